@@ -1,0 +1,17 @@
+#include "platform/rtl/Object.h"
+
+bool TMetaClass::InheritsFrom(TClass ancestor) const {
+  for (TClass c = this; c; c = c->parent_)
+    if (c == ancestor) return true;
+  return false;
+}
+
+TObject* TMetaClass::Create(TObject* arg) const {
+  if (!creator_) throw EInvalidOperation("Cannot create an instance of abstract class " + name_);
+  return creator_(arg);
+}
+
+TClass TObject::StaticClass() {
+  static const TMetaClass meta("TObject", nullptr, nullptr, nullptr);
+  return &meta;
+}

@@ -1,0 +1,123 @@
+#pragma once
+// TObject and its run-time class description. Every class of the component model declares itself
+// with VCL_DECLARE_CLASS in its body and VCL_IMPLEMENT_CLASS in its source file; that gives it a
+// class name, a parent class, a virtual constructor where one exists, and the slot in which the
+// published-property table lives.
+
+#include <type_traits>
+
+#include "platform/rtl/System.h"
+
+class TObject;
+class TMetaClass;
+class TPublishedInfo;  // the published-property table, defined with the component model
+using TClass = const TMetaClass*;
+
+class TMetaClass {
+public:
+  // The virtual constructor: components take their owner, collection items their collection;
+  // classes constructible without arguments ignore it.
+  using Creator = TObject* (*)(TObject* arg);
+  using Describer = void (*)(TPublishedInfo&);
+
+  TMetaClass(const char* name, TClass parent, Creator creator, Describer describer)
+      : name_(name), parent_(parent), creator_(creator), describer_(describer) {}
+  TMetaClass(const TMetaClass&) = delete;
+  TMetaClass& operator=(const TMetaClass&) = delete;
+
+  const String& ClassName() const { return name_; }
+  TClass ClassParent() const { return parent_; }
+  bool InheritsFrom(TClass ancestor) const;
+  bool CanCreate() const { return creator_ != nullptr; }
+  // Creates an instance through the virtual constructor; EInvalidOperation for abstract classes.
+  TObject* Create(TObject* arg = nullptr) const;
+  Describer DescribePublished() const { return describer_; }
+
+  // Filled on first use by the component model; owned by it.
+  mutable TPublishedInfo* Published = nullptr;
+
+private:
+  String name_;
+  TClass parent_;
+  Creator creator_;
+  Describer describer_;
+};
+
+class TObject {
+public:
+  TObject() = default;
+  TObject(const TObject&) = delete;
+  TObject& operator=(const TObject&) = delete;
+  virtual ~TObject() = default;
+
+  using inherited = void;
+  static TClass StaticClass();
+  virtual TClass ClassType() const { return StaticClass(); }
+  const String& ClassName() const { return ClassType()->ClassName(); }
+  bool InheritsFrom(TClass ancestor) const { return ClassType()->InheritsFrom(ancestor); }
+  // Same as the "is" test of the class library.
+  template <class T> bool Is() const { return dynamic_cast<const T*>(this) != nullptr; }
+};
+
+// The "as" cast of the class library: nullptr stays nullptr, a wrong class raises EInvalidCast.
+template <class T> T* As(TObject* obj) {
+  if (!obj) return nullptr;
+  if (auto* t = dynamic_cast<T*>(obj)) return t;
+  throw EInvalidCast("Invalid class typecast");
+}
+
+namespace velmora::detail {
+
+template <class T> constexpr TMetaClass::Creator CreatorFor() {
+  if constexpr (std::is_abstract_v<T>) {
+    return nullptr;
+  } else if constexpr (requires { typename T::CreateArg; }) {
+    if constexpr (std::is_constructible_v<T, typename T::CreateArg>) {
+      return [](TObject* arg) -> TObject* {
+        using Arg = std::remove_pointer_t<typename T::CreateArg>;
+        Arg* typed = arg ? dynamic_cast<Arg*>(arg) : nullptr;
+        if (arg && !typed) throw EInvalidCast("Invalid class typecast");
+        return new T(typed);
+      };
+    } else {
+      return nullptr;
+    }
+  } else if constexpr (std::is_default_constructible_v<T>) {
+    return [](TObject*) -> TObject* { return new T(); };
+  } else {
+    return nullptr;
+  }
+}
+
+// A class describes its published properties by declaring
+//   static void DescribePublished(TPublishedInfo&);
+// in its own body; a class that declares none inherits its parent's table unchanged.
+template <class T> constexpr TMetaClass::Describer DescriberFor() {
+  if constexpr (requires { &T::DescribePublished; } &&
+                !std::is_void_v<typename T::inherited>) {
+    if constexpr (requires { &T::inherited::DescribePublished; }) {
+      if constexpr (&T::DescribePublished == &T::inherited::DescribePublished) return nullptr;
+      else return &T::DescribePublished;
+    } else {
+      return &T::DescribePublished;
+    }
+  } else {
+    return nullptr;
+  }
+}
+
+}  // namespace velmora::detail
+
+#define VCL_DECLARE_CLASS(Self, Base)                              \
+public:                                                            \
+  using inherited = Base;                                          \
+  static TClass StaticClass();                                     \
+  TClass ClassType() const override { return Self::StaticClass(); }
+
+#define VCL_IMPLEMENT_CLASS(Self)                                                      \
+  TClass Self::StaticClass() {                                                         \
+    static const TMetaClass meta(#Self, Self::inherited::StaticClass(),                \
+                                 ::velmora::detail::CreatorFor<Self>(),                \
+                                 ::velmora::detail::DescriberFor<Self>());             \
+    return &meta;                                                                      \
+  }

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "platform/rtl/Object.h"
+#include "platform/rtl/Types.h"
+
+TEST(Currency, RoundsToNearestAtFourDecimals) {
+  struct Case { double in; int64_t raw; } cases[] = {
+      {1.23456, 12346}, {-1.23454, -12345}, {0.00004, 0}, {2.5, 25000}, {-0.00006, -1}};
+  for (auto c : cases) EXPECT_EQ(Currency::FromDouble(c.in).Raw(), c.raw) << c.in;
+}
+
+TEST(Currency, ArithmeticAndErrors) {
+  auto a = Currency::FromDouble(1.5), b = Currency::FromDouble(0.0003);
+  EXPECT_EQ((a * b).Raw(), 4);   // 0.00045 -> 0.0004 (half to even)
+  EXPECT_EQ((a / Currency::FromInt(4)).Raw(), 3750);
+  EXPECT_THROW(a / Currency(), EZeroDivide);
+  EXPECT_THROW(Currency::FromDouble(1e300), EOverflow);
+  EXPECT_THROW(Currency::FromRaw(INT64_MAX) + Currency::FromRaw(1), EOverflow);
+}
+
+TEST(Rect, IntersectUnionSubtract) {
+  TRect r;
+  EXPECT_TRUE(IntersectRect(r, Rect(0, 0, 10, 10), Rect(5, 5, 20, 20)));
+  EXPECT_EQ(r, Rect(5, 5, 10, 10));
+  EXPECT_FALSE(IntersectRect(r, Rect(0, 0, 10, 10), Rect(10, 0, 20, 10)));
+  EXPECT_EQ(r, TRect{});
+  EXPECT_TRUE(UnionRect(r, Rect(0, 0, 0, 0), Rect(1, 1, 2, 2)));
+  EXPECT_EQ(r, Rect(1, 1, 2, 2));
+  EXPECT_TRUE(SubtractRect(r, Rect(0, 0, 10, 10), Rect(0, 0, 10, 4)));
+  EXPECT_EQ(r, Rect(0, 4, 10, 10));
+  EXPECT_TRUE(SubtractRect(r, Rect(0, 0, 10, 10), Rect(2, 2, 4, 4)));
+  EXPECT_EQ(r, Rect(0, 0, 10, 10));
+}
+
+namespace {
+class TAnimal : public TObject {
+  VCL_DECLARE_CLASS(TAnimal, TObject)
+};
+class TDog : public TAnimal {
+  VCL_DECLARE_CLASS(TDog, TAnimal)
+};
+VCL_IMPLEMENT_CLASS(TAnimal)
+VCL_IMPLEMENT_CLASS(TDog)
+}  // namespace
+
+TEST(Object, ClassNamesParentsAndVirtualConstructor) {
+  TDog dog;
+  EXPECT_EQ(dog.ClassName(), "TDog");
+  EXPECT_TRUE(dog.InheritsFrom(TAnimal::StaticClass()));
+  EXPECT_FALSE(TAnimal::StaticClass()->InheritsFrom(TDog::StaticClass()));
+  EXPECT_EQ(TDog::StaticClass()->ClassParent(), TAnimal::StaticClass());
+  std::unique_ptr<TObject> made(TDog::StaticClass()->Create());
+  EXPECT_EQ(made->ClassType(), TDog::StaticClass());
+  TObject* asObj = &dog;
+  EXPECT_EQ(As<TAnimal>(asObj), &dog);
+  TAnimal animal;
+  EXPECT_THROW(As<TDog>(static_cast<TObject*>(&animal)), EInvalidCast);
+}
