@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/rtl/Events.h"
 #include "platform/rtl/Object.h"
+#include "platform/rtl/Persistent.h"
 #include "platform/rtl/Types.h"
 
 TEST(Currency, RoundsToNearestAtFourDecimals) {
@@ -55,4 +57,51 @@ TEST(Object, ClassNamesParentsAndVirtualConstructor) {
   EXPECT_EQ(As<TAnimal>(asObj), &dog);
   TAnimal animal;
   EXPECT_THROW(As<TDog>(static_cast<TObject*>(&animal)), EInvalidCast);
+}
+
+namespace {
+struct TListener {
+  int calls = 0;
+  TObject* last = nullptr;
+  void Changed(TObject* sender) { ++calls; last = sender; }
+  void Other(TObject*) {}
+};
+}  // namespace
+
+TEST(Events, BindCompareClearAndCall) {
+  TListener a, b;
+  TNotifyEvent e1 = TNotifyEvent::Bind<&TListener::Changed>(&a);
+  TNotifyEvent e2(&a, &TListener::Changed);
+  TNotifyEvent e3(&a, &TListener::Changed);
+  EXPECT_TRUE(e2 == e3);
+  EXPECT_FALSE(e2 == TNotifyEvent(&b, &TListener::Changed));
+  EXPECT_FALSE(e2 == TNotifyEvent(&a, &TListener::Other));
+  EXPECT_TRUE(e1 == TNotifyEvent::Bind<&TListener::Changed>(&a));
+  TObject sender;
+  e1(&sender);
+  e2(&sender);
+  EXPECT_EQ(a.calls, 2);
+  EXPECT_EQ(a.last, &sender);
+  e1.Clear();
+  EXPECT_FALSE(e1);
+  e1(&sender);  // a cleared event does nothing
+  EXPECT_EQ(a.calls, 2);
+  int n = 0;
+  auto f = TNotifyEvent::FromFunction([&](TObject*) { ++n; });
+  auto g = f;
+  EXPECT_TRUE(f == g);
+  EXPECT_FALSE(f == TNotifyEvent::FromFunction([&](TObject*) { ++n; }));
+  g(nullptr);
+  EXPECT_EQ(n, 1);
+}
+
+TEST(Persistent, AssignWithoutSupportNamesBothClasses) {
+  TPersistent a, b;
+  try {
+    a.Assign(&b);
+    FAIL();
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message(), "Cannot assign a TPersistent to a TPersistent");
+  }
+  EXPECT_THROW(a.Assign(nullptr), EConvertError);
 }
