@@ -32,19 +32,21 @@ function(velmora_library target)
   endif()
 endfunction()
 
-# velmora_test(<target> DIR <folder> DEPS <targets>...)
-# One GoogleTest program per test folder, registered with CTest test by test.
-function(velmora_test target)
+# velmora_test(<prefix> DIR <folder> DEPS <targets>...)
+# One GoogleTest program per test source file (<prefix>_<file stem>), so that one area's tests
+# build and fail on their own, registered with CTest test by test.
+function(velmora_test prefix)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
-  if(NOT sources)
-    return()
-  endif()
-  add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${target} PRIVATE VELMORA_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1")
+  foreach(source ${sources})
+    get_filename_component(stem ${source} NAME_WE)
+    set(target ${prefix}_${stem})
+    add_executable(${target} ${source})
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${target} PRIVATE VELMORA_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1")
+  endforeach()
 endfunction()
 
 # velmora_bench(<target> SOURCES <files>... DEPS <targets>...)
