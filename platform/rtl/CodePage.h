@@ -1,0 +1,38 @@
+#pragma once
+// Text encodings: String (UTF-8) to and from WideString (UTF-16) and code page 936 (GBK) bytes,
+// and the small set of UTF-8 primitives that code working "on whole characters" is built from.
+//
+// Replacement rules, the same everywhere:
+// - Between the two Unicode forms nothing is unmappable; malformed input (an invalid UTF-8 byte
+//   sequence, an unpaired surrogate) becomes U+FFFD.
+// - Into or out of code page 936, a character the other side cannot hold and every malformed
+//   input sequence become '?'.
+// No conversion ever throws on bad input; only a system without the GBK converter raises
+// EConvertError.
+
+#include <string_view>
+
+#include "platform/rtl/System.h"
+
+inline constexpr char32_t kReplacementChar = U'\uFFFD';
+
+WideString Utf8ToWide(std::string_view text);
+String WideToUtf8(std::u16string_view text);
+
+// Code page 936 bytes held in a std::string (ASCII stays one byte, a Chinese character is two).
+std::string Utf8ToAnsi936(std::string_view text);
+String Ansi936ToUtf8(std::string_view bytes);
+
+// Decodes the character that starts at byte offset pos and moves pos past it. A malformed
+// sequence yields kReplacementChar and moves pos by one byte. pos must be < text.size().
+char32_t Utf8Next(std::string_view text, size_t& pos);
+
+// Appends the UTF-8 form of ch (a surrogate or a value above U+10FFFF appends U+FFFD).
+void Utf8Append(String& out, char32_t ch);
+
+// Number of characters (code points; each malformed byte counts as one).
+size_t Utf8Length(std::string_view text);
+
+// Byte offset of the character with the 0-based index charIndex; text.size() when the text has
+// no such character.
+size_t Utf8Offset(std::string_view text, size_t charIndex);

@@ -1,0 +1,155 @@
+#pragma once
+// Number-to-text and text-to-number conversions and the platform's Format.
+//
+// Every routine without a TFormatSettings argument uses the global FormatSettings.
+//
+// Rounding: a double is first written with 15 significant digits (the digits a double holds
+// reliably; FloatToStrF uses its Precision instead), and that decimal text is then rounded half
+// away from zero to the digits shown. So FormatFloat("0.00", 1.005) is "1.01" and
+// Format("%.2f", {2.675}) is "2.68", as the operator reads the numbers. Currency values are
+// exact and are rounded from their exact decimal text.
+
+#include <concepts>
+#include <initializer_list>
+#include <span>
+#include <type_traits>
+#include <string_view>
+
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/System.h"
+
+// ---- Integers ----
+
+String IntToStr(int32_t value);
+String IntToStr(int64_t value);
+String UIntToStr(uint64_t value);
+// Any other integer type (unsigned, size_t, long long, ...) without an ambiguous call.
+template <std::integral T>
+  requires(!std::same_as<T, bool>)
+String IntToStr(T value) {
+  if constexpr (std::is_signed_v<T>)
+    return IntToStr(static_cast<int64_t>(value));
+  else
+    return UIntToStr(static_cast<uint64_t>(value));
+}
+
+// Upper-case hexadecimal, at least digits digits. A negative value is shown as its two's
+// complement in the width of its type (8 digits for 32-bit types, 16 for 64-bit ones).
+String UIntToHex(uint64_t value, Integer digits);
+template <std::integral T>
+  requires(!std::same_as<T, bool>)
+String IntToHex(T value, Integer digits) {
+  return UIntToHex(static_cast<std::make_unsigned_t<T>>(value), digits);
+}
+
+// Accepted text: leading blanks, an optional sign, then decimal digits or hexadecimal digits
+// after "$", "0x" or "0X" (hexadecimal is a bit pattern: "$FFFFFFFF" is -1 for a 32-bit result).
+// Anything else, including trailing blanks, an empty text or a value out of range, raises
+// EConvertError "'<text>' is not a valid integer value".
+Integer StrToInt(const String& s);
+Integer StrToIntDef(const String& s, Integer defaultValue);
+bool TryStrToInt(const String& s, Integer& value);
+int64_t StrToInt64(const String& s);
+int64_t StrToInt64Def(const String& s, int64_t defaultValue);
+bool TryStrToInt64(const String& s, int64_t& value);
+
+// ---- Floating point ----
+
+enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
+
+// Accepted text: optional blanks around an optional sign, digits with the settings'
+// DecimalSeparator, and an optional exponent "E[+|-]digits". Otherwise (or when the value
+// exceeds a double) EConvertError "'<text>' is not a valid floating point value".
+bool TryStrToFloat(const String& s, double& value);
+bool TryStrToFloat(const String& s, double& value, const TFormatSettings& settings);
+double StrToFloat(const String& s);
+double StrToFloat(const String& s, const TFormatSettings& settings);
+double StrToFloatDef(const String& s, double defaultValue);
+double StrToFloatDef(const String& s, double defaultValue, const TFormatSettings& settings);
+
+// General format with 15 significant digits: "123.45", "1E-5", "1.2345E20", "INF", "-INF", "NAN".
+String FloatToStr(double value);
+String FloatToStr(double value, const TFormatSettings& settings);
+
+// precision: significant digits (1..18). digits: ffExponent - minimum exponent digits (0..4);
+// ffFixed, ffNumber, ffCurrency - decimals (0..18); ignored by ffGeneral. ffFixed and ffNumber
+// switch to ffExponent when the integer part has more than precision digits.
+String FloatToStrF(double value, TFloatFormat format, Integer precision, Integer digits);
+String FloatToStrF(double value, TFloatFormat format, Integer precision, Integer digits,
+                   const TFormatSettings& settings);
+
+// Format sections "positive;negative;zero" built from 0 # . , E+ E- e+ e- '...' "..." and
+// literal characters. A value that rounds to zero is zero (no minus sign, the zero section when
+// there is one). An empty format gives FloatToStr.
+String FormatFloat(const String& format, double value);
+String FormatFloat(const String& format, double value, const TFormatSettings& settings);
+
+// ---- Currency ----
+
+String CurrToStr(Currency value);
+String CurrToStr(Currency value, const TFormatSettings& settings);
+String CurrToStrF(Currency value, TFloatFormat format, Integer digits);
+String CurrToStrF(Currency value, TFloatFormat format, Integer digits,
+                  const TFormatSettings& settings);
+String FormatCurr(const String& format, Currency value);
+String FormatCurr(const String& format, Currency value, const TFormatSettings& settings);
+
+// The text rules of StrToFloat; the value is rounded half to even at the fourth decimal.
+bool TryStrToCurr(const String& s, Currency& value);
+bool TryStrToCurr(const String& s, Currency& value, const TFormatSettings& settings);
+Currency StrToCurr(const String& s);
+Currency StrToCurr(const String& s, const TFormatSettings& settings);
+Currency StrToCurrDef(const String& s, Currency defaultValue);
+// EConvertError "'<value>' is not a valid currency value" outside the Currency range.
+Currency FloatToCurr(double value);
+
+// ---- Format ----
+
+// One argument of Format. It refers to the text it was made from, so it is only meant to live
+// in Format's argument list. Booleans are rejected at compile time (no directive takes them).
+class FormatArg {
+public:
+  enum class Kind { Integer, Int64, UInt64, Double, Currency, String, Char, Pointer };
+
+  FormatArg(int v) : kind_(Kind::Integer), int_(v) {}
+  FormatArg(unsigned v) : kind_(Kind::Int64), int_(v) {}
+  FormatArg(long v) : kind_(Kind::Int64), int_(v) {}
+  FormatArg(long long v) : kind_(Kind::Int64), int_(v) {}
+  FormatArg(unsigned long v) : kind_(Kind::UInt64), int_(static_cast<int64_t>(v)) {}
+  FormatArg(unsigned long long v) : kind_(Kind::UInt64), int_(static_cast<int64_t>(v)) {}
+  FormatArg(double v) : kind_(Kind::Double), double_(v) {}
+  FormatArg(Currency v) : kind_(Kind::Currency), int_(v.Raw()) {}
+  FormatArg(const String& v) : kind_(Kind::String), text_(v) {}
+  FormatArg(const char* v) : kind_(Kind::String), text_(v ? v : "") {}
+  FormatArg(std::string_view v) : kind_(Kind::String), text_(v) {}
+  FormatArg(char v) : kind_(Kind::Char), char_(v) {}
+  FormatArg(const void* v) : kind_(Kind::Pointer), pointer_(v) {}
+  FormatArg(bool) = delete;
+
+  Kind GetKind() const { return kind_; }
+  int64_t IntValue() const { return int_; }  // Integer, Int64, UInt64 (bit pattern), Currency raw
+  double DoubleValue() const { return double_; }
+  std::string_view Text() const { return text_; }
+  char CharValue() const { return char_; }
+  const void* PointerValue() const { return pointer_; }
+
+private:
+  Kind kind_;
+  int64_t int_ = 0;
+  double double_ = 0;
+  std::string_view text_;
+  char char_ = 0;
+  const void* pointer_ = nullptr;
+};
+
+// Directives: "%" [index ":"] ["-"] [width] ["." precision] type, where index, width and
+// precision are digits or "*" (taken from the next argument, which must be an integer), and type
+// is one of d u x e f g n m p s (either case); "%%" is a percent sign. Widths and %s precision
+// count characters. A bad directive, a missing argument or an argument of the wrong kind raises
+// EConvertError "Format '<format>' invalid or incompatible with argument".
+String Format(const String& format, std::initializer_list<FormatArg> args);
+String Format(const String& format, std::initializer_list<FormatArg> args,
+              const TFormatSettings& settings);
+// For argument lists built at run time.
+String Format(const String& format, std::span<const FormatArg> args,
+              const TFormatSettings& settings);

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "application/smallbigconvert.h"
+
+TEST(SmallToBig, WritesTheLongForm) {
+  struct Case { double amount; const char* text; } cases[] = {
+      {0, "零元整"},
+      {0.004, "零元整"},
+      {0.05, "伍分"},
+      {0.5, "伍角整"},
+      {0.34, "叁角肆分"},
+      {1, "壹元整"},
+      {12.34, "壹拾贰元叁角肆分"},
+      {10.50, "壹拾元零伍角整"},
+      {5003, "伍仟零叁元整"},
+      {100000000, "壹亿元整"},
+      {123456789.12, "壹亿贰仟叁佰肆拾伍万陆仟柒佰捌拾玖元壹角贰分"},
+      {10500.05, "壹万零伍佰元零伍分"},
+      {10000, "壹万元整"},
+      {2050, "贰仟零伍拾元整"},
+      {999999999999.99, "玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"},
+      // Amounts that round up to one yuan are written as one yuan, not as zero jiao.
+      {0.996, "壹元整"},
+      {-1, "  "},
+      {1e12, "  "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SmallToBig(c.amount), c.text) << c.amount;
+}
+
+TEST(SmallToBig2, WritesEveryPlace) {
+  struct Case { double amount; const char* text; } cases[] = {
+      {12.34, "壹拾贰元叁角肆分"},
+      {10.00, "壹拾零元零角零分"},
+      {0, "零元零角零分"},
+      {1234567890123.45, "壹万贰仟叁佰肆拾伍亿陆仟柒佰捌拾玖万零仟壹佰贰拾叁元肆角伍分"},
+      {-0.01, ""},
+      // More digits than place units: the amount cannot be written.
+      {1e13, "  "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SmallToBig2(c.amount), c.text) << c.amount;
+}
+
+TEST(DigitToBig, KeepsOnlyDigits) {
+  EXPECT_EQ(DigitToBig("2a0"), "贰零");
+  EXPECT_EQ(DigitToBig("0123456789"), "零壹贰叁肆伍陆柒捌玖");
+  EXPECT_EQ(DigitToBig("元."), "");
+}

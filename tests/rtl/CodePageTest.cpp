@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/rtl/CodePage.h"
+
+namespace {
+
+// The program's own interface texts, all inside code page 936.
+const char* const kInterfaceTexts[] = {
+    "系统信息", "系统提示", "错误提示", "提示信息", "询问", "超级用户", "计算机管理员",
+    "两清状况", "壹贰叁肆伍陆柒捌玖拾佰仟万亿元角分整"};
+
+size_t CountChinese(const String& s) { return Utf8Length(s); }
+
+}  // namespace
+
+TEST(CodePage936, InterfaceTextsRoundTripWithTwoBytesPerCharacter) {
+  for (const char* text : kInterfaceTexts) {
+    std::string bytes = Utf8ToAnsi936(text);
+    EXPECT_EQ(bytes.size(), 2 * CountChinese(text)) << text;
+    EXPECT_EQ(bytes.find('?'), std::string::npos) << text;
+    EXPECT_EQ(Ansi936ToUtf8(bytes), text);
+  }
+}
+
+TEST(CodePage936, MixedTextKeepsAsciiAsSingleBytes) {
+  struct Case { const char* utf8; size_t bytes; } cases[] = {
+      {"外协加工当日表.xls", 7 * 2 + 4},
+      {"注：初始密码为空", 8 * 2},   // the full-width colon is a GBK character too
+      {"Order 2024-01 第3批", 14 + 2 + 1 + 2},
+      {"", 0},
+  };
+  for (const auto& c : cases) {
+    std::string bytes = Utf8ToAnsi936(c.utf8);
+    EXPECT_EQ(bytes.size(), c.bytes) << c.utf8;
+    EXPECT_EQ(Ansi936ToUtf8(bytes), c.utf8);
+  }
+}
+
+TEST(CodePage936, KnownByteValues) {
+  EXPECT_EQ(Utf8ToAnsi936("系统"), "\xCF\xB5\xCD\xB3");
+  EXPECT_EQ(Ansi936ToUtf8("\xD6\xD0\xCE\xC4"), "中文");
+}
+
+TEST(CodePage936, UnmappableAndMalformedBecomeQuestionMarks) {
+  struct Case { std::string in; std::string out; } toAnsi[] = {
+      {"a\U0001F600b", "a?b"},                     // emoji: no GBK form
+      {"系\U0001F600统", "\xCF\xB5?\xCD\xB3"},
+      {"x\xFFy", "x?y"},                           // invalid UTF-8 byte
+      {"\xE7\xB3", "??"},                          // truncated character: one per byte
+  };
+  for (const auto& c : toAnsi) EXPECT_EQ(Utf8ToAnsi936(c.in), c.out) << c.in;
+
+  struct Back { std::string in; std::string out; } fromAnsi[] = {
+      {"\xCF\xB5\xFF", "系?"},        // 0xFF is never a GBK byte
+      {"a\xCF", "a?"},                // lead byte without its trail byte
+      {"\xCF\x20" "b", "? b"},        // a blank is not a trail byte: it stays
+  };
+  for (const auto& c : fromAnsi) EXPECT_EQ(Ansi936ToUtf8(c.in), c.out);
+}
+
+TEST(CodePage936, ConvertsOnSeveralThreads) {
+  auto work = [] {
+    for (int i = 0; i < 200; ++i)
+      if (Ansi936ToUtf8(Utf8ToAnsi936("计算机管理员")) != "计算机管理员") return false;
+    return true;
+  };
+  bool a = false, b = false;
+  std::thread t1([&] { a = work(); }), t2([&] { b = work(); });
+  t1.join();
+  t2.join();
+  EXPECT_TRUE(a);
+  EXPECT_TRUE(b);
+}
+
+TEST(Utf16, RoundTripsIncludingSurrogatePairs) {
+  const char* texts[] = {"", "abc", "系统提示", "é ß Ж", "a\U0001F600z"};
+  for (const char* text : texts) EXPECT_EQ(WideToUtf8(Utf8ToWide(text)), text) << text;
+  EXPECT_EQ(Utf8ToWide("a\U0001F600"), u"a\U0001F600");
+  EXPECT_EQ(Utf8ToWide("系").size(), 1u);
+}
+
+TEST(Utf16, MalformedInputBecomesReplacementCharacter) {
+  EXPECT_EQ(Utf8ToWide("a\x80" "b"), u"a\uFFFDb");
+  EXPECT_EQ(Utf8ToWide("\xC0\xAF"), u"\uFFFD\uFFFD");   // overlong '/'
+  EXPECT_EQ(Utf8ToWide("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");  // encoded surrogate
+  EXPECT_EQ(WideToUtf8(std::u16string(1, u'\xD800') + u"x"), "\xEF\xBF\xBDx");
+  EXPECT_EQ(WideToUtf8(u"x" + std::u16string(1, u'\xDC00')), "x\xEF\xBF\xBD");
+}
+
+TEST(Utf8, CountsAndIteratesCharacters) {
+  const String s = "a系\U0001F600é";
+  EXPECT_EQ(Utf8Length(s), 4u);
+  std::u32string chars;
+  for (size_t pos = 0; pos < s.size();) chars += Utf8Next(s, pos);
+  EXPECT_EQ(chars, U"a系\U0001F600é");
+  EXPECT_EQ(Utf8Offset(s, 0), 0u);
+  EXPECT_EQ(Utf8Offset(s, 2), 4u);
+  EXPECT_EQ(Utf8Offset(s, 4), s.size());
+  EXPECT_EQ(Utf8Offset(s, 99), s.size());
+  EXPECT_EQ(Utf8Length("\xFF\xFE"), 2u);
+}
+
+TEST(Utf8, AppendEncodesEveryRange) {
+  struct Case { char32_t ch; const char* bytes; } cases[] = {
+      {U'A', "A"}, {U'\u00E9', "\xC3\xA9"}, {U'\u7CFB', "\xE7\xB3\xBB"},
+      {U'\U0001F600', "\xF0\x9F\x98\x80"}, {0xD800, "\xEF\xBF\xBD"}, {0x110000, "\xEF\xBF\xBD"}};
+  for (const auto& c : cases) {
+    String out;
+    Utf8Append(out, c.ch);
+    EXPECT_EQ(out, c.bytes) << static_cast<uint32_t>(c.ch);
+  }
+}
