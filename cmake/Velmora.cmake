@@ -55,3 +55,23 @@ function(velmora_bench target)
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/EmbedResources.cmake)
+
+# velmora_embed_resources(<target> <folder>)
+# Embeds every file under <folder>/<kind>/ into <target> (layout and lookups:
+# platform/rtl/Resources.h). The generated source is one of the target's own sources, so no
+# resource can be dropped by the linker; it is regenerated when a file changes, and files added
+# or removed are picked up by the next build. A missing or empty folder embeds nothing.
+function(velmora_embed_resources target folder)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS LIST_DIRECTORIES false ${folder}/*)
+  list(SORT files)
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${VELMORA_EMBED_TOOL} ${output} ${folder} ${files}
+    DEPENDS ${VELMORA_EMBED_TOOL} ${files}
+    COMMENT "Embedding the resources of ${target}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${output})
+  target_link_libraries(${target} PRIVATE velmora_rtl)
+endfunction()

@@ -4,6 +4,7 @@
 // class name, a parent class, a virtual constructor where one exists, and the slot in which the
 // published-property table lives.
 
+#include <atomic>
 #include <type_traits>
 
 #include "platform/rtl/System.h"
@@ -33,8 +34,8 @@ public:
   TObject* Create(TObject* arg = nullptr) const;
   Describer DescribePublished() const { return describer_; }
 
-  // Filled on first use by the component model; owned by it.
-  mutable TPublishedInfo* Published = nullptr;
+  // Filled on first use by the component model (PublishedInfoOf); owned by it.
+  mutable std::atomic<const TPublishedInfo*> Published{nullptr};
 
 private:
   String name_;
@@ -91,19 +92,12 @@ template <class T> constexpr TMetaClass::Creator CreatorFor() {
 
 // A class describes its published properties by declaring
 //   static void DescribePublished(TPublishedInfo&);
-// in its own body; a class that declares none inherits its parent's table unchanged.
+// in its own body. A class that declares none finds its parent's through name lookup; the table
+// builder sees the same function as the parent's and adds nothing (a compile-time comparison of
+// the two addresses is not a constant expression for every compiler setting).
 template <class T> constexpr TMetaClass::Describer DescriberFor() {
-  if constexpr (requires { &T::DescribePublished; } &&
-                !std::is_void_v<typename T::inherited>) {
-    if constexpr (requires { &T::inherited::DescribePublished; }) {
-      if constexpr (&T::DescribePublished == &T::inherited::DescribePublished) return nullptr;
-      else return &T::DescribePublished;
-    } else {
-      return &T::DescribePublished;
-    }
-  } else {
-    return nullptr;
-  }
+  if constexpr (requires { &T::DescribePublished; }) return &T::DescribePublished;
+  else return nullptr;
 }
 
 }  // namespace velmora::detail

@@ -1,0 +1,124 @@
+// FillRect, TextOut and BitBlt through the device contexts, side by side with QPainter doing the
+// same work on a QImage of the same size.
+
+#include <benchmark/benchmark.h>
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "platform/graphics/Gdi.h"
+
+namespace {
+
+constexpr int kW = 800, kH = 600;
+
+struct Dc {
+  Dc() : dc(CreateCompatibleDC(nullptr)), bmp(CreateCompatibleBitmap(GetDC(nullptr), kW, kH)) {
+    old = SelectObject(dc, bmp);
+  }
+  ~Dc() {
+    SelectObject(dc, old);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+  }
+  HDC dc;
+  HBITMAP bmp;
+  HGDIOBJ old;
+};
+
+HFONT BenchFont() {
+  LOGFONT lf;
+  lf.lfHeight = -13;
+  lf.lfFaceName = "Tahoma";
+  return CreateFontIndirect(lf);
+}
+
+QGuiApplication& App() {
+  // The graphics layer creates the application object on first font use; make sure it exists.
+  HFONT f = BenchFont();
+  SIZE sz;
+  Dc d;
+  SelectObject(d.dc, f);
+  GetTextExtentPoint32(d.dc, "x", 1, &sz);
+  SelectObject(d.dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(f);
+  return *static_cast<QGuiApplication*>(QGuiApplication::instance());
+}
+
+void Gdi_FillRect(benchmark::State& state) {
+  Dc d;
+  HBRUSH b = CreateSolidBrush(RGB(10, 200, 30));
+  int i = 0;
+  for (auto _ : state) {
+    RECT r{i % 100, i % 80, 200 + i % 100 + 300, 150 + i % 80 + 300};
+    FillRect(d.dc, &r, b);
+    ++i;
+  }
+  DeleteObject(b);
+}
+BENCHMARK(Gdi_FillRect);
+
+void Qt_FillRect(benchmark::State& state) {
+  QImage img(kW, kH, QImage::Format_RGB32);
+  QPainter p(&img);
+  int i = 0;
+  for (auto _ : state) {
+    p.fillRect(QRect(i % 100, i % 80, 500, 450), QColor(10, 200, 30));
+    ++i;
+  }
+}
+BENCHMARK(Qt_FillRect);
+
+void Gdi_TextOut(benchmark::State& state) {
+  App();
+  Dc d;
+  HFONT f = BenchFont();
+  SelectObject(d.dc, f);
+  SetBkMode(d.dc, TRANSPARENT);
+  int i = 0;
+  for (auto _ : state) {
+    TextOut(d.dc, 10 + i % 50, 20 + i % 500, "Processing order 2024-0815 line 12");
+    ++i;
+  }
+  SelectObject(d.dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(f);
+}
+BENCHMARK(Gdi_TextOut);
+
+void Qt_TextOut(benchmark::State& state) {
+  App();
+  QImage img(kW, kH, QImage::Format_RGB32);
+  QFont font("DejaVu Sans");
+  font.setPixelSize(13);
+  font.setKerning(false);
+  font.setHintingPreference(QFont::PreferFullHinting);
+  int i = 0;
+  for (auto _ : state) {
+    // A device context paints each call on its own; so does this side.
+    QPainter p(&img);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(10 + i % 50, 20 + i % 500 + 13, QStringLiteral("Processing order 2024-0815 line 12"));
+    ++i;
+  }
+}
+BENCHMARK(Qt_TextOut);
+
+void Gdi_BitBlt(benchmark::State& state) {
+  Dc src, dst;
+  for (auto _ : state) BitBlt(dst.dc, 0, 0, 400, 300, src.dc, 100, 100, SRCCOPY);
+}
+BENCHMARK(Gdi_BitBlt);
+
+void Qt_BitBlt(benchmark::State& state) {
+  QImage src(kW, kH, QImage::Format_RGB32), dst(kW, kH, QImage::Format_RGB32);
+  src.fill(Qt::white);
+  QPainter p(&dst);
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  for (auto _ : state) p.drawImage(QPoint(0, 0), src, QRect(100, 100, 400, 300));
+}
+BENCHMARK(Qt_BitBlt);
+
+}  // namespace

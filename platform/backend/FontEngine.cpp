@@ -1,0 +1,156 @@
+#include "platform/backend/FontEngine.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <algorithm>
+#include <cstdlib>
+
+namespace backend {
+namespace {
+
+// Fonts need the GUI application object; a program without windows (tests, tools) gets one made
+// here, headless when no display is available.
+void EnsureGuiApplication() {
+  if (QGuiApplication::instance()) return;
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY") &&
+      !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "velmora";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication* app = new QGuiApplication(argc, argv);
+  (void)app;
+}
+
+const char* const kSans = "DejaVu Sans";
+const char* const kSerif = "DejaVu Serif";
+const char* const kMono = "DejaVu Sans Mono";
+const char* const kCjk = "WenQuanYi Micro Hei";
+
+QString ToQString(const String& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+QImage View(const PixelView& v) {
+  return QImage(reinterpret_cast<uchar*>(v.Bits), v.Width, v.Height, qsizetype(v.Stride) * 4,
+                QImage::Format_RGB32);
+}
+
+QString CodePointString(char32_t c) {
+  char32_t one[1] = {c};
+  return QString::fromUcs4(one, 1);
+}
+
+}  // namespace
+
+struct Font::Impl {
+  FontRequest request;
+  QFont font;
+  FontMetrics metrics;
+  mutable std::vector<int> ascii;  // advances of the ASCII characters, filled on first use
+  std::unique_ptr<QFontMetrics> qm;
+};
+
+Font::Font(const FontRequest& request) : impl_(std::make_unique<Impl>()) {
+  EnsureGuiApplication();
+  impl_->request = request;
+  QFont& f = impl_->font;
+  f.setFamilies({ToQString(request.Face), QString(kCjk)});
+  f.setPixelSize(std::max(1, request.PixelSize));
+  f.setWeight(QFont::Weight(std::clamp(request.Weight, 100, 900)));
+  f.setItalic(request.Italic);
+  f.setUnderline(request.Underline);
+  f.setStrikeOut(request.StrikeOut);
+  f.setFixedPitch(request.FixedPitch);
+  f.setKerning(false);
+  f.setHintingPreference(QFont::PreferFullHinting);
+  f.setStyleStrategy(QFont::StyleStrategy(
+      (request.Antialias ? QFont::PreferAntialias : QFont::NoAntialias) |
+      QFont::NoSubpixelAntialias));
+  impl_->qm = std::make_unique<QFontMetrics>(f);
+  const QFontMetrics& m = *impl_->qm;
+  impl_->metrics = {m.ascent(), m.descent(), std::max(0, m.leading()), m.averageCharWidth(),
+                    m.maxWidth()};
+}
+
+Font::~Font() = default;
+
+const FontRequest& Font::Request() const { return impl_->request; }
+const FontMetrics& Font::Metrics() const { return impl_->metrics; }
+
+String Font::ActualFamily() const {
+  return QFontInfo(impl_->font).family().toStdString();
+}
+
+int Font::Advance(char32_t c) const {
+  if (c < 128) {
+    auto& ascii = impl_->ascii;
+    if (ascii.empty())
+      for (char32_t i = 0; i < 128; ++i)
+        ascii.push_back(impl_->qm->horizontalAdvance(CodePointString(i)));
+    return ascii[c];
+  }
+  return impl_->qm->horizontalAdvance(CodePointString(c));
+}
+
+void Font::Advances(const std::u32string& text, std::vector<int>& out) const {
+  out.resize(text.size());
+  for (size_t i = 0; i < text.size(); ++i) out[i] = Advance(text[i]);
+}
+
+void DrawText(const PixelView& target, const Font& font, const TextRun& run,
+              const std::vector<TRect>& clip) {
+  if (!target.Bits || clip.empty() || !run.Text || run.Text->empty()) return;
+  QImage image = View(target);
+  QPainter p(&image);
+  QRegion region;
+  for (const TRect& r : clip) region += QRect(r.Left, r.Top, r.Width(), r.Height());
+  p.setClipRegion(region);
+  p.setFont(font.impl().font);
+  p.setPen(QColor(QRgb(run.Color | 0xFF000000u)));
+  p.translate(run.X, run.Y);
+  if (run.AngleDegrees != 0) p.rotate(-run.AngleDegrees);
+  const std::u32string& text = *run.Text;
+  if (!run.Positions) {
+    p.drawText(run.Shift.X, run.Shift.Y, QString::fromUcs4(text.data(), qsizetype(text.size())));
+    return;
+  }
+  for (size_t i = 0; i < text.size(); ++i)
+    p.drawText(run.Shift.X + run.Positions[i], run.Shift.Y, CodePointString(text[i]));
+}
+
+bool SavePng(const PixelView& pixels, const String& fileName) {
+  if (!pixels.Bits) return false;
+  return View(pixels).save(ToQString(fileName), "PNG");
+}
+
+String SubstituteFace(const String& face, int charset, bool fixedPitch) {
+  static const struct { const char* face; const char* family; } kMap[] = {
+      {"宋体", kCjk}, {"SimSun", kCjk}, {"新宋体", kCjk}, {"NSimSun", kCjk}, {"黑体", kCjk},
+      {"SimHei", kCjk}, {"微软雅黑", kCjk}, {"Microsoft YaHei", kCjk}, {"楷体", kCjk},
+      {"仿宋", kCjk}, {"MS Sans Serif", kSans}, {"Microsoft Sans Serif", kSans},
+      {"Tahoma", kSans}, {"Arial", kSans}, {"Verdana", kSans}, {"Segoe UI", kSans},
+      {"MS Shell Dlg", kSans}, {"MS Shell Dlg 2", kSans}, {"System", kSans},
+      {"Times New Roman", kSerif}, {"MS Serif", kSerif}, {"Georgia", kSerif},
+      {"Courier New", kMono}, {"Courier", kMono}, {"Fixedsys", kMono}, {"Terminal", kMono},
+      {"Lucida Console", kMono}, {"Consolas", kMono}};
+  for (const auto& m : kMap)
+    if (QString::compare(ToQString(face), QString::fromUtf8(m.face), Qt::CaseInsensitive) == 0)
+      return m.family;
+  if (charset == 134 || charset == 136) return kCjk;  // GB2312, BIG5
+  if (fixedPitch) return kMono;
+  EnsureGuiApplication();
+  if (!face.empty() && QFontDatabase::hasFamily(ToQString(face))) return face;
+  return kSans;
+}
+
+}  // namespace backend
+
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig keeps its configuration and pattern caches for the life of the process; the leak
+// checker is told so, and still reports every other leak.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+#endif

@@ -1,0 +1,87 @@
+#pragma once
+// The font engine and raster helpers the graphics layer draws text and writes images with. The
+// interface is free of Qt; the implementation uses QFont, QFontMetrics and QPainter on QImage
+// views of the caller's pixel memory, and creates the GUI application object on first use.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/System.h"
+#include "platform/rtl/Types.h"
+
+namespace backend {
+
+// A view of 32-bit pixel memory (0xAARRGGBB words, top-down rows).
+struct PixelView {
+  uint32_t* Bits = nullptr;
+  int Width = 0;
+  int Height = 0;
+  int Stride = 0;  // pixels per row
+};
+
+struct FontRequest {
+  String Face;              // already mapped to an installed family
+  int PixelSize = 13;       // the em height in pixels
+  int Weight = 400;         // 100..900
+  bool Italic = false;
+  bool Underline = false;
+  bool StrikeOut = false;
+  bool FixedPitch = false;
+  bool Antialias = true;
+};
+
+struct FontMetrics {
+  int Ascent = 0;
+  int Descent = 0;
+  int Leading = 0;          // external leading
+  int AveCharWidth = 0;
+  int MaxCharWidth = 0;
+};
+
+class Font {
+public:
+  explicit Font(const FontRequest& request);
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  const FontRequest& Request() const;
+  const FontMetrics& Metrics() const;
+  // The family the engine really uses for Latin text.
+  String ActualFamily() const;
+  // Integer advance of each character (code point) of the text, without kerning, so that the width
+  // of a text is the sum of its characters' advances.
+  void Advances(const std::u32string& text, std::vector<int>& out) const;
+  int Advance(char32_t c) const;
+
+  struct Impl;
+  const Impl& impl() const { return *impl_; }
+
+private:
+  std::unique_ptr<Impl> impl_;
+};
+
+struct TextRun {
+  const std::u32string* Text = nullptr;
+  const int* Positions = nullptr;  // x offset of each character from the origin; nullptr: natural
+  int X = 0;                       // the reference point, in device pixels
+  int Y = 0;
+  TPoint Shift;                    // left end of the baseline from the reference point, before rotation
+  uint32_t Color = 0;              // 0x00RRGGBB
+  double AngleDegrees = 0;         // counter-clockwise around the origin
+};
+
+// Draws the glyphs of a run (foreground only) into the pixels, limited to the clip rectangles.
+void DrawText(const PixelView& target, const Font& font, const TextRun& run,
+              const std::vector<TRect>& clip);
+
+// Writes the pixels as an opaque PNG file; false when the file cannot be written.
+bool SavePng(const PixelView& pixels, const String& fileName);
+
+// The installed family that stands for a requested face name: known Windows faces map to the
+// closest installed family, Chinese faces and charsets to the CJK family, unknown names to the
+// default sans-serif family.
+String SubstituteFace(const String& face, int charset, bool fixedPitch);
+
+}  // namespace backend

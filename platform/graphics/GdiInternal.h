@@ -1,0 +1,264 @@
+#pragma once
+// The objects behind the drawing handles and the device context state. Used by the graphics
+// layer's own sources only.
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/backend/FontEngine.h"
+#include "platform/graphics/Gdi.h"
+#include "platform/graphics/RegionData.h"
+
+namespace gdi {
+
+struct DcObj;
+
+// What every drawing object carries besides its handle type.
+struct ObjectBase {
+  explicit ObjectBase(int kind) : Kind(kind) {}
+  virtual ~ObjectBase() = default;
+  int Kind;
+  int Holds = 0;        // selections by device contexts, saved states included
+  bool Stock = false;
+  DcObj* SelectedInto = nullptr;  // bitmaps: the one DC they are selected into
+};
+
+struct PenObj final : HPEN__, ObjectBase {
+  PenObj() : ObjectBase(OBJ_PEN) {}
+  LOGPEN Log;
+};
+
+struct BrushObj final : HBRUSH__, ObjectBase {
+  BrushObj() : ObjectBase(OBJ_BRUSH) {}
+  LOGBRUSH Log;
+  bool DcBrush = false;            // the stock DC_BRUSH: colour comes from the DC
+  bool SysColorIndex = false;      // a system-colour brush
+  // Pattern brushes: a copy of the bitmap's pixels (monochrome patterns take the DC's colours).
+  std::vector<uint32_t> Pattern;
+  int PatternWidth = 0;
+  int PatternHeight = 0;
+  bool PatternMono = false;
+};
+
+struct FontObj final : HFONT__, ObjectBase {
+  FontObj() : ObjectBase(OBJ_FONT) {}
+  LOGFONT Log;
+  // Built on first use, at the pixel size the height rules give.
+  // The engine font at the pixel size the height rules give; monochrome targets draw without
+  // anti-aliasing.
+  const backend::Font& Engine(bool antialias);
+  // The em height in pixels that lfHeight asks for.
+  int EmPixels();
+
+private:
+  backend::FontRequest MakeRequest(int pixels, bool antialias) const;
+  std::unique_ptr<backend::Font> engine_[2];
+  int em_ = 0;
+};
+
+struct BitmapObj final : HBITMAP__, ObjectBase {
+  BitmapObj(int w, int h, bool mono);
+  int Width;
+  int Height;
+  bool Mono;
+  bool Dib = false;
+  std::vector<uint32_t> Pixels;  // top-down rows of Width words
+};
+
+struct RegionObj final : HRGN__, ObjectBase {
+  RegionObj() : ObjectBase(OBJ_REGION) {}
+  RegionData Data;
+};
+
+// Keeps an object counted as selected while a DC state refers to it.
+template <class T> class Held {
+public:
+  Held() = default;
+  explicit Held(T* p) : p_(p) { Hold(); }
+  Held(const Held& o) : p_(o.p_) { Hold(); }
+  Held& operator=(const Held& o) {
+    if (this != &o) { Release(); p_ = o.p_; Hold(); }
+    return *this;
+  }
+  ~Held() { Release(); }
+  T* get() const { return p_; }
+  T* operator->() const { return p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+
+private:
+  void Hold() { if (p_) ++p_->Holds; }
+  void Release() {
+    if (p_ && --p_->Holds == 0) p_->SelectedInto = nullptr;
+  }
+  T* p_ = nullptr;
+};
+
+struct DcState {
+  Held<PenObj> Pen;
+  Held<BrushObj> Brush;
+  Held<FontObj> Font;
+  Held<BitmapObj> Bitmap;
+  std::optional<RegionData> Clip;  // device coordinates
+  COLORREF TextColor = RGB(0, 0, 0);
+  COLORREF BkColor = RGB(255, 255, 255);
+  COLORREF DcBrushColor = RGB(255, 255, 255);
+  COLORREF DcPenColor = RGB(0, 0, 0);
+  int BkMode = OPAQUE;
+  int Rop2 = R2_COPYPEN;
+  int PolyFillMode = ALTERNATE;
+  int StretchMode = BLACKONWHITE;
+  int MapMode = MM_TEXT;
+  POINT WindowOrg{}, ViewportOrg{};
+  SIZE WindowExt{1, 1}, ViewportExt{1, 1};
+  POINT BrushOrg{};
+  POINT Current{};
+  UINT TextAlign = TA_LEFT | TA_TOP;
+  int CharExtra = 0;
+  int BreakExtra = 0;
+  int BreakCount = 0;
+};
+
+struct DcObj final : HDC__ {
+  bool Memory = true;  // false: the screen DC, which measures but does not draw
+  DcState S;
+  std::vector<DcState> Saved;
+};
+
+// Handle checks: nullptr for handles that are not live objects of the expected kind.
+ObjectBase* Lookup(HGDIOBJ h);
+DcObj* LookupDc(HDC h);
+PenObj* AsPen(HGDIOBJ h);
+BrushObj* AsBrush(HGDIOBJ h);
+FontObj* AsFont(HGDIOBJ h);
+BitmapObj* AsBitmap(HGDIOBJ h);
+RegionObj* AsRegion(HGDIOBJ h);
+// Registers a new object as live and returns it.
+template <class T> T* Register(T* obj);
+void RegisterObject(const void* h);
+HBITMAP DefaultBitmap();  // the 1x1 monochrome bitmap of a fresh memory DC
+
+// ---- Pixels ----------------------------------------------------------------------------------
+constexpr uint32_t kRgbMask = 0x00FFFFFF;
+// COLORREF (0x00BBGGRR) <-> pixel word (0x00RRGGBB)
+constexpr uint32_t ToPixel(COLORREF c) {
+  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+constexpr COLORREF ToColorRef(uint32_t p) {
+  return ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
+}
+// The colour a system colour or palette-index COLORREF stands for is the plain RGB; monochrome
+// surfaces take black or white, whichever is nearer.
+uint32_t MonoPixel(uint32_t pixel);
+
+// Where a DC's drawing lands: the selected bitmap's pixels and the effective clip.
+struct Target {
+  uint32_t* Bits = nullptr;
+  int Width = 0;
+  int Height = 0;
+  bool Mono = false;
+  const RegionData* Clip = nullptr;
+  explicit operator bool() const { return Bits != nullptr; }
+  uint32_t* Row(int y) const { return Bits + size_t(y) * size_t(Width); }
+  uint32_t Pixel(uint32_t p) const { return Mono ? MonoPixel(p) : p; }
+  bool Visible(int x, int y) const {
+    return x >= 0 && y >= 0 && x < Width && y < Height && (!Clip || Clip->Contains(x, y));
+  }
+};
+Target TargetOf(DcObj* dc);
+// Calls f(row, y, x0, x1) for each visible piece of the area.
+template <class F> void ForEachSpan(const Target& t, const RegionData& area, F&& f);
+template <class F> void ForEachSpan(const Target& t, const TRect& rect, F&& f);
+// The visible part of a device rectangle as a region.
+RegionData VisibleArea(const Target& t, const TRect& rect);
+
+// Colour or "leave the pixel" for each brush pixel, as a DC state sees it.
+class BrushSampler {
+public:
+  BrushSampler(const DcObj& dc, const BrushObj* brush, bool mono);
+  bool IsNull() const { return null_; }
+  bool IsSolid() const { return solid_; }
+  uint32_t Solid() const { return color_; }
+  // false: transparent here (hatch background in transparent mode)
+  bool Sample(int x, int y, uint32_t& out) const;
+
+private:
+  bool null_ = false;
+  bool solid_ = false;
+  uint32_t color_ = 0;
+  uint32_t back_ = 0;
+  bool opaque_ = true;
+  int hatch_ = -1;
+  const BrushObj* brush_ = nullptr;
+  uint32_t fore_ = 0;
+  int orgX_ = 0, orgY_ = 0;
+};
+
+// Sets n pixels to one value; built for the widest vector stores the processor has.
+void FillPixels(uint32_t* p, int n, uint32_t v);
+
+uint32_t ApplyRop2(int rop2, uint32_t pen, uint32_t dst);
+uint32_t ApplyRop3(DWORD rop, uint32_t pat, uint32_t src, uint32_t dst);
+
+// Paints an area (device coordinates) with the brush, combining by the binary raster mode.
+void PaintArea(DcObj* dc, const RegionData& area, const BrushObj* brush, int rop2);
+// Paints an area with a solid colour combined by the binary raster mode.
+void PaintSolid(DcObj* dc, const RegionData& area, uint32_t pixel, int rop2);
+
+// ---- Coordinates -------------------------------------------------------------------------------
+POINT ToDevice(const DcState& s, POINT p);
+POINT ToLogical(const DcState& s, POINT p);
+// A logical rectangle in device coordinates, normalized so Left <= Right and Top <= Bottom.
+TRect ToDeviceRect(const DcState& s, const TRect& r);
+TRect ToLogicalRect(const DcState& s, const TRect& r);
+int ScaleX(const DcState& s, int dx);  // a logical width in device pixels (unsigned)
+int ScaleY(const DcState& s, int dy);
+
+// ---- Shapes (device coordinates) -----------------------------------------------------------------
+RegionData EllipseArea(const TRect& box);
+RegionData RoundRectArea(const TRect& box, int cornerWidth, int cornerHeight);
+RegionData PolygonArea(const std::vector<POINT>& points, const std::vector<int>& counts,
+                       int fillMode);
+// Pixels of the area with all four neighbours inside, repeated n times.
+RegionData Erode(const RegionData& area, int n);
+
+// ---- Text ---------------------------------------------------------------------------------------
+FontObj* CurrentFont(DcObj* dc);
+std::u32string ToUtf32(const String& s, int count = -1);
+String FromUtf32(const std::u32string& s);
+
+}  // namespace gdi
+
+// ---- template definitions ----
+namespace gdi {
+
+template <class T> T* Register(T* obj) {
+  RegisterObject(obj);
+  return obj;
+}
+
+template <class F> void ForEachSpan(const Target& t, const TRect& rect, F&& f) {
+  TRect r{std::max(rect.Left, 0), std::max(rect.Top, 0), std::min(rect.Right, t.Width),
+          std::min(rect.Bottom, t.Height)};
+  if (r.Left >= r.Right || r.Top >= r.Bottom || !t.Bits) return;
+  if (!t.Clip) {
+    for (int y = r.Top; y < r.Bottom; ++y) f(t.Row(y), y, r.Left, r.Right);
+    return;
+  }
+  for (int y = r.Top; y < r.Bottom; ++y) {
+    const std::vector<Span>* spans = t.Clip->Row(y);
+    if (!spans) continue;
+    for (const Span& s : *spans) {
+      int x0 = std::max(s.Left, r.Left), x1 = std::min(s.Right, r.Right);
+      if (x0 < x1) f(t.Row(y), y, x0, x1);
+    }
+  }
+}
+
+template <class F> void ForEachSpan(const Target& t, const RegionData& area, F&& f) {
+  for (const Band& b : area.Bands())
+    for (const Span& s : b.Spans) ForEachSpan(t, TRect{s.Left, b.Top, s.Right, b.Bottom}, f);
+}
+
+}  // namespace gdi

@@ -1,0 +1,628 @@
+// Drawing objects, device contexts, their state and coordinate mapping.
+
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <unordered_set>
+
+#include "platform/graphics/GdiInternal.h"
+
+namespace gdi {
+namespace {
+
+std::mutex& LiveMutex() {
+  static std::mutex m;
+  return m;
+}
+std::unordered_set<const void*>& Live() {
+  static auto* live = new std::unordered_set<const void*>();
+  return *live;
+}
+bool IsLive(const void* p) {
+  std::lock_guard lock(LiveMutex());
+  return p && Live().count(p) != 0;
+}
+void Forget(const void* p) {
+  std::lock_guard lock(LiveMutex());
+  Live().erase(p);
+}
+
+template <class T> T* AsKind(HGDIOBJ h) {
+  return IsLive(h) ? dynamic_cast<T*>(h) : nullptr;
+}
+
+}  // namespace
+
+void RegisterObject(const void* h) {
+  std::lock_guard lock(LiveMutex());
+  Live().insert(h);
+}
+
+ObjectBase* Lookup(HGDIOBJ h) { return AsKind<ObjectBase>(h); }
+PenObj* AsPen(HGDIOBJ h) { return AsKind<PenObj>(h); }
+BrushObj* AsBrush(HGDIOBJ h) { return AsKind<BrushObj>(h); }
+FontObj* AsFont(HGDIOBJ h) { return AsKind<FontObj>(h); }
+BitmapObj* AsBitmap(HGDIOBJ h) { return AsKind<BitmapObj>(h); }
+RegionObj* AsRegion(HGDIOBJ h) { return AsKind<RegionObj>(h); }
+DcObj* LookupDc(HDC h) { return IsLive(h) ? dynamic_cast<DcObj*>(h) : nullptr; }
+
+BitmapObj::BitmapObj(int w, int h, bool mono)
+    : ObjectBase(OBJ_BITMAP), Width(w), Height(h), Mono(mono),
+      Pixels(size_t(w) * size_t(h), 0u) {}
+
+HBITMAP DefaultBitmap() {
+  static BitmapObj* bmp = [] {
+    auto* b = Register(new BitmapObj(1, 1, true));
+    b->Stock = true;
+    return b;
+  }();
+  return bmp;
+}
+
+uint32_t MonoPixel(uint32_t p) {
+  int lum = ((p >> 16) & 0xFF) * 30 + ((p >> 8) & 0xFF) * 59 + (p & 0xFF) * 11;
+  return lum >= 128 * 100 ? kRgbMask : 0;
+}
+
+Target TargetOf(DcObj* dc) {
+  Target t;
+  if (!dc || !dc->Memory || !dc->S.Bitmap) return t;
+  BitmapObj* b = dc->S.Bitmap.get();
+  t.Bits = b->Pixels.data();
+  t.Width = b->Width;
+  t.Height = b->Height;
+  t.Mono = b->Mono;
+  t.Clip = dc->S.Clip ? &*dc->S.Clip : nullptr;
+  return t;
+}
+
+RegionData VisibleArea(const Target& t, const TRect& rect) {
+  TRect bounds{0, 0, t.Width, t.Height};
+  RegionData area = RegionData::Combine(RegionData(rect), RegionData(bounds), RegionData::Op::And);
+  return t.Clip ? RegionData::Combine(area, *t.Clip, RegionData::Op::And) : area;
+}
+
+// ---- Coordinates ----------------------------------------------------------------------------------
+namespace {
+int MapCoord(int v, int fromOrg, int fromExt, int toExt, int toOrg) {
+  if (fromExt == toExt) return v - fromOrg + toOrg;
+  return int(std::lround(double(v - fromOrg) * toExt / fromExt)) + toOrg;
+}
+}  // namespace
+
+POINT ToDevice(const DcState& s, POINT p) {
+  return {MapCoord(p.X, s.WindowOrg.X, s.WindowExt.cx, s.ViewportExt.cx, s.ViewportOrg.X),
+          MapCoord(p.Y, s.WindowOrg.Y, s.WindowExt.cy, s.ViewportExt.cy, s.ViewportOrg.Y)};
+}
+
+POINT ToLogical(const DcState& s, POINT p) {
+  return {MapCoord(p.X, s.ViewportOrg.X, s.ViewportExt.cx, s.WindowExt.cx, s.WindowOrg.X),
+          MapCoord(p.Y, s.ViewportOrg.Y, s.ViewportExt.cy, s.WindowExt.cy, s.WindowOrg.Y)};
+}
+
+namespace {
+TRect Normalized(POINT a, POINT b) {
+  return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+}
+}  // namespace
+
+TRect ToDeviceRect(const DcState& s, const TRect& r) {
+  return Normalized(ToDevice(s, r.TopLeft()), ToDevice(s, r.BottomRight()));
+}
+TRect ToLogicalRect(const DcState& s, const TRect& r) {
+  return Normalized(ToLogical(s, r.TopLeft()), ToLogical(s, r.BottomRight()));
+}
+int ScaleX(const DcState& s, int dx) {
+  return int(std::lround(std::abs(double(dx) * s.ViewportExt.cx / s.WindowExt.cx)));
+}
+int ScaleY(const DcState& s, int dy) {
+  return int(std::lround(std::abs(double(dy) * s.ViewportExt.cy / s.WindowExt.cy)));
+}
+
+// ---- Fonts ---------------------------------------------------------------------------------------
+backend::FontRequest FontObj::MakeRequest(int pixels, bool antialias) const {
+  backend::FontRequest r;
+  bool fixed = (Log.lfPitchAndFamily & 3) == FIXED_PITCH || (Log.lfPitchAndFamily & 0xF0) == FF_MODERN;
+  r.Face = backend::SubstituteFace(Log.lfFaceName.empty() ? "MS Sans Serif" : Log.lfFaceName,
+                                   Log.lfCharSet, fixed);
+  r.PixelSize = pixels;
+  r.Weight = Log.lfWeight == FW_DONTCARE ? FW_NORMAL : Log.lfWeight;
+  r.Italic = Log.lfItalic;
+  r.Underline = Log.lfUnderline;
+  r.StrikeOut = Log.lfStrikeOut;
+  r.FixedPitch = fixed;
+  r.Antialias = antialias && Log.lfQuality != NONANTIALIASED_QUALITY;
+  return r;
+}
+
+int FontObj::EmPixels() {
+  if (em_ > 0) return em_;
+  if (Log.lfHeight < 0) {
+    em_ = -Log.lfHeight;
+  } else if (Log.lfHeight == 0) {
+    em_ = 12;  // the default size
+  } else {
+    // A positive height is the cell (ascent + descent): the largest em size whose cell fits.
+    auto cell = [this](int em) {
+      backend::Font probe(MakeRequest(em, true));
+      return probe.Metrics().Ascent + probe.Metrics().Descent;
+    };
+    int h = Log.lfHeight;
+    int em = std::max(1, int(std::lround(double(h) * h / std::max(1, cell(h)))));
+    while (em > 1 && cell(em) > h) --em;
+    while (cell(em + 1) <= h) ++em;
+    em_ = em;
+  }
+  return em_;
+}
+
+const backend::Font& FontObj::Engine(bool antialias) {
+  auto& slot = engine_[antialias ? 1 : 0];
+  if (!slot) slot = std::make_unique<backend::Font>(MakeRequest(EmPixels(), antialias));
+  return *slot;
+}
+
+FontObj* CurrentFont(DcObj* dc) { return dc->S.Font.get(); }
+
+}  // namespace gdi
+
+using namespace gdi;
+
+// ==== Object creation ==========================================================================
+HPEN CreatePenIndirect(const LOGPEN& pen) {
+  auto* p = Register(new PenObj());
+  p->Log = pen;
+  if (p->Log.lopnWidth.X < 1) p->Log.lopnWidth.X = 1;
+  return p;
+}
+
+HPEN CreatePen(int style, int width, COLORREF color) {
+  LOGPEN lp;
+  lp.lopnStyle = UINT(style);
+  lp.lopnWidth = {width, 0};
+  lp.lopnColor = color;
+  return CreatePenIndirect(lp);
+}
+
+HBRUSH CreateBrushIndirect(const LOGBRUSH& brush) {
+  if (brush.lbStyle == BS_PATTERN) return CreatePatternBrush(reinterpret_cast<HBITMAP>(brush.lbHatch));
+  if (brush.lbStyle == BS_HATCHED && brush.lbHatch > HS_DIAGCROSS) return nullptr;
+  auto* b = Register(new BrushObj());
+  b->Log = brush;
+  return b;
+}
+
+HBRUSH CreateSolidBrush(COLORREF color) { return CreateBrushIndirect({BS_SOLID, color, 0}); }
+
+HBRUSH CreateHatchBrush(int hatch, COLORREF color) {
+  if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS) return nullptr;
+  return CreateBrushIndirect({BS_HATCHED, color, uintptr_t(hatch)});
+}
+
+HBRUSH CreatePatternBrush(HBITMAP pattern) {
+  BitmapObj* bmp = AsBitmap(pattern);
+  if (!bmp) return nullptr;
+  auto* b = Register(new BrushObj());
+  b->Log = {BS_PATTERN, 0, 0};
+  b->Pattern = bmp->Pixels;
+  b->PatternWidth = bmp->Width;
+  b->PatternHeight = bmp->Height;
+  b->PatternMono = bmp->Mono;
+  return b;
+}
+
+HFONT CreateFontIndirect(const LOGFONT& font) {
+  auto* f = Register(new FontObj());
+  f->Log = font;
+  if (f->Log.lfFaceName.size() >= LF_FACESIZE) f->Log.lfFaceName.resize(LF_FACESIZE - 1);
+  return f;
+}
+
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
+  if (width < 0 || height < 0 || planes != 1 || (bitsPerPixel != 1 && bitsPerPixel != 32))
+    return nullptr;
+  if (width == 0 || height == 0) return DefaultBitmap();
+  auto* b = Register(new BitmapObj(width, height, bitsPerPixel == 1));
+  if (bits && bitsPerPixel == 32) {
+    std::memcpy(b->Pixels.data(), bits, b->Pixels.size() * 4);
+  } else if (bits) {
+    // Monochrome rows are padded to 16 bits; a set bit is white.
+    const auto* bytes = static_cast<const uint8_t*>(bits);
+    int rowBytes = ((width + 15) / 16) * 2;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        b->Pixels[size_t(y) * width + x] =
+            (bytes[y * rowBytes + x / 8] & (0x80 >> (x % 8))) ? kRgbMask : 0;
+  }
+  return b;
+}
+
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
+  DcObj* d = LookupDc(dc);
+  if (!d || width < 0 || height < 0) return nullptr;
+  bool mono = d->Memory && d->S.Bitmap && d->S.Bitmap->Mono;
+  return CreateBitmap(width, height, 1, mono ? 1 : 32, nullptr);
+}
+
+HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, void*, DWORD) {
+  if (bits) *bits = nullptr;
+  if (!info || usage != DIB_RGB_COLORS || info->bmiHeader.biBitCount != 32 ||
+      info->bmiHeader.biCompression != BI_RGB || info->bmiHeader.biWidth <= 0 ||
+      info->bmiHeader.biHeight == 0)
+    return nullptr;
+  // Rows are always top-down here, whatever the sign of the height.
+  auto* b = Register(new BitmapObj(info->bmiHeader.biWidth, std::abs(info->bmiHeader.biHeight),
+                                   false));
+  b->Dib = true;
+  if (bits) *bits = b->Pixels.data();
+  return b;
+}
+
+namespace {
+HGDIOBJ MakeStock(int index) {
+  auto stockBrush = [](COLORREF c, UINT style = BS_SOLID) {
+    auto* b = static_cast<BrushObj*>(CreateBrushIndirect({style, c, 0}));
+    b->Stock = true;
+    return static_cast<HGDIOBJ>(b);
+  };
+  auto stockPen = [](int style, COLORREF c) {
+    auto* p = static_cast<PenObj*>(CreatePen(style, 1, c));
+    p->Stock = true;
+    return static_cast<HGDIOBJ>(p);
+  };
+  auto stockFont = [](const char* face, LONG height, BYTE pitch) {
+    LOGFONT lf;
+    lf.lfFaceName = face;
+    lf.lfHeight = height;
+    lf.lfPitchAndFamily = pitch;
+    auto* f = static_cast<FontObj*>(CreateFontIndirect(lf));
+    f->Stock = true;
+    return static_cast<HGDIOBJ>(f);
+  };
+  switch (index) {
+    case WHITE_BRUSH: return stockBrush(RGB(255, 255, 255));
+    case LTGRAY_BRUSH: return stockBrush(RGB(192, 192, 192));
+    case GRAY_BRUSH: return stockBrush(RGB(128, 128, 128));
+    case DKGRAY_BRUSH: return stockBrush(RGB(64, 64, 64));
+    case BLACK_BRUSH: return stockBrush(RGB(0, 0, 0));
+    case NULL_BRUSH: return stockBrush(0, BS_NULL);
+    case DC_BRUSH: {
+      HGDIOBJ b = stockBrush(RGB(255, 255, 255));
+      static_cast<BrushObj*>(b)->DcBrush = true;
+      return b;
+    }
+    case WHITE_PEN: return stockPen(PS_SOLID, RGB(255, 255, 255));
+    case BLACK_PEN: return stockPen(PS_SOLID, RGB(0, 0, 0));
+    case NULL_PEN: return stockPen(PS_NULL, 0);
+    case DC_PEN: return stockPen(PS_SOLID, RGB(0, 0, 0));
+    case OEM_FIXED_FONT: case ANSI_FIXED_FONT: case SYSTEM_FIXED_FONT:
+      return stockFont("Courier New", 13, FIXED_PITCH);
+    case SYSTEM_FONT: case DEVICE_DEFAULT_FONT: return stockFont("System", 16, VARIABLE_PITCH);
+    case ANSI_VAR_FONT: case DEFAULT_GUI_FONT: return stockFont("MS Sans Serif", -11, VARIABLE_PITCH);
+    default: return nullptr;
+  }
+}
+}  // namespace
+
+HGDIOBJ GetStockObject(int index) {
+  static std::mutex m;
+  static HGDIOBJ stock[DC_PEN + 1] = {};
+  if (index < 0 || index > DC_PEN) return nullptr;
+  std::lock_guard lock(m);
+  if (!stock[index]) stock[index] = MakeStock(index);
+  return stock[index];
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+  ObjectBase* o = Lookup(object);
+  if (!o) return FALSE;
+  if (o->Stock) return TRUE;
+  // Deleting a selected object would leave the DC drawing with freed memory.
+  if (o->Holds > 0) return FALSE;
+  Forget(object);
+  delete object;
+  return TRUE;
+}
+
+DWORD GetObjectType(HGDIOBJ object) {
+  if (ObjectBase* o = Lookup(object)) return DWORD(o->Kind);
+  return 0;
+}
+
+int GetObject(HGDIOBJ object, int size, void* buffer) {
+  ObjectBase* o = Lookup(object);
+  if (!o) return 0;
+  auto put = [&](const auto& value) {
+    using V = std::decay_t<decltype(value)>;
+    if (!buffer) return int(sizeof(V));
+    if (size < int(sizeof(V))) return 0;
+    *static_cast<V*>(buffer) = value;
+    return int(sizeof(V));
+  };
+  switch (o->Kind) {
+    case OBJ_PEN: return put(static_cast<PenObj*>(o)->Log);
+    case OBJ_BRUSH: return put(static_cast<BrushObj*>(o)->Log);
+    case OBJ_FONT: return put(static_cast<FontObj*>(o)->Log);
+    case OBJ_BITMAP: {
+      auto* b = static_cast<BitmapObj*>(o);
+      BITMAP bm;
+      bm.bmWidth = b->Width;
+      bm.bmHeight = b->Height;
+      bm.bmBitsPixel = b->Mono ? 1 : 32;
+      bm.bmWidthBytes = b->Mono ? ((b->Width + 15) / 16) * 2 : b->Width * 4;
+      bm.bmBits = b->Dib ? b->Pixels.data() : nullptr;
+      return put(bm);
+    }
+    default: return 0;
+  }
+}
+
+HGDIOBJ GetCurrentObject(HDC dc, UINT kind) {
+  DcObj* d = LookupDc(dc);
+  if (!d) return nullptr;
+  switch (kind) {
+    case OBJ_PEN: return d->S.Pen.get();
+    case OBJ_BRUSH: return d->S.Brush.get();
+    case OBJ_FONT: return d->S.Font.get();
+    case OBJ_BITMAP: return d->S.Bitmap.get();
+    default: return nullptr;
+  }
+}
+
+// ==== Device contexts ==========================================================================
+namespace {
+DcObj* NewDc(bool memory) {
+  auto* d = new DcObj();
+  d->Memory = memory;
+  d->S.Pen = Held<PenObj>(static_cast<PenObj*>(GetStockObject(BLACK_PEN)));
+  d->S.Brush = Held<BrushObj>(static_cast<BrushObj*>(GetStockObject(WHITE_BRUSH)));
+  d->S.Font = Held<FontObj>(static_cast<FontObj*>(GetStockObject(SYSTEM_FONT)));
+  if (memory) d->S.Bitmap = Held<BitmapObj>(static_cast<BitmapObj*>(DefaultBitmap()));
+  RegisterObject(static_cast<HDC>(d));
+  return d;
+}
+}  // namespace
+
+HDC CreateCompatibleDC(HDC) { return NewDc(true); }
+
+BOOL DeleteDC(HDC dc) {
+  DcObj* d = LookupDc(dc);
+  if (!d || !d->Memory) return FALSE;
+  Forget(dc);
+  delete d;
+  return TRUE;
+}
+
+HDC GetDC(HWND window) {
+  static DcObj* screen = NewDc(false);
+  return window ? nullptr : screen;
+}
+
+int ReleaseDC(HWND, HDC dc) {
+  DcObj* d = LookupDc(dc);
+  if (!d || d->Memory) return 0;
+  d->S = DcState{};  // a released screen DC starts afresh on the next GetDC
+  d->S.Pen = Held<PenObj>(static_cast<PenObj*>(GetStockObject(BLACK_PEN)));
+  d->S.Brush = Held<BrushObj>(static_cast<BrushObj*>(GetStockObject(WHITE_BRUSH)));
+  d->S.Font = Held<FontObj>(static_cast<FontObj*>(GetStockObject(SYSTEM_FONT)));
+  d->Saved.clear();
+  return 1;
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+  DcObj* d = LookupDc(dc);
+  ObjectBase* o = Lookup(object);
+  if (!d || !o) return nullptr;
+  switch (o->Kind) {
+    case OBJ_PEN: { HGDIOBJ old = d->S.Pen.get(); d->S.Pen = Held<PenObj>(AsPen(object)); return old; }
+    case OBJ_BRUSH: { HGDIOBJ old = d->S.Brush.get(); d->S.Brush = Held<BrushObj>(AsBrush(object)); return old; }
+    case OBJ_FONT: { HGDIOBJ old = d->S.Font.get(); d->S.Font = Held<FontObj>(AsFont(object)); return old; }
+    case OBJ_BITMAP: {
+      auto* b = AsBitmap(object);
+      if (!d->Memory || (b->SelectedInto && b->SelectedInto != d && !b->Stock)) return nullptr;
+      HGDIOBJ old = d->S.Bitmap.get();
+      d->S.Bitmap = Held<BitmapObj>(b);
+      if (!b->Stock) b->SelectedInto = d;
+      d->S.Clip.reset();  // a new surface starts without a clip
+      return old;
+    }
+    case OBJ_REGION: {
+      // Selecting a region selects a copy as the clip; the result is the region's complexity.
+      int result = SelectClipRgn(dc, static_cast<HRGN>(object));
+      return reinterpret_cast<HGDIOBJ>(intptr_t(result));
+    }
+    default: return nullptr;
+  }
+}
+
+int SaveDC(HDC dc) {
+  DcObj* d = LookupDc(dc);
+  if (!d) return 0;
+  d->Saved.push_back(d->S);
+  return int(d->Saved.size());
+}
+
+BOOL RestoreDC(HDC dc, int saved) {
+  DcObj* d = LookupDc(dc);
+  if (!d) return FALSE;
+  int level = saved < 0 ? int(d->Saved.size()) + saved + 1 : saved;
+  if (level < 1 || level > int(d->Saved.size())) return FALSE;
+  d->S = d->Saved[size_t(level - 1)];
+  d->Saved.resize(size_t(level - 1));
+  return TRUE;
+}
+
+int GetDeviceCaps(HDC dc, int index) {
+  DcObj* d = LookupDc(dc);
+  if (!d) return 0;
+  switch (index) {
+    case DRIVERVERSION: return 0x4000;
+    case TECHNOLOGY: return DT_RASDISPLAY;
+    case HORZRES: return GetSystemMetrics(SM_CXSCREEN);
+    case VERTRES: return GetSystemMetrics(SM_CYSCREEN);
+    case HORZSIZE: return GetSystemMetrics(SM_CXSCREEN) * 254 / 960;
+    case VERTSIZE: return GetSystemMetrics(SM_CYSCREEN) * 254 / 960;
+    case BITSPIXEL: return (d->Memory && d->S.Bitmap && d->S.Bitmap->Mono) ? 1 : 32;
+    case PLANES: return 1;
+    case NUMCOLORS: return -1;
+    case ASPECTX: case ASPECTY: return 36;
+    case LOGPIXELSX: case LOGPIXELSY: return 96;
+    case SIZEPALETTE: return 0;
+    case RASTERCAPS: return 0x7E99;
+    default: return 0;
+  }
+}
+
+COLORREF GetNearestColor(HDC dc, COLORREF color) {
+  DcObj* d = LookupDc(dc);
+  if (!d) return CLR_INVALID;
+  bool mono = d->Memory && d->S.Bitmap && d->S.Bitmap->Mono;
+  uint32_t p = ToPixel(color & 0xFFFFFF);
+  return ToColorRef(mono ? MonoPixel(p) : p);
+}
+
+// ---- Simple state ------------------------------------------------------------------------------
+namespace {
+template <class T, class V> T Exchange(HDC dc, V DcState::*field, V value, T failure) {
+  DcObj* d = LookupDc(dc);
+  if (!d) return failure;
+  V old = d->S.*field;
+  d->S.*field = value;
+  return T(old);
+}
+template <class T, class V> T Read(HDC dc, V DcState::*field, T failure) {
+  DcObj* d = LookupDc(dc);
+  return d ? T(d->S.*field) : failure;
+}
+}  // namespace
+
+COLORREF SetTextColor(HDC dc, COLORREF c) { return Exchange(dc, &DcState::TextColor, c, CLR_INVALID); }
+COLORREF GetTextColor(HDC dc) { return Read(dc, &DcState::TextColor, CLR_INVALID); }
+COLORREF SetBkColor(HDC dc, COLORREF c) { return Exchange(dc, &DcState::BkColor, c, CLR_INVALID); }
+COLORREF GetBkColor(HDC dc) { return Read(dc, &DcState::BkColor, CLR_INVALID); }
+COLORREF SetDCBrushColor(HDC dc, COLORREF c) { return Exchange(dc, &DcState::DcBrushColor, c, CLR_INVALID); }
+COLORREF SetDCPenColor(HDC dc, COLORREF c) { return Exchange(dc, &DcState::DcPenColor, c, CLR_INVALID); }
+int SetBkMode(HDC dc, int mode) {
+  if (mode != TRANSPARENT && mode != OPAQUE) return 0;
+  return Exchange(dc, &DcState::BkMode, mode, 0);
+}
+int GetBkMode(HDC dc) { return Read(dc, &DcState::BkMode, 0); }
+int SetROP2(HDC dc, int mode) {
+  if (mode < R2_BLACK || mode > R2_WHITE) return 0;
+  return Exchange(dc, &DcState::Rop2, mode, 0);
+}
+int GetROP2(HDC dc) { return Read(dc, &DcState::Rop2, 0); }
+int SetPolyFillMode(HDC dc, int mode) {
+  if (mode != ALTERNATE && mode != WINDING) return 0;
+  return Exchange(dc, &DcState::PolyFillMode, mode, 0);
+}
+int GetPolyFillMode(HDC dc) { return Read(dc, &DcState::PolyFillMode, 0); }
+int SetStretchBltMode(HDC dc, int mode) {
+  if (mode < BLACKONWHITE || mode > HALFTONE) return 0;
+  return Exchange(dc, &DcState::StretchMode, mode, 0);
+}
+int GetStretchBltMode(HDC dc) { return Read(dc, &DcState::StretchMode, 0); }
+int GetMapMode(HDC dc) { return Read(dc, &DcState::MapMode, 0); }
+
+namespace {
+BOOL SetPoint(HDC dc, POINT DcState::*field, POINT value, POINT* old) {
+  DcObj* d = LookupDc(dc);
+  if (!d) return FALSE;
+  if (old) *old = d->S.*field;
+  d->S.*field = value;
+  return TRUE;
+}
+BOOL GetPoint(HDC dc, POINT DcState::*field, POINT* out) {
+  DcObj* d = LookupDc(dc);
+  if (!d || !out) return FALSE;
+  *out = d->S.*field;
+  return TRUE;
+}
+// Extents only count in MM_ANISOTROPIC and MM_ISOTROPIC; zero extents are refused.
+BOOL SetExtent(HDC dc, SIZE DcState::*field, SIZE value, SIZE* old) {
+  DcObj* d = LookupDc(dc);
+  if (!d || value.cx == 0 || value.cy == 0) return FALSE;
+  if (old) *old = d->S.*field;
+  if (d->S.MapMode == MM_TEXT) return TRUE;
+  d->S.*field = value;
+  if (d->S.MapMode == MM_ISOTROPIC) {
+    // Same scale on both axes: shrink the viewport extent that would stretch more.
+    SIZE& v = d->S.ViewportExt;
+    const SIZE& w = d->S.WindowExt;
+    double sx = std::abs(double(v.cx) / w.cx), sy = std::abs(double(v.cy) / w.cy);
+    double s = std::min(sx, sy);
+    v.cx = int(std::lround(s * std::abs(w.cx))) * (v.cx < 0 ? -1 : 1) * (w.cx < 0 ? -1 : 1);
+    v.cy = int(std::lround(s * std::abs(w.cy))) * (v.cy < 0 ? -1 : 1) * (w.cy < 0 ? -1 : 1);
+  }
+  return TRUE;
+}
+BOOL GetExtent(HDC dc, SIZE DcState::*field, SIZE* out) {
+  DcObj* d = LookupDc(dc);
+  if (!d || !out) return FALSE;
+  *out = d->S.*field;
+  return TRUE;
+}
+}  // namespace
+
+int SetMapMode(HDC dc, int mode) {
+  DcObj* d = LookupDc(dc);
+  if (!d || (mode != MM_TEXT && mode != MM_ANISOTROPIC && mode != MM_ISOTROPIC)) return 0;
+  int old = d->S.MapMode;
+  d->S.MapMode = mode;
+  if (mode == MM_TEXT) {
+    d->S.WindowExt = {1, 1};
+    d->S.ViewportExt = {1, 1};
+  }
+  return old;
+}
+
+BOOL SetWindowOrgEx(HDC dc, int x, int y, POINT* old) { return SetPoint(dc, &DcState::WindowOrg, {x, y}, old); }
+BOOL GetWindowOrgEx(HDC dc, POINT* org) { return GetPoint(dc, &DcState::WindowOrg, org); }
+BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* old) { return SetPoint(dc, &DcState::ViewportOrg, {x, y}, old); }
+BOOL GetViewportOrgEx(HDC dc, POINT* org) { return GetPoint(dc, &DcState::ViewportOrg, org); }
+BOOL OffsetWindowOrgEx(HDC dc, int dx, int dy, POINT* old) {
+  DcObj* d = LookupDc(dc);
+  if (!d) return FALSE;
+  return SetWindowOrgEx(dc, d->S.WindowOrg.X + dx, d->S.WindowOrg.Y + dy, old);
+}
+BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, POINT* old) {
+  DcObj* d = LookupDc(dc);
+  if (!d) return FALSE;
+  return SetViewportOrgEx(dc, d->S.ViewportOrg.X + dx, d->S.ViewportOrg.Y + dy, old);
+}
+BOOL SetWindowExtEx(HDC dc, int x, int y, SIZE* old) { return SetExtent(dc, &DcState::WindowExt, {x, y}, old); }
+BOOL GetWindowExtEx(HDC dc, SIZE* ext) { return GetExtent(dc, &DcState::WindowExt, ext); }
+BOOL SetViewportExtEx(HDC dc, int x, int y, SIZE* old) { return SetExtent(dc, &DcState::ViewportExt, {x, y}, old); }
+BOOL GetViewportExtEx(HDC dc, SIZE* ext) { return GetExtent(dc, &DcState::ViewportExt, ext); }
+BOOL SetBrushOrgEx(HDC dc, int x, int y, POINT* old) { return SetPoint(dc, &DcState::BrushOrg, {x, y}, old); }
+BOOL GetBrushOrgEx(HDC dc, POINT* org) { return GetPoint(dc, &DcState::BrushOrg, org); }
+
+BOOL LPtoDP(HDC dc, POINT* points, int count) {
+  DcObj* d = LookupDc(dc);
+  if (!d || (!points && count > 0)) return FALSE;
+  for (int i = 0; i < count; ++i) points[i] = ToDevice(d->S, points[i]);
+  return TRUE;
+}
+
+BOOL DPtoLP(HDC dc, POINT* points, int count) {
+  DcObj* d = LookupDc(dc);
+  if (!d || (!points && count > 0)) return FALSE;
+  for (int i = 0; i < count; ++i) points[i] = ToLogical(d->S, points[i]);
+  return TRUE;
+}
+
+TPixelBuffer GetBitmapPixels(HBITMAP bitmap) {
+  BitmapObj* b = AsBitmap(bitmap);
+  if (!b || b->Stock) return {};
+  return {b->Pixels.data(), b->Width, b->Height, b->Width, b->Mono};
+}
+
+HBITMAP GetDCBitmap(HDC dc) {
+  DcObj* d = LookupDc(dc);
+  return d && d->S.Bitmap ? d->S.Bitmap.get() : nullptr;
+}
+
+bool SaveBitmapAsPng(HBITMAP bitmap, const String& fileName) {
+  TPixelBuffer px = GetBitmapPixels(bitmap);
+  return backend::SavePng({px.Bits, px.Width, px.Height, px.Stride}, fileName);
+}

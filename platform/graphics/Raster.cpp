@@ -1,0 +1,410 @@
+// Pixel combination: binary and ternary raster operations, brushes, and the block transfers.
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/graphics/GdiInternal.h"
+
+namespace gdi {
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void FillPixels(uint32_t* p, int n, uint32_t v) {
+  for (int i = 0; i < n; ++i) p[i] = v;
+}
+
+// A raster code's truth table is indexed by the operand bits; evaluating it on whole words gives
+// every bit at once. Only the colour bits take part; the result's top byte is zero.
+uint32_t ApplyRop2(int rop2, uint32_t p, uint32_t d) {
+  unsigned table = unsigned(rop2 - 1);
+  uint32_t r = 0;
+  if (table & 1) r |= ~p & ~d;
+  if (table & 2) r |= ~p & d;
+  if (table & 4) r |= p & ~d;
+  if (table & 8) r |= p & d;
+  return r & kRgbMask;
+}
+
+uint32_t ApplyRop3(DWORD rop, uint32_t p, uint32_t s, uint32_t d) {
+  unsigned table = (rop >> 16) & 0xFF;
+  uint32_t r = 0;
+  for (unsigned i = 0; i < 8; ++i) {
+    if (!(table & (1u << i))) continue;
+    r |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+  }
+  return r & kRgbMask;
+}
+
+namespace {
+// 8x8 hatch masks: true where the hatch line is.
+bool HatchAt(int hatch, int x, int y) {
+  x &= 7;
+  y &= 7;
+  switch (hatch) {
+    case HS_HORIZONTAL: return y == 7;
+    case HS_VERTICAL: return x == 7;
+    case HS_FDIAGONAL: return x == y;
+    case HS_BDIAGONAL: return x + y == 7;
+    case HS_CROSS: return x == 7 || y == 7;
+    case HS_DIAGCROSS: return x == y || x + y == 7;
+    default: return false;
+  }
+}
+int Mod(int v, int m) {
+  int r = v % m;
+  return r < 0 ? r + m : r;
+}
+}  // namespace
+
+BrushSampler::BrushSampler(const DcObj& dc, const BrushObj* brush, bool mono)
+    : brush_(brush), orgX_(dc.S.BrushOrg.X), orgY_(dc.S.BrushOrg.Y) {
+  auto px = [mono](COLORREF c) {
+    uint32_t p = ToPixel(c & 0xFFFFFF);
+    return mono ? MonoPixel(p) : p;
+  };
+  back_ = px(dc.S.BkColor);
+  fore_ = px(dc.S.TextColor);
+  opaque_ = dc.S.BkMode == OPAQUE;
+  if (!brush || brush->Log.lbStyle == BS_NULL) {
+    null_ = true;
+    return;
+  }
+  color_ = px(brush->DcBrush ? dc.S.DcBrushColor : brush->Log.lbColor);
+  if (brush->Log.lbStyle == BS_SOLID) solid_ = true;
+  else if (brush->Log.lbStyle == BS_HATCHED) hatch_ = int(brush->Log.lbHatch);
+}
+
+bool BrushSampler::Sample(int x, int y, uint32_t& out) const {
+  if (solid_) { out = color_; return true; }
+  if (null_) return false;
+  if (hatch_ >= 0) {
+    if (HatchAt(hatch_, x - orgX_, y - orgY_)) { out = color_; return true; }
+    out = back_;
+    return opaque_;
+  }
+  int px = Mod(x - orgX_, brush_->PatternWidth), py = Mod(y - orgY_, brush_->PatternHeight);
+  uint32_t v = brush_->Pattern[size_t(py) * brush_->PatternWidth + px] & kRgbMask;
+  // A monochrome pattern draws its set bits in the background colour and the rest in the text
+  // colour.
+  out = brush_->PatternMono ? (v ? back_ : fore_) : v;
+  return true;
+}
+
+void PaintArea(DcObj* dc, const RegionData& area, const BrushObj* brush, int rop2) {
+  Target t = TargetOf(dc);
+  if (!t) return;
+  BrushSampler b(*dc, brush, t.Mono);
+  if (b.IsNull()) return;
+  if (b.IsSolid()) {
+    PaintSolid(dc, area, b.Solid(), rop2);
+    return;
+  }
+  ForEachSpan(t, area, [&](uint32_t* row, int y, int x0, int x1) {
+    for (int x = x0; x < x1; ++x) {
+      uint32_t p;
+      if (b.Sample(x, y, p)) row[x] = t.Pixel(ApplyRop2(rop2, p, row[x]));
+    }
+  });
+}
+
+void PaintSolid(DcObj* dc, const RegionData& area, uint32_t pixel, int rop2) {
+  Target t = TargetOf(dc);
+  if (!t) return;
+  pixel = t.Pixel(pixel & kRgbMask);
+  if (rop2 == R2_COPYPEN) {
+    ForEachSpan(t, area, [&](uint32_t* row, int, int x0, int x1) {
+      FillPixels(row + x0, x1 - x0, pixel);
+    });
+    return;
+  }
+  ForEachSpan(t, area, [&](uint32_t* row, int, int x0, int x1) {
+    for (int x = x0; x < x1; ++x) row[x] = t.Pixel(ApplyRop2(rop2, pixel, row[x]));
+  });
+}
+
+}  // namespace gdi
+
+using namespace gdi;
+
+namespace {
+
+bool UsesSource(DWORD rop) {
+  unsigned t = (rop >> 16) & 0xFF;
+  return ((t >> 2) & 0x33) != (t & 0x33);
+}
+bool UsesPattern(DWORD rop) {
+  unsigned t = (rop >> 16) & 0xFF;
+  return ((t >> 4) & 0x0F) != (t & 0x0F);
+}
+
+// A source pixel as the destination sees it: monochrome sources take the destination's text
+// (black) and background (white) colours; colour sources on a monochrome destination turn white
+// where they equal the source's background colour.
+struct SourceReader {
+  const BitmapObj* bmp;
+  bool monoToColor;
+  bool colorToMono;
+  uint32_t fore, back, srcBack;
+  uint32_t At(int x, int y) const {
+    uint32_t v = bmp->Pixels[size_t(y) * bmp->Width + x];
+    if (monoToColor) return (v & kRgbMask) ? back : fore;
+    if (colorToMono) return (v & kRgbMask) == srcBack ? kRgbMask : 0;
+    return v;
+  }
+};
+
+SourceReader MakeReader(const DcObj& dst, const DcObj& src, bool dstMono) {
+  const BitmapObj* b = src.S.Bitmap.get();
+  return {b, b->Mono && !dstMono, !b->Mono && dstMono, ToPixel(dst.S.TextColor & 0xFFFFFF),
+          ToPixel(dst.S.BkColor & 0xFFFFFF), ToPixel(src.S.BkColor & 0xFFFFFF)};
+}
+
+// The device rectangle of a logical (x, y, w, h). A negative size mirrors, and the box then
+// covers x + w + 1 .. x, so that (width - 1, -width) mirrors a whole bitmap in place.
+struct Mapped {
+  TRect rect;    // normalized device rectangle
+  bool flipX, flipY;
+};
+Mapped MapBox(const DcState& s, int x, int y, int w, int h) {
+  if (w < 0) ++x;
+  if (h < 0) ++y;
+  POINT a = ToDevice(s, {x, y}), b = ToDevice(s, {x + w, y + h});
+  return {{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)},
+          b.X < a.X, b.Y < a.Y};
+}
+
+// The general transfer: each destination pixel takes its source pixel by nearest sampling.
+BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, int ws, int hs,
+              DWORD rop) {
+  DcObj* dst = LookupDc(hdst);
+  if (!dst) return FALSE;
+  bool needSrc = UsesSource(rop);
+  DcObj* src = needSrc ? LookupDc(hsrc) : nullptr;
+  if (needSrc && (!src || !src->Memory || !src->S.Bitmap)) return FALSE;
+  Target t = TargetOf(dst);
+  if (!t) return TRUE;
+  Mapped d = MapBox(dst->S, x, y, w, h);
+  if (IsRectEmpty(d.rect)) return TRUE;
+  BrushSampler brush(*dst, dst->S.Brush.get(), t.Mono);
+  bool needPat = UsesPattern(rop);
+
+  if (!needSrc) {
+    ForEachSpan(t, d.rect, [&](uint32_t* row, int yy, int x0, int x1) {
+      for (int xx = x0; xx < x1; ++xx) {
+        uint32_t p = 0;
+        if (needPat && !brush.Sample(xx, yy, p)) p = row[xx];
+        row[xx] = t.Pixel(ApplyRop3(rop, p, 0, row[xx]));
+      }
+    });
+    return TRUE;
+  }
+
+  Mapped s = MapBox(src->S, xs, ys, ws, hs);
+  const BitmapObj* sb = src->S.Bitmap.get();
+  // An overlapping transfer on one bitmap reads from a copy taken first.
+  BitmapObj copy(0, 0, sb->Mono);
+  if (src->S.Bitmap.get() == dst->S.Bitmap.get()) {
+    copy.Width = sb->Width;
+    copy.Height = sb->Height;
+    copy.Pixels = sb->Pixels;
+    sb = &copy;
+  }
+  SourceReader reader = MakeReader(*dst, *src, t.Mono);
+  reader.bmp = sb;
+  int dw = d.rect.Width(), dh = d.rect.Height(), sw = s.rect.Width(), sh = s.rect.Height();
+  bool flipX = d.flipX != s.flipX, flipY = d.flipY != s.flipY;
+  bool plainCopy = rop == SRCCOPY && !reader.monoToColor && !reader.colorToMono;
+  ForEachSpan(t, d.rect, [&](uint32_t* row, int yy, int x0, int x1) {
+    int ry = yy - d.rect.Top;
+    if (flipY) ry = dh - 1 - ry;
+    int sy = s.rect.Top + int(int64_t(ry) * sh / dh);
+    if (sy < 0 || sy >= sb->Height) return;
+    bool sameScale = dw == sw && !flipX;
+    if (plainCopy && sameScale) {
+      int sx0 = s.rect.Left + (x0 - d.rect.Left);
+      int a = std::max(x0, x0 - sx0), b = std::min(x1, x0 + (sb->Width - sx0));
+      if (a < b)
+        std::memcpy(row + a, &sb->Pixels[size_t(sy) * sb->Width + (sx0 + a - x0)],
+                    size_t(b - a) * 4);
+      return;
+    }
+    for (int xx = x0; xx < x1; ++xx) {
+      int rx = xx - d.rect.Left;
+      if (flipX) rx = dw - 1 - rx;
+      int sx = s.rect.Left + int(int64_t(rx) * sw / dw);
+      if (sx < 0 || sx >= sb->Width) continue;
+      uint32_t sv = reader.At(sx, sy);
+      if (plainCopy) { row[xx] = sv; continue; }
+      uint32_t p = 0;
+      if (needPat && !brush.Sample(xx, yy, p)) p = row[xx];
+      row[xx] = t.Pixel(ApplyRop3(rop, p, sv, row[xx]));
+    }
+  });
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
+  if (UsesSource(rop)) return FALSE;
+  return Transfer(dc, x, y, width, height, nullptr, 0, 0, 0, 0, rop);
+}
+
+BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop) {
+  return Transfer(dst, x, y, width, height, src, xSrc, ySrc, width, height, rop);
+}
+
+BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
+                int srcWidth, int srcHeight, DWORD rop) {
+  return Transfer(dst, x, y, width, height, src, xSrc, ySrc, srcWidth, srcHeight, rop);
+}
+
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
+  DcObj* d = LookupDc(dc);
+  if (!d || !rect) return 0;
+  // Brushes given as COLOR_xxx + 1 stand for the system colour brushes.
+  uintptr_t v = reinterpret_cast<uintptr_t>(brush);
+  if (v > 0 && v <= COLOR_ENDCOLORS + 1) brush = GetSysColorBrush(int(v - 1));
+  BrushObj* b = AsBrush(brush);
+  if (!b) return 0;
+  Target t = TargetOf(d);
+  if (!t) return 1;
+  TRect r = ToDeviceRect(d->S, *rect);
+  BrushSampler s(*d, b, t.Mono);
+  if (s.IsSolid()) {
+    uint32_t px = t.Pixel(s.Solid());
+    ForEachSpan(t, r, [&](uint32_t* row, int, int x0, int x1) { FillPixels(row + x0, x1 - x0, px); });
+  } else {
+    PaintArea(d, RegionData(r), b, R2_COPYPEN);
+  }
+  return 1;
+}
+
+BOOL InvertRect(HDC dc, const RECT* rect) {
+  if (!rect) return FALSE;
+  return PatBlt(dc, rect->Left, rect->Top, rect->Width(), rect->Height(), DSTINVERT);
+}
+
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
+  DcObj* d = LookupDc(dc);
+  if (!d) return CLR_INVALID;
+  Target t = TargetOf(d);
+  POINT p = ToDevice(d->S, {x, y});
+  if (!t || !t.Visible(p.X, p.Y)) return CLR_INVALID;
+  uint32_t px = t.Pixel(ToPixel(color & 0xFFFFFF));
+  t.Row(p.Y)[p.X] = px;
+  return ToColorRef(px);
+}
+
+BOOL SetPixelV(HDC dc, int x, int y, COLORREF color) {
+  return SetPixel(dc, x, y, color) != CLR_INVALID;
+}
+
+COLORREF GetPixel(HDC dc, int x, int y) {
+  DcObj* d = LookupDc(dc);
+  if (!d) return CLR_INVALID;
+  Target t = TargetOf(d);
+  POINT p = ToDevice(d->S, {x, y});
+  if (!t || !t.Visible(p.X, p.Y)) return CLR_INVALID;
+  return ToColorRef(t.Row(p.Y)[p.X] & kRgbMask);
+}
+
+BOOL GradientFill(HDC dc, const TRIVERTEX* vertices, ULONG vertexCount, const void* mesh,
+                  ULONG meshCount, ULONG mode) {
+  DcObj* d = LookupDc(dc);
+  if (!d || !vertices || !mesh || (mode != GRADIENT_FILL_RECT_H && mode != GRADIENT_FILL_RECT_V))
+    return FALSE;
+  Target t = TargetOf(d);
+  const auto* rects = static_cast<const GRADIENT_RECT*>(mesh);
+  for (ULONG i = 0; i < meshCount; ++i) {
+    if (rects[i].UpperLeft >= vertexCount || rects[i].LowerRight >= vertexCount) return FALSE;
+    const TRIVERTEX& a = vertices[rects[i].UpperLeft];
+    const TRIVERTEX& b = vertices[rects[i].LowerRight];
+    if (!t) continue;
+    // The first vertex's colour is at its own coordinate; the ramp runs to the other vertex.
+    TRect r = ToDeviceRect(d->S, {a.x, a.y, b.x, b.y});
+    POINT pa = ToDevice(d->S, {a.x, a.y});
+    bool horizontal = mode == GRADIENT_FILL_RECT_H;
+    int length = horizontal ? r.Width() : r.Height();
+    if (length <= 0) continue;
+    bool reversed = horizontal ? pa.X != r.Left : pa.Y != r.Top;
+    auto channel = [&](USHORT from, USHORT to, int pos) {
+      return uint32_t(((int64_t(from) * (length - pos) + int64_t(to) * pos) / length) >> 8);
+    };
+    auto colourAt = [&](int pos) {
+      if (reversed) pos = length - 1 - pos;
+      return t.Pixel((channel(a.Red, b.Red, pos) << 16) | (channel(a.Green, b.Green, pos) << 8) |
+                     channel(a.Blue, b.Blue, pos));
+    };
+    ForEachSpan(t, r, [&](uint32_t* row, int y, int x0, int x1) {
+      for (int x = x0; x < x1; ++x) row[x] = colourAt(horizontal ? x - r.Left : y - r.Top);
+    });
+  }
+  return TRUE;
+}
+
+namespace {
+// Sampling both bitmaps for AlphaBlend and TransparentBlt: the source box must lie inside the
+// source bitmap; every destination pixel gets its nearest source pixel.
+template <class F>
+BOOL Compose(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, int ws, int hs, F f) {
+  DcObj* dst = LookupDc(hdst);
+  DcObj* src = LookupDc(hsrc);
+  if (!dst || !src || !src->Memory || !src->S.Bitmap || w < 0 || h < 0 || ws < 0 || hs < 0)
+    return FALSE;
+  Mapped d = MapBox(dst->S, x, y, w, h);
+  Mapped s = MapBox(src->S, xs, ys, ws, hs);
+  const BitmapObj* sb = src->S.Bitmap.get();
+  if (s.rect.Left < 0 || s.rect.Top < 0 || s.rect.Right > sb->Width || s.rect.Bottom > sb->Height)
+    return FALSE;
+  Target t = TargetOf(dst);
+  if (!t || IsRectEmpty(d.rect) || IsRectEmpty(s.rect)) return TRUE;
+  std::vector<uint32_t> copy;
+  const uint32_t* pixels = sb->Pixels.data();
+  if (sb == dst->S.Bitmap.get()) {
+    copy = sb->Pixels;
+    pixels = copy.data();
+  }
+  int dw = d.rect.Width(), dh = d.rect.Height(), sw = s.rect.Width(), sh = s.rect.Height();
+  ForEachSpan(t, d.rect, [&](uint32_t* row, int yy, int x0, int x1) {
+    int sy = s.rect.Top + int(int64_t(yy - d.rect.Top) * sh / dh);
+    for (int xx = x0; xx < x1; ++xx) {
+      int sx = s.rect.Left + int(int64_t(xx - d.rect.Left) * sw / dw);
+      row[xx] = t.Pixel(f(pixels[size_t(sy) * sb->Width + sx], row[xx]));
+    }
+  });
+  return TRUE;
+}
+
+uint32_t Channel(uint32_t v, int shift) { return (v >> shift) & 0xFF; }
+}  // namespace
+
+BOOL AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
+                int srcWidth, int srcHeight, BLENDFUNCTION blend) {
+  if (blend.BlendOp != AC_SRC_OVER) return FALSE;
+  const uint32_t ca = blend.SourceConstantAlpha;
+  const bool perPixel = blend.AlphaFormat & AC_SRC_ALPHA;
+  return Compose(dst, x, y, width, height, src, xSrc, ySrc, srcWidth, srcHeight,
+                 [&](uint32_t s, uint32_t d) {
+    // Per-pixel sources are premultiplied: dst = src * ca + dst * (1 - srcAlpha * ca).
+    uint32_t sa = perPixel ? (Channel(s, 24) * ca + 127) / 255 : ca;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+      uint32_t sc = Channel(s, shift), dc = Channel(d, shift);
+      uint32_t v = perPixel ? (sc * ca + dc * (255 - sa) + 127) / 255
+                            : (sc * ca + dc * (255 - ca) + 127) / 255;
+      out |= std::min<uint32_t>(v, 255) << shift;
+    }
+    uint32_t da = Channel(d, 24);
+    out |= ((sa * 255 + da * (255 - sa) + 127) / 255) << 24;
+    return out;
+  });
+}
+
+BOOL TransparentBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
+                    int srcWidth, int srcHeight, UINT transparent) {
+  const uint32_t key = ToPixel(transparent & 0xFFFFFF);
+  return Compose(dst, x, y, width, height, src, xSrc, ySrc, srcWidth, srcHeight,
+                 [&](uint32_t s, uint32_t d) { return (s & kRgbMask) == key ? d : s; });
+}

@@ -1,0 +1,163 @@
+#include "platform/graphics/RegionData.h"
+
+#include <algorithm>
+
+#include "platform/graphics/Gdi.h"
+
+namespace gdi {
+namespace {
+
+bool Inside(bool a, bool b, RegionData::Op op) {
+  switch (op) {
+    case RegionData::Op::And: return a && b;
+    case RegionData::Op::Or: return a || b;
+    case RegionData::Op::Xor: return a != b;
+    case RegionData::Op::Diff: return a && !b;
+  }
+  return false;
+}
+
+// Sweeps the edges of both span lists from left to right and keeps the stretches where the
+// operation holds.
+std::vector<Span> CombineSpans(const std::vector<Span>& a, const std::vector<Span>& b,
+                               RegionData::Op op) {
+  std::vector<int> xs;
+  xs.reserve((a.size() + b.size()) * 2);
+  for (const Span& s : a) { xs.push_back(s.Left); xs.push_back(s.Right); }
+  for (const Span& s : b) { xs.push_back(s.Left); xs.push_back(s.Right); }
+  std::sort(xs.begin(), xs.end());
+  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+  std::vector<Span> out;
+  size_t ia = 0, ib = 0;
+  for (size_t i = 0; i + 1 < xs.size(); ++i) {
+    int x = xs[i];
+    while (ia < a.size() && a[ia].Right <= x) ++ia;
+    while (ib < b.size() && b[ib].Right <= x) ++ib;
+    bool inA = ia < a.size() && a[ia].Left <= x;
+    bool inB = ib < b.size() && b[ib].Left <= x;
+    if (!Inside(inA, inB, op)) continue;
+    if (!out.empty() && out.back().Right == x) out.back().Right = xs[i + 1];
+    else out.push_back({x, xs[i + 1]});
+  }
+  return out;
+}
+
+const std::vector<Span>& SpansAt(const std::vector<Band>& bands, int y) {
+  static const std::vector<Span> kNone;
+  auto it = std::upper_bound(bands.begin(), bands.end(), y,
+                             [](int v, const Band& b) { return v < b.Bottom; });
+  if (it == bands.end() || it->Top > y) return kNone;
+  return it->Spans;
+}
+
+}  // namespace
+
+RegionData::RegionData(const TRect& r) {
+  if (!IsRectEmpty(r)) bands_.push_back({r.Top, r.Bottom, {{r.Left, r.Right}}});
+}
+
+void RegionData::Append(int top, int bottom, std::vector<Span> spans) {
+  if (spans.empty() || top >= bottom) return;
+  if (!bands_.empty() && bands_.back().Bottom == top && bands_.back().Spans == spans) {
+    bands_.back().Bottom = bottom;
+    return;
+  }
+  bands_.push_back({top, bottom, std::move(spans)});
+}
+
+RegionData RegionData::FromRows(int top, const std::vector<Span>& rows) {
+  RegionData r;
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].Left < rows[i].Right) r.Append(top + int(i), top + int(i) + 1, {rows[i]});
+  return r;
+}
+
+RegionData RegionData::FromRowSpans(int top, const std::vector<std::vector<Span>>& rows) {
+  RegionData r;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    std::vector<Span> spans = rows[i];
+    std::sort(spans.begin(), spans.end(), [](const Span& x, const Span& y) { return x.Left < y.Left; });
+    std::vector<Span> merged;
+    for (const Span& s : spans) {
+      if (s.Left >= s.Right) continue;
+      if (!merged.empty() && s.Left <= merged.back().Right)
+        merged.back().Right = std::max(merged.back().Right, s.Right);
+      else
+        merged.push_back(s);
+    }
+    r.Append(top + int(i), top + int(i) + 1, std::move(merged));
+  }
+  return r;
+}
+
+RegionData RegionData::Combine(const RegionData& a, const RegionData& b, Op op) {
+  std::vector<int> ys;
+  for (const Band& band : a.bands_) { ys.push_back(band.Top); ys.push_back(band.Bottom); }
+  for (const Band& band : b.bands_) { ys.push_back(band.Top); ys.push_back(band.Bottom); }
+  std::sort(ys.begin(), ys.end());
+  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+  RegionData out;
+  for (size_t i = 0; i + 1 < ys.size(); ++i) {
+    const auto& sa = SpansAt(a.bands_, ys[i]);
+    const auto& sb = SpansAt(b.bands_, ys[i]);
+    out.Append(ys[i], ys[i + 1], CombineSpans(sa, sb, op));
+  }
+  return out;
+}
+
+int RegionData::Complexity() const {
+  if (IsEmpty()) return NULLREGION;
+  return IsRect() ? SIMPLEREGION : COMPLEXREGION;
+}
+
+TRect RegionData::Box() const {
+  if (IsEmpty()) return {};
+  TRect box{bands_.front().Spans.front().Left, bands_.front().Top,
+            bands_.front().Spans.back().Right, bands_.back().Bottom};
+  for (const Band& b : bands_) {
+    box.Left = std::min(box.Left, b.Spans.front().Left);
+    box.Right = std::max(box.Right, b.Spans.back().Right);
+  }
+  return box;
+}
+
+const std::vector<Span>* RegionData::Row(int y) const {
+  const auto& spans = SpansAt(bands_, y);
+  return spans.empty() ? nullptr : &spans;
+}
+
+bool RegionData::Contains(int x, int y) const {
+  for (const Span& s : SpansAt(bands_, y))
+    if (x >= s.Left && x < s.Right) return true;
+  return false;
+}
+
+bool RegionData::Intersects(const TRect& r) const {
+  return !Combine(*this, RegionData(r), Op::And).IsEmpty();
+}
+
+void RegionData::Offset(int dx, int dy) {
+  for (Band& b : bands_) {
+    b.Top += dy;
+    b.Bottom += dy;
+    for (Span& s : b.Spans) { s.Left += dx; s.Right += dx; }
+  }
+}
+
+std::vector<TRect> RegionData::Rects() const {
+  std::vector<TRect> out;
+  for (const Band& b : bands_)
+    for (const Span& s : b.Spans) out.push_back({s.Left, b.Top, s.Right, b.Bottom});
+  return out;
+}
+
+bool RegionData::operator==(const RegionData& o) const {
+  if (bands_.size() != o.bands_.size()) return false;
+  for (size_t i = 0; i < bands_.size(); ++i)
+    if (bands_[i].Top != o.bands_[i].Top || bands_[i].Bottom != o.bands_[i].Bottom ||
+        bands_[i].Spans != o.bands_[i].Spans)
+      return false;
+  return true;
+}
+
+}  // namespace gdi

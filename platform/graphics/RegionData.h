@@ -1,0 +1,56 @@
+#pragma once
+// The area behind a region handle: horizontal bands, each with sorted, disjoint spans of pixels.
+// Bands are disjoint, sorted top to bottom, never empty, and two touching bands never hold the
+// same spans, so that equal areas have equal representations.
+
+#include <vector>
+
+#include "platform/rtl/Types.h"
+
+namespace gdi {
+
+struct Span {
+  int Left;
+  int Right;  // exclusive
+  bool operator==(const Span&) const = default;
+};
+
+struct Band {
+  int Top;
+  int Bottom;  // exclusive
+  std::vector<Span> Spans;
+};
+
+class RegionData {
+public:
+  RegionData() = default;
+  explicit RegionData(const TRect& r);
+  // A region from one pixel span per row (rows top..top+rows.size()), empty spans skipped.
+  static RegionData FromRows(int top, const std::vector<Span>& rows);
+  // A region from any number of spans per row.
+  static RegionData FromRowSpans(int top, const std::vector<std::vector<Span>>& rows);
+
+  enum class Op { And, Or, Xor, Diff };
+  static RegionData Combine(const RegionData& a, const RegionData& b, Op op);
+
+  bool IsEmpty() const { return bands_.empty(); }
+  bool IsRect() const { return bands_.size() == 1 && bands_[0].Spans.size() == 1; }
+  // NULLREGION, SIMPLEREGION or COMPLEXREGION.
+  int Complexity() const;
+  TRect Box() const;
+  bool Contains(int x, int y) const;
+  bool Intersects(const TRect& r) const;
+  void Offset(int dx, int dy);
+  // The region as rectangles, band by band.
+  std::vector<TRect> Rects() const;
+  const std::vector<Band>& Bands() const { return bands_; }
+  // The spans of the row y, or nullptr when the row is empty.
+  const std::vector<Span>* Row(int y) const;
+  bool operator==(const RegionData& o) const;
+
+private:
+  void Append(int top, int bottom, std::vector<Span> spans);
+  std::vector<Band> bands_;
+};
+
+}  // namespace gdi

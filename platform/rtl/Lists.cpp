@@ -1,0 +1,130 @@
+#include "platform/rtl/Lists.h"
+
+#include <algorithm>
+
+VCL_IMPLEMENT_CLASS(TList)
+VCL_IMPLEMENT_CLASS(TObjectList)
+VCL_IMPLEMENT_CLASS(TClassList)
+
+namespace {
+
+[[noreturn]] void ListError(const char* what, Integer value) {
+  throw EListError(String("List ") + what + " out of bounds (" + std::to_string(value) + ")");
+}
+
+}  // namespace
+
+// A derived list that reacts to Notify clears itself in its own destructor, while its Notify
+// still runs; the base destructor only frees the storage.
+TList::~TList() = default;
+
+void TList::NotifyItem(Pointer Item, TListNotification Action) {
+  if (Item) Notify(Item, Action);
+}
+
+void TList::CheckIndex(Integer Index) const {
+  if (Index < 0 || Index >= Count()) ListError("index", Index);
+}
+
+Integer TList::Add(Pointer Item) {
+  items_.push_back(Item);
+  NotifyItem(Item, lnAdded);
+  return Count() - 1;
+}
+
+void TList::Insert(Integer Index, Pointer Item) {
+  if (Index < 0 || Index > Count()) ListError("index", Index);
+  items_.insert(items_.begin() + Index, Item);
+  NotifyItem(Item, lnAdded);
+}
+
+void TList::Delete(Integer Index) {
+  CheckIndex(Index);
+  Pointer item = items_[Index];
+  items_.erase(items_.begin() + Index);
+  NotifyItem(item, lnDeleted);
+}
+
+Integer TList::Remove(Pointer Item) {
+  Integer index = IndexOf(Item);
+  if (index >= 0) Delete(index);
+  return index;
+}
+
+Pointer TList::Extract(Pointer Item) {
+  Integer index = IndexOf(Item);
+  if (index < 0) return nullptr;
+  items_.erase(items_.begin() + index);
+  NotifyItem(Item, lnExtracted);
+  return Item;
+}
+
+Integer TList::IndexOf(Pointer Item) const {
+  auto it = std::find(items_.begin(), items_.end(), Item);
+  return it == items_.end() ? -1 : static_cast<Integer>(it - items_.begin());
+}
+
+void TList::Exchange(Integer Index1, Integer Index2) {
+  CheckIndex(Index1);
+  CheckIndex(Index2);
+  std::swap(items_[Index1], items_[Index2]);
+}
+
+void TList::Move(Integer CurIndex, Integer NewIndex) {
+  if (CurIndex == NewIndex) return;
+  CheckIndex(CurIndex);
+  CheckIndex(NewIndex);
+  Pointer item = items_[CurIndex];
+  items_.erase(items_.begin() + CurIndex);
+  items_.insert(items_.begin() + NewIndex, item);
+}
+
+void TList::Clear() {
+  SetCount(0);
+  items_.shrink_to_fit();
+}
+
+void TList::Pack() {
+  std::erase(items_, nullptr);
+}
+
+void TList::Sort(const TListSortCompare& Compare) {
+  std::stable_sort(items_.begin(), items_.end(),
+                   [&](Pointer a, Pointer b) { return Compare(a, b) < 0; });
+}
+
+void TList::SetCount(Integer NewCount) {
+  if (NewCount < 0) ListError("count", NewCount);
+  if (NewCount > Count()) {
+    items_.resize(NewCount, nullptr);
+    return;
+  }
+  // Deleting from the end one by one, so that each item is notified once it has left the list.
+  while (Count() > NewCount) Delete(Count() - 1);
+}
+
+void TList::SetCapacity(Integer NewCapacity) {
+  if (NewCapacity < Count()) ListError("capacity", NewCapacity);
+  if (NewCapacity > Capacity()) items_.reserve(NewCapacity);
+  else items_.shrink_to_fit();
+}
+
+Pointer TList::Items(Integer Index) const {
+  CheckIndex(Index);
+  return items_[Index];
+}
+
+void TList::SetItems(Integer Index, Pointer Item) {
+  CheckIndex(Index);
+  Pointer old = items_[Index];
+  if (old == Item) return;
+  items_[Index] = Item;
+  NotifyItem(old, lnDeleted);
+  NotifyItem(Item, lnAdded);
+}
+
+TObjectList::~TObjectList() { Clear(); }
+
+void TObjectList::Notify(Pointer Item, TListNotification Action) {
+  if (Action == lnDeleted && ownsObjects_) delete static_cast<TObject*>(Item);
+}

@@ -1,0 +1,3 @@
+object F_load: TF_load
+  Caption = 'Login'
+end

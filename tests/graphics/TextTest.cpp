@@ -1,0 +1,239 @@
+// Fonts, measuring and the DrawText layout.
+
+#include <gtest/gtest.h>
+
+#include "platform/graphics/Gdi.h"
+
+namespace {
+
+class TextDc : public testing::Test {
+protected:
+  void SetUp() override {
+    dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO bi;
+    bi.bmiHeader.biWidth = 200;
+    bi.bmiHeader.biHeight = -60;
+    bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, nullptr, nullptr, 0);
+    oldBmp = SelectObject(dc, bmp);
+    Use(-13, "Tahoma");
+  }
+  void TearDown() override {
+    SelectObject(dc, oldBmp);
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+  }
+  void Use(LONG height, const char* face, BYTE charset = DEFAULT_CHARSET) {
+    LOGFONT lf;
+    lf.lfHeight = height;
+    lf.lfFaceName = face;
+    lf.lfCharSet = charset;
+    HFONT f = CreateFontIndirect(lf);
+    SelectObject(dc, f);
+    if (font) DeleteObject(font);
+    font = f;
+  }
+  int Width(const String& s) {
+    SIZE sz;
+    GetTextExtentPoint32(dc, s, -1, &sz);
+    return sz.cx;
+  }
+  int InkPixels() {
+    TPixelBuffer p = GetBitmapPixels(bmp);
+    int n = 0;
+    for (int i = 0; i < p.Width * p.Height; ++i) n += (p.Bits[i] & 0xFFFFFF) != 0xFFFFFF;
+    return n;
+  }
+  void Clear() {
+    RECT r{0, 0, 200, 60};
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  }
+
+  HDC dc = nullptr;
+  HBITMAP bmp = nullptr;
+  HGDIOBJ oldBmp = nullptr;
+  HFONT font = nullptr;
+};
+
+TEST_F(TextDc, HeightSignRulesAndMetrics) {
+  TEXTMETRIC tm;
+  Use(-13, "Arial");
+  GetTextMetrics(dc, &tm);
+  EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+  EXPECT_EQ(tm.tmInternalLeading, tm.tmHeight - 13) << "negative: the character height";
+  EXPECT_GT(tm.tmAveCharWidth, 0);
+  EXPECT_GE(tm.tmMaxCharWidth, tm.tmAveCharWidth);
+  Use(20, "Arial");
+  GetTextMetrics(dc, &tm);
+  EXPECT_LE(tm.tmHeight, 20) << "positive: the cell height";
+  EXPECT_GE(tm.tmHeight, 18);
+}
+
+TEST_F(TextDc, ExtentsAddUpPerCharacterAndExtraSpacing) {
+  int whole = Width("Hello");
+  int dx[5];
+  int fit = 0;
+  SIZE sz;
+  GetTextExtentExPoint(dc, "Hello", -1, Width("He"), &fit, dx, &sz);
+  EXPECT_EQ(fit, 2);
+  EXPECT_EQ(dx[4], whole);
+  EXPECT_EQ(dx[1], Width("He"));
+  SetTextCharacterExtra(dc, 2);
+  EXPECT_EQ(Width("Hello"), whole + 10);
+  SetTextCharacterExtra(dc, 0);
+  int natural = Width("a b c");
+  SetTextJustification(dc, 7, 2);
+  EXPECT_EQ(Width("a b c"), natural + 7) << "the extra goes to the two spaces";
+  SetTextJustification(dc, 0, 0);
+}
+
+TEST_F(TextDc, ChineseTextHasWidthAndInk) {
+  Use(-12, "宋体", GB2312_CHARSET);
+  EXPECT_GT(Width("系统信息"), 0);
+  EXPECT_GE(Width("系统信息"), 4 * 10);
+  Clear();
+  SetBkMode(dc, TRANSPARENT);
+  TextOut(dc, 2, 2, "系统信息");
+  EXPECT_GT(InkPixels(), 40);
+}
+
+TEST_F(TextDc, TextAlignMovesTheReferencePoint) {
+  SetBkMode(dc, OPAQUE);
+  SetBkColor(dc, RGB(255, 0, 0));
+  int w = Width("Abc");
+  TEXTMETRIC tm;
+  GetTextMetrics(dc, &tm);
+  struct Case { UINT align; int left, top; } cases[] = {
+      {TA_LEFT | TA_TOP, 100, 30}, {TA_RIGHT | TA_TOP, 100 - w, 30},
+      {TA_CENTER | TA_TOP, 100 - w / 2, 30}, {TA_LEFT | TA_BASELINE, 100, 30 - tm.tmAscent},
+      {TA_LEFT | TA_BOTTOM, 100, 30 - tm.tmHeight}};
+  for (const Case& c : cases) {
+    Clear();
+    SetTextAlign(dc, c.align);
+    TextOut(dc, 100, 30, "Abc");
+    EXPECT_EQ(GetPixel(dc, c.left, c.top), RGB(255, 0, 0)) << c.align;
+    EXPECT_NE(GetPixel(dc, c.left - 1, c.top), RGB(255, 0, 0)) << c.align;
+  }
+  SetTextAlign(dc, TA_UPDATECP);
+  MoveToEx(dc, 10, 10, nullptr);
+  TextOut(dc, 0, 0, "Abc");
+  POINT cp;
+  GetCurrentPositionEx(dc, &cp);
+  EXPECT_EQ(cp, (POINT{10 + w, 10}));
+}
+
+TEST_F(TextDc, DrawTextCalcRectWordBreakAndLines) {
+  TEXTMETRIC tm;
+  GetTextMetrics(dc, &tm);
+  RECT r{0, 0, 1000, 0};
+  EXPECT_EQ(DrawText(dc, "one line", -1, &r, DT_CALCRECT | DT_SINGLELINE), tm.tmHeight);
+  EXPECT_EQ(r, (RECT{0, 0, Width("one line"), tm.tmHeight}));
+
+  RECT two{0, 0, 1000, 0};
+  DrawText(dc, "first\nsecond line", -1, &two, DT_CALCRECT);
+  EXPECT_EQ(two.Bottom, 2 * tm.tmHeight);
+  EXPECT_EQ(two.Right, Width("second line"));
+
+  int narrow = Width("alpha beta") - 1;
+  RECT wrap{0, 0, narrow, 0};
+  DrawText(dc, "alpha beta ab", -1, &wrap, DT_CALCRECT | DT_WORDBREAK);
+  EXPECT_EQ(wrap.Bottom, 2 * tm.tmHeight) << "alpha beta does not fit on one line";
+  EXPECT_LE(wrap.Right, narrow);
+
+  RECT cjk{0, 0, Width("系统") , 0};
+  Use(-12, "SimSun", GB2312_CHARSET);
+  cjk.Right = Width("系统");
+  DrawText(dc, "系统信息提示", -1, &cjk, DT_CALCRECT | DT_WORDBREAK);
+  GetTextMetrics(dc, &tm);
+  EXPECT_EQ(cjk.Bottom, 3 * tm.tmHeight) << "Chinese breaks between characters";
+}
+
+TEST_F(TextDc, EllipsesAndModifyString) {
+  struct Case { UINT flag; String text; String expectStart, expectEnd; } cases[] = {
+      {DT_END_ELLIPSIS, "The quick brown fox jumps", "The", "..."},
+      {DT_WORD_ELLIPSIS | DT_END_ELLIPSIS, "The quick brown fox jumps", "The", "..."},
+      {DT_PATH_ELLIPSIS, "c:\\program files\\velmora\\orders.mdb", "c:", "...\\orders.mdb"}};
+  for (const Case& c : cases) {
+    String text = c.text;
+    RECT r{0, 0, Width(c.expectStart + c.expectEnd) + Width("ab"), 20};
+    DrawTextEx(dc, text, -1, &r, c.flag | DT_SINGLELINE | DT_MODIFYSTRING, nullptr);
+    EXPECT_EQ(text.substr(0, c.expectStart.size()), c.expectStart) << text;
+    ASSERT_GE(text.size(), c.expectEnd.size());
+    EXPECT_EQ(text.substr(text.size() - c.expectEnd.size()), c.expectEnd) << text;
+    EXPECT_LE(Width(text), r.Right) << text;
+    if (c.flag & DT_WORD_ELLIPSIS)
+      EXPECT_EQ(text.find("qu..."), String::npos) << "cut at a word boundary: " << text;
+  }
+}
+
+TEST_F(TextDc, PrefixesUnderlineAndMeasureWithoutAmpersand) {
+  RECT calc{0, 0, 1000, 0};
+  DrawText(dc, "&File", -1, &calc, DT_CALCRECT | DT_SINGLELINE);
+  EXPECT_EQ(calc.Right, Width("File"));
+  RECT raw{0, 0, 1000, 0};
+  DrawText(dc, "&File", -1, &raw, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  EXPECT_EQ(raw.Right, Width("&File"));
+  RECT amp{0, 0, 1000, 0};
+  DrawText(dc, "A&&B", -1, &amp, DT_CALCRECT | DT_SINGLELINE);
+  EXPECT_EQ(amp.Right, Width("A&B"));
+
+  TEXTMETRIC tm;
+  GetTextMetrics(dc, &tm);
+  SetBkMode(dc, TRANSPARENT);
+  RECT r{0, 0, 200, 40};
+  Clear();
+  DrawText(dc, "&File", -1, &r, DT_SINGLELINE | DT_PREFIXONLY);
+  EXPECT_EQ(GetPixel(dc, 1, tm.tmAscent + 1), RGB(0, 0, 0)) << "only the underline";
+  EXPECT_EQ(InkPixels(), Width("F"));
+  Clear();
+  DrawText(dc, "&File", -1, &r, DT_SINGLELINE | DT_HIDEPREFIX);
+  EXPECT_NE(GetPixel(dc, 1, tm.tmAscent + 1), RGB(0, 0, 0));
+}
+
+TEST_F(TextDc, VerticalPlacementAndClipping) {
+  TEXTMETRIC tm;
+  GetTextMetrics(dc, &tm);
+  SetBkColor(dc, RGB(0, 0, 255));
+  RECT r{0, 0, 200, 40};
+  Clear();
+  int h = DrawText(dc, "Mid", -1, &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+  int top = (40 - tm.tmHeight) / 2;
+  EXPECT_EQ(h, top + tm.tmHeight);
+  EXPECT_EQ(GetPixel(dc, 100, top), RGB(0, 0, 255));
+  EXPECT_NE(GetPixel(dc, 100, top - 1), RGB(0, 0, 255));
+  Clear();
+  RECT small{0, 0, 5, 40};
+  DrawText(dc, "Wide text", -1, &small, DT_SINGLELINE);
+  EXPECT_NE(GetPixel(dc, 6, 2), RGB(0, 0, 255)) << "clipped to the rectangle";
+  DrawText(dc, "Wide text", -1, &small, DT_SINGLELINE | DT_NOCLIP);
+  EXPECT_EQ(GetPixel(dc, 6, 1), RGB(0, 0, 255));
+}
+
+TEST_F(TextDc, TabsExpandToStops) {
+  SetBkMode(dc, TRANSPARENT);
+  int stops[1] = {40};
+  DWORD ext = GetTabbedTextExtent(dc, "a\tb", -1, 1, stops);
+  EXPECT_EQ(int(ext & 0xFFFF), 40 + Width("b"));
+  RECT r{0, 0, 1000, 0};
+  TEXTMETRIC tm;
+  GetTextMetrics(dc, &tm);
+  DrawText(dc, "a\tb", -1, &r, DT_CALCRECT | DT_EXPANDTABS | DT_SINGLELINE);
+  EXPECT_EQ(r.Right, 8 * tm.tmAveCharWidth + Width("b"));
+}
+
+TEST_F(TextDc, OpaqueExtTextOutFillsTheRectangle) {
+  Clear();
+  SetBkColor(dc, RGB(0, 255, 0));
+  RECT r{10, 10, 50, 30};
+  ExtTextOut(dc, 12, 12, ETO_OPAQUE | ETO_CLIPPED, &r, "Clip me please", -1, nullptr);
+  EXPECT_EQ(GetPixel(dc, 49, 29), RGB(0, 255, 0));
+  EXPECT_EQ(GetPixel(dc, 50, 12), RGB(255, 255, 255)) << "clipped";
+  int dx[3] = {20, 20, 20};
+  Clear();
+  SetBkMode(dc, OPAQUE);
+  ExtTextOut(dc, 0, 0, 0, nullptr, "abc", -1, dx);
+  EXPECT_EQ(GetPixel(dc, 59, 1), RGB(0, 255, 0)) << "the cell spans the given advances";
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "platform/rtl/Streams.h"
+#include "tests/rtl/TempFolder.h"
+
+namespace {
+
+String ReadAll(TStream& stream) {
+  String s(static_cast<size_t>(stream.Size() - stream.Position()), '\0');
+  stream.ReadBuffer(s.data(), static_cast<Integer>(s.size()));
+  return s;
+}
+
+template <class E> String MessageOf(const std::function<void()>& op) {
+  try {
+    op();
+  } catch (const E& e) {
+    return e.Message();
+  }
+  return "no exception";
+}
+
+}  // namespace
+
+TEST(MemoryStream, WriteSeekReadAndGrowWithZeros) {
+  TMemoryStream s;
+  s.WriteBuffer("hello", 5);
+  EXPECT_EQ(s.Position(), 5);
+  EXPECT_EQ(s.Seek(-2, soFromEnd), 3);
+  s.WriteBuffer("P!", 2);
+  EXPECT_EQ(s.Seek(2, soFromCurrent), 7);
+  s.WriteBuffer("x", 1);  // past the end: the gap is zeros
+  EXPECT_EQ(s.Size(), 8);
+  s.SetPosition(0);
+  EXPECT_EQ(ReadAll(s), String("helP!\0\0x", 8));
+  EXPECT_EQ(std::memcmp(s.Memory(), "helP!", 5), 0);
+
+  s.SetSize(3);
+  EXPECT_EQ(s.Position(), 3);
+  char buffer[4];
+  EXPECT_EQ(s.Read(buffer, 4), 0);  // at the end
+  s.Clear();
+  EXPECT_EQ(s.Size(), 0);
+  EXPECT_EQ(s.Position(), 0);
+}
+
+TEST(MemoryStream, ShortReadAndBadSeeksRaise) {
+  TStringStream s("abc");
+  char buffer[8];
+  EXPECT_EQ(s.Read(buffer, 8), 3);  // a plain Read just returns fewer bytes
+  s.SetPosition(1);
+  EXPECT_EQ(MessageOf<EReadError>([&] { s.ReadBuffer(buffer, 3); }), "Stream read error");
+  EXPECT_EQ(MessageOf<EStreamError>([&] { s.Seek(-1, soBeginning); }),
+            "Invalid stream position (-1)");
+  EXPECT_EQ(MessageOf<EStreamError>([&] { s.Seek(0, static_cast<TSeekOrigin>(7)); }),
+            "Invalid seek origin (7)");
+  EXPECT_EQ(MessageOf<EStreamError>([&] { s.CopyFrom(&s, -1); }), "Invalid copy count (-1)");
+}
+
+TEST(StringStream, DataStringFollowsWrites) {
+  TStringStream s("中文");
+  EXPECT_EQ(s.Size(), 6);
+  s.Seek(0, soEnd);
+  s.WriteBuffer("!", 1);
+  EXPECT_EQ(s.DataString(), "中文!");
+}
+
+TEST(Stream, CopyFromCopiesPartOrWhole) {
+  TStringStream source("0123456789");
+  TMemoryStream target;
+  source.SetPosition(2);
+  EXPECT_EQ(target.CopyFrom(&source, 3), 3);
+  EXPECT_EQ(source.Position(), 5);
+  EXPECT_EQ(target.CopyFrom(&source, 0), 10);  // 0: the whole source from its start
+  target.SetPosition(0);
+  EXPECT_EQ(ReadAll(target), "2340123456789");
+  source.SetPosition(8);
+  EXPECT_THROW(target.CopyFrom(&source, 5), EReadError);
+}
+
+class FileStreams : public TempFolder {};
+
+TEST_F(FileStreams, RoundTripThroughFileAndMemory) {
+  std::vector<Byte> bytes(200000);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<Byte>(i * 7);
+  {
+    TFileStream file(Path("data.bin"), fmCreate);
+    file.WriteBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
+    EXPECT_EQ(file.Size(), 200000);
+  }
+  TMemoryStream memory;
+  memory.LoadFromFile(Path("data.bin"));
+  ASSERT_EQ(memory.Size(), 200000);
+  EXPECT_EQ(std::memcmp(memory.Memory(), bytes.data(), bytes.size()), 0);
+  memory.SaveToFile(Path("copy.bin"));
+
+  TFileStream copy(Path("copy.bin"), fmOpenReadWrite);
+  EXPECT_EQ(copy.Seek(-10, soEnd), 199990);
+  Byte last[10];
+  copy.ReadBuffer(last, 10);
+  EXPECT_EQ(std::memcmp(last, bytes.data() + 199990, 10), 0);
+  copy.SetSize(5);
+  EXPECT_EQ(copy.Size(), 5);
+  EXPECT_EQ(copy.Position(), 5);
+}
+
+TEST_F(FileStreams, CreateEmptiesAnExistingFile) {
+  { TFileStream(Path("f"), fmCreate).WriteBuffer("old contents", 12); }
+  TFileStream again(Path("f"), fmCreate);
+  EXPECT_EQ(again.Size(), 0);
+}
+
+TEST_F(FileStreams, OpenAndCreateErrorsNameTheFileAndTheReason) {
+  EXPECT_EQ(MessageOf<EFOpenError>([&] { TFileStream(Path("missing.txt"), fmOpenRead); }),
+            "Cannot open file \"" + Path("missing.txt") + "\". No such file or directory");
+  EXPECT_EQ(MessageOf<EFCreateError>([&] { TFileStream(Path("no/dir/x.txt"), fmCreate); }),
+            "Cannot create file \"" + Path("no/dir/x.txt") + "\". No such file or directory");
+}
+
+TEST_F(FileStreams, WritingAReadOnlyStreamRaisesWithTheReason) {
+  { TFileStream(Path("r"), fmCreate); }
+  TFileStream file(Path("r"), fmOpenRead);
+  EXPECT_EQ(MessageOf<EWriteError>([&] { file.Write("x", 1); }),
+            "Stream write error. Bad file descriptor");
+}
+
+TEST_F(FileStreams, ShareModesConflictAsAdvisoryLocks) {
+  { TFileStream(Path("s"), fmCreate); }
+  struct Case { Word held, wanted; bool opens; } cases[] = {
+      {fmShareExclusive, fmShareExclusive, false},
+      {fmShareExclusive, fmShareDenyWrite, false},
+      {fmShareDenyWrite, fmShareDenyWrite, true},
+      {fmShareDenyWrite, fmShareDenyRead, false},
+      {fmShareExclusive, fmShareDenyNone, true},  // takes no lock, so nothing stops it
+      {fmShareDenyNone, fmShareExclusive, true},
+  };
+  for (const Case& c : cases) {
+    TFileStream held(Path("s"), fmOpenReadWrite | c.held);
+    bool opened = true;
+    try {
+      TFileStream other(Path("s"), fmOpenRead | c.wanted);
+    } catch (const EFOpenError& e) {
+      opened = false;
+      EXPECT_NE(e.Message().find("being used by another process"), String::npos);
+    }
+    EXPECT_EQ(opened, c.opens) << c.held << " then " << c.wanted;
+  }
+}
+
+TEST_F(FileStreams, CreatingALockedFileLeavesItsContents) {
+  { TFileStream(Path("locked"), fmCreate).WriteBuffer("keep", 4); }
+  TFileStream held(Path("locked"), fmOpenRead | fmShareExclusive);
+  EXPECT_THROW(TFileStream(Path("locked"), fmCreate | fmShareExclusive), EFCreateError);
+  EXPECT_EQ(held.Size(), 4);
+}

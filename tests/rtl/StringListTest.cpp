@@ -1,0 +1,358 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/rtl/Files.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/Strings.h"
+#include "tests/rtl/TempFolder.h"
+
+namespace {
+
+std::vector<String> Lines(const TStrings& list) {
+  std::vector<String> lines;
+  for (Integer i = 0; i < list.Count(); ++i) lines.push_back(list[i]);
+  return lines;
+}
+
+std::string ReadBytes(const String& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const String& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// A list that counts its change events.
+struct CountingList : TStringList {
+  int changes = 0, changings = 0;
+  CountingList() {
+    OnChange = TNotifyEvent::FromFunction([this](TObject*) { ++changes; });
+    OnChanging = TNotifyEvent::FromFunction([this](TObject*) { ++changings; });
+  }
+};
+
+class Tracked : public TObject {
+public:
+  explicit Tracked(int& deletions) : deletions_(deletions) {}
+  ~Tracked() override { ++deletions_; }
+
+private:
+  int& deletions_;
+};
+
+}  // namespace
+
+TEST(StringList, TextEndsEveryLineWithCrLf) {
+  TStringList list;
+  EXPECT_EQ(list.Text(), "");
+  list.Add("a");
+  list.Add("");
+  list.Add("中文");
+  EXPECT_EQ(list.Text(), "a\r\n\r\n中文\r\n");
+}
+
+TEST(StringList, SettingTextSplitsOnAnyLineBreak) {
+  struct Case { const char* text; std::vector<String> lines; } cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\r\n", {"a"}},
+      {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+      {"a\n\rb", {"a", "", "b"}},
+      {"a\r\n\r\n", {"a", ""}},
+      {"\n", {""}},
+      {"x\r\r\ny", {"x", "", "y"}},
+  };
+  for (const Case& c : cases) {
+    TStringList list;
+    list.SetText(c.text);
+    EXPECT_EQ(Lines(list), c.lines) << c.text;
+  }
+}
+
+TEST(StringList, CommaTextQuotesWhatNeedsIt) {
+  struct Case { std::vector<String> items; const char* text; } cases[] = {
+      {{}, ""},
+      {{""}, "\"\""},
+      {{"a", "b"}, "a,b"},
+      {{"a b", "c"}, "\"a b\",c"},
+      {{"x,y", "say \"hi\""}, "\"x,y\",\"say \"\"hi\"\"\""},
+      {{"tab\there", "中文"}, "\"tab\there\",中文"},
+      {{"a", "", "b"}, "a,,b"},
+  };
+  for (const Case& c : cases) {
+    TStringList list;
+    for (const String& s : c.items) list.Add(s);
+    EXPECT_EQ(list.CommaText(), c.text);
+  }
+}
+
+TEST(StringList, CommaTextReadsQuotesBlanksAndEmptyItems) {
+  struct Case { const char* text; std::vector<String> items; } cases[] = {
+      {"a,b", {"a", "b"}},
+      {"  a , b  ", {"a", "b"}},
+      {"a b,c", {"a", "b", "c"}},  // blanks split outside quotes
+      {"\"a b\",\"x,y\"", {"a b", "x,y"}},
+      {"\"say \"\"hi\"\"\"", {"say \"hi\""}},
+      {"a,,b", {"a", "", "b"}},
+      {"a,", {"a", ""}},
+      {",", {"", ""}},
+      {"\"\"", {""}},
+      {"\"open", {"open"}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    TStringList list;
+    list.SetCommaText(c.text);
+    EXPECT_EQ(Lines(list), c.items) << c.text;
+  }
+}
+
+TEST(StringList, CommaTextRoundTrips) {
+  TStringList list, copy;
+  for (const char* s : {"", "plain", "with space", "q\"uote", "comma,inside", "line\r\nbreak", "中文"})
+    list.Add(s);
+  copy.SetCommaText(list.CommaText());
+  EXPECT_EQ(Lines(copy), Lines(list));
+}
+
+TEST(StringList, DelimitedTextWithStrictDelimiter) {
+  TStringList list;
+  list.SetDelimiter(';');
+  list.SetQuoteChar('\'');
+  list.SetDelimitedText("a b;'c;d';e");
+  EXPECT_EQ(Lines(list), (std::vector<String>{"a", "b", "c;d", "e"}));
+  list.SetStrictDelimiter(true);
+  list.SetDelimitedText(" a b ;'c;d';e");
+  EXPECT_EQ(Lines(list), (std::vector<String>{" a b ", "c;d", "e"}));
+  EXPECT_EQ(list.DelimitedText(), " a b ;'c;d';e");
+}
+
+TEST(StringList, NamesValuesAndValueFromIndex) {
+  TStringList list;
+  list.SetText("Server=db1\r\nno separator\r\nPort=1433\r\nEmpty=\r\nPath=a=b");
+  EXPECT_EQ(list.Names(0), "Server");
+  EXPECT_EQ(list.Names(1), "");
+  EXPECT_EQ(list.Values("server"), "db1");
+  EXPECT_EQ(list.Values("Path"), "a=b");
+  EXPECT_EQ(list.Values("missing"), "");
+  EXPECT_EQ(list.ValueFromIndex(2), "1433");
+  EXPECT_EQ(list.IndexOfName("PORT"), 2);
+
+  list.SetValues("Port", "1521");
+  list.SetValues("User", "sa");
+  list.SetValues("Server", "");
+  EXPECT_EQ(list.Text(), "no separator\r\nPort=1521\r\nEmpty=\r\nPath=a=b\r\nUser=sa\r\n");
+
+  list.SetNameValueSeparator(':');
+  list.Add("Key:v");
+  EXPECT_EQ(list.Values("key"), "v");
+}
+
+TEST(StringList, SortedFindAndDuplicates) {
+  TStringList list;
+  list.SetSorted(true);
+  for (const char* s : {"pear", "Apple", "banana", "apple"}) list.Add(s);
+  EXPECT_EQ(Lines(list), (std::vector<String>{"Apple", "banana", "pear"}));  // dupIgnore
+
+  Integer index = -1;
+  EXPECT_TRUE(list.Find("BANANA", index));
+  EXPECT_EQ(index, 1);
+  EXPECT_FALSE(list.Find("cherry", index));
+  EXPECT_EQ(index, 2);  // where it would go
+  EXPECT_EQ(list.IndexOf("PEAR"), 2);
+
+  list.SetDuplicates(dupAccept);
+  EXPECT_EQ(list.Add("apple"), 0);
+  EXPECT_EQ(list.Count(), 4);
+  EXPECT_TRUE(list.Find("APPLE", index));
+  EXPECT_EQ(index, 0);
+
+  list.SetDuplicates(dupError);
+  try {
+    list.Add("Pear");
+    FAIL() << "no exception";
+  } catch (const EStringListError& e) {
+    EXPECT_EQ(e.Message(), "String list does not allow duplicates");
+  }
+  EXPECT_EQ(list.Count(), 4);
+}
+
+TEST(StringList, SortedListRefusesPositionalChanges) {
+  TStringList list;
+  list.Add("b");
+  list.Add("a");
+  list.SetSorted(true);
+  EXPECT_EQ(Lines(list), (std::vector<String>{"a", "b"}));
+  for (auto change : std::vector<std::function<void()>>{
+           [&] { list.Insert(0, "z"); }, [&] { list.SetStrings(0, "z"); },
+           [&] { list.Move(0, 1); },
+           [&] { list.CustomSort([](TStringList*, Integer, Integer) { return 0; }); }}) {
+    try {
+      change();
+      ADD_FAILURE() << "no exception";
+    } catch (const EStringListError& e) {
+      EXPECT_EQ(e.Message(), "Operation not allowed on sorted list");
+    }
+  }
+  EXPECT_EQ(Lines(list), (std::vector<String>{"a", "b"}));
+}
+
+TEST(StringList, CaseSensitiveOrderAndLookup) {
+  TStringList list;
+  list.SetCaseSensitive(true);
+  list.SetSorted(true);
+  for (const char* s : {"b", "B", "a", "A"}) list.Add(s);
+  EXPECT_EQ(Lines(list), (std::vector<String>{"a", "A", "b", "B"}));
+  EXPECT_EQ(list.IndexOf("B"), 3);
+  list.SetCaseSensitive(false);
+  list.SetDuplicates(dupError);
+  EXPECT_THROW(list.Add("a"), EStringListError);
+}
+
+TEST(StringList, BadIndexRaisesWithTheIndex) {
+  TStringList list;
+  list.Add("x");
+  struct Case { std::function<void()> op; const char* message; } cases[] = {
+      {[&] { list.Get(1); }, "List index out of bounds (1)"},
+      {[&] { list.Delete(-1); }, "List index out of bounds (-1)"},
+      {[&] { list.Insert(3, "y"); }, "List index out of bounds (3)"},
+      {[&] { list.SetObjects(5, nullptr); }, "List index out of bounds (5)"},
+      {[&] { list.Exchange(0, 2); }, "List index out of bounds (2)"},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.op();
+      ADD_FAILURE() << "no exception for " << c.message;
+    } catch (const EStringListError& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
+  }
+}
+
+TEST(StringList, ChangeEventsAndUpdates) {
+  CountingList list;
+  list.Add("a");
+  list.Add("b");
+  EXPECT_EQ(list.changes, 2);
+  EXPECT_EQ(list.changings, 2);
+
+  list.BeginUpdate();
+  list.BeginUpdate();
+  list.Add("c");
+  list.Delete(0);
+  list.SetText("x\ny\nz");
+  list.EndUpdate();
+  EXPECT_EQ(list.changes, 2);  // still inside the outer update
+  list.EndUpdate();
+  EXPECT_EQ(list.changes, 3);
+  EXPECT_EQ(list.changings, 3);
+
+  list.SetCommaText("1,2,3");  // one update for the whole text
+  EXPECT_EQ(list.changes, 4);
+}
+
+TEST(StringList, CustomSortIsStableAndSortsObjectsAlong) {
+  TStringList list;
+  int tag[4];
+  for (int i = 0; i < 4; ++i) list.AddObject("k" + std::to_string(i % 2), reinterpret_cast<TObject*>(&tag[i]));
+  list.CustomSort([](TStringList* l, Integer a, Integer b) {
+    return -AnsiCompareText(l->Strings(a), l->Strings(b));  // descending
+  });
+  EXPECT_EQ(Lines(list), (std::vector<String>{"k1", "k1", "k0", "k0"}));
+  EXPECT_EQ(list.Objects(0), reinterpret_cast<TObject*>(&tag[1]));
+  EXPECT_EQ(list.Objects(1), reinterpret_cast<TObject*>(&tag[3]));
+  EXPECT_EQ(list.Objects(2), reinterpret_cast<TObject*>(&tag[0]));
+}
+
+TEST(StringList, OwnedObjectsAreDeletedOnDeleteClearAndDestruction) {
+  int deletions = 0;
+  {
+    TStringList list(true);
+    for (int i = 0; i < 4; ++i) list.AddObject("o", new Tracked(deletions));
+    list.Delete(0);
+    EXPECT_EQ(deletions, 1);
+    list.Move(0, 2);  // moving keeps the object
+    EXPECT_EQ(deletions, 1);
+    list.Clear();
+    EXPECT_EQ(deletions, 4);
+    list.AddObject("last", new Tracked(deletions));
+  }
+  EXPECT_EQ(deletions, 5);
+}
+
+TEST(StringList, AssignAddStringsEqualsExchangeMove) {
+  TStringList a, b;
+  a.SetCommaText("one,two,three");
+  a.SetDelimiter(';');
+  b.Assign(&a);
+  EXPECT_TRUE(b.Equals(&a));
+  EXPECT_EQ(b.Delimiter(), ';');
+  b.Exchange(0, 2);
+  EXPECT_EQ(b.CommaText(), "three,two,one");
+  EXPECT_FALSE(b.Equals(&a));
+  b.Move(0, 2);
+  EXPECT_EQ(b.CommaText(), "two,one,three");
+  b.AddStrings(&a);
+  EXPECT_EQ(b.Count(), 6);
+  EXPECT_EQ(b.IndexOf("THREE"), 2);
+  EXPECT_EQ(b.IndexOfObject(nullptr), 0);
+  EXPECT_THROW(b.Assign(nullptr), EConvertError);
+}
+
+class StringListFiles : public TempFolder {};
+
+TEST_F(StringListFiles, LoadsEachEncoding) {
+  struct Case { const char* what; std::string bytes; std::vector<String> lines; } cases[] = {
+      {"UTF-8", "a\r\n中文\n", {"a", "中文"}},
+      {"UTF-8 with mark", "\xEF\xBB\xBFx\r\n测试", {"x", "测试"}},
+      {"UTF-16LE with mark", std::string("\xFF\xFE" "a\0\r\0\n\0\x2D\x4E\x87\x65", 12), {"a", "中文"}},
+      {"code page 936", "\xD6\xD0\xCE\xC4\r\n\xB2\xE2\xCA\xD4 ok", {"中文", "测试 ok"}},
+      {"empty", "", {}},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(Path("in.txt"), c.bytes);
+    TStringList list;
+    list.LoadFromFile(Path("in.txt"));
+    EXPECT_EQ(Lines(list), c.lines) << c.what;
+  }
+}
+
+TEST_F(StringListFiles, SavesEachEncodingAndReadsItBack) {
+  struct Case { TTextEncoding encoding; std::string bytes; } cases[] = {
+      {TTextEncoding::UTF8, "a\r\n中文\r\n"},
+      {TTextEncoding::UTF16LE, std::string("\xFF\xFE" "a\0\r\0\n\0\x2D\x4E\x87\x65\r\0\n\0", 16)},
+      {TTextEncoding::ANSI, "a\r\n\xD6\xD0\xCE\xC4\r\n"},
+  };
+  for (const Case& c : cases) {
+    TStringList list, back;
+    list.SetText("a\n中文");
+    list.SaveToFile(Path("out.txt"), c.encoding);
+    EXPECT_EQ(ReadBytes(Path("out.txt")), c.bytes);
+    back.LoadFromFile(Path("out.txt"));
+    EXPECT_TRUE(back.Equals(&list));
+  }
+}
+
+TEST_F(StringListFiles, StreamsReadFromTheirPosition) {
+  TStringStream stream("skip|one\r\ntwo");
+  stream.SetPosition(5);
+  TStringList list;
+  list.LoadFromStream(&stream);
+  EXPECT_EQ(Lines(list), (std::vector<String>{"one", "two"}));
+  TMemoryStream out;
+  list.SaveToStream(&out);
+  EXPECT_EQ(out.Size(), 10);
+}
+
+TEST_F(StringListFiles, FailedLoadAndSaveRaise) {
+  TStringList list;
+  list.Add("keep");
+  EXPECT_THROW(list.LoadFromFile(Path("missing.txt")), EFOpenError);
+  EXPECT_EQ(list.Count(), 1);
+  EXPECT_THROW(list.SaveToFile(Path("no/such/folder/x.txt")), EFCreateError);
+}
