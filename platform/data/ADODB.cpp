@@ -1,0 +1,584 @@
+#include "platform/data/ADODB.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/data/SqlEngine.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
+using sqlengine::Cell;
+using sqlengine::CellView;
+using sqlengine::Statement;
+
+VCL_IMPLEMENT_CLASS(TADOConnection)
+VCL_IMPLEMENT_CLASS(TCustomADODataSet)
+VCL_IMPLEMENT_CLASS(TADODataSet)
+VCL_IMPLEMENT_CLASS(TADOQuery)
+VCL_IMPLEMENT_CLASS(TADOCommand)
+
+namespace {
+
+// The providers whose files this layer opens (with SQLite).
+bool IsKnownProvider(const String& provider) {
+  return AnsiSameText(provider, "Microsoft.Jet.OLEDB.4.0") ||
+         AnsiSameText(provider, "Microsoft.ACE.OLEDB.12.0");
+}
+
+String Unquote(String v) {
+  v = Trim(v);
+  if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]) v = v.substr(1, v.size() - 2);
+  return v;
+}
+
+// The value of one "Key=Value" part of a connection string ("" when absent).
+String ConnectionProperty(const String& connectionString, const String& key) {
+  size_t start = 0;
+  while (start < connectionString.size()) {
+    size_t end = start;
+    char quote = 0;
+    for (; end < connectionString.size(); ++end) {
+      char c = connectionString[end];
+      if (quote) { if (c == quote) quote = 0; }
+      else if (c == '"' || c == '\'') quote = c;
+      else if (c == ';') break;
+    }
+    String part = connectionString.substr(start, end - start);
+    size_t eq = part.find('=');
+    if (eq != String::npos && AnsiSameText(Trim(part.substr(0, eq)), key)) return Unquote(part.substr(eq + 1));
+    start = end + 1;
+  }
+  return "";
+}
+
+// Binds the parameters of a statement: ":name" markers by name, '?' by position. Values go in
+// by their type, converted to the storage conventions (dates as text, Booleans as 0/1).
+void BindParameters(Statement& st, TParams* params) {
+  for (int i = 1; i <= st.ParamCount(); ++i) {
+    String name = st.ParamName(i);
+    TParam* p = nullptr;
+    if (name.size() > 1 && (name[0] == ':' || name[0] == '@' || name[0] == '$')) p = params->ParamByName(name.substr(1));
+    else if (i <= params->GetCount()) p = params->GetParam(i - 1);
+    else DatabaseErrorFmt(DBMsg::ParameterNotFound, {IntToStr(i)});
+    Cell value = sqlengine::CellFromVariant(p->GetValue());
+    TFieldType type = VarType(p->GetValue()) == varDate ? ftDateTime : p->DataType;
+    st.Bind(i, sqlengine::ToStorage(value, type, 4));
+  }
+}
+
+Integer RunStatement(sqlengine::Database& db, const String& sql, TParams* params) {
+  if (Trim(sql).empty()) DatabaseError(DBMsg::NoSQLStatement);
+  Statement st(db, sql);
+  if (params) BindParameters(st, params);
+  bool changes = !st.IsReadOnly();
+  while (st.Step()) {}
+  return changes ? db.Changes() : 0;
+}
+
+// Whether a SELECT may be read with the rowid of its table: no DISTINCT, grouping or set
+// operation anywhere outside quotes.
+bool IsPlainSelect(const String& sql) {
+  String upper = UpperCase(sql);
+  bool first = true;
+  for (size_t i = 0; i < upper.size();) {
+    char c = upper[i];
+    if (c == '\'' || c == '"' || c == '[' || c == '`') {
+      size_t end = upper.find(c == '[' ? ']' : c, i + 1);
+      i = end == String::npos ? upper.size() : end + 1;
+      continue;
+    }
+    if (std::isalpha(static_cast<unsigned char>(c))) {
+      size_t start = i;
+      while (i < upper.size() && (std::isalnum(static_cast<unsigned char>(upper[i])) || upper[i] == '_')) ++i;
+      String word = upper.substr(start, i - start);
+      if (first && word != "SELECT") return false;
+      first = false;
+      if (word == "DISTINCT" || word == "GROUP" || word == "UNION" || word == "INTERSECT" ||
+          word == "EXCEPT" || word == "HAVING")
+        return false;
+      continue;
+    }
+    ++i;
+  }
+  return !first;
+}
+
+// Puts the rowid in front of the selected columns.
+String WithRowid(const String& sql) {
+  size_t at = UpperCase(sql).find("SELECT");
+  return sql.substr(0, at + 6) + " rowid AS \"velmora$rowid\"," + sql.substr(at + 6);
+}
+
+}  // namespace
+
+// ---- TADOConnection -----------------------------------------------------------------------------
+
+TADOConnection::TADOConnection(TComponent* AOwner) : TComponent(AOwner) {}
+
+TADOConnection::~TADOConnection() {
+  for (TCustomADODataSet* ds : std::vector<TCustomADODataSet*>(dataSets_)) ds->SetConnection(nullptr);
+  db_.reset();
+}
+
+void TADOConnection::DescribePublished(TPublishedInfo& P) {
+  P.Property("ConnectionString", &TADOConnection::GetConnectionString, &TADOConnection::SetConnectionString);
+  P.Property("Mode", &TADOConnection::GetMode, &TADOConnection::SetMode).Default(cmUnknown);
+  P.Property("LoginPrompt", &TADOConnection::LoginPrompt).Default(true);
+  P.Property("KeepConnection", &TADOConnection::KeepConnection).Default(true);
+  P.Property("CommandTimeout", &TADOConnection::CommandTimeout).Default(30);
+  P.Property("Connected", &TADOConnection::GetConnected, &TADOConnection::SetConnected).Default(false);
+  P.Event("BeforeConnect", &TADOConnection::BeforeConnect);
+  P.Event("AfterConnect", &TADOConnection::AfterConnect);
+  P.Event("BeforeDisconnect", &TADOConnection::BeforeDisconnect);
+  P.Event("AfterDisconnect", &TADOConnection::AfterDisconnect);
+}
+
+void TADOConnection::SetConnectionString(const String& value) {
+  if (GetConnected()) DatabaseError("Operation is not allowed when the object is open");
+  connectionString_ = value;
+}
+
+void TADOConnection::SetMode(TConnectMode value) {
+  if (GetConnected()) DatabaseError("Operation is not allowed when the object is open");
+  mode_ = value;
+}
+
+void TADOConnection::SetConnected(bool value) {
+  if (GetComponentState().Contains(csLoading)) {
+    streamedConnected_ = value;
+    return;
+  }
+  if (value) Open();
+  else Close();
+}
+
+void TADOConnection::Loaded() {
+  TComponent::Loaded();
+  if (streamedConnected_) Open();
+}
+
+void TADOConnection::Open() {
+  if (GetConnected()) return;
+  if (BeforeConnect) BeforeConnect(this);
+  if (Trim(connectionString_).empty()) DatabaseError(DBMsg::MissingConnection);
+  String provider = ConnectionProperty(connectionString_, "Provider");
+  if (!IsKnownProvider(provider)) DatabaseErrorFmt(DBMsg::UnknownProvider, {provider});
+  String file = ConnectionProperty(connectionString_, "Data Source");
+  if (file.empty()) DatabaseError("The connection string names no Data Source");
+  db_ = std::make_unique<sqlengine::Database>(NativePath(file), std::max(0, CommandTimeout) * 1000);
+  // Exclusive modes keep the file locked against other connections once it has been touched.
+  if (mode_ == cmShareExclusive || mode_ == cmShareDenyWrite || mode_ == cmShareDenyRead)
+    db_->Exec("PRAGMA locking_mode = EXCLUSIVE");
+  transLevel_ = 0;
+  if (AfterConnect) AfterConnect(this);
+}
+
+void TADOConnection::Close() {
+  if (!GetConnected()) return;
+  if (BeforeDisconnect) BeforeDisconnect(this);
+  for (TCustomADODataSet* ds : std::vector<TCustomADODataSet*>(dataSets_)) ds->Close();
+  db_.reset();  // an open transaction is rolled back by the engine
+  transLevel_ = 0;
+  if (AfterDisconnect) AfterDisconnect(this);
+}
+
+sqlengine::Database& TADOConnection::Database() {
+  Open();
+  return *db_;
+}
+
+Integer TADOConnection::Execute(const String& commandText) {
+  return RunStatement(Database(), commandText, nullptr);
+}
+
+Integer TADOConnection::BeginTrans() {
+  sqlengine::Database& db = Database();
+  db.Exec(transLevel_ == 0 ? String("BEGIN IMMEDIATE") : "SAVEPOINT level" + IntToStr(transLevel_));
+  return ++transLevel_;
+}
+
+void TADOConnection::CommitTrans() {
+  if (transLevel_ == 0) DatabaseError("No transaction is active");
+  --transLevel_;
+  db_->Exec(transLevel_ == 0 ? String("COMMIT") : "RELEASE level" + IntToStr(transLevel_));
+}
+
+void TADOConnection::RollbackTrans() {
+  if (transLevel_ == 0) DatabaseError("No transaction is active");
+  --transLevel_;
+  if (transLevel_ == 0) db_->Exec("ROLLBACK");
+  else db_->Exec("ROLLBACK TO level" + IntToStr(transLevel_) + "; RELEASE level" + IntToStr(transLevel_));
+}
+
+bool TADOConnection::InTransaction() const { return transLevel_ > 0; }
+
+// ---- TCustomADODataSet --------------------------------------------------------------------------
+
+TCustomADODataSet::TCustomADODataSet(TComponent* AOwner)
+    : TDataSet(AOwner), parameters_(std::make_unique<TParameters>(this)) {}
+
+TCustomADODataSet::~TCustomADODataSet() { SetConnection(nullptr); }
+
+void TCustomADODataSet::DescribePublished(TPublishedInfo& P) {
+  P.Property("Connection", &TCustomADODataSet::GetConnection, &TCustomADODataSet::SetConnection);
+  P.Property("CommandText", &TCustomADODataSet::GetCommandText, &TCustomADODataSet::SetCommandText);
+  P.Property("CommandType", &TCustomADODataSet::GetCommandType, &TCustomADODataSet::SetCommandType).Default(cmdText);
+  P.Property("CursorType", &TCustomADODataSet::CursorType).Default(ctKeyset);
+  P.Property("CursorLocation", &TCustomADODataSet::CursorLocation).Default(clUseClient);
+  P.Property("LockType", &TCustomADODataSet::GetLockType, &TCustomADODataSet::SetLockType).Default(ltOptimistic);
+}
+
+void TCustomADODataSet::SetConnection(TADOConnection* value) {
+  if (value == connection_) return;
+  if (GetActive()) Close();
+  if (connection_) {
+    auto& list = connection_->dataSets_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    connection_->RemoveFreeNotification(this);
+  }
+  connection_ = value;
+  if (value) {
+    value->dataSets_.push_back(this);
+    value->FreeNotification(this);
+  }
+}
+
+void TCustomADODataSet::Notification(TComponent* AComponent, TOperation Operation) {
+  TDataSet::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == connection_) SetConnection(nullptr);
+}
+
+void TCustomADODataSet::SetCommandText(const String& value) {
+  if (GetActive()) Close();
+  commandText_ = value;
+  if (commandType_ == cmdText) parameters_->ParseSQL(value, true);
+}
+
+void TCustomADODataSet::SetCommandType(TCommandType value) {
+  if (GetActive()) Close();
+  commandType_ = value;
+}
+
+void TCustomADODataSet::SetLockType(TADOLockType value) {
+  CheckInactive();
+  lockType_ = value;
+  holdChanges_ = value == ltBatchOptimistic;
+}
+
+bool TCustomADODataSet::CanModifyData() const { return lockType_ != ltReadOnly && !table_.empty(); }
+
+String TCustomADODataSet::SelectText() const {
+  if (commandType_ == cmdTable || commandType_ == cmdTableDirect)
+    return "SELECT * FROM " + sqlengine::QuoteIdentifier(Trim(commandText_));
+  if (commandType_ != cmdText && commandType_ != cmdUnknown)
+    DatabaseError("This command type is not supported by the database engine");
+  if (Trim(commandText_).empty()) DatabaseError(DBMsg::NoSQLStatement);
+  return commandText_;
+}
+
+void TCustomADODataSet::InternalOpen() {
+  if (!connection_) DatabaseError(DBMsg::MissingConnection);
+  sqlengine::Database& db = connection_->Database();
+  String sql = SelectText();
+  auto st = std::make_unique<Statement>(db, sql);
+  if (st->ColumnCount() == 0 || !st->IsReadOnly()) DatabaseError(DBMsg::NoResultSet);
+  // One table behind every column that has one: the rows can be written back by rowid.
+  table_.clear();
+  bool oneTable = true;
+  for (int c = 0; c < st->ColumnCount(); ++c) {
+    String t = st->OriginTable(c);
+    if (t.empty()) continue;
+    if (table_.empty()) table_ = t;
+    else if (t != table_) oneTable = false;
+  }
+  if (!oneTable || !IsPlainSelect(sql)) table_.clear();
+  bool withRowid = false;
+  if (!table_.empty()) {
+    try {
+      auto keyed = std::make_unique<Statement>(db, WithRowid(sql));
+      st = std::move(keyed);
+      withRowid = true;
+    } catch (const EDatabaseError&) {
+      table_.clear();  // e.g. a join: the rowid is ambiguous, so the result stays read-only
+    }
+  }
+  BindParameters(*st, parameters_.get());
+  DescribeColumns(*st, withRowid ? 1 : 0);
+  LoadRows(*st, withRowid ? 1 : 0, withRowid);
+}
+
+void TCustomADODataSet::DescribeColumns(Statement& st, Integer first) {
+  columns_.clear();
+  for (int c = first; c < st.ColumnCount(); ++c) {
+    Column col;
+    String declared = st.DeclaredType(c);
+    String table = st.OriginTable(c);
+    if (!table_.empty() && table == table_) col.origin = st.OriginColumn(c);
+    bool autoInc = !col.origin.empty() && sqlengine::IsAutoIncrementColumn(connection_->Database(), table, col.origin, declared);
+    sqlengine::ColumnType type = sqlengine::MapDeclaredType(declared, autoInc);
+    String name = st.ColumnName(c);
+    for (int n = 1; FieldDefs.IndexOf(name) >= 0; ++n) name = st.ColumnName(c) + "_" + IntToStr(n);
+    TFieldDef& def = FieldDefs.Add(name, type.type, type.type == ftBCD ? type.scale : type.size);
+    def.Precision = type.precision;
+    def.ReadOnly = col.origin.empty() || type.type == ftAutoInc;
+    if (!col.origin.empty()) def.Origin = table + "." + col.origin;
+    col.type = type.type;
+    col.scale = type.scale;
+    columns_.push_back(col);
+  }
+}
+
+void TCustomADODataSet::LoadRows(Statement& st, Integer first, bool withRowid) {
+  Integer count = static_cast<Integer>(columns_.size());
+  sqlengine::PackedRow::Builder row(count);
+  bool typesKnown = false;
+  while (st.Step()) {
+    if (!typesKnown) {
+      // Computed columns have no declared type: their first value decides.
+      for (Integer c = 0; c < count; ++c)
+        if (FieldDefs[c].DataType == ftUnknown) {
+          sqlengine::ColumnType t = sqlengine::TypeOfValue(st.Column(c + first).kind);
+          FieldDefs[c].DataType = columns_[c].type = t.type;
+          FieldDefs[c].Size = t.size;
+        }
+      typesKnown = true;
+    }
+    for (Integer c = 0; c < count; ++c) {
+      CellView v = st.Column(c + first);
+      sqlengine::FromStorage(v, columns_[c].type);
+      row.Add(v);
+    }
+    AddLoadedRecord(withRowid ? st.Column(0).i : 0, row.Finish());
+  }
+  for (Integer c = 0; c < count; ++c)
+    if (FieldDefs[c].DataType == ftUnknown) FieldDefs[c].DataType = columns_[c].type = ftWideString, FieldDefs[c].Size = 255;
+}
+
+void TCustomADODataSet::InternalClose() {
+  statements_.clear();
+  columns_.clear();
+}
+
+Statement& TCustomADODataSet::Prepared(const String& sql) {
+  for (auto& [text, st] : statements_)
+    if (text == sql) {
+      st->Reset();
+      return *st;
+    }
+  statements_.emplace_back(sql, std::make_unique<Statement>(connection_->Database(), sql));
+  return *statements_.back().second;
+}
+
+namespace {
+// Ends a statement's run when leaving the scope, so no read stays open between writes.
+struct ResetOnExit {
+  Statement& st;
+  ~ResetOnExit() { st.Reset(); }
+};
+}  // namespace
+
+String TCustomADODataSet::OriginList() const {
+  String list;
+  for (const Column& c : columns_)
+    if (!c.origin.empty()) list += (list.empty() ? "" : ", ") + sqlengine::QuoteIdentifier(c.origin);
+  return list;
+}
+
+// Reads the stored row again and compares it with the values it had when this dataset read it.
+void TCustomADODataSet::CheckRowUnchanged(Int64 rowid, const std::vector<Cell>& original) {
+  Statement& st = Prepared("SELECT " + OriginList() + " FROM " + sqlengine::QuoteIdentifier(table_) + " WHERE rowid = ?");
+  ResetOnExit done{st};
+  st.Bind(1, Cell::Int(rowid));
+  if (!st.Step()) DatabaseError(DBMsg::RowNotLocated);
+  int at = 0;
+  for (size_t c = 0; c < columns_.size(); ++c) {
+    if (columns_[c].origin.empty()) continue;
+    CellView now = st.Column(at++);
+    sqlengine::FromStorage(now, columns_[c].type);
+    if (!(now.ToCell() == original[c])) DatabaseError(DBMsg::RowNotLocated);
+  }
+}
+
+void TCustomADODataSet::WriteUpdate(Int64 rowid, const std::vector<Cell>& original, const std::vector<Cell>& values) {
+  String sets;
+  std::vector<size_t> changed;
+  for (size_t c = 0; c < columns_.size(); ++c)
+    if (!columns_[c].origin.empty() && !(values[c] == original[c])) {
+      sets += (sets.empty() ? "" : ", ") + sqlengine::QuoteIdentifier(columns_[c].origin) + " = ?";
+      changed.push_back(c);
+    }
+  if (changed.empty()) return;
+  CheckRowUnchanged(rowid, original);
+  Statement& st = Prepared("UPDATE " + sqlengine::QuoteIdentifier(table_) + " SET " + sets + " WHERE rowid = ?");
+  ResetOnExit done{st};
+  int i = 1;
+  for (size_t c : changed) st.Bind(i++, sqlengine::ToStorage(values[c], columns_[c].type, columns_[c].scale));
+  st.Bind(i, Cell::Int(rowid));
+  while (st.Step()) {}
+  if (connection_->Database().Changes() != 1) DatabaseError(DBMsg::RowNotLocated);
+}
+
+Int64 TCustomADODataSet::WriteInsert(std::vector<Cell>& values) {
+  String names, marks;
+  std::vector<size_t> given;
+  for (size_t c = 0; c < columns_.size(); ++c)
+    if (!columns_[c].origin.empty() && !values[c].IsNull()) {
+      names += (names.empty() ? "" : ", ") + sqlengine::QuoteIdentifier(columns_[c].origin);
+      marks += marks.empty() ? "?" : ", ?";
+      given.push_back(c);
+    }
+  String table = sqlengine::QuoteIdentifier(table_);
+  String sql = given.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
+                             : "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")";
+  // The row comes back with the insert, so auto-increment values and defaults show.
+  Statement& st = Prepared(sql + " RETURNING " + OriginList());
+  ResetOnExit done{st};
+  int i = 1;
+  for (size_t c : given) st.Bind(i++, sqlengine::ToStorage(values[c], columns_[c].type, columns_[c].scale));
+  if (!st.Step()) DatabaseError(DBMsg::RowNotLocated);
+  int at = 0;
+  for (size_t c = 0; c < columns_.size(); ++c) {
+    if (columns_[c].origin.empty()) continue;
+    CellView v = st.Column(at++);
+    sqlengine::FromStorage(v, columns_[c].type);
+    values[c] = v.ToCell();
+  }
+  while (st.Step()) {}
+  return connection_->Database().LastInsertRowid();
+}
+
+void TCustomADODataSet::WriteDelete(Int64 rowid, const std::vector<Cell>& original) {
+  CheckRowUnchanged(rowid, original);
+  Statement& st = Prepared("DELETE FROM " + sqlengine::QuoteIdentifier(table_) + " WHERE rowid = ?");
+  ResetOnExit done{st};
+  st.Bind(1, Cell::Int(rowid));
+  while (st.Step()) {}
+  if (connection_->Database().Changes() != 1) DatabaseError(DBMsg::RowNotLocated);
+}
+
+void TCustomADODataSet::InternalPost(Integer record, bool inserting, std::vector<Cell>& values) {
+  if (holdChanges_) return;
+  sqlengine::WriteTransaction tx(connection_->Database());
+  if (inserting) SetRecordKey(record, WriteInsert(values));
+  else WriteUpdate(RecordKey(record), RecordValues(record), values);
+  tx.Commit();
+}
+
+void TCustomADODataSet::InternalDelete(Integer record) {
+  if (holdChanges_) return;
+  sqlengine::WriteTransaction tx(connection_->Database());
+  WriteDelete(RecordKey(record), RecordValues(record));
+  tx.Commit();
+}
+
+void TCustomADODataSet::UpdateBatch(TAffectRecords) {
+  CheckActive();
+  CheckBrowseMode();
+  std::vector<Integer> pending = PendingRecords();
+  if (pending.empty()) return;
+  // The client copy changes only after the transaction committed, so a failure keeps it as is.
+  struct Inserted {
+    Integer record;
+    Int64 rowid;
+    std::vector<Cell> values;
+  };
+  std::vector<Inserted> inserted;
+  {
+    sqlengine::WriteTransaction tx(connection_->Database());
+    for (Integer record : pending) {
+      switch (RecordStatus(record)) {
+        case usInserted: {
+          std::vector<Cell> values = RecordValues(record);
+          Int64 rowid = WriteInsert(values);
+          inserted.push_back({record, rowid, std::move(values)});
+          break;
+        }
+        case usModified: WriteUpdate(RecordKey(record), OriginalValues(record), RecordValues(record)); break;
+        case usDeleted: WriteDelete(RecordKey(record), OriginalValues(record)); break;
+        default: break;
+      }
+    }
+    tx.Commit();
+  }
+  for (Inserted& i : inserted) {
+    SetRecordKey(i.record, i.rowid);
+    SetRecordValues(i.record, std::move(i.values));
+  }
+  AcceptPendingChanges();
+  DataEvent(deDataSetChange, 0);
+}
+
+void TCustomADODataSet::CancelBatch(TAffectRecords) {
+  CheckActive();
+  DiscardPendingChanges();
+}
+
+void TCustomADODataSet::Requery() {
+  CheckBrowseMode();
+  if (!PendingRecords().empty()) DatabaseError(DBMsg::PendingChanges);
+  Close();
+  Open();
+}
+
+Integer TCustomADODataSet::ExecuteCommand() {
+  if (!connection_) DatabaseError(DBMsg::MissingConnection);
+  if (commandType_ == cmdTable || commandType_ == cmdTableDirect) DatabaseError(DBMsg::NoSQLStatement);
+  return RunStatement(connection_->Database(), commandText_, parameters_.get());
+}
+
+// ---- TADOQuery ----------------------------------------------------------------------------------
+
+TADOQuery::TADOQuery(TComponent* AOwner) : TCustomADODataSet(AOwner), sql_(std::make_unique<TStringList>()) {
+  sql_->OnChange = TNotifyEvent::Bind<&TADOQuery::SQLChanged>(this);
+}
+
+void TADOQuery::DescribePublished(TPublishedInfo& P) {
+  P.Property("SQL", &TADOQuery::GetSQL, &TADOQuery::SetSQL);
+}
+
+void TADOQuery::SetSQL(TStrings* value) { sql_->Assign(value); }
+
+void TADOQuery::SQLChanged(TObject*) {
+  String text = sql_->Text();
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  SetCommandText(text);
+}
+
+Integer TADOQuery::ExecSQL() {
+  RowsAffected = ExecuteCommand();
+  return RowsAffected;
+}
+
+// ---- TADOCommand --------------------------------------------------------------------------------
+
+TADOCommand::TADOCommand(TComponent* AOwner) : TComponent(AOwner), parameters_(std::make_unique<TParameters>(this)) {}
+
+TADOCommand::~TADOCommand() { SetConnection(nullptr); }
+
+void TADOCommand::DescribePublished(TPublishedInfo& P) {
+  P.Property("Connection", &TADOCommand::GetConnection, &TADOCommand::SetConnection);
+  P.Property("CommandText", &TADOCommand::GetCommandText, &TADOCommand::SetCommandText);
+  P.Property("CommandType", &TADOCommand::CommandType).Default(cmdText);
+}
+
+void TADOCommand::SetConnection(TADOConnection* value) {
+  if (connection_) connection_->RemoveFreeNotification(this);
+  connection_ = value;
+  if (value) value->FreeNotification(this);
+}
+
+void TADOCommand::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == connection_) connection_ = nullptr;
+}
+
+void TADOCommand::SetCommandText(const String& value) {
+  commandText_ = value;
+  parameters_->ParseSQL(value, true);
+}
+
+Integer TADOCommand::Execute() {
+  if (!connection_) DatabaseError(DBMsg::MissingConnection);
+  return RunStatement(connection_->Database(), commandText_, parameters_.get());
+}

@@ -1,0 +1,868 @@
+#pragma once
+// The dataset model: fields, datasets, data sources and data links, as the application's screens,
+// grids, editors and reports use them.
+//
+// A dataset holds its records on the client (a snapshot read when it opens); the engine under a
+// concrete dataset (platform/data/ADODB.h) only reads and writes them. Fields read and write the
+// active record; while a data link looks at another record of its window, the active record is
+// that one. Bookmarks are strings that compare in dataset order.
+
+#include <memory>
+#include <vector>
+
+#include "platform/classes/Classes.h"
+#include "platform/data/DBCommon.h"
+#include "platform/rtl/Events.h"
+#include "platform/rtl/Set.h"
+#include "platform/rtl/Variant.h"
+
+namespace sqlengine {
+struct Cell;
+struct CellView;
+class PackedRow;
+}  // namespace sqlengine
+
+class TDataSet;
+class TField;
+class TFields;
+class TDataSource;
+class TDataLink;
+class TFieldDefs;
+struct TDataSetStore;
+class TFilterExpression;
+
+enum TDataSetState {
+  dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey, dsCalcFields, dsFilter, dsNewValue,
+  dsOldValue, dsCurValue, dsBlockRead, dsInternalCalc, dsOpening
+};
+
+enum TDataEvent {
+  deFieldChange, deRecordChange, deDataSetChange, deDataSetScroll, deLayoutChange,
+  deUpdateRecord, deUpdateState, deCheckBrowseMode, dePropertyChange, deFieldListChange,
+  deFocusControl, deParentScroll, deConnectChange, deReconcileError, deDisabledStateChange
+};
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+VCL_ENUM_TYPEINFO(TAlignment, "taLeftJustify", "taRightJustify", "taCenter")
+
+enum TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc, fkAggregate };
+VCL_ENUM_TYPEINFO(TFieldKind, "fkData", "fkCalculated", "fkLookup", "fkInternalCalc", "fkAggregate")
+enum TLocateOption { loCaseInsensitive, loPartialKey };
+using TLocateOptions = Set<TLocateOption>;
+enum TFilterOption { foCaseInsensitive, foNoPartialCompare };
+using TFilterOptions = Set<TFilterOption>;
+enum TDataAction { daFail, daAbort, daRetry };
+enum TUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };
+
+// A bookmark names one record; two bookmarks compare in the dataset's order. Empty = none.
+using TBookmark = String;
+using TBookmarkStr = String;
+
+using TDataSetNotifyEvent = TEvent<void(TDataSet* DataSet)>;
+using TDataSetErrorEvent = TEvent<void(TDataSet* DataSet, EDatabaseError* E, TDataAction& Action)>;
+using TFilterRecordEvent = TEvent<void(TDataSet* DataSet, bool& Accept)>;
+using TFieldNotifyEvent = TEvent<void(TField* Sender)>;
+using TFieldGetTextEvent = TEvent<void(TField* Sender, String& Text, bool DisplayText)>;
+using TFieldSetTextEvent = TEvent<void(TField* Sender, const String& Text)>;
+using TDataChangeEvent = TEvent<void(TObject* Sender, TField* Field)>;
+
+// ---- field definitions --------------------------------------------------------------------------
+
+class TFieldDef {
+public:
+  String Name;
+  TFieldType DataType = ftUnknown;
+  Integer Size = 0;
+  Integer Precision = 0;
+  bool Required = false;
+  bool ReadOnly = false;
+  Integer FieldNo = 0;  // 1-based column of the record
+  String Origin;        // "table.column" when the column comes from a table
+};
+
+class TFieldDefs {
+public:
+  Integer Count() const { return static_cast<Integer>(defs_.size()); }
+  TFieldDef& operator[](Integer i) { return defs_.at(i); }
+  const TFieldDef& operator[](Integer i) const { return defs_.at(i); }
+  TFieldDef& Add(const String& name, TFieldType type, Integer size = 0, bool required = false);
+  Integer IndexOf(const String& name) const;  // case-insensitive; -1 when absent
+  TFieldDef* Find(const String& name);
+  void Clear() { defs_.clear(); }
+  bool Updated = false;
+
+private:
+  std::vector<TFieldDef> defs_;
+};
+
+// ---- fields -------------------------------------------------------------------------------------
+
+class TField : public TComponent {
+  VCL_DECLARE_CLASS(TField, TComponent)
+public:
+  using CreateArg = TComponent*;
+  explicit TField(TComponent* AOwner);
+  ~TField() override;
+  static void DescribePublished(TPublishedInfo& P);
+
+  TDataSet* GetDataSet() const { return dataSet_; }
+  void SetDataSet(TDataSet* value);
+  const String& GetFieldName() const { return fieldName_; }
+  void SetFieldName(const String& value);
+  TFieldKind GetFieldKind() const { return fieldKind_; }
+  void SetFieldKind(TFieldKind value);
+  TFieldType GetDataType() const { return dataType_; }
+  Integer GetSize() const { return size_; }
+  virtual void SetSize(Integer value);
+  Integer GetFieldNo() const { return fieldNo_; }
+  String GetDisplayLabel() const { return displayLabel_.empty() ? fieldName_ : displayLabel_; }
+  void SetDisplayLabel(const String& v);
+  String GetDisplayName() const { return GetDisplayLabel(); }
+  Integer GetDisplayWidth() const;
+  void SetDisplayWidth(Integer v);
+  TAlignment GetAlignment() const { return alignment_; }
+  void SetAlignment(TAlignment v);
+  bool GetVisible() const { return visible_; }
+  void SetVisible(bool v);
+  bool GetReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool v);
+  bool GetRequired() const { return required_; }
+  void SetRequired(bool v) { required_ = v; }
+  Integer GetIndex() const;
+  void SetIndex(Integer v);
+  const String& GetOrigin() const { return origin_; }
+  void SetOrigin(const String& v) { origin_ = v; }
+  const String& GetEditMask() const { return editMask_; }
+  void SetEditMask(const String& v);
+  const String& GetDisplayFormat() const { return displayFormat_; }
+  void SetDisplayFormat(const String& v);
+  const String& GetEditFormat() const { return editFormat_; }
+  void SetEditFormat(const String& v);
+  bool IsBlob() const;
+  bool GetLookup() const { return fieldKind_ == fkLookup; }
+  bool GetCalculated() const { return fieldKind_ == fkCalculated || fieldKind_ == fkInternalCalc; }
+
+  // Lookup fields: the record of LookupDataSet whose LookupKeyFields equal this dataset's
+  // KeyFields gives LookupResultField.
+  String KeyFields, LookupKeyFields, LookupResultField;
+  TDataSet* GetLookupDataSet() const { return lookupDataSet_; }
+  void SetLookupDataSet(TDataSet* v);
+
+  // Values of the active record.
+  bool IsNull() const;
+  void Clear();
+  Variant GetValue() const { return GetAsVariant(); }
+  void SetValue(const Variant& v) { SetAsVariant(v); }
+  virtual Variant GetAsVariant() const;
+  virtual void SetAsVariant(const Variant& v);
+  virtual String GetAsString() const;
+  virtual void SetAsString(const String& v);
+  WideString GetAsWideString() const;
+  void SetAsWideString(const WideString& v);
+  virtual Integer GetAsInteger() const;
+  virtual void SetAsInteger(Integer v);
+  virtual Int64 GetAsLargeInt() const;
+  virtual void SetAsLargeInt(Int64 v);
+  virtual double GetAsFloat() const;
+  virtual void SetAsFloat(double v);
+  virtual Currency GetAsCurrency() const;
+  virtual void SetAsCurrency(Currency v);
+  virtual bool GetAsBoolean() const;
+  virtual void SetAsBoolean(bool v);
+  virtual TDateTime GetAsDateTime() const;
+  virtual void SetAsDateTime(TDateTime v);
+  // The text the field shows (DisplayText) and the text it is edited with (Text).
+  String GetDisplayText() const;
+  String GetText() const;
+  void SetText(const String& v);
+  virtual bool IsValidChar(char ch) const;
+  bool CanModify() const;
+  void FocusControl();
+  // Raises the platform's conversion errors of this field for a value it cannot hold.
+  void Validate();
+
+  TFieldNotifyEvent OnChange;
+  TFieldNotifyEvent OnValidate;
+  TFieldGetTextEvent OnGetText;
+  TFieldSetTextEvent OnSetText;
+
+protected:
+  TField(TComponent* AOwner, TFieldType type, Integer size);
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  // The text of the value; DisplayText chooses DisplayFormat over EditFormat.
+  virtual String GetTextOf(bool displayText) const;
+  virtual Integer DefaultWidth() const { return 10; }
+  virtual String ClassDesc() const;
+  [[noreturn]] void AccessError(const char* typeName) const;
+  [[noreturn]] void RangeError(const String& value, const String& min, const String& max) const;
+  sqlengine::CellView ReadCell() const;
+  void SetCell(const sqlengine::Cell& value);
+  void SetNull();
+  // A string value stored in whatever cell kind the column gave (computed columns vary).
+  String CellAsString() const;
+  TFieldType dataType_;
+  Integer size_;
+
+  void Changed();
+
+private:
+  friend class TDataSet;
+  friend class TFields;
+  TDataSet* dataSet_ = nullptr;
+  TDataSet* lookupDataSet_ = nullptr;
+  String fieldName_, displayLabel_, origin_, editMask_, displayFormat_, editFormat_;
+  TFieldKind fieldKind_ = fkData;
+  Integer fieldNo_ = 0;     // 1-based column of the record; 0 for calculated and lookup fields
+  Integer calcSlot_ = -1;   // slot in the record's calculated values
+  Integer displayWidth_ = 0;
+  TAlignment alignment_ = taLeftJustify;
+  bool visible_ = true, readOnly_ = false, required_ = false;
+};
+
+using TFieldClass = const TMetaClass*;
+
+class TStringField : public TField {
+  VCL_DECLARE_CLASS(TStringField, TField)
+public:
+  explicit TStringField(TComponent* AOwner) : TStringField(AOwner, ftString) {}
+  String GetAsString() const override;
+  void SetAsString(const String& v) override;
+  Integer GetAsInteger() const override;
+  Int64 GetAsLargeInt() const override;
+  double GetAsFloat() const override;
+  bool GetAsBoolean() const override;
+  TDateTime GetAsDateTime() const override;
+  Variant GetAsVariant() const override;
+  void SetAsVariant(const Variant& v) override;
+  void SetAsInteger(Integer v) override { SetAsString(IntToString(v)); }
+  void SetAsLargeInt(Int64 v) override { SetAsString(IntToString(v)); }
+  void SetAsFloat(double v) override;
+  void SetAsBoolean(bool v) override { SetAsString(v ? "True" : "False"); }
+  void SetAsDateTime(TDateTime v) override;
+
+protected:
+  TStringField(TComponent* AOwner, TFieldType type);
+  String GetTextOf(bool displayText) const override { return GetAsString(); }
+  Integer DefaultWidth() const override { return size_; }
+
+private:
+  static String IntToString(Int64 v);
+};
+
+class TWideStringField : public TStringField {
+  VCL_DECLARE_CLASS(TWideStringField, TStringField)
+public:
+  explicit TWideStringField(TComponent* AOwner) : TStringField(AOwner, ftWideString) {}
+};
+
+class TGuidField : public TStringField {
+  VCL_DECLARE_CLASS(TGuidField, TStringField)
+public:
+  explicit TGuidField(TComponent* AOwner);
+};
+
+// Integer fields: TSmallintField, TIntegerField, TWordField, TAutoIncField, TLargeintField.
+class TNumericField : public TField {
+  VCL_DECLARE_CLASS(TNumericField, TField)
+public:
+  bool IsValidChar(char ch) const override;
+
+protected:
+  TNumericField(TComponent* AOwner, TFieldType type);
+};
+
+class TIntegerField : public TNumericField {
+  VCL_DECLARE_CLASS(TIntegerField, TNumericField)
+public:
+  explicit TIntegerField(TComponent* AOwner) : TIntegerField(AOwner, ftInteger) {}
+  Int64 MinValue = 0, MaxValue = 0;  // 0 and 0: the type's own range
+  Variant GetAsVariant() const override;
+  void SetAsVariant(const Variant& v) override;
+  String GetAsString() const override;
+  void SetAsString(const String& v) override;
+  Integer GetAsInteger() const override;
+  void SetAsInteger(Integer v) override { SetAsLargeInt(v); }
+  Int64 GetAsLargeInt() const override;
+  void SetAsLargeInt(Int64 v) override;
+  double GetAsFloat() const override { return static_cast<double>(GetAsLargeInt()); }
+  void SetAsFloat(double v) override;
+  Currency GetAsCurrency() const override { return Currency::FromInt(GetAsLargeInt()); }
+  bool GetAsBoolean() const override { return GetAsLargeInt() != 0; }
+
+protected:
+  TIntegerField(TComponent* AOwner, TFieldType type);
+  String GetTextOf(bool displayText) const override;
+  Int64 TypeMin() const;
+  Int64 TypeMax() const;
+};
+
+class TSmallintField : public TIntegerField {
+  VCL_DECLARE_CLASS(TSmallintField, TIntegerField)
+public:
+  explicit TSmallintField(TComponent* AOwner) : TIntegerField(AOwner, ftSmallint) {}
+};
+class TWordField : public TIntegerField {
+  VCL_DECLARE_CLASS(TWordField, TIntegerField)
+public:
+  explicit TWordField(TComponent* AOwner) : TIntegerField(AOwner, ftWord) {}
+};
+class TAutoIncField : public TIntegerField {
+  VCL_DECLARE_CLASS(TAutoIncField, TIntegerField)
+public:
+  explicit TAutoIncField(TComponent* AOwner);
+};
+class TLargeintField : public TIntegerField {
+  VCL_DECLARE_CLASS(TLargeintField, TIntegerField)
+public:
+  explicit TLargeintField(TComponent* AOwner) : TIntegerField(AOwner, ftLargeint) {}
+};
+
+// Real-valued fields: TFloatField, TCurrencyField, TBCDField, TFMTBCDField.
+class TFloatField : public TNumericField {
+  VCL_DECLARE_CLASS(TFloatField, TNumericField)
+public:
+  explicit TFloatField(TComponent* AOwner) : TFloatField(AOwner, ftFloat) {}
+  double MinValue = 0, MaxValue = 0;  // both 0: no range
+  Integer Precision = 15;
+  bool CurrencyFormat = false;  // the Currency property: show values as money
+  Variant GetAsVariant() const override;
+  void SetAsVariant(const Variant& v) override;
+  String GetAsString() const override;
+  void SetAsString(const String& v) override;
+  Integer GetAsInteger() const override;
+  Int64 GetAsLargeInt() const override;
+  void SetAsInteger(Integer v) override { SetAsFloat(v); }
+  void SetAsLargeInt(Int64 v) override { SetAsFloat(static_cast<double>(v)); }
+  double GetAsFloat() const override;
+  void SetAsFloat(double v) override;
+  Currency GetAsCurrency() const override;
+  void SetAsCurrency(Currency v) override { SetAsFloat(v.ToDouble()); }
+
+protected:
+  TFloatField(TComponent* AOwner, TFieldType type);
+  String GetTextOf(bool displayText) const override;
+  // BCD fields keep Size decimals.
+  virtual double Rounded(double v) const { return v; }
+};
+
+class TCurrencyField : public TFloatField {
+  VCL_DECLARE_CLASS(TCurrencyField, TFloatField)
+public:
+  explicit TCurrencyField(TComponent* AOwner);
+};
+
+class TBCDField : public TFloatField {
+  VCL_DECLARE_CLASS(TBCDField, TFloatField)
+public:
+  explicit TBCDField(TComponent* AOwner) : TBCDField(AOwner, ftBCD) {}
+  Variant GetAsVariant() const override;
+
+protected:
+  TBCDField(TComponent* AOwner, TFieldType type);
+  double Rounded(double v) const override;
+};
+
+class TFMTBCDField : public TBCDField {
+  VCL_DECLARE_CLASS(TFMTBCDField, TBCDField)
+public:
+  explicit TFMTBCDField(TComponent* AOwner) : TBCDField(AOwner, ftFMTBcd) {}
+  Variant GetAsVariant() const override;
+};
+
+class TBooleanField : public TField {
+  VCL_DECLARE_CLASS(TBooleanField, TField)
+public:
+  explicit TBooleanField(TComponent* AOwner);
+  // "True;False" by default: the texts shown for true and for false.
+  const String& GetDisplayValues() const { return displayValues_; }
+  void SetDisplayValues(const String& v);
+  Variant GetAsVariant() const override;
+  void SetAsVariant(const Variant& v) override;
+  String GetAsString() const override;
+  void SetAsString(const String& v) override;
+  bool GetAsBoolean() const override;
+  void SetAsBoolean(bool v) override;
+  Integer GetAsInteger() const override { return GetAsBoolean() ? 1 : 0; }
+
+protected:
+  String GetTextOf(bool displayText) const override { return GetAsString(); }
+  Integer DefaultWidth() const override;
+
+private:
+  String displayValues_, trueText_, falseText_;
+};
+
+class TDateTimeField : public TField {
+  VCL_DECLARE_CLASS(TDateTimeField, TField)
+public:
+  explicit TDateTimeField(TComponent* AOwner) : TDateTimeField(AOwner, ftDateTime) {}
+  Variant GetAsVariant() const override;
+  void SetAsVariant(const Variant& v) override;
+  String GetAsString() const override { return GetTextOf(true); }
+  void SetAsString(const String& v) override;
+  double GetAsFloat() const override { return GetAsDateTime(); }
+  void SetAsFloat(double v) override { SetAsDateTime(v); }
+  TDateTime GetAsDateTime() const override;
+  void SetAsDateTime(TDateTime v) override;
+
+protected:
+  TDateTimeField(TComponent* AOwner, TFieldType type);
+  String GetTextOf(bool displayText) const override;
+  Integer DefaultWidth() const override { return 18; }
+};
+class TDateField : public TDateTimeField {
+  VCL_DECLARE_CLASS(TDateField, TDateTimeField)
+public:
+  explicit TDateField(TComponent* AOwner) : TDateTimeField(AOwner, ftDate) {}
+};
+class TTimeField : public TDateTimeField {
+  VCL_DECLARE_CLASS(TTimeField, TDateTimeField)
+public:
+  explicit TTimeField(TComponent* AOwner) : TDateTimeField(AOwner, ftTime) {}
+};
+
+// Binary and long text: TBlobField, TGraphicField, TMemoField, TWideMemoField.
+class TBlobField : public TField {
+  VCL_DECLARE_CLASS(TBlobField, TField)
+public:
+  explicit TBlobField(TComponent* AOwner) : TBlobField(AOwner, ftBlob) {}
+  Variant GetAsVariant() const override;
+  void SetAsVariant(const Variant& v) override;
+  String GetAsString() const override;
+  void SetAsString(const String& v) override;
+  Integer BlobSize() const;
+
+protected:
+  TBlobField(TComponent* AOwner, TFieldType type);
+  String GetTextOf(bool displayText) const override;
+};
+class TGraphicField : public TBlobField {
+  VCL_DECLARE_CLASS(TGraphicField, TBlobField)
+public:
+  explicit TGraphicField(TComponent* AOwner) : TBlobField(AOwner, ftGraphic) {}
+};
+class TMemoField : public TBlobField {
+  VCL_DECLARE_CLASS(TMemoField, TBlobField)
+public:
+  explicit TMemoField(TComponent* AOwner) : TBlobField(AOwner, ftMemo) {}
+
+protected:
+  TMemoField(TComponent* AOwner, TFieldType type) : TBlobField(AOwner, type) {}
+};
+class TWideMemoField : public TMemoField {
+  VCL_DECLARE_CLASS(TWideMemoField, TMemoField)
+public:
+  explicit TWideMemoField(TComponent* AOwner) : TMemoField(AOwner, ftWideMemo) {}
+};
+
+// Fixed and variable-length bytes.
+class TBytesField : public TBlobField {
+  VCL_DECLARE_CLASS(TBytesField, TBlobField)
+public:
+  explicit TBytesField(TComponent* AOwner) : TBlobField(AOwner, ftBytes) {}
+
+protected:
+  TBytesField(TComponent* AOwner, TFieldType type) : TBlobField(AOwner, type) {}
+};
+class TVarBytesField : public TBytesField {
+  VCL_DECLARE_CLASS(TVarBytesField, TBytesField)
+public:
+  explicit TVarBytesField(TComponent* AOwner) : TBytesField(AOwner, ftVarBytes) {}
+};
+
+// Holds whatever the column gives.
+class TVariantField : public TField {
+  VCL_DECLARE_CLASS(TVariantField, TField)
+public:
+  explicit TVariantField(TComponent* AOwner) : TField(AOwner, ftVariant, 0) {}
+  Variant GetAsVariant() const override;
+  void SetAsVariant(const Variant& v) override;
+  String GetAsString() const override { return VarToStr(GetAsVariant()); }
+  void SetAsString(const String& v) override { SetAsVariant(v); }
+
+protected:
+  String GetTextOf(bool displayText) const override { return GetAsString(); }
+};
+
+// An aggregate over the records, kept by datasets that maintain aggregates; ADO datasets do not,
+// so its value stays Null there.
+class TAggregateField : public TField {
+  VCL_DECLARE_CLASS(TAggregateField, TField)
+public:
+  explicit TAggregateField(TComponent* AOwner);
+  String Expression;
+  bool Active = false;
+  TFieldType ResultType = ftFloat;
+  Variant GetAsVariant() const override { return Null(); }
+};
+
+// The class of a field for a data type (ftString -> TStringField, ...).
+TClass DefaultFieldClass(TFieldType type);
+
+// ---- the field list -----------------------------------------------------------------------------
+
+class TFields {
+public:
+  explicit TFields(TDataSet* dataSet) : dataSet_(dataSet) {}
+  Integer Count() const { return static_cast<Integer>(list_.size()); }
+  TField* operator[](Integer i) const { return list_.at(i); }
+  TField* GetField(Integer i) const { return list_.at(i); }
+  TField* FindField(const String& name) const;
+  TField* FieldByName(const String& name) const;
+  TField* FieldByNumber(Integer fieldNo) const;
+  Integer IndexOf(TField* field) const;
+  void GetFieldNames(std::vector<String>& names) const;
+
+private:
+  friend class TDataSet;
+  friend class TField;
+  void Add(TField* f);
+  void Remove(TField* f);
+  void Move(Integer from, Integer to);
+  TDataSet* dataSet_;
+  std::vector<TField*> list_;
+};
+
+// ---- the dataset --------------------------------------------------------------------------------
+
+class TDataSet : public TComponent {
+  VCL_DECLARE_CLASS(TDataSet, TComponent)
+public:
+  using CreateArg = TComponent*;
+  explicit TDataSet(TComponent* AOwner);
+  ~TDataSet() override;
+  static void DescribePublished(TPublishedInfo& P);
+
+  // Opening and closing.
+  void Open();
+  void Close();
+  bool GetActive() const { return state_ != dsInactive; }
+  void SetActive(bool value);
+  TDataSetState GetState() const { return state_; }
+  bool GetDefaultFields() const { return defaultFields_; }
+  TFieldDefs FieldDefs;
+  TFields Fields;
+
+  // Navigation.
+  void First();
+  void Last();
+  void Next();
+  void Prior();
+  Integer MoveBy(Integer distance);
+  bool Eof() const { return eof_; }
+  bool Bof() const { return bof_; }
+  bool IsEmpty() const;
+  Integer RecordCount() const;
+  Integer GetRecNo() const;
+  void SetRecNo(Integer value);
+  bool IsSequenced() const { return true; }
+
+  // Bookmarks.
+  TBookmark GetBookmark() const;
+  void GotoBookmark(const TBookmark& bookmark);
+  void FreeBookmark(TBookmark& bookmark) { bookmark.clear(); }
+  bool BookmarkValid(const TBookmark& bookmark) const;
+  Integer CompareBookmarks(const TBookmark& a, const TBookmark& b) const;
+  TBookmarkStr GetBookmarkStr() const { return GetBookmark(); }
+  void SetBookmarkStr(const TBookmarkStr& b) { GotoBookmark(b); }
+
+  // Editing.
+  void Append();
+  void Insert();
+  void Edit();
+  void Post();
+  void Cancel();
+  void Delete();
+  void CheckBrowseMode();
+  void UpdateRecord();
+  void Refresh();
+  bool GetCanModify() const;
+  bool GetModified() const { return modified_; }
+  void ClearFields();
+  TUpdateStatus UpdateStatus() const;
+
+  // Controls.
+  void DisableControls();
+  void EnableControls();
+  bool ControlsDisabled() const { return disableCount_ > 0; }
+
+  // Fields.
+  TField* FieldByName(const String& name) const { return Fields.FieldByName(name); }
+  TField* FindField(const String& name) const { return Fields.FindField(name); }
+  // The fields named in a ';'-separated list, in order; an unknown name raises FieldNotFound.
+  void GetFieldList(std::vector<TField*>& list, const String& fieldNames) const;
+  void GetFieldNames(std::vector<String>& names) const;
+  // One value, or a Variant array for several ';'-separated names.
+  Variant GetFieldValues(const String& fieldNames) const;
+  void SetFieldValues(const String& fieldNames, const Variant& value);
+
+  // Searching.
+  bool Locate(const String& keyFields, const Variant& keyValues, TLocateOptions options);
+  Variant Lookup(const String& keyFields, const Variant& keyValues, const String& resultFields);
+
+  // Filtering.
+  const String& GetFilter() const { return filterText_; }
+  void SetFilter(const String& value);
+  bool GetFiltered() const { return filtered_; }
+  void SetFiltered(bool value);
+  TFilterOptions GetFilterOptions() const { return filterOptions_; }
+  void SetFilterOptions(TFilterOptions value);
+
+  // Master/detail: with a MasterSource, only the records whose MasterFields (';'-separated,
+  // matched in order against the master's fields of the same names or of IndexFieldNames) equal
+  // the master's current values are visible, and a master scroll re-selects them.
+  TDataSource* GetMasterSource() const;
+  void SetMasterSource(TDataSource* value);
+  String MasterFields;
+  String DetailFields;  // the detail's own fields matched with MasterFields; empty: same names
+
+  void Resync();
+
+  TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforeInsert, AfterInsert,
+      BeforeEdit, AfterEdit, BeforePost, AfterPost, BeforeCancel, AfterCancel, BeforeDelete,
+      AfterDelete, BeforeScroll, AfterScroll, BeforeRefresh, AfterRefresh, OnNewRecord,
+      OnCalcFields;
+  TDataSetErrorEvent OnPostError, OnDeleteError;
+  TFilterRecordEvent OnFilterRecord;
+
+protected:
+  // What a concrete dataset provides. InternalOpen fills FieldDefs and loads the records with
+  // AddLoadedRecord (Refresh calls it again); InternalPost writes a posted record (it may replace
+  // the values, e.g. after reading back defaults, and set the record's key); InternalDelete removes
+  // one. When holdChanges_ is set, posts and deletions are kept on the client as pending changes
+  // with their original values, for the concrete dataset to apply later.
+  virtual void InternalOpen() = 0;
+  virtual void InternalClose() {}
+  virtual void InternalPost(Integer record, bool inserting, std::vector<sqlengine::Cell>& values) {}
+  virtual void InternalDelete(Integer record) {}
+  virtual bool CanModifyData() const { return true; }
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  // The record store, for concrete datasets.
+  void AddLoadedRecord(Int64 key, sqlengine::PackedRow values);
+  Int64 RecordKey(Integer record) const;
+  void SetRecordKey(Integer record, Int64 key);
+  std::vector<sqlengine::Cell> RecordValues(Integer record) const;
+  void SetRecordValues(Integer record, std::vector<sqlengine::Cell> values);
+  // The values as read from the database, before pending changes.
+  std::vector<sqlengine::Cell> OriginalValues(Integer record) const;
+  TUpdateStatus RecordStatus(Integer record) const;
+  // Records with pending changes, in the order they were first changed.
+  std::vector<Integer> PendingRecords() const;
+  // After the pending changes were written: they become the records' read values.
+  void AcceptPendingChanges();
+  // Drops the pending changes: records come back as they were read.
+  void DiscardPendingChanges();
+  void ReserveRecords(Integer count);
+  // Whether posted changes are kept on the client until the concrete dataset applies them.
+  bool holdChanges_ = false;
+
+  void DataEvent(TDataEvent event, NativeInt info);
+
+private:
+  friend class TField;
+  friend class TDataSource;
+  friend class TDataLink;
+
+public:
+  void CheckActive() const;
+  void CheckInactive() const;
+
+private:
+  void CheckEditing() const;
+  void SetState(TDataSetState value);
+  void CreateFields();
+  void BindFields();
+  void DestroyDefaultFields();
+  void MoveTo(Integer position, bool fireEvents = true);
+  void DoBeforeScroll();
+  void DoAfterScroll();
+  void StartInsert(bool append);
+  void RebuildView();
+  bool RecordVisible(Integer record);
+  Integer FindPosition(const std::vector<TField*>& fields, const Variant& values,
+                       TLocateOptions options, Integer from);
+  void CalculateFields(Integer record);
+  sqlengine::CellView FieldCell(const TField* field) const;
+  void WriteFieldCell(TField* field, const sqlengine::Cell& value);
+  Integer ActiveRecordIndex() const;
+  bool MasterAccepts();
+  void NotifySources(TDataEvent event, NativeInt info);
+  void CheckCanModify() const;
+  void CheckRequiredFields();
+  void CommitEdit();
+  void DropEditRecord();
+  void PlaceCursor(Integer position);
+  void Fire(const TDataSetNotifyEvent& e) { if (e) e(this); }
+  Integer PositionOfKey(Int64 key) const;
+  Integer PositionOfRecord(Integer record) const;
+  Integer RecordAtPosition(Integer position) const;
+
+  TDataSetState state_ = dsInactive;
+  bool eof_ = true, bof_ = true, modified_ = false, defaultFields_ = false;
+  bool filtered_ = false;
+  Integer disableCount_ = 0;
+  TDataSetState disableState_ = dsInactive;
+  bool enablePending_ = false;
+  String filterText_;
+  TFilterOptions filterOptions_;
+  std::unique_ptr<TDataSetStore> store_;
+  std::vector<TDataSource*> dataSources_;
+  TDataLink* masterLink_ = nullptr;
+  Integer activeOverride_ = -1;  // a record shown through a data link's window
+  Integer calcCount_ = 0;
+  std::shared_ptr<TFilterExpression> filterExpr_;
+  bool streamedActive_ = false;
+  Integer generation_ = 0;   // bookmarks of an earlier opening are not valid
+};
+
+// ---- data sources and data links ----------------------------------------------------------------
+
+class TDataSource : public TComponent {
+  VCL_DECLARE_CLASS(TDataSource, TComponent)
+public:
+  using CreateArg = TComponent*;
+  explicit TDataSource(TComponent* AOwner);
+  ~TDataSource() override;
+  static void DescribePublished(TPublishedInfo& P);
+
+  TDataSet* GetDataSet() const { return dataSet_; }
+  void SetDataSet(TDataSet* value);
+  bool GetEnabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  bool AutoEdit = true;
+  TDataSetState GetState() const;
+  // Puts the dataset into edit state when AutoEdit allows it and it is browsing.
+  void Edit();
+  bool IsLinkedTo(TDataSet* dataSet) const;
+
+  TDataChangeEvent OnDataChange;
+  TNotifyEvent OnStateChange;
+  TNotifyEvent OnUpdateData;
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+  friend class TDataSet;
+  friend class TDataLink;
+  void DataEvent(TDataEvent event, NativeInt info);
+  void NotifyLinks(TDataEvent event, NativeInt info);
+  TDataSet* dataSet_ = nullptr;
+  bool enabled_ = true;
+  TDataSetState lastState_ = dsInactive;
+  std::vector<TDataLink*> links_;
+};
+
+class TDataLink : public TPersistent {
+  VCL_DECLARE_CLASS(TDataLink, TPersistent)
+public:
+  TDataLink();
+  ~TDataLink() override;
+
+  TDataSource* GetDataSource() const { return dataSource_; }
+  void SetDataSource(TDataSource* value);
+  TDataSet* GetDataSet() const;
+  bool DataSourceFixed = false;
+  bool GetReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool value);
+  bool GetActive() const { return active_; }
+  bool GetEditing() const { return editing_; }
+  bool VisualControl = false;
+
+  // The window of records the link shows: BufferCount records from the first one on screen;
+  // ActiveRecord is the current record's place in it, RecordCount how many it holds.
+  Integer GetBufferCount() const { return bufferCount_; }
+  void SetBufferCount(Integer value);
+  Integer GetActiveRecord() const;
+  // Makes the fields read window record `value` (0-based) until it is set back.
+  void SetActiveRecord(Integer value);
+  Integer GetRecordCount() const;
+
+  bool Edit();
+  void UpdateRecord();
+  virtual Integer MoveBy(Integer distance);
+
+protected:
+  virtual void ActiveChanged() {}
+  virtual void CheckBrowseMode() {}
+  virtual void DataEvent(TDataEvent event, NativeInt info);
+  virtual void DataSetChanged() { RecordChanged(nullptr); }
+  virtual void DataSetScrolled(Integer distance) { DataSetChanged(); }
+  virtual void EditingChanged() {}
+  virtual void FocusControl(TField*& field) {}
+  virtual void LayoutChanged() { DataSetChanged(); }
+  virtual void RecordChanged(TField* field) {}
+  virtual void UpdateData() {}
+
+private:
+  friend class TDataSource;
+  friend class TDataSet;
+  void UpdateState();
+  // Moves the window so that it holds the current record; returns how far it moved.
+  Integer UpdateWindow();
+  TDataSource* dataSource_ = nullptr;
+  bool readOnly_ = false, active_ = false, editing_ = false, updating_ = false;
+  Integer bufferCount_ = 1;
+  Integer firstPosition_ = 0;
+};
+
+// ---- parameters ---------------------------------------------------------------------------------
+
+enum TParamType { ptUnknown, ptInput, ptOutput, ptInputOutput, ptResult };
+
+class TParam : public TCollectionItem {
+  VCL_DECLARE_CLASS(TParam, TCollectionItem)
+public:
+  using CreateArg = TCollection*;
+  explicit TParam(TCollection* Collection);
+  static void DescribePublished(TPublishedInfo& P);
+  String Name;
+  TFieldType DataType = ftUnknown;
+  TParamType ParamType = ptInput;
+  const Variant& GetValue() const { return value_; }
+  // Also sets DataType from the value when it is still unknown.
+  void SetValue(const Variant& v);
+  bool IsNull() const { return VarIsNull(value_) || VarIsEmpty(value_); }
+  void Clear() { value_ = Null(); }
+  String GetAsString() const { return VarToStr(value_); }
+  void SetAsString(const String& v) { SetValue(v); }
+  Integer GetAsInteger() const { return value_.AsInteger(); }
+  void SetAsInteger(Integer v) { SetValue(v); }
+  double GetAsFloat() const { return value_.AsDouble(); }
+  void SetAsFloat(double v) { SetValue(v); }
+  TDateTime GetAsDateTime() const { return value_.AsDateTime(); }
+  void SetAsDateTime(TDateTime v);
+  bool GetAsBoolean() const { return value_.AsBoolean(); }
+  void SetAsBoolean(bool v) { SetValue(v); }
+  String GetDisplayName() override { return Name; }
+
+private:
+  Variant value_ = Null();
+};
+
+class TParams : public TCollection {
+  VCL_DECLARE_CLASS(TParams, TCollection)
+public:
+  explicit TParams(TPersistent* owner = nullptr, TClass itemClass = TParam::StaticClass());
+  TParam* GetParam(Integer i) const { return static_cast<TParam*>(GetItem(i)); }
+  TParam* CreateParam(TFieldType type, const String& name, TParamType paramType);
+  TParam* FindParam(const String& name) const;
+  // Raises "Parameter '%s' not found".
+  TParam* ParamByName(const String& name) const;
+  // Fills the list from the ":name" markers of an SQL text (quoted text and comments skipped);
+  // values of names that stay are kept. Returns the names in order of appearance.
+  std::vector<String> ParseSQL(const String& sql, bool doCreate);
+  TPersistent* GetOwner() override { return owner_; }
+
+private:
+  TPersistent* owner_;
+};
+
+// The names of the ":name" markers of an SQL text, in order (quoted parts, bracketed names and
+// comments skipped; "::" is no marker).
+std::vector<String> ParseParamNames(const String& sql);
+
+// Splits "a;b;c" into the names, trimmed; empty parts are dropped.
+std::vector<String> SplitFieldNames(const String& names);

@@ -1,0 +1,281 @@
+// TDataSource and TDataLink: how a dataset's notifications reach the controls bound to it, and
+// the master/detail link built on them.
+
+#include <algorithm>
+
+#include "platform/data/DB.h"
+#include "platform/rtl/Strings.h"
+
+VCL_IMPLEMENT_CLASS(TDataSource)
+VCL_IMPLEMENT_CLASS(TDataLink)
+
+// ---- TDataSource --------------------------------------------------------------------------------
+
+TDataSource::TDataSource(TComponent* AOwner) : TComponent(AOwner) {}
+
+TDataSource::~TDataSource() {
+  for (TDataLink* link : std::vector<TDataLink*>(links_)) link->SetDataSource(nullptr);
+  SetDataSet(nullptr);
+}
+
+void TDataSource::DescribePublished(TPublishedInfo& P) {
+  P.Property("DataSet", &TDataSource::GetDataSet, &TDataSource::SetDataSet);
+  P.Property("Enabled", &TDataSource::GetEnabled, &TDataSource::SetEnabled).Default(true);
+  P.Property("AutoEdit", &TDataSource::AutoEdit).Default(true);
+  P.Event("OnDataChange", &TDataSource::OnDataChange);
+  P.Event("OnStateChange", &TDataSource::OnStateChange);
+  P.Event("OnUpdateData", &TDataSource::OnUpdateData);
+}
+
+bool TDataSource::IsLinkedTo(TDataSet* dataSet) const {
+  for (const TDataSource* s = this; s && s->dataSet_; ) {
+    if (s->dataSet_ == dataSet) return true;
+    TDataSource* master = s->dataSet_->GetMasterSource();
+    if (master == s) break;
+    s = master;
+  }
+  return false;
+}
+
+void TDataSource::SetDataSet(TDataSet* value) {
+  if (value == dataSet_) return;
+  // A dataset whose masters lead back to this source would notify itself for ever.
+  TDataSource* master = value ? value->GetMasterSource() : nullptr;
+  for (int depth = 0; master && depth < 64; ++depth) {
+    if (master == this) DatabaseError(DBMsg::CircularDataLink);
+    master = master->dataSet_ ? master->dataSet_->GetMasterSource() : nullptr;
+  }
+  if (dataSet_) {
+    auto& list = dataSet_->dataSources_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    dataSet_->RemoveFreeNotification(this);
+  }
+  dataSet_ = value;
+  if (value) {
+    value->dataSources_.push_back(this);
+    value->FreeNotification(this);
+  }
+  DataEvent(deUpdateState, 0);
+  if (dataSet_ && dataSet_->GetActive()) NotifyLinks(deDataSetChange, 0);
+}
+
+void TDataSource::SetEnabled(bool value) {
+  if (value == enabled_) return;
+  enabled_ = value;
+  DataEvent(deUpdateState, 0);
+}
+
+TDataSetState TDataSource::GetState() const {
+  return dataSet_ && enabled_ ? dataSet_->GetState() : dsInactive;
+}
+
+void TDataSource::Edit() {
+  if (AutoEdit && GetState() == dsBrowse) dataSet_->Edit();
+}
+
+void TDataSource::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == dataSet_) {
+    dataSet_ = nullptr;
+    DataEvent(deUpdateState, 0);
+  }
+}
+
+void TDataSource::NotifyLinks(TDataEvent event, NativeInt info) {
+  for (TDataLink* link : std::vector<TDataLink*>(links_))
+    if (std::find(links_.begin(), links_.end(), link) != links_.end()) link->DataEvent(event, info);
+}
+
+void TDataSource::DataEvent(TDataEvent event, NativeInt info) {
+  if (event == deUpdateState) {
+    NotifyLinks(event, info);
+    TDataSetState now = GetState(), before = lastState_;
+    if (now == before) return;
+    lastState_ = now;
+    if (GetComponentState().Contains(csDestroying)) return;  // its handlers' owners may be gone
+    if (OnStateChange) OnStateChange(this);
+    if (before == dsInactive && OnDataChange) OnDataChange(this, nullptr);
+    return;
+  }
+  if (!enabled_) return;
+  NotifyLinks(event, info);
+  switch (event) {
+    case deFieldChange:
+      if (OnDataChange) OnDataChange(this, reinterpret_cast<TField*>(info));
+      break;
+    case deRecordChange: case deDataSetChange: case deDataSetScroll: case deLayoutChange:
+      if (OnDataChange) OnDataChange(this, nullptr);
+      break;
+    case deUpdateRecord:
+      if (OnUpdateData) OnUpdateData(this);
+      break;
+    default: break;
+  }
+}
+
+// ---- TDataLink ----------------------------------------------------------------------------------
+
+TDataLink::TDataLink() = default;
+
+TDataLink::~TDataLink() {
+  if (dataSource_) {
+    auto& list = dataSource_->links_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
+}
+
+void TDataLink::SetDataSource(TDataSource* value) {
+  if (value == dataSource_) return;
+  if (DataSourceFixed) DatabaseError("Operation not allowed in a DBCtrlGrid");
+  if (dataSource_) {
+    auto& list = dataSource_->links_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
+  dataSource_ = value;
+  if (value) value->links_.push_back(this);
+  UpdateState();
+}
+
+TDataSet* TDataLink::GetDataSet() const { return dataSource_ ? dataSource_->GetDataSet() : nullptr; }
+
+void TDataLink::SetReadOnly(bool value) {
+  if (readOnly_ == value) return;
+  readOnly_ = value;
+  UpdateState();
+}
+
+void TDataLink::UpdateState() {
+  TDataSet* ds = GetDataSet();
+  bool active = dataSource_ && dataSource_->GetEnabled() && ds && ds->GetActive();
+  if (active != active_) {
+    active_ = active;
+    if (active) {
+      firstPosition_ = 0;
+      UpdateWindow();
+    }
+    ActiveChanged();
+  }
+  TDataSetState state = active_ ? ds->GetState() : dsInactive;
+  bool editing = active_ && (state == dsEdit || state == dsInsert) && !readOnly_;
+  if (editing != editing_) {
+    editing_ = editing;
+    EditingChanged();
+  }
+}
+
+void TDataLink::SetBufferCount(Integer value) {
+  if (value < 1) value = 1;
+  bufferCount_ = value;
+  if (active_) UpdateWindow();
+}
+
+Integer TDataLink::UpdateWindow() {
+  TDataSet* ds = GetDataSet();
+  Integer old = firstPosition_;
+  Integer count = ds->GetActive() ? ds->RecordCount() : 0;
+  Integer current = std::max(0, ds->GetRecNo() - 1);
+  if (current < firstPosition_) firstPosition_ = current;
+  if (current >= firstPosition_ + bufferCount_) firstPosition_ = current - bufferCount_ + 1;
+  firstPosition_ = std::clamp(firstPosition_, 0, std::max(0, count - bufferCount_));
+  if (current < firstPosition_) firstPosition_ = current;
+  return firstPosition_ - old;
+}
+
+Integer TDataLink::GetActiveRecord() const {
+  if (!active_) return 0;
+  TDataSet* ds = GetDataSet();
+  Integer shown = ds->activeOverride_ >= 0 ? ds->PositionOfRecord(ds->activeOverride_)
+                                           : ds->GetRecNo() - 1;
+  return std::max(0, shown - firstPosition_);
+}
+
+void TDataLink::SetActiveRecord(Integer value) {
+  if (!active_) return;
+  TDataSet* ds = GetDataSet();
+  Integer position = firstPosition_ + value;
+  if (value < 0 || position >= ds->RecordCount()) DatabaseError("Record window index out of range");
+  ds->activeOverride_ = position == ds->GetRecNo() - 1 ? -1 : ds->RecordAtPosition(position);
+}
+
+Integer TDataLink::GetRecordCount() const {
+  if (!active_) return 0;
+  return std::min(bufferCount_, GetDataSet()->RecordCount() - firstPosition_);
+}
+
+bool TDataLink::Edit() {
+  if (!readOnly_ && dataSource_) dataSource_->Edit();
+  return editing_;
+}
+
+void TDataLink::UpdateRecord() {
+  updating_ = true;
+  try {
+    UpdateData();
+  } catch (...) {
+    updating_ = false;
+    throw;
+  }
+  updating_ = false;
+}
+
+Integer TDataLink::MoveBy(Integer distance) { return GetDataSet()->MoveBy(distance); }
+
+void TDataLink::DataEvent(TDataEvent event, NativeInt info) {
+  if (event == deUpdateState) return UpdateState();
+  if (!active_) return;
+  switch (event) {
+    case deFieldChange: case deRecordChange:
+      if (!updating_) RecordChanged(reinterpret_cast<TField*>(info));
+      break;
+    case deDataSetChange: UpdateWindow(); DataSetChanged(); break;
+    case deDataSetScroll: DataSetScrolled(UpdateWindow()); break;
+    case deLayoutChange: UpdateWindow(); LayoutChanged(); break;
+    case deUpdateRecord: UpdateRecord(); break;
+    case deCheckBrowseMode: CheckBrowseMode(); break;
+    case deFocusControl: FocusControl(*reinterpret_cast<TField**>(info)); break;
+    default: break;
+  }
+}
+
+// ---- master/detail ------------------------------------------------------------------------------
+
+namespace {
+class TMasterDataLink : public TDataLink {
+public:
+  explicit TMasterDataLink(TDataSet* detail) : detail_(detail) {}
+  TDataSet* Detail() const { return detail_; }
+
+protected:
+  void ActiveChanged() override { Changed(); }
+  void RecordChanged(TField* field) override {
+    if (!field || IsMasterField(field)) Changed();
+  }
+
+private:
+  bool IsMasterField(TField* field) const {
+    for (const String& name : SplitFieldNames(detail_->MasterFields))
+      if (AnsiSameText(name, field->GetFieldName())) return true;
+    return false;
+  }
+  void Changed() {
+    if (detail_->GetActive() && detail_->GetState() == dsBrowse) detail_->Resync();
+  }
+  TDataSet* detail_;
+};
+}  // namespace
+
+TDataSource* TDataSet::GetMasterSource() const { return masterLink_ ? masterLink_->GetDataSource() : nullptr; }
+
+void TDataSet::SetMasterSource(TDataSource* value) {
+  if (value == GetMasterSource()) return;
+  if (value && value->IsLinkedTo(this)) DatabaseError(DBMsg::CircularDataLink);
+  if (auto* old = GetMasterSource()) old->RemoveFreeNotification(this);
+  delete masterLink_;
+  masterLink_ = nullptr;
+  if (value) {
+    masterLink_ = new TMasterDataLink(this);
+    masterLink_->SetDataSource(value);
+    value->FreeNotification(this);
+  }
+  if (GetActive() && state_ == dsBrowse) Resync();
+}

@@ -1,0 +1,1057 @@
+// TDataSet: the state machine, the client-side record store, navigation, bookmarks, editing,
+// searching, filtering and the notifications to data sources.
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/data/DB.h"
+#include "platform/data/FilterExpr.h"
+#include "platform/data/SqlEngine.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
+using sqlengine::Cell;
+using sqlengine::CellKind;
+using sqlengine::CellView;
+using sqlengine::PackedRow;
+
+VCL_IMPLEMENT_CLASS(TDataSet)
+
+// ---- the record store ---------------------------------------------------------------------------
+
+namespace {
+struct StoredRecord {
+  Int64 key = 0;
+  PackedRow values;
+  std::unique_ptr<PackedRow> original;  // the read values while a change is pending
+  std::vector<Cell> calc;               // calculated and lookup values
+  TUpdateStatus status = usUnmodified;
+  Integer pendingOrder = 0;             // when the pending change was first made
+  bool removed = false;
+  bool calcValid = false;
+};
+}  // namespace
+
+struct TDataSetStore {
+  std::vector<StoredRecord> records;
+  std::vector<Integer> view;  // record indices in dataset order
+  std::vector<Integer> positionOf;
+  bool positionsValid = false;
+  Integer current = -1;      // position in view
+  std::vector<Cell> edit;    // the record being edited or inserted
+  Integer editRecord = -1;
+  Integer nextPendingOrder = 1;
+
+  Integer PositionOf(Integer record) {
+    if (!positionsValid) {
+      positionOf.assign(records.size(), -1);
+      for (Integer p = 0; p < static_cast<Integer>(view.size()); ++p) positionOf[view[p]] = p;
+      positionsValid = true;
+    }
+    return record >= 0 && record < static_cast<Integer>(positionOf.size()) ? positionOf[record] : -1;
+  }
+  Integer Count() const { return static_cast<Integer>(view.size()); }
+};
+
+namespace {
+// Shows another record to the fields for the lifetime of the guard.
+class RecordOverride {
+public:
+  RecordOverride(Integer& slot, Integer record) : slot_(slot), saved_(slot) { slot_ = record; }
+  ~RecordOverride() { slot_ = saved_; }
+
+private:
+  Integer& slot_;
+  Integer saved_;
+};
+
+// Runs an action under an error handler that may ask for a retry or turn the error into Abort.
+template <class Action>
+void WithErrorHandler(TDataSet* ds, const TDataSetErrorEvent& handler, Action action) {
+  for (;;) {
+    try {
+      action();
+      return;
+    } catch (EDatabaseError& e) {
+      if (!handler) throw;
+      TDataAction what = daFail;
+      handler(ds, &e, what);
+      if (what == daFail) throw;
+      if (what == daAbort) Abort();
+    }
+  }
+}
+}  // namespace
+
+// ---- field definitions and field lists ----------------------------------------------------------
+
+TFieldDef& TFieldDefs::Add(const String& name, TFieldType type, Integer size, bool required) {
+  TFieldDef d;
+  d.Name = name;
+  d.DataType = type;
+  d.Size = size;
+  d.Required = required;
+  d.FieldNo = Count() + 1;
+  defs_.push_back(d);
+  return defs_.back();
+}
+
+Integer TFieldDefs::IndexOf(const String& name) const {
+  for (Integer i = 0; i < Count(); ++i)
+    if (AnsiSameText(defs_[i].Name, name)) return i;
+  return -1;
+}
+
+TFieldDef* TFieldDefs::Find(const String& name) {
+  Integer i = IndexOf(name);
+  return i < 0 ? nullptr : &defs_[i];
+}
+
+std::vector<String> SplitFieldNames(const String& names) {
+  std::vector<String> out;
+  size_t start = 0;
+  while (start <= names.size()) {
+    size_t semi = names.find(';', start);
+    if (semi == String::npos) semi = names.size();
+    String part = Trim(names.substr(start, semi - start));
+    if (!part.empty()) out.push_back(part);
+    start = semi + 1;
+  }
+  return out;
+}
+
+TField* TFields::FindField(const String& name) const {
+  for (TField* f : list_)
+    if (AnsiSameText(f->GetFieldName(), name)) return f;
+  return nullptr;
+}
+
+TField* TFields::FieldByName(const String& name) const {
+  TField* f = FindField(name);
+  if (!f) {
+    String prefix = dataSet_ && !dataSet_->GetName().empty() ? dataSet_->GetName() + ": " : "";
+    throw EDatabaseError(prefix + DBFormat(DBMsg::FieldNotFound, {name}));
+  }
+  return f;
+}
+
+TField* TFields::FieldByNumber(Integer fieldNo) const {
+  for (TField* f : list_)
+    if (f->GetFieldNo() == fieldNo) return f;
+  return nullptr;
+}
+
+Integer TFields::IndexOf(TField* field) const {
+  auto it = std::find(list_.begin(), list_.end(), field);
+  return it == list_.end() ? -1 : static_cast<Integer>(it - list_.begin());
+}
+
+void TFields::GetFieldNames(std::vector<String>& names) const {
+  names.clear();
+  for (TField* f : list_) names.push_back(f->GetFieldName());
+}
+
+void TFields::Add(TField* f) {
+  if (IndexOf(f) < 0) list_.push_back(f);
+}
+
+void TFields::Remove(TField* f) {
+  auto it = std::find(list_.begin(), list_.end(), f);
+  if (it != list_.end()) list_.erase(it);
+}
+
+void TFields::Move(Integer from, Integer to) {
+  if (from < 0 || from >= Count()) return;
+  to = std::clamp(to, 0, Count() - 1);
+  TField* f = list_[from];
+  list_.erase(list_.begin() + from);
+  list_.insert(list_.begin() + to, f);
+}
+
+// ---- construction -------------------------------------------------------------------------------
+
+TDataSet::TDataSet(TComponent* AOwner)
+    : TComponent(AOwner), Fields(this), store_(std::make_unique<TDataSetStore>()) {}
+
+TDataSet::~TDataSet() {
+  // Closing without events: the handlers' owners may already be gone.
+  state_ = dsInactive;
+  SetMasterSource(nullptr);
+  for (TField* f : Fields.list_) f->dataSet_ = nullptr;
+  for (TDataSource* ds : std::vector<TDataSource*>(dataSources_)) ds->SetDataSet(nullptr);
+}
+
+void TDataSet::DescribePublished(TPublishedInfo& P) {
+  P.Property("Active", &TDataSet::GetActive, &TDataSet::SetActive).Default(false);
+  P.Property("Filter", &TDataSet::GetFilter, &TDataSet::SetFilter);
+  P.Property("Filtered", &TDataSet::GetFiltered, &TDataSet::SetFiltered).Default(false);
+  P.Property("MasterSource", &TDataSet::GetMasterSource, &TDataSet::SetMasterSource);
+  P.Property("MasterFields", &TDataSet::MasterFields);
+  P.Event("BeforeOpen", &TDataSet::BeforeOpen);
+  P.Event("AfterOpen", &TDataSet::AfterOpen);
+  P.Event("BeforeClose", &TDataSet::BeforeClose);
+  P.Event("AfterClose", &TDataSet::AfterClose);
+  P.Event("BeforeInsert", &TDataSet::BeforeInsert);
+  P.Event("AfterInsert", &TDataSet::AfterInsert);
+  P.Event("BeforeEdit", &TDataSet::BeforeEdit);
+  P.Event("AfterEdit", &TDataSet::AfterEdit);
+  P.Event("BeforePost", &TDataSet::BeforePost);
+  P.Event("AfterPost", &TDataSet::AfterPost);
+  P.Event("BeforeCancel", &TDataSet::BeforeCancel);
+  P.Event("AfterCancel", &TDataSet::AfterCancel);
+  P.Event("BeforeDelete", &TDataSet::BeforeDelete);
+  P.Event("AfterDelete", &TDataSet::AfterDelete);
+  P.Event("BeforeScroll", &TDataSet::BeforeScroll);
+  P.Event("AfterScroll", &TDataSet::AfterScroll);
+  P.Event("BeforeRefresh", &TDataSet::BeforeRefresh);
+  P.Event("AfterRefresh", &TDataSet::AfterRefresh);
+  P.Event("OnNewRecord", &TDataSet::OnNewRecord);
+  P.Event("OnCalcFields", &TDataSet::OnCalcFields);
+  P.Event("OnPostError", &TDataSet::OnPostError);
+  P.Event("OnDeleteError", &TDataSet::OnDeleteError);
+  P.Event("OnFilterRecord", &TDataSet::OnFilterRecord);
+}
+
+void TDataSet::Loaded() {
+  TComponent::Loaded();
+  if (streamedActive_) {
+    streamedActive_ = false;
+    Open();
+  }
+}
+
+void TDataSet::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (auto* f = dynamic_cast<TField*>(AComponent)) Fields.Remove(f);
+  if (auto* ds = dynamic_cast<TDataSource*>(AComponent)) {
+    dataSources_.erase(std::remove(dataSources_.begin(), dataSources_.end(), ds), dataSources_.end());
+    if (GetMasterSource() == ds) SetMasterSource(nullptr);
+  }
+}
+
+// ---- checks -------------------------------------------------------------------------------------
+
+void TDataSet::CheckActive() const {
+  if (state_ == dsInactive) DatabaseError(DBMsg::DataSetClosed);
+}
+
+void TDataSet::CheckInactive() const {
+  if (state_ != dsInactive && state_ != dsOpening) DatabaseError(DBMsg::DataSetOpen);
+}
+
+void TDataSet::CheckEditing() const {
+  if (state_ != dsEdit && state_ != dsInsert && state_ != dsSetKey) DatabaseError(DBMsg::NotEditing);
+}
+
+void TDataSet::CheckCanModify() const {
+  if (!GetCanModify()) DatabaseError(DBMsg::DataSetReadOnly);
+}
+
+bool TDataSet::GetCanModify() const { return GetActive() && CanModifyData(); }
+
+void TDataSet::SetState(TDataSetState value) {
+  if (state_ == value) return;
+  state_ = value;
+  modified_ = false;
+  DataEvent(deUpdateState, 0);
+}
+
+// ---- opening and closing ------------------------------------------------------------------------
+
+void TDataSet::SetActive(bool value) {
+  if (GetComponentState().Contains(csLoading)) {
+    streamedActive_ = value;
+    return;
+  }
+  if (value) Open();
+  else Close();
+}
+
+void TDataSet::Open() {
+  if (GetActive()) return;
+  Fire(BeforeOpen);
+  state_ = dsOpening;
+  try {
+    *store_ = TDataSetStore();
+    ++generation_;
+    FieldDefs.Clear();
+    InternalOpen();
+    if (Fields.Count() == 0) CreateFields();
+    BindFields();
+    RebuildView();
+  } catch (...) {
+    state_ = dsInactive;
+    *store_ = TDataSetStore();
+    DestroyDefaultFields();
+    throw;
+  }
+  store_->current = store_->Count() > 0 ? 0 : -1;
+  bof_ = true;
+  eof_ = store_->Count() == 0;
+  state_ = dsInactive;
+  SetState(dsBrowse);
+  Fire(AfterOpen);
+  Fire(AfterScroll);
+}
+
+void TDataSet::Close() {
+  if (!GetActive()) return;
+  Fire(BeforeClose);
+  store_->edit.clear();
+  store_->editRecord = -1;
+  SetState(dsInactive);
+  InternalClose();
+  *store_ = TDataSetStore();
+  DestroyDefaultFields();
+  eof_ = bof_ = true;
+  Fire(AfterClose);
+}
+
+void TDataSet::CreateFields() {
+  defaultFields_ = true;
+  for (Integer i = 0; i < FieldDefs.Count(); ++i) {
+    const TFieldDef& d = FieldDefs[i];
+    auto* f = static_cast<TField*>(DefaultFieldClass(d.DataType)->Create(this));
+    f->fieldName_ = d.Name;
+    if (d.DataType == ftString || d.DataType == ftWideString || d.DataType == ftFixedChar ||
+        d.DataType == ftBCD || d.DataType == ftFMTBcd || d.DataType == ftVarBytes)
+      f->size_ = d.Size;
+    if (auto* bcd = dynamic_cast<TBCDField*>(f)) bcd->Precision = d.Precision;
+    f->required_ = d.Required;
+    if (d.ReadOnly) f->readOnly_ = true;
+    f->origin_ = d.Origin;
+    f->SetDataSet(this);
+  }
+}
+
+void TDataSet::BindFields() {
+  calcCount_ = 0;
+  for (TField* f : Fields.list_) {
+    f->fieldNo_ = 0;
+    f->calcSlot_ = -1;
+    if (f->fieldKind_ == fkData) {
+      TFieldDef* d = FieldDefs.Find(f->fieldName_);
+      if (!d) {
+        String prefix = GetName().empty() ? "" : GetName() + ": ";
+        throw EDatabaseError(prefix + DBFormat(DBMsg::FieldNotFound, {f->fieldName_}));
+      }
+      f->fieldNo_ = d->FieldNo;
+    } else if (f->fieldKind_ != fkAggregate) {
+      f->calcSlot_ = calcCount_++;
+    }
+  }
+}
+
+void TDataSet::DestroyDefaultFields() {
+  if (!defaultFields_) return;
+  defaultFields_ = false;
+  for (TField* f : std::vector<TField*>(Fields.list_)) delete f;
+}
+
+// ---- the record store for concrete datasets -----------------------------------------------------
+
+void TDataSet::AddLoadedRecord(Int64 key, PackedRow values) {
+  StoredRecord r;
+  r.key = key;
+  r.values = std::move(values);
+  store_->records.push_back(std::move(r));
+}
+
+void TDataSet::ReserveRecords(Integer count) { store_->records.reserve(count); }
+Int64 TDataSet::RecordKey(Integer record) const { return store_->records.at(record).key; }
+void TDataSet::SetRecordKey(Integer record, Int64 key) { store_->records.at(record).key = key; }
+TUpdateStatus TDataSet::RecordStatus(Integer record) const { return store_->records.at(record).status; }
+
+std::vector<Cell> TDataSet::RecordValues(Integer record) const {
+  return store_->records.at(record).values.Unpack();
+}
+
+void TDataSet::SetRecordValues(Integer record, std::vector<Cell> values) {
+  StoredRecord& r = store_->records.at(record);
+  r.values = PackedRow(values);
+  r.calcValid = false;
+}
+
+std::vector<Cell> TDataSet::OriginalValues(Integer record) const {
+  const StoredRecord& r = store_->records.at(record);
+  return r.original ? r.original->Unpack() : r.values.Unpack();
+}
+
+std::vector<Integer> TDataSet::PendingRecords() const {
+  std::vector<Integer> out;
+  for (Integer i = 0; i < static_cast<Integer>(store_->records.size()); ++i)
+    if (store_->records[i].status != usUnmodified) out.push_back(i);
+  std::sort(out.begin(), out.end(), [&](Integer a, Integer b) {
+    return store_->records[a].pendingOrder < store_->records[b].pendingOrder;
+  });
+  return out;
+}
+
+void TDataSet::AcceptPendingChanges() {
+  for (StoredRecord& r : store_->records) {
+    r.status = usUnmodified;
+    r.original.reset();
+  }
+}
+
+void TDataSet::DiscardPendingChanges() {
+  CheckBrowseMode();
+  for (StoredRecord& r : store_->records) {
+    if (r.status == usInserted) r.removed = true;
+    else if (r.status != usUnmodified) {
+      if (r.original) r.values = std::move(*r.original);
+      r.removed = false;
+    }
+    r.status = usUnmodified;
+    r.original.reset();
+    r.calcValid = false;
+  }
+  RebuildView();
+  PlaceCursor(std::min(store_->current, store_->Count() - 1));
+  DataEvent(deDataSetChange, 0);
+}
+
+TUpdateStatus TDataSet::UpdateStatus() const {
+  Integer r = ActiveRecordIndex();
+  return r < 0 ? usUnmodified : store_->records[r].status;
+}
+
+// ---- the view: filters and master records -------------------------------------------------------
+
+void TDataSet::RebuildView() {
+  auto& st = *store_;
+  st.view.clear();
+  bool masterOk = MasterAccepts();
+  for (Integer i = 0; i < static_cast<Integer>(st.records.size()); ++i)
+    if (!st.records[i].removed && masterOk && RecordVisible(i)) st.view.push_back(i);
+  st.positionsValid = false;
+}
+
+bool TDataSet::RecordVisible(Integer record) {
+  bool needsFilter = filtered_ && (filterExpr_ || OnFilterRecord);
+  bool needsMaster = masterLink_ && !MasterFields.empty();
+  if (!needsFilter && !needsMaster) return true;
+  RecordOverride show(activeOverride_, record);
+  if (needsMaster) {
+    TDataSet* master = masterLink_->GetDataSet();
+    auto masterNames = SplitFieldNames(MasterFields);
+    auto detailNames = DetailFields.empty() ? masterNames : SplitFieldNames(DetailFields);
+    for (size_t i = 0; i < masterNames.size() && i < detailNames.size(); ++i)
+      if (!VarSameValue(master->FieldByName(masterNames[i])->GetAsVariant(),
+                        FieldByName(detailNames[i])->GetAsVariant()))
+        return false;
+  }
+  if (!needsFilter) return true;
+  TDataSetState saved = state_;
+  state_ = dsFilter;
+  bool accept = true;
+  try {
+    if (filterExpr_) accept = filterExpr_->Test(this, filterOptions_);
+    if (accept && OnFilterRecord) OnFilterRecord(this, accept);
+  } catch (...) {
+    state_ = saved;
+    throw;
+  }
+  state_ = saved;
+  return accept;
+}
+
+bool TDataSet::MasterAccepts() {
+  if (!masterLink_ || MasterFields.empty()) return true;
+  TDataSet* master = masterLink_->GetDataSet();
+  return master && master->GetActive() && !master->IsEmpty();
+}
+
+void TDataSet::SetFilter(const String& value) {
+  auto parsed = Trim(value).empty() ? nullptr : TFilterExpression::Parse(value);
+  filterText_ = value;
+  filterExpr_ = parsed;
+  if (filtered_ && GetActive()) Resync();
+}
+
+void TDataSet::SetFiltered(bool value) {
+  if (filtered_ == value) return;
+  filtered_ = value;
+  if (GetActive()) Resync();
+}
+
+void TDataSet::SetFilterOptions(TFilterOptions value) {
+  filterOptions_ = value;
+  if (filtered_ && GetActive()) Resync();
+}
+
+void TDataSet::Resync() {
+  CheckBrowseMode();
+  RebuildView();
+  PlaceCursor(store_->Count() > 0 ? 0 : -1);
+  bof_ = true;
+  DataEvent(deDataSetChange, 0);
+}
+
+void TDataSet::PlaceCursor(Integer position) {
+  store_->current = store_->Count() == 0 ? -1 : std::clamp(position, 0, store_->Count() - 1);
+  bof_ = store_->current <= 0;
+  eof_ = store_->Count() == 0;
+}
+
+// ---- navigation ---------------------------------------------------------------------------------
+
+bool TDataSet::IsEmpty() const { return !GetActive() || store_->Count() == 0; }
+
+Integer TDataSet::RecordCount() const {
+  CheckActive();
+  return store_->Count();
+}
+
+Integer TDataSet::GetRecNo() const {
+  if (!GetActive() || store_->current < 0) return 0;
+  return store_->current + 1;
+}
+
+void TDataSet::SetRecNo(Integer value) {
+  CheckBrowseMode();
+  if (store_->Count() == 0) return;
+  Integer target = std::clamp(value, 1, store_->Count()) - 1;
+  if (target == store_->current) return;
+  MoveTo(target);
+  bof_ = eof_ = false;
+}
+
+void TDataSet::DoBeforeScroll() { Fire(BeforeScroll); }
+void TDataSet::DoAfterScroll() { Fire(AfterScroll); }
+
+void TDataSet::MoveTo(Integer position, bool fireEvents) {
+  if (fireEvents) DoBeforeScroll();
+  Integer old = store_->current;
+  store_->current = position;
+  DataEvent(deDataSetScroll, position - old);
+  if (fireEvents) DoAfterScroll();
+}
+
+void TDataSet::First() {
+  CheckBrowseMode();
+  DoBeforeScroll();
+  if (store_->Count() > 0 && store_->current != 0) {
+    Integer old = store_->current;
+    store_->current = 0;
+    DataEvent(deDataSetScroll, -old);
+  }
+  bof_ = true;
+  eof_ = store_->Count() == 0;
+  DoAfterScroll();
+}
+
+void TDataSet::Last() {
+  CheckBrowseMode();
+  DoBeforeScroll();
+  Integer last = store_->Count() - 1;
+  if (last >= 0 && store_->current != last) {
+    Integer old = store_->current;
+    store_->current = last;
+    DataEvent(deDataSetScroll, last - old);
+  }
+  eof_ = true;
+  bof_ = store_->Count() == 0;
+  DoAfterScroll();
+}
+
+Integer TDataSet::MoveBy(Integer distance) {
+  CheckBrowseMode();
+  Integer n = store_->Count();
+  if (distance == 0 || n == 0) {
+    if (n == 0) bof_ = eof_ = true;
+    return 0;
+  }
+  if ((distance > 0 && eof_) || (distance < 0 && bof_)) return 0;
+  DoBeforeScroll();
+  Integer target = store_->current + distance;
+  eof_ = bof_ = false;
+  if (target >= n) { target = n - 1; eof_ = true; }
+  if (target < 0) { target = 0; bof_ = true; }
+  Integer moved = target - store_->current;
+  if (moved != 0) {
+    store_->current = target;
+    DataEvent(deDataSetScroll, moved);
+  }
+  DoAfterScroll();
+  return moved;
+}
+
+void TDataSet::Next() { MoveBy(1); }
+void TDataSet::Prior() { MoveBy(-1); }
+
+// ---- bookmarks ----------------------------------------------------------------------------------
+
+namespace {
+struct BookmarkData {
+  Integer generation;
+  Integer record;
+};
+
+TBookmark EncodeBookmark(Integer generation, Integer record) {
+  BookmarkData d{generation, record};
+  return TBookmark(reinterpret_cast<const char*>(&d), sizeof d);
+}
+
+bool DecodeBookmark(const TBookmark& b, BookmarkData& d) {
+  if (b.size() != sizeof d) return false;
+  std::memcpy(&d, b.data(), sizeof d);
+  return true;
+}
+}  // namespace
+
+TBookmark TDataSet::GetBookmark() const {
+  Integer r = ActiveRecordIndex();
+  if (!GetActive() || r < 0) return {};
+  return EncodeBookmark(generation_, r);
+}
+
+bool TDataSet::BookmarkValid(const TBookmark& bookmark) const {
+  BookmarkData d;
+  return GetActive() && DecodeBookmark(bookmark, d) && d.generation == generation_ &&
+         store_->PositionOf(d.record) >= 0;
+}
+
+void TDataSet::GotoBookmark(const TBookmark& bookmark) {
+  CheckBrowseMode();
+  BookmarkData d;
+  if (!DecodeBookmark(bookmark, d) || d.generation != generation_) DatabaseError(DBMsg::InvalidBookmark);
+  Integer pos = store_->PositionOf(d.record);
+  if (pos < 0) DatabaseError(DBMsg::RecordNotFound);
+  DoBeforeScroll();
+  if (pos != store_->current) MoveTo(pos, false);
+  bof_ = eof_ = false;
+  DoAfterScroll();
+}
+
+Integer TDataSet::CompareBookmarks(const TBookmark& a, const TBookmark& b) const {
+  if (a.empty() || b.empty()) return a.empty() && b.empty() ? 0 : a.empty() ? -1 : 1;
+  BookmarkData da, db;
+  if (!DecodeBookmark(a, da) || !DecodeBookmark(b, db)) DatabaseError(DBMsg::InvalidBookmark);
+  // Records that are no longer in the view keep their record order, after the visible ones.
+  auto key = [&](const BookmarkData& d) {
+    Integer p = store_->PositionOf(d.record);
+    return std::pair<Integer, Integer>(p < 0 ? store_->Count() : p, d.record);
+  };
+  auto ka = key(da), kb = key(db);
+  return ka < kb ? -1 : ka > kb ? 1 : 0;
+}
+
+// ---- editing ------------------------------------------------------------------------------------
+
+void TDataSet::Edit() {
+  CheckActive();
+  if (state_ == dsEdit || state_ == dsInsert) return;
+  if (IsEmpty()) {
+    Insert();
+    return;
+  }
+  CheckCanModify();
+  Fire(BeforeEdit);
+  auto& st = *store_;
+  st.editRecord = st.view[st.current];
+  st.edit = st.records[st.editRecord].values.Unpack();
+  SetState(dsEdit);
+  DataEvent(deRecordChange, 0);
+  Fire(AfterEdit);
+}
+
+void TDataSet::Insert() { StartInsert(false); }
+void TDataSet::Append() { StartInsert(true); }
+
+void TDataSet::StartInsert(bool append) {
+  CheckBrowseMode();
+  CheckCanModify();
+  Fire(BeforeInsert);
+  DoBeforeScroll();
+  auto& st = *store_;
+  Integer position = append || st.current < 0 ? st.Count() : st.current;
+  st.records.push_back(StoredRecord{});
+  st.editRecord = static_cast<Integer>(st.records.size()) - 1;
+  st.view.insert(st.view.begin() + position, st.editRecord);
+  st.positionsValid = false;
+  st.current = position;
+  st.edit.assign(FieldDefs.Count(), Cell());
+  eof_ = bof_ = false;
+  SetState(dsInsert);
+  try {
+    Fire(OnNewRecord);
+  } catch (...) {
+    DropEditRecord();
+    SetState(dsBrowse);
+    DataEvent(deDataSetChange, 0);
+    throw;
+  }
+  modified_ = false;
+  DataEvent(deDataSetChange, 0);
+  Fire(AfterInsert);
+  DoAfterScroll();
+}
+
+// Takes an unposted inserted record out of the view again.
+void TDataSet::DropEditRecord() {
+  auto& st = *store_;
+  if (state_ == dsInsert && st.editRecord >= 0) {
+    Integer pos = st.PositionOf(st.editRecord);
+    if (pos >= 0) st.view.erase(st.view.begin() + pos);
+    st.records[st.editRecord].removed = true;
+    st.positionsValid = false;
+    PlaceCursor(st.current);
+    bof_ = false;
+  }
+  st.edit.clear();
+  st.editRecord = -1;
+}
+
+void TDataSet::UpdateRecord() {
+  CheckEditing();
+  DataEvent(deUpdateRecord, 0);
+}
+
+void TDataSet::CheckRequiredFields() {
+  for (TField* f : Fields.list_)
+    if (f->required_ && !f->readOnly_ && f->fieldKind_ == fkData && f->IsNull()) {
+      f->FocusControl();
+      DatabaseErrorFmt(DBMsg::FieldRequired, {f->GetDisplayName()});
+    }
+}
+
+void TDataSet::Post() {
+  CheckActive();
+  if (state_ != dsEdit && state_ != dsInsert) return;
+  DataEvent(deUpdateRecord, 0);
+  DataEvent(deCheckBrowseMode, 0);
+  Fire(BeforePost);
+  if (state_ != dsEdit && state_ != dsInsert) return;  // BeforePost may have cancelled
+  CheckRequiredFields();
+  WithErrorHandler(this, OnPostError, [&] { CommitEdit(); });
+  SetState(dsBrowse);
+  DataEvent(deDataSetChange, 0);
+  Fire(AfterPost);
+}
+
+void TDataSet::CommitEdit() {
+  auto& st = *store_;
+  bool inserting = state_ == dsInsert;
+  Integer record = st.editRecord;
+  std::vector<Cell> values = st.edit;
+  InternalPost(record, inserting, values);
+  StoredRecord& r = st.records[record];
+  if (holdChanges_ && r.status == usUnmodified) {
+    r.pendingOrder = st.nextPendingOrder++;
+    if (inserting) r.status = usInserted;
+    else {
+      r.status = usModified;
+      r.original = std::make_unique<PackedRow>(std::move(r.values));
+    }
+  }
+  r.values = PackedRow(values);
+  r.calcValid = false;
+  st.edit.clear();
+  st.editRecord = -1;
+}
+
+void TDataSet::Cancel() {
+  if (state_ != dsEdit && state_ != dsInsert) return;
+  DataEvent(deCheckBrowseMode, 0);
+  Fire(BeforeCancel);
+  if (state_ != dsEdit && state_ != dsInsert) return;
+  Integer record = store_->editRecord;
+  DropEditRecord();
+  if (record >= 0) store_->records[record].calcValid = false;
+  SetState(dsBrowse);
+  DataEvent(deDataSetChange, 0);
+  Fire(AfterCancel);
+}
+
+void TDataSet::Delete() {
+  CheckActive();
+  if (state_ == dsInsert) {
+    Cancel();
+    return;
+  }
+  if (IsEmpty()) DatabaseError(DBMsg::EmptyDataSet);
+  CheckCanModify();
+  DataEvent(deCheckBrowseMode, 0);
+  Fire(BeforeDelete);
+  DoBeforeScroll();
+  auto& st = *store_;
+  Integer record = st.view[st.current];
+  WithErrorHandler(this, OnDeleteError, [&] { InternalDelete(record); });
+  StoredRecord& r = st.records[record];
+  if (holdChanges_) {
+    if (r.status == usInserted) r.status = usUnmodified;  // never reached the database
+    else {
+      if (r.status == usUnmodified) {
+        r.pendingOrder = st.nextPendingOrder++;
+        r.original = std::make_unique<PackedRow>(r.values);
+      }
+      r.status = usDeleted;
+    }
+  }
+  r.removed = true;
+  st.edit.clear();
+  st.editRecord = -1;
+  st.view.erase(st.view.begin() + st.current);
+  st.positionsValid = false;
+  Integer pos = st.current;
+  PlaceCursor(pos);
+  eof_ = pos >= st.Count();
+  bof_ = st.Count() == 0;
+  SetState(dsBrowse);
+  DataEvent(deDataSetChange, 0);
+  Fire(AfterDelete);
+  DoAfterScroll();
+}
+
+void TDataSet::CheckBrowseMode() {
+  CheckActive();
+  DataEvent(deCheckBrowseMode, 0);
+  if (state_ != dsEdit && state_ != dsInsert) return;
+  UpdateRecord();
+  if (modified_) Post();
+  else Cancel();
+}
+
+void TDataSet::ClearFields() {
+  CheckEditing();
+  for (TField* f : Fields.list_)
+    if (f->fieldKind_ == fkData && !f->readOnly_) f->Clear();
+}
+
+Integer TDataSet::PositionOfKey(Int64 key) const {
+  for (Integer p = 0; p < store_->Count(); ++p)
+    if (store_->records[store_->view[p]].key == key) return p;
+  return -1;
+}
+
+Integer TDataSet::PositionOfRecord(Integer record) const { return store_->PositionOf(record); }
+Integer TDataSet::RecordAtPosition(Integer position) const { return store_->view.at(position); }
+
+void TDataSet::Refresh() {
+  CheckBrowseMode();
+  if (!PendingRecords().empty()) DatabaseError(DBMsg::PendingChanges);
+  Fire(BeforeRefresh);
+  Integer oldPos = store_->current;
+  Int64 key = oldPos >= 0 ? store_->records[store_->view[oldPos]].key : 0;
+  *store_ = TDataSetStore();
+  ++generation_;
+  FieldDefs.Clear();
+  InternalOpen();
+  BindFields();
+  RebuildView();
+  Integer pos = PositionOfKey(key);
+  PlaceCursor(pos >= 0 ? pos : oldPos);
+  DataEvent(deDataSetChange, 0);
+  Fire(AfterRefresh);
+}
+
+// ---- field values -------------------------------------------------------------------------------
+
+Integer TDataSet::ActiveRecordIndex() const {
+  if (activeOverride_ >= 0) return activeOverride_;
+  const auto& st = *store_;
+  return st.current >= 0 && st.current < st.Count() ? st.view[st.current] : -1;
+}
+
+CellView TDataSet::FieldCell(const TField* field) const {
+  auto& st = *store_;
+  Integer record = ActiveRecordIndex();
+  if (record < 0) return {};
+  if (field->calcSlot_ >= 0) {
+    StoredRecord& r = st.records[record];
+    if (!r.calcValid && state_ != dsCalcFields) const_cast<TDataSet*>(this)->CalculateFields(record);
+    return r.calc.empty() ? CellView{} : CellView::Of(r.calc[field->calcSlot_]);
+  }
+  if (field->fieldNo_ <= 0) return {};
+  if (record == st.editRecord) return CellView::Of(st.edit[field->fieldNo_ - 1]);
+  return st.records[record].values.Get(field->fieldNo_ - 1);
+}
+
+void TDataSet::CalculateFields(Integer record) {
+  if (calcCount_ == 0) return;
+  StoredRecord& r = store_->records[record];
+  r.calc.assign(calcCount_, Cell());
+  r.calcValid = true;
+  RecordOverride show(activeOverride_, record);
+  TDataSetState saved = state_;
+  state_ = dsCalcFields;
+  try {
+    for (TField* f : Fields.list_) {
+      if (f->fieldKind_ != fkLookup || !f->lookupDataSet_ || !f->lookupDataSet_->GetActive()) continue;
+      Variant key = GetFieldValues(f->KeyFields);
+      Variant v = f->lookupDataSet_->Lookup(f->LookupKeyFields, key, f->LookupResultField);
+      store_->records[record].calc[f->calcSlot_] = sqlengine::CellFromVariant(v);
+    }
+    Fire(OnCalcFields);
+  } catch (...) {
+    state_ = saved;
+    throw;
+  }
+  state_ = saved;
+}
+
+void TDataSet::WriteFieldCell(TField* field, const Cell& value) {
+  auto& st = *store_;
+  if (field->calcSlot_ >= 0) {
+    if (state_ != dsCalcFields) DatabaseErrorFmt(DBMsg::FieldReadOnly, {field->GetDisplayName()});
+    st.records[ActiveRecordIndex()].calc[field->calcSlot_] = value;
+    return;
+  }
+  CheckActive();
+  if (state_ != dsEdit && state_ != dsInsert) DatabaseError(DBMsg::NotEditing);
+  if (field->readOnly_) DatabaseErrorFmt(DBMsg::FieldReadOnly, {field->GetDisplayName()});
+  if (field->fieldNo_ <= 0) DatabaseErrorFmt(DBMsg::FieldNotFound, {field->GetFieldName()});
+  if (ActiveRecordIndex() != st.editRecord) DatabaseError(DBMsg::NotEditing);
+  Integer record = st.editRecord;
+  Integer column = field->fieldNo_ - 1;
+  Cell old = std::move(st.edit[column]);
+  st.edit[column] = value;
+  try {
+    field->Validate();
+  } catch (...) {
+    if (st.editRecord == record) st.edit[column] = std::move(old);
+    throw;
+  }
+  modified_ = true;
+  if (field->OnChange) field->OnChange(field);
+  // The handler may have posted or cancelled; calculated values follow the record being edited.
+  if (st.editRecord >= 0 && calcCount_ > 0) CalculateFields(st.editRecord);
+  DataEvent(deFieldChange, reinterpret_cast<NativeInt>(field));
+}
+
+void TDataSet::GetFieldList(std::vector<TField*>& list, const String& fieldNames) const {
+  list.clear();
+  for (const String& name : SplitFieldNames(fieldNames)) list.push_back(FieldByName(name));
+}
+
+void TDataSet::GetFieldNames(std::vector<String>& names) const {
+  if (Fields.Count() > 0) return Fields.GetFieldNames(names);
+  names.clear();
+  for (Integer i = 0; i < FieldDefs.Count(); ++i) names.push_back(FieldDefs[i].Name);
+}
+
+Variant TDataSet::GetFieldValues(const String& fieldNames) const {
+  std::vector<TField*> list;
+  GetFieldList(list, fieldNames);
+  if (list.size() == 1) return list[0]->GetAsVariant();
+  Variant out = VarArrayCreate({0, static_cast<Integer>(list.size()) - 1}, varVariant);
+  for (size_t i = 0; i < list.size(); ++i) out.PutElement({static_cast<Integer>(i)}, list[i]->GetAsVariant());
+  return out;
+}
+
+void TDataSet::SetFieldValues(const String& fieldNames, const Variant& value) {
+  std::vector<TField*> list;
+  GetFieldList(list, fieldNames);
+  if (list.size() == 1) return list[0]->SetAsVariant(value);
+  for (size_t i = 0; i < list.size(); ++i) list[i]->SetAsVariant(value[static_cast<Integer>(i)]);
+}
+
+// ---- searching ----------------------------------------------------------------------------------
+
+namespace {
+
+bool TextMatches(std::string_view have, const String& want, TLocateOptions options) {
+  if (options.Contains(loPartialKey)) have = have.substr(0, std::min(have.size(), want.size()));
+  if (!options.Contains(loCaseInsensitive)) return have == want;
+  return AnsiSameText(String(have), want);
+}
+
+}  // namespace
+
+Integer TDataSet::FindPosition(const std::vector<TField*>& fields, const Variant& values,
+                               TLocateOptions options, Integer from) {
+  std::vector<Variant> wanted;
+  if (fields.size() == 1) wanted.push_back(VarIsArray(values) ? values[VarArrayLowBound(values, 1)] : values);
+  else {
+    if (!VarIsArray(values)) DatabaseError("Locate needs one value per field");
+    Integer low = VarArrayLowBound(values, 1);
+    if (VarArrayHighBound(values, 1) - low + 1 < static_cast<Integer>(fields.size()))
+      DatabaseError("Locate needs one value per field");
+    for (size_t i = 0; i < fields.size(); ++i) wanted.push_back(values[low + static_cast<Integer>(i)]);
+  }
+  std::vector<String> wantedText(wanted.size());
+  for (size_t i = 0; i < wanted.size(); ++i)
+    if (VarIsStr(wanted[i])) wantedText[i] = VarToStr(wanted[i]);
+  auto matches = [&](size_t i) {
+    const Variant& want = wanted[i];
+    CellView have = FieldCell(fields[i]);
+    if (VarIsNull(want) || VarIsEmpty(want)) return have.IsNull();
+    if (have.IsNull()) return false;
+    if (VarIsStr(want)) {
+      if (have.kind == CellKind::Text) return TextMatches(have.s, wantedText[i], options);
+      return TextMatches(fields[i]->GetAsString(), wantedText[i], options);
+    }
+    if (have.kind == CellKind::Int && VarIsOrdinal(want)) return have.i == want.AsInt64();
+    if (have.kind == CellKind::Real && (VarIsNumeric(want) || VarType(want) == varDate))
+      return have.d == want.AsDouble();
+    try {
+      return VarSameValue(fields[i]->GetAsVariant(), want);
+    } catch (const EVariantError&) {
+      return false;
+    }
+  };
+  for (Integer pos = from; pos < store_->Count(); ++pos) {
+    RecordOverride show(activeOverride_, store_->view[pos]);
+    bool all = true;
+    for (size_t i = 0; all && i < fields.size(); ++i) all = matches(i);
+    if (all) return pos;
+  }
+  return -1;
+}
+
+bool TDataSet::Locate(const String& keyFields, const Variant& keyValues, TLocateOptions options) {
+  CheckBrowseMode();
+  std::vector<TField*> fields;
+  GetFieldList(fields, keyFields);
+  Integer pos = FindPosition(fields, keyValues, options, 0);
+  if (pos < 0) return false;
+  DoBeforeScroll();
+  if (pos != store_->current) MoveTo(pos, false);
+  bof_ = eof_ = false;
+  DoAfterScroll();
+  return true;
+}
+
+Variant TDataSet::Lookup(const String& keyFields, const Variant& keyValues, const String& resultFields) {
+  CheckActive();
+  std::vector<TField*> fields;
+  GetFieldList(fields, keyFields);
+  Integer pos = FindPosition(fields, keyValues, {}, 0);
+  if (pos < 0) return Null();
+  RecordOverride show(activeOverride_, store_->view[pos]);
+  return GetFieldValues(resultFields);
+}
+
+// ---- notifications ------------------------------------------------------------------------------
+
+void TDataSet::DataEvent(TDataEvent event, NativeInt info) {
+  if (disableCount_ > 0) {
+    bool passes = event == deUpdateRecord || event == deCheckBrowseMode || event == deFocusControl ||
+                  (event == deUpdateState && state_ == dsInactive);
+    if (!passes) return;
+    if (event == deUpdateState) disableState_ = state_;
+  }
+  NotifySources(event, info);
+}
+
+void TDataSet::NotifySources(TDataEvent event, NativeInt info) {
+  for (TDataSource* ds : std::vector<TDataSource*>(dataSources_))
+    if (std::find(dataSources_.begin(), dataSources_.end(), ds) != dataSources_.end())
+      ds->DataEvent(event, info);
+}
+
+void TDataSet::DisableControls() {
+  if (disableCount_++ == 0) {
+    disableState_ = state_;
+    NotifySources(deDisabledStateChange, 0);
+  }
+}
+
+void TDataSet::EnableControls() {
+  if (disableCount_ == 0 || --disableCount_ > 0) return;
+  NotifySources(deDisabledStateChange, 1);
+  if (disableState_ != state_) NotifySources(deUpdateState, 0);
+  if (disableState_ != dsInactive && state_ != dsInactive) NotifySources(deDataSetChange, 0);
+}

@@ -1,0 +1,664 @@
+// The field classes: how each data type reads and writes the active record and converts between
+// the accessors.
+
+#include <cmath>
+#include <limits>
+
+#include "platform/data/DB.h"
+#include "platform/data/SqlEngine.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
+using sqlengine::Cell;
+using sqlengine::CellKind;
+using sqlengine::CellView;
+
+VCL_IMPLEMENT_CLASS(TField)
+VCL_IMPLEMENT_CLASS(TStringField)
+VCL_IMPLEMENT_CLASS(TWideStringField)
+VCL_IMPLEMENT_CLASS(TGuidField)
+VCL_IMPLEMENT_CLASS(TNumericField)
+VCL_IMPLEMENT_CLASS(TIntegerField)
+VCL_IMPLEMENT_CLASS(TSmallintField)
+VCL_IMPLEMENT_CLASS(TWordField)
+VCL_IMPLEMENT_CLASS(TAutoIncField)
+VCL_IMPLEMENT_CLASS(TLargeintField)
+VCL_IMPLEMENT_CLASS(TFloatField)
+VCL_IMPLEMENT_CLASS(TCurrencyField)
+VCL_IMPLEMENT_CLASS(TBCDField)
+VCL_IMPLEMENT_CLASS(TFMTBCDField)
+VCL_IMPLEMENT_CLASS(TBooleanField)
+VCL_IMPLEMENT_CLASS(TDateTimeField)
+VCL_IMPLEMENT_CLASS(TDateField)
+VCL_IMPLEMENT_CLASS(TTimeField)
+VCL_IMPLEMENT_CLASS(TBlobField)
+VCL_IMPLEMENT_CLASS(TGraphicField)
+VCL_IMPLEMENT_CLASS(TMemoField)
+VCL_IMPLEMENT_CLASS(TWideMemoField)
+VCL_IMPLEMENT_CLASS(TBytesField)
+VCL_IMPLEMENT_CLASS(TVarBytesField)
+VCL_IMPLEMENT_CLASS(TVariantField)
+VCL_IMPLEMENT_CLASS(TAggregateField)
+
+// ---- TField -------------------------------------------------------------------------------------
+
+TField::TField(TComponent* AOwner) : TField(AOwner, ftUnknown, 0) {}
+
+TField::TField(TComponent* AOwner, TFieldType type, Integer size)
+    : TComponent(AOwner), dataType_(type), size_(size) {}
+
+TField::~TField() {
+  // Leaves its dataset even while it is open (a form destroys its fields in any order).
+  if (dataSet_) dataSet_->Fields.Remove(this);
+}
+
+void TField::DescribePublished(TPublishedInfo& P) {
+  P.Property("DataSet", &TField::GetDataSet, &TField::SetDataSet);
+  P.Property("FieldName", &TField::GetFieldName, &TField::SetFieldName);
+  P.Property("FieldKind", &TField::GetFieldKind, &TField::SetFieldKind).Default(fkData);
+  P.Property("DisplayLabel", &TField::GetDisplayLabel, &TField::SetDisplayLabel);
+  P.Property("DisplayWidth", &TField::GetDisplayWidth, &TField::SetDisplayWidth);
+  P.Property("Alignment", &TField::GetAlignment, &TField::SetAlignment);
+  P.Property("Visible", &TField::GetVisible, &TField::SetVisible).Default(true);
+  P.Property("ReadOnly", &TField::GetReadOnly, &TField::SetReadOnly).Default(false);
+  P.Property("Required", &TField::GetRequired, &TField::SetRequired).Default(false);
+  P.Property("Origin", &TField::GetOrigin, &TField::SetOrigin);
+  P.Property("EditMask", &TField::GetEditMask, &TField::SetEditMask);
+  P.Property("DisplayFormat", &TField::GetDisplayFormat, &TField::SetDisplayFormat);
+  P.Property("EditFormat", &TField::GetEditFormat, &TField::SetEditFormat);
+  P.Property("Size", &TField::GetSize, &TField::SetSize);
+  P.Property("KeyFields", &TField::KeyFields);
+  P.Property("LookupKeyFields", &TField::LookupKeyFields);
+  P.Property("LookupResultField", &TField::LookupResultField);
+  P.Property("LookupDataSet", &TField::GetLookupDataSet, &TField::SetLookupDataSet);
+  P.Event("OnChange", &TField::OnChange);
+  P.Event("OnValidate", &TField::OnValidate);
+  P.Event("OnGetText", &TField::OnGetText);
+  P.Event("OnSetText", &TField::OnSetText);
+}
+
+void TField::SetDataSet(TDataSet* value) {
+  if (value == dataSet_) return;
+  if (value) value->CheckInactive();
+  if (dataSet_) {
+    dataSet_->CheckInactive();
+    dataSet_->Fields.Remove(this);
+    dataSet_->RemoveFreeNotification(this);
+  }
+  dataSet_ = value;
+  if (value) {
+    value->Fields.Add(this);
+    value->FreeNotification(this);
+  }
+}
+
+void TField::SetLookupDataSet(TDataSet* v) {
+  if (lookupDataSet_) lookupDataSet_->RemoveFreeNotification(this);
+  lookupDataSet_ = v;
+  if (v) v->FreeNotification(this);
+}
+
+void TField::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (AComponent == dataSet_) {
+    dataSet_ = nullptr;  // the dataset forgets its fields itself
+  }
+  if (AComponent == lookupDataSet_) lookupDataSet_ = nullptr;
+}
+
+void TField::SetFieldName(const String& value) {
+  if (dataSet_) dataSet_->CheckInactive();
+  fieldName_ = value;
+}
+
+void TField::SetFieldKind(TFieldKind value) {
+  if (dataSet_) dataSet_->CheckInactive();
+  fieldKind_ = value;
+}
+
+void TField::SetSize(Integer value) {
+  if (dataSet_) dataSet_->CheckInactive();
+  size_ = value;
+}
+
+void TField::Changed() {
+  if (dataSet_ && dataSet_->GetActive()) dataSet_->DataEvent(deLayoutChange, 0);
+}
+
+void TField::SetDisplayLabel(const String& v) { displayLabel_ = v == fieldName_ ? String() : v; Changed(); }
+void TField::SetDisplayWidth(Integer v) { displayWidth_ = v; Changed(); }
+void TField::SetAlignment(TAlignment v) { alignment_ = v; Changed(); }
+void TField::SetVisible(bool v) { visible_ = v; Changed(); }
+void TField::SetReadOnly(bool v) { readOnly_ = v; Changed(); }
+void TField::SetEditMask(const String& v) { editMask_ = v; Changed(); }
+void TField::SetDisplayFormat(const String& v) { displayFormat_ = v; Changed(); }
+void TField::SetEditFormat(const String& v) { editFormat_ = v; Changed(); }
+
+Integer TField::GetDisplayWidth() const { return displayWidth_ > 0 ? displayWidth_ : DefaultWidth(); }
+
+Integer TField::GetIndex() const { return dataSet_ ? dataSet_->Fields.IndexOf(const_cast<TField*>(this)) : -1; }
+
+void TField::SetIndex(Integer v) {
+  if (!dataSet_) return;
+  dataSet_->Fields.Move(GetIndex(), v);
+  Changed();
+}
+
+bool TField::IsBlob() const {
+  switch (dataType_) {
+    case ftBlob: case ftMemo: case ftGraphic: case ftFmtMemo: case ftWideMemo: case ftOraBlob:
+    case ftOraClob: case ftTypedBinary: return true;
+    default: return false;
+  }
+}
+
+String TField::ClassDesc() const {
+  String name = ClassName();                 // "TMemoField" -> "(MEMO)" / "(Memo)"
+  name = name.substr(1, name.size() - 6);
+  return IsNull() ? "(" + name + ")" : "(" + UpperCase(name) + ")";
+}
+
+void TField::AccessError(const char* typeName) const {
+  DatabaseErrorFmt(DBMsg::FieldAccessError, {GetDisplayName(), typeName});
+}
+
+void TField::RangeError(const String& value, const String& min, const String& max) const {
+  DatabaseErrorFmt(DBMsg::FieldRangeError, {value, GetDisplayName(), min, max});
+}
+
+CellView TField::ReadCell() const {
+  if (!dataSet_) DatabaseErrorFmt("Field '%s' has no dataset", {GetDisplayName()});
+  return dataSet_->FieldCell(this);
+}
+
+void TField::SetCell(const sqlengine::Cell& value) {
+  if (!dataSet_) DatabaseErrorFmt("Field '%s' has no dataset", {GetDisplayName()});
+  dataSet_->WriteFieldCell(this, value);
+}
+
+void TField::SetNull() { SetCell(sqlengine::Cell()); }
+
+String TField::CellAsString() const {
+  CellView v = ReadCell();
+  switch (v.kind) {
+    case CellKind::Null: return "";
+    case CellKind::Int: return IntToStr(v.i);
+    case CellKind::Real: return FloatToStr(v.d);
+    default: return String(v.s);
+  }
+}
+
+bool TField::IsNull() const { return ReadCell().IsNull(); }
+void TField::Clear() { SetNull(); }
+
+Variant TField::GetAsVariant() const { AccessError("Variant"); }
+void TField::SetAsVariant(const Variant&) { AccessError("Variant"); }
+String TField::GetAsString() const { return ClassDesc(); }
+void TField::SetAsString(const String&) { AccessError("String"); }
+WideString TField::GetAsWideString() const { return VarToWideStr(Variant(GetAsString())); }
+void TField::SetAsWideString(const WideString& v) { SetAsString(Variant(v).AsString()); }
+Integer TField::GetAsInteger() const { AccessError("Integer"); }
+void TField::SetAsInteger(Integer) { AccessError("Integer"); }
+Int64 TField::GetAsLargeInt() const { return GetAsInteger(); }
+void TField::SetAsLargeInt(Int64 v) { AccessError("LargeInt"); }
+double TField::GetAsFloat() const { AccessError("Float"); }
+void TField::SetAsFloat(double) { AccessError("Float"); }
+Currency TField::GetAsCurrency() const { return Currency::FromDouble(GetAsFloat()); }
+void TField::SetAsCurrency(Currency v) { SetAsFloat(v.ToDouble()); }
+bool TField::GetAsBoolean() const { AccessError("Boolean"); }
+void TField::SetAsBoolean(bool) { AccessError("Boolean"); }
+TDateTime TField::GetAsDateTime() const { AccessError("DateTime"); }
+void TField::SetAsDateTime(TDateTime) { AccessError("DateTime"); }
+
+String TField::GetTextOf(bool) const { return GetAsString(); }
+
+String TField::GetDisplayText() const {
+  if (OnGetText) {
+    String text;
+    OnGetText(const_cast<TField*>(this), text, true);
+    return text;
+  }
+  return GetTextOf(true);
+}
+
+String TField::GetText() const {
+  if (OnGetText) {
+    String text;
+    OnGetText(const_cast<TField*>(this), text, false);
+    return text;
+  }
+  return GetTextOf(false);
+}
+
+void TField::SetText(const String& v) {
+  if (OnSetText) OnSetText(this, v);
+  else SetAsString(v);
+}
+
+bool TField::IsValidChar(char) const { return true; }
+
+bool TField::CanModify() const {
+  if (readOnly_ || !dataSet_) return false;
+  if (fieldKind_ == fkLookup) return !KeyFields.empty();
+  return fieldKind_ == fkData || fieldKind_ == fkInternalCalc
+             ? dataSet_->GetCanModify()
+             : dataSet_->GetState() == dsCalcFields;
+}
+
+void TField::FocusControl() {
+  if (!dataSet_) return;
+  TField* self = this;
+  dataSet_->DataEvent(deFocusControl, reinterpret_cast<NativeInt>(&self));
+}
+
+void TField::Validate() {
+  if (OnValidate) OnValidate(this);
+}
+
+// ---- text ---------------------------------------------------------------------------------------
+
+TStringField::TStringField(TComponent* AOwner, TFieldType type) : TField(AOwner, type, 20) {}
+
+String TStringField::IntToString(Int64 v) { return IntToStr(v); }
+
+String TStringField::GetAsString() const { return CellAsString(); }
+
+void TStringField::SetAsString(const String& v) {
+  // A value longer than the column is refused instead of cut, so no text is lost silently.
+  Integer chars = 0;
+  for (unsigned char ch : v) chars += (ch & 0xC0) != 0x80;
+  if (size_ > 0 && chars > size_) DatabaseErrorFmt(DBMsg::ValueTooLong, {GetDisplayName(), IntToStr(size_)});
+  SetCell(Cell::Text(v));
+}
+
+Integer TStringField::GetAsInteger() const { return StrToInt(GetAsString()); }
+Int64 TStringField::GetAsLargeInt() const { return StrToInt64(GetAsString()); }
+double TStringField::GetAsFloat() const { return StrToFloat(GetAsString()); }
+
+bool TStringField::GetAsBoolean() const {
+  String s = GetAsString();
+  return !s.empty() && (s[0] == 'T' || s[0] == 't' || s[0] == 'Y' || s[0] == 'y');
+}
+
+TDateTime TStringField::GetAsDateTime() const { return StrToDateTime(GetAsString()); }
+void TStringField::SetAsFloat(double v) { SetAsString(FloatToStr(v)); }
+void TStringField::SetAsDateTime(TDateTime v) { SetAsString(DateTimeToStr(v)); }
+
+Variant TStringField::GetAsVariant() const {
+  if (IsNull()) return Null();
+  return GetAsString();
+}
+
+void TStringField::SetAsVariant(const Variant& v) {
+  if (VarIsNull(v) || VarIsEmpty(v)) SetNull();
+  else SetAsString(VarToStr(v));
+}
+
+TGuidField::TGuidField(TComponent* AOwner) : TStringField(AOwner, ftGuid) { size_ = 38; }
+
+// ---- numbers ------------------------------------------------------------------------------------
+
+TNumericField::TNumericField(TComponent* AOwner, TFieldType type) : TField(AOwner, type, 0) {
+  SetAlignment(taRightJustify);
+}
+
+bool TNumericField::IsValidChar(char ch) const {
+  if ((ch >= '0' && ch <= '9') || ch == '+' || ch == '-') return true;
+  bool real = dataType_ == ftFloat || dataType_ == ftCurrency || dataType_ == ftBCD ||
+              dataType_ == ftFMTBcd;
+  return real && (ch == FormatSettings.DecimalSeparator || ch == 'E' || ch == 'e');
+}
+
+TIntegerField::TIntegerField(TComponent* AOwner, TFieldType type) : TNumericField(AOwner, type) {}
+
+Int64 TIntegerField::TypeMin() const {
+  switch (dataType_) {
+    case ftSmallint: return -32768;
+    case ftWord: return 0;
+    case ftLargeint: return std::numeric_limits<Int64>::min();
+    default: return std::numeric_limits<Integer>::min();
+  }
+}
+
+Int64 TIntegerField::TypeMax() const {
+  switch (dataType_) {
+    case ftSmallint: return 32767;
+    case ftWord: return 65535;
+    case ftLargeint: return std::numeric_limits<Int64>::max();
+    default: return std::numeric_limits<Integer>::max();
+  }
+}
+
+Int64 TIntegerField::GetAsLargeInt() const {
+  CellView v = ReadCell();
+  switch (v.kind) {
+    case CellKind::Null: return 0;
+    case CellKind::Int: return v.i;
+    case CellKind::Real: return static_cast<Int64>(std::llround(v.d));
+    default: return StrToInt64(String(v.s));
+  }
+}
+
+Integer TIntegerField::GetAsInteger() const {
+  Int64 v = GetAsLargeInt();
+  if (v < std::numeric_limits<Integer>::min() || v > std::numeric_limits<Integer>::max())
+    AccessError("Integer");
+  return static_cast<Integer>(v);
+}
+
+void TIntegerField::SetAsLargeInt(Int64 v) {
+  Int64 lo = TypeMin(), hi = TypeMax();
+  if (MinValue != 0 || MaxValue != 0) {
+    lo = MinValue;
+    hi = MaxValue;
+  }
+  if (v < lo || v > hi) RangeError(IntToStr(v), IntToStr(lo), IntToStr(hi));
+  SetCell(Cell::Int(v));
+}
+
+void TIntegerField::SetAsFloat(double v) {
+  if (!std::isfinite(v)) RangeError(FloatToStr(v), IntToStr(TypeMin()), IntToStr(TypeMax()));
+  SetAsLargeInt(static_cast<Int64>(std::llround(v)));
+}
+
+String TIntegerField::GetAsString() const { return IsNull() ? String() : IntToStr(GetAsLargeInt()); }
+
+void TIntegerField::SetAsString(const String& v) {
+  if (Trim(v).empty()) SetNull();
+  else SetAsLargeInt(StrToInt64(Trim(v)));
+}
+
+Variant TIntegerField::GetAsVariant() const {
+  if (IsNull()) return Null();
+  Int64 v = GetAsLargeInt();
+  if (dataType_ == ftLargeint) return v;
+  if (dataType_ == ftSmallint) return static_cast<SmallInt>(v);
+  if (dataType_ == ftWord) return static_cast<Word>(v);
+  return static_cast<Integer>(v);
+}
+
+void TIntegerField::SetAsVariant(const Variant& v) {
+  if (VarIsNull(v) || VarIsEmpty(v)) SetNull();
+  else if (VarIsStr(v)) SetAsString(VarToStr(v));
+  else if (VarIsFloat(v)) SetAsFloat(v.AsDouble());
+  else SetAsLargeInt(v.AsInt64());
+}
+
+String TIntegerField::GetTextOf(bool displayText) const {
+  if (IsNull()) return "";
+  const String& format = displayText ? GetDisplayFormat() : GetEditFormat();
+  if (format.empty()) return IntToStr(GetAsLargeInt());
+  return FormatFloat(format, static_cast<double>(GetAsLargeInt()));
+}
+
+TAutoIncField::TAutoIncField(TComponent* AOwner) : TIntegerField(AOwner, ftAutoInc) {
+  SetReadOnly(true);
+}
+
+TFloatField::TFloatField(TComponent* AOwner, TFieldType type) : TNumericField(AOwner, type) {}
+
+double TFloatField::GetAsFloat() const {
+  CellView v = ReadCell();
+  switch (v.kind) {
+    case CellKind::Null: return 0;
+    case CellKind::Int: return static_cast<double>(v.i);
+    case CellKind::Real: return v.d;
+    default: return StrToFloat(String(v.s));
+  }
+}
+
+void TFloatField::SetAsFloat(double v) {
+  if (!std::isfinite(v)) RangeError(FloatToStr(v), "-INF", "INF");
+  if ((MinValue != 0 || MaxValue != 0) && (v < MinValue || v > MaxValue))
+    RangeError(FloatToStr(v), FloatToStr(MinValue), FloatToStr(MaxValue));
+  SetCell(Cell::Real(Rounded(v)));
+}
+
+Integer TFloatField::GetAsInteger() const {
+  double v = GetAsFloat();
+  if (!(v >= std::numeric_limits<Integer>::min() && v <= std::numeric_limits<Integer>::max()))
+    AccessError("Integer");
+  return static_cast<Integer>(std::llround(v));
+}
+
+Int64 TFloatField::GetAsLargeInt() const { return static_cast<Int64>(std::llround(GetAsFloat())); }
+Currency TFloatField::GetAsCurrency() const { return Currency::FromDouble(GetAsFloat()); }
+
+String TFloatField::GetAsString() const { return IsNull() ? String() : FloatToStr(GetAsFloat()); }
+
+void TFloatField::SetAsString(const String& v) {
+  if (Trim(v).empty()) SetNull();
+  else SetAsFloat(StrToFloat(Trim(v)));
+}
+
+Variant TFloatField::GetAsVariant() const {
+  if (IsNull()) return Null();
+  return GetAsFloat();
+}
+
+void TFloatField::SetAsVariant(const Variant& v) {
+  if (VarIsNull(v) || VarIsEmpty(v)) SetNull();
+  else if (VarIsStr(v)) SetAsString(VarToStr(v));
+  else SetAsFloat(v.AsDouble());
+}
+
+String TFloatField::GetTextOf(bool displayText) const {
+  if (IsNull()) return "";
+  const String& format = displayText ? GetDisplayFormat() : GetEditFormat();
+  double v = GetAsFloat();
+  if (!format.empty()) return FormatFloat(format, v);
+  if (CurrencyFormat)
+    return displayText ? FloatToStrF(v, ffCurrency, Precision, FormatSettings.CurrencyDecimals)
+                       : FloatToStrF(v, ffFixed, Precision, FormatSettings.CurrencyDecimals);
+  return FloatToStrF(v, ffGeneral, Precision, 0);
+}
+
+TCurrencyField::TCurrencyField(TComponent* AOwner) : TFloatField(AOwner, ftCurrency) {
+  CurrencyFormat = true;
+}
+
+TBCDField::TBCDField(TComponent* AOwner, TFieldType type) : TFloatField(AOwner, type) {
+  size_ = 4;
+  Precision = 18;
+}
+
+double TBCDField::Rounded(double v) const {
+  double p = std::pow(10.0, size_);
+  return std::round(v * p) / p;
+}
+
+Variant TBCDField::GetAsVariant() const {
+  if (IsNull()) return Null();
+  return GetAsCurrency();
+}
+
+Variant TFMTBCDField::GetAsVariant() const { return TFloatField::GetAsVariant(); }
+
+// ---- Booleans -----------------------------------------------------------------------------------
+
+TBooleanField::TBooleanField(TComponent* AOwner) : TField(AOwner, ftBoolean, 0) {
+  SetDisplayValues("True;False");
+}
+
+void TBooleanField::SetDisplayValues(const String& v) {
+  auto semi = v.find(';');
+  if (semi == String::npos || v.find(';', semi + 1) != String::npos || semi == 0 ||
+      semi + 1 == v.size())
+    DatabaseErrorFmt("'%s' is not a valid DisplayValues pair 'true text;false text'", {v});
+  displayValues_ = v;
+  trueText_ = v.substr(0, semi);
+  falseText_ = v.substr(semi + 1);
+  Changed();
+}
+
+bool TBooleanField::GetAsBoolean() const {
+  CellView v = ReadCell();
+  switch (v.kind) {
+    case CellKind::Null: return false;
+    case CellKind::Int: return v.i != 0;
+    case CellKind::Real: return v.d != 0;
+    default: {
+      String s(v.s);
+      if (AnsiSameText(s, trueText_) || SameText(s, "true")) return true;
+      if (AnsiSameText(s, falseText_) || SameText(s, "false")) return false;
+      DatabaseErrorFmt(DBMsg::InvalidBoolValue, {s, GetDisplayName()});
+    }
+  }
+}
+
+void TBooleanField::SetAsBoolean(bool v) { SetCell(Cell::Int(v ? 1 : 0)); }
+
+String TBooleanField::GetAsString() const {
+  if (IsNull()) return "";
+  return GetAsBoolean() ? trueText_ : falseText_;
+}
+
+void TBooleanField::SetAsString(const String& v) {
+  String text = Trim(v);
+  if (text.empty()) return SetNull();
+  // A leading part of either text is enough ("T" for "True").
+  auto matches = [&](const String& full) { return AnsiSameText(Copy(full, 1, text.size()), text); };
+  if (matches(trueText_)) SetAsBoolean(true);
+  else if (matches(falseText_)) SetAsBoolean(false);
+  else DatabaseErrorFmt(DBMsg::InvalidBoolValue, {v, GetDisplayName()});
+}
+
+Variant TBooleanField::GetAsVariant() const {
+  if (IsNull()) return Null();
+  return GetAsBoolean();
+}
+
+void TBooleanField::SetAsVariant(const Variant& v) {
+  if (VarIsNull(v) || VarIsEmpty(v)) SetNull();
+  else if (VarIsStr(v)) SetAsString(VarToStr(v));
+  else SetAsBoolean(v.AsBoolean());
+}
+
+Integer TBooleanField::DefaultWidth() const {
+  return static_cast<Integer>(std::max(trueText_.size(), falseText_.size()));
+}
+
+// ---- dates and times ----------------------------------------------------------------------------
+
+TDateTimeField::TDateTimeField(TComponent* AOwner, TFieldType type) : TField(AOwner, type, 0) {}
+
+TDateTime TDateTimeField::GetAsDateTime() const {
+  CellView v = ReadCell();
+  switch (v.kind) {
+    case CellKind::Null: return 0;
+    case CellKind::Int: return static_cast<double>(v.i);
+    case CellKind::Real: return v.d;
+    default: throw EConvertError(DBFormat(DBMsg::InvalidDateTime, {String(v.s)}));
+  }
+}
+
+void TDateTimeField::SetAsDateTime(TDateTime v) {
+  if (!std::isfinite(v)) throw EConvertError(DBFormat(DBMsg::InvalidDateTime, {FloatToStr(v)}));
+  if (dataType_ == ftDate) v = std::trunc(v);
+  else if (dataType_ == ftTime) v = TimeOf(v);
+  SetCell(Cell::Real(v));
+}
+
+void TDateTimeField::SetAsString(const String& v) {
+  String text = Trim(v);
+  if (text.empty()) return SetNull();
+  if (dataType_ == ftDate) SetAsDateTime(StrToDate(text));
+  else if (dataType_ == ftTime) SetAsDateTime(StrToTime(text));
+  else SetAsDateTime(StrToDateTime(text));
+}
+
+String TDateTimeField::GetTextOf(bool displayText) const {
+  if (IsNull()) return "";
+  TDateTime v = GetAsDateTime();
+  if (displayText && !GetDisplayFormat().empty()) return FormatDateTime(GetDisplayFormat(), v);
+  if (dataType_ == ftDate) return DateToStr(v);
+  if (dataType_ == ftTime) return TimeToStr(v);
+  return DateTimeToStr(v);
+}
+
+Variant TDateTimeField::GetAsVariant() const {
+  if (IsNull()) return Null();
+  return VarFromDateTime(GetAsDateTime());
+}
+
+void TDateTimeField::SetAsVariant(const Variant& v) {
+  if (VarIsNull(v) || VarIsEmpty(v)) SetNull();
+  else if (VarIsStr(v)) SetAsString(VarToStr(v));
+  else SetAsDateTime(VarToDateTime(v));
+}
+
+// ---- blobs and memos ----------------------------------------------------------------------------
+
+TBlobField::TBlobField(TComponent* AOwner, TFieldType type) : TField(AOwner, type, 0) {}
+
+String TBlobField::GetAsString() const { return CellAsString(); }
+
+void TBlobField::SetAsString(const String& v) {
+  bool text = dataType_ == ftMemo || dataType_ == ftWideMemo || dataType_ == ftFmtMemo;
+  SetCell(text ? Cell::Text(v) : Cell::Blob(v));
+}
+
+Integer TBlobField::BlobSize() const { return static_cast<Integer>(ReadCell().s.size()); }
+
+String TBlobField::GetTextOf(bool) const { return ClassDesc(); }
+
+Variant TBlobField::GetAsVariant() const {
+  if (IsNull()) return Null();
+  return GetAsString();
+}
+
+void TBlobField::SetAsVariant(const Variant& v) {
+  if (VarIsNull(v) || VarIsEmpty(v)) SetNull();
+  else SetAsString(VarToStr(v));
+}
+
+// ---- variants and aggregates --------------------------------------------------------------------
+
+Variant TVariantField::GetAsVariant() const {
+  CellView v = ReadCell();
+  switch (v.kind) {
+    case CellKind::Null: return Null();
+    case CellKind::Int: return v.i;
+    case CellKind::Real: return v.d;
+    default: return String(v.s);
+  }
+}
+
+void TVariantField::SetAsVariant(const Variant& v) { SetCell(sqlengine::CellFromVariant(v)); }
+
+TAggregateField::TAggregateField(TComponent* AOwner) : TField(AOwner, ftUnknown, 0) {
+  SetFieldKind(fkAggregate);
+}
+
+// ---- field classes by type ----------------------------------------------------------------------
+
+TClass DefaultFieldClass(TFieldType type) {
+  switch (type) {
+    case ftString: case ftFixedChar: return TStringField::StaticClass();
+    case ftWideString: case ftFixedWideChar: return TWideStringField::StaticClass();
+    case ftSmallint: return TSmallintField::StaticClass();
+    case ftInteger: return TIntegerField::StaticClass();
+    case ftWord: return TWordField::StaticClass();
+    case ftAutoInc: return TAutoIncField::StaticClass();
+    case ftLargeint: return TLargeintField::StaticClass();
+    case ftFloat: return TFloatField::StaticClass();
+    case ftCurrency: return TCurrencyField::StaticClass();
+    case ftBCD: return TBCDField::StaticClass();
+    case ftFMTBcd: return TFMTBCDField::StaticClass();
+    case ftBoolean: return TBooleanField::StaticClass();
+    case ftDate: return TDateField::StaticClass();
+    case ftTime: return TTimeField::StaticClass();
+    case ftDateTime: case ftTimeStamp: return TDateTimeField::StaticClass();
+    case ftMemo: case ftFmtMemo: return TMemoField::StaticClass();
+    case ftWideMemo: return TWideMemoField::StaticClass();
+    case ftGraphic: return TGraphicField::StaticClass();
+    case ftBytes: return TBytesField::StaticClass();
+    case ftVarBytes: return TVarBytesField::StaticClass();
+    case ftGuid: return TGuidField::StaticClass();
+    case ftVariant: return TVariantField::StaticClass();
+    case ftBlob: case ftOraBlob: case ftTypedBinary: return TBlobField::StaticClass();
+    default: DatabaseErrorFmt("Field type %s is not supported", {IntToStr(static_cast<Integer>(type))});
+  }
+}

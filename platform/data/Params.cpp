@@ -1,0 +1,130 @@
+// Parameters of SQL statements: TParam and TParams, with the ":name" markers of SQL text.
+
+#include "platform/data/DB.h"
+#include "platform/rtl/Strings.h"
+
+VCL_IMPLEMENT_CLASS(TParam)
+VCL_IMPLEMENT_CLASS(TParams)
+
+TParam::TParam(TCollection* Collection) : TCollectionItem(Collection) {}
+
+void TParam::DescribePublished(TPublishedInfo& P) {
+  P.Property("Name", &TParam::Name);
+  P.Property("Value", &TParam::GetValue, &TParam::SetValue);
+}
+
+namespace {
+TFieldType TypeOfVariant(const Variant& v) {
+  switch (VarType(v) & varTypeMask) {
+    case varSmallint: case varShortInt: case varByte: return ftSmallint;
+    case varInteger: case varWord: return ftInteger;
+    case varInt64: case varLongWord: case varUInt64: return ftLargeint;
+    case varSingle: case varDouble: return ftFloat;
+    case varCurrency: return ftCurrency;
+    case varDate: return ftDateTime;
+    case varBoolean: return ftBoolean;
+    case varString: return ftString;
+    case varOleStr: return ftWideString;
+    default: return ftUnknown;
+  }
+}
+}  // namespace
+
+void TParam::SetValue(const Variant& v) {
+  value_ = v;
+  if (DataType == ftUnknown) DataType = TypeOfVariant(v);
+}
+
+void TParam::SetAsDateTime(TDateTime v) {
+  DataType = ftDateTime;
+  value_ = VarFromDateTime(v);
+}
+
+TParams::TParams(TPersistent* owner, TClass itemClass) : TCollection(itemClass), owner_(owner) {}
+
+TParam* TParams::CreateParam(TFieldType type, const String& name, TParamType paramType) {
+  auto* p = static_cast<TParam*>(Add());
+  p->Name = name;
+  p->DataType = type;
+  p->ParamType = paramType;
+  return p;
+}
+
+TParam* TParams::FindParam(const String& name) const {
+  for (Integer i = 0; i < GetCount(); ++i)
+    if (AnsiSameText(GetParam(i)->Name, name)) return GetParam(i);
+  return nullptr;
+}
+
+TParam* TParams::ParamByName(const String& name) const {
+  TParam* p = FindParam(name);
+  if (!p) DatabaseErrorFmt(DBMsg::ParameterNotFound, {name});
+  return p;
+}
+
+namespace {
+bool IsNameChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+         (static_cast<unsigned char>(c) & 0x80);
+}
+
+// The position after a quoted part or comment that starts at i, or i when none starts there.
+size_t SkipQuotedOrComment(const String& sql, size_t i) {
+  char c = sql[i];
+  if (c == '\'' || c == '"' || c == '`' || c == '[') {
+    char close = c == '[' ? ']' : c;
+    size_t end = sql.find(close, i + 1);
+    return end == String::npos ? sql.size() : end + 1;
+  }
+  if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+    size_t end = sql.find('\n', i);
+    return end == String::npos ? sql.size() : end + 1;
+  }
+  if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
+    size_t end = sql.find("*/", i + 2);
+    return end == String::npos ? sql.size() : end + 2;
+  }
+  return i;
+}
+}  // namespace
+
+std::vector<String> ParseParamNames(const String& sql) {
+  std::vector<String> names;
+  for (size_t i = 0; i < sql.size();) {
+    size_t skipped = SkipQuotedOrComment(sql, i);
+    if (skipped != i) {
+      i = skipped;
+      continue;
+    }
+    if (sql[i] == ':' && i + 1 < sql.size() && IsNameChar(sql[i + 1]) && (i == 0 || sql[i - 1] != ':')) {
+      size_t start = ++i;
+      while (i < sql.size() && IsNameChar(sql[i])) ++i;
+      names.push_back(sql.substr(start, i - start));
+      continue;
+    }
+    ++i;
+  }
+  return names;
+}
+
+std::vector<String> TParams::ParseSQL(const String& sql, bool doCreate) {
+  std::vector<String> names = ParseParamNames(sql);
+  if (!doCreate) return names;
+  // Keeps the values of parameters that stay; a name used twice is one parameter.
+  std::vector<std::pair<String, std::pair<Variant, TFieldType>>> kept;
+  for (Integer i = 0; i < GetCount(); ++i)
+    kept.push_back({GetParam(i)->Name, {GetParam(i)->GetValue(), GetParam(i)->DataType}});
+  BeginUpdate();
+  Clear();
+  for (const String& name : names) {
+    if (FindParam(name)) continue;
+    TParam* p = CreateParam(ftUnknown, name, ptInput);
+    for (auto& k : kept)
+      if (AnsiSameText(k.first, name)) {
+        p->DataType = k.second.second;
+        p->SetValue(k.second.first);
+      }
+  }
+  EndUpdate();
+  return names;
+}

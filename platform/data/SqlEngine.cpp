@@ -1,0 +1,402 @@
+#include "platform/data/SqlEngine.h"
+
+#include <sqlite3.h>
+
+#include "platform/rtl/DateTime.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace sqlengine {
+
+// ---- cells --------------------------------------------------------------------------------------
+
+bool Cell::operator==(const Cell& o) const {
+  if (kind != o.kind) return false;
+  switch (kind) {
+    case CellKind::Null: return true;
+    case CellKind::Int: return i == o.i;
+    case CellKind::Real: return d == o.d;
+    default: return s == o.s;
+  }
+}
+
+Cell CellView::ToCell() const {
+  Cell c;
+  c.kind = kind;
+  c.i = i;
+  c.d = d;
+  if (kind == CellKind::Text || kind == CellKind::Blob) c.s.assign(s);
+  return c;
+}
+
+Cell CellFromVariant(const Variant& v) {
+  if (VarIsNull(v) || VarIsEmpty(v)) return Cell();
+  if (VarIsOrdinal(v)) return Cell::Int(v.AsInt64());
+  if (VarIsFloat(v) || VarType(v) == varDate) return Cell::Real(v.AsDouble());
+  return Cell::Text(VarToStr(v));
+}
+
+// ---- packed rows --------------------------------------------------------------------------------
+
+namespace {
+constexpr size_t kOffsetSize = sizeof(uint32_t);
+
+template <class T> T LoadAt(const std::string& bytes, size_t at) {
+  T v;
+  std::memcpy(&v, bytes.data() + at, sizeof v);
+  return v;
+}
+template <class T> void Append(std::string& bytes, T v) {
+  bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+}  // namespace
+
+PackedRow::Builder::Builder(int columns) : columns_(columns) {
+  bytes_.assign(columns * kOffsetSize, '\0');
+}
+
+void PackedRow::Builder::Add(const CellView& v) {
+  auto offset = static_cast<uint32_t>(bytes_.size());
+  std::memcpy(bytes_.data() + next_++ * kOffsetSize, &offset, sizeof offset);
+  bytes_.push_back(static_cast<char>(v.kind));
+  switch (v.kind) {
+    case CellKind::Null: break;
+    case CellKind::Int: Append(bytes_, v.i); break;
+    case CellKind::Real: Append(bytes_, v.d); break;
+    case CellKind::Text:
+    case CellKind::Blob:
+      Append(bytes_, static_cast<uint32_t>(v.s.size()));
+      bytes_.append(v.s);
+      break;
+  }
+}
+
+PackedRow PackedRow::Builder::Finish() {
+  PackedRow row;
+  bytes_.shrink_to_fit();
+  row.bytes_ = std::move(bytes_);
+  bytes_.assign(columns_ * kOffsetSize, '\0');
+  next_ = 0;
+  return row;
+}
+
+PackedRow::PackedRow(const std::vector<Cell>& cells) {
+  Builder b(static_cast<int>(cells.size()));
+  for (const Cell& c : cells) b.Add(CellView::Of(c));
+  *this = b.Finish();
+}
+
+int PackedRow::Count() const {
+  if (bytes_.empty()) return 0;
+  return static_cast<int>(LoadAt<uint32_t>(bytes_, 0) / kOffsetSize);
+}
+
+CellView PackedRow::Get(int column) const {
+  auto at = LoadAt<uint32_t>(bytes_, column * kOffsetSize);
+  CellView v;
+  v.kind = static_cast<CellKind>(bytes_[at++]);
+  switch (v.kind) {
+    case CellKind::Null: break;
+    case CellKind::Int: v.i = LoadAt<int64_t>(bytes_, at); break;
+    case CellKind::Real: v.d = LoadAt<double>(bytes_, at); break;
+    case CellKind::Text:
+    case CellKind::Blob: {
+      auto n = LoadAt<uint32_t>(bytes_, at);
+      v.s = std::string_view(bytes_.data() + at + sizeof n, n);
+      break;
+    }
+  }
+  return v;
+}
+
+std::vector<Cell> PackedRow::Unpack() const {
+  std::vector<Cell> cells;
+  int n = Count();
+  cells.reserve(n);
+  for (int c = 0; c < n; ++c) cells.push_back(Get(c).ToCell());
+  return cells;
+}
+
+// ---- declared types -----------------------------------------------------------------------------
+
+namespace {
+
+String Upper(std::string_view s) {
+  String out(s);
+  for (char& ch : out)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return out;
+}
+
+// Splits "DECIMAL(18, 2)" into "DECIMAL" and the numbers in brackets.
+void SplitDeclared(const String& upper, String& base, int& first, int& second) {
+  auto open = upper.find('(');
+  base = upper.substr(0, open);
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  first = second = -1;
+  if (open != String::npos) std::sscanf(upper.c_str() + open + 1, "%d , %d", &first, &second);
+}
+
+bool Contains(const String& s, const char* part) { return s.find(part) != String::npos; }
+
+}  // namespace
+
+ColumnType MapDeclaredType(std::string_view declared, bool autoIncrement) {
+  String base;
+  int first, second;
+  SplitDeclared(Upper(declared), base, first, second);
+  auto is = [&](std::initializer_list<const char*> names) {
+    for (const char* n : names)
+      if (base == n) return true;
+    return false;
+  };
+  if (autoIncrement || is({"COUNTER", "AUTOINCREMENT", "AUTOINC", "IDENTITY"}))
+    return {ftAutoInc, 0, 0, 0};
+  if (base.empty()) return {ftUnknown, 0, 0, 0};
+  if (is({"MEMO", "LONGTEXT", "LONGCHAR", "NTEXT", "CLOB", "NOTE"})) return {ftWideMemo, 0, 0, 0};
+  if (is({"MONEY", "CURRENCY", "SMALLMONEY"})) return {ftBCD, 0, 19, 4};
+  if (is({"DECIMAL", "NUMERIC", "DEC"}))
+    return {ftBCD, 0, first > 0 ? first : 18, second >= 0 ? second : 0};
+  if (is({"DATETIME", "DATE", "TIMESTAMP", "SMALLDATETIME"})) return {ftDateTime, 0, 0, 0};
+  if (is({"TIME"})) return {ftTime, 0, 0, 0};
+  if (is({"YESNO", "BIT", "BOOLEAN", "BOOL", "LOGICAL"})) return {ftBoolean, 0, 0, 0};
+  if (is({"SMALLINT", "SHORT", "TINYINT", "BYTE", "INTEGER2"})) return {ftSmallint, 0, 0, 0};
+  if (is({"BIGINT", "INT64", "LARGEINT", "INTEGER8"})) return {ftLargeint, 0, 0, 0};
+  if (is({"INTEGER", "INT", "LONG", "INTEGER4", "MEDIUMINT"})) return {ftInteger, 0, 0, 0};
+  if (is({"DOUBLE", "FLOAT", "REAL", "NUMBER", "SINGLE", "DOUBLE PRECISION", "FLOAT8", "FLOAT4"}))
+    return {ftFloat, 0, 0, 0};
+  if (is({"GUID", "UNIQUEIDENTIFIER"})) return {ftGuid, 38, 0, 0};
+  if (is({"BINARY", "VARBINARY"})) return {ftVarBytes, first > 0 ? first : 255, 0, 0};
+  if (is({"BLOB", "LONGBINARY", "IMAGE", "OLEOBJECT", "GENERAL"})) return {ftBlob, 0, 0, 0};
+  // SQLite's own affinity rules for anything else.
+  if (Contains(base, "INT")) return {ftInteger, 0, 0, 0};
+  if (Contains(base, "CHAR") || Contains(base, "TEXT") || Contains(base, "CLOB") ||
+      Contains(base, "STRING"))
+    return {ftWideString, first > 0 ? first : 255, 0, 0};
+  if (Contains(base, "BLOB")) return {ftBlob, 0, 0, 0};
+  return {ftFloat, 0, 0, 0};
+}
+
+ColumnType TypeOfValue(CellKind kind) {
+  switch (kind) {
+    case CellKind::Int: return {ftLargeint, 0, 0, 0};
+    case CellKind::Real: return {ftFloat, 0, 0, 0};
+    case CellKind::Blob: return {ftBlob, 0, 0, 0};
+    default: return {ftWideString, 255, 0, 0};
+  }
+}
+
+// ---- storage conventions ------------------------------------------------------------------------
+
+namespace {
+bool IsMoney(TFieldType t) { return t == ftBCD || t == ftFMTBcd || t == ftCurrency; }
+bool IsDateTime(TFieldType t) { return t == ftDate || t == ftTime || t == ftDateTime || t == ftTimeStamp; }
+
+bool TryParseStored(std::string_view text, double& dateTime) {
+  try {
+    dateTime = ISOToDateTime(String(text));
+    return true;
+  } catch (const EConvertError&) {
+    return false;
+  }
+}
+}  // namespace
+
+Cell ToStorage(const Cell& client, TFieldType type, int scale) {
+  if (client.IsNull()) return client;
+  if (IsDateTime(type) && client.kind == CellKind::Real)
+    return Cell::Text(DateTimeToISO(client.d));
+  if (type == ftBoolean && client.kind == CellKind::Int) return Cell::Int(client.i != 0 ? 1 : 0);
+  if (IsMoney(type) && (client.kind == CellKind::Real || client.kind == CellKind::Int)) {
+    double v = client.kind == CellKind::Real ? client.d : static_cast<double>(client.i);
+    double p = std::pow(10.0, type == ftCurrency ? 4 : scale);
+    return Cell::Real(std::round(v * p) / p);
+  }
+  return client;
+}
+
+void FromStorage(CellView& v, TFieldType type) {
+  if (IsDateTime(type) && v.kind == CellKind::Text) {
+    double dt;
+    if (TryParseStored(v.s, dt)) v = CellView{CellKind::Real, 0, dt, {}};
+  } else if (IsDateTime(type) && v.kind == CellKind::Int) {
+    v = CellView{CellKind::Real, 0, static_cast<double>(v.i), {}};
+  } else if (type == ftBoolean && v.kind == CellKind::Int) {
+    v.i = v.i != 0;
+  } else if (type == ftBoolean && v.kind == CellKind::Real) {
+    v = CellView{CellKind::Int, v.d != 0, 0, {}};
+  } else if (IsMoney(type) && v.kind == CellKind::Int) {
+    v = CellView{CellKind::Real, 0, static_cast<double>(v.i), {}};
+  }
+}
+
+// ---- database -----------------------------------------------------------------------------------
+
+Database::Database(const String& path, int busyTimeoutMs) : path_(path) {
+  // A connection belongs to one thread, so the engine's per-call locking is not needed.
+  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    String msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw EDatabaseError("Cannot open database file '" + path + "': " + msg);
+  }
+  sqlite3_busy_timeout(db_, busyTimeoutMs);
+  sqlite3_extended_result_codes(db_, 1);
+  // Opening is lazy in SQLite; reading the schema now reports a file that is no database.
+  rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    String msg = sqlite3_errmsg(db_);
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw EDatabaseError("Cannot open database file '" + path + "': " + msg);
+  }
+}
+
+Database::~Database() { sqlite3_close_v2(db_); }
+
+void Database::Fail(const String& what) const {
+  int code = sqlite3_errcode(db_) & 0xff;
+  String engine = sqlite3_errmsg(db_);
+  if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+    throw EDatabaseError("The database file '" + path_ +
+                         "' is locked by another connection (" + engine + ")");
+  throw EDatabaseError(what + ": " + engine);
+}
+
+void Database::Exec(const String& sql) {
+  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+    Fail("SQL error in \"" + sql + "\"");
+}
+
+bool Database::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+int64_t Database::LastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
+int Database::Changes() const { return sqlite3_changes(db_); }
+
+// ---- statements ---------------------------------------------------------------------------------
+
+Statement::Statement(Database& db, const String& sql) : db_(db), sql_(sql) {
+  const char* tail = nullptr;
+  if (sqlite3_prepare_v2(db.Handle(), sql.c_str(), static_cast<int>(sql.size()), &stmt_, &tail) !=
+      SQLITE_OK)
+    db_.Fail("SQL error in \"" + sql + "\"");
+  if (!stmt_) throw EDatabaseError(DBMsg::NoSQLStatement);
+  for (; tail && *tail; ++tail)
+    if (!std::isspace(static_cast<unsigned char>(*tail)) && *tail != ';') {
+      sqlite3_finalize(stmt_);
+      throw EDatabaseError("SQL error in \"" + sql + "\": only one statement may be given");
+    }
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+int Statement::ParamCount() const { return sqlite3_bind_parameter_count(stmt_); }
+
+String Statement::ParamName(int index) const {
+  const char* n = sqlite3_bind_parameter_name(stmt_, index);
+  return n ? n : "";
+}
+
+int Statement::ParamIndex(const String& nameWithPrefix) const {
+  return sqlite3_bind_parameter_index(stmt_, nameWithPrefix.c_str());
+}
+
+void Statement::Bind(int index, const Cell& value) {
+  int rc = SQLITE_OK;
+  switch (value.kind) {
+    case CellKind::Null: rc = sqlite3_bind_null(stmt_, index); break;
+    case CellKind::Int: rc = sqlite3_bind_int64(stmt_, index, value.i); break;
+    case CellKind::Real: rc = sqlite3_bind_double(stmt_, index, value.d); break;
+    case CellKind::Text:
+      rc = sqlite3_bind_text(stmt_, index, value.s.data(), static_cast<int>(value.s.size()),
+                             SQLITE_TRANSIENT);
+      break;
+    case CellKind::Blob:
+      rc = sqlite3_bind_blob(stmt_, index, value.s.data(), static_cast<int>(value.s.size()),
+                             SQLITE_TRANSIENT);
+      break;
+  }
+  if (rc != SQLITE_OK) db_.Fail("Cannot bind parameter " + std::to_string(index));
+}
+
+void Statement::Reset() {
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+}
+
+bool Statement::Step() {
+  int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  sqlite3_reset(stmt_);
+  db_.Fail("SQL error in \"" + sql_ + "\"");
+}
+
+int Statement::ColumnCount() const { return sqlite3_column_count(stmt_); }
+
+namespace {
+String OrEmpty(const char* s) { return s ? s : ""; }
+}  // namespace
+
+String Statement::ColumnName(int c) const { return OrEmpty(sqlite3_column_name(stmt_, c)); }
+String Statement::DeclaredType(int c) const { return OrEmpty(sqlite3_column_decltype(stmt_, c)); }
+String Statement::OriginTable(int c) const { return OrEmpty(sqlite3_column_table_name(stmt_, c)); }
+String Statement::OriginColumn(int c) const { return OrEmpty(sqlite3_column_origin_name(stmt_, c)); }
+bool Statement::IsReadOnly() const { return sqlite3_stmt_readonly(stmt_) != 0; }
+
+CellView Statement::Column(int c) const {
+  switch (sqlite3_column_type(stmt_, c)) {
+    case SQLITE_INTEGER: return {CellKind::Int, sqlite3_column_int64(stmt_, c), 0, {}};
+    case SQLITE_FLOAT: return {CellKind::Real, 0, sqlite3_column_double(stmt_, c), {}};
+    case SQLITE_TEXT: {
+      auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, c));
+      return {CellKind::Text, 0, 0, std::string_view(p, sqlite3_column_bytes(stmt_, c))};
+    }
+    case SQLITE_BLOB: {
+      auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, c));
+      int n = sqlite3_column_bytes(stmt_, c);
+      return {CellKind::Blob, 0, 0, n ? std::string_view(p, n) : std::string_view()};
+    }
+    default: return {};
+  }
+}
+
+bool IsAutoIncrementColumn(Database& db, const String& table, const String& column,
+                           const String& declaredType) {
+  int notNull = 0, primaryKey = 0, autoInc = 0;
+  if (sqlite3_table_column_metadata(db.Handle(), nullptr, table.c_str(), column.c_str(), nullptr,
+                                    nullptr, &notNull, &primaryKey, &autoInc) != SQLITE_OK)
+    return false;
+  return autoInc != 0 || MapDeclaredType(declaredType, false).type == ftAutoInc;
+}
+
+String QuoteIdentifier(const String& name) {
+  String out = "\"";
+  for (char ch : name) {
+    if (ch == '"') out += '"';
+    out += ch;
+  }
+  return out + "\"";
+}
+
+// ---- transactions -------------------------------------------------------------------------------
+
+WriteTransaction::WriteTransaction(Database& db) : db_(db), savepoint_(db.InTransaction()) {
+  db_.Exec(savepoint_ ? "SAVEPOINT velmora_write" : "BEGIN IMMEDIATE");
+}
+
+WriteTransaction::~WriteTransaction() {
+  if (done_) return;
+  const char* undo = savepoint_ ? "ROLLBACK TO velmora_write; RELEASE velmora_write" : "ROLLBACK";
+  sqlite3_exec(db_.Handle(), undo, nullptr, nullptr, nullptr);
+}
+
+void WriteTransaction::Commit() {
+  db_.Exec(savepoint_ ? "RELEASE velmora_write" : "COMMIT");
+  done_ = true;
+}
+
+}  // namespace sqlengine

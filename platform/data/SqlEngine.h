@@ -1,0 +1,176 @@
+#pragma once
+// The SQLite engine under the dataset model (internal to platform/data): connections with a busy
+// timeout, prepared statements with bound parameters, the mapping of declared column types to
+// field types, the storage conventions, and the compact row format of client-side snapshots.
+// sqlite3.h stays in the source file; nothing outside platform/data includes this header.
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/data/DBCommon.h"
+#include "platform/rtl/Variant.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace sqlengine {
+
+enum class CellKind : uint8_t { Null, Int, Real, Text, Blob };
+
+// One value as the client holds it: integers (also Booleans 0/1), reals (also dates as day
+// counts and money), text and bytes.
+struct Cell {
+  CellKind kind = CellKind::Null;
+  int64_t i = 0;
+  double d = 0;
+  std::string s;
+
+  static Cell Int(int64_t v) { Cell c; c.kind = CellKind::Int; c.i = v; return c; }
+  static Cell Real(double v) { Cell c; c.kind = CellKind::Real; c.d = v; return c; }
+  static Cell Text(std::string v) { Cell c; c.kind = CellKind::Text; c.s = std::move(v); return c; }
+  static Cell Blob(std::string v) { Cell c; c.kind = CellKind::Blob; c.s = std::move(v); return c; }
+  bool IsNull() const { return kind == CellKind::Null; }
+  bool operator==(const Cell& o) const;
+};
+
+// A read-only look at a cell inside a packed row or a statement; valid while its source is.
+struct CellView {
+  CellKind kind = CellKind::Null;
+  int64_t i = 0;
+  double d = 0;
+  std::string_view s;
+
+  bool IsNull() const { return kind == CellKind::Null; }
+  Cell ToCell() const;
+  static CellView Of(const Cell& c) { return {c.kind, c.i, c.d, c.s}; }
+};
+
+// A row packed into one allocation: a table of column offsets, then per column a kind byte and
+// its payload (8 bytes for numbers, length and bytes for text). Snapshots of many rows stay small
+// and are read without unpacking.
+class PackedRow {
+public:
+  PackedRow() = default;
+  explicit PackedRow(const std::vector<Cell>& cells);
+  int Count() const;
+  CellView Get(int column) const;
+  std::vector<Cell> Unpack() const;
+  bool Empty() const { return bytes_.empty(); }
+  size_t ByteSize() const { return bytes_.capacity(); }
+
+  class Builder {
+  public:
+    explicit Builder(int columns);
+    void Add(const CellView& v);
+    PackedRow Finish();
+
+  private:
+    std::string bytes_;
+    int columns_;
+    int next_ = 0;
+  };
+
+private:
+  std::string bytes_;
+};
+
+// Values of parameters and calculated fields: Null and Empty -> Null, ordinals and Booleans ->
+// Int, floats, money and dates -> Real, anything else -> its text.
+Cell CellFromVariant(const Variant& v);
+
+// How a declared column type becomes a field: type, size (text width), precision and scale.
+struct ColumnType {
+  TFieldType type = ftUnknown;
+  int size = 0;
+  int precision = 0;
+  int scale = 0;
+};
+ColumnType MapDeclaredType(std::string_view declared, bool autoIncrement);
+// For a computed column (no declared type): the type of the value it gives.
+ColumnType TypeOfValue(CellKind kind);
+
+// The storage conventions, applied in this layer only: dates as "YYYY-MM-DD HH:MM:SS" text,
+// Booleans as 0/1 (any non-zero reads as true), money as REAL rounded to the field's scale.
+Cell ToStorage(const Cell& client, TFieldType type, int scale);
+// Converts a stored value to the client form; text that is no valid date stays text, so the
+// field reports it when read instead of the whole query failing.
+void FromStorage(CellView& v, TFieldType type);
+
+class Database {
+public:
+  // Opens an existing file for reading and writing; never creates one. Every statement waits up
+  // to busyTimeoutMs for a lock held by another connection before it fails.
+  Database(const String& path, int busyTimeoutMs);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  void Exec(const String& sql);
+  bool InTransaction() const;
+  int64_t LastInsertRowid() const;
+  int Changes() const;
+  const String& Path() const { return path_; }
+  sqlite3* Handle() const { return db_; }
+  [[noreturn]] void Fail(const String& what) const;
+
+private:
+  sqlite3* db_ = nullptr;
+  String path_;
+};
+
+class Statement {
+public:
+  Statement(Database& db, const String& sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  int ParamCount() const;
+  // 1-based, as SQLite numbers them; the name keeps its ':' prefix, or is empty for '?'.
+  String ParamName(int index) const;
+  int ParamIndex(const String& nameWithPrefix) const;
+  void Bind(int index, const Cell& value);
+  void Reset();
+  // True while a row is available; raises EDatabaseError with the engine's message on failure.
+  bool Step();
+
+  int ColumnCount() const;
+  String ColumnName(int column) const;
+  String DeclaredType(int column) const;
+  String OriginTable(int column) const;
+  String OriginColumn(int column) const;
+  CellView Column(int column) const;
+  bool IsReadOnly() const;
+
+private:
+  Database& db_;
+  sqlite3_stmt* stmt_ = nullptr;
+  String sql_;
+};
+
+// Whether a column of a table is an auto-increment key (INTEGER PRIMARY KEY AUTOINCREMENT or
+// declared COUNTER/AUTOINCREMENT).
+bool IsAutoIncrementColumn(Database& db, const String& table, const String& column,
+                           const String& declaredType);
+
+// Writes an identifier for generated SQL: always quoted, so names that start with a digit or
+// hold any character are safe.
+String QuoteIdentifier(const String& name);
+
+// A RAII transaction for the writes this layer makes itself: inside a transaction the caller
+// opened it is a savepoint, otherwise an immediate transaction (taking the write lock at once,
+// so two connections never deadlock on a lock upgrade). Rolls back unless committed.
+class WriteTransaction {
+public:
+  explicit WriteTransaction(Database& db);
+  ~WriteTransaction();
+  void Commit();
+
+private:
+  Database& db_;
+  bool savepoint_;
+  bool done_ = false;
+};
+
+}  // namespace sqlengine

@@ -1,0 +1,287 @@
+// ADO on SQLite: connections and their errors, storage conventions, parameters, immediate and
+// batch updates, conflicts between two connections (two workstations on one file), locks.
+
+#include "tests/data/DataFixture.h"
+
+#include <fstream>
+
+namespace {
+
+class ADOTest : public DataFixture {
+protected:
+  // A second workstation on the same file.
+  TADOConnection* Second(Integer commandTimeout = 30) {
+    auto* c = Own(new TADOConnection(nullptr));
+    c->SetConnectionString(ConnectionString());
+    c->CommandTimeout = commandTimeout;
+    c->Open();
+    return c;
+  }
+  TADOQuery* QueryOn(TADOConnection* c, const String& sql, TADOLockType lock = ltOptimistic) {
+    TADOQuery* q = Query(sql, lock);
+    q->SetConnection(c);
+    return q;
+  }
+  String Stored(const String& sql) {
+    TADOQuery* q = Query(sql, ltReadOnly);
+    q->Open();
+    String out;
+    for (; !q->Eof(); q->Next()) out += (out.empty() ? "" : "|") + q->Fields[0]->GetAsString();
+    return out;
+  }
+};
+
+struct OpenErrorCase {
+  const char* connectionString;  // %s: the fixture's folder
+  const char* message;           // expected start of the message
+};
+
+TEST_F(ADOTest, BadConnectionsGiveClearErrors) {
+  String dir = std::filesystem::path(path_).parent_path().string();
+  std::ofstream(dir + "/text.mdb") << "this is no database at all, just some text that is long enough";
+  const OpenErrorCase cases[] = {
+      {"Provider=SQLOLEDB.1;Data Source=%s/orders.mdb", "Provider cannot be found. It may not be properly installed: 'SQLOLEDB.1'"},
+      {"", "Missing Connection or ConnectionString"},
+      {"Provider=Microsoft.Jet.OLEDB.4.0", "The connection string names no Data Source"},
+      {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%s/missing.mdb", "Cannot open database file '%s/missing.mdb': unable to open database file"},
+      {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%s/text.mdb", "Cannot open database file '%s/text.mdb': file is not a database"},
+  };
+  for (const OpenErrorCase& c : cases) {
+    auto fill = [&](String s) {
+      for (size_t at; (at = s.find("%s")) != String::npos;) s.replace(at, 2, dir);
+      return s;
+    };
+    TADOConnection other(nullptr);
+    other.SetConnectionString(fill(c.connectionString));
+    try {
+      other.Open();
+      ADD_FAILURE() << c.connectionString;
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.Message(), fill(c.message));
+    }
+    EXPECT_FALSE(other.GetConnected());
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir + "/missing.mdb"));  // never created by opening
+}
+
+TEST_F(ADOTest, WindowsPathsAreMapped) {
+  String dir = std::filesystem::path(path_).parent_path().string();
+  TADOConnection other(nullptr);
+  other.SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + dir + "\\orders.mdb");
+  other.Open();
+  EXPECT_EQ(other.Execute("INSERT INTO lines (code) VALUES ('W')"), 1);
+}
+
+TEST_F(ADOTest, MalformedStatementsReportTheEngineMessage) {
+  TADOQuery* q = Query("selec * from lines");
+  try {
+    q->Open();
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), "SQL error in \"selec * from lines\": near \"selec\": syntax error");
+  }
+  EXPECT_FALSE(q->GetActive());
+  try {
+    conn->Execute("select * from nowhere");
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), "SQL error in \"select * from nowhere\": no such table: nowhere");
+  }
+  TADOQuery* change = Query("delete from lines");
+  try {
+    change->Open();  // must not run the deletion
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), "CommandText does not return a result set");
+  }
+  EXPECT_THROW(Query("")->Open(), EDatabaseError);
+}
+
+TEST_F(ADOTest, StorageConventions) {
+  TADOQuery* q = Query("select * from lines");
+  q->Open();
+  q->Append();
+  q->FieldByName("code")->SetAsString("S");
+  q->FieldByName("sent")->SetAsDateTime(45000.75);  // 2023-03-15 18:00
+  q->FieldByName("settled")->SetAsBoolean(true);
+  q->FieldByName("price")->SetAsFloat(2.555);
+  q->Post();
+  EXPECT_EQ(Stored("select sent || ' ' || typeof(sent) from lines"), "2023-03-15 18:00:00 text");
+  EXPECT_EQ(Stored("select settled || '' from lines"), "1");
+  EXPECT_EQ(Stored("select price || ' ' || typeof(price) from lines"), "2.56 real");
+  conn->Execute("UPDATE lines SET settled = 7");
+  q->Close();
+  q->Open();
+  EXPECT_TRUE(q->FieldByName("settled")->GetAsBoolean());  // any non-zero reads as true
+}
+
+TEST_F(ADOTest, ParametersAreBoundNeverSpliced) {
+  AddLines(5);
+  TADOQuery* q = Query("select code from lines where name = :name or (sent >= :from and qty > :qty) order by id");
+  ASSERT_EQ(q->GetParameters()->GetCount(), 3);
+  q->GetParameters()->ParamByName("name")->SetValue("x' or '1'='1");
+  q->GetParameters()->ParamByName("from")->SetAsDateTime(45357);  // 2024-03-06
+  q->GetParameters()->ParamByName("qty")->SetValue(10);
+  q->Open();
+  std::vector<String> codes;
+  for (; !q->Eof(); q->Next()) codes.push_back(q->Fields[0]->GetAsString());
+  EXPECT_EQ(codes, (std::vector<String>{"C5"}));  // sent 2024-03-06; C1 has qty 10
+  try {
+    q->GetParameters()->ParamByName("nope");
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_STREQ(e.what(), "Parameter 'nope' not found");
+  }
+  EXPECT_EQ(ParseParamNames("select ':a', [:b] from t where x = :c and y::int = 1 -- :d"),
+            (std::vector<String>{"c"}));
+}
+
+TEST_F(ADOTest, CommandsReportRowsAffected) {
+  AddLines(4);
+  TADOCommand cmd(nullptr);
+  cmd.SetConnection(conn);
+  cmd.SetCommandText("UPDATE lines SET qty = :qty WHERE qty > :limit");
+  cmd.GetParameters()->ParamByName("qty")->SetValue(1);
+  cmd.GetParameters()->ParamByName("limit")->SetValue(20);
+  EXPECT_EQ(cmd.Execute(), 2);
+  TADOQuery* q = Query("DELETE FROM lines WHERE qty = 1");
+  EXPECT_EQ(q->ExecSQL(), 2);
+  EXPECT_EQ(conn->Execute("DELETE FROM lines"), 2);
+}
+
+TEST_F(ADOTest, TransactionsRollBack) {
+  AddLines(1);
+  EXPECT_EQ(conn->BeginTrans(), 1);
+  conn->Execute("DELETE FROM lines");
+  EXPECT_TRUE(conn->InTransaction());
+  conn->RollbackTrans();
+  EXPECT_FALSE(conn->InTransaction());
+  EXPECT_EQ(Stored("select count(*) from lines"), "1");
+  EXPECT_THROW(conn->CommitTrans(), EDatabaseError);
+}
+
+TEST_F(ADOTest, ReadOnlyResults) {
+  AddLines(2);
+  conn->Execute("CREATE TABLE heads (code TEXT(12), maker TEXT(20))");
+  const char* readOnly[] = {"select distinct code from lines", "select l.code, h.maker from lines l join heads h on h.code = l.code",
+                            "select count(*) from lines"};
+  for (const char* sql : readOnly) {
+    TADOQuery* q = Query(sql);
+    q->Open();
+    EXPECT_FALSE(q->GetCanModify()) << sql;
+    try {
+      q->Append();
+      ADD_FAILURE() << sql;
+    } catch (const EDatabaseError& e) {
+      EXPECT_STREQ(e.what(), "Cannot modify a read-only dataset");
+    }
+  }
+  TADOQuery* locked = Query("select * from lines", ltReadOnly);
+  locked->Open();
+  EXPECT_THROW(locked->Edit(), EDatabaseError);
+}
+
+TEST_F(ADOTest, ImmediateUpdatesAndDeletesGoByRowid) {
+  conn->Execute("INSERT INTO lines (code, qty) VALUES ('A', 1), ('A', 1)");  // identical rows
+  TADOQuery* q = Query("select code, qty from lines");
+  q->Open();
+  q->Next();
+  q->Edit();
+  q->FieldByName("qty")->SetAsFloat(2);
+  q->Post();
+  EXPECT_EQ(Stored("select qty from lines order by id"), "1|2");
+  q->First();
+  q->Delete();
+  EXPECT_EQ(Stored("select qty from lines order by id"), "2");
+}
+
+TEST_F(ADOTest, ConflictsBetweenTwoConnectionsAreRefused) {
+  AddLines(2);
+  TADOConnection* other = Second();
+  TADOQuery* mine = Query("select * from lines order by id");
+  mine->Open();
+  EXPECT_EQ(other->Execute("UPDATE lines SET qty = 99 WHERE code = 'C1'"), 1);
+  mine->Edit();
+  mine->FieldByName("qty")->SetAsFloat(5);
+  try {
+    mine->Post();
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), DBMsg::RowNotLocated);
+  }
+  EXPECT_EQ(mine->GetState(), dsEdit);  // the edit is kept for the operator
+  mine->Cancel();
+  EXPECT_EQ(Stored("select qty from lines where code = 'C1'"), "99");
+  other->Execute("DELETE FROM lines WHERE code = 'C2'");
+  mine->Next();
+  EXPECT_THROW(mine->Delete(), EDatabaseError);
+  // Changes of other columns are conflicts too; a fresh read resolves them.
+  mine->Refresh();
+  mine->First();
+  mine->Edit();
+  mine->FieldByName("qty")->SetAsFloat(5);
+  mine->Post();
+  EXPECT_EQ(Stored("select qty from lines where code = 'C1'"), "5");
+}
+
+TEST_F(ADOTest, BatchUpdateIsAllOrNothingAndKeepsPendingChanges) {
+  AddLines(3);
+  TADOQuery* q = Query("select * from lines order by id", ltBatchOptimistic);
+  q->Open();
+  q->Edit();
+  q->FieldByName("qty")->SetAsFloat(111);
+  q->Post();
+  q->Next();
+  q->Delete();
+  q->Append();
+  q->FieldByName("code")->SetAsString("NEW");
+  q->Post();
+  EXPECT_EQ(Stored("select count(*) || '/' || cast(sum(qty) as int) from lines"), "3/60");  // nothing written yet
+  // Another workstation changes the row that is to be deleted: the whole batch fails.
+  TADOConnection* other = Second();
+  other->Execute("UPDATE lines SET name = 'changed' WHERE code = 'C2'");
+  try {
+    q->UpdateBatch();
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), DBMsg::RowNotLocated);
+  }
+  EXPECT_EQ(Stored("select count(*) || '/' || cast(sum(qty) as int) from lines"), "3/60");
+  EXPECT_EQ(q->RecordCount(), 3);  // C1 (edited), C3, NEW: still pending
+  EXPECT_THROW(q->Requery(), EDatabaseError);
+  other->Execute("UPDATE lines SET name = 'Part 2' WHERE code = 'C2'");
+  q->UpdateBatch();
+  EXPECT_EQ(Stored("select code || ':' || ifnull(cast(qty as int), '') from lines order by id"), "C1:111|C3:30|NEW:");
+  q->Last();
+  EXPECT_GT(q->FieldByName("id")->GetAsInteger(), 3);  // the new row's identity was read back
+  q->Edit();
+  q->FieldByName("qty")->SetAsFloat(7);
+  q->Post();
+  q->CancelBatch();
+  EXPECT_TRUE(q->FieldByName("qty")->IsNull());
+}
+
+TEST_F(ADOTest, ALockedFileFailsAfterTheBusyWait) {
+  AddLines(1);
+  TADOConnection* other = Second();
+  other->BeginTrans();
+  other->Execute("UPDATE lines SET qty = 2");
+  conn->CommandTimeout = 1;
+  conn->Close();
+  TADOQuery* q = Query("select * from lines");
+  q->Open();
+  q->Edit();
+  q->FieldByName("qty")->SetAsFloat(3);
+  try {
+    q->Post();
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), "The database file '" + path_ + "' is locked by another connection (database is locked)");
+  }
+  other->CommitTrans();
+  q->Cancel();
+  q->Refresh();
+  EXPECT_EQ(q->FieldByName("qty")->GetAsFloat(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,520 @@
+// The dataset model over a real database file: navigation, bookmarks, searching, fields and their
+// conversions, field events, data links and their record window, filters, master/detail.
+
+#include "tests/data/DataFixture.h"
+
+#include "platform/rtl/DateTime.h"
+
+namespace {
+
+// A data link that writes down what it hears.
+class RecordingLink : public TDataLink {
+public:
+  std::vector<String> log;
+  Integer scrolled = 0;
+
+protected:
+  void ActiveChanged() override { log.push_back(GetActive() ? "active" : "inactive"); }
+  void EditingChanged() override { log.push_back(GetEditing() ? "editing" : "browsing"); }
+  void DataSetChanged() override { log.push_back("changed"); }
+  void DataSetScrolled(Integer distance) override {
+    scrolled += distance;
+    log.push_back("scrolled");
+  }
+  void RecordChanged(TField* field) override { log.push_back(field ? "field " + field->GetFieldName() : "record"); }
+  void DataEvent(TDataEvent event, NativeInt info) override {
+    if (event == deDisabledStateChange) log.push_back(info ? "enabled" : "disabled");
+    TDataLink::DataEvent(event, info);
+  }
+};
+
+class DataSetTest : public DataFixture {};
+
+TEST_F(DataSetTest, NavigatesWithBofEofAndRecNo) {
+  AddLines(5);
+  TADOQuery* q = Query("select * from lines order by id");
+  q->Open();
+  EXPECT_EQ(q->RecordCount(), 5);
+  EXPECT_TRUE(q->Bof());
+  EXPECT_FALSE(q->Eof());
+  for (int i = 0; i < 4; ++i) q->Next();
+  EXPECT_EQ(q->GetRecNo(), 5);
+  EXPECT_FALSE(q->Eof());
+  q->Next();
+  EXPECT_TRUE(q->Eof());
+  EXPECT_EQ(q->GetRecNo(), 5);
+  EXPECT_EQ(q->MoveBy(-10), -4);
+  EXPECT_TRUE(q->Bof());
+  EXPECT_EQ(q->FieldByName("code")->GetAsString(), "C1");
+  q->SetRecNo(3);
+  EXPECT_EQ(q->FieldByName("code")->GetAsString(), "C3");
+  q->Last();
+  EXPECT_TRUE(q->Eof());
+  EXPECT_EQ(q->FieldByName("code")->GetAsString(), "C5");
+}
+
+TEST_F(DataSetTest, EditingAnEmptyDatasetInserts) {
+  TADOQuery* q = Query("select * from lines");
+  q->Open();
+  EXPECT_TRUE(q->IsEmpty());
+  EXPECT_TRUE(q->Bof() && q->Eof());
+  q->Edit();
+  EXPECT_EQ(q->GetState(), dsInsert);
+  q->FieldByName("code")->SetAsString("N1");
+  q->Post();
+  EXPECT_EQ(q->RecordCount(), 1);
+  EXPECT_GT(q->FieldByName("id")->GetAsInteger(), 0);  // read back after the insert
+  EXPECT_EQ(q->FieldByName("1st")->GetAsInteger(), 0);  // the column's default
+}
+
+TEST_F(DataSetTest, BookmarksCompareInDatasetOrderAndDieWithTheirRecord) {
+  AddLines(5);
+  TADOQuery* q = Query("select * from lines order by id");
+  q->Open();
+  q->SetRecNo(2);
+  TBookmark second = q->GetBookmark();
+  q->SetRecNo(4);
+  TBookmark fourth = q->GetBookmark();
+  EXPECT_LT(q->CompareBookmarks(second, fourth), 0);
+  EXPECT_GT(q->CompareBookmarks(fourth, second), 0);
+  EXPECT_EQ(q->CompareBookmarks(second, second), 0);
+  q->GotoBookmark(second);
+  EXPECT_EQ(q->FieldByName("code")->GetAsString(), "C2");
+  q->Delete();
+  EXPECT_FALSE(q->BookmarkValid(second));
+  EXPECT_THROW(
+      try { q->GotoBookmark(second); } catch (const EDatabaseError& e) {
+        EXPECT_STREQ(e.what(), "Record not found");
+        throw;
+      },
+      EDatabaseError);
+  q->Close();
+  q->Open();
+  EXPECT_FALSE(q->BookmarkValid(fourth));
+}
+
+struct LocateCase {
+  const char* fields;
+  Variant values;
+  TLocateOptions options;
+  bool found;
+  const char* code;
+};
+
+TEST_F(DataSetTest, LocateHonoursOptionsAndSeveralFields) {
+  AddLines(5);
+  TADOQuery* q = Query("select * from lines order by id");
+  q->Open();
+  const LocateCase cases[] = {
+      {"code", Variant("C3"), {}, true, "C3"},
+      {"code", Variant("c3"), {}, false, nullptr},
+      {"code", Variant("c3"), {loCaseInsensitive}, true, "C3"},
+      {"name", Variant("Part"), {}, false, nullptr},
+      {"name", Variant("part 4"), {loPartialKey, loCaseInsensitive}, true, "C4"},
+      {"qty", Variant(20), {}, true, "C2"},
+      {"code;qty", VarArrayOf({Variant("C5"), Variant(50.0)}), {}, true, "C5"},
+      {"code;qty", VarArrayOf({Variant("C5"), Variant(40.0)}), {}, false, nullptr},
+      {"note", Null(), {}, true, "C1"},
+  };
+  for (const LocateCase& c : cases) {
+    q->SetRecNo(2);
+    EXPECT_EQ(q->Locate(c.fields, c.values, c.options), c.found) << c.fields;
+    EXPECT_EQ(q->FieldByName("code")->GetAsString(), c.found ? c.code : "C2") << c.fields;
+  }
+  q->SetRecNo(2);
+  EXPECT_EQ(VarToStr(q->Lookup("code", "C4", "name")), "Part 4");
+  EXPECT_TRUE(VarIsNull(q->Lookup("code", "none", "name")));
+  EXPECT_EQ(q->GetRecNo(), 2);
+  EXPECT_THROW(q->Locate("nope", "x", {}), EDatabaseError);
+}
+
+struct FieldTypeCase {
+  const char* name;
+  const char* className;
+  Integer size;
+  bool readOnly;
+};
+
+TEST_F(DataSetTest, DefaultFieldsFollowTheDeclaredColumnTypes) {
+  AddLines(1);  // the computed column takes the type of its first value
+  TADOQuery* q = Query("select *, qty * 2 as doubled from lines");
+  q->Open();
+  const FieldTypeCase cases[] = {
+      {"id", "TAutoIncField", 0, true},        {"code", "TWideStringField", 12, false},
+      {"name", "TWideStringField", 30, false}, {"qty", "TFloatField", 0, false},
+      {"price", "TBCDField", 2, false},         {"sent", "TDateTimeField", 0, false},
+      {"settled", "TBooleanField", 0, false},   {"note", "TWideMemoField", 0, false},
+      {"1st", "TIntegerField", 0, false},       {"doubled", "TFloatField", 0, true},
+  };
+  ASSERT_EQ(q->Fields.Count(), 10);
+  for (const FieldTypeCase& c : cases) {
+    TField* f = q->FieldByName(c.name);
+    EXPECT_EQ(f->ClassName(), c.className) << c.name;
+    EXPECT_EQ(f->GetSize(), c.size) << c.name;
+    EXPECT_EQ(f->GetReadOnly(), c.readOnly) << c.name;
+  }
+  EXPECT_EQ(static_cast<TBCDField*>(q->FieldByName("price"))->Precision, 6);
+  q->Close();
+  EXPECT_EQ(q->Fields.Count(), 0);  // default fields go with the opening
+}
+
+TEST_F(DataSetTest, PersistentFieldsAreBoundByNameAtOpen) {
+  AddLines(2);
+  auto* form = Own(new TComponent(nullptr));
+  TADOQuery* q = Query("select * from lines order by id");
+  auto* code = new TWideStringField(form);
+  code->SetName("qCode");
+  code->SetFieldName("code");
+  code->SetDataSet(q);
+  q->SetName("ADO_lines");
+  q->Open();
+  EXPECT_FALSE(q->GetDefaultFields());
+  ASSERT_EQ(q->Fields.Count(), 1);
+  EXPECT_EQ(code->GetAsString(), "C1");
+  try {
+    q->FieldByName("qty");
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_STREQ(e.what(), "ADO_lines: Field 'qty' not found");
+  }
+  q->Close();
+  auto* missing = new TFloatField(form);
+  missing->SetFieldName("nope");
+  missing->SetDataSet(q);
+  EXPECT_THROW(q->Open(), EDatabaseError);
+  EXPECT_FALSE(q->GetActive());
+  delete missing;
+  q->Open();  // a destroyed field leaves its dataset
+  EXPECT_EQ(q->Fields.Count(), 1);
+}
+
+struct ConversionCase {
+  const char* field;
+  const char* text;
+  const char* error;  // nullptr: accepted
+};
+
+TEST_F(DataSetTest, FieldConversionsRaiseThePlatformErrors) {
+  conn->Execute("CREATE TABLE t (i INTEGER, s SMALLINT, b YESNO, d DATE, v VARCHAR(3), f DOUBLE)");
+  conn->Execute("INSERT INTO t VALUES (1, 1, 1, '2024-01-02 00:00:00', 'abc', 1.5)");
+  TADOQuery* q = Query("select * from t");
+  q->Open();
+  q->Edit();
+  const ConversionCase cases[] = {
+      {"i", "12", nullptr},
+      {"i", "abc", "'abc' is not a valid integer value"},
+      {"s", "40000", "40000 is not a valid value for field 's'. The allowed range is -32768 to 32767"},
+      {"b", "maybe", "'maybe' is not a valid boolean value for field 'b'"},
+      {"b", "f", nullptr},
+      {"v", "abcd", "Value of field 'v' is longer than its 3 characters"},
+      {"f", "1.5x", "'1.5x' is not a valid floating point value"},
+      {"d", "2024-13-45", "'2024-13-45' is not a valid date and time"},
+  };
+  for (const ConversionCase& c : cases) {
+    try {
+      q->FieldByName(c.field)->SetAsString(c.text);
+      EXPECT_EQ(c.error, nullptr) << c.field << " " << c.text;
+    } catch (const Exception& e) {
+      ASSERT_NE(c.error, nullptr) << e.what();
+      EXPECT_EQ(e.Message(), c.error);
+    }
+  }
+  EXPECT_EQ(q->FieldByName("i")->GetAsInteger(), 12);
+  EXPECT_FALSE(q->FieldByName("b")->GetAsBoolean());
+  EXPECT_EQ(q->FieldByName("s")->GetAsInteger(), 1);  // a refused value leaves the old one
+  try {
+    q->FieldByName("d")->GetAsInteger();
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_STREQ(e.what(), "Cannot access field 'd' as type Integer");
+  }
+  q->Cancel();
+  try {
+    q->FieldByName("i")->SetAsInteger(3);
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_STREQ(e.what(), "Dataset not in edit or insert mode");
+  }
+}
+
+TEST_F(DataSetTest, ReadOnlyAndRequiredFieldsAreEnforced) {
+  AddLines(1);
+  TADOQuery* q = Query("select * from lines");
+  q->Open();
+  q->Edit();
+  EXPECT_THROW(q->FieldByName("id")->SetAsInteger(9), EDatabaseError);
+  q->Cancel();
+  q->Append();
+  q->FieldByName("code")->SetRequired(true);
+  try {
+    q->Post();
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_STREQ(e.what(), "Field 'code' must have a value");
+  }
+  EXPECT_EQ(q->GetState(), dsInsert);
+}
+
+TEST_F(DataSetTest, BooleanAndDateDisplayTexts) {
+  AddLines(1);
+  TADOQuery* q = Query("select * from lines");
+  q->Open();
+  auto* settled = static_cast<TBooleanField*>(q->FieldByName("settled"));
+  settled->SetDisplayValues("是;否");
+  EXPECT_EQ(settled->GetDisplayText(), "是");
+  TField* sent = q->FieldByName("sent");
+  sent->SetDisplayFormat("yyyy/mm/dd hh:nn");
+  EXPECT_EQ(sent->GetDisplayText(), "2024/03/02 08:30");
+  q->FieldByName("price")->OnGetText = TFieldGetTextEvent::FromFunction(
+      [](TField* f, String& text, bool display) { text = display ? "¥" + f->GetAsString() : "raw"; });
+  EXPECT_EQ(q->FieldByName("price")->GetDisplayText(), "¥1.5");
+  EXPECT_EQ(q->FieldByName("price")->GetText(), "raw");
+}
+
+// The arrival rule: a field's change handler that edits, posts and edits again.
+TEST_F(DataSetTest, FieldChangeHandlerMayEditAndPost) {
+  AddLines(1);
+  TADOQuery* q = Query("select * from lines");
+  q->Open();
+  TField* first = q->FieldByName("1st");
+  int calls = 0;
+  first->OnChange = TFieldNotifyEvent::FromFunction([&](TField* f) {
+    ++calls;
+    TDataSet* ds = f->GetDataSet();
+    ds->Edit();
+    ds->FieldByName("name")->SetAsString("arrived " + f->GetAsString());
+    ds->Post();
+    ds->Edit();
+    ds->FieldByName("settled")->SetAsBoolean(f->GetAsInteger() >= 10);
+    ds->Post();
+    ds->Edit();
+  });
+  q->Edit();
+  first->SetAsInteger(10);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(q->GetState(), dsEdit);
+  q->Post();
+  TADOQuery* check = Query("select name, settled, [1st] from lines");
+  check->Open();
+  EXPECT_EQ(check->FieldByName("name")->GetAsString(), "arrived 10");
+  EXPECT_TRUE(check->FieldByName("settled")->GetAsBoolean());
+  EXPECT_EQ(check->FieldByName("1st")->GetAsInteger(), 10);
+}
+
+TEST_F(DataSetTest, ValidateHandlerCanRefuseAValue) {
+  AddLines(1);
+  TADOQuery* q = Query("select * from lines");
+  q->Open();
+  q->FieldByName("qty")->OnValidate = TFieldNotifyEvent::FromFunction([](TField* f) {
+    if (f->GetAsFloat() < 0) throw EDatabaseError("Quantity must not be negative");
+  });
+  q->Edit();
+  EXPECT_THROW(q->FieldByName("qty")->SetAsFloat(-1), EDatabaseError);
+  EXPECT_EQ(q->FieldByName("qty")->GetAsFloat(), 10);
+  EXPECT_FALSE(q->GetModified());
+}
+
+TEST_F(DataSetTest, DisableControlsHoldsNotificationsUntilEnabled) {
+  AddLines(3);
+  TADOQuery* q = Query("select * from lines order by id");
+  auto* ds = Own(new TDataSource(nullptr));
+  ds->SetDataSet(q);
+  RecordingLink link;
+  link.SetDataSource(ds);
+  q->Open();
+  EXPECT_EQ(link.log, (std::vector<String>{"active"}));
+  link.log.clear();
+  q->DisableControls();
+  q->Next();
+  q->Last();
+  q->First();
+  q->EnableControls();
+  EXPECT_EQ(link.log, (std::vector<String>{"disabled", "enabled", "changed"}));
+  link.log.clear();
+  q->Next();
+  q->Edit();
+  q->FieldByName("name")->SetAsString("x");
+  q->Post();
+  EXPECT_EQ(link.log, (std::vector<String>{"scrolled", "editing", "record", "field name", "browsing", "changed"}));
+  q->Close();
+  EXPECT_EQ(link.log.back(), "inactive");
+}
+
+TEST_F(DataSetTest, DataLinkShowsAWindowOfRecords) {
+  AddLines(10);
+  TADOQuery* q = Query("select * from lines order by id");
+  auto* ds = Own(new TDataSource(nullptr));
+  ds->SetDataSet(q);
+  RecordingLink link;
+  link.SetBufferCount(3);
+  link.SetDataSource(ds);
+  q->Open();
+  EXPECT_EQ(link.GetRecordCount(), 3);
+  EXPECT_EQ(link.GetActiveRecord(), 0);
+  q->SetRecNo(3);
+  EXPECT_EQ(link.GetActiveRecord(), 2);
+  EXPECT_EQ(link.scrolled, 0);
+  q->Next();
+  EXPECT_EQ(link.GetActiveRecord(), 2);
+  EXPECT_EQ(link.scrolled, 1);
+  // Painting the window reads each record through the link, without moving the dataset.
+  std::vector<String> shown;
+  Integer saved = link.GetActiveRecord();
+  for (Integer i = 0; i < link.GetRecordCount(); ++i) {
+    link.SetActiveRecord(i);
+    shown.push_back(q->FieldByName("code")->GetAsString());
+  }
+  link.SetActiveRecord(saved);
+  EXPECT_EQ(shown, (std::vector<String>{"C2", "C3", "C4"}));
+  EXPECT_EQ(q->FieldByName("code")->GetAsString(), "C4");
+  q->Last();
+  EXPECT_EQ(link.GetActiveRecord(), 2);
+  link.SetActiveRecord(0);
+  EXPECT_EQ(q->FieldByName("code")->GetAsString(), "C8");
+  link.SetActiveRecord(2);
+}
+
+TEST_F(DataSetTest, DataSourceReportsStateAndDataChanges) {
+  AddLines(2);
+  TADOQuery* q = Query("select * from lines");
+  auto* ds = Own(new TDataSource(nullptr));
+  std::vector<String> log;
+  ds->OnStateChange = TNotifyEvent::FromFunction([&](TObject*) { log.push_back("state " + std::to_string(ds->GetState())); });
+  ds->OnDataChange = TDataChangeEvent::FromFunction([&](TObject*, TField* f) { log.push_back(f ? "data " + f->GetFieldName() : "data"); });
+  ds->SetDataSet(q);
+  q->Open();
+  ds->Edit();
+  EXPECT_EQ(q->GetState(), dsEdit);
+  q->FieldByName("qty")->SetAsFloat(3);
+  q->Cancel();
+  EXPECT_EQ(log, (std::vector<String>{"state 1", "data", "state 2", "data", "data qty", "state 1", "data"}));
+  ds->AutoEdit = false;
+  ds->Edit();
+  EXPECT_EQ(q->GetState(), dsBrowse);
+  ds->OnStateChange.Clear();  // the handlers use this test's locals
+  ds->OnDataChange.Clear();
+}
+
+TEST_F(DataSetTest, FilterTextAndFilterEvent) {
+  AddLines(6);
+  TADOQuery* q = Query("select * from lines order by id");
+  q->Open();
+  q->SetFilter("qty > 20 and not name = 'Part 5'");
+  q->SetFiltered(true);
+  EXPECT_EQ(q->RecordCount(), 3);
+  q->SetFilter("name = 'Part 1*' or code = 'C6'");
+  EXPECT_EQ(q->RecordCount(), 2);
+  q->SetFilterOptions({foNoPartialCompare});
+  EXPECT_EQ(q->RecordCount(), 1);
+  q->SetFilter("");
+  q->OnFilterRecord = TFilterRecordEvent::FromFunction([](TDataSet* d, bool& accept) {
+    accept = d->FieldByName("settled")->GetAsBoolean();
+  });
+  q->SetFiltered(false);
+  q->SetFiltered(true);
+  EXPECT_EQ(q->RecordCount(), 3);
+  try {
+    q->SetFilter("qty >");
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_STREQ(e.what(), "Filter expression error at position 6: value or field name expected");
+  }
+  EXPECT_EQ(q->GetFilter(), "");
+}
+
+TEST_F(DataSetTest, CalculatedAndLookupFields) {
+  AddLines(2);
+  conn->Execute("CREATE TABLE parts (code TEXT(12), maker TEXT(20))");
+  conn->Execute("INSERT INTO parts VALUES ('C2', 'Acme')");
+  TADOQuery* parts = Query("select * from parts");
+  parts->Open();
+  auto* form = Own(new TComponent(nullptr));
+  TADOQuery* q = Query("select * from lines order by id");
+  TField* stored[] = {new TWideStringField(form), new TFloatField(form), new TFloatField(form)};
+  const char* names[] = {"code", "qty", "price"};
+  for (int i = 0; i < 3; ++i) {
+    stored[i]->SetFieldName(names[i]);
+    stored[i]->SetDataSet(q);
+  }
+  auto* total = new TFloatField(form);
+  total->SetFieldName("total");
+  total->SetFieldKind(fkCalculated);
+  total->SetDataSet(q);
+  auto* maker = new TWideStringField(form);
+  maker->SetFieldName("maker");
+  maker->SetFieldKind(fkLookup);
+  maker->KeyFields = "code";
+  maker->LookupKeyFields = "code";
+  maker->LookupResultField = "maker";
+  maker->SetLookupDataSet(parts);
+  maker->SetDataSet(q);
+  q->OnCalcFields = TDataSetNotifyEvent::FromFunction([](TDataSet* d) {
+    d->FieldByName("total")->SetAsFloat(d->FieldByName("qty")->GetAsFloat() * d->FieldByName("price")->GetAsFloat());
+  });
+  q->Open();
+  EXPECT_DOUBLE_EQ(total->GetAsFloat(), 15);
+  EXPECT_TRUE(maker->IsNull());
+  q->Next();
+  EXPECT_EQ(maker->GetAsString(), "Acme");
+  q->Edit();
+  q->FieldByName("qty")->SetAsFloat(4);
+  EXPECT_DOUBLE_EQ(total->GetAsFloat(), 10);  // recalculated while editing
+  EXPECT_THROW(total->SetAsFloat(1), EDatabaseError);
+  q->Cancel();
+  EXPECT_DOUBLE_EQ(total->GetAsFloat(), 50);
+}
+
+TEST_F(DataSetTest, DetailFollowsItsMaster) {
+  AddLines(4);
+  conn->Execute("CREATE TABLE heads (code TEXT(12))");
+  conn->Execute("INSERT INTO heads VALUES ('C1'), ('C3'), ('X')");
+  TADOQuery* heads = Query("select * from heads");
+  auto* source = Own(new TDataSource(nullptr));
+  source->SetDataSet(heads);
+  TADOQuery* lines = Query("select * from lines");
+  lines->MasterFields = "code";
+  lines->SetMasterSource(source);
+  heads->Open();
+  lines->Open();
+  EXPECT_EQ(lines->RecordCount(), 1);
+  EXPECT_EQ(lines->FieldByName("name")->GetAsString(), "Part 1");
+  heads->Next();
+  EXPECT_EQ(lines->FieldByName("name")->GetAsString(), "Part 3");
+  heads->Next();
+  EXPECT_TRUE(lines->IsEmpty());
+  EXPECT_THROW(heads->SetMasterSource(source), EDatabaseError);  // circular
+}
+
+TEST_F(DataSetTest, EventsRunInOrderAndCanBeReplaced) {
+  AddLines(1);
+  TADOQuery* q = Query("select * from lines");
+  std::vector<String> log;
+  auto note = [&](const char* what) {
+    return TDataSetNotifyEvent::FromFunction([&log, what](TDataSet*) { log.push_back(what); });
+  };
+  q->BeforeEdit = note("BeforeEdit");
+  q->AfterEdit = note("AfterEdit");
+  q->BeforePost = note("BeforePost");
+  q->AfterPost = note("AfterPost");
+  q->BeforeInsert = note("BeforeInsert");
+  q->OnNewRecord = TDataSetNotifyEvent::FromFunction([&](TDataSet* d) {
+    log.push_back("OnNewRecord");
+    d->FieldByName("code")->SetAsString("NEW");
+  });
+  q->AfterInsert = note("AfterInsert");
+  q->Open();
+  q->Edit();
+  q->FieldByName("qty")->SetAsFloat(1);
+  q->Post();
+  q->Append();
+  EXPECT_FALSE(q->GetModified());
+  q->Next();  // unmodified new record: cancelled by the scroll
+  EXPECT_EQ(q->RecordCount(), 1);
+  q->AfterPost = note("replaced");
+  q->Edit();
+  q->Post();
+  EXPECT_EQ(log, (std::vector<String>{"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost", "BeforeInsert",
+                                      "OnNewRecord", "AfterInsert", "BeforeEdit", "AfterEdit", "BeforePost", "replaced"}));
+}
+
+}  // namespace
