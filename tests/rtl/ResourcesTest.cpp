@@ -1,4 +1,4 @@
-// The resources of tests/data/resources are embedded into this program by
+// The resources of tests/fixtures/resources are embedded into this program by
 // velmora_embed_resources (tests/CMakeLists.txt).
 #include <gtest/gtest.h>
 
