@@ -8,7 +8,14 @@ bool TMetaClass::InheritsFrom(TClass ancestor) const {
 
 TObject* TMetaClass::Create(TObject* arg) const {
   if (!creator_) throw EInvalidOperation("Cannot create an instance of abstract class " + name_);
-  return creator_(arg);
+  TObject* obj = creator_(arg);
+  try {
+    obj->AfterConstruction();
+  } catch (...) {
+    delete obj;
+    throw;
+  }
+  return obj;
 }
 
 TClass TObject::StaticClass() {

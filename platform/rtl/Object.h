@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <type_traits>
+#include <utility>
 
 #include "platform/rtl/System.h"
 
@@ -30,7 +31,8 @@ public:
   TClass ClassParent() const { return parent_; }
   bool InheritsFrom(TClass ancestor) const;
   bool CanCreate() const { return creator_ != nullptr; }
-  // Creates an instance through the virtual constructor; EInvalidOperation for abstract classes.
+  // Creates an instance through the virtual constructor and runs its AfterConstruction;
+  // EInvalidOperation for abstract classes.
   TObject* Create(TObject* arg = nullptr) const;
   Describer DescribePublished() const { return describer_; }
 
@@ -58,7 +60,24 @@ public:
   bool InheritsFrom(TClass ancestor) const { return ClassType()->InheritsFrom(ancestor); }
   // Same as the "is" test of the class library.
   template <class T> bool Is() const { return dynamic_cast<const T*>(this) != nullptr; }
+
+  // Runs once the whole object is constructed, so that it may call virtual functions of the most
+  // derived class (a C++ constructor cannot). TMetaClass::Create and New<T> call it.
+  virtual void AfterConstruction() {}
 };
+
+// Constructs a T and runs its AfterConstruction: the way to create objects whose set-up needs
+// the finished object (forms and data modules read their descriptions there).
+template <class T, class... Args> T* New(Args&&... args) {
+  T* obj = new T(std::forward<Args>(args)...);
+  try {
+    obj->AfterConstruction();
+  } catch (...) {
+    delete obj;
+    throw;
+  }
+  return obj;
+}
 
 // The "as" cast of the class library: nullptr stays nullptr, a wrong class raises EInvalidCast.
 template <class T> T* As(TObject* obj) {

@@ -1,0 +1,83 @@
+#include "platform/classes/DataModule.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/classes/Filer.h"
+#include "platform/classes/TypInfo.h"
+#include "platform/rtl/Strings.h"
+
+VCL_IMPLEMENT_CLASS(TDataModule)
+
+namespace {
+
+std::vector<TDataModule*>& LiveModules() {
+  static std::vector<TDataModule*> modules;
+  return modules;
+}
+
+TComponent* FindDataModule(const String& Name) {
+  for (TDataModule* m : LiveModules())
+    if (SameText(m->GetName(), Name)) return m;
+  return nullptr;
+}
+
+}  // namespace
+
+TDataModule::TDataModule(TComponent* AOwner) : TComponent(AOwner) {
+  if (LiveModules().empty()) RegisterFindGlobalComponentProc(&FindDataModule);
+  LiveModules().push_back(this);
+}
+
+TDataModule::~TDataModule() {
+  auto& modules = LiveModules();
+  modules.erase(std::remove(modules.begin(), modules.end(), this), modules.end());
+  if (modules.empty()) UnregisterFindGlobalComponentProc(&FindDataModule);
+}
+
+void TDataModule::DescribePublished(TPublishedInfo& P) {
+  P.Property("OldCreateOrder", &TDataModule::OldCreateOrder, &TDataModule::OldCreateOrder)
+      .Default(false);
+  P.Property("Left", [](TDataModule* m) { return m->DesignOffset.X; },
+             [](TDataModule* m, Integer v) { m->DesignOffset.X = v; });
+  P.Property("Top", [](TDataModule* m) { return m->DesignOffset.Y; },
+             [](TDataModule* m, Integer v) { m->DesignOffset.Y = v; });
+  P.Property("Width", [](TDataModule* m) { return m->DesignSize.X; },
+             [](TDataModule* m, Integer v) { m->DesignSize.X = v; });
+  P.Property("Height", [](TDataModule* m) { return m->DesignSize.Y; },
+             [](TDataModule* m, Integer v) { m->DesignSize.Y = v; });
+  P.Event("OnCreate", &TDataModule::OnCreate);
+  P.Event("OnDestroy", &TDataModule::OnDestroy);
+}
+
+void TDataModule::AfterConstruction() {
+  if (ClassType() != TDataModule::StaticClass() &&
+      !InitInheritedComponent(this, TDataModule::StaticClass()))
+    throw EResNotFound("Resource " + AnsiUpperCase(ClassName()) + " not found");
+  DoCreate();
+}
+
+void TDataModule::BeforeDestruction() {
+  if (!destroyFired_) {
+    destroyFired_ = true;
+    DoDestroy();
+  }
+  TComponent::BeforeDestruction();
+}
+
+void TDataModule::DoCreate() {
+  if (OnCreate) OnCreate(this);
+}
+
+void TDataModule::DoDestroy() {
+  if (OnDestroy) OnDestroy(this);
+}
+
+Integer DataModuleCount() { return static_cast<Integer>(LiveModules().size()); }
+
+TDataModule* DataModules(Integer Index) {
+  auto& modules = LiveModules();
+  if (Index < 0 || Index >= static_cast<Integer>(modules.size()))
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  return modules[Index];
+}

@@ -1,0 +1,38 @@
+#pragma once
+// TDataModule: a non-visual root whose components (connections, datasets, data sources) are
+// created from the description embedded under its class name. Live data modules are found by
+// name, so that other roots' references such as "DataModule1.ADOConnection1" resolve.
+
+#include "platform/classes/Classes.h"
+#include "platform/rtl/Types.h"
+
+class TDataModule : public TComponent {
+  VCL_DECLARE_CLASS(TDataModule, TComponent)
+public:
+  explicit TDataModule(TComponent* AOwner);
+  ~TDataModule() override;
+  static void DescribePublished(TPublishedInfo& P);
+
+  // Reads the embedded description of every class between TDataModule and this one (EResNotFound
+  // when a derived class has none), then fires OnCreate.
+  void AfterConstruction() override;
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnDestroy;
+  // Where the module sat in the designer; kept so descriptions read and write back unchanged.
+  TPoint DesignOffset;
+  TPoint DesignSize;
+  bool OldCreateOrder = false;
+
+protected:
+  void BeforeDestruction() override;
+  virtual void DoCreate();
+  virtual void DoDestroy();
+
+private:
+  bool destroyFired_ = false;
+};
+
+// The live data modules, in creation order.
+Integer DataModuleCount();
+TDataModule* DataModules(Integer Index);
