@@ -175,6 +175,15 @@ Variant VariantOf(const TFormValue& v) {
   }
 }
 
+// A number, or an identifier of an integer type with registered identifiers ("clBtnFace").
+Int64 IntegerValue(const TTypeInfo* type, const TFormValue& v) {
+  if (v.Kind == TFormValueKind::Integer) return v.Int;
+  Integer value = 0;
+  TIdentToInt identToInt = v.Kind == TFormValueKind::Ident ? FindIdentToInt(type) : nullptr;
+  if (!identToInt || !identToInt(v.Text, value)) BadValue();
+  return value;
+}
+
 Int64 EnumValue(const TTypeInfo* type, const TFormValue& v) {
   if (v.Kind != TFormValueKind::Ident) BadValue();
   const Int64 value = GetEnumValue(type, v.Text);
@@ -345,10 +354,7 @@ struct TReader::Impl {
                 const String& path) {
     const TTypeInfo* type = info->PropType();
     switch (type->Kind) {
-      case tkInteger:
-        if (v.Kind != TFormValueKind::Integer) BadValue();
-        SetOrdProp(obj, info, v.Int);
-        break;
+      case tkInteger: SetOrdProp(obj, info, IntegerValue(type, v)); break;
       case tkInt64:
         if (v.Kind != TFormValueKind::Integer) BadValue();
         SetInt64Prop(obj, info, v.Int);
@@ -766,7 +772,7 @@ struct TWriter::Impl {
   static TFormValue ValueOf(TPersistent* obj, const TPropInfo* info, const String& path) {
     const TTypeInfo* type = info->PropType();
     switch (type->Kind) {
-      case tkInteger: return TFormValue::MakeInteger(GetOrdProp(obj, info));
+      case tkInteger: return IntegerFormValue(type, GetOrdProp(obj, info));
       case tkInt64: return TFormValue::MakeInteger(GetInt64Prop(obj, info));
       case tkChar:
       case tkWChar: return CharValue(GetOrdProp(obj, info));
@@ -784,6 +790,14 @@ struct TWriter::Impl {
       case tkVariant: return VariantValue(GetVariantProp(obj, info), path);
       default: WriteError(path, "This kind of property cannot be stored");
     }
+  }
+
+  static TFormValue IntegerFormValue(const TTypeInfo* type, Int64 value) {
+    String ident;
+    TIntToIdent intToIdent = FindIntToIdent(type);
+    if (intToIdent && intToIdent(static_cast<Integer>(value), ident))
+      return TFormValue::MakeIdent(std::move(ident));
+    return TFormValue::MakeInteger(value);
   }
 
   static TFormValue SetValue(const TTypeInfo* type, UInt64 bits) {

@@ -197,6 +197,45 @@ Int64 GetEnumValue(const TTypeInfo* typeInfo, std::string_view name) {
   return error == std::errc() && end == name.data() + name.size() ? value : -1;
 }
 
+// --- integer identifiers ----------------------------------------------------------------------
+
+namespace {
+struct IntegerConsts {
+  TIdentToInt IdentToInt;
+  TIntToIdent IntToIdent;
+};
+std::mutex& IntegerConstsMutex() {
+  static std::mutex m;
+  return m;
+}
+std::unordered_map<const TTypeInfo*, IntegerConsts>& IntegerConstsTable() {
+  static std::unordered_map<const TTypeInfo*, IntegerConsts> table;
+  return table;
+}
+std::optional<IntegerConsts> FindIntegerConsts(const TTypeInfo* type) {
+  std::lock_guard lock(IntegerConstsMutex());
+  auto it = IntegerConstsTable().find(type);
+  if (it == IntegerConstsTable().end()) return std::nullopt;
+  return it->second;
+}
+}  // namespace
+
+void RegisterIntegerConsts(const TTypeInfo* IntegerType, TIdentToInt IdentToInt,
+                           TIntToIdent IntToIdent) {
+  std::lock_guard lock(IntegerConstsMutex());
+  IntegerConstsTable()[IntegerType] = {IdentToInt, IntToIdent};
+}
+
+TIdentToInt FindIdentToInt(const TTypeInfo* IntegerType) {
+  auto consts = FindIntegerConsts(IntegerType);
+  return consts ? consts->IdentToInt : nullptr;
+}
+
+TIntToIdent FindIntToIdent(const TTypeInfo* IntegerType) {
+  auto consts = FindIntegerConsts(IntegerType);
+  return consts ? consts->IntToIdent : nullptr;
+}
+
 String SetToString(const TTypeInfo* typeInfo, Int64 value, bool brackets) {
   const TTypeInfo* element = SetElementType(typeInfo);
   auto bits = static_cast<UInt64>(value);
@@ -522,6 +561,12 @@ void SetPropValue(TObject* o, const TPropInfo* p, const Variant& value) {
       if (VarIsStr(value)) return SetSetProp(o, p, value.AsString());
       return SetOrdProp(o, p, value.AsInt64());
     case tkInteger:
+      if (VarIsStr(value)) {
+        Integer v = 0;
+        TIdentToInt identToInt = FindIdentToInt(type);
+        if (identToInt && identToInt(value.AsString(), v)) return SetOrdProp(o, p, v);
+      }
+      return SetOrdProp(o, p, value.AsInt64());
     case tkChar:
     case tkWChar:
     case tkInt64:

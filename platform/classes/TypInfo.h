@@ -217,6 +217,18 @@ template <class T> const TTypeInfo* TypeInfoOf() {
 String GetEnumName(const TTypeInfo* typeInfo, Int64 value);
 Int64 GetEnumValue(const TTypeInfo* typeInfo, std::string_view name);
 
+// Integer types whose values read and write as identifiers ("clBtnFace", "crHandPoint"): the
+// type's owner registers a pair of converters once; the form reader and writer and SetPropValue
+// (with a string) use them for every property of that type. Each converter answers false when it
+// has no entry for its argument. Registering a type again replaces its pair.
+using TIdentToInt = bool (*)(const String& Ident, Integer& Int);
+using TIntToIdent = bool (*)(Integer Int, String& Ident);
+void RegisterIntegerConsts(const TTypeInfo* IntegerType, TIdentToInt IdentToInt,
+                           TIntToIdent IntToIdent);
+// The converters registered for a type; nullptr when none are.
+TIdentToInt FindIdentToInt(const TTypeInfo* IntegerType);
+TIntToIdent FindIntToIdent(const TTypeInfo* IntegerType);
+
 class TPropInfo;
 // Set text: "akLeft,akTop" ("[akLeft,akTop]" with brackets), members in ascending order.
 // typeInfo is the set type. StringToSet accepts optional brackets and blanks around names; an

@@ -58,7 +58,9 @@ using HBITMAP = HBITMAP__*;
 using HRGN = HRGN__*;
 using HPALETTE = HPALETTE__*;
 using HDC = HDC__*;
-using HWND = void*;  // windows live in the window manager; here only "no window" (nullptr) is used
+// Windows live in the window manager (platform/windows); a window handle is an opaque value.
+struct HWND__;
+using HWND = HWND__*;
 
 // ---- Colours ---------------------------------------------------------------------------------
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) { return r | (g << 8) | (uint32_t(b) << 16); }
@@ -340,7 +342,8 @@ HGDIOBJ GetCurrentObject(HDC dc, UINT kind);
 // ==== Device contexts ==============================================================================
 HDC CreateCompatibleDC(HDC dc);  // a memory DC holding a 1x1 monochrome bitmap
 BOOL DeleteDC(HDC dc);
-// The screen's DC: it measures text and answers capabilities; drawing on it has no effect.
+// GetDC(nullptr) is the screen's DC: it measures text and answers capabilities; drawing on it
+// has no effect. A window's DC comes from the window manager (platform/graphics/SurfaceDC.h).
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
@@ -490,3 +493,15 @@ TPixelBuffer GetBitmapPixels(HBITMAP bitmap);
 HBITMAP GetDCBitmap(HDC dc);
 // Writes the bitmap as a PNG file (through the backend); false when the file cannot be written.
 bool SaveBitmapAsPng(HBITMAP bitmap, const String& fileName);
+
+// ==== Flood fill and further character sets (Arcs.cpp, Fills.cpp) =======================================
+enum : UINT { FLOODFILLBORDER = 0, FLOODFILLSURFACE = 1 };
+// Fills with the DC's brush the pixels connected to (x, y) that have the colour (FLOODFILLSURFACE)
+// or that are not of the colour (FLOODFILLBORDER). FALSE when the start pixel does not qualify.
+BOOL ExtFloodFill(HDC dc, int x, int y, COLORREF color, UINT type);
+BOOL FloodFill(HDC dc, int x, int y, COLORREF border);
+enum : BYTE {
+  MAC_CHARSET = 77, JOHAB_CHARSET = 130, GREEK_CHARSET = 161, TURKISH_CHARSET = 162,
+  VIETNAMESE_CHARSET = 163, HEBREW_CHARSET = 177, ARABIC_CHARSET = 178, BALTIC_CHARSET = 186,
+  RUSSIAN_CHARSET = 204, THAI_CHARSET = 222, EASTEUROPE_CHARSET = 238
+};

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "platform/graphics/GdiInternal.h"
+#include "platform/graphics/SurfaceDC.h"
 
 namespace gdi {
 namespace {
@@ -395,12 +396,18 @@ BOOL DeleteDC(HDC dc) {
 
 HDC GetDC(HWND window) {
   static DcObj* screen = NewDc(false);
-  return window ? nullptr : screen;
+  if (!window) return screen;
+  const WindowDcProvider& p = GetWindowDcProvider();
+  return p.Get ? p.Get(window) : nullptr;
 }
 
-int ReleaseDC(HWND, HDC dc) {
+int ReleaseDC(HWND window, HDC dc) {
   DcObj* d = LookupDc(dc);
-  if (!d || d->Memory) return 0;
+  if (!d) return 0;
+  if (d->Memory) {
+    const WindowDcProvider& p = GetWindowDcProvider();
+    return p.Release ? p.Release(window, dc) : 0;
+  }
   d->S = DcState{};  // a released screen DC starts afresh on the next GetDC
   d->S.Pen = Held<PenObj>(static_cast<PenObj*>(GetStockObject(BLACK_PEN)));
   d->S.Brush = Held<BrushObj>(static_cast<BrushObj*>(GetStockObject(WHITE_BRUSH)));

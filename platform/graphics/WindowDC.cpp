@@ -1,0 +1,25 @@
+// Device contexts over window pixels, and the hook through which GetDC reaches windows.
+
+#include "platform/graphics/GdiInternal.h"
+#include "platform/graphics/SurfaceDC.h"
+
+namespace {
+WindowDcProvider& Provider() {
+  static WindowDcProvider provider;
+  return provider;
+}
+}  // namespace
+
+void SetWindowDcProvider(const WindowDcProvider& provider) { Provider() = provider; }
+const WindowDcProvider& GetWindowDcProvider() { return Provider(); }
+
+HDC CreateSurfaceDC(HBITMAP bitmap, HRGN clip) {
+  gdi::BitmapObj* b = gdi::AsBitmap(bitmap);
+  if (!b) return nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  gdi::DcObj* d = gdi::LookupDc(dc);
+  // Held counts the selection without claiming the bitmap for this DC alone.
+  d->S.Bitmap = gdi::Held<gdi::BitmapObj>(b);
+  if (clip) SelectClipRgn(dc, clip);
+  return dc;
+}

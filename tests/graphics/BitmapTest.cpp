@@ -1,0 +1,280 @@
+// Bitmaps: BMP files of every depth, bad files, sizes, transparency, masks, handles, resources.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/graphics/Graphics.h"
+#include "platform/rtl/Resources.h"
+#include "platform/rtl/Streams.h"
+
+namespace {
+
+constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
+
+uint32_t PixelAt(TBitmap& b, int x, int y) {
+  return static_cast<const uint32_t*>(b.GetScanLine(y))[x];
+}
+
+std::vector<uint32_t> AllPixels(TBitmap& b, uint32_t mask = 0xFFFFFF) {
+  std::vector<uint32_t> v;
+  for (int y = 0; y < b.GetHeight(); ++y)
+    for (int x = 0; x < b.GetWidth(); ++x) v.push_back(PixelAt(b, x, y) & mask);
+  return v;
+}
+
+void Put16(std::vector<Byte>& o, uint32_t v) { o.push_back(Byte(v)); o.push_back(Byte(v >> 8)); }
+void Put32(std::vector<Byte>& o, uint32_t v) { for (int i = 0; i < 4; ++i) o.push_back(Byte(v >> (8 * i))); }
+
+// A BMP file with a 40-byte header (or the 12-byte core header), palette, and data as given.
+std::vector<Byte> MakeBmp(int w, int h, int bits, uint32_t compression,
+                          const std::vector<uint32_t>& palette, const std::vector<Byte>& data,
+                          const std::vector<uint32_t>& masks = {}, bool core = false) {
+  const size_t info = core ? 12 : 40;
+  const size_t paletteBytes = palette.size() * (core ? 3 : 4) + masks.size() * 4;
+  std::vector<Byte> o{'B', 'M'};
+  Put32(o, uint32_t(14 + info + paletteBytes + data.size()));
+  Put32(o, 0);
+  Put32(o, uint32_t(14 + info + paletteBytes));
+  Put32(o, uint32_t(info));
+  if (core) {
+    Put16(o, uint32_t(w));
+    Put16(o, uint32_t(h));
+    Put16(o, 1);
+    Put16(o, uint32_t(bits));
+  } else {
+    Put32(o, uint32_t(w));
+    Put32(o, uint32_t(h));
+    Put16(o, 1);
+    Put16(o, uint32_t(bits));
+    Put32(o, compression);
+    Put32(o, uint32_t(data.size()));
+    Put32(o, 0);
+    Put32(o, 0);
+    Put32(o, uint32_t(palette.size()));
+    Put32(o, 0);
+  }
+  for (uint32_t m : masks) Put32(o, m);
+  for (uint32_t c : palette) {
+    o.push_back(Byte(c));
+    o.push_back(Byte(c >> 8));
+    o.push_back(Byte(c >> 16));
+    if (!core) o.push_back(0);
+  }
+  o.insert(o.end(), data.begin(), data.end());
+  return o;
+}
+
+void LoadBytes(TBitmap& b, const std::vector<Byte>& bytes) {
+  TMemoryStream s;
+  s.WriteBuffer(bytes.data(), Integer(bytes.size()));
+  s.SetPosition(0);
+  b.LoadFromStream(&s);
+}
+
+// A 3x2 picture: red green blue / white black red.
+std::unique_ptr<TBitmap> Sample() {
+  auto b = std::make_unique<TBitmap>();
+  b->SetSize(3, 2);
+  const uint32_t px[2][3] = {{kRed, kGreen, kBlue}, {kWhite, 0, kRed}};
+  for (int y = 0; y < 2; ++y) std::memcpy(b->GetScanLine(y), px[y], 12);
+  return b;
+}
+
+TEST(BitmapFiles, WrittenDepthsRoundTrip) {
+  struct Case {
+    TPixelFormat format;
+    int fileBits;
+  } cases[] = {{pf1bit, 1}, {pf24bit, 24}, {pf32bit, 32}, {pfDevice, 32}, {pf8bit, 24}};
+  for (const Case& k : cases) {
+    auto b = Sample();
+    static_cast<uint32_t*>(b->GetScanLine(0))[0] |= 0x80000000;  // alpha survives 32 bits only
+    b->SetPixelFormat(k.format);
+    const auto expected = AllPixels(*b, k.fileBits == 32 ? 0xFFFFFFFF : 0xFFFFFF);
+    TMemoryStream s;
+    b->SaveToStream(&s);
+    const Byte* bytes = static_cast<const Byte*>(s.Memory());
+    EXPECT_EQ(bytes[28], k.fileBits) << k.format;
+    s.SetPosition(0);
+    TBitmap back;
+    back.LoadFromStream(&s);
+    EXPECT_EQ(s.Position(), s.Size()) << "the stream is left after the file";
+    EXPECT_EQ(back.GetWidth(), 3);
+    EXPECT_EQ(back.GetHeight(), 2);
+    EXPECT_EQ(AllPixels(back, k.fileBits == 32 ? 0xFFFFFFFF : 0xFFFFFF), expected) << k.format;
+    EXPECT_EQ(back.GetMonochrome(), k.format == pf1bit);
+  }
+  auto mono = Sample();
+  mono->SetMonochrome(true);
+  EXPECT_EQ(AllPixels(*mono), (std::vector<uint32_t>{0, kWhite, 0, kWhite, 0, 0}))
+      << "brightness decides black or white";
+}
+
+TEST(BitmapFiles, ReadDepthsCompressionsAndRowOrders) {
+  const std::vector<uint32_t> expected{kRed, kGreen, kBlue, kWhite, 0, kRed};
+  const std::vector<uint32_t> palette{kRed, kGreen, kBlue, kWhite, 0};
+  // Rows bottom-up (white black red first) unless noted; rows padded to 4 bytes.
+  struct Case {
+    const char* name;
+    std::vector<Byte> file;
+    TPixelFormat format;
+  } cases[] = {
+      {"4 bits", MakeBmp(3, 2, 4, 0, palette, {0x34, 0x00, 0, 0, 0x01, 0x20, 0, 0}), pf4bit},
+      {"8 bits", MakeBmp(3, 2, 8, 0, palette, {3, 4, 0, 0, 0, 1, 2, 0}), pf8bit},
+      {"8 bits top-down", MakeBmp(3, -2, 8, 0, palette, {0, 1, 2, 0, 3, 4, 0, 0}), pf8bit},
+      {"core header", MakeBmp(3, 2, 8, 0, palette, {3, 4, 0, 0, 0, 1, 2, 0}, {}, true), pf8bit},
+      {"RLE8", MakeBmp(3, 2, 8, 1, palette, {0, 3, 3, 4, 0, 0, 0, 0, 1, 0, 1, 1, 1, 2, 0, 1}),
+       pf8bit},
+      {"RLE4", MakeBmp(3, 2, 4, 2, palette, {2, 0x34, 1, 0x00, 0, 0, 0, 3, 0x01, 0x20, 0, 1}),
+       pf4bit},
+      {"24 bits", MakeBmp(3, 2, 24, 0, {},
+                          {255, 255, 255, 0, 0, 0, 0, 0, 255, 0, 0, 0,
+                           0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0}),
+       pf24bit},
+      {"16 bits 5-6-5", MakeBmp(3, 2, 16, 3, {},
+                                {0xFF, 0xFF, 0, 0, 0x00, 0xF8, 0, 0, 0x00, 0xF8, 0xE0, 0x07, 0x1F,
+                                 0x00, 0, 0},
+                                {0xF800, 0x07E0, 0x001F}),
+       pf16bit},
+  };
+  for (const Case& k : cases) {
+    TBitmap b;
+    ASSERT_NO_THROW(LoadBytes(b, k.file)) << k.name;
+    EXPECT_EQ(AllPixels(b), expected) << k.name;
+    EXPECT_EQ(b.GetPixelFormat(), k.format) << k.name;
+  }
+}
+
+TEST(BitmapFiles, BadFilesAreRefusedAndTheOldImageStays) {
+  auto good = Sample();
+  TMemoryStream s;
+  good->SaveToStream(&s);
+  std::vector<Byte> file(static_cast<const Byte*>(s.Memory()),
+                         static_cast<const Byte*>(s.Memory()) + s.Size());
+  std::vector<Byte> huge = file;
+  huge[18] = 0xFF;  // width 255 + ...
+  huge[21] = 0x7F;  // ... claims far more pixels than there are
+  std::vector<Byte> badDepth = file;
+  badDepth[28] = 7;
+  std::vector<Byte> garbage{'B', 'M'};
+  for (int i = 0; i < 60; ++i) garbage.push_back(Byte(i * 37));
+  const std::vector<std::pair<const char*, std::vector<Byte>>> cases{
+      {"truncated", std::vector<Byte>(file.begin(), file.end() - 5)},
+      {"only the file header", std::vector<Byte>(file.begin(), file.begin() + 14)},
+      {"garbage after BM", garbage},
+      {"claims a huge image", huge},
+      {"7 bits per pixel", badDepth},
+      {"RLE8 running off its data", MakeBmp(3, 2, 8, 1, {kRed}, {0, 9, 1})}};
+  for (const auto& [name, bytes] : cases) {
+    TBitmap b;
+    b.Assign(good.get());
+    try {
+      LoadBytes(b, bytes);
+      ADD_FAILURE() << name << " was accepted";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_EQ(e.Message(), "Bitmap image is not valid") << name;
+    }
+    EXPECT_EQ(b.GetWidth(), 3) << name;
+    EXPECT_EQ(AllPixels(b), AllPixels(*good)) << name;
+  }
+}
+
+TEST(Bitmap, ResizingKeepsPixelsAndAddsWhite) {
+  auto b = Sample();
+  b->SetWidth(4);
+  EXPECT_EQ(PixelAt(*b, 2, 0) & kWhite, kBlue);
+  EXPECT_EQ(PixelAt(*b, 3, 1) & kWhite, kWhite);
+  b->SetHeight(1);
+  EXPECT_EQ(b->GetHeight(), 1);
+  EXPECT_THROW(b->GetScanLine(1), EInvalidGraphicOperation);
+  b->SetSize(0, 0);
+  EXPECT_TRUE(b->GetEmpty());
+  EXPECT_EQ(b->GetHandle(), nullptr);
+}
+
+TEST(Bitmap, TransparencyUsesTheBottomLeftPixelUnlessFixed) {
+  auto b = Sample();
+  EXPECT_EQ(b->GetTransparentColor(), clWhite) << "bottom-left";
+  b->SetTransparent(true);
+  TBitmap sheet;
+  sheet.SetSize(3, 2);
+  sheet.GetCanvas()->GetBrush()->SetColor(clYellow);
+  sheet.GetCanvas()->FillRect(Rect(0, 0, 3, 2));
+  sheet.GetCanvas()->Draw(0, 0, b.get());
+  EXPECT_EQ(sheet.GetCanvas()->GetPixels(0, 1), clYellow);
+  EXPECT_EQ(sheet.GetCanvas()->GetPixels(0, 0), clRed);
+  b->SetTransparentColor(clRed);
+  EXPECT_EQ(b->GetTransparentMode(), tmFixed);
+  sheet.GetCanvas()->FillRect(Rect(0, 0, 3, 2));
+  sheet.GetCanvas()->Draw(0, 0, b.get());
+  EXPECT_EQ(sheet.GetCanvas()->GetPixels(0, 1), clWhite);
+  EXPECT_EQ(sheet.GetCanvas()->GetPixels(2, 1), clYellow);
+
+  HBITMAP mask = b->GetMaskHandle();
+  TPixelBuffer m = GetBitmapPixels(mask);
+  EXPECT_TRUE(m.Monochrome);
+  EXPECT_EQ(m.Bits[0] & kWhite, kWhite) << "the red pixel word is the transparent colour";
+  EXPECT_EQ(m.Bits[1], 0u);
+  b->Mask(clWhite);
+  EXPECT_TRUE(b->GetMonochrome());
+  EXPECT_EQ(AllPixels(*b), (std::vector<uint32_t>{0, 0, 0, kWhite, 0, 0}));
+}
+
+TEST(Bitmap, CanvasDrawingMarksTheBitmapChanged) {
+  auto b = Sample();
+  int changes = 0;
+  b->OnChange = TNotifyEvent::FromFunction([&](TObject*) { ++changes; });
+  b->SetModified(false);
+  b->GetCanvas()->SetPixels(0, 0, clLime);
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(b->GetModified());
+  EXPECT_EQ(PixelAt(*b, 0, 0) & kWhite, kGreen);
+}
+
+TEST(Bitmap, HandlesDormancyAndCopies) {
+  auto b = Sample();
+  b->GetCanvas()->SetPixels(1, 1, clYellow);
+  HBITMAP h = b->GetHandle();
+  HDC dc = CreateCompatibleDC(nullptr);
+  EXPECT_NE(SelectObject(dc, h), nullptr) << "the canvas gave the handle back";
+  SelectObject(dc, GetStockObject(DEFAULT_PALETTE));
+  DeleteDC(dc);
+
+  const auto before = AllPixels(*b);
+  b->Dormant();
+  EXPECT_FALSE(b->HandleAllocated());
+  EXPECT_EQ(b->GetWidth(), 3);
+  EXPECT_EQ(AllPixels(*b), before);
+  b->Dormant();
+  b->GetCanvas()->SetPixels(0, 0, clBlack);  // drawing restores the image first
+  EXPECT_EQ(AllPixels(*b)[1], before[1]);
+  EXPECT_EQ(AllPixels(*b)[0], 0u);
+
+  TBitmap copy;
+  copy.Assign(b.get());
+  copy.GetCanvas()->SetPixels(2, 0, clBlack);
+  EXPECT_NE(AllPixels(copy), AllPixels(*b)) << "a copy, not a share";
+
+  HBITMAP owned = copy.ReleaseHandle();
+  EXPECT_TRUE(copy.GetEmpty());
+  EXPECT_TRUE(DeleteObject(owned));
+}
+
+TEST(Bitmap, LoadsEmbeddedBitmapResources) {
+  static std::vector<Byte> file = [] {
+    auto b = Sample();
+    TMemoryStream s;
+    b->SaveToStream(&s);
+    const Byte* p = static_cast<const Byte*>(s.Memory());
+    return std::vector<Byte>(p, p + s.Size());
+  }();
+  static const TResourceEntry entries[] = {{"CANVASTEST_SAMPLE", RT_BITMAP, file.data(), file.size()}};
+  RegisterResources(entries, 1);
+  TBitmap b;
+  b.LoadFromResourceName("CanvasTest_Sample");
+  EXPECT_EQ(AllPixels(b), AllPixels(*Sample()));
+  EXPECT_THROW(b.LoadFromResourceName("NO_SUCH_BITMAP"), EResNotFound);
+  EXPECT_EQ(b.GetWidth(), 3);
+}
+
+}  // namespace
