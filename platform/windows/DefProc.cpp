@@ -1,0 +1,189 @@
+// The default window procedure.
+
+#include <cstring>
+
+#include "platform/rtl/CodePage.h"
+#include "platform/windows/WinInternal.h"
+
+using namespace wm;
+
+namespace {
+
+HBRUSH ClassBrush(Window* w) {
+  HBRUSH b = w->Class->Background;
+  uintptr_t v = reinterpret_cast<uintptr_t>(b);
+  // (HBRUSH)(COLOR_x + 1) names a system colour.
+  if (v > 0 && v <= uintptr_t(COLOR_ENDCOLORS) + 1) return GetSysColorBrush(int(v - 1));
+  return b;
+}
+
+LRESULT EraseBackground(Window* w, HDC dc) {
+  HBRUSH brush = ClassBrush(w);
+  if (!brush || !dc) return 0;
+  RECT r;
+  GetClipBox(dc, &r);
+  FillRect(dc, &r, brush);
+  return 1;
+}
+
+// Copies at most size - 1 bytes without cutting a character, and a terminating NUL.
+LRESULT CopyText(const String& text, WPARAM size, LPARAM buffer) {
+  char* out = reinterpret_cast<char*>(buffer);
+  if (!out || size == 0) return 0;
+  size_t n = std::min(text.size(), size_t(size) - 1);
+  while (n > 0 && n < text.size() && (BYTE(text[n]) & 0xC0) == 0x80) --n;
+  std::memcpy(out, text.data(), n);
+  out[n] = 0;
+  return LRESULT(n);
+}
+
+// Messages a child passes up to its parent when it does not handle them.
+LRESULT AskParent(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return w->IsChild() ? SendMessage(w->Parent->Handle, msg, wParam, lParam) : 0;
+}
+
+LRESULT SetCursorDefault(Window* w, WPARAM wParam, LPARAM lParam) {
+  if (w->IsChild() && AskParent(w, WM_SETCURSOR, wParam, lParam)) return TRUE;
+  int hit = int(SHORT(LOWORD(uintptr_t(lParam))));
+  UINT mouse = HIWORD(uintptr_t(lParam));
+  if (hit == HTERROR) {
+    if (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN)
+      MessageBeep(0);
+    return FALSE;
+  }
+  if (hit == HTCLIENT) {
+    if (w->Class->Cursor) {
+      SetCursor(w->Class->Cursor);
+      return TRUE;
+    }
+    return FALSE;
+  }
+  int id = IDC_ARROW;
+  switch (hit) {
+    case HTLEFT: case HTRIGHT: id = IDC_SIZEWE; break;
+    case HTTOP: case HTBOTTOM: id = IDC_SIZENS; break;
+    case HTTOPLEFT: case HTBOTTOMRIGHT: id = IDC_SIZENWSE; break;
+    case HTTOPRIGHT: case HTBOTTOMLEFT: id = IDC_SIZENESW; break;
+    default: break;
+  }
+  SetCursor(LoadCursor(nullptr, id));
+  return TRUE;
+}
+
+LRESULT WindowPosChanged(HWND hwnd, const WINDOWPOS* wp) {
+  Window* w = Find(hwnd);
+  if (!w || !wp) return 0;
+  if (!(wp->flags & SWP_NOCLIENTMOVE))
+    SendMessage(hwnd, WM_MOVE, 0,
+                PointToLParam(w->Rect.Left + w->Client.Left, w->Rect.Top + w->Client.Top));
+  if (!(w = Find(hwnd))) return 0;
+  if (!(wp->flags & SWP_NOCLIENTSIZE)) {
+    WPARAM type = (w->Style & WS_MAXIMIZE) ? WPARAM(SIZE_MAXIMIZED)
+                  : (w->Style & WS_MINIMIZE) ? WPARAM(SIZE_MINIMIZED) : WPARAM(SIZE_RESTORED);
+    SendMessage(hwnd, WM_SIZE, type,
+                MAKELPARAM(WORD(w->Client.Right - w->Client.Left),
+                           WORD(w->Client.Bottom - w->Client.Top)));
+  }
+  return 0;
+}
+
+LRESULT CalcSize(Window* w, WPARAM calcValid, LPARAM lParam) {
+  RECT* r = calcValid ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
+                      : reinterpret_cast<RECT*>(lParam);
+  if (!r) return 0;
+  RECT in = NcInsets(w);
+  r->Left += in.Left;
+  r->Top += in.Top;
+  r->Right = std::max(r->Left, r->Right - in.Right);
+  r->Bottom = std::max(r->Top, r->Bottom - in.Bottom);
+  return 0;
+}
+
+}  // namespace
+
+LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Window* w = Find(hwnd);
+  if (!w) return 0;
+  switch (msg) {
+    case WM_NCCREATE: {
+      auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+      if (cs) w->Text = cs->lpszName;
+      return TRUE;
+    }
+    case WM_NCCALCSIZE: return CalcSize(w, wParam, lParam);
+    case WM_NCHITTEST:
+      return DefNcHitTest(w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCPAINT: {
+      HDC dc = GetWindowDC(hwnd);
+      DrawFrame(w, dc);
+      ReleaseDC(hwnd, dc);
+      return 0;
+    }
+    case WM_NCACTIVATE: return TRUE;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) SetFocus(hwnd);
+      return 0;
+    case WM_MOUSEACTIVATE: {
+      LRESULT r = AskParent(w, msg, wParam, lParam);
+      return r ? r : LRESULT(MA_ACTIVATE);
+    }
+    case WM_SETCURSOR: return SetCursorDefault(w, wParam, lParam);
+    case WM_MOUSEWHEEL: case WM_MOUSEHWHEEL: case WM_CONTEXTMENU: case WM_HELP:
+    case WM_APPCOMMAND:
+      return AskParent(w, msg, wParam, lParam);
+    case WM_NCLBUTTONDOWN:
+      if (wParam == WPARAM(HTVSCROLL) || wParam == WPARAM(HTHSCROLL))
+        TrackScrollBar(hwnd, wParam == WPARAM(HTVSCROLL) ? SB_VERT : SB_HORZ,
+                       POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
+    case WM_NCLBUTTONDBLCLK:
+      // A double click on a scroll bar is a second click.
+      if (wParam == WPARAM(HTVSCROLL) || wParam == WPARAM(HTHSCROLL))
+        return DefWindowProc(hwnd, WM_NCLBUTTONDOWN, wParam, lParam);
+      return 0;
+    case WM_ERASEBKGND: return EraseBackground(w, reinterpret_cast<HDC>(wParam));
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(hwnd, &ps);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_SETTEXT: {
+      const char* text = reinterpret_cast<const char*>(lParam);
+      w->Text = text ? String(text) : String();
+      if (w->FramePixels) w->NcPending = true;
+      return TRUE;
+    }
+    case WM_GETTEXT: return CopyText(w->Text, wParam, lParam);
+    case WM_GETTEXTLENGTH: return LRESULT(w->Text.size());
+    case WM_SETREDRAW:
+      w->Redraw = wParam != 0;
+      return 0;
+    case WM_WINDOWPOSCHANGED:
+      return WindowPosChanged(hwnd, reinterpret_cast<const WINDOWPOS*>(lParam));
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(hwnd, WM_CLOSE, 0, 0);
+      else if ((wParam & 0xFFF0) == SC_MINIMIZE) ShowWindow(hwnd, SW_MINIMIZE);
+      else if ((wParam & 0xFFF0) == SC_MAXIMIZE) ShowWindow(hwnd, SW_MAXIMIZE);
+      else if ((wParam & 0xFFF0) == SC_RESTORE) ShowWindow(hwnd, SW_RESTORE);
+      return 0;
+    case WM_SYSKEYDOWN:
+      if (wParam == WPARAM(VK_F4) && (lParam & (LPARAM(1) << 29)) && !w->IsChild())
+        PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+      return 0;
+    case WM_CANCELMODE:
+      if (GetCapture() == hwnd) ReleaseCapture();
+      return 0;
+    case WM_QUERYENDSESSION: case WM_QUERYOPEN: return TRUE;
+    case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC: {
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      bool window = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
+      SetTextColor(dc, GetSysColor(window ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
+      SetBkColor(dc, GetSysColor(window ? COLOR_WINDOW : COLOR_BTNFACE));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(window ? COLOR_WINDOW : COLOR_BTNFACE));
+    }
+    default: return 0;
+  }
+}

@@ -1,0 +1,408 @@
+// The non-client area: frames and edges, hit tests, and the windows' own scroll bars (state,
+// drawing, and tracking of clicks on arrows, track and thumb).
+
+#include <algorithm>
+
+#include "platform/windows/WinInternal.h"
+
+using namespace wm;
+
+namespace {
+
+constexpr UINT_PTR kScrollTimer = 0xFFF0;  // the tracking loop's own repeat timer
+constexpr UINT kFirstRepeat = 250;         // ms before a held arrow or page starts repeating
+constexpr UINT kRepeat = 50;               // ms between repeats
+constexpr int kMinThumb = 8;
+
+ScrollBar* BarOf(Window* w, int bar) {
+  if (!w) return nullptr;
+  return bar == SB_HORZ ? &w->HScroll : bar == SB_VERT ? &w->VScroll : nullptr;
+}
+
+DWORD BarStyle(int bar) { return bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL; }
+
+// The bar's parts along its axis: arrows at both ends, the thumb in the track between them.
+struct Geometry {
+  RECT Bar{};
+  int Length = 0;
+  int Arrow = 0;
+  bool Thumb = false;
+  int ThumbPos = 0;
+  int ThumbLen = 0;
+  bool Enabled = false;
+};
+
+int MaxPos(const ScrollBar& sb) { return sb.Max - std::max(int(sb.Page) - 1, 0); }
+
+Geometry Measure(Window* w, int bar) {
+  Geometry g;
+  g.Bar = ScrollBarRect(w, bar);
+  if (IsRectEmpty(g.Bar)) return g;
+  const ScrollBar& sb = *BarOf(w, bar);
+  bool vert = bar == SB_VERT;
+  g.Length = vert ? g.Bar.Bottom - g.Bar.Top : g.Bar.Right - g.Bar.Left;
+  g.Arrow = std::min(GetSystemMetrics(vert ? SM_CYVSCROLL : SM_CXHSCROLL), g.Length / 2);
+  int track = g.Length - 2 * g.Arrow;
+  int range = sb.Max - sb.Min + 1;
+  g.Enabled = sb.Arrows != ESB_DISABLE_BOTH && sb.Max > sb.Min &&
+              (sb.Page == 0 || int(sb.Page) <= sb.Max - sb.Min) && !(w->Style & WS_DISABLED);
+  g.ThumbLen = sb.Page ? std::max(int(int64_t(track) * sb.Page / range), kMinThumb)
+                       : GetSystemMetrics(vert ? SM_CYVTHUMB : SM_CXHTHUMB);
+  g.Thumb = g.Enabled && g.ThumbLen <= track;
+  if (!g.Thumb) return g;
+  int span = MaxPos(sb) - sb.Min;
+  int pos = std::clamp(sb.ThumbTracking ? sb.TrackPos : sb.Pos, sb.Min, MaxPos(sb));
+  g.ThumbPos = g.Arrow + (span > 0 ? int(int64_t(track - g.ThumbLen) * (pos - sb.Min) / span) : 0);
+  return g;
+}
+
+// The part under an offset along the bar (SCROLLBARINFO indexes), 0 for none.
+int PartAt(const Geometry& g, int offset) {
+  if (!g.Enabled || offset < 0 || offset >= g.Length) return 0;
+  if (offset < g.Arrow) return 1;
+  if (offset >= g.Length - g.Arrow) return 5;
+  if (!g.Thumb) return 0;
+  if (offset < g.ThumbPos) return 2;
+  if (offset < g.ThumbPos + g.ThumbLen) return 3;
+  return 4;
+}
+
+int CodeOf(int part) {
+  switch (part) {
+    case 1: return SB_LINEUP;
+    case 2: return SB_PAGEUP;
+    case 4: return SB_PAGEDOWN;
+    default: return SB_LINEDOWN;
+  }
+}
+
+int OffsetOnBar(Window* w, int bar, const Geometry& g, POINT screen) {
+  POINT o = WindowOriginOnScreen(w);
+  return bar == SB_VERT ? screen.Y - o.Y - g.Bar.Top : screen.X - o.X - g.Bar.Left;
+}
+
+int PosAtThumb(const ScrollBar& sb, const Geometry& g, int thumbStart) {
+  int track = g.Length - 2 * g.Arrow - g.ThumbLen;
+  if (track <= 0) return sb.Min;
+  int span = MaxPos(sb) - sb.Min;
+  int at = std::clamp(thumbStart - g.Arrow, 0, track);
+  return sb.Min + int((int64_t(at) * span + track / 2) / track);
+}
+
+void RedrawFrame(Window* w) {
+  w->NcPending = true;
+  PaintNonClient(w);
+}
+
+void ShowBar(Window* w, int bar, bool show) {
+  DWORD style = BarStyle(bar);
+  if (bool(w->Style & style) == show) return;
+  w->Style = show ? (w->Style | style) : (w->Style & ~style);
+  SetWindowPos(w->Handle, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+}  // namespace
+
+namespace wm {
+
+RECT ScrollBarRect(Window* w, int bar) {
+  const RECT& c = w->Client;
+  if (bar == SB_VERT && (w->Style & WS_VSCROLL))
+    return {c.Right, c.Top, c.Right + GetSystemMetrics(SM_CXVSCROLL), c.Bottom};
+  if (bar == SB_HORZ && (w->Style & WS_HSCROLL))
+    return {c.Left, c.Bottom, c.Right, c.Bottom + GetSystemMetrics(SM_CYHSCROLL)};
+  return {};
+}
+
+LRESULT DefNcHitTest(Window* w, POINT screen) {
+  POINT o = WindowOriginOnScreen(w);
+  POINT p{screen.X - o.X, screen.Y - o.Y};
+  if (!PtInRect(RECT{0, 0, w->Width(), w->Height()}, p)) return HTNOWHERE;
+  if (PtInRect(w->Client, p)) return HTCLIENT;
+  if (PtInRect(ScrollBarRect(w, SB_VERT), p)) return HTVSCROLL;
+  if (PtInRect(ScrollBarRect(w, SB_HORZ), p)) return HTHSCROLL;
+  if ((w->Style & WS_VSCROLL) && (w->Style & WS_HSCROLL)) {
+    RECT grip{w->Client.Right, w->Client.Bottom, w->Client.Right + GetSystemMetrics(SM_CXVSCROLL),
+              w->Client.Bottom + GetSystemMetrics(SM_CYHSCROLL)};
+    if (PtInRect(grip, p)) return HTGROWBOX;
+  }
+  if ((w->Style & WS_THICKFRAME) && !DesktopFramed(w)) {
+    int f = GetSystemMetrics(SM_CXFRAME);
+    bool left = p.X < f, right = p.X >= w->Width() - f, top = p.Y < f,
+         bottom = p.Y >= w->Height() - f;
+    if (top) return left ? HTTOPLEFT : right ? HTTOPRIGHT : HTTOP;
+    if (bottom) return left ? HTBOTTOMLEFT : right ? HTBOTTOMRIGHT : HTBOTTOM;
+    if (left) return HTLEFT;
+    if (right) return HTRIGHT;
+  }
+  return HTBORDER;
+}
+
+void DrawFrame(Window* w, HDC dc) {
+  RECT r{0, 0, w->Width(), w->Height()};
+  HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
+  if (!DesktopFramed(w)) {
+    if (w->Style & WS_THICKFRAME) {
+      DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
+      for (int i = 0; i < GetSystemMetrics(SM_CXFRAME) - 2; ++i) {
+        FrameRect(dc, &r, face);
+        InflateRect(r, -1, -1);
+      }
+    } else if ((w->Style & WS_DLGFRAME) || (w->ExStyle & WS_EX_DLGMODALFRAME)) {
+      DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
+      FrameRect(dc, &r, face);
+      InflateRect(r, -1, -1);
+    } else if (w->Style & WS_BORDER) {
+      FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
+      InflateRect(r, -1, -1);
+    }
+  }
+  if (w->ExStyle & WS_EX_CLIENTEDGE) DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+  if (w->ExStyle & WS_EX_STATICEDGE) DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+  DrawScrollBars(w, dc);
+}
+
+void DrawScrollBars(Window* w, HDC dc) {
+  for (int bar : {SB_HORZ, SB_VERT}) {
+    Geometry g = Measure(w, bar);
+    if (IsRectEmpty(g.Bar)) continue;
+    const ScrollBar& sb = *BarOf(w, bar);
+    bool vert = bar == SB_VERT;
+    auto piece = [&](int from, int to) {
+      return vert ? RECT{g.Bar.Left, g.Bar.Top + from, g.Bar.Right, g.Bar.Top + to}
+                  : RECT{g.Bar.Left + from, g.Bar.Top, g.Bar.Left + to, g.Bar.Bottom};
+    };
+    auto arrow = [&](int part, RECT r, UINT kind, UINT disabledBit) {
+      UINT state = kind;
+      if (!g.Enabled || (sb.Arrows & disabledBit)) state |= DFCS_INACTIVE;
+      if (sb.Pressed == part) state |= DFCS_PUSHED | DFCS_FLAT;
+      DrawFrameControl(dc, &r, DFC_SCROLL, state);
+    };
+    arrow(1, piece(0, g.Arrow), vert ? DFCS_SCROLLUP : DFCS_SCROLLLEFT, ESB_DISABLE_LTUP);
+    arrow(5, piece(g.Length - g.Arrow, g.Length), vert ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT,
+          ESB_DISABLE_RTDN);
+    HBRUSH track = GetSysColorBrush(COLOR_SCROLLBAR);
+    HBRUSH held = GetSysColorBrush(COLOR_3DDKSHADOW);
+    int trackEnd = g.Length - g.Arrow;
+    RECT before = piece(g.Arrow, g.Thumb ? g.ThumbPos : trackEnd);
+    FillRect(dc, &before, sb.Pressed == 2 ? held : track);
+    if (!g.Thumb) continue;
+    RECT after = piece(g.ThumbPos + g.ThumbLen, trackEnd);
+    FillRect(dc, &after, sb.Pressed == 4 ? held : track);
+    RECT thumb = piece(g.ThumbPos, g.ThumbPos + g.ThumbLen);
+    FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
+    DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT);
+  }
+  if ((w->Style & WS_VSCROLL) && (w->Style & WS_HSCROLL)) {
+    RECT grip{w->Client.Right, w->Client.Bottom, w->Client.Right + GetSystemMetrics(SM_CXVSCROLL),
+              w->Client.Bottom + GetSystemMetrics(SM_CYHSCROLL)};
+    FillRect(dc, &grip, GetSysColorBrush(COLOR_BTNFACE));
+  }
+}
+
+// A modal loop while the button is held on a scroll bar: arrows and pages repeat, the thumb
+// follows the mouse (SB_THUMBTRACK) and lands with SB_THUMBPOSITION; SB_ENDSCROLL ends it.
+void TrackScrollBar(HWND hwnd, int bar, POINT screen) {
+  Window* w = Find(hwnd);
+  if (!w) return;
+  Geometry g = Measure(w, bar);
+  int part = PartAt(g, OffsetOnBar(w, bar, g, screen));
+  if (!part) return;
+  UINT msg = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
+  auto send = [&](int code, int pos) {
+    SendMessage(hwnd, msg, MAKEWPARAM(WORD(code), WORD(SHORT(pos))), 0);
+  };
+  auto sb = [&] { return BarOf(Find(hwnd), bar); };
+  int grab = OffsetOnBar(w, bar, g, screen) - g.ThumbPos;
+  w->VScroll.Pressed = w->HScroll.Pressed = -1;
+  sb()->Pressed = part;
+  if (part == 3) {
+    sb()->ThumbTracking = true;
+    sb()->TrackPos = sb()->Pos;
+  }
+  RedrawFrame(w);
+  if (part != 3) send(CodeOf(part), 0);
+  SetCapture(hwnd);
+  SetTimer(hwnd, kScrollTimer, kFirstRepeat, nullptr);
+  POINT mouse = screen;
+  for (;;) {
+    if (GetCapture() != hwnd || !Find(hwnd)) break;
+    MSG m;
+    if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+      WaitMessage();
+      continue;
+    }
+    if (m.message == WM_QUIT) {
+      PostQuitMessage(int(m.wParam));
+      break;
+    }
+    if (m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP) break;
+    if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) {
+      mouse = m.pt;
+      Window* x = Find(hwnd);
+      if (part == 3 && x) {
+        Geometry now = Measure(x, bar);
+        int pos = PosAtThumb(*sb(), now, OffsetOnBar(x, bar, now, mouse) - grab);
+        if (pos != sb()->TrackPos) {
+          sb()->TrackPos = pos;
+          RedrawFrame(x);
+          send(SB_THUMBTRACK, pos);
+        }
+      }
+      continue;
+    }
+    if (m.message == WM_TIMER && m.hwnd == hwnd && m.wParam == kScrollTimer) {
+      SetTimer(hwnd, kScrollTimer, kRepeat, nullptr);
+      Window* x = Find(hwnd);
+      if (part != 3 && x) {
+        Geometry now = Measure(x, bar);
+        if (PartAt(now, OffsetOnBar(x, bar, now, mouse)) == part) send(CodeOf(part), 0);
+      }
+      continue;
+    }
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+  }
+  KillTimer(hwnd, kScrollTimer);
+  if (Find(hwnd)) {
+    if (part == 3) {
+      int pos = sb()->TrackPos;
+      send(SB_THUMBPOSITION, pos);
+      if (Find(hwnd)) sb()->ThumbTracking = false;
+    }
+    if (Find(hwnd)) send(SB_ENDSCROLL, 0);
+    if (Window* x = Find(hwnd)) {
+      sb()->Pressed = -1;
+      RedrawFrame(x);
+    }
+  }
+  if (GetCapture() == hwnd) ReleaseCapture();
+}
+
+}  // namespace wm
+
+// ==== Scroll-bar API =================================================================================
+int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw) {
+  if (bar == SB_CTL)
+    return int(SendMessage(hwnd, SBM_SETSCROLLINFO, WPARAM(redraw), reinterpret_cast<LPARAM>(info)));
+  Window* w = Find(hwnd);
+  ScrollBar* sb = BarOf(w, bar);
+  if (!sb || !info) return 0;
+  UINT mask = info->fMask;
+  if (mask & SIF_RANGE) {
+    sb->Min = info->nMin;
+    sb->Max = std::max(info->nMax, info->nMin);
+  }
+  int range = sb->Max - sb->Min + 1;
+  if (mask & SIF_PAGE) sb->Page = std::min(info->nPage, UINT(range));
+  if (mask & SIF_POS) sb->Pos = info->nPos;
+  sb->Pos = std::clamp(sb->Pos, sb->Min, std::max(MaxPos(*sb), sb->Min));
+  if (mask & (SIF_RANGE | SIF_PAGE)) {
+    bool scrollable = sb->Max > sb->Min && int(sb->Page) <= sb->Max - sb->Min;
+    if (mask & SIF_DISABLENOSCROLL) {
+      ShowBar(w, bar, true);
+      if ((w = Find(hwnd))) BarOf(w, bar)->Arrows = scrollable ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH;
+    } else {
+      ShowBar(w, bar, scrollable);
+    }
+    if (!(w = Find(hwnd))) return 0;
+    sb = BarOf(w, bar);
+  }
+  if (redraw) RedrawFrame(w);
+  else w->NcPending = true;
+  return sb->Pos;
+}
+
+BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info) {
+  if (bar == SB_CTL)
+    return BOOL(SendMessage(hwnd, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(info)));
+  ScrollBar* sb = BarOf(Find(hwnd), bar);
+  if (!sb || !info) return FALSE;
+  if (info->fMask & SIF_RANGE) {
+    info->nMin = sb->Min;
+    info->nMax = sb->Max;
+  }
+  if (info->fMask & SIF_PAGE) info->nPage = sb->Page;
+  if (info->fMask & SIF_POS) info->nPos = sb->Pos;
+  if (info->fMask & SIF_TRACKPOS) info->nTrackPos = sb->ThumbTracking ? sb->TrackPos : sb->Pos;
+  return TRUE;
+}
+
+int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
+  int old = GetScrollPos(hwnd, bar);
+  SCROLLINFO si;
+  si.fMask = SIF_POS;
+  si.nPos = pos;
+  SetScrollInfo(hwnd, bar, &si, redraw);
+  return old;
+}
+
+int GetScrollPos(HWND hwnd, int bar) {
+  SCROLLINFO si;
+  si.fMask = SIF_POS;
+  return GetScrollInfo(hwnd, bar, &si) ? si.nPos : 0;
+}
+
+BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw) {
+  if (!Find(hwnd)) return FALSE;
+  SCROLLINFO si;
+  si.fMask = SIF_RANGE;
+  si.nMin = minPos;
+  si.nMax = maxPos;
+  SetScrollInfo(hwnd, bar, &si, redraw);
+  return TRUE;
+}
+
+BOOL GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos) {
+  SCROLLINFO si;
+  si.fMask = SIF_RANGE;
+  if (!GetScrollInfo(hwnd, bar, &si)) return FALSE;
+  if (minPos) *minPos = si.nMin;
+  if (maxPos) *maxPos = si.nMax;
+  return TRUE;
+}
+
+BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
+  if (bar == SB_CTL) return ShowWindow(hwnd, show ? SW_SHOW : SW_HIDE), TRUE;
+  Window* w = Find(hwnd);
+  if (!w) return FALSE;
+  if (bar == SB_HORZ || bar == SB_BOTH) ShowBar(w, SB_HORZ, show);
+  if ((w = Find(hwnd)) && (bar == SB_VERT || bar == SB_BOTH)) ShowBar(w, SB_VERT, show);
+  return TRUE;
+}
+
+BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows) {
+  if (bar == UINT(SB_CTL))
+    return BOOL(SendMessage(hwnd, SBM_ENABLE_ARROWS, WPARAM(arrows), 0));
+  Window* w = Find(hwnd);
+  if (!w) return FALSE;
+  bool changed = false;
+  for (int b : {SB_HORZ, SB_VERT}) {
+    if (bar != UINT(b) && bar != UINT(SB_BOTH)) continue;
+    changed = changed || BarOf(w, b)->Arrows != arrows;
+    BarOf(w, b)->Arrows = arrows;
+  }
+  RedrawFrame(w);
+  return changed ? TRUE : FALSE;
+}
+
+BOOL GetScrollBarInfo(HWND hwnd, LONG object, SCROLLBARINFO* info) {
+  Window* w = Find(hwnd);
+  if (!w || !info || (object != OBJID_VSCROLL && object != OBJID_HSCROLL)) return FALSE;
+  int bar = object == OBJID_VSCROLL ? SB_VERT : SB_HORZ;
+  Geometry g = Measure(w, bar);
+  const ScrollBar& sb = *BarOf(w, bar);
+  POINT o = WindowOriginOnScreen(w);
+  *info = SCROLLBARINFO{};
+  info->rcScrollBar = g.Bar;
+  OffsetRect(info->rcScrollBar, o.X, o.Y);
+  info->dxyLineButton = g.Arrow;
+  info->xyThumbTop = g.Thumb ? g.ThumbPos : 0;
+  info->xyThumbBottom = g.Thumb ? g.ThumbPos + g.ThumbLen : 0;
+  if (IsRectEmpty(g.Bar)) info->rgstate[0] = STATE_SYSTEM_INVISIBLE;
+  else if (!g.Enabled) info->rgstate[0] = STATE_SYSTEM_UNAVAILABLE;
+  if (!g.Thumb) info->rgstate[3] = STATE_SYSTEM_INVISIBLE;
+  if (sb.Pressed > 0) info->rgstate[sb.Pressed] |= STATE_SYSTEM_PRESSED;
+  return TRUE;
+}

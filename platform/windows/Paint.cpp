@@ -1,0 +1,757 @@
+// Painting: window pixels, update regions, paint and window DCs, scrolling, the caret, and the
+// composition of each top-level window's tree into the surface the backend shows.
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/graphics/SurfaceDC.h"
+#include "platform/windows/WinInternal.h"
+
+using namespace wm;
+
+// ==== Regions ======================================================================================
+namespace wm {
+
+Rgn::Rgn(const RECT& r) : h_(CreateRectRgnIndirect(&r)) {}
+Rgn::Rgn(const Rgn& o) : h_(nullptr) { *this = o; }
+Rgn& Rgn::operator=(const Rgn& o) {
+  if (this == &o) return *this;
+  if (!o.h_) {
+    if (h_) SetRectRgn(h_, 0, 0, 0, 0);
+    return *this;
+  }
+  if (!h_) h_ = CreateRectRgn(0, 0, 0, 0);
+  CombineRgn(h_, o.h_, nullptr, RGN_COPY);
+  return *this;
+}
+Rgn& Rgn::operator=(Rgn&& o) noexcept {
+  if (this != &o) {
+    if (h_) DeleteObject(h_);
+    h_ = o.h_;
+    o.h_ = nullptr;
+  }
+  return *this;
+}
+Rgn::~Rgn() {
+  if (h_) DeleteObject(h_);
+}
+Rgn Rgn::Copy(HRGN h) {
+  Rgn r;
+  if (h) {
+    r.h_ = CreateRectRgn(0, 0, 0, 0);
+    CombineRgn(r.h_, h, nullptr, RGN_COPY);
+  }
+  return r;
+}
+bool Rgn::Empty() const { return Complexity() == NULLREGION; }
+RECT Rgn::Box() const {
+  RECT r{};
+  if (h_) GetRgnBox(h_, &r);
+  return r;
+}
+int Rgn::Complexity() const {
+  if (!h_) return NULLREGION;
+  RECT r;
+  return GetRgnBox(h_, &r);
+}
+void Rgn::Combine(const Rgn& o, int mode) {
+  if (!h_) h_ = CreateRectRgn(0, 0, 0, 0);
+  if (!o.h_) {
+    if (mode == RGN_AND) SetRectRgn(h_, 0, 0, 0, 0);
+    return;
+  }
+  CombineRgn(h_, h_, o.h_, mode);
+}
+void Rgn::Or(const Rgn& o) { Combine(o, RGN_OR); }
+void Rgn::And(const Rgn& o) { Combine(o, RGN_AND); }
+void Rgn::Diff(const Rgn& o) { Combine(o, RGN_DIFF); }
+void Rgn::Offset(int dx, int dy) {
+  if (h_) OffsetRgn(h_, dx, dy);
+}
+
+}  // namespace wm
+
+// ==== Pixels ======================================================================================
+namespace {
+
+struct DcRecord {
+  HWND Hwnd;
+  bool Frame;
+};
+std::unordered_map<HDC, DcRecord>& Dcs() {
+  static std::unordered_map<HDC, DcRecord> dcs;
+  return dcs;
+}
+// Bitmaps replaced while a DC still drew into them; deleted once free.
+std::vector<HBITMAP>& Retired() {
+  static std::vector<HBITMAP> retired;
+  return retired;
+}
+void Retire(HBITMAP b) {
+  if (b && !DeleteObject(b)) Retired().push_back(b);
+}
+void SweepRetired() {
+  std::erase_if(Retired(), [](HBITMAP b) { return DeleteObject(b) != FALSE; });
+}
+
+HBITMAP NewPixels(int w, int h) { return CreateBitmap(std::max(w, 1), std::max(h, 1), 1, 32, nullptr); }
+
+int ClientW(Window* w) { return w->Client.Right - w->Client.Left; }
+int ClientH(Window* w) { return w->Client.Bottom - w->Client.Top; }
+RECT ClientArea(Window* w) { return {0, 0, ClientW(w), ClientH(w)}; }
+
+bool SameSize(HBITMAP b, int w, int h) {
+  TPixelBuffer p = GetBitmapPixels(b);
+  return p.Width == std::max(w, 1) && p.Height == std::max(h, 1);
+}
+
+void CopyPixels(HBITMAP from, HBITMAP to) {
+  TPixelBuffer a = GetBitmapPixels(from), b = GetBitmapPixels(to);
+  int w = std::min(a.Width, b.Width), h = std::min(a.Height, b.Height);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(b.Bits + size_t(y) * b.Stride, a.Bits + size_t(y) * a.Stride, size_t(w) * 4);
+}
+
+}  // namespace
+
+namespace wm {
+
+void EnsurePixels(Window* w, bool keepContents) {
+  if (!w->ClientPixels || !SameSize(w->ClientPixels, ClientW(w), ClientH(w))) {
+    HBITMAP fresh = NewPixels(ClientW(w), ClientH(w));
+    if (keepContents && w->ClientPixels) CopyPixels(w->ClientPixels, fresh);
+    Retire(w->ClientPixels);
+    w->ClientPixels = fresh;
+  }
+  bool framed = w->Client != RECT{0, 0, w->Width(), w->Height()};
+  if (!framed) {
+    Retire(w->FramePixels);
+    w->FramePixels = nullptr;
+  } else if (!w->FramePixels || !SameSize(w->FramePixels, w->Width(), w->Height())) {
+    Retire(w->FramePixels);
+    w->FramePixels = NewPixels(w->Width(), w->Height());
+    w->NcPending = true;
+  }
+  if (w->ShapeMask) {
+    DeleteObject(w->ShapeMask);
+    w->ShapeMask = nullptr;
+  }
+}
+
+void FreePixels(Window* w) {
+  Retire(w->ClientPixels);
+  Retire(w->FramePixels);
+  Retire(w->Surface);
+  Retire(w->ShapeMask);
+  w->ClientPixels = w->FramePixels = w->Surface = w->ShapeMask = nullptr;
+}
+
+void MarkDirty(Window* w, const RECT& r) {
+  Window* top = TopLevelOf(w);
+  if (!top || top->Parent != S().Desktop || !Visible(w)) return;
+  POINT o = WindowOriginInTop(w);
+  RECT d = r;
+  OffsetRect(d, o.X, o.Y);
+  RECT bounds{0, 0, top->Width(), top->Height()};
+  if (IntersectRect(d, d, bounds)) top->Dirty.push_back(d);
+}
+
+void MarkDirtyAll(Window* w) { MarkDirty(w, RECT{0, 0, w->Width(), w->Height()}); }
+
+void InvalidateWhole(Window* w, bool erase) {
+  if (!Visible(w)) return;
+  w->Update = Rgn(ClientArea(w));
+  w->Erase = w->Erase || erase;
+  w->NcPending = true;
+}
+
+void PaintNonClient(Window* w) {
+  if (!w->NcPending) return;
+  w->NcPending = false;
+  if (!w->FramePixels) return;
+  HWND h = w->Handle;
+  SendMessage(h, WM_NCPAINT, 1, 0);
+  if ((w = Find(h))) MarkDirtyAll(w);
+}
+
+HDC DcForWindow(Window* w, bool frame, HRGN clip) {
+  HBITMAP target = (frame && w->FramePixels) ? w->FramePixels : w->ClientPixels;
+  HDC dc = CreateSurfaceDC(target, clip);
+  if (dc) Dcs()[dc] = DcRecord{w->Handle, frame && w->FramePixels};
+  return dc;
+}
+
+void ReleaseWindowDCs(Window* w) {
+  std::erase_if(Dcs(), [&](const auto& kv) {
+    if (kv.second.Hwnd != w->Handle) return false;
+    DeleteDC(kv.first);
+    return true;
+  });
+}
+
+}  // namespace wm
+
+namespace {
+
+int ReleaseWindowDc(HWND, HDC dc) {
+  auto it = Dcs().find(dc);
+  if (it == Dcs().end()) return 0;
+  DcRecord rec = it->second;
+  Dcs().erase(it);
+  DeleteDC(dc);
+  SweepRetired();
+  if (Window* w = Find(rec.Hwnd)) {
+    if (rec.Frame) MarkDirtyAll(w);
+    else {
+      RECT c = w->Client;
+      MarkDirty(w, c);
+    }
+  }
+  return 1;
+}
+
+HDC GetWindowDcForGdi(HWND hwnd) {
+  Window* w = Find(hwnd);
+  return w ? DcForWindow(w, false, nullptr) : nullptr;
+}
+
+// GetDC and ReleaseDC of the graphics layer reach windows through this provider.
+const bool kProviderInstalled = [] {
+  SetWindowDcProvider(WindowDcProvider{GetWindowDcForGdi, ReleaseWindowDc});
+  return true;
+}();
+
+}  // namespace
+
+// ==== Update regions ===================================================================================
+namespace {
+
+// Sends what a window's pending erase needs now: the frame, then WM_ERASEBKGND over the update.
+void EraseNow(Window* w) {
+  HWND h = w->Handle;
+  PaintNonClient(w);
+  if (!(w = Find(h)) || !w->Erase) return;
+  w->Erase = false;
+  Rgn area = w->Update;
+  HDC dc = DcForWindow(w, false, area.get() ? area.get() : Rgn(RECT{}).get());
+  if (!SendMessage(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0))
+    if (Window* x = Find(h)) x->Erase = true;
+  ReleaseWindowDc(h, dc);
+}
+
+void UpdateNow(HWND h, bool children) {
+  Window* w = Find(h);
+  if (!w || !Visible(w) || !w->Redraw) return;
+  PaintNonClient(w);
+  if (!(w = Find(h))) return;
+  if (!w->Update.Empty() || w->InternalPaint) SendMessage(h, WM_PAINT, 0, 0);
+  if (!children || !(w = Find(h))) return;
+  std::vector<HWND> kids;
+  for (Window* c : w->Children) kids.push_back(c->Handle);
+  for (HWND k : kids) UpdateNow(k, true);
+}
+
+void EraseTree(HWND h, bool children) {
+  Window* w = Find(h);
+  if (!w || !Visible(w) || !w->Redraw) return;
+  EraseNow(w);
+  if (!children || !(w = Find(h))) return;
+  std::vector<HWND> kids;
+  for (Window* c : w->Children) kids.push_back(c->Handle);
+  for (HWND k : kids) EraseTree(k, true);
+}
+
+void Redraw(Window* w, const Rgn& area, UINT flags) {
+  if (flags & RDW_INVALIDATE) {
+    if (Visible(w)) {
+      Rgn a = area;
+      a.And(Rgn(ClientArea(w)));
+      w->Update.Or(a);
+      if ((flags & RDW_ERASE) && !a.Empty()) w->Erase = true;
+      if (flags & RDW_FRAME) w->NcPending = true;
+      if (flags & RDW_INTERNALPAINT) w->InternalPaint = true;
+    }
+  }
+  if (flags & RDW_VALIDATE) {
+    w->Update.Diff(area);
+    if (w->Update.Empty() && (flags & RDW_NOERASE)) w->Erase = false;
+    if (flags & RDW_NOFRAME) w->NcPending = false;
+    if (flags & RDW_NOINTERNALPAINT) w->InternalPaint = false;
+  }
+  bool kids = (flags & RDW_ALLCHILDREN) ||
+              (!(flags & RDW_NOCHILDREN) && !(w->Style & WS_CLIPCHILDREN));
+  if (!kids) return;
+  for (Window* c : w->Children) {
+    Rgn part = area;
+    part.And(Rgn(c->Rect));
+    if (part.Empty()) continue;
+    part.Offset(-(c->Rect.Left + c->Client.Left), -(c->Rect.Top + c->Client.Top));
+    Redraw(c, part, flags);
+  }
+}
+
+}  // namespace
+
+BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN rgn, UINT flags) {
+  if (!hwnd) {
+    std::vector<HWND> tops;
+    for (Window* c : S().Desktop->Children) tops.push_back(c->Handle);
+    for (HWND t : tops) RedrawWindow(t, rect, rgn, flags | RDW_ALLCHILDREN);
+    return TRUE;
+  }
+  Window* w = Find(hwnd);
+  if (!w) return FALSE;
+  Rgn area = rgn ? Rgn::Copy(rgn) : Rgn(rect ? *rect : ClientArea(w));
+  Redraw(w, area, flags);
+  bool kids = (flags & RDW_ALLCHILDREN) != 0;
+  if (flags & RDW_UPDATENOW) UpdateNow(hwnd, kids);
+  else if (flags & RDW_ERASENOW) EraseTree(hwnd, kids);
+  return TRUE;
+}
+
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+  return RedrawWindow(hwnd, rect, nullptr, RDW_INVALIDATE | (erase ? UINT(RDW_ERASE) : 0u));
+}
+
+BOOL InvalidateRgn(HWND hwnd, HRGN rgn, BOOL erase) {
+  if (!rgn) return InvalidateRect(hwnd, nullptr, erase);
+  return RedrawWindow(hwnd, nullptr, rgn, RDW_INVALIDATE | (erase ? UINT(RDW_ERASE) : 0u));
+}
+
+BOOL ValidateRect(HWND hwnd, const RECT* rect) {
+  return RedrawWindow(hwnd, rect, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
+}
+
+BOOL ValidateRgn(HWND hwnd, HRGN rgn) {
+  if (!rgn) return ValidateRect(hwnd, nullptr);
+  return RedrawWindow(hwnd, nullptr, rgn, RDW_VALIDATE | RDW_NOCHILDREN);
+}
+
+BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
+  Window* w = Find(hwnd);
+  if (!w) return FALSE;
+  if (erase) {
+    EraseNow(w);
+    if (!(w = Find(hwnd))) return FALSE;
+  }
+  if (rect) *rect = w->Update.Box();
+  return !w->Update.Empty();
+}
+
+int GetUpdateRgn(HWND hwnd, HRGN rgn, BOOL erase) {
+  Window* w = Find(hwnd);
+  if (!w || !rgn) return ERROR;
+  if (erase) {
+    EraseNow(w);
+    if (!(w = Find(hwnd))) return ERROR;
+  }
+  if (w->Update.Empty()) {
+    SetRectRgn(rgn, 0, 0, 0, 0);
+    return NULLREGION;
+  }
+  return CombineRgn(rgn, w->Update.get(), nullptr, RGN_COPY);
+}
+
+BOOL UpdateWindow(HWND hwnd) {
+  if (!Find(hwnd)) return FALSE;
+  UpdateNow(hwnd, true);
+  return TRUE;
+}
+
+namespace wm {
+namespace {
+bool FilterHolds(Window* w, HWND filter) {
+  if (!filter) return true;
+  if (filter == reinterpret_cast<HWND>(intptr_t(-1))) return false;
+  Window* f = Find(filter);
+  return f && IsDescendant(f, w);
+}
+
+Window* Search(Window* parent, HWND filter, Window** frameOnly) {
+  for (Window* c : parent->Children) {
+    if (!(c->Style & WS_VISIBLE) || !c->Redraw) continue;
+    if (FilterHolds(c, filter)) {
+      if (!c->Update.Empty() || c->InternalPaint) return c;
+      if (c->NcPending && !*frameOnly) *frameOnly = c;
+    }
+    if (Window* d = Search(c, filter, frameOnly)) return d;
+  }
+  return nullptr;
+}
+}  // namespace
+
+Window* FindPaintable(Window* root, HWND filter) {
+  for (;;) {
+    Window* frameOnly = nullptr;
+    if (Window* w = Search(root, filter, &frameOnly)) return w;
+    if (!frameOnly) return nullptr;
+    PaintNonClient(frameOnly);  // a frame alone is painted without WM_PAINT
+  }
+}
+}  // namespace wm
+
+// ==== Paint and window DCs ================================================================================
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
+  Window* w = Find(hwnd);
+  if (!w || !ps) return nullptr;
+  PaintNonClient(w);
+  if (!(w = Find(hwnd))) return nullptr;
+  Rgn area = std::move(w->Update);
+  w->Update = Rgn();
+  w->InternalPaint = false;
+  bool erase = w->Erase;
+  w->Erase = false;
+  area.And(Rgn(ClientArea(w)));
+  Rgn clip = area.Empty() ? Rgn(RECT{}) : area;
+  HDC dc = DcForWindow(w, false, clip.get());
+  *ps = PAINTSTRUCT{};
+  ps->hdc = dc;
+  ps->rcPaint = area.Box();
+  if (erase) ps->fErase = SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
+  return dc;
+}
+
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
+  if (!ps) return FALSE;
+  ReleaseWindowDc(hwnd, ps->hdc);
+  return TRUE;
+}
+
+HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
+  if (!hwnd) return GetDC(nullptr);
+  Window* w = Find(hwnd);
+  // The region passed in belongs to the window manager from here on.
+  Rgn given = Rgn::Copy(clip);
+  if (clip && (flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))) DeleteObject(clip);
+  if (!w) return nullptr;
+  bool frame = flags & DCX_WINDOW;
+  RECT all = (frame && w->FramePixels) ? RECT{0, 0, w->Width(), w->Height()} : ClientArea(w);
+  Rgn area(all);
+  if ((flags & DCX_INTERSECTRGN) && given.get()) area.And(given);
+  if ((flags & DCX_EXCLUDERGN) && given.get()) area.Diff(given);
+  if (flags & DCX_INTERSECTUPDATE) area.And(w->Update);
+  if (flags & DCX_VALIDATE) w->Update.Diff(area);
+  if (area.Empty()) area = Rgn(RECT{});
+  return DcForWindow(w, frame, area.get());
+}
+
+HDC GetWindowDC(HWND hwnd) { return GetDCEx(hwnd, nullptr, DCX_WINDOW); }
+
+// ==== Scrolling ===================================================================================
+int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update,
+                   RECT* updateRect, UINT flags) {
+  Window* w = Find(hwnd);
+  if (!w) return ERROR;
+  RECT area = ClientArea(w);
+  if (scroll) IntersectRect(area, area, *scroll);
+  if (clip) IntersectRect(area, area, *clip);
+  RECT dest = area;
+  OffsetRect(dest, dx, dy);
+  bool moved = IntersectRect(dest, dest, area);
+  if (moved) {
+    TPixelBuffer px = GetBitmapPixels(w->ClientPixels);
+    int width = dest.Right - dest.Left;
+    auto copyRow = [&](int y) {
+      std::memmove(px.Bits + size_t(y) * px.Stride + dest.Left,
+                   px.Bits + size_t(y - dy) * px.Stride + (dest.Left - dx), size_t(width) * 4);
+    };
+    if (dy > 0)
+      for (int y = dest.Bottom - 1; y >= dest.Top; --y) copyRow(y);
+    else
+      for (int y = dest.Top; y < dest.Bottom; ++y) copyRow(y);
+  }
+  Rgn uncovered(area);
+  if (moved) uncovered.Diff(Rgn(dest));
+  // A pending update inside the scrolled area moves with the pixels.
+  Rgn pending = w->Update;
+  pending.And(Rgn(area));
+  w->Update.Diff(Rgn(area));
+  pending.Offset(dx, dy);
+  pending.And(Rgn(area));
+  w->Update.Or(pending);
+  if (flags & SW_SCROLLCHILDREN) {
+    std::vector<HWND> kids;
+    RECT overlap;
+    for (Window* c : w->Children)
+      if (!scroll || IntersectRect(overlap, c->Rect, *scroll)) kids.push_back(c->Handle);
+    for (HWND k : kids) {
+      Window* c = Find(k);
+      if (!c) continue;
+      SetWindowPos(k, nullptr, c->Rect.Left + dx, c->Rect.Top + dy, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    }
+    if (!(w = Find(hwnd))) return ERROR;
+  }
+  if (flags & SW_INVALIDATE)
+    RedrawWindow(hwnd, nullptr, uncovered.Empty() ? Rgn(RECT{}).get() : uncovered.get(),
+                 RDW_INVALIDATE | RDW_NOCHILDREN | ((flags & SW_ERASE) ? UINT(RDW_ERASE) : 0u));
+  if (update) {
+    if (uncovered.Empty()) SetRectRgn(update, 0, 0, 0, 0);
+    else CombineRgn(update, uncovered.get(), nullptr, RGN_COPY);
+  }
+  if (updateRect) *updateRect = uncovered.Box();
+  if ((w = Find(hwnd))) MarkDirty(w, w->Client);
+  return uncovered.Complexity();
+}
+
+BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip) {
+  UINT flags = SW_INVALIDATE | SW_ERASE | (scroll ? 0u : UINT(SW_SCROLLCHILDREN));
+  return ScrollWindowEx(hwnd, dx, dy, scroll, clip, nullptr, nullptr, flags) != ERROR;
+}
+
+// ==== Caret ======================================================================================
+namespace {
+
+struct Caret {
+  HWND Hwnd = nullptr;
+  int Width = 0;
+  int Height = 0;
+  POINT Pos{};
+  int Hidden = 1;  // hide count: shown at 0
+  bool On = false;
+  DWORD Next = 0;
+  UINT BlinkTime = 530;
+};
+Caret& TheCaret() {
+  static Caret caret;
+  return caret;
+}
+
+void DirtyCaret() {
+  Caret& c = TheCaret();
+  if (Window* w = Find(c.Hwnd)) {
+    RECT r{c.Pos.X, c.Pos.Y, c.Pos.X + c.Width, c.Pos.Y + c.Height};
+    OffsetRect(r, w->Client.Left, w->Client.Top);
+    MarkDirty(w, r);
+  }
+}
+
+void RestartBlink() {
+  Caret& c = TheCaret();
+  c.On = true;
+  c.Next = Now() + c.BlinkTime;
+}
+
+}  // namespace
+
+BOOL CreateCaret(HWND hwnd, HBITMAP, int width, int height) {
+  if (!Find(hwnd)) return FALSE;
+  DestroyCaret();
+  Caret& c = TheCaret();
+  c.Hwnd = hwnd;
+  c.Width = width > 0 ? width : GetSystemMetrics(SM_CXBORDER);
+  c.Height = height > 0 ? height : GetSystemMetrics(SM_CYBORDER);
+  c.Pos = {};
+  c.Hidden = 1;
+  c.On = false;
+  return TRUE;
+}
+
+BOOL DestroyCaret() {
+  Caret& c = TheCaret();
+  if (!c.Hwnd) return FALSE;
+  DirtyCaret();
+  UINT blink = c.BlinkTime;
+  c = Caret{};
+  c.BlinkTime = blink;
+  return TRUE;
+}
+
+BOOL ShowCaret(HWND hwnd) {
+  Caret& c = TheCaret();
+  if (!c.Hwnd || (hwnd && hwnd != c.Hwnd) || c.Hidden == 0) return FALSE;
+  if (--c.Hidden == 0) {
+    RestartBlink();
+    DirtyCaret();
+  }
+  return TRUE;
+}
+
+BOOL HideCaret(HWND hwnd) {
+  Caret& c = TheCaret();
+  if (!c.Hwnd || (hwnd && hwnd != c.Hwnd)) return FALSE;
+  if (c.Hidden++ == 0) DirtyCaret();
+  return TRUE;
+}
+
+BOOL SetCaretPos(int x, int y) {
+  Caret& c = TheCaret();
+  if (!c.Hwnd) return FALSE;
+  DirtyCaret();
+  c.Pos = {x, y};
+  RestartBlink();
+  DirtyCaret();
+  return TRUE;
+}
+
+BOOL GetCaretPos(POINT* pt) {
+  if (!pt) return FALSE;
+  *pt = TheCaret().Pos;
+  return TRUE;
+}
+
+BOOL SetCaretBlinkTime(UINT ms) {
+  if (ms == 0) return FALSE;
+  TheCaret().BlinkTime = ms;
+  return TRUE;
+}
+
+UINT GetCaretBlinkTime() { return TheCaret().BlinkTime; }
+
+namespace wm {
+void CaretBlink() {
+  Caret& c = TheCaret();
+  if (!c.Hwnd || c.Hidden) return;
+  DWORD now = Now();
+  if (LONG(now - c.Next) < 0) return;
+  c.On = !c.On;
+  c.Next = now + c.BlinkTime;
+  DirtyCaret();
+}
+
+DWORD CaretNextDue() {
+  const Caret& c = TheCaret();
+  return (c.Hwnd && !c.Hidden) ? c.Next : INFINITE_WAIT;
+}
+
+void OnDestroyed(Window* w) {
+  if (TheCaret().Hwnd == w->Handle) DestroyCaret();
+}
+}  // namespace wm
+
+// ==== Composition ======================================================================================
+namespace {
+
+constexpr uint32_t ToPixelWord(COLORREF c) {
+  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
+const TPixelBuffer* ShapeOf(Window* w, TPixelBuffer& buf) {
+  if (!w->Shape) return nullptr;
+  if (!w->ShapeMask) {
+    w->ShapeMask = NewPixels(w->Width(), w->Height());
+    HDC dc = CreateSurfaceDC(w->ShapeMask, nullptr);
+    FillRgn(dc, w->Shape, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DeleteDC(dc);
+  }
+  buf = GetBitmapPixels(w->ShapeMask);
+  return &buf;
+}
+
+// Copies src (placed at ox, oy on the surface) into the clip rectangle of the surface; the shape
+// (window coordinates, at sx, sy) and a child's layered attributes apply per pixel.
+void Blit(const TPixelBuffer& dst, HBITMAP src, int ox, int oy, RECT clip, const TPixelBuffer* shape,
+          int sx, int sy, const Window* layered) {
+  TPixelBuffer s = GetBitmapPixels(src);
+  RECT r{ox, oy, ox + s.Width, oy + s.Height};
+  if (!IntersectRect(r, r, clip)) return;
+  uint32_t key = layered ? ToPixelWord(layered->LayeredKey) : 0;
+  bool useKey = layered && (layered->LayeredFlags & LWA_COLORKEY);
+  int alpha = (layered && (layered->LayeredFlags & LWA_ALPHA)) ? layered->LayeredAlpha : 255;
+  for (int y = r.Top; y < r.Bottom; ++y) {
+    uint32_t* d = dst.Bits + size_t(y) * dst.Stride;
+    const uint32_t* p = s.Bits + size_t(y - oy) * s.Stride - ox;
+    if (!shape && !layered) {
+      std::memcpy(d + r.Left, p + r.Left, size_t(r.Right - r.Left) * 4);
+      continue;
+    }
+    for (int x = r.Left; x < r.Right; ++x) {
+      if (shape && !(shape->Bits[size_t(y - sy) * shape->Stride + (x - sx)] & 0xFFFFFF)) continue;
+      uint32_t v = p[x] & 0xFFFFFF;
+      if (useKey && v == key) continue;
+      if (alpha == 255) {
+        d[x] = v;
+        continue;
+      }
+      uint32_t o = d[x], out = 0;
+      for (int sh = 0; sh <= 16; sh += 8) {
+        int a = (v >> sh) & 0xFF, b = (o >> sh) & 0xFF;
+        out |= uint32_t((a * alpha + b * (255 - alpha)) / 255) << sh;
+      }
+      d[x] = out;
+    }
+  }
+}
+
+void ComposeTree(const TPixelBuffer& dst, Window* w, int ox, int oy, RECT clip, bool top) {
+  TPixelBuffer shapeBuf;
+  const TPixelBuffer* shape = top ? nullptr : ShapeOf(w, shapeBuf);
+  const Window* layered = (!top && (w->ExStyle & WS_EX_LAYERED) && w->LayeredFlags) ? w : nullptr;
+  RECT own{ox, oy, ox + w->Width(), oy + w->Height()};
+  IntersectRect(clip, clip, own);
+  if (w->FramePixels) Blit(dst, w->FramePixels, ox, oy, clip, shape, ox, oy, layered);
+  int cx = ox + w->Client.Left, cy = oy + w->Client.Top;
+  RECT clientClip{cx, cy, cx + ClientW(w), cy + ClientH(w)};
+  if (!IntersectRect(clientClip, clientClip, clip)) return;
+  Blit(dst, w->ClientPixels, cx, cy, clientClip, shape, ox, oy, layered);
+  for (auto it = w->Children.rbegin(); it != w->Children.rend(); ++it)
+    if ((*it)->Style & WS_VISIBLE)
+      ComposeTree(dst, *it, cx + (*it)->Rect.Left, cy + (*it)->Rect.Top, clientClip, false);
+}
+
+void DrawCaret(Window* top, const TPixelBuffer& dst) {
+  const Caret& c = TheCaret();
+  Window* w = Find(c.Hwnd);
+  if (!w || c.Hidden || !c.On || TopLevelOf(w) != top || !Visible(w)) return;
+  POINT o = WindowOriginInTop(w);
+  int cx = o.X + w->Client.Left, cy = o.Y + w->Client.Top;
+  RECT r{cx + c.Pos.X, cy + c.Pos.Y, cx + c.Pos.X + c.Width, cy + c.Pos.Y + c.Height};
+  RECT client{cx, cy, cx + ClientW(w), cy + ClientH(w)};
+  if (!IntersectRect(r, r, client)) return;
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x) dst.Bits[size_t(y) * dst.Stride + x] ^= 0xFFFFFF;
+}
+
+// The alpha byte of the surface: what the desktop shows of each pixel.
+void ApplyTopLevelAlpha(Window* top, const TPixelBuffer& dst) {
+  TPixelBuffer shapeBuf;
+  const TPixelBuffer* shape = ShapeOf(top, shapeBuf);
+  bool layered = (top->ExStyle & WS_EX_LAYERED) != 0;
+  uint32_t key = ToPixelWord(top->LayeredKey);
+  bool useKey = layered && (top->LayeredFlags & LWA_COLORKEY);
+  uint32_t alpha = (layered && (top->LayeredFlags & LWA_ALPHA)) ? top->LayeredAlpha : 255;
+  for (int y = 0; y < dst.Height; ++y) {
+    uint32_t* row = dst.Bits + size_t(y) * dst.Stride;
+    for (int x = 0; x < dst.Width; ++x) {
+      uint32_t v = row[x] & 0xFFFFFF;
+      bool hidden = (useKey && v == key) ||
+                    (shape && !(shape->Bits[size_t(y) * shape->Stride + x] & 0xFFFFFF));
+      row[x] = v | ((hidden ? 0u : alpha) << 24);
+    }
+  }
+}
+
+void Compose(Window* top) {
+  if (!top->Surface || !SameSize(top->Surface, top->Width(), top->Height())) {
+    Retire(top->Surface);
+    top->Surface = NewPixels(top->Width(), top->Height());
+  }
+  TPixelBuffer dst = GetBitmapPixels(top->Surface);
+  ComposeTree(dst, top, 0, 0, RECT{0, 0, dst.Width, dst.Height}, true);
+  DrawCaret(top, dst);
+  ApplyTopLevelAlpha(top, dst);
+}
+
+}  // namespace
+
+HBITMAP GetWindowSurface(HWND hwnd) {
+  Window* w = Find(hwnd);
+  if (!w || w->Parent != S().Desktop) return nullptr;
+  Compose(w);
+  return w->Surface;
+}
+
+void FlushWindowSurfaces() {
+  std::vector<HWND> tops;
+  for (Window* c : S().Desktop->Children)
+    if (!c->Dirty.empty()) tops.push_back(c->Handle);
+  for (HWND h : tops) {
+    Window* w = Find(h);
+    if (!w) continue;
+    std::vector<RECT> dirty = std::move(w->Dirty);
+    w->Dirty.clear();
+    if (!Visible(w)) continue;
+    Compose(w);
+    WindowBackend().Present(h, w->Surface, dirty);
+  }
+}

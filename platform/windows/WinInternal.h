@@ -1,0 +1,266 @@
+#pragma once
+// The window manager's own records, shared by its sources. Not for use outside platform/windows.
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/windows/WindowBackend.h"
+#include "platform/windows/Windows.h"
+
+namespace wm {
+
+// SetWindowPos flags the platform passes to WM_WINDOWPOSCHANGED for an unchanged client area.
+constexpr UINT SWP_NOCLIENTSIZE = 0x0800;
+constexpr UINT SWP_NOCLIENTMOVE = 0x1000;
+
+// An owned region handle (nullptr stands for the empty region).
+class Rgn {
+public:
+  Rgn() = default;
+  explicit Rgn(const RECT& r);
+  Rgn(const Rgn& o);
+  Rgn& operator=(const Rgn& o);
+  Rgn(Rgn&& o) noexcept : h_(o.h_) { o.h_ = nullptr; }
+  Rgn& operator=(Rgn&& o) noexcept;
+  ~Rgn();
+  static Rgn Copy(HRGN h);  // nullptr: empty
+  HRGN get() const { return h_; }
+  bool Empty() const;
+  RECT Box() const;
+  void Or(const Rgn& o);
+  void And(const Rgn& o);
+  void Diff(const Rgn& o);
+  void Offset(int dx, int dy);
+  int Complexity() const;
+
+private:
+  void Combine(const Rgn& o, int mode);
+  HRGN h_ = nullptr;
+};
+
+struct ClassInfo {
+  String Name;
+  ATOM Atom = 0;
+  UINT Style = 0;
+  WNDPROC Proc;
+  int ClsExtra = 0;
+  int WndExtra = 0;
+  HINSTANCE Instance = nullptr;
+  HICON Icon = nullptr;
+  HICON IconSm = nullptr;
+  HCURSOR Cursor = nullptr;
+  HBRUSH Background = nullptr;
+  String MenuName;
+  int Windows = 0;
+};
+
+struct ScrollBar {
+  int Min = 0;
+  int Max = 100;
+  UINT Page = 0;
+  int Pos = 0;
+  int TrackPos = 0;
+  UINT Arrows = ESB_ENABLE_BOTH;  // ESB_DISABLE_* bits
+  bool ThumbTracking = false;
+  int Pressed = -1;  // the part being held (SCROLLBARINFO index) during tracking
+};
+
+struct Window {
+  HWND Handle = nullptr;
+  ClassInfo* Class = nullptr;
+  WNDPROC Proc;
+  DWORD Style = 0;
+  DWORD ExStyle = 0;
+  Window* Parent = nullptr;  // the desktop for top-level windows, the message root for
+                             // message-only ones
+  HWND Owner = nullptr;
+  std::vector<Window*> Children;  // z-order, the top first
+  RECT Rect{};    // the window, in the parent's client coordinates
+  RECT Client{};  // the client area, in window coordinates
+  String Text;
+  HINSTANCE Instance = nullptr;
+  LONG_PTR UserData = 0;
+  LONG_PTR Id = 0;
+  std::vector<BYTE> Extra;
+  std::map<String, HANDLE> Props;
+  bool Destroying = false;
+
+  // Painting: the client area's update region (client coordinates) and what else is due.
+  Rgn Update;
+  bool Erase = false;
+  bool NcPending = false;
+  bool InternalPaint = false;
+  bool Redraw = true;  // WM_SETREDRAW
+  HBITMAP ClientPixels = nullptr;
+  HBITMAP FramePixels = nullptr;  // the whole window, when it has a non-client area
+  HRGN Shape = nullptr;           // SetWindowRgn, window coordinates
+  HBITMAP ShapeMask = nullptr;    // the shape rendered: white inside
+
+  // Layered windows.
+  DWORD LayeredFlags = 0;
+  COLORREF LayeredKey = 0;
+  BYTE LayeredAlpha = 255;
+
+  ScrollBar HScroll, VScroll;
+  RECT RestoreRect{};  // before maximizing or minimizing
+
+  // Top-level windows: the composed surface and the part of it that changed.
+  HBITMAP Surface = nullptr;
+  std::vector<RECT> Dirty;
+
+  bool IsChild() const { return (Style & WS_CHILD) != 0; }
+  int Width() const { return Rect.Right - Rect.Left; }
+  int Height() const { return Rect.Bottom - Rect.Top; }
+};
+
+struct Timer {
+  HWND Hwnd = nullptr;
+  UINT_PTR Id = 0;
+  UINT Interval = 0;
+  TIMERPROC Proc = nullptr;
+  DWORD Due = 0;
+};
+
+struct InputEvent {
+  enum Kind { Mouse, Key, Wheel, Char } What = Mouse;
+  POINT Pt{};
+  TMouseAction Action = TMouseAction::Move;
+  UINT Modifiers = 0;
+  int Vk = 0;
+  bool Down = false;
+  int Scan = 0;
+  bool Extended = false;
+  int Delta = 0;
+  char16_t Unit = 0;
+  DWORD Time = 0;
+};
+
+struct Hook {
+  HHOOK Handle = nullptr;
+  int Kind = 0;
+  HOOKPROC Proc = nullptr;
+};
+
+struct State {
+  std::thread::id GuiThread = std::this_thread::get_id();  // the first user of the manager
+  std::unordered_map<HWND, std::unique_ptr<Window>> Windows;
+  std::unordered_map<String, std::unique_ptr<ClassInfo>> Classes;  // by lower-case name
+  ATOM NextAtom = 0xC000;
+  uintptr_t NextHandle = 0x10000;
+  Window* Desktop = nullptr;
+  Window* MessageRoot = nullptr;
+
+  // Queue. Posted messages and raw input may arrive from other threads.
+  std::mutex QueueLock;
+  std::deque<MSG> Posted;
+  std::deque<InputEvent> Input;
+  std::deque<MSG> Ready;  // input already turned into messages
+  bool QuitPosted = false;
+  int QuitCode = 0;
+  MSG Last{};  // the last message read (GetMessageTime/GetMessagePos)
+
+  std::vector<Timer> Timers;
+  UINT_PTR NextTimerId = 0x7FFF0000;
+  std::vector<Hook> Hooks;
+
+  // Focus, activation, capture.
+  HWND Focus = nullptr;
+  HWND Active = nullptr;
+  HWND Capture = nullptr;
+
+  // Input state.
+  BYTE SyncKeys[256]{};
+  BYTE AsyncKeys[256]{};
+  POINT Cursor{};
+  int WheelRest = 0;
+  struct {
+    UINT Button = 0;
+    HWND Hwnd = nullptr;
+    DWORD Time = 0;
+    POINT Pt{};
+  } LastClick;
+  UINT DoubleClickTime = 500;
+  struct {
+    HWND Hwnd = nullptr;
+    DWORD Flags = 0;
+    DWORD HoverTime = 400;
+  } Tracking;
+
+  HCURSOR CurrentCursor = nullptr;
+  int CursorCount = 0;
+  std::vector<UINT> Beeps;
+};
+
+State& S();
+Window* Find(HWND h);            // nullptr for anything but a live window
+Window* TopLevelOf(Window* w);   // the child of the desktop (or message root) holding w
+bool IsDescendant(Window* ancestor, Window* w);
+DWORD Now();
+
+// Geometry (geometry lives in Window.cpp).
+POINT ClientOriginOnScreen(Window* w);
+POINT WindowOriginOnScreen(Window* w);
+POINT WindowOriginInTop(Window* w);  // the window's origin on its top-level's surface
+RECT NcInsets(Window* w);           // the frame, edges and scroll bars around the client area
+// Top-level windows with a caption or a sizing frame are framed by the desktop, outside the
+// window rectangle; every other frame is drawn by the window manager inside it.
+bool DesktopFramed(Window* w);
+void RecalcClient(Window* w);       // WM_NCCALCSIZE
+bool Visible(Window* w);            // IsWindowVisible
+LRESULT Send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Activation and focus (Focus.cpp).
+void Activate(HWND hwnd, int how);
+void ActivateOther(Window* leaving);
+void ForgetFocusWithin(Window* w);
+
+// Painting (Paint.cpp).
+void EnsurePixels(Window* w, bool keepContents);
+void FreePixels(Window* w);
+void MarkDirty(Window* w, const RECT& windowRect);  // window coordinates
+void MarkDirtyAll(Window* w);
+void InvalidateWhole(Window* w, bool erase);
+Window* FindPaintable(Window* root, HWND filter);
+void PaintNonClient(Window* w);
+HDC DcForWindow(Window* w, bool frame, HRGN clip);
+void CaretBlink();
+DWORD CaretNextDue();
+void ReleaseWindowDCs(Window* w);
+void OnDestroyed(Window* w);  // caret, scroll tracking, dirty state
+
+// Non-client area (NonClient.cpp).
+LRESULT DefNcHitTest(Window* w, POINT screen);
+void DrawFrame(Window* w, HDC dc);
+RECT ScrollBarRect(Window* w, int bar);  // window coordinates; empty when not shown
+void TrackScrollBar(HWND hwnd, int bar, POINT screen);
+void DrawScrollBars(Window* w, HDC dc);
+
+// Queue (Queue.cpp).
+void DropMessagesFor(HWND hwnd);
+void KillTimersFor(HWND hwnd);
+bool HasHooks(int kind);
+LRESULT CallHooks(int kind, int code, WPARAM wParam, LPARAM lParam);
+// Names registered for window messages and clipboard formats share one numbering from 0xC000.
+UINT RegisterName(const String& name);
+String RegisteredName(UINT id);
+// Runs messages until done() holds (checked after each message); a modal loop.
+template <class Done> void PumpUntil(Done done);
+// Waits for and dispatches one message; false on WM_QUIT, which is put back for the outer loop.
+bool PumpOne();
+
+// Input (Input.cpp).
+bool TranslateNextInput();  // turns the next raw input into Ready messages; false when none
+void OnWindowGone(Window* w);
+int CharForKey(int vk, const BYTE keys[256]);  // 0: the key types nothing
+Window* HitWindow(POINT screen, int* hit);
+
+template <class Done> void PumpUntil(Done done) {
+  while (!done() && PumpOne()) {}
+}
+
+}  // namespace wm

@@ -1,0 +1,1265 @@
+// Window procedures, window classes and windows: creation, destruction, the tree and z-order,
+// positions, styles, text, properties, shapes and layered attributes.
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+
+#include "platform/rtl/Strings.h"
+#include "platform/windows/WinInternal.h"
+
+// ==== Window procedures =============================================================================
+namespace {
+
+struct ProcEntry {
+  WNDPROC::Function Fn = nullptr;
+  std::function<void(TMessage&)> Method;
+  bool Live = true;
+  int Running = 0;
+};
+// Entries never move (deque) and numbers are never reused, so a stale number is detected.
+std::deque<ProcEntry>& Procs() {
+  static std::deque<ProcEntry> procs;
+  return procs;
+}
+std::unordered_map<WNDPROC::Function, uintptr_t>& FunctionIds() {
+  static std::unordered_map<WNDPROC::Function, uintptr_t> ids;
+  return ids;
+}
+
+}  // namespace
+
+WNDPROC::WNDPROC(Function fn) {
+  if (!fn) return;
+  auto [it, added] = FunctionIds().try_emplace(fn, 0);
+  if (added) {
+    Procs().push_back(ProcEntry{fn, {}, true, 0});
+    it->second = Procs().size();
+  }
+  id_ = it->second;
+}
+
+LRESULT WNDPROC::operator()(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) const {
+  if (id_ == 0) return 0;
+  ProcEntry& e = Procs()[id_ - 1];
+  if (!e.Live) throw EInvalidPointer("A window procedure was called after FreeObjectInstance");
+  if (e.Fn) return e.Fn(hwnd, msg, wParam, lParam);
+  TMessage m{msg, wParam, lParam, 0};
+  ++e.Running;
+  try {
+    e.Method(m);
+  } catch (...) {
+    if (--e.Running == 0 && !e.Live) e.Method = nullptr;
+    throw;
+  }
+  // The object may have freed its own procedure while handling the message.
+  if (--e.Running == 0 && !e.Live) e.Method = nullptr;
+  return m.Result;
+}
+
+WNDPROC WNDPROC::FromLongPtr(LONG_PTR value) {
+  WNDPROC p;
+  if (value > 0 && size_t(value) <= Procs().size() && Procs()[size_t(value) - 1].Live)
+    p.id_ = uintptr_t(value);
+  return p;
+}
+
+WNDPROC MakeObjectInstance(std::function<void(TMessage&)> method) {
+  if (!method) throw EInvalidPointer("MakeObjectInstance needs a method");
+  Procs().push_back(ProcEntry{nullptr, std::move(method), true, 0});
+  WNDPROC p;
+  p.id_ = Procs().size();
+  return p;
+}
+
+void FreeObjectInstance(WNDPROC proc) {
+  if (proc.id_ == 0 || proc.id_ > Procs().size()) return;
+  ProcEntry& e = Procs()[proc.id_ - 1];
+  if (e.Fn) return;  // plain functions stay registered
+  e.Live = false;
+  if (e.Running == 0) e.Method = nullptr;
+}
+
+LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return proc(hwnd, msg, wParam, lParam);
+}
+
+namespace wm {
+
+// ==== State =========================================================================================
+namespace {
+std::unique_ptr<Window> MakeRoot(State& s, const char* className) {
+  auto w = std::make_unique<Window>();
+  w->Handle = reinterpret_cast<HWND>(s.NextHandle);
+  s.NextHandle += 4;
+  w->Style = WS_VISIBLE | WS_CLIPCHILDREN;
+  w->Text = className;
+  return w;
+}
+}  // namespace
+
+State& S() {
+  static State* state = [] {
+    static State s;
+    auto desktop = MakeRoot(s, "#32769");
+    desktop->Rect = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    desktop->Client = desktop->Rect;
+    s.Desktop = desktop.get();
+    s.Windows[desktop->Handle] = std::move(desktop);
+    auto root = MakeRoot(s, "Message");
+    s.MessageRoot = root.get();
+    s.Windows[root->Handle] = std::move(root);
+    return &s;
+  }();
+  return *state;
+}
+
+Window* Find(HWND h) {
+  if (!h) return nullptr;
+  State& s = S();
+  auto it = s.Windows.find(h);
+  if (it == s.Windows.end()) return nullptr;
+  Window* w = it->second.get();
+  return (w == s.Desktop || w == s.MessageRoot) ? nullptr : w;
+}
+
+Window* TopLevelOf(Window* w) {
+  State& s = S();
+  while (w && w->Parent && w->Parent != s.Desktop && w->Parent != s.MessageRoot) w = w->Parent;
+  return w;
+}
+
+bool IsDescendant(Window* ancestor, Window* w) {
+  for (; w; w = w->Parent)
+    if (w == ancestor) return true;
+  return false;
+}
+
+DWORD Now() { return WindowBackend().TickCount(); }
+
+bool Visible(Window* w) {
+  State& s = S();
+  for (; w && w != s.Desktop && w != s.MessageRoot; w = w->Parent)
+    if (!(w->Style & WS_VISIBLE)) return false;
+  return w != nullptr;
+}
+
+LRESULT Send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return SendMessage(w->Handle, msg, wParam, lParam);
+}
+
+// ==== Geometry =====================================================================================
+namespace {
+bool IsRoot(Window* w) { return w == S().Desktop || w == S().MessageRoot; }
+}  // namespace
+
+POINT WindowOriginOnScreen(Window* w) {
+  if (IsRoot(w->Parent)) return {w->Rect.Left, w->Rect.Top};
+  POINT p = ClientOriginOnScreen(w->Parent);
+  return {p.X + w->Rect.Left, p.Y + w->Rect.Top};
+}
+
+POINT ClientOriginOnScreen(Window* w) {
+  if (IsRoot(w)) return {0, 0};
+  POINT p = WindowOriginOnScreen(w);
+  return {p.X + w->Client.Left, p.Y + w->Client.Top};
+}
+
+POINT WindowOriginInTop(Window* w) {
+  POINT p = WindowOriginOnScreen(w);
+  POINT t = WindowOriginOnScreen(TopLevelOf(w));
+  return {p.X - t.X, p.Y - t.Y};
+}
+
+// Top-level windows with a caption or a sizing frame are framed by the desktop, outside the
+// window rectangle; every other frame is drawn by the window manager inside it.
+bool DesktopFramed(Window* w) {
+  if (w->IsChild()) return false;
+  // A caption includes the dialog frame; a plain border alone is drawn here.
+  return (w->Style & (WS_DLGFRAME | WS_THICKFRAME)) || (w->ExStyle & WS_EX_DLGMODALFRAME);
+}
+
+RECT NcInsets(Window* w) {
+  int frame = 0;
+  if (!DesktopFramed(w)) {
+    if (w->Style & WS_THICKFRAME) frame = GetSystemMetrics(SM_CXFRAME);
+    else if ((w->Style & WS_DLGFRAME) || (w->ExStyle & WS_EX_DLGMODALFRAME))
+      frame = GetSystemMetrics(SM_CXDLGFRAME);
+    else if (w->Style & WS_BORDER) frame = GetSystemMetrics(SM_CXBORDER);
+  }
+  if (w->ExStyle & WS_EX_CLIENTEDGE) frame += GetSystemMetrics(SM_CXEDGE);
+  if (w->ExStyle & WS_EX_STATICEDGE) frame += GetSystemMetrics(SM_CXBORDER);
+  RECT r{frame, frame, frame, frame};
+  if (w->Style & WS_VSCROLL) r.Right += GetSystemMetrics(SM_CXVSCROLL);
+  if (w->Style & WS_HSCROLL) r.Bottom += GetSystemMetrics(SM_CYHSCROLL);
+  return r;
+}
+
+void RecalcClient(Window* w) {
+  HWND h = w->Handle;
+  NCCALCSIZE_PARAMS p;
+  p.rgrc[0] = w->Rect;
+  SendMessage(h, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&p.rgrc[0]));
+  if (!(w = Find(h))) return;
+  RECT c = p.rgrc[0];
+  c.Right = std::max(c.Right, c.Left);
+  c.Bottom = std::max(c.Bottom, c.Top);
+  w->Client = {c.Left - w->Rect.Left, c.Top - w->Rect.Top, c.Right - w->Rect.Left,
+               c.Bottom - w->Rect.Top};
+}
+
+}  // namespace wm
+
+using namespace wm;
+
+// ==== Window classes ===============================================================================
+namespace {
+String Key(const String& name) { return LowerCase(name); }
+
+ATOM Register(const WNDCLASSEX& wc) {
+  State& s = S();
+  if (wc.lpszClassName.empty()) return 0;
+  auto& slot = s.Classes[Key(wc.lpszClassName)];
+  if (slot) return 0;
+  slot = std::make_unique<ClassInfo>();
+  ClassInfo& c = *slot;
+  c.Name = wc.lpszClassName;
+  c.Atom = s.NextAtom++;
+  c.Style = wc.style;
+  c.Proc = wc.lpfnWndProc;
+  c.ClsExtra = std::max(0, wc.cbClsExtra);
+  c.WndExtra = std::max(0, wc.cbWndExtra);
+  c.Instance = wc.hInstance;
+  c.Icon = wc.hIcon;
+  c.IconSm = wc.hIconSm;
+  c.Cursor = wc.hCursor;
+  c.Background = wc.hbrBackground;
+  c.MenuName = wc.lpszMenuName;
+  return c.Atom;
+}
+
+ClassInfo* FindClass(const String& name) {
+  auto it = S().Classes.find(Key(name));
+  return it == S().Classes.end() ? nullptr : it->second.get();
+}
+}  // namespace
+
+ATOM RegisterClass(const WNDCLASS& wc) {
+  WNDCLASSEX ex;
+  ex.style = wc.style;
+  ex.lpfnWndProc = wc.lpfnWndProc;
+  ex.cbClsExtra = wc.cbClsExtra;
+  ex.cbWndExtra = wc.cbWndExtra;
+  ex.hInstance = wc.hInstance;
+  ex.hIcon = wc.hIcon;
+  ex.hCursor = wc.hCursor;
+  ex.hbrBackground = wc.hbrBackground;
+  ex.lpszMenuName = wc.lpszMenuName;
+  ex.lpszClassName = wc.lpszClassName;
+  return Register(ex);
+}
+
+ATOM RegisterClassEx(const WNDCLASSEX& wc) { return Register(wc); }
+
+BOOL UnregisterClass(const String& className, HINSTANCE) {
+  auto it = S().Classes.find(Key(className));
+  if (it == S().Classes.end() || it->second->Windows > 0) return FALSE;
+  S().Classes.erase(it);
+  return TRUE;
+}
+
+BOOL GetClassInfoEx(HINSTANCE, const String& className, WNDCLASSEX* wc) {
+  ClassInfo* c = FindClass(className);
+  if (!c || !wc) return FALSE;
+  wc->style = c->Style;
+  wc->lpfnWndProc = c->Proc;
+  wc->cbClsExtra = c->ClsExtra;
+  wc->cbWndExtra = c->WndExtra;
+  wc->hInstance = c->Instance;
+  wc->hIcon = c->Icon;
+  wc->hIconSm = c->IconSm;
+  wc->hCursor = c->Cursor;
+  wc->hbrBackground = c->Background;
+  wc->lpszMenuName = c->MenuName;
+  wc->lpszClassName = c->Name;
+  return TRUE;
+}
+
+BOOL GetClassInfo(HINSTANCE instance, const String& className, WNDCLASS* wc) {
+  WNDCLASSEX ex;
+  if (!wc || !GetClassInfoEx(instance, className, &ex)) return FALSE;
+  wc->style = ex.style;
+  wc->lpfnWndProc = ex.lpfnWndProc;
+  wc->cbClsExtra = ex.cbClsExtra;
+  wc->cbWndExtra = ex.cbWndExtra;
+  wc->hInstance = ex.hInstance;
+  wc->hIcon = ex.hIcon;
+  wc->hCursor = ex.hCursor;
+  wc->hbrBackground = ex.hbrBackground;
+  wc->lpszMenuName = ex.lpszMenuName;
+  wc->lpszClassName = ex.lpszClassName;
+  return TRUE;
+}
+
+String GetClassName(HWND hwnd) {
+  Window* w = Find(hwnd);
+  return w ? w->Class->Name : String();
+}
+
+int GetClassName(HWND hwnd, String* name) {
+  Window* w = Find(hwnd);
+  if (!w || !name) return 0;
+  *name = w->Class->Name;
+  return int(name->size());
+}
+
+ULONG_PTR GetClassLongPtr(HWND hwnd, int index) {
+  Window* w = Find(hwnd);
+  if (!w) return 0;
+  ClassInfo& c = *w->Class;
+  switch (index) {
+    case GCL_STYLE: return c.Style;
+    case GCLP_HCURSOR: return reinterpret_cast<ULONG_PTR>(c.Cursor);
+    case GCLP_HBRBACKGROUND: return reinterpret_cast<ULONG_PTR>(c.Background);
+    case GCLP_HICON: return reinterpret_cast<ULONG_PTR>(c.Icon);
+    case GCLP_HICONSM: return reinterpret_cast<ULONG_PTR>(c.IconSm);
+    case GCLP_WNDPROC: return ULONG_PTR(c.Proc.ToLongPtr());
+    case GCL_CBWNDEXTRA: return ULONG_PTR(c.WndExtra);
+    case GCL_CBCLSEXTRA: return ULONG_PTR(c.ClsExtra);
+    default: return 0;
+  }
+}
+
+ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value) {
+  Window* w = Find(hwnd);
+  if (!w) return 0;
+  ClassInfo& c = *w->Class;
+  ULONG_PTR old = GetClassLongPtr(hwnd, index);
+  switch (index) {
+    case GCL_STYLE: c.Style = UINT(value); break;
+    case GCLP_HCURSOR: c.Cursor = reinterpret_cast<HCURSOR>(value); break;
+    case GCLP_HBRBACKGROUND: c.Background = reinterpret_cast<HBRUSH>(value); break;
+    case GCLP_HICON: c.Icon = reinterpret_cast<HICON>(value); break;
+    case GCLP_HICONSM: c.IconSm = reinterpret_cast<HICON>(value); break;
+    case GCLP_WNDPROC: c.Proc = WNDPROC::FromLongPtr(value); break;
+    default: return 0;
+  }
+  return old;
+}
+
+// ==== Z-order =====================================================================================
+namespace {
+
+bool IsTopmost(Window* w) { return !w->IsChild() && (w->ExStyle & WS_EX_TOPMOST); }
+
+void Unlink(Window* w) {
+  if (!w->Parent) return;
+  auto& v = w->Parent->Children;
+  v.erase(std::remove(v.begin(), v.end(), w), v.end());
+}
+
+// Places w among its siblings: after `after`, or at the top/bottom of its band (topmost windows
+// stay above the others).
+void Place(Window* w, HWND after) {
+  auto& v = w->Parent->Children;
+  Unlink(w);
+  bool topmost = IsTopmost(w);
+  auto bandStart = [&] {
+    return topmost ? v.begin()
+                   : std::find_if(v.begin(), v.end(), [](Window* c) { return !IsTopmost(c); });
+  };
+  auto bandEnd = [&] {
+    return topmost ? std::find_if(v.begin(), v.end(), [](Window* c) { return !IsTopmost(c); })
+                   : v.end();
+  };
+  if (after == HWND_BOTTOM) {
+    v.insert(bandEnd(), w);
+    return;
+  }
+  Window* a = (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST)
+                  ? nullptr : Find(after);
+  if (a && a->Parent == w->Parent && IsTopmost(a) == topmost) {
+    v.insert(std::find(v.begin(), v.end(), a) + 1, w);
+    return;
+  }
+  v.insert(bandStart(), w);
+}
+
+// Owned windows stay above their owner.
+void RaiseOwned(Window* owner) {
+  State& s = S();
+  std::vector<Window*> owned;
+  for (Window* c : s.Desktop->Children)
+    if (c->Owner == owner->Handle) owned.push_back(c);
+  for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
+    if (IsTopmost(*it) != IsTopmost(owner)) continue;
+    Unlink(*it);
+    auto& v = s.Desktop->Children;
+    v.insert(std::find(v.begin(), v.end(), owner), *it);
+  }
+}
+
+}  // namespace
+
+// ==== Creation =====================================================================================
+HWND CreateWindowEx(DWORD exStyle, const String& className, const String& windowName, DWORD style,
+                    int x, int y, int cx, int cy, HWND parent, HMENU menu, HINSTANCE instance,
+                    void* param) {
+  State& s = S();
+  ClassInfo* cls = FindClass(className);
+  if (!cls) return nullptr;
+  Window* parentW = s.Desktop;
+  HWND owner = nullptr;
+  if (parent == HWND_MESSAGE) {
+    parentW = s.MessageRoot;
+  } else if (style & WS_CHILD) {
+    parentW = Find(parent);
+    if (!parentW) return nullptr;
+  } else if (parent) {
+    Window* o = Find(parent);
+    if (!o) return nullptr;
+    owner = TopLevelOf(o)->Handle;
+  }
+  // Overlapped windows always have a caption and clip their siblings.
+  if (!(style & (WS_CHILD | WS_POPUP)) && parentW == s.Desktop)
+    style |= WS_CAPTION | WS_CLIPSIBLINGS;
+  if (x == CW_USEDEFAULT) x = y = 0;
+  if (cx == CW_USEDEFAULT) cx = cy = 0;
+  cx = std::max(cx, 0);
+  cy = std::max(cy, 0);
+
+  auto owned = std::make_unique<Window>();
+  Window* w = owned.get();
+  HWND h = w->Handle = reinterpret_cast<HWND>(s.NextHandle);
+  s.NextHandle += 4;
+  w->Class = cls;
+  ++cls->Windows;
+  w->Proc = cls->Proc;
+  w->Style = style & ~WS_VISIBLE;
+  w->ExStyle = exStyle;
+  w->Parent = parentW;
+  w->Owner = owner;
+  w->Instance = instance;
+  w->Id = (style & WS_CHILD) ? reinterpret_cast<LONG_PTR>(menu) : 0;
+  w->Extra.assign(size_t(cls->WndExtra), 0);
+  w->Rect = {x, y, x + cx, y + cy};
+  w->Client = {0, 0, cx, cy};
+  s.Windows[h] = std::move(owned);
+  Place(w, HWND_TOP);
+
+  if (!w->IsChild() && parentW == s.Desktop && (style & (WS_CAPTION | WS_THICKFRAME))) {
+    MINMAXINFO mmi;
+    mmi.ptMaxSize = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    mmi.ptMinTrackSize = {0, 0};
+    mmi.ptMaxTrackSize = {0x7FFF, 0x7FFF};
+    SendMessage(h, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    if (!(w = Find(h))) return nullptr;
+    cx = std::clamp(cx, int(mmi.ptMinTrackSize.X), std::max(int(mmi.ptMinTrackSize.X), int(mmi.ptMaxTrackSize.X)));
+    cy = std::clamp(cy, int(mmi.ptMinTrackSize.Y), std::max(int(mmi.ptMinTrackSize.Y), int(mmi.ptMaxTrackSize.Y)));
+    w->Rect = {x, y, x + cx, y + cy};
+    w->Client = {0, 0, cx, cy};
+  }
+
+  CREATESTRUCT cs;
+  cs.lpCreateParams = param;
+  cs.hInstance = instance;
+  cs.hMenu = menu;
+  cs.hwndParent = parent;
+  cs.x = x;
+  cs.y = y;
+  cs.cx = cx;
+  cs.cy = cy;
+  cs.style = LONG(style);
+  cs.lpszName = windowName;
+  cs.lpszClass = className;
+  cs.dwExStyle = exStyle;
+  if (!SendMessage(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
+    DestroyWindow(h);
+    return nullptr;
+  }
+  if (!(w = Find(h))) return nullptr;
+  RecalcClient(w);
+  if (!(w = Find(h))) return nullptr;
+  EnsurePixels(w, false);
+  w->NcPending = true;
+  if (SendMessage(h, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+    DestroyWindow(h);
+    return nullptr;
+  }
+  if (!(w = Find(h))) return nullptr;
+  SendMessage(h, WM_SIZE, SIZE_RESTORED,
+              MAKELPARAM(WORD(w->Client.Right - w->Client.Left), WORD(w->Client.Bottom - w->Client.Top)));
+  if (!(w = Find(h))) return nullptr;
+  SendMessage(h, WM_MOVE, 0,
+              PointToLParam(w->Rect.Left + w->Client.Left, w->Rect.Top + w->Client.Top));
+  if (!(w = Find(h))) return nullptr;
+  if (w->IsChild() && !(exStyle & WS_EX_NOPARENTNOTIFY))
+    SendMessage(w->Parent->Handle, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, WORD(w->Id)),
+                reinterpret_cast<LPARAM>(h));
+  if (!(w = Find(h))) return nullptr;
+  if (w->Parent == s.Desktop) {
+    WindowBackend().CreateNativeWindow(h);
+    WindowBackend().MoveNativeWindow(h, w->Rect);
+  }
+  if (style & WS_VISIBLE)
+    ShowWindow(h, (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
+                  : (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED : SW_SHOW);
+  return Find(h) ? h : nullptr;
+}
+
+HWND CreateWindow(const String& className, const String& windowName, DWORD style, int x, int y,
+                  int cx, int cy, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
+  return CreateWindowEx(0, className, windowName, style, x, y, cx, cy, parent, menu, instance,
+                        param);
+}
+
+// ==== Destruction ==================================================================================
+namespace {
+
+void SendDestroy(HWND h) {
+  SendMessage(h, WM_DESTROY, 0, 0);
+  Window* w = Find(h);
+  if (!w) return;
+  std::vector<HWND> kids;
+  for (Window* c : w->Children) kids.push_back(c->Handle);
+  for (HWND k : kids)
+    if (Find(k)) SendDestroy(k);
+}
+
+void Free(HWND h) {
+  Window* w = Find(h);
+  if (!w) return;
+  std::vector<HWND> kids;
+  for (Window* c : w->Children) kids.push_back(c->Handle);
+  for (HWND k : kids) Free(k);
+  SendMessage(h, WM_NCDESTROY, 0, 0);
+  if (!(w = Find(h))) return;
+  State& s = S();
+  OnDestroyed(w);
+  OnWindowGone(w);
+  KillTimersFor(h);
+  DropMessagesFor(h);
+  ReleaseWindowDCs(w);
+  FreePixels(w);
+  if (w->Shape) DeleteObject(w->Shape);
+  if (w->Parent == s.Desktop) WindowBackend().DestroyNativeWindow(h);
+  for (Window* other : s.Desktop->Children)
+    if (other->Owner == h) other->Owner = nullptr;
+  Unlink(w);
+  --w->Class->Windows;
+  s.Windows.erase(h);
+}
+
+}  // namespace
+
+BOOL DestroyWindow(HWND hwnd) {
+  State& s = S();
+  Window* w = Find(hwnd);
+  if (!w || w->Destroying) return FALSE;
+  w->Destroying = true;
+  if (w->IsChild() && !(w->ExStyle & WS_EX_NOPARENTNOTIFY))
+    SendMessage(w->Parent->Handle, WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, WORD(w->Id)),
+                reinterpret_cast<LPARAM>(hwnd));
+  if (!(w = Find(hwnd))) return TRUE;
+  if (w->Style & WS_VISIBLE) {
+    if (w->IsChild()) ShowWindow(hwnd, SW_HIDE);
+    else SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                      SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+  }
+  if (!(w = Find(hwnd))) return TRUE;
+  if (s.Active == hwnd) ActivateOther(w);
+  // Owned windows go first, each completely.
+  std::vector<HWND> owned;
+  for (Window* c : s.Desktop->Children)
+    if (c->Owner == hwnd) owned.push_back(c->Handle);
+  for (HWND o : owned) DestroyWindow(o);
+  if (!(w = Find(hwnd))) return TRUE;
+  ForgetFocusWithin(w);
+  if (s.Capture && IsDescendant(w, Find(s.Capture))) ReleaseCapture();
+  SendDestroy(hwnd);
+  Free(hwnd);
+  return TRUE;
+}
+
+// ==== Queries =====================================================================================
+BOOL IsWindow(HWND hwnd) { return Find(hwnd) != nullptr; }
+
+BOOL IsWindowVisible(HWND hwnd) {
+  Window* w = Find(hwnd);
+  return w && Visible(w);
+}
+
+BOOL IsWindowEnabled(HWND hwnd) {
+  Window* w = Find(hwnd);
+  return w && !(w->Style & WS_DISABLED);
+}
+
+BOOL IsChild(HWND parent, HWND hwnd) {
+  Window* p = Find(parent);
+  Window* w = Find(hwnd);
+  if (!p || !w) return FALSE;
+  for (; w->IsChild() && w->Parent; w = w->Parent)
+    if (w->Parent == p) return TRUE;
+  return FALSE;
+}
+
+BOOL IsIconic(HWND hwnd) {
+  Window* w = Find(hwnd);
+  return w && (w->Style & WS_MINIMIZE);
+}
+
+BOOL IsZoomed(HWND hwnd) {
+  Window* w = Find(hwnd);
+  return w && (w->Style & WS_MAXIMIZE);
+}
+
+HWND GetParent(HWND hwnd) {
+  Window* w = Find(hwnd);
+  if (!w) return nullptr;
+  if (w->IsChild()) return w->Parent->Handle;
+  return (w->Style & WS_POPUP) ? w->Owner : nullptr;
+}
+
+HWND GetDesktopWindow() { return S().Desktop->Handle; }
+
+HWND GetAncestor(HWND hwnd, UINT flags) {
+  Window* w = Find(hwnd);
+  if (!w) return nullptr;
+  switch (flags) {
+    case GA_PARENT: return w->Parent->Handle;
+    case GA_ROOT: return TopLevelOf(w)->Handle;
+    case GA_ROOTOWNER: {
+      Window* r = TopLevelOf(w);
+      while (Window* o = Find(r->Owner)) r = o;
+      return r->Handle;
+    }
+    default: return nullptr;
+  }
+}
+
+HWND SetParent(HWND hwnd, HWND newParent) {
+  State& s = S();
+  Window* w = Find(hwnd);
+  Window* p = newParent ? Find(newParent) : s.Desktop;
+  if (!w || !p || IsDescendant(w, p)) return nullptr;
+  Window* old = w->Parent;
+  HWND oldHandle = old->Handle;
+  if (old == p) return oldHandle;
+  MarkDirtyAll(w);
+  bool wasTop = old == s.Desktop;
+  Unlink(w);
+  w->Parent = p;
+  Place(w, HWND_TOP);
+  if (wasTop) {
+    WindowBackend().DestroyNativeWindow(hwnd);
+    if (w->Surface) { DeleteObject(w->Surface); w->Surface = nullptr; }
+    w->Dirty.clear();
+  }
+  if (p == s.Desktop) {
+    WindowBackend().CreateNativeWindow(hwnd);
+    WindowBackend().MoveNativeWindow(hwnd, w->Rect);
+    if (w->Style & WS_VISIBLE) WindowBackend().ShowNativeWindow(hwnd, true);
+  }
+  MarkDirtyAll(w);
+  return oldHandle;
+}
+
+HWND GetWindow(HWND hwnd, UINT cmd) {
+  Window* w = Find(hwnd);
+  if (!w) return nullptr;
+  auto& sib = w->Parent->Children;
+  auto it = std::find(sib.begin(), sib.end(), w);
+  switch (cmd) {
+    case GW_HWNDFIRST: return sib.front()->Handle;
+    case GW_HWNDLAST: return sib.back()->Handle;
+    case GW_HWNDNEXT: return (it + 1 != sib.end()) ? (*(it + 1))->Handle : nullptr;
+    case GW_HWNDPREV: return it != sib.begin() ? (*(it - 1))->Handle : nullptr;
+    case GW_OWNER: return w->Owner;
+    case GW_CHILD: return w->Children.empty() ? nullptr : w->Children.front()->Handle;
+    case GW_ENABLEDPOPUP:
+      for (Window* c : S().Desktop->Children)
+        if (c->Owner == hwnd && Visible(c) && !(c->Style & WS_DISABLED)) return c->Handle;
+      return nullptr;
+    default: return nullptr;
+  }
+}
+
+HWND GetTopWindow(HWND hwnd) {
+  Window* w = hwnd ? Find(hwnd) : S().Desktop;
+  return (w && !w->Children.empty()) ? w->Children.front()->Handle : nullptr;
+}
+
+namespace {
+// Handles first, calls after, so windows destroyed by the callback are skipped safely.
+void CollectDescendants(Window* w, std::vector<HWND>& out) {
+  for (Window* c : w->Children) {
+    out.push_back(c->Handle);
+    CollectDescendants(c, out);
+  }
+}
+BOOL EnumList(const std::vector<HWND>& list, const WNDENUMPROC& proc, LPARAM lParam) {
+  for (HWND h : list)
+    if (Find(h) && !proc(h, lParam)) return FALSE;
+  return TRUE;
+}
+}  // namespace
+
+BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
+  Window* p = parent ? Find(parent) : S().Desktop;
+  if (!p || !proc) return FALSE;
+  std::vector<HWND> list;
+  CollectDescendants(p, list);
+  return EnumList(list, proc, lParam);
+}
+
+BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
+  if (!proc) return FALSE;
+  std::vector<HWND> list;
+  for (Window* c : S().Desktop->Children) list.push_back(c->Handle);
+  return EnumList(list, proc, lParam);
+}
+
+HWND FindWindow(const String& className, const String& windowName) {
+  for (Window* c : S().Desktop->Children)
+    if ((className.empty() || SameText(c->Class->Name, className)) &&
+        (windowName.empty() || c->Text == windowName))
+      return c->Handle;
+  return nullptr;
+}
+
+// ==== Points ======================================================================================
+namespace {
+
+bool InShape(Window* w, POINT screen) {
+  if (!w->Shape) return true;
+  POINT o = WindowOriginOnScreen(w);
+  return PtInRegion(w->Shape, screen.X - o.X, screen.Y - o.Y);
+}
+
+RECT ScreenRect(Window* w) {
+  POINT o = WindowOriginOnScreen(w);
+  return {o.X, o.Y, o.X + w->Width(), o.Y + w->Height()};
+}
+
+RECT ScreenClient(Window* w) {
+  POINT o = ClientOriginOnScreen(w);
+  return {o.X, o.Y, o.X + w->Client.Right - w->Client.Left, o.Y + w->Client.Bottom - w->Client.Top};
+}
+
+// The deepest visible window under the point, skipping the excluded ones; a disabled child
+// stops the search at its parent.
+Window* Deepest(Window* parent, POINT screen, const std::vector<Window*>& excluded) {
+  for (Window* c : parent->Children) {
+    if (!(c->Style & WS_VISIBLE) || !PtInRect(ScreenRect(c), screen) || !InShape(c, screen))
+      continue;
+    if (std::find(excluded.begin(), excluded.end(), c) != excluded.end()) continue;
+    if (c->IsChild() && (c->Style & WS_DISABLED)) return parent == S().Desktop ? nullptr : parent;
+    if (!PtInRect(ScreenClient(c), screen)) return c;
+    Window* d = Deepest(c, screen, excluded);
+    return d ? d : c;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+namespace wm {
+// The window that mouse input at the point goes to, with its hit-test code.
+Window* HitWindow(POINT screen, int* hit) {
+  std::vector<Window*> excluded;
+  for (;;) {
+    Window* w = Deepest(S().Desktop, screen, excluded);
+    if (!w) {
+      *hit = HTNOWHERE;
+      return nullptr;
+    }
+    HWND h = w->Handle;
+    int code = int(SendMessage(h, WM_NCHITTEST, 0, PointToLParam(screen.X, screen.Y)));
+    if (!(w = Find(h))) continue;
+    if (code != HTTRANSPARENT) {
+      *hit = code;
+      return w;
+    }
+    excluded.push_back(w);
+  }
+}
+}  // namespace wm
+
+HWND WindowFromPoint(POINT screenPt) {
+  Window* w = Deepest(S().Desktop, screenPt, {});
+  return w ? w->Handle : nullptr;
+}
+
+HWND ChildWindowFromPointEx(HWND parent, POINT clientPt, UINT flags) {
+  Window* p = Find(parent);
+  if (!p) return nullptr;
+  RECT client{0, 0, p->Client.Right - p->Client.Left, p->Client.Bottom - p->Client.Top};
+  if (!PtInRect(client, clientPt)) return nullptr;
+  for (Window* c : p->Children) {
+    if ((flags & CWP_SKIPINVISIBLE) && !(c->Style & WS_VISIBLE)) continue;
+    if ((flags & CWP_SKIPDISABLED) && (c->Style & WS_DISABLED)) continue;
+    if ((flags & CWP_SKIPTRANSPARENT) && (c->ExStyle & WS_EX_TRANSPARENT)) continue;
+    if (PtInRect(c->Rect, clientPt)) return c->Handle;
+  }
+  return parent;
+}
+
+HWND ChildWindowFromPoint(HWND parent, POINT clientPt) {
+  return ChildWindowFromPointEx(parent, clientPt, CWP_ALL);
+}
+
+BOOL GetWindowRect(HWND hwnd, RECT* rect) {
+  Window* w = hwnd == GetDesktopWindow() ? S().Desktop : Find(hwnd);
+  if (!w || !rect) return FALSE;
+  *rect = w == S().Desktop ? w->Rect : ScreenRect(w);
+  return TRUE;
+}
+
+BOOL GetClientRect(HWND hwnd, RECT* rect) {
+  Window* w = hwnd == GetDesktopWindow() ? S().Desktop : Find(hwnd);
+  if (!w || !rect) return FALSE;
+  *rect = {0, 0, w->Client.Right - w->Client.Left, w->Client.Bottom - w->Client.Top};
+  return TRUE;
+}
+
+BOOL ClientToScreen(HWND hwnd, POINT* pt) {
+  Window* w = Find(hwnd);
+  if (!w || !pt) return FALSE;
+  POINT o = ClientOriginOnScreen(w);
+  pt->X += o.X;
+  pt->Y += o.Y;
+  return TRUE;
+}
+
+BOOL ScreenToClient(HWND hwnd, POINT* pt) {
+  Window* w = Find(hwnd);
+  if (!w || !pt) return FALSE;
+  POINT o = ClientOriginOnScreen(w);
+  pt->X -= o.X;
+  pt->Y -= o.Y;
+  return TRUE;
+}
+
+int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
+  Window* f = Find(from);
+  Window* t = Find(to);
+  POINT a = f ? ClientOriginOnScreen(f) : POINT{};
+  POINT b = t ? ClientOriginOnScreen(t) : POINT{};
+  int dx = a.X - b.X, dy = a.Y - b.Y;
+  for (UINT i = 0; points && i < count; ++i) {
+    points[i].X += dx;
+    points[i].Y += dy;
+  }
+  return int(MAKELONG(WORD(SHORT(dx)), WORD(SHORT(dy))));
+}
+
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD exStyle) {
+  if (!rect) return FALSE;
+  Window probe;
+  probe.Style = style & ~(WS_VSCROLL | WS_HSCROLL);
+  probe.ExStyle = exStyle;
+  probe.Parent = (style & WS_CHILD) ? nullptr : S().Desktop;
+  RECT in = NcInsets(&probe);
+  rect->Left -= in.Left;
+  rect->Top -= in.Top;
+  rect->Right += in.Right;
+  rect->Bottom += in.Bottom;
+  return TRUE;
+}
+
+// ==== Positions ====================================================================================
+namespace {
+
+LPARAM ClientSizeParam(Window* w) {
+  return MAKELPARAM(WORD(w->Client.Right - w->Client.Left), WORD(w->Client.Bottom - w->Client.Top));
+}
+
+// Moves, sizes, reorders, shows or hides; the messages in the platform's order.
+BOOL ApplyPos(HWND hwnd, WINDOWPOS wp) {
+  State& s = S();
+  Window* w = Find(hwnd);
+  if (!w) return FALSE;
+  if (wp.flags & SWP_NOMOVE) { wp.x = w->Rect.Left; wp.y = w->Rect.Top; }
+  if (wp.flags & SWP_NOSIZE) { wp.cx = w->Width(); wp.cy = w->Height(); }
+  if ((wp.flags & SWP_SHOWWINDOW) && (w->Style & WS_VISIBLE)) wp.flags &= ~SWP_SHOWWINDOW;
+  if ((wp.flags & SWP_HIDEWINDOW) && !(w->Style & WS_VISIBLE)) wp.flags &= ~SWP_HIDEWINDOW;
+  if (!(wp.flags & SWP_NOSENDCHANGING)) {
+    SendMessage(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
+    if (!(w = Find(hwnd))) return FALSE;
+  }
+  wp.cx = std::max(wp.cx, 0);
+  wp.cy = std::max(wp.cy, 0);
+  RECT oldRect = w->Rect, oldClient = w->Client;
+  bool wasVisible = Visible(w);
+  if (wasVisible) MarkDirtyAll(w);  // the area it leaves
+
+  w->Rect = {wp.x, wp.y, wp.x + wp.cx, wp.y + wp.cy};
+  bool sized = oldRect.Right - oldRect.Left != wp.cx || oldRect.Bottom - oldRect.Top != wp.cy;
+  if (sized || (wp.flags & SWP_FRAMECHANGED)) {
+    NCCALCSIZE_PARAMS p;
+    p.rgrc[0] = w->Rect;
+    p.rgrc[1] = oldRect;
+    p.rgrc[2] = {oldRect.Left + oldClient.Left, oldRect.Top + oldClient.Top,
+                 oldRect.Left + oldClient.Right, oldRect.Top + oldClient.Bottom};
+    p.lppos = &wp;
+    SendMessage(hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&p));
+    if (!(w = Find(hwnd))) return FALSE;
+    RECT c = p.rgrc[0];
+    c.Right = std::max(c.Right, c.Left);
+    c.Bottom = std::max(c.Bottom, c.Top);
+    w->Client = {c.Left - w->Rect.Left, c.Top - w->Rect.Top, c.Right - w->Rect.Left,
+                 c.Bottom - w->Rect.Top};
+    EnsurePixels(w, true);
+    w->NcPending = true;
+    int oldW = oldClient.Right - oldClient.Left, oldH = oldClient.Bottom - oldClient.Top;
+    int newW = w->Client.Right - w->Client.Left, newH = w->Client.Bottom - w->Client.Top;
+    UINT cs = w->Class->Style;
+    if (((cs & CS_HREDRAW) && newW != oldW) || ((cs & CS_VREDRAW) && newH != oldH)) {
+      InvalidateWhole(w, true);
+    } else if (newW > oldW || newH > oldH) {
+      Rgn exposed(RECT{0, 0, newW, newH});
+      exposed.Diff(Rgn(RECT{0, 0, oldW, oldH}));
+      InvalidateRgn(hwnd, exposed.get(), TRUE);
+    }
+  }
+  if (!(wp.flags & SWP_NOZORDER)) {
+    if (!w->IsChild() && wp.hwndInsertAfter == HWND_TOPMOST) w->ExStyle |= WS_EX_TOPMOST;
+    if (!w->IsChild() && wp.hwndInsertAfter == HWND_NOTOPMOST) w->ExStyle &= ~WS_EX_TOPMOST;
+    Place(w, wp.hwndInsertAfter);
+    if (w->Parent == s.Desktop && !(wp.flags & SWP_NOOWNERZORDER)) RaiseOwned(w);
+  }
+  if (wp.flags & SWP_SHOWWINDOW) {
+    w->Style |= WS_VISIBLE;
+    if (Visible(w)) InvalidateWhole(w, true);
+  }
+  if (wp.flags & SWP_HIDEWINDOW) w->Style &= ~WS_VISIBLE;
+  if (wp.flags & SWP_FRAMECHANGED) w->NcPending = true;
+  if (Visible(w)) MarkDirtyAll(w);
+
+  if (w->Parent == s.Desktop) {
+    if (oldRect != w->Rect) WindowBackend().MoveNativeWindow(hwnd, w->Rect);
+    if (wp.flags & SWP_SHOWWINDOW) WindowBackend().ShowNativeWindow(hwnd, true);
+    if (wp.flags & SWP_HIDEWINDOW) WindowBackend().ShowNativeWindow(hwnd, false);
+  }
+  if ((wp.flags & SWP_HIDEWINDOW) && wasVisible) {
+    Window* focus = Find(s.Focus);
+    if (focus && IsDescendant(w, focus)) {
+      if (w->IsChild()) SetFocus(w->Parent->Handle);
+      else ForgetFocusWithin(w);
+    }
+    if (!(w = Find(hwnd))) return TRUE;
+    if (s.Active == hwnd) ActivateOther(w);
+    if (!(w = Find(hwnd))) return TRUE;
+  }
+
+  POINT oldClientPos{oldRect.Left + oldClient.Left, oldRect.Top + oldClient.Top};
+  POINT newClientPos{w->Rect.Left + w->Client.Left, w->Rect.Top + w->Client.Top};
+  UINT changed = wp.flags;
+  if (oldClient.Right - oldClient.Left == w->Client.Right - w->Client.Left &&
+      oldClient.Bottom - oldClient.Top == w->Client.Bottom - w->Client.Top)
+    changed |= SWP_NOCLIENTSIZE;
+  if (oldClientPos == newClientPos) changed |= SWP_NOCLIENTMOVE;
+  wp.flags = changed;
+  SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
+  if (!(w = Find(hwnd))) return TRUE;
+  bool activate = !(wp.flags & SWP_NOACTIVATE) && w->Parent == s.Desktop && Visible(w) &&
+                  (!(wp.flags & SWP_NOZORDER) || (wp.flags & SWP_SHOWWINDOW)) &&
+                  !(w->ExStyle & WS_EX_NOACTIVATE);
+  if (activate) Activate(hwnd, WA_ACTIVE);
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+  WINDOWPOS wp{hwnd, insertAfter, x, y, cx, cy, flags};
+  return ApplyPos(hwnd, wp);
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint) {
+  return SetWindowPos(hwnd, nullptr, x, y, cx, cy,
+                      SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0u : UINT(SWP_NOREDRAW)));
+}
+
+BOOL BringWindowToTop(HWND hwnd) {
+  return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+BOOL ShowWindow(HWND hwnd, int cmd) {
+  Window* w = Find(hwnd);
+  if (!w) return FALSE;
+  bool was = (w->Style & WS_VISIBLE) != 0;
+  UINT flags = SWP_NOSIZE | SWP_NOMOVE;
+  auto setState = [&](DWORD add, const RECT* rect) {
+    Window* x = Find(hwnd);
+    if (!x) return;
+    if (!(x->Style & (WS_MAXIMIZE | WS_MINIMIZE))) x->RestoreRect = x->Rect;
+    x->Style = (x->Style & ~(WS_MAXIMIZE | WS_MINIMIZE)) | add;
+    if (rect) {
+      flags &= ~(SWP_NOSIZE | SWP_NOMOVE);
+      flags |= SWP_FRAMECHANGED;
+    }
+  };
+  RECT target{};
+  switch (cmd) {
+    case SW_HIDE:
+      if (!was) return FALSE;
+      SendMessage(hwnd, WM_SHOWWINDOW, FALSE, 0);
+      return SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                          flags | SWP_HIDEWINDOW | SWP_NOZORDER | SWP_NOACTIVATE), TRUE;
+    case SW_SHOWMAXIMIZED: {
+      HMONITOR m = MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST);
+      MONITORINFO mi;
+      GetMonitorInfo(m, &mi);
+      target = w->IsChild() ? RECT{0, 0, w->Parent->Client.Right - w->Parent->Client.Left,
+                                   w->Parent->Client.Bottom - w->Parent->Client.Top}
+                            : mi.rcWork;
+      setState(WS_MAXIMIZE, &target);
+      break;
+    }
+    case SW_MINIMIZE: case SW_SHOWMINIMIZED: case SW_SHOWMINNOACTIVE: case SW_FORCEMINIMIZE:
+      setState(WS_MINIMIZE, nullptr);
+      flags |= SWP_NOACTIVATE | SWP_NOZORDER;
+      break;
+    case SW_RESTORE: case SW_SHOWNORMAL: case SW_SHOWDEFAULT:
+      if (w->Style & (WS_MAXIMIZE | WS_MINIMIZE)) {
+        target = w->RestoreRect;
+        bool wasMax = w->Style & WS_MAXIMIZE;
+        w->Style &= ~(WS_MAXIMIZE | WS_MINIMIZE);
+        if (wasMax) flags = (flags & ~(SWP_NOSIZE | SWP_NOMOVE)) | SWP_FRAMECHANGED;
+      }
+      break;
+    case SW_SHOWNOACTIVATE: case SW_SHOWNA:
+      flags |= SWP_NOACTIVATE | SWP_NOZORDER;
+      break;
+    default: break;
+  }
+  if (!(w = Find(hwnd))) return was;
+  if (w->IsChild()) flags |= SWP_NOACTIVATE | SWP_NOZORDER;
+  if (!was) {
+    SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
+    if (!Find(hwnd)) return was;
+    flags |= SWP_SHOWWINDOW;
+  }
+  SetWindowPos(hwnd, HWND_TOP, target.Left, target.Top, target.Right - target.Left,
+               target.Bottom - target.Top, flags);
+  if ((w = Find(hwnd)) && (flags & SWP_FRAMECHANGED) == 0 && (w->Style & WS_MINIMIZE))
+    SendMessage(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
+  else if (w && (w->Style & WS_MAXIMIZE))
+    SendMessage(hwnd, WM_SIZE, SIZE_MAXIMIZED, ClientSizeParam(w));
+  return was;
+}
+
+// ==== Window data ==================================================================================
+namespace {
+
+LONG_PTR SetStyle(Window* w, int index, DWORD value) {
+  HWND h = w->Handle;
+  DWORD& field = index == GWL_STYLE ? w->Style : w->ExStyle;
+  STYLESTRUCT ss{field, value};
+  SendMessage(h, WM_STYLECHANGING, WPARAM(index), reinterpret_cast<LPARAM>(&ss));
+  if (!(w = Find(h))) return 0;
+  DWORD& f = index == GWL_STYLE ? w->Style : w->ExStyle;
+  DWORD old = f;
+  f = ss.styleNew;
+  SendMessage(h, WM_STYLECHANGED, WPARAM(index), reinterpret_cast<LPARAM>(&ss));
+  return LONG_PTR(old);
+}
+
+}  // namespace
+
+LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
+  Window* w = Find(hwnd);
+  if (!w) return 0;
+  switch (index) {
+    case GWL_STYLE: return LONG_PTR(LONG(w->Style));
+    case GWL_EXSTYLE: return LONG_PTR(LONG(w->ExStyle));
+    case GWLP_WNDPROC: return w->Proc.ToLongPtr();
+    case GWLP_USERDATA: return w->UserData;
+    case GWLP_ID: return w->Id;
+    case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(w->Instance);
+    case GWLP_HWNDPARENT:
+      return reinterpret_cast<LONG_PTR>(w->IsChild() ? w->Parent->Handle : w->Owner);
+    default:
+      if (index < 0 || size_t(index) + sizeof(LONG_PTR) > w->Extra.size()) return 0;
+      LONG_PTR v;
+      std::memcpy(&v, w->Extra.data() + index, sizeof v);
+      return v;
+  }
+}
+
+LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
+  Window* w = Find(hwnd);
+  if (!w) return 0;
+  LONG_PTR old = GetWindowLongPtr(hwnd, index);
+  switch (index) {
+    case GWL_STYLE: case GWL_EXSTYLE: return SetStyle(w, index, DWORD(value));
+    case GWLP_WNDPROC: {
+      WNDPROC p = WNDPROC::FromLongPtr(value);
+      if (!p) return 0;
+      w->Proc = p;
+      return old;
+    }
+    case GWLP_USERDATA: w->UserData = value; return old;
+    case GWLP_ID: w->Id = value; return old;
+    case GWLP_HINSTANCE: w->Instance = reinterpret_cast<HINSTANCE>(value); return old;
+    case GWLP_HWNDPARENT: {
+      if (w->IsChild()) return 0;  // SetParent changes a child's parent
+      Window* o = Find(reinterpret_cast<HWND>(value));
+      w->Owner = o ? TopLevelOf(o)->Handle : nullptr;
+      return old;
+    }
+    default:
+      if (index < 0 || size_t(index) + sizeof(LONG_PTR) > w->Extra.size()) return 0;
+      std::memcpy(w->Extra.data() + index, &value, sizeof value);
+      return old;
+  }
+}
+
+LONG GetWindowLong(HWND hwnd, int index) {
+  Window* w = Find(hwnd);
+  if (w && index >= 0) {
+    if (size_t(index) + sizeof(LONG) > w->Extra.size()) return 0;
+    LONG v;
+    std::memcpy(&v, w->Extra.data() + index, sizeof v);
+    return v;
+  }
+  return LONG(GetWindowLongPtr(hwnd, index));
+}
+
+LONG SetWindowLong(HWND hwnd, int index, LONG value) {
+  Window* w = Find(hwnd);
+  if (w && index >= 0) {
+    if (size_t(index) + sizeof(LONG) > w->Extra.size()) return 0;
+    LONG old;
+    std::memcpy(&old, w->Extra.data() + index, sizeof old);
+    std::memcpy(w->Extra.data() + index, &value, sizeof value);
+    return old;
+  }
+  return LONG(SetWindowLongPtr(hwnd, index, index == GWL_STYLE || index == GWL_EXSTYLE
+                                                ? LONG_PTR(DWORD(value)) : LONG_PTR(value)));
+}
+
+int GetDlgCtrlID(HWND hwnd) {
+  Window* w = Find(hwnd);
+  return (w && w->IsChild()) ? int(w->Id) : 0;
+}
+
+HWND GetDlgItem(HWND parent, int id) {
+  Window* p = Find(parent);
+  if (!p) return nullptr;
+  for (Window* c : p->Children)
+    if (c->Id == id) return c->Handle;
+  return nullptr;
+}
+
+BOOL SetWindowText(HWND hwnd, const String& text) {
+  return Find(hwnd) ? BOOL(SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str())))
+                    : FALSE;
+}
+
+int GetWindowText(HWND hwnd, char* buffer, int size) {
+  if (!buffer || size <= 0) return 0;
+  buffer[0] = 0;
+  return int(SendMessage(hwnd, WM_GETTEXT, WPARAM(size), reinterpret_cast<LPARAM>(buffer)));
+}
+
+int GetWindowTextLength(HWND hwnd) { return int(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
+
+String GetWindowText(HWND hwnd) {
+  int n = GetWindowTextLength(hwnd);
+  std::vector<char> buf(size_t(n) + 1, 0);
+  int got = GetWindowText(hwnd, buf.data(), n + 1);
+  return String(buf.data(), size_t(std::max(got, 0)));
+}
+
+BOOL SetProp(HWND hwnd, const String& name, HANDLE data) {
+  Window* w = Find(hwnd);
+  if (!w || name.empty()) return FALSE;
+  w->Props[name] = data;
+  return TRUE;
+}
+
+HANDLE GetProp(HWND hwnd, const String& name) {
+  Window* w = Find(hwnd);
+  if (!w) return nullptr;
+  auto it = w->Props.find(name);
+  return it == w->Props.end() ? nullptr : it->second;
+}
+
+HANDLE RemoveProp(HWND hwnd, const String& name) {
+  Window* w = Find(hwnd);
+  if (!w) return nullptr;
+  auto it = w->Props.find(name);
+  if (it == w->Props.end()) return nullptr;
+  HANDLE h = it->second;
+  w->Props.erase(it);
+  return h;
+}
+
+// ==== Shapes and layered windows ======================================================================
+int SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw) {
+  Window* w = Find(hwnd);
+  if (!w) return 0;
+  if (w->Shape && w->Shape != rgn) DeleteObject(w->Shape);
+  w->Shape = rgn;
+  if (w->ShapeMask) { DeleteObject(w->ShapeMask); w->ShapeMask = nullptr; }
+  MarkDirtyAll(w);
+  return 1;
+}
+
+int GetWindowRgn(HWND hwnd, HRGN rgn) {
+  Window* w = Find(hwnd);
+  if (!w || !w->Shape || !rgn) return ERROR;
+  return CombineRgn(rgn, w->Shape, nullptr, RGN_COPY);
+}
+
+BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags) {
+  Window* w = Find(hwnd);
+  if (!w || !(w->ExStyle & WS_EX_LAYERED)) return FALSE;
+  w->LayeredKey = key;
+  w->LayeredAlpha = alpha;
+  w->LayeredFlags = flags & (LWA_ALPHA | LWA_COLORKEY);
+  MarkDirtyAll(w);
+  return TRUE;
+}
+
+BOOL GetLayeredWindowAttributes(HWND hwnd, COLORREF* key, BYTE* alpha, DWORD* flags) {
+  Window* w = Find(hwnd);
+  if (!w || !(w->ExStyle & WS_EX_LAYERED)) return FALSE;
+  if (key) *key = w->LayeredKey;
+  if (alpha) *alpha = w->LayeredAlpha;
+  if (flags) *flags = w->LayeredFlags;
+  return TRUE;
+}
+
+// ==== Utility windows =================================================================================
+namespace {
+const char* const kUtilClass = "TPUtilWindow";
+}
+
+HWND AllocateHWnd(std::function<void(TMessage&)> method) {
+  if (!FindClass(kUtilClass)) {
+    WNDCLASS wc;
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = kUtilClass;
+    RegisterClass(wc);
+  }
+  WNDPROC proc = MakeObjectInstance(std::move(method));
+  HWND h = CreateWindowEx(WS_EX_TOOLWINDOW, kUtilClass, "", WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE,
+                          nullptr, nullptr, nullptr);
+  if (!h) {
+    FreeObjectInstance(proc);
+    return nullptr;
+  }
+  SetWindowLongPtr(h, GWLP_WNDPROC, proc.ToLongPtr());
+  return h;
+}
+
+void DeallocateHWnd(HWND hwnd) {
+  Window* w = Find(hwnd);
+  if (!w) return;
+  WNDPROC proc = w->Proc;
+  DestroyWindow(hwnd);
+  FreeObjectInstance(proc);
+}

@@ -1,0 +1,341 @@
+// The queue: sending and posting, reading order and filters, modal loops, subclassing, hooks and
+// timers.
+
+#include "tests/windows/WinFixture.h"
+
+namespace {
+
+class MessagesTest : public WinTest {};
+
+constexpr UINT kA = WM_USER + 1, kB = WM_USER + 2, kC = WM_USER + 3;
+
+TEST_F(MessagesTest, SentMessagesRunAtOnceAndPostedOnesInOrderWhenRead) {
+  HWND w = Top();
+  Log.clear();
+  PostMessage(w, kA, 1, 0);
+  PostMessage(w, kB, 2, 0);
+  SendMessage(w, kC, 3, 0);
+  ASSERT_EQ(Log.size(), 1u);
+  EXPECT_EQ(Log[0].Msg, kC);
+  Pump();
+  EXPECT_EQ(Pairs(Only({kA, kB, kC})),
+            (std::vector<std::pair<HWND, UINT>>{{w, kC}, {w, kA}, {w, kB}}));
+}
+
+TEST_F(MessagesTest, SendIsReentrant) {
+  HWND a = Top(), b = Top();
+  Handlers[a] = [&](UINT m, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
+    if (m == kA) return SendMessage(b, kB, wp + 1, 0) * 10;
+    return std::nullopt;
+  };
+  Handlers[b] = [&](UINT m, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
+    if (m == kB) return wp < 3 ? SendMessage(a, kA, wp, 0) + 1 : 7;
+    return std::nullopt;
+  };
+  // a(0) -> b(1) -> a(1) -> b(2) -> a(2) -> b(3) = 7
+  EXPECT_EQ(SendMessage(a, kA, 0, 0), ((7 * 10 + 1) * 10 + 1) * 10);
+}
+
+TEST_F(MessagesTest, PeekFiltersByWindowRangeAndRemoval) {
+  HWND a = Top(), b = Top();
+  HWND childOfA = Child(a, {0, 0, 10, 10});
+  Pump();
+  PostMessage(a, kA, 0, 0);
+  PostMessage(b, kB, 0, 0);
+  PostMessage(childOfA, kC, 0, 0);
+  PostThreadMessage(GetCurrentThreadId(), kA, 9, 0);
+  MSG m;
+  // Range only; PM_NOREMOVE leaves the message in place.
+  ASSERT_TRUE(PeekMessage(&m, nullptr, kB, kB, PM_NOREMOVE));
+  EXPECT_EQ(m.hwnd, b);
+  ASSERT_TRUE(PeekMessage(&m, nullptr, kB, kB, PM_REMOVE));
+  EXPECT_FALSE(PeekMessage(&m, nullptr, kB, kB, PM_REMOVE));
+  // (HWND)-1: thread messages only.
+  ASSERT_TRUE(PeekMessage(&m, reinterpret_cast<HWND>(intptr_t(-1)), 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.hwnd, nullptr);
+  EXPECT_EQ(m.wParam, 9u);
+  // A window filter takes its descendants too, in posting order.
+  ASSERT_TRUE(PeekMessage(&m, a, 0, 0, PM_REMOVE | PM_NOYIELD));
+  EXPECT_EQ(m.message, kA);
+  ASSERT_TRUE(PeekMessage(&m, a, WM_USER, WM_USER + 10, PM_REMOVE));
+  EXPECT_EQ(m.hwnd, childOfA);
+  EXPECT_FALSE(PeekMessage(&m, nullptr, WM_USER, WM_USER + 10, PM_REMOVE));
+}
+
+TEST_F(MessagesTest, QueueStatusFiltersSelectKinds) {
+  HWND w = Top();
+  Pump();
+  InvalidateRect(w, nullptr, FALSE);
+  PostMessage(w, kA, 0, 0);
+  MSG m;
+  ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT));
+  EXPECT_EQ(m.message, UINT(WM_PAINT));
+  ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE));
+  EXPECT_EQ(m.message, kA);
+}
+
+TEST_F(MessagesTest, PriorityIsPostedInputQuitPaintTimer) {
+  HWND w = Top();
+  SetFocus(w);
+  Pump();
+  Log.clear();
+  SetTimer(w, 5, 10, nullptr);
+  Backend.Clock += 20;
+  InvalidateRect(w, nullptr, FALSE);
+  InjectKey('K', true);
+  PostMessage(w, kA, 0, 0);
+  PostQuitMessage(3);
+  std::vector<UINT> order;
+  MSG m;
+  while (order.size() < 5 && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+    order.push_back(m.message);
+    if (m.message == WM_PAINT) ValidateRect(w, nullptr);
+    if (m.message == WM_TIMER) KillTimer(w, 5);
+  }
+  EXPECT_EQ(order, (std::vector<UINT>{kA, WM_KEYDOWN, WM_QUIT, WM_PAINT, WM_TIMER}));
+}
+
+TEST_F(MessagesTest, GetMessageEndsOnQuit) {
+  PostQuitMessage(42);
+  MSG m;
+  EXPECT_FALSE(GetMessage(&m, nullptr, 0, 0));
+  EXPECT_EQ(m.message, UINT(WM_QUIT));
+  EXPECT_EQ(m.wParam, 42u);
+}
+
+TEST_F(MessagesTest, ModalLoopNestsInsideAHandler) {
+  HWND w = Top();
+  Pump();
+  std::vector<int> seen;
+  Handlers[w] = [&](UINT m, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
+    if (m == kA) {
+      seen.push_back(1);
+      PostMessage(w, kB, 0, 0);
+      PostMessage(w, kC, 0, 0);
+      MSG msg;  // a modal loop that runs until kC arrives
+      while (GetMessage(&msg, nullptr, 0, 0)) {
+        DispatchMessage(&msg);
+        if (msg.message == kC) break;
+      }
+      seen.push_back(4);
+      return 0;
+    }
+    if (m == kB) seen.push_back(2);
+    if (m == kC) seen.push_back(3);
+    return std::nullopt;
+  };
+  PostMessage(w, kA, 0, 0);
+  Pump();
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST_F(MessagesTest, DispatchRunsTimerProcs) {
+  static int calls = 0;
+  static UINT_PTR lastId = 0;
+  calls = 0;
+  UINT_PTR id = SetTimer(nullptr, 0, 15, [](HWND, UINT, UINT_PTR id, DWORD) {
+    ++calls;
+    lastId = id;
+  });
+  ASSERT_NE(id, 0u);
+  Backend.Clock += 15;
+  Pump();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(lastId, id);
+  // A forged WM_TIMER with an address in lParam calls nothing.
+  MSG forged{nullptr, WM_TIMER, 77, reinterpret_cast<LPARAM>(&calls)};
+  DispatchMessage(&forged);
+  EXPECT_EQ(calls, 1);
+  KillTimer(nullptr, id);
+}
+
+TEST_F(MessagesTest, TimersHaveAFloorCoalesceAndStop) {
+  HWND w = Top();
+  Pump();
+  Log.clear();
+  SetTimer(w, 1, 1, nullptr);  // below the floor: runs every 10 ms
+  Backend.Clock += 5;
+  Pump();
+  EXPECT_TRUE(Only({WM_TIMER}).empty());
+  Backend.Clock += 5;
+  Pump();
+  EXPECT_EQ(Only({WM_TIMER}).size(), 1u);
+  // Far overdue: still one WM_TIMER.
+  Backend.Clock += 1000;
+  Pump();
+  EXPECT_EQ(Only({WM_TIMER}).size(), 2u);
+  EXPECT_TRUE(KillTimer(w, 1));
+  EXPECT_FALSE(KillTimer(w, 1));
+  Backend.Clock += 1000;
+  Pump();
+  EXPECT_EQ(Only({WM_TIMER}).size(), 2u);
+}
+
+TEST_F(MessagesTest, GetMessageWaitsForTheNextTimer) {
+  HWND w = Top();
+  Pump();
+  SetTimer(w, 9, 250, nullptr);
+  DWORD start = Backend.Clock;
+  MSG m;
+  do {
+    ASSERT_TRUE(GetMessage(&m, nullptr, 0, 0));
+    DispatchMessage(&m);
+  } while (m.message != WM_TIMER);
+  EXPECT_EQ(m.wParam, 9u);
+  EXPECT_GE(Backend.Clock - start, 250u);
+  KillTimer(w, 9);
+}
+
+// ---- Subclassing ----------------------------------------------------------------------------
+LRESULT Doubler(HWND h, UINT m, WPARAM w, LPARAM l);
+LONG_PTR gOriginal = 0;
+LRESULT Doubler(HWND h, UINT m, WPARAM w, LPARAM l) {
+  LRESULT r = CallWindowProc(WNDPROC::FromLongPtr(gOriginal), h, m, w, l);
+  return m == kA ? r * 2 : r;
+}
+
+TEST_F(MessagesTest, SubclassingChainsThroughCallWindowProc) {
+  HWND w = Top();
+  Handlers[w] = [](UINT m, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
+    if (m == kA) return LRESULT(wp + 1);
+    return std::nullopt;
+  };
+  gOriginal = SetWindowLongPtr(w, GWLP_WNDPROC, WNDPROC(Doubler).ToLongPtr());
+  EXPECT_EQ(WNDPROC::FromLongPtr(gOriginal), WNDPROC(WinTest::Proc));
+  EXPECT_EQ(SendMessage(w, kA, 4, 0), 10);
+
+  // An object-bound procedure on top, chaining to the function below it.
+  struct Counter {
+    int Seen = 0;
+    LONG_PTR Previous = 0;
+    HWND Hwnd = nullptr;
+    void WndProc(TMessage& m) {
+      ++Seen;
+      m.Result = CallWindowProc(WNDPROC::FromLongPtr(Previous), Hwnd, m.Msg, m.WParam, m.LParam) + 100;
+    }
+  } counter;
+  counter.Hwnd = w;
+  WNDPROC instance = MakeObjectInstance([&](TMessage& m) { counter.WndProc(m); });
+  counter.Previous = SetWindowLongPtr(w, GWLP_WNDPROC, instance.ToLongPtr());
+  EXPECT_EQ(WNDPROC::FromLongPtr(counter.Previous), WNDPROC(Doubler));
+  EXPECT_EQ(SendMessage(w, kA, 4, 0), 110);
+  EXPECT_EQ(counter.Seen, 1);
+  EXPECT_EQ(GetWindowLongPtr(w, GWLP_WNDPROC), instance.ToLongPtr());
+
+  // Unhook, free, and the freed value no longer names a procedure.
+  SetWindowLongPtr(w, GWLP_WNDPROC, counter.Previous);
+  FreeObjectInstance(instance);
+  EXPECT_FALSE(WNDPROC::FromLongPtr(instance.ToLongPtr()));
+  EXPECT_THROW(instance(w, kA, 0, 0), EInvalidPointer);
+  EXPECT_EQ(SetWindowLongPtr(w, GWLP_WNDPROC, instance.ToLongPtr()), 0);
+  EXPECT_EQ(SendMessage(w, kA, 4, 0), 10);
+}
+
+TEST_F(MessagesTest, AnObjectMayFreeItsProcedureWhileHandlingAMessage) {
+  WNDPROC self;
+  bool ran = false;
+  HWND h = AllocateHWnd([&](TMessage& m) {
+    if (m.Msg == kA) {
+      ran = true;
+      FreeObjectInstance(self);
+      m.Result = 5;
+    }
+  });
+  ASSERT_TRUE(h);
+  self = WNDPROC::FromLongPtr(GetWindowLongPtr(h, GWLP_WNDPROC));
+  EXPECT_EQ(GetParent(h), nullptr);
+  EXPECT_NE(GetAncestor(h, GA_PARENT), GetDesktopWindow());
+  EXPECT_EQ(SendMessage(h, kA, 0, 0), 5);
+  EXPECT_TRUE(ran);
+  SetWindowLongPtr(h, GWLP_WNDPROC, WNDPROC(DefWindowProc).ToLongPtr());
+  DeallocateHWnd(h);
+  EXPECT_FALSE(IsWindow(h));
+}
+
+TEST_F(MessagesTest, AllocatedWindowsReceivePostedMessagesButAreNotTopLevel) {
+  std::vector<UINT> got;
+  HWND h = AllocateHWnd([&](TMessage& m) { got.push_back(m.Msg); });
+  PostMessage(h, kB, 0, 0);
+  Pump();
+  EXPECT_EQ(got.back(), kB);
+  bool listed = false;
+  EnumWindows([&](HWND x, LPARAM) { listed = listed || x == h; return TRUE; }, 0);
+  EXPECT_FALSE(listed);
+  EXPECT_FALSE(IsWindowVisible(h));
+  DeallocateHWnd(h);
+}
+
+// ---- Hooks -----------------------------------------------------------------------------------
+std::vector<std::string> gHookTrace;
+HHOOK gFirst = nullptr, gSecond = nullptr;
+LRESULT FirstHook(int code, WPARAM w, LPARAM l) {
+  auto* cwp = reinterpret_cast<CWPSTRUCT*>(l);
+  if (cwp->message == kA) gHookTrace.push_back("first");
+  return CallNextHookEx(gFirst, code, w, l);
+}
+LRESULT SecondHook(int code, WPARAM w, LPARAM l) {
+  auto* cwp = reinterpret_cast<CWPSTRUCT*>(l);
+  if (cwp->message == kA) gHookTrace.push_back("second");
+  return CallNextHookEx(gSecond, code, w, l);
+}
+LRESULT RetHook(int, WPARAM, LPARAM l) {
+  auto* r = reinterpret_cast<CWPRETSTRUCT*>(l);
+  if (r->message == kA) gHookTrace.push_back("ret " + std::to_string(r->lResult));
+  return 0;
+}
+LRESULT GetMsgHook(int, WPARAM w, LPARAM l) {
+  auto* m = reinterpret_cast<MSG*>(l);
+  if (m->message == kB) m->wParam = 99;  // a hook may change the message before it is read
+  return 0;
+}
+LRESULT EatKeys(int, WPARAM vk, LPARAM) { return vk == 'X'; }
+
+TEST_F(MessagesTest, HooksSeeSentAndReadMessagesNewestFirst) {
+  HWND w = Top();
+  Handlers[w] = [](UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (m == kA) {
+      gHookTrace.push_back("proc");
+      return 8;
+    }
+    return std::nullopt;
+  };
+  gHookTrace.clear();
+  gFirst = SetWindowsHookEx(WH_CALLWNDPROC, FirstHook, nullptr, GetCurrentThreadId());
+  gSecond = SetWindowsHookEx(WH_CALLWNDPROC, SecondHook, nullptr, GetCurrentThreadId());
+  HHOOK ret = SetWindowsHookEx(WH_CALLWNDPROCRET, RetHook, nullptr, GetCurrentThreadId());
+  HHOOK get = SetWindowsHookEx(WH_GETMESSAGE, GetMsgHook, nullptr, GetCurrentThreadId());
+  SendMessage(w, kA, 0, 0);
+  EXPECT_EQ(gHookTrace, (std::vector<std::string>{"second", "first", "proc", "ret 8"}));
+  PostMessage(w, kB, 1, 0);
+  MSG m;
+  ASSERT_TRUE(PeekMessage(&m, w, kB, kB, PM_REMOVE));
+  EXPECT_EQ(m.wParam, 99u);
+  EXPECT_TRUE(UnhookWindowsHookEx(gSecond));
+  EXPECT_FALSE(UnhookWindowsHookEx(gSecond));
+  gHookTrace.clear();
+  SendMessage(w, kA, 0, 0);
+  EXPECT_EQ(gHookTrace, (std::vector<std::string>{"first", "proc", "ret 8"}));
+  UnhookWindowsHookEx(gFirst);
+  UnhookWindowsHookEx(ret);
+  UnhookWindowsHookEx(get);
+}
+
+TEST_F(MessagesTest, AKeyboardHookCanDiscardKeys) {
+  HWND w = Top();
+  SetFocus(w);
+  Pump();
+  HHOOK h = SetWindowsHookEx(WH_KEYBOARD, EatKeys, nullptr, 0);
+  Log.clear();
+  InjectKey('X', true);
+  InjectKey('Y', true);
+  Pump();
+  auto keys = Only({WM_KEYDOWN});
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].WParam, WPARAM('Y'));
+  UnhookWindowsHookEx(h);
+  InjectKey('X', false);
+  InjectKey('Y', false);
+  Pump();
+}
+
+}  // namespace

@@ -1,0 +1,329 @@
+// Painting: update regions, paint order and clipping on the composed surface, scrolling, the
+// caret, layered windows, and the windows' own scroll bars driven by the mouse.
+
+#include "tests/windows/WinFixture.h"
+
+namespace {
+
+class PaintTest : public WinTest {
+protected:
+  static uint32_t Pixel(HWND top, int x, int y) {
+    TPixelBuffer p = GetBitmapPixels(GetWindowSurface(top));
+    return p.Bits[size_t(y) * p.Stride + x] & 0xFFFFFF;
+  }
+  static uint32_t Alpha(HWND top, int x, int y) {
+    TPixelBuffer p = GetBitmapPixels(GetWindowSurface(top));
+    return p.Bits[size_t(y) * p.Stride + x] >> 24;
+  }
+  // Paints the whole client area in one colour on WM_PAINT.
+  static void PaintsIn(HWND w, COLORREF color) {
+    Handlers[w] = [w, color](UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+      if (m != WM_PAINT) return std::nullopt;
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(w, &ps);
+      RECT r;
+      GetClientRect(w, &r);
+      HBRUSH b = CreateSolidBrush(color);
+      FillRect(dc, &r, b);
+      DeleteObject(b);
+      EndPaint(w, &ps);
+      return 0;
+    };
+  }
+  // A system colour as a surface pixel (0xRRGGBB).
+  static uint32_t Sys(int index) {
+    COLORREF c = GetSysColor(index);
+    return (c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF);
+  }
+  static constexpr uint32_t kRed = 0xFF0000, kBlue = 0x0000FF, kGreen = 0x00FF00;
+};
+
+TEST_F(PaintTest, ParentsPaintFirstAndChildrenStayOnTop) {
+  HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 200, 150});
+  HWND child = Child(top, {20, 20, 80, 80});
+  PaintsIn(top, RGB(255, 0, 0));
+  PaintsIn(child, RGB(0, 0, 255));
+  Log.clear();
+  Pump();
+  EXPECT_EQ(Pairs(Only({WM_PAINT})),
+            (std::vector<std::pair<HWND, UINT>>{{top, WM_PAINT}, {child, WM_PAINT}}));
+  EXPECT_EQ(Pixel(top, 10, 10), kRed);
+  EXPECT_EQ(Pixel(top, 50, 50), kBlue);
+  EXPECT_EQ(Pixel(top, 79, 79), kBlue);
+  EXPECT_EQ(Pixel(top, 80, 80), kRed);
+  // Repainting the parent alone leaves the child's pixels in place.
+  PaintsIn(top, RGB(0, 255, 0));
+  RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN | RDW_UPDATENOW);
+  EXPECT_EQ(Pixel(top, 10, 10), kGreen);
+  EXPECT_EQ(Pixel(top, 50, 50), kBlue);
+  EXPECT_FALSE(Backend.Presented.empty());
+}
+
+TEST_F(PaintTest, InvalidatingAParentReachesChildrenUnlessItClipsThem) {
+  HWND clips = Top(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 100, 100});
+  HWND a = Child(clips, {0, 0, 50, 50});
+  HWND plain = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  HWND b = Child(plain, {0, 0, 50, 50});
+  Pump();
+  Log.clear();
+  InvalidateRect(clips, nullptr, FALSE);
+  InvalidateRect(plain, nullptr, FALSE);
+  Pump();
+  auto painted = Pairs(Only({WM_PAINT}));
+  EXPECT_EQ(std::count(painted.begin(), painted.end(), std::pair{a, UINT(WM_PAINT)}), 0);
+  EXPECT_EQ(std::count(painted.begin(), painted.end(), std::pair{b, UINT(WM_PAINT)}), 1);
+}
+
+TEST_F(PaintTest, PaintIsClippedToTheUpdateRegion) {
+  HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  Pump();
+  EXPECT_EQ(Pixel(top, 50, 50), Sys(COLOR_WINDOW));  // erased with the class brush
+  RECT seen{};
+  Handlers[top] = [&](UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (m != WM_PAINT) return std::nullopt;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(top, &ps);
+    seen = ps.rcPaint;
+    RECT all{0, 0, 100, 100};
+    HBRUSH b = CreateSolidBrush(RGB(0, 255, 0));
+    FillRect(dc, &all, b);
+    DeleteObject(b);
+    EndPaint(top, &ps);
+    return 0;
+  };
+  RECT r1{0, 0, 10, 10}, r2{20, 20, 30, 30};
+  InvalidateRect(top, &r1, FALSE);
+  InvalidateRect(top, &r2, FALSE);
+  RECT box;
+  EXPECT_TRUE(GetUpdateRect(top, &box, FALSE));
+  EXPECT_EQ(box, (RECT{0, 0, 30, 30}));
+  Pump();
+  EXPECT_EQ(seen, (RECT{0, 0, 30, 30}));
+  EXPECT_EQ(Pixel(top, 5, 5), kGreen);
+  EXPECT_EQ(Pixel(top, 25, 25), kGreen);
+  EXPECT_NE(Pixel(top, 15, 15), kGreen);  // inside the box, outside the region
+  EXPECT_FALSE(GetUpdateRect(top, &box, FALSE));
+}
+
+TEST_F(PaintTest, BeginPaintErasesWithTheClassBrushWhenAsked) {
+  HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 50, 50});
+  Pump();
+  Log.clear();
+  InvalidateRect(top, nullptr, TRUE);
+  Pump();
+  EXPECT_EQ(Pairs(Only({WM_PAINT, WM_ERASEBKGND})),
+            (std::vector<std::pair<HWND, UINT>>{{top, WM_PAINT}, {top, WM_ERASEBKGND}}));
+  Log.clear();
+  InvalidateRect(top, nullptr, FALSE);
+  Pump();
+  EXPECT_TRUE(Only({WM_ERASEBKGND}).empty());
+}
+
+TEST_F(PaintTest, SetRedrawOffHoldsPaintingBack) {
+  HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 50, 50});
+  Pump();
+  SendMessage(top, WM_SETREDRAW, FALSE, 0);
+  InvalidateRect(top, nullptr, FALSE);
+  Log.clear();
+  Pump();
+  EXPECT_TRUE(Only({WM_PAINT}).empty());
+  SendMessage(top, WM_SETREDRAW, TRUE, 0);
+  Pump();
+  EXPECT_EQ(Only({WM_PAINT}).size(), 1u);
+}
+
+TEST_F(PaintTest, ScrollWindowExMovesPixelsAndInvalidatesWhatItUncovers) {
+  HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 40});
+  Pump();
+  HDC dc = GetDC(top);
+  RECT left{0, 0, 50, 40}, right{50, 0, 100, 40};
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0)), blue = CreateSolidBrush(RGB(0, 0, 255));
+  FillRect(dc, &left, red);
+  FillRect(dc, &right, blue);
+  ReleaseDC(top, dc);
+  DeleteObject(red);
+  DeleteObject(blue);
+  HRGN update = CreateRectRgn(0, 0, 0, 0);
+  RECT uncovered;
+  int kind = ScrollWindowEx(top, -30, 0, nullptr, nullptr, update, &uncovered, SW_INVALIDATE);
+  EXPECT_EQ(kind, SIMPLEREGION);
+  EXPECT_EQ(uncovered, (RECT{70, 0, 100, 40}));
+  EXPECT_EQ(Pixel(top, 10, 10), kRed);   // came from x = 40
+  EXPECT_EQ(Pixel(top, 25, 10), kBlue);  // came from x = 55
+  EXPECT_EQ(Pixel(top, 65, 10), kBlue);
+  RECT box;
+  ASSERT_TRUE(GetUpdateRect(top, &box, FALSE));
+  EXPECT_EQ(box, uncovered);
+  RECT rb;
+  GetRgnBox(update, &rb);
+  EXPECT_EQ(rb, uncovered);
+  DeleteObject(update);
+}
+
+TEST_F(PaintTest, ScrollWindowMovesChildren) {
+  HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  HWND c = Child(top, {10, 40, 30, 60});
+  Pump();
+  ScrollWindow(top, 0, -20, nullptr, nullptr);
+  RECT r;
+  GetWindowRect(c, &r);
+  EXPECT_EQ(r, (RECT{10, 20, 30, 40}));
+}
+
+TEST_F(PaintTest, TheCaretIsAnInvertedBlinkingRectangle) {
+  HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 50, 50});
+  PaintsIn(top, RGB(255, 255, 255));
+  Pump();
+  ASSERT_TRUE(CreateCaret(top, nullptr, 2, 10));
+  SetCaretPos(5, 5);
+  ShowCaret(top);
+  EXPECT_EQ(Pixel(top, 5, 5), 0x000000u);
+  EXPECT_EQ(Pixel(top, 6, 14), 0x000000u);
+  EXPECT_EQ(Pixel(top, 7, 5), 0xFFFFFFu);
+  Backend.Clock += GetCaretBlinkTime();
+  Pump();
+  EXPECT_EQ(Pixel(top, 5, 5), 0xFFFFFFu);  // the off phase
+  HideCaret(top);
+  DestroyCaret();
+}
+
+TEST_F(PaintTest, LayeredAndShapedWindowsSetTheSurfaceAlpha) {
+  HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 40, 40}, WS_EX_LAYERED);
+  Handlers[top] = [&](UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (m != WM_PAINT) return std::nullopt;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(top, &ps);
+    RECT all{0, 0, 40, 40}, hole{0, 0, 10, 10};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    HBRUSH b = CreateSolidBrush(RGB(255, 0, 255));
+    FillRect(dc, &hole, b);
+    DeleteObject(b);
+    EndPaint(top, &ps);
+    return 0;
+  };
+  SetLayeredWindowAttributes(top, RGB(255, 0, 255), 128, LWA_ALPHA | LWA_COLORKEY);
+  Pump();
+  EXPECT_EQ(Alpha(top, 5, 5), 0u);
+  EXPECT_EQ(Alpha(top, 20, 20), 128u);
+  HWND shaped = Top(WS_POPUP | WS_VISIBLE, {100, 0, 140, 40});
+  SetWindowRgn(shaped, CreateRectRgn(0, 0, 20, 40), TRUE);
+  Pump();
+  EXPECT_EQ(Alpha(shaped, 10, 10), 255u);
+  EXPECT_EQ(Alpha(shaped, 30, 10), 0u);
+  EXPECT_EQ(WindowFromPoint({130, 10}), nullptr);
+  EXPECT_EQ(WindowFromPoint({110, 10}), shaped);
+}
+
+// ---- Scroll bars -----------------------------------------------------------------------------
+class ScrollBarTest : public PaintTest {
+protected:
+  HWND top = nullptr, view = nullptr;
+  void SetUp() override {
+    PaintTest::SetUp();
+    top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
+    view = Child(top, {0, 0, 100, 100}, WS_CHILD | WS_VISIBLE | WS_VSCROLL);
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = 0;
+    si.nMax = 100;
+    si.nPage = 10;
+    si.nPos = 0;
+    SetScrollInfo(view, SB_VERT, &si, TRUE);
+    SetActiveWindow(top);
+    Pump();
+    Log.clear();
+  }
+  std::vector<std::pair<int, int>> Scrolls() {
+    std::vector<std::pair<int, int>> out;
+    for (auto& l : Only({WM_VSCROLL}))
+      if (l.Hwnd == view) out.emplace_back(int(LOWORD(l.WParam)), int(SHORT(HIWORD(l.WParam))));
+    return out;
+  }
+};
+
+TEST_F(ScrollBarTest, InfoRoundTripsAndClamps) {
+  SCROLLINFO si;
+  si.fMask = SIF_POS;
+  si.nPos = 500;
+  EXPECT_EQ(SetScrollInfo(view, SB_VERT, &si, FALSE), 91);  // max - page + 1
+  si.fMask = SIF_ALL;
+  ASSERT_TRUE(GetScrollInfo(view, SB_VERT, &si));
+  EXPECT_EQ(si.nMin, 0);
+  EXPECT_EQ(si.nMax, 100);
+  EXPECT_EQ(si.nPage, 10u);
+  EXPECT_EQ(si.nPos, 91);
+  EXPECT_EQ(SetScrollPos(view, SB_VERT, 3, FALSE), 91);
+  EXPECT_EQ(GetScrollPos(view, SB_VERT), 3);
+  SCROLLBARINFO sbi;
+  ASSERT_TRUE(GetScrollBarInfo(view, OBJID_VSCROLL, &sbi));
+  EXPECT_EQ(sbi.rcScrollBar, (RECT{84, 0, 100, 100}));
+  EXPECT_EQ(sbi.dxyLineButton, 16);
+  EXPECT_EQ(sbi.xyThumbBottom - sbi.xyThumbTop, 8);  // the minimum thumb
+}
+
+TEST_F(ScrollBarTest, ABarHidesWhenNothingScrollsUnlessKeptDisabled) {
+  SCROLLINFO si;
+  si.fMask = SIF_PAGE;
+  si.nPage = 200;
+  SetScrollInfo(view, SB_VERT, &si, TRUE);
+  EXPECT_FALSE(GetWindowLongPtr(view, GWL_STYLE) & WS_VSCROLL);
+  RECT client;
+  GetClientRect(view, &client);
+  EXPECT_EQ(client.Right, 100);
+  si.fMask = SIF_PAGE | SIF_DISABLENOSCROLL;
+  SetScrollInfo(view, SB_VERT, &si, TRUE);
+  EXPECT_TRUE(GetWindowLongPtr(view, GWL_STYLE) & WS_VSCROLL);
+  SCROLLBARINFO sbi;
+  GetScrollBarInfo(view, OBJID_VSCROLL, &sbi);
+  EXPECT_EQ(sbi.rgstate[0], DWORD(STATE_SYSTEM_UNAVAILABLE));
+}
+
+TEST_F(ScrollBarTest, ArrowAndTrackClicksScrollByLineAndPage) {
+  InjectMouse(92, 92, TMouseAction::LeftDown);  // the down arrow
+  InjectMouse(92, 92, TMouseAction::LeftUp);
+  InjectMouse(92, 60, TMouseAction::LeftDown);  // the track below the thumb
+  InjectMouse(92, 60, TMouseAction::LeftUp);
+  InjectMouse(92, 5, TMouseAction::LeftDown);  // the up arrow
+  InjectMouse(92, 5, TMouseAction::LeftUp);
+  Pump();
+  EXPECT_EQ(Scrolls(), (std::vector<std::pair<int, int>>{{SB_LINEDOWN, 0}, {SB_ENDSCROLL, 0},
+                                                         {SB_PAGEDOWN, 0}, {SB_ENDSCROLL, 0},
+                                                         {SB_LINEUP, 0}, {SB_ENDSCROLL, 0}}));
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(ScrollBarTest, HoldingAnArrowRepeats) {
+  int waits = 0;
+  Backend.OnWait = [&] {
+    if (++waits == 4) InjectMouse(92, 92, TMouseAction::LeftUp);
+  };
+  InjectMouse(92, 92, TMouseAction::LeftDown);
+  Pump();
+  auto s = Scrolls();
+  ASSERT_EQ(s.size(), 5u);
+  EXPECT_EQ(std::count(s.begin(), s.end(), std::pair{int(SB_LINEDOWN), 0}), 4);
+  EXPECT_EQ(s.back(), (std::pair{int(SB_ENDSCROLL), 0}));
+}
+
+TEST_F(ScrollBarTest, DraggingTheThumbTracksAndLands) {
+  InjectMouse(92, 20, TMouseAction::LeftDown);  // on the thumb (16..24), 4 px into it
+  InjectMouse(92, 50, TMouseAction::Move, MK_LBUTTON);
+  InjectMouse(92, 50, TMouseAction::LeftUp);
+  Pump();
+  // The thumb's top at 46: 30 of 60 track pixels, of positions 0..91.
+  EXPECT_EQ(Scrolls(), (std::vector<std::pair<int, int>>{{SB_THUMBTRACK, 46},
+                                                         {SB_THUMBPOSITION, 46},
+                                                         {SB_ENDSCROLL, 0}}));
+  EXPECT_EQ(GetScrollPos(view, SB_VERT), 0);  // the owner sets the position itself
+}
+
+TEST_F(ScrollBarTest, TheBarIsDrawnWithArrowsAndThumb) {
+  Pump();
+  // The thumb (rows 16..23) is a raised button: its bottom row is the dark shadow.
+  EXPECT_EQ(Pixel(top, 92, 23), Sys(COLOR_3DDKSHADOW));
+  EXPECT_EQ(Pixel(top, 92, 40), Sys(COLOR_SCROLLBAR));
+  EXPECT_EQ(Pixel(top, 99, 99), Sys(COLOR_3DDKSHADOW));  // the down arrow's button edge
+  EXPECT_EQ(Pixel(top, 50, 50), Sys(COLOR_WINDOW));
+}
+
+}  // namespace
