@@ -33,6 +33,10 @@ TClass GetClass(const String& name);
 enum TOperation { opInsert, opRemove };
 VCL_ENUM_TYPEINFO(TOperation, "opInsert", "opRemove")
 
+// How text sits in its space (fields, columns, labels, edits).
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+VCL_ENUM_TYPEINFO(TAlignment, "taLeftJustify", "taRightJustify", "taCenter")
+
 enum TComponentStateE {
   csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor, csUpdating, csFixups,
   csFreeNotification, csInline, csDesignInstance

@@ -57,6 +57,11 @@ void TDataModule::AfterConstruction() {
   DoCreate();
 }
 
+void TDataModule::GetChildren(TGetChildProc Proc, TComponent* Root) {
+  for (Integer i = 0; i < GetComponentCount(); ++i)
+    if (!GetComponent(i)->HasParent()) Proc(GetComponent(i));
+}
+
 void TDataModule::BeforeDestruction() {
   if (!destroyFired_) {
     destroyFired_ = true;

@@ -25,6 +25,9 @@ public:
   bool OldCreateOrder = false;
 
 protected:
+  // The module's own components that have no parent (fields belong to their dataset), in
+  // creation order: what a description of the module holds at its top level.
+  void GetChildren(TGetChildProc Proc, TComponent* Root) override;
   void BeforeDestruction() override;
   virtual void DoCreate();
   virtual void DoDestroy();

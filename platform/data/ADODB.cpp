@@ -17,6 +17,29 @@ VCL_IMPLEMENT_CLASS(TCustomADODataSet)
 VCL_IMPLEMENT_CLASS(TADODataSet)
 VCL_IMPLEMENT_CLASS(TADOQuery)
 VCL_IMPLEMENT_CLASS(TADOCommand)
+VCL_IMPLEMENT_CLASS(TParameter)
+VCL_IMPLEMENT_CLASS(TParameters)
+
+void RegisterDataClasses() {
+  RegisterClasses({
+      TStringField::StaticClass(), TWideStringField::StaticClass(), TGuidField::StaticClass(),
+      TSmallintField::StaticClass(), TIntegerField::StaticClass(), TWordField::StaticClass(),
+      TAutoIncField::StaticClass(), TLargeintField::StaticClass(), TFloatField::StaticClass(),
+      TCurrencyField::StaticClass(), TBCDField::StaticClass(), TFMTBCDField::StaticClass(),
+      TBooleanField::StaticClass(), TDateTimeField::StaticClass(), TDateField::StaticClass(),
+      TTimeField::StaticClass(), TBlobField::StaticClass(), TGraphicField::StaticClass(),
+      TMemoField::StaticClass(), TWideMemoField::StaticClass(), TBytesField::StaticClass(),
+      TVarBytesField::StaticClass(), TVariantField::StaticClass(),
+      TAggregateField::StaticClass(), TDataSource::StaticClass(), TADOConnection::StaticClass(),
+      TADOQuery::StaticClass(), TADODataSet::StaticClass(), TADOCommand::StaticClass()});
+}
+
+void TParameter::DescribePublished(TPublishedInfo& P) {
+  P.Property("ParamType", &TParam::ParamType, &TParam::ParamType).Stored(false);  // Direction says it
+  P.Property("Attributes", &TParameter::Attributes, &TParameter::Attributes)
+      .Default(TParameterAttributes{});
+  P.Property("Direction", &TParameter::GetDirection, &TParameter::SetDirection).Default(pdInput);
+}
 
 namespace {
 
@@ -122,12 +145,18 @@ TADOConnection::~TADOConnection() {
 }
 
 void TADOConnection::DescribePublished(TPublishedInfo& P) {
-  P.Property("ConnectionString", &TADOConnection::GetConnectionString, &TADOConnection::SetConnectionString);
-  P.Property("Mode", &TADOConnection::GetMode, &TADOConnection::SetMode).Default(cmUnknown);
-  P.Property("LoginPrompt", &TADOConnection::LoginPrompt).Default(true);
-  P.Property("KeepConnection", &TADOConnection::KeepConnection).Default(true);
-  P.Property("CommandTimeout", &TADOConnection::CommandTimeout).Default(30);
-  P.Property("Connected", &TADOConnection::GetConnected, &TADOConnection::SetConnected).Default(false);
+  using C = TADOConnection;
+  P.Property("CommandTimeout", &C::CommandTimeout, &C::CommandTimeout).Default(30);
+  P.Property("Connected", &C::GetConnected, &C::SetConnected).Default(false);
+  P.Property("ConnectionString", &C::GetConnectionString, &C::SetConnectionString);
+  P.Property("ConnectionTimeout", &C::ConnectionTimeout, &C::ConnectionTimeout).Default(15);
+  P.Property("CursorLocation", &C::CursorLocation, &C::CursorLocation).Default(clUseClient);
+  P.Property("DefaultDatabase", &C::DefaultDatabase, &C::DefaultDatabase);
+  P.Property("IsolationLevel", &C::IsolationLevel, &C::IsolationLevel).Default(ilCursorStability);
+  P.Property("KeepConnection", &C::KeepConnection, &C::KeepConnection).Default(true);
+  P.Property("LoginPrompt", &C::LoginPrompt, &C::LoginPrompt).Default(true);
+  P.Property("Mode", &C::GetMode, &C::SetMode).Default(cmUnknown);
+  P.Property("Provider", &C::GetProvider, &C::SetProvider).Stored(&C::IsProviderStored);
   P.Event("BeforeConnect", &TADOConnection::BeforeConnect);
   P.Event("AfterConnect", &TADOConnection::AfterConnect);
   P.Event("BeforeDisconnect", &TADOConnection::BeforeDisconnect);
@@ -137,6 +166,20 @@ void TADOConnection::DescribePublished(TPublishedInfo& P) {
 void TADOConnection::SetConnectionString(const String& value) {
   if (GetConnected()) DatabaseError("Operation is not allowed when the object is open");
   connectionString_ = value;
+}
+
+String TADOConnection::GetProvider() const {
+  String named = ConnectionProperty(connectionString_, "Provider");
+  return named.empty() ? provider_ : named;
+}
+
+void TADOConnection::SetProvider(const String& value) {
+  if (GetConnected()) DatabaseError("Operation is not allowed when the object is open");
+  provider_ = value;
+}
+
+bool TADOConnection::IsProviderStored() const {
+  return ConnectionProperty(connectionString_, "Provider").empty();
 }
 
 void TADOConnection::SetMode(TConnectMode value) {
@@ -162,7 +205,7 @@ void TADOConnection::Open() {
   if (GetConnected()) return;
   if (BeforeConnect) BeforeConnect(this);
   if (Trim(connectionString_).empty()) DatabaseError(DBMsg::MissingConnection);
-  String provider = ConnectionProperty(connectionString_, "Provider");
+  String provider = GetProvider();
   if (!IsKnownProvider(provider)) DatabaseErrorFmt(DBMsg::UnknownProvider, {provider});
   String file = ConnectionProperty(connectionString_, "Data Source");
   if (file.empty()) DatabaseError("The connection string names no Data Source");
@@ -221,12 +264,76 @@ TCustomADODataSet::TCustomADODataSet(TComponent* AOwner)
 TCustomADODataSet::~TCustomADODataSet() { SetConnection(nullptr); }
 
 void TCustomADODataSet::DescribePublished(TPublishedInfo& P) {
-  P.Property("Connection", &TCustomADODataSet::GetConnection, &TCustomADODataSet::SetConnection);
-  P.Property("CommandText", &TCustomADODataSet::GetCommandText, &TCustomADODataSet::SetCommandText);
-  P.Property("CommandType", &TCustomADODataSet::GetCommandType, &TCustomADODataSet::SetCommandType).Default(cmdText);
-  P.Property("CursorType", &TCustomADODataSet::CursorType).Default(ctKeyset);
-  P.Property("CursorLocation", &TCustomADODataSet::CursorLocation).Default(clUseClient);
-  P.Property("LockType", &TCustomADODataSet::GetLockType, &TCustomADODataSet::SetLockType).Default(ltOptimistic);
+  using C = TCustomADODataSet;
+  P.Property("CommandTimeout", &C::CommandTimeout, &C::CommandTimeout).Default(30);
+  P.Property("Connection", &C::GetConnection, &C::SetConnection);
+  P.Property("CursorLocation", &C::CursorLocation, &C::CursorLocation).Default(clUseClient);
+  P.Property("CursorType", &C::CursorType, &C::CursorType).Default(ctKeyset);
+  P.Property("DataSource", &C::GetDataSource, &C::SetDataSource);
+  P.Property("EnableBCD", &C::EnableBCD, &C::EnableBCD).Default(true);
+  P.Property("LockType", &C::GetLockType, &C::SetLockType).Default(ltOptimistic);
+  P.Property("MaxRecords", &C::MaxRecords, &C::MaxRecords).Default(0);
+  P.Property("ParamCheck", &C::ParamCheck, &C::ParamCheck).Default(true);
+  P.Property("Parameters", &C::GetParameters);
+  P.Property("Prepared", &C::Prepared, &C::Prepared).Default(false);
+}
+
+void TADODataSet::DescribePublished(TPublishedInfo& P) {
+  using C = TADODataSet;
+  P.Property("CommandText", &C::GetCommandText, &C::SetCommandText);
+  P.Property("CommandType", &C::GetCommandType, &C::SetCommandType).Default(cmdText);
+  P.Property("MasterFields", &C::MasterFields, &C::MasterFields);
+  P.Property("MasterSource", &C::GetMasterSource, &C::SetMasterSource);
+}
+
+// ---- the parameter source -----------------------------------------------------------------------
+
+class TCustomADODataSet::ParamSourceLink : public TDataLink {
+public:
+  explicit ParamSourceLink(TCustomADODataSet* detail) : detail_(detail) {}
+
+protected:
+  void ActiveChanged() override {
+    if (GetActive()) detail_->ParamSourceChanged();
+  }
+  void RecordChanged(TField* field) override {
+    if (!field || detail_->parameters_->FindParam(field->GetFieldName())) detail_->ParamSourceChanged();
+  }
+
+private:
+  TCustomADODataSet* detail_;
+};
+
+TDataSource* TCustomADODataSet::GetDataSource() const {
+  return paramLink_ ? paramLink_->GetDataSource() : nullptr;
+}
+
+void TCustomADODataSet::SetDataSource(TDataSource* value) {
+  if (value == GetDataSource()) return;
+  if (value && value->IsLinkedTo(this)) DatabaseError(DBMsg::CircularDataLink);
+  if (!paramLink_) paramLink_ = std::make_unique<ParamSourceLink>(this);
+  paramLink_->SetDataSource(value);
+}
+
+TDataSource* TCustomADODataSet::LinkedSource() const {
+  TDataSource* source = GetDataSource();
+  return source ? source : TDataSet::LinkedSource();
+}
+
+void TCustomADODataSet::ParamSourceChanged() {
+  if (GetActive() && !GetComponentState().Contains(csDestroying)) Requery();
+}
+
+void TCustomADODataSet::TakeParamSourceValues() {
+  TDataSet* source = paramLink_ ? paramLink_->GetDataSet() : nullptr;
+  if (!source) return;
+  for (Integer i = 0; i < parameters_->GetCount(); ++i) {
+    TParam* p = parameters_->GetParam(i);
+    if (TField* f = source->FindField(p->Name)) {
+      p->DataType = f->GetDataType();
+      p->SetValue(f->GetAsVariant());
+    }
+  }
 }
 
 void TCustomADODataSet::SetConnection(TADOConnection* value) {
@@ -252,7 +359,7 @@ void TCustomADODataSet::Notification(TComponent* AComponent, TOperation Operatio
 void TCustomADODataSet::SetCommandText(const String& value) {
   if (GetActive()) Close();
   commandText_ = value;
-  if (commandType_ == cmdText) parameters_->ParseSQL(value, true);
+  if (commandType_ == cmdText && ParamCheck) parameters_->ParseSQL(value, true);
 }
 
 void TCustomADODataSet::SetCommandType(TCommandType value) {
@@ -303,6 +410,7 @@ void TCustomADODataSet::InternalOpen() {
       table_.clear();  // e.g. a join: the rowid is ambiguous, so the result stays read-only
     }
   }
+  TakeParamSourceValues();
   BindParameters(*st, parameters_.get());
   DescribeColumns(*st, withRowid ? 1 : 0);
   LoadRows(*st, withRowid ? 1 : 0, withRowid);
@@ -310,13 +418,20 @@ void TCustomADODataSet::InternalOpen() {
 
 void TCustomADODataSet::DescribeColumns(Statement& st, Integer first) {
   columns_.clear();
+  writable_.clear();
   for (int c = first; c < st.ColumnCount(); ++c) {
     Column col;
     String declared = st.DeclaredType(c);
     String table = st.OriginTable(c);
-    if (!table_.empty() && table == table_) col.origin = st.OriginColumn(c);
+    if (!table_.empty() && table == table_) {
+      col.origin = st.OriginColumn(c);
+      col.quoted = sqlengine::QuoteIdentifier(col.origin);
+      col.rowid = sqlengine::IsRowidColumn(connection_->Database(), table, col.origin);
+      writable_.push_back(columns_.size());
+    }
     bool autoInc = !col.origin.empty() && sqlengine::IsAutoIncrementColumn(connection_->Database(), table, col.origin, declared);
     sqlengine::ColumnType type = sqlengine::MapDeclaredType(declared, autoInc);
+    if (type.type == ftBCD && !EnableBCD) type = {ftFloat, 0, 0, 0};
     String name = st.ColumnName(c);
     for (int n = 1; FieldDefs.IndexOf(name) >= 0; ++n) name = st.ColumnName(c) + "_" + IntToStr(n);
     TFieldDef& def = FieldDefs.Add(name, type.type, type.type == ftBCD ? type.scale : type.size);
@@ -333,7 +448,7 @@ void TCustomADODataSet::LoadRows(Statement& st, Integer first, bool withRowid) {
   Integer count = static_cast<Integer>(columns_.size());
   sqlengine::PackedRow::Builder row(count);
   bool typesKnown = false;
-  while (st.Step()) {
+  for (Integer loaded = 0; (MaxRecords <= 0 || loaded < MaxRecords) && st.Step(); ++loaded) {
     if (!typesKnown) {
       // Computed columns have no declared type: their first value decides.
       for (Integer c = 0; c < count; ++c)
@@ -358,15 +473,18 @@ void TCustomADODataSet::LoadRows(Statement& st, Integer first, bool withRowid) {
 void TCustomADODataSet::InternalClose() {
   statements_.clear();
   columns_.clear();
+  writable_.clear();
 }
 
-Statement& TCustomADODataSet::Prepared(const String& sql) {
-  for (auto& [text, st] : statements_)
-    if (text == sql) {
-      st->Reset();
-      return *st;
-    }
-  statements_.emplace_back(sql, std::make_unique<Statement>(connection_->Database(), sql));
+Statement& TCustomADODataSet::WriteStatement(char kind, const std::vector<size_t>& columns,
+                                             const std::function<String()>& sql) {
+  String key(columns_.size() + 1, '0');
+  key[0] = kind;
+  for (size_t c : columns) key[c + 1] = '1';
+  // Every use ends with a reset (ResetOnExit), so a found statement is ready.
+  for (auto& [k, st] : statements_)
+    if (k == key) return *st;
+  statements_.emplace_back(key, std::make_unique<Statement>(connection_->Database(), sql()));
   return *statements_.back().second;
 }
 
@@ -378,39 +496,54 @@ struct ResetOnExit {
 };
 }  // namespace
 
-String TCustomADODataSet::OriginList() const {
+String TCustomADODataSet::ColumnList(const std::vector<size_t>& columns, const char* suffix) const {
   String list;
-  for (const Column& c : columns_)
-    if (!c.origin.empty()) list += (list.empty() ? "" : ", ") + sqlengine::QuoteIdentifier(c.origin);
+  for (size_t c : columns) {
+    if (!list.empty()) list += ", ";
+    list += columns_[c].quoted;
+    list += suffix;
+  }
   return list;
+}
+
+// Reads the stored values of some columns of a row, in the client's form; false when the row is
+// gone.
+bool TCustomADODataSet::ReadStored(Int64 rowid, const std::vector<size_t>& columns,
+                                   std::vector<Cell>& values) {
+  Statement& st = WriteStatement('S', columns, [&] {
+    return "SELECT " + ColumnList(columns, "") + " FROM " + sqlengine::QuoteIdentifier(table_) +
+           " WHERE rowid = ?";
+  });
+  ResetOnExit done{st};
+  st.Bind(1, Cell::Int(rowid));
+  if (!st.Step()) return false;
+  values.resize(columns.size());
+  for (size_t i = 0; i < columns.size(); ++i) {
+    CellView v = st.Column(static_cast<int>(i));
+    sqlengine::FromStorage(v, columns_[columns[i]].type);
+    values[i] = v.ToCell();
+  }
+  return true;
 }
 
 // Reads the stored row again and compares it with the values it had when this dataset read it.
 void TCustomADODataSet::CheckRowUnchanged(Int64 rowid, const std::vector<Cell>& original) {
-  Statement& st = Prepared("SELECT " + OriginList() + " FROM " + sqlengine::QuoteIdentifier(table_) + " WHERE rowid = ?");
-  ResetOnExit done{st};
-  st.Bind(1, Cell::Int(rowid));
-  if (!st.Step()) DatabaseError(DBMsg::RowNotLocated);
-  int at = 0;
-  for (size_t c = 0; c < columns_.size(); ++c) {
-    if (columns_[c].origin.empty()) continue;
-    CellView now = st.Column(at++);
-    sqlengine::FromStorage(now, columns_[c].type);
-    if (!(now.ToCell() == original[c])) DatabaseError(DBMsg::RowNotLocated);
-  }
+  std::vector<Cell> now;
+  if (!ReadStored(rowid, writable_, now)) DatabaseError(DBMsg::RowNotLocated);
+  for (size_t i = 0; i < writable_.size(); ++i)
+    if (!(now[i] == original[writable_[i]])) DatabaseError(DBMsg::RowNotLocated);
 }
 
 void TCustomADODataSet::WriteUpdate(Int64 rowid, const std::vector<Cell>& original, const std::vector<Cell>& values) {
-  String sets;
   std::vector<size_t> changed;
   for (size_t c = 0; c < columns_.size(); ++c)
-    if (!columns_[c].origin.empty() && !(values[c] == original[c])) {
-      sets += (sets.empty() ? "" : ", ") + sqlengine::QuoteIdentifier(columns_[c].origin) + " = ?";
-      changed.push_back(c);
-    }
+    if (!columns_[c].origin.empty() && !(values[c] == original[c])) changed.push_back(c);
   if (changed.empty()) return;
   CheckRowUnchanged(rowid, original);
-  Statement& st = Prepared("UPDATE " + sqlengine::QuoteIdentifier(table_) + " SET " + sets + " WHERE rowid = ?");
+  Statement& st = WriteStatement('U', changed, [&] {
+    return "UPDATE " + sqlengine::QuoteIdentifier(table_) + " SET " + ColumnList(changed, " = ?") +
+           " WHERE rowid = ?";
+  });
   ResetOnExit done{st};
   int i = 1;
   for (size_t c : changed) st.Bind(i++, sqlengine::ToStorage(values[c], columns_[c].type, columns_[c].scale));
@@ -420,37 +553,39 @@ void TCustomADODataSet::WriteUpdate(Int64 rowid, const std::vector<Cell>& origin
 }
 
 Int64 TCustomADODataSet::WriteInsert(std::vector<Cell>& values) {
-  String names, marks;
-  std::vector<size_t> given;
-  for (size_t c = 0; c < columns_.size(); ++c)
-    if (!columns_[c].origin.empty() && !values[c].IsNull()) {
-      names += (names.empty() ? "" : ", ") + sqlengine::QuoteIdentifier(columns_[c].origin);
-      marks += marks.empty() ? "?" : ", ?";
-      given.push_back(c);
-    }
-  String table = sqlengine::QuoteIdentifier(table_);
-  String sql = given.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
-                             : "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")";
-  // The row comes back with the insert, so auto-increment values and defaults show.
-  Statement& st = Prepared(sql + " RETURNING " + OriginList());
-  ResetOnExit done{st};
-  int i = 1;
-  for (size_t c : given) st.Bind(i++, sqlengine::ToStorage(values[c], columns_[c].type, columns_[c].scale));
-  if (!st.Step()) DatabaseError(DBMsg::RowNotLocated);
-  int at = 0;
-  for (size_t c = 0; c < columns_.size(); ++c) {
-    if (columns_[c].origin.empty()) continue;
-    CellView v = st.Column(at++);
-    sqlengine::FromStorage(v, columns_[c].type);
-    values[c] = v.ToCell();
+  std::vector<size_t> given, left;
+  for (size_t c : writable_) (values[c].IsNull() ? left : given).push_back(c);
+  Statement& st = WriteStatement('I', given, [&] {
+    String table = sqlengine::QuoteIdentifier(table_);
+    if (given.empty()) return "INSERT INTO " + table + " DEFAULT VALUES";
+    String marks = "?";
+    for (size_t i = 1; i < given.size(); ++i) marks += ", ?";
+    return "INSERT INTO " + table + " (" + ColumnList(given, "") + ") VALUES (" + marks + ")";
+  });
+  {
+    ResetOnExit done{st};
+    int i = 1;
+    for (size_t c : given) st.Bind(i++, sqlengine::ToStorage(values[c], columns_[c].type, columns_[c].scale));
+    while (st.Step()) {}
   }
-  while (st.Step()) {}
-  return connection_->Database().LastInsertRowid();
+  Int64 rowid = connection_->Database().LastInsertRowid();
+  // The columns left empty show what the database put there: the rowid of the table's integer
+  // key, auto-increment values, defaults.
+  std::erase_if(left, [&](size_t c) {
+    if (columns_[c].rowid) values[c] = Cell::Int(rowid);
+    return columns_[c].rowid;
+  });
+  std::vector<Cell> stored;
+  if (!left.empty() && !ReadStored(rowid, left, stored)) DatabaseError(DBMsg::RowNotLocated);
+  for (size_t i = 0; i < left.size(); ++i) values[left[i]] = std::move(stored[i]);
+  return rowid;
 }
 
 void TCustomADODataSet::WriteDelete(Int64 rowid, const std::vector<Cell>& original) {
   CheckRowUnchanged(rowid, original);
-  Statement& st = Prepared("DELETE FROM " + sqlengine::QuoteIdentifier(table_) + " WHERE rowid = ?");
+  Statement& st = WriteStatement('D', {}, [&] {
+    return "DELETE FROM " + sqlengine::QuoteIdentifier(table_) + " WHERE rowid = ?";
+  });
   ResetOnExit done{st};
   st.Bind(1, Cell::Int(rowid));
   while (st.Step()) {}
@@ -557,9 +692,14 @@ TADOCommand::TADOCommand(TComponent* AOwner) : TComponent(AOwner), parameters_(s
 TADOCommand::~TADOCommand() { SetConnection(nullptr); }
 
 void TADOCommand::DescribePublished(TPublishedInfo& P) {
-  P.Property("Connection", &TADOCommand::GetConnection, &TADOCommand::SetConnection);
-  P.Property("CommandText", &TADOCommand::GetCommandText, &TADOCommand::SetCommandText);
-  P.Property("CommandType", &TADOCommand::CommandType).Default(cmdText);
+  using C = TADOCommand;
+  P.Property("CommandText", &C::GetCommandText, &C::SetCommandText);
+  P.Property("CommandTimeout", &C::CommandTimeout, &C::CommandTimeout).Default(30);
+  P.Property("CommandType", &C::CommandType, &C::CommandType).Default(cmdText);
+  P.Property("Connection", &C::GetConnection, &C::SetConnection);
+  P.Property("ParamCheck", &C::ParamCheck, &C::ParamCheck).Default(true);
+  P.Property("Parameters", &C::GetParameters);
+  P.Property("Prepared", &C::Prepared, &C::Prepared).Default(false);
 }
 
 void TADOCommand::SetConnection(TADOConnection* value) {
@@ -575,7 +715,7 @@ void TADOCommand::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TADOCommand::SetCommandText(const String& value) {
   commandText_ = value;
-  parameters_->ParseSQL(value, true);
+  if (ParamCheck) parameters_->ParseSQL(value, true);
 }
 
 Integer TADOCommand::Execute() {

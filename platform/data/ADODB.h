@@ -13,6 +13,7 @@
 // "Row cannot be located for updating...". The engine has no row locks, so ltPessimistic behaves
 // as ltOptimistic. Every cursor type is served as a static snapshot.
 
+#include <functional>
 #include <memory>
 
 #include "platform/data/DB.h"
@@ -40,10 +41,44 @@ enum TCommandType { cmdUnknown, cmdText, cmdTable, cmdStoredProc, cmdFile, cmdTa
 VCL_ENUM_TYPEINFO(TCommandType, "cmdUnknown", "cmdText", "cmdTable", "cmdStoredProc", "cmdFile",
                   "cmdTableDirect")
 enum TAffectRecords { arCurrent, arFiltered, arAll, arAllChapters };
+// The engine runs every transaction serialisable; the level is kept for the description.
+enum TIsolationLevel {
+  ilUnspecified, ilChaos, ilReadUncommitted, ilBrowse, ilCursorStability, ilReadCommitted,
+  ilRepeatableRead, ilSerializable, ilIsolated
+};
+VCL_ENUM_TYPEINFO(TIsolationLevel, "ilUnspecified", "ilChaos", "ilReadUncommitted", "ilBrowse",
+                  "ilCursorStability", "ilReadCommitted", "ilRepeatableRead", "ilSerializable",
+                  "ilIsolated")
+// The members of TParamType under ADO's names, in the same order.
+enum TParameterDirection { pdUnknown, pdInput, pdOutput, pdInputOutput, pdReturnValue };
+VCL_ENUM_TYPEINFO(TParameterDirection, "pdUnknown", "pdInput", "pdOutput", "pdInputOutput",
+                  "pdReturnValue")
+enum TParameterAttribute { paSigned, paNullable, paLong };
+VCL_ENUM_TYPEINFO(TParameterAttribute, "paSigned", "paNullable", "paLong")
+using TParameterAttributes = Set<TParameterAttribute>;
 
-// ADO's parameters are the dataset model's parameters.
-using TParameter = TParam;
-using TParameters = TParams;
+// A parameter of an ADO command: the dataset model's parameter with ADO's published names
+// (Direction for ParamType, and Attributes).
+class TParameter : public TParam {
+  VCL_DECLARE_CLASS(TParameter, TParam)
+public:
+  explicit TParameter(TCollection* Collection) : TParam(Collection) {}
+  static void DescribePublished(TPublishedInfo& P);
+  TParameterAttributes Attributes;
+  TParameterDirection GetDirection() const { return static_cast<TParameterDirection>(ParamType); }
+  void SetDirection(TParameterDirection value) { ParamType = static_cast<TParamType>(value); }
+};
+
+class TParameters : public TParams {
+  VCL_DECLARE_CLASS(TParameters, TParams)
+public:
+  explicit TParameters(TPersistent* owner) : TParams(owner, TParameter::StaticClass()) {}
+  TParameter* GetParameter(Integer i) const { return static_cast<TParameter*>(GetItem(i)); }
+  // Raises "Parameter '%s' not found".
+  TParameter* ParamByName(const String& name) const {
+    return static_cast<TParameter*>(TParams::ParamByName(name));
+  }
+};
 
 class TCustomADODataSet;
 
@@ -62,6 +97,15 @@ public:
   bool LoginPrompt = true;
   bool KeepConnection = true;
   Integer CommandTimeout = 30;  // seconds a statement waits for another connection's lock
+  // The provider named by the connection string, or the one set here when the string names none.
+  String GetProvider() const;
+  void SetProvider(const String& value);
+  // Kept for the description: a local file opens at once, the client holds the snapshots, there
+  // is one database per file and every transaction is serialisable.
+  Integer ConnectionTimeout = 15;
+  TCursorLocation CursorLocation = clUseClient;
+  String DefaultDatabase;
+  TIsolationLevel IsolationLevel = ilCursorStability;
 
   bool GetConnected() const { return db_ != nullptr; }
   void SetConnected(bool value);
@@ -84,7 +128,9 @@ protected:
 
 private:
   friend class TCustomADODataSet;
+  bool IsProviderStored() const;
   String connectionString_;
+  String provider_;
   TConnectMode mode_ = cmUnknown;
   std::unique_ptr<sqlengine::Database> db_;
   std::vector<TCustomADODataSet*> dataSets_;
@@ -110,6 +156,22 @@ public:
   TCursorLocation CursorLocation = clUseClient;
   TADOLockType GetLockType() const { return lockType_; }
   void SetLockType(TADOLockType value);
+  // At most this many records are read; 0: all.
+  Integer MaxRecords = 0;
+  // False: decimal columns become float fields.
+  bool EnableBCD = true;
+  // Whether a new command text re-reads the parameter list from its ":name" markers.
+  bool ParamCheck = true;
+  // Kept for the description: statements are always prepared, and the connection's
+  // CommandTimeout governs waiting for locks.
+  bool Prepared = false;
+  Integer CommandTimeout = 30;
+
+  // The source whose current record gives the parameters of the same names their values; the
+  // dataset runs again when that record changes (a scroll, or an edit of such a field).
+  TDataSource* GetDataSource() const;
+  void SetDataSource(TDataSource* value);
+  TDataSource* LinkedSource() const override;
 
   // Writes the pending changes of batch-optimistic locking in one transaction.
   void UpdateBatch(TAffectRecords affect = arAll);
@@ -129,8 +191,14 @@ protected:
   Integer ExecuteCommand();
 
 private:
+  class ParamSourceLink;
+  // The parameter source's record changed.
+  void ParamSourceChanged();
+  void TakeParamSourceValues();
   struct Column {
     String origin;  // column of the update table; empty for computed columns
+    String quoted;  // origin written for SQL
+    bool rowid = false;  // the table's INTEGER PRIMARY KEY
     TFieldType type = ftUnknown;
     Integer scale = 0;
   };
@@ -142,9 +210,14 @@ private:
                    const std::vector<sqlengine::Cell>& values);
   Int64 WriteInsert(std::vector<sqlengine::Cell>& values);
   void WriteDelete(Int64 rowid, const std::vector<sqlengine::Cell>& original);
-  String OriginList() const;
+  // The columns named, quoted, each followed by suffix, separated by commas.
+  String ColumnList(const std::vector<size_t>& columns, const char* suffix) const;
+  bool ReadStored(Int64 rowid, const std::vector<size_t>& columns, std::vector<sqlengine::Cell>& values);
   // A prepared statement kept for the dataset's writes, reset for its next use.
-  sqlengine::Statement& Prepared(const String& sql);
+  // The prepared statement of a kind of write ('I'nsert, 'U'pdate, ...) on a set of columns,
+  // made from sql() the first time and reset for each later use.
+  sqlengine::Statement& WriteStatement(char kind, const std::vector<size_t>& columns,
+                                       const std::function<String()>& sql);
 
   TADOConnection* connection_ = nullptr;
   String commandText_;
@@ -153,13 +226,16 @@ private:
   std::unique_ptr<TParameters> parameters_;
   String table_;  // the table changes go to; empty when the result cannot be updated
   std::vector<Column> columns_;
+  std::vector<size_t> writable_;  // the columns that come from the update table
   std::vector<std::pair<String, std::unique_ptr<sqlengine::Statement>>> statements_;
+  std::unique_ptr<ParamSourceLink> paramLink_;
 };
 
 class TADODataSet : public TCustomADODataSet {
   VCL_DECLARE_CLASS(TADODataSet, TCustomADODataSet)
 public:
   explicit TADODataSet(TComponent* AOwner) : TCustomADODataSet(AOwner) {}
+  static void DescribePublished(TPublishedInfo& P);
 };
 
 class TADOQuery : public TCustomADODataSet {
@@ -191,6 +267,10 @@ public:
   void SetCommandText(const String& value);
   TCommandType CommandType = cmdText;
   TParameters* GetParameters() const { return parameters_.get(); }
+  // As for datasets.
+  bool ParamCheck = true;
+  bool Prepared = false;
+  Integer CommandTimeout = 30;
   // Runs the command; returns the number of rows it changed.
   Integer Execute();
 

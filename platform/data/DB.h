@@ -42,14 +42,21 @@ enum TDataEvent {
   deFocusControl, deParentScroll, deConnectChange, deReconcileError, deDisabledStateChange
 };
 
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-VCL_ENUM_TYPEINFO(TAlignment, "taLeftJustify", "taRightJustify", "taCenter")
+VCL_ENUM_TYPEINFO(TFieldType, "ftUnknown", "ftString", "ftSmallint", "ftInteger", "ftWord",
+                  "ftBoolean", "ftFloat", "ftCurrency", "ftBCD", "ftDate", "ftTime", "ftDateTime",
+                  "ftBytes", "ftVarBytes", "ftAutoInc", "ftBlob", "ftMemo", "ftGraphic", "ftFmtMemo",
+                  "ftParadoxOle", "ftDBaseOle", "ftTypedBinary", "ftCursor", "ftFixedChar",
+                  "ftWideString", "ftLargeint", "ftADT", "ftArray", "ftReference", "ftDataSet",
+                  "ftOraBlob", "ftOraClob", "ftVariant", "ftInterface", "ftIDispatch", "ftGuid",
+                  "ftTimeStamp", "ftFMTBcd", "ftFixedWideChar", "ftWideMemo")
+using TDataType = TFieldType;
 
 enum TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc, fkAggregate };
 VCL_ENUM_TYPEINFO(TFieldKind, "fkData", "fkCalculated", "fkLookup", "fkInternalCalc", "fkAggregate")
 enum TLocateOption { loCaseInsensitive, loPartialKey };
 using TLocateOptions = Set<TLocateOption>;
 enum TFilterOption { foCaseInsensitive, foNoPartialCompare };
+VCL_ENUM_TYPEINFO(TFilterOption, "foCaseInsensitive", "foNoPartialCompare")
 using TFilterOptions = Set<TFilterOption>;
 enum TDataAction { daFail, daAbort, daRetry };
 enum TUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };
@@ -107,6 +114,10 @@ public:
 
   TDataSet* GetDataSet() const { return dataSet_; }
   void SetDataSet(TDataSet* value);
+  // In a form description a persistent field is a child of its dataset.
+  bool HasParent() override { return true; }
+  TComponent* GetParentComponent() override;
+  void SetParentComponent(TComponent* Value) override;
   const String& GetFieldName() const { return fieldName_; }
   void SetFieldName(const String& value);
   TFieldKind GetFieldKind() const { return fieldKind_; }
@@ -140,6 +151,10 @@ public:
   void SetEditFormat(const String& v);
   bool IsBlob() const;
   bool GetLookup() const { return fieldKind_ == fkLookup; }
+  // True makes it a lookup field, false a data field again.
+  void SetLookup(bool value);
+  // Kept for the description; every lookup reads the lookup dataset's current records.
+  bool LookupCache = false;
   bool GetCalculated() const { return fieldKind_ == fkCalculated || fieldKind_ == fkInternalCalc; }
 
   // Lookup fields: the record of LookupDataSet whose LookupKeyFields equal this dataset's
@@ -189,6 +204,9 @@ public:
 protected:
   TField(TComponent* AOwner, TFieldType type, Integer size);
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // What the description stores: a label or width only when one was given.
+  bool IsDisplayLabelStored() const { return !displayLabel_.empty(); }
+  bool IsDisplayWidthStored() const { return displayWidth_ > 0; }
   // The text of the value; DisplayText chooses DisplayFormat over EditFormat.
   virtual String GetTextOf(bool displayText) const;
   virtual Integer DefaultWidth() const { return 10; }
@@ -225,6 +243,7 @@ class TStringField : public TField {
   VCL_DECLARE_CLASS(TStringField, TField)
 public:
   explicit TStringField(TComponent* AOwner) : TStringField(AOwner, ftString) {}
+  static void DescribePublished(TPublishedInfo& P);
   String GetAsString() const override;
   void SetAsString(const String& v) override;
   Integer GetAsInteger() const override;
@@ -259,12 +278,14 @@ class TGuidField : public TStringField {
   VCL_DECLARE_CLASS(TGuidField, TStringField)
 public:
   explicit TGuidField(TComponent* AOwner);
+  static void DescribePublished(TPublishedInfo& P);
 };
 
 // Integer fields: TSmallintField, TIntegerField, TWordField, TAutoIncField, TLargeintField.
 class TNumericField : public TField {
   VCL_DECLARE_CLASS(TNumericField, TField)
 public:
+  static void DescribePublished(TPublishedInfo& P);
   bool IsValidChar(char ch) const override;
 
 protected:
@@ -275,6 +296,7 @@ class TIntegerField : public TNumericField {
   VCL_DECLARE_CLASS(TIntegerField, TNumericField)
 public:
   explicit TIntegerField(TComponent* AOwner) : TIntegerField(AOwner, ftInteger) {}
+  static void DescribePublished(TPublishedInfo& P);
   Int64 MinValue = 0, MaxValue = 0;  // 0 and 0: the type's own range
   Variant GetAsVariant() const override;
   void SetAsVariant(const Variant& v) override;
@@ -322,8 +344,9 @@ class TFloatField : public TNumericField {
   VCL_DECLARE_CLASS(TFloatField, TNumericField)
 public:
   explicit TFloatField(TComponent* AOwner) : TFloatField(AOwner, ftFloat) {}
+  static void DescribePublished(TPublishedInfo& P);
   double MinValue = 0, MaxValue = 0;  // both 0: no range
-  Integer Precision = 15;
+  Integer Precision = 15;  // significant digits shown; 0 or more than 15: 15
   bool CurrencyFormat = false;  // the Currency property: show values as money
   Variant GetAsVariant() const override;
   void SetAsVariant(const Variant& v) override;
@@ -355,6 +378,7 @@ class TBCDField : public TFloatField {
   VCL_DECLARE_CLASS(TBCDField, TFloatField)
 public:
   explicit TBCDField(TComponent* AOwner) : TBCDField(AOwner, ftBCD) {}
+  static void DescribePublished(TPublishedInfo& P);
   Variant GetAsVariant() const override;
 
 protected:
@@ -373,7 +397,8 @@ class TBooleanField : public TField {
   VCL_DECLARE_CLASS(TBooleanField, TField)
 public:
   explicit TBooleanField(TComponent* AOwner);
-  // "True;False" by default: the texts shown for true and for false.
+  static void DescribePublished(TPublishedInfo& P);
+  // "true text;false text"; empty (the default) shows "True" and "False".
   const String& GetDisplayValues() const { return displayValues_; }
   void SetDisplayValues(const String& v);
   Variant GetAsVariant() const override;
@@ -396,6 +421,7 @@ class TDateTimeField : public TField {
   VCL_DECLARE_CLASS(TDateTimeField, TField)
 public:
   explicit TDateTimeField(TComponent* AOwner) : TDateTimeField(AOwner, ftDateTime) {}
+  static void DescribePublished(TPublishedInfo& P);
   Variant GetAsVariant() const override;
   void SetAsVariant(const Variant& v) override;
   String GetAsString() const override { return GetTextOf(true); }
@@ -426,6 +452,7 @@ class TBlobField : public TField {
   VCL_DECLARE_CLASS(TBlobField, TField)
 public:
   explicit TBlobField(TComponent* AOwner) : TBlobField(AOwner, ftBlob) {}
+  static void DescribePublished(TPublishedInfo& P);
   Variant GetAsVariant() const override;
   void SetAsVariant(const Variant& v) override;
   String GetAsString() const override;
@@ -615,6 +642,17 @@ public:
   void SetMasterSource(TDataSource* value);
   String MasterFields;
   String DetailFields;  // the detail's own fields matched with MasterFields; empty: same names
+  // The source this dataset follows (its master source unless a descendant follows another);
+  // used to refuse circular links.
+  virtual TDataSource* LinkedSource() const { return GetMasterSource(); }
+
+  // Whether field changes while editing recalculate the calculated and lookup fields at once
+  // (otherwise they are calculated when the record is read).
+  bool AutoCalcFields = true;
+
+  // Persistent fields owned by Root are written as the dataset's children.
+  void GetChildren(TGetChildProc Proc, TComponent* Root) override;
+  void SetChildOrder(TComponent* Child, Integer Order) override;
 
   void Resync();
 
@@ -811,6 +849,7 @@ private:
 // ---- parameters ---------------------------------------------------------------------------------
 
 enum TParamType { ptUnknown, ptInput, ptOutput, ptInputOutput, ptResult };
+VCL_ENUM_TYPEINFO(TParamType, "ptUnknown", "ptInput", "ptOutput", "ptInputOutput", "ptResult")
 
 class TParam : public TCollectionItem {
   VCL_DECLARE_CLASS(TParam, TCollectionItem)
@@ -821,6 +860,10 @@ public:
   String Name;
   TFieldType DataType = ftUnknown;
   TParamType ParamType = ptInput;
+  // Described for the database; values are bound as they are.
+  Integer Size = 0;
+  Integer Precision = 0;
+  Integer NumericScale = 0;
   const Variant& GetValue() const { return value_; }
   // Also sets DataType from the value when it is still unknown.
   void SetValue(const Variant& v);
@@ -866,3 +909,13 @@ std::vector<String> ParseParamNames(const String& sql);
 
 // Splits "a;b;c" into the names, trimmed; empty parts are dropped.
 std::vector<String> SplitFieldNames(const String& names);
+
+// The field of DataSet named FieldName, for a data-aware Control; a missing one raises
+// "<Control name>: Field '<name>' not found".
+TField* GetFieldProperty(TDataSet* DataSet, TComponent* Control, const String& FieldName);
+
+// Registers the dataset model's and ADO's component classes (every field class, TDataSource,
+// TADOConnection, TADOQuery, TADODataSet, TADOCommand) so that form descriptions can name them.
+// It runs once when the program starts (DataSet.cpp, which every use of the dataset model
+// links, calls it while initialising); calling it again does nothing.
+void RegisterDataClasses();

@@ -19,9 +19,9 @@ TDataSource::~TDataSource() {
 }
 
 void TDataSource::DescribePublished(TPublishedInfo& P) {
+  P.Property("AutoEdit", &TDataSource::AutoEdit, &TDataSource::AutoEdit).Default(true);
   P.Property("DataSet", &TDataSource::GetDataSet, &TDataSource::SetDataSet);
   P.Property("Enabled", &TDataSource::GetEnabled, &TDataSource::SetEnabled).Default(true);
-  P.Property("AutoEdit", &TDataSource::AutoEdit).Default(true);
   P.Event("OnDataChange", &TDataSource::OnDataChange);
   P.Event("OnStateChange", &TDataSource::OnStateChange);
   P.Event("OnUpdateData", &TDataSource::OnUpdateData);
@@ -30,7 +30,7 @@ void TDataSource::DescribePublished(TPublishedInfo& P) {
 bool TDataSource::IsLinkedTo(TDataSet* dataSet) const {
   for (const TDataSource* s = this; s && s->dataSet_; ) {
     if (s->dataSet_ == dataSet) return true;
-    TDataSource* master = s->dataSet_->GetMasterSource();
+    TDataSource* master = s->dataSet_->LinkedSource();
     if (master == s) break;
     s = master;
   }
@@ -40,10 +40,10 @@ bool TDataSource::IsLinkedTo(TDataSet* dataSet) const {
 void TDataSource::SetDataSet(TDataSet* value) {
   if (value == dataSet_) return;
   // A dataset whose masters lead back to this source would notify itself for ever.
-  TDataSource* master = value ? value->GetMasterSource() : nullptr;
+  TDataSource* master = value ? value->LinkedSource() : nullptr;
   for (int depth = 0; master && depth < 64; ++depth) {
     if (master == this) DatabaseError(DBMsg::CircularDataLink);
-    master = master->dataSet_ ? master->dataSet_->GetMasterSource() : nullptr;
+    master = master->dataSet_ ? master->dataSet_->LinkedSource() : nullptr;
   }
   if (dataSet_) {
     auto& list = dataSet_->dataSources_;

@@ -17,6 +17,14 @@ using sqlengine::PackedRow;
 
 VCL_IMPLEMENT_CLASS(TDataSet)
 
+namespace {
+// Form descriptions name the data classes from the first read on; every program that uses the
+// dataset model links this file (all datasets and fields reach it), so its initialisation is the
+// dependable moment to register them. A registrar object in a file of its own would be left out
+// by the linker, as nothing refers to it.
+[[maybe_unused]] const bool dataClassesRegistered = (RegisterDataClasses(), true);
+}  // namespace
+
 // ---- the record store ---------------------------------------------------------------------------
 
 namespace {
@@ -135,6 +143,15 @@ TField* TFields::FieldByName(const String& name) const {
   return f;
 }
 
+TField* GetFieldProperty(TDataSet* DataSet, TComponent* Control, const String& FieldName) {
+  TField* f = DataSet->FindField(FieldName);
+  if (!f) {
+    String prefix = Control && !Control->GetName().empty() ? Control->GetName() + ": " : "";
+    throw EDatabaseError(prefix + DBFormat(DBMsg::FieldNotFound, {FieldName}));
+  }
+  return f;
+}
+
 TField* TFields::FieldByNumber(Integer fieldNo) const {
   for (TField* f : list_)
     if (f->GetFieldNo() == fieldNo) return f;
@@ -183,10 +200,11 @@ TDataSet::~TDataSet() {
 
 void TDataSet::DescribePublished(TPublishedInfo& P) {
   P.Property("Active", &TDataSet::GetActive, &TDataSet::SetActive).Default(false);
+  P.Property("AutoCalcFields", &TDataSet::AutoCalcFields, &TDataSet::AutoCalcFields).Default(true);
   P.Property("Filter", &TDataSet::GetFilter, &TDataSet::SetFilter);
   P.Property("Filtered", &TDataSet::GetFiltered, &TDataSet::SetFiltered).Default(false);
-  P.Property("MasterSource", &TDataSet::GetMasterSource, &TDataSet::SetMasterSource);
-  P.Property("MasterFields", &TDataSet::MasterFields);
+  P.Property("FilterOptions", &TDataSet::GetFilterOptions, &TDataSet::SetFilterOptions)
+      .Default(TFilterOptions{});
   P.Event("BeforeOpen", &TDataSet::BeforeOpen);
   P.Event("AfterOpen", &TDataSet::AfterOpen);
   P.Event("BeforeClose", &TDataSet::BeforeClose);
@@ -210,6 +228,15 @@ void TDataSet::DescribePublished(TPublishedInfo& P) {
   P.Event("OnPostError", &TDataSet::OnPostError);
   P.Event("OnDeleteError", &TDataSet::OnDeleteError);
   P.Event("OnFilterRecord", &TDataSet::OnFilterRecord);
+}
+
+void TDataSet::GetChildren(TGetChildProc Proc, TComponent* Root) {
+  for (TField* f : std::vector<TField*>(Fields.list_))
+    if (f->Owner() == Root) Proc(f);
+}
+
+void TDataSet::SetChildOrder(TComponent* Child, Integer Order) {
+  if (auto* f = dynamic_cast<TField*>(Child); f && Fields.IndexOf(f) >= 0) f->SetIndex(Order);
 }
 
 void TDataSet::Loaded() {
@@ -917,7 +944,7 @@ void TDataSet::WriteFieldCell(TField* field, const Cell& value) {
   modified_ = true;
   if (field->OnChange) field->OnChange(field);
   // The handler may have posted or cancelled; calculated values follow the record being edited.
-  if (st.editRecord >= 0 && calcCount_ > 0) CalculateFields(st.editRecord);
+  if (st.editRecord >= 0 && calcCount_ > 0 && AutoCalcFields) CalculateFields(st.editRecord);
   DataEvent(deFieldChange, reinterpret_cast<NativeInt>(field));
 }
 

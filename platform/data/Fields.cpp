@@ -54,28 +54,46 @@ TField::~TField() {
 }
 
 void TField::DescribePublished(TPublishedInfo& P) {
-  P.Property("DataSet", &TField::GetDataSet, &TField::SetDataSet);
-  P.Property("FieldName", &TField::GetFieldName, &TField::SetFieldName);
+  P.Property("Alignment", &TField::GetAlignment, &TField::SetAlignment).Default(taLeftJustify);
+  P.Property("DisplayLabel", &TField::GetDisplayLabel, &TField::SetDisplayLabel)
+      .Stored(&TField::IsDisplayLabelStored);
+  P.Property("DisplayWidth", &TField::GetDisplayWidth, &TField::SetDisplayWidth)
+      .Stored(&TField::IsDisplayWidthStored);
   P.Property("FieldKind", &TField::GetFieldKind, &TField::SetFieldKind).Default(fkData);
-  P.Property("DisplayLabel", &TField::GetDisplayLabel, &TField::SetDisplayLabel);
-  P.Property("DisplayWidth", &TField::GetDisplayWidth, &TField::SetDisplayWidth);
-  P.Property("Alignment", &TField::GetAlignment, &TField::SetAlignment);
-  P.Property("Visible", &TField::GetVisible, &TField::SetVisible).Default(true);
+  P.Property("FieldName", &TField::GetFieldName, &TField::SetFieldName);
+  P.Property("Index", &TField::GetIndex, &TField::SetIndex).Stored(false);
+  P.Property("LookupDataSet", &TField::GetLookupDataSet, &TField::SetLookupDataSet);
+  P.Property("LookupKeyFields", &TField::LookupKeyFields, &TField::LookupKeyFields);
+  P.Property("LookupResultField", &TField::LookupResultField, &TField::LookupResultField);
+  P.Property("KeyFields", &TField::KeyFields, &TField::KeyFields);
+  P.Property("LookupCache", &TField::LookupCache, &TField::LookupCache).Default(false);
+  P.Property("Origin", &TField::GetOrigin, &TField::SetOrigin);
   P.Property("ReadOnly", &TField::GetReadOnly, &TField::SetReadOnly).Default(false);
   P.Property("Required", &TField::GetRequired, &TField::SetRequired).Default(false);
-  P.Property("Origin", &TField::GetOrigin, &TField::SetOrigin);
+  P.Property("Visible", &TField::GetVisible, &TField::SetVisible).Default(true);
   P.Property("EditMask", &TField::GetEditMask, &TField::SetEditMask);
-  P.Property("DisplayFormat", &TField::GetDisplayFormat, &TField::SetDisplayFormat);
-  P.Property("EditFormat", &TField::GetEditFormat, &TField::SetEditFormat);
-  P.Property("Size", &TField::GetSize, &TField::SetSize);
-  P.Property("KeyFields", &TField::KeyFields);
-  P.Property("LookupKeyFields", &TField::LookupKeyFields);
-  P.Property("LookupResultField", &TField::LookupResultField);
-  P.Property("LookupDataSet", &TField::GetLookupDataSet, &TField::SetLookupDataSet);
+  // FieldKind says it; the dataset is the field's parent in the description.
+  P.Property("Lookup", &TField::GetLookup, &TField::SetLookup).Stored(false);
+  P.Property("DataSet", &TField::GetDataSet, &TField::SetDataSet).Stored(false);
   P.Event("OnChange", &TField::OnChange);
-  P.Event("OnValidate", &TField::OnValidate);
   P.Event("OnGetText", &TField::OnGetText);
   P.Event("OnSetText", &TField::OnSetText);
+  P.Event("OnValidate", &TField::OnValidate);
+}
+
+TComponent* TField::GetParentComponent() { return dataSet_; }
+
+void TField::SetParentComponent(TComponent* Value) {
+  auto* dataSet = dynamic_cast<TDataSet*>(Value);
+  if (Value && !dataSet)
+    DatabaseErrorFmt("Field '%s' can only be placed in a dataset, not in '%s'",
+                     {GetName(), Value->GetName().empty() ? Value->ClassName() : Value->GetName()});
+  SetDataSet(dataSet);
+}
+
+void TField::SetLookup(bool value) {
+  if (value == GetLookup()) return;
+  SetFieldKind(value ? fkLookup : fkData);
 }
 
 void TField::SetDataSet(TDataSet* value) {
@@ -296,12 +314,26 @@ void TStringField::SetAsVariant(const Variant& v) {
   else SetAsString(VarToStr(v));
 }
 
+void TStringField::DescribePublished(TPublishedInfo& P) {
+  P.Property("Size", &TField::GetSize, &TField::SetSize).Default(20);
+}
+
 TGuidField::TGuidField(TComponent* AOwner) : TStringField(AOwner, ftGuid) { size_ = 38; }
+
+void TGuidField::DescribePublished(TPublishedInfo& P) {
+  P.Property("Size", &TField::GetSize, &TField::SetSize).Default(38);
+}
 
 // ---- numbers ------------------------------------------------------------------------------------
 
 TNumericField::TNumericField(TComponent* AOwner, TFieldType type) : TField(AOwner, type, 0) {
   SetAlignment(taRightJustify);
+}
+
+void TNumericField::DescribePublished(TPublishedInfo& P) {
+  P.Property("Alignment", &TField::GetAlignment, &TField::SetAlignment).Default(taRightJustify);
+  P.Property("DisplayFormat", &TField::GetDisplayFormat, &TField::SetDisplayFormat);
+  P.Property("EditFormat", &TField::GetEditFormat, &TField::SetEditFormat);
 }
 
 bool TNumericField::IsValidChar(char ch) const {
@@ -312,6 +344,11 @@ bool TNumericField::IsValidChar(char ch) const {
 }
 
 TIntegerField::TIntegerField(TComponent* AOwner, TFieldType type) : TNumericField(AOwner, type) {}
+
+void TIntegerField::DescribePublished(TPublishedInfo& P) {
+  P.Property("MaxValue", &TIntegerField::MaxValue, &TIntegerField::MaxValue).Default(0);
+  P.Property("MinValue", &TIntegerField::MinValue, &TIntegerField::MinValue).Default(0);
+}
 
 Int64 TIntegerField::TypeMin() const {
   switch (dataType_) {
@@ -399,6 +436,13 @@ TAutoIncField::TAutoIncField(TComponent* AOwner) : TIntegerField(AOwner, ftAutoI
 
 TFloatField::TFloatField(TComponent* AOwner, TFieldType type) : TNumericField(AOwner, type) {}
 
+void TFloatField::DescribePublished(TPublishedInfo& P) {
+  P.Property("Currency", &TFloatField::CurrencyFormat, &TFloatField::CurrencyFormat).Default(false);
+  P.Property("MaxValue", &TFloatField::MaxValue, &TFloatField::MaxValue);
+  P.Property("MinValue", &TFloatField::MinValue, &TFloatField::MinValue);
+  P.Property("Precision", &TFloatField::Precision, &TFloatField::Precision).Default(15);
+}
+
 double TFloatField::GetAsFloat() const {
   CellView v = ReadCell();
   switch (v.kind) {
@@ -452,7 +496,7 @@ String TFloatField::GetTextOf(bool displayText) const {
   if (CurrencyFormat)
     return displayText ? FloatToStrF(v, ffCurrency, Precision, FormatSettings.CurrencyDecimals)
                        : FloatToStrF(v, ffFixed, Precision, FormatSettings.CurrencyDecimals);
-  return FloatToStrF(v, ffGeneral, Precision, 0);
+  return FloatToStrF(v, ffGeneral, Precision > 0 && Precision < 15 ? Precision : 15, 0);
 }
 
 TCurrencyField::TCurrencyField(TComponent* AOwner) : TFloatField(AOwner, ftCurrency) {
@@ -461,7 +505,12 @@ TCurrencyField::TCurrencyField(TComponent* AOwner) : TFloatField(AOwner, ftCurre
 
 TBCDField::TBCDField(TComponent* AOwner, TFieldType type) : TFloatField(AOwner, type) {
   size_ = 4;
-  Precision = 18;
+  Precision = 0;
+}
+
+void TBCDField::DescribePublished(TPublishedInfo& P) {
+  P.Property("Precision", &TFloatField::Precision, &TFloatField::Precision).Default(0);
+  P.Property("Size", &TField::GetSize, &TField::SetSize).Default(4);
 }
 
 double TBCDField::Rounded(double v) const {
@@ -478,11 +527,20 @@ Variant TFMTBCDField::GetAsVariant() const { return TFloatField::GetAsVariant();
 
 // ---- Booleans -----------------------------------------------------------------------------------
 
-TBooleanField::TBooleanField(TComponent* AOwner) : TField(AOwner, ftBoolean, 0) {
-  SetDisplayValues("True;False");
+TBooleanField::TBooleanField(TComponent* AOwner)
+    : TField(AOwner, ftBoolean, 0), trueText_("True"), falseText_("False") {}
+
+void TBooleanField::DescribePublished(TPublishedInfo& P) {
+  P.Property("DisplayValues", &TBooleanField::GetDisplayValues, &TBooleanField::SetDisplayValues);
 }
 
 void TBooleanField::SetDisplayValues(const String& v) {
+  if (v.empty()) {
+    displayValues_.clear();
+    trueText_ = "True";
+    falseText_ = "False";
+    return Changed();
+  }
   auto semi = v.find(';');
   if (semi == String::npos || v.find(';', semi + 1) != String::npos || semi == 0 ||
       semi + 1 == v.size())
@@ -544,6 +602,10 @@ Integer TBooleanField::DefaultWidth() const {
 
 TDateTimeField::TDateTimeField(TComponent* AOwner, TFieldType type) : TField(AOwner, type, 0) {}
 
+void TDateTimeField::DescribePublished(TPublishedInfo& P) {
+  P.Property("DisplayFormat", &TField::GetDisplayFormat, &TField::SetDisplayFormat);
+}
+
 TDateTime TDateTimeField::GetAsDateTime() const {
   CellView v = ReadCell();
   switch (v.kind) {
@@ -592,6 +654,10 @@ void TDateTimeField::SetAsVariant(const Variant& v) {
 // ---- blobs and memos ----------------------------------------------------------------------------
 
 TBlobField::TBlobField(TComponent* AOwner, TFieldType type) : TField(AOwner, type, 0) {}
+
+void TBlobField::DescribePublished(TPublishedInfo& P) {
+  P.Property("Size", &TField::GetSize, &TField::SetSize).Default(0);
+}
 
 String TBlobField::GetAsString() const { return CellAsString(); }
 

@@ -9,7 +9,12 @@ VCL_IMPLEMENT_CLASS(TParams)
 TParam::TParam(TCollection* Collection) : TCollectionItem(Collection) {}
 
 void TParam::DescribePublished(TPublishedInfo& P) {
-  P.Property("Name", &TParam::Name);
+  P.Property("Name", &TParam::Name, &TParam::Name);
+  P.Property("DataType", &TParam::DataType, &TParam::DataType).Default(ftUnknown);
+  P.Property("NumericScale", &TParam::NumericScale, &TParam::NumericScale).Default(0);
+  P.Property("ParamType", &TParam::ParamType, &TParam::ParamType).Default(ptInput);
+  P.Property("Precision", &TParam::Precision, &TParam::Precision).Default(0);
+  P.Property("Size", &TParam::Size, &TParam::Size).Default(0);
   P.Property("Value", &TParam::GetValue, &TParam::SetValue);
 }
 
@@ -110,21 +115,20 @@ std::vector<String> ParseParamNames(const String& sql) {
 std::vector<String> TParams::ParseSQL(const String& sql, bool doCreate) {
   std::vector<String> names = ParseParamNames(sql);
   if (!doCreate) return names;
-  // Keeps the values of parameters that stay; a name used twice is one parameter.
-  std::vector<std::pair<String, std::pair<Variant, TFieldType>>> kept;
-  for (Integer i = 0; i < GetCount(); ++i)
-    kept.push_back({GetParam(i)->Name, {GetParam(i)->GetValue(), GetParam(i)->DataType}});
-  BeginUpdate();
-  Clear();
+  // Parameters whose names stay keep their settings and values; a name used twice is one
+  // parameter; the others go.
+  struct Update {
+    TParams& params;
+    explicit Update(TParams& p) : params(p) { params.BeginUpdate(); }
+    ~Update() { params.EndUpdate(); }
+  } update(*this);
+  Integer placed = 0;
   for (const String& name : names) {
-    if (FindParam(name)) continue;
-    TParam* p = CreateParam(ftUnknown, name, ptInput);
-    for (auto& k : kept)
-      if (AnsiSameText(k.first, name)) {
-        p->DataType = k.second.second;
-        p->SetValue(k.second.first);
-      }
+    TParam* p = FindParam(name);
+    if (p && p->GetIndex() < placed) continue;
+    if (!p) p = CreateParam(ftUnknown, name, ptInput);
+    p->SetIndex(placed++);
   }
-  EndUpdate();
+  while (GetCount() > placed) Delete(GetCount() - 1);
   return names;
 }

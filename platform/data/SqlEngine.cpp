@@ -49,44 +49,70 @@ template <class T> T LoadAt(const std::string& bytes, size_t at) {
   std::memcpy(&v, bytes.data() + at, sizeof v);
   return v;
 }
-template <class T> void Append(std::string& bytes, T v) {
-  bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
-}
 }  // namespace
 
 PackedRow::Builder::Builder(int columns) : columns_(columns) {
   bytes_.assign(columns * kOffsetSize, '\0');
 }
 
-void PackedRow::Builder::Add(const CellView& v) {
-  auto offset = static_cast<uint32_t>(bytes_.size());
-  std::memcpy(bytes_.data() + next_++ * kOffsetSize, &offset, sizeof offset);
-  bytes_.push_back(static_cast<char>(v.kind));
+namespace {
+// One cell of a packed row: its kind, then 8 bytes for a number or the length and the bytes.
+size_t EncodedSize(const CellView& v) {
   switch (v.kind) {
-    case CellKind::Null: break;
-    case CellKind::Int: Append(bytes_, v.i); break;
-    case CellKind::Real: Append(bytes_, v.d); break;
-    case CellKind::Text:
-    case CellKind::Blob:
-      Append(bytes_, static_cast<uint32_t>(v.s.size()));
-      bytes_.append(v.s);
-      break;
+    case CellKind::Null: return 1;
+    case CellKind::Int:
+    case CellKind::Real: return 1 + 8;
+    default: return 1 + sizeof(uint32_t) + v.s.size();
   }
 }
 
+char* Encode(char* out, const CellView& v) {
+  *out++ = static_cast<char>(v.kind);
+  auto put = [&](const void* p, size_t n) {
+    std::memcpy(out, p, n);
+    out += n;
+  };
+  switch (v.kind) {
+    case CellKind::Null: break;
+    case CellKind::Int: put(&v.i, sizeof v.i); break;
+    case CellKind::Real: put(&v.d, sizeof v.d); break;
+    default: {
+      auto n = static_cast<uint32_t>(v.s.size());
+      put(&n, sizeof n);
+      put(v.s.data(), n);
+    }
+  }
+  return out;
+}
+}  // namespace
+
+void PackedRow::Builder::Add(const CellView& v) {
+  auto offset = static_cast<uint32_t>(bytes_.size());
+  std::memcpy(bytes_.data() + next_++ * kOffsetSize, &offset, sizeof offset);
+  bytes_.resize(offset + EncodedSize(v));
+  Encode(bytes_.data() + offset, v);
+}
+
 PackedRow PackedRow::Builder::Finish() {
+  // The row gets an exact-size copy; the builder keeps its buffer for the next row.
   PackedRow row;
-  bytes_.shrink_to_fit();
-  row.bytes_ = std::move(bytes_);
-  bytes_.assign(columns_ * kOffsetSize, '\0');
+  row.bytes_ = bytes_;
+  bytes_.resize(columns_ * kOffsetSize);
   next_ = 0;
   return row;
 }
 
 PackedRow::PackedRow(const std::vector<Cell>& cells) {
-  Builder b(static_cast<int>(cells.size()));
-  for (const Cell& c : cells) b.Add(CellView::Of(c));
-  *this = b.Finish();
+  // Sized once and written in place: every posted record passes here.
+  size_t size = cells.size() * kOffsetSize;
+  for (const Cell& c : cells) size += EncodedSize(CellView::Of(c));
+  bytes_.resize(size);
+  char* out = bytes_.data() + cells.size() * kOffsetSize;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    auto offset = static_cast<uint32_t>(out - bytes_.data());
+    std::memcpy(bytes_.data() + i * kOffsetSize, &offset, sizeof offset);
+    out = Encode(out, CellView::Of(cells[i]));
+  }
 }
 
 int PackedRow::Count() const {
@@ -195,20 +221,61 @@ namespace {
 bool IsMoney(TFieldType t) { return t == ftBCD || t == ftFMTBcd || t == ftCurrency; }
 bool IsDateTime(TFieldType t) { return t == ftDate || t == ftTime || t == ftDateTime || t == ftTimeStamp; }
 
-bool TryParseStored(std::string_view text, double& dateTime) {
-  try {
-    dateTime = ISOToDateTime(String(text));
-    return true;
-  } catch (const EConvertError&) {
-    return false;
+// The digits at text[at .. at + count); -1 when one is no digit.
+int DigitsAt(std::string_view text, size_t at, size_t count) {
+  int v = 0;
+  for (size_t i = at; i < at + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return -1;
+    v = v * 10 + (text[i] - '0');
   }
+  return v;
+}
+
+// "YYYY-MM-DD HH:MM:SS" or "YYYY-MM-DD", read without allocating (every date of a snapshot
+// passes here); false for anything else.
+bool TryParseStored(std::string_view text, double& dateTime) {
+  bool withTime = text.size() == 19;
+  if (!(withTime || text.size() == 10) || text[4] != '-' || text[7] != '-') return false;
+  if (withTime && (text[10] != ' ' || text[13] != ':' || text[16] != ':')) return false;
+  int year = DigitsAt(text, 0, 4), month = DigitsAt(text, 5, 2), day = DigitsAt(text, 8, 2);
+  int hour = withTime ? DigitsAt(text, 11, 2) : 0, min = withTime ? DigitsAt(text, 14, 2) : 0;
+  int sec = withTime ? DigitsAt(text, 17, 2) : 0;
+  if (year < 0 || month < 0 || day < 0 || hour < 0 || min < 0 || sec < 0) return false;
+  return TryEncodeDateTime(static_cast<Word>(year), static_cast<Word>(month), static_cast<Word>(day),
+                           static_cast<Word>(hour), static_cast<Word>(min), static_cast<Word>(sec), 0,
+                           dateTime);
+}
+
+void PutDigits(char*& out, unsigned value, int count) {
+  for (int i = count - 1; i >= 0; --i, value /= 10) out[i] = static_cast<char>('0' + value % 10);
+  out += count;
+}
+
+// DateTimeToISO without the formatting machinery.
+String StoredDateTime(double value) {
+  Word year, month, day, hour, min, sec, msec;
+  DecodeDateTime(value, year, month, day, hour, min, sec, msec);
+  char text[19];
+  char* out = text;
+  PutDigits(out, year, 4);
+  *out++ = '-';
+  PutDigits(out, month, 2);
+  *out++ = '-';
+  PutDigits(out, day, 2);
+  *out++ = ' ';
+  PutDigits(out, hour, 2);
+  *out++ = ':';
+  PutDigits(out, min, 2);
+  *out++ = ':';
+  PutDigits(out, sec, 2);
+  return String(text, sizeof text);
 }
 }  // namespace
 
 Cell ToStorage(const Cell& client, TFieldType type, int scale) {
   if (client.IsNull()) return client;
   if (IsDateTime(type) && client.kind == CellKind::Real)
-    return Cell::Text(DateTimeToISO(client.d));
+    return Cell::Text(StoredDateTime(client.d));
   if (type == ftBoolean && client.kind == CellKind::Int) return Cell::Int(client.i != 0 ? 1 : 0);
   if (IsMoney(type) && (client.kind == CellKind::Real || client.kind == CellKind::Int)) {
     double v = client.kind == CellKind::Real ? client.d : static_cast<double>(client.i);
@@ -228,7 +295,8 @@ void FromStorage(CellView& v, TFieldType type) {
     v.i = v.i != 0;
   } else if (type == ftBoolean && v.kind == CellKind::Real) {
     v = CellView{CellKind::Int, v.d != 0, 0, {}};
-  } else if (IsMoney(type) && v.kind == CellKind::Int) {
+  } else if ((IsMoney(type) || type == ftFloat) && v.kind == CellKind::Int) {
+    // A real column may give a whole number back as an integer (RETURNING does).
     v = CellView{CellKind::Real, 0, static_cast<double>(v.i), {}};
   }
 }
@@ -371,6 +439,22 @@ bool IsAutoIncrementColumn(Database& db, const String& table, const String& colu
                                     nullptr, &notNull, &primaryKey, &autoInc) != SQLITE_OK)
     return false;
   return autoInc != 0 || MapDeclaredType(declaredType, false).type == ftAutoInc;
+}
+
+bool IsRowidColumn(Database& db, const String& table, const String& column) {
+  const char* declared = nullptr;
+  int notNull = 0, primaryKey = 0, autoInc = 0;
+  if (sqlite3_table_column_metadata(db.Handle(), nullptr, table.c_str(), column.c_str(), &declared,
+                                    nullptr, &notNull, &primaryKey, &autoInc) != SQLITE_OK ||
+      !primaryKey || !declared || MapDeclaredType(declared, false).type != ftInteger ||
+      Upper(declared) != "INTEGER")
+    return false;
+  // Only a key of one column is the rowid.
+  int keys = 0;
+  Statement info(db, "SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0");
+  info.Bind(1, Cell::Text(table));
+  if (info.Step()) keys = static_cast<int>(info.Column(0).i);
+  return keys == 1;
 }
 
 String QuoteIdentifier(const String& name) {

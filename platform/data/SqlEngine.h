@@ -153,6 +153,8 @@ private:
 // declared COUNTER/AUTOINCREMENT).
 bool IsAutoIncrementColumn(Database& db, const String& table, const String& column,
                            const String& declaredType);
+// Whether a column is the table's INTEGER PRIMARY KEY, whose value is the row's rowid.
+bool IsRowidColumn(Database& db, const String& table, const String& column);
 
 // Writes an identifier for generated SQL: always quoted, so names that start with a digit or
 // hold any character are safe.

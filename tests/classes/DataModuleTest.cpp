@@ -86,6 +86,13 @@ TEST(DataModule, ReferenceToAModuleCreatedLaterIsResolvedThenAndClearedOnItsDest
   EXPECT_EQ(FindGlobalComponent("OtherModule"), nullptr);
 }
 
+TEST(DataModule, WritesItsComponentsBack) {
+  std::unique_ptr<TTestModule> m(New<TTestModule>(nullptr));
+  String text = WriteComponentToText(m.get());
+  EXPECT_NE(text.find("object Part1: TPart"), String::npos) << text;
+  EXPECT_NE(text.find("OnCreate = TestModuleCreate"), String::npos) << text;
+}
+
 TEST(DataModule, DerivedClassWithoutDescriptionIsAnError) {
   try {
     std::unique_ptr<TUndescribedModule> m(New<TUndescribedModule>(nullptr));

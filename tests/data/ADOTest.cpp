@@ -195,6 +195,30 @@ TEST_F(ADOTest, ImmediateUpdatesAndDeletesGoByRowid) {
   EXPECT_EQ(Stored("select qty from lines order by id"), "2");
 }
 
+// A whole number in a real column comes back from the insert as an integer; the record must
+// still match the stored row when it is changed next.
+TEST_F(ADOTest, InsertedRecordCanBeChangedAgain) {
+  for (TADOLockType lock : {ltOptimistic, ltBatchOptimistic}) {
+    conn->Execute("DELETE FROM lines");
+    TADOQuery* q = Query("select * from lines", lock);
+    q->Open();
+    q->Append();
+    q->FieldByName("code")->SetAsString("N");
+    q->FieldByName("qty")->SetAsFloat(12);
+    q->FieldByName("price")->SetAsFloat(3);
+    q->Post();
+    if (lock == ltBatchOptimistic) q->UpdateBatch();
+    q->Edit();
+    q->FieldByName("name")->SetAsString("Changed");
+    q->Post();
+    if (lock == ltBatchOptimistic) q->UpdateBatch();
+    EXPECT_EQ(Stored("select name || '/' || qty from lines"), "Changed/12.0");
+    q->Delete();
+    if (lock == ltBatchOptimistic) q->UpdateBatch();
+    EXPECT_EQ(Stored("select count(*) from lines"), "0");
+  }
+}
+
 TEST_F(ADOTest, ConflictsBetweenTwoConnectionsAreRefused) {
   AddLines(2);
   TADOConnection* other = Second();

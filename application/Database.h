@@ -1,0 +1,51 @@
+#pragma once
+// The application's database file: where it lives, its tables, and making it usable.
+//
+// The file is "Data/quenby_db.mdb" beside the program. When the program's folder cannot be
+// written and holds no database yet, the file lives in the user's data folder instead
+// ($XDG_DATA_HOME/velmora/Data/, else ~/.local/share/velmora/Data/). A missing file is created
+// with every table and the rows a first run needs (one administrator with an empty password,
+// the unit list, an empty own-company row). An existing file only gains what it lacks: missing
+// tables, missing columns and those first-run rows whose table is empty, all in one transaction;
+// when nothing lacks, the file is not written at all.
+
+#include <vector>
+
+#include "platform/data/DB.h"
+
+// Failures of finding, creating or completing the database, with a message for the operator.
+VELMORA_EXCEPTION(EAppDatabaseError, EDatabaseError)
+
+inline constexpr const char* AppDatabaseName = "quenby_db.mdb";
+
+struct TAppColumn {
+  const char* Name;
+  const char* Declaration;  // the SQL type with its constraints
+};
+
+struct TAppTable {
+  const char* Name;
+  std::vector<TAppColumn> Columns;
+};
+
+// Every table of the application with its columns, in creation order.
+const std::vector<TAppTable>& AppSchema();
+
+// The user's data folder for the database, with a trailing '/'.
+String UserDataFolder();
+
+// The database file to use: an existing one in ProgramFolder's "Data" folder, else an existing
+// one in UserFolder, else a new one in the first of the two folders that can be written (created
+// as needed). Raises EAppDatabaseError when neither can.
+String ChooseDatabaseFile(const String& ProgramFolder, const String& UserFolder);
+
+// The connection string the login opens the database with.
+String AppConnectionString(const String& FileName);
+
+// Creates FileName when it is missing, or adds what it lacks (see above). Raises
+// EAppDatabaseError for a file that is not a database, one that cannot be opened or completed.
+void PrepareDatabase(const String& FileName);
+
+// What the program runs at start: chooses the file for the program's folder, prepares it and
+// returns its name.
+String PrepareAppDatabase();

@@ -1,0 +1,133 @@
+#include "application/U_data.h"
+
+#include <cmath>
+
+#include "application/MessageHook.h"
+
+VCL_IMPLEMENT_CLASS(TDataModule1)
+
+TDataModule1* DataModule1 = nullptr;
+
+namespace {
+
+// Quantities are entered with a few decimals; sums of doubles are rounded back to them, so that
+// 0.1 + 0.2 arrived of 0.3 sent settles the line instead of leaving a remainder of 1e-17.
+double RoundQuantity(double value) { return std::round(value * 1e6) / 1e6; }
+
+double QuantityOf(TDataSet* Lines, const char* name) {
+  TField* field = Lines->FieldByName(name);
+  return field->IsNull() ? 0.0 : field->GetAsFloat();
+}
+
+// The product of two fields' values; empty when either is.
+Variant ProductOf(TField* a, TField* b) {
+  if (a->IsNull() || b->IsNull()) return Null();
+  return a->GetAsFloat() * b->GetAsFloat();
+}
+
+// Sets one field of the row and posts it, then edits the row again.
+void PostValue(TDataSet* Lines, const char* name, const Variant& value) {
+  Lines->Edit();
+  Lines->FieldByName(name)->SetValue(value);
+  Lines->Post();
+  Lines->Edit();
+}
+
+}  // namespace
+
+TDataModule1::~TDataModule1() {
+  if (DataModule1 == this) DataModule1 = nullptr;
+}
+
+void TDataModule1::DescribePublished(TPublishedInfo& P) {
+  P.Field("ADOConnection1", &TDataModule1::ADOConnection1);
+  P.Field("ADO_process_info", &TDataModule1::ADO_process_info);
+  P.Field("ADO_process_info_Master", &TDataModule1::ADO_process_info_Master);
+  P.Field("ADO_company", &TDataModule1::ADO_company);
+  P.Field("ADO_process_company", &TDataModule1::ADO_process_company);
+  P.Field("ADO_content", &TDataModule1::ADO_content);
+  P.Field("ADO_unit", &TDataModule1::ADO_unit);
+  P.Field("ADO_item", &TDataModule1::ADO_item);
+  P.Field("ADO_process_find", &TDataModule1::ADO_process_find);
+  P.Field("ADO_remember_find", &TDataModule1::ADO_remember_find);
+  P.Field("ADO_process_in_products", &TDataModule1::ADO_process_in_products);
+  P.Field("ADO_sys_user", &TDataModule1::ADO_sys_user);
+  P.Field("ADO_sys_user1", &TDataModule1::ADO_sys_user1);
+  P.Field("ADO_usercompany", &TDataModule1::ADO_usercompany);
+  P.Field("ADO_process_info1_dialog", &TDataModule1::ADO_process_info1_dialog);
+  P.Field("ADO_remember_Find_Group_Export1", &TDataModule1::ADO_remember_Find_Group_Export1);
+  P.Field("ADO_remember_Find_Group_Export2", &TDataModule1::ADO_remember_Find_Group_Export2);
+  P.Field("DataSource1", &TDataModule1::DataSource1);
+  P.Field("DataSource2", &TDataModule1::DataSource2);
+  P.Field("DataSource3", &TDataModule1::DataSource3);
+  P.Field("DataSource4", &TDataModule1::DataSource4);
+  P.Field("DataSource6", &TDataModule1::DataSource6);
+  P.Field("DataSource7", &TDataModule1::DataSource7);
+  P.Field("DataSource8", &TDataModule1::DataSource8);
+  P.Field("DataSource9", &TDataModule1::DataSource9);
+  P.Field("DataSource10", &TDataModule1::DataSource10);
+  P.Field("DataSource11", &TDataModule1::DataSource11);
+  P.Method("ADO_process_infoDSDesigner2Change", &TDataModule1::ADO_process_infoDSDesigner2Change);
+  P.Method("ADO_process_infoDSDesigner7Change", &TDataModule1::ADO_process_infoDSDesigner7Change);
+  P.Method("ADO_process_infoBeforePost", &TDataModule1::ADO_process_infoBeforePost);
+  P.Method("ADO_process_info_MasterAfterInsert", &TDataModule1::ADO_process_info_MasterAfterInsert);
+  P.Method("ADO_remember_findDSDesigner1stChange", &TDataModule1::ADO_remember_findDSDesigner1stChange);
+  P.Method("ADO_remember_findDSDesigner2ndChange", &TDataModule1::ADO_remember_findDSDesigner2ndChange);
+  P.Method("ADO_remember_findDSDesigner3rdChange", &TDataModule1::ADO_remember_findDSDesigner3rdChange);
+  P.Method("ADO_process_in_productsDSDesigner7Change",
+           &TDataModule1::ADO_process_in_productsDSDesigner7Change);
+  P.Method("ADO_process_in_productsDSDesigner23Change",
+           &TDataModule1::ADO_process_in_productsDSDesigner23Change);
+}
+
+void TDataModule1::ADO_process_infoDSDesigner2Change(TField* Sender) { UpdateLineTotals(Sender->GetDataSet()); }
+void TDataModule1::ADO_process_infoDSDesigner7Change(TField* Sender) { UpdateLineTotals(Sender->GetDataSet()); }
+
+void TDataModule1::ADO_process_infoBeforePost(TDataSet* DataSet) {
+  // Only a new line takes the number of its order; an edited one keeps its own.
+  if (DataSet->GetState() != dsInsert) return;
+  DataSet->FieldByName("编号")->SetValue(ADO_process_info_Master->FieldByName("外协加工编号")->GetValue());
+}
+
+void TDataModule1::ADO_process_info_MasterAfterInsert(TDataSet* DataSet) {
+  if (OrderNumberText) DataSet->FieldByName("外协加工编号")->SetAsString(OrderNumberText());
+}
+
+void TDataModule1::ADO_remember_findDSDesigner1stChange(TField* Sender) { UpdateArrivals(Sender->GetDataSet()); }
+void TDataModule1::ADO_remember_findDSDesigner2ndChange(TField* Sender) { UpdateArrivals(Sender->GetDataSet()); }
+void TDataModule1::ADO_remember_findDSDesigner3rdChange(TField* Sender) { UpdateArrivals(Sender->GetDataSet()); }
+
+void TDataModule1::ADO_process_in_productsDSDesigner7Change(TField* Sender) {
+  UpdatePlannedTotal(Sender->GetDataSet());
+}
+void TDataModule1::ADO_process_in_productsDSDesigner23Change(TField* Sender) {
+  UpdatePlannedTotal(Sender->GetDataSet());
+}
+
+void UpdateLineTotals(TDataSet* Lines) {
+  TField* quantity = Lines->FieldByName("数量");
+  Lines->FieldByName("总价")->SetValue(ProductOf(quantity, Lines->FieldByName("单价")));
+  Lines->FieldByName("剩余累计")->SetValue(quantity->GetValue());
+}
+
+void UpdateArrivals(TDataSet* Lines) {
+  double first = QuantityOf(Lines, "1st到货数量");
+  double second = QuantityOf(Lines, "2nd到货数量");
+  double third = QuantityOf(Lines, "3rd到货数量");
+  double sent = RoundQuantity(QuantityOf(Lines, "数量"));
+  double arrived = RoundQuantity(first + second + third);
+
+  Lines->Edit();
+  Lines->FieldByName("累计到货数量")->SetAsFloat(arrived);
+  Lines->FieldByName("剩余累计")->SetAsFloat(RoundQuantity(sent - arrived));
+  Lines->Post();
+  if (arrived > sent) ShowMessageBox(OverDeliveryText, OverDeliveryCaption, MB_ICONEXCLAMATION);
+  PostValue(Lines, "到货状况", first > 0 || second > 0 || third > 0 ? "是" : "否");
+  PostValue(Lines, "两清状况", arrived == sent);
+}
+
+void UpdatePlannedTotal(TDataSet* Lines) {
+  Lines->Edit();
+  Lines->FieldByName("计划总价")->SetValue(ProductOf(Lines->FieldByName("剩余累计"), Lines->FieldByName("计划单价")));
+  Lines->Post();
+}

@@ -1,0 +1,189 @@
+// Order numbering and the dataset routines.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <set>
+
+#include "application/U_AppData.h"
+#include "platform/rtl/DateTime.h"
+#include "tests/application/AppFixture.h"
+
+class AppDataTest : public AppFixture {
+protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    file_ = PreparedDatabase();
+    conn = Connect(file_);
+  }
+  Integer StoredCounterRows() { return Query(conn, "select * from SysAddNumber")->RecordCount(); }
+  String file_;
+  TADOConnection* conn = nullptr;
+};
+
+TEST_F(AppDataTest, PeekWithoutACounterRowGivesOneAndWritesNothing) {
+  EXPECT_EQ(GetAddNumberOn(conn, 0), 1);
+  EXPECT_EQ(GetAddNumberOn(conn, 0), 1);
+  EXPECT_EQ(StoredCounterRows(), 0);
+  EXPECT_EQ(GetAddNumberOn(conn, 1), 1);
+  TADOQuery* row = Query(conn, " SELECT * FROM SysAddNumber where Mode=1");
+  ASSERT_EQ(row->RecordCount(), 1);
+  EXPECT_EQ(row->FieldByName("Number")->GetAsInteger(), 1);
+}
+
+TEST_F(AppDataTest, PeekRepeatsUntilACommitTakesTheValue) {
+  struct Step {
+    Integer op;
+    Integer expected;
+  };
+  const Step steps[] = {{0, 1}, {1, 1}, {0, 2}, {0, 2}, {1, 2}, {1, 3}, {0, 4}};
+  for (const Step& s : steps) EXPECT_EQ(GetAddNumberOn(conn, s.op), s.expected) << "op " << s.op;
+  EXPECT_EQ(StoredCounterRows(), 1);
+  EXPECT_FALSE(conn->InTransaction());
+}
+
+TEST_F(AppDataTest, CountersBeyondTenThousandMakeLongerNumbersThatTheColumnsHold) {
+  conn->Execute("insert into SysAddNumber (Number, Mode) values (9999, 1)");
+  EXPECT_EQ(GetAddNumberOn(conn, 0), 10000);
+  EXPECT_EQ(GetAddNumberOn(conn, 1), 10000);
+
+  const TDateTime day = EncodeDate(2024, 3, 5);
+  struct Case {
+    Integer counter;
+    const char* number;
+  };
+  const Case cases[] = {
+      {7, "202403057"}, {123, "20240305123"}, {10000, "2024030510000"}, {123456789, "20240305123456789"}};
+  for (const Case& k : cases) {
+    String number = FormatBillNo(day, k.counter);
+    EXPECT_EQ(number, k.number);
+    // The header and a line keep the whole number.
+    TADOQuery* header = Query(conn, "select * from 外协加工编号");
+    header->Append();
+    header->FieldByName("外协加工编号")->SetAsString(number);
+    header->Post();
+    TADOQuery* line = Query(conn, "select * from 外协件加工统计表");
+    line->Append();
+    line->FieldByName("编号")->SetAsString(number);
+    line->Post();
+  }
+  TADOQuery* headers = Query(conn, "select * from 外协加工编号 order by 序号");
+  headers->Last();
+  EXPECT_EQ(headers->FieldByName("外协加工编号")->GetAsString(), "20240305123456789");
+  TADOQuery* lines = Query(conn, "select * from 外协件加工统计表 where 编号='2024030510000'");
+  EXPECT_EQ(lines->RecordCount(), 1);
+}
+
+TEST_F(AppDataTest, AnUnreadableCounterIsReportedNotAnsweredWithOne) {
+  conn->Execute("drop table SysAddNumber");
+  for (Integer op : {0, 1}) {
+    try {
+      GetAddNumberOn(conn, op);
+      ADD_FAILURE() << "op " << op << " gave a number";
+    } catch (const EDatabaseError& e) {
+      EXPECT_NE(e.Message().find("计数器"), String::npos) << e.Message();
+    }
+    EXPECT_FALSE(conn->InTransaction());
+  }
+}
+
+TEST_F(AppDataTest, AnUnknownOperationIsRefused) {
+  EXPECT_THROW(GetAddNumberOn(conn, 2), EInvalidOperation);
+  EXPECT_EQ(StoredCounterRows(), 0);
+}
+
+// Two workstations, each with its own connection, commit numbers at the same time.
+TEST_F(AppDataTest, TwoConnectionsCommittingTogetherNeverGetTheSameNumber) {
+  const int perWorkstation = 60;
+  conn->Close();
+  std::vector<pid_t> children;
+  for (int w = 0; w < 2; ++w) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      int status = 0;
+      try {
+        TADOConnection c(nullptr);
+        c.SetConnectionString(AppConnectionString(file_));
+        c.LoginPrompt = false;
+        c.SetMode(cmShareDenyNone);
+        std::ofstream out(Path("numbers" + std::to_string(w)));
+        for (int i = 0; i < perWorkstation; ++i) out << GetAddNumberOn(&c, 1) << "\n";
+      } catch (...) {
+        status = 1;
+      }
+      _exit(status);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  std::multiset<int> numbers;
+  for (int w = 0; w < 2; ++w) {
+    std::ifstream in(Path("numbers" + std::to_string(w)));
+    for (int n; in >> n;) numbers.insert(n);
+  }
+  ASSERT_EQ(numbers.size(), 2u * perWorkstation);
+  std::set<int> distinct(numbers.begin(), numbers.end());
+  EXPECT_EQ(distinct.size(), numbers.size());
+  EXPECT_EQ(*distinct.begin(), 1);
+  EXPECT_EQ(*distinct.rbegin(), 2 * perWorkstation);
+}
+
+// ---- FindEmptyRow -------------------------------------------------------------------------------
+
+class FindEmptyRowTest : public AppDataTest {
+protected:
+  // Lines whose 数量 are the given values (NaN: empty), in order.
+  TADOQuery* Lines(const std::vector<double>& quantities) {
+    conn->BeginTrans();
+    for (size_t i = 0; i < quantities.size(); ++i) {
+      String qty = std::isnan(quantities[i]) ? String("NULL") : std::to_string(quantities[i]);
+      conn->Execute("insert into 外协件加工统计表 (编号, 零件图号, 数量) values ('1', 'P" + std::to_string(i + 1) +
+                    "', " + qty + ")");
+    }
+    conn->CommitTrans();
+    return Query(conn, "select * from 外协件加工统计表 order by 序号");
+  }
+};
+
+TEST_F(FindEmptyRowTest, FindsTheFirstEmptyOrMatchingRowAndKeepsThePosition) {
+  const double empty = std::nan("");
+  struct Case {
+    std::vector<double> quantities;
+    Integer startAt;  // record number made current first (0: none)
+    Integer expected;
+  };
+  const std::vector<Case> cases = {
+      {{10, 5, empty, 7, 0}, 4, 3},
+      {{10, 5, 8, 7, 0}, 2, 5},
+      {{0, 5, empty}, 3, 1},
+      {{1, 2, 3}, 2, 0},
+      {{}, 0, 0},
+  };
+  for (const Case& k : cases) {
+    conn->Execute("delete from 外协件加工统计表");
+    TADOQuery* q = Lines(k.quantities);
+    if (k.startAt) q->SetRecNo(k.startAt);
+    EXPECT_EQ(FindEmptyRow(q, "数量", 0), k.expected);
+    if (k.startAt) {
+      EXPECT_EQ(q->GetRecNo(), k.startAt);
+    }
+    EXPECT_FALSE(q->ControlsDisabled());
+  }
+}
+
+TEST_F(FindEmptyRowTest, AnUnknownFieldIsAnErrorThatLeavesTheDatasetAsItWas) {
+  TADOQuery* q = Lines({1, 2, 3});
+  q->SetRecNo(2);
+  EXPECT_THROW(FindEmptyRow(q, "没有这列", 0), EDatabaseError);
+  EXPECT_EQ(q->GetRecNo(), 2);
+  EXPECT_FALSE(q->ControlsDisabled());
+}

@@ -1,0 +1,215 @@
+// The database file: first run, second run, completing an older file, and the failures the
+// login shows.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/rtl/Files.h"
+#include "tests/application/AppFixture.h"
+
+using DatabaseTest = AppFixture;
+
+namespace {
+
+bool HasMessage(const EAppDatabaseError& e, const String& part) { return e.Message().find(part) != String::npos; }
+
+}  // namespace
+
+TEST_F(DatabaseTest, FirstRunCreatesEveryTableAndColumnWithTheFieldTypesTheScreensExpect) {
+  String file = PreparedDatabase();
+  ASSERT_TRUE(FileExists(file));
+  // Nothing but the database is left in its folder.
+  EXPECT_EQ(ListFiles(Path("Data"), "*"), std::vector<String>{"quenby_db.mdb"});
+
+  TADOConnection* c = Connect(file);
+  for (const TAppTable& table : AppSchema()) {
+    TADOQuery* q = Query(c, String("select * from ") + table.Name);
+    ASSERT_EQ(q->FieldDefs.Count(), static_cast<Integer>(table.Columns.size())) << table.Name;
+    for (const TAppColumn& column : table.Columns) EXPECT_NE(q->FindField(column.Name), nullptr) << column.Name;
+  }
+
+  struct Case {
+    const char* table;
+    const char* column;
+    TFieldType type;
+    Integer size;
+  };
+  const Case cases[] = {
+      {"外协件加工统计表", "编号", ftWideString, 20},   {"外协件加工统计表", "序号", ftAutoInc, 0},
+      {"外协件加工统计表", "零件图号", ftWideString, 20}, {"外协件加工统计表", "零件名称", ftWideString, 30},
+      {"外协件加工统计表", "数量", ftFloat, 0},         {"外协件加工统计表", "单位", ftWideString, 6},
+      {"外协件加工统计表", "单价", ftBCD, 0},           {"外协件加工统计表", "总价", ftBCD, 0},
+      {"外协件加工统计表", "加工内容", ftWideString, 300}, {"外协件加工统计表", "发货日期", ftDateTime, 0},
+      {"外协件加工统计表", "实到日期", ftWideString, 10}, {"外协件加工统计表", "到货状况", ftWideString, 2},
+      {"外协件加工统计表", "1st到货数量", ftFloat, 0},  {"外协件加工统计表", "3rd到货时间", ftDateTime, 0},
+      {"外协件加工统计表", "两清状况", ftBoolean, 0},    {"外协件加工统计表", "剩余累计", ftFloat, 0},
+      {"外协加工编号", "外协加工编号", ftWideString, 20}, {"外协加工编号", "序号", ftAutoInc, 0},
+      {"SysAddNumber", "Number", ftInteger, 0},           {"UserCompanyInfo", "ID", ftAutoInc, 0},
+  };
+  for (const Case& k : cases) {
+    TADOQuery* q = Query(c, String("select * from ") + k.table);
+    const TFieldDef* def = q->FieldDefs.Find(k.column);
+    ASSERT_NE(def, nullptr) << k.column;
+    EXPECT_EQ(def->DataType, k.type) << k.table << "." << k.column;
+    if (k.size) {
+      EXPECT_EQ(def->Size, k.size) << k.table << "." << k.column;
+    }
+  }
+  TADOQuery* lines = Query(c, "select * from 外协件加工统计表");
+  EXPECT_EQ(lines->FieldDefs.Find("单价")->Precision, 18);
+  EXPECT_EQ(String(lines->FieldByName("总价")->ClassName()), "TBCDField");
+}
+
+TEST_F(DatabaseTest, FirstRunAddsTheAdministratorTheUnitsAndAnEmptyOwnCompanyRow) {
+  TADOConnection* c = Connect(PreparedDatabase());
+
+  TADOQuery* users = Query(c, "select * from password1");
+  ASSERT_EQ(users->RecordCount(), 1);
+  EXPECT_EQ(users->FieldByName("用户名")->GetAsString(), "超级用户");
+  EXPECT_EQ(users->FieldByName("权限")->GetAsString(), "计算机管理员");
+  EXPECT_EQ(users->FieldByName("密码")->GetAsString(), "");
+
+  TADOQuery* units = Query(c, "select * from 单位表");
+  EXPECT_GE(units->RecordCount(), 10);
+  for (const char* unit : {"件", "个", "套", "kg", "米"})
+    EXPECT_TRUE(units->Locate("单位", unit, {})) << unit;
+
+  TADOQuery* company = Query(c, "select *  from UserCompanyInfo");
+  ASSERT_EQ(company->RecordCount(), 1);
+  EXPECT_EQ(company->FieldByName("companyname")->GetAsString(), "");
+
+  EXPECT_TRUE(Query(c, " SELECT * FROM SysAddNumber where Mode=1")->IsEmpty());
+  EXPECT_TRUE(Query(c, "select * from 外协件加工统计表")->IsEmpty());
+}
+
+TEST_F(DatabaseTest, SecondRunLeavesTheFileByteIdentical) {
+  String file = PreparedDatabase();
+  {
+    TADOConnection* c = Connect(file);
+    c->Execute("insert into 外协加工编号 (外协加工编号, 制表人) values ('202403051', '超级用户')");
+    c->Close();
+  }
+  std::string before = ReadBytes(file);
+  PrepareDatabase(file);
+  EXPECT_EQ(ReadBytes(file), before);
+}
+
+TEST_F(DatabaseTest, AnOlderFileGainsOnlyWhatItLacksAndKeepsItsRows) {
+  String file = Path("old.mdb");
+  std::ofstream(file).close();
+  {
+    TADOConnection* c = Connect(file);
+    c->Execute("create table 外协件加工统计表 (编号 VARCHAR(12), 序号 INTEGER PRIMARY KEY AUTOINCREMENT, 数量 DOUBLE)");
+    c->Execute("insert into 外协件加工统计表 (编号, 数量) values ('202001011', 5)");
+    c->Execute("create table password1 (用户名 VARCHAR(20), 密码 VARCHAR(20), 权限 VARCHAR(20), 备注 VARCHAR(20))");
+    c->Execute("insert into password1 values ('张三', 'x', '操作员', '')");
+    c->Execute("create table 单位表 (单位 VARCHAR(6))");
+    c->Execute("insert into 单位表 values ('箱')");
+    c->Close();
+  }
+  PrepareDatabase(file);
+
+  TADOConnection* c = Connect(file);
+  TADOQuery* lines = Query(c, "select * from 外协件加工统计表");
+  ASSERT_EQ(lines->RecordCount(), 1);
+  EXPECT_EQ(lines->FieldByName("编号")->GetAsString(), "202001011");
+  EXPECT_EQ(lines->FieldByName("数量")->GetAsFloat(), 5);
+  EXPECT_FALSE(lines->FieldByName("两清状况")->IsNull());
+  EXPECT_FALSE(lines->FieldByName("两清状况")->GetAsBoolean());
+  EXPECT_TRUE(lines->FieldByName("1st到货数量")->IsNull());
+  // Tables with rows of their own get no first-run rows.
+  TADOQuery* users = Query(c, "select * from password1");
+  ASSERT_EQ(users->RecordCount(), 1);
+  EXPECT_EQ(users->FieldByName("用户名")->GetAsString(), "张三");
+  TADOQuery* units = Query(c, "select * from 单位表");
+  ASSERT_EQ(units->RecordCount(), 1);
+  // Missing tables come with theirs.
+  EXPECT_EQ(Query(c, "select * from UserCompanyInfo")->RecordCount(), 1);
+  EXPECT_EQ(Query(c, "select * from 外协加工编号")->FieldDefs.Count(), 4);
+}
+
+TEST_F(DatabaseTest, FailuresGiveClearMessagesAndLeaveTheFileAsItWas) {
+  struct Case {
+    const char* name;
+    const char* setup;  // statements run on an empty database first; nullptr: the file is text
+    const char* message;
+  };
+  const Case cases[] = {
+      {"not a database", nullptr, "不是本系统的数据库文件"},
+      {"no key column", "create table 外协加工编号 (外协加工编号 VARCHAR(20), 制表人 VARCHAR(20))", "缺少自动编号列“序号”"},
+  };
+  for (const Case& k : cases) {
+    String file = Path(String(k.name) + ".mdb");
+    if (k.setup) {
+      std::ofstream(file).close();
+      TADOConnection* c = Connect(file);
+      c->Execute(k.setup);
+      c->Close();
+    } else {
+      std::ofstream(file) << "Standard Jet DB - this is a letter, not a database\n";
+    }
+    std::string before = ReadBytes(file);
+    try {
+      PrepareDatabase(file);
+      ADD_FAILURE() << k.name << ": no error";
+    } catch (const EAppDatabaseError& e) {
+      EXPECT_TRUE(HasMessage(e, k.message)) << k.name << ": " << e.Message();
+      EXPECT_TRUE(HasMessage(e, file)) << e.Message();
+    }
+    EXPECT_EQ(ReadBytes(file), before) << k.name;
+  }
+}
+
+TEST_F(DatabaseTest, AFolderThatCannotBeWrittenIsAClearError) {
+  // A path below a regular file cannot be created, whoever runs the test.
+  std::ofstream(Path("plain-file")).close();
+  try {
+    PrepareDatabase(Path("plain-file/Data/quenby_db.mdb"));
+    FAIL() << "no error";
+  } catch (const EAppDatabaseError& e) {
+    EXPECT_TRUE(HasMessage(e, "无法在文件夹")) << e.Message();
+    EXPECT_TRUE(HasMessage(e, Path("plain-file/Data/"))) << e.Message();
+  }
+}
+
+TEST_F(DatabaseTest, TheFileLivesInTheProgramFolderElseInTheUsersDataFolder) {
+  std::ofstream(Path("plain-file")).close();
+  const String writable = Path("program/");
+  const String blocked = Path("plain-file/program/");
+  const String user = Path("user/velmora/Data/");
+  auto existing = [&](const String& file) {
+    ForceDirectories(ExtractFilePath(file));
+    std::ofstream(file).close();
+    return file;
+  };
+  EXPECT_EQ(ChooseDatabaseFile(writable, user), writable + "Data/quenby_db.mdb");
+  EXPECT_EQ(ChooseDatabaseFile(blocked, user), user + "quenby_db.mdb");
+  // An existing database is used wherever it is.
+  String inUserFolder = existing(Path("user2/quenby_db.mdb"));
+  EXPECT_EQ(ChooseDatabaseFile(Path("program2/"), Path("user2/")), inUserFolder);
+  String inProgramFolder = existing(Path("program3/Data/quenby_db.mdb"));
+  EXPECT_EQ(ChooseDatabaseFile(Path("program3/"), Path("user2/")), inProgramFolder);
+  try {
+    ChooseDatabaseFile(blocked, Path("plain-file/user/"));
+    FAIL() << "no error";
+  } catch (const EAppDatabaseError& e) {
+    EXPECT_TRUE(HasMessage(e, "都不能写入")) << e.Message();
+  }
+}
+
+TEST_F(DatabaseTest, UsersDataFolderFollowsXdgDataHome) {
+  const char* saved = std::getenv("XDG_DATA_HOME");
+  String savedValue = saved ? saved : "";
+  setenv("XDG_DATA_HOME", "/srv/data", 1);
+  EXPECT_EQ(UserDataFolder(), "/srv/data/velmora/Data/");
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(UserDataFolder(), String(std::getenv("HOME")) + "/.local/share/velmora/Data/");
+  if (saved) setenv("XDG_DATA_HOME", savedValue.c_str(), 1);
+}
+
+TEST(AppConnectionString, NamesTheProviderAndTheFile) {
+  EXPECT_EQ(AppConnectionString("/opt/velmora/Data/quenby_db.mdb"),
+            "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/opt/velmora/Data/quenby_db.mdb;Persist Security Info=False");
+  EXPECT_EQ(AppConnectionString("/a;b/quenby_db.mdb"),
+            "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"/a;b/quenby_db.mdb\";Persist Security Info=False");
+}
