@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "platform/rtl/Strings.h"
+#include "platform/windows/SystemClasses.h"
 #include "platform/windows/WinInternal.h"
 
 // ==== Window procedures =============================================================================
@@ -239,6 +240,12 @@ ATOM Register(const WNDCLASSEX& wc) {
 }
 
 ClassInfo* FindClass(const String& name) {
+  static bool systemClassesRegistered = false;
+  if (!systemClassesRegistered) {
+    // The system's own classes (EDIT, LISTBOX, ...) exist before any window is created.
+    systemClassesRegistered = true;
+    RegisterSystemClasses();
+  }
   auto it = S().Classes.find(Key(name));
   return it == S().Classes.end() ? nullptr : it->second.get();
 }
