@@ -776,16 +776,12 @@ bool TryStrToInt64(const String& s, int64_t& value) { return ParseInteger(s, 64,
 
 // ---- Floating point ----
 
-bool TryStrToFloat(const String& s, double& value) {
-  return TryStrToFloat(s, value, FormatSettings);
-}
 
 bool TryStrToFloat(const String& s, double& value, const TFormatSettings& settings) {
   std::optional<Decimal> d = ParseDecimal(s, settings.DecimalSeparator);
   return d && DecimalToDouble(*d, value);
 }
 
-double StrToFloat(const String& s) { return StrToFloat(s, FormatSettings); }
 
 double StrToFloat(const String& s, const TFormatSettings& settings) {
   double value;
@@ -793,24 +789,17 @@ double StrToFloat(const String& s, const TFormatSettings& settings) {
   return value;
 }
 
-double StrToFloatDef(const String& s, double defaultValue) {
-  return StrToFloatDef(s, defaultValue, FormatSettings);
-}
 
 double StrToFloatDef(const String& s, double defaultValue, const TFormatSettings& settings) {
   double value;
   return TryStrToFloat(s, value, settings) ? value : defaultValue;
 }
 
-String FloatToStr(double value) { return FloatToStr(value, FormatSettings); }
 
 String FloatToStr(double value, const TFormatSettings& settings) {
   return FloatToStrF(value, ffGeneral, kDoubleDigits, 0, settings);
 }
 
-String FloatToStrF(double value, TFloatFormat format, Integer precision, Integer digits) {
-  return FloatToStrF(value, format, precision, digits, FormatSettings);
-}
 
 String FloatToStrF(double value, TFloatFormat format, Integer precision, Integer digits,
                    const TFormatSettings& settings) {
@@ -820,9 +809,6 @@ String FloatToStrF(double value, TFloatFormat format, Integer precision, Integer
   return FormatDecimal(DecimalOfDouble(value, precision), format, precision, digits, settings);
 }
 
-String FormatFloat(const String& format, double value) {
-  return FormatFloat(format, value, FormatSettings);
-}
 
 String FormatFloat(const String& format, double value, const TFormatSettings& settings) {
   if (format.empty() || !std::isfinite(value)) return FloatToStr(value, settings);
@@ -831,15 +817,11 @@ String FormatFloat(const String& format, double value, const TFormatSettings& se
 
 // ---- Currency ----
 
-String CurrToStr(Currency value) { return CurrToStr(value, FormatSettings); }
 
 String CurrToStr(Currency value, const TFormatSettings& settings) {
   return FormatDecimal(DecimalOfCurrency(value), ffGeneral, kCurrencyDigits, 0, settings);
 }
 
-String CurrToStrF(Currency value, TFloatFormat format, Integer digits) {
-  return CurrToStrF(value, format, digits, FormatSettings);
-}
 
 String CurrToStrF(Currency value, TFloatFormat format, Integer digits,
                   const TFormatSettings& settings) {
@@ -847,25 +829,18 @@ String CurrToStrF(Currency value, TFloatFormat format, Integer digits,
                        std::clamp(digits, 0, kMaxPrecision), settings);
 }
 
-String FormatCurr(const String& format, Currency value) {
-  return FormatCurr(format, value, FormatSettings);
-}
 
 String FormatCurr(const String& format, Currency value, const TFormatSettings& settings) {
   if (format.empty()) return CurrToStr(value, settings);
   return FormatPattern(format, DecimalOfCurrency(value), settings);
 }
 
-bool TryStrToCurr(const String& s, Currency& value) {
-  return TryStrToCurr(s, value, FormatSettings);
-}
 
 bool TryStrToCurr(const String& s, Currency& value, const TFormatSettings& settings) {
   std::optional<Decimal> d = ParseDecimal(s, settings.DecimalSeparator);
   return d && DecimalToCurrency(*d, value);
 }
 
-Currency StrToCurr(const String& s) { return StrToCurr(s, FormatSettings); }
 
 Currency StrToCurr(const String& s, const TFormatSettings& settings) {
   Currency value;
@@ -888,9 +863,6 @@ Currency FloatToCurr(double value) {
 
 // ---- Format ----
 
-String Format(const String& format, std::initializer_list<FormatArg> args) {
-  return Format(format, args, FormatSettings);
-}
 
 String Format(const String& format, std::initializer_list<FormatArg> args,
               const TFormatSettings& settings) {

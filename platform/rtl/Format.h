@@ -60,45 +60,39 @@ enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
 // Accepted text: optional blanks around an optional sign, digits with the settings'
 // DecimalSeparator, and an optional exponent "E[+|-]digits". Otherwise (or when the value
 // exceeds a double) EConvertError "'<text>' is not a valid floating point value".
-bool TryStrToFloat(const String& s, double& value);
-bool TryStrToFloat(const String& s, double& value, const TFormatSettings& settings);
-double StrToFloat(const String& s);
-double StrToFloat(const String& s, const TFormatSettings& settings);
-double StrToFloatDef(const String& s, double defaultValue);
-double StrToFloatDef(const String& s, double defaultValue, const TFormatSettings& settings);
+bool TryStrToFloat(const String& s, double& value,
+                   const TFormatSettings& settings = FormatSettings);
+double StrToFloat(const String& s, const TFormatSettings& settings = FormatSettings);
+double StrToFloatDef(const String& s, double defaultValue,
+                     const TFormatSettings& settings = FormatSettings);
 
 // General format with 15 significant digits: "123.45", "1E-5", "1.2345E20", "INF", "-INF", "NAN".
-String FloatToStr(double value);
-String FloatToStr(double value, const TFormatSettings& settings);
+String FloatToStr(double value, const TFormatSettings& settings = FormatSettings);
 
 // precision: significant digits (1..18). digits: ffExponent - minimum exponent digits (0..4);
 // ffFixed, ffNumber, ffCurrency - decimals (0..18); ignored by ffGeneral. ffFixed and ffNumber
 // switch to ffExponent when the integer part has more than precision digits.
-String FloatToStrF(double value, TFloatFormat format, Integer precision, Integer digits);
 String FloatToStrF(double value, TFloatFormat format, Integer precision, Integer digits,
-                   const TFormatSettings& settings);
+                   const TFormatSettings& settings = FormatSettings);
 
 // Format sections "positive;negative;zero" built from 0 # . , E+ E- e+ e- '...' "..." and
 // literal characters. A value that rounds to zero is zero (no minus sign, the zero section when
 // there is one). An empty format gives FloatToStr.
-String FormatFloat(const String& format, double value);
-String FormatFloat(const String& format, double value, const TFormatSettings& settings);
+String FormatFloat(const String& format, double value,
+                   const TFormatSettings& settings = FormatSettings);
 
 // ---- Currency ----
 
-String CurrToStr(Currency value);
-String CurrToStr(Currency value, const TFormatSettings& settings);
-String CurrToStrF(Currency value, TFloatFormat format, Integer digits);
+String CurrToStr(Currency value, const TFormatSettings& settings = FormatSettings);
 String CurrToStrF(Currency value, TFloatFormat format, Integer digits,
-                  const TFormatSettings& settings);
-String FormatCurr(const String& format, Currency value);
-String FormatCurr(const String& format, Currency value, const TFormatSettings& settings);
+                  const TFormatSettings& settings = FormatSettings);
+String FormatCurr(const String& format, Currency value,
+                  const TFormatSettings& settings = FormatSettings);
 
 // The text rules of StrToFloat; the value is rounded half to even at the fourth decimal.
-bool TryStrToCurr(const String& s, Currency& value);
-bool TryStrToCurr(const String& s, Currency& value, const TFormatSettings& settings);
-Currency StrToCurr(const String& s);
-Currency StrToCurr(const String& s, const TFormatSettings& settings);
+bool TryStrToCurr(const String& s, Currency& value,
+                  const TFormatSettings& settings = FormatSettings);
+Currency StrToCurr(const String& s, const TFormatSettings& settings = FormatSettings);
 Currency StrToCurrDef(const String& s, Currency defaultValue);
 // EConvertError "'<value>' is not a valid currency value" outside the Currency range.
 Currency FloatToCurr(double value);
@@ -147,9 +141,8 @@ private:
 // is one of d u x e f g n m p s (either case); "%%" is a percent sign. Widths and %s precision
 // count characters. A bad directive, a missing argument or an argument of the wrong kind raises
 // EConvertError "Format '<format>' invalid or incompatible with argument".
-String Format(const String& format, std::initializer_list<FormatArg> args);
 String Format(const String& format, std::initializer_list<FormatArg> args,
-              const TFormatSettings& settings);
+              const TFormatSettings& settings = FormatSettings);
 // For argument lists built at run time.
 String Format(const String& format, std::span<const FormatArg> args,
               const TFormatSettings& settings);
