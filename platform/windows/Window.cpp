@@ -1253,7 +1253,9 @@ HWND AllocateHWnd(std::function<void(TMessage&)> method) {
     RegisterClass(wc);
   }
   WNDPROC proc = MakeObjectInstance(std::move(method));
-  HWND h = CreateWindowEx(WS_EX_TOOLWINDOW, kUtilClass, "", WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE,
+  // A hidden top-level popup rather than a message-only window: utility windows listen for
+  // broadcasts (settings, colour and theme changes), which message-only windows never get.
+  HWND h = CreateWindowEx(WS_EX_TOOLWINDOW, kUtilClass, "", WS_POPUP, 0, 0, 0, 0, nullptr,
                           nullptr, nullptr, nullptr);
   if (!h) {
     FreeObjectInstance(proc);

@@ -23,8 +23,8 @@ WNDPROC MakeObjectInstance(std::function<void(TMessage&)> method);
 void FreeObjectInstance(WNDPROC proc);
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-// A hidden message-only window whose procedure is the method (the class library's utility
-// window); DeallocateHWnd destroys it and frees the procedure.
+// A hidden top-level window whose procedure is the method (the class library's utility
+// window; it hears broadcasts); DeallocateHWnd destroys it and frees the procedure.
 HWND AllocateHWnd(std::function<void(TMessage&)> method);
 void DeallocateHWnd(HWND hwnd);
 

@@ -244,7 +244,6 @@ TEST_F(MessagesTest, AnObjectMayFreeItsProcedureWhileHandlingAMessage) {
   ASSERT_TRUE(h);
   self = WNDPROC::FromLongPtr(GetWindowLongPtr(h, GWLP_WNDPROC));
   EXPECT_EQ(GetParent(h), nullptr);
-  EXPECT_NE(GetAncestor(h, GA_PARENT), GetDesktopWindow());
   EXPECT_EQ(SendMessage(h, kA, 0, 0), 5);
   EXPECT_TRUE(ran);
   SetWindowLongPtr(h, GWLP_WNDPROC, WNDPROC(DefWindowProc).ToLongPtr());
@@ -252,7 +251,7 @@ TEST_F(MessagesTest, AnObjectMayFreeItsProcedureWhileHandlingAMessage) {
   EXPECT_FALSE(IsWindow(h));
 }
 
-TEST_F(MessagesTest, AllocatedWindowsReceivePostedMessagesButAreNotTopLevel) {
+TEST_F(MessagesTest, AllocatedWindowsAreHiddenTopLevelWindowsThatHearBroadcasts) {
   std::vector<UINT> got;
   HWND h = AllocateHWnd([&](TMessage& m) { got.push_back(m.Msg); });
   PostMessage(h, kB, 0, 0);
@@ -260,8 +259,10 @@ TEST_F(MessagesTest, AllocatedWindowsReceivePostedMessagesButAreNotTopLevel) {
   EXPECT_EQ(got.back(), kB);
   bool listed = false;
   EnumWindows([&](HWND x, LPARAM) { listed = listed || x == h; return TRUE; }, 0);
-  EXPECT_FALSE(listed);
+  EXPECT_TRUE(listed);
   EXPECT_FALSE(IsWindowVisible(h));
+  SendMessage(HWND_BROADCAST, WM_SYSCOLORCHANGE, 0, 0);
+  EXPECT_EQ(got.back(), static_cast<UINT>(WM_SYSCOLORCHANGE));
   DeallocateHWnd(h);
 }
 
