@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/rtl/CodePage.h"
+#include "platform/windows/Menus.h"
 #include "platform/windows/WinInternal.h"
 
 using namespace wm;
@@ -87,13 +88,31 @@ LRESULT WindowPosChanged(HWND hwnd, const WINDOWPOS* wp) {
   return 0;
 }
 
+// The last key pressed: Alt or F10 released with no other key in between enters the menu bar.
+WPARAM lastKeyDown = 0;
+
+LRESULT SysKeyUp(Window* w, WPARAM key) {
+  bool alone = (key == WPARAM(VK_MENU) || key == WPARAM(VK_F10)) && lastKeyDown == key;
+  lastKeyDown = 0;
+  if (alone) SendMessage(TopLevelOf(w)->Handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
+  return 0;
+}
+
+// Alt+character opens the menu-bar item with that mnemonic.
+LRESULT SysChar(Window* w, WPARAM ch, LPARAM lParam) {
+  if ((lParam & (LPARAM(1) << 29)) && ch >= 0x20)
+    SendMessage(TopLevelOf(w)->Handle, WM_SYSCOMMAND, SC_KEYMENU, LPARAM(ch));
+  return 0;
+}
+
 LRESULT CalcSize(Window* w, WPARAM calcValid, LPARAM lParam) {
   RECT* r = calcValid ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
                       : reinterpret_cast<RECT*>(lParam);
   if (!r) return 0;
   RECT in = NcInsets(w);
+  RECT bar = MenuBarRect(w, r->Right - r->Left);
   r->Left += in.Left;
-  r->Top += in.Top;
+  r->Top += in.Top + (bar.Bottom - bar.Top);
   r->Right = std::max(r->Left, r->Right - in.Right);
   r->Bottom = std::max(r->Top, r->Bottom - in.Bottom);
   return 0;
@@ -108,8 +127,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCCREATE: {
       auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
       if (cs) w->Text = cs->lpszName;
+      if (cs && cs->hMenu && !w->IsChild()) AttachMenuBar(w, cs->hMenu);
       return TRUE;
     }
+    case WM_NCDESTROY: DestroyWindowMenus(w); return 0;
     case WM_NCCALCSIZE: return CalcSize(w, wParam, lParam);
     case WM_NCHITTEST:
       return DefNcHitTest(w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
@@ -132,6 +153,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_APPCOMMAND:
       return AskParent(w, msg, wParam, lParam);
     case WM_NCLBUTTONDOWN:
+      if (wParam == WPARAM(HTMENU))
+        SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU | HTMENU, lParam);
       if (wParam == WPARAM(HTVSCROLL) || wParam == WPARAM(HTHSCROLL))
         TrackScrollBar(hwnd, wParam == WPARAM(HTVSCROLL) ? SB_VERT : SB_HORZ,
                        POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
@@ -167,12 +190,21 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       else if ((wParam & 0xFFF0) == SC_MINIMIZE) ShowWindow(hwnd, SW_MINIMIZE);
       else if ((wParam & 0xFFF0) == SC_MAXIMIZE) ShowWindow(hwnd, SW_MAXIMIZE);
       else if ((wParam & 0xFFF0) == SC_RESTORE) ShowWindow(hwnd, SW_RESTORE);
+      else if ((wParam & 0xFFF0) == SC_KEYMENU || (wParam & 0xFFF0) == SC_MOUSEMENU)
+        MenuSysCommand(hwnd, wParam, lParam);
       return 0;
+    case WM_KEYDOWN:
+      lastKeyDown = wParam;
+      return 0;
+    case WM_SYSKEYUP: return SysKeyUp(w, wParam);
+    case WM_SYSCHAR: return SysChar(w, wParam, lParam);
     case WM_SYSKEYDOWN:
+      lastKeyDown = wParam;
       if (wParam == WPARAM(VK_F4) && (lParam & (LPARAM(1) << 29)) && !w->IsChild())
         PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
       return 0;
     case WM_CANCELMODE:
+      EndMenu();
       if (GetCapture() == hwnd) ReleaseCapture();
       return 0;
     case WM_QUERYENDSESSION: case WM_QUERYOPEN: return TRUE;

@@ -115,11 +115,23 @@ RECT ScrollBarRect(Window* w, int bar) {
   return {};
 }
 
+// The menu bar sits inside the frame, above the client edge.
+RECT MenuBarRect(Window* w, int windowWidth) {
+  if (w->IsChild() || !w->Menu) return {};
+  int edges = ((w->ExStyle & WS_EX_CLIENTEDGE) ? GetSystemMetrics(SM_CXEDGE) : 0) +
+              ((w->ExStyle & WS_EX_STATICEDGE) ? GetSystemMetrics(SM_CXBORDER) : 0);
+  int frame = NcInsets(w).Left - edges;
+  int height = MenuBarHeight(w, windowWidth - 2 * frame);
+  if (!height) return {};
+  return {frame, frame, windowWidth - frame, frame + height};
+}
+
 LRESULT DefNcHitTest(Window* w, POINT screen) {
   POINT o = WindowOriginOnScreen(w);
   POINT p{screen.X - o.X, screen.Y - o.Y};
   if (!PtInRect(RECT{0, 0, w->Width(), w->Height()}, p)) return HTNOWHERE;
   if (PtInRect(w->Client, p)) return HTCLIENT;
+  if (PtInRect(MenuBarRect(w, w->Width()), p)) return HTMENU;
   if (PtInRect(ScrollBarRect(w, SB_VERT), p)) return HTVSCROLL;
   if (PtInRect(ScrollBarRect(w, SB_HORZ), p)) return HTHSCROLL;
   if ((w->Style & WS_VSCROLL) && (w->Style & WS_HSCROLL)) {
@@ -157,6 +169,11 @@ void DrawFrame(Window* w, HDC dc) {
       FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
       InflateRect(r, -1, -1);
     }
+  }
+  RECT bar = MenuBarRect(w, w->Width());
+  if (!IsRectEmpty(bar)) {
+    PaintMenuBar(w, dc, bar);
+    r.Top = bar.Bottom;
   }
   if (w->ExStyle & WS_EX_CLIENTEDGE) DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
   if (w->ExStyle & WS_EX_STATICEDGE) DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);

@@ -4,3 +4,4 @@
 // RegisterSystemClasses, which the window manager calls once, before the first class lookup.
 
 void RegisterSystemClasses();
+void RegisterMenuClass();  // the popup menu window class "#32768" (MenuTracking.cpp)

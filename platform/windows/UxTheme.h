@@ -61,9 +61,8 @@ struct MARGINS {
 };
 
 // ---- Results ---------------------------------------------------------------------------------
-// S_OK on success. A part, state or argument the theme does not have answers E_INVALIDARG
-// (0x80070057) and a missing result pointer E_POINTER (0x80004003); those two names (and
-// SUCCEEDED/FAILED) are the general COM ones, declared with the other COM results.
+// S_OK on success. A part, state or argument the theme does not have answers E_INVALIDARG and a
+// missing result pointer E_POINTER (both from platform/rtl/Dispatch.h, with SUCCEEDED/FAILED).
 constexpr HRESULT E_HANDLE = static_cast<HRESULT>(0x80070006u);
 constexpr HRESULT E_PROP_ID_UNSUPPORTED = static_cast<HRESULT>(0x80070490u);  // element not found
 constexpr HRESULT E_NOT_SUFFICIENT_BUFFER = static_cast<HRESULT>(0x8007007Au);

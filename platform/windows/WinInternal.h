@@ -107,6 +107,7 @@ struct Window {
   BYTE LayeredAlpha = 255;
 
   ScrollBar HScroll, VScroll;
+  HMENU Menu = nullptr;  // a top-level window's menu bar (Menus.h)
   RECT RestoreRect{};  // before maximizing or minimizing
 
   // Top-level windows: the composed surface and the part of it that changed.
@@ -239,6 +240,16 @@ void DrawFrame(Window* w, HDC dc);
 RECT ScrollBarRect(Window* w, int bar);  // window coordinates; empty when not shown
 void TrackScrollBar(HWND hwnd, int bar, POINT screen);
 void DrawScrollBars(Window* w, HDC dc);
+// The menu bar's place in the frame, window coordinates (empty when none).
+RECT MenuBarRect(Window* w, int windowWidth);
+
+// Menu bar (MenuBar.cpp): its height laid out over a width, its painting, the default
+// procedure's menu keys and commands, and the window's menus going with it.
+int MenuBarHeight(Window* w, int width);
+void PaintMenuBar(Window* w, HDC dc, const RECT& bar);
+void AttachMenuBar(Window* w, HMENU menu);
+void MenuSysCommand(HWND hwnd, WPARAM command, LPARAM lParam);  // SC_KEYMENU, SC_MOUSEMENU
+void DestroyWindowMenus(Window* w);
 
 // Queue (Queue.cpp).
 void DropMessagesFor(HWND hwnd);

@@ -1,0 +1,25 @@
+#pragma once
+// The Qt window backend's parts, shared by its sources (QtWindowBackend.cpp, QtKeys.cpp,
+// QtClipboard.cpp). Not for use outside platform/backend.
+
+#include <Qt>
+
+#include "platform/windows/WindowBackend.h"
+
+namespace qtbackend {
+
+// The virtual key of a Qt key (0: none), and whether the platform marks it as an extended key
+// (the navigation block, the right-hand control keys, the keypad's Enter and divide).
+struct TKeyCode {
+  int Vk = 0;
+  bool Extended = false;
+};
+TKeyCode VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers);
+// MK_SHIFT, MK_CONTROL and MK_ALT of Qt's modifiers.
+UINT MouseModifiersOf(Qt::KeyboardModifiers modifiers);
+
+// The desktop clipboard as the window manager's store.
+TWindowBackend::ClipboardContents LoadClipboard();
+void StoreClipboard(const TWindowBackend::ClipboardContents& contents);
+
+}  // namespace qtbackend

@@ -1,0 +1,572 @@
+// The Qt window backend: native windows showing the composed surfaces, the event loop, input,
+// input methods, cursors and monitors.
+//
+// Qt delivers its events while the queue waits (WaitForInput). Input only goes into the window
+// manager's input queue there; whatever sends messages (close requests, moves and resizes by the
+// user, activation) runs after Qt's event processing has returned, because a window procedure may
+// destroy the very Qt window whose event is being handled.
+
+#include "platform/backend/QtWindowBackend.h"
+
+#include <QAbstractEventDispatcher>
+#include <QBackingStore>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QWheelEvent>
+#include <climits>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <unordered_map>
+
+#include "platform/backend/QtBackendInternal.h"
+#include "platform/backend/QtWindowAccess.h"
+#include "platform/graphics/Gdi.h"
+#include "platform/windows/BackendHooks.h"
+
+namespace qtbackend {
+namespace {
+
+// The window manager does not tell the caret's size; the candidate window is placed below this.
+constexpr int kCaretHeight = 16;
+// Where the mouse is taken to be once it has left every window of ours for somewhere unknown.
+constexpr POINT kNowhere{-32000, -32000};
+// Qt's largest window size (no limit).
+constexpr int kUnlimited = (1 << 24) - 1;
+
+QString ToQString(const String& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+String ToUtf8(const QString& s) {
+  QByteArray b = s.toUtf8();
+  return String(b.constData(), size_t(b.size()));
+}
+
+UINT HeldModifiers() {
+  UINT m = 0;
+  if (GetAsyncKeyState(VK_SHIFT) & 0x8000) m |= MK_SHIFT;
+  if (GetAsyncKeyState(VK_CONTROL) & 0x8000) m |= MK_CONTROL;
+  if (GetAsyncKeyState(VK_MENU) & 0x8000) m |= MK_ALT;
+  return m;
+}
+
+// Key events carry the modifiers held; a modifier whose own key event went elsewhere (or was
+// never sent) is pressed or released first, so that the keyboard state matches.
+void SyncModifierKeys(Qt::KeyboardModifiers modifiers) {
+  static const struct {
+    Qt::KeyboardModifier Modifier;
+    int Vk;
+  } kModifiers[] = {{Qt::ShiftModifier, VK_SHIFT}, {Qt::ControlModifier, VK_CONTROL},
+                    {Qt::AltModifier, VK_MENU}};
+  for (const auto& m : kModifiers) {
+    bool want = modifiers & m.Modifier, held = GetAsyncKeyState(m.Vk) & 0x8000;
+    if (want != held) InjectKey(m.Vk, want);
+  }
+}
+
+bool IsModifierKey(int vk) { return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU; }
+
+std::optional<TMouseAction> ButtonAction(Qt::MouseButton button, bool down) {
+  switch (button) {
+    case Qt::LeftButton: return down ? TMouseAction::LeftDown : TMouseAction::LeftUp;
+    case Qt::RightButton: return down ? TMouseAction::RightDown : TMouseAction::RightUp;
+    case Qt::MiddleButton: return down ? TMouseAction::MiddleDown : TMouseAction::MiddleUp;
+    default: return std::nullopt;
+  }
+}
+
+Qt::CursorShape ShapeOf(HCURSOR cursor) {
+  if (!cursor) return Qt::BlankCursor;
+  switch (int(reinterpret_cast<uintptr_t>(cursor))) {
+    case IDC_IBEAM: return Qt::IBeamCursor;
+    case IDC_WAIT: return Qt::WaitCursor;
+    case IDC_CROSS: return Qt::CrossCursor;
+    case IDC_UPARROW: return Qt::UpArrowCursor;
+    case IDC_SIZE: case IDC_SIZEALL: return Qt::SizeAllCursor;
+    case IDC_SIZENWSE: return Qt::SizeFDiagCursor;
+    case IDC_SIZENESW: return Qt::SizeBDiagCursor;
+    case IDC_SIZEWE: return Qt::SizeHorCursor;
+    case IDC_SIZENS: return Qt::SizeVerCursor;
+    case IDC_NO: return Qt::ForbiddenCursor;
+    case IDC_HAND: return Qt::PointingHandCursor;
+    case IDC_APPSTARTING: return Qt::BusyCursor;
+    case IDC_HELP: return Qt::WhatsThisCursor;
+    default: return Qt::ArrowCursor;  // IDC_ARROW, and cursors of our own making
+  }
+}
+
+// Windows the desktop may activate: forms and dialogs, and unowned frameless windows (a
+// borderless main form). Owned popups (menus, drop-downs, hints) leave the activation as it is.
+bool Activatable(HWND hwnd) {
+  if (GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_NOACTIVATE) return false;
+  return IsDesktopFramed(hwnd) || !GetWindow(hwnd, GW_OWNER);
+}
+
+Qt::WindowFlags FlagsOf(HWND hwnd) {
+  DWORD style = DWORD(GetWindowLong(hwnd, GWL_STYLE)), ex = DWORD(GetWindowLong(hwnd, GWL_EXSTYLE));
+  Qt::WindowFlags f;
+  if (IsDesktopFramed(hwnd)) {
+    f = (ex & WS_EX_TOOLWINDOW) ? Qt::Tool : GetWindow(hwnd, GW_OWNER) ? Qt::Dialog : Qt::Window;
+    f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (style & WS_SYSMENU) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style & WS_MINIMIZEBOX) f |= Qt::WindowMinimizeButtonHint;
+    if (style & WS_MAXIMIZEBOX) f |= Qt::WindowMaximizeButtonHint;
+  } else {
+    // Not Qt::Popup: it would grab the mouse away from the window manager's own capture.
+    f = ((style & WS_POPUP) ? Qt::Tool : Qt::Window) | Qt::FramelessWindowHint;
+  }
+  if (!Activatable(hwnd)) f |= Qt::WindowDoesNotAcceptFocus;
+  if (ex & WS_EX_TOPMOST) f |= Qt::WindowStaysOnTopHint;
+  return f;
+}
+
+class TQtBackend;
+TQtBackend& Backend();
+
+// The Qt window of one top-level window.
+class TQtWindow final : public QWindow {
+public:
+  explicit TQtWindow(HWND hwnd);
+  // Flags, title, owner and modality from the window's styles, before it is shown.
+  void Configure();
+  void Place(const RECT& screenRect);
+  // Copies the region (all of it when the store changes size) from the surface and flushes it.
+  void Paint(HBITMAP surface, QRegion region);
+  void UpdateTitle();
+  // Tells the input method when the caret has moved.
+  void FollowCaret();
+
+protected:
+  bool event(QEvent* e) override;
+  void exposeEvent(QExposeEvent*) override;
+  void moveEvent(QMoveEvent*) override { SyncGeometryLater(); }
+  void resizeEvent(QResizeEvent*) override { SyncGeometryLater(); }
+  void mousePressEvent(QMouseEvent* e) override { Mouse(e, ButtonAction(e->button(), true)); }
+  void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, ButtonAction(e->button(), false)); }
+  void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, TMouseAction::Move); }
+  // The window manager makes double clicks from the presses and releases.
+  void mouseDoubleClickEvent(QMouseEvent*) override {}
+  void wheelEvent(QWheelEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent*) override;
+
+private:
+  POINT ScreenPoint(QPointF local) const;
+  void Mouse(QMouseEvent* e, std::optional<TMouseAction> action);
+  void Leave();
+  void Close();
+  void InputMethod(const QInputMethodEvent& e);
+  void AnswerQuery(QInputMethodQueryEvent& e) const;
+  QRect CaretRect() const;  // window coordinates; empty when the caret is in another window
+  QRect PreeditRect() const;
+  void DrawPreedit(QPainter& p, const QRect& r) const;
+  void SyncGeometryLater();
+
+  HWND hwnd_;
+  QBackingStore store_{this};
+  QString preedit_;
+  QRect overlay_;  // where the preedit text is drawn
+  QRect caret_;
+  std::set<int> textOnlyKeys_;  // pressed keys whose character went in as committed text
+};
+
+class TQtBackend final : public TWindowBackend {
+public:
+  TQtBackend();
+
+  void CreateNativeWindow(HWND hwnd) override;
+  void DestroyNativeWindow(HWND hwnd) override;
+  void ShowNativeWindow(HWND hwnd, bool show) override;
+  void MoveNativeWindow(HWND hwnd, const RECT& screenRect) override;
+  void Present(HWND hwnd, HBITMAP surface, const std::vector<RECT>& dirty) override;
+  void SetCursorShape(HCURSOR cursor) override;
+  void WaitForInput(DWORD timeoutMs) override;
+  void Wake() override { dispatcher_->wakeUp(); }
+  void StoreClipboard(const ClipboardContents& contents) override {
+    qtbackend::StoreClipboard(contents);
+  }
+  ClipboardContents LoadClipboard() override { return qtbackend::LoadClipboard(); }
+
+  TQtWindow* WindowOf(HWND hwnd) const;
+  const QCursor& Cursor() const { return cursor_; }
+  void Defer(std::function<void()> action) { deferred_.push_back(std::move(action)); }
+  // The last window the desktop activated in one round of event processing wins.
+  void RequestActivation(HWND hwnd) { activation_ = hwnd; }
+  void UpdateMonitors();
+
+private:
+  void RunDeferred();
+  void WatchScreen(QScreen* screen);
+
+  std::unordered_map<HWND, std::unique_ptr<TQtWindow>> windows_;
+  std::vector<std::function<void()>> deferred_;
+  HWND activation_ = nullptr;
+  QTimer timeout_;
+  QAbstractEventDispatcher* dispatcher_;
+  QCursor cursor_{Qt::ArrowCursor};
+};
+
+TQtBackend*& Installed() {
+  static TQtBackend* backend = nullptr;
+  return backend;
+}
+TQtBackend& Backend() { return *Installed(); }
+
+// ==== TQtWindow =======================================================================================
+
+TQtWindow::TQtWindow(HWND hwnd) : hwnd_(hwnd) {
+  setSurfaceType(QSurface::RasterSurface);
+  // Layered windows and window regions carry transparency in the surface's alpha byte.
+  QSurfaceFormat f = format();
+  f.setAlphaBufferSize(8);
+  setFormat(f);
+  setCursor(Backend().Cursor());
+}
+
+void TQtWindow::Configure() {
+  setFlags(FlagsOf(hwnd_));
+  TQtWindow* owner = Backend().WindowOf(GetWindow(hwnd_, GW_OWNER));
+  setTransientParent(owner);
+  if (OpensModally(hwnd_)) setModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+  else setModality(Qt::NonModal);
+  UpdateTitle();
+}
+
+void TQtWindow::Place(const RECT& r) {
+  QRect g(r.Left, r.Top, std::max(r.Right - r.Left, 1), std::max(r.Bottom - r.Top, 1));
+  setMinimumSize(QSize(0, 0));
+  setMaximumSize(QSize(kUnlimited, kUnlimited));
+  setGeometry(g);
+  // A form without a sizing frame cannot be resized by the user.
+  if (IsDesktopFramed(hwnd_) && !(GetWindowLong(hwnd_, GWL_STYLE) & WS_THICKFRAME)) {
+    setMinimumSize(g.size());
+    setMaximumSize(g.size());
+  }
+}
+
+void TQtWindow::UpdateTitle() {
+  QString title = ToQString(GetWindowText(hwnd_));
+  if (title != this->title()) setTitle(title);
+}
+
+QRect TQtWindow::PreeditRect() const {
+  if (preedit_.isEmpty()) return QRect();
+  QFontMetrics fm(QGuiApplication::font());
+  QRect caret = CaretRect();
+  QPoint at = caret.isNull() ? QPoint(0, 0) : caret.topLeft();
+  return QRect(at, QSize(fm.horizontalAdvance(preedit_) + 2, fm.height() + 1));
+}
+
+// The composition in progress, underlined on white at the caret, over the window's pixels.
+void TQtWindow::DrawPreedit(QPainter& p, const QRect& r) const {
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p.fillRect(r, Qt::white);
+  p.setFont(QGuiApplication::font());
+  p.setPen(Qt::black);
+  p.drawText(r.adjusted(1, 0, -1, -1), Qt::AlignLeft | Qt::AlignVCenter, preedit_);
+  p.drawLine(r.left() + 1, r.bottom(), r.right() - 1, r.bottom());
+}
+
+void TQtWindow::Paint(HBITMAP surface, QRegion region) {
+  TPixelBuffer px = GetBitmapPixels(surface);
+  if (!px.Bits || px.Width <= 0 || px.Height <= 0) return;
+  QRect bounds(0, 0, px.Width, px.Height);
+  if (store_.size() != bounds.size()) {
+    store_.resize(bounds.size());
+    region = bounds;
+  }
+  QRect preedit = PreeditRect() & bounds;
+  QRegion area = (region | overlay_ | preedit) & bounds;
+  overlay_ = preedit;
+  if (area.isEmpty()) return;
+  QImage view(reinterpret_cast<const uchar*>(px.Bits), px.Width, px.Height,
+              qsizetype(px.Stride) * 4, QImage::Format_ARGB32);
+  store_.beginPaint(area);
+  {
+    QPainter p(store_.paintDevice());
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& r : area) p.drawImage(r.topLeft(), view, r);
+    if (!preedit.isEmpty()) DrawPreedit(p, preedit);
+  }
+  store_.endPaint();
+  if (isExposed()) store_.flush(area);
+}
+
+void TQtWindow::FollowCaret() {
+  QRect caret = CaretRect();
+  if (caret == caret_) return;
+  caret_ = caret;
+  if (QGuiApplication::focusWindow() == this)
+    QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+}
+
+void TQtWindow::exposeEvent(QExposeEvent*) {
+  if (!isExposed()) return;
+  if (HBITMAP surface = GetWindowSurface(hwnd_)) {
+    TPixelBuffer px = GetBitmapPixels(surface);
+    Paint(surface, QRect(0, 0, px.Width, px.Height));
+  }
+}
+
+bool TQtWindow::event(QEvent* e) {
+  switch (e->type()) {
+    case QEvent::Leave: Leave(); return true;
+    case QEvent::Close:
+      e->ignore();  // the window closes only when the window manager destroys or hides it
+      Close();
+      return true;
+    case QEvent::InputMethod: InputMethod(static_cast<QInputMethodEvent&>(*e)); return true;
+    case QEvent::InputMethodQuery:
+      AnswerQuery(static_cast<QInputMethodQueryEvent&>(*e));
+      return true;
+    default: return QWindow::event(e);
+  }
+}
+
+POINT TQtWindow::ScreenPoint(QPointF local) const {
+  RECT r;
+  GetWindowRect(hwnd_, &r);
+  QPoint p = local.toPoint();
+  return POINT{r.Left + p.x(), r.Top + p.y()};
+}
+
+void TQtWindow::Mouse(QMouseEvent* e, std::optional<TMouseAction> action) {
+  if (!action) return;
+  POINT p = ScreenPoint(e->position());
+  InjectMouse(p.X, p.Y, *action, MouseModifiersOf(e->modifiers()));
+}
+
+void TQtWindow::wheelEvent(QWheelEvent* e) {
+  POINT at = ScreenPoint(e->position()), cursor;
+  GetCursorPos(&cursor);
+  if (!(at == cursor)) InjectMouse(at.X, at.Y, TMouseAction::Move, MouseModifiersOf(e->modifiers()));
+  if (int delta = e->angleDelta().y()) InjectWheel(delta);
+}
+
+// The mouse moved off the window: a move to where it is now lets the window manager's tracking
+// report the leave. While a window has the capture it keeps getting the moves, so nothing is due.
+void TQtWindow::Leave() {
+  if (GetCapture()) return;
+  QPoint global = QCursor::pos();
+  POINT p{global.x(), global.y()};
+  RECT r;
+  GetWindowRect(hwnd_, &r);
+  if (PtInRect(r, p)) p = kNowhere;  // a stale position, or another program's window on top
+  InjectMouse(p.X, p.Y, TMouseAction::Move, HeldModifiers());
+}
+
+void TQtWindow::keyPressEvent(QKeyEvent* e) {
+  TKeyCode key = VirtualKeyOf(e->key(), e->modifiers());
+  if (!IsModifierKey(key.Vk)) SyncModifierKeys(e->modifiers());
+  QString text = e->text();
+  bool typed = !text.isEmpty() && text.at(0).unicode() >= 0x20 && text.at(0).unicode() != 0x7F;
+  int translated = key.Vk ? CharForKeyPress(key.Vk) : 0;
+  if (!typed || (text.size() == 1 && translated == text.at(0).unicode())) {
+    if (key.Vk) InjectKey(key.Vk, true, 0, key.Extended);
+    return;
+  }
+  // The window manager's keyboard translation would not type this character (another layout, a
+  // dead key, anything beyond ASCII, a keypad digit while our Num Lock state is off): it arrives
+  // as committed text, after the key itself when the key types nothing of its own.
+  if (key.Vk && !translated) InjectKey(key.Vk, true, 0, key.Extended);
+  else textOnlyKeys_.insert(e->key());
+  InjectText(ToUtf8(text));
+}
+
+void TQtWindow::keyReleaseEvent(QKeyEvent* e) {
+  if (e->isAutoRepeat()) return;  // repeats arrive as further presses
+  if (textOnlyKeys_.erase(e->key())) return;
+  TKeyCode key = VirtualKeyOf(e->key(), e->modifiers());
+  if (key.Vk) InjectKey(key.Vk, false, 0, key.Extended);
+}
+
+void TQtWindow::focusInEvent(QFocusEvent*) { Backend().RequestActivation(hwnd_); }
+
+void TQtWindow::Close() {
+  HWND h = hwnd_;
+  Backend().Defer([h] {
+    if (IsWindow(h)) SendMessage(h, WM_CLOSE, 0, 0);
+  });
+}
+
+void TQtWindow::SyncGeometryLater() {
+  HWND h = hwnd_;
+  // Compared when it runs: the window manager's own moves come back here as well.
+  Backend().Defer([h] {
+    TQtWindow* w = Backend().WindowOf(h);
+    if (!w || !IsWindowVisible(h)) return;
+    QRect g = w->geometry();
+    RECT r;
+    GetWindowRect(h, &r);
+    if (r == RECT{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()}) return;
+    SetWindowPos(h, nullptr, g.x(), g.y(), g.width(), g.height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  });
+}
+
+void TQtWindow::InputMethod(const QInputMethodEvent& e) {
+  if (!e.commitString().isEmpty()) InjectText(ToUtf8(e.commitString()));
+  if (e.preeditString() == preedit_) return;
+  preedit_ = e.preeditString();
+  if (HBITMAP surface = GetWindowSurface(hwnd_)) Paint(surface, QRegion());
+}
+
+QRect TQtWindow::CaretRect() const {
+  HWND focus = GetFocus();
+  POINT p;
+  if (!focus || GetAncestor(focus, GA_ROOT) != hwnd_ || !GetCaretPos(&p)) return QRect();
+  ClientToScreen(focus, &p);
+  RECT r;
+  GetWindowRect(hwnd_, &r);
+  return QRect(p.X - r.Left, p.Y - r.Top, 1, kCaretHeight);
+}
+
+void TQtWindow::AnswerQuery(QInputMethodQueryEvent& e) const {
+  if (e.queries() & Qt::ImEnabled) e.setValue(Qt::ImEnabled, true);
+  if (e.queries() & Qt::ImCursorRectangle) e.setValue(Qt::ImCursorRectangle, CaretRect());
+  e.accept();
+}
+
+// ==== TQtBackend ======================================================================================
+
+TQtBackend::TQtBackend() : dispatcher_(QAbstractEventDispatcher::instance()) {
+  timeout_.setSingleShot(true);
+  timeout_.setTimerType(Qt::PreciseTimer);
+  for (QScreen* s : QGuiApplication::screens()) WatchScreen(s);
+  QObject::connect(qGuiApp, &QGuiApplication::screenAdded, [this](QScreen* s) {
+    WatchScreen(s);
+    UpdateMonitors();
+  });
+  QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, [this] { UpdateMonitors(); });
+  QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, [this] { UpdateMonitors(); });
+}
+
+void TQtBackend::WatchScreen(QScreen* screen) {
+  QObject::connect(screen, &QScreen::geometryChanged, [this] { UpdateMonitors(); });
+  QObject::connect(screen, &QScreen::availableGeometryChanged, [this] { UpdateMonitors(); });
+}
+
+void TQtBackend::UpdateMonitors() {
+  auto rectOf = [](const QRect& r) { return RECT{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; };
+  std::vector<TMonitorConfig> monitors;
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+    // Tests see the same desktop as under the headless backend.
+    monitors.push_back({RECT{0, 0, 1024, 768}, RECT{0, 0, 1024, 738}});
+  } else {
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary) monitors.push_back({rectOf(primary->geometry()), rectOf(primary->availableGeometry())});
+    for (QScreen* s : QGuiApplication::screens())
+      if (s != primary) monitors.push_back({rectOf(s->geometry()), rectOf(s->availableGeometry())});
+  }
+  if (!monitors.empty()) SetMonitors(monitors);
+}
+
+TQtWindow* TQtBackend::WindowOf(HWND hwnd) const {
+  auto it = windows_.find(hwnd);
+  return it == windows_.end() ? nullptr : it->second.get();
+}
+
+void TQtBackend::CreateNativeWindow(HWND hwnd) {
+  windows_[hwnd] = std::make_unique<TQtWindow>(hwnd);
+}
+
+void TQtBackend::DestroyNativeWindow(HWND hwnd) {
+  if (activation_ == hwnd) activation_ = nullptr;
+  windows_.erase(hwnd);
+}
+
+void TQtBackend::ShowNativeWindow(HWND hwnd, bool show) {
+  TQtWindow* w = WindowOf(hwnd);
+  if (!w) return;
+  if (!show) {
+    w->hide();
+    return;
+  }
+  w->Configure();
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  w->Place(r);
+  w->show();
+}
+
+void TQtBackend::MoveNativeWindow(HWND hwnd, const RECT& screenRect) {
+  if (TQtWindow* w = WindowOf(hwnd)) w->Place(screenRect);
+}
+
+void TQtBackend::Present(HWND hwnd, HBITMAP surface, const std::vector<RECT>& dirty) {
+  TQtWindow* w = WindowOf(hwnd);
+  if (!w) return;
+  w->UpdateTitle();
+  QRegion region;
+  for (const RECT& r : dirty) region += QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+  w->Paint(surface, region);
+  w->FollowCaret();
+}
+
+void TQtBackend::SetCursorShape(HCURSOR cursor) {
+  cursor_ = QCursor(ShapeOf(cursor));
+  for (auto& [h, w] : windows_) w->setCursor(cursor_);
+}
+
+void TQtBackend::WaitForInput(DWORD timeoutMs) {
+  if (deferred_.empty() && !activation_) {
+    if (timeoutMs == 0) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+    } else {
+      if (timeoutMs != INFINITE_WAIT) timeout_.start(int(std::min<DWORD>(timeoutMs, INT_MAX)));
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+      timeout_.stop();
+    }
+  }
+  RunDeferred();
+}
+
+void TQtBackend::RunDeferred() {
+  while (!deferred_.empty()) {
+    std::vector<std::function<void()>> actions = std::move(deferred_);
+    deferred_.clear();
+    for (auto& action : actions) action();
+  }
+  HWND h = std::exchange(activation_, nullptr);
+  if (h && IsWindow(h) && Activatable(h) && IsWindowVisible(h) && IsWindowEnabled(h) &&
+      GetActiveWindow() != h)
+    SetActiveWindow(h);
+}
+
+// One GUI application object per process, shared with the font engine (which makes one the same
+// way when it is first to need it): headless when there is no display.
+void EnsureApplication() {
+  if (QGuiApplication::instance()) return;
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY") &&
+      !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "velmora";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication* app = new QGuiApplication(argc, argv);
+  (void)app;
+}
+
+}  // namespace
+}  // namespace qtbackend
+
+void InstallQtWindowBackend() {
+  using namespace qtbackend;
+  EnsureApplication();
+  if (!Installed()) Installed() = new TQtBackend;  // lives as long as the process
+  SetWindowBackend(Installed());
+  Installed()->UpdateMonitors();
+}
+
+QWindow* QtWindowOf(HWND hwnd) {
+  using namespace qtbackend;
+  return Installed() ? Backend().WindowOf(hwnd) : nullptr;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// Tests of every area drive windows with these: an input simulator that feeds the window manager's
+// queue through the same entry points as the desktop backends (InjectMouse, InjectKey, InjectWheel,
+// InjectText), message pumps, scripted answers for modal windows, and screenshots.
+//
+// Every input function pumps the queue until it is idle before it returns, so the input's effects
+// (messages, painting) have happened. Coordinates are client coordinates of the window given.
+// modifiers: MK_SHIFT, MK_CONTROL and MK_ALT; their keys are pressed before the input and released
+// after it, as a user does.
+
+#include <functional>
+
+#include "platform/windows/WindowBackend.h"
+#include "platform/windows/Windows.h"
+
+enum class TTestButton { Left, Right, Middle };
+
+void MoveMouse(HWND hwnd, int x, int y);
+// Two clicks at one place within the double-click time make a double click, as on the desktop.
+void Click(HWND hwnd, int x, int y, TTestButton button = TTestButton::Left, UINT modifiers = 0);
+void DoubleClick(HWND hwnd, int x, int y, TTestButton button = TTestButton::Left,
+                 UINT modifiers = 0);
+// Presses at from, moves to `to` in `steps` equal moves, releases there.
+void Drag(HWND hwnd, POINT from, POINT to, int steps = 5, TTestButton button = TTestButton::Left,
+          UINT modifiers = 0);
+// Turns the wheel over the window under the mouse (WM_MOUSEWHEEL goes to the focus window).
+void Wheel(int notches);            // whole notches; positive turns away from the user
+void WheelDelta(int delta);         // 1/120 notches, as a high-resolution wheel sends them
+
+void KeyDown(int vk, UINT modifiers = 0);
+void KeyUp(int vk, UINT modifiers = 0);
+void PressKey(int vk, UINT modifiers = 0);
+// Types UTF-8 text: characters a key types (ASCII) as key presses, read through TranslateMessage;
+// every other character as an input-method commit (WM_CHAR per UTF-16 unit).
+void TypeText(const String& utf8);
+
+// Runs messages until the queue is idle: nothing posted, no input, no paint due (and the surfaces
+// presented). Throws EInvalidOperation when it is not idle after maxMessages messages (a window
+// that keeps posting to itself, a zero-interval timer). A WM_QUIT read stays posted.
+void PumpMessages(int maxMessages = 100000);
+// Runs messages for the milliseconds of the backend's clock (at least the shortest timer
+// interval, 10 ms); under a virtual clock only the waits advance it, so timers fire in order.
+void PumpFor(DWORD ms);
+// Pumps until the predicate holds (true) or the milliseconds of the backend's clock pass (false).
+bool WaitUntil(const std::function<bool()>& predicate, DWORD timeoutMs);
+
+// Saves the window as it is composed on its top-level window's surface (a top-level window: the
+// whole surface; a child: its rectangle), after painting what is due. False when the window does
+// not exist or the file cannot be written.
+bool Screenshot(HWND hwnd, const String& fileName);
+
+// The answer runs when the next form or dialog opens modally (BackendHooks.h, OpensModally),
+// once its modal loop reads its first message, with the dialog's handle: it may click its
+// buttons, send it keys or close it. Answers are used in the order given.
+void AnswerNextModal(std::function<void(HWND dialog)> answer);
+// Answers not used yet (a test expecting a modal window that never opened); ClearModalAnswers
+// drops them.
+size_t PendingModalAnswers();
+void ClearModalAnswers();
+
+// A backend for deterministic tests: no native windows, the clipboard in memory, and a clock that
+// moves only when the queue waits, by the wait's timeout. A wait without a timeout (nothing could
+// ever arrive) throws EInvalidOperation instead of hanging the test.
+class TVirtualClockBackend : public TWindowBackend {
+public:
+  DWORD Clock = 1000;
+  DWORD TickCount() override { return Clock; }
+  void WaitForInput(DWORD timeoutMs) override;
+  void Wake() override {}
+};

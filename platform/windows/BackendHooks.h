@@ -1,0 +1,22 @@
+#pragma once
+// Questions the desktop backends and the test input simulator ask the window manager about input
+// and modal windows, so that they feed input exactly as the queue will read it.
+
+#include "platform/windows/Windows.h"
+
+// The character TranslateMessage will make of a press of the key injected now (the keyboard
+// state as injected so far: shift, control, alt, caps and num lock); 0 when the key types nothing.
+int CharForKeyPress(int vk);
+
+// The key of the main keyboard block (the keypad is left out) that types the character through
+// TranslateMessage, and whether shift must be held for it (caps lock off); false when none does.
+bool KeyForCharacter(char16_t c, int* vk, bool* shift);
+
+// Whether showing the form or dialog (a top-level window framed by the desktop) now opens it
+// modally: its owner is disabled, or, when it has no owner, another visible top-level window is
+// (a modal loop disables the windows it blocks before showing its window).
+bool OpensModally(HWND hwnd);
+
+// Whether the desktop draws the top-level window's frame and caption (outside its window
+// rectangle): forms and dialogs. Every other top-level window is shown without a native frame.
+bool IsDesktopFramed(HWND hwnd);

@@ -1,0 +1,367 @@
+// The SCROLLBAR class: a scroll bar control that tells its parent WM_HSCROLL/WM_VSCROLL with
+// itself in lParam, and the size box / size grip that resizes its top-level window.
+//
+// The geometry and the classic drawing follow the window manager's own scroll bars
+// (NonClient.cpp), which work on a window's non-client bars and are not shared.
+
+#include <algorithm>
+
+#include "platform/windows/StdCtrlsInternal.h"
+
+using namespace stdctl;
+
+namespace {
+
+constexpr UINT_PTR kRepeatTimer = 1;
+constexpr UINT kFirstRepeat = 250;  // ms before a held arrow or page starts repeating
+constexpr UINT kRepeat = 50;
+constexpr int kMinThumb = 8;
+
+// Parts along the bar, numbered as SCROLLBARINFO numbers them.
+enum Part { kNone = 0, kArrowUp = 1, kPageUp = 2, kThumb = 3, kPageDown = 4, kArrowDown = 5 };
+
+struct ScrollBar {
+  HWND Hwnd = nullptr;
+  int Min = 0, Max = 100;
+  UINT Page = 0;
+  int Pos = 0;
+  int TrackPos = 0;
+  UINT Arrows = ESB_ENABLE_BOTH;
+  int Pressed = kNone;
+  int Grab = 0;  // where on the thumb the mouse holds it
+  POINT Mouse{};
+  // Size box dragging: where the drag started and the top-level window's rectangle then.
+  bool Sizing = false;
+  POINT SizeFrom{};
+  RECT SizeRect{};
+
+  DWORD Style() const { return StyleOf(Hwnd); }
+  bool Vertical() const { return Style() & SBS_VERT; }
+  bool SizeBox() const { return Style() & (DWORD(SBS_SIZEBOX) | DWORD(SBS_SIZEGRIP)); }
+  int MaxPos() const { return Max - std::max(int(Page) - 1, 0); }
+};
+
+TStates<ScrollBar>& Bars() {
+  static TStates<ScrollBar> states;
+  return states;
+}
+
+struct Geometry {
+  int Length = 0;
+  int Arrow = 0;
+  bool Enabled = false;
+  bool Thumb = false;
+  int ThumbPos = 0;
+  int ThumbLen = 0;
+};
+
+Geometry Measure(const ScrollBar& sb) {
+  Geometry g;
+  RECT c = ClientRect(sb.Hwnd);
+  bool vert = sb.Vertical();
+  g.Length = vert ? c.Bottom : c.Right;
+  int thickness = vert ? c.Right : c.Bottom;
+  g.Arrow = std::min(thickness, g.Length / 2);
+  int track = g.Length - 2 * g.Arrow;
+  int range = sb.Max - sb.Min + 1;
+  g.Enabled = sb.Arrows != ESB_DISABLE_BOTH && sb.Max > sb.Min &&
+              (sb.Page == 0 || int(sb.Page) <= sb.Max - sb.Min) && IsWindowEnabled(sb.Hwnd);
+  g.ThumbLen = sb.Page ? std::max(int(int64_t(track) * sb.Page / range), kMinThumb) : thickness;
+  g.Thumb = g.Enabled && g.ThumbLen <= track;
+  if (!g.Thumb) return g;
+  int span = sb.MaxPos() - sb.Min;
+  int pos = std::clamp(sb.Pressed == kThumb ? sb.TrackPos : sb.Pos, sb.Min, std::max(sb.Min, sb.MaxPos()));
+  g.ThumbPos = g.Arrow + (span > 0 ? int(int64_t(track - g.ThumbLen) * (pos - sb.Min) / span) : 0);
+  return g;
+}
+
+int Offset(const ScrollBar& sb, POINT p) { return sb.Vertical() ? p.Y : p.X; }
+
+int PartAt(const Geometry& g, int offset) {
+  if (!g.Enabled || offset < 0 || offset >= g.Length) return kNone;
+  if (offset < g.Arrow) return kArrowUp;
+  if (offset >= g.Length - g.Arrow) return kArrowDown;
+  if (!g.Thumb) return kNone;
+  if (offset < g.ThumbPos) return kPageUp;
+  if (offset < g.ThumbPos + g.ThumbLen) return kThumb;
+  return kPageDown;
+}
+
+int CodeOf(int part) {
+  switch (part) {
+    case kArrowUp: return SB_LINEUP;
+    case kPageUp: return SB_PAGEUP;
+    case kPageDown: return SB_PAGEDOWN;
+    default: return SB_LINEDOWN;
+  }
+}
+
+int PosAtThumb(const ScrollBar& sb, const Geometry& g, int thumbStart) {
+  int track = g.Length - 2 * g.Arrow - g.ThumbLen;
+  if (track <= 0) return sb.Min;
+  int at = std::clamp(thumbStart - g.Arrow, 0, track);
+  return sb.Min + int((int64_t(at) * (sb.MaxPos() - sb.Min) + track / 2) / track);
+}
+
+void Tell(const ScrollBar& sb, int code, int pos = 0) {
+  if (HWND parent = NotifyWindow(sb.Hwnd))
+    SendMessage(parent, sb.Vertical() ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(WORD(code), WORD(SHORT(pos))),
+                reinterpret_cast<LPARAM>(sb.Hwnd));
+}
+
+// ---- Painting ---------------------------------------------------------------------------------------
+void PaintBar(const ScrollBar& sb, HDC dc) {
+  Geometry g = Measure(sb);
+  RECT c = ClientRect(sb.Hwnd);
+  bool vert = sb.Vertical();
+  auto piece = [&](int from, int to) {
+    return vert ? RECT{c.Left, from, c.Right, to} : RECT{from, c.Top, to, c.Bottom};
+  };
+  auto arrow = [&](int part, RECT r, UINT kind, UINT disabledBit) {
+    UINT state = kind;
+    if (!g.Enabled || (sb.Arrows & disabledBit)) state |= DFCS_INACTIVE;
+    if (sb.Pressed == part) state |= DFCS_PUSHED | DFCS_FLAT;
+    DrawFrameControl(dc, &r, DFC_SCROLL, state);
+  };
+  arrow(kArrowUp, piece(0, g.Arrow), vert ? DFCS_SCROLLUP : DFCS_SCROLLLEFT, ESB_DISABLE_LTUP);
+  arrow(kArrowDown, piece(g.Length - g.Arrow, g.Length), vert ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT,
+        ESB_DISABLE_RTDN);
+  HBRUSH track = GetSysColorBrush(COLOR_SCROLLBAR);
+  HBRUSH held = GetSysColorBrush(COLOR_3DDKSHADOW);
+  int trackEnd = g.Length - g.Arrow;
+  RECT before = piece(g.Arrow, g.Thumb ? g.ThumbPos : trackEnd);
+  FillRect(dc, &before, sb.Pressed == kPageUp ? held : track);
+  if (!g.Thumb) return;
+  RECT after = piece(g.ThumbPos + g.ThumbLen, trackEnd);
+  FillRect(dc, &after, sb.Pressed == kPageDown ? held : track);
+  RECT thumb = piece(g.ThumbPos, g.ThumbPos + g.ThumbLen);
+  FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
+  DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT);
+}
+
+void PaintOn(const ScrollBar& sb, HDC dc) {
+  if (!sb.SizeBox()) return PaintBar(sb, dc);
+  RECT c = ClientRect(sb.Hwnd);
+  FillRect(dc, &c, GetSysColorBrush(COLOR_BTNFACE));
+  DrawFrameControl(dc, &c, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+}
+
+void Redraw(const ScrollBar& sb) { InvalidateRect(sb.Hwnd, nullptr, TRUE); }
+
+// ---- State ---------------------------------------------------------------------------------------
+int SetInfo(ScrollBar& sb, const SCROLLINFO* si, bool redraw) {
+  if (!si) return sb.Pos;
+  if (si->fMask & SIF_RANGE) {
+    sb.Min = si->nMin;
+    sb.Max = std::max(si->nMax, si->nMin);
+  }
+  if (si->fMask & SIF_PAGE) sb.Page = std::min(si->nPage, UINT(sb.Max - sb.Min + 1));
+  if (si->fMask & SIF_POS) sb.Pos = si->nPos;
+  sb.Pos = std::clamp(sb.Pos, sb.Min, std::max(sb.MaxPos(), sb.Min));
+  if (redraw) Redraw(sb);
+  return sb.Pos;
+}
+
+BOOL GetInfo(const ScrollBar& sb, SCROLLINFO* si) {
+  if (!si) return FALSE;
+  if (si->fMask & SIF_RANGE) {
+    si->nMin = sb.Min;
+    si->nMax = sb.Max;
+  }
+  if (si->fMask & SIF_PAGE) si->nPage = sb.Page;
+  if (si->fMask & SIF_POS) si->nPos = sb.Pos;
+  if (si->fMask & SIF_TRACKPOS) si->nTrackPos = sb.Pressed == kThumb ? sb.TrackPos : sb.Pos;
+  return TRUE;
+}
+
+LRESULT SetPos(ScrollBar& sb, int pos, bool redraw) {
+  int old = sb.Pos;
+  SCROLLINFO si;
+  si.fMask = SIF_POS;
+  si.nPos = pos;
+  SetInfo(sb, &si, redraw);
+  return old;
+}
+
+LRESULT SetRange(ScrollBar& sb, int min, int max, bool redraw) {
+  int old = sb.Pos;
+  SCROLLINFO si;
+  si.fMask = SIF_RANGE;
+  si.nMin = min;
+  si.nMax = max;
+  SetInfo(sb, &si, redraw);
+  return old;
+}
+
+// ---- Mouse and keys ----------------------------------------------------------------------------------
+void StartTracking(ScrollBar& sb, POINT p) {
+  Geometry g = Measure(sb);
+  int part = PartAt(g, Offset(sb, p));
+  if (part == kNone) return;
+  sb.Pressed = part;
+  sb.Mouse = p;
+  SetCapture(sb.Hwnd);
+  Redraw(sb);
+  if (part == kThumb) {
+    sb.Grab = Offset(sb, p) - g.ThumbPos;
+    sb.TrackPos = sb.Pos;
+    return;
+  }
+  HWND hwnd = sb.Hwnd;
+  Tell(sb, CodeOf(part));
+  if (Bars().Find(hwnd)) SetTimer(hwnd, kRepeatTimer, kFirstRepeat, nullptr);
+}
+
+void Track(ScrollBar& sb, POINT p) {
+  sb.Mouse = p;
+  if (sb.Pressed != kThumb) return;
+  Geometry g = Measure(sb);
+  int pos = PosAtThumb(sb, g, Offset(sb, p) - sb.Grab);
+  if (pos == sb.TrackPos) return;
+  sb.TrackPos = pos;
+  Redraw(sb);
+  Tell(sb, SB_THUMBTRACK, pos);
+}
+
+void Repeat(ScrollBar& sb) {
+  HWND hwnd = sb.Hwnd;
+  SetTimer(hwnd, kRepeatTimer, kRepeat, nullptr);
+  if (sb.Pressed == kNone || sb.Pressed == kThumb) return;
+  if (PartAt(Measure(sb), Offset(sb, sb.Mouse)) == sb.Pressed) Tell(sb, CodeOf(sb.Pressed));
+}
+
+void EndTracking(ScrollBar& sb) {
+  if (sb.Pressed == kNone) return;
+  HWND hwnd = sb.Hwnd;
+  int part = sb.Pressed;
+  KillTimer(hwnd, kRepeatTimer);
+  if (part == kThumb) Tell(sb, SB_THUMBPOSITION, sb.TrackPos);
+  if (ScrollBar* alive = Bars().Find(hwnd)) Tell(*alive, SB_ENDSCROLL);
+  if (ScrollBar* alive = Bars().Find(hwnd)) {
+    alive->Pressed = kNone;
+    Redraw(*alive);
+  }
+  if (GetCapture() == hwnd) ReleaseCapture();
+}
+
+void OnKey(ScrollBar& sb, WPARAM vk) {
+  int code = -1;
+  switch (vk) {
+    case VK_UP: case VK_LEFT: code = SB_LINEUP; break;
+    case VK_DOWN: case VK_RIGHT: code = SB_LINEDOWN; break;
+    case VK_PRIOR: code = SB_PAGEUP; break;
+    case VK_NEXT: code = SB_PAGEDOWN; break;
+    case VK_HOME: code = SB_TOP; break;
+    case VK_END: code = SB_BOTTOM; break;
+    default: return;
+  }
+  HWND hwnd = sb.Hwnd;
+  Tell(sb, code);
+  if (ScrollBar* alive = Bars().Find(hwnd)) Tell(*alive, SB_ENDSCROLL);
+}
+
+// The size box drags the bottom-right corner of its top-level window.
+// Positions come from the message being handled, so that queued moves are followed in order.
+POINT MessagePoint() {
+  DWORD pos = GetMessagePos();
+  return {GET_X_LPARAM(LPARAM(pos)), GET_Y_LPARAM(LPARAM(pos))};
+}
+
+void StartSizing(ScrollBar& sb) {
+  sb.Sizing = true;
+  sb.SizeFrom = MessagePoint();
+  GetWindowRect(GetAncestor(sb.Hwnd, GA_ROOT), &sb.SizeRect);
+  SetCapture(sb.Hwnd);
+}
+
+void Size(const ScrollBar& sb) {
+  POINT now = MessagePoint();
+  HWND top = GetAncestor(sb.Hwnd, GA_ROOT);
+  int w = std::max(GetSystemMetrics(SM_CXMIN), sb.SizeRect.Right - sb.SizeRect.Left + now.X - sb.SizeFrom.X);
+  int h = std::max(GetSystemMetrics(SM_CYMIN), sb.SizeRect.Bottom - sb.SizeRect.Top + now.Y - sb.SizeFrom.Y);
+  SetWindowPos(top, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void EndSizing(ScrollBar& sb) {
+  sb.Sizing = false;
+  if (GetCapture() == sb.Hwnd) ReleaseCapture();
+}
+
+LRESULT BarMessage(ScrollBar& sb, UINT msg, WPARAM w, LPARAM l) {
+  HWND hwnd = sb.Hwnd;
+  POINT p{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+  switch (msg) {
+    case WM_PAINT: {
+      TPaint paint(hwnd, w);
+      PaintOn(sb, paint.DC());
+      return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+    case WM_ENABLE: Redraw(sb); return 0;
+    case WM_SETCURSOR:
+      if (sb.SizeBox() && LOWORD(uintptr_t(l)) == HTCLIENT) {
+        SetCursor(LoadCursor(nullptr, IDC_SIZENWSE));
+        return TRUE;
+      }
+      return DefWindowProc(hwnd, msg, w, l);
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK:
+      if (sb.SizeBox()) StartSizing(sb);
+      else StartTracking(sb, p);
+      return 0;
+    case WM_MOUSEMOVE:
+      if (GetCapture() != hwnd) return 0;
+      if (sb.Sizing) Size(sb);
+      else Track(sb, p);
+      return 0;
+    case WM_LBUTTONUP:
+      if (sb.Sizing) EndSizing(sb);
+      else EndTracking(sb);
+      return 0;
+    case WM_CAPTURECHANGED:
+      sb.Sizing = false;
+      if (sb.Pressed != kNone) EndTracking(sb);
+      return 0;
+    case WM_TIMER:
+      if (w == kRepeatTimer) Repeat(sb);
+      return 0;
+    case WM_KEYDOWN: if (!sb.SizeBox()) OnKey(sb, w); return 0;
+    case SBM_SETPOS: return SetPos(sb, int(w), l != 0);
+    case SBM_GETPOS: return sb.Pos;
+    case SBM_SETRANGE: return SetRange(sb, int(w), int(l), false);
+    case SBM_SETRANGEREDRAW: return SetRange(sb, int(w), int(l), true);
+    case SBM_GETRANGE:
+      if (auto* min = reinterpret_cast<int*>(w)) *min = sb.Min;
+      if (auto* max = reinterpret_cast<int*>(l)) *max = sb.Max;
+      return 0;
+    case SBM_SETSCROLLINFO: return SetInfo(sb, reinterpret_cast<const SCROLLINFO*>(l), w != 0);
+    case SBM_GETSCROLLINFO: return GetInfo(sb, reinterpret_cast<SCROLLINFO*>(l));
+    case SBM_ENABLE_ARROWS: {
+      bool changed = sb.Arrows != UINT(w);
+      sb.Arrows = UINT(w);
+      Redraw(sb);
+      return changed ? TRUE : FALSE;
+    }
+    default: return DefWindowProc(hwnd, msg, w, l);
+  }
+}
+
+LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+  if (msg == WM_NCCREATE) Bars().Create(hwnd);
+  ScrollBar* sb = Bars().Find(hwnd);
+  if (msg == WM_NCDESTROY || !sb) {
+    if (msg == WM_NCDESTROY) Bars().Erase(hwnd);
+    return DefWindowProc(hwnd, msg, w, l);
+  }
+  return BarMessage(*sb, msg, w, l);
+}
+
+}  // namespace
+
+void RegisterScrollBarClass() {
+  WNDCLASS wc;
+  wc.style = CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW | CS_PARENTDC | CS_GLOBALCLASS;
+  wc.lpfnWndProc = ScrollBarProc;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.lpszClassName = "SCROLLBAR";
+  RegisterClass(wc);
+}
