@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libsqlite3-dev zlib1g-dev libjpeg-dev libxlsxwriter-dev libcups2-dev
   fonts-wqy-microhei locales
+  cups  # the print server the printing tests start privately
 )
 
 missing=()

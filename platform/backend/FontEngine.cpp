@@ -10,12 +10,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace backend {
-namespace {
+#include "platform/backend/QtBackendInternal.h"
 
 // Fonts need the GUI application object; a program without windows (tests, tools) gets one made
 // here, headless when no display is available.
-void EnsureGuiApplication() {
+void qtbackend::EnsureGuiApplication() {
   if (QGuiApplication::instance()) return;
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY") &&
       !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
@@ -26,6 +25,10 @@ void EnsureGuiApplication() {
   static QGuiApplication* app = new QGuiApplication(argc, argv);
   (void)app;
 }
+
+namespace backend {
+using qtbackend::EnsureGuiApplication;
+namespace {
 
 const char* const kSans = "DejaVu Sans";
 const char* const kSerif = "DejaVu Serif";
@@ -80,6 +83,8 @@ Font::~Font() = default;
 
 const FontRequest& Font::Request() const { return impl_->request; }
 const FontMetrics& Font::Metrics() const { return impl_->metrics; }
+
+QFont QtFontOf(const Font& font) { return font.impl().font; }
 
 String Font::ActualFamily() const {
   return QFontInfo(impl_->font).family().toStdString();

@@ -1,12 +1,23 @@
 #pragma once
-// The Qt window backend's parts, shared by its sources (QtWindowBackend.cpp, QtKeys.cpp,
-// QtClipboard.cpp). Not for use outside platform/backend.
+// The Qt backend's parts, shared by its sources (QtWindowBackend.cpp, QtKeys.cpp, QtClipboard.cpp,
+// QtDragDrop.cpp, FontEngine.cpp). Not for use outside platform/backend.
 
 #include <Qt>
 
 #include "platform/windows/WindowBackend.h"
 
 namespace qtbackend {
+
+// One GUI application object per process, made by whichever part needs it first (fonts, windows):
+// headless (offscreen) when there is no display.
+void EnsureGuiApplication();
+
+// Registered format names travel between programs as the MIME type
+// "application/x-velmora-<name>"; a MIME type is a token, so bytes of the name outside letters,
+// digits and "+-._" are written as %XX.
+String MimeTypeOfName(const String& name);
+// The name in one of our MIME types; empty for other types and broken encodings.
+String NameOfMimeType(const String& type);
 
 // The virtual key of a Qt key (0: none), and whether the platform marks it as an extended key
 // (the navigation block, the right-hand control keys, the keypad's Enter and divide).

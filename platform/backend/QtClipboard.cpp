@@ -19,8 +19,7 @@ namespace qtbackend {
 namespace {
 
 using Contents = TWindowBackend::ClipboardContents;
-const QString kPrefix = QStringLiteral("application/x-velmora-");
-const QString kStandardPrefix = kPrefix + QStringLiteral("cf");
+const QString kStandardPrefix = QString::fromStdString(MimeTypeOfName("cf"));
 
 struct TKnownType {
   const char* Name;
@@ -35,37 +34,10 @@ String RegisteredSpelling(const String& name) {
   return spelling.empty() ? name : spelling;
 }
 
-bool IsTokenByte(unsigned char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '+' ||
-         c == '-' || c == '.' || c == '_';
-}
-
 QString MimeOf(const String& name) {
   for (const TKnownType& t : kKnownTypes)
     if (SameText(name, t.Name)) return QString::fromLatin1(t.Mime);
-  QByteArray encoded;
-  for (unsigned char c : name) {
-    if (IsTokenByte(c)) encoded += char(c);
-    else encoded += '%' + QByteArray::number(c, 16).toUpper().rightJustified(2, '0');
-  }
-  return kPrefix + QString::fromLatin1(encoded);
-}
-
-// The format name of one of our MIME types; empty when the encoding is broken.
-String NameOf(const QString& mime) {
-  QByteArray encoded = mime.mid(kPrefix.size()).toLatin1(), name;
-  for (qsizetype i = 0; i < encoded.size(); ++i) {
-    if (encoded[i] != '%') {
-      name += encoded[i];
-      continue;
-    }
-    bool ok = false;
-    int byte = i + 2 < encoded.size() ? encoded.mid(i + 1, 2).toInt(&ok, 16) : 0;
-    if (!ok) return String();
-    name += char(byte);
-    i += 2;
-  }
-  return String(name.constData(), size_t(name.size()));
+  return QString::fromStdString(MimeTypeOfName(name));
 }
 
 QByteArray Bytes(const std::vector<BYTE>& b) {
@@ -131,9 +103,8 @@ Contents LoadClipboard() {
       bool ok = false;
       UINT format = mime.mid(kStandardPrefix.size()).toUInt(&ok);
       if (ok && format && format < 0xC000) c.Standard[format] = Bytes(data->data(mime));
-    } else if (mime.startsWith(kPrefix)) {
-      if (String name = NameOf(mime); !name.empty())
-        c.Registered[RegisteredSpelling(name)] = Bytes(data->data(mime));
+    } else if (String name = NameOfMimeType(mime.toStdString()); !name.empty()) {
+      c.Registered[RegisteredSpelling(name)] = Bytes(data->data(mime));
     } else {
       for (const TKnownType& t : kKnownTypes)
         if (mime == QLatin1String(t.Mime)) c.Registered[RegisteredSpelling(t.Name)] = Bytes(data->data(mime));

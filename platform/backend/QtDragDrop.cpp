@@ -5,6 +5,7 @@
 #include "platform/backend/QtDragDrop.h"
 
 #include <cctype>
+#include <string_view>
 
 #include <QCursor>
 #include <QDrag>
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QWindow>
 
+#include "platform/backend/QtBackendInternal.h"
 #include "platform/rtl/CodePage.h"
 
 // ==== Installation =====================================================================================
@@ -42,18 +44,27 @@ void SetNativeDropSink(TNativeDropSink* sink) { Sink() = sink; }
 TNativeDropSink* NativeDropSink() { return Sink(); }
 
 // ==== MIME form ==========================================================================================
+namespace qtbackend {
 namespace {
 
-const String kOurPrefix = "application/x-velmora-";
-const String kText = "text/plain";
+constexpr std::string_view kOurPrefix = "application/x-velmora-";
 
 bool IsTokenByte(unsigned char c) {
   return std::isalnum(c) || c == '+' || c == '-' || c == '.' || c == '_';
 }
 
-String EncodeName(const String& name) {
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+String MimeTypeOfName(const String& name) {
   static const char hex[] = "0123456789ABCDEF";
-  String out;
+  String out(kOurPrefix);
   for (unsigned char c : name) {
     if (IsTokenByte(c)) {
       out += char(c);
@@ -66,29 +77,28 @@ String EncodeName(const String& name) {
   return out;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-// The name of an encoded type; "" when the encoding is broken (the type is not one of ours).
-String DecodeName(const String& encoded) {
+String NameOfMimeType(const String& type) {
+  if (type.rfind(kOurPrefix, 0) != 0) return "";
   String out;
-  for (size_t i = 0; i < encoded.size(); ++i) {
-    if (encoded[i] != '%') {
-      out += encoded[i];
+  for (size_t i = kOurPrefix.size(); i < type.size(); ++i) {
+    if (type[i] != '%') {
+      out += type[i];
       continue;
     }
-    int hi = i + 2 < encoded.size() ? HexValue(encoded[i + 1]) : -1;
-    int lo = hi >= 0 ? HexValue(encoded[i + 2]) : -1;
+    int hi = i + 2 < type.size() ? HexValue(type[i + 1]) : -1;
+    int lo = hi >= 0 ? HexValue(type[i + 2]) : -1;
     if (lo < 0) return "";
     out += char(hi * 16 + lo);
     i += 2;
   }
   return out;
 }
+
+}  // namespace qtbackend
+
+namespace {
+
+const String kText = "text/plain";
 
 // Text up to its terminator (or the end of the bytes when there is none).
 String TextOf(const std::vector<BYTE>& bytes, bool wide) {
@@ -127,7 +137,8 @@ std::vector<BYTE> NarrowBytes(const String& utf8) {
 
 std::vector<TMimeEntry> MimeEntriesOf(const TDragFormats& data) {
   std::vector<TMimeEntry> entries;
-  for (const auto& [name, bytes] : data.Registered) entries.push_back({kOurPrefix + EncodeName(name), bytes});
+  for (const auto& [name, bytes] : data.Registered)
+    entries.push_back({qtbackend::MimeTypeOfName(name), bytes});
   auto text = [&](UINT format) { return data.Standard.find(format); };
   auto unicode = text(CF_UNICODETEXT), ansi = text(CF_TEXT);
   String utf8 = unicode != data.Standard.end() ? TextOf(unicode->second, true)
@@ -145,9 +156,8 @@ TDragFormats DragFormatsOfMime(const std::vector<TMimeEntry>& entries) {
       String utf8(e.Bytes.begin(), e.Bytes.end());
       data.Standard[CF_UNICODETEXT] = WideBytes(utf8);
       data.Standard[CF_TEXT] = NarrowBytes(utf8);
-    } else if (e.Type.rfind(kOurPrefix, 0) == 0) {
-      String name = DecodeName(e.Type.substr(kOurPrefix.size()));
-      if (!name.empty()) data.Registered[name] = e.Bytes;
+    } else if (String name = qtbackend::NameOfMimeType(e.Type); !name.empty()) {
+      data.Registered[name] = e.Bytes;
     }
   }
   return data;
@@ -189,7 +199,7 @@ TDragFormats FromQMime(const QMimeData& mime) {
     entries.push_back({type, std::vector<BYTE>(bytes.begin(), bytes.end())});
   };
   for (const QString& type : mime.formats())
-    if (type.startsWith(QString::fromStdString(kOurPrefix))) add(type.toStdString(), mime.data(type));
+    if (!qtbackend::NameOfMimeType(type.toStdString()).empty()) add(type.toStdString(), mime.data(type));
   if (mime.hasText()) add(kText, mime.text().toUtf8());
   return DragFormatsOfMime(entries);
 }

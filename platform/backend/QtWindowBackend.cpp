@@ -19,15 +19,19 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/backend/QtBackendInternal.h"
 #include "platform/backend/QtWindowAccess.h"
@@ -37,8 +41,6 @@
 namespace qtbackend {
 namespace {
 
-// The window manager does not tell the caret's size; the candidate window is placed below this.
-constexpr int kCaretHeight = 16;
 // Where the mouse is taken to be once it has left every window of ours for somewhere unknown.
 constexpr POINT kNowhere{-32000, -32000};
 // Qt's largest window size (no limit).
@@ -48,14 +50,6 @@ QString ToQString(const String& s) { return QString::fromUtf8(s.data(), qsizetyp
 String ToUtf8(const QString& s) {
   QByteArray b = s.toUtf8();
   return String(b.constData(), size_t(b.size()));
-}
-
-UINT HeldModifiers() {
-  UINT m = 0;
-  if (GetAsyncKeyState(VK_SHIFT) & 0x8000) m |= MK_SHIFT;
-  if (GetAsyncKeyState(VK_CONTROL) & 0x8000) m |= MK_CONTROL;
-  if (GetAsyncKeyState(VK_MENU) & 0x8000) m |= MK_ALT;
-  return m;
 }
 
 // Key events carry the modifiers held; a modifier whose own key event went elsewhere (or was
@@ -99,8 +93,19 @@ Qt::CursorShape ShapeOf(HCURSOR cursor) {
     case IDC_HAND: return Qt::PointingHandCursor;
     case IDC_APPSTARTING: return Qt::BusyCursor;
     case IDC_HELP: return Qt::WhatsThisCursor;
-    default: return Qt::ArrowCursor;  // IDC_ARROW, and cursors of our own making
+    default: return Qt::ArrowCursor;  // IDC_ARROW
   }
+}
+
+// Cursors of our own making (CreateCursor, cursor resources) show their picture.
+QCursor CursorOf(HCURSOR cursor) {
+  TCursorImage image;
+  if (!GetCursorImage(cursor, &image)) return QCursor(ShapeOf(cursor));
+  QImage picture(image.Width, image.Height, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < image.Height; ++y)
+    std::copy_n(image.Pixels.data() + size_t(y) * image.Width, image.Width,
+                reinterpret_cast<uint32_t*>(picture.scanLine(y)));
+  return QCursor(QPixmap::fromImage(picture), image.HotSpot.X, image.HotSpot.Y);
 }
 
 // Windows the desktop may activate: forms and dialogs, and unowned frameless windows (a
@@ -141,6 +146,8 @@ public:
   // Copies the region (all of it when the store changes size) from the surface and flushes it.
   void Paint(HBITMAP surface, QRegion region);
   void UpdateTitle();
+  // Minimized, maximized or normal as the window manager has it (SW_SHOWMINIMIZED, ...).
+  void ShowState(int showCmd);
   // Tells the input method when the caret has moved.
   void FollowCaret();
 
@@ -158,6 +165,7 @@ protected:
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
   void focusInEvent(QFocusEvent*) override;
+  void StateChangedByDesktop();
 
 private:
   POINT ScreenPoint(QPointF local) const;
@@ -187,6 +195,10 @@ public:
   void DestroyNativeWindow(HWND hwnd) override;
   void ShowNativeWindow(HWND hwnd, bool show) override;
   void MoveNativeWindow(HWND hwnd, const RECT& screenRect) override;
+  void SetNativeWindowText(HWND hwnd, const String&) override;
+  void RestyleNativeWindow(HWND hwnd) override;
+  void SetNativeWindowState(HWND hwnd, int showCmd) override;
+  void RestackNativeWindow(HWND hwnd) override;
   void Present(HWND hwnd, HBITMAP surface, const std::vector<RECT>& dirty) override;
   void SetCursorShape(HCURSOR cursor) override;
   void WaitForInput(DWORD timeoutMs) override;
@@ -206,6 +218,10 @@ public:
 private:
   void RunDeferred();
   void WatchScreen(QScreen* screen);
+  // Qt's focus window changed: when it left a window of ours that still shows, for none of
+  // ours, another program took the activation.
+  void FocusMoved(QWindow* now);
+  bool Ours(QWindow* w) const;
 
   std::unordered_map<HWND, std::unique_ptr<TQtWindow>> windows_;
   std::vector<std::function<void()>> deferred_;
@@ -213,6 +229,7 @@ private:
   QTimer timeout_;
   QAbstractEventDispatcher* dispatcher_;
   QCursor cursor_{Qt::ArrowCursor};
+  QPointer<QWindow> focus_;  // the focus window Qt reported last, when it is ours
 };
 
 TQtBackend*& Installed() {
@@ -230,6 +247,8 @@ TQtWindow::TQtWindow(HWND hwnd) : hwnd_(hwnd) {
   f.setAlphaBufferSize(8);
   setFormat(f);
   setCursor(Backend().Cursor());
+  QObject::connect(this, &QWindow::windowStateChanged, this,
+                   [this](Qt::WindowState) { StateChangedByDesktop(); });
 }
 
 void TQtWindow::Configure() {
@@ -242,6 +261,9 @@ void TQtWindow::Configure() {
 }
 
 void TQtWindow::Place(const RECT& r) {
+  // A minimized or maximized window has the place the desktop gives it (a new geometry would
+  // end the state); the window manager follows it (SyncGeometryLater).
+  if (windowStates() & (Qt::WindowMinimized | Qt::WindowMaximized)) return;
   QRect g(r.Left, r.Top, std::max(r.Right - r.Left, 1), std::max(r.Bottom - r.Top, 1));
   setMinimumSize(QSize(0, 0));
   setMaximumSize(QSize(kUnlimited, kUnlimited));
@@ -256,6 +278,30 @@ void TQtWindow::Place(const RECT& r) {
 void TQtWindow::UpdateTitle() {
   QString title = ToQString(GetWindowText(hwnd_));
   if (title != this->title()) setTitle(title);
+}
+
+void TQtWindow::ShowState(int showCmd) {
+  Qt::WindowStates want = showCmd == SW_SHOWMINIMIZED   ? Qt::WindowMinimized
+                          : showCmd == SW_SHOWMAXIMIZED ? Qt::WindowMaximized
+                                                        : Qt::WindowNoState;
+  if (windowStates() != want) setWindowStates(want);
+}
+
+// The desktop minimized, maximized or restored the window: the window manager hears it as the
+// system command, unless it is in that state already (its own change coming back). The state is
+// read when the deferred action runs, so that notices arriving late change nothing.
+void TQtWindow::StateChangedByDesktop() {
+  HWND h = hwnd_;
+  Backend().Defer([h] {
+    TQtWindow* w = Backend().WindowOf(h);
+    if (!w) return;
+    Qt::WindowStates states = w->windowStates();
+    WPARAM command = (states & Qt::WindowMinimized)   ? (IsIconic(h) ? 0 : SC_MINIMIZE)
+                     : (states & Qt::WindowMaximized) ? (IsZoomed(h) ? 0 : SC_MAXIMIZE)
+                     : (IsIconic(h) || IsZoomed(h))   ? SC_RESTORE
+                                                      : 0;
+    if (command) SendMessage(h, WM_SYSCOMMAND, command, 0);
+  });
 }
 
 QRect TQtWindow::PreeditRect() const {
@@ -345,11 +391,12 @@ void TQtWindow::Mouse(QMouseEvent* e, std::optional<TMouseAction> action) {
   InjectMouse(p.X, p.Y, *action, MouseModifiersOf(e->modifiers()));
 }
 
+// Qt's horizontal angle is positive to the left, the platform's to the right.
 void TQtWindow::wheelEvent(QWheelEvent* e) {
-  POINT at = ScreenPoint(e->position()), cursor;
-  GetCursorPos(&cursor);
-  if (!(at == cursor)) InjectMouse(at.X, at.Y, TMouseAction::Move, MouseModifiersOf(e->modifiers()));
-  if (int delta = e->angleDelta().y()) InjectWheel(delta);
+  POINT at = ScreenPoint(e->position());
+  SyncModifierKeys(e->modifiers());
+  if (int delta = e->angleDelta().y()) InjectWheel(delta, TWheelAxis::Vertical, at);
+  if (int delta = e->angleDelta().x()) InjectWheel(-delta, TWheelAxis::Horizontal, at);
 }
 
 // The mouse moved off the window: a move to where it is now lets the window manager's tracking
@@ -420,13 +467,15 @@ void TQtWindow::InputMethod(const QInputMethodEvent& e) {
 }
 
 QRect TQtWindow::CaretRect() const {
-  HWND focus = GetFocus();
-  POINT p;
-  if (!focus || GetAncestor(focus, GA_ROOT) != hwnd_ || !GetCaretPos(&p)) return QRect();
-  ClientToScreen(focus, &p);
+  GUITHREADINFO gui;
+  if (!GetGUIThreadInfo(0, &gui) || !gui.hwndCaret || GetAncestor(gui.hwndCaret, GA_ROOT) != hwnd_)
+    return QRect();
+  POINT p{gui.rcCaret.Left, gui.rcCaret.Top};
+  ClientToScreen(gui.hwndCaret, &p);
   RECT r;
   GetWindowRect(hwnd_, &r);
-  return QRect(p.X - r.Left, p.Y - r.Top, 1, kCaretHeight);
+  return QRect(p.X - r.Left, p.Y - r.Top, gui.rcCaret.Right - gui.rcCaret.Left,
+               gui.rcCaret.Bottom - gui.rcCaret.Top);
 }
 
 void TQtWindow::AnswerQuery(QInputMethodQueryEvent& e) const {
@@ -447,6 +496,22 @@ TQtBackend::TQtBackend() : dispatcher_(QAbstractEventDispatcher::instance()) {
   });
   QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, [this] { UpdateMonitors(); });
   QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, [this] { UpdateMonitors(); });
+  QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged,
+                   [this](QWindow* now) { FocusMoved(now); });
+}
+
+bool TQtBackend::Ours(QWindow* w) const {
+  for (const auto& [h, window] : windows_)
+    if (window.get() == w) return true;
+  return false;
+}
+
+void TQtBackend::FocusMoved(QWindow* now) {
+  QPointer<QWindow> left = std::exchange(focus_, Ours(now) ? now : nullptr);
+  if (focus_ || !left || !left->isVisible()) return;
+  Defer([this] {
+    if (!Ours(QGuiApplication::focusWindow())) NotifyAppDeactivated();
+  });
 }
 
 void TQtBackend::WatchScreen(QScreen* screen) {
@@ -501,10 +566,37 @@ void TQtBackend::MoveNativeWindow(HWND hwnd, const RECT& screenRect) {
   if (TQtWindow* w = WindowOf(hwnd)) w->Place(screenRect);
 }
 
+void TQtBackend::SetNativeWindowText(HWND hwnd, const String&) {
+  if (TQtWindow* w = WindowOf(hwnd)) w->UpdateTitle();
+}
+
+void TQtBackend::RestyleNativeWindow(HWND hwnd) {
+  TQtWindow* w = WindowOf(hwnd);
+  if (!w) return;
+  // Qt takes new flags only while the window is hidden: it is shown again with them.
+  bool shown = w->isVisible();
+  if (shown) w->hide();
+  w->Configure();
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  w->Place(r);
+  if (shown) w->show();
+}
+
+void TQtBackend::SetNativeWindowState(HWND hwnd, int showCmd) {
+  if (TQtWindow* w = WindowOf(hwnd)) w->ShowState(showCmd);
+}
+
+// The window and every window above it are raised in turn, from the window up, so that the
+// desktop's stacking matches the window manager's from the window to the top.
+void TQtBackend::RestackNativeWindow(HWND hwnd) {
+  for (HWND h = hwnd; h; h = GetWindow(h, GW_HWNDPREV))
+    if (TQtWindow* w = WindowOf(h); w && w->isVisible()) w->raise();
+}
+
 void TQtBackend::Present(HWND hwnd, HBITMAP surface, const std::vector<RECT>& dirty) {
   TQtWindow* w = WindowOf(hwnd);
   if (!w) return;
-  w->UpdateTitle();
   QRegion region;
   for (const RECT& r : dirty) region += QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
   w->Paint(surface, region);
@@ -512,7 +604,7 @@ void TQtBackend::Present(HWND hwnd, HBITMAP surface, const std::vector<RECT>& di
 }
 
 void TQtBackend::SetCursorShape(HCURSOR cursor) {
-  cursor_ = QCursor(ShapeOf(cursor));
+  cursor_ = CursorOf(cursor);
   for (auto& [h, w] : windows_) w->setCursor(cursor_);
 }
 
@@ -541,26 +633,12 @@ void TQtBackend::RunDeferred() {
     SetActiveWindow(h);
 }
 
-// One GUI application object per process, shared with the font engine (which makes one the same
-// way when it is first to need it): headless when there is no display.
-void EnsureApplication() {
-  if (QGuiApplication::instance()) return;
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY") &&
-      !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "velmora";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = new QGuiApplication(argc, argv);
-  (void)app;
-}
-
 }  // namespace
 }  // namespace qtbackend
 
 void InstallQtWindowBackend() {
   using namespace qtbackend;
-  EnsureApplication();
+  EnsureGuiApplication();
   if (!Installed()) Installed() = new TQtBackend;  // lives as long as the process
   SetWindowBackend(Installed());
   Installed()->UpdateMonitors();

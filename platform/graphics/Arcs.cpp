@@ -101,6 +101,14 @@ enum class Kind { Arc, Pie, Chord };
 BOOL DrawArc(Kind kind, HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
   DcObj* d = LookupDc(dc);
   if (!d) return FALSE;
+  if (Recorded(d, [&] {
+        const TRect box = ToDeviceRect(d->S, {l, t, r, b});
+        ENHMETARECORD rec{kind == Kind::Arc ? EMR_ARC : kind == Kind::Pie ? EMR_PIE : EMR_CHORD};
+        rec.Points = {box.TopLeft(), box.BottomRight(), ToDevice(d->S, {xs, ys}),
+                      ToDevice(d->S, {xe, ye})};
+        return rec;
+      }))
+    return TRUE;
   Pen pen = PenOf(d);
   TRect box = ShapeBox(d, {l, t, r, b}, pen);
   if (IsRectEmpty(box)) return TRUE;

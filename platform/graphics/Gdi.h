@@ -9,6 +9,8 @@
 // and AlphaBlend give it meaning (per-pixel alpha of a source bitmap).
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/rtl/System.h"
@@ -45,6 +47,7 @@ struct HFONT__ : HGDIOBJ__ {};
 struct HBITMAP__ : HGDIOBJ__ {};
 struct HRGN__ : HGDIOBJ__ {};
 struct HPALETTE__ : HGDIOBJ__ {};
+struct HENHMETAFILE__ : HGDIOBJ__ {};
 struct HDC__ {
   virtual ~HDC__() = default;
 protected:
@@ -57,6 +60,7 @@ using HFONT = HFONT__*;
 using HBITMAP = HBITMAP__*;
 using HRGN = HRGN__*;
 using HPALETTE = HPALETTE__*;
+using HENHMETAFILE = HENHMETAFILE__*;
 using HDC = HDC__*;
 // Windows live in the window manager (platform/windows); a window handle is an opaque value.
 struct HWND__;
@@ -74,7 +78,7 @@ constexpr COLORREF CLR_DEFAULT = 0xFF000000;
 // ---- Object kinds and stock objects -------------------------------------------------------------
 enum : int {
   OBJ_PEN = 1, OBJ_BRUSH = 2, OBJ_DC = 3, OBJ_PAL = 5, OBJ_FONT = 6, OBJ_BITMAP = 7,
-  OBJ_REGION = 8, OBJ_MEMDC = 10, OBJ_EXTPEN = 11
+  OBJ_REGION = 8, OBJ_MEMDC = 10, OBJ_EXTPEN = 11, OBJ_ENHMETADC = 12, OBJ_ENHMETAFILE = 13
 };
 enum : int {
   WHITE_BRUSH = 0, LTGRAY_BRUSH = 1, GRAY_BRUSH = 2, DKGRAY_BRUSH = 3, BLACK_BRUSH = 4,
@@ -93,6 +97,7 @@ struct LOGPEN {
   UINT lopnStyle = PS_SOLID;
   POINT lopnWidth{};  // only X is used
   COLORREF lopnColor = 0;
+  bool operator==(const LOGPEN&) const = default;
 };
 
 // ---- Brushes ---------------------------------------------------------------------------------
@@ -105,6 +110,7 @@ struct LOGBRUSH {
   UINT lbStyle = BS_SOLID;
   COLORREF lbColor = 0;
   uintptr_t lbHatch = 0;  // hatch style, or the HBITMAP of a pattern brush
+  bool operator==(const LOGBRUSH&) const = default;
 };
 
 // ---- Fonts -----------------------------------------------------------------------------------
@@ -141,6 +147,7 @@ struct LOGFONT {
   BYTE lfQuality = DEFAULT_QUALITY;
   BYTE lfPitchAndFamily = DEFAULT_PITCH;
   String lfFaceName;       // UTF-8; at most LF_FACESIZE - 1 characters are significant
+  bool operator==(const LOGFONT&) const = default;
 };
 struct TEXTMETRIC {
   LONG tmHeight = 0, tmAscent = 0, tmDescent = 0, tmInternalLeading = 0, tmExternalLeading = 0;
@@ -219,9 +226,10 @@ enum : ULONG { GRADIENT_FILL_RECT_H = 0, GRADIENT_FILL_RECT_V = 1 };
 enum : int {
   DRIVERVERSION = 0, TECHNOLOGY = 2, HORZSIZE = 4, VERTSIZE = 6, HORZRES = 8, VERTRES = 10,
   BITSPIXEL = 12, PLANES = 14, NUMCOLORS = 24, ASPECTX = 40, ASPECTY = 42, LOGPIXELSX = 88,
-  LOGPIXELSY = 90, SIZEPALETTE = 104, RASTERCAPS = 38
+  LOGPIXELSY = 90, SIZEPALETTE = 104, RASTERCAPS = 38, PHYSICALWIDTH = 110,
+  PHYSICALHEIGHT = 111, PHYSICALOFFSETX = 112, PHYSICALOFFSETY = 113
 };
-enum : int { DT_RASDISPLAY = 1 };
+enum : int { DT_RASDISPLAY = 1, DT_RASPRINTER = 2, DT_METAFILE = 5 };
 
 // ---- Edges, focus rectangles and frame controls --------------------------------------------------
 enum : UINT {
@@ -413,6 +421,11 @@ BOOL AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int xSrc,
                 int srcWidth, int srcHeight, BLENDFUNCTION blend);
 BOOL TransparentBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
                     int srcWidth, int srcHeight, UINT transparent);
+// Stretches 32-bit DIB rows (bottom-up when biHeight > 0) onto the DC; returns the rows copied,
+// 0 on failure.
+int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
+                  int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
+                  DWORD rop);
 BOOL DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags);
 BOOL DrawFocusRect(HDC dc, const RECT* rect);
 BOOL DrawFrameControl(HDC dc, RECT* rect, UINT type, UINT state);
@@ -505,3 +518,77 @@ enum : BYTE {
   VIETNAMESE_CHARSET = 163, HEBREW_CHARSET = 177, ARABIC_CHARSET = 178, BALTIC_CHARSET = 186,
   RUSSIAN_CHARSET = 204, THAI_CHARSET = 222, EASTEUROPE_CHARSET = 238
 };
+
+// ==== Enhanced metafiles (Metafiles.cpp) ===============================================================
+// A recording device context keeps every drawing call made on it as a record instead of painting
+// pixels: metafile DCs (CreateEnhMetaFile) and printer DCs. Records are in the recording DC's
+// device units, each with the drawing state it was made in; text is kept as runs of characters
+// with their advances, as the text functions laid them out. Playback paints the records on any
+// DC, scaled into a rectangle; the printer layer plays them into PDF pages as vectors.
+enum : DWORD {
+  EMR_POLYGON = 3, EMR_POLYLINE = 4, EMR_SETPIXELV = 15, EMR_ELLIPSE = 42, EMR_RECTANGLE = 43,
+  EMR_ROUNDRECT = 44, EMR_ARC = 45, EMR_CHORD = 46, EMR_PIE = 47, EMR_LINETO = 54,
+  EMR_FILLRGN = 71, EMR_BITBLT = 76, EMR_STRETCHBLT = 77, EMR_STRETCHDIBITS = 81,
+  EMR_EXTTEXTOUTW = 84, EMR_ALPHABLEND = 114, EMR_TRANSPARENTBLT = 116, EMR_GRADIENTFILL = 118
+};
+
+struct TMetaState;  // the pen, shape brush, font, colours, modes and clip of a record
+struct TMetaBrush;  // the brush an area record is painted with
+
+// The pixels a bitmap transfer read, copied when it was recorded.
+struct TMetaBitmap {
+  int Width = 0;
+  int Height = 0;
+  bool Mono = false;
+  COLORREF BkColor = RGB(255, 255, 255);  // the source DC's background (colour to monochrome)
+  std::vector<uint32_t> Pixels;           // top-down rows
+};
+
+// One record. What the fields hold, by type (all coordinates device units of the recording DC):
+//   EMR_LINETO                     Points: from, to
+//   EMR_POLYLINE, EMR_POLYGON      Points: the vertices
+//   EMR_RECTANGLE, EMR_ELLIPSE     Points: top-left, bottom-right
+//   EMR_ROUNDRECT                  Points: top-left, bottom-right, corner size
+//   EMR_ARC, EMR_CHORD, EMR_PIE    Points: top-left, bottom-right, start radial, end radial
+//   EMR_SETPIXELV                  Points: the pixel; Values: colour
+//   EMR_FILLRGN                    Rects: the area; Values: binary raster mode, then the solid
+//                                  colour when Brush is empty
+//   EMR_BITBLT, EMR_STRETCHBLT, EMR_STRETCHDIBITS, EMR_ALPHABLEND, EMR_TRANSPARENTBLT
+//                                  Values: x, y, width, height, source x, y, width, height (in
+//                                  Bitmap), then the raster code, blend function bytes or
+//                                  transparent colour; EMR_BITBLT without Bitmap is a pattern blit
+//   EMR_GRADIENTFILL               Values: mode, then x, y, red, green, blue per rectangle corner;
+//                                  Points: the corners
+//   EMR_EXTTEXTOUTW                Text; Points: baseline reference, offset of the run from it
+//                                  before rotation; Values: advance of each character; Rects: the
+//                                  clip rectangle (when clipped); Angle: tenths of a degree;
+//                                  Natural: the font's own advances (no spacing applied)
+struct ENHMETARECORD {
+  DWORD iType = 0;
+  RECT rclBounds;  // what the record covers
+  std::vector<POINT> Points;
+  std::vector<int> Values;
+  std::vector<RECT> Rects;
+  String Text;
+  int Angle = 0;
+  bool Natural = false;
+  std::shared_ptr<const TMetaBitmap> Bitmap;
+  std::shared_ptr<const TMetaBrush> Brush;
+  std::shared_ptr<const TMetaState> State;
+};
+
+// A recording DC measuring text and answering capabilities like the reference DC (nullptr: the
+// screen). frame: the picture's size in 0.01 mm (nullptr: the reference device's surface). The file
+// name must be empty: metafiles live in memory only.
+HDC CreateEnhMetaFile(HDC reference, const String& fileName, const RECT* frame,
+                      const String& description);
+// Ends the recording, frees the DC and returns the metafile (DeleteEnhMetaFile frees it).
+HENHMETAFILE CloseEnhMetaFile(HDC dc);
+BOOL DeleteEnhMetaFile(HENHMETAFILE metafile);
+// Paints the records into the logical rectangle, scaled from the metafile's surface; the DC's
+// state is left as it was.
+BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect);
+// Calls proc for each record in order until it returns false; FALSE when stopped or invalid.
+BOOL EnumEnhMetaFile(HENHMETAFILE metafile, const std::function<bool(const ENHMETARECORD&)>& proc);
+// The size of the recording surface in its device units.
+SIZE GetEnhMetaFileSize(HENHMETAFILE metafile);

@@ -11,6 +11,8 @@
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/RegionData.h"
 
+class TRecordingDevice;
+
 namespace gdi {
 
 struct DcObj;
@@ -121,10 +123,31 @@ struct DcState {
 };
 
 struct DcObj final : HDC__ {
-  bool Memory = true;  // false: the screen DC, which measures but does not draw
+  bool Memory = true;  // false: the screen DC and recording DCs, which do not paint pixels
+  std::shared_ptr<TRecordingDevice> Recorder;  // recording DCs: where their drawing goes
   DcState S;
   std::vector<DcState> Saved;
 };
+
+// ---- Recording -----------------------------------------------------------------------------
+// Drawing entry points call Recorded first: on a recording DC the record make() builds is kept and
+// the entry point is done; on any other DC nothing is built and drawing goes on.
+void AddRecord(DcObj& dc, ENHMETARECORD record);
+template <class Make> bool Recorded(DcObj* d, Make&& make) {
+  if (!d->Recorder) [[likely]] return false;
+  AddRecord(*d, make());
+  return true;
+}
+// Device boxes of drawing calls as records keep them: (x, y, width, height), mirrored boxes with a
+// negative size, so that drawing the values on a plain DC covers the same pixels.
+std::vector<int> DeviceBox(const DcState& s, int x, int y, int w, int h);
+// An area's record: painted with the brush, or with the solid pixel colour when brush is nullptr.
+ENHMETARECORD AreaRecord(const DcObj& dc, const RegionData& area, const BrushObj* brush,
+                         uint32_t pixel, int rop2);
+// A bitmap transfer's record: the device boxes and a copy of the source pixels it reads.
+ENHMETARECORD BlitRecord(DWORD type, const DcObj& dst, int x, int y, int w, int h,
+                         const DcObj* src, int xs, int ys, int ws, int hs, std::vector<int> extra);
+
 
 // Handle checks: nullptr for handles that are not live objects of the expected kind.
 ObjectBase* Lookup(HGDIOBJ h);
@@ -153,6 +176,7 @@ constexpr COLORREF ToColorRef(uint32_t p) {
 uint32_t MonoPixel(uint32_t pixel);
 
 // Where a DC's drawing lands: the selected bitmap's pixels and the effective clip.
+// Recording DCs have a surface size and clip but no pixels.
 struct Target {
   uint32_t* Bits = nullptr;
   int Width = 0;
@@ -201,7 +225,8 @@ void FillPixels(uint32_t* p, int n, uint32_t v);
 uint32_t ApplyRop2(int rop2, uint32_t pen, uint32_t dst);
 uint32_t ApplyRop3(DWORD rop, uint32_t pat, uint32_t src, uint32_t dst);
 
-// Paints an area (device coordinates) with the brush, combining by the binary raster mode.
+// Paints an area (device coordinates) with the brush, combining by the binary raster mode; on a
+// recording DC the area becomes an EMR_FILLRGN record.
 void PaintArea(DcObj* dc, const RegionData& area, const BrushObj* brush, int rop2);
 // Paints an area with a solid colour combined by the binary raster mode.
 void PaintSolid(DcObj* dc, const RegionData& area, uint32_t pixel, int rop2);
@@ -225,10 +250,49 @@ RegionData Erode(const RegionData& area, int n);
 
 // ---- Text ---------------------------------------------------------------------------------------
 FontObj* CurrentFont(DcObj* dc);
+// A run of characters as the text functions lay it out, in device coordinates.
+struct GlyphRun {
+  std::u32string Text;
+  std::vector<int> Advances;   // of each character
+  bool Natural = false;        // the font's own advances: drawn as one string
+  POINT Ref{};                 // the reference point; the baseline's left end is Ref + Shift
+  POINT Shift{};               // before rotation
+  int Angle = 0;               // tenths of a degree, counter-clockwise
+  std::optional<TRect> Clip;   // device rectangle
+};
+// Paints the run's glyphs with the DC's font and text colour, or records it on a recording DC.
+void PaintGlyphs(DcObj* dc, const GlyphRun& run);
 std::u32string ToUtf32(const String& s, int count = -1);
 String FromUtf32(const std::u32string& s);
 
 }  // namespace gdi
+
+// ---- What records keep of the drawing state -------------------------------------------------------
+// A brush by value (pattern brushes with their pixels; DC_BRUSH as the colour it stood for).
+struct TMetaBrush {
+  LOGBRUSH Log;
+  std::vector<uint32_t> Pattern;
+  int PatternWidth = 0;
+  int PatternHeight = 0;
+  bool PatternMono = false;
+  bool operator==(const TMetaBrush&) const = default;
+};
+
+// The state a record is drawn with. The pen's width is in device units; DC_PEN is resolved.
+struct TMetaState {
+  LOGPEN Pen;
+  TMetaBrush Brush;
+  LOGFONT Font;
+  COLORREF TextColor = 0;
+  COLORREF BkColor = 0;
+  int BkMode = OPAQUE;
+  int Rop2 = R2_COPYPEN;
+  int PolyFillMode = ALTERNATE;
+  int StretchMode = BLACKONWHITE;
+  POINT BrushOrg{};
+  std::optional<gdi::RegionData> Clip;  // device units
+  bool operator==(const TMetaState&) const = default;
+};
 
 // ---- template definitions ----
 namespace gdi {

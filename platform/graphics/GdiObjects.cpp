@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "platform/graphics/GdiInternal.h"
+#include "platform/graphics/MetafileRecorder.h"
 #include "platform/graphics/SurfaceDC.h"
 
 namespace gdi {
@@ -67,6 +68,13 @@ uint32_t MonoPixel(uint32_t p) {
 
 Target TargetOf(DcObj* dc) {
   Target t;
+  if (dc && dc->Recorder) {
+    const SIZE surface = dc->Recorder->Surface();
+    t.Width = surface.cx;
+    t.Height = surface.cy;
+    t.Clip = dc->S.Clip ? &*dc->S.Clip : nullptr;
+    return t;
+  }
   if (!dc || !dc->Memory || !dc->S.Bitmap) return t;
   BitmapObj* b = dc->S.Bitmap.get();
   t.Bits = b->Pixels.data();
@@ -386,9 +394,20 @@ DcObj* NewDc(bool memory) {
 
 HDC CreateCompatibleDC(HDC) { return NewDc(true); }
 
+HDC CreateRecordingDC(std::shared_ptr<TRecordingDevice> device) {
+  DcObj* d = NewDc(false);
+  d->Recorder = std::move(device);
+  return d;
+}
+
+TRecordingDevice* GetRecordingDevice(HDC dc) {
+  DcObj* d = LookupDc(dc);
+  return d ? d->Recorder.get() : nullptr;
+}
+
 BOOL DeleteDC(HDC dc) {
   DcObj* d = LookupDc(dc);
-  if (!d || !d->Memory) return FALSE;
+  if (!d || (!d->Memory && !d->Recorder)) return FALSE;
   Forget(dc);
   delete d;
   return TRUE;
@@ -462,6 +481,7 @@ BOOL RestoreDC(HDC dc, int saved) {
 int GetDeviceCaps(HDC dc, int index) {
   DcObj* d = LookupDc(dc);
   if (!d) return 0;
+  if (d->Recorder) return d->Recorder->Caps(index);
   switch (index) {
     case DRIVERVERSION: return 0x4000;
     case TECHNOLOGY: return DT_RASDISPLAY;

@@ -5,7 +5,6 @@
 #include <climits>
 #include <span>
 
-#include "platform/graphics/MetafileRecorder.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
@@ -504,7 +503,6 @@ void TCanvas::DeselectHandles() {
 }
 
 void TCanvas::ObjectChanged(TCanvasStates Valid, HGDIOBJ Stock) {
-  if (recorder_) recorder_->StateChanged();
   if (!state_.Contains(Valid)) return;
   SelectObject(handle_, Stock);
   state_ >> Valid;
@@ -571,32 +569,6 @@ namespace {
 constexpr TCanvasState kShapeState{csHandleValid, csPenValid, csBrushValid};
 constexpr TCanvasState kTextState{csHandleValid, csFontValid, csBrushValid};
 
-TMetafileRecord Rec(TMetafileRecordKind kind, const TRect& rect, std::vector<TPoint> points = {},
-                    const String& text = {}, UINT flags = 0) {
-  TMetafileRecord r;
-  r.Kind = kind;
-  r.Rect = rect;
-  r.Points = std::move(points);
-  r.Text = text;
-  r.Flags = flags;
-  return r;
-}
-// Where DrawText puts text measured as `measured` (at Rect's top left) inside Rect.
-TRect PlaceText(const TRect& rect, const TRect& measured, UINT flags) {
-  Integer x = rect.Left, y = rect.Top;
-  if (flags & DT_RIGHT) x = rect.Right - measured.Width();
-  else if (flags & DT_CENTER) x = rect.Left + (rect.Width() - measured.Width()) / 2;
-  if (flags & DT_SINGLELINE) {
-    if (flags & DT_BOTTOM) y = rect.Bottom - measured.Height();
-    else if (flags & DT_VCENTER) y = rect.Top + (rect.Height() - measured.Height()) / 2;
-  }
-  return Bounds(x, y, measured.Width(), measured.Height());
-}
-
-TMetafileRecord WithBounds(TMetafileRecord r, const TRect& bounds) {
-  r.Bounds = bounds;
-  return r;
-}
 }  // namespace
 
 void TCanvas::MoveTo(Integer X, Integer Y) {
@@ -607,35 +579,14 @@ void TCanvas::MoveTo(Integer X, Integer Y) {
 void TCanvas::LineTo(Integer X, Integer Y) {
   Changing();
   RequiredState(kShapeState);
-  if (recorder_) {
-    TPoint from = GetPenPos();
-    recorder_->Add(Rec(mrLine,
-                       {std::min(from.X, X), std::min(from.Y, Y), std::max(from.X, X) + 1,
-                        std::max(from.Y, Y) + 1},
-                       {from, {X, Y}}));
-  }
   ::LineTo(handle_, X, Y);
   Changed();
 }
 
-namespace {
-TRect PointsBounds(const std::vector<TPoint>& points) {
-  if (points.empty()) return {};
-  TRect r{points[0].X, points[0].Y, points[0].X, points[0].Y};
-  for (const TPoint& p : points) {
-    r.Left = std::min(r.Left, p.X);
-    r.Top = std::min(r.Top, p.Y);
-    r.Right = std::max(r.Right, p.X);
-    r.Bottom = std::max(r.Bottom, p.Y);
-  }
-  return {r.Left, r.Top, r.Right + 1, r.Bottom + 1};
-}
-}  // namespace
 
 void TCanvas::Polyline(const std::vector<TPoint>& Points) {
   Changing();
   RequiredState(kShapeState);
-  if (recorder_) recorder_->Add(Rec(mrPolyline, PointsBounds(Points), Points));
   ::Polyline(handle_, Points.data(), int(Points.size()));
   Changed();
 }
@@ -643,7 +594,6 @@ void TCanvas::Polyline(const std::vector<TPoint>& Points) {
 void TCanvas::Polygon(const std::vector<TPoint>& Points) {
   Changing();
   RequiredState(kShapeState);
-  if (recorder_) recorder_->Add(Rec(mrPolygon, PointsBounds(Points), Points));
   ::Polygon(handle_, Points.data(), int(Points.size()));
   Changed();
 }
@@ -651,7 +601,6 @@ void TCanvas::Polygon(const std::vector<TPoint>& Points) {
 void TCanvas::Rectangle(Integer X1, Integer Y1, Integer X2, Integer Y2) {
   Changing();
   RequiredState(kShapeState);
-  if (recorder_) recorder_->Add(Rec(mrRectangle, {X1, Y1, X2, Y2}));
   ::Rectangle(handle_, X1, Y1, X2, Y2);
   Changed();
 }
@@ -659,7 +608,6 @@ void TCanvas::Rectangle(Integer X1, Integer Y1, Integer X2, Integer Y2) {
 void TCanvas::FillRect(const TRect& Rect) {
   Changing();
   RequiredState({csHandleValid, csBrushValid});
-  if (recorder_) recorder_->Add(Rec(mrFillRect, Rect));
   ::FillRect(handle_, &Rect, brush_->GetHandle());
   Changed();
 }
@@ -667,7 +615,6 @@ void TCanvas::FillRect(const TRect& Rect) {
 void TCanvas::FrameRect(const TRect& Rect) {
   Changing();
   RequiredState({csHandleValid, csBrushValid});
-  if (recorder_) recorder_->Add(Rec(mrFrameRect, Rect));
   ::FrameRect(handle_, &Rect, brush_->GetHandle());
   Changed();
 }
@@ -675,7 +622,6 @@ void TCanvas::FrameRect(const TRect& Rect) {
 void TCanvas::Ellipse(Integer X1, Integer Y1, Integer X2, Integer Y2) {
   Changing();
   RequiredState(kShapeState);
-  if (recorder_) recorder_->Add(Rec(mrEllipse, {X1, Y1, X2, Y2}));
   ::Ellipse(handle_, X1, Y1, X2, Y2);
   Changed();
 }
@@ -683,7 +629,6 @@ void TCanvas::Ellipse(Integer X1, Integer Y1, Integer X2, Integer Y2) {
 void TCanvas::RoundRect(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer X3, Integer Y3) {
   Changing();
   RequiredState(kShapeState);
-  if (recorder_) recorder_->Add(Rec(mrRoundRect, {X1, Y1, X2, Y2}, {{X3, Y3}}));
   ::RoundRect(handle_, X1, Y1, X2, Y2, X3, Y3);
   Changed();
 }
@@ -732,9 +677,6 @@ void TCanvas::TextOut(Integer X, Integer Y, const String& Text) {
   RequiredState(kTextState);
   const TSize extent = TextExtent(Text);
   if (GetCanvasOrientation() == coRightToLeft) X += extent.cx + 1;
-  if (recorder_)
-    recorder_->Add(
-        Rec(mrTextOut, Bounds(X, Y, extent.cx, extent.cy), {{X, Y}}, Text, UINT(textFlags_)));
   ::ExtTextOut(handle_, X, Y, UINT(textFlags_), nullptr, Text);
   MoveTo(X + extent.cx, Y);
   Changed();
@@ -745,12 +687,6 @@ void TCanvas::TextRect(const TRect& Rect, Integer X, Integer Y, const String& Te
   RequiredState(kTextState);
   UINT options = ETO_CLIPPED | UINT(textFlags_);
   if (brush_->GetStyle() != bsClear) options |= ETO_OPAQUE;
-  if (recorder_) {
-    const TSize extent = TextExtent(Text);
-    TRect bounds;
-    IntersectRect(bounds, Rect, Bounds(X, Y, extent.cx, extent.cy));
-    recorder_->Add(WithBounds(Rec(mrTextRect, Rect, {{X, Y}}, Text, options), bounds));
-  }
   ::ExtTextOut(handle_, X, Y, options, &Rect, Text);
   Changed();
 }
@@ -759,16 +695,6 @@ void TCanvas::TextRect(TRect& Rect, String& Text, TTextFormat TextFormat) {
   Changing();
   RequiredState(kTextState);
   const UINT flags = TextFormatToDrawTextFlags(TextFormat);
-  if (recorder_ && !(flags & DT_CALCRECT)) {
-    TRect bounds = Rect;
-    String measured = Text;
-    ::DrawText(handle_, measured, -1, &bounds, (flags & ~DT_MODIFYSTRING) | DT_CALCRECT);
-    bounds = PlaceText(Rect, bounds, flags);
-    recorder_->Add(
-        WithBounds(Rec(mrDrawText, Rect, {}, Text,
-                       UINT((TextFormat - TTextFormat{tfModifyString}).Bits())),
-                   bounds));
-  }
   ::DrawText(handle_, Text, -1, &Rect, flags);
   Changed();
 }
@@ -794,14 +720,6 @@ void TCanvas::StretchDraw(const TRect& Rect, TGraphic* Graphic) {
   if (!Graphic || Graphic->GetEmpty()) return;
   Changing();
   RequiredState({csHandleValid});
-  if (recorder_) {
-    auto copy = std::make_shared<TBitmap>();
-    copy->Assign(Graphic);
-    copy->SetTransparent(Graphic->GetTransparent());
-    TMetafileRecord r = Rec(mrGraphic, Rect);
-    r.Graphic = std::move(copy);
-    recorder_->Add(std::move(r));
-  }
   Graphic->Draw(this, Rect);
   Changed();
 }

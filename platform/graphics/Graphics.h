@@ -321,8 +321,6 @@ private:
 };
 
 // ==== Canvas ==========================================================================================
-class TMetafileRecorder;
-
 class TCanvas : public TPersistent {
   VCL_DECLARE_CLASS(TCanvas, TPersistent)
 public:
@@ -408,8 +406,6 @@ protected:
   void RequiredState(TCanvasState ReqState);
   virtual void Changing();
   virtual void Changed();
-  // The metafile canvas receives every recordable call here.
-  void SetRecorder(TMetafileRecorder* Recorder) { recorder_ = Recorder; }
 
 private:
   void DeselectHandles();
@@ -430,7 +426,6 @@ private:
   Integer textFlags_ = 0;
   TCriticalSection lock_;
   Integer lockCount_ = 0;
-  TMetafileRecorder* recorder_ = nullptr;
 };
 
 // ==== Graphics ========================================================================================
@@ -596,27 +591,12 @@ private:
 };
 
 // ==== Metafiles =======================================================================================
-// A metafile holds the drawing calls made on a TMetafileCanvas as records, and plays them on any
-// canvas, scaled to the target rectangle. The records can be enumerated (the report preview
-// searches the text records). The records are this library's own; the platform's EMF files are
+// A metafile holds what was drawn on a TMetafileCanvas, by any means (canvas methods or GDI calls
+// on its Handle), as the records of a recording device context (Gdi.h), and plays them on any
+// canvas, scaled to the target rectangle. The records can be enumerated: the report preview
+// searches the text records (EMR_EXTTEXTOUTW) with their bounds. The platform's EMF files are
 // recognised but not read.
-enum TMetafileRecordKind {
-  mrLine, mrPolyline, mrPolygon, mrRectangle, mrFillRect, mrFrameRect, mrEllipse, mrRoundRect,
-  mrTextOut, mrTextRect, mrDrawText, mrGraphic
-};
-
-struct TMetafileState;  // the pen, brush and font a record is drawn with
-
-struct TMetafileRecord {
-  TMetafileRecordKind Kind = mrLine;
-  TRect Bounds;                 // the area the record covers
-  TRect Rect;                   // shapes, text rectangles, graphic destinations
-  std::vector<TPoint> Points;   // lines and polygons; corner size of round rectangles; text origin
-  String Text;
-  UINT Flags = 0;               // mrTextOut, mrTextRect: ETO_xxx; mrDrawText: TTextFormat bits
-  std::shared_ptr<TMetafileState> State;
-  std::shared_ptr<TBitmap> Graphic;  // mrGraphic: a copy of what was drawn
-};
+using TMetafileRecord = ENHMETARECORD;
 
 class TMetafile : public TGraphic {
   VCL_DECLARE_CLASS(TMetafile, TGraphic)
@@ -649,11 +629,9 @@ private:
   Integer height_ = 0;
 };
 
-// A canvas whose drawing becomes the records of a metafile. Text is measured on the reference
-// device (nullptr: the screen). The metafile receives the records when the canvas is destroyed.
-// Recorded: lines, polylines, polygons, rectangles, fills, frames, ellipses, round rectangles,
-// text (TextOut and both TextRect forms) and graphics (Draw, StretchDraw). Calls made directly on
-// Handle are not recorded.
+// A canvas on a recording DC whose drawing becomes the records of a metafile. Text is measured on
+// the reference device (nullptr: the screen). The metafile receives the records when the canvas is
+// destroyed.
 class TMetafileCanvas : public TCanvas {
   VCL_DECLARE_CLASS(TMetafileCanvas, TCanvas)
 public:
@@ -663,7 +641,6 @@ public:
 private:
   TMetafile* metafile_;
   HDC dc_;
-  std::unique_ptr<TMetafileRecorder> recording_;
 };
 
 // ==== Pictures ========================================================================================

@@ -1,28 +1,48 @@
 #pragma once
-// What a metafile canvas records: the calls its TCanvas methods report, each with the pen, brush
-// and font in force. Used by the graphics sources only.
+// Recording device contexts for the layers that make them: metafiles (Metafiles.cpp) and printer
+// device contexts (platform/print). A recording DC has a surface size and capabilities but no
+// pixels; every drawing call made on it becomes a record (Gdi.h, ENHMETARECORD).
 
+#include <memory>
 #include <vector>
 
-#include "platform/graphics/Graphics.h"
+#include "platform/backend/PdfBackend.h"
+#include "platform/graphics/Gdi.h"
 
-struct TMetafileState {
-  TPen Pen;
-  TBrush Brush;
-  TFont Font;
-};
+namespace gdi {
+struct DcObj;
+void AddRecord(DcObj& dc, ENHMETARECORD record);
+}  // namespace gdi
 
-class TMetafileRecorder {
+// What a recording DC records for: its surface and capabilities, and the records made so far.
+class TRecordingDevice {
 public:
-  explicit TMetafileRecorder(TCanvas* canvas) : canvas_(canvas) {}
-  // Adds the record with the canvas's current objects; Bounds default to Rect.
-  void Add(TMetafileRecord record);
-  // The canvas's objects changed: the next record takes a fresh copy.
-  void StateChanged() { state_.reset(); }
-  std::vector<TMetafileRecord> Take() { return std::move(records_); }
+  virtual ~TRecordingDevice() = default;
+  // GetDeviceCaps of the recording DC.
+  virtual int Caps(int index) const = 0;
+  // The drawing surface in device units: clipping and GetClipBox work within it.
+  virtual SIZE Surface() const = 0;
+  // The records so far; recording goes on afresh.
+  std::vector<ENHMETARECORD> Take();
+  const std::vector<ENHMETARECORD>& Records() const { return records_; }
 
 private:
-  TCanvas* canvas_;
-  std::shared_ptr<TMetafileState> state_;
-  std::vector<TMetafileRecord> records_;
+  friend void gdi::AddRecord(gdi::DcObj& dc, ENHMETARECORD record);
+  std::vector<ENHMETARECORD> records_;
+  std::shared_ptr<const TMetaState> state_;  // the state of the latest record, shared while equal
 };
+
+// A recording DC for the device; DeleteDC frees it (and drops the DC's hold on the device).
+HDC CreateRecordingDC(std::shared_ptr<TRecordingDevice> device);
+// The device of a recording DC, nullptr for any other DC.
+TRecordingDevice* GetRecordingDevice(HDC dc);
+
+// Paints records made on a surface of the given size into the logical rectangle of the DC,
+// scaled; the DC's state is left as it was.
+void PlayRecords(HDC dc, const std::vector<ENHMETARECORD>& records, SIZE surface, const RECT& rect);
+// Paints records into the current page of a PDF document as vectors: shapes and lines as paths,
+// text as text in its font, bitmaps as images. The page's pixels are the records' device units
+// moved by offset (a printer's printable area within the sheet). Drawing that depends on the
+// pixels below it (XOR and other raster codes besides copies) has no PDF form and is left out.
+void PlayRecordsToPdf(backend::PdfDocument& pdf, const std::vector<ENHMETARECORD>& records,
+                      POINT offset);

@@ -93,7 +93,11 @@ bool BrushSampler::Sample(int x, int y, uint32_t& out) const {
 
 void PaintArea(DcObj* dc, const RegionData& area, const BrushObj* brush, int rop2) {
   Target t = TargetOf(dc);
-  if (!t) return;
+  if (!t) {
+    if (brush && brush->Log.lbStyle != BS_NULL)
+      Recorded(dc, [&] { return AreaRecord(*dc, area, brush, 0, rop2); });
+    return;
+  }
   BrushSampler b(*dc, brush, t.Mono);
   if (b.IsNull()) return;
   if (b.IsSolid()) {
@@ -110,7 +114,10 @@ void PaintArea(DcObj* dc, const RegionData& area, const BrushObj* brush, int rop
 
 void PaintSolid(DcObj* dc, const RegionData& area, uint32_t pixel, int rop2) {
   Target t = TargetOf(dc);
-  if (!t) return;
+  if (!t) {
+    Recorded(dc, [&] { return AreaRecord(*dc, area, nullptr, pixel, rop2); });
+    return;
+  }
   pixel = t.Pixel(pixel & kRgbMask);
   if (rop2 == R2_COPYPEN) {
     ForEachSpan(t, area, [&](uint32_t* row, int, int x0, int x1) {
@@ -182,6 +189,11 @@ BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, in
   bool needSrc = UsesSource(rop);
   DcObj* src = needSrc ? LookupDc(hsrc) : nullptr;
   if (needSrc && (!src || !src->Memory || !src->S.Bitmap)) return FALSE;
+  if (Recorded(dst, [&] {
+        const DWORD type = needSrc && (w != ws || h != hs) ? EMR_STRETCHBLT : EMR_BITBLT;
+        return BlitRecord(type, *dst, x, y, w, h, src, xs, ys, ws, hs, {int(rop)});
+      }))
+    return TRUE;
   Target t = TargetOf(dst);
   if (!t) return TRUE;
   Mapped d = MapBox(dst->S, x, y, w, h);
@@ -269,10 +281,9 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   BrushObj* b = AsBrush(brush);
   if (!b) return 0;
   Target t = TargetOf(d);
-  if (!t) return 1;
   TRect r = ToDeviceRect(d->S, *rect);
   BrushSampler s(*d, b, t.Mono);
-  if (s.IsSolid()) {
+  if (t && s.IsSolid()) {
     uint32_t px = t.Pixel(s.Solid());
     ForEachSpan(t, r, [&](uint32_t* row, int, int x0, int x1) { FillPixels(row + x0, x1 - x0, px); });
   } else {
@@ -291,6 +302,13 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
   if (!d) return CLR_INVALID;
   Target t = TargetOf(d);
   POINT p = ToDevice(d->S, {x, y});
+  if (Recorded(d, [&] {
+        ENHMETARECORD r{EMR_SETPIXELV};
+        r.Points = {p};
+        r.Values = {int(color & 0xFFFFFF)};
+        return r;
+      }))
+    return color & 0xFFFFFF;
   if (!t || !t.Visible(p.X, p.Y)) return CLR_INVALID;
   uint32_t px = t.Pixel(ToPixel(color & 0xFFFFFF));
   t.Row(p.Y)[p.X] = px;
@@ -317,8 +335,22 @@ BOOL GradientFill(HDC dc, const TRIVERTEX* vertices, ULONG vertexCount, const vo
     return FALSE;
   Target t = TargetOf(d);
   const auto* rects = static_cast<const GRADIENT_RECT*>(mesh);
-  for (ULONG i = 0; i < meshCount; ++i) {
+  for (ULONG i = 0; i < meshCount; ++i)
     if (rects[i].UpperLeft >= vertexCount || rects[i].LowerRight >= vertexCount) return FALSE;
+  if (Recorded(d, [&] {
+        ENHMETARECORD r{EMR_GRADIENTFILL};
+        r.Values = {int(mode)};
+        for (ULONG i = 0; i < meshCount; ++i)
+          for (ULONG corner : {rects[i].UpperLeft, rects[i].LowerRight}) {
+            const TRIVERTEX& v = vertices[corner];
+            const POINT p = ToDevice(d->S, {v.x, v.y});
+            r.Values.insert(r.Values.end(), {p.X, p.Y, v.Red, v.Green, v.Blue});
+            r.Points.push_back(p);
+          }
+        return r;
+      }))
+    return TRUE;
+  for (ULONG i = 0; i < meshCount; ++i) {
     const TRIVERTEX& a = vertices[rects[i].UpperLeft];
     const TRIVERTEX& b = vertices[rects[i].LowerRight];
     if (!t) continue;
@@ -348,7 +380,8 @@ namespace {
 // Sampling both bitmaps for AlphaBlend and TransparentBlt: the source box must lie inside the
 // source bitmap; every destination pixel gets its nearest source pixel.
 template <class F>
-BOOL Compose(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, int ws, int hs, F f) {
+BOOL Compose(DWORD type, int extra, HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys,
+             int ws, int hs, F f) {
   DcObj* dst = LookupDc(hdst);
   DcObj* src = LookupDc(hsrc);
   if (!dst || !src || !src->Memory || !src->S.Bitmap || w < 0 || h < 0 || ws < 0 || hs < 0)
@@ -358,6 +391,8 @@ BOOL Compose(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, int
   const BitmapObj* sb = src->S.Bitmap.get();
   if (s.rect.Left < 0 || s.rect.Top < 0 || s.rect.Right > sb->Width || s.rect.Bottom > sb->Height)
     return FALSE;
+  if (Recorded(dst, [&] { return BlitRecord(type, *dst, x, y, w, h, src, xs, ys, ws, hs, {extra}); }))
+    return TRUE;
   Target t = TargetOf(dst);
   if (!t || IsRectEmpty(d.rect) || IsRectEmpty(s.rect)) return TRUE;
   std::vector<uint32_t> copy;
@@ -385,8 +420,10 @@ BOOL AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int xSrc,
   if (blend.BlendOp != AC_SRC_OVER) return FALSE;
   const uint32_t ca = blend.SourceConstantAlpha;
   const bool perPixel = blend.AlphaFormat & AC_SRC_ALPHA;
-  return Compose(dst, x, y, width, height, src, xSrc, ySrc, srcWidth, srcHeight,
-                 [&](uint32_t s, uint32_t d) {
+  const int packed = blend.BlendOp | (blend.BlendFlags << 8) | (blend.SourceConstantAlpha << 16) |
+                     (blend.AlphaFormat << 24);
+  return Compose(EMR_ALPHABLEND, packed, dst, x, y, width, height, src, xSrc, ySrc, srcWidth,
+                 srcHeight, [&](uint32_t s, uint32_t d) {
     // Per-pixel sources are premultiplied: dst = src * ca + dst * (1 - srcAlpha * ca).
     uint32_t sa = perPixel ? (Channel(s, 24) * ca + 127) / 255 : ca;
     uint32_t out = 0;
@@ -405,6 +442,33 @@ BOOL AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int xSrc,
 BOOL TransparentBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
                     int srcWidth, int srcHeight, UINT transparent) {
   const uint32_t key = ToPixel(transparent & 0xFFFFFF);
-  return Compose(dst, x, y, width, height, src, xSrc, ySrc, srcWidth, srcHeight,
+  return Compose(EMR_TRANSPARENTBLT, int(transparent & 0xFFFFFF), dst, x, y, width, height, src,
+                 xSrc, ySrc, srcWidth, srcHeight,
                  [&](uint32_t s, uint32_t d) { return (s & kRgbMask) == key ? d : s; });
+}
+
+int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
+                  int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
+                  DWORD rop) {
+  if (!LookupDc(dc) || !bits || !info || usage != DIB_RGB_COLORS ||
+      info->bmiHeader.biBitCount != 32 || info->bmiHeader.biCompression != BI_RGB ||
+      info->bmiHeader.biWidth <= 0 || info->bmiHeader.biHeight == 0)
+    return 0;
+  const int w = info->bmiHeader.biWidth, h = std::abs(info->bmiHeader.biHeight);
+  // The rows go through a bitmap of their own, top-down as every bitmap here.
+  HBITMAP bmp = CreateBitmap(w, h, 1, 32, nullptr);
+  BitmapObj* b = AsBitmap(bmp);
+  const auto* rows = static_cast<const uint32_t*>(bits);
+  for (int y = 0; y < h; ++y) {
+    const int from = info->bmiHeader.biHeight > 0 ? h - 1 - y : y;
+    std::memcpy(&b->Pixels[size_t(y) * w], rows + size_t(from) * w, size_t(w) * 4);
+  }
+  HDC src = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(src, bmp);
+  BOOL ok = StretchBlt(dc, xDest, yDest, destWidth, destHeight, src, xSrc, ySrc, srcWidth,
+                       srcHeight, rop);
+  SelectObject(src, old);
+  DeleteDC(src);
+  DeleteObject(bmp);
+  return ok ? h : 0;
 }

@@ -204,10 +204,19 @@ private:
 
 // Fills a shape's interior with the brush and its outline with the pen. A missing pen leaves the
 // shape one pixel smaller on the right and bottom, as the platform draws it.
-template <class MakeArea> BOOL DrawShape(HDC dc, const TRect& logical, MakeArea makeArea) {
+template <class MakeArea>
+BOOL DrawShape(HDC dc, DWORD type, const TRect& logical, MakeArea makeArea,
+               const std::vector<POINT>& extra = {}) {
   DcObj* d = LookupDc(dc);
   if (!d) return FALSE;
   TRect box = ToDeviceRect(d->S, logical);
+  if (Recorded(d, [&] {
+        ENHMETARECORD r{type};
+        r.Points = {box.TopLeft(), box.BottomRight()};
+        r.Points.insert(r.Points.end(), extra.begin(), extra.end());
+        return r;
+      }))
+    return TRUE;
   PenInfo pen = PenOf(d);
   if (pen.null) {
     box.Right -= 1;
@@ -233,6 +242,12 @@ std::vector<POINT> ToDevicePoints(const DcState& s, const POINT* pts, int n) {
   return out;
 }
 
+ENHMETARECORD PointsRecord(DWORD type, std::vector<POINT> points) {
+  ENHMETARECORD r{type};
+  r.Points = std::move(points);
+  return r;
+}
+
 }  // namespace
 
 // ==== Lines ===================================================================================
@@ -254,9 +269,10 @@ BOOL GetCurrentPositionEx(HDC dc, POINT* pos) {
 BOOL LineTo(HDC dc, int x, int y) {
   DcObj* d = LookupDc(dc);
   if (!d) return FALSE;
-  {
+  const POINT from = ToDevice(d->S, d->S.Current), to = ToDevice(d->S, {x, y});
+  if (!Recorded(d, [&] { return PointsRecord(EMR_LINETO, {from, to}); })) {
     LinePainter lines(d);
-    lines.Segment(ToDevice(d->S, d->S.Current), ToDevice(d->S, {x, y}));
+    lines.Segment(from, to);
   }
   d->S.Current = {x, y};
   return TRUE;
@@ -266,6 +282,7 @@ BOOL Polyline(HDC dc, const POINT* points, int count) {
   DcObj* d = LookupDc(dc);
   if (!d || !points || count < 2) return FALSE;
   std::vector<POINT> p = ToDevicePoints(d->S, points, count);
+  if (Recorded(d, [&] { return PointsRecord(EMR_POLYLINE, p); })) return TRUE;
   LinePainter lines(d);
   for (int i = 0; i + 1 < count; ++i) lines.Segment(p[size_t(i)], p[size_t(i + 1)]);
   return TRUE;
@@ -283,25 +300,27 @@ BOOL PolyPolyline(HDC dc, const POINT* points, const DWORD* counts, DWORD polyli
 
 // ==== Shapes ==================================================================================
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
-  return DrawShape(dc, {left, top, right, bottom}, [](const TRect& r) { return RegionData(r); });
+  return DrawShape(dc, EMR_RECTANGLE, {left, top, right, bottom},
+                   [](const TRect& r) { return RegionData(r); });
 }
 
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
-  return DrawShape(dc, {left, top, right, bottom}, EllipseArea);
+  return DrawShape(dc, EMR_ELLIPSE, {left, top, right, bottom}, EllipseArea);
 }
 
 BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height) {
   DcObj* d = LookupDc(dc);
   if (!d) return FALSE;
   int w = ScaleX(d->S, width), h = ScaleY(d->S, height);
-  return DrawShape(dc, {left, top, right, bottom},
-                   [w, h](const TRect& r) { return RoundRectArea(r, w, h); });
+  return DrawShape(dc, EMR_ROUNDRECT, {left, top, right, bottom},
+                   [w, h](const TRect& r) { return RoundRectArea(r, w, h); }, {{w, h}});
 }
 
 BOOL Polygon(HDC dc, const POINT* points, int count) {
   DcObj* d = LookupDc(dc);
   if (!d || !points || count < 2) return FALSE;
   std::vector<POINT> p = ToDevicePoints(d->S, points, count);
+  if (Recorded(d, [&] { return PointsRecord(EMR_POLYGON, p); })) return TRUE;
   PaintArea(d, PolygonArea(p, {count}, d->S.PolyFillMode), d->S.Brush.get(), d->S.Rop2);
   LinePainter lines(d);
   for (int i = 0; i < count; ++i) lines.Segment(p[size_t(i)], p[size_t((i + 1) % count)]);
@@ -461,9 +480,9 @@ int ClipComplexity(const DcObj* d) {
   return d->S.Clip->Complexity();
 }
 // The area of the surface: the clip when none is set.
-RegionData SurfaceArea(const DcObj* d) {
-  const BitmapObj* b = d->S.Bitmap.get();
-  if (d->Memory && b) return RegionData(TRect{0, 0, b->Width, b->Height});
+RegionData SurfaceArea(DcObj* d) {
+  const Target t = TargetOf(d);
+  if (t.Width > 0) return RegionData(TRect{0, 0, t.Width, t.Height});
   return RegionData(TRect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
 }
 }  // namespace

@@ -1,8 +1,9 @@
-// The classic system colour scheme and the classic metrics.
+// The classic system colour scheme, the classic metrics and the primary screen's metrics.
 
 #include <mutex>
 
 #include "platform/graphics/GdiInternal.h"
+#include "platform/graphics/ScreenMetrics.h"
 
 using namespace gdi;
 
@@ -37,11 +38,38 @@ HBRUSH GetSysColorBrush(int index) {
   return brushes[index];
 }
 
+namespace {
+struct PrimaryScreen {
+  std::mutex Lock;
+  RECT Bounds{0, 0, 1024, 768};
+  RECT WorkArea{0, 0, 1024, 738};
+};
+PrimaryScreen& Primary() {
+  static PrimaryScreen screen;
+  return screen;
+}
+RECT PrimaryRect(RECT PrimaryScreen::*which) {
+  PrimaryScreen& p = Primary();
+  std::lock_guard lock(p.Lock);
+  return p.*which;
+}
+}  // namespace
+
+void SetPrimaryScreenMetrics(const RECT& bounds, const RECT& workArea) {
+  PrimaryScreen& p = Primary();
+  std::lock_guard lock(p.Lock);
+  p.Bounds = bounds;
+  p.WorkArea = workArea;
+}
+
 int GetSystemMetrics(int index) {
   switch (index) {
-    case SM_CXSCREEN: case SM_CXFULLSCREEN: return 1024;
-    case SM_CYSCREEN: return 768;
-    case SM_CYFULLSCREEN: return 768 - 19 - 30;
+    case SM_CXSCREEN: return PrimaryRect(&PrimaryScreen::Bounds).Width();
+    case SM_CYSCREEN: return PrimaryRect(&PrimaryScreen::Bounds).Height();
+    // The client area of a window maximized on the primary screen, below its caption.
+    case SM_CXFULLSCREEN: return PrimaryRect(&PrimaryScreen::WorkArea).Width();
+    case SM_CYFULLSCREEN:
+      return PrimaryRect(&PrimaryScreen::WorkArea).Height() - GetSystemMetrics(SM_CYCAPTION);
     case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL:
     case SM_CYVTHUMB: case SM_CXHTHUMB: case SM_CXSMICON: case SM_CYSMICON:
       return 16;
@@ -84,8 +112,7 @@ BOOL SystemParametersInfo(UINT action, UINT, void* value, UINT) {
     case SPI_GETKEYBOARDDELAY: return Put(value, int(1));
     case SPI_GETKEYBOARDSPEED: return Put(value, int(31));
     case SPI_GETWHEELSCROLLLINES: return Put(value, UINT(3));
-    case SPI_GETWORKAREA:
-      return Put(value, TRect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) - 30});
+    case SPI_GETWORKAREA: return Put(value, PrimaryRect(&PrimaryScreen::WorkArea));
     case SPI_GETICONTITLELOGFONT: return Put(value, UiFont());
     case SPI_GETNONCLIENTMETRICS: {
       NONCLIENTMETRICS m;

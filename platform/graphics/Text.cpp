@@ -1,6 +1,7 @@
 // Text output, measuring and the DrawText layout.
 
 #include <cmath>
+#include <numbers>
 
 #include "platform/graphics/GdiInternal.h"
 
@@ -40,6 +41,67 @@ String FromUtf32(const std::u32string& s) {
     }
   }
   return out;
+}
+
+namespace {
+// The box a run covers: its cell, turned about the reference point, within its clip.
+TRect RunBounds(const GlyphRun& run, int ascent, int descent) {
+  int width = 0;
+  for (int a : run.Advances) width += a;
+  const double angle = run.Angle * std::numbers::pi / 1800, c = std::cos(angle),
+               s = std::sin(angle);
+  double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
+  for (int x : {run.Shift.X, run.Shift.X + width})
+    for (int y : {run.Shift.Y - ascent, run.Shift.Y + descent}) {
+      const double rx = x * c + y * s, ry = -x * s + y * c;
+      left = std::min(left, rx);
+      right = std::max(right, rx);
+      top = std::min(top, ry);
+      bottom = std::max(bottom, ry);
+    }
+  TRect box{run.Ref.X + int(std::floor(left)), run.Ref.Y + int(std::floor(top)),
+            run.Ref.X + int(std::ceil(right)), run.Ref.Y + int(std::ceil(bottom))};
+  if (run.Clip) IntersectRect(box, box, *run.Clip);
+  return box;
+}
+}  // namespace
+
+void PaintGlyphs(DcObj* d, const GlyphRun& run) {
+  Target t = TargetOf(d);
+  if (run.Text.empty()) return;
+  if (!t) {
+    Recorded(d, [&] {
+      ENHMETARECORD r{EMR_EXTTEXTOUTW};
+      r.Text = FromUtf32(run.Text);
+      r.Points = {run.Ref, run.Shift};
+      r.Values = run.Advances;
+      if (run.Clip) r.Rects = {*run.Clip};
+      r.Angle = run.Angle;
+      r.Natural = run.Natural;
+      const auto& m = CurrentFont(d)->Engine(true).Metrics();
+      r.rclBounds = RunBounds(run, m.Ascent, m.Descent);
+      return r;
+    });
+    return;
+  }
+  // Natural runs are drawn as one string, others character by character at their positions.
+  std::vector<int> positions;
+  if (!run.Natural) {
+    positions.resize(run.Text.size());
+    int pos = 0;
+    for (size_t i = 0; i < run.Text.size(); ++i) { positions[i] = pos; pos += run.Advances[i]; }
+  }
+  backend::TextRun tr;
+  tr.Text = &run.Text;
+  tr.Positions = run.Natural ? nullptr : positions.data();
+  tr.X = run.Ref.X;
+  tr.Y = run.Ref.Y;
+  tr.Shift = run.Shift;
+  tr.Color = t.Pixel(ToPixel(d->S.TextColor & 0xFFFFFF));
+  tr.AngleDegrees = run.Angle / 10.0;
+  RegionData visible = VisibleArea(t, run.Clip ? *run.Clip : TRect{0, 0, t.Width, t.Height});
+  backend::DrawText({t.Bits, t.Width, t.Height, t.Width}, CurrentFont(d)->Engine(!t.Mono), tr,
+                    visible.Rects());
 }
 
 }  // namespace gdi
@@ -85,36 +147,29 @@ struct RunOptions {
 // Draws one run whose cell's top-left corner is at the device point (x, top).
 void DrawRun(DcObj* d, int x, int top, const std::u32string& text, const RunOptions& o) {
   Target t = TargetOf(d);
-  if (!t || text.empty()) return;
-  FontObj* f = CurrentFont(d);
-  const backend::Font& engine = f->Engine(!t.Mono);
+  if (text.empty() || (!t && !d->Recorder)) return;
   const auto& m = Measurer(d).Metrics();
   std::vector<int> natural;
   const std::vector<int>* adv = o.advances;
   if (!adv) { Measurer(d).Advances(text, natural); adv = &natural; }
   int width = Sum(*adv);
   TRect cell{x, top, x + width, top + m.Ascent + m.Descent};
-  RegionData visible = VisibleArea(t, o.clip ? *o.clip : TRect{0, 0, t.Width, t.Height});
+  const TRect clip = o.clip ? *o.clip : TRect{0, 0, t.Width, t.Height};
+  RegionData visible = VisibleArea(t, clip);
   if (o.opaque && !o.underlinesOnly) {
     RegionData bk = RegionData::Combine(RegionData(cell), visible, RegionData::Op::And);
     PaintSolid(d, bk, ToPixel(d->S.BkColor & 0xFFFFFF), R2_COPYPEN);
   }
-  uint32_t color = t.Pixel(ToPixel(d->S.TextColor & 0xFFFFFF));
   if (!o.underlinesOnly) {
-    std::vector<int> positions;
-    backend::TextRun run;
-    run.Text = &text;
-    run.X = x;
-    run.Y = top + m.Ascent;
-    run.Color = color;
-    if (o.advances) {
-      positions.resize(text.size());
-      int pos = 0;
-      for (size_t i = 0; i < text.size(); ++i) { positions[i] = pos; pos += (*adv)[i]; }
-      run.Positions = positions.data();
-    }
-    backend::DrawText({t.Bits, t.Width, t.Height, t.Width}, engine, run, visible.Rects());
+    GlyphRun run;
+    run.Text = text;
+    run.Advances = *adv;
+    run.Natural = !o.advances;
+    run.Ref = {x, top + m.Ascent};
+    run.Clip = clip;
+    PaintGlyphs(d, run);
   }
+  uint32_t color = t.Pixel(ToPixel(d->S.TextColor & 0xFFFFFF));
   for (size_t i : o.underlined) {
     if (i >= text.size()) continue;
     int left = x;
@@ -148,23 +203,14 @@ void Output(DcObj* d, int x, int y, const std::u32string& text, RunOptions o) {
   LONG escapement = CurrentFont(d)->Log.lfEscapement;
   if (escapement != 0) {
     // Rotated text: drawn around the reference point, without a background box.
-    Target t = TargetOf(d);
-    if (t) {
-      std::vector<int> positions(text.size());
-      int pos = 0;
-      for (size_t i = 0; i < text.size(); ++i) { positions[i] = pos; pos += adv[i]; }
-      backend::TextRun run;
-      run.Text = &text;
-      run.X = ref.X;
-      run.Y = ref.Y;
-      run.Shift = {origin.X - ref.X, origin.Y - ref.Y + Measurer(d).Metrics().Ascent};
-      run.Positions = positions.data();
-      run.Color = t.Pixel(ToPixel(d->S.TextColor & 0xFFFFFF));
-      run.AngleDegrees = escapement / 10.0;
-      RegionData visible = VisibleArea(t, o.clip ? *o.clip : TRect{0, 0, t.Width, t.Height});
-      backend::DrawText({t.Bits, t.Width, t.Height, t.Width}, CurrentFont(d)->Engine(!t.Mono),
-                        run, visible.Rects());
-    }
+    GlyphRun run;
+    run.Text = text;
+    run.Advances = adv;
+    run.Ref = ref;
+    run.Shift = {origin.X - ref.X, origin.Y - ref.Y + Measurer(d).Metrics().Ascent};
+    run.Angle = escapement;
+    if (o.clip) run.Clip = *o.clip;
+    PaintGlyphs(d, run);
   } else {
     bool natural = !o.advances && NaturalAdvances(d);
     o.advances = natural ? nullptr : &adv;
@@ -195,10 +241,8 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, const Stri
   TRect clip;
   if (rect) {
     clip = ToDeviceRect(d->S, *rect);
-    if (options & ETO_OPAQUE) {
-      Target t = TargetOf(d);
-      if (t) PaintSolid(d, VisibleArea(t, clip), ToPixel(d->S.BkColor & 0xFFFFFF), R2_COPYPEN);
-    }
+    if (options & ETO_OPAQUE)
+      PaintSolid(d, VisibleArea(TargetOf(d), clip), ToPixel(d->S.BkColor & 0xFFFFFF), R2_COPYPEN);
   }
   std::u32string chars = ToUtf32(text, count);
   RunOptions o;
@@ -267,11 +311,10 @@ LONG TabbedTextOut(HDC dc, int x, int y, const String& text, int count, int tabC
   const auto& m = Measurer(d).Metrics();
   POINT ref = ToDevice(d->S, {x, y});
   POINT origin = AlignedOrigin(d, ref, 0);
-  if (d->S.BkMode == OPAQUE) {
-    Target t = TargetOf(d);
-    if (t) PaintSolid(d, VisibleArea(t, {origin.X, origin.Y, origin.X + width, origin.Y + m.Ascent + m.Descent}),
-                      ToPixel(d->S.BkColor & 0xFFFFFF), R2_COPYPEN);
-  }
+  if (d->S.BkMode == OPAQUE)
+    PaintSolid(d, VisibleArea(TargetOf(d), {origin.X, origin.Y, origin.X + width,
+                                            origin.Y + m.Ascent + m.Descent}),
+               ToPixel(d->S.BkColor & 0xFFFFFF), R2_COPYPEN);
   for (const auto& [px, piece] : pieces) {
     std::vector<int> adv = Advances(d, piece);
     RunOptions o;
@@ -421,21 +464,25 @@ std::u32string StripPrefixes(const std::u32string& s, std::vector<size_t>& under
   return out;
 }
 
-// Breaks a paragraph into lines that fit the width: after spaces, and around wide (CJK)
-// characters. A word wider than the line stays whole unless the edit-control rule breaks it.
+// Breaks a paragraph into lines that fit the width: after spaces (and expanded tabs), and around
+// wide (CJK) characters. A word wider than the line stays whole unless the edit-control rule
+// breaks it. An expanded tab reaches the next tab stop from the line's start.
 std::vector<std::u32string> WrapParagraph(const Layout& l, const std::u32string& p, int width) {
   std::vector<std::u32string> lines;
   std::vector<int> adv = Advances(l.d, p);
+  const bool tabs = l.format & DT_EXPANDTABS;
+  auto blank = [&](char32_t c) { return c == U' ' || (tabs && c == U'\t'); };
+  auto step = [&](size_t i, int w) { return tabs && p[i] == U'\t' ? l.tabWidth - w % l.tabWidth : adv[i]; };
   size_t start = 0;
   while (start < p.size()) {
     int w = 0;
     size_t i = start, lastBreak = std::string::npos;
     for (; i < p.size(); ++i) {
-      if (i > start && (p[i] == U' ' || IsWide(p[i]) || IsWide(p[i - 1])) &&
-          !(l.format & DT_NOFULLWIDTHCHARBREAK && IsWide(p[i]) && p[i] != U' '))
+      if (i > start && (blank(p[i]) || IsWide(p[i]) || IsWide(p[i - 1])) &&
+          !(l.format & DT_NOFULLWIDTHCHARBREAK && IsWide(p[i]) && !blank(p[i])))
         lastBreak = i;
-      if (p[i] != U' ' && w + adv[i] > width && i > start) break;
-      w += adv[i];
+      if (!blank(p[i]) && w + step(i, w) > width && i > start) break;
+      w += step(i, w);
     }
     if (i >= p.size()) { lines.push_back(p.substr(start)); break; }
     size_t end = lastBreak != std::string::npos && lastBreak > start ? lastBreak : std::string::npos;
@@ -443,14 +490,14 @@ std::vector<std::u32string> WrapParagraph(const Layout& l, const std::u32string&
       if (l.format & DT_EDITCONTROL) end = i;  // break inside the word
       else {
         end = i;  // the long word runs on to the next break opportunity
-        while (end < p.size() && p[end] != U' ' && !IsWide(p[end])) ++end;
+        while (end < p.size() && !blank(p[end]) && !IsWide(p[end])) ++end;
       }
     }
     std::u32string line = p.substr(start, end - start);
-    while (!line.empty() && line.back() == U' ') line.pop_back();
+    while (!line.empty() && blank(line.back())) line.pop_back();
     lines.push_back(line);
     start = end;
-    while (start < p.size() && p[start] == U' ') ++start;
+    while (start < p.size() && blank(p[start])) ++start;
   }
   if (lines.empty()) lines.push_back({});
   return lines;
@@ -507,7 +554,7 @@ std::vector<Line> BuildLines(const Layout& l, const std::u32string& source, int 
     std::vector<size_t> marks;
     std::u32string plain = (format & DT_NOPREFIX) ? para : StripPrefixes(para, marks);
     std::vector<std::u32string> pieces;
-    if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE) && !(format & DT_EXPANDTABS))
+    if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE))
       pieces = WrapParagraph(l, plain, width);
     else
       pieces.push_back(plain);

@@ -156,18 +156,13 @@ void TypeText(const String& utf8) {
 
 // ==== Pumps =========================================================================================
 void PumpMessages(int maxMessages) {
-  constexpr UINT kAnything = QS_ALLINPUT | QS_ALLPOSTMESSAGE;
   for (int n = 0;; ++n) {
     if (n > maxMessages)
       throw EInvalidOperation("PumpMessages: the queue is not idle after " +
                               std::to_string(maxMessages) + " messages");
     WindowBackend().WaitForInput(0);  // lets the backend hand over what has already arrived
     MSG m;
-    if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-      // Reading input may post messages (a mouse leave) after the posted ones were looked at.
-      if (GetQueueStatus(kAnything) & 0xFFFF) continue;
-      return;
-    }
+    if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) return;
     if (m.message == WM_QUIT) {
       PostQuitMessage(int(m.wParam));
       return;

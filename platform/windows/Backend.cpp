@@ -1,8 +1,16 @@
-// The headless backend, monitors, cursors, beeps and settings broadcasts.
+// The headless backend, monitors, cursors (stock, made and loaded from resources), beeps and
+// settings broadcasts.
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/ScreenMetrics.h"
+#include "platform/rtl/Resources.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/SyncObjs.h"
 #include "platform/windows/WinInternal.h"
 
 using namespace wm;
@@ -28,11 +36,8 @@ TWindowBackend*& Current() {
 }
 }  // namespace
 
-DWORD TWindowBackend::TickCount() {
-  using namespace std::chrono;
-  static const auto start = steady_clock::now();
-  return DWORD(duration_cast<milliseconds>(steady_clock::now() - start).count()) + 1;
-}
+// The program's one clock: message times and the rtl's GetTickCount read the same milliseconds.
+DWORD TWindowBackend::TickCount() { return DWORD(GetTickCount()); }
 
 void TWindowBackend::WaitForInput(DWORD timeoutMs) {
   Waiter& w = TheWaiter();
@@ -60,8 +65,15 @@ TWindowBackend& WindowBackend() { return Current() ? *Current() : Headless(); }
 
 // ==== Monitors ======================================================================================
 namespace {
+// The monitors are the one record of the screens; the primary one's rectangles are pushed into
+// the graphics layer's metrics (ScreenMetrics.h), whose defaults they start from.
 std::vector<TMonitorConfig>& Monitors() {
-  static std::vector<TMonitorConfig> monitors{{RECT{0, 0, 1024, 768}, RECT{0, 0, 1024, 738}}};
+  static std::vector<TMonitorConfig> monitors = [] {
+    RECT work;
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    return std::vector<TMonitorConfig>{
+        {RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, work}};
+  }();
   return monitors;
 }
 HMONITOR MonitorHandle(size_t index) { return reinterpret_cast<HMONITOR>(uintptr_t(index + 1)); }
@@ -86,6 +98,7 @@ HMONITOR Fallback(POINT p, DWORD flags) {
 void SetMonitors(const std::vector<TMonitorConfig>& monitors) {
   if (monitors.empty()) throw EInvalidOperation("SetMonitors: at least one screen is needed");
   Monitors() = monitors;
+  SetPrimaryScreenMetrics(monitors.front().Bounds, monitors.front().WorkArea);
   S().Desktop->Rect = S().Desktop->Client = monitors.front().Bounds;
 }
 
@@ -131,13 +144,13 @@ BOOL GetMonitorInfo(HMONITOR monitor, MONITORINFO* info) {
 
 // ==== Cursors ======================================================================================
 namespace {
-struct CursorData {
-  int Width = 0, Height = 0;
-  POINT HotSpot{};
-  std::vector<BYTE> AndMask, XorMask;
-};
-std::unordered_map<HCURSOR, std::unique_ptr<CursorData>>& Custom() {
-  static std::unordered_map<HCURSOR, std::unique_ptr<CursorData>> cursors;
+std::unordered_map<HCURSOR, std::unique_ptr<TCursorImage>>& Custom() {
+  static std::unordered_map<HCURSOR, std::unique_ptr<TCursorImage>> cursors;
+  return cursors;
+}
+// Cursors loaded from resources, by upper-case name: shared, never destroyed.
+std::unordered_map<String, HCURSOR>& Shared() {
+  static std::unordered_map<String, HCURSOR> cursors;
   return cursors;
 }
 bool IsStock(int id) {
@@ -150,6 +163,69 @@ bool IsStock(int id) {
     default: return false;
   }
 }
+bool IsShared(HCURSOR cursor) {
+  for (const auto& [name, h] : Shared())
+    if (h == cursor) return true;
+  return false;
+}
+
+HCURSOR Keep(std::unique_ptr<TCursorImage> image) {
+  HCURSOR h = reinterpret_cast<HCURSOR>(image.get());
+  Custom()[h] = std::move(image);
+  return h;
+}
+
+// One pixel of a cursor from its AND (transparent) and XOR (colour) parts: opaque colour, clear,
+// or an inverting pixel, which the desktop shows black.
+uint32_t CursorPixel(bool transparent, uint32_t color) {
+  if (!transparent) return 0xFF000000u | color;
+  return color ? 0xFF000000u : 0u;
+}
+
+uint16_t U16(const Byte* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t U32(const Byte* p) { return uint32_t(U16(p)) | (uint32_t(U16(p + 2)) << 16); }
+
+// A cursor file is an icon file whose entries carry hot spots. The entry nearest the system cursor
+// size is read as a one-image icon file (the icon reader decodes its bitmap and AND mask).
+std::unique_ptr<TCursorImage> ReadCursorFile(const Byte* data, size_t size) {
+  auto invalid = [] { return EInvalidGraphic("Cursor resource is not a valid cursor file"); };
+  if (size < 6 || U16(data) != 0 || U16(data + 2) != 2 || U16(data + 4) == 0) throw invalid();
+  const size_t count = U16(data + 4);
+  if (6 + count * 16 > size) throw invalid();
+  const int wanted = GetSystemMetrics(SM_CXCURSOR);
+  const Byte* best = nullptr;
+  auto side = [](const Byte* e) { return e[0] ? int(e[0]) : 256; };
+  for (size_t i = 0; i < count; ++i) {
+    const Byte* e = data + 6 + i * 16;
+    if (!best || std::abs(side(e) - wanted) < std::abs(side(best) - wanted)) best = e;
+  }
+  const size_t length = U32(best + 8), offset = U32(best + 12);
+  if (offset > size || length > size - offset) throw invalid();
+  Byte header[22] = {0, 0, 1, 0, 1, 0};
+  std::copy(best, best + 16, header + 6);
+  header[10] = 1;  // planes and bit count are the hot spot in a cursor file; the bitmap has its own
+  header[11] = header[12] = header[13] = 0;
+  const uint32_t at = sizeof header;
+  for (int i = 0; i < 4; ++i) header[18 + i] = Byte(at >> (8 * i));
+  TMemoryStream file;
+  file.WriteBuffer(header, sizeof header);
+  file.WriteBuffer(data + offset, Integer(length));
+  file.SetPosition(0);
+  TIcon icon;
+  icon.LoadFromStream(&file);
+  TPixelBuffer image = GetBitmapPixels(icon.GetImageHandle()), mask = GetBitmapPixels(icon.GetMaskHandle());
+  auto out = std::make_unique<TCursorImage>();
+  out->Width = image.Width;
+  out->Height = image.Height;
+  out->HotSpot = {U16(best + 4), U16(best + 6)};
+  for (int y = 0; y < image.Height; ++y)
+    for (int x = 0; x < image.Width; ++x) {
+      uint32_t p = image.Bits[size_t(y) * image.Stride + x];
+      bool clear = mask.Bits[size_t(y) * mask.Stride + x] & 0xFFFFFF;
+      out->Pixels.push_back(icon.HasAlpha() ? p : CursorPixel(clear, p & 0xFFFFFF));
+    }
+  return out;
+}
 }  // namespace
 
 HCURSOR LoadCursor(HINSTANCE instance, int id) {
@@ -157,24 +233,43 @@ HCURSOR LoadCursor(HINSTANCE instance, int id) {
   return reinterpret_cast<HCURSOR>(uintptr_t(id));  // stock cursors are their own numbers
 }
 
+HCURSOR LoadCursor(HINSTANCE, const String& name) {
+  const String key = UpperCase(name);
+  if (auto it = Shared().find(key); it != Shared().end()) return it->second;
+  TResourceData data;
+  if (!FindResourceData(name, RT_CURSOR, data)) return nullptr;
+  HCURSOR h = Keep(ReadCursorFile(data.Data, data.Size));
+  Shared()[key] = h;
+  return h;
+}
+
 HCURSOR CreateCursor(HINSTANCE, int xHotSpot, int yHotSpot, int width, int height,
                      const void* andMask, const void* xorMask) {
   if (width <= 0 || height <= 0 || width > 256 || height > 256 || !andMask || !xorMask)
     return nullptr;
-  auto data = std::make_unique<CursorData>();
-  size_t bytes = size_t((width + 15) / 16 * 2) * size_t(height);
-  data->Width = width;
-  data->Height = height;
-  data->HotSpot = {xHotSpot, yHotSpot};
-  data->AndMask.assign(static_cast<const BYTE*>(andMask), static_cast<const BYTE*>(andMask) + bytes);
-  data->XorMask.assign(static_cast<const BYTE*>(xorMask), static_cast<const BYTE*>(xorMask) + bytes);
-  HCURSOR h = reinterpret_cast<HCURSOR>(data.get());
-  Custom()[h] = std::move(data);
-  return h;
+  const size_t stride = size_t((width + 15) / 16 * 2);
+  auto bit = [&](const void* mask, int x, int y) {
+    return (static_cast<const BYTE*>(mask)[size_t(y) * stride + size_t(x / 8)] >> (7 - x % 8)) & 1;
+  };
+  auto image = std::make_unique<TCursorImage>();
+  image->Width = width;
+  image->Height = height;
+  image->HotSpot = {xHotSpot, yHotSpot};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      image->Pixels.push_back(CursorPixel(bit(andMask, x, y), bit(xorMask, x, y) ? 0xFFFFFFu : 0u));
+  return Keep(std::move(image));
+}
+
+bool GetCursorImage(HCURSOR cursor, TCursorImage* image) {
+  auto it = Custom().find(cursor);
+  if (it == Custom().end() || !image) return false;
+  *image = *it->second;
+  return true;
 }
 
 BOOL DestroyCursor(HCURSOR cursor) {
-  if (IsStock(int(reinterpret_cast<uintptr_t>(cursor)))) return TRUE;
+  if (IsStock(int(reinterpret_cast<uintptr_t>(cursor))) || IsShared(cursor)) return TRUE;
   if (S().CurrentCursor == cursor) SetCursor(nullptr);
   return Custom().erase(cursor) ? TRUE : FALSE;
 }

@@ -2,11 +2,14 @@
 // Questions the desktop backends and the test input simulator ask the window manager about input
 // and modal windows, so that they feed input exactly as the queue will read it.
 
-#include "platform/windows/Windows.h"
+#include "platform/windows/WindowBackend.h"
 
 // The character TranslateMessage will make of a press of the key injected now (the keyboard
 // state as injected so far: shift, control, alt, caps and num lock); 0 when the key types nothing.
 int CharForKeyPress(int vk);
+
+// The modifier keys held as injected so far (MK_SHIFT, MK_CONTROL, MK_ALT), as InjectMouse takes them.
+UINT HeldModifiers();
 
 // The key of the main keyboard block (the keypad is left out) that types the character through
 // TranslateMessage, and whether shift must be held for it (caps lock off); false when none does.

@@ -175,6 +175,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       const char* text = reinterpret_cast<const char*>(lParam);
       w->Text = text ? String(text) : String();
       if (w->FramePixels) w->NcPending = true;
+      if (w->Parent == S().Desktop) WindowBackend().SetNativeWindowText(hwnd, w->Text);
       return TRUE;
     }
     case WM_GETTEXT: return CopyText(w->Text, wParam, lParam);

@@ -38,6 +38,10 @@ void Deactivate() {
 
 }  // namespace
 
+void NotifyAppDeactivated() {
+  if (S().Active) Deactivate();
+}
+
 namespace wm {
 
 void Activate(HWND hwnd, int how) {

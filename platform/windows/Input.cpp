@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/rtl/CodePage.h"
+#include "platform/windows/BackendHooks.h"
 #include "platform/windows/WinInternal.h"
 
 using namespace wm;
@@ -109,6 +110,12 @@ int DefaultScan(int vk) {
 
 }  // namespace
 
+UINT HeldModifiers() {
+  const BYTE* keys = S().AsyncKeys;
+  return ((keys[VK_SHIFT] & 0x80) ? UINT(MK_SHIFT) : 0u) |
+         ((keys[VK_CONTROL] & 0x80) ? UINT(MK_CONTROL) : 0u) | ((keys[VK_MENU] & 0x80) ? MK_ALT : 0u);
+}
+
 void InjectMouse(int screenX, int screenY, TMouseAction action, UINT modifiers) {
   InputEvent e;
   e.What = InputEvent::Mouse;
@@ -135,10 +142,13 @@ void InjectKey(int vk, bool down, int scan, bool extended) {
   Push(e);
 }
 
-void InjectWheel(int delta) {
+void InjectWheel(int delta, TWheelAxis axis, std::optional<POINT> screenPt) {
+  if (screenPt && *screenPt != S().Cursor)
+    InjectMouse(screenPt->X, screenPt->Y, TMouseAction::Move, HeldModifiers());
   InputEvent e;
   e.What = InputEvent::Wheel;
   e.Delta = delta;
+  e.Horizontal = axis == TWheelAxis::Horizontal;
   e.Time = Now();
   Push(e);
 }
@@ -311,16 +321,17 @@ void TranslateKey(const InputEvent& e) {
 
 void TranslateWheel(const InputEvent& e) {
   State& s = S();
-  s.WheelRest += e.Delta;
-  int notches = s.WheelRest / WHEEL_DELTA;
+  int& rest = s.WheelRest[e.Horizontal ? 1 : 0];
+  rest += e.Delta;
+  int notches = rest / WHEEL_DELTA;
   if (!notches) return;
   int delta = notches * WHEEL_DELTA;
-  s.WheelRest -= delta;
+  rest -= delta;
   HWND target = KeyTarget();
   if (!target) return;
   MSG m;
   m.hwnd = target;
-  m.message = WM_MOUSEWHEEL;
+  m.message = e.Horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL;
   m.wParam = MAKEWPARAM(WORD(MouseKeys(s.SyncKeys)), WORD(SHORT(delta)));
   m.lParam = PointToLParam(s.Cursor.X, s.Cursor.Y);
   m.time = e.Time;
@@ -459,8 +470,7 @@ BOOL GetCursorPos(POINT* pt) {
 }
 
 BOOL SetCursorPos(int x, int y) {
-  InjectMouse(x, y, TMouseAction::Move, UINT(MouseKeys(S().AsyncKeys) & (MK_SHIFT | MK_CONTROL)) |
-                                            ((S().AsyncKeys[VK_MENU] & 0x80) ? MK_ALT : 0));
+  InjectMouse(x, y, TMouseAction::Move, HeldModifiers());
   return TRUE;
 }
 

@@ -438,6 +438,10 @@ HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
 HDC GetWindowDC(HWND hwnd) { return GetDCEx(hwnd, nullptr, DCX_WINDOW); }
 
 // ==== Scrolling ===================================================================================
+namespace {
+void MoveCaretWithScroll(HWND hwnd, const RECT& scrolled, int dx, int dy);
+}  // namespace
+
 int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update,
                    RECT* updateRect, UINT flags) {
   Window* w = Find(hwnd);
@@ -469,6 +473,7 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
   pending.Offset(dx, dy);
   pending.And(Rgn(area));
   w->Update.Or(pending);
+  MoveCaretWithScroll(hwnd, scroll ? *scroll : ClientArea(w), dx, dy);
   if (flags & SW_SCROLLCHILDREN) {
     std::vector<HWND> kids;
     RECT overlap;
@@ -502,10 +507,14 @@ BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cli
 // ==== Caret ======================================================================================
 namespace {
 
+constexpr uint32_t kWhite = 0xFFFFFF;  // XORed in: inverts the pixel
+
 struct Caret {
   HWND Hwnd = nullptr;
   int Width = 0;
   int Height = 0;
+  // What each pixel is XORed with (rows of Width); empty: a solid caret that inverts every pixel.
+  std::vector<uint32_t> Pattern;
   POINT Pos{};
   int Hidden = 1;  // hide count: shown at 0
   bool On = false;
@@ -534,13 +543,36 @@ void RestartBlink() {
 
 }  // namespace
 
-BOOL CreateCaret(HWND hwnd, HBITMAP, int width, int height) {
+namespace {
+// A gray caret inverts every other pixel, as the halftone brush would.
+std::vector<uint32_t> GrayPattern(int width, int height) {
+  std::vector<uint32_t> p(size_t(width) * size_t(height));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) p[size_t(y) * width + x] = ((x + y) & 1) ? 0 : kWhite;
+  return p;
+}
+
+// The bitmap's own pixels, copied: the caret does not depend on the bitmap living on.
+std::vector<uint32_t> BitmapPattern(const TPixelBuffer& b) {
+  std::vector<uint32_t> p(size_t(b.Width) * size_t(b.Height));
+  for (int y = 0; y < b.Height; ++y)
+    for (int x = 0; x < b.Width; ++x) p[size_t(y) * b.Width + x] = b.Bits[size_t(y) * b.Stride + x] & kWhite;
+  return p;
+}
+}  // namespace
+
+BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height) {
   if (!Find(hwnd)) return FALSE;
+  TPixelBuffer pixels;
+  const bool gray = bitmap == reinterpret_cast<HBITMAP>(uintptr_t(1));
+  if (bitmap && !gray && !(pixels = GetBitmapPixels(bitmap)).Bits) return FALSE;
   DestroyCaret();
   Caret& c = TheCaret();
   c.Hwnd = hwnd;
-  c.Width = width > 0 ? width : GetSystemMetrics(SM_CXBORDER);
-  c.Height = height > 0 ? height : GetSystemMetrics(SM_CYBORDER);
+  c.Width = pixels.Bits ? pixels.Width : width > 0 ? width : GetSystemMetrics(SM_CXBORDER);
+  c.Height = pixels.Bits ? pixels.Height : height > 0 ? height : GetSystemMetrics(SM_CYBORDER);
+  c.Pattern = pixels.Bits ? BitmapPattern(pixels) : gray ? GrayPattern(c.Width, c.Height)
+                                                         : std::vector<uint32_t>{};
   c.Pos = {};
   c.Hidden = 1;
   c.On = false;
@@ -597,6 +629,30 @@ BOOL SetCaretBlinkTime(UINT ms) {
 }
 
 UINT GetCaretBlinkTime() { return TheCaret().BlinkTime; }
+
+BOOL GetGUIThreadInfo(DWORD threadId, GUITHREADINFO* info) {
+  if (!info || (threadId && threadId != GetWindowThreadProcessId(GetDesktopWindow(), nullptr) &&
+                threadId != GetCurrentThreadId()))
+    return FALSE;
+  const State& s = S();
+  const Caret& c = TheCaret();
+  *info = GUITHREADINFO{};
+  info->hwndActive = s.Active;
+  info->hwndFocus = s.Focus;
+  info->hwndCapture = s.Capture;
+  info->hwndCaret = c.Hwnd;
+  if (c.Hwnd) info->rcCaret = {c.Pos.X, c.Pos.Y, c.Pos.X + c.Width, c.Pos.Y + c.Height};
+  if (c.Hwnd && !c.Hidden) info->flags |= GUI_CARETBLINKING;
+  return TRUE;
+}
+
+namespace {
+// A caret inside the scrolled rectangle (client coordinates) moves with the pixels.
+void MoveCaretWithScroll(HWND hwnd, const RECT& scrolled, int dx, int dy) {
+  const Caret& c = TheCaret();
+  if (c.Hwnd == hwnd && PtInRect(scrolled, c.Pos)) SetCaretPos(c.Pos.X + dx, c.Pos.Y + dy);
+}
+}  // namespace
 
 namespace wm {
 void CaretBlink() {
@@ -695,11 +751,14 @@ void DrawCaret(Window* top, const TPixelBuffer& dst) {
   if (!w || c.Hidden || !c.On || TopLevelOf(w) != top || !Visible(w)) return;
   POINT o = WindowOriginInTop(w);
   int cx = o.X + w->Client.Left, cy = o.Y + w->Client.Top;
-  RECT r{cx + c.Pos.X, cy + c.Pos.Y, cx + c.Pos.X + c.Width, cy + c.Pos.Y + c.Height};
+  const int left = cx + c.Pos.X, upper = cy + c.Pos.Y;
+  RECT r{left, upper, left + c.Width, upper + c.Height};
   RECT client{cx, cy, cx + ClientW(w), cy + ClientH(w)};
   if (!IntersectRect(r, r, client)) return;
   for (int y = r.Top; y < r.Bottom; ++y)
-    for (int x = r.Left; x < r.Right; ++x) dst.Bits[size_t(y) * dst.Stride + x] ^= 0xFFFFFF;
+    for (int x = r.Left; x < r.Right; ++x)
+      dst.Bits[size_t(y) * dst.Stride + x] ^=
+          c.Pattern.empty() ? kWhite : c.Pattern[size_t(y - upper) * c.Width + (x - left)];
 }
 
 // The alpha byte of the surface: what the desktop shows of each pixel.

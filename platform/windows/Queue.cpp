@@ -34,15 +34,24 @@ bool TakePosted(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
   return false;
 }
 
-bool TakeInput(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
+bool TakeReady(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
   State& s = S();
+  for (auto it = s.Ready.begin(); it != s.Ready.end(); ++it) {
+    if (!Matches(*it, filter, lo, hi)) continue;
+    *out = *it;
+    if (remove) s.Ready.erase(it);
+    return true;
+  }
+  return false;
+}
+
+// Posted messages, then input, translating raw input one event at a time: translating may post
+// (a mouse leave), and what it posts is read in the same call, before the input after it.
+bool TakePostedOrInput(MSG* out, HWND filter, UINT lo, UINT hi, bool remove, UINT qs) {
   for (;;) {
-    for (auto it = s.Ready.begin(); it != s.Ready.end(); ++it) {
-      if (!Matches(*it, filter, lo, hi)) continue;
-      *out = *it;
-      if (remove) s.Ready.erase(it);
-      return true;
-    }
+    if ((qs & QS_POSTMESSAGE) && TakePosted(out, filter, lo, hi, remove)) return true;
+    if (!(qs & QS_INPUT)) return false;
+    if (TakeReady(out, filter, lo, hi, remove)) return true;
     if (!TranslateNextInput()) return false;
   }
 }
@@ -183,8 +192,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
   bool remove = removeFlags & PM_REMOVE;
   CaretBlink();
   MSG m;
-  bool found = (qs & QS_POSTMESSAGE) && TakePosted(&m, hwnd, filterMin, filterMax, remove);
-  if (!found && (qs & QS_INPUT)) found = TakeInput(&m, hwnd, filterMin, filterMax, remove);
+  bool found = TakePostedOrInput(&m, hwnd, filterMin, filterMax, remove, qs);
   if (!found && (qs & QS_POSTMESSAGE)) {
     std::lock_guard lock(s.QueueLock);
     if (s.QuitPosted) {

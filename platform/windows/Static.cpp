@@ -21,14 +21,13 @@ TStates<Static>& Statics() {
 }
 
 UINT TextFormat(DWORD style) {
-  // The wrapping styles leave out DT_EXPANDTABS: DrawText does not yet wrap text it expands tabs in.
   UINT format = 0;
   switch (style & SS_TYPEMASK) {
-    case SS_CENTER: format = DT_CENTER | DT_WORDBREAK; break;
-    case SS_RIGHT: format = DT_RIGHT | DT_WORDBREAK; break;
+    case SS_CENTER: format = DT_CENTER | DT_WORDBREAK | DT_EXPANDTABS; break;
+    case SS_RIGHT: format = DT_RIGHT | DT_WORDBREAK | DT_EXPANDTABS; break;
     case SS_SIMPLE: format = DT_SINGLELINE | DT_NOCLIP; break;
     case SS_LEFTNOWORDWRAP: format = DT_EXPANDTABS; break;
-    default: format = DT_LEFT | DT_WORDBREAK; break;
+    default: format = DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS; break;
   }
   if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
   // An ellipsis shortens a single line instead of wrapping it.

@@ -52,8 +52,9 @@ public:
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
       case WM_CREATE:
-        // The buddy is the sibling created just before (new windows go on top of the z-order).
-        if (Has(UDS_AUTOBUDDY)) SetBuddy(GetWindow(Hwnd, GW_HWNDNEXT));
+        // The buddy is the sibling created just before (new children go to the bottom of the
+        // z-order, so that is the one above).
+        if (Has(UDS_AUTOBUDDY)) SetBuddy(GetWindow(Hwnd, GW_HWNDPREV));
         return 0;
       case UDM_SETRANGE:
         return SetRange(SHORT(HIWORD(uintptr_t(lParam))), SHORT(LOWORD(uintptr_t(lParam))));

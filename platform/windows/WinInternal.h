@@ -137,6 +137,7 @@ struct InputEvent {
   int Scan = 0;
   bool Extended = false;
   int Delta = 0;
+  bool Horizontal = false;  // wheel: WM_MOUSEHWHEEL
   char16_t Unit = 0;
   DWORD Time = 0;
 };
@@ -178,7 +179,7 @@ struct State {
   BYTE SyncKeys[256]{};
   BYTE AsyncKeys[256]{};
   POINT Cursor{};
-  int WheelRest = 0;
+  int WheelRest[2]{};  // vertical, horizontal
   struct {
     UINT Button = 0;
     HWND Hwnd = nullptr;

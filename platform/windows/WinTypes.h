@@ -578,6 +578,20 @@ struct TRACKMOUSEEVENT {
   DWORD dwHoverTime = HOVER_DEFAULT;
 };
 
+// The GUI state of a thread (GetGUIThreadInfo). rcCaret is in hwndCaret's client coordinates.
+enum : DWORD { GUI_CARETBLINKING = 0x0001 };
+struct GUITHREADINFO {
+  DWORD cbSize = sizeof(GUITHREADINFO);
+  DWORD flags = 0;
+  HWND hwndActive = nullptr;
+  HWND hwndFocus = nullptr;
+  HWND hwndCapture = nullptr;
+  HWND hwndMenuOwner = nullptr;
+  HWND hwndMoveSize = nullptr;
+  HWND hwndCaret = nullptr;
+  RECT rcCaret{};
+};
+
 struct CWPSTRUCT {
   LPARAM lParam = 0;
   WPARAM wParam = 0;

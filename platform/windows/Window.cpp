@@ -452,7 +452,9 @@ HWND CreateWindowEx(DWORD exStyle, const String& className, const String& window
   w->Rect = {x, y, x + cx, y + cy};
   w->Client = {0, 0, cx, cy};
   s.Windows[h] = std::move(owned);
-  Place(w, HWND_TOP);
+  // A new child goes below its siblings, so that the z-order (GW_CHILD, then GW_HWNDNEXT) follows
+  // the order of creation, as tab order and radio groups expect; a new top-level window goes on top.
+  Place(w, w->IsChild() ? HWND_BOTTOM : HWND_TOP);
 
   if (!w->IsChild() && parentW == s.Desktop && (style & (WS_CAPTION | WS_THICKFRAME))) {
     MINMAXINFO mmi;
@@ -771,7 +773,8 @@ Window* Deepest(Window* parent, POINT screen, const std::vector<Window*>& exclud
 }  // namespace
 
 namespace wm {
-// The window that mouse input at the point goes to, with its hit-test code.
+// The window that mouse input at the point goes to (and WindowFromPoint answers), with its
+// hit-test code: a window answering HTTRANSPARENT gives way to the window beneath it.
 Window* HitWindow(POINT screen, int* hit) {
   std::vector<Window*> excluded;
   for (;;) {
@@ -793,7 +796,8 @@ Window* HitWindow(POINT screen, int* hit) {
 }  // namespace wm
 
 HWND WindowFromPoint(POINT screenPt) {
-  Window* w = Deepest(S().Desktop, screenPt, {});
+  int hit;
+  Window* w = HitWindow(screenPt, &hit);
   return w ? w->Handle : nullptr;
 }
 
@@ -860,13 +864,15 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
   return int(MAKELONG(WORD(SHORT(dx)), WORD(SHORT(dy))));
 }
 
-BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD exStyle) {
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle) {
   if (!rect) return FALSE;
   Window probe;
   probe.Style = style & ~(WS_VSCROLL | WS_HSCROLL);
   probe.ExStyle = exStyle;
   probe.Parent = (style & WS_CHILD) ? nullptr : S().Desktop;
   RECT in = NcInsets(&probe);
+  // A menu bar of one row, inside the frame above the client area, as WM_NCCALCSIZE lays it out.
+  if (menu && !(style & WS_CHILD)) in.Top += GetSystemMetrics(SM_CYMENU);
   rect->Left -= in.Left;
   rect->Top -= in.Top;
   rect->Right += in.Right;
@@ -929,11 +935,16 @@ BOOL ApplyPos(HWND hwnd, WINDOWPOS wp) {
       InvalidateRgn(hwnd, exposed.get(), TRUE);
     }
   }
+  bool restyled = false, restacked = false;
   if (!(wp.flags & SWP_NOZORDER)) {
+    const DWORD oldEx = w->ExStyle;
+    const std::vector<Window*> oldOrder = w->Parent->Children;
     if (!w->IsChild() && wp.hwndInsertAfter == HWND_TOPMOST) w->ExStyle |= WS_EX_TOPMOST;
     if (!w->IsChild() && wp.hwndInsertAfter == HWND_NOTOPMOST) w->ExStyle &= ~WS_EX_TOPMOST;
     Place(w, wp.hwndInsertAfter);
     if (w->Parent == s.Desktop && !(wp.flags & SWP_NOOWNERZORDER)) RaiseOwned(w);
+    restyled = w->ExStyle != oldEx;
+    restacked = w->Parent->Children != oldOrder;
   }
   if (wp.flags & SWP_SHOWWINDOW) {
     w->Style |= WS_VISIBLE;
@@ -944,9 +955,11 @@ BOOL ApplyPos(HWND hwnd, WINDOWPOS wp) {
   if (Visible(w)) MarkDirtyAll(w);
 
   if (w->Parent == s.Desktop) {
+    if (restyled) WindowBackend().RestyleNativeWindow(hwnd);
     if (oldRect != w->Rect) WindowBackend().MoveNativeWindow(hwnd, w->Rect);
     if (wp.flags & SWP_SHOWWINDOW) WindowBackend().ShowNativeWindow(hwnd, true);
     if (wp.flags & SWP_HIDEWINDOW) WindowBackend().ShowNativeWindow(hwnd, false);
+    if (restacked) WindowBackend().RestackNativeWindow(hwnd);
   }
   if ((wp.flags & SWP_HIDEWINDOW) && wasVisible) {
     Window* focus = Find(s.Focus);
@@ -996,6 +1009,8 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
   Window* w = Find(hwnd);
   if (!w) return FALSE;
   bool was = (w->Style & WS_VISIBLE) != 0;
+  constexpr DWORD kSized = WS_MAXIMIZE | WS_MINIMIZE;
+  const DWORD wasSized = w->Style & kSized;
   UINT flags = SWP_NOSIZE | SWP_NOMOVE;
   auto setState = [&](DWORD add, const RECT* rect) {
     Window* x = Find(hwnd);
@@ -1054,6 +1069,10 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     SendMessage(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
   else if (w && (w->Style & WS_MAXIMIZE))
     SendMessage(hwnd, WM_SIZE, SIZE_MAXIMIZED, ClientSizeParam(w));
+  if ((w = Find(hwnd)) && w->Parent == S().Desktop && (w->Style & kSized) != wasSized)
+    WindowBackend().SetNativeWindowState(hwnd, (w->Style & WS_MINIMIZE)   ? SW_SHOWMINIMIZED
+                                               : (w->Style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
+                                                                          : SW_RESTORE);
   return was;
 }
 
@@ -1070,6 +1089,8 @@ LONG_PTR SetStyle(Window* w, int index, DWORD value) {
   DWORD old = f;
   f = ss.styleNew;
   SendMessage(h, WM_STYLECHANGED, WPARAM(index), reinterpret_cast<LPARAM>(&ss));
+  if ((w = Find(h)) && w->Parent == S().Desktop && old != ss.styleNew)
+    WindowBackend().RestyleNativeWindow(h);
   return LONG_PTR(old);
 }
 

@@ -7,6 +7,7 @@
 // The Qt backend and tests install their own with SetWindowBackend.
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/windows/Windows.h"
@@ -20,12 +21,27 @@ public:
   virtual void DestroyNativeWindow(HWND hwnd) {}
   virtual void ShowNativeWindow(HWND hwnd, bool show) {}
   virtual void MoveNativeWindow(HWND hwnd, const RECT& screenRect) {}
+  // The window's text (its title) changed.
+  virtual void SetNativeWindowText(HWND hwnd, const String& text) {}
+  // The window's styles changed (frame or none, caption buttons, topmost, tool window).
+  virtual void RestyleNativeWindow(HWND hwnd) {}
+  // The window was minimized, maximized or restored: SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED or
+  // SW_RESTORE. The desktop minimizing or maximizing a window comes back the other way, as
+  // WM_SYSCOMMAND (SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE) sent to it.
+  virtual void SetNativeWindowState(HWND hwnd, int showCmd) {}
+  // The window's place among the top-level windows changed (SetWindowPos with HWND_TOP,
+  // HWND_TOPMOST, HWND_BOTTOM or another window, activation): GetWindow(hwnd, GW_HWNDPREV)
+  // names the window now directly above it, nullptr when it is on top.
+  virtual void RestackNativeWindow(HWND hwnd) {}
   // The window's composed surface (GetWindowSurface) changed inside the rectangles (window
   // coordinates).
   virtual void Present(HWND hwnd, HBITMAP surface, const std::vector<RECT>& dirty) {}
   virtual void SetCursorShape(HCURSOR cursor) {}
 
-  // Milliseconds of a monotonic clock.
+  // Milliseconds of a monotonic clock: the time of messages (GetMessageTime), timers, double
+  // clicks and caret blinks. The default is the rtl's GetTickCount, so that message times and
+  // GetTickCount compare; the Qt backend keeps it. Tests may install a virtual clock
+  // (TVirtualClockBackend) that moves only when the queue waits: GetTickCount does not follow it.
   virtual DWORD TickCount();
   // Blocks until input arrives (Inject*), a message is posted, or timeoutMs passes
   // (INFINITE_WAIT: no limit).
@@ -52,7 +68,8 @@ TWindowBackend& WindowBackend();
 
 // ---- Monitors ----------------------------------------------------------------------------------
 // The desktop's screens; the first is the primary. By default one 1024x768 screen whose work area
-// leaves 30 pixels for a task bar at the bottom.
+// leaves 30 pixels for a task bar at the bottom. The primary screen's rectangles are also what
+// GetSystemMetrics(SM_CXSCREEN, ...) and SystemParametersInfo(SPI_GETWORKAREA) report.
 struct TMonitorConfig {
   RECT Bounds;
   RECT WorkArea;
@@ -68,11 +85,36 @@ constexpr UINT MK_ALT = 0x1000;
 void InjectMouse(int screenX, int screenY, TMouseAction action, UINT modifiers = 0);
 // scan: the hardware scan code for the lParam bits (0: a typical one for the key).
 void InjectKey(int vk, bool down, int scan = 0, bool extended = false);
-// A wheel turn in 1/120 notches; WM_MOUSEWHEEL goes out per whole notch, the rest accumulates.
-void InjectWheel(int delta);
+// A wheel turn in 1/120 notches: WM_MOUSEWHEEL (vertical; positive turns away from the user) or
+// WM_MOUSEHWHEEL (horizontal; positive tilts to the right) goes out per whole notch, the rest
+// accumulates per axis. With a position (screen coordinates) away from the cursor, the mouse
+// moves there first, as a mouse move would.
+enum class TWheelAxis { Vertical, Horizontal };
+void InjectWheel(int delta, TWheelAxis axis = TWheelAxis::Vertical,
+                 std::optional<POINT> screenPt = std::nullopt);
 // Committed input-method text: one WM_CHAR per UTF-16 code unit (a character outside the Basic
 // Multilingual Plane arrives as its two surrogates, high first), to the focus window.
 void InjectText(const String& utf8);
+
+// ---- Activation ----------------------------------------------------------------------------------
+// The desktop made another program's window active: the active window is deactivated as the
+// platform does it (WM_NCACTIVATE(FALSE), WM_ACTIVATE(WA_INACTIVE), WM_ACTIVATEAPP(FALSE) to every
+// top-level window, then WM_KILLFOCUS), and no window of ours is active until the desktop
+// activates one again (SetActiveWindow). Nothing happens when none is active.
+void NotifyAppDeactivated();
+
+// ---- Cursors -----------------------------------------------------------------------------------
+// The picture of a cursor made by CreateCursor or loaded from a cursor resource, for the desktop
+// to show: premultiplied 0xAARRGGBB pixels, top-down rows. Pixels the platform would invert
+// (AND and XOR bits both set) show as black.
+struct TCursorImage {
+  int Width = 0;
+  int Height = 0;
+  POINT HotSpot{};
+  std::vector<uint32_t> Pixels;
+};
+// False for stock cursors (IDC_*) and handles that are no cursor.
+bool GetCursorImage(HCURSOR cursor, TCursorImage* image);
 
 // Sends a settings broadcast (WM_SETTINGCHANGE, WM_SYSCOLORCHANGE, WM_THEMECHANGED, ...) to
 // every top-level window.

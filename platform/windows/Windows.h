@@ -162,6 +162,8 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* tme);
 UINT GetDoubleClickTime();
 BOOL SetDoubleClickTime(UINT ms);
 
+// bitmap: nullptr for a solid caret of width x height, (HBITMAP)1 for a gray one, else a bitmap
+// whose set pixels invert the screen (its own size; its pixels are copied).
 BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height);
 BOOL DestroyCaret();
 BOOL ShowCaret(HWND hwnd);
@@ -170,8 +172,15 @@ BOOL SetCaretPos(int x, int y);
 BOOL GetCaretPos(POINT* pt);
 BOOL SetCaretBlinkTime(UINT ms);
 UINT GetCaretBlinkTime();
+// The active, focus, capture and caret windows and the caret's rectangle (threadId: 0 or the GUI
+// thread's). Menu and move-size loops are not reported.
+BOOL GetGUIThreadInfo(DWORD threadId, GUITHREADINFO* info);
 
 HCURSOR LoadCursor(HINSTANCE instance, int id);  // stock cursors (IDC_*) when instance is nullptr
+// A cursor resource of the program (RT_CURSOR, a .cur file) by name; the same shared handle on
+// every call, nullptr when there is none. A resource that is no valid cursor file throws
+// EInvalidGraphic.
+HCURSOR LoadCursor(HINSTANCE instance, const String& name);
 // A cursor from AND and XOR masks (1 bit per pixel, rows padded to 16 bits), as the platform's.
 HCURSOR CreateCursor(HINSTANCE instance, int xHotSpot, int yHotSpot, int width, int height,
                      const void* andMask, const void* xorMask);

@@ -141,10 +141,15 @@ TEST_F(QtBackendTest, FormsGetTheDesktopFrameAndTitlePopupsNone) {
   EXPECT_NE(Q(popup)->flags() & Qt::WindowType_Mask, Qt::Popup);
   EXPECT_EQ(Q(popup)->transientParent(), Q(form));
 
-  SetWindowText(form, "Orders - 2");
-  InvalidateRect(form, nullptr, TRUE);
-  PumpMessages();
+  SetWindowText(form, "Orders - 2");  // told at once, without waiting for a repaint
   EXPECT_EQ(Q(form)->title(), QString("Orders - 2"));
+  SetWindowLong(form, GWL_STYLE, LONG(WS_POPUP | WS_VISIBLE));  // the frame goes
+  EXPECT_TRUE(Q(form)->flags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(Q(form)->isVisible());
+  SetWindowLong(form, GWL_STYLE, LONG(WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+  EXPECT_FALSE(Q(form)->flags() & Qt::FramelessWindowHint);
+  SetWindowPos(form, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_TRUE(Q(form)->flags() & Qt::WindowStaysOnTopHint);
 
   // A dialog shown while its owner is disabled is modal.
   EnableWindow(form, FALSE);
@@ -153,6 +158,53 @@ TEST_F(QtBackendTest, FormsGetTheDesktopFrameAndTitlePopupsNone) {
   PumpMessages();
   EXPECT_EQ(Q(dialog)->modality(), Qt::WindowModal);
   EXPECT_EQ(Q(popup)->modality(), Qt::NonModal);
+}
+
+TEST_F(QtBackendTest, MinimizingAndMaximizingGoBothWays) {
+  HWND form = CreateWindowEx(0, "QtRed", "Orders", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300,
+                             200, nullptr, nullptr, nullptr, nullptr);
+  PumpMessages();
+  ShowWindow(form, SW_SHOWMINIMIZED);
+  EXPECT_TRUE(Q(form)->windowStates() & Qt::WindowMinimized);
+  ShowWindow(form, SW_RESTORE);
+  EXPECT_EQ(Q(form)->windowStates(), Qt::WindowNoState);
+  PumpMessages();
+  Log.clear();
+  Q(form)->showMaximized();  // as the desktop's maximize button does
+  PumpMessages();
+  EXPECT_TRUE(IsZoomed(form));
+  auto commands = Only({WM_SYSCOMMAND});
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0].WParam, WPARAM(SC_MAXIMIZE));
+  Log.clear();
+  Q(form)->showMinimized();
+  PumpMessages();
+  EXPECT_TRUE(IsIconic(form));
+  auto sizes = Only({WM_SIZE});
+  ASSERT_FALSE(sizes.empty());
+  EXPECT_EQ(sizes.back().WParam, WPARAM(SIZE_MINIMIZED));
+}
+
+TEST_F(QtBackendTest, AnotherProgramTakingTheFocusDeactivatesTheApplication) {
+  HWND form = CreateWindowEx(0, "QtRed", "Orders", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300,
+                             200, nullptr, nullptr, nullptr, nullptr);
+  PumpMessages();
+  Q(form)->requestActivate();
+  PumpMessages();
+  ASSERT_EQ(QGuiApplication::focusWindow(), Q(form));
+  ASSERT_EQ(GetActiveWindow(), form);
+  Log.clear();
+  QWindow other;  // not one of ours: another program's window
+  other.setGeometry(500, 500, 50, 50);
+  other.show();
+  other.requestActivate();
+  PumpMessages();
+  ASSERT_EQ(QGuiApplication::focusWindow(), &other);
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  auto app = Only({WM_ACTIVATEAPP});
+  ASSERT_FALSE(app.empty());
+  EXPECT_EQ(app[0].WParam, WPARAM(FALSE));
+  EXPECT_EQ(Only({WM_ACTIVATE})[0].WParam, WPARAM(WA_INACTIVE));
 }
 
 TEST_F(QtBackendTest, MouseEventsArriveAsClientMessages) {
@@ -220,6 +272,24 @@ TEST_F(QtBackendTest, WheelNotchesGoToTheFocusWindow) {
     deltas.push_back(SHORT(HIWORD(l.WParam)));
   }
   EXPECT_EQ(deltas, (std::vector<SHORT>{120, 120, -240}));
+}
+
+TEST_F(QtBackendTest, HorizontalWheelArrivesAsHWheelWithThePlatformsSign) {
+  MakeWindows();
+  SetFocus(child);
+  PumpMessages();
+  Log.clear();
+  // Qt's positive horizontal angle scrolls to the left; the platform's positive tilt is right.
+  QWheelEvent e(QPointF(40, 30), Q(top)->mapToGlobal(QPointF(40, 30)), QPoint(), QPoint(120, 0),
+                Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(Q(top), &e);
+  PumpMessages();
+  auto tilt = Only({WM_MOUSEHWHEEL});
+  ASSERT_FALSE(tilt.empty());
+  EXPECT_EQ(tilt[0].Hwnd, child);
+  EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(tilt[0].WParam), -120);
+  EXPECT_EQ(tilt[0].LParam, PointToLParam(140, 130));
+  EXPECT_TRUE(Only({WM_MOUSEWHEEL}).empty());
 }
 
 TEST_F(QtBackendTest, KeysArriveWithVirtualKeysLParamBitsAndCharacters) {
@@ -332,7 +402,7 @@ TEST_F(QtBackendTest, PreeditIsShownAtTheCaretUntilCommitted) {
   QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImCursorRectangle);
   QCoreApplication::sendEvent(Q(top), &query);
   EXPECT_TRUE(query.value(Qt::ImEnabled).toBool());
-  EXPECT_EQ(query.value(Qt::ImCursorRectangle).toRect().topLeft(), QPoint(25, 26));
+  EXPECT_EQ(query.value(Qt::ImCursorRectangle).toRect(), QRect(25, 26, 1, 14));  // the caret's size
 
   QInputMethodEvent preedit(QString::fromUtf8("zhong"), {});
   QCoreApplication::sendEvent(Q(top), &preedit);
@@ -426,6 +496,22 @@ TEST_F(QtBackendTest, StockCursorsMapToQtShapes) {
     SetCursor(LoadCursor(nullptr, c.Id));
     EXPECT_EQ(Q(top)->cursor().shape(), c.Shape) << c.Id;
   }
+}
+
+TEST_F(QtBackendTest, CustomCursorsShowTheirPicture) {
+  MakeWindows();
+  std::vector<BYTE> andMask(32 * 4, 0xFF), xorMask(32 * 4, 0);
+  andMask[0] = 0x3F;  // two black pixels at the top left
+  HCURSOR c = CreateCursor(nullptr, 5, 7, 32, 32, andMask.data(), xorMask.data());
+  SetCursor(c);
+  QCursor shown = Q(top)->cursor();
+  EXPECT_EQ(shown.shape(), Qt::BitmapCursor);
+  EXPECT_EQ(shown.hotSpot(), QPoint(5, 7));
+  QImage picture = shown.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+  EXPECT_EQ(picture.pixel(0, 0), 0xFF000000u);
+  EXPECT_EQ(qAlpha(picture.pixel(5, 5)), 0);
+  SetCursor(LoadCursor(nullptr, IDC_ARROW));
+  DestroyCursor(c);
 }
 
 TEST_F(QtBackendTest, TheOffscreenDesktopIsOne1024x768Screen) {

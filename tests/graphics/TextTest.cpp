@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/graphics/Gdi.h"
 
 namespace {
@@ -220,6 +222,22 @@ TEST_F(TextDc, TabsExpandToStops) {
   GetTextMetrics(dc, &tm);
   DrawText(dc, "a\tb", -1, &r, DT_CALCRECT | DT_EXPANDTABS | DT_SINGLELINE);
   EXPECT_EQ(r.Right, 8 * tm.tmAveCharWidth + Width("b"));
+}
+
+TEST_F(TextDc, WordBreakWrapsTextWithExpandedTabs) {
+  TEXTMETRIC tm;
+  GetTextMetrics(dc, &tm);
+  const int tab = 8 * tm.tmAveCharWidth;
+  // "a<tab>b" fills the width exactly: the tab reaches the stop, "cc" goes to the next line.
+  RECT r{0, 0, tab + Width("b"), 0};
+  DrawText(dc, "a\tb cc", -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
+  EXPECT_EQ(r.Bottom, 2 * tm.tmHeight);
+  EXPECT_EQ(r.Right, tab + Width("b"));
+  // A tab is a place to break, as a space is.
+  RECT t{0, 0, tab, 0};
+  DrawText(dc, "ab\tcd", -1, &t, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
+  EXPECT_EQ(t.Bottom, 2 * tm.tmHeight);
+  EXPECT_EQ(t.Right, std::max(Width("ab"), Width("cd")));
 }
 
 TEST_F(TextDc, OpaqueExtTextOutFillsTheRectangle) {

@@ -148,6 +148,7 @@ TEST_F(DateTimePickTest, RangeHoldsTheValue) {
 TEST_F(DateTimePickTest, ShowNoneCheckBoxSaysWhetherThereIsAValue) {
   HWND plain = Picker(0, {2024, 1, 1, 0, 0});
   EXPECT_FALSE(SendMessage(plain, DTM_SETSYSTEMTIME, GDT_NONE, 0));
+  DestroyWindow(plain);  // it would lie over the next picker, created at the same place
   HWND p = Picker(DTS_SHOWNONE, {2024, 1, 1, 0, 0}, "yyyy-MM-dd");
   Click(p, 8, 11);  // the check box
   SYSTEMTIME st;

@@ -4,7 +4,18 @@
 
 namespace {
 
-class InputTest : public WinTest {};
+class InputTest : public WinTest {
+protected:
+  // Puts the mouse inside the window at (50, 50) and asks for its leave.
+  static void TrackLeave(HWND h) {
+    InjectMouse(50, 50, TMouseAction::Move);
+    Pump();
+    TRACKMOUSEEVENT tme;
+    tme.dwFlags = TME_LEAVE;
+    tme.hwndTrack = h;
+    ASSERT_TRUE(TrackMouseEvent(&tme));
+  }
+};
 
 TEST_F(InputTest, FocusMovesWithKillThenSetAndTheOtherWindow) {
   HWND top = Top();
@@ -69,6 +80,29 @@ TEST_F(InputTest, ActivationMessagesNameTheOtherWindow) {
   DestroyWindow(b);
   EXPECT_EQ(GetActiveWindow(), nullptr);
   EXPECT_EQ(GetFocus(), nullptr);
+}
+
+TEST_F(InputTest, AnotherProgramTakingActivationDeactivatesTheActiveWindow) {
+  HWND a = Top(), b = Top();
+  HWND c = Child(a, {0, 0, 10, 10});
+  SetFocus(c);
+  Log.clear();
+  NotifyAppDeactivated();
+  EXPECT_EQ(Pairs(Only({WM_NCACTIVATE, WM_ACTIVATE, WM_ACTIVATEAPP, WM_KILLFOCUS})),
+            (std::vector<std::pair<HWND, UINT>>{{a, WM_NCACTIVATE}, {a, WM_ACTIVATE},
+                                                {b, WM_ACTIVATEAPP}, {a, WM_ACTIVATEAPP},
+                                                {c, WM_KILLFOCUS}}));
+  for (const Logged& l : Only({WM_NCACTIVATE, WM_ACTIVATEAPP})) EXPECT_EQ(l.WParam, WPARAM(FALSE));
+  EXPECT_EQ(Only({WM_ACTIVATE})[0].WParam, WPARAM(WA_INACTIVE));
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  EXPECT_EQ(GetFocus(), nullptr);
+  Log.clear();
+  NotifyAppDeactivated();  // already inactive: nothing more
+  EXPECT_TRUE(Log.empty());
+  SetActiveWindow(a);  // the desktop gives it back (raised first)
+  EXPECT_EQ(Pairs(Only({WM_ACTIVATEAPP, WM_ACTIVATE})),
+            (std::vector<std::pair<HWND, UINT>>{{a, WM_ACTIVATEAPP}, {b, WM_ACTIVATEAPP},
+                                                {a, WM_ACTIVATE}}));
 }
 
 TEST_F(InputTest, AClickActivatesUnlessTheWindowSaysOtherwise) {
@@ -336,6 +370,31 @@ TEST_F(InputTest, WheelDeltasAccumulateToWholeNotches) {
   EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel[2].WParam), -240);
 }
 
+TEST_F(InputTest, HorizontalWheelHasItsOwnMessageAndRestAndMayCarryAPosition) {
+  HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  HWND c = Child(top, {10, 10, 60, 60});
+  SetFocus(c);
+  InjectMouse(5, 5, TMouseAction::Move);
+  Pump();
+  Log.clear();
+  InjectWheel(60, TWheelAxis::Horizontal, POINT{30, 40});  // half a notch to the right
+  InjectWheel(60);                                          // and half a notch up: kept apart
+  Pump();
+  EXPECT_TRUE(Only({WM_MOUSEWHEEL, WM_MOUSEHWHEEL}).empty());
+  auto moves = Only({WM_MOUSEMOVE});  // the position given moved the mouse first
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(moves[0].Hwnd, c);
+  EXPECT_EQ(moves[0].LParam, MAKELPARAM(20, 30));
+  InjectWheel(60, TWheelAxis::Horizontal, POINT{30, 40});  // the same place: no move
+  Pump();
+  auto tilt = Only({WM_MOUSEHWHEEL, WM_MOUSEWHEEL, WM_MOUSEMOVE});
+  ASSERT_EQ(tilt.size(), 3u);
+  EXPECT_EQ(Pairs(tilt), (std::vector<std::pair<HWND, UINT>>{
+                             {c, WM_MOUSEMOVE}, {c, WM_MOUSEHWHEEL}, {top, WM_MOUSEHWHEEL}}));
+  EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(tilt[1].WParam), 120);
+  EXPECT_EQ(tilt[1].LParam, MAKELPARAM(30, 40));  // screen coordinates
+}
+
 TEST_F(InputTest, NonClientClicksCarryTheHitCode) {
   HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
   HWND c = Child(top, {10, 10, 60, 60}, WS_CHILD | WS_VISIBLE | WS_BORDER);
@@ -360,12 +419,7 @@ TEST_F(InputTest, NonClientClicksCarryTheHitCode) {
 TEST_F(InputTest, TrackMouseEventReportsLeaving) {
   HWND a = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
   Top(WS_POPUP | WS_VISIBLE, {200, 0, 300, 100});
-  InjectMouse(50, 50, TMouseAction::Move);
-  Pump();
-  TRACKMOUSEEVENT tme;
-  tme.dwFlags = TME_LEAVE;
-  tme.hwndTrack = a;
-  ASSERT_TRUE(TrackMouseEvent(&tme));
+  TrackLeave(a);
   Log.clear();
   InjectMouse(60, 50, TMouseAction::Move);
   Pump();
@@ -377,6 +431,17 @@ TEST_F(InputTest, TrackMouseEventReportsLeaving) {
   InjectMouse(250, 50, TMouseAction::Move);
   Pump();
   EXPECT_EQ(Only({WM_MOUSELEAVE}).size(), 1u);  // tracking ends with the first leave
+}
+
+TEST_F(InputTest, APeekThatTranslatesInputSeesWhatTheTranslationPosted) {
+  HWND a = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  TrackLeave(a);
+  InjectMouse(500, 500, TMouseAction::Move);  // over no window: only the leave comes of it
+  MSG m;
+  ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, UINT(WM_MOUSELEAVE));
+  EXPECT_EQ(m.hwnd, a);
+  EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
 }
 
 TEST_F(InputTest, DragDetectTellsADragFromAClick) {

@@ -1,6 +1,7 @@
 // The queue: sending and posting, reading order and filters, modal loops, subclassing, hooks and
 // timers.
 
+#include "platform/rtl/SyncObjs.h"
 #include "tests/windows/WinFixture.h"
 
 namespace {
@@ -337,6 +338,18 @@ TEST_F(MessagesTest, AKeyboardHookCanDiscardKeys) {
   InjectKey('X', false);
   InjectKey('Y', false);
   Pump();
+}
+
+// Without a test clock, message times are GetTickCount's milliseconds: one clock for both.
+TEST(MessageClockTest, MessageTimesReadTheClockGetTickCountReads) {
+  SetWindowBackend(nullptr);
+  DWORD before = GetTickCount();
+  ASSERT_TRUE(PostThreadMessage(GetCurrentThreadId(), kA, 0, 0));
+  MSG m;
+  ASSERT_TRUE(PeekMessage(&m, reinterpret_cast<HWND>(intptr_t(-1)), kA, kA, PM_REMOVE));
+  DWORD after = GetTickCount();
+  EXPECT_LE(m.time - before, after - before);
+  EXPECT_EQ(DWORD(GetMessageTime()), m.time);
 }
 
 }  // namespace

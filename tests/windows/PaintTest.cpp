@@ -59,6 +59,23 @@ TEST_F(PaintTest, ParentsPaintFirstAndChildrenStayOnTop) {
   EXPECT_FALSE(Backend.Presented.empty());
 }
 
+TEST_F(PaintTest, TheFirstCreatedOfOverlappingSiblingsIsOnTop) {
+  HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 200, 150});
+  HWND first = Child(top, {20, 20, 100, 100}, WS_CHILD | WS_VISIBLE, 0, 1);
+  HWND second = Child(top, {60, 60, 140, 140}, WS_CHILD | WS_VISIBLE, 0, 2);
+  PaintsIn(first, RGB(0, 0, 255));
+  PaintsIn(second, RGB(0, 255, 0));
+  Pump();
+  EXPECT_EQ(Pixel(top, 80, 80), kBlue);    // the overlap shows the first
+  EXPECT_EQ(Pixel(top, 120, 120), kGreen);
+  EXPECT_EQ(WindowFromPoint({80, 80}), first);
+  EXPECT_EQ(ChildWindowFromPoint(top, {80, 80}), first);
+  SetWindowPos(second, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  Pump();
+  EXPECT_EQ(Pixel(top, 80, 80), kGreen);
+  EXPECT_EQ(WindowFromPoint({80, 80}), second);
+}
+
 TEST_F(PaintTest, InvalidatingAParentReachesChildrenUnlessItClipsThem) {
   HWND clips = Top(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 100, 100});
   HWND a = Child(clips, {0, 0, 50, 50});
@@ -184,6 +201,55 @@ TEST_F(PaintTest, TheCaretIsAnInvertedBlinkingRectangle) {
   Pump();
   EXPECT_EQ(Pixel(top, 5, 5), 0xFFFFFFu);  // the off phase
   HideCaret(top);
+  DestroyCaret();
+}
+
+TEST_F(PaintTest, BitmapAndGrayCaretsInvertWhatTheirPatternSets) {
+  HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 50, 50});
+  PaintsIn(top, RGB(255, 255, 255));
+  Pump();
+  HBITMAP shape = CreateBitmap(3, 4, 1, 32, nullptr);  // black: leaves the screen alone
+  HDC mem = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(mem, shape);
+  SetPixel(mem, 1, 2, RGB(255, 255, 255));
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  ASSERT_TRUE(CreateCaret(top, shape, 20, 20));  // the bitmap's size, not the one given
+  DeleteObject(shape);                            // the caret keeps its own copy
+  SetCaretPos(10, 10);
+  ShowCaret(top);
+  EXPECT_EQ(Pixel(top, 11, 12), 0x000000u);
+  EXPECT_EQ(Pixel(top, 10, 10), 0xFFFFFFu);
+  GUITHREADINFO gui;
+  ASSERT_TRUE(GetGUIThreadInfo(0, &gui));
+  EXPECT_EQ(gui.hwndCaret, top);
+  EXPECT_EQ(gui.rcCaret, (RECT{10, 10, 13, 14}));
+  EXPECT_TRUE(gui.flags & GUI_CARETBLINKING);
+  ASSERT_TRUE(CreateCaret(top, reinterpret_cast<HBITMAP>(1), 2, 2));  // gray: every other pixel
+  SetCaretPos(20, 20);
+  ShowCaret(top);
+  EXPECT_EQ(Pixel(top, 20, 20), 0x000000u);
+  EXPECT_EQ(Pixel(top, 21, 20), 0xFFFFFFu);
+  EXPECT_EQ(Pixel(top, 20, 21), 0xFFFFFFu);
+  EXPECT_EQ(Pixel(top, 21, 21), 0x000000u);
+  DestroyCaret();
+  ASSERT_TRUE(GetGUIThreadInfo(0, &gui));
+  EXPECT_EQ(gui.hwndCaret, nullptr);
+}
+
+TEST_F(PaintTest, ScrollingMovesACaretInTheScrolledArea) {
+  HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 60});
+  Pump();
+  ASSERT_TRUE(CreateCaret(top, nullptr, 1, 10));
+  SetCaretPos(40, 30);
+  ScrollWindowEx(top, 0, -20, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
+  POINT p;
+  GetCaretPos(&p);
+  EXPECT_EQ(p, (POINT{40, 10}));
+  RECT left{0, 0, 20, 60};  // the caret is outside: it stays
+  ScrollWindowEx(top, 0, -5, &left, nullptr, nullptr, nullptr, SW_INVALIDATE);
+  GetCaretPos(&p);
+  EXPECT_EQ(p, (POINT{40, 10}));
   DestroyCaret();
 }
 

@@ -62,6 +62,20 @@ TEST_F(StaticTest, TextFollowsTheAlignmentStyle) {
   EXPECT_EQ(left.second - left.first, right.second - right.first);
 }
 
+TEST_F(StaticTest, WrappingStaticsExpandTabs) {
+  HWND h = MakeStatic(SS_LEFT, "a\tb", {10, 10, 210, 50});
+  HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  SendMessage(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(screen, font);
+  TEXTMETRIC tm;
+  GetTextMetrics(screen, &tm);
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  auto ink = Paint(h).Columns(GetSysColor(COLOR_BTNTEXT));
+  EXPECT_GE(ink.second, 8 * tm.tmAveCharWidth);  // the b stands at the first tab stop
+}
+
 TEST_F(StaticTest, ShapesUseTheirSystemColours) {
   struct Case {
     DWORD Style;

@@ -232,6 +232,7 @@ TEST_F(ToolBarTest, CaptionsGoBelowOrBesideTheImages) {
   EXPECT_EQ(a.Right - a.Left, b.Right - b.Left);  // one width for all: the widest caption's
   EXPECT_GT(a.Bottom - a.Top, 16 + 13);
   EXPECT_EQ(Pixel(below, (a.Left + a.Right) / 2, a.Top + 8), RGB(255, 0, 0));
+  DestroyWindow(below);  // it would lie over the next bar, created at the same place
   HWND list = Bar(TBSTYLE_LIST, {Button(1, 0, BTNS_BUTTON, "Open"), Button(2, 1, BTNS_BUTTON, "Print preview")});
   SendMessage(list, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images->GetHandle()));
   RECT la = ItemRect(list, 0), lb = ItemRect(list, 1);

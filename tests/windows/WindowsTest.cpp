@@ -1,5 +1,6 @@
 // Windows: creation and destruction order, the tree and z-order, data, hit tests and frames.
 
+#include "platform/windows/Menus.h"
 #include "tests/windows/WinFixture.h"
 
 namespace {
@@ -77,12 +78,13 @@ TEST_F(WindowsTest, ZOrderFollowsSetWindowPos) {
     for (HWND h = GetWindow(p, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) v.push_back(h);
     return v;
   };
-  EXPECT_EQ(order(), (std::vector<HWND>{c, b, a}));  // newest on top
-  SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  EXPECT_EQ(order(), (std::vector<HWND>{a, c, b}));
-  SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  EXPECT_EQ(order(), (std::vector<HWND>{c, b, a}));
-  SetWindowPos(c, b, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  // New children go to the bottom: the z-order reads in the order of creation (tab order).
+  EXPECT_EQ(order(), (std::vector<HWND>{a, b, c}));
+  SetWindowPos(c, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(order(), (std::vector<HWND>{c, a, b}));
+  SetWindowPos(c, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(order(), (std::vector<HWND>{a, b, c}));
+  SetWindowPos(a, c, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   EXPECT_EQ(order(), (std::vector<HWND>{b, c, a}));
   EXPECT_EQ(GetWindow(c, GW_HWNDPREV), b);
   EXPECT_EQ(GetWindow(a, GW_HWNDFIRST), b);
@@ -245,6 +247,62 @@ TEST_F(WindowsTest, TopLevelCaptionFramesBelongToTheDesktop) {
   EXPECT_EQ(client, (RECT{0, 0, 198, 98}));
 }
 
+// AdjustWindowRectEx with a menu gives back the window size a client area needs, as the window
+// manager's own WM_NCCALCSIZE lays out frame and menu bar.
+struct MenuFrameCase {
+  DWORD Style;
+  DWORD ExStyle;
+};
+class MenuFrameTest : public WinTest, public ::testing::WithParamInterface<MenuFrameCase> {};
+
+TEST_P(MenuFrameTest, AdjustWindowRectExCountsTheMenuBar) {
+  const MenuFrameCase& fc = GetParam();
+  HMENU bar = CreateMenu();
+  AppendMenu(bar, MF_STRING, 1, "&File");
+  HWND w = CreateWindowEx(fc.ExStyle, "TestWnd", "menu", fc.Style, 10, 10, 300, 200, nullptr, bar,
+                          nullptr, nullptr);
+  ASSERT_NE(w, nullptr);
+  RECT r;
+  GetClientRect(w, &r);
+  ASSERT_LT(r.Bottom, 200);  // the bar takes its row
+  ASSERT_TRUE(AdjustWindowRectEx(&r, fc.Style, TRUE, fc.ExStyle));
+  EXPECT_EQ(r.Right - r.Left, 300);
+  EXPECT_EQ(r.Bottom - r.Top, 200);
+  RECT plain{0, 0, 100, 100};
+  AdjustWindowRectEx(&plain, fc.Style, FALSE, fc.ExStyle);
+  RECT withMenu{0, 0, 100, 100};
+  AdjustWindowRectEx(&withMenu, fc.Style, TRUE, fc.ExStyle);
+  EXPECT_EQ(plain.Top - withMenu.Top, GetSystemMetrics(SM_CYMENU));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, MenuFrameTest,
+    ::testing::Values(MenuFrameCase{WS_OVERLAPPEDWINDOW, 0}, MenuFrameCase{WS_POPUP, 0},
+                      MenuFrameCase{WS_POPUP | WS_BORDER, 0},
+                      MenuFrameCase{WS_POPUP | WS_BORDER, WS_EX_CLIENTEDGE},
+                      MenuFrameCase{WS_POPUP | WS_DLGFRAME, 0},
+                      MenuFrameCase{WS_POPUP | WS_THICKFRAME, WS_EX_STATICEDGE}));
+
+TEST_F(WindowsTest, ScreenMetricsFollowThePrimaryMonitor) {
+  const std::vector<TMonitorConfig> two{{RECT{0, 0, 1600, 900}, RECT{0, 0, 1600, 860}},
+                                        {RECT{1600, 0, 2880, 1024}, RECT{1600, 0, 2880, 1024}}};
+  SetMonitors(two);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1600);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 900);
+  EXPECT_EQ(GetSystemMetrics(SM_CXFULLSCREEN), 1600);
+  EXPECT_EQ(GetSystemMetrics(SM_CYFULLSCREEN), 860 - GetSystemMetrics(SM_CYCAPTION));
+  RECT work{};
+  ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
+  EXPECT_EQ(work, (RECT{0, 0, 1600, 860}));
+  RECT desktop{};
+  GetWindowRect(GetDesktopWindow(), &desktop);
+  EXPECT_EQ(desktop, (RECT{0, 0, 1600, 900}));
+  SetMonitors({{RECT{0, 0, 1024, 768}, RECT{0, 0, 1024, 738}}});
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_EQ(work, (RECT{0, 0, 1024, 738}));
+}
+
 TEST_F(WindowsTest, ScrollBarsTakeNonClientSpaceAndHitTest) {
   HWND p = Top();
   HWND c = Child(p, {0, 0, 100, 80}, WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL);
@@ -256,10 +314,18 @@ TEST_F(WindowsTest, ScrollBarsTakeNonClientSpaceAndHitTest) {
   EXPECT_EQ(SendMessage(c, WM_NCHITTEST, 0, PointToLParam(100 + 90, 100 + 70)), HTGROWBOX);
 }
 
+TEST_F(WindowsTest, NewTopLevelWindowsGoOnTopOfTheOthers) {
+  HWND first = Top();
+  HWND second = Top();
+  EXPECT_EQ(GetTopWindow(nullptr), second);
+  EXPECT_EQ(GetWindow(second, GW_HWNDNEXT), first);
+}
+
 TEST_F(WindowsTest, WindowFromPointSkipsTransparentAndDisabledChildren) {
   HWND p = Top(WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
-  HWND under = Child(p, {10, 10, 100, 100}, WS_CHILD | WS_VISIBLE, 0, 1);
+  // The first child created is above the ones created after it.
   HWND over = Child(p, {10, 10, 100, 100}, WS_CHILD | WS_VISIBLE, 0, 2);
+  HWND under = Child(p, {10, 10, 100, 100}, WS_CHILD | WS_VISIBLE, 0, 1);
   EXPECT_EQ(WindowFromPoint({50, 50}), over);
   EXPECT_EQ(ChildWindowFromPoint(p, {50, 50}), over);
   EXPECT_EQ(ChildWindowFromPoint(p, {150, 150}), p);
@@ -281,21 +347,25 @@ TEST_F(WindowsTest, WindowFromPointSkipsTransparentAndDisabledChildren) {
   ASSERT_EQ(moves.size(), 1u);
   EXPECT_EQ(moves[0].Hwnd, under);
   EXPECT_EQ(moves[0].LParam, MAKELPARAM(40, 40));
+  // WindowFromPoint answers what the mouse input found, asking the same hit tests.
+  EXPECT_EQ(WindowFromPoint({50, 50}), under);
+  Handlers[under] = Handlers[over];
+  EXPECT_EQ(WindowFromPoint({50, 50}), p);
 }
 
 TEST_F(WindowsTest, EnumerationVisitsDescendantsAndSurvivesDestruction) {
   HWND p = Top();
   HWND a = Child(p, {0, 0, 5, 5});
-  HWND a1 = Child(a, {0, 0, 5, 5});
   HWND b = Child(p, {0, 0, 5, 5});
+  HWND b1 = Child(b, {0, 0, 5, 5});
   std::vector<HWND> seen;
   EnumChildWindows(p, [&](HWND h, LPARAM) {
     seen.push_back(h);
-    if (h == b) DestroyWindow(a);  // destroyed windows are skipped, not visited
+    if (h == a) DestroyWindow(b);  // destroyed windows are skipped, not visited
     return TRUE;
   }, 0);
-  EXPECT_EQ(seen, (std::vector<HWND>{b}));
-  EXPECT_FALSE(IsWindow(a1));
+  EXPECT_EQ(seen, (std::vector<HWND>{a}));
+  EXPECT_FALSE(IsWindow(b1));
 }
 
 TEST_F(WindowsTest, LayeredAttributesNeedTheLayeredStyle) {

@@ -1,0 +1,66 @@
+#pragma once
+// PDF documents drawn as vectors: paths, text in embedded fonts and images. The interface is free
+// of Qt; the implementation paints with QPainter on a QPdfWriter. Coordinates are device pixels
+// at the document's resolution, from the sheet's top-left corner.
+
+#include <memory>
+#include <vector>
+
+#include "platform/backend/FontEngine.h"
+
+namespace backend {
+
+struct PointF {
+  double X = 0;
+  double Y = 0;
+};
+
+struct VectorPen {
+  uint32_t Color = 0;  // 0x00RRGGBB
+  double Width = 1;
+  int Style = 0;       // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot
+};
+
+struct VectorBrush {
+  uint32_t Color = 0;          // solid colour, hatch lines
+  int Hatch = -1;              // 0..5: horizontal, vertical, forward and backward diagonal, cross,
+                               // diagonal cross; -1: none
+  bool OpaqueBackground = false;  // hatches: fill between the lines with Background
+  uint32_t Background = 0;
+  std::vector<uint32_t> Pattern;  // a tiled pattern when not empty
+  int PatternWidth = 0;
+  int PatternHeight = 0;
+};
+
+class PdfDocument {
+public:
+  // Starts writing the file; EInOutError when it cannot be created.
+  PdfDocument(const String& fileName, const String& title, int dpi);
+  ~PdfDocument();
+  PdfDocument(const PdfDocument&) = delete;
+  PdfDocument& operator=(const PdfDocument&) = delete;
+
+  int Resolution() const;
+  // Starts the first or the next page with the sheet's size.
+  void BeginPage(double widthMm, double heightMm);
+  int PageCount() const;
+  // Limits what follows to the rectangles; an empty list removes the limit.
+  void SetClip(const std::vector<TRect>& rects);
+  // Figures filled by the brush (nonzero winding or even-odd) and stroked by the pen; either may
+  // be nullptr.
+  void DrawPath(const std::vector<std::vector<PointF>>& figures, bool closed, bool winding,
+                const VectorPen* pen, const VectorBrush* brush);
+  // A run of text in the font (sized in device pixels).
+  void DrawText(const Font& font, const TextRun& run);
+  // An image stretched into the box; premultiplied alpha when alpha is set, times opacity.
+  void DrawImage(const PixelView& pixels, bool alpha, double opacity, double x, double y,
+                 double width, double height);
+  // Ends the document; EInOutError when it could not be written.
+  void Finish();
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace backend

@@ -1,0 +1,201 @@
+#include "platform/vcl/ActnList.h"
+
+#include <algorithm>
+
+#include "platform/graphics/ImgList.h"
+#include "platform/vcl/Forms.h"
+
+VCL_IMPLEMENT_CLASS(TBasicActionLink)
+VCL_IMPLEMENT_CLASS(TBasicAction)
+VCL_IMPLEMENT_CLASS(TContainedAction)
+VCL_IMPLEMENT_CLASS(TCustomAction)
+VCL_IMPLEMENT_CLASS(TAction)
+VCL_IMPLEMENT_CLASS(TCustomActionList)
+VCL_IMPLEMENT_CLASS(TActionList)
+
+// ---- TBasicActionLink ----------------------------------------------------------------------------
+
+TBasicActionLink::~TBasicActionLink() {
+  if (action_) action_->UnRegisterChanges(this);
+}
+
+void TBasicActionLink::SetAction(TBasicAction* Value) {
+  if (Value == action_) return;
+  if (action_) action_->UnRegisterChanges(this);
+  action_ = Value;
+  if (action_) action_->RegisterChanges(this);
+}
+
+bool TBasicActionLink::Execute(TComponent* Target) {
+  if (!action_) return false;
+  action_->SetActionComponent(Target);
+  struct Reset {
+    TBasicAction* a;
+    ~Reset() { a->SetActionComponent(nullptr); }
+  } reset{action_};
+  return action_->Execute();
+}
+
+bool TBasicActionLink::Update() { return action_ && action_->Update(); }
+
+// ---- TBasicAction ------------------------------------------------------------------------------------
+
+TBasicAction::~TBasicAction() {
+  // The clients' links outlive the action: they forget it.
+  for (TBasicActionLink* link : std::vector<TBasicActionLink*>(clients_)) link->action_ = nullptr;
+}
+
+void TBasicAction::DescribePublished(TPublishedInfo& P) {
+  P.Event("OnExecute", &TBasicAction::OnExecute);
+  P.Event("OnUpdate", &TBasicAction::OnUpdate);
+}
+
+bool TBasicAction::Execute() {
+  if (!OnExecute) return false;
+  OnExecute(this);
+  return true;
+}
+
+bool TBasicAction::Update() {
+  if (!OnUpdate) return false;
+  OnUpdate(this);
+  return true;
+}
+
+void TBasicAction::RegisterChanges(TBasicActionLink* Link) {
+  clients_.push_back(Link);
+}
+
+void TBasicAction::UnRegisterChanges(TBasicActionLink* Link) {
+  std::erase(clients_, Link);
+}
+
+void TBasicAction::Change() {
+  for (TBasicActionLink* link : std::vector<TBasicActionLink*>(clients_)) link->Change();
+}
+
+// ---- TContainedAction ---------------------------------------------------------------------------------
+
+TContainedAction::~TContainedAction() { SetActionList(nullptr); }
+
+void TContainedAction::DescribePublished(TPublishedInfo& P) {
+  P.Property("Category", &TContainedAction::GetCategory, &TContainedAction::SetCategory);
+}
+
+void TContainedAction::SetActionList(TCustomActionList* Value) {
+  if (Value == actionList_) return;
+  if (actionList_) std::erase(actionList_->actions_, this);
+  actionList_ = Value;
+  if (actionList_) actionList_->actions_.push_back(this);
+}
+
+Integer TContainedAction::GetIndex() const {
+  if (!actionList_) return -1;
+  auto& list = actionList_->actions_;
+  return static_cast<Integer>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+bool TContainedAction::Execute() {
+  if (actionList_ && actionList_->ExecuteAction(this)) return true;
+  if (Application && Application->ExecuteAction(this)) return true;
+  return TBasicAction::Execute();
+}
+
+bool TContainedAction::Update() {
+  if (actionList_ && actionList_->UpdateAction(this)) return true;
+  if (Application && Application->UpdateAction(this)) return true;
+  return TBasicAction::Update();
+}
+
+TComponent* TContainedAction::GetParentComponent() { return actionList_; }
+
+void TContainedAction::SetParentComponent(TComponent* Value) {
+  SetActionList(dynamic_cast<TCustomActionList*>(Value));
+}
+
+// ---- TCustomAction ------------------------------------------------------------------------------------------
+
+template <class T> static bool Changes(T& field, const T& value) {
+  if (field == value) return false;
+  field = value;
+  return true;
+}
+
+void TCustomAction::SetCaption(const String& Value) { if (Changes(caption_, Value)) Change(); }
+void TCustomAction::SetChecked(bool Value) { if (Changes(checked_, Value)) Change(); }
+void TCustomAction::SetEnabled(bool Value) { if (Changes(enabled_, Value)) Change(); }
+void TCustomAction::SetHelpContext(Integer Value) { if (Changes(helpContext_, Value)) Change(); }
+void TCustomAction::SetHint(const String& Value) { if (Changes(hint_, Value)) Change(); }
+void TCustomAction::SetImageIndex(Integer Value) { if (Changes(imageIndex_, Value)) Change(); }
+void TCustomAction::SetShortCut(TShortCut Value) { if (Changes(shortCut_, Value)) Change(); }
+void TCustomAction::SetVisible(bool Value) { if (Changes(visible_, Value)) Change(); }
+
+bool TCustomAction::HandleShortCut() {
+  Update();
+  if (!enabled_) return false;
+  return Execute();
+}
+
+void TAction::DescribePublished(TPublishedInfo& P) {
+  P.Property("Caption", &TAction::GetCaption, &TAction::SetCaption);
+  P.Property("Checked", &TAction::GetChecked, &TAction::SetChecked).Default(false);
+  P.Property("Enabled", &TAction::GetEnabled, &TAction::SetEnabled).Default(true);
+  P.Property("HelpContext", &TAction::GetHelpContext, &TAction::SetHelpContext).Default(0);
+  P.Property("Hint", &TAction::GetHint, &TAction::SetHint);
+  P.Property("ImageIndex", &TAction::GetImageIndex, &TAction::SetImageIndex).Default(-1);
+  P.Property("ShortCut", &TAction::GetShortCut, &TAction::SetShortCut).Default(0);
+  P.Property("Visible", &TAction::GetVisible, &TAction::SetVisible).Default(true);
+}
+
+// ---- TCustomActionList ----------------------------------------------------------------------------------------
+
+TCustomActionList::~TCustomActionList() {
+  for (TContainedAction* a : std::vector<TContainedAction*>(actions_)) a->actionList_ = nullptr;
+}
+
+TContainedAction* TCustomActionList::GetAction(Integer Index) const {
+  if (Index < 0 || Index >= GetActionCount())
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  return actions_[size_t(Index)];
+}
+
+bool TCustomActionList::ExecuteAction(TBasicAction* Action) {
+  bool handled = false;
+  if (OnExecute) OnExecute(Action, handled);
+  return handled;
+}
+
+bool TCustomActionList::UpdateAction(TBasicAction* Action) {
+  bool handled = false;
+  if (OnUpdate) OnUpdate(Action, handled);
+  return handled;
+}
+
+bool TCustomActionList::IsShortCut(TShortCut ShortCut) {
+  if (ShortCut == scNone) return false;
+  for (TContainedAction* a : std::vector<TContainedAction*>(actions_))
+    if (auto* ca = dynamic_cast<TCustomAction*>(a); ca && ca->GetShortCut() == ShortCut)
+      return ca->HandleShortCut();
+  return false;
+}
+
+void TCustomActionList::GetChildren(TGetChildProc Proc, TComponent* Root) {
+  for (TContainedAction* a : actions_)
+    if (a->Owner() == Root) Proc(a);
+}
+
+void TCustomActionList::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == Images) Images = nullptr;
+}
+
+void TActionList::DescribePublished(TPublishedInfo& P) {
+  P.Property("Images", [](TActionList* l) { return dynamic_cast<TCustomImageList*>(l->Images); },
+             [](TActionList* l, TCustomImageList* v) {
+               l->Images = v;
+               if (v) v->FreeNotification(l);
+             });
+  P.Event("OnChange", &TActionList::OnChange);
+  P.Event("OnExecute", &TActionList::OnExecute);
+  P.Event("OnUpdate", &TActionList::OnUpdate);
+}

@@ -1,0 +1,379 @@
+// The application object: the message loop, idle work (mouse tracking, hints, actions),
+// exceptions and message boxes; the class registration for descriptions.
+
+#include <cstdio>
+#include <exception>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "platform/rtl/Strings.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/DBGrids.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+
+VCL_IMPLEMENT_CLASS(TApplication)
+
+TApplication* Application = nullptr;
+TScreen* Screen = nullptr;
+
+int DefaultMessageBoxAnswer(UINT Flags) {
+  static const int first[] = {IDOK, IDOK, IDABORT, IDYES, IDYES, IDRETRY};
+  static const int second[] = {IDOK, IDCANCEL, IDRETRY, IDNO, IDNO, IDCANCEL};
+  static const int third[] = {IDOK, IDCANCEL, IDIGNORE, IDCANCEL, IDNO, IDCANCEL};
+  UINT set = Flags & 0xF;
+  if (set > 5) set = 0;
+  switch (Flags & 0xF00) {
+    case MB_DEFBUTTON2: return second[set];
+    case MB_DEFBUTTON3: return third[set];
+    default: return first[set];
+  }
+}
+
+namespace {
+int WriteMessageToStandardError(const String& Text, const String& Caption, UINT Flags) {
+  std::fprintf(stderr, "%s: %s\n", Caption.c_str(), Text.c_str());
+  return DefaultMessageBoxAnswer(Flags);
+}
+}  // namespace
+
+TMessageBoxProc MessageBoxProc = WriteMessageToStandardError;
+
+void RegisterVclClasses() {
+  RegisterClasses({TControl::StaticClass(), TWinControl::StaticClass(),
+                   TGraphicControl::StaticClass(), TCustomControl::StaticClass(),
+                   TScrollingWinControl::StaticClass(), TScrollBox::StaticClass(),
+                   TCustomForm::StaticClass(), TForm::StaticClass(), THintWindow::StaticClass(),
+                   TBasicAction::StaticClass(), TContainedAction::StaticClass(),
+                   TCustomAction::StaticClass(), TAction::StaticClass(),
+                   TCustomActionList::StaticClass(), TActionList::StaticClass(),
+                   TTimer::StaticClass(), TDataModule::StaticClass()});
+  RegisterExtCtrlsClasses();
+  RegisterMenuClasses();
+  RegisterComCtrlsClasses();
+  RegisterDialogClasses();
+  RegisterStdCtrlsClasses();
+  RegisterGridClasses();
+}
+
+namespace {
+// The program's name without folder and extension: the default title.
+String ProgramName() {
+  std::ifstream cmd("/proc/self/cmdline");
+  String arg0;
+  std::getline(cmd, arg0, '\0');
+  size_t slash = arg0.find_last_of('/');
+  String name = slash == String::npos ? arg0 : arg0.substr(slash + 1);
+  size_t dot = name.find_last_of('.');
+  return dot == String::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+constexpr UINT_PTR kHintTimer = 1;
+}  // namespace
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner), title_(ProgramName()) {
+  if (!Application) Application = this;
+  RegisterVclClasses();
+  if (!Screen) Screen = new TScreen(this);
+}
+
+TApplication::~TApplication() {
+  StopHintTimer();
+  // The forms go first (they are owned components), while Screen and the handle still exist.
+  DestroyComponents();
+  if (handle_) DeallocateHWnd(handle_);
+  if (Application == this) Application = nullptr;
+}
+
+String TApplication::GetExeName() const {
+  char buf[4096];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+  return n > 0 ? String(buf, size_t(n)) : String();
+}
+
+HWND TApplication::GetHandle() {
+  if (!handle_) handle_ = AllocateHWnd([this](TMessage& m) { WndProc(m); });
+  return handle_;
+}
+
+void TApplication::WndProc(TMessage& Message) {
+  try {
+    if (Message.Msg == WM_TIMER && Message.WParam == kHintTimer) {
+      HintTimerExpired();
+      return;
+    }
+    Message.Result = DefWindowProc(handle_, Message.Msg, Message.WParam, Message.LParam);
+  } catch (...) {
+    HandleException(this);
+  }
+}
+
+bool TApplication::GetActive() const {
+  HWND active = GetActiveWindow();
+  return active && FindControl(active);
+}
+
+void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (AComponent == mainForm_) mainForm_ = nullptr;
+  if (AComponent == mouseControl_) mouseControl_ = nullptr;
+  if (AComponent == hintControl_) {
+    hintControl_ = nullptr;
+    CancelHint();
+  }
+  if (AComponent == hintWindow_) hintWindow_ = nullptr;
+}
+
+// ---- forms and the loop ----
+
+TComponent* TApplication::CreateForm(TClass InstanceClass) {
+  auto* instance = static_cast<TComponent*>(InstanceClass->Create(this));
+  if (!mainForm_)
+    if (auto* form = dynamic_cast<TForm*>(instance)) {
+      form->HandleNeeded();
+      mainForm_ = form;
+    }
+  return instance;
+}
+
+void TApplication::Run() {
+  if (mainForm_) mainForm_->SetVisible(true);
+  while (!terminated_) {
+    try {
+      HandleMessage();
+    } catch (...) {
+      HandleException(this);
+    }
+  }
+}
+
+void TApplication::Terminate() { PostQuitMessage(0); }
+
+bool TApplication::ProcessMessage(MSG& Msg) {
+  if (!PeekMessage(&Msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  if (Msg.message == WM_QUIT) {
+    terminated_ = true;
+    return true;
+  }
+  bool handled = false;
+  if (OnMessage) OnMessage(Msg, handled);
+  if (!IsHintMsg(Msg) && !handled && !IsKeyMsg(Msg)) {
+    TranslateMessage(&Msg);
+    DispatchMessage(&Msg);
+  }
+  return true;
+}
+
+void TApplication::ProcessMessages() {
+  MSG msg;
+  while (ProcessMessage(msg)) {}
+}
+
+void TApplication::HandleMessage() {
+  MSG msg;
+  if (!ProcessMessage(msg)) Idle();
+}
+
+void TApplication::Idle() {
+  TControl* control = DoMouseIdle();
+  if (showHint_ && !control) CancelHint();
+  SetHint(control ? GetLongHint(control->GetHint()) : String());
+  bool done = true;
+  try {
+    if (OnIdle) OnIdle(this, done);
+    if (done) DoActionIdle();
+  } catch (...) {
+    HandleException(this);
+  }
+  FreeDeviceContexts();
+  if (done) WaitMessage();
+}
+
+TControl* TApplication::DoMouseIdle() {
+  POINT p{};
+  GetCursorPos(&p);
+  TControl* target = FindDragTarget(p, true);
+  if (target != mouseControl_) {
+    TControl* old = mouseControl_;
+    mouseControl_ = target;
+    if (old) old->Perform(CM_MOUSELEAVE);
+    if (mouseControl_) mouseControl_->Perform(CM_MOUSEENTER);
+  }
+  return mouseControl_;
+}
+
+void TApplication::DoActionIdle() {
+  if (!Screen) return;
+  for (Integer i = 0; i < Screen->GetCustomFormCount(); ++i) {
+    TCustomForm* form = Screen->GetCustomForm(i);
+    if (form->HandleAllocated() && IsWindowVisible(form->GetHandle()) && IsWindowEnabled(form->GetHandle()))
+      form->UpdateActions();
+  }
+}
+
+bool TApplication::ExecuteAction(TBasicAction* Action) {
+  bool handled = false;
+  if (OnActionExecute) OnActionExecute(Action, handled);
+  return handled;
+}
+
+bool TApplication::UpdateAction(TBasicAction* Action) {
+  bool handled = false;
+  if (OnActionUpdate) OnActionUpdate(Action, handled);
+  return handled;
+}
+
+bool TApplication::IsShortCut(TMessage& Message) {
+  bool handled = false;
+  if (OnShortCut) OnShortCut(Message, handled);
+  return handled;
+}
+
+// Key messages go first to the control of the window (or of its nearest ancestor that is one)
+// as CN_KEYDOWN etc.; a non-zero answer consumes them (dialog keys, shortcuts).
+bool TApplication::IsKeyMsg(MSG& Msg) {
+  if (Msg.message < WM_KEYFIRST || Msg.message > WM_KEYLAST) return false;
+  HWND wnd = GetCapture();
+  if (!wnd) {
+    wnd = Msg.hwnd;
+    while (wnd && !FindControl(wnd)) wnd = GetParent(wnd);
+    if (!wnd) wnd = Msg.hwnd;
+  }
+  return wnd && SendMessage(wnd, CN_BASE + Msg.message, Msg.wParam, Msg.lParam) != 0;
+}
+
+bool TApplication::IsHintMsg(MSG& Msg) {
+  if (hintActive_ && ((Msg.message >= WM_KEYFIRST && Msg.message <= WM_KEYLAST) ||
+                      Msg.message == WM_LBUTTONDOWN || Msg.message == WM_RBUTTONDOWN ||
+                      Msg.message == WM_MBUTTONDOWN || Msg.message == WM_ACTIVATE ||
+                      Msg.message == WM_NCLBUTTONDOWN))
+    CancelHint();
+  return false;
+}
+
+// ---- exceptions and boxes ----
+
+void TApplication::HandleException(TObject* Sender) {
+  if (HWND captured = GetCapture()) SendMessage(captured, WM_CANCELMODE);
+  try {
+    throw;
+  } catch (const EAbort&) {
+  } catch (Exception& e) {
+    if (OnException) OnException(Sender, &e);
+    else ShowException(e);
+  } catch (const std::exception& e) {
+    Exception wrapped(e.what());
+    if (OnException) OnException(Sender, &wrapped);
+    else ShowException(wrapped);
+  }
+}
+
+// The message ends with a full stop unless it ends with punctuation already.
+void TApplication::ShowException(const Exception& E) {
+  String msg = E.Message();
+  if (!msg.empty() && static_cast<unsigned char>(msg.back()) > '.') msg += '.';
+  MessageBox(msg, title_, MB_OK | MB_ICONSTOP);
+}
+
+int TApplication::MessageBox(const String& Text, const String& Caption, UINT Flags) {
+  return MessageBoxProc(Text, Caption, Flags);
+}
+
+// ---- hints ----
+
+void TApplication::SetHint(const String& Value) {
+  if (Value == hint_) return;
+  hint_ = Value;
+  if (OnHint) OnHint(this);
+}
+
+void TApplication::SetShowHint(bool Value) {
+  showHint_ = Value;
+  if (!Value) CancelHint();
+}
+
+void TApplication::StartHintTimer(Integer Value) {
+  StopHintTimer();
+  SetTimer(GetHandle(), kHintTimer, UINT(Value), nullptr);
+  hintTimerRunning_ = true;
+}
+
+void TApplication::StopHintTimer() {
+  if (hintTimerRunning_ && handle_) KillTimer(handle_, kHintTimer);
+  hintTimerRunning_ = false;
+}
+
+// A mouse move over a control with a hint starts the pause (CM_HINTSHOWPAUSE may change it);
+// moving onto another control while a hint shows switches quickly (HintShortPause).
+void TApplication::HintMouseMessage(TControl* Control, TMessage& Message) {
+  if (!showHint_) return;
+  POINT p{};
+  GetCursorPos(&p);
+  if (hintActive_ && Control == hintControl_) {
+    TPoint local = Control->ScreenToClient(p);
+    if (PtInRect(hintCursorRect_, local)) return;
+  }
+  if (Control == hintControl_ && hintTimerRunning_) return;
+  bool wasActive = hintActive_;
+  if (Control != hintControl_) CancelHint();
+  hintControl_ = Control;
+  bool show = Control && Control->GetShowHint() && !GetShortHint(Control->GetHint()).empty();
+  if (!show) return;
+  Integer pause = wasActive ? HintShortPause : HintPause;
+  Control->Perform(CM_HINTSHOWPAUSE, wasActive ? 1 : 0, LPARAM(&pause));
+  hintTimerKind_ = HintTimerKind::Show;
+  StartHintTimer(pause);
+}
+
+void TApplication::HintTimerExpired() {
+  StopHintTimer();
+  if (hintTimerKind_ == HintTimerKind::Hide) {
+    CancelHint();
+    return;
+  }
+  POINT p{};
+  GetCursorPos(&p);
+  ActivateHint(p);
+}
+
+void TApplication::ActivateHint(const TPoint& CursorPos) {
+  TControl* control = FindDragTarget(CursorPos, true);
+  if (!control || control != hintControl_ || !control->GetShowHint()) return;
+  THintInfo info;
+  info.HintControl = control;
+  info.HintWindowClass = THintWindow::StaticClass();
+  info.HintPos = {CursorPos.X, CursorPos.Y + 20};
+  info.HintMaxWidth = Screen ? Screen->GetWidth() : 1024;
+  info.HintColor = HintColor;
+  info.CursorRect = control->GetClientRect();
+  info.CursorPos = control->ScreenToClient(CursorPos);
+  info.HideTimeout = HintHidePause;
+  info.HintStr = GetShortHint(control->GetHint());
+  bool canShow = control->Perform(CM_HINTSHOW, 0, LPARAM(&info)) == 0;
+  if (canShow && OnShowHint) OnShowHint(info.HintStr, canShow, info);
+  if (!canShow || info.HintStr.empty()) return;
+  if (!hintWindow_) {
+    hintWindow_ = static_cast<THintWindow*>(info.HintWindowClass->Create(this));
+  }
+  hintWindow_->SetColor(info.HintColor);
+  TRect r = hintWindow_->CalcHintRect(info.HintMaxWidth, info.HintStr);
+  OffsetRect(r, info.HintPos.X, info.HintPos.Y);
+  hintWindow_->ActivateHint(r, info.HintStr);
+  hintActive_ = true;
+  hintCursorRect_ = info.CursorRect;
+  if (info.HideTimeout > 0) {
+    hintTimerKind_ = HintTimerKind::Hide;
+    StartHintTimer(info.HideTimeout);
+  }
+}
+
+void TApplication::CancelHint() {
+  StopHintTimer();
+  if (hintWindow_ && hintWindow_->HandleAllocated()) ShowWindow(hintWindow_->GetHandle(), SW_HIDE);
+  hintActive_ = false;
+}

@@ -1,0 +1,880 @@
+#pragma once
+// The control foundation: TControl (a rectangle on a parent, with the common properties, mouse,
+// keyboard, painting, drag and drop, hints and actions), TWinControl (a control with a window of
+// its own and child controls), TGraphicControl (painted on its parent's window) and
+// TCustomControl (a window with a canvas and Paint).
+//
+// Messages: a control's window procedure is MainWndProc, which passes every message to WndProc
+// (overridable), which passes it to Dispatch: the message handler registered for the number
+// (MessageMap.h) or DefaultHandler, which for a TWinControl calls the window class's own
+// procedure (DefWndProc). Perform sends a message straight to WndProc. An exception that leaves
+// WndProc goes to Application->HandleException, and the message loop goes on.
+//
+// Windows are created lazily: a control gets its window when it is shown (UpdateShowing) or when
+// something needs the handle (HandleNeeded / GetHandle). Descriptions are read without windows;
+// alignment waits until the whole description is loaded.
+
+#include <memory>
+#include <vector>
+
+#include "platform/classes/Classes.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/ImgList.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/MessageMap.h"
+#include "platform/windows/Windows.h"
+
+class TControl;
+class TWinControl;
+class TCustomForm;
+class TControlCanvas;
+
+// ---- Enumerations ----------------------------------------------------------------------------------
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+VCL_ENUM_TYPEINFO(TAlign, "alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom")
+enum TAnchorKind { akLeft, akTop, akRight, akBottom };
+VCL_ENUM_TYPEINFO(TAnchorKind, "akLeft", "akTop", "akRight", "akBottom")
+using TAnchors = Set<TAnchorKind>;
+
+enum TControlStyleE {
+  csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents, csFramed, csSetCaption,
+  csOpaque, csDoubleClicks, csFixedWidth, csFixedHeight, csNoDesignVisible, csReplicatable,
+  csNoStdEvents, csDisplayDragImage, csReflector, csActionClient, csMenuEvents
+};
+using TControlStyle = Set<TControlStyleE>;
+enum TControlStateE {
+  csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded, csFocusing, csCreating,
+  csPaintCopy, csCustomPaint, csDestroyingHandle, csDocking
+};
+using TControlState = Set<TControlStateE>;
+
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+enum TShiftStateE { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using TShiftState = Set<TShiftStateE>;
+enum TDragMode { dmManual, dmAutomatic };
+VCL_ENUM_TYPEINFO(TDragMode, "dmManual", "dmAutomatic")
+enum TDragKind { dkDrag, dkDock };
+VCL_ENUM_TYPEINFO(TDragKind, "dkDrag", "dkDock")
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+// CM_DRAG's WParam.
+enum TDragMessage { dmDragEnter, dmDragLeave, dmDragMove, dmDragDrop, dmDragCancel, dmFindTarget };
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+VCL_ENUM_TYPEINFO(TBiDiMode, "bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign",
+                  "bdRightToLeftReadingOnly")
+enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+VCL_ENUM_TYPEINFO(TBevelCut, "bvNone", "bvLowered", "bvRaised", "bvSpace")
+enum TBevelEdge { beLeft, beTop, beRight, beBottom };
+VCL_ENUM_TYPEINFO(TBevelEdge, "beLeft", "beTop", "beRight", "beBottom")
+using TBevelEdges = Set<TBevelEdge>;
+enum TBevelKind { bkNone, bkTile, bkSoft, bkFlat };
+VCL_ENUM_TYPEINFO(TBevelKind, "bkNone", "bkTile", "bkSoft", "bkFlat")
+// Border styles of controls (bsNone, bsSingle) and forms (all).
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+VCL_ENUM_TYPEINFO(TFormBorderStyle, "bsNone", "bsSingle", "bsSizeable", "bsDialog",
+                  "bsToolWindow", "bsSizeToolWin")
+using TBorderStyle = TFormBorderStyle;
+enum TImeMode {
+  imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata, imChinese,
+  imSHanguel, imHanguel
+};
+VCL_ENUM_TYPEINFO(TImeMode, "imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha", "imAlpha",
+                  "imHira", "imSKata", "imKata", "imChinese", "imSHanguel", "imHanguel")
+using TImeName = String;
+using TModalResult = Integer;
+enum : TModalResult {
+  mrNone = 0, mrOk = IDOK, mrCancel = IDCANCEL, mrAbort = IDABORT, mrRetry = IDRETRY,
+  mrIgnore = IDIGNORE, mrYes = IDYES, mrNo = IDNO, mrAll = mrNo + 1, mrNoToAll = mrAll + 1,
+  mrYesToAll = mrNoToAll + 1
+};
+
+// ---- Keys and shortcuts --------------------------------------------------------------------------
+TShiftState KeysToShiftState(WORD Keys);            // MK_* of mouse messages
+TShiftState KeyDataToShiftState(LONG KeyData);      // the lParam of key messages
+TShortCut ShortCut(WORD Key, TShiftState Shift);
+void ShortCutToKey(TShortCut ShortCut, WORD& Key, TShiftState& Shift);
+// Whether Text marks VK (a character code) with '&' as its accelerator, ignoring case.
+bool IsAccel(WORD VK, const String& Text);
+// The part of a hint before '|' (shown in the hint window) and after it (the status line).
+String GetShortHint(const String& Hint);
+String GetLongHint(const String& Hint);
+
+// ---- Event types -------------------------------------------------------------------------------------
+using TMouseEvent = TEvent<void(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y)>;
+using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, Integer X, Integer Y)>;
+using TKeyEvent = TEvent<void(TObject* Sender, Word& Key, TShiftState Shift)>;
+using TKeyPressEvent = TEvent<void(TObject* Sender, WideChar& Key)>;
+using TMouseWheelEvent = TEvent<void(TObject* Sender, TShiftState Shift, Integer WheelDelta, TPoint MousePos, bool& Handled)>;
+using TMouseWheelUpDownEvent = TEvent<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
+using TCanResizeEvent = TEvent<void(TObject* Sender, Integer& NewWidth, Integer& NewHeight, bool& Resize)>;
+using TConstrainedResizeEvent = TEvent<void(TObject* Sender, Integer& MinWidth, Integer& MinHeight, Integer& MaxWidth, Integer& MaxHeight)>;
+using TContextPopupEvent = TEvent<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
+using TDragOverEvent = TEvent<void(TObject* Sender, TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = TEvent<void(TObject* Sender, TObject* Source, Integer X, Integer Y)>;
+class TDragObject;
+using TStartDragEvent = TEvent<void(TObject* Sender, TDragObject*& DragObject)>;
+using TEndDragEvent = TEvent<void(TObject* Sender, TObject* Target, Integer X, Integer Y)>;
+
+// ---- Context menus -------------------------------------------------------------------------------------
+// What a control's PopupMenu must offer so that a right click or the menu key shows it: the
+// pop-up menu component implements it (the menus of the class library are built elsewhere).
+class IPopupMenu {
+public:
+  virtual ~IPopupMenu() = default;
+  // Screen coordinates; the control that asked is PopupComponent.
+  virtual void Popup(Integer X, Integer Y, TControl* PopupComponent) = 0;
+  // Whether a right click or the menu key shows it; when not, the parent is asked instead.
+  virtual bool GetAutoPopup() const { return true; }
+  // The menu's own shortcuts (a key message); answers whether one ran.
+  virtual bool IsShortCut(TMessage& Message) { return false; }
+};
+
+// ---- Size constraints -----------------------------------------------------------------------------------
+class TSizeConstraints : public TPersistent {
+  VCL_DECLARE_CLASS(TSizeConstraints, TPersistent)
+public:
+  explicit TSizeConstraints(TControl* Control) : control_(Control) {}
+  static void DescribePublished(TPublishedInfo& P);
+  void Assign(TPersistent* Source) override;
+
+  Integer GetMaxHeight() const { return maxHeight_; }
+  void SetMaxHeight(Integer Value);
+  Integer GetMaxWidth() const { return maxWidth_; }
+  void SetMaxWidth(Integer Value);
+  Integer GetMinHeight() const { return minHeight_; }
+  void SetMinHeight(Integer Value);
+  Integer GetMinWidth() const { return minWidth_; }
+  void SetMinWidth(Integer Value);
+  TNotifyEvent OnChange;
+
+private:
+  void Change();
+  TControl* control_;
+  Integer maxHeight_ = 0, maxWidth_ = 0, minHeight_ = 0, minWidth_ = 0;  // 0: no limit
+};
+
+// ---- Drag and drop ---------------------------------------------------------------------------------------
+// The record CM_DRAG's LParam points to.
+struct TDragRec {
+  TPoint Pos;             // screen coordinates
+  TDragObject* Source = nullptr;
+  TControl* Target = nullptr;
+  bool Docking = false;
+};
+
+// One drag operation. While it runs, a hidden window holds the mouse capture: mouse moves look for
+// the target under the cursor (CM_DRAG dmDragEnter/Move/Leave, answered by the target's DragOver),
+// releasing the left button drops on an accepting target (dmDragDrop), Esc or a lost capture
+// cancels; the source hears the end through DoEndDrag.
+class TDragObject : public TObject {
+  VCL_DECLARE_CLASS(TDragObject, TObject)
+public:
+  ~TDragObject() override;
+  TControl* GetDragTarget() const { return dragTarget_; }
+  TPoint GetDragPos() const { return dragPos_; }
+  bool GetCancelling() const { return cancelling_; }
+  bool GetDropped() const { return dropped_; }
+  // The cursor shown over a target that accepts (crDrag) or refuses (crNoDrop).
+  virtual TCursor GetDragCursor(bool Accepted, Integer X, Integer Y);
+  // The image list showing the dragged thing; none by default.
+  virtual TCustomImageList* GetDragImages() { return nullptr; }
+  // What targets see as Source in DragOver and DragDrop.
+  virtual TObject* SourceObject() { return this; }
+  virtual void Finished(TObject* Target, Integer X, Integer Y, bool Accepted) {}
+  HWND DragHandle() const { return dragHandle_; }
+
+private:
+  friend struct TDragOperation;
+  friend class TControl;
+  TControl* dragTarget_ = nullptr;
+  TPoint dragPos_;
+  bool cancelling_ = false;
+  bool dropped_ = false;
+  HWND dragHandle_ = nullptr;
+};
+
+class TBaseDragControlObject : public TDragObject {
+  VCL_DECLARE_CLASS(TBaseDragControlObject, TDragObject)
+public:
+  explicit TBaseDragControlObject(TControl* AControl) : control_(AControl) {}
+  TControl* Control() const { return control_; }
+  TObject* SourceObject() override;
+
+private:
+  TControl* control_;
+};
+
+// The drag object made for a control that starts a drag without one of its own: targets see the
+// control as Source; it is freed when the drag ends.
+class TDragControlObject : public TBaseDragControlObject {
+  VCL_DECLARE_CLASS(TDragControlObject, TBaseDragControlObject)
+public:
+  using TBaseDragControlObject::TBaseDragControlObject;
+  TCursor GetDragCursor(bool Accepted, Integer X, Integer Y) override;
+};
+
+// The drag in progress (nullptr when none); CancelDrag ends it as cancelled.
+TDragObject* DragObject();
+void CancelDrag();
+// The control under the screen point: the deepest enabled (or any, with AllowDisabled) visible
+// control there, or nullptr over windows that are not controls.
+TControl* FindDragTarget(const TPoint& Pos, bool AllowDisabled);
+
+// ---- Hints --------------------------------------------------------------------------------------------
+struct THintInfo {
+  TControl* HintControl = nullptr;
+  TClass HintWindowClass = nullptr;
+  TPoint HintPos;              // screen
+  Integer HintMaxWidth = 0;
+  TColor HintColor = clInfoBk;
+  TRect CursorRect;            // in HintControl's client coordinates: moving inside keeps the hint
+  TPoint CursorPos;            // in HintControl's client coordinates
+  Integer ReshowTimeout = 0;
+  Integer HideTimeout = 0;
+  String HintStr;
+  void* HintData = nullptr;
+};
+
+// ---- TControl ---------------------------------------------------------------------------------------------
+class TControl : public TComponent {
+  VCL_DECLARE_CLASS(TControl, TComponent)
+public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+  static void DescribePublished(TPublishedInfo& P);
+  static void DescribeMessages(TMessageMapBuilder<TControl>& M);
+
+  // ---- messages ----
+  // The control's message entry: message handlers by number, else DefaultHandler.
+  virtual void WndProc(TMessage& Message);
+  virtual void Dispatch(TMessage& Message);
+  virtual void DefaultHandler(TMessage& Message);
+  LRESULT Perform(UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
+  // Calls the handler the parent class of Self registered for the message (or DefaultHandler).
+  template <class Self> void InheritedMessage(TMessage& Message) {
+    if (auto h = FindMessageHandler(Self::inherited::StaticClass(), Message.Msg)) h(this, Message);
+    else DefaultHandler(Message);
+  }
+
+  // ---- parent and bounds ----
+  TWinControl* GetParent() const { return parent_; }
+  virtual void SetParent(TWinControl* AParent);
+  TComponent* GetParentComponent() override;
+  bool HasParent() override { return true; }
+  void SetParentComponent(TComponent* Value) override;
+  Integer GetLeft() const { return left_; }
+  Integer GetTop() const { return top_; }
+  Integer GetWidth() const { return width_; }
+  Integer GetHeight() const { return height_; }
+  void SetLeft(Integer Value) { SetBounds(Value, top_, width_, height_); }
+  void SetTop(Integer Value) { SetBounds(left_, Value, width_, height_); }
+  void SetWidth(Integer Value) { SetBounds(left_, top_, Value, height_); }
+  void SetHeight(Integer Value) { SetBounds(left_, top_, width_, Value); }
+  // Applies the size constraints and CanResize, then moves the control (and its window).
+  virtual void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight);
+  TRect GetBoundsRect() const { return Bounds(left_, top_, width_, height_); }
+  void SetBoundsRect(const TRect& R) { SetBounds(R.Left, R.Top, R.Width(), R.Height()); }
+  virtual TRect GetClientRect();
+  Integer GetClientWidth() { return GetClientRect().Width(); }
+  Integer GetClientHeight() { return GetClientRect().Height(); }
+  void SetClientWidth(Integer Value);
+  void SetClientHeight(Integer Value);
+  virtual TPoint GetClientOrigin();  // screen position of the client area's top left
+  TPoint ClientToScreen(const TPoint& Point);
+  TPoint ScreenToClient(const TPoint& Point);
+  TAlign GetAlign() const { return align_; }
+  void SetAlign(TAlign Value);
+  TAnchors GetAnchors() const { return anchors_; }
+  void SetAnchors(TAnchors Value);
+  TSizeConstraints* GetConstraints() const { return constraints_.get(); }
+  void SetConstraints(TSizeConstraints* Value) { constraints_->Assign(Value); }
+  bool GetAutoSize() const { return autoSize_; }
+  virtual void SetAutoSize(bool Value);
+  // Records the distances the anchors keep, relative to the parent's present client size.
+  void UpdateAnchorRules();
+  void BringToFront();
+  void SendToBack();
+
+  // ---- state and appearance ----
+  bool GetVisible() const { return visible_; }
+  void SetVisible(bool Value);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  virtual bool GetEnabled() const { return enabled_; }
+  virtual void SetEnabled(bool Value);
+  TColor GetColor() const { return color_; }
+  void SetColor(TColor Value);
+  bool GetParentColor() const { return parentColor_; }
+  void SetParentColor(bool Value);
+  TFont* GetFont() const { return font_.get(); }
+  void SetFont(TFont* Value) { font_->Assign(Value); }
+  bool GetParentFont() const { return parentFont_; }
+  void SetParentFont(bool Value);
+  bool GetCtl3D() const { return ctl3D_; }
+  void SetCtl3D(bool Value);
+  bool GetParentCtl3D() const { return parentCtl3D_; }
+  void SetParentCtl3D(bool Value);
+  const String& GetHint() const { return hint_; }
+  void SetHint(const String& Value) { hint_ = Value; }
+  bool GetShowHint() const { return showHint_; }
+  void SetShowHint(bool Value);
+  bool GetParentShowHint() const { return parentShowHint_; }
+  void SetParentShowHint(bool Value);
+  TComponent* GetPopupMenu() const { return popupMenu_; }
+  void SetPopupMenu(TComponent* Value);
+  TCursor GetCursor() const { return cursor_; }
+  void SetCursor(TCursor Value);
+  TDragMode GetDragMode() const { return dragMode_; }
+  virtual void SetDragMode(TDragMode Value) { dragMode_ = Value; }
+  TCursor GetDragCursor() const { return dragCursor_; }
+  void SetDragCursor(TCursor Value) { dragCursor_ = Value; }
+  TDragKind GetDragKind() const { return dragKind_; }
+  void SetDragKind(TDragKind Value) { dragKind_ = Value; }
+  TBiDiMode GetBiDiMode() const { return biDiMode_; }
+  void SetBiDiMode(TBiDiMode Value);
+  bool GetParentBiDiMode() const { return parentBiDiMode_; }
+  void SetParentBiDiMode(bool Value);
+  bool IsRightToLeft() const { return biDiMode_ != bdLeftToRight; }
+  bool UseRightToLeftAlignment() const { return biDiMode_ == bdRightToLeft; }
+  bool UseRightToLeftReading() const { return biDiMode_ != bdLeftToRight; }
+  // The text of the control: Caption and Text are the same value (WM_SETTEXT for windows).
+  String GetText();
+  void SetText(const String& Value);
+  String GetCaption() { return GetText(); }
+  void SetCaption(const String& Value) { SetText(Value); }
+  Integer GetHelpContext() const { return helpContext_; }
+  void SetHelpContext(Integer Value) { helpContext_ = Value; }
+
+  TControlStyle ControlStyle;
+  TControlState ControlState;
+  // Visible here and on every parent (for a window: the window is shown).
+  virtual bool GetShowing() const;
+
+  // ---- actions ----
+  TBasicAction* GetAction() const;
+  void SetAction(TBasicAction* Value);
+  TBasicActionLink* GetActionLink() const { return actionLink_.get(); }
+  // Asks the linked action to update itself (called while the application is idle).
+  virtual void InitiateAction();
+
+  // ---- painting ----
+  virtual void Invalidate();
+  virtual void Update();
+  virtual void Repaint();
+  void Refresh() { Repaint(); }
+
+  // ---- mouse ----
+  bool GetMouseCapture() const;
+  void SetMouseCapture(bool Value);
+  virtual bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, const TPoint& MousePos);
+  virtual void MouseWheelHandler(TMessage& Message);
+
+  // ---- drag and drop ----
+  // Starts dragging the control: at once, or once the mouse moved Threshold pixels (-1: the
+  // mouse's DragThreshold).
+  void BeginDrag(bool Immediate, Integer Threshold = -1);
+  void EndDrag(bool Drop);
+  bool Dragging() const;
+  virtual void DragDrop(TObject* Source, Integer X, Integer Y);
+
+  // ---- misc ----
+  // The control at the client point among this one's children; nullptr for none.
+  TCustomForm* GetParentForm() const;
+  virtual void Click();
+  virtual void DblClick();
+
+  // ---- events ----
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
+  TMouseMoveEvent OnMouseMove;
+  TMouseWheelEvent OnMouseWheel;
+  TMouseWheelUpDownEvent OnMouseWheelDown;
+  TMouseWheelUpDownEvent OnMouseWheelUp;
+  TNotifyEvent OnResize;
+  TCanResizeEvent OnCanResize;
+  TConstrainedResizeEvent OnConstrainedResize;
+  TContextPopupEvent OnContextPopup;
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
+  TStartDragEvent OnStartDrag;
+  TEndDragEvent OnEndDrag;
+  // Fired on CM_MOUSEENTER / CM_MOUSELEAVE.
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
+
+protected:
+  friend class TWinControl;
+  friend class TSizeConstraints;
+  friend class TApplication;
+  friend class TControlCanvas;
+  friend struct TDragOperation;
+
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void BeforeDestruction() override;
+
+  // Bounds.
+  virtual bool CanResize(Integer& NewWidth, Integer& NewHeight);
+  virtual bool CanAutoSize(Integer& NewWidth, Integer& NewHeight) { return true; }
+  virtual void ConstrainedResize(Integer& MinWidth, Integer& MinHeight, Integer& MaxWidth,
+                                 Integer& MaxHeight);
+  void CheckNewSize(Integer& NewWidth, Integer& NewHeight);
+  virtual void Resize();
+  virtual void RequestAlign();
+  virtual void AdjustSize();
+  void DoAutoSize();
+  virtual void ChangeScale(Integer M, Integer D);
+  // The window's own bounds changed (WM_WINDOWPOSCHANGED): take them without moving it again.
+  void UpdateBoundsRect(const TRect& R);
+  virtual void SetZOrder(bool TopMost);
+
+  // Text, font, colour notifications.
+  virtual String GetTextValue() { return text_; }
+  virtual void SetTextValue(const String& Value);
+  virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+  void DoActionChange(TObject* Sender);
+
+  // Mouse and keys.
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+  virtual void MouseMove(TShiftState Shift, Integer X, Integer Y);
+  virtual bool DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos);
+  virtual bool DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos);
+  virtual void DoContextPopup(const TPoint& MousePos, bool& Handled);
+  virtual IPopupMenu* GetPopupMenuIntf();
+
+  // Drag and drop.
+  virtual void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept);
+  virtual void DoStartDrag(TDragObject*& DragObject);
+  virtual void DoEndDrag(TObject* Target, Integer X, Integer Y);
+  virtual void DragCanceled() {}
+  virtual TCustomImageList* GetDragImages() { return nullptr; }
+  void BeginAutoDrag() { BeginDrag(false, -1); }
+
+  // Painting (graphic controls: on the parent's device context).
+  virtual void Paint() {}
+
+  // The window the control draws on: its own, or its parent's for graphic controls.
+  virtual HWND GetDeviceWindow();
+
+  // ---- message handlers ----
+  void WMLButtonDown(TMessage& Message);
+  void WMLButtonDblClk(TMessage& Message);
+  void WMLButtonUp(TMessage& Message);
+  void WMRButtonDown(TMessage& Message);
+  void WMRButtonDblClk(TMessage& Message);
+  void WMRButtonUp(TMessage& Message);
+  void WMMButtonDown(TMessage& Message);
+  void WMMButtonDblClk(TMessage& Message);
+  void WMMButtonUp(TMessage& Message);
+  void WMMouseMove(TMessage& Message);
+  void WMMouseWheel(TMessage& Message);
+  void WMContextMenu(TMessage& Message);
+  void WMCancelMode(TMessage& Message);
+  void CMVisibleChanged(TMessage& Message);
+  void CMEnabledChanged(TMessage& Message);
+  void CMFontChanged(TMessage& Message);
+  void CMColorChanged(TMessage& Message);
+  void CMParentFontChanged(TMessage& Message);
+  void CMParentColorChanged(TMessage& Message);
+  void CMParentCtl3DChanged(TMessage& Message);
+  void CMParentShowHintChanged(TMessage& Message);
+  void CMParentBiDiModeChanged(TMessage& Message);
+  void CMHitTest(TMessage& Message);
+  void CMMouseEnter(TMessage& Message);
+  void CMMouseLeave(TMessage& Message);
+  void CMHintShow(TMessage& Message);
+  void CMMouseWheel(TMessage& Message);
+  void CMDrag(TMessage& Message);
+  void CMTextChanged(TMessage& Message) {}
+  void WMGetText(TMessage& Message);
+  void WMGetTextLength(TMessage& Message);
+  void WMSetText(TMessage& Message);
+  void WMWindowPosChanged(TMessage& Message);
+
+  TWinControl* parent_ = nullptr;
+  Integer left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  std::unique_ptr<TFont> font_;
+  String text_;
+
+private:
+  void DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift);
+  void DoMouseUp(TMessage& Message, TMouseButton Button);
+  void FontChanged(TObject*);
+  void SetParentValue(TWinControl* AParent);
+  void AnchorToParent(const TRect& ParentClient);
+
+  TAlign align_ = alNone;
+  TAnchors anchors_{akLeft, akTop};
+  std::unique_ptr<TSizeConstraints> constraints_;
+  bool autoSize_ = false;
+  bool visible_ = true;
+  bool enabled_ = true;
+  TColor color_ = clWindow;
+  bool parentColor_ = true;
+  bool parentFont_ = true;
+  bool ctl3D_ = true;
+  bool parentCtl3D_ = true;
+  String hint_;
+  bool showHint_ = false;
+  bool parentShowHint_ = true;
+  TComponent* popupMenu_ = nullptr;
+  TCursor cursor_ = crDefault;
+  TDragMode dragMode_ = dmManual;
+  TCursor dragCursor_ = crDrag;
+  TDragKind dragKind_ = dkDrag;
+  TBiDiMode biDiMode_ = bdLeftToRight;
+  bool parentBiDiMode_ = true;
+  Integer helpContext_ = 0;
+  Integer wheelAccumulator_ = 0;
+  std::unique_ptr<TBasicActionLink> actionLink_;
+  // Anchors: the bounds and the parent's client size they were recorded against.
+  TRect anchorBounds_;
+  TSize anchorParentSize_;
+  bool anchorsRecorded_ = false;
+  bool anchoring_ = false;
+};
+
+// ---- TWinControl ------------------------------------------------------------------------------------------
+struct TCreateParams {
+  String Caption;
+  DWORD Style = 0;
+  DWORD ExStyle = 0;
+  Integer X = 0, Y = 0, Width = 0, Height = 0;
+  HWND WndParent = nullptr;
+  void* Param = nullptr;
+  WNDCLASS WindowClass;
+  String WinClassName;
+};
+
+class TWinControl : public TControl {
+  VCL_DECLARE_CLASS(TWinControl, TControl)
+public:
+  explicit TWinControl(TComponent* AOwner);
+  ~TWinControl() override;
+  static void DescribePublished(TPublishedInfo& P);
+  static void DescribeMessages(TMessageMapBuilder<TWinControl>& M);
+
+  // ---- window ----
+  HWND GetHandle();  // creates the window when there is none yet
+  bool HandleAllocated() const { return handle_ != nullptr; }
+  void HandleNeeded();
+  HWND GetParentWindow() const { return parentWindow_; }
+  void SetParentWindow(HWND Value);
+  // Destroys the window (keeping the control) and makes it again when it is shown.
+  void RecreateWnd();
+  // The window procedure of the window class (or of the subclassed built-in class).
+  WNDPROC DefWndProc() const { return defWndProc_; }
+  static TWinControl* FindControl(HWND Handle);
+
+  void WndProc(TMessage& Message) override;
+  void DefaultHandler(TMessage& Message) override;
+  // The window's entry: WndProc inside an exception frame (exceptions go to the application).
+  void MainWndProc(TMessage& Message);
+
+  // ---- children ----
+  Integer GetControlCount() const { return static_cast<Integer>(controls_.size()); }
+  TControl* GetControl(Integer Index) const { return controls_[size_t(Index)]; }
+  void InsertControl(TControl* AControl);
+  void RemoveControl(TControl* AControl);
+  bool ContainsControl(TControl* Control) const;
+  // The child (graphic or windowed) at the client point: visible ones, enabled ones unless
+  // AllowDisabled; AllLevels looks inside windowed children too.
+  TControl* ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllLevels = false);
+  // Sends the message to every child (stops at a non-zero Result).
+  void Broadcast(TMessage& Message);
+  void NotifyControls(UINT Msg);
+  void GetChildren(TGetChildProc Proc, TComponent* Root) override;
+  void SetChildOrder(TComponent* Child, Integer Order) override;
+
+  // ---- layout ----
+  void DisableAlign() { ++alignLevel_; }
+  void EnableAlign();
+  void Realign();
+  bool AlignDisabled() const { return alignLevel_ > 0; }
+  void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
+  TRect GetClientRect() override;
+  TPoint GetClientOrigin() override;
+  Integer GetBorderWidth() const { return borderWidth_; }
+  void SetBorderWidth(Integer Value);
+  TBevelEdges GetBevelEdges() const { return bevelEdges_; }
+  void SetBevelEdges(TBevelEdges Value);
+  TBevelCut GetBevelInner() const { return bevelInner_; }
+  void SetBevelInner(TBevelCut Value);
+  TBevelCut GetBevelOuter() const { return bevelOuter_; }
+  void SetBevelOuter(TBevelCut Value);
+  TBevelKind GetBevelKind() const { return bevelKind_; }
+  void SetBevelKind(TBevelKind Value);
+  Integer GetBevelWidth() const { return bevelWidth_; }
+  void SetBevelWidth(Integer Value);
+  bool GetDoubleBuffered() const { return doubleBuffered_; }
+  void SetDoubleBuffered(bool Value) { doubleBuffered_ = Value; }
+  TBrush* GetBrush() const { return brush_.get(); }
+  TImeMode GetImeMode() const { return imeMode_; }
+  void SetImeMode(TImeMode Value) { imeMode_ = Value; }
+  const TImeName& GetImeName() const { return imeName_; }
+  void SetImeName(const TImeName& Value) { imeName_ = Value; }
+
+  // ---- focus ----
+  virtual bool CanFocus();
+  virtual bool Focused();
+  virtual void SetFocus();
+  bool GetTabStop() const { return tabStop_; }
+  void SetTabStop(bool Value);
+  Integer GetTabOrder() const;
+  void SetTabOrder(Integer Value);
+  // The windowed controls in tab order, depth first.
+  virtual void GetTabOrderList(std::vector<TWinControl*>& List);
+  TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
+                               bool CheckParent);
+  void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
+  void SelectFirst();
+
+  bool GetShowing() const override { return showing_; }
+  void Invalidate() override;
+  void Update() override;
+  void Repaint() override;
+  void PaintTo(HDC DC, Integer X, Integer Y);
+
+  void InitiateAction() override;
+
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+  TKeyPressEvent OnKeyPress;
+
+protected:
+  friend class TControl;
+  friend class TCustomForm;
+  friend class TApplication;
+
+  void Loaded() override;
+  void BeforeDestruction() override;
+
+  // ---- window creation ----
+  virtual void CreateParams(TCreateParams& Params);
+  // Makes Params use the built-in window class ClassName, whose procedure becomes DefWndProc.
+  void CreateSubClass(TCreateParams& Params, const String& ClassName);
+  virtual void CreateWnd();
+  virtual void CreateWindowHandle(const TCreateParams& Params);
+  virtual void CreateHandle();
+  virtual void DestroyWnd();
+  virtual void DestroyWindowHandle();
+  void DestroyHandle();
+  void UpdateShowing();
+  void UpdateControlState();
+  // Fills the background (WM_ERASEBKGND) with the brush.
+  virtual void PaintWindow(HDC DC);
+  void PaintHandler(TMessage& Message);
+  // Paints the graphic children (from First on, nullptr: all) onto DC.
+  void PaintControls(HDC DC, TControl* First);
+  // The client area left to aligned children: minus the border width and the bevels.
+  virtual void AdjustClientRect(TRect& Rect);
+  virtual void AlignControls(TControl* AControl, TRect& Rect);
+  bool CanAutoSize(Integer& NewWidth, Integer& NewHeight) override;
+  void ChangeScale(Integer M, Integer D) override;
+  void SetZOrder(bool TopMost) override;
+  HWND GetDeviceWindow() override;
+  // The window the new child's window goes after in the z-order.
+  HWND PrecedingWindow(TWinControl* Control) const;
+
+  // ---- keyboard ----
+  virtual void KeyDown(Word& Key, TShiftState Shift);
+  virtual void KeyUp(Word& Key, TShiftState Shift);
+  virtual void KeyPress(WideChar& Key);
+  bool DoKeyDown(TMessage& Message);
+  bool DoKeyUp(TMessage& Message);
+  bool DoKeyPress(TMessage& Message);
+  virtual void DoEnter();
+  virtual void DoExit();
+  // Shortcuts of the control's pop-up menus, its form and the application.
+  bool IsMenuKey(TMessage& Message);
+
+  // ---- message handlers ----
+  void WMPaint(TMessage& Message);
+  void WMEraseBkgnd(TMessage& Message);
+  void WMSetFocus(TMessage& Message) { DefaultHandler(Message); }
+  void WMKillFocus(TMessage& Message) { DefaultHandler(Message); }
+  void WMKeyDown(TMessage& Message);
+  void WMKeyUp(TMessage& Message);
+  void WMChar(TMessage& Message);
+  void WMSysKeyDown(TMessage& Message);
+  void WMSysKeyUp(TMessage& Message);
+  void WMSize(TMessage& Message);
+  void WMMove(TMessage& Message);
+  void WMWindowPosChanged(TMessage& Message);
+  void WMCommand(TMessage& Message);
+  void WMNotify(TMessage& Message);
+  void WMCtlColor(TMessage& Message);
+  void WMDrawItem(TMessage& Message);
+  void WMMeasureItem(TMessage& Message);
+  void WMSetCursor(TMessage& Message);
+  void WMNCDestroy(TMessage& Message);
+  void WMNCHitTest(TMessage& Message);
+  void CNKeyDown(TMessage& Message);
+  void CNKeyUp(TMessage& Message);
+  void CNChar(TMessage& Message);
+  void CNSysKeyDown(TMessage& Message);
+  void CNSysChar(TMessage& Message);
+  void CMEnter(TMessage& Message) { DoEnter(); }
+  void CMExit(TMessage& Message) { DoExit(); }
+  void CMDialogKey(TMessage& Message) { Broadcast(Message); }
+  void CMDialogChar(TMessage& Message) { Broadcast(Message); }
+  void CMFocusChanged(TMessage& Message) { Broadcast(Message); }
+  void CMShowingChanged(TMessage& Message);
+  void CMVisibleChanged(TMessage& Message);
+  void CMEnabledChanged(TMessage& Message);
+  void CMColorChanged(TMessage& Message);
+  void CMFontChanged(TMessage& Message);
+  void CMCtl3DChanged(TMessage& Message);
+  void CMShowHintChanged(TMessage& Message) { NotifyControls(CM_PARENTSHOWHINTCHANGED); }
+  void CMBiDiModeChanged(TMessage& Message) { NotifyControls(CM_PARENTBIDIMODECHANGED); }
+  void CMBorderChanged(TMessage& Message);
+  void CMRecreateWnd(TMessage& Message) { RecreateWnd(); }
+  void CMChildKey(TMessage& Message);
+  void CMWantSpecialKey(TMessage& Message) { Message.Result = 0; }
+  void CMSysColorChange(TMessage& Message) { NotifyControls(CM_SYSCOLORCHANGE); }
+  void CMInvalidate(TMessage& Message);
+  // While the window exists it holds the text (the user may edit it there).
+  String GetTextValue() override;
+  void SetTextValue(const String& Value) override;
+  void WMSetText(TMessage& Message);
+  void WMGetText(TMessage& Message);
+  void WMGetTextLength(TMessage& Message);
+  // A scroll bar control's notification goes back to it as CN_HSCROLL / CN_VSCROLL.
+  void WMHScroll(TMessage& Message);
+  void WMVScroll(TMessage& Message);
+
+  HWND handle_ = nullptr;
+  WNDPROC defWndProc_;
+
+private:
+  friend LRESULT InitWndProc(HWND, UINT, WPARAM, LPARAM);
+  void DoAlign(TAlign AAlign, TControl* AControl, TRect& Rect);
+  void AlignControl(TControl* AControl);
+  bool IsControlMouseMsg(TMessage& Message);
+  void ReflectToChild(TMessage& Message, HWND Child);
+  void ApplyWindowBounds();
+
+  std::vector<TControl*> controls_;
+  std::vector<TWinControl*> tabList_;
+  std::unique_ptr<TBrush> brush_;
+  WNDPROC objectInstance_;
+  HWND parentWindow_ = nullptr;
+  bool showing_ = false;
+  bool tabStop_ = false;
+  Integer alignLevel_ = 0;
+  Integer borderWidth_ = 0;
+  TBevelEdges bevelEdges_{beLeft, beTop, beRight, beBottom};
+  TBevelCut bevelInner_ = bvRaised;
+  TBevelCut bevelOuter_ = bvLowered;
+  TBevelKind bevelKind_ = bkNone;
+  Integer bevelWidth_ = 1;
+  bool doubleBuffered_ = false;
+  TImeMode imeMode_ = imDontCare;
+  TImeName imeName_;
+};
+
+// ---- Canvases and painted controls ---------------------------------------------------------------------------
+// A canvas over a control: its own window's DC, or for a graphic control the parent's DC moved to
+// the control's origin and clipped to its bounds. The DC is acquired on first use and released
+// when the message that needed it is done (or on SetHandle(nullptr) after painting).
+class TControlCanvas : public TCanvas {
+  VCL_DECLARE_CLASS(TControlCanvas, TCanvas)
+public:
+  TControlCanvas() = default;
+  ~TControlCanvas() override;
+  TControl* GetControl() const { return control_; }
+  void SetControl(TControl* AControl);
+  // Releases the DC this canvas acquired itself.
+  void FreeHandle();
+  void UpdateTextFlags();
+
+protected:
+  void CreateHandle() override;
+
+private:
+  TControl* control_ = nullptr;
+  HDC deviceContext_ = nullptr;
+  HWND window_ = nullptr;
+};
+
+// Releases the DCs that control canvases acquired outside painting; runs after every message.
+void FreeDeviceContexts();
+
+class TGraphicControl : public TControl {
+  VCL_DECLARE_CLASS(TGraphicControl, TControl)
+public:
+  explicit TGraphicControl(TComponent* AOwner);
+  ~TGraphicControl() override;
+  static void DescribeMessages(TMessageMapBuilder<TGraphicControl>& M);
+  TCanvas* GetCanvas() const { return canvas_.get(); }
+
+protected:
+  void WMPaint(TMessage& Message);
+
+private:
+  std::unique_ptr<TControlCanvas> canvas_;
+};
+
+class TCustomControl : public TWinControl {
+  VCL_DECLARE_CLASS(TCustomControl, TWinControl)
+public:
+  explicit TCustomControl(TComponent* AOwner);
+  ~TCustomControl() override;
+  TCanvas* GetCanvas() const { return canvas_.get(); }
+
+protected:
+  // Paint with the canvas on the paint DC.
+  void PaintWindow(HDC DC) override;
+
+private:
+  std::unique_ptr<TControlCanvas> canvas_;
+};
+
+// ---- Mouse ---------------------------------------------------------------------------------------------------
+class TMouse {
+public:
+  TPoint GetCursorPos() const;
+  void SetCursorPos(const TPoint& Value);
+  HWND GetCapture() const { return ::GetCapture(); }
+  void SetCapture(HWND Value);
+  bool GetDragImmediate() const { return dragImmediate_; }
+  void SetDragImmediate(bool Value) { dragImmediate_ = Value; }
+  Integer GetDragThreshold() const { return dragThreshold_; }
+  void SetDragThreshold(Integer Value) { dragThreshold_ = Value; }
+  bool GetMousePresent() const { return true; }
+  bool GetWheelPresent() const { return true; }
+  Integer GetWheelScrollLines() const { return wheelScrollLines_; }
+  void SetWheelScrollLines(Integer Value) { wheelScrollLines_ = Value; }
+
+private:
+  bool dragImmediate_ = true;
+  Integer dragThreshold_ = 5;
+  Integer wheelScrollLines_ = 3;
+};
+extern TMouse* Mouse;
+
+// The control that holds the mouse capture (graphic controls capture through their parent).
+TControl* GetCaptureControl();
+void SetCaptureControl(TControl* Control);
+// The control whose window is Handle, or nullptr.
+TWinControl* FindControl(HWND Handle);
+// The windowed control of Handle or of its nearest ancestor window that is one.
+TWinControl* FindVCLWindow(const TPoint& Pos);
+TCustomForm* GetParentForm(const TControl* Control);
+// As GetParentForm, but EInvalidOperation "Control '<name>' has no parent window" without one.
+TCustomForm* ValidParentForm(const TControl* Control);
+
+// The action link of a control: copies the action's caption, enabled, hint, visible and help
+// context into the control and runs the action on Click.
+class TControlActionLink : public TBasicActionLink {
+  VCL_DECLARE_CLASS(TControlActionLink, TBasicActionLink)
+public:
+  explicit TControlActionLink(TControl* AClient) : TBasicActionLink(AClient) {}
+
+protected:
+  void Change() override;
+};

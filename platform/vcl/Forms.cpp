@@ -1,0 +1,966 @@
+// Scrolling containers, forms, the hint window and the screen.
+
+#include "platform/vcl/Forms.h"
+
+#include <algorithm>
+
+#include "platform/classes/Filer.h"
+#include "platform/rtl/Math.h"
+#include "platform/rtl/Strings.h"
+#include "platform/vcl/Menus.h"
+#include "platform/windows/WindowBackend.h"
+
+VCL_IMPLEMENT_CLASS(TControlScrollBar)
+VCL_IMPLEMENT_CLASS(TScrollingWinControl)
+VCL_IMPLEMENT_MESSAGES(TScrollingWinControl)
+VCL_IMPLEMENT_CLASS(TScrollBox)
+VCL_IMPLEMENT_CLASS(TCustomForm)
+VCL_IMPLEMENT_MESSAGES(TCustomForm)
+VCL_IMPLEMENT_CLASS(TForm)
+VCL_IMPLEMENT_CLASS(THintWindow)
+VCL_IMPLEMENT_CLASS(TScreen)
+
+// ==== Scroll bars ====================================================================================
+
+void TControlScrollBar::DescribePublished(TPublishedInfo& P) {
+  P.Property("Increment", &TControlScrollBar::GetIncrement, &TControlScrollBar::SetIncrement).Default(8);
+  P.Property("Position", &TControlScrollBar::GetPosition, &TControlScrollBar::SetPosition).Default(0);
+  P.Property("Range", &TControlScrollBar::GetRange, &TControlScrollBar::SetRange).Default(0);
+  P.Property("Visible", &TControlScrollBar::GetVisible, &TControlScrollBar::SetVisible).Default(true);
+}
+
+Integer TControlScrollBar::ControlSize() {
+  TRect r = control_->GetClientRect();
+  return kind_ == sbHorizontal ? r.Width() : r.Height();
+}
+
+bool TControlScrollBar::IsScrollBarVisible() {
+  return visible_ && range_ > ControlSize();
+}
+
+void TControlScrollBar::SetPosition(Integer Value) {
+  Value = std::clamp<Integer>(Value, 0, std::max<Integer>(0, range_ - ControlSize()));
+  if (Value == position_) return;
+  Integer delta = position_ - Value;
+  position_ = Value;
+  if (kind_ == sbHorizontal) control_->ScrollBy(delta, 0);
+  else control_->ScrollBy(0, delta);
+  Update();
+}
+
+void TControlScrollBar::SetRange(Integer Value) {
+  range_ = std::max<Integer>(0, Value);
+  control_->UpdateScrollBars();
+}
+
+void TControlScrollBar::SetVisible(bool Value) {
+  visible_ = Value;
+  control_->UpdateScrollBars();
+}
+
+void TControlScrollBar::Update() {
+  if (!control_->HandleAllocated() || updating_) return;
+  updating_ = true;
+  struct Reset {
+    bool& f;
+    ~Reset() { f = false; }
+  } reset{updating_};
+  int bar = kind_ == sbHorizontal ? SB_HORZ : SB_VERT;
+  if (!IsScrollBarVisible()) {
+    if (position_ != 0) SetPosition(0);
+    ShowScrollBar(control_->GetHandle(), bar, FALSE);
+    return;
+  }
+  SCROLLINFO si;
+  si.fMask = SIF_ALL;
+  si.nMin = 0;
+  si.nMax = range_ - 1;
+  si.nPage = UINT(ControlSize());
+  si.nPos = position_;
+  ShowScrollBar(control_->GetHandle(), bar, TRUE);
+  SetScrollInfo(control_->GetHandle(), bar, &si, TRUE);
+}
+
+void TControlScrollBar::ScrollMessage(TMessage& Message) {
+  TWMScroll m(Message);
+  Integer page = ControlSize() * 9 / 10;
+  switch (m.ScrollCode()) {
+    case SB_LINEUP: SetPosition(position_ - increment_); break;
+    case SB_LINEDOWN: SetPosition(position_ + increment_); break;
+    case SB_PAGEUP: SetPosition(position_ - page); break;
+    case SB_PAGEDOWN: SetPosition(position_ + page); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: SetPosition(m.Pos()); break;
+    case SB_TOP: SetPosition(0); break;
+    case SB_BOTTOM: SetPosition(range_); break;
+    default: break;
+  }
+}
+
+TScrollingWinControl::TScrollingWinControl(TComponent* AOwner)
+    : TWinControl(AOwner), horz_(std::make_unique<TControlScrollBar>(this, sbHorizontal)),
+      vert_(std::make_unique<TControlScrollBar>(this, sbVertical)) {
+  ControlStyle << csAcceptsControls;
+}
+
+TScrollingWinControl::~TScrollingWinControl() = default;
+
+void TScrollingWinControl::DescribeMessages(TMessageMapBuilder<TScrollingWinControl>& M) {
+  M.On<&TScrollingWinControl::WMHScroll>(WM_HSCROLL)
+      .On<&TScrollingWinControl::WMVScroll>(WM_VSCROLL)
+      .On<&TScrollingWinControl::WMSize>(WM_SIZE);
+}
+
+void TScrollingWinControl::SetAutoScroll(bool Value) {
+  autoScroll_ = Value;
+  UpdateScrollBars();
+}
+
+void TScrollingWinControl::CreateWnd() {
+  TWinControl::CreateWnd();
+  UpdateScrollBars();
+}
+
+void TScrollingWinControl::AlignControls(TControl* AControl, TRect& Rect) {
+  TWinControl::AlignControls(AControl, Rect);
+  UpdateScrollBars();
+}
+
+void TScrollingWinControl::WMSize(TMessage& Message) {
+  TWinControl::WMSize(Message);
+  UpdateScrollBars();
+}
+
+// With AutoScroll the ranges reach the farthest child edge (children not aligned to a side).
+void TScrollingWinControl::UpdateScrollBars() {
+  if (autoScroll_) {
+    Integer right = 0, bottom = 0;
+    for (Integer i = 0; i < GetControlCount(); ++i) {
+      TControl* c = GetControl(i);
+      if (!c->GetVisible() || c->GetAlign() == alClient) continue;
+      if (c->GetAlign() != alLeft && c->GetAlign() != alRight)
+        bottom = std::max(bottom, c->GetTop() + c->GetHeight() + vert_->position_);
+      if (c->GetAlign() != alTop && c->GetAlign() != alBottom)
+        right = std::max(right, c->GetLeft() + c->GetWidth() + horz_->position_);
+    }
+    horz_->range_ = right;
+    vert_->range_ = bottom;
+  }
+  horz_->Update();
+  vert_->Update();
+}
+
+void TScrollingWinControl::ScrollBy(Integer DeltaX, Integer DeltaY) {
+  if (DeltaX == 0 && DeltaY == 0) return;
+  DisableAlign();
+  for (Integer i = 0; i < GetControlCount(); ++i) {
+    TControl* c = GetControl(i);
+    c->SetBounds(c->GetLeft() + DeltaX, c->GetTop() + DeltaY, c->GetWidth(), c->GetHeight());
+  }
+  // Moving the children is not a reason to align them again.
+  ControlState >> csAlignmentNeeded;
+  EnableAlign();
+  Invalidate();
+}
+
+void TScrollingWinControl::ScrollInView(TControl* AControl) {
+  if (!AControl || !ContainsControl(AControl)) return;
+  TRect client = GetClientRect();
+  TRect r = AControl->GetBoundsRect();
+  if (r.Left < 0) horz_->SetPosition(horz_->position_ + r.Left);
+  else if (r.Right > client.Right) horz_->SetPosition(horz_->position_ + r.Right - client.Right);
+  if (r.Top < 0) vert_->SetPosition(vert_->position_ + r.Top);
+  else if (r.Bottom > client.Bottom) vert_->SetPosition(vert_->position_ + r.Bottom - client.Bottom);
+}
+
+// ==== Scroll box ======================================================================================
+
+TScrollBox::TScrollBox(TComponent* AOwner) : TScrollingWinControl(AOwner) {
+  ControlStyle << csCaptureMouse << csClickEvents << csSetCaption << csDoubleClicks;
+  SetBounds(0, 0, 185, 41);
+}
+
+void TScrollBox::DescribePublished(TPublishedInfo& P) {
+  P.Property("AutoScroll", &TScrollBox::GetAutoScroll, &TScrollBox::SetAutoScroll).Default(true);
+  P.Property("AutoSize", &TScrollBox::GetAutoSize, &TScrollBox::SetAutoSize).Default(false);
+  P.Property("BorderStyle", &TScrollBox::GetBorderStyle, &TScrollBox::SetBorderStyle).Default(bsSingle);
+  P.Property("HorzScrollBar", &TScrollBox::GetHorzScrollBar);
+  P.Property("VertScrollBar", &TScrollBox::GetVertScrollBar);
+}
+
+void TScrollBox::SetBorderStyle(TBorderStyle Value) {
+  if (Value == borderStyle_) return;
+  borderStyle_ = Value;
+  RecreateWnd();
+}
+
+void TScrollBox::CreateParams(TCreateParams& Params) {
+  TScrollingWinControl::CreateParams(Params);
+  if (borderStyle_ == bsSingle) {
+    if (GetCtl3D()) Params.ExStyle |= WS_EX_CLIENTEDGE;
+    else Params.Style |= WS_BORDER;
+  }
+}
+
+// ==== Forms =============================================================================================
+
+TCustomForm::TCustomForm(TComponent* AOwner, CreateNewTag)
+    : TScrollingWinControl(AOwner), icon_(std::make_unique<TIcon>()),
+      canvas_(std::make_unique<TControlCanvas>()) {
+  ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+  canvas_->SetControl(this);
+  SetVisible(false);
+  SetParentColor(false);
+  SetParentFont(false);
+  SetColor(clBtnFace);
+  SetBounds(0, 0, 320, 240);
+  if (Screen) Screen->AddForm(this);
+}
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TCustomForm(AOwner, CreateNewTag{}) {}
+
+TCustomForm* TCustomForm::CreateNew(TComponent* AOwner) {
+  return New<TCustomForm>(AOwner, CreateNewTag{});
+}
+
+TForm* TForm::CreateNew(TComponent* AOwner) { return New<TForm>(AOwner, CreateNewTag{}); }
+
+TCustomForm::~TCustomForm() {
+  if (Screen) Screen->RemoveForm(this);
+}
+
+void TCustomForm::AfterConstruction() {
+  // A class of its own (TForm1) is described by its embedded description; plain TForm and
+  // TCustomForm objects are built in code.
+  TClass cls = ClassType();
+  if (cls != TForm::StaticClass() && cls != TCustomForm::StaticClass()) {
+    FormState << fsCreating;
+    try {
+      if (!InitInheritedComponent(this, TForm::StaticClass()))
+        throw EResNotFound("Resource " + AnsiUpperCase(ClassName()) + " not found");
+    } catch (...) {
+      FormState >> fsCreating;
+      throw;
+    }
+    FormState >> fsCreating;
+  }
+  DoCreate();
+}
+
+void TCustomForm::DescribePublished(TPublishedInfo& P) {}
+
+void TCustomForm::DescribeMessages(TMessageMapBuilder<TCustomForm>& M) {
+  M.On<&TCustomForm::WMActivate>(WM_ACTIVATE)
+      .On<&TCustomForm::WMClose>(WM_CLOSE)
+      .On<&TCustomForm::WMSysCommand>(WM_SYSCOMMAND)
+      .On<&TCustomForm::WMGetMinMaxInfo>(WM_GETMINMAXINFO)
+      .On<&TCustomForm::CMActivate>(CM_ACTIVATE)
+      .On<&TCustomForm::CMDeactivate>(CM_DEACTIVATE)
+      .On<&TCustomForm::CMDialogKey>(CM_DIALOGKEY)
+      .On<&TCustomForm::CMShowingChanged>(CM_SHOWINGCHANGED)
+      .On<&TCustomForm::CMRelease>(CM_RELEASE)
+      .On<&TCustomForm::CMIconChanged>(CM_ICONCHANGED)
+      .On<&TCustomForm::WMMenuMessage>(WM_COMMAND)
+      .On<&TCustomForm::WMMenuMessage>(WM_INITMENUPOPUP)
+      .On<&TCustomForm::WMMenuMessage>(WM_MENUSELECT)
+      .On<&TCustomForm::WMMenuMessage>(WM_MEASUREITEM)
+      .On<&TCustomForm::WMMenuMessage>(WM_DRAWITEM);
+}
+
+void TForm::DescribePublished(TPublishedInfo& P) {
+  P.Property("ActiveControl", &TForm::GetActiveControl, &TForm::SetActiveControl);
+  P.Property("AlphaBlend", &TForm::GetAlphaBlend, &TForm::SetAlphaBlend).Default(false);
+  P.Property("AlphaBlendValue", &TForm::GetAlphaBlendValue, &TForm::SetAlphaBlendValue).Default(Byte(255));
+  P.Property("AutoScroll", &TForm::GetAutoScroll, &TForm::SetAutoScroll).Default(true);
+  P.Property("AutoSize", &TForm::GetAutoSize, &TForm::SetAutoSize).Default(false);
+  P.Property("BorderIcons", &TForm::GetBorderIcons, &TForm::SetBorderIcons)
+      .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize});
+  P.Property("BorderStyle", &TForm::GetBorderStyle, &TForm::SetBorderStyle).Default(bsSizeable);
+  P.Property("BorderWidth", &TForm::GetBorderWidth, &TForm::SetBorderWidth).Default(0);
+  P.Property("ClientHeight", [](TForm* f) { return f->GetClientHeight(); }, &TForm::SetFormClientHeight);
+  P.Property("ClientWidth", [](TForm* f) { return f->GetClientWidth(); }, &TForm::SetFormClientWidth);
+  P.Property("Color", &TForm::GetColor, &TForm::SetColor).Default(clBtnFace);
+  P.Property("Font", &TForm::GetFont, &TForm::SetFont);
+  P.Property("FormStyle", &TForm::GetFormStyle, &TForm::SetFormStyle).Default(fsNormal);
+  P.Property("HorzScrollBar", &TForm::GetHorzScrollBar);
+  P.Property("Icon", &TForm::GetIcon, &TForm::SetIcon);
+  P.Property("KeyPreview", &TForm::GetKeyPreview, &TForm::SetKeyPreview).Default(false);
+  P.Property("Menu", &TForm::GetMenu, &TForm::SetMenu);
+  P.Property("OldCreateOrder", &TForm::GetOldCreateOrder, &TForm::SetOldCreateOrder).Default(false);
+  P.Property("PixelsPerInch", &TForm::GetPixelsPerInch, &TForm::SetPixelsPerInch);
+  P.Property("Position", &TForm::GetPosition, &TForm::SetPosition).Default(poDesigned);
+  P.Property("Scaled", &TForm::GetScaled, &TForm::SetScaled).Default(true);
+  P.Property("TextHeight", &TForm::GetTextHeight, &TForm::SetTextHeight);
+  P.Property("VertScrollBar", &TForm::GetVertScrollBar);
+  P.Property("Visible", &TForm::GetVisible, &TForm::SetVisible).Default(false);
+  P.Property("WindowState", &TForm::GetWindowState, &TForm::SetWindowState).Default(wsNormal);
+  P.Event("OnActivate", &TForm::OnActivate);
+  P.Event("OnClose", &TForm::OnClose);
+  P.Event("OnCloseQuery", &TForm::OnCloseQuery);
+  P.Event("OnCreate", &TForm::OnCreate);
+  P.Event("OnDeactivate", &TForm::OnDeactivate);
+  P.Event("OnDestroy", &TForm::OnDestroy);
+  P.Event("OnHide", &TForm::OnHide);
+  P.Event("OnPaint", &TForm::OnPaint);
+  P.Event("OnShortCut", &TForm::OnShortCut);
+  P.Event("OnShow", &TForm::OnShow);
+}
+
+void TCustomForm::BeforeDestruction() {
+  if (!destroyFired_) {
+    destroyFired_ = true;
+    if (GetVisible() && HandleAllocated()) ShowWindow(GetHandle(), SW_HIDE);
+    DoDestroy();
+  }
+  if (Screen) Screen->RemoveForm(this);
+  TScrollingWinControl::BeforeDestruction();
+}
+
+void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
+  TScrollingWinControl::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (AComponent == menu_) menu_ = nullptr;
+  if (AComponent == activeControl_) activeControl_ = nullptr;
+  if (AComponent == focusedControl_) focusedControl_ = nullptr;
+}
+
+void TCustomForm::DoCreate() {
+  if (OnCreate) OnCreate(this);
+}
+
+void TCustomForm::DoDestroy() {
+  if (OnDestroy) OnDestroy(this);
+}
+
+void TCustomForm::DoShow() {
+  if (OnShow) OnShow(this);
+}
+
+void TCustomForm::DoHide() {
+  if (OnHide) OnHide(this);
+}
+
+void TCustomForm::Activate() {
+  if (OnActivate) OnActivate(this);
+}
+
+void TCustomForm::Deactivate() {
+  if (OnDeactivate) OnDeactivate(this);
+}
+
+void TCustomForm::Paint() {
+  if (OnPaint) OnPaint(this);
+}
+
+void TCustomForm::PaintWindow(HDC DC) {
+  canvas_->Lock();
+  struct Unlock {
+    TControlCanvas* c;
+    ~Unlock() {
+      c->SetHandle(nullptr);
+      c->Unlock();
+    }
+  } unlock{canvas_.get()};
+  canvas_->FreeHandle();
+  canvas_->SetHandle(DC);
+  canvas_->GetFont()->Assign(GetFont());
+  canvas_->GetBrush()->SetColor(GetColor());
+  Paint();
+}
+
+// ---- window ----
+
+void TCustomForm::CreateParams(TCreateParams& Params) {
+  TScrollingWinControl::CreateParams(Params);
+  Params.Style = WS_CLIPCHILDREN | (GetEnabled() ? 0 : WS_DISABLED);
+  Params.ExStyle = 0;
+  Params.WndParent = nullptr;
+  if (FormState.Contains(fsModal)) Params.WndParent = GetActiveWindow();
+  switch (borderStyle_) {
+    case bsNone: Params.Style |= WS_POPUP; break;
+    case bsSingle: Params.Style |= WS_CAPTION | WS_BORDER; break;
+    case bsToolWindow:
+      Params.Style |= WS_CAPTION | WS_BORDER;
+      Params.ExStyle |= WS_EX_TOOLWINDOW;
+      break;
+    case bsSizeable: Params.Style |= WS_CAPTION | WS_THICKFRAME; break;
+    case bsSizeToolWin:
+      Params.Style |= WS_CAPTION | WS_THICKFRAME;
+      Params.ExStyle |= WS_EX_TOOLWINDOW;
+      break;
+    case bsDialog:
+      Params.Style |= WS_POPUP | WS_CAPTION;
+      Params.ExStyle |= WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+      break;
+  }
+  if (borderStyle_ != bsNone) {
+    if (borderIcons_.Contains(biSystemMenu)) Params.Style |= WS_SYSMENU;
+    bool minMax = borderStyle_ == bsSingle || borderStyle_ == bsSizeable;
+    if (minMax && borderIcons_.Contains(biMinimize)) Params.Style |= WS_MINIMIZEBOX;
+    if (minMax && borderIcons_.Contains(biMaximize)) Params.Style |= WS_MAXIMIZEBOX;
+    if (borderIcons_.Contains(biHelp) && !(Params.Style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)))
+      Params.ExStyle |= WS_EX_CONTEXTHELP;
+  }
+  if (formStyle_ == fsStayOnTop) Params.ExStyle |= WS_EX_TOPMOST;
+  if (alphaBlend_) Params.ExStyle |= WS_EX_LAYERED;
+  Params.WindowClass.style |= CS_DBLCLKS;
+}
+
+void TCustomForm::CreateWnd() {
+  TScrollingWinControl::CreateWnd();
+  if (alphaBlend_) SetLayeredWindowAttributes(GetHandle(), 0, alphaBlendValue_, LWA_ALPHA);
+  if (menu_) menu_->SetWindowHandle(GetHandle());
+}
+
+void TCustomForm::SetBorderIcons(TBorderIcons Value) {
+  if (Value == borderIcons_) return;
+  borderIcons_ = Value;
+  RecreateWnd();
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
+  if (Value == borderStyle_) return;
+  borderStyle_ = Value;
+  RecreateWnd();
+}
+
+void TCustomForm::SetFormStyle(TFormStyle Value) {
+  if (Value == formStyle_) return;
+  if (Value == fsMDIChild || Value == fsMDIForm)
+    throw ENotSupportedException("Multiple-document forms are not supported");
+  formStyle_ = Value;
+  if (HandleAllocated())
+    SetWindowPos(GetHandle(), Value == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TCustomForm::SetAlphaBlend(bool Value) {
+  if (Value == alphaBlend_) return;
+  alphaBlend_ = Value;
+  RecreateWnd();
+}
+
+void TCustomForm::SetAlphaBlendValue(Byte Value) {
+  alphaBlendValue_ = Value;
+  if (alphaBlend_ && HandleAllocated())
+    SetLayeredWindowAttributes(GetHandle(), 0, Value, LWA_ALPHA);
+}
+
+void TCustomForm::SetMenu(TMainMenu* Value) {
+  if (Value == menu_) return;
+  for (Integer i = 0; Value && Screen && i < Screen->GetCustomFormCount(); ++i)
+    if (Screen->GetCustomForm(i) != this && Screen->GetCustomForm(i)->menu_ == Value)
+      throw EInvalidOperation("Menu '" + Value->GetName() + "' is already being used by another form");
+  if (menu_) menu_->SetWindowHandle(nullptr);
+  menu_ = Value;
+  if (!Value) return;
+  Value->FreeNotification(this);
+  if (HandleAllocated()) Value->SetWindowHandle(GetHandle());
+}
+
+void TCustomForm::WMMenuMessage(TMessage& Message) {
+  if (!menu_ || !menu_->HandleMenuMessage(Message)) InheritedMessage<TCustomForm>(Message);
+}
+
+void TCustomForm::GetChildren(TGetChildProc Proc, TComponent* Root) {
+  TScrollingWinControl::GetChildren(Proc, Root);
+  if (Root != this) return;
+  for (Integer i = 0; i < GetComponentCount(); ++i)
+    if (!GetComponent(i)->HasParent()) Proc(GetComponent(i));
+}
+
+TWindowState TCustomForm::GetWindowState() const {
+  if (handle_ && IsWindowVisible(handle_)) {
+    if (IsIconic(handle_)) return wsMinimized;
+    if (IsZoomed(handle_)) return wsMaximized;
+    return wsNormal;
+  }
+  return windowState_;
+}
+
+void TCustomForm::SetWindowState(TWindowState Value) {
+  windowState_ = Value;
+  if (!handle_ || !IsWindowVisible(handle_)) return;
+  static const int cmd[] = {SW_RESTORE, SW_MINIMIZE, SW_MAXIMIZE};
+  ShowWindow(handle_, cmd[Value]);
+}
+
+void TCustomForm::SetFormClientWidth(Integer Value) {
+  clientWidth_ = Value;
+  if (!GetComponentState().Contains(csLoading)) ApplyClientSize();
+}
+
+void TCustomForm::SetFormClientHeight(Integer Value) {
+  clientHeight_ = Value;
+  if (!GetComponentState().Contains(csLoading)) ApplyClientSize();
+}
+
+void TCustomForm::ApplyClientSize() {
+  TRect client = GetClientRect();
+  Integer w = clientWidth_ > 0 ? GetWidth() - client.Width() + clientWidth_ : GetWidth();
+  Integer h = clientHeight_ > 0 ? GetHeight() - client.Height() + clientHeight_ : GetHeight();
+  clientWidth_ = clientHeight_ = 0;
+  SetBounds(GetLeft(), GetTop(), w, h);
+}
+
+void TCustomForm::Loaded() {
+  FComponentState << csLoading;  // the client size wants the loaded frame, before alignment
+  ApplyClientSize();
+  FComponentState >> csLoading;
+  TScrollingWinControl::Loaded();
+  if (activeControl_) focusedControl_ = activeControl_;
+}
+
+// ---- showing ----
+
+void TCustomForm::Show() {
+  SetVisible(true);
+  BringToFront();
+}
+
+void TCustomForm::PlaceForm() {
+  if (placed_) return;
+  placed_ = true;
+  TRect area;
+  switch (position_) {
+    case poScreenCenter:
+      area = Rect(0, 0, Screen ? Screen->GetWidth() : 1024, Screen ? Screen->GetHeight() : 768);
+      break;
+    case poDesktopCenter:
+      area = Screen ? Screen->GetWorkAreaRect() : Rect(0, 0, 1024, 738);
+      break;
+    case poMainFormCenter:
+    case poOwnerFormCenter: {
+      TCustomForm* center = position_ == poMainFormCenter && Application
+                                ? Application->GetMainForm()
+                                : dynamic_cast<TCustomForm*>(Owner());
+      if (!center || center == this) center = nullptr;
+      area = center ? center->GetBoundsRect()
+                    : Rect(0, 0, Screen ? Screen->GetWidth() : 1024, Screen ? Screen->GetHeight() : 768);
+      break;
+    }
+    default:
+      return;
+  }
+  SetBounds(area.Left + (area.Width() - GetWidth()) / 2, area.Top + (area.Height() - GetHeight()) / 2,
+            GetWidth(), GetHeight());
+}
+
+// Showing a form shows its window (activating it unless it is a tool window that must not be),
+// hiding it hands the activation back.
+void TCustomForm::CMShowingChanged(TMessage& Message) {
+  if (GetShowing()) {
+    FormState << fsShowing;
+    struct Reset {
+      TCustomForm* f;
+      ~Reset() { f->FormState >> fsShowing; }
+    } reset{this};
+    PlaceForm();
+    DoShow();
+    static const int cmd[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
+    ShowWindow(GetHandle(), cmd[windowState_]);
+    // The child windows shown while the form was hidden have never painted: the whole tree
+    // needs painting now.
+    RedrawWindow(GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    if (!IsIconic(GetHandle())) SetForegroundWindow(GetHandle());
+  } else {
+    DoHide();
+    if (Screen && Screen->focusedForm_ == this) Screen->focusedForm_ = nullptr;
+    ShowWindow(GetHandle(), SW_HIDE);
+  }
+}
+
+TModalResult TCustomForm::ShowModal() {
+  if (GetVisible() || !GetEnabled() || FormState.Contains(fsModal))
+    throw EInvalidOperation("Cannot make a visible window modal");
+  if (HWND captured = GetCapture()) SendMessage(captured, WM_CANCELMODE);
+  ReleaseCapture();
+  FormState << fsModal;
+  HWND activeWindow = GetActiveWindow();
+  // Every other enabled, visible top-level window is disabled while the form runs.
+  std::vector<HWND> disabled;
+  EnumWindows([&](HWND h, LPARAM) {
+    if (h != handle_ && IsWindowVisible(h) && IsWindowEnabled(h)) disabled.push_back(h);
+    return TRUE;
+  }, 0);
+  for (HWND h : disabled) EnableWindow(h, FALSE);
+  struct Restore {
+    TCustomForm* form;
+    std::vector<HWND>& windows;
+    HWND& active;
+    ~Restore() {
+      for (HWND h : windows)
+        if (IsWindow(h)) EnableWindow(h, TRUE);
+      if (active && IsWindow(active)) SetActiveWindow(active);
+      form->FormState >> fsModal;
+    }
+  } restore{this, disabled, activeWindow};
+  RecreateWnd();  // the owner is the active window while modal
+  Show();
+  struct HideAfter {
+    TCustomForm* form;
+    ~HideAfter() {
+      try {
+        form->Hide();
+      } catch (...) {
+        if (Application) Application->HandleException(form);
+      }
+    }
+  } hideAfter{this};
+  SendMessage(GetHandle(), CM_ACTIVATE);
+  modalResult_ = mrNone;
+  do {
+    Application->HandleMessage();
+    if (Application->GetTerminated()) modalResult_ = mrCancel;
+    else if (modalResult_ != mrNone) CloseModal();
+  } while (modalResult_ == mrNone);
+  SendMessage(GetHandle(), CM_DEACTIVATE);
+  if (GetActiveWindow() != handle_) activeWindow = nullptr;
+  return modalResult_;
+}
+
+void TCustomForm::CloseModal() {
+  TCloseAction action = caNone;
+  if (CloseQuery()) {
+    action = caHide;
+    DoClose(action);
+  }
+  if (action == caNone) modalResult_ = mrNone;
+  else if (action == caFree) Release();
+}
+
+bool TCustomForm::CloseQuery() {
+  bool canClose = true;
+  if (OnCloseQuery) OnCloseQuery(this, canClose);
+  return canClose;
+}
+
+void TCustomForm::DoClose(TCloseAction& Action) {
+  if (OnClose) OnClose(this, Action);
+}
+
+void TCustomForm::Close() {
+  if (FormState.Contains(fsModal)) {
+    modalResult_ = mrCancel;
+    return;
+  }
+  if (!CloseQuery()) return;
+  TCloseAction action = caHide;
+  DoClose(action);
+  if (action == caNone) return;
+  if (Application && Application->GetMainForm() == this) Application->Terminate();
+  else if (action == caHide) Hide();
+  else if (action == caMinimize) SetWindowState(wsMinimized);
+  else Release();
+}
+
+void TCustomForm::Release() {
+  PostMessage(GetHandle(), CM_RELEASE);
+}
+
+void TCustomForm::CMRelease(TMessage& Message) { delete this; }
+
+void TCustomForm::WMSysCommand(TMessage& Message) {
+  if ((Message.WParam & 0xFFF0) == SC_MINIMIZE) windowState_ = wsMinimized;
+  else if ((Message.WParam & 0xFFF0) == SC_MAXIMIZE) windowState_ = wsMaximized;
+  else if ((Message.WParam & 0xFFF0) == SC_RESTORE) windowState_ = wsNormal;
+  DefaultHandler(Message);
+}
+
+void TCustomForm::WMGetMinMaxInfo(TMessage& Message) {
+  DefaultHandler(Message);
+  auto* info = reinterpret_cast<MINMAXINFO*>(Message.LParam);
+  TSizeConstraints* c = GetConstraints();
+  if (c->GetMinWidth() > 0) info->ptMinTrackSize.X = c->GetMinWidth();
+  if (c->GetMinHeight() > 0) info->ptMinTrackSize.Y = c->GetMinHeight();
+  if (c->GetMaxWidth() > 0) info->ptMaxTrackSize.X = c->GetMaxWidth();
+  if (c->GetMaxHeight() > 0) info->ptMaxTrackSize.Y = c->GetMaxHeight();
+}
+
+// ---- focus ----
+
+void TCustomForm::WMActivate(TMessage& Message) {
+  DefaultHandler(Message);
+  SetActive(LOWORD(Message.WParam) != WA_INACTIVE);
+}
+
+void TCustomForm::SetActive(bool Value) {
+  active_ = Value;
+  if (!Value) return;
+  if (!activeControl_) activeControl_ = FindNextControl(nullptr, true, true, false);
+  SetWindowFocus();
+}
+
+void TCustomForm::SetWindowFocus() {
+  TWinControl* target = activeControl_ && activeControl_->CanFocus() ? activeControl_ : this;
+  ::SetFocus(target->GetHandle());
+}
+
+void TCustomForm::SetActiveControl(TWinControl* Control) {
+  if (Control == activeControl_) return;
+  bool loading = GetComponentState().Contains(csLoading);
+  if (Control && (Control == this || Control->GetParentForm() != this ||
+                  (!loading && !Control->CanFocus())))
+    throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  activeControl_ = Control;
+  if (!loading && active_ && Control) SetWindowFocus();
+}
+
+void TCustomForm::FocusControl(TWinControl* Control) {
+  bool wasActive = active_;
+  SetActiveControl(Control);
+  if (!wasActive && Control) {
+    if (HandleAllocated() && GetActiveWindow() == handle_) SetWindowFocus();
+  } else if (Control && !Control->Focused() && active_) {
+    SetWindowFocus();
+  }
+}
+
+// The focus leaves the controls between the old focus and the common parent (CM_EXIT, innermost
+// first) and enters those down to Control (CM_ENTER, outermost first). A handler that moves the
+// focus itself (the count changes under us) ends this move: the answer is then false.
+bool TCustomForm::SetFocusedControl(TWinControl* Control) {
+  Integer count = ++focusCount_;
+  // The form itself taking the focus (its activation does so first) keeps the active control,
+  // which SetActive then focuses.
+  if (Control != this) activeControl_ = Control;
+  if (Screen) Screen->SetFocused(this, Control);
+  if (Control->ControlState.Contains(csFocusing)) return false;
+  Control->ControlState << csFocusing;
+  struct Reset {
+    TWinControl* c;
+    ~Reset() { c->ControlState >> csFocusing; }
+  } reset{Control};
+  auto send = [&](TWinControl* c, UINT msg) {
+    c->Perform(msg);
+    return focusCount_ == count;
+  };
+  if (!focusedControl_) focusedControl_ = this;
+  while (focusedControl_ && focusedControl_ != Control && !focusedControl_->ContainsControl(Control)) {
+    TWinControl* leaving = focusedControl_;
+    focusedControl_ = leaving->GetParent();
+    if (!send(leaving, CM_EXIT)) return false;
+  }
+  while (focusedControl_ != Control) {
+    TWinControl* next = Control;
+    while (next->GetParent() != focusedControl_) next = next->GetParent();
+    focusedControl_ = next;
+    if (!send(next, CM_ENTER)) return false;
+  }
+  TMessage changed{CM_FOCUSCHANGED, 0, LPARAM(Control), 0};
+  Broadcast(changed);
+  return true;
+}
+
+// A control that goes away or hides gives the focus back to its parent.
+void TCustomForm::DefocusControl(TWinControl* Control, bool Removing) {
+  if (Removing && Control->ContainsControl(focusedControl_))
+    focusedControl_ = Control->GetParent();
+  if (Control->ContainsControl(activeControl_)) {
+    TWinControl* parent = Control->GetParent();
+    activeControl_ = nullptr;
+    if (!Removing && parent && parent != this && parent->CanFocus()) activeControl_ = parent;
+    if (Control->HandleAllocated() && (Control->Focused() || IsChild(Control->GetHandle(), GetFocus())) &&
+        HandleAllocated())
+      ::SetFocus(handle_);
+  }
+  if (Screen && Screen->activeControl_ && Control->ContainsControl(Screen->activeControl_))
+    Screen->activeControl_ = nullptr;
+}
+
+// Tab and Shift+Tab move through the form's tab order (stops only); the arrow keys move among
+// the siblings of the active control; anything else goes to the children (default and cancel
+// buttons answer Enter and Esc there).
+void TCustomForm::CMDialogKey(TMessage& Message) {
+  if (GetKeyState(VK_MENU) >= 0) {
+    switch (Message.WParam) {
+      case VK_TAB:
+        if (GetKeyState(VK_CONTROL) >= 0) {
+          SelectNext(activeControl_, GetKeyState(VK_SHIFT) >= 0, true);
+          Message.Result = 1;
+          return;
+        }
+        break;
+      case VK_LEFT:
+      case VK_RIGHT:
+      case VK_UP:
+      case VK_DOWN:
+        if (activeControl_ && activeControl_->GetParent()) {
+          activeControl_->GetParent()->SelectNext(
+              activeControl_, Message.WParam == VK_RIGHT || Message.WParam == VK_DOWN, false);
+          Message.Result = 1;
+        }
+        return;
+    }
+  }
+  Broadcast(Message);
+}
+
+bool TCustomForm::IsShortCut(TMessage& Message) {
+  bool handled = false;
+  if (OnShortCut) OnShortCut(Message, handled);
+  if (handled) return true;
+  if (menu_ && menu_->IsShortCut(Message)) return true;
+  TShortCut sc = ShortCut(Word(Message.WParam), KeyDataToShiftState(LONG(Message.LParam)));
+  for (Integer i = 0; i < GetComponentCount(); ++i)
+    if (auto* list = dynamic_cast<TCustomActionList*>(GetComponent(i)); list && list->IsShortCut(sc))
+      return true;
+  return false;
+}
+
+void TCustomForm::MouseWheelHandler(TMessage& Message) {
+  if (focusedControl_ && focusedControl_ != this)
+    Message.Result = focusedControl_->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
+  else
+    TScrollingWinControl::MouseWheelHandler(Message);
+}
+
+void TCustomForm::UpdateActions() {
+  if (GetComponentState().Contains(csDesigning)) return;
+  InitiateAction();
+}
+
+// ==== Hint window =====================================================================================
+
+THintWindow::THintWindow(TComponent* AOwner) : TCustomControl(AOwner) {
+  SetColor(clInfoBk);
+  SetVisible(false);
+  if (Screen) GetFont()->Assign(Screen->GetHintFont());
+}
+
+void THintWindow::CreateParams(TCreateParams& Params) {
+  TCustomControl::CreateParams(Params);
+  Params.Style = WS_POPUP | WS_BORDER;
+  Params.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+  Params.WndParent = nullptr;
+  Params.WindowClass.style |= CS_SAVEBITS;
+}
+
+TRect THintWindow::CalcHintRect(Integer MaxWidth, const String& AHint) {
+  TRect r = Rect(0, 0, MaxWidth, 0);
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, GetFont()->GetHandle());
+  DrawText(dc, AHint, -1, &r, DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  r.Right += 6;
+  r.Bottom += 2;
+  return r;
+}
+
+void THintWindow::ActivateHint(TRect Rect, const String& AHint) {
+  SetCaption(AHint);
+  TRect work = Screen ? Screen->GetWorkAreaRect() : ::Rect(0, 0, 1024, 738);
+  if (Rect.Right > work.Right) OffsetRect(Rect, work.Right - Rect.Right, 0);
+  if (Rect.Bottom > work.Bottom) OffsetRect(Rect, 0, work.Bottom - Rect.Bottom);
+  if (Rect.Left < work.Left) OffsetRect(Rect, work.Left - Rect.Left, 0);
+  SetBounds(Rect.Left, Rect.Top, Rect.Width(), Rect.Height());
+  SetWindowPos(GetHandle(), HWND_TOPMOST, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(),
+               SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  Invalidate();
+}
+
+void THintWindow::Paint() {
+  TRect r = GetClientRect();
+  r.Left += 2;
+  r.Top += 1;
+  GetCanvas()->GetFont()->SetColor(clInfoText);
+  GetCanvas()->GetBrush()->SetStyle(bsClear);
+  String text = GetCaption();
+  GetCanvas()->TextRect(r, text, TTextFormat{tfLeft, tfWordBreak, tfNoPrefix});
+}
+
+// ==== Screen ==============================================================================================
+
+TScreen::TScreen(TComponent* AOwner)
+    : TComponent(AOwner), hintFont_(std::make_unique<TFont>()), iconFont_(std::make_unique<TFont>()),
+      menuFont_(std::make_unique<TFont>()) {
+  RegisterFindGlobalComponentProc([](const String& Name) -> TComponent* {
+    if (!Screen) return nullptr;
+    for (TCustomForm* f : Screen->customForms_)
+      if (SameText(f->GetName(), Name)) return f;
+    return nullptr;
+  });
+}
+
+TScreen::~TScreen() {
+  if (Screen == this) Screen = nullptr;
+}
+
+TForm* TScreen::GetForm(Integer Index) const {
+  if (Index < 0 || Index >= GetFormCount())
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  return forms_[size_t(Index)];
+}
+
+void TScreen::AddForm(TCustomForm* Form) {
+  if (std::find(customForms_.begin(), customForms_.end(), Form) != customForms_.end()) return;
+  customForms_.push_back(Form);
+  if (auto* f = dynamic_cast<TForm*>(Form)) forms_.push_back(f);
+}
+
+void TScreen::RemoveForm(TCustomForm* Form) {
+  std::erase(customForms_, Form);
+  std::erase_if(forms_, [Form](TForm* f) { return static_cast<TCustomForm*>(f) == Form; });
+  bool changed = activeCustomForm_ == Form;
+  if (activeCustomForm_ == Form) activeCustomForm_ = nullptr;
+  if (focusedForm_ == Form) focusedForm_ = nullptr;
+  if (activeControl_ && Form->ContainsControl(activeControl_)) activeControl_ = nullptr;
+  if (changed) OnActiveFormChange(this);
+}
+
+void TScreen::SetFocused(TCustomForm* Form, TWinControl* Control) {
+  bool formChanged = activeCustomForm_ != Form;
+  bool controlChanged = activeControl_ != Control;
+  activeCustomForm_ = Form;
+  focusedForm_ = Form;
+  activeControl_ = Control;
+  if (formChanged) OnActiveFormChange(this);
+  if (controlChanged) OnActiveControlChange(this);
+}
+
+void TScreen::SetCursor(TCursor Value) {
+  cursor_ = Value;
+  if (Value != crDefault) ::SetCursor(GetCursors(Value));
+}
+
+// The stock cursors; crDefault shows the arrow. Entries set by SetCursors replace them.
+HCURSOR TScreen::GetCursors(Integer Index) {
+  for (auto& [id, handle] : cursors_)
+    if (id == Index) return handle;
+  static const std::pair<Integer, int> stock[] = {
+      {crArrow, IDC_ARROW}, {crCross, IDC_CROSS}, {crIBeam, IDC_IBEAM},
+      {crSizeNESW, IDC_SIZENESW}, {crSizeNS, IDC_SIZENS}, {crSizeNWSE, IDC_SIZENWSE},
+      {crSizeWE, IDC_SIZEWE}, {crUpArrow, IDC_UPARROW}, {crHourGlass, IDC_WAIT},
+      {crDrag, IDC_ARROW}, {crNoDrop, IDC_NO}, {crHSplit, IDC_SIZEWE}, {crVSplit, IDC_SIZENS},
+      {crMultiDrag, IDC_ARROW}, {crSQLWait, IDC_WAIT}, {crNo, IDC_NO}, {crAppStart, IDC_APPSTARTING},
+      {crHelp, IDC_HELP}, {crHandPoint, IDC_HAND}, {crSizeAll, IDC_SIZEALL}};
+  for (auto [cursor, idc] : stock)
+    if (cursor == Index) return LoadCursor(nullptr, idc);
+  return Index == crNone ? nullptr : LoadCursor(nullptr, IDC_ARROW);
+}
+
+void TScreen::SetCursors(Integer Index, HCURSOR Handle) {
+  for (auto& entry : cursors_)
+    if (entry.first == Index) {
+      entry.second = Handle;
+      return;
+    }
+  cursors_.emplace_back(Index, Handle);
+}
+
+Integer TScreen::GetPixelsPerInch() const {
+  HDC dc = GetDC(nullptr);
+  Integer ppi = GetDeviceCaps(dc, LOGPIXELSY);
+  ReleaseDC(nullptr, dc);
+  return ppi;
+}
+
+Integer TScreen::GetWidth() const { return GetSystemMetrics(SM_CXSCREEN); }
+Integer TScreen::GetHeight() const { return GetSystemMetrics(SM_CYSCREEN); }
+
+TRect TScreen::GetWorkAreaRect() const {
+  MONITORINFO info;
+  GetMonitorInfo(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &info);
+  return info.rcWork;
+}

@@ -1,0 +1,360 @@
+// Printers, device modes, documents rendered as PDF and jobs, against a private print server.
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <map>
+#include <regex>
+#include <set>
+
+#include "platform/print/Printers.h"
+#include "tests/print/CupsServer.h"
+
+namespace {
+
+const char* const kQueue = "velmora";
+
+class Print : public ::testing::Test {
+protected:
+  void SetUp() override {
+    CupsServer& s = CupsServer::Instance();
+    if (!s.Available()) GTEST_SKIP() << s.Why();
+    backend::cups::SetServer(s.Address());
+  }
+};
+
+// ---- Reading a PDF: objects, their inflated streams, the characters the fonts map ----------------
+struct PdfFacts {
+  int pages = 0;
+  std::vector<std::string> mediaBoxes;
+  int embeddedFonts = 0;
+  std::u32string mappedCharacters;  // every character a ToUnicode map names
+  bool showsText = false;
+};
+
+std::string Inflate(const std::string& data) {
+  std::string out(data.size() * 8 + 1024, '\0');
+  z_stream z{};
+  inflateInit(&z);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  z.avail_in = uInt(data.size());
+  int rc;
+  do {
+    if (z.total_out >= out.size()) out.resize(out.size() * 2);
+    z.next_out = reinterpret_cast<Bytef*>(&out[z.total_out]);
+    z.avail_out = uInt(out.size() - z.total_out);
+    rc = inflate(&z, Z_NO_FLUSH);
+  } while (rc == Z_OK);
+  out.resize(z.total_out);
+  inflateEnd(&z);
+  return out;
+}
+
+char32_t Utf16(const std::string& hex) {
+  char32_t c = char32_t(std::stoul(hex.substr(0, 4), nullptr, 16));
+  if (hex.size() >= 8 && c >= 0xD800 && c < 0xDC00)
+    c = 0x10000 + ((c - 0xD800) << 10) + char32_t(std::stoul(hex.substr(4, 4), nullptr, 16) - 0xDC00);
+  return c;
+}
+
+// The Unicode values a ToUnicode map gives its glyphs: bfchar pairs, bfrange arrays and ranges.
+void ReadToUnicode(const std::string& cmap, std::u32string& out) {
+  static const std::regex chars(R"(<[0-9A-Fa-f]+>\s*<([0-9A-Fa-f]+)>)"),
+      arrays(R"(<[0-9A-Fa-f]+>\s*<[0-9A-Fa-f]+>\s*\[([^\]]*)\])"),
+      ranges(R"(<([0-9A-Fa-f]+)>\s*<([0-9A-Fa-f]+)>\s*<([0-9A-Fa-f]+)>)"), token(R"(<([0-9A-Fa-f]+)>)");
+  auto sections = [&](const char* begin, const char* end, auto f) {
+    for (size_t at = 0; (at = cmap.find(begin, at)) != std::string::npos;) {
+      const size_t stop = cmap.find(end, at);
+      f(cmap.substr(at, stop - at));
+      at = stop;
+    }
+  };
+  auto each = [](const std::string& s, const std::regex& re, auto f) {
+    for (auto it = std::sregex_iterator(s.begin(), s.end(), re); it != std::sregex_iterator(); ++it) f(*it);
+  };
+  sections("beginbfchar", "endbfchar", [&](const std::string& s) {
+    each(s, chars, [&](const std::smatch& m) { out += Utf16(m[1]); });
+  });
+  sections("beginbfrange", "endbfrange", [&](const std::string& s) {
+    each(s, arrays, [&](const std::smatch& m) {
+      const std::string list = m[1];
+      each(list, token, [&](const std::smatch& t) { out += Utf16(t[1]); });
+    });
+    // Ranges written as <first> <last> <start>, once the arrays are out of the way.
+    const std::string plain = std::regex_replace(s, arrays, "");
+    each(plain, ranges, [&](const std::smatch& m) {
+      const unsigned lo = std::stoul(m[1].str(), nullptr, 16), hi = std::stoul(m[2].str(), nullptr, 16);
+      for (unsigned i = lo; i <= hi; ++i) out += Utf16(m[3]) + (i - lo);
+    });
+  });
+}
+
+PdfFacts ReadPdf(const std::string& pdf) {
+  PdfFacts f;
+  static const std::regex page(R"(/Type\s*/Page[^s])"), box(R"(/MediaBox\s*\[([^\]]*)\])");
+  f.pages = int(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
+  for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), box); it != std::sregex_iterator(); ++it)
+    f.mediaBoxes.push_back((*it)[1]);
+  size_t at = 0;
+  while ((at = pdf.find("stream", at)) != std::string::npos) {
+    size_t start = at + 6;
+    if (pdf.compare(start, 2, "\r\n") == 0) start += 2;
+    else if (pdf[start] == '\n') start += 1;
+    else { at = start; continue; }
+    const size_t end = pdf.find("endstream", start);
+    const size_t dict = pdf.rfind("obj", at);
+    const std::string header = pdf.substr(dict, at - dict);
+    std::string body = pdf.substr(start, end - start);
+    if (header.find("FlateDecode") != std::string::npos) body = Inflate(body);
+    if (header.find("Length1") != std::string::npos || header.find("FontFile") != std::string::npos)
+      ++f.embeddedFonts;
+    if (body.find("begincmap") != std::string::npos) ReadToUnicode(body, f.mappedCharacters);
+    if (body.find("Tj\n") != std::string::npos || body.find("TJ\n") != std::string::npos) f.showsText = true;
+    at = end + 9;  // past "endstream"
+  }
+  return f;
+}
+
+bool Maps(const PdfFacts& f, const std::u32string& text) {
+  for (char32_t c : text)
+    if (c != U' ' && f.mappedCharacters.find(c) == std::u32string::npos) return false;
+  return true;
+}
+
+DEVMODE Mode(DWORD fields, auto set) {
+  DEVMODE d;
+  d.dmFields = fields;
+  set(d);
+  return d;
+}
+
+// Two pages: Chinese and Latin text, lines, a rectangle and a bitmap.
+void DrawDocument(HDC dc) {
+  LOGFONT lf;
+  lf.lfHeight = -100;  // 12 pt at 600 dpi
+  lf.lfFaceName = "宋体";
+  HFONT font = CreateFontIndirect(lf);
+  HGDIOBJ old = SelectObject(dc, font);
+  TextOut(dc, 100, 100, "加工订单 Order 20240815", -1);
+  MoveToEx(dc, 100, 300, nullptr);
+  LineTo(dc, 3000, 300);
+  Rectangle(dc, 100, 400, 1500, 900);
+  HDC mem = CreateCompatibleDC(nullptr);
+  HBITMAP bmp = CreateCompatibleBitmap(GetDC(nullptr), 16, 16);
+  HGDIOBJ oldBmp = SelectObject(mem, bmp);
+  PatBlt(mem, 0, 0, 16, 16, BLACKNESS);
+  StretchBlt(dc, 1600, 400, 320, 320, mem, 0, 0, 16, 16, SRCCOPY);
+  SelectObject(mem, oldBmp);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  EndPage(dc);
+  StartPage(dc);
+  TextOut(dc, 100, 100, "第二页 Page two", -1);
+  SelectObject(dc, old);
+  DeleteObject(font);
+}
+
+TEST_F(Print, EnumeratesTheQueueWithItsDeviceAndDefault) {
+  std::vector<PRINTER_INFO> printers;
+  ASSERT_TRUE(EnumPrinters(PRINTER_ENUM_LOCAL, printers));
+  ASSERT_EQ(printers.size(), 1u);
+  EXPECT_EQ(printers[0].pPrinterName, kQueue);
+  EXPECT_EQ(printers[0].pLocation, "Bench 3");
+  EXPECT_EQ(printers[0].pPortName, "file://" + CupsServer::Instance().Output().string());
+  EXPECT_TRUE(printers[0].Attributes & PRINTER_ATTRIBUTE_DEFAULT);
+  String name;
+  ASSERT_TRUE(GetDefaultPrinter(name));
+  EXPECT_EQ(name, kQueue);
+}
+
+TEST_F(Print, ListsPapersBinsAndCapabilities) {
+  const int n = DeviceCapabilities(kQueue, "", DC_PAPERS, nullptr, nullptr);
+  ASSERT_EQ(n, 3);
+  std::vector<WORD> papers(static_cast<size_t>(n));
+  std::vector<POINT> sizes(static_cast<size_t>(n));
+  std::vector<char> names(static_cast<size_t>(n) * 64);
+  DeviceCapabilities(kQueue, "", DC_PAPERS, papers.data(), nullptr);
+  DeviceCapabilities(kQueue, "", DC_PAPERSIZE, sizes.data(), nullptr);
+  DeviceCapabilities(kQueue, "", DC_PAPERNAMES, names.data(), nullptr);
+  std::map<WORD, std::pair<String, POINT>> byNumber;
+  for (int i = 0; i < n; ++i) byNumber[papers[size_t(i)]] = {&names[size_t(i) * 64], sizes[size_t(i)]};
+  EXPECT_EQ(byNumber[DMPAPER_A4].first, "A4");
+  EXPECT_EQ(byNumber[DMPAPER_A4].second, (POINT{2100, 2970}));
+  EXPECT_EQ(byNumber[DMPAPER_LETTER].second, (POINT{2159, 2794}));
+  EXPECT_EQ(byNumber[DMPAPER_A3].second, (POINT{2970, 4200}));
+
+  const int bins = DeviceCapabilities(kQueue, "", DC_BINS, nullptr, nullptr);
+  ASSERT_EQ(bins, 3);
+  std::vector<WORD> numbers(static_cast<size_t>(bins));
+  std::vector<char> binNames(static_cast<size_t>(bins) * 24);
+  DeviceCapabilities(kQueue, "", DC_BINS, numbers.data(), nullptr);
+  DeviceCapabilities(kQueue, "", DC_BINNAMES, binNames.data(), nullptr);
+  EXPECT_EQ(std::set<WORD>(numbers.begin(), numbers.end()),
+            (std::set<WORD>{DMBIN_UPPER, DMBIN_LOWER, DMBIN_MANUAL}));
+  EXPECT_STRNE(&binNames[0], "");
+
+  EXPECT_EQ(DeviceCapabilities(kQueue, "", DC_DUPLEX, nullptr, nullptr), 1);
+  EXPECT_EQ(DeviceCapabilities(kQueue, "", DC_COLORDEVICE, nullptr, nullptr), 1);
+  EXPECT_GE(DeviceCapabilities(kQueue, "", DC_COPIES, nullptr, nullptr), 1);
+  LONG res[2] = {};
+  ASSERT_EQ(DeviceCapabilities(kQueue, "", DC_ENUMRESOLUTIONS, res, nullptr), 1);
+  EXPECT_EQ(res[0], 600);
+  EXPECT_EQ(DeviceCapabilities("no such printer", "", DC_PAPERS, nullptr, nullptr), -1);
+}
+
+TEST_F(Print, DocumentPropertiesGivesDefaultsAndMergesMarkedFields) {
+  EXPECT_EQ(DocumentProperties(nullptr, nullptr, kQueue, nullptr, nullptr, 0), LONG(sizeof(DEVMODE)));
+  DEVMODE out;
+  ASSERT_EQ(DocumentProperties(nullptr, nullptr, kQueue, &out, nullptr, DM_OUT_BUFFER), 1);
+  EXPECT_EQ(out.dmDeviceName, kQueue);
+  EXPECT_EQ(out.dmPaperSize, DMPAPER_A4);
+  EXPECT_EQ(out.dmPrintQuality, 600);
+  DEVMODE in = Mode(DM_ORIENTATION | DM_COPIES, [](DEVMODE& d) {
+    d.dmOrientation = DMORIENT_LANDSCAPE;
+    d.dmCopies = 3;
+    d.dmPaperSize = DMPAPER_A3;  // not marked: stays the printer's
+  });
+  ASSERT_EQ(DocumentProperties(nullptr, nullptr, kQueue, &out, &in, DM_OUT_BUFFER | DM_IN_BUFFER), 1);
+  EXPECT_EQ(out.dmOrientation, DMORIENT_LANDSCAPE);
+  EXPECT_EQ(out.dmCopies, 3);
+  EXPECT_EQ(out.dmPaperSize, DMPAPER_A4);
+  EXPECT_EQ(DocumentProperties(nullptr, nullptr, "missing", &out, nullptr, DM_OUT_BUFFER), -1);
+}
+
+TEST_F(Print, PrinterDcHasThePrintersGeometry) {
+  DEVMODE landscape = Mode(DM_ORIENTATION, [](DEVMODE& d) { d.dmOrientation = DMORIENT_LANDSCAPE; });
+  HDC dc = CreateIC("", kQueue, "", nullptr);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 600);
+  EXPECT_EQ(GetDeviceCaps(dc, PHYSICALWIDTH), 4961);   // 210 mm
+  EXPECT_EQ(GetDeviceCaps(dc, PHYSICALHEIGHT), 7016);  // 297 mm
+  EXPECT_EQ(GetDeviceCaps(dc, PHYSICALOFFSETX), 100);  // 12 pt margins
+  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 4961 - 200);
+  EXPECT_EQ(GetDeviceCaps(dc, HORZSIZE), 202);
+  DOCINFO doc;
+  EXPECT_EQ(StartDoc(dc, &doc), SP_ERROR) << "an information context cannot print";
+  ASSERT_EQ(ResetDC(dc, &landscape), dc);
+  EXPECT_EQ(GetDeviceCaps(dc, PHYSICALWIDTH), 7016);
+  DeleteDC(dc);
+  EXPECT_EQ(CreateDC("", "missing", "", nullptr), nullptr);
+}
+
+TEST_F(Print, TwoPageDocumentToAFileIsAVectorPdf) {
+  const std::string file = (CupsServer::Instance().Folder() / "document.pdf").string();
+  HDC dc = CreateDC("", kQueue, "", nullptr);
+  ASSERT_NE(dc, nullptr);
+  DOCINFO doc;
+  doc.lpszDocName = "Order 20240815";
+  doc.lpszOutput = file;
+  ASSERT_GT(StartDoc(dc, &doc), 0);
+  StartPage(dc);
+  DrawDocument(dc);
+  EndPage(dc);
+  EndDoc(dc);
+  DeleteDC(dc);
+
+  const std::string pdf = CupsServer::Read(file);
+  ASSERT_EQ(pdf.substr(0, 5), "%PDF-");
+  PdfFacts f = ReadPdf(pdf);
+  EXPECT_EQ(f.pages, 2);
+  ASSERT_EQ(f.mediaBoxes.size(), 2u);
+  double x0, y0, x1, y1;
+  ASSERT_EQ(sscanf(f.mediaBoxes[0].c_str(), "%lf %lf %lf %lf", &x0, &y0, &x1, &y1), 4);
+  EXPECT_NEAR(x1 - x0, 595.3, 1) << "A4 in points";
+  EXPECT_NEAR(y1 - y0, 841.9, 1);
+  EXPECT_GE(f.embeddedFonts, 1);
+  EXPECT_TRUE(f.showsText);
+  EXPECT_TRUE(Maps(f, U"加工订单Order20240815第二页Pagetwo"));
+  EXPECT_NE(pdf.find("/Subtype /Image"), std::string::npos) << "the bitmap is an image";
+}
+
+TEST_F(Print, PdfAndRawJobsArriveAtTheQueuesDevice) {
+  CupsServer& server = CupsServer::Instance();
+  server.TakeOutput();
+  HDC dc = CreateDC("", kQueue, "", nullptr);
+  DOCINFO doc;
+  doc.lpszDocName = "To the queue";
+  ASSERT_GT(StartDoc(dc, &doc), 0);
+  StartPage(dc);
+  TextOut(dc, 10, 10, "Queued", -1);
+  EndPage(dc);
+  EndDoc(dc);
+  DeleteDC(dc);
+  const std::string pdf = server.TakeOutput();
+  ASSERT_EQ(pdf.substr(0, 5), "%PDF-") << CupsServer::Read(server.Folder() / "log" / "error_log");
+  EXPECT_EQ(ReadPdf(pdf).pages, 1);
+
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinter(kQueue, &printer, nullptr));
+  DOC_INFO_1 raw{"Raw job", "", "RAW"};
+  EXPECT_GT(StartDocPrinter(printer, 1, &raw), 0u);
+  EXPECT_TRUE(StartPagePrinter(printer));
+  const std::string bytes = "\x1b@RAW BYTES\r\n\f";
+  DWORD written = 0;
+  EXPECT_TRUE(WritePrinter(printer, bytes.data(), DWORD(bytes.size()), &written));
+  EXPECT_EQ(written, bytes.size());
+  EXPECT_TRUE(EndPagePrinter(printer));
+  EXPECT_TRUE(EndDocPrinter(printer));
+  EXPECT_TRUE(ClosePrinter(printer));
+  EXPECT_EQ(server.TakeOutput(), bytes);
+}
+
+TEST_F(Print, TPrinterPrintsThroughItsCanvas) {
+  CupsServer& server = CupsServer::Instance();
+  server.TakeOutput();
+  TPrinter p;
+  ASSERT_EQ(p.GetPrinters()->Count(), 1);
+  EXPECT_EQ(p.GetPrinterIndex(), 0);
+  p.SetOrientation(poLandscape);
+  EXPECT_GT(p.GetPageWidth(), p.GetPageHeight());
+  p.SetTitle("Canvas job");
+  p.BeginDoc();
+  EXPECT_TRUE(p.GetPrinting());
+  p.GetCanvas()->GetFont()->SetSize(10);
+  EXPECT_EQ(p.GetCanvas()->GetFont()->GetHeight(), -83) << "points at the printer's resolution";
+  p.GetCanvas()->TextOut(100, 100, "Page one");
+  p.NewPage();
+  EXPECT_EQ(p.GetPageNumber(), 2);
+  p.GetCanvas()->Rectangle(100, 100, 500, 500);
+  EXPECT_THROW(p.SetPrinterIndex(0), EPrinter);
+  p.EndDoc();
+  EXPECT_FALSE(p.GetPrinting());
+  EXPECT_EQ(ReadPdf(server.TakeOutput()).pages, 2);
+  EXPECT_THROW(p.SetPrinter("missing", "", "", nullptr), EPrinter);
+}
+
+TEST_F(Print, FailuresAreClearErrors) {
+  HDC dc = CreateDC("", kQueue, "", nullptr);
+  DOCINFO doc;
+  doc.lpszOutput = (CupsServer::Instance().Folder() / "no-such-folder" / "x.pdf").string();
+  try {
+    StartDoc(dc, &doc);
+    FAIL() << "a missing folder was accepted";
+  } catch (const EPrinter& e) {
+    EXPECT_NE(e.Message().find("does not exist"), std::string::npos) << e.Message();
+  }
+  DeleteDC(dc);
+
+  HANDLE h = nullptr;
+  EXPECT_FALSE(OpenPrinter("missing", &h, nullptr));
+  EXPECT_EQ(h, nullptr);
+  DOC_INFO_1 text{"Text", "", "TEXT"};
+  ASSERT_TRUE(OpenPrinter(kQueue, &h, nullptr));
+  EXPECT_THROW(StartDocPrinter(h, 1, &text), EPrinter);
+
+  // A server that does not answer: no printers, and a job fails with the reason.
+  backend::cups::SetServer("127.0.0.1:1");
+  std::vector<PRINTER_INFO> none;
+  EnumPrinters(PRINTER_ENUM_LOCAL, none);
+  EXPECT_TRUE(none.empty());
+  DOC_INFO_1 raw{"Raw", "", "RAW"};
+  try {
+    StartDocPrinter(h, 1, &raw);
+    FAIL() << "a job to a stopped server was accepted";
+  } catch (const EPrinter& e) {
+    EXPECT_NE(e.Message().find("cannot be reached"), std::string::npos) << e.Message();
+  }
+  ClosePrinter(h);
+}
+
+}  // namespace

@@ -1,0 +1,539 @@
+// TDBGrid over a real SQLite file: browsing, editing through the data link, inserting and
+// deleting, pick lists, columns, multi-selection, custom drawing, clicks, sizing, descriptions,
+// a 100 000-row query, and a screenshot.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/classes/Filer.h"
+#include "platform/data/ADODB.h"
+#include "platform/vcl/DBGrids.h"
+#include "tests/vcl/VclFixture.h"
+
+class DBGridTest : public VclTest {
+protected:
+  TADOConnection* Conn = nullptr;
+  TADOQuery* Query = nullptr;
+  TDataSource* Source = nullptr;
+  TForm* Form = nullptr;
+  TDBGrid* Grid = nullptr;
+  String dir_;
+
+  void SetUp() override {
+    VclTest::SetUp();
+    char pattern[] = "/tmp/velmora-dbgrid-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    std::ofstream(dir_ + "/orders.mdb").close();
+    Conn = new TADOConnection(nullptr);
+    Conn->SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + dir_ + "/orders.mdb");
+    Conn->LoginPrompt = false;
+    Conn->Open();
+    Conn->Execute("CREATE TABLE lines (id INTEGER PRIMARY KEY AUTOINCREMENT, code VARCHAR(12), "
+                  "name VARCHAR(30), qty INTEGER)");
+    Form = TForm::CreateNew(App.get());
+    Form->SetBounds(40, 40, 440, 260);
+    Source = new TDataSource(Form);
+  }
+  void TearDown() override {
+    delete Form;
+    delete Query;
+    delete Conn;
+    std::filesystem::remove_all(dir_);
+    VclTest::TearDown();
+  }
+  void AddLines(int count) {
+    Conn->BeginTrans();
+    for (int i = 1; i <= count; ++i)
+      Conn->Execute("INSERT INTO lines (code, name, qty) VALUES ('C" + std::to_string(i) + "', 'Part " +
+                    std::to_string(i) + "', " + std::to_string(i * 10) + ")");
+    Conn->CommitTrans();
+  }
+  TADOQuery* Open(const String& sql) {
+    Query = new TADOQuery(nullptr);
+    Query->SetConnection(Conn);
+    Query->CursorType = ctStatic;
+    Query->SetLockType(ltOptimistic);
+    Query->GetSQL()->SetText(sql);
+    Query->Open();
+    Source->SetDataSet(Query);
+    return Query;
+  }
+  // A grid on the form over the source, shown and focused.
+  void ShowGrid() {
+    Grid = new TDBGrid(Form);
+    Grid->SetBounds(0, 0, 420, 200);
+    Grid->SetParent(Form);
+    Grid->SetDataSource(Source);
+    Form->Show();
+    Grid->SetFocus();
+    Pump();
+  }
+  String Db(const String& sql) {
+    TADOQuery q(nullptr);
+    q.SetConnection(Conn);
+    q.GetSQL()->SetText(sql);
+    q.Open();
+    return q.Fields[0]->GetAsString();
+  }
+  void KeyWith(int modifier, int vk) {
+    InjectKey(modifier, true);
+    Key(vk);
+    InjectKey(modifier, false);
+    Pump();
+  }
+  void ClickCell(Integer col, Integer row, UINT modifiers = 0) {
+    TRect r = Grid->CellRect(col, row);
+    TPoint p = At(Grid, r.Left + 5, r.Top + 5);
+    InjectMouse(p.X, p.Y, TMouseAction::Move, modifiers);
+    InjectMouse(p.X, p.Y, TMouseAction::LeftDown, modifiers);
+    InjectMouse(p.X, p.Y, TMouseAction::LeftUp, modifiers);
+    Pump();
+  }
+  uint32_t Pixel(int x, int y) {
+    FlushWindowSurfaces();
+    RECT w{};
+    GetWindowRect(Form->GetHandle(), &w);
+    TPoint p = At(Grid, x, y);
+    TPixelBuffer b = GetBitmapPixels(GetWindowSurface(Form->GetHandle()));
+    return b.Bits[size_t(p.Y - w.Top) * size_t(b.Stride) + size_t(p.X - w.Left)] & 0xFFFFFF;
+  }
+  static uint32_t Rgb(TColor c) {
+    COLORREF v = ColorToRGB(c);
+    return uint32_t(GetRValue(v)) << 16 | uint32_t(GetGValue(v)) << 8 | GetBValue(v);
+  }
+  Integer VertPos() {
+    SCROLLINFO si;
+    si.fMask = SIF_ALL;
+    GetScrollInfo(Grid->GetHandle(), SB_VERT, &si);
+    return si.nPos;
+  }
+};
+
+TEST_F(DBGridTest, KeysBrowseTheRecordsAndTheScrollBarFollows) {
+  AddLines(30);
+  Open("SELECT * FROM lines ORDER BY id");
+  ShowGrid();
+  Integer page = Grid->GetDataLink()->GetBufferCount();
+  ASSERT_GT(page, 3);
+  EXPECT_EQ(Grid->GetRowCount(), 1 + page);
+  struct Step {
+    int Modifier, Key;
+    Integer RecNo;
+  };
+  const std::vector<Step> steps = {{0, VK_DOWN, 2},          {0, VK_DOWN, 3},          {0, VK_UP, 2},
+                                   {0, VK_NEXT, 2 + page},   {0, VK_PRIOR, 2},         {VK_CONTROL, VK_END, 30},
+                                   {0, VK_NEXT, 30},         {VK_CONTROL, VK_HOME, 1}, {0, VK_UP, 1}};
+  for (size_t i = 0; i < steps.size(); ++i) {
+    if (steps[i].Modifier) KeyWith(steps[i].Modifier, steps[i].Key);
+    else Key(steps[i].Key);
+    EXPECT_EQ(Query->GetRecNo(), steps[i].RecNo) << "step " << i;
+    EXPECT_EQ(Grid->GetRow(), 1 + Grid->GetDataLink()->GetActiveRecord()) << "step " << i;
+    EXPECT_EQ(VertPos(), steps[i].RecNo - 1) << "step " << i;
+  }
+  KeyWith(VK_CONTROL, VK_END);
+  EXPECT_EQ(Grid->GetRow(), page) << "the last record sits on the last row";
+  InjectWheel(120);
+  Pump();
+  EXPECT_EQ(Query->GetRecNo(), 29);
+  SendMessage(Grid->GetHandle(), WM_VSCROLL, SB_TOP, 0);
+  EXPECT_EQ(Query->GetRecNo(), 1);
+  Key(VK_RIGHT);
+  EXPECT_EQ(Grid->GetSelectedField()->GetFieldName(), "code");
+  KeyWith(VK_CONTROL, VK_HOME);
+  Key(VK_END);
+  EXPECT_EQ(Grid->GetSelectedField()->GetFieldName(), "qty");
+}
+
+TEST_F(DBGridTest, TypingEditsThroughTheLinkEnterPostsAndMovingPosts) {
+  AddLines(5);
+  Open("SELECT * FROM lines ORDER BY id");
+  ShowGrid();
+  Grid->SetSelectedIndex(2);  // name
+  InjectText("New name");
+  Pump();
+  EXPECT_EQ(Query->GetState(), dsEdit);
+  ASSERT_TRUE(Grid->GetEditorMode());
+  Key(VK_RETURN);
+  EXPECT_EQ(Query->GetState(), dsBrowse);
+  EXPECT_EQ(Query->FieldByName("name")->GetAsString(), "New name");
+  EXPECT_EQ(Db("SELECT name FROM lines WHERE id = 1"), "New name");
+
+  Key(VK_DOWN);
+  InjectText("Moved");
+  Pump();
+  Key(VK_DOWN);  // leaving the record posts it
+  EXPECT_EQ(Query->GetRecNo(), 3);
+  EXPECT_EQ(Db("SELECT name FROM lines WHERE id = 2"), "Moved");
+
+  InjectText("abc");
+  Pump();
+  Key(VK_RIGHT);  // the caret is at the end: the text goes into the field, the record stays in edit
+  EXPECT_EQ(Query->GetState(), dsEdit);
+  EXPECT_EQ(Query->FieldByName("name")->GetAsString(), "abc");
+  EXPECT_EQ(Grid->GetSelectedField()->GetFieldName(), "qty");
+  InjectText("x");  // not a number
+  Pump();
+  Key(VK_RETURN);
+  ASSERT_FALSE(Boxes.empty()) << "the field's conversion error is shown";
+  EXPECT_EQ(Db("SELECT name FROM lines WHERE id = 3"), "Part 3") << "nothing half-written";
+}
+
+TEST_F(DBGridTest, EscCancelsTheEdit) {
+  AddLines(3);
+  Open("SELECT * FROM lines ORDER BY id");
+  ShowGrid();
+  Grid->SetSelectedIndex(2);
+  InjectText("zzz");
+  Pump();
+  Key(VK_ESCAPE);
+  EXPECT_EQ(Query->GetState(), dsBrowse);
+  EXPECT_FALSE(Grid->GetEditorMode());
+  EXPECT_EQ(Query->FieldByName("name")->GetAsString(), "Part 1");
+  Key(VK_DOWN);
+  EXPECT_EQ(Db("SELECT name FROM lines WHERE id = 1"), "Part 1");
+}
+
+TEST_F(DBGridTest, ReadOnlyGridsAndColumnsRefuseTyping) {
+  AddLines(2);
+  Open("SELECT * FROM lines ORDER BY id");
+  ShowGrid();
+  Grid->GetColumns()->GetItem(2)->SetReadOnly(true);
+  Grid->SetSelectedIndex(2);
+  InjectText("x");
+  Pump();
+  EXPECT_EQ(Query->GetState(), dsBrowse);
+  Grid->SetSelectedIndex(1);
+  Grid->SetReadOnly(true);
+  InjectText("x");
+  Pump();
+  EXPECT_EQ(Query->GetState(), dsBrowse);
+  Grid->SetReadOnly(false);
+  Grid->SetOptions(Grid->GetOptions() >> dgEditing);
+  InjectText("x");
+  Pump();
+  EXPECT_EQ(Query->GetState(), dsBrowse);
+}
+
+namespace {
+int AnswerCancel(const String& Text, const String& Caption, UINT Flags) {
+  VclTest::Boxes.push_back({Text, Caption, Flags});
+  return IDCANCEL;
+}
+}  // namespace
+
+TEST_F(DBGridTest, InsertKeyInsertsAndCtrlDeleteDeletesAfterConfirmation) {
+  AddLines(3);
+  Open("SELECT * FROM lines ORDER BY id");
+  ShowGrid();
+  Key(VK_DOWN);
+  Key(VK_INSERT);
+  EXPECT_EQ(Query->GetState(), dsInsert);
+  Key(VK_UP);  // an untouched new record goes away
+  EXPECT_EQ(Query->GetState(), dsBrowse);
+  EXPECT_EQ(Query->RecordCount(), 3);
+
+  Key(VK_INSERT);
+  Grid->SetSelectedIndex(1);
+  InjectText("NEW");
+  Pump();
+  Key(VK_RETURN);
+  EXPECT_EQ(Query->GetState(), dsBrowse);
+  EXPECT_EQ(Db("SELECT COUNT(*) FROM lines WHERE code = 'NEW'"), "1");
+
+  MessageBoxProc = AnswerCancel;
+  KeyWith(VK_CONTROL, VK_DELETE);
+  ASSERT_EQ(Boxes.size(), 1u);
+  EXPECT_EQ(Boxes[0].Text, "Delete record?");
+  EXPECT_EQ(Boxes[0].Flags & 0xF, UINT(MB_OKCANCEL));
+  EXPECT_EQ(Db("SELECT COUNT(*) FROM lines"), "4");
+  MessageBoxProc = RecordBox;  // answers OK
+  KeyWith(VK_CONTROL, VK_DELETE);
+  EXPECT_EQ(Db("SELECT COUNT(*) FROM lines"), "3");
+  EXPECT_EQ(Db("SELECT COUNT(*) FROM lines WHERE code = 'NEW'"), "0");
+
+  KeyWith(VK_CONTROL, VK_END);
+  Key(VK_DOWN);  // past the last record: a new one is appended
+  EXPECT_EQ(Query->GetState(), dsInsert);
+  EXPECT_EQ(Grid->GetRow(), 1 + Grid->GetDataLink()->GetActiveRecord());
+}
+
+TEST_F(DBGridTest, PickListDropsUnderTheCellAndItsChoiceIsPosted) {
+  AddLines(2);
+  Open("SELECT * FROM lines ORDER BY id");
+  ShowGrid();
+  TColumn* name = Grid->GetColumns()->GetItem(2);
+  name->GetPickList()->SetCommaText("Alpha,Beta,Gamma");
+  Grid->SetSelectedIndex(2);
+  Key(VK_F2);
+  auto* editor = dynamic_cast<TInplaceEditList*>(Grid->GetInplaceEditor());
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(editor->GetEditStyle(), esPickList);
+  InjectKey(VK_MENU, true);
+  Key(VK_DOWN);
+  InjectKey(VK_MENU, false);
+  Pump();
+  ASSERT_TRUE(editor->GetListVisible());
+  EXPECT_TRUE(IsWindowVisible(editor->GetActiveList()->GetHandle()));
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  Key(VK_RETURN);  // takes the item
+  EXPECT_FALSE(editor->GetListVisible());
+  EXPECT_EQ(editor->GetText(), "Beta");
+  Key(VK_RETURN);  // posts
+  EXPECT_EQ(Db("SELECT name FROM lines WHERE id = 1"), "Beta");
+
+  // A click on the button opens the list, a click on an item takes it.
+  Key(VK_F2);
+  TRect button = editor->ButtonRect();
+  Click(Grid, button.Left + 3, button.Top + 3);
+  ASSERT_TRUE(editor->GetListVisible());
+  TPopupListbox* list = editor->GetActiveList();
+  TPoint third = list->ClientToScreen({5, 2 * list->ItemHeight() + 3});
+  InjectMouse(third.X, third.Y, TMouseAction::Move);
+  InjectMouse(third.X, third.Y, TMouseAction::LeftDown);
+  InjectMouse(third.X, third.Y, TMouseAction::LeftUp);
+  Pump();
+  EXPECT_FALSE(editor->GetListVisible());
+  EXPECT_EQ(editor->GetText(), "Gamma");
+}
+
+TEST_F(DBGridTest, DefaultColumnsFollowTheFieldsCustomColumnsStay) {
+  AddLines(2);
+  Open("SELECT * FROM lines ORDER BY id");
+  ShowGrid();
+  TDBGridColumns* cols = Grid->GetColumns();
+  EXPECT_EQ(cols->GetState(), csDefault);
+  ASSERT_EQ(cols->GetCount(), 4);
+  EXPECT_EQ(cols->GetItem(1)->GetFieldName(), "code");
+  EXPECT_EQ(cols->GetItem(3)->GetAlignment(), taRightJustify) << "the integer field's alignment";
+  Query->FieldByName("id")->SetVisible(false);
+  EXPECT_EQ(cols->GetCount(), 3);
+  EXPECT_EQ(Grid->GetFieldCount(), 3);
+
+  cols->BeginUpdate();
+  cols->Clear();
+  TColumn* c = cols->Add();
+  c->SetFieldName("name");
+  c->GetTitle()->SetCaption("Part name");
+  c->SetWidth(90);
+  cols->Add()->SetFieldName("qty");
+  cols->EndUpdate();
+  EXPECT_EQ(cols->GetState(), csCustomized);
+  EXPECT_EQ(Grid->GetFieldCount(), 2);
+  EXPECT_EQ(Grid->GetFields(0), Query->FieldByName("name"));
+  EXPECT_EQ(Grid->GetColWidths(1), 90);
+  Query->FieldByName("code")->SetVisible(false);
+  EXPECT_EQ(cols->GetCount(), 2) << "given columns stay";
+  cols->SetState(csDefault);
+  EXPECT_EQ(cols->GetCount(), 2) << "code and id are hidden";
+  EXPECT_EQ(cols->GetState(), csDefault);
+}
+
+TEST_F(DBGridTest, FieldsAreValidWhileTheGridIsInvisible) {
+  AddLines(4);
+  Open("SELECT code, name, qty FROM lines");
+  Grid = new TDBGrid(Form);
+  Grid->SetVisible(false);
+  Grid->SetParent(Form);
+  Grid->SetDataSource(Source);
+  EXPECT_FALSE(Grid->HandleAllocated());
+  ASSERT_EQ(Grid->GetFieldCount(), 3);
+  EXPECT_EQ(Grid->GetFields(2), Query->FieldByName("qty"));
+  EXPECT_THROW(Grid->GetFields(3), EListError);
+  Query->Close();
+  EXPECT_EQ(Grid->GetFieldCount(), 0);
+  Query->Open();
+  EXPECT_EQ(Grid->GetFieldCount(), 3);
+}
+
+TEST_F(DBGridTest, CtrlAndShiftClicksChooseRecords) {
+  AddLines(8);
+  Open("SELECT * FROM lines ORDER BY id");
+  ShowGrid();
+  Grid->SetOptions(Grid->GetOptions() << dgMultiSelect << dgRowSelect);
+  TBookmarkList* rows = Grid->GetSelectedRows();
+  ClickCell(1, 2, MK_CONTROL);
+  ClickCell(1, 4, MK_CONTROL);
+  EXPECT_EQ(rows->Count(), 2);
+  EXPECT_TRUE(rows->GetCurrentRowSelected());
+  ClickCell(1, 2, MK_CONTROL);  // chosen again: dropped
+  EXPECT_EQ(rows->Count(), 1);
+  ClickCell(1, 6, MK_SHIFT);  // from the last Ctrl-click (record 2) to record 6
+  EXPECT_EQ(rows->Count(), 5);
+  EXPECT_EQ(Query->GetRecNo(), 6);
+  std::vector<String> codes;
+  for (Integer i = 0; i < rows->Count(); ++i) {
+    Query->GotoBookmark(rows->Items(i));
+    codes.push_back(Query->FieldByName("code")->GetAsString());
+  }
+  EXPECT_EQ(codes, (std::vector<String>{"C2", "C3", "C4", "C5", "C6"}));
+  Query->First();
+  rows->Delete();
+  EXPECT_EQ(Db("SELECT COUNT(*) FROM lines"), "3");
+  ClickCell(1, 1, MK_CONTROL);
+  ClickCell(1, 2);
+  EXPECT_EQ(rows->Count(), 0) << "a plain click drops the choice";
+}
+
+TEST_F(DBGridTest, OnDrawColumnCellColoursCellsAndAsksForTheDefaultDrawing) {
+  AddLines(6);
+  Open("SELECT * FROM lines ORDER BY id");
+  std::vector<Integer> drawnRecords;
+  ShowGrid();
+  Grid->OnDrawColumnCell = TDrawColumnCellEvent::FromFunction(
+      [&](TObject*, const TRect& rect, Integer dataCol, TColumn* column, TGridDrawState state) {
+        if (column->GetFieldName() != "qty") return;
+        drawnRecords.push_back(column->GetField()->GetAsInteger());
+        if (column->GetField()->GetAsInteger() > 30) Grid->GetCanvas()->GetBrush()->SetColor(clYellow);
+        Grid->DefaultDrawColumnCell(rect, dataCol, column, state);
+        Grid->GetCanvas()->GetPen()->SetColor(clBlack);
+        Grid->GetCanvas()->MoveTo(rect.Left, rect.Bottom - 1);
+        Grid->GetCanvas()->LineTo(rect.Right, rect.Bottom - 1);
+      });
+  RedrawWindow(Grid->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_EQ(drawnRecords, (std::vector<Integer>{10, 20, 30, 40, 50, 60}));
+  TRect low = Grid->CellRect(4, 2), high = Grid->CellRect(4, 5);
+  EXPECT_EQ(Pixel(low.Left + 2, low.Top + 2), 0xFFFFFFu);
+  EXPECT_EQ(Pixel(high.Left + 2, high.Top + 2), 0xFFFF00u) << "yellow";
+  EXPECT_EQ(Pixel(high.Left + 2, high.Bottom - 1), 0x000000u) << "the handler's own line";
+  bool text = false;
+  for (int x = high.Left; x < high.Right; ++x)
+    for (int y = high.Top; y < high.Bottom - 1; ++y) text |= Pixel(x, y) == 0x000000u;
+  EXPECT_TRUE(text) << "the default drawing wrote the value";
+}
+
+TEST_F(DBGridTest, TitleAndCellClicksNameTheirColumn) {
+  AddLines(3);
+  Open("SELECT * FROM lines ORDER BY id");
+  ShowGrid();
+  std::vector<String> log;
+  Grid->OnTitleClick = TDBGridClickEvent::FromFunction([&](TColumn* c) { log.push_back("title " + c->GetFieldName()); });
+  Grid->OnCellClick = TDBGridClickEvent::FromFunction([&](TColumn* c) { log.push_back("cell " + c->GetFieldName()); });
+  int dbl = 0;
+  Grid->OnDblClick = TNotifyEvent::FromFunction([&](TObject*) { ++dbl; });
+  ClickCell(2, 0);
+  ClickCell(3, 2);
+  EXPECT_EQ(log, (std::vector<String>{"title code", "cell name"}));
+  EXPECT_EQ(Query->GetRecNo(), 2);
+  EXPECT_EQ(Grid->GetSelectedIndex(), 2);
+  TPoint p = At(Grid, Grid->CellRect(3, 3).Left + 5, Grid->CellRect(3, 3).Top + 5);
+  InjectMouse(p.X, p.Y, TMouseAction::Move);
+  for (int i = 0; i < 2; ++i) {
+    InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
+    InjectMouse(p.X, p.Y, TMouseAction::LeftUp);
+  }
+  Pump();
+  EXPECT_EQ(dbl, 1);
+}
+
+TEST_F(DBGridTest, DraggingATitleBorderResizesTheColumn) {
+  AddLines(3);
+  Open("SELECT * FROM lines ORDER BY id");
+  ShowGrid();
+  TColumn* code = Grid->GetColumns()->GetItem(1);
+  Integer before = code->GetWidth();
+  TRect title = Grid->CellRect(2, 0);
+  TPoint a = At(Grid, title.Right, 5), b = At(Grid, title.Right + 25, 5);
+  InjectMouse(a.X, a.Y, TMouseAction::Move);
+  InjectMouse(a.X, a.Y, TMouseAction::LeftDown);
+  InjectMouse(b.X, b.Y, TMouseAction::Move);
+  InjectMouse(b.X, b.Y, TMouseAction::LeftUp);
+  Pump();
+  EXPECT_EQ(code->GetWidth(), before + 25);
+  EXPECT_EQ(Grid->GetColWidths(2), before + 25);
+  EXPECT_EQ(Grid->GetColumns()->GetState(), csCustomized) << "a sized column is the user's";
+}
+
+TEST_F(DBGridTest, ADescriptionLikeTheApplicationsReads) {
+  const String text =
+      "object DBGrid1: TDBGrid\n"
+      "  Left = 8\n  Top = 8\n  Width = 400\n  Height = 180\n"
+      "  Options = [dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgRowSelect, "
+      "dgConfirmDelete, dgCancelOnExit]\n"
+      "  TitleFont.Name = 'SimSun'\n"
+      "  Columns = <\n"
+      "    item\n      FieldName = 'code'\n      Width = 69\n      Visible = True\n    end\n"
+      "    item\n      FieldName = 'name'\n      Title.Caption = '项目'\n      Width = 28\n    end>\n"
+      "end\n";
+  std::unique_ptr<TComponent> c(CreateComponentFromText(text, nullptr));
+  auto* g = dynamic_cast<TDBGrid*>(c.get());
+  ASSERT_TRUE(g);
+  EXPECT_TRUE(g->GetOptions().Contains(dgRowSelect));
+  EXPECT_FALSE(g->GetOptions().Contains(dgEditing));
+  ASSERT_EQ(g->GetColumns()->GetCount(), 2);
+  EXPECT_EQ(g->GetColumns()->GetState(), csCustomized);
+  EXPECT_EQ(g->GetColumns()->GetItem(1)->GetTitle()->GetCaption(), "项目");
+  EXPECT_EQ(g->GetColumns()->GetItem(0)->GetWidth(), 69);
+  EXPECT_EQ(g->GetTitleFont()->GetName(), "SimSun");
+  String written = WriteComponentToText(g);
+  EXPECT_NE(written.find("Title.Caption = "), String::npos) << written;
+  EXPECT_EQ(written.find("ColCount"), String::npos) << "the plain grid's layout is not the data grid's";
+}
+
+// Showing a 100 000-row query and going to its end reads only the records on screen: every record
+// read computes the calculated field once, so OnCalcFields counts the records the grid touched.
+TEST_F(DBGridTest, AHundredThousandRowsScrollToTheEndWithoutWalkingTheDataSet) {
+  Conn->Execute("CREATE TABLE big (n INTEGER, name VARCHAR(20))");
+  Conn->Execute("INSERT INTO big (n, name) WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
+                "WHERE x < 100000) SELECT x, 'Row ' || x FROM c");
+  Query = new TADOQuery(nullptr);
+  Query->SetConnection(Conn);
+  Query->CursorType = ctStatic;
+  Query->GetSQL()->SetText("SELECT n, name FROM big ORDER BY n");
+  for (const char* name : {"n", "name"}) {
+    TField* f = String(name) == "n" ? static_cast<TField*>(new TIntegerField(Query)) : new TStringField(Query);
+    f->SetFieldName(name);
+    f->SetDataSet(Query);
+  }
+  auto* twice = new TIntegerField(Query);
+  twice->SetFieldName("twice");
+  twice->SetFieldKind(fkCalculated);
+  twice->SetDataSet(Query);
+  int computed = 0, scrolls = 0;
+  Query->OnCalcFields = TDataSetNotifyEvent::FromFunction([&](TDataSet* ds) {
+    ++computed;
+    ds->FieldByName("twice")->SetAsInteger(ds->FieldByName("n")->GetAsInteger() * 2);
+  });
+  Query->AfterScroll = TDataSetNotifyEvent::FromFunction([&](TDataSet*) { ++scrolls; });
+  Query->Open();
+  Source->SetDataSet(Query);
+  ASSERT_EQ(Query->RecordCount(), 100000);
+  computed = scrolls = 0;
+  ShowGrid();
+  Integer page = Grid->GetDataLink()->GetBufferCount();
+  EXPECT_LE(computed, page);
+  KeyWith(VK_CONTROL, VK_END);
+  EXPECT_EQ(Query->GetRecNo(), 100000);
+  EXPECT_EQ(scrolls, 1) << "one move to the end";
+  EXPECT_LE(computed, 2 * page) << "only the first and the last window were read";
+  EXPECT_EQ(VertPos(), 99999);
+  Key(VK_PRIOR);
+  EXPECT_EQ(Query->GetRecNo(), 100000 - page);
+  EXPECT_LE(computed, 3 * page);
+  EXPECT_EQ(Query->FieldByName("twice")->GetAsInteger(), 2 * (100000 - page));
+}
+
+TEST_F(DBGridTest, ScreenshotOfAGridOverAChineseDataSet) {
+  Conn->Execute("CREATE TABLE parts (编号 VARCHAR(10), 零件名称 VARCHAR(20), 数量 INTEGER, 加工单位 VARCHAR(20))");
+  const char* rows[][4] = {{"A-001", "法兰盘", "120", "华东机械厂"},
+                           {"A-002", "齿轮轴", "45", "宏达精密"},
+                           {"A-003", "轴承座", "300", "华东机械厂"},
+                           {"A-004", "连接杆", "18", "永兴铸造"},
+                           {"A-005", "端盖", "76", "宏达精密"}};
+  for (auto& r : rows)
+    Conn->Execute(String("INSERT INTO parts VALUES ('") + r[0] + "', '" + r[1] + "', " + r[2] + ", '" + r[3] + "')");
+  Open("SELECT * FROM parts");
+  Form->SetBounds(40, 40, 460, 220);
+  Form->SetCaption("汇总查询");
+  ShowGrid();
+  Grid->SetAlign(alClient);
+  Grid->GetColumns()->GetItem(1)->SetWidth(110);
+  Key(VK_DOWN);
+  Key(VK_RIGHT);
+  std::filesystem::path docs = std::filesystem::path(VELMORA_TEST_FIXTURES) / "../../docs/screenshots";
+  std::filesystem::create_directories(docs);
+  RedrawWindow(Form->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  FlushWindowSurfaces();
+  EXPECT_TRUE(SaveBitmapAsPng(GetWindowSurface(Form->GetHandle()), (docs / "vcl-dbgrid.png").string()));
+}

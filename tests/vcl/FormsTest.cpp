@@ -1,0 +1,309 @@
+// Forms from descriptions: layout, focus and tab order, dialog keys, modal forms, closing,
+// exceptions in the message loop, graphic controls painted on their parent.
+
+#include <cstdlib>
+
+#include "platform/classes/Filer.h"
+#include "tests/vcl/VclFixture.h"
+
+class TVclModule : public TDataModule {
+  VCL_DECLARE_CLASS(TVclModule, TDataModule)
+public:
+  explicit TVclModule(TComponent* AOwner) : TDataModule(AOwner) {}
+  static void DescribePublished(TPublishedInfo& P) {
+    P.Field("ActionList1", &TVclModule::ActionList1);
+    P.Field("ActSave", &TVclModule::ActSave);
+    P.Method("ActSaveExecute", &TVclModule::ActSaveExecute);
+    P.Method("ActSaveUpdate", &TVclModule::ActSaveUpdate);
+  }
+  TActionList* ActionList1 = nullptr;
+  TAction* ActSave = nullptr;
+  bool CanSave = true;
+  int Saved = 0;
+  void ActSaveExecute(TObject*) { ++Saved; }
+  void ActSaveUpdate(TObject*) { ActSave->SetEnabled(CanSave); }
+};
+VCL_IMPLEMENT_CLASS(TVclModule)
+
+class TSampleForm : public TForm {
+  VCL_DECLARE_CLASS(TSampleForm, TForm)
+public:
+  explicit TSampleForm(TComponent* AOwner) : TForm(AOwner) {}
+  static void DescribePublished(TPublishedInfo& P) {
+    for (auto [name, field] : {std::pair{"Header", &TSampleForm::Header}, {"Edit1", &TSampleForm::Edit1},
+                               {"Footer", &TSampleForm::Footer}, {"OkButton", &TSampleForm::OkButton},
+                               {"Side", &TSampleForm::Side}, {"Body", &TSampleForm::Body},
+                               {"Edit2", &TSampleForm::Edit2}})
+      P.Field(name, field);
+    P.Field("Marker", &TSampleForm::Marker);
+    P.Method("FormCreate", &TSampleForm::FormCreate);
+    P.Method("FormCloseQuery", &TSampleForm::FormCloseQuery);
+    P.Method("FormClose", &TSampleForm::FormClose);
+    P.Method("ControlEnter", &TSampleForm::ControlEnter);
+    P.Method("ControlExit", &TSampleForm::ControlExit);
+    P.Method("OkButtonClick", &TSampleForm::OkButtonClick);
+  }
+  TTestPanel *Header = nullptr, *Edit1 = nullptr, *Footer = nullptr, *OkButton = nullptr,
+             *Side = nullptr, *Body = nullptr, *Edit2 = nullptr;
+  TTestShape* Marker = nullptr;
+  bool Created = false;
+  bool AllowClose = true;
+  TCloseAction CloseWith = caHide;
+  int Clicks = 0;
+  std::vector<String> FocusLog;
+  void FormCreate(TObject*) { Created = true; }
+  void FormCloseQuery(TObject*, bool& CanClose) { CanClose = AllowClose; }
+  void FormClose(TObject*, TCloseAction& Action) { Action = CloseWith; }
+  void ControlEnter(TObject* s) { FocusLog.push_back("enter " + static_cast<TComponent*>(s)->GetName()); }
+  void ControlExit(TObject* s) { FocusLog.push_back("exit " + static_cast<TComponent*>(s)->GetName()); }
+  void OkButtonClick(TObject*) { ++Clicks; }
+};
+VCL_IMPLEMENT_CLASS(TSampleForm)
+
+class FormsTest : public VclTest {
+protected:
+  TVclModule* Module = nullptr;
+  TSampleForm* Form = nullptr;
+  void SetUp() override {
+    VclTest::SetUp();
+    RegisterClasses({TVclModule::StaticClass(), TSampleForm::StaticClass()});
+    Module = New<TVclModule>(App.get());
+    App->CreateForm(Form);
+  }
+  void ShowForm() {
+    Form->Show();
+    Pump();
+  }
+  COLORREF SurfacePixel(TCustomForm* f, TPoint screen) {
+    FlushWindowSurfaces();
+    RECT w{};
+    GetWindowRect(f->GetHandle(), &w);
+    TPixelBuffer p = GetBitmapPixels(GetWindowSurface(f->GetHandle()));
+    return p.Bits[size_t(screen.Y - w.Top) * p.Stride + size_t(screen.X - w.Left)] & 0xFFFFFF;
+  }
+};
+
+TEST_F(FormsTest, DescriptionBuildsTheTreeBindsEventsAndResolvesTheModuleReference) {
+  EXPECT_TRUE(Form->Created);
+  EXPECT_EQ(App->GetMainForm(), Form);
+  EXPECT_EQ(Form->GetCaption(), "Sample form");
+  EXPECT_EQ(Form->Edit1->GetParent(), Form->Header);
+  EXPECT_EQ(Form->Marker->GetParent(), Form->Body);
+  EXPECT_EQ(Form->Body->GetControlCount(), 2);
+  EXPECT_EQ(Form->OkButton->GetAction(), Module->ActSave);
+  EXPECT_EQ(Form->OkButton->GetCaption(), "Save");  // taken from the action
+  EXPECT_TRUE(Form->Edit1->OnEnter);
+  EXPECT_FALSE(Form->Edit1->HandleAllocated());  // windows wait until shown
+  EXPECT_EQ(Form->GetClientWidth(), 320);
+  EXPECT_EQ(Form->GetClientHeight(), 240);
+}
+
+TEST_F(FormsTest, AlignedChildrenFillTheClientAreaAndAnchorsFollowResizing) {
+  ShowForm();
+  struct Row {
+    TControl* Control;
+    TRect Bounds;
+  };
+  for (const Row& r : std::vector<Row>{{Form->Header, Bounds(0, 0, 320, 40)},
+                                       {Form->Footer, Bounds(0, 200, 320, 40)},
+                                       {Form->Side, Bounds(0, 40, 60, 160)},
+                                       {Form->Body, Bounds(60, 40, 260, 160)},
+                                       {Form->OkButton, Bounds(232, 8, 80, 24)}})
+    EXPECT_EQ(r.Control->GetBoundsRect(), r.Bounds) << r.Control->GetName();
+  Form->SetClientWidth(420);
+  Form->SetClientHeight(300);
+  EXPECT_EQ(Form->Footer->GetBoundsRect(), Bounds(0, 260, 420, 40));
+  EXPECT_EQ(Form->Body->GetBoundsRect(), Bounds(60, 40, 360, 220));
+  EXPECT_EQ(Form->OkButton->GetBoundsRect(), Bounds(332, 8, 80, 24));  // kept to the right
+}
+
+// Aligned controls made in code, in creation order with equal positions: each kind keeps the
+// creation order, and the kinds fill in the order top, bottom, left, right, client.
+TEST_F(FormsTest, AlignmentOrderOfControlsMadeInCode) {
+  TForm* f = TForm::CreateNew(App.get());
+  f->SetBounds(0, 0, 300, 200);
+  f->SetBorderStyle(bsNone);
+  struct Case {
+    TAlign Align;
+    int Size;
+    TRect Expected;
+  };
+  const std::vector<Case> cases = {{alTop, 20, Bounds(0, 0, 300, 20)},     {alTop, 30, Bounds(0, 20, 300, 30)},
+                                   {alBottom, 25, Bounds(0, 175, 300, 25)}, {alLeft, 40, Bounds(0, 50, 40, 125)},
+                                   {alRight, 50, Bounds(250, 50, 50, 125)}, {alClient, 0, Bounds(40, 50, 210, 125)}};
+  f->DisableAlign();
+  std::vector<TTestPanel*> panels;
+  for (const Case& c : cases) {
+    auto* p = new TTestPanel(f);
+    p->SetBounds(0, 0, c.Size ? c.Size : 10, c.Size ? c.Size : 10);
+    p->SetAlign(c.Align);
+    p->SetParent(f);
+    panels.push_back(p);
+  }
+  f->EnableAlign();
+  for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(panels[i]->GetBoundsRect(), cases[i].Expected) << i;
+}
+
+TEST_F(FormsTest, ConstraintsLimitEverySizeChange) {
+  auto* p = new TTestPanel(Form);
+  p->SetParent(Form->Body);
+  p->GetConstraints()->SetMaxWidth(50);
+  p->GetConstraints()->SetMinHeight(20);
+  struct Case {
+    int W, H, ExpectW, ExpectH;
+  };
+  for (Case c : {Case{80, 10, 50, 20}, Case{30, 40, 30, 40}, Case{50, 19, 50, 20}}) {
+    p->SetBounds(0, 0, c.W, c.H);
+    EXPECT_EQ(p->GetWidth(), c.ExpectW);
+    EXPECT_EQ(p->GetHeight(), c.ExpectH);
+  }
+}
+
+TEST_F(FormsTest, TabAndShiftTabWalkTheTabOrderWithEnterAndExit) {
+  ShowForm();
+  EXPECT_EQ(Form->GetActiveControl(), Form->Edit1);
+  EXPECT_TRUE(Form->Edit1->Focused());
+  Form->FocusLog.clear();
+  Key(VK_TAB);
+  EXPECT_TRUE(Form->OkButton->Focused());
+  Key(VK_TAB);
+  EXPECT_TRUE(Form->Edit2->Focused());
+  Key(VK_TAB);
+  EXPECT_TRUE(Form->Edit1->Focused());
+  ShiftKey(VK_TAB);
+  EXPECT_TRUE(Form->Edit2->Focused());
+  EXPECT_EQ(Form->FocusLog, (std::vector<String>{"exit Edit1", "enter OkButton", "exit OkButton",
+                                                  "enter Edit2", "exit Edit2", "enter Edit1",
+                                                  "exit Edit1", "enter Edit2"}));
+  EXPECT_EQ(Screen->GetActiveControl(), Form->Edit2);
+}
+
+TEST_F(FormsTest, AFocusMoveMadeInOnExitWinsAndTheOtherIsRefused) {
+  ShowForm();
+  Form->Edit2->SetFocus();
+  Form->Edit2->OnExit = TNotifyEvent::FromFunction([&](TObject*) { Form->Edit2->SetFocus(); });
+  Key(VK_TAB);  // towards Edit1: Edit2's exit handler keeps the focus
+  EXPECT_TRUE(Form->Edit2->Focused());
+  EXPECT_EQ(Form->GetActiveControl(), Form->Edit2);
+  EXPECT_EQ(Form->GetFocusedControl(), Form->Edit2);
+}
+
+TEST_F(FormsTest, SetFocusOnAHiddenControlRaises) {
+  ShowForm();
+  Form->Edit2->SetVisible(false);
+  EXPECT_THROW(Form->Edit2->SetFocus(), EInvalidOperation);
+  EXPECT_FALSE(Form->Edit2->CanFocus());
+}
+
+TEST_F(FormsTest, EnterClicksTheDefaultControlAndArrowsMoveAmongSiblings) {
+  ShowForm();
+  Key(VK_RETURN);
+  EXPECT_EQ(Form->Clicks, 1);
+  EXPECT_EQ(Module->Saved, 0);  // OnClick of its own wins over the action
+  Form->OkButton->OnClick = nullptr;
+  Key(VK_RETURN);
+  EXPECT_EQ(Module->Saved, 1);
+}
+
+TEST_F(FormsTest, ActionsUpdateTheirControlsWhileIdle) {
+  ShowForm();
+  EXPECT_TRUE(Form->OkButton->GetEnabled());
+  Module->CanSave = false;
+  RunIdle();
+  EXPECT_FALSE(Module->ActSave->GetEnabled());
+  EXPECT_FALSE(Form->OkButton->GetEnabled());
+  Module->CanSave = true;
+  RunIdle();
+  EXPECT_TRUE(Form->OkButton->GetEnabled());
+}
+
+TEST_F(FormsTest, NestedModalFormsReturnTheirResultsAndDisableTheOthers) {
+  ShowForm();
+  TForm* outer = TForm::CreateNew(App.get());
+  TForm* inner = TForm::CreateNew(App.get());
+  bool mainDisabledInside = false, outerDisabledInside = false;
+  TModalResult innerResult = mrNone;
+  // The user's answers arrive while the loops wait: the outer form opens the inner one, whose
+  // answer becomes the outer form's.
+  App->OnIdle = TIdleEvent::FromFunction([&](TObject*, bool&) {
+    if (inner->FormState.Contains(fsModal)) {
+      mainDisabledInside = !IsWindowEnabled(Form->GetHandle());
+      outerDisabledInside = !IsWindowEnabled(outer->GetHandle());
+      inner->SetModalResult(mrOk);
+    } else if (outer->FormState.Contains(fsModal) && innerResult == mrNone) {
+      innerResult = inner->ShowModal();
+      outer->SetModalResult(innerResult == mrOk ? mrYes : mrNo);
+    }
+  });
+  EXPECT_EQ(outer->ShowModal(), mrYes);
+  EXPECT_EQ(innerResult, mrOk);
+  EXPECT_TRUE(mainDisabledInside);
+  EXPECT_TRUE(outerDisabledInside);
+  EXPECT_TRUE(IsWindowEnabled(Form->GetHandle()));
+  EXPECT_FALSE(outer->GetVisible());
+  EXPECT_THROW({ Form->ShowModal(); }, EInvalidOperation);  // already showing
+}
+
+TEST_F(FormsTest, CloseFollowsCloseQueryAndTheCloseAction) {
+  struct Case {
+    bool Allow;
+    TCloseAction Action;
+    bool VisibleAfter, FreedAfter;
+  };
+  for (Case c : {Case{false, caHide, true, false}, Case{true, caNone, true, false},
+                 Case{true, caHide, false, false}, Case{true, caFree, false, true}}) {
+    TSampleForm* f = nullptr;
+    App->CreateForm(f);  // not the main form
+    bool destroyed = false;
+    f->OnDestroy = TNotifyEvent::FromFunction([&](TObject*) { destroyed = true; });
+    f->Show();
+    f->AllowClose = c.Allow;
+    f->CloseWith = c.Action;
+    f->Close();
+    Pump();
+    EXPECT_EQ(destroyed, c.FreedAfter) << c.Allow << c.Action;
+    if (!destroyed) {
+      EXPECT_EQ(f->GetVisible(), c.VisibleAfter) << c.Allow << c.Action;
+      delete f;
+    }
+  }
+  EXPECT_FALSE(App->GetTerminated());
+  ShowForm();
+  Form->Close();  // the main form: the application ends
+  Pump();
+  EXPECT_TRUE(App->GetTerminated());
+}
+
+TEST_F(FormsTest, ExceptionsInHandlersAreShownAndTheLoopGoesOn) {
+  ShowForm();
+  Form->Edit2->OnClick = TNotifyEvent::FromFunction([](TObject*) { throw EConvertError("'x' is not a number"); });
+  Form->Edit1->OnClick = TNotifyEvent::FromFunction([](TObject*) { Abort(); });
+  Click(Form->Edit2, 5, 5);
+  ASSERT_EQ(Boxes.size(), 1u);
+  EXPECT_EQ(Boxes[0].Text, "'x' is not a number.");
+  EXPECT_EQ(Boxes[0].Caption, App->GetTitle());
+  EXPECT_EQ(Boxes[0].Flags, UINT(MB_OK | MB_ICONSTOP));
+  Click(Form->Edit1, 5, 5);  // EAbort: silent
+  EXPECT_EQ(Boxes.size(), 1u);
+  Form->Edit2->OnClick = TNotifyEvent::FromFunction([&](TObject*) { Form->Clicks += 10; });
+  Click(Form->Edit2, 5, 5);  // the loop still runs
+  EXPECT_EQ(Form->Clicks, 10);
+  EXPECT_EQ(Boxes.size(), 1u);
+}
+
+TEST_F(FormsTest, GraphicControlsArePaintedOnTheirParent) {
+  ShowForm();
+  UpdateWindow(Form->GetHandle());
+  UpdateWindow(Form->Body->GetHandle());
+  EXPECT_EQ(SurfacePixel(Form, At(Form->Marker, 5, 5)), 0xFF0000u);     // red (0xRRGGBB)
+  EXPECT_EQ(SurfacePixel(Form, At(Form->Body, 100, 100)), 0xFFFFFFu);   // the body's white
+  Form->Marker->SetVisible(false);
+  UpdateWindow(Form->Body->GetHandle());
+  EXPECT_EQ(SurfacePixel(Form, At(Form->Body, 15, 15)), 0xFFFFFFu);
+  // The picture of the sample form for the documentation, when asked for.
+  Form->Marker->SetVisible(true);
+  UpdateWindow(Form->Body->GetHandle());
+  FlushWindowSurfaces();
+  if (const char* dir = std::getenv("VELMORA_SCREENSHOT_DIR"))
+    EXPECT_TRUE(SaveBitmapAsPng(GetWindowSurface(Form->GetHandle()), String(dir) + "/vcl-sample-form.png"));
+}
