@@ -1,10 +1,17 @@
-// Velmora's program entry. The processing-order application is built on the platform layer; until
-// its screens exist the program only reports what it is.
+// Velmora's program entry. Until the main window and its screens exist, the program prepares its
+// database (creating it on first run, completing an older one) and says where it is.
 #include <cstdio>
 
-#include "platform/rtl/System.h"
+#include "application/Database.h"
 
 int main() {
-  std::puts("Velmora processing-order system: the platform layer is being built; no screens yet.");
-  return 0;
+  try {
+    String file = PrepareAppDatabase();
+    std::printf("Velmora: database ready at %s\n", file.c_str());
+    std::puts("The order screens are not built yet.");
+    return 0;
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "Velmora: %s\n", e.Message().c_str());
+    return 1;
+  }
 }
