@@ -1,13 +1,25 @@
 // A TDBGrid over a 100 000-row query: the time to show it (window, layout, first painting) and
-// to go to the last record and paint there, beside the fair alternative: a plain loop that reads
+// to go to the last record and paint there, beside two alternatives: a plain loop that reads
 // the same visible records and draws their texts with the same DC calls onto a surface of the
-// same size. Opening the query (reading the rows) is the same for both and is done once.
+// same size, and a plain QTableView over a table model that reads the same SQLite rows lazily, a
+// page at a time, shown offscreen at the same size. Opening the query (reading the rows) and
+// opening the model (counting the rows) are done once; the model reads a page when the view
+// first asks for one of its rows and keeps it, as the query keeps its rows.
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <stdexcept>
+#include <vector>
 
 #include "platform/data/ADODB.h"
 #include "platform/vcl/DBGrids.h"
@@ -17,15 +29,28 @@ namespace {
 constexpr int kRows = 100000;
 constexpr int kWidth = 600, kHeight = 400;
 
+// The widgets' application object must exist before the platform's backend makes its own GUI
+// application (which it skips when one exists): made while the program starts.
+QApplication& QtApp() {
+  static int argc = 1;
+  static char name[] = "bench_dbgrid";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  return app;
+}
+const bool kQtReady = (QtApp(), true);
+
 struct TBenchData {
+  String File;
   TADOConnection* Conn = nullptr;
   TADOQuery* Query = nullptr;
   TBenchData() {
     char pattern[] = "/tmp/velmora-dbgrid-bench-XXXXXX";
     String dir = mkdtemp(pattern);
-    std::ofstream(dir + "/bench.mdb").close();
+    File = dir + "/bench.mdb";
+    std::ofstream(File).close();
     Conn = new TADOConnection(nullptr);
-    Conn->SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + dir + "/bench.mdb");
+    Conn->SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + File);
     Conn->LoginPrompt = false;
     Conn->Open();
     Conn->Execute("CREATE TABLE big (n INTEGER, code VARCHAR(12), name VARCHAR(30), qty DOUBLE)");
@@ -139,5 +164,103 @@ void BM_PlainLoopPageToEnd(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlainLoopPageToEnd)->Unit(benchmark::kMicrosecond);
+
+// ---- the QTableView side ----
+
+// The rows of `big` for a QTableView: the count is read once, the rows a page at a time when the
+// view first asks for one of them, so showing and paging touch only what is on screen.
+class TLazySqliteModel : public QAbstractTableModel {
+public:
+  explicit TLazySqliteModel(const String& file) {
+    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+      throw std::runtime_error("cannot open " + file);
+    Prepare("SELECT COUNT(*) FROM big", &count_);
+    sqlite3_step(count_);
+    rows_ = sqlite3_column_int(count_, 0);
+    Prepare("SELECT n, code, name, qty FROM big ORDER BY n LIMIT ?1 OFFSET ?2", &page_);
+  }
+  ~TLazySqliteModel() override {
+    sqlite3_finalize(count_);
+    sqlite3_finalize(page_);
+    sqlite3_close(db_);
+  }
+  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : rows_; }
+  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kColumns; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    const std::vector<QString>& page = Page(index.row() / kPageRows);
+    return page[(index.row() % kPageRows) * kColumns + index.column()];
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return QAbstractTableModel::headerData(section, orientation, role);
+    static const char* const names[kColumns] = {"n", "code", "name", "qty"};
+    return QString::fromLatin1(names[section]);
+  }
+
+private:
+  static constexpr int kColumns = 4, kPageRows = 256;
+  void Prepare(const char* sql, sqlite3_stmt** stmt) {
+    if (sqlite3_prepare_v2(db_, sql, -1, stmt, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
+  }
+  const std::vector<QString>& Page(int number) const {
+    auto found = pages_.find(number);
+    if (found != pages_.end()) return found->second;
+    std::vector<QString>& page = pages_[number];
+    sqlite3_reset(page_);
+    sqlite3_bind_int(page_, 1, kPageRows);
+    sqlite3_bind_int(page_, 2, number * kPageRows);
+    while (sqlite3_step(page_) == SQLITE_ROW)
+      for (int c = 0; c < kColumns; ++c)
+        page.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(page_, c))));
+    page.resize(size_t(kPageRows) * kColumns);
+    return page;
+  }
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt *count_ = nullptr, *page_ = nullptr;
+  int rows_ = 0;
+  mutable std::map<int, std::vector<QString>> pages_;
+};
+
+// Opened once, as the query is: its count and the pages it has read stay, as the query's rows do.
+TLazySqliteModel& Model() {
+  static TLazySqliteModel model(Data().File);
+  return model;
+}
+
+struct TTableViewWindow {
+  QTableView View;
+  TTableViewWindow() {
+    View.setModel(&Model());
+    View.verticalHeader()->setDefaultSectionSize(19);
+    View.resize(kWidth, kHeight);
+  }
+};
+
+void BM_QTableViewShow(benchmark::State& state) {
+  for (auto _ : state) {
+    TTableViewWindow w;
+    w.View.show();
+    w.View.viewport()->repaint();
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(w.View.rowAt(0));
+  }
+}
+BENCHMARK(BM_QTableViewShow)->Unit(benchmark::kMillisecond);
+
+void BM_QTableViewPageToEnd(benchmark::State& state) {
+  TTableViewWindow w;
+  w.View.show();
+  QApplication::processEvents();
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.View.scrollToTop();
+    w.View.viewport()->repaint();
+    state.ResumeTiming();
+    w.View.scrollToBottom();
+    w.View.viewport()->repaint();
+    benchmark::DoNotOptimize(w.View.rowAt(0));
+  }
+}
+BENCHMARK(BM_QTableViewPageToEnd)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

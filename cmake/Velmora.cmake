@@ -32,6 +32,10 @@ function(velmora_library target)
   endif()
 endfunction()
 
+# Pictures saved by tests go into the build tree (tests/Screenshots.h), never into the sources.
+set(VELMORA_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
+file(MAKE_DIRECTORY ${VELMORA_SCREENSHOT_DIR})
+
 # velmora_test(<prefix> DIR <folder> DEPS <targets>...)
 # One GoogleTest program per test source file (<prefix>_<file stem>), so that one area's tests
 # build and fail on their own, registered with CTest test by test.
@@ -43,7 +47,8 @@ function(velmora_test prefix)
     set(target ${prefix}_${stem})
     add_executable(${target} ${source})
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-    target_compile_definitions(${target} PRIVATE VELMORA_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
+    target_compile_definitions(${target} PRIVATE VELMORA_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
+                                                  VELMORA_SCREENSHOT_DIR="${VELMORA_SCREENSHOT_DIR}")
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1")
   endforeach()

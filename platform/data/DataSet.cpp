@@ -559,13 +559,13 @@ void TDataSet::MoveTo(Integer position, bool fireEvents) {
 void TDataSet::First() {
   CheckBrowseMode();
   DoBeforeScroll();
-  if (store_->Count() > 0 && store_->current != 0) {
-    Integer old = store_->current;
-    store_->current = 0;
-    DataEvent(deDataSetScroll, -old);
-  }
+  // Bof and Eof are set before the links hear of the move, so that they read the new state.
+  Integer old = store_->current;
+  bool moved = store_->Count() > 0 && old != 0;
+  if (moved) store_->current = 0;
   bof_ = true;
   eof_ = store_->Count() == 0;
+  if (moved) DataEvent(deDataSetScroll, -old);
   DoAfterScroll();
 }
 
@@ -573,13 +573,12 @@ void TDataSet::Last() {
   CheckBrowseMode();
   DoBeforeScroll();
   Integer last = store_->Count() - 1;
-  if (last >= 0 && store_->current != last) {
-    Integer old = store_->current;
-    store_->current = last;
-    DataEvent(deDataSetScroll, last - old);
-  }
+  Integer old = store_->current;
+  bool moved = last >= 0 && old != last;
+  if (moved) store_->current = last;
   eof_ = true;
   bof_ = store_->Count() == 0;
+  if (moved) DataEvent(deDataSetScroll, last - old);
   DoAfterScroll();
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/DBGrids.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -58,6 +59,7 @@ void RegisterVclClasses() {
   RegisterDialogClasses();
   RegisterStdCtrlsClasses();
   RegisterGridClasses();
+  RegisterDBCtrlsClasses();
 }
 
 namespace {

@@ -1225,7 +1225,10 @@ void TControl::BeginDrag(bool Immediate, Integer Threshold) {
     op->OwnsObject = true;
   }
   op->Object = obj;
-  op->StartPos = Mouse->GetCursorPos();
+  // Where the message being handled (the press) was read, not where the cursor has moved since:
+  // input queued behind the press must still count as moving away from it.
+  DWORD at = GetMessagePos();
+  op->StartPos = TPoint{GET_X_LPARAM(LPARAM(at)), GET_Y_LPARAM(LPARAM(at))};
   obj->dragPos_ = op->StartPos;
   TDragOperation::Current() = op;
   SetCaptureControl(nullptr);

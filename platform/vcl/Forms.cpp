@@ -559,9 +559,6 @@ void TCustomForm::CMShowingChanged(TMessage& Message) {
     DoShow();
     static const int cmd[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
     ShowWindow(GetHandle(), cmd[windowState_]);
-    // The child windows shown while the form was hidden have never painted: the whole tree
-    // needs painting now.
-    RedrawWindow(GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     if (!IsIconic(GetHandle())) SetForegroundWindow(GetHandle());
   } else {
     DoHide();

@@ -98,6 +98,26 @@ LRESULT SysKeyUp(Window* w, WPARAM key) {
   return 0;
 }
 
+// The menu key and Shift+F10 ask for the window's context menu at (-1, -1): "where the keyboard
+// is". Shift+F10 is not a lone F10, so its release must not enter the menu bar.
+LRESULT KeyboardContextMenu(HWND hwnd) {
+  lastKeyDown = 0;
+  SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), LPARAM(-1));
+  return 0;
+}
+
+bool ShiftF10(WPARAM key) {
+  return key == WPARAM(VK_F10) && (GetKeyState(VK_SHIFT) & 0x8000) && !(GetKeyState(VK_CONTROL) & 0x8000);
+}
+
+// A right click released in the client area asks for the context menu at the screen position.
+LRESULT RightButtonUp(HWND hwnd, LPARAM lParam) {
+  POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  ClientToScreen(hwnd, &p);
+  SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), PointToLParam(p.X, p.Y));
+  return 0;
+}
+
 // Alt+character opens the menu-bar item with that mnemonic.
 LRESULT SysChar(Window* w, WPARAM ch, LPARAM lParam) {
   if ((lParam & (LPARAM(1) << 29)) && ch >= 0x20)
@@ -154,7 +174,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return AskParent(w, msg, wParam, lParam);
     case WM_NCLBUTTONDOWN:
       if (wParam == WPARAM(HTMENU))
-        SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU | HTMENU, lParam);
+        SendMessage(hwnd, WM_SYSCOMMAND, WPARAM(SC_MOUSEMENU) | WPARAM(HTMENU), lParam);
       if (wParam == WPARAM(HTVSCROLL) || wParam == WPARAM(HTHSCROLL))
         TrackScrollBar(hwnd, wParam == WPARAM(HTVSCROLL) ? SB_VERT : SB_HORZ,
                        POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
@@ -194,13 +214,15 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       else if ((wParam & 0xFFF0) == SC_KEYMENU || (wParam & 0xFFF0) == SC_MOUSEMENU)
         MenuSysCommand(hwnd, wParam, lParam);
       return 0;
+    case WM_RBUTTONUP: return RightButtonUp(hwnd, lParam);
     case WM_KEYDOWN:
       lastKeyDown = wParam;
-      return 0;
+      return wParam == WPARAM(VK_APPS) ? KeyboardContextMenu(hwnd) : 0;
     case WM_SYSKEYUP: return SysKeyUp(w, wParam);
     case WM_SYSCHAR: return SysChar(w, wParam, lParam);
     case WM_SYSKEYDOWN:
       lastKeyDown = wParam;
+      if (ShiftF10(wParam)) return KeyboardContextMenu(hwnd);
       if (wParam == WPARAM(VK_F4) && (lParam & (LPARAM(1) << 29)) && !w->IsChild())
         PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
       return 0;

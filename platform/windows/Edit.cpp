@@ -935,7 +935,9 @@ LRESULT EditMessage(Edit& e, UINT msg, WPARAM w, LPARAM l) {
     case WM_KILLFOCUS: OnKillFocus(e); return 0;
     case WM_GETDLGCODE: return DlgCode(e, l);
     case WM_CHAR: OnChar(e, w); return 0;
-    case WM_KEYDOWN: OnKeyDown(e, w); return 0;
+    case WM_KEYDOWN:  // the default procedure still sees the key (the menu key asks for the menu)
+      OnKeyDown(e, w);
+      return DefWindowProc(hwnd, msg, w, l);
     case WM_LBUTTONDOWN:
       OnButtonDown(e, {GET_X_LPARAM(l), GET_Y_LPARAM(l)}, (w & MK_SHIFT) != 0);
       return 0;

@@ -120,6 +120,7 @@ public:
       case MCM_GETCOLOR: return wParam < colors_.size() ? LRESULT(colors_[wParam]) : LRESULT(CLR_INVALID);
       case MCM_SETMONTHDELTA: return std::exchange(monthDelta_, int(wParam));
       case MCM_GETMONTHDELTA: return monthDelta_ ? monthDelta_ : 1;
+      case MCM_GETCURRENTVIEW: return MCMV_MONTH;  // the calendar shows the days of months only
       case MCM_HITTEST: {
         auto* info = reinterpret_cast<MCHITTESTINFO*>(lParam);
         if (!info) return MCHT_NOWHERE;

@@ -12,7 +12,6 @@ namespace {
 constexpr UINT_PTR kScrollTimer = 0xFFF0;  // the tracking loop's own repeat timer
 constexpr UINT kFirstRepeat = 250;         // ms before a held arrow or page starts repeating
 constexpr UINT kRepeat = 50;               // ms between repeats
-constexpr int kMinThumb = 8;
 
 ScrollBar* BarOf(Window* w, int bar) {
   if (!w) return nullptr;
@@ -21,72 +20,18 @@ ScrollBar* BarOf(Window* w, int bar) {
 
 DWORD BarStyle(int bar) { return bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL; }
 
-// The bar's parts along its axis: arrows at both ends, the thumb in the track between them.
-struct Geometry {
-  RECT Bar{};
-  int Length = 0;
-  int Arrow = 0;
-  bool Thumb = false;
-  int ThumbPos = 0;
-  int ThumbLen = 0;
-  bool Enabled = false;
-};
-
-int MaxPos(const ScrollBar& sb) { return sb.Max - std::max(int(sb.Page) - 1, 0); }
-
-Geometry Measure(Window* w, int bar) {
-  Geometry g;
-  g.Bar = ScrollBarRect(w, bar);
-  if (IsRectEmpty(g.Bar)) return g;
-  const ScrollBar& sb = *BarOf(w, bar);
+// A window's bar: its rectangle in the window, the system's arrow and thumb sizes.
+sbar::TGeometry Measure(Window* w, int bar) {
+  RECT r = ScrollBarRect(w, bar);
+  if (IsRectEmpty(r)) return {};
   bool vert = bar == SB_VERT;
-  g.Length = vert ? g.Bar.Bottom - g.Bar.Top : g.Bar.Right - g.Bar.Left;
-  g.Arrow = std::min(GetSystemMetrics(vert ? SM_CYVSCROLL : SM_CXHSCROLL), g.Length / 2);
-  int track = g.Length - 2 * g.Arrow;
-  int range = sb.Max - sb.Min + 1;
-  g.Enabled = sb.Arrows != ESB_DISABLE_BOTH && sb.Max > sb.Min &&
-              (sb.Page == 0 || int(sb.Page) <= sb.Max - sb.Min) && !(w->Style & WS_DISABLED);
-  g.ThumbLen = sb.Page ? std::max(int(int64_t(track) * sb.Page / range), kMinThumb)
-                       : GetSystemMetrics(vert ? SM_CYVTHUMB : SM_CXHTHUMB);
-  g.Thumb = g.Enabled && g.ThumbLen <= track;
-  if (!g.Thumb) return g;
-  int span = MaxPos(sb) - sb.Min;
-  int pos = std::clamp(sb.ThumbTracking ? sb.TrackPos : sb.Pos, sb.Min, MaxPos(sb));
-  g.ThumbPos = g.Arrow + (span > 0 ? int(int64_t(track - g.ThumbLen) * (pos - sb.Min) / span) : 0);
-  return g;
+  return sbar::Measure(*BarOf(w, bar), r, vert, GetSystemMetrics(vert ? SM_CYVSCROLL : SM_CXHSCROLL),
+                       GetSystemMetrics(vert ? SM_CYVTHUMB : SM_CXHTHUMB), !(w->Style & WS_DISABLED));
 }
 
-// The part under an offset along the bar (SCROLLBARINFO indexes), 0 for none.
-int PartAt(const Geometry& g, int offset) {
-  if (!g.Enabled || offset < 0 || offset >= g.Length) return 0;
-  if (offset < g.Arrow) return 1;
-  if (offset >= g.Length - g.Arrow) return 5;
-  if (!g.Thumb) return 0;
-  if (offset < g.ThumbPos) return 2;
-  if (offset < g.ThumbPos + g.ThumbLen) return 3;
-  return 4;
-}
-
-int CodeOf(int part) {
-  switch (part) {
-    case 1: return SB_LINEUP;
-    case 2: return SB_PAGEUP;
-    case 4: return SB_PAGEDOWN;
-    default: return SB_LINEDOWN;
-  }
-}
-
-int OffsetOnBar(Window* w, int bar, const Geometry& g, POINT screen) {
+int OffsetOnBar(Window* w, int bar, const sbar::TGeometry& g, POINT screen) {
   POINT o = WindowOriginOnScreen(w);
   return bar == SB_VERT ? screen.Y - o.Y - g.Bar.Top : screen.X - o.X - g.Bar.Left;
-}
-
-int PosAtThumb(const ScrollBar& sb, const Geometry& g, int thumbStart) {
-  int track = g.Length - 2 * g.Arrow - g.ThumbLen;
-  if (track <= 0) return sb.Min;
-  int span = MaxPos(sb) - sb.Min;
-  int at = std::clamp(thumbStart - g.Arrow, 0, track);
-  return sb.Min + int((int64_t(at) * span + track / 2) / track);
 }
 
 void RedrawFrame(Window* w) {
@@ -182,34 +127,8 @@ void DrawFrame(Window* w, HDC dc) {
 
 void DrawScrollBars(Window* w, HDC dc) {
   for (int bar : {SB_HORZ, SB_VERT}) {
-    Geometry g = Measure(w, bar);
-    if (IsRectEmpty(g.Bar)) continue;
-    const ScrollBar& sb = *BarOf(w, bar);
-    bool vert = bar == SB_VERT;
-    auto piece = [&](int from, int to) {
-      return vert ? RECT{g.Bar.Left, g.Bar.Top + from, g.Bar.Right, g.Bar.Top + to}
-                  : RECT{g.Bar.Left + from, g.Bar.Top, g.Bar.Left + to, g.Bar.Bottom};
-    };
-    auto arrow = [&](int part, RECT r, UINT kind, UINT disabledBit) {
-      UINT state = kind;
-      if (!g.Enabled || (sb.Arrows & disabledBit)) state |= DFCS_INACTIVE;
-      if (sb.Pressed == part) state |= DFCS_PUSHED | DFCS_FLAT;
-      DrawFrameControl(dc, &r, DFC_SCROLL, state);
-    };
-    arrow(1, piece(0, g.Arrow), vert ? DFCS_SCROLLUP : DFCS_SCROLLLEFT, ESB_DISABLE_LTUP);
-    arrow(5, piece(g.Length - g.Arrow, g.Length), vert ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT,
-          ESB_DISABLE_RTDN);
-    HBRUSH track = GetSysColorBrush(COLOR_SCROLLBAR);
-    HBRUSH held = GetSysColorBrush(COLOR_3DDKSHADOW);
-    int trackEnd = g.Length - g.Arrow;
-    RECT before = piece(g.Arrow, g.Thumb ? g.ThumbPos : trackEnd);
-    FillRect(dc, &before, sb.Pressed == 2 ? held : track);
-    if (!g.Thumb) continue;
-    RECT after = piece(g.ThumbPos + g.ThumbLen, trackEnd);
-    FillRect(dc, &after, sb.Pressed == 4 ? held : track);
-    RECT thumb = piece(g.ThumbPos, g.ThumbPos + g.ThumbLen);
-    FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
-    DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT);
+    sbar::TGeometry g = Measure(w, bar);
+    if (!IsRectEmpty(g.Bar)) sbar::Draw(dc, *BarOf(w, bar), g);
   }
   if ((w->Style & WS_VSCROLL) && (w->Style & WS_HSCROLL)) {
     RECT grip{w->Client.Right, w->Client.Bottom, w->Client.Right + GetSystemMetrics(SM_CXVSCROLL),
@@ -223,8 +142,8 @@ void DrawScrollBars(Window* w, HDC dc) {
 void TrackScrollBar(HWND hwnd, int bar, POINT screen) {
   Window* w = Find(hwnd);
   if (!w) return;
-  Geometry g = Measure(w, bar);
-  int part = PartAt(g, OffsetOnBar(w, bar, g, screen));
+  sbar::TGeometry g = Measure(w, bar);
+  int part = sbar::PartAt(g, OffsetOnBar(w, bar, g, screen));
   if (!part) return;
   UINT msg = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
   auto send = [&](int code, int pos) {
@@ -232,14 +151,14 @@ void TrackScrollBar(HWND hwnd, int bar, POINT screen) {
   };
   auto sb = [&] { return BarOf(Find(hwnd), bar); };
   int grab = OffsetOnBar(w, bar, g, screen) - g.ThumbPos;
-  w->VScroll.Pressed = w->HScroll.Pressed = -1;
+  w->VScroll.Pressed = w->HScroll.Pressed = sbar::kNone;
   sb()->Pressed = part;
-  if (part == 3) {
+  if (part == sbar::kThumb) {
     sb()->ThumbTracking = true;
     sb()->TrackPos = sb()->Pos;
   }
   RedrawFrame(w);
-  if (part != 3) send(CodeOf(part), 0);
+  if (part != sbar::kThumb) send(sbar::CodeOf(part), 0);
   SetCapture(hwnd);
   SetTimer(hwnd, kScrollTimer, kFirstRepeat, nullptr);
   POINT mouse = screen;
@@ -258,9 +177,9 @@ void TrackScrollBar(HWND hwnd, int bar, POINT screen) {
     if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) {
       mouse = m.pt;
       Window* x = Find(hwnd);
-      if (part == 3 && x) {
-        Geometry now = Measure(x, bar);
-        int pos = PosAtThumb(*sb(), now, OffsetOnBar(x, bar, now, mouse) - grab);
+      if (part == sbar::kThumb && x) {
+        sbar::TGeometry now = Measure(x, bar);
+        int pos = sbar::PosAtThumb(*sb(), now, OffsetOnBar(x, bar, now, mouse) - grab);
         if (pos != sb()->TrackPos) {
           sb()->TrackPos = pos;
           RedrawFrame(x);
@@ -272,9 +191,9 @@ void TrackScrollBar(HWND hwnd, int bar, POINT screen) {
     if (m.message == WM_TIMER && m.hwnd == hwnd && m.wParam == kScrollTimer) {
       SetTimer(hwnd, kScrollTimer, kRepeat, nullptr);
       Window* x = Find(hwnd);
-      if (part != 3 && x) {
-        Geometry now = Measure(x, bar);
-        if (PartAt(now, OffsetOnBar(x, bar, now, mouse)) == part) send(CodeOf(part), 0);
+      if (part != sbar::kThumb && x) {
+        sbar::TGeometry now = Measure(x, bar);
+        if (sbar::PartAt(now, OffsetOnBar(x, bar, now, mouse)) == part) send(sbar::CodeOf(part), 0);
       }
       continue;
     }
@@ -283,14 +202,14 @@ void TrackScrollBar(HWND hwnd, int bar, POINT screen) {
   }
   KillTimer(hwnd, kScrollTimer);
   if (Find(hwnd)) {
-    if (part == 3) {
+    if (part == sbar::kThumb) {
       int pos = sb()->TrackPos;
       send(SB_THUMBPOSITION, pos);
       if (Find(hwnd)) sb()->ThumbTracking = false;
     }
     if (Find(hwnd)) send(SB_ENDSCROLL, 0);
     if (Window* x = Find(hwnd)) {
-      sb()->Pressed = -1;
+      sb()->Pressed = sbar::kNone;
       RedrawFrame(x);
     }
   }
@@ -307,14 +226,7 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw) {
   ScrollBar* sb = BarOf(w, bar);
   if (!sb || !info) return 0;
   UINT mask = info->fMask;
-  if (mask & SIF_RANGE) {
-    sb->Min = info->nMin;
-    sb->Max = std::max(info->nMax, info->nMin);
-  }
-  int range = sb->Max - sb->Min + 1;
-  if (mask & SIF_PAGE) sb->Page = std::min(info->nPage, UINT(range));
-  if (mask & SIF_POS) sb->Pos = info->nPos;
-  sb->Pos = std::clamp(sb->Pos, sb->Min, std::max(MaxPos(*sb), sb->Min));
+  sb->Apply(*info);
   if (mask & (SIF_RANGE | SIF_PAGE)) {
     bool scrollable = sb->Max > sb->Min && int(sb->Page) <= sb->Max - sb->Min;
     if (mask & SIF_DISABLENOSCROLL) {
@@ -336,13 +248,7 @@ BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info) {
     return BOOL(SendMessage(hwnd, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(info)));
   ScrollBar* sb = BarOf(Find(hwnd), bar);
   if (!sb || !info) return FALSE;
-  if (info->fMask & SIF_RANGE) {
-    info->nMin = sb->Min;
-    info->nMax = sb->Max;
-  }
-  if (info->fMask & SIF_PAGE) info->nPage = sb->Page;
-  if (info->fMask & SIF_POS) info->nPos = sb->Pos;
-  if (info->fMask & SIF_TRACKPOS) info->nTrackPos = sb->ThumbTracking ? sb->TrackPos : sb->Pos;
+  sb->Fill(*info);
   return TRUE;
 }
 
@@ -408,7 +314,7 @@ BOOL GetScrollBarInfo(HWND hwnd, LONG object, SCROLLBARINFO* info) {
   Window* w = Find(hwnd);
   if (!w || !info || (object != OBJID_VSCROLL && object != OBJID_HSCROLL)) return FALSE;
   int bar = object == OBJID_VSCROLL ? SB_VERT : SB_HORZ;
-  Geometry g = Measure(w, bar);
+  sbar::TGeometry g = Measure(w, bar);
   const ScrollBar& sb = *BarOf(w, bar);
   POINT o = WindowOriginOnScreen(w);
   *info = SCROLLBARINFO{};

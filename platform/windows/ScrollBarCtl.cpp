@@ -1,33 +1,24 @@
 // The SCROLLBAR class: a scroll bar control that tells its parent WM_HSCROLL/WM_VSCROLL with
-// itself in lParam, and the size box / size grip that resizes its top-level window.
-//
-// The geometry and the classic drawing follow the window manager's own scroll bars
-// (NonClient.cpp), which work on a window's non-client bars and are not shared.
+// itself in lParam, and the size box / size grip that resizes its top-level window. Its geometry
+// and drawing are the window manager's own scroll bars' (ScrollBarDraw.h), on its client area.
 
 #include <algorithm>
 
+#include "platform/windows/ScrollBarDraw.h"
 #include "platform/windows/StdCtrlsInternal.h"
 
 using namespace stdctl;
+using sbar::kNone;
+using sbar::kThumb;
 
 namespace {
 
 constexpr UINT_PTR kRepeatTimer = 1;
 constexpr UINT kFirstRepeat = 250;  // ms before a held arrow or page starts repeating
 constexpr UINT kRepeat = 50;
-constexpr int kMinThumb = 8;
 
-// Parts along the bar, numbered as SCROLLBARINFO numbers them.
-enum Part { kNone = 0, kArrowUp = 1, kPageUp = 2, kThumb = 3, kPageDown = 4, kArrowDown = 5 };
-
-struct ScrollBar {
+struct ScrollBar : sbar::TState {
   HWND Hwnd = nullptr;
-  int Min = 0, Max = 100;
-  UINT Page = 0;
-  int Pos = 0;
-  int TrackPos = 0;
-  UINT Arrows = ESB_ENABLE_BOTH;
-  int Pressed = kNone;
   int Grab = 0;  // where on the thumb the mouse holds it
   POINT Mouse{};
   // Size box dragging: where the drag started and the top-level window's rectangle then.
@@ -38,7 +29,6 @@ struct ScrollBar {
   DWORD Style() const { return StyleOf(Hwnd); }
   bool Vertical() const { return Style() & SBS_VERT; }
   bool SizeBox() const { return Style() & (DWORD(SBS_SIZEBOX) | DWORD(SBS_SIZEGRIP)); }
-  int MaxPos() const { return Max - std::max(int(Page) - 1, 0); }
 };
 
 TStates<ScrollBar>& Bars() {
@@ -46,62 +36,15 @@ TStates<ScrollBar>& Bars() {
   return states;
 }
 
-struct Geometry {
-  int Length = 0;
-  int Arrow = 0;
-  bool Enabled = false;
-  bool Thumb = false;
-  int ThumbPos = 0;
-  int ThumbLen = 0;
-};
-
-Geometry Measure(const ScrollBar& sb) {
-  Geometry g;
+// The bar fills the client area; its arrows and a page-less thumb are as long as it is thick.
+sbar::TGeometry Measure(const ScrollBar& sb) {
   RECT c = ClientRect(sb.Hwnd);
   bool vert = sb.Vertical();
-  g.Length = vert ? c.Bottom : c.Right;
-  int thickness = vert ? c.Right : c.Bottom;
-  g.Arrow = std::min(thickness, g.Length / 2);
-  int track = g.Length - 2 * g.Arrow;
-  int range = sb.Max - sb.Min + 1;
-  g.Enabled = sb.Arrows != ESB_DISABLE_BOTH && sb.Max > sb.Min &&
-              (sb.Page == 0 || int(sb.Page) <= sb.Max - sb.Min) && IsWindowEnabled(sb.Hwnd);
-  g.ThumbLen = sb.Page ? std::max(int(int64_t(track) * sb.Page / range), kMinThumb) : thickness;
-  g.Thumb = g.Enabled && g.ThumbLen <= track;
-  if (!g.Thumb) return g;
-  int span = sb.MaxPos() - sb.Min;
-  int pos = std::clamp(sb.Pressed == kThumb ? sb.TrackPos : sb.Pos, sb.Min, std::max(sb.Min, sb.MaxPos()));
-  g.ThumbPos = g.Arrow + (span > 0 ? int(int64_t(track - g.ThumbLen) * (pos - sb.Min) / span) : 0);
-  return g;
+  int thickness = vert ? c.Right - c.Left : c.Bottom - c.Top;
+  return sbar::Measure(sb, c, vert, thickness, thickness, IsWindowEnabled(sb.Hwnd));
 }
 
 int Offset(const ScrollBar& sb, POINT p) { return sb.Vertical() ? p.Y : p.X; }
-
-int PartAt(const Geometry& g, int offset) {
-  if (!g.Enabled || offset < 0 || offset >= g.Length) return kNone;
-  if (offset < g.Arrow) return kArrowUp;
-  if (offset >= g.Length - g.Arrow) return kArrowDown;
-  if (!g.Thumb) return kNone;
-  if (offset < g.ThumbPos) return kPageUp;
-  if (offset < g.ThumbPos + g.ThumbLen) return kThumb;
-  return kPageDown;
-}
-
-int CodeOf(int part) {
-  switch (part) {
-    case kArrowUp: return SB_LINEUP;
-    case kPageUp: return SB_PAGEUP;
-    case kPageDown: return SB_PAGEDOWN;
-    default: return SB_LINEDOWN;
-  }
-}
-
-int PosAtThumb(const ScrollBar& sb, const Geometry& g, int thumbStart) {
-  int track = g.Length - 2 * g.Arrow - g.ThumbLen;
-  if (track <= 0) return sb.Min;
-  int at = std::clamp(thumbStart - g.Arrow, 0, track);
-  return sb.Min + int((int64_t(at) * (sb.MaxPos() - sb.Min) + track / 2) / track);
-}
 
 void Tell(const ScrollBar& sb, int code, int pos = 0) {
   if (HWND parent = NotifyWindow(sb.Hwnd))
@@ -110,37 +53,8 @@ void Tell(const ScrollBar& sb, int code, int pos = 0) {
 }
 
 // ---- Painting ---------------------------------------------------------------------------------------
-void PaintBar(const ScrollBar& sb, HDC dc) {
-  Geometry g = Measure(sb);
-  RECT c = ClientRect(sb.Hwnd);
-  bool vert = sb.Vertical();
-  auto piece = [&](int from, int to) {
-    return vert ? RECT{c.Left, from, c.Right, to} : RECT{from, c.Top, to, c.Bottom};
-  };
-  auto arrow = [&](int part, RECT r, UINT kind, UINT disabledBit) {
-    UINT state = kind;
-    if (!g.Enabled || (sb.Arrows & disabledBit)) state |= DFCS_INACTIVE;
-    if (sb.Pressed == part) state |= DFCS_PUSHED | DFCS_FLAT;
-    DrawFrameControl(dc, &r, DFC_SCROLL, state);
-  };
-  arrow(kArrowUp, piece(0, g.Arrow), vert ? DFCS_SCROLLUP : DFCS_SCROLLLEFT, ESB_DISABLE_LTUP);
-  arrow(kArrowDown, piece(g.Length - g.Arrow, g.Length), vert ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT,
-        ESB_DISABLE_RTDN);
-  HBRUSH track = GetSysColorBrush(COLOR_SCROLLBAR);
-  HBRUSH held = GetSysColorBrush(COLOR_3DDKSHADOW);
-  int trackEnd = g.Length - g.Arrow;
-  RECT before = piece(g.Arrow, g.Thumb ? g.ThumbPos : trackEnd);
-  FillRect(dc, &before, sb.Pressed == kPageUp ? held : track);
-  if (!g.Thumb) return;
-  RECT after = piece(g.ThumbPos + g.ThumbLen, trackEnd);
-  FillRect(dc, &after, sb.Pressed == kPageDown ? held : track);
-  RECT thumb = piece(g.ThumbPos, g.ThumbPos + g.ThumbLen);
-  FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
-  DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT);
-}
-
 void PaintOn(const ScrollBar& sb, HDC dc) {
-  if (!sb.SizeBox()) return PaintBar(sb, dc);
+  if (!sb.SizeBox()) return sbar::Draw(dc, sb, Measure(sb));
   RECT c = ClientRect(sb.Hwnd);
   FillRect(dc, &c, GetSysColorBrush(COLOR_BTNFACE));
   DrawFrameControl(dc, &c, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
@@ -151,26 +65,14 @@ void Redraw(const ScrollBar& sb) { InvalidateRect(sb.Hwnd, nullptr, TRUE); }
 // ---- State ---------------------------------------------------------------------------------------
 int SetInfo(ScrollBar& sb, const SCROLLINFO* si, bool redraw) {
   if (!si) return sb.Pos;
-  if (si->fMask & SIF_RANGE) {
-    sb.Min = si->nMin;
-    sb.Max = std::max(si->nMax, si->nMin);
-  }
-  if (si->fMask & SIF_PAGE) sb.Page = std::min(si->nPage, UINT(sb.Max - sb.Min + 1));
-  if (si->fMask & SIF_POS) sb.Pos = si->nPos;
-  sb.Pos = std::clamp(sb.Pos, sb.Min, std::max(sb.MaxPos(), sb.Min));
+  sb.Apply(*si);
   if (redraw) Redraw(sb);
   return sb.Pos;
 }
 
 BOOL GetInfo(const ScrollBar& sb, SCROLLINFO* si) {
   if (!si) return FALSE;
-  if (si->fMask & SIF_RANGE) {
-    si->nMin = sb.Min;
-    si->nMax = sb.Max;
-  }
-  if (si->fMask & SIF_PAGE) si->nPage = sb.Page;
-  if (si->fMask & SIF_POS) si->nPos = sb.Pos;
-  if (si->fMask & SIF_TRACKPOS) si->nTrackPos = sb.Pressed == kThumb ? sb.TrackPos : sb.Pos;
+  sb.Fill(*si);
   return TRUE;
 }
 
@@ -195,8 +97,8 @@ LRESULT SetRange(ScrollBar& sb, int min, int max, bool redraw) {
 
 // ---- Mouse and keys ----------------------------------------------------------------------------------
 void StartTracking(ScrollBar& sb, POINT p) {
-  Geometry g = Measure(sb);
-  int part = PartAt(g, Offset(sb, p));
+  sbar::TGeometry g = Measure(sb);
+  int part = sbar::PartAt(g, Offset(sb, p));
   if (part == kNone) return;
   sb.Pressed = part;
   sb.Mouse = p;
@@ -205,18 +107,18 @@ void StartTracking(ScrollBar& sb, POINT p) {
   if (part == kThumb) {
     sb.Grab = Offset(sb, p) - g.ThumbPos;
     sb.TrackPos = sb.Pos;
+    sb.ThumbTracking = true;
     return;
   }
   HWND hwnd = sb.Hwnd;
-  Tell(sb, CodeOf(part));
+  Tell(sb, sbar::CodeOf(part));
   if (Bars().Find(hwnd)) SetTimer(hwnd, kRepeatTimer, kFirstRepeat, nullptr);
 }
 
 void Track(ScrollBar& sb, POINT p) {
   sb.Mouse = p;
   if (sb.Pressed != kThumb) return;
-  Geometry g = Measure(sb);
-  int pos = PosAtThumb(sb, g, Offset(sb, p) - sb.Grab);
+  int pos = sbar::PosAtThumb(sb, Measure(sb), Offset(sb, p) - sb.Grab);
   if (pos == sb.TrackPos) return;
   sb.TrackPos = pos;
   Redraw(sb);
@@ -227,7 +129,7 @@ void Repeat(ScrollBar& sb) {
   HWND hwnd = sb.Hwnd;
   SetTimer(hwnd, kRepeatTimer, kRepeat, nullptr);
   if (sb.Pressed == kNone || sb.Pressed == kThumb) return;
-  if (PartAt(Measure(sb), Offset(sb, sb.Mouse)) == sb.Pressed) Tell(sb, CodeOf(sb.Pressed));
+  if (sbar::PartAt(Measure(sb), Offset(sb, sb.Mouse)) == sb.Pressed) Tell(sb, sbar::CodeOf(sb.Pressed));
 }
 
 void EndTracking(ScrollBar& sb) {
@@ -239,6 +141,7 @@ void EndTracking(ScrollBar& sb) {
   if (ScrollBar* alive = Bars().Find(hwnd)) Tell(*alive, SB_ENDSCROLL);
   if (ScrollBar* alive = Bars().Find(hwnd)) {
     alive->Pressed = kNone;
+    alive->ThumbTracking = false;
     Redraw(*alive);
   }
   if (GetCapture() == hwnd) ReleaseCapture();

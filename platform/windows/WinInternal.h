@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/windows/ScrollBarDraw.h"
 #include "platform/windows/WindowBackend.h"
 #include "platform/windows/Windows.h"
 
@@ -59,16 +60,7 @@ struct ClassInfo {
   int Windows = 0;
 };
 
-struct ScrollBar {
-  int Min = 0;
-  int Max = 100;
-  UINT Page = 0;
-  int Pos = 0;
-  int TrackPos = 0;
-  UINT Arrows = ESB_ENABLE_BOTH;  // ESB_DISABLE_* bits
-  bool ThumbTracking = false;
-  int Pressed = -1;  // the part being held (SCROLLBARINFO index) during tracking
-};
+using ScrollBar = sbar::TState;  // a window's own scroll bar
 
 struct Window {
   HWND Handle = nullptr;

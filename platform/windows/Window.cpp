@@ -948,7 +948,8 @@ BOOL ApplyPos(HWND hwnd, WINDOWPOS wp) {
   }
   if (wp.flags & SWP_SHOWWINDOW) {
     w->Style |= WS_VISIBLE;
-    if (Visible(w)) InvalidateWhole(w, true);
+    // Descendants shown while this window was hidden have never painted: the whole tree is due.
+    if (Visible(w)) RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
   }
   if (wp.flags & SWP_HIDEWINDOW) w->Style &= ~WS_VISIBLE;
   if (wp.flags & SWP_FRAMECHANGED) w->NcPending = true;

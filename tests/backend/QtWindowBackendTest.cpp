@@ -17,6 +17,7 @@
 #include "platform/backend/QtWindowAccess.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/testing/TestFixtures.h"
+#include "tests/Screenshots.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ TEST_F(QtBackendTest, ShowsTheComposedSurfaceInTheBackingStore) {
   EXPECT_EQ(Differences(grab, GetWindowSurface(top)), 0);
   EXPECT_EQ(grab.pixel(30, 30) & 0xFFFFFF, 0xC80000u);
   EXPECT_EQ(grab.pixel(110, 80) & 0xFFFFFF, 0x0000DCu);
-  EXPECT_TRUE(Screenshot(top, String(VELMORA_TEST_FIXTURES) + "/../../docs/screenshots/backend-sample.png"));
+  EXPECT_TRUE(Screenshot(top, ScreenshotPath("backend-sample.png")));
 }
 
 TEST_F(QtBackendTest, FormsGetTheDesktopFrameAndTitlePopupsNone) {

@@ -11,6 +11,7 @@ namespace {
 class RecordingLink : public TDataLink {
 public:
   std::vector<String> log;
+  std::vector<String> edgesWhenScrolled;  // "bof", "eof" as the dataset answered at each scroll
   Integer scrolled = 0;
 
 protected:
@@ -20,6 +21,8 @@ protected:
   void DataSetScrolled(Integer distance) override {
     scrolled += distance;
     log.push_back("scrolled");
+    TDataSet* d = GetDataSet();
+    edgesWhenScrolled.push_back(String(d->Bof() ? "bof" : "") + (d->Eof() ? "eof" : ""));
   }
   void RecordChanged(TField* field) override { log.push_back(field ? "field " + field->GetFieldName() : "record"); }
   void DataEvent(TDataEvent event, NativeInt info) override {
@@ -51,6 +54,20 @@ TEST_F(DataSetTest, NavigatesWithBofEofAndRecNo) {
   q->Last();
   EXPECT_TRUE(q->Eof());
   EXPECT_EQ(q->FieldByName("code")->GetAsString(), "C5");
+}
+
+TEST_F(DataSetTest, LinksHearOfFirstAndLastWithBofAndEofAlreadySet) {
+  AddLines(3);
+  TADOQuery* q = Query("select * from lines order by id");
+  q->Open();
+  TDataSource source(nullptr);
+  source.SetDataSet(q);
+  RecordingLink link;
+  link.SetDataSource(&source);
+  q->Last();
+  q->First();
+  EXPECT_EQ(link.edgesWhenScrolled, (std::vector<String>{"eof", "bof"}));
+  link.SetDataSource(nullptr);
 }
 
 TEST_F(DataSetTest, EditingAnEmptyDatasetInserts) {

@@ -1,4 +1,4 @@
-// Draws a sheet of the classic primitives and writes it as a PNG beside the test program, for a
+// Draws a sheet of the classic primitives and saves it as a PNG among the tests' screenshots, for a
 // person to look at; the test checks that each cell received ink.
 
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/graphics/Gdi.h"
+#include "tests/Screenshots.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TEST(PrimitivesSheet, DrawsEveryPrimitiveAndWritesPng) {
         ink = GetPixel(dc, xx, yy) != GetSysColor(COLOR_BTNFACE);
     EXPECT_TRUE(ink) << r.Left << "," << r.Top;
   }
-  const String file = "graphics-primitives.png";
+  const String file = ScreenshotPath("graphics-primitives.png");
   EXPECT_TRUE(SaveBitmapAsPng(bmp, file));
   EXPECT_GT(std::filesystem::file_size(file), 1000u);
   SelectObject(dc, oldBmp);

@@ -2,10 +2,9 @@
 // buttons, status bar, progress bar, up-down, date-time picker and month calendar, a form
 // description round trip, and a screenshot of a form holding them.
 
-#include <filesystem>
-
 #include "platform/classes/Filer.h"
 #include "platform/vcl/ComCtrls.h"
+#include "tests/Screenshots.h"
 #include "tests/vcl/VclFixture.h"
 
 // A pop-up menu stand-in that records where it was asked to show.
@@ -637,9 +636,7 @@ TEST_F(ComCtrlsTest, ScreenshotOfAFormWithTheCommonControls) {
   progress->SetBounds(190, 258, 200, 18);
   progress->SetPosition(60);
   Show();
-  std::filesystem::path docs = std::filesystem::path(VELMORA_TEST_FIXTURES) / "../../docs/screenshots";
-  std::filesystem::create_directories(docs);
   RedrawWindow(Form->GetHandle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   FlushWindowSurfaces();
-  EXPECT_TRUE(SaveBitmapAsPng(GetWindowSurface(Form->GetHandle()), (docs / "vcl-comctrls.png").string()));
+  EXPECT_TRUE(SaveBitmapAsPng(GetWindowSurface(Form->GetHandle()), ScreenshotPath("vcl-comctrls.png")));
 }

@@ -9,6 +9,7 @@
 #include "platform/classes/Filer.h"
 #include "platform/data/ADODB.h"
 #include "platform/vcl/DBGrids.h"
+#include "tests/Screenshots.h"
 #include "tests/vcl/VclFixture.h"
 
 class DBGridTest : public VclTest {
@@ -531,9 +532,7 @@ TEST_F(DBGridTest, ScreenshotOfAGridOverAChineseDataSet) {
   Grid->GetColumns()->GetItem(1)->SetWidth(110);
   Key(VK_DOWN);
   Key(VK_RIGHT);
-  std::filesystem::path docs = std::filesystem::path(VELMORA_TEST_FIXTURES) / "../../docs/screenshots";
-  std::filesystem::create_directories(docs);
   RedrawWindow(Form->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   FlushWindowSurfaces();
-  EXPECT_TRUE(SaveBitmapAsPng(GetWindowSurface(Form->GetHandle()), (docs / "vcl-dbgrid.png").string()));
+  EXPECT_TRUE(SaveBitmapAsPng(GetWindowSurface(Form->GetHandle()), ScreenshotPath("vcl-dbgrid.png")));
 }

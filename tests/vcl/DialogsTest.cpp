@@ -10,6 +10,7 @@
 #include "platform/testing/TestFixtures.h"
 #include "platform/testing/vcl/TestDialogs.h"
 #include "platform/vcl/PrintDlgs.h"
+#include "tests/Screenshots.h"
 #include "tests/print/CupsServer.h"
 
 namespace fs = std::filesystem;
@@ -69,9 +70,6 @@ protected:
     InjectKeyPress(VK_HOME);
     InjectKeyPress(VK_END, MK_SHIFT);
     InjectTyping(text);
-  }
-  static String ScreenshotPath(const char* name) {
-    return String(VELMORA_TEST_FIXTURES) + "/../../docs/screenshots/" + name;
   }
 };
 

@@ -1,12 +1,11 @@
 // Panels, bevels, shapes, images, paint boxes, splitters and radio groups: their pixels, their
 // layout and their mouse handling, through the real paint and input paths.
 
-#include <cstdlib>
-
 #include "platform/classes/Filer.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Mask.h"
+#include "tests/Screenshots.h"
 #include "tests/vcl/ExtPixels.h"
 
 class ExtCtrlsTest : public PaintedTest {};
@@ -547,8 +546,6 @@ TEST_F(ExtCtrlsTest, AFormWithTheExtraControls) {
   EXPECT_EQ(date->GetEditText(), "2024/01/02");
   EXPECT_EQ(Pixel(ellipse, 30, 18), 0xFFFF00u);
   EXPECT_EQ(Pixel(image, 99, 0) & 0xFF, 160u);
-  if (const char* dir = std::getenv("VELMORA_SCREENSHOT_DIR")) {
-    FlushWindowSurfaces();
-    EXPECT_TRUE(SaveBitmapAsPng(GetWindowSurface(Form->GetHandle()), String(dir) + "/vcl-extctrls.png"));
-  }
+  FlushWindowSurfaces();
+  EXPECT_TRUE(SaveBitmapAsPng(GetWindowSurface(Form->GetHandle()), ScreenshotPath("vcl-extctrls.png")));
 }

@@ -1,9 +1,8 @@
 // Forms from descriptions: layout, focus and tab order, dialog keys, modal forms, closing,
 // exceptions in the message loop, graphic controls painted on their parent.
 
-#include <cstdlib>
-
 #include "platform/classes/Filer.h"
+#include "tests/Screenshots.h"
 #include "tests/vcl/VclFixture.h"
 
 class TVclModule : public TDataModule {
@@ -300,10 +299,9 @@ TEST_F(FormsTest, GraphicControlsArePaintedOnTheirParent) {
   Form->Marker->SetVisible(false);
   UpdateWindow(Form->Body->GetHandle());
   EXPECT_EQ(SurfacePixel(Form, At(Form->Body, 15, 15)), 0xFFFFFFu);
-  // The picture of the sample form for the documentation, when asked for.
+  // The picture of the sample form for the documentation.
   Form->Marker->SetVisible(true);
   UpdateWindow(Form->Body->GetHandle());
   FlushWindowSurfaces();
-  if (const char* dir = std::getenv("VELMORA_SCREENSHOT_DIR"))
-    EXPECT_TRUE(SaveBitmapAsPng(GetWindowSurface(Form->GetHandle()), String(dir) + "/vcl-sample-form.png"));
+  EXPECT_TRUE(SaveBitmapAsPng(GetWindowSurface(Form->GetHandle()), ScreenshotPath("vcl-sample-form.png")));
 }

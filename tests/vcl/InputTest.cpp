@@ -86,9 +86,10 @@ TEST_F(InputTest, ACancelledHintStaysHidden) {
                IsWindowVisible(App->GetHintWindow()->GetHandle()));
 }
 
-// Disabled while the window layer changes how the capture window hears the mouse (the drop
-// sequence passed before that change; see the report).
-TEST_F(InputTest, DISABLED_DragAndDropReachesOnlyAnAcceptingTarget) {
+// A quick user: the press and the moves away from it are queued together (the moves coalesce), so
+// by the time the press is read the cursor is already over the target; the drag still starts
+// where the button went down.
+TEST_F(InputTest, DragAndDropReachesOnlyAnAcceptingTarget) {
   Left->SetDragMode(dmAutomatic);
   std::vector<String> log;
   bool accept = false;
@@ -112,7 +113,9 @@ TEST_F(InputTest, DISABLED_DragAndDropReachesOnlyAnAcceptingTarget) {
     InjectMouse(from.X, from.Y, TMouseAction::LeftDown);
     InjectMouse(from.X + 10, from.Y, TMouseAction::Move);  // past the threshold, still on Left
     InjectMouse(to.X, to.Y, TMouseAction::Move);
+    Pump();
     InjectMouse(to.X + 1, to.Y, TMouseAction::Move);
+    Pump();
     InjectMouse(to.X + 1, to.Y, TMouseAction::LeftUp);
     Pump();
   };

@@ -9,6 +9,8 @@
 #include "platform/classes/Filer.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+#include "tests/Screenshots.h"
 #include "tests/vcl/VclFixture.h"
 
 namespace {
@@ -557,6 +559,56 @@ TEST_F(MenusTest, TheKeyboardsContextMenuShowsAtTheControl) {
   EXPECT_EQ(Form->Log, (Strings{"popup for Panel1", "N11"}));
 }
 
+// A windowed control hears of the right click from the default window procedure (WM_CONTEXTMENU),
+// and of the keyboard's request too: its pop-up menu comes before the edit's own menu. Without a
+// pop-up menu the edit shows its standard editing menu.
+TEST_F(MenusTest, AWindowedControlsMenuComesFromTheRightClickAndTheKeyboard) {
+  ShowForm();
+  auto* edit = new TEdit(Form);
+  edit->SetName("Edit1");
+  edit->SetParent(Form);
+  edit->SetBounds(10, 70, 120, 24);
+  edit->SetText("Hello world");
+  edit->SetPopupMenu(Form->PopupMenu1);
+  Pump();
+  TPoint p = At(edit, 10, 5);
+  TPoint origin = At(edit, 0, 0);
+  auto expectShownAt = [this](TPoint at) {
+    Then([at] {
+      RECT r;
+      ASSERT_TRUE(GetWindowRect(ShownPopup(), &r));
+      EXPECT_EQ(r.Left, at.X);
+      EXPECT_EQ(r.Top, at.Y);
+    });
+  };
+  expectShownAt(p);
+  ClickStep(ItemOf(Form->PopupMenu1->GetHandle(), 0));
+  ClickNow(p, TMouseAction::RightDown, TMouseAction::RightUp);
+  Pump();
+  EXPECT_EQ(Form->Log, (Strings{"popup for Edit1", "N11"}));
+  EXPECT_EQ(Form->PopupMenu1->GetPopupComponent(), edit);
+
+  Form->Log.clear();
+  edit->SetFocus();
+  expectShownAt(origin);
+  KeyStep(VK_ESCAPE);
+  ShiftKey(VK_F10);
+  expectShownAt(origin);
+  KeyStep(VK_ESCAPE);
+  Key(VK_APPS);
+  EXPECT_EQ(Form->Log, (Strings{"popup for Edit1", "popup for Edit1"}));
+  EXPECT_EQ(ShownPopup(), nullptr);  // and Shift+F10 did not go on into the menu bar
+
+  Form->Log.clear();
+  edit->SetPopupMenu(nullptr);
+  edit->SetSelStart(0);
+  KeyStep('A');  // the edit's "Select &All"
+  ClickNow(p, TMouseAction::RightDown, TMouseAction::RightUp);
+  Pump();
+  EXPECT_TRUE(Form->Log.empty());
+  EXPECT_EQ(edit->GetSelLength(), 11);
+}
+
 TEST_F(MenusTest, APopupMenusShortCutsWorkForItsControl) {
   ShowForm();
   Form->N11->SetShortCut(TShortCut(VK_DELETE));
@@ -749,7 +801,7 @@ TEST_F(MenusTest, Screenshot) {
                 src.Bits[size_t(y) * size_t(src.Stride) + size_t(x)] & 0xFFFFFF;
         }
     }
-    EXPECT_TRUE(SaveBitmapAsPng(shot, String(VELMORA_TEST_FIXTURES) + "/../../docs/screenshots/vcl-menus.png"));
+    EXPECT_TRUE(SaveBitmapAsPng(shot, ScreenshotPath("vcl-menus.png")));
     DeleteObject(shot);
   });
   KeyStep(VK_ESCAPE);

@@ -2,11 +2,10 @@
 // check boxes and radio buttons, label accelerators, window re-creation, a form description round
 // trip and a screenshot of a form holding every control.
 
-#include <filesystem>
-
 #include "platform/classes/Filer.h"
 #include "platform/testing/TestInput.h"
 #include "platform/vcl/StdCtrls.h"
+#include "tests/Screenshots.h"
 #include "tests/vcl/VclFixture.h"
 
 class StdCtrlsTest : public VclTest {
@@ -679,7 +678,5 @@ TEST_F(StdCtrlsTest, ScreenshotOfAFormWithEveryControlInEnglishAndChinese) {
     left += 470;
   }
   Show();
-  std::filesystem::path docs = std::filesystem::path(VELMORA_TEST_FIXTURES) / "../../docs/screenshots";
-  std::filesystem::create_directories(docs);
-  EXPECT_TRUE(Screenshot(Form->GetHandle(), (docs / "vcl-stdctrls.png").string()));
+  EXPECT_TRUE(Screenshot(Form->GetHandle(), ScreenshotPath("vcl-stdctrls.png")));
 }

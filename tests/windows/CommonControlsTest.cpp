@@ -1,11 +1,12 @@
-// Every common control on one window, in the classic look, saved as the pictures in
-// docs/screenshots (one in English, one with the Chinese locale for the calendar and picker).
+// Every common control on one window, in the classic look, saved as two screenshots (one in
+// English, one with the Chinese locale for the calendar and picker).
 
 #include <filesystem>
 #include <memory>
 
 #include "platform/graphics/ImgList.h"
 #include "platform/rtl/FormatSettings.h"
+#include "tests/Screenshots.h"
 #include "tests/windows/ComCtlFixture.h"
 
 namespace {
@@ -178,12 +179,11 @@ protected:
 };
 
 TEST_F(CommonControlsTest, SavesTheClassicPictures) {
-  std::filesystem::path docs = std::filesystem::path(VELMORA_TEST_FIXTURES) / "../../docs/screenshots";
   auto images = Icons();
   for (bool chinese : {false, true}) {
     FormatSettings = GetLocaleFormatSettings(chinese ? "zh_CN" : "en_US");
     HWND top = Sample(chinese, images.get());
-    std::filesystem::path file = docs / (chinese ? "common-controls-zh.png" : "common-controls.png");
+    std::filesystem::path file = ScreenshotPath(chinese ? "common-controls-zh.png" : "common-controls.png");
     ASSERT_TRUE(SaveComposite(top, file));
     EXPECT_GT(std::filesystem::file_size(file), 10000u);
     DestroyWindow(Tooltip);

@@ -460,15 +460,22 @@ TEST_F(EditTest, TheContextMenuOffersTheEditingCommands) {
   HWND e = MakeEdit(ES_AUTOHSCROLL, "Hello world");
   SetFocus(e);
   SendMessage(e, EM_SETSEL, 2, 2);
-  // The menu's own loop reads the key: "Select &All".
+  // A right click asks for the menu through the default window procedure; the menu's own loop
+  // reads the key queued behind the click: "Select &All".
+  POINT p{50, 8};
+  ClientToScreen(e, &p);
+  InjectMouse(p.X, p.Y, TMouseAction::Move);
+  InjectMouse(p.X, p.Y, TMouseAction::RightDown);
+  InjectMouse(p.X, p.Y, TMouseAction::RightUp);
   InjectKey('A', true);
   InjectKey('A', false);
-  SendMessage(e, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(e), PointToLParam(150, 120));
   Pump();
   EXPECT_EQ(Sel(e), std::make_pair(0, 11));
-  InjectKey('D', true);  // "&Delete"
+  // So does the menu key, at the caret: "&Delete".
+  InjectKey(VK_APPS, true);
+  InjectKey(VK_APPS, false);
+  InjectKey('D', true);
   InjectKey('D', false);
-  SendMessage(e, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(e), LPARAM(-1));
   Pump();
   EXPECT_EQ(GetWindowText(e), "");
   EXPECT_TRUE(SendMessage(e, EM_CANUNDO, 0, 0));

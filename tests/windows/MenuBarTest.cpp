@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "tests/Screenshots.h"
 #include "tests/windows/MenuFixture.h"
 
 namespace {
@@ -292,8 +293,7 @@ TEST_F(MenuBarTest, Screenshot) {
               src.Bits[size_t(y) * size_t(src.Stride) + size_t(x)] & 0xFFFFFF;
         }
     }
-    EXPECT_TRUE(SaveBitmapAsPng(
-        shot, String(VELMORA_TEST_FIXTURES) + "/../../docs/screenshots/menus.png"));
+    EXPECT_TRUE(SaveBitmapAsPng(shot, ScreenshotPath("menus.png")));
     DeleteObject(shot);
   });
   Key(VK_ESCAPE);

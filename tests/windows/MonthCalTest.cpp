@@ -239,6 +239,18 @@ TEST_F(MonthCalTest, MonthButtonsRepeatWhileHeld) {
   EXPECT_EQ(Selected(cal), std::tuple(2024, 4, 15));
 }
 
+// The calendar has one view, the days of a month, whatever the title is clicked or scrolled to.
+TEST_F(MonthCalTest, TheCurrentViewIsAlwaysTheMonth) {
+  HWND cal = Calendar();
+  EXPECT_EQ(SendMessage(cal, MCM_GETCURRENTVIEW, 0, 0), MCMV_MONTH);
+  for (UINT part : {UINT(MCHT_TITLEBTNNEXT), UINT(MCHT_TITLEYEAR), UINT(MCHT_TITLEMONTH)}) {
+    std::vector<POINT> at = Where(cal, part);
+    ASSERT_FALSE(at.empty()) << part;
+    Click(cal, at.front().X + 1, at.front().Y + 1);
+    EXPECT_EQ(SendMessage(cal, MCM_GETCURRENTVIEW, 0, 0), MCMV_MONTH) << part;
+  }
+}
+
 TEST_F(MonthCalTest, TitleUsesTheLocalesMonthNames) {
   auto titleWidth = [&](const char* locale) {
     FormatSettings = GetLocaleFormatSettings(locale);

@@ -91,6 +91,28 @@ TEST_F(PaintTest, InvalidatingAParentReachesChildrenUnlessItClipsThem) {
   EXPECT_EQ(std::count(painted.begin(), painted.end(), std::pair{b, UINT(WM_PAINT)}), 1);
 }
 
+// Children shown while an ancestor was hidden have never painted: showing the ancestor (by
+// ShowWindow or SetWindowPos) paints the whole tree that became visible, clipping parents too.
+TEST_F(PaintTest, ShowingAHiddenParentPaintsTheChildrenShownMeanwhile) {
+  for (bool byShowWindow : {true, false}) {
+    HWND top = Top(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 200, 150});
+    HWND middle = Child(top, {10, 10, 190, 140}, WS_CHILD | WS_CLIPCHILDREN, 0, 1);
+    HWND inner = Child(middle, {10, 10, 100, 100}, WS_CHILD | WS_VISIBLE, 0, 2);
+    HWND innermost = Child(inner, {10, 10, 50, 50}, WS_CHILD | WS_VISIBLE, 0, 3);
+    PaintsIn(middle, RGB(255, 0, 0));
+    PaintsIn(inner, RGB(0, 0, 255));
+    PaintsIn(innermost, RGB(0, 255, 0));
+    Pump();
+    if (byShowWindow) ShowWindow(middle, SW_SHOWNA);
+    else SetWindowPos(middle, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+    Pump();
+    EXPECT_EQ(Pixel(top, 15, 15), kRed) << byShowWindow;
+    EXPECT_EQ(Pixel(top, 25, 25), kBlue) << byShowWindow;
+    EXPECT_EQ(Pixel(top, 35, 35), kGreen) << byShowWindow;
+    DestroyWindow(top);
+  }
+}
+
 TEST_F(PaintTest, PaintIsClippedToTheUpdateRegion) {
   HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
   Pump();

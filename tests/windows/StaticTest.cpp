@@ -1,9 +1,8 @@
 // The STATIC class: text, shapes, images, colours and clicks; and a picture of every standard
 // control in the classic look.
 
-#include <filesystem>
-
 #include "platform/windows/StdCtrls.h"
+#include "tests/Screenshots.h"
 #include "tests/windows/WinFixture.h"
 
 namespace {
@@ -252,8 +251,7 @@ TEST_F(StaticTest, PictureOfTheStandardControls) {
   EXPECT_EQ(GetPixel(mem, ok.X - wr.Left, ok.Y - wr.Top), GetSysColor(COLOR_WINDOWFRAME));
   SelectObject(mem, old);
   DeleteDC(mem);
-  std::filesystem::path docs = std::filesystem::absolute(__FILE__).parent_path() / "../../docs/screenshots";
-  if (std::filesystem::is_directory(docs)) EXPECT_TRUE(SaveBitmapAsPng(surface, (docs / "std-controls.png").string()));
+  EXPECT_TRUE(SaveBitmapAsPng(surface, ScreenshotPath("std-controls.png")));
 }
 
 }  // namespace

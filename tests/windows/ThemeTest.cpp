@@ -1,7 +1,7 @@
 // Visual styles: which classes open, the pinned sizes, margins and colours of the built-in look,
 // what its parts paint in each state, the switch and its broadcast, per-window opt-out, the
-// parent background and a pluggable engine. Writes theme-parts.png (every part in every state)
-// into the working folder.
+// parent background and a pluggable engine. Saves theme-parts.png (every part in every state)
+// among the tests' screenshots.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 
 #include "platform/windows/ThemeEngine.h"
 #include "platform/windows/UxTheme.h"
+#include "tests/Screenshots.h"
 #include "tests/windows/WinFixture.h"
 
 namespace {
@@ -653,7 +654,7 @@ TEST_F(ThemeTest, SheetOfEveryPartAndStateIsWritten) {
       }
     }
   }
-  const String file = "theme-parts.png";
+  const String file = ScreenshotPath("theme-parts.png");
   std::remove(file.c_str());
   ASSERT_TRUE(SaveBitmapAsPng(sheet.Bitmap(), file));
   FILE* f = std::fopen(file.c_str(), "rb");

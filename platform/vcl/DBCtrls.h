@@ -1,0 +1,312 @@
+#pragma once
+// Data-aware controls: each shows one field of the current record of a data source and writes what
+// the user enters back into it through a TFieldDataLink.
+//
+// The link follows the record (OnDataChange), the dataset's edit state (OnEditingChange) and the
+// dataset opening or closing (OnActiveChange); when the dataset asks for the controls' values
+// before posting it fires OnUpdateData, where the control writes its text into the field. A
+// control calls Edit() before it lets the user change anything: that puts the dataset in edit
+// state when the source's AutoEdit allows it, and refuses when the field cannot be modified.
+//
+// TDBNavigator moves, inserts, deletes, edits, posts, cancels and refreshes the dataset of its
+// source; each button is enabled only when its action makes sense in the dataset's state.
+
+#include <array>
+#include <memory>
+
+#include "platform/data/DB.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Mask.h"
+#include "platform/vcl/StdCtrls.h"
+
+class TFieldDataLink : public TDataLink {
+  VCL_DECLARE_CLASS(TFieldDataLink, TDataLink)
+public:
+  TFieldDataLink() = default;
+
+  const String& GetFieldName() const { return fieldName_; }
+  void SetFieldName(const String& Value);
+  // The dataset's field named FieldName while the link is active, else nullptr.
+  TField* GetField() const { return field_; }
+  // The control the link serves (names it in errors, takes the focus for FocusControl).
+  TComponent* Control = nullptr;
+  // Whether the field can be changed through the link: not read-only, the field's dataset allows it.
+  bool CanModify() const;
+  // Puts the dataset in edit state (AutoEdit) when the field can be modified; true when editing.
+  bool Edit();
+  // The control's value differs from the field: UpdateRecord will write it.
+  void Modified() { modified_ = true; }
+  // Shows the field's value again, forgetting what the user typed.
+  void Reset();
+  bool GetModified() const { return modified_; }
+
+  TNotifyEvent OnDataChange;
+  TNotifyEvent OnEditingChange;
+  TNotifyEvent OnUpdateData;
+  TNotifyEvent OnActiveChange;
+
+protected:
+  void ActiveChanged() override;
+  void EditingChanged() override;
+  void FocusControl(TField*& Field) override;
+  void LayoutChanged() override;
+  void RecordChanged(TField* Field) override;
+  void UpdateData() override;
+
+private:
+  void UpdateField();
+  void SetField(TField* Value);
+  String fieldName_;
+  TField* field_ = nullptr;
+  bool modified_ = false;
+};
+
+// An edit box over a field: the display text while it is not focused, the edit text while it is.
+class TDBEdit : public TCustomMaskEdit {
+  VCL_DECLARE_CLASS(TDBEdit, TCustomMaskEdit)
+public:
+  explicit TDBEdit(TComponent* AOwner);
+  ~TDBEdit() override;
+  static void DescribePublished(TPublishedInfo& P);
+  static void DescribeMessages(TMessageMapBuilder<TDBEdit>& M);
+
+  TDataSource* GetDataSource() const { return dataLink_->GetDataSource(); }
+  void SetDataSource(TDataSource* Value);
+  const String& GetDataField() const { return dataLink_->GetFieldName(); }
+  void SetDataField(const String& Value) { dataLink_->SetFieldName(Value); }
+  bool GetReadOnly() const { return dataLink_->GetReadOnly(); }
+  void SetReadOnly(bool Value) { dataLink_->SetReadOnly(Value); }
+  TField* GetField() const { return dataLink_->GetField(); }
+  TFieldDataLink* GetDataLink() const { return dataLink_.get(); }
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Change() override;
+  bool EditCanModify() override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(WideChar& Key) override;
+  void Reset() override;
+  void CMEnter(TMessage& Message);
+  void CMExit(TMessage& Message);
+  void CMGetDataLink(TMessage& Message);
+  void WMPaste(TMessage& Message);
+  void WMCut(TMessage& Message);
+
+private:
+  void DataChange(TObject*);
+  void EditingChange(TObject*);
+  void UpdateData(TObject*);
+  void ShowField();
+  std::unique_ptr<TFieldDataLink> dataLink_;
+  bool focused_ = false;
+};
+
+// A label showing the field's display text.
+class TDBText : public TCustomLabel {
+  VCL_DECLARE_CLASS(TDBText, TCustomLabel)
+public:
+  explicit TDBText(TComponent* AOwner);
+  ~TDBText() override;
+  static void DescribePublished(TPublishedInfo& P);
+  static void DescribeMessages(TMessageMapBuilder<TDBText>& M);
+
+  TDataSource* GetDataSource() const { return dataLink_->GetDataSource(); }
+  void SetDataSource(TDataSource* Value);
+  const String& GetDataField() const { return dataLink_->GetFieldName(); }
+  void SetDataField(const String& Value) { dataLink_->SetFieldName(Value); }
+  TField* GetField() const { return dataLink_->GetField(); }
+  // What the label shows: the field's display text.
+  String GetLabelText() override;
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void CMGetDataLink(TMessage& Message);
+
+private:
+  void DataChange(TObject*);
+  std::unique_ptr<TFieldDataLink> dataLink_;
+};
+
+// A memo over a memo or string field. Without AutoDisplay the text is loaded on a double click or
+// Enter, which keeps scrolling through large texts cheap.
+class TDBMemo : public TCustomMemo {
+  VCL_DECLARE_CLASS(TDBMemo, TCustomMemo)
+public:
+  explicit TDBMemo(TComponent* AOwner);
+  ~TDBMemo() override;
+  static void DescribePublished(TPublishedInfo& P);
+  static void DescribeMessages(TMessageMapBuilder<TDBMemo>& M);
+
+  TDataSource* GetDataSource() const { return dataLink_->GetDataSource(); }
+  void SetDataSource(TDataSource* Value);
+  const String& GetDataField() const { return dataLink_->GetFieldName(); }
+  void SetDataField(const String& Value) { dataLink_->SetFieldName(Value); }
+  bool GetReadOnly() const { return dataLink_->GetReadOnly(); }
+  void SetReadOnly(bool Value) { dataLink_->SetReadOnly(Value); }
+  bool GetAutoDisplay() const { return autoDisplay_; }
+  void SetAutoDisplay(bool Value);
+  TField* GetField() const { return dataLink_->GetField(); }
+  // Shows the field's text (what a double click does without AutoDisplay).
+  void LoadMemo();
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Change() override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(WideChar& Key) override;
+  void DblClick() override;
+  void CMExit(TMessage& Message);
+  void CMGetDataLink(TMessage& Message);
+
+private:
+  void DataChange(TObject*);
+  void UpdateData(TObject*);
+  std::unique_ptr<TFieldDataLink> dataLink_;
+  bool autoDisplay_ = true, memoLoaded_ = false, showing_ = false;
+};
+
+// A check box over a Boolean field, or a string field holding ValueChecked / ValueUnchecked
+// (each a ';'-separated list whose first entry is written). Null shows grayed.
+class TDBCheckBox : public TCustomCheckBox {
+  VCL_DECLARE_CLASS(TDBCheckBox, TCustomCheckBox)
+public:
+  explicit TDBCheckBox(TComponent* AOwner);
+  ~TDBCheckBox() override;
+  static void DescribePublished(TPublishedInfo& P);
+  static void DescribeMessages(TMessageMapBuilder<TDBCheckBox>& M);
+
+  TDataSource* GetDataSource() const { return dataLink_->GetDataSource(); }
+  void SetDataSource(TDataSource* Value);
+  const String& GetDataField() const { return dataLink_->GetFieldName(); }
+  void SetDataField(const String& Value) { dataLink_->SetFieldName(Value); }
+  bool GetReadOnly() const { return dataLink_->GetReadOnly(); }
+  void SetReadOnly(bool Value) { dataLink_->SetReadOnly(Value); }
+  const String& GetValueChecked() const { return valueChecked_; }
+  void SetValueChecked(const String& Value);
+  const String& GetValueUnchecked() const { return valueUnchecked_; }
+  void SetValueUnchecked(const String& Value);
+  TField* GetField() const { return dataLink_->GetField(); }
+  bool GetChecked() const { return GetState() == cbChecked; }
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Toggle() override;
+  void CMExit(TMessage& Message);
+  void CMGetDataLink(TMessage& Message);
+
+private:
+  void DataChange(TObject*);
+  void UpdateData(TObject*);
+  TCheckBoxState FieldState() const;
+  std::unique_ptr<TFieldDataLink> dataLink_;
+  String valueChecked_ = "True", valueUnchecked_ = "False";
+};
+
+// A combo box over a field: shows the field's text, writes the chosen or typed text.
+class TDBComboBox : public TCustomComboBox {
+  VCL_DECLARE_CLASS(TDBComboBox, TCustomComboBox)
+public:
+  explicit TDBComboBox(TComponent* AOwner);
+  ~TDBComboBox() override;
+  static void DescribePublished(TPublishedInfo& P);
+  static void DescribeMessages(TMessageMapBuilder<TDBComboBox>& M);
+
+  TDataSource* GetDataSource() const { return dataLink_->GetDataSource(); }
+  void SetDataSource(TDataSource* Value);
+  const String& GetDataField() const { return dataLink_->GetFieldName(); }
+  void SetDataField(const String& Value) { dataLink_->SetFieldName(Value); }
+  bool GetReadOnly() const { return dataLink_->GetReadOnly(); }
+  void SetReadOnly(bool Value) { dataLink_->SetReadOnly(Value); }
+  TField* GetField() const { return dataLink_->GetField(); }
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void CreateWnd() override;
+  void Change() override;
+  void Select() override;
+  void KeyPress(WideChar& Key) override;
+  void CMExit(TMessage& Message);
+  void CMGetDataLink(TMessage& Message);
+
+private:
+  void DataChange(TObject*);
+  void UpdateData(TObject*);
+  void TextChosen();
+  std::unique_ptr<TFieldDataLink> dataLink_;
+  bool showing_ = false;
+};
+
+enum TNavigateBtn {
+  nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh
+};
+VCL_ENUM_TYPEINFO(TNavigateBtn, "nbFirst", "nbPrior", "nbNext", "nbLast", "nbInsert", "nbDelete",
+                  "nbEdit", "nbPost", "nbCancel", "nbRefresh")
+using TButtonSet = Set<TNavigateBtn>;
+using TNavClick = TEvent<void(TObject* Sender, TNavigateBtn Button)>;
+
+class TDBNavigator;
+class TNavDataLink;
+
+// One navigator button: a speed button with a glyph drawn from its action.
+class TNavButton : public TSpeedButton {
+  VCL_DECLARE_CLASS(TNavButton, TSpeedButton)
+public:
+  TNavButton(TDBNavigator* Navigator, TNavigateBtn Index);
+  TNavigateBtn GetIndex() const { return index_; }
+  void Click() override;
+
+protected:
+  void Paint() override;
+
+private:
+  TDBNavigator* navigator_;
+  TNavigateBtn index_;
+};
+
+class TDBNavigator : public TCustomPanel {
+  VCL_DECLARE_CLASS(TDBNavigator, TCustomPanel)
+public:
+  static constexpr Integer ButtonCount = nbRefresh + 1;
+  explicit TDBNavigator(TComponent* AOwner);
+  ~TDBNavigator() override;
+  static void DescribePublished(TPublishedInfo& P);
+
+  TDataSource* GetDataSource() const;
+  void SetDataSource(TDataSource* Value);
+  TButtonSet GetVisibleButtons() const { return visibleButtons_; }
+  void SetVisibleButtons(TButtonSet Value);
+  bool GetConfirmDelete() const { return confirmDelete_; }
+  void SetConfirmDelete(bool Value) { confirmDelete_ = Value; }
+  bool GetFlat() const { return flat_; }
+  void SetFlat(bool Value);
+  // One hint per button in button order; missing ones keep the built-in hint.
+  TStrings* GetHints() const { return hints_.get(); }
+  void SetHints(TStrings* Value) { hints_->Assign(Value); }
+  TNavButton* GetButton(TNavigateBtn Index) const { return buttons_[Index]; }
+  // Does what the button does (BeforeAction first, OnClick after), as a click on it does.
+  void BtnClick(TNavigateBtn Index);
+  // Enables each button for the dataset's state.
+  void UpdateButtons();
+
+  TNavClick BeforeAction;
+  TNavClick OnClick;
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Resize() override;
+
+private:
+  void DoAction(TDataSet* DataSet, TNavigateBtn Index);
+  bool ButtonEnabled(TDataSet* DataSet, TNavigateBtn Index) const;
+  void LayoutButtons();
+  void HintsChanged(TObject*);
+  std::array<TNavButton*, ButtonCount> buttons_{};
+  std::unique_ptr<TNavDataLink> dataLink_;
+  std::unique_ptr<TStringList> hints_;
+  TButtonSet visibleButtons_;
+  bool confirmDelete_ = true, flat_ = false;
+};
+
+// Registers the data-aware controls for form descriptions.
+void RegisterDBCtrlsClasses();
