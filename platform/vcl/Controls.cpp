@@ -607,22 +607,21 @@ void TControl::SetColor(TColor Value) {
   Perform(CM_COLORCHANGED);
 }
 
-void TControl::SetParentColor(bool Value) {
-  if (Value == parentColor_) return;
-  parentColor_ = Value;
-  if (parent_ && Value && !GetComponentState().Contains(csReading)) Perform(CM_PARENTCOLORCHANGED);
+void TControl::SetParentFlag(bool& Flag, bool Value, UINT ChangedMessage) {
+  if (Value == Flag) return;
+  Flag = Value;
+  // Taking the parent's value again: fetch it now (not while a description is being read).
+  if (parent_ && Value && !GetComponentState().Contains(csReading)) Perform(ChangedMessage);
 }
+
+void TControl::SetParentColor(bool Value) { SetParentFlag(parentColor_, Value, CM_PARENTCOLORCHANGED); }
 
 void TControl::FontChanged(TObject*) {
   parentFont_ = false;
   Perform(CM_FONTCHANGED);
 }
 
-void TControl::SetParentFont(bool Value) {
-  if (Value == parentFont_) return;
-  parentFont_ = Value;
-  if (parent_ && Value && !GetComponentState().Contains(csReading)) Perform(CM_PARENTFONTCHANGED);
-}
+void TControl::SetParentFont(bool Value) { SetParentFlag(parentFont_, Value, CM_PARENTFONTCHANGED); }
 
 void TControl::SetCtl3D(bool Value) {
   parentCtl3D_ = false;
@@ -631,11 +630,7 @@ void TControl::SetCtl3D(bool Value) {
   Perform(CM_CTL3DCHANGED);
 }
 
-void TControl::SetParentCtl3D(bool Value) {
-  if (Value == parentCtl3D_) return;
-  parentCtl3D_ = Value;
-  if (parent_ && Value && !GetComponentState().Contains(csReading)) Perform(CM_PARENTCTL3DCHANGED);
-}
+void TControl::SetParentCtl3D(bool Value) { SetParentFlag(parentCtl3D_, Value, CM_PARENTCTL3DCHANGED); }
 
 void TControl::SetShowHint(bool Value) {
   parentShowHint_ = false;
@@ -644,11 +639,7 @@ void TControl::SetShowHint(bool Value) {
   Perform(CM_SHOWHINTCHANGED);
 }
 
-void TControl::SetParentShowHint(bool Value) {
-  if (Value == parentShowHint_) return;
-  parentShowHint_ = Value;
-  if (parent_ && Value && !GetComponentState().Contains(csReading)) Perform(CM_PARENTSHOWHINTCHANGED);
-}
+void TControl::SetParentShowHint(bool Value) { SetParentFlag(parentShowHint_, Value, CM_PARENTSHOWHINTCHANGED); }
 
 void TControl::SetBiDiMode(TBiDiMode Value) {
   parentBiDiMode_ = false;
@@ -657,11 +648,7 @@ void TControl::SetBiDiMode(TBiDiMode Value) {
   Perform(CM_BIDIMODECHANGED);
 }
 
-void TControl::SetParentBiDiMode(bool Value) {
-  if (Value == parentBiDiMode_) return;
-  parentBiDiMode_ = Value;
-  if (parent_ && Value && !GetComponentState().Contains(csReading)) Perform(CM_PARENTBIDIMODECHANGED);
-}
+void TControl::SetParentBiDiMode(bool Value) { SetParentFlag(parentBiDiMode_, Value, CM_PARENTBIDIMODECHANGED); }
 
 void TControl::SetPopupMenu(TComponent* Value) {
   popupMenu_ = Value;

@@ -499,6 +499,8 @@ protected:
   String text_;
 
 private:
+  // Sets a Parent* switch; switching it on takes the parent's value again (ChangedMessage).
+  void SetParentFlag(bool& Flag, bool Value, UINT ChangedMessage);
   void DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift);
   void DoMouseUp(TMessage& Message, TMouseButton Button);
   void FontChanged(TObject*);
