@@ -8,6 +8,12 @@ if(VELMORA_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_C_COMPILER_LAUNCHER})
 endif()
 
+# lld links the many test programs far faster than the default linker.
+find_program(VELMORA_LLD ld.lld)
+if(VELMORA_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -fdiagnostics-color=always)
 if(VELMORA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
