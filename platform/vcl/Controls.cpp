@@ -1341,18 +1341,5 @@ TCustomControl::TCustomControl(TComponent* AOwner)
 TCustomControl::~TCustomControl() { canvas_->FreeHandle(); }
 
 void TCustomControl::PaintWindow(HDC DC) {
-  canvas_->Lock();
-  struct Unlock {
-    TControlCanvas* c;
-    ~Unlock() {
-      c->SetHandle(nullptr);
-      c->Unlock();
-    }
-  } unlock{canvas_.get()};
-  canvas_->FreeHandle();
-  canvas_->SetHandle(DC);
-  canvas_->GetFont()->Assign(GetFont());
-  canvas_->GetBrush()->SetColor(GetColor());
-  canvas_->UpdateTextFlags();
-  Paint();
+  canvas_->PaintOn(DC, [this] { Paint(); });
 }

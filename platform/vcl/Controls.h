@@ -793,6 +793,9 @@ public:
   // Releases the DC this canvas acquired itself.
   void FreeHandle();
   void UpdateTextFlags();
+  // Lends DC to the canvas, with the control's font and colour, while Paint runs (WM_PAINT of
+  // a control that paints itself); the canvas is locked meanwhile and let go afterwards.
+  template <class F> void PaintOn(HDC DC, F&& Paint);
 
 protected:
   void CreateHandle() override;
@@ -802,6 +805,23 @@ private:
   HDC deviceContext_ = nullptr;
   HWND window_ = nullptr;
 };
+
+template <class F> void TControlCanvas::PaintOn(HDC DC, F&& Paint) {
+  Lock();
+  struct Unlock {
+    TControlCanvas* c;
+    ~Unlock() {
+      c->SetHandle(nullptr);
+      c->Unlock();
+    }
+  } unlock{this};
+  FreeHandle();
+  SetHandle(DC);
+  GetFont()->Assign(control_->GetFont());
+  GetBrush()->SetColor(control_->GetColor());
+  UpdateTextFlags();
+  Paint();
+}
 
 // Releases the DCs that control canvases acquired outside painting; runs after every message.
 void FreeDeviceContexts();

@@ -353,19 +353,7 @@ void TCustomForm::Paint() {
 }
 
 void TCustomForm::PaintWindow(HDC DC) {
-  canvas_->Lock();
-  struct Unlock {
-    TControlCanvas* c;
-    ~Unlock() {
-      c->SetHandle(nullptr);
-      c->Unlock();
-    }
-  } unlock{canvas_.get()};
-  canvas_->FreeHandle();
-  canvas_->SetHandle(DC);
-  canvas_->GetFont()->Assign(GetFont());
-  canvas_->GetBrush()->SetColor(GetColor());
-  Paint();
+  canvas_->PaintOn(DC, [this] { Paint(); });
 }
 
 // ---- window ----
