@@ -437,7 +437,7 @@ private:
 
   TFormValue ParseList() {
     ++pos_;  // '('
-    TFormValue v = TFormValue::MakeList();
+    TFormValue v = TFormValue::MakeList({});
     while (true) {
       SkipBlanks();
       if (Peek() == ')') break;
@@ -450,7 +450,7 @@ private:
 
   TFormValue ParseCollection() {
     ++pos_;  // '<'
-    TFormValue v = TFormValue::MakeCollection();
+    TFormValue v = TFormValue::MakeCollection({});
     while (true) {
       SkipBlanks();
       if (Peek() == '>') break;

@@ -75,8 +75,8 @@ struct TFormValue {
   static TFormValue MakeString(String v);
   static TFormValue MakeIdent(String v);
   static TFormValue MakeSet(std::vector<String> names);
-  static TFormValue MakeList(std::vector<TFormValue> items = {});
-  static TFormValue MakeCollection(std::vector<TFormCollectionItem> items = {});
+  static TFormValue MakeList(std::vector<TFormValue> items);
+  static TFormValue MakeCollection(std::vector<TFormCollectionItem> items);
   static TFormValue MakeBinary(std::vector<Byte> bytes);
 };
 

@@ -126,11 +126,13 @@ BOOL DrawArc(Kind kind, HDC dc, int l, int t, int r, int b, int xs, int ys, int 
     return TRUE;
   }
   // A chord keeps the side of the line between the arc's ends on which the arc lies.
-  auto [x0, y0] = sweep.OnEllipse(sweep.Start());
-  auto [x1, y1] = sweep.OnEllipse(sweep.End());
-  auto [xm, ym] = sweep.OnEllipse(sweep.Start() + sweep.Span() / 2);
-  auto side = [&](double x, double y) { return (x1 - x0) * (y - y0) - (y1 - y0) * (x - x0); };
-  const bool arcPositive = side(xm, ym) >= 0;
+  const auto p0 = sweep.OnEllipse(sweep.Start());
+  const auto p1 = sweep.OnEllipse(sweep.End());
+  const auto pm = sweep.OnEllipse(sweep.Start() + sweep.Span() / 2);
+  auto side = [&](double x, double y) {
+    return (p1.first - p0.first) * (y - p0.second) - (p1.second - p0.second) * (x - p0.first);
+  };
+  const bool arcPositive = side(pm.first, pm.second) >= 0;
   const bool whole = sweep.Span() >= kTwoPi;
   PaintShape(d, Filter(ellipse, [&](double x, double y) {
                return whole || (side(x, y) >= 0) == arcPositive;
