@@ -95,7 +95,6 @@ String SmallToBig(double Amount) {
     v = t.substr(len - 7, 4);
   }
   const String c = t.substr(len - 2);
-  const bool wFourDigits = w.size() == 4;
   if (!w.empty()) w = StripLeadingZeros(w);
   v = StripLeadingZeros(v);
 
@@ -114,10 +113,12 @@ String SmallToBig(double Amount) {
   String r = f + g + h;
   RemoveFirst(r, "零零", "零");
 
+  // After 亿 a 零 stands for the zeros that lead the rest (壹亿零壹元整); a 万 group of four
+  // digits has none, so only a zero ending the 亿 group asks for it (壹拾亿零壹仟万元整).
   String p;
   if (!e.empty()) {
     p = (w != "0" || v != "0") ? e + "零" : e;
-    if (wFourDigits) p = y.back() == '0' ? e + "零" : e;
+    if (w.size() == 4) p = y.back() == '0' ? e + "零" : e;
   }
   return p + r;
 }

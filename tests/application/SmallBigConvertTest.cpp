@@ -27,6 +27,29 @@ TEST(SmallToBig, WritesTheLongForm) {
   for (const auto& c : cases) EXPECT_EQ(SmallToBig(c.amount), c.text) << c.amount;
 }
 
+// After 亿 the zeros that lead the 万 and 元 groups are read as one 零, however many there are.
+TEST(SmallToBig, WritesTheZerosAfterYi) {
+  struct Case { double amount; const char* text; } cases[] = {
+      {100000001, "壹亿零壹元整"},
+      {100000010, "壹亿零壹拾元整"},
+      {100000100, "壹亿零壹佰元整"},
+      {100001000, "壹亿零壹仟元整"},
+      {100050000, "壹亿零伍万元整"},
+      {101000000, "壹亿零壹佰万元整"},
+      {100000001.05, "壹亿零壹元零伍分"},
+      {123400005678, "壹仟贰佰叁拾肆亿零伍仟陆佰柒拾捌元整"},
+      {1000000001, "壹拾亿零壹元整"},
+      // A 万 group of four digits follows 亿 directly, unless the 亿 group ends in a zero.
+      {110000000, "壹亿壹仟万元整"},
+      {123450000, "壹亿贰仟叁佰肆拾伍万元整"},
+      {1010000000, "壹拾亿零壹仟万元整"},
+      // Nothing after 亿: no 零.
+      {100000000.5, "壹亿元零伍角整"},
+      {120000000000, "壹仟贰佰亿元整"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SmallToBig(c.amount), c.text) << c.amount;
+}
+
 TEST(SmallToBig2, WritesEveryPlace) {
   struct Case { double amount; const char* text; } cases[] = {
       {12.34, "壹拾贰元叁角肆分"},
