@@ -1,10 +1,13 @@
 #include "application/Database.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
+
+#include <sys/stat.h>
 
 #include "platform/data/ADODB.h"
 #include "platform/rtl/Files.h"
@@ -140,6 +143,24 @@ void Complete(const String& file, const String& shownName) {
   }
 }
 
+// The permission bits the process's umask takes from new files. The kernel reports it without
+// changing it; umask() itself can only be read by setting it, for a moment, for every thread.
+mode_t ProcessUmask() {
+  std::ifstream status("/proc/self/status");
+  for (String line; std::getline(status, line);)
+    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+  mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+}
+
+// Temporary files are private to their creator; the database is shared between the office's
+// workstations, so it takes the permissions any new file would.
+void GiveSharedPermissions(const String& file, const String& shownName) {
+  if (::chmod(file.c_str(), 0666 & ~ProcessUmask()) != 0)
+    throw EAppDatabaseError("无法设置数据库文件" + Quote(shownName) + "的访问权限：" + std::strerror(errno));
+}
+
 // Builds the new database under a temporary name and then gives it its name, so that no
 // half-made file is ever found under it. When another workstation made it meanwhile, that one
 // is kept and completed.
@@ -153,6 +174,7 @@ void Create(const String& file) {
     throw EAppDatabaseError("无法在文件夹" + Quote(folder) + "中建立数据库文件：" + e.Message());
   }
   try {
+    GiveSharedPermissions(temp, file);
     Complete(temp, file);
   } catch (...) {
     DeleteFile(temp);

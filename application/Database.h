@@ -5,7 +5,8 @@
 // written and holds no database yet, the file lives in the user's data folder instead
 // ($XDG_DATA_HOME/velmora/Data/, else ~/.local/share/velmora/Data/). A missing file is created
 // with every table and the rows a first run needs (one administrator with an empty password,
-// the unit list, an empty own-company row). An existing file only gains what it lacks: missing
+// the unit list, an empty own-company row) and the permissions the umask allows any new file,
+// since the office's workstations share it. An existing file only gains what it lacks: missing
 // tables, missing columns and those first-run rows whose table is empty, all in one transaction;
 // when nothing lacks, the file is not written at all.
 

@@ -2,6 +2,8 @@
 // login shows.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 #include "platform/rtl/Files.h"
@@ -12,6 +14,12 @@ using DatabaseTest = AppFixture;
 namespace {
 
 bool HasMessage(const EAppDatabaseError& e, const String& part) { return e.Message().find(part) != String::npos; }
+
+mode_t PermissionsOf(const String& file) {
+  struct stat st {};
+  EXPECT_EQ(::stat(file.c_str(), &st), 0) << file;
+  return st.st_mode & 07777;
+}
 
 }  // namespace
 
@@ -92,6 +100,31 @@ TEST_F(DatabaseTest, SecondRunLeavesTheFileByteIdentical) {
   std::string before = ReadBytes(file);
   PrepareDatabase(file);
   EXPECT_EQ(ReadBytes(file), before);
+}
+
+// The workstations of the office share the file: it is made as any new file is, with what the
+// umask allows, and an existing file keeps the permissions it was given.
+TEST_F(DatabaseTest, TheNewFileTakesThePermissionsTheUmaskAllows) {
+  const mode_t saved = ::umask(022);
+  for (mode_t mask : {mode_t(002), mode_t(022), mode_t(027), mode_t(077)}) {
+    ::umask(mask);
+    String file = Path("umask" + std::to_string(mask) + "/quenby_db.mdb");
+    PrepareDatabase(file);
+    EXPECT_EQ(PermissionsOf(file), 0666 & ~mask) << std::oct << mask;
+    // Exactly as a plain file made beside it.
+    String plain = Path("umask" + std::to_string(mask) + "/plain");
+    std::ofstream(plain).close();
+    EXPECT_EQ(PermissionsOf(file), PermissionsOf(plain)) << std::oct << mask;
+  }
+  ::umask(022);
+  String file = Path("kept/quenby_db.mdb");
+  PrepareDatabase(file);
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  Connect(file)->Execute("drop table 单位表");
+  PrepareDatabase(file);  // completes the file
+  EXPECT_FALSE(Query(Connect(file), "select * from 单位表")->IsEmpty());
+  EXPECT_EQ(PermissionsOf(file), mode_t(0640));
+  ::umask(saved);
 }
 
 TEST_F(DatabaseTest, AnOlderFileGainsOnlyWhatItLacksAndKeepsItsRows) {
