@@ -1,5 +1,6 @@
 #include "application/U_data.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "application/MessageHook.h"
@@ -10,9 +11,12 @@ TDataModule1* DataModule1 = nullptr;
 
 namespace {
 
-// Quantities are entered with a few decimals; sums of doubles are rounded back to them, so that
-// 0.1 + 0.2 arrived of 0.3 sent settles the line instead of leaving a remainder of 1e-17.
-double RoundQuantity(double value) { return std::round(value * 1e6) / 1e6; }
+// A sum of three doubles differs from the sum of the decimals entered only about the sixteenth
+// significant digit (0.1 + 0.2 is 0.30000000000000004), while quantities are entered with far
+// fewer than twelve. So arrived and sent are the same when they differ by at most a millionth of a
+// millionth of the quantities involved: 0.1 + 0.2 of 0.3 settles, 9.9999996 of 10 does not, and
+// neither does 999999.9999 of 1000000.
+constexpr double kQuantityTolerance = 1e-12;
 
 double QuantityOf(TDataSet* Lines, const char* name) {
   TField* field = Lines->FieldByName(name);
@@ -23,6 +27,24 @@ double QuantityOf(TDataSet* Lines, const char* name) {
 Variant ProductOf(TField* a, TField* b) {
   if (a->IsNull() || b->IsNull()) return Null();
   return a->GetAsFloat() * b->GetAsFloat();
+}
+
+// The arithmetic of the arrival rule.
+struct TArrivalBalance {
+  double Arrived = 0, Remaining = 0;
+  bool Settled = false, OverDelivered = false;
+};
+
+TArrivalBalance BalanceArrivals(double Sent, double First, double Second, double Third) {
+  TArrivalBalance b;
+  b.Arrived = First + Second + Third;
+  const double magnitude = std::max(std::abs(Sent), std::abs(First) + std::abs(Second) + std::abs(Third));
+  const double excess = b.Arrived - Sent;
+  b.Settled = std::abs(excess) <= kQuantityTolerance * magnitude;
+  b.OverDelivered = excess > kQuantityTolerance * magnitude;
+  // What is left of a settled line is the rounding of the sum, not a quantity outstanding.
+  b.Remaining = b.Settled ? 0.0 : Sent - b.Arrived;
+  return b;
 }
 
 // Sets one field of the row and posts it, then edits the row again.
@@ -114,16 +136,15 @@ void UpdateArrivals(TDataSet* Lines) {
   double first = QuantityOf(Lines, "1st到货数量");
   double second = QuantityOf(Lines, "2nd到货数量");
   double third = QuantityOf(Lines, "3rd到货数量");
-  double sent = RoundQuantity(QuantityOf(Lines, "数量"));
-  double arrived = RoundQuantity(first + second + third);
+  const TArrivalBalance balance = BalanceArrivals(QuantityOf(Lines, "数量"), first, second, third);
 
   Lines->Edit();
-  Lines->FieldByName("累计到货数量")->SetAsFloat(arrived);
-  Lines->FieldByName("剩余累计")->SetAsFloat(RoundQuantity(sent - arrived));
+  Lines->FieldByName("累计到货数量")->SetAsFloat(balance.Arrived);
+  Lines->FieldByName("剩余累计")->SetAsFloat(balance.Remaining);
   Lines->Post();
-  if (arrived > sent) ShowMessageBox(OverDeliveryText, OverDeliveryCaption, MB_ICONEXCLAMATION);
+  if (balance.OverDelivered) ShowMessageBox(OverDeliveryText, OverDeliveryCaption, MB_ICONEXCLAMATION);
   PostValue(Lines, "到货状况", first > 0 || second > 0 || third > 0 ? "是" : "否");
-  PostValue(Lines, "两清状况", arrived == sent);
+  PostValue(Lines, "两清状况", balance.Settled);
 }
 
 void UpdatePlannedTotal(TDataSet* Lines) {

@@ -103,8 +103,16 @@ TEST_F(FieldRulesTest, ArrivalRuleKeepsTotalsStatesAndTheSettledFlag) {
       {10, 6, 3, 0, "3rd到货数量", 4, 13, -3, "是", false, 1},
       {10, 3, 0, 0, "1st到货数量", 0, 0, 10, "否", false, 0},
       {10, std::nullopt, std::nullopt, std::nullopt, "3rd到货数量", 2, 2, 8, "是", false, 0},
-      {0.3, 0.1, 0, 0, "2nd到货数量", 0.2, 0.3, 0, "是", true, 0},
       {0, 0, 0, 0, "1st到货数量", 0, 0, 0, "否", true, 0},
+      // The sums are kept as they are; only the rounding of doubles counts as equal.
+      {0.3, 0.1, 0, 0, "2nd到货数量", 0.2, 0.3, 0, "是", true, 0},
+      {1, 0.7, 0.1, 0, "3rd到货数量", 0.2, 1, 0, "是", true, 0},
+      {1000000, 333333.3, 333333.3, 0, "3rd到货数量", 333333.4, 1000000, 0, "是", true, 0},
+      {1234567.891, 1234567.89, 0, 0, "2nd到货数量", 0.001, 1234567.891, 0, "是", true, 0},
+      {10, 0, 0, 0, "1st到货数量", 9.9999996, 9.9999996, 0.0000004, "是", false, 0},
+      {10, 0, 0, 0, "1st到货数量", 10.0000004, 10.0000004, -0.0000004, "是", false, 1},
+      {1000000, 0, 0, 0, "1st到货数量", 999999.9999, 999999.9999, 0.0001, "是", false, 0},
+      {0.3, 0.1, 0.1, 0, "3rd到货数量", 0.1000001, 0.3000001, -0.0000001, "是", false, 1},
   };
   for (const Case& k : cases) {
     ShownMessages().clear();
@@ -121,8 +129,13 @@ TEST_F(FieldRulesTest, ArrivalRuleKeepsTotalsStatesAndTheSettledFlag) {
     lines->Post();
 
     TADOQuery* saved = Query(conn, "select * from 外协件加工统计表");
-    EXPECT_NEAR(saved->FieldByName("累计到货数量")->GetAsFloat(), k.arrived, 1e-9);
-    EXPECT_NEAR(saved->FieldByName("剩余累计")->GetAsFloat(), k.remaining, 1e-9);
+    EXPECT_NEAR(saved->FieldByName("累计到货数量")->GetAsFloat(), k.arrived, 1e-12 * (1 + k.arrived));
+    const double remaining = saved->FieldByName("剩余累计")->GetAsFloat();
+    EXPECT_NEAR(remaining, k.remaining, 1e-12 * (1 + k.arrived)) << k.edited << " " << k.value;
+    // A settled line has nothing outstanding, not the rounding of the sum.
+    if (k.settled) {
+      EXPECT_EQ(remaining, 0.0) << k.edited << " " << k.value;
+    }
     EXPECT_EQ(saved->FieldByName("到货状况")->GetAsString(), k.state);
     EXPECT_EQ(saved->FieldByName("两清状况")->GetAsBoolean(), k.settled);
     EXPECT_NEAR(saved->FieldByName(k.edited)->GetAsFloat(), k.value, 1e-9);
