@@ -1,5 +1,6 @@
 #include "application/U_AppData.h"
 
+#include <limits>
 #include <memory>
 
 #include "application/U_data.h"
@@ -9,20 +10,45 @@
 namespace {
 
 constexpr const char* kCounterQuery = " SELECT * FROM SysAddNumber where Mode=1";
+constexpr Integer kLargestCounter = std::numeric_limits<Integer>::max();
 
-// The last committed counter value; 0 when there is no counter row yet.
-Integer ReadCounter(TADOConnection* Connection) {
+// The counter query, open: its first row is the counter.
+std::unique_ptr<TADODataSet> OpenCounter(TADOConnection* Connection) {
   try {
     auto counter = std::make_unique<TADODataSet>(nullptr);
     counter->SetConnection(Connection);
     counter->SetCommandText(kCounterQuery);
     counter->Open();
-    return counter->IsEmpty() ? 0 : counter->FieldByName("Number")->GetAsInteger();
+    return counter;
   } catch (const Exception& e) {
     throw EDatabaseError("无法读取加工单编号计数器：" + e.Message());
   }
 }
 
+// The value the next commit stores after the counter row read; 1 when there is none. A counter
+// at the largest integer has no next value: it would turn into a negative order number.
+Integer NextCounter(TADODataSet* Counter) {
+  Int64 stored = Counter->IsEmpty() ? 0 : Counter->FieldByName("Number")->GetAsLargeInt();
+  if (stored >= kLargestCounter)
+    throw EDatabaseError("加工单编号计数器已到最大值" + IntToStr(kLargestCounter) + "，不能再给出新的编号。");
+  return static_cast<Integer>(stored + 1);
+}
+
+// Writes Value into the counter row read, by that row's own key, so that no other row of the
+// mode changes; without a row, adds one.
+void WriteCounter(TADODataSet* Counter, Integer Value) {
+  if (Counter->IsEmpty()) {
+    Counter->Append();
+    Counter->FieldByName("Mode")->SetAsInteger(1);
+  } else {
+    Counter->Edit();
+  }
+  Counter->FieldByName("Number")->SetAsInteger(Value);
+  Counter->Post();
+}
+
+// Reads, checks and writes the counter in one transaction that holds the write lock from its
+// start, so two workstations committing together never read the same value.
 Integer CommitCounter(TADOConnection* Connection) {
   try {
     Connection->BeginTrans();
@@ -30,14 +56,18 @@ Integer CommitCounter(TADOConnection* Connection) {
     throw EDatabaseError("无法更新加工单编号计数器：" + e.Message());
   }
   try {
-    if (Connection->Execute("UPDATE SysAddNumber SET Number = COALESCE(Number, 0) + 1 WHERE Mode = 1") == 0)
-      Connection->Execute("INSERT INTO SysAddNumber (Number, Mode) VALUES (1, 1)");
-    Integer value = ReadCounter(Connection);
-    Connection->CommitTrans();
+    std::unique_ptr<TADODataSet> counter = OpenCounter(Connection);
+    Integer value = NextCounter(counter.get());
+    try {
+      WriteCounter(counter.get(), value);
+      Connection->CommitTrans();
+    } catch (const Exception& e) {
+      throw EDatabaseError("无法更新加工单编号计数器：" + e.Message());
+    }
     return value;
-  } catch (const Exception& e) {
-    Connection->RollbackTrans();
-    throw EDatabaseError("无法更新加工单编号计数器：" + e.Message());
+  } catch (...) {
+    if (Connection->InTransaction()) Connection->RollbackTrans();
+    throw;
   }
 }
 
@@ -64,7 +94,7 @@ bool OpenQuery(TCustomADODataSet* DataSet, const String& SQL) {
 
 Integer GetAddNumberOn(TADOConnection* Connection, Integer Op) {
   switch (Op) {
-    case 0: return ReadCounter(Connection) + 1;
+    case 0: return NextCounter(OpenCounter(Connection).get());
     case 1: return CommitCounter(Connection);
     default: throw EInvalidOperation("GetAddNumber: unknown operation " + IntToStr(Op));
   }

@@ -15,10 +15,12 @@ bool OpenDataSet(TADOConnection* Connection, TCustomADODataSet* DataSet, const S
 bool OpenQuery(TCustomADODataSet* DataSet, const String& SQL);
 
 // Op 0 peeks: the value the next commit will give, changing nothing. Op 1 commits: adds 1 to the
-// stored counter (creating the row with 1 when there is none) in one statement of its own
-// transaction, and returns the value stored, so two workstations committing together never get
-// the same value. Kind is accepted and not used: there is one counter. A counter that cannot be
-// read or written raises EDatabaseError saying so; another Op raises EInvalidOperation.
+// counter row read (creating the row with 1 when there is none; other rows of the mode stay as
+// they are) in a transaction of its own that holds the write lock from the start, and returns the
+// value stored, so two workstations committing together never get the same value. Kind is
+// accepted and not used: there is one counter. A counter that cannot be read or written, or that
+// stands at the largest Integer, raises EDatabaseError saying so and stays as it is; another Op
+// raises EInvalidOperation.
 Integer GetAddNumber(Integer Kind, Integer Op);
 // GetAddNumber on a given connection (GetAddNumber uses the data module's).
 Integer GetAddNumberOn(TADOConnection* Connection, Integer Op);

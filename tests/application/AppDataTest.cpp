@@ -11,6 +11,7 @@
 
 #include "application/U_AppData.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
 #include "tests/application/AppFixture.h"
 
 class AppDataTest : public AppFixture {
@@ -76,6 +77,55 @@ TEST_F(AppDataTest, CountersBeyondTenThousandMakeLongerNumbersThatTheColumnsHold
   EXPECT_EQ(headers->FieldByName("外协加工编号")->GetAsString(), "20240305123456789");
   TADOQuery* lines = Query(conn, "select * from 外协件加工统计表 where 编号='2024030510000'");
   EXPECT_EQ(lines->RecordCount(), 1);
+}
+
+// The counter is the first row the counter query gives; a commit changes that row alone.
+TEST_F(AppDataTest, CommitChangesOnlyTheCounterRowItRead) {
+  conn->Execute("insert into SysAddNumber (Number, Mode) values (5, 1)");
+  conn->Execute("insert into SysAddNumber (Number, Mode) values (9, 1)");
+  conn->Execute("insert into SysAddNumber (Number, Mode) values (100, 2)");
+  EXPECT_EQ(GetAddNumberOn(conn, 0), 6);
+  EXPECT_EQ(GetAddNumberOn(conn, 1), 6);
+  EXPECT_EQ(GetAddNumberOn(conn, 1), 7);
+  EXPECT_EQ(GetAddNumberOn(conn, 0), 8);
+  TADOQuery* rows = Query(conn, "select Number, Mode from SysAddNumber order by rowid");
+  std::vector<std::pair<Int64, Int64>> stored;
+  for (; !rows->Eof(); rows->Next())
+    stored.emplace_back(rows->Fields[0]->GetAsLargeInt(), rows->Fields[1]->GetAsLargeInt());
+  EXPECT_EQ(stored, (std::vector<std::pair<Int64, Int64>>{{7, 1}, {9, 1}, {100, 2}}));
+}
+
+// Beyond the largest Integer an order number would turn negative: the counter refuses and stays.
+TEST_F(AppDataTest, ACounterAtTheLargestIntegerIsRefusedAndStays) {
+  struct Case {
+    Int64 stored;
+    Integer op;
+    Integer expected;  // 0: refused
+  };
+  const Case cases[] = {
+      {2147483645, 1, 2147483646}, {2147483646, 0, 2147483647}, {2147483646, 1, 2147483647},
+      {2147483647, 0, 0},          {2147483647, 1, 0},          {4294967296, 1, 0},
+  };
+  for (const Case& k : cases) {
+    conn->Execute("delete from SysAddNumber");
+    conn->Execute("insert into SysAddNumber (Number, Mode) values (" + IntToStr(k.stored) + ", 1)");
+    const Int64 after = k.expected && k.op == 1 ? k.expected : k.stored;
+    if (k.expected) {
+      EXPECT_EQ(GetAddNumberOn(conn, k.op), k.expected) << k.stored;
+      EXPECT_EQ(FormatBillNo(EncodeDate(2024, 3, 5), k.expected), "20240305" + IntToStr(k.expected));
+    } else {
+      try {
+        GetAddNumberOn(conn, k.op);
+        ADD_FAILURE() << k.stored << " op " << k.op << " gave a number";
+      } catch (const EDatabaseError& e) {
+        EXPECT_NE(e.Message().find("已到最大值2147483647"), String::npos) << e.Message();
+      }
+    }
+    EXPECT_FALSE(conn->InTransaction());
+    TADOQuery* row = Query(conn, " SELECT * FROM SysAddNumber where Mode=1");
+    ASSERT_EQ(row->RecordCount(), 1);
+    EXPECT_EQ(row->FieldByName("Number")->GetAsLargeInt(), after) << k.stored << " op " << k.op;
+  }
 }
 
 TEST_F(AppDataTest, AnUnreadableCounterIsReportedNotAnsweredWithOne) {
