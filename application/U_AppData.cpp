@@ -71,6 +71,36 @@ Integer CommitCounter(TADOConnection* Connection) {
   }
 }
 
+// The record number of the first row, from the first on, whose Field equals Value or is empty; 0
+// when there is none.
+Integer FirstEmptyRow(TDataSet* Query, TField* Field, const Variant& Value) {
+  for (Query->First(); !Query->Eof(); Query->Next())
+    if (Field->IsNull() || Field->GetValue() == Value) return Query->GetRecNo();
+  return 0;
+}
+
+// Walks from the first row and comes back to the row that was current. The walk's first move
+// would post a row being edited or drop an appended one left untouched, so that happens before
+// the place is taken, and the place is always one the walk keeps.
+Integer WalkAndComeBack(TDataSet* Query, const String& FieldName, const Variant& Value) {
+  TField* field = Query->FieldByName(FieldName);
+  Query->CheckBrowseMode();
+  TBookmark place = Query->GetBookmark();
+  auto comeBack = [&] {
+    if (Query->BookmarkValid(place)) Query->GotoBookmark(place);
+    Query->FreeBookmark(place);
+  };
+  Integer found = 0;
+  try {
+    found = FirstEmptyRow(Query, field, Value);
+  } catch (...) {
+    comeBack();
+    throw;
+  }
+  comeBack();
+  return found;
+}
+
 }  // namespace
 
 bool OpenDataSet(TADOConnection* Connection, TCustomADODataSet* DataSet, const String& SQL) {
@@ -113,25 +143,13 @@ String GetBillNo(Integer Kind, Integer Op) {
 
 Integer FindEmptyRow(TDataSet* Query, const String& FieldName, const Variant& Value) {
   Query->DisableControls();
-  TBookmark place = Query->GetBookmark();
-  auto restore = [&] {
-    if (!place.empty()) Query->GotoBookmark(place);
-    Query->FreeBookmark(place);
-    Query->EnableControls();
-  };
   Integer found = 0;
   try {
-    TField* field = Query->FieldByName(FieldName);
-    for (Query->First(); !Query->Eof(); Query->Next()) {
-      if (field->IsNull() || field->GetValue() == Value) {
-        found = Query->GetRecNo();
-        break;
-      }
-    }
+    found = WalkAndComeBack(Query, FieldName, Value);
   } catch (...) {
-    restore();
+    Query->EnableControls();
     throw;
   }
-  restore();
+  Query->EnableControls();
   return found;
 }

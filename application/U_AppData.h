@@ -31,5 +31,7 @@ String FormatBillNo(TDateTime Day, Integer Counter);
 String GetBillNo(Integer Kind, Integer Op);
 
 // The 1-based record number of the first row whose field FieldName equals Value or is empty; 0
-// when there is none. The current row and the bound controls are left as they were.
+// when there is none. As any move does, it first posts a row being edited and drops an appended
+// row left untouched; then the current row stays as it was. The bound controls follow the
+// dataset again afterwards, also when an error ends the walk.
 Integer FindEmptyRow(TDataSet* Query, const String& FieldName, const Variant& Value);

@@ -12,6 +12,8 @@
 #include "application/U_AppData.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
+#include "platform/testing/TestFixtures.h"
+#include "platform/vcl/DBGrids.h"
 #include "tests/application/AppFixture.h"
 
 class AppDataTest : public AppFixture {
@@ -236,4 +238,92 @@ TEST_F(FindEmptyRowTest, AnUnknownFieldIsAnErrorThatLeavesTheDatasetAsItWas) {
   EXPECT_THROW(FindEmptyRow(q, "没有这列", 0), EDatabaseError);
   EXPECT_EQ(q->GetRecNo(), 2);
   EXPECT_FALSE(q->ControlsDisabled());
+}
+
+// The lines of an order on a grid, as order entry holds them (batch-optimistic): saving first
+// looks for a line without a quantity while the operator may have arrowed past the last line.
+class FindEmptyRowOnScreenTest : public TAppFixtureOn<THeadlessTest> {
+protected:
+  void SetUp() override {
+    TAppFixtureOn::SetUp();
+    App.reset(new TApplication(nullptr));
+    conn = Connect(PreparedDatabase());
+    conn->BeginTrans();
+    for (const char* line : {"('1', 'P1', 10)", "('1', 'P2', 5)", "('1', 'P3', 7)"})
+      conn->Execute(String("insert into 外协件加工统计表 (编号, 零件图号, 数量) values ") + line);
+    conn->CommitTrans();
+  }
+  void TearDown() override {
+    App.reset();
+    TAppFixtureOn::TearDown();
+  }
+  // The lines on a grid in a form, the grid focused on the drawing-number column.
+  TADOQuery* ShowLines() {
+    TADOQuery* lines = Own(new TADOQuery(nullptr));
+    lines->SetConnection(conn);
+    lines->CursorType = ctStatic;
+    lines->SetLockType(ltBatchOptimistic);
+    lines->GetSQL()->SetText("select * from 外协件加工统计表 where 编号='1' order by 序号");
+    lines->Open();
+    TForm* form = TForm::CreateNew(App.get());
+    form->SetBounds(20, 20, 600, 300);
+    auto* source = new TDataSource(form);
+    source->SetDataSet(lines);
+    auto* grid = new TDBGrid(form);
+    grid->SetBounds(0, 0, 580, 260);
+    grid->SetParent(form);
+    grid->SetDataSource(source);
+    form->Show();
+    grid->SetFocus();
+    grid->SetSelectedIndex(lines->FieldByName("零件图号")->GetIndex());
+    PumpMessages();
+    return lines;
+  }
+  std::unique_ptr<TApplication> App;
+  TADOConnection* conn = nullptr;
+};
+
+TEST_F(FindEmptyRowOnScreenTest, ALineAppendedPastTheLastIsLeftAsAnyMoveLeavesItAndTheControlsFollowAgain) {
+  struct Case {
+    const char* typed;  // into the appended line's drawing number; empty: untouched
+    Integer answer;     // the line without a quantity
+    Integer lines, current;
+  };
+  const Case cases[] = {
+      {"", 0, 3, 3},      // dropped, as leaving it would: the grid is back on the last line
+      {"P4", 4, 4, 4},    // kept (into the batch), and it has no quantity yet
+  };
+  for (const Case& k : cases) {
+    TADOQuery* lines = ShowLines();
+    PressKey(VK_END, MK_CONTROL);
+    PressKey(VK_DOWN);  // past the last line: a new one is appended
+    ASSERT_EQ(lines->GetState(), dsInsert) << k.typed;
+    if (*k.typed) TypeText(k.typed);
+
+    EXPECT_EQ(FindEmptyRow(lines, "数量", 0), k.answer) << k.typed;
+    EXPECT_FALSE(lines->ControlsDisabled()) << k.typed;
+    EXPECT_EQ(lines->GetState(), dsBrowse) << k.typed;
+    EXPECT_EQ(lines->RecordCount(), k.lines) << k.typed;
+    EXPECT_EQ(lines->GetRecNo(), k.current) << k.typed;
+    if (*k.typed) {
+      EXPECT_EQ(lines->FieldByName("零件图号")->GetAsString(), k.typed);
+    }
+    // The grid hears the dataset again: the operator moves on from where it stands.
+    PressKey(VK_UP);
+    EXPECT_EQ(lines->GetRecNo(), k.current - 1) << k.typed;
+  }
+}
+
+TEST_F(FindEmptyRowOnScreenTest, ALineThatCannotBePostedIsAnErrorThatKeepsTheEditAndTheControls) {
+  TADOQuery* lines = ShowLines();
+  lines->BeforePost = TDataSetNotifyEvent::FromFunction([](TDataSet*) { throw EDatabaseError("磁盘已满"); });
+  PressKey(VK_DOWN);
+  TypeText("X9");
+  ASSERT_EQ(lines->GetState(), dsEdit);
+
+  EXPECT_THROW(FindEmptyRow(lines, "数量", 0), EDatabaseError);
+  EXPECT_FALSE(lines->ControlsDisabled());
+  EXPECT_EQ(lines->GetState(), dsEdit);
+  EXPECT_EQ(lines->GetRecNo(), 2);
+  EXPECT_EQ(lines->FieldByName("零件图号")->GetAsString(), "X9");
 }

@@ -36,9 +36,13 @@ inline std::string ReadBytes(const std::string& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class AppFixture : public ::testing::Test {
+// Base is the test class it extends: ::testing::Test, or a window fixture of the shared test
+// support for tests that drive screens.
+template <class Base>
+class TAppFixtureOn : public Base {
 protected:
   void SetUp() override {
+    Base::SetUp();
     std::string pattern = (std::filesystem::temp_directory_path() / "velmora-app-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern + "/";
@@ -50,6 +54,7 @@ protected:
     ShowMessageBox = previous_;
     owned_.clear();
     std::filesystem::remove_all(dir_);
+    Base::TearDown();
   }
 
   std::string Path(const std::string& name) const { return dir_ + name; }
@@ -95,3 +100,5 @@ private:
   };
   std::vector<std::unique_ptr<TComponent, Deleter>> owned_;
 };
+
+using AppFixture = TAppFixtureOn<::testing::Test>;
