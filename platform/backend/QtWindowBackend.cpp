@@ -112,25 +112,32 @@ QCursor CursorOf(HCURSOR cursor) {
 // borderless main form). Owned popups (menus, drop-downs, hints) leave the activation as it is.
 bool Activatable(HWND hwnd) {
   if (GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_NOACTIVATE) return false;
-  return IsDesktopFramed(hwnd) || !GetWindow(hwnd, GW_OWNER);
+  return IsFormWindow(hwnd) || !GetWindow(hwnd, GW_OWNER);
 }
 
+// Every window is frameless: the window manager draws forms' frames and captions itself and
+// hands moving and sizing to the desktop (StartSystemMoveSize).
 Qt::WindowFlags FlagsOf(HWND hwnd) {
   DWORD style = DWORD(GetWindowLong(hwnd, GWL_STYLE)), ex = DWORD(GetWindowLong(hwnd, GWL_EXSTYLE));
   Qt::WindowFlags f;
-  if (IsDesktopFramed(hwnd)) {
+  if (IsFormWindow(hwnd))
     f = (ex & WS_EX_TOOLWINDOW) ? Qt::Tool : GetWindow(hwnd, GW_OWNER) ? Qt::Dialog : Qt::Window;
-    f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (style & WS_SYSMENU) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (style & WS_MINIMIZEBOX) f |= Qt::WindowMinimizeButtonHint;
-    if (style & WS_MAXIMIZEBOX) f |= Qt::WindowMaximizeButtonHint;
-  } else {
-    // Not Qt::Popup: it would grab the mouse away from the window manager's own capture.
-    f = ((style & WS_POPUP) ? Qt::Tool : Qt::Window) | Qt::FramelessWindowHint;
-  }
+  else  // not Qt::Popup: it would grab the mouse away from the window manager's own capture
+    f = (style & WS_POPUP) ? Qt::Tool : Qt::Window;
+  f |= Qt::FramelessWindowHint;
   if (!Activatable(hwnd)) f |= Qt::WindowDoesNotAcceptFocus;
   if (ex & WS_EX_TOPMOST) f |= Qt::WindowStaysOnTopHint;
   return f;
+}
+
+// The window's edges a sizing border (HTLEFT ... HTBOTTOMRIGHT) moves.
+Qt::Edges EdgesOf(int hit) {
+  Qt::Edges e;
+  if (hit == HTLEFT || hit == HTTOPLEFT || hit == HTBOTTOMLEFT) e |= Qt::LeftEdge;
+  if (hit == HTRIGHT || hit == HTTOPRIGHT || hit == HTBOTTOMRIGHT) e |= Qt::RightEdge;
+  if (hit == HTTOP || hit == HTTOPLEFT || hit == HTTOPRIGHT) e |= Qt::TopEdge;
+  if (hit == HTBOTTOM || hit == HTBOTTOMLEFT || hit == HTBOTTOMRIGHT) e |= Qt::BottomEdge;
+  return e;
 }
 
 class TQtBackend;
@@ -150,6 +157,9 @@ public:
   void ShowState(int showCmd);
   // Tells the input method when the caret has moved.
   void FollowCaret();
+  // The desktop moves (HTCAPTION) or sizes the window while the button is held; false when it
+  // cannot.
+  bool StartMoveSize(int hit);
 
 protected:
   bool event(QEvent* e) override;
@@ -178,6 +188,9 @@ private:
   QRect PreeditRect() const;
   void DrawPreedit(QPainter& p, const QRect& r) const;
   void SyncGeometryLater();
+  // The desktop has let go of the mouse after moving or sizing: the release the window manager
+  // waits for goes in.
+  void EndMoveSize();
 
   HWND hwnd_;
   QBackingStore store_{this};
@@ -185,6 +198,9 @@ private:
   QRect overlay_;  // where the preedit text is drawn
   QRect caret_;
   std::set<int> textOnlyKeys_;  // pressed keys whose character went in as committed text
+  // While the desktop moves or sizes the window it keeps the mouse and no release reaches the
+  // window: the end is noticed by polling the buttons and by the next mouse event.
+  QTimer moveSizeWatch_;
 };
 
 class TQtBackend final : public TWindowBackend {
@@ -201,6 +217,7 @@ public:
   void RestackNativeWindow(HWND hwnd) override;
   void Present(HWND hwnd, HBITMAP surface, const std::vector<RECT>& dirty) override;
   void SetCursorShape(HCURSOR cursor) override;
+  bool StartSystemMoveSize(HWND hwnd, int hit) override;
   void WaitForInput(DWORD timeoutMs) override;
   void Wake() override { dispatcher_->wakeUp(); }
   void StoreClipboard(const ClipboardContents& contents) override {
@@ -249,6 +266,23 @@ TQtWindow::TQtWindow(HWND hwnd) : hwnd_(hwnd) {
   setCursor(Backend().Cursor());
   QObject::connect(this, &QWindow::windowStateChanged, this,
                    [this](Qt::WindowState) { StateChangedByDesktop(); });
+  moveSizeWatch_.setInterval(50);
+  QObject::connect(&moveSizeWatch_, &QTimer::timeout, this, [this] {
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) EndMoveSize();
+  });
+}
+
+bool TQtWindow::StartMoveSize(int hit) {
+  bool started = hit == HTCAPTION ? startSystemMove() : startSystemResize(EdgesOf(hit));
+  if (started) moveSizeWatch_.start();
+  return started;
+}
+
+void TQtWindow::EndMoveSize() {
+  if (!moveSizeWatch_.isActive()) return;
+  moveSizeWatch_.stop();
+  QPoint global = QCursor::pos();
+  InjectMouse(global.x(), global.y(), TMouseAction::LeftUp, HeldModifiers());
 }
 
 void TQtWindow::Configure() {
@@ -269,7 +303,7 @@ void TQtWindow::Place(const RECT& r) {
   setMaximumSize(QSize(kUnlimited, kUnlimited));
   setGeometry(g);
   // A form without a sizing frame cannot be resized by the user.
-  if (IsDesktopFramed(hwnd_) && !(GetWindowLong(hwnd_, GWL_STYLE) & WS_THICKFRAME)) {
+  if (IsFormWindow(hwnd_) && !(GetWindowLong(hwnd_, GWL_STYLE) & WS_THICKFRAME)) {
     setMinimumSize(g.size());
     setMaximumSize(g.size());
   }
@@ -386,6 +420,10 @@ POINT TQtWindow::ScreenPoint(QPointF local) const {
 }
 
 void TQtWindow::Mouse(QMouseEvent* e, std::optional<TMouseAction> action) {
+  if (moveSizeWatch_.isActive() && !(e->buttons() & Qt::LeftButton)) {
+    EndMoveSize();
+    if (action == TMouseAction::LeftUp) return;  // that release has just gone in
+  }
   if (!action) return;
   POINT p = ScreenPoint(e->position());
   InjectMouse(p.X, p.Y, *action, MouseModifiersOf(e->modifiers()));
@@ -601,6 +639,11 @@ void TQtBackend::Present(HWND hwnd, HBITMAP surface, const std::vector<RECT>& di
   for (const RECT& r : dirty) region += QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
   w->Paint(surface, region);
   w->FollowCaret();
+}
+
+bool TQtBackend::StartSystemMoveSize(HWND hwnd, int hit) {
+  TQtWindow* w = WindowOf(hwnd);
+  return w && w->StartMoveSize(hit);
 }
 
 void TQtBackend::SetCursorShape(HCURSOR cursor) {

@@ -59,6 +59,36 @@ void InjectClick(POINT p, TTestButton button, UINT modifiers) {
   InjectMouse(p.X, p.Y, Release(button), modifiers);
 }
 
+// Input that goes in step by step, each step read before the next: between the steps the queue is
+// pumped until idle, and when a step starts a modal loop (the press that moves a window by its
+// caption or drags a scroll bar's thumb) a thread timer feeds the rest whenever that loop has run
+// dry and waits.
+std::deque<std::function<void()>>& Steps() {
+  static std::deque<std::function<void()>> steps;
+  return steps;
+}
+
+void RunNextStep() {
+  auto step = std::move(Steps().front());
+  Steps().pop_front();
+  step();
+}
+
+void FeedWaitingLoop(HWND, UINT, UINT_PTR, DWORD) {
+  if (!Steps().empty() && !HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_PAINT)))
+    RunNextStep();
+}
+
+void RunSteps(std::deque<std::function<void()>> steps) {
+  Steps() = std::move(steps);
+  UINT_PTR feeder = SetTimer(nullptr, 0, 10, FeedWaitingLoop);
+  while (!Steps().empty()) {
+    RunNextStep();
+    PumpMessages();
+  }
+  KillTimer(nullptr, feeder);
+}
+
 }  // namespace
 
 void MoveMouse(HWND hwnd, int x, int y) {
@@ -87,19 +117,23 @@ void DoubleClick(HWND hwnd, int x, int y, TTestButton button, UINT modifiers) {
 void Drag(HWND hwnd, POINT from, POINT to, int steps, TTestButton button, UINT modifiers) {
   if (steps < 1) throw EInvalidOperation("Drag needs at least one step");
   POINT a = ScreenPoint(hwnd, from.X, from.Y), b = ScreenPoint(hwnd, to.X, to.Y);
-  PressModifiers(modifiers);
-  InjectMouse(a.X, a.Y, TMouseAction::Move, modifiers);
-  InjectMouse(a.X, a.Y, Press(button), modifiers);
-  // Each step is pumped on its own: moves still in the queue would be merged into one.
-  PumpMessages();
-  for (int i = 1; i <= steps; ++i) {
-    InjectMouse(a.X + (b.X - a.X) * i / steps, a.Y + (b.Y - a.Y) * i / steps, TMouseAction::Move,
-                modifiers);
-    PumpMessages();
-  }
-  InjectMouse(b.X, b.Y, Release(button), modifiers);
-  ReleaseModifiers(modifiers);
-  PumpMessages();
+  // Each move is a step of its own: moves still in the queue would be merged into one.
+  std::deque<std::function<void()>> input;
+  input.push_back([=] {
+    PressModifiers(modifiers);
+    InjectMouse(a.X, a.Y, TMouseAction::Move, modifiers);
+    InjectMouse(a.X, a.Y, Press(button), modifiers);
+  });
+  for (int i = 1; i <= steps; ++i)
+    input.push_back([=] {
+      InjectMouse(a.X + (b.X - a.X) * i / steps, a.Y + (b.Y - a.Y) * i / steps,
+                  TMouseAction::Move, modifiers);
+    });
+  input.push_back([=] {
+    InjectMouse(b.X, b.Y, Release(button), modifiers);
+    ReleaseModifiers(modifiers);
+  });
+  RunSteps(std::move(input));
 }
 
 void Wheel(int notches) { WheelDelta(notches * WHEEL_DELTA); }

@@ -20,7 +20,8 @@ void MoveMouse(HWND hwnd, int x, int y);
 void Click(HWND hwnd, int x, int y, TTestButton button = TTestButton::Left, UINT modifiers = 0);
 void DoubleClick(HWND hwnd, int x, int y, TTestButton button = TTestButton::Left,
                  UINT modifiers = 0);
-// Presses at from, moves to `to` in `steps` equal moves, releases there.
+// Presses at from, moves to `to` in `steps` equal moves, releases there. Each move is read before
+// the next goes in, also when the press starts a modal loop (moving a window by its caption).
 void Drag(HWND hwnd, POINT from, POINT to, int steps = 5, TTestButton button = TTestButton::Left,
           UINT modifiers = 0);
 // Turns the wheel over the window under the mouse (WM_MOUSEWHEEL goes to the focus window).

@@ -29,7 +29,7 @@ bool KeyForCharacter(char16_t c, int* vk, bool* shift) {
 bool OpensModally(HWND hwnd) {
   Window* w = Find(hwnd);
   // Only forms and dialogs: popups (menus, drop-downs, hints) shown from a modal window are not.
-  if (!w || w->Parent != S().Desktop || !DesktopFramed(w)) return false;
+  if (!w || w->Parent != S().Desktop || !FormFramed(w)) return false;
   if (Window* owner = Find(w->Owner)) return (owner->Style & WS_DISABLED) != 0;
   for (Window* other : S().Desktop->Children)
     if (other != w && other->Owner != hwnd && (other->Style & WS_VISIBLE) &&
@@ -38,7 +38,7 @@ bool OpensModally(HWND hwnd) {
   return false;
 }
 
-bool IsDesktopFramed(HWND hwnd) {
+bool IsFormWindow(HWND hwnd) {
   Window* w = Find(hwnd);
-  return w && w->Parent == S().Desktop && DesktopFramed(w);
+  return w && w->Parent == S().Desktop && FormFramed(w);
 }

@@ -15,11 +15,11 @@ UINT HeldModifiers();
 // TranslateMessage, and whether shift must be held for it (caps lock off); false when none does.
 bool KeyForCharacter(char16_t c, int* vk, bool* shift);
 
-// Whether showing the form or dialog (a top-level window framed by the desktop) now opens it
+// Whether showing the form or dialog (IsFormWindow) now opens it
 // modally: its owner is disabled, or, when it has no owner, another visible top-level window is
 // (a modal loop disables the windows it blocks before showing its window).
 bool OpensModally(HWND hwnd);
 
-// Whether the desktop draws the top-level window's frame and caption (outside its window
-// rectangle): forms and dialogs. Every other top-level window is shown without a native frame.
-bool IsDesktopFramed(HWND hwnd);
+// Whether the top-level window is a form or dialog (a caption, dialog frame or sizing frame,
+// which the window manager draws itself): the desktop may activate it, and a modal loop opens it.
+bool IsFormWindow(HWND hwnd);

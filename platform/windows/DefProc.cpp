@@ -138,6 +138,55 @@ LRESULT CalcSize(Window* w, WPARAM calcValid, LPARAM lParam) {
   return 0;
 }
 
+// A press on the frame: the menu bar, a scroll bar, a caption button, or the caption or a sizing
+// border, which move or size the window through the system command.
+LRESULT NcLeftButtonDown(HWND hwnd, int hit, LPARAM lParam) {
+  POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  switch (hit) {
+    case HTMENU: SendMessage(hwnd, WM_SYSCOMMAND, WPARAM(SC_MOUSEMENU) | WPARAM(HTMENU), lParam); break;
+    case HTVSCROLL: case HTHSCROLL:
+      TrackScrollBar(hwnd, hit == HTVSCROLL ? SB_VERT : SB_HORZ, screen);
+      break;
+    case HTCLOSE: case HTMINBUTTON: case HTMAXBUTTON: TrackCaptionButton(hwnd, hit); break;
+    case HTCAPTION: SendMessage(hwnd, WM_SYSCOMMAND, WPARAM(SC_MOVE) | WPARAM(HTCAPTION), lParam); break;
+    default:
+      if (hit >= HTSIZEFIRST && hit <= HTSIZELAST)
+        SendMessage(hwnd, WM_SYSCOMMAND, WPARAM(SC_SIZE) | WPARAM(hit - HTSIZEFIRST + 1), lParam);
+      break;
+  }
+  return 0;
+}
+
+// A double click on a scroll bar is a second click; on the caption it maximizes or restores,
+// on the system menu's icon it closes.
+LRESULT NcLeftDoubleClick(Window* w, int hit, LPARAM lParam) {
+  HWND hwnd = w->Handle;
+  if (hit == HTVSCROLL || hit == HTHSCROLL) return NcLeftButtonDown(hwnd, hit, lParam);
+  if (hit == HTCAPTION && (w->Style & WS_MAXIMIZEBOX))
+    SendMessage(hwnd, WM_SYSCOMMAND, (w->Style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lParam);
+  if (hit == HTSYSMENU) SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+  return 0;
+}
+
+LRESULT SysCommand(Window* w, WPARAM command, LPARAM lParam) {
+  HWND hwnd = w->Handle;
+  switch (command & 0xFFF0) {
+    case SC_MOVE: case SC_SIZE:
+      // A maximized window stays where it is.
+      if (!(w->Style & WS_MAXIMIZE))
+        MoveOrSize(hwnd, (command & 0xFFF0) == SC_MOVE ? HTCAPTION : HTSIZEFIRST - 1 + int(command & 0xF),
+                   POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      break;
+    case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); break;
+    case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
+    case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
+    case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
+    case SC_KEYMENU: case SC_MOUSEMENU: MenuSysCommand(hwnd, command, lParam); break;
+    default: break;
+  }
+  return 0;
+}
+
 }  // namespace
 
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -160,7 +209,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       ReleaseDC(hwnd, dc);
       return 0;
     }
-    case WM_NCACTIVATE: return TRUE;
+    case WM_NCACTIVATE:
+      w->NcActive = wParam != 0;
+      if (CaptionHeight(w)) RedrawFrame(w);
+      return TRUE;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) SetFocus(hwnd);
       return 0;
@@ -172,18 +224,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEWHEEL: case WM_MOUSEHWHEEL: case WM_CONTEXTMENU: case WM_HELP:
     case WM_APPCOMMAND:
       return AskParent(w, msg, wParam, lParam);
-    case WM_NCLBUTTONDOWN:
-      if (wParam == WPARAM(HTMENU))
-        SendMessage(hwnd, WM_SYSCOMMAND, WPARAM(SC_MOUSEMENU) | WPARAM(HTMENU), lParam);
-      if (wParam == WPARAM(HTVSCROLL) || wParam == WPARAM(HTHSCROLL))
-        TrackScrollBar(hwnd, wParam == WPARAM(HTVSCROLL) ? SB_VERT : SB_HORZ,
-                       POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_THEMECHANGED:
+      if (FormFramed(w)) w->NcPending = true;  // the frame and caption take the new look
       return 0;
-    case WM_NCLBUTTONDBLCLK:
-      // A double click on a scroll bar is a second click.
-      if (wParam == WPARAM(HTVSCROLL) || wParam == WPARAM(HTHSCROLL))
-        return DefWindowProc(hwnd, WM_NCLBUTTONDOWN, wParam, lParam);
-      return 0;
+    case WM_NCLBUTTONDOWN: return NcLeftButtonDown(hwnd, int(wParam), lParam);
+    case WM_NCLBUTTONDBLCLK: return NcLeftDoubleClick(w, int(wParam), lParam);
     case WM_ERASEBKGND: return EraseBackground(w, reinterpret_cast<HDC>(wParam));
     case WM_PAINT: {
       PAINTSTRUCT ps;
@@ -206,14 +251,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_WINDOWPOSCHANGED:
       return WindowPosChanged(hwnd, reinterpret_cast<const WINDOWPOS*>(lParam));
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
-    case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(hwnd, WM_CLOSE, 0, 0);
-      else if ((wParam & 0xFFF0) == SC_MINIMIZE) ShowWindow(hwnd, SW_MINIMIZE);
-      else if ((wParam & 0xFFF0) == SC_MAXIMIZE) ShowWindow(hwnd, SW_MAXIMIZE);
-      else if ((wParam & 0xFFF0) == SC_RESTORE) ShowWindow(hwnd, SW_RESTORE);
-      else if ((wParam & 0xFFF0) == SC_KEYMENU || (wParam & 0xFFF0) == SC_MOUSEMENU)
-        MenuSysCommand(hwnd, wParam, lParam);
-      return 0;
+    case WM_SYSCOMMAND: return SysCommand(w, wParam, lParam);
     case WM_RBUTTONUP: return RightButtonUp(hwnd, lParam);
     case WM_KEYDOWN:
       lastKeyDown = wParam;

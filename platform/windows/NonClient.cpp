@@ -34,11 +34,6 @@ int OffsetOnBar(Window* w, int bar, const sbar::TGeometry& g, POINT screen) {
   return bar == SB_VERT ? screen.Y - o.Y - g.Bar.Top : screen.X - o.X - g.Bar.Left;
 }
 
-void RedrawFrame(Window* w) {
-  w->NcPending = true;
-  PaintNonClient(w);
-}
-
 void ShowBar(Window* w, int bar, bool show) {
   DWORD style = BarStyle(bar);
   if (bool(w->Style & style) == show) return;
@@ -51,6 +46,11 @@ void ShowBar(Window* w, int bar, bool show) {
 
 namespace wm {
 
+void RedrawFrame(Window* w) {
+  w->NcPending = true;
+  PaintNonClient(w);
+}
+
 RECT ScrollBarRect(Window* w, int bar) {
   const RECT& c = w->Client;
   if (bar == SB_VERT && (w->Style & WS_VSCROLL))
@@ -60,15 +60,13 @@ RECT ScrollBarRect(Window* w, int bar) {
   return {};
 }
 
-// The menu bar sits inside the frame, above the client edge.
+// The menu bar sits inside the frame, below the caption, above the client edge.
 RECT MenuBarRect(Window* w, int windowWidth) {
   if (w->IsChild() || !w->Menu) return {};
-  int edges = ((w->ExStyle & WS_EX_CLIENTEDGE) ? GetSystemMetrics(SM_CXEDGE) : 0) +
-              ((w->ExStyle & WS_EX_STATICEDGE) ? GetSystemMetrics(SM_CXBORDER) : 0);
-  int frame = NcInsets(w).Left - edges;
+  int frame = FrameThickness(w), top = frame + CaptionHeight(w);
   int height = MenuBarHeight(w, windowWidth - 2 * frame);
   if (!height) return {};
-  return {frame, frame, windowWidth - frame, frame + height};
+  return {frame, top, windowWidth - frame, top + height};
 }
 
 LRESULT DefNcHitTest(Window* w, POINT screen) {
@@ -84,7 +82,9 @@ LRESULT DefNcHitTest(Window* w, POINT screen) {
               w->Client.Bottom + GetSystemMetrics(SM_CYHSCROLL)};
     if (PtInRect(grip, p)) return HTGROWBOX;
   }
-  if ((w->Style & WS_THICKFRAME) && !DesktopFramed(w)) {
+  if (int caption = CaptionHitTest(w, p)) return caption;
+  // A maximized window keeps its size: its frame is only a border.
+  if ((w->Style & WS_THICKFRAME) && !(w->Style & WS_MAXIMIZE)) {
     int f = GetSystemMetrics(SM_CXFRAME);
     bool left = p.X < f, right = p.X >= w->Width() - f, top = p.Y < f,
          bottom = p.Y >= w->Height() - f;
@@ -96,24 +96,25 @@ LRESULT DefNcHitTest(Window* w, POINT screen) {
   return HTBORDER;
 }
 
+void DrawRaisedFrame(HDC dc, RECT& r, int thickness) {
+  DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
+  for (int i = 2; i < thickness; ++i) {
+    FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+    InflateRect(r, -1, -1);
+  }
+}
+
 void DrawFrame(Window* w, HDC dc) {
   RECT r{0, 0, w->Width(), w->Height()};
-  HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
-  if (!DesktopFramed(w)) {
-    if (w->Style & WS_THICKFRAME) {
-      DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
-      for (int i = 0; i < GetSystemMetrics(SM_CXFRAME) - 2; ++i) {
-        FrameRect(dc, &r, face);
-        InflateRect(r, -1, -1);
-      }
-    } else if ((w->Style & WS_DLGFRAME) || (w->ExStyle & WS_EX_DLGMODALFRAME)) {
-      DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
-      FrameRect(dc, &r, face);
-      InflateRect(r, -1, -1);
-    } else if (w->Style & WS_BORDER) {
-      FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
-      InflateRect(r, -1, -1);
-    }
+  if (FormFramed(w)) {
+    DrawFormFrame(w, dc);
+    int f = FrameThickness(w);
+    r = {f, f + CaptionHeight(w), r.Right - f, r.Bottom - f};
+  } else if ((w->Style & (WS_THICKFRAME | WS_DLGFRAME)) || (w->ExStyle & WS_EX_DLGMODALFRAME)) {
+    DrawRaisedFrame(dc, r, FrameThickness(w));
+  } else if (w->Style & WS_BORDER) {
+    FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
+    InflateRect(r, -1, -1);
   }
   RECT bar = MenuBarRect(w, w->Width());
   if (!IsRectEmpty(bar)) {
@@ -162,18 +163,7 @@ void TrackScrollBar(HWND hwnd, int bar, POINT screen) {
   SetCapture(hwnd);
   SetTimer(hwnd, kScrollTimer, kFirstRepeat, nullptr);
   POINT mouse = screen;
-  for (;;) {
-    if (GetCapture() != hwnd || !Find(hwnd)) break;
-    MSG m;
-    if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-      WaitMessage();
-      continue;
-    }
-    if (m.message == WM_QUIT) {
-      PostQuitMessage(int(m.wParam));
-      break;
-    }
-    if (m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP) break;
+  TrackHeldButton(hwnd, [&](const MSG& m) {
     if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) {
       mouse = m.pt;
       Window* x = Find(hwnd);
@@ -186,7 +176,7 @@ void TrackScrollBar(HWND hwnd, int bar, POINT screen) {
           send(SB_THUMBTRACK, pos);
         }
       }
-      continue;
+      return true;
     }
     if (m.message == WM_TIMER && m.hwnd == hwnd && m.wParam == kScrollTimer) {
       SetTimer(hwnd, kScrollTimer, kRepeat, nullptr);
@@ -195,11 +185,10 @@ void TrackScrollBar(HWND hwnd, int bar, POINT screen) {
         sbar::TGeometry now = Measure(x, bar);
         if (sbar::PartAt(now, OffsetOnBar(x, bar, now, mouse)) == part) send(sbar::CodeOf(part), 0);
       }
-      continue;
+      return true;
     }
-    TranslateMessage(&m);
-    DispatchMessage(&m);
-  }
+    return false;
+  }, nullptr);
   KillTimer(hwnd, kScrollTimer);
   if (Find(hwnd)) {
     if (part == sbar::kThumb) {

@@ -2,6 +2,7 @@
 // The window manager's own records, shared by its sources. Not for use outside platform/windows.
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -100,6 +101,8 @@ struct Window {
 
   ScrollBar HScroll, VScroll;
   HMENU Menu = nullptr;  // a top-level window's menu bar (Menus.h)
+  bool NcActive = false;         // the caption shows active (WM_NCACTIVATE)
+  int PressedCaptionButton = 0;  // HTCLOSE, HTMINBUTTON or HTMAXBUTTON held down, or 0
   RECT RestoreRect{};  // before maximizing or minimizing
 
   // Top-level windows: the composed surface and the part of it that changed.
@@ -200,10 +203,13 @@ DWORD Now();
 POINT ClientOriginOnScreen(Window* w);
 POINT WindowOriginOnScreen(Window* w);
 POINT WindowOriginInTop(Window* w);  // the window's origin on its top-level's surface
-RECT NcInsets(Window* w);           // the frame, edges and scroll bars around the client area
-// Top-level windows with a caption or a sizing frame are framed by the desktop, outside the
-// window rectangle; every other frame is drawn by the window manager inside it.
-bool DesktopFramed(Window* w);
+RECT NcInsets(Window* w);  // the frame, caption, edges and scroll bars around the client area
+// Forms and dialogs: top-level windows with a caption, a dialog frame or a sizing frame. Their
+// frame and caption are drawn inside the window rectangle like every other window's frame; the
+// desktop shows them without a frame of its own.
+bool FormFramed(Window* w);
+int FrameThickness(Window* w);  // the border, dialog frame or sizing frame, 0 for none
+int CaptionHeight(Window* w);   // a top-level window's caption with the line below it, 0 for none
 void RecalcClient(Window* w);       // WM_NCCALCSIZE
 bool Visible(Window* w);            // IsWindowVisible
 LRESULT Send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -230,11 +236,29 @@ void OnDestroyed(Window* w);  // caret, scroll tracking, dirty state
 // Non-client area (NonClient.cpp).
 LRESULT DefNcHitTest(Window* w, POINT screen);
 void DrawFrame(Window* w, HDC dc);
+void RedrawFrame(Window* w);  // paints the non-client area now
+// The classic raised frame of the thickness inside r; r becomes what lies within it.
+void DrawRaisedFrame(HDC dc, RECT& r, int thickness);
+// A modal loop while the left button is held on the window, which has the capture: each
+// message read goes to handle (true: handled), the others are dispatched. True when the button
+// is released (where: releasedAt, screen); false when the window is destroyed or loses the
+// capture, or WM_QUIT is read (and posted again).
+bool TrackHeldButton(HWND hwnd, const std::function<bool(const MSG&)>& handle, POINT* releasedAt);
 RECT ScrollBarRect(Window* w, int bar);  // window coordinates; empty when not shown
 void TrackScrollBar(HWND hwnd, int bar, POINT screen);
 void DrawScrollBars(Window* w, HDC dc);
 // The menu bar's place in the frame, window coordinates (empty when none).
 RECT MenuBarRect(Window* w, int windowWidth);
+
+// Forms' captions and frames (Caption.cpp).
+int CaptionHitTest(Window* w, POINT p);  // window coordinates; HTNOWHERE off the caption
+void DrawFormFrame(Window* w, HDC dc);   // the frame and caption of a form (FormFramed)
+// A caption button (HTCLOSE, HTMINBUTTON, HTMAXBUTTON) held down: it shows pressed while the
+// mouse is over it, and its WM_SYSCOMMAND goes out when the button is released over it.
+void TrackCaptionButton(HWND hwnd, int hit);
+// Moves (HTCAPTION) or sizes (HTLEFT ... HTBOTTOMRIGHT) the window while the left button is
+// held, between WM_ENTERSIZEMOVE and WM_EXITSIZEMOVE; the desktop does it where it can.
+void MoveOrSize(HWND hwnd, int hit, POINT start);
 
 // Menu bar (MenuBar.cpp): its height laid out over a width, its painting, the default
 // procedure's menu keys and commands, and the window's menus going with it.

@@ -172,25 +172,29 @@ POINT WindowOriginInTop(Window* w) {
   return {p.X - t.X, p.Y - t.Y};
 }
 
-// Top-level windows with a caption or a sizing frame are framed by the desktop, outside the
-// window rectangle; every other frame is drawn by the window manager inside it.
-bool DesktopFramed(Window* w) {
+bool FormFramed(Window* w) {
   if (w->IsChild()) return false;
-  // A caption includes the dialog frame; a plain border alone is drawn here.
+  // A caption includes the dialog frame; a plain border alone makes no form.
   return (w->Style & (WS_DLGFRAME | WS_THICKFRAME)) || (w->ExStyle & WS_EX_DLGMODALFRAME);
 }
 
+int FrameThickness(Window* w) {
+  if (w->Style & WS_THICKFRAME) return GetSystemMetrics(SM_CXFRAME);
+  if ((w->Style & WS_DLGFRAME) || (w->ExStyle & WS_EX_DLGMODALFRAME))
+    return GetSystemMetrics(SM_CXDLGFRAME);
+  return (w->Style & WS_BORDER) ? GetSystemMetrics(SM_CXBORDER) : 0;
+}
+
+int CaptionHeight(Window* w) {
+  if (w->IsChild() || (w->Style & WS_CAPTION) != WS_CAPTION) return 0;
+  return GetSystemMetrics((w->ExStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
+}
+
 RECT NcInsets(Window* w) {
-  int frame = 0;
-  if (!DesktopFramed(w)) {
-    if (w->Style & WS_THICKFRAME) frame = GetSystemMetrics(SM_CXFRAME);
-    else if ((w->Style & WS_DLGFRAME) || (w->ExStyle & WS_EX_DLGMODALFRAME))
-      frame = GetSystemMetrics(SM_CXDLGFRAME);
-    else if (w->Style & WS_BORDER) frame = GetSystemMetrics(SM_CXBORDER);
-  }
+  int frame = FrameThickness(w);
   if (w->ExStyle & WS_EX_CLIENTEDGE) frame += GetSystemMetrics(SM_CXEDGE);
   if (w->ExStyle & WS_EX_STATICEDGE) frame += GetSystemMetrics(SM_CXBORDER);
-  RECT r{frame, frame, frame, frame};
+  RECT r{frame, frame + CaptionHeight(w), frame, frame};
   if (w->Style & WS_VSCROLL) r.Right += GetSystemMetrics(SM_CXVSCROLL);
   if (w->Style & WS_HSCROLL) r.Bottom += GetSystemMetrics(SM_CYHSCROLL);
   return r;

@@ -37,6 +37,13 @@ public:
   // coordinates).
   virtual void Present(HWND hwnd, HBITMAP surface, const std::vector<RECT>& dirty) {}
   virtual void SetCursorShape(HCURSOR cursor) {}
+  // The left button went down on the window's caption (HTCAPTION) or sizing border (HTLEFT ...
+  // HTBOTTOMRIGHT): true when the desktop moves or sizes the window itself while the button is
+  // held. Its new places come back as moves and resizes by the user; the button's release must
+  // come back as input (InjectMouse) even when the desktop kept the mouse meanwhile. False (the
+  // default, and any desktop that cannot): the window manager follows the mouse itself. Either
+  // way the window hears WM_ENTERSIZEMOVE before and WM_EXITSIZEMOVE after.
+  virtual bool StartSystemMoveSize(HWND hwnd, int hit) { return false; }
 
   // Milliseconds of a monotonic clock: the time of messages (GetMessageTime), timers, double
   // clicks and caret blinks. The default is the rtl's GetTickCount, so that message times and

@@ -130,14 +130,16 @@ TEST_F(QtBackendTest, ShowsTheComposedSurfaceInTheBackingStore) {
   EXPECT_TRUE(Screenshot(top, ScreenshotPath("backend-sample.png")));
 }
 
-TEST_F(QtBackendTest, FormsGetTheDesktopFrameAndTitlePopupsNone) {
+TEST_F(QtBackendTest, WindowsAreFramelessAndFormsKeepTheirTitle) {
   HWND form = CreateWindowEx(0, "QtRed", "Orders", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300,
                              200, nullptr, nullptr, nullptr, nullptr);
   HWND popup = CreateWindowEx(0, "QtRed", "", WS_POPUP | WS_BORDER | WS_VISIBLE, 60, 60, 50, 50,
                               form, nullptr, nullptr, nullptr);
   PumpMessages();
   EXPECT_EQ(Q(form)->title(), QString("Orders"));
-  EXPECT_FALSE(Q(form)->flags() & Qt::FramelessWindowHint);
+  // The window manager draws the form's frame and caption: the desktop adds none.
+  EXPECT_TRUE(Q(form)->flags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(Q(form)->flags() & Qt::WindowType_Mask, Qt::Window);
   EXPECT_TRUE(Q(popup)->flags() & Qt::FramelessWindowHint);
   EXPECT_NE(Q(popup)->flags() & Qt::WindowType_Mask, Qt::Popup);
   EXPECT_EQ(Q(popup)->transientParent(), Q(form));
@@ -148,7 +150,7 @@ TEST_F(QtBackendTest, FormsGetTheDesktopFrameAndTitlePopupsNone) {
   EXPECT_TRUE(Q(form)->flags() & Qt::FramelessWindowHint);
   EXPECT_TRUE(Q(form)->isVisible());
   SetWindowLong(form, GWL_STYLE, LONG(WS_OVERLAPPEDWINDOW | WS_VISIBLE));
-  EXPECT_FALSE(Q(form)->flags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(Q(form)->flags() & Qt::FramelessWindowHint);
   SetWindowPos(form, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   EXPECT_TRUE(Q(form)->flags() & Qt::WindowStaysOnTopHint);
 

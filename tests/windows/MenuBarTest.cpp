@@ -59,7 +59,8 @@ TEST_F(MenuBarTest, TheBarTakesItsHeightInsideTheFrame) {
       {WS_POPUP, 0, 0, cy},
       {WS_POPUP | WS_BORDER, 0, 1, 1 + cy},
       {WS_POPUP | WS_BORDER, WS_EX_CLIENTEDGE, 1, 1 + cy + 2},  // the bar sits above the edge
-      {WS_OVERLAPPEDWINDOW, 0, 0, cy},  // framed by the desktop
+      // Below the caption, inside the sizing frame.
+      {WS_OVERLAPPEDWINDOW, 0, 4 + 19, 4 + 19 + cy},
   };
   for (const Case& c : cases) {
     HWND w = Top(c.style | WS_VISIBLE, {50, 50, 450, 300}, c.ex);

@@ -237,11 +237,12 @@ INSTANTIATE_TEST_SUITE_P(Frames, FrameTest,
                                            FrameCase{WS_THICKFRAME, 0, 4},
                                            FrameCase{0, WS_EX_STATICEDGE, 1}));
 
-TEST_F(WindowsTest, TopLevelCaptionFramesBelongToTheDesktop) {
+TEST_F(WindowsTest, TopLevelFramesAndCaptionsLieInsideTheWindow) {
   HWND w = Top(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 200, 100});
   RECT client;
   GetClientRect(w, &client);
-  EXPECT_EQ(client, (RECT{0, 0, 200, 100}));
+  int frame = GetSystemMetrics(SM_CXFRAME);
+  EXPECT_EQ(client, (RECT{0, 0, 200 - 2 * frame, 100 - 2 * frame - GetSystemMetrics(SM_CYCAPTION)}));
   HWND popup = Top(WS_POPUP | WS_BORDER | WS_VISIBLE, {0, 0, 200, 100});
   GetClientRect(popup, &client);
   EXPECT_EQ(client, (RECT{0, 0, 198, 98}));

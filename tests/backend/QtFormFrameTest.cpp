@@ -1,0 +1,78 @@
+// Forms' own frames under the Qt backend (offscreen): the Qt window is frameless and shows the
+// window manager's frame and caption, and dragging the caption or a border moves or sizes the Qt
+// window too. The offscreen desktop cannot move windows itself, so the window manager follows
+// the mouse; the messages are the same either way.
+
+#include <QWindow>
+
+#include "platform/backend/QtWindowAccess.h"
+#include "platform/testing/TestFixtures.h"
+
+namespace {
+
+class QtFormFrameTest : public TQtTest {
+public:
+  static inline std::vector<UINT> SizeMoves;
+
+  static LRESULT Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_ENTERSIZEMOVE || m == WM_EXITSIZEMOVE) SizeMoves.push_back(m);
+    return DefWindowProc(h, m, w, l);
+  }
+
+protected:
+  HWND Form = nullptr;
+
+  void SetUp() override {
+    TQtTest::SetUp();
+    static bool registered = false;
+    if (!registered) {
+      WNDCLASS wc;
+      wc.lpfnWndProc = Proc;
+      wc.hbrBackground = reinterpret_cast<HBRUSH>(uintptr_t(COLOR_WINDOW + 1));
+      wc.lpszClassName = "QtFrameForm";
+      RegisterClass(wc);
+      registered = true;
+    }
+    SizeMoves.clear();
+    Form = CreateWindowEx(0, "QtFrameForm", "Orders", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100,
+                          300, 200, nullptr, nullptr, nullptr, nullptr);
+    PumpMessages();
+  }
+
+  // Drags from a point of the window (window coordinates) by (dx, dy).
+  void DragBy(int x, int y, int dx, int dy) {
+    RECT r;
+    GetWindowRect(Form, &r);
+    POINT p{r.Left + x, r.Top + y};
+    ScreenToClient(Form, &p);
+    Drag(Form, p, POINT{p.X + dx, p.Y + dy});
+  }
+  QRect QtGeometry() {
+    PumpMessages();
+    return QtWindowOf(Form)->geometry();
+  }
+};
+
+TEST_F(QtFormFrameTest, TheQtWindowIsFramelessAndShowsTheWholeWindow) {
+  QWindow* q = QtWindowOf(Form);
+  ASSERT_NE(q, nullptr);
+  EXPECT_TRUE(q->flags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(QtGeometry(), QRect(100, 100, 300, 200));
+}
+
+TEST_F(QtFormFrameTest, DraggingTheCaptionMovesTheQtWindow) {
+  DragBy(150, 10, 40, 30);
+  RECT r;
+  GetWindowRect(Form, &r);
+  EXPECT_EQ(r, (RECT{140, 130, 440, 330}));
+  EXPECT_EQ(QtGeometry(), QRect(140, 130, 300, 200));
+  EXPECT_EQ(SizeMoves, (std::vector<UINT>{WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}));
+}
+
+TEST_F(QtFormFrameTest, DraggingTheBottomRightCornerSizesTheQtWindow) {
+  DragBy(299, 199, 50, 20);
+  EXPECT_EQ(QtGeometry(), QRect(100, 100, 350, 220));
+  EXPECT_EQ(SizeMoves, (std::vector<UINT>{WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}));
+}
+
+}  // namespace
