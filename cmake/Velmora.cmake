@@ -63,7 +63,8 @@ function(velmora_test prefix)
     add_executable(${target} ${source})
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${target} PRIVATE VELMORA_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
-                                                  VELMORA_SCREENSHOT_DIR="${VELMORA_SCREENSHOT_DIR}")
+                                                  VELMORA_SCREENSHOT_DIR="${VELMORA_SCREENSHOT_DIR}"
+                                                  VELMORA_REFERENCE_DIR="${CMAKE_SOURCE_DIR}/tests/references")
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1")
   endforeach()

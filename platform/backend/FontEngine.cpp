@@ -132,6 +132,20 @@ bool SavePng(const PixelView& pixels, const String& fileName) {
   return View(pixels).save(ToQString(fileName), "PNG");
 }
 
+bool LoadPng(const String& fileName, std::vector<uint32_t>* pixels, int* width, int* height) {
+  QImage image;
+  if (!image.load(ToQString(fileName), "PNG")) return false;
+  image = image.convertToFormat(QImage::Format_RGB32);
+  *width = image.width();
+  *height = image.height();
+  pixels->resize(size_t(image.width()) * size_t(image.height()));
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+    std::copy_n(row, image.width(), pixels->data() + size_t(y) * image.width());
+  }
+  return true;
+}
+
 String SubstituteFace(const String& face, int charset, bool fixedPitch) {
   static const struct { const char* face; const char* family; } kMap[] = {
       {"宋体", kCjk}, {"SimSun", kCjk}, {"新宋体", kCjk}, {"NSimSun", kCjk}, {"黑体", kCjk},

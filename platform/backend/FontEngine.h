@@ -78,6 +78,9 @@ void DrawText(const PixelView& target, const Font& font, const TextRun& run,
 
 // Writes the pixels as an opaque PNG file; false when the file cannot be written.
 bool SavePng(const PixelView& pixels, const String& fileName);
+// Reads a PNG file as opaque 0xFFRRGGBB pixels, rows top-down without gaps; false when the file
+// cannot be read or is no image.
+bool LoadPng(const String& fileName, std::vector<uint32_t>* pixels, int* width, int* height);
 
 // The installed family that stands for a requested face name: known Windows faces map to the
 // closest installed family, Chinese faces and charsets to the CJK family, unknown names to the
