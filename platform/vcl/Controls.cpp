@@ -781,7 +781,7 @@ void TControl::DoMouseUp(TMessage& Message, TMouseButton Button) {
   MouseUp(Button, KeysToShiftState(m.Keys()), m.XPos(), m.YPos());
 }
 
-static void SendCancelMode(TControl* Sender) {
+void SendCancelMode(TControl* Sender) {
   if (TCustomForm* f = GetParentForm(Sender))
     if (TWinControl* active = f->GetActiveControl()) active->Perform(CM_CANCELMODE, 0, LPARAM(Sender));
 }

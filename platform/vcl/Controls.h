@@ -715,6 +715,7 @@ protected:
   void WMSetCursor(TMessage& Message);
   void WMNCDestroy(TMessage& Message);
   void WMNCHitTest(TMessage& Message);
+  void WMNCLButtonDown(TMessage& Message);
   void CNKeyDown(TMessage& Message);
   void CNKeyUp(TMessage& Message);
   void CNChar(TMessage& Message);
@@ -889,6 +890,9 @@ TWinControl* FindVCLWindow(const TPoint& Pos);
 TCustomForm* GetParentForm(const TControl* Control);
 // As GetParentForm, but EInvalidOperation "Control '<name>' has no parent window" without one.
 TCustomForm* ValidParentForm(const TControl* Control);
+// The mouse went down elsewhere: the active control of Sender's form ends what it has open
+// (CM_CANCELMODE, with Sender in LParam).
+void SendCancelMode(TControl* Sender);
 
 // The action link of a control: copies the action's caption, enabled, hint, visible and help
 // context into the control and runs the action on Click.

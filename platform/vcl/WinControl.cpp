@@ -105,6 +105,7 @@ void TWinControl::DescribeMessages(TMessageMapBuilder<TWinControl>& M) {
       .On<&TWinControl::WMSetCursor>(WM_SETCURSOR)
       .On<&TWinControl::WMNCDestroy>(WM_NCDESTROY)
       .On<&TWinControl::WMNCHitTest>(WM_NCHITTEST)
+      .On<&TWinControl::WMNCLButtonDown>(WM_NCLBUTTONDOWN)
       .On<&TWinControl::CNKeyDown>(CN_KEYDOWN)
       .On<&TWinControl::CNKeyUp>(CN_KEYUP)
       .On<&TWinControl::CNChar>(CN_CHAR)
@@ -316,6 +317,13 @@ void TWinControl::WMSetCursor(TMessage& Message) {
 }
 
 void TWinControl::WMNCHitTest(TMessage& Message) { DefaultHandler(Message); }
+
+// A press on the frame (a form's caption or border, a scroll bar) closes what the active
+// control has open before the window moves, sizes or scrolls.
+void TWinControl::WMNCLButtonDown(TMessage& Message) {
+  SendCancelMode(this);
+  DefaultHandler(Message);
+}
 
 void TWinControl::WMNCDestroy(TMessage& Message) {
   DefaultHandler(Message);
