@@ -1,9 +1,11 @@
 #include "platform/data/FilterExpr.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <string_view>
 #include <vector>
 
-#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
 namespace {
@@ -11,68 +13,125 @@ namespace {
 struct Token {
   enum Kind { End, Name, Str, Num, Op, LParen, RParen } kind = End;
   String text;
+  double number = 0;  // of a Num
   size_t pos = 0;
 };
+
+enum class CompareOp { Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual, IsNull, IsNotNull };
+
+struct OperatorName {
+  std::string_view text;
+  CompareOp op;
+};
+constexpr OperatorName kOperators[] = {
+    {"=", CompareOp::Equal},      {"<>", CompareOp::NotEqual},   {"!=", CompareOp::NotEqual},
+    {"<", CompareOp::Less},       {">", CompareOp::Greater},     {"<=", CompareOp::LessEqual},
+    {">=", CompareOp::GreaterEqual}};
+
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool IsNameChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || (c & 0x80);
+}
 
 class Lexer {
 public:
   explicit Lexer(const String& text) : s_(text) { Advance(); }
   const Token& Peek() const { return tok_; }
-  Token Take() { Token t = tok_; Advance(); return t; }
-  bool TakeWord(const char* word) {
-    if (tok_.kind == Token::Name && SameText(tok_.text, word)) return Advance(), true;
-    return false;
+  Token Take() {
+    Token t = tok_;
+    Advance();
+    return t;
   }
-  [[noreturn]] void Fail(const String& what) const {
-    DatabaseError("Filter expression error at position " + IntToStr(Integer(tok_.pos + 1)) + ": " + what);
+  bool PeekWord(const char* word) const {
+    return tok_.kind == Token::Name && SameText(tok_.text, word);
+  }
+  bool TakeWord(const char* word) {
+    if (!PeekWord(word)) return false;
+    Advance();
+    return true;
+  }
+  [[noreturn]] void Fail(const String& what) const { FailAt(tok_.pos, what); }
+  [[noreturn]] static void FailAt(size_t pos, const String& what) {
+    DatabaseError("Filter expression error at position " + std::to_string(pos + 1) + ": " + what);
   }
 
 private:
+  char At(size_t i) const { return i < s_.size() ? s_[i] : '\0'; }
+
   void Advance() {
     while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_]))) ++i_;
     tok_ = Token{};
     tok_.pos = i_;
     if (i_ >= s_.size()) return;
-    char c = s_[i_];
+    const char c = s_[i_];
     if (c == '(' || c == ')') {
       tok_.kind = c == '(' ? Token::LParen : Token::RParen;
       ++i_;
     } else if (c == '\'') {
-      tok_.kind = Token::Str;
-      for (++i_;; ++i_) {
-        if (i_ >= s_.size()) Fail("unterminated string");
-        if (s_[i_] == '\'') {
-          if (i_ + 1 < s_.size() && s_[i_ + 1] == '\'') { tok_.text += '\''; ++i_; continue; }
-          ++i_;
-          break;
-        }
-        tok_.text += s_[i_];
-      }
+      LexString();
     } else if (c == '[') {
-      auto close = s_.find(']', i_);
+      const size_t close = s_.find(']', i_);
       if (close == String::npos) Fail("missing ']'");
       tok_.kind = Token::Name;
       tok_.text = s_.substr(i_ + 1, close - i_ - 1);
       i_ = close + 1;
-    } else if (std::isdigit(static_cast<unsigned char>(c)) || (c == '-' && i_ + 1 < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_ + 1])))) {
-      tok_.kind = Token::Num;
-      size_t start = i_++;
-      while (i_ < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[i_])) || s_[i_] == '.')) ++i_;
-      tok_.text = s_.substr(start, i_ - start);
+    } else if (IsDigit(c) || (c == '-' && IsDigit(At(i_ + 1)))) {
+      LexNumber();
     } else if (String("=<>!").find(c) != String::npos) {
-      tok_.kind = Token::Op;
-      size_t start = i_++;
-      if (i_ < s_.size() && (s_[i_] == '=' || s_[i_] == '>')) ++i_;
-      tok_.text = s_.substr(start, i_ - start);
-      if (tok_.text == "!" || tok_.text == "=>" || tok_.text == "!>" || tok_.text == ">>") Fail("unknown operator '" + tok_.text + "'");
-    } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_' || (c & 0x80)) {
+      LexOperator();
+    } else if (IsNameChar(c)) {
       tok_.kind = Token::Name;
-      size_t start = i_;
-      while (i_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[i_])) || s_[i_] == '_' || (s_[i_] & 0x80))) ++i_;
+      const size_t start = i_;
+      while (i_ < s_.size() && IsNameChar(s_[i_])) ++i_;
       tok_.text = s_.substr(start, i_ - start);
     } else {
       Fail(String("unexpected character '") + c + "'");
     }
+  }
+
+  void LexString() {
+    tok_.kind = Token::Str;
+    for (++i_;; ++i_) {
+      if (i_ >= s_.size()) Fail("unterminated string");
+      if (s_[i_] == '\'') {
+        if (At(i_ + 1) != '\'') break;
+        ++i_;
+      }
+      tok_.text += s_[i_];
+    }
+    ++i_;
+  }
+
+  // Digits and points, with an exponent ("1E20", as FloatToStr writes large values); the whole
+  // run must be one number.
+  void LexNumber() {
+    tok_.kind = Token::Num;
+    const size_t start = i_++;
+    while (true) {
+      const char ch = At(i_);
+      const bool exponent = (ch | 0x20) == 'e' &&
+                            (IsDigit(At(i_ + 1)) ||
+                             ((At(i_ + 1) == '+' || At(i_ + 1) == '-') && IsDigit(At(i_ + 2))));
+      if (exponent) i_ += 2;
+      else if (IsDigit(ch) || ch == '.') ++i_;
+      else break;
+    }
+    tok_.text = s_.substr(start, i_ - start);
+    const char* first = tok_.text.data();
+    const char* last = first + tok_.text.size();
+    const auto [end, ec] = std::from_chars(first, last, tok_.number);
+    if (ec == std::errc::result_out_of_range) Fail("number out of range '" + tok_.text + "'");
+    if (ec != std::errc() || end != last) Fail("malformed number '" + tok_.text + "'");
+  }
+
+  void LexOperator() {
+    tok_.kind = Token::Op;
+    const size_t start = i_;
+    while (i_ < s_.size() && String("=<>!").find(s_[i_]) != String::npos) ++i_;
+    tok_.text = s_.substr(start, i_ - start);
+    for (const OperatorName& o : kOperators)
+      if (o.text == tok_.text) return;
+    Fail("unknown operator '" + tok_.text + "'");
   }
 
   const String& s_;
@@ -95,25 +154,27 @@ public:
 class Compare : public TFilterExpression {
 public:
   Operand left, right;
-  String op;  // = <> < > <= >= or "null" / "notnull"
+  CompareOp op = CompareOp::Equal;
 
   bool Test(TDataSet* ds, TFilterOptions options) const override {
     Variant a = left.Get(ds);
-    if (op == "null") return VarIsNull(a);
-    if (op == "notnull") return !VarIsNull(a);
+    if (op == CompareOp::IsNull) return VarIsNull(a);
+    if (op == CompareOp::IsNotNull) return !VarIsNull(a);
     Variant b = right.Get(ds);
     if (VarIsNull(a) || VarIsNull(b)) {
-      bool bothNull = VarIsNull(a) && VarIsNull(b);
-      return op == "=" ? bothNull : op == "<>" ? !bothNull : false;
+      const bool bothNull = VarIsNull(a) && VarIsNull(b);
+      return op == CompareOp::Equal ? bothNull : op == CompareOp::NotEqual ? !bothNull : false;
     }
-    int c = VarIsStr(a) && VarIsStr(b) ? CompareTexts(VarToStr(a), VarToStr(b), options)
-                                       : CompareValues(a, b);
-    if (op == "=") return c == 0;
-    if (op == "<>" || op == "!=") return c != 0;
-    if (op == "<") return c < 0;
-    if (op == ">") return c > 0;
-    if (op == "<=") return c <= 0;
-    return c >= 0;
+    const int c = VarIsStr(a) && VarIsStr(b) ? CompareTexts(VarToStr(a), VarToStr(b), options)
+                                             : CompareValues(a, b);
+    switch (op) {
+      case CompareOp::Equal: return c == 0;
+      case CompareOp::NotEqual: return c != 0;
+      case CompareOp::Less: return c < 0;
+      case CompareOp::Greater: return c > 0;
+      case CompareOp::LessEqual: return c <= 0;
+      default: return c >= 0;
+    }
   }
 
 private:
@@ -138,96 +199,129 @@ private:
   }
 };
 
-class Logical : public TFilterExpression {
+using Node = std::unique_ptr<TFilterExpression>;
+
+class Not : public TFilterExpression {
 public:
-  enum Kind { And, Or, Not } kind = And;
-  std::shared_ptr<TFilterExpression> a, b;
-  bool Test(TDataSet* ds, TFilterOptions o) const override {
-    if (kind == Not) return !a->Test(ds, o);
-    if (kind == And) return a->Test(ds, o) && b->Test(ds, o);
-    return a->Test(ds, o) || b->Test(ds, o);
-  }
+  explicit Not(Node operand) : operand_(std::move(operand)) {}
+  bool Test(TDataSet* ds, TFilterOptions o) const override { return !operand_->Test(ds, o); }
+
+private:
+  Node operand_;
 };
+
+// A chain "x and y and z" (or "or") is one node with all its operands side by side, so that a
+// long chain is neither parsed nor evaluated nor freed recursively.
+class Chain : public TFilterExpression {
+public:
+  explicit Chain(bool isAnd) : isAnd_(isAnd) {}
+  std::vector<Node> operands;
+  bool Test(TDataSet* ds, TFilterOptions o) const override {
+    for (const Node& n : operands)
+      if (n->Test(ds, o) != isAnd_) return !isAnd_;
+    return isAnd_;
+  }
+
+private:
+  bool isAnd_;
+};
+
+// Only "not" and parentheses nest; the limit keeps hostile text from exhausting the stack.
+constexpr int kMaxNesting = 128;
 
 class Parser {
 public:
   explicit Parser(const String& text) : lex_(text) {}
 
-  std::shared_ptr<TFilterExpression> Whole() {
-    auto e = OrExpr();
+  Node Whole() {
+    Node e = OrExpr();
     if (lex_.Peek().kind != Token::End) lex_.Fail("unexpected '" + lex_.Peek().text + "'");
     return e;
   }
 
 private:
-  std::shared_ptr<TFilterExpression> Join(Logical::Kind kind, std::shared_ptr<TFilterExpression> a,
-                                          std::shared_ptr<TFilterExpression> b) {
-    auto l = std::make_shared<Logical>();
-    l->kind = kind;
-    l->a = std::move(a);
-    l->b = std::move(b);
-    return l;
+  class Nesting {
+  public:
+    explicit Nesting(Parser& p) : p_(p) {
+      if (p_.depth_ == kMaxNesting)
+        p_.lex_.Fail("nesting deeper than " + std::to_string(kMaxNesting) + " levels");
+      ++p_.depth_;
+    }
+    ~Nesting() { --p_.depth_; }
+
+  private:
+    Parser& p_;
+  };
+
+  Node OrExpr() { return ChainOf(false, "or", &Parser::AndExpr); }
+  Node AndExpr() { return ChainOf(true, "and", &Parser::NotExpr); }
+
+  Node ChainOf(bool isAnd, const char* word, Node (Parser::*operand)()) {
+    Node first = (this->*operand)();
+    if (!lex_.PeekWord(word)) return first;
+    auto chain = std::make_unique<Chain>(isAnd);
+    chain->operands.push_back(std::move(first));
+    while (lex_.TakeWord(word)) chain->operands.push_back((this->*operand)());
+    return chain;
   }
-  std::shared_ptr<TFilterExpression> OrExpr() {
-    auto e = AndExpr();
-    while (lex_.TakeWord("or")) e = Join(Logical::Or, e, AndExpr());
-    return e;
-  }
-  std::shared_ptr<TFilterExpression> AndExpr() {
-    auto e = NotExpr();
-    while (lex_.TakeWord("and")) e = Join(Logical::And, e, NotExpr());
-    return e;
-  }
-  std::shared_ptr<TFilterExpression> NotExpr() {
-    if (lex_.TakeWord("not")) return Join(Logical::Not, NotExpr(), nullptr);
-    if (lex_.Peek().kind == Token::LParen) {
+
+  Node NotExpr() {
+    if (lex_.PeekWord("not")) {
+      const Nesting nesting(*this);
       lex_.Take();
-      auto e = OrExpr();
-      if (lex_.Take().kind != Token::RParen) lex_.Fail("missing ')'");
+      return std::make_unique<Not>(NotExpr());
+    }
+    if (lex_.Peek().kind == Token::LParen) {
+      const Nesting nesting(*this);
+      lex_.Take();
+      Node e = OrExpr();
+      if (lex_.Peek().kind != Token::RParen) lex_.Fail("missing ')'");
+      lex_.Take();
       return e;
     }
     return Comparison();
   }
-  std::shared_ptr<TFilterExpression> Comparison() {
-    auto c = std::make_shared<Compare>();
+
+  Node Comparison() {
+    auto c = std::make_unique<Compare>();
     c->left = Value();
     if (lex_.TakeWord("is")) {
-      bool negate = lex_.TakeWord("not");
+      const bool negate = lex_.TakeWord("not");
       if (!lex_.TakeWord("null")) lex_.Fail("NULL expected");
-      c->op = negate ? "notnull" : "null";
+      c->op = negate ? CompareOp::IsNotNull : CompareOp::IsNull;
       return c;
     }
     if (lex_.Peek().kind != Token::Op) lex_.Fail("comparison operator expected");
-    c->op = lex_.Take().text;
+    c->op = OperatorOf(lex_.Take().text);
     c->right = Value();
     return c;
   }
+
+  static CompareOp OperatorOf(const String& text) {
+    for (const OperatorName& o : kOperators)
+      if (o.text == text) return o.op;
+    return CompareOp::Equal;  // not reached: the lexer accepts only these
+  }
+
   Operand Value() {
     Token t = lex_.Take();
     Operand o;
     switch (t.kind) {
       case Token::Str: o.value = t.text; break;
-      case Token::Num: o.value = StrToFloat(t.text, NumberFormat()); break;
+      case Token::Num: o.value = t.number; break;
       case Token::Name:
         if (SameText(t.text, "null")) break;
         if (SameText(t.text, "true") || SameText(t.text, "false")) { o.value = SameText(t.text, "true"); break; }
         o.kind = Operand::FieldRef;
         o.fieldName = t.text;
         break;
-      default: lex_.Fail("value or field name expected");
+      default: Lexer::FailAt(t.pos, "value or field name expected");
     }
     return o;
   }
-  static const TFormatSettings& NumberFormat() {
-    static const TFormatSettings settings = [] {
-      TFormatSettings s = FormatSettings;
-      s.DecimalSeparator = '.';
-      return s;
-    }();
-    return settings;
-  }
 
   Lexer lex_;
+  int depth_ = 0;
 };
 
 }  // namespace

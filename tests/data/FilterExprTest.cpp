@@ -1,0 +1,101 @@
+// The Filter text of a dataset: what it selects, and that bad or hostile text gets a clear error
+// naming the position instead of a wrong answer or a crash.
+
+#include "tests/data/DataFixture.h"
+
+namespace {
+
+class FilterExprTest : public DataFixture {
+protected:
+  // Six rows: qty 10..60, code C1..C6, name "Part 1".."Part 6".
+  TADOQuery* Filtered(const String& filter) {
+    AddLines(6);
+    TADOQuery* q = Query("select * from lines order by id");
+    q->Open();
+    q->SetFilter(filter);
+    q->SetFiltered(true);
+    return q;
+  }
+};
+
+String Repeat(const String& piece, int times) {
+  String s;
+  for (int i = 0; i < times; ++i) s += piece;
+  return s;
+}
+
+struct Selection {
+  const char* filter;
+  Integer count;
+};
+
+class FilterSelects : public FilterExprTest, public ::testing::WithParamInterface<Selection> {};
+
+TEST_P(FilterSelects, TheRecordsItDescribes) {
+  EXPECT_EQ(Filtered(GetParam().filter)->RecordCount(), GetParam().count) << GetParam().filter;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FilterSelects,
+    ::testing::Values(Selection{"qty >= 20 and qty <= 40", 3}, Selection{"qty != 30", 5},
+                      Selection{"qty <> 30", 5}, Selection{"qty < 20 or qty > 50", 2},
+                      Selection{"qty = 3E1", 1}, Selection{"qty = 0.3e+2", 1},
+                      Selection{"qty > -1.5", 6},
+                      // "and" binds closer than "or"
+                      Selection{"code = 'C1' or qty > 20 and qty < 50", 3},
+                      Selection{"not (code = 'C1' or code = 'C2') and not not qty > 40", 2},
+                      Selection{"[name] = 'Part 2'", 1}));
+
+TEST_F(FilterExprTest, LongFlatChainsAreParsedAndEvaluatedWithoutDeepRecursion) {
+  // 100000 operands each: a tree of nested pairs would be as deep and exhaust the stack.
+  TADOQuery* q = Filtered(Repeat("qty > 20 and ", 100000) + "qty < 50");
+  EXPECT_EQ(q->RecordCount(), 2);
+  q->SetFilter(Repeat("code = 'C9' or ", 100000) + "code = 'C2'");
+  EXPECT_EQ(q->RecordCount(), 1);
+}
+
+struct BadFilter {
+  String filter;
+  String message;
+};
+
+class FilterErrors : public FilterExprTest, public ::testing::WithParamInterface<BadFilter> {};
+
+TEST_P(FilterErrors, NameThePositionAndKeepTheFormerFilter) {
+  TADOQuery* q = Filtered("qty > 30");
+  try {
+    q->SetFilter(GetParam().filter);
+    FAIL() << "no error for " << GetParam().filter.substr(0, 80);
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), "Filter expression error at position " + GetParam().message);
+  }
+  EXPECT_EQ(q->GetFilter(), "qty > 30");
+  EXPECT_EQ(q->RecordCount(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FilterErrors,
+    ::testing::Values(
+        BadFilter{"qty == 30", "5: unknown operator '=='"},
+        BadFilter{"qty => 30", "5: unknown operator '=>'"},
+        BadFilter{"qty ! 30", "5: unknown operator '!'"},
+        BadFilter{"qty >> 30", "5: unknown operator '>>'"},
+        BadFilter{"qty <>= 30", "5: unknown operator '<>='"},
+        BadFilter{"qty = 1.2.3", "7: malformed number '1.2.3'"},
+        BadFilter{"qty = 30 and price < 1..5", "22: malformed number '1..5'"},
+        BadFilter{"qty = 1" + String(400, '0'), "7: number out of range '1" + String(400, '0') + "'"},
+        BadFilter{"qty = 1e999", "7: number out of range '1e999'"},
+        BadFilter{"qty >", "6: value or field name expected"},
+        BadFilter{"(qty > 1", "9: missing ')'"},
+        BadFilter{"qty = 'abc", "7: unterminated string"},
+        BadFilter{Repeat("not ", 129) + "qty > 1", "513: nesting deeper than 128 levels"},
+        BadFilter{Repeat("not ", 100000) + "qty > 1", "513: nesting deeper than 128 levels"},
+        BadFilter{Repeat("(", 129) + "qty > 1", "129: nesting deeper than 128 levels"},
+        BadFilter{Repeat("( not ", 100000), "385: nesting deeper than 128 levels"}));
+
+TEST_F(FilterExprTest, NestingUpToTheLimitIsAccepted) {
+  TADOQuery* q = Filtered(Repeat("not ", 64) + Repeat("(", 64) + "qty > 30" + Repeat(")", 64));
+  EXPECT_EQ(q->RecordCount(), 3);
+}
+
+}  // namespace
