@@ -25,6 +25,10 @@ bool SameName(std::string_view a, std::string_view b) {
   return velmora::detail::NoCaseEqual{}(a, b);
 }
 
+[[noreturn]] void ReadingFailed(int line, const String& path, const Exception& e) {
+  throw EReadError(LinePrefix(line) + "Error reading " + path + ": " + e.Message());
+}
+
 // Runs fn; an error that does not come from the filer itself is reported as an error reading
 // the property or component at path, on that line.
 template <class F> void Wrap(int line, const String& path, F&& fn) {
@@ -33,7 +37,17 @@ template <class F> void Wrap(int line, const String& path, F&& fn) {
   } catch (const EFilerError&) {
     throw;
   } catch (const Exception& e) {
-    throw EReadError(LinePrefix(line) + "Error reading " + path + ": " + e.Message());
+    ReadingFailed(line, path, e);
+  }
+}
+
+// Runs the reading procedure of binary data. Nothing in it reads through the filer, so every
+// error, a stream running short included, is reported as an error reading that property.
+template <class F> void WrapBinary(int line, const String& path, F&& fn) {
+  try {
+    fn();
+  } catch (const Exception& e) {
+    ReadingFailed(line, path, e);
   }
 }
 
@@ -255,8 +269,7 @@ struct TReader::Impl {
   }
 
   void ReadComponent(const TFormObject& node) {
-    TComponent* c = nullptr;
-    if (node.Kind != TFormObjectKind::Object) c = reader.owner_->FindComponent(node.Name);
+    TComponent* c = node.Kind == TFormObjectKind::Object ? nullptr : FindAncestor(node);
     if (!c && node.Kind == TFormObjectKind::Inherited)
       throw EReadError(LinePrefix(node.Line) + "Inherited component " + node.Name + " not found");
     if (!c) c = CreateComponent(node);
@@ -267,6 +280,19 @@ struct TReader::Impl {
     ReadComponentBody(c, node);
   }
 
+  // An inherited or inline component: the owner's component of that name, else the one
+  // OnAncestorNotFound gives (nullptr when neither has it).
+  TComponent* FindAncestor(const TFormObject& node) {
+    TComponent* c = reader.owner_->FindComponent(node.Name);
+    if (!c && reader.OnAncestorNotFound)
+      Wrap(node.Line, node.Name, [&] {
+        reader.OnAncestorNotFound(&reader, node.Name, GetClass(node.ClassName), c);
+      });
+    return c;
+  }
+
+  // The component OnCreateComponent gives, else a new one of the class (destroyed again when
+  // the read fails).
   TComponent* CreateComponent(const TFormObject& node) {
     TClass cls = GetClass(node.ClassName);
     if (!cls) throw EClassNotFound(LinePrefix(node.Line) + "Class " + node.ClassName + " not found");
@@ -274,20 +300,26 @@ struct TReader::Impl {
       throw EReadError(LinePrefix(node.Line) + "Class " + node.ClassName +
                        " is not a component class that can be created");
     TComponent* c = nullptr;
-    Wrap(node.Line, node.Name, [&] { c = static_cast<TComponent*>(cls->Create(reader.owner_)); });
-    created.push_back(c);
-    IncludeState(c, csLoading);
-    IncludeState(c, csReading);
+    if (reader.OnCreateComponent)
+      Wrap(node.Line, node.Name, [&] { reader.OnCreateComponent(&reader, cls, c); });
+    if (!c) {
+      Wrap(node.Line, node.Name, [&] { c = static_cast<TComponent*>(cls->Create(reader.owner_)); });
+      created.push_back(c);
+      IncludeState(c, csLoading);
+      IncludeState(c, csReading);
+    }
     if (!node.Name.empty()) Wrap(node.Line, node.Name, [&] { c->SetName(node.Name); });
     return c;
   }
 
   // After a failure: no fix-up stays behind and no component of this read survives. The watch
   // is linked only now (linking every component of a large form costs more than the read) and
-  // keeps the list right while one destruction takes others with it.
+  // keeps the lists right while one destruction takes others with it (components found or given
+  // rather than created may belong to created ones).
   void Abandon() {
     fixups.clear();
     for (TComponent* c : created) c->FreeNotification(&watch);
+    for (TComponent* c : loaded) c->FreeNotification(&watch);
     while (!created.empty()) {
       TComponent* c = created.back();
       created.pop_back();
@@ -577,7 +609,7 @@ void TReader::DefineBinaryProperty(const String& Name, TStreamProc ReadData,
   TMemoryStream stream;
   if (!bytes.empty()) stream.WriteBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
   stream.SetPosition(0);
-  Wrap(def.prop->Line, def.path, [&] { ReadData(&stream); });
+  WrapBinary(def.prop->Line, def.path, [&] { ReadData(&stream); });
 }
 
 TValueType TReader::NextValue() const {

@@ -40,6 +40,15 @@ enum TValueType {
   vaInt64, vaUTF8String
 };
 
+// Asked before the reader creates a component of ComponentClass: a component given in Component
+// is read instead (named and read like a created one, but not destroyed when the read fails).
+using TCreateComponentEvent =
+    TEvent<void(TReader* Reader, TClass ComponentClass, TComponent*& Component)>;
+// Asked when an inherited or inline component is not among the owner's components: a component
+// given in Component is read as that one. ComponentClass is nullptr for an unregistered class.
+using TAncestorNotFoundEvent = TEvent<void(TReader* Reader, const String& ComponentName,
+                                           TClass ComponentClass, TComponent*& Component)>;
+
 using TReaderProc = std::function<void(TReader* Reader)>;
 using TWriterProc = std::function<void(TWriter* Writer)>;
 using TStreamProc = std::function<void(TStream* Stream)>;
@@ -93,6 +102,11 @@ public:
   // While ReadData runs: the owner and parent that children read now receive.
   TComponent* Owner() const { return owner_; }
   TComponent* Parent() const { return parent_; }
+
+  // Consulted whenever a component is about to be created or an ancestor is missing; a
+  // component's ReadState may replace them while its children are read.
+  TCreateComponentEvent OnCreateComponent;
+  TAncestorNotFoundEvent OnAncestorNotFound;
 
   // ---- for DefineProperties reading procedures ----
   TValueType NextValue() const;

@@ -212,7 +212,23 @@ private:
     return SameText(found, word);
   }
 
+  // Objects, lists and collections are read (and later applied) recursively: the limit keeps
+  // hostile text from exhausting the stack.
+  class Nesting {
+  public:
+    explicit Nesting(Parser& p) : p_(p) {
+      if (p_.depth_ == kFormTextMaxNesting)
+        p_.Fail("Nesting deeper than " + std::to_string(kFormTextMaxNesting) + " levels");
+      ++p_.depth_;
+    }
+    ~Nesting() { --p_.depth_; }
+
+  private:
+    Parser& p_;
+  };
+
   TFormObject ParseObject() {
+    const Nesting nesting(*this);
     TFormObject obj;
     obj.Line = line_;
     std::optional<TFormObjectKind> kind = PeekObjectKeyword();
@@ -340,9 +356,14 @@ private:
   TFormValue MakeFloatValue(std::string_view number, char suffix) {
     double v = 0;
     auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), v);
-    if (ec != std::errc() || end != number.data() + number.size() || !std::isfinite(v))
-      Fail("Invalid number");
-    if (suffix == 's') return TFormValue::MakeSingle(static_cast<float>(v));
+    if (ec == std::errc::result_out_of_range) Fail("Number out of range");
+    if (ec != std::errc() || end != number.data() + number.size()) Fail("Invalid number");
+    if (suffix == 's') {
+      // A single that overflows would load as infinity, which no description can hold.
+      const float single = static_cast<float>(v);
+      if (std::isinf(single)) Fail("Number out of range");
+      return TFormValue::MakeSingle(single);
+    }
     if (suffix == 'c') {
       if (std::fabs(v) > 9.2e18) Fail("Number out of range");
       return TFormValue::MakeCurrency(Currency::FromRaw(std::llround(v)));
@@ -436,6 +457,7 @@ private:
   }
 
   TFormValue ParseList() {
+    const Nesting nesting(*this);
     ++pos_;  // '('
     TFormValue v = TFormValue::MakeList({});
     while (true) {
@@ -449,6 +471,7 @@ private:
   }
 
   TFormValue ParseCollection() {
+    const Nesting nesting(*this);
     ++pos_;  // '<'
     TFormValue v = TFormValue::MakeCollection({});
     while (true) {
@@ -492,6 +515,7 @@ private:
   std::string_view s_;
   size_t pos_ = 0;
   int line_ = 1;
+  int depth_ = 0;
   String property_;  // the property whose value is being read, for messages
 };
 

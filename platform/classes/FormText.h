@@ -30,12 +30,15 @@
 // Strings: quoted parts ('' is a quote) and #nnn / #$hh character codes joined without spaces,
 // and '+' joins such pieces across lines. A code is a UTF-16 unit (surrogate pairs are combined,
 // as the platform's files write non-ASCII text) or a code point above U+FFFF; the result is UTF-8.
-// Malformed text raises EReadError "Line <n>: <what is wrong>".
+// Malformed text raises EReadError "Line <n>: <what is wrong>". Objects, lists and collections
+// nest at most kFormTextMaxNesting levels, counted together.
 
 #include <optional>
 #include <vector>
 
 #include "platform/rtl/System.h"
+
+constexpr int kFormTextMaxNesting = 128;
 
 enum class TFormValueKind {
   Integer,     // Int

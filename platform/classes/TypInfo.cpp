@@ -302,6 +302,13 @@ void TPropInfo::OutOfRange(Int64 value) const {
                               name_);
 }
 
+void TPropInfo::OutOfRange(double value) const {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  throw EPropertyConvertError("Value " + String(text, end) + " is out of range for property " +
+                              name_);
+}
+
 void TPropInfo::SignatureMismatch(const TMethod& value) const {
   String what = value.Code() ? "Method " + value.Code()->Name() : String("The value");
   throw EPropertyError(what + " does not match the signature of event " + name_);

@@ -55,6 +55,7 @@
 //       ("The value does not match ..." when the value was not made from a published method)
 
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <limits>
@@ -356,6 +357,7 @@ protected:
 
   [[noreturn]] void WrongKind() const;
   [[noreturn]] void OutOfRange(Int64 value) const;
+  [[noreturn]] void OutOfRange(double value) const;
   [[noreturn]] void SignatureMismatch(const TMethod& value) const;
   void CheckRange(Int64 value) const {
     if (value < type_->MinValue || value > type_->MaxValue) OutOfRange(value);
@@ -666,9 +668,15 @@ private:
     else WrongKind();
   }
   void SetFloat(TObject* o, double v) const override {
-    if constexpr (std::is_same_v<V, Currency>) Put(o, Currency::FromDouble(v));
-    else if constexpr (kFloat) Put(o, static_cast<V>(v));
-    else WrongKind();
+    if constexpr (std::is_same_v<V, Currency>) {
+      Put(o, Currency::FromDouble(v));
+    } else if constexpr (kFloat) {
+      // A finite value too large for the type would be stored as infinity.
+      if (std::isfinite(v) && !std::isfinite(static_cast<V>(v))) OutOfRange(v);
+      Put(o, static_cast<V>(v));
+    } else {
+      WrongKind();
+    }
   }
   String GetStr(TObject* o) const override {
     if constexpr (std::is_same_v<V, String>) return Get(o);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <memory>
 
 #include "platform/rtl/Resources.h"
@@ -64,6 +65,7 @@ public:
   TTestAlign Align = taNone;
   TTestSides Anchors{sdLeft, sdTop};
   double Ratio = 0;
+  float Scale = 0;
   Currency Price;
   bool Enabled = true;
   WideString Wide;
@@ -73,6 +75,7 @@ public:
   TNotifyEvent OnClick;
   std::vector<Byte> Blob;        // stored through DefineBinaryProperty
   std::vector<Integer> Points;   // stored through DefineProperty as a list
+  Integer Version = 0;           // stored through DefineBinaryProperty as four bytes
 
   void SetCaption(String v) {
     Caption = std::move(v);
@@ -92,6 +95,7 @@ public:
     P.Property("Anchors", &TTestControl::Anchors, &TTestControl::Anchors)
         .Default(TTestSides{sdLeft, sdTop});
     P.Property("Ratio", &TTestControl::Ratio, &TTestControl::Ratio);
+    P.Property("Scale", &TTestControl::Scale, &TTestControl::Scale);
     P.Property("Price", &TTestControl::Price, &TTestControl::Price);
     P.Property("Enabled", &TTestControl::Enabled, &TTestControl::Enabled).Default(true);
     P.Property("Wide", &TTestControl::Wide, &TTestControl::Wide);
@@ -151,6 +155,9 @@ protected:
           w->WriteListEnd();
         },
         !Points.empty());
+    Filer->DefineBinaryProperty(
+        "Version", [this](TStream* s) { s->ReadBuffer(&Version, sizeof Version); },
+        [this](TStream* s) { s->WriteBuffer(&Version, sizeof Version); }, Version != 0);
   }
 
 private:
@@ -181,6 +188,53 @@ public:
   using TTestForm::TTestForm;
 };
 VCL_IMPLEMENT_CLASS(TTestForm2)
+
+// A control with a detail control of its own, written among its children. Reading hands the
+// stored detail to that existing control instead of creating a second one, through the reader's
+// hooks, which it replaces only while its own children are read (as a grid with a detail panel
+// does). "DetailData" is the name inherited descriptions give the detail.
+class TTestDetail : public TTestControl {
+  VCL_DECLARE_CLASS(TTestDetail, TTestControl)
+public:
+  using TTestControl::TTestControl;
+};
+VCL_IMPLEMENT_CLASS(TTestDetail)
+
+class TTestGrid : public TTestControl {
+  VCL_DECLARE_CLASS(TTestGrid, TTestControl)
+public:
+  explicit TTestGrid(TComponent* AOwner) : TTestControl(AOwner), Detail(new TTestDetail(this)) {
+    Detail->SetName("Detail");
+    Detail->SetParentComponent(this);
+  }
+  TTestDetail* Detail;
+
+  void GetChildren(TGetChildProc Proc, TComponent* Root) override {
+    Proc(Detail);
+    TTestControl::GetChildren(Proc, Root);
+  }
+  void ReadState(TReader* Reader) override {
+    struct Restore {
+      TReader* reader;
+      TCreateComponentEvent create;
+      TAncestorNotFoundEvent ancestor;
+      ~Restore() {
+        reader->OnCreateComponent = create;
+        reader->OnAncestorNotFound = ancestor;
+      }
+    } restore{Reader, Reader->OnCreateComponent, Reader->OnAncestorNotFound};
+    Reader->OnCreateComponent = TCreateComponentEvent::FromFunction(
+        [this](TReader*, TClass cls, TComponent*& c) {
+          if (cls->InheritsFrom(TTestDetail::StaticClass())) c = Detail;
+        });
+    Reader->OnAncestorNotFound = TAncestorNotFoundEvent::FromFunction(
+        [this](TReader* r, const String& name, TClass, TComponent*& c) {
+          if (name == "DetailData" && r->Root()) c = Detail;
+        });
+    TTestControl::ReadState(Reader);
+  }
+};
+VCL_IMPLEMENT_CLASS(TTestGrid)
 
 // A non-visual component, as data modules hold them.
 class TTestConn : public TComponent {
@@ -245,7 +299,8 @@ protected:
   void SetUp() override {
     RegisterClasses({TTestControl::StaticClass(), TTestForm::StaticClass(),
                      TTestForm2::StaticClass(), TTestConn::StaticClass(),
-                     TTestDataModule::StaticClass()});
+                     TTestDataModule::StaticClass(), TTestDetail::StaticClass(),
+                     TTestGrid::StaticClass()});
     app_ = std::make_unique<TComponent>(nullptr);
     gApplication = app_.get();
     RegisterFindGlobalComponentProc(&FindRoot);
@@ -550,6 +605,151 @@ INSTANTIATE_TEST_SUITE_P(
         BadForm{"object Form1: TTestForm\n  Points = (1 2) \n  Blob = (1)\nend\n",
                 "Line 3: Error reading Form1.Blob: Binary data expected", false},
         BadForm{"object Form1: TTestForm\n  object B: TTestControl\n  end\n  object B: TTestControl\n  end\nend\n",
-                "Line 4: Error reading B: A component named B already exists", false}));
+                "Line 4: Error reading B: A component named B already exists", false},
+        // A single-precision property cannot hold what would load as infinity.
+        BadForm{"object Form1: TTestForm\n  Scale = 1e39\nend\n",
+                "Line 2: Error reading Form1.Scale: Value 1e+39 is out of range for property Scale", false},
+        BadForm{"object Form1: TTestForm\n  Scale = 1e39s\nend\n",
+                "Line 2: Invalid value of property 'Scale': Number out of range", false},
+        // Binary data shorter than its reader expects.
+        BadForm{"object Form1: TTestForm\n  object B: TTestControl\n    Version = {0500}\n  end\nend\n",
+                "Line 3: Error reading B.Version: Stream read error", false}));
+
+TEST_F(FilerTest, LargestSingleIsReadAndWrittenBack) {
+  const String text = "object Form1: TTestForm\n  Scale = 3.4028235e+38s\nend\n";
+  TTestForm* form = CreateForm(text);
+  EXPECT_EQ(form->Scale, FLT_MAX);
+  EXPECT_EQ(WriteComponentToText(form), text);
+}
+
+// The deepest description the parser accepts is read, written and read again.
+TEST_F(FilerTest, DeepestNestingIsReadAndWritten) {
+  String text = "object Form1: TTestForm\n";
+  for (int i = 1; i < kFormTextMaxNesting; ++i)
+    text += String(i * 2, ' ') + "object C" + std::to_string(i) + ": TTestControl\n";
+  for (int i = kFormTextMaxNesting - 1; i >= 0; --i) text += String(i * 2, ' ') + "end\n";
+  TTestForm* form = CreateForm(text);
+  EXPECT_EQ(form->GetComponentCount(), kFormTextMaxNesting - 1);
+  const String written = WriteComponentToText(form);
+  EXPECT_EQ(written, text);
+  delete form;
+  EXPECT_EQ(WriteComponentToText(CreateForm(written)), text);
+}
+
+TEST_F(FilerTest, CreateComponentHookGivesTheComponentToRead) {
+  TComponent keeper(nullptr);
+  auto* given = new TTestControl(&keeper);
+  const String body =
+      "object Form1: TTestForm\n"
+      "  object Panel1: TTestControl\n"
+      "    Caption = 'p'\n"
+      "  end\n"
+      "  object Conn1: TTestConn\n"
+      "  end\n";
+  std::vector<TClass> asked;
+  auto hook = [&](TReader* reader, TClass cls, TComponent*& c) {
+    EXPECT_NE(reader, nullptr);
+    asked.push_back(cls);
+    if (cls == TTestControl::StaticClass()) c = given;
+  };
+  TReader reader(body + "end\n");
+  reader.OnCreateComponent = TCreateComponentEvent::FromFunction(hook);
+  auto* form = As<TTestForm>(reader.CreateRootComponent(app_.get()));
+  EXPECT_EQ(asked, (std::vector<TClass>{TTestControl::StaticClass(), TTestConn::StaticClass()}));
+  EXPECT_EQ(given->GetName(), "Panel1");
+  EXPECT_EQ(given->Caption, "p");
+  EXPECT_EQ(given->GetParentComponent(), form);
+  EXPECT_EQ(given->Owner(), &keeper);
+  EXPECT_NE(form->FindComponent("Conn1"), nullptr);
+  delete form;
+
+  // A failing read destroys what it created, not what the hook gave.
+  TReader failing(body + "  object Bad: TTestConn\n    Database = 1\n  end\nend\n");
+  failing.OnCreateComponent = TCreateComponentEvent::FromFunction(hook);
+  asked.clear();
+  EXPECT_THROW(failing.CreateRootComponent(app_.get()), EReadError);
+  EXPECT_EQ(asked.size(), 3u);  // Panel1, Conn1 and Bad were read before the error
+  EXPECT_EQ(app_->GetComponentCount(), 0);
+  ASSERT_EQ(keeper.GetComponentCount(), 1);
+  EXPECT_FALSE(given->GetComponentState().Contains(csLoading));
+  EXPECT_FALSE(given->GetComponentState().Contains(csReading));
+}
+
+TEST_F(FilerTest, AncestorNotFoundHookGivesTheInheritedComponent) {
+  TComponent keeper(nullptr);
+  auto* given = new TTestControl(&keeper);
+  std::vector<std::pair<String, TClass>> asked;
+  auto hook = [&](TReader*, const String& name, TClass cls, TComponent*& c) {
+    asked.emplace_back(name, cls);
+    if (name == "Panel1") c = given;
+  };
+  TTestForm form(nullptr);
+  TReader reader(
+      "object Form1: TTestForm\n"
+      "  inherited Panel1: TTestControl\n"
+      "    Caption = 'x'\n"
+      "  end\n"
+      "  inline Frame1: TTestControl\n"
+      "  end\n"
+      "end\n");
+  reader.OnAncestorNotFound = TAncestorNotFoundEvent::FromFunction(hook);
+  reader.ReadRootComponent(&form);
+  EXPECT_EQ(given->Caption, "x");
+  EXPECT_NE(form.FindComponent("Frame1"), nullptr);  // inline and not given: created
+  EXPECT_EQ(asked, (std::vector<std::pair<String, TClass>>{{"Panel1", TTestControl::StaticClass()},
+                                                           {"Frame1", TTestControl::StaticClass()}}));
+
+  asked.clear();
+  TTestForm other(nullptr);
+  TReader missing("object Form1: TTestForm\n  inherited Gone: TNoSuchClass\n  end\nend\n");
+  missing.OnAncestorNotFound = TAncestorNotFoundEvent::FromFunction(hook);
+  try {
+    missing.ReadRootComponent(&other);
+    FAIL() << "no error";
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Message(), "Line 2: Inherited component Gone not found");
+  }
+  EXPECT_EQ(asked, (std::vector<std::pair<String, TClass>>{{"Gone", nullptr}}));
+}
+
+TEST_F(FilerTest, ComponentReplacesTheHooksWhileItsChildrenAreRead) {
+  TTestForm* form = CreateForm(
+      "object Form1: TTestForm\n"
+      "  object Grid1: TTestGrid\n"
+      "    object Detail: TTestDetail\n"
+      "      Caption = 'rows'\n"
+      "    end\n"
+      "  end\n"
+      "  object Other: TTestDetail\n"
+      "  end\n"
+      "end\n");
+  auto* grid = As<TTestGrid>(form->FindComponent("Grid1"));
+  EXPECT_EQ(grid->Detail->Caption, "rows");
+  EXPECT_EQ(grid->GetComponentCount(), 1);  // no second detail
+  // The form's own detail is created: the grid's hooks ended with its children.
+  auto* other = As<TTestDetail>(form->FindComponent("Other"));
+  EXPECT_NE(other, grid->Detail);
+  EXPECT_EQ(form->GetComponentCount(), 2);
+
+  const String written = WriteComponentToText(form);
+  EXPECT_NE(written.find("    object Detail: TTestDetail\n      Caption = 'rows'\n"), String::npos)
+      << written;
+
+  // An inherited description names the detail "DetailData".
+  ReadComponentFromText(
+      "object Form1: TTestForm\n"
+      "  inherited Grid1: TTestGrid\n"
+      "    inherited DetailData: TTestDetail\n"
+      "      Caption = 'inherited rows'\n"
+      "    end\n"
+      "  end\n"
+      "end\n",
+      form);
+  EXPECT_EQ(grid->Detail->Caption, "inherited rows");
+  EXPECT_THROW(ReadComponentFromText("object Form1: TTestForm\n  inherited DetailData: TTestDetail\n"
+                                     "  end\nend\n",
+                                     form),
+               EReadError);
+}
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+
 namespace {
 
 const TFormProperty& Prop(const TFormObject& obj, const String& name) {
@@ -136,6 +138,62 @@ TEST(FormText, LongStringsContinueOnTheNextLineWithPlus) {
   const String text = PrintFormText(root);
   EXPECT_NE(text.find("' +\n    '"), String::npos) << text;
   EXPECT_EQ(ParseFormText(text).Properties[0].Value.Text, longText);
+}
+
+String Repeat(const String& piece, int times) {
+  String s;
+  for (int i = 0; i < times; ++i) s += piece;
+  return s;
+}
+
+// Every level counts: the root object, nested objects, lists and collections.
+TEST(FormText, NestingUpToTheLimitIsRead) {
+  const int lists = kFormTextMaxNesting - 1;  // inside the root object
+  const TFormObject root =
+      ParseFormText("object A: TA\n  L = " + Repeat("(", lists) + Repeat(")", lists) + "\nend\n");
+  const TFormValue* v = &root.Properties[0].Value;
+  for (int i = 1; i < lists; ++i) v = &v->Items.at(0);
+  EXPECT_TRUE(v->Items.empty());
+}
+
+TEST(FormText, NestingBeyondTheLimitIsRefusedNamingTheLine) {
+  const struct {
+    String text;
+    String expected;
+  } cases[] = {
+      {Repeat("object B: TB\n", 129), "Line 129: Nesting deeper than 128 levels"},
+      {Repeat("object B: TB\n", 100000), "Line 129: Nesting deeper than 128 levels"},
+      {"object A: TA\n  L = " + Repeat("(", 100000),
+       "Line 2: Invalid value of property 'L': Nesting deeper than 128 levels"},
+      {"object A: TA\n" + Repeat("  C = <\n    item\n", 100000),
+       "Line 256: Invalid value of property 'C': Nesting deeper than 128 levels"},
+      {Repeat("object B: TB\n", 100) + "L = " + Repeat("(", 100000),
+       "Line 101: Invalid value of property 'L': Nesting deeper than 128 levels"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseFormText(c.text);
+      ADD_FAILURE() << "no error for " << c.expected;
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Message(), c.expected);
+    }
+  }
+}
+
+TEST(FormText, SingleValuesOutsideTheirRangeAreRefused) {
+  // The largest single, as the printer writes it, is not an overflow.
+  const String largest = "object A: TA\n  S = 3.4028235e+38s\nend\n";
+  const TFormObject root = ParseFormText(largest);
+  EXPECT_EQ(static_cast<float>(root.Properties[0].Value.Float), FLT_MAX);
+  EXPECT_EQ(PrintFormText(root), largest);
+  for (const char* value : {"1e39s", "-3.5e38s", "1e999", "1e999s"}) {
+    try {
+      ParseFormText(String("object A: TA\n  S = ") + value + "\nend\n");
+      ADD_FAILURE() << "no error for " << value;
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Message(), "Line 2: Invalid value of property 'S': Number out of range");
+    }
+  }
 }
 
 struct BadText {

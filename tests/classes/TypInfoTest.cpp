@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "platform/classes/Classes.h"
@@ -36,6 +37,7 @@ public:
   char16_t Letter = u'A';
   Int64 Big = 0;
   double Ratio = 0;
+  float Scale = 0;
   TDateTime When = 0;
   Currency Price;
   const String& GetCaption() const { return caption_; }
@@ -58,6 +60,7 @@ public:
     P.Property("Letter", &TSample::Letter, &TSample::Letter);
     P.Property("Big", &TSample::Big, &TSample::Big);
     P.Property("Ratio", &TSample::Ratio, &TSample::Ratio);
+    P.Property("Scale", &TSample::Scale, &TSample::Scale);
     P.Property("When", &TSample::When, &TSample::When).AsDateTime();
     P.Property("Price", &TSample::Price, &TSample::Price);
     P.Property("Caption", &TSample::GetCaption, &TSample::SetCaption);
@@ -133,7 +136,7 @@ TEST_F(TypInfoTest, EveryKindHasItsTypeAndDeclarationOrder) {
       {"Shape", tkEnumeration, "TShape"}, {"Shapes", tkSet, "set of TShape"},
       {"Level", tkInteger, "Byte"},       {"Letter", tkWChar, "WideChar"},
       {"Big", tkInt64, "Int64"},          {"Ratio", tkFloat, "Double"},
-      {"When", tkFloat, "TDateTime"},     {"Price", tkFloat, "Currency"},
+      {"Scale", tkFloat, "Single"},       {"When", tkFloat, "TDateTime"},     {"Price", tkFloat, "Currency"},
       {"Caption", tkLString, "String"},   {"Title", tkWString, "WideString"},
       {"Extra", tkVariant, "Variant"},    {"Hint", tkLString, "String"},
       {"Pen", tkClass, "TPenSample"},     {"Link", tkClass, "TComponent"},
@@ -212,6 +215,23 @@ TEST_F(TypInfoTest, FloatsDatesAndCurrency) {
   EXPECT_EQ(sample.When, 45000.75);
   EXPECT_EQ(sample.Price.Raw(), 123456);  // rounded half to even at four decimals
   EXPECT_DOUBLE_EQ(GetFloatProp(&sample, "Price"), 12.3456);
+}
+
+// A finite value a single cannot hold would become infinity; infinity itself stays.
+TEST_F(TypInfoTest, SinglesOutsideTheirRangeAreRejectedAndLeaveTheValue) {
+  SetFloatProp(&sample, "Scale", 1.5);
+  for (double value : {1e39, -1e300}) {
+    try {
+      SetFloatProp(&sample, "Scale", value);
+      FAIL() << value;
+    } catch (const EPropertyConvertError& e) {
+      EXPECT_EQ(e.Message(), (value > 0 ? "Value 1e+39" : "Value -1e+300") +
+                                 String(" is out of range for property Scale"));
+    }
+    EXPECT_EQ(sample.Scale, 1.5f);
+  }
+  SetFloatProp(&sample, "Scale", HUGE_VAL);
+  EXPECT_EQ(sample.Scale, HUGE_VALF);
 }
 
 TEST_F(TypInfoTest, StringsConvertBetweenUtf8AndUtf16) {
