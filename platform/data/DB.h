@@ -7,6 +7,7 @@
 // active record; while a data link looks at another record of its window, the active record is
 // that one. Bookmarks are strings that compare in dataset order.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -718,6 +719,7 @@ private:
   void DoAfterScroll();
   void StartInsert(bool append);
   void RebuildView();
+  void Refilter(const std::function<void()>& restore);
   bool RecordVisible(Integer record);
   Integer FindPosition(const std::vector<TField*>& fields, const Variant& values,
                        TLocateOptions options, Integer from);

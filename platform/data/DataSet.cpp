@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/data/DB.h"
 #include "platform/data/FilterExpr.h"
@@ -446,12 +447,14 @@ TUpdateStatus TDataSet::UpdateStatus() const {
 
 // ---- the view: filters and master records -------------------------------------------------------
 
+// Built aside: a filter that fails on some record leaves the former view whole.
 void TDataSet::RebuildView() {
   auto& st = *store_;
-  st.view.clear();
+  std::vector<Integer> view;
   bool masterOk = MasterAccepts();
   for (Integer i = 0; i < static_cast<Integer>(st.records.size()); ++i)
-    if (!st.records[i].removed && masterOk && RecordVisible(i)) st.view.push_back(i);
+    if (!st.records[i].removed && masterOk && RecordVisible(i)) view.push_back(i);
+  st.view = std::move(view);
   st.positionsValid = false;
 }
 
@@ -492,20 +495,36 @@ bool TDataSet::MasterAccepts() {
 
 void TDataSet::SetFilter(const String& value) {
   auto parsed = Trim(value).empty() ? nullptr : TFilterExpression::Parse(value);
-  filterText_ = value;
-  filterExpr_ = parsed;
-  if (filtered_ && GetActive()) Resync();
+  String oldText = std::exchange(filterText_, value);
+  auto oldExpr = std::exchange(filterExpr_, std::move(parsed));
+  if (filtered_ && GetActive())
+    Refilter([&] {
+      filterText_ = std::move(oldText);
+      filterExpr_ = std::move(oldExpr);
+    });
 }
 
 void TDataSet::SetFiltered(bool value) {
   if (filtered_ == value) return;
   filtered_ = value;
-  if (GetActive()) Resync();
+  if (GetActive()) Refilter([&] { filtered_ = !value; });
 }
 
 void TDataSet::SetFilterOptions(TFilterOptions value) {
-  filterOptions_ = value;
-  if (filtered_ && GetActive()) Resync();
+  const TFilterOptions oldOptions = std::exchange(filterOptions_, value);
+  if (filtered_ && GetActive()) Refilter([&] { filterOptions_ = oldOptions; });
+}
+
+// The records are filtered anew after a change of the filter settings. When they cannot be (the
+// filter names a field the dataset lacks, or compares values that cannot be compared), restore
+// puts the former settings back, the records stay as they were and the error is raised.
+void TDataSet::Refilter(const std::function<void()>& restore) {
+  try {
+    Resync();
+  } catch (...) {
+    restore();
+    throw;
+  }
 }
 
 void TDataSet::Resync() {

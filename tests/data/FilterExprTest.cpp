@@ -93,6 +93,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadFilter{Repeat("(", 129) + "qty > 1", "129: nesting deeper than 128 levels"},
         BadFilter{Repeat("( not ", 100000), "385: nesting deeper than 128 levels"}));
 
+// A filter that parses but cannot be applied to these records leaves the former filter and
+// its records in place.
+TEST_F(FilterExprTest, FilterThatCannotBeAppliedKeepsTheFormerOne) {
+  TADOQuery* q = Filtered("qty > 30");
+  q->Next();
+  for (const char* filter : {"nosuch = 1", "qty > 0 and name > 5"}) {
+    EXPECT_THROW(q->SetFilter(filter), EDatabaseError) << filter;
+    EXPECT_EQ(q->GetFilter(), "qty > 30");
+    EXPECT_EQ(q->RecordCount(), 3);
+    EXPECT_EQ(q->FieldByName("code")->GetAsString(), "C5");
+  }
+  q->SetFiltered(false);
+  q->SetFilter("nosuch = 1");  // not applied while unfiltered
+  EXPECT_THROW(q->SetFiltered(true), EDatabaseError);
+  EXPECT_FALSE(q->GetFiltered());
+  EXPECT_EQ(q->RecordCount(), 6);
+  q->Last();
+  EXPECT_EQ(q->FieldByName("code")->GetAsString(), "C6");
+}
+
 TEST_F(FilterExprTest, NestingUpToTheLimitIsAccepted) {
   TADOQuery* q = Filtered(Repeat("not ", 64) + Repeat("(", 64) + "qty > 30" + Repeat(")", 64));
   EXPECT_EQ(q->RecordCount(), 3);
