@@ -104,6 +104,12 @@ TEST_F(FilterExprTest, FilterThatCannotBeAppliedKeepsTheFormerOne) {
     EXPECT_EQ(q->RecordCount(), 3);
     EXPECT_EQ(q->FieldByName("code")->GetAsString(), "C5");
   }
+  // Other options can make the filter reach a comparison that cannot be made.
+  q->SetFilter("name = 'part 2' and sent > 'x'");
+  EXPECT_EQ(q->RecordCount(), 0);
+  EXPECT_THROW(q->SetFilterOptions({foCaseInsensitive}), EDatabaseError);
+  EXPECT_TRUE(q->GetFilterOptions().Empty());
+  EXPECT_EQ(q->RecordCount(), 0);
   q->SetFiltered(false);
   q->SetFilter("nosuch = 1");  // not applied while unfiltered
   EXPECT_THROW(q->SetFiltered(true), EDatabaseError);
