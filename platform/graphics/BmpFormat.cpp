@@ -2,6 +2,7 @@
 
 #include "platform/graphics/BmpFormat.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -13,7 +14,7 @@ namespace {
 
 constexpr size_t kFileHeader = 14;
 constexpr uint32_t kRle8 = 1, kRle4 = 2, kBitFields = 3;
-constexpr int64_t kMaxPixels = int64_t(1) << 27;
+constexpr int kMaxRun = 255;  // pixels set by one two-byte run of run-length data
 
 [[noreturn]] void Invalid() { throw EInvalidGraphic("Bitmap image is not valid"); }
 
@@ -83,7 +84,7 @@ Layout Parse(const Byte* p, size_t n) {
   if (planes != 1 || l.Width <= 0 || l.Height == 0 || l.Height == INT32_MIN) Invalid();
   l.TopDown = l.Height < 0;
   l.Height = std::abs(l.Height);
-  if (int64_t(l.Width) * l.Height > kMaxPixels) Invalid();
+  if (int64_t(l.Width) * l.Height > MaxGraphicPixels) Invalid();
   const bool indexed = l.Bits == 1 || l.Bits == 4 || l.Bits == 8;
   if (!indexed && l.Bits != 16 && l.Bits != 24 && l.Bits != 32) Invalid();
   switch (l.Compression) {
@@ -125,7 +126,10 @@ Layout Parse(const Byte* p, size_t n) {
   if (l.DataOffset < paletteEnd) Invalid();
   if (l.Compression == kRle8 || l.Compression == kRle4) {
     l.DataSize = sizeImage ? sizeImage : U32(p + 2) > l.DataOffset ? U32(p + 2) - l.DataOffset : 0;
-    if (l.DataSize == 0) Invalid();
+    // Data declaring more pixels than their runs could set are refused before the image's memory
+    // is taken: a few bytes must not claim a gigabyte.
+    if (l.DataSize == 0 || int64_t(l.Width) * l.Height > int64_t((l.DataSize + 1) / 2) * kMaxRun)
+      Invalid();
   } else {
     l.DataSize = RowBytes(l) * size_t(l.Height);
   }
@@ -172,15 +176,18 @@ void DecodeRows(const Layout& l, const Byte* data, const std::vector<uint32_t>& 
 }
 
 // Run-length data: runs, end of line, end of bitmap, deltas and absolute runs. Pixels that no
-// run reaches keep palette colour 0; runs past the right edge are cut off.
+// run reaches keep palette colour 0; runs past the right edge are cut off, and the column stops
+// at the edge however long the runs of a line add up to.
 void DecodeRle(const Layout& l, const Byte* data, const std::vector<uint32_t>& palette,
                Image& out) {
   const bool four = l.Compression == kRle4;
-  int x = 0, y = 0;  // y counts from the bottom row
-  auto put = [&](int index) {
-    if (x < l.Width && y < l.Height)
-      out.Pixels[size_t(l.Height - 1 - y) * l.Width + x] = palette[size_t(index)];
-    ++x;
+  int x = 0, y = 0;  // y counts from the bottom row, and stays below Height while runs are set
+  // Sets count pixels from the current one, the k-th of palette index indexAt(k).
+  auto run = [&](int count, auto indexAt) {
+    uint32_t* row = out.Pixels.data() + size_t(l.Height - 1 - y) * size_t(l.Width);
+    const int shown = std::min(count, l.Width - x);
+    for (int k = 0; k < shown; ++k) row[x + k] = palette[size_t(indexAt(k))];
+    x += shown;
   };
   size_t i = 0;
   const size_t n = l.DataSize;
@@ -188,7 +195,7 @@ void DecodeRle(const Layout& l, const Byte* data, const std::vector<uint32_t>& p
     const int count = data[i], value = data[i + 1];
     i += 2;
     if (count > 0) {
-      for (int k = 0; k < count; ++k) put(four ? (k % 2 ? value & 0xF : value >> 4) : value);
+      run(count, [&](int k) { return four ? (k % 2 ? value & 0xF : value >> 4) : value; });
     } else if (value == 0) {
       x = 0;
       ++y;
@@ -196,14 +203,16 @@ void DecodeRle(const Layout& l, const Byte* data, const std::vector<uint32_t>& p
       return;
     } else if (value == 2) {
       if (i + 1 >= n) Invalid();
-      x += data[i];
+      x = std::min(x + data[i], l.Width);
       y += data[i + 1];
       i += 2;
     } else {
       const size_t bytes = four ? (size_t(value) + 1) / 2 : size_t(value);
       if (i + bytes > n) Invalid();
-      for (int k = 0; k < value; ++k)
-        put(four ? (k % 2 ? data[i + k / 2] & 0xF : data[i + k / 2] >> 4) : data[i + k]);
+      const Byte* src = data + i;
+      run(value, [&](int k) {
+        return four ? (k % 2 ? src[k / 2] & 0xF : src[k / 2] >> 4) : src[k];
+      });
       i += (bytes + 1) & ~size_t(1);
     }
   }
@@ -232,7 +241,9 @@ Image Decode(const Byte* data, size_t size) {
   Layout l = Parse(data, size);
   if (l.End() > size) Invalid();
   std::vector<uint32_t> palette(size_t(1) << (l.Bits <= 8 ? l.Bits : 0), 0);
-  for (size_t i = 0; i < l.PaletteCount; ++i)
+  // The header may declare more colours than the depth can index; those entries are never used.
+  const size_t colors = std::min(l.PaletteCount, palette.size());
+  for (size_t i = 0; i < colors; ++i)
     palette[i] = PaletteColor(data + l.PaletteOffset + i * l.PaletteEntry);
   Image out;
   out.Width = l.Width;
@@ -244,19 +255,20 @@ Image Decode(const Byte* data, size_t size) {
   } else {
     DecodeRows(l, data + l.DataOffset, palette, out);
   }
-  out.Mono = l.Bits == 1 && l.PaletteCount == 2 &&
-             IsBlackAndWhite({palette[0], palette[1]});
+  out.Mono = l.Bits == 1 && colors == 2 && IsBlackAndWhite(palette);
   out.Format = FormatOf(l, out.Mono);
   return out;
 }
 
 Image Read(TStream* stream) {
   const Int64 start = stream->Position();
+  const size_t available = size_t(std::max<Int64>(stream->Size() - start, 0));
   std::vector<Byte> bytes;
   // Reads until there are total bytes or the stream ends; memory grows with the data that really
   // arrive, not with what a header claims.
   auto readMore = [&](size_t total) {
     constexpr size_t kChunk = size_t(1) << 20;
+    total = std::min(total, available);
     while (bytes.size() < total) {
       const size_t have = bytes.size();
       const size_t want = std::min(total - have, kChunk);

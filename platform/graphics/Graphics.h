@@ -429,6 +429,11 @@ private:
 };
 
 // ==== Graphics ========================================================================================
+// The most pixels a picture read from outside data may have (for example 16384 x 8192). Larger
+// images, and files whose data cannot hold the image their header declares, raise EInvalidGraphic
+// before any memory is taken for the pixels.
+constexpr Int64 MaxGraphicPixels = Int64(1) << 27;
+
 class TGraphic : public TPersistent {
   VCL_DECLARE_CLASS(TGraphic, TPersistent)
 public:

@@ -164,7 +164,11 @@ TEST(BitmapFiles, BadFilesAreRefusedAndTheOldImageStays) {
       {"garbage after BM", garbage},
       {"claims a huge image", huge},
       {"7 bits per pixel", badDepth},
-      {"RLE8 running off its data", MakeBmp(3, 2, 8, 1, {kRed}, {0, 9, 1})}};
+      {"RLE8 running off its data", MakeBmp(3, 2, 8, 1, {kRed}, {0, 9, 1})},
+      // Two bytes of run-length data declaring 11000 x 11000 pixels: refused before the image's
+      // memory is taken.
+      {"RLE8 declaring far more than its data", MakeBmp(11000, 11000, 8, 1, {kRed}, {0, 1})},
+      {"RLE4 declaring far more than its data", MakeBmp(11000, 11000, 4, 2, {kRed}, {0, 1})}};
   for (const auto& [name, bytes] : cases) {
     TBitmap b;
     b.Assign(good.get());
@@ -177,6 +181,53 @@ TEST(BitmapFiles, BadFilesAreRefusedAndTheOldImageStays) {
     EXPECT_EQ(b.GetWidth(), 3) << name;
     EXPECT_EQ(AllPixels(b), AllPixels(*good)) << name;
   }
+}
+
+TEST(BitmapFiles, PaletteEntriesBeyondTheDepthAreIgnored) {
+  // The header may declare more colours than the depth can index; the extra entries are skipped,
+  // never stored past the palette.
+  std::vector<uint32_t> seventeen(17, kRed);
+  seventeen[1] = kBlue;
+  struct Case {
+    const char* name;
+    std::vector<Byte> file;
+    uint32_t pixel;
+  } cases[] = {
+      {"1 bit declaring 3 colours", MakeBmp(1, 1, 1, 0, {kRed, kGreen, kBlue}, {0x80, 0, 0, 0}),
+       kGreen},
+      {"4 bits declaring 17 colours", MakeBmp(1, 1, 4, 0, seventeen, {0x10, 0, 0, 0}), kBlue},
+      {"RLE4 declaring 17 colours", MakeBmp(1, 1, 4, 2, seventeen, {1, 0x11, 0, 1}), kBlue}};
+  for (const Case& k : cases) {
+    TBitmap b;
+    ASSERT_NO_THROW(LoadBytes(b, k.file)) << k.name;
+    EXPECT_EQ(AllPixels(b), std::vector<uint32_t>{k.pixel}) << k.name;
+  }
+}
+
+TEST(BitmapFiles, RunLengthDataBeyondTheRightEdgeAreCutOff) {
+  // A 1 x 1 image whose runs, never ended by an end of line, add up to more than 2^31 pixels:
+  // the pixels past the edge are dropped without counting past the integer range.
+  const size_t runs = (size_t(1) << 31) / 255 + 16;
+  std::vector<Byte> data(2 * runs + 2, 0);
+  for (size_t i = 0; i < runs; ++i) data[2 * i] = 255;
+  data[0] = 1;
+  data[1] = 1;
+  data[2 * runs + 1] = 1;  // end of bitmap
+  TBitmap b;
+  LoadBytes(b, MakeBmp(1, 1, 8, 1, {kRed, kGreen}, data));
+  EXPECT_EQ(AllPixels(b), std::vector<uint32_t>{kGreen});
+}
+
+TEST(BitmapFiles, WellCompressedRunLengthImagesLoad) {
+  // 1000 x 40 pixels of one colour: four runs and an end of line a row.
+  std::vector<Byte> data;
+  for (int row = 0; row < 40; ++row)
+    data.insert(data.end(), {250, 1, 250, 1, 250, 1, 250, 1, 0, 0});
+  data.insert(data.end(), {0, 1});
+  TBitmap b;
+  LoadBytes(b, MakeBmp(1000, 40, 8, 1, {kRed, kBlue}, data));
+  EXPECT_EQ(b.GetWidth(), 1000);
+  EXPECT_EQ(AllPixels(b), std::vector<uint32_t>(40000, kBlue));
 }
 
 TEST(Bitmap, ResizingKeepsPixelsAndAddsWhite) {

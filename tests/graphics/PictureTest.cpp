@@ -15,25 +15,55 @@ namespace {
 void Put16(std::vector<Byte>& o, uint32_t v) { o.push_back(Byte(v)); o.push_back(Byte(v >> 8)); }
 void Put32(std::vector<Byte>& o, uint32_t v) { for (int i = 0; i < 4; ++i) o.push_back(Byte(v >> (8 * i))); }
 
+// The header of an icon image: width, twice the height (colour rows and mask rows), depth and
+// the number of palette colours.
+std::vector<Byte> IconHeader(int width, int height, int bits, uint32_t colors = 0) {
+  std::vector<Byte> o;
+  Put32(o, 40);
+  Put32(o, uint32_t(width));
+  Put32(o, uint32_t(2 * height));
+  Put16(o, 1);
+  Put16(o, uint32_t(bits));
+  for (int i = 0; i < 4; ++i) Put32(o, 0);
+  Put32(o, colors);
+  Put32(o, 0);
+  return o;
+}
+
+// An icon file holding the images given, each a header, palette, colour rows and mask rows.
+std::vector<Byte> IconFile(const std::vector<std::vector<Byte>>& images) {
+  std::vector<Byte> o;
+  Put16(o, 0);
+  Put16(o, 1);
+  Put16(o, uint32_t(images.size()));
+  uint32_t offset = uint32_t(6 + 16 * images.size());
+  for (const std::vector<Byte>& im : images) {
+    o.push_back(im[4]);  // width and height as stored in the image header
+    o.push_back(im[4]);
+    o.push_back(0);
+    o.push_back(0);
+    Put16(o, 1);
+    Put16(o, uint32_t(im[14]));
+    Put32(o, uint32_t(im.size()));
+    Put32(o, offset);
+    offset += uint32_t(im.size());
+  }
+  for (const std::vector<Byte>& im : images) o.insert(o.end(), im.begin(), im.end());
+  return o;
+}
+
 // An icon file with a 16x16 and a 32x32 image of 24 bits: the left half opaque in the colour
 // given (0x00RRGGBB), the right half transparent.
 std::vector<Byte> MakeIcon(uint32_t small, uint32_t large) {
-  struct Image { int size; uint32_t color; std::vector<Byte> dib; };
-  std::vector<Image> images{{16, small, {}}, {32, large, {}}};
-  for (Image& im : images) {
-    const int n = im.size;
-    Put32(im.dib, 40);
-    Put32(im.dib, uint32_t(n));
-    Put32(im.dib, uint32_t(2 * n));
-    Put16(im.dib, 1);
-    Put16(im.dib, 24);
-    for (int i = 0; i < 6; ++i) Put32(im.dib, 0);
+  std::vector<std::vector<Byte>> images;
+  for (auto [n, color] : {std::pair{16, small}, std::pair{32, large}}) {
+    std::vector<Byte> im = IconHeader(n, n, 24);
     for (int y = 0; y < n; ++y)
       for (int x = 0; x < n; ++x) {
-        const uint32_t c = x < n / 2 ? im.color : 0;
-        im.dib.push_back(Byte(c));
-        im.dib.push_back(Byte(c >> 8));
-        im.dib.push_back(Byte(c >> 16));
+        const uint32_t c = x < n / 2 ? color : 0;
+        im.push_back(Byte(c));
+        im.push_back(Byte(c >> 8));
+        im.push_back(Byte(c >> 16));
       }
     const int andStride = ((n + 31) / 32) * 4;
     for (int y = 0; y < n; ++y)
@@ -41,27 +71,11 @@ std::vector<Byte> MakeIcon(uint32_t small, uint32_t large) {
         Byte bits = 0;
         for (int k = 0; k < 8; ++k)
           if (b * 8 + k < n && b * 8 + k >= n / 2) bits |= Byte(0x80 >> k);
-        im.dib.push_back(bits);
+        im.push_back(bits);
       }
+    images.push_back(std::move(im));
   }
-  std::vector<Byte> o;
-  Put16(o, 0);
-  Put16(o, 1);
-  Put16(o, uint32_t(images.size()));
-  uint32_t offset = uint32_t(6 + 16 * images.size());
-  for (const Image& im : images) {
-    o.push_back(Byte(im.size));
-    o.push_back(Byte(im.size));
-    o.push_back(0);
-    o.push_back(0);
-    Put16(o, 1);
-    Put16(o, 24);
-    Put32(o, uint32_t(im.dib.size()));
-    Put32(o, offset);
-    offset += uint32_t(im.dib.size());
-  }
-  for (const Image& im : images) o.insert(o.end(), im.dib.begin(), im.dib.end());
-  return o;
+  return IconFile(images);
 }
 
 std::unique_ptr<TBitmap> Square(TColor color) {
@@ -205,6 +219,44 @@ TEST_F(PictureFiles, IconsChooseTheSystemSizeAndDrawThroughTheirMask) {
   bad.SetPosition(0);
   EXPECT_THROW(icon.LoadFromStream(&bad), EInvalidGraphic);
   EXPECT_EQ(icon.GetWidth(), 32);
+}
+
+TEST_F(PictureFiles, IconsDeclaringMoreThanTheirDataAreRefused) {
+  std::vector<Byte> huge = IconHeader(1024, 1024, 32);
+  huge.resize(huge.size() + 64);
+  const std::vector<std::pair<const char*, std::vector<Byte>>> cases{
+      {"a 1024 x 1024 image in 64 bytes", IconFile({huge})},
+      {"an image beyond the icon size limit", IconFile({IconHeader(1025, 1, 1)})}};
+  for (const auto& [name, bytes] : cases) {
+    TIcon icon;
+    TMemoryStream s;
+    s.WriteBuffer(bytes.data(), Integer(bytes.size()));
+    s.SetPosition(0);
+    try {
+      icon.LoadFromStream(&s);
+      ADD_FAILURE() << name << " was accepted";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_EQ(e.Message(), "Icon image is not valid") << name;
+    }
+  }
+}
+
+TEST_F(PictureFiles, IconPaletteEntriesBeyondTheDepthAreIgnored) {
+  // A 1-bit image whose header declares 3 colours: the third is never stored past the palette.
+  std::vector<Byte> im = IconHeader(1, 1, 1, 3);
+  for (uint32_t c : {0x000000u, 0x00FF00u, 0x0000FFu}) Put32(im, c);
+  im.insert(im.end(), {0x80, 0, 0, 0});  // the one pixel: colour 1
+  im.insert(im.end(), {0, 0, 0, 0});     // opaque
+  TIcon icon;
+  TMemoryStream s;
+  const std::vector<Byte> file = IconFile({im});
+  s.WriteBuffer(file.data(), Integer(file.size()));
+  s.SetPosition(0);
+  icon.LoadFromStream(&s);
+  TBitmap sheet;
+  sheet.SetSize(1, 1);
+  sheet.GetCanvas()->Draw(0, 0, &icon);
+  EXPECT_EQ(sheet.GetCanvas()->GetPixels(0, 0), clLime);
 }
 
 class TPictureHolder : public TComponent {
