@@ -26,10 +26,16 @@ struct ErrorManager {
   char Message[JMSG_LENGTH_MAX] = {};
 };
 
+constexpr const char* kTooLarge = "Image is too large";
+
 void OnError(j_common_ptr info) {
   auto* e = reinterpret_cast<ErrorManager*>(info->err);
   e->Code = info->err->msg_code;
-  (*info->err->format_message)(info, e->Message);
+  // libjpeg asks for backing store only when an image needs more than its memory budget.
+  if (e->Code == JERR_NO_BACKING_STORE)
+    std::snprintf(e->Message, sizeof(e->Message), "%s", kTooLarge);
+  else
+    (*info->err->format_message)(info, e->Message);
   std::longjmp(e->Jump, 1);
 }
 
@@ -45,9 +51,10 @@ void Bind(ErrorManager& e, j_common_ptr info) {
   e.Base.emit_message = OnMessage;
 }
 
-[[noreturn]] void Fail(const ErrorManager& e) {
-  throw EInvalidGraphic("JPEG error #" + std::to_string(e.Code) + ": " + e.Message);
+[[noreturn]] void Fail(int code, const String& reason) {
+  throw EInvalidGraphic("JPEG error #" + std::to_string(code) + ": " + reason);
 }
+[[noreturn]] void Fail(const ErrorManager& e) { Fail(e.Code, e.Message); }
 
 struct Decoded {
   int Width = 0;
@@ -61,7 +68,14 @@ struct DecodeOptions {
   bool Fast = false;
 };
 
-constexpr int64_t kMaxPixels = int64_t(1) << 27;
+// Entropy-coded data spend at least one bit on every 8 x 8 block of a full-resolution component
+// (its DC coefficient), so a file holds at most this many pixels a byte.
+constexpr int64_t kMaxPixelsPerByte = 8 * 64;
+// libjpeg's own working memory (a progressive file keeps the coefficients of the whole image) is
+// held to twice what the pixels of the largest picture take.
+constexpr long kMaxLibraryMemory = long(MaxGraphicPixels) * 8;
+// Files are read whole before decoding.
+constexpr Int64 kMaxFileBytes = Int64(1) << 28;
 
 uint32_t PixelOf(const JSAMPLE* s, J_COLOR_SPACE space) {
   switch (space) {
@@ -75,6 +89,13 @@ uint32_t PixelOf(const JSAMPLE* s, J_COLOR_SPACE space) {
   }
 }
 
+bool Refuse(jpeg_decompress_struct& info, ErrorManager& error, const char* reason) {
+  error.Code = JERR_IMAGE_TOO_BIG;
+  std::snprintf(error.Message, sizeof(error.Message), "%s", reason);
+  jpeg_destroy_decompress(&info);
+  return false;
+}
+
 bool DecodeInto(const std::vector<Byte>& data, const DecodeOptions& o, Decoded& out,
                 ErrorManager& error) {
   jpeg_decompress_struct info;
@@ -84,8 +105,12 @@ bool DecodeInto(const std::vector<Byte>& data, const DecodeOptions& o, Decoded& 
     jpeg_destroy_decompress(&info);
     return false;
   }
+  info.mem->max_memory_to_use = kMaxLibraryMemory;
   jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
   jpeg_read_header(&info, TRUE);
+  // Checked before libjpeg or this function takes memory for the pixels.
+  if (int64_t(info.image_width) * info.image_height > int64_t(data.size()) * kMaxPixelsPerByte)
+    return Refuse(info, error, "Image is too large for its data");
   info.scale_num = 1;
   info.scale_denom = static_cast<unsigned>(o.ScaleDenominator);
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
@@ -93,12 +118,8 @@ bool DecodeInto(const std::vector<Byte>& data, const DecodeOptions& o, Decoded& 
   info.dct_method = o.Fast ? JDCT_IFAST : JDCT_ISLOW;
   info.do_fancy_upsampling = o.Fast ? FALSE : TRUE;
   jpeg_calc_output_dimensions(&info);
-  if (int64_t(info.output_width) * info.output_height > kMaxPixels) {
-    error.Code = JERR_IMAGE_TOO_BIG;
-    std::snprintf(error.Message, sizeof(error.Message), "Image is too large");
-    jpeg_destroy_decompress(&info);
-    return false;
-  }
+  if (int64_t(info.output_width) * info.output_height > MaxGraphicPixels)
+    return Refuse(info, error, kTooLarge);
   jpeg_start_decompress(&info);
   out.Width = int(info.output_width);
   out.Height = int(info.output_height);
@@ -281,8 +302,8 @@ void TJPEGImage::AssignTo(TPersistent* Dest) {
 
 void TJPEGImage::LoadFromStream(TStream* Stream) {
   const Int64 available = Stream->Size() - Stream->Position();
-  if (available <= 0 || available > (Int64(1) << 28))
-    throw EInvalidGraphic("JPEG error #" + std::to_string(JERR_INPUT_EMPTY) + ": Empty input file");
+  if (available <= 0) Fail(JERR_INPUT_EMPTY, "Empty input file");
+  if (available > kMaxFileBytes) Fail(JERR_IMAGE_TOO_BIG, kTooLarge);
   std::vector<Byte> data(static_cast<size_t>(available));
   Stream->ReadBuffer(data.data(), Integer(data.size()));
   auto bitmap = Decode(data, {1 << scale_, grayscale_, performance_ == jpBestSpeed});
@@ -300,8 +321,7 @@ void TJPEGImage::ReadData(TStream* Stream) {
   LongInt size = 0;
   Stream->ReadBuffer(&size, 4);
   if (size <= 0 || size > Stream->Size() - Stream->Position())
-    throw EInvalidGraphic("JPEG error #" + std::to_string(JERR_INPUT_EOF) +
-                          ": Premature end of input file");
+    Fail(JERR_INPUT_EOF, "Premature end of input file");
   TMemoryStream data;
   data.CopyFrom(Stream, size);
   data.SetPosition(0);

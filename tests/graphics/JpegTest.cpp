@@ -51,6 +51,20 @@ double MeanError(TBitmap* a, TBitmap* b) {
   return sum / (a->GetWidth() * a->GetHeight() * 3);
 }
 
+// The file of a small image with the size in its frame header replaced.
+std::vector<Byte> Declaring(std::vector<Byte> bytes, int width, int height) {
+  for (size_t i = 0; i + 8 < bytes.size(); ++i)
+    if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+      bytes[i + 5] = Byte(height >> 8);
+      bytes[i + 6] = Byte(height);
+      bytes[i + 7] = Byte(width >> 8);
+      bytes[i + 8] = Byte(width);
+      return bytes;
+    }
+  ADD_FAILURE() << "no frame header";
+  return bytes;
+}
+
 TEST(Jpeg, DecodingTheEncodingGivesTheImageBack) {
   auto original = Gradient(64, 48);
   const auto bytes = Encode(original.get(), 90);
@@ -117,6 +131,35 @@ TEST(Jpeg, BadDataAreRefusedAndTheOldImageStays) {
   TJPEGImage j;
   EXPECT_THROW(j.SetCompressionQuality(0), EInvalidGraphicOperation);
   EXPECT_THROW(j.SetWidth(5), EInvalidGraphicOperation);
+}
+
+TEST(Jpeg, HeadersDeclaringMoreThanTheDataCanHoldAreRefused) {
+  // A few hundred bytes declaring millions of pixels are refused before memory is taken for them,
+  // also when a smaller scale is asked for.
+  const auto small = Encode(Gradient(16, 8).get(), 80);
+  struct Case {
+    const char* name;
+    std::vector<Byte> bytes;
+    TJPEGScale scale;
+  } cases[] = {{"60000 x 2000", Declaring(small, 60000, 2000), jsFullSize},
+               {"60000 x 2000 at an eighth", Declaring(small, 60000, 2000), jsEighth},
+               {"65000 x 65000", Declaring(small, 65000, 65000), jsFullSize}};
+  for (const Case& k : cases) {
+    TJPEGImage j;
+    j.SetScale(k.scale);
+    Load(j, Encode(Gradient(16, 8).get(), 80));
+    try {
+      Load(j, k.bytes);
+      ADD_FAILURE() << k.name << " was accepted";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_NE(e.Message().find("Image is too large"), String::npos)
+          << k.name << ": " << e.Message();
+    }
+    EXPECT_EQ(j.GetWidth(), 16 >> k.scale) << k.name;
+  }
+  TJPEGImage plain;
+  Load(plain, Declaring(small, 16, 9));
+  EXPECT_EQ(plain.GetHeight(), 9) << "a size the data can hold still loads";
 }
 
 }  // namespace
