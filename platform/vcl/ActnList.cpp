@@ -9,6 +9,7 @@ VCL_IMPLEMENT_CLASS(TBasicActionLink)
 VCL_IMPLEMENT_CLASS(TBasicAction)
 VCL_IMPLEMENT_CLASS(TContainedAction)
 VCL_IMPLEMENT_CLASS(TCustomAction)
+VCL_IMPLEMENT_CLASS(TActionLink)
 VCL_IMPLEMENT_CLASS(TAction)
 VCL_IMPLEMENT_CLASS(TCustomActionList)
 VCL_IMPLEMENT_CLASS(TActionList)
@@ -36,6 +37,8 @@ bool TBasicActionLink::Execute(TComponent* Target) {
   return action_->Execute();
 }
 
+void TBasicActionLink::Change() { OnChange(action_); }
+
 bool TBasicActionLink::Update() { return action_ && action_->Update(); }
 
 // ---- TBasicAction ------------------------------------------------------------------------------------
@@ -46,13 +49,19 @@ TBasicAction::~TBasicAction() {
 }
 
 void TBasicAction::DescribePublished(TPublishedInfo& P) {
-  P.Event("OnExecute", &TBasicAction::OnExecute);
+  P.Event("OnExecute", &TBasicAction::GetOnExecute, &TBasicAction::SetOnExecute);
   P.Event("OnUpdate", &TBasicAction::OnUpdate);
 }
 
+void TBasicAction::SetOnExecute(const TNotifyEvent& Value) {
+  if (Value == onExecute_) return;
+  for (TBasicActionLink* link : std::vector<TBasicActionLink*>(clients_)) link->SetOnExecute(Value);
+  onExecute_ = Value;
+}
+
 bool TBasicAction::Execute() {
-  if (!OnExecute) return false;
-  OnExecute(this);
+  if (!onExecute_) return false;
+  onExecute_(this);
   return true;
 }
 
@@ -115,20 +124,23 @@ void TContainedAction::SetParentComponent(TComponent* Value) {
 
 // ---- TCustomAction ------------------------------------------------------------------------------------------
 
-template <class T> static bool Changes(T& field, const T& value) {
-  if (field == value) return false;
-  field = value;
-  return true;
+// The links see the old value still in the action while they decide whether they are linked.
+template <class T, class Push> void TCustomAction::SetProperty(T& Field, const T& Value, Push push) {
+  if (Field == Value) return;
+  ForEachActionLink([&](TActionLink* l) { (l->*push)(Value); });
+  Field = Value;
 }
 
-void TCustomAction::SetCaption(const String& Value) { if (Changes(caption_, Value)) Change(); }
-void TCustomAction::SetChecked(bool Value) { if (Changes(checked_, Value)) Change(); }
-void TCustomAction::SetEnabled(bool Value) { if (Changes(enabled_, Value)) Change(); }
-void TCustomAction::SetHelpContext(Integer Value) { if (Changes(helpContext_, Value)) Change(); }
-void TCustomAction::SetHint(const String& Value) { if (Changes(hint_, Value)) Change(); }
-void TCustomAction::SetImageIndex(Integer Value) { if (Changes(imageIndex_, Value)) Change(); }
-void TCustomAction::SetShortCut(TShortCut Value) { if (Changes(shortCut_, Value)) Change(); }
-void TCustomAction::SetVisible(bool Value) { if (Changes(visible_, Value)) Change(); }
+void TCustomAction::SetCaption(const String& Value) { SetProperty(caption_, Value, &TActionLink::SetCaption); }
+void TCustomAction::SetChecked(bool Value) { SetProperty(checked_, Value, &TActionLink::SetChecked); }
+void TCustomAction::SetEnabled(bool Value) { SetProperty(enabled_, Value, &TActionLink::SetEnabled); }
+void TCustomAction::SetHelpContext(Integer Value) { SetProperty(helpContext_, Value, &TActionLink::SetHelpContext); }
+void TCustomAction::SetHint(const String& Value) { SetProperty(hint_, Value, &TActionLink::SetHint); }
+void TCustomAction::SetImageIndex(Integer Value) { SetProperty(imageIndex_, Value, &TActionLink::SetImageIndex); }
+void TCustomAction::SetShortCut(TShortCut Value) { SetProperty(shortCut_, Value, &TActionLink::SetShortCut); }
+void TCustomAction::SetVisible(bool Value) { SetProperty(visible_, Value, &TActionLink::SetVisible); }
+
+TCustomAction* TActionLink::CustomAction() const { return dynamic_cast<TCustomAction*>(GetAction()); }
 
 bool TCustomAction::HandleShortCut() {
   Update();

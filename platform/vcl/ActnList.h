@@ -9,16 +9,26 @@
 #include "platform/classes/Classes.h"
 
 class TBasicAction;
+class TCustomAction;
 class TCustomActionList;
 
 // Keyboard shortcuts: the virtual key in the low byte, modifiers in the high bits.
 using TShortCut = Word;
 enum : TShortCut { scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000, scNone = 0 };
 
-// The link between an action and one client (a control, a menu item).
+// The link between an action and one client (a control, a menu item). A client makes its link
+// from a link class (the class's virtual constructor takes the client), so a client class chooses
+// which of its properties follow the action by the link class it answers.
+//
+// An action hands each new property value to its links' setters before it keeps the value
+// itself; a link passes it on to its client only while the property is linked, which the client
+// links take to mean "while the client's value still equals the action's". A value the client
+// was given on its own therefore stays. The change report (Change, OnChange with the action as
+// Sender) is for changes no property setter covers: the client then takes every value again.
 class TBasicActionLink : public TObject {
   VCL_DECLARE_CLASS(TBasicActionLink, TObject)
 public:
+  using CreateArg = TObject*;
   explicit TBasicActionLink(TObject* AClient) : client_(AClient) {}
   ~TBasicActionLink() override;
 
@@ -28,12 +38,13 @@ public:
   // Runs the action on behalf of the client (Target: the control that invoked it).
   virtual bool Execute(TComponent* Target = nullptr);
   virtual bool Update();
+  virtual bool IsOnExecuteLinked() { return true; }
+  virtual void SetOnExecute(const TNotifyEvent& Value) {}
   TNotifyEvent OnChange;
 
 protected:
   friend class TBasicAction;
-  // The action's properties changed: the client copies the linked ones.
-  virtual void Change() { OnChange(client_); }
+  virtual void Change();
 
 private:
   TObject* client_;
@@ -47,6 +58,8 @@ public:
   ~TBasicAction() override;
   static void DescribePublished(TPublishedInfo& P);
 
+  const TNotifyEvent& GetOnExecute() const { return onExecute_; }
+  void SetOnExecute(const TNotifyEvent& Value);
   // OnExecute when assigned (true), else false.
   virtual bool Execute();
   // OnUpdate when assigned (true), else false.
@@ -60,14 +73,16 @@ public:
   void RegisterChanges(TBasicActionLink* Link);
   void UnRegisterChanges(TBasicActionLink* Link);
 
-  TNotifyEvent OnExecute;
   TNotifyEvent OnUpdate;
 
 protected:
-  // Tells every client link that the action changed.
+  // The change report to every client link.
   virtual void Change();
+  // Hands a new value to the links that are TActionLinks (before the action keeps it).
+  template <class F> void ForEachActionLink(F&& Set);
 
 private:
+  TNotifyEvent onExecute_;
   std::vector<TBasicActionLink*> clients_;
   TComponent* actionComponent_ = nullptr;
 };
@@ -83,7 +98,7 @@ public:
   TCustomActionList* GetActionList() const { return actionList_; }
   void SetActionList(TCustomActionList* Value);
   const String& GetCategory() const { return category_; }
-  void SetCategory(const String& Value) { category_ = Value; Change(); }
+  void SetCategory(const String& Value) { category_ = Value; }
   Integer GetIndex() const;
 
   // The list's OnExecute, then the application's, then the action's own.
@@ -126,6 +141,9 @@ public:
   bool HandleShortCut();
 
 private:
+  // Hands Value to the links through Push, then keeps it in Field (nothing when unchanged).
+  template <class T, class Push> void SetProperty(T& Field, const T& Value, Push push);
+
   String caption_;
   bool checked_ = false;
   bool enabled_ = true;
@@ -135,6 +153,40 @@ private:
   TShortCut shortCut_ = 0;
   bool visible_ = true;
 };
+
+// The link of a client that shows an action's properties. A property is linked while the action
+// is a TCustomAction; the setters do nothing here: client links pass the values on.
+class TActionLink : public TBasicActionLink {
+  VCL_DECLARE_CLASS(TActionLink, TBasicActionLink)
+public:
+  using TBasicActionLink::TBasicActionLink;
+  virtual bool IsCaptionLinked() { return IsCustomAction(); }
+  virtual bool IsCheckedLinked() { return IsCustomAction(); }
+  virtual bool IsEnabledLinked() { return IsCustomAction(); }
+  virtual bool IsHelpContextLinked() { return IsCustomAction(); }
+  virtual bool IsHintLinked() { return IsCustomAction(); }
+  virtual bool IsImageIndexLinked() { return IsCustomAction(); }
+  virtual bool IsShortCutLinked() { return IsCustomAction(); }
+  virtual bool IsVisibleLinked() { return IsCustomAction(); }
+  virtual void SetCaption(const String& Value) {}
+  virtual void SetChecked(bool Value) {}
+  virtual void SetEnabled(bool Value) {}
+  virtual void SetHelpContext(Integer Value) {}
+  virtual void SetHint(const String& Value) {}
+  virtual void SetImageIndex(Integer Value) {}
+  virtual void SetShortCut(TShortCut Value) {}
+  virtual void SetVisible(bool Value) {}
+
+protected:
+  // The action as a TCustomAction (nullptr for other actions).
+  TCustomAction* CustomAction() const;
+  bool IsCustomAction() const { return CustomAction() != nullptr; }
+};
+
+template <class F> void TBasicAction::ForEachActionLink(F&& Set) {
+  for (TBasicActionLink* link : std::vector<TBasicActionLink*>(clients_))
+    if (auto* l = dynamic_cast<TActionLink*>(link)) Set(l);
+}
 
 class TAction : public TCustomAction {
   VCL_DECLARE_CLASS(TAction, TCustomAction)

@@ -684,15 +684,17 @@ void TControl::SetAction(TBasicAction* Value) {
     return;
   }
   ControlStyle << csActionClient;
-  if (!actionLink_) actionLink_ = std::make_unique<TControlActionLink>(this);
+  if (!actionLink_) actionLink_.reset(As<TControlActionLink>(GetActionLinkClass()->Create(this)));
   actionLink_->SetAction(Value);
   actionLink_->OnChange = TNotifyEvent(this, &TControl::DoActionChange);
   ActionChange(Value, GetComponentState().Contains(csLoading));
   Value->FreeNotification(this);
 }
 
+TClass TControl::GetActionLinkClass() { return TControlActionLink::StaticClass(); }
+
 void TControl::DoActionChange(TObject* Sender) {
-  if (actionLink_) ActionChange(actionLink_->GetAction(), false);
+  if (Sender == GetAction()) ActionChange(Sender, false);
 }
 
 // CheckDefaults: only properties still at their defaults follow the action (while loading, the
@@ -700,16 +702,38 @@ void TControl::DoActionChange(TObject* Sender) {
 void TControl::ActionChange(TObject* Sender, bool CheckDefaults) {
   auto* a = dynamic_cast<TCustomAction*>(Sender);
   if (!a) return;
-  if (!CheckDefaults || GetCaption().empty()) SetCaption(a->GetCaption());
+  if (!CheckDefaults || GetCaption().empty() || GetCaption() == GetName()) SetCaption(a->GetCaption());
   if (!CheckDefaults || enabled_) SetEnabled(a->GetEnabled());
   if (!CheckDefaults || hint_.empty()) SetHint(a->GetHint());
   if (!CheckDefaults || visible_) SetVisible(a->GetVisible());
   if (!CheckDefaults || helpContext_ == 0) SetHelpContext(a->GetHelpContext());
+  if (!CheckDefaults || !OnClick) OnClick = a->GetOnExecute();
 }
 
-void TControlActionLink::Change() {
-  TBasicActionLink::Change();
+bool TControlActionLink::IsCaptionLinked() {
+  return TActionLink::IsCaptionLinked() && client_->GetCaption() == CustomAction()->GetCaption();
 }
+bool TControlActionLink::IsEnabledLinked() {
+  return TActionLink::IsEnabledLinked() && client_->GetEnabled() == CustomAction()->GetEnabled();
+}
+bool TControlActionLink::IsHelpContextLinked() {
+  return TActionLink::IsHelpContextLinked() && client_->GetHelpContext() == CustomAction()->GetHelpContext();
+}
+bool TControlActionLink::IsHintLinked() {
+  return TActionLink::IsHintLinked() && client_->GetHint() == CustomAction()->GetHint();
+}
+bool TControlActionLink::IsVisibleLinked() {
+  return TActionLink::IsVisibleLinked() && client_->GetVisible() == CustomAction()->GetVisible();
+}
+bool TControlActionLink::IsOnExecuteLinked() {
+  return TActionLink::IsOnExecuteLinked() && GetAction() && client_->OnClick == GetAction()->GetOnExecute();
+}
+void TControlActionLink::SetCaption(const String& Value) { if (IsCaptionLinked()) client_->SetCaption(Value); }
+void TControlActionLink::SetEnabled(bool Value) { if (IsEnabledLinked()) client_->SetEnabled(Value); }
+void TControlActionLink::SetHelpContext(Integer Value) { if (IsHelpContextLinked()) client_->SetHelpContext(Value); }
+void TControlActionLink::SetHint(const String& Value) { if (IsHintLinked()) client_->SetHint(Value); }
+void TControlActionLink::SetVisible(bool Value) { if (IsVisibleLinked()) client_->SetVisible(Value); }
+void TControlActionLink::SetOnExecute(const TNotifyEvent& Value) { if (IsOnExecuteLinked()) client_->OnClick = Value; }
 
 void TControl::InitiateAction() {
   if (actionLink_) actionLink_->Update();
@@ -748,7 +772,7 @@ void TControl::SetMouseCapture(bool Value) {
 
 void TControl::Click() {
   TBasicAction* action = GetAction();
-  if (OnClick && action && !(OnClick == action->OnExecute)) OnClick(this);
+  if (OnClick && action && !(OnClick == action->GetOnExecute())) OnClick(this);
   else if (!GetComponentState().Contains(csDesigning) && actionLink_) actionLink_->Execute(this);
   else if (OnClick) OnClick(this);
 }

@@ -28,6 +28,7 @@ class TControl;
 class TWinControl;
 class TCustomForm;
 class TControlCanvas;
+class TControlActionLink;
 
 // ---- Enumerations ----------------------------------------------------------------------------------
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
@@ -352,7 +353,7 @@ public:
   // ---- actions ----
   TBasicAction* GetAction() const;
   void SetAction(TBasicAction* Value);
-  TBasicActionLink* GetActionLink() const { return actionLink_.get(); }
+  TControlActionLink* GetActionLink() const { return actionLink_.get(); }
   // Asks the linked action to update itself (called while the application is idle).
   virtual void InitiateAction();
 
@@ -434,6 +435,8 @@ protected:
   virtual void SetTextValue(const String& Value);
   virtual void ActionChange(TObject* Sender, bool CheckDefaults);
   void DoActionChange(TObject* Sender);
+  // The class of the control's action link (its virtual constructor takes the control).
+  virtual TClass GetActionLinkClass();
 
   // Mouse and keys.
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
@@ -530,7 +533,7 @@ private:
   bool parentBiDiMode_ = true;
   Integer helpContext_ = 0;
   Integer wheelAccumulator_ = 0;
-  std::unique_ptr<TBasicActionLink> actionLink_;
+  std::unique_ptr<TControlActionLink> actionLink_;
   // Anchors: the bounds and the parent's client size they were recorded against.
   TRect anchorBounds_;
   TSize anchorParentSize_;
@@ -894,13 +897,26 @@ TCustomForm* ValidParentForm(const TControl* Control);
 // (CM_CANCELMODE, with Sender in LParam).
 void SendCancelMode(TControl* Sender);
 
-// The action link of a control: copies the action's caption, enabled, hint, visible and help
-// context into the control and runs the action on Click.
-class TControlActionLink : public TBasicActionLink {
-  VCL_DECLARE_CLASS(TControlActionLink, TBasicActionLink)
+// The action link of a control: the caption, enabled state, hint, visibility, help context and
+// OnClick (from OnExecute) follow the action while the control's value equals the action's.
+class TControlActionLink : public TActionLink {
+  VCL_DECLARE_CLASS(TControlActionLink, TActionLink)
 public:
-  explicit TControlActionLink(TControl* AClient) : TBasicActionLink(AClient) {}
+  using CreateArg = TControl*;
+  explicit TControlActionLink(TControl* AClient) : TActionLink(AClient), client_(AClient) {}
+  bool IsCaptionLinked() override;
+  bool IsEnabledLinked() override;
+  bool IsHelpContextLinked() override;
+  bool IsHintLinked() override;
+  bool IsVisibleLinked() override;
+  bool IsOnExecuteLinked() override;
+  void SetCaption(const String& Value) override;
+  void SetEnabled(bool Value) override;
+  void SetHelpContext(Integer Value) override;
+  void SetHint(const String& Value) override;
+  void SetVisible(bool Value) override;
+  void SetOnExecute(const TNotifyEvent& Value) override;
 
 protected:
-  void Change() override;
+  TControl* client_;
 };

@@ -137,7 +137,10 @@ TMenuItem::~TMenuItem() {
 }
 
 void TMenuItem::DescribePublished(TPublishedInfo& P) {
-  auto unlinked = [](TMenuItem* i) { return !i->actionLink_; };
+  // A value that follows the action is the action's to store.
+  auto unlinked = [](bool (TMenuActionLink::*linked)()) {
+    return [linked](TMenuItem* i) { return !i->actionLink_ || !(i->actionLink_.get()->*linked)(); };
+  };
   P.Property("Action", &TMenuItem::GetAction, &TMenuItem::SetAction);
   P.Property("AutoCheck", &TMenuItem::GetAutoCheck, &TMenuItem::SetAutoCheck).Default(false);
   P.Property("AutoHotkeys", &TMenuItem::GetAutoHotkeys, &TMenuItem::SetAutoHotkeys).Default(maParent);
@@ -146,18 +149,18 @@ void TMenuItem::DescribePublished(TPublishedInfo& P) {
   P.Property("Bitmap", &TMenuItem::GetBitmap, &TMenuItem::SetBitmap)
       .Stored([](TMenuItem* i) { return i->bitmap_ && !i->bitmap_->GetEmpty(); });
   P.Property("Break", &TMenuItem::GetBreak, &TMenuItem::SetBreak).Default(mbNone);
-  P.Property("Caption", &TMenuItem::GetCaption, &TMenuItem::SetCaption).Stored(unlinked);
-  P.Property("Checked", &TMenuItem::GetChecked, &TMenuItem::SetChecked).Default(false).Stored(unlinked);
+  P.Property("Caption", &TMenuItem::GetCaption, &TMenuItem::SetCaption).Stored(unlinked(&TMenuActionLink::IsCaptionLinked));
+  P.Property("Checked", &TMenuItem::GetChecked, &TMenuItem::SetChecked).Default(false).Stored(unlinked(&TMenuActionLink::IsCheckedLinked));
   P.Property("SubMenuImages", &TMenuItem::GetSubMenuImages, &TMenuItem::SetSubMenuImages);
   P.Property("Default", &TMenuItem::GetDefault, &TMenuItem::SetDefault).Default(false);
-  P.Property("Enabled", &TMenuItem::GetEnabled, &TMenuItem::SetEnabled).Default(true).Stored(unlinked);
+  P.Property("Enabled", &TMenuItem::GetEnabled, &TMenuItem::SetEnabled).Default(true).Stored(unlinked(&TMenuActionLink::IsEnabledLinked));
   P.Property("GroupIndex", &TMenuItem::GetGroupIndex, &TMenuItem::SetGroupIndex).Default(Byte(0));
-  P.Property("HelpContext", &TMenuItem::GetHelpContext, &TMenuItem::SetHelpContext).Default(0).Stored(unlinked);
-  P.Property("Hint", &TMenuItem::GetHint, &TMenuItem::SetHint).Stored(unlinked);
-  P.Property("ImageIndex", &TMenuItem::GetImageIndex, &TMenuItem::SetImageIndex).Default(-1).Stored(unlinked);
+  P.Property("HelpContext", &TMenuItem::GetHelpContext, &TMenuItem::SetHelpContext).Default(0).Stored(unlinked(&TMenuActionLink::IsHelpContextLinked));
+  P.Property("Hint", &TMenuItem::GetHint, &TMenuItem::SetHint).Stored(unlinked(&TMenuActionLink::IsHintLinked));
+  P.Property("ImageIndex", &TMenuItem::GetImageIndex, &TMenuItem::SetImageIndex).Default(-1).Stored(unlinked(&TMenuActionLink::IsImageIndexLinked));
   P.Property("RadioItem", &TMenuItem::GetRadioItem, &TMenuItem::SetRadioItem).Default(false);
-  P.Property("ShortCut", &TMenuItem::GetShortCut, &TMenuItem::SetShortCut).Default(TShortCut(0)).Stored(unlinked);
-  P.Property("Visible", &TMenuItem::GetVisible, &TMenuItem::SetVisible).Default(true).Stored(unlinked);
+  P.Property("ShortCut", &TMenuItem::GetShortCut, &TMenuItem::SetShortCut).Default(TShortCut(0)).Stored(unlinked(&TMenuActionLink::IsShortCutLinked));
+  P.Property("Visible", &TMenuItem::GetVisible, &TMenuItem::SetVisible).Default(true).Stored(unlinked(&TMenuActionLink::IsVisibleLinked));
   P.Event("OnAdvancedDrawItem", &TMenuItem::OnAdvancedDrawItem);
   P.Event("OnClick", &TMenuItem::OnClick);
   P.Event("OnDrawItem", &TMenuItem::OnDrawItem);
@@ -271,15 +274,17 @@ void TMenuItem::SetAction(TBasicAction* Value) {
     actionLink_.reset();
     return;
   }
-  if (!actionLink_) actionLink_ = std::make_unique<TBasicActionLink>(this);
+  if (!actionLink_) actionLink_.reset(As<TMenuActionLink>(GetActionLinkClass()->Create(this)));
   actionLink_->SetAction(Value);
   actionLink_->OnChange = TNotifyEvent(this, &TMenuItem::DoActionChange);
   ActionChange(Value, GetComponentState().Contains(csLoading));
   Value->FreeNotification(this);
 }
 
+TClass TMenuItem::GetActionLinkClass() { return TMenuActionLink::StaticClass(); }
+
 void TMenuItem::DoActionChange(TObject* Sender) {
-  if (actionLink_) ActionChange(actionLink_->GetAction(), false);
+  if (Sender == GetAction()) ActionChange(Sender, false);
 }
 
 // CheckDefaults: only properties still at their defaults follow the action (while loading, the
@@ -295,8 +300,45 @@ void TMenuItem::ActionChange(TObject* Sender, bool CheckDefaults) {
   if (!CheckDefaults || imageIndex_ == -1) SetImageIndex(a->GetImageIndex());
   if (!CheckDefaults || shortCut_ == 0) SetShortCut(a->GetShortCut());
   if (!CheckDefaults || visible_) SetVisible(a->GetVisible());
-  if (!CheckDefaults || !OnClick) OnClick = a->OnExecute;
+  if (!CheckDefaults || !OnClick) OnClick = a->GetOnExecute();
 }
+
+bool TMenuActionLink::IsCaptionLinked() {
+  return TActionLink::IsCaptionLinked() && client_->GetCaption() == CustomAction()->GetCaption();
+}
+bool TMenuActionLink::IsCheckedLinked() {
+  return TActionLink::IsCheckedLinked() && client_->GetChecked() == CustomAction()->GetChecked();
+}
+bool TMenuActionLink::IsEnabledLinked() {
+  return TActionLink::IsEnabledLinked() && client_->GetEnabled() == CustomAction()->GetEnabled();
+}
+bool TMenuActionLink::IsHelpContextLinked() {
+  return TActionLink::IsHelpContextLinked() && client_->GetHelpContext() == CustomAction()->GetHelpContext();
+}
+bool TMenuActionLink::IsHintLinked() {
+  return TActionLink::IsHintLinked() && client_->GetHint() == CustomAction()->GetHint();
+}
+bool TMenuActionLink::IsImageIndexLinked() {
+  return TActionLink::IsImageIndexLinked() && client_->GetImageIndex() == CustomAction()->GetImageIndex();
+}
+bool TMenuActionLink::IsShortCutLinked() {
+  return TActionLink::IsShortCutLinked() && client_->GetShortCut() == CustomAction()->GetShortCut();
+}
+bool TMenuActionLink::IsVisibleLinked() {
+  return TActionLink::IsVisibleLinked() && client_->GetVisible() == CustomAction()->GetVisible();
+}
+bool TMenuActionLink::IsOnExecuteLinked() {
+  return TActionLink::IsOnExecuteLinked() && GetAction() && client_->OnClick == GetAction()->GetOnExecute();
+}
+void TMenuActionLink::SetCaption(const String& Value) { if (IsCaptionLinked()) client_->SetCaption(Value); }
+void TMenuActionLink::SetChecked(bool Value) { if (IsCheckedLinked()) client_->SetChecked(Value); }
+void TMenuActionLink::SetEnabled(bool Value) { if (IsEnabledLinked()) client_->SetEnabled(Value); }
+void TMenuActionLink::SetHelpContext(Integer Value) { if (IsHelpContextLinked()) client_->SetHelpContext(Value); }
+void TMenuActionLink::SetHint(const String& Value) { if (IsHintLinked()) client_->SetHint(Value); }
+void TMenuActionLink::SetImageIndex(Integer Value) { if (IsImageIndexLinked()) client_->SetImageIndex(Value); }
+void TMenuActionLink::SetShortCut(TShortCut Value) { if (IsShortCutLinked()) client_->SetShortCut(Value); }
+void TMenuActionLink::SetVisible(bool Value) { if (IsVisibleLinked()) client_->SetVisible(Value); }
+void TMenuActionLink::SetOnExecute(const TNotifyEvent& Value) { if (IsOnExecuteLinked()) client_->OnClick = Value; }
 
 void TMenuItem::InitiateAction() {
   if (actionLink_) actionLink_->Update();
@@ -523,7 +565,7 @@ void TMenuItem::Click() {
   if (!enabled_) return;
   if (autoCheck_ && !GetComponentState().Contains(csDesigning)) SetChecked(!checked_);
   TBasicAction* action = GetAction();
-  if (OnClick && action && !(OnClick == action->OnExecute)) OnClick(this);
+  if (OnClick && action && !(OnClick == action->GetOnExecute())) OnClick(this);
   else if (!GetComponentState().Contains(csDesigning) && actionLink_) actionLink_->Execute(this);
   else if (OnClick) OnClick(this);
 }
@@ -942,6 +984,7 @@ void RegisterMenuClasses() {
 }
 
 VCL_IMPLEMENT_CLASS(TMenuItem)
+VCL_IMPLEMENT_CLASS(TMenuActionLink)
 VCL_IMPLEMENT_CLASS(TMenu)
 VCL_IMPLEMENT_CLASS(TMainMenu)
 VCL_IMPLEMENT_CLASS(TPopupMenu)

@@ -31,6 +31,7 @@
 
 class TMenu;
 class TMenuItem;
+class TMenuActionLink;
 
 enum TMenuBreak { mbNone, mbBreak, mbBarBreak };
 VCL_ENUM_TYPEINFO(TMenuBreak, "mbNone", "mbBreak", "mbBarBreak")
@@ -110,7 +111,7 @@ public:
   // ---- actions ----
   TBasicAction* GetAction() const;
   void SetAction(TBasicAction* Value);
-  TBasicActionLink* GetActionLink() const { return actionLink_.get(); }
+  TMenuActionLink* GetActionLink() const { return actionLink_.get(); }
   // Asks the linked action to update itself.
   void InitiateAction();
   // InitiateAction of every child.
@@ -166,6 +167,8 @@ protected:
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+  // The class of the item's action link (its virtual constructor takes the item).
+  virtual TClass GetActionLinkClass();
 
 private:
   friend class TMenu;
@@ -206,7 +209,37 @@ private:
   TMenuItemAutoFlag autoHotkeys_ = maParent;
   TMenuItemAutoFlag autoLineReduction_ = maParent;
   TCustomImageList* subMenuImages_ = nullptr;
-  std::unique_ptr<TBasicActionLink> actionLink_;
+  std::unique_ptr<TMenuActionLink> actionLink_;
+};
+
+// The action link of a menu item: every property the action has, and OnClick (from OnExecute),
+// follows the action while the item's value equals the action's.
+class TMenuActionLink : public TActionLink {
+  VCL_DECLARE_CLASS(TMenuActionLink, TActionLink)
+public:
+  using CreateArg = TMenuItem*;
+  explicit TMenuActionLink(TMenuItem* AClient) : TActionLink(AClient), client_(AClient) {}
+  bool IsCaptionLinked() override;
+  bool IsCheckedLinked() override;
+  bool IsEnabledLinked() override;
+  bool IsHelpContextLinked() override;
+  bool IsHintLinked() override;
+  bool IsImageIndexLinked() override;
+  bool IsShortCutLinked() override;
+  bool IsVisibleLinked() override;
+  bool IsOnExecuteLinked() override;
+  void SetCaption(const String& Value) override;
+  void SetChecked(bool Value) override;
+  void SetEnabled(bool Value) override;
+  void SetHelpContext(Integer Value) override;
+  void SetHint(const String& Value) override;
+  void SetImageIndex(Integer Value) override;
+  void SetShortCut(TShortCut Value) override;
+  void SetVisible(bool Value) override;
+  void SetOnExecute(const TNotifyEvent& Value) override;
+
+protected:
+  TMenuItem* client_;
 };
 
 class EMenuError : public Exception {

@@ -435,7 +435,7 @@ TEST_F(MenusTest, AnActionDrivesItsItemAndRunsWhenTheItemIsChosen) {
   find->SetShortCut(TShortCut(scCtrl | 'F'));
   find->SetHint("查找加工单|按条件查找加工单");
   int runs = 0;
-  find->OnExecute = TNotifyEvent::FromFunction([&](TObject*) { ++runs; });
+  find->SetOnExecute(TNotifyEvent::FromFunction([&](TObject*) { ++runs; }));
   Form->N5->OnClick = TNotifyEvent();
   Form->N5->SetAction(find);
   EXPECT_EQ(Form->N5->GetCaption(), "查找");

@@ -1,0 +1,143 @@
+// Action links: which properties of a control or menu item follow its action, the link class a
+// control chooses, and clicks that run the action.
+
+#include "platform/testing/TestInput.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+#include "tests/vcl/VclFixture.h"
+
+// A link under which the caption never follows the action.
+class TOwnCaptionLink : public TControlActionLink {
+  VCL_DECLARE_CLASS(TOwnCaptionLink, TControlActionLink)
+public:
+  using TControlActionLink::TControlActionLink;
+  bool IsCaptionLinked() override { return false; }
+};
+VCL_IMPLEMENT_CLASS(TOwnCaptionLink)
+
+class TOwnCaptionButton : public TButton {
+  VCL_DECLARE_CLASS(TOwnCaptionButton, TButton)
+public:
+  using TButton::TButton;
+
+protected:
+  TClass GetActionLinkClass() override { return TOwnCaptionLink::StaticClass(); }
+};
+VCL_IMPLEMENT_CLASS(TOwnCaptionButton)
+
+class ActionLinksTest : public VclTest {
+protected:
+  TForm* Form = nullptr;
+  TButton* Button = nullptr;
+  TAction* Action = nullptr;
+  std::vector<String> Log;
+
+  void SetUp() override {
+    VclTest::SetUp();
+    Form = TForm::CreateNew(App.get());
+    Form->SetBounds(100, 100, 300, 200);
+    Button = new TButton(Form);
+    Button->SetParent(Form);
+    Button->SetBounds(10, 10, 90, 25);
+    Action = new TAction(Form);
+    Action->SetCaption("保存");
+    Action->SetHint("Save the order");
+    Action->SetHelpContext(12);
+    Action->SetOnExecute(Logged("action"));
+    Form->Show();
+    Pump();
+  }
+  TNotifyEvent Logged(const String& what) {
+    return TNotifyEvent::FromFunction([this, what](TObject*) { Log.push_back(what); });
+  }
+};
+
+TEST_F(ActionLinksTest, LinkedPropertiesFollowAndOwnValuesStay) {
+  Button->SetAction(Action);
+  TControlActionLink* link = Button->GetActionLink();
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(Button->GetCaption(), "保存");
+  EXPECT_EQ(Button->GetHint(), "Save the order");
+  EXPECT_EQ(Button->GetHelpContext(), 12);
+  EXPECT_TRUE(link->IsCaptionLinked() && link->IsHintLinked() && link->IsEnabledLinked() &&
+              link->IsVisibleLinked() && link->IsHelpContextLinked() && link->IsOnExecuteLinked());
+
+  Button->SetHint("Only this button");  // given its own value: no longer linked
+  EXPECT_FALSE(link->IsHintLinked());
+  Action->SetHint("Save all orders");
+  Action->SetCaption("保存(&S)");
+  Action->SetEnabled(false);
+  Action->SetHelpContext(13);
+  EXPECT_EQ(Button->GetHint(), "Only this button");
+  EXPECT_EQ(Button->GetCaption(), "保存(&S)");
+  EXPECT_FALSE(Button->GetEnabled());
+  EXPECT_EQ(Button->GetHelpContext(), 13);
+  EXPECT_EQ(GetWindowText(Button->GetHandle()), "保存(&S)");
+
+  Action->SetVisible(false);
+  EXPECT_FALSE(Button->GetVisible());
+  EXPECT_FALSE(IsWindowVisible(Button->GetHandle()));
+
+  Button->SetAction(nullptr);
+  EXPECT_EQ(Button->GetActionLink(), nullptr);
+  Action->SetVisible(true);
+  EXPECT_FALSE(Button->GetVisible());  // unlinked controls keep what they have
+}
+
+TEST_F(ActionLinksTest, AClickRunsTheActionWhileOnClickIsTheActionsOwn) {
+  Button->SetAction(Action);
+  Click(Button, 20, 10);
+  EXPECT_EQ(Log, (std::vector<String>{"action"}));
+
+  // A new handler of the action reaches the button while its OnClick is still the action's.
+  Action->SetOnExecute(Logged("action 2"));
+  EXPECT_TRUE(Button->GetActionLink()->IsOnExecuteLinked());
+  Click(Button, 20, 10);
+  EXPECT_EQ(Log.back(), "action 2");
+
+  // The button's own OnClick wins and stays when the action changes its handler again.
+  Button->OnClick = Logged("own");
+  EXPECT_FALSE(Button->GetActionLink()->IsOnExecuteLinked());
+  Action->SetOnExecute(Logged("action 3"));
+  Click(Button, 20, 10);
+  EXPECT_EQ(Log, (std::vector<String>{"action", "action 2", "own"}));
+
+  // A disabled action disables the button: a click does nothing.
+  Button->OnClick = Action->GetOnExecute();
+  Action->SetEnabled(false);
+  Click(Button, 20, 10);
+  EXPECT_EQ(Log.size(), 3u);
+}
+
+TEST_F(ActionLinksTest, TheControlsLinkClassDecidesWhatFollows) {
+  auto* own = new TOwnCaptionButton(Form);
+  own->SetParent(Form);
+  own->SetAction(Action);
+  ASSERT_TRUE(own->GetActionLink()->Is<TOwnCaptionLink>());
+  EXPECT_EQ(own->GetCaption(), "保存");  // linking takes every value once
+  Action->SetCaption("Theirs");
+  Action->SetEnabled(false);
+  EXPECT_EQ(own->GetCaption(), "保存");
+  EXPECT_FALSE(own->GetEnabled());
+}
+
+TEST_F(ActionLinksTest, MenuItemsFollowEveryActionProperty) {
+  auto* item = new TMenuItem(Form);
+  item->SetAction(Action);
+  TMenuActionLink* link = item->GetActionLink();
+  Action->SetChecked(true);
+  Action->SetImageIndex(4);
+  Action->SetShortCut(TShortCut(scCtrl | 'S'));
+  EXPECT_TRUE(item->GetChecked());
+  EXPECT_EQ(item->GetImageIndex(), 4);
+  EXPECT_EQ(item->GetShortCut(), TShortCut(scCtrl | 'S'));
+  item->SetImageIndex(7);
+  EXPECT_FALSE(link->IsImageIndexLinked());
+  EXPECT_TRUE(link->IsShortCutLinked());
+  Action->SetImageIndex(5);
+  Action->SetChecked(false);
+  EXPECT_EQ(item->GetImageIndex(), 7);
+  EXPECT_FALSE(item->GetChecked());
+  item->Click();
+  EXPECT_EQ(Log, (std::vector<String>{"action"}));
+}
