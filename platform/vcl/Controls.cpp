@@ -220,6 +220,11 @@ void TControl::BeforeDestruction() {
     if ((d && d->Control() == this) || DragObject()->GetDragTarget() == this) CancelDrag();
   }
   if (Application) Application->Notification(this, opRemove);
+  if (TWinControl* host = hostDockSite_) {
+    hostDockSite_ = nullptr;
+    std::erase(host->dockClients_, this);
+    if (!host->GetComponentState().Contains(csDestroying)) host->DoRemoveDockClient(this);
+  }
   TComponent::BeforeDestruction();
   actionLink_.reset();
   if (parent_) parent_->RemoveControl(this);
@@ -267,6 +272,7 @@ void TControl::DescribePublished(TPublishedInfo& P) {
   P.Event("OnDblClick", &TControl::OnDblClick);
   P.Event("OnDragDrop", &TControl::OnDragDrop);
   P.Event("OnDragOver", &TControl::OnDragOver);
+  P.Event("OnEndDock", &TControl::OnEndDock);
   P.Event("OnEndDrag", &TControl::OnEndDrag);
   P.Event("OnMouseDown", &TControl::OnMouseDown);
   P.Event("OnMouseEnter", &TControl::OnMouseEnter);
@@ -277,6 +283,7 @@ void TControl::DescribePublished(TPublishedInfo& P) {
   P.Event("OnMouseWheelDown", &TControl::OnMouseWheelDown);
   P.Event("OnMouseWheelUp", &TControl::OnMouseWheelUp);
   P.Event("OnResize", &TControl::OnResize);
+  P.Event("OnStartDock", &TControl::OnStartDock);
   P.Event("OnStartDrag", &TControl::OnStartDrag);
 }
 
@@ -589,6 +596,7 @@ void TControl::SetVisible(bool Value) {
   visible_ = Value;
   Perform(CM_VISIBLECHANGED, Value);
   RequestAlign();
+  SendDockNotification(CM_VISIBLECHANGED, Value);
 }
 
 void TControl::SetEnabled(bool Value) {
@@ -667,6 +675,7 @@ void TControl::SetText(const String& Value) {
   if (GetText() == Value) return;
   SetTextValue(Value);
   Perform(CM_TEXTCHANGED);
+  SendDockNotification(CM_TEXTCHANGED);
 }
 
 void TControl::SetTextValue(const String& Value) { text_ = Value; }
@@ -1108,6 +1117,9 @@ struct TDragOperation {
   bool Accepted = false;
   bool Finishing = false;  // releasing the capture and the window calls back into WndProc
   HWND Window = nullptr;
+  TDragDockObject* Dock = nullptr;  // a docking drag
+  TDragImageList* Images = nullptr;  // the images following the mouse, once started
+  TPoint GrabOffset;                // of the press from the source's top left (docking)
 
   static TDragOperation*& Current() {
     static TDragOperation* current = nullptr;
@@ -1115,7 +1127,21 @@ struct TDragOperation {
   }
 
   TControl* TargetAt(const TPoint& pos) {
-    return FindDragTarget(pos, false);
+    return Dock ? FindDockSite(pos) : FindDragTarget(pos, false);
+  }
+
+  // The nearest dock site up from the window under the point that takes the source there: not
+  // the source itself nor a site inside it.
+  TWinControl* FindDockSite(const TPoint& pos) {
+    auto* sourceWin = dynamic_cast<TWinControl*>(Source);
+    for (TWinControl* w = FindVCLWindow(pos); w; w = w->GetParent()) {
+      if (!w->GetDockSite() || (sourceWin && sourceWin->ContainsControl(w))) continue;
+      TRect influence;
+      bool canDock = true;
+      w->GetSiteInfo(Source, influence, pos, canDock);
+      if (canDock && PtInRect(influence, pos)) return w;
+    }
+    return nullptr;
   }
 
   bool SendDrag(TControl* target, TDragMessage msg, const TPoint& pos) {
@@ -1123,15 +1149,37 @@ struct TDragOperation {
     rec.Pos = pos;
     rec.Source = Object;
     rec.Target = target;
+    rec.Docking = Dock != nullptr;
     return target->Perform(CM_DRAG, WPARAM(msg), LPARAM(&rec)) != 0;
+  }
+
+  void Start(const TPoint& pos) {
+    Started = true;
+    Images = Object->GetDragImages();
+    if (Images && !Images->BeginDrag(nullptr, pos.X, pos.Y)) Images = nullptr;
+  }
+
+  // The image shows over controls that display drag images.
+  void MoveImage(const TPoint& pos, TControl* target) {
+    if (!Images) return;
+    Images->DragMove(pos.X, pos.Y);
+    TControl* under = Dock ? FindDragTarget(pos, false) : target;
+    if (under && under->ControlStyle.Contains(csDisplayDragImage)) Images->ShowDragImage();
+    else Images->HideDragImage();
   }
 
   void MoveTo(const TPoint& pos) {
     if (!Started) {
       if (std::abs(pos.X - StartPos.X) < Threshold && std::abs(pos.Y - StartPos.Y) < Threshold) return;
-      Started = true;
+      Start(pos);
+    }
+    if (Dock) {
+      // Over no site the control would float where it is dragged, at its present size.
+      Dock->SetDockRect(Bounds(pos.X - GrabOffset.X, pos.Y - GrabOffset.Y, Source->GetWidth(),
+                               Source->GetHeight()));
     }
     TControl* target = TargetAt(pos);
+    if (Dock) Dock->SetFloating(!target);
     if (target != Object->dragTarget_) {
       if (Object->dragTarget_) SendDrag(Object->dragTarget_, dmDragLeave, pos);
       Object->dragTarget_ = target;
@@ -1141,6 +1189,8 @@ struct TDragOperation {
       Object->dragPos_ = pos;
       Accepted = target && SendDrag(target, dmDragMove, pos);
     }
+    if (Dock && !target) Accepted = true;
+    MoveImage(pos, target);
     TCursor cursor = Object->GetDragCursor(Accepted, pos.X, pos.Y);
     if (Screen) ::SetCursor(Screen->GetCursors(cursor));
   }
@@ -1152,7 +1202,8 @@ struct TDragOperation {
     Current() = nullptr;
     TControl* target = Object->dragTarget_;
     TPoint pos = Object->dragPos_;
-    bool dropped = Drop && Started && target && Accepted;
+    if (Images) Images->EndDrag();
+    bool dropped = Drop && Started && (target || Dock) && Accepted;
     Object->dropped_ = dropped;
     Object->cancelling_ = !Drop;
     if (target && !dropped && Started) SendDrag(target, dmDragLeave, pos);
@@ -1167,11 +1218,27 @@ struct TDragOperation {
         delete op;
       }
     } cleanup{this};
-    if (dropped) SendDrag(target, dmDragDrop, pos);
-    TPoint local = target && dropped ? target->ScreenToClient(pos) : TPoint{0, 0};
-    Object->Finished(dropped ? target : nullptr, local.X, local.Y, dropped);
+    if (dropped && Dock && !DropDock(static_cast<TWinControl*>(target))) {
+      dropped = Object->dropped_ = false;
+      if (target) SendDrag(target, dmDragLeave, pos);
+    } else if (dropped && !Dock) {
+      SendDrag(target, dmDragDrop, pos);
+    }
+    if (!dropped) target = nullptr;
+    TPoint local = target ? target->ScreenToClient(pos) : TPoint{0, 0};
+    Object->Finished(target, local.X, local.Y, dropped);
     if (!dropped && Started) Source->DragCanceled();
-    Source->DoEndDrag(dropped ? target : nullptr, local.X, local.Y);
+    if (Dock) Source->DoEndDock(target, local.X, local.Y);
+    else Source->DoEndDrag(target, local.X, local.Y);
+  }
+
+  // Docks into the site, or floats without one; false when the old site keeps the control.
+  bool DropDock(TWinControl* site) {
+    if (!site) return Source->ManualFloat(Dock->GetDockRect());
+    TWinControl* host = Source->GetHostDockSite();
+    if (host && host != site && !host->DoUnDock(site, Source)) return false;
+    SendDrag(site, dmDragDrop, Object->dragPos_);
+    return true;
   }
 
   void WndProc(TMessage& m) {
@@ -1226,27 +1293,32 @@ void TControl::BeginDrag(bool Immediate, Integer Threshold) {
   op->Threshold = Threshold < 0 ? Mouse->GetDragThreshold() : Threshold;
   TDragObject* obj = nullptr;
   try {
-    DoStartDrag(obj);
+    if (dragKind_ == dkDock) DoStartDock(obj);
+    else DoStartDrag(obj);
   } catch (...) {
     delete op;
     throw;
   }
   if (!obj) {
-    obj = new TDragControlObject(this);
+    if (dragKind_ == dkDock) obj = new TDragDockObject(this);
+    else obj = new TDragControlObject(this);
     op->OwnsObject = true;
   }
   op->Object = obj;
+  op->Dock = dynamic_cast<TDragDockObject*>(obj);
   // Where the message being handled (the press) was read, not where the cursor has moved since:
   // input queued behind the press must still count as moving away from it.
   DWORD at = GetMessagePos();
   op->StartPos = TPoint{GET_X_LPARAM(LPARAM(at)), GET_Y_LPARAM(LPARAM(at))};
   obj->dragPos_ = op->StartPos;
+  TPoint origin = ClientToScreen({0, 0});
+  op->GrabOffset = TPoint{op->StartPos.X - origin.X, op->StartPos.Y - origin.Y};
   TDragOperation::Current() = op;
   SetCaptureControl(nullptr);
   obj->dragHandle_ = op->Window = AllocateHWnd([op](TMessage& m) { op->WndProc(m); });
   SetCapture(obj->dragHandle_);
   if (Immediate || op->Threshold == 0) {
-    op->Started = true;
+    op->Start(op->StartPos);
     op->MoveTo(op->StartPos);
   }
 }

@@ -154,6 +154,41 @@ private:
 };
 
 // ---- Drag and drop ---------------------------------------------------------------------------------------
+// An image list whose image follows the mouse during a drag: a small top-most window shows image
+// DragIndex with its hot spot under the cursor. The window shows only the image's own pixels,
+// never takes the activation and lets the mouse through to the windows beneath it.
+class TDragImageList : public TCustomImageList {
+  VCL_DECLARE_CLASS(TDragImageList, TCustomImageList)
+public:
+  using TCustomImageList::TCustomImageList;
+  ~TDragImageList() override;
+  // The image dragged and its point that sits under the cursor; false for an index not in the list.
+  bool SetDragImage(Integer Index, Integer HotSpotX, Integer HotSpotY);
+  Integer GetDragIndex() const { return dragIndex_; }
+  TPoint GetHotSpot() const { return hotSpot_; }
+  // Starts dragging with the hot spot at (X, Y) of Window's client area (nullptr: the screen),
+  // the image hidden until ShowDragImage; false when the list has no image DragIndex.
+  bool BeginDrag(HWND Window, Integer X, Integer Y);
+  // Moves the hot spot to (X, Y) in the coordinates BeginDrag was given.
+  bool DragMove(Integer X, Integer Y);
+  bool EndDrag();
+  bool GetDragging() const { return window_ != nullptr; }
+  void ShowDragImage();
+  void HideDragImage();
+  // Whether the image is on the screen now.
+  bool GetDragImageShown() const { return shown_; }
+
+private:
+  static LRESULT ImageWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  void PaintImage(HDC dc);
+
+  Integer dragIndex_ = 0;
+  TPoint hotSpot_;
+  HWND window_ = nullptr;
+  HWND lockWindow_ = nullptr;
+  bool shown_ = false;
+};
+
 // The record CM_DRAG's LParam points to.
 struct TDragRec {
   TPoint Pos;             // screen coordinates
@@ -176,8 +211,11 @@ public:
   bool GetDropped() const { return dropped_; }
   // The cursor shown over a target that accepts (crDrag) or refuses (crNoDrop).
   virtual TCursor GetDragCursor(bool Accepted, Integer X, Integer Y);
-  // The image list showing the dragged thing; none by default.
-  virtual TCustomImageList* GetDragImages() { return nullptr; }
+  // The images shown while dragging (none by default); ShowDragImage and HideDragImage show and
+  // hide them, as a target does while it paints.
+  virtual TDragImageList* GetDragImages() { return nullptr; }
+  virtual void ShowDragImage();
+  virtual void HideDragImage();
   // What targets see as Source in DragOver and DragDrop.
   virtual TObject* SourceObject() { return this; }
   virtual void Finished(TObject* Target, Integer X, Integer Y, bool Accepted) {}
@@ -199,6 +237,8 @@ public:
   explicit TBaseDragControlObject(TControl* AControl) : control_(AControl) {}
   TControl* Control() const { return control_; }
   TObject* SourceObject() override;
+  // The control's drag images.
+  TDragImageList* GetDragImages() override;
 
 private:
   TControl* control_;
@@ -213,9 +253,57 @@ public:
   TCursor GetDragCursor(bool Accepted, Integer X, Integer Y) override;
 };
 
+// A docking drag (a control whose DragKind is dkDock): targets are dock sites, which see this object
+// as Source in DockOver and DockDrop. DockRect is where the control would land, in screen
+// coordinates: the site's area while over a site that accepts it, else the control's own size at
+// the mouse (it would float).
+class TDragDockObject : public TBaseDragControlObject {
+  VCL_DECLARE_CLASS(TDragDockObject, TBaseDragControlObject)
+public:
+  using TBaseDragControlObject::TBaseDragControlObject;
+  const TRect& GetDockRect() const { return dockRect_; }
+  void SetDockRect(const TRect& Value) { dockRect_ = Value; }
+  // Dropped where no site takes it.
+  bool GetFloating() const { return floating_; }
+  void SetFloating(bool Value) { floating_ = Value; }
+  TObject* SourceObject() override { return this; }
+  TCursor GetDragCursor(bool Accepted, Integer X, Integer Y) override;
+
+private:
+  TRect dockRect_;
+  bool floating_ = false;
+};
+
+using TStartDockEvent = TEvent<void(TObject* Sender, TDragDockObject*& DragObject)>;
+using TDockOverEvent = TEvent<void(TObject* Sender, TDragDockObject* Source, Integer X, Integer Y, TDragState State, bool& Accept)>;
+using TDockDropEvent = TEvent<void(TObject* Sender, TDragDockObject* Source, Integer X, Integer Y)>;
+using TGetSiteInfoEvent = TEvent<void(TObject* Sender, TControl* DockClient, TRect& InfluenceRect, TPoint MousePos, bool& CanDock)>;
+using TUnDockEvent = TEvent<void(TObject* Sender, TControl* Client, TWinControl* NewTarget, bool& Allow)>;
+
+// What CM_DOCKNOTIFICATION's LParam points to (WParam: the docked control): a message the docked
+// control handled that its site may follow (CM_TEXTCHANGED, CM_VISIBLECHANGED).
+struct TDockNotifyRec {
+  UINT ClientMsg = 0;
+  WPARAM MsgWParam = 0;
+  LPARAM MsgLParam = 0;
+  LRESULT Result = 0;
+};
+
 // The drag in progress (nullptr when none); CancelDrag ends it as cancelled.
 TDragObject* DragObject();
 void CancelDrag();
+// Keeps the image of the drag in progress off the screen while it lives: a window paints
+// meanwhile.
+class TDragImageHidden {
+public:
+  TDragImageHidden();
+  ~TDragImageHidden();
+  TDragImageHidden(const TDragImageHidden&) = delete;
+  TDragImageHidden& operator=(const TDragImageHidden&) = delete;
+
+private:
+  TDragImageList* images_ = nullptr;
+};
 // The control under the screen point: the deepest enabled (or any, with AllowDisabled) visible
 // control there, or nullptr over windows that are not controls.
 TControl* FindDragTarget(const TPoint& Pos, bool AllowDisabled);
@@ -377,6 +465,23 @@ public:
   bool Dragging() const;
   virtual void DragDrop(TObject* Source, Integer X, Integer Y);
 
+  // ---- docking ----
+  // The dock site the control is docked in (nullptr: not docked).
+  TWinControl* GetHostDockSite() const { return hostDockSite_; }
+  // Docks into NewDockSite (nullptr: leaves the site without a parent, placed at ARect): the old
+  // site hears CM_UNDOCKCLIENT first and DoRemoveDockClient last, after the new site has taken the
+  // control (DoAddDockClient, ARect in screen coordinates).
+  virtual void Dock(TWinControl* NewDockSite, const TRect& ARect);
+  // Docks as if dropped in the middle of NewDockSite; false when the site (DockOver) or the old
+  // site (OnUnDock) refuses.
+  bool ManualDock(TWinControl* NewDockSite);
+  // Undocks into a floating form of FloatingDockSiteClass at ScreenPos; false when the old site's
+  // OnUnDock refuses.
+  bool ManualFloat(const TRect& ScreenPos);
+  // The class of the form a floating control lives in (its constructor takes the owner).
+  TClass GetFloatingDockSiteClass() const { return floatingDockSiteClass_; }
+  void SetFloatingDockSiteClass(TClass Value) { floatingDockSiteClass_ = Value; }
+
   // ---- misc ----
   // The control at the client point among this one's children; nullptr for none.
   TCustomForm* GetParentForm() const;
@@ -400,6 +505,8 @@ public:
   TDragDropEvent OnDragDrop;
   TStartDragEvent OnStartDrag;
   TEndDragEvent OnEndDrag;
+  TStartDockEvent OnStartDock;
+  TEndDragEvent OnEndDock;
   // Fired on CM_MOUSEENTER / CM_MOUSELEAVE.
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;
@@ -410,6 +517,7 @@ protected:
   friend class TApplication;
   friend class TControlCanvas;
   friend struct TDragOperation;
+  friend class TBaseDragControlObject;
 
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -452,7 +560,12 @@ protected:
   virtual void DoStartDrag(TDragObject*& DragObject);
   virtual void DoEndDrag(TObject* Target, Integer X, Integer Y);
   virtual void DragCanceled() {}
-  virtual TCustomImageList* GetDragImages() { return nullptr; }
+  // A docking drag starts (OnStartDock) and ends (OnEndDock; Target nullptr: cancelled or refused).
+  virtual void DoStartDock(TDragObject*& DragObject);
+  virtual void DoEndDock(TObject* Target, Integer X, Integer Y);
+  // Tells the dock site of a message the control handled (CM_DOCKNOTIFICATION).
+  void SendDockNotification(UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
+  virtual TDragImageList* GetDragImages() { return nullptr; }
   void BeginAutoDrag() { BeginDrag(false, -1); }
 
   // Painting (graphic controls: on the parent's device context).
@@ -534,6 +647,8 @@ private:
   Integer helpContext_ = 0;
   Integer wheelAccumulator_ = 0;
   std::unique_ptr<TControlActionLink> actionLink_;
+  TWinControl* hostDockSite_ = nullptr;
+  TClass floatingDockSiteClass_ = nullptr;
   // Anchors: the bounds and the parent's client size they were recorded against.
   TRect anchorBounds_;
   TSize anchorParentSize_;
@@ -644,16 +759,37 @@ public:
 
   void InitiateAction() override;
 
+  // ---- docking ----
+  // A dock site takes controls dragged with DragKind dkDock.
+  bool GetDockSite() const { return dockSite_; }
+  void SetDockSite(bool Value) { dockSite_ = Value; }
+  Integer GetDockClientCount() const { return static_cast<Integer>(dockClients_.size()); }
+  TControl* GetDockClients(Integer Index) const;
+  // The site's answer while a docking drag is over it: DockRect becomes its client area, then
+  // OnDockOver decides (accepted unless it refuses).
+  virtual void DockOver(TDragDockObject* Source, Integer X, Integer Y, TDragState State, bool& Accept);
+  // The drop: CM_DOCKCLIENT docks the control (a site may make a home for it first), then
+  // OnDockDrop.
+  virtual void DockDrop(TDragDockObject* Source, Integer X, Integer Y);
+  // Whether the site takes Client with the mouse at MousePos (screen): InfluenceRect, the area
+  // where it does, starts as the site's window rectangle; OnGetSiteInfo may change both.
+  virtual void GetSiteInfo(TControl* Client, TRect& InfluenceRect, const TPoint& MousePos, bool& CanDock);
+
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
   TKeyEvent OnKeyDown;
   TKeyEvent OnKeyUp;
   TKeyPressEvent OnKeyPress;
+  TDockDropEvent OnDockDrop;
+  TDockOverEvent OnDockOver;
+  TGetSiteInfoEvent OnGetSiteInfo;
+  TUnDockEvent OnUnDock;
 
 protected:
   friend class TControl;
   friend class TCustomForm;
   friend class TApplication;
+  friend struct TDragOperation;
 
   void Loaded() override;
   void BeforeDestruction() override;
@@ -696,6 +832,17 @@ protected:
   virtual void DoExit();
   // Shortcuts of the control's pop-up menus, its form and the application.
   bool IsMenuKey(TMessage& Message);
+
+  // ---- docking ----
+  // The docked control comes in: by default it becomes a child filling ARect (screen).
+  virtual void DoAddDockClient(TControl* Client, const TRect& ARect);
+  // The docked control has gone (it is no longer a child here).
+  virtual void DoRemoveDockClient(TControl* Client) {}
+  // Whether Client may leave for NewTarget (nullptr: floating): OnUnDock.
+  virtual bool DoUnDock(TWinControl* NewTarget, TControl* Client);
+  void CMDrag(TMessage& Message);
+  // WParam: the TDragDockObject; the default docks its control into this site.
+  void CMDockClient(TMessage& Message);
 
   // ---- message handlers ----
   void WMPaint(TMessage& Message);
@@ -781,6 +928,8 @@ private:
   bool doubleBuffered_ = false;
   TImeMode imeMode_ = imDontCare;
   TImeName imeName_;
+  bool dockSite_ = false;
+  std::vector<TControl*> dockClients_;
 };
 
 // ---- Canvases and painted controls ---------------------------------------------------------------------------

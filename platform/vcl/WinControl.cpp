@@ -60,6 +60,8 @@ void TWinControl::BeforeDestruction() {
       form->DefocusControl(this, true);
   }
   TControl::BeforeDestruction();
+  for (TControl* c : dockClients_) c->hostDockSite_ = nullptr;
+  dockClients_.clear();
   // Children owned elsewhere stay alive: they only lose their parent.
   while (!controls_.empty()) controls_.back()->SetParent(nullptr);
   DestroyHandle();
@@ -73,16 +75,21 @@ void TWinControl::DescribePublished(TPublishedInfo& P) {
   P.Property("BevelOuter", &TWinControl::GetBevelOuter, &TWinControl::SetBevelOuter).Default(bvLowered);
   P.Property("BevelWidth", &TWinControl::GetBevelWidth, &TWinControl::SetBevelWidth).Default(1);
   P.Property("BorderWidth", &TWinControl::GetBorderWidth, &TWinControl::SetBorderWidth).Default(0);
+  P.Property("DockSite", &TWinControl::GetDockSite, &TWinControl::SetDockSite).Default(false);
   P.Property("DoubleBuffered", &TWinControl::GetDoubleBuffered, &TWinControl::SetDoubleBuffered).Default(false);
   P.Property("ImeMode", &TWinControl::GetImeMode, &TWinControl::SetImeMode).Default(imDontCare);
   P.Property("ImeName", &TWinControl::GetImeName, &TWinControl::SetImeName);
   P.Property("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder).Default(-1);
   P.Property("TabStop", &TWinControl::GetTabStop, &TWinControl::SetTabStop).Default(false);
+  P.Event("OnDockDrop", &TWinControl::OnDockDrop);
+  P.Event("OnDockOver", &TWinControl::OnDockOver);
   P.Event("OnEnter", &TWinControl::OnEnter);
   P.Event("OnExit", &TWinControl::OnExit);
   P.Event("OnKeyDown", &TWinControl::OnKeyDown);
   P.Event("OnKeyPress", &TWinControl::OnKeyPress);
   P.Event("OnKeyUp", &TWinControl::OnKeyUp);
+  P.Event("OnGetSiteInfo", &TWinControl::OnGetSiteInfo);
+  P.Event("OnUnDock", &TWinControl::OnUnDock);
 }
 
 void TWinControl::DescribeMessages(TMessageMapBuilder<TWinControl>& M) {
@@ -130,6 +137,8 @@ void TWinControl::DescribeMessages(TMessageMapBuilder<TWinControl>& M) {
       .On<&TWinControl::CMWantSpecialKey>(CM_WANTSPECIALKEY)
       .On<&TWinControl::CMSysColorChange>(CM_SYSCOLORCHANGE)
       .On<&TWinControl::CMInvalidate>(CM_INVALIDATE)
+      .On<&TWinControl::CMDrag>(CM_DRAG)
+      .On<&TWinControl::CMDockClient>(CM_DOCKCLIENT)
       .On<&TWinControl::WMSetText>(WM_SETTEXT)
       .On<&TWinControl::WMGetText>(WM_GETTEXT)
       .On<&TWinControl::WMGetTextLength>(WM_GETTEXTLENGTH)
@@ -881,7 +890,10 @@ void TWinControl::Repaint() {
   Update();
 }
 
-void TWinControl::WMPaint(TMessage& Message) { PaintHandler(Message); }
+void TWinControl::WMPaint(TMessage& Message) {
+  TDragImageHidden hidden;
+  PaintHandler(Message);
+}
 
 void TWinControl::WMEraseBkgnd(TMessage& Message) {
   HDC dc = reinterpret_cast<HDC>(Message.WParam);
