@@ -49,8 +49,8 @@ std::unique_ptr<TBitmap> TButtonGlyph::StateImage(TButtonState State) {
   TColor transparent = glyph_->GetTransparentColor();
   auto image = std::make_unique<TBitmap>();
   image->SetSize(size.cx, size.cy);
-  image->GetCanvas()->CopyRect(TRect(0, 0, size.cx, size.cy), glyph_->GetCanvas(),
-                               TRect(index * size.cx, 0, (index + 1) * size.cx, size.cy));
+  image->GetCanvas()->CopyRect(TRect{0, 0, size.cx, size.cy}, glyph_->GetCanvas(),
+                               TRect{index * size.cx, 0, (index + 1) * size.cx, size.cy});
   image->SetTransparentColor(transparent);
   if (State != bsDisabled || index == bsDisabled) return image;
   // No disabled image of its own: the dark pixels of the up image, embossed.
@@ -58,7 +58,7 @@ std::unique_ptr<TBitmap> TButtonGlyph::StateImage(TButtonState State) {
   disabled->SetSize(size.cx, size.cy);
   TCanvas* c = disabled->GetCanvas();
   c->GetBrush()->SetColor(transparent);
-  c->FillRect(TRect(0, 0, size.cx, size.cy));
+  c->FillRect(TRect{0, 0, size.cx, size.cy});
   COLORREF key = ColorToRGB(transparent);
   TCanvas* from = image->GetCanvas();
   auto shape = [&](Integer x, Integer y) {
@@ -83,7 +83,7 @@ TRect TButtonGlyph::Draw(TCanvas* Canvas, const TRect& Client, const TPoint& Off
   TSize glyph = GlyphSize();
   TSize text{0, 0};
   if (!Caption.empty()) {
-    TRect measure(0, 0, Client.Width(), 0);
+    TRect measure{0, 0, Client.Width(), 0};
     Canvas->TextRect(measure, Caption, TTextFormat{tfCalcRect, tfSingleLine});
     text = TSize{measure.Width(), measure.Height()};
   }
@@ -110,7 +110,7 @@ TRect TButtonGlyph::Draw(TCanvas* Canvas, const TRect& Client, const TPoint& Off
   Integer cross = horizontal ? Client.Height() : Client.Width();
   auto place = [&](Integer along, TSize size) {
     Integer across = (cross - (horizontal ? size.cy : size.cx)) / 2;
-    TPoint p = horizontal ? TPoint(along, across) : TPoint(across, along);
+    TPoint p = horizontal ? TPoint{along, across} : TPoint{across, along};
     return Bounds(Client.Left + p.X + Offset.X, Client.Top + p.Y + Offset.Y, size.cx, size.cy);
   };
   if (glyph.cx > 0) {
@@ -375,7 +375,7 @@ void TSpeedButton::Paint() {
   c->GetFont()->Assign(GetFont());
   TRect face = GetClientRect();
   if (!PaintThemedFace(c, face)) PaintFace(c, face);
-  TPoint offset = state_ == bsDown || state_ == bsExclusive ? TPoint(1, 1) : TPoint(0, 0);
+  TPoint offset = state_ == bsDown || state_ == bsExclusive ? TPoint{1, 1} : TPoint{0, 0};
   glyph_.Draw(c, GetClientRect(), offset, GetCaption(), layout_, margin_, spacing_, state_,
               UseRightToLeftAlignment());
 }
@@ -402,7 +402,7 @@ void DrawKindGlyph(TBitBtnKind Kind, TBitmap* Glyph) {
   Glyph->SetSize(16, 16);
   TCanvas* c = Glyph->GetCanvas();
   c->GetBrush()->SetColor(clOlive);
-  c->FillRect(TRect(0, 0, 16, 16));
+  c->FillRect(TRect{0, 0, 16, 16});
   c->GetPen()->SetWidth(2);
   c->GetBrush()->SetStyle(bsClear);
   auto pen = [c](TColor color) { c->GetPen()->SetColor(color); };
@@ -581,7 +581,7 @@ void TBitBtn::DrawItem(const DRAWITEMSTRUCT& Item) {
     content = r;
     InflateRect(content, -3, -3);
   }
-  TPoint offset = down ? TPoint(1, 1) : TPoint(0, 0);
+  TPoint offset = down ? TPoint{1, 1} : TPoint{0, 0};
   TButtonState state = !enabled ? bsDisabled : down ? bsDown : bsUp;
   glyph_.Draw(canvas_.get(), Item.rcItem, offset, GetCaption(), layout_, margin_, spacing_, state,
               UseRightToLeftAlignment());

@@ -596,12 +596,12 @@ void TNavButton::Paint() {
   TCanvas* c = GetCanvas();
   TRect r = GetClientRect();
   Integer pressed = GetDown() ? 1 : 0;
-  TPoint origin((r.Width() - 9) / 2 + pressed, (r.Height() - 9) / 2 + pressed);
+  TPoint origin{(r.Width() - 9) / 2 + pressed, (r.Height() - 9) / 2 + pressed};
   TColor color = GetEnabled() ? clBlack : clGrayText;
   c->GetPen()->SetColor(color);
   c->GetBrush()->SetColor(color);
   for (TGlyphShape shape : GlyphShapes(index_)) {
-    for (TPoint& p : shape) p = TPoint(p.X + origin.X, p.Y + origin.Y);
+    for (TPoint& p : shape) p = TPoint{p.X + origin.X, p.Y + origin.Y};
     c->Polygon(shape);
   }
 }

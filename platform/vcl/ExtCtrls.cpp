@@ -254,7 +254,7 @@ void TBevel::Paint() {
     c->MoveTo(x1, y1);
     c->LineTo(x2, y2);
   };
-  TRect r(0, 0, w, h);
+  TRect r{0, 0, w, h};
   switch (shape_) {
     case bsBox:
       Frame3D(c, r, first, second, 1);
@@ -421,7 +421,7 @@ TRect TImage::DestRect() {
     }
   }
   Integer x = center_ ? (cw - w) / 2 : 0, y = center_ ? (ch - h) / 2 : 0;
-  return TRect(x, y, x + w, y + h);
+  return TRect{x, y, x + w, y + h};
 }
 
 void TImage::Paint() {
@@ -550,7 +550,7 @@ void TSplitter::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Int
   control_ = FindControl();
   if (!control_) return;
   dragging_ = true;
-  downPos_ = TPoint(GetLeft() + X, GetTop() + Y);  // in the parent: the splitter itself may move
+  downPos_ = TPoint{GetLeft() + X, GetTop() + Y};  // in the parent: the splitter itself may move
   startSize_ = newSize_ = ControlSize();
   if (resizeStyle_ == rsLine || resizeStyle_ == rsPattern) MoveBar(newSize_);
 }

@@ -207,7 +207,7 @@ Integer TInplaceEditList::ButtonWidth() const {
 // The button sits in the cell to the right of the edit window, on the grid's surface.
 TRect TInplaceEditList::ButtonRect() {
   TRect r = GetBoundsRect();
-  return TRect(r.Right, r.Top, r.Right + ButtonWidth(), r.Bottom);
+  return TRect{r.Right, r.Top, r.Right + ButtonWidth(), r.Bottom};
 }
 
 void TInplaceEditList::PaintButton(HDC DC) {
@@ -866,8 +866,8 @@ void TCustomGrid::Paint() {
   Integer bottom = rows.empty() ? 0 : std::min(h, rows.back().second + RowExtent(rows.back().first));
   canvas->GetBrush()->SetColor(GetColor());
   canvas->GetBrush()->SetStyle(bsSolid);
-  if (right < w) canvas->FillRect(TRect(right, 0, w, h));
-  if (bottom < h) canvas->FillRect(TRect(0, bottom, right, h));
+  if (right < w) canvas->FillRect(TRect{right, 0, w, h});
+  if (bottom < h) canvas->FillRect(TRect{0, bottom, right, h});
 }
 
 void TCustomGrid::PaintCell(Integer ACol, Integer ARow, const TRect& R) {
@@ -907,8 +907,8 @@ void TCustomGrid::PaintLines(Integer ACol, Integer ARow, const TRect& R) {
   bool fixed = ACol < fixedCols_ || ARow < fixedRows_;
   canvas->GetBrush()->SetStyle(bsSolid);
   canvas->GetBrush()->SetColor(fixed ? clBlack : clSilver);
-  if (vline > 0) canvas->FillRect(TRect(R.Right, R.Top, R.Right + vline, R.Bottom + hline));
-  if (hline > 0) canvas->FillRect(TRect(R.Left, R.Bottom, R.Right, R.Bottom + hline));
+  if (vline > 0) canvas->FillRect(TRect{R.Right, R.Top, R.Right + vline, R.Bottom + hline});
+  if (hline > 0) canvas->FillRect(TRect{R.Left, R.Bottom, R.Right, R.Bottom + hline});
 }
 
 void TCustomGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) {}

@@ -306,7 +306,7 @@ void TCustomGroupBox::Paint() {
   TCanvas* canvas = GetCanvas();
   canvas->SetFont(GetFont());
   Integer h = canvas->TextHeight("0");
-  TRect frame(0, h / 2 - 1, GetWidth(), GetHeight());
+  TRect frame{0, h / 2 - 1, GetWidth(), GetHeight()};
   if (GetCtl3D()) {
     // The etched frame: a highlight rectangle under a shadow one moved a pixel up and left.
     ++frame.Left;
@@ -322,7 +322,7 @@ void TCustomGroupBox::Paint() {
   String text = GetText();
   if (text.empty()) return;
   TTextFormat format{tfSingleLine, tfLeft};
-  TRect caption(8, 0, 0, h);
+  TRect caption{8, 0, 0, h};
   canvas->TextRect(caption, text, format + TTextFormat{tfCalcRect});
   canvas->GetBrush()->SetColor(GetColor());
   canvas->FillRect(caption);

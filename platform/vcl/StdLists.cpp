@@ -906,7 +906,7 @@ TRect TCustomListBox::ItemRect(Integer Index) {
     return r;
   }
   // The place of the next item, under the last one.
-  if (count == 0) return TRect(0, 0, GetClientWidth(), GetItemHeight());
+  if (count == 0) return TRect{0, 0, GetClientWidth(), GetItemHeight()};
   SendMessage(GetHandle(), LB_GETITEMRECT, WPARAM(count - 1), LPARAM(&r));
   OffsetRect(r, 0, r.Height());
   return r;
