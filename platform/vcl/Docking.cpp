@@ -3,7 +3,7 @@
 
 #include "platform/vcl/Docking.h"
 
-#include <algorithm>
+#include <memory>
 
 VCL_IMPLEMENT_CLASS(TDragDockObject)
 VCL_IMPLEMENT_CLASS(TCustomDockForm)
