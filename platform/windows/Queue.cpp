@@ -90,13 +90,15 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     for (HWND h : tops) SendMessage(h, msg, wParam, lParam);
     return 0;
   }
-  Window* w = Find(hwnd);
-  if (!w) return 0;
-  WNDPROC proc = w->Proc;
+  if (!Find(hwnd)) return 0;
   if (HasHooks(WH_CALLWNDPROC)) {
     CWPSTRUCT cwp{lParam, wParam, msg, hwnd};
     CallHooks(WH_CALLWNDPROC, HC_ACTION, 1, reinterpret_cast<LPARAM>(&cwp));
   }
+  // The procedure is looked up after the hooks: one they install gets this very message.
+  Window* w = Find(hwnd);
+  if (!w) return 0;
+  WNDPROC proc = w->Proc;
   LRESULT r = proc(hwnd, msg, wParam, lParam);
   if (HasHooks(WH_CALLWNDPROCRET)) {
     CWPRETSTRUCT ret{r, lParam, wParam, msg, hwnd};

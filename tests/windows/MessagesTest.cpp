@@ -340,6 +340,45 @@ TEST_F(MessagesTest, AKeyboardHookCanDiscardKeys) {
   Pump();
 }
 
+// A hook keeps a form's caption active by swallowing the WM_NCACTIVATE(FALSE) it is about to get:
+// it puts in a procedure that restores the form's own and answers without handling the message.
+HWND gKeptActive = nullptr;
+HHOOK gKeepHook = nullptr;
+LONG_PTR gSavedProc = 0;
+int gSwallowed = 0;
+LRESULT SwallowOnce(HWND h, UINT, WPARAM, LPARAM) {
+  SetWindowLongPtr(h, GWLP_WNDPROC, gSavedProc);
+  ++gSwallowed;
+  return 1;
+}
+LRESULT KeepCaptionActive(int code, WPARAM w, LPARAM l) {
+  auto* cwp = reinterpret_cast<CWPSTRUCT*>(l);
+  if (code == HC_ACTION && cwp->hwnd == gKeptActive && cwp->message == WM_NCACTIVATE && !cwp->wParam)
+    gSavedProc = SetWindowLongPtr(cwp->hwnd, GWLP_WNDPROC, WNDPROC(SwallowOnce).ToLongPtr());
+  return CallNextHookEx(gKeepHook, code, w, l);
+}
+
+TEST_F(MessagesTest, AProcedureAHookInstallsGetsTheMessageBeingHooked) {
+  HWND form = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  HWND other = Top(WS_POPUP | WS_VISIBLE, {200, 0, 300, 100});
+  SetActiveWindow(form);
+  Pump();
+  gKeptActive = form;
+  gSwallowed = 0;
+  gKeepHook = SetWindowsHookEx(WH_CALLWNDPROC, KeepCaptionActive, nullptr, GetCurrentThreadId());
+  Log.clear();
+  InjectMouse(250, 50, TMouseAction::LeftDown);
+  InjectMouse(250, 50, TMouseAction::LeftUp);
+  Pump();
+  UnhookWindowsHookEx(gKeepHook);
+  EXPECT_EQ(GetActiveWindow(), other);
+  EXPECT_EQ(gSwallowed, 1);
+  EXPECT_EQ(Pairs(Only({WM_NCACTIVATE, WM_ACTIVATE})),
+            (std::vector<std::pair<HWND, UINT>>{{form, WM_ACTIVATE}, {other, WM_NCACTIVATE},
+                                                {other, WM_ACTIVATE}}));
+  EXPECT_EQ(WNDPROC::FromLongPtr(GetWindowLongPtr(form, GWLP_WNDPROC)), WNDPROC(WinTest::Proc));
+}
+
 // Without a test clock, message times are GetTickCount's milliseconds: one clock for both.
 TEST(MessageClockTest, MessageTimesReadTheClockGetTickCountReads) {
   SetWindowBackend(nullptr);
