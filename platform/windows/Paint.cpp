@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/graphics/SurfaceDC.h"
 #include "platform/windows/WinInternal.h"
@@ -791,7 +792,35 @@ void Compose(Window* top) {
   ApplyTopLevelAlpha(top, dst);
 }
 
+// The pixel of the window at the point (window coordinates) as it is shown: a top-level window's
+// composed surface, a child's own pixels; nullopt where it has none.
+std::optional<uint32_t> ShownPixel(Window* w, POINT pt) {
+  HBITMAP pixels = nullptr;
+  if (w->Parent == S().Desktop) {
+    if (!w->Surface || !w->Dirty.empty() || !SameSize(w->Surface, w->Width(), w->Height()))
+      Compose(w);
+    pixels = w->Surface;
+  } else if (PtInRect(w->Client, pt)) {
+    pixels = w->ClientPixels;
+    pt = {pt.X - w->Client.Left, pt.Y - w->Client.Top};
+  } else {
+    pixels = w->FramePixels;
+  }
+  if (!pixels) return std::nullopt;
+  TPixelBuffer px = GetBitmapPixels(pixels);
+  if (pt.X < 0 || pt.Y < 0 || pt.X >= px.Width || pt.Y >= px.Height) return std::nullopt;
+  return px.Bits[size_t(pt.Y) * px.Stride + pt.X] & 0xFFFFFF;
+}
+
 }  // namespace
+
+namespace wm {
+bool ColourKeyedAt(Window* w, POINT pt) {
+  if (!(w->ExStyle & WS_EX_LAYERED) || !(w->LayeredFlags & LWA_COLORKEY)) return false;
+  std::optional<uint32_t> pixel = ShownPixel(w, pt);
+  return pixel && *pixel == ToPixelWord(w->LayeredKey);
+}
+}  // namespace wm
 
 HBITMAP GetWindowSurface(HWND hwnd) {
   Window* w = Find(hwnd);

@@ -231,6 +231,9 @@ HDC DcForWindow(Window* w, bool frame, HRGN clip);
 void CaretBlink();
 DWORD CaretNextDue();
 void ReleaseWindowDCs(Window* w);
+// Whether the layered window's colour key hides its pixel at the point (window coordinates): the
+// mouse goes through such pixels to the window below.
+bool ColourKeyedAt(Window* w, POINT pt);
 void OnDestroyed(Window* w);  // caret, scroll tracking, dirty state
 
 // Non-client area (NonClient.cpp).

@@ -743,10 +743,12 @@ HWND FindWindow(const String& className, const String& windowName) {
 // ==== Points ======================================================================================
 namespace {
 
+// Inside the window's region, and not on a pixel its colour key hides.
 bool InShape(Window* w, POINT screen) {
-  if (!w->Shape) return true;
   POINT o = WindowOriginOnScreen(w);
-  return PtInRegion(w->Shape, screen.X - o.X, screen.Y - o.Y);
+  POINT pt{screen.X - o.X, screen.Y - o.Y};
+  if (w->Shape && !PtInRegion(w->Shape, pt.X, pt.Y)) return false;
+  return !ColourKeyedAt(w, pt);
 }
 
 RECT ScreenRect(Window* w) {

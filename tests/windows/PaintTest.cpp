@@ -302,6 +302,56 @@ TEST_F(PaintTest, LayeredAndShapedWindowsSetTheSurfaceAlpha) {
   EXPECT_EQ(WindowFromPoint({110, 10}), shaped);
 }
 
+// Pixels a layered window's colour key hides let the mouse through to the window below: a
+// top-level window over another one, and a child over its parent.
+TEST_F(PaintTest, ColourKeyedPixelsLetTheMouseThrough) {
+  constexpr COLORREF kKey = RGB(255, 0, 255);
+  auto paintsKeyedLeftHalf = [](HWND w) {
+    Handlers[w] = [w](UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+      if (m != WM_PAINT) return std::nullopt;
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(w, &ps);
+      RECT all, left;
+      GetClientRect(w, &all);
+      left = {0, 0, all.Right / 2, all.Bottom};
+      FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+      HBRUSH key = CreateSolidBrush(kKey);
+      FillRect(dc, &left, key);
+      DeleteObject(key);
+      EndPaint(w, &ps);
+      return 0;
+    };
+  };
+  // Clicking the window below must not raise it over the layered one.
+  HWND below = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100}, WS_EX_NOACTIVATE);
+  HWND over = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100}, WS_EX_LAYERED);
+  paintsKeyedLeftHalf(over);
+  SetLayeredWindowAttributes(over, kKey, 255, LWA_COLORKEY);
+  HWND host = Top(WS_POPUP | WS_VISIBLE, {200, 0, 300, 100});
+  HWND keyed = Child(host, {0, 0, 100, 100}, WS_CHILD | WS_VISIBLE, WS_EX_LAYERED);
+  paintsKeyedLeftHalf(keyed);
+  SetLayeredWindowAttributes(keyed, kKey, 255, LWA_COLORKEY);
+  Pump();
+  struct Case {
+    POINT At;
+    HWND Expected;
+  };
+  for (const Case& c : {Case{{20, 50}, below}, Case{{80, 50}, over}, Case{{220, 50}, host},
+                        Case{{280, 50}, keyed}}) {
+    EXPECT_EQ(WindowFromPoint(c.At), c.Expected) << c.At.X;
+    Log.clear();
+    InjectMouse(c.At.X, c.At.Y, TMouseAction::LeftDown);
+    InjectMouse(c.At.X, c.At.Y, TMouseAction::LeftUp);
+    Pump();
+    EXPECT_EQ(Pairs(Only({WM_LBUTTONDOWN})),
+              (std::vector<std::pair<HWND, UINT>>{{c.Expected, WM_LBUTTONDOWN}}))
+        << c.At.X;
+  }
+  // Without the key the whole window takes the mouse again.
+  SetLayeredWindowAttributes(over, 0, 255, LWA_ALPHA);
+  EXPECT_EQ(WindowFromPoint({20, 50}), over);
+}
+
 // ---- Scroll bars -----------------------------------------------------------------------------
 class ScrollBarTest : public PaintTest {
 protected:
