@@ -109,9 +109,11 @@ QCursor CursorOf(HCURSOR cursor) {
 }
 
 // Windows the desktop may activate: forms and dialogs, and unowned frameless windows (a
-// borderless main form). Owned popups (menus, drop-downs, hints) leave the activation as it is.
+// borderless main form). Owned popups (menus, drop-downs, hints) and child windows placed on the
+// desktop (free drop-downs) leave the activation as it is.
 bool Activatable(HWND hwnd) {
   if (GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_NOACTIVATE) return false;
+  if (GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD) return false;
   return IsFormWindow(hwnd) || !GetWindow(hwnd, GW_OWNER);
 }
 

@@ -12,13 +12,17 @@ void SendToTopLevels(UINT msg, WPARAM wParam, LPARAM lParam) {
   for (HWND h : tops) SendMessage(h, msg, wParam, lParam);
 }
 
+// A child window placed on the desktop (SetParent(h, nullptr) on a WS_CHILD window) is a free
+// window that never activates: drop-downs made that way leave the activation and the focus with
+// the window they drop down from.
 bool CanActivate(Window* w) {
-  return w && w->Parent == S().Desktop && !(w->Style & WS_DISABLED);
+  return w && w->Parent == S().Desktop && !(w->Style & (WS_DISABLED | WS_CHILD));
 }
 
-// The window and every ancestor are enabled and visible.
+// The window's top-level window can be active, and the window and every ancestor are enabled
+// and visible.
 bool CanFocus(Window* w) {
-  if (TopLevelOf(w)->Parent != S().Desktop) return false;
+  if (!CanActivate(TopLevelOf(w))) return false;
   for (Window* x = w; x && x != S().Desktop; x = x->Parent)
     if ((x->Style & WS_DISABLED) || !(x->Style & WS_VISIBLE)) return false;
   return true;

@@ -483,6 +483,40 @@ TEST_F(QtBackendTest, ActivationByTheDesktopActivatesTheForm) {
   EXPECT_FALSE(Only({WM_ACTIVATE}).empty());
 }
 
+// A drop-down made as a child window placed on the desktop: the desktop is told not to give it
+// the focus, and should it still do so, the form stays active with the focus in its editor.
+TEST_F(QtBackendTest, ChildWindowsOnTheDesktopAreNeverActivated) {
+  HWND form = CreateWindowEx(0, "QtRed", "Orders", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300,
+                             200, nullptr, nullptr, nullptr, nullptr);
+  HWND editor = CreateWindowEx(0, "QtBlue", "", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20, form,
+                               reinterpret_cast<HMENU>(1), nullptr, nullptr);
+  HWND dropDown = CreateWindowEx(WS_EX_TOOLWINDOW, "QtBlue", "", WS_CHILD, 0, 0, 100, 80, form,
+                                 reinterpret_cast<HMENU>(2), nullptr, nullptr);
+  SetParent(dropDown, nullptr);
+  SetFocus(editor);
+  SetWindowPos(dropDown, HWND_TOPMOST, 20, 240, 0, 0,
+               SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  PumpMessages();
+  ASSERT_NE(Q(dropDown), nullptr);
+  EXPECT_TRUE(Q(dropDown)->isVisible());
+  EXPECT_TRUE(Q(dropDown)->flags() & Qt::WindowDoesNotAcceptFocus);
+  Log.clear();
+  QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+  QCoreApplication::sendEvent(Q(dropDown), &in);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Q(dropDown)->mapToGlobal(QPointF(5, 5)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(Q(dropDown), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5),
+                      Q(dropDown)->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(Q(dropDown), &release);
+  PumpMessages();
+  EXPECT_EQ(Only({WM_LBUTTONDOWN}).size(), 1u);
+  EXPECT_EQ(GetActiveWindow(), form);
+  EXPECT_EQ(GetFocus(), editor);
+  EXPECT_TRUE(Only({WM_ACTIVATE, WM_KILLFOCUS}).empty());
+}
+
 TEST_F(QtBackendTest, StockCursorsMapToQtShapes) {
   MakeWindows();
   struct Case {

@@ -155,6 +155,46 @@ TEST_F(InputTest, NoActivatePopupsNeverTakeActivation) {
   EXPECT_NE(GetActiveWindow(), tip);
 }
 
+// A drop-down made as a child window and placed on the desktop: showing it, clicking it and a
+// click handler asking for the focus leave the activation with the form and the focus in its
+// editor, while the click itself still reaches the drop-down.
+TEST_F(InputTest, ChildWindowsOnTheDesktopNeverActivateNorTakeTheFocus) {
+  HWND form = Top(WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
+  HWND editor = Child(form, {10, 10, 110, 30});
+  SetFocus(editor);
+  HWND dropDown = Child(form, {0, 0, 100, 80}, WS_CHILD, WS_EX_TOOLWINDOW, 2);
+  HWND list = Child(dropDown, {0, 0, 100, 80}, WS_CHILD | WS_VISIBLE, 0, 3);
+  Handlers[list] = [list](UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (m == WM_LBUTTONDOWN) SetFocus(list);  // as a list box does
+    return std::nullopt;
+  };
+  EXPECT_EQ(SetParent(dropDown, nullptr), form);
+  EXPECT_EQ(GetAncestor(list, GA_ROOT), dropDown);
+  Pump();
+  Log.clear();
+
+  SetWindowPos(dropDown, HWND_TOPMOST, 300, 300, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+  ShowWindow(dropDown, SW_SHOWNORMAL);
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(list));
+  EXPECT_EQ(SetActiveWindow(dropDown), nullptr);
+  EXPECT_EQ(SetFocus(list), nullptr);
+  InjectMouse(350, 340, TMouseAction::LeftDown);
+  InjectMouse(350, 340, TMouseAction::LeftUp);
+  Pump();
+
+  EXPECT_EQ(Pairs(Only({WM_LBUTTONDOWN, WM_LBUTTONUP})),
+            (std::vector<std::pair<HWND, UINT>>{{list, WM_LBUTTONDOWN}, {list, WM_LBUTTONUP}}));
+  EXPECT_EQ(GetActiveWindow(), form);
+  EXPECT_EQ(GetFocus(), editor);
+  EXPECT_TRUE(Only({WM_ACTIVATE, WM_NCACTIVATE, WM_ACTIVATEAPP, WM_KILLFOCUS, WM_SETFOCUS}).empty());
+  InjectKey(VK_DOWN, true);
+  Pump();
+  EXPECT_EQ(Pairs(Only({WM_KEYDOWN})), (std::vector<std::pair<HWND, UINT>>{{editor, WM_KEYDOWN}}));
+  InjectKey(VK_DOWN, false);
+  Pump();
+}
+
 TEST_F(InputTest, CaptureRoutesTheMouseAndCancelModeEndsIt) {
   HWND a = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
   HWND b = Top(WS_POPUP | WS_VISIBLE, {200, 0, 300, 100});
