@@ -463,10 +463,10 @@ void TQtWindow::keyPressEvent(QKeyEvent* e) {
   }
   // The window manager's keyboard translation would not type this character (another layout, a
   // dead key, anything beyond ASCII, a keypad digit while our Num Lock state is off): it arrives
-  // as committed text, after the key itself when the key types nothing of its own.
+  // as typed text, after the key itself when the key types nothing of its own.
   if (key.Vk && !translated) InjectKey(key.Vk, true, 0, key.Extended);
   else textOnlyKeys_.insert(e->key());
-  InjectText(ToUtf8(text));
+  InjectTypedText(ToUtf8(text));
 }
 
 void TQtWindow::keyReleaseEvent(QKeyEvent* e) {

@@ -32,7 +32,8 @@ void KeyDown(int vk, UINT modifiers = 0);
 void KeyUp(int vk, UINT modifiers = 0);
 void PressKey(int vk, UINT modifiers = 0);
 // Types UTF-8 text: characters a key types (ASCII) as key presses, read through TranslateMessage;
-// every other character as an input-method commit (WM_CHAR per UTF-16 unit).
+// each run of other characters as one input-method commit (InjectText: the WM_IME_* messages, and
+// the default window procedure's WM_IME_CHAR and WM_CHAR per UTF-16 unit).
 void TypeText(const String& utf8);
 
 // Runs messages until the queue is idle: nothing posted, no input, no paint due (and the surfaces

@@ -326,6 +326,7 @@ void TCustomGrid::DescribeMessages(TMessageMapBuilder<TCustomGrid>& M) {
       .On<&TCustomGrid::WMSetFocus>(WM_SETFOCUS)
       .On<&TCustomGrid::WMKillFocus>(WM_KILLFOCUS)
       .On<&TCustomGrid::WMSetCursor>(WM_SETCURSOR)
+      .On<&TCustomGrid::WMImeStartComposition>(WM_IME_STARTCOMPOSITION)
       .On<&TCustomGrid::CMCancelMode>(CM_CANCELMODE);
 }
 
@@ -1352,6 +1353,13 @@ void TCustomGrid::WMSetFocus(TMessage& Message) {
 void TCustomGrid::WMKillFocus(TMessage& Message) {
   InheritedMessage<TCustomGrid>(Message);
   InvalidateGridRect(GetSelection());
+}
+
+// A composition typed into the grid goes into the current cell: the editor is shown, and takes
+// the focus, before the composed text arrives.
+void TCustomGrid::WMImeStartComposition(TMessage& Message) {
+  InheritedMessage<TCustomGrid>(Message);
+  if (!GetEditorMode() && CanEditShow() && CanEditModify()) ShowEditor();
 }
 
 // ==== TDrawGrid ==================================================================================

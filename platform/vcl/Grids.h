@@ -321,6 +321,7 @@ protected:
   void WMSetFocus(TMessage& Message);
   void WMKillFocus(TMessage& Message);
   void WMSetCursor(TMessage& Message);
+  void WMImeStartComposition(TMessage& Message);
   void CMCancelMode(TMessage& Message);
 
   // ColWidths and RowHeights in descriptions (lists of integers).

@@ -125,6 +125,18 @@ LRESULT SysChar(Window* w, WPARAM ch, LPARAM lParam) {
   return 0;
 }
 
+// The committed text goes to the window one WM_IME_CHAR per UTF-16 unit, inside the message.
+LRESULT ImeComposition(Window* w, LPARAM flags) {
+  if (!(flags & GCS_RESULTSTR)) return 0;
+  HWND hwnd = w->Handle;
+  const std::u16string text = w->ImeResult;
+  for (char16_t unit : text) {
+    if (!Find(hwnd)) break;
+    SendMessage(hwnd, WM_IME_CHAR, WPARAM(unit), 1);
+  }
+  return 0;
+}
+
 LRESULT CalcSize(Window* w, WPARAM calcValid, LPARAM lParam) {
   RECT* r = calcValid ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
                       : reinterpret_cast<RECT*>(lParam);
@@ -258,6 +270,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return wParam == WPARAM(VK_APPS) ? KeyboardContextMenu(hwnd) : 0;
     case WM_SYSKEYUP: return SysKeyUp(w, wParam);
     case WM_SYSCHAR: return SysChar(w, wParam, lParam);
+    case WM_IME_COMPOSITION: return ImeComposition(w, lParam);
+    case WM_IME_CHAR: PostMessage(hwnd, WM_CHAR, wParam, lParam); return 0;
     case WM_SYSKEYDOWN:
       lastKeyDown = wParam;
       if (ShiftF10(wParam)) return KeyboardContextMenu(hwnd);

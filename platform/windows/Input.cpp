@@ -154,6 +154,19 @@ void InjectWheel(int delta, TWheelAxis axis, std::optional<POINT> screenPt) {
 }
 
 void InjectText(const String& utf8) {
+  std::u16string text = Utf8ToWide(utf8);
+  if (text.empty()) return;
+  InputEvent start;
+  start.What = InputEvent::ImeStart;
+  start.Time = Now();
+  Push(start);
+  InputEvent result = start;
+  result.What = InputEvent::ImeResult;
+  result.Text = std::move(text);
+  Push(result);
+}
+
+void InjectTypedText(const String& utf8) {
   for (char16_t unit : Utf8ToWide(utf8)) {
     InputEvent e;
     e.What = InputEvent::Char;
@@ -339,17 +352,33 @@ void TranslateWheel(const InputEvent& e) {
   Deliver(m);
 }
 
-void TranslateChar(const InputEvent& e) {
-  HWND target = KeyTarget();
-  if (!target) return;
+void DeliverKeyboard(HWND target, UINT msg, WPARAM wParam, LPARAM lParam, DWORD time) {
   MSG m;
   m.hwnd = target;
-  m.message = WM_CHAR;
-  m.wParam = WPARAM(e.Unit);
-  m.lParam = 1;
-  m.time = e.Time;
+  m.message = msg;
+  m.wParam = wParam;
+  m.lParam = lParam;
+  m.time = time;
   m.pt = S().Cursor;
   Deliver(m);
+}
+
+void TranslateChar(const InputEvent& e) {
+  if (HWND target = KeyTarget()) DeliverKeyboard(target, WM_CHAR, WPARAM(e.Unit), 1, e.Time);
+}
+
+// A commit is read in two steps: the composition starts, and only once that message has been
+// handled (a grid showing its editor on it moves the focus there) the result goes to the focus.
+void TranslateImeStart(const InputEvent& e) {
+  if (HWND target = KeyTarget()) DeliverKeyboard(target, WM_IME_STARTCOMPOSITION, 0, 0, e.Time);
+}
+
+void TranslateImeResult(const InputEvent& e) {
+  HWND target = KeyTarget();
+  if (!target) return;
+  Find(target)->ImeResult = e.Text;
+  DeliverKeyboard(target, WM_IME_COMPOSITION, WPARAM(e.Text.back()), GCS_RESULTSTR, e.Time);
+  DeliverKeyboard(target, WM_IME_ENDCOMPOSITION, 0, 0, e.Time);
 }
 
 }  // namespace
@@ -370,6 +399,8 @@ bool TranslateNextInput() {
     case InputEvent::Key: TranslateKey(e); break;
     case InputEvent::Wheel: TranslateWheel(e); break;
     case InputEvent::Char: TranslateChar(e); break;
+    case InputEvent::ImeStart: TranslateImeStart(e); break;
+    case InputEvent::ImeResult: TranslateImeResult(e); break;
   }
   return true;
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -76,6 +77,7 @@ struct Window {
   RECT Rect{};    // the window, in the parent's client coordinates
   RECT Client{};  // the client area, in window coordinates
   String Text;
+  std::u16string ImeResult;  // the last composition committed to the window (GCS_RESULTSTR)
   HINSTANCE Instance = nullptr;
   LONG_PTR UserData = 0;
   LONG_PTR Id = 0;
@@ -123,7 +125,8 @@ struct Timer {
 };
 
 struct InputEvent {
-  enum Kind { Mouse, Key, Wheel, Char } What = Mouse;
+  // Char: a character typed by a key; ImeStart and ImeResult: a committed composition.
+  enum Kind { Mouse, Key, Wheel, Char, ImeStart, ImeResult } What = Mouse;
   POINT Pt{};
   TMouseAction Action = TMouseAction::Move;
   UINT Modifiers = 0;
@@ -134,6 +137,7 @@ struct InputEvent {
   int Delta = 0;
   bool Horizontal = false;  // wheel: WM_MOUSEHWHEEL
   char16_t Unit = 0;
+  std::u16string Text;  // ImeResult
   DWORD Time = 0;
 };
 

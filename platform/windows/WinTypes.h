@@ -354,6 +354,10 @@ enum : WPARAM {
 };
 enum : UINT { SPI_SETNONCLIENTMETRICS = 0x002A };
 
+// ---- Input methods -------------------------------------------------------------------------------
+// WM_IME_COMPOSITION's lParam: the composition was committed (its result string is ready).
+enum : LPARAM { GCS_RESULTSTR = 0x0800 };
+
 // ---- Cursors and message boxes -------------------------------------------------------------------
 enum : int {
   IDC_ARROW = 32512, IDC_IBEAM = 32513, IDC_WAIT = 32514, IDC_CROSS = 32515, IDC_UPARROW = 32516,

@@ -99,9 +99,17 @@ void InjectKey(int vk, bool down, int scan = 0, bool extended = false);
 enum class TWheelAxis { Vertical, Horizontal };
 void InjectWheel(int delta, TWheelAxis axis = TWheelAxis::Vertical,
                  std::optional<POINT> screenPt = std::nullopt);
-// Committed input-method text: one WM_CHAR per UTF-16 code unit (a character outside the Basic
-// Multilingual Plane arrives as its two surrogates, high first), to the focus window.
+// Committed input-method text, to the focus window as the platform's input methods deliver it:
+// WM_IME_STARTCOMPOSITION, then (to the focus window of that moment, which the first message may
+// have moved) WM_IME_COMPOSITION with GCS_RESULTSTR and WM_IME_ENDCOMPOSITION. DefWindowProc
+// turns WM_IME_COMPOSITION into one WM_IME_CHAR per UTF-16 code unit (a character outside the
+// Basic Multilingual Plane as its two surrogates, high first) and posts a WM_CHAR for each
+// WM_IME_CHAR; a window that handles WM_IME_COMPOSITION itself gets no characters.
 void InjectText(const String& utf8);
+// Characters typed by a key that the window manager's keyboard translation does not know (another
+// layout, a dead key): one WM_CHAR per UTF-16 code unit to the focus window, as TranslateMessage
+// would post them.
+void InjectTypedText(const String& utf8);
 
 // ---- Activation ----------------------------------------------------------------------------------
 // The desktop made another program's window active: the active window is deactivated as the

@@ -376,6 +376,8 @@ TEST_F(QtBackendTest, CharactersNoKeyTypesArriveAsText) {
   auto chars = Only({WM_CHAR});
   ASSERT_EQ(chars.size(), 1u);
   EXPECT_EQ(chars[0].WParam, WPARAM(0xF6));
+  // A key's character is typed, not composed.
+  EXPECT_TRUE(Only({WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, WM_IME_CHAR}).empty());
 }
 
 TEST_F(QtBackendTest, InputMethodCommitsArriveAsOneCharPerCharacter) {
@@ -393,6 +395,18 @@ TEST_F(QtBackendTest, InputMethodCommitsArriveAsOneCharPerCharacter) {
     got.push_back(char16_t(l.WParam));
   }
   EXPECT_EQ(got, u"中文输入");
+  // As a composition: its start, the result with one WM_IME_CHAR per character, its end.
+  std::vector<UINT> composition;
+  std::u16string imeChars;
+  for (const Logged& l : Only({WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, WM_IME_CHAR,
+                               WM_IME_ENDCOMPOSITION})) {
+    EXPECT_EQ(l.Hwnd, child);
+    if (l.Msg == WM_IME_CHAR) imeChars.push_back(char16_t(l.WParam));
+    else composition.push_back(l.Msg);
+  }
+  EXPECT_EQ(composition, (std::vector<UINT>{WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION,
+                                            WM_IME_ENDCOMPOSITION}));
+  EXPECT_EQ(imeChars, u"中文输入");
 }
 
 TEST_F(QtBackendTest, PreeditIsShownAtTheCaretUntilCommitted) {

@@ -22,6 +22,7 @@ struct Seen {
   WPARAM PressKeys = 0;  // MK_* of the last press
   std::u16string Typed;  // WM_CHAR code units
   std::vector<UINT> KeyMessages;
+  std::vector<UINT> ImeMessages;  // the input method's, WM_IME_CHAR once per UTF-16 unit
   std::vector<POINT> DragPath;  // WM_MOUSEMOVE points while the button is held
   int WheelDelta = 0;
   int Timers = 0;
@@ -54,6 +55,10 @@ LRESULT SampleProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     }
     case WM_CHAR: s.Typed.push_back(char16_t(w)); return 0;
     case WM_KEYDOWN: case WM_KEYUP: s.KeyMessages.push_back(m); break;
+    case WM_IME_STARTCOMPOSITION: case WM_IME_COMPOSITION: case WM_IME_ENDCOMPOSITION:
+    case WM_IME_CHAR:
+      s.ImeMessages.push_back(m);
+      break;
     case WM_MOUSEWHEEL: s.WheelDelta += SHORT(HIWORD(w)); return 0;
     case WM_TIMER: ++s.Timers; return 0;
   }
@@ -145,6 +150,16 @@ TYPED_TEST(TestInputTest, TypedTextArrivesAsCharactersAsciiByKeys) {
   EXPECT_EQ(std::count(keys.begin(), keys.end(), UINT(WM_KEYDOWN)),
             std::count(keys.begin(), keys.end(), UINT(WM_KEYUP)));
   EXPECT_EQ(std::count(keys.begin(), keys.end(), UINT(WM_KEYDOWN)), 7 + 2);  // and shift twice
+}
+
+TYPED_TEST(TestInputTest, TextNoKeyTypesComesThroughTheInputMethod) {
+  Click(this->typing, 5, 5);
+  TypeText("a世界b");
+  EXPECT_EQ(Records()[this->typing].Typed, u"a世界b");
+  // One composition for the run of characters no key types.
+  EXPECT_EQ(Records()[this->typing].ImeMessages,
+            (std::vector<UINT>{WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, WM_IME_CHAR,
+                               WM_IME_CHAR, WM_IME_ENDCOMPOSITION}));
 }
 
 TYPED_TEST(TestInputTest, KeysAndWheelGoToTheFocus) {

@@ -387,6 +387,77 @@ TEST_F(InputTest, CommittedTextArrivesAsUtf16Units) {
   EXPECT_EQ(typed.size(), 4u);
 }
 
+// The default procedure turns the committed composition into one WM_IME_CHAR per UTF-16 unit,
+// inside WM_IME_COMPOSITION, and each WM_IME_CHAR into a posted WM_CHAR with the same unit.
+TEST_F(InputTest, ACommitArrivesAsACompositionOfImeCharsThatBecomeChars) {
+  HWND w = Top();
+  SetFocus(w);
+  Pump();
+  Log.clear();
+  InjectText("中a😀");
+  Pump();
+  auto ime = Only({WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, WM_IME_CHAR, WM_CHAR,
+                   WM_IME_ENDCOMPOSITION});
+  std::vector<std::pair<UINT, WPARAM>> seen;
+  for (const Logged& l : ime) {
+    EXPECT_EQ(l.Hwnd, w);
+    seen.emplace_back(l.Msg, l.Msg == WM_IME_STARTCOMPOSITION || l.Msg == WM_IME_ENDCOMPOSITION
+                                 ? 0 : l.WParam);
+  }
+  const std::u16string units = u"中a😀";
+  std::vector<std::pair<UINT, WPARAM>> expected{{WM_IME_STARTCOMPOSITION, 0},
+                                                {WM_IME_COMPOSITION, WPARAM(units.back())}};
+  for (char16_t u : units) expected.emplace_back(WM_IME_CHAR, WPARAM(u));
+  for (char16_t u : units) expected.emplace_back(WM_CHAR, WPARAM(u));
+  expected.emplace_back(WM_IME_ENDCOMPOSITION, 0);
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(Only({WM_IME_COMPOSITION})[0].LParam, GCS_RESULTSTR);
+}
+
+TEST_F(InputTest, AWindowThatKeepsTheCompositionToItselfGetsNoCharacters) {
+  HWND w = Top();
+  SetFocus(w);
+  Handlers[w] = [](UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (m == WM_IME_COMPOSITION) return 0;  // editing is not allowed now
+    return std::nullopt;
+  };
+  Pump();
+  Log.clear();
+  InjectText("中文");
+  Pump();
+  EXPECT_EQ(Only({WM_IME_COMPOSITION}).size(), 1u);
+  EXPECT_TRUE(Only({WM_IME_CHAR, WM_CHAR}).empty());
+  EXPECT_EQ(Only({WM_IME_ENDCOMPOSITION}).size(), 1u);
+}
+
+// A grid shows its editor when a composition starts; the text goes where the focus is then.
+TEST_F(InputTest, TheCompositionFollowsTheFocusTheStartMovedIt) {
+  HWND grid = Top();
+  HWND editor = Child(grid, {10, 10, 110, 30}, WS_CHILD);
+  SetFocus(grid);
+  Handlers[grid] = [editor](UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (m == WM_IME_STARTCOMPOSITION) {
+      ShowWindow(editor, SW_SHOW);
+      SetFocus(editor);
+    }
+    return std::nullopt;
+  };
+  Pump();
+  Log.clear();
+  InjectText("中文");
+  Pump();
+  EXPECT_EQ(Pairs(Only({WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, WM_IME_ENDCOMPOSITION})),
+            (std::vector<std::pair<HWND, UINT>>{{grid, WM_IME_STARTCOMPOSITION},
+                                                {editor, WM_IME_COMPOSITION},
+                                                {editor, WM_IME_ENDCOMPOSITION}}));
+  std::u16string typed;
+  for (const Logged& l : Only({WM_CHAR})) {
+    EXPECT_EQ(l.Hwnd, editor);
+    typed.push_back(char16_t(l.WParam));
+  }
+  EXPECT_EQ(typed, u"中文");
+}
+
 TEST_F(InputTest, WheelDeltasAccumulateToWholeNotches) {
   HWND top = Top();
   HWND c = Child(top, {0, 0, 10, 10});
