@@ -145,6 +145,14 @@ Qt::Edges EdgesOf(int hit) {
 class TQtBackend;
 TQtBackend& Backend();
 
+// The desktop's colours, fonts or locale changed: the program hears it as the platform tells it,
+// a broadcast to the top-level windows (WM_SYSCOLORCHANGE, WM_SETTINGCHANGE with the changed
+// parameter or section), once Qt's event processing has returned.
+class TSettingsWatch final : public QObject {
+protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+};
+
 // The Qt window of one top-level window.
 class TQtWindow final : public QWindow {
 public:
@@ -249,6 +257,7 @@ private:
   QAbstractEventDispatcher* dispatcher_;
   QCursor cursor_{Qt::ArrowCursor};
   QPointer<QWindow> focus_;  // the focus window Qt reported last, when it is ours
+  TSettingsWatch settings_;
 };
 
 TQtBackend*& Installed() {
@@ -524,6 +533,31 @@ void TQtWindow::AnswerQuery(QInputMethodQueryEvent& e) const {
   e.accept();
 }
 
+// ==== TSettingsWatch ==================================================================================
+
+bool TSettingsWatch::eventFilter(QObject* watched, QEvent* e) {
+  static constexpr char kWindowMetrics[] = "WindowMetrics";
+  static constexpr char kLocale[] = "intl";
+  if (watched != qGuiApp) return false;
+  struct {
+    UINT Msg;
+    WPARAM WParam;
+    const char* Section;
+  } change;
+  switch (e->type()) {
+    case QEvent::ApplicationPaletteChange: change = {WM_SYSCOLORCHANGE, 0, nullptr}; break;
+    case QEvent::ApplicationFontChange:
+      change = {WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, kWindowMetrics};
+      break;
+    case QEvent::LocaleChange: change = {WM_SETTINGCHANGE, 0, kLocale}; break;
+    default: return false;
+  }
+  Backend().Defer([change] {
+    BroadcastSettingChange(change.Msg, change.WParam, reinterpret_cast<LPARAM>(change.Section));
+  });
+  return false;
+}
+
 // ==== TQtBackend ======================================================================================
 
 TQtBackend::TQtBackend() : dispatcher_(QAbstractEventDispatcher::instance()) {
@@ -538,6 +572,7 @@ TQtBackend::TQtBackend() : dispatcher_(QAbstractEventDispatcher::instance()) {
   QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, [this] { UpdateMonitors(); });
   QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged,
                    [this](QWindow* now) { FocusMoved(now); });
+  qGuiApp->installEventFilter(&settings_);
 }
 
 bool TQtBackend::Ours(QWindow* w) const {

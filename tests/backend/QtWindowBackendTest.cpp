@@ -3,15 +3,18 @@
 // activation) reach the window manager, the clipboard, cursors, monitors and the event loop.
 
 #include <QClipboard>
+#include <QFont>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QScreen>
 #include <QWheelEvent>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "platform/backend/QtWindowAccess.h"
@@ -529,6 +532,60 @@ TEST_F(QtBackendTest, ChildWindowsOnTheDesktopAreNeverActivated) {
   EXPECT_EQ(GetActiveWindow(), form);
   EXPECT_EQ(GetFocus(), editor);
   EXPECT_TRUE(Only({WM_ACTIVATE, WM_KILLFOCUS}).empty());
+}
+
+// The desktop's colour, font and locale changes reach every top-level window as the platform's
+// broadcasts; children hear of them from their forms, not from the desktop.
+TEST_F(QtBackendTest, DesktopSettingChangesAreBroadcastToTopLevelWindows) {
+  MakeWindows();
+  struct Case {
+    const char* What;
+    std::function<void()> Change;
+    UINT Msg;
+    WPARAM WParam;
+    const char* Section;
+  };
+  const QPalette palette = QGuiApplication::palette();
+  const QFont font = QGuiApplication::font();
+  const Case cases[] = {
+      {"colours",
+       [&] {
+         QPalette changed = palette;
+         changed.setColor(QPalette::Window, QColor(10, 20, 30));
+         QGuiApplication::setPalette(changed);
+       },
+       WM_SYSCOLORCHANGE, 0, nullptr},
+      {"fonts",
+       [&] {
+         QFont changed = font;
+         changed.setPointSize(font.pointSize() + 3);
+         QGuiApplication::setFont(changed);
+       },
+       WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, "WindowMetrics"},
+      {"locale",
+       [] {
+         QEvent e(QEvent::LocaleChange);
+         QCoreApplication::sendEvent(qGuiApp, &e);
+       },
+       WM_SETTINGCHANGE, 0, "intl"},
+  };
+  for (const Case& c : cases) {
+    Log.clear();
+    c.Change();
+    EXPECT_TRUE(Only({WM_SYSCOLORCHANGE, WM_SETTINGCHANGE}).empty()) << c.What;  // not inside Qt
+    PumpMessages();
+    auto heard = Only({WM_SYSCOLORCHANGE, WM_SETTINGCHANGE});
+    ASSERT_EQ(heard.size(), 1u) << c.What;
+    EXPECT_EQ(heard[0].Hwnd, top) << c.What;
+    EXPECT_EQ(heard[0].Msg, c.Msg) << c.What;
+    EXPECT_EQ(heard[0].WParam, c.WParam) << c.What;
+    const char* section = reinterpret_cast<const char*>(heard[0].LParam);
+    EXPECT_EQ(section ? String(section) : String(), c.Section ? String(c.Section) : String())
+        << c.What;
+  }
+  QGuiApplication::setPalette(palette);
+  QGuiApplication::setFont(font);
+  PumpMessages();
 }
 
 TEST_F(QtBackendTest, StockCursorsMapToQtShapes) {
