@@ -232,6 +232,20 @@ TEST_F(EditTest, LimitCutsInputAndSendsMaxText) {
   EXPECT_EQ(SendMessage(e, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
 }
 
+// Program text set with WM_SETTEXT notifies the parent whatever the edit's kind: a data-aware
+// memo reads EN_CHANGE as it does for a single-line edit.
+TEST_F(EditTest, SetTextSendsUpdateAndChangeForEveryKindOfEdit) {
+  const DWORD kinds[] = {ES_AUTOHSCROLL, ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
+                         ES_MULTILINE | WS_VSCROLL, ES_MULTILINE | ES_READONLY};
+  for (DWORD style : kinds) {
+    HWND e = MakeEdit(style, "old", {10, 10, 210, 110});
+    Log.clear();
+    EXPECT_TRUE(SendMessage(e, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("new\r\ntext")));
+    EXPECT_EQ(Notes(e), (std::vector<int>{EN_UPDATE, EN_CHANGE})) << std::hex << style;
+    DestroyWindow(e);
+  }
+}
+
 TEST_F(EditTest, NoAutoScrollKeepsTheTextWithinTheWidth) {
   HWND e = MakeEdit(0, "", {10, 10, 40, 31});
   SetFocus(e);
