@@ -51,26 +51,31 @@ endfunction()
 set(VELMORA_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
 file(MAKE_DIRECTORY ${VELMORA_SCREENSHOT_DIR})
 
-# velmora_test(<prefix> DIR <folder> DEPS <targets>...)
-# One GoogleTest program per test source file (<prefix>_<file stem>), so that one area's tests
-# build and fail on their own, registered with CTest test by test.
-function(velmora_test prefix)
+# velmora_test(<area> DIR <folder> DEPS <targets>...)
+# One GoogleTest program per area (<area>_tests) from every test source in the folder, registered
+# with CTest test by test (each test runs in a process of its own, so no state leaks between them).
+# One program per area keeps the number of sanitizer-instrumented links small as the code grows;
+# the common headers are precompiled once per program.
+function(velmora_test area)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
-  foreach(source ${sources})
-    get_filename_component(stem ${source} NAME_WE)
-    set(target ${prefix}_${stem})
-    add_executable(${target} ${source})
-    target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-    target_compile_definitions(${target} PRIVATE VELMORA_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
-                                                  VELMORA_SCREENSHOT_DIR="${VELMORA_SCREENSHOT_DIR}"
-                                                  VELMORA_REFERENCE_DIR="${CMAKE_SOURCE_DIR}/tests/references")
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1")
-  endforeach()
+  set(target ${area}_tests)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector>
+                            <memory> <functional> <map> "${CMAKE_SOURCE_DIR}/platform/rtl/System.h")
+  target_compile_definitions(${target} PRIVATE VELMORA_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
+                                                VELMORA_SCREENSHOT_DIR="${VELMORA_SCREENSHOT_DIR}"
+                                                VELMORA_REFERENCE_DIR="${CMAKE_SOURCE_DIR}/tests/references")
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1")
 endfunction()
 
 # velmora_bench(<target> SOURCES <files>... DEPS <targets>...)
+# Benchmarks measure optimised code only: configure them in a build of their own (see docs).
+if(VELMORA_BENCH AND NOT CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
+  message(FATAL_ERROR "VELMORA_BENCH needs CMAKE_BUILD_TYPE=Release or RelWithDebInfo")
+endif()
 function(velmora_bench target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})

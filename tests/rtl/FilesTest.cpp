@@ -213,5 +213,7 @@ TEST_F(Files, UserFoldersFollowXdg) {
 TEST(ProgramFolder, IsTheFolderOfThisTest) {
   String folder = ProgramFolder();
   EXPECT_EQ(folder.back(), '/');
-  EXPECT_TRUE(FileExists(folder + "rtl_FilesTest"));
+  const auto self = std::filesystem::read_symlink("/proc/self/exe");
+  EXPECT_EQ(folder, self.parent_path().string() + "/");
+  EXPECT_TRUE(FileExists(folder + self.filename().string()));
 }

@@ -130,8 +130,3 @@ protected:
     Pump();
   }
 };
-
-// Each test program is one source file, which includes this header once.
-VCL_IMPLEMENT_CLASS(TTestPanel)
-VCL_IMPLEMENT_MESSAGES(TTestPanel)
-VCL_IMPLEMENT_CLASS(TTestShape)
