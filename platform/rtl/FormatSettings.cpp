@@ -78,13 +78,62 @@ bool IsSimplifiedChinese(const String& languageAndTerritory) {
   return languageAndTerritory == "zh_CN" || languageAndTerritory == "zh";
 }
 
+// The system locales the program knows: language and territory (or the language alone), the
+// locale identifier and the first day of the week (0 Monday .. 6 Sunday). The first entry is the
+// fallback.
+struct TKnownLocale {
+  const char* Name;
+  Integer Lcid;
+  Integer FirstDayOfWeek;
+};
+constexpr TKnownLocale kKnownLocales[] = {
+    {"en_US", 0x0409, 6}, {"en_GB", 0x0809, 0}, {"en", 0x0409, 6},    {"zh_CN", 0x0804, 0},
+    {"zh_SG", 0x1004, 6}, {"zh_TW", 0x0404, 6}, {"zh_HK", 0x0C04, 6}, {"zh", 0x0804, 0},
+    {"ja_JP", 0x0411, 6}, {"ja", 0x0411, 6},    {"ko_KR", 0x0412, 6}, {"ko", 0x0412, 6},
+    {"ar_SA", 0x0401, 5}, {"ar", 0x0401, 5},    {"he_IL", 0x040D, 6}, {"he", 0x040D, 6},
+    {"fa_IR", 0x0429, 5}, {"fa", 0x0429, 5},    {"ur_PK", 0x0420, 0}, {"ur", 0x0420, 0},
+    {"de_DE", 0x0407, 0}, {"de", 0x0407, 0},    {"fr_FR", 0x040C, 0}, {"fr", 0x040C, 0}};
+
+const TKnownLocale& FindKnownLocale(const String& languageAndTerritory) {
+  String language = languageAndTerritory.substr(0, languageAndTerritory.find('_'));
+  for (const TKnownLocale& l : kKnownLocales)
+    if (languageAndTerritory == l.Name) return l;
+  for (const TKnownLocale& l : kKnownLocales)
+    if (language == l.Name) return l;
+  return kKnownLocales[0];
+}
+
 }  // namespace
+
+TSysLocale GetSysLocale(const String& localeName) {
+  const TKnownLocale& known =
+      FindKnownLocale(LanguageAndTerritory(localeName.empty() ? EnvironmentLocale() : localeName));
+  TSysLocale result;
+  result.DefaultLCID = known.Lcid;
+  result.PriLangID = known.Lcid & 0x3FF;
+  result.SubLangID = known.Lcid >> 10;
+  // Chinese, Japanese and Korean; Arabic, Hebrew, Farsi and Urdu.
+  result.FarEast = result.PriLangID == 0x04 || result.PriLangID == 0x11 || result.PriLangID == 0x12;
+  result.MiddleEast = result.PriLangID == 0x01 || result.PriLangID == 0x0D ||
+                      result.PriLangID == 0x29 || result.PriLangID == 0x20;
+  return result;
+}
+
+Integer LocaleFirstDayOfWeek(Integer Locale) {
+  for (const TKnownLocale& l : kKnownLocales)
+    if (l.Lcid == Locale) return l.FirstDayOfWeek;
+  return -1;
+}
 
 TFormatSettings GetLocaleFormatSettings(const String& localeName) {
   String name = LanguageAndTerritory(localeName.empty() ? EnvironmentLocale() : localeName);
   return IsSimplifiedChinese(name) ? ChineseSettings() : EnglishSettings();
 }
 
-void ReadLocaleSettings() { FormatSettings = GetLocaleFormatSettings(); }
+void ReadLocaleSettings() {
+  FormatSettings = GetLocaleFormatSettings();
+  SysLocale = GetSysLocale();
+}
 
 TFormatSettings FormatSettings = GetLocaleFormatSettings();
+TSysLocale SysLocale = GetSysLocale();

@@ -37,3 +37,24 @@ extern TFormatSettings FormatSettings;
 TFormatSettings GetLocaleFormatSettings(const String& localeName = "");
 // Re-reads the user's locale into FormatSettings (after a settings change).
 void ReadLocaleSettings();
+
+// The system locale: its identifier (LCID, as the platform numbers locales), primary and
+// secondary language, whether it is an East Asian one (FarEast: double-byte input) and whether it
+// writes right to left (MiddleEast). Read from the same locale as FormatSettings, and re-read by
+// ReadLocaleSettings.
+struct TSysLocale {
+  Integer DefaultLCID = 0x0409;
+  Integer PriLangID = 0x09;
+  Integer SubLangID = 0x01;
+  bool FarEast = false;
+  bool MiddleEast = false;
+};
+
+extern TSysLocale SysLocale;
+
+// The system locale of a locale name such as "zh_CN" or "ar_SA" ("" = the user's locale from
+// the environment); unknown names give US English.
+TSysLocale GetSysLocale(const String& localeName = "");
+// The first day of the week of a locale (LCID), 0 Monday .. 6 Sunday; -1 for a locale not known.
+Integer LocaleFirstDayOfWeek(Integer Locale);
+

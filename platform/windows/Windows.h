@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/windows/Messages.h"
+#include "platform/windows/WinBase.h"
 #include "platform/windows/WinTypes.h"
 
 // ==== Window procedures =============================================================================
