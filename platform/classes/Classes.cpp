@@ -8,6 +8,8 @@ namespace {
 struct ClassRegistry {
   std::mutex mutex;
   velmora::detail::NoCaseMap<TClass> classes;
+  std::vector<TClass> groupRoots;
+  std::vector<std::pair<TClass, TClass>> groupedWith;  // (class, a class of the group it joins)
 };
 
 ClassRegistry& Registry() {
@@ -63,6 +65,40 @@ TClass GetClass(const String& name) {
 TClass FindClass(const String& name) {
   if (TClass c = GetClass(name)) return c;
   throw EClassNotFound("Class " + name + " not found");
+}
+
+void StartClassGroup(TClass AClass) {
+  ClassRegistry& r = Registry();
+  std::lock_guard lock(r.mutex);
+  if (std::find(r.groupRoots.begin(), r.groupRoots.end(), AClass) == r.groupRoots.end())
+    r.groupRoots.push_back(AClass);
+}
+
+void GroupDescendentsWith(TClass AClass, TClass AClassGroup) {
+  ClassRegistry& r = Registry();
+  std::lock_guard lock(r.mutex);
+  auto it = std::find_if(r.groupedWith.begin(), r.groupedWith.end(),
+                         [&](const auto& g) { return g.first == AClass; });
+  if (it != r.groupedWith.end()) it->second = AClassGroup;
+  else r.groupedWith.emplace_back(AClass, AClassGroup);
+}
+
+TClass ClassGroupOf(TClass AClass) {
+  ClassRegistry& r = Registry();
+  std::lock_guard lock(r.mutex);
+  // Each grouping followed at most once, so that classes grouped with each other end the walk.
+  for (size_t hops = 0; hops <= r.groupedWith.size(); ++hops) {
+    TClass next = nullptr;
+    for (TClass c = AClass; c && !next; c = c->ClassParent()) {
+      auto joined = std::find_if(r.groupedWith.begin(), r.groupedWith.end(),
+                                 [&](const auto& g) { return g.first == c; });
+      if (joined != r.groupedWith.end() && joined->second != c) next = joined->second;
+      else if (std::find(r.groupRoots.begin(), r.groupRoots.end(), c) != r.groupRoots.end()) return c;
+    }
+    if (!next) break;
+    AClass = next;
+  }
+  return AClass && AClass->InheritsFrom(TPersistent::StaticClass()) ? TPersistent::StaticClass() : nullptr;
 }
 
 // --- TComponent -------------------------------------------------------------------------------

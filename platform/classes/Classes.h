@@ -28,6 +28,16 @@ void UnRegisterClass(TClass AClass);
 TClass FindClass(const String& name);
 TClass GetClass(const String& name);
 
+// Class groups, which keep the classes of one streaming world together: the class library
+// starts one for TPersistent. StartClassGroup(AClass) starts a group whose root is AClass;
+// GroupDescendentsWith(AClass, AClassGroup) puts AClass and its descendants into the group that
+// AClassGroup belongs to. ClassGroupOf answers the root of the group of a class: that of its
+// nearest ancestor (or itself) that starts a group or was grouped with another class; nullptr
+// for a class that is no TPersistent.
+void StartClassGroup(TClass AClass);
+void GroupDescendentsWith(TClass AClass, TClass AClassGroup);
+TClass ClassGroupOf(TClass AClass);
+
 // ---------------------------------------------------------------------------------------------
 
 enum TOperation { opInsert, opRemove };
@@ -36,6 +46,9 @@ VCL_ENUM_TYPEINFO(TOperation, "opInsert", "opRemove")
 // How text sits in its space (fields, columns, labels, edits).
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 VCL_ENUM_TYPEINFO(TAlignment, "taLeftJustify", "taRightJustify", "taCenter")
+
+using TComponentName = String;
+using THelpContext = Integer;
 
 enum TComponentStateE {
   csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor, csUpdating, csFixups,

@@ -339,6 +339,14 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 // header's sign of biHeight says).
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, void* section,
                          DWORD offset);
+// The bitmap's pixels as 32-bit DIB rows and back: scan lines start .. start + lines - 1, counted
+// from the bottom for a bottom-up header (biHeight > 0) and from the top for a top-down one. The
+// header must describe the bitmap's width, 32 bits per pixel and BI_RGB. GetDIBits with bits
+// nullptr fills in the header (bottom-up) and answers the height. Both answer the lines copied;
+// 0 for a header or bitmap they cannot use. dc is not looked at.
+int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage);
+int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits,
+              const BITMAPINFO* info, UINT usage);
 HGDIOBJ GetStockObject(int index);
 // Refuses (FALSE) to delete an object that is selected into a device context.
 BOOL DeleteObject(HGDIOBJ object);
@@ -479,6 +487,10 @@ int DrawText(HDC dc, const String& text, int count, RECT* rect, UINT format);
 int DrawText(HDC dc, String& text, int count, RECT* rect, UINT format);  // DT_MODIFYSTRING writes
 int DrawTextEx(HDC dc, String& text, int count, RECT* rect, UINT format, DRAWTEXTPARAMS* params);
 BOOL GetTextExtentPoint32(HDC dc, const String& text, int count, SIZE* size);
+// The older name of GetTextExtentPoint32, with the same result.
+inline BOOL GetTextExtentPoint(HDC dc, const String& text, int count, SIZE* size) {
+  return GetTextExtentPoint32(dc, text, count, size);
+}
 // fit: characters that fit in maxExtent (when fit != nullptr); dx: cumulative extents per character.
 BOOL GetTextExtentExPoint(HDC dc, const String& text, int count, int maxExtent, int* fit, int* dx,
                           SIZE* size);
@@ -529,7 +541,8 @@ enum : DWORD {
   EMR_POLYGON = 3, EMR_POLYLINE = 4, EMR_SETPIXELV = 15, EMR_ELLIPSE = 42, EMR_RECTANGLE = 43,
   EMR_ROUNDRECT = 44, EMR_ARC = 45, EMR_CHORD = 46, EMR_PIE = 47, EMR_LINETO = 54,
   EMR_FILLRGN = 71, EMR_BITBLT = 76, EMR_STRETCHBLT = 77, EMR_STRETCHDIBITS = 81,
-  EMR_EXTTEXTOUTW = 84, EMR_ALPHABLEND = 114, EMR_TRANSPARENTBLT = 116, EMR_GRADIENTFILL = 118
+  EMR_EXTTEXTOUTW = 84, EMR_ALPHABLEND = 114, EMR_TRANSPARENTBLT = 116, EMR_GRADIENTFILL = 118,
+  EMR_EXTTEXTOUTA = 83  // 8-bit text; never recorded here, text is recorded as EMR_EXTTEXTOUTW
 };
 
 struct TMetaState;  // the pen, shape brush, font, colours, modes and clip of a record

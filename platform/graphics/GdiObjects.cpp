@@ -1,6 +1,8 @@
 // Drawing objects, device contexts, their state and coordinate mapping.
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <unordered_set>
@@ -642,6 +644,54 @@ TPixelBuffer GetBitmapPixels(HBITMAP bitmap) {
   BitmapObj* b = AsBitmap(bitmap);
   if (!b || b->Stock) return {};
   return {b->Pixels.data(), b->Width, b->Height, b->Width, b->Mono};
+}
+
+namespace {
+
+// The bitmap rows that DIB scan lines start .. start + lines - 1 stand for, in scan-line order;
+// empty when the header does not fit the bitmap.
+std::vector<uint32_t*> DibRows(const TPixelBuffer& p, UINT start, UINT lines, const BITMAPINFO* info) {
+  if (!p.Bits || p.Monochrome || !info) return {};
+  const BITMAPINFOHEADER& h = info->bmiHeader;
+  if (h.biBitCount != 32 || h.biCompression != BI_RGB || h.biWidth != p.Width) return {};
+  bool topDown = h.biHeight < 0;
+  UINT height = UINT(std::min<int64_t>(std::abs(int64_t(h.biHeight)), p.Height));
+  std::vector<uint32_t*> rows;
+  for (UINT line = start; line < height && line - start < lines; ++line) {
+    UINT y = topDown ? line : height - 1 - line;
+    rows.push_back(p.Bits + size_t(y) * size_t(p.Stride));
+  }
+  return rows;
+}
+
+}  // namespace
+
+int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT) {
+  TPixelBuffer p = GetBitmapPixels(bitmap);
+  if (!p.Bits || !info) return 0;
+  if (!bits) {
+    info->bmiHeader = BITMAPINFOHEADER{};
+    info->bmiHeader.biWidth = p.Width;
+    info->bmiHeader.biHeight = p.Height;
+    info->bmiHeader.biSizeImage = DWORD(p.Width) * DWORD(p.Height) * 4;
+    return p.Height;
+  }
+  std::vector<uint32_t*> rows = DibRows(p, start, lines, info);
+  auto* out = static_cast<uint32_t*>(bits);
+  for (uint32_t* row : rows) out = std::copy(row, row + p.Width, out);
+  return int(rows.size());
+}
+
+int SetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT) {
+  if (!bits) return 0;
+  TPixelBuffer p = GetBitmapPixels(bitmap);
+  std::vector<uint32_t*> rows = DibRows(p, start, lines, info);
+  const auto* in = static_cast<const uint32_t*>(bits);
+  for (uint32_t* row : rows) {
+    std::copy(in, in + p.Width, row);
+    in += p.Width;
+  }
+  return int(rows.size());
 }
 
 HBITMAP GetDCBitmap(HDC dc) {

@@ -220,7 +220,10 @@ void TCustomMemoryStream::SetPointer(const void* Ptr, Int64 ASize) {
 Integer TMemoryStream::Write(const void* Buffer, Integer Count) {
   if (Count <= 0) return 0;
   Int64 pos = Position();
-  if (pos + Count > Size()) SetSize(pos + Count);
+  if (pos + Count > Size()) {
+    if (pos + Count > capacity_) SetCapacity(pos + Count);
+    SetPointer(buffer_.data(), pos + Count);
+  }
   std::memcpy(buffer_.data() + pos, Buffer, static_cast<size_t>(Count));
   SetPosition(pos + Count);
   return Count;
@@ -229,15 +232,38 @@ Integer TMemoryStream::Write(const void* Buffer, Integer Count) {
 void TMemoryStream::SetSize(Int64 NewSize) {
   if (NewSize < 0) throw EStreamError("Invalid stream size (" + std::to_string(NewSize) + ")");
   Int64 pos = Position();
-  buffer_.resize(static_cast<size_t>(NewSize));
+  SetCapacity(NewSize);
   SetPointer(buffer_.data(), NewSize);
-  if (pos > NewSize) SetPosition(NewSize);
+  SetPosition(std::min(pos, NewSize));
+}
+
+void TMemoryStream::SetCapacity(Int64 NewCapacity) {
+  void* block = Realloc(NewCapacity);
+  capacity_ = NewCapacity;
+  SetPointer(block, std::min(Size(), NewCapacity));
+}
+
+void* TMemoryStream::Realloc(Int64& NewCapacity) {
+  constexpr Int64 kMemoryDelta = 8192;
+  constexpr Int64 kMaxCapacity = std::numeric_limits<Integer>::max();
+  if (NewCapacity < 0 || NewCapacity > kMaxCapacity)
+    throw EStreamError("Out of memory while expanding memory stream");
+  if (NewCapacity > 0 && NewCapacity != Size())
+    NewCapacity = (NewCapacity + kMemoryDelta - 1) / kMemoryDelta * kMemoryDelta;
+  if (NewCapacity == 0) {
+    std::vector<Byte>().swap(buffer_);
+    return nullptr;
+  }
+  try {
+    buffer_.resize(static_cast<size_t>(NewCapacity));
+  } catch (const std::bad_alloc&) {
+    throw EStreamError("Out of memory while expanding memory stream");
+  }
+  return buffer_.data();
 }
 
 void TMemoryStream::Clear() {
-  buffer_.clear();
-  buffer_.shrink_to_fit();
-  SetPointer(nullptr, 0);
+  SetCapacity(0);
   SetPosition(0);
 }
 

@@ -112,12 +112,15 @@ private:
   Int64 position_ = 0;
 };
 
-// A growable block of memory owned by the stream.
+// A growable block of memory owned by the stream. Its capacity (the block's size) is at least
+// the contents' size; it changes through Realloc, which grows it in steps.
 class TMemoryStream : public TCustomMemoryStream {
   VCL_DECLARE_CLASS(TMemoryStream, TCustomMemoryStream)
 public:
   Integer Write(const void* Buffer, Integer Count) override;
   void SetSize(Int64 NewSize) override;
+  Int64 GetCapacity() const { return capacity_; }
+  void SetCapacity(Int64 NewCapacity);
   // Empties the stream.
   void Clear();
   // Replaces the contents with the whole of Stream (from its start) and rewinds.
@@ -126,8 +129,17 @@ public:
   void* Memory() { return buffer_.data(); }
   const void* Memory() const { return buffer_.data(); }
 
+protected:
+  // Makes the block NewCapacity bytes large and answers it (nullptr for 0, which frees it). A
+  // request that is positive and differs from the present size is first rounded up to a multiple
+  // of 8192 bytes; one equal to the size is taken exactly. An override may round otherwise and
+  // call this one. More than 2 GiB - 1 bytes, or memory the system cannot give, raises
+  // EStreamError "Out of memory while expanding memory stream"; the stream keeps its block.
+  virtual void* Realloc(Int64& NewCapacity);
+
 private:
-  std::vector<Byte> buffer_;
+  std::vector<Byte> buffer_;  // the block: capacity_ bytes
+  Int64 capacity_ = 0;
 };
 
 // A memory stream whose bytes read as a String.

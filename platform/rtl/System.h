@@ -29,6 +29,9 @@ using WideChar = char16_t;
 
 // Days since 1899-12-30; the fraction is the time of day.
 using TDateTime = double;
+// A date (the time of day is 0) and a time of day (the date part is 0), both TDateTime values.
+using TDate = TDateTime;
+using TTime = TDateTime;
 
 // Fixed point with four decimal places, held as value x 10000.
 class Currency {

@@ -724,6 +724,8 @@ String VarTypeAsText(TVarType type) {
   TVarType base = type & varTypeMask;
   String name = base < std::size(kNames) ? kNames[base]
                 : base == varString      ? "String"
+                : base == varStrArg      ? "StrArg"
+                : base == varAny         ? "Any"
                                          : "$" + IntToHex(Integer(base), 4);
   return (type & varArray) ? "Array " + name : name;
 }
