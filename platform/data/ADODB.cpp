@@ -27,7 +27,7 @@ void RegisterDataClasses() {
       TAutoIncField::StaticClass(), TLargeintField::StaticClass(), TFloatField::StaticClass(),
       TCurrencyField::StaticClass(), TBCDField::StaticClass(), TFMTBCDField::StaticClass(),
       TBooleanField::StaticClass(), TDateTimeField::StaticClass(), TDateField::StaticClass(),
-      TTimeField::StaticClass(), TBlobField::StaticClass(), TGraphicField::StaticClass(),
+      TTimeField::StaticClass(), TSQLTimeStampField::StaticClass(), TBlobField::StaticClass(), TGraphicField::StaticClass(),
       TMemoField::StaticClass(), TWideMemoField::StaticClass(), TBytesField::StaticClass(),
       TVarBytesField::StaticClass(), TVariantField::StaticClass(),
       TAggregateField::StaticClass(), TDataSource::StaticClass(), TADOConnection::StaticClass(),

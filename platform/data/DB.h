@@ -13,6 +13,7 @@
 
 #include "platform/classes/Classes.h"
 #include "platform/data/DBCommon.h"
+#include "platform/rtl/CharSet.h"
 #include "platform/rtl/Events.h"
 #include "platform/rtl/Set.h"
 #include "platform/rtl/Variant.h"
@@ -105,6 +106,9 @@ private:
 
 // ---- fields -------------------------------------------------------------------------------------
 
+// The characters a field accepts as typed (see TField::IsValidChar).
+using TFieldChars = TSysCharSet;
+
 class TField : public TComponent {
   VCL_DECLARE_CLASS(TField, TComponent)
 public:
@@ -191,7 +195,14 @@ public:
   String GetDisplayText() const;
   String GetText() const;
   void SetText(const String& v);
-  virtual bool IsValidChar(char ch) const;
+  // Whether typing ch into the field's text makes sense: ch is in ValidChars, or ch lies beyond
+  // the single-byte range and ValidChars holds every single-byte character (text fields). Set
+  // when the field is made: every character; integer fields the digits and signs; float and
+  // currency fields also the decimal separator and the exponent letters; BCD fields the digits,
+  // signs and decimal separator.
+  virtual bool IsValidChar(WideChar ch) const;
+  const TFieldChars& GetValidChars() const { return validChars_; }
+  void SetValidChars(const TFieldChars& v) { validChars_ = v; }
   bool CanModify() const;
   void FocusControl();
   // Raises the platform's conversion errors of this field for a value it cannot hold.
@@ -236,6 +247,7 @@ private:
   Integer displayWidth_ = 0;
   TAlignment alignment_ = taLeftJustify;
   bool visible_ = true, readOnly_ = false, required_ = false;
+  TFieldChars validChars_ = TFieldChars::All();
 };
 
 using TFieldClass = const TMetaClass*;
@@ -287,7 +299,6 @@ class TNumericField : public TField {
   VCL_DECLARE_CLASS(TNumericField, TField)
 public:
   static void DescribePublished(TPublishedInfo& P);
-  bool IsValidChar(char ch) const override;
 
 protected:
   TNumericField(TComponent* AOwner, TFieldType type);
@@ -446,6 +457,13 @@ class TTimeField : public TDateTimeField {
   VCL_DECLARE_CLASS(TTimeField, TDateTimeField)
 public:
   explicit TTimeField(TComponent* AOwner) : TDateTimeField(AOwner, ftTime) {}
+};
+// A timestamp column (ftTimeStamp): a date and time to the second with a class of its own, as
+// the platform makes for such columns; DisplayFormat formats it like any date-time field.
+class TSQLTimeStampField : public TDateTimeField {
+  VCL_DECLARE_CLASS(TSQLTimeStampField, TDateTimeField)
+public:
+  explicit TSQLTimeStampField(TComponent* AOwner) : TDateTimeField(AOwner, ftTimeStamp) {}
 };
 
 // Binary and long text: TBlobField, TGraphicField, TMemoField, TWideMemoField.

@@ -30,6 +30,7 @@ VCL_IMPLEMENT_CLASS(TBCDField)
 VCL_IMPLEMENT_CLASS(TFMTBCDField)
 VCL_IMPLEMENT_CLASS(TBooleanField)
 VCL_IMPLEMENT_CLASS(TDateTimeField)
+VCL_IMPLEMENT_CLASS(TSQLTimeStampField)
 VCL_IMPLEMENT_CLASS(TDateField)
 VCL_IMPLEMENT_CLASS(TTimeField)
 VCL_IMPLEMENT_CLASS(TBlobField)
@@ -255,7 +256,9 @@ void TField::SetText(const String& v) {
   else SetAsString(v);
 }
 
-bool TField::IsValidChar(char) const { return true; }
+bool TField::IsValidChar(WideChar ch) const {
+  return validChars_.Contains(ch) || (ch > 0xFF && validChars_ == TFieldChars::All());
+}
 
 bool TField::CanModify() const {
   if (readOnly_ || !dataSet_) return false;
@@ -328,19 +331,13 @@ void TGuidField::DescribePublished(TPublishedInfo& P) {
 
 TNumericField::TNumericField(TComponent* AOwner, TFieldType type) : TField(AOwner, type, 0) {
   SetAlignment(taRightJustify);
+  SetValidChars(TFieldChars("+-0123456789"));
 }
 
 void TNumericField::DescribePublished(TPublishedInfo& P) {
   P.Property("Alignment", &TField::GetAlignment, &TField::SetAlignment).Default(taRightJustify);
   P.Property("DisplayFormat", &TField::GetDisplayFormat, &TField::SetDisplayFormat);
   P.Property("EditFormat", &TField::GetEditFormat, &TField::SetEditFormat);
-}
-
-bool TNumericField::IsValidChar(char ch) const {
-  if ((ch >= '0' && ch <= '9') || ch == '+' || ch == '-') return true;
-  bool real = dataType_ == ftFloat || dataType_ == ftCurrency || dataType_ == ftBCD ||
-              dataType_ == ftFMTBcd;
-  return real && (ch == FormatSettings.DecimalSeparator || ch == 'E' || ch == 'e');
 }
 
 TIntegerField::TIntegerField(TComponent* AOwner, TFieldType type) : TNumericField(AOwner, type) {}
@@ -434,7 +431,9 @@ TAutoIncField::TAutoIncField(TComponent* AOwner) : TIntegerField(AOwner, ftAutoI
   SetReadOnly(true);
 }
 
-TFloatField::TFloatField(TComponent* AOwner, TFieldType type) : TNumericField(AOwner, type) {}
+TFloatField::TFloatField(TComponent* AOwner, TFieldType type) : TNumericField(AOwner, type) {
+  SetValidChars(GetValidChars() + TFieldChars(String(1, FormatSettings.DecimalSeparator) + "Ee"));
+}
 
 void TFloatField::DescribePublished(TPublishedInfo& P) {
   P.Property("Currency", &TFloatField::CurrencyFormat, &TFloatField::CurrencyFormat).Default(false);
@@ -504,6 +503,7 @@ TCurrencyField::TCurrencyField(TComponent* AOwner) : TFloatField(AOwner, ftCurre
 }
 
 TBCDField::TBCDField(TComponent* AOwner, TFieldType type) : TFloatField(AOwner, type) {
+  SetValidChars(GetValidChars() - TFieldChars("Ee"));  // fixed point: no exponent
   size_ = 4;
   Precision = 0;
 }
@@ -716,7 +716,8 @@ TClass DefaultFieldClass(TFieldType type) {
     case ftBoolean: return TBooleanField::StaticClass();
     case ftDate: return TDateField::StaticClass();
     case ftTime: return TTimeField::StaticClass();
-    case ftDateTime: case ftTimeStamp: return TDateTimeField::StaticClass();
+    case ftDateTime: return TDateTimeField::StaticClass();
+    case ftTimeStamp: return TSQLTimeStampField::StaticClass();
     case ftMemo: case ftFmtMemo: return TMemoField::StaticClass();
     case ftWideMemo: return TWideMemoField::StaticClass();
     case ftGraphic: return TGraphicField::StaticClass();

@@ -1,5 +1,6 @@
 #include "platform/vcl/DBCtrls.h"
 
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/Forms.h"
 
@@ -60,6 +61,16 @@ String FirstValue(const String& Values) {
 }  // namespace
 
 // ==== TFieldDataLink =============================================================================
+
+bool OkToChangeFieldAlignment(TField* AField, TAlignment) {
+  return !dynamic_cast<TNumericField*>(AField);
+}
+
+bool DBUseRightToLeftAlignment(TControl* AControl, TField* AField) {
+  TAlignment alignment = AField ? AField->GetAlignment() : taLeftJustify;
+  return SysLocale.MiddleEast && AControl && AControl->GetBiDiMode() == bdRightToLeft &&
+         OkToChangeFieldAlignment(AField, alignment);
+}
 
 void TFieldDataLink::SetFieldName(const String& Value) {
   if (Value == fieldName_) return;
@@ -194,7 +205,7 @@ void TDBEdit::KeyDown(Word& Key, TShiftState Shift) {
 
 void TDBEdit::KeyPress(WideChar& Key) {
   TField* f = GetField();
-  if (Key >= 32 && Key < 128 && f && !f->IsValidChar(static_cast<char>(Key))) {
+  if (Key >= 32 && f && !f->IsValidChar(Key)) {
     MessageBeep(0);
     Key = 0;
   }

@@ -62,6 +62,17 @@ private:
   bool modified_ = false;
 };
 
+// Where a drop-down list lines up against its editor: left edges, right edges, or centred.
+enum TDropDownAlign { daLeft, daRight, daCenter };
+VCL_ENUM_TYPEINFO(TDropDownAlign, "daLeft", "daRight", "daCenter")
+
+// Whether a data-aware control may show the field's value aligned for right-to-left reading:
+// always without a field; never for a numeric field, whose figures keep their alignment.
+bool OkToChangeFieldAlignment(TField* AField, TAlignment Alignment);
+// Whether a data-aware control aligns right to left: on a Middle-East system locale, for a
+// control with BiDiMode bdRightToLeft, when OkToChangeFieldAlignment allows it for the field.
+bool DBUseRightToLeftAlignment(TControl* AControl, TField* AField);
+
 // An edit box over a field: the display text while it is not focused, the edit text while it is.
 class TDBEdit : public TCustomMaskEdit {
   VCL_DECLARE_CLASS(TDBEdit, TCustomMaskEdit)

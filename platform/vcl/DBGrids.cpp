@@ -668,7 +668,7 @@ void TCustomDBGrid::EditingChanged() {
 
 void TCustomDBGrid::RecordChanged(TField* Field) {
   InvalidateRow(GetRow());
-  TInplaceEdit* editor = GetInplaceEditor();
+  Grids::TInplaceEdit* editor = GetInplaceEditor();
   if (!GetEditorMode() || editor->GetModified()) return;
   TField* selected = GetSelectedField();
   if (selected && (!Field || Field == selected)) {
@@ -941,7 +941,7 @@ void TCustomDBGrid::KeyPress(WideChar& Key) {
   } else if (Key == 27) {
     CancelEditing();
     Key = 0;
-  } else if (Key >= 32 && !GetEditorMode() && CanEditShow() && CanEditModify()) {
+  } else if (Key >= 32 && !GetEditorMode() && CanEditShow() && CanEditAcceptKey(Key) && CanEditModify()) {
     ShowEditorChar(Key);
     Key = 0;
   }
@@ -1065,6 +1065,12 @@ bool TCustomDBGrid::CanEditShow() {
   return TCustomGrid::CanEditShow() && dataLink_->GetActive() && GetSelectedField();
 }
 
+// A character the selected field refuses (a letter in a number) is not typed.
+bool TCustomDBGrid::CanEditAcceptKey(WideChar Key) {
+  TField* field = GetSelectedField();
+  return field && field->IsValidChar(Key);
+}
+
 bool TCustomDBGrid::CanEditModify() {
   if (!dbOptions_.Contains(dgEditing) || !CanModifyData()) return false;
   TColumn* column = ColumnAt(GetCol());
@@ -1085,9 +1091,9 @@ void TCustomDBGrid::SetEditText(Integer ACol, Integer ARow, const String& Value)
   if (field && dataLink_->GetEditing()) field->SetText(Value);
 }
 
-TInplaceEdit* TCustomDBGrid::CreateEditor() { return new TInplaceEditList(this); }
+Grids::TInplaceEdit* TCustomDBGrid::CreateEditor() { return new TInplaceEditList(this); }
 
-void TCustomDBGrid::UpdateEditor(TInplaceEdit* Editor) {
+void TCustomDBGrid::UpdateEditor(Grids::TInplaceEdit* Editor) {
   auto* list = dynamic_cast<TInplaceEditList*>(Editor);
   TColumn* column = ColumnAt(GetCol());
   if (!list || !column) return;

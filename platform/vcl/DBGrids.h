@@ -278,8 +278,9 @@ protected:
   void SetEditText(Integer ACol, Integer ARow, const String& Value) override;
   bool CanEditShow() override;
   bool CanEditModify() override;
-  TInplaceEdit* CreateEditor() override;
-  void UpdateEditor(TInplaceEdit* Editor) override;
+  bool CanEditAcceptKey(WideChar Key) override;
+  Grids::TInplaceEdit* CreateEditor() override;
+  void UpdateEditor(Grids::TInplaceEdit* Editor) override;
   void EditButtonClick() override;
   void UpdateVertScrollBar() override;
   void VertScroll(Integer Code, Integer Pos) override;

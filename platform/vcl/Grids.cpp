@@ -10,6 +10,8 @@
 #include "platform/vcl/Forms.h"
 #include "platform/windows/StdCtrls.h"
 
+namespace Grids {
+
 VCL_IMPLEMENT_CLASS(TInplaceEdit)
 VCL_IMPLEMENT_MESSAGES(TInplaceEdit)
 VCL_IMPLEMENT_CLASS(TPopupListbox)
@@ -824,6 +826,7 @@ TGridDrawState TCustomGrid::CellState(Integer ACol, Integer ARow) {
   TGridDrawState state;
   if (ACol < fixedCols_ || ARow < fixedRows_) return TGridDrawState{gdFixed};
   bool focusedCell = ACol == current_.X && ARow == current_.Y;
+  if (focusedCell || (ARow == current_.Y && options_.Contains(goRowSelect))) state << gdCurrent;
   if (focusedCell && Focused()) state << gdFocused;
   bool selected = GetSelection().Contains(ACol, ARow);
   if (selected && (!focusedCell || options_.Contains(goDrawFocusSelected) || options_.Contains(goRowSelect)))
@@ -1527,3 +1530,5 @@ Integer TStringGridStrings::AddObject(const String& S, TObject* AObject) {
   }
   throw EInvalidGridOperation("Grid line is full");
 }
+
+}  // namespace Grids

@@ -20,6 +20,12 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/StdCtrls.h"  // TScrollStyle
 
+// The unit's names live in namespace Grids, as a unit qualifies its names, and all but one are
+// brought into the global namespace at the end of this file. The exception is TInplaceEdit: the
+// component families declare an in-place editor of the same name, so this one is reached as
+// Grids::TInplaceEdit and the two never clash.
+namespace Grids {
+
 class TCustomGrid;
 
 // A column or row index outside the grid: "Grid index out of range".
@@ -51,7 +57,9 @@ VCL_ENUM_TYPEINFO(TGridOption, "goFixedVertLine", "goFixedHorzLine", "goVertLine
                   "goAlwaysShowEditor", "goThumbTracking")
 using TGridOptions = Set<TGridOption>;
 
-enum TGridDrawStateE { gdSelected, gdFocused, gdFixed };
+// gdCurrent: the current cell (with goRowSelect, every scrollable cell of the current row);
+// gdHotTrack: the cell under the mouse, for grids that track it (this one does not).
+enum TGridDrawStateE { gdSelected, gdFocused, gdFixed, gdHotTrack, gdCurrent };
 using TGridDrawState = Set<TGridDrawStateE>;
 
 enum TGridState { gsNormal, gsSelecting, gsRowSizing, gsColSizing, gsRowMoving, gsColMoving };
@@ -447,3 +455,30 @@ private:
   std::vector<std::vector<TCellData>> rows_;
   std::vector<std::unique_ptr<TStringGridStrings>> colLists_, rowLists_;
 };
+
+}  // namespace Grids
+
+using Grids::EInvalidGridOperation;
+using Grids::TGridCoord;
+using Grids::TGridRect;
+using Grids::TGridOption;
+using enum Grids::TGridOption;
+using Grids::TGridOptions;
+using Grids::TGridDrawStateE;
+using enum Grids::TGridDrawStateE;
+using Grids::TGridDrawState;
+using Grids::TGridState;
+using enum Grids::TGridState;
+using Grids::TEditStyle;
+using enum Grids::TEditStyle;
+using Grids::TDrawCellEvent;
+using Grids::TSelectCellEvent;
+using Grids::TMovedEvent;
+using Grids::TGetEditEvent;
+using Grids::TSetEditEvent;
+using Grids::TPopupListbox;
+using Grids::TInplaceEditList;
+using Grids::TCustomGrid;
+using Grids::TDrawGrid;
+using Grids::TStringGridStrings;
+using Grids::TStringGrid;

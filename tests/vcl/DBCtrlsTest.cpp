@@ -159,6 +159,23 @@ TEST_F(DBCtrlsTest, LettersAreRefusedByAnIntegerFieldAndAPastedWrongNumberShowsT
   EXPECT_EQ(Db("SELECT qty FROM lines WHERE id = 1"), "10");
 }
 
+TEST_F(DBCtrlsTest, CharactersBeyondOneByteAreRefusedByANumberAndTakenByText) {
+  TDBEdit* qty = Place<TDBEdit>("qty", 10);
+  TDBEdit* unit = Place<TDBEdit>("unit", 40);
+  Show();
+  Focus(qty);
+  Key(VK_END);
+  Type("中\uff15");  // a Chinese character and a full-width five
+  EXPECT_EQ(qty->GetText(), "10");
+  EXPECT_EQ(Query->GetState(), dsBrowse);
+  Type("5");
+  EXPECT_EQ(qty->GetText(), "105");
+  Focus(unit);
+  Key(VK_END);
+  Type("中");
+  EXPECT_EQ(unit->GetText(), "pcs中");
+}
+
 TEST_F(DBCtrlsTest, EscapeResetsTheTypedText) {
   TDBEdit* e = Place<TDBEdit>("code", 10);
   Show();

@@ -173,11 +173,29 @@ TEST_F(DBGridTest, TypingEditsThroughTheLinkEnterPostsAndMovingPosts) {
   EXPECT_EQ(Query->GetState(), dsEdit);
   EXPECT_EQ(Query->FieldByName("name")->GetAsString(), "abc");
   EXPECT_EQ(Grid->GetSelectedField()->GetFieldName(), "qty");
-  InjectText("x");  // not a number
+  InjectText("1-2");  // not a number, though a number may hold each of its characters
   Pump();
   Key(VK_RETURN);
   ASSERT_FALSE(Boxes.empty()) << "the field's conversion error is shown";
   EXPECT_EQ(Db("SELECT name FROM lines WHERE id = 3"), "Part 3") << "nothing half-written";
+}
+
+TEST_F(DBGridTest, ANumberColumnRefusesLettersBeforeEditingStarts) {
+  AddLines(2);
+  Open("SELECT id, name, qty FROM lines ORDER BY id");
+  ShowGrid();
+  Grid->SetSelectedField(Query->FieldByName("qty"));
+  InjectText("x中");
+  Pump();
+  EXPECT_FALSE(Grid->GetEditorMode());
+  EXPECT_EQ(Query->GetState(), dsBrowse);
+  InjectText("7");
+  Pump();
+  ASSERT_TRUE(Grid->GetEditorMode());
+  InjectText("y");
+  Pump();
+  EXPECT_EQ(Grid->GetInplaceEditor()->GetText(), "7");
+  Key(VK_ESCAPE);
 }
 
 TEST_F(DBGridTest, EscCancelsTheEdit) {
