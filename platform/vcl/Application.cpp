@@ -119,6 +119,34 @@ bool TApplication::GetActive() const {
   return active && FindControl(active);
 }
 
+void TApplication::Minimize() {
+  if (minimized_) return;
+  minimized_ = true;
+  hiddenByMinimize_.clear();
+  for (Integer i = 0; Screen && i < Screen->GetCustomFormCount(); ++i) {
+    TCustomForm* form = Screen->GetCustomForm(i);
+    if (!form->HandleAllocated() || !IsWindowVisible(form->GetHandle())) continue;
+    if (form == mainForm_) {
+      ShowWindow(form->GetHandle(), SW_MINIMIZE);
+    } else {
+      ShowWindow(form->GetHandle(), SW_HIDE);
+      hiddenByMinimize_.push_back(form->GetHandle());
+    }
+  }
+  if (OnMinimize) OnMinimize(this);
+}
+
+void TApplication::Restore() {
+  if (!minimized_) return;
+  minimized_ = false;
+  if (mainForm_ && mainForm_->HandleAllocated() && IsIconic(mainForm_->GetHandle()))
+    ShowWindow(mainForm_->GetHandle(), SW_RESTORE);
+  for (HWND form : hiddenByMinimize_)
+    if (IsWindow(form)) ShowWindow(form, SW_SHOWNA);
+  hiddenByMinimize_.clear();
+  if (OnRestore) OnRestore(this);
+}
+
 void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation != opRemove) return;

@@ -255,6 +255,8 @@ void TControl::DescribePublished(TPublishedInfo& P) {
   P.Property("Font", &TControl::GetFont, &TControl::SetFont)
       .Stored([](TControl* c) { return !c->parentFont_; });
   P.Property("HelpContext", &TControl::GetHelpContext, &TControl::SetHelpContext).Default(0);
+  P.Property("HelpKeyword", &TControl::GetHelpKeyword, &TControl::SetHelpKeyword);
+  P.Property("HelpType", &TControl::GetHelpType, &TControl::SetHelpType).Default(htContext);
   P.Property("Hint", &TControl::GetHint, &TControl::SetHint);
   P.Property("ParentBiDiMode", &TControl::GetParentBiDiMode, &TControl::SetParentBiDiMode).Default(true);
   P.Property("ParentColor", &TControl::GetParentColor, &TControl::SetParentColor).Default(true);
@@ -661,6 +663,16 @@ void TControl::SetParentBiDiMode(bool Value) { SetParentFlag(parentBiDiMode_, Va
 void TControl::SetPopupMenu(TComponent* Value) {
   popupMenu_ = Value;
   if (Value) Value->FreeNotification(this);
+}
+
+void TControl::SetHelpContext(THelpContext Value) {
+  if (!GetComponentState().Contains(csLoading)) helpType_ = htContext;
+  helpContext_ = Value;
+}
+
+void TControl::SetHelpKeyword(const String& Value) {
+  if (!GetComponentState().Contains(csLoading)) helpType_ = htKeyword;
+  helpKeyword_ = Value;
 }
 
 void TControl::SetCursor(TCursor Value) {

@@ -40,7 +40,10 @@ using TAnchors = Set<TAnchorKind>;
 enum TControlStyleE {
   csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents, csFramed, csSetCaption,
   csOpaque, csDoubleClicks, csFixedWidth, csFixedHeight, csNoDesignVisible, csReplicatable,
-  csNoStdEvents, csDisplayDragImage, csReflector, csActionClient, csMenuEvents
+  csNoStdEvents, csDisplayDragImage, csReflector, csActionClient, csMenuEvents,
+  // Under visual styles: the client edge is drawn as the themed edit border
+  // (csNeedsBorderPaint), the parent's background shows behind the control (csParentBackground).
+  csNeedsBorderPaint, csParentBackground
 };
 using TControlStyle = Set<TControlStyleE>;
 enum TControlStateE {
@@ -69,6 +72,7 @@ VCL_ENUM_TYPEINFO(TBevelEdge, "beLeft", "beTop", "beRight", "beBottom")
 using TBevelEdges = Set<TBevelEdge>;
 enum TBevelKind { bkNone, bkTile, bkSoft, bkFlat };
 VCL_ENUM_TYPEINFO(TBevelKind, "bkNone", "bkTile", "bkSoft", "bkFlat")
+using TBevelWidth = Integer;
 // Border styles of controls (bsNone, bsSingle) and forms (all).
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 VCL_ENUM_TYPEINFO(TFormBorderStyle, "bsNone", "bsSingle", "bsSizeable", "bsDialog",
@@ -81,6 +85,10 @@ enum TImeMode {
 VCL_ENUM_TYPEINFO(TImeMode, "imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha", "imAlpha",
                   "imHira", "imSKata", "imKata", "imChinese", "imSHanguel", "imHanguel")
 using TImeName = String;
+using TCaption = String;
+// How a control names its help topic: by keyword (HelpKeyword) or by number (HelpContext).
+enum THelpType { htKeyword, htContext };
+VCL_ENUM_TYPEINFO(THelpType, "htKeyword", "htContext")
 using TModalResult = Integer;
 enum : TModalResult {
   mrNone = 0, mrOk = IDOK, mrCancel = IDCANCEL, mrAbort = IDABORT, mrRetry = IDRETRY,
@@ -430,8 +438,13 @@ public:
   void SetText(const String& Value);
   String GetCaption() { return GetText(); }
   void SetCaption(const String& Value) { SetText(Value); }
-  Integer GetHelpContext() const { return helpContext_; }
-  void SetHelpContext(Integer Value) { helpContext_ = Value; }
+  // Setting HelpContext or HelpKeyword (outside reading a description) also chooses HelpType.
+  THelpContext GetHelpContext() const { return helpContext_; }
+  void SetHelpContext(THelpContext Value);
+  const String& GetHelpKeyword() const { return helpKeyword_; }
+  void SetHelpKeyword(const String& Value);
+  THelpType GetHelpType() const { return helpType_; }
+  void SetHelpType(THelpType Value) { helpType_ = Value; }
 
   TControlStyle ControlStyle;
   TControlState ControlState;
@@ -644,7 +657,9 @@ private:
   TDragKind dragKind_ = dkDrag;
   TBiDiMode biDiMode_ = bdLeftToRight;
   bool parentBiDiMode_ = true;
-  Integer helpContext_ = 0;
+  THelpContext helpContext_ = 0;
+  String helpKeyword_;
+  THelpType helpType_ = htContext;
   Integer wheelAccumulator_ = 0;
   std::unique_ptr<TControlActionLink> actionLink_;
   TWinControl* hostDockSite_ = nullptr;
@@ -726,8 +741,11 @@ public:
   void SetBevelOuter(TBevelCut Value);
   TBevelKind GetBevelKind() const { return bevelKind_; }
   void SetBevelKind(TBevelKind Value);
-  Integer GetBevelWidth() const { return bevelWidth_; }
-  void SetBevelWidth(Integer Value);
+  TBevelWidth GetBevelWidth() const { return bevelWidth_; }
+  void SetBevelWidth(TBevelWidth Value);
+  // csParentBackground in ControlStyle.
+  bool GetParentBackground() const { return ControlStyle.Contains(csParentBackground); }
+  void SetParentBackground(bool Value);
   bool GetDoubleBuffered() const { return doubleBuffered_; }
   void SetDoubleBuffered(bool Value) { doubleBuffered_ = Value; }
   TBrush* GetBrush() const { return brush_.get(); }
@@ -866,6 +884,7 @@ protected:
   void WMNCDestroy(TMessage& Message);
   void WMNCHitTest(TMessage& Message);
   void WMNCLButtonDown(TMessage& Message);
+  void WMNCPaint(TMessage& Message);
   void CNKeyDown(TMessage& Message);
   void CNKeyUp(TMessage& Message);
   void CNChar(TMessage& Message);

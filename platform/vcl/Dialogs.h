@@ -132,6 +132,11 @@ enum : int {
   edt2 = 0x481, edt3 = 0x482
 };
 
+// How a file dialog takes the file name: an edit, or a combo box with earlier names (the
+// dialog here always shows an edit). Scripts and descriptions name the values.
+enum TFileEditStyle { fsEdit, fsComboBox };
+VCL_ENUM_TYPEINFO(TFileEditStyle, "fsEdit", "fsComboBox")
+
 // The file dialog: the folder shown (its path above the list), its sub-folders ("[name]", with
 // "[..]" for the parent) and the files matching the chosen filter, the file-name edit, the filter
 // list, OK and Cancel. Double click or Enter on a folder opens it; a folder or a pattern typed in

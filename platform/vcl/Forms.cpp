@@ -271,6 +271,7 @@ void TForm::DescribePublished(TPublishedInfo& P) {
   P.Property("ActiveControl", &TForm::GetActiveControl, &TForm::SetActiveControl);
   P.Property("AlphaBlend", &TForm::GetAlphaBlend, &TForm::SetAlphaBlend).Default(false);
   P.Property("AlphaBlendValue", &TForm::GetAlphaBlendValue, &TForm::SetAlphaBlendValue).Default(Byte(255));
+  P.Property("DefaultMonitor", &TForm::GetDefaultMonitor, &TForm::SetDefaultMonitor).Default(dmActiveForm);
   P.Property("AutoScroll", &TForm::GetAutoScroll, &TForm::SetAutoScroll).Default(true);
   P.Property("AutoSize", &TForm::GetAutoSize, &TForm::SetAutoSize).Default(false);
   P.Property("BorderIcons", &TForm::GetBorderIcons, &TForm::SetBorderIcons)
@@ -291,6 +292,9 @@ void TForm::DescribePublished(TPublishedInfo& P) {
   P.Property("Position", &TForm::GetPosition, &TForm::SetPosition).Default(poDesigned);
   P.Property("Scaled", &TForm::GetScaled, &TForm::SetScaled).Default(true);
   P.Property("TextHeight", &TForm::GetTextHeight, &TForm::SetTextHeight);
+  P.Property("TransparentColor", &TForm::GetTransparentColor, &TForm::SetTransparentColor).Default(false);
+  P.Property("TransparentColorValue", &TForm::GetTransparentColorValue, &TForm::SetTransparentColorValue)
+      .Default(clBlack);
   P.Property("VertScrollBar", &TForm::GetVertScrollBar);
   P.Property("Visible", &TForm::GetVisible, &TForm::SetVisible).Default(false);
   P.Property("WindowState", &TForm::GetWindowState, &TForm::SetWindowState).Default(wsNormal);
@@ -390,13 +394,13 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
       Params.ExStyle |= WS_EX_CONTEXTHELP;
   }
   if (formStyle_ == fsStayOnTop) Params.ExStyle |= WS_EX_TOPMOST;
-  if (alphaBlend_) Params.ExStyle |= WS_EX_LAYERED;
+  if (alphaBlend_ || transparentColor_) Params.ExStyle |= WS_EX_LAYERED;
   Params.WindowClass.style |= CS_DBLCLKS;
 }
 
 void TCustomForm::CreateWnd() {
   TScrollingWinControl::CreateWnd();
-  if (alphaBlend_) SetLayeredWindowAttributes(GetHandle(), 0, alphaBlendValue_, LWA_ALPHA);
+  ApplyLayering();
   if (menu_) menu_->SetWindowHandle(GetHandle());
 }
 
@@ -430,8 +434,24 @@ void TCustomForm::SetAlphaBlend(bool Value) {
 
 void TCustomForm::SetAlphaBlendValue(Byte Value) {
   alphaBlendValue_ = Value;
-  if (alphaBlend_ && HandleAllocated())
-    SetLayeredWindowAttributes(GetHandle(), 0, Value, LWA_ALPHA);
+  ApplyLayering();
+}
+
+void TCustomForm::SetTransparentColor(bool Value) {
+  if (Value == transparentColor_) return;
+  transparentColor_ = Value;
+  RecreateWnd();
+}
+
+void TCustomForm::SetTransparentColorValue(TColor Value) {
+  transparentColorValue_ = Value;
+  ApplyLayering();
+}
+
+void TCustomForm::ApplyLayering() {
+  if (!HandleAllocated() || !(alphaBlend_ || transparentColor_)) return;
+  DWORD flags = (alphaBlend_ ? LWA_ALPHA : 0) | (transparentColor_ ? LWA_COLORKEY : 0);
+  SetLayeredWindowAttributes(GetHandle(), ColorToRGB(transparentColorValue_), alphaBlendValue_, flags);
 }
 
 void TCustomForm::SetMenu(TMainMenu* Value) {
@@ -506,13 +526,30 @@ void TCustomForm::Show() {
   BringToFront();
 }
 
+HMONITOR TCustomForm::TargetMonitor() const {
+  TCustomForm* other = nullptr;
+  switch (defaultMonitor_) {
+    case dmDesktop: return nullptr;
+    case dmPrimary: return MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    case dmMainForm: other = Application ? Application->GetMainForm() : nullptr; break;
+    case dmActiveForm: other = Screen ? Screen->GetActiveCustomForm() : nullptr; break;
+  }
+  if (!other || other == this) return nullptr;
+  RECT bounds = other->GetBoundsRect();
+  return MonitorFromRect(&bounds, MONITOR_DEFAULTTONEAREST);
+}
+
 void TCustomForm::PlaceForm() {
   if (placed_) return;
   placed_ = true;
+  HMONITOR target = TargetMonitor();
+  MONITORINFO monitor;
+  if (target) GetMonitorInfo(target, &monitor);
   TRect area;
   switch (position_) {
     case poScreenCenter:
-      area = Rect(0, 0, Screen ? Screen->GetWidth() : 1024, Screen ? Screen->GetHeight() : 768);
+      area = target ? monitor.rcMonitor
+                    : Rect(0, 0, Screen ? Screen->GetWidth() : 1024, Screen ? Screen->GetHeight() : 768);
       break;
     case poDesktopCenter:
       area = Screen ? Screen->GetWorkAreaRect() : Rect(0, 0, 1024, 738);
@@ -527,8 +564,16 @@ void TCustomForm::PlaceForm() {
                     : Rect(0, 0, Screen ? Screen->GetWidth() : 1024, Screen ? Screen->GetHeight() : 768);
       break;
     }
-    default:
+    default: {
+      // Elsewhere the form keeps its place relative to its monitor, moved onto the target one.
+      if (!target) return;
+      RECT bounds = GetBoundsRect();
+      MONITORINFO current;
+      GetMonitorInfo(MonitorFromRect(&bounds, MONITOR_DEFAULTTONEAREST), &current);
+      SetBounds(GetLeft() + monitor.rcMonitor.Left - current.rcMonitor.Left,
+                GetTop() + monitor.rcMonitor.Top - current.rcMonitor.Top, GetWidth(), GetHeight());
       return;
+    }
   }
   SetBounds(area.Left + (area.Width() - GetWidth()) / 2, area.Top + (area.Height() - GetHeight()) / 2,
             GetWidth(), GetHeight());

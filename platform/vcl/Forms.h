@@ -138,6 +138,10 @@ VCL_ENUM_TYPEINFO(TPosition, "poDesigned", "poDefault", "poDefaultPosOnly", "poD
                   "poScreenCenter", "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter")
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 VCL_ENUM_TYPEINFO(TWindowState, "wsNormal", "wsMinimized", "wsMaximized")
+// The monitor a form is placed on when first shown: anywhere on the desktop, the primary one, the
+// main form's or the active form's.
+enum TDefaultMonitor { dmDesktop, dmPrimary, dmMainForm, dmActiveForm };
+VCL_ENUM_TYPEINFO(TDefaultMonitor, "dmDesktop", "dmPrimary", "dmMainForm", "dmActiveForm")
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TFormStateE { fsCreating, fsVisible, fsShowing, fsModal, fsCreatedMDIChild, fsActivated };
 using TFormState = Set<TFormStateE>;
@@ -198,6 +202,8 @@ public:
   void SetFormStyle(TFormStyle Value);
   TPosition GetPosition() const { return position_; }
   void SetPosition(TPosition Value) { position_ = Value; }
+  TDefaultMonitor GetDefaultMonitor() const { return defaultMonitor_; }
+  void SetDefaultMonitor(TDefaultMonitor Value) { defaultMonitor_ = Value; }
   TWindowState GetWindowState() const;
   void SetWindowState(TWindowState Value);
   bool GetKeyPreview() const { return keyPreview_; }
@@ -206,6 +212,12 @@ public:
   void SetAlphaBlend(bool Value);
   Byte GetAlphaBlendValue() const { return alphaBlendValue_; }
   void SetAlphaBlendValue(Byte Value);
+  // The colour key: pixels of TransparentColorValue are not shown, and the mouse goes through
+  // them to the window below (a layered window's LWA_COLORKEY).
+  bool GetTransparentColor() const { return transparentColor_; }
+  void SetTransparentColor(bool Value);
+  TColor GetTransparentColorValue() const { return transparentColorValue_; }
+  void SetTransparentColorValue(TColor Value);
   TMainMenu* GetMenu() const { return menu_; }
   // Shows the menu as the window's menu bar; EInvalidOperation when another form uses it.
   void SetMenu(TMainMenu* Value);
@@ -282,6 +294,10 @@ private:
   friend class TApplication;
   friend class TScreen;
   void ApplyClientSize();
+  // The window's layered attributes from AlphaBlend and TransparentColor.
+  void ApplyLayering();
+  // The monitor DefaultMonitor names; nullptr for dmDesktop.
+  HMONITOR TargetMonitor() const;
 
   TWinControl* activeControl_ = nullptr;
   TWinControl* focusedControl_ = nullptr;
@@ -289,10 +305,13 @@ private:
   TFormBorderStyle borderStyle_ = bsSizeable;
   TFormStyle formStyle_ = fsNormal;
   TPosition position_ = poDesigned;
+  TDefaultMonitor defaultMonitor_ = dmActiveForm;
   TWindowState windowState_ = wsNormal;
   bool keyPreview_ = false;
   bool alphaBlend_ = false;
   Byte alphaBlendValue_ = 255;
+  bool transparentColor_ = false;
+  TColor transparentColorValue_ = clBlack;
   TMainMenu* menu_ = nullptr;
   std::unique_ptr<TIcon> icon_;
   Integer pixelsPerInch_ = 96;
@@ -424,6 +443,12 @@ public:
   String GetExeName() const;
   HWND GetHandle();
   bool GetActive() const;
+  // Minimizes the application's visible forms (the main form to an icon, the others hidden with
+  // it) and fires OnMinimize; Restore brings them back as they were and fires OnRestore. Each
+  // does nothing when the application already is in that state.
+  void Minimize();
+  void Restore();
+  bool IsMinimized() const { return minimized_; }
 
   // Actions not handled by their list.
   bool ExecuteAction(TBasicAction* Action);
@@ -448,6 +473,8 @@ public:
   TIdleEvent OnIdle;
   TMessageEvent OnMessage;
   TNotifyEvent OnHint;
+  TNotifyEvent OnMinimize;
+  TNotifyEvent OnRestore;
   TShowHintEvent OnShowHint;
   TShortCutEvent OnShortCut;
   TActionEvent OnActionExecute;
@@ -474,6 +501,8 @@ private:
   String title_;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
+  bool minimized_ = false;
+  std::vector<HWND> hiddenByMinimize_;
   HWND handle_ = nullptr;
   String hint_;
   bool showHint_ = true;

@@ -138,6 +138,9 @@ public:
   void SetReadOnly(bool Value);
   WideChar GetPasswordChar() const { return passwordChar_; }
   void SetPasswordChar(WideChar Value);
+  // Typed and pasted text makes the round trip through the OEM code page (ES_OEMCONVERT).
+  bool GetOEMConvert() const { return oemConvert_; }
+  void SetOEMConvert(bool Value);
   bool GetModified();
   void SetModified(bool Value);
   bool GetCanUndo();
@@ -180,6 +183,7 @@ private:
   Integer maxLength_ = 0;
   bool readOnly_ = false;
   WideChar passwordChar_ = 0;
+  bool oemConvert_ = false;
   bool modified_ = false;        // while there is no window
   bool creating_ = false;        // the window is being made: its text is not a change
 };
@@ -633,6 +637,10 @@ public:
   void SetIntegralHeight(bool Value);
   Integer GetColumns() const { return columns_; }
   void SetColumns(Integer Value);
+  // The width in pixels the list scrolls horizontally over (LB_SETHORIZONTALEXTENT); a
+  // horizontal scroll bar shows while it exceeds the client width. 0: none.
+  Integer GetScrollWidth();
+  void SetScrollWidth(Integer Value);
   TBorderStyle GetBorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TBorderStyle Value);
   // lbVirtual / lbVirtualOwnerDraw: the number of items (their texts come from OnData).
@@ -680,6 +688,7 @@ private:
   bool integralHeight_ = false;
   Integer itemHeight_ = 16;
   Integer columns_ = 0;
+  Integer scrollWidth_ = 0;  // while there is no window
   TBorderStyle borderStyle_ = bsSingle;
   Integer count_ = 0;  // lbVirtual
   // While there is no window.

@@ -229,6 +229,7 @@ void TCustomEdit::DescribePublished(TPublishedInfo& P) {
   P.Property("CharCase", &TCustomEdit::GetCharCase, &TCustomEdit::SetCharCase).Default(ecNormal);
   P.Property("HideSelection", &TCustomEdit::GetHideSelection, &TCustomEdit::SetHideSelection).Default(true);
   P.Property("MaxLength", &TCustomEdit::GetMaxLength, &TCustomEdit::SetMaxLength).Default(0);
+  P.Property("OEMConvert", &TCustomEdit::GetOEMConvert, &TCustomEdit::SetOEMConvert).Default(false);
   P.Property("PasswordChar", &TCustomEdit::GetPasswordChar, &TCustomEdit::SetPasswordChar).Default(WideChar(0));
   P.Property("ReadOnly", &TCustomEdit::GetReadOnly, &TCustomEdit::SetReadOnly).Default(false);
   P.Property("TabStop", &TCustomEdit::GetTabStop, &TCustomEdit::SetTabStop).Default(true);
@@ -255,6 +256,7 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
   if (readOnly_) Params.Style |= ES_READONLY;
   if (!hideSelection_) Params.Style |= ES_NOHIDESEL;
   if (passwordChar_) Params.Style |= ES_PASSWORD;
+  if (oemConvert_) Params.Style |= ES_OEMCONVERT;
   if (borderStyle_ == bsSingle) {
     if (GetCtl3D()) Params.ExStyle |= WS_EX_CLIENTEDGE;
     else Params.Style |= WS_BORDER;
@@ -323,6 +325,12 @@ void TCustomEdit::SetCharCase(TEditCharCase Value) {
 void TCustomEdit::SetHideSelection(bool Value) {
   if (Value == hideSelection_) return;
   hideSelection_ = Value;
+  RecreateWnd();
+}
+
+void TCustomEdit::SetOEMConvert(bool Value) {
+  if (Value == oemConvert_) return;
+  oemConvert_ = Value;
   RecreateWnd();
 }
 

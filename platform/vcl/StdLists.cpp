@@ -673,6 +673,7 @@ void TCustomListBox::DescribePublished(TPublishedInfo& P) {
   P.Property("ItemHeight", &TCustomListBox::GetItemHeight, &TCustomListBox::SetItemHeight).Default(16);
   P.Property("Items", &TCustomListBox::GetItems, &TCustomListBox::SetItems);
   P.Property("MultiSelect", &TCustomListBox::GetMultiSelect, &TCustomListBox::SetMultiSelect).Default(false);
+  P.Property("ScrollWidth", &TCustomListBox::GetScrollWidth, &TCustomListBox::SetScrollWidth).Default(0);
   P.Property("Sorted", &TCustomListBox::GetSorted, &TCustomListBox::SetSorted).Default(false);
   P.Property("Style", &TCustomListBox::GetStyle, &TCustomListBox::SetStyle).Default(lbStandard);
   P.Property("TabStop", &TCustomListBox::GetTabStop, &TCustomListBox::SetTabStop).Default(true);
@@ -695,12 +696,13 @@ void TCustomListBox::CreateParams(TCreateParams& Params) {
   CreateSubClass(Params, "LISTBOX");
   static constexpr DWORD kStyle[] = {0, LBS_OWNERDRAWFIXED, LBS_OWNERDRAWVARIABLE,
                                      LBS_OWNERDRAWFIXED | LBS_NODATA, LBS_OWNERDRAWFIXED | LBS_NODATA};
-  Params.Style |= WS_VSCROLL | LBS_NOTIFY | kStyle[style_];
+  // The horizontal bar shows only while ScrollWidth (or the columns) exceed the client width.
+  Params.Style |= WS_HSCROLL | WS_VSCROLL | LBS_NOTIFY | kStyle[style_];
   if (!IsVirtual()) Params.Style |= LBS_HASSTRINGS;
   if (sorted_ && !IsVirtual()) Params.Style |= LBS_SORT;
   if (multiSelect_) Params.Style |= extendedSelect_ ? LBS_EXTENDEDSEL : LBS_MULTIPLESEL;
   if (!integralHeight_) Params.Style |= LBS_NOINTEGRALHEIGHT;
-  if (columns_ > 0) Params.Style |= LBS_MULTICOLUMN | WS_HSCROLL;
+  if (columns_ > 0) Params.Style |= LBS_MULTICOLUMN;
   if (borderStyle_ == bsSingle) {
     if (GetCtl3D()) Params.ExStyle |= WS_EX_CLIENTEDGE;
     else Params.Style |= WS_BORDER;
@@ -714,6 +716,7 @@ void TCustomListBox::CreateWnd() {
     SendMessage(handle_, LB_SETITEMHEIGHT, 0, LPARAM(itemHeight_));
   if (IsVirtual()) SendMessage(handle_, LB_SETCOUNT, WPARAM(count_), 0);
   else items_->MoveToWindow(handle_);
+  SendMessage(handle_, LB_SETHORIZONTALEXTENT, WPARAM(scrollWidth_), 0);
   SendMessage(handle_, LB_SETTOPINDEX, WPARAM(topIndex_), 0);
   if (multiSelect_) {
     for (Integer i : selectedKept_) SendMessage(handle_, LB_SETSEL, TRUE, LPARAM(i));
@@ -865,6 +868,16 @@ void TCustomListBox::SetColumns(Integer Value) {
   if (Value == columns_) return;
   columns_ = Value;
   RecreateWnd();
+}
+
+Integer TCustomListBox::GetScrollWidth() {
+  return HandleAllocated() ? Integer(SendMessage(handle_, LB_GETHORIZONTALEXTENT, 0, 0)) : scrollWidth_;
+}
+
+void TCustomListBox::SetScrollWidth(Integer Value) {
+  if (Value < 0) throw ERangeError("ScrollWidth must not be negative");
+  scrollWidth_ = Value;
+  if (HandleAllocated()) SendMessage(handle_, LB_SETHORIZONTALEXTENT, WPARAM(Value), 0);
 }
 
 void TCustomListBox::SetBorderStyle(TBorderStyle Value) {

@@ -5,6 +5,7 @@
 
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/windows/UxTheme.h"
 
 VCL_IMPLEMENT_CLASS(TWinControl)
 VCL_IMPLEMENT_MESSAGES(TWinControl)
@@ -77,6 +78,7 @@ void TWinControl::DescribePublished(TPublishedInfo& P) {
   P.Property("BorderWidth", &TWinControl::GetBorderWidth, &TWinControl::SetBorderWidth).Default(0);
   P.Property("DockSite", &TWinControl::GetDockSite, &TWinControl::SetDockSite).Default(false);
   P.Property("DoubleBuffered", &TWinControl::GetDoubleBuffered, &TWinControl::SetDoubleBuffered).Default(false);
+  P.Property("ParentBackground", &TWinControl::GetParentBackground, &TWinControl::SetParentBackground).Default(false);
   P.Property("ImeMode", &TWinControl::GetImeMode, &TWinControl::SetImeMode).Default(imDontCare);
   P.Property("ImeName", &TWinControl::GetImeName, &TWinControl::SetImeName);
   P.Property("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder).Default(-1);
@@ -113,6 +115,7 @@ void TWinControl::DescribeMessages(TMessageMapBuilder<TWinControl>& M) {
       .On<&TWinControl::WMNCDestroy>(WM_NCDESTROY)
       .On<&TWinControl::WMNCHitTest>(WM_NCHITTEST)
       .On<&TWinControl::WMNCLButtonDown>(WM_NCLBUTTONDOWN)
+      .On<&TWinControl::WMNCPaint>(WM_NCPAINT)
       .On<&TWinControl::CNKeyDown>(CN_KEYDOWN)
       .On<&TWinControl::CNKeyUp>(CN_KEYUP)
       .On<&TWinControl::CNChar>(CN_CHAR)
@@ -332,6 +335,33 @@ void TWinControl::WMNCHitTest(TMessage& Message) { DefaultHandler(Message); }
 void TWinControl::WMNCLButtonDown(TMessage& Message) {
   SendCancelMode(this);
   DefaultHandler(Message);
+}
+
+// With csNeedsBorderPaint the sunken client edge is drawn as the themed edit border while visual
+// styles are on.
+void TWinControl::WMNCPaint(TMessage& Message) {
+  DefaultHandler(Message);
+  if (!ControlStyle.Contains(csNeedsBorderPaint) || !(GetWindowLong(handle_, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
+    return;
+  HTHEME theme = OpenThemeData(handle_, u"Edit");
+  if (!theme) return;
+  RECT outer;
+  GetWindowRect(handle_, &outer);
+  OffsetRect(outer, -outer.Left, -outer.Top);
+  RECT inner = outer;
+  InflateRect(inner, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
+  HDC dc = GetWindowDC(handle_);
+  ExcludeClipRect(dc, inner.Left, inner.Top, inner.Right, inner.Bottom);
+  DrawThemeBackground(theme, dc, EP_EDITTEXT, GetEnabled() ? ETS_NORMAL : ETS_DISABLED, &outer, nullptr);
+  ReleaseDC(handle_, dc);
+  CloseThemeData(theme);
+}
+
+void TWinControl::SetParentBackground(bool Value) {
+  if (Value == GetParentBackground()) return;
+  if (Value) ControlStyle << csParentBackground;
+  else ControlStyle >> csParentBackground;
+  Invalidate();
 }
 
 void TWinControl::WMNCDestroy(TMessage& Message) {
@@ -791,7 +821,7 @@ void TWinControl::SetBevelEdges(TBevelEdges Value) { bevelEdges_ = Value; Perfor
 void TWinControl::SetBevelInner(TBevelCut Value) { bevelInner_ = Value; Perform(CM_BORDERCHANGED); }
 void TWinControl::SetBevelOuter(TBevelCut Value) { bevelOuter_ = Value; Perform(CM_BORDERCHANGED); }
 void TWinControl::SetBevelKind(TBevelKind Value) { bevelKind_ = Value; Perform(CM_BORDERCHANGED); }
-void TWinControl::SetBevelWidth(Integer Value) { bevelWidth_ = Value; Perform(CM_BORDERCHANGED); }
+void TWinControl::SetBevelWidth(TBevelWidth Value) { bevelWidth_ = Value; Perform(CM_BORDERCHANGED); }
 
 void TWinControl::Loaded() {
   TControl::Loaded();
@@ -897,6 +927,12 @@ void TWinControl::WMPaint(TMessage& Message) {
 
 void TWinControl::WMEraseBkgnd(TMessage& Message) {
   HDC dc = reinterpret_cast<HDC>(Message.WParam);
+  // With ParentBackground the parent's background shows through while visual styles are on.
+  if (GetParentBackground() && parent_ && IsThemeActive() &&
+      SUCCEEDED(DrawThemeParentBackground(handle_, dc, nullptr))) {
+    Message.Result = 1;
+    return;
+  }
   RECT r = GetClientRect();
   FillRect(dc, &r, brush_->GetHandle());
   Message.Result = 1;

@@ -380,6 +380,14 @@ std::u16string Cased(const Edit& e, std::u16string text) {
   return Utf8ToWide((style & ES_UPPERCASE) ? AnsiUpperCase(utf8) : AnsiLowerCase(utf8));
 }
 
+// ES_OEMCONVERT: text the user enters makes the round trip through the OEM code page (936 here),
+// so that what the edit holds can be stored where only that code page fits; a character it
+// cannot hold becomes '?'.
+std::u16string OemConverted(const Edit& e, std::u16string text) {
+  if (!(e.Style() & ES_OEMCONVERT)) return text;
+  return Utf8ToWide(Ansi936ToUtf8(Utf8ToAnsi936(WideToUtf8(text))));
+}
+
 // The content after an edit is complete: the display catches up (EN_UPDATE is sent before it
 // repaints), then EN_CHANGE, inside the message that changed the text.
 void Changed(Edit& e) {
@@ -411,7 +419,7 @@ bool FitsUnscrolled(Edit& e) {
 // edit continues it (same group, where the last one ended, nothing selected). Answers whether
 // anything changed.
 bool ReplaceRange(Edit& e, int from, int to, std::u16string text, Group group) {
-  text = Cased(e, std::move(text));
+  text = Cased(e, OemConverted(e, std::move(text)));
   int room = e.Limit - (e.Length() - (to - from));
   bool cut = int(text.size()) > std::max(room, 0);
   if (cut) {
