@@ -9,6 +9,12 @@ namespace {
 
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
+// Utf8Next yields U+FFFD for one malformed byte; a well-formed U+FFFD takes three.
+bool IsMalformedAt(std::string_view text, size_t& pos) {
+  size_t start = pos;
+  return Utf8Next(text, pos) == kReplacementChar && pos - start == 1;
+}
+
 bool IsAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -155,6 +161,24 @@ void Utf8Append(String& out, char32_t ch) {
     out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (ch & 0x3F));
   }
+}
+
+bool IsValidUtf8(std::string_view text) {
+  for (size_t pos = 0; pos < text.size();)
+    if (IsMalformedAt(text, pos)) return false;
+  return true;
+}
+
+String ValidUtf8(std::string_view text) {
+  if (IsValidUtf8(text)) return String(text);
+  String out;
+  out.reserve(text.size() + text.size() / 2);
+  for (size_t pos = 0; pos < text.size();) {
+    size_t start = pos;
+    if (IsMalformedAt(text, pos)) Utf8Append(out, kReplacementChar);
+    else out.append(text.substr(start, pos - start));
+  }
+  return out;
 }
 
 size_t Utf8Length(std::string_view text) {

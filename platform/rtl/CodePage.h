@@ -30,6 +30,13 @@ char32_t Utf8Next(std::string_view text, size_t& pos);
 // Appends the UTF-8 form of ch (a surrogate or a value above U+10FFFF appends U+FFFD).
 void Utf8Append(String& out, char32_t ch);
 
+// True when every byte belongs to a well-formed character.
+bool IsValidUtf8(std::string_view text);
+
+// The text with every malformed byte replaced by U+FFFD, for bytes from outside that must
+// become a String; valid text comes back unchanged.
+String ValidUtf8(std::string_view text);
+
 // Number of characters (code points; each malformed byte counts as one).
 size_t Utf8Length(std::string_view text);
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,7 @@ constexpr int kDoubleDigits = 15;    // significant digits a double holds reliab
 constexpr int kMaxPrecision = 18;
 constexpr int kCurrencyDigits = 19;  // every Currency value fits, so it is never rounded
 constexpr int kMaxFormatWidth = 1 << 20;  // wider is a caller's mistake, not an allocation
+constexpr size_t kMaxFormatResult = size_t{16} << 20;  // see Format in the header
 
 [[noreturn]] void InvalidInteger(const String& s) {
   throw EConvertError("'" + s + "' is not a valid integer value");
@@ -520,6 +522,16 @@ locale_t CLocale() {
   return holder.handle;
 }
 
+// FloatToStr writes the largest double as 1.79769313486232E308, its 15-digit rounding, which is
+// itself a little above it. Magnitudes up to that text are therefore taken as the largest double
+// - whatever FloatToStr writes reads back - and only larger ones are out of range.
+bool WithinLargestDoubleText(const Decimal& d) {
+  static const Decimal largest =
+      DecimalOfDouble(std::numeric_limits<double>::max(), kDoubleDigits);
+  if (d.exponent != largest.exponent) return d.exponent < largest.exponent;
+  return d.digits <= largest.digits;  // both without trailing zeros: compares as numbers
+}
+
 bool DecimalToDouble(const Decimal& d, double& value) {
   if (d.IsZero()) {
     value = d.negative ? -0.0 : 0.0;
@@ -527,7 +539,10 @@ bool DecimalToDouble(const Decimal& d, double& value) {
   }
   String text = (d.negative ? "-0." : "0.") + d.digits + "e" + std::to_string(d.exponent);
   double result = strtod_l(text.c_str(), nullptr, CLocale());
-  if (std::isinf(result)) return false;
+  if (std::isinf(result)) {
+    if (!WithinLargestDoubleText(d)) return false;
+    result = std::copysign(std::numeric_limits<double>::max(), result);
+  }
   value = result;
   return true;
 }
@@ -558,12 +573,12 @@ public:
 
   String Run() {
     for (size_t i = 0; i < format_.size();) {
-      if (format_[i] != '%') {
-        out_ += format_[i++];
-        continue;
-      }
+      size_t percent = std::min(format_.find('%', i), format_.size());
+      Append(std::string_view(format_).substr(i, percent - i));
+      i = percent;
+      if (i == format_.size()) break;
       if (++i < format_.size() && format_[i] == '%') {
-        out_ += '%';
+        Append("%");
         ++i;
         continue;
       }
@@ -631,10 +646,18 @@ private:
 
   void Pad(const String& text, int width, bool left) {
     size_t length = Utf8Length(text);
-    size_t fill = static_cast<size_t>(width) > length ? width - length : 0;
-    if (!left) out_.append(fill, ' ');
-    out_ += text;
-    if (left) out_.append(fill, ' ');
+    String fill(static_cast<size_t>(width) > length ? width - length : 0, ' ');
+    Append(left ? text : fill);
+    Append(left ? fill : text);
+  }
+
+  // Every piece of the result goes through here, so that a short format repeating a wide
+  // directive cannot grow the result without bound.
+  void Append(std::string_view piece) {
+    if (piece.size() > kMaxFormatResult - out_.size())
+      throw EConvertError("Format '" + format_ + "' gives a result longer than " +
+                          std::to_string(kMaxFormatResult) + " bytes");
+    out_ += piece;
   }
 
   bool IsInteger(const FormatArg& arg) const {

@@ -60,6 +60,9 @@ enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
 // Accepted text: optional blanks around an optional sign, digits with the settings'
 // DecimalSeparator, and an optional exponent "E[+|-]digits". Otherwise (or when the value
 // exceeds a double) EConvertError "'<text>' is not a valid floating point value".
+// Every text FloatToStr writes reads back: 1.79769313486232E308, the 15-digit text of the
+// largest double, is a little above it and reads as the largest double, as does any value up to
+// it; beyond it is out of range. Values too small for a double read as the nearest one (or 0).
 bool TryStrToFloat(const String& s, double& value,
                    const TFormatSettings& settings = FormatSettings);
 double StrToFloat(const String& s, const TFormatSettings& settings = FormatSettings);
@@ -67,6 +70,8 @@ double StrToFloatDef(const String& s, double defaultValue,
                      const TFormatSettings& settings = FormatSettings);
 
 // General format with 15 significant digits: "123.45", "1E-5", "1.2345E20", "INF", "-INF", "NAN".
+// For every finite value StrToFloat reads the text back to a double that gives the same text;
+// values with more than 15 significant digits come back rounded to 15 (0.1 + 0.2 gives "0.3").
 String FloatToStr(double value, const TFormatSettings& settings = FormatSettings);
 
 // precision: significant digits (1..18). digits: ffExponent - minimum exponent digits (0..4);
@@ -140,7 +145,11 @@ private:
 // precision are digits or "*" (taken from the next argument, which must be an integer), and type
 // is one of d u x e f g n m p s (either case); "%%" is a percent sign. Widths and %s precision
 // count characters. A bad directive, a missing argument or an argument of the wrong kind raises
-// EConvertError "Format '<format>' invalid or incompatible with argument".
+// EConvertError "Format '<format>' invalid or incompatible with argument". Widths and
+// precisions above 1048576 are bad directives. The result is at most 16 MiB (16777216 bytes),
+// far beyond any message or display text; a longer one raises EConvertError "Format '<format>'
+// gives a result longer than 16777216 bytes" before it is built, so that a short format that
+// repeats a wide directive ("%0:1000000s" over and over) cannot take the memory.
 String Format(const String& format, std::initializer_list<FormatArg> args,
               const TFormatSettings& settings = FormatSettings);
 // For argument lists built at run time.

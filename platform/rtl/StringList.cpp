@@ -19,14 +19,6 @@ constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
-bool IsValidUtf8(std::string_view bytes) {
-  for (size_t pos = 0; pos < bytes.size();) {
-    size_t start = pos;
-    if (Utf8Next(bytes, pos) == kReplacementChar && pos - start == 1) return false;
-  }
-  return true;
-}
-
 String Utf16LeToUtf8(std::string_view bytes) {
   WideString wide(bytes.size() / 2, u'\0');
   for (size_t i = 0; i < wide.size(); ++i)
@@ -67,7 +59,7 @@ String DecodeText(std::string_view bytes, TTextEncoding encoding) {
       return Ansi936ToUtf8(bytes);
     default:
       if (StartsWith(bytes, kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
-      return String(bytes);
+      return ValidUtf8(bytes);
   }
 }
 
@@ -75,7 +67,10 @@ std::string EncodeText(const String& text, TTextEncoding encoding) {
   switch (encoding) {
     case TTextEncoding::UTF16LE: return std::string(kUtf16LeBom) + Utf8ToUtf16Le(text);
     case TTextEncoding::ANSI: return Utf8ToAnsi936(text);
-    default: return text;
+    default:
+      // Reading drops one leading mark, so a text that starts with U+FEFF of its own gets a mark
+      // in front to keep that character.
+      return StartsWith(text, kUtf8Bom) ? std::string(kUtf8Bom) + text : text;
   }
 }
 
@@ -270,9 +265,12 @@ String TStrings::JoinDelimited(char delimiter, char quote, bool strict) const {
   String result;
   for (Integer i = 0; i < Count(); ++i) {
     String s = Get(i);
-    bool quoted = std::any_of(s.begin(), s.end(), [&](char c) {
-      return c == quote || c == delimiter || (!strict && IsBlankOrControl(c));
-    });
+    // Reading skips blanks around items, so with a blank delimiter an empty item is quoted
+    // to hold its place.
+    bool quoted = (s.empty() && !strict && IsBlankOrControl(delimiter)) ||
+                  std::any_of(s.begin(), s.end(), [&](char c) {
+                    return c == quote || c == delimiter || (!strict && IsBlankOrControl(c));
+                  });
     if (i > 0) result += delimiter;
     result += quoted ? AnsiQuotedStr(s, quote) : s;
   }

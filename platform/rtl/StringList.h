@@ -10,7 +10,10 @@
 //   is enclosed in '"' with inner '"' doubled; a list of one empty item is "". Reading splits on
 //   ',' and on runs of blanks outside quotes; blanks around items are dropped.
 // - DelimitedText: the same with Delimiter and QuoteChar; with StrictDelimiter only Delimiter
-//   splits, blanks are kept and only items holding Delimiter or QuoteChar are quoted.
+//   splits, blanks are kept and only items holding Delimiter or QuoteChar are quoted. Without
+//   StrictDelimiter, a blank or control Delimiter also gets empty items quoted.
+//   Writing and reading back gives the same items when Delimiter and QuoteChar differ and,
+//   without StrictDelimiter, QuoteChar is neither a blank nor a control character.
 // - Name=value lines: the name is the text before the first NameValueSeparator.
 //
 // Files and streams (LoadFromFile/LoadFromStream with TTextEncoding::Auto):
@@ -18,8 +21,10 @@
 // - a UTF-16 little-endian mark (FF FE): UTF-16LE;
 // - otherwise bytes that are valid UTF-8 are taken as UTF-8, and any other bytes as the ANSI code
 //   page 936 (GBK) - files written by the system's Windows predecessor.
+// Malformed bytes read as UTF-8 (after a mark, or with TTextEncoding::UTF8) become U+FFFD.
 // Saving writes UTF-8 without a mark unless another encoding is asked for (UTF-16LE is written
-// with its mark). SaveToFile replaces the file atomically: a failed save leaves the old file.
+// with its mark) or the text itself starts with U+FEFF, which then follows a mark so that it
+// survives reading. SaveToFile replaces the file atomically: a failed save leaves the old file.
 
 #include <functional>
 #include <vector>

@@ -298,9 +298,13 @@ String ToText(const Variant& v) {
   }
 }
 
+// Only a value that rounds beyond the largest single overflows: the text of the largest single,
+// 3.40282346638529E38, is a little above it and must read back as that single. From half a
+// step above the largest single (2^128 - 2^103) on, rounding gives infinity.
 Variant ToSingle(const Variant& v) {
+  constexpr double kSingleOverflow = 0x1.ffffffp+127;
   double d = ToDouble(v, varSingle);
-  if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max()) OverflowError();
+  if (std::isfinite(d) && std::fabs(d) >= kSingleOverflow) OverflowError();
   return Variant(static_cast<float>(d));
 }
 

@@ -102,6 +102,26 @@ TEST(Utf8, CountsAndIteratesCharacters) {
   EXPECT_EQ(Utf8Length("\xFF\xFE"), 2u);
 }
 
+TEST(Utf8, ValidUtf8ReplacesEachMalformedByte) {
+  struct Case { std::string text, valid; } cases[] = {
+      {"", ""},
+      {"plain 中文 \U0001F600", "plain 中文 \U0001F600"},
+      {"\xEF\xBF\xBD", "\xEF\xBF\xBD"},  // a real U+FFFD stays
+      {"a\x80" "b", "a\uFFFDb"},
+      {"\xC0\xAF", "\uFFFD\uFFFD"},
+      {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
+      {"\xE4\xB8", "\uFFFD\uFFFD"},
+      {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {std::string("nul\0x", 5), std::string("nul\0x", 5)},
+  };
+  for (const auto& c : cases) {
+    String valid = ValidUtf8(c.text);
+    EXPECT_EQ(valid, c.valid) << c.text;
+    EXPECT_TRUE(IsValidUtf8(valid)) << c.text;
+    EXPECT_EQ(IsValidUtf8(c.text), valid == c.text) << c.text;
+  }
+}
+
 TEST(Utf8, AppendEncodesEveryRange) {
   struct Case { char32_t ch; const char* bytes; } cases[] = {
       {U'A', "A"}, {U'\u00E9', "\xC3\xA9"}, {U'\u7CFB', "\xE7\xB3\xBB"},

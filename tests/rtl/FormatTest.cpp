@@ -144,6 +144,46 @@ TEST(FloatToStr, GeneralFormWithFifteenDigits) {
   EXPECT_EQ(FloatToStr(1.5, German()), "1,5");
 }
 
+// FloatToStr keeps 15 significant digits, so the text of the largest doubles is a rounding above
+// the largest double; StrToFloat still reads it, and every text reads back to itself.
+TEST(FloatToStr, EveryFiniteDoubleReadsBack) {
+  const double max = std::numeric_limits<double>::max();
+  const double min = std::numeric_limits<double>::min();
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  struct Case { double value; const char* text; double back; } cases[] = {
+      {max, "1.79769313486232E308", max},
+      {-max, "-1.79769313486232E308", -max},
+      {std::nextafter(max, 0.0), "1.79769313486232E308", max},
+      {1.7976931348623e308, "1.7976931348623E308", 1.7976931348623e308},
+      {min, "2.2250738585072E-308", 2.2250738585072e-308},
+      {-tiny, "-4.94065645841247E-324", -tiny},
+      {tiny * 3, "1.48219693752374E-323", tiny * 3},
+      {1e-310, "9.99999999999997E-311", 1e-310},  // a denormal holds fewer digits
+      {0.1 + 0.2, "0.3", 0.3},
+      {123456789012345.0, "123456789012345", 123456789012345.0},
+      {1.0 / 3, "0.333333333333333", 0.333333333333333},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FloatToStr(c.value, English()), c.text) << c.text;
+    EXPECT_EQ(StrToFloat(c.text, English()), c.back) << c.text;
+  }
+  EXPECT_EQ(StrToFloat(FloatToStr(-max, German()), German()), -max);
+  EXPECT_EQ(StrToFloat("1.797693134862316E308", English()), max);
+  double value = 0;
+  for (const char* outOfRange : {"1.79769313486233E308", "1.7976931348623201E308", "-1.8E308"})
+    EXPECT_FALSE(TryStrToFloat(outOfRange, value, English())) << outOfRange;
+
+  // Every power of two and the double just below the next one, denormals included.
+  for (int exponent = -1074; exponent <= 1023; ++exponent) {
+    for (double x : {std::ldexp(1.0, exponent), std::nextafter(std::ldexp(2.0, exponent), 0.0)}) {
+      String text = FloatToStr(x, English());
+      double back = 0;
+      ASSERT_TRUE(TryStrToFloat(text, back, English())) << text;
+      EXPECT_EQ(FloatToStr(back, English()), text);
+    }
+  }
+}
+
 TEST(FloatToStrF, EveryFormat) {
   TFormatSettings fs = English();
   struct Case { double value; TFloatFormat format; int precision, digits; const char* text; }
@@ -396,6 +436,25 @@ TEST(Format, InvalidDirectivesAndArguments) {
   for (const auto& c : cases) {
     EXPECT_EQ(MessageOf([&] { Format(c.format, c.args, English()); }),
               String("Format '") + c.format + "' invalid or incompatible with argument");
+  }
+}
+
+TEST(Format, ResultIsLimitedTo16MiB) {
+  auto repeated = [](const char* directive, int times) {
+    String format;
+    for (int i = 0; i < times; ++i) format += directive;
+    return format;
+  };
+  // Exactly at the limit the result is built.
+  EXPECT_EQ(Format(repeated("%0:1048576s", 16), {"x"}, English()).size(), size_t{16} << 20);
+  // A short format that would otherwise build gigabytes from one argument.
+  struct Case { String format; std::initializer_list<FormatArg> args; } cases[] = {
+      {repeated("%0:1048576s", 16) + ".", {"x"}},
+      {repeated("%0:-*.1048576d", 1000), {1, 7}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MessageOf([&] { Format(c.format, c.args, English()); }),
+              "Format '" + c.format + "' gives a result longer than 16777216 bytes");
   }
 }
 

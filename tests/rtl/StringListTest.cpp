@@ -132,6 +132,29 @@ TEST(StringList, DelimitedTextWithStrictDelimiter) {
   EXPECT_EQ(list.DelimitedText(), " a b ;'c;d';e");
 }
 
+// Reading drops blanks around items, so with a blank delimiter an empty item needs quotes.
+TEST(StringList, DelimitedTextRoundTripsEmptyItemsWithBlankDelimiters) {
+  struct Case { char delimiter; bool strict; std::vector<String> items; const char* text; }
+  cases[] = {
+      {' ', false, {"a", "", "b", ""}, "a \"\" b \"\""},
+      {' ', false, {"", "a b"}, "\"\" \"a b\""},
+      {'\t', false, {"", "", "x"}, "\"\"\t\"\"\tx"},
+      {' ', true, {"a", "", "b", ""}, "a  b "},
+      {';', false, {"a", "", ""}, "a;;"},
+  };
+  for (const Case& c : cases) {
+    TStringList list, back;
+    for (TStringList* l : {&list, &back}) {
+      l->SetDelimiter(c.delimiter);
+      l->SetStrictDelimiter(c.strict);
+    }
+    for (const String& s : c.items) list.Add(s);
+    EXPECT_EQ(list.DelimitedText(), c.text);
+    back.SetDelimitedText(list.DelimitedText());
+    EXPECT_EQ(Lines(back), c.items) << c.text;
+  }
+}
+
 TEST(StringList, NamesValuesAndValueFromIndex) {
   TStringList list;
   list.SetText("Server=db1\r\nno separator\r\nPort=1433\r\nEmpty=\r\nPath=a=b");
@@ -336,6 +359,44 @@ TEST_F(StringListFiles, SavesEachEncodingAndReadsItBack) {
     back.LoadFromFile(Path("out.txt"));
     EXPECT_TRUE(back.Equals(&list));
   }
+}
+
+TEST_F(StringListFiles, MalformedUtf8BecomesReplacementCharacters) {
+  struct Case { const char* what; TTextEncoding encoding; std::string bytes; std::vector<String> lines; }
+  cases[] = {
+      {"after a mark", TTextEncoding::Auto, "\xEF\xBB\xBF" "a\xFF" "b\r\n\xD6\xD0",
+       {"a\uFFFDb", "\uFFFD\uFFFD"}},
+      {"a mark and a cut character", TTextEncoding::Auto, "\xEF\xBB\xBF" "ok\xE4\xB8", {"ok\uFFFD\uFFFD"}},
+      {"UTF-8 asked for", TTextEncoding::UTF8, "\xC0\xAF/\xED\xA0\x80", {"\uFFFD\uFFFD/\uFFFD\uFFFD\uFFFD"}},
+      {"valid text is kept", TTextEncoding::UTF8, "\xEF\xBF\xBD中", {"\uFFFD中"}},
+  };
+  for (const Case& c : cases) {
+    TStringStream stream(c.bytes);
+    TStringList list;
+    list.LoadFromStream(&stream, c.encoding);
+    EXPECT_EQ(Lines(list), c.lines) << c.what;
+  }
+}
+
+// Reading drops one leading mark, so a first line that starts with U+FEFF is saved after one.
+TEST_F(StringListFiles, FirstLineStartingWithByteOrderMarkSurvives) {
+  struct Case { TTextEncoding encoding; std::string bytes; } cases[] = {
+      {TTextEncoding::UTF8, "\xEF\xBB\xBF\xEF\xBB\xBFx\r\ny\r\n"},
+      {TTextEncoding::UTF16LE, std::string("\xFF\xFE\xFF\xFEx\0\r\0\n\0y\0\r\0\n\0", 16)},
+  };
+  for (const Case& c : cases) {
+    TStringList list, back;
+    list.SetText("\uFEFFx\ny");
+    list.SaveToFile(Path("mark.txt"), c.encoding);
+    EXPECT_EQ(ReadBytes(Path("mark.txt")), c.bytes);
+    back.LoadFromFile(Path("mark.txt"));
+    EXPECT_EQ(Lines(back), Lines(list));
+  }
+  TStringList list;
+  list.SetText("x\n\uFEFFy");  // only the start of the text matters
+  TStringStream out("");
+  list.SaveToStream(&out);
+  EXPECT_EQ(out.DataString(), "x\r\n\xEF\xBB\xBFy\r\n");
 }
 
 TEST_F(StringListFiles, StreamsReadFromTheirPosition) {

@@ -244,6 +244,23 @@ TEST_F(VariantTest, ConversionErrorsNameBothTypes) {
   for (const auto& c : cases) EXPECT_EQ(Raised(c.f), c.raised) << c.what;
 }
 
+// The text of the largest double and single is their 15-digit rounding, a little above them.
+TEST_F(VariantTest, LargestFloatsSurviveText) {
+  const double maxDouble = std::numeric_limits<double>::max();
+  const float maxSingle = std::numeric_limits<float>::max();
+  struct Case { Variant v; TVarType type; } cases[] = {
+      {maxDouble, varDouble}, {-maxDouble, varDouble}, {maxSingle, varSingle},
+      {-maxSingle, varSingle}, {std::numeric_limits<double>::denorm_min(), varDouble}};
+  for (const auto& c : cases) {
+    Variant text = VarAsType(c.v, varString);
+    ExpectVariant(VarAsType(text, c.type), c.v, text.AsString());
+    ExpectVariant(VarAsType(VarAsType(c.v, varOleStr), c.type), c.v, text.AsString());
+  }
+  // Up to half a step above the largest single a value rounds to it; from there on it overflows.
+  ExpectVariant(VarAsType("3.40282356779733E38", varSingle), maxSingle, "just below half a step");
+  EXPECT_EQ(Raised([] { VarAsType("3.4028235678E38", varSingle); }), kOverflow);
+}
+
 TEST_F(VariantTest, VarAsTypeConvertsToEveryScalarType) {
   struct Case { Variant v; TVarType type; Variant expected; } cases[] = {
       {42, varString, "42"},
