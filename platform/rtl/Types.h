@@ -1,18 +1,23 @@
 #pragma once
 // Points, sizes and rectangles with the platform's field names. A rectangle's Right and Bottom are
-// exclusive, as everywhere in the window system.
+// exclusive, as everywhere in the window system. The constructors let TPoint(x, y) and
+// TRect(l, t, r, b) compile on compilers without parenthesized aggregate initialization.
 
 #include "platform/rtl/System.h"
 
 struct TPoint {
   Integer X = 0;
   Integer Y = 0;
+  constexpr TPoint() = default;
+  constexpr TPoint(Integer x, Integer y) : X(x), Y(y) {}
   constexpr bool operator==(const TPoint&) const = default;
 };
 
 struct TSize {
   Integer cx = 0;
   Integer cy = 0;
+  constexpr TSize() = default;
+  constexpr TSize(Integer width, Integer height) : cx(width), cy(height) {}
   constexpr bool operator==(const TSize&) const = default;
 };
 
@@ -21,6 +26,9 @@ struct TRect {
   Integer Top = 0;
   Integer Right = 0;
   Integer Bottom = 0;
+  constexpr TRect() = default;
+  constexpr TRect(Integer left, Integer top, Integer right, Integer bottom)
+      : Left(left), Top(top), Right(right), Bottom(bottom) {}
   constexpr Integer Width() const { return Right - Left; }
   constexpr Integer Height() const { return Bottom - Top; }
   constexpr TPoint TopLeft() const { return {Left, Top}; }
