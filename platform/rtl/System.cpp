@@ -27,6 +27,13 @@ int64_t CheckedAdd(int64_t a, int64_t b) {
   return r;
 }
 
+// Not a + (-b): the smallest raw value has no negation.
+int64_t CheckedSub(int64_t a, int64_t b) {
+  int64_t r;
+  if (__builtin_sub_overflow(a, b, &r)) throw EOverflow("Floating point overflow");
+  return r;
+}
+
 }  // namespace
 
 Currency Currency::FromDouble(double value) {
@@ -37,7 +44,7 @@ Currency Currency::FromDouble(double value) {
 }
 
 Currency Currency::operator+(Currency o) const { return FromRaw(CheckedAdd(raw_, o.raw_)); }
-Currency Currency::operator-(Currency o) const { return FromRaw(CheckedAdd(raw_, -o.raw_)); }
+Currency Currency::operator-(Currency o) const { return FromRaw(CheckedSub(raw_, o.raw_)); }
 
 Currency Currency::operator*(Currency o) const {
   return FromRaw(DivRoundHalfEven(static_cast<__int128>(raw_) * o.raw_, 10000));

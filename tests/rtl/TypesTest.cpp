@@ -18,6 +18,10 @@ TEST(Currency, ArithmeticAndErrors) {
   EXPECT_THROW(a / Currency(), EZeroDivide);
   EXPECT_THROW(Currency::FromDouble(1e300), EOverflow);
   EXPECT_THROW(Currency::FromRaw(INT64_MAX) + Currency::FromRaw(1), EOverflow);
+  // The smallest value has no negation, yet subtracting it works wherever the result fits.
+  const Currency smallest = Currency::FromRaw(INT64_MIN);
+  EXPECT_THROW(Currency() - smallest, EOverflow);
+  EXPECT_EQ((Currency::FromRaw(-1) - smallest).Raw(), INT64_MAX);
 }
 
 TEST(Rect, IntersectUnionSubtract) {

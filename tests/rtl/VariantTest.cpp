@@ -445,6 +445,7 @@ TEST_F(VariantTest, OperationErrors) {
       {"1e308 * 10", [] { VarMul(1e308, 10); }, "EOverflow: Floating point overflow"},
       {"currency overflow", [&] { VarAdd(money, money); }, kOverflow},
       {"currency negation", [] { VarNeg(Currency::FromRaw(std::numeric_limits<int64_t>::min())); }, kOverflow},
+      {"0 - smallest currency", [] { VarSub(Currency(), Currency::FromRaw(std::numeric_limits<int64_t>::min())); }, kOverflow},
       {"int64 min div -1", [] { VarIntDiv(std::numeric_limits<int64_t>::min(), -1); }, kOverflow},
       {"array + 1", [] { VarAdd(VarArrayOf({1}), 1); }, "EVariantInvalidOpError: Invalid variant operation"},
       {"dispatch * 1", [&] { VarMul(object, 1); }, "EVariantInvalidOpError: Invalid variant operation"},
