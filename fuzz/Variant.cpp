@@ -1,7 +1,7 @@
 // Variant conversions and operators on values from the input: text (as both string types) and
 // numbers of every kind with arbitrary bits. Failures may only be the Variant, conversion and
 // arithmetic errors; every value that converts to a type and has a text reads back from that
-// text to the same text (the largest doubles and singles included).
+// text to the same text (the largest doubles and singles included; only INF and NAN do not).
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <bit>
