@@ -2,9 +2,9 @@
 // OLE drag and drop: reference-counted interfaces, data objects with their formats and storage,
 // drop targets registered per window, and the modal DoDragDrop loop.
 //
-// Interfaces are abstract classes in the platform's shape (IUnknown with QueryInterface, AddRef
-// and Release). An object starts with no references: whoever creates it takes the first one
-// (TComPtr does). Everything runs on the GUI thread of the window manager.
+// Interfaces are abstract classes in the platform's shape (platform/rtl/Interfaces.h). An object
+// starts with no references: whoever creates it takes the first one (TComPtr does). Everything
+// runs on the GUI thread of the window manager.
 //
 // Drags inside the program are tracked through the window manager (the window under the mouse,
 // walking up to the nearest registered window). A drag that leaves every window of the program
@@ -13,11 +13,9 @@
 // data object over the bytes it carries.
 
 #include <cstdint>
-#include <tuple>
-#include <utility>
 
 #include "platform/backend/QtDragDrop.h"
-#include "platform/rtl/Dispatch.h"
+#include "platform/rtl/Interfaces.h"
 #include "platform/windows/WindowBackend.h"
 #include "platform/windows/Windows.h"
 
@@ -58,28 +56,7 @@ enum : DWORD { STREAM_SEEK_SET = 0, STREAM_SEEK_CUR = 1, STREAM_SEEK_END = 2 };
 // Key states given to drop sources and targets: MK_LBUTTON, MK_RBUTTON, MK_MBUTTON, MK_SHIFT,
 // MK_CONTROL (WinTypes.h) and MK_ALT (WindowBackend.h).
 
-// ==== Interface identities =========================================================================
-struct GUID {
-  uint32_t Data1;
-  uint16_t Data2, Data3;
-  uint8_t Data4[8];
-  bool operator==(const GUID&) const = default;
-};
-using IID = GUID;
-using REFIID = const IID&;
-
-// ==== Interfaces ==================================================================================
-class IUnknown {
-public:
-  static constexpr IID Iid{0x00000000, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
-  virtual HRESULT QueryInterface(REFIID iid, void** object) = 0;
-  virtual ULONG AddRef() = 0;
-  virtual ULONG Release() = 0;
-
-protected:
-  virtual ~IUnknown() = default;
-};
-
+// ==== Interfaces (IUnknown, TUnknownImpl and TComPtr: platform/rtl/Interfaces.h) ===============
 class IStream : public IUnknown {
 public:
   static constexpr IID Iid{0x0000000C, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
@@ -151,67 +128,6 @@ public:
   virtual HRESULT DragOver(DWORD keyState, POINT pt, DWORD* effect) = 0;
   virtual HRESULT DragLeave() = 0;
   virtual HRESULT Drop(IDataObject* data, DWORD keyState, POINT pt, DWORD* effect) = 0;
-};
-
-// ==== Reference counting ==========================================================================
-// The counting and QueryInterface of an object implementing the given interfaces; the last
-// Release deletes it. Asking for IUnknown gives the first interface.
-template <class... Interfaces>
-class TUnknownImpl : public Interfaces... {
-public:
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (iid == IUnknown::Iid) *object = static_cast<First*>(this);
-    ((iid == Interfaces::Iid ? void(*object = static_cast<Interfaces*>(this)) : void()), ...);
-    if (!*object) return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
-
-protected:
-  ~TUnknownImpl() override = default;
-
-private:
-  using First = std::tuple_element_t<0, std::tuple<Interfaces...>>;
-  ULONG refs_ = 0;
-};
-
-// A counted reference to an interface.
-template <class T>
-class TComPtr {
-public:
-  TComPtr() = default;
-  TComPtr(T* p) : p_(p) {
-    if (p_) p_->AddRef();
-  }
-  TComPtr(const TComPtr& o) : TComPtr(o.p_) {}
-  TComPtr(TComPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-  TComPtr& operator=(TComPtr o) noexcept {
-    std::swap(p_, o.p_);
-    return *this;
-  }
-  ~TComPtr() {
-    if (p_) p_->Release();
-  }
-  // Takes over a reference already counted (an out parameter filled by a call).
-  static TComPtr Adopt(T* p) {
-    TComPtr r;
-    r.p_ = p;
-    return r;
-  }
-  T* Get() const { return p_; }
-  T* operator->() const { return p_; }
-  explicit operator bool() const { return p_ != nullptr; }
-
-private:
-  T* p_ = nullptr;
 };
 
 // ==== Functions ====================================================================================

@@ -6,13 +6,9 @@ VCL_IMPLEMENT_CLASS(TList)
 VCL_IMPLEMENT_CLASS(TObjectList)
 VCL_IMPLEMENT_CLASS(TClassList)
 
-namespace {
-
-[[noreturn]] void ListError(const char* what, Integer value) {
+void ListError(const char* what, Integer value) {
   throw EListError(String("List ") + what + " out of bounds (" + std::to_string(value) + ")");
 }
-
-}  // namespace
 
 // A derived list that reacts to Notify clears itself in its own destructor, while its Notify
 // still runs; the base destructor only frees the storage.

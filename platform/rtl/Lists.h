@@ -12,6 +12,9 @@
 
 using Pointer = void*;
 
+// Raises EListError "List <what> out of bounds (<value>)"; what is "index", "capacity", ...
+[[noreturn]] void ListError(const char* what, Integer value);
+
 enum TListNotification { lnAdded, lnExtracted, lnDeleted };
 
 // Compares two items: < 0, 0 or > 0.
