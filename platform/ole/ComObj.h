@@ -1,6 +1,7 @@
 #pragma once
 // Creating automation objects by ProgID. Servers are in-process providers registered under
 // their ProgID; the spreadsheet application ("Excel.Application") is always available.
+// Calling their members by DISPID: DispatchInvoke (platform/rtl/Dispatch.h).
 
 #include <functional>
 

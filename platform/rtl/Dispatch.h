@@ -93,6 +93,15 @@ private:
   String helpFile_;
 };
 
+// Calls member dispId of object late-bound. args are in call order (a property put's value
+// last); flags are DISPATCH_METHOD, DISPATCH_PROPERTYGET (either or both) or DISPATCH_PROPERTYPUT.
+// Answers the member's result when wantResult and the call is not a property put (which yields
+// none), Unassigned otherwise. A failure status raises: DISP_E_EXCEPTION as EOleException with
+// the object's description (or the status text when it gave none), source and help file; any
+// other as EOleSysError with OleErrorText. A null object raises EOleError.
+Variant DispatchInvoke(IDispatch* object, DISPID dispId, Word flags, std::vector<Variant>& args,
+                       bool wantResult);
+
 // The system's text for a status ("Unknown name.", "Type mismatch.", ...); a status without a
 // text gives "OLE error " and the status as eight hexadecimal digits.
 String OleErrorText(HRESULT status);

@@ -662,9 +662,16 @@ Variant Variant::Invoke(const String& name, Word flags, std::vector<Variant>& ar
   DISPID id = object->GetIDsOfNames(name);
   if (id == DISPID_UNKNOWN)
     throw EOleError("Method '" + name + "' not supported by automation object");
+  return DispatchInvoke(object.get(), id, flags, args, wantResult);
+}
+
+Variant DispatchInvoke(IDispatch* object, DISPID dispId, Word flags, std::vector<Variant>& args,
+                       bool wantResult) {
+  if (!object) throw EOleError("Variant does not reference an automation object");
   Variant result;
+  bool requestResult = wantResult && !(flags & DISPATCH_PROPERTYPUT);
   TExcepInfo info;
-  HRESULT status = object->Invoke(id, flags, args, wantResult ? &result : nullptr, &info);
+  HRESULT status = object->Invoke(dispId, flags, args, requestResult ? &result : nullptr, &info);
   if (status == DISP_E_EXCEPTION) {
     String message = info.Description.empty() ? OleErrorText(status) : info.Description;
     throw EOleException(message, info.SCode ? info.SCode : status, info.Source, info.HelpFile);
