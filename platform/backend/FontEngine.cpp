@@ -3,11 +3,13 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/backend/QtBackendInternal.h"
@@ -47,6 +49,12 @@ QString CodePointString(char32_t c) {
   return QString::fromUcs4(one, 1);
 }
 
+// The first row of the underline below the baseline, where the painter draws it: the font's
+// fractional position rounded up, and never on the baseline's own row.
+int UnderlineRow(const QFont& font) {
+  return std::max(1, int(std::ceil(QFontMetricsF(font).underlinePos())));
+}
+
 }  // namespace
 
 struct Font::Impl {
@@ -76,7 +84,8 @@ Font::Font(const FontRequest& request) : impl_(std::make_unique<Impl>()) {
   impl_->qm = std::make_unique<QFontMetrics>(f);
   const QFontMetrics& m = *impl_->qm;
   impl_->metrics = {m.ascent(), m.descent(), std::max(0, m.leading()), m.averageCharWidth(),
-                    m.maxWidth()};
+                    m.maxWidth(), m.xHeight(), -m.tightBoundingRect(QStringLiteral("H")).top(),
+                    std::max(1, m.lineWidth()), UnderlineRow(f), m.strikeOutPos()};
 }
 
 Font::~Font() = default;

@@ -37,6 +37,11 @@ struct FontMetrics {
   int Leading = 0;          // external leading
   int AveCharWidth = 0;
   int MaxCharWidth = 0;
+  int XHeight = 0;
+  int CapHeight = 0;        // height of a capital H above the baseline
+  int LineWidth = 0;        // of underline and strike-out strokes
+  int UnderlinePos = 0;     // rows from the baseline down to the underline's first row
+  int StrikeOutPos = 0;     // above the baseline
 };
 
 class Font {

@@ -48,6 +48,8 @@ struct HBITMAP__ : HGDIOBJ__ {};
 struct HRGN__ : HGDIOBJ__ {};
 struct HPALETTE__ : HGDIOBJ__ {};
 struct HENHMETAFILE__ : HGDIOBJ__ {};
+struct HINSTANCE__;  // a module: the program, or none for the system's own resources
+using HINSTANCE = HINSTANCE__*;
 struct HDC__ {
   virtual ~HDC__() = default;
 protected:
@@ -155,6 +157,26 @@ struct TEXTMETRIC {
   LONG tmDigitizedAspectX = 96, tmDigitizedAspectY = 96;
   char16_t tmFirstChar = 0x20, tmLastChar = 0xFFFC, tmDefaultChar = 0x20, tmBreakChar = 0x20;
   BYTE tmItalic = 0, tmUnderlined = 0, tmStruckOut = 0, tmPitchAndFamily = 0, tmCharSet = 0;
+};
+
+// The outline metrics of the selected font, in device pixels like TEXTMETRIC. The em square is the
+// font's em height in pixels (the design grid is not exposed by the font engine). Vertical
+// positions are measured upwards from the baseline, as the platform does; the font box spans the
+// widest character from the baseline's origin.
+enum : UINT { OTM_ITALIC = 0x01, OTM_UNDERSCORE = 0x02, OTM_STRIKEOUT = 0x10, OTM_BOLD = 0x20 };
+struct OUTLINETEXTMETRIC {
+  UINT otmSize = 0;
+  TEXTMETRIC otmTextMetrics;
+  UINT otmfsSelection = 0;  // OTM_* of the font's style
+  UINT otmEMSquare = 0;
+  int otmAscent = 0, otmDescent = 0;  // descent negative (below the baseline)
+  UINT otmLineGap = 0;
+  UINT otmsCapEmHeight = 0, otmsXHeight = 0;
+  RECT otmrcFontBox;
+  UINT otmsStrikeoutSize = 0;
+  int otmsStrikeoutPosition = 0;
+  int otmsUnderscoreSize = 0;
+  int otmsUnderscorePosition = 0;  // negative (below the baseline)
 };
 
 // ---- Bitmaps ---------------------------------------------------------------------------------
@@ -438,6 +460,20 @@ BOOL DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags);
 BOOL DrawFocusRect(HDC dc, const RECT* rect);
 BOOL DrawFrameControl(HDC dc, RECT* rect, UINT type, UINT state);
 
+// ---- The system's bitmaps ---------------------------------------------------------------------
+enum : int {
+  OBM_LFARROW = 32750, OBM_RGARROW = 32751, OBM_DNARROW = 32752, OBM_UPARROW = 32753,
+  OBM_CHECKBOXES = 32759, OBM_CHECK = 32760
+};
+// Resources are named by number here, so this only documents the caller's intent.
+constexpr int MAKEINTRESOURCE(int id) { return id; }
+// A new bitmap (the caller deletes it) of a system bitmap when instance is nullptr, drawn in the
+// classic look with the current system colours; nullptr for a module or a number we do not have.
+// OBM_CHECKBOXES holds 13 x 13 images in four columns (clear, checked, pushed, pushed and checked)
+// and three rows (check box, radio button, three-state box); OBM_CHECK is the black menu check
+// mark on white; the arrows are scroll-bar buttons of 16 x 16.
+HBITMAP LoadBitmap(HINSTANCE instance, int id);
+
 // ==== Regions and clipping =============================================================================
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
 HRGN CreateRectRgnIndirect(const RECT* rect);
@@ -497,6 +533,9 @@ BOOL GetTextExtentExPoint(HDC dc, const String& text, int count, int maxExtent, 
 DWORD GetTabbedTextExtent(HDC dc, const String& text, int count, int tabCount,
                           const int* tabStops);
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
+// With metrics nullptr answers the size the metrics need; otherwise fills them and answers that
+// size, or 0 (nothing written) for an unknown DC or a size below it.
+UINT GetOutlineTextMetrics(HDC dc, UINT size, OUTLINETEXTMETRIC* metrics);
 int GetTextFace(HDC dc, int count, String* face);
 UINT SetTextAlign(HDC dc, UINT align);
 UINT GetTextAlign(HDC dc);

@@ -379,6 +379,34 @@ BOOL GetTextMetrics(HDC dc, TEXTMETRIC* tm) {
   return TRUE;
 }
 
+UINT GetOutlineTextMetrics(HDC dc, UINT size, OUTLINETEXTMETRIC* otm) {
+  constexpr UINT kSize = sizeof(OUTLINETEXTMETRIC);
+  DcObj* d = LookupDc(dc);
+  if (!d) return 0;
+  if (!otm) return kSize;
+  if (size < kSize) return 0;
+  OUTLINETEXTMETRIC out;
+  GetTextMetrics(dc, &out.otmTextMetrics);
+  const TEXTMETRIC& tm = out.otmTextMetrics;
+  const auto& m = Measurer(d).Metrics();
+  out.otmSize = kSize;
+  out.otmfsSelection = (tm.tmItalic ? OTM_ITALIC : 0) | (tm.tmUnderlined ? OTM_UNDERSCORE : 0) |
+                       (tm.tmStruckOut ? OTM_STRIKEOUT : 0) | (tm.tmWeight >= FW_BOLD ? OTM_BOLD : 0);
+  out.otmEMSquare = UINT(CurrentFont(d)->EmPixels());
+  out.otmAscent = tm.tmAscent;
+  out.otmDescent = -tm.tmDescent;
+  out.otmLineGap = UINT(tm.tmExternalLeading);
+  out.otmsCapEmHeight = UINT(std::max(0, m.CapHeight));
+  out.otmsXHeight = UINT(std::max(0, m.XHeight));
+  out.otmrcFontBox = RECT{0, tm.tmAscent, tm.tmMaxCharWidth, -tm.tmDescent};
+  out.otmsStrikeoutSize = UINT(m.LineWidth);
+  out.otmsStrikeoutPosition = m.StrikeOutPos;
+  out.otmsUnderscoreSize = m.LineWidth;
+  out.otmsUnderscorePosition = -m.UnderlinePos;
+  *otm = out;
+  return kSize;
+}
+
 int GetTextFace(HDC dc, int count, String* face) {
   DcObj* d = LookupDc(dc);
   if (!d) return 0;

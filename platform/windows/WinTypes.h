@@ -28,8 +28,6 @@ using SHORT = int16_t;
 using HANDLE = void*;
 using HGLOBAL = HANDLE;
 
-struct HINSTANCE__;
-using HINSTANCE = HINSTANCE__*;
 struct HMENU__;
 using HMENU = HMENU__*;
 struct HICON__;
