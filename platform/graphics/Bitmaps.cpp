@@ -166,8 +166,10 @@ void TBitmap::Replace(HBITMAP handle, Integer width, Integer height, TPixelForma
   FreeMask();
   if (handle_) DeleteObject(handle_);
   handle_ = handle;
-  width_ = handle ? width : 0;
-  height_ = handle ? height : 0;
+  // An empty bitmap still remembers a side already given: sized one side at a time, it gets its
+  // pixels when the other side follows.
+  width_ = width;
+  height_ = height;
   pixelFormat_ = format;
   dormant_.clear();
 }

@@ -243,6 +243,23 @@ TEST(Bitmap, ResizingKeepsPixelsAndAddsWhite) {
   EXPECT_EQ(b->GetHandle(), nullptr);
 }
 
+// An empty bitmap sized one side at a time, the usual way, keeps the side given first.
+TEST(Bitmap, SizingOneSideAtATimeKeepsBothSides) {
+  for (bool widthFirst : {true, false}) {
+    TBitmap b;
+    if (widthFirst) b.SetWidth(16); else b.SetHeight(12);
+    EXPECT_TRUE(b.GetEmpty());
+    EXPECT_EQ(b.GetWidth(), widthFirst ? 16 : 0);
+    EXPECT_EQ(b.GetHeight(), widthFirst ? 0 : 12);
+    if (widthFirst) b.SetHeight(12); else b.SetWidth(16);
+    EXPECT_FALSE(b.GetEmpty()) << (widthFirst ? "width first" : "height first");
+    EXPECT_EQ(b.GetWidth(), 16);
+    EXPECT_EQ(b.GetHeight(), 12);
+    EXPECT_NE(b.GetHandle(), nullptr);
+    EXPECT_EQ(AllPixels(b), std::vector<uint32_t>(16 * 12, kWhite));
+  }
+}
+
 TEST(Bitmap, TransparencyUsesTheBottomLeftPixelUnlessFixed) {
   auto b = Sample();
   EXPECT_EQ(b->GetTransparentColor(), clWhite) << "bottom-left";
