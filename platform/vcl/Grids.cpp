@@ -1359,10 +1359,12 @@ void TCustomGrid::WMKillFocus(TMessage& Message) {
 }
 
 // A composition typed into the grid goes into the current cell: the editor is shown, and takes
-// the focus, before the composed text arrives.
+// the focus, before the composed text arrives. Whether the cell may change is asked per character
+// by the editor, as for typed keys: a data grid starts editing its record only for a character
+// the field accepts.
 void TCustomGrid::WMImeStartComposition(TMessage& Message) {
   InheritedMessage<TCustomGrid>(Message);
-  if (!GetEditorMode() && CanEditShow() && CanEditModify()) ShowEditor();
+  if (!GetEditorMode() && CanEditShow()) ShowEditor();
 }
 
 // ==== TDrawGrid ==================================================================================

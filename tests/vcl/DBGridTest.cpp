@@ -185,10 +185,16 @@ TEST_F(DBGridTest, ANumberColumnRefusesLettersBeforeEditingStarts) {
   Open("SELECT id, name, qty FROM lines ORDER BY id");
   ShowGrid();
   Grid->SetSelectedField(Query->FieldByName("qty"));
-  InjectText("x中");
-  Pump();
+  Key('X');  // typed on the keyboard: refused before the editor shows
   EXPECT_FALSE(Grid->GetEditorMode());
   EXPECT_EQ(Query->GetState(), dsBrowse);
+  const String before = Query->FieldByName("qty")->GetDisplayText();
+  InjectText("x中");  // composed: the editor shows for the composition, the field refuses the text
+  Pump();
+  EXPECT_EQ(Grid->GetInplaceEditor()->GetText(), before);
+  EXPECT_EQ(Query->GetState(), dsBrowse);
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(Grid->GetEditorMode());
   InjectText("7");
   Pump();
   ASSERT_TRUE(Grid->GetEditorMode());
