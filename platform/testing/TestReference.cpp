@@ -2,6 +2,7 @@
 
 #include "platform/testing/TestReference.h"
 
+#include <filesystem>
 #include <vector>
 
 #include "platform/backend/FontEngine.h"
@@ -39,17 +40,32 @@ std::vector<uint32_t> Difference(const std::vector<uint32_t>& taken,
   return out;
 }
 
+// Makes the ignored areas of both pictures the same, so they neither count nor show as differing.
+void CopyIgnored(const std::vector<RECT>& ignored, const std::vector<uint32_t>& from,
+                 std::vector<uint32_t>& to, int width, int height) {
+  RECT bounds{0, 0, width, height};
+  for (const RECT& r : ignored) {
+    RECT part;
+    if (!IntersectRect(part, r, bounds)) continue;
+    for (int y = part.Top; y < part.Bottom; ++y)
+      for (int x = part.Left; x < part.Right; ++x)
+        to[size_t(y) * width + x] = from[size_t(y) * width + x];
+  }
+}
+
 bool Save(std::vector<uint32_t>& pixels, int width, int height, const String& fileName) {
   return backend::SavePng({pixels.data(), width, height, width}, fileName);
 }
 
-}  // namespace
-
-String CompareWithReference(HWND hwnd, const TReferenceCheck& check) {
-  String taken = check.OutputDir + "/" + FileNameOf(check.ReferenceFile);
-  if (!Screenshot(hwnd, taken)) return "the window's picture could not be taken into " + taken;
-  if (check.Update)
-    return Screenshot(hwnd, check.ReferenceFile) ? String() : "could not rewrite " + check.ReferenceFile;
+// Compares the picture already saved as <OutputDir>/<reference name> with the reference, or
+// makes it the reference when updating.
+String CompareTaken(const String& taken, const TReferenceCheck& check) {
+  if (check.Update) {
+    std::error_code failed;
+    std::filesystem::copy_file(taken, check.ReferenceFile,
+                               std::filesystem::copy_options::overwrite_existing, failed);
+    return failed ? "could not rewrite " + check.ReferenceFile + ": " + failed.message() : String();
+  }
   std::vector<uint32_t> now, reference;
   int w = 0, h = 0, rw = 0, rh = 0;
   if (!backend::LoadPng(taken, &now, &w, &h)) return "could not read back " + taken;
@@ -58,6 +74,7 @@ String CompareWithReference(HWND hwnd, const TReferenceCheck& check) {
   if (w != rw || h != rh)
     return "the picture is " + std::to_string(w) + " x " + std::to_string(h) + ", the reference " +
            std::to_string(rw) + " x " + std::to_string(rh) + " (see " + taken + ")";
+  CopyIgnored(check.Ignored, reference, now, w, h);
   size_t differing = 0;
   for (size_t i = 0; i < now.size(); ++i) differing += now[i] != reference[i];
   if (!differing) return {};
@@ -66,4 +83,22 @@ String CompareWithReference(HWND hwnd, const TReferenceCheck& check) {
   Save(diff, w, h, diffFile);
   return std::to_string(differing) + " pixel(s) differ from " + check.ReferenceFile + " (see " +
          taken + " and " + diffFile + ")";
+}
+
+String TakenFile(const TReferenceCheck& check) {
+  return check.OutputDir + "/" + FileNameOf(check.ReferenceFile);
+}
+
+}  // namespace
+
+String CompareWithReference(HWND hwnd, const TReferenceCheck& check) {
+  String taken = TakenFile(check);
+  if (!Screenshot(hwnd, taken)) return "the window's picture could not be taken into " + taken;
+  return CompareTaken(taken, check);
+}
+
+String CompareWithReference(HBITMAP picture, const TReferenceCheck& check) {
+  String taken = TakenFile(check);
+  if (!SaveBitmapAsPng(picture, taken)) return "the picture could not be saved into " + taken;
+  return CompareTaken(taken, check);
 }

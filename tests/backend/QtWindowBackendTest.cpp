@@ -130,7 +130,7 @@ TEST_F(QtBackendTest, ShowsTheComposedSurfaceInTheBackingStore) {
   EXPECT_EQ(Differences(grab, GetWindowSurface(top)), 0);
   EXPECT_EQ(grab.pixel(30, 30) & 0xFFFFFF, 0xC80000u);
   EXPECT_EQ(grab.pixel(110, 80) & 0xFFFFFF, 0x0000DCu);
-  EXPECT_TRUE(Screenshot(top, ScreenshotPath("backend-sample.png")));
+  EXPECT_TRUE(MatchesReference(top, "backend-sample.png"));
 }
 
 TEST_F(QtBackendTest, WindowsAreFramelessAndFormsKeepTheirTitle) {

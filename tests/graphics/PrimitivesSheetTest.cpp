@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "platform/graphics/Gdi.h"
 #include "tests/Screenshots.h"
 
@@ -121,9 +119,7 @@ TEST(PrimitivesSheet, DrawsEveryPrimitiveAndWritesPng) {
         ink = GetPixel(dc, xx, yy) != GetSysColor(COLOR_BTNFACE);
     EXPECT_TRUE(ink) << r.Left << "," << r.Top;
   }
-  const String file = ScreenshotPath("graphics-primitives.png");
-  EXPECT_TRUE(SaveBitmapAsPng(bmp, file));
-  EXPECT_GT(std::filesystem::file_size(file), 1000u);
+  EXPECT_TRUE(MatchesReference(bmp, "graphics-primitives.png"));
   SelectObject(dc, oldBmp);
   DeleteObject(bmp);
   DeleteDC(dc);

@@ -1,6 +1,6 @@
-// The reference picture comparison: an exact match passes, any differing pixel fails with a
-// difference picture, a different size fails, a missing reference says how to make it, and the
-// update switch rewrites the reference.
+// The reference picture comparison: an exact match passes, any differing pixel (a single one
+// too) fails with a difference picture, ignored areas are left out, a different size fails, a
+// missing reference says how to make it, and the update switch rewrites the reference.
 
 #include <unistd.h>
 
@@ -68,6 +68,24 @@ TEST_F(TestReferenceTest, ADifferentPixelFailsWithADifferencePicture) {
   EXPECT_EQ(diff[size_t(6) * 40 + 6], 0xFFFF0000u);
   EXPECT_NE(diff[size_t(6) * 40 + 7], 0xFFFF0000u);
   EXPECT_TRUE(std::filesystem::exists(Dir + "/out/pic.png"));  // the picture taken
+}
+
+TEST_F(TestReferenceTest, OneChangedPixelFails) {
+  ASSERT_EQ(CompareWithReference(Window, Check(true)), "");
+  Paint({39, 29, 40, 30}, RGB(0, 0, 255));  // the last pixel
+  String differs = CompareWithReference(Window, Check());
+  EXPECT_EQ(differs.rfind("1 pixel(s) differ", 0), 0u) << differs;
+}
+
+TEST_F(TestReferenceTest, IgnoredAreasAreLeftOut) {
+  ASSERT_EQ(CompareWithReference(Window, Check(true)), "");
+  Paint({5, 6, 7, 7}, RGB(0, 0, 255));
+  TReferenceCheck check = Check();
+  check.Ignored = {{4, 5, 7, 8}};
+  EXPECT_EQ(CompareWithReference(Window, check), "");
+  check.Ignored = {{5, 6, 6, 7}};  // one of the two changed pixels
+  String differs = CompareWithReference(Window, check);
+  EXPECT_EQ(differs.rfind("1 pixel(s) differ", 0), 0u) << differs;
 }
 
 TEST_F(TestReferenceTest, ADifferentSizeFails) {

@@ -636,7 +636,9 @@ TEST_F(ComCtrlsTest, ScreenshotOfAFormWithTheCommonControls) {
   progress->SetBounds(190, 258, 200, 18);
   progress->SetPosition(60);
   Show();
+  // The calendar marks today; a fixed day keeps the picture the same on every day.
+  SYSTEMTIME today{2024, 5, 1, 20, 0, 0, 0, 0};
+  SendMessage(cal->GetHandle(), MCM_SETTODAY, 0, reinterpret_cast<LPARAM>(&today));
   RedrawWindow(Form->GetHandle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-  FlushWindowSurfaces();
-  EXPECT_TRUE(SaveBitmapAsPng(GetWindowSurface(Form->GetHandle()), ScreenshotPath("vcl-comctrls.png")));
+  EXPECT_TRUE(MatchesReference(Form->GetHandle(), "vcl-comctrls.png"));
 }

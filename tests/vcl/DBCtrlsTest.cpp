@@ -499,6 +499,5 @@ TEST_F(DBCtrlsTest, ScreenshotOfTheDataAwareControls) {
   Show();
   Query->Next();
   Pump();
-  FlushWindowSurfaces();
-  EXPECT_TRUE(SaveBitmapAsPng(GetWindowSurface(Form->GetHandle()), ScreenshotPath("vcl-dbctrls.png")));
+  EXPECT_TRUE(MatchesReference(Form->GetHandle(), "vcl-dbctrls.png"));
 }

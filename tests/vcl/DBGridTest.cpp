@@ -557,6 +557,5 @@ TEST_F(DBGridTest, ScreenshotOfAGridOverAChineseDataSet) {
   Key(VK_DOWN);
   Key(VK_RIGHT);
   RedrawWindow(Form->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  FlushWindowSurfaces();
-  EXPECT_TRUE(SaveBitmapAsPng(GetWindowSurface(Form->GetHandle()), ScreenshotPath("vcl-dbgrid.png")));
+  EXPECT_TRUE(MatchesReference(Form->GetHandle(), "vcl-dbgrid.png"));
 }

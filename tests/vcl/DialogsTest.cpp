@@ -637,7 +637,7 @@ TEST_F(DialogsTest, Screenshots) {
   for (bool chinese : {false, true}) {
     if (chinese) Chinese();
     Script->Answer([&](HWND box) {
-      EXPECT_TRUE(Screenshot(box, ScreenshotPath(chinese ? "vcl-messagebox-zh.png" : "vcl-messagebox.png")));
+      EXPECT_TRUE(MatchesReference(box, chinese ? "vcl-messagebox-zh.png" : "vcl-messagebox.png"));
       InjectKeyPress(VK_ESCAPE);
     });
     MessageBox(nullptr,
@@ -653,7 +653,14 @@ TEST_F(DialogsTest, Screenshots) {
   dialog.SetInitialDir(dir.string());
   dialog.SetFilter("Text files (*.txt)|*.txt|All files (*.*)|*.*");
   Script->Answer([&](HWND dlg) {
-    EXPECT_TRUE(Screenshot(dlg, ScreenshotPath("vcl-opendialog.png")));
+    // The temporary folder's name, shown after "Look in:", is random.
+    POINT client{0, 0};
+    ClientToScreen(dlg, &client);
+    RECT frame;
+    GetWindowRect(dlg, &frame);
+    RECT folderName{92, 10, 412, 26};
+    OffsetRect(folderName, client.X - frame.Left, client.Y - frame.Top);
+    EXPECT_TRUE(MatchesReference(dlg, "vcl-opendialog.png", {folderName}));
     InjectKeyPress(VK_ESCAPE);
   });
   dialog.Execute();

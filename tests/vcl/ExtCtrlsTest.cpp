@@ -546,6 +546,5 @@ TEST_F(ExtCtrlsTest, AFormWithTheExtraControls) {
   EXPECT_EQ(date->GetEditText(), "2024/01/02");
   EXPECT_EQ(Pixel(ellipse, 30, 18), 0xFFFF00u);
   EXPECT_EQ(Pixel(image, 99, 0) & 0xFF, 160u);
-  FlushWindowSurfaces();
-  EXPECT_TRUE(SaveBitmapAsPng(GetWindowSurface(Form->GetHandle()), ScreenshotPath("vcl-extctrls.png")));
+  EXPECT_TRUE(MatchesReference(Form->GetHandle(), "vcl-extctrls.png"));
 }

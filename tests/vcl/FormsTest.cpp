@@ -302,6 +302,5 @@ TEST_F(FormsTest, GraphicControlsArePaintedOnTheirParent) {
   // The picture of the sample form for the documentation.
   Form->Marker->SetVisible(true);
   UpdateWindow(Form->Body->GetHandle());
-  FlushWindowSurfaces();
-  EXPECT_TRUE(SaveBitmapAsPng(GetWindowSurface(Form->GetHandle()), ScreenshotPath("vcl-sample-form.png")));
+  EXPECT_TRUE(MatchesReference(Form->GetHandle(), "vcl-sample-form.png"));
 }

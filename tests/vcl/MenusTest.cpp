@@ -778,30 +778,8 @@ TEST_F(MenusTest, Screenshot) {
   ShowForm();
   ClickNow(BarItem(1));
   Then([&] {
-    for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) UpdateWindow(h);
-    FlushWindowSurfaces();
-    // The desktop area the form and its open menu cover, bottom of the z-order first.
-    RECT area{0, 0, 480, 350};
-    HBITMAP shot = CreateBitmap(area.Right, area.Bottom, 1, 32, nullptr);
-    TPixelBuffer out = GetBitmapPixels(shot);
-    for (int y = 0; y < out.Height; ++y)
-      for (int x = 0; x < out.Width; ++x) out.Bits[size_t(y) * size_t(out.Stride) + size_t(x)] = 0x3A6EA5;
-    std::vector<HWND> order;
-    for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT))
-      if (IsWindowVisible(h)) order.insert(order.begin(), h);
-    for (HWND h : order) {
-      RECT r;
-      GetWindowRect(h, &r);
-      TPixelBuffer src = GetBitmapPixels(GetWindowSurface(h));
-      for (int y = 0; y < src.Height; ++y)
-        for (int x = 0; x < src.Width; ++x) {
-          int dx = r.Left + x, dy = r.Top + y;
-          if (dx >= 0 && dy >= 0 && dx < out.Width && dy < out.Height)
-            out.Bits[size_t(dy) * size_t(out.Stride) + size_t(dx)] =
-                src.Bits[size_t(y) * size_t(src.Stride) + size_t(x)] & 0xFFFFFF;
-        }
-    }
-    EXPECT_TRUE(SaveBitmapAsPng(shot, ScreenshotPath("vcl-menus.png")));
+    HBITMAP shot = ScreenArea({0, 0, 480, 350});  // the form and its open menu
+    EXPECT_TRUE(MatchesReference(shot, "vcl-menus.png"));
     DeleteObject(shot);
   });
   KeyStep(VK_ESCAPE);

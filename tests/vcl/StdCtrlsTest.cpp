@@ -678,5 +678,5 @@ TEST_F(StdCtrlsTest, ScreenshotOfAFormWithEveryControlInEnglishAndChinese) {
     left += 470;
   }
   Show();
-  EXPECT_TRUE(Screenshot(Form->GetHandle(), ScreenshotPath("vcl-stdctrls.png")));
+  EXPECT_TRUE(MatchesReference(Form->GetHandle(), "vcl-stdctrls.png"));
 }

@@ -1,7 +1,6 @@
 // Every common control on one window, in the classic look, saved as two screenshots (one in
 // English, one with the Chinese locale for the calendar and picker).
 
-#include <filesystem>
 #include <memory>
 
 #include "platform/graphics/ImgList.h"
@@ -148,31 +147,14 @@ protected:
   }
 
   // The window with its tooltip laid over it, as the screen shows them.
-  bool SaveComposite(HWND top, const std::filesystem::path& file) {
+  ::testing::AssertionResult MatchesWithTooltip(HWND top, const String& fileName) {
     Pump();
-    RedrawWindow(top, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    RedrawWindow(Tooltip, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    FlushWindowSurfaces();
-    RECT wr, tr;
-    GetWindowRect(top, &wr);
-    GetWindowRect(Tooltip, &tr);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HDC screen = GetDC(nullptr);
-    HBITMAP shot = CreateCompatibleBitmap(screen, wr.Right - wr.Left, wr.Bottom - wr.Top);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ old = SelectObject(dc, shot);
-    HDC src = CreateCompatibleDC(nullptr);
-    HGDIOBJ oldSrc = SelectObject(src, GetWindowSurface(top));
-    BitBlt(dc, 0, 0, wr.Right - wr.Left, wr.Bottom - wr.Top, src, 0, 0, SRCCOPY);
-    SelectObject(src, GetWindowSurface(Tooltip));
-    BitBlt(dc, tr.Left - wr.Left, tr.Top - wr.Top, tr.Right - tr.Left, tr.Bottom - tr.Top, src, 0, 0, SRCCOPY);
-    SelectObject(src, oldSrc);
-    DeleteDC(src);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    bool saved = SaveBitmapAsPng(shot, file.string());
+    RECT area;
+    GetWindowRect(top, &area);
+    HBITMAP shot = ScreenArea(area);
+    ::testing::AssertionResult matches = MatchesReference(shot, fileName);
     DeleteObject(shot);
-    return saved;
+    return matches;
   }
 
   HWND Tooltip = nullptr;
@@ -183,9 +165,7 @@ TEST_F(CommonControlsTest, SavesTheClassicPictures) {
   for (bool chinese : {false, true}) {
     FormatSettings = GetLocaleFormatSettings(chinese ? "zh_CN" : "en_US");
     HWND top = Sample(chinese, images.get());
-    std::filesystem::path file = ScreenshotPath(chinese ? "common-controls-zh.png" : "common-controls.png");
-    ASSERT_TRUE(SaveComposite(top, file));
-    EXPECT_GT(std::filesystem::file_size(file), 10000u);
+    EXPECT_TRUE(MatchesWithTooltip(top, chinese ? "common-controls-zh.png" : "common-controls.png"));
     DestroyWindow(Tooltip);
     DestroyWindow(top);
   }

@@ -271,30 +271,8 @@ TEST_F(MenuBarTest, Screenshot) {
   Key(VK_DOWN);
   Then([&] {
     EXPECT_EQ(PopupsShown(), 2);
-    for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) UpdateWindow(h);
-    FlushWindowSurfaces();
-    // Compose the desktop area the windows cover, bottom of the z-order first.
-    RECT area{0, 0, 560, 360};
-    HBITMAP shot = CreateBitmap(area.Right, area.Bottom, 1, 32, nullptr);
-    TPixelBuffer out = GetBitmapPixels(shot);
-    for (int i = 0; i < out.Height; ++i)
-      for (int x = 0; x < out.Width; ++x) out.Bits[size_t(i) * size_t(out.Stride) + size_t(x)] = 0x3A6EA5;
-    std::vector<HWND> order;
-    for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT))
-      if (IsWindowVisible(h)) order.insert(order.begin(), h);
-    for (HWND h : order) {
-      RECT r;
-      GetWindowRect(h, &r);
-      TPixelBuffer src = GetBitmapPixels(GetWindowSurface(h));
-      for (int y = 0; y < src.Height; ++y)
-        for (int x = 0; x < src.Width; ++x) {
-          int dx = r.Left + x, dy = r.Top + y;
-          if (dx < 0 || dy < 0 || dx >= out.Width || dy >= out.Height) continue;
-          out.Bits[size_t(dy) * size_t(out.Stride) + size_t(dx)] =
-              src.Bits[size_t(y) * size_t(src.Stride) + size_t(x)] & 0xFFFFFF;
-        }
-    }
-    EXPECT_TRUE(SaveBitmapAsPng(shot, ScreenshotPath("menus.png")));
+    HBITMAP shot = ScreenArea({0, 0, 560, 360});
+    EXPECT_TRUE(MatchesReference(shot, "menus.png"));
     DeleteObject(shot);
   });
   Key(VK_ESCAPE);

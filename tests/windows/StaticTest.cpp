@@ -251,7 +251,7 @@ TEST_F(StaticTest, PictureOfTheStandardControls) {
   EXPECT_EQ(GetPixel(mem, ok.X - wr.Left, ok.Y - wr.Top), GetSysColor(COLOR_WINDOWFRAME));
   SelectObject(mem, old);
   DeleteDC(mem);
-  EXPECT_TRUE(SaveBitmapAsPng(surface, ScreenshotPath("std-controls.png")));
+  EXPECT_TRUE(MatchesReference(top, "std-controls.png"));
 }
 
 }  // namespace

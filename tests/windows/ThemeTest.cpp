@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <set>
 
@@ -654,12 +653,7 @@ TEST_F(ThemeTest, SheetOfEveryPartAndStateIsWritten) {
       }
     }
   }
-  const String file = ScreenshotPath("theme-parts.png");
-  std::remove(file.c_str());
-  ASSERT_TRUE(SaveBitmapAsPng(sheet.Bitmap(), file));
-  FILE* f = std::fopen(file.c_str(), "rb");
-  ASSERT_NE(f, nullptr);
-  std::fclose(f);
+  EXPECT_TRUE(MatchesReference(sheet.Bitmap(), "theme-parts.png"));
 }
 
 }  // namespace
