@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
+# The layering first: it needs no build, and a crossing include is cheaper to hear of before one.
+scripts/check-layers.sh
 jobs=$(nproc)
 # Line tables only: sanitizer reports keep file and line, and the many test programs stay small.
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \

@@ -29,21 +29,24 @@ if(VELMORA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# velmora_library(<target> DIR <folder> [DEPS <targets>...])
+# velmora_library(<target> DIR <folder> [PUBLIC <targets>...] [PRIVATE <targets>...])
 # One static library per folder: every .cpp directly in the folder belongs to it, so adding a
-# module means adding its files, nothing else.
+# module means adding its files, nothing else. PUBLIC names what the library's headers expose to
+# its users, PRIVATE what only its sources use (its users still link it, but do not see its
+# headers). Which folder may include which is docs/ARCHITECTURE.md's table, checked by
+# scripts/check-layers.sh.
 function(velmora_library target)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "PUBLIC;PRIVATE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
   else()
     # A folder whose modules are still to come: headers only.
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+    target_link_libraries(${target} INTERFACE ${ARG_PUBLIC})
   endif()
 endfunction()
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/backend/FontEngine.h"
+#include "platform/backend/graphics/FontEngine.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/RegionData.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/backend/PdfBackend.h"
+#include "platform/backend/graphics/PdfBackend.h"
 #include "platform/graphics/Gdi.h"
 
 namespace gdi {

@@ -8,14 +8,14 @@
 //
 // Drags inside the program are tracked through the window manager (the window under the mouse,
 // walking up to the nearest registered window). A drag that leaves every window of the program
-// is handed to the desktop's drag and drop (platform/backend/QtDragDrop.h), and a drag from
+// is handed to the desktop's drag and drop (platform/windows/NativeDragDrop.h), and a drag from
 // another program that comes over a registered window is presented to its drop target with a
 // data object over the bytes it carries.
 
 #include <cstdint>
 
-#include "platform/backend/QtDragDrop.h"
 #include "platform/rtl/Interfaces.h"
+#include "platform/windows/NativeDragDrop.h"
 #include "platform/windows/WindowBackend.h"
 #include "platform/windows/Windows.h"
 
@@ -158,7 +158,7 @@ HRESULT CreateStreamOnHGlobal(HGLOBAL mem, BOOL deleteOnRelease, IStream** strea
 // An enumerator over a copy of the formats, at the first.
 HRESULT SHCreateStdEnumFmtEtc(UINT count, const FORMATETC* formats, IEnumFORMATETC** enumerator);
 
-// ---- Bytes of formats (TDragFormats: platform/backend/QtDragDrop.h) ---------------------------
+// ---- Bytes of formats (TDragFormats: platform/windows/NativeDragDrop.h) ---------------------------
 // A data object offering each format as TYMED_HGLOBAL or TYMED_ISTREAM (DVASPECT_CONTENT,
 // lindex -1). Its data cannot be replaced (SetData: E_NOTIMPL).
 TComPtr<IDataObject> CreateDataObject(const TDragFormats& formats);

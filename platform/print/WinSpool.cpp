@@ -14,7 +14,7 @@
 #include <strings.h>
 #include <unistd.h>
 
-#include "platform/backend/Cups.h"
+#include "platform/backend/graphics/Cups.h"
 #include "platform/graphics/MetafileRecorder.h"
 
 namespace cups = backend::cups;

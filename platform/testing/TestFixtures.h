@@ -11,7 +11,7 @@
 
 #include <cstdlib>
 
-#include "platform/backend/QtWindowBackend.h"
+#include "platform/backend/desktop/QtWindowBackend.h"
 #include "platform/testing/TestInput.h"
 
 class TWindowTestBase : public ::testing::Test {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/backend/FontEngine.h"
+#include "platform/backend/graphics/FontEngine.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/testing/TestInput.h"
 

@@ -5,7 +5,7 @@
 
 #include <QWindow>
 
-#include "platform/backend/QtWindowAccess.h"
+#include "platform/backend/desktop/QtWindowAccess.h"
 #include "platform/testing/TestFixtures.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <functional>
 #include <thread>
 
-#include "platform/backend/QtWindowAccess.h"
+#include "platform/backend/desktop/QtWindowAccess.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/testing/TestFixtures.h"
 #include "tests/Screenshots.h"

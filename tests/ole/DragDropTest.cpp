@@ -4,6 +4,8 @@
 
 #include "platform/ole/DragDrop.h"
 
+#include "platform/backend/desktop/QtDragDrop.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -18,7 +18,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/backend/Cups.h"
+#include "platform/backend/graphics/Cups.h"
 
 class CupsServer {
 public:

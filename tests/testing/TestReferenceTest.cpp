@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "platform/backend/FontEngine.h"
+#include "platform/backend/graphics/FontEngine.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/testing/TestFixtures.h"
 #include "platform/testing/TestReference.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/backend/Cups.h"
+#include "platform/backend/graphics/Cups.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/testing/TestFixtures.h"

@@ -1,11 +1,9 @@
 #pragma once
 // Drag and drop with the desktop: drags that leave the program's windows and drags from other
-// programs. This header is free of Qt, so that the OLE layer (platform/ole/DragDrop.h) can hand
-// drags to the desktop and receive them; InstallQtDragDrop puts the Qt implementation in place.
+// programs. The window manager's side of it, so that the OLE layer (platform/ole/DragDrop.h) can
+// hand drags to the desktop and receive them without knowing the desktop; a desktop backend
+// installs its implementation (InstallQtDragDrop, platform/backend/desktop/QtDragDrop.h).
 //
-// Across the desktop a drag carries MIME data: a format registered by name travels as
-// "application/x-velmora-<name>" (bytes outside letters, digits and "+-._" written as %XX, since
-// a MIME type is a token), CF_UNICODETEXT (or CF_TEXT when it is alone) as "text/plain" in UTF-8.
 // Effects are the DROPEFFECT_* bits (copy 1, move 2, link 4); key states the MK_* flags.
 
 #include <vector>
@@ -46,18 +44,3 @@ TNativeDragDrop& NativeDragDrop();
 // Where drags from other programs go (the OLE layer while it is initialised); nullptr: nowhere.
 void SetNativeDropSink(TNativeDropSink* sink);
 TNativeDropSink* NativeDropSink();
-
-// Puts Qt's drag and drop in place: outgoing drags become QDrag, drags over the program's Qt
-// windows go to the sink. Needs the QGuiApplication; calling it again changes nothing.
-void InstallQtDragDrop();
-
-// The MIME form of drag data and back (what goes into and comes out of QMimeData).
-struct TMimeEntry {
-  String Type;
-  std::vector<BYTE> Bytes;
-  bool operator==(const TMimeEntry&) const = default;
-};
-std::vector<TMimeEntry> MimeEntriesOf(const TDragFormats& data);
-// "text/plain" gives both CF_UNICODETEXT and CF_TEXT (NUL-terminated); types that are neither
-// text nor ours are left out.
-TDragFormats DragFormatsOfMime(const std::vector<TMimeEntry>& entries);

@@ -1,4 +1,4 @@
-#include "platform/backend/Cups.h"
+#include "platform/backend/graphics/Cups.h"
 
 #include <cups/cups.h>
 

@@ -9,7 +9,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include "platform/backend/QtBackendInternal.h"
+#include "platform/backend/desktop/QtBackendInternal.h"
 #include <algorithm>
 
 #include "platform/rtl/CodePage.h"

@@ -1,6 +1,6 @@
 // Qt keys as the platform's virtual keys.
 
-#include "platform/backend/QtBackendInternal.h"
+#include "platform/backend/desktop/QtBackendInternal.h"
 #include "platform/windows/BackendHooks.h"
 
 namespace qtbackend {

@@ -2,7 +2,7 @@
 // program, and an application-wide event filter that turns Qt's drag events over the program's
 // windows into calls of the drop sink.
 
-#include "platform/backend/QtDragDrop.h"
+#include "platform/backend/desktop/QtDragDrop.h"
 
 #include <cctype>
 #include <string_view>
@@ -16,32 +16,8 @@
 #include <QPointer>
 #include <QWindow>
 
-#include "platform/backend/QtBackendInternal.h"
+#include "platform/backend/desktop/QtBackendInternal.h"
 #include "platform/rtl/CodePage.h"
-
-// ==== Installation =====================================================================================
-namespace {
-
-TNativeDragDrop*& Installed() {
-  static TNativeDragDrop* native = nullptr;
-  return native;
-}
-TNativeDropSink*& Sink() {
-  static TNativeDropSink* sink = nullptr;
-  return sink;
-}
-
-}  // namespace
-
-void SetNativeDragDrop(TNativeDragDrop* native) { Installed() = native; }
-
-TNativeDragDrop& NativeDragDrop() {
-  static TNativeDragDrop headless;
-  return Installed() ? *Installed() : headless;
-}
-
-void SetNativeDropSink(TNativeDropSink* sink) { Sink() = sink; }
-TNativeDropSink* NativeDropSink() { return Sink(); }
 
 // ==== MIME form ==========================================================================================
 namespace qtbackend {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/backend/FontEngine.h"
+#include "platform/backend/graphics/FontEngine.h"
 
 namespace backend {
 

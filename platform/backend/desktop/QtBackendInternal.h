@@ -1,16 +1,12 @@
 #pragma once
-// The Qt backend's parts, shared by its sources (QtWindowBackend.cpp, QtKeys.cpp, QtClipboard.cpp,
-// QtDragDrop.cpp, FontEngine.cpp). Not for use outside platform/backend.
+// The Qt desktop backend's parts, shared by its sources (QtWindowBackend.cpp, QtKeys.cpp,
+// QtClipboard.cpp, QtDragDrop.cpp). Not for use outside platform/backend/desktop.
 
 #include <Qt>
 
 #include "platform/windows/WindowBackend.h"
 
 namespace qtbackend {
-
-// One GUI application object per process, made by whichever part needs it first (fonts, windows):
-// headless (offscreen) when there is no display.
-void EnsureGuiApplication();
 
 // Registered format names travel between programs as the MIME type
 // "application/x-velmora-<name>"; a MIME type is a token, so bytes of the name outside letters,

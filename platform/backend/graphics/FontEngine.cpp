@@ -1,4 +1,4 @@
-#include "platform/backend/FontEngine.h"
+#include "platform/backend/graphics/FontEngine.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -12,7 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/backend/QtBackendInternal.h"
+#include "platform/backend/graphics/GuiApplication.h"
 
 // Fonts need the GUI application object; a program without windows (tests, tools) gets one made
 // here, headless when no display is available.

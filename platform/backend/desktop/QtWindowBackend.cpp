@@ -6,7 +6,7 @@
 // user, activation) runs after Qt's event processing has returned, because a window procedure may
 // destroy the very Qt window whose event is being handled.
 
-#include "platform/backend/QtWindowBackend.h"
+#include "platform/backend/desktop/QtWindowBackend.h"
 
 #include <QAbstractEventDispatcher>
 #include <QBackingStore>
@@ -33,8 +33,9 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/backend/QtBackendInternal.h"
-#include "platform/backend/QtWindowAccess.h"
+#include "platform/backend/desktop/QtBackendInternal.h"
+#include "platform/backend/desktop/QtWindowAccess.h"
+#include "platform/backend/graphics/GuiApplication.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/windows/BackendHooks.h"
 

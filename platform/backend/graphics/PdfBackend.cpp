@@ -1,4 +1,4 @@
-#include "platform/backend/PdfBackend.h"
+#include "platform/backend/graphics/PdfBackend.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,0 +1,26 @@
+// Which desktop drag and drop is installed, and where drags from other programs go.
+
+#include "platform/windows/NativeDragDrop.h"
+
+namespace {
+
+TNativeDragDrop*& Installed() {
+  static TNativeDragDrop* native = nullptr;
+  return native;
+}
+TNativeDropSink*& Sink() {
+  static TNativeDropSink* sink = nullptr;
+  return sink;
+}
+
+}  // namespace
+
+void SetNativeDragDrop(TNativeDragDrop* native) { Installed() = native; }
+
+TNativeDragDrop& NativeDragDrop() {
+  static TNativeDragDrop headless;
+  return Installed() ? *Installed() : headless;
+}
+
+void SetNativeDropSink(TNativeDropSink* sink) { Sink() = sink; }
+TNativeDropSink* NativeDropSink() { return Sink(); }
