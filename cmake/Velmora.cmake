@@ -15,6 +15,11 @@ if(VELMORA_LLD)
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -fdiagnostics-color=always)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 sees overlapping copies inside std::string's own inlined code when a short literal is
+  # assigned or inserted (GCC bug 105329); the copies cannot overlap, so the report is noise.
+  add_compile_options(-Wno-restrict)
+endif()
 if(VELMORA_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "VELMORA_FUZZ needs Clang (CXX=clang++)")

@@ -117,6 +117,10 @@ TComponent::TComponent(TComponent* AOwner) {
 
 TComponent::~TComponent() { Teardown(); }
 
+void* TComponent::operator new(std::size_t size) { return ::operator new(size); }
+
+void TComponent::operator delete(void* p) noexcept { ::operator delete(p); }
+
 void TComponent::operator delete(TComponent* p, std::destroying_delete_t) {
   p->Teardown();
   void* whole = dynamic_cast<void*>(p);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <new>
 #include <vector>
 
 #include "platform/classes/TypInfo.h"
@@ -84,8 +85,13 @@ public:
   using CreateArg = TComponent*;
   explicit TComponent(TComponent* AOwner);
   ~TComponent() override;
-  // Runs BeforeDestruction on the whole object before destroying it (see above).
+  // Runs BeforeDestruction on the whole object before destroying it (see above). Allocation goes
+  // through the class too, so every new is paired with a delete of the class: the destroying one
+  // for delete expressions, the plain one for the memory of a constructor that threw (a
+  // destroying delete cannot release an object that was never built).
+  static void* operator new(std::size_t size);
   void operator delete(TComponent* p, std::destroying_delete_t);
+  static void operator delete(void* p) noexcept;
 
   static void DescribePublished(TPublishedInfo& P);
 

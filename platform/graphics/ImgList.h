@@ -16,11 +16,10 @@
 class TCustomImageList;
 using HIMAGELIST = TCustomImageList*;
 
-enum : UINT {
+inline constexpr UINT
   ILD_NORMAL = 0x0, ILD_TRANSPARENT = 0x1, ILD_BLEND25 = 0x2, ILD_FOCUS = ILD_BLEND25,
   ILD_BLEND50 = 0x4, ILD_SELECTED = ILD_BLEND50, ILD_BLEND = ILD_BLEND50, ILD_MASK = 0x10,
-  ILD_IMAGE = 0x20
-};
+  ILD_IMAGE = 0x20;
 
 // Draws image i at (x, y). dx, dy: the part of the image drawn (0: all). rgbBk: the colour of the
 // masked pixels (CLR_NONE: transparent, CLR_DEFAULT: the list's BkColor); rgbFg: the blend colour.

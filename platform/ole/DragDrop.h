@@ -41,18 +41,16 @@ constexpr HRESULT STG_E_INVALIDPOINTER = static_cast<HRESULT>(0x80030009u);
 
 
 // ==== Constants ===================================================================================
-enum : DWORD {
+inline constexpr DWORD
   DROPEFFECT_NONE = 0, DROPEFFECT_COPY = 1, DROPEFFECT_MOVE = 2, DROPEFFECT_LINK = 4,
-  DROPEFFECT_SCROLL = 0x80000000
-};
-enum : DWORD { DVASPECT_CONTENT = 1, DVASPECT_THUMBNAIL = 2, DVASPECT_ICON = 4,
-               DVASPECT_DOCPRINT = 8 };
-enum : DWORD {
+  DROPEFFECT_SCROLL = 0x80000000;
+inline constexpr DWORD DVASPECT_CONTENT = 1, DVASPECT_THUMBNAIL = 2, DVASPECT_ICON = 4,
+               DVASPECT_DOCPRINT = 8;
+inline constexpr DWORD
   TYMED_NULL = 0, TYMED_HGLOBAL = 1, TYMED_FILE = 2, TYMED_ISTREAM = 4, TYMED_ISTORAGE = 8,
-  TYMED_GDI = 16, TYMED_MFPICT = 32, TYMED_ENHMF = 64
-};
-enum : DWORD { DATADIR_GET = 1, DATADIR_SET = 2 };
-enum : DWORD { STREAM_SEEK_SET = 0, STREAM_SEEK_CUR = 1, STREAM_SEEK_END = 2 };
+  TYMED_GDI = 16, TYMED_MFPICT = 32, TYMED_ENHMF = 64;
+inline constexpr DWORD DATADIR_GET = 1, DATADIR_SET = 2;
+inline constexpr DWORD STREAM_SEEK_SET = 0, STREAM_SEEK_CUR = 1, STREAM_SEEK_END = 2;
 // Key states given to drop sources and targets: MK_LBUTTON, MK_RBUTTON, MK_MBUTTON, MK_SHIFT,
 // MK_CONTROL (WinTypes.h) and MK_ALT (WindowBackend.h).
 

@@ -9,15 +9,14 @@
 
 // ==== Opening documents and addresses ================================================================
 // ShellExecute results: a value above 32 is success; these are the failures.
-enum : int {
+inline constexpr int
   ERROR_FILE_NOT_FOUND = 2, ERROR_PATH_NOT_FOUND = 3, SE_ERR_FNF = 2, SE_ERR_PNF = 3,
-  SE_ERR_ACCESSDENIED = 5, SE_ERR_OOM = 8, SE_ERR_NOASSOC = 31
-};
+  SE_ERR_ACCESSDENIED = 5, SE_ERR_OOM = 8, SE_ERR_NOASSOC = 31;
 // What ShellExecute may open besides http:, https: and mailto: addresses, which it always opens.
-enum : UINT {
+inline constexpr UINT
   SHELL_ALLOW_FILES = 0x1,       // local documents and folders (a name, a path, or a file: URL)
-  SHELL_ALLOW_ANY_SCHEME = 0x2,  // addresses of every other scheme
-};
+  SHELL_ALLOW_ANY_SCHEME = 0x2;  // addresses of every other scheme
+
 
 // Opens file (an address or a document) with the desktop's handler (xdg-open), as the desktop
 // would on a double click. operation: "" or "open" (anything else: SE_ERR_NOASSOC). parameters
@@ -46,11 +45,10 @@ TShellLauncher SetShellLauncher(TShellLauncher launcher);
 // XDG_CONFIG_HOME (~/.config), local application data from XDG_DATA_HOME (~/.local/share),
 // common application data from the first entry of XDG_DATA_DIRS (/usr/local/share). Relative
 // values are ignored, as the XDG rules say.
-enum : int {
+inline constexpr int
   CSIDL_PERSONAL = 0x0005, CSIDL_DESKTOPDIRECTORY = 0x0010, CSIDL_TEMPLATES = 0x0015,
   CSIDL_APPDATA = 0x001A, CSIDL_LOCAL_APPDATA = 0x001C, CSIDL_COMMON_APPDATA = 0x0023,
-  CSIDL_FLAG_CREATE = 0x8000
-};
+  CSIDL_FLAG_CREATE = 0x8000;
 // The folder's name without a trailing '/'. FALSE for an unknown folder, or when it does not
 // exist and create is FALSE (with create it is made first, with any missing parents).
 BOOL SHGetSpecialFolderPath(HWND owner, String* path, int csidl, BOOL create);
@@ -59,8 +57,8 @@ BOOL SHGetSpecialFolderPath(HWND owner, String* path, int csidl, BOOL create);
 HRESULT SHGetFolderPath(HWND owner, int csidl, HANDLE token, DWORD flags, String* path);
 
 // ==== HTML help ====================================================================================
-enum : UINT { HH_DISPLAY_TOPIC = 0x0000, HH_DISPLAY_TOC = 0x0001, HH_DISPLAY_INDEX = 0x0002,
-              HH_HELP_CONTEXT = 0x000F, HH_CLOSE_ALL = 0x0012 };
+inline constexpr UINT HH_DISPLAY_TOPIC = 0x0000, HH_DISPLAY_TOC = 0x0001, HH_DISPLAY_INDEX = 0x0002,
+              HH_HELP_CONTEXT = 0x000F, HH_CLOSE_ALL = 0x0012;
 // There is no compiled-help viewer on this desktop: every call answers "not available" with no
 // window (nullptr) and shows nothing, which callers treat as help being absent.
 HWND HtmlHelp(HWND caller, const String& file, UINT command, DWORD_PTR data);

@@ -14,7 +14,7 @@ class TCustomActionList;
 
 // Keyboard shortcuts: the virtual key in the low byte, modifiers in the high bits.
 using TShortCut = Word;
-enum : TShortCut { scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000, scNone = 0 };
+inline constexpr TShortCut scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000, scNone = 0;
 
 // The link between an action and one client (a control, a menu item). A client makes its link
 // from a link class (the class's virtual constructor takes the client), so a client class chooses

@@ -733,6 +733,8 @@ protected:
   void CreateWnd() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   virtual bool CanChange(SmallInt NewValue, TUpDownDirection Direction);
+  // The button click beside the control's own click, which stays visible to derived classes.
+  using TWinControl::Click;
   virtual void Click(TUDBtnType Button);
   void CNNotify(TMessage& Message);
   void CNScroll(TMessage& Message);

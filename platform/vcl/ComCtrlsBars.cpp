@@ -505,7 +505,7 @@ void TToolBar::CNCommand(TMessage& Message) {
 
 void TToolBar::CNNotify(TMessage& Message) {
   auto* hdr = reinterpret_cast<NMHDR*>(Message.LParam);
-  if (hdr->code != UINT(TBN_DROPDOWN)) return;
+  if (hdr->code != TBN_DROPDOWN) return;
   auto* nm = reinterpret_cast<NMTOOLBAR*>(Message.LParam);
   TToolButton* button = nm->iItem < GetButtonCount() ? GetButton(nm->iItem) : nullptr;
   // Without a menu the arrow clicks the button.

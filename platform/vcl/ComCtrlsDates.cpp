@@ -287,7 +287,7 @@ void TMonthCalendar::SetFirstDayOfWeek(TCalDayOfWeek Value) {
 
 void TMonthCalendar::CNNotify(TMessage& Message) {
   auto* hdr = reinterpret_cast<NMHDR*>(Message.LParam);
-  if (hdr->code != UINT(MCN_SELCHANGE) && hdr->code != UINT(MCN_SELECT)) return;
+  if (hdr->code != MCN_SELCHANGE && hdr->code != MCN_SELECT) return;
   date_ = DateOf(SystemTimeToDateTime(reinterpret_cast<NMSELCHANGE*>(Message.LParam)->stSelStart));
 }
 
@@ -438,7 +438,7 @@ void TUpDown::Click(TUDBtnType Button) {
 
 void TUpDown::CNNotify(TMessage& Message) {
   auto* nm = reinterpret_cast<NMUPDOWN*>(Message.LParam);
-  if (nm->hdr.code != UINT(UDN_DELTAPOS)) return;
+  if (nm->hdr.code != UDN_DELTAPOS) return;
   lastButton_ = nm->iDelta > 0 ? btNext : btPrev;
   Integer target = std::clamp(nm->iPos + nm->iDelta, Integer(std::min(min_, max_)), Integer(std::max(min_, max_)));
   Message.Result = CanChange(SmallInt(target), nm->iDelta > 0 ? updUp : updDown) ? 0 : 1;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/ComCtrls.h"
@@ -245,9 +246,11 @@ void TTreeNode::MoveTo(TTreeNode* Destination, TNodeAttachMode Mode) {
 TRect TTreeNode::DisplayRect(bool TextOnly) const {
   RECT r{};
   if (!handle_) return r;
-  // The item goes in as the rectangle's first bytes, as the message wants it.
+  // The item goes in as the rectangle's first bytes, as the message wants it (a rectangle is
+  // plain bytes: trivially copyable).
+  static_assert(std::is_trivially_copyable_v<RECT>);
   HTREEITEM h = handle_;
-  std::memcpy(&r, &h, sizeof h);
+  std::memcpy(static_cast<void*>(&r), &h, sizeof h);
   if (!SendMessage(GetTreeView()->GetHandle(), TVM_GETITEMRECT, TextOnly, reinterpret_cast<LPARAM>(&r)))
     return TRect{};
   return r;
@@ -675,7 +678,7 @@ void TCustomTreeView::CNNotify(TMessage& Message) {
   auto* di = reinterpret_cast<NMTVDISPINFO*>(Message.LParam);
   auto nodeOf = [](const TVITEM& item) { return reinterpret_cast<TTreeNode*>(item.lParam); };
   // What an item shows is asked for at any time, also while the window is being filled.
-  if (hdr->code != UINT(TVN_GETDISPINFO) && syncing_ > 0) return;
+  if (hdr->code != TVN_GETDISPINFO && syncing_ > 0) return;
   switch (int(hdr->code)) {
     case TVN_SELCHANGING: Message.Result = CanChange(nodeOf(nm->itemNew)) ? 0 : 1; break;
     case TVN_SELCHANGED: NodeSelected(nodeOf(nm->itemNew)); break;

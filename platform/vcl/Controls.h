@@ -90,11 +90,10 @@ using TCaption = String;
 enum THelpType { htKeyword, htContext };
 VCL_ENUM_TYPEINFO(THelpType, "htKeyword", "htContext")
 using TModalResult = Integer;
-enum : TModalResult {
+inline constexpr TModalResult
   mrNone = 0, mrOk = IDOK, mrCancel = IDCANCEL, mrAbort = IDABORT, mrRetry = IDRETRY,
   mrIgnore = IDIGNORE, mrYes = IDYES, mrNo = IDNO, mrAll = mrNo + 1, mrNoToAll = mrAll + 1,
-  mrYesToAll = mrNoToAll + 1
-};
+  mrYesToAll = mrNoToAll + 1;
 
 // ---- Keys and shortcuts --------------------------------------------------------------------------
 TShiftState KeysToShiftState(WORD Keys);            // MK_* of mouse messages

@@ -21,10 +21,9 @@
 #include "platform/vcl/Forms.h"
 
 // ---- Message boxes ------------------------------------------------------------------------------------
-enum : UINT {
+inline constexpr UINT
   MB_DEFBUTTON4 = 0x300, MB_TYPEMASK = 0xF, MB_ICONMASK = 0xF0, MB_DEFMASK = 0xF00,
-  MB_MODEMASK = 0x3000
-};
+  MB_MODEMASK = 0x3000;
 
 // Shows the box modally and answers the button pressed (IDOK, IDCANCEL, IDABORT, IDRETRY,
 // IDIGNORE, IDYES, IDNO). Closing the box (Esc, the close box) answers IDCANCEL when the set has Cancel, IDOK for MB_OK, and is not possible
@@ -126,11 +125,10 @@ using TOpenOptions = Set<TOpenOption>;
 //   printer setup: cmb1 the printer, cmb2 paper, cmb3 source, cmb5 two-sided, rad1 portrait,
 //                  rad2 landscape
 //   colour dialog: edt1..edt3 red, green and blue (full open)
-enum : int {
+inline constexpr int
   chx1 = 0x410, chx2 = 0x411, rad1 = 0x420, rad2 = 0x421, rad3 = 0x422, lst1 = 0x460,
   cmb1 = 0x470, cmb2 = 0x471, cmb3 = 0x472, cmb4 = 0x473, cmb5 = 0x474, edt1 = 0x480,
-  edt2 = 0x481, edt3 = 0x482
-};
+  edt2 = 0x481, edt3 = 0x482;
 
 // How a file dialog takes the file name: an edit, or a combo box with earlier names (the
 // dialog here always shows an edit). Scripts and descriptions name the values.

@@ -258,7 +258,7 @@ protected:
   void Loaded() override;
   void BeforeDestruction() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
-  void Paint();
+  void Paint() override;
   void PaintWindow(HDC DC) override;
   virtual void Activate();
   virtual void Deactivate();

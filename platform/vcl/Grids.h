@@ -206,7 +206,7 @@ public:
   Integer GetGridLineWidth() const { return gridLineWidth_; }
   void SetGridLineWidth(Integer Value);
   TGridOptions GetOptions() const { return options_; }
-  virtual void SetOptions(TGridOptions Value);
+  void SetOptions(TGridOptions Value);
   TScrollStyle GetScrollBars() const { return scrollBars_; }
   void SetScrollBars(TScrollStyle Value);
   TBorderStyle GetBorderStyle() const { return borderStyle_; }

@@ -68,10 +68,10 @@ constexpr HRESULT E_PROP_ID_UNSUPPORTED = static_cast<HRESULT>(0x80070490u);  //
 constexpr HRESULT E_NOT_SUFFICIENT_BUFFER = static_cast<HRESULT>(0x8007007Au);
 
 // ---- DrawThemeText's second flags ----------------------------------------------------------------
-enum : DWORD { DTT_GRAYED = 0x1 };  // the text in the part's disabled text colour
+inline constexpr DWORD DTT_GRAYED = 0x1;  // the text in the part's disabled text colour
 
 // ---- Property identifiers ----------------------------------------------------------------------
-enum : int {
+inline constexpr int
   TMT_COLOR = 204,  // a primitive type number, not a property: never defined
   TMT_SIZINGMARGINS = 3601, TMT_CONTENTMARGINS = 3602, TMT_CAPTIONMARGINS = 3603,
   TMT_BORDERCOLOR = 3801, TMT_FILLCOLOR = 3802, TMT_TEXTCOLOR = 3803, TMT_EDGELIGHTCOLOR = 3804,
@@ -81,127 +81,113 @@ enum : int {
   TMT_GRADIENTCOLOR5 = 3814, TMT_SHADOWCOLOR = 3815, TMT_GLOWCOLOR = 3816,
   TMT_TEXTBORDERCOLOR = 3817, TMT_TEXTSHADOWCOLOR = 3818, TMT_GLYPHTEXTCOLOR = 3819,
   TMT_GLYPHTRANSPARENTCOLOR = 3820, TMT_FILLCOLORHINT = 3821, TMT_BORDERCOLORHINT = 3822,
-  TMT_ACCENTCOLORHINT = 3823
-};
+  TMT_ACCENTCOLORHINT = 3823;
 
 // ---- "Button" ------------------------------------------------------------------------------------
-enum : int { BP_PUSHBUTTON = 1, BP_RADIOBUTTON = 2, BP_CHECKBOX = 3, BP_GROUPBOX = 4 };
-enum : int { PBS_NORMAL = 1, PBS_HOT = 2, PBS_PRESSED = 3, PBS_DISABLED = 4, PBS_DEFAULTED = 5 };
-enum : int {
+inline constexpr int BP_PUSHBUTTON = 1, BP_RADIOBUTTON = 2, BP_CHECKBOX = 3, BP_GROUPBOX = 4;
+inline constexpr int PBS_NORMAL = 1, PBS_HOT = 2, PBS_PRESSED = 3, PBS_DISABLED = 4, PBS_DEFAULTED = 5;
+inline constexpr int
   RBS_UNCHECKEDNORMAL = 1, RBS_UNCHECKEDHOT = 2, RBS_UNCHECKEDPRESSED = 3,
   RBS_UNCHECKEDDISABLED = 4, RBS_CHECKEDNORMAL = 5, RBS_CHECKEDHOT = 6, RBS_CHECKEDPRESSED = 7,
-  RBS_CHECKEDDISABLED = 8
-};
-enum : int {
+  RBS_CHECKEDDISABLED = 8;
+inline constexpr int
   CBS_UNCHECKEDNORMAL = 1, CBS_UNCHECKEDHOT = 2, CBS_UNCHECKEDPRESSED = 3,
   CBS_UNCHECKEDDISABLED = 4, CBS_CHECKEDNORMAL = 5, CBS_CHECKEDHOT = 6, CBS_CHECKEDPRESSED = 7,
   CBS_CHECKEDDISABLED = 8, CBS_MIXEDNORMAL = 9, CBS_MIXEDHOT = 10, CBS_MIXEDPRESSED = 11,
-  CBS_MIXEDDISABLED = 12
-};
-enum : int { GBS_NORMAL = 1, GBS_DISABLED = 2 };
+  CBS_MIXEDDISABLED = 12;
+inline constexpr int GBS_NORMAL = 1, GBS_DISABLED = 2;
 
 // ---- "ComboBox" ----------------------------------------------------------------------------------
-enum : int { CP_DROPDOWNBUTTON = 1 };
-enum : int { CBXS_NORMAL = 1, CBXS_HOT = 2, CBXS_PRESSED = 3, CBXS_DISABLED = 4 };
+inline constexpr int CP_DROPDOWNBUTTON = 1;
+inline constexpr int CBXS_NORMAL = 1, CBXS_HOT = 2, CBXS_PRESSED = 3, CBXS_DISABLED = 4;
 
 // ---- "Edit" --------------------------------------------------------------------------------------
-enum : int { EP_EDITTEXT = 1 };
-enum : int {
+inline constexpr int EP_EDITTEXT = 1;
+inline constexpr int
   ETS_NORMAL = 1, ETS_HOT = 2, ETS_SELECTED = 3, ETS_DISABLED = 4, ETS_FOCUSED = 5,
-  ETS_READONLY = 6, ETS_ASSIST = 7
-};
+  ETS_READONLY = 6, ETS_ASSIST = 7;
 
 // ---- "Header" ------------------------------------------------------------------------------------
-enum : int {
-  HP_HEADERITEM = 1, HP_HEADERITEMLEFT = 2, HP_HEADERITEMRIGHT = 3, HP_HEADERSORTARROW = 4
-};
-enum : int { HIS_NORMAL = 1, HIS_HOT = 2, HIS_PRESSED = 3 };  // for all three item parts
-enum : int { HSAS_SORTEDUP = 1, HSAS_SORTEDDOWN = 2 };
+inline constexpr int
+  HP_HEADERITEM = 1, HP_HEADERITEMLEFT = 2, HP_HEADERITEMRIGHT = 3, HP_HEADERSORTARROW = 4;
+inline constexpr int HIS_NORMAL = 1, HIS_HOT = 2, HIS_PRESSED = 3;  // for all three item parts
+inline constexpr int HSAS_SORTEDUP = 1, HSAS_SORTEDDOWN = 2;
 
 // ---- "ScrollBar" ---------------------------------------------------------------------------------
-enum : int {
+inline constexpr int
   SBP_ARROWBTN = 1, SBP_THUMBBTNHORZ = 2, SBP_THUMBBTNVERT = 3, SBP_LOWERTRACKHORZ = 4,
   SBP_UPPERTRACKHORZ = 5, SBP_LOWERTRACKVERT = 6, SBP_UPPERTRACKVERT = 7, SBP_GRIPPERHORZ = 8,
-  SBP_GRIPPERVERT = 9, SBP_SIZEBOX = 10
-};
+  SBP_GRIPPERVERT = 9, SBP_SIZEBOX = 10;
 // Arrow states: 4 x direction (up, down, left, right) + normal 1, hot 2, pressed 3, disabled 4.
-enum : int {
+inline constexpr int
   ABS_UPNORMAL = 1, ABS_UPHOT = 2, ABS_UPPRESSED = 3, ABS_UPDISABLED = 4, ABS_DOWNNORMAL = 5,
   ABS_DOWNHOT = 6, ABS_DOWNPRESSED = 7, ABS_DOWNDISABLED = 8, ABS_LEFTNORMAL = 9,
   ABS_LEFTHOT = 10, ABS_LEFTPRESSED = 11, ABS_LEFTDISABLED = 12, ABS_RIGHTNORMAL = 13,
-  ABS_RIGHTHOT = 14, ABS_RIGHTPRESSED = 15, ABS_RIGHTDISABLED = 16
-};
-enum : int { SCRBS_NORMAL = 1, SCRBS_HOT = 2, SCRBS_PRESSED = 3, SCRBS_DISABLED = 4 };
-enum : int { SZB_RIGHTALIGN = 1, SZB_LEFTALIGN = 2 };
+  ABS_RIGHTHOT = 14, ABS_RIGHTPRESSED = 15, ABS_RIGHTDISABLED = 16;
+inline constexpr int SCRBS_NORMAL = 1, SCRBS_HOT = 2, SCRBS_PRESSED = 3, SCRBS_DISABLED = 4;
+inline constexpr int SZB_RIGHTALIGN = 1, SZB_LEFTALIGN = 2;
 
 // ---- "Spin" --------------------------------------------------------------------------------------
-enum : int { SPNP_UP = 1, SPNP_DOWN = 2, SPNP_UPHORZ = 3, SPNP_DOWNHORZ = 4 };
-enum : int { UPS_NORMAL = 1, UPS_HOT = 2, UPS_PRESSED = 3, UPS_DISABLED = 4 };
-enum : int { DNS_NORMAL = 1, DNS_HOT = 2, DNS_PRESSED = 3, DNS_DISABLED = 4 };
-enum : int { UPHZS_NORMAL = 1, UPHZS_HOT = 2, UPHZS_PRESSED = 3, UPHZS_DISABLED = 4 };
-enum : int { DNHZS_NORMAL = 1, DNHZS_HOT = 2, DNHZS_PRESSED = 3, DNHZS_DISABLED = 4 };
+inline constexpr int SPNP_UP = 1, SPNP_DOWN = 2, SPNP_UPHORZ = 3, SPNP_DOWNHORZ = 4;
+inline constexpr int UPS_NORMAL = 1, UPS_HOT = 2, UPS_PRESSED = 3, UPS_DISABLED = 4;
+inline constexpr int DNS_NORMAL = 1, DNS_HOT = 2, DNS_PRESSED = 3, DNS_DISABLED = 4;
+inline constexpr int UPHZS_NORMAL = 1, UPHZS_HOT = 2, UPHZS_PRESSED = 3, UPHZS_DISABLED = 4;
+inline constexpr int DNHZS_NORMAL = 1, DNHZS_HOT = 2, DNHZS_PRESSED = 3, DNHZS_DISABLED = 4;
 
 // ---- "Tab" ---------------------------------------------------------------------------------------
-enum : int {
+inline constexpr int
   TABP_TABITEM = 1, TABP_TABITEMLEFTEDGE = 2, TABP_TABITEMRIGHTEDGE = 3, TABP_TABITEMBOTHEDGE = 4,
   TABP_TOPTABITEM = 5, TABP_TOPTABITEMLEFTEDGE = 6, TABP_TOPTABITEMRIGHTEDGE = 7,
-  TABP_TOPTABITEMBOTHEDGE = 8, TABP_PANE = 9, TABP_BODY = 10
-};
+  TABP_TOPTABITEMBOTHEDGE = 8, TABP_PANE = 9, TABP_BODY = 10;
 // States of every tab item part.
-enum : int { TIS_NORMAL = 1, TIS_HOT = 2, TIS_SELECTED = 3, TIS_DISABLED = 4, TIS_FOCUSED = 5 };
+inline constexpr int TIS_NORMAL = 1, TIS_HOT = 2, TIS_SELECTED = 3, TIS_DISABLED = 4, TIS_FOCUSED = 5;
 
 // ---- "ToolBar" -----------------------------------------------------------------------------------
-enum : int {
+inline constexpr int
   TP_BUTTON = 1, TP_DROPDOWNBUTTON = 2, TP_SPLITBUTTON = 3, TP_SPLITBUTTONDROPDOWN = 4,
-  TP_SEPARATOR = 5, TP_SEPARATORVERT = 6
-};
-enum : int {
-  TS_NORMAL = 1, TS_HOT = 2, TS_PRESSED = 3, TS_DISABLED = 4, TS_CHECKED = 5, TS_HOTCHECKED = 6
-};
+  TP_SEPARATOR = 5, TP_SEPARATORVERT = 6;
+inline constexpr int
+  TS_NORMAL = 1, TS_HOT = 2, TS_PRESSED = 3, TS_DISABLED = 4, TS_CHECKED = 5, TS_HOTCHECKED = 6;
 
 // ---- "TreeView" ----------------------------------------------------------------------------------
-enum : int { TVP_GLYPH = 2 };
-enum : int { GLPS_CLOSED = 1, GLPS_OPENED = 2 };
+inline constexpr int TVP_GLYPH = 2;
+inline constexpr int GLPS_CLOSED = 1, GLPS_OPENED = 2;
 
 // ---- "Window" ------------------------------------------------------------------------------------
-enum : int {
+inline constexpr int
   WP_CAPTION = 1, WP_SMALLCAPTION = 2, WP_FRAMELEFT = 7, WP_FRAMERIGHT = 8, WP_FRAMEBOTTOM = 9,
   WP_MINBUTTON = 15, WP_MAXBUTTON = 17, WP_CLOSEBUTTON = 18, WP_SMALLCLOSEBUTTON = 19,
-  WP_RESTOREBUTTON = 21
-};
-enum : int { CS_ACTIVE = 1, CS_INACTIVE = 2, CS_DISABLED = 3 };  // captions
-enum : int { FS_ACTIVE = 1, FS_INACTIVE = 2 };                   // frames
+  WP_RESTOREBUTTON = 21;
+inline constexpr int CS_ACTIVE = 1, CS_INACTIVE = 2, CS_DISABLED = 3;  // captions
+inline constexpr int FS_ACTIVE = 1, FS_INACTIVE = 2;                   // frames
 // Caption buttons (the close buttons' CBS_* and the others' prefixes share the numbers).
-enum : int { CBS_NORMAL = 1, CBS_HOT = 2, CBS_PUSHED = 3, CBS_DISABLED = 4 };
-enum : int { MINBS_NORMAL = 1, MINBS_HOT = 2, MINBS_PUSHED = 3, MINBS_DISABLED = 4 };
-enum : int { MAXBS_NORMAL = 1, MAXBS_HOT = 2, MAXBS_PUSHED = 3, MAXBS_DISABLED = 4 };
-enum : int { RBS_NORMAL = 1, RBS_HOT = 2, RBS_PUSHED = 3, RBS_DISABLED = 4 };
+inline constexpr int CBS_NORMAL = 1, CBS_HOT = 2, CBS_PUSHED = 3, CBS_DISABLED = 4;
+inline constexpr int MINBS_NORMAL = 1, MINBS_HOT = 2, MINBS_PUSHED = 3, MINBS_DISABLED = 4;
+inline constexpr int MAXBS_NORMAL = 1, MAXBS_HOT = 2, MAXBS_PUSHED = 3, MAXBS_DISABLED = 4;
+inline constexpr int RBS_NORMAL = 1, RBS_HOT = 2, RBS_PUSHED = 3, RBS_DISABLED = 4;
 
 // ---- "ListView" ----------------------------------------------------------------------------------
-enum : int {
+inline constexpr int
   LVP_LISTITEM = 1, LVP_LISTGROUP = 2, LVP_LISTDETAIL = 3, LVP_LISTSORTEDDETAIL = 4,
-  LVP_EMPTYTEXT = 5
-};
-enum : int {
-  LIS_NORMAL = 1, LIS_HOT = 2, LIS_SELECTED = 3, LIS_DISABLED = 4, LIS_SELECTEDNOTFOCUS = 5
-};
+  LVP_EMPTYTEXT = 5;
+inline constexpr int
+  LIS_NORMAL = 1, LIS_HOT = 2, LIS_SELECTED = 3, LIS_DISABLED = 4, LIS_SELECTEDNOTFOCUS = 5;
 
 // ---- "ExplorerBar" -------------------------------------------------------------------------------
-enum : int {
+inline constexpr int
   EBP_HEADERBACKGROUND = 1, EBP_NORMALGROUPBACKGROUND = 5, EBP_NORMALGROUPCOLLAPSE = 6,
   EBP_NORMALGROUPEXPAND = 7, EBP_NORMALGROUPHEAD = 8, EBP_SPECIALGROUPBACKGROUND = 9,
-  EBP_SPECIALGROUPCOLLAPSE = 10, EBP_SPECIALGROUPEXPAND = 11, EBP_SPECIALGROUPHEAD = 12
-};
-enum : int { EBNGC_NORMAL = 1, EBNGC_HOT = 2, EBNGC_PRESSED = 3 };
-enum : int { EBNGE_NORMAL = 1, EBNGE_HOT = 2, EBNGE_PRESSED = 3 };
-enum : int { EBSGC_NORMAL = 1, EBSGC_HOT = 2, EBSGC_PRESSED = 3 };
-enum : int { EBSGE_NORMAL = 1, EBSGE_HOT = 2, EBSGE_PRESSED = 3 };
+  EBP_SPECIALGROUPCOLLAPSE = 10, EBP_SPECIALGROUPEXPAND = 11, EBP_SPECIALGROUPHEAD = 12;
+inline constexpr int EBNGC_NORMAL = 1, EBNGC_HOT = 2, EBNGC_PRESSED = 3;
+inline constexpr int EBNGE_NORMAL = 1, EBNGE_HOT = 2, EBNGE_PRESSED = 3;
+inline constexpr int EBSGC_NORMAL = 1, EBSGC_HOT = 2, EBSGC_PRESSED = 3;
+inline constexpr int EBSGE_NORMAL = 1, EBSGE_HOT = 2, EBSGE_PRESSED = 3;
 
 // ---- "TrackBar" ----------------------------------------------------------------------------------
-enum : int { TKP_TRACK = 1, TKP_TRACKVERT = 2, TKP_THUMB = 3 };
-enum : int { TRS_NORMAL = 1 };
-enum : int { TRVS_NORMAL = 1 };
-enum : int { TUS_NORMAL = 1, TUS_HOT = 2, TUS_PRESSED = 3, TUS_FOCUSED = 4, TUS_DISABLED = 5 };
+inline constexpr int TKP_TRACK = 1, TKP_TRACKVERT = 2, TKP_THUMB = 3;
+inline constexpr int TRS_NORMAL = 1;
+inline constexpr int TRVS_NORMAL = 1;
+inline constexpr int TUS_NORMAL = 1, TUS_HOT = 2, TUS_PRESSED = 3, TUS_FOCUSED = 4, TUS_DISABLED = 5;
 
 // ==== The theme functions =================================================================================
 // hwnd may be nullptr (no window); classList: one or more class names separated by ';'.

@@ -26,7 +26,11 @@ struct TExport {
   FARPROC Proc;
 };
 
-template <class F> FARPROC Entry(F* function) { return reinterpret_cast<FARPROC>(function); }
+// Through void(*)(), the type that stands for "any function", as callers cast the entry back to
+// its own type before calling it.
+template <class F> FARPROC Entry(F* function) {
+  return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(function));
+}
 
 // The visual-styles functions this platform implements; the library's other entry points are
 // not offered.

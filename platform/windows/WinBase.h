@@ -23,7 +23,7 @@ FARPROC GetProcAddress(HMODULE module, const char* procName);
 // ==== The system's version ===========================================================================
 // The version the program presents: 5.1 (build 2600, Service Pack 3), the platform with visual
 // styles. dwOSVersionInfoSize must be set to the size of the record (148); otherwise FALSE.
-enum : DWORD { VER_PLATFORM_WIN32s = 0, VER_PLATFORM_WIN32_WINDOWS = 1, VER_PLATFORM_WIN32_NT = 2 };
+inline constexpr DWORD VER_PLATFORM_WIN32s = 0, VER_PLATFORM_WIN32_WINDOWS = 1, VER_PLATFORM_WIN32_NT = 2;
 struct OSVERSIONINFO {
   DWORD dwOSVersionInfoSize = 0;
   DWORD dwMajorVersion = 0;
@@ -39,8 +39,8 @@ inline BOOL GetVersionExA(OSVERSIONINFO* info) { return GetVersionEx(info); }
 // ==== Locale information ===============================================================================
 using LCID = DWORD;
 using LCTYPE = DWORD;
-enum : LCID { LOCALE_SYSTEM_DEFAULT = 0x0800, LOCALE_USER_DEFAULT = 0x0400 };
-enum : LCTYPE { LOCALE_IFIRSTDAYOFWEEK = 0x100C };
+inline constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x0800, LOCALE_USER_DEFAULT = 0x0400;
+inline constexpr LCTYPE LOCALE_IFIRSTDAYOFWEEK = 0x100C;
 // The locale the program runs in (SysLocale.DefaultLCID).
 LCID GetThreadLocale();
 LCID GetUserDefaultLCID();

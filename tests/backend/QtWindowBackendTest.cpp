@@ -343,7 +343,7 @@ TEST_F(QtBackendTest, KeysArriveWithVirtualKeysLParamBitsAndCharacters) {
     const Logged& down = keys.back();  // after any modifier the event carried
     EXPECT_EQ(down.Hwnd, child);
     EXPECT_EQ(down.WParam, WPARAM(c.Vk));
-    if (c.Scan) EXPECT_EQ((down.LParam >> 16) & 0xFF, c.Scan);
+    if (c.Scan) { EXPECT_EQ((down.LParam >> 16) & 0xFF, c.Scan); }
     EXPECT_EQ(down.LParam & (kExtended | kAlt), c.Bits);
     EXPECT_EQ(down.LParam & 0xFFFF, 1);
     UINT upMsg = c.Msg == WM_SYSKEYDOWN ? WM_SYSKEYUP : WM_KEYUP;

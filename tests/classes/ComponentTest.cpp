@@ -180,6 +180,21 @@ TEST_F(ComponentTest, NamesAreUniqueAmongSiblingsIgnoringCase) {
   EXPECT_EQ(owner1.FindComponent("Nope"), nullptr);
 }
 
+// A constructor that throws (here: a clashing name) leaves no component in the owner and no
+// memory behind; the leak checker of the sanitizer build sees the memory.
+TEST_F(ComponentTest, AConstructorThatThrowsLeavesNothingBehind) {
+  TComponent owner(nullptr);
+  new TProbe(&owner, "Button1");
+  try {
+    new TProbe(&owner, "button1");
+    FAIL();
+  } catch (const EComponentError& e) {
+    EXPECT_EQ(e.Message(), "A component named button1 already exists");
+  }
+  ASSERT_EQ(owner.GetComponentCount(), 1);
+  EXPECT_EQ(owner.GetComponent(0)->GetName(), "Button1");
+}
+
 TEST_F(ComponentTest, PublishedFieldFollowsTheComponentOfItsName) {
   TFormSample form(nullptr);
   auto* button = new TProbe(&form, "Button1");

@@ -26,7 +26,7 @@ protected:
     TADOQuery* q = Query(sql, ltReadOnly);
     q->Open();
     String out;
-    for (; !q->Eof(); q->Next()) out += (out.empty() ? "" : "|") + q->Fields[0]->GetAsString();
+    for (; !q->Eof(); q->Next()) (out += out.empty() ? "" : "|") += q->Fields[0]->GetAsString();
     return out;
   }
 };

@@ -445,7 +445,7 @@ protected:
   }
   String Names() {
     String out;
-    for (detail->First(); !detail->Eof(); detail->Next()) out += (out.empty() ? "" : ",") + detail->Fields[0]->GetAsString();
+    for (detail->First(); !detail->Eof(); detail->Next()) (out += out.empty() ? "" : ",") += detail->Fields[0]->GetAsString();
     return out;
   }
   TADOQuery* heads = nullptr;

@@ -63,7 +63,7 @@ TEST(Lines, LineToLeavesOutTheEndPointAndXorTwiceRestores) {
   for (int pass = 0; pass < 2; ++pass) {
     MoveToEx(s.dc(), 0, 0, nullptr);
     LineTo(s.dc(), 9, 2);
-    if (pass == 0) EXPECT_NE(s.Snapshot(), before);
+    if (pass == 0) { EXPECT_NE(s.Snapshot(), before); }
   }
   EXPECT_EQ(s.Snapshot(), before);
   SelectObject(s.dc(), old);

@@ -164,8 +164,9 @@ TEST_F(TextDc, EllipsesAndModifyString) {
     ASSERT_GE(text.size(), c.expectEnd.size());
     EXPECT_EQ(text.substr(text.size() - c.expectEnd.size()), c.expectEnd) << text;
     EXPECT_LE(Width(text), r.Right) << text;
-    if (c.flag & DT_WORD_ELLIPSIS)
+    if (c.flag & DT_WORD_ELLIPSIS) {
       EXPECT_EQ(text.find("qu..."), String::npos) << "cut at a word boundary: " << text;
+    }
   }
 }
 

@@ -182,7 +182,7 @@ TEST_F(DragDropTest, EnterOverLeaveAndDropFollowTheMouseAcrossWindows) {
             (std::vector<String>{"enter", "over", "leave", "enter", "drop"}));
   EXPECT_EQ(Target->Events[1].Pt, kInChild);
   for (const TDropEvent& e : Target->Events) {
-    if (e.What != "leave" && e.What != "drop") EXPECT_EQ(e.Keys, DWORD(MK_LBUTTON)) << e.What;
+    if (e.What != "leave" && e.What != "drop") { EXPECT_EQ(e.Keys, DWORD(MK_LBUTTON)) << e.What; }
   }
   EXPECT_EQ(Target->Events.back().Keys, 0u);  // the button is up when dropping
   // Feedback: the start over the source (nobody), the target's move, nobody over the other

@@ -86,7 +86,7 @@ TEST(Utf16, MalformedInputBecomesReplacementCharacter) {
   EXPECT_EQ(Utf8ToWide("\xC0\xAF"), u"\uFFFD\uFFFD");   // overlong '/'
   EXPECT_EQ(Utf8ToWide("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");  // encoded surrogate
   EXPECT_EQ(WideToUtf8(std::u16string(1, u'\xD800') + u"x"), "\xEF\xBF\xBDx");
-  EXPECT_EQ(WideToUtf8(u"x" + std::u16string(1, u'\xDC00')), "x\xEF\xBF\xBD");
+  EXPECT_EQ(WideToUtf8(std::u16string(u"x") + u'\xDC00'), "x\xEF\xBF\xBD");
 }
 
 TEST(Utf8, CountsAndIteratesCharacters) {

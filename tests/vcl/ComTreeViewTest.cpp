@@ -93,7 +93,7 @@ TEST_F(TreeViewTest, AddingCallsPlaceNodesAndTheWindowFollows) {
     Items->Insert(b1, "B0");
     Items->AddChild(b1, "B1a");
     EXPECT_EQ(Shape(Items->GetFirstNode()), "A(A1,A2),B(B0,B1(B1a)),C");
-    if (window) EXPECT_EQ(WindowShape(), Shape(Items->GetFirstNode()));
+    if (window) { EXPECT_EQ(WindowShape(), Shape(Items->GetFirstNode())); }
     EXPECT_EQ(Items->GetCount(), 8);
     EXPECT_EQ(b1->GetData(), this);
     EXPECT_EQ(a2->GetParent(), a);

@@ -507,7 +507,7 @@ TEST_F(MenusTest, AlignmentPlacesThePopupAroundThePoint) {
       GetWindowRect(ShownPopup(), &r);
       int expected = alignment == paLeft ? at.X : alignment == paRight ? r.Left + (at.X - r.Right)
                                                                        : at.X - (r.Right - r.Left) / 2;
-      if (alignment == paRight) EXPECT_EQ(r.Right, at.X);
+      if (alignment == paRight) { EXPECT_EQ(r.Right, at.X); }
       EXPECT_EQ(r.Left, expected) << alignment;
     });
     KeyStep(VK_ESCAPE);

@@ -506,7 +506,9 @@ TEST_F(EditTest, FocusNotifiesAndShowsTheCaretAtTheInsertionPoint) {
   EXPECT_EQ(caret.X, GET_X_LPARAM(SendMessage(e, EM_POSFROMCHAR, 2, 0)));
   SetFocus(other);
   EXPECT_EQ(Notes(e), (std::vector<int>{EN_SETFOCUS, EN_KILLFOCUS}));
-  HFONT font = CreateFontIndirect(LOGFONT{-20});
+  LOGFONT large;
+  large.lfHeight = -20;
+  HFONT font = CreateFontIndirect(large);
   SendMessage(e, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   EXPECT_EQ(reinterpret_cast<HFONT>(SendMessage(e, WM_GETFONT, 0, 0)), font);
   DestroyWindow(e);

@@ -461,10 +461,10 @@ TEST_F(TrackTest, PlacementAlignsFlipsAndAvoidsTheExclusion) {
     TrackPopupMenuEx(M.File, c.flags | TPM_RETURNCMD, c.at.X, c.at.Y, Owner,
                      c.exclude ? &params : nullptr);
     String e = c.expect;
-    if (e == "topleft") EXPECT_TRUE(seen.Left == c.at.X && seen.Top == c.at.Y) << e;
-    if (e == "bottomright") EXPECT_TRUE(seen.Right == c.at.X && seen.Bottom == c.at.Y) << e;
-    if (e == "below") EXPECT_EQ(seen.Top, c.exclude->Bottom);
-    if (e == "right") EXPECT_EQ(seen.Left, c.exclude->Right);
+    if (e == "topleft") { EXPECT_TRUE(seen.Left == c.at.X && seen.Top == c.at.Y) << e; }
+    if (e == "bottomright") { EXPECT_TRUE(seen.Right == c.at.X && seen.Bottom == c.at.Y) << e; }
+    if (e == "below") { EXPECT_EQ(seen.Top, c.exclude->Bottom); }
+    if (e == "right") { EXPECT_EQ(seen.Left, c.exclude->Right); }
   }
 }
 

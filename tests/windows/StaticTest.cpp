@@ -91,7 +91,7 @@ TEST_F(StaticTest, ShapesUseTheirSystemColours) {
   for (const Case& c : cases) {
     Picture p = Paint(MakeStatic(c.Style, ""));
     EXPECT_EQ(p.At(0, 0), c.Corner) << c.Style;
-    if (c.Middle != CLR_INVALID) EXPECT_EQ(p.At(50, 10), c.Middle) << c.Style;
+    if (c.Middle != CLR_INVALID) { EXPECT_EQ(p.At(50, 10), c.Middle) << c.Style; }
   }
   // The etched line is a shadow over a highlight.
   Picture line = Paint(MakeStatic(SS_ETCHEDHORZ, ""));

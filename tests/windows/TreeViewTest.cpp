@@ -1,6 +1,7 @@
 // The tree view: inserting, navigating, expanding and selecting with their notifications (and
 // refusals), hit tests, the keyboard, label editing, deletion, sorting and scrolling.
 
+#include <cstring>
 #include <memory>
 
 #include "platform/graphics/ImgList.h"
@@ -69,7 +70,7 @@ protected:
   }
   RECT Label(HTREEITEM item) {
     RECT r{};
-    *reinterpret_cast<HTREEITEM*>(&r) = item;
+    std::memcpy(static_cast<void*>(&r), &item, sizeof item);
     EXPECT_TRUE(SendMessage(Tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)));
     return r;
   }
@@ -210,7 +211,7 @@ TEST_F(TreeViewTest, HitTestsNameThePartsOfARow) {
     EXPECT_EQ(info.hItem, item) << p.X << "," << p.Y;
   }
   RECT full{};
-  *reinterpret_cast<HTREEITEM*>(&full) = s.A;
+  std::memcpy(static_cast<void*>(&full), &s.A, sizeof s.A);
   EXPECT_FALSE(SendMessage(Tree, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&full)));  // not shown
 }
 

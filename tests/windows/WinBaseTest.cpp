@@ -16,6 +16,10 @@
 
 namespace {
 
+// An entry point as the function it is, through void(*)(), the type that stands for "any
+// function", as a caller of GetProcAddress does.
+template <class F> F ProcAs(FARPROC proc) { return reinterpret_cast<F>(reinterpret_cast<void (*)()>(proc)); }
+
 // The start-up binding: the version decides, the library is loaded, and every name is looked up;
 // a name the library lacks stays nullptr.
 struct TThemeBinding {
@@ -35,10 +39,10 @@ struct TThemeBinding {
     if (!WinXPOrNewer) return;
     Library = LoadLibraryA("UxTheme.dll");
     if (!Library) return;
-    Open = reinterpret_cast<decltype(Open)>(GetProcAddress(Library, "OpenThemeData"));
-    Close = reinterpret_cast<decltype(Close)>(GetProcAddress(Library, "CloseThemeData"));
-    Active = reinterpret_cast<decltype(Active)>(GetProcAddress(Library, "IsThemeActive"));
-    PartSize = reinterpret_cast<decltype(PartSize)>(GetProcAddress(Library, "GetThemePartSize"));
+    Open = ProcAs<decltype(Open)>(GetProcAddress(Library, "OpenThemeData"));
+    Close = ProcAs<decltype(Close)>(GetProcAddress(Library, "CloseThemeData"));
+    Active = ProcAs<decltype(Active)>(GetProcAddress(Library, "IsThemeActive"));
+    PartSize = ProcAs<decltype(PartSize)>(GetProcAddress(Library, "GetThemePartSize"));
     DocumentationProperty = GetProcAddress(Library, "GetThemeDocumentationProperty");
   }
 };
@@ -72,7 +76,7 @@ TEST_F(Modules, SwitchedOffStylesStillLoadButAnswerInactive) {
   EnableTheming(FALSE);
   HMODULE library = LoadLibrary("uxtheme");
   ASSERT_NE(library, nullptr);
-  auto active = reinterpret_cast<decltype(&IsThemeActive)>(GetProcAddress(library, "IsThemeActive"));
+  auto active = ProcAs<decltype(&IsThemeActive)>(GetProcAddress(library, "IsThemeActive"));
   ASSERT_NE(active, nullptr);
   EXPECT_FALSE(active());
   FreeLibrary(library);
@@ -92,8 +96,8 @@ TEST_F(Modules, NamesMatchWithoutCaseExtensionOrFolder) {
 TEST_F(Modules, OtherBuiltInLibrariesOfferTheirOptionalEntryPoints) {
   HMODULE user32 = LoadLibrary("USER32");
   ASSERT_NE(user32, nullptr);
-  auto fromPoint = reinterpret_cast<decltype(&MonitorFromPoint)>(GetProcAddress(user32, "MonitorFromPoint"));
-  auto info = reinterpret_cast<decltype(&GetMonitorInfo)>(GetProcAddress(user32, "GetMonitorInfoA"));
+  auto fromPoint = ProcAs<decltype(&MonitorFromPoint)>(GetProcAddress(user32, "MonitorFromPoint"));
+  auto info = ProcAs<decltype(&GetMonitorInfo)>(GetProcAddress(user32, "GetMonitorInfoA"));
   ASSERT_NE(fromPoint, nullptr);
   ASSERT_NE(info, nullptr);
   MONITORINFO mi;
@@ -106,7 +110,7 @@ TEST_F(Modules, OtherBuiltInLibrariesOfferTheirOptionalEntryPoints) {
 
   HMODULE msimg = LoadLibrary("msimg32.dll");
   ASSERT_NE(msimg, nullptr);
-  EXPECT_EQ(GetProcAddress(msimg, "AlphaBlend"), reinterpret_cast<FARPROC>(&AlphaBlend));
+  EXPECT_EQ(ProcAs<decltype(&AlphaBlend)>(GetProcAddress(msimg, "AlphaBlend")), &AlphaBlend);
   EXPECT_EQ(GetProcAddress(msimg, "TransparentBlt"), nullptr);
   FreeLibrary(msimg);
 }
