@@ -20,6 +20,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   # assigned or inserted (GCC bug 105329); the copies cannot overlap, so the report is noise.
   add_compile_options(-Wno-restrict)
 endif()
+if(VELMORA_WERROR)
+  # A warning stops the build: new code arrives warning-free or not at all.
+  add_compile_options(-Werror)
+endif()
 if(VELMORA_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "VELMORA_FUZZ needs Clang (CXX=clang++)")
