@@ -155,7 +155,7 @@ struct TEXTMETRIC {
 // font's em height in pixels (the design grid is not exposed by the font engine). Vertical
 // positions are measured upwards from the baseline, as the platform does; the font box spans the
 // widest character from the baseline's origin.
-enum : UINT { OTM_ITALIC = 0x01, OTM_UNDERSCORE = 0x02, OTM_STRIKEOUT = 0x10, OTM_BOLD = 0x20 };
+inline constexpr UINT OTM_ITALIC = 0x01, OTM_UNDERSCORE = 0x02, OTM_STRIKEOUT = 0x10, OTM_BOLD = 0x20;
 struct OUTLINETEXTMETRIC {
   UINT otmSize = 0;
   TEXTMETRIC otmTextMetrics;
@@ -443,10 +443,8 @@ BOOL DrawFocusRect(HDC dc, const RECT* rect);
 BOOL DrawFrameControl(HDC dc, RECT* rect, UINT type, UINT state);
 
 // ---- The system's bitmaps ---------------------------------------------------------------------
-enum : int {
-  OBM_LFARROW = 32750, OBM_RGARROW = 32751, OBM_DNARROW = 32752, OBM_UPARROW = 32753,
-  OBM_CHECKBOXES = 32759, OBM_CHECK = 32760
-};
+inline constexpr int OBM_LFARROW = 32750, OBM_RGARROW = 32751, OBM_DNARROW = 32752,
+                     OBM_UPARROW = 32753, OBM_CHECKBOXES = 32759, OBM_CHECK = 32760;
 // Resources are named by number here, so this only documents the caller's intent.
 constexpr int MAKEINTRESOURCE(int id) { return id; }
 // A new bitmap (the caller deletes it) of a system bitmap when instance is nullptr, drawn in the
