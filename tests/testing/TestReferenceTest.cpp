@@ -37,7 +37,7 @@ protected:
     std::filesystem::remove_all(Dir);
   }
 
-  TReferenceCheck Check(bool update = false) { return {Dir + "/pic.png", Dir + "/out", update}; }
+  TReferenceCheck Check(bool update = false) { return {Dir + "/pic.png", Dir + "/out", update, {}}; }
   void Paint(RECT r, COLORREF c) {
     HDC dc = GetDC(Window);
     HBRUSH b = CreateSolidBrush(c);
