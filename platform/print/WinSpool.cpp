@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/backend/graphics/Cups.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/graphics/MetafileRecorder.h"
 
 namespace cups = backend::cups;
@@ -193,14 +194,6 @@ cups::Options JobOptions(const PrinterInfo& p, const DEVMODE& d) {
                                                    : "separate-documents-uncollated-copies"});
   if (d.dmPrintQuality > 0) o.push_back({"printer-resolution", std::to_string(d.dmPrintQuality) + "dpi"});
   return o;
-}
-
-// Copies a name into a fixed-size field, cut at a character boundary.
-void PutName(char* field, size_t size, const String& name) {
-  size_t n = std::min(name.size(), size - 1);
-  while (n > 0 && n < name.size() && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80) --n;
-  std::memcpy(field, name.data(), n);
-  field[n] = '\0';
 }
 
 void CheckOutputFolder(const String& fileName) {
@@ -414,13 +407,13 @@ int DeviceCapabilities(const String& device, const String&, WORD capability, voi
       });
     case DC_PAPERNAMES:
       return each(p->Papers, [&](size_t i, const Paper& x) {
-        PutName(static_cast<char*>(output) + i * 64, 64, x.Name);
+        CopyUtf8ToBuffer(x.Name, static_cast<char*>(output) + i * 64, 64);
       });
     case DC_BINS:
       return each(p->Bins, [&](size_t i, const Bin& x) { static_cast<WORD*>(output)[i] = WORD(x.Number); });
     case DC_BINNAMES:
       return each(p->Bins, [&](size_t i, const Bin& x) {
-        PutName(static_cast<char*>(output) + i * 24, 24, x.Name);
+        CopyUtf8ToBuffer(x.Name, static_cast<char*>(output) + i * 24, 24);
       });
     case DC_ENUMRESOLUTIONS:
       return each(p->Caps.Resolutions, [&](size_t i, const std::pair<int, int>& r) {

@@ -193,6 +193,20 @@ size_t Utf8Offset(std::string_view text, size_t charIndex) {
   return pos;
 }
 
+size_t Utf8Fit(std::string_view text, size_t room) {
+  if (room >= text.size()) return text.size();
+  while (room > 0 && IsContinuation(static_cast<unsigned char>(text[room]))) --room;
+  return room;
+}
+
+size_t CopyUtf8ToBuffer(std::string_view text, char* buffer, size_t size) {
+  if (!buffer || size == 0) return 0;
+  size_t n = Utf8Fit(text, size - 1);
+  text.copy(buffer, n);
+  buffer[n] = '\0';
+  return n;
+}
+
 WideString Utf8ToWide(std::string_view text) {
   WideString out;
   out.reserve(text.size());

@@ -43,3 +43,13 @@ size_t Utf8Length(std::string_view text);
 // Byte offset of the character with the 0-based index charIndex; text.size() when the text has
 // no such character.
 size_t Utf8Offset(std::string_view text, size_t charIndex);
+
+// The bytes of the longest start of text that holds at most room bytes and ends on a character
+// boundary, so that a cut never leaves half a character behind.
+size_t Utf8Fit(std::string_view text, size_t room);
+
+// Copies as much of text as fits into a caller's buffer of size bytes, never cutting a character,
+// and terminates it with a NUL; answers the bytes copied without the NUL. A null buffer or a size
+// of 0 receives nothing and the answer is 0 (callers that report the length needed answer it
+// themselves, as their message defines).
+size_t CopyUtf8ToBuffer(std::string_view text, char* buffer, size_t size);

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <unordered_map>
 
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/Forms.h"
@@ -985,12 +986,7 @@ void TControl::WMCancelMode(TMessage& Message) {
 }
 
 void TControl::WMGetText(TMessage& Message) {
-  String t = GetText();
-  if (Message.WParam == 0) return;
-  size_t n = std::min<size_t>(t.size(), Message.WParam - 1);
-  std::memcpy(reinterpret_cast<char*>(Message.LParam), t.data(), n);
-  reinterpret_cast<char*>(Message.LParam)[n] = 0;
-  Message.Result = LRESULT(n);
+  Message.Result = LRESULT(CopyUtf8ToBuffer(GetText(), reinterpret_cast<char*>(Message.LParam), Message.WParam));
 }
 
 void TControl::WMGetTextLength(TMessage& Message) { Message.Result = LRESULT(GetText().size()); }

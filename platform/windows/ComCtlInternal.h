@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/rtl/CodePage.h"
 #include "platform/windows/CommCtrl.h"
 
 namespace comctl {
@@ -177,12 +178,7 @@ inline POINT PointOf(LPARAM l) { return POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
 // Copies text into a caller's buffer of size bytes (NUL-terminated, cut at a character boundary);
 // answers the bytes copied.
 inline int CopyOut(const String& text, char* buffer, int size) {
-  if (!buffer || size <= 0) return 0;
-  size_t n = std::min(text.size(), size_t(size - 1));
-  while (n > 0 && n < text.size() && (BYTE(text[n]) & 0xC0) == 0x80) --n;
-  text.copy(buffer, n);
-  buffer[n] = '\0';
-  return int(n);
+  return int(CopyUtf8ToBuffer(text, buffer, size_t(std::max(size, 0))));
 }
 
 }  // namespace comctl

@@ -4,8 +4,8 @@
 // box drives its list with LB_* messages, so a subclassed list sees them.
 
 #include <algorithm>
-#include <cstring>
 
+#include "platform/rtl/CodePage.h"
 #include "platform/windows/StdCtrlsInternal.h"
 
 using namespace stdctl;
@@ -410,14 +410,7 @@ String Text(const Combo& c) {
 }
 
 LRESULT GetText(const Combo& c, WPARAM w, LPARAM l) {
-  auto* out = reinterpret_cast<char*>(l);
-  if (!out || w == 0) return 0;
-  String text = Text(c);
-  size_t n = std::min(text.size(), size_t(w) - 1);
-  while (n > 0 && n < text.size() && (BYTE(text[n]) & 0xC0) == 0x80) --n;
-  std::memcpy(out, text.data(), n);
-  out[n] = 0;
-  return LRESULT(n);
+  return LRESULT(CopyUtf8ToBuffer(Text(c), reinterpret_cast<char*>(l), w));
 }
 
 LRESULT Info(const Combo& c, COMBOBOXINFO* info) {

@@ -1,7 +1,5 @@
 // The default window procedure.
 
-#include <cstring>
-
 #include "platform/rtl/CodePage.h"
 #include "platform/windows/Menus.h"
 #include "platform/windows/WinInternal.h"
@@ -25,17 +23,6 @@ LRESULT EraseBackground(Window* w, HDC dc) {
   GetClipBox(dc, &r);
   FillRect(dc, &r, brush);
   return 1;
-}
-
-// Copies at most size - 1 bytes without cutting a character, and a terminating NUL.
-LRESULT CopyText(const String& text, WPARAM size, LPARAM buffer) {
-  char* out = reinterpret_cast<char*>(buffer);
-  if (!out || size == 0) return 0;
-  size_t n = std::min(text.size(), size_t(size) - 1);
-  while (n > 0 && n < text.size() && (BYTE(text[n]) & 0xC0) == 0x80) --n;
-  std::memcpy(out, text.data(), n);
-  out[n] = 0;
-  return LRESULT(n);
 }
 
 // Messages a child passes up to its parent when it does not handle them.
@@ -255,7 +242,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (w->Parent == S().Desktop) WindowBackend().SetNativeWindowText(hwnd, w->Text);
       return TRUE;
     }
-    case WM_GETTEXT: return CopyText(w->Text, wParam, lParam);
+    case WM_GETTEXT: return LRESULT(CopyUtf8ToBuffer(w->Text, reinterpret_cast<char*>(lParam), wParam));
     case WM_GETTEXTLENGTH: return LRESULT(w->Text.size());
     case WM_SETREDRAW:
       w->Redraw = wParam != 0;

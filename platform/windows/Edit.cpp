@@ -780,8 +780,7 @@ LRESULT GetLine(const Edit& e, WPARAM w, LPARAM l) {
   std::memcpy(&size, buffer, sizeof size);
   const Line& ln = e.Lines[size_t(line)];
   String text = WideToUtf8(std::u16string_view(e.Text).substr(size_t(ln.Start), size_t(ln.Length)));
-  size_t n = std::min(text.size(), size_t(size));
-  while (n > 0 && n < text.size() && (BYTE(text[n]) & 0xC0) == 0x80) --n;
+  size_t n = Utf8Fit(text, size);  // the line goes without a NUL
   std::memcpy(buffer, text.data(), n);
   return LRESULT(n);
 }
@@ -911,16 +910,7 @@ LRESULT EditMessage(Edit& e, UINT msg, WPARAM w, LPARAM l) {
   switch (msg) {
     case WM_CREATE: OnCreate(e, reinterpret_cast<const CREATESTRUCT*>(l)); return 0;
     case WM_SETTEXT: SetText(e, reinterpret_cast<const char*>(l)); return TRUE;
-    case WM_GETTEXT: {
-      auto* out = reinterpret_cast<char*>(l);
-      if (!out || w == 0) return 0;
-      String text = WideToUtf8(e.Text);
-      size_t n = std::min(text.size(), size_t(w) - 1);
-      while (n > 0 && n < text.size() && (BYTE(text[n]) & 0xC0) == 0x80) --n;
-      std::memcpy(out, text.data(), n);
-      out[n] = 0;
-      return LRESULT(n);
-    }
+    case WM_GETTEXT: return LRESULT(CopyUtf8ToBuffer(WideToUtf8(e.Text), reinterpret_cast<char*>(l), w));
     case WM_GETTEXTLENGTH: return LRESULT(WideToUtf8(e.Text).size());
     case WM_SETFONT:
       ApplyFont(e, reinterpret_cast<HFONT>(w));

@@ -480,8 +480,8 @@ LRESULT GetText(const ListBox& lb, int i, char* out) {
     std::memcpy(out, &item.Data, sizeof item.Data);
     return sizeof item.Data;
   }
-  std::memcpy(out, item.Text.c_str(), item.Text.size() + 1);
-  return LRESULT(item.Text.size());
+  // The caller's buffer holds LB_GETTEXTLEN bytes and the NUL.
+  return LRESULT(CopyUtf8ToBuffer(item.Text, out, item.Text.size() + 1));
 }
 
 void SetTabStops(ListBox& lb, int count, const int* stops) {

@@ -135,7 +135,7 @@ private:
     Part* part = PartAt(index);
     if (!part) return 0;
     if (part->Type & SBT_OWNERDRAW) return part->Data;
-    if (buffer) std::memcpy(buffer, part->Text.c_str(), part->Text.size() + 1);
+    CopyUtf8ToBuffer(part->Text, buffer, part->Text.size() + 1);
     return MAKELRESULT(WORD(part->Text.size()), WORD(part->Type));
   }
 

@@ -138,7 +138,7 @@ int CopyLocaleText(const String& text, char* data, int size) {
   int needed = static_cast<int>(text.size()) + 1;
   if (size == 0) return needed;
   if (!data || size < needed) return 0;
-  std::memcpy(data, text.c_str(), size_t(needed));
+  CopyUtf8ToBuffer(text, data, size_t(needed));
   return needed;
 }
 
@@ -157,14 +157,7 @@ DWORD GetProfileString(const String& appName, const String& keyName, const Strin
                        char* buffer, DWORD size) {
   if (!buffer || size == 0) return 0;
   TIniFile profile(RegistryStoreFolder() + "win.ini");
-  String value = profile.ReadString(appName, keyName, Default);
-  size_t length = std::min<size_t>(value.size(), size - 1);
-  // Never end inside a character: step back over continuation bytes of a cut one.
-  if (length < value.size())
-    while (length > 0 && (static_cast<unsigned char>(value[length]) & 0xC0) == 0x80) --length;
-  std::memcpy(buffer, value.data(), length);
-  buffer[length] = '\0';
-  return static_cast<DWORD>(length);
+  return static_cast<DWORD>(CopyUtf8ToBuffer(profile.ReadString(appName, keyName, Default), buffer, size));
 }
 
 char* CharNext(const char* text) {

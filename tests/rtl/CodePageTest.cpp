@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <thread>
 
 #include "platform/rtl/CodePage.h"
@@ -131,4 +132,35 @@ TEST(Utf8, AppendEncodesEveryRange) {
     Utf8Append(out, c.ch);
     EXPECT_EQ(out, c.bytes) << static_cast<uint32_t>(c.ch);
   }
+}
+
+TEST(Utf8, CopyToBufferNeverCutsACharacter) {
+  // "ab系c": 系 takes bytes 2..4, so the text is 6 bytes.
+  struct Case { const char* name; size_t size; bool nullBuffer; size_t copied; const char* text; } cases[] = {
+      {"exactly fits with its NUL", 7, false, 6, "ab系c"},
+      {"one byte short cuts after the Chinese character", 6, false, 5, "ab系"},
+      {"one byte short in the middle of the Chinese character", 5, false, 2, "ab"},
+      {"two bytes short in the middle of the Chinese character", 4, false, 2, "ab"},
+      {"room only for the NUL", 1, false, 0, ""},
+      {"zero-size buffer", 0, false, 0, nullptr},
+      {"null buffer asking for the length", 16, true, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    char buffer[16];
+    std::memset(buffer, '#', sizeof buffer);
+    size_t copied = CopyUtf8ToBuffer("ab系c", c.nullBuffer ? nullptr : buffer, c.size);
+    EXPECT_EQ(copied, c.copied) << c.name;
+    if (c.text) {
+      EXPECT_STREQ(buffer, c.text) << c.name;
+      EXPECT_EQ(buffer[copied + 1], '#') << c.name << ": nothing written past the NUL";
+    } else {
+      EXPECT_EQ(buffer[0], '#') << c.name << ": nothing written";
+    }
+  }
+}
+
+TEST(Utf8, FitStopsBeforeACutCharacter) {
+  const String s = "a系\U0001F600";  // 1 + 3 + 4 bytes
+  struct Case { size_t room, fit; } cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 4}, {7, 4}, {8, 8}, {99, 8}};
+  for (const auto& c : cases) EXPECT_EQ(Utf8Fit(s, c.room), c.fit) << c.room;
 }

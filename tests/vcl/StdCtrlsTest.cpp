@@ -399,6 +399,19 @@ TEST_F(StdCtrlsTest, AltAndTheAcceleratorFocusTheLabelsFocusControl) {
   EXPECT_EQ(label->GetFocusControl(), nullptr);
 }
 
+// A control without a window answers WM_GETTEXT as windows do: whole characters only, and
+// nothing (rather than a write through a null pointer) when no buffer is given.
+TEST_F(StdCtrlsTest, ALabelAnswersGetTextWithoutCuttingACharacter) {
+  auto* label = Make<TLabel>("Label1", Form, Bounds(10, 40, 60, 17));
+  label->SetCaption("ab系c");
+  char buffer[8] = "#######";
+  EXPECT_EQ(label->Perform(WM_GETTEXT, 5, reinterpret_cast<LPARAM>(buffer)), 2);
+  EXPECT_STREQ(buffer, "ab");
+  EXPECT_EQ(label->Perform(WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer)), 6);
+  EXPECT_STREQ(buffer, "ab系c");
+  EXPECT_EQ(label->Perform(WM_GETTEXT, sizeof buffer, 0), 0);
+}
+
 TEST_F(StdCtrlsTest, AnAcceleratorClicksAButtonAndTogglesACheckBox) {
   auto* edit = Make<TEdit>("Edit1", Form, Bounds(10, 10, 100, 21));
   auto* button = Make<TButton>("Button1", Form, Bounds(10, 40, 75, 25));

@@ -1,6 +1,7 @@
 // Windows: creation and destruction order, the tree and z-order, data, hit tests and frames.
 
 #include "platform/windows/Menus.h"
+#include "platform/windows/StdCtrls.h"
 #include "tests/windows/WinFixture.h"
 
 namespace {
@@ -141,6 +142,29 @@ TEST_F(WindowsTest, ShowAndHideReportVisibility) {
   EXPECT_EQ(Only({WM_SHOWWINDOW})[0].WParam, WPARAM(FALSE));
   EXPECT_FALSE(IsWindowVisible(c));
   EXPECT_FALSE(ShowWindow(c, SW_HIDE));
+}
+
+// Every class answers WM_GETTEXT the same way: the bytes that fit without cutting a character.
+TEST_F(WindowsTest, GetTextNeverCutsACharacterInAnyClass) {
+  HWND top = Top();
+  HWND edit = CreateWindowEx(0, "EDIT", "ab系c", WS_CHILD, 0, 0, 80, 20, top, nullptr, nullptr, nullptr);
+  HWND combo = CreateWindowEx(0, "COMBOBOX", "", WS_CHILD | CBS_DROPDOWNLIST, 0, 30, 80, 90, top,
+                              nullptr, nullptr, nullptr);
+  SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("ab系c"));
+  SendMessage(combo, CB_SETCURSEL, 0, 0);
+  SetWindowText(top, "ab系c");
+  struct Case { WPARAM size; LRESULT copied; const char* text; } cases[] = {
+      {7, 6, "ab系c"}, {6, 5, "ab系"}, {5, 2, "ab"}, {1, 0, ""}};
+  for (HWND w : {top, edit, combo}) {
+    for (const auto& c : cases) {
+      char buffer[8] = "#######";
+      EXPECT_EQ(SendMessage(w, WM_GETTEXT, c.size, reinterpret_cast<LPARAM>(buffer)), c.copied)
+          << GetClassName(w) << " " << c.size;
+      EXPECT_STREQ(buffer, c.text) << GetClassName(w) << " " << c.size;
+    }
+    EXPECT_EQ(SendMessage(w, WM_GETTEXT, 8, 0), 0) << GetClassName(w) << ": no buffer";
+    EXPECT_EQ(SendMessage(w, WM_GETTEXTLENGTH, 0, 0), 6) << GetClassName(w);
+  }
 }
 
 TEST_F(WindowsTest, SetParentMovesAWindowBetweenParents) {
