@@ -304,81 +304,82 @@ void SetStyle(Button& b, WPARAM style, bool redraw) {
   if (redraw) InvalidateRect(b.Hwnd, nullptr, TRUE);
 }
 
-LRESULT ButtonMessage(Button& b, UINT msg, WPARAM w, LPARAM l) {
+// A group box is only a frame: clicks go to what lies under it.
+LRESULT HitTest(const Button& b, WPARAM w, LPARAM l) {
+  return b.IsGroupBox() ? LRESULT(HTTRANSPARENT) : DefWindowProc(b.Hwnd, WM_NCHITTEST, w, l);
+}
+
+LRESULT OnMouseMove(Button& b, LPARAM l) {
+  if (b.MouseDown && GetCapture() == b.Hwnd) SetPushed(b, Inside(b, l));
+  return 0;
+}
+
+LRESULT OnCaptureChanged(Button& b) {
+  if (!b.MouseDown) return 0;
+  b.MouseDown = false;
+  SetPushed(b, false);
+  return 0;
+}
+
+// Space presses the button; key repeats keep it pressed, only the first press counts.
+LRESULT OnKeyDown(Button& b, WPARAM vk, LPARAM l) {
+  if (vk == VK_SPACE && !b.IsGroupBox() && !b.SpaceDown && !(l & (LPARAM(1) << 30))) {
+    b.SpaceDown = true;
+    SetPushed(b, true);
+  }
+  return 0;
+}
+
+// Releasing Space clicks the button if it is still pressed.
+LRESULT OnKeyUp(Button& b, WPARAM vk) {
+  if (vk != VK_SPACE || !b.SpaceDown) return 0;
+  b.SpaceDown = false;
+  bool act = b.Pushed;
+  SetPushed(b, false);
+  if (act) Click(b);
+  return 0;
+}
+
+// BM_CLICK is a press and release of the mouse on an enabled button.
+LRESULT ClickByMessage(const Button& b) {
   HWND hwnd = b.Hwnd;
+  if (!IsWindowEnabled(hwnd)) return 0;
+  SendMessage(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  SendMessage(hwnd, WM_LBUTTONUP, 0, 0);
+  return 0;
+}
+
+LRESULT ButtonMessage(Button& b, UINT msg, WPARAM w, LPARAM l) {
   switch (msg) {
-    case WM_NCHITTEST:
-      // A group box is only a frame: clicks go to what lies under it.
-      return b.IsGroupBox() ? LRESULT(HTTRANSPARENT) : DefWindowProc(hwnd, msg, w, l);
-    case WM_PAINT: {
-      TPaint paint(hwnd, w);
-      PaintOn(b, paint.DC());
-      return 0;
-    }
+    case WM_NCHITTEST: return HitTest(b, w, l);
+    case WM_PAINT: return PaintMessage(b, w);
     case WM_ERASEBKGND: return 1;
-    case WM_SETTEXT: case WM_ENABLE: {
-      LRESULT r = DefWindowProc(hwnd, msg, w, l);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return r;
-    }
-    case WM_SETFONT:
-      b.Font = reinterpret_cast<HFONT>(w);
-      if (l) InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
+    case WM_SETTEXT: case WM_ENABLE: return DefaultThenRedraw(b.Hwnd, msg, w, l);
+    case WM_SETFONT: return KeepFont(b.Hwnd, b.Font, w, l);
     case WM_GETFONT: return reinterpret_cast<LRESULT>(b.Font);
     case WM_GETDLGCODE: return DlgCode(b);
     case WM_SETFOCUS: OnFocus(b, true); return 0;
     case WM_KILLFOCUS: OnFocus(b, false); return 0;
     case WM_LBUTTONDOWN: if (!b.IsGroupBox()) OnButtonDown(b); return 0;
     case WM_LBUTTONDBLCLK: if (!b.IsGroupBox()) OnDoubleClick(b); return 0;
-    case WM_MOUSEMOVE:
-      if (b.MouseDown && GetCapture() == hwnd) SetPushed(b, Inside(b, l));
-      return 0;
+    case WM_MOUSEMOVE: return OnMouseMove(b, l);
     case WM_LBUTTONUP: OnButtonUp(b, l); return 0;
-    case WM_CAPTURECHANGED:
-      if (b.MouseDown) {
-        b.MouseDown = false;
-        SetPushed(b, false);
-      }
-      return 0;
-    case WM_KEYDOWN:
-      // Key repeats keep the button pressed; only the first press counts.
-      if (w == VK_SPACE && !b.IsGroupBox() && !b.SpaceDown && !(l & (LPARAM(1) << 30))) {
-        b.SpaceDown = true;
-        SetPushed(b, true);
-      }
-      return 0;
-    case WM_KEYUP:
-      if (w == VK_SPACE && b.SpaceDown) {
-        b.SpaceDown = false;
-        bool act = b.Pushed;
-        SetPushed(b, false);
-        if (act) Click(b);
-      }
-      return 0;
+    case WM_CAPTURECHANGED: return OnCaptureChanged(b);
+    case WM_KEYDOWN: return OnKeyDown(b, w, l);
+    case WM_KEYUP: return OnKeyUp(b, w);
     case WM_CHAR: return 0;
     case BM_GETCHECK: return b.Check;
     case BM_SETCHECK: SetCheck(b, UINT(w)); return 0;
     case BM_GETSTATE: return GetState(b);
     case BM_SETSTATE: SetPushed(b, w != 0); return 0;
     case BM_SETSTYLE: SetStyle(b, w, l != 0); return 0;
-    case BM_CLICK:
-      if (!IsWindowEnabled(hwnd)) return 0;
-      SendMessage(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
-      SendMessage(hwnd, WM_LBUTTONUP, 0, 0);
-      return 0;
-    default: return DefWindowProc(hwnd, msg, w, l);
+    case BM_CLICK: return ClickByMessage(b);
+    default: return DefWindowProc(b.Hwnd, msg, w, l);
   }
 }
 
 LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
-  if (msg == WM_NCCREATE) Buttons().Create(hwnd);
-  Button* b = Buttons().Find(hwnd);
-  if (msg == WM_NCDESTROY || !b) {
-    if (msg == WM_NCDESTROY) Buttons().Erase(hwnd);
-    return DefWindowProc(hwnd, msg, w, l);
-  }
-  return ButtonMessage(*b, msg, w, l);
+  return Buttons().Route(hwnd, msg, w, l, ButtonMessage);
 }
 
 }  // namespace

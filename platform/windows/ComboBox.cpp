@@ -454,56 +454,163 @@ void OnButtonDown(Combo& c, POINT p) {
   if (c.DropList() || PtInRect(ButtonRect(c), p)) Toggle(c);
 }
 
-LRESULT ComboMessage(Combo& c, UINT msg, WPARAM w, LPARAM l) {
+// Scroll bar styles are for the list; the combo box itself has none.
+LRESULT OnNcCreate(Combo& c, WPARAM w, LPARAM l) {
+  SetWindowLongPtr(c.Hwnd, GWL_STYLE, LONG_PTR(c.Style() & ~(DWORD(WS_VSCROLL) | DWORD(WS_HSCROLL))));
+  return DefWindowProc(c.Hwnd, WM_NCCREATE, w, l);
+}
+
+LRESULT OnDestroy(Combo& c) {
+  if (c.List && !c.Simple()) DestroyWindow(c.List);
+  return 0;
+}
+
+LRESULT OnSize(Combo& c) {
   HWND hwnd = c.Hwnd;
+  KeepFieldHeight(c);
+  if (Combo* alive = Combos().Find(hwnd)) Layout(*alive);
+  return 0;
+}
+
+LRESULT OnEnable(Combo& c, bool enabled) {
+  if (c.Edit) EnableWindow(c.Edit, enabled);
+  EnableWindow(c.List, enabled);
+  InvalidateRect(c.Hwnd, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT OnSetFocus(Combo& c) {
+  if (c.Edit) SetFocus(c.Edit);
+  else GainFocus(c);
+  return 0;
+}
+
+LRESULT OnKillFocus(Combo& c, HWND next) {
+  if (!c.Edit) LoseFocus(c, next);
+  return 0;
+}
+
+LRESULT DlgCode(const Combo& c) {
+  return c.Edit ? LRESULT(DLGC_WANTARROWS) : LRESULT(DLGC_WANTARROWS | DLGC_WANTCHARS);
+}
+
+// A key the combo box does not take goes on to the default procedure.
+LRESULT OnKeyDown(Combo& c, UINT msg, WPARAM w, LPARAM l) {
+  HWND hwnd = c.Hwnd;
+  return ComboKey(c, msg, w) ? 0 : DefWindowProc(hwnd, msg, w, l);
+}
+
+// A drop-down list's field types into the list (its incremental search).
+LRESULT OnChar(Combo& c, WPARAM w, LPARAM l) {
+  if (!c.Edit && !ComboKey(c, WM_CHAR, w)) SendMessage(c.List, WM_CHAR, w, l);
+  return 0;
+}
+
+LRESULT DeleteString(Combo& c, WPARAM w, LPARAM l) {
+  LRESULT r = SendMessage(c.List, LB_DELETESTRING, w, l);
+  c.SelBeforeDrop = c.CurSel();
+  InvalidateRect(c.Hwnd, nullptr, TRUE);
+  return r;
+}
+
+LRESULT ResetContent(Combo& c) {
+  SendMessage(c.List, LB_RESETCONTENT, 0, 0);
+  c.SelBeforeDrop = -1;
+  ShowSelection(c);
+  return CB_OKAY;
+}
+
+LRESULT SelectString(Combo& c, WPARAM w, LPARAM l) {
+  LRESULT i = SendMessage(c.List, LB_FINDSTRING, w, l);
+  return i < 0 ? LRESULT(CB_ERR) : SetCurSel(c, int(i));
+}
+
+LRESULT ShowDropDown(Combo& c, bool show) {
+  if (show) Open(c);
+  else Close(c, false);
+  return TRUE;
+}
+
+LRESULT GetDroppedControlRect(const Combo& c, RECT* r) {
+  if (r) *r = DroppedRect(c);
+  return TRUE;
+}
+
+LRESULT SetDroppedWidth(Combo& c, int width) {
+  c.DroppedWidth = width;
+  return std::max(c.DroppedWidth, int(ClientRect(c.Hwnd).Right));
+}
+
+LRESULT GetDroppedWidth(const Combo& c) {
+  RECT r{};
+  GetWindowRect(c.Hwnd, &r);
+  return std::max(c.DroppedWidth, int(r.Right - r.Left));
+}
+
+LRESULT OnSetItemHeight(Combo& c, int index, int height) {
+  if (height <= 0) return CB_ERR;
+  SetItemHeight(c, index, height);
+  return CB_OKAY;
+}
+
+LRESULT GetItemHeight(const Combo& c, WPARAM index) {
+  return int(index) < 0 ? c.FieldItemHeight : SendMessage(c.List, LB_GETITEMHEIGHT, index, 0);
+}
+
+LRESULT LimitText(const Combo& c, WPARAM limit) {
+  if (!c.Edit) return CB_ERR;
+  SendMessage(c.Edit, EM_LIMITTEXT, limit, 0);
+  return TRUE;
+}
+
+LRESULT GetEditSel(const Combo& c, WPARAM w, LPARAM l) {
+  return c.Edit ? SendMessage(c.Edit, EM_GETSEL, w, l) : LRESULT(CB_ERR);
+}
+
+// The start and end come as two signed words; -1 for either means "none" and "the end".
+LRESULT SetEditSel(const Combo& c, LPARAM l) {
+  if (!c.Edit) return CB_ERR;
+  SendMessage(c.Edit, EM_SETSEL, WPARAM(int(SHORT(LOWORD(uintptr_t(l))))), LPARAM(SHORT(HIWORD(uintptr_t(l)))));
+  return TRUE;
+}
+
+LRESULT SetExtendedUI(Combo& c, bool on) {
+  c.ExtendedUI = on;
+  return CB_OKAY;
+}
+
+LRESULT SetMinVisible(Combo& c, int count) {
+  if (count <= 0) return FALSE;
+  c.MinVisible = count;
+  return TRUE;
+}
+
+// The list's own messages are passed on to it.
+LRESULT ComboMessage(Combo& c, UINT msg, WPARAM w, LPARAM l) {
   switch (msg) {
+    case WM_NCCREATE: return OnNcCreate(c, w, l);
     case WM_CREATE: return OnCreate(c) ? 0 : -1;
-    case WM_DESTROY:
-      if (c.List && !c.Simple()) DestroyWindow(c.List);
-      return 0;
-    case WM_SIZE:
-      KeepFieldHeight(c);
-      if (Combo* alive = Combos().Find(hwnd)) Layout(*alive);
-      return 0;
+    case WM_DESTROY: return OnDestroy(c);
+    case WM_SIZE: return OnSize(c);
     case WM_PAINT: Paint(c, w); return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_ENABLE:
-      if (c.Edit) EnableWindow(c.Edit, w != 0);
-      EnableWindow(c.List, w != 0);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
+    case WM_ENABLE: return OnEnable(c, w != 0);
     case WM_SETFONT: OnSetFont(c, reinterpret_cast<HFONT>(w), l != 0); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(c.Font);
     case WM_SETTEXT: return SetText(c, l);
     case WM_GETTEXT: return GetText(c, w, l);
     case WM_GETTEXTLENGTH: return LRESULT(Text(c).size());
-    case WM_SETFOCUS:
-      if (c.Edit) SetFocus(c.Edit);
-      else GainFocus(c);
-      return 0;
-    case WM_KILLFOCUS: if (!c.Edit) LoseFocus(c, reinterpret_cast<HWND>(w)); return 0;
-    case WM_GETDLGCODE: return c.Edit ? LRESULT(DLGC_WANTARROWS) : LRESULT(DLGC_WANTARROWS | DLGC_WANTCHARS);
-    case WM_KEYDOWN: case WM_SYSKEYDOWN:
-      if (!ComboKey(c, msg, w)) return DefWindowProc(hwnd, msg, w, l);
-      return 0;
-    case WM_CHAR:
-      if (!c.Edit && !ComboKey(c, msg, w)) SendMessage(c.List, WM_CHAR, w, l);
-      return 0;
+    case WM_SETFOCUS: return OnSetFocus(c);
+    case WM_KILLFOCUS: return OnKillFocus(c, reinterpret_cast<HWND>(w));
+    case WM_GETDLGCODE: return DlgCode(c);
+    case WM_KEYDOWN: case WM_SYSKEYDOWN: return OnKeyDown(c, msg, w, l);
+    case WM_CHAR: return OnChar(c, w, l);
     case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: OnButtonDown(c, {GET_X_LPARAM(l), GET_Y_LPARAM(l)}); return 0;
     case WM_COMMAND: OnCommand(c, w, l); return 0;
     case CB_ADDSTRING: return SendMessage(c.List, LB_ADDSTRING, 0, l);
     case CB_INSERTSTRING: return SendMessage(c.List, LB_INSERTSTRING, w, l);
-    case CB_DELETESTRING: {
-      LRESULT r = SendMessage(c.List, LB_DELETESTRING, w, l);
-      c.SelBeforeDrop = c.CurSel();
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return r;
-    }
-    case CB_RESETCONTENT:
-      SendMessage(c.List, LB_RESETCONTENT, 0, 0);
-      c.SelBeforeDrop = -1;
-      ShowSelection(c);
-      return CB_OKAY;
+    case CB_DELETESTRING: return DeleteString(c, w, l);
+    case CB_RESETCONTENT: return ResetContent(c);
     case CB_GETCOUNT: return SendMessage(c.List, LB_GETCOUNT, 0, 0);
     case CB_GETLBTEXT: return SendMessage(c.List, LB_GETTEXT, w, l);
     case CB_GETLBTEXTLEN: return SendMessage(c.List, LB_GETTEXTLEN, w, l);
@@ -511,10 +618,7 @@ LRESULT ComboMessage(Combo& c, UINT msg, WPARAM w, LPARAM l) {
     case CB_GETCURSEL: return c.CurSel();
     case CB_FINDSTRING: return SendMessage(c.List, LB_FINDSTRING, w, l);
     case CB_FINDSTRINGEXACT: return SendMessage(c.List, LB_FINDSTRINGEXACT, w, l);
-    case CB_SELECTSTRING: {
-      LRESULT i = SendMessage(c.List, LB_FINDSTRING, w, l);
-      return i < 0 ? LRESULT(CB_ERR) : SetCurSel(c, int(i));
-    }
+    case CB_SELECTSTRING: return SelectString(c, w, l);
     case CB_SETITEMDATA: return SendMessage(c.List, LB_SETITEMDATA, w, l);
     case CB_GETITEMDATA: return SendMessage(c.List, LB_GETITEMDATA, w, l);
     case CB_SETTOPINDEX: return SendMessage(c.List, LB_SETTOPINDEX, w, l);
@@ -522,62 +626,27 @@ LRESULT ComboMessage(Combo& c, UINT msg, WPARAM w, LPARAM l) {
     case CB_SETHORIZONTALEXTENT: return SendMessage(c.List, LB_SETHORIZONTALEXTENT, w, l);
     case CB_GETHORIZONTALEXTENT: return SendMessage(c.List, LB_GETHORIZONTALEXTENT, w, l);
     case CB_INITSTORAGE: return SendMessage(c.List, LB_INITSTORAGE, w, l);
-    case CB_SHOWDROPDOWN:
-      if (w) Open(c);
-      else Close(c, false);
-      return TRUE;
+    case CB_SHOWDROPDOWN: return ShowDropDown(c, w != 0);
     case CB_GETDROPPEDSTATE: return c.Dropped ? TRUE : FALSE;
-    case CB_GETDROPPEDCONTROLRECT:
-      if (auto* r = reinterpret_cast<RECT*>(l)) *r = DroppedRect(c);
-      return TRUE;
-    case CB_SETDROPPEDWIDTH:
-      c.DroppedWidth = int(w);
-      return std::max(c.DroppedWidth, int(ClientRect(hwnd).Right));
-    case CB_GETDROPPEDWIDTH: {
-      RECT r{};
-      GetWindowRect(hwnd, &r);
-      return std::max(c.DroppedWidth, int(r.Right - r.Left));
-    }
-    case CB_SETITEMHEIGHT:
-      if (int(l) <= 0) return CB_ERR;
-      SetItemHeight(c, int(w), int(l));
-      return CB_OKAY;
-    case CB_GETITEMHEIGHT:
-      return int(w) < 0 ? c.FieldItemHeight : SendMessage(c.List, LB_GETITEMHEIGHT, w, 0);
-    case CB_LIMITTEXT:
-      if (!c.Edit) return CB_ERR;
-      SendMessage(c.Edit, EM_LIMITTEXT, w, 0);
-      return TRUE;
-    case CB_GETEDITSEL: return c.Edit ? SendMessage(c.Edit, EM_GETSEL, w, l) : LRESULT(CB_ERR);
-    case CB_SETEDITSEL:
-      if (!c.Edit) return CB_ERR;
-      SendMessage(c.Edit, EM_SETSEL, WPARAM(int(SHORT(LOWORD(uintptr_t(l))))), LPARAM(SHORT(HIWORD(uintptr_t(l)))));
-      return TRUE;
-    case CB_SETEXTENDEDUI: c.ExtendedUI = w != 0; return CB_OKAY;
+    case CB_GETDROPPEDCONTROLRECT: return GetDroppedControlRect(c, reinterpret_cast<RECT*>(l));
+    case CB_SETDROPPEDWIDTH: return SetDroppedWidth(c, int(w));
+    case CB_GETDROPPEDWIDTH: return GetDroppedWidth(c);
+    case CB_SETITEMHEIGHT: return OnSetItemHeight(c, int(w), int(l));
+    case CB_GETITEMHEIGHT: return GetItemHeight(c, w);
+    case CB_LIMITTEXT: return LimitText(c, w);
+    case CB_GETEDITSEL: return GetEditSel(c, w, l);
+    case CB_SETEDITSEL: return SetEditSel(c, l);
+    case CB_SETEXTENDEDUI: return SetExtendedUI(c, w != 0);
     case CB_GETEXTENDEDUI: return c.ExtendedUI ? TRUE : FALSE;
-    case CB_SETMINVISIBLE:
-      if (int(w) <= 0) return FALSE;
-      c.MinVisible = int(w);
-      return TRUE;
+    case CB_SETMINVISIBLE: return SetMinVisible(c, int(w));
     case CB_GETMINVISIBLE: return c.MinVisible;
     case CB_GETCOMBOBOXINFO: return Info(c, reinterpret_cast<COMBOBOXINFO*>(l));
-    default: return DefWindowProc(hwnd, msg, w, l);
+    default: return DefWindowProc(c.Hwnd, msg, w, l);
   }
 }
 
 LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
-  if (msg == WM_NCCREATE) {
-    Combos().Create(hwnd);
-    // Scroll bar styles are for the list; the combo box itself has none.
-    DWORD style = StyleOf(hwnd);
-    SetWindowLongPtr(hwnd, GWL_STYLE, LONG_PTR(style & ~(DWORD(WS_VSCROLL) | DWORD(WS_HSCROLL))));
-  }
-  Combo* c = Combos().Find(hwnd);
-  if (msg == WM_NCDESTROY || !c) {
-    if (msg == WM_NCDESTROY) Combos().Erase(hwnd);
-    return DefWindowProc(hwnd, msg, w, l);
-  }
-  return ComboMessage(*c, msg, w, l);
+  return Combos().Route(hwnd, msg, w, l, ComboMessage);
 }
 
 }  // namespace

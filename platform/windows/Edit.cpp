@@ -520,14 +520,15 @@ std::u16string ClipboardText(HWND hwnd) {
   return text;
 }
 
+bool ReadOnly(const Edit& e) { return e.Style() & ES_READONLY; }
+
 void Paste(Edit& e) {
+  if (ReadOnly(e)) return;
   std::u16string text = ClipboardText(e.Hwnd);
   // A single line takes what comes before the first line break.
   if (!e.Multi()) text.resize(size_t(std::find_if(text.begin(), text.end(), IsBreak) - text.begin()));
   if (!text.empty()) ReplaceSelection(e, text, Group::None);
 }
-
-bool ReadOnly(const Edit& e) { return e.Style() & ES_READONLY; }
 
 void Cut(Edit& e) {
   if (ReadOnly(e) || e.Masked()) return;
@@ -568,7 +569,7 @@ void OnChar(Edit& e, WPARAM ch) {
   char16_t c = char16_t(ch);
   switch (c) {
     case 0x03: CopySelection(e); return;
-    case 0x16: if (!ReadOnly(e)) Paste(e); return;
+    case 0x16: Paste(e); return;
     case 0x18: Cut(e); return;
     case 0x1A: if (!ReadOnly(e)) UndoLast(e); return;
     default: break;
@@ -605,7 +606,7 @@ void MoveVertically(Edit& e, int lines, bool extend) {
   e.GoalX = goal;
 }
 
-void OnKeyDown(Edit& e, WPARAM vk) {
+void ActOnKey(Edit& e, WPARAM vk) {
   bool shift = KeyDown(VK_SHIFT), ctrl = KeyDown(VK_CONTROL);
   int line = LineOf(e, e.Caret);
   switch (vk) {
@@ -620,10 +621,10 @@ void OnKeyDown(Edit& e, WPARAM vk) {
     case VK_END:
       return MoveCaret(e, ctrl ? e.Length() : LineEnd(e, line), shift);
     case VK_UP:
-      if (!e.Multi()) return OnKeyDown(e, VK_LEFT);
+      if (!e.Multi()) return ActOnKey(e, VK_LEFT);
       return MoveVertically(e, -1, shift);
     case VK_DOWN:
-      if (!e.Multi()) return OnKeyDown(e, VK_RIGHT);
+      if (!e.Multi()) return ActOnKey(e, VK_RIGHT);
       return MoveVertically(e, 1, shift);
     case VK_PRIOR:
       if (e.Multi()) MoveVertically(e, -e.VisibleLines(), shift);
@@ -637,7 +638,7 @@ void OnKeyDown(Edit& e, WPARAM vk) {
       return;
     case VK_INSERT:
       if (ctrl) CopySelection(e);
-      else if (shift && !ReadOnly(e)) Paste(e);
+      else if (shift) Paste(e);
       return;
     default: return;
   }
@@ -735,15 +736,26 @@ void ApplyFont(Edit& e, HFONT font) {
   PlaceCaret(e);
 }
 
-void SetMargins(Edit& e, WPARAM which, LPARAM values) {
+// The lines laid out again (for a new size, margins or mask) with the caret kept in view.
+void Reflow(Edit& e) {
+  Layout(e);
+  ScrollToCaret(e);
+  Redraw(e);
+}
+
+// The text's rectangle follows the window and the margins again.
+LRESULT FitFormatToWindow(Edit& e) {
+  e.CustomRect = false;
+  Reflow(e);
+  return 0;
+}
+
+LRESULT SetMargins(Edit& e, WPARAM which, LPARAM values) {
   int fontMargin = std::max<int>(1, FontMetrics(e.Font).tmAveCharWidth / 3);
   auto value = [&](WORD v) { return v == EC_USEFONTINFO ? fontMargin : int(v); };
   if (which & EC_LEFTMARGIN) e.LeftMargin = value(LOWORD(uintptr_t(values)));
   if (which & EC_RIGHTMARGIN) e.RightMargin = value(HIWORD(uintptr_t(values)));
-  e.CustomRect = false;
-  Layout(e);
-  ScrollToCaret(e);
-  Redraw(e);
+  return FitFormatToWindow(e);
 }
 
 void SetSelFromMessage(Edit& e, WPARAM w, LPARAM l) {
@@ -905,158 +917,217 @@ void OnKillFocus(Edit& e) {
   Notify(e.Hwnd, EN_KILLFOCUS);
 }
 
-LRESULT EditMessage(Edit& e, UINT msg, WPARAM w, LPARAM l) {
+LRESULT OnSetFont(Edit& e, HFONT font, bool redraw) {
+  ApplyFont(e, font);
+  if (redraw) Redraw(e);
+  return 0;
+}
+
+// Enabling and style changes change the look and may change the wrapping.
+LRESULT Restyle(Edit& e) {
+  Layout(e);
+  Redraw(e);
+  return 0;
+}
+
+// The default procedure still sees the key (the menu key asks for the menu).
+LRESULT OnKeyDown(Edit& e, WPARAM vk, LPARAM l) {
   HWND hwnd = e.Hwnd;
+  ActOnKey(e, vk);
+  return DefWindowProc(hwnd, WM_KEYDOWN, vk, l);
+}
+
+LRESULT SelectWordAt(Edit& e, LPARAM l) {
+  TMeasure m(e);
+  auto [from, to] = WordAt(e, CharFromPoint(e, m, {GET_X_LPARAM(l), GET_Y_LPARAM(l)}));
+  SetSelection(e, from, to);
+  return 0;
+}
+
+LRESULT OnMouseMove(Edit& e, LPARAM l) {
+  if (e.Selecting && GetCapture() == e.Hwnd) DragTo(e, {GET_X_LPARAM(l), GET_Y_LPARAM(l)});
+  return 0;
+}
+
+LRESULT OnButtonUp(Edit& e) {
+  if (GetCapture() == e.Hwnd) ReleaseCapture();
+  EndDrag(e);
+  return 0;
+}
+
+LRESULT OnTimer(Edit& e, WPARAM id) {
+  if (id == kDragTimer && e.Selecting) DragRepeat(e);
+  return 0;
+}
+
+// A single-line edit leaves the wheel to its parent.
+LRESULT OnWheel(Edit& e, WPARAM w, LPARAM l) {
+  if (!e.Multi()) return DefWindowProc(e.Hwnd, WM_MOUSEWHEEL, w, l);
+  ScrollLines(e, -GET_WHEEL_DELTA_WPARAM(w) / WHEEL_DELTA * kWheelLines);
+  return 0;
+}
+
+// Replacing by message ends the typing group; without canUndo it cannot be undone at all.
+LRESULT OnReplaceSel(Edit& e, bool canUndo, const char* text) {
+  HWND hwnd = e.Hwnd;
+  e.UndoGroup = Group::None;
+  ReplaceSelection(e, Utf8ToWide(text ? text : ""), Group::None);
+  if (Edit* alive = Edits().Find(hwnd); alive && !canUndo) EmptyUndo(*alive);
+  return 0;
+}
+
+// 0 lifts the limit as far as it goes.
+LRESULT SetLimit(Edit& e, WPARAM limit) {
+  e.Limit = limit == 0 ? kMaxLimit : int(std::min<WPARAM>(limit, kMaxLimit));
+  return 0;
+}
+
+LRESULT SetModify(Edit& e, bool modified) {
+  e.Modified = modified;
+  return 0;
+}
+
+void SetStyleBit(const Edit& e, DWORD bit, bool on) {
+  DWORD style = e.Style();
+  SetWindowLongPtr(e.Hwnd, GWL_STYLE, LONG_PTR(on ? (style | bit) : (style & ~bit)));
+}
+
+LRESULT SetReadOnly(Edit& e, bool on) {
+  SetStyleBit(e, ES_READONLY, on);
+  InvalidateRect(e.Hwnd, nullptr, TRUE);
+  return TRUE;
+}
+
+// Only a single-line edit masks its text; 0 shows it again.
+LRESULT SetPasswordChar(Edit& e, WPARAM ch) {
+  if (e.Multi()) return 0;
+  e.Password = char16_t(ch);
+  SetStyleBit(e, ES_PASSWORD, ch != 0);
+  Reflow(e);
+  return 0;
+}
+
+LRESULT GetFormatRect(const Edit& e, RECT* r) {
+  if (r) *r = e.Format;
+  return 0;
+}
+
+// A null rectangle gives the text back its place from the window and margins.
+LRESULT SetFormatRect(Edit& e, const RECT* r, bool redraw) {
+  e.CustomRect = r != nullptr;
+  if (r) e.Format = *r;
+  Layout(e);
+  ScrollToCaret(e);
+  if (redraw) Redraw(e);
+  return 0;
+}
+
+LRESULT PosFromChar(const Edit& e, WPARAM w) {
+  if (int(w) < 0 || int(w) >= e.Length()) return -1;
+  TMeasure m(e);
+  POINT p = PosOf(e, m, int(w));
+  return MAKELRESULT(WORD(SHORT(p.X)), WORD(SHORT(p.Y)));
+}
+
+LRESULT CharFromPos(const Edit& e, LPARAM l) {
+  TMeasure m(e);
+  int pos = CharFromPoint(e, m, {GET_X_LPARAM(l), GET_Y_LPARAM(l)});
+  return MAKELRESULT(WORD(pos), WORD(LineOf(e, pos)));
+}
+
+// -1 asks for the line of the selection's start.
+LRESULT LineFromChar(const Edit& e, WPARAM w) {
+  if (!e.Multi()) return 0;
+  return LineOf(e, int(w) < 0 ? e.SelStart() : std::min(int(w), e.Length()));
+}
+
+// -1 asks for the caret's line.
+LRESULT LineIndex(const Edit& e, WPARAM w) {
+  int line = int(w) < 0 ? LineOf(e, e.Caret) : int(w);
+  return line < int(e.Lines.size()) ? e.Lines[size_t(line)].Start : -1;
+}
+
+// Lines down by l and characters right by w (the latter only where lines do not wrap).
+LRESULT LineScroll(Edit& e, WPARAM w, LPARAM l) {
+  if (!e.Multi()) return FALSE;
+  HWND hwnd = e.Hwnd;
+  int charWidth = std::max<int>(1, FontMetrics(e.Font).tmAveCharWidth);
+  ScrollLines(e, int(l));
+  if (Edit* alive = Edits().Find(hwnd); alive && !alive->Wraps()) ScrollPixels(*alive, int(w) * charWidth);
+  return TRUE;
+}
+
+LRESULT OnScrollCaret(Edit& e) {
+  if (ScrollToCaret(e)) Redraw(e);
+  return TRUE;
+}
+
+LRESULT EditMessage(Edit& e, UINT msg, WPARAM w, LPARAM l) {
   switch (msg) {
     case WM_CREATE: OnCreate(e, reinterpret_cast<const CREATESTRUCT*>(l)); return 0;
     case WM_SETTEXT: SetText(e, reinterpret_cast<const char*>(l)); return TRUE;
     case WM_GETTEXT: return LRESULT(CopyUtf8ToBuffer(WideToUtf8(e.Text), reinterpret_cast<char*>(l), w));
     case WM_GETTEXTLENGTH: return LRESULT(WideToUtf8(e.Text).size());
-    case WM_SETFONT:
-      ApplyFont(e, reinterpret_cast<HFONT>(w));
-      if (l) Redraw(e);
-      return 0;
+    case WM_SETFONT: return OnSetFont(e, reinterpret_cast<HFONT>(w), l != 0);
     case WM_GETFONT: return reinterpret_cast<LRESULT>(e.Font);
-    case WM_SIZE:
-      e.CustomRect = false;
-      Layout(e);
-      ScrollToCaret(e);
-      Redraw(e);
-      return 0;
+    case WM_SIZE: return FitFormatToWindow(e);
     case WM_PAINT: Paint(e, w); return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_ENABLE: case WM_STYLECHANGED:
-      Layout(e);
-      Redraw(e);
-      return 0;
+    case WM_ENABLE: case WM_STYLECHANGED: return Restyle(e);
     case WM_SETFOCUS: OnSetFocus(e); return 0;
     case WM_KILLFOCUS: OnKillFocus(e); return 0;
     case WM_GETDLGCODE: return DlgCode(e, l);
     case WM_CHAR: OnChar(e, w); return 0;
-    case WM_KEYDOWN:  // the default procedure still sees the key (the menu key asks for the menu)
-      OnKeyDown(e, w);
-      return DefWindowProc(hwnd, msg, w, l);
-    case WM_LBUTTONDOWN:
-      OnButtonDown(e, {GET_X_LPARAM(l), GET_Y_LPARAM(l)}, (w & MK_SHIFT) != 0);
-      return 0;
-    case WM_LBUTTONDBLCLK: {
-      TMeasure m(e);
-      auto [from, to] = WordAt(e, CharFromPoint(e, m, {GET_X_LPARAM(l), GET_Y_LPARAM(l)}));
-      SetSelection(e, from, to);
-      return 0;
-    }
-    case WM_MOUSEMOVE:
-      if (e.Selecting && GetCapture() == hwnd) DragTo(e, {GET_X_LPARAM(l), GET_Y_LPARAM(l)});
-      return 0;
-    case WM_LBUTTONUP:
-      if (GetCapture() == hwnd) ReleaseCapture();
-      EndDrag(e);
-      return 0;
+    case WM_KEYDOWN: return OnKeyDown(e, w, l);
+    case WM_LBUTTONDOWN: OnButtonDown(e, {GET_X_LPARAM(l), GET_Y_LPARAM(l)}, (w & MK_SHIFT) != 0); return 0;
+    case WM_LBUTTONDBLCLK: return SelectWordAt(e, l);
+    case WM_MOUSEMOVE: return OnMouseMove(e, l);
+    case WM_LBUTTONUP: return OnButtonUp(e);
     case WM_CAPTURECHANGED: EndDrag(e); return 0;
-    case WM_TIMER:
-      if (w == kDragTimer && e.Selecting) DragRepeat(e);
-      return 0;
-    case WM_MOUSEWHEEL:
-      if (!e.Multi()) return DefWindowProc(hwnd, msg, w, l);
-      ScrollLines(e, -GET_WHEEL_DELTA_WPARAM(w) / WHEEL_DELTA * kWheelLines);
-      return 0;
+    case WM_TIMER: return OnTimer(e, w);
+    case WM_MOUSEWHEEL: return OnWheel(e, w, l);
     case WM_VSCROLL: OnVScroll(e, w); return 0;
     case WM_HSCROLL: OnHScroll(e, w); return 0;
     case WM_CONTEXTMENU: ContextMenu(e, l); return 0;
     case WM_CUT: Cut(e); return 0;
     case WM_COPY: CopySelection(e); return 0;
-    case WM_PASTE: if (!ReadOnly(e)) Paste(e); return 0;
+    case WM_PASTE: Paste(e); return 0;
     case WM_CLEAR: Clear(e); return 0;
     case WM_UNDO: case EM_UNDO: return UndoLast(e) ? TRUE : FALSE;
     case EM_CANUNDO: return e.Undo ? TRUE : FALSE;
     case EM_EMPTYUNDOBUFFER: EmptyUndo(e); return 0;
     case EM_GETSEL: return GetSel(e, w, l);
     case EM_SETSEL: SetSelFromMessage(e, w, l); return 0;
-    case EM_REPLACESEL: {
-      e.UndoGroup = Group::None;
-      ReplaceSelection(e, Utf8ToWide(l ? reinterpret_cast<const char*>(l) : ""), Group::None);
-      if (Edit* alive = Edits().Find(hwnd); alive && !w) EmptyUndo(*alive);
-      return 0;
-    }
-    case EM_SETLIMITTEXT: e.Limit = w == 0 ? kMaxLimit : int(std::min<WPARAM>(w, kMaxLimit)); return 0;
+    case EM_REPLACESEL: return OnReplaceSel(e, w != 0, reinterpret_cast<const char*>(l));
+    case EM_SETLIMITTEXT: return SetLimit(e, w);
     case EM_GETLIMITTEXT: return e.Limit;
     case EM_GETMODIFY: return e.Modified ? TRUE : FALSE;
-    case EM_SETMODIFY: e.Modified = w != 0; return 0;
-    case EM_SETREADONLY: {
-      DWORD style = e.Style();
-      SetWindowLongPtr(hwnd, GWL_STYLE, LONG_PTR(w ? (style | ES_READONLY) : (style & ~DWORD(ES_READONLY))));
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return TRUE;
-    }
-    case EM_SETPASSWORDCHAR: {
-      if (e.Multi()) return 0;
-      e.Password = char16_t(w);
-      DWORD style = e.Style();
-      SetWindowLongPtr(hwnd, GWL_STYLE, LONG_PTR(w ? (style | ES_PASSWORD) : (style & ~DWORD(ES_PASSWORD))));
-      Layout(e);
-      ScrollToCaret(e);
-      Redraw(e);
-      return 0;
-    }
+    case EM_SETMODIFY: return SetModify(e, w != 0);
+    case EM_SETREADONLY: return SetReadOnly(e, w != 0);
+    case EM_SETPASSWORDCHAR: return SetPasswordChar(e, w);
     case EM_GETPASSWORDCHAR: return e.Password;
-    case EM_SETMARGINS: SetMargins(e, w, l); return 0;
+    case EM_SETMARGINS: return SetMargins(e, w, l);
     case EM_GETMARGINS: return MAKELRESULT(WORD(e.LeftMargin), WORD(e.RightMargin));
-    case EM_GETRECT:
-      if (auto* r = reinterpret_cast<RECT*>(l)) *r = e.Format;
-      return 0;
-    case EM_SETRECT: case EM_SETRECTNP: {
-      auto* r = reinterpret_cast<const RECT*>(l);
-      e.CustomRect = r != nullptr;
-      if (r) e.Format = *r;
-      Layout(e);
-      ScrollToCaret(e);
-      if (msg == EM_SETRECT) Redraw(e);
-      return 0;
-    }
-    case EM_POSFROMCHAR: {
-      if (int(w) < 0 || int(w) >= e.Length()) return -1;
-      TMeasure m(e);
-      POINT p = PosOf(e, m, int(w));
-      return MAKELRESULT(WORD(SHORT(p.X)), WORD(SHORT(p.Y)));
-    }
-    case EM_CHARFROMPOS: {
-      TMeasure m(e);
-      int pos = CharFromPoint(e, m, {GET_X_LPARAM(l), GET_Y_LPARAM(l)});
-      return MAKELRESULT(WORD(pos), WORD(LineOf(e, pos)));
-    }
-    case EM_LINEFROMCHAR:
-      if (!e.Multi()) return 0;
-      return LineOf(e, int(w) < 0 ? e.SelStart() : std::min(int(w), e.Length()));
-    case EM_LINEINDEX: {
-      int line = int(w) < 0 ? LineOf(e, e.Caret) : int(w);
-      return line < int(e.Lines.size()) ? e.Lines[size_t(line)].Start : -1;
-    }
+    case EM_GETRECT: return GetFormatRect(e, reinterpret_cast<RECT*>(l));
+    case EM_SETRECT: return SetFormatRect(e, reinterpret_cast<const RECT*>(l), true);
+    case EM_SETRECTNP: return SetFormatRect(e, reinterpret_cast<const RECT*>(l), false);
+    case EM_POSFROMCHAR: return PosFromChar(e, w);
+    case EM_CHARFROMPOS: return CharFromPos(e, l);
+    case EM_LINEFROMCHAR: return LineFromChar(e, w);
+    case EM_LINEINDEX: return LineIndex(e, w);
     case EM_LINELENGTH: return LineLength(e, w);
     case EM_GETLINE: return GetLine(e, w, l);
     case EM_GETLINECOUNT: return LRESULT(e.Lines.size());
     case EM_GETFIRSTVISIBLELINE: return FirstVisible(e);
-    case EM_LINESCROLL:
-      if (!e.Multi()) return FALSE;
-      ScrollLines(e, int(l));
-      if (Edit* alive = Edits().Find(hwnd); alive && !alive->Wraps())
-        ScrollPixels(*alive, int(w) * std::max<int>(1, FontMetrics(e.Font).tmAveCharWidth));
-      return TRUE;
+    case EM_LINESCROLL: return LineScroll(e, w, l);
     case EM_SCROLL: return e.Multi() ? ScrollCommand(e, int(w)) : FALSE;
-    case EM_SCROLLCARET:
-      if (ScrollToCaret(e)) Redraw(e);
-      return TRUE;
-    default: return DefWindowProc(hwnd, msg, w, l);
+    case EM_SCROLLCARET: return OnScrollCaret(e);
+    default: return DefWindowProc(e.Hwnd, msg, w, l);
   }
 }
 
 LRESULT EditProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
-  if (msg == WM_NCCREATE) Edits().Create(hwnd);
-  Edit* e = Edits().Find(hwnd);
-  if (msg == WM_NCDESTROY || !e) {
-    if (msg == WM_NCDESTROY) Edits().Erase(hwnd);
-    return DefWindowProc(hwnd, msg, w, l);
-  }
-  return EditMessage(*e, msg, w, l);
+  return Edits().Route(hwnd, msg, w, l, EditMessage);
 }
 
 }  // namespace

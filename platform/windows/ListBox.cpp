@@ -770,152 +770,233 @@ LRESULT ItemFromPoint(const ListBox& lb, LPARAM l) {
   return MAKELRESULT(WORD(std::max(0, i)), WORD(outside ? 1 : 0));
 }
 
-LRESULT ListMessage(ListBox& lb, UINT msg, WPARAM w, LPARAM l, bool comboList) {
+LRESULT OnSize(ListBox& lb) {
   HWND hwnd = lb.Hwnd;
+  KeepIntegralHeight(lb);
+  if (ListBox* alive = Lists().Find(hwnd)) {
+    alive->Top = std::clamp(alive->Top, 0, MaxTop(*alive));
+    UpdateScrollBar(*alive);
+  }
+  return 0;
+}
+
+LRESULT OnMouseMove(ListBox& lb, LPARAM l) {
+  if (lb.Dragging && GetCapture() == lb.Hwnd) DragOver(lb, {GET_X_LPARAM(l), GET_Y_LPARAM(l)});
+  return 0;
+}
+
+LRESULT OnDoubleClick(const ListBox& lb) {
+  if (lb.Style() & LBS_NOTIFY) Tell(lb, LBN_DBLCLK);
+  return 0;
+}
+
+// Losing the capture ends a drag, and closes a dropped combo list unless its scroll bar took it.
+LRESULT OnCaptureChanged(ListBox& lb) {
+  EndDrag(lb);
+  if (lb.Combo && !lb.InScrollTrack && DroppedComboList(lb)) ComboListDone(lb.Combo, false);
+  return 0;
+}
+
+LRESULT OnTimer(ListBox& lb, WPARAM id) {
+  if (id == kDragTimer && lb.Dragging) DragRepeat(lb);
+  return 0;
+}
+
+LRESULT OnWheel(ListBox& lb, WPARAM w) {
+  SetTop(lb, lb.Top - GET_WHEEL_DELTA_WPARAM(w) / WHEEL_DELTA * kWheelLines);
+  return 0;
+}
+
+// A combo box's dropped list never takes the activation from the form it drops over.
+LRESULT OnMouseActivate(const ListBox& lb, WPARAM w, LPARAM l) {
+  if (lb.Combo && (lb.Style() & WS_POPUP)) return MA_NOACTIVATE;
+  return DefWindowProc(lb.Hwnd, WM_MOUSEACTIVATE, w, l);
+}
+
+LRESULT GetTextLength(const ListBox& lb, int i) {
+  if (!lb.Valid(i)) return LB_ERR;
+  return lb.HasStrings() ? LRESULT(lb.Items[size_t(i)].Text.size()) : LRESULT(sizeof(ULONG_PTR));
+}
+
+// The index if it names an item; otherwise the first item, or LB_ERR for an empty list.
+LRESULT IndexOrFirst(const ListBox& lb, int i) {
+  return lb.Valid(i) ? i : (lb.Count() > 0 ? 0 : LB_ERR);
+}
+
+// A multiple-selection list answers its caret item.
+LRESULT GetCurSel(const ListBox& lb) {
+  int i = lb.Single() ? lb.CurSel : lb.Caret;
+  return lb.Valid(i) ? i : LB_ERR;
+}
+
+LRESULT GetSel(const ListBox& lb, int i) {
+  return lb.Valid(i) ? (lb.IsSelected(i) ? 1 : 0) : LB_ERR;
+}
+
+// LB_SELITEMRANGEEX selects first..last, or deselects last..first when given the other way round.
+LRESULT SelItemRangeEx(ListBox& lb, int first, int last) {
+  return first <= last ? SelItemRange(lb, true, first, last) : SelItemRange(lb, false, last, first);
+}
+
+LRESULT SetTopIndex(ListBox& lb, int i) {
+  if (!lb.Valid(i) && !(i == 0 && lb.Count() == 0)) return LB_ERR;
+  SetTop(lb, i);
+  return LB_OKAY;
+}
+
+LRESULT SelectString(ListBox& lb, WPARAM w, LPARAM l) {
+  int i = Find(lb, int(w), l, false);
+  if (i == LB_ERR || !lb.Single()) return i == LB_ERR ? LB_ERR : (SetSel(lb, true, i), i);
+  return SetCurSel(lb, i);
+}
+
+LRESULT SetItemData(ListBox& lb, int i, LPARAM data) {
+  if (!lb.Valid(i)) return LB_ERR;
+  lb.Items[size_t(i)].Data = ULONG_PTR(data);
+  return TRUE;
+}
+
+LRESULT GetItemData(const ListBox& lb, int i) {
+  return lb.Valid(i) ? LRESULT(lb.Items[size_t(i)].Data) : LRESULT(LB_ERR);
+}
+
+// A variable-height list sets one item's height, the others the height of them all.
+LRESULT SetItemHeight(ListBox& lb, int i, LPARAM l) {
+  int height = int(LOWORD(uintptr_t(l)));
+  if (height <= 0) return LB_ERR;
+  if (lb.Variable()) {
+    if (!lb.Valid(i)) return LB_ERR;
+    lb.Items[size_t(i)].Height = height;
+  } else {
+    lb.ItemHeight = height;
+  }
+  lb.Top = std::clamp(lb.Top, 0, MaxTop(lb));
+  Invalidate(lb);
+  return LB_OKAY;
+}
+
+LRESULT GetItemRect(const ListBox& lb, int i, RECT* r) {
+  if (!lb.Valid(i) || !r) return LB_ERR;
+  *r = ItemRect(lb, i);
+  return TRUE;
+}
+
+LRESULT SetCaretIndex(ListBox& lb, int i, bool partlyVisibleIsEnough) {
+  if (!lb.Valid(i)) return LB_ERR;
+  SetCaret(lb, i);
+  if (!partlyVisibleIsEnough) ScrollIntoView(lb, i);
+  return LB_OKAY;
+}
+
+LRESULT SetAnchorIndex(ListBox& lb, int i) {
+  if (!lb.Valid(i)) return LB_ERR;
+  lb.Anchor = i;
+  return LB_OKAY;
+}
+
+LRESULT SetHorizontalExtent(ListBox& lb, int extent) {
+  lb.HorizontalExtent = extent;
+  lb.XOffset = std::clamp(lb.XOffset, 0, std::max(0, lb.HorizontalExtent - int(ClientRect(lb.Hwnd).Right)));
+  Invalidate(lb);
+  return 0;
+}
+
+// A no-data list only knows how many items it has; indexes past the new end are forgotten.
+LRESULT SetCount(ListBox& lb, WPARAM count) {
+  if (!(lb.Style() & LBS_NODATA)) return LB_ERR;
+  lb.Items.resize(size_t(count));
+  for (int* at : {&lb.CurSel, &lb.Caret, &lb.Anchor})
+    if (*at >= lb.Count()) *at = -1;
+  lb.Top = std::clamp(lb.Top, 0, MaxTop(lb));
+  Invalidate(lb);
+  return LB_OKAY;
+}
+
+LRESULT InitStorage(ListBox& lb, WPARAM items) {
+  lb.Items.reserve(lb.Items.size() + items);
+  return LRESULT(lb.Items.capacity());
+}
+
+LRESULT OnSetTabStops(ListBox& lb, int count, const int* stops) {
+  if (!(lb.Style() & LBS_USETABSTOPS)) return FALSE;
+  SetTabStops(lb, count, stops);
+  InvalidateRect(lb.Hwnd, nullptr, TRUE);
+  return TRUE;
+}
+
+LRESULT ListMessage(ListBox& lb, UINT msg, WPARAM w, LPARAM l, bool comboList) {
   if (DroppedComboList(lb) && DroppedMouse(lb, msg, l)) return 0;
   switch (msg) {
     case WM_CREATE: OnCreate(lb, reinterpret_cast<const CREATESTRUCT*>(l), comboList); return 0;
     case WM_DESTROY: ResetContent(lb); return 0;
-    case WM_SIZE:
-      KeepIntegralHeight(lb);
-      if (ListBox* alive = Lists().Find(hwnd)) {
-        alive->Top = std::clamp(alive->Top, 0, MaxTop(*alive));
-        UpdateScrollBar(*alive);
-      }
-      return 0;
+    case WM_SIZE: return OnSize(lb);
     case WM_PAINT: Paint(lb, w); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SETFONT: OnSetFont(lb, reinterpret_cast<HFONT>(w), l != 0); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(lb.Font);
-    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    case WM_ENABLE: InvalidateRect(lb.Hwnd, nullptr, TRUE); return 0;
     case WM_SETFOCUS: OnFocus(lb, true); return 0;
     case WM_KILLFOCUS: OnFocus(lb, false); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_KEYDOWN: OnKeyDown(lb, w); return 0;
     case WM_CHAR: OnChar(lb, w); return 0;
     case WM_LBUTTONDOWN: OnButtonDown(lb, {GET_X_LPARAM(l), GET_Y_LPARAM(l)}, w); return 0;
-    case WM_MOUSEMOVE:
-      if (lb.Dragging && GetCapture() == hwnd) DragOver(lb, {GET_X_LPARAM(l), GET_Y_LPARAM(l)});
-      return 0;
+    case WM_MOUSEMOVE: return OnMouseMove(lb, l);
     case WM_LBUTTONUP: OnButtonUp(lb); return 0;
-    case WM_LBUTTONDBLCLK:
-      if (lb.Style() & LBS_NOTIFY) Tell(lb, LBN_DBLCLK);
-      return 0;
-    case WM_CAPTURECHANGED:
-      EndDrag(lb);
-      if (lb.Combo && !lb.InScrollTrack && DroppedComboList(lb)) ComboListDone(lb.Combo, false);
-      return 0;
-    case WM_TIMER:
-      if (w == kDragTimer && lb.Dragging) DragRepeat(lb);
-      return 0;
-    case WM_MOUSEWHEEL:
-      SetTop(lb, lb.Top - GET_WHEEL_DELTA_WPARAM(w) / WHEEL_DELTA * kWheelLines);
-      return 0;
+    case WM_LBUTTONDBLCLK: return OnDoubleClick(lb);
+    case WM_CAPTURECHANGED: return OnCaptureChanged(lb);
+    case WM_TIMER: return OnTimer(lb, w);
+    case WM_MOUSEWHEEL: return OnWheel(lb, w);
     case WM_VSCROLL: case WM_HSCROLL: OnScroll(lb, msg, w); return 0;
-    case WM_MOUSEACTIVATE:
-      return lb.Combo && (lb.Style() & WS_POPUP) ? LRESULT(MA_NOACTIVATE) : DefWindowProc(hwnd, msg, w, l);
+    case WM_MOUSEACTIVATE: return OnMouseActivate(lb, w, l);
     case LB_ADDSTRING: return Insert(lb, -1, l, true);
     case LB_INSERTSTRING: return Insert(lb, int(w), l, false);
     case LB_DELETESTRING: return Delete(lb, int(w));
     case LB_RESETCONTENT: ResetContent(lb); return LB_OKAY;
     case LB_GETCOUNT: return lb.Count();
     case LB_GETTEXT: return GetText(lb, int(w), reinterpret_cast<char*>(l));
-    case LB_GETTEXTLEN:
-      if (!lb.Valid(int(w))) return LB_ERR;
-      return lb.HasStrings() ? LRESULT(lb.Items[w].Text.size()) : LRESULT(sizeof(ULONG_PTR));
+    case LB_GETTEXTLEN: return GetTextLength(lb, int(w));
     case LB_SETCURSEL: return SetCurSel(lb, int(w));
-    case LB_GETCURSEL: return lb.Single() ? (lb.Valid(lb.CurSel) ? lb.CurSel : LB_ERR) : (lb.Valid(lb.Caret) ? lb.Caret : LB_ERR);
+    case LB_GETCURSEL: return GetCurSel(lb);
     case LB_SETSEL: return SetSel(lb, w != 0, int(l));
-    case LB_GETSEL: return lb.Valid(int(w)) ? (lb.IsSelected(int(w)) ? 1 : 0) : LB_ERR;
+    case LB_GETSEL: return GetSel(lb, int(w));
     case LB_GETSELCOUNT: return SelCount(lb);
     case LB_GETSELITEMS: return GetSelItems(lb, int(w), reinterpret_cast<int*>(l));
     case LB_SELITEMRANGE: return SelItemRange(lb, w != 0, LOWORD(uintptr_t(l)), HIWORD(uintptr_t(l)));
-    case LB_SELITEMRANGEEX:
-      return int(w) <= int(l) ? SelItemRange(lb, true, int(w), int(l)) : SelItemRange(lb, false, int(l), int(w));
-    case LB_SETTOPINDEX:
-      if (!lb.Valid(int(w)) && !(w == 0 && lb.Count() == 0)) return LB_ERR;
-      SetTop(lb, int(w));
-      return LB_OKAY;
+    case LB_SELITEMRANGEEX: return SelItemRangeEx(lb, int(w), int(l));
+    case LB_SETTOPINDEX: return SetTopIndex(lb, int(w));
     case LB_GETTOPINDEX: return lb.Top;
     case LB_FINDSTRING: return Find(lb, int(w), l, false);
     case LB_FINDSTRINGEXACT: return Find(lb, int(w), l, true);
-    case LB_SELECTSTRING: {
-      int i = Find(lb, int(w), l, false);
-      if (i == LB_ERR || !lb.Single()) return i == LB_ERR ? LB_ERR : (SetSel(lb, true, i), i);
-      return SetCurSel(lb, i);
-    }
-    case LB_SETITEMDATA:
-      if (!lb.Valid(int(w))) return LB_ERR;
-      lb.Items[w].Data = ULONG_PTR(l);
-      return TRUE;
-    case LB_GETITEMDATA: return lb.Valid(int(w)) ? LRESULT(lb.Items[w].Data) : LRESULT(LB_ERR);
-    case LB_SETITEMHEIGHT:
-      if (int(LOWORD(uintptr_t(l))) <= 0) return LB_ERR;
-      if (lb.Variable()) {
-        if (!lb.Valid(int(w))) return LB_ERR;
-        lb.Items[w].Height = LOWORD(uintptr_t(l));
-      } else {
-        lb.ItemHeight = LOWORD(uintptr_t(l));
-      }
-      lb.Top = std::clamp(lb.Top, 0, MaxTop(lb));
-      Invalidate(lb);
-      return LB_OKAY;
-    case LB_GETITEMHEIGHT: return lb.Variable() && lb.Valid(int(w)) ? lb.Items[w].Height : lb.ItemHeight;
-    case LB_GETITEMRECT:
-      if (!lb.Valid(int(w)) || !l) return LB_ERR;
-      *reinterpret_cast<RECT*>(l) = ItemRect(lb, int(w));
-      return TRUE;
+    case LB_SELECTSTRING: return SelectString(lb, w, l);
+    case LB_SETITEMDATA: return SetItemData(lb, int(w), l);
+    case LB_GETITEMDATA: return GetItemData(lb, int(w));
+    case LB_SETITEMHEIGHT: return SetItemHeight(lb, int(w), l);
+    case LB_GETITEMHEIGHT: return HeightOf(lb, int(w));
+    case LB_GETITEMRECT: return GetItemRect(lb, int(w), reinterpret_cast<RECT*>(l));
     case LB_ITEMFROMPOINT: return ItemFromPoint(lb, l);
-    case LB_SETCARETINDEX:
-      if (!lb.Valid(int(w))) return LB_ERR;
-      SetCaret(lb, int(w));
-      if (!l) ScrollIntoView(lb, int(w));
-      return LB_OKAY;
-    case LB_GETCARETINDEX: return lb.Valid(lb.Caret) ? lb.Caret : (lb.Count() > 0 ? 0 : LB_ERR);
-    case LB_SETANCHORINDEX:
-      if (!lb.Valid(int(w))) return LB_ERR;
-      lb.Anchor = int(w);
-      return LB_OKAY;
-    case LB_GETANCHORINDEX: return lb.Valid(lb.Anchor) ? lb.Anchor : (lb.Count() > 0 ? 0 : LB_ERR);
-    case LB_SETHORIZONTALEXTENT:
-      lb.HorizontalExtent = int(w);
-      lb.XOffset = std::clamp(lb.XOffset, 0, std::max(0, lb.HorizontalExtent - int(ClientRect(hwnd).Right)));
-      Invalidate(lb);
-      return 0;
+    case LB_SETCARETINDEX: return SetCaretIndex(lb, int(w), l != 0);
+    case LB_GETCARETINDEX: return IndexOrFirst(lb, lb.Caret);
+    case LB_SETANCHORINDEX: return SetAnchorIndex(lb, int(w));
+    case LB_GETANCHORINDEX: return IndexOrFirst(lb, lb.Anchor);
+    case LB_SETHORIZONTALEXTENT: return SetHorizontalExtent(lb, int(w));
     case LB_GETHORIZONTALEXTENT: return lb.HorizontalExtent;
-    case LB_SETCOUNT:
-      if (!(lb.Style() & LBS_NODATA)) return LB_ERR;
-      lb.Items.resize(size_t(w));
-      for (int* at : {&lb.CurSel, &lb.Caret, &lb.Anchor})
-        if (*at >= lb.Count()) *at = -1;
-      lb.Top = std::clamp(lb.Top, 0, MaxTop(lb));
-      Invalidate(lb);
-      return LB_OKAY;
-    case LB_INITSTORAGE:
-      lb.Items.reserve(lb.Items.size() + w);
-      return LRESULT(lb.Items.capacity());
-    case LB_SETTABSTOPS:
-      if (!(lb.Style() & LBS_USETABSTOPS)) return FALSE;
-      SetTabStops(lb, int(w), reinterpret_cast<const int*>(l));
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return TRUE;
+    case LB_SETCOUNT: return SetCount(lb, w);
+    case LB_INITSTORAGE: return InitStorage(lb, w);
+    case LB_SETTABSTOPS: return OnSetTabStops(lb, int(w), reinterpret_cast<const int*>(l));
     case LB_GETLISTBOXINFO: return VisibleCount(lb);
-    default: return DefWindowProc(hwnd, msg, w, l);
+    default: return DefWindowProc(lb.Hwnd, msg, w, l);
   }
 }
 
-LRESULT Dispatch(HWND hwnd, UINT msg, WPARAM w, LPARAM l, bool comboList) {
-  if (msg == WM_NCCREATE) Lists().Create(hwnd);
-  ListBox* lb = Lists().Find(hwnd);
-  if (msg == WM_NCDESTROY || !lb) {
-    if (msg == WM_NCDESTROY) Lists().Erase(hwnd);
-    return DefWindowProc(hwnd, msg, w, l);
-  }
-  return ListMessage(*lb, msg, w, l, comboList);
+LRESULT Route(HWND hwnd, UINT msg, WPARAM w, LPARAM l, bool comboList) {
+  return Lists().Route(hwnd, msg, w, l, [comboList](ListBox& lb, UINT m, WPARAM wp, LPARAM lp) {
+    return ListMessage(lb, m, wp, lp, comboList);
+  });
 }
 
-LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) { return Dispatch(hwnd, msg, w, l, false); }
-LRESULT ComboLBoxProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) { return Dispatch(hwnd, msg, w, l, true); }
+LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) { return Route(hwnd, msg, w, l, false); }
+LRESULT ComboLBoxProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) { return Route(hwnd, msg, w, l, true); }
 
 }  // namespace
 

@@ -190,72 +190,84 @@ void EndSizing(ScrollBar& sb) {
   if (GetCapture() == sb.Hwnd) ReleaseCapture();
 }
 
+// A size box shows the sizing cursor over itself.
+LRESULT OnSetCursor(const ScrollBar& sb, WPARAM w, LPARAM l) {
+  if (!sb.SizeBox() || LOWORD(uintptr_t(l)) != HTCLIENT) return DefWindowProc(sb.Hwnd, WM_SETCURSOR, w, l);
+  SetCursor(LoadCursor(nullptr, IDC_SIZENWSE));
+  return TRUE;
+}
+
+// A size box sizes its top-level window; a scroll bar tracks its arrows, page areas or thumb.
+LRESULT OnButtonDown(ScrollBar& sb, POINT p) {
+  if (sb.SizeBox()) StartSizing(sb);
+  else StartTracking(sb, p);
+  return 0;
+}
+
+LRESULT OnMouseMove(ScrollBar& sb, POINT p) {
+  if (GetCapture() != sb.Hwnd) return 0;
+  if (sb.Sizing) Size(sb);
+  else Track(sb, p);
+  return 0;
+}
+
+LRESULT OnButtonUp(ScrollBar& sb) {
+  if (sb.Sizing) EndSizing(sb);
+  else EndTracking(sb);
+  return 0;
+}
+
+LRESULT OnCaptureChanged(ScrollBar& sb) {
+  sb.Sizing = false;
+  if (sb.Pressed != kNone) EndTracking(sb);
+  return 0;
+}
+
+LRESULT OnTimer(ScrollBar& sb, WPARAM id) {
+  if (id == kRepeatTimer) Repeat(sb);
+  return 0;
+}
+
+LRESULT GetRange(const ScrollBar& sb, int* min, int* max) {
+  if (min) *min = sb.Min;
+  if (max) *max = sb.Max;
+  return 0;
+}
+
+// Answers whether the arrows' state changed.
+LRESULT EnableArrows(ScrollBar& sb, UINT arrows) {
+  bool changed = sb.Arrows != arrows;
+  sb.Arrows = arrows;
+  Redraw(sb);
+  return changed ? TRUE : FALSE;
+}
+
 LRESULT BarMessage(ScrollBar& sb, UINT msg, WPARAM w, LPARAM l) {
-  HWND hwnd = sb.Hwnd;
-  POINT p{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
   switch (msg) {
-    case WM_PAINT: {
-      TPaint paint(hwnd, w);
-      PaintOn(sb, paint.DC());
-      return 0;
-    }
+    case WM_PAINT: return PaintMessage(sb, w);
     case WM_ERASEBKGND: return 1;
     case WM_ENABLE: Redraw(sb); return 0;
-    case WM_SETCURSOR:
-      if (sb.SizeBox() && LOWORD(uintptr_t(l)) == HTCLIENT) {
-        SetCursor(LoadCursor(nullptr, IDC_SIZENWSE));
-        return TRUE;
-      }
-      return DefWindowProc(hwnd, msg, w, l);
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK:
-      if (sb.SizeBox()) StartSizing(sb);
-      else StartTracking(sb, p);
-      return 0;
-    case WM_MOUSEMOVE:
-      if (GetCapture() != hwnd) return 0;
-      if (sb.Sizing) Size(sb);
-      else Track(sb, p);
-      return 0;
-    case WM_LBUTTONUP:
-      if (sb.Sizing) EndSizing(sb);
-      else EndTracking(sb);
-      return 0;
-    case WM_CAPTURECHANGED:
-      sb.Sizing = false;
-      if (sb.Pressed != kNone) EndTracking(sb);
-      return 0;
-    case WM_TIMER:
-      if (w == kRepeatTimer) Repeat(sb);
-      return 0;
+    case WM_SETCURSOR: return OnSetCursor(sb, w, l);
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: return OnButtonDown(sb, {GET_X_LPARAM(l), GET_Y_LPARAM(l)});
+    case WM_MOUSEMOVE: return OnMouseMove(sb, {GET_X_LPARAM(l), GET_Y_LPARAM(l)});
+    case WM_LBUTTONUP: return OnButtonUp(sb);
+    case WM_CAPTURECHANGED: return OnCaptureChanged(sb);
+    case WM_TIMER: return OnTimer(sb, w);
     case WM_KEYDOWN: if (!sb.SizeBox()) OnKey(sb, w); return 0;
     case SBM_SETPOS: return SetPos(sb, int(w), l != 0);
     case SBM_GETPOS: return sb.Pos;
     case SBM_SETRANGE: return SetRange(sb, int(w), int(l), false);
     case SBM_SETRANGEREDRAW: return SetRange(sb, int(w), int(l), true);
-    case SBM_GETRANGE:
-      if (auto* min = reinterpret_cast<int*>(w)) *min = sb.Min;
-      if (auto* max = reinterpret_cast<int*>(l)) *max = sb.Max;
-      return 0;
+    case SBM_GETRANGE: return GetRange(sb, reinterpret_cast<int*>(w), reinterpret_cast<int*>(l));
     case SBM_SETSCROLLINFO: return SetInfo(sb, reinterpret_cast<const SCROLLINFO*>(l), w != 0);
     case SBM_GETSCROLLINFO: return GetInfo(sb, reinterpret_cast<SCROLLINFO*>(l));
-    case SBM_ENABLE_ARROWS: {
-      bool changed = sb.Arrows != UINT(w);
-      sb.Arrows = UINT(w);
-      Redraw(sb);
-      return changed ? TRUE : FALSE;
-    }
-    default: return DefWindowProc(hwnd, msg, w, l);
+    case SBM_ENABLE_ARROWS: return EnableArrows(sb, UINT(w));
+    default: return DefWindowProc(sb.Hwnd, msg, w, l);
   }
 }
 
 LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
-  if (msg == WM_NCCREATE) Bars().Create(hwnd);
-  ScrollBar* sb = Bars().Find(hwnd);
-  if (msg == WM_NCDESTROY || !sb) {
-    if (msg == WM_NCDESTROY) Bars().Erase(hwnd);
-    return DefWindowProc(hwnd, msg, w, l);
-  }
-  return BarMessage(*sb, msg, w, l);
+  return Bars().Route(hwnd, msg, w, l, BarMessage);
 }
 
 }  // namespace

@@ -111,60 +111,51 @@ void OnCreate(const Static& s) {
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
+// Only a notifying static takes the mouse; others let it through to what lies below.
+LRESULT HitTest(const Static& s, WPARAM w, LPARAM l) {
+  return (s.Style() & SS_NOTIFY) ? DefWindowProc(s.Hwnd, WM_NCHITTEST, w, l) : LRESULT(HTTRANSPARENT);
+}
+
+LRESULT NotifyIfAsked(const Static& s, WORD code) {
+  if (s.Style() & SS_NOTIFY) Notify(s.Hwnd, code);
+  return 0;
+}
+
+LRESULT OnEnable(const Static& s, bool enabled) {
+  InvalidateRect(s.Hwnd, nullptr, TRUE);
+  return NotifyIfAsked(s, enabled ? STN_ENABLE : STN_DISABLE);
+}
+
+// Answers the bitmap it replaces.
+LRESULT SetImage(Static& s, WPARAM type, LPARAM image) {
+  if (type != IMAGE_BITMAP) return 0;
+  HBITMAP old = s.Bitmap;
+  s.Bitmap = reinterpret_cast<HBITMAP>(image);
+  InvalidateRect(s.Hwnd, nullptr, TRUE);
+  return reinterpret_cast<LRESULT>(old);
+}
+
 LRESULT StaticMessage(Static& s, UINT msg, WPARAM w, LPARAM l) {
-  HWND hwnd = s.Hwnd;
   switch (msg) {
     case WM_CREATE: OnCreate(s); return 0;
-    case WM_NCHITTEST:
-      // Only a notifying static takes the mouse; others let it through to what lies below.
-      return (s.Style() & SS_NOTIFY) ? DefWindowProc(hwnd, msg, w, l) : LRESULT(HTTRANSPARENT);
-    case WM_PAINT: {
-      TPaint paint(hwnd, w);
-      PaintOn(s, paint.DC());
-      return 0;
-    }
+    case WM_NCHITTEST: return HitTest(s, w, l);
+    case WM_PAINT: return PaintMessage(s, w);
     case WM_ERASEBKGND: return 1;
-    case WM_SETTEXT: {
-      LRESULT r = DefWindowProc(hwnd, msg, w, l);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return r;
-    }
-    case WM_ENABLE:
-      InvalidateRect(hwnd, nullptr, TRUE);
-      if (s.Style() & SS_NOTIFY) Notify(hwnd, w ? STN_ENABLE : STN_DISABLE);
-      return 0;
-    case WM_SETFONT:
-      s.Font = reinterpret_cast<HFONT>(w);
-      if (l) InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
+    case WM_SETTEXT: return DefaultThenRedraw(s.Hwnd, msg, w, l);
+    case WM_ENABLE: return OnEnable(s, w != 0);
+    case WM_SETFONT: return KeepFont(s.Hwnd, s.Font, w, l);
     case WM_GETFONT: return reinterpret_cast<LRESULT>(s.Font);
     case WM_GETDLGCODE: return DLGC_STATIC;
-    case WM_LBUTTONDOWN:
-      if (s.Style() & SS_NOTIFY) Notify(hwnd, STN_CLICKED);
-      return 0;
-    case WM_LBUTTONDBLCLK:
-      if (s.Style() & SS_NOTIFY) Notify(hwnd, STN_DBLCLK);
-      return 0;
-    case STM_SETIMAGE: {
-      if (w != IMAGE_BITMAP) return 0;
-      HBITMAP old = s.Bitmap;
-      s.Bitmap = reinterpret_cast<HBITMAP>(l);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return reinterpret_cast<LRESULT>(old);
-    }
+    case WM_LBUTTONDOWN: return NotifyIfAsked(s, STN_CLICKED);
+    case WM_LBUTTONDBLCLK: return NotifyIfAsked(s, STN_DBLCLK);
+    case STM_SETIMAGE: return SetImage(s, w, l);
     case STM_GETIMAGE: return w == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(s.Bitmap) : 0;
-    default: return DefWindowProc(hwnd, msg, w, l);
+    default: return DefWindowProc(s.Hwnd, msg, w, l);
   }
 }
 
 LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
-  if (msg == WM_NCCREATE) Statics().Create(hwnd);
-  Static* s = Statics().Find(hwnd);
-  if (msg == WM_NCDESTROY || !s) {
-    if (msg == WM_NCDESTROY) Statics().Erase(hwnd);
-    return DefWindowProc(hwnd, msg, w, l);
-  }
-  return StaticMessage(*s, msg, w, l);
+  return Statics().Route(hwnd, msg, w, l, StaticMessage);
 }
 
 }  // namespace

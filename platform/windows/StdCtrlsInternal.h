@@ -36,6 +36,19 @@ public:
   }
   void Erase(HWND hwnd) { map_.erase(hwnd); }
 
+  // The class procedure: the window's state is made on WM_NCCREATE and dropped on WM_NCDESTROY;
+  // every message in between goes to the class's dispatcher with the state.
+  template <class Dispatcher>
+  LRESULT Route(HWND hwnd, UINT msg, WPARAM w, LPARAM l, Dispatcher dispatch) {
+    if (msg == WM_NCCREATE) Create(hwnd);
+    T* state = Find(hwnd);
+    if (msg == WM_NCDESTROY || !state) {
+      if (msg == WM_NCDESTROY) Erase(hwnd);
+      return DefWindowProc(hwnd, msg, w, l);
+    }
+    return dispatch(*state, msg, w, l);
+  }
+
 private:
   std::unordered_map<HWND, std::unique_ptr<T>> map_;
 };
@@ -122,6 +135,27 @@ private:
   HDC dc_;
   bool own_;
 };
+
+// WM_PAINT (or WM_PRINTCLIENT) for a control that draws itself whole with PaintOn(state, dc).
+template <class T> LRESULT PaintMessage(const T& ctl, WPARAM wParam) {
+  TPaint paint(ctl.Hwnd, wParam);
+  PaintOn(ctl, paint.DC());
+  return 0;
+}
+
+// WM_SETFONT for a control that only keeps the font: it redraws when asked to.
+inline LRESULT KeepFont(HWND hwnd, HFONT& font, WPARAM wParam, LPARAM redraw) {
+  font = reinterpret_cast<HFONT>(wParam);
+  if (redraw) InvalidateRect(hwnd, nullptr, TRUE);
+  return 0;
+}
+
+// A message the default procedure handles (new text, enabling) after which the control redraws.
+inline LRESULT DefaultThenRedraw(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return r;
+}
 
 // Selects an object into a DC for a scope.
 class TSelect {
