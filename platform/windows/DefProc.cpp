@@ -9,7 +9,7 @@ using namespace wm;
 namespace {
 
 HBRUSH ClassBrush(Window* w) {
-  HBRUSH b = w->Class->Background;
+  HBRUSH b = w->Class->Def.hbrBackground;
   uintptr_t v = reinterpret_cast<uintptr_t>(b);
   // (HBRUSH)(COLOR_x + 1) names a system colour.
   if (v > 0 && v <= uintptr_t(COLOR_ENDCOLORS) + 1) return GetSysColorBrush(int(v - 1));
@@ -40,8 +40,8 @@ LRESULT SetCursorDefault(Window* w, WPARAM wParam, LPARAM lParam) {
     return FALSE;
   }
   if (hit == HTCLIENT) {
-    if (w->Class->Cursor) {
-      SetCursor(w->Class->Cursor);
+    if (w->Class->Def.hCursor) {
+      SetCursor(w->Class->Def.hCursor);
       return TRUE;
     }
     return FALSE;
@@ -61,16 +61,12 @@ LRESULT SetCursorDefault(Window* w, WPARAM wParam, LPARAM lParam) {
 LRESULT WindowPosChanged(HWND hwnd, const WINDOWPOS* wp) {
   Window* w = Find(hwnd);
   if (!w || !wp) return 0;
-  if (!(wp->flags & SWP_NOCLIENTMOVE))
-    SendMessage(hwnd, WM_MOVE, 0,
-                PointToLParam(w->Rect.Left + w->Client.Left, w->Rect.Top + w->Client.Top));
+  if (!(wp->flags & SWP_NOCLIENTMOVE)) SendMessage(hwnd, WM_MOVE, 0, ClientPosParam(w));
   if (!(w = Find(hwnd))) return 0;
   if (!(wp->flags & SWP_NOCLIENTSIZE)) {
     WPARAM type = (w->Style & WS_MAXIMIZE) ? WPARAM(SIZE_MAXIMIZED)
                   : (w->Style & WS_MINIMIZE) ? WPARAM(SIZE_MINIMIZED) : WPARAM(SIZE_RESTORED);
-    SendMessage(hwnd, WM_SIZE, type,
-                MAKELPARAM(WORD(w->Client.Right - w->Client.Left),
-                           WORD(w->Client.Bottom - w->Client.Top)));
+    SendMessage(hwnd, WM_SIZE, type, ClientSizeParam(w));
   }
   return 0;
 }
@@ -186,98 +182,133 @@ LRESULT SysCommand(Window* w, WPARAM command, LPARAM lParam) {
   return 0;
 }
 
+LRESULT NcCreate(Window* w, const CREATESTRUCT* cs) {
+  if (cs) w->Text = cs->lpszName;
+  if (cs && cs->hMenu && !w->IsChild()) AttachMenuBar(w, cs->hMenu);
+  return TRUE;
+}
+
+LRESULT NcPaint(Window* w) {
+  HDC dc = GetWindowDC(w->Handle);
+  DrawFrame(w, dc);
+  ReleaseDC(w->Handle, dc);
+  return 0;
+}
+
+LRESULT NcActivate(Window* w, bool active) {
+  w->NcActive = active;
+  if (CaptionHeight(w)) RedrawFrame(w);
+  return TRUE;
+}
+
+// Activation by the keyboard or a program gives the window the focus; a click leaves it to
+// the click.
+LRESULT OnActivate(HWND hwnd, WPARAM wParam) {
+  if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) SetFocus(hwnd);
+  return 0;
+}
+
+// A child's parent may decide; otherwise a click activates.
+LRESULT MouseActivate(Window* w, WPARAM wParam, LPARAM lParam) {
+  LRESULT r = AskParent(w, WM_MOUSEACTIVATE, wParam, lParam);
+  return r ? r : LRESULT(MA_ACTIVATE);
+}
+
+// The frame and caption take the new look.
+LRESULT ThemeChanged(Window* w) {
+  if (FormFramed(w)) w->NcPending = true;
+  return 0;
+}
+
+// Painting nothing still validates what was due.
+LRESULT PaintNothing(HWND hwnd) {
+  PAINTSTRUCT ps;
+  BeginPaint(hwnd, &ps);
+  EndPaint(hwnd, &ps);
+  return 0;
+}
+
+LRESULT SetText(Window* w, const char* text) {
+  w->Text = text ? String(text) : String();
+  if (w->FramePixels) w->NcPending = true;
+  if (w->Parent == S().Desktop) WindowBackend().SetNativeWindowText(w->Handle, w->Text);
+  return TRUE;
+}
+
+LRESULT SetRedraw(Window* w, bool redraw) {
+  w->Redraw = redraw;
+  return 0;
+}
+
+LRESULT KeyDown(HWND hwnd, WPARAM key) {
+  lastKeyDown = key;
+  return key == WPARAM(VK_APPS) ? KeyboardContextMenu(hwnd) : 0;
+}
+
+// Shift+F10 asks for the context menu; Alt+F4 closes a top-level window.
+LRESULT SysKeyDown(Window* w, WPARAM key, LPARAM lParam) {
+  lastKeyDown = key;
+  if (ShiftF10(key)) return KeyboardContextMenu(w->Handle);
+  if (key == WPARAM(VK_F4) && (lParam & (LPARAM(1) << 29)) && !w->IsChild())
+    PostMessage(w->Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+  return 0;
+}
+
+LRESULT CancelMode(HWND hwnd) {
+  EndMenu();
+  if (GetCapture() == hwnd) ReleaseCapture();
+  return 0;
+}
+
+// Edits and lists are coloured as windows, the other controls and dialogs as buttons.
+LRESULT ControlColor(UINT msg, HDC dc) {
+  bool window = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
+  SetTextColor(dc, GetSysColor(window ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
+  SetBkColor(dc, GetSysColor(window ? COLOR_WINDOW : COLOR_BTNFACE));
+  return reinterpret_cast<LRESULT>(GetSysColorBrush(window ? COLOR_WINDOW : COLOR_BTNFACE));
+}
+
 }  // namespace
 
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = Find(hwnd);
   if (!w) return 0;
   switch (msg) {
-    case WM_NCCREATE: {
-      auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-      if (cs) w->Text = cs->lpszName;
-      if (cs && cs->hMenu && !w->IsChild()) AttachMenuBar(w, cs->hMenu);
-      return TRUE;
-    }
+    case WM_NCCREATE: return NcCreate(w, reinterpret_cast<const CREATESTRUCT*>(lParam));
     case WM_NCDESTROY: DestroyWindowMenus(w); return 0;
     case WM_NCCALCSIZE: return CalcSize(w, wParam, lParam);
-    case WM_NCHITTEST:
-      return DefNcHitTest(w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-    case WM_NCPAINT: {
-      HDC dc = GetWindowDC(hwnd);
-      DrawFrame(w, dc);
-      ReleaseDC(hwnd, dc);
-      return 0;
-    }
-    case WM_NCACTIVATE:
-      w->NcActive = wParam != 0;
-      if (CaptionHeight(w)) RedrawFrame(w);
-      return TRUE;
-    case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) SetFocus(hwnd);
-      return 0;
-    case WM_MOUSEACTIVATE: {
-      LRESULT r = AskParent(w, msg, wParam, lParam);
-      return r ? r : LRESULT(MA_ACTIVATE);
-    }
+    case WM_NCHITTEST: return DefNcHitTest(w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCPAINT: return NcPaint(w);
+    case WM_NCACTIVATE: return NcActivate(w, wParam != 0);
+    case WM_ACTIVATE: return OnActivate(hwnd, wParam);
+    case WM_MOUSEACTIVATE: return MouseActivate(w, wParam, lParam);
     case WM_SETCURSOR: return SetCursorDefault(w, wParam, lParam);
-    case WM_MOUSEWHEEL: case WM_MOUSEHWHEEL: case WM_CONTEXTMENU: case WM_HELP:
-    case WM_APPCOMMAND:
+    case WM_MOUSEWHEEL: case WM_MOUSEHWHEEL: case WM_CONTEXTMENU: case WM_HELP: case WM_APPCOMMAND:
       return AskParent(w, msg, wParam, lParam);
-    case WM_THEMECHANGED:
-      if (FormFramed(w)) w->NcPending = true;  // the frame and caption take the new look
-      return 0;
+    case WM_THEMECHANGED: return ThemeChanged(w);
     case WM_NCLBUTTONDOWN: return NcLeftButtonDown(hwnd, int(wParam), lParam);
     case WM_NCLBUTTONDBLCLK: return NcLeftDoubleClick(w, int(wParam), lParam);
     case WM_ERASEBKGND: return EraseBackground(w, reinterpret_cast<HDC>(wParam));
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(hwnd, &ps);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
-    case WM_SETTEXT: {
-      const char* text = reinterpret_cast<const char*>(lParam);
-      w->Text = text ? String(text) : String();
-      if (w->FramePixels) w->NcPending = true;
-      if (w->Parent == S().Desktop) WindowBackend().SetNativeWindowText(hwnd, w->Text);
-      return TRUE;
-    }
+    case WM_PAINT: return PaintNothing(hwnd);
+    case WM_SETTEXT: return SetText(w, reinterpret_cast<const char*>(lParam));
     case WM_GETTEXT: return LRESULT(CopyUtf8ToBuffer(w->Text, reinterpret_cast<char*>(lParam), wParam));
     case WM_GETTEXTLENGTH: return LRESULT(w->Text.size());
-    case WM_SETREDRAW:
-      w->Redraw = wParam != 0;
-      return 0;
-    case WM_WINDOWPOSCHANGED:
-      return WindowPosChanged(hwnd, reinterpret_cast<const WINDOWPOS*>(lParam));
+    case WM_SETREDRAW: return SetRedraw(w, wParam != 0);
+    case WM_WINDOWPOSCHANGED: return WindowPosChanged(hwnd, reinterpret_cast<const WINDOWPOS*>(lParam));
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND: return SysCommand(w, wParam, lParam);
     case WM_RBUTTONUP: return RightButtonUp(hwnd, lParam);
-    case WM_KEYDOWN:
-      lastKeyDown = wParam;
-      return wParam == WPARAM(VK_APPS) ? KeyboardContextMenu(hwnd) : 0;
+    case WM_KEYDOWN: return KeyDown(hwnd, wParam);
     case WM_SYSKEYUP: return SysKeyUp(w, wParam);
     case WM_SYSCHAR: return SysChar(w, wParam, lParam);
     case WM_IME_COMPOSITION: return ImeComposition(w, lParam);
     case WM_IME_CHAR: PostMessage(hwnd, WM_CHAR, wParam, lParam); return 0;
-    case WM_SYSKEYDOWN:
-      lastKeyDown = wParam;
-      if (ShiftF10(wParam)) return KeyboardContextMenu(hwnd);
-      if (wParam == WPARAM(VK_F4) && (lParam & (LPARAM(1) << 29)) && !w->IsChild())
-        PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-      return 0;
-    case WM_CANCELMODE:
-      EndMenu();
-      if (GetCapture() == hwnd) ReleaseCapture();
-      return 0;
+    case WM_SYSKEYDOWN: return SysKeyDown(w, wParam, lParam);
+    case WM_CANCELMODE: return CancelMode(hwnd);
     case WM_QUERYENDSESSION: case WM_QUERYOPEN: return TRUE;
     case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC: {
-      HDC dc = reinterpret_cast<HDC>(wParam);
-      bool window = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
-      SetTextColor(dc, GetSysColor(window ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
-      SetBkColor(dc, GetSysColor(window ? COLOR_WINDOW : COLOR_BTNFACE));
-      return reinterpret_cast<LRESULT>(GetSysColorBrush(window ? COLOR_WINDOW : COLOR_BTNFACE));
-    }
+    case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC:
+      return ControlColor(msg, reinterpret_cast<HDC>(wParam));
     default: return 0;
   }
 }

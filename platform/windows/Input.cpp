@@ -218,7 +218,7 @@ UINT DoubleClick(Window* w, UINT msg, int hit, const InputEvent& e) {
   bool again = last.Button == msg && last.Hwnd == w->Handle &&
                e.Time - last.Time <= s.DoubleClickTime && std::abs(e.Pt.X - last.Pt.X) <= halfX &&
                std::abs(e.Pt.Y - last.Pt.Y) <= halfY;
-  bool allowed = hit != HTCLIENT || (w->Class->Style & CS_DBLCLKS);
+  bool allowed = hit != HTCLIENT || (w->Class->Def.style & CS_DBLCLKS);
   if (again && allowed) {
     last.Button = 0;
     return msg + 2;  // xBUTTONDOWN -> xBUTTONDBLCLK

@@ -47,18 +47,8 @@ private:
 };
 
 struct ClassInfo {
-  String Name;
+  WNDCLASSEX Def;  // as registered, with the extra byte counts never negative
   ATOM Atom = 0;
-  UINT Style = 0;
-  WNDPROC Proc;
-  int ClsExtra = 0;
-  int WndExtra = 0;
-  HINSTANCE Instance = nullptr;
-  HICON Icon = nullptr;
-  HICON IconSm = nullptr;
-  HCURSOR Cursor = nullptr;
-  HBRUSH Background = nullptr;
-  String MenuName;
   int Windows = 0;
 };
 
@@ -215,6 +205,9 @@ bool FormFramed(Window* w);
 int FrameThickness(Window* w);  // the border, dialog frame or sizing frame, 0 for none
 int CaptionHeight(Window* w);   // a top-level window's caption with the line below it, 0 for none
 void RecalcClient(Window* w);       // WM_NCCALCSIZE
+void TakeClient(Window* w, RECT calculated);  // the client area WM_NCCALCSIZE answered (parent coordinates)
+LPARAM ClientSizeParam(Window* w);  // WM_SIZE's width and height
+LPARAM ClientPosParam(Window* w);   // WM_MOVE's client-area origin
 bool Visible(Window* w);            // IsWindowVisible
 LRESULT Send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
 

@@ -457,18 +457,9 @@ struct WNDCLASS {
   String lpszMenuName;
   String lpszClassName;
 };
-struct WNDCLASSEX {
+// The plain description with its small icon.
+struct WNDCLASSEX : WNDCLASS {
   UINT cbSize = sizeof(WNDCLASSEX);
-  UINT style = 0;
-  WNDPROC lpfnWndProc;
-  int cbClsExtra = 0;
-  int cbWndExtra = 0;
-  HINSTANCE hInstance = nullptr;
-  HICON hIcon = nullptr;
-  HCURSOR hCursor = nullptr;
-  HBRUSH hbrBackground = nullptr;
-  String lpszMenuName;
-  String lpszClassName;
   HICON hIconSm = nullptr;
 };
 

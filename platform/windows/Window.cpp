@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <optional>
 
 #include "platform/rtl/Strings.h"
 #include "platform/windows/SystemClasses.h"
@@ -205,12 +206,22 @@ void RecalcClient(Window* w) {
   NCCALCSIZE_PARAMS p;
   p.rgrc[0] = w->Rect;
   SendMessage(h, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&p.rgrc[0]));
-  if (!(w = Find(h))) return;
-  RECT c = p.rgrc[0];
+  if ((w = Find(h))) TakeClient(w, p.rgrc[0]);
+}
+
+void TakeClient(Window* w, RECT c) {
   c.Right = std::max(c.Right, c.Left);
   c.Bottom = std::max(c.Bottom, c.Top);
   w->Client = {c.Left - w->Rect.Left, c.Top - w->Rect.Top, c.Right - w->Rect.Left,
                c.Bottom - w->Rect.Top};
+}
+
+LPARAM ClientSizeParam(Window* w) {
+  return MAKELPARAM(WORD(w->Client.Right - w->Client.Left), WORD(w->Client.Bottom - w->Client.Top));
+}
+
+LPARAM ClientPosParam(Window* w) {
+  return PointToLParam(w->Rect.Left + w->Client.Left, w->Rect.Top + w->Client.Top);
 }
 
 }  // namespace wm
@@ -228,18 +239,10 @@ ATOM Register(const WNDCLASSEX& wc) {
   if (slot) return 0;
   slot = std::make_unique<ClassInfo>();
   ClassInfo& c = *slot;
-  c.Name = wc.lpszClassName;
+  c.Def = wc;
+  c.Def.cbClsExtra = std::max(0, wc.cbClsExtra);
+  c.Def.cbWndExtra = std::max(0, wc.cbWndExtra);
   c.Atom = s.NextAtom++;
-  c.Style = wc.style;
-  c.Proc = wc.lpfnWndProc;
-  c.ClsExtra = std::max(0, wc.cbClsExtra);
-  c.WndExtra = std::max(0, wc.cbWndExtra);
-  c.Instance = wc.hInstance;
-  c.Icon = wc.hIcon;
-  c.IconSm = wc.hIconSm;
-  c.Cursor = wc.hCursor;
-  c.Background = wc.hbrBackground;
-  c.MenuName = wc.lpszMenuName;
   return c.Atom;
 }
 
@@ -257,16 +260,7 @@ ClassInfo* FindClass(const String& name) {
 
 ATOM RegisterClass(const WNDCLASS& wc) {
   WNDCLASSEX ex;
-  ex.style = wc.style;
-  ex.lpfnWndProc = wc.lpfnWndProc;
-  ex.cbClsExtra = wc.cbClsExtra;
-  ex.cbWndExtra = wc.cbWndExtra;
-  ex.hInstance = wc.hInstance;
-  ex.hIcon = wc.hIcon;
-  ex.hCursor = wc.hCursor;
-  ex.hbrBackground = wc.hbrBackground;
-  ex.lpszMenuName = wc.lpszMenuName;
-  ex.lpszClassName = wc.lpszClassName;
+  static_cast<WNDCLASS&>(ex) = wc;
   return Register(ex);
 }
 
@@ -282,61 +276,42 @@ BOOL UnregisterClass(const String& className, HINSTANCE) {
 BOOL GetClassInfoEx(HINSTANCE, const String& className, WNDCLASSEX* wc) {
   ClassInfo* c = FindClass(className);
   if (!c || !wc) return FALSE;
-  wc->style = c->Style;
-  wc->lpfnWndProc = c->Proc;
-  wc->cbClsExtra = c->ClsExtra;
-  wc->cbWndExtra = c->WndExtra;
-  wc->hInstance = c->Instance;
-  wc->hIcon = c->Icon;
-  wc->hIconSm = c->IconSm;
-  wc->hCursor = c->Cursor;
-  wc->hbrBackground = c->Background;
-  wc->lpszMenuName = c->MenuName;
-  wc->lpszClassName = c->Name;
+  *wc = c->Def;
   return TRUE;
 }
 
 BOOL GetClassInfo(HINSTANCE instance, const String& className, WNDCLASS* wc) {
   WNDCLASSEX ex;
   if (!wc || !GetClassInfoEx(instance, className, &ex)) return FALSE;
-  wc->style = ex.style;
-  wc->lpfnWndProc = ex.lpfnWndProc;
-  wc->cbClsExtra = ex.cbClsExtra;
-  wc->cbWndExtra = ex.cbWndExtra;
-  wc->hInstance = ex.hInstance;
-  wc->hIcon = ex.hIcon;
-  wc->hCursor = ex.hCursor;
-  wc->hbrBackground = ex.hbrBackground;
-  wc->lpszMenuName = ex.lpszMenuName;
-  wc->lpszClassName = ex.lpszClassName;
+  *wc = ex;  // the plain part
   return TRUE;
 }
 
 String GetClassName(HWND hwnd) {
   Window* w = Find(hwnd);
-  return w ? w->Class->Name : String();
+  return w ? w->Class->Def.lpszClassName : String();
 }
 
 int GetClassName(HWND hwnd, String* name) {
   Window* w = Find(hwnd);
   if (!w || !name) return 0;
-  *name = w->Class->Name;
+  *name = w->Class->Def.lpszClassName;
   return int(name->size());
 }
 
 ULONG_PTR GetClassLongPtr(HWND hwnd, int index) {
   Window* w = Find(hwnd);
   if (!w) return 0;
-  ClassInfo& c = *w->Class;
+  WNDCLASSEX& c = w->Class->Def;
   switch (index) {
-    case GCL_STYLE: return c.Style;
-    case GCLP_HCURSOR: return reinterpret_cast<ULONG_PTR>(c.Cursor);
-    case GCLP_HBRBACKGROUND: return reinterpret_cast<ULONG_PTR>(c.Background);
-    case GCLP_HICON: return reinterpret_cast<ULONG_PTR>(c.Icon);
-    case GCLP_HICONSM: return reinterpret_cast<ULONG_PTR>(c.IconSm);
-    case GCLP_WNDPROC: return ULONG_PTR(c.Proc.ToLongPtr());
-    case GCL_CBWNDEXTRA: return ULONG_PTR(c.WndExtra);
-    case GCL_CBCLSEXTRA: return ULONG_PTR(c.ClsExtra);
+    case GCL_STYLE: return c.style;
+    case GCLP_HCURSOR: return reinterpret_cast<ULONG_PTR>(c.hCursor);
+    case GCLP_HBRBACKGROUND: return reinterpret_cast<ULONG_PTR>(c.hbrBackground);
+    case GCLP_HICON: return reinterpret_cast<ULONG_PTR>(c.hIcon);
+    case GCLP_HICONSM: return reinterpret_cast<ULONG_PTR>(c.hIconSm);
+    case GCLP_WNDPROC: return ULONG_PTR(c.lpfnWndProc.ToLongPtr());
+    case GCL_CBWNDEXTRA: return ULONG_PTR(c.cbWndExtra);
+    case GCL_CBCLSEXTRA: return ULONG_PTR(c.cbClsExtra);
     default: return 0;
   }
 }
@@ -344,15 +319,15 @@ ULONG_PTR GetClassLongPtr(HWND hwnd, int index) {
 ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value) {
   Window* w = Find(hwnd);
   if (!w) return 0;
-  ClassInfo& c = *w->Class;
+  WNDCLASSEX& c = w->Class->Def;
   ULONG_PTR old = GetClassLongPtr(hwnd, index);
   switch (index) {
-    case GCL_STYLE: c.Style = UINT(value); break;
-    case GCLP_HCURSOR: c.Cursor = reinterpret_cast<HCURSOR>(value); break;
-    case GCLP_HBRBACKGROUND: c.Background = reinterpret_cast<HBRUSH>(value); break;
-    case GCLP_HICON: c.Icon = reinterpret_cast<HICON>(value); break;
-    case GCLP_HICONSM: c.IconSm = reinterpret_cast<HICON>(value); break;
-    case GCLP_WNDPROC: c.Proc = WNDPROC::FromLongPtr(value); break;
+    case GCL_STYLE: c.style = UINT(value); break;
+    case GCLP_HCURSOR: c.hCursor = reinterpret_cast<HCURSOR>(value); break;
+    case GCLP_HBRBACKGROUND: c.hbrBackground = reinterpret_cast<HBRUSH>(value); break;
+    case GCLP_HICON: c.hIcon = reinterpret_cast<HICON>(value); break;
+    case GCLP_HICONSM: c.hIconSm = reinterpret_cast<HICON>(value); break;
+    case GCLP_WNDPROC: c.lpfnWndProc = WNDPROC::FromLongPtr(value); break;
     default: return 0;
   }
   return old;
@@ -413,110 +388,156 @@ void RaiseOwned(Window* owner) {
 }  // namespace
 
 // ==== Creation =====================================================================================
-HWND CreateWindowEx(DWORD exStyle, const String& className, const String& windowName, DWORD style,
-                    int x, int y, int cx, int cy, HWND parent, HMENU menu, HINSTANCE instance,
-                    void* param) {
+namespace {
+
+// Where a new window goes in the tree, and the window that owns a top-level one.
+struct TParentage {
+  Window* Parent = nullptr;
+  HWND Owner = nullptr;
+};
+
+// A child needs a live parent; a top-level window given a parent is owned by that window's
+// top-level window. None when the window named does not exist.
+std::optional<TParentage> ParentageFor(DWORD style, HWND parent) {
   State& s = S();
-  ClassInfo* cls = FindClass(className);
-  if (!cls) return nullptr;
-  Window* parentW = s.Desktop;
-  HWND owner = nullptr;
-  if (parent == HWND_MESSAGE) {
-    parentW = s.MessageRoot;
-  } else if (style & WS_CHILD) {
-    parentW = Find(parent);
-    if (!parentW) return nullptr;
-  } else if (parent) {
-    Window* o = Find(parent);
-    if (!o) return nullptr;
-    owner = TopLevelOf(o)->Handle;
+  if (parent == HWND_MESSAGE) return TParentage{s.MessageRoot};
+  if (style & WS_CHILD) {
+    Window* p = Find(parent);
+    if (!p) return std::nullopt;
+    return TParentage{p};
   }
-  // Overlapped windows always have a caption and clip their siblings.
-  if (!(style & (WS_CHILD | WS_POPUP)) && parentW == s.Desktop)
-    style |= WS_CAPTION | WS_CLIPSIBLINGS;
+  if (!parent) return TParentage{s.Desktop};
+  Window* owner = Find(parent);
+  if (!owner) return std::nullopt;
+  return TParentage{s.Desktop, TopLevelOf(owner)->Handle};
+}
+
+// Overlapped windows always have a caption and clip their siblings.
+DWORD CreationStyle(DWORD style, const TParentage& at) {
+  if (!(style & (WS_CHILD | WS_POPUP)) && at.Parent == S().Desktop) style |= WS_CAPTION | WS_CLIPSIBLINGS;
+  return style;
+}
+
+// CW_USEDEFAULT puts the window at the origin, or gives it no size; sizes are never negative.
+RECT CreationRect(int x, int y, int cx, int cy) {
   if (x == CW_USEDEFAULT) x = y = 0;
   if (cx == CW_USEDEFAULT) cx = cy = 0;
-  cx = std::max(cx, 0);
-  cy = std::max(cy, 0);
+  return {x, y, x + std::max(cx, 0), y + std::max(cy, 0)};
+}
 
+// Until WM_NCCALCSIZE is asked, the client area is the whole window.
+void SetBounds(Window* w, RECT r) {
+  w->Rect = r;
+  w->Client = {0, 0, r.Right - r.Left, r.Bottom - r.Top};
+}
+
+Window* AddWindow(ClassInfo* cls, DWORD exStyle, DWORD style, const TParentage& at, HMENU menu,
+                  HINSTANCE instance, RECT r) {
+  State& s = S();
   auto owned = std::make_unique<Window>();
   Window* w = owned.get();
-  HWND h = w->Handle = reinterpret_cast<HWND>(s.NextHandle);
+  w->Handle = reinterpret_cast<HWND>(s.NextHandle);
   s.NextHandle += 4;
   w->Class = cls;
   ++cls->Windows;
-  w->Proc = cls->Proc;
+  w->Proc = cls->Def.lpfnWndProc;
   w->Style = style & ~WS_VISIBLE;
   w->ExStyle = exStyle;
-  w->Parent = parentW;
-  w->Owner = owner;
+  w->Parent = at.Parent;
+  w->Owner = at.Owner;
   w->Instance = instance;
   w->Id = (style & WS_CHILD) ? reinterpret_cast<LONG_PTR>(menu) : 0;
-  w->Extra.assign(size_t(cls->WndExtra), 0);
-  w->Rect = {x, y, x + cx, y + cy};
-  w->Client = {0, 0, cx, cy};
-  s.Windows[h] = std::move(owned);
+  w->Extra.assign(size_t(cls->Def.cbWndExtra), 0);
+  SetBounds(w, r);
+  s.Windows[w->Handle] = std::move(owned);
   // A new child goes below its siblings, so that the z-order (GW_CHILD, then GW_HWNDNEXT) follows
   // the order of creation, as tab order and radio groups expect; a new top-level window goes on top.
   Place(w, w->IsChild() ? HWND_BOTTOM : HWND_TOP);
+  return w;
+}
 
-  if (!w->IsChild() && parentW == s.Desktop && (style & (WS_CAPTION | WS_THICKFRAME))) {
-    MINMAXINFO mmi;
-    mmi.ptMaxSize = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    mmi.ptMinTrackSize = {0, 0};
-    mmi.ptMaxTrackSize = {0x7FFF, 0x7FFF};
-    SendMessage(h, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
-    if (!(w = Find(h))) return nullptr;
-    cx = std::clamp(cx, int(mmi.ptMinTrackSize.X), std::max(int(mmi.ptMinTrackSize.X), int(mmi.ptMaxTrackSize.X)));
-    cy = std::clamp(cy, int(mmi.ptMinTrackSize.Y), std::max(int(mmi.ptMinTrackSize.Y), int(mmi.ptMaxTrackSize.Y)));
-    w->Rect = {x, y, x + cx, y + cy};
-    w->Client = {0, 0, cx, cy};
-  }
+// A framed top-level window starts within the tracking sizes WM_GETMINMAXINFO answers. False
+// when the window did not survive the question.
+bool KeepTrackingSize(HWND h, RECT& r) {
+  Window* w = Find(h);
+  if (w->IsChild() || w->Parent != S().Desktop || !(w->Style & (WS_CAPTION | WS_THICKFRAME))) return true;
+  MINMAXINFO mmi;
+  mmi.ptMaxSize = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  mmi.ptMinTrackSize = {0, 0};
+  mmi.ptMaxTrackSize = {0x7FFF, 0x7FFF};
+  SendMessage(h, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+  if (!(w = Find(h))) return false;
+  const POINT& least = mmi.ptMinTrackSize;
+  const POINT& most = mmi.ptMaxTrackSize;
+  r.Right = r.Left + std::clamp(int(r.Right - r.Left), int(least.X), std::max(int(least.X), int(most.X)));
+  r.Bottom = r.Top + std::clamp(int(r.Bottom - r.Top), int(least.Y), std::max(int(least.Y), int(most.Y)));
+  SetBounds(w, r);
+  return true;
+}
 
-  CREATESTRUCT cs;
-  cs.lpCreateParams = param;
-  cs.hInstance = instance;
-  cs.hMenu = menu;
-  cs.hwndParent = parent;
-  cs.x = x;
-  cs.y = y;
-  cs.cx = cx;
-  cs.cy = cy;
-  cs.style = LONG(style);
-  cs.lpszName = windowName;
-  cs.lpszClass = className;
-  cs.dwExStyle = exStyle;
+// WM_NCCREATE, then the client area and the pixels, then WM_CREATE. A window that refuses either
+// message is destroyed; false when the window no longer exists.
+bool SendCreate(HWND h, CREATESTRUCT& cs) {
   if (!SendMessage(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
     DestroyWindow(h);
-    return nullptr;
+    return false;
   }
-  if (!(w = Find(h))) return nullptr;
+  Window* w = Find(h);
+  if (!w) return false;
   RecalcClient(w);
-  if (!(w = Find(h))) return nullptr;
+  if (!(w = Find(h))) return false;
   EnsurePixels(w, false);
   w->NcPending = true;
   if (SendMessage(h, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
     DestroyWindow(h);
-    return nullptr;
+    return false;
   }
-  if (!(w = Find(h))) return nullptr;
-  SendMessage(h, WM_SIZE, SIZE_RESTORED,
-              MAKELPARAM(WORD(w->Client.Right - w->Client.Left), WORD(w->Client.Bottom - w->Client.Top)));
-  if (!(w = Find(h))) return nullptr;
-  SendMessage(h, WM_MOVE, 0,
-              PointToLParam(w->Rect.Left + w->Client.Left, w->Rect.Top + w->Client.Top));
-  if (!(w = Find(h))) return nullptr;
+  return Find(h) != nullptr;
+}
+
+// The first WM_SIZE and WM_MOVE, the parent's WM_PARENTNOTIFY, and the desktop's own window for a
+// top-level one. False when the window did not survive them.
+bool AnnounceCreated(HWND h, DWORD exStyle) {
+  Window* w = Find(h);
+  SendMessage(h, WM_SIZE, SIZE_RESTORED, ClientSizeParam(w));
+  if (!(w = Find(h))) return false;
+  SendMessage(h, WM_MOVE, 0, ClientPosParam(w));
+  if (!(w = Find(h))) return false;
   if (w->IsChild() && !(exStyle & WS_EX_NOPARENTNOTIFY))
     SendMessage(w->Parent->Handle, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, WORD(w->Id)),
                 reinterpret_cast<LPARAM>(h));
-  if (!(w = Find(h))) return nullptr;
-  if (w->Parent == s.Desktop) {
+  if (!(w = Find(h))) return false;
+  if (w->Parent == S().Desktop) {
     WindowBackend().CreateNativeWindow(h);
     WindowBackend().MoveNativeWindow(h, w->Rect);
   }
-  if (style & WS_VISIBLE)
-    ShowWindow(h, (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
-                  : (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED : SW_SHOW);
+  return true;
+}
+
+int InitialShow(DWORD style) {
+  if (style & WS_MAXIMIZE) return SW_SHOWMAXIMIZED;
+  return (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED : SW_SHOW;
+}
+
+}  // namespace
+
+HWND CreateWindowEx(DWORD exStyle, const String& className, const String& windowName, DWORD style,
+                    int x, int y, int cx, int cy, HWND parent, HMENU menu, HINSTANCE instance,
+                    void* param) {
+  ClassInfo* cls = FindClass(className);
+  if (!cls) return nullptr;
+  std::optional<TParentage> at = ParentageFor(style, parent);
+  if (!at) return nullptr;
+  style = CreationStyle(style, *at);
+  RECT r = CreationRect(x, y, cx, cy);
+  HWND h = AddWindow(cls, exStyle, style, *at, menu, instance, r)->Handle;
+  if (!KeepTrackingSize(h, r)) return nullptr;
+  CREATESTRUCT cs{.lpCreateParams = param, .hInstance = instance, .hMenu = menu, .hwndParent = parent,
+                  .cy = r.Bottom - r.Top, .cx = r.Right - r.Left, .y = r.Top, .x = r.Left,
+                  .style = LONG(style), .lpszName = windowName, .lpszClass = className,
+                  .dwExStyle = exStyle};
+  if (!SendCreate(h, cs) || !AnnounceCreated(h, exStyle)) return nullptr;
+  if (style & WS_VISIBLE) ShowWindow(h, InitialShow(style));
   return Find(h) ? h : nullptr;
 }
 
@@ -734,7 +755,7 @@ BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
 
 HWND FindWindow(const String& className, const String& windowName) {
   for (Window* c : S().Desktop->Children)
-    if ((className.empty() || SameText(c->Class->Name, className)) &&
+    if ((className.empty() || SameText(c->Class->Def.lpszClassName, className)) &&
         (windowName.empty() || c->Text == windowName))
       return c->Handle;
   return nullptr;
@@ -889,118 +910,170 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle) {
 // ==== Positions ====================================================================================
 namespace {
 
-LPARAM ClientSizeParam(Window* w) {
-  return MAKELPARAM(WORD(w->Client.Right - w->Client.Left), WORD(w->Client.Bottom - w->Client.Top));
-}
+// One SetWindowPos on its way: the request and what the window was before it.
+struct TPosChange {
+  HWND Hwnd = nullptr;
+  WINDOWPOS Pos;
+  RECT OldRect{}, OldClient{};
+  bool WasVisible = false;
+  bool Restyled = false;   // the topmost band changed
+  bool Restacked = false;  // the order among the siblings changed
+};
 
-// Moves, sizes, reorders, shows or hides; the messages in the platform's order.
-BOOL ApplyPos(HWND hwnd, WINDOWPOS wp) {
-  State& s = S();
-  Window* w = Find(hwnd);
-  if (!w) return FALSE;
+// What the request leaves out is taken from the window; showing a shown window or hiding a hidden
+// one is no change.
+void CompleteRequest(const Window* w, WINDOWPOS& wp) {
   if (wp.flags & SWP_NOMOVE) { wp.x = w->Rect.Left; wp.y = w->Rect.Top; }
   if (wp.flags & SWP_NOSIZE) { wp.cx = w->Width(); wp.cy = w->Height(); }
   if ((wp.flags & SWP_SHOWWINDOW) && (w->Style & WS_VISIBLE)) wp.flags &= ~SWP_SHOWWINDOW;
   if ((wp.flags & SWP_HIDEWINDOW) && !(w->Style & WS_VISIBLE)) wp.flags &= ~SWP_HIDEWINDOW;
-  if (!(wp.flags & SWP_NOSENDCHANGING)) {
-    SendMessage(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
-    if (!(w = Find(hwnd))) return FALSE;
-  }
-  wp.cx = std::max(wp.cx, 0);
-  wp.cy = std::max(wp.cy, 0);
-  RECT oldRect = w->Rect, oldClient = w->Client;
-  bool wasVisible = Visible(w);
-  if (wasVisible) MarkDirtyAll(w);  // the area it leaves
+}
 
-  w->Rect = {wp.x, wp.y, wp.x + wp.cx, wp.y + wp.cy};
-  bool sized = oldRect.Right - oldRect.Left != wp.cx || oldRect.Bottom - oldRect.Top != wp.cy;
-  if (sized || (wp.flags & SWP_FRAMECHANGED)) {
-    NCCALCSIZE_PARAMS p;
-    p.rgrc[0] = w->Rect;
-    p.rgrc[1] = oldRect;
-    p.rgrc[2] = {oldRect.Left + oldClient.Left, oldRect.Top + oldClient.Top,
-                 oldRect.Left + oldClient.Right, oldRect.Top + oldClient.Bottom};
-    p.lppos = &wp;
-    SendMessage(hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&p));
-    if (!(w = Find(hwnd))) return FALSE;
-    RECT c = p.rgrc[0];
-    c.Right = std::max(c.Right, c.Left);
-    c.Bottom = std::max(c.Bottom, c.Top);
-    w->Client = {c.Left - w->Rect.Left, c.Top - w->Rect.Top, c.Right - w->Rect.Left,
-                 c.Bottom - w->Rect.Top};
-    EnsurePixels(w, true);
-    w->NcPending = true;
-    int oldW = oldClient.Right - oldClient.Left, oldH = oldClient.Bottom - oldClient.Top;
-    int newW = w->Client.Right - w->Client.Left, newH = w->Client.Bottom - w->Client.Top;
-    UINT cs = w->Class->Style;
-    if (((cs & CS_HREDRAW) && newW != oldW) || ((cs & CS_VREDRAW) && newH != oldH)) {
-      InvalidateWhole(w, true);
-    } else if (newW > oldW || newH > oldH) {
-      Rgn exposed(RECT{0, 0, newW, newH});
-      exposed.Diff(Rgn(RECT{0, 0, oldW, oldH}));
-      InvalidateRgn(hwnd, exposed.get(), TRUE);
-    }
+// WM_WINDOWPOSCHANGING may change the request; the window, or null when it did not survive.
+Window* SendChanging(TPosChange& c) {
+  if (!(c.Pos.flags & SWP_NOSENDCHANGING))
+    SendMessage(c.Hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&c.Pos));
+  return Find(c.Hwnd);
+}
+
+// The window takes its new rectangle; the area it leaves is due for painting.
+void Move(Window* w, TPosChange& c) {
+  c.Pos.cx = std::max(c.Pos.cx, 0);
+  c.Pos.cy = std::max(c.Pos.cy, 0);
+  c.OldRect = w->Rect;
+  c.OldClient = w->Client;
+  c.WasVisible = Visible(w);
+  if (c.WasVisible) MarkDirtyAll(w);
+  w->Rect = {c.Pos.x, c.Pos.y, c.Pos.x + c.Pos.cx, c.Pos.y + c.Pos.cy};
+}
+
+// A class that redraws on resizing repaints all; otherwise only the uncovered part of a grown
+// client area is due.
+void InvalidateResized(Window* w, const RECT& oldClient) {
+  int oldW = oldClient.Right - oldClient.Left, oldH = oldClient.Bottom - oldClient.Top;
+  int newW = w->Client.Right - w->Client.Left, newH = w->Client.Bottom - w->Client.Top;
+  UINT cs = w->Class->Def.style;
+  if (((cs & CS_HREDRAW) && newW != oldW) || ((cs & CS_VREDRAW) && newH != oldH)) {
+    InvalidateWhole(w, true);
+  } else if (newW > oldW || newH > oldH) {
+    Rgn exposed(RECT{0, 0, newW, newH});
+    exposed.Diff(Rgn(RECT{0, 0, oldW, oldH}));
+    InvalidateRgn(w->Handle, exposed.get(), TRUE);
   }
-  bool restyled = false, restacked = false;
-  if (!(wp.flags & SWP_NOZORDER)) {
-    const DWORD oldEx = w->ExStyle;
-    const std::vector<Window*> oldOrder = w->Parent->Children;
-    if (!w->IsChild() && wp.hwndInsertAfter == HWND_TOPMOST) w->ExStyle |= WS_EX_TOPMOST;
-    if (!w->IsChild() && wp.hwndInsertAfter == HWND_NOTOPMOST) w->ExStyle &= ~WS_EX_TOPMOST;
-    Place(w, wp.hwndInsertAfter);
-    if (w->Parent == s.Desktop && !(wp.flags & SWP_NOOWNERZORDER)) RaiseOwned(w);
-    restyled = w->ExStyle != oldEx;
-    restacked = w->Parent->Children != oldOrder;
-  }
-  if (wp.flags & SWP_SHOWWINDOW) {
+}
+
+// A new size or frame asks WM_NCCALCSIZE for the client area; the window, or null when it did not
+// survive.
+Window* CalcClient(Window* w, TPosChange& c) {
+  bool sized = c.OldRect.Right - c.OldRect.Left != c.Pos.cx || c.OldRect.Bottom - c.OldRect.Top != c.Pos.cy;
+  if (!sized && !(c.Pos.flags & SWP_FRAMECHANGED)) return w;
+  NCCALCSIZE_PARAMS p;
+  p.rgrc[0] = w->Rect;
+  p.rgrc[1] = c.OldRect;
+  p.rgrc[2] = {c.OldRect.Left + c.OldClient.Left, c.OldRect.Top + c.OldClient.Top,
+               c.OldRect.Left + c.OldClient.Right, c.OldRect.Top + c.OldClient.Bottom};
+  p.lppos = &c.Pos;
+  SendMessage(c.Hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&p));
+  if (!(w = Find(c.Hwnd))) return nullptr;
+  TakeClient(w, p.rgrc[0]);
+  EnsurePixels(w, true);
+  w->NcPending = true;
+  InvalidateResized(w, c.OldClient);
+  return w;
+}
+
+// The window's place among its siblings (and in or out of the topmost band); its owned windows
+// stay above it.
+void Restack(Window* w, TPosChange& c) {
+  if (c.Pos.flags & SWP_NOZORDER) return;
+  const DWORD oldEx = w->ExStyle;
+  const std::vector<Window*> oldOrder = w->Parent->Children;
+  if (!w->IsChild() && c.Pos.hwndInsertAfter == HWND_TOPMOST) w->ExStyle |= WS_EX_TOPMOST;
+  if (!w->IsChild() && c.Pos.hwndInsertAfter == HWND_NOTOPMOST) w->ExStyle &= ~WS_EX_TOPMOST;
+  Place(w, c.Pos.hwndInsertAfter);
+  if (w->Parent == S().Desktop && !(c.Pos.flags & SWP_NOOWNERZORDER)) RaiseOwned(w);
+  c.Restyled = w->ExStyle != oldEx;
+  c.Restacked = w->Parent->Children != oldOrder;
+}
+
+void ShowOrHide(Window* w, UINT flags) {
+  if (flags & SWP_SHOWWINDOW) {
     w->Style |= WS_VISIBLE;
     // Descendants shown while this window was hidden have never painted: the whole tree is due.
-    if (Visible(w)) RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    if (Visible(w)) RedrawWindow(w->Handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
   }
-  if (wp.flags & SWP_HIDEWINDOW) w->Style &= ~WS_VISIBLE;
-  if (wp.flags & SWP_FRAMECHANGED) w->NcPending = true;
+  if (flags & SWP_HIDEWINDOW) w->Style &= ~WS_VISIBLE;
+  if (flags & SWP_FRAMECHANGED) w->NcPending = true;
   if (Visible(w)) MarkDirtyAll(w);
+}
 
-  if (w->Parent == s.Desktop) {
-    if (restyled) WindowBackend().RestyleNativeWindow(hwnd);
-    if (oldRect != w->Rect) WindowBackend().MoveNativeWindow(hwnd, w->Rect);
-    if (wp.flags & SWP_SHOWWINDOW) WindowBackend().ShowNativeWindow(hwnd, true);
-    if (wp.flags & SWP_HIDEWINDOW) WindowBackend().ShowNativeWindow(hwnd, false);
-    if (restacked) WindowBackend().RestackNativeWindow(hwnd);
-  }
-  if ((wp.flags & SWP_HIDEWINDOW) && wasVisible) {
-    Window* focus = Find(s.Focus);
-    if (focus && IsDescendant(w, focus)) {
-      if (w->IsChild()) SetFocus(w->Parent->Handle);
-      else ForgetFocusWithin(w);
-    }
-    if (!(w = Find(hwnd))) return TRUE;
-    if (s.Active == hwnd) ActivateOther(w);
-    if (!(w = Find(hwnd))) return TRUE;
-  }
+// A top-level window's native counterpart follows.
+void TellBackend(Window* w, const TPosChange& c) {
+  if (w->Parent != S().Desktop) return;
+  if (c.Restyled) WindowBackend().RestyleNativeWindow(c.Hwnd);
+  if (c.OldRect != w->Rect) WindowBackend().MoveNativeWindow(c.Hwnd, w->Rect);
+  if (c.Pos.flags & SWP_SHOWWINDOW) WindowBackend().ShowNativeWindow(c.Hwnd, true);
+  if (c.Pos.flags & SWP_HIDEWINDOW) WindowBackend().ShowNativeWindow(c.Hwnd, false);
+  if (c.Restacked) WindowBackend().RestackNativeWindow(c.Hwnd);
+}
 
-  POINT oldClientPos{oldRect.Left + oldClient.Left, oldRect.Top + oldClient.Top};
+// A window that hides takes neither the focus nor the activation with it; the window, or null
+// when it did not survive.
+Window* LeaveHidden(Window* w, const TPosChange& c) {
+  if (!(c.Pos.flags & SWP_HIDEWINDOW) || !c.WasVisible) return w;
+  State& s = S();
+  Window* focus = Find(s.Focus);
+  if (focus && IsDescendant(w, focus)) {
+    if (w->IsChild()) SetFocus(w->Parent->Handle);
+    else ForgetFocusWithin(w);
+  }
+  if (!(w = Find(c.Hwnd))) return nullptr;
+  if (s.Active == c.Hwnd) ActivateOther(w);
+  return Find(c.Hwnd);
+}
+
+// WM_WINDOWPOSCHANGED (whose default sends WM_MOVE and WM_SIZE) says whether the client area
+// moved or changed size; the window, or null when it did not survive.
+Window* SendChanged(Window* w, TPosChange& c) {
+  POINT oldClientPos{c.OldRect.Left + c.OldClient.Left, c.OldRect.Top + c.OldClient.Top};
   POINT newClientPos{w->Rect.Left + w->Client.Left, w->Rect.Top + w->Client.Top};
-  UINT changed = wp.flags;
-  if (oldClient.Right - oldClient.Left == w->Client.Right - w->Client.Left &&
-      oldClient.Bottom - oldClient.Top == w->Client.Bottom - w->Client.Top)
-    changed |= SWP_NOCLIENTSIZE;
-  if (oldClientPos == newClientPos) changed |= SWP_NOCLIENTMOVE;
-  wp.flags = changed;
-  SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
-  if (!(w = Find(hwnd))) return TRUE;
-  bool activate = !(wp.flags & SWP_NOACTIVATE) && w->Parent == s.Desktop && Visible(w) &&
-                  (!(wp.flags & SWP_NOZORDER) || (wp.flags & SWP_SHOWWINDOW)) &&
+  if (c.OldClient.Right - c.OldClient.Left == w->Client.Right - w->Client.Left &&
+      c.OldClient.Bottom - c.OldClient.Top == w->Client.Bottom - w->Client.Top)
+    c.Pos.flags |= SWP_NOCLIENTSIZE;
+  if (oldClientPos == newClientPos) c.Pos.flags |= SWP_NOCLIENTMOVE;
+  SendMessage(c.Hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&c.Pos));
+  return Find(c.Hwnd);
+}
+
+// A visible top-level window brought forward or shown is activated unless asked not to be.
+void ActivateIfAsked(Window* w, UINT flags) {
+  bool activate = !(flags & SWP_NOACTIVATE) && w->Parent == S().Desktop && Visible(w) &&
+                  (!(flags & SWP_NOZORDER) || (flags & SWP_SHOWWINDOW)) &&
                   !(w->ExStyle & WS_EX_NOACTIVATE);
-  if (activate) Activate(hwnd, WA_ACTIVE);
+  if (activate) Activate(w->Handle, WA_ACTIVE);
+}
+
+// Moves, sizes, reorders, shows or hides; the messages in the platform's order.
+BOOL ApplyPos(const WINDOWPOS& request) {
+  TPosChange c{request.hwnd, request};
+  Window* w = Find(c.Hwnd);
+  if (!w) return FALSE;
+  CompleteRequest(w, c.Pos);
+  if (!(w = SendChanging(c))) return FALSE;
+  Move(w, c);
+  if (!(w = CalcClient(w, c))) return FALSE;
+  Restack(w, c);
+  ShowOrHide(w, c.Pos.flags);
+  TellBackend(w, c);
+  if (!(w = LeaveHidden(w, c)) || !(w = SendChanged(w, c))) return TRUE;
+  ActivateIfAsked(w, c.Pos.flags);
   return TRUE;
 }
 
 }  // namespace
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
-  WINDOWPOS wp{hwnd, insertAfter, x, y, cx, cy, flags};
-  return ApplyPos(hwnd, wp);
+  return ApplyPos(WINDOWPOS{hwnd, insertAfter, x, y, cx, cy, flags});
 }
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint) {
