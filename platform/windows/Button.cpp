@@ -385,10 +385,5 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
 }  // namespace
 
 void RegisterButtonClass() {
-  WNDCLASS wc;
-  wc.style = CS_DBLCLKS | CS_PARENTDC | CS_GLOBALCLASS;
-  wc.lpfnWndProc = ButtonProc;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = "BUTTON";
-  RegisterClass(wc);
+  RegisterControlClass("BUTTON", ButtonProc, CS_PARENTDC);
 }

@@ -662,10 +662,5 @@ BOOL GetComboBoxInfo(HWND combo, COMBOBOXINFO* info) {
 }
 
 void RegisterComboBoxClass() {
-  WNDCLASS wc;
-  wc.style = CS_DBLCLKS | CS_PARENTDC | CS_VREDRAW | CS_HREDRAW | CS_GLOBALCLASS;
-  wc.lpfnWndProc = ComboBoxProc;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = "COMBOBOX";
-  RegisterClass(wc);
+  RegisterControlClass("COMBOBOX", ComboBoxProc, CS_PARENTDC | CS_VREDRAW | CS_HREDRAW);
 }

@@ -1133,10 +1133,5 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
 }  // namespace
 
 void RegisterEditClass() {
-  WNDCLASS wc;
-  wc.style = CS_DBLCLKS | CS_PARENTDC | CS_GLOBALCLASS;
-  wc.lpfnWndProc = EditProc;
-  wc.hCursor = LoadCursor(nullptr, IDC_IBEAM);
-  wc.lpszClassName = "EDIT";
-  RegisterClass(wc);
+  RegisterControlClass("EDIT", EditProc, CS_PARENTDC, IDC_IBEAM);
 }

@@ -1001,14 +1001,6 @@ LRESULT ComboLBoxProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) { return Route(hw
 }  // namespace
 
 void RegisterListBoxClass() {
-  WNDCLASS wc;
-  wc.style = CS_DBLCLKS | CS_PARENTDC | CS_GLOBALCLASS;
-  wc.lpfnWndProc = ListBoxProc;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = "LISTBOX";
-  RegisterClass(wc);
-  wc.style = CS_DBLCLKS | CS_SAVEBITS | CS_GLOBALCLASS;
-  wc.lpfnWndProc = ComboLBoxProc;
-  wc.lpszClassName = "ComboLBox";
-  RegisterClass(wc);
+  RegisterControlClass("LISTBOX", ListBoxProc, CS_PARENTDC);
+  RegisterControlClass("ComboLBox", ComboLBoxProc, CS_SAVEBITS);
 }

@@ -273,10 +273,5 @@ LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
 }  // namespace
 
 void RegisterScrollBarClass() {
-  WNDCLASS wc;
-  wc.style = CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW | CS_PARENTDC | CS_GLOBALCLASS;
-  wc.lpfnWndProc = ScrollBarProc;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = "SCROLLBAR";
-  RegisterClass(wc);
+  RegisterControlClass("SCROLLBAR", ScrollBarProc, CS_VREDRAW | CS_HREDRAW | CS_PARENTDC);
 }

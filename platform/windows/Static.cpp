@@ -161,10 +161,5 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
 }  // namespace
 
 void RegisterStaticClass() {
-  WNDCLASS wc;
-  wc.style = CS_DBLCLKS | CS_PARENTDC | CS_GLOBALCLASS;
-  wc.lpfnWndProc = StaticProc;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = "STATIC";
-  RegisterClass(wc);
+  RegisterControlClass("STATIC", StaticProc, CS_PARENTDC);
 }

@@ -136,6 +136,16 @@ private:
   bool own_;
 };
 
+// Registers one of the system's control classes; they are global and take double clicks.
+inline void RegisterControlClass(const char* name, WNDPROC proc, UINT style, int cursor = IDC_ARROW) {
+  WNDCLASS wc;
+  wc.style = style | CS_DBLCLKS | CS_GLOBALCLASS;
+  wc.lpfnWndProc = proc;
+  wc.hCursor = LoadCursor(nullptr, cursor);
+  wc.lpszClassName = name;
+  RegisterClass(wc);
+}
+
 // WM_PAINT (or WM_PRINTCLIENT) for a control that draws itself whole with PaintOn(state, dc).
 template <class T> LRESULT PaintMessage(const T& ctl, WPARAM wParam) {
   TPaint paint(ctl.Hwnd, wParam);
