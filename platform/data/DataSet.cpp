@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "platform/data/DB.h"
-#include "platform/data/FilterExpr.h"
-#include "platform/data/SqlEngine.h"
+#include "platform/data/FilterExprInternal.h"
+#include "platform/data/SqlEngineInternal.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 

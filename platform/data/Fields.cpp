@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "platform/data/DB.h"
-#include "platform/data/SqlEngine.h"
+#include "platform/data/SqlEngineInternal.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"

@@ -1,4 +1,4 @@
-#include "platform/data/FilterExpr.h"
+#include "platform/data/FilterExprInternal.h"
 
 #include <algorithm>
 #include <cctype>

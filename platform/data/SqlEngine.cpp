@@ -1,4 +1,4 @@
-#include "platform/data/SqlEngine.h"
+#include "platform/data/SqlEngineInternal.h"
 
 #include <sqlite3.h>
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/classes/Filer.h"
-#include "platform/graphics/BmpFormat.h"
+#include "platform/graphics/BmpFormatInternal.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/GdiInternal.h"
 #include "platform/rtl/Files.h"

@@ -1,6 +1,6 @@
 // BMP files: headers checked before any pixel is touched, every read bounded by the data.
 
-#include "platform/graphics/BmpFormat.h"
+#include "platform/graphics/BmpFormatInternal.h"
 
 #include <algorithm>
 #include <bit>

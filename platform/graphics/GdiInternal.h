@@ -9,7 +9,7 @@
 
 #include "platform/backend/graphics/FontEngine.h"
 #include "platform/graphics/Gdi.h"
-#include "platform/graphics/RegionData.h"
+#include "platform/graphics/RegionDataInternal.h"
 
 class TRecordingDevice;
 

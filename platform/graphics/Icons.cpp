@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/graphics/BmpFormat.h"
+#include "platform/graphics/BmpFormatInternal.h"
 #include "platform/graphics/GdiInternal.h"
 #include "platform/rtl/Streams.h"
 

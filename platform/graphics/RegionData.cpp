@@ -1,4 +1,4 @@
-#include "platform/graphics/RegionData.h"
+#include "platform/graphics/RegionDataInternal.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <mutex>
 
-#include "platform/ole/ExcelApp.h"
+#include "platform/ole/ExcelAppInternal.h"
 #include "platform/rtl/Strings.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/ole/ExcelApp.h"
+#include "platform/ole/ExcelAppInternal.h"
 
 #include <algorithm>
 

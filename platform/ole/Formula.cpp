@@ -1,4 +1,4 @@
-#include "platform/ole/Formula.h"
+#include "platform/ole/FormulaInternal.h"
 
 #include <cctype>
 #include <cstdlib>

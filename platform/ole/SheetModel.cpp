@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "platform/ole/ExcelModel.h"
-#include "platform/ole/Formula.h"
+#include "platform/ole/FormulaInternal.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/FormatSettings.h"

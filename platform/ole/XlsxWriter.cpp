@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "platform/ole/ExcelModel.h"
-#include "platform/ole/Formula.h"
+#include "platform/ole/FormulaInternal.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 

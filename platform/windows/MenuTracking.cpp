@@ -8,7 +8,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Strings.h"
 #include "platform/windows/MenuInternal.h"
-#include "platform/windows/SystemClasses.h"
+#include "platform/windows/SystemClassesInternal.h"
 
 using namespace menus;
 

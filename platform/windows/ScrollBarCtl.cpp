@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/windows/ScrollBarDraw.h"
+#include "platform/windows/ScrollBarDrawInternal.h"
 #include "platform/windows/StdCtrlsInternal.h"
 
 using namespace stdctl;

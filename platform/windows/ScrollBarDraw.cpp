@@ -1,6 +1,6 @@
 // The scroll bar's classic geometry and drawing (ScrollBarDraw.h).
 
-#include "platform/windows/ScrollBarDraw.h"
+#include "platform/windows/ScrollBarDrawInternal.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/windows/SystemClasses.h"
+#include "platform/windows/SystemClassesInternal.h"
 
 #include "platform/windows/CommCtrl.h"
 #include "platform/windows/StdCtrlsInternal.h"

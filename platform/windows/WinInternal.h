@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/windows/ScrollBarDraw.h"
+#include "platform/windows/ScrollBarDrawInternal.h"
 #include "platform/windows/WindowBackend.h"
 #include "platform/windows/Windows.h"
 

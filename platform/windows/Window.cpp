@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "platform/rtl/Strings.h"
-#include "platform/windows/SystemClasses.h"
+#include "platform/windows/SystemClassesInternal.h"
 #include "platform/windows/WinInternal.h"
 
 // ==== Window procedures =============================================================================
