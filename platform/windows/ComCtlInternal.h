@@ -11,8 +11,9 @@
 
 namespace comctl {
 
-// The state of one control window. A derived class has a constructor (HWND, const CREATESTRUCT&)
-// and LRESULT Handle(UINT, WPARAM, LPARAM) that ends in DefWindowProc for what it leaves alone.
+// The state of one control window. A derived class has a constructor (HWND, const CREATESTRUCT&),
+// draws itself in Paint, and has LRESULT Handle(UINT, WPARAM, LPARAM) that ends in DefWindowProc
+// for what it leaves alone.
 class Control {
 public:
   explicit Control(HWND hwnd) : Hwnd(hwnd) {}
@@ -36,6 +37,8 @@ public:
     return r;
   }
   void Invalidate() const { InvalidateRect(Hwnd, nullptr, TRUE); }
+  // What the window class's default answers: the end of Handle for what a control leaves alone.
+  LRESULT Default(UINT msg, WPARAM wParam, LPARAM lParam) const { return DefWindowProc(Hwnd, msg, wParam, lParam); }
 
   // Fills the header and sends WM_NOTIFY to the parent (or NotifyTo, or target when given).
   LRESULT Notify(NMHDR& hdr, int code, HWND target = nullptr) const {
@@ -50,19 +53,38 @@ public:
     return Notify(hdr, code);
   }
 
-  // Font messages common to every control; true when handled.
-  bool HandleFont(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    if (msg == WM_SETFONT) {
-      Font = reinterpret_cast<HFONT>(wParam);
-      if (LOWORD(uintptr_t(lParam))) Invalidate();
-      result = 0;
-      return true;
+  // Draws the whole client area into dc, the control's font selected.
+  virtual void Paint(HDC dc) = 0;
+
+  // The messages every control answers alike (its font; painting without a separate erase, so
+  // nothing flickers); true when handled.
+  bool HandleCommon(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    switch (msg) {
+      case WM_SETFONT: result = SetFont(reinterpret_cast<HFONT>(wParam), LOWORD(uintptr_t(lParam)) != 0); return true;
+      case WM_GETFONT: result = reinterpret_cast<LRESULT>(Font); return true;
+      case WM_ERASEBKGND: result = 1; return true;
+      case WM_PAINT: case WM_PRINTCLIENT: result = PaintWith(reinterpret_cast<HDC>(wParam)); return true;
+      default: return false;
     }
-    if (msg == WM_GETFONT) {
-      result = reinterpret_cast<LRESULT>(Font);
-      return true;
-    }
-    return false;
+  }
+
+private:
+  LRESULT SetFont(HFONT font, bool redraw) {
+    Font = font;
+    if (redraw) Invalidate();
+    return 0;
+  }
+  // Paints through BeginPaint/EndPaint, or into the DC of WM_PRINTCLIENT (or of a WM_PAINT that
+  // brings one).
+  LRESULT PaintWith(HDC dc) {
+    PAINTSTRUCT ps;
+    bool own = dc == nullptr;
+    if (own) dc = BeginPaint(Hwnd, &ps);
+    HGDIOBJ oldFont = SelectObject(dc, UsedFont());
+    Paint(dc);
+    SelectObject(dc, oldFont);
+    if (own) EndPaint(Hwnd, &ps);
+    return 0;
   }
 };
 
@@ -81,7 +103,7 @@ LRESULT ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, msg, wParam, lParam);
   }
   LRESULT result = 0;
-  if (self->HandleFont(msg, wParam, lParam, result)) return result;
+  if (self->HandleCommon(msg, wParam, lParam, result)) return result;
   return self->Handle(msg, wParam, lParam);
 }
 
@@ -106,21 +128,6 @@ void RegisterControl(const char* name, UINT classStyle, int background) {
   wc.hbrBackground = background < 0 ? nullptr : reinterpret_cast<HBRUSH>(uintptr_t(background + 1));
   wc.lpszClassName = name;
   RegisterClass(wc);
-}
-
-// Paints the window through BeginPaint/EndPaint (or into the DC of WM_PRINTCLIENT / a WM_PAINT
-// with a DC in wParam), with the control's font selected.
-template <class F>
-LRESULT PaintControl(const Control& c, WPARAM dcParam, F&& paint) {
-  PAINTSTRUCT ps;
-  HDC dc = reinterpret_cast<HDC>(dcParam);
-  bool own = dc == nullptr;
-  if (own) dc = BeginPaint(c.Hwnd, &ps);
-  HGDIOBJ oldFont = SelectObject(dc, c.UsedFont());
-  paint(dc);
-  SelectObject(dc, oldFont);
-  if (own) EndPaint(c.Hwnd, &ps);
-  return 0;
 }
 
 inline void FillSolid(HDC dc, const RECT& r, COLORREF color) {

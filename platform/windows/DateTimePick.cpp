@@ -238,56 +238,27 @@ public:
     switch (msg) {
       case WM_CREATE: ApplyFormat(); return 0;
       case WM_STYLECHANGED: ApplyFormat(); return 0;
-      case DTM_GETSYSTEMTIME: {
-        auto* st = reinterpret_cast<SYSTEMTIME*>(lParam);
-        if (!st) return GDT_ERROR;
-        if (none_) return GDT_NONE;
-        DateTimeToSystemTime(value_, *st);
-        return GDT_VALID;
-      }
+      case DTM_GETSYSTEMTIME: return GetSystemTime(reinterpret_cast<SYSTEMTIME*>(lParam));
       case DTM_SETSYSTEMTIME: return SetSystemTime(LRESULT(wParam), reinterpret_cast<const SYSTEMTIME*>(lParam));
       case DTM_SETRANGE: return SetRange(DWORD(wParam), reinterpret_cast<const SYSTEMTIME*>(lParam));
-      case DTM_GETRANGE: {
-        auto* st = reinterpret_cast<SYSTEMTIME*>(lParam);
-        if (st && (rangeFlags_ & GDTR_MIN)) DateTimeToSystemTime(min_, st[0]);
-        if (st && (rangeFlags_ & GDTR_MAX)) DateTimeToSystemTime(max_, st[1]);
-        return LRESULT(rangeFlags_);
-      }
-      case DTM_SETFORMAT:
-        customFormat_ = lParam ? String(reinterpret_cast<const char*>(lParam)) : String();
-        ApplyFormat();
-        return TRUE;
+      case DTM_GETRANGE: return GetRange(reinterpret_cast<SYSTEMTIME*>(lParam));
+      case DTM_SETFORMAT: return SetFormat(reinterpret_cast<const char*>(lParam));
       case DTM_GETMONTHCAL: return reinterpret_cast<LRESULT>(calendar_);
-      case DTM_SETMCCOLOR: {
-        if (wParam >= mcColors_.size()) return LRESULT(CLR_INVALID);
-        COLORREF old = std::exchange(mcColors_[wParam], COLORREF(lParam));
-        if (calendar_) SendMessage(calendar_, MCM_SETCOLOR, wParam, lParam);
-        return LRESULT(old);
-      }
+      case DTM_SETMCCOLOR: return SetCalendarColor(size_t(wParam), COLORREF(lParam));
       case DTM_GETMCCOLOR: return wParam < mcColors_.size() ? LRESULT(mcColors_[wParam]) : LRESULT(CLR_INVALID);
       case DTM_SETMCFONT: mcFont_ = reinterpret_cast<HFONT>(wParam); return 0;
       case DTM_GETMCFONT: return reinterpret_cast<LRESULT>(mcFont_);
       case WM_NOTIFY: return FromCalendar(reinterpret_cast<NMHDR*>(lParam));
       case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: Press(PointOf(lParam)); return 0;
-      case WM_KEYDOWN: if (Key(int(wParam))) return 0; break;
-      case WM_SYSKEYDOWN:
-        if (wParam == WPARAM(VK_DOWN) && CanDrop()) return DropDown(), 0;
-        break;
+      case WM_KEYDOWN: return Key(int(wParam)) ? 0 : Default(msg, wParam, lParam);
+      case WM_SYSKEYDOWN: return SysKeyDown(msg, wParam, lParam);
       case WM_CHAR: Char(char16_t(wParam)); return 0;
       case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
       case WM_SETFOCUS: Invalidate(); return 0;
-      case WM_KILLFOCUS:
-        Commit();
-        CloseUp(true);
-        Invalidate();
-        return 0;
+      case WM_KILLFOCUS: return LoseFocus();
       case WM_ENABLE: Invalidate(); return 0;
-      case WM_ERASEBKGND: return 1;
-      case WM_PAINT: case WM_PRINTCLIENT:
-        return PaintControl(*this, wParam, [&](HDC dc) { Paint(dc); });
-      default: break;
+      default: return Default(msg, wParam, lParam);
     }
-    return DefWindowProc(Hwnd, msg, wParam, lParam);
   }
 
   // The mouse hook: a press anywhere but on the calendar closes it; a press on the picker's own
@@ -302,6 +273,42 @@ public:
   }
 
 private:
+  // ---- Messages -----------------------------------------------------------------------------
+  LRESULT GetSystemTime(SYSTEMTIME* st) const {
+    if (!st) return GDT_ERROR;
+    if (none_) return GDT_NONE;
+    DateTimeToSystemTime(value_, *st);
+    return GDT_VALID;
+  }
+  LRESULT GetRange(SYSTEMTIME* st) const {
+    if (st && (rangeFlags_ & GDTR_MIN)) DateTimeToSystemTime(min_, st[0]);
+    if (st && (rangeFlags_ & GDTR_MAX)) DateTimeToSystemTime(max_, st[1]);
+    return LRESULT(rangeFlags_);
+  }
+  LRESULT SetFormat(const char* format) {
+    customFormat_ = format ? String(format) : String();
+    ApplyFormat();
+    return TRUE;
+  }
+  LRESULT SetCalendarColor(size_t index, COLORREF color) {
+    if (index >= mcColors_.size()) return LRESULT(CLR_INVALID);
+    COLORREF old = std::exchange(mcColors_[index], color);
+    if (calendar_) SendMessage(calendar_, MCM_SETCOLOR, WPARAM(index), LPARAM(color));
+    return LRESULT(old);
+  }
+  // Alt+Down drops the calendar down; other system keys go on to the default.
+  LRESULT SysKeyDown(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (wParam != WPARAM(VK_DOWN) || !CanDrop()) return Default(msg, wParam, lParam);
+    DropDown();
+    return 0;
+  }
+  LRESULT LoseFocus() {
+    Commit();
+    CloseUp(true);
+    Invalidate();
+    return 0;
+  }
+
   // ---- Format and value ---------------------------------------------------------------------
   String FormatString() const {
     if (!customFormat_.empty()) return customFormat_;
@@ -325,9 +332,6 @@ private:
     Invalidate();
   }
 
-  bool InRange(TDateTime v) const {
-    return !((rangeFlags_ & GDTR_MIN) && v < min_) && !((rangeFlags_ & GDTR_MAX) && v > max_);
-  }
   TDateTime Clamp(TDateTime v) const {
     if ((rangeFlags_ & GDTR_MIN) && v < min_) return min_;
     if ((rangeFlags_ & GDTR_MAX) && v > max_) return max_;
@@ -560,7 +564,7 @@ private:
     return FieldText(fields_[i], value_);
   }
 
-  void Paint(HDC dc) {
+  void Paint(HDC dc) override {
     bool enabled = IsWindowEnabled(Hwnd);
     RECT c = Client();
     FillSolid(dc, c, GetSysColor(enabled ? COLOR_WINDOW : COLOR_BTNFACE));

@@ -75,83 +75,83 @@ public:
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
       case MCM_GETCURSEL: return Out(lParam, cur_);
-      case MCM_SETCURSEL: {
-        auto* st = reinterpret_cast<const SYSTEMTIME*>(lParam);
-        if (!ValidDate(st) || !InRange(DateFrom(*st))) return FALSE;
-        cur_ = DateFrom(*st);
-        ShowMonthOf(cur_);
-        return TRUE;
-      }
+      case MCM_SETCURSEL: return SetCurSel(reinterpret_cast<const SYSTEMTIME*>(lParam));
       case MCM_GETMAXSELCOUNT: return 1;
       case MCM_SETRANGE: return SetRange(DWORD(wParam), reinterpret_cast<const SYSTEMTIME*>(lParam));
-      case MCM_GETRANGE: {
-        auto* st = reinterpret_cast<SYSTEMTIME*>(lParam);
-        if (st && (rangeFlags_ & GDTR_MIN)) st[0] = SystemDate(min_);
-        if (st && (rangeFlags_ & GDTR_MAX)) st[1] = SystemDate(max_);
-        return LRESULT(rangeFlags_);
-      }
-      case MCM_GETMINREQRECT: {
-        auto* r = reinterpret_cast<RECT*>(lParam);
-        if (!r) return FALSE;
-        SIZE s = Layout().Min;
-        *r = RECT{0, 0, s.cx, s.cy};
-        return TRUE;
-      }
-      case MCM_SETTODAY: {
-        auto* st = reinterpret_cast<const SYSTEMTIME*>(lParam);
-        today_ = ValidDate(st) ? DateFrom(*st) : DateOf(Date());
-        Invalidate();
-        return 0;
-      }
+      case MCM_GETRANGE: return GetRange(reinterpret_cast<SYSTEMTIME*>(lParam));
+      case MCM_GETMINREQRECT: return GetMinReqRect(reinterpret_cast<RECT*>(lParam));
+      case MCM_SETTODAY: return SetToday(reinterpret_cast<const SYSTEMTIME*>(lParam));
       case MCM_GETTODAY: return Out(lParam, today_);
-      case MCM_SETFIRSTDAYOFWEEK: {
-        LRESULT old = MAKELRESULT(WORD(firstDay_), firstDay_ != LocaleFirstDay);
-        firstDay_ = int(lParam) >= 0 && int(lParam) <= 6 ? int(lParam) : LocaleFirstDay;
-        Invalidate();
-        return old;
-      }
-      case MCM_GETFIRSTDAYOFWEEK: return MAKELRESULT(WORD(firstDay_), firstDay_ != LocaleFirstDay);
-      case MCM_SETCOLOR: {
-        if (wParam >= colors_.size()) return LRESULT(CLR_INVALID);
-        COLORREF old = std::exchange(colors_[wParam], COLORREF(lParam));
-        Invalidate();
-        return LRESULT(old);
-      }
+      case MCM_SETFIRSTDAYOFWEEK: return SetFirstDayOfWeek(int(lParam));
+      case MCM_GETFIRSTDAYOFWEEK: return GetFirstDayOfWeek();
+      case MCM_SETCOLOR: return SetColor(size_t(wParam), COLORREF(lParam));
       case MCM_GETCOLOR: return wParam < colors_.size() ? LRESULT(colors_[wParam]) : LRESULT(CLR_INVALID);
       case MCM_SETMONTHDELTA: return std::exchange(monthDelta_, int(wParam));
       case MCM_GETMONTHDELTA: return monthDelta_ ? monthDelta_ : 1;
       case MCM_GETCURRENTVIEW: return MCMV_MONTH;  // the calendar shows the days of months only
-      case MCM_HITTEST: {
-        auto* info = reinterpret_cast<MCHITTESTINFO*>(lParam);
-        if (!info) return MCHT_NOWHERE;
-        SYSTEMTIME st;
-        info->uHit = HitTest(info->pt, st);
-        info->st = st;
-        return info->uHit;
-      }
+      case MCM_HITTEST: return HitTest(reinterpret_cast<MCHITTESTINFO*>(lParam));
       case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: Press(PointOf(lParam)); return 0;
       case WM_LBUTTONUP: StopRepeat(); return 0;
       case WM_CAPTURECHANGED: StopRepeat(); return 0;
       case WM_TIMER: if (wParam == RepeatTimer) Repeat(); return 0;
-      case WM_MOUSEACTIVATE:
-        // Dropped down from another control, the calendar never takes the activation.
-        if (Style() & WS_POPUP) return MA_NOACTIVATE;
-        break;
-      case WM_KEYDOWN: if (Key(int(wParam))) return 0; break;
+      // Dropped down from another control, the calendar never takes the activation.
+      case WM_MOUSEACTIVATE: return (Style() & WS_POPUP) ? MA_NOACTIVATE : Default(msg, wParam, lParam);
+      case WM_KEYDOWN: return Key(int(wParam)) ? 0 : Default(msg, wParam, lParam);
       case WM_GETDLGCODE: return DLGC_WANTARROWS;
       case WM_SETFOCUS: case WM_KILLFOCUS: Invalidate(); return 0;
       case WM_SIZE: Invalidate(); return 0;
-      case WM_ERASEBKGND: return 1;
-      case WM_PAINT: case WM_PRINTCLIENT:
-        return PaintControl(*this, wParam, [&](HDC dc) { Paint(dc); });
-      default: break;
+      default: return Default(msg, wParam, lParam);
     }
-    return DefWindowProc(Hwnd, msg, wParam, lParam);
   }
 
 private:
   static constexpr int LocaleFirstDay = 6;  // Sunday
   enum Button { NoButton, PrevButton, NextButton };
+
+  // ---- Messages -----------------------------------------------------------------------------
+  LRESULT SetCurSel(const SYSTEMTIME* st) {
+    if (!ValidDate(st) || !InRange(DateFrom(*st))) return FALSE;
+    cur_ = DateFrom(*st);
+    ShowMonthOf(cur_);
+    return TRUE;
+  }
+  LRESULT GetRange(SYSTEMTIME* st) const {
+    if (st && (rangeFlags_ & GDTR_MIN)) st[0] = SystemDate(min_);
+    if (st && (rangeFlags_ & GDTR_MAX)) st[1] = SystemDate(max_);
+    return LRESULT(rangeFlags_);
+  }
+  LRESULT GetMinReqRect(RECT* r) const {
+    if (!r) return FALSE;
+    SIZE s = Layout().Min;
+    *r = RECT{0, 0, s.cx, s.cy};
+    return TRUE;
+  }
+  LRESULT SetToday(const SYSTEMTIME* st) {
+    today_ = ValidDate(st) ? DateFrom(*st) : DateOf(Date());
+    Invalidate();
+    return 0;
+  }
+  // The day in the low word; the high word says whether it differs from the locale's.
+  LRESULT GetFirstDayOfWeek() const { return MAKELRESULT(WORD(firstDay_), firstDay_ != LocaleFirstDay); }
+  LRESULT SetFirstDayOfWeek(int day) {
+    LRESULT old = GetFirstDayOfWeek();
+    firstDay_ = day >= 0 && day <= 6 ? day : LocaleFirstDay;
+    Invalidate();
+    return old;
+  }
+  LRESULT SetColor(size_t index, COLORREF color) {
+    if (index >= colors_.size()) return LRESULT(CLR_INVALID);
+    COLORREF old = std::exchange(colors_[index], color);
+    Invalidate();
+    return LRESULT(old);
+  }
+  LRESULT HitTest(MCHITTESTINFO* info) const {
+    if (!info) return MCHT_NOWHERE;
+    SYSTEMTIME st;
+    info->uHit = HitTest(info->pt, st);
+    info->st = st;
+    return info->uHit;
+  }
 
   LRESULT Out(LPARAM lParam, TDateTime date) const {
     auto* st = reinterpret_cast<SYSTEMTIME*>(lParam);
@@ -366,7 +366,7 @@ private:
   }
 
   // ---- Painting -----------------------------------------------------------------------------
-  void Paint(HDC dc) {
+  void Paint(HDC dc) override {
     Geometry g = Layout();
     FillSolid(dc, Client(), colors_[MCSC_MONTHBK]);
     SetBkMode(dc, TRANSPARENT);

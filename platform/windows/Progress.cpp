@@ -20,10 +20,7 @@ public:
     switch (msg) {
       case PBM_SETRANGE: return SetRange(LOWORD(uintptr_t(lParam)), HIWORD(uintptr_t(lParam)));
       case PBM_SETRANGE32: return SetRange(int(wParam), int(lParam));
-      case PBM_GETRANGE: {
-        if (auto* range = reinterpret_cast<PBRANGE*>(lParam)) *range = {low_, high_};
-        return wParam ? low_ : high_;
-      }
+      case PBM_GETRANGE: return GetRange(wParam != 0, reinterpret_cast<PBRANGE*>(lParam));
       case PBM_SETPOS: return SetPos(int(wParam));
       case PBM_DELTAPOS: return SetPos(pos_ + int(wParam));
       case PBM_GETPOS: return pos_;
@@ -32,22 +29,21 @@ public:
       case PBM_SETBARCOLOR: return Recolor(barColor_, COLORREF(lParam));
       case PBM_SETBKCOLOR: return Recolor(bkColor_, COLORREF(lParam));
       case PBM_SETMARQUEE: return SetMarquee(wParam != 0, UINT(lParam));
-      case WM_TIMER:
-        if (wParam == MarqueeTimer) {
-          marqueeOffset_ += 1;
-          Invalidate();
-          return 0;
-        }
-        break;
-      case WM_ERASEBKGND: return 1;
-      case WM_PAINT: case WM_PRINTCLIENT:
-        return PaintControl(*this, wParam, [&](HDC dc) { Paint(dc); });
-      default: break;
+      case WM_TIMER: return wParam == MarqueeTimer ? MoveMarquee() : Default(msg, wParam, lParam);
+      default: return Default(msg, wParam, lParam);
     }
-    return DefWindowProc(Hwnd, msg, wParam, lParam);
   }
 
 private:
+  LRESULT GetRange(bool low, PBRANGE* range) const {
+    if (range) *range = {low_, high_};
+    return low ? low_ : high_;
+  }
+  LRESULT MoveMarquee() {
+    marqueeOffset_ += 1;
+    Invalidate();
+    return 0;
+  }
   LRESULT SetRange(int low, int high) {
     LRESULT old = MAKELRESULT(WORD(low_), WORD(high_));
     low_ = low;
@@ -86,7 +82,7 @@ private:
     return on;
   }
 
-  void Paint(HDC dc) {
+  void Paint(HDC dc) override {
     RECT r = Client();
     DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
     FillSolid(dc, r, bkColor_ == CLR_DEFAULT ? GetSysColor(COLOR_BTNFACE) : bkColor_);

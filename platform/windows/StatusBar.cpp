@@ -32,63 +32,63 @@ public:
       case WM_CREATE: Reposition(); return 0;
       case WM_SIZE: Reposition(); return 0;  // the parent passes its own WM_SIZE on
       case SB_SETPARTS: return SetParts(int(wParam), reinterpret_cast<const int*>(lParam));
-      case SB_GETPARTS: {
-        auto* out = reinterpret_cast<int*>(lParam);
-        for (size_t i = 0; out && i < std::min(size_t(wParam), edges_.size()); ++i) out[i] = edges_[i];
-        return LRESULT(edges_.size());
-      }
+      case SB_GETPARTS: return GetParts(size_t(wParam), reinterpret_cast<int*>(lParam));
       case SB_SETTEXT: return SetText(int(LOBYTE(wParam)), wParam & 0xFF00, lParam);
       case SB_GETTEXT: return GetText(int(LOBYTE(wParam)), reinterpret_cast<char*>(lParam));
       case SB_GETTEXTLENGTH: return GetText(int(LOBYTE(wParam)), nullptr);
-      case SB_GETBORDERS: {
-        if (auto* out = reinterpret_cast<int*>(lParam)) {
-          out[0] = 0;
-          out[1] = BorderY;
-          out[2] = BetweenParts;
-        }
-        return TRUE;
-      }
+      case SB_GETBORDERS: return GetBorders(reinterpret_cast<int*>(lParam));
       case SB_SETMINHEIGHT: minHeight_ = std::max(0, int(wParam)); return 0;
       case SB_SIMPLE: SetSimple(wParam != 0); return 0;
       case SB_ISSIMPLE: return simple_;
-      case SB_GETRECT: {
-        auto* out = reinterpret_cast<RECT*>(lParam);
-        int count = simple_ ? 1 : int(edges_.size());
-        if (!out || int(wParam) >= count) return FALSE;
-        *out = simple_ ? SimpleRect() : PartRect(int(wParam));
-        return TRUE;
-      }
-      case SB_SETBKCOLOR: {
-        COLORREF old = std::exchange(bkColor_, COLORREF(lParam));
-        Invalidate();
-        return LRESULT(old);
-      }
-      case WM_NCHITTEST: {
-        POINT p = PointOf(lParam);
-        ScreenToClient(Hwnd, &p);
-        if (Gripping() && PtInRect(GripRect(), p)) return HTBOTTOMRIGHT;
-        return HTCLIENT;
-      }
-      case WM_NCLBUTTONDOWN:
-        if (wParam == WPARAM(HTBOTTOMRIGHT)) return StartSizing(PointOf(lParam)), 0;
-        break;
+      case SB_GETRECT: return GetRect(int(wParam), reinterpret_cast<RECT*>(lParam));
+      case SB_SETBKCOLOR: return SetBackground(COLORREF(lParam));
+      case WM_NCHITTEST: return HitTest(PointOf(lParam));
+      case WM_NCLBUTTONDOWN: return wParam == WPARAM(HTBOTTOMRIGHT) ? StartSizing(PointOf(lParam)) : Default(msg, wParam, lParam);
       case WM_MOUSEMOVE: if (sizing_) Size(); return 0;
-      case WM_LBUTTONUP: case WM_CAPTURECHANGED:
-        sizing_ = false;
-        if (msg == WM_LBUTTONUP && GetCapture() == Hwnd) ReleaseCapture();
-        return 0;
-      case WM_SETCURSOR:
-        if (LOWORD(uintptr_t(lParam)) == HTBOTTOMRIGHT) return SetCursor(LoadCursor(nullptr, IDC_SIZENWSE)), TRUE;
-        break;
-      case WM_ERASEBKGND: return 1;
-      case WM_PAINT: case WM_PRINTCLIENT:
-        return PaintControl(*this, wParam, [&](HDC dc) { Paint(dc); });
-      default: break;
+      case WM_LBUTTONUP: return StopSizing(true);
+      case WM_CAPTURECHANGED: return StopSizing(false);
+      case WM_SETCURSOR: return LOWORD(uintptr_t(lParam)) == HTBOTTOMRIGHT ? SizingCursor() : Default(msg, wParam, lParam);
+      default: return Default(msg, wParam, lParam);
     }
-    return DefWindowProc(Hwnd, msg, wParam, lParam);
   }
 
 private:
+  LRESULT GetParts(size_t count, int* out) const {
+    for (size_t i = 0; out && i < std::min(count, edges_.size()); ++i) out[i] = edges_[i];
+    return LRESULT(edges_.size());
+  }
+  static LRESULT GetBorders(int* out) {
+    if (out) {
+      out[0] = 0;
+      out[1] = BorderY;
+      out[2] = BetweenParts;
+    }
+    return TRUE;
+  }
+  LRESULT GetRect(int part, RECT* out) const {
+    int count = simple_ ? 1 : int(edges_.size());
+    if (!out || part >= count) return FALSE;
+    *out = simple_ ? SimpleRect() : PartRect(part);
+    return TRUE;
+  }
+  LRESULT SetBackground(COLORREF color) {
+    COLORREF old = std::exchange(bkColor_, color);
+    Invalidate();
+    return LRESULT(old);
+  }
+  LRESULT HitTest(POINT p) const {
+    ScreenToClient(Hwnd, &p);
+    return Gripping() && PtInRect(GripRect(), p) ? HTBOTTOMRIGHT : HTCLIENT;
+  }
+  LRESULT StopSizing(bool released) {
+    sizing_ = false;
+    if (released && GetCapture() == Hwnd) ReleaseCapture();
+    return 0;
+  }
+  static LRESULT SizingCursor() {
+    SetCursor(LoadCursor(nullptr, IDC_SIZENWSE));
+    return TRUE;
+  }
   int Height() const {
     int text = Measure(*this, [](HDC dc) { return TextHeight(dc); });
     return std::max(minHeight_, text + 3) + 2 * BorderY;
@@ -169,7 +169,7 @@ private:
   }
 
   // ---- Sizing by the grip -------------------------------------------------------------------
-  void StartSizing(POINT screen) {
+  LRESULT StartSizing(POINT screen) {
     HWND top = GetAncestor(Hwnd, GA_ROOT);
     RECT r;
     GetWindowRect(top, &r);
@@ -177,6 +177,7 @@ private:
     sizeStart_ = SIZE{r.Right - r.Left, r.Bottom - r.Top};
     sizing_ = true;
     SetCapture(Hwnd);
+    return 0;
   }
   void Size() {
     POINT p;
@@ -188,7 +189,7 @@ private:
   }
 
   // ---- Painting -----------------------------------------------------------------------------
-  void Paint(HDC dc) {
+  void Paint(HDC dc) override {
     RECT c = Client();
     FillSolid(dc, c, bkColor_ == CLR_DEFAULT ? GetSysColor(COLOR_BTNFACE) : bkColor_);
     SetBkMode(dc, TRANSPARENT);

@@ -43,27 +43,15 @@ public:
       case TB_BUTTONSTRUCTSIZE: return 0;
       case TB_ADDBUTTONS: return Insert(int(items_.size()), int(wParam), reinterpret_cast<const TBBUTTON*>(lParam));
       case TB_INSERTBUTTON: return Insert(int(wParam), 1, reinterpret_cast<const TBBUTTON*>(lParam));
-      case TB_DELETEBUTTON: {
-        if (wParam >= items_.size()) return FALSE;
-        items_.erase(items_.begin() + long(wParam));
-        if (hot_ >= int(items_.size())) hot_ = -1;
-        Relayout();
-        return TRUE;
-      }
+      case TB_DELETEBUTTON: return Delete(size_t(wParam));
       case TB_BUTTONCOUNT: return LRESULT(items_.size());
       case TB_GETBUTTON: return GetButton(size_t(wParam), reinterpret_cast<TBBUTTON*>(lParam));
       case TB_COMMANDTOINDEX: return IndexOf(int(wParam));
       case TB_GETITEMRECT: return ItemRect(int(wParam), reinterpret_cast<RECT*>(lParam));
       case TB_GETRECT: return ItemRect(IndexOf(int(wParam)), reinterpret_cast<RECT*>(lParam));
-      case TB_SETBUTTONSIZE:
-        buttonSize_ = SIZE{LOWORD(uintptr_t(lParam)), HIWORD(uintptr_t(lParam))};
-        Relayout();
-        return TRUE;
+      case TB_SETBUTTONSIZE: return SetSize(buttonSize_, lParam);
       case TB_GETBUTTONSIZE: return MAKELRESULT(WORD(ButtonSize().cx), WORD(ButtonSize().cy));
-      case TB_SETBITMAPSIZE:
-        bitmapSize_ = SIZE{LOWORD(uintptr_t(lParam)), HIWORD(uintptr_t(lParam))};
-        Relayout();
-        return TRUE;
+      case TB_SETBITMAPSIZE: return SetSize(bitmapSize_, lParam);
       case TB_AUTOSIZE: AutoSize(); return 0;
       case TB_CHECKBUTTON: return SetFlag(int(wParam), TBSTATE_CHECKED, LOWORD(uintptr_t(lParam)) != 0);
       case TB_ENABLEBUTTON: return SetFlag(int(wParam), TBSTATE_ENABLED, LOWORD(uintptr_t(lParam)) != 0);
@@ -74,21 +62,9 @@ public:
       case TB_ISBUTTONENABLED: return HasFlag(int(wParam), TBSTATE_ENABLED);
       case TB_ISBUTTONPRESSED: return HasFlag(int(wParam), TBSTATE_PRESSED);
       case TB_ISBUTTONHIDDEN: return HasFlag(int(wParam), TBSTATE_HIDDEN);
-      case TB_SETSTATE: {
-        Item* item = ById(int(wParam));
-        if (!item) return FALSE;
-        item->State = BYTE(lParam);
-        Relayout();
-        return TRUE;
-      }
-      case TB_GETSTATE: {
-        Item* item = ById(int(wParam));
-        return item ? LRESULT(item->State) : -1;
-      }
-      case TB_HITTEST: {
-        auto* p = reinterpret_cast<POINT*>(lParam);
-        return p ? HitTest(*p) : -1;
-      }
+      case TB_SETSTATE: return SetState(int(wParam), BYTE(lParam));
+      case TB_GETSTATE: return GetState(int(wParam));
+      case TB_HITTEST: return HitTest(reinterpret_cast<const POINT*>(lParam));
       case TB_SETBUTTONINFO: return SetInfo(wParam, reinterpret_cast<const TBBUTTONINFO*>(lParam));
       case TB_GETBUTTONINFO: return GetInfo(wParam, reinterpret_cast<TBBUTTONINFO*>(lParam));
       case TB_GETROWS: return rows_;
@@ -101,33 +77,40 @@ public:
       case TB_GETHOTIMAGELIST: return reinterpret_cast<LRESULT>(hotImages_);
       case TB_SETDISABLEDIMAGELIST: return SwapList(disabledImages_, lParam);
       case TB_GETDISABLEDIMAGELIST: return reinterpret_cast<LRESULT>(disabledImages_);
-      case TB_SETEXTENDEDSTYLE: {
-        DWORD old = std::exchange(exStyle_, DWORD(lParam));
-        Relayout();
-        return LRESULT(old);
-      }
+      case TB_SETEXTENDEDSTYLE: return SetExtendedStyle(DWORD(lParam));
       case TB_GETEXTENDEDSTYLE: return LRESULT(exStyle_);
       case TB_GETHOTITEM: return hot_;
-      case TB_SETHOTITEM: {
-        int old = hot_;
-        SetHot(int(wParam) >= 0 && wParam < items_.size() ? int(wParam) : -1, HICF_OTHER);
-        return old;
-      }
+      case TB_SETHOTITEM: return SetHotItem(wParam);
       case WM_SIZE: Layout(); Invalidate(); return 0;
       case WM_MOUSEMOVE: Move(PointOf(lParam)); return 0;
       case WM_MOUSELEAVE: if (pressed_ < 0) SetHot(-1, HICF_MOUSE | HICF_LEAVING); return 0;
       case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: Press(PointOf(lParam)); return 0;
       case WM_LBUTTONUP: Release(PointOf(lParam)); return 0;
       case WM_CAPTURECHANGED: Cancel(); return 0;
-      case WM_ERASEBKGND: return 1;
-      case WM_PAINT: case WM_PRINTCLIENT:
-        return PaintControl(*this, wParam, [&](HDC dc) { Paint(dc); });
-      default: break;
+      default: return Default(msg, wParam, lParam);
     }
-    return DefWindowProc(Hwnd, msg, wParam, lParam);
   }
 
 private:
+  // ---- Settings -----------------------------------------------------------------------------
+  // The size comes as width and height in the low and high words.
+  LRESULT SetSize(SIZE& size, LPARAM packed) {
+    size = SIZE{LOWORD(uintptr_t(packed)), HIWORD(uintptr_t(packed))};
+    Relayout();
+    return TRUE;
+  }
+  LRESULT SetExtendedStyle(DWORD style) {
+    DWORD old = std::exchange(exStyle_, style);
+    Relayout();
+    return LRESULT(old);
+  }
+  LRESULT SetHotItem(WPARAM index) {
+    int old = hot_;
+    SetHot(int(index) >= 0 && index < items_.size() ? int(index) : -1, HICF_OTHER);
+    return old;
+  }
+  LRESULT HitTest(const POINT* p) const { return p ? HitTest(*p) : -1; }
+
   // ---- Items --------------------------------------------------------------------------------
   LRESULT Insert(int at, int count, const TBBUTTON* buttons) {
     if (!buttons || count <= 0) return FALSE;
@@ -143,6 +126,13 @@ private:
       if (b.iString) item.Text = reinterpret_cast<const char*>(b.iString);
       items_.insert(items_.begin() + at + i, item);
     }
+    Relayout();
+    return TRUE;
+  }
+  LRESULT Delete(size_t index) {
+    if (index >= items_.size()) return FALSE;
+    items_.erase(items_.begin() + long(index));
+    if (hot_ >= int(items_.size())) hot_ = -1;
     Relayout();
     return TRUE;
   }
@@ -179,6 +169,17 @@ private:
   LRESULT HasFlag(int id, BYTE flag) {
     Item* item = ById(id);
     return item && (item->State & flag) ? TRUE : FALSE;
+  }
+  LRESULT SetState(int id, BYTE state) {
+    Item* item = ById(id);
+    if (!item) return FALSE;
+    item->State = state;
+    Relayout();
+    return TRUE;
+  }
+  LRESULT GetState(int id) {
+    Item* item = ById(id);
+    return item ? LRESULT(item->State) : -1;
   }
   // A group is a run of neighbouring buttons with BTNS_GROUP.
   void UncheckGroup(int index) {
@@ -451,7 +452,7 @@ private:
     return Notify(nm.nmcd.hdr, NM_CUSTOMDRAW);
   }
 
-  void Paint(HDC dc) {
+  void Paint(HDC dc) override {
     RECT c = Client();
     FillSolid(dc, c, GetSysColor(COLOR_BTNFACE));
     if (!Has(CCS_NODIVIDER)) {

@@ -43,103 +43,105 @@ public:
 
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-      case WM_CREATE:
-        SetWindowLong(Hwnd, GWL_EXSTYLE, GetWindowLong(Hwnd, GWL_EXSTYLE) | LONG(WS_EX_TOPMOST | WS_EX_TOOLWINDOW));
-        return 0;
+      case WM_CREATE: return Create();
       case TTM_ADDTOOL: return AddTool(reinterpret_cast<const TOOLINFO*>(lParam));
       case TTM_DELTOOL: return DelTool(reinterpret_cast<const TOOLINFO*>(lParam));
-      case TTM_NEWTOOLRECT: {
-        auto* ti = reinterpret_cast<const TOOLINFO*>(lParam);
-        if (Tool* t = ti ? Find(ti->hwnd, ti->uId) : nullptr) t->Rect = ti->rect;
-        return 0;
-      }
-      case TTM_UPDATETIPTEXT: {
-        auto* ti = reinterpret_cast<const TOOLINFO*>(lParam);
-        Tool* t = ti ? Find(ti->hwnd, ti->uId) : nullptr;
-        if (!t) return 0;
-        SetText(*t, ti->lpszText);
-        if (t == current_ && IsWindowVisible(Hwnd)) Show(false);
-        return 0;
-      }
-      case TTM_GETTEXT: {
-        auto* ti = reinterpret_cast<TOOLINFO*>(lParam);
-        Tool* t = ti ? Find(ti->hwnd, ti->uId) : nullptr;
-        if (t && ti->lpszText) CopyOut(TextOf(*t), ti->lpszText, wParam ? int(wParam) : 80);
-        return 0;
-      }
+      case TTM_NEWTOOLRECT: return NewToolRect(reinterpret_cast<const TOOLINFO*>(lParam));
+      case TTM_UPDATETIPTEXT: return UpdateTipText(reinterpret_cast<const TOOLINFO*>(lParam));
+      case TTM_GETTEXT: return GetText(reinterpret_cast<TOOLINFO*>(lParam), wParam);
       case TTM_GETTOOLCOUNT: return LRESULT(tools_.size());
-      case TTM_GETTOOLINFO: {
-        auto* ti = reinterpret_cast<TOOLINFO*>(lParam);
-        Tool* t = ti ? Find(ti->hwnd, ti->uId) : nullptr;
-        if (!t) return FALSE;
-        Describe(*t, *ti);
-        return TRUE;
-      }
-      case TTM_HITTEST: {
-        auto* info = reinterpret_cast<TTHITTESTINFO*>(lParam);
-        Tool* t = info ? At(info->hwnd, info->pt) : nullptr;
-        if (!t) return FALSE;
-        Describe(*t, info->ti);
-        return TRUE;
-      }
-      case TTM_ACTIVATE:
-        active_ = wParam != 0;
-        if (!active_) Pop();
-        return 0;
+      case TTM_GETTOOLINFO: return GetToolInfo(reinterpret_cast<TOOLINFO*>(lParam));
+      case TTM_HITTEST: return HitTest(reinterpret_cast<TTHITTESTINFO*>(lParam));
+      case TTM_ACTIVATE: return Activate(wParam != 0);
       case TTM_SETDELAYTIME: SetDelay(wParam, int(SHORT(LOWORD(uintptr_t(lParam))))); return 0;
-      case TTM_GETDELAYTIME:
-        return wParam == TTDT_AUTOPOP ? autoPop_ : wParam == TTDT_RESHOW ? reshow_ : initial_;
-      case TTM_RELAYEVENT: {
-        auto* m = reinterpret_cast<const MSG*>(lParam);
-        if (m) Relay(m->hwnd, m->message, m->lParam);
-        return 0;
-      }
-      case TTM_POPUP: {
-        POINT p;
-        GetCursorPos(&p);
-        if (Tool* t = current_ ? current_ : ToolAtScreen(p)) {
-          current_ = t;
-          Show(true);
-        }
-        return 0;
-      }
+      case TTM_GETDELAYTIME: return wParam == TTDT_AUTOPOP ? autoPop_ : wParam == TTDT_RESHOW ? reshow_ : initial_;
+      case TTM_RELAYEVENT: return RelayEvent(reinterpret_cast<const MSG*>(lParam));
+      case TTM_POPUP: return PopUp();
       case TTM_POP: Pop(); return 0;
-      case TTM_TRACKACTIVATE: {
-        auto* ti = reinterpret_cast<const TOOLINFO*>(lParam);
-        Tool* t = ti ? Find(ti->hwnd, ti->uId) : nullptr;
-        if (wParam && t) {
-          current_ = t;
-          Show(false);
-        } else if (!wParam && (!t || t == current_)) {
-          Pop();
-        }
-        return 0;
-      }
-      case TTM_TRACKPOSITION:
-        trackPos_ = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        if (current_ && (current_->Flags & TTF_TRACK) && IsWindowVisible(Hwnd)) Show(false);
-        return 0;
+      case TTM_TRACKACTIVATE: return TrackActivate(wParam != 0, reinterpret_cast<const TOOLINFO*>(lParam));
+      case TTM_TRACKPOSITION: return TrackPosition(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       case TTM_SETMAXTIPWIDTH: return std::exchange(maxWidth_, int(lParam));
       case TTM_GETMAXTIPWIDTH: return maxWidth_;
       case TTM_SETTIPBKCOLOR: bk_ = COLORREF(wParam); Invalidate(); return 0;
       case TTM_SETTIPTEXTCOLOR: fg_ = COLORREF(wParam); Invalidate(); return 0;
-      case TTM_WINDOWFROMPOINT: {
-        auto* p = reinterpret_cast<const POINT*>(lParam);
-        return reinterpret_cast<LRESULT>(p ? WindowFromPoint(*p) : nullptr);
-      }
+      case TTM_WINDOWFROMPOINT: return WindowAt(reinterpret_cast<const POINT*>(lParam));
       case TTM_UPDATE: if (IsWindowVisible(Hwnd)) Show(false); return 0;
       case WM_TIMER: Timer(wParam); return 0;
       case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
       case WM_MOUSEMOVE: case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: Pop(); return 0;
-      case WM_ERASEBKGND: return 1;
-      case WM_PAINT: case WM_PRINTCLIENT:
-        return PaintControl(*this, wParam, [&](HDC dc) { Paint(dc); });
-      default: break;
+      default: return Default(msg, wParam, lParam);
     }
-    return DefWindowProc(Hwnd, msg, wParam, lParam);
   }
 
 private:
+  // ---- Messages -----------------------------------------------------------------------------
+  LRESULT Create() {
+    SetWindowLong(Hwnd, GWL_EXSTYLE, GetWindowLong(Hwnd, GWL_EXSTYLE) | LONG(WS_EX_TOPMOST | WS_EX_TOOLWINDOW));
+    return 0;
+  }
+  LRESULT NewToolRect(const TOOLINFO* ti) {
+    if (Tool* t = ti ? Find(ti->hwnd, ti->uId) : nullptr) t->Rect = ti->rect;
+    return 0;
+  }
+  LRESULT UpdateTipText(const TOOLINFO* ti) {
+    Tool* t = ti ? Find(ti->hwnd, ti->uId) : nullptr;
+    if (!t) return 0;
+    SetText(*t, ti->lpszText);
+    if (t == current_ && IsWindowVisible(Hwnd)) Show(false);
+    return 0;
+  }
+  LRESULT GetText(TOOLINFO* ti, WPARAM wParam) {
+    Tool* t = ti ? Find(ti->hwnd, ti->uId) : nullptr;
+    if (t && ti->lpszText) CopyOut(TextOf(*t), ti->lpszText, wParam ? int(wParam) : 80);
+    return 0;
+  }
+  LRESULT GetToolInfo(TOOLINFO* ti) {
+    Tool* t = ti ? Find(ti->hwnd, ti->uId) : nullptr;
+    if (!t) return FALSE;
+    Describe(*t, *ti);
+    return TRUE;
+  }
+  LRESULT HitTest(TTHITTESTINFO* info) {
+    Tool* t = info ? At(info->hwnd, info->pt) : nullptr;
+    if (!t) return FALSE;
+    Describe(*t, info->ti);
+    return TRUE;
+  }
+  LRESULT Activate(bool active) {
+    active_ = active;
+    if (!active_) Pop();
+    return 0;
+  }
+  LRESULT RelayEvent(const MSG* m) {
+    if (m) Relay(m->hwnd, m->message, m->lParam);
+    return 0;
+  }
+  LRESULT PopUp() {
+    POINT p;
+    GetCursorPos(&p);
+    if (Tool* t = current_ ? current_ : ToolAtScreen(p)) {
+      current_ = t;
+      Show(true);
+    }
+    return 0;
+  }
+  LRESULT TrackActivate(bool on, const TOOLINFO* ti) {
+    Tool* t = ti ? Find(ti->hwnd, ti->uId) : nullptr;
+    if (on && t) {
+      current_ = t;
+      Show(false);
+    } else if (!on && (!t || t == current_)) {
+      Pop();
+    }
+    return 0;
+  }
+  LRESULT TrackPosition(POINT p) {
+    trackPos_ = p;
+    if (current_ && (current_->Flags & TTF_TRACK) && IsWindowVisible(Hwnd)) Show(false);
+    return 0;
+  }
+  static LRESULT WindowAt(const POINT* p) { return reinterpret_cast<LRESULT>(p ? WindowFromPoint(*p) : nullptr); }
+
   struct Wrap {
     WNDPROC Hook, Next;
   };
@@ -371,7 +373,7 @@ private:
     }
   }
 
-  void Paint(HDC dc) {
+  void Paint(HDC dc) override {
     RECT c = Client();
     FillSolid(dc, c, bk_ == CLR_DEFAULT ? GetSysColor(COLOR_INFOBK) : bk_);
     HBRUSH frame = GetSysColorBrush(COLOR_WINDOWFRAME);

@@ -53,36 +53,36 @@ Node* Sibling(const Node* n, int offset) {
 }
 
 // The label editor used when no EDIT class is registered: a single line of text typed at its end.
+void FallbackEditChar(HWND hwnd, WPARAM ch) {
+  String text = GetWindowText(hwnd);
+  if (ch == 8) {
+    while (!text.empty() && (BYTE(text.back()) & 0xC0) == 0x80) text.pop_back();
+    if (!text.empty()) text.pop_back();
+  } else if (ch >= 32 && (ch < 0xD800 || ch > 0xDFFF)) {  // the Basic Multilingual Plane
+    text += WideToUtf8(std::u16string(1, char16_t(ch)));
+  }
+  SetWindowText(hwnd, text);
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+void FallbackEditPaint(HWND hwnd) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  RECT r;
+  GetClientRect(hwnd, &r);
+  FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
+  FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
+  HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  InflateRect(r, -2, 0);
+  DrawText(dc, GetWindowText(hwnd), -1, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(dc, old);
+  EndPaint(hwnd, &ps);
+}
 LRESULT FallbackEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_WANTALLKEYS;
-    case WM_CHAR: {
-      String text = GetWindowText(hwnd);
-      if (wParam == 8) {
-        while (!text.empty() && (BYTE(text.back()) & 0xC0) == 0x80) text.pop_back();
-        if (!text.empty()) text.pop_back();
-      } else if (wParam >= 32 && (wParam < 0xD800 || wParam > 0xDFFF)) {  // the Basic Multilingual Plane
-        text += WideToUtf8(std::u16string(1, char16_t(wParam)));
-      }
-      SetWindowText(hwnd, text);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    }
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      RECT r;
-      GetClientRect(hwnd, &r);
-      FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
-      FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
-      HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-      SetBkMode(dc, TRANSPARENT);
-      InflateRect(r, -2, 0);
-      DrawText(dc, GetWindowText(hwnd), -1, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-      SelectObject(dc, old);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
+    case WM_CHAR: FallbackEditChar(hwnd, wParam); return 0;
+    case WM_PAINT: FallbackEditPaint(hwnd); return 0;
     default: return DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }
@@ -99,64 +99,27 @@ public:
     switch (msg) {
       case TVM_INSERTITEM: return reinterpret_cast<LRESULT>(Insert(reinterpret_cast<const TVINSERTSTRUCT*>(lParam)));
       case TVM_DELETEITEM: return DeleteItem(reinterpret_cast<HTREEITEM>(lParam));
-      case TVM_EXPAND: {
-        Node* n = Find(reinterpret_cast<HTREEITEM>(lParam));
-        return n && Expand(n, UINT(wParam), false, false);
-      }
+      case TVM_EXPAND: return ExpandItem(reinterpret_cast<HTREEITEM>(lParam), UINT(wParam));
       case TVM_GETITEMRECT: return ItemRect(BOOL(wParam), reinterpret_cast<RECT*>(lParam));
       case TVM_GETCOUNT: return LRESULT(live_.size());
       case TVM_GETINDENT: return indent_;
       case TVM_SETINDENT: indent_ = std::max(int(wParam), 8); Changed(); return 0;
       case TVM_GETIMAGELIST: return reinterpret_cast<LRESULT>(wParam == TVSIL_STATE ? stateImages_ : images_);
-      case TVM_SETIMAGELIST: {
-        HIMAGELIST& slot = wParam == TVSIL_STATE ? stateImages_ : images_;
-        HIMAGELIST old = std::exchange(slot, reinterpret_cast<HIMAGELIST>(lParam));
-        Changed();
-        return reinterpret_cast<LRESULT>(old);
-      }
+      case TVM_SETIMAGELIST: return SetImageList(wParam == TVSIL_STATE ? stateImages_ : images_, reinterpret_cast<HIMAGELIST>(lParam));
       case TVM_GETNEXTITEM: return reinterpret_cast<LRESULT>(Next(UINT(wParam), reinterpret_cast<HTREEITEM>(lParam)));
       case TVM_SELECTITEM: return SelectItem(UINT(wParam), reinterpret_cast<HTREEITEM>(lParam));
       case TVM_GETITEM: return GetItem(reinterpret_cast<TVITEM*>(lParam));
       case TVM_SETITEM: return SetItem(reinterpret_cast<const TVITEM*>(lParam));
-      case TVM_GETITEMSTATE: {
-        Node* n = Find(reinterpret_cast<HTREEITEM>(wParam));
-        return n ? LRESULT(n->State & UINT(lParam)) : 0;
-      }
+      case TVM_GETITEMSTATE: return GetItemState(reinterpret_cast<HTREEITEM>(wParam), UINT(lParam));
       case TVM_EDITLABEL: return reinterpret_cast<LRESULT>(EditLabel(Find(reinterpret_cast<HTREEITEM>(lParam))));
       case TVM_ENDEDITLABELNOW: return EndEdit(wParam != 0);
       case TVM_GETEDITCONTROL: return reinterpret_cast<LRESULT>(editor_);
       case TVM_GETVISIBLECOUNT: return VisibleRows();
-      case TVM_HITTEST: {
-        auto* info = reinterpret_cast<TVHITTESTINFO*>(lParam);
-        if (!info) return 0;
-        Node* n = nullptr;
-        info->flags = HitTest(info->pt, n);
-        info->hItem = n ? n->Handle() : nullptr;
-        return reinterpret_cast<LRESULT>(info->hItem);
-      }
-      case TVM_ENSUREVISIBLE: {
-        Node* n = Find(reinterpret_cast<HTREEITEM>(lParam));
-        return n && EnsureVisible(n);
-      }
-      case TVM_SORTCHILDREN: {
-        Node* n = ParentArg(reinterpret_cast<HTREEITEM>(lParam));
-        if (!n) return FALSE;
-        SortChildren(n, wParam != 0, nullptr);
-        return TRUE;
-      }
-      case TVM_SORTCHILDRENCB: {
-        auto* sort = reinterpret_cast<const TVSORTCB*>(lParam);
-        Node* n = sort ? ParentArg(sort->hParent) : nullptr;
-        if (!n || !sort->lpfnCompare) return FALSE;
-        SortChildren(n, false, sort);
-        return TRUE;
-      }
-      case TVM_SETITEMHEIGHT: {
-        int old = ItemHeight();
-        itemHeight_ = int(wParam) > 0 ? int(wParam) : 0;
-        Changed();
-        return old;
-      }
+      case TVM_HITTEST: return HitTestItem(reinterpret_cast<TVHITTESTINFO*>(lParam));
+      case TVM_ENSUREVISIBLE: return EnsureItemVisible(reinterpret_cast<HTREEITEM>(lParam));
+      case TVM_SORTCHILDREN: return SortItems(ParentArg(reinterpret_cast<HTREEITEM>(lParam)), wParam != 0, nullptr);
+      case TVM_SORTCHILDRENCB: return SortItemsBy(reinterpret_cast<const TVSORTCB*>(lParam));
+      case TVM_SETITEMHEIGHT: return SetItemHeight(int(wParam));
       case TVM_GETITEMHEIGHT: return ItemHeight();
       case TVM_SETBKCOLOR: return SwapColor(bkColor_, COLORREF(lParam));
       case TVM_GETBKCOLOR: return LRESULT(bkColor_);
@@ -165,12 +128,7 @@ public:
       case WM_LBUTTONDOWN: LeftDown(PointOf(lParam)); return 0;
       case WM_LBUTTONDBLCLK: DoubleClick(PointOf(lParam)); return 0;
       case WM_RBUTTONDOWN: NotifyCode(NM_RCLICK); return 0;
-      case WM_TIMER:
-        if (wParam == EditTimer) {
-          KillTimer(Hwnd, EditTimer);
-          if (caret_) EditLabel(caret_);
-        }
-        return 0;
+      case WM_TIMER: if (wParam == EditTimer) EditAfterDelay(); return 0;
       case WM_KEYDOWN: Key(int(wParam)); return 0;
       case WM_CHAR: Char(char16_t(wParam)); return 0;
       case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -178,15 +136,56 @@ public:
       case WM_VSCROLL: VScroll(LOWORD(wParam)); return 0;
       case WM_MOUSEWHEEL: ScrollTo(top_ - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3); return 0;
       case WM_SIZE: UpdateScroll(); return 0;
-      case WM_ERASEBKGND: return 1;
-      case WM_PAINT: case WM_PRINTCLIENT:
-        return PaintControl(*this, wParam, [&](HDC dc) { Paint(dc); });
-      default: break;
+      default: return Default(msg, wParam, lParam);
     }
-    return DefWindowProc(Hwnd, msg, wParam, lParam);
   }
 
 private:
+  // ---- Messages -----------------------------------------------------------------------------
+  LRESULT ExpandItem(HTREEITEM h, UINT code) {
+    Node* n = Find(h);
+    return n && Expand(n, code, false, false);
+  }
+  LRESULT SetImageList(HIMAGELIST& slot, HIMAGELIST list) {
+    HIMAGELIST old = std::exchange(slot, list);
+    Changed();
+    return reinterpret_cast<LRESULT>(old);
+  }
+  LRESULT GetItemState(HTREEITEM h, UINT mask) const {
+    Node* n = Find(h);
+    return n ? LRESULT(n->State & mask) : 0;
+  }
+  LRESULT HitTestItem(TVHITTESTINFO* info) {
+    if (!info) return 0;
+    Node* n = nullptr;
+    info->flags = HitTest(info->pt, n);
+    info->hItem = n ? n->Handle() : nullptr;
+    return reinterpret_cast<LRESULT>(info->hItem);
+  }
+  LRESULT EnsureItemVisible(HTREEITEM h) {
+    Node* n = Find(h);
+    return n && EnsureVisible(n);
+  }
+  LRESULT SortItems(Node* parent, bool recurse, const TVSORTCB* sort) {
+    if (!parent) return FALSE;
+    SortChildren(parent, recurse, sort);
+    return TRUE;
+  }
+  LRESULT SortItemsBy(const TVSORTCB* sort) {
+    if (!sort || !sort->lpfnCompare) return FALSE;
+    return SortItems(ParentArg(sort->hParent), false, sort);
+  }
+  LRESULT SetItemHeight(int height) {
+    int old = ItemHeight();
+    itemHeight_ = height > 0 ? height : 0;
+    Changed();
+    return old;
+  }
+  void EditAfterDelay() {
+    KillTimer(Hwnd, EditTimer);
+    if (caret_) EditLabel(caret_);
+  }
+
   // ---- Items --------------------------------------------------------------------------------
   Node* Find(HTREEITEM h) const {
     auto* n = reinterpret_cast<Node*>(h);
@@ -750,7 +749,7 @@ private:
     return Notify(nm.nmcd.hdr, NM_CUSTOMDRAW);
   }
 
-  void Paint(HDC dc) {
+  void Paint(HDC dc) override {
     RECT c = Client();
     FillSolid(dc, c, Back());
     NMTVCUSTOMDRAW whole;

@@ -51,61 +51,66 @@ public:
 
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-      case WM_CREATE:
-        // The buddy is the sibling created just before (new children go to the bottom of the
-        // z-order, so that is the one above).
-        if (Has(UDS_AUTOBUDDY)) SetBuddy(GetWindow(Hwnd, GW_HWNDPREV));
-        return 0;
-      case UDM_SETRANGE:
-        return SetRange(SHORT(HIWORD(uintptr_t(lParam))), SHORT(LOWORD(uintptr_t(lParam))));
+      case WM_CREATE: return Create();
+      case UDM_SETRANGE: return SetRange(SHORT(HIWORD(uintptr_t(lParam))), SHORT(LOWORD(uintptr_t(lParam))));
       case UDM_SETRANGE32: return SetRange(int(wParam), int(lParam));
       case UDM_GETRANGE: return MAKELRESULT(WORD(upper_), WORD(lower_));
-      case UDM_GETRANGE32:
-        if (auto* p = reinterpret_cast<int*>(wParam)) *p = lower_;
-        if (auto* p = reinterpret_cast<int*>(lParam)) *p = upper_;
-        return 0;
+      case UDM_GETRANGE32: return GetRange(reinterpret_cast<int*>(wParam), reinterpret_cast<int*>(lParam));
       case UDM_SETPOS: return SetPos(SHORT(LOWORD(uintptr_t(lParam))));
       case UDM_SETPOS32: return SetPos(int(lParam));
-      case UDM_GETPOS: {
-        bool ok = ReadBuddy();
-        return MAKELRESULT(WORD(pos_), ok ? 0 : 1);
-      }
-      case UDM_GETPOS32: {
-        bool ok = ReadBuddy();
-        if (auto* error = reinterpret_cast<BOOL*>(lParam)) *error = ok ? FALSE : TRUE;
-        return pos_;
-      }
+      case UDM_GETPOS: return GetPos();
+      case UDM_GETPOS32: return GetPos(reinterpret_cast<BOOL*>(lParam));
       case UDM_SETBUDDY: return reinterpret_cast<LRESULT>(SetBuddy(reinterpret_cast<HWND>(wParam)));
       case UDM_GETBUDDY: return reinterpret_cast<LRESULT>(buddy_);
       case UDM_SETACCEL: return SetAccel(int(wParam), reinterpret_cast<const UDACCEL*>(lParam));
-      case UDM_GETACCEL: {
-        auto* out = reinterpret_cast<UDACCEL*>(lParam);
-        for (size_t i = 0; out && i < std::min(size_t(wParam), accel_.size()); ++i) out[i] = accel_[i];
-        return LRESULT(accel_.size());
-      }
-      case UDM_SETBASE: {
-        if (wParam != 10 && wParam != 16) return 0;
-        int old = std::exchange(base_, int(wParam));
-        ShowInBuddy();
-        return old;
-      }
+      case UDM_GETACCEL: return GetAccel(size_t(wParam), reinterpret_cast<UDACCEL*>(lParam));
+      case UDM_SETBASE: return SetBase(wParam);
       case UDM_GETBASE: return base_;
       case WM_LBUTTONDOWN: Press(PointOf(lParam)); return 0;
       case WM_LBUTTONUP: Release(); return 0;
       case WM_CAPTURECHANGED: Release(); return 0;
       case WM_TIMER: if (wParam == RepeatTimer) Repeat(); return 0;
-      case WM_KEYDOWN: return ArrowKey(int(wParam)) ? 0 : DefWindowProc(Hwnd, msg, wParam, lParam);
+      case WM_KEYDOWN: return ArrowKey(int(wParam)) ? 0 : Default(msg, wParam, lParam);
       case WM_GETDLGCODE: return DLGC_WANTARROWS;
       case WM_ENABLE: Invalidate(); return 0;
-      case WM_ERASEBKGND: return 1;
-      case WM_PAINT: case WM_PRINTCLIENT:
-        return PaintControl(*this, wParam, [&](HDC dc) { Paint(dc); });
-      default: break;
+      default: return Default(msg, wParam, lParam);
     }
-    return DefWindowProc(Hwnd, msg, wParam, lParam);
   }
 
 private:
+  // ---- Messages -----------------------------------------------------------------------------
+  LRESULT Create() {
+    // The buddy is the sibling created just before (new children go to the bottom of the
+    // z-order, so that is the one above).
+    if (Has(UDS_AUTOBUDDY)) SetBuddy(GetWindow(Hwnd, GW_HWNDPREV));
+    return 0;
+  }
+  LRESULT GetRange(int* lower, int* upper) const {
+    if (lower) *lower = lower_;
+    if (upper) *upper = upper_;
+    return 0;
+  }
+  // The position as the buddy shows it; a 16-bit answer carries the failure in its high word.
+  LRESULT GetPos() {
+    bool ok = ReadBuddy();
+    return MAKELRESULT(WORD(pos_), ok ? 0 : 1);
+  }
+  LRESULT GetPos(BOOL* error) {
+    bool ok = ReadBuddy();
+    if (error) *error = ok ? FALSE : TRUE;
+    return pos_;
+  }
+  LRESULT GetAccel(size_t count, UDACCEL* out) const {
+    for (size_t i = 0; out && i < std::min(count, accel_.size()); ++i) out[i] = accel_[i];
+    return LRESULT(accel_.size());
+  }
+  LRESULT SetBase(WPARAM base) {
+    if (base != 10 && base != 16) return 0;
+    int old = std::exchange(base_, int(base));
+    ShowInBuddy();
+    return old;
+  }
+
   enum Part { None, Increase, Decrease };
 
   bool Horizontal() const { return Has(UDS_HORZ); }
@@ -279,7 +284,7 @@ private:
     ScrollNotify(SB_ENDSCROLL);
   }
 
-  void Paint(HDC dc) {
+  void Paint(HDC dc) override {
     bool horz = Horizontal();
     UINT disabled = IsWindowEnabled(Hwnd) ? 0u : UINT(DFCS_INACTIVE);
     for (Part part : {Increase, Decrease}) {
