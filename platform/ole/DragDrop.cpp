@@ -7,6 +7,8 @@
 #include <map>
 #include <optional>
 
+#include "platform/windows/CaptureLoop.h"
+
 // ==== Initialisation and registration ========================================================================
 namespace {
 
@@ -257,29 +259,15 @@ private:
   // Dispatches messages until input for the drag arrives; answers whether Esc was pressed. The
   // drag is cancelled when the capture is taken away or the program quits.
   bool NextInput() {
-    for (;;) {
-      MSG m;
-      if (GetCapture() != window_) {
-        cancelled_ = true;
-        return false;
-      }
-      if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-        WaitMessage();
-        continue;
-      }
-      if (m.message == WM_QUIT) {
-        PostQuitMessage(int(m.wParam));
-        cancelled_ = true;
-        return false;
-      }
-      if (IsMouseMessage(m.message)) {
-        pt_ = m.pt;
-        return false;
-      }
-      if (IsKeyMessage(m.message)) return m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE;
-      TranslateMessage(&m);
-      DispatchMessage(&m);
-    }
+    bool escape = false;
+    bool input = RunCaptureLoop(window_, [&](MSG& m) {
+      if (IsMouseMessage(m.message)) pt_ = m.pt;
+      else if (IsKeyMessage(m.message)) escape = m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE;
+      else return TCaptureStep::Dispatch;
+      return TCaptureStep::Stop;
+    });
+    if (!input) cancelled_ = true;
+    return escape;
   }
 
   // Asks the source whether to go on after an input and, when it does, follows the mouse.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/rtl/CodePage.h"
+#include "platform/windows/CaptureLoop.h"
 #include "platform/windows/UxTheme.h"
 #include "platform/windows/WinInternal.h"
 
@@ -242,25 +243,13 @@ void DrawFormFrame(Window* w, HDC dc) {
 }
 
 bool TrackHeldButton(HWND hwnd, const std::function<bool(const MSG&)>& handle, POINT* releasedAt) {
-  for (;;) {
-    if (GetCapture() != hwnd || !Find(hwnd)) return false;
-    MSG m;
-    if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-      WaitMessage();
-      continue;
-    }
-    if (m.message == WM_QUIT) {
-      PostQuitMessage(int(m.wParam));
-      return false;
-    }
+  return RunCaptureLoop(hwnd, [&](MSG& m) {
     if (m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP) {
       if (releasedAt) *releasedAt = m.pt;
-      return true;
+      return TCaptureStep::Stop;
     }
-    if (handle(m)) continue;
-    TranslateMessage(&m);
-    DispatchMessage(&m);
-  }
+    return handle(m) ? TCaptureStep::Handled : TCaptureStep::Dispatch;
+  });
 }
 
 void TrackCaptionButton(HWND hwnd, int hit) {

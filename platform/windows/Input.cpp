@@ -6,6 +6,7 @@
 
 #include "platform/rtl/CodePage.h"
 #include "platform/windows/BackendHooks.h"
+#include "platform/windows/CaptureLoop.h"
 #include "platform/windows/WinInternal.h"
 
 using namespace wm;
@@ -550,30 +551,17 @@ BOOL DragDetect(HWND hwnd, POINT pt) {
   RECT zone{pt.X - halfX, pt.Y - halfY, pt.X + halfX + 1, pt.Y + halfY + 1};
   SetCapture(hwnd);
   BOOL result = FALSE;
-  for (;;) {
-    MSG m;
-    if (GetCapture() != hwnd) break;
-    if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-      WaitMessage();
-      continue;
+  RunCaptureLoop(hwnd, [&](MSG& m) {
+    if (m.message == WM_LBUTTONUP || m.message == WM_RBUTTONUP || m.message == WM_MBUTTONUP) return TCaptureStep::Stop;
+    if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE) return TCaptureStep::Stop;
+    if (m.message == WM_MOUSEMOVE && !PtInRect(zone, m.pt)) {
+      result = TRUE;
+      return TCaptureStep::Stop;
     }
-    if (m.message == WM_QUIT) {
-      PostQuitMessage(int(m.wParam));
-      break;
-    }
-    if (m.message == WM_LBUTTONUP || m.message == WM_RBUTTONUP || m.message == WM_MBUTTONUP) break;
-    if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE) break;
-    if (m.message == WM_MOUSEMOVE) {
-      if (!PtInRect(zone, m.pt)) {
-        result = TRUE;
-        break;
-      }
-      continue;
-    }
-    if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) continue;
-    TranslateMessage(&m);
-    DispatchMessage(&m);
-  }
+    // The mouse belongs to the gesture until it is decided.
+    if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) return TCaptureStep::Handled;
+    return TCaptureStep::Dispatch;
+  });
   if (GetCapture() == hwnd) ReleaseCapture();
   return result;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Strings.h"
+#include "platform/windows/CaptureLoop.h"
 #include "platform/windows/MenuInternal.h"
 #include "platform/windows/SystemClassesInternal.h"
 
@@ -493,18 +494,10 @@ void Handle(Tracker& t, MSG& msg) {
 }
 
 void Loop(Tracker& t) {
-  while (!t.Done && Alive(t)) {
-    MSG msg;
-    if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      WaitMessage();
-      continue;
-    }
-    if (msg.message == WM_QUIT) {
-      PostQuitMessage(int(msg.wParam));
-      return;
-    }
+  RunCaptureLoop(t.Owner, [&](MSG& msg) {
     if (!CallMsgFilter(&msg, MSGF_MENU)) Handle(t, msg);
-  }
+    return TCaptureStep::Handled;
+  }, [&] { return !t.Done && Alive(t); });
 }
 
 void Finish(Tracker& t, HWND previousCapture) {

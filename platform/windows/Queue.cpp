@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/rtl/Strings.h"
+#include "platform/windows/CaptureLoop.h"
 #include "platform/windows/WinInternal.h"
 
 using namespace wm;
@@ -259,6 +260,30 @@ DWORD GetQueueStatus(UINT flags) {
   if (DueTimer(nullptr, 0, 0)) bits |= QS_TIMER;
   bits &= flags;
   return MAKELONG(WORD(bits), WORD(bits));
+}
+
+bool RunCaptureLoop(HWND hwnd, const std::function<TCaptureStep(MSG&)>& step,
+                    const std::function<bool()>& keepGoing) {
+  for (;;) {
+    if (GetCapture() != hwnd || !IsWindow(hwnd) || (keepGoing && !keepGoing())) return false;
+    MSG m;
+    if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+      WaitMessage();
+      continue;
+    }
+    if (m.message == WM_QUIT) {
+      PostQuitMessage(int(m.wParam));
+      return false;
+    }
+    switch (step(m)) {
+      case TCaptureStep::Stop: return true;
+      case TCaptureStep::Handled: break;
+      case TCaptureStep::Dispatch:
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+        break;
+    }
+  }
 }
 
 namespace wm {
