@@ -1,6 +1,7 @@
 // Lines, filled shapes, regions and clipping.
 
 #include <cmath>
+#include <optional>
 
 #include "platform/graphics/GdiInternal.h"
 
@@ -366,6 +367,19 @@ HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode) {
   return NewRegion(PolygonArea(std::vector<POINT>(points, points + count), {count}, fillMode));
 }
 
+namespace {
+// The operation of a combining mode other than RGN_COPY; none for an unknown mode.
+std::optional<RegionData::Op> CombineOp(int mode) {
+  switch (mode) {
+    case RGN_AND: return RegionData::Op::And;
+    case RGN_OR: return RegionData::Op::Or;
+    case RGN_XOR: return RegionData::Op::Xor;
+    case RGN_DIFF: return RegionData::Op::Diff;
+    default: return std::nullopt;
+  }
+}
+}  // namespace
+
 int CombineRgn(HRGN dst, HRGN src1, HRGN src2, int mode) {
   RegionObj* d = AsRegion(dst);
   RegionObj* a = AsRegion(src1);
@@ -376,15 +390,9 @@ int CombineRgn(HRGN dst, HRGN src1, HRGN src2, int mode) {
   }
   RegionObj* b = AsRegion(src2);
   if (!b) return ERROR;
-  RegionData::Op op;
-  switch (mode) {
-    case RGN_AND: op = RegionData::Op::And; break;
-    case RGN_OR: op = RegionData::Op::Or; break;
-    case RGN_XOR: op = RegionData::Op::Xor; break;
-    case RGN_DIFF: op = RegionData::Op::Diff; break;
-    default: return ERROR;
-  }
-  d->Data = RegionData::Combine(a->Data, b->Data, op);
+  std::optional<RegionData::Op> op = CombineOp(mode);
+  if (!op) return ERROR;
+  d->Data = RegionData::Combine(a->Data, b->Data, *op);
   return d->Data.Complexity();
 }
 
@@ -502,15 +510,9 @@ int ExtSelectClipRgn(HDC dc, HRGN rgn, int mode) {
     return ClipComplexity(d);
   }
   RegionData current = d->S.Clip ? *d->S.Clip : SurfaceArea(d);
-  RegionData::Op op;
-  switch (mode) {
-    case RGN_AND: op = RegionData::Op::And; break;
-    case RGN_OR: op = RegionData::Op::Or; break;
-    case RGN_XOR: op = RegionData::Op::Xor; break;
-    case RGN_DIFF: op = RegionData::Op::Diff; break;
-    default: return ERROR;
-  }
-  d->S.Clip = RegionData::Combine(current, r->Data, op);
+  std::optional<RegionData::Op> op = CombineOp(mode);
+  if (!op) return ERROR;
+  d->S.Clip = RegionData::Combine(current, r->Data, *op);
   return ClipComplexity(d);
 }
 
