@@ -762,7 +762,6 @@ private:
   bool filtered_ = false;
   Integer disableCount_ = 0;
   TDataSetState disableState_ = dsInactive;
-  bool enablePending_ = false;
   String filterText_;
   TFilterOptions filterOptions_;
   std::unique_ptr<TDataSetStore> store_;

@@ -243,7 +243,6 @@ namespace {
 class TMasterDataLink : public TDataLink {
 public:
   explicit TMasterDataLink(TDataSet* detail) : detail_(detail) {}
-  TDataSet* Detail() const { return detail_; }
 
 protected:
   void ActiveChanged() override { Changed(); }

@@ -462,7 +462,6 @@ bool IsWide(char32_t c) {
 struct Line {
   std::u32string text;
   std::vector<size_t> underlined;
-  size_t consumed = 0;  // characters of the source this line accounts for
 };
 
 struct Layout {

@@ -217,9 +217,6 @@ public:
   TExcelRange(AppPtr app, SheetPtr sheet, TCellArea area, TRangeKind kind)
       : TExcelObject(std::move(app)), sheet_(std::move(sheet)), area_(area), kind_(kind) {}
 
-  const SheetPtr& Sheet() const { return sheet_; }
-  const TCellArea& Area() const { return area_; }
-
 protected:
   const TDispatchMembers& Members() const override {
     using R = TExcelRange;

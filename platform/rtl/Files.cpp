@@ -35,8 +35,6 @@ public:
     Close();
     if (!name_.empty()) ::unlink(name_.c_str());
   }
-  int Fd() const { return fd_; }
-  const String& Name() const { return name_; }
   // Returns 0 or the error of closing.
   int Close() {
     if (fd_ < 0) return 0;

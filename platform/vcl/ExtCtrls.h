@@ -197,7 +197,6 @@ private:
   bool stretch_ = false;
   bool proportional_ = false;
   bool transparent_ = false;
-  bool drawing_ = false;  // painting through the canvas: the picture's changes need no repaint
 };
 
 // ---- Paint box ---------------------------------------------------------------------------------------

@@ -36,7 +36,6 @@ struct Capabilities {
   std::vector<MediaSize> Media;
   String DefaultMedia;
   std::vector<String> Sources;  // media-source keywords (auto, manual, tray-1, ...)
-  String DefaultSource;
   bool Duplex = false;
   bool Color = false;
   int MaxCopies = 1;
