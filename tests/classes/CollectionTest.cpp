@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/classes/Classes.h"
+#include "platform/testing/TestExpect.h"
 
 namespace {
 
@@ -102,12 +103,8 @@ TEST(Collection, IndexesOutOfBoundsRaise) {
       {"SetIndex", [&] { c.At(0)->SetIndex(5); }, 5},
   };
   for (auto& k : cases) {
-    try {
-      k.call();
-      ADD_FAILURE() << k.what;
-    } catch (const EListError& e) {
-      EXPECT_EQ(e.Message(), "List index out of bounds (" + std::to_string(k.index) + ")") << k.what;
-    }
+    EXPECT_RAISES(k.call(), EListError,
+                  "List index out of bounds (" + std::to_string(k.index) + ")") << k.what;
   }
   EXPECT_EQ(c.GetCount(), 1);
 }

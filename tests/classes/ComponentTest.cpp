@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/classes/Classes.h"
+#include "platform/testing/TestExpect.h"
 
 namespace {
 
@@ -143,12 +144,8 @@ TEST_F(ComponentTest, RemoveFreeNotificationUnlinksBothWays) {
 TEST_F(ComponentTest, NamesMustBeIdentifiers) {
   TComponent c(nullptr);
   for (const char* bad : {"1abc", "a b", "a-b", "名字", " a"}) {
-    try {
-      c.SetName(bad);
-      ADD_FAILURE() << bad;
-    } catch (const EComponentError& e) {
-      EXPECT_EQ(e.Message(), String("Component name \"") + bad + "\" is not a valid identifier");
-    }
+    EXPECT_RAISES(c.SetName(bad), EComponentError,
+                  String("Component name \"") + bad + "\" is not a valid identifier") << bad;
   }
   for (const char* good : {"_x", "Button1", "a_1", ""}) {
     c.SetName(good);
@@ -162,12 +159,7 @@ TEST_F(ComponentTest, NamesAreUniqueAmongSiblingsIgnoringCase) {
   auto* b = new TComponent(&owner1);
   auto* c = new TComponent(&owner2);
   a->SetName("Button1");
-  try {
-    b->SetName("BUTTON1");
-    FAIL();
-  } catch (const EComponentError& e) {
-    EXPECT_EQ(e.Message(), "A component named BUTTON1 already exists");
-  }
+  EXPECT_RAISES(b->SetName("BUTTON1"), EComponentError, "A component named BUTTON1 already exists");
   EXPECT_EQ(b->GetName(), "");
   c->SetName("Button1");  // another owner: allowed
   a->SetName("BUTTON1");  // itself in another case: allowed
@@ -185,12 +177,8 @@ TEST_F(ComponentTest, NamesAreUniqueAmongSiblingsIgnoringCase) {
 TEST_F(ComponentTest, AConstructorThatThrowsLeavesNothingBehind) {
   TComponent owner(nullptr);
   new TProbe(&owner, "Button1");
-  try {
-    new TProbe(&owner, "button1");
-    FAIL();
-  } catch (const EComponentError& e) {
-    EXPECT_EQ(e.Message(), "A component named button1 already exists");
-  }
+  EXPECT_RAISES(new TProbe(&owner, "button1"), EComponentError,
+                "A component named button1 already exists");
   ASSERT_EQ(owner.GetComponentCount(), 1);
   EXPECT_EQ(owner.GetComponent(0)->GetName(), "Button1");
 }
@@ -265,21 +253,12 @@ TEST_F(ComponentTest, ClassRegistry) {
   EXPECT_EQ(FindClass("tprobe"), TProbe::StaticClass());
   EXPECT_EQ(GetClass("TComponent"), TComponent::StaticClass());  // ancestors come along
   EXPECT_EQ(GetClass("TObject"), nullptr);
-  try {
-    RegisterClass(b::TWidget::StaticClass());
-    FAIL();
-  } catch (const EFilerError& e) {
-    EXPECT_EQ(e.Message(), "A class named TWidget already exists");
-  }
+  EXPECT_RAISES(RegisterClass(b::TWidget::StaticClass()), EFilerError,
+                "A class named TWidget already exists");
   EXPECT_EQ(GetClass("TWidget"), a::TWidget::StaticClass());
   UnRegisterClass(b::TWidget::StaticClass());  // not the registered one: nothing happens
   EXPECT_EQ(GetClass("TWidget"), a::TWidget::StaticClass());
   UnRegisterClass(a::TWidget::StaticClass());
   EXPECT_EQ(GetClass("TWidget"), nullptr);
-  try {
-    FindClass("TWidget");
-    FAIL();
-  } catch (const EClassNotFound& e) {
-    EXPECT_EQ(e.Message(), "Class TWidget not found");
-  }
+  EXPECT_RAISES(FindClass("TWidget"), EClassNotFound, "Class TWidget not found");
 }

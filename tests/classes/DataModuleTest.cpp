@@ -5,6 +5,7 @@
 #include "platform/classes/DataModule.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/TypInfo.h"
+#include "platform/testing/TestExpect.h"
 
 namespace {
 
@@ -94,12 +95,9 @@ TEST(DataModule, WritesItsComponentsBack) {
 }
 
 TEST(DataModule, DerivedClassWithoutDescriptionIsAnError) {
-  try {
-    std::unique_ptr<TUndescribedModule> m(New<TUndescribedModule>(nullptr));
-    FAIL() << "created without a description";
-  } catch (const EResNotFound& e) {
-    EXPECT_EQ(e.Message(), "Resource TUNDESCRIBEDMODULE not found");
-  }
+  EXPECT_RAISES(delete New<TUndescribedModule>(nullptr), EResNotFound,
+                "Resource TUNDESCRIBEDMODULE not found")
+      << "created without a description";
   EXPECT_EQ(DataModuleCount(), 0);
 }
 

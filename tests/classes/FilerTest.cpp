@@ -8,6 +8,7 @@
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Streams.h"
+#include "platform/testing/TestExpect.h"
 
 // ---- a small component family covering every kind of stored value ---------------------------
 // (in an unnamed namespace: the class macros compare the addresses of the DescribePublished
@@ -703,12 +704,8 @@ TEST_F(FilerTest, AncestorNotFoundHookGivesTheInheritedComponent) {
   TTestForm other(nullptr);
   TReader missing("object Form1: TTestForm\n  inherited Gone: TNoSuchClass\n  end\nend\n");
   missing.OnAncestorNotFound = TAncestorNotFoundEvent::FromFunction(hook);
-  try {
-    missing.ReadRootComponent(&other);
-    FAIL() << "no error";
-  } catch (const EReadError& e) {
-    EXPECT_EQ(e.Message(), "Line 2: Inherited component Gone not found");
-  }
+  EXPECT_RAISES(missing.ReadRootComponent(&other), EReadError,
+                "Line 2: Inherited component Gone not found");
   EXPECT_EQ(asked, (std::vector<std::pair<String, TClass>>{{"Gone", nullptr}}));
 }
 

@@ -1,4 +1,5 @@
 #include "platform/classes/FormText.h"
+#include "platform/testing/TestExpect.h"
 
 #include <gtest/gtest.h>
 
@@ -171,12 +172,7 @@ TEST(FormText, NestingBeyondTheLimitIsRefusedNamingTheLine) {
        "Line 101: Invalid value of property 'L': Nesting deeper than 128 levels"},
   };
   for (const auto& c : cases) {
-    try {
-      ParseFormText(c.text);
-      ADD_FAILURE() << "no error for " << c.expected;
-    } catch (const EReadError& e) {
-      EXPECT_EQ(e.Message(), c.expected);
-    }
+    EXPECT_RAISES(ParseFormText(c.text), EReadError, c.expected) << c.expected;
   }
 }
 
@@ -187,12 +183,8 @@ TEST(FormText, SingleValuesOutsideTheirRangeAreRefused) {
   EXPECT_EQ(static_cast<float>(root.Properties[0].Value.Float), FLT_MAX);
   EXPECT_EQ(PrintFormText(root), largest);
   for (const char* value : {"1e39s", "-3.5e38s", "1e999", "1e999s"}) {
-    try {
-      ParseFormText(String("object A: TA\n  S = ") + value + "\nend\n");
-      ADD_FAILURE() << "no error for " << value;
-    } catch (const EReadError& e) {
-      EXPECT_EQ(e.Message(), "Line 2: Invalid value of property 'S': Number out of range");
-    }
+    EXPECT_RAISES(ParseFormText(String("object A: TA\n  S = ") + value + "\nend\n"), EReadError,
+                  "Line 2: Invalid value of property 'S': Number out of range") << value;
   }
 }
 
@@ -204,12 +196,8 @@ struct BadText {
 class FormTextErrors : public ::testing::TestWithParam<BadText> {};
 
 TEST_P(FormTextErrors, NameTheLine) {
-  try {
-    ParseFormText(GetParam().text);
-    FAIL() << "no error for: " << GetParam().text;
-  } catch (const EReadError& e) {
-    EXPECT_NE(e.Message().find(GetParam().expected), String::npos) << e.Message();
-  }
+  EXPECT_RAISES_CONTAINING(ParseFormText(GetParam().text), EReadError,
+                           GetParam().expected) << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,6 +5,7 @@
 
 #include "platform/classes/Classes.h"
 #include "platform/classes/TypInfo.h"
+#include "platform/testing/TestExpect.h"
 
 enum TShape { shCircle, shSquare, shTriangle };
 VCL_ENUM_TYPEINFO(TShape, "shCircle", "shSquare", "shTriangle")
@@ -162,12 +163,7 @@ TEST_F(TypInfoTest, LookupIgnoresCaseAndReportsAbsence) {
   EXPECT_EQ(GetPropInfo(&sample, "Nope"), nullptr);
   EXPECT_TRUE(IsPublishedProp(&sample, "onchange"));
   EXPECT_FALSE(IsPublishedProp(TComponent::StaticClass(), "Caption"));
-  try {
-    GetOrdProp(&sample, "Nope");
-    FAIL();
-  } catch (const EPropertyError& e) {
-    EXPECT_EQ(e.Message(), "Property Nope does not exist");
-  }
+  EXPECT_RAISES(GetOrdProp(&sample, "Nope"), EPropertyError, "Property Nope does not exist");
 }
 
 TEST_F(TypInfoTest, OrdinalValuesRoundTripByName) {
@@ -197,12 +193,8 @@ TEST_F(TypInfoTest, OrdinalsOutsideTheirRangeAreRejectedAndLeaveTheValue) {
   for (auto c : cases) {
     SCOPED_TRACE(testing::Message() << c.name << " " << c.value);
     Int64 before = GetOrdProp(&sample, c.name);
-    try {
-      SetOrdProp(&sample, c.name, c.value);
-      FAIL();
-    } catch (const EPropertyConvertError& e) {
-      EXPECT_EQ(e.Message(), "Value " + std::to_string(c.value) + " is out of range for property " + c.name);
-    }
+    EXPECT_RAISES(SetOrdProp(&sample, c.name, c.value), EPropertyConvertError,
+                  "Value " + std::to_string(c.value) + " is out of range for property " + c.name);
     EXPECT_EQ(GetOrdProp(&sample, c.name), before);
   }
 }
@@ -221,13 +213,10 @@ TEST_F(TypInfoTest, FloatsDatesAndCurrency) {
 TEST_F(TypInfoTest, SinglesOutsideTheirRangeAreRejectedAndLeaveTheValue) {
   SetFloatProp(&sample, "Scale", 1.5);
   for (double value : {1e39, -1e300}) {
-    try {
-      SetFloatProp(&sample, "Scale", value);
-      FAIL() << value;
-    } catch (const EPropertyConvertError& e) {
-      EXPECT_EQ(e.Message(), (value > 0 ? "Value 1e+39" : "Value -1e+300") +
-                                 String(" is out of range for property Scale"));
-    }
+    EXPECT_RAISES(SetFloatProp(&sample, "Scale", value), EPropertyConvertError,
+                  (value > 0 ? "Value 1e+39" : "Value -1e+300") +
+                      String(" is out of range for property Scale"))
+        << value;
     EXPECT_EQ(sample.Scale, 1.5f);
   }
   SetFloatProp(&sample, "Scale", HUGE_VAL);
@@ -254,12 +243,7 @@ TEST_F(TypInfoTest, ObjectsAndReferences) {
   EXPECT_EQ(sample.Link, &other);
   SetObjectProp(&sample, "Link", nullptr);
   EXPECT_EQ(sample.Link, nullptr);
-  try {
-    SetObjectProp(&sample, "Pen", &pen);
-    FAIL();
-  } catch (const EPropertyError& e) {
-    EXPECT_EQ(e.Message(), "Property Pen is read-only");
-  }
+  EXPECT_RAISES(SetObjectProp(&sample, "Pen", &pen), EPropertyError, "Property Pen is read-only");
   // Nested properties of a sub-object are reached through the sub-object.
   SetOrdProp(GetObjectProp(&sample, "Pen"), "Width", 3);
   EXPECT_EQ(sample.GetPen()->Width, 3);
@@ -267,12 +251,7 @@ TEST_F(TypInfoTest, ObjectsAndReferences) {
 
 TEST_F(TypInfoTest, AccessOfTheWrongKindIsRejected) {
   auto expectInvalid = [](auto&& call) {
-    try {
-      call();
-      FAIL();
-    } catch (const EPropertyConvertError& e) {
-      EXPECT_EQ(e.Message(), "Invalid property value");
-    }
+    EXPECT_RAISES(call(), EPropertyConvertError, "Invalid property value");
   };
   expectInvalid([&] { GetStrProp(&sample, "Count"); });
   expectInvalid([&] { SetOrdProp(&sample, "Caption", 1); });
@@ -302,12 +281,8 @@ TEST_F(TypInfoTest, EnumerationNames) {
   EXPECT_EQ(sample.Shape, shSquare);
   EXPECT_EQ(GetEnumProp(&sample, "Shape"), "shSquare");
   EXPECT_EQ(GetEnumProp(&sample, "Active"), "False");
-  try {
-    SetEnumProp(&sample, "Shape", "shHexagon");
-    FAIL();
-  } catch (const EPropertyConvertError& e) {
-    EXPECT_EQ(e.Message(), "Invalid property element: shHexagon");
-  }
+  EXPECT_RAISES(SetEnumProp(&sample, "Shape", "shHexagon"), EPropertyConvertError,
+                "Invalid property element: shHexagon");
 }
 
 TEST_F(TypInfoTest, SetText) {
@@ -326,12 +301,8 @@ TEST_F(TypInfoTest, SetText) {
       {"[shCircle,]", ""},                   {"[shCircle", "[shCircle"},
   };
   for (auto b : bad) {
-    try {
-      StringToSet(shapes, b.text);
-      ADD_FAILURE() << b.text;
-    } catch (const EPropertyConvertError& e) {
-      EXPECT_EQ(e.Message(), String("Invalid property element: ") + b.element);
-    }
+    EXPECT_RAISES(StringToSet(shapes, b.text), EPropertyConvertError,
+                  String("Invalid property element: ") + b.element) << b.text;
   }
   SetSetProp(&sample, "Shapes", "[shSquare]");
   EXPECT_EQ(sample.Shapes, TShapes{shSquare});
@@ -425,12 +396,8 @@ TEST_F(TypInfoTest, EventsBindToPublishedMethodsByName) {
   EXPECT_NE(bound, TMethod(&otherRoot, changed));
 
   const TMethodInfo* resized = FindPublishedMethod(root.ClassType(), "Resized");
-  try {
-    SetMethodProp(&sample, "OnChange", TMethod(&root, resized));
-    FAIL();
-  } catch (const EPropertyError& e) {
-    EXPECT_EQ(e.Message(), "Method Resized does not match the signature of event OnChange");
-  }
+  EXPECT_RAISES(SetMethodProp(&sample, "OnChange", TMethod(&root, resized)), EPropertyError,
+                "Method Resized does not match the signature of event OnChange");
   EXPECT_EQ(GetMethodProp(&sample, "OnChange"), bound);  // unchanged
 
   SetMethodProp(&sample, "OnChange", TMethod());

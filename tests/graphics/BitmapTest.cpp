@@ -7,6 +7,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Streams.h"
+#include "platform/testing/TestExpect.h"
 
 namespace {
 
@@ -172,12 +173,7 @@ TEST(BitmapFiles, BadFilesAreRefusedAndTheOldImageStays) {
   for (const auto& [name, bytes] : cases) {
     TBitmap b;
     b.Assign(good.get());
-    try {
-      LoadBytes(b, bytes);
-      ADD_FAILURE() << name << " was accepted";
-    } catch (const EInvalidGraphic& e) {
-      EXPECT_EQ(e.Message(), "Bitmap image is not valid") << name;
-    }
+    EXPECT_RAISES(LoadBytes(b, bytes), EInvalidGraphic, "Bitmap image is not valid") << name;
     EXPECT_EQ(b.GetWidth(), 3) << name;
     EXPECT_EQ(AllPixels(b), AllPixels(*good)) << name;
   }

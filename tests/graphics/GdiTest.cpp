@@ -3,84 +3,59 @@
 #include <gtest/gtest.h>
 
 #include "platform/graphics/Gdi.h"
+#include "platform/testing/TestPixels.h"
 
 namespace {
 
-// A memory DC with a white 32-bit bitmap selected.
-class Surface {
+// A memory DC over a white bitmap that shows a row of it as characters.
+class Surface : public TMemoryDC {
 public:
-  Surface(int w, int h) : dc_(CreateCompatibleDC(nullptr)) {
-    BITMAPINFO bi;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bmp_ = CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, nullptr, nullptr, 0);
-    old_ = SelectObject(dc_, bmp_);
-    RECT r{0, 0, w, h};
-    FillRect(dc_, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  }
-  ~Surface() {
-    SelectObject(dc_, old_);
-    DeleteObject(bmp_);
-    DeleteDC(dc_);
-  }
-  HDC dc() const { return dc_; }
-  HBITMAP bitmap() const { return bmp_; }
-  COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+  using TMemoryDC::TMemoryDC;
   // One row as characters: '#' for the colour c, '.' for anything else.
   std::string Row(int y, int x0, int x1, COLORREF c) const {
     std::string s;
-    for (int x = x0; x < x1; ++x) s += At(x, y) == c ? '#' : '.';
+    for (int x = x0; x < x1; ++x) s += GetPixelColor(x, y) == c ? '#' : '.';
     return s;
   }
-  std::vector<uint32_t> Snapshot() const {
-    TPixelBuffer p = GetBitmapPixels(bmp_);
-    std::vector<uint32_t> v;
-    for (int i = 0; i < p.Width * p.Height; ++i) v.push_back(p.Bits[i] & 0xFFFFFF);
-    return v;
-  }
-
-private:
-  HDC dc_;
-  HBITMAP bmp_;
-  HGDIOBJ old_;
+  std::vector<uint32_t> Snapshot() const { return BitmapPixels(GetBitmap()); }
 };
 
 constexpr COLORREF kWhite = RGB(255, 255, 255), kBlack = 0, kRed = RGB(255, 0, 0);
 
 TEST(Lines, LineToLeavesOutTheEndPointAndXorTwiceRestores) {
   Surface s(10, 3);
-  MoveToEx(s.dc(), 1, 1, nullptr);
-  LineTo(s.dc(), 6, 1);
+  MoveToEx(s.GetHandle(), 1, 1, nullptr);
+  LineTo(s.GetHandle(), 6, 1);
   EXPECT_EQ(s.Row(1, 0, 10, kBlack), ".#####....");
   POINT cp;
-  GetCurrentPositionEx(s.dc(), &cp);
+  GetCurrentPositionEx(s.GetHandle(), &cp);
   EXPECT_EQ(cp, (POINT{6, 1}));
 
   auto before = s.Snapshot();
-  SetROP2(s.dc(), R2_XORPEN);
+  SetROP2(s.GetHandle(), R2_XORPEN);
   HPEN red = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
-  HGDIOBJ old = SelectObject(s.dc(), red);
+  HGDIOBJ old = SelectObject(s.GetHandle(), red);
   for (int pass = 0; pass < 2; ++pass) {
-    MoveToEx(s.dc(), 0, 0, nullptr);
-    LineTo(s.dc(), 9, 2);
+    MoveToEx(s.GetHandle(), 0, 0, nullptr);
+    LineTo(s.GetHandle(), 9, 2);
     if (pass == 0) { EXPECT_NE(s.Snapshot(), before); }
   }
   EXPECT_EQ(s.Snapshot(), before);
-  SelectObject(s.dc(), old);
+  SelectObject(s.GetHandle(), old);
   EXPECT_TRUE(DeleteObject(red));
 }
 
 TEST(Objects, SelectedObjectsCannotBeDeletedAndStockObjectsSurvive) {
   Surface s(4, 4);
   HBRUSH b = CreateSolidBrush(kRed);
-  HGDIOBJ old = SelectObject(s.dc(), b);
+  HGDIOBJ old = SelectObject(s.GetHandle(), b);
   EXPECT_FALSE(DeleteObject(b));
-  SaveDC(s.dc());
-  SelectObject(s.dc(), old);
+  SaveDC(s.GetHandle());
+  SelectObject(s.GetHandle(), old);
   EXPECT_FALSE(DeleteObject(b)) << "still held by the saved state";
-  RestoreDC(s.dc(), -1);
-  EXPECT_EQ(GetCurrentObject(s.dc(), OBJ_BRUSH), b);
-  SelectObject(s.dc(), old);
+  RestoreDC(s.GetHandle(), -1);
+  EXPECT_EQ(GetCurrentObject(s.GetHandle(), OBJ_BRUSH), b);
+  SelectObject(s.GetHandle(), old);
   EXPECT_TRUE(DeleteObject(b));
   EXPECT_FALSE(DeleteObject(b)) << "a dead handle";
   EXPECT_TRUE(DeleteObject(GetStockObject(BLACK_PEN)));
@@ -92,22 +67,22 @@ TEST(Objects, SelectedObjectsCannotBeDeletedAndStockObjectsSurvive) {
 TEST(Shapes, RectanglePenInsideAndNullPenOnePixelSmaller) {
   Surface s(8, 8);
   HBRUSH red = CreateSolidBrush(kRed);
-  HGDIOBJ oldBrush = SelectObject(s.dc(), red);
-  Rectangle(s.dc(), 1, 1, 6, 5);
+  HGDIOBJ oldBrush = SelectObject(s.GetHandle(), red);
+  Rectangle(s.GetHandle(), 1, 1, 6, 5);
   EXPECT_EQ(s.Row(1, 0, 8, kBlack), ".#####..");
   EXPECT_EQ(s.Row(2, 0, 8, kRed), "..###...");
   EXPECT_EQ(s.Row(2, 0, 8, kBlack), ".#...#..");
   EXPECT_EQ(s.Row(4, 0, 8, kBlack), ".#####..");
   EXPECT_EQ(s.Row(5, 0, 8, kBlack), "........");
 
-  HGDIOBJ oldPen = SelectObject(s.dc(), GetStockObject(NULL_PEN));
+  HGDIOBJ oldPen = SelectObject(s.GetHandle(), GetStockObject(NULL_PEN));
   RECT all{0, 0, 8, 8};
-  FillRect(s.dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  Rectangle(s.dc(), 1, 1, 6, 5);
+  FillRect(s.GetHandle(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  Rectangle(s.GetHandle(), 1, 1, 6, 5);
   EXPECT_EQ(s.Row(1, 0, 8, kRed), ".####...");
   EXPECT_EQ(s.Row(4, 0, 8, kRed), "........");
-  SelectObject(s.dc(), oldPen);
-  SelectObject(s.dc(), oldBrush);
+  SelectObject(s.GetHandle(), oldPen);
+  SelectObject(s.GetHandle(), oldBrush);
   DeleteObject(red);
 }
 
@@ -131,28 +106,28 @@ TEST(Edges, RaisedAndSunkenRowsUseTheClassicColours) {
   for (const Case& c : cases) {
     Surface s(8, 8);
     RECT r{0, 0, 8, 8};
-    DrawEdge(s.dc(), &r, c.edge, c.flags);
+    DrawEdge(s.GetHandle(), &r, c.edge, c.flags);
     SCOPED_TRACE(testing::Message() << "edge " << c.edge << " flags " << c.flags);
-    EXPECT_EQ(s.At(3, 0), c.top0);
-    EXPECT_EQ(s.At(3, 1), c.top1);
-    EXPECT_EQ(s.At(3, 7), c.bottom0);
-    EXPECT_EQ(s.At(3, 6), c.bottom1);
-    EXPECT_EQ(s.At(0, 3), c.top0) << "left side like the top";
-    EXPECT_EQ(s.At(7, 3), c.bottom0) << "right side like the bottom";
-    EXPECT_EQ(s.At(7, 0), c.bottom0) << "the top-right corner belongs to the right side";
-    EXPECT_EQ(s.At(0, 7), c.bottom0) << "the bottom-left corner belongs to the bottom";
-    EXPECT_EQ(s.At(4, 4), c.middle);
+    EXPECT_EQ(s.GetPixelColor(3, 0), c.top0);
+    EXPECT_EQ(s.GetPixelColor(3, 1), c.top1);
+    EXPECT_EQ(s.GetPixelColor(3, 7), c.bottom0);
+    EXPECT_EQ(s.GetPixelColor(3, 6), c.bottom1);
+    EXPECT_EQ(s.GetPixelColor(0, 3), c.top0) << "left side like the top";
+    EXPECT_EQ(s.GetPixelColor(7, 3), c.bottom0) << "right side like the bottom";
+    EXPECT_EQ(s.GetPixelColor(7, 0), c.bottom0) << "the top-right corner belongs to the right side";
+    EXPECT_EQ(s.GetPixelColor(0, 7), c.bottom0) << "the bottom-left corner belongs to the bottom";
+    EXPECT_EQ(s.GetPixelColor(4, 4), c.middle);
   }
 }
 
 TEST(Edges, AdjustShrinksOnlyTheDrawnSides) {
   Surface s(10, 10);
   RECT r{0, 0, 10, 10};
-  DrawEdge(s.dc(), &r, EDGE_SUNKEN, BF_LEFT | BF_TOP | BF_ADJUST);
+  DrawEdge(s.GetHandle(), &r, EDGE_SUNKEN, BF_LEFT | BF_TOP | BF_ADJUST);
   EXPECT_EQ(r, (RECT{2, 2, 10, 10}));
-  EXPECT_EQ(s.At(9, 0), GetSysColor(COLOR_BTNSHADOW)) << "without a right side the top runs on";
+  EXPECT_EQ(s.GetPixelColor(9, 0), GetSysColor(COLOR_BTNSHADOW)) << "without a right side the top runs on";
   RECT single{0, 0, 10, 10};
-  DrawEdge(s.dc(), &single, BDR_RAISEDINNER, BF_RECT | BF_ADJUST);
+  DrawEdge(s.GetHandle(), &single, BDR_RAISEDINNER, BF_RECT | BF_ADJUST);
   EXPECT_EQ(single, (RECT{1, 1, 9, 9}));
 }
 
@@ -160,39 +135,39 @@ TEST(Focus, DrawingTwiceRestoresAndDotsAlternate) {
   Surface s(9, 6);
   RECT all{0, 0, 9, 6};
   HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
-  FillRect(s.dc(), &all, face);
+  FillRect(s.GetHandle(), &all, face);
   auto before = s.Snapshot();
   RECT r{1, 1, 8, 5};
-  DrawFocusRect(s.dc(), &r);
+  DrawFocusRect(s.GetHandle(), &r);
   EXPECT_NE(s.Snapshot(), before);
   // Inverted pixels alternate along the top row.
-  EXPECT_NE(s.At(1, 1), s.At(2, 1));
-  EXPECT_EQ(s.At(4, 3), GetSysColor(COLOR_BTNFACE)) << "the inside is untouched";
-  DrawFocusRect(s.dc(), &r);
+  EXPECT_NE(s.GetPixelColor(1, 1), s.GetPixelColor(2, 1));
+  EXPECT_EQ(s.GetPixelColor(4, 3), GetSysColor(COLOR_BTNFACE)) << "the inside is untouched";
+  DrawFocusRect(s.GetHandle(), &r);
   EXPECT_EQ(s.Snapshot(), before);
 }
 
 TEST(Clipping, ExcludeAndIntersectLimitDrawing) {
   Surface s(10, 4);
   HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-  EXPECT_EQ(ExcludeClipRect(s.dc(), 3, 0, 5, 4), COMPLEXREGION);
+  EXPECT_EQ(ExcludeClipRect(s.GetHandle(), 3, 0, 5, 4), COMPLEXREGION);
   RECT all{0, 0, 10, 4};
-  FillRect(s.dc(), &all, black);
+  FillRect(s.GetHandle(), &all, black);
   EXPECT_EQ(s.Row(1, 0, 10, kBlack), "###..#####");
   RECT box;
-  EXPECT_EQ(GetClipBox(s.dc(), &box), COMPLEXREGION);
+  EXPECT_EQ(GetClipBox(s.GetHandle(), &box), COMPLEXREGION);
   EXPECT_EQ(box, (RECT{0, 0, 10, 4}));
-  EXPECT_FALSE(PtVisible(s.dc(), 3, 1));
+  EXPECT_FALSE(PtVisible(s.GetHandle(), 3, 1));
   RECT hole{3, 0, 5, 4};
-  EXPECT_FALSE(RectVisible(s.dc(), &hole));
+  EXPECT_FALSE(RectVisible(s.GetHandle(), &hole));
 
   HRGN rgn = CreateRectRgn(0, 0, 1, 1);
-  EXPECT_EQ(GetClipRgn(s.dc(), rgn), 1);
-  SelectClipRgn(s.dc(), nullptr);
-  EXPECT_EQ(GetClipRgn(s.dc(), rgn), 0);
-  FillRect(s.dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  EXPECT_EQ(IntersectClipRect(s.dc(), 2, 1, 4, 3), SIMPLEREGION);
-  FillRect(s.dc(), &all, black);
+  EXPECT_EQ(GetClipRgn(s.GetHandle(), rgn), 1);
+  SelectClipRgn(s.GetHandle(), nullptr);
+  EXPECT_EQ(GetClipRgn(s.GetHandle(), rgn), 0);
+  FillRect(s.GetHandle(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  EXPECT_EQ(IntersectClipRect(s.GetHandle(), 2, 1, 4, 3), SIMPLEREGION);
+  FillRect(s.GetHandle(), &all, black);
   EXPECT_EQ(s.Row(0, 0, 10, kBlack), "..........");
   EXPECT_EQ(s.Row(1, 0, 10, kBlack), "..##......");
   DeleteObject(rgn);
@@ -200,40 +175,40 @@ TEST(Clipping, ExcludeAndIntersectLimitDrawing) {
 
 TEST(Clipping, SavedStateRestoresTheClip) {
   Surface s(6, 2);
-  SaveDC(s.dc());
-  IntersectClipRect(s.dc(), 0, 0, 1, 1);
-  RestoreDC(s.dc(), -1);
+  SaveDC(s.GetHandle());
+  IntersectClipRect(s.GetHandle(), 0, 0, 1, 1);
+  RestoreDC(s.GetHandle(), -1);
   HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-  EXPECT_EQ(GetClipRgn(s.dc(), rgn), 0);
+  EXPECT_EQ(GetClipRgn(s.GetHandle(), rgn), 0);
   DeleteObject(rgn);
 }
 
 TEST(Mapping, AnisotropicMirroringFlipsDrawingAndEdges) {
   Surface s(10, 4);
-  SetMapMode(s.dc(), MM_ANISOTROPIC);
-  SetWindowExtEx(s.dc(), 1, 1, nullptr);
-  SetViewportExtEx(s.dc(), -1, 1, nullptr);
-  SetViewportOrgEx(s.dc(), 10, 0, nullptr);
+  SetMapMode(s.GetHandle(), MM_ANISOTROPIC);
+  SetWindowExtEx(s.GetHandle(), 1, 1, nullptr);
+  SetViewportExtEx(s.GetHandle(), -1, 1, nullptr);
+  SetViewportOrgEx(s.GetHandle(), 10, 0, nullptr);
   RECT r{0, 0, 3, 4};
-  FillRect(s.dc(), &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  SetMapMode(s.dc(), MM_TEXT);
-  SetViewportOrgEx(s.dc(), 0, 0, nullptr);
+  FillRect(s.GetHandle(), &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  SetMapMode(s.GetHandle(), MM_TEXT);
+  SetViewportOrgEx(s.GetHandle(), 0, 0, nullptr);
   EXPECT_EQ(s.Row(0, 0, 10, kBlack), ".......###");
 
   POINT p{2, 1};
-  SetMapMode(s.dc(), MM_ANISOTROPIC);
-  SetWindowExtEx(s.dc(), 1, 1, nullptr);
-  SetViewportExtEx(s.dc(), -1, 1, nullptr);
-  SetViewportOrgEx(s.dc(), 10, 0, nullptr);
-  LPtoDP(s.dc(), &p, 1);
+  SetMapMode(s.GetHandle(), MM_ANISOTROPIC);
+  SetWindowExtEx(s.GetHandle(), 1, 1, nullptr);
+  SetViewportExtEx(s.GetHandle(), -1, 1, nullptr);
+  SetViewportOrgEx(s.GetHandle(), 10, 0, nullptr);
+  LPtoDP(s.GetHandle(), &p, 1);
   EXPECT_EQ(p, (POINT{8, 1}));
-  DPtoLP(s.dc(), &p, 1);
+  DPtoLP(s.GetHandle(), &p, 1);
   EXPECT_EQ(p, (POINT{2, 1}));
   RECT e{0, 0, 4, 4};
-  DrawEdge(s.dc(), &e, BDR_SUNKENOUTER, BF_LEFT);
-  SetMapMode(s.dc(), MM_TEXT);
-  SetViewportOrgEx(s.dc(), 0, 0, nullptr);
-  EXPECT_EQ(s.At(9, 1), GetSysColor(COLOR_BTNSHADOW)) << "the left edge lands on the right";
+  DrawEdge(s.GetHandle(), &e, BDR_SUNKENOUTER, BF_LEFT);
+  SetMapMode(s.GetHandle(), MM_TEXT);
+  SetViewportOrgEx(s.GetHandle(), 0, 0, nullptr);
+  EXPECT_EQ(s.GetPixelColor(9, 1), GetSysColor(COLOR_BTNSHADOW)) << "the left edge lands on the right";
 }
 
 TEST(Raster, TernaryCodesCombineSourcePatternAndDestination) {
@@ -252,15 +227,15 @@ TEST(Raster, TernaryCodesCombineSourcePatternAndDestination) {
       {WHITENESS, 0xFFFFFF}, {NOTSRCERASE, ~(bits(S) | bits(D)) & 0xFFFFFF},
       {PATPAINT, bits(P) | (~bits(S) & 0xFFFFFF) | bits(D)}};
   Surface src(1, 1);
-  SetPixel(src.dc(), 0, 0, S);
+  SetPixel(src.GetHandle(), 0, 0, S);
   HBRUSH pat = CreateSolidBrush(P);
   for (const Case& c : cases) {
     Surface dst(1, 1);
-    SetPixel(dst.dc(), 0, 0, D);
-    HGDIOBJ old = SelectObject(dst.dc(), pat);
-    EXPECT_TRUE(BitBlt(dst.dc(), 0, 0, 1, 1, src.dc(), 0, 0, c.rop));
-    EXPECT_EQ(dst.At(0, 0), c.expected) << std::hex << "rop " << c.rop;
-    SelectObject(dst.dc(), old);
+    SetPixel(dst.GetHandle(), 0, 0, D);
+    HGDIOBJ old = SelectObject(dst.GetHandle(), pat);
+    EXPECT_TRUE(BitBlt(dst.GetHandle(), 0, 0, 1, 1, src.GetHandle(), 0, 0, c.rop));
+    EXPECT_EQ(dst.GetPixelColor(0, 0), c.expected) << std::hex << "rop " << c.rop;
+    SelectObject(dst.GetHandle(), old);
   }
   DeleteObject(pat);
 }
@@ -273,19 +248,19 @@ TEST(Raster, MonochromeMasksTakeTextAndBackgroundColours) {
   EXPECT_EQ(bm.bmBitsPixel, 1);
   HGDIOBJ old = SelectObject(monoDc, mono);
   Surface colour(4, 1);
-  SetPixel(colour.dc(), 1, 0, kRed);
-  SetPixel(colour.dc(), 2, 0, kRed);
-  SetBkColor(colour.dc(), kRed);
-  BitBlt(monoDc, 0, 0, 4, 1, colour.dc(), 0, 0, SRCCOPY);  // red becomes white in the mask
+  SetPixel(colour.GetHandle(), 1, 0, kRed);
+  SetPixel(colour.GetHandle(), 2, 0, kRed);
+  SetBkColor(colour.GetHandle(), kRed);
+  BitBlt(monoDc, 0, 0, 4, 1, colour.GetHandle(), 0, 0, SRCCOPY);  // red becomes white in the mask
   EXPECT_EQ(GetPixel(monoDc, 1, 0), kWhite);
   EXPECT_EQ(GetPixel(monoDc, 0, 0), kBlack);
 
   Surface dst(4, 1);
-  SetTextColor(dst.dc(), RGB(0, 0, 255));
-  SetBkColor(dst.dc(), RGB(0, 255, 0));
-  BitBlt(dst.dc(), 0, 0, 4, 1, monoDc, 0, 0, SRCCOPY);
-  EXPECT_EQ(dst.At(0, 0), RGB(0, 0, 255));
-  EXPECT_EQ(dst.At(1, 0), RGB(0, 255, 0));
+  SetTextColor(dst.GetHandle(), RGB(0, 0, 255));
+  SetBkColor(dst.GetHandle(), RGB(0, 255, 0));
+  BitBlt(dst.GetHandle(), 0, 0, 4, 1, monoDc, 0, 0, SRCCOPY);
+  EXPECT_EQ(dst.GetPixelColor(0, 0), RGB(0, 0, 255));
+  EXPECT_EQ(dst.GetPixelColor(1, 0), RGB(0, 255, 0));
   SelectObject(monoDc, old);
   DeleteObject(mono);
   DeleteDC(monoDc);
@@ -293,44 +268,44 @@ TEST(Raster, MonochromeMasksTakeTextAndBackgroundColours) {
 
 TEST(Raster, StretchAlphaTransparentAndGradient) {
   Surface src(2, 1);
-  SetPixel(src.dc(), 0, 0, kRed);
-  SetPixel(src.dc(), 1, 0, kBlack);
+  SetPixel(src.GetHandle(), 0, 0, kRed);
+  SetPixel(src.GetHandle(), 1, 0, kBlack);
   Surface dst(4, 2);
-  StretchBlt(dst.dc(), 0, 0, 4, 1, src.dc(), 0, 0, 2, 1, SRCCOPY);
+  StretchBlt(dst.GetHandle(), 0, 0, 4, 1, src.GetHandle(), 0, 0, 2, 1, SRCCOPY);
   EXPECT_EQ(dst.Row(0, 0, 4, kRed), "##..");
-  StretchBlt(dst.dc(), 3, 1, -4, 1, src.dc(), 0, 0, 2, 1, SRCCOPY);  // mirrored
+  StretchBlt(dst.GetHandle(), 3, 1, -4, 1, src.GetHandle(), 0, 0, 2, 1, SRCCOPY);  // mirrored
   EXPECT_EQ(dst.Row(1, 0, 4, kRed), "..##");
 
   Surface half(1, 1);
   BLENDFUNCTION bf{AC_SRC_OVER, 0, 128, 0};
-  AlphaBlend(half.dc(), 0, 0, 1, 1, src.dc(), 1, 0, 1, 1, bf);  // black at 50% over white
-  EXPECT_EQ(half.At(0, 0), RGB(127, 127, 127));
-  EXPECT_FALSE(AlphaBlend(half.dc(), 0, 0, 1, 1, src.dc(), 1, 0, 2, 1, bf))
+  AlphaBlend(half.GetHandle(), 0, 0, 1, 1, src.GetHandle(), 1, 0, 1, 1, bf);  // black at 50% over white
+  EXPECT_EQ(half.GetPixelColor(0, 0), RGB(127, 127, 127));
+  EXPECT_FALSE(AlphaBlend(half.GetHandle(), 0, 0, 1, 1, src.GetHandle(), 1, 0, 2, 1, bf))
       << "a source box outside the source bitmap is refused";
 
   // Per-pixel alpha: premultiplied half-transparent red.
-  TPixelBuffer px = GetBitmapPixels(src.bitmap());
+  TPixelBuffer px = GetBitmapPixels(src.GetBitmap());
   px.Bits[0] = 0x80800000;
   BLENDFUNCTION pp{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
   Surface over(1, 1);
-  AlphaBlend(over.dc(), 0, 0, 1, 1, src.dc(), 0, 0, 1, 1, pp);
-  EXPECT_EQ(over.At(0, 0), RGB(255, 127, 127));
+  AlphaBlend(over.GetHandle(), 0, 0, 1, 1, src.GetHandle(), 0, 0, 1, 1, pp);
+  EXPECT_EQ(over.GetPixelColor(0, 0), RGB(255, 127, 127));
 
   Surface key(2, 1);
-  SetPixel(src.dc(), 0, 0, kRed);
-  TransparentBlt(key.dc(), 0, 0, 2, 1, src.dc(), 0, 0, 2, 1, kRed);
-  EXPECT_EQ(key.At(0, 0), kWhite);
-  EXPECT_EQ(key.At(1, 0), kBlack);
+  SetPixel(src.GetHandle(), 0, 0, kRed);
+  TransparentBlt(key.GetHandle(), 0, 0, 2, 1, src.GetHandle(), 0, 0, 2, 1, kRed);
+  EXPECT_EQ(key.GetPixelColor(0, 0), kWhite);
+  EXPECT_EQ(key.GetPixelColor(1, 0), kBlack);
 
   Surface g(5, 1);
   TRIVERTEX v[2];
   v[0].x = 0; v[0].y = 0; v[0].Red = 0; v[0].Green = 0; v[0].Blue = 0;
   v[1].x = 5; v[1].y = 1; v[1].Red = 0xFF00; v[1].Green = 0; v[1].Blue = 0;
   GRADIENT_RECT gr{0, 1};
-  GradientFill(g.dc(), v, 2, &gr, 1, GRADIENT_FILL_RECT_H);
-  EXPECT_EQ(g.At(0, 0), RGB(0, 0, 0));
-  EXPECT_EQ(g.At(4, 0), RGB(204, 0, 0));
-  EXPECT_LT(GetRValue(g.At(1, 0)), GetRValue(g.At(2, 0)));
+  GradientFill(g.GetHandle(), v, 2, &gr, 1, GRADIENT_FILL_RECT_H);
+  EXPECT_EQ(g.GetPixelColor(0, 0), RGB(0, 0, 0));
+  EXPECT_EQ(g.GetPixelColor(4, 0), RGB(204, 0, 0));
+  EXPECT_LT(GetRValue(g.GetPixelColor(1, 0)), GetRValue(g.GetPixelColor(2, 0)));
 }
 
 TEST(Regions, CombinationResultsAndQueries) {
@@ -385,22 +360,22 @@ TEST(Regions, EllipseAndPolygonAreas) {
   EXPECT_FALSE(PtInRegion(alt, 10, 10));
   EXPECT_TRUE(PtInRegion(wind, 10, 10));
   Surface s(12, 12);
-  FrameRgn(s.dc(), el, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), 1, 1);
-  EXPECT_EQ(s.At(0, 5), kBlack);
-  EXPECT_EQ(s.At(5, 5), kWhite);
+  FrameRgn(s.GetHandle(), el, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), 1, 1);
+  EXPECT_EQ(s.GetPixelColor(0, 5), kBlack);
+  EXPECT_EQ(s.GetPixelColor(5, 5), kWhite);
   for (HRGN r : {el, alt, wind}) DeleteObject(r);
 }
 
 TEST(Brushes, HatchesFollowTheBrushOriginAndBackgroundMode) {
   Surface s(8, 8);
   HBRUSH h = CreateHatchBrush(HS_VERTICAL, kBlack);
-  SetBkColor(s.dc(), kRed);
+  SetBkColor(s.GetHandle(), kRed);
   RECT r{0, 0, 8, 8};
-  FillRect(s.dc(), &r, h);
+  FillRect(s.GetHandle(), &r, h);
   EXPECT_EQ(s.Row(0, 0, 8, kBlack), ".......#");
-  EXPECT_EQ(s.At(0, 0), kRed) << "opaque background";
-  SetBrushOrgEx(s.dc(), 3, 0, nullptr);
-  FillRect(s.dc(), &r, h);
+  EXPECT_EQ(s.GetPixelColor(0, 0), kRed) << "opaque background";
+  SetBrushOrgEx(s.GetHandle(), 3, 0, nullptr);
+  FillRect(s.GetHandle(), &r, h);
   EXPECT_EQ(s.Row(0, 0, 8, kBlack), "..#.....");
   DeleteObject(h);
 }

@@ -4,36 +4,16 @@
 
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/Streams.h"
+#include "platform/testing/TestPixels.h"
 
 namespace {
 
 constexpr int kW = 120, kH = 90;
 
-// A memory DC over a white 32-bit bitmap.
-struct Surface {
-  Surface(int w = kW, int h = kH)
-      : dc(CreateCompatibleDC(nullptr)), bmp(CreateCompatibleBitmap(GetDC(nullptr), w, h)) {
-    old = SelectObject(dc, bmp);
-    RECT all{0, 0, w, h};
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  }
-  ~Surface() {
-    SelectObject(dc, old);
-    DeleteObject(bmp);
-    DeleteDC(dc);
-  }
-  HDC dc;
-  HBITMAP bmp;
-  HGDIOBJ old;
+// A memory DC over a white bitmap of the size the pictures are drawn in.
+struct Surface : TMemoryDC {
+  Surface() : TMemoryDC(kW, kH) {}
 };
-
-int DifferentPixels(HBITMAP a, HBITMAP b) {
-  TPixelBuffer pa = GetBitmapPixels(a), pb = GetBitmapPixels(b);
-  int n = 0;
-  for (int i = 0; i < pa.Width * pa.Height; ++i)
-    if ((pa.Bits[i] & 0xFFFFFF) != (pb.Bits[i] & 0xFFFFFF)) ++n;
-  return n;
-}
 
 // Runs f with a created object selected, then frees it.
 template <class F> void With(HDC dc, HGDIOBJ object, F f) {
@@ -160,14 +140,14 @@ TEST_P(Replay, PlayingTheRecordsPaintsWhatDrawingDirectlyPaints) {
   ASSERT_NE(mf, nullptr);
 
   Surface direct, played;
-  GetParam().draw(direct.dc);
+  GetParam().draw(direct.GetHandle());
   SIZE size = GetEnhMetaFileSize(mf);
   RECT all{0, 0, size.cx, size.cy};
-  SetTextColor(played.dc, RGB(1, 1, 1));
-  ASSERT_TRUE(PlayEnhMetaFile(played.dc, mf, &all));
-  EXPECT_EQ(DifferentPixels(direct.bmp, played.bmp), 0);
-  EXPECT_EQ(GetTextColor(played.dc), RGB(1, 1, 1)) << "the DC's state comes back";
-  EXPECT_EQ(GetMapMode(played.dc), MM_TEXT);
+  SetTextColor(played.GetHandle(), RGB(1, 1, 1));
+  ASSERT_TRUE(PlayEnhMetaFile(played.GetHandle(), mf, &all));
+  EXPECT_EQ(DifferentPixels(direct.GetBitmap(), played.GetBitmap()), 0);
+  EXPECT_EQ(GetTextColor(played.GetHandle()), RGB(1, 1, 1)) << "the DC's state comes back";
+  EXPECT_EQ(GetMapMode(played.GetHandle()), MM_TEXT);
   EXPECT_TRUE(DeleteEnhMetaFile(mf));
 }
 
@@ -176,8 +156,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, Replay, ::testing::ValuesIn(kScenes),
 
 TEST(RecordingDc, PaintsNothingAndAnswersLikeItsReference) {
   Surface ref;
-  HDC rec = CreateEnhMetaFile(ref.dc, "", nullptr, "");
-  EXPECT_EQ(GetDeviceCaps(rec, LOGPIXELSX), GetDeviceCaps(ref.dc, LOGPIXELSX));
+  HDC rec = CreateEnhMetaFile(ref.GetHandle(), "", nullptr, "");
+  EXPECT_EQ(GetDeviceCaps(rec, LOGPIXELSX), GetDeviceCaps(ref.GetHandle(), LOGPIXELSX));
   EXPECT_EQ(GetDeviceCaps(rec, TECHNOLOGY), DT_METAFILE);
   EXPECT_EQ(GetPixel(rec, 1, 1), CLR_INVALID);
   EXPECT_FALSE(FloodFill(rec, 1, 1, 0)) << "a fill that reads pixels has nothing to read";

@@ -4,26 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/graphics/Gdi.h"
+#include "platform/testing/TestPixels.h"
 
 namespace {
 
 class OutlineMetrics : public testing::Test {
 protected:
-  void SetUp() override {
-    dc = CreateCompatibleDC(nullptr);
-    BITMAPINFO bi;
-    bi.bmiHeader.biWidth = 200;
-    bi.bmiHeader.biHeight = -80;
-    bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, nullptr, nullptr, 0);
-    oldBmp = SelectObject(dc, bmp);
-  }
-  void TearDown() override {
-    SelectObject(dc, oldBmp);
-    SelectObject(dc, GetStockObject(SYSTEM_FONT));
-    if (font) DeleteObject(font);
-    DeleteObject(bmp);
-    DeleteDC(dc);
-  }
   void Use(LONG height, LONG weight = FW_NORMAL, BYTE italic = 0, BYTE underline = 0,
            BYTE strikeOut = 0) {
     LOGFONT lf;
@@ -33,10 +19,7 @@ protected:
     lf.lfUnderline = underline;
     lf.lfStrikeOut = strikeOut;
     lf.lfFaceName = "Arial";
-    HFONT f = CreateFontIndirect(lf);
-    SelectObject(dc, f);
-    if (font) DeleteObject(font);
-    font = f;
+    Surface.UseFont(lf);
   }
   OUTLINETEXTMETRIC Metrics() {
     OUTLINETEXTMETRIC otm;
@@ -46,14 +29,12 @@ protected:
   // Whether row y holds ink between x0 and x1 after black text on white.
   bool InkOnRow(int y, int x0, int x1) {
     for (int x = x0; x < x1; ++x)
-      if (GetPixel(dc, x, y) != RGB(255, 255, 255)) return true;
+      if (Surface.GetPixelColor(x, y) != RGB(255, 255, 255)) return true;
     return false;
   }
 
-  HDC dc = nullptr;
-  HBITMAP bmp = nullptr;
-  HGDIOBJ oldBmp = nullptr;
-  HFONT font = nullptr;
+  TMemoryDC Surface{200, 80};
+  HDC dc = Surface.GetHandle();
 };
 
 TEST_F(OutlineMetrics, SizeQueryShortBufferAndUnknownDc) {

@@ -5,10 +5,11 @@
 
 #include <cstring>
 
-#include "../rtl/TempFolder.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/classes/Filer.h"
 #include "platform/graphics/Jpeg.h"
 #include "platform/rtl/Streams.h"
+#include "platform/testing/TestExpect.h"
 
 namespace {
 
@@ -98,10 +99,10 @@ void WriteFile(const String& name, const std::vector<Byte>& bytes) {
   f.WriteBuffer(bytes.data(), Integer(bytes.size()));
 }
 
-class PictureFiles : public TempFolder {
+class PictureFiles : public TTempFolderTest {
 protected:
   void SetUp() override {
-    TempFolder::SetUp();
+    TTempFolderTest::SetUp();
     auto square = Square(clRed);
     TJPEGImage jpeg;
     jpeg.Assign(square.get());
@@ -129,12 +130,8 @@ TEST_F(PictureFiles, TheExtensionChoosesTheClass) {
     EXPECT_EQ(p.GetWidth(), String(cls) == "TIcon" ? 32 : 8) << file;
   }
   EXPECT_EQ(changes, 3);
-  try {
-    p.LoadFromFile(Path("d.xyz"));
-    ADD_FAILURE();
-  } catch (const EInvalidGraphic& e) {
-    EXPECT_EQ(e.Message(), "Unknown picture file extension (.xyz)");
-  }
+  EXPECT_RAISES(p.LoadFromFile(Path("d.xyz")), EInvalidGraphic,
+                "Unknown picture file extension (.xyz)");
   EXPECT_THROW(p.LoadFromFile(Path("e.jpg")), EInvalidGraphic) << "a bitmap named .jpg";
   EXPECT_EQ(p.GetGraphic()->ClassName(), "TIcon") << "the picture is unchanged";
   EXPECT_EQ(changes, 3);
@@ -232,12 +229,7 @@ TEST_F(PictureFiles, IconsDeclaringMoreThanTheirDataAreRefused) {
     TMemoryStream s;
     s.WriteBuffer(bytes.data(), Integer(bytes.size()));
     s.SetPosition(0);
-    try {
-      icon.LoadFromStream(&s);
-      ADD_FAILURE() << name << " was accepted";
-    } catch (const EInvalidGraphic& e) {
-      EXPECT_EQ(e.Message(), "Icon image is not valid") << name;
-    }
+    EXPECT_RAISES(icon.LoadFromStream(&s), EInvalidGraphic, "Icon image is not valid") << name;
   }
 }
 

@@ -6,22 +6,9 @@
 #include <vector>
 
 #include "platform/graphics/Gdi.h"
+#include "platform/testing/TestPixels.h"
 
 namespace {
-
-std::vector<uint32_t> Pixels(HBITMAP bitmap, RECT area) {
-  BITMAP info;
-  GetObject(bitmap, sizeof info, &info);
-  BITMAPINFO bi;
-  bi.bmiHeader.biWidth = info.bmWidth;
-  bi.bmiHeader.biHeight = -info.bmHeight;
-  std::vector<uint32_t> all(size_t(info.bmWidth * info.bmHeight));
-  GetDIBits(nullptr, bitmap, 0, UINT(info.bmHeight), all.data(), &bi, DIB_RGB_COLORS);
-  std::vector<uint32_t> out;
-  for (int y = area.Top; y < area.Bottom; ++y)
-    for (int x = area.Left; x < area.Right; ++x) out.push_back(all[size_t(y * info.bmWidth + x)] & 0xFFFFFF);
-  return out;
-}
 
 // The pixels DrawFrameControl gives on a button-face square of the given size.
 std::vector<uint32_t> FrameControl(int size, UINT type, UINT state) {
@@ -33,7 +20,7 @@ std::vector<uint32_t> FrameControl(int size, UINT type, UINT state) {
   DrawFrameControl(dc, &r, type, state);
   SelectObject(dc, old);
   DeleteDC(dc);
-  std::vector<uint32_t> pixels = Pixels(bitmap, RECT{0, 0, size, size});
+  std::vector<uint32_t> pixels = BitmapPixels(bitmap, RECT{0, 0, size, size});
   DeleteObject(bitmap);
   return pixels;
 }
@@ -54,10 +41,10 @@ TEST(SystemBitmapsTest, CheckBoxesHoldFourColumnsAndThreeRowsOfControls) {
     for (int col = 0; col < 4; ++col) {
       SCOPED_TRACE(testing::Message() << "row " << row << " column " << col);
       RECT cell{col * 13, row * 13, col * 13 + 13, row * 13 + 13};
-      EXPECT_EQ(Pixels(boxes, cell), FrameControl(13, DFC_BUTTON, rows[row] | columns[col]));
+      EXPECT_EQ(BitmapPixels(boxes, cell), FrameControl(13, DFC_BUTTON, rows[row] | columns[col]));
     }
   // A checked box differs from a clear one: the images are not all the same frame.
-  EXPECT_NE(Pixels(boxes, RECT{0, 0, 13, 13}), Pixels(boxes, RECT{13, 0, 26, 13}));
+  EXPECT_NE(BitmapPixels(boxes, RECT{0, 0, 13, 13}), BitmapPixels(boxes, RECT{13, 0, 26, 13}));
   EXPECT_TRUE(DeleteObject(boxes));
 }
 
@@ -79,7 +66,7 @@ TEST(SystemBitmapsTest, SingleImagesAreTheirFrameControls) {
     HBITMAP bitmap = LoadBitmap(nullptr, MAKEINTRESOURCE(c.id));
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(SizeOf(bitmap), (SIZE{c.size, c.size}));
-    EXPECT_EQ(Pixels(bitmap, RECT{0, 0, c.size, c.size}), FrameControl(c.size, c.type, c.state));
+    EXPECT_EQ(BitmapPixels(bitmap, RECT{0, 0, c.size, c.size}), FrameControl(c.size, c.type, c.state));
     EXPECT_TRUE(DeleteObject(bitmap));
   }
 }

@@ -5,57 +5,30 @@
 #include <algorithm>
 
 #include "platform/graphics/Gdi.h"
+#include "platform/testing/TestPixels.h"
 
 namespace {
 
 class TextDc : public testing::Test {
 protected:
-  void SetUp() override {
-    dc = CreateCompatibleDC(nullptr);
-    BITMAPINFO bi;
-    bi.bmiHeader.biWidth = 200;
-    bi.bmiHeader.biHeight = -60;
-    bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, nullptr, nullptr, 0);
-    oldBmp = SelectObject(dc, bmp);
-    Use(-13, "Tahoma");
-  }
-  void TearDown() override {
-    SelectObject(dc, oldBmp);
-    SelectObject(dc, GetStockObject(SYSTEM_FONT));
-    DeleteObject(font);
-    DeleteObject(bmp);
-    DeleteDC(dc);
-  }
+  void SetUp() override { Use(-13, "Tahoma"); }
   void Use(LONG height, const char* face, BYTE charset = DEFAULT_CHARSET) {
     LOGFONT lf;
     lf.lfHeight = height;
     lf.lfFaceName = face;
     lf.lfCharSet = charset;
-    HFONT f = CreateFontIndirect(lf);
-    SelectObject(dc, f);
-    if (font) DeleteObject(font);
-    font = f;
+    Surface.UseFont(lf);
   }
   int Width(const String& s) {
     SIZE sz;
     GetTextExtentPoint32(dc, s, -1, &sz);
     return sz.cx;
   }
-  int InkPixels() {
-    TPixelBuffer p = GetBitmapPixels(bmp);
-    int n = 0;
-    for (int i = 0; i < p.Width * p.Height; ++i) n += (p.Bits[i] & 0xFFFFFF) != 0xFFFFFF;
-    return n;
-  }
-  void Clear() {
-    RECT r{0, 0, 200, 60};
-    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  }
+  int InkPixels() { return PixelsOtherThan(Surface.GetBitmap(), RGB(255, 255, 255)); }
+  void Clear() { Surface.Clear(); }
 
-  HDC dc = nullptr;
-  HBITMAP bmp = nullptr;
-  HGDIOBJ oldBmp = nullptr;
-  HFONT font = nullptr;
+  TMemoryDC Surface{200, 60};
+  HDC dc = Surface.GetHandle();
 };
 
 TEST_F(TextDc, HeightSignRulesAndMetrics) {

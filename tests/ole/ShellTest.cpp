@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "platform/rtl/Files.h"
-#include "tests/rtl/TempFolder.h"
+#include "platform/testing/TempFolder.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ private:
 }  // namespace
 
 // A fresh folder (Root, without a trailing '/') for each test.
-class ShellFolderTest : public TempFolder {
+class ShellFolderTest : public TTempFolderTest {
 protected:
   String Root() const { return ExcludeTrailingPathDelimiter(Dir()); }
 };

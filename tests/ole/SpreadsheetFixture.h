@@ -10,13 +10,12 @@
 #include "platform/ole/ComObj.h"
 #include "platform/ole/ExcelModel.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/testing/TempFolder.h"
 #include "tests/ole/XlsxReader.h"
 
 class SpreadsheetFixture : public ::testing::Test {
 protected:
   void SetUp() override {
-    char pattern[] = "/tmp/velmora-ole-XXXXXX";
-    folder_ = mkdtemp(pattern);
     setenv("VELMORA_DOCUMENTS_DIR", folder_.c_str(), 1);
     savedSettings_ = FormatSettings;
     FormatSettings.DateSeparator = '-';
@@ -32,7 +31,6 @@ protected:
     sheet_ = book_ = excel_ = Variant();
     SetDesktopHandOff(previous_);
     for (const String& path : shown_) std::filesystem::remove(path);
-    std::filesystem::remove_all(folder_);
     unsetenv("VELMORA_DOCUMENTS_DIR");
     FormatSettings = savedSettings_;
   }
@@ -48,7 +46,8 @@ protected:
     return TXlsxFile(book_.OleGet("FullName").AsString());
   }
 
-  String folder_;
+  TTempFolder documents_{"ole"};
+  String folder_ = documents_.GetName();
   bool desktop_ = false;
   std::vector<String> shown_;
   Variant excel_, book_, sheet_;

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/rtl/DateTime.h"
+#include "platform/testing/TestExpect.h"
 #include "tests/ole/SpreadsheetFixture.h"
 
 namespace fs = std::filesystem;

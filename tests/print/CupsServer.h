@@ -15,10 +15,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
 #include "platform/backend/graphics/Cups.h"
+#include "platform/testing/TempFolder.h"
 
 class CupsServer {
 public:
@@ -60,8 +62,6 @@ public:
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
-    std::error_code ignored;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
   }
 
 private:
@@ -71,8 +71,8 @@ private:
       why_ = "cupsd is not installed (scripts/install-deps.sh installs it)";
       return;
     }
-    char pattern[] = "/tmp/velmora-cups-XXXXXX";
-    dir_ = mkdtemp(pattern);
+    folder_.emplace("cups");
+    dir_ = folder_->GetName();
     for (const char* sub : {"out", "ppd", "spool", "spool/tmp", "cache", "run", "log"})
       std::filesystem::create_directories(dir_ / sub);
     // The server runs its filters as an unprivileged user, who must reach the spool and output.
@@ -195,6 +195,7 @@ private:
 )PPD";
   }
 
+  std::optional<TTempFolder> folder_;  // removed after the server has stopped
   std::filesystem::path dir_;
   int port_ = 0;
   pid_t pid_ = -1;

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "platform/print/Printers.h"
+#include "platform/testing/TestExpect.h"
 #include "tests/print/CupsServer.h"
 
 namespace {
@@ -327,12 +328,8 @@ TEST_F(Print, FailuresAreClearErrors) {
   HDC dc = CreateDC("", kQueue, "", nullptr);
   DOCINFO doc;
   doc.lpszOutput = (CupsServer::Instance().Folder() / "no-such-folder" / "x.pdf").string();
-  try {
-    StartDoc(dc, &doc);
-    FAIL() << "a missing folder was accepted";
-  } catch (const EPrinter& e) {
-    EXPECT_NE(e.Message().find("does not exist"), std::string::npos) << e.Message();
-  }
+  EXPECT_RAISES_CONTAINING(StartDoc(dc, &doc), EPrinter, "does not exist")
+      << "a missing folder was accepted";
   DeleteDC(dc);
 
   HANDLE h = nullptr;
@@ -348,12 +345,8 @@ TEST_F(Print, FailuresAreClearErrors) {
   EnumPrinters(PRINTER_ENUM_LOCAL, none);
   EXPECT_TRUE(none.empty());
   DOC_INFO_1 raw{"Raw", "", "RAW"};
-  try {
-    StartDocPrinter(h, 1, &raw);
-    FAIL() << "a job to a stopped server was accepted";
-  } catch (const EPrinter& e) {
-    EXPECT_NE(e.Message().find("cannot be reached"), std::string::npos) << e.Message();
-  }
+  EXPECT_RAISES_CONTAINING(StartDocPrinter(h, 1, &raw), EPrinter, "cannot be reached")
+      << "a job to a stopped server was accepted";
   ClosePrinter(h);
 }
 

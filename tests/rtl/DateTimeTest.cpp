@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/rtl/DateTime.h"
+#include "platform/testing/TestExpect.h"
 
 namespace {
 
@@ -359,12 +360,8 @@ TEST(StrToDate, BadTextIsAConvertErrorWithTheText) {
     EXPECT_FALSE(TryStrToDate(c.text, v, *c.s)) << c.text;
     EXPECT_EQ(v, 7);
     EXPECT_EQ(StrToDateDef(c.text, 42, *c.s), 42);
-    try {
-      StrToDate(c.text, *c.s);
-      ADD_FAILURE() << "accepted " << c.text;
-    } catch (const EConvertError& e) {
-      EXPECT_EQ(e.Message(), "'" + String(c.text) + "' is not a valid date");
-    }
+    EXPECT_RAISES(StrToDate(c.text, *c.s), EConvertError,
+                  "'" + String(c.text) + "' is not a valid date") << "accepted " << c.text;
   }
 }
 
@@ -387,12 +384,8 @@ TEST(StrToTime, BadTextIsAConvertErrorWithTheText) {
   for (const char* text : cases) {
     TDateTime v;
     EXPECT_FALSE(TryStrToTime(text, v, English())) << text;
-    try {
-      StrToTime(text, English());
-      ADD_FAILURE() << "accepted " << text;
-    } catch (const EConvertError& e) {
-      EXPECT_EQ(e.Message(), "'" + String(text) + "' is not a valid time");
-    }
+    EXPECT_RAISES(StrToTime(text, English()), EConvertError,
+                  "'" + String(text) + "' is not a valid time") << "accepted " << text;
   }
 }
 
@@ -411,12 +404,8 @@ TEST(StrToDateTime, DateWithOptionalTimeOrTimeAlone) {
   for (const char* text : bad) {
     TDateTime v;
     EXPECT_FALSE(TryStrToDateTime(text, v, English())) << text;
-    try {
-      StrToDateTime(text, English());
-      ADD_FAILURE() << "accepted " << text;
-    } catch (const EConvertError& e) {
-      EXPECT_EQ(e.Message(), "'" + String(text) + "' is not a valid date and time");
-    }
+    EXPECT_RAISES(StrToDateTime(text, English()), EConvertError,
+                  "'" + String(text) + "' is not a valid date and time") << "accepted " << text;
   }
 }
 
@@ -460,11 +449,9 @@ TEST(ISODateTime, BadTextIsAConvertError) {
                          "", "abcd-ef-gh", "2024-03-05 14:07", " 2024-03-05", "0000-01-01",
                          "2024-03-05 14:07:09.5", "2024-13-01 00:00:00", "2024-03-05 14:60:00"};
   for (const char* text : cases) {
-    try {
-      ISOToDateTime(text);
-      ADD_FAILURE() << "accepted " << text;
-    } catch (const EConvertError& e) {
-      EXPECT_EQ(e.Message(), "'" + String(text) + "' is not a valid date and time (expected YYYY-MM-DD HH:MM:SS)");
-    }
+    EXPECT_RAISES(ISOToDateTime(text), EConvertError,
+                  "'" + String(text) +
+                      "' is not a valid date and time (expected YYYY-MM-DD HH:MM:SS)")
+        << text;
   }
 }

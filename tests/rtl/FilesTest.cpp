@@ -10,7 +10,8 @@
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
-#include "tests/rtl/TempFolder.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/testing/TestExpect.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST(FileNames, ExtractAndChangeParts) {
   EXPECT_EQ(ExpandFileName("x/y"), GetCurrentDir() + "/x/y");
 }
 
-class Files : public TempFolder {};
+class Files : public TTempFolderTest {};
 
 TEST_F(Files, CopyFileCopiesBytesModeAndTime) {
   WriteBytes(Path("src"), std::string("bytes\0\xff", 7));
@@ -189,12 +190,8 @@ TEST_F(Files, WriteFileAtomicReplacesKeepsModeAndFollowsLinks) {
   struct stat st;
   ::stat(Path("real").c_str(), &st);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  try {
-    WriteFileAtomic(Path("none/x"), "x");
-    FAIL() << "no exception";
-  } catch (const EFCreateError& e) {
-    EXPECT_EQ(e.Message(), "Cannot create file \"" + Path("none/x") + "\". No such file or directory");
-  }
+  EXPECT_RAISES(WriteFileAtomic(Path("none/x"), "x"), EFCreateError,
+                "Cannot create file \"" + Path("none/x") + "\". No such file or directory");
   EXPECT_EQ(ListFiles(Dir(), "*"), (std::vector<String>{"link", "real"}));
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
+#include <type_traits>
 
 #include "platform/rtl/FormatSettings.h"
 
@@ -34,51 +36,59 @@ bool IsEnglish(const TFormatSettings& s) { return s.ShortDateFormat == "M/d/yyyy
 
 }  // namespace
 
-TEST(FormatSettings, EnglishConventions) {
-  TFormatSettings s = GetLocaleFormatSettings("en_US");
-  EXPECT_EQ(s.CurrencyString, "$");
-  EXPECT_EQ(s.CurrencyFormat, 0);
-  EXPECT_EQ(s.NegCurrFormat, 0);
-  EXPECT_EQ(s.CurrencyDecimals, 2);
-  EXPECT_EQ(s.ThousandSeparator, ',');
-  EXPECT_EQ(s.DecimalSeparator, '.');
-  EXPECT_EQ(s.DateSeparator, '/');
-  EXPECT_EQ(s.TimeSeparator, ':');
-  EXPECT_EQ(s.ListSeparator, ',');
-  EXPECT_EQ(s.ShortDateFormat, "M/d/yyyy");
-  EXPECT_EQ(s.LongDateFormat, "dddd, MMMM dd, yyyy");
-  EXPECT_EQ(s.ShortTimeFormat, "h:mm AMPM");
-  EXPECT_EQ(s.LongTimeFormat, "h:mm:ss AMPM");
-  EXPECT_EQ(s.TimeAMString, "AM");
-  EXPECT_EQ(s.TimePMString, "PM");
-  EXPECT_EQ(s.ShortMonthNames[0], "Jan");
-  EXPECT_EQ(s.LongMonthNames[11], "December");
-  EXPECT_EQ(s.ShortDayNames[0], "Sun");
-  EXPECT_EQ(s.LongDayNames[6], "Saturday");
-  EXPECT_EQ(s.TwoDigitYearCenturyWindow, 50);
-}
-
-TEST(FormatSettings, ChineseConventions) {
-  TFormatSettings s = GetLocaleFormatSettings("zh_CN");
-  EXPECT_EQ(s.CurrencyString, "￥");
-  EXPECT_EQ(s.CurrencyFormat, 0);
-  EXPECT_EQ(s.NegCurrFormat, 2);
-  EXPECT_EQ(s.DecimalSeparator, '.');
-  EXPECT_EQ(s.ThousandSeparator, ',');
-  EXPECT_EQ(s.DateSeparator, '-');
-  EXPECT_EQ(s.TimeSeparator, ':');
-  EXPECT_EQ(s.ShortDateFormat, "yyyy-M-d");
-  EXPECT_EQ(s.LongDateFormat, "yyyy'年'M'月'd'日'");
-  EXPECT_EQ(s.ShortTimeFormat, "H:mm");
-  EXPECT_EQ(s.LongTimeFormat, "H:mm:ss");
-  EXPECT_EQ(s.TimeAMString, "上午");
-  EXPECT_EQ(s.TimePMString, "下午");
-  EXPECT_EQ(s.LongMonthNames[0], "一月");
-  EXPECT_EQ(s.LongMonthNames[10], "十一月");
-  EXPECT_EQ(s.ShortMonthNames[11], "十二月");
-  EXPECT_EQ(s.ShortDayNames[0], "周日");
-  EXPECT_EQ(s.LongDayNames[3], "星期三");
-  EXPECT_EQ(s.TwoDigitYearCenturyWindow, 50);
+// What the English and the Chinese conventions hold: each field as text, with its value in each
+// locale (nullptr: not checked there).
+TEST(FormatSettings, EnglishAndChineseConventions) {
+  const TFormatSettings english = GetLocaleFormatSettings("en_US");
+  const TFormatSettings chinese = GetLocaleFormatSettings("zh_CN");
+  auto text = [](const auto& value) -> String {
+    using T = std::decay_t<decltype(value)>;
+    if constexpr (std::is_same_v<T, char>) return String(1, value);
+    else if constexpr (std::is_arithmetic_v<T>) return std::to_string(value);
+    else return String(value);
+  };
+  struct Field {
+    const char* name;
+    std::function<String(const TFormatSettings&)> get;
+    const char* english;
+    const char* chinese;
+  };
+#define FIELD(name) #name, [&](const TFormatSettings& s) { return text(s.name); }
+  const Field fields[] = {
+      {FIELD(CurrencyString), "$", "￥"},
+      {FIELD(CurrencyFormat), "0", "0"},
+      {FIELD(NegCurrFormat), "0", "2"},
+      {FIELD(CurrencyDecimals), "2", nullptr},
+      {FIELD(ThousandSeparator), ",", ","},
+      {FIELD(DecimalSeparator), ".", "."},
+      {FIELD(DateSeparator), "/", "-"},
+      {FIELD(TimeSeparator), ":", ":"},
+      {FIELD(ListSeparator), ",", nullptr},
+      {FIELD(ShortDateFormat), "M/d/yyyy", "yyyy-M-d"},
+      {FIELD(LongDateFormat), "dddd, MMMM dd, yyyy", "yyyy'年'M'月'd'日'"},
+      {FIELD(ShortTimeFormat), "h:mm AMPM", "H:mm"},
+      {FIELD(LongTimeFormat), "h:mm:ss AMPM", "H:mm:ss"},
+      {FIELD(TimeAMString), "AM", "上午"},
+      {FIELD(TimePMString), "PM", "下午"},
+      {FIELD(ShortMonthNames[0]), "Jan", nullptr},
+      {FIELD(LongMonthNames[11]), "December", nullptr},
+      {FIELD(ShortDayNames[0]), "Sun", "周日"},
+      {FIELD(LongDayNames[6]), "Saturday", nullptr},
+      {FIELD(TwoDigitYearCenturyWindow), "50", "50"},
+      {FIELD(LongMonthNames[0]), nullptr, "一月"},
+      {FIELD(LongMonthNames[10]), nullptr, "十一月"},
+      {FIELD(ShortMonthNames[11]), nullptr, "十二月"},
+      {FIELD(LongDayNames[3]), nullptr, "星期三"},
+  };
+#undef FIELD
+  for (const Field& f : fields) {
+    if (f.english) {
+      EXPECT_EQ(f.get(english), f.english) << f.name;
+    }
+    if (f.chinese) {
+      EXPECT_EQ(f.get(chinese), f.chinese) << f.name;
+    }
+  }
 }
 
 TEST(FormatSettings, LocaleNamesChooseChineseOrFallBackToEnglish) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/rtl/Format.h"
+#include "platform/testing/TestExpect.h"
 
 namespace {
 
@@ -36,15 +37,6 @@ TFormatSettings German() {
   return fs;
 }
 
-template <typename F>
-String MessageOf(F&& f) {
-  try {
-    f();
-  } catch (const EConvertError& e) {
-    return e.Message();
-  }
-  return "(no EConvertError)";
-}
 
 const double kInf = std::numeric_limits<double>::infinity();
 
@@ -91,8 +83,8 @@ TEST(StrToInt, RejectedTextsKeepTheDefault) {
     EXPECT_EQ(value, 99);
     EXPECT_EQ(StrToIntDef(text, -1), -1) << text;
   }
-  EXPECT_EQ(MessageOf([] { StrToInt("abc"); }), "'abc' is not a valid integer value");
-  EXPECT_EQ(MessageOf([] { StrToInt64("12 "); }), "'12 ' is not a valid integer value");
+  EXPECT_RAISES(StrToInt("abc"), EConvertError, "'abc' is not a valid integer value");
+  EXPECT_RAISES(StrToInt64("12 "), EConvertError, "'12 ' is not a valid integer value");
 }
 
 TEST(StrToInt64, FullRange) {
@@ -129,7 +121,7 @@ TEST(StrToFloat, RejectedTexts) {
   double value = 0;
   EXPECT_FALSE(TryStrToFloat("1.5", value, German()));
   EXPECT_EQ(StrToFloatDef("x", 2.5, fs), 2.5);
-  EXPECT_EQ(MessageOf([&] { StrToFloat("1,5", fs); }), "'1,5' is not a valid floating point value");
+  EXPECT_RAISES(StrToFloat("1,5", fs), EConvertError, "'1,5' is not a valid floating point value");
 }
 
 TEST(FloatToStr, GeneralFormWithFifteenDigits) {
@@ -333,9 +325,9 @@ TEST(CurrencyText, FromText) {
   Currency value;
   EXPECT_FALSE(TryStrToCurr("922337203685477.5808", value, fs));
   EXPECT_FALSE(TryStrToCurr("1e20", value, fs));
-  EXPECT_EQ(MessageOf([&] { StrToCurr("abc", fs); }), "'abc' is not a valid floating point value");
+  EXPECT_RAISES(StrToCurr("abc", fs), EConvertError, "'abc' is not a valid floating point value");
   EXPECT_EQ(FloatToCurr(1.23456).Raw(), 12346);
-  EXPECT_EQ(MessageOf([] { FloatToCurr(-1e300); }), "'-1E300' is not a valid currency value");
+  EXPECT_RAISES(FloatToCurr(-1e300), EConvertError, "'-1E300' is not a valid currency value");
 }
 
 // ---- Format ----
@@ -434,8 +426,8 @@ TEST(Format, InvalidDirectivesAndArguments) {
       {"%999999999d", {1}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(MessageOf([&] { Format(c.format, c.args, English()); }),
-              String("Format '") + c.format + "' invalid or incompatible with argument");
+    EXPECT_RAISES(Format(c.format, c.args, English()), EConvertError,
+                  String("Format '") + c.format + "' invalid or incompatible with argument");
   }
 }
 
@@ -453,8 +445,8 @@ TEST(Format, ResultIsLimitedTo16MiB) {
       {repeated("%0:-*.1048576d", 1000), {1, 7}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(MessageOf([&] { Format(c.format, c.args, English()); }),
-              "Format '" + c.format + "' gives a result longer than 16777216 bytes");
+    EXPECT_RAISES(Format(c.format, c.args, English()), EConvertError,
+                  "Format '" + c.format + "' gives a result longer than 16777216 bytes");
   }
 }
 

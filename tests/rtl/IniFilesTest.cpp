@@ -9,7 +9,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Streams.h"
-#include "tests/rtl/TempFolder.h"
+#include "platform/testing/TempFolder.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ void WriteBytes(const String& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary) << bytes;
 }
 
-class IniFiles : public TempFolder {
+class IniFiles : public TTempFolderTest {
 protected:
   // Both kinds, so that every behaviour is checked on each.
   std::unique_ptr<TCustomIniFile> Open(bool memory, const String& name = "s.ini") {

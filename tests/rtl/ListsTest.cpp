@@ -6,6 +6,8 @@
 
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/SyncObjs.h"
+#include "platform/testing/TestExpect.h"
+#include "tests/rtl/Tracked.h"
 
 namespace {
 
@@ -18,15 +20,6 @@ std::vector<int> Contents(const TList& list) {
     out.push_back(list[i] ? *static_cast<int*>(list[i]) : -1);
   return out;
 }
-
-class Tracked : public TObject {
-public:
-  explicit Tracked(int& deletions) : deletions_(deletions) {}
-  ~Tracked() override { ++deletions_; }
-
-private:
-  int& deletions_;
-};
 
 }  // namespace
 
@@ -86,12 +79,7 @@ TEST(List, BadIndexesRaiseListError) {
       {[&] { list.SetCapacity(0); }, "List capacity out of bounds (0)"},
   };
   for (const Case& c : cases) {
-    try {
-      c.op();
-      ADD_FAILURE() << "no exception for " << c.message;
-    } catch (const EListError& e) {
-      EXPECT_EQ(e.Message(), c.message);
-    }
+    EXPECT_RAISES(c.op(), EListError, c.message) << c.message;
   }
   EXPECT_EQ(list.Count(), 1);
 }

@@ -8,20 +8,21 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Registry.h"
-#include "tests/rtl/TempFolder.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/testing/TestExpect.h"
 
 namespace {
 
 // Points the registry store at the test's folder.
-class Registry : public TempFolder {
+class Registry : public TTempFolderTest {
 protected:
   void SetUp() override {
-    TempFolder::SetUp();
+    TTempFolderTest::SetUp();
     SetRegistryStoreFolder(Path("store"));
   }
   void TearDown() override {
     SetRegistryStoreFolder("");
-    TempFolder::TearDown();
+    TTempFolderTest::TearDown();
   }
   String Names(void (TRegistry::*get)(TStrings*), TRegistry& reg) {
     TStringList names;
@@ -30,14 +31,6 @@ protected:
   }
 };
 
-String MessageOf(const std::function<void()>& op) {
-  try {
-    op();
-  } catch (const ERegistryException& e) {
-    return e.Message();
-  }
-  return "no exception";
-}
 
 }  // namespace
 
@@ -122,7 +115,7 @@ TEST_F(Registry, TypeMismatchesAndMissingValuesRaise) {
       {[&] { reg.ReadInteger("Missing"); }, "Failed to get data for 'Missing'"},
       {[&] { char b[2]; reg.ReadBinaryData("Four", b, 2); }, "Failed to get data for 'Four'"},
   };
-  for (const Case& c : cases) EXPECT_EQ(MessageOf(c.op), c.message);
+  for (const Case& c : cases) EXPECT_RAISES(c.op(), ERegistryException, c.message);
   EXPECT_EQ(reg.ReadString("Missing"), "");
 }
 
@@ -131,7 +124,7 @@ TEST_F(Registry, ReadOnlyKeysRefuseWrites) {
   reg.OpenKey("\\Software\\Ostrel", true);
   reg.WriteInteger("Units", 1);
   ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\Ostrel"));
-  EXPECT_EQ(MessageOf([&] { reg.WriteInteger("Units", 2); }), "Failed to set data for 'Units'");
+  EXPECT_RAISES(reg.WriteInteger("Units", 2), ERegistryException, "Failed to set data for 'Units'");
   EXPECT_FALSE(reg.DeleteValue("Units"));
   EXPECT_EQ(reg.ReadInteger("Units"), 1);
   EXPECT_FALSE(reg.OpenKeyReadOnly("\\Software\\Missing"));

@@ -4,6 +4,7 @@
 
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Streams.h"
+#include "platform/testing/TestExpect.h"
 
 namespace {
 
@@ -52,10 +53,6 @@ TEST(Resources, StreamReadsTheBytesAndRefusesWriting) {
 }
 
 TEST(Resources, MissingResourceRaisesResNotFound) {
-  try {
-    TResourceStream stream("TF_MISSING", RT_RCDATA);
-    FAIL() << "no exception";
-  } catch (const EResNotFound& e) {
-    EXPECT_EQ(e.Message(), "Resource TF_MISSING not found");
-  }
+  EXPECT_RAISES(TResourceStream stream("TF_MISSING", RT_RCDATA), EResNotFound,
+                "Resource TF_MISSING not found");
 }

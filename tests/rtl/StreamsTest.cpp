@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/rtl/Streams.h"
-#include "tests/rtl/TempFolder.h"
+#include "platform/testing/TempFolder.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ TEST(Stream, CopyFromCopiesPartOrWhole) {
   EXPECT_THROW(target.CopyFrom(&source, 5), EReadError);
 }
 
-class FileStreams : public TempFolder {};
+class FileStreams : public TTempFolderTest {};
 
 TEST_F(FileStreams, RoundTripThroughFileAndMemory) {
   std::vector<Byte> bytes(200000);

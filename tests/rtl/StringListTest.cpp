@@ -8,7 +8,9 @@
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
-#include "tests/rtl/TempFolder.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/testing/TestExpect.h"
+#include "tests/rtl/Tracked.h"
 
 namespace {
 
@@ -34,15 +36,6 @@ struct CountingList : TStringList {
     OnChange = TNotifyEvent::FromFunction([this](TObject*) { ++changes; });
     OnChanging = TNotifyEvent::FromFunction([this](TObject*) { ++changings; });
   }
-};
-
-class Tracked : public TObject {
-public:
-  explicit Tracked(int& deletions) : deletions_(deletions) {}
-  ~Tracked() override { ++deletions_; }
-
-private:
-  int& deletions_;
 };
 
 }  // namespace
@@ -196,12 +189,7 @@ TEST(StringList, SortedFindAndDuplicates) {
   EXPECT_EQ(index, 0);
 
   list.SetDuplicates(dupError);
-  try {
-    list.Add("Pear");
-    FAIL() << "no exception";
-  } catch (const EStringListError& e) {
-    EXPECT_EQ(e.Message(), "String list does not allow duplicates");
-  }
+  EXPECT_RAISES(list.Add("Pear"), EStringListError, "String list does not allow duplicates");
   EXPECT_EQ(list.Count(), 4);
 }
 
@@ -215,12 +203,7 @@ TEST(StringList, SortedListRefusesPositionalChanges) {
            [&] { list.Insert(0, "z"); }, [&] { list.SetStrings(0, "z"); },
            [&] { list.Move(0, 1); },
            [&] { list.CustomSort([](TStringList*, Integer, Integer) { return 0; }); }}) {
-    try {
-      change();
-      ADD_FAILURE() << "no exception";
-    } catch (const EStringListError& e) {
-      EXPECT_EQ(e.Message(), "Operation not allowed on sorted list");
-    }
+    EXPECT_RAISES(change(), EStringListError, "Operation not allowed on sorted list");
   }
   EXPECT_EQ(Lines(list), (std::vector<String>{"a", "b"}));
 }
@@ -248,12 +231,7 @@ TEST(StringList, BadIndexRaisesWithTheIndex) {
       {[&] { list.Exchange(0, 2); }, "List index out of bounds (2)"},
   };
   for (const Case& c : cases) {
-    try {
-      c.op();
-      ADD_FAILURE() << "no exception for " << c.message;
-    } catch (const EStringListError& e) {
-      EXPECT_EQ(e.Message(), c.message);
-    }
+    EXPECT_RAISES(c.op(), EStringListError, c.message) << c.message;
   }
 }
 
@@ -327,7 +305,7 @@ TEST(StringList, AssignAddStringsEqualsExchangeMove) {
   EXPECT_THROW(b.Assign(nullptr), EConvertError);
 }
 
-class StringListFiles : public TempFolder {};
+class StringListFiles : public TTempFolderTest {};
 
 TEST_F(StringListFiles, LoadsEachEncoding) {
   struct Case { const char* what; std::string bytes; std::vector<String> lines; } cases[] = {

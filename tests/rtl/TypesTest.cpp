@@ -4,6 +4,7 @@
 #include "platform/rtl/Object.h"
 #include "platform/rtl/Persistent.h"
 #include "platform/rtl/Types.h"
+#include "platform/testing/TestExpect.h"
 
 TEST(Currency, RoundsToNearestAtFourDecimals) {
   struct Case { double in; int64_t raw; } cases[] = {
@@ -101,11 +102,6 @@ TEST(Events, BindCompareClearAndCall) {
 
 TEST(Persistent, AssignWithoutSupportNamesBothClasses) {
   TPersistent a, b;
-  try {
-    a.Assign(&b);
-    FAIL();
-  } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message(), "Cannot assign a TPersistent to a TPersistent");
-  }
+  EXPECT_RAISES(a.Assign(&b), EConvertError, "Cannot assign a TPersistent to a TPersistent");
   EXPECT_THROW(a.Assign(nullptr), EConvertError);
 }

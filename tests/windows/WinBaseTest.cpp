@@ -11,7 +11,7 @@
 #include "platform/rtl/Registry.h"
 #include "platform/windows/UxTheme.h"
 #include "platform/windows/Windows.h"
-#include "tests/rtl/TempFolder.h"
+#include "platform/testing/TempFolder.h"
 #include "tests/windows/WinFixture.h"
 
 namespace {
@@ -186,17 +186,17 @@ TEST_F(LocaleInfoTest, BufferRulesAsThePlatformHasThem) {
   EXPECT_EQ(GetLocaleInfo(LOCALE_USER_DEFAULT, LOCALE_IFIRSTDAYOFWEEK, two, -1), 0);
 }
 
-class ProfileTest : public TempFolder {
+class ProfileTest : public TTempFolderTest {
 protected:
   void SetUp() override {
-    TempFolder::SetUp();
+    TTempFolderTest::SetUp();
     SetRegistryStoreFolder(Dir());
     std::ofstream(Path("win.ini")) << "[windows]\ndevice=Office Printer,winspool,LPT1:\n"
                                    << "[intl]\nsCountry=中国\n";
   }
   void TearDown() override {
     SetRegistryStoreFolder("");
-    TempFolder::TearDown();
+    TTempFolderTest::TearDown();
   }
 };
 
