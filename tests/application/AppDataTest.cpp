@@ -12,6 +12,7 @@
 #include "application/U_AppData.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
+#include "platform/testing/TestExpect.h"
 #include "platform/testing/TestFixtures.h"
 #include "platform/vcl/DBGrids.h"
 #include "tests/application/AppFixture.h"
@@ -116,12 +117,8 @@ TEST_F(AppDataTest, ACounterAtTheLargestIntegerIsRefusedAndStays) {
       EXPECT_EQ(GetAddNumberOn(conn, k.op), k.expected) << k.stored;
       EXPECT_EQ(FormatBillNo(EncodeDate(2024, 3, 5), k.expected), "20240305" + IntToStr(k.expected));
     } else {
-      try {
-        GetAddNumberOn(conn, k.op);
-        ADD_FAILURE() << k.stored << " op " << k.op << " gave a number";
-      } catch (const EDatabaseError& e) {
-        EXPECT_NE(e.Message().find("已到最大值2147483647"), String::npos) << e.Message();
-      }
+      EXPECT_RAISES_CONTAINING(GetAddNumberOn(conn, k.op), EDatabaseError, "已到最大值2147483647")
+          << k.stored << " op " << k.op;
     }
     EXPECT_FALSE(conn->InTransaction());
     TADOQuery* row = Query(conn, " SELECT * FROM SysAddNumber where Mode=1");
@@ -133,12 +130,8 @@ TEST_F(AppDataTest, ACounterAtTheLargestIntegerIsRefusedAndStays) {
 TEST_F(AppDataTest, AnUnreadableCounterIsReportedNotAnsweredWithOne) {
   conn->Execute("drop table SysAddNumber");
   for (Integer op : {0, 1}) {
-    try {
-      GetAddNumberOn(conn, op);
-      ADD_FAILURE() << "op " << op << " gave a number";
-    } catch (const EDatabaseError& e) {
-      EXPECT_NE(e.Message().find("计数器"), String::npos) << e.Message();
-    }
+    EXPECT_RAISES_CONTAINING(GetAddNumberOn(conn, op), EDatabaseError,
+                             "计数器") << "op " << op << " gave a number";
     EXPECT_FALSE(conn->InTransaction());
   }
 }

@@ -1,11 +1,9 @@
 #pragma once
-// A freshly prepared application database in a temporary folder, a connection to it, and a
-// recorder for the message boxes the application shows.
+// A temporary folder for the application's database, connections and queries on it, and a recorder
+// for the message boxes the application shows.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -14,6 +12,7 @@
 #include "application/Database.h"
 #include "application/MessageHook.h"
 #include "platform/data/ADODB.h"
+#include "platform/testing/data/OrdersDatabase.h"
 
 struct ShownMessage {
   String Text, Caption;
@@ -37,28 +36,24 @@ inline std::string ReadBytes(const std::string& file) {
 }
 
 // Base is the test class it extends: ::testing::Test, or a window fixture of the shared test
-// support for tests that drive screens.
+// support for tests that drive screens. The folder and the connections are the tests' orders
+// database's, with the program preparing its own database in it.
 template <class Base>
 class TAppFixtureOn : public Base {
 protected:
   void SetUp() override {
     Base::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-app-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern + "/";
     ShownMessages().clear();
     previous_ = ShowMessageBox;
     ShowMessageBox = RecordMessage;
   }
   void TearDown() override {
     ShowMessageBox = previous_;
-    owned_.clear();
-    std::filesystem::remove_all(dir_);
     Base::TearDown();
   }
 
-  std::string Path(const std::string& name) const { return dir_ + name; }
-  const std::string& Dir() const { return dir_; }
+  std::string Path(const std::string& name) const { return db_.GetFolder().Path(name); }
+  const std::string& Dir() const { return db_.GetFolder().Dir(); }
 
   // Prepares the database at Data/quenby_db.mdb and returns its name.
   String PreparedDatabase() {
@@ -68,37 +63,20 @@ protected:
   }
 
   // A new open connection to File, owned by the test.
-  TADOConnection* Connect(const String& file) {
-    auto* connection = Own(new TADOConnection(nullptr));
-    connection->SetConnectionString(AppConnectionString(file));
-    connection->LoginPrompt = false;
-    connection->SetMode(cmShareDenyNone);
-    connection->Open();
-    return connection;
-  }
+  TADOConnection* Connect(const String& file) { return db_.Connect(file); }
 
   // An open static query on Connection, owned by the test.
   TADOQuery* Query(TADOConnection* connection, const String& sql) {
-    auto* query = Own(new TADOQuery(nullptr));
-    query->SetConnection(connection);
-    query->CursorType = ctStatic;
-    query->GetSQL()->SetText(sql);
+    TADOQuery* query = db_.Query(sql, ltOptimistic, connection);
     query->Open();
     return query;
   }
 
-  template <class T> T* Own(T* c) {
-    owned_.emplace_back(c);
-    return c;
-  }
+  template <class T> T* Own(T* c) { return db_.Own(c); }
 
 private:
-  std::string dir_;
+  TOrdersDatabase db_{nullptr};
   TShowMessageBox previous_ = nullptr;
-  struct Deleter {
-    void operator()(TComponent* c) const { delete c; }
-  };
-  std::vector<std::unique_ptr<TComponent, Deleter>> owned_;
 };
 
 using AppFixture = TAppFixtureOn<::testing::Test>;

@@ -1,6 +1,7 @@
 // ADO on SQLite: connections and their errors, storage conventions, parameters, immediate and
 // batch updates, conflicts between two connections (two workstations on one file), locks.
 
+#include "platform/testing/TestExpect.h"
 #include "tests/data/DataFixture.h"
 
 #include <fstream>
@@ -22,13 +23,7 @@ protected:
     q->SetConnection(c);
     return q;
   }
-  String Stored(const String& sql) {
-    TADOQuery* q = Query(sql, ltReadOnly);
-    q->Open();
-    String out;
-    for (; !q->Eof(); q->Next()) (out += out.empty() ? "" : "|") += q->Fields[0]->GetAsString();
-    return out;
-  }
+  String Stored(const String& sql) { return Db.Stored(sql); }
 };
 
 struct OpenErrorCase {
@@ -53,12 +48,7 @@ TEST_F(ADOTest, BadConnectionsGiveClearErrors) {
     };
     TADOConnection other(nullptr);
     other.SetConnectionString(fill(c.connectionString));
-    try {
-      other.Open();
-      ADD_FAILURE() << c.connectionString;
-    } catch (const EDatabaseError& e) {
-      EXPECT_EQ(e.Message(), fill(c.message));
-    }
+    EXPECT_RAISES(other.Open(), EDatabaseError, fill(c.message)) << c.connectionString;
     EXPECT_FALSE(other.GetConnected());
   }
   EXPECT_FALSE(std::filesystem::exists(dir + "/missing.mdb"));  // never created by opening
@@ -74,26 +64,14 @@ TEST_F(ADOTest, WindowsPathsAreMapped) {
 
 TEST_F(ADOTest, MalformedStatementsReportTheEngineMessage) {
   TADOQuery* q = Query("selec * from lines");
-  try {
-    q->Open();
-    FAIL();
-  } catch (const EDatabaseError& e) {
-    EXPECT_EQ(e.Message(), "SQL error in \"selec * from lines\": near \"selec\": syntax error");
-  }
+  EXPECT_RAISES(q->Open(), EDatabaseError,
+                "SQL error in \"selec * from lines\": near \"selec\": syntax error");
   EXPECT_FALSE(q->GetActive());
-  try {
-    conn->Execute("select * from nowhere");
-    FAIL();
-  } catch (const EDatabaseError& e) {
-    EXPECT_EQ(e.Message(), "SQL error in \"select * from nowhere\": no such table: nowhere");
-  }
+  EXPECT_RAISES(conn->Execute("select * from nowhere"), EDatabaseError,
+                "SQL error in \"select * from nowhere\": no such table: nowhere");
   TADOQuery* change = Query("delete from lines");
-  try {
-    change->Open();  // must not run the deletion
-    FAIL();
-  } catch (const EDatabaseError& e) {
-    EXPECT_EQ(e.Message(), "CommandText does not return a result set");
-  }
+  EXPECT_RAISES(change->Open(), EDatabaseError,  // must not run the deletion
+                "CommandText does not return a result set");
   EXPECT_THROW(Query("")->Open(), EDatabaseError);
 }
 
@@ -126,12 +104,8 @@ TEST_F(ADOTest, ParametersAreBoundNeverSpliced) {
   std::vector<String> codes;
   for (; !q->Eof(); q->Next()) codes.push_back(q->Fields[0]->GetAsString());
   EXPECT_EQ(codes, (std::vector<String>{"C5"}));  // sent 2024-03-06; C1 has qty 10
-  try {
-    q->GetParameters()->ParamByName("nope");
-    FAIL();
-  } catch (const EDatabaseError& e) {
-    EXPECT_STREQ(e.what(), "Parameter 'nope' not found");
-  }
+  EXPECT_RAISES(q->GetParameters()->ParamByName("nope"), EDatabaseError,
+                "Parameter 'nope' not found");
   EXPECT_EQ(ParseParamNames("select ':a', [:b] from t where x = :c and y::int = 1 -- :d"),
             (std::vector<String>{"c"}));
 }
@@ -169,12 +143,7 @@ TEST_F(ADOTest, ReadOnlyResults) {
     TADOQuery* q = Query(sql);
     q->Open();
     EXPECT_FALSE(q->GetCanModify()) << sql;
-    try {
-      q->Append();
-      ADD_FAILURE() << sql;
-    } catch (const EDatabaseError& e) {
-      EXPECT_STREQ(e.what(), "Cannot modify a read-only dataset");
-    }
+    EXPECT_RAISES(q->Append(), EDatabaseError, "Cannot modify a read-only dataset") << sql;
   }
   TADOQuery* locked = Query("select * from lines", ltReadOnly);
   locked->Open();
@@ -227,12 +196,7 @@ TEST_F(ADOTest, ConflictsBetweenTwoConnectionsAreRefused) {
   EXPECT_EQ(other->Execute("UPDATE lines SET qty = 99 WHERE code = 'C1'"), 1);
   mine->Edit();
   mine->FieldByName("qty")->SetAsFloat(5);
-  try {
-    mine->Post();
-    FAIL();
-  } catch (const EDatabaseError& e) {
-    EXPECT_EQ(e.Message(), DBMsg::RowNotLocated);
-  }
+  EXPECT_RAISES(mine->Post(), EDatabaseError, DBMsg::RowNotLocated);
   EXPECT_EQ(mine->GetState(), dsEdit);  // the edit is kept for the operator
   mine->Cancel();
   EXPECT_EQ(Stored("select qty from lines where code = 'C1'"), "99");
@@ -264,12 +228,7 @@ TEST_F(ADOTest, BatchUpdateIsAllOrNothingAndKeepsPendingChanges) {
   // Another workstation changes the row that is to be deleted: the whole batch fails.
   TADOConnection* other = Second();
   other->Execute("UPDATE lines SET name = 'changed' WHERE code = 'C2'");
-  try {
-    q->UpdateBatch();
-    FAIL();
-  } catch (const EDatabaseError& e) {
-    EXPECT_EQ(e.Message(), DBMsg::RowNotLocated);
-  }
+  EXPECT_RAISES(q->UpdateBatch(), EDatabaseError, DBMsg::RowNotLocated);
   EXPECT_EQ(Stored("select count(*) || '/' || cast(sum(qty) as int) from lines"), "3/60");
   EXPECT_EQ(q->RecordCount(), 3);  // C1 (edited), C3, NEW: still pending
   EXPECT_THROW(q->Requery(), EDatabaseError);
@@ -296,12 +255,9 @@ TEST_F(ADOTest, ALockedFileFailsAfterTheBusyWait) {
   q->Open();
   q->Edit();
   q->FieldByName("qty")->SetAsFloat(3);
-  try {
-    q->Post();
-    FAIL();
-  } catch (const EDatabaseError& e) {
-    EXPECT_EQ(e.Message(), "The database file '" + path_ + "' is locked by another connection (database is locked)");
-  }
+  EXPECT_RAISES(q->Post(), EDatabaseError,
+                "The database file '" + path_ +
+                    "' is locked by another connection (database is locked)");
   other->CommitTrans();
   q->Cancel();
   q->Refresh();

@@ -9,6 +9,7 @@
 
 #include "platform/classes/Filer.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/testing/TestExpect.h"
 #include "tests/data/DataFixture.h"
 
 namespace {
@@ -415,12 +416,9 @@ TEST_F(DataModuleTest, FormRefersToTheModulesQueryInEitherReadingOrder) {
 
 TEST_F(DataModuleTest, FieldOutsideADataSetIsRefused) {
   auto* root = Own(new TModuleRoot(nullptr));
-  try {
-    ReadComponentFromText("object ModuleRoot: TModuleRoot\n  object F1: TFloatField\n  end\nend\n", root);
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_NE(e.Message().find("Field 'F1' can only be placed in a dataset"), String::npos) << e.Message();
-  }
+  const String text = "object ModuleRoot: TModuleRoot\n  object F1: TFloatField\n  end\nend\n";
+  EXPECT_RAISES_CONTAINING(ReadComponentFromText(text, root), Exception,
+                           "Field 'F1' can only be placed in a dataset");
   EXPECT_EQ(root->GetComponentCount(), 0);
 }
 

@@ -1,6 +1,7 @@
 // The dataset model over a real database file: navigation, bookmarks, searching, fields and their
 // conversions, field events, data links and their record window, filters, master/detail.
 
+#include "platform/testing/TestExpect.h"
 #include "tests/data/DataFixture.h"
 
 #include "platform/rtl/DateTime.h"
@@ -99,12 +100,7 @@ TEST_F(DataSetTest, BookmarksCompareInDatasetOrderAndDieWithTheirRecord) {
   EXPECT_EQ(q->FieldByName("code")->GetAsString(), "C2");
   q->Delete();
   EXPECT_FALSE(q->BookmarkValid(second));
-  EXPECT_THROW(
-      try { q->GotoBookmark(second); } catch (const EDatabaseError& e) {
-        EXPECT_STREQ(e.what(), "Record not found");
-        throw;
-      },
-      EDatabaseError);
+  EXPECT_RAISES(q->GotoBookmark(second), EDatabaseError, "Record not found");
   q->Close();
   q->Open();
   EXPECT_FALSE(q->BookmarkValid(fourth));
@@ -188,12 +184,7 @@ TEST_F(DataSetTest, PersistentFieldsAreBoundByNameAtOpen) {
   EXPECT_FALSE(q->GetDefaultFields());
   ASSERT_EQ(q->Fields.Count(), 1);
   EXPECT_EQ(code->GetAsString(), "C1");
-  try {
-    q->FieldByName("qty");
-    FAIL();
-  } catch (const EDatabaseError& e) {
-    EXPECT_STREQ(e.what(), "ADO_lines: Field 'qty' not found");
-  }
+  EXPECT_RAISES(q->FieldByName("qty"), EDatabaseError, "ADO_lines: Field 'qty' not found");
   q->Close();
   auto* missing = new TFloatField(form);
   missing->SetFieldName("nope");
@@ -239,19 +230,11 @@ TEST_F(DataSetTest, FieldConversionsRaiseThePlatformErrors) {
   EXPECT_EQ(q->FieldByName("i")->GetAsInteger(), 12);
   EXPECT_FALSE(q->FieldByName("b")->GetAsBoolean());
   EXPECT_EQ(q->FieldByName("s")->GetAsInteger(), 1);  // a refused value leaves the old one
-  try {
-    q->FieldByName("d")->GetAsInteger();
-    FAIL();
-  } catch (const EDatabaseError& e) {
-    EXPECT_STREQ(e.what(), "Cannot access field 'd' as type Integer");
-  }
+  EXPECT_RAISES(q->FieldByName("d")->GetAsInteger(), EDatabaseError,
+                "Cannot access field 'd' as type Integer");
   q->Cancel();
-  try {
-    q->FieldByName("i")->SetAsInteger(3);
-    FAIL();
-  } catch (const EDatabaseError& e) {
-    EXPECT_STREQ(e.what(), "Dataset not in edit or insert mode");
-  }
+  EXPECT_RAISES(q->FieldByName("i")->SetAsInteger(3), EDatabaseError,
+                "Dataset not in edit or insert mode");
 }
 
 TEST_F(DataSetTest, ReadOnlyAndRequiredFieldsAreEnforced) {
@@ -263,12 +246,7 @@ TEST_F(DataSetTest, ReadOnlyAndRequiredFieldsAreEnforced) {
   q->Cancel();
   q->Append();
   q->FieldByName("code")->SetRequired(true);
-  try {
-    q->Post();
-    FAIL();
-  } catch (const EDatabaseError& e) {
-    EXPECT_STREQ(e.what(), "Field 'code' must have a value");
-  }
+  EXPECT_RAISES(q->Post(), EDatabaseError, "Field 'code' must have a value");
   EXPECT_EQ(q->GetState(), dsInsert);
 }
 
@@ -430,12 +408,8 @@ TEST_F(DataSetTest, FilterTextAndFilterEvent) {
   q->SetFiltered(false);
   q->SetFiltered(true);
   EXPECT_EQ(q->RecordCount(), 3);
-  try {
-    q->SetFilter("qty >");
-    FAIL();
-  } catch (const EDatabaseError& e) {
-    EXPECT_STREQ(e.what(), "Filter expression error at position 6: value or field name expected");
-  }
+  EXPECT_RAISES(q->SetFilter("qty >"), EDatabaseError,
+                "Filter expression error at position 6: value or field name expected");
   EXPECT_EQ(q->GetFilter(), "");
 }
 

@@ -1,6 +1,7 @@
 // The Filter text of a dataset: what it selects, and that bad or hostile text gets a clear error
 // naming the position instead of a wrong answer or a crash.
 
+#include "platform/testing/TestExpect.h"
 #include "tests/data/DataFixture.h"
 
 namespace {
@@ -63,12 +64,9 @@ class FilterErrors : public FilterExprTest, public ::testing::WithParamInterface
 
 TEST_P(FilterErrors, NameThePositionAndKeepTheFormerFilter) {
   TADOQuery* q = Filtered("qty > 30");
-  try {
-    q->SetFilter(GetParam().filter);
-    FAIL() << "no error for " << GetParam().filter.substr(0, 80);
-  } catch (const EDatabaseError& e) {
-    EXPECT_EQ(e.Message(), "Filter expression error at position " + GetParam().message);
-  }
+  EXPECT_RAISES(q->SetFilter(GetParam().filter), EDatabaseError,
+                "Filter expression error at position " + GetParam().message)
+      << GetParam().filter.substr(0, 80);
   EXPECT_EQ(q->GetFilter(), "qty > 30");
   EXPECT_EQ(q->RecordCount(), 3);
 }
