@@ -346,7 +346,13 @@ void ClearModalAnswers() {
 
 // ==== The virtual clock =============================================================================
 void TVirtualClockBackend::WaitForInput(DWORD timeoutMs) {
-  if (timeoutMs == INFINITE_WAIT)
+  if (OnWait)
+    OnWait();
+  else if (timeoutMs == INFINITE_WAIT)
     throw EInvalidOperation("The test waits for input that nothing will send");
-  Clock += timeoutMs;
+  if (timeoutMs != INFINITE_WAIT) Clock += timeoutMs;
+}
+
+void TVirtualClockBackend::Present(HWND hwnd, HBITMAP, const std::vector<RECT>& dirty) {
+  Presented.emplace_back(hwnd, dirty);
 }

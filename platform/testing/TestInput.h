@@ -9,6 +9,8 @@
 // after it, as a user does.
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/windows/WindowBackend.h"
 #include "platform/windows/Windows.h"
@@ -62,11 +64,18 @@ void ClearModalAnswers();
 
 // A backend for deterministic tests: no native windows, the clipboard in memory, and a clock that
 // moves only when the queue waits, by the wait's timeout. A wait without a timeout (nothing could
-// ever arrive) throws EInvalidOperation instead of hanging the test.
+// ever arrive) throws EInvalidOperation instead of hanging the test, unless OnWait is set.
 class TVirtualClockBackend : public TWindowBackend {
 public:
   DWORD Clock = 1000;
+  // Runs at every wait of the queue (the pumps' polls too), before the clock moves: a scripted
+  // user gives its next input here, so a wait without a timeout finds something to read.
+  std::function<void()> OnWait;
+  // The surfaces presented, with their dirty rectangles, in order.
+  std::vector<std::pair<HWND, std::vector<RECT>>> Presented;
+
   DWORD TickCount() override { return Clock; }
   void WaitForInput(DWORD timeoutMs) override;
   void Wake() override {}
+  void Present(HWND hwnd, HBITMAP surface, const std::vector<RECT>& dirty) override;
 };

@@ -96,7 +96,7 @@ public:
   }
 };
 
-class TCursorBackend : public TTestBackend {
+class TCursorBackend : public TVirtualClockBackend {
 public:
   std::vector<HCURSOR> Shown;
   void SetCursorShape(HCURSOR cursor) override { Shown.push_back(cursor); }

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "platform/graphics/Gdi.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/testing/TestFixtures.h"
 
 namespace {
@@ -221,8 +222,8 @@ TYPED_TEST(TestInputTest, ModalAnswersRunInsideTheModalLoop) {
 
 TYPED_TEST(TestInputTest, ScreenshotsSaveTheComposedWindow) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("velmora-shots-" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  TTempFolder folder("shots");
+  fs::path dir = folder.GetName();
   EXPECT_TRUE(Screenshot(this->form, (dir / "form.png").string()));
   EXPECT_TRUE(Screenshot(this->button, (dir / "button.png").string()));
   EXPECT_FALSE(Screenshot(nullptr, (dir / "none.png").string()));
@@ -232,7 +233,6 @@ TYPED_TEST(TestInputTest, ScreenshotsSaveTheComposedWindow) {
   png.read(reinterpret_cast<char*>(head.data()), 24);
   EXPECT_EQ((head[16] << 24) | (head[17] << 16) | (head[18] << 8) | head[19], 80);
   EXPECT_EQ((head[20] << 24) | (head[21] << 16) | (head[22] << 8) | head[23], 24);
-  fs::remove_all(dir);
 }
 
 TEST(TestInputErrors, BadInputIsRefusedClearly) {

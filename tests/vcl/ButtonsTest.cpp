@@ -94,24 +94,24 @@ TEST_F(ButtonsTest, FlatButtonShowsItsEdgeOnlyWhileTheMouseIsOver) {
   TSpeedButton* s = Speed(10);
   s->SetFlat(true);
   ShowForm();
-  const uint32_t face = SurfaceColor(clBtnFace), light = SurfaceColor(clBtnHighlight),
-                 dark = SurfaceColor(clBtnShadow);
-  EXPECT_EQ(Pixel(s, 0, 0), face);
+  const uint32_t face = ColorPixel(clBtnFace), light = ColorPixel(clBtnHighlight),
+                 dark = ColorPixel(clBtnShadow);
+  EXPECT_EQ(ControlPixel(s, 0, 0), face);
   TPoint p = s->ClientToScreen({5, 5});
   InjectMouse(p.X, p.Y, TMouseAction::Move);
   RunIdle();  // the application tracks the control under the mouse when idle
   EXPECT_TRUE(s->GetMouseInControl());
-  EXPECT_EQ(Pixel(s, 0, 0), light);  // raised
-  EXPECT_EQ(Pixel(s, 23, 23), dark);
+  EXPECT_EQ(ControlPixel(s, 0, 0), light);  // raised
+  EXPECT_EQ(ControlPixel(s, 23, 23), dark);
   InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
   Pump();
-  EXPECT_EQ(Pixel(s, 0, 0), dark);  // sunken while held
+  EXPECT_EQ(ControlPixel(s, 0, 0), dark);  // sunken while held
   InjectMouse(p.X, p.Y, TMouseAction::LeftUp);
   TPoint away = s->ClientToScreen({100, 100});
   InjectMouse(away.X, away.Y, TMouseAction::Move);
   RunIdle();
   EXPECT_FALSE(s->GetMouseInControl());
-  EXPECT_EQ(Pixel(s, 0, 0), face);
+  EXPECT_EQ(ControlPixel(s, 0, 0), face);
 }
 
 TEST_F(ButtonsTest, GlyphStripGivesEachStateItsImage) {
@@ -144,12 +144,12 @@ TEST_F(ButtonsTest, SpeedButtonPaintsTheGlyphOfItsState) {
   Strip(strip, {clRed, clLime, clBlue, clYellow});
   s->SetGlyph(&strip);
   ShowForm();
-  EXPECT_EQ(Pixel(s, 11, 11), 0xFF0000u);  // centred: 8 .. 15
-  EXPECT_EQ(Pixel(s, 8, 15), SurfaceColor(clBtnFace));  // the transparent corner
+  EXPECT_EQ(ControlPixel(s, 11, 11), 0xFF0000u);  // centred: 8 .. 15
+  EXPECT_EQ(ControlPixel(s, 8, 15), ColorPixel(clBtnFace));  // the transparent corner
   s->SetDown(true);
-  EXPECT_EQ(Pixel(s, 12, 12), 0xFFFF00u);  // exclusive, moved one pixel
+  EXPECT_EQ(ControlPixel(s, 12, 12), 0xFFFF00u);  // exclusive, moved one pixel
   s->SetEnabled(false);
-  EXPECT_EQ(Pixel(s, 12, 12), 0x00FF00u);
+  EXPECT_EQ(ControlPixel(s, 12, 12), 0x00FF00u);
 }
 
 // ---- bitmap buttons ----
@@ -216,11 +216,11 @@ TEST_F(ButtonsTest, BitBtnDrawsItselfWithItsGlyph) {
   ShowForm();
   ASSERT_EQ(GetWindowLong(b->GetHandle(), GWL_STYLE) & BS_TYPEMASK, LONG(BS_OWNERDRAW));
   // Margin 4 from the left edge, centred vertically: 4 .. 15, 9 .. 20.
-  EXPECT_EQ(Pixel(b, 8, 14), 0xFF0000u);
-  EXPECT_NE(Pixel(b, 40, 14), 0xFF0000u);
+  EXPECT_EQ(ControlPixel(b, 8, 14), 0xFF0000u);
+  EXPECT_NE(ControlPixel(b, 40, 14), 0xFF0000u);
   b->SetLayout(blGlyphRight);
-  EXPECT_EQ(Pixel(b, 80 - 4 - 6, 14), 0xFF0000u);
-  EXPECT_NE(Pixel(b, 8, 14), 0xFF0000u);
+  EXPECT_EQ(ControlPixel(b, 80 - 4 - 6, 14), 0xFF0000u);
+  EXPECT_NE(ControlPixel(b, 8, 14), 0xFF0000u);
 }
 
 // ---- themed faces ----
@@ -238,17 +238,17 @@ TEST_F(ThemedButtonsTest, ThemedFacesFollowTheMouseAndTheState) {
   bit->SetKind(bkCancel);
   bit->SetParent(Form);
   ShowForm();
-  const uint32_t face = SurfaceColor(clBtnFace);
-  EXPECT_EQ(Pixel(flat, 12, 3), face);  // a resting flat button shows nothing
+  const uint32_t face = ColorPixel(clBtnFace);
+  EXPECT_EQ(ControlPixel(flat, 12, 3), face);  // a resting flat button shows nothing
   TPoint p = flat->ClientToScreen({5, 5});
   InjectMouse(p.X, p.Y, TMouseAction::Move);
   RunIdle();
-  uint32_t hot = Pixel(flat, 12, 3);
+  uint32_t hot = ControlPixel(flat, 12, 3);
   EXPECT_NE(hot, face);
   InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
   Pump();
-  EXPECT_NE(Pixel(flat, 12, 3), hot);  // pressed looks different again
+  EXPECT_NE(ControlPixel(flat, 12, 3), hot);  // pressed looks different again
   InjectMouse(p.X, p.Y, TMouseAction::LeftUp);
   Pump();
-  EXPECT_NE(Pixel(bit, 40, 2), face);  // the themed push button face
+  EXPECT_NE(ControlPixel(bit, 40, 2), face);  // the themed push button face
 }

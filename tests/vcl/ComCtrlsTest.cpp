@@ -21,28 +21,7 @@ public:
 };
 VCL_IMPLEMENT_CLASS(TRecordingMenu)
 
-class ComCtrlsTest : public VclTest {
-protected:
-  TForm* Form = nullptr;
-
-  void SetUp() override {
-    VclTest::SetUp();
-    Form = TForm::CreateNew(App.get());
-    Form->SetName("Form1");
-    Form->SetBorderStyle(bsNone);
-    Form->SetBounds(50, 50, 400, 300);
-  }
-  void Show() {
-    Form->Show();
-    Pump();
-  }
-  template <class T> T* Make(const String& Name, TWinControl* Parent) {
-    T* c = new T(Form);
-    c->SetName(Name);
-    c->SetParent(Parent);
-    return c;
-  }
-};
+using ComCtrlsTest = FormTest;
 
 // ==== Tool bar ====================================================================================
 class ToolBarTest : public ComCtrlsTest {

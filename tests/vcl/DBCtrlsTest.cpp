@@ -2,13 +2,10 @@
 // following records, editing through typing, conversion errors, Esc, masks and sizes, check
 // boxes, combo boxes, the navigator's actions and states, a description bound to a data module.
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
 #include "platform/classes/DataModule.h"
 #include "platform/classes/Filer.h"
 #include "platform/data/ADODB.h"
+#include "platform/testing/data/OrdersDatabase.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/testing/TestInput.h"
 #include "platform/vcl/DBCtrls.h"
@@ -17,47 +14,32 @@
 
 class DBCtrlsTest : public VclTest {
 protected:
-  TADOConnection* Conn = nullptr;
+  TOrdersDatabase Orders{TOrdersDatabase::Statements(
+      {"CREATE TABLE lines (id INTEGER PRIMARY KEY AUTOINCREMENT, code VARCHAR(6), "
+       "qty INTEGER, sent DATETIME, settled YESNO, unit VARCHAR(10), note MEMO)",
+       "INSERT INTO lines (code, qty, sent, settled, unit, note) VALUES "
+       "('A1', 10, '2024-03-05 00:00:00', 1, 'pcs', 'first note'), "
+       "('B2', 20, '2024-04-06 00:00:00', 0, 'kg', 'second note'), "
+       "('C3', 30, '2024-05-07 00:00:00', NULL, 'm', 'third note')"})};
   TADOQuery* Query = nullptr;
   TDataSource* Source = nullptr;
   TForm* Form = nullptr;
   TEdit* Other = nullptr;  // somewhere for the focus to go
-  String dir_;
 
   void SetUp() override {
     VclTest::SetUp();
-    char pattern[] = "/tmp/velmora-dbctrls-XXXXXX";
-    dir_ = mkdtemp(pattern);
-    std::ofstream(dir_ + "/orders.mdb").close();
-    Conn = new TADOConnection(nullptr);
-    Conn->SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + dir_ + "/orders.mdb");
-    Conn->LoginPrompt = false;
-    Conn->Open();
-    Conn->Execute("CREATE TABLE lines (id INTEGER PRIMARY KEY AUTOINCREMENT, code VARCHAR(6), "
-                  "qty INTEGER, sent DATETIME, settled YESNO, unit VARCHAR(10), note MEMO)");
-    Conn->Execute("INSERT INTO lines (code, qty, sent, settled, unit, note) VALUES "
-                  "('A1', 10, '2024-03-05 00:00:00', 1, 'pcs', 'first note'), "
-                  "('B2', 20, '2024-04-06 00:00:00', 0, 'kg', 'second note'), "
-                  "('C3', 30, '2024-05-07 00:00:00', NULL, 'm', 'third note')");
     Form = TForm::CreateNew(App.get());
     Form->SetBounds(40, 40, 420, 260);
     Source = new TDataSource(Form);
     Other = new TEdit(Form);
     Other->SetBounds(300, 200, 100, 21);
     Other->SetParent(Form);
-    Query = new TADOQuery(nullptr);
-    Query->SetConnection(Conn);
-    Query->CursorType = ctStatic;
-    Query->SetLockType(ltOptimistic);
-    Query->GetSQL()->SetText("SELECT id, code, qty, sent, settled, unit, note FROM lines ORDER BY id");
+    Query = Orders.Query("SELECT id, code, qty, sent, settled, unit, note FROM lines ORDER BY id");
     Query->Open();
     Source->SetDataSet(Query);
   }
   void TearDown() override {
     delete Form;
-    delete Query;
-    delete Conn;
-    std::filesystem::remove_all(dir_);
     VclTest::TearDown();
   }
   template <class T> T* Place(const String& field, int top, int width = 120) {
@@ -80,13 +62,7 @@ protected:
     InjectText(text);
     Pump();
   }
-  String Db(const String& sql) {
-    TADOQuery q(nullptr);
-    q.SetConnection(Conn);
-    q.GetSQL()->SetText(sql);
-    q.Open();
-    return q.Fields[0]->GetAsString();
-  }
+  String Db(const String& sql) { return Orders.Stored(sql); }
 };
 
 // ==== TDBEdit ====================================================================================

@@ -2,60 +2,38 @@
 // deleting, pick lists, columns, multi-selection, custom drawing, clicks, sizing, descriptions,
 // a 100 000-row query, and a screenshot.
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
 #include "platform/classes/Filer.h"
 #include "platform/data/ADODB.h"
+#include "platform/testing/data/OrdersDatabase.h"
 #include "platform/vcl/DBGrids.h"
 #include "tests/Screenshots.h"
+#include "platform/testing/vcl/TestControls.h"
 #include "tests/vcl/VclFixture.h"
 
 class DBGridTest : public VclTest {
 protected:
-  TADOConnection* Conn = nullptr;
+  TOrdersDatabase Orders{TOrdersDatabase::Statements(
+      {"CREATE TABLE lines (id INTEGER PRIMARY KEY AUTOINCREMENT, code VARCHAR(12), "
+       "name VARCHAR(30), qty INTEGER)"})};
+  TADOConnection* Conn = Orders.GetConnection();
   TADOQuery* Query = nullptr;
   TDataSource* Source = nullptr;
   TForm* Form = nullptr;
   TDBGrid* Grid = nullptr;
-  String dir_;
 
   void SetUp() override {
     VclTest::SetUp();
-    char pattern[] = "/tmp/velmora-dbgrid-XXXXXX";
-    dir_ = mkdtemp(pattern);
-    std::ofstream(dir_ + "/orders.mdb").close();
-    Conn = new TADOConnection(nullptr);
-    Conn->SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + dir_ + "/orders.mdb");
-    Conn->LoginPrompt = false;
-    Conn->Open();
-    Conn->Execute("CREATE TABLE lines (id INTEGER PRIMARY KEY AUTOINCREMENT, code VARCHAR(12), "
-                  "name VARCHAR(30), qty INTEGER)");
     Form = TForm::CreateNew(App.get());
     Form->SetBounds(40, 40, 440, 260);
     Source = new TDataSource(Form);
   }
   void TearDown() override {
     delete Form;
-    delete Query;
-    delete Conn;
-    std::filesystem::remove_all(dir_);
     VclTest::TearDown();
   }
-  void AddLines(int count) {
-    Conn->BeginTrans();
-    for (int i = 1; i <= count; ++i)
-      Conn->Execute("INSERT INTO lines (code, name, qty) VALUES ('C" + std::to_string(i) + "', 'Part " +
-                    std::to_string(i) + "', " + std::to_string(i * 10) + ")");
-    Conn->CommitTrans();
-  }
+  void AddLines(int count) { Orders.AddLines(count); }
   TADOQuery* Open(const String& sql) {
-    Query = new TADOQuery(nullptr);
-    Query->SetConnection(Conn);
-    Query->CursorType = ctStatic;
-    Query->SetLockType(ltOptimistic);
-    Query->GetSQL()->SetText(sql);
+    Query = Orders.Query(sql);
     Query->Open();
     Source->SetDataSet(Query);
     return Query;
@@ -70,13 +48,7 @@ protected:
     Grid->SetFocus();
     Pump();
   }
-  String Db(const String& sql) {
-    TADOQuery q(nullptr);
-    q.SetConnection(Conn);
-    q.GetSQL()->SetText(sql);
-    q.Open();
-    return q.Fields[0]->GetAsString();
-  }
+  String Db(const String& sql) { return Orders.Stored(sql); }
   void KeyWith(int modifier, int vk) {
     InjectKey(modifier, true);
     Key(vk);
@@ -90,18 +62,6 @@ protected:
     InjectMouse(p.X, p.Y, TMouseAction::LeftDown, modifiers);
     InjectMouse(p.X, p.Y, TMouseAction::LeftUp, modifiers);
     Pump();
-  }
-  uint32_t Pixel(int x, int y) {
-    FlushWindowSurfaces();
-    RECT w{};
-    GetWindowRect(Form->GetHandle(), &w);
-    TPoint p = At(Grid, x, y);
-    TPixelBuffer b = GetBitmapPixels(GetWindowSurface(Form->GetHandle()));
-    return b.Bits[size_t(p.Y - w.Top) * size_t(b.Stride) + size_t(p.X - w.Left)] & 0xFFFFFF;
-  }
-  static uint32_t Rgb(TColor c) {
-    COLORREF v = ColorToRGB(c);
-    return uint32_t(GetRValue(v)) << 16 | uint32_t(GetGValue(v)) << 8 | GetBValue(v);
   }
   Integer VertPos() {
     SCROLLINFO si;
@@ -406,6 +366,9 @@ TEST_F(DBGridTest, OnDrawColumnCellColoursCellsAndAsksForTheDefaultDrawing) {
   Open("SELECT * FROM lines ORDER BY id");
   std::vector<Integer> drawnRecords;
   ShowGrid();
+  // Wide enough to show the whole qty column: its value is drawn at its right end.
+  Form->SetWidth(640);
+  Grid->SetWidth(620);
   Grid->OnDrawColumnCell = TDrawColumnCellEvent::FromFunction(
       [&](TObject*, const TRect& rect, Integer dataCol, TColumn* column, TGridDrawState state) {
         if (column->GetFieldName() != "qty") return;
@@ -419,12 +382,12 @@ TEST_F(DBGridTest, OnDrawColumnCellColoursCellsAndAsksForTheDefaultDrawing) {
   RedrawWindow(Grid->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   EXPECT_EQ(drawnRecords, (std::vector<Integer>{10, 20, 30, 40, 50, 60}));
   TRect low = Grid->CellRect(4, 2), high = Grid->CellRect(4, 5);
-  EXPECT_EQ(Pixel(low.Left + 2, low.Top + 2), 0xFFFFFFu);
-  EXPECT_EQ(Pixel(high.Left + 2, high.Top + 2), 0xFFFF00u) << "yellow";
-  EXPECT_EQ(Pixel(high.Left + 2, high.Bottom - 1), 0x000000u) << "the handler's own line";
+  EXPECT_EQ(ControlPixel(Grid, low.Left + 2, low.Top + 2), 0xFFFFFFu);
+  EXPECT_EQ(ControlPixel(Grid, high.Left + 2, high.Top + 2), 0xFFFF00u) << "yellow";
+  EXPECT_EQ(ControlPixel(Grid, high.Left + 2, high.Bottom - 1), 0x000000u) << "the handler's own line";
   bool text = false;
   for (int x = high.Left; x < high.Right; ++x)
-    for (int y = high.Top; y < high.Bottom - 1; ++y) text |= Pixel(x, y) == 0x000000u;
+    for (int y = high.Top; y < high.Bottom - 1; ++y) text |= ControlPixel(Grid, x, y) == 0x000000u;
   EXPECT_TRUE(text) << "the default drawing wrote the value";
 }
 
@@ -502,10 +465,7 @@ TEST_F(DBGridTest, AHundredThousandRowsScrollToTheEndWithoutWalkingTheDataSet) {
   Conn->Execute("CREATE TABLE big (n INTEGER, name VARCHAR(20))");
   Conn->Execute("INSERT INTO big (n, name) WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
                 "WHERE x < 100000) SELECT x, 'Row ' || x FROM c");
-  Query = new TADOQuery(nullptr);
-  Query->SetConnection(Conn);
-  Query->CursorType = ctStatic;
-  Query->GetSQL()->SetText("SELECT n, name FROM big ORDER BY n");
+  Query = Orders.Query("SELECT n, name FROM big ORDER BY n");
   for (const char* name : {"n", "name"}) {
     TField* f = String(name) == "n" ? static_cast<TField*>(new TIntegerField(Query)) : new TStringField(Query);
     f->SetFieldName(name);

@@ -8,6 +8,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/testing/TestFixtures.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/testing/vcl/TestDialogs.h"
 #include "platform/vcl/PrintDlgs.h"
 #include "tests/Screenshots.h"
@@ -302,17 +303,12 @@ TEST_F(DialogsTest, InputQueryReturnsTheTypedTextAndWritesItBackOnCancelToo) {
 
 class FileDialogTest : public DialogsTest {
 protected:
-  fs::path Dir;
+  TTempFolder Folder{"dialogs"};
+  fs::path Dir = Folder.GetName();
   void SetUp() override {
     DialogsTest::SetUp();
-    char pattern[] = "/tmp/velmora-dialogs-XXXXXX";
-    Dir = mkdtemp(pattern);
     fs::create_directory(Dir / "sub");
     for (const char* name : {"a.txt", "b.TXT", "c.doc", "sub/d.txt"}) std::ofstream(Dir / name) << "x";
-  }
-  void TearDown() override {
-    DialogsTest::TearDown();
-    fs::remove_all(Dir);
   }
   String In(const char* name) const { return (Dir / name).string(); }
 };
@@ -645,8 +641,8 @@ TEST_F(DialogsTest, Screenshots) {
                chinese ? "加工单输入" : "Order entry", MB_YESNOCANCEL | MB_ICONQUESTION);
   }
   FormatSettings = GetLocaleFormatSettings("en_US");
-  char pattern[] = "/tmp/velmora-shot-XXXXXX";
-  fs::path dir = mkdtemp(pattern);
+  TTempFolder folder("shot");
+  fs::path dir = folder.GetName();
   fs::create_directory(dir / "Backups");
   for (const char* name : {"orders.txt", "notes.txt", "summary.csv"}) std::ofstream(dir / name) << "x";
   TOpenDialog dialog(nullptr);
@@ -664,5 +660,4 @@ TEST_F(DialogsTest, Screenshots) {
     InjectKeyPress(VK_ESCAPE);
   });
   dialog.Execute();
-  fs::remove_all(dir);
 }

@@ -20,8 +20,8 @@ TEST_F(ExtCtrlsTest, PanelPaintsOuterBevelBorderAndInnerBevel) {
   p->SetBevelInner(bvLowered);
   p->SetParent(Form);
   ShowForm();
-  const uint32_t light = SurfaceColor(clBtnHighlight), dark = SurfaceColor(clBtnShadow),
-                 face = SurfaceColor(clBtnFace);
+  const uint32_t light = ColorPixel(clBtnHighlight), dark = ColorPixel(clBtnShadow),
+                 face = ColorPixel(clBtnFace);
   struct Case {
     int X, Y;
     uint32_t Expected;
@@ -31,7 +31,7 @@ TEST_F(ExtCtrlsTest, PanelPaintsOuterBevelBorderAndInnerBevel) {
                  Case{2, 2, face}, Case{4, 20, face},                        // the border
                  Case{5, 5, dark}, Case{6, 6, dark}, Case{94, 44, light},    // inner lowered
                  Case{50, 8, face}})
-    EXPECT_EQ(Pixel(p, c.X, c.Y), c.Expected) << c.X << "," << c.Y;
+    EXPECT_EQ(ControlPixel(p, c.X, c.Y), c.Expected) << c.X << "," << c.Y;
 }
 
 TEST_F(ExtCtrlsTest, AlignedChildrenFillThePanelInsideBordersAndBevels) {
@@ -67,8 +67,8 @@ TEST_F(ExtCtrlsTest, PanelRefusesBadBevelWidthAndBorderStyle) {
 // ---- bevels and shapes ----
 
 TEST_F(ExtCtrlsTest, BevelShapesDrawTheirLinesInShadowAndHighlight) {
-  const uint32_t light = SurfaceColor(clBtnHighlight), dark = SurfaceColor(clBtnShadow),
-                 face = SurfaceColor(clBtnFace);
+  const uint32_t light = ColorPixel(clBtnHighlight), dark = ColorPixel(clBtnShadow),
+                 face = ColorPixel(clBtnFace);
   struct Case {
     TBevelShape Shape;
     TBevelStyle Style;
@@ -94,7 +94,7 @@ TEST_F(ExtCtrlsTest, BevelShapesDrawTheirLinesInShadowAndHighlight) {
   for (const Case& c : cases) {
     bevel->SetShape(c.Shape);
     bevel->SetStyle(c.Style);
-    EXPECT_EQ(Pixel(bevel, c.X, c.Y), c.Expected) << int(c.Shape) << " " << int(c.Style) << " " << c.X << "," << c.Y;
+    EXPECT_EQ(ControlPixel(bevel, c.X, c.Y), c.Expected) << int(c.Shape) << " " << int(c.Style) << " " << c.X << "," << c.Y;
   }
 }
 
@@ -105,7 +105,7 @@ TEST_F(ExtCtrlsTest, ShapesKeepTheirOutlineInsideTheBounds) {
   s->GetBrush()->SetColor(clBlue);
   s->SetParent(Form);
   ShowForm();
-  const uint32_t red = 0xFF0000, blue = 0x0000FF, face = SurfaceColor(clBtnFace);
+  const uint32_t red = 0xFF0000, blue = 0x0000FF, face = ColorPixel(clBtnFace);
   struct Case {
     TShapeType Shape;
     int PenWidth, X, Y;
@@ -122,7 +122,7 @@ TEST_F(ExtCtrlsTest, ShapesKeepTheirOutlineInsideTheBounds) {
   for (const Case& c : cases) {
     s->SetShape(c.Shape);
     s->GetPen()->SetWidth(c.PenWidth);
-    EXPECT_EQ(Pixel(s, c.X, c.Y), c.Expected) << int(c.Shape) << " pen " << c.PenWidth << " at " << c.X << "," << c.Y;
+    EXPECT_EQ(ControlPixel(s, c.X, c.Y), c.Expected) << int(c.Shape) << " pen " << c.PenWidth << " at " << c.X << "," << c.Y;
   }
 }
 
@@ -173,10 +173,10 @@ TEST_F(ExtCtrlsTest, StretchedImagePaintsOverTheWholeControl) {
   img->SetStretch(true);
   img->SetParent(Form);
   ShowForm();
-  EXPECT_EQ(Pixel(img, 2, 2), 0xFF0000u);
-  EXPECT_EQ(Pixel(img, 37, 17), 0x0000FFu);
+  EXPECT_EQ(ControlPixel(img, 2, 2), 0xFF0000u);
+  EXPECT_EQ(ControlPixel(img, 37, 17), 0x0000FFu);
   img->SetStretch(false);
-  EXPECT_EQ(Pixel(img, 37, 17), SurfaceColor(clBtnFace));
+  EXPECT_EQ(ControlPixel(img, 37, 17), ColorPixel(clBtnFace));
 }
 
 TEST_F(ExtCtrlsTest, ATransparentImageShowsItsParentInTheBottomLeftPixelsColour) {
@@ -189,10 +189,10 @@ TEST_F(ExtCtrlsTest, ATransparentImageShowsItsParentInTheBottomLeftPixelsColour)
   img->GetPicture()->SetGraphic(&b);
   img->SetParent(Form);
   ShowForm();
-  EXPECT_EQ(Pixel(img, 1, 6), 0x808000u);
+  EXPECT_EQ(ControlPixel(img, 1, 6), 0x808000u);
   img->SetTransparent(true);
-  EXPECT_EQ(Pixel(img, 1, 6), SurfaceColor(clBtnFace));
-  EXPECT_EQ(Pixel(img, 1, 1), 0xFF0000u);
+  EXPECT_EQ(ControlPixel(img, 1, 6), ColorPixel(clBtnFace));
+  EXPECT_EQ(ControlPixel(img, 1, 1), 0xFF0000u);
 }
 
 TEST_F(ExtCtrlsTest, ImageCanvasMakesABitmapAndAutoSizeFollowsThePicture) {
@@ -229,8 +229,8 @@ TEST_F(ExtCtrlsTest, PaintBoxPaintsThroughOnPaintWithItsColourPreset) {
   box->SetParent(Form);
   ShowForm();
   EXPECT_EQ(sender, box);
-  EXPECT_EQ(Pixel(box, 5, 5), 0xFFFF00u);
-  EXPECT_EQ(Pixel(box, 5, 30), 0x008000u);
+  EXPECT_EQ(ControlPixel(box, 5, 5), 0xFFFF00u);
+  EXPECT_EQ(ControlPixel(box, 5, 30), 0x008000u);
 }
 
 // ---- splitters ----
@@ -304,7 +304,7 @@ TEST_F(SplitterTest, StylesDecideWhenTheNeighbourChanges) {
   Splitter->SetResizeStyle(rsLine);
   Drag(Splitter, {1, 50}, {21, 50}, false);
   EXPECT_EQ(Side->GetWidth(), 120);  // only a bar so far: the line is inverted on the form
-  EXPECT_NE(Pixel(Form, 141, 50), SurfaceColor(clBtnFace));
+  EXPECT_NE(ControlPixel(Form, 141, 50), ColorPixel(clBtnFace));
   TPoint up = Splitter->ClientToScreen({21, 50});
   InjectMouse(up.X, up.Y, TMouseAction::LeftUp);
   Pump();
@@ -544,7 +544,7 @@ TEST_F(ExtCtrlsTest, AFormWithTheExtraControls) {
   EXPECT_EQ(splitter->GetLeft(), left->GetLeft() + left->GetWidth());
   EXPECT_TRUE(group->Button(1)->GetChecked());
   EXPECT_EQ(date->GetEditText(), "2024/01/02");
-  EXPECT_EQ(Pixel(ellipse, 30, 18), 0xFFFF00u);
-  EXPECT_EQ(Pixel(image, 99, 0) & 0xFF, 160u);
+  EXPECT_EQ(ControlPixel(ellipse, 30, 18), 0xFFFF00u);
+  EXPECT_EQ(ControlPixel(image, 99, 0) & 0xFF, 160u);
   EXPECT_TRUE(MatchesReference(Form->GetHandle(), "vcl-extctrls.png"));
 }

@@ -3,6 +3,7 @@
 
 #include "platform/classes/Filer.h"
 #include "tests/Screenshots.h"
+#include "platform/testing/vcl/TestControls.h"
 #include "tests/vcl/VclFixture.h"
 
 class TVclModule : public TDataModule {
@@ -72,13 +73,6 @@ protected:
   void ShowForm() {
     Form->Show();
     Pump();
-  }
-  COLORREF SurfacePixel(TCustomForm* f, TPoint screen) {
-    FlushWindowSurfaces();
-    RECT w{};
-    GetWindowRect(f->GetHandle(), &w);
-    TPixelBuffer p = GetBitmapPixels(GetWindowSurface(f->GetHandle()));
-    return p.Bits[size_t(screen.Y - w.Top) * p.Stride + size_t(screen.X - w.Left)] & 0xFFFFFF;
   }
 };
 
@@ -294,11 +288,11 @@ TEST_F(FormsTest, GraphicControlsArePaintedOnTheirParent) {
   ShowForm();
   UpdateWindow(Form->GetHandle());
   UpdateWindow(Form->Body->GetHandle());
-  EXPECT_EQ(SurfacePixel(Form, At(Form->Marker, 5, 5)), 0xFF0000u);     // red (0xRRGGBB)
-  EXPECT_EQ(SurfacePixel(Form, At(Form->Body, 100, 100)), 0xFFFFFFu);   // the body's white
+  EXPECT_EQ(ControlPixel(Form->Marker, 5, 5), 0xFF0000u);     // red (0xRRGGBB)
+  EXPECT_EQ(ControlPixel(Form->Body, 100, 100), 0xFFFFFFu);   // the body's white
   Form->Marker->SetVisible(false);
   UpdateWindow(Form->Body->GetHandle());
-  EXPECT_EQ(SurfacePixel(Form, At(Form->Body, 15, 15)), 0xFFFFFFu);
+  EXPECT_EQ(ControlPixel(Form->Body, 15, 15), 0xFFFFFFu);
   // The picture of the sample form for the documentation.
   Form->Marker->SetVisible(true);
   UpdateWindow(Form->Body->GetHandle());

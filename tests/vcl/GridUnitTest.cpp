@@ -1,9 +1,8 @@
 // The grid unit's names: its in-place editor is Grids::TInplaceEdit, so a component family can
 // declare a global TInplaceEdit of its own beside it; and the draw states a cell is painted with.
 
-#include "platform/vcl/Grids.h"
 #include "platform/vcl/Mask.h"
-#include "tests/vcl/VclFixture.h"
+#include "tests/vcl/GridFixture.h"
 
 // A family's own in-place editor, named as the family names it, in the global namespace.
 class TInplaceEdit : public TCustomMaskEdit {
@@ -13,19 +12,8 @@ public:
 };
 VCL_IMPLEMENT_CLASS(TInplaceEdit)
 
-class GridUnitTest : public VclTest {
+class GridUnitTest : public StringGridTest {
 protected:
-  TForm* Form = nullptr;
-  TStringGrid* Grid = nullptr;
-
-  void SetUp() override {
-    VclTest::SetUp();
-    Form = TForm::CreateNew(App.get());
-    Form->SetBounds(40, 40, 420, 260);
-    Grid = new TStringGrid(Form);
-    Grid->SetBounds(0, 0, 400, 200);
-    Grid->SetParent(Form);
-  }
   // The state each shown cell was last drawn with.
   std::vector<std::pair<TGridCoord, TGridDrawState>> DrawStates() {
     std::vector<std::pair<TGridCoord, TGridDrawState>> calls;

@@ -2,36 +2,15 @@
 // moving columns with the mouse, and the grid in form descriptions.
 
 #include "platform/classes/Filer.h"
-#include "platform/vcl/Grids.h"
-#include "tests/vcl/VclFixture.h"
+#include "platform/testing/vcl/TestControls.h"
+#include "tests/vcl/GridFixture.h"
 
-class GridsTest : public VclTest {
+class GridsTest : public StringGridTest {
 protected:
-  TForm* Form = nullptr;
-  TStringGrid* Grid = nullptr;
-
-  void SetUp() override {
-    VclTest::SetUp();
-    Form = TForm::CreateNew(App.get());
-    Form->SetBounds(40, 40, 420, 260);
-    Grid = new TStringGrid(Form);
-    Grid->SetName("Grid1");
-    Grid->SetBounds(0, 0, 400, 200);
-    Grid->SetParent(Form);
-  }
   void Show() {
     Form->Show();
     Grid->SetFocus();
     Pump();
-  }
-  // 0xRRGGBB of a point of the grid's client area as composed on the form's surface.
-  uint32_t Pixel(int x, int y) {
-    FlushWindowSurfaces();
-    RECT w{};
-    GetWindowRect(Form->GetHandle(), &w);
-    TPoint p = At(Grid, x, y);
-    TPixelBuffer b = GetBitmapPixels(GetWindowSurface(Form->GetHandle()));
-    return b.Bits[size_t(p.Y - w.Top) * size_t(b.Stride) + size_t(p.X - w.Left)] & 0xFFFFFF;
   }
   void KeyWith(int modifier, int vk) {
     InjectKey(modifier, true);
@@ -51,11 +30,6 @@ protected:
   TGridCoord Current() const { return {Grid->GetCol(), Grid->GetRow()}; }
 };
 
-// A colour as the surface holds it (0xRRGGBB).
-static uint32_t Rgb(TColor c) {
-  COLORREF v = ColorToRGB(c);
-  return uint32_t(GetRValue(v)) << 16 | uint32_t(GetGValue(v)) << 8 | GetBValue(v);
-}
 
 TEST_F(GridsTest, NavigationKeysMoveTheCurrentCellAndScroll) {
   Grid->SetColCount(6);
@@ -205,28 +179,20 @@ TEST_F(GridsTest, DrawGridPaintsEveryShownCellThroughOnDrawCell) {
   EXPECT_TRUE(stateOf({1, 1}).Contains(gdFocused));
   EXPECT_EQ(stateOf({3, 3}), TGridDrawState{});
   TRect red = draw->CellRect(2, 3);
-  FlushWindowSurfaces();
-  RECT w{};
-  GetWindowRect(Form->GetHandle(), &w);
-  TPixelBuffer b = GetBitmapPixels(GetWindowSurface(Form->GetHandle()));
-  auto pixel = [&](int x, int y) {
-    TPoint p = draw->ClientToScreen({x, y});
-    return b.Bits[size_t(p.Y - w.Top) * size_t(b.Stride) + size_t(p.X - w.Left)] & 0xFFFFFF;
-  };
-  EXPECT_EQ(pixel(red.Left + 5, red.Top + 5), 0xFF0000u);
-  EXPECT_EQ(pixel(red.Right + 5, red.Top + 5), 0x0000FFu);
-  EXPECT_EQ(pixel(red.Right, red.Top + 5), 0xC0C0C0u) << "a silver line between scrolling cells";
+  EXPECT_EQ(ControlPixel(draw, red.Left + 5, red.Top + 5), 0xFF0000u);
+  EXPECT_EQ(ControlPixel(draw, red.Right + 5, red.Top + 5), 0x0000FFu);
+  EXPECT_EQ(ControlPixel(draw, red.Right, red.Top + 5), 0xC0C0C0u) << "a silver line between scrolling cells";
 }
 
 TEST_F(GridsTest, StringGridPaintsFixedCellsRaisedAndTheSelectionHighlighted) {
   Grid->SetOptions(Grid->GetOptions() << goDrawFocusSelected);
   Show();
   TRect fixed = Grid->CellRect(0, 1), current = Grid->CellRect(1, 1), plain = Grid->CellRect(2, 2);
-  EXPECT_EQ(Pixel(fixed.Left, fixed.Top + 5), 0xFFFFFFu) << "the raised edge's light side";
-  EXPECT_EQ(Pixel(fixed.Left + 5, fixed.Top + 5), Rgb(clBtnFace));
-  EXPECT_EQ(Pixel(fixed.Right, fixed.Top + 5), 0x000000u) << "black lines among fixed cells";
-  EXPECT_EQ(Pixel(current.Left + 20, current.Top + 12), Rgb(clHighlight));
-  EXPECT_EQ(Pixel(plain.Left + 20, plain.Top + 12), 0xFFFFFFu);
+  EXPECT_EQ(ControlPixel(Grid, fixed.Left, fixed.Top + 5), 0xFFFFFFu) << "the raised edge's light side";
+  EXPECT_EQ(ControlPixel(Grid, fixed.Left + 5, fixed.Top + 5), ColorPixel(clBtnFace));
+  EXPECT_EQ(ControlPixel(Grid, fixed.Right, fixed.Top + 5), 0x000000u) << "black lines among fixed cells";
+  EXPECT_EQ(ControlPixel(Grid, current.Left + 20, current.Top + 12), ColorPixel(clHighlight));
+  EXPECT_EQ(ControlPixel(Grid, plain.Left + 20, plain.Top + 12), 0xFFFFFFu);
 }
 
 TEST_F(GridsTest, DraggingAColumnBorderSizesItAndDraggingATitleMovesIt) {

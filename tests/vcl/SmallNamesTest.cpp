@@ -10,6 +10,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/windows/UxTheme.h"
+#include "platform/testing/vcl/TestControls.h"
 #include "tests/vcl/VclFixture.h"
 
 namespace {
@@ -40,18 +41,6 @@ protected:
     EnableTheming(TRUE);
     VclTest::TearDown();
   }
-  // 0xRRGGBB of a screen point as composed on the form's surface.
-  uint32_t Pixel(TPoint screen) {
-    FlushWindowSurfaces();
-    RECT w{};
-    GetWindowRect(Form->GetHandle(), &w);
-    TPixelBuffer b = GetBitmapPixels(GetWindowSurface(Form->GetHandle()));
-    return b.Bits[size_t(screen.Y - w.Top) * size_t(b.Stride) + size_t(screen.X - w.Left)] & 0xFFFFFF;
-  }
-  static uint32_t Rgb(TColor c) {
-    COLORREF v = ColorToRGB(c);
-    return uint32_t(GetRValue(v)) << 16 | uint32_t(GetGValue(v)) << 8 | GetBValue(v);
-  }
   TPlainControl* Plain(TColor color) {
     auto* c = new TPlainControl(Form);
     c->SetBounds(10, 10, 80, 50);
@@ -79,15 +68,15 @@ TEST_F(SmallNamesTest, ParentBackgroundShowsTheParentUnderVisualStyles) {
   Form->Show();
   Pump();
   TPoint middle = c->ClientToScreen({40, 25});
-  EXPECT_EQ(Pixel(middle), Rgb(clBlue));
+  EXPECT_EQ(ScreenPixel(Form->GetHandle(), middle), ColorPixel(clBlue));
   c->SetParentBackground(true);
   EXPECT_TRUE(c->ControlStyle.Contains(csParentBackground));
   Pump();
-  EXPECT_EQ(Pixel(middle), Rgb(clRed));
+  EXPECT_EQ(ScreenPixel(Form->GetHandle(), middle), ColorPixel(clRed));
   EnableTheming(FALSE);  // classic: the control's own colour again
   c->Invalidate();
   Pump();
-  EXPECT_EQ(Pixel(middle), Rgb(clBlue));
+  EXPECT_EQ(ScreenPixel(Form->GetHandle(), middle), ColorPixel(clBlue));
 }
 
 TEST_F(SmallNamesTest, NeedsBorderPaintDrawsTheThemedEditBorder) {
@@ -102,13 +91,13 @@ TEST_F(SmallNamesTest, NeedsBorderPaintDrawsTheThemedEditBorder) {
   auto corner = [&](TWinControl* c) {
     RECT r{};
     GetWindowRect(c->GetHandle(), &r);
-    return Pixel({r.Left, r.Top + 10});
+    return ScreenPixel(Form->GetHandle(), {r.Left, r.Top + 10});
   };
   EXPECT_EQ(corner(themed), 0x7F9DB9u);  // the look's edit border, RGB(127, 157, 185)
-  EXPECT_EQ(corner(plain), Rgb(clBtnShadow));
+  EXPECT_EQ(corner(plain), ColorPixel(clBtnShadow));
   EnableTheming(FALSE);
   RedrawWindow(themed->GetHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
-  EXPECT_EQ(corner(themed), Rgb(clBtnShadow));
+  EXPECT_EQ(corner(themed), ColorPixel(clBtnShadow));
 }
 
 TEST_F(SmallNamesTest, OemConvertTurnsCharactersTheOemCodePageLacksIntoQuestionMarks) {

@@ -8,32 +8,8 @@
 #include "tests/Screenshots.h"
 #include "tests/vcl/VclFixture.h"
 
-class StdCtrlsTest : public VclTest {
+class StdCtrlsTest : public FormTest {
 protected:
-  TForm* Form = nullptr;
-  std::vector<String> Events;
-
-  void SetUp() override {
-    VclTest::SetUp();
-    Form = TForm::CreateNew(App.get());
-    Form->SetName("Form1");
-    Form->SetBorderStyle(bsNone);
-    Form->SetBounds(50, 50, 400, 300);
-  }
-  void Show() {
-    Form->Show();
-    Pump();
-  }
-  template <class T> T* Make(const String& Name, TWinControl* Parent, TRect Bounds = {}) {
-    T* c = new T(Form);
-    c->SetName(Name);
-    c->SetParent(Parent);
-    if (!IsRectEmpty(Bounds)) c->SetBoundsRect(Bounds);
-    return c;
-  }
-  TNotifyEvent Record(const String& What) {
-    return TNotifyEvent::FromFunction([this, What](TObject*) { Events.push_back(What); });
-  }
   void Type(const String& Text) {
     InjectText(Text);
     Pump();

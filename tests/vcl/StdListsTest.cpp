@@ -4,30 +4,8 @@
 #include "platform/vcl/StdCtrls.h"
 #include "tests/vcl/VclFixture.h"
 
-class StdListsTest : public VclTest {
+class StdListsTest : public FormTest {
 protected:
-  TForm* Form = nullptr;
-  std::vector<String> Events;
-
-  void SetUp() override {
-    VclTest::SetUp();
-    Form = TForm::CreateNew(App.get());
-    Form->SetBorderStyle(bsNone);
-    Form->SetBounds(50, 50, 400, 300);
-  }
-  void Show() {
-    Form->Show();
-    Pump();
-  }
-  template <class T> T* Make(TRect Bounds) {
-    T* c = new T(Form);
-    c->SetParent(Form);
-    c->SetBoundsRect(Bounds);
-    return c;
-  }
-  TNotifyEvent Record(const String& What) {
-    return TNotifyEvent::FromFunction([this, What](TObject*) { Events.push_back(What); });
-  }
   static void AddItems(TStrings* Items, std::initializer_list<const char*> Texts) {
     for (const char* t : Texts) Items->Add(t);
   }

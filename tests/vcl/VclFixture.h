@@ -1,5 +1,5 @@
 #pragma once
-// Shared set-up for the class-library tests: a deterministic window backend, an application per
+// Shared set-up for the class-library tests: the shared headless fixture, an application per
 // test, a recorder for message boxes, and small controls written for the tests.
 
 #include <gtest/gtest.h>
@@ -8,9 +8,8 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/testing/TestFixtures.h"
 #include "platform/vcl/Forms.h"
-#include "platform/windows/WindowBackend.h"
-#include "tests/windows/WinFixture.h"
 
 // A windowed control that paints its client area in its colour with a one-pixel black frame;
 // with Default set it answers Enter (CM_DIALOGKEY) by clicking itself.
@@ -60,7 +59,7 @@ protected:
   }
 };
 
-class VclTest : public ::testing::Test {
+class VclTest : public THeadlessTest {
 public:
   struct Box {
     String Text, Caption;
@@ -73,14 +72,13 @@ public:
   }
 
 protected:
-  TTestBackend Backend;
   std::unique_ptr<TApplication> App;
   TMessageBoxProc savedBoxProc_ = nullptr;
 
   void SetUp() override {
+    THeadlessTest::SetUp();
     // A wait for input returns at once (time still moves by the timeout), so loops never block.
     Backend.OnWait = [] { PostThreadMessage(GetCurrentThreadId(), WM_NULL, 0, 0); };
-    SetWindowBackend(&Backend);
     Boxes.clear();
     savedBoxProc_ = MessageBoxProc;
     MessageBoxProc = RecordBox;
@@ -92,13 +90,10 @@ protected:
     App.reset();
     MSG m;
     while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
-    std::vector<HWND> tops;
-    EnumWindows([&](HWND h, LPARAM) { tops.push_back(h); return TRUE; }, 0);
-    for (HWND h : tops) DestroyWindow(h);
-    BYTE none[256]{};
-    SetKeyboardState(none);
+    // The pumps of the shared fixture's clean-up would run the waits' WM_NULL without end.
+    Backend.OnWait = nullptr;
     MessageBoxProc = savedBoxProc_;
-    SetWindowBackend(nullptr);
+    THeadlessTest::TearDown();
   }
 
   void Pump() { App->ProcessMessages(); }
@@ -130,3 +125,38 @@ protected:
     Pump();
   }
 };
+
+// A test with one borderless form of the application, named Form1, at (50, 50), 400 x 300: the
+// common controls' tests place their controls on it.
+class FormTest : public VclTest {
+protected:
+  TForm* Form = nullptr;
+  std::vector<String> Events;  // what the handlers made by Record saw, in order
+
+  void SetUp() override {
+    VclTest::SetUp();
+    Form = TForm::CreateNew(App.get());
+    Form->SetName("Form1");
+    Form->SetBorderStyle(bsNone);
+    Form->SetBounds(50, 50, 400, 300);
+  }
+  void Show() {
+    Form->Show();
+    Pump();
+  }
+  // A control of the form, named, placed on Parent, with its bounds when they are given.
+  template <class T> T* Make(const String& Name, TWinControl* Parent, TRect Bounds = {}) {
+    T* c = new T(Form);
+    c->SetName(Name);
+    c->SetParent(Parent);
+    if (!IsRectEmpty(Bounds)) c->SetBoundsRect(Bounds);
+    return c;
+  }
+  // An unnamed control placed on the form.
+  template <class T> T* Make(TRect Bounds) { return Make<T>("", Form, Bounds); }
+  // A handler that records What in Events.
+  TNotifyEvent Record(const String& What) {
+    return TNotifyEvent::FromFunction([this, What](TObject*) { Events.push_back(What); });
+  }
+};
+

@@ -1,5 +1,6 @@
 // The BUTTON class: clicks, check states, radio groups, keys, owner drawing and the look.
 
+#include "platform/testing/TestPixels.h"
 #include "platform/windows/StdCtrls.h"
 #include "tests/windows/WinFixture.h"
 
@@ -29,20 +30,6 @@ protected:
     return n;
   }
   static LRESULT Check(HWND b) { return SendMessage(b, BM_GETCHECK, 0, 0); }
-  // The button painted into a bitmap: the colour of one pixel.
-  static COLORREF PixelOf(HWND b, int x, int y) {
-    RECT r{};
-    GetClientRect(b, &r);
-    HDC mem = CreateCompatibleDC(nullptr);
-    HBITMAP bmp = CreateCompatibleBitmap(GetDC(nullptr), r.Right, r.Bottom);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    SendMessage(b, WM_PAINT, reinterpret_cast<WPARAM>(mem), 0);
-    COLORREF c = GetPixel(mem, x, y);
-    SelectObject(mem, old);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-    return c;
-  }
 };
 
 TEST_F(ButtonTest, EachClickActsOnceWithTheStyleStates) {
@@ -170,12 +157,12 @@ TEST_F(ButtonTest, TheDefaultButtonWearsABlackFrame) {
   HWND def = MakeButton(BS_DEFPUSHBUTTON);
   HWND plain = MakeButton(BS_PUSHBUTTON, 2, {10, 40, 110, 63});
   COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
-  EXPECT_EQ(PixelOf(def, 0, 0), frame);
-  EXPECT_EQ(PixelOf(def, 99, 22), frame);
-  EXPECT_NE(PixelOf(plain, 0, 0), frame);
-  EXPECT_EQ(PixelOf(plain, 50, 2), PixelOf(def, 50, 3));  // the edge moved in by one
+  EXPECT_EQ(PaintedPixel(def, 0, 0), frame);
+  EXPECT_EQ(PaintedPixel(def, 99, 22), frame);
+  EXPECT_NE(PaintedPixel(plain, 0, 0), frame);
+  EXPECT_EQ(PaintedPixel(plain, 50, 2), PaintedPixel(def, 50, 3));  // the edge moved in by one
   SendMessage(def, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-  EXPECT_EQ(PixelOf(def, 0, 0), PixelOf(plain, 0, 0));
+  EXPECT_EQ(PaintedPixel(def, 0, 0), PaintedPixel(plain, 0, 0));
   EXPECT_EQ(SendMessage(def, WM_GETDLGCODE, 0, 0), LRESULT(DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON));
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // A harness for the common controls: a parent window that records the notifications it gets
-// (and can answer them), input by client coordinates, time that moves in timer-sized steps, and
-// pixels read back from the composed surface.
+// (and can answer them), input by client coordinates, time that moves in timer-sized steps.
 
 #include <cstring>
 
+#include "platform/testing/TestPixels.h"
 #include "platform/windows/CommCtrl.h"
 #include "tests/windows/WinFixture.h"
 
@@ -91,19 +91,6 @@ protected:
     }
   }
 
-  // A pixel of the window as composed on its top-level surface (client coordinates).
-  static COLORREF Pixel(HWND hwnd, int x, int y) {
-    HWND root = GetAncestor(hwnd, GA_ROOT);
-    Pump();
-    RedrawWindow(root, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    FlushWindowSurfaces();
-    POINT p = ToScreen(hwnd, x, y);
-    RECT wr;
-    GetWindowRect(root, &wr);
-    TPixelBuffer px = GetBitmapPixels(GetWindowSurface(root));
-    uint32_t v = px.Bits[(p.Y - wr.Top) * px.Stride + (p.X - wr.Left)];
-    return RGB(BYTE(v >> 16), BYTE(v >> 8), BYTE(v));
-  }
   static bool Saved(HWND top, const String& file) {
     Pump();
     RedrawWindow(top, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);

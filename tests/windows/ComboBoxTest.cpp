@@ -24,12 +24,6 @@ protected:
     GetComboBoxInfo(c, &info);
     return info;
   }
-  static std::vector<int> Notes(HWND ctl) {
-    std::vector<int> out;
-    for (const Logged& l : Log)
-      if (l.Msg == WM_COMMAND && L(l.LParam) == ctl) out.push_back(HIWORD(l.WParam));
-    return out;
-  }
   void ClickScreen(POINT p) {
     InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
     InjectMouse(p.X, p.Y, TMouseAction::LeftUp);

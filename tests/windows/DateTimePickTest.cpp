@@ -157,7 +157,7 @@ TEST_F(DateTimePickTest, ShowNoneCheckBoxSaysWhetherThereIsAValue) {
   EXPECT_EQ(Changes[0].first, DWORD(GDT_NONE));
   Keys("^");  // nothing to edit without a value
   EXPECT_EQ(Changes.size(), 1u);
-  EXPECT_EQ(Pixel(p, 60, 11), GetSysColor(COLOR_WINDOW));  // no field shows as current
+  EXPECT_EQ(ColorOf(WindowPixel(p, 60, 11)), GetSysColor(COLOR_WINDOW));  // no field shows as current
   Type(" ");  // the space bar ticks the box again
   EXPECT_EQ(Value(p), (Stamp{2024, 1, 1, 0, 0}));
   EXPECT_EQ(Changes.back().first, DWORD(GDT_VALID));

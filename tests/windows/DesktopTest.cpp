@@ -9,7 +9,7 @@
 namespace {
 
 // Records the notifications, one line each.
-class TRecordingBackend : public TTestBackend {
+class TRecordingBackend : public TVirtualClockBackend {
 public:
   std::vector<std::string> Calls;
   std::map<HWND, std::string> Names;

@@ -8,6 +8,7 @@
 
 #include "platform/graphics/Gdi.h"
 #include "platform/testing/TestFixtures.h"
+#include "platform/testing/TestPixels.h"
 #include "platform/windows/UxTheme.h"
 
 namespace {
@@ -94,13 +95,6 @@ protected:
     for (const Logged& l : Log)
       if (l.Hwnd == h && l.Msg == WM_SYSCOMMAND) out.push_back(l.WParam);
     return out;
-  }
-  static COLORREF Pixel(HWND h, int x, int y) {
-    RedrawWindow(h, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    PumpMessages();
-    TPixelBuffer px = GetBitmapPixels(GetWindowSurface(h));
-    uint32_t v = px.Bits[size_t(y) * px.Stride + x];
-    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
   }
 };
 
@@ -320,14 +314,12 @@ std::vector<COLORREF> closeButtonSeen;
 HWND closeButtonWindow = nullptr;
 
 void LookAtCloseButton(HWND, UINT, UINT_PTR, DWORD) {
-  TPixelBuffer px = GetBitmapPixels(GetWindowSurface(closeButtonWindow));
-  uint32_t v = px.Bits[size_t(7) * px.Stride + 279];
-  closeButtonSeen.push_back(RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF));
+  closeButtonSeen.push_back(ColorOf(SurfacePixel(closeButtonWindow, 279, 7)));
 }
 
 TEST_F(FormFrameTest, AHeldButtonShowsPushedOnlyWhileTheMouseIsOverIt) {
   HWND h = Form(kSizeable);
-  COLORREF raised = Pixel(h, 279, 7);
+  COLORREF raised = ColorOf(ComposedPixel(h, 279, 7));
   closeButtonWindow = h;
   closeButtonSeen.clear();
   // The button is held in a modal loop: a timer looks at it while the drag goes on.
@@ -340,7 +332,7 @@ TEST_F(FormFrameTest, AHeldButtonShowsPushedOnlyWhileTheMouseIsOverIt) {
   ASSERT_NE(pushed, closeButtonSeen.end());
   EXPECT_NE(std::find(pushed, closeButtonSeen.end(), raised), closeButtonSeen.end());
   EXPECT_TRUE(SysCommands(h).empty());
-  EXPECT_EQ(Pixel(h, 279, 7), raised);
+  EXPECT_EQ(ColorOf(ComposedPixel(h, 279, 7)), raised);
 }
 
 TEST_F(FormFrameTest, MaximizeRestoreAndMinimizeButtons) {
@@ -402,19 +394,19 @@ TEST_F(FormFrameTest, TheCaptionShowsWhetherTheWindowIsActive) {
   SetActiveWindow(a);
   PumpMessages();
   // The caption's gradient starts in the caption colour at its left end.
-  EXPECT_EQ(Pixel(a, 4, 4), GetSysColor(COLOR_ACTIVECAPTION));
-  EXPECT_EQ(Pixel(b, 4, 4), GetSysColor(COLOR_INACTIVECAPTION));
-  EXPECT_EQ(Pixel(a, 150, 22), GetSysColor(COLOR_BTNFACE));  // the line below the caption
+  EXPECT_EQ(ColorOf(ComposedPixel(a, 4, 4)), GetSysColor(COLOR_ACTIVECAPTION));
+  EXPECT_EQ(ColorOf(ComposedPixel(b, 4, 4)), GetSysColor(COLOR_INACTIVECAPTION));
+  EXPECT_EQ(ColorOf(ComposedPixel(a, 150, 22)), GetSysColor(COLOR_BTNFACE));  // the line below the caption
   ClickAt(b, 150, 10);
   EXPECT_EQ(GetActiveWindow(), b);
-  EXPECT_EQ(Pixel(a, 4, 4), GetSysColor(COLOR_INACTIVECAPTION));
-  EXPECT_EQ(Pixel(b, 4, 4), GetSysColor(COLOR_ACTIVECAPTION));
+  EXPECT_EQ(ColorOf(ComposedPixel(a, 4, 4)), GetSysColor(COLOR_INACTIVECAPTION));
+  EXPECT_EQ(ColorOf(ComposedPixel(b, 4, 4)), GetSysColor(COLOR_ACTIVECAPTION));
 }
 
 TEST_F(FormFrameTest, TheThemedCaptionUsesTheStylesCaptionColours) {
   HWND a = Form(kSizeable);
   SetActiveWindow(a);
-  EXPECT_EQ(Pixel(a, 150, 0), GetSysColor(COLOR_3DLIGHT));  // the classic raised frame
+  EXPECT_EQ(ColorOf(ComposedPixel(a, 150, 0)), GetSysColor(COLOR_3DLIGHT));  // the classic raised frame
   EnableTheming(TRUE);  // the frame follows the switch
   HTHEME theme = OpenThemeData(a, u"Window");
   ASSERT_NE(theme, nullptr);
@@ -422,9 +414,9 @@ TEST_F(FormFrameTest, TheThemedCaptionUsesTheStylesCaptionColours) {
   GetThemeColor(theme, WP_CAPTION, CS_ACTIVE, TMT_GRADIENTCOLOR1, &active);
   GetThemeColor(theme, WP_CAPTION, CS_INACTIVE, TMT_GRADIENTCOLOR1, &inactive);
   CloseThemeData(theme);
-  EXPECT_EQ(Pixel(a, 150, 0), active);
+  EXPECT_EQ(ColorOf(ComposedPixel(a, 150, 0)), active);
   SendMessage(a, WM_NCACTIVATE, FALSE, 0);
-  EXPECT_EQ(Pixel(a, 150, 0), inactive);
+  EXPECT_EQ(ColorOf(ComposedPixel(a, 150, 0)), inactive);
 }
 
 }  // namespace

@@ -42,12 +42,6 @@ protected:
       if (SendMessage(lb, LB_GETSEL, WPARAM(i), 0) > 0) out.insert(i);
     return out;
   }
-  static std::vector<int> Notes(HWND ctl) {
-    std::vector<int> out;
-    for (const Logged& l : Log)
-      if (l.Msg == WM_COMMAND && L(l.LParam) == ctl) out.push_back(HIWORD(l.WParam));
-    return out;
-  }
   static String Text(HWND lb, int i) {
     char buf[64]{};
     LRESULT n = SendMessage(lb, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(buf));

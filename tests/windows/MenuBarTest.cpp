@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/testing/TestPixels.h"
 #include "tests/Screenshots.h"
 #include "tests/windows/MenuFixture.h"
 
@@ -34,12 +35,6 @@ protected:
     Log.clear();
   }
   POINT BarPoint(int pos) { return ItemOf(M.Bar, pos, Owner)(); }
-  static COLORREF PixelAt(HWND top, int x, int y) {  // window coordinates of a top-level window
-    FlushWindowSurfaces();
-    TPixelBuffer px = GetBitmapPixels(GetWindowSurface(top));
-    uint32_t p = px.Bits[size_t(y) * size_t(px.Stride) + size_t(x)];
-    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-  }
   std::vector<UINT> Commands() {
     Pump();
     std::vector<UINT> ids;
@@ -115,9 +110,9 @@ TEST_F(MenuBarTest, TheBarIsPaintedWithTheMenuColours) {
   RECT item, wr;
   GetMenuItemRect(Owner, M.Bar, 1, &item);
   GetWindowRect(Owner, &wr);
-  EXPECT_EQ(PixelAt(Owner, item.Left - wr.Left + 1, 1), GetSysColor(COLOR_MENU));
+  EXPECT_EQ(ColorOf(ComposedPixel(Owner, item.Left - wr.Left + 1, 1)), GetSysColor(COLOR_MENU));
   HiliteMenuItem(Owner, M.Bar, 1, MF_BYPOSITION | MF_HILITE);
-  EXPECT_EQ(PixelAt(Owner, item.Left - wr.Left + 1, 1), GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(ColorOf(ComposedPixel(Owner, item.Left - wr.Left + 1, 1)), GetSysColor(COLOR_HIGHLIGHT));
 }
 
 TEST_F(MenuBarTest, AClickOpensThePopupUnderTheItemAndAnItemClickRunsIt) {

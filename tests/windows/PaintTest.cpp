@@ -1,16 +1,13 @@
 // Painting: update regions, paint order and clipping on the composed surface, scrolling, the
 // caret, layered windows, and the windows' own scroll bars driven by the mouse.
 
+#include "platform/testing/TestPixels.h"
 #include "tests/windows/WinFixture.h"
 
 namespace {
 
 class PaintTest : public WinTest {
 protected:
-  static uint32_t Pixel(HWND top, int x, int y) {
-    TPixelBuffer p = GetBitmapPixels(GetWindowSurface(top));
-    return p.Bits[size_t(y) * p.Stride + x] & 0xFFFFFF;
-  }
   static uint32_t Alpha(HWND top, int x, int y) {
     TPixelBuffer p = GetBitmapPixels(GetWindowSurface(top));
     return p.Bits[size_t(y) * p.Stride + x] >> 24;
@@ -31,10 +28,7 @@ protected:
     };
   }
   // A system colour as a surface pixel (0xRRGGBB).
-  static uint32_t Sys(int index) {
-    COLORREF c = GetSysColor(index);
-    return (c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF);
-  }
+  static uint32_t Sys(int index) { return PixelOf(GetSysColor(index)); }
   static constexpr uint32_t kRed = 0xFF0000, kBlue = 0x0000FF, kGreen = 0x00FF00;
 };
 
@@ -47,15 +41,15 @@ TEST_F(PaintTest, ParentsPaintFirstAndChildrenStayOnTop) {
   Pump();
   EXPECT_EQ(Pairs(Only({WM_PAINT})),
             (std::vector<std::pair<HWND, UINT>>{{top, WM_PAINT}, {child, WM_PAINT}}));
-  EXPECT_EQ(Pixel(top, 10, 10), kRed);
-  EXPECT_EQ(Pixel(top, 50, 50), kBlue);
-  EXPECT_EQ(Pixel(top, 79, 79), kBlue);
-  EXPECT_EQ(Pixel(top, 80, 80), kRed);
+  EXPECT_EQ(SurfacePixel(top, 10, 10), kRed);
+  EXPECT_EQ(SurfacePixel(top, 50, 50), kBlue);
+  EXPECT_EQ(SurfacePixel(top, 79, 79), kBlue);
+  EXPECT_EQ(SurfacePixel(top, 80, 80), kRed);
   // Repainting the parent alone leaves the child's pixels in place.
   PaintsIn(top, RGB(0, 255, 0));
   RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN | RDW_UPDATENOW);
-  EXPECT_EQ(Pixel(top, 10, 10), kGreen);
-  EXPECT_EQ(Pixel(top, 50, 50), kBlue);
+  EXPECT_EQ(SurfacePixel(top, 10, 10), kGreen);
+  EXPECT_EQ(SurfacePixel(top, 50, 50), kBlue);
   EXPECT_FALSE(Backend.Presented.empty());
 }
 
@@ -66,13 +60,13 @@ TEST_F(PaintTest, TheFirstCreatedOfOverlappingSiblingsIsOnTop) {
   PaintsIn(first, RGB(0, 0, 255));
   PaintsIn(second, RGB(0, 255, 0));
   Pump();
-  EXPECT_EQ(Pixel(top, 80, 80), kBlue);    // the overlap shows the first
-  EXPECT_EQ(Pixel(top, 120, 120), kGreen);
+  EXPECT_EQ(SurfacePixel(top, 80, 80), kBlue);    // the overlap shows the first
+  EXPECT_EQ(SurfacePixel(top, 120, 120), kGreen);
   EXPECT_EQ(WindowFromPoint({80, 80}), first);
   EXPECT_EQ(ChildWindowFromPoint(top, {80, 80}), first);
   SetWindowPos(second, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   Pump();
-  EXPECT_EQ(Pixel(top, 80, 80), kGreen);
+  EXPECT_EQ(SurfacePixel(top, 80, 80), kGreen);
   EXPECT_EQ(WindowFromPoint({80, 80}), second);
 }
 
@@ -106,9 +100,9 @@ TEST_F(PaintTest, ShowingAHiddenParentPaintsTheChildrenShownMeanwhile) {
     if (byShowWindow) ShowWindow(middle, SW_SHOWNA);
     else SetWindowPos(middle, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
     Pump();
-    EXPECT_EQ(Pixel(top, 15, 15), kRed) << byShowWindow;
-    EXPECT_EQ(Pixel(top, 25, 25), kBlue) << byShowWindow;
-    EXPECT_EQ(Pixel(top, 35, 35), kGreen) << byShowWindow;
+    EXPECT_EQ(SurfacePixel(top, 15, 15), kRed) << byShowWindow;
+    EXPECT_EQ(SurfacePixel(top, 25, 25), kBlue) << byShowWindow;
+    EXPECT_EQ(SurfacePixel(top, 35, 35), kGreen) << byShowWindow;
     DestroyWindow(top);
   }
 }
@@ -116,7 +110,7 @@ TEST_F(PaintTest, ShowingAHiddenParentPaintsTheChildrenShownMeanwhile) {
 TEST_F(PaintTest, PaintIsClippedToTheUpdateRegion) {
   HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
   Pump();
-  EXPECT_EQ(Pixel(top, 50, 50), Sys(COLOR_WINDOW));  // erased with the class brush
+  EXPECT_EQ(SurfacePixel(top, 50, 50), Sys(COLOR_WINDOW));  // erased with the class brush
   RECT seen{};
   Handlers[top] = [&](UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
     if (m != WM_PAINT) return std::nullopt;
@@ -138,9 +132,9 @@ TEST_F(PaintTest, PaintIsClippedToTheUpdateRegion) {
   EXPECT_EQ(box, (RECT{0, 0, 30, 30}));
   Pump();
   EXPECT_EQ(seen, (RECT{0, 0, 30, 30}));
-  EXPECT_EQ(Pixel(top, 5, 5), kGreen);
-  EXPECT_EQ(Pixel(top, 25, 25), kGreen);
-  EXPECT_NE(Pixel(top, 15, 15), kGreen);  // inside the box, outside the region
+  EXPECT_EQ(SurfacePixel(top, 5, 5), kGreen);
+  EXPECT_EQ(SurfacePixel(top, 25, 25), kGreen);
+  EXPECT_NE(SurfacePixel(top, 15, 15), kGreen);  // inside the box, outside the region
   EXPECT_FALSE(GetUpdateRect(top, &box, FALSE));
 }
 
@@ -187,9 +181,9 @@ TEST_F(PaintTest, ScrollWindowExMovesPixelsAndInvalidatesWhatItUncovers) {
   int kind = ScrollWindowEx(top, -30, 0, nullptr, nullptr, update, &uncovered, SW_INVALIDATE);
   EXPECT_EQ(kind, SIMPLEREGION);
   EXPECT_EQ(uncovered, (RECT{70, 0, 100, 40}));
-  EXPECT_EQ(Pixel(top, 10, 10), kRed);   // came from x = 40
-  EXPECT_EQ(Pixel(top, 25, 10), kBlue);  // came from x = 55
-  EXPECT_EQ(Pixel(top, 65, 10), kBlue);
+  EXPECT_EQ(SurfacePixel(top, 10, 10), kRed);   // came from x = 40
+  EXPECT_EQ(SurfacePixel(top, 25, 10), kBlue);  // came from x = 55
+  EXPECT_EQ(SurfacePixel(top, 65, 10), kBlue);
   RECT box;
   ASSERT_TRUE(GetUpdateRect(top, &box, FALSE));
   EXPECT_EQ(box, uncovered);
@@ -216,12 +210,12 @@ TEST_F(PaintTest, TheCaretIsAnInvertedBlinkingRectangle) {
   ASSERT_TRUE(CreateCaret(top, nullptr, 2, 10));
   SetCaretPos(5, 5);
   ShowCaret(top);
-  EXPECT_EQ(Pixel(top, 5, 5), 0x000000u);
-  EXPECT_EQ(Pixel(top, 6, 14), 0x000000u);
-  EXPECT_EQ(Pixel(top, 7, 5), 0xFFFFFFu);
+  EXPECT_EQ(SurfacePixel(top, 5, 5), 0x000000u);
+  EXPECT_EQ(SurfacePixel(top, 6, 14), 0x000000u);
+  EXPECT_EQ(SurfacePixel(top, 7, 5), 0xFFFFFFu);
   Backend.Clock += GetCaretBlinkTime();
   Pump();
-  EXPECT_EQ(Pixel(top, 5, 5), 0xFFFFFFu);  // the off phase
+  EXPECT_EQ(SurfacePixel(top, 5, 5), 0xFFFFFFu);  // the off phase
   HideCaret(top);
   DestroyCaret();
 }
@@ -240,8 +234,8 @@ TEST_F(PaintTest, BitmapAndGrayCaretsInvertWhatTheirPatternSets) {
   DeleteObject(shape);                            // the caret keeps its own copy
   SetCaretPos(10, 10);
   ShowCaret(top);
-  EXPECT_EQ(Pixel(top, 11, 12), 0x000000u);
-  EXPECT_EQ(Pixel(top, 10, 10), 0xFFFFFFu);
+  EXPECT_EQ(SurfacePixel(top, 11, 12), 0x000000u);
+  EXPECT_EQ(SurfacePixel(top, 10, 10), 0xFFFFFFu);
   GUITHREADINFO gui;
   ASSERT_TRUE(GetGUIThreadInfo(0, &gui));
   EXPECT_EQ(gui.hwndCaret, top);
@@ -250,10 +244,10 @@ TEST_F(PaintTest, BitmapAndGrayCaretsInvertWhatTheirPatternSets) {
   ASSERT_TRUE(CreateCaret(top, reinterpret_cast<HBITMAP>(1), 2, 2));  // gray: every other pixel
   SetCaretPos(20, 20);
   ShowCaret(top);
-  EXPECT_EQ(Pixel(top, 20, 20), 0x000000u);
-  EXPECT_EQ(Pixel(top, 21, 20), 0xFFFFFFu);
-  EXPECT_EQ(Pixel(top, 20, 21), 0xFFFFFFu);
-  EXPECT_EQ(Pixel(top, 21, 21), 0x000000u);
+  EXPECT_EQ(SurfacePixel(top, 20, 20), 0x000000u);
+  EXPECT_EQ(SurfacePixel(top, 21, 20), 0xFFFFFFu);
+  EXPECT_EQ(SurfacePixel(top, 20, 21), 0xFFFFFFu);
+  EXPECT_EQ(SurfacePixel(top, 21, 21), 0x000000u);
   DestroyCaret();
   ASSERT_TRUE(GetGUIThreadInfo(0, &gui));
   EXPECT_EQ(gui.hwndCaret, nullptr);
@@ -458,10 +452,10 @@ TEST_F(ScrollBarTest, DraggingTheThumbTracksAndLands) {
 TEST_F(ScrollBarTest, TheBarIsDrawnWithArrowsAndThumb) {
   Pump();
   // The thumb (rows 16..23) is a raised button: its bottom row is the dark shadow.
-  EXPECT_EQ(Pixel(top, 92, 23), Sys(COLOR_3DDKSHADOW));
-  EXPECT_EQ(Pixel(top, 92, 40), Sys(COLOR_SCROLLBAR));
-  EXPECT_EQ(Pixel(top, 99, 99), Sys(COLOR_3DDKSHADOW));  // the down arrow's button edge
-  EXPECT_EQ(Pixel(top, 50, 50), Sys(COLOR_WINDOW));
+  EXPECT_EQ(SurfacePixel(top, 92, 23), Sys(COLOR_3DDKSHADOW));
+  EXPECT_EQ(SurfacePixel(top, 92, 40), Sys(COLOR_SCROLLBAR));
+  EXPECT_EQ(SurfacePixel(top, 99, 99), Sys(COLOR_3DDKSHADOW));  // the down arrow's button edge
+  EXPECT_EQ(SurfacePixel(top, 50, 50), Sys(COLOR_WINDOW));
 }
 
 }  // namespace

@@ -45,31 +45,31 @@ TEST_F(ProgressTest, SmoothBarFillsItsShareOfTheWell) {
   HWND bar = Bar(PBS_SMOOTH);  // a 200 x 20 window: the well is 196 pixels wide inside the edges
   SendMessage(bar, PBM_SETPOS, 50);
   COLORREF fill = GetSysColor(COLOR_HIGHLIGHT), face = GetSysColor(COLOR_BTNFACE);
-  EXPECT_EQ(Pixel(bar, 0, 10), GetSysColor(COLOR_BTNSHADOW));  // the sunken edge
-  EXPECT_EQ(Pixel(bar, 3, 10), fill);
-  EXPECT_EQ(Pixel(bar, 2 + 97, 10), fill);
-  EXPECT_EQ(Pixel(bar, 2 + 98, 10), face);
-  EXPECT_EQ(Pixel(bar, 190, 10), face);
+  EXPECT_EQ(ColorOf(WindowPixel(bar, 0, 10)), GetSysColor(COLOR_BTNSHADOW));  // the sunken edge
+  EXPECT_EQ(ColorOf(WindowPixel(bar, 3, 10)), fill);
+  EXPECT_EQ(ColorOf(WindowPixel(bar, 2 + 97, 10)), fill);
+  EXPECT_EQ(ColorOf(WindowPixel(bar, 2 + 98, 10)), face);
+  EXPECT_EQ(ColorOf(WindowPixel(bar, 190, 10)), face);
   SendMessage(bar, PBM_SETBARCOLOR, 0, RGB(0, 128, 0));
   SendMessage(bar, PBM_SETBKCOLOR, 0, RGB(255, 255, 255));
-  EXPECT_EQ(Pixel(bar, 50, 10), RGB(0, 128, 0));
-  EXPECT_EQ(Pixel(bar, 150, 10), RGB(255, 255, 255));
+  EXPECT_EQ(ColorOf(WindowPixel(bar, 50, 10)), RGB(0, 128, 0));
+  EXPECT_EQ(ColorOf(WindowPixel(bar, 150, 10)), RGB(255, 255, 255));
 }
 
 TEST_F(ProgressTest, BlocksLeaveGapsAndVerticalBarsGrowUpwards) {
   HWND blocks = Bar(0, {10, 10, 210, 30});  // the well is 16 high: blocks of 10 with gaps of 2
   SendMessage(blocks, PBM_SETPOS, 100);
   COLORREF fill = GetSysColor(COLOR_HIGHLIGHT), face = GetSysColor(COLOR_BTNFACE);
-  EXPECT_EQ(Pixel(blocks, 2, 10), fill);
-  EXPECT_EQ(Pixel(blocks, 11, 10), fill);
-  EXPECT_EQ(Pixel(blocks, 12, 10), face);
-  EXPECT_EQ(Pixel(blocks, 13, 10), face);
-  EXPECT_EQ(Pixel(blocks, 14, 10), fill);
+  EXPECT_EQ(ColorOf(WindowPixel(blocks, 2, 10)), fill);
+  EXPECT_EQ(ColorOf(WindowPixel(blocks, 11, 10)), fill);
+  EXPECT_EQ(ColorOf(WindowPixel(blocks, 12, 10)), face);
+  EXPECT_EQ(ColorOf(WindowPixel(blocks, 13, 10)), face);
+  EXPECT_EQ(ColorOf(WindowPixel(blocks, 14, 10)), fill);
 
   HWND vertical = Bar(PBS_VERTICAL | PBS_SMOOTH, {300, 10, 320, 110});
   SendMessage(vertical, PBM_SETPOS, 25);
-  EXPECT_EQ(Pixel(vertical, 10, 97), fill);
-  EXPECT_EQ(Pixel(vertical, 10, 50), face);
+  EXPECT_EQ(ColorOf(WindowPixel(vertical, 10, 97)), fill);
+  EXPECT_EQ(ColorOf(WindowPixel(vertical, 10, 50)), face);
 }
 
 TEST_F(ProgressTest, MarqueeMovesWithTheTimer) {
@@ -77,7 +77,7 @@ TEST_F(ProgressTest, MarqueeMovesWithTheTimer) {
   SendMessage(bar, PBM_SETMARQUEE, TRUE, 20);
   auto row = [&] {
     std::vector<COLORREF> r;
-    for (int x = 2; x < 198; x += 3) r.push_back(Pixel(bar, x, 10));
+    for (int x = 2; x < 198; x += 3) r.push_back(ColorOf(WindowPixel(bar, x, 10)));
     return r;
   };
   Advance(200);

@@ -55,8 +55,8 @@ TEST_F(StatusBarTest, PartsRunToTheirRightEdgesAndMinusOneToTheEnd) {
   RECT none;
   EXPECT_FALSE(SendMessage(bar, SB_GETRECT, 3, reinterpret_cast<LPARAM>(&none)));
   // Each part has its own sunken frame; the gap between frames is the bar's face.
-  EXPECT_EQ(Pixel(bar, 102, 6), GetSysColor(COLOR_BTNSHADOW));
-  EXPECT_EQ(Pixel(bar, 101, 6), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(ColorOf(WindowPixel(bar, 102, 6)), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(ColorOf(WindowPixel(bar, 101, 6)), GetSysColor(COLOR_BTNFACE));
 }
 
 TEST_F(StatusBarTest, TextsKeepTheirTypeAndSimpleModeHasItsOwn) {
@@ -80,7 +80,7 @@ TEST_F(StatusBarTest, TextsKeepTheirTypeAndSimpleModeHasItsOwn) {
   EXPECT_TRUE(SendMessage(bar, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&r)));
   EXPECT_EQ(r.Right, 640);
   EXPECT_FALSE(SendMessage(bar, SB_GETRECT, 1, reinterpret_cast<LPARAM>(&r)));
-  EXPECT_EQ(Pixel(bar, 102, 6), GetSysColor(COLOR_BTNFACE));  // no part frames in simple mode
+  EXPECT_EQ(ColorOf(WindowPixel(bar, 102, 6)), GetSysColor(COLOR_BTNFACE));  // no part frames in simple mode
   SendMessage(bar, SB_SIMPLE, FALSE);
   EXPECT_STREQ((SendMessage(bar, SB_GETTEXT, 1, reinterpret_cast<LPARAM>(buffer)), buffer), "Ready\tmid\tright");
 }
@@ -102,7 +102,7 @@ TEST_F(StatusBarTest, OwnerDrawnPartsAreDrawnByTheParent) {
     DeleteObject(red);
     return TRUE;
   };
-  EXPECT_EQ(Pixel(bar, 50, 8), RGB(255, 0, 0));
+  EXPECT_EQ(ColorOf(WindowPixel(bar, 50, 8)), RGB(255, 0, 0));
   ASSERT_FALSE(draws.empty());
   EXPECT_EQ(draws.back().CtlID, 55u);
   EXPECT_EQ(draws.back().itemID, 0u);
@@ -115,7 +115,7 @@ TEST_F(StatusBarTest, DraggingTheGripSizesTheTopLevelWindow) {
   HWND bar = Bar(SBARS_SIZEGRIP);
   RECT c;
   GetClientRect(bar, &c);
-  EXPECT_EQ(Pixel(bar, c.Right - 2, c.Bottom - 1), GetSysColor(COLOR_BTNSHADOW));  // the grip's grooves
+  EXPECT_EQ(ColorOf(WindowPixel(bar, c.Right - 2, c.Bottom - 1)), GetSysColor(COLOR_BTNSHADOW));  // the grip's grooves
   Mouse(bar, c.Right - 3, c.Bottom - 3, TMouseAction::LeftDown);
   Mouse(bar, c.Right + 37, c.Bottom + 17, TMouseAction::Move);
   Mouse(bar, c.Right + 37, c.Bottom + 17, TMouseAction::LeftUp);

@@ -11,6 +11,7 @@
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Strings.h"
+#include "platform/testing/TestPixels.h"
 
 #include "platform/windows/ThemeEngine.h"
 #include "platform/windows/UxTheme.h"
@@ -23,38 +24,24 @@ constexpr HRESULT kInvalidArg = static_cast<HRESULT>(0x80070057u);
 constexpr HRESULT kNullPointer = static_cast<HRESULT>(0x80004003u);
 constexpr COLORREF kMagenta = RGB(255, 0, 255);  // never used by the look: "not painted"
 
-// A 32-bit bitmap in a memory DC, filled with a background colour.
-class Canvas {
+// A memory DC filled with a background colour.
+class Canvas : public TMemoryDC {
 public:
-  Canvas(int w, int h, COLORREF background = kMagenta) : w_(w), h_(h) {
-    dc_ = CreateCompatibleDC(nullptr);
-    bmp_ = CreateBitmap(w, h, 1, 32, nullptr);
-    old_ = SelectObject(dc_, bmp_);
+  Canvas(int w, int h, COLORREF background = kMagenta) : TMemoryDC(w, h), w_(w), h_(h) {
     RECT all{0, 0, w, h};
     HBRUSH b = CreateSolidBrush(background);
-    FillRect(dc_, &all, b);
+    FillRect(GetHandle(), &all, b);
     DeleteObject(b);
   }
-  ~Canvas() {
-    SelectObject(dc_, old_);
-    DeleteObject(bmp_);
-    DeleteDC(dc_);
-  }
-  HDC Dc() const { return dc_; }
-  HBITMAP Bitmap() const { return bmp_; }
-  COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
   std::vector<COLORREF> All() const {
     std::vector<COLORREF> out;
     for (int y = 0; y < h_; ++y)
-      for (int x = 0; x < w_; ++x) out.push_back(At(x, y));
+      for (int x = 0; x < w_; ++x) out.push_back(GetPixelColor(x, y));
     return out;
   }
 
 private:
   int w_, h_;
-  HDC dc_;
-  HBITMAP bmp_;
-  HGDIOBJ old_;
 };
 
 // An open theme, closed at the end of the scope.
@@ -86,7 +73,7 @@ COLORREF Color(HTHEME t, int part, int state, int prop) {
 std::vector<COLORREF> Paint(const char16_t* cls, int part, int state, RECT r, int w, int h) {
   Theme t(cls);
   Canvas c(w, h);
-  EXPECT_EQ(DrawThemeBackground(*t, c.Dc(), part, state, &r, nullptr), S_OK);
+  EXPECT_EQ(DrawThemeBackground(*t, c.GetHandle(), part, state, &r, nullptr), S_OK);
   return c.All();
 }
 
@@ -133,11 +120,11 @@ TEST_F(ThemeTest, HandlesAreDistinctAndCloseOnce) {
   EXPECT_EQ(CloseThemeData(a), E_HANDLE);
   RECT r{0, 0, 10, 10};
   Canvas c(10, 10);
-  EXPECT_EQ(DrawThemeBackground(a, c.Dc(), BP_PUSHBUTTON, PBS_NORMAL, &r, nullptr), E_HANDLE);
+  EXPECT_EQ(DrawThemeBackground(a, c.GetHandle(), BP_PUSHBUTTON, PBS_NORMAL, &r, nullptr), E_HANDLE);
   COLORREF color;
   EXPECT_EQ(GetThemeColor(a, BP_PUSHBUTTON, PBS_NORMAL, TMT_TEXTCOLOR, &color), E_HANDLE);
   EXPECT_FALSE(IsThemeBackgroundPartiallyTransparent(a, BP_PUSHBUTTON, PBS_NORMAL));
-  EXPECT_EQ(DrawThemeBackground(b, c.Dc(), BP_PUSHBUTTON, PBS_NORMAL, &r, nullptr), S_OK);
+  EXPECT_EQ(DrawThemeBackground(b, c.GetHandle(), BP_PUSHBUTTON, PBS_NORMAL, &r, nullptr), S_OK);
   EXPECT_EQ(CloseThemeData(b), S_OK);
 }
 
@@ -328,7 +315,7 @@ TEST_F(ThemeTest, EveryPartPaintsItsRegionInItsColours) {
                      std::to_string(state));
         const RECT r{2, 3, 42, 33};
         Canvas canvas(44, 36);
-        ASSERT_EQ(DrawThemeBackground(*t, canvas.Dc(), part.Part, state, &r, nullptr), S_OK);
+        ASSERT_EQ(DrawThemeBackground(*t, canvas.GetHandle(), part.Part, state, &r, nullptr), S_OK);
         COLORREF fill;
         if (GetThemeColor(*t, part.Part, state, TMT_FILLCOLOR, &fill) != S_OK) continue;
         HRGN rgn = nullptr;
@@ -338,8 +325,8 @@ TEST_F(ThemeTest, EveryPartPaintsItsRegionInItsColours) {
           for (int x = 0; x < 44; ++x) {
             const bool in = PtInRegion(rgn, x, y);
             inRegion += in;
-            painted += canvas.At(x, y) != kMagenta;
-            EXPECT_EQ(canvas.At(x, y) != kMagenta, in) << x << "," << y;
+            painted += canvas.GetPixelColor(x, y) != kMagenta;
+            EXPECT_EQ(canvas.GetPixelColor(x, y) != kMagenta, in) << x << "," << y;
           }
         DeleteObject(rgn);
         EXPECT_GT(painted, 0);
@@ -351,7 +338,7 @@ TEST_F(ThemeTest, EveryPartPaintsItsRegionInItsColours) {
         box.Top = r.Top + (r.Height() - drawn.cy) / 2;
         bool found = false;
         for (int x = box.Left; x < box.Left + drawn.cx && !found; ++x)
-          found = Near(canvas.At(x, box.Top + drawn.cy / 2), fill, 4);
+          found = Near(canvas.GetPixelColor(x, box.Top + drawn.cy / 2), fill, 4);
         EXPECT_TRUE(found);
       }
   }
@@ -361,21 +348,21 @@ TEST_F(ThemeTest, PushButtonPixelsByState) {
   Theme t(u"Button");
   const RECT r{0, 0, 75, 23};
   auto paint = [&](int state, Canvas& c) {
-    EXPECT_EQ(DrawThemeBackground(*t, c.Dc(), BP_PUSHBUTTON, state, &r, nullptr), S_OK);
+    EXPECT_EQ(DrawThemeBackground(*t, c.GetHandle(), BP_PUSHBUTTON, state, &r, nullptr), S_OK);
   };
   Canvas normal(75, 23), hot(75, 23), pressed(75, 23), disabled(75, 23), defaulted(75, 23);
   paint(PBS_NORMAL, normal), paint(PBS_HOT, hot), paint(PBS_PRESSED, pressed);
   paint(PBS_DISABLED, disabled), paint(PBS_DEFAULTED, defaulted);
-  EXPECT_EQ(normal.At(0, 0), kMagenta);  // rounded corner left clear
-  EXPECT_EQ(normal.At(37, 0), RGB(0, 60, 116));
-  EXPECT_EQ(normal.At(0, 11), RGB(0, 60, 116));
-  EXPECT_TRUE(Near(normal.At(37, 1), RGB(255, 255, 255), 3));  // the top of the face gradient
-  EXPECT_EQ(hot.At(37, 1), RGB(248, 179, 48));       // the hot ring
-  EXPECT_EQ(hot.At(37, 2), RGB(248, 179, 48));
-  EXPECT_EQ(defaulted.At(37, 1), RGB(105, 130, 238));
-  EXPECT_TRUE(Near(pressed.At(37, 11), Color(*t, BP_PUSHBUTTON, PBS_PRESSED, TMT_FILLCOLOR)));
-  EXPECT_EQ(disabled.At(37, 0), RGB(201, 199, 186));
-  EXPECT_EQ(disabled.At(37, 11), RGB(245, 244, 234));
+  EXPECT_EQ(normal.GetPixelColor(0, 0), kMagenta);  // rounded corner left clear
+  EXPECT_EQ(normal.GetPixelColor(37, 0), RGB(0, 60, 116));
+  EXPECT_EQ(normal.GetPixelColor(0, 11), RGB(0, 60, 116));
+  EXPECT_TRUE(Near(normal.GetPixelColor(37, 1), RGB(255, 255, 255), 3));  // the top of the face gradient
+  EXPECT_EQ(hot.GetPixelColor(37, 1), RGB(248, 179, 48));       // the hot ring
+  EXPECT_EQ(hot.GetPixelColor(37, 2), RGB(248, 179, 48));
+  EXPECT_EQ(defaulted.GetPixelColor(37, 1), RGB(105, 130, 238));
+  EXPECT_TRUE(Near(pressed.GetPixelColor(37, 11), Color(*t, BP_PUSHBUTTON, PBS_PRESSED, TMT_FILLCOLOR)));
+  EXPECT_EQ(disabled.GetPixelColor(37, 0), RGB(201, 199, 186));
+  EXPECT_EQ(disabled.GetPixelColor(37, 11), RGB(245, 244, 234));
 }
 
 TEST_F(ThemeTest, StatesOfAPartLookDifferent) {
@@ -430,22 +417,22 @@ TEST_F(ThemeTest, ClipAndFixedPartsStayInPlace) {
   Theme t(u"Edit");
   Canvas c(20, 10);
   const RECT r{0, 0, 20, 10}, clip{0, 0, 10, 10};
-  EXPECT_EQ(DrawThemeBackground(*t, c.Dc(), EP_EDITTEXT, ETS_NORMAL, &r, &clip), S_OK);
-  EXPECT_EQ(c.At(5, 5), RGB(255, 255, 255));
-  EXPECT_EQ(c.At(15, 5), kMagenta);
-  EXPECT_EQ(c.At(0, 5), RGB(127, 157, 185));
+  EXPECT_EQ(DrawThemeBackground(*t, c.GetHandle(), EP_EDITTEXT, ETS_NORMAL, &r, &clip), S_OK);
+  EXPECT_EQ(c.GetPixelColor(5, 5), RGB(255, 255, 255));
+  EXPECT_EQ(c.GetPixelColor(15, 5), kMagenta);
+  EXPECT_EQ(c.GetPixelColor(0, 5), RGB(127, 157, 185));
   // The clip does not stay on the DC.
-  EXPECT_EQ(DrawThemeBackground(*t, c.Dc(), EP_EDITTEXT, ETS_NORMAL, &r, nullptr), S_OK);
-  EXPECT_EQ(c.At(15, 5), RGB(255, 255, 255));
+  EXPECT_EQ(DrawThemeBackground(*t, c.GetHandle(), EP_EDITTEXT, ETS_NORMAL, &r, nullptr), S_OK);
+  EXPECT_EQ(c.GetPixelColor(15, 5), RGB(255, 255, 255));
   // A check box in a larger cell is centred at its true size.
   Theme button(u"Button");
   Canvas cell(21, 21);
   const RECT all{0, 0, 21, 21};
-  DrawThemeBackground(*button, cell.Dc(), BP_CHECKBOX, CBS_UNCHECKEDNORMAL, &all, nullptr);
-  EXPECT_EQ(cell.At(3, 10), kMagenta);
-  EXPECT_EQ(cell.At(4, 10), RGB(28, 81, 128));
-  EXPECT_EQ(cell.At(16, 10), RGB(28, 81, 128));
-  EXPECT_EQ(cell.At(17, 10), kMagenta);
+  DrawThemeBackground(*button, cell.GetHandle(), BP_CHECKBOX, CBS_UNCHECKEDNORMAL, &all, nullptr);
+  EXPECT_EQ(cell.GetPixelColor(3, 10), kMagenta);
+  EXPECT_EQ(cell.GetPixelColor(4, 10), RGB(28, 81, 128));
+  EXPECT_EQ(cell.GetPixelColor(16, 10), RGB(28, 81, 128));
+  EXPECT_EQ(cell.GetPixelColor(17, 10), kMagenta);
 }
 
 TEST_F(ThemeTest, TextIsDrawnInThePartsTextColour) {
@@ -453,10 +440,10 @@ TEST_F(ThemeTest, TextIsDrawnInThePartsTextColour) {
   const RECT r{0, 0, 60, 20};
   auto text = [&](int state, DWORD flags2) {
     Canvas c(60, 20, RGB(255, 255, 255));
-    SetTextColor(c.Dc(), RGB(1, 2, 3));
-    EXPECT_EQ(DrawThemeText(*t, c.Dc(), BP_PUSHBUTTON, state, u"MWM\u00e9x", -1,
+    SetTextColor(c.GetHandle(), RGB(1, 2, 3));
+    EXPECT_EQ(DrawThemeText(*t, c.GetHandle(), BP_PUSHBUTTON, state, u"MWM\u00e9x", -1,
                             DT_CENTER | DT_VCENTER | DT_SINGLELINE, flags2, &r), S_OK);
-    EXPECT_EQ(GetTextColor(c.Dc()), RGB(1, 2, 3));  // the DC is left as it was
+    EXPECT_EQ(GetTextColor(c.GetHandle()), RGB(1, 2, 3));  // the DC is left as it was
     return c.All();
   };
   auto has = [](const std::vector<COLORREF>& px, COLORREF c) {
@@ -469,7 +456,7 @@ TEST_F(ThemeTest, TextIsDrawnInThePartsTextColour) {
   EXPECT_TRUE(has(text(PBS_NORMAL, DTT_GRAYED), GetSysColor(COLOR_GRAYTEXT)));
   // A count takes only the first characters.
   Canvas none(60, 20, RGB(255, 255, 255));
-  EXPECT_EQ(DrawThemeText(*t, none.Dc(), BP_PUSHBUTTON, 1, u"MWM", 0, 0, 0, &r), S_OK);
+  EXPECT_EQ(DrawThemeText(*t, none.GetHandle(), BP_PUSHBUTTON, 1, u"MWM", 0, 0, 0, &r), S_OK);
   EXPECT_FALSE(has(none.All(), RGB(0, 0, 0)));
 }
 
@@ -478,21 +465,21 @@ TEST_F(ThemeTest, EdgesUseTheThemesEdgeColours) {
   Canvas c(10, 10);
   RECT r{0, 0, 10, 10}, content{};
   // The footer frame: a raised inner edge on all four sides.
-  EXPECT_EQ(DrawThemeEdge(*t, c.Dc(), 0, 0, &r, BDR_RAISEDINNER, BF_RECT | BF_ADJUST, &content), S_OK);
+  EXPECT_EQ(DrawThemeEdge(*t, c.GetHandle(), 0, 0, &r, BDR_RAISEDINNER, BF_RECT | BF_ADJUST, &content), S_OK);
   EXPECT_EQ(content, (RECT{1, 1, 9, 9}));
-  EXPECT_EQ(c.At(0, 5), RGB(255, 255, 255));
-  EXPECT_EQ(c.At(5, 0), RGB(255, 255, 255));
-  EXPECT_EQ(c.At(9, 5), RGB(172, 168, 153));
-  EXPECT_EQ(c.At(5, 9), RGB(172, 168, 153));
-  EXPECT_EQ(c.At(5, 5), kMagenta);
+  EXPECT_EQ(c.GetPixelColor(0, 5), RGB(255, 255, 255));
+  EXPECT_EQ(c.GetPixelColor(5, 0), RGB(255, 255, 255));
+  EXPECT_EQ(c.GetPixelColor(9, 5), RGB(172, 168, 153));
+  EXPECT_EQ(c.GetPixelColor(5, 9), RGB(172, 168, 153));
+  EXPECT_EQ(c.GetPixelColor(5, 5), kMagenta);
   Canvas sunken(10, 10);
-  EXPECT_EQ(DrawThemeEdge(*t, sunken.Dc(), 0, 0, &r, EDGE_SUNKEN, BF_RECT | BF_MIDDLE, nullptr), S_OK);
-  EXPECT_EQ(sunken.At(0, 5), RGB(172, 168, 153));
-  EXPECT_EQ(sunken.At(1, 5), RGB(113, 111, 100));
-  EXPECT_EQ(sunken.At(9, 5), RGB(255, 255, 255));
-  EXPECT_EQ(sunken.At(8, 5), RGB(241, 239, 226));
-  EXPECT_EQ(sunken.At(5, 5), RGB(236, 233, 216));
-  EXPECT_EQ(DrawThemeEdge(*t, c.Dc(), 0, 0, &r, EDGE_RAISED, BF_RECT | BF_DIAGONAL, nullptr),
+  EXPECT_EQ(DrawThemeEdge(*t, sunken.GetHandle(), 0, 0, &r, EDGE_SUNKEN, BF_RECT | BF_MIDDLE, nullptr), S_OK);
+  EXPECT_EQ(sunken.GetPixelColor(0, 5), RGB(172, 168, 153));
+  EXPECT_EQ(sunken.GetPixelColor(1, 5), RGB(113, 111, 100));
+  EXPECT_EQ(sunken.GetPixelColor(9, 5), RGB(255, 255, 255));
+  EXPECT_EQ(sunken.GetPixelColor(8, 5), RGB(241, 239, 226));
+  EXPECT_EQ(sunken.GetPixelColor(5, 5), RGB(236, 233, 216));
+  EXPECT_EQ(DrawThemeEdge(*t, c.GetHandle(), 0, 0, &r, EDGE_RAISED, BF_RECT | BF_DIAGONAL, nullptr),
             kInvalidArg);
 }
 
@@ -532,7 +519,7 @@ TEST_F(ThemeTest, SwitchingOffClosesTheDoorAndTellsEveryWindow) {
   // A handle opened before stays usable until closed.
   Canvas c(10, 10);
   RECT r{0, 0, 10, 10};
-  EXPECT_EQ(DrawThemeBackground(before, c.Dc(), BP_PUSHBUTTON, 1, &r, nullptr), S_OK);
+  EXPECT_EQ(DrawThemeBackground(before, c.GetHandle(), BP_PUSHBUTTON, 1, &r, nullptr), S_OK);
   EXPECT_EQ(CloseThemeData(before), S_OK);
   Log.clear();
   EXPECT_EQ(EnableTheming(FALSE), S_OK);  // no change, no message
@@ -582,15 +569,15 @@ TEST_F(ThemeTest, ParentBackgroundIsPaintedUnderTheChild) {
   };
   Canvas c(30, 30);
   const RECT part{0, 0, 20, 30};
-  EXPECT_EQ(DrawThemeParentBackground(child, c.Dc(), &part), S_OK);
+  EXPECT_EQ(DrawThemeParentBackground(child, c.GetHandle(), &part), S_OK);
   EXPECT_EQ(parentMessages, (std::vector<UINT>{WM_ERASEBKGND, WM_PRINTCLIENT}));
-  EXPECT_EQ(c.At(2, 3), RGB(0, 0, 200));  // the same spot in the child's coordinates
-  EXPECT_EQ(c.At(10, 10), RGB(200, 0, 0));
-  EXPECT_EQ(c.At(25, 10), kMagenta);  // outside the rectangle asked for
+  EXPECT_EQ(c.GetPixelColor(2, 3), RGB(0, 0, 200));  // the same spot in the child's coordinates
+  EXPECT_EQ(c.GetPixelColor(10, 10), RGB(200, 0, 0));
+  EXPECT_EQ(c.GetPixelColor(25, 10), kMagenta);  // outside the rectangle asked for
   POINT org;
-  GetWindowOrgEx(c.Dc(), &org);
+  GetWindowOrgEx(c.GetHandle(), &org);
   EXPECT_EQ(org, (POINT{0, 0}));
-  EXPECT_EQ(DrawThemeParentBackground(top, c.Dc(), nullptr), E_HANDLE);
+  EXPECT_EQ(DrawThemeParentBackground(top, c.GetHandle(), nullptr), E_HANDLE);
 }
 
 class OneClassEngine : public TThemeEngine {
@@ -636,7 +623,7 @@ TEST_F(ThemeTest, SheetOfEveryPartAndStateIsWritten) {
   for (const theme::TClassDef& cls : theme::LookClasses()) rows += int(cls.Parts.size());
   const int width = labelWidth + maxStates * cellW + 8, height = rows * cellH + 8;
   Canvas sheet(width, height, RGB(236, 233, 216));
-  SetBkMode(sheet.Dc(), TRANSPARENT);
+  SetBkMode(sheet.GetHandle(), TRANSPARENT);
   int row = 0;
   for (const theme::TClassDef& cls : theme::LookClasses()) {
     const WideString name = Utf8ToWide(cls.Name);
@@ -644,16 +631,16 @@ TEST_F(ThemeTest, SheetOfEveryPartAndStateIsWritten) {
     for (const theme::TPartDef& part : cls.Parts) {
       const int y = 4 + row++ * cellH;
       RECT label{4, y, labelWidth, y + cellH};
-      DrawText(sheet.Dc(), cls.Name + " " + std::to_string(part.Part), -1, &label,
+      DrawText(sheet.GetHandle(), cls.Name + " " + std::to_string(part.Part), -1, &label,
                DT_SINGLELINE | DT_VCENTER);
       for (int state = 1; state <= part.MaxState; ++state) {
         const int x = labelWidth + (state - 1) * cellW;
         RECT cell{x + 3, y + 3, x + cellW - 3, y + cellH - 3};
-        EXPECT_EQ(DrawThemeBackground(*t, sheet.Dc(), part.Part, state, &cell, nullptr), S_OK);
+        EXPECT_EQ(DrawThemeBackground(*t, sheet.GetHandle(), part.Part, state, &cell, nullptr), S_OK);
       }
     }
   }
-  EXPECT_TRUE(MatchesReference(sheet.Bitmap(), "theme-parts.png"));
+  EXPECT_TRUE(MatchesReference(sheet.GetBitmap(), "theme-parts.png"));
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ TEST_F(ToolBarTest, ClicksCommandCheckAndGroup) {
   // Pressed, then released outside: no command.
   RECT r = ItemRect(bar, 0);
   Mouse(bar, r.Left + 5, r.Top + 5, TMouseAction::LeftDown);
-  EXPECT_TRUE(Pixel(bar, r.Left, r.Top) == GetSysColor(COLOR_BTNSHADOW));  // sunken while held
+  EXPECT_TRUE(ColorOf(WindowPixel(bar, r.Left, r.Top)) == GetSysColor(COLOR_BTNSHADOW));  // sunken while held
   Mouse(bar, 300, 50, TMouseAction::Move);
   Mouse(bar, 300, 50, TMouseAction::LeftUp);
   EXPECT_EQ(Commands.size(), 7u);
@@ -179,10 +179,10 @@ TEST_F(ToolBarTest, FlatButtonsTrackTheMouse) {
     return refuse;
   };
   RECT r1 = ItemRect(bar, 1);
-  EXPECT_EQ(Pixel(bar, r1.Left, r1.Top + 5), GetSysColor(COLOR_BTNFACE));  // flat: no frame
+  EXPECT_EQ(ColorOf(WindowPixel(bar, r1.Left, r1.Top + 5)), GetSysColor(COLOR_BTNFACE));  // flat: no frame
   Mouse(bar, r1.Left + 5, r1.Top + 5, TMouseAction::Move);
   EXPECT_EQ(SendMessage(bar, TB_GETHOTITEM), 1);
-  EXPECT_EQ(Pixel(bar, r1.Left, r1.Top + 5), GetSysColor(COLOR_BTNHIGHLIGHT));  // raised when hot
+  EXPECT_EQ(ColorOf(WindowPixel(bar, r1.Left, r1.Top + 5)), GetSysColor(COLOR_BTNHIGHLIGHT));  // raised when hot
   RECT r2 = ItemRect(bar, 2);
   Mouse(bar, r2.Left + 5, r2.Top + 5, TMouseAction::Move);  // disabled: nothing is hot
   EXPECT_EQ(SendMessage(bar, TB_GETHOTITEM), -1);
@@ -231,14 +231,14 @@ TEST_F(ToolBarTest, CaptionsGoBelowOrBesideTheImages) {
   RECT a = ItemRect(below, 0), b = ItemRect(below, 1);
   EXPECT_EQ(a.Right - a.Left, b.Right - b.Left);  // one width for all: the widest caption's
   EXPECT_GT(a.Bottom - a.Top, 16 + 13);
-  EXPECT_EQ(Pixel(below, (a.Left + a.Right) / 2, a.Top + 8), RGB(255, 0, 0));
+  EXPECT_EQ(ColorOf(WindowPixel(below, (a.Left + a.Right) / 2, a.Top + 8)), RGB(255, 0, 0));
   DestroyWindow(below);  // it would lie over the next bar, created at the same place
   HWND list = Bar(TBSTYLE_LIST, {Button(1, 0, BTNS_BUTTON, "Open"), Button(2, 1, BTNS_BUTTON, "Print preview")});
   SendMessage(list, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images->GetHandle()));
   RECT la = ItemRect(list, 0), lb = ItemRect(list, 1);
   EXPECT_LT(la.Right - la.Left, lb.Right - lb.Left);  // each as wide as its caption
   EXPECT_LT(la.Bottom - la.Top, a.Bottom - a.Top);
-  EXPECT_EQ(Pixel(list, lb.Left + 8, (lb.Top + lb.Bottom) / 2), RGB(0, 0, 255));
+  EXPECT_EQ(ColorOf(WindowPixel(list, lb.Left + 8, (lb.Top + lb.Bottom) / 2)), RGB(0, 0, 255));
 }
 
 TEST_F(ToolBarTest, HotAndDisabledImagesComeFromTheirLists) {
@@ -250,10 +250,10 @@ TEST_F(ToolBarTest, HotAndDisabledImagesComeFromTheirLists) {
   SendMessage(bar, TB_SETDISABLEDIMAGELIST, 0, reinterpret_cast<LPARAM>(disabled->GetHandle()));
   RECT r0 = ItemRect(bar, 0), r1 = ItemRect(bar, 1);
   POINT c0{(r0.Left + r0.Right) / 2, (r0.Top + r0.Bottom) / 2}, c1{(r1.Left + r1.Right) / 2, (r1.Top + r1.Bottom) / 2};
-  EXPECT_EQ(Pixel(bar, c0.X, c0.Y), RGB(255, 0, 0));
-  EXPECT_EQ(Pixel(bar, c1.X, c1.Y), RGB(128, 128, 0));
+  EXPECT_EQ(ColorOf(WindowPixel(bar, c0.X, c0.Y)), RGB(255, 0, 0));
+  EXPECT_EQ(ColorOf(WindowPixel(bar, c1.X, c1.Y)), RGB(128, 128, 0));
   Mouse(bar, c0.X, c0.Y, TMouseAction::Move);
-  EXPECT_EQ(Pixel(bar, c0.X, c0.Y), RGB(0, 255, 0));
+  EXPECT_EQ(ColorOf(WindowPixel(bar, c0.X, c0.Y)), RGB(0, 255, 0));
 }
 
 TEST_F(ToolBarTest, CustomDrawLetsTheParentPaintItems) {
@@ -273,8 +273,8 @@ TEST_F(ToolBarTest, CustomDrawLetsTheParentPaintItems) {
     return CDRF_DODEFAULT;
   };
   RECT r1 = ItemRect(bar, 1);
-  EXPECT_EQ(Pixel(bar, r1.Left + 1, r1.Top + 1), RGB(255, 0, 0));
-  EXPECT_EQ(Pixel(bar, 1, 1), GetSysColor(COLOR_BTNHIGHLIGHT));  // the first is drawn as usual
+  EXPECT_EQ(ColorOf(WindowPixel(bar, r1.Left + 1, r1.Top + 1)), RGB(255, 0, 0));
+  EXPECT_EQ(ColorOf(WindowPixel(bar, 1, 1)), GetSysColor(COLOR_BTNHIGHLIGHT));  // the first is drawn as usual
   ASSERT_GE(stages.size(), 3u);
   EXPECT_EQ(stages[stages.size() - 3], std::pair(DWORD(CDDS_PREPAINT), DWORD_PTR(0)));
   EXPECT_EQ(stages[stages.size() - 2], std::pair(DWORD(CDDS_ITEMPREPAINT), DWORD_PTR(1)));

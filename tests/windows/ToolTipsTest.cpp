@@ -205,8 +205,8 @@ TEST_F(ToolTipsTest, MaxWidthWrapsLongTexts) {
   GetWindowRect(Tip, &narrow);
   EXPECT_LE(narrow.Right - narrow.Left, 100 + 10);
   EXPECT_GT(narrow.Bottom - narrow.Top, 2 * (wide.Bottom - wide.Top) - 10);
-  EXPECT_EQ(Pixel(Tip, 0, 0), GetSysColor(COLOR_WINDOWFRAME));
-  EXPECT_EQ(Pixel(Tip, 2, 2), GetSysColor(COLOR_INFOBK));
+  EXPECT_EQ(ColorOf(WindowPixel(Tip, 0, 0)), GetSysColor(COLOR_WINDOWFRAME));
+  EXPECT_EQ(ColorOf(WindowPixel(Tip, 2, 2)), GetSysColor(COLOR_INFOBK));
 }
 
 }  // namespace

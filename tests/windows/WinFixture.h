@@ -1,6 +1,6 @@
 #pragma once
-// A small harness for window-manager tests: a recording window class, a virtual clock backend,
-// and a pump that runs the queue dry.
+// A small harness for window-manager tests: a recording window class on the shared headless
+// fixture, and a pump that runs what is ready.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/windows/WindowBackend.h"
+#include "platform/testing/TestFixtures.h"
 #include "platform/windows/Windows.h"
 
 struct Logged {
@@ -19,26 +19,9 @@ struct Logged {
   LPARAM LParam;
 };
 
-// Time moves only when the queue waits: a wait advances the clock by its timeout (or runs
-// OnWait, which must feed the queue, when the wait has no timeout).
-class TTestBackend : public TWindowBackend {
-public:
-  DWORD Clock = 1000;
-  std::function<void()> OnWait;
-  std::vector<std::pair<HWND, std::vector<RECT>>> Presented;
-  DWORD TickCount() override { return Clock; }
-  void WaitForInput(DWORD timeoutMs) override {
-    if (OnWait) OnWait();
-    else if (timeoutMs == INFINITE_WAIT) throw std::runtime_error("the test waits for input forever");
-    if (timeoutMs != INFINITE_WAIT) Clock += timeoutMs;
-  }
-  void Wake() override {}
-  void Present(HWND hwnd, HBITMAP, const std::vector<RECT>& dirty) override {
-    Presented.emplace_back(hwnd, dirty);
-  }
-};
-
-class WinTest : public ::testing::Test {
+// Runs on the shared headless fixture (its virtual clock backend, Backend), with every window of
+// the classes TestWnd and TestDbl logging its messages.
+class WinTest : public THeadlessTest {
 public:
   static inline std::vector<Logged> Log;
   // Per-window handlers; returning a value skips DefWindowProc.
@@ -54,10 +37,8 @@ public:
   }
 
 protected:
-  TTestBackend Backend;
-
   void SetUp() override {
-    SetWindowBackend(&Backend);
+    THeadlessTest::SetUp();
     for (auto [name, style] : {std::pair{"TestWnd", 0u}, std::pair{"TestDbl", UINT(CS_DBLCLKS)}}) {
       WNDCLASS wc;
       wc.style = style;
@@ -72,17 +53,13 @@ protected:
   }
 
   void TearDown() override {
+    // The handlers and the scripted user may hold the finished test's locals.
     Recording = false;
-    ReleaseCapture();
-    std::vector<HWND> tops;
-    EnumWindows([&](HWND h, LPARAM) { tops.push_back(h); return TRUE; }, 0);
-    for (HWND h : tops) DestroyWindow(h);
-    Drain();
-    BYTE none[256]{};
-    SetKeyboardState(none);
     Handlers.clear();
+    Backend.OnWait = nullptr;
+    THeadlessTest::TearDown();
+    Drain();
     Log.clear();
-    SetWindowBackend(nullptr);
   }
 
   static void Drain() {
@@ -90,7 +67,8 @@ protected:
     while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
   }
 
-  // Runs every message that is ready (without waiting).
+  // Runs every message that is ready, without asking the backend (PumpMessages polls it, which
+  // would run a scripted user's next step: those run only when a loop really waits).
   static void Pump() {
     MSG m;
     while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
@@ -126,6 +104,13 @@ protected:
   static std::vector<std::pair<HWND, UINT>> Pairs(const std::vector<Logged>& v) {
     std::vector<std::pair<HWND, UINT>> out;
     for (const Logged& l : v) out.emplace_back(l.Hwnd, l.Msg);
+    return out;
+  }
+  // The notification codes (WM_COMMAND's high word) a control sent its parent, in order.
+  static std::vector<int> Notes(HWND ctl) {
+    std::vector<int> out;
+    for (const Logged& l : Log)
+      if (l.Msg == WM_COMMAND && L(l.LParam) == ctl) out.push_back(HIWORD(l.WParam));
     return out;
   }
   static HWND W(WPARAM w) { return reinterpret_cast<HWND>(w); }
