@@ -3,13 +3,10 @@
 // that each side can hold converts back to itself.
 #include <cstdlib>
 
+#include "fuzz/FuzzSupport.h"
 #include "platform/rtl/CodePage.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 bool HasLoneSurrogate(std::u16string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdlib>
 
+#include "fuzz/FuzzSupport.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
@@ -15,16 +16,8 @@ namespace {
 
 constexpr size_t kFormatLimit = size_t{16} << 20;
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
 TFormatSettings Settings(uint8_t choice) {
-  TFormatSettings fs = GetLocaleFormatSettings(choice & 1 ? "zh_CN" : "en_US");
-  if (choice & 2) {
-    fs.DecimalSeparator = ',';
-    fs.ThousandSeparator = '.';
-  }
+  TFormatSettings fs = FuzzedSettings(choice);
   fs.CurrencyFormat = (choice >> 2) & 3;
   fs.NegCurrFormat = choice >> 4;
   return fs;

@@ -7,21 +7,14 @@
 #include <cstdlib>
 #include <functional>
 
+#include "fuzz/FuzzSupport.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
 TFormatSettings Settings(uint8_t choice) {
-  TFormatSettings fs = GetLocaleFormatSettings(choice & 1 ? "zh_CN" : "en_US");
-  if (choice & 2) {
-    fs.DecimalSeparator = ',';
-    fs.ThousandSeparator = '.';
-  }
+  TFormatSettings fs = FuzzedSettings(choice);
   if (choice & 4) fs.ShortDateFormat = "d/M/yyyy";
   if (choice & 8) fs.ShortDateFormat = "yyyy/M/d";
   return fs;

@@ -6,15 +6,12 @@
 
 #include <cstdlib>
 
+#include "fuzz/FuzzSupport.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Streams.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
 

@@ -8,15 +8,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "fuzz/FuzzSupport.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Variant.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 // Runs f; false when it raised one of the errors a bad value may raise.
 template <typename F>
