@@ -1,6 +1,6 @@
 #pragma once
 // A fresh folder for a test, removed with everything in it when the object goes: the one way a
-// test gets somewhere to write files. Header only (the C++ library and the runtime library's
+// test gets somewhere to write files; and reading and writing a file's bytes. Header only (the C++ library and the runtime library's
 // String), so the tests of every layer can use it without linking the window manager.
 //
 // A fixture holds one as a member (one folder per test, since GoogleTest makes a fixture per
@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -43,6 +45,16 @@ public:
 private:
   std::string dir_;
 };
+
+// The whole content of a file (empty when it cannot be read), and a file written with exactly
+// the bytes given: for tests that prepare files and check what was written.
+inline std::string ReadBytes(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+inline void WriteBytes(const std::string& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
 
 // A test with a folder of its own.
 class TTempFolderTest : public ::testing::Test {

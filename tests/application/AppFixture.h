@@ -30,11 +30,6 @@ inline int RecordMessage(const String& Text, const String& Caption, UINT Flags) 
   return IDOK;
 }
 
-inline std::string ReadBytes(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Base is the test class it extends: ::testing::Test, or a window fixture of the shared test
 // support for tests that drive screens. The folder and the connections are the tests' orders
 // database's, with the program preparing its own database in it.

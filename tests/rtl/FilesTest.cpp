@@ -15,15 +15,6 @@
 
 namespace {
 
-std::string ReadBytes(const String& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const String& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
-
 // Sets an environment variable for the life of the object.
 class ScopedEnv {
 public:

@@ -13,15 +13,6 @@
 
 namespace {
 
-std::string ReadBytes(const String& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const String& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
-
 class IniFiles : public TTempFolderTest {
 protected:
   // Both kinds, so that every behaviour is checked on each.

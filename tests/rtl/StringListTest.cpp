@@ -20,15 +20,6 @@ std::vector<String> Lines(const TStrings& list) {
   return lines;
 }
 
-std::string ReadBytes(const String& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const String& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
-
 // A list that counts its change events.
 struct CountingList : TStringList {
   int changes = 0, changings = 0;
