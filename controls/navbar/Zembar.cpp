@@ -1,0 +1,478 @@
+// The bar control: properties, header list, active-header change with its slide, timers and
+// storage.
+
+#include "controls/navbar/Zembar.h"
+
+#include "platform/classes/Filer.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Streams.h"
+
+VCL_IMPLEMENT_CLASS(TZembar)
+VCL_IMPLEMENT_MESSAGES(TZembar)
+
+namespace {
+constexpr UINT_PTR kCloseTimer = 1, kAlertTimer = 5, kSlideTimer = 6;
+// A slide frame every 10 ms: the frames the synchronous loop painted, now one per tick, so no
+// input reaches the bar half-way through a slide.
+constexpr UINT kSlideInterval = 10;
+const char* const kAlignNames[] = {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"};
+const char* const kSaveName = "FEPCOMPONENTSAVEDATA";
+}  // namespace
+
+void RegisterZembarClasses() {
+  RegisterClasses({TZembar::StaticClass(), TfepHeader::StaticClass(), TfepButton::StaticClass(),
+                   TfepBackground::StaticClass(), TfepBarSettings::StaticClass()});
+}
+
+TZembar::TZembar(TComponent* AOwner)
+    : TCustomControl(AOwner), headers_(std::make_unique<TfepHeaders>(this)),
+      background_(std::make_unique<TfepBackground>()), settings_(std::make_unique<TfepBarSettings>()),
+      headerImages_(std::make_unique<TfepHeaderImages>(this)), border_(std::make_unique<TfepBorder>()),
+      closeButton_(std::make_unique<TfepCloseButton>(this)) {
+  static const bool registered = (RegisterZembarClasses(), true);
+  (void)registered;
+  ControlStyle << csCaptureMouse << csClickEvents << csOpaque;
+  SetBounds(0, 0, 120, 250);
+  SetAlign(alLeft);
+  SetColor(clBtnFace);
+  SetTabStop(true);
+  auto changed = TNotifyEvent(this, &TZembar::ParameterChanged);
+  for (TfepPersistent* p : std::initializer_list<TfepPersistent*>{
+           background_.get(), settings_.get(), headerImages_.get(), border_.get()})
+    p->SetOnChangeParameter(changed);
+}
+
+TZembar::~TZembar() = default;
+
+void TZembar::BeforeDestruction() {
+  painting_ = true;
+  activeHeader_ = nullptr;
+  HotHeader = BodyHeader = nullptr;
+  HotButton = nullptr;
+  TCustomControl::BeforeDestruction();
+  closeButton_.reset();
+  headers_->BeginUpdate();
+  for (Integer i = HeaderCount() - 1; i >= 0; --i) headers_->Delete(i);
+  headers_->EndUpdate();
+}
+
+void TZembar::DescribePublished(TPublishedInfo& P) {
+  using Z = TZembar;
+  P.Property("ActiveHeader", &Z::GetActiveHeader, &Z::SetActiveHeader).Stored(false);
+  P.Property("AlertColor", &Z::GetAlertColor, &Z::SetAlertColor).Default(TColor(255));
+  P.Property("AutoButtonScrollDelay", &Z::GetAutoButtonScrollDelay, &Z::SetAutoButtonScrollDelay)
+      .Default(Cardinal(600));
+  P.Property("AutoScrollDelay", &Z::GetAutoScrollDelay, &Z::SetAutoScrollDelay).Default(Cardinal(500));
+  P.Property("AutoChangeDelay", &Z::GetAutoChangeDelay, &Z::SetAutoChangeDelay).Default(Cardinal(100));
+  P.Property("AlertInterval", &Z::GetAlertInterval, &Z::SetAlertInterval).Default(Cardinal(500));
+  P.Property("Background", &Z::GetBackground, &Z::SetBackground);
+  P.Property("BevelInner", &Z::GetBevelInner, &Z::SetBevelInner).Default(bvNone);
+  P.Property("BevelOuter", &Z::GetBevelOuter, &Z::SetBevelOuter).Default(bvRaised);
+  P.Property("BevelWidth", &Z::GetBevelWidth, &Z::SetBevelWidth).Default(1);
+  P.Property("Border", &Z::GetBorder, &Z::SetBorder);
+  P.Property("BorderStyle", &Z::GetBorderStyle, &Z::SetBorderStyle).Default(bsSingle);
+  P.Property("CommonStyle", &Z::GetCommonStyle, &Z::SetCommonStyle).NoDefault();
+  P.Property("CloseButton", &Z::GetCloseButton, &Z::SetCloseButton);
+  P.Property("DropMarkColor", &Z::GetDropMarkColor, &Z::SetDropMarkColor).Default(TColor(0));
+  P.Property("EachHeaderSelection", &Z::GetEachHeaderSelection, &Z::SetEachHeaderSelection).Default(false);
+  P.Property("ExplorerMethod", &Z::GetExplorerMethod, &Z::SetExplorerMethod).Default(emCloseUp);
+  P.Property("Flat", &Z::GetFlat, &Z::SetFlat).Default(true);
+  P.Property("Headers", &Z::GetHeaders, &Z::SetHeaders);
+  P.Property("HeaderImages", &Z::GetHeaderImages, &Z::SetHeaderImages);
+  P.Property("HeaderScrollAcceleration", &Z::GetHeaderScrollAcceleration,
+             &Z::SetHeaderScrollAcceleration).Default(Byte(5));
+  P.Property("ScrollChange", &Z::GetScrollChange, &Z::SetScrollChange).Default(Word(50));
+  P.Property("HeaderScrollType", &Z::GetHeaderScrollType, &Z::SetHeaderScrollType)
+      .Default(TfepHeaderScrollType::stAccelerated);
+  P.Property("HeaderScrollValue", &Z::GetHeaderScrollValue, &Z::SetHeaderScrollValue).Default(Byte(20));
+  P.Property("PreSet", &Z::GetPreSet, &Z::SetPreSet).Stored(false);
+  P.Property("ScrollBoxSize", &Z::GetScrollBoxSize, &Z::SetScrollBoxSize).Default(Word(15));
+  P.Property("Settings", &Z::GetSettings, &Z::SetSettings);
+  P.Property("ScrollView", &Z::GetScrollView, &Z::SetScrollView).Default(ssNormal);
+  P.Property("Options", &Z::GetOptions, &Z::SetOptions).NoDefault();
+  P.Property("Version", &Z::GetVersion, &Z::SetVersion).NoDefault();
+  P.Property("ViewStyle", &Z::GetViewStyle, &Z::SetViewStyle).Default(vsOutlook);
+  P.Property("Align", &Z::GetAlign, &Z::SetAlign).Default(alNone);
+  P.Property("TabStop", &Z::GetTabStop, &Z::SetTabStop).Default(false);
+  P.Event("OnChange", &Z::OnChange);
+  P.Event("OnCanChange", &Z::OnCanChange);
+  P.Event("OnDrawCloseButton", &Z::OnDrawCloseButton);
+  P.Event("OnDrawHeaderButtons", &Z::OnDrawHeaderButtons);
+  P.Event("OnAfterDrawHeaderButtons", &Z::OnAfterDrawHeaderButtons);
+  P.Event("OnChangeViewStyle", &Z::OnChangeViewStyle);
+  P.Event("OnHide", &Z::OnHide);
+  P.Event("OnShow", &Z::OnShow);
+  P.Event("OnClose", [](Z* z) { return z->closeButton_->OnClose; },
+          [](Z* z, TNotifyEvent e) { z->closeButton_->OnClose = e; });
+  P.Event("OnAfterChangeStyle", &Z::OnAfterChangeStyle);
+  P.Event("OnEditorContextPopup", &Z::OnEditorContextPopup);
+  P.Event("OnDragAllowed", &Z::OnDragAllowed);
+}
+
+void TZembar::DescribeMessages(TMessageMapBuilder<TZembar>& M) {
+  M.On<&TZembar::WMEraseBkgnd>(WM_ERASEBKGND);
+  M.On<&TZembar::WMSize>(WM_SIZE);
+  M.On<&TZembar::WMTimer>(WM_TIMER);
+  M.On<&TZembar::CMVisibleChanged>(CM_VISIBLECHANGED);
+  M.On<&TZembar::CMEnabledChanged>(CM_ENABLEDCHANGED);
+  M.On<&TZembar::CMMouseEnter>(CM_MOUSEENTER);
+  M.On<&TZembar::CMMouseLeave>(CM_MOUSELEAVE);
+}
+
+void TZembar::CreateParams(TCreateParams& Params) {
+  TCustomControl::CreateParams(Params);
+  if (borderStyle_ == bsSingle) Params.Style |= WS_BORDER;
+  Params.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
+}
+
+// ---- properties ----------------------------------------------------------------------------------
+void TZembar::SetBorderStyle(TBorderStyle Value) {
+  if (borderStyle_ == Value) return;
+  borderStyle_ = Value;
+  RecreateWnd();
+}
+
+void TZembar::SetAlertInterval(Cardinal Value) {
+  if (alertInterval_ == Value) return;
+  alertInterval_ = Value;
+  if (AlertButton && HandleAllocated()) {
+    KillTimer(GetHandle(), kAlertTimer);
+    SetTimer(GetHandle(), kAlertTimer, alertInterval_, nullptr);
+  }
+}
+
+void TZembar::SetEachHeaderSelection(bool Value) {
+  if (eachHeaderSelection_ == Value) return;
+  eachHeaderSelection_ = Value;
+  for (Integer i = 0; i < HeaderCount(); ++i) GetHeader(i)->selectedIndex_ = -1;
+  Redraw();
+}
+
+void TZembar::SetExplorerMethod(TfepExplorerMethod Value) {
+  if (explorerMethod_ == Value) return;
+  explorerMethod_ = Value;
+  for (Integer i = 0; i < HeaderCount(); ++i) GetHeader(i)->FirstVisibleIndex = 0;
+  if (!GetComponentState().Contains(csLoading) && HeaderCount() > 0) SetActiveHeader(GetHeader(0));
+  Redraw();
+}
+
+void TZembar::SetOptions(TfepBarOptions Value) {
+  if (options_ == Value) return;
+  options_ = Value;
+  Redraw();
+}
+
+String TZembar::GetVersion() const {
+  constexpr Word kVersion = 0x020D;
+  return IntToStr(kVersion >> 8) + "." + IntToStr(kVersion & 0xFF);
+}
+
+void TZembar::SetViewStyle(TfepViewStyle Value) {
+  if (viewStyle_ == Value) return;
+  bool can = true;
+  DoChangeViewStyle(viewStyle_, Value, can);
+  if (!can) return;
+  ExplorerScrollOffset = 0;
+  viewStyle_ = Value;
+  if (HandleAllocated()) RecreateWnd();
+  Redraw();
+}
+
+// ---- headers -------------------------------------------------------------------------------------
+TfepHeader* TZembar::GetHeaderByIndex(Integer Index) const {
+  if (Index >= HeaderCount()) return nullptr;
+  return headers_->GetItem(Index);
+}
+
+TfepHeader* TZembar::GetHeader(Integer Index) const {
+  return Index >= 0 && Index < HeaderCount() ? headers_->GetItem(Index) : nullptr;
+}
+
+Integer TZembar::HeaderCount() const { return headers_ ? headers_->GetCount() : 0; }
+
+Integer TZembar::VisibleHeaderCount() const {
+  Integer n = 0;
+  for (Integer i = 0; i < HeaderCount(); ++i) n += GetHeader(i)->GetVisible() ? 1 : 0;
+  return n;
+}
+
+Integer TZembar::ActiveIndex() const { return activeHeader_ ? activeHeader_->GetIndex() : -1; }
+
+Integer TZembar::NextVisibleHeaderIndex(Integer Index) const {
+  for (Integer i = Index + 1; i < HeaderCount(); ++i)
+    if (GetHeader(i)->GetVisible()) return i;
+  return -1;
+}
+
+void TZembar::DeleteHeader(TfepHeader* Header) {
+  if (Header) headers_->Delete(Header->GetIndex());
+}
+
+void TZembar::DeleteHeaderByIndex(Integer Index) { headers_->Delete(Index); }
+
+void TZembar::ClearHeaders() {
+  BeginUpdate();
+  for (Integer i = HeaderCount() - 1; i >= 0; --i) DeleteHeaderByIndex(i);
+  EndUpdate();
+}
+
+// ---- update and redraw ---------------------------------------------------------------------------
+void TZembar::BeginUpdate() {
+  ++updateCount_;
+  updating_ = true;
+}
+
+void TZembar::EndUpdate() {
+  if (updateCount_ == 0) return;
+  if (--updateCount_ == 0) {
+    updating_ = false;
+    Redraw();
+  }
+}
+
+bool TZembar::IsLoadingOrDestroying() const {
+  TComponentState s = GetComponentState();
+  return s.Contains(csLoading) || s.Contains(csDestroying);
+}
+
+void TZembar::Redraw() {
+  TComponentState s = GetComponentState();
+  if (s.Contains(csLoading) || s.Contains(csDestroying)) return;
+  if (HandleAllocated()) InvalidateRect(GetHandle(), nullptr, FALSE);
+}
+
+void TZembar::ParameterChanged(TObject* Sender) { Redraw(); }
+
+void TZembar::CMVisibleChanged(TMessage& Message) {
+  InheritedMessage<TZembar>(Message);
+  if (GetVisible()) DoShow();
+  else DoHide();
+  Redraw();
+}
+
+void TZembar::CMEnabledChanged(TMessage& Message) {
+  InheritedMessage<TZembar>(Message);
+  Redraw();
+}
+
+void TZembar::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomControl::Notification(AComponent, Operation);
+  if (Operation != opRemove || !headers_) return;
+  headerImages_->Removed(AComponent);
+  for (Integer i = 0; i < HeaderCount(); ++i) {
+    TfepHeader* h = GetHeader(i);
+    h->GetImages()->Removed(AComponent);
+    if (h->GetPopupMenu() == AComponent) h->SetPopupMenu(nullptr);
+    for (Integer j = 0; j < h->ButtonCount(); ++j)
+      if (h->GetButton(j)->GetPopupMenu() == AComponent) h->GetButton(j)->SetPopupMenu(nullptr);
+  }
+}
+
+// ---- events --------------------------------------------------------------------------------------
+void TZembar::DoChange(Integer OldIndex, Integer NewIndex) { OnChange(this, OldIndex, NewIndex); }
+void TZembar::DoCanChange(TfepHeader* NewHeader, bool& CanChange) { OnCanChange(this, NewHeader, CanChange); }
+void TZembar::DoChangeViewStyle(TfepViewStyle Old, TfepViewStyle New, bool& CanChange) {
+  OnChangeViewStyle(this, Old, New, CanChange);
+}
+void TZembar::DoShow() { OnShow(this); }
+void TZembar::DoHide() { OnHide(this); }
+void TZembar::DoClose() { closeButton_->OnClose(this); }
+
+// ---- active header -------------------------------------------------------------------------------
+void TZembar::SetActiveHeader(TfepHeader* Value) {
+  bool designing = IsDesigning();
+  if (Value && !Value->GetVisible() && !designing) return;
+  FinishSlide();  // a change during a slide starts from the slide's end
+  BeginUpdate();
+  bool can = true;
+  if (!designing) DoCanChange(Value, can);
+  if (Value && can) can = designing || Value->IsEnabled() || options_.Contains(boChangeToDisabled);
+  if (!can) {
+    EndUpdate();
+    return;
+  }
+  Integer oldIndex = ActiveIndex(), newIndex = Value ? Value->GetIndex() : -1;
+  if (!designing && !GetComponentState().Contains(csDestroying)) DoChange(oldIndex, newIndex);
+  if (!IsSingleOpen()) {
+    if (Value) Value->SetOpened(!Value->GetOpened());
+  } else {
+    SlidingIndex = -1;
+    if (Value != activeHeader_ && Value && activeHeader_ &&
+        headerScrollType_ != TfepHeaderScrollType::stNone && headerScrollValue_ != 0 &&
+        HandleAllocated() && GetShowing()) {
+      StartSlide(Value);
+      return;  // the slide's last frame completes the change
+    }
+  }
+  CompleteActivation(Value);
+}
+
+// Steps after the slide: the header's OnChange, the new active header, its hot caption, redraw.
+void TZembar::CompleteActivation(TfepHeader* Value) {
+  if (!IsDesigning() && Value) Value->OnChange(Value);
+  activeHeader_ = Value;
+  if (activeHeader_) activeHeader_->SetCaptionState(2);
+  EndUpdate();
+}
+
+void TZembar::StartSlide(TfepHeader* Value) {
+  slide_ = std::make_unique<TSlide>();
+  slide_->Target = Value;
+  slide_->Old = activeHeader_;
+  slide_->Multiplier = 1;
+  slide_->PassesLeft = activeHeader_->BodyRect.Height() / headerScrollValue_ + 1;
+  // The bar paints while the slide runs.
+  updating_ = false;
+  Value->SetCaptionState(2);
+  Integer newIndex = Value->GetIndex(), oldIndex = activeHeader_->GetIndex();
+  SlidingIndex = newIndex;
+  TRect& body = Value->BodyRect;
+  Integer bottom = Value->CaptionRect.Bottom;
+  body = newIndex < oldIndex ? TRect(Value->CaptionRect.Left, bottom, activeHeader_->BodyRect.Right, bottom)
+                             : TRect(Value->CaptionRect.Left, bottom - 1, Value->CaptionRect.Right, bottom);
+  SetTimer(GetHandle(), kSlideTimer, kSlideInterval, nullptr);
+  Redraw();
+}
+
+// One pass of the slide; false when the slide has reached its end.
+bool TZembar::SlideStep() {
+  TSlide& s = *slide_;
+  if (s.PassesLeft-- <= 0) return false;
+  TfepHeader* value = s.Target;
+  TfepHeader* old = s.Old;
+  Integer step = headerScrollValue_ * s.Multiplier;
+  Integer newIndex = value->GetIndex(), oldIndex = old->GetIndex();
+  bool above = newIndex < oldIndex;
+  Integer lo = std::min(newIndex, oldIndex), hi = std::max(newIndex, oldIndex);
+  Integer dy = above ? step : -step;
+  for (Integer i = lo + 1; i < hi; ++i) OffsetRect(GetHeader(i)->CaptionRect, 0, dy);
+  if (above) {
+    value->BodyRect.Bottom += step;
+    OffsetRect(old->CaptionRect, 0, step);
+    old->BodyRect.Top += step;
+  } else {
+    OffsetRect(value->CaptionRect, 0, -step);
+    value->BodyRect.Top -= step;
+    old->BodyRect.Bottom -= step;
+  }
+  ScrollRects[2] = ScrollRects[3] = TRect();
+  if (headerScrollType_ == TfepHeaderScrollType::stAccelerated) ++s.Multiplier;
+  if (above) return old->BodyRect.Bottom >= old->CaptionRect.Bottom;
+  TfepHeader* first = hi - lo > 1 ? GetHeader(lo + 1) : value;
+  return first->CaptionRect.Top >= old->CaptionRect.Bottom + 1;
+}
+
+void TZembar::FinishSlide() {
+  if (!slide_) return;
+  std::unique_ptr<TSlide> s = std::move(slide_);
+  if (HandleAllocated()) KillTimer(GetHandle(), kSlideTimer);
+  SlidingIndex = -1;
+  updating_ = updateCount_ > 0;
+  CompleteActivation(s->Target);
+}
+
+void TZembar::WMTimer(TMessage& Message) {
+  switch (Message.WParam) {
+    case kSlideTimer:
+      if (!slide_) KillTimer(GetHandle(), kSlideTimer);
+      else if (SlideStep()) Redraw();
+      else FinishSlide();
+      break;
+    case kCloseTimer:
+      KillTimer(GetHandle(), kCloseTimer);
+      DoClose();
+      break;
+    case kAlertTimer:
+      if (!AlertButton) {
+        KillTimer(GetHandle(), kAlertTimer);
+      } else {
+        AlertButton->AlertPhase = !AlertButton->AlertPhase;
+        Redraw();
+      }
+      break;
+    default: InheritedMessage<TZembar>(Message);
+  }
+}
+
+void TZembar::SetAlertButton(TfepButton* Button) {
+  if (AlertButton) {
+    AlertButton->Alerting = false;
+    AlertButton->AlertPhase = false;
+  }
+  AlertButton = Button;
+  if (Button) {
+    Button->Alerting = true;
+    Button->AlertPhase = false;
+    if (HandleAllocated()) SetTimer(GetHandle(), kAlertTimer, alertInterval_, nullptr);
+  } else if (HandleAllocated()) {
+    KillTimer(GetHandle(), kAlertTimer);
+  }
+}
+
+// ---- storage -------------------------------------------------------------------------------------
+void TZembar::DefineProperties(TFiler* Filer) {
+  TCustomControl::DefineProperties(Filer);
+  Filer->DefineProperty(
+      "AlignInfo",
+      [this](TReader* Reader) {
+        String text = Reader->ReadString();
+        for (Integer i = 0; i < Integer(std::size(kAlignNames)); ++i)
+          if (text == kAlignNames[i]) return SetAlign(TAlign(i));
+      },
+      [this](TWriter* Writer) {
+        Integer a = GetAlign();
+        Writer->WriteString(a < Integer(std::size(kAlignNames)) ? kAlignNames[a] : "alCustom");
+      },
+      true);
+  Filer->DefineProperty(
+      "ActiveIndex", [this](TReader* Reader) { storedActiveIndex_ = Reader->ReadInteger(); },
+      [this](TWriter* Writer) { Writer->WriteInteger(ActiveIndex()); }, true);
+}
+
+void TZembar::Loaded() {
+  TCustomControl::Loaded();
+  activeHeader_ = GetHeader(storedActiveIndex_);
+  loaded_ = true;
+}
+
+// The bar's name is changed only for the stream and comes back whatever happens.
+void TZembar::SaveToStream(TStream* Stream) {
+  String name = GetName();
+  struct Restore {
+    TZembar* bar;
+    String name;
+    ~Restore() { bar->ChangeName(name); }
+  } restore{this, name};
+  ChangeName(kSaveName);
+  String text = WriteComponentToText(this);
+  Stream->WriteBuffer(text.data(), Integer(text.size()));
+}
+
+void TZembar::LoadFromStream(TStream* Stream) {
+  BeginUpdate();
+  struct End {
+    TZembar* bar;
+    String name;
+    ~End() {
+      bar->ChangeName(name);
+      bar->EndUpdate();
+    }
+  } end{this, GetName()};
+  String text;
+  char buffer[4096];
+  for (Integer n; (n = Stream->Read(buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+  ChangeName(kSaveName);
+  ReadComponentFromText(text, this);
+}
+
+void TZembar::SaveToFile(const String& FileName) {
+  TFileStream stream(FileName, fmCreate);
+  SaveToStream(&stream);
+}
+
+void TZembar::LoadFromFile(const String& FileName) {
+  TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
+  LoadFromStream(&stream);
+}
+
+void TZembar::SetPreSet(TfepPreSet Value) { preSet_ = Value; }

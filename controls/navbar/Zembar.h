@@ -1,0 +1,670 @@
+#pragma once
+// The navigation bar TZembar: a column of header groups (TfepHeader), each holding command
+// buttons (TfepButton). Every paint lays the bar out anew and draws it into an off-screen 32-bit
+// bitmap that is copied to the window in one step; the rectangles that paint leaves are what
+// mouse handling and header sliding test against.
+
+#include <memory>
+
+#include "controls/navbar/ZembarSettings.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+
+class TZembar;
+class TfepHeader;
+class TfepButton;
+
+enum TfepViewStyle { vsExplorerBar, vsOutlook };
+VCL_ENUM_TYPEINFO(TfepViewStyle, "vsExplorerBar", "vsOutlook")
+// Scoped: the tree view's sort type already has an stNone.
+enum class TfepHeaderScrollType { stNone, stLinear, stAccelerated };
+VCL_ENUM_TYPEINFO(TfepHeaderScrollType, "stNone", "stLinear", "stAccelerated")
+enum TfepExplorerMethod { emStandard, emCloseUp };
+VCL_ENUM_TYPEINFO(TfepExplorerMethod, "emStandard", "emCloseUp")
+enum TfepScrollView { ssNormal, ssExpress, ssToolBox };
+VCL_ENUM_TYPEINFO(TfepScrollView, "ssNormal", "ssExpress", "ssToolBox")
+enum TfepPreSet {
+  psOutlook, psFlatOutlook, psOutlookExpress, psOffice, psOfficeXP, psOffice2000, psToolBox,
+  psFlatToolBox, psExplorerBar, psExplorerBarXP, psExplorerBar2000
+};
+VCL_ENUM_TYPEINFO(TfepPreSet, "psOutlook", "psFlatOutlook", "psOutlookExpress", "psOffice",
+                  "psOfficeXP", "psOffice2000", "psToolBox", "psFlatToolBox", "psExplorerBar",
+                  "psExplorerBarXP", "psExplorerBar2000")
+enum TfepBarOption {
+  boAcceptOLEDrop, boActivateToolBoxScroller, boAlwaysFlatScroller, boAutoScroll,
+  boAutoChangeHeader, boChangeToDisabled, boExplorerBorder, boFocusOnMouseEnter, boHeaderFrame,
+  boInternalDrop, hoShowFocusRect
+};
+VCL_ENUM_TYPEINFO(TfepBarOption, "boAcceptOLEDrop", "boActivateToolBoxScroller",
+                  "boAlwaysFlatScroller", "boAutoScroll", "boAutoChangeHeader",
+                  "boChangeToDisabled", "boExplorerBorder", "boFocusOnMouseEnter", "boHeaderFrame",
+                  "boInternalDrop", "hoShowFocusRect")
+using TfepBarOptions = Set<TfepBarOption>;
+enum TfepHeaderOption {
+  hoActivateOnSelect, hoAlwaysFlat, hoButtonDown, hoCustomSettings, hoDrawBorder,
+  hoDrawCaptionBorder, hoDrawDisabledButton, hoDrawDownButton, hoDrawFocusedButton,
+  hoFocusDisabled, hoNoCaption, hoReadOnlyCaption, hoRoundedHeader, hoShowSelectedImage,
+  hoShowStatusButton, hoUseHighlightFont
+};
+VCL_ENUM_TYPEINFO(TfepHeaderOption, "hoActivateOnSelect", "hoAlwaysFlat", "hoButtonDown",
+                  "hoCustomSettings", "hoDrawBorder", "hoDrawCaptionBorder",
+                  "hoDrawDisabledButton", "hoDrawDownButton", "hoDrawFocusedButton",
+                  "hoFocusDisabled", "hoNoCaption", "hoReadOnlyCaption", "hoRoundedHeader",
+                  "hoShowSelectedImage", "hoShowStatusButton", "hoUseHighlightFont")
+using TfepHeaderOptions = Set<TfepHeaderOption>;
+enum TfepHeaderState { hsOpened, hsClosed };
+VCL_ENUM_TYPEINFO(TfepHeaderState, "hsOpened", "hsClosed")
+enum TfepButtonKind { bkButton, bkLabel, bkCheckBox, bkPushButton, bkRadioButton };
+VCL_ENUM_TYPEINFO(TfepButtonKind, "bkButton", "bkLabel", "bkCheckBox", "bkPushButton", "bkRadioButton")
+enum TfepButtonState { hbsUp, hbsDown, hbsFocused, hbsDisabled };
+VCL_ENUM_TYPEINFO(TfepButtonState, "hbsUp", "hbsDown", "hbsFocused", "hbsDisabled")
+enum TfepButtonOption {
+  boAutoWidthLabel, boCustomFont, boCustomStyle, boCustomView, boUnderlineFont, boReadOnlyCaption
+};
+VCL_ENUM_TYPEINFO(TfepButtonOption, "boAutoWidthLabel", "boCustomFont", "boCustomStyle",
+                  "boCustomView", "boUnderlineFont", "boReadOnlyCaption")
+using TfepButtonOptions = Set<TfepButtonOption>;
+enum TfepDropMode { dmNowhere, dmButton };
+VCL_ENUM_TYPEINFO(TfepDropMode, "dmNowhere", "dmButton")
+
+using TfepEventDrawHeaderButtons =
+    TEvent<void(TObject* Sender, TCanvas* ACanvas, TRect ARect, Integer ActiveIndex)>;
+using TfepEventDrawButton =
+    TEvent<void(TObject* Sender, TCanvas* ACanvas, TRect ARect, TfepButtonState AState)>;
+using TfepEventDrawStatusButton =
+    TEvent<void(TObject* Sender, TCanvas* ACanvas, TRect ARect, TfepHeaderState AState)>;
+using TfepEventDrawHeader = TEvent<void(TObject* Sender, TCanvas* ACanvas, TRect ARect)>;
+using TfepEventHeaderChange = TEvent<void(TObject* Sender, Integer OldIndex, Integer NewIndex)>;
+using TfepEventCanChangeHeader =
+    TEvent<void(TObject* Sender, TfepHeader* NewHeader, bool& CanChange)>;
+using TfepEventChangeViewStyle = TEvent<void(TObject* Sender, TfepViewStyle OldStyle,
+                                             TfepViewStyle NewStyle, bool& CanChange)>;
+using TfepEventCheckScroll = TEvent<void(TObject* Sender, bool& ScrollUpNeed,
+                                         bool& ScrollDownNeed, bool& Automatic)>;
+using TfepEventBeforeDrawCommandButton =
+    TEvent<void(TObject* Sender, TCanvas* ACanvas, TRect& AButtonRect, TRect& AFocusRect,
+                TRect& AImageRect, TRect& ALabelRect)>;
+using TfepEventDrawCommandButton =
+    TEvent<void(TObject* Sender, TCanvas* ACanvas, TfepButtonView AView, TfepButtonState AState,
+                TRect AImageRect, TRect ALabelRect)>;
+using TfepEventAfterDrawCommandButton =
+    TEvent<void(TObject* Sender, TCanvas* ACanvas, TRect AImageRect, TRect ALabelRect)>;
+using TfepEventAfterChangeStyle = TEvent<void(TObject* Sender, TfepPreSet NewStyle)>;
+using TfepEventDragAllowed = TEvent<void(TZembar* Sender, TfepButton* Button, bool& Allowed)>;
+
+// The rectangle of something not shown: hit tests never match it.
+inline constexpr TRect kfepHidden{-1000, -1000, -1000, -1000};
+
+// ==== Buttons =======================================================================================
+class TfepButtons : public TOwnedCollection {
+  VCL_DECLARE_CLASS(TfepButtons, TOwnedCollection)
+public:
+  TfepButtons(TfepHeader* Header, TZembar* Bar);
+  TfepButton* GetItem(Integer Index) const;
+  TfepHeader* GetHeader() const { return header_; }
+  TZembar* GetBar() const { return bar_; }
+
+private:
+  TfepHeader* header_;
+  TZembar* bar_;
+};
+
+class TfepButton : public TCollectionItem {
+  VCL_DECLARE_CLASS(TfepButton, TCollectionItem)
+public:
+  explicit TfepButton(TCollection* Collection);
+  ~TfepButton() override;
+  static void DescribePublished(TPublishedInfo& P);
+  void Assign(TPersistent* Source) override;
+  String GetDisplayName() override { return name_; }
+
+  bool GetAutoSize() const { return autoSize_; }
+  void SetAutoSize(bool Value) { Update(autoSize_, Value); }
+  TAlignment GetAlignment() const { return alignment_; }
+  void SetAlignment(TAlignment Value) { Update(alignment_, Value); }
+  bool GetAllowGrayed() const { return allowGrayed_; }
+  void SetAllowGrayed(bool Value) { allowGrayed_ = Value; }
+  Integer GetButtonIndex() const { return GetIndex(); }
+  void SetButtonIndex(Integer Value);
+  TfepButtonKind GetButtonKind() const { return kind_; }
+  void SetButtonKind(TfepButtonKind Value) { Update(kind_, Value); }
+  TfepButtonStyle GetButtonStyle() const { return style_; }
+  void SetButtonStyle(TfepButtonStyle Value) { Update(style_, Value); }
+  TfepButtonView GetButtonView() const { return view_; }
+  void SetButtonView(TfepButtonView Value) { Update(view_, Value); }
+  TBiDiMode GetBiDiMode() const { return biDiMode_; }
+  virtual void SetBiDiMode(TBiDiMode Value);
+  bool GetChecked() const { return checked_; }
+  void SetChecked(bool Value);
+  const String& GetCaption() const { return caption_; }
+  void SetCaption(const String& Value) { Update(caption_, Value); }
+  TColor GetColor() const { return color_; }
+  void SetColor(TColor Value);
+  TCursor GetCursor() const { return cursor_; }
+  void SetCursor(TCursor Value) { cursor_ = Value; }
+  TCheckBoxState GetCheckState() const { return checkState_; }
+  void SetCheckState(TCheckBoxState Value);
+  bool GetEnabled() const { return enabled_; }
+  // The application enables and disables its commands through this.
+  void SetEnabled(bool Value) { Update(enabled_, Value); }
+  TFont* GetFont() const { return font_.get(); }
+  void SetFont(TFont* Value);
+  TFont* GetHighlightFont() const { return highlightFont_.get(); }
+  void SetHighlightFont(TFont* Value);
+  THelpContext GetHelpContext() const { return helpContext_; }
+  void SetHelpContext(THelpContext Value) { Update(helpContext_, Value); }
+  Word GetHeight() const { return height_; }
+  void SetHeight(Word Value);
+  const String& GetHint() const { return hint_; }
+  void SetHint(const String& Value) { Update(hint_, Value); }
+  Integer GetImageIndex() const { return imageIndex_; }
+  void SetImageIndex(Integer Value) { Update(imageIndex_, Value); }
+  Integer GetMargin() const { return margin_; }
+  void SetMargin(Integer Value) { Update(margin_, Value); }
+  const String& GetName() const { return name_; }
+  void SetName(const String& Value);
+  TComponent* GetPopupMenu() const { return popupMenu_; }
+  void SetPopupMenu(TComponent* Value) { popupMenu_ = Value; }
+  bool GetShowAccelChar() const { return showAccelChar_; }
+  void SetShowAccelChar(bool Value) { Update(showAccelChar_, Value); }
+  bool GetParentBiDiMode() const { return parentBiDiMode_; }
+  virtual void SetParentBiDiMode(bool Value) { Update(parentBiDiMode_, Value); }
+  Integer GetTag() const { return tag_; }
+  void SetTag(Integer Value) { tag_ = Value; }
+  bool GetTransparent() const { return transparent_; }
+  void SetTransparent(bool Value) { Update(transparent_, Value); }
+  TfepButtonOptions GetOptions() const { return options_; }
+  void SetOptions(TfepButtonOptions Value) { Update(options_, Value); }
+  const String& GetUserString() const { return userString_; }
+  void SetUserString(const String& Value) { userString_ = Value; }
+  bool GetVisible() const { return visible_; }
+  void SetVisible(bool Value) { Update(visible_, Value); }
+  Word GetWidth() const { return width_; }
+  void SetWidth(Word Value);
+  bool GetWordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool Value) { Update(wordWrap_, Value); }
+
+  TfepHeader* GetHeader() const;
+  TZembar* GetBar() const;
+  Integer GetHeaderIndex() const;
+  bool IsFirstVisible() const;
+  bool IsLastVisible() const;
+  TfepBarSettings* ActiveSettings() const;
+  TfepButtonView ActiveView() const;
+  TfepButtonStyle ActiveStyle() const;
+  TFont* ActiveFont(bool Highlight) const;
+
+  // Fires OnClick (nothing when disabled); stops the button's alert first.
+  virtual void Click();
+  void StopAlert();
+
+  // Run-time state shared with the bar's paint and input.
+  TRect ButtonRect = kfepHidden, CheckRect = kfepHidden, ImageRect = kfepHidden,
+        FocusRect = kfepHidden, LabelRect = kfepHidden;
+  Integer HoverState = 0;  // 0 normal, 1 pressed, 2 hot
+  bool Pressed = false;
+  bool Alerting = false;
+  bool AlertPhase = false;
+  Integer DropMarkKind = 0;
+  // The state the button is drawn in: hover, or pressed when it is the header's selection.
+  Integer VisualState() const;
+  void HideRects();
+
+  TNotifyEvent OnClick;
+  TfepEventBeforeDrawCommandButton OnBeforeDrawButton;
+  TfepEventDrawCommandButton OnDrawButton;
+  TfepEventAfterDrawCommandButton OnAfterDrawButton;
+
+  // Reports a change to the bar, which repaints.
+  void Changed();
+
+private:
+  template <class T> void Update(T& Field, const T& Value) {
+    if (Field == Value) return;
+    Field = Value;
+    Changed();
+  }
+  bool autoSize_ = true;
+  TAlignment alignment_ = taCenter;
+  bool allowGrayed_ = false;
+  TfepButtonKind kind_ = bkButton;
+  TfepButtonStyle style_ = bsLarge;
+  TfepButtonView view_ = bvNormal;
+  TBiDiMode biDiMode_ = bdLeftToRight;
+  bool checked_ = false;
+  String caption_;
+  TColor color_ = clBtnFace;
+  TCursor cursor_ = crDefault;
+  TCheckBoxState checkState_ = cbUnchecked;
+  bool enabled_ = true;
+  std::unique_ptr<TFont> font_, highlightFont_;
+  THelpContext helpContext_ = 0;
+  Word height_ = 20;
+  String hint_;
+  Integer imageIndex_ = -1;
+  Integer margin_ = 4;
+  String name_;
+  TComponent* popupMenu_ = nullptr;
+  bool showAccelChar_ = true;
+  bool parentBiDiMode_ = false;
+  Integer tag_ = 0;
+  bool transparent_ = true;
+  TfepButtonOptions options_{boAutoWidthLabel, boUnderlineFont};
+  String userString_;
+  bool visible_ = true;
+  Word width_ = 20;
+  bool wordWrap_ = false;
+};
+
+// ==== Headers =======================================================================================
+class TfepHeaders : public TOwnedCollection {
+  VCL_DECLARE_CLASS(TfepHeaders, TOwnedCollection)
+public:
+  explicit TfepHeaders(TZembar* Bar);
+  TfepHeader* GetItem(Integer Index) const;
+  TZembar* GetBar() const { return bar_; }
+
+protected:
+  void Update(TCollectionItem* Item) override;
+
+private:
+  TZembar* bar_;
+};
+
+class TfepHeader : public TCollectionItem {
+  VCL_DECLARE_CLASS(TfepHeader, TCollectionItem)
+public:
+  explicit TfepHeader(TCollection* Collection);
+  // A header outside any collection (the close header) with its bar.
+  explicit TfepHeader(TZembar* Bar);
+  ~TfepHeader() override;
+  static void DescribePublished(TPublishedInfo& P);
+  void Assign(TPersistent* Source) override;
+  String GetDisplayName() override { return name_; }
+
+  bool GetAllowSelected() const { return allowSelected_; }
+  void SetAllowSelected(bool Value);
+  TfepBackground* GetBackground() const { return background_.get(); }
+  void SetBackground(TfepBackground* Value) { background_->Assign(Value); }
+  TfepGlyph* GetGlyph() const { return glyph_.get(); }
+  void SetGlyph(TfepGlyph* Value) { glyph_->Assign(Value); }
+  TfepButtonImages* GetImages() const { return images_.get(); }
+  void SetImages(TfepButtonImages* Value) { images_->Assign(Value); }
+  TfepButtons* GetButtons() const { return buttons_.get(); }
+  void SetButtons(TfepButtons* Value);
+  TBiDiMode GetBiDiMode() const { return biDiMode_; }
+  virtual void SetBiDiMode(TBiDiMode Value) { Update(biDiMode_, Value); }
+  const String& GetCaption() const { return caption_; }
+  void SetCaption(const String& Value) { Update(caption_, Value); }
+  bool GetEnabled() const { return enabled_; }
+  void SetEnabled(bool Value) { Update(enabled_, Value); }
+  Word GetFirstButtonTop() const { return firstButtonTop_; }
+  void SetFirstButtonTop(Word Value) { Update(firstButtonTop_, Value); }
+  Integer GetHeaderIndex() const { return GetIndex(); }
+  void SetHeaderIndex(Integer Value);
+  TfepHeaderState GetHeaderState() const { return state_; }
+  void SetHeaderState(TfepHeaderState Value);
+  TfepBarSettings* GetSettings() const { return settings_.get(); }
+  void SetSettings(TfepBarSettings* Value) { settings_->Assign(Value); }
+  Integer GetImageIndex() const { return imageIndex_; }
+  void SetImageIndex(Integer Value) { Update(imageIndex_, Value); }
+  Word GetMargin() const { return margin_; }
+  void SetMargin(Word Value) { Update(margin_, Value); }
+  const String& GetName() const { return name_; }
+  void SetName(const String& Value);
+  TfepHeaderOptions GetOptions() const { return options_; }
+  void SetOptions(TfepHeaderOptions Value) { Update(options_, Value); }
+  bool GetOpened() const { return state_ == hsOpened; }
+  void SetOpened(bool Value);
+  TComponent* GetPopupMenu() const { return popupMenu_; }
+  void SetPopupMenu(TComponent* Value) { popupMenu_ = Value; }
+  Integer GetTag() const { return tag_; }
+  void SetTag(Integer Value) { tag_ = Value; }
+  bool GetTransparent() const { return transparent_; }
+  void SetTransparent(bool Value) { Update(transparent_, Value); }
+  Integer GetSelectedIndex() const { return selectedIndex_; }
+  void SetSelectedIndex(Integer Value);
+  Word GetSpacing() const { return spacing_; }
+  void SetSpacing(Word Value) { Update(spacing_, Value); }
+  bool GetVisible() const { return visible_; }
+  void SetVisible(bool Value);
+  const TNotifyEvent& GetOnChangeParameter() const { return onChangeParameter_; }
+  void SetOnChangeParameter(const TNotifyEvent& Value);
+
+  // The application takes its command buttons through this: nil when the header has no button
+  // collection or Index is not below the count; a negative Index raises the list-index error.
+  TfepButton* GetButtonByIndex(Integer Index) const;
+  // nil for any index outside 0..count-1.
+  TfepButton* GetButton(Integer Index) const;
+  Integer ButtonCount() const;
+  TfepButton* AddButton();
+  void DeleteButton(TfepButton* Button);
+  void DeleteButtonByIndex(Integer Index);
+  void ClearButtons();
+  TZembar* GetBar() const;
+  TfepBarSettings* ActiveSettings() const;
+  bool IsEnabled() const;
+  void CheckRadioButton(TfepButton* Button);
+  void ScrollUp();
+  void ScrollDown();
+  bool CanScrollUp() const { return FirstVisibleIndex > 0; }
+  bool CanScrollDown() const;
+  TfepButton* FirstVisibleButton() const;
+  TfepButton* LastVisibleButton() const;
+  void BeginUpdate();
+  void EndUpdate();
+  // The caption's draw state: 0 normal, 1 pressed, 2 hot, 3 disabled.
+  Integer GetCaptionState() const { return captionState_; }
+  void SetCaptionState(Integer Value);
+
+  // Reports a change to the bar.
+  void Changed();
+
+  // Run-time state shared with the bar's paint and input.
+  TRect CaptionRect, BodyRect, StatusRect = kfepHidden, CaptionTextRect;
+  Integer FirstVisibleIndex = 0;
+  Integer LastFittingIndex = -1;
+
+  TNotifyEvent OnChange;
+  TfepEventCheckScroll OnCheckScroll;
+  TfepEventDrawHeader OnDrawHeaderButton, OnDrawHeaderBody, OnAfterDrawHeaderButton,
+      OnAfterDrawHeaderBody;
+  TfepEventDrawStatusButton OnDrawStatusButton;
+
+private:
+  template <class T> void Update(T& Field, const T& Value) {
+    if (Field == Value) return;
+    Field = Value;
+    Changed();
+  }
+  void Init();
+  bool allowSelected_ = false;
+  std::unique_ptr<TfepBackground> background_;
+  std::unique_ptr<TfepGlyph> glyph_;
+  std::unique_ptr<TfepButtonImages> images_;
+  std::unique_ptr<TfepButtons> buttons_;
+  std::unique_ptr<TfepBarSettings> settings_;
+  TBiDiMode biDiMode_ = bdLeftToRight;
+  String caption_;
+  bool enabled_ = true;
+  Word firstButtonTop_ = 10;
+  TfepHeaderState state_ = hsOpened;
+  Integer imageIndex_ = -1;
+  Word margin_ = 4;
+  String name_;
+  TfepHeaderOptions options_{hoButtonDown, hoDrawCaptionBorder, hoDrawDisabledButton,
+                             hoDrawDownButton, hoDrawFocusedButton, hoShowStatusButton,
+                             hoUseHighlightFont};
+  TComponent* popupMenu_ = nullptr;
+  Integer tag_ = 0;
+  bool transparent_ = false;
+  Integer selectedIndex_ = -1;
+  Word spacing_ = 2;
+  bool visible_ = true;
+  TNotifyEvent onChangeParameter_;
+  Integer captionState_ = 0;
+  TZembar* bar_ = nullptr;
+  friend class TZembar;
+};
+
+// The explorer view's close header: a hidden header with a close box.
+class TfepCloseButton : public TPersistent {
+  VCL_DECLARE_CLASS(TfepCloseButton, TPersistent)
+public:
+  explicit TfepCloseButton(TZembar* Bar);
+  ~TfepCloseButton() override;
+  static void DescribePublished(TPublishedInfo& P);
+  void Assign(TPersistent* Source) override;
+
+  const String& GetCaption() const;
+  void SetCaption(const String& Value);
+  TFont* GetFont() const;
+  void SetFont(TFont* Value);
+  Integer GetHeight() const;
+  void SetHeight(Integer Value);
+  Integer GetImageIndex() const;
+  void SetImageIndex(Integer Value);
+  Word GetMargin() const;
+  void SetMargin(Word Value);
+  bool GetTransparent() const;
+  void SetTransparent(bool Value);
+  bool GetVisible() const;
+  void SetVisible(bool Value);
+  TfepHeader* GetHeader() const { return header_.get(); }
+
+  TNotifyEvent OnClose;
+  TRect BoxRect = kfepHidden;
+  Integer State = 0;
+
+private:
+  template <class F> void Apply(F&& change);
+  TZembar* bar_;
+  std::unique_ptr<TfepHeader> header_;
+};
+
+// ==== The bar =======================================================================================
+class TZembar : public TCustomControl {
+  VCL_DECLARE_CLASS(TZembar, TCustomControl)
+public:
+  explicit TZembar(TComponent* AOwner);
+  ~TZembar() override;
+  static void DescribePublished(TPublishedInfo& P);
+  static void DescribeMessages(TMessageMapBuilder<TZembar>& M);
+
+  // ---- published properties ----
+  TfepHeader* GetActiveHeader() const { return activeHeader_; }
+  void SetActiveHeader(TfepHeader* Value);
+  TColor GetAlertColor() const { return alertColor_; }
+  void SetAlertColor(TColor Value) { alertColor_ = Value; }
+  Cardinal GetAutoButtonScrollDelay() const { return autoButtonScrollDelay_; }
+  void SetAutoButtonScrollDelay(Cardinal Value) { autoButtonScrollDelay_ = Value; }
+  Cardinal GetAutoScrollDelay() const { return autoScrollDelay_; }
+  void SetAutoScrollDelay(Cardinal Value) { autoScrollDelay_ = Value; }
+  Cardinal GetAutoChangeDelay() const { return autoChangeDelay_; }
+  void SetAutoChangeDelay(Cardinal Value) { autoChangeDelay_ = Value; }
+  Cardinal GetAlertInterval() const { return alertInterval_; }
+  void SetAlertInterval(Cardinal Value);
+  TfepBackground* GetBackground() const { return background_.get(); }
+  void SetBackground(TfepBackground* Value) { background_->Assign(Value); }
+  TBevelCut GetBevelInner() const { return bevelInner_; }
+  void SetBevelInner(TBevelCut Value) { UpdateAndRedraw(bevelInner_, Value); }
+  TBevelCut GetBevelOuter() const { return bevelOuter_; }
+  void SetBevelOuter(TBevelCut Value) { UpdateAndRedraw(bevelOuter_, Value); }
+  TBevelWidth GetBevelWidth() const { return bevelWidth_; }
+  void SetBevelWidth(TBevelWidth Value) { UpdateAndRedraw(bevelWidth_, Value); }
+  TfepBorder* GetBorder() const { return border_.get(); }
+  void SetBorder(TfepBorder* Value) { border_->Assign(Value); }
+  TBorderStyle GetBorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TBorderStyle Value);
+  bool GetCommonStyle() const { return commonStyle_; }
+  void SetCommonStyle(bool Value) { UpdateAndRedraw(commonStyle_, Value); }
+  TfepCloseButton* GetCloseButton() const { return closeButton_.get(); }
+  void SetCloseButton(TfepCloseButton* Value) { closeButton_->Assign(Value); }
+  TColor GetDropMarkColor() const { return dropMarkColor_; }
+  void SetDropMarkColor(TColor Value) { dropMarkColor_ = Value; }
+  bool GetEachHeaderSelection() const { return eachHeaderSelection_; }
+  void SetEachHeaderSelection(bool Value);
+  TfepExplorerMethod GetExplorerMethod() const { return explorerMethod_; }
+  void SetExplorerMethod(TfepExplorerMethod Value);
+  bool GetFlat() const { return flat_; }
+  void SetFlat(bool Value) { UpdateAndRedraw(flat_, Value); }
+  TfepHeaders* GetHeaders() const { return headers_.get(); }
+  void SetHeaders(TfepHeaders* Value) { headers_->Assign(Value); }
+  TfepHeaderImages* GetHeaderImages() const { return headerImages_.get(); }
+  void SetHeaderImages(TfepHeaderImages* Value) { headerImages_->Assign(Value); }
+  Byte GetHeaderScrollAcceleration() const { return headerScrollAcceleration_; }
+  void SetHeaderScrollAcceleration(Byte Value) { headerScrollAcceleration_ = Value ? Value : Byte(1); }
+  Word GetScrollChange() const { return scrollChange_; }
+  void SetScrollChange(Word Value) { scrollChange_ = Value; }
+  TfepHeaderScrollType GetHeaderScrollType() const { return headerScrollType_; }
+  void SetHeaderScrollType(TfepHeaderScrollType Value) { headerScrollType_ = Value; }
+  Byte GetHeaderScrollValue() const { return headerScrollValue_; }
+  void SetHeaderScrollValue(Byte Value) { headerScrollValue_ = Value ? Value : Byte(1); }
+  TfepPreSet GetPreSet() const { return preSet_; }
+  void SetPreSet(TfepPreSet Value);
+  Word GetScrollBoxSize() const { return scrollBoxSize_; }
+  void SetScrollBoxSize(Word Value) { UpdateAndRedraw(scrollBoxSize_, Value); }
+  TfepBarSettings* GetSettings() const { return settings_.get(); }
+  void SetSettings(TfepBarSettings* Value) { settings_->Assign(Value); }
+  TfepScrollView GetScrollView() const { return scrollView_; }
+  void SetScrollView(TfepScrollView Value) { UpdateAndRedraw(scrollView_, Value); }
+  TfepBarOptions GetOptions() const { return options_; }
+  void SetOptions(TfepBarOptions Value);
+  String GetVersion() const;
+  void SetVersion(const String&) {}
+  TfepViewStyle GetViewStyle() const { return viewStyle_; }
+  void SetViewStyle(TfepViewStyle Value);
+
+  // ---- headers ----
+  // nil when Index is at least the header count; a negative Index raises the list-index error.
+  TfepHeader* GetHeaderByIndex(Integer Index) const;
+  // nil for any index outside 0..count-1.
+  TfepHeader* GetHeader(Integer Index) const;
+  Integer HeaderCount() const;
+  Integer VisibleHeaderCount() const;
+  Integer ActiveIndex() const;
+  Integer NextVisibleHeaderIndex(Integer Index) const;
+  void DeleteHeader(TfepHeader* Header);
+  void DeleteHeaderByIndex(Integer Index);
+  void ClearHeaders();
+
+  // ---- update, redraw ----
+  virtual void BeginUpdate();
+  virtual void EndUpdate();
+  bool IsUpdating() const { return updating_; }
+  // Invalidates the whole client area (no erase); nothing while loading or being destroyed.
+  void Redraw();
+  // The handler installed on every owned object.
+  void ParameterChanged(TObject* Sender);
+  // Ends a running slide at once in its end state (as an instant change would leave it).
+  void FinishSlide();
+  bool IsSliding() const { return slide_ != nullptr; }
+  // The button that blinks (nil: none), timer 5.
+  void SetAlertButton(TfepButton* Button);
+  bool IsDesigning() const { return GetComponentState().Contains(csDesigning); }
+  bool IsLoadingOrDestroying() const;
+  // Single-open layout: only the active header has a body.
+  bool IsSingleOpen() const { return viewStyle_ == vsOutlook || explorerMethod_ == emStandard; }
+
+  // ---- storage ----
+  virtual void LoadFromFile(const String& FileName);
+  virtual void LoadFromStream(TStream* Stream);
+  virtual void SaveToFile(const String& FileName);
+  virtual void SaveToStream(TStream* Stream);
+
+  // ---- events ----
+  TfepEventHeaderChange OnChange;
+  TfepEventCanChangeHeader OnCanChange;
+  TfepEventDrawButton OnDrawCloseButton;
+  TfepEventDrawHeaderButtons OnDrawHeaderButtons, OnAfterDrawHeaderButtons;
+  TfepEventChangeViewStyle OnChangeViewStyle;
+  TNotifyEvent OnHide, OnShow;
+  TfepEventAfterChangeStyle OnAfterChangeStyle;
+  TContextPopupEvent OnEditorContextPopup;
+  TfepEventDragAllowed OnDragAllowed;
+
+  // ---- run-time state shared by layout, painting and input ----
+  Integer SlidingIndex = -1;
+  TfepHeader* HotHeader = nullptr;
+  TfepHeader* BodyHeader = nullptr;
+  TfepButton* HotButton = nullptr;
+  Integer ExplorerScrollOffset = 0;
+  // Explorer up arrow, explorer down arrow, scroll-up box, scroll-down box.
+  std::array<TRect, 4> ScrollRects{kfepHidden, kfepHidden, kfepHidden, kfepHidden};
+  std::array<Integer, 4> ScrollStates{};
+  TfepButton* AlertButton = nullptr;
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void Paint() override;
+  void Loaded() override;
+  void DefineProperties(TFiler* Filer) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void BeforeDestruction() override;
+
+  virtual void DoChange(Integer OldIndex, Integer NewIndex);
+  virtual void DoCanChange(TfepHeader* NewHeader, bool& CanChange);
+  virtual void DoChangeViewStyle(TfepViewStyle Old, TfepViewStyle New, bool& CanChange);
+  virtual void DoShow();
+  virtual void DoHide();
+  virtual void DoClose();
+
+  void WMEraseBkgnd(TMessage& Message) { Message.Result = 1; }
+  void WMSize(TMessage& Message) { Redraw(); }
+  void CMVisibleChanged(TMessage& Message);
+  void CMEnabledChanged(TMessage& Message);
+  void CMMouseEnter(TMessage& Message);
+  void CMMouseLeave(TMessage& Message);
+  void WMTimer(TMessage& Message);
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+
+private:
+  friend class TfepHeader;
+  template <class T> void UpdateAndRedraw(T& Field, const T& Value) {
+    if (Field == Value) return;
+    Field = Value;
+    Redraw();
+  }
+  void SetActiveHeaderDirect(TfepHeader* Value) { activeHeader_ = Value; }
+  // The header slide, one pass per timer tick.
+  struct TSlide {
+    TfepHeader* Target = nullptr;
+    TfepHeader* Old = nullptr;
+    Integer Multiplier = 1;
+    Integer PassesLeft = 0;
+  };
+  void StartSlide(TfepHeader* Value);
+  bool SlideStep();
+  void CompleteActivation(TfepHeader* Value);
+  // Painting (ZembarPaint.cpp).
+  void PaintBar(TBitmap* Bitmap);
+  void PlaceHeaders(TCanvas* C, TRect& A, Integer S);
+  void PaintScrollBoxes(TCanvas* C, const TRect& A);
+  void PaintCloseHeader(TCanvas* C);
+  void PaintAlert(TBitmap* Bitmap);
+  void PaintBevels(TCanvas* C, TRect R);
+
+  std::unique_ptr<TSlide> slide_;
+  // The off-screen bitmap of the paint that is running.
+  TBitmap* paintTarget_ = nullptr;
+
+  TfepHeader* activeHeader_ = nullptr;
+  TColor alertColor_ = clRed;
+  Cardinal autoButtonScrollDelay_ = 600, autoScrollDelay_ = 500, autoChangeDelay_ = 100,
+           alertInterval_ = 500;
+  std::unique_ptr<TfepHeaders> headers_;
+  std::unique_ptr<TfepBackground> background_;
+  std::unique_ptr<TfepBarSettings> settings_;
+  std::unique_ptr<TfepHeaderImages> headerImages_;
+  std::unique_ptr<TfepBorder> border_;
+  std::unique_ptr<TfepCloseButton> closeButton_;
+  TBevelCut bevelInner_ = bvNone, bevelOuter_ = bvLowered;
+  TBevelWidth bevelWidth_ = 1;
+  TBorderStyle borderStyle_ = bsNone;
+  bool commonStyle_ = true;
+  TColor dropMarkColor_ = clBlack;
+  bool eachHeaderSelection_ = false;
+  TfepExplorerMethod explorerMethod_ = emCloseUp;
+  bool flat_ = true;
+  Byte headerScrollAcceleration_ = 5;
+  Word scrollChange_ = 50;
+  TfepHeaderScrollType headerScrollType_ = TfepHeaderScrollType::stAccelerated;
+  Byte headerScrollValue_ = 20;
+  TfepPreSet preSet_ = psOutlook;
+  Word scrollBoxSize_ = 15;
+  TfepScrollView scrollView_ = ssNormal;
+  TfepBarOptions options_{boAcceptOLEDrop, boAutoScroll, boAutoChangeHeader, boFocusOnMouseEnter,
+                          boHeaderFrame, boInternalDrop};
+  TfepViewStyle viewStyle_ = vsOutlook;
+  Integer updateCount_ = 0;
+  bool updating_ = false;
+  bool painting_ = false;
+  Integer storedActiveIndex_ = -1;
+  bool loaded_ = false;
+};
+
+// Registers the bar's classes with the class registry (done by the first bar created).
+void RegisterZembarClasses();

@@ -1,0 +1,591 @@
+// Headers, command buttons and the close header.
+
+#include <cstdio>
+
+#include "controls/navbar/Zembar.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
+VCL_IMPLEMENT_CLASS(TfepButtons)
+VCL_IMPLEMENT_CLASS(TfepButton)
+VCL_IMPLEMENT_CLASS(TfepHeaders)
+VCL_IMPLEMENT_CLASS(TfepHeader)
+VCL_IMPLEMENT_CLASS(TfepCloseButton)
+
+namespace {
+// The first "<prefix><n>", n from 1, that no other item of the collection bears (ignoring case).
+template <class Item> String FirstFreeName(TCollection* Collection, const char* Prefix, Item* Self) {
+  for (Integer n = 1;; ++n) {
+    String name = Prefix + IntToStr(n);
+    bool taken = false;
+    for (Integer i = 0; i < Collection->GetCount() && !taken; ++i) {
+      auto* other = static_cast<Item*>(Collection->GetItem(i));
+      taken = other != Self && AnsiCompareText(other->GetName(), name) == 0;
+    }
+    if (!taken) return name;
+  }
+}
+
+// Raises the duplicate-name error when another item of the collection has Name (ignoring case).
+// Container and Kind name the message: "This bar already contains header with name ...".
+template <class Item>
+void CheckUniqueName(TCollection* Collection, const String& Name, Item* Self, const char* Container,
+                     const char* Kind) {
+  if (!Collection) return;
+  for (Integer i = 0; i < Collection->GetCount(); ++i) {
+    auto* other = static_cast<Item*>(Collection->GetItem(i));
+    if (other != Self && AnsiCompareText(other->GetName(), Name) == 0)
+      throw Exception(String("This ") + Container + " already contains " + Kind + " with name " +
+                      Name + "\n\rPlease type another one to continue.");
+  }
+}
+
+// Moves an item to Value (above the last position: to the last); the collection checks the rest.
+void MoveItem(TCollectionItem* Item, Integer Value) {
+  if (Value == Item->GetIndex()) return;
+  Integer last = Item->GetCollection()->GetCount() - 1;
+  Item->SetIndex(Value > last ? last : Value);
+}
+}  // namespace
+
+// ==== TfepButtons ===================================================================================
+TfepButtons::TfepButtons(TfepHeader* Header, TZembar* Bar)
+    : TOwnedCollection(Header, TfepButton::StaticClass()), header_(Header), bar_(Bar) {}
+
+TfepButton* TfepButtons::GetItem(Integer Index) const {
+  return static_cast<TfepButton*>(TCollection::GetItem(Index));
+}
+
+// ==== TfepButton ====================================================================================
+TfepButton::TfepButton(TCollection* Collection)
+    : TCollectionItem(Collection), font_(std::make_unique<TFont>()),
+      highlightFont_(std::make_unique<TFont>()) {
+  auto changed = TNotifyEvent::FromFunction([this](TObject*) { Changed(); });
+  font_->OnChange = changed;
+  highlightFont_->OnChange = changed;
+  if (Collection) name_ = FirstFreeName(Collection, "fepButton", this);
+}
+
+TfepButton::~TfepButton() {
+  if (TZembar* bar = GetBar()) {
+    if (bar->HotButton == this) bar->HotButton = nullptr;
+  }
+  StopAlert();
+}
+
+void TfepButton::DescribePublished(TPublishedInfo& P) {
+  using B = TfepButton;
+  P.Property("AutoSize", &B::GetAutoSize, &B::SetAutoSize).NoDefault();
+  P.Property("Alignment", &B::GetAlignment, &B::SetAlignment).Default(taCenter);
+  P.Property("AllowGrayed", &B::GetAllowGrayed, &B::SetAllowGrayed).NoDefault();
+  P.Property("ButtonIndex", &B::GetButtonIndex, &B::SetButtonIndex).NoDefault();
+  P.Property("ButtonKind", &B::GetButtonKind, &B::SetButtonKind).Default(bkButton);
+  P.Property("ButtonStyle", &B::GetButtonStyle, &B::SetButtonStyle).NoDefault();
+  P.Property("ButtonView", &B::GetButtonView, &B::SetButtonView).NoDefault();
+  P.Property("BiDiMode", &B::GetBiDiMode, &B::SetBiDiMode).Stored([](B* b) { return !b->GetParentBiDiMode(); });
+  P.Property("Checked", &B::GetChecked, &B::SetChecked).NoDefault();
+  P.Property("Caption", &B::GetCaption, &B::SetCaption).NoDefault();
+  P.Property("Color", &B::GetColor, &B::SetColor).NoDefault();
+  P.Property("Cursor", &B::GetCursor, &B::SetCursor).Default(crDefault);
+  P.Property("CheckState", &B::GetCheckState, &B::SetCheckState).NoDefault();
+  P.Property("Enabled", &B::GetEnabled, &B::SetEnabled).NoDefault();
+  P.Property("Font", &B::GetFont, &B::SetFont);
+  P.Property("HighlightFont", &B::GetHighlightFont, &B::SetHighlightFont);
+  P.Property("HelpContext", &B::GetHelpContext, &B::SetHelpContext).NoDefault();
+  P.Property("Height", &B::GetHeight, &B::SetHeight).Default(Word(20));
+  P.Property("Hint", &B::GetHint, &B::SetHint).NoDefault();
+  P.Property("ImageIndex", &B::GetImageIndex, &B::SetImageIndex).NoDefault();
+  P.Property("Margin", &B::GetMargin, &B::SetMargin).Default(4);
+  P.Property("Name", &B::GetName, &B::SetName).NoDefault();
+  P.Property("PopupMenu", &B::GetPopupMenu, &B::SetPopupMenu);
+  P.Property("ShowAccelChar", &B::GetShowAccelChar, &B::SetShowAccelChar).Default(true);
+  P.Property("ParentBiDiMode", &B::GetParentBiDiMode, &B::SetParentBiDiMode).Default(true);
+  P.Property("Tag", &B::GetTag, &B::SetTag).Default(0);
+  P.Property("Transparent", &B::GetTransparent, &B::SetTransparent).NoDefault();
+  P.Property("Options", &B::GetOptions, &B::SetOptions).NoDefault();
+  P.Property("UserString", &B::GetUserString, &B::SetUserString).NoDefault();
+  P.Property("Visible", &B::GetVisible, &B::SetVisible).NoDefault();
+  P.Property("Width", &B::GetWidth, &B::SetWidth).Default(Word(20));
+  P.Property("WordWrap", &B::GetWordWrap, &B::SetWordWrap).Default(false);
+  P.Event("OnClick", &B::OnClick);
+  P.Event("OnBeforeDrawButton", &B::OnBeforeDrawButton);
+  P.Event("OnDrawButton", &B::OnDrawButton);
+  P.Event("OnAfterDrawButton", &B::OnAfterDrawButton);
+}
+
+void TfepButton::Changed() {
+  if (TfepHeader* h = GetHeader()) h->Changed();
+}
+
+void TfepButton::SetButtonIndex(Integer Value) {
+  if (Value == GetIndex()) return;
+  MoveItem(this, Value);
+  Changed();
+}
+
+void TfepButton::SetBiDiMode(TBiDiMode Value) {
+  if (biDiMode_ == Value) return;
+  biDiMode_ = Value;
+  parentBiDiMode_ = false;
+  Changed();
+}
+
+void TfepButton::SetChecked(bool Value) {
+  if (checked_ == Value) return;
+  checked_ = Value;
+  checkState_ = Value ? cbChecked : cbUnchecked;
+  Changed();
+}
+
+void TfepButton::SetCheckState(TCheckBoxState Value) {
+  if (checkState_ == Value) return;
+  checkState_ = Value;
+  if (Value != cbGrayed) checked_ = Value == cbChecked;
+  Changed();
+}
+
+void TfepButton::SetColor(TColor Value) {
+  if (color_ == Value) return;
+  color_ = Value;
+  if (!transparent_) Changed();
+}
+
+void TfepButton::SetFont(TFont* Value) {
+  font_->Assign(Value);
+  Changed();
+}
+
+void TfepButton::SetHighlightFont(TFont* Value) {
+  highlightFont_->Assign(Value);
+  Changed();
+}
+
+void TfepButton::SetHeight(Word Value) {
+  if (height_ == Value) return;
+  height_ = Value;
+  if (!autoSize_) Changed();
+}
+
+void TfepButton::SetWidth(Word Value) {
+  if (width_ == Value) return;
+  width_ = Value;
+  if (!autoSize_) Changed();
+}
+
+void TfepButton::SetName(const String& Value) {
+  if (AnsiCompareText(name_, Value) == 0) return;
+  CheckUniqueName(GetCollection(), Value, this, "header", "button");
+  name_ = Value;
+  Changed();
+}
+
+void TfepButton::Assign(TPersistent* Source) {
+  auto* s = dynamic_cast<TfepButton*>(Source);
+  if (!s) return TCollectionItem::Assign(Source);
+  SetAlignment(s->alignment_);
+  SetAutoSize(s->autoSize_);
+  SetBiDiMode(s->biDiMode_);
+  SetButtonStyle(s->style_);
+  SetButtonView(s->view_);
+  SetCaption(s->caption_);
+  SetColor(s->color_);
+  SetCursor(s->cursor_);
+  SetEnabled(s->enabled_);
+  SetFont(s->font_.get());
+  SetHeight(s->height_);
+  SetHelpContext(s->helpContext_);
+  SetHighlightFont(s->highlightFont_.get());
+  SetHint(s->hint_);
+  SetImageIndex(s->imageIndex_);
+  SetOptions(s->options_);
+  SetParentBiDiMode(s->parentBiDiMode_);
+  SetShowAccelChar(s->showAccelChar_);
+  SetTag(s->tag_);
+  SetTransparent(s->transparent_);
+  SetVisible(s->visible_);
+  SetWidth(s->width_);
+  SetWordWrap(s->wordWrap_);
+  OnAfterDrawButton = s->OnAfterDrawButton;
+  OnBeforeDrawButton = s->OnBeforeDrawButton;
+  OnClick = s->OnClick;
+  OnDrawButton = s->OnDrawButton;
+  Changed();
+}
+
+TfepHeader* TfepButton::GetHeader() const {
+  auto* c = dynamic_cast<TfepButtons*>(GetCollection());
+  return c ? c->GetHeader() : nullptr;
+}
+
+TZembar* TfepButton::GetBar() const {
+  auto* c = dynamic_cast<TfepButtons*>(GetCollection());
+  return c ? c->GetBar() : nullptr;
+}
+
+Integer TfepButton::GetHeaderIndex() const {
+  TfepHeader* h = GetHeader();
+  return h ? h->GetIndex() : -1;
+}
+
+bool TfepButton::IsFirstVisible() const { return GetHeader() && GetHeader()->FirstVisibleButton() == this; }
+bool TfepButton::IsLastVisible() const { return GetHeader() && GetHeader()->LastVisibleButton() == this; }
+
+TfepBarSettings* TfepButton::ActiveSettings() const { return GetHeader()->ActiveSettings(); }
+
+TfepButtonView TfepButton::ActiveView() const {
+  return options_.Contains(boCustomView) ? view_ : ActiveSettings()->GetButtonView();
+}
+
+TfepButtonStyle TfepButton::ActiveStyle() const {
+  return options_.Contains(boCustomStyle) ? style_ : ActiveSettings()->GetButtonStyle();
+}
+
+TFont* TfepButton::ActiveFont(bool Highlight) const {
+  bool high = Highlight && HoverState != 0;
+  if (options_.Contains(boCustomFont)) return high ? highlightFont_.get() : font_.get();
+  TfepBarSettings* s = ActiveSettings();
+  return high ? s->GetButtonHighlightFont() : s->GetButtonFont();
+}
+
+Integer TfepButton::VisualState() const {
+  TfepHeader* h = GetHeader();
+  if (h && h->GetSelectedIndex() == GetIndex()) return 1;
+  return HoverState;
+}
+
+void TfepButton::HideRects() {
+  ButtonRect = CheckRect = ImageRect = FocusRect = LabelRect = kfepHidden;
+}
+
+void TfepButton::Click() {
+  if (!enabled_) return;
+  StopAlert();
+  OnClick(this);
+}
+
+void TfepButton::StopAlert() {
+  TZembar* bar = GetBar();
+  if (Alerting && bar) bar->SetAlertButton(nullptr);
+}
+
+// ==== TfepHeaders ===================================================================================
+TfepHeaders::TfepHeaders(TZembar* Bar) : TOwnedCollection(Bar, TfepHeader::StaticClass()), bar_(Bar) {}
+
+TfepHeader* TfepHeaders::GetItem(Integer Index) const {
+  return static_cast<TfepHeader*>(TCollection::GetItem(Index));
+}
+
+// A report about the active header, or about the whole collection while none is active, leaves
+// the bar without an active header (with its events). Loading sets the active header itself at
+// its end, without events.
+void TfepHeaders::Update(TCollectionItem* Item) {
+  if (bar_->IsLoadingOrDestroying()) return;
+  if (Item == bar_->GetActiveHeader()) bar_->SetActiveHeader(nullptr);
+  bar_->Redraw();
+}
+
+// ==== TfepHeader ====================================================================================
+TfepHeader::TfepHeader(TCollection* Collection) : TCollectionItem(Collection) {
+  auto* headers = dynamic_cast<TfepHeaders*>(Collection);
+  bar_ = headers ? headers->GetBar() : nullptr;
+  Init();
+  if (headers) {
+    name_ = FirstFreeName(Collection, "fepHeader", this);
+    buttons_ = std::make_unique<TfepButtons>(this, bar_);
+    SetOnChangeParameter(TNotifyEvent(bar_, &TZembar::ParameterChanged));
+  }
+}
+
+TfepHeader::TfepHeader(TZembar* Bar) : TCollectionItem(nullptr), bar_(Bar) {
+  Init();
+  SetOnChangeParameter(TNotifyEvent(Bar, &TZembar::ParameterChanged));
+}
+
+void TfepHeader::Init() {
+  background_ = std::make_unique<TfepBackground>();
+  glyph_ = std::make_unique<TfepGlyph>();
+  images_ = std::make_unique<TfepButtonImages>(bar_);
+  settings_ = std::make_unique<TfepBarSettings>();
+}
+
+TfepHeader::~TfepHeader() {
+  if (bar_) {
+    if (bar_->GetActiveHeader() == this) bar_->SetActiveHeader(nullptr);
+    if (bar_->HotHeader == this) bar_->HotHeader = nullptr;
+    if (bar_->BodyHeader == this) bar_->BodyHeader = nullptr;
+  }
+  if (buttons_) {
+    for (Integer i = buttons_->GetCount() - 1; i >= 0; --i) buttons_->Delete(i);
+  }
+}
+
+void TfepHeader::DescribePublished(TPublishedInfo& P) {
+  using H = TfepHeader;
+  P.Property("AllowSelected", &H::GetAllowSelected, &H::SetAllowSelected).Default(false);
+  P.Property("Background", &H::GetBackground, &H::SetBackground);
+  P.Property("Glyph", &H::GetGlyph, &H::SetGlyph);
+  P.Property("Images", &H::GetImages, &H::SetImages);
+  P.Property("Buttons", &H::GetButtons, &H::SetButtons);
+  P.Property("BiDiMode", &H::GetBiDiMode, &H::SetBiDiMode).NoDefault();
+  P.Property("Caption", &H::GetCaption, &H::SetCaption).NoDefault();
+  P.Property("Enabled", &H::GetEnabled, &H::SetEnabled).Default(true);
+  P.Property("FirstButtonTop", &H::GetFirstButtonTop, &H::SetFirstButtonTop).NoDefault();
+  P.Property("HeaderIndex", &H::GetHeaderIndex, &H::SetHeaderIndex).Default(-1);
+  P.Property("HeaderState", &H::GetHeaderState, &H::SetHeaderState).Default(hsOpened);
+  P.Property("Settings", &H::GetSettings, &H::SetSettings);
+  P.Property("ImageIndex", &H::GetImageIndex, &H::SetImageIndex).Default(-1);
+  P.Property("Margin", &H::GetMargin, &H::SetMargin).Default(Word(4));
+  P.Property("Name", &H::GetName, &H::SetName).NoDefault();
+  P.Property("Options", &H::GetOptions, &H::SetOptions).NoDefault();
+  P.Property("Opened", &H::GetOpened, &H::SetOpened).NoDefault();
+  P.Property("PopupMenu", &H::GetPopupMenu, &H::SetPopupMenu);
+  P.Property("Tag", &H::GetTag, &H::SetTag).Default(0);
+  P.Property("Transparent", &H::GetTransparent, &H::SetTransparent).Default(false);
+  P.Property("SelectedIndex", &H::GetSelectedIndex, &H::SetSelectedIndex).Default(-1);
+  P.Property("Spacing", &H::GetSpacing, &H::SetSpacing).Default(Word(2));
+  P.Property("Visible", &H::GetVisible, &H::SetVisible).Default(true);
+  P.Event("OnChange", &H::OnChange);
+  P.Event("OnChangeParameter", &H::GetOnChangeParameter, &H::SetOnChangeParameter);
+  P.Event("OnCheckScroll", &H::OnCheckScroll);
+  P.Event("OnDrawHeaderButton", &H::OnDrawHeaderButton);
+  P.Event("OnDrawHeaderBody", &H::OnDrawHeaderBody);
+  P.Event("OnAfterDrawHeaderButton", &H::OnAfterDrawHeaderButton);
+  P.Event("OnAfterDrawHeaderBody", &H::OnAfterDrawHeaderBody);
+  P.Event("OnDrawStatusButton", &H::OnDrawStatusButton);
+}
+
+void TfepHeader::Changed() { onChangeParameter_(this); }
+
+void TfepHeader::SetOnChangeParameter(const TNotifyEvent& Value) {
+  onChangeParameter_ = Value;
+  images_->SetOnChangeParameter(Value);
+  settings_->SetOnChangeParameter(Value);
+  background_->SetOnChangeParameter(Value);
+  glyph_->SetOnChangeParameter(Value);
+}
+
+void TfepHeader::SetButtons(TfepButtons* Value) {
+  if (buttons_) buttons_->Assign(Value);
+}
+
+void TfepHeader::SetAllowSelected(bool Value) {
+  if (allowSelected_ == Value) return;
+  allowSelected_ = Value;
+  selectedIndex_ = -1;
+  Changed();
+}
+
+void TfepHeader::SetHeaderIndex(Integer Value) {
+  if (!GetCollection() || Value == GetIndex()) return;
+  MoveItem(this, Value);
+  if (bar_) bar_->Redraw();
+}
+
+void TfepHeader::SetHeaderState(TfepHeaderState Value) {
+  state_ = Value;
+  CaptionRect = BodyRect = TRect();
+  for (Integer i = 0; i < ButtonCount(); ++i) GetButton(i)->HideRects();
+  if (bar_ && bar_->GetViewStyle() == vsExplorerBar) Changed();
+}
+
+void TfepHeader::SetOpened(bool Value) {
+  if (Value != GetOpened()) SetHeaderState(Value ? hsOpened : hsClosed);
+}
+
+void TfepHeader::SetName(const String& Value) {
+  if (AnsiCompareText(name_, Value) == 0) return;
+  CheckUniqueName(GetCollection(), Value, this, "bar", "header");
+  name_ = Value;
+  TCollectionItem::Changed(false);
+}
+
+void TfepHeader::SetSelectedIndex(Integer Value) {
+  if (!allowSelected_) Value = -1;
+  Value = std::clamp(Value, -1, ButtonCount() - 1 < -1 ? -1 : ButtonCount() - 1);
+  if (bar_ && !bar_->GetEachHeaderSelection()) {
+    for (Integer i = 0; i < bar_->HeaderCount(); ++i) {
+      TfepHeader* h = bar_->GetHeader(i);
+      if (h != this) h->selectedIndex_ = -1;
+    }
+  }
+  Update(selectedIndex_, Value);
+}
+
+void TfepHeader::SetVisible(bool Value) {
+  if (visible_ == Value) return;
+  visible_ = Value;
+  if (!Value && bar_ && bar_->GetActiveHeader() == this) bar_->SetActiveHeaderDirect(nullptr);
+  Changed();
+}
+
+void TfepHeader::SetCaptionState(Integer Value) {
+  captionState_ = Value;
+  StatusRect = kfepHidden;
+}
+
+void TfepHeader::Assign(TPersistent* Source) {
+  auto* s = dynamic_cast<TfepHeader*>(Source);
+  if (!s) return TCollectionItem::Assign(Source);
+  background_->Assign(s->background_.get());
+  images_->Assign(s->images_.get());
+  biDiMode_ = s->biDiMode_;
+  caption_ = s->caption_;
+  enabled_ = s->enabled_;
+  state_ = s->state_;
+  settings_->Assign(s->settings_.get());
+  imageIndex_ = s->imageIndex_;
+  margin_ = s->margin_;
+  options_ = s->options_;
+  transparent_ = s->transparent_;
+  spacing_ = s->spacing_;
+  visible_ = s->visible_;
+  OnChange(this);
+}
+
+TfepButton* TfepHeader::GetButtonByIndex(Integer Index) const {
+  if (!buttons_ || Index >= buttons_->GetCount()) return nullptr;
+  return buttons_->GetItem(Index);
+}
+
+TfepButton* TfepHeader::GetButton(Integer Index) const {
+  return Index >= 0 && Index < ButtonCount() ? buttons_->GetItem(Index) : nullptr;
+}
+
+Integer TfepHeader::ButtonCount() const { return buttons_ ? buttons_->GetCount() : 0; }
+
+TfepButton* TfepHeader::AddButton() {
+  auto* b = static_cast<TfepButton*>(buttons_->Add());
+  Changed();
+  return b;
+}
+
+void TfepHeader::DeleteButton(TfepButton* Button) {
+  if (!Button) return;
+  Button->StopAlert();
+  buttons_->Delete(Button->GetIndex());
+  Changed();
+}
+
+void TfepHeader::DeleteButtonByIndex(Integer Index) { DeleteButton(buttons_->GetItem(Index)); }
+
+void TfepHeader::ClearButtons() {
+  for (Integer i = ButtonCount() - 1; i >= 0; --i) DeleteButton(GetButton(i));
+}
+
+TZembar* TfepHeader::GetBar() const { return bar_; }
+
+TfepBarSettings* TfepHeader::ActiveSettings() const {
+  if (!bar_ || !bar_->GetCommonStyle() || options_.Contains(hoCustomSettings)) return settings_.get();
+  return bar_->GetSettings();
+}
+
+bool TfepHeader::IsEnabled() const { return enabled_ && (!bar_ || bar_->GetEnabled()); }
+
+void TfepHeader::CheckRadioButton(TfepButton* Button) {
+  BeginUpdate();
+  for (Integer i = 0; i < ButtonCount(); ++i) GetButton(i)->SetChecked(false);
+  Button->SetChecked(true);
+  EndUpdate();
+}
+
+void TfepHeader::ScrollUp() {
+  if (FirstVisibleIndex > 0) --FirstVisibleIndex;
+}
+
+bool TfepHeader::CanScrollDown() const { return LastFittingIndex < ButtonCount() - 1; }
+
+void TfepHeader::ScrollDown() {
+  if (CanScrollDown()) FirstVisibleIndex = std::clamp(FirstVisibleIndex + 1, 0, ButtonCount() - 1);
+}
+
+TfepButton* TfepHeader::FirstVisibleButton() const {
+  for (Integer i = 0; i < ButtonCount(); ++i)
+    if (GetButton(i)->GetVisible()) return GetButton(i);
+  return nullptr;
+}
+
+TfepButton* TfepHeader::LastVisibleButton() const {
+  for (Integer i = ButtonCount() - 1; i >= 0; --i)
+    if (GetButton(i)->GetVisible()) return GetButton(i);
+  return nullptr;
+}
+
+void TfepHeader::BeginUpdate() {
+  if (bar_) bar_->BeginUpdate();
+}
+
+void TfepHeader::EndUpdate() {
+  if (bar_) bar_->EndUpdate();
+}
+
+// ==== TfepCloseButton ===============================================================================
+TfepCloseButton::TfepCloseButton(TZembar* Bar)
+    : bar_(Bar), header_(std::make_unique<TfepHeader>(Bar)) {
+  header_->SetOptions({hoAlwaysFlat, hoCustomSettings});
+  header_->GetSettings()->SetExplorerAddOn(0);
+  header_->GetSettings()->SetAlignment(taLeftJustify);
+  header_->SetCaption("Favorites");
+  header_->SetVisible(false);
+}
+
+TfepCloseButton::~TfepCloseButton() = default;
+
+void TfepCloseButton::DescribePublished(TPublishedInfo& P) {
+  using C = TfepCloseButton;
+  P.Property("Caption", &C::GetCaption, &C::SetCaption).NoDefault();
+  P.Property("Font", &C::GetFont, &C::SetFont);
+  P.Property("Height", &C::GetHeight, &C::SetHeight).NoDefault();
+  P.Property("ImageIndex", &C::GetImageIndex, &C::SetImageIndex).NoDefault();
+  P.Property("Margin", &C::GetMargin, &C::SetMargin).NoDefault();
+  P.Property("Transparent", &C::GetTransparent, &C::SetTransparent).NoDefault();
+  P.Property("Visible", &C::GetVisible, &C::SetVisible).Default(false);
+  P.Event("OnClose", &C::OnClose);
+}
+
+template <class F> void TfepCloseButton::Apply(F&& change) {
+  change(*header_);
+  bar_->Redraw();
+}
+
+const String& TfepCloseButton::GetCaption() const { return header_->GetCaption(); }
+void TfepCloseButton::SetCaption(const String& Value) {
+  if (Value != GetCaption()) Apply([&](TfepHeader& h) { h.SetCaption(Value); });
+}
+TFont* TfepCloseButton::GetFont() const { return header_->GetSettings()->GetFont(); }
+void TfepCloseButton::SetFont(TFont* Value) {
+  Apply([&](TfepHeader& h) { h.GetSettings()->SetFont(Value); });
+}
+Integer TfepCloseButton::GetHeight() const { return header_->GetSettings()->GetHeight(); }
+void TfepCloseButton::SetHeight(Integer Value) {
+  if (Value != GetHeight()) Apply([&](TfepHeader& h) { h.GetSettings()->SetHeight(Value); });
+}
+Integer TfepCloseButton::GetImageIndex() const { return header_->GetImageIndex(); }
+void TfepCloseButton::SetImageIndex(Integer Value) {
+  if (Value != GetImageIndex()) Apply([&](TfepHeader& h) { h.SetImageIndex(Value); });
+}
+Word TfepCloseButton::GetMargin() const { return header_->GetMargin(); }
+void TfepCloseButton::SetMargin(Word Value) {
+  if (Value != GetMargin()) Apply([&](TfepHeader& h) { h.SetMargin(Value); });
+}
+bool TfepCloseButton::GetTransparent() const { return header_->GetTransparent(); }
+void TfepCloseButton::SetTransparent(bool Value) {
+  if (Value != GetTransparent()) Apply([&](TfepHeader& h) { h.SetTransparent(Value); });
+}
+bool TfepCloseButton::GetVisible() const { return header_->GetVisible(); }
+void TfepCloseButton::SetVisible(bool Value) {
+  if (Value != GetVisible()) Apply([&](TfepHeader& h) { h.SetVisible(Value); });
+}
+
+void TfepCloseButton::Assign(TPersistent* Source) {
+  auto* s = dynamic_cast<TfepCloseButton*>(Source);
+  if (!s) return TPersistent::Assign(Source);
+  bar_->BeginUpdate();
+  SetCaption(s->GetCaption());
+  SetFont(s->GetFont());
+  SetHeight(s->GetHeight());
+  SetImageIndex(s->GetImageIndex());
+  SetMargin(s->GetMargin());
+  SetTransparent(s->GetTransparent());
+  SetVisible(s->GetVisible());
+  bar_->EndUpdate();
+}

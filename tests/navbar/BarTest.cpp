@@ -1,0 +1,195 @@
+// The bar's model: the main window's description, headers and buttons, the active header's
+// events, names, storage.
+
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Streams.h"
+#include "tests/navbar/NavbarFixture.h"
+
+namespace {
+// Records the bar's and the headers' change events in order.
+struct EventLog {
+  std::vector<String> Lines;
+  void Watch(TZembar* Bar) {
+    Bar->OnCanChange = TfepEventCanChangeHeader::FromFunction([this](TObject*, TfepHeader* h, bool&) {
+      Lines.push_back("can " + String(h ? h->GetCaption() : "nil"));
+    });
+    Bar->OnChange = TfepEventHeaderChange::FromFunction([this](TObject*, Integer o, Integer n) {
+      Lines.push_back("change " + IntToStr(o) + " " + IntToStr(n));
+    });
+    for (Integer i = 0; i < Bar->HeaderCount(); ++i)
+      Bar->GetHeader(i)->OnChange = TNotifyEvent::FromFunction([this](TObject* s) {
+        Lines.push_back("header " + static_cast<TfepHeader*>(s)->GetCaption());
+      });
+  }
+};
+
+TfepHeader* AddHeader(TZembar& Bar) { return static_cast<TfepHeader*>(Bar.GetHeaders()->Add()); }
+
+// A stream that refuses every write.
+class TFullStream : public TMemoryStream {
+public:
+  Integer Write(const void*, Integer) override { throw EWriteError("Stream write error"); }
+};
+}  // namespace
+
+TEST_F(NavbarTest, MainWindowBarComesFromItsDescription) {
+  TZembar* bar = MainWindowBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->GetAlign(), alLeft);
+  ASSERT_EQ(bar->HeaderCount(), 2);
+  EXPECT_EQ(bar->ActiveIndex(), 1);
+  EXPECT_EQ(bar->GetHeaderByIndex(0)->GetCaption(), "基础数据");
+  EXPECT_EQ(bar->GetHeaderByIndex(1)->GetButtonByIndex(2)->GetCaption(), "到货查询");
+  EXPECT_EQ(bar->GetHeaderByIndex(1)->GetImages()->GetList(1), Form->ImageList1);
+  EXPECT_EQ(bar->GetHeaderByIndex(2), nullptr);
+  EXPECT_EQ(bar->GetHeaderByIndex(0)->GetButtonByIndex(2), nullptr);
+  EXPECT_THROW(bar->GetHeaderByIndex(-1), EListError);
+  EXPECT_THROW(bar->GetHeaderByIndex(0)->GetButtonByIndex(-1), EListError);
+  EXPECT_EQ(bar->GetCloseButton()->GetHeader()->GetButtonByIndex(0), nullptr);
+  EXPECT_EQ(bar->GetHeader(0)->GetName(), "fepHeader1");
+  EXPECT_EQ(bar->GetHeader(1)->GetButton(2)->GetName(), "fepButton3");
+  bar->GetHeaderByIndex(1)->GetButtonByIndex(0)->Click();
+  EXPECT_EQ(Form->Clicks, std::vector<String>{"加工单"});
+}
+
+TEST_F(NavbarTest, WrittenBarStoresOnlyWhatDiffersFromTheDefaults) {
+  TZembar* bar = MainWindowBar();
+  String text = WriteComponentToText(bar);
+  EXPECT_NE(text.find("AlignInfo = 'alLeft'"), String::npos) << text;
+  EXPECT_NE(text.find("ActiveIndex = 1"), String::npos);
+  EXPECT_NE(text.find("Version = '2.13'"), String::npos);
+  EXPECT_EQ(text.find("PreSet"), String::npos);
+  EXPECT_EQ(text.find("HeaderScrollValue"), String::npos);
+  EXPECT_EQ(text.find("ActiveHeader"), String::npos);
+  String form = WriteComponentToText(Form);
+  EXPECT_NE(form.find("OnClick = Zembar1Headers1Buttons2Click"), String::npos);
+}
+
+TEST_F(NavbarTest, SaveAndLoadKeepHeadersButtonsSettingsAndTheActiveHeader) {
+  TZembar* bar = MainWindowBar();
+  bar->GetSettings()->SetPicLabDistance(3);
+  bar->GetHeader(0)->GetButton(1)->SetEnabled(false);
+  TMemoryStream stream;
+  bar->SaveToStream(&stream);
+  EXPECT_EQ(bar->GetName(), "Zembar1");
+  auto* copy = new TZembar(Form);
+  copy->SetName("Copy");
+  EventLog log;
+  copy->OnChange = TfepEventHeaderChange::FromFunction([&](TObject*, Integer, Integer) { log.Lines.push_back("change"); });
+  stream.SetPosition(0);
+  copy->LoadFromStream(&stream);
+  EXPECT_EQ(copy->GetName(), "Copy");
+  ASSERT_EQ(copy->HeaderCount(), 2);
+  EXPECT_EQ(copy->ActiveIndex(), 1);
+  EXPECT_TRUE(log.Lines.empty());
+  EXPECT_EQ(copy->GetSettings()->GetPicLabDistance(), 3);
+  EXPECT_FALSE(copy->GetHeader(0)->GetButton(1)->GetEnabled());
+  EXPECT_EQ(copy->GetHeader(1)->GetButton(1)->GetCaption(), "选择查询");
+  auto body = [](TZembar* b) {
+    String text = WriteComponentToText(b);
+    return text.substr(text.find("Background."));
+  };
+  EXPECT_EQ(body(copy), body(bar));
+}
+
+TEST_F(NavbarTest, FailedSaveGivesTheBarItsNameBack) {
+  TZembar* bar = MainWindowBar();
+  TFullStream full;
+  EXPECT_THROW(bar->SaveToStream(&full), EWriteError);
+  EXPECT_EQ(bar->GetName(), "Zembar1");
+}
+
+TEST_F(NavbarTest, StoredAlignmentAndActiveIndexAreCheckedOnLoad) {
+  struct Case {
+    const char* Align;
+    const char* Index;
+    TAlign Expected;
+    Integer Active;
+  } cases[] = {{"alLeft", "1", alLeft, 1}, {"ALLEFT", "0", alTop, 0}, {"alRight", "5", alRight, -1}};
+  for (const Case& c : cases) {
+    TZembar bar(nullptr);
+    AddHeader(bar);
+    AddHeader(bar);
+    bar.SetAlign(alTop);
+    String text = String("object Bar: TZembar\n  Headers = <\n    item\n    end\n    item\n    end>\n  AlignInfo = '") +
+                  c.Align + "'\n  ActiveIndex = " + c.Index + "\nend\n";
+    ReadComponentFromText(text, &bar);
+    EXPECT_EQ(bar.GetAlign(), c.Expected) << c.Align;
+    EXPECT_EQ(bar.ActiveIndex(), c.Active) << c.Index;
+  }
+}
+
+TEST_F(NavbarTest, ActiveHeaderChangeAsksAndTells) {
+  TZembar* bar = MainWindowBar();
+  bar->SetHeaderScrollType(TfepHeaderScrollType::stNone);
+  EventLog log;
+  log.Watch(bar);
+  bar->SetActiveHeader(bar->GetHeader(1));  // the active one again: events, no change
+  bar->SetActiveHeader(bar->GetHeader(0));
+  bar->SetActiveHeader(nullptr);
+  EXPECT_EQ(log.Lines, (std::vector<String>{"can 外协系统", "change 1 1", "header 外协系统", "can 基础数据",
+                                            "change 1 0", "header 基础数据", "can nil", "change 0 -1"}));
+  log.Lines.clear();
+  bar->OnCanChange = TfepEventCanChangeHeader::FromFunction([](TObject*, TfepHeader*, bool& can) { can = false; });
+  bar->SetActiveHeader(bar->GetHeader(1));
+  EXPECT_EQ(bar->GetActiveHeader(), nullptr);
+  EXPECT_TRUE(log.Lines.empty());
+  bar->OnCanChange = {};
+  bar->GetHeader(1)->SetEnabled(false);
+  bar->SetActiveHeader(bar->GetHeader(1));
+  EXPECT_EQ(bar->GetActiveHeader(), nullptr);
+  bar->SetOptions(bar->GetOptions() + TfepBarOptions{boChangeToDisabled});
+  bar->SetActiveHeader(bar->GetHeader(1));
+  EXPECT_EQ(bar->GetActiveHeader(), bar->GetHeader(1));
+  log.Lines.clear();
+  bar->GetHeader(1)->SetVisible(false);  // hiding the active header: no events
+  EXPECT_EQ(bar->GetActiveHeader(), nullptr);
+  EXPECT_TRUE(log.Lines.empty());
+}
+
+TEST_F(NavbarTest, HeaderAndButtonNamesAreUniqueIgnoringCase) {
+  TZembar bar(nullptr);
+  TfepHeader* a = AddHeader(bar);
+  TfepHeader* b = AddHeader(bar);
+  EXPECT_EQ(a->GetName(), "fepHeader1");
+  EXPECT_EQ(b->GetName(), "fepHeader2");
+  try {
+    b->SetName("FEPHEADER1");
+    FAIL() << "a duplicate name was taken";
+  } catch (const Exception& e) {
+    EXPECT_EQ(String(e.Message()),
+              "This bar already contains header with name FEPHEADER1\n\rPlease type another one to continue.");
+  }
+  EXPECT_EQ(b->GetName(), "fepHeader2");
+  bar.DeleteHeader(a);
+  EXPECT_EQ(AddHeader(bar)->GetName(), "fepHeader1");
+  TfepButton* x = b->AddButton();
+  TfepButton* y = b->AddButton();
+  EXPECT_THROW(y->SetName(x->GetName()), Exception);
+}
+
+TEST_F(NavbarTest, ButtonStateRulesHold) {
+  TZembar bar(nullptr);
+  TfepHeader* h = AddHeader(bar);
+  for (int i = 0; i < 3; ++i) h->AddButton();
+  int changes = 0;
+  h->SetOnChangeParameter(TNotifyEvent::FromFunction([&](TObject*) { ++changes; }));
+  TfepButton* b = h->GetButton(0);
+  b->SetEnabled(true);
+  EXPECT_EQ(changes, 0);
+  b->SetEnabled(false);
+  EXPECT_EQ(changes, 1);
+  b->SetChecked(true);
+  EXPECT_EQ(b->GetCheckState(), cbChecked);
+  b->SetCheckState(cbGrayed);
+  EXPECT_TRUE(b->GetChecked());
+  h->SetSelectedIndex(7);
+  EXPECT_EQ(h->GetSelectedIndex(), -1);
+  h->SetAllowSelected(true);
+  h->SetSelectedIndex(7);
+  EXPECT_EQ(h->GetSelectedIndex(), 2);
+  bar.SetHeaderScrollValue(0);
+  EXPECT_EQ(bar.GetHeaderScrollValue(), 1);
+  bar.SetVersion("9.9");
+  EXPECT_EQ(bar.GetVersion(), "2.13");
+}

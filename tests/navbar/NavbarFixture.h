@@ -1,0 +1,47 @@
+#pragma once
+// The main window's navigation bar as its form description sets it, on a form whose published
+// methods record the clicks, in a headless window backend with a virtual clock.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "controls/navbar/Zembar.h"
+#include "platform/classes/Filer.h"
+#include "platform/testing/TestFixtures.h"
+#include "platform/vcl/Forms.h"
+
+class TNavbarTestForm : public TForm {
+  VCL_DECLARE_CLASS(TNavbarTestForm, TForm)
+public:
+  explicit TNavbarTestForm(TComponent* AOwner) : TForm(AOwner, CreateNewTag{}) {}
+  static void DescribePublished(TPublishedInfo& P);
+  TZembar* Zembar1 = nullptr;
+  TImageList* ImageList1 = nullptr;
+  std::vector<String> Clicks;
+  void Zembar1Headers0Buttons0Click(TObject*) { Clicks.push_back("基础设置"); }
+  void Zembar1Headers0Buttons1Click(TObject*) { Clicks.push_back("员工设置"); }
+  void Zembar1Headers1Buttons0Click(TObject*) { Clicks.push_back("加工单"); }
+  void Zembar1Headers1Buttons1Click(TObject*) { Clicks.push_back("选择查询"); }
+  void Zembar1Headers1Buttons2Click(TObject*) { Clicks.push_back("到货查询"); }
+};
+
+// The bar of the main window: two headers, their buttons with images and click handlers, the
+// second header open.
+extern const char* const kMainWindowBar;
+
+class NavbarTest : public THeadlessTest {
+protected:
+  std::unique_ptr<TApplication> App;
+  TNavbarTestForm* Form = nullptr;
+
+  void SetUp() override;
+  void TearDown() override;
+  // Reads the main window's description onto a new form (not shown).
+  TZembar* MainWindowBar();
+  void ShowForm();
+  // Moves to, presses and releases the left button at a client point of the bar.
+  void ClickBar(TZembar* Bar, TPoint P);
+  // The centre of a rectangle.
+  static TPoint Centre(const TRect& R) { return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
+};
