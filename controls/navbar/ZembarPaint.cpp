@@ -1,6 +1,398 @@
-// Painting: the bar's background, drawn off screen and copied to the window in one step.
+// Layout and painting: every paint places the headers, their bodies and buttons anew and draws
+// them into an off-screen 32-bit bitmap, copied to the window in one step.
 
 #include "controls/navbar/Zembar.h"
+
+#include "platform/vcl/ExtCtrls.h"
+
+namespace {
+
+Integer CaptionHeight(const TZembar* Bar, const TfepHeader* H) {
+  TfepBarSettings* s = H->ActiveSettings();
+  return s->GetHeight() + (Bar->GetViewStyle() == vsExplorerBar ? s->GetExplorerAddOn() : 0);
+}
+
+// The image list of a button for its state (Hot and Disabled lists do not fall back).
+TCustomImageList* ButtonImages(TfepButton* B) {
+  TfepButtonImages* im = B->GetHeader()->GetImages();
+  bool small = B->ActiveStyle() == bsSmall;
+  Integer state = B->GetEnabled() ? B->HoverState : 3;
+  TCustomImageList* hot = im->GetList(small ? 4 : 2);
+  TCustomImageList* disabled = im->GetList(small ? 6 : 5);
+  if ((state == 1 || state == 2) && hot) return hot;
+  if (state == 3 && disabled) return disabled;
+  return im->GetList(small ? 3 : 1);
+}
+
+bool HasImage(TCustomImageList* List, Integer Index) {
+  return List && Index >= 0 && Index < List->GetCount();
+}
+
+void Edge(TCanvas* C, TRect R, UINT Kind, UINT Flags = BF_RECT | BF_SOFT) {
+  RECT r{R.Left, R.Top, R.Right, R.Bottom};
+  DrawEdge(C->GetHandle(), &r, Kind, Flags);
+}
+
+// The canvas's device context with its font selected, in the font's colour, over a clear
+// background: what DrawText with the platform's flags needs.
+HDC TextDC(TCanvas* C) {
+  C->TextExtent(String());  // selects the font
+  HDC dc = C->GetHandle();
+  SetTextColor(dc, ColorToRGB(C->GetFont()->GetColor()));
+  SetBkMode(dc, TRANSPARENT);
+  return dc;
+}
+
+Integer TextHeightIn(TCanvas* C, const String& Text, TRect R, UINT Flags) {
+  RECT calc{R.Left, R.Top, R.Right, R.Top};
+  DrawText(TextDC(C), Text, -1, &calc, Flags | DT_CALCRECT);
+  return calc.Bottom - calc.Top;
+}
+
+// Text in a rectangle; disabled text is drawn embossed.
+void DrawTextIn(TCanvas* C, TRect R, const String& Text, UINT Flags, bool Disabled) {
+  TColor saved = C->GetFont()->GetColor();
+  if (Disabled) {
+    C->GetFont()->SetColor(clBtnHighlight);
+    RECT r{R.Left + 1, R.Top + 1, R.Right + 1, R.Bottom + 1};
+    DrawText(TextDC(C), Text, -1, &r, Flags);
+    C->GetFont()->SetColor(clBtnShadow);
+  }
+  RECT q{R.Left, R.Top, R.Right, R.Bottom};
+  DrawText(TextDC(C), Text, -1, &q, Flags);
+  C->GetFont()->SetColor(saved);
+}
+
+UINT AlignmentFlag(TAlignment A) {
+  return A == taCenter ? DT_CENTER : A == taRightJustify ? DT_RIGHT : DT_LEFT;
+}
+
+// ---- buttons ----
+void CalcButtonRects(TfepButton* B, TRect R) {
+  TfepBarSettings* s = B->ActiveSettings();
+  TfepButtonView view = B->ActiveView();
+  R.Left += 1;
+  R.Right -= 1;
+  Integer w = R.Width();
+  B->CheckRect = kfepHidden;
+  if (B->GetButtonKind() != bkButton) {
+    Integer width = (B->GetWidth() > w || B->GetOptions().Contains(boAutoWidthLabel)) ? w : B->GetWidth();
+    B->ButtonRect = TRect(R.Left + B->GetMargin() + 1, R.Top, R.Left + width - B->GetMargin() + 1,
+                          R.Top + B->GetHeight());
+    B->LabelRect = B->ButtonRect;
+    B->ImageRect = B->FocusRect = kfepHidden;
+    return;
+  }
+  R.Left += B->GetMargin();
+  R.Right -= B->GetMargin();
+  w = R.Width();
+  TCustomImageList* list = ButtonImages(B);
+  bool imageViews = view == bvExplorer || view == bvNormal || view == bvWindowsXP;
+  if (B->ActiveStyle() == bsLarge) {
+    Integer bw = B->GetAutoSize() ? s->GetSize(1) : std::min(w, Integer(B->GetWidth()));
+    Integer bh = B->GetAutoSize() ? s->GetSize(2) : B->GetHeight();
+    bool centred = view != bvToolBox && view != bvWindows2000;
+    Integer left = centred ? R.Left + (w - bw) / 2 : R.Left;
+    B->ButtonRect = TRect(left, R.Top, centred ? left + bw : R.Right, R.Top + bh);
+    if (bw > w) {
+      B->HideRects();
+      return;
+    }
+    TRect& b = B->ButtonRect;
+    TRect img = kfepHidden;
+    if (list && B->GetImageIndex() != -1) {
+      Integer iw = list->GetWidth(), ih = list->GetHeight();
+      Integer top = b.Top + s->GetGlyphTop() + (centred ? 0 : 2);
+      img = Bounds(b.Left + (b.Width() - iw) / 2, top, iw, ih);
+      bool fits = imageViews ? !(iw >= b.Width() && ih >= b.Height())
+                             : img.Bottom <= b.Bottom && iw <= b.Width();
+      if (!fits) img = kfepHidden;
+    }
+    B->ImageRect = img;
+    bool hasImage = img != kfepHidden;
+    if (view == bvBig) B->FocusRect = TRect(b.Left - 1, b.Top - 1, b.Right + 1, b.Bottom + 1);
+    else if (!centred) B->FocusRect = b;
+    else if (hasImage) B->FocusRect = TRect(img.Left - 3, img.Top - 3, img.Right + 3, img.Bottom + 3);
+    else B->FocusRect = TRect(b.Left - 1, b.Top - 1, b.Right + 1, b.Bottom + 1);
+    B->LabelRect = TRect(b.Left + 1, (hasImage ? img.Bottom : b.Top) + s->GetPicLabDistance() + 1,
+                         b.Right, b.Bottom);
+  } else {
+    Integer bh = B->GetAutoSize() ? s->GetSize(3) : B->GetHeight();
+    B->ButtonRect = TRect(R.Left, R.Top, R.Right, R.Top + bh);
+    TRect& b = B->ButtonRect;
+    TRect img = kfepHidden;
+    if (list && B->GetImageIndex() != -1) {
+      Integer iw = list->GetWidth(), ih = list->GetHeight();
+      img = Bounds(b.Left + 4, b.Top + (bh - ih) / 2, iw, ih);
+      if (img.Right > b.Right || ih > bh) img = kfepHidden;
+    }
+    B->ImageRect = img;
+    bool hasImage = img != kfepHidden;
+    bool plain = view == bvToolBox || view == bvWindows2000;
+    if (hasImage && imageViews) B->FocusRect = TRect(img.Left - 2, img.Top - 2, img.Right + 2, img.Bottom + 2);
+    else B->FocusRect = plain ? b : TRect(b.Left - 1, b.Top - 1, b.Right + 1, b.Bottom + 1);
+    B->LabelRect = TRect((hasImage ? img.Right : b.Left) + s->GetPicLabDistance() + 1, b.Top + 1,
+                         b.Right, b.Bottom);
+  }
+}
+
+void DrawEdgeFrame(TfepButton* B, TCanvas* C, Integer State) {
+  if (B->GetButtonKind() != bkButton) return;
+  if (!B->GetEnabled() && !B->GetHeader()->GetOptions().Contains(hoFocusDisabled)) return;
+  if (State == 1) Edge(C, B->FocusRect, BDR_SUNKENINNER, BF_RECT);
+  else if (State == 2) Edge(C, B->FocusRect, BDR_RAISEDOUTER, BF_RECT);
+}
+
+void DrawXPFrame(TfepButton* B, TCanvas* C, Integer State) {
+  if (B->GetButtonKind() != bkButton || (State != 1 && State != 2)) return;
+  if (!B->GetEnabled() && !B->GetHeader()->GetOptions().Contains(hoFocusDisabled)) return;
+  TfepXPColors* xp = B->ActiveSettings()->GetXPColors();
+  C->GetBrush()->SetColor(xp->GetBorderColor());
+  C->FrameRect(B->FocusRect);
+  TRect inner = B->FocusRect;
+  InflateRect(inner, -1, -1);
+  C->GetBrush()->SetColor(State == 1 ? xp->GetPressedBackground() : xp->GetBackground());
+  C->FillRect(inner);
+}
+
+void DrawImage(TfepButton* B, TCanvas* C, bool Shift, bool XP) {
+  TCustomImageList* list = ButtonImages(B);
+  if (!HasImage(list, B->GetImageIndex()) || B->ImageRect == kfepHidden) return;
+  Integer d = Shift && B->GetEnabled() ? 1 : 0;
+  if (XP && !Shift && B->ActiveSettings()->GetXPColors()->GetUseShadow())
+    list->Draw(C, B->ImageRect.Left + 1, B->ImageRect.Top + 1, B->GetImageIndex(), dsNormal, itMask);
+  list->Draw(C, B->ImageRect.Left + d, B->ImageRect.Top + d, B->GetImageIndex(), B->GetEnabled());
+}
+
+void DrawCaption(TfepButton* B, TCanvas* C, bool Shift, bool Underline) {
+  bool plain = !B->GetEnabled() || B->GetButtonKind() != bkButton;
+  if (plain) Shift = Underline = false;
+  C->GetFont()->Assign(B->ActiveFont(B->GetButtonKind() == bkButton));
+  if (Underline) C->GetFont()->SetStyle(C->GetFont()->GetStyle() + TFontStyles{fsUnderline});
+  UINT flags = DT_END_ELLIPSIS | DT_EXPANDTABS | (B->GetWordWrap() ? DT_WORDBREAK : 0);
+  if (B->ActiveStyle() == bsLarge || B->GetButtonKind() == bkLabel) flags |= AlignmentFlag(B->GetAlignment());
+  if (!B->GetShowAccelChar()) flags |= DT_NOPREFIX;
+  String text = B->GetCaption();
+  if (text.empty() || (text == "&" && B->GetShowAccelChar())) text += " ";
+  TRect label = B->LabelRect;
+  Integer h = TextHeightIn(C, text, label, flags);
+  TRect r(label.Left, label.Top + (label.Height() - h) / 2, label.Right, label.Top + (label.Height() - h) / 2 + h);
+  if (Shift) OffsetRect(r, 1, 1);
+  DrawTextIn(C, r, text, flags, !B->GetEnabled());
+  B->LabelRect = TRect(r.Left, r.Top - 4, r.Right, r.Bottom + 4);
+}
+
+void PaintButton(TZembar* Bar, TfepButton* B, TBitmap* Bitmap, TRect& R, Integer Limit) {
+  if (!B->GetVisible() && !Bar->IsDesigning()) return;
+  CalcButtonRects(B, R);
+  TCanvas* C = Bitmap->GetCanvas();
+  if (B->ButtonRect.Bottom <= Limit) {
+    if (!B->GetTransparent()) {
+      C->GetBrush()->SetColor(B->GetColor());
+      C->FillRect(B->ButtonRect);
+    }
+    B->OnBeforeDrawButton(B, C, B->ButtonRect, B->FocusRect, B->ImageRect, B->LabelRect);
+    Integer state = B->VisualState();
+    TfepButtonView view = B->ActiveView();
+    if (B->OnDrawButton) {
+      B->OnDrawButton(B, C, view, TfepButtonState(state), B->ImageRect, B->LabelRect);
+    } else {
+      bool pressed = state == 1;
+      bool xp = view == bvWindows2000 || view == bvWindowsXP;
+      if (xp) DrawXPFrame(B, C, state);
+      else if (view != bvExplorer) DrawEdgeFrame(B, C, state);
+      DrawImage(B, C, pressed, xp);
+      bool shift = pressed && (view == bvBig || view == bvToolBox || view == bvWindows2000);
+      bool underline = view == bvExplorer && (state == 1 || state == 2);
+      DrawCaption(B, C, shift, underline);
+    }
+    B->OnAfterDrawButton(B, C, B->ImageRect, B->LabelRect);
+    if (B->AlertPhase && B->VisualState() == 0) fepBlend(Bitmap, B->ButtonRect, 50, Bar->GetAlertColor());
+  }
+  if (R.Top < B->ButtonRect.Bottom) R.Top = B->ButtonRect.Bottom + B->ActiveSettings()->GetDistance();
+}
+
+void LayoutButtons(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, const TRect& B) {
+  TRect R(B.Left, B.Top + H->GetFirstButtonTop(), B.Right, B.Bottom);
+  H->LastFittingIndex = H->ButtonCount() - 1;
+  bool fitting = true;
+  for (Integer i = 0; i < H->ButtonCount(); ++i) {
+    TfepButton* b = H->GetButton(i);
+    if (i < H->FirstVisibleIndex || !fitting || (!b->GetVisible() && !Bar->IsDesigning())) {
+      b->HideRects();
+      continue;
+    }
+    PaintButton(Bar, b, Bitmap, R, B.Bottom);
+    if (b->ButtonRect.Bottom > B.Bottom) {
+      fitting = false;
+      H->LastFittingIndex = i - 1;
+      b->HideRects();
+    }
+  }
+}
+
+// ---- headers ----
+void DrawStatusButton(TfepHeader* H, TCanvas* C) {
+  if (H->OnDrawStatusButton) return H->OnDrawStatusButton(H, C, H->StatusRect, H->GetHeaderState());
+  TfepStatusButton* sb = H->ActiveSettings()->GetStatusButton();
+  TRect r = H->StatusRect;
+  C->GetBrush()->SetColor(sb->GetColor(2));
+  C->GetBrush()->SetStyle(sb->GetTransparent() ? bsClear : bsSolid);
+  C->GetPen()->SetColor(sb->GetColor(3));
+  C->GetPen()->SetWidth(2);
+  C->Ellipse(r);
+  C->GetPen()->SetColor(sb->GetColor(1));
+  C->GetPen()->SetWidth(1);
+  bool opened = H->GetHeaderState() == hsOpened;
+  for (Integer k = 0; k < 2; ++k) {
+    Integer apex = r.Top + (opened ? 4 : 8) + 5 * k, arm = r.Top + (opened ? 7 : 5) + 5 * k;
+    C->MoveTo(r.Left + 6, arm);
+    C->LineTo(r.Left + 9, apex);
+    C->LineTo(r.Left + 13, arm + (opened ? 1 : -1));
+  }
+  C->GetBrush()->SetStyle(bsSolid);
+}
+
+void DrawCaptionContent(TZembar* Bar, TfepHeader* H, TCanvas* C, TRect R, Integer Offset) {
+  TfepBarSettings* s = H->ActiveSettings();
+  Integer addOn = Bar->GetViewStyle() == vsExplorerBar ? s->GetExplorerAddOn() : 0;
+  TRect P(R.Left, R.Top + addOn, R.Right, R.Bottom);
+  Integer right = R.Right;
+  H->StatusRect = kfepHidden;
+  if (!Bar->IsSingleOpen() && H->GetOptions().Contains(hoShowStatusButton) && P.Height() > 20 && P.Width() > 22) {
+    Integer y = P.Top + (P.Height() - 18) / 2;
+    H->StatusRect = TRect(P.Right - 22, y, P.Right - 4, y + 18);
+    right = P.Right - 23;
+  }
+  Integer state = H->GetCaptionState();
+  if (H->GetOptions().Contains(hoShowSelectedImage) && Bar->GetActiveHeader() == H) state = 2;
+  TfepHeaderImages* hi = Bar->GetHeaderImages();
+  TCustomImageList* list = (state == 1 || state == 2) && hi->GetList(2) ? hi->GetList(2) : hi->GetList(1);
+  bool image = HasImage(list, H->GetImageIndex()) && list->GetHeight() <= R.Height();
+  Integer iw = image ? list->GetWidth() : 0, spacing = image ? H->GetSpacing() : 0, margin = H->GetMargin();
+  Integer w = right - R.Left, h = R.Height();
+  Integer ix = s->GetLayout() == glGlyphRight ? w - margin - iw
+             : s->GetLayout() == glGlyphCenter ? (w - iw + 1) / 2 : margin;
+  Integer textLeft = s->GetLayout() == glGlyphLeft ? margin + iw + spacing : 0;
+  RECT calc{0, 0, std::max(0, w - textLeft - margin - spacing), 0};
+  DrawText(TextDC(C), H->GetCaption(), -1, &calc, DT_CALCRECT | DT_END_ELLIPSIS | DT_SINGLELINE);
+  Integer tw = std::min(Integer(calc.Right), std::max(0, w - textLeft - margin)), th = calc.Bottom;
+  Integer tx = s->GetAlignment() == taLeftJustify ? (s->GetLayout() == glGlyphLeft ? ix + iw + spacing : margin)
+             : s->GetAlignment() == taRightJustify ? w - tw - margin : (w - tw + 1) / 2;
+  Integer ty = (h - th + 1) / 2 + addOn / 2;
+  if (image) list->Draw(C, R.Left + ix + Offset, R.Top + (h - list->GetHeight() + 1) / 2 + Offset, H->GetImageIndex(), state != 3);
+  H->CaptionTextRect = Bounds(R.Left + tx + Offset, R.Top + ty + Offset, tw, th);
+  DrawTextIn(C, H->CaptionTextRect, H->GetCaption(), DT_END_ELLIPSIS | DT_VCENTER | DT_CENTER | DT_SINGLELINE,
+             state == 3);
+  if (H->StatusRect != kfepHidden) DrawStatusButton(H, C);
+}
+
+void DrawHeaderCaption(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, TRect R) {
+  if (H->GetOptions().Contains(hoNoCaption)) {
+    InflateRect(R, 1, 1);
+    R.Bottom = R.Top;
+    H->CaptionRect = R;
+    return;
+  }
+  H->CaptionRect = R;
+  TCanvas* C = Bitmap->GetCanvas();
+  TfepBarSettings* s = H->ActiveSettings();
+  TfepHeaderOptions o = H->GetOptions();
+  Integer addOn = Bar->GetViewStyle() == vsExplorerBar ? s->GetExplorerAddOn() : 0;
+  TRect P(R.Left, R.Top + addOn, R.Right, R.Bottom);
+  C->GetBrush()->SetColor(s->GetColor());
+  C->GetBrush()->SetStyle(bsSolid);
+  C->GetPen()->SetColor(clBtnFace);
+  if (H->OnDrawHeaderButton) {
+    H->OnDrawHeaderButton(H, C, R);
+  } else {
+    if (!H->IsEnabled()) H->SetCaptionState(3);
+    else if (H->GetCaptionState() == 3) H->SetCaptionState(0);
+    Integer state = H->GetCaptionState();
+    C->GetFont()->Assign(state == 2 && o.Contains(hoUseHighlightFont) ? s->GetHighlightFont() : s->GetFont());
+    bool flat = (Bar->GetFlat() || o.Contains(hoAlwaysFlat)) && !(state == 2 && o.Contains(hoActivateOnSelect));
+    bool down = state == 1 && o.Contains(hoButtonDown);
+    if (s->GetCaptionStyle() == csButtonStyle) {
+      if (!H->GetTransparent()) C->FillRect(P);
+      Edge(C, P, flat ? (down ? BDR_SUNKENOUTER : BDR_RAISEDINNER) : (down ? EDGE_SUNKEN : EDGE_RAISED));
+    } else {
+      Integer index = state == 1 && o.Contains(hoDrawDownButton)      ? 2
+                      : state == 2 && o.Contains(hoDrawFocusedButton) ? 3
+                      : state == 3 && o.Contains(hoDrawDisabledButton) ? 4 : 1;
+      s->GetButtonBackground(index)->Paint(Bitmap, P);
+      TPen* pen = s->GetCaptionPen();
+      if (o.Contains(hoDrawCaptionBorder) && pen->GetWidth() > 0) {
+        C->GetPen()->Assign(pen);
+        C->GetBrush()->SetStyle(bsClear);
+        Integer in = pen->GetWidth() / 2, even = pen->GetWidth() % 2 == 0 ? 1 : 0;
+        C->Rectangle(P.Left + in, P.Top + in, P.Right - in + even, P.Bottom - in + even);
+        C->GetBrush()->SetStyle(bsSolid);
+      }
+    }
+    TRect inner = R;
+    InflateRect(inner, -1, -1);
+    DrawCaptionContent(Bar, H, C, inner, down ? 1 : 0);
+  }
+  H->OnAfterDrawHeaderButton(H, C, R);
+}
+
+void DrawHeaderBody(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, const TRect& R) {
+  if (R.Bottom < R.Top || R.Width() <= 0) return;
+  if (Bar->SlidingIndex == -1) H->BodyRect = R;
+  TCanvas* C = Bitmap->GetCanvas();
+  if (H->OnDrawHeaderBody) H->OnDrawHeaderBody(H, C, R);
+  else H->GetBackground()->Paint(Bitmap, R);
+  H->GetGlyph()->Draw(C, R);
+  TPen* pen = H->ActiveSettings()->GetHeaderPen();
+  bool frameAllowed = !Bar->GetOptions().Contains(boHeaderFrame) || Bar->GetViewStyle() == vsExplorerBar;
+  if (H->GetOptions().Contains(hoDrawBorder) && pen->GetWidth() > 0 && frameAllowed) {
+    C->GetPen()->Assign(pen);
+    C->GetBrush()->SetStyle(bsClear);
+    Integer in = pen->GetWidth() / 2, even = pen->GetWidth() % 2 == 0 ? 1 : 0;
+    C->Rectangle(R.Left + in, R.Top + in, R.Right - in + even, R.Bottom - in + even);
+    C->GetBrush()->SetStyle(bsSolid);
+  }
+  H->OnAfterDrawHeaderBody(H, C, R);
+  LayoutButtons(Bar, H, Bitmap, R);
+}
+
+Integer CalcBodyHeight(TZembar* Bar, TfepHeader* H) {
+  if (!H->GetOpened() || H->ButtonCount() == 0) return 0;
+  TfepBarSettings* s = H->ActiveSettings();
+  TRect R(0, H->GetFirstButtonTop(), Bar->GetClientWidth(), 1 << 30);
+  Integer start = R.Top;
+  for (Integer i = 0; i < H->ButtonCount(); ++i) {
+    TfepButton* b = H->GetButton(i);
+    if (!b->GetVisible()) continue;
+    CalcButtonRects(b, R);
+    R.Top = b->ButtonRect.Bottom + s->GetDistance();
+  }
+  if (R.Top == start) return s->GetDistance();
+  Integer pen = s->GetHeaderPen()->GetWidth();
+  return R.Top + (pen < s->GetDistance() ? 2 * s->GetDistance() : 2 * pen + 2);
+}
+
+void DrawArrow(TCanvas* C, const TRect& R, bool Up, Integer State) {
+  Integer x = R.Left + R.Width() / 2 + (State == 1 ? 1 : 0) + (State == 3 ? 1 : 0);
+  Integer y = R.Top + R.Height() / 2;
+  auto arrow = [&](Integer dx, Integer dy, TColor color) {
+    C->GetPen()->SetColor(color);
+    Integer s = Up ? 1 : -1;
+    C->SetPixels(x + dx, y - s + dy, color);
+    C->MoveTo(x - 1 + dx, y + dy);
+    C->LineTo(x + 2 + dx, y + dy);
+    C->MoveTo(x - 2 + dx, y + s + dy);
+    C->LineTo(x + 3 + dx, y + s + dy);
+  };
+  if (State == 3) {
+    arrow(0, 0, clBtnHighlight);
+    arrow(-1, -1, clBtnShadow);
+  } else {
+    arrow(0, 0, clBlack);
+  }
+}
+
+}  // namespace
 
 void TZembar::Paint() {
   if (updating_ || painting_) return;
@@ -12,6 +404,177 @@ void TZembar::Paint() {
   TBitmap bitmap;
   bitmap.SetPixelFormat(pf32bit);
   bitmap.SetSize(GetWidth(), GetHeight());
-  background_->Paint(&bitmap, TRect(0, 0, GetClientWidth(), GetClientHeight()));
+  PaintBar(&bitmap);
   BitBlt(GetCanvas()->GetHandle(), 0, 0, GetWidth(), GetHeight(), bitmap.GetCanvas()->GetHandle(), 0, 0, SRCCOPY);
+}
+
+void TZembar::PaintBar(TBitmap* Bitmap) {
+  paintTarget_ = Bitmap;
+  TCanvas* C = Bitmap->GetCanvas();
+  TRect R(0, 0, GetClientWidth(), GetClientHeight());
+  TRect A = R;
+  for (TBevelCut cut : {bevelOuter_, bevelInner_})
+    if (cut != bvNone) InflateRect(A, -bevelWidth_, -bevelWidth_);
+  background_->Paint(Bitmap, A);
+  TfepHeader* close = closeButton_->GetHeader();
+  if (closeButton_->GetVisible()) {
+    close->CaptionRect = TRect(A.Left, A.Top, A.Right, A.Top + CaptionHeight(this, close));
+    A.Top = close->CaptionRect.Bottom;
+  }
+  ScrollRects[0] = !IsSingleOpen() && ExplorerScrollOffset > 0 ? TRect(A.Left, A.Top, A.Right, A.Top + 14) : kfepHidden;
+  Integer S = 0;
+  if (viewStyle_ == vsExplorerBar || options_.Contains(boExplorerBorder)) {
+    A = TRect(A.Left + border_->GetWidth(3), A.Top + border_->GetWidth(1), A.Right - border_->GetWidth(4),
+              A.Bottom - border_->GetWidth(2));
+    S = border_->GetWidth(5);
+  }
+  if (S == 0) S = 1;
+  PlaceHeaders(C, A, S);
+  PaintScrollBoxes(C, A);
+  if (closeButton_->GetVisible()) PaintCloseHeader(C);
+  PaintAlert(Bitmap);
+  PaintBevels(C, R);
+  if (Focused() && options_.Contains(hoShowFocusRect)) {
+    TRect f = R;
+    InflateRect(f, -1, -1);
+    C->DrawFocusRect(f);
+  }
+}
+
+void TZembar::PlaceHeaders(TCanvas* C, TRect& A, Integer S) {
+  TBitmap* bitmap = paintTarget_;
+  Integer T = A.Top, L = -100, placed = 0, visible = VisibleHeaderCount();
+  Integer activeBodyBottom = A.Bottom;
+  Integer next = activeHeader_ ? NextVisibleHeaderIndex(activeHeader_->GetIndex()) : -1;
+  bool single = IsSingleOpen(), sliding = SlidingIndex != -1;
+  bool first = true;
+  for (Integer i = 0; i < HeaderCount(); ++i) {
+    TfepHeader* h = GetHeader(i);
+    if (!h) throw Exception("Invalid Header");
+    if (!h->GetVisible()) {
+      h->CaptionRect = h->BodyRect = TRect();
+      continue;
+    }
+    if (single && i == next) {
+      Integer heights = 0;
+      for (Integer j = i; j < HeaderCount(); ++j) {
+        TfepHeader* o = GetHeader(j);
+        if (o->GetVisible() && !o->GetOptions().Contains(hoNoCaption)) heights += CaptionHeight(this, o);
+      }
+      T = A.Bottom - heights - (visible - placed) * (S - 1);
+      activeBodyBottom = T - S + 1;
+    }
+    if (!single && first) T -= ExplorerScrollOffset;
+    first = false;
+    TRect caption(A.Left, T, A.Right, T + CaptionHeight(this, h));
+    if (caption.Right < caption.Left) caption.Left = caption.Right = -10000;
+    if (sliding) caption = h->CaptionRect;
+    if (caption.Top > L) {
+      if (OnDrawHeaderButtons) OnDrawHeaderButtons(this, C, caption, ActiveIndex());
+      else DrawHeaderCaption(this, h, bitmap, caption);
+      OnAfterDrawHeaderButtons(this, C, caption, ActiveIndex());
+    } else {
+      h->CaptionRect = caption;
+    }
+    if (sliding && i == SlidingIndex) DrawHeaderBody(this, h, bitmap, h->BodyRect);
+    ++placed;
+    if (single) {
+      if (h == activeHeader_) L = h->CaptionRect.Bottom;
+      T = h->CaptionRect.Bottom + S;
+    } else {
+      Integer D = h->ActiveSettings()->GetDistance();
+      TRect body(A.Left, h->CaptionRect.Bottom + 1, A.Right,
+                 h->CaptionRect.Bottom + 1 + CalcBodyHeight(this, h) - D);
+      L = h->CaptionRect.Bottom - D;
+      T = body.Bottom + S;
+      if (h->GetOpened()) {
+        h->BodyRect = body;
+        DrawHeaderBody(this, h, bitmap, body);
+      } else {
+        h->BodyRect = TRect();
+      }
+    }
+  }
+  if (single && activeHeader_) {
+    TRect body = sliding ? activeHeader_->BodyRect
+                         : TRect(A.Left, activeHeader_->CaptionRect.Bottom + 1, A.Right, activeBodyBottom);
+    DrawHeaderBody(this, activeHeader_, bitmap, body);
+  }
+}
+
+void TZembar::PaintScrollBoxes(TCanvas* C, const TRect& A) {
+  if (!IsSingleOpen() || !activeHeader_ || SlidingIndex != -1) {
+    if (IsSingleOpen()) ScrollRects[2] = ScrollRects[3] = TRect();
+    return;
+  }
+  TfepHeader* h = activeHeader_;
+  Integer size = scrollBoxSize_;
+  if (scrollView_ == ssExpress) {
+    ScrollRects[2] = TRect(A.Left, h->CaptionRect.Bottom, A.Right, h->CaptionRect.Bottom + size);
+    ScrollRects[3] = TRect(A.Left, h->BodyRect.Bottom - size, A.Right, h->BodyRect.Bottom);
+  } else {
+    Integer right = h->CaptionRect.Right - 2;
+    ScrollRects[2] = TRect(right - size, h->CaptionRect.Bottom + 2, right, h->CaptionRect.Bottom + 2 + size);
+    ScrollRects[3] = TRect(right - size, h->BodyRect.Bottom - 2 - size, right, h->BodyRect.Bottom - 2);
+  }
+  for (Integer k = 2; k <= 3; ++k) {
+    bool can = k == 2 ? h->CanScrollUp() : h->CanScrollDown();
+    if (!GetEnabled() || !can) ScrollStates[size_t(k)] = 3;
+    else if (ScrollStates[size_t(k)] == 3) ScrollStates[size_t(k)] = 0;
+    bool show = can && (k == 2 || ScrollRects[3].Top > ScrollRects[2].Bottom - 1);
+    if (!show) {
+      ScrollRects[size_t(k)] = TRect();
+      continue;
+    }
+    Integer state = ScrollStates[size_t(k)];
+    C->GetBrush()->SetColor(clBtnFace);
+    C->FillRect(ScrollRects[size_t(k)]);
+    bool flat = flat_ && !(state == 2 && options_.Contains(boActivateToolBoxScroller));
+    Edge(C, ScrollRects[size_t(k)], flat ? (state == 1 ? BDR_SUNKENOUTER : BDR_RAISEDINNER)
+                                         : (state == 1 ? EDGE_SUNKEN : EDGE_RAISED));
+    DrawArrow(C, ScrollRects[size_t(k)], k == 2, state);
+  }
+}
+
+void TZembar::PaintCloseHeader(TCanvas* C) {
+  TfepHeader* close = closeButton_->GetHeader();
+  DrawHeaderCaption(this, close, paintTarget_, close->CaptionRect);
+  TRect c = close->CaptionRect;
+  Integer right = c.Right - 2, top = c.Top + 2, bottom = c.Bottom - 2;
+  TRect box(right - (bottom - top), top, right, bottom);
+  if (close->CaptionTextRect.Right >= box.Left) {
+    closeButton_->BoxRect = kfepHidden;
+    return;
+  }
+  closeButton_->BoxRect = box;
+  Integer state = closeButton_->State;
+  if (OnDrawCloseButton) return OnDrawCloseButton(this, C, box, TfepButtonState(state));
+  if (state != 0) Edge(C, box, state == 2 ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT);
+  C->GetPen()->SetColor(clBlack);
+  C->GetPen()->SetWidth(2);
+  C->MoveTo(box.Left + 5, box.Top + 5);
+  C->LineTo(box.Right - 5, box.Bottom - 5);
+  C->MoveTo(box.Left + 5, box.Bottom - 5);
+  C->LineTo(box.Right - 5, box.Top + 5);
+  C->GetPen()->SetWidth(1);
+}
+
+void TZembar::PaintAlert(TBitmap* Bitmap) {
+  TfepButton* b = AlertButton;
+  if (!b || !b->AlertPhase || b->HoverState != 0) return;
+  TfepHeader* h = b->GetHeader();
+  bool bodyHidden = IsSingleOpen() ? h != activeHeader_ : !h->GetOpened();
+  if (!h->GetVisible() || !bodyHidden) return;
+  TRect r = h->CaptionRect;
+  if (viewStyle_ == vsExplorerBar) r.Top += h->ActiveSettings()->GetExplorerAddOn();
+  fepBlend(Bitmap, r, 50, alertColor_);
+}
+
+void TZembar::PaintBevels(TCanvas* C, TRect R) {
+  for (TBevelCut cut : {bevelOuter_, bevelInner_}) {
+    if (cut == bvNone) continue;
+    TColor tl = cut == bvLowered ? clBtnShadow : clBtnHighlight;
+    TColor br = cut == bvLowered ? clBtnHighlight : clBtnShadow;
+    Frame3D(C, R, tl, br, bevelWidth_);
+  }
 }

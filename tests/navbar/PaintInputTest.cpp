@@ -1,0 +1,82 @@
+// Layout, painting and mouse input of the bar, and the header slide.
+
+#include "platform/rtl/Format.h"
+#include "tests/Screenshots.h"
+#include "tests/navbar/NavbarFixture.h"
+
+TEST_F(NavbarTest, MainWindowBarLooksAsItsReferenceAndClicksItsButtons) {
+  TZembar* bar = MainWindowBar();
+  ShowForm();
+  EXPECT_TRUE(MatchesReference(bar->GetHandle(), "navbar-mainwindow.png"));
+  TfepHeader* h = bar->GetHeaderByIndex(1);
+  ClickBar(bar, Centre(h->GetButtonByIndex(2)->ButtonRect));
+  EXPECT_EQ(Form->Clicks, std::vector<String>{"到货查询"});
+  h->GetButtonByIndex(1)->SetEnabled(false);  // as the login does by role
+  PumpMessages();
+  ClickBar(bar, Centre(h->GetButtonByIndex(1)->ButtonRect));
+  EXPECT_EQ(Form->Clicks, std::vector<String>{"到货查询"});
+  EXPECT_TRUE(MatchesReference(bar->GetHandle(), "navbar-mainwindow-disabled.png"));
+}
+
+TEST_F(NavbarTest, SingleOpenLayoutPutsLaterHeadersAtTheBottom) {
+  TZembar* bar = MainWindowBar();
+  auto* third = static_cast<TfepHeader*>(bar->GetHeaders()->Add());
+  third->SetCaption("Third");
+  bar->GetBorder()->SetWidth(5, 1);
+  bar->SetActiveHeader(bar->GetHeader(1));
+  ShowForm();
+  TRect client = bar->GetClientRect();
+  // BevelOuter lowered (1) and no border in the outlook view.
+  EXPECT_EQ(third->CaptionRect.Bottom, client.Bottom - 1);
+  EXPECT_EQ(bar->GetHeader(1)->BodyRect.Bottom, third->CaptionRect.Top);
+  EXPECT_EQ(bar->GetHeader(0)->CaptionRect.Top, 1);
+  EXPECT_EQ(bar->GetHeader(0)->BodyRect, TRect());
+}
+
+TEST_F(NavbarTest, PressingOffAButtonAndReleasingDoesNotClick) {
+  TZembar* bar = MainWindowBar();
+  ShowForm();
+  TRect r = bar->GetHeader(1)->GetButton(0)->ButtonRect;
+  HWND w = bar->GetHandle();
+  MoveMouse(w, Centre(r).X, Centre(r).Y);
+  InjectMouse(bar->ClientToScreen(Centre(r)).X, bar->ClientToScreen(Centre(r)).Y, TMouseAction::LeftDown);
+  PumpMessages();
+  MoveMouse(w, Centre(r).X, r.Bottom + 30);
+  InjectMouse(bar->ClientToScreen(Centre(r)).X, bar->ClientToScreen({0, r.Bottom + 30}).Y, TMouseAction::LeftUp);
+  PumpMessages();
+  EXPECT_TRUE(Form->Clicks.empty());
+}
+
+TEST_F(NavbarTest, HeaderSlideRunsByTimerRefusesInputAndEndsAsAnInstantSwitch) {
+  TZembar* bar = MainWindowBar();
+  ShowForm();
+  // Reference: the instant switch.
+  bar->SetHeaderScrollType(TfepHeaderScrollType::stNone);
+  bar->SetActiveHeader(bar->GetHeader(0));
+  PumpMessages();
+  TRect instantCaption = bar->GetHeader(1)->CaptionRect, instantBody = bar->GetHeader(0)->BodyRect;
+  bar->SetActiveHeader(bar->GetHeader(1));
+  PumpMessages();
+  bar->SetHeaderScrollType(TfepHeaderScrollType::stLinear);
+  std::vector<String> events;
+  bar->OnChange = TfepEventHeaderChange::FromFunction([&](TObject*, Integer o, Integer n) {
+    events.push_back(IntToStr(o) + ">" + IntToStr(n));
+  });
+  TfepHeader* first = bar->GetHeader(0);
+  ClickBar(bar, Centre(first->CaptionRect));
+  EXPECT_TRUE(bar->IsSliding());
+  EXPECT_EQ(bar->GetActiveHeader(), bar->GetHeader(1));  // not yet: the frames come by timer
+  Integer top = bar->GetHeader(1)->CaptionRect.Top;
+  PumpFor(10);
+  EXPECT_GT(bar->GetHeader(1)->CaptionRect.Top, top);  // one frame further down
+  // A click on a button mid-slide is not taken.
+  ClickBar(bar, Centre(bar->GetHeader(1)->CaptionRect));
+  EXPECT_TRUE(bar->IsSliding());
+  PumpFor(2000);
+  EXPECT_FALSE(bar->IsSliding());
+  EXPECT_EQ(bar->GetActiveHeader(), first);
+  EXPECT_EQ(events, std::vector<String>{"1>0"});
+  PumpMessages();
+  EXPECT_EQ(bar->GetHeader(1)->CaptionRect, instantCaption);
+  EXPECT_EQ(first->BodyRect, instantBody);
+}
