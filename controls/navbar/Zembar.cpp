@@ -11,7 +11,7 @@ VCL_IMPLEMENT_CLASS(TZembar)
 VCL_IMPLEMENT_MESSAGES(TZembar)
 
 namespace {
-constexpr UINT_PTR kCloseTimer = 1, kAlertTimer = 5, kSlideTimer = 6;
+constexpr UINT_PTR kCloseTimer = 1, kExplorerScrollTimer = 2, kAlertTimer = 5, kSlideTimer = 6;
 // A slide frame every 10 ms: the frames the synchronous loop painted, now one per tick, so no
 // input reaches the bar half-way through a slide.
 constexpr UINT kSlideInterval = 10;
@@ -117,6 +117,8 @@ void TZembar::DescribeMessages(TMessageMapBuilder<TZembar>& M) {
   M.On<&TZembar::CMEnabledChanged>(CM_ENABLEDCHANGED);
   M.On<&TZembar::CMMouseEnter>(CM_MOUSEENTER);
   M.On<&TZembar::CMMouseLeave>(CM_MOUSELEAVE);
+  M.On<&TZembar::CMDialogChar>(CM_DIALOGCHAR);
+  M.On<&TZembar::CMHintShow>(CM_HINTSHOW);
 }
 
 void TZembar::CreateParams(TCreateParams& Params) {
@@ -381,6 +383,11 @@ void TZembar::WMTimer(TMessage& Message) {
     case kCloseTimer:
       KillTimer(GetHandle(), kCloseTimer);
       DoClose();
+      break;
+    case kExplorerScrollTimer:
+      if (ScrollStates[1] == 1) ExplorerScrollDown();
+      else if (ScrollStates[0] == 1) ExplorerScrollUp();
+      else KillTimer(GetHandle(), kExplorerScrollTimer);
       break;
     case kAlertTimer:
       if (!AlertButton) {

@@ -195,6 +195,9 @@ public:
   TfepButtonStyle ActiveStyle() const;
   TFont* ActiveFont(bool Highlight) const;
 
+  // The next check state as a click gives it: with AllowGrayed unchecked, checked, grayed; else
+  // checked and unchecked.
+  void StepCheckState();
   // Fires OnClick (nothing when disabled); stops the button's alert first.
   virtual void Click();
   void StopAlert();
@@ -542,6 +545,9 @@ public:
   bool IsSliding() const { return slide_ != nullptr; }
   // The button that blinks (nil: none), timer 5.
   void SetAlertButton(TfepButton* Button);
+  // The multi-open layout's scroll offset, by ScrollChange (not below 0).
+  void ExplorerScrollUp();
+  void ExplorerScrollDown();
   bool IsDesigning() const { return GetComponentState().Contains(csDesigning); }
   bool IsLoadingOrDestroying() const;
   // Single-open layout: only the active header has a body.
@@ -600,6 +606,13 @@ protected:
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+  // Mouse wheel, one call per whole notch (the platform accumulates high-resolution deltas).
+  bool DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) override;
+  void DoContextPopup(const TPoint& MousePos, bool& Handled) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void CMDialogChar(TMessage& Message);
+  void CMHintShow(TMessage& Message);
 
 private:
   friend class TfepHeader;
@@ -623,6 +636,8 @@ private:
   void PaintBar(TBitmap* Bitmap);
   void PlaceHeaders(TCanvas* C, TRect& A, Integer S);
   void PaintScrollBoxes(TCanvas* C, const TRect& A);
+  void PaintExplorerArrows(TCanvas* C, const TRect& Inner);
+  bool downNeeded_ = false;
   void PaintCloseHeader(TCanvas* C);
   void PaintAlert(TBitmap* Bitmap);
   void PaintBevels(TCanvas* C, TRect R);

@@ -76,27 +76,31 @@ void TZembar::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integ
     HotButton->HoverState = 1;
     HotButton->Pressed = true;
   } else {
-    for (size_t k = 2; k < ScrollStates.size(); ++k)
-      if (PtInRect(ScrollRects[k], p) && ScrollStates[k] != 3) ScrollStates[k] = 1;
+    for (size_t k = 0; k < ScrollStates.size(); ++k) {
+      if (!PtInRect(ScrollRects[k], p) || ScrollStates[k] == 3) continue;
+      ScrollStates[k] = 1;
+      if (k < 2) SetTimer(GetHandle(), 2, autoScrollDelay_, nullptr);
+    }
   }
   Redraw();
 }
 
 void TZembar::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TCustomControl::MouseUp(Button, Shift, X, Y);
+  if (HandleAllocated()) KillTimer(GetHandle(), 2);
   if (Button != mbLeft || IsSliding()) return;
   if (closeButton_->State == 1) {
     closeButton_->State = 0;
     SetTimer(GetHandle(), 1, 200, nullptr);
     return;
   }
-  for (size_t k = 2; k < ScrollStates.size(); ++k) {
+  for (size_t k = 0; k < ScrollStates.size(); ++k) {
     if (ScrollStates[k] != 1) continue;
     ScrollStates[k] = 0;
-    if (activeHeader_) {
-      if (k == 2) activeHeader_->ScrollUp();
-      else activeHeader_->ScrollDown();
-    }
+    if (k == 0) ExplorerScrollUp();
+    else if (k == 1) ExplorerScrollDown();
+    else if (activeHeader_ && k == 2) activeHeader_->ScrollUp();
+    else if (activeHeader_) activeHeader_->ScrollDown();
     Redraw();
     return;
   }
@@ -107,16 +111,128 @@ void TZembar::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer
   TfepButton* b = HotButton;
   if (!b || b->HoverState != 1) return;
   b->Pressed = false;
-  if (b->GetButtonKind() == bkRadioButton) {
-    b->GetHeader()->CheckRadioButton(b);
-  } else if (!b->GetAllowGrayed()) {
-    b->SetCheckState(b->GetCheckState() == cbChecked ? cbUnchecked : cbChecked);
-  } else {
-    TCheckBoxState s = b->GetCheckState();
-    b->SetCheckState(s == cbUnchecked ? cbChecked : s == cbChecked ? cbGrayed : cbUnchecked);
-  }
+  if (b->GetButtonKind() == bkRadioButton) b->GetHeader()->CheckRadioButton(b);
+  else b->StepCheckState();
   b->HoverState = 0;
   b->GetHeader()->SetSelectedIndex(b->GetIndex());
   Redraw();
   b->Click();
+}
+
+void TZembar::ExplorerScrollUp() {
+  ExplorerScrollOffset = std::max(0, ExplorerScrollOffset - scrollChange_);
+  Redraw();
+}
+
+void TZembar::ExplorerScrollDown() {
+  ExplorerScrollOffset += scrollChange_;
+  Redraw();
+}
+
+// One notch up: the active header's buttons, or the explorer column, move back.
+bool TZembar::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
+  if (TCustomControl::DoMouseWheelUp(Shift, MousePos) || !Shift.Empty()) return true;
+  if (IsSingleOpen()) {
+    if (activeHeader_ && activeHeader_->CanScrollUp()) activeHeader_->ScrollUp(), Redraw();
+  } else if (ScrollRects[0] != kfepHidden) {
+    ExplorerScrollUp();
+  }
+  return true;
+}
+
+bool TZembar::DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) {
+  if (TCustomControl::DoMouseWheelDown(Shift, MousePos) || !Shift.Empty()) return true;
+  if (IsSingleOpen()) {
+    if (activeHeader_ && activeHeader_->CanScrollDown()) activeHeader_->ScrollDown(), Redraw();
+  } else if (ScrollRects[1] != kfepHidden) {
+    ExplorerScrollDown();
+  }
+  return true;
+}
+
+void TZembar::KeyDown(Word& Key, TShiftState Shift) {
+  TCustomControl::KeyDown(Key, Shift);
+  Integer n = HeaderCount(), active = ActiveIndex();
+  auto nearestVisible = [&](Integer from, Integer step, Integer fallback) -> TfepHeader* {
+    for (Integer i = from; i >= 0 && i < n; i += step)
+      if (GetHeader(i)->GetVisible()) return GetHeader(i);
+    return GetHeader(fallback);
+  };
+  switch (Key) {
+    case VK_PRIOR:
+      if (!activeHeader_) SetActiveHeader(nullptr);
+      else SetActiveHeader(active == 0 ? activeHeader_ : nearestVisible(active - 1, -1, 0));
+      break;
+    case VK_NEXT:
+      if (!activeHeader_) SetActiveHeader(nullptr);
+      else SetActiveHeader(active == n - 1 ? activeHeader_ : nearestVisible(active + 1, 1, n - 1));
+      break;
+    case VK_END:
+      if (n > 0) SetActiveHeader(nearestVisible(n - 1, -1, n - 1));
+      break;
+    case VK_HOME:
+      if (n > 0) SetActiveHeader(GetHeader(0));
+      break;
+    default: break;
+  }
+}
+
+// An accelerator activates a header, or runs the first button of the active header that has it.
+void TZembar::CMDialogChar(TMessage& Message) {
+  if (settings_->GetKeySupport()) {
+    WORD key = WORD(Message.WParam);
+    for (Integer i = 0; i < HeaderCount(); ++i) {
+      TfepHeader* h = GetHeader(i);
+      if (!h->GetSettings()->GetKeySupport()) continue;
+      if (IsAccel(key, h->GetCaption())) {
+        SetActiveHeader(h);
+        Message.Result = 1;
+        return;
+      }
+      if (h != activeHeader_) continue;
+      for (Integer j = 0; j < h->ButtonCount(); ++j) {
+        TfepButton* b = h->GetButton(j);
+        if (!IsAccel(key, b->GetCaption())) continue;
+        if (b->GetEnabled()) {
+          if (b->GetButtonKind() == bkRadioButton) h->CheckRadioButton(b);
+          else if (b->GetButtonKind() == bkCheckBox || b->GetButtonKind() == bkPushButton) b->StepCheckState();
+        }
+        b->Click();
+        Message.Result = 1;
+        return;
+      }
+    }
+  }
+  InheritedMessage<TZembar>(Message);
+}
+
+void TZembar::CMHintShow(TMessage& Message) {
+  auto* info = reinterpret_cast<THintInfo*>(Message.LParam);
+  if (!info || !HotButton || HotButton->GetHint().empty()) return InheritedMessage<TZembar>(Message);
+  info->HintStr = HotButton->GetHint();
+  info->CursorRect = HotButton->ButtonRect;
+  TPoint p = ClientToScreen(HotButton->ButtonRect.TopLeft());
+  info->HintPos = TPoint(p.X + GetSystemMetrics(SM_CXCURSOR), p.Y + GetSystemMetrics(SM_CYCURSOR));
+  info->HintMaxWidth = GetClientWidth();
+  Message.Result = 0;
+}
+
+// The bar's own context event names what is under the mouse: a button, a header, or the bar.
+void TZembar::DoContextPopup(const TPoint& MousePos, bool& Handled) {
+  if (IsDesigning()) return;
+  auto offer = [&](TObject* Sender, TComponent* Menu) {
+    OnContextPopup(Sender, MousePos, Handled);
+    auto* popup = dynamic_cast<IPopupMenu*>(Menu);
+    if (!Handled && popup && popup->GetAutoPopup()) {
+      TPoint screen = ClientToScreen(MousePos);
+      popup->Popup(screen.X, screen.Y, this);
+      Handled = true;
+    }
+  };
+  if (HotButton && PtInRect(HotButton->ButtonRect, MousePos)) return offer(HotButton, HotButton->GetPopupMenu());
+  TfepHeader* h = !HotHeader && BodyHeader && PtInRect(BodyHeader->BodyRect, MousePos) ? BodyHeader
+                  : HotHeader && PtInRect(HotHeader->CaptionRect, MousePos)             ? HotHeader
+                                                                                        : nullptr;
+  if (h) return offer(h, h->GetPopupMenu());
+  TCustomControl::DoContextPopup(MousePos, Handled);
 }

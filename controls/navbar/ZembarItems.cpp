@@ -257,6 +257,11 @@ void TfepButton::HideRects() {
   ButtonRect = CheckRect = ImageRect = FocusRect = LabelRect = kfepHidden;
 }
 
+void TfepButton::StepCheckState() {
+  if (!allowGrayed_) return SetCheckState(checkState_ == cbChecked ? cbUnchecked : cbChecked);
+  SetCheckState(checkState_ == cbUnchecked ? cbChecked : checkState_ == cbChecked ? cbGrayed : cbUnchecked);
+}
+
 void TfepButton::Click() {
   if (!enabled_) return;
   StopAlert();

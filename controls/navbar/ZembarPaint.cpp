@@ -415,6 +415,7 @@ void TZembar::PaintBar(TBitmap* Bitmap) {
   TRect A = R;
   for (TBevelCut cut : {bevelOuter_, bevelInner_})
     if (cut != bvNone) InflateRect(A, -bevelWidth_, -bevelWidth_);
+  const TRect inner = A;
   background_->Paint(Bitmap, A);
   TfepHeader* close = closeButton_->GetHeader();
   if (closeButton_->GetVisible()) {
@@ -431,6 +432,7 @@ void TZembar::PaintBar(TBitmap* Bitmap) {
   if (S == 0) S = 1;
   PlaceHeaders(C, A, S);
   PaintScrollBoxes(C, A);
+  if (!IsSingleOpen()) PaintExplorerArrows(C, inner);
   if (closeButton_->GetVisible()) PaintCloseHeader(C);
   PaintAlert(Bitmap);
   PaintBevels(C, R);
@@ -444,6 +446,7 @@ void TZembar::PaintBar(TBitmap* Bitmap) {
 void TZembar::PlaceHeaders(TCanvas* C, TRect& A, Integer S) {
   TBitmap* bitmap = paintTarget_;
   Integer T = A.Top, L = -100, placed = 0, visible = VisibleHeaderCount();
+  downNeeded_ = false;
   Integer activeBodyBottom = A.Bottom;
   Integer next = activeHeader_ ? NextVisibleHeaderIndex(activeHeader_->GetIndex()) : -1;
   bool single = IsSingleOpen(), sliding = SlidingIndex != -1;
@@ -490,8 +493,10 @@ void TZembar::PlaceHeaders(TCanvas* C, TRect& A, Integer S) {
       if (h->GetOpened()) {
         h->BodyRect = body;
         DrawHeaderBody(this, h, bitmap, body);
+        downNeeded_ = A.Bottom < body.Bottom + 5;
       } else {
         h->BodyRect = TRect();
+        downNeeded_ = A.Bottom < h->CaptionRect.Bottom + 5;
       }
     }
   }
@@ -499,6 +504,25 @@ void TZembar::PlaceHeaders(TCanvas* C, TRect& A, Integer S) {
     TRect body = sliding ? activeHeader_->BodyRect
                          : TRect(A.Left, activeHeader_->CaptionRect.Bottom + 1, A.Right, activeBodyBottom);
     DrawHeaderBody(this, activeHeader_, bitmap, body);
+  }
+}
+
+// The multi-open layout's arrows: the up arrow while the column is scrolled, the down arrow while
+// the last header reaches below the bottom.
+void TZembar::PaintExplorerArrows(TCanvas* C, const TRect& Inner) {
+  ScrollRects[1] = downNeeded_ ? TRect(Inner.Left, Inner.Bottom - 14, Inner.Right, Inner.Bottom) : kfepHidden;
+  if (!downNeeded_ && ScrollStates[1] == 1 && HandleAllocated()) KillTimer(GetHandle(), 2);
+  for (size_t k = 0; k < 2; ++k) {
+    if (!GetEnabled()) ScrollStates[k] = 3;
+    else if (ScrollStates[k] == 3) ScrollStates[k] = 0;
+    if (ScrollRects[k] == kfepHidden) continue;
+    Integer state = ScrollStates[k];
+    C->GetBrush()->SetColor(clBtnFace);
+    C->FillRect(ScrollRects[k]);
+    bool flat = (flat_ || options_.Contains(boAlwaysFlatScroller)) && state != 2;
+    Edge(C, ScrollRects[k], flat ? (state == 1 ? BDR_SUNKENOUTER : BDR_RAISEDINNER)
+                                 : (state == 1 ? EDGE_SUNKEN : EDGE_RAISED));
+    DrawArrow(C, ScrollRects[k], k == 0, state == 1 ? 1 : 0);
   }
 }
 

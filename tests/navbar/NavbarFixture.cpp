@@ -139,8 +139,8 @@ TZembar* NavbarTest::MainWindowBar() {
   return Form->Zembar1;
 }
 
-void NavbarTest::ShowForm() {
-  Form->SetBounds(0, 0, 240, 420);
+void NavbarTest::ShowForm(Integer Height) {
+  Form->SetBounds(0, 0, 240, Height);
   Form->Show();
   PumpMessages();
 }
@@ -149,4 +149,17 @@ void NavbarTest::ClickBar(TZembar* Bar, TPoint P) {
   HWND h = Bar->GetHandle();
   MoveMouse(h, P.X, P.Y);
   Click(h, P.X, P.Y);
+}
+
+void NavbarTest::AppKey(int vk, bool alt) {
+  if (alt) InjectKey(VK_MENU, true);
+  InjectKey(vk, true);
+  InjectKey(vk, false);
+  if (alt) InjectKey(VK_MENU, false);
+  App->ProcessMessages();
+}
+
+void NavbarTest::AppWheel(int delta) {
+  InjectWheel(delta);
+  App->ProcessMessages();
 }

@@ -39,9 +39,13 @@ protected:
   void TearDown() override;
   // Reads the main window's description onto a new form (not shown).
   TZembar* MainWindowBar();
-  void ShowForm();
+  void ShowForm(Integer Height = 420);
   // Moves to, presses and releases the left button at a client point of the bar.
   void ClickBar(TZembar* Bar, TPoint P);
+  // Keys and the wheel go through the application's loop, which turns unwanted characters into
+  // accelerators of the form's controls.
+  void AppKey(int vk, bool alt = false);
+  void AppWheel(int delta);
   // The centre of a rectangle.
   static TPoint Centre(const TRect& R) { return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
 };

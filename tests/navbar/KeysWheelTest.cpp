@@ -1,0 +1,119 @@
+// Keys, accelerators, the wheel, check states by click, the multi-open layout's scrolling and the
+// context event.
+
+#include "tests/navbar/NavbarFixture.h"
+
+TEST_F(NavbarTest, PageKeysHomeAndEndChooseTheHeader) {
+  TZembar* bar = MainWindowBar();
+  bar->SetHeaderScrollType(TfepHeaderScrollType::stNone);
+  ShowForm();
+  bar->SetFocus();
+  std::vector<Integer> changes;
+  bar->OnChange = TfepEventHeaderChange::FromFunction([&](TObject*, Integer, Integer n) { changes.push_back(n); });
+  struct Case {
+    int Key;
+    Integer Active;
+  } cases[] = {{VK_NEXT, 1}, {VK_PRIOR, 0}, {VK_PRIOR, 0}, {VK_END, 1}, {VK_HOME, 0}};
+  for (const Case& c : cases) {
+    AppKey(c.Key);
+    EXPECT_EQ(bar->ActiveIndex(), c.Active) << c.Key;
+  }
+  EXPECT_EQ(changes, (std::vector<Integer>{1, 0, 0, 1, 0}));  // the events fire also without a change
+}
+
+TEST_F(NavbarTest, AcceleratorsActivateHeadersAndRunButtons) {
+  TZembar* bar = MainWindowBar();
+  bar->SetHeaderScrollType(TfepHeaderScrollType::stNone);
+  bar->GetHeader(0)->SetCaption("&Base");
+  bar->GetHeader(1)->GetButton(2)->SetCaption("&Arrivals");
+  ShowForm();
+  bar->SetFocus();
+  AppKey('A', true);
+  EXPECT_EQ(Form->Clicks, std::vector<String>{"到货查询"});
+  AppKey('B', true);
+  EXPECT_EQ(bar->ActiveIndex(), 0);
+  bar->GetSettings()->SetKeySupport(false);
+  AppKey('A', true);
+  EXPECT_EQ(Form->Clicks.size(), 1u);
+}
+
+TEST_F(NavbarTest, WheelScrollsTheActiveHeaderByWholeNotches) {
+  TZembar* bar = MainWindowBar();
+  ShowForm(160);
+  bar->SetFocus();
+  TfepHeader* h = bar->GetActiveHeader();
+  ASSERT_TRUE(h->CanScrollDown());
+  MoveMouse(bar->GetHandle(), 20, 100);
+
+  AppWheel(40);  // a high-resolution step up: not yet a notch, and never the wrong way
+  EXPECT_EQ(h->FirstVisibleIndex, 0);
+  AppWheel(-40);
+  AppWheel(-40);
+  AppWheel(-40);
+  EXPECT_EQ(h->FirstVisibleIndex, 0);
+  AppWheel(-40);  // -120 since the start: one notch down
+  EXPECT_EQ(h->FirstVisibleIndex, 1);
+  AppWheel(120);
+  EXPECT_EQ(h->FirstVisibleIndex, 0);
+  AppWheel(120);  // cannot scroll further: nothing
+  EXPECT_EQ(h->FirstVisibleIndex, 0);
+}
+
+TEST_F(NavbarTest, ClicksStepTheCheckStateAndSelectTheButton) {
+  TZembar* bar = MainWindowBar();
+  ShowForm();
+  TfepHeader* h = bar->GetHeader(1);
+  h->SetAllowSelected(true);
+  TfepButton* b = h->GetButton(0);
+  b->SetButtonKind(bkCheckBox);
+  b->SetAllowGrayed(true);
+  PumpMessages();
+  std::vector<TCheckBoxState> states;
+  for (int i = 0; i < 3; ++i) {
+    ClickBar(bar, Centre(b->ButtonRect));
+    states.push_back(b->GetCheckState());
+  }
+  EXPECT_EQ(states, (std::vector<TCheckBoxState>{cbChecked, cbGrayed, cbUnchecked}));
+  EXPECT_EQ(h->GetSelectedIndex(), 0);
+}
+
+TEST_F(NavbarTest, MultiOpenLayoutScrollsTheWholeColumn) {
+  TZembar* bar = MainWindowBar();
+  bar->SetViewStyle(vsExplorerBar);
+  ShowForm();
+  TfepHeader* first = bar->GetHeader(0);
+  Integer top = first->CaptionRect.Top;
+  EXPECT_EQ(bar->ScrollRects[0], kfepHidden);  // offset 0: no up arrow
+  EXPECT_NE(bar->ScrollRects[1], kfepHidden);  // the column is longer than the bar
+  bar->ExplorerScrollDown();
+  PumpMessages();
+  EXPECT_EQ(first->CaptionRect.Top, top - 50);
+  EXPECT_NE(bar->ScrollRects[0], kfepHidden);
+  bar->ExplorerScrollOffset = 30;
+  bar->ExplorerScrollUp();
+  EXPECT_EQ(bar->ExplorerScrollOffset, 0);
+  bar->SetActiveHeader(first);  // multi-open: toggles the header
+  EXPECT_FALSE(first->GetOpened());
+  bar->SetActiveHeader(first);
+  EXPECT_TRUE(first->GetOpened());
+}
+
+TEST_F(NavbarTest, ContextEventNamesWhatIsUnderTheMouse) {
+  TZembar* bar = MainWindowBar();
+  ShowForm();
+  std::vector<TObject*> senders;
+  bar->OnContextPopup = TContextPopupEvent::FromFunction([&](TObject* s, TPoint, bool& handled) {
+    senders.push_back(s);
+    handled = true;
+  });
+  TfepButton* b = bar->GetHeader(1)->GetButton(0);
+  TPoint p = Centre(b->ButtonRect);
+  MoveMouse(bar->GetHandle(), p.X, p.Y);
+  Click(bar->GetHandle(), p.X, p.Y, TTestButton::Right);
+  TPoint c = Centre(bar->GetHeader(0)->CaptionRect);
+  MoveMouse(bar->GetHandle(), c.X, c.Y);
+  Click(bar->GetHandle(), c.X, c.Y, TTestButton::Right);
+  ASSERT_EQ(senders.size(), 2u);
+  EXPECT_EQ(senders[0], b);
+  EXPECT_EQ(senders[1], bar->GetHeader(0));
+}
