@@ -481,5 +481,3 @@ void TZembar::LoadFromFile(const String& FileName) {
   TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
   LoadFromStream(&stream);
 }
-
-void TZembar::SetPreSet(TfepPreSet Value) { preSet_ = Value; }

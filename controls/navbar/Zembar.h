@@ -632,6 +632,12 @@ private:
   void StartSlide(TfepHeader* Value);
   bool SlideStep();
   void CompleteActivation(TfepHeader* Value);
+  // Presets (ZembarPresets.cpp).
+  void PresetBar(TBevelCut Inner, bool Flat, TfepViewStyle View);
+  void OutlookBase(TColor B, TColor F, Word T);
+  void OfficeBase();
+  void ExplorerBase(TColor B, TColor P, Word T, bool WhiteFonts, bool CaptionBorder);
+  void ExplorerBarXP();
   // Painting (ZembarPaint.cpp).
   void PaintBar(TBitmap* Bitmap);
   void PlaceHeaders(TCanvas* C, TRect& A, Integer S);
