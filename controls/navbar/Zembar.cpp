@@ -1,7 +1,7 @@
 // The bar control: properties, header list, active-header change with its slide, timers and
 // storage.
 
-#include "controls/navbar/Zembar.h"
+#include "controls/navbar/ZembarDragDrop.h"
 
 #include "platform/classes/Filer.h"
 #include "platform/rtl/Format.h"
@@ -40,11 +40,13 @@ TZembar::TZembar(TComponent* AOwner)
   for (TfepPersistent* p : std::initializer_list<TfepPersistent*>{
            background_.get(), settings_.get(), headerImages_.get(), border_.get()})
     p->SetOnChangeParameter(changed);
+  EnterRegistry();
 }
 
 TZembar::~TZembar() = default;
 
 void TZembar::BeforeDestruction() {
+  LeaveRegistry();
   painting_ = true;
   activeHeader_ = nullptr;
   HotHeader = BodyHeader = nullptr;
@@ -107,6 +109,9 @@ void TZembar::DescribePublished(TPublishedInfo& P) {
   P.Event("OnAfterChangeStyle", &Z::OnAfterChangeStyle);
   P.Event("OnEditorContextPopup", &Z::OnEditorContextPopup);
   P.Event("OnDragAllowed", &Z::OnDragAllowed);
+  P.Event("OnDragOver", &Z::OnOleDragOver);
+  P.Event("OnDragEnter", &Z::OnOleDragEnter);
+  P.Event("OnDragDrop", &Z::OnOleDragDrop);
 }
 
 void TZembar::DescribeMessages(TMessageMapBuilder<TZembar>& M) {
@@ -160,7 +165,10 @@ void TZembar::SetExplorerMethod(TfepExplorerMethod Value) {
 
 void TZembar::SetOptions(TfepBarOptions Value) {
   if (options_ == Value) return;
+  auto accepts = [](TfepBarOptions o) { return o.Contains(boAcceptOLEDrop) || o.Contains(boInternalDrop); };
+  bool before = accepts(options_), after = accepts(Value);
   options_ = Value;
+  if (HandleAllocated() && !IsDesigning() && before != after) RegisterDropTarget(after);
   Redraw();
 }
 
@@ -380,6 +388,16 @@ void TZembar::WMTimer(TMessage& Message) {
       else if (SlideStep()) Redraw();
       else FinishSlide();
       break;
+    case 3:  // a drag rests on another header: open it
+      KillTimer(GetHandle(), 3);
+      if (DropHeader && IsSingleOpen() && DropHeader != activeHeader_) SetActiveHeader(DropHeader);
+      else if (DropHeader && !IsSingleOpen() && !DropHeader->GetOpened()) DropHeader->SetOpened(true);
+      break;
+    case 4:  // a drag rests on a scroll box
+      if (DropHeader && ScrollStates[3] == 1) DropHeader->ScrollDown(), Redraw();
+      else if (DropHeader && ScrollStates[2] == 1) DropHeader->ScrollUp(), Redraw();
+      else KillTimer(GetHandle(), 4);
+      break;
     case kCloseTimer:
       KillTimer(GetHandle(), kCloseTimer);
       DoClose();
@@ -392,9 +410,9 @@ void TZembar::WMTimer(TMessage& Message) {
     case kAlertTimer:
       if (!AlertButton) {
         KillTimer(GetHandle(), kAlertTimer);
-      } else {
+      } else if (!sourceDragRunning_) {
         AlertButton->AlertPhase = !AlertButton->AlertPhase;
-        Redraw();
+        if (!IsDragging()) Redraw();
       }
       break;
     default: InheritedMessage<TZembar>(Message);

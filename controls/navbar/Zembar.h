@@ -6,7 +6,9 @@
 
 #include <memory>
 
+#include "controls/navbar/ZembarDragData.h"
 #include "controls/navbar/ZembarSettings.h"
+#include "platform/ole/DragDrop.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
@@ -92,6 +94,18 @@ using TfepEventAfterDrawCommandButton =
     TEvent<void(TObject* Sender, TCanvas* ACanvas, TRect AImageRect, TRect ALabelRect)>;
 using TfepEventAfterChangeStyle = TEvent<void(TObject* Sender, TfepPreSet NewStyle)>;
 using TfepEventDragAllowed = TEvent<void(TZembar* Sender, TfepButton* Button, bool& Allowed)>;
+using TfepEventDragOver =
+    TEvent<void(TZembar* Sender, TObject* Source, TShiftState Shift, TDragState State, TPoint Pt,
+                TfepDropMode Mode, Integer& Effect, bool& Accept)>;
+using TfepEventDragEnter =
+    TEvent<void(TZembar* Sender, IDataObject* DataObject, TObject* Source, TShiftState Shift,
+                TDragState State, TPoint Pt, TfepDropMode Mode, Integer& Effect, bool& Accept)>;
+using TfepEventDragDrop =
+    TEvent<void(TZembar* Sender, TObject* Source, IDataObject* DataObject,
+                const std::vector<Word>& Formats, TShiftState Shift, TPoint Pt, Integer& Effect,
+                TfepDropMode Mode)>;
+
+class TfepDragDropManager;
 
 // The rectangle of something not shown: hit tests never match it.
 inline constexpr TRect kfepHidden{-1000, -1000, -1000, -1000};
@@ -569,6 +583,39 @@ public:
   TfepEventAfterChangeStyle OnAfterChangeStyle;
   TContextPopupEvent OnEditorContextPopup;
   TfepEventDragAllowed OnDragAllowed;
+  // Published as OnDragOver, OnDragEnter and OnDragDrop (the bar's own, over OLE drag and drop).
+  TfepEventDragOver OnOleDragOver;
+  TfepEventDragEnter OnOleDragEnter;
+  TfepEventDragDrop OnOleDragDrop;
+
+  // ---- drag and drop (ZembarDragDrop.cpp) ----
+  // The bar of this process with that identity, while it lives; nil for any other value.
+  static TZembar* FindLiveBar(uint32_t Identity);
+  uint32_t GetIdentity() const { return identity_; }
+  virtual HRESULT OleDragEnter(IDataObject* DataObject, DWORD Keys, DWORD& Effect, POINT Pt);
+  virtual HRESULT OleDragOver(TObject* Source, DWORD Keys, DWORD& Effect, POINT Pt, TDragState State);
+  virtual HRESULT OleDrop(IDataObject* DataObject, DWORD Keys, DWORD& Effect, POINT Pt);
+  virtual bool OleDragLeave();
+  virtual DWORD GetDropEffect(TObject* Source, TShiftState Shift, DWORD Allowed);
+  virtual void InvalidateButton(TfepButton* Button);
+  virtual void WriteButtonRecord(TfepRecordWriter& Writer, TfepButton* Button);
+  virtual void DrawDropMark(TCanvas* Canvas, TRect R, Integer Kind);
+  virtual void CheckDragAutoScroll(Integer X, Integer Y);
+  virtual bool DoDragAllowed(TfepButton* Button);
+  void PrepareButtonDrag(Integer X, Integer Y, TShiftState Shift);
+  void StartButtonDrag();
+  bool IsDragging() const { return dragWaiting_ || dragging_; }
+  // The button under a point and its drop-mark kind (0 when none).
+  TfepButton* DropTargetAt(Integer X, Integer Y, Integer& Kind);
+  TfepHeader* DropHeaderAt(Integer X, Integer Y);
+  // The payload of the resource format for the drag source button (empty without one).
+  TfepBytes ResourcePayload();
+  TfepDragDropManager* GetDropManager() const { return dropManager_; }
+  TfepButton* DragSourceButton = nullptr;
+  TfepButton* DropTargetButton = nullptr;
+  TfepHeader* DropHeader = nullptr;
+  TfepDropMode DropMode = dmNowhere;
+  TObject* DropSource = nullptr;
 
   // ---- run-time state shared by layout, painting and input ----
   Integer SlidingIndex = -1;
@@ -583,6 +630,10 @@ public:
 
 protected:
   void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  bool InternalDrop(IDataObject* DataObject, TfepButton* Button, Integer Kind, DWORD& Effect);
+  bool MoveDroppedButton(IDataObject* DataObject, TfepButton* Button, Integer Kind, DWORD& Effect);
   void Paint() override;
   void Loaded() override;
   void DefineProperties(TFiler* Filer) override;
@@ -685,6 +736,17 @@ private:
   bool painting_ = false;
   Integer storedActiveIndex_ = -1;
   bool loaded_ = false;
+  // Drag and drop.
+  void RegisterDropTarget(bool Register);
+  void EnterRegistry();
+  void LeaveRegistry();
+  TfepDragDropManager* dropManager_ = nullptr;
+  uint32_t identity_ = 0;
+  bool dragWaiting_ = false, dragging_ = false, dropAccepted_ = false, sourceDragRunning_ = false;
+  Integer dragThreshold_ = 5;
+  TPoint dragStart_;
+  // Cleared when the bar is destroyed: a drag that outlives its bar checks it before going on.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // Registers the bar's classes with the class registry (done by the first bar created).

@@ -22,6 +22,8 @@ void TZembar::CMMouseLeave(TMessage& Message) {
 }
 
 void TZembar::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+  if (dragWaiting_ && (std::abs(X - dragStart_.X) >= dragThreshold_ || std::abs(Y - dragStart_.Y) >= dragThreshold_))
+    return StartButtonDrag();
   TCustomControl::MouseMove(Shift, X, Y);
   if (IsSliding()) return;  // the layout is moving; input waits for the slide's end
   TPoint p(X, Y);
@@ -75,6 +77,7 @@ void TZembar::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integ
   } else if (HotButton && PtInRect(HotButton->ButtonRect, p) && HotButton->GetEnabled()) {
     HotButton->HoverState = 1;
     HotButton->Pressed = true;
+    PrepareButtonDrag(X, Y, Shift);
   } else {
     for (size_t k = 0; k < ScrollStates.size(); ++k) {
       if (!PtInRect(ScrollRects[k], p) || ScrollStates[k] == 3) continue;
@@ -86,6 +89,7 @@ void TZembar::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integ
 }
 
 void TZembar::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  if (Button == mbLeft) dragWaiting_ = dragging_ = false;
   TCustomControl::MouseUp(Button, Shift, X, Y);
   if (HandleAllocated()) KillTimer(GetHandle(), 2);
   if (Button != mbLeft || IsSliding()) return;

@@ -69,6 +69,8 @@ TfepButton::TfepButton(TCollection* Collection)
 TfepButton::~TfepButton() {
   if (TZembar* bar = GetBar()) {
     if (bar->HotButton == this) bar->HotButton = nullptr;
+    if (bar->DragSourceButton == this) bar->DragSourceButton = nullptr;
+    if (bar->DropTargetButton == this) bar->DropTargetButton = nullptr;
   }
   StopAlert();
 }

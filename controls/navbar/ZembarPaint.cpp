@@ -354,6 +354,10 @@ void DrawHeaderBody(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, const TRect& R
   }
   H->OnAfterDrawHeaderBody(H, C, R);
   LayoutButtons(Bar, H, Bitmap, R);
+  TfepButton* target = Bar->DropTargetButton;
+  if (target && target->GetHeader() == H && target->ButtonRect != kfepHidden)
+    Bar->DrawDropMark(C, TRect(R.Left, target->ButtonRect.Top, R.Right, target->ButtonRect.Bottom),
+                      target->DropMarkKind);
 }
 
 Integer CalcBodyHeight(TZembar* Bar, TfepHeader* H) {

@@ -35,6 +35,7 @@ TEST_F(NavbarTest, SingleOpenLayoutPutsLaterHeadersAtTheBottom) {
 
 TEST_F(NavbarTest, PressingOffAButtonAndReleasingDoesNotClick) {
   TZembar* bar = MainWindowBar();
+  bar->OnDragAllowed = TfepEventDragAllowed::FromFunction([](TZembar*, TfepButton*, bool& allowed) { allowed = false; });
   ShowForm();
   TRect r = bar->GetHeader(1)->GetButton(0)->ButtonRect;
   HWND w = bar->GetHandle();

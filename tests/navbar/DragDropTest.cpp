@@ -1,0 +1,210 @@
+// Dragging buttons inside a bar, between bars and through the two OLE formats.
+
+#include "controls/navbar/ZembarDragDrop.h"
+#include "tests/navbar/NavbarFixture.h"
+
+namespace {
+std::vector<String> Captions(TfepHeader* H) {
+  std::vector<String> c;
+  for (Integer i = 0; i < H->ButtonCount(); ++i) c.push_back(H->GetButton(i)->GetCaption());
+  return c;
+}
+
+// A data object offering the given bytes in the two formats.
+TComPtr<IDataObject> ForeignData(const TfepBytes& Reference, const TfepBytes& Resource) {
+  TDragFormats formats;
+  formats.Registered["Zembar Reference"] = std::vector<BYTE>(Reference.begin(), Reference.end());
+  formats.Registered["Zembar Resource"] = std::vector<BYTE>(Resource.begin(), Resource.end());
+  return CreateDataObject(formats);
+}
+}  // namespace
+
+TEST(NavbarDragData, BlocksHaveTheirByteLayouts) {
+  TfepRecordWriter w;
+  w.Begin(kfepDragRecord);
+  w.Begin(kfepButtonPositionRecord);
+  w.WriteInt(1);
+  w.WriteInt(2);
+  w.End();
+  w.End();
+  TfepBytes block = fepBlock(w.Bytes());
+  const uint8_t expected[] = {24, 0, 0, 0, 1, 0, 0, 0, 16, 0, 0, 0, 2, 0, 0, 0, 8, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0};
+  EXPECT_EQ(block, TfepBytes(std::begin(expected), std::end(expected)));
+  auto payload = fepReadBlock(block.data(), block.size());
+  ASSERT_TRUE(payload);
+  EXPECT_EQ(fepReadResourcePayload(*payload), (TfepButtonPosition{1, 2}));
+  TfepBytes ref = fepBlock(fepReferencePayload({77, 5}));
+  EXPECT_EQ(ref.size(), 12u);
+  EXPECT_EQ(fepReadReferencePayload(*fepReadBlock(ref.data(), ref.size())), (TfepBarReference{77, 5}));
+}
+
+TEST(NavbarDragData, TruncatedAndForgedBlocksAreRefused) {
+  TfepRecordWriter w;
+  w.Begin(kfepDragRecord);
+  w.Begin(kfepButtonPositionRecord);
+  w.WriteInt(0);
+  w.WriteInt(0);
+  w.End();
+  w.End();
+  TfepBytes good = fepBlock(w.Bytes());
+  for (size_t n = 0; n < good.size(); ++n) {  // every truncation
+    auto payload = fepReadBlock(good.data(), n);
+    EXPECT_FALSE(payload && fepReadResourcePayload(*payload)) << n;
+  }
+  TfepBytes huge = good;
+  huge[0] = 0xFF, huge[3] = 0x7F;  // a size larger than the bytes there are
+  EXPECT_FALSE(fepReadBlock(huge.data(), huge.size()));
+  TfepBytes negative = good;
+  negative[3] = 0x80;
+  EXPECT_FALSE(fepReadBlock(negative.data(), negative.size()));
+  TfepBytes inner = w.Bytes();
+  inner[4] = 100;  // the drag record claims more than it holds
+  EXPECT_FALSE(fepReadResourcePayload(inner));
+  EXPECT_FALSE(fepReadReferencePayload(TfepBytes(7)));
+  EXPECT_FALSE(fepReadReferencePayload(TfepBytes(9)));
+}
+
+TEST_F(NavbarTest, ForgedReferencesNameNoBar) {
+  TZembar* bar = MainWindowBar();
+  TfepBytes resource = fepBlock(TfepBytes(24));
+  auto own = ForeignData(fepBlock(fepReferencePayload({uint32_t(getpid()), bar->GetIdentity()})), resource);
+  EXPECT_EQ(TfepDragDropManager::SourceBarOf(own.Get()), bar);
+  auto forged = ForeignData(fepBlock(fepReferencePayload({uint32_t(getpid()), bar->GetIdentity() + 1000})), resource);
+  EXPECT_EQ(TfepDragDropManager::SourceBarOf(forged.Get()), nullptr);
+  auto otherProcess = ForeignData(fepBlock(fepReferencePayload({uint32_t(getpid()) + 1, bar->GetIdentity()})), resource);
+  EXPECT_EQ(TfepDragDropManager::SourceBarOf(otherProcess.Get()), nullptr);
+  auto truncated = ForeignData(TfepBytes{8, 0, 0, 0, 1}, resource);
+  EXPECT_EQ(TfepDragDropManager::SourceBarOf(truncated.Get()), nullptr);
+}
+
+TEST_F(NavbarTest, DataObjectAnswersFormatQueries) {
+  TZembar* bar = MainWindowBar();
+  ShowForm();
+  TfepDragDropManager* m = bar->GetDropManager();
+  ASSERT_NE(m, nullptr);
+  FORMATETC f{fepResourceFormat(), nullptr, DVASPECT_CONTENT, -1, TYMED_ISTREAM};
+  EXPECT_EQ(m->QueryGetData(&f), DV_E_TYMED);
+  f.tymed = TYMED_HGLOBAL;
+  f.dwAspect = DVASPECT_ICON;
+  EXPECT_EQ(m->QueryGetData(&f), DV_E_DVASPECT);
+  f.dwAspect = DVASPECT_CONTENT;
+  f.lindex = 0;
+  EXPECT_EQ(m->QueryGetData(&f), DV_E_LINDEX);
+  f.lindex = -1;
+  EXPECT_EQ(m->QueryGetData(&f), S_OK);
+  f.cfFormat = 1;
+  EXPECT_EQ(m->QueryGetData(&f), DV_E_FORMATETC);
+  STGMEDIUM medium;
+  f.cfFormat = fepResourceFormat();
+  EXPECT_EQ(m->GetData(&f, &medium), E_FAIL);  // no drag runs: no source button
+  IEnumFORMATETC* e = nullptr;
+  ASSERT_EQ(m->EnumFormatEtc(DATADIR_GET, &e), S_OK);
+  TComPtr<IEnumFORMATETC> en = TComPtr<IEnumFORMATETC>::Adopt(e);
+  FORMATETC out[2];
+  ULONG fetched = 0;
+  EXPECT_EQ(en->Next(2, out, &fetched), S_OK);
+  EXPECT_EQ(fetched, 2u);
+  EXPECT_EQ(en->Next(1, out, &fetched), S_FALSE);
+  EXPECT_EQ(fetched, 0u);
+  EXPECT_EQ(en->Skip(1), S_FALSE);
+}
+
+TEST_F(NavbarTest, DraggingAButtonWithinItsHeaderMovesIt) {
+  TZembar* bar = MainWindowBar();
+  ShowForm();
+  TfepHeader* h = bar->GetHeader(1);
+  TRect first = h->GetButton(0)->ButtonRect, last = h->GetButton(2)->ButtonRect;
+  Drag(bar->GetHandle(), {Centre(first).X, Centre(first).Y}, {Centre(last).X, last.Bottom - 3}, 8);
+  PumpMessages();
+  EXPECT_EQ(Captions(h), (std::vector<String>{"选择查询", "到货查询", "加工单"}));
+  EXPECT_TRUE(Form->Clicks.empty());
+  // Dropped after its upper neighbour: it lands there, one place up (not two).
+  TRect middle = h->GetButton(1)->ButtonRect, upper = h->GetButton(0)->ButtonRect;
+  Drag(bar->GetHandle(), {Centre(h->GetButton(2)->ButtonRect).X, Centre(h->GetButton(2)->ButtonRect).Y},
+       {Centre(upper).X, upper.Bottom - 3}, 8);
+  PumpMessages();
+  EXPECT_EQ(Captions(h), (std::vector<String>{"选择查询", "加工单", "到货查询"}));
+  (void)middle;
+}
+
+TEST_F(NavbarTest, DraggingAButtonToAnotherHeaderMovesIt) {
+  TZembar* bar = MainWindowBar();
+  bar->SetViewStyle(vsExplorerBar);  // both headers open
+  ShowForm(600);
+  TfepHeader* base = bar->GetHeader(0);
+  TfepHeader* orders = bar->GetHeader(1);
+  TRect from = orders->GetButton(0)->ButtonRect, to = base->GetButton(0)->ButtonRect;
+  Drag(bar->GetHandle(), {Centre(from).X, Centre(from).Y}, {Centre(to).X, to.Top + 3}, 8);
+  PumpMessages();
+  EXPECT_EQ(Captions(base), (std::vector<String>{"加工单", "基础设置", "员工设置"}));
+  EXPECT_EQ(Captions(orders), (std::vector<String>{"选择查询", "到货查询"}));
+}
+
+TEST_F(NavbarTest, DropEffectFollowsTheSourceAndTheKeys) {
+  TZembar* bar = MainWindowBar();
+  TZembar other(nullptr);
+  const DWORD all = DROPEFFECT_COPY | DROPEFFECT_MOVE, link = all | DROPEFFECT_LINK;
+  struct Case {
+    TObject* Source;
+    TShiftState Shift;
+    DWORD Allowed, Expected;
+  } cases[] = {
+      {bar, {}, all, DROPEFFECT_MOVE},           {&other, {}, all, DROPEFFECT_COPY},
+      {nullptr, {}, DROPEFFECT_MOVE, DROPEFFECT_MOVE}, {bar, {ssCtrl}, all, DROPEFFECT_COPY},
+      {bar, {ssCtrl, ssShift}, all, DROPEFFECT_MOVE}, {bar, {ssCtrl, ssShift}, link, DROPEFFECT_LINK},
+      {&other, {ssShift}, all, DROPEFFECT_MOVE},
+  };
+  for (const Case& c : cases) EXPECT_EQ(bar->GetDropEffect(c.Source, c.Shift, c.Allowed), c.Expected);
+}
+
+TEST_F(NavbarTest, AButtonFromAnotherBarReachesTheDropEventUnmoved) {
+  TZembar* bar = MainWindowBar();
+  auto* other = new TZembar(Form);
+  other->SetAlign(alRight);
+  auto* h = static_cast<TfepHeader*>(other->GetHeaders()->Add());
+  h->AddButton()->SetCaption("Other");
+  other->SetParent(Form);
+  other->SetActiveHeader(h);
+  ShowForm();
+  std::vector<Integer> effects;
+  bar->OnOleDragDrop = TfepEventDragDrop::FromFunction(
+      [&](TZembar*, TObject* source, IDataObject*, const std::vector<Word>& formats, TShiftState, TPoint,
+          Integer& effect, TfepDropMode) {
+        EXPECT_EQ(source, other);
+        EXPECT_EQ(formats.size(), 2u);
+        effects.push_back(effect);
+      });
+  TRect from = h->GetButton(0)->ButtonRect;
+  TPoint start = other->ClientToScreen(Centre(from));
+  TPoint target = bar->ClientToScreen(Centre(bar->GetHeader(1)->GetButton(0)->ButtonRect));
+  TPoint formStart = Form->ScreenToClient(start), formTarget = Form->ScreenToClient(target);
+  Drag(Form->GetHandle(), {formStart.X, formStart.Y}, {formTarget.X, formTarget.Y}, 8);
+  PumpMessages();
+  EXPECT_EQ(effects, std::vector<Integer>{DROPEFFECT_NONE});
+  EXPECT_EQ(bar->GetHeader(1)->ButtonCount(), 3);
+  EXPECT_EQ(h->ButtonCount(), 1);
+}
+
+TEST_F(NavbarTest, AButtonOrBarDestroyedDuringItsOwnDragEndsTheDragSafely) {
+  TZembar* bar = MainWindowBar();
+  ShowForm();
+  TfepHeader* h = bar->GetHeader(1);
+  bool deleted = false;
+  bar->OnOleDragOver = TfepEventDragOver::FromFunction(
+      [&](TZembar*, TObject*, TShiftState, TDragState, TPoint, TfepDropMode, Integer&, bool&) {
+        if (!deleted) h->DeleteButton(h->GetButton(0)), deleted = true;
+      });
+  TRect first = h->GetButton(0)->ButtonRect, last = h->GetButton(2)->ButtonRect;
+  Drag(bar->GetHandle(), {Centre(first).X, Centre(first).Y}, {Centre(last).X, last.Bottom - 3}, 8);
+  PumpMessages();
+  EXPECT_EQ(Captions(h), (std::vector<String>{"选择查询", "到货查询"}));
+  // The bar itself goes while a drag of its own is over it.
+  TRect second = h->GetButton(0)->ButtonRect;
+  bar->OnOleDragOver = TfepEventDragOver::FromFunction(
+      [&](TZembar* sender, TObject*, TShiftState, TDragState, TPoint, TfepDropMode, Integer&, bool&) {
+        if (Form->Zembar1) delete sender;
+      });
+  Drag(Form->GetHandle(), {Centre(second).X, Centre(second).Y}, {Centre(second).X, second.Bottom + 40}, 8);
+  PumpMessages();
+  EXPECT_EQ(Form->Zembar1, nullptr);
+}
