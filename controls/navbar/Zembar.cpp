@@ -21,7 +21,8 @@ const char* const kSaveName = "FEPCOMPONENTSAVEDATA";
 
 void RegisterZembarClasses() {
   RegisterClasses({TZembar::StaticClass(), TfepHeader::StaticClass(), TfepButton::StaticClass(),
-                   TfepBackground::StaticClass(), TfepBarSettings::StaticClass()});
+                   TfepInplaceEdit::StaticClass(), TfepBackground::StaticClass(),
+                   TfepBarSettings::StaticClass()});
 }
 
 TZembar::TZembar(TComponent* AOwner)
@@ -40,6 +41,8 @@ TZembar::TZembar(TComponent* AOwner)
   for (TfepPersistent* p : std::initializer_list<TfepPersistent*>{
            background_.get(), settings_.get(), headerImages_.get(), border_.get()})
     p->SetOnChangeParameter(changed);
+  // Last: its window's parent is the bar, whose settings must all be in place.
+  inplaceEditor_ = std::make_unique<TfepInplaceEditor>(this);
   EnterRegistry();
 }
 
@@ -81,6 +84,7 @@ void TZembar::DescribePublished(TPublishedInfo& P) {
   P.Property("Flat", &Z::GetFlat, &Z::SetFlat).Default(true);
   P.Property("Headers", &Z::GetHeaders, &Z::SetHeaders);
   P.Property("HeaderImages", &Z::GetHeaderImages, &Z::SetHeaderImages);
+  P.Property("InplaceEditor", &Z::GetInplaceEditor, &Z::SetInplaceEditor);
   P.Property("HeaderScrollAcceleration", &Z::GetHeaderScrollAcceleration,
              &Z::SetHeaderScrollAcceleration).Default(Byte(5));
   P.Property("ScrollChange", &Z::GetScrollChange, &Z::SetScrollChange).Default(Word(50));

@@ -7,8 +7,10 @@
 #include <memory>
 
 #include "controls/navbar/ZembarDragData.h"
+#include "controls/navbar/ZembarEditor.h"
 #include "controls/navbar/ZembarSettings.h"
 #include "platform/ole/DragDrop.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
@@ -124,6 +126,33 @@ private:
   TZembar* bar_;
 };
 
+class TfepButton;
+
+// The link of a button to its action: a property follows the action while the button's value
+// still equals the action's.
+class TfepButtonActionLink : public TActionLink {
+  VCL_DECLARE_CLASS(TfepButtonActionLink, TActionLink)
+public:
+  explicit TfepButtonActionLink(TObject* AClient);
+  bool IsCaptionLinked() override;
+  bool IsEnabledLinked() override;
+  bool IsHelpContextLinked() override;
+  bool IsHintLinked() override;
+  bool IsImageIndexLinked() override;
+  bool IsVisibleLinked() override;
+  bool IsOnExecuteLinked() override;
+  void SetCaption(const String& Value) override;
+  void SetEnabled(bool Value) override;
+  void SetHelpContext(Integer Value) override;
+  void SetHint(const String& Value) override;
+  void SetImageIndex(Integer Value) override;
+  void SetVisible(bool Value) override;
+  void SetOnExecute(const TNotifyEvent& Value) override;
+
+private:
+  TfepButton* client_;
+};
+
 class TfepButton : public TCollectionItem {
   VCL_DECLARE_CLASS(TfepButton, TCollectionItem)
 public:
@@ -133,6 +162,8 @@ public:
   void Assign(TPersistent* Source) override;
   String GetDisplayName() override { return name_; }
 
+  TBasicAction* GetAction() const { return actionLink_ ? actionLink_->GetAction() : nullptr; }
+  void SetAction(TBasicAction* Value);
   bool GetAutoSize() const { return autoSize_; }
   void SetAutoSize(bool Value) { Update(autoSize_, Value); }
   TAlignment GetAlignment() const { return alignment_; }
@@ -236,12 +267,19 @@ public:
   // Reports a change to the bar, which repaints.
   void Changed();
 
+protected:
+  // Takes the action's values: all of them, or with CheckDefaults only where the button still
+  // has its initial value.
+  virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+  virtual TClass GetActionLinkClass() { return TfepButtonActionLink::StaticClass(); }
+
 private:
   template <class T> void Update(T& Field, const T& Value) {
     if (Field == Value) return;
     Field = Value;
     Changed();
   }
+  std::unique_ptr<TfepButtonActionLink> actionLink_;
   bool autoSize_ = true;
   TAlignment alignment_ = taCenter;
   bool allowGrayed_ = false;
@@ -508,6 +546,8 @@ public:
   void SetFlat(bool Value) { UpdateAndRedraw(flat_, Value); }
   TfepHeaders* GetHeaders() const { return headers_.get(); }
   void SetHeaders(TfepHeaders* Value) { headers_->Assign(Value); }
+  TfepInplaceEditor* GetInplaceEditor() const { return inplaceEditor_.get(); }
+  void SetInplaceEditor(TfepInplaceEditor* Value) { inplaceEditor_->Assign(Value); }
   TfepHeaderImages* GetHeaderImages() const { return headerImages_.get(); }
   void SetHeaderImages(TfepHeaderImages* Value) { headerImages_->Assign(Value); }
   Byte GetHeaderScrollAcceleration() const { return headerScrollAcceleration_; }
@@ -550,6 +590,8 @@ public:
   virtual void BeginUpdate();
   virtual void EndUpdate();
   bool IsUpdating() const { return updating_; }
+  // Set once the bar has been read from a description or stream.
+  bool IsLoaded() const { return loaded_; }
   // Invalidates the whole client area (no erase); nothing while loading or being destroyed.
   void Redraw();
   // The handler installed on every owned object.
@@ -566,6 +608,7 @@ public:
   bool IsLoadingOrDestroying() const;
   // Single-open layout: only the active header has a body.
   bool IsSingleOpen() const { return viewStyle_ == vsOutlook || explorerMethod_ == emStandard; }
+  bool IsEditing() const { return inplaceEditor_ && inplaceEditor_->Editing; }
 
   // ---- storage ----
   virtual void LoadFromFile(const String& FileName);
@@ -713,6 +756,7 @@ private:
   std::unique_ptr<TfepHeaderImages> headerImages_;
   std::unique_ptr<TfepBorder> border_;
   std::unique_ptr<TfepCloseButton> closeButton_;
+  std::unique_ptr<TfepInplaceEditor> inplaceEditor_;
   TBevelCut bevelInner_ = bvNone, bevelOuter_ = bvLowered;
   TBevelWidth bevelWidth_ = 1;
   TBorderStyle borderStyle_ = bsNone;

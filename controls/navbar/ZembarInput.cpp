@@ -7,7 +7,8 @@ void TZembar::CMMouseEnter(TMessage& Message) {
   HotHeader = BodyHeader = nullptr;
   HotButton = nullptr;
   closeButton_->State = 0;
-  if (!IsDesigning() && options_.Contains(boFocusOnMouseEnter) && !Focused() && CanFocus()) SetFocus();
+  if (!IsDesigning() && !IsEditing() && options_.Contains(boFocusOnMouseEnter) && !Focused() && CanFocus())
+    SetFocus();
   Redraw();
 }
 
@@ -25,7 +26,7 @@ void TZembar::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   if (dragWaiting_ && (std::abs(X - dragStart_.X) >= dragThreshold_ || std::abs(Y - dragStart_.Y) >= dragThreshold_))
     return StartButtonDrag();
   TCustomControl::MouseMove(Shift, X, Y);
-  if (IsSliding()) return;  // the layout is moving; input waits for the slide's end
+  if (IsSliding() || IsEditing()) return;  // the layout is moving; input waits for the slide's end
   TPoint p(X, Y);
   if (PtInRect(closeButton_->BoxRect, p)) {
     if (closeButton_->State != 2) closeButton_->State = 2, Redraw();
@@ -68,7 +69,7 @@ void TZembar::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 
 void TZembar::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TCustomControl::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft || IsSliding()) return;
+  if (Button != mbLeft || IsSliding() || IsEditing()) return;
   TPoint p(X, Y);
   if (PtInRect(closeButton_->BoxRect, p)) {
     closeButton_->State = 1;
@@ -92,7 +93,7 @@ void TZembar::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer
   if (Button == mbLeft) dragWaiting_ = dragging_ = false;
   TCustomControl::MouseUp(Button, Shift, X, Y);
   if (HandleAllocated()) KillTimer(GetHandle(), 2);
-  if (Button != mbLeft || IsSliding()) return;
+  if (Button != mbLeft || IsSliding() || IsEditing()) return;
   if (closeButton_->State == 1) {
     closeButton_->State = 0;
     SetTimer(GetHandle(), 1, 200, nullptr);

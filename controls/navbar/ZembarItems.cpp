@@ -6,6 +6,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
+VCL_IMPLEMENT_CLASS(TfepButtonActionLink)
 VCL_IMPLEMENT_CLASS(TfepButtons)
 VCL_IMPLEMENT_CLASS(TfepButton)
 VCL_IMPLEMENT_CLASS(TfepHeaders)
@@ -48,6 +49,53 @@ void MoveItem(TCollectionItem* Item, Integer Value) {
 }
 }  // namespace
 
+// ==== TfepButtonActionLink ==========================================================================
+TfepButtonActionLink::TfepButtonActionLink(TObject* AClient)
+    : TActionLink(AClient), client_(As<TfepButton>(AClient)) {}
+
+bool TfepButtonActionLink::IsCaptionLinked() {
+  return IsCustomAction() && client_->GetCaption() == CustomAction()->GetCaption();
+}
+bool TfepButtonActionLink::IsEnabledLinked() {
+  return IsCustomAction() && client_->GetEnabled() == CustomAction()->GetEnabled();
+}
+bool TfepButtonActionLink::IsHelpContextLinked() {
+  return IsCustomAction() && client_->GetHelpContext() == CustomAction()->GetHelpContext();
+}
+bool TfepButtonActionLink::IsHintLinked() {
+  return IsCustomAction() && client_->GetHint() == CustomAction()->GetHint();
+}
+bool TfepButtonActionLink::IsImageIndexLinked() {
+  return IsCustomAction() && client_->GetImageIndex() == CustomAction()->GetImageIndex();
+}
+bool TfepButtonActionLink::IsVisibleLinked() {
+  return IsCustomAction() && client_->GetVisible() == CustomAction()->GetVisible();
+}
+bool TfepButtonActionLink::IsOnExecuteLinked() {
+  return GetAction() && client_->OnClick == GetAction()->GetOnExecute();
+}
+void TfepButtonActionLink::SetCaption(const String& Value) {
+  if (IsCaptionLinked()) client_->SetCaption(Value);
+}
+void TfepButtonActionLink::SetEnabled(bool Value) {
+  if (IsEnabledLinked()) client_->SetEnabled(Value);
+}
+void TfepButtonActionLink::SetHelpContext(Integer Value) {
+  if (IsHelpContextLinked()) client_->SetHelpContext(Value);
+}
+void TfepButtonActionLink::SetHint(const String& Value) {
+  if (IsHintLinked()) client_->SetHint(Value);
+}
+void TfepButtonActionLink::SetImageIndex(Integer Value) {
+  if (IsImageIndexLinked()) client_->SetImageIndex(Value);
+}
+void TfepButtonActionLink::SetVisible(bool Value) {
+  if (IsVisibleLinked()) client_->SetVisible(Value);
+}
+void TfepButtonActionLink::SetOnExecute(const TNotifyEvent& Value) {
+  if (IsOnExecuteLinked()) client_->OnClick = Value;
+}
+
 // ==== TfepButtons ===================================================================================
 TfepButtons::TfepButtons(TfepHeader* Header, TZembar* Bar)
     : TOwnedCollection(Header, TfepButton::StaticClass()), header_(Header), bar_(Bar) {}
@@ -77,6 +125,7 @@ TfepButton::~TfepButton() {
 
 void TfepButton::DescribePublished(TPublishedInfo& P) {
   using B = TfepButton;
+  P.Property("Action", &B::GetAction, &B::SetAction);
   P.Property("AutoSize", &B::GetAutoSize, &B::SetAutoSize).NoDefault();
   P.Property("Alignment", &B::GetAlignment, &B::SetAlignment).Default(taCenter);
   P.Property("AllowGrayed", &B::GetAllowGrayed, &B::SetAllowGrayed).NoDefault();
@@ -184,6 +233,7 @@ void TfepButton::SetName(const String& Value) {
 void TfepButton::Assign(TPersistent* Source) {
   auto* s = dynamic_cast<TfepButton*>(Source);
   if (!s) return TCollectionItem::Assign(Source);
+  SetAction(s->GetAction());
   SetAlignment(s->alignment_);
   SetAutoSize(s->autoSize_);
   SetBiDiMode(s->biDiMode_);
@@ -259,6 +309,33 @@ void TfepButton::HideRects() {
   ButtonRect = CheckRect = ImageRect = FocusRect = LabelRect = kfepHidden;
 }
 
+void TfepButton::SetAction(TBasicAction* Value) {
+  if (!Value) {
+    actionLink_.reset();
+    return;
+  }
+  if (!actionLink_)
+    actionLink_.reset(As<TfepButtonActionLink>(GetActionLinkClass()->Create(this)));
+  actionLink_->SetAction(Value);
+  actionLink_->OnChange = TNotifyEvent::FromFunction([this](TObject* Sender) {
+    if (Sender == GetAction()) ActionChange(Sender, false);
+  });
+  TZembar* bar = GetBar();
+  ActionChange(Value, !bar || !bar->IsLoaded());
+}
+
+void TfepButton::ActionChange(TObject* Sender, bool CheckDefaults) {
+  auto* a = dynamic_cast<TCustomAction*>(Sender);
+  if (!a) return;
+  if (!CheckDefaults || caption_.empty() || caption_ == name_) SetCaption(a->GetCaption());
+  if (!CheckDefaults || enabled_) SetEnabled(a->GetEnabled());
+  if (!CheckDefaults || helpContext_ == 0) SetHelpContext(a->GetHelpContext());
+  if (!CheckDefaults || hint_.empty()) SetHint(a->GetHint());
+  if (!CheckDefaults || imageIndex_ == -1) SetImageIndex(a->GetImageIndex());
+  if (!CheckDefaults || visible_) SetVisible(a->GetVisible());
+  if (!CheckDefaults || !OnClick) OnClick = a->GetOnExecute();
+}
+
 void TfepButton::StepCheckState() {
   if (!allowGrayed_) return SetCheckState(checkState_ == cbChecked ? cbUnchecked : cbChecked);
   SetCheckState(checkState_ == cbUnchecked ? cbChecked : checkState_ == cbChecked ? cbGrayed : cbUnchecked);
@@ -267,7 +344,10 @@ void TfepButton::StepCheckState() {
 void TfepButton::Click() {
   if (!enabled_) return;
   StopAlert();
-  OnClick(this);
+  TBasicAction* action = GetAction();
+  if (OnClick && action && !(OnClick == action->GetOnExecute())) OnClick(this);
+  else if (actionLink_) actionLink_->Execute();
+  else OnClick(this);
 }
 
 void TfepButton::StopAlert() {

@@ -164,7 +164,36 @@ void DrawImage(TfepButton* B, TCanvas* C, bool Shift, bool XP) {
   list->Draw(C, B->ImageRect.Left + d, B->ImageRect.Top + d, B->GetImageIndex(), B->GetEnabled());
 }
 
+// The 13 x 13 mark of a check, push or radio button beside its label; the label gives way.
+void DrawCheckMark(TfepButton* B, TCanvas* C) {
+  TfepButtonKind kind = B->GetButtonKind();
+  if (kind != bkCheckBox && kind != bkPushButton && kind != bkRadioButton) return;
+  TRect& label = B->LabelRect;
+  bool right = B->GetAlignment() == taRightJustify;
+  Integer top = label.Top + (label.Height() - 13) / 2;
+  Integer left = right ? label.Right - 13 : label.Left;
+  B->CheckRect = Bounds(left, top, 13, 13);
+  if (right) label.Right -= 16;
+  else label.Left += 16;
+  bool checked = B->GetChecked(), pressed = B->VisualState() == 1;
+  TCheckBoxState state = B->GetCheckState();
+  UINT base = kind == bkCheckBox ? DFCS_BUTTONCHECK : kind == bkRadioButton ? DFCS_BUTTONRADIO : DFCS_BUTTONPUSH;
+  UINT flags = base;
+  if (kind == bkPushButton) {
+    if (pressed) flags |= DFCS_INACTIVE | (checked ? DFCS_CHECKED : DFCS_FLAT);
+    else if (state == cbChecked) flags |= DFCS_PUSHED;
+    else if (state == cbGrayed) flags |= DFCS_CHECKED | DFCS_FLAT;
+  } else {
+    if (pressed) flags |= DFCS_INACTIVE | (checked ? DFCS_CHECKED : 0);
+    else if (state == cbChecked) flags |= DFCS_CHECKED;
+    else if (state == cbGrayed) flags |= DFCS_CHECKED | DFCS_INACTIVE;
+  }
+  RECT r{B->CheckRect.Left, B->CheckRect.Top, B->CheckRect.Right, B->CheckRect.Bottom};
+  DrawFrameControl(C->GetHandle(), &r, DFC_BUTTON, flags);
+}
+
 void DrawCaption(TfepButton* B, TCanvas* C, bool Shift, bool Underline) {
+  DrawCheckMark(B, C);
   bool plain = !B->GetEnabled() || B->GetButtonKind() != bkButton;
   if (plain) Shift = Underline = false;
   C->GetFont()->Assign(B->ActiveFont(B->GetButtonKind() == bkButton));

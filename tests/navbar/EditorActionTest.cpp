@@ -1,0 +1,82 @@
+// The caption editor, the buttons' action links and the check marks of the other button kinds.
+
+#include "tests/navbar/NavbarFixture.h"
+
+namespace {
+// Starts an edit of the first header's caption as the editor expects one: target, window over the
+// caption, editing flag.
+TfepInplaceEditor* EditFirstCaption(TZembar* Bar, const String& Text) {
+  TfepInplaceEditor* ed = Bar->GetInplaceEditor();
+  TfepHeader* h = Bar->GetHeader(0);
+  ed->Target = h;
+  ed->TargetIsHeader = true;
+  ed->Editing = true;
+  ed->GetEdit()->SetBoundsRect(h->CaptionRect);
+  ed->GetEdit()->Show();
+  ed->GetEdit()->SetFocus();
+  ed->GetEdit()->SetText(Text);
+  return ed;
+}
+}  // namespace
+
+TEST_F(NavbarTest, CaptionEditorAppliesOnEnterAndCancelsOnEscape) {
+  TZembar* bar = MainWindowBar();
+  ShowForm();
+  int changes = 0;
+  bar->GetInplaceEditor()->OnChange = TNotifyEvent::FromFunction([&](TObject*) { ++changes; });
+  EditFirstCaption(bar, "Cancelled");
+  EXPECT_TRUE(bar->IsEditing());
+  AppKey(VK_ESCAPE);
+  EXPECT_FALSE(bar->IsEditing());
+  EXPECT_EQ(bar->GetHeader(0)->GetCaption(), "基础数据");
+  EXPECT_EQ(changes, 0);
+  TfepInplaceEditor* ed = EditFirstCaption(bar, "Master data");
+  // Mouse input goes nowhere while editing.
+  ClickBar(bar, Centre(bar->GetHeader(1)->GetButton(0)->ButtonRect));
+  EXPECT_TRUE(Form->Clicks.empty());
+  ed->GetEdit()->SetFocus();
+  AppKey(VK_RETURN);
+  EXPECT_EQ(bar->GetHeader(0)->GetCaption(), "Master data");
+  EXPECT_EQ(changes, 1);
+  EXPECT_FALSE(ed->GetEdit()->GetVisible());
+  EXPECT_EQ(ed->GetEdit()->GetTop(), -1000);
+}
+
+TEST_F(NavbarTest, ButtonsFollowTheirActions) {
+  TZembar* bar = MainWindowBar();
+  auto* action = new TAction(Form);
+  action->SetCaption("Orders");
+  action->SetHint("New order");
+  int executed = 0;
+  action->SetOnExecute(TNotifyEvent::FromFunction([&](TObject*) { ++executed; }));
+  TfepButton* b = bar->GetHeader(1)->GetButton(0);
+  b->OnClick = {};
+  b->SetAction(action);
+  EXPECT_EQ(b->GetCaption(), "Orders");  // a loaded bar's button takes every value
+  EXPECT_EQ(b->GetHint(), "New order");
+  TZembar plain(nullptr);
+  auto* h = static_cast<TfepHeader*>(plain.GetHeaders()->Add());
+  TfepButton* c = h->AddButton();
+  c->SetHint("Mine");
+  c->SetAction(action);  // until a bar is loaded: only what still has its initial value
+  EXPECT_EQ(c->GetCaption(), "Orders");
+  EXPECT_EQ(c->GetHint(), "Mine");
+  action->SetCaption("Orders 2");  // linked while equal
+  EXPECT_EQ(c->GetCaption(), "Orders 2");
+  c->SetCaption("Own");
+  action->SetCaption("Orders 3");
+  EXPECT_EQ(c->GetCaption(), "Own");
+  c->Click();
+  EXPECT_EQ(executed, 1);
+}
+
+TEST_F(NavbarTest, CheckButtonsGiveTheirLabelRoomForTheMark) {
+  TZembar* bar = MainWindowBar();
+  TfepButton* b = bar->GetHeader(1)->GetButton(1);
+  b->SetButtonKind(bkCheckBox);
+  b->SetHeight(24);
+  ShowForm();
+  EXPECT_EQ(b->CheckRect.Width(), 13);
+  EXPECT_EQ(b->CheckRect.Left, b->ButtonRect.Left);
+  EXPECT_GE(b->LabelRect.Left, b->CheckRect.Left + 16);
+}
