@@ -99,6 +99,8 @@ void TZembar::DescribePublished(TPublishedInfo& P) {
   P.Property("Version", &Z::GetVersion, &Z::SetVersion).NoDefault();
   P.Property("ViewStyle", &Z::GetViewStyle, &Z::SetViewStyle).Default(vsOutlook);
   P.Property("Align", &Z::GetAlign, &Z::SetAlign).Default(alNone);
+  // Painting takes the colour from Background.Color: not a property of its own here.
+  P.Property("Color", &Z::GetColor, &Z::SetColor).Stored(false);
   P.Property("TabStop", &Z::GetTabStop, &Z::SetTabStop).Default(false);
   P.Event("OnChange", &Z::OnChange);
   P.Event("OnCanChange", &Z::OnCanChange);

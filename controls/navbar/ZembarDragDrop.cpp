@@ -20,16 +20,7 @@ uint32_t CurrentProcessId() { return uint32_t(getpid()); }
 
 FORMATETC Format(CLIPFORMAT Cf) { return FORMATETC{Cf, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL}; }
 
-TShiftState ShiftOfKeys(DWORD Keys) {
-  TShiftState s;
-  if (Keys & MK_SHIFT) s << ssShift;
-  if (Keys & MK_CONTROL) s << ssCtrl;
-  if (Keys & MK_LBUTTON) s << ssLeft;
-  if (Keys & MK_RBUTTON) s << ssRight;
-  if (Keys & MK_MBUTTON) s << ssMiddle;
-  if (GetKeyState(VK_MENU) < 0) s << ssAlt;
-  return s;
-}
+TShiftState ShiftOfKeys(DWORD Keys) { return KeysToShiftState(WORD(Keys)); }
 
 // The bytes of a format the data object offers in global memory; nothing when it offers none.
 std::optional<TfepBytes> BlockOf(IDataObject* Data, CLIPFORMAT Cf) {

@@ -81,3 +81,19 @@ TEST_F(NavbarTest, HeaderSlideRunsByTimerRefusesInputAndEndsAsAnInstantSwitch) {
   EXPECT_EQ(bar->GetHeader(1)->CaptionRect, instantCaption);
   EXPECT_EQ(first->BodyRect, instantBody);
 }
+
+TEST_F(NavbarTest, AlertBlinksByTimerAndAClickStopsIt) {
+  TZembar* bar = MainWindowBar();
+  ShowForm();
+  TfepButton* b = bar->GetHeader(0)->GetButton(0);  // its header is closed: the caption blinks
+  bar->SetAlertButton(b);
+  EXPECT_TRUE(b->Alerting);
+  EXPECT_FALSE(b->AlertPhase);
+  PumpFor(bar->GetAlertInterval());
+  EXPECT_TRUE(b->AlertPhase);
+  PumpFor(bar->GetAlertInterval());
+  EXPECT_FALSE(b->AlertPhase);
+  b->Click();
+  EXPECT_FALSE(b->Alerting);
+  EXPECT_EQ(bar->AlertButton, nullptr);
+}
