@@ -740,6 +740,7 @@ private:
   bool downNeeded_ = false;
   void PaintCloseHeader(TCanvas* C);
   void PaintAlert(TBitmap* Bitmap);
+  void PaintParentLook(TCanvas* C);
   void PaintBevels(TCanvas* C, TRect R);
 
   std::unique_ptr<TSlide> slide_;

@@ -450,6 +450,7 @@ void TZembar::PaintBar(TBitmap* Bitmap) {
     if (cut != bvNone) InflateRect(A, -bevelWidth_, -bevelWidth_);
   const TRect inner = A;
   background_->Paint(Bitmap, A);
+  if (background_->GetStyle() == btTransparent) PaintParentLook(C);
   TfepHeader* close = closeButton_->GetHeader();
   if (closeButton_->GetVisible()) {
     close->CaptionRect = TRect(A.Left, A.Top, A.Right, A.Top + CaptionHeight(this, close));
@@ -473,6 +474,35 @@ void TZembar::PaintBar(TBitmap* Bitmap) {
     TRect f = R;
     InflateRect(f, -1, -1);
     C->DrawFocusRect(f);
+  }
+}
+
+// Behind a transparent bar: the parent's background and paint, then the windowless controls of
+// the parent that the bar overlaps.
+void TZembar::PaintParentLook(TCanvas* C) {
+  TWinControl* parent = GetParent();
+  if (!parent) return;
+  HDC dc = C->GetHandle();
+  Integer border = GetBorderWidth();
+  int saved = SaveDC(dc);
+  SetViewportOrgEx(dc, -GetLeft() - border, -GetTop() - border, nullptr);
+  IntersectClipRect(dc, 0, 0, parent->GetClientWidth(), parent->GetClientHeight());
+  parent->Perform(WM_ERASEBKGND, WPARAM(dc), 0);
+  parent->Perform(WM_PAINT, WPARAM(dc), 0);
+  RestoreDC(dc, saved);
+  if (IsDesigning()) return;
+  TRect mine = GetBoundsRect();
+  for (Integer i = 0; i < parent->GetControlCount(); ++i) {
+    TControl* c = parent->GetControl(i);
+    TRect overlap;
+    if (c == this || dynamic_cast<TWinControl*>(c) || !c->GetVisible() ||
+        !IntersectRect(overlap, mine, c->GetBoundsRect()))
+      continue;
+    int s = SaveDC(dc);
+    SetViewportOrgEx(dc, c->GetLeft() - GetLeft() - border, c->GetTop() - GetTop() - border, nullptr);
+    IntersectClipRect(dc, 0, 0, c->GetWidth(), c->GetHeight());
+    c->Perform(WM_PAINT, WPARAM(dc), 0);
+    RestoreDC(dc, s);
   }
 }
 

@@ -97,3 +97,19 @@ TEST_F(NavbarTest, AlertBlinksByTimerAndAClickStopsIt) {
   EXPECT_FALSE(b->Alerting);
   EXPECT_EQ(bar->AlertButton, nullptr);
 }
+
+TEST_F(NavbarTest, TransparentBarShowsItsParentBehindIt) {
+  Form = new TNavbarTestForm(App.get());
+  Form->SetColor(clRed);
+  auto* bar = new TZembar(Form);
+  bar->GetBackground()->SetStyle(btTransparent);
+  bar->SetBevelOuter(bvNone);
+  bar->SetParent(Form);
+  ShowForm(200);
+  TBitmap shot;
+  shot.SetPixelFormat(pf32bit);
+  shot.SetSize(bar->GetWidth(), bar->GetHeight());
+  bar->PaintTo(shot.GetCanvas()->GetHandle(), 0, 0);
+  auto* row = static_cast<uint32_t*>(shot.GetScanLine(50));
+  EXPECT_EQ(row[40] & 0xFFFFFF, 0xFF0000u);
+}
