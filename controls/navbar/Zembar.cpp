@@ -130,6 +130,7 @@ void TZembar::DescribeMessages(TMessageMapBuilder<TZembar>& M) {
   M.On<&TZembar::CMMouseLeave>(CM_MOUSELEAVE);
   M.On<&TZembar::CMDialogChar>(CM_DIALOGCHAR);
   M.On<&TZembar::CMHintShow>(CM_HINTSHOW);
+  M.On<&TZembar::CMDrag>(CM_DRAG);
 }
 
 void TZembar::CreateParams(TCreateParams& Params) {

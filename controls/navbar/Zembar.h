@@ -658,7 +658,7 @@ public:
   TfepButton* DropTargetButton = nullptr;
   TfepHeader* DropHeader = nullptr;
   TfepDropMode DropMode = dmNowhere;
-  TObject* DropSource = nullptr;
+  TfepButton* SavedDropTargetButton = nullptr;
 
   // ---- run-time state shared by layout, painting and input ----
   Integer SlidingIndex = -1;
@@ -707,6 +707,8 @@ protected:
   void KeyDown(Word& Key, TShiftState Shift) override;
   void CMDialogChar(TMessage& Message);
   void CMHintShow(TMessage& Message);
+  // The class library's own drags (not OLE) over the bar.
+  void CMDrag(TMessage& Message);
 
 private:
   friend class TfepHeader;
@@ -746,6 +748,7 @@ private:
   std::unique_ptr<TSlide> slide_;
   // The off-screen bitmap of the paint that is running.
   TBitmap* paintTarget_ = nullptr;
+  std::unique_ptr<TBitmap> offscreen_;
 
   TfepHeader* activeHeader_ = nullptr;
   TColor alertColor_ = clRed;

@@ -40,15 +40,10 @@ std::optional<TfepBytes> BlockOf(IDataObject* Data, CLIPFORMAT Cf) {
 }
 }  // namespace
 
-CLIPFORMAT fepResourceFormat() {
-  static const CLIPFORMAT cf = CLIPFORMAT(RegisterClipboardFormat("Zembar Resource"));
-  return cf;
-}
-
-CLIPFORMAT fepReferenceFormat() {
-  static const CLIPFORMAT cf = CLIPFORMAT(RegisterClipboardFormat("Zembar Reference"));
-  return cf;
-}
+// Asked of the window system each time: it answers the same number for a name while it runs,
+// and a window system installed anew (a test's backend) numbers its formats anew.
+CLIPFORMAT fepResourceFormat() { return CLIPFORMAT(RegisterClipboardFormat("Zembar Resource")); }
+CLIPFORMAT fepReferenceFormat() { return CLIPFORMAT(RegisterClipboardFormat("Zembar Reference")); }
 
 // ==== TfepFormatEtcList =============================================================================
 const FORMATETC& TfepFormatEtcList::GetItem(Integer Index) const {
@@ -581,5 +576,46 @@ void TZembar::CheckDragAutoScroll(Integer X, Integer Y) {
     bool was = ScrollStates[k] == 1;
     ScrollStates[k] = inside ? 1 : 0;
     if (inside && !was) SetTimer(GetHandle(), timer, delay, nullptr);
+  }
+}
+
+// The class library's drags: the same target search and events as an OLE drag, with the drag
+// object as Source; the message's result is the chosen effect (0: refused).
+void TZembar::CMDrag(TMessage& Message) {
+  auto* rec = reinterpret_cast<TDragRec*>(Message.LParam);
+  if (rec->Docking) return InheritedMessage<TZembar>(Message);
+  DWORD keys = (GetKeyState(VK_SHIFT) < 0 ? MK_SHIFT : 0) | (GetKeyState(VK_CONTROL) < 0 ? MK_CONTROL : 0);
+  POINT screen{rec->Pos.X, rec->Pos.Y};
+  auto clearTarget = [this] {
+    if (DropTargetButton) InvalidateButton(DropTargetButton);
+    DropTargetButton = nullptr;
+    DropHeader = nullptr;
+  };
+  switch (TDragMessage(Message.WParam)) {
+    case dmDragEnter:
+    case dmDragLeave:
+    case dmDragMove: {
+      DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+      OleDragOver(rec->Source, keys, effect, screen, TDragState(Message.WParam));
+      Message.Result = LRESULT(effect);
+      SavedDropTargetButton = DropTargetButton;
+      if (TDragMessage(Message.WParam) == dmDragLeave) clearTarget();
+      break;
+    }
+    case dmDragDrop: {
+      if (DropTargetButton) InvalidateButton(DropTargetButton);
+      DropTargetButton = SavedDropTargetButton;
+      TPoint p = ScreenToClient(rec->Pos);
+      Integer effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+      OnOleDragDrop(this, rec->Source, nullptr, {}, ShiftOfKeys(keys), p, effect, DropMode);
+      clearTarget();
+      break;
+    }
+    case dmFindTarget: {
+      TControl* c = ControlAtPos(ScreenToClient(rec->Pos), false);
+      Message.Result = LRESULT(c && !dynamic_cast<TWinControl*>(c) ? c : static_cast<TControl*>(this));
+      break;
+    }
+    case dmDragCancel: break;
   }
 }

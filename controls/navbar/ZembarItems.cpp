@@ -119,6 +119,7 @@ TfepButton::~TfepButton() {
     if (bar->HotButton == this) bar->HotButton = nullptr;
     if (bar->DragSourceButton == this) bar->DragSourceButton = nullptr;
     if (bar->DropTargetButton == this) bar->DropTargetButton = nullptr;
+    if (bar->SavedDropTargetButton == this) bar->SavedDropTargetButton = nullptr;
   }
   StopAlert();
 }

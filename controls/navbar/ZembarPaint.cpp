@@ -63,6 +63,17 @@ void DrawTextIn(TCanvas* C, TRect R, const String& Text, UINT Flags, bool Disabl
   C->GetFont()->SetColor(saved);
 }
 
+// Takes Font into the canvas only when it differs: a font handle made again for every caption
+// and button would cost more than the rest of the paint.
+void UseFont(TCanvas* C, TFont* Font) {
+  TFont* f = C->GetFont();
+  if (f->GetName() != Font->GetName() || f->GetHeight() != Font->GetHeight() ||
+      f->GetStyle() != Font->GetStyle() || f->GetColor() != Font->GetColor() ||
+      f->GetCharset() != Font->GetCharset() || f->GetPitch() != Font->GetPitch() ||
+      f->GetOrientation() != Font->GetOrientation())
+    f->Assign(Font);
+}
+
 UINT AlignmentFlag(TAlignment A) {
   return A == taCenter ? DT_CENTER : A == taRightJustify ? DT_RIGHT : DT_LEFT;
 }
@@ -196,7 +207,7 @@ void DrawCaption(TfepButton* B, TCanvas* C, bool Shift, bool Underline) {
   DrawCheckMark(B, C);
   bool plain = !B->GetEnabled() || B->GetButtonKind() != bkButton;
   if (plain) Shift = Underline = false;
-  C->GetFont()->Assign(B->ActiveFont(B->GetButtonKind() == bkButton));
+  UseFont(C, B->ActiveFont(B->GetButtonKind() == bkButton));
   if (Underline) C->GetFont()->SetStyle(C->GetFont()->GetStyle() + TFontStyles{fsUnderline});
   UINT flags = DT_END_ELLIPSIS | DT_EXPANDTABS | (B->GetWordWrap() ? DT_WORDBREAK : 0);
   if (B->ActiveStyle() == bsLarge || B->GetButtonKind() == bkLabel) flags |= AlignmentFlag(B->GetAlignment());
@@ -338,7 +349,7 @@ void DrawHeaderCaption(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, TRect R) {
     if (!H->IsEnabled()) H->SetCaptionState(3);
     else if (H->GetCaptionState() == 3) H->SetCaptionState(0);
     Integer state = H->GetCaptionState();
-    C->GetFont()->Assign(state == 2 && o.Contains(hoUseHighlightFont) ? s->GetHighlightFont() : s->GetFont());
+    UseFont(C, state == 2 && o.Contains(hoUseHighlightFont) ? s->GetHighlightFont() : s->GetFont());
     bool flat = (Bar->GetFlat() || o.Contains(hoAlwaysFlat)) && !(state == 2 && o.Contains(hoActivateOnSelect));
     bool down = state == 1 && o.Contains(hoButtonDown);
     if (s->GetCaptionStyle() == csButtonStyle) {
@@ -434,11 +445,16 @@ void TZembar::Paint() {
     bool& flag;
     ~Done() { flag = false; }
   } done{painting_};
-  TBitmap bitmap;
-  bitmap.SetPixelFormat(pf32bit);
-  bitmap.SetSize(GetWidth(), GetHeight());
-  PaintBar(&bitmap);
-  BitBlt(GetCanvas()->GetHandle(), 0, 0, GetWidth(), GetHeight(), bitmap.GetCanvas()->GetHandle(), 0, 0, SRCCOPY);
+  // The off-screen bitmap is kept between paints: every paint covers all of it again.
+  if (!offscreen_) {
+    offscreen_ = std::make_unique<TBitmap>();
+    offscreen_->SetPixelFormat(pf32bit);
+  }
+  if (offscreen_->GetWidth() != GetWidth() || offscreen_->GetHeight() != GetHeight())
+    offscreen_->SetSize(GetWidth(), GetHeight());
+  PaintBar(offscreen_.get());
+  BitBlt(GetCanvas()->GetHandle(), 0, 0, GetWidth(), GetHeight(), offscreen_->GetCanvas()->GetHandle(), 0, 0,
+         SRCCOPY);
 }
 
 void TZembar::PaintBar(TBitmap* Bitmap) {

@@ -1,6 +1,7 @@
 // Dragging buttons inside a bar, between bars and through the two OLE formats.
 
 #include "controls/navbar/ZembarDragDrop.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "tests/navbar/NavbarFixture.h"
 
 namespace {
@@ -207,4 +208,27 @@ TEST_F(NavbarTest, AButtonOrBarDestroyedDuringItsOwnDragEndsTheDragSafely) {
   Drag(Form->GetHandle(), {Centre(second).X, Centre(second).Y}, {Centre(second).X, second.Bottom + 40}, 8);
   PumpMessages();
   EXPECT_EQ(Form->Zembar1, nullptr);
+}
+
+TEST_F(NavbarTest, TheClassLibrarysOwnDragReachesTheDropEvent) {
+  TZembar* bar = MainWindowBar();
+  auto* panel = new TPanel(Form);
+  panel->SetBounds(140, 100, 60, 40);
+  panel->SetDragMode(dmAutomatic);
+  panel->SetParent(Form);
+  ShowForm();
+  std::vector<bool> fromDragObject;
+  std::vector<bool> hadData;
+  bar->OnOleDragDrop = TfepEventDragDrop::FromFunction(
+      [&](TZembar*, TObject* source, IDataObject* data, const std::vector<Word>& formats, TShiftState, TPoint,
+          Integer&, TfepDropMode) {
+        fromDragObject.push_back(dynamic_cast<TDragObject*>(source) != nullptr);
+        hadData.push_back(data != nullptr || !formats.empty());
+      });
+  TPoint target = Centre(bar->GetHeader(1)->GetButton(1)->ButtonRect);
+  Drag(Form->GetHandle(), {170, 120}, {target.X, target.Y}, 8);
+  PumpMessages();
+  EXPECT_EQ(fromDragObject, std::vector<bool>{true});
+  EXPECT_EQ(hadData, std::vector<bool>{false});
+  EXPECT_EQ(bar->DropTargetButton, nullptr);
 }
