@@ -612,7 +612,24 @@ void TZembar::PaintScrollBoxes(TCanvas* C, const TRect& A) {
   }
   TfepHeader* h = activeHeader_;
   Integer size = scrollBoxSize_;
-  if (scrollView_ == ssExpress) {
+  // The tool box puts its boxes at the right end of the captions around the body.
+  bool toolBox = scrollView_ == ssToolBox && viewStyle_ == vsOutlook;
+  auto captionBox = [](TfepHeader* on) {
+    TRect& cap = on->CaptionRect;
+    TRect box(cap.Right - cap.Height() - 2, cap.Top, cap.Right, cap.Bottom);
+    cap.Right = box.Left;
+    return box;
+  };
+  if (toolBox) {
+    ScrollRects[2] = captionBox(h);
+    Integer next = NextVisibleHeaderIndex(h->GetIndex());
+    if (next == h->GetIndex() + 1) {
+      ScrollRects[3] = captionBox(GetHeader(next));
+    } else {
+      TRect up = ScrollRects[2];
+      ScrollRects[3] = TRect(up.Left, A.Bottom - (up.Width() - 2), up.Right, A.Bottom);
+    }
+  } else if (scrollView_ == ssExpress) {
     ScrollRects[2] = TRect(A.Left, h->CaptionRect.Bottom, A.Right, h->CaptionRect.Bottom + size);
     ScrollRects[3] = TRect(A.Left, h->BodyRect.Bottom - size, A.Right, h->BodyRect.Bottom);
   } else {
@@ -624,7 +641,7 @@ void TZembar::PaintScrollBoxes(TCanvas* C, const TRect& A) {
     bool can = k == 2 ? h->CanScrollUp() : h->CanScrollDown();
     if (!GetEnabled() || !can) ScrollStates[size_t(k)] = 3;
     else if (ScrollStates[size_t(k)] == 3) ScrollStates[size_t(k)] = 0;
-    bool show = can && (k == 2 || ScrollRects[3].Top > ScrollRects[2].Bottom - 1);
+    bool show = (can || toolBox) && (k == 2 || ScrollRects[3].Top > ScrollRects[2].Bottom - 1);
     if (!show) {
       ScrollRects[size_t(k)] = TRect();
       continue;

@@ -113,3 +113,20 @@ TEST_F(NavbarTest, TransparentBarShowsItsParentBehindIt) {
   auto* row = static_cast<uint32_t*>(shot.GetScanLine(50));
   EXPECT_EQ(row[40] & 0xFFFFFF, 0xFF0000u);
 }
+
+TEST_F(NavbarTest, ToolBoxScrollBoxesSitOnTheCaptions) {
+  TZembar* bar = MainWindowBar();
+  bar->SetScrollView(ssToolBox);
+  bar->SetActiveHeader(bar->GetHeader(0));
+  ShowForm(200);
+  TfepHeader* first = bar->GetHeader(0);
+  TfepHeader* second = bar->GetHeader(1);
+  EXPECT_EQ(bar->ScrollRects[2].Top, first->CaptionRect.Top);
+  EXPECT_EQ(first->CaptionRect.Right, bar->ScrollRects[2].Left);  // the caption ends at the box
+  EXPECT_EQ(bar->ScrollRects[3].Top, second->CaptionRect.Top);
+  bar->SetHeaderScrollType(TfepHeaderScrollType::stNone);
+  bar->SetActiveHeader(second);  // the last header: the down box stands at the bottom
+  PumpMessages();
+  EXPECT_EQ(bar->ScrollRects[3].Bottom, bar->GetClientHeight() - 1);
+  EXPECT_EQ(bar->ScrollRects[3].Height(), bar->ScrollRects[3].Width() - 2);
+}
