@@ -352,6 +352,10 @@ void DrawHeaderCaption(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, TRect R) {
     UseFont(C, state == 2 && o.Contains(hoUseHighlightFont) ? s->GetHighlightFont() : s->GetFont());
     bool flat = (Bar->GetFlat() || o.Contains(hoAlwaysFlat)) && !(state == 2 && o.Contains(hoActivateOnSelect));
     bool down = state == 1 && o.Contains(hoButtonDown);
+    // Rounded top corners: the region reaches far below, so only the top is rounded.
+    bool rounded = o.Contains(hoRoundedHeader) && Bar->GetViewStyle() == vsExplorerBar;
+    HRGN clip = rounded ? CreateRoundRectRgn(P.Left, P.Top, P.Right + 1, 2 * P.Bottom, 4, 4) : nullptr;
+    if (clip) SelectClipRgn(C->GetHandle(), clip);
     if (s->GetCaptionStyle() == csButtonStyle) {
       if (!H->GetTransparent()) C->FillRect(P);
       Edge(C, P, flat ? (down ? BDR_SUNKENOUTER : BDR_RAISEDINNER) : (down ? EDGE_SUNKEN : EDGE_RAISED));
@@ -367,7 +371,16 @@ void DrawHeaderCaption(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, TRect R) {
         Integer in = pen->GetWidth() / 2, even = pen->GetWidth() % 2 == 0 ? 1 : 0;
         C->Rectangle(P.Left + in, P.Top + in, P.Right - in + even, P.Bottom - in + even);
         C->GetBrush()->SetStyle(bsSolid);
+        if (rounded) {
+          const TPoint corners[] = {{P.Left + 1, P.Top + 2},  {P.Left + 1, P.Top + 1},  {P.Left + 2, P.Top + 1},
+                                    {P.Right - 3, P.Top + 1}, {P.Right - 2, P.Top + 1}, {P.Right - 2, P.Top + 2}};
+          for (const TPoint& c : corners) C->SetPixels(c.X, c.Y, pen->GetColor());
+        }
       }
+    }
+    if (clip) {
+      SelectClipRgn(C->GetHandle(), nullptr);
+      DeleteObject(clip);
     }
     TRect inner = R;
     InflateRect(inner, -1, -1);
