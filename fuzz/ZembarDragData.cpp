@@ -2,15 +2,14 @@
 // of "Zembar Reference" or "Zembar Resource" data. Whatever is read must be written back to the
 // same values.
 
-#include <cstdlib>
-
 #include "controls/navbar/ZembarDragData.h"
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::optional<TfepBytes> payload = fepReadBlock(data, size);
   if (!payload) return 0;
   if (auto ref = fepReadReferencePayload(*payload)) {
-    if (fepReadReferencePayload(fepReferencePayload(*ref)) != ref) std::abort();
+    Check(fepReadReferencePayload(fepReferencePayload(*ref)) == ref);
   }
   if (auto pos = fepReadResourcePayload(*payload)) {
     TfepRecordWriter w;
@@ -20,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     w.WriteInt(pos->ButtonIndex);
     w.End();
     w.End();
-    if (fepReadResourcePayload(w.Bytes()) != pos) std::abort();
+    Check(fepReadResourcePayload(w.Bytes()) == pos);
   }
   return 0;
 }

@@ -2,6 +2,7 @@
 // reads. A stream that cannot be read raises an error and leaves the bar usable, with its name.
 
 #include "controls/navbar/Zembar.h"
+#include "fuzz/FuzzSupport.h"
 #include "platform/rtl/Streams.h"
 
 // fontconfig keeps its caches for the whole process (the same suppression as the font engine's,
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bar.LoadFromStream(&stream);
   } catch (const Exception&) {
   }
-  if (bar.GetName() != "Bar" || bar.IsUpdating()) std::abort();
+  Check(bar.GetName() == "Bar" && !bar.IsUpdating());
   TMemoryStream out;
   bar.SaveToStream(&out);
   return 0;
