@@ -1,0 +1,216 @@
+#include "lookandfeel/qvValueTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <limits>
+
+#include "lookandfeel/qvVariants.h"
+
+namespace {
+
+// A raw record slot, deliberately misaligned by one byte, released on exit.
+class TSlot {
+public:
+  explicit TSlot(TqvValueTypeClass Type) : type_(Type) {}
+  ~TSlot() { type_->ReleaseValue(Get()); }
+  void* Get() { return bytes_.data() + 1; }
+
+private:
+  TqvValueTypeClass type_;
+  std::array<Byte, 1 + sizeof(void*) + 8> bytes_{};
+};
+
+TEST(ValueTypes, NamesSizesAndTypeCodes) {
+  const struct {
+    TqvValueTypeClass type;
+    const char* name;
+    Integer size;
+    TVarType code;
+  } cases[] = {
+      {TqvValueType::Class(), "", 0, varVariant},
+      {TqvStringValueType::Class(), "String", sizeof(void*), varString},
+      {TqvWideStringValueType::Class(), "WideString", sizeof(void*), varOleStr},
+      {TqvSmallintValueType::Class(), "Smallint", 2, varSmallint},
+      {TqvIntegerValueType::Class(), "Integer", 4, varInteger},
+      {TqvWordValueType::Class(), "Word", 2, varWord},
+      {TqvBooleanValueType::Class(), "Boolean", 1, varBoolean},
+      {TqvFloatValueType::Class(), "Float", 8, varDouble},
+      {TqvCurrencyValueType::Class(), "Currency", 8, varCurrency},
+      {TqvDateTimeValueType::Class(), "DateTime", 8, varDate},
+      {TqvLargeIntValueType::Class(), "LargeInt", 8, varInt64},
+      {TqvVariantValueType::Class(), "Variant", sizeof(void*), varVariant},
+      {TqvObjectValueType::Class(), "Object", sizeof(void*), varInt64},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.type->TypeName(), c.name);
+    EXPECT_EQ(c.type->ValueSize(), c.size) << c.name;
+    EXPECT_EQ(c.type->VarTypeCode(), c.code) << c.name;
+    EXPECT_EQ(c.type->IsTextType(), c.code == varString || c.code == varOleStr) << c.name;
+  }
+}
+
+TEST(ValueTypes, EveryTypeIsRegisteredOnceInOrder) {
+  auto& list = ValueTypeClasses();
+  ASSERT_EQ(list.GetCount(), 12);
+  EXPECT_EQ(list.GetItems(0), TqvStringValueType::Class());
+  EXPECT_EQ(list.GetItems(11), TqvObjectValueType::Class());
+  list.RegisterValueType(TqvIntegerValueType::Class());
+  EXPECT_EQ(list.GetCount(), 12) << "registering twice leaves one entry";
+  list.UnregisterValueType(TqvValueType::Class());
+  EXPECT_EQ(list.GetCount(), 12) << "an absent class is ignored";
+}
+
+TEST(ValueTypes, StoreReadAndStreamRoundTrip) {
+  const struct {
+    TqvValueTypeClass type;
+    Variant value;
+  } cases[] = {
+      {TqvStringValueType::Class(), Variant("abc")},
+      {TqvWideStringValueType::Class(), Variant(WideString(u"\u4E2D\U0001F600"))},
+      {TqvSmallintValueType::Class(), Variant(static_cast<SmallInt>(-300))},
+      {TqvIntegerValueType::Class(), Variant(std::numeric_limits<Integer>::min())},
+      {TqvWordValueType::Class(), Variant(static_cast<Word>(65535))},
+      {TqvBooleanValueType::Class(), Variant(true)},
+      {TqvFloatValueType::Class(), Variant(0.1)},
+      {TqvCurrencyValueType::Class(), Variant(Currency::FromRaw(-123456789))},
+      {TqvDateTimeValueType::Class(), VarFromDateTime(45000.75)},
+      {TqvLargeIntValueType::Class(), Variant(std::numeric_limits<Int64>::max())},
+      {TqvVariantValueType::Class(), VarArrayOf({Variant(1), Variant("x")})},
+  };
+  for (const auto& c : cases) {
+    const String name = c.type->TypeName();
+    TSlot slot(c.type), loaded(c.type);
+    c.type->VariantToBuffer(slot.Get(), c.value);
+    EXPECT_EQ(VarOrder(c.type->BufferToVariant(slot.Get()), c.value), 0) << name;
+    EXPECT_EQ(VarType(c.type->BufferToVariant(slot.Get())), VarType(c.value)) << name;
+
+    TMemoryStream stream;
+    c.type->SaveValue(slot.Get(), &stream);
+    WriteByteValue(&stream, 0x5A);  // what follows must start right after the value
+    stream.Seek(0, soBeginning);
+    c.type->LoadValue(loaded.Get(), &stream);
+    EXPECT_EQ(ReadByteValue(&stream), 0x5A) << name;
+    EXPECT_EQ(c.type->CompareBuffers(slot.Get(), loaded.Get()), 0) << name;
+  }
+}
+
+TEST(ValueTypes, FloatsComeBackBitForBit) {
+  TSlot slot(TqvFloatValueType::Class()), loaded(TqvFloatValueType::Class());
+  const double value = 1.0 / 3.0;
+  TqvFloatValueType::Class()->VariantToBuffer(slot.Get(), Variant(value));
+  TMemoryStream stream;
+  TqvFloatValueType::Class()->SaveValue(slot.Get(), &stream);
+  EXPECT_EQ(stream.Size(), 10);
+  stream.Seek(0, soBeginning);
+  TqvFloatValueType::Class()->LoadValue(loaded.Get(), &stream);
+  EXPECT_EQ(std::memcmp(slot.Get(), loaded.Get(), 8), 0);
+}
+
+TEST(ValueTypes, OrderOfSlots) {
+  const auto order = [](TqvValueTypeClass type, const Variant& a, const Variant& b) {
+    TSlot x(type), y(type);
+    type->VariantToBuffer(x.Get(), a);
+    type->VariantToBuffer(y.Get(), b);
+    const Integer result = type->CompareBuffers(x.Get(), y.Get());
+    return result < 0 ? -1 : (result > 0 ? 1 : 0);
+  };
+  const Integer min = std::numeric_limits<Integer>::min(), max = std::numeric_limits<Integer>::max();
+  EXPECT_EQ(order(TqvIntegerValueType::Class(), Variant(min), Variant(max)), -1);
+  EXPECT_EQ(order(TqvLargeIntValueType::Class(), Variant(Int64{-1}), Variant(Int64{1})), -1);
+  EXPECT_EQ(order(TqvStringValueType::Class(), Variant("ab"), Variant("abc")), -1);
+  EXPECT_EQ(order(TqvStringValueType::Class(), Variant("b"), Variant("B")), 1);
+  EXPECT_EQ(order(TqvWideStringValueType::Class(), Variant(u"b"), Variant(u"a")), 1);
+  EXPECT_EQ(order(TqvWordValueType::Class(), Variant(65535), Variant(0)), 1);
+  EXPECT_EQ(order(TqvBooleanValueType::Class(), Variant(false), Variant(true)), -1);
+  EXPECT_EQ(order(TqvCurrencyValueType::Class(), Variant(1.5), Variant(1.25)), 1);
+  EXPECT_EQ(order(TqvVariantValueType::Class(), Null(), Variant(1)), -1);
+}
+
+TEST(ValueTypes, EmptyPointerSlots) {
+  for (TqvValueTypeClass type : {TqvStringValueType::Class(), TqvWideStringValueType::Class(),
+                                 TqvVariantValueType::Class()}) {
+    TSlot empty(type), alsoEmpty(type), stored(type);
+    type->VariantToBuffer(stored.Get(), Variant(""));
+    EXPECT_TRUE(VarIsNull(type->BufferToVariant(empty.Get()))) << type->TypeName();
+    EXPECT_EQ(type->CompareBuffers(empty.Get(), alsoEmpty.Get()), 0) << type->TypeName();
+    EXPECT_LT(type->CompareBuffers(empty.Get(), stored.Get()), 0) << type->TypeName();
+    EXPECT_TRUE(VarIsNull(type->RefToVariant(type->BufferToRef(empty.Get())))) << type->TypeName();
+    EXPECT_EQ(VarToStr(type->RefToVariant(type->BufferToRef(stored.Get()))), "") << type->TypeName();
+  }
+}
+
+TEST(ValueTypes, NarrowSlotsKeepTheirLowBits) {
+  TSlot word(TqvWordValueType::Class()), small(TqvSmallintValueType::Class());
+  TqvWordValueType::Class()->VariantToBuffer(word.Get(), Variant(70000));
+  EXPECT_EQ(TqvWordValueType::Class()->BufferToVariant(word.Get()).AsInteger(), 4464);
+  TqvSmallintValueType::Class()->VariantToBuffer(small.Get(), Variant(static_cast<Byte>(200)));
+  EXPECT_EQ(TqvSmallintValueType::Class()->BufferToVariant(small.Get()).AsInteger(), 200);
+}
+
+TEST(ValueTypes, AFailedConversionKeepsTheSlot) {
+  TSlot slot(TqvIntegerValueType::Class());
+  TqvIntegerValueType::Class()->VariantToBuffer(slot.Get(), Variant(7));
+  EXPECT_THROW(TqvIntegerValueType::Class()->VariantToBuffer(slot.Get(), Variant("seven")), EVariantError);
+  EXPECT_EQ(TqvIntegerValueType::Class()->BufferToVariant(slot.Get()).AsInteger(), 7);
+}
+
+TEST(ValueTypes, AcceptVariantCastsInPlace) {
+  Variant number("12");
+  EXPECT_TRUE(TqvIntegerValueType::Class()->AcceptVariant(number));
+  EXPECT_EQ(VarType(number), varInteger);
+  Variant text("twelve");
+  EXPECT_FALSE(TqvIntegerValueType::Class()->AcceptVariant(text));
+  EXPECT_EQ(text.AsString(), "twelve");
+  Variant null = Null();
+  EXPECT_TRUE(TqvIntegerValueType::Class()->AcceptVariant(null));
+  EXPECT_TRUE(VarIsNull(null));
+  Variant anything("x");
+  EXPECT_TRUE(TqvVariantValueType::Class()->AcceptVariant(anything));
+  EXPECT_EQ(VarType(anything), varString);
+}
+
+TEST(ValueTypes, DefaultTexts) {
+  TSlot boolean(TqvBooleanValueType::Class()), date(TqvDateTimeValueType::Class()),
+      variant(TqvVariantValueType::Class());
+  TqvBooleanValueType::Class()->VariantToBuffer(boolean.Get(), Variant(true));
+  EXPECT_EQ(TqvBooleanValueType::Class()->DefaultText(boolean.Get()), VarToStr(Variant(true)));
+  TqvDateTimeValueType::Class()->VariantToBuffer(date.Get(), VarFromDateTime(2.0));
+  EXPECT_EQ(TqvDateTimeValueType::Class()->DefaultText(date.Get()), VarToStr(VarFromDateTime(2.0)));
+  TqvVariantValueType::Class()->VariantToBuffer(variant.Get(), VarArrayOf({Variant(1)}));
+  EXPECT_EQ(TqvVariantValueType::Class()->DefaultText(variant.Get()), "") << "an array has no text";
+}
+
+TEST(ValueTypes, TextSlots) {
+  TqvValueTypeClass type = TqvValueType::Class();
+  void* text = nullptr;
+  EXPECT_EQ(type->StoredText(&text), "");
+  TMemoryStream stream;
+  type->SaveText(&text, &stream);
+  type->StoreText(&text, "shown");
+  type->SaveText(&text, &stream);
+  stream.Seek(0, soBeginning);
+  void* loaded = nullptr;
+  type->LoadText(&loaded, &stream);
+  EXPECT_EQ(type->StoredText(&loaded), "");
+  type->LoadText(&loaded, &stream);
+  EXPECT_EQ(type->StoredText(&loaded), "shown");
+  type->ReleaseText(&text);
+  type->ReleaseText(&loaded);
+}
+
+TEST(ValueTypes, ObjectSlotsOwnTheirObjectAndStreamNothing) {
+  TqvValueTypeClass type = TqvObjectValueType::Class();
+  std::array<Byte, sizeof(void*)> slot{};
+  auto* object = new TObject();
+  type->VariantToBuffer(slot.data(), type->BufferToVariant(&object));
+  TMemoryStream stream;
+  type->SaveValue(slot.data(), &stream);
+  EXPECT_EQ(stream.Size(), 0);
+  type->LoadValue(slot.data(), &stream);
+  EXPECT_EQ(type->CompareBuffers(slot.data(), &object), 0) << "the whole pointer is kept";
+  type->ReleaseValue(slot.data());  // frees the object; the sanitizer reports a leak otherwise
+}
+
+}  // namespace
