@@ -1,16 +1,7 @@
 // The streamed-variant reader on arbitrary bytes. Failures may only be the stream read error;
 // whatever it reads must write back, read again whole, and write again to the same length.
-#include <cstdlib>
-
+#include "fuzz/FuzzSupport.h"
 #include "lookandfeel/qvVariants.h"
-
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TMemoryStream input;

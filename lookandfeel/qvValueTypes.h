@@ -64,6 +64,17 @@ public:                                                                   \
   static TqvValueTypeClass Class();                                       \
   const char* ClassName() const override { return #Name; }
 
+// The overrides of a type whose value lives in the slot itself (ValueSize bytes).
+#define QV_FIXED_VALUE_TYPE(Name, Size, Code)                             \
+  QV_VALUE_TYPE(Name)                                                     \
+  Integer CompareByRef(const void* R1, const void* R2) const override;    \
+  Integer ValueSize() const override { return Size; }                     \
+  Variant BufferToVariant(const void* B) const override;                  \
+  void LoadValue(void* B, TStream* Stream) const override;                \
+  void VariantToBuffer(void* B, const Variant& V) const override;         \
+  void SaveValue(const void* B, TStream* Stream) const override;          \
+  TVarType VarTypeCode() const override { return Code; }
+
 class TqvStringValueType : public TqvValueType {
   QV_VALUE_TYPE(TqvStringValueType)
   Integer CompareByRef(const void* R1, const void* R2) const override;
@@ -92,92 +103,36 @@ class TqvWideStringValueType : public TqvStringValueType {
 };
 
 class TqvSmallintValueType : public TqvValueType {
-  QV_VALUE_TYPE(TqvSmallintValueType)
-  Integer CompareByRef(const void* R1, const void* R2) const override;
-  Integer ValueSize() const override { return 2; }
-  Variant BufferToVariant(const void* B) const override;
-  void LoadValue(void* B, TStream* Stream) const override;
-  void VariantToBuffer(void* B, const Variant& V) const override;
-  void SaveValue(const void* B, TStream* Stream) const override;
-  TVarType VarTypeCode() const override { return varSmallint; }
+  QV_FIXED_VALUE_TYPE(TqvSmallintValueType, 2, varSmallint)
 };
 
 class TqvIntegerValueType : public TqvValueType {
-  QV_VALUE_TYPE(TqvIntegerValueType)
-  Integer CompareByRef(const void* R1, const void* R2) const override;
-  Integer ValueSize() const override { return 4; }
-  Variant BufferToVariant(const void* B) const override;
-  void LoadValue(void* B, TStream* Stream) const override;
-  void VariantToBuffer(void* B, const Variant& V) const override;
-  void SaveValue(const void* B, TStream* Stream) const override;
-  TVarType VarTypeCode() const override { return varInteger; }
+  QV_FIXED_VALUE_TYPE(TqvIntegerValueType, 4, varInteger)
 };
 
 class TqvWordValueType : public TqvValueType {
-  QV_VALUE_TYPE(TqvWordValueType)
-  Integer CompareByRef(const void* R1, const void* R2) const override;
-  Integer ValueSize() const override { return 2; }
-  Variant BufferToVariant(const void* B) const override;
-  void LoadValue(void* B, TStream* Stream) const override;
-  void VariantToBuffer(void* B, const Variant& V) const override;
-  void SaveValue(const void* B, TStream* Stream) const override;
-  TVarType VarTypeCode() const override { return varWord; }
+  QV_FIXED_VALUE_TYPE(TqvWordValueType, 2, varWord)
 };
 
 class TqvBooleanValueType : public TqvValueType {
-  QV_VALUE_TYPE(TqvBooleanValueType)
-  Integer CompareByRef(const void* R1, const void* R2) const override;
-  Integer ValueSize() const override { return 1; }
-  Variant BufferToVariant(const void* B) const override;
-  void LoadValue(void* B, TStream* Stream) const override;
-  void VariantToBuffer(void* B, const Variant& V) const override;
-  void SaveValue(const void* B, TStream* Stream) const override;
-  TVarType VarTypeCode() const override { return varBoolean; }
+  QV_FIXED_VALUE_TYPE(TqvBooleanValueType, 1, varBoolean)
 };
 
 class TqvFloatValueType : public TqvValueType {
-  QV_VALUE_TYPE(TqvFloatValueType)
-  Integer CompareByRef(const void* R1, const void* R2) const override;
-  Integer ValueSize() const override { return 8; }
-  Variant BufferToVariant(const void* B) const override;
-  void LoadValue(void* B, TStream* Stream) const override;
-  void VariantToBuffer(void* B, const Variant& V) const override;
-  void SaveValue(const void* B, TStream* Stream) const override;
-  TVarType VarTypeCode() const override { return varDouble; }
+  QV_FIXED_VALUE_TYPE(TqvFloatValueType, 8, varDouble)
 };
 
 class TqvCurrencyValueType : public TqvValueType {
-  QV_VALUE_TYPE(TqvCurrencyValueType)
-  Integer CompareByRef(const void* R1, const void* R2) const override;
-  Integer ValueSize() const override { return 8; }
-  Variant BufferToVariant(const void* B) const override;
-  void LoadValue(void* B, TStream* Stream) const override;
-  void VariantToBuffer(void* B, const Variant& V) const override;
-  void SaveValue(const void* B, TStream* Stream) const override;
-  TVarType VarTypeCode() const override { return varCurrency; }
+  QV_FIXED_VALUE_TYPE(TqvCurrencyValueType, 8, varCurrency)
 };
 
 class TqvDateTimeValueType : public TqvValueType {
-  QV_VALUE_TYPE(TqvDateTimeValueType)
-  Integer CompareByRef(const void* R1, const void* R2) const override;
-  Integer ValueSize() const override { return 8; }
-  Variant BufferToVariant(const void* B) const override;
+  QV_FIXED_VALUE_TYPE(TqvDateTimeValueType, 8, varDate)
   String DefaultText(const void* B) const override;
-  void LoadValue(void* B, TStream* Stream) const override;
-  void VariantToBuffer(void* B, const Variant& V) const override;
-  void SaveValue(const void* B, TStream* Stream) const override;
-  TVarType VarTypeCode() const override { return varDate; }
 };
 
 class TqvLargeIntValueType : public TqvValueType {
-  QV_VALUE_TYPE(TqvLargeIntValueType)
-  Integer CompareByRef(const void* R1, const void* R2) const override;
-  Integer ValueSize() const override { return 8; }
-  Variant BufferToVariant(const void* B) const override;
-  void LoadValue(void* B, TStream* Stream) const override;
-  void VariantToBuffer(void* B, const Variant& V) const override;
-  void SaveValue(const void* B, TStream* Stream) const override;
-  TVarType VarTypeCode() const override { return varInt64; }
+  QV_FIXED_VALUE_TYPE(TqvLargeIntValueType, 8, varInt64)
 };
 
 class TqvVariantValueType : public TqvValueType {
@@ -206,6 +161,7 @@ class TqvObjectValueType : public TqvIntegerValueType {
   TVarType VarTypeCode() const override { return varInt64; }
 };
 
+#undef QV_FIXED_VALUE_TYPE
 #undef QV_VALUE_TYPE
 
 // The process-wide list of value types, filled at start-up with every type above.

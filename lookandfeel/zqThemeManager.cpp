@@ -1,0 +1,125 @@
+#include "lookandfeel/zqThemeManager.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/windows/Windows.h"
+
+namespace {
+
+constexpr const char16_t* DefaultClassNames[ThemeTypeCount] = {
+    u"Button", u"Clock",      u"ComboBox", u"Edit",     u"ExplorerBar", u"Header",   u"ListView",
+    u"Menu",   u"Page",       u"Progress", u"Rebar",    u"ScrollBar",   u"Spin",     u"StartPanel",
+    u"Status", u"Tab",        u"TaskBand", u"TaskBar",  u"ToolBar",     u"ToolTip",  u"TrackBar",
+    u"TrayNotify", u"TreeView", u"Window"};
+
+struct TzqThemeData {
+  HTHEME Handle = nullptr;
+  WideString ClassList;
+};
+
+// The process-wide state, made on first use: the cache, the active flag, the listeners and the
+// hidden window that hears WM_THEMECHANGED.
+struct TThemeManager {
+  std::array<TzqThemeData, ThemeTypeCount> Cache;
+  bool ThemesActive = IsThemeActive() != FALSE;
+  std::vector<TzqThemeChangedNotificator*> Notificators;
+  HWND Receiver = nullptr;
+};
+
+TThemeManager& Manager();
+
+void ReceiverProc(TMessage& Message) {
+  if (Message.Msg != WM_THEMECHANGED) {
+    Message.Result = DefWindowProc(Manager().Receiver, Message.Msg, Message.WParam, Message.LParam);
+    return;
+  }
+  NotifyThemeChanged();
+  Message.Result = 0;
+}
+
+// The receiver is a top-level window: made again when something destroyed it.
+void EnsureReceiver(TThemeManager& manager) {
+  if (manager.Receiver && IsWindow(manager.Receiver)) return;
+  manager.Receiver = AllocateHWnd(ReceiverProc);
+}
+
+TThemeManager& Manager() {
+  static TThemeManager manager;
+  EnsureReceiver(manager);
+  return manager;
+}
+
+bool SameClassList(const WideString& A, const WideString& B) {
+  return AnsiUpperCase(WideToUtf8(A)) == AnsiUpperCase(WideToUtf8(B));
+}
+
+bool ValidType(TzqThemeType AType) { return AType >= 0 && AType < ThemeTypeCount; }
+
+}  // namespace
+
+void NotifyThemeChanged() {
+  TThemeManager& manager = Manager();
+  CloseCachedThemes();
+  manager.ThemesActive = IsThemeActive() != FALSE;
+  // A listener may add or remove listeners (itself included): walk a copy, and skip those that
+  // left meanwhile.
+  const std::vector<TzqThemeChangedNotificator*> listeners = manager.Notificators;
+  for (TzqThemeChangedNotificator* listener : listeners)
+    if (std::find(manager.Notificators.begin(), manager.Notificators.end(), listener) != manager.Notificators.end())
+      listener->onThemeChanged_(nullptr);
+}
+
+bool IsUxThemeLoaded() { return true; }
+bool IsWinXPOrNewer() { return true; }
+
+bool AreThemesAvailable(TzqThemeTypes ATypes) {
+  if (!Manager().ThemesActive) return false;
+  for (TzqThemeType type = 0; type < ThemeTypeCount; ++type)
+    if ((ATypes & (Cardinal{1} << type)) && !OpenThemeByType(type)) return false;
+  return true;
+}
+
+bool IsThemeTypeAvailable(TzqThemeType AType) {
+  return Manager().ThemesActive && OpenThemeByType(AType) != nullptr;
+}
+
+HTHEME OpenThemeByType(TzqThemeType AType, LPCWSTR AClassList) {
+  if (!ValidType(AType) || !AreThemesAvailable()) return nullptr;
+  TzqThemeData& data = Manager().Cache[static_cast<size_t>(AType)];
+  if (data.Handle) {
+    if (!AClassList || SameClassList(AClassList, data.ClassList)) return data.Handle;
+    CloseThemeByType(AType);
+  }
+  const WideString classList = AClassList ? WideString(AClassList)
+                               : !data.ClassList.empty() ? data.ClassList
+                                                         : WideString(DefaultClassNames[AType]);
+  data.Handle = OpenThemeData(nullptr, classList.c_str());
+  data.ClassList = data.Handle ? classList : WideString();
+  return data.Handle;
+}
+
+HRESULT CloseThemeByType(TzqThemeType AType) {
+  if (!AreThemesAvailable()) return 1;
+  if (!ValidType(AType)) return 0;
+  TzqThemeData& data = Manager().Cache[static_cast<size_t>(AType)];
+  if (!data.Handle) return 0;
+  const HRESULT result = CloseThemeData(data.Handle);
+  data.Handle = nullptr;
+  data.ClassList.clear();
+  return result;
+}
+
+void CloseCachedThemes() {
+  for (TzqThemeData& data : Manager().Cache)
+    if (data.Handle) {
+      CloseThemeData(data.Handle);
+      data.Handle = nullptr;
+    }
+}
+
+TzqThemeChangedNotificator::TzqThemeChangedNotificator() { Manager().Notificators.push_back(this); }
+
+TzqThemeChangedNotificator::~TzqThemeChangedNotificator() { std::erase(Manager().Notificators, this); }
