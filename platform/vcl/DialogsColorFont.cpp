@@ -96,13 +96,12 @@ public:
       const char* names[3][2] = {{"Red:", "红:"}, {"Green:", "绿:"}, {"Blue:", "蓝:"}};
       for (int i = 0; i < 3; ++i) {
         PlaceLabel(f, Bounds(212, 88 + i * 28, 40, 16), Tr(names[i][0], names[i][1]));
-        edits_[i] = Place<TDlgEdit>(f, Bounds(252, 85 + i * 28, 40, 21));
-        edits_[i]->Id = edt1 + i;
+        edits_[i] = PlaceEdit(f, Bounds(252, 85 + i * 28, 40, 21), edt1 + i);
         edits_[i]->OnChange = TNotifyEvent::Bind<&TColorDialogForm::EditChange>(this);
       }
     }
-    PlaceButton(f, Bounds(8, 240, 75, 23), OkText(), mrOk)->Default = true;
-    PlaceButton(f, Bounds(90, 240, 75, 23), CancelText(), mrCancel)->Cancel = true;
+    PlaceButton(f, Bounds(8, 240, 75, 23), OkText(), mrOk)->SetDefault(true);
+    PlaceButton(f, Bounds(90, 240, 75, 23), CancelText(), mrCancel)->SetCancel(true);
     ShowInEdits();
   }
 
@@ -160,7 +159,7 @@ private:
   std::vector<TColor> basic_, custom_;
   std::unique_ptr<TForm> form_;
   TDlgPaintBox *basicGrid_ = nullptr, *customGrid_ = nullptr, *sample_ = nullptr;
-  std::array<TDlgEdit*, 3> edits_{};
+  std::array<TEdit*, 3> edits_{};
   bool updating_ = false;
 };
 
@@ -224,37 +223,29 @@ public:
     form_ = NewDialogForm(Tr("Font", "字体"), 460, effects ? 264 : 170);
     TForm* f = form_.get();
     PlaceLabel(f, Bounds(8, 8, 170, 16), Tr("Font:", "字体:"));
-    faces_ = Place<TDlgListBox>(f, Bounds(8, 26, 170, 130));
-    faces_->Id = cmb1;
-    faces_->OnSelChange = TNotifyEvent::Bind<&TFontDialogForm::Changed>(this);
+    faces_ = Place<TDlgItem<TListBox>>(f, Bounds(8, 26, 170, 130), cmb1);
+    faces_->OnClick = TNotifyEvent::Bind<&TFontDialogForm::Changed>(this);
     PlaceLabel(f, Bounds(186, 8, 110, 16), Tr("Font style:", "字形:"));
-    styles_ = Place<TDlgListBox>(f, Bounds(186, 26, 110, 130));
-    styles_->Id = cmb2;
-    styles_->OnSelChange = TNotifyEvent::Bind<&TFontDialogForm::Changed>(this);
+    styles_ = Place<TDlgItem<TListBox>>(f, Bounds(186, 26, 110, 130), cmb2);
+    styles_->OnClick = TNotifyEvent::Bind<&TFontDialogForm::Changed>(this);
     PlaceLabel(f, Bounds(304, 8, 60, 16), Tr("Size:", "大小:"));
-    size_ = Place<TDlgEdit>(f, Bounds(304, 26, 60, 21));
-    size_->Id = cmb3;
+    size_ = PlaceEdit(f, Bounds(304, 26, 60, 21), cmb3);
     size_->OnChange = TNotifyEvent::Bind<&TFontDialogForm::Changed>(this);
-    sizes_ = Place<TDlgListBox>(f, Bounds(304, 50, 60, 106));
-    sizes_->Id = lst1;
-    sizes_->OnSelChange = TNotifyEvent::Bind<&TFontDialogForm::SizePicked>(this);
-    TDlgButton* ok = PlaceButton(f, Bounds(376, 26, 76, 23), OkText(), mrNone);
-    ok->Default = true;
-    ok->Id = IDOK;
-    ok->OnClick = TNotifyEvent::Bind<&TFontDialogForm::OkClick>(this);
-    PlaceButton(f, Bounds(376, 54, 76, 23), CancelText(), mrCancel)->Cancel = true;
+    sizes_ = Place<TDlgItem<TListBox>>(f, Bounds(304, 50, 60, 106), lst1);
+    sizes_->OnClick = TNotifyEvent::Bind<&TFontDialogForm::SizePicked>(this);
+    PlaceOkButton(f, Bounds(376, 26, 76, 23), OkText(),
+                  TNotifyEvent::Bind<&TFontDialogForm::OkClick>(this));
+    PlaceButton(f, Bounds(376, 54, 76, 23), CancelText(), mrCancel)->SetCancel(true);
     if (effects) {
-      strikeOut_ = Place<TDlgCheck>(f, Bounds(8, 166, 160, 18));
-      strikeOut_->Id = chx1;
-      strikeOut_->SetCaption(Tr("Stri&keout", "删除线(&K)"));
+      const TFontStyles style = font_.GetStyle();
+      strikeOut_ = PlaceCheck<TCheckBox>(f, Bounds(8, 166, 160, 18), Tr("Stri&keout", "删除线(&K)"),
+                                         style.Contains(fsStrikeOut), chx1);
       strikeOut_->OnClick = TNotifyEvent::Bind<&TFontDialogForm::Changed>(this);
-      underline_ = Place<TDlgCheck>(f, Bounds(8, 188, 160, 18));
-      underline_->Id = chx2;
-      underline_->SetCaption(Tr("&Underline", "下划线(&U)"));
+      underline_ = PlaceCheck<TCheckBox>(f, Bounds(8, 188, 160, 18), Tr("&Underline", "下划线(&U)"),
+                                         style.Contains(fsUnderline), chx2);
       underline_->OnClick = TNotifyEvent::Bind<&TFontDialogForm::Changed>(this);
       PlaceLabel(f, Bounds(8, 212, 160, 16), Tr("Color:", "颜色:"));
-      colors_ = Place<TDlgComboBox>(f, Bounds(8, 230, 160, 200));
-      colors_->Id = cmb4;
+      colors_ = PlaceDropDownList(f, Bounds(8, 230, 160, 21), cmb4);
       colors_->OnChange = TNotifyEvent::Bind<&TFontDialogForm::Changed>(this);
       PlaceLabel(f, Bounds(186, 166, 100, 16), Tr("Sample", "示例"));
       sample_ = Place<TDlgPaintBox>(f, Bounds(186, 184, 266, 72));
@@ -279,25 +270,24 @@ private:
       if (!fixedOnly || face.FixedPitch) faceNames_.push_back(face.Name);
     if (std::find(faceNames_.begin(), faceNames_.end(), font_.GetName()) == faceNames_.end())
       faceNames_.push_back(font_.GetName());
-    for (const String& name : faceNames_) faces_->Add(name);
+    for (const String& name : faceNames_) faces_->GetItems()->Add(name);
     faces_->SetItemIndex(Integer(std::find(faceNames_.begin(), faceNames_.end(), font_.GetName()) -
                                  faceNames_.begin()));
     const char* styleNames[4][2] = {{"Regular", "常规"}, {"Italic", "倾斜"}, {"Bold", "粗体"},
                                     {"Bold Italic", "粗偏斜体"}};
     TFontStyles shape = font_.GetStyle() * TFontStyles{fsBold, fsItalic};
     for (int i = 0; i < 4; ++i) {
-      styles_->Add(Tr(styleNames[i][0], styleNames[i][1]));
+      styles_->GetItems()->Add(Tr(styleNames[i][0], styleNames[i][1]));
       if (kStyles[i] == shape) styles_->SetItemIndex(i);
     }
     for (Integer s : kSizes)
-      if (InRange(s)) sizes_->Add(std::to_string(s));
+      if (InRange(s)) sizes_->GetItems()->Add(std::to_string(s));
     size_->SetText(std::to_string(font_.GetSize()));
     if (!colors_) return;
-    strikeOut_->SetChecked(font_.GetStyle().Contains(fsStrikeOut));
-    underline_->SetChecked(font_.GetStyle().Contains(fsUnderline));
     for (const TNamedColor& c : kColors) {
-      colors_->Add(Tr(c.English, c.Chinese));
-      if (ColorToRGB(c.Color) == ColorToRGB(font_.GetColor())) colors_->SetItemIndex(colors_->Count() - 1);
+      colors_->GetItems()->Add(Tr(c.English, c.Chinese));
+      if (ColorToRGB(c.Color) == ColorToRGB(font_.GetColor()))
+        colors_->SetItemIndex(colors_->GetItems()->Count() - 1);
     }
   }
 
@@ -315,21 +305,21 @@ private:
   }
 
   void SizePicked(TObject*) {
-    if (Integer i = sizes_->ItemIndex(); i >= 0) size_->SetText(sizes_->Item(i));
+    if (Integer i = sizes_->GetItemIndex(); i >= 0) size_->SetText(sizes_->GetItems()->Get(i));
   }
 
   // Every change shows at once in the sample.
   void Changed(TObject*) {
     if (filling_) return;
-    if (Integer i = faces_->ItemIndex(); i >= 0) font_.SetName(faceNames_[size_t(i)]);
+    if (Integer i = faces_->GetItemIndex(); i >= 0) font_.SetName(faceNames_[size_t(i)]);
     TFontStyles style;
-    if (Integer i = styles_->ItemIndex(); i >= 0) style = kStyles[i];
-    if (strikeOut_ && strikeOut_->Checked()) style << fsStrikeOut;
-    if (underline_ && underline_->Checked()) style << fsUnderline;
+    if (Integer i = styles_->GetItemIndex(); i >= 0) style = kStyles[i];
+    if (strikeOut_ && strikeOut_->GetChecked()) style << fsStrikeOut;
+    if (underline_ && underline_->GetChecked()) style << fsUnderline;
     font_.SetStyle(style);
     if (Integer s = TypedSize()) font_.SetSize(s);
     if (colors_)
-      if (Integer i = colors_->ItemIndex(); i >= 0) font_.SetColor(kColors[i].Color);
+      if (Integer i = colors_->GetItemIndex(); i >= 0) font_.SetColor(kColors[i].Color);
     if (sample_) sample_->Invalidate();
   }
 
@@ -361,10 +351,10 @@ private:
   TFont font_;
   std::vector<String> faceNames_;
   std::unique_ptr<TForm> form_;
-  TDlgListBox *faces_ = nullptr, *styles_ = nullptr, *sizes_ = nullptr;
-  TDlgEdit* size_ = nullptr;
-  TDlgCheck *strikeOut_ = nullptr, *underline_ = nullptr;
-  TDlgComboBox* colors_ = nullptr;
+  TListBox *faces_ = nullptr, *styles_ = nullptr, *sizes_ = nullptr;
+  TEdit* size_ = nullptr;
+  TCheckBox *strikeOut_ = nullptr, *underline_ = nullptr;
+  TComboBox* colors_ = nullptr;
   TDlgPaintBox* sample_ = nullptr;
   bool filling_ = false;
 };

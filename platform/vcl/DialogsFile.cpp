@@ -129,33 +129,25 @@ public:
     TForm* f = form_.get();
     PlaceLabel(f, Bounds(8, 10, 80, 16), Tr("Look in:", "查找范围:"));
     folderLabel_ = PlaceLabel(f, Bounds(92, 10, 320, 16), "");
-    list_ = Place<TDlgListBox>(f, Bounds(8, 32, 404, 168));
-    list_->MultiSelect = owner.options_.Contains(ofAllowMultiSelect);
-    list_->Id = lst1;
-    list_->OnSelChange = TNotifyEvent::Bind<&TFileDialogForm::ListSelChange>(this);
+    list_ = Place<TDlgItem<TListBox>>(f, Bounds(8, 32, 404, 168), lst1);
+    list_->SetMultiSelect(owner.options_.Contains(ofAllowMultiSelect));
+    list_->OnClick = TNotifyEvent::Bind<&TFileDialogForm::ListSelChange>(this);
     list_->OnDblClick = TNotifyEvent::Bind<&TFileDialogForm::ListDblClick>(this);
     PlaceLabel(f, Bounds(8, 212, 88, 16), Tr("File name:", "文件名:"));
-    name_ = Place<TDlgEdit>(f, Bounds(100, 209, 224, 21));
-    name_->Id = edt1;
-    TDlgButton* ok = PlaceButton(f, Bounds(332, 208, 80, 23),
-                                 save ? Tr("&Save", "保存(&S)") : Tr("&Open", "打开(&O)"), mrNone);
-    ok->Default = true;
-    ok->Id = IDOK;
-    ok->OnClick = TNotifyEvent::Bind<&TFileDialogForm::OkClick>(this);
+    name_ = PlaceEdit(f, Bounds(100, 209, 224, 21), edt1);
+    PlaceOkButton(f, Bounds(332, 208, 80, 23), save ? Tr("&Save", "保存(&S)") : Tr("&Open", "打开(&O)"),
+                  TNotifyEvent::Bind<&TFileDialogForm::OkClick>(this));
     PlaceLabel(f, Bounds(8, 240, 88, 16), Tr("Files of type:", "文件类型:"));
-    filterCombo_ = Place<TDlgComboBox>(f, Bounds(100, 237, 224, 160));
-    filterCombo_->Id = cmb1;
+    filterCombo_ = PlaceDropDownList(f, Bounds(100, 237, 224, 21), cmb1);
     filterCombo_->OnChange = TNotifyEvent::Bind<&TFileDialogForm::FilterChange>(this);
-    PlaceButton(f, Bounds(332, 236, 80, 23), CancelText(), mrCancel)->Cancel = true;
-    if (readOnlyBox) {
-      readOnly_ = Place<TDlgCheck>(f, Bounds(100, 266, 224, 18));
-      readOnly_->SetCaption(Tr("Open as &read-only", "以只读方式打开(&R)"));
-      readOnly_->SetChecked(owner.options_.Contains(ofReadOnly));
-      readOnly_->Id = chx1;
-    }
+    PlaceButton(f, Bounds(332, 236, 80, 23), CancelText(), mrCancel)->SetCancel(true);
+    if (readOnlyBox)
+      readOnly_ = PlaceCheck<TCheckBox>(f, Bounds(100, 266, 224, 18),
+                                        Tr("Open as &read-only", "以只读方式打开(&R)"),
+                                        owner.options_.Contains(ofReadOnly), chx1);
     FocusWhenShown(f, name_);
     f->HandleNeeded();
-    for (const TFilterItem& item : filters_) filterCombo_->Add(item.Description);
+    for (const TFilterItem& item : filters_) filterCombo_->GetItems()->Add(item.Description);
     if (!filters_.empty())
       filterCombo_->SetItemIndex(std::clamp<Integer>(owner.filterIndex_, 1, Integer(filters_.size())) - 1);
     StartIn(owner.initialDir_, owner.fileName_);
@@ -166,9 +158,9 @@ public:
     owner_.files_->Clear();
     for (const String& name : chosen_) owner_.files_->Add(name);
     owner_.fileName_ = chosen_.front();
-    if (!filters_.empty()) owner_.filterIndex_ = filterCombo_->ItemIndex() + 1;
+    if (!filters_.empty()) owner_.filterIndex_ = filterCombo_->GetItemIndex() + 1;
     if (readOnly_) {
-      if (readOnly_->Checked()) owner_.options_ << ofReadOnly;
+      if (readOnly_->GetChecked()) owner_.options_ << ofReadOnly;
       else owner_.options_ >> ofReadOnly;
     }
     return true;
@@ -194,7 +186,7 @@ private:
 
   std::vector<String> Patterns() const {
     if (!typedPattern_.empty()) return {typedPattern_};
-    Integer i = filters_.empty() ? -1 : filterCombo_->ItemIndex();
+    Integer i = filters_.empty() ? -1 : filterCombo_->GetItemIndex();
     return i < 0 ? std::vector<String>{} : filters_[size_t(i)].Patterns;
   }
 
@@ -225,11 +217,19 @@ private:
     entries_.insert(entries_.end(), folders.begin(), folders.end());
     entries_.insert(entries_.end(), files.begin(), files.end());
     list_->Clear();
-    for (const TEntry& e : entries_) list_->Add(e.Folder ? FolderItem(e.Name) : e.Name);
+    for (const TEntry& e : entries_) list_->GetItems()->Add(e.Folder ? FolderItem(e.Name) : e.Name);
+  }
+
+  // The chosen items of the list, in order.
+  std::vector<Integer> Selected() {
+    std::vector<Integer> items;
+    for (Integer i = 0, n = list_->GetItems()->Count(); i < n; ++i)
+      if (list_->GetSelected(i)) items.push_back(i);
+    return items;
   }
 
   const TEntry* SelectedFolder() {
-    std::vector<Integer> sel = list_->Selected();
+    std::vector<Integer> sel = Selected();
     if (sel.size() != 1 || !entries_[size_t(sel[0])].Folder) return nullptr;
     return &entries_[size_t(sel[0])];
   }
@@ -238,7 +238,7 @@ private:
 
   void ListSelChange(TObject*) {
     std::vector<String> names;
-    for (Integer i : list_->Selected())
+    for (Integer i : Selected())
       if (!entries_[size_t(i)].Folder) names.push_back(entries_[size_t(i)].Name);
     if (names.empty()) return;
     if (names.size() == 1) {
@@ -252,7 +252,7 @@ private:
 
   void ListDblClick(TObject*) {
     if (const TEntry* folder = SelectedFolder()) OpenEntry(*folder);
-    else if (!list_->Selected().empty()) OkClick(nullptr);
+    else if (!Selected().empty()) OkClick(nullptr);
   }
 
   void FilterChange(TObject*) {
@@ -289,7 +289,7 @@ private:
       Open(fs::absolute(Resolve(names[0]), ec), true);
       return;
     }
-    if (names.size() > 1 && !list_->MultiSelect) names.resize(1);
+    if (names.size() > 1 && !list_->GetMultiSelect()) names.resize(1);
     std::vector<String> chosen;
     for (const String& name : names) {
       fs::path p = Resolve(name);
@@ -338,11 +338,11 @@ private:
   TOpenDialog& owner_;
   std::vector<TFilterItem> filters_;
   std::unique_ptr<TForm> form_;
-  TDlgLabel* folderLabel_ = nullptr;
-  TDlgListBox* list_ = nullptr;
-  TDlgEdit* name_ = nullptr;
-  TDlgComboBox* filterCombo_ = nullptr;
-  TDlgCheck* readOnly_ = nullptr;
+  TStaticText* folderLabel_ = nullptr;
+  TListBox* list_ = nullptr;
+  TEdit* name_ = nullptr;
+  TComboBox* filterCombo_ = nullptr;
+  TCheckBox* readOnly_ = nullptr;
   fs::path folder_;
   std::vector<TEntry> entries_;
   String typedPattern_;

@@ -1,12 +1,13 @@
 #pragma once
-// What the built-in dialogs are made of: small controls over the built-in window classes
-// (BUTTON, STATIC, EDIT, LISTBOX, COMBOBOX), a plain form in the dialog frame, layout helpers,
-// and the user-interface language of their texts. Only the dialog sources include this.
+// What the built-in dialogs are made of: the standard controls placed with their window
+// identifiers, a plain form in the dialog frame, layout helpers, and the user-interface language
+// of their texts. Only the dialog sources include this.
 
 #include <functional>
 #include <memory>
 
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/windows/StdCtrls.h"
 
 namespace dialogs {
@@ -19,144 +20,20 @@ inline const char* Tr(const char* english, const char* chinese) {
 }
 
 // ---- Controls ----------------------------------------------------------------------------------------
-// A control of a built-in dialog: its window carries the identifier Id. Clicks come from the
-// window's own notifications (BN_CLICKED, ...), not from the mouse messages.
-class TDlgControl : public TWinControl {
-  VCL_DECLARE_CLASS(TDlgControl, TWinControl)
+// A standard control placed in a built-in dialog whose window carries the identifier Id, so that
+// GetDlgItem finds it (the window is made again when the modal form shows: each one gets it).
+template <class T> class TDlgItem : public T {
 public:
-  explicit TDlgControl(TComponent* AOwner) : TWinControl(AOwner) { ControlStyle >> csClickEvents; }
-  Integer Id = 0;
+  TDlgItem(TComponent* AOwner, Integer Id) : T(AOwner), id_(Id) {}
 
 protected:
-  void CreateWnd() override;
-};
-
-// A push button: a click (mouse, Space, its accelerator, Enter while it is the active button, Esc
-// when it is the cancel button) runs OnClick and then sets the form's ModalResult when it has one.
-// The active button is the focused button, or the default button while the focus is elsewhere.
-class TDlgButton : public TDlgControl {
-  VCL_DECLARE_CLASS(TDlgButton, TDlgControl)
-public:
-  explicit TDlgButton(TComponent* AOwner);
-  static void DescribeMessages(TMessageMapBuilder<TDlgButton>& M);
-  void Click() override;
-  TModalResult ModalResult = mrNone;
-  bool Default = false;
-  bool Cancel = false;
-
-protected:
-  void CreateParams(TCreateParams& Params) override;
-  void CreateWnd() override;
-  void CNCommand(TMessage& Message);
-  void CMDialogKey(TMessage& Message);
-  void CMDialogChar(TMessage& Message);
-  void CMFocusChanged(TMessage& Message);
+  void CreateWnd() override {
+    T::CreateWnd();
+    SetWindowLongPtr(this->GetHandle(), GWLP_ID, id_);
+  }
 
 private:
-  void SetActive(bool Value);
-  bool active_ = false;
-};
-
-// A check box or radio button (automatic styles).
-class TDlgCheck : public TDlgControl {
-  VCL_DECLARE_CLASS(TDlgCheck, TDlgControl)
-public:
-  TDlgCheck(TComponent* AOwner, bool Radio);
-  explicit TDlgCheck(TComponent* AOwner) : TDlgCheck(AOwner, false) {}
-  static void DescribeMessages(TMessageMapBuilder<TDlgCheck>& M);
-  bool Checked();
-  void SetChecked(bool Value);
-
-protected:
-  void CreateParams(TCreateParams& Params) override;
-  void CreateWnd() override;
-  void DestroyWnd() override;
-  void CNCommand(TMessage& Message);
-
-private:
-  bool radio_;
-  bool checked_ = false;  // kept while there is no window
-};
-
-// Static text (no accelerator prefix unless Prefix).
-class TDlgLabel : public TDlgControl {
-  VCL_DECLARE_CLASS(TDlgLabel, TDlgControl)
-public:
-  explicit TDlgLabel(TComponent* AOwner);
-  bool Prefix = false;
-
-protected:
-  void CreateParams(TCreateParams& Params) override;
-};
-
-// A single-line edit; OnChange on every change of its text.
-class TDlgEdit : public TDlgControl {
-  VCL_DECLARE_CLASS(TDlgEdit, TDlgControl)
-public:
-  explicit TDlgEdit(TComponent* AOwner);
-  static void DescribeMessages(TMessageMapBuilder<TDlgEdit>& M);
-  bool ReadOnly = false;
-  void SelectAll();
-  TNotifyEvent OnChange;
-
-protected:
-  void CreateParams(TCreateParams& Params) override;
-  void CNCommand(TMessage& Message);
-};
-
-// A list box of strings: OnSelChange when the selection changes by the user, OnDblClick on a
-// double click. MultiSelect gives the extended selection (Shift and Ctrl). The items and the
-// current item outlive the window (a modal form makes its windows again when it shows).
-class TDlgListBox : public TDlgControl {
-  VCL_DECLARE_CLASS(TDlgListBox, TDlgControl)
-public:
-  explicit TDlgListBox(TComponent* AOwner);
-  static void DescribeMessages(TMessageMapBuilder<TDlgListBox>& M);
-  bool MultiSelect = false;
-  void Clear();
-  void Add(const String& Item);
-  Integer Count();
-  String Item(Integer Index);
-  Integer ItemIndex();
-  void SetItemIndex(Integer Index);
-  std::vector<Integer> Selected();
-  TNotifyEvent OnSelChange;
-
-protected:
-  void CreateParams(TCreateParams& Params) override;
-  void CreateWnd() override;
-  void DestroyWnd() override;
-  void CNCommand(TMessage& Message);
-
-private:
-  std::vector<String> items_;
-  Integer itemIndex_ = -1;
-};
-
-// A drop-down list (no edit): OnChange when the user picks another item. Items and the current
-// item outlive the window.
-class TDlgComboBox : public TDlgControl {
-  VCL_DECLARE_CLASS(TDlgComboBox, TDlgControl)
-public:
-  explicit TDlgComboBox(TComponent* AOwner);
-  static void DescribeMessages(TMessageMapBuilder<TDlgComboBox>& M);
-  void Clear();
-  void Add(const String& Item);
-  Integer Count();
-  Integer ItemIndex();
-  void SetItemIndex(Integer Index);
-  String Item(Integer Index);
-  TNotifyEvent OnChange;
-
-protected:
-  void CreateParams(TCreateParams& Params) override;
-  void CreateWnd() override;
-  void DestroyWnd() override;
-  void CNCommand(TMessage& Message);
-
-private:
-  std::vector<String> items_;
-  Integer itemIndex_ = -1;
+  Integer id_;
 };
 
 // A control that paints with a function (icons, colour cells, samples).
@@ -188,9 +65,30 @@ T* Place(TWinControl* Parent, const TRect& Bounds, Args&&... args) {
   control->SetBounds(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
   return control;
 }
-TDlgButton* PlaceButton(TWinControl* Parent, const TRect& Bounds, const String& Caption,
-                        TModalResult Result);
-TDlgLabel* PlaceLabel(TWinControl* Parent, const TRect& Bounds, const String& Caption);
+// A push button that closes the form with Result (mrNone: its OnClick decides); its window's
+// identifier is Result too.
+TButton* PlaceButton(TWinControl* Parent, const TRect& Bounds, const String& Caption,
+                     TModalResult Result);
+// The default button of a dialog that checks what was entered before it closes: OnClick decides
+// (it sets the form's ModalResult when the input is sound); its window's identifier is IDOK.
+TButton* PlaceOkButton(TWinControl* Parent, const TRect& Bounds, const String& Caption,
+                       TNotifyEvent OnClick);
+// A static text; Prefix: "&" marks an accelerator.
+TStaticText* PlaceLabel(TWinControl* Parent, const TRect& Bounds, const String& Caption,
+                        bool Prefix = false);
+// A single-line edit that keeps the height it is given.
+TEdit* PlaceEdit(TWinControl* Parent, const TRect& Bounds, Integer Id);
+// A TCheckBox, or a TRadioButton (checking one unchecks the others of its parent).
+template <class T>
+T* PlaceCheck(TWinControl* Parent, const TRect& Bounds, const String& Caption, bool Checked,
+              Integer Id) {
+  auto* check = Place<TDlgItem<T>>(Parent, Bounds, Id);
+  check->SetCaption(Caption);
+  check->SetChecked(Checked);
+  return check;
+}
+// A drop-down list without an edit; Bounds is the closed box (the list shows DropDownCount items).
+TComboBox* PlaceDropDownList(TWinControl* Parent, const TRect& Bounds, Integer Id);
 
 // The texts of the standard buttons.
 String OkText();

@@ -27,7 +27,7 @@ struct TBoxButton {
 
 // Lays out a box form: the icon, the text wrapped at kMaxTextWidth, the buttons centred below.
 // Answers the default button.
-TDlgButton* BuildBox(TForm* form, const String& text, UINT icon, const std::vector<TBoxButton>& buttons) {
+TButton* BuildBox(TForm* form, const String& text, UINT icon, const std::vector<TBoxButton>& buttons) {
   Integer textLeft = kMargin + (icon ? kIconSize + kMargin : 0);
   TSize textSize = MeasureText(form->GetFont(), text, kMaxTextWidth);
   Integer iconBottom = icon ? kMargin + kIconSize : 0;
@@ -44,12 +44,12 @@ TDlgButton* BuildBox(TForm* form, const String& text, UINT icon, const std::vect
   }
   PlaceLabel(form, Bounds(textLeft, textTop, textSize.cx + 1, textSize.cy), text);
   Integer x = (width - buttonsWidth) / 2;
-  TDlgButton* defaultButton = nullptr;
+  TButton* defaultButton = nullptr;
   for (const TBoxButton& b : buttons) {
-    TDlgButton* button = PlaceButton(form, Bounds(x, buttonsTop, kButtonWidth, kButtonHeight),
-                                     b.Caption, b.Result);
-    button->Default = b.Default;
-    button->Cancel = b.Cancel;
+    TButton* button = PlaceButton(form, Bounds(x, buttonsTop, kButtonWidth, kButtonHeight),
+                                  b.Caption, b.Result);
+    button->SetDefault(b.Default);
+    button->SetCancel(b.Cancel);
     if (b.Default) defaultButton = button;
     x += kButtonWidth + kButtonGap;
   }
@@ -122,7 +122,7 @@ void CopyToClipboard(HWND owner, const String& text) {
 // copies its text on Ctrl+C, and refuses the close box when its set has no way to cancel.
 class TBoxBehaviour {
 public:
-  TBoxBehaviour(TForm* form, TDlgButton* focus, TMessageBoxContent content)
+  TBoxBehaviour(TForm* form, TButton* focus, TMessageBoxContent content)
       : form_(form), focus_(focus), content_(std::move(content)) {
     form->OnShow = TNotifyEvent::Bind<&TBoxBehaviour::Shown>(this);
     form->OnShortCut = TShortCutEvent::Bind<&TBoxBehaviour::ShortCut>(this);
@@ -155,7 +155,7 @@ private:
   }
 
   TForm* form_;
-  TDlgButton* focus_;
+  TButton* focus_;
   TMessageBoxContent content_;
 };
 
@@ -178,7 +178,7 @@ int MessageBox(HWND hWnd, const String& Text, const String& Caption, UINT Type) 
   for (size_t i = 0; i < ids.size(); ++i)
     buttons.push_back({ButtonText(ids[i]), ids[i], i == defaultIndex,
                        ids[i] == IDCANCEL || (!hasCancel && ids[i] == IDOK)});
-  TDlgButton* defaultButton = BuildBox(form.get(), Text, Type & MB_ICONMASK, buttons);
+  TButton* defaultButton = BuildBox(form.get(), Text, Type & MB_ICONMASK, buttons);
   TBoxBehaviour behaviour(form.get(), defaultButton, {Text, Caption, Type});
   TModalResult result = RunModal(form.get());
   // Closing an OK box answers OK.
@@ -305,18 +305,15 @@ bool InputQuery(const String& ACaption, const String& APrompt, String& Value) {
   form->SetClientWidth(width);
   PlaceLabel(form.get(), Bounds(kMargin, 10, prompt.cx + 1, prompt.cy), APrompt);
   Integer editTop = 14 + prompt.cy;
-  auto* edit = Place<TDlgEdit>(form.get(), Bounds(kMargin, editTop, width - 2 * kMargin, 21));
+  TEdit* edit = PlaceEdit(form.get(), Bounds(kMargin, editTop, width - 2 * kMargin, 21), 0);
   edit->SetText(Value);
   Integer buttonsTop = editTop + 21 + 14;
   Integer left = width - kMargin - 2 * kButtonWidth - kButtonGap;
-  TDlgButton* ok = PlaceButton(form.get(), Bounds(left, buttonsTop, kButtonWidth, kButtonHeight),
-                               OkText(), mrOk);
-  ok->Default = true;
-  TDlgButton* cancel = PlaceButton(form.get(),
-                                   Bounds(left + kButtonWidth + kButtonGap, buttonsTop,
-                                          kButtonWidth, kButtonHeight),
-                                   CancelText(), mrCancel);
-  cancel->Cancel = true;
+  PlaceButton(form.get(), Bounds(left, buttonsTop, kButtonWidth, kButtonHeight), OkText(), mrOk)
+      ->SetDefault(true);
+  PlaceButton(form.get(), Bounds(left + kButtonWidth + kButtonGap, buttonsTop, kButtonWidth, kButtonHeight),
+              CancelText(), mrCancel)
+      ->SetCancel(true);
   form->SetClientHeight(buttonsTop + kButtonHeight + kMargin);
   FocusWhenShown(form.get(), edit, [edit] { edit->SelectAll(); });
   bool confirmed = RunModal(form.get()) == mrOk;

@@ -24,47 +24,33 @@ TStrings* InstalledPrinters(const String& caption) {
   return names;
 }
 
-TDlgComboBox* PlacePrinterCombo(TForm* form, TStrings* names, Integer id) {
-  PlaceLabel(form, Bounds(8, 11, 60, 16), Tr("&Name:", "名称(&N):"))->Prefix = true;
-  auto* combo = Place<TDlgComboBox>(form, Bounds(72, 8, 260, 160));
-  combo->Id = id;
+TComboBox* PlacePrinterCombo(TForm* form, TStrings* names, Integer id) {
+  PlaceLabel(form, Bounds(8, 11, 60, 16), Tr("&Name:", "名称(&N):"), true);
+  TComboBox* combo = PlaceDropDownList(form, Bounds(72, 8, 260, 21), id);
   form->HandleNeeded();
-  for (Integer i = 0; i < names->Count(); ++i) combo->Add(names->Get(i));
+  combo->GetItems()->Assign(names);
   combo->SetItemIndex(Printer()->GetPrinterIndex());
   return combo;
 }
 
 void PlaceOkCancel(TForm* form, Integer top, TNotifyEvent onOk) {
   Integer width = form->GetClientWidth();
-  TDlgButton* ok = PlaceButton(form, Bounds(width - 166, top, 75, 23), OkText(), mrNone);
-  ok->Default = true;
-  ok->Id = IDOK;
-  ok->OnClick = onOk;
-  PlaceButton(form, Bounds(width - 83, top, 75, 23), CancelText(), mrCancel)->Cancel = true;
+  PlaceOkButton(form, Bounds(width - 166, top, 75, 23), OkText(), onOk);
+  PlaceButton(form, Bounds(width - 83, top, 75, 23), CancelText(), mrCancel)->SetCancel(true);
 }
 
 // A whole number typed in the edit, or fallback when it is none.
-Integer Number(TDlgEdit* edit, Integer fallback) {
+Integer Number(TEdit* edit, Integer fallback) {
   String text = edit->GetText();
   char* end = nullptr;
   long v = std::strtol(text.c_str(), &end, 10);
   return !text.empty() && *end == '\0' && v >= -1000000 && v <= 1000000 ? Integer(v) : fallback;
 }
 
-TDlgEdit* PlaceNumber(TForm* form, const TRect& bounds, Integer value, Integer id) {
-  auto* edit = Place<TDlgEdit>(form, bounds);
-  edit->Id = id;
+TEdit* PlaceNumber(TForm* form, const TRect& bounds, Integer value, Integer id) {
+  TEdit* edit = PlaceEdit(form, bounds, id);
   edit->SetText(std::to_string(value));
   return edit;
-}
-
-TDlgCheck* PlaceCheck(TForm* form, const TRect& bounds, const String& caption, bool radio,
-                      bool checked, Integer id) {
-  auto* check = Place<TDlgCheck>(form, bounds, radio);
-  check->Id = id;
-  check->SetCaption(caption);
-  check->SetChecked(checked);
-  return check;
 }
 
 void Warn(TForm* form, const String& text) { DialogBox(text, form->GetCaption(), MB_OK | MB_ICONWARNING); }
@@ -95,24 +81,27 @@ public:
     printer_ = PlacePrinterCombo(f, printers, cmb4);
     const TPrintDialogOptions o = owner.options_;
     if (o.Contains(poPrintToFile)) {
-      toFile_ = PlaceCheck(f, Bounds(72, 36, 200, 18), Tr("Print to fi&le", "打印到文件(&L)"), false,
-                           owner.printToFile_, chx1);
+      toFile_ = PlaceCheck<TCheckBox>(f, Bounds(72, 36, 200, 18), Tr("Print to fi&le", "打印到文件(&L)"),
+                                      owner.printToFile_, chx1);
       toFile_->SetEnabled(!o.Contains(poDisablePrintToFile));
     }
     PlaceLabel(f, Bounds(8, 62, 200, 16), Tr("Print range", "打印范围"));
-    all_ = PlaceCheck(f, Bounds(16, 82, 180, 18), Tr("&All", "全部(&A)"), true, owner.printRange_ == prAllPages, rad1);
-    pages_ = PlaceCheck(f, Bounds(16, 106, 70, 18), Tr("Pa&ges", "页码(&G)"), true, owner.printRange_ == prPageNums, rad3);
+    all_ = PlaceCheck<TRadioButton>(f, Bounds(16, 82, 180, 18), Tr("&All", "全部(&A)"),
+                                    owner.printRange_ == prAllPages, rad1);
+    pages_ = PlaceCheck<TRadioButton>(f, Bounds(16, 106, 70, 18), Tr("Pa&ges", "页码(&G)"),
+                                      owner.printRange_ == prPageNums, rad3);
     pages_->SetEnabled(o.Contains(poPageNums));
     PlaceLabel(f, Bounds(90, 108, 36, 16), Tr("from:", "从:"));
     from_ = PlaceNumber(f, Bounds(126, 105, 40, 21), owner.fromPage_, edt1);
     PlaceLabel(f, Bounds(172, 108, 24, 16), Tr("to:", "到:"));
     to_ = PlaceNumber(f, Bounds(196, 105, 40, 21), owner.toPage_, edt2);
-    selection_ = PlaceCheck(f, Bounds(16, 130, 180, 18), Tr("&Selection", "选定范围(&S)"), true,
-                            owner.printRange_ == prSelection, rad2);
+    selection_ = PlaceCheck<TRadioButton>(f, Bounds(16, 130, 180, 18), Tr("&Selection", "选定范围(&S)"),
+                                          owner.printRange_ == prSelection, rad2);
     selection_->SetEnabled(o.Contains(poSelection));
     PlaceLabel(f, Bounds(260, 62, 150, 16), Tr("Number of copies:", "份数:"));
     copies_ = PlaceNumber(f, Bounds(260, 80, 60, 21), std::max<Integer>(1, owner.copies_), edt3);
-    collate_ = PlaceCheck(f, Bounds(260, 108, 150, 18), Tr("C&ollate", "逐份打印(&O)"), false, owner.collate_, chx2);
+    collate_ = PlaceCheck<TCheckBox>(f, Bounds(260, 108, 150, 18), Tr("C&ollate", "逐份打印(&O)"),
+                                     owner.collate_, chx2);
     PlaceOkCancel(f, 172, TNotifyEvent::Bind<&TPrintDialogForm::OkClick>(this));
   }
 
@@ -123,7 +112,9 @@ private:
   void OkClick(TObject*) {
     Integer copies = Number(copies_, 0);
     if (copies < 1 || copies > 9999) return Warn(form_.get(), Tr("Enter a number of copies between 1 and 9999.", "请输入 1 到 9999 之间的份数。"));
-    TPrintRange range = pages_->Checked() ? prPageNums : selection_->Checked() ? prSelection : prAllPages;
+    TPrintRange range = pages_->GetChecked()       ? prPageNums
+                        : selection_->GetChecked() ? prSelection
+                                                   : prAllPages;
     Integer from = Number(from_, -1), to = Number(to_, -1);
     if (range == prPageNums) {
       Integer low = owner_.minPage_, high = std::max(owner_.maxPage_, owner_.minPage_);
@@ -138,14 +129,14 @@ private:
     }
     owner_.printRange_ = range;
     owner_.copies_ = copies;
-    owner_.collate_ = collate_->Checked();
-    if (toFile_) owner_.printToFile_ = toFile_->Checked();
+    owner_.collate_ = collate_->GetChecked();
+    if (toFile_) owner_.printToFile_ = toFile_->GetChecked();
     WriteToPrinter();
     form_->SetModalResult(mrOk);
   }
 
   void WriteToPrinter() {
-    Printer()->SetPrinterIndex(printer_->ItemIndex());
+    Printer()->SetPrinterIndex(printer_->GetItemIndex());
     String device, driver, port;
     DEVMODE mode;
     Printer()->GetPrinter(device, driver, port, mode);
@@ -157,9 +148,10 @@ private:
 
   TPrintDialog& owner_;
   std::unique_ptr<TForm> form_;
-  TDlgComboBox* printer_ = nullptr;
-  TDlgCheck *toFile_ = nullptr, *all_ = nullptr, *pages_ = nullptr, *selection_ = nullptr, *collate_ = nullptr;
-  TDlgEdit *from_ = nullptr, *to_ = nullptr, *copies_ = nullptr;
+  TComboBox* printer_ = nullptr;
+  TCheckBox *toFile_ = nullptr, *collate_ = nullptr;
+  TRadioButton *all_ = nullptr, *pages_ = nullptr, *selection_ = nullptr;
+  TEdit *from_ = nullptr, *to_ = nullptr, *copies_ = nullptr;
 };
 
 bool TPrintDialog::Execute() {
@@ -191,9 +183,9 @@ TChoices ReadChoices(const String& device, WORD namesCap, size_t nameSize, WORD 
   return c;
 }
 
-void FillChoices(TDlgComboBox* combo, const TChoices& choices, short current) {
+void FillChoices(TComboBox* combo, const TChoices& choices, short current) {
   combo->Clear();
-  for (const String& name : choices.Names) combo->Add(name);
+  for (const String& name : choices.Names) combo->GetItems()->Add(name);
   auto at = std::find(choices.Ids.begin(), choices.Ids.end(), WORD(current));
   combo->SetItemIndex(at == choices.Ids.end() ? (choices.Ids.empty() ? -1 : 0) : Integer(at - choices.Ids.begin()));
 }
@@ -208,17 +200,16 @@ public:
     printer_ = PlacePrinterCombo(f, printers, cmb1);
     printer_->OnChange = TNotifyEvent::Bind<&TSetupForm::PrinterChange>(this);
     PlaceLabel(f, Bounds(8, 44, 60, 16), Tr("Paper:", "纸张:"));
-    paper_ = Place<TDlgComboBox>(f, Bounds(72, 41, 180, 160));
-    paper_->Id = cmb2;
+    paper_ = PlaceDropDownList(f, Bounds(72, 41, 180, 21), cmb2);
     PlaceLabel(f, Bounds(8, 74, 60, 16), Tr("Source:", "来源:"));
-    source_ = Place<TDlgComboBox>(f, Bounds(72, 71, 180, 160));
-    source_->Id = cmb3;
+    source_ = PlaceDropDownList(f, Bounds(72, 71, 180, 21), cmb3);
     PlaceLabel(f, Bounds(8, 104, 60, 16), Tr("Two-sided:", "双面:"));
-    duplex_ = Place<TDlgComboBox>(f, Bounds(72, 101, 180, 100));
-    duplex_->Id = cmb5;
+    duplex_ = PlaceDropDownList(f, Bounds(72, 101, 180, 21), cmb5);
     PlaceLabel(f, Bounds(270, 44, 140, 16), Tr("Orientation", "方向"));
-    portrait_ = PlaceCheck(f, Bounds(278, 64, 130, 18), Tr("P&ortrait", "纵向(&O)"), true, true, rad1);
-    landscape_ = PlaceCheck(f, Bounds(278, 88, 130, 18), Tr("L&andscape", "横向(&A)"), true, false, rad2);
+    portrait_ = PlaceCheck<TRadioButton>(f, Bounds(278, 64, 130, 18), Tr("P&ortrait", "纵向(&O)"),
+                                         true, rad1);
+    landscape_ = PlaceCheck<TRadioButton>(f, Bounds(278, 88, 130, 18), Tr("L&andscape", "横向(&A)"),
+                                          false, rad2);
     PlaceOkCancel(f, 152, TNotifyEvent::Bind<&TSetupForm::OkClick>(this));
     String driver, port;
     Printer()->GetPrinter(device_, driver, port, mode_);
@@ -235,10 +226,10 @@ private:
     FillChoices(source_, bins_, mode_.dmDefaultSource);
     duplex_->Clear();
     bool duplex = DeviceCapabilities(device_, "", DC_DUPLEX, nullptr, nullptr) == 1;
-    duplex_->Add(Tr("None", "无"));
+    duplex_->GetItems()->Add(Tr("None", "无"));
     if (duplex) {
-      duplex_->Add(Tr("Long edge", "长边翻转"));
-      duplex_->Add(Tr("Short edge", "短边翻转"));
+      duplex_->GetItems()->Add(Tr("Long edge", "长边翻转"));
+      duplex_->GetItems()->Add(Tr("Short edge", "短边翻转"));
     }
     duplex_->SetItemIndex(duplex ? std::clamp<Integer>(mode_.dmDuplex - DMDUP_SIMPLEX, 0, 2) : 0);
     duplex_->SetEnabled(duplex);
@@ -249,26 +240,26 @@ private:
 
   // Another printer shows its own defaults.
   void PrinterChange(TObject*) {
-    device_ = printer_->Item(printer_->ItemIndex());
+    device_ = printer_->GetItems()->Get(printer_->GetItemIndex());
     mode_ = DEVMODE();
     DocumentProperties(nullptr, nullptr, device_, &mode_, nullptr, DM_OUT_BUFFER);
     ShowMode();
   }
 
   void OkClick(TObject*) {
-    if (Integer i = paper_->ItemIndex(); i >= 0) {
+    if (Integer i = paper_->GetItemIndex(); i >= 0) {
       mode_.dmPaperSize = short(papers_.Ids[size_t(i)]);
       mode_.dmFields |= DM_PAPERSIZE;
     }
-    if (Integer i = source_->ItemIndex(); i >= 0) {
+    if (Integer i = source_->GetItemIndex(); i >= 0) {
       mode_.dmDefaultSource = short(bins_.Ids[size_t(i)]);
       mode_.dmFields |= DM_DEFAULTSOURCE;
     }
     if (duplex_->GetEnabled()) {
-      mode_.dmDuplex = short(DMDUP_SIMPLEX + std::max<Integer>(0, duplex_->ItemIndex()));
+      mode_.dmDuplex = short(DMDUP_SIMPLEX + std::max<Integer>(0, duplex_->GetItemIndex()));
       mode_.dmFields |= DM_DUPLEX;
     }
-    mode_.dmOrientation = landscape_->Checked() ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    mode_.dmOrientation = landscape_->GetChecked() ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
     mode_.dmFields |= DM_ORIENTATION;
     Printer()->SetPrinter(device_, "", "", &mode_);
     form_->SetModalResult(mrOk);
@@ -276,8 +267,8 @@ private:
 
   TPrinterSetupDialog& owner_;
   std::unique_ptr<TForm> form_;
-  TDlgComboBox *printer_ = nullptr, *paper_ = nullptr, *source_ = nullptr, *duplex_ = nullptr;
-  TDlgCheck *portrait_ = nullptr, *landscape_ = nullptr;
+  TComboBox *printer_ = nullptr, *paper_ = nullptr, *source_ = nullptr, *duplex_ = nullptr;
+  TRadioButton *portrait_ = nullptr, *landscape_ = nullptr;
   String device_;
   DEVMODE mode_;
   TChoices papers_, bins_;

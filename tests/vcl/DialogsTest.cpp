@@ -11,6 +11,7 @@
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/vcl/TestDialogs.h"
 #include "platform/vcl/PrintDlgs.h"
+#include "platform/windows/StdCtrls.h"
 #include "tests/Screenshots.h"
 #include "tests/print/CupsServer.h"
 
@@ -135,6 +136,51 @@ TEST_F(DialogsTest, EscDoesNothingWithoutCancelAndTabMovesTheActiveButton) {
     InjectKeyPress('I');
   });
   EXPECT_EQ(MessageBox(nullptr, "Failed", "Orders", MB_ABORTRETRYIGNORE), IDIGNORE);
+}
+
+// The dialogs' buttons are the standard push buttons: the default one shows its frame, a focused
+// button takes Enter while it has the focus, and with the focus back in an edit the default
+// button takes it again.
+TEST_F(DialogsTest, AFocusedButtonTakesEnterOnlyWhileItHasTheFocus) {
+  auto isDefault = [](HWND button) {
+    return (GetWindowLongPtr(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  };
+  Script->Answer([&](HWND box) {
+    EXPECT_TRUE(isDefault(GetDlgItem(box, IDYES)));
+    EXPECT_FALSE(isDefault(GetDlgItem(box, IDNO)));
+    InjectKeyPress(VK_TAB);
+    InjectKeyPress(VK_RETURN);
+  });
+  EXPECT_EQ(MessageDlg("Save?", mtConfirmation, TMsgDlgButtons{mbYes, mbNo, mbCancel}, 0), mrNo);
+
+  char pattern[] = "/tmp/velmora-buttons-XXXXXX";
+  fs::path dir = mkdtemp(pattern);
+  std::ofstream(dir / "orders.txt") << "x";
+  TOpenDialog dialog(nullptr);
+  dialog.SetInitialDir(dir.string());
+  // From the file types to Cancel: Enter cancels.
+  Script->Answer([&](HWND dlg) {
+    EXPECT_TRUE(isDefault(GetDlgItem(dlg, IDOK)));
+    InjectClickOn(GetDlgItem(dlg, cmb1));
+    InjectKeyPress(VK_ESCAPE);  // closes the drop-down list only
+    InjectKeyPress(VK_TAB);
+    InjectKeyPress(VK_RETURN);
+  });
+  EXPECT_FALSE(dialog.Execute());
+  // Through Cancel and back into the name: Enter opens.
+  Script->Answer([&](HWND dlg) {
+    InjectClickOn(GetDlgItem(dlg, cmb1));
+    InjectKeyPress(VK_ESCAPE);
+    InjectKeyPress(VK_TAB);
+    InjectClickOn(GetDlgItem(dlg, edt1));
+    InjectKeyPress(VK_END);
+    InjectKeyPress(VK_HOME, MK_SHIFT);
+    InjectTyping("orders.txt");
+    InjectKeyPress(VK_RETURN);
+  });
+  EXPECT_TRUE(dialog.Execute());
+  EXPECT_EQ(fs::path(dialog.GetFileName()).filename(), "orders.txt");
+  fs::remove_all(dir);
 }
 
 TEST_F(DialogsTest, ButtonTextsFollowTheUsersLanguage) {
@@ -270,7 +316,7 @@ TEST_F(DialogsTest, ShowMessageShowsTheTextUnderTheApplicationsTitle) {
   Script->Answer([&](HWND dlg) {
     caption = GetWindowText(dlg);
     EnumChildWindows(dlg, [](HWND child, LPARAM found) {
-      if (GetClassName(child) == "TDlgLabel") *reinterpret_cast<String*>(found) = GetWindowText(child);
+      if (GetClassName(child) == "TStaticText") *reinterpret_cast<String*>(found) = GetWindowText(child);
       return TRUE;
     }, LPARAM(&text));
     InjectKeyPress(VK_RETURN);
