@@ -23,19 +23,6 @@ constexpr WideChar KeyBackspace = 8, KeyEnter = 13, KeyEscape = 27;
 
 bool IsTyping(WideChar Key) { return Key == KeyBackspace || Key >= 32; }
 
-// Points its data link at Value and asks to hear when Value goes away.
-void LinkSource(TComponent* Control, TDataLink* Link, TDataSource* Value) {
-  if (Value == Link->GetDataSource()) return;
-  if (TDataSource* old = Link->GetDataSource()) old->RemoveFreeNotification(Control);
-  Link->SetDataSource(Value);
-  if (Value) Value->FreeNotification(Control);
-}
-
-// The source of a control going away: the control stops showing its data.
-void ForgetSource(TComponent* AComponent, TOperation Operation, TDataLink* Link) {
-  if (Operation == opRemove && Link && AComponent == Link->GetDataSource()) Link->SetDataSource(nullptr);
-}
-
 // Writes the control's value before the focus leaves it; a value the field refuses keeps the focus
 // on the control so that the user can correct it.
 void UpdateOnExit(TWinControl* Control, TFieldDataLink* Link) {
@@ -131,15 +118,12 @@ void TFieldDataLink::FocusControl(TField*& Field) {
 
 // ==== TDBEdit ====================================================================================
 
-TDBEdit::TDBEdit(TComponent* AOwner) : TCustomMaskEdit(AOwner), dataLink_(std::make_unique<TFieldDataLink>()) {
-  dataLink_->Control = this;
-  dataLink_->OnDataChange = TNotifyEvent::Bind<&TDBEdit::DataChange>(this);
-  dataLink_->OnEditingChange = TNotifyEvent::Bind<&TDBEdit::EditingChange>(this);
-  dataLink_->OnUpdateData = TNotifyEvent::Bind<&TDBEdit::UpdateData>(this);
+TDBEdit::TDBEdit(TComponent* AOwner) : TFieldDataControl(AOwner) {
+  GetDataLink()->OnDataChange = TNotifyEvent::Bind<&TDBEdit::DataChange>(this);
+  GetDataLink()->OnEditingChange = TNotifyEvent::Bind<&TDBEdit::EditingChange>(this);
+  GetDataLink()->OnUpdateData = TNotifyEvent::Bind<&TDBEdit::UpdateData>(this);
   TCustomEdit::SetReadOnly(true);
 }
-
-TDBEdit::~TDBEdit() { dataLink_->SetDataSource(nullptr); }
 
 void TDBEdit::DescribePublished(TPublishedInfo& P) {
   P.Property("DataField", &TDBEdit::GetDataField, &TDBEdit::SetDataField);
@@ -155,13 +139,6 @@ void TDBEdit::DescribeMessages(TMessageMapBuilder<TDBEdit>& M) {
       .On<&TDBEdit::WMCut>(WM_CUT);
 }
 
-void TDBEdit::SetDataSource(TDataSource* Value) { LinkSource(this, dataLink_.get(), Value); }
-
-void TDBEdit::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomMaskEdit::Notification(AComponent, Operation);
-  ForgetSource(AComponent, Operation, dataLink_.get());
-}
-
 void TDBEdit::ShowField() {
   TField* f = GetField();
   if (!f) {
@@ -171,14 +148,14 @@ void TDBEdit::ShowField() {
   }
   SetEditMask(f->GetEditMask());
   SetMaxLength(dynamic_cast<TStringField*>(f) && !IsMasked() ? f->GetSize() : 0);
-  if (focused_ && dataLink_->CanModify()) SetText(f->GetText());
+  if (focused_ && GetDataLink()->CanModify()) SetText(f->GetText());
   else SetEditText(f->GetDisplayText());
   SetModified(false);
 }
 
 void TDBEdit::DataChange(TObject*) { ShowField(); }
 
-void TDBEdit::EditingChange(TObject*) { TCustomEdit::SetReadOnly(!dataLink_->GetEditing()); }
+void TDBEdit::EditingChange(TObject*) { TCustomEdit::SetReadOnly(!GetDataLink()->GetEditing()); }
 
 void TDBEdit::UpdateData(TObject*) {
   ValidateEdit();
@@ -186,20 +163,20 @@ void TDBEdit::UpdateData(TObject*) {
 }
 
 void TDBEdit::Change() {
-  dataLink_->Modified();
+  GetDataLink()->Modified();
   TCustomMaskEdit::Change();
 }
 
-bool TDBEdit::EditCanModify() { return dataLink_->Edit(); }
+bool TDBEdit::EditCanModify() { return GetDataLink()->Edit(); }
 
 void TDBEdit::Reset() {
-  dataLink_->Reset();
+  GetDataLink()->Reset();
   SelectAll();
 }
 
 void TDBEdit::KeyDown(Word& Key, TShiftState Shift) {
   bool deleting = Key == VK_DELETE || (Key == VK_INSERT && Shift.Contains(ssShift));
-  if (deleting && !dataLink_->Edit()) Key = 0;
+  if (deleting && !GetDataLink()->Edit()) Key = 0;
   TCustomMaskEdit::KeyDown(Key, Shift);
 }
 
@@ -210,13 +187,13 @@ void TDBEdit::KeyPress(WideChar& Key) {
     Key = 0;
   }
   if (Key == KeyEnter) {
-    dataLink_->UpdateRecord();
+    GetDataLink()->UpdateRecord();
     SelectAll();
     Key = 0;
   } else if (Key == KeyEscape) {
     Reset();
     Key = 0;
-  } else if (IsTyping(Key) && !dataLink_->Edit()) {
+  } else if (IsTyping(Key) && !GetDataLink()->Edit()) {
     Key = 0;
   }
   if (Key) TCustomMaskEdit::KeyPress(Key);
@@ -229,33 +206,29 @@ void TDBEdit::CMEnter(TMessage& Message) {
 }
 
 void TDBEdit::CMExit(TMessage& Message) {
-  UpdateOnExit(this, dataLink_.get());
+  UpdateOnExit(this, GetDataLink());
   focused_ = false;
   ShowField();
   InheritedMessage<TDBEdit>(Message);
 }
 
-void TDBEdit::CMGetDataLink(TMessage& Message) { Message.Result = reinterpret_cast<LRESULT>(dataLink_.get()); }
 
 // Pasting and cutting change the text without a key press: they put the dataset in edit first.
 void TDBEdit::WMPaste(TMessage& Message) {
-  if (dataLink_->Edit()) InheritedMessage<TDBEdit>(Message);
+  if (GetDataLink()->Edit()) InheritedMessage<TDBEdit>(Message);
 }
 
 void TDBEdit::WMCut(TMessage& Message) {
-  if (dataLink_->Edit()) InheritedMessage<TDBEdit>(Message);
+  if (GetDataLink()->Edit()) InheritedMessage<TDBEdit>(Message);
 }
 
 // ==== TDBText ====================================================================================
 
-TDBText::TDBText(TComponent* AOwner) : TCustomLabel(AOwner), dataLink_(std::make_unique<TFieldDataLink>()) {
-  dataLink_->Control = this;
-  dataLink_->OnDataChange = TNotifyEvent::Bind<&TDBText::DataChange>(this);
+TDBText::TDBText(TComponent* AOwner) : TFieldDataControl(AOwner) {
+  GetDataLink()->OnDataChange = TNotifyEvent::Bind<&TDBText::DataChange>(this);
   SetAutoSize(false);
   SetShowAccelChar(false);
 }
-
-TDBText::~TDBText() { dataLink_->SetDataSource(nullptr); }
 
 void TDBText::DescribePublished(TPublishedInfo& P) {
   P.Property("DataField", &TDBText::GetDataField, &TDBText::SetDataField);
@@ -269,13 +242,6 @@ void TDBText::DescribeMessages(TMessageMapBuilder<TDBText>& M) {
   M.On<&TDBText::CMGetDataLink>(CM_GETDATALINK);
 }
 
-void TDBText::SetDataSource(TDataSource* Value) { LinkSource(this, dataLink_.get(), Value); }
-
-void TDBText::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomLabel::Notification(AComponent, Operation);
-  ForgetSource(AComponent, Operation, dataLink_.get());
-}
-
 String TDBText::GetLabelText() {
   if (TField* f = GetField()) return f->GetDisplayText();
   return GetComponentState().Contains(csDesigning) ? GetName() : String();
@@ -283,20 +249,16 @@ String TDBText::GetLabelText() {
 
 void TDBText::DataChange(TObject*) { Perform(CM_TEXTCHANGED); }
 
-void TDBText::CMGetDataLink(TMessage& Message) { Message.Result = reinterpret_cast<LRESULT>(dataLink_.get()); }
 
 // ==== TDBMemo ====================================================================================
 
-TDBMemo::TDBMemo(TComponent* AOwner) : TCustomMemo(AOwner), dataLink_(std::make_unique<TFieldDataLink>()) {
-  dataLink_->Control = this;
-  dataLink_->OnDataChange = TNotifyEvent::Bind<&TDBMemo::DataChange>(this);
-  dataLink_->OnEditingChange = TNotifyEvent::FromFunction(
-      [this](TObject*) { TCustomEdit::SetReadOnly(!dataLink_->GetEditing() || !memoLoaded_); });
-  dataLink_->OnUpdateData = TNotifyEvent::Bind<&TDBMemo::UpdateData>(this);
+TDBMemo::TDBMemo(TComponent* AOwner) : TFieldDataControl(AOwner) {
+  GetDataLink()->OnDataChange = TNotifyEvent::Bind<&TDBMemo::DataChange>(this);
+  GetDataLink()->OnEditingChange = TNotifyEvent::FromFunction(
+      [this](TObject*) { TCustomEdit::SetReadOnly(!GetDataLink()->GetEditing() || !memoLoaded_); });
+  GetDataLink()->OnUpdateData = TNotifyEvent::Bind<&TDBMemo::UpdateData>(this);
   TCustomEdit::SetReadOnly(true);
 }
-
-TDBMemo::~TDBMemo() { dataLink_->SetDataSource(nullptr); }
 
 void TDBMemo::DescribePublished(TPublishedInfo& P) {
   P.Property("AutoDisplay", &TDBMemo::GetAutoDisplay, &TDBMemo::SetAutoDisplay).Default(true);
@@ -307,13 +269,6 @@ void TDBMemo::DescribePublished(TPublishedInfo& P) {
 
 void TDBMemo::DescribeMessages(TMessageMapBuilder<TDBMemo>& M) {
   M.On<&TDBMemo::CMExit>(CM_EXIT).On<&TDBMemo::CMGetDataLink>(CM_GETDATALINK);
-}
-
-void TDBMemo::SetDataSource(TDataSource* Value) { LinkSource(this, dataLink_.get(), Value); }
-
-void TDBMemo::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomMemo::Notification(AComponent, Operation);
-  ForgetSource(AComponent, Operation, dataLink_.get());
 }
 
 void TDBMemo::SetAutoDisplay(bool Value) {
@@ -329,7 +284,7 @@ void TDBMemo::LoadMemo() {
   SetText(f->GetAsString());
   showing_ = false;
   memoLoaded_ = true;
-  TCustomEdit::SetReadOnly(!dataLink_->GetEditing());
+  TCustomEdit::SetReadOnly(!GetDataLink()->GetEditing());
 }
 
 void TDBMemo::DataChange(TObject*) {
@@ -345,12 +300,12 @@ void TDBMemo::DataChange(TObject*) {
 void TDBMemo::UpdateData(TObject*) { GetField()->SetAsString(GetText()); }
 
 void TDBMemo::Change() {
-  if (!showing_) dataLink_->Modified();
+  if (!showing_) GetDataLink()->Modified();
   TCustomMemo::Change();
 }
 
 void TDBMemo::KeyDown(Word& Key, TShiftState Shift) {
-  if (Key == VK_DELETE && (!memoLoaded_ || !dataLink_->Edit())) Key = 0;
+  if (Key == VK_DELETE && (!memoLoaded_ || !GetDataLink()->Edit())) Key = 0;
   TCustomMemo::KeyDown(Key, Shift);
 }
 
@@ -359,10 +314,10 @@ void TDBMemo::KeyPress(WideChar& Key) {
     if (Key == KeyEnter) LoadMemo();
     Key = 0;
   } else if (Key == KeyEscape) {
-    dataLink_->Reset();
+    GetDataLink()->Reset();
     Key = 0;
   } else if (IsTyping(Key) || Key == KeyEnter || Key == '\t') {
-    if (!dataLink_->Edit()) Key = 0;
+    if (!GetDataLink()->Edit()) Key = 0;
   }
   if (Key) TCustomMemo::KeyPress(Key);
 }
@@ -373,22 +328,18 @@ void TDBMemo::DblClick() {
 }
 
 void TDBMemo::CMExit(TMessage& Message) {
-  UpdateOnExit(this, dataLink_.get());
+  UpdateOnExit(this, GetDataLink());
   InheritedMessage<TDBMemo>(Message);
 }
 
-void TDBMemo::CMGetDataLink(TMessage& Message) { Message.Result = reinterpret_cast<LRESULT>(dataLink_.get()); }
 
 // ==== TDBCheckBox ================================================================================
 
-TDBCheckBox::TDBCheckBox(TComponent* AOwner) : TCustomCheckBox(AOwner), dataLink_(std::make_unique<TFieldDataLink>()) {
-  dataLink_->Control = this;
-  dataLink_->OnDataChange = TNotifyEvent::Bind<&TDBCheckBox::DataChange>(this);
-  dataLink_->OnUpdateData = TNotifyEvent::Bind<&TDBCheckBox::UpdateData>(this);
+TDBCheckBox::TDBCheckBox(TComponent* AOwner) : TFieldDataControl(AOwner) {
+  GetDataLink()->OnDataChange = TNotifyEvent::Bind<&TDBCheckBox::DataChange>(this);
+  GetDataLink()->OnUpdateData = TNotifyEvent::Bind<&TDBCheckBox::UpdateData>(this);
   SetState(cbUnchecked);
 }
-
-TDBCheckBox::~TDBCheckBox() { dataLink_->SetDataSource(nullptr); }
 
 void TDBCheckBox::DescribePublished(TPublishedInfo& P) {
   P.Property("DataField", &TDBCheckBox::GetDataField, &TDBCheckBox::SetDataField);
@@ -402,13 +353,6 @@ void TDBCheckBox::DescribePublished(TPublishedInfo& P) {
 
 void TDBCheckBox::DescribeMessages(TMessageMapBuilder<TDBCheckBox>& M) {
   M.On<&TDBCheckBox::CMExit>(CM_EXIT).On<&TDBCheckBox::CMGetDataLink>(CM_GETDATALINK);
-}
-
-void TDBCheckBox::SetDataSource(TDataSource* Value) { LinkSource(this, dataLink_.get(), Value); }
-
-void TDBCheckBox::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomCheckBox::Notification(AComponent, Operation);
-  ForgetSource(AComponent, Operation, dataLink_.get());
 }
 
 void TDBCheckBox::SetValueChecked(const String& Value) {
@@ -443,27 +387,23 @@ void TDBCheckBox::UpdateData(TObject*) {
 }
 
 void TDBCheckBox::Toggle() {
-  if (!dataLink_->Edit()) return;
+  if (!GetDataLink()->Edit()) return;
   TCustomCheckBox::Toggle();
-  dataLink_->Modified();
+  GetDataLink()->Modified();
 }
 
 void TDBCheckBox::CMExit(TMessage& Message) {
-  UpdateOnExit(this, dataLink_.get());
+  UpdateOnExit(this, GetDataLink());
   InheritedMessage<TDBCheckBox>(Message);
 }
 
-void TDBCheckBox::CMGetDataLink(TMessage& Message) { Message.Result = reinterpret_cast<LRESULT>(dataLink_.get()); }
 
 // ==== TDBComboBox ================================================================================
 
-TDBComboBox::TDBComboBox(TComponent* AOwner) : TCustomComboBox(AOwner), dataLink_(std::make_unique<TFieldDataLink>()) {
-  dataLink_->Control = this;
-  dataLink_->OnDataChange = TNotifyEvent::Bind<&TDBComboBox::DataChange>(this);
-  dataLink_->OnUpdateData = TNotifyEvent::Bind<&TDBComboBox::UpdateData>(this);
+TDBComboBox::TDBComboBox(TComponent* AOwner) : TFieldDataControl(AOwner) {
+  GetDataLink()->OnDataChange = TNotifyEvent::Bind<&TDBComboBox::DataChange>(this);
+  GetDataLink()->OnUpdateData = TNotifyEvent::Bind<&TDBComboBox::UpdateData>(this);
 }
-
-TDBComboBox::~TDBComboBox() { dataLink_->SetDataSource(nullptr); }
 
 void TDBComboBox::DescribePublished(TPublishedInfo& P) {
   P.Property("DataField", &TDBComboBox::GetDataField, &TDBComboBox::SetDataField);
@@ -473,13 +413,6 @@ void TDBComboBox::DescribePublished(TPublishedInfo& P) {
 
 void TDBComboBox::DescribeMessages(TMessageMapBuilder<TDBComboBox>& M) {
   M.On<&TDBComboBox::CMExit>(CM_EXIT).On<&TDBComboBox::CMGetDataLink>(CM_GETDATALINK);
-}
-
-void TDBComboBox::SetDataSource(TDataSource* Value) { LinkSource(this, dataLink_.get(), Value); }
-
-void TDBComboBox::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomComboBox::Notification(AComponent, Operation);
-  ForgetSource(AComponent, Operation, dataLink_.get());
 }
 
 // The items are usually given after the field (descriptions list properties by name): the window
@@ -507,14 +440,14 @@ void TDBComboBox::TextChosen() {
   if (showing_) return;
   String chosen = GetText();
   Integer index = GetItemIndex();
-  if (!dataLink_->Edit()) return dataLink_->Reset();
+  if (!GetDataLink()->Edit()) return GetDataLink()->Reset();
   if (GetText() != chosen) {
     showing_ = true;
     SetItemIndex(index);
     if (index < 0) SetText(chosen);
     showing_ = false;
   }
-  dataLink_->Modified();
+  GetDataLink()->Modified();
 }
 
 void TDBComboBox::Change() {
@@ -529,39 +462,28 @@ void TDBComboBox::Select() {
 
 void TDBComboBox::KeyPress(WideChar& Key) {
   if (Key == KeyEnter) {
-    dataLink_->UpdateRecord();
+    GetDataLink()->UpdateRecord();
     Key = 0;
   } else if (Key == KeyEscape) {
-    dataLink_->Reset();
+    GetDataLink()->Reset();
     Key = 0;
-  } else if (IsTyping(Key) && !dataLink_->Edit()) {
+  } else if (IsTyping(Key) && !GetDataLink()->Edit()) {
     Key = 0;
   }
   if (Key) TCustomComboBox::KeyPress(Key);
 }
 
 void TDBComboBox::CMExit(TMessage& Message) {
-  UpdateOnExit(this, dataLink_.get());
+  UpdateOnExit(this, GetDataLink());
   InheritedMessage<TDBComboBox>(Message);
 }
 
-void TDBComboBox::CMGetDataLink(TMessage& Message) { Message.Result = reinterpret_cast<LRESULT>(dataLink_.get()); }
 
 // ==== TDBNavigator ===============================================================================
 
-// Follows the dataset's position and state for the navigator's buttons.
-class TNavDataLink : public TDataLink {
-public:
-  explicit TNavDataLink(TDBNavigator* Navigator) : navigator_(Navigator) {}
-
-protected:
-  void ActiveChanged() override { navigator_->UpdateButtons(); }
-  void DataSetChanged() override { navigator_->UpdateButtons(); }
-  void EditingChanged() override { navigator_->UpdateButtons(); }
-
-private:
-  TDBNavigator* navigator_;
-};
+void TNavDataLink::ActiveChanged() { navigator_->UpdateButtons(); }
+void TNavDataLink::DataSetChanged() { navigator_->UpdateButtons(); }
+void TNavDataLink::EditingChanged() { navigator_->UpdateButtons(); }
 
 namespace {
 const char* const DefaultHints[TDBNavigator::ButtonCount] = {
@@ -618,8 +540,7 @@ void TNavButton::Paint() {
 }
 
 TDBNavigator::TDBNavigator(TComponent* AOwner)
-    : TCustomPanel(AOwner), dataLink_(std::make_unique<TNavDataLink>(this)),
-      hints_(std::make_unique<TStringList>()) {
+    : TDataLinkControl(AOwner, std::make_unique<TNavDataLink>(this)), hints_(std::make_unique<TStringList>()) {
   ControlStyle >> csAcceptsControls >> csSetCaption;
   SetBevelOuter(bvNone);
   for (Integer i = 0; i < ButtonCount; ++i) {
@@ -630,8 +551,6 @@ TDBNavigator::TDBNavigator(TComponent* AOwner)
   SetBounds(0, 0, 241, 25);
   UpdateButtons();
 }
-
-TDBNavigator::~TDBNavigator() { dataLink_->SetDataSource(nullptr); }
 
 void TDBNavigator::DescribePublished(TPublishedInfo& P) {
   P.Property("DataSource", &TDBNavigator::GetDataSource, &TDBNavigator::SetDataSource);
@@ -646,16 +565,8 @@ void TDBNavigator::DescribePublished(TPublishedInfo& P) {
   P.Event("OnClick", &TDBNavigator::OnClick);
 }
 
-TDataSource* TDBNavigator::GetDataSource() const { return dataLink_->GetDataSource(); }
-
-void TDBNavigator::SetDataSource(TDataSource* Value) {
-  LinkSource(this, dataLink_.get(), Value);
-  UpdateButtons();
-}
-
 void TDBNavigator::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomPanel::Notification(AComponent, Operation);
-  ForgetSource(AComponent, Operation, dataLink_.get());
+  TDataLinkControl::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
   // The buttons go first when the navigator is destroyed; the link may still report after that.
   for (TNavButton*& b : buttons_)
@@ -698,7 +609,7 @@ void TDBNavigator::LayoutButtons() {
 }
 
 bool TDBNavigator::ButtonEnabled(TDataSet* DataSet, TNavigateBtn Index) const {
-  if (!GetEnabled() || !dataLink_->GetActive()) return false;
+  if (!GetEnabled() || !GetDataLink()->GetActive()) return false;
   bool inserting = DataSet->GetState() == dsInsert;
   bool editing = inserting || DataSet->GetState() == dsEdit;
   bool canModify = DataSet->GetCanModify();
@@ -719,14 +630,14 @@ bool TDBNavigator::ButtonEnabled(TDataSet* DataSet, TNavigateBtn Index) const {
 }
 
 void TDBNavigator::UpdateButtons() {
-  TDataSet* ds = dataLink_->GetDataSet();
+  TDataSet* ds = GetDataLink()->GetDataSet();
   for (TNavButton* b : buttons_)
     if (b) b->SetEnabled(ButtonEnabled(ds, b->GetIndex()));
 }
 
 void TDBNavigator::BtnClick(TNavigateBtn Index) {
-  TDataSet* ds = dataLink_->GetDataSet();
-  if (!ds || !dataLink_->GetActive()) return;
+  TDataSet* ds = GetDataLink()->GetDataSet();
+  if (!ds || !GetDataLink()->GetActive()) return;
   if (BeforeAction) BeforeAction(this, Index);
   DoAction(ds, Index);
   if (OnClick) OnClick(this, Index);

@@ -16,6 +16,7 @@
 
 #include "platform/data/DB.h"
 #include "platform/vcl/Buttons.h"
+#include "platform/vcl/DataAware.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Mask.h"
 #include "platform/vcl/StdCtrls.h"
@@ -62,6 +63,24 @@ private:
   bool modified_ = false;
 };
 
+// A control of Base that shows one field through a TFieldDataLink: DataSource and DataField name
+// the field, ReadOnly keeps the user from changing it through this control.
+template <class Base> class TFieldDataControl : public TDataLinkControl<Base, TFieldDataLink> {
+  using Linked = TDataLinkControl<Base, TFieldDataLink>;
+
+public:
+  const String& GetDataField() const { return this->GetDataLink()->GetFieldName(); }
+  void SetDataField(const String& Value) { this->GetDataLink()->SetFieldName(Value); }
+  bool GetReadOnly() const { return this->GetDataLink()->GetReadOnly(); }
+  void SetReadOnly(bool Value) { this->GetDataLink()->SetReadOnly(Value); }
+  TField* GetField() const { return this->GetDataLink()->GetField(); }
+
+protected:
+  explicit TFieldDataControl(TComponent* AOwner) : Linked(AOwner, std::make_unique<TFieldDataLink>()) {
+    this->GetDataLink()->Control = this;
+  }
+};
+
 // Where a drop-down list lines up against its editor: left edges, right edges, or centred.
 enum TDropDownAlign { daLeft, daRight, daCenter };
 VCL_ENUM_TYPEINFO(TDropDownAlign, "daLeft", "daRight", "daCenter")
@@ -74,25 +93,14 @@ bool OkToChangeFieldAlignment(TField* AField, TAlignment Alignment);
 bool DBUseRightToLeftAlignment(TControl* AControl, TField* AField);
 
 // An edit box over a field: the display text while it is not focused, the edit text while it is.
-class TDBEdit : public TCustomMaskEdit {
+class TDBEdit : public TFieldDataControl<TCustomMaskEdit> {
   VCL_DECLARE_CLASS(TDBEdit, TCustomMaskEdit)
 public:
   explicit TDBEdit(TComponent* AOwner);
-  ~TDBEdit() override;
   static void DescribePublished(TPublishedInfo& P);
   static void DescribeMessages(TMessageMapBuilder<TDBEdit>& M);
 
-  TDataSource* GetDataSource() const { return dataLink_->GetDataSource(); }
-  void SetDataSource(TDataSource* Value);
-  const String& GetDataField() const { return dataLink_->GetFieldName(); }
-  void SetDataField(const String& Value) { dataLink_->SetFieldName(Value); }
-  bool GetReadOnly() const { return dataLink_->GetReadOnly(); }
-  void SetReadOnly(bool Value) { dataLink_->SetReadOnly(Value); }
-  TField* GetField() const { return dataLink_->GetField(); }
-  TFieldDataLink* GetDataLink() const { return dataLink_.get(); }
-
 protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
   void Change() override;
   bool EditCanModify() override;
   void KeyDown(Word& Key, TShiftState Shift) override;
@@ -100,7 +108,6 @@ protected:
   void Reset() override;
   void CMEnter(TMessage& Message);
   void CMExit(TMessage& Message);
-  void CMGetDataLink(TMessage& Message);
   void WMPaste(TMessage& Message);
   void WMCut(TMessage& Message);
 
@@ -109,30 +116,21 @@ private:
   void EditingChange(TObject*);
   void UpdateData(TObject*);
   void ShowField();
-  std::unique_ptr<TFieldDataLink> dataLink_;
   bool focused_ = false;
 };
 
 // A label showing the field's display text.
-class TDBText : public TCustomLabel {
+class TDBText : public TFieldDataControl<TCustomLabel> {
   VCL_DECLARE_CLASS(TDBText, TCustomLabel)
 public:
   explicit TDBText(TComponent* AOwner);
-  ~TDBText() override;
   static void DescribePublished(TPublishedInfo& P);
   static void DescribeMessages(TMessageMapBuilder<TDBText>& M);
 
-  TDataSource* GetDataSource() const { return dataLink_->GetDataSource(); }
-  void SetDataSource(TDataSource* Value);
-  const String& GetDataField() const { return dataLink_->GetFieldName(); }
-  void SetDataField(const String& Value) { dataLink_->SetFieldName(Value); }
-  TField* GetField() const { return dataLink_->GetField(); }
   // What the label shows: the field's display text.
   String GetLabelText() override;
 
 protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-  void CMGetDataLink(TMessage& Message);
 
 private:
   void DataChange(TObject*);
@@ -141,110 +139,76 @@ private:
 
 // A memo over a memo or string field. Without AutoDisplay the text is loaded on a double click or
 // Enter, which keeps scrolling through large texts cheap.
-class TDBMemo : public TCustomMemo {
+class TDBMemo : public TFieldDataControl<TCustomMemo> {
   VCL_DECLARE_CLASS(TDBMemo, TCustomMemo)
 public:
   explicit TDBMemo(TComponent* AOwner);
-  ~TDBMemo() override;
   static void DescribePublished(TPublishedInfo& P);
   static void DescribeMessages(TMessageMapBuilder<TDBMemo>& M);
 
-  TDataSource* GetDataSource() const { return dataLink_->GetDataSource(); }
-  void SetDataSource(TDataSource* Value);
-  const String& GetDataField() const { return dataLink_->GetFieldName(); }
-  void SetDataField(const String& Value) { dataLink_->SetFieldName(Value); }
-  bool GetReadOnly() const { return dataLink_->GetReadOnly(); }
-  void SetReadOnly(bool Value) { dataLink_->SetReadOnly(Value); }
   bool GetAutoDisplay() const { return autoDisplay_; }
   void SetAutoDisplay(bool Value);
-  TField* GetField() const { return dataLink_->GetField(); }
   // Shows the field's text (what a double click does without AutoDisplay).
   void LoadMemo();
 
 protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
   void Change() override;
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(WideChar& Key) override;
   void DblClick() override;
   void CMExit(TMessage& Message);
-  void CMGetDataLink(TMessage& Message);
 
 private:
   void DataChange(TObject*);
   void UpdateData(TObject*);
-  std::unique_ptr<TFieldDataLink> dataLink_;
   bool autoDisplay_ = true, memoLoaded_ = false, showing_ = false;
 };
 
 // A check box over a Boolean field, or a string field holding ValueChecked / ValueUnchecked
 // (each a ';'-separated list whose first entry is written). Null shows grayed.
-class TDBCheckBox : public TCustomCheckBox {
+class TDBCheckBox : public TFieldDataControl<TCustomCheckBox> {
   VCL_DECLARE_CLASS(TDBCheckBox, TCustomCheckBox)
 public:
   explicit TDBCheckBox(TComponent* AOwner);
-  ~TDBCheckBox() override;
   static void DescribePublished(TPublishedInfo& P);
   static void DescribeMessages(TMessageMapBuilder<TDBCheckBox>& M);
 
-  TDataSource* GetDataSource() const { return dataLink_->GetDataSource(); }
-  void SetDataSource(TDataSource* Value);
-  const String& GetDataField() const { return dataLink_->GetFieldName(); }
-  void SetDataField(const String& Value) { dataLink_->SetFieldName(Value); }
-  bool GetReadOnly() const { return dataLink_->GetReadOnly(); }
-  void SetReadOnly(bool Value) { dataLink_->SetReadOnly(Value); }
   const String& GetValueChecked() const { return valueChecked_; }
   void SetValueChecked(const String& Value);
   const String& GetValueUnchecked() const { return valueUnchecked_; }
   void SetValueUnchecked(const String& Value);
-  TField* GetField() const { return dataLink_->GetField(); }
   bool GetChecked() const { return GetState() == cbChecked; }
 
 protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
   void Toggle() override;
   void CMExit(TMessage& Message);
-  void CMGetDataLink(TMessage& Message);
 
 private:
   void DataChange(TObject*);
   void UpdateData(TObject*);
   TCheckBoxState FieldState() const;
-  std::unique_ptr<TFieldDataLink> dataLink_;
   String valueChecked_ = "True", valueUnchecked_ = "False";
 };
 
 // A combo box over a field: shows the field's text, writes the chosen or typed text.
-class TDBComboBox : public TCustomComboBox {
+class TDBComboBox : public TFieldDataControl<TCustomComboBox> {
   VCL_DECLARE_CLASS(TDBComboBox, TCustomComboBox)
 public:
   explicit TDBComboBox(TComponent* AOwner);
-  ~TDBComboBox() override;
   static void DescribePublished(TPublishedInfo& P);
   static void DescribeMessages(TMessageMapBuilder<TDBComboBox>& M);
 
-  TDataSource* GetDataSource() const { return dataLink_->GetDataSource(); }
-  void SetDataSource(TDataSource* Value);
-  const String& GetDataField() const { return dataLink_->GetFieldName(); }
-  void SetDataField(const String& Value) { dataLink_->SetFieldName(Value); }
-  bool GetReadOnly() const { return dataLink_->GetReadOnly(); }
-  void SetReadOnly(bool Value) { dataLink_->SetReadOnly(Value); }
-  TField* GetField() const { return dataLink_->GetField(); }
-
 protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
   void CreateWnd() override;
   void Change() override;
   void Select() override;
   void KeyPress(WideChar& Key) override;
   void CMExit(TMessage& Message);
-  void CMGetDataLink(TMessage& Message);
 
 private:
   void DataChange(TObject*);
   void UpdateData(TObject*);
   void TextChosen();
-  std::unique_ptr<TFieldDataLink> dataLink_;
   bool showing_ = false;
 };
 
@@ -257,7 +221,20 @@ using TButtonSet = Set<TNavigateBtn>;
 using TNavClick = TEvent<void(TObject* Sender, TNavigateBtn Button)>;
 
 class TDBNavigator;
-class TNavDataLink;
+
+// Follows the dataset's position and state for the navigator's buttons.
+class TNavDataLink : public TDataLink {
+public:
+  explicit TNavDataLink(TDBNavigator* Navigator) : navigator_(Navigator) {}
+
+protected:
+  void ActiveChanged() override;
+  void DataSetChanged() override;
+  void EditingChanged() override;
+
+private:
+  TDBNavigator* navigator_;
+};
 
 // One navigator button: a speed button with a glyph drawn from its action.
 class TNavButton : public TSpeedButton {
@@ -275,16 +252,13 @@ private:
   TNavigateBtn index_;
 };
 
-class TDBNavigator : public TCustomPanel {
+class TDBNavigator : public TDataLinkControl<TCustomPanel, TNavDataLink> {
   VCL_DECLARE_CLASS(TDBNavigator, TCustomPanel)
 public:
   static constexpr Integer ButtonCount = nbRefresh + 1;
   explicit TDBNavigator(TComponent* AOwner);
-  ~TDBNavigator() override;
   static void DescribePublished(TPublishedInfo& P);
 
-  TDataSource* GetDataSource() const;
-  void SetDataSource(TDataSource* Value);
   TButtonSet GetVisibleButtons() const { return visibleButtons_; }
   void SetVisibleButtons(TButtonSet Value);
   bool GetConfirmDelete() const { return confirmDelete_; }
@@ -305,6 +279,7 @@ public:
 
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void DataSourceChanged() override { UpdateButtons(); }
   void Resize() override;
 
 private:
@@ -313,7 +288,6 @@ private:
   void LayoutButtons();
   void HintsChanged(TObject*);
   std::array<TNavButton*, ButtonCount> buttons_{};
-  std::unique_ptr<TNavDataLink> dataLink_;
   std::unique_ptr<TStringList> hints_;
   TButtonSet visibleButtons_;
   bool confirmDelete_ = true, flat_ = false;

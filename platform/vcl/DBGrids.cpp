@@ -440,7 +440,7 @@ void TGridDataLink::UpdateData() { grid_->UpdateData(); }
 // ==== TCustomDBGrid: construction, properties, layout ============================================
 
 TCustomDBGrid::TCustomDBGrid(TComponent* AOwner)
-    : TCustomGrid(AOwner), dataLink_(std::make_unique<TGridDataLink>(this)), titleFont_(std::make_unique<TFont>()) {
+    : TDataLinkControl(AOwner, std::make_unique<TGridDataLink>(this)), titleFont_(std::make_unique<TFont>()) {
   columns_.reset(CreateColumns());
   titleFont_->Assign(GetFont());
   titleFont_->OnChange = TNotifyEvent::FromFunction([this](TObject*) { Invalidate(); });
@@ -453,8 +453,7 @@ TCustomDBGrid::~TCustomDBGrid() = default;
 // The link says goodbye while the grid and its editor are still whole.
 void TCustomDBGrid::BeforeDestruction() {
   ++layoutLock_;
-  dataLink_->SetDataSource(nullptr);
-  TCustomGrid::BeforeDestruction();
+  TDataLinkControl::BeforeDestruction();
 }
 
 void TCustomDBGrid::DescribeMessages(TMessageMapBuilder<TCustomDBGrid>& M) {
@@ -462,22 +461,6 @@ void TCustomDBGrid::DescribeMessages(TMessageMapBuilder<TCustomDBGrid>& M) {
 }
 
 TDBGridColumns* TCustomDBGrid::CreateColumns() { return new TDBGridColumns(this, TColumn::StaticClass()); }
-
-TDataSource* TCustomDBGrid::GetDataSource() const { return dataLink_->GetDataSource(); }
-
-void TCustomDBGrid::SetDataSource(TDataSource* Value) {
-  TDataSource* old = GetDataSource();
-  if (Value == old) return;
-  if (old) old->RemoveFreeNotification(this);
-  dataLink_->SetDataSource(Value);
-  if (Value) Value->FreeNotification(this);
-  LayoutChanged();
-}
-
-void TCustomDBGrid::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomGrid::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == GetDataSource()) SetDataSource(nullptr);
-}
 
 void TCustomDBGrid::Loaded() {
   TCustomGrid::Loaded();
@@ -491,7 +474,9 @@ void TCustomDBGrid::CreateWnd() {
   UpdateScrollBars();
 }
 
-TDataSet* TCustomDBGrid::ActiveDataSet() const { return dataLink_->GetActive() ? dataLink_->GetDataSet() : nullptr; }
+TDataSet* TCustomDBGrid::ActiveDataSet() const {
+  return GetDataLink()->GetActive() ? GetDataLink()->GetDataSet() : nullptr;
+}
 
 void TCustomDBGrid::SetOptions(TDBGridOptions Value) {
   if (Value == dbOptions_) return;
@@ -582,17 +567,17 @@ void TCustomDBGrid::ColWidthsChanged() {
 
 void TCustomDBGrid::UpdateRowCount() {
   Integer rows = 1;
-  if (dataLink_->GetActive()) {
-    dataLink_->SetBufferCount(RowsThatFit());
-    rows = std::max<Integer>(1, dataLink_->GetRecordCount());
+  if (GetDataLink()->GetActive()) {
+    GetDataLink()->SetBufferCount(RowsThatFit());
+    rows = std::max<Integer>(1, GetDataLink()->GetRecordCount());
   }
   SetRowCount(TitleOffset() + rows);
 }
 
 // The current row follows the dataset's current record.
 void TCustomDBGrid::UpdateActive() {
-  if (!dataLink_->GetActive()) return;
-  Integer row = TitleOffset() + dataLink_->GetActiveRecord();
+  if (!GetDataLink()->GetActive()) return;
+  Integer row = TitleOffset() + GetDataLink()->GetActiveRecord();
   if (row != GetRow() && row < GetRowCount()) MoveColRow(GetCol(), row, true, false);
 }
 
@@ -663,7 +648,7 @@ void TCustomDBGrid::Scrolled(Integer Distance) {
 
 void TCustomDBGrid::EditingChanged() {
   if (IndicatorOffset()) InvalidateCell(0, GetRow());
-  if (!dataLink_->GetEditing() && !dbOptions_.Contains(dgAlwaysShowEditor)) CancelEdit();
+  if (!GetDataLink()->GetEditing() && !dbOptions_.Contains(dgAlwaysShowEditor)) CancelEdit();
 }
 
 void TCustomDBGrid::RecordChanged(TField* Field) {
@@ -712,24 +697,24 @@ void TCustomDBGrid::DrawTitleCell(TColumn* Column, const TRect& Rect) {
 // The current record's mark: a triangle while browsing, an I-beam while editing, an asterisk while
 // inserting; chosen records (dgMultiSelect) carry a dot.
 void TCustomDBGrid::DrawIndicatorCell(Integer DataRow, const TRect& Rect) {
-  if (!dataLink_->GetActive() || DataRow >= dataLink_->GetRecordCount()) return;
+  if (!GetDataLink()->GetActive() || DataRow >= GetDataLink()->GetRecordCount()) return;
   TCanvas* canvas = GetCanvas();
   HDC dc = canvas->GetHandle();
   HBRUSH black = HBRUSH(GetStockObject(BLACK_BRUSH));
   Integer cx = (Rect.Left + Rect.Right) / 2, cy = (Rect.Top + Rect.Bottom) / 2;
   bool chosen = false;
   {
-    TWindowRecord at(dataLink_.get(), DataRow);
+    TWindowRecord at(GetDataLink(), DataRow);
     chosen = IsRowMultiSelected();
   }
-  if (DataRow != dataLink_->GetActiveRecord()) {
+  if (DataRow != GetDataLink()->GetActiveRecord()) {
     if (chosen) {
       RECT dot{cx - 2, cy - 2, cx + 2, cy + 2};
       FillRect(dc, &dot, black);
     }
     return;
   }
-  switch (dataLink_->GetDataSet()->GetState()) {
+  switch (GetDataLink()->GetDataSet()->GetState()) {
     case dsEdit:
       for (RECT r : {RECT{cx - 2, cy - 5, cx + 3, cy - 4}, RECT{cx, cy - 5, cx + 1, cy + 5}, RECT{cx - 2, cy + 4, cx + 3, cy + 5}})
         FillRect(dc, &r, black);
@@ -758,8 +743,8 @@ bool TCustomDBGrid::HasFocus() {
 
 void TCustomDBGrid::DrawDataCell(Integer ACol, Integer DataRow, const TRect& Rect, TGridDrawState State) {
   TColumn* column = ColumnAt(ACol);
-  if (!column || !dataLink_->GetActive() || DataRow >= dataLink_->GetRecordCount()) return;
-  TWindowRecord at(dataLink_.get(), DataRow);
+  if (!column || !GetDataLink()->GetActive() || DataRow >= GetDataLink()->GetRecordCount()) return;
+  TWindowRecord at(GetDataLink(), DataRow);
   TCanvas* canvas = GetCanvas();
   canvas->SetFont(column->GetFont());
   canvas->GetBrush()->SetColor(column->GetColor());
@@ -805,12 +790,12 @@ void TCustomDBGrid::UpdateVertScrollBar() {
 void TCustomDBGrid::VertScroll(Integer Code, Integer Pos) {
   TDataSet* ds = ActiveDataSet();
   if (!ds) return;
-  Integer page = std::max<Integer>(1, dataLink_->GetBufferCount());
+  Integer page = std::max<Integer>(1, GetDataLink()->GetBufferCount());
   switch (Code) {
-    case SB_LINEUP: dataLink_->MoveBy(-1); break;
-    case SB_LINEDOWN: dataLink_->MoveBy(1); break;
-    case SB_PAGEUP: dataLink_->MoveBy(-page); break;
-    case SB_PAGEDOWN: dataLink_->MoveBy(page); break;
+    case SB_LINEUP: GetDataLink()->MoveBy(-1); break;
+    case SB_LINEDOWN: GetDataLink()->MoveBy(1); break;
+    case SB_PAGEUP: GetDataLink()->MoveBy(-page); break;
+    case SB_PAGEDOWN: GetDataLink()->MoveBy(page); break;
     case SB_TOP: ds->First(); break;
     case SB_BOTTOM: ds->Last(); break;
     case SB_THUMBPOSITION: ds->SetRecNo(Pos + 1); break;
@@ -820,13 +805,13 @@ void TCustomDBGrid::VertScroll(Integer Code, Integer Pos) {
 
 bool TCustomDBGrid::DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) {
   if (TCustomControl::DoMouseWheelDown(Shift, MousePos)) return true;
-  if (dataLink_->GetActive()) dataLink_->MoveBy(1);
+  if (GetDataLink()->GetActive()) GetDataLink()->MoveBy(1);
   return true;
 }
 
 bool TCustomDBGrid::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
   if (TCustomControl::DoMouseWheelUp(Shift, MousePos)) return true;
-  if (dataLink_->GetActive()) dataLink_->MoveBy(-1);
+  if (GetDataLink()->GetActive()) GetDataLink()->MoveBy(-1);
   return true;
 }
 
@@ -834,31 +819,32 @@ bool TCustomDBGrid::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
 
 bool TCustomDBGrid::CanModifyData() const {
   TDataSet* ds = ActiveDataSet();
-  return ds && !readOnly_ && !dataLink_->GetReadOnly() && ds->GetCanModify();
+  return ds && !readOnly_ && !GetDataLink()->GetReadOnly() && ds->GetCanModify();
 }
 
 void TCustomDBGrid::MoveUp() {
-  TDataSet* ds = dataLink_->GetDataSet();
+  TDataSet* ds = GetDataLink()->GetDataSet();
   bool editorChanged = GetEditorMode() && GetInplaceEditor()->GetModified();
   if (ds->GetState() == dsInsert && !ds->GetModified() && !editorChanged) {
     CancelEditing();
     return;
   }
-  dataLink_->MoveBy(-1);
+  GetDataLink()->MoveBy(-1);
 }
 
 void TCustomDBGrid::MoveDown() {
-  TDataSet* ds = dataLink_->GetDataSet();
+  TDataSet* ds = GetDataLink()->GetDataSet();
   bool editorChanged = GetEditorMode() && GetInplaceEditor()->GetModified();
   if (ds->GetState() == dsInsert && !ds->GetModified() && !editorChanged) return;
-  Integer moved = dataLink_->MoveBy(1);
+  Integer moved = GetDataLink()->MoveBy(1);
   if (moved == 0 && ds->Eof() && dbOptions_.Contains(dgEditing) && CanModifyData()) ds->Append();
 }
 
 void TCustomDBGrid::TabTo(bool Forward) {
   Integer step = Forward ? 1 : -1;
   Integer next = NextShownCol(GetCol(), step);
-  if (next < 0 && dataLink_->MoveBy(step) != 0) next = Forward ? NextShownCol(GetFixedCols() - 1, 1) : NextShownCol(GetColCount(), -1);
+  if (next < 0 && GetDataLink()->MoveBy(step) != 0)
+    next = Forward ? NextShownCol(GetFixedCols() - 1, 1) : NextShownCol(GetColCount(), -1);
   if (next >= 0) MoveColRow(next, GetRow(), true, true);
 }
 
@@ -874,15 +860,15 @@ void TCustomDBGrid::DeleteCurrent() {
 
 void TCustomDBGrid::KeyDown(Word& Key, TShiftState Shift) {
   TWinControl::KeyDown(Key, Shift);
-  if (Key == 0 || !dataLink_->GetActive()) return;
-  TDataSet* ds = dataLink_->GetDataSet();
+  if (Key == 0 || !GetDataLink()->GetActive()) return;
+  TDataSet* ds = GetDataLink()->GetDataSet();
   bool ctrl = Shift.Contains(ssCtrl);
-  Integer page = std::max<Integer>(1, dataLink_->GetBufferCount());
+  Integer page = std::max<Integer>(1, GetDataLink()->GetBufferCount());
   switch (Key) {
     case VK_UP: MoveUp(); break;
     case VK_DOWN: MoveDown(); break;
-    case VK_PRIOR: dataLink_->MoveBy(-page); break;
-    case VK_NEXT: dataLink_->MoveBy(page); break;
+    case VK_PRIOR: GetDataLink()->MoveBy(-page); break;
+    case VK_NEXT: GetDataLink()->MoveBy(page); break;
     case VK_HOME:
       if (ctrl) ds->First();
       else if (Integer c = NextShownCol(GetFixedCols() - 1, 1); c >= 0) MoveColRow(c, GetRow(), true, true);
@@ -928,8 +914,8 @@ void TCustomDBGrid::CancelEditing() {
 
 void TCustomDBGrid::KeyPress(WideChar& Key) {
   TWinControl::KeyPress(Key);
-  if (Key == 0 || !dataLink_->GetActive()) return;
-  TDataSet* ds = dataLink_->GetDataSet();
+  if (Key == 0 || !GetDataLink()->GetActive()) return;
+  TDataSet* ds = GetDataLink()->GetDataSet();
   if (Key == u'\r') {
     if (GetEditorMode()) {
       CommitEditor();
@@ -958,14 +944,14 @@ void TCustomDBGrid::DoExit() {
 // ==== mouse ======================================================================================
 
 void TCustomDBGrid::MoveToRecord(Integer DataRow) {
-  Integer distance = DataRow - dataLink_->GetActiveRecord();
-  if (distance != 0) dataLink_->MoveBy(distance);
+  Integer distance = DataRow - GetDataLink()->GetActiveRecord();
+  if (distance != 0) GetDataLink()->MoveBy(distance);
 }
 
 // Ctrl+click chooses or drops a record, Shift+click chooses every record from the last one clicked,
 // a plain click drops the choice.
 void TCustomDBGrid::ClickSelect(TShiftState Shift) {
-  TDataSet* ds = dataLink_->GetDataSet();
+  TDataSet* ds = GetDataLink()->GetDataSet();
   if (Shift.Contains(ssCtrl)) {
     selectedRows_.SetCurrentRowSelected(!selectedRows_.GetCurrentRowSelected());
   } else if (Shift.Contains(ssShift) && ds->BookmarkValid(anchorBookmark_)) {
@@ -995,7 +981,8 @@ void TCustomDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X,
   downCell_ = cell;
   editOnUp_ = false;
   Integer dataRow = cell.Y - TitleOffset();
-  if (Button != mbLeft || Shift.Contains(ssDouble) || !dataLink_->GetActive() || cell.X < 0 || dataRow < 0) {
+  bool active = GetDataLink()->GetActive();
+  if (Button != mbLeft || Shift.Contains(ssDouble) || !active || cell.X < 0 || dataRow < 0) {
     TCustomGrid::MouseDown(Button, Shift, X, Y);
     return;
   }
@@ -1062,7 +1049,7 @@ void TCustomDBGrid::CurrentMoved(const TGridCoord& Old) {
 // ==== editing ====================================================================================
 
 bool TCustomDBGrid::CanEditShow() {
-  return TCustomGrid::CanEditShow() && dataLink_->GetActive() && GetSelectedField();
+  return TCustomGrid::CanEditShow() && GetDataLink()->GetActive() && GetSelectedField();
 }
 
 // A character the selected field refuses (a letter in a number) is not typed.
@@ -1076,19 +1063,19 @@ bool TCustomDBGrid::CanEditModify() {
   TColumn* column = ColumnAt(GetCol());
   TField* field = column ? column->GetField() : nullptr;
   if (!field || column->GetReadOnly() || !field->CanModify()) return false;
-  return dataLink_->Edit();
+  return GetDataLink()->Edit();
 }
 
 String TCustomDBGrid::GetEditText(Integer ACol, Integer ARow) {
   TColumn* column = ColumnAt(ACol);
-  TField* field = column && dataLink_->GetActive() ? column->GetField() : nullptr;
+  TField* field = column && GetDataLink()->GetActive() ? column->GetField() : nullptr;
   return field ? field->GetText() : String();
 }
 
 void TCustomDBGrid::SetEditText(Integer ACol, Integer ARow, const String& Value) {
   TColumn* column = ColumnAt(ACol);
   TField* field = column ? column->GetField() : nullptr;
-  if (field && dataLink_->GetEditing()) field->SetText(Value);
+  if (field && GetDataLink()->GetEditing()) field->SetText(Value);
 }
 
 Grids::TInplaceEdit* TCustomDBGrid::CreateEditor() { return new TInplaceEditList(this); }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/data/DB.h"
+#include "platform/vcl/DataAware.h"
 #include "platform/vcl/Grids.h"
 
 class TCustomDBGrid;
@@ -211,15 +212,13 @@ private:
   TCustomDBGrid* grid_;
 };
 
-class TCustomDBGrid : public TCustomGrid {
+class TCustomDBGrid : public TDataLinkControl<TCustomGrid, TGridDataLink> {
   VCL_DECLARE_CLASS(TCustomDBGrid, TCustomGrid)
 public:
   explicit TCustomDBGrid(TComponent* AOwner);
   ~TCustomDBGrid() override;
   static void DescribeMessages(TMessageMapBuilder<TCustomDBGrid>& M);
 
-  TDataSource* GetDataSource() const;
-  void SetDataSource(TDataSource* Value);
   TDBGridColumns* GetColumns() const { return columns_.get(); }
   void SetColumns(TDBGridColumns* Value) { columns_->Assign(Value); }
   TDBGridOptions GetOptions() const { return dbOptions_; }
@@ -238,7 +237,6 @@ public:
   Integer GetSelectedIndex() const;
   void SetSelectedIndex(Integer Value);
   TBookmarkList* GetSelectedRows() { return &selectedRows_; }
-  TGridDataLink* GetDataLink() const { return dataLink_.get(); }
 
   // Paints a cell's value the grid's way (used from OnDrawColumnCell / OnDrawDataCell).
   void DefaultDrawColumnCell(const TRect& Rect, Integer DataCol, TColumn* Column, TGridDrawState State);
@@ -260,7 +258,7 @@ protected:
   friend class TBookmarkList;
   void Loaded() override;
   void BeforeDestruction() override;
-  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void DataSourceChanged() override { LayoutChanged(); }
   void CreateWnd() override;
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(WideChar& Key) override;
@@ -326,7 +324,6 @@ private:
   void WriteText(const TRect& Rect, const String& Text, TAlignment Alignment);
   Integer DefaultRowHeightForFont();
 
-  std::unique_ptr<TGridDataLink> dataLink_;
   std::unique_ptr<TDBGridColumns> columns_;
   std::unique_ptr<TFont> titleFont_;
   TBookmarkList selectedRows_{this};

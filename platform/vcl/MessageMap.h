@@ -19,6 +19,7 @@
 // The tables are registered while the program starts; the first dispatch for a class merges the
 // tables of its ancestors into one hash map, so a dispatch is a single lookup.
 
+#include <type_traits>
 #include <unordered_map>
 
 #include "platform/rtl/Object.h"
@@ -35,7 +36,10 @@ TMessageHandler FindMessageHandler(TClass Class, UINT Msg);
 
 template <class C> class TMessageMapBuilder {
 public:
-  template <void (C::*Method)(TMessage&)> TMessageMapBuilder& On(UINT Msg) {
+  // Method is C's own handler or one C inherits (a mix-in's, such as CMGetDataLink).
+  template <auto Method>
+    requires std::is_invocable_v<decltype(Method), C*, TMessage&>
+  TMessageMapBuilder& On(UINT Msg) {
     velmora::detail::AddMessageHandler(C::StaticClass(), Msg, [](TObject* self, TMessage& m) {
       (static_cast<C*>(self)->*Method)(m);
     });
