@@ -144,7 +144,7 @@ TRect TButtonGlyph::Draw(TCanvas* Canvas, const TRect& Client, const TPoint& Off
 VCL_IMPLEMENT_CLASS(TSpeedButton)
 VCL_IMPLEMENT_MESSAGES(TSpeedButton)
 
-TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner) {
+TSpeedButton::TSpeedButton(TComponent* AOwner) : TGlyphLayoutControl(AOwner) {
   SetBounds(0, 0, 23, 22);
   ControlStyle = {csCaptureMouse, csDoubleClicks};
   glyph_.OnChange = TNotifyEvent(this, &TSpeedButton::GlyphChanged);
@@ -198,21 +198,6 @@ void TSpeedButton::SetDown(bool Value) {
 
 void TSpeedButton::SetFlat(bool Value) {
   flat_ = Value;
-  Invalidate();
-}
-
-void TSpeedButton::SetLayout(TButtonLayout Value) {
-  layout_ = Value;
-  Invalidate();
-}
-
-void TSpeedButton::SetMargin(Integer Value) {
-  margin_ = std::max(Value, -1);
-  Invalidate();
-}
-
-void TSpeedButton::SetSpacing(Integer Value) {
-  spacing_ = std::max(Value, -1);
   Invalidate();
 }
 
@@ -376,8 +361,8 @@ void TSpeedButton::Paint() {
   TRect face = GetClientRect();
   if (!PaintThemedFace(c, face)) PaintFace(c, face);
   TPoint offset = state_ == bsDown || state_ == bsExclusive ? TPoint{1, 1} : TPoint{0, 0};
-  glyph_.Draw(c, GetClientRect(), offset, GetCaption(), layout_, margin_, spacing_, state_,
-              UseRightToLeftAlignment());
+  glyph_.Draw(c, GetClientRect(), offset, GetCaption(), GetLayout(), GetMargin(), GetSpacing(),
+              state_, UseRightToLeftAlignment());
 }
 
 // ==== TBitBtn ================================================================================================
@@ -446,7 +431,7 @@ void DrawKindGlyph(TBitBtnKind Kind, TBitmap* Glyph) {
 }
 }  // namespace
 
-TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner), canvas_(std::make_unique<TCanvas>()) {
+TBitBtn::TBitBtn(TComponent* AOwner) : TGlyphLayoutControl(AOwner), canvas_(std::make_unique<TCanvas>()) {
   glyph_.OnChange = TNotifyEvent(this, &TBitBtn::GlyphChanged);
 }
 
@@ -510,21 +495,6 @@ TBitBtnKind TBitBtn::GetKind() {
 
 bool TBitBtn::IsCustom() { return GetKind() == bkCustom; }
 
-void TBitBtn::SetLayout(TButtonLayout Value) {
-  layout_ = Value;
-  Invalidate();
-}
-
-void TBitBtn::SetMargin(Integer Value) {
-  margin_ = std::max(Value, -1);
-  Invalidate();
-}
-
-void TBitBtn::SetSpacing(Integer Value) {
-  spacing_ = std::max(Value, -1);
-  Invalidate();
-}
-
 void TBitBtn::Click() {
   if (GetKind() == bkClose) {
     if (TCustomForm* form = GetParentForm()) {
@@ -583,8 +553,8 @@ void TBitBtn::DrawItem(const DRAWITEMSTRUCT& Item) {
   }
   TPoint offset = down ? TPoint{1, 1} : TPoint{0, 0};
   TButtonState state = !enabled ? bsDisabled : down ? bsDown : bsUp;
-  glyph_.Draw(canvas_.get(), Item.rcItem, offset, GetCaption(), layout_, margin_, spacing_, state,
-              UseRightToLeftAlignment());
+  glyph_.Draw(canvas_.get(), Item.rcItem, offset, GetCaption(), GetLayout(), GetMargin(),
+              GetSpacing(), state, UseRightToLeftAlignment());
   if (Item.itemState & ODS_FOCUS) {
     TRect focus = content;
     InflateRect(focus, -1, -1);

@@ -2,6 +2,7 @@
 // Buttons with glyphs: the speed button (a graphic control, alone or in an exclusive group) and
 // the bitmap button (a push button drawn by its owner, with standard kinds).
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/vcl/StdCtrls.h"
@@ -52,7 +53,35 @@ private:
 // A graphic button. With GroupIndex 0 it springs back up; with a GroupIndex it stays Down when
 // clicked and the other buttons of that index on the same parent go up (AllowAllUp: a click on
 // the down button of the group takes it up again). Flat: no frame until the mouse is over it.
-class TSpeedButton : public TGraphicControl {
+// Where a glyph button puts its glyph and caption: Layout (the glyph's side), Margin (edge to
+// glyph; -1 centres) and Spacing (glyph to caption; -1 centres the caption in the rest). A change
+// repaints the button.
+template <class Base> class TGlyphLayoutControl : public Base {
+public:
+  using Base::Base;
+  TButtonLayout GetLayout() const { return layout_; }
+  void SetLayout(TButtonLayout Value) {
+    layout_ = Value;
+    this->Invalidate();
+  }
+  Integer GetMargin() const { return margin_; }
+  void SetMargin(Integer Value) {
+    margin_ = std::max<Integer>(Value, -1);
+    this->Invalidate();
+  }
+  Integer GetSpacing() const { return spacing_; }
+  void SetSpacing(Integer Value) {
+    spacing_ = std::max<Integer>(Value, -1);
+    this->Invalidate();
+  }
+
+private:
+  TButtonLayout layout_ = blGlyphLeft;
+  Integer margin_ = -1;
+  Integer spacing_ = 4;
+};
+
+class TSpeedButton : public TGlyphLayoutControl<TGraphicControl> {
   VCL_DECLARE_CLASS(TSpeedButton, TGraphicControl)
 public:
   explicit TSpeedButton(TComponent* AOwner);
@@ -74,12 +103,6 @@ public:
   void SetGlyph(TBitmap* Value) { glyph_.SetGlyph(Value); }
   TNumGlyphs GetNumGlyphs() const { return glyph_.GetNumGlyphs(); }
   void SetNumGlyphs(TNumGlyphs Value) { glyph_.SetNumGlyphs(Value); }
-  TButtonLayout GetLayout() const { return layout_; }
-  void SetLayout(TButtonLayout Value);
-  Integer GetMargin() const { return margin_; }
-  void SetMargin(Integer Value);
-  Integer GetSpacing() const { return spacing_; }
-  void SetSpacing(Integer Value);
   bool GetTransparent() const { return transparent_; }
   void SetTransparent(bool Value);
   TButtonState GetState() const { return state_; }
@@ -115,9 +138,6 @@ private:
   Integer groupIndex_ = 0;
   bool down_ = false;
   bool flat_ = false;
-  TButtonLayout layout_ = blGlyphLeft;
-  Integer margin_ = -1;
-  Integer spacing_ = 4;
   bool transparent_ = true;
 };
 
@@ -125,7 +145,7 @@ private:
 // A push button drawn by itself (BS_OWNERDRAW, CN_DRAWITEM) with a glyph beside its caption. A
 // Kind other than bkCustom gives the caption, the modal result, Default or Cancel and a glyph of
 // that kind; bkClose closes the form when clicked.
-class TBitBtn : public TButton {
+class TBitBtn : public TGlyphLayoutControl<TButton> {
   VCL_DECLARE_CLASS(TBitBtn, TButton)
 public:
   explicit TBitBtn(TComponent* AOwner);
@@ -140,12 +160,6 @@ public:
   // bkCustom once the caption or the modal result no longer are the kind's.
   TBitBtnKind GetKind();
   void SetKind(TBitBtnKind Value);
-  TButtonLayout GetLayout() const { return layout_; }
-  void SetLayout(TButtonLayout Value);
-  Integer GetMargin() const { return margin_; }
-  void SetMargin(Integer Value);
-  Integer GetSpacing() const { return spacing_; }
-  void SetSpacing(Integer Value);
   // Kept for descriptions; the look follows the themes switch.
   TButtonStyle GetStyle() const { return style_; }
   void SetStyle(TButtonStyle Value) { style_ = Value; }
@@ -169,9 +183,6 @@ private:
   TButtonGlyph glyph_;
   std::unique_ptr<TCanvas> canvas_;
   TBitBtnKind kind_ = bkCustom;
-  TButtonLayout layout_ = blGlyphLeft;
-  Integer margin_ = -1;
-  Integer spacing_ = 4;
   TButtonStyle style_ = bsAutoDetect;
   bool isFocused_ = false;
   bool mouseInControl_ = false;

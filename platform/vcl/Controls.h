@@ -808,6 +808,14 @@ protected:
   friend class TApplication;
   friend struct TDragOperation;
 
+  // The setter of a property the window's style carries: stores Value in Field and makes the
+  // window again when it changed.
+  template <class T> void SetAndRecreate(T& Field, const T& Value) {
+    if (Field == Value) return;
+    Field = Value;
+    RecreateWnd();
+  }
+
   void Loaded() override;
   void BeforeDestruction() override;
 

@@ -188,11 +188,7 @@ void TScrollBox::DescribePublished(TPublishedInfo& P) {
   P.Property("VertScrollBar", &TScrollBox::GetVertScrollBar);
 }
 
-void TScrollBox::SetBorderStyle(TBorderStyle Value) {
-  if (Value == borderStyle_) return;
-  borderStyle_ = Value;
-  RecreateWnd();
-}
+void TScrollBox::SetBorderStyle(TBorderStyle Value) { SetAndRecreate(borderStyle_, Value); }
 
 void TScrollBox::CreateParams(TCreateParams& Params) {
   TScrollingWinControl::CreateParams(Params);
@@ -404,17 +400,9 @@ void TCustomForm::CreateWnd() {
   if (menu_) menu_->SetWindowHandle(GetHandle());
 }
 
-void TCustomForm::SetBorderIcons(TBorderIcons Value) {
-  if (Value == borderIcons_) return;
-  borderIcons_ = Value;
-  RecreateWnd();
-}
+void TCustomForm::SetBorderIcons(TBorderIcons Value) { SetAndRecreate(borderIcons_, Value); }
 
-void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
-  if (Value == borderStyle_) return;
-  borderStyle_ = Value;
-  RecreateWnd();
-}
+void TCustomForm::SetBorderStyle(TFormBorderStyle Value) { SetAndRecreate(borderStyle_, Value); }
 
 void TCustomForm::SetFormStyle(TFormStyle Value) {
   if (Value == formStyle_) return;
@@ -426,22 +414,14 @@ void TCustomForm::SetFormStyle(TFormStyle Value) {
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-void TCustomForm::SetAlphaBlend(bool Value) {
-  if (Value == alphaBlend_) return;
-  alphaBlend_ = Value;
-  RecreateWnd();
-}
+void TCustomForm::SetAlphaBlend(bool Value) { SetAndRecreate(alphaBlend_, Value); }
 
 void TCustomForm::SetAlphaBlendValue(Byte Value) {
   alphaBlendValue_ = Value;
   ApplyLayering();
 }
 
-void TCustomForm::SetTransparentColor(bool Value) {
-  if (Value == transparentColor_) return;
-  transparentColor_ = Value;
-  RecreateWnd();
-}
+void TCustomForm::SetTransparentColor(bool Value) { SetAndRecreate(transparentColor_, Value); }
 
 void TCustomForm::SetTransparentColorValue(TColor Value) {
   transparentColorValue_ = Value;

@@ -33,6 +33,15 @@ TComboBox* PlacePrinterCombo(TForm* form, TStrings* names, Integer id) {
   return combo;
 }
 
+// What the print and printer set-up forms start with: the form, the printers' list on top.
+struct TPrinterForm {
+  TPrinterForm(const String& caption, Integer height, TStrings* printers, Integer comboId)
+      : form_(NewDialogForm(caption, 420, height)),
+        printer_(PlacePrinterCombo(form_.get(), printers, comboId)) {}
+  std::unique_ptr<TForm> form_;
+  TComboBox* printer_;
+};
+
 void PlaceOkCancel(TForm* form, Integer top, TNotifyEvent onOk) {
   Integer width = form->GetClientWidth();
   PlaceOkButton(form, Bounds(width - 166, top, 75, 23), OkText(), onOk);
@@ -73,12 +82,11 @@ void TPrintDialog::DescribePublished(TPublishedInfo& P) {
       .Default(false);
 }
 
-class TPrintDialog::TPrintDialogForm {
+class TPrintDialog::TPrintDialogForm : TPrinterForm {
 public:
-  TPrintDialogForm(TPrintDialog& owner, TStrings* printers) : owner_(owner) {
-    form_ = NewDialogForm(Tr("Print", "打印"), 420, 206);
+  TPrintDialogForm(TPrintDialog& owner, TStrings* printers)
+      : TPrinterForm(Tr("Print", "打印"), 206, printers, cmb4), owner_(owner) {
     TForm* f = form_.get();
-    printer_ = PlacePrinterCombo(f, printers, cmb4);
     const TPrintDialogOptions o = owner.options_;
     if (o.Contains(poPrintToFile)) {
       toFile_ = PlaceCheck<TCheckBox>(f, Bounds(72, 36, 200, 18), Tr("Print to fi&le", "打印到文件(&L)"),
@@ -147,8 +155,6 @@ private:
   }
 
   TPrintDialog& owner_;
-  std::unique_ptr<TForm> form_;
-  TComboBox* printer_ = nullptr;
   TCheckBox *toFile_ = nullptr, *collate_ = nullptr;
   TRadioButton *all_ = nullptr, *pages_ = nullptr, *selection_ = nullptr;
   TEdit *from_ = nullptr, *to_ = nullptr, *copies_ = nullptr;
@@ -192,12 +198,11 @@ void FillChoices(TComboBox* combo, const TChoices& choices, short current) {
 
 }  // namespace
 
-class TPrinterSetupDialog::TSetupForm {
+class TPrinterSetupDialog::TSetupForm : TPrinterForm {
 public:
-  TSetupForm(TPrinterSetupDialog& owner, TStrings* printers) : owner_(owner) {
-    form_ = NewDialogForm(Tr("Print Setup", "打印设置"), 420, 186);
+  TSetupForm(TPrinterSetupDialog& owner, TStrings* printers)
+      : TPrinterForm(Tr("Print Setup", "打印设置"), 186, printers, cmb1), owner_(owner) {
     TForm* f = form_.get();
-    printer_ = PlacePrinterCombo(f, printers, cmb1);
     printer_->OnChange = TNotifyEvent::Bind<&TSetupForm::PrinterChange>(this);
     PlaceLabel(f, Bounds(8, 44, 60, 16), Tr("Paper:", "纸张:"));
     paper_ = PlaceDropDownList(f, Bounds(72, 41, 180, 21), cmb2);
@@ -266,8 +271,7 @@ private:
   }
 
   TPrinterSetupDialog& owner_;
-  std::unique_ptr<TForm> form_;
-  TComboBox *printer_ = nullptr, *paper_ = nullptr, *source_ = nullptr, *duplex_ = nullptr;
+  TComboBox *paper_ = nullptr, *source_ = nullptr, *duplex_ = nullptr;
   TRadioButton *portrait_ = nullptr, *landscape_ = nullptr;
   String device_;
   DEVMODE mode_;

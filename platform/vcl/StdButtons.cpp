@@ -50,11 +50,7 @@ void TButtonControl::CreateParams(TCreateParams& Params) {
   if (wordWrap_) Params.Style |= BS_MULTILINE;
 }
 
-void TButtonControl::SetWordWrap(bool Value) {
-  if (Value == wordWrap_) return;
-  wordWrap_ = Value;
-  RecreateWnd();
-}
+void TButtonControl::SetWordWrap(bool Value) { SetAndRecreate(wordWrap_, Value); }
 
 void TButtonControl::CMDialogChar(TMessage& Message) {
   if (!IsAccel(WORD(Message.WParam), GetCaption()) || !CanFocus()) return;

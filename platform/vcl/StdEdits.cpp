@@ -316,23 +316,11 @@ void TCustomEdit::SetBorderStyle(TBorderStyle Value) {
   RecreateWnd();
 }
 
-void TCustomEdit::SetCharCase(TEditCharCase Value) {
-  if (Value == charCase_) return;
-  charCase_ = Value;
-  RecreateWnd();
-}
+void TCustomEdit::SetCharCase(TEditCharCase Value) { SetAndRecreate(charCase_, Value); }
 
-void TCustomEdit::SetHideSelection(bool Value) {
-  if (Value == hideSelection_) return;
-  hideSelection_ = Value;
-  RecreateWnd();
-}
+void TCustomEdit::SetHideSelection(bool Value) { SetAndRecreate(hideSelection_, Value); }
 
-void TCustomEdit::SetOEMConvert(bool Value) {
-  if (Value == oemConvert_) return;
-  oemConvert_ = Value;
-  RecreateWnd();
-}
+void TCustomEdit::SetOEMConvert(bool Value) { SetAndRecreate(oemConvert_, Value); }
 
 void TCustomEdit::SetMaxLength(Integer Value) {
   if (Value < 0) throw ERangeError("MaxLength must not be negative");
@@ -530,23 +518,11 @@ void TCustomMemo::CreateParams(TCreateParams& Params) {
   if (wordWrap_) Params.Style &= ~DWORD(ES_AUTOHSCROLL);
 }
 
-void TCustomMemo::SetAlignment(TAlignment Value) {
-  if (Value == alignment_) return;
-  alignment_ = Value;
-  RecreateWnd();
-}
+void TCustomMemo::SetAlignment(TAlignment Value) { SetAndRecreate(alignment_, Value); }
 
-void TCustomMemo::SetScrollBars(TScrollStyle Value) {
-  if (Value == scrollBars_) return;
-  scrollBars_ = Value;
-  RecreateWnd();
-}
+void TCustomMemo::SetScrollBars(TScrollStyle Value) { SetAndRecreate(scrollBars_, Value); }
 
-void TCustomMemo::SetWordWrap(bool Value) {
-  if (Value == wordWrap_) return;
-  wordWrap_ = Value;
-  RecreateWnd();
-}
+void TCustomMemo::SetWordWrap(bool Value) { SetAndRecreate(wordWrap_, Value); }
 
 TPoint TCustomMemo::GetCaretPos() {
   DWORD start = 0, end = 0;
@@ -604,23 +580,11 @@ void TCustomStaticText::CreateParams(TCreateParams& Params) {
   else if (borderStyle_ == sbsSunken) Params.Style |= SS_SUNKEN;
 }
 
-void TCustomStaticText::SetAlignment(TAlignment Value) {
-  if (Value == alignment_) return;
-  alignment_ = Value;
-  RecreateWnd();
-}
+void TCustomStaticText::SetAlignment(TAlignment Value) { SetAndRecreate(alignment_, Value); }
 
-void TCustomStaticText::SetBorderStyle(TStaticBorderStyle Value) {
-  if (Value == borderStyle_) return;
-  borderStyle_ = Value;
-  RecreateWnd();
-}
+void TCustomStaticText::SetBorderStyle(TStaticBorderStyle Value) { SetAndRecreate(borderStyle_, Value); }
 
-void TCustomStaticText::SetShowAccelChar(bool Value) {
-  if (Value == showAccelChar_) return;
-  showAccelChar_ = Value;
-  RecreateWnd();
-}
+void TCustomStaticText::SetShowAccelChar(bool Value) { SetAndRecreate(showAccelChar_, Value); }
 
 void TCustomStaticText::SetFocusControl(TWinControl* Value) {
   if (focusControl_) focusControl_->RemoveFreeNotification(this);

@@ -565,11 +565,7 @@ void TCustomComboBox::CreateWnd() {
     SendMessage(handle_, CB_SETITEMHEIGHT, 0, LPARAM(itemHeight_));
 }
 
-void TCustomComboBox::SetStyle(TComboBoxStyle Value) {
-  if (Value == style_) return;
-  style_ = Value;
-  RecreateWnd();
-}
+void TCustomComboBox::SetStyle(TComboBoxStyle Value) { SetAndRecreate(style_, Value); }
 
 // The chosen item stays chosen wherever sorting moves it.
 void TCustomComboBox::SetSorted(bool Value) {
@@ -583,11 +579,7 @@ void TCustomComboBox::SetSorted(bool Value) {
   if (index >= 0) SetItemIndex(FindItem(items_.get(), chosenText, chosen));
 }
 
-void TCustomComboBox::SetCharCase(TEditCharCase Value) {
-  if (Value == charCase_) return;
-  charCase_ = Value;
-  RecreateWnd();
-}
+void TCustomComboBox::SetCharCase(TEditCharCase Value) { SetAndRecreate(charCase_, Value); }
 
 Integer TCustomComboBox::GetItemHeight() {
   if (style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable || !HandleAllocated())
@@ -779,17 +771,9 @@ void TCustomListBox::Loaded() {
     throw EListError(GetName() + ".ItemIndex " + std::to_string(itemIndex_) + " is not an item");
 }
 
-void TCustomListBox::SetMultiSelect(bool Value) {
-  if (Value == multiSelect_) return;
-  multiSelect_ = Value;
-  RecreateWnd();
-}
+void TCustomListBox::SetMultiSelect(bool Value) { SetAndRecreate(multiSelect_, Value); }
 
-void TCustomListBox::SetExtendedSelect(bool Value) {
-  if (Value == extendedSelect_) return;
-  extendedSelect_ = Value;
-  RecreateWnd();
-}
+void TCustomListBox::SetExtendedSelect(bool Value) { SetAndRecreate(extendedSelect_, Value); }
 
 bool TCustomListBox::GetSelected(Integer Index) {
   if (Index < 0 || Index >= items_->Count()) ListIndexError(Index);
@@ -857,11 +841,7 @@ void TCustomListBox::SetItemHeight(Integer Value) {
     SendMessage(handle_, LB_SETITEMHEIGHT, 0, LPARAM(Value));
 }
 
-void TCustomListBox::SetIntegralHeight(bool Value) {
-  if (Value == integralHeight_) return;
-  integralHeight_ = Value;
-  RecreateWnd();
-}
+void TCustomListBox::SetIntegralHeight(bool Value) { SetAndRecreate(integralHeight_, Value); }
 
 void TCustomListBox::SetColumns(Integer Value) {
   if (Value < 0) throw ERangeError("Columns must not be negative");
