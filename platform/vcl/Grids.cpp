@@ -334,34 +334,25 @@ void TCustomGrid::DescribeMessages(TMessageMapBuilder<TCustomGrid>& M) {
 
 void TDrawGrid::DefineProperties(TFiler* Filer) {
   TCustomGrid::DefineProperties(Filer);
-  Filer->DefineProperty("ColWidths", [this](TReader* r) { ReadColWidths(r); },
-                        [this](TWriter* w) { WriteColWidths(w); }, HasCustomColWidths());
-  Filer->DefineProperty("RowHeights", [this](TReader* r) { ReadRowHeights(r); },
-                        [this](TWriter* w) { WriteRowHeights(w); }, HasCustomRowHeights());
+  DefineSizes(Filer);
 }
 
-void TCustomGrid::ReadColWidths(TReader* Reader) {
+void TCustomGrid::DefineSizes(TFiler* Filer) {
+  auto write = [](TWriter* Writer, const TGridAxis& Axis) {
+    Writer->WriteListBegin();
+    for (Integer size : Axis.Sizes) Writer->WriteInteger(size);
+    Writer->WriteListEnd();
+  };
+  Filer->DefineProperty("ColWidths", [this](TReader* r) { ReadSizes(r, &TCustomGrid::SetColWidths); },
+                        [this, write](TWriter* w) { write(w, cols_); }, !cols_.Sizes.empty());
+  Filer->DefineProperty("RowHeights", [this](TReader* r) { ReadSizes(r, &TCustomGrid::SetRowHeights); },
+                        [this, write](TWriter* w) { write(w, rows_); }, !rows_.Sizes.empty());
+}
+
+void TCustomGrid::ReadSizes(TReader* Reader, void (TCustomGrid::*SetSize)(Integer Index, Integer Value)) {
   Reader->ReadListBegin();
-  for (Integer i = 0; !Reader->EndOfList(); ++i) SetColWidths(i, Reader->ReadInteger());
+  for (Integer i = 0; !Reader->EndOfList(); ++i) (this->*SetSize)(i, Reader->ReadInteger());
   Reader->ReadListEnd();
-}
-
-void TCustomGrid::WriteColWidths(TWriter* Writer) {
-  Writer->WriteListBegin();
-  for (Integer w : colWidths_) Writer->WriteInteger(w);
-  Writer->WriteListEnd();
-}
-
-void TCustomGrid::ReadRowHeights(TReader* Reader) {
-  Reader->ReadListBegin();
-  for (Integer i = 0; !Reader->EndOfList(); ++i) SetRowHeights(i, Reader->ReadInteger());
-  Reader->ReadListEnd();
-}
-
-void TCustomGrid::WriteRowHeights(TWriter* Writer) {
-  Writer->WriteListBegin();
-  for (Integer h : rowHeights_) Writer->WriteInteger(h);
-  Writer->WriteListEnd();
 }
 
 void TCustomGrid::CreateParams(TCreateParams& Params) {
@@ -381,114 +372,67 @@ void TCustomGrid::CreateWnd() {
   UpdateScrollBars();
 }
 
+// Checked before anything changes, so a refused count leaves the grid as it was.
 void TCustomGrid::ChangeSize(Integer NewColCount, Integer NewRowCount) {
   if (NewColCount < 1 || NewRowCount < 1) GridIndexError();
   HideEditor();
-  colCount_ = NewColCount;
-  rowCount_ = NewRowCount;
-  if (!colWidths_.empty()) colWidths_.resize(size_t(colCount_), defaultColWidth_);
-  if (!rowHeights_.empty()) rowHeights_.resize(size_t(rowCount_), defaultRowHeight_);
-  fixedCols_ = std::min(fixedCols_, colCount_ - 1 < 0 ? 0 : colCount_ - 1);
-  fixedRows_ = std::min(fixedRows_, rowCount_ - 1 < 0 ? 0 : rowCount_ - 1);
-  auto clampTo = [&](TGridCoord& c) {
-    c.X = std::clamp(c.X, fixedCols_, std::max(fixedCols_, colCount_ - 1));
-    c.Y = std::clamp(c.Y, fixedRows_, std::max(fixedRows_, rowCount_ - 1));
-  };
-  clampTo(current_);
-  clampTo(anchor_);
-  clampTo(topLeft_);
-  topLeft_.Y = std::min(topLeft_.Y, MaxTopRow());
-  topLeft_.X = std::min(topLeft_.X, MaxLeftCol());
+  cols_.SetCount(NewColCount);
+  rows_.SetCount(NewRowCount);
   Invalidate();
   UpdateScrollBars();
 }
 
 void TCustomGrid::SetColCount(Integer Value) {
-  if (Value == colCount_) return;
-  if (Value <= fixedCols_) fixedCols_ = std::max(0, Value - 1);
-  ChangeSize(Value, rowCount_);
+  if (Value != cols_.Count) ChangeSize(Value, rows_.Count);
 }
 
 void TCustomGrid::SetRowCount(Integer Value) {
-  if (Value == rowCount_) return;
-  if (Value <= fixedRows_) fixedRows_ = std::max(0, Value - 1);
-  ChangeSize(colCount_, Value);
+  if (Value != rows_.Count) ChangeSize(cols_.Count, Value);
 }
 
 void TCustomGrid::SetFixedCols(Integer Value) {
-  if (Value == fixedCols_) return;
-  if (Value < 0 || Value >= colCount_) throw EInvalidGridOperation("Fixed column count must be less than column count");
-  fixedCols_ = Value;
-  current_.X = anchor_.X = topLeft_.X = std::max(current_.X, Value);
-  topLeft_.X = Value;
-  Invalidate();
-  UpdateScrollBars();
+  if (Value == cols_.Fixed) return;
+  if (Value < 0 || Value >= cols_.Count) throw EInvalidGridOperation("Fixed column count must be less than column count");
+  SetFixed(cols_, Value);
 }
 
 void TCustomGrid::SetFixedRows(Integer Value) {
-  if (Value == fixedRows_) return;
-  if (Value < 0 || Value >= rowCount_) throw EInvalidGridOperation("Fixed row count must be less than row count");
-  fixedRows_ = Value;
-  current_.Y = anchor_.Y = std::max(current_.Y, Value);
-  topLeft_.Y = Value;
+  if (Value == rows_.Fixed) return;
+  if (Value < 0 || Value >= rows_.Count) throw EInvalidGridOperation("Fixed row count must be less than row count");
+  SetFixed(rows_, Value);
+}
+
+void TCustomGrid::SetFixed(TGridAxis& Axis, Integer Value) {
+  Axis.SetFixed(Value);
   Invalidate();
   UpdateScrollBars();
 }
 
 void TCustomGrid::SetDefaultColWidth(Integer Value) {
-  if (Value == defaultColWidth_) return;
-  defaultColWidth_ = Value;
-  colWidths_.clear();
-  ColWidthsChanged();
+  if (cols_.SetDefaultSize(Value)) ColWidthsChanged();
 }
 
 void TCustomGrid::SetDefaultRowHeight(Integer Value) {
-  if (Value == defaultRowHeight_) return;
-  defaultRowHeight_ = Value;
-  rowHeights_.clear();
-  RowHeightsChanged();
-}
-
-Integer TCustomGrid::GetColWidths(Integer Index) const {
-  if (Index < 0 || Index >= colCount_) GridIndexError();
-  return colWidths_.empty() ? defaultColWidth_ : colWidths_[size_t(Index)];
+  if (rows_.SetDefaultSize(Value)) RowHeightsChanged();
 }
 
 void TCustomGrid::SetColWidths(Integer Index, Integer Value) {
-  if (Index < 0 || Index >= colCount_) GridIndexError();
-  if (colWidths_.empty()) colWidths_.assign(size_t(colCount_), defaultColWidth_);
-  if (colWidths_[size_t(Index)] == Value) return;
-  colWidths_[size_t(Index)] = Value;
-  ColWidthsChanged();
-}
-
-Integer TCustomGrid::GetRowHeights(Integer Index) const {
-  if (Index < 0 || Index >= rowCount_) GridIndexError();
-  return rowHeights_.empty() ? defaultRowHeight_ : rowHeights_[size_t(Index)];
+  if (cols_.SetSize(Index, Value)) ColWidthsChanged();
 }
 
 void TCustomGrid::SetRowHeights(Integer Index, Integer Value) {
-  if (Index < 0 || Index >= rowCount_) GridIndexError();
-  if (rowHeights_.empty()) rowHeights_.assign(size_t(rowCount_), defaultRowHeight_);
-  if (rowHeights_[size_t(Index)] == Value) return;
-  rowHeights_[size_t(Index)] = Value;
-  RowHeightsChanged();
+  if (rows_.SetSize(Index, Value)) RowHeightsChanged();
 }
 
-void TCustomGrid::ColWidthsChanged() {
-  topLeft_.X = std::min(topLeft_.X, MaxLeftCol());
+void TCustomGrid::ColWidthsChanged() { SizesChanged(cols_); }
+void TCustomGrid::RowHeightsChanged() { SizesChanged(rows_); }
+
+void TCustomGrid::SizesChanged(TGridAxis& Axis) {
+  Axis.FitFirst();
   Invalidate();
   UpdateScrollBars();
-  if (GetEditorMode()) inplaceEdit_->Move(CellRect(current_.X, current_.Y));
+  if (GetEditorMode()) inplaceEdit_->Move(CellRect(cols_.Current, rows_.Current));
 }
-
-void TCustomGrid::RowHeightsChanged() {
-  topLeft_.Y = std::min(topLeft_.Y, MaxTopRow());
-  Invalidate();
-  UpdateScrollBars();
-  if (GetEditorMode()) inplaceEdit_->Move(CellRect(current_.X, current_.Y));
-}
-
 void TCustomGrid::SetGridLineWidth(Integer Value) {
   if (Value == gridLineWidth_) return;
   if (Value < 0) throw EInvalidGridOperation("Grid line width cannot be negative");
@@ -500,7 +444,7 @@ void TCustomGrid::SetGridLineWidth(Integer Value) {
 void TCustomGrid::SetOptions(TGridOptions Value) {
   if (Value == options_) return;
   options_ = Value;
-  if (Value.Contains(goRowSelect)) anchor_.Y = current_.Y;
+  if (Value.Contains(goRowSelect)) rows_.Anchor = rows_.Current;
   if (!Value.Contains(goEditing)) HideEditor();
   else if (Value.Contains(goAlwaysShowEditor) && Focused()) ShowEditor();
   Invalidate();
@@ -531,69 +475,208 @@ void TCustomGrid::SetDefaultDrawing(bool Value) {
   Invalidate();
 }
 
+// ==== TGridAxis ==================================================================================
+
+void TGridAxis::CheckIndex(Integer Index) const {
+  if (Index < 0 || Index >= Count) GridIndexError();
+}
+
+Integer TGridAxis::GetSize(Integer Index) const {
+  CheckIndex(Index);
+  return Sizes.empty() ? DefaultSize : Sizes[size_t(Index)];
+}
+
+bool TGridAxis::SetSize(Integer Index, Integer Value) {
+  CheckIndex(Index);
+  if (Sizes.empty()) Sizes.assign(size_t(Count), DefaultSize);
+  if (Sizes[size_t(Index)] == Value) return false;
+  Sizes[size_t(Index)] = Value;
+  return true;
+}
+
+bool TGridAxis::SetDefaultSize(Integer Value) {
+  if (Value == DefaultSize) return false;
+  DefaultSize = Value;
+  Sizes.clear();
+  return true;
+}
+
+void TGridAxis::SetCount(Integer Value) {
+  Count = Value;
+  if (!Sizes.empty()) Sizes.resize(size_t(Count), DefaultSize);
+  Fixed = std::min(Fixed, Count - 1);
+  Current = Clamp(Current);
+  Anchor = Clamp(Anchor);
+  First = Clamp(First);
+  FitFirst();
+}
+
+void TGridAxis::SetFixed(Integer Value) {
+  Fixed = Value;
+  Current = Anchor = std::max(Current, Value);
+  First = Value;
+}
+
+namespace {
+// Where an index goes when the item at From moves to To.
+Integer MovedIndex(Integer Index, Integer From, Integer To) {
+  if (Index == From) return To;
+  if (From < Index && Index <= To) return Index - 1;
+  if (To <= Index && Index < From) return Index + 1;
+  return Index;
+}
+}  // namespace
+
+void TGridAxis::Move(Integer From, Integer To) {
+  if (!Sizes.empty()) {
+    Integer size = Sizes[size_t(From)];
+    Sizes.erase(Sizes.begin() + From);
+    Sizes.insert(Sizes.begin() + To, size);
+  }
+  Current = MovedIndex(Current, From, To);
+  Anchor = MovedIndex(Anchor, From, To);
+}
+
+Integer TGridAxis::NextShown(Integer From, Integer Step) const {
+  for (Integer i = From + Step; i >= Fixed && i < Count; i += Step)
+    if (IsShown(i)) return i;
+  return -1;
+}
+
+Integer TGridAxis::ClientExtent() const { return columns_ ? grid_.GetClientWidth() : grid_.GetClientHeight(); }
+
+Integer TGridAxis::Extent(Integer Index) const {
+  Integer size = GetSize(Index);
+  if (size < 0) return 0;
+  TGridOption line = columns_ ? (Index < Fixed ? goFixedVertLine : goVertLine)
+                              : (Index < Fixed ? goFixedHorzLine : goHorzLine);
+  return size + (grid_.GetOptions().Contains(line) ? grid_.GetGridLineWidth() : 0);
+}
+
+Integer TGridAxis::FixedExtent() const {
+  Integer extent = 0;
+  for (Integer i = 0; i < Fixed; ++i) extent += Extent(i);
+  return extent;
+}
+
+Integer TGridAxis::Start(Integer Index) const {
+  Integer at = 0;
+  if (Index < Fixed) {
+    for (Integer i = 0; i < Index; ++i) at += Extent(i);
+    return at;
+  }
+  if (Index < First) return -1;
+  at = FixedExtent();
+  Integer limit = ClientExtent();
+  for (Integer i = First; i < Index && at <= limit; ++i) at += Extent(i);
+  return at;
+}
+
+Integer TGridAxis::At(Integer Pos) const {
+  Integer limit = ClientExtent();
+  if (Pos < 0 || Pos >= limit) return -1;
+  for (auto [index, start] : ShownLines())
+    if (Pos < start + Extent(index)) return index;
+  return -1;
+}
+
+// A hidden line takes no room, so it never ends the count.
+Integer TGridAxis::VisibleCount() const {
+  Integer at = FixedExtent(), limit = ClientExtent(), n = 0;
+  for (Integer i = First; i < Count; ++i) {
+    Integer size = GetSize(i);
+    if (size >= 0 && at + size > limit) break;
+    at += Extent(i);
+    ++n;
+  }
+  return n;
+}
+
+Integer TGridAxis::Span() const {
+  Integer at = FixedExtent(), limit = ClientExtent();
+  for (Integer i = First; i < Count && at < limit; ++i) at += Extent(i);
+  return std::min(at, limit);
+}
+
+void TGridAxis::FitFirst() { First = std::min(First, MaxFirst()); }
+
+Integer TGridAxis::SizingLineAt(Integer Pos) const {
+  for (auto [index, start] : ShownLines()) {
+    Integer size = GetSize(index), edge = start + size;
+    if (size >= 0 && Pos >= edge - kSizingMargin && Pos <= edge + (Extent(index) - size) + kSizingMargin)
+      return index;
+  }
+  return -1;
+}
+
+std::pair<Integer, Integer> TGridAxis::Reach(Integer From, Integer To) const {
+  Integer limit = ClientExtent(), begin = limit, end = 0;
+  for (Integer i = std::max<Integer>(From, 0); i <= To && i < Count; ++i) {
+    Integer at = Start(i);
+    if (at < 0) continue;
+    if (at >= limit) break;
+    begin = std::min(begin, at);
+    end = std::max(end, at + Extent(i));
+  }
+  return {begin, end};
+}
+
+Integer TGridAxis::MaxFirst() const {
+  Integer room = ClientExtent() - FixedExtent(), first = Count - 1;
+  for (Integer i = Count - 1; i >= Fixed; --i) {
+    room -= Extent(i);
+    if (room < 0 && i < Count - 1) break;
+    first = i;
+  }
+  return std::max(Fixed, first);
+}
+
+// A hidden line takes no room: showing it needs no more than showing the line before it.
+Integer TGridAxis::FirstShowing(Integer Index) const {
+  if (Index < Fixed) return First;
+  Integer room = ClientExtent() - FixedExtent() - std::max<Integer>(0, GetSize(Index));
+  Integer first = Index;
+  while (first > Fixed && room - Extent(first - 1) >= 0) room -= Extent(--first);
+  return std::clamp(First, first, Index);
+}
+
+std::vector<std::pair<Integer, Integer>> TGridAxis::ShownLines() const {
+  std::vector<std::pair<Integer, Integer>> lines;
+  Integer at = 0, limit = ClientExtent();
+  auto add = [&](Integer i) {
+    lines.emplace_back(i, at);
+    at += Extent(i);
+  };
+  for (Integer i = 0; i < Fixed && at < limit; ++i) add(i);
+  for (Integer i = First; i < Count && at < limit; ++i) add(i);
+  return lines;
+}
+
+// The codes are the same numbers for both bars (SB_LINEUP is SB_LINELEFT, and so on).
+std::optional<Integer> TGridAxis::ScrollTarget(Integer Code, Integer Pos) const {
+  Integer page = std::max<Integer>(1, VisibleCount());
+  switch (Code) {
+    case SB_LINEUP: return First - 1;
+    case SB_LINEDOWN: return First + 1;
+    case SB_PAGEUP: return First - page;
+    case SB_PAGEDOWN: return First + page;
+    case SB_TOP: return Fixed;
+    case SB_BOTTOM: return Count - 1;
+    case SB_THUMBTRACK:
+      if (!grid_.GetOptions().Contains(goThumbTracking)) return std::nullopt;
+      return Fixed + Pos;
+    case SB_THUMBPOSITION: return Fixed + Pos;
+    default: return std::nullopt;
+  }
+}
+
 // ==== geometry ===================================================================================
 
-Integer TCustomGrid::ColExtent(Integer ACol) const {
-  Integer w = GetColWidths(ACol);
-  if (w < 0) return 0;
-  bool line = options_.Contains(ACol < fixedCols_ ? goFixedVertLine : goVertLine);
-  return w + (line ? gridLineWidth_ : 0);
-}
-
-Integer TCustomGrid::RowExtent(Integer ARow) const {
-  Integer h = GetRowHeights(ARow);
-  if (h < 0) return 0;
-  bool line = options_.Contains(ARow < fixedRows_ ? goFixedHorzLine : goHorzLine);
-  return h + (line ? gridLineWidth_ : 0);
-}
-
-Integer TCustomGrid::FixedWidth() const {
-  Integer w = 0;
-  for (Integer c = 0; c < fixedCols_; ++c) w += ColExtent(c);
-  return w;
-}
-
-Integer TCustomGrid::FixedHeight() const {
-  Integer h = 0;
-  for (Integer r = 0; r < fixedRows_; ++r) h += RowExtent(r);
-  return h;
-}
-
-Integer TCustomGrid::ClientW() { return GetClientWidth(); }
-Integer TCustomGrid::ClientH() { return GetClientHeight(); }
-
-// Walks only as far as the client area reaches, so far columns cost nothing.
-Integer TCustomGrid::ColLeft(Integer ACol) const {
-  Integer x = 0;
-  if (ACol < fixedCols_) {
-    for (Integer c = 0; c < ACol; ++c) x += ColExtent(c);
-    return x;
-  }
-  if (ACol < topLeft_.X) return -1;
-  x = FixedWidth();
-  Integer limit = const_cast<TCustomGrid*>(this)->ClientW();
-  for (Integer c = topLeft_.X; c < ACol && x <= limit; ++c) x += ColExtent(c);
-  return x;
-}
-
-Integer TCustomGrid::RowTop(Integer ARow) const {
-  Integer y = 0;
-  if (ARow < fixedRows_) {
-    for (Integer r = 0; r < ARow; ++r) y += RowExtent(r);
-    return y;
-  }
-  if (ARow < topLeft_.Y) return -1;
-  y = FixedHeight();
-  Integer limit = const_cast<TCustomGrid*>(this)->ClientH();
-  for (Integer r = topLeft_.Y; r < ARow && y <= limit; ++r) y += RowExtent(r);
-  return y;
-}
-
 TRect TCustomGrid::CellRect(Integer ACol, Integer ARow) {
-  if (ACol < 0 || ACol >= colCount_ || ARow < 0 || ARow >= rowCount_) return TRect();
-  Integer x = ColLeft(ACol), y = RowTop(ARow);
+  if (ACol < 0 || ACol >= cols_.Count || ARow < 0 || ARow >= rows_.Count) return TRect();
+  Integer x = cols_.Start(ACol), y = rows_.Start(ARow);
   Integer w = GetColWidths(ACol), h = GetRowHeights(ARow);
-  if (x < 0 || y < 0 || w < 0 || h < 0 || x >= ClientW() || y >= ClientH()) return TRect();
+  if (x < 0 || y < 0 || w < 0 || h < 0 || x >= cols_.ClientExtent() || y >= rows_.ClientExtent()) return TRect();
   return Bounds(x, y, w, h);
 }
 
@@ -604,131 +687,67 @@ void TCustomGrid::MouseToCell(Integer X, Integer Y, Integer& ACol, Integer& ARow
 }
 
 TGridCoord TCustomGrid::MouseCoord(Integer X, Integer Y) {
-  auto find = [](Integer pos, Integer fixed, Integer first, Integer count, Integer limit, auto extent) {
-    if (pos < 0 || pos >= limit) return -1;
-    Integer at = 0;
-    for (Integer i = 0; i < fixed; ++i) {
-      at += extent(i);
-      if (pos < at) return i;
-    }
-    for (Integer i = first; i < count && at < limit; ++i) {
-      at += extent(i);
-      if (pos < at) return i;
-    }
-    return -1;
-  };
-  Integer c = find(X, fixedCols_, topLeft_.X, colCount_, ClientW(), [this](Integer i) { return ColExtent(i); });
-  Integer r = find(Y, fixedRows_, topLeft_.Y, rowCount_, ClientH(), [this](Integer i) { return RowExtent(i); });
+  Integer c = cols_.At(X), r = rows_.At(Y);
   if (c < 0 || r < 0) return {-1, -1};
   return {c, r};
 }
 
-Integer TCustomGrid::GetVisibleColCount() {
-  Integer x = FixedWidth(), limit = ClientW(), n = 0;
-  for (Integer c = topLeft_.X; c < colCount_; ++c) {
-    Integer w = GetColWidths(c);
-    if (w >= 0 && x + w > limit) break;
-    x += ColExtent(c);
-    ++n;
-  }
-  return n;
-}
-
-Integer TCustomGrid::GetVisibleRowCount() {
-  Integer y = FixedHeight(), limit = ClientH(), n = 0;
-  for (Integer r = topLeft_.Y; r < rowCount_; ++r) {
-    if (y + GetRowHeights(r) > limit) break;
-    y += RowExtent(r);
-    ++n;
-  }
-  return n;
-}
+Integer TCustomGrid::GetVisibleColCount() { return cols_.VisibleCount(); }
+Integer TCustomGrid::GetVisibleRowCount() { return rows_.VisibleCount(); }
 
 Integer TCustomGrid::RowsThatFit() {
   bool line = options_.Contains(goHorzLine);
-  Integer step = defaultRowHeight_ + (line ? gridLineWidth_ : 0);
-  return std::max<Integer>(1, (ClientH() - FixedHeight() + (line ? gridLineWidth_ : 0)) / std::max<Integer>(1, step));
+  Integer step = rows_.DefaultSize + (line ? gridLineWidth_ : 0);
+  return std::max<Integer>(1, (rows_.ClientExtent() - rows_.FixedExtent() + (line ? gridLineWidth_ : 0)) /
+                                  std::max<Integer>(1, step));
 }
 
-Integer TCustomGrid::GetGridWidth() {
-  Integer x = FixedWidth(), limit = ClientW();
-  for (Integer c = topLeft_.X; c < colCount_ && x < limit; ++c) x += ColExtent(c);
-  return std::min(x, limit);
-}
-
-Integer TCustomGrid::GetGridHeight() {
-  Integer y = FixedHeight(), limit = ClientH();
-  for (Integer r = topLeft_.Y; r < rowCount_ && y < limit; ++r) y += RowExtent(r);
-  return std::min(y, limit);
-}
-
-// The first top row from which the last rows fill the client area.
-Integer TCustomGrid::MaxTopRow() {
-  Integer space = ClientH() - FixedHeight(), top = rowCount_ - 1;
-  for (Integer r = rowCount_ - 1; r >= fixedRows_; --r) {
-    space -= RowExtent(r);
-    if (space < 0 && r < rowCount_ - 1) break;
-    top = r;
-  }
-  return std::max(fixedRows_, top);
-}
-
-Integer TCustomGrid::MaxLeftCol() {
-  Integer space = ClientW() - FixedWidth(), left = colCount_ - 1;
-  for (Integer c = colCount_ - 1; c >= fixedCols_; --c) {
-    space -= ColExtent(c);
-    if (space < 0 && c < colCount_ - 1) break;
-    left = c;
-  }
-  return std::max(fixedCols_, left);
-}
-
-Integer TCustomGrid::NextShownCol(Integer From, Integer Step) const {
-  for (Integer c = From + Step; c >= fixedCols_ && c < colCount_; c += Step)
-    if (IsColShown(c)) return c;
-  return -1;
-}
+Integer TCustomGrid::GetGridWidth() { return cols_.Span(); }
+Integer TCustomGrid::GetGridHeight() { return rows_.Span(); }
 
 // ==== position and selection =====================================================================
 
 TGridRect TCustomGrid::GetSelection() const {
-  TGridRect r{std::min(anchor_.X, current_.X), std::min(anchor_.Y, current_.Y),
-              std::max(anchor_.X, current_.X), std::max(anchor_.Y, current_.Y)};
+  TGridRect r{std::min(cols_.Anchor, cols_.Current), std::min(rows_.Anchor, rows_.Current),
+              std::max(cols_.Anchor, cols_.Current), std::max(rows_.Anchor, rows_.Current)};
   if (options_.Contains(goRowSelect)) {
-    r.Left = fixedCols_;
-    r.Right = colCount_ - 1;
+    r.Left = cols_.Fixed;
+    r.Right = cols_.Count - 1;
   }
   return r;
 }
 
 void TCustomGrid::SetSelection(const TGridRect& Value) {
   TGridRect old = GetSelection();
-  anchor_ = {Value.Left, Value.Top};
-  current_ = {Value.Right, Value.Bottom};
-  ScrollIntoView(current_.X, current_.Y);
+  cols_.Anchor = Value.Left;
+  rows_.Anchor = Value.Top;
+  cols_.Current = Value.Right;
+  rows_.Current = Value.Bottom;
+  ScrollIntoView(cols_.Current, rows_.Current);
   SelectionMoved(old);
 }
 
 void TCustomGrid::SetCol(Integer Value) {
-  if (Value == current_.X) return;
-  if (Value < fixedCols_ || Value >= colCount_) GridIndexError();
-  FocusCell(Value, current_.Y, true);
+  if (Value == cols_.Current) return;
+  if (Value < cols_.Fixed || Value >= cols_.Count) GridIndexError();
+  FocusCell(Value, rows_.Current, true);
 }
 
 void TCustomGrid::SetRow(Integer Value) {
-  if (Value == current_.Y) return;
-  if (Value < fixedRows_ || Value >= rowCount_) GridIndexError();
-  FocusCell(current_.X, Value, true);
+  if (Value == rows_.Current) return;
+  if (Value < rows_.Fixed || Value >= rows_.Count) GridIndexError();
+  FocusCell(cols_.Current, Value, true);
 }
 
-void TCustomGrid::SetTopRow(Integer Value) { SetTopLeft(topLeft_.X, Value); }
-void TCustomGrid::SetLeftCol(Integer Value) { SetTopLeft(Value, topLeft_.Y); }
+void TCustomGrid::SetTopRow(Integer Value) { SetTopLeft(cols_.First, Value); }
+void TCustomGrid::SetLeftCol(Integer Value) { SetTopLeft(Value, rows_.First); }
 
 void TCustomGrid::SetTopLeft(Integer ALeft, Integer ATop) {
-  ALeft = std::clamp(ALeft, fixedCols_, MaxLeftCol());
-  ATop = std::clamp(ATop, fixedRows_, MaxTopRow());
-  if (ALeft == topLeft_.X && ATop == topLeft_.Y) return;
-  topLeft_ = {ALeft, ATop};
+  ALeft = cols_.ClampFirst(ALeft);
+  ATop = rows_.ClampFirst(ATop);
+  if (ALeft == cols_.First && ATop == rows_.First) return;
+  cols_.First = ALeft;
+  rows_.First = ATop;
   Invalidate();
   UpdateScrollBars();
   UpdateEdit();
@@ -740,22 +759,7 @@ void TCustomGrid::TopLeftChanged() {
 }
 
 void TCustomGrid::ScrollIntoView(Integer ACol, Integer ARow) {
-  Integer top = topLeft_.Y, left = topLeft_.X;
-  if (ARow >= fixedRows_) {
-    if (ARow < top) top = ARow;
-    Integer space = ClientH() - FixedHeight() - GetRowHeights(ARow);
-    Integer first = ARow;
-    while (first > fixedRows_ && space - RowExtent(first - 1) >= 0) space -= RowExtent(--first);
-    if (top < first) top = first;
-  }
-  if (ACol >= fixedCols_) {
-    if (ACol < left) left = ACol;
-    Integer space = ClientW() - FixedWidth() - std::max<Integer>(0, GetColWidths(ACol));
-    Integer first = ACol;
-    while (first > fixedCols_ && space - ColExtent(first - 1) >= 0) space -= ColExtent(--first);
-    if (left < first) left = first;
-  }
-  SetTopLeft(left, top);
+  SetTopLeft(cols_.FirstShowing(ACol), rows_.FirstShowing(ARow));
 }
 
 bool TCustomGrid::SelectCell(Integer ACol, Integer ARow) {
@@ -769,15 +773,19 @@ void TCustomGrid::FocusCell(Integer ACol, Integer ARow, bool MoveAnchor) {
 }
 
 void TCustomGrid::MoveColRow(Integer ACol, Integer ARow, bool MoveAnchor, bool Show) {
-  if (ACol < fixedCols_ || ACol >= colCount_ || ARow < fixedRows_ || ARow >= rowCount_) return;
-  bool moves = ACol != current_.X || ARow != current_.Y;
+  if (ACol < cols_.Fixed || ACol >= cols_.Count || ARow < rows_.Fixed || ARow >= rows_.Count) return;
+  bool moves = ACol != cols_.Current || ARow != rows_.Current;
   if (moves && !SelectCell(ACol, ARow)) return;
   bool editing = GetEditorMode();
   if (moves && editing) UpdateText();
   TGridRect old = GetSelection();
-  TGridCoord before = current_;
-  current_ = {ACol, ARow};
-  if (MoveAnchor || (options_.Contains(goRowSelect) && !options_.Contains(goRangeSelect))) anchor_ = current_;
+  TGridCoord before = GetCurrent();
+  cols_.Current = ACol;
+  rows_.Current = ARow;
+  if (MoveAnchor || (options_.Contains(goRowSelect) && !options_.Contains(goRangeSelect))) {
+    cols_.Anchor = ACol;
+    rows_.Anchor = ARow;
+  }
   if (Show) ScrollIntoView(ACol, ARow);
   SelectionMoved(old);
   if (moves && editing) {
@@ -794,39 +802,25 @@ void TCustomGrid::SelectionMoved(const TGridRect& Old) {
 
 void TCustomGrid::InvalidateGridRect(const TGridRect& R) {
   if (!HandleAllocated()) return;
-  Integer w = ClientW(), h = ClientH();
-  Integer x1 = w, y1 = h, x2 = 0, y2 = 0;
-  for (Integer r = std::max(R.Top, 0); r <= R.Bottom && r < rowCount_; ++r) {
-    Integer y = RowTop(r);
-    if (y < 0) continue;
-    if (y >= h) break;
-    y1 = std::min(y1, y);
-    y2 = std::max(y2, y + RowExtent(r));
-  }
-  for (Integer c = std::max(R.Left, 0); c <= R.Right && c < colCount_; ++c) {
-    Integer x = ColLeft(c);
-    if (x < 0) continue;
-    if (x >= w) break;
-    x1 = std::min(x1, x);
-    x2 = std::max(x2, x + ColExtent(c));
-  }
+  auto [x1, x2] = cols_.Reach(R.Left, R.Right);
+  auto [y1, y2] = rows_.Reach(R.Top, R.Bottom);
   if (x1 >= x2 || y1 >= y2) return;
   RECT rect{x1, y1, x2, y2};
   InvalidateRect(GetHandle(), &rect, FALSE);
 }
 
 void TCustomGrid::InvalidateCell(Integer ACol, Integer ARow) { InvalidateGridRect({ACol, ARow, ACol, ARow}); }
-void TCustomGrid::InvalidateRow(Integer ARow) { InvalidateGridRect({0, ARow, colCount_ - 1, ARow}); }
-void TCustomGrid::InvalidateCol(Integer ACol) { InvalidateGridRect({ACol, 0, ACol, rowCount_ - 1}); }
-void TCustomGrid::InvalidateEditor() { InvalidateCell(current_.X, current_.Y); }
+void TCustomGrid::InvalidateRow(Integer ARow) { InvalidateGridRect({0, ARow, cols_.Count - 1, ARow}); }
+void TCustomGrid::InvalidateCol(Integer ACol) { InvalidateGridRect({ACol, 0, ACol, rows_.Count - 1}); }
+void TCustomGrid::InvalidateEditor() { InvalidateCell(cols_.Current, rows_.Current); }
 
 // ==== painting ===================================================================================
 
 TGridDrawState TCustomGrid::CellState(Integer ACol, Integer ARow) {
   TGridDrawState state;
-  if (ACol < fixedCols_ || ARow < fixedRows_) return TGridDrawState{gdFixed};
-  bool focusedCell = ACol == current_.X && ARow == current_.Y;
-  if (focusedCell || (ARow == current_.Y && options_.Contains(goRowSelect))) state << gdCurrent;
+  if (ACol < cols_.Fixed || ARow < rows_.Fixed) return TGridDrawState{gdFixed};
+  bool focusedCell = ACol == cols_.Current && ARow == rows_.Current;
+  if (focusedCell || (ARow == rows_.Current && options_.Contains(goRowSelect))) state << gdCurrent;
   if (focusedCell && Focused()) state << gdFocused;
   bool selected = GetSelection().Contains(ACol, ARow);
   if (selected && (!focusedCell || options_.Contains(goDrawFocusSelected) || options_.Contains(goRowSelect)))
@@ -834,40 +828,24 @@ TGridDrawState TCustomGrid::CellState(Integer ACol, Integer ARow) {
   return state;
 }
 
-// The fixed lines then the scrolled ones from First on, as far as Limit pixels reach: (index,
-// start) pairs.
-std::vector<std::pair<Integer, Integer>> TCustomGrid::ShownLines(Integer Fixed, Integer First, Integer Count,
-                                                                  Integer Limit, bool Columns) const {
-  std::vector<std::pair<Integer, Integer>> lines;
-  Integer at = 0;
-  auto add = [&](Integer i) {
-    lines.emplace_back(i, at);
-    at += Columns ? ColExtent(i) : RowExtent(i);
-  };
-  for (Integer i = 0; i < Fixed && at < Limit; ++i) add(i);
-  for (Integer i = First; i < Count && at < Limit; ++i) add(i);
-  return lines;
-}
-
 void TCustomGrid::Paint() {
   TCanvas* canvas = GetCanvas();
   TRect clip = canvas->GetClipRect();
-  Integer w = ClientW(), h = ClientH();
-  auto cols = ShownLines(fixedCols_, topLeft_.X, colCount_, w, true);
-  auto rows = ShownLines(fixedRows_, topLeft_.Y, rowCount_, h, false);
+  Integer w = cols_.ClientExtent(), h = rows_.ClientExtent();
+  auto cols = cols_.ShownLines();
+  auto rows = rows_.ShownLines();
   for (auto [r, y] : rows) {
     Integer rh = GetRowHeights(r);
-    if (rh < 0 || y >= clip.Bottom || y + RowExtent(r) <= clip.Top) continue;
+    if (rh < 0 || y >= clip.Bottom || y + rows_.Extent(r) <= clip.Top) continue;
     for (auto [c, x] : cols) {
       Integer cw = GetColWidths(c);
-      if (cw < 0 || x >= clip.Right || x + ColExtent(c) <= clip.Left) continue;
+      if (cw < 0 || x >= clip.Right || x + cols_.Extent(c) <= clip.Left) continue;
       TRect cell = Bounds(x, y, cw, rh);
       PaintCell(c, r, cell);
       PaintLines(c, r, cell);
     }
   }
-  Integer right = cols.empty() ? 0 : std::min(w, cols.back().second + ColExtent(cols.back().first));
-  Integer bottom = rows.empty() ? 0 : std::min(h, rows.back().second + RowExtent(rows.back().first));
+  Integer right = cols_.Span(), bottom = rows_.Span();
   canvas->GetBrush()->SetColor(GetColor());
   canvas->GetBrush()->SetStyle(bsSolid);
   if (right < w) canvas->FillRect(TRect{right, 0, w, h});
@@ -891,7 +869,7 @@ void TCustomGrid::PaintCell(Integer ACol, Integer ARow, const TRect& R) {
     canvas->FillRect(R);
   }
   DrawCell(ACol, ARow, R, state);
-  if (GetEditorMode() && ACol == current_.X && ARow == current_.Y) inplaceEdit_->PaintButton(canvas->GetHandle());
+  if (GetEditorMode() && ACol == cols_.Current && ARow == rows_.Current) inplaceEdit_->PaintButton(canvas->GetHandle());
   if (!defaultDrawing_) return;
   if (state.Contains(gdFixed) && GetCtl3D()) {
     RECT edge = R;
@@ -904,11 +882,11 @@ void TCustomGrid::PaintCell(Integer ACol, Integer ARow, const TRect& R) {
 // Each cell draws the line at its right and the one below it: black among fixed cells, silver
 // among the others.
 void TCustomGrid::PaintLines(Integer ACol, Integer ARow, const TRect& R) {
-  Integer vline = ColExtent(ACol) - GetColWidths(ACol);
-  Integer hline = RowExtent(ARow) - GetRowHeights(ARow);
+  Integer vline = cols_.Extent(ACol) - GetColWidths(ACol);
+  Integer hline = rows_.Extent(ARow) - GetRowHeights(ARow);
   if (vline <= 0 && hline <= 0) return;
   TCanvas* canvas = GetCanvas();
-  bool fixed = ACol < fixedCols_ || ARow < fixedRows_;
+  bool fixed = ACol < cols_.Fixed || ARow < rows_.Fixed;
   canvas->GetBrush()->SetStyle(bsSolid);
   canvas->GetBrush()->SetColor(fixed ? clBlack : clSilver);
   if (vline > 0) canvas->FillRect(TRect{R.Right, R.Top, R.Right + vline, R.Bottom + hline});
@@ -930,20 +908,20 @@ void TCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
   if (Key == 0) return;
   bool ctrl = Shift.Contains(ssCtrl);
   bool extend = Shift.Contains(ssShift) && options_.Contains(goRangeSelect) && !options_.Contains(goRowSelect);
-  Integer c = current_.X, r = current_.Y;
-  Integer firstCol = NextShownCol(fixedCols_ - 1, 1), lastCol = NextShownCol(colCount_, -1);
+  Integer c = cols_.Current, r = rows_.Current;
+  Integer firstCol = NextShownCol(cols_.Fixed - 1, 1), lastCol = NextShownCol(cols_.Count, -1);
   Integer page = std::max<Integer>(1, GetVisibleRowCount());
   switch (Key) {
     case VK_UP: --r; break;
     case VK_DOWN: ++r; break;
-    case VK_PRIOR: r -= page; SetTopRow(topLeft_.Y - page); break;
-    case VK_NEXT: r += page; SetTopRow(topLeft_.Y + page); break;
-    case VK_HOME: if (ctrl) r = fixedRows_; else c = firstCol; break;
-    case VK_END: if (ctrl) r = rowCount_ - 1; else c = lastCol; break;
+    case VK_PRIOR: r -= page; SetTopRow(rows_.First - page); break;
+    case VK_NEXT: r += page; SetTopRow(rows_.First + page); break;
+    case VK_HOME: if (ctrl) r = rows_.Fixed; else c = firstCol; break;
+    case VK_END: if (ctrl) r = rows_.Count - 1; else c = lastCol; break;
     case VK_LEFT: case VK_RIGHT: {
       Integer step = Key == VK_LEFT ? -1 : 1;
       if (options_.Contains(goRowSelect)) {
-        SetLeftCol(topLeft_.X + step);
+        SetLeftCol(cols_.First + step);
         return;
       }
       Integer next = NextShownCol(c, step);
@@ -954,7 +932,7 @@ void TCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
       if (!options_.Contains(goTabs) || ctrl) return;
       Integer step = Shift.Contains(ssShift) ? -1 : 1;
       Integer next = NextShownCol(c, step);
-      if (next < 0 && r + step >= fixedRows_ && r + step < rowCount_) {
+      if (next < 0 && r + step >= rows_.Fixed && r + step < rows_.Count) {
         r += step;
         next = step > 0 ? firstCol : lastCol;
       }
@@ -968,7 +946,7 @@ void TCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
     default:
       return;
   }
-  r = std::clamp(r, fixedRows_, rowCount_ - 1);
+  r = std::clamp(r, rows_.Fixed, rows_.Count - 1);
   if (c >= 0) MoveColRow(c, r, !extend, true);
 }
 
@@ -1006,7 +984,7 @@ void TCustomGrid::SetEditorMode(bool Value) {
 
 bool TCustomGrid::CanEditShow() {
   return options_.Contains(goEditing) && !options_.Contains(goRowSelect) && HandleAllocated() &&
-         current_.X >= fixedCols_ && current_.Y >= fixedRows_ && !IsRectEmpty(CellRect(current_.X, current_.Y));
+         cols_.Current >= cols_.Fixed && rows_.Current >= rows_.Fixed && !IsRectEmpty(CellRect(cols_.Current, rows_.Current));
 }
 
 bool TCustomGrid::CanEditModify() { return options_.Contains(goEditing); }
@@ -1032,7 +1010,7 @@ void TCustomGrid::ShowEditor() {
   bool wasShown = GetEditorMode();
   editorMode_ = true;
   if (!wasShown) {
-    editOriginal_ = GetEditText(current_.X, current_.Y);
+    editOriginal_ = GetEditText(cols_.Current, rows_.Current);
     inplaceEdit_->UpdateContents();
     inplaceEdit_->SetText(editOriginal_);
     inplaceEdit_->SetModified(false);
@@ -1046,7 +1024,7 @@ void TCustomGrid::ShowEditor() {
 // cell is scrolled away.
 void TCustomGrid::UpdateEdit() {
   if (!editorMode_ || !inplaceEdit_) return;
-  TRect r = CellRect(current_.X, current_.Y);
+  TRect r = CellRect(cols_.Current, rows_.Current);
   if (IsRectEmpty(r)) inplaceEdit_->Hide();
   else inplaceEdit_->Move(r);
 }
@@ -1065,7 +1043,7 @@ void TCustomGrid::UpdateText() {
     String text = inplaceEdit_->GetText();
     inplaceEdit_->SetModified(false);
     editOriginal_ = text;
-    SetEditText(current_.X, current_.Y, text);
+    SetEditText(cols_.Current, rows_.Current, text);
   }
 }
 
@@ -1088,25 +1066,13 @@ void TCustomGrid::CancelEdit() {
 // ==== mouse ======================================================================================
 
 bool TCustomGrid::HitSizingLine(Integer X, Integer Y, TGridState& State, Integer& Index) {
-  auto hit = [&](Integer pos, Integer start, Integer size, Integer extent) {
-    Integer edge = start + size;
-    return size >= 0 && pos >= edge - kSizingMargin && pos <= edge + (extent - size) + kSizingMargin;
-  };
-  if (options_.Contains(goColSizing) && Y >= 0 && Y < FixedHeight())
-    for (auto [c, x] : ShownLines(fixedCols_, topLeft_.X, colCount_, ClientW(), true))
-      if (hit(X, x, GetColWidths(c), ColExtent(c))) {
-        State = gsColSizing;
-        Index = c;
-        return true;
-      }
-  if (options_.Contains(goRowSizing) && X >= 0 && X < FixedWidth())
-    for (auto [r, y] : ShownLines(fixedRows_, topLeft_.Y, rowCount_, ClientH(), false))
-      if (hit(Y, y, GetRowHeights(r), RowExtent(r))) {
-        State = gsRowSizing;
-        Index = r;
-        return true;
-      }
-  return false;
+  // Columns are sized in the fixed rows, rows in the fixed columns.
+  Integer c = options_.Contains(goColSizing) && Y >= 0 && Y < rows_.FixedExtent() ? cols_.SizingLineAt(X) : -1;
+  Integer r = options_.Contains(goRowSizing) && X >= 0 && X < cols_.FixedExtent() ? rows_.SizingLineAt(Y) : -1;
+  if (c < 0 && r < 0) return false;
+  State = c >= 0 ? gsColSizing : gsRowSizing;
+  Index = c >= 0 ? c : r;
+  return true;
 }
 
 void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
@@ -1124,14 +1090,14 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, I
       gestureIndex_ = index;
       gestureOrigin_ = state == gsColSizing ? X : Y;
       gestureSize_ = state == gsColSizing ? GetColWidths(index) : GetRowHeights(index);
-    } else if (cell.X >= 0 && cell.Y < fixedRows_ && cell.X >= fixedCols_ && options_.Contains(goColMoving)) {
+    } else if (cell.X >= 0 && cell.Y < rows_.Fixed && cell.X >= cols_.Fixed && options_.Contains(goColMoving)) {
       FGridState = gsColMoving;
       gestureIndex_ = gestureTarget_ = cell.X;
-    } else if (cell.X >= 0 && cell.X < fixedCols_ && cell.Y >= fixedRows_ && options_.Contains(goRowMoving)) {
+    } else if (cell.X >= 0 && cell.X < cols_.Fixed && cell.Y >= rows_.Fixed && options_.Contains(goRowMoving)) {
       FGridState = gsRowMoving;
       gestureIndex_ = gestureTarget_ = cell.Y;
-    } else if (cell.X >= fixedCols_ && cell.Y >= fixedRows_) {
-      clickedCurrent_ = cell == current_ && options_.Contains(goEditing);
+    } else if (cell.X >= cols_.Fixed && cell.Y >= rows_.Fixed) {
+      clickedCurrent_ = cell == GetCurrent() && options_.Contains(goEditing);
       bool extend = Shift.Contains(ssShift) && options_.Contains(goRangeSelect);
       MoveColRow(cell.X, cell.Y, !extend, true);
       if (options_.Contains(goRangeSelect)) FGridState = gsSelecting;
@@ -1144,13 +1110,13 @@ void TCustomGrid::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   TGridCoord cell = MouseCoord(X, Y);
   switch (FGridState) {
     case gsSelecting:
-      if (cell.X >= fixedCols_ && cell.Y >= fixedRows_) MoveColRow(cell.X, cell.Y, false, true);
+      if (cell.X >= cols_.Fixed && cell.Y >= rows_.Fixed) MoveColRow(cell.X, cell.Y, false, true);
       break;
     case gsColMoving:
-      if (cell.X >= fixedCols_) gestureTarget_ = cell.X;
+      if (cell.X >= cols_.Fixed) gestureTarget_ = cell.X;
       break;
     case gsRowMoving:
-      if (cell.Y >= fixedRows_) gestureTarget_ = cell.Y;
+      if (cell.Y >= rows_.Fixed) gestureTarget_ = cell.Y;
       break;
     default: break;
   }
@@ -1174,7 +1140,7 @@ void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Int
       if (gestureTarget_ != gestureIndex_) MoveRow(gestureIndex_, gestureTarget_);
       break;
     default:
-      if (clickedCurrent_ && MouseCoord(X, Y) == current_) ShowEditor();
+      if (clickedCurrent_ && MouseCoord(X, Y) == GetCurrent()) ShowEditor();
       break;
   }
   clickedCurrent_ = false;
@@ -1202,55 +1168,37 @@ void TCustomGrid::CMCancelMode(TMessage& Message) { FGridState = gsNormal; }
 
 bool TCustomGrid::DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) {
   if (TCustomControl::DoMouseWheelDown(Shift, MousePos)) return true;
-  if (current_.Y < rowCount_ - 1) MoveColRow(current_.X, current_.Y + 1, true, true);
+  if (rows_.Current < rows_.Count - 1) MoveColRow(cols_.Current, rows_.Current + 1, true, true);
   return true;
 }
 
 bool TCustomGrid::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
   if (TCustomControl::DoMouseWheelUp(Shift, MousePos)) return true;
-  if (current_.Y > fixedRows_) MoveColRow(current_.X, current_.Y - 1, true, true);
+  if (rows_.Current > rows_.Fixed) MoveColRow(cols_.Current, rows_.Current - 1, true, true);
   return true;
 }
 
 // ==== moving columns and rows ====================================================================
 
-namespace {
-void MoveItem(std::vector<Integer>& v, Integer From, Integer To) {
-  if (v.empty()) return;
-  Integer value = v[size_t(From)];
-  v.erase(v.begin() + From);
-  v.insert(v.begin() + To, value);
-}
-
-// Where an index goes when the item at From moves to To.
-Integer MovedIndex(Integer Index, Integer From, Integer To) {
-  if (Index == From) return To;
-  if (From < Index && Index <= To) return Index - 1;
-  if (To <= Index && Index < From) return Index + 1;
-  return Index;
-}
-}  // namespace
-
 void TCustomGrid::MoveColumn(Integer FromIndex, Integer ToIndex) {
-  if (FromIndex < 0 || FromIndex >= colCount_ || ToIndex < 0 || ToIndex >= colCount_) GridIndexError();
-  if (FromIndex == ToIndex) return;
-  HideEditor();
-  MoveItem(colWidths_, FromIndex, ToIndex);
-  current_.X = MovedIndex(current_.X, FromIndex, ToIndex);
-  anchor_.X = MovedIndex(anchor_.X, FromIndex, ToIndex);
+  if (!MoveLine(cols_, FromIndex, ToIndex)) return;
   ColumnMoved(FromIndex, ToIndex);
   Invalidate();
 }
 
 void TCustomGrid::MoveRow(Integer FromIndex, Integer ToIndex) {
-  if (FromIndex < 0 || FromIndex >= rowCount_ || ToIndex < 0 || ToIndex >= rowCount_) GridIndexError();
-  if (FromIndex == ToIndex) return;
-  HideEditor();
-  MoveItem(rowHeights_, FromIndex, ToIndex);
-  current_.Y = MovedIndex(current_.Y, FromIndex, ToIndex);
-  anchor_.Y = MovedIndex(anchor_.Y, FromIndex, ToIndex);
+  if (!MoveLine(rows_, FromIndex, ToIndex)) return;
   RowMoved(FromIndex, ToIndex);
   Invalidate();
+}
+
+bool TCustomGrid::MoveLine(TGridAxis& Axis, Integer FromIndex, Integer ToIndex) {
+  Axis.CheckIndex(FromIndex);
+  Axis.CheckIndex(ToIndex);
+  if (FromIndex == ToIndex) return false;
+  HideEditor();
+  Axis.Move(FromIndex, ToIndex);
+  return true;
 }
 
 void TCustomGrid::ColumnMoved(Integer FromIndex, Integer ToIndex) {
@@ -1263,25 +1211,23 @@ void TCustomGrid::RowMoved(Integer FromIndex, Integer ToIndex) {
 
 // ==== scroll bars, size and focus ================================================================
 
-void TCustomGrid::UpdateScrollBar(int Bar, Integer Min, Integer Max, Integer Page, Integer Pos) {
+// The range counts the scrollable lines, the page the ones shown whole.
+void TCustomGrid::UpdateScrollBar(int Bar, const TGridAxis& Axis) {
   SCROLLINFO si;
   si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  si.nMin = Min;
-  si.nMax = Max;
-  si.nPage = UINT(std::max<Integer>(0, Page));
-  si.nPos = Pos;
+  si.nMin = 0;
+  si.nMax = Axis.Count - Axis.Fixed - 1;
+  si.nPage = UINT(std::max<Integer>(0, Axis.VisibleCount()));
+  si.nPos = Axis.First - Axis.Fixed;
   SetScrollInfo(GetHandle(), Bar, &si, TRUE);
 }
 
-void TCustomGrid::UpdateVertScrollBar() {
-  UpdateScrollBar(SB_VERT, 0, rowCount_ - fixedRows_ - 1, GetVisibleRowCount(), topLeft_.Y - fixedRows_);
-}
+void TCustomGrid::UpdateVertScrollBar() { UpdateScrollBar(SB_VERT, rows_); }
 
 void TCustomGrid::UpdateScrollBars() {
   if (!HandleAllocated()) return;
   if (scrollBars_ == ssVertical || scrollBars_ == ssBoth) UpdateVertScrollBar();
-  if (scrollBars_ == ssHorizontal || scrollBars_ == ssBoth)
-    UpdateScrollBar(SB_HORZ, 0, colCount_ - fixedCols_ - 1, GetVisibleColCount(), topLeft_.X - fixedCols_);
+  if (scrollBars_ == ssHorizontal || scrollBars_ == ssBoth) UpdateScrollBar(SB_HORZ, cols_);
 }
 
 namespace {
@@ -1295,33 +1241,11 @@ Integer TrackPos(HWND Handle, int Bar) {
 }  // namespace
 
 void TCustomGrid::VertScroll(Integer Code, Integer Pos) {
-  Integer page = std::max<Integer>(1, GetVisibleRowCount());
-  switch (Code) {
-    case SB_LINEUP: SetTopRow(topLeft_.Y - 1); break;
-    case SB_LINEDOWN: SetTopRow(topLeft_.Y + 1); break;
-    case SB_PAGEUP: SetTopRow(topLeft_.Y - page); break;
-    case SB_PAGEDOWN: SetTopRow(topLeft_.Y + page); break;
-    case SB_TOP: SetTopRow(fixedRows_); break;
-    case SB_BOTTOM: SetTopRow(rowCount_ - 1); break;
-    case SB_THUMBTRACK: if (options_.Contains(goThumbTracking)) SetTopRow(fixedRows_ + Pos); break;
-    case SB_THUMBPOSITION: SetTopRow(fixedRows_ + Pos); break;
-    default: break;
-  }
+  if (auto top = rows_.ScrollTarget(Code, Pos)) SetTopRow(*top);
 }
 
 void TCustomGrid::HorzScroll(Integer Code, Integer Pos) {
-  Integer page = std::max<Integer>(1, GetVisibleColCount());
-  switch (Code) {
-    case SB_LINELEFT: SetLeftCol(topLeft_.X - 1); break;
-    case SB_LINERIGHT: SetLeftCol(topLeft_.X + 1); break;
-    case SB_PAGELEFT: SetLeftCol(topLeft_.X - page); break;
-    case SB_PAGERIGHT: SetLeftCol(topLeft_.X + page); break;
-    case SB_LEFT: SetLeftCol(fixedCols_); break;
-    case SB_RIGHT: SetLeftCol(colCount_ - 1); break;
-    case SB_THUMBTRACK: if (options_.Contains(goThumbTracking)) SetLeftCol(fixedCols_ + Pos); break;
-    case SB_THUMBPOSITION: SetLeftCol(fixedCols_ + Pos); break;
-    default: break;
-  }
+  if (auto left = cols_.ScrollTarget(Code, Pos)) SetLeftCol(*left);
 }
 
 void TCustomGrid::WMVScroll(TMessage& Message) {
@@ -1340,8 +1264,8 @@ void TCustomGrid::WMHScroll(TMessage& Message) {
 
 void TCustomGrid::WMSize(TMessage& Message) {
   InheritedMessage<TCustomGrid>(Message);
-  topLeft_.Y = std::min(topLeft_.Y, MaxTopRow());
-  topLeft_.X = std::min(topLeft_.X, MaxLeftCol());
+  rows_.FitFirst();
+  cols_.FitFirst();
   UpdateScrollBars();
   Invalidate();
 }

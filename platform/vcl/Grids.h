@@ -13,7 +13,9 @@
 // cell with GetEditText; Enter or moving to another cell writes its text back with SetEditText,
 // Esc puts the text back as it was and hides the editor.
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/rtl/StringList.h"
@@ -178,6 +180,75 @@ private:
 };
 
 // ---- the grid -----------------------------------------------------------------------------------
+
+// One direction of a grid: its columns (left to right) or its rows (top to bottom). The grid
+// measures, scrolls and moves its columns and its rows alike, so each such job is one function
+// here, called on the right axis. An extent is a line's size plus the grid line drawn after it
+// (none for a hidden line); positions are client pixels along the axis.
+struct TGridAxis {
+  TGridAxis(TCustomGrid& Grid, bool Columns, Integer DefaultSize)
+      : DefaultSize(DefaultSize), grid_(Grid), columns_(Columns) {}
+  TGridAxis(const TGridAxis&) = delete;
+  TGridAxis& operator=(const TGridAxis&) = delete;
+
+  Integer Count = 5, Fixed = 1, DefaultSize;
+  std::vector<Integer> Sizes;  // empty: every one is the default
+  // The current cell's index, the selection's other end, the first scrolled line shown.
+  Integer Current = 1, Anchor = 1, First = 1;
+
+  // "Grid index out of range" unless 0 <= Index < Count.
+  void CheckIndex(Integer Index) const;
+  Integer GetSize(Integer Index) const;
+  // Each returns whether anything changed.
+  bool SetSize(Integer Index, Integer Value);
+  bool SetDefaultSize(Integer Value);
+  // A new count (at least 1): the sizes follow, fixed lines and positions stay inside it.
+  void SetCount(Integer Value);
+  // A new fixed count (less than Count): scrolling starts after them, the current cell too.
+  void SetFixed(Integer Value);
+  // The line at From moves to To: its size goes along, the current cell and anchor follow it.
+  void Move(Integer From, Integer To);
+  // An index brought into the scrollable lines.
+  Integer Clamp(Integer Index) const { return std::clamp(Index, Fixed, std::max(Fixed, Count - 1)); }
+  bool IsShown(Integer Index) const { return GetSize(Index) >= 0; }
+  // The next shown scrollable line from From in Step's direction; -1 when none.
+  Integer NextShown(Integer From, Integer Step) const;
+
+  // The client area's width for columns, height for rows.
+  Integer ClientExtent() const;
+  Integer Extent(Integer Index) const;
+  Integer FixedExtent() const;
+  // Where a line starts; -1 when it is scrolled away. Walks only as far as the client area
+  // reaches, so far lines cost nothing.
+  Integer Start(Integer Index) const;
+  // The line at a position; -1 when there is none.
+  Integer At(Integer Pos) const;
+  // The scrollable lines shown whole (hidden ones among them count).
+  Integer VisibleCount() const;
+  // The pixels the lines take, at most the client extent.
+  Integer Span() const;
+  // The pixels lines From..To take where they are shown, [first, second); empty when none is.
+  std::pair<Integer, Integer> Reach(Integer From, Integer To) const;
+  // The first line from which the last ones fill the client extent.
+  Integer MaxFirst() const;
+  Integer ClampFirst(Integer Value) const { return std::clamp(Value, Fixed, MaxFirst()); }
+  // After the room or the sizes changed: no space is left empty after the last line while lines
+  // before it are scrolled away.
+  void FitFirst();
+  // The first line to show so that Index is shown whole, scrolling as little as possible.
+  Integer FirstShowing(Integer Index) const;
+  // The fixed lines then the scrolled ones, as far as the client extent reaches: (index, start).
+  std::vector<std::pair<Integer, Integer>> ShownLines() const;
+  // The line whose grid line (or the few pixels either side of it) is at Pos; -1 when none.
+  Integer SizingLineAt(Integer Pos) const;
+  // The line a scroll bar's code asks to have first; nothing for a code that does not scroll.
+  std::optional<Integer> ScrollTarget(Integer Code, Integer Pos) const;
+
+private:
+  TCustomGrid& grid_;
+  bool columns_;
+};
+
 class TCustomGrid : public TCustomControl {
   VCL_DECLARE_CLASS(TCustomGrid, TCustomControl)
 public:
@@ -187,21 +258,21 @@ public:
   static void DescribeMessages(TMessageMapBuilder<TCustomGrid>& M);
 
   // ---- layout ----
-  Integer GetColCount() const { return colCount_; }
+  Integer GetColCount() const { return cols_.Count; }
   void SetColCount(Integer Value);
-  Integer GetRowCount() const { return rowCount_; }
+  Integer GetRowCount() const { return rows_.Count; }
   void SetRowCount(Integer Value);
-  Integer GetFixedCols() const { return fixedCols_; }
+  Integer GetFixedCols() const { return cols_.Fixed; }
   void SetFixedCols(Integer Value);
-  Integer GetFixedRows() const { return fixedRows_; }
+  Integer GetFixedRows() const { return rows_.Fixed; }
   void SetFixedRows(Integer Value);
-  Integer GetDefaultColWidth() const { return defaultColWidth_; }
+  Integer GetDefaultColWidth() const { return cols_.DefaultSize; }
   void SetDefaultColWidth(Integer Value);
-  Integer GetDefaultRowHeight() const { return defaultRowHeight_; }
+  Integer GetDefaultRowHeight() const { return rows_.DefaultSize; }
   void SetDefaultRowHeight(Integer Value);
-  Integer GetColWidths(Integer Index) const;
+  Integer GetColWidths(Integer Index) const { return cols_.GetSize(Index); }
   void SetColWidths(Integer Index, Integer Value);
-  Integer GetRowHeights(Integer Index) const;
+  Integer GetRowHeights(Integer Index) const { return rows_.GetSize(Index); }
   void SetRowHeights(Integer Index, Integer Value);
   Integer GetGridLineWidth() const { return gridLineWidth_; }
   void SetGridLineWidth(Integer Value);
@@ -219,13 +290,13 @@ public:
   Integer GetGridHeight();
 
   // ---- position ----
-  Integer GetCol() const { return current_.X; }
+  Integer GetCol() const { return cols_.Current; }
   void SetCol(Integer Value);
-  Integer GetRow() const { return current_.Y; }
+  Integer GetRow() const { return rows_.Current; }
   void SetRow(Integer Value);
-  Integer GetTopRow() const { return topLeft_.Y; }
+  Integer GetTopRow() const { return rows_.First; }
   void SetTopRow(Integer Value);
-  Integer GetLeftCol() const { return topLeft_.X; }
+  Integer GetLeftCol() const { return cols_.First; }
   void SetLeftCol(Integer Value);
   // The scrollable columns and rows shown whole.
   Integer GetVisibleColCount();
@@ -297,7 +368,7 @@ protected:
   virtual void UpdateVertScrollBar();
   virtual void VertScroll(Integer Code, Integer Pos);
   // Whether a column or row can take the focus (hidden columns cannot).
-  bool IsColShown(Integer ACol) const { return GetColWidths(ACol) >= 0; }
+  bool IsColShown(Integer ACol) const { return cols_.IsShown(ACol); }
 
   // ---- the machinery descendants use ----
   // Makes (ACol, ARow) current (after SelectCell agrees), scrolling it into view; MoveAnchor
@@ -319,7 +390,7 @@ protected:
   Integer RowsThatFit();
   TGridState FGridState = gsNormal;
   // The column and next visible column in a direction, skipping hidden ones; -1 when none.
-  Integer NextShownCol(Integer From, Integer Step) const;
+  Integer NextShownCol(Integer From, Integer Step) const { return cols_.NextShown(From, Step); }
 
   // ---- message handlers ----
   void WMGetDlgCode(TMessage& Message);
@@ -332,26 +403,16 @@ protected:
   void WMImeStartComposition(TMessage& Message);
   void CMCancelMode(TMessage& Message);
 
-  // ColWidths and RowHeights in descriptions (lists of integers).
-  void ReadColWidths(TReader* Reader);
-  void WriteColWidths(TWriter* Writer);
-  void ReadRowHeights(TReader* Reader);
-  void WriteRowHeights(TWriter* Writer);
-  bool HasCustomColWidths() const { return !colWidths_.empty(); }
-  bool HasCustomRowHeights() const { return !rowHeights_.empty(); }
+  // ColWidths and RowHeights in descriptions (lists of integers), stored when not all default.
+  void DefineSizes(TFiler* Filer);
 
 private:
-  Integer ColExtent(Integer ACol) const;
-  Integer RowExtent(Integer ARow) const;
-  Integer FixedWidth() const;
-  Integer FixedHeight() const;
-  // Left edge of a column / top of a row in client coordinates; -1 when it is scrolled away.
-  Integer ColLeft(Integer ACol) const;
-  Integer RowTop(Integer ARow) const;
-  Integer ClientW();
-  Integer ClientH();
-  Integer MaxTopRow();
-  Integer MaxLeftCol();
+  TGridCoord GetCurrent() const { return {cols_.Current, rows_.Current}; }
+  void SetFixed(TGridAxis& Axis, Integer Value);
+  void SizesChanged(TGridAxis& Axis);
+  // Checks both indexes; false when there is nothing to move.
+  bool MoveLine(TGridAxis& Axis, Integer FromIndex, Integer ToIndex);
+  void ReadSizes(TReader* Reader, void (TCustomGrid::*SetSize)(Integer Index, Integer Value));
   void ScrollIntoView(Integer ACol, Integer ARow);
   void SetTopLeft(Integer ALeft, Integer ATop);
   void PaintCell(Integer ACol, Integer ARow, const TRect& R);
@@ -360,21 +421,17 @@ private:
   void SelectionMoved(const TGridRect& Old);
   void InvalidateGridRect(const TGridRect& R);
   bool HitSizingLine(Integer X, Integer Y, TGridState& State, Integer& Index);
-  std::vector<std::pair<Integer, Integer>> ShownLines(Integer Fixed, Integer First, Integer Count,
-                                                      Integer Limit, bool Columns) const;
   void UpdateEdit();
   void HorzScroll(Integer Code, Integer Pos);
-  void UpdateScrollBar(int Bar, Integer Min, Integer Max, Integer Page, Integer Pos);
+  void UpdateScrollBar(int Bar, const TGridAxis& Axis);
 
-  Integer colCount_ = 5, rowCount_ = 5, fixedCols_ = 1, fixedRows_ = 1;
-  Integer defaultColWidth_ = 64, defaultRowHeight_ = 24, gridLineWidth_ = 1;
-  std::vector<Integer> colWidths_, rowHeights_;  // empty: every one is the default
+  TGridAxis cols_{*this, true, 64}, rows_{*this, false, 24};
+  Integer gridLineWidth_ = 1;
   TGridOptions options_{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
   TScrollStyle scrollBars_ = ssBoth;
   TBorderStyle borderStyle_ = bsSingle;
   TColor fixedColor_ = clBtnFace;
   bool defaultDrawing_ = true;
-  TGridCoord current_{1, 1}, anchor_{1, 1}, topLeft_{1, 1};
   TInplaceEdit* inplaceEdit_ = nullptr;
   bool editorMode_ = false;
   String editOriginal_;

@@ -195,6 +195,34 @@ TEST_F(GridsTest, StringGridPaintsFixedCellsRaisedAndTheSelectionHighlighted) {
   EXPECT_EQ(ControlPixel(Grid, plain.Left + 20, plain.Top + 12), 0xFFFFFFu);
 }
 
+// Columns and rows are one kind of line to the grid; these hold both to the same behaviour.
+TEST_F(GridsTest, ARefusedCountLeavesCountsAndFixedLinesAsTheyWere) {
+  for (Integer refused : {0, -3}) {
+    EXPECT_THROW(Grid->SetColCount(refused), EInvalidGridOperation);
+    EXPECT_THROW(Grid->SetRowCount(refused), EInvalidGridOperation);
+    EXPECT_EQ(Grid->GetColCount(), 5);
+    EXPECT_EQ(Grid->GetRowCount(), 5);
+    EXPECT_EQ(Grid->GetFixedCols(), 1) << "refused count " << refused;
+    EXPECT_EQ(Grid->GetFixedRows(), 1) << "refused count " << refused;
+  }
+}
+
+// A hidden line takes no room however negative its size: making one current scrolls so that the
+// lines before it are shown whole.
+TEST_F(GridsTest, AHiddenCurrentLineScrollsAsIfItTookNoRoom) {
+  Grid->SetColCount(50);
+  Grid->SetRowCount(50);
+  Show();
+  Grid->SetColWidths(20, -100);
+  Grid->SetRowHeights(20, -100);
+  Grid->SetCol(20);
+  Grid->SetRow(20);
+  TRect before = Grid->CellRect(19, 19);
+  ASSERT_FALSE(IsRectEmpty(before)) << "left column " << Grid->GetLeftCol() << ", top row " << Grid->GetTopRow();
+  EXPECT_LE(before.Right, Grid->GetClientWidth());
+  EXPECT_LE(before.Bottom, Grid->GetClientHeight());
+}
+
 TEST_F(GridsTest, DraggingAColumnBorderSizesItAndDraggingATitleMovesIt) {
   Grid->SetOptions(Grid->GetOptions() << goColSizing << goColMoving);
   for (int c = 0; c < 5; ++c) Grid->SetCells(c, 1, "c" + std::to_string(c));
