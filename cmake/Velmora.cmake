@@ -1,4 +1,5 @@
 # Shared build settings and the helpers every folder uses.
+set(VELMORA_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 find_program(VELMORA_CCACHE ccache)
 if(VELMORA_CCACHE)
@@ -38,6 +39,14 @@ if(VELMORA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Each library compiles its sources in batches of VELMORA_UNITY_BATCH_SIZE files, one compiler
+# run per batch: the class library's headers are read once per batch instead of once per file,
+# which is most of a clean build's time. Names local to a file (anonymous namespaces, statics)
+# therefore share a scope with the other files of its batch and must be distinct within the
+# library; one helper that several files need lives in one place (an *Internal.h), not in copies.
+option(VELMORA_UNITY "Compile each library in batches of files (unity build)" ON)
+set(VELMORA_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per batch in a unity build")
+
 # velmora_library(<target> DIR <folder> [PUBLIC <targets>...] [PRIVATE <targets>...])
 # One static library per folder: every .cpp directly in the folder belongs to it, so adding a
 # module means adding its files, nothing else. PUBLIC names what the library's headers expose to
@@ -49,6 +58,13 @@ function(velmora_library target)
   file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   if(sources)
     add_library(${target} STATIC ${sources})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ${VELMORA_UNITY}
+                          UNITY_BUILD_BATCH_SIZE ${VELMORA_UNITY_BATCH_SIZE})
+    if(VELMORA_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # In a batch GCC takes every source but the first for a header, and warns of a class with
+      # a member of a file-local type as it would in a header; in a source file that is sound.
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
   else()
@@ -65,7 +81,8 @@ file(MAKE_DIRECTORY ${VELMORA_SCREENSHOT_DIR})
 
 # velmora_test(<area> DIR <folder> DEPS <targets>...)
 # One GoogleTest program per area (<area>_tests) from every test source in the folder, registered
-# with CTest test by test (each test runs in a process of its own, so no state leaks between them).
+# with CTest suite by suite (each suite runs in a process of its own, so no state leaks between
+# suites; see cmake/SuiteTests.cmake).
 # One program per area keeps the number of sanitizer-instrumented links small as the code grows;
 # the common headers are precompiled once per program.
 function(velmora_test area)
@@ -79,8 +96,18 @@ function(velmora_test area)
   target_compile_definitions(${target} PRIVATE VELMORA_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
                                                 VELMORA_SCREENSHOT_DIR="${VELMORA_SCREENSHOT_DIR}"
                                                 VELMORA_REFERENCE_DIR="${CMAKE_SOURCE_DIR}/tests/references")
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1")
+  velmora_suite_tests(${target} "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1")
+endfunction()
+
+# velmora_suite_tests(<program> <environment>)
+# Registers the program's GoogleTest suites with CTest, one test per suite (cmake/SuiteTests.cmake
+# says why), read from the program when CTest runs.
+function(velmora_suite_tests target environment)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+       "set(EXE [==[$<TARGET_FILE:${target}>]==])\nset(TEST_ENV [==[${environment}]==])\n\
+set(WORKDIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])\ninclude([==[${VELMORA_CMAKE_DIR}/SuiteTests.cmake]==])\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # velmora_bench(<target> SOURCES <files>... DEPS <targets>...)

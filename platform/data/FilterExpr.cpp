@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/data/NamesInternal.h"
 #include "platform/rtl/Strings.h"
 
 namespace {
@@ -29,9 +30,7 @@ constexpr OperatorName kOperators[] = {
     {">=", CompareOp::GreaterEqual}};
 
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
-bool IsNameChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || (c & 0x80);
-}
+using data_names::IsNameChar;
 
 class Lexer {
 public:

@@ -1,6 +1,7 @@
 // Parameters of SQL statements: TParam and TParams, with the ":name" markers of SQL text.
 
 #include "platform/data/DB.h"
+#include "platform/data/NamesInternal.h"
 #include "platform/rtl/Strings.h"
 
 VCL_IMPLEMENT_CLASS(TParam)
@@ -68,10 +69,7 @@ TParam* TParams::ParamByName(const String& name) const {
 }
 
 namespace {
-bool IsNameChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-         (static_cast<unsigned char>(c) & 0x80);
-}
+using data_names::IsNameChar;
 
 // The position after a quoted part or comment that starts at i, or i when none starts there.
 size_t SkipQuotedOrComment(const String& sql, size_t i) {

@@ -113,9 +113,9 @@ bool HasAmPmCode(std::string_view format) {
   return false;
 }
 
-class Formatter {
+class DateTimeFormatter {
 public:
-  Formatter(TDateTime value, const TFormatSettings& settings) : settings_(settings) {
+  DateTimeFormatter(TDateTime value, const TFormatSettings& settings) : settings_(settings) {
     Moment m = Split(value);
     CivilDate(m.day, year_, month_, day_);
     SplitTime(m.msec, hour_, min_, sec_, msec_);
@@ -157,7 +157,7 @@ size_t TakeRun(std::string_view format, size_t& pos) {
   return pos - start;
 }
 
-void Formatter::Append(std::string_view format, int level) {
+void DateTimeFormatter::Append(std::string_view format, int level) {
   char lastLetter = 0;
   size_t pos = 0;
   bool twelveHourClock = HasAmPmCode(format);
@@ -246,7 +246,7 @@ void Formatter::Append(std::string_view format, int level) {
 
 // am/pm and a/p copy the letters as written (so "AM/PM" gives "PM", "a/p" gives "p"); ampm uses
 // the locale's words. Any other 'a' is a literal.
-void Formatter::AppendAmPm(std::string_view format, size_t& pos) {
+void DateTimeFormatter::AppendAmPm(std::string_view format, size_t& pos) {
   bool afternoon = hour_ >= 12;
   std::string_view rest = format.substr(pos);
   if (StartsWithNoCase(rest, "AM/PM")) {
@@ -265,7 +265,7 @@ void Formatter::AppendAmPm(std::string_view format, size_t& pos) {
 }
 
 // Text up to the matching quote (or the end of an unclosed one), without the quotes.
-void Formatter::AppendQuoted(std::string_view format, size_t& pos) {
+void DateTimeFormatter::AppendQuoted(std::string_view format, size_t& pos) {
   char quote = format[pos];
   size_t end = format.find(quote, pos + 1);
   if (end == std::string_view::npos) end = format.size();
@@ -553,7 +553,7 @@ Int64 DaysBetween(TDateTime a, TDateTime b) {
 }
 
 String FormatDateTime(const String& format, TDateTime value, const TFormatSettings& settings) {
-  return Formatter(value, settings).Run(format);
+  return DateTimeFormatter(value, settings).Run(format);
 }
 
 void DateTimeToString(String& result, const String& format, TDateTime value,

@@ -566,9 +566,9 @@ bool DecimalToCurrency(const Decimal& d, Currency& value) {
 // ---------------------------------------------------------------------------------------------
 // Format.
 
-class Formatter {
+class ArgsFormatter {
 public:
-  Formatter(const String& format, std::span<const FormatArg> args, const TFormatSettings& fs)
+  ArgsFormatter(const String& format, std::span<const FormatArg> args, const TFormatSettings& fs)
       : format_(format), args_(args), fs_(fs) {}
 
   String Run() {
@@ -894,5 +894,5 @@ String Format(const String& format, std::initializer_list<FormatArg> args,
 
 String Format(const String& format, std::span<const FormatArg> args,
               const TFormatSettings& settings) {
-  return Formatter(format, args, settings).Run();
+  return ArgsFormatter(format, args, settings).Run();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Math.h"
 
 namespace {
 
@@ -73,8 +74,6 @@ String MapCase(const String& s, char32_t (*fn)(char32_t)) {
   }
   return out;
 }
-
-int Sign(int v) { return (v > 0) - (v < 0); }
 
 // Byte offset just past a case-insensitive match of pattern at pos in text, or npos.
 size_t MatchTextAt(std::string_view text, size_t pos, std::string_view pattern) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ComCtrlsInternal.h"
 #include "platform/vcl/Forms.h"
 #include "platform/windows/Menus.h"
 
@@ -18,7 +19,7 @@ VCL_IMPLEMENT_MESSAGES(TStatusBar)
 VCL_IMPLEMENT_CLASS(TProgressBar)
 
 namespace {
-bool Loading(const TComponent* c) { return c->GetComponentState().Contains(csLoading); }
+using comctrls_internal::Loading;
 }  // namespace
 
 // ==== TImageListRef ===============================================================================

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ComCtrlsInternal.h"
 
 VCL_IMPLEMENT_CLASS(TCommonCalendar)
 VCL_IMPLEMENT_CLASS(TDateTimePicker)
@@ -21,7 +22,7 @@ void RegisterComCtrlsClasses() {
 }
 
 namespace {
-bool Loading(const TComponent* c) { return c->GetComponentState().Contains(csLoading); }
+using comctrls_internal::Loading;
 SYSTEMTIME ToSystemTime(TDateTime Value) {
   SYSTEMTIME st;
   DateTimeToSystemTime(Value, st);

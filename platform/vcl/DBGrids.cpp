@@ -19,7 +19,7 @@ namespace {
 constexpr Integer kIndicatorWidth = 11;
 
 // Measures text in a font on the screen's DC (the grid may have no window yet).
-TSize MeasureText(TFont* Font, const String& Text) {
+TSize ScreenTextExtent(TFont* Font, const String& Text) {
   HDC dc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, Font->GetHandle());
   SIZE size{};
@@ -221,9 +221,9 @@ Integer TColumn::DefaultWidth() const {
   TCustomDBGrid* g = GetGrid();
   TField* f = GetField();
   if (!g || !f) return g ? g->GetDefaultColWidth() : 64;
-  Integer width = f->GetDisplayWidth() * MeasureText(GetFont(), "0").cx + 4;
+  Integer width = f->GetDisplayWidth() * ScreenTextExtent(GetFont(), "0").cx + 4;
   if (g->GetOptions().Contains(dgTitles))
-    width = std::max(width, MeasureText(title_->GetFont(), title_->GetCaption()).cx + 4);
+    width = std::max(width, ScreenTextExtent(title_->GetFont(), title_->GetCaption()).cx + 4);
   return width;
 }
 
@@ -527,7 +527,7 @@ void TCustomDBGrid::UpdateBaseOptions() {
   TCustomGrid::SetOptions(o);
 }
 
-Integer TCustomDBGrid::DefaultRowHeightForFont() { return MeasureText(GetFont(), "Wg").cy + 3; }
+Integer TCustomDBGrid::DefaultRowHeightForFont() { return ScreenTextExtent(GetFont(), "Wg").cy + 3; }
 
 void TCustomDBGrid::LayoutChanged() {
   if (layoutLock_ > 0 || GetComponentState().Contains(csLoading)) return;

@@ -36,10 +36,13 @@
 #include "platform/backend/desktop/QtBackendInternal.h"
 #include "platform/backend/desktop/QtWindowAccess.h"
 #include "platform/backend/graphics/GuiApplication.h"
+#include "platform/backend/graphics/QtStringsInternal.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/windows/BackendHooks.h"
 
 namespace qtbackend {
+using backend::ToQString;
+
 namespace {
 
 // Where the mouse is taken to be once it has left every window of ours for somewhere unknown.
@@ -47,7 +50,6 @@ constexpr POINT kNowhere{-32000, -32000};
 // Qt's largest window size (no limit).
 constexpr int kUnlimited = (1 << 24) - 1;
 
-QString ToQString(const String& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 String ToUtf8(const QString& s) {
   QByteArray b = s.toUtf8();
   return String(b.constData(), size_t(b.size()));

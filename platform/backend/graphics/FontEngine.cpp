@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "platform/backend/graphics/GuiApplication.h"
+#include "platform/backend/graphics/QtStringsInternal.h"
 
 // Fonts need the GUI application object; a program without windows (tests, tools) gets one made
 // here, headless when no display is available.
@@ -36,8 +37,6 @@ const char* const kSans = "DejaVu Sans";
 const char* const kSerif = "DejaVu Serif";
 const char* const kMono = "DejaVu Sans Mono";
 const char* const kCjk = "WenQuanYi Micro Hei";
-
-QString ToQString(const String& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 QImage View(const PixelView& v) {
   return QImage(reinterpret_cast<uchar*>(v.Bits), v.Width, v.Height, qsizetype(v.Stride) * 4,

@@ -7,14 +7,14 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 
+#include "platform/backend/graphics/QtStringsInternal.h"
+
 namespace backend {
 
 // The QFont behind an engine font (FontEngine.cpp).
 QFont QtFontOf(const Font& font);
 
 namespace {
-
-QString ToQString(const String& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 QColor ToColor(uint32_t rgb) { return QColor(QRgb(rgb | 0xFF000000u)); }
 
