@@ -1,5 +1,6 @@
 # Read by CTest (a test include file written by velmora_test): registers one test per GoogleTest
-# suite of a test program, named as the suite and running the suite's tests in one process.
+# suite of a test program, named <area>/<suite> (two areas may have suites of one name) and
+# running the suite's tests in one process.
 #
 # A sanitized test program takes seconds of processor time to start (the sanitizer runtime, Qt and
 # the fonts), far more than most tests take to run, so a process per test made starting programs
@@ -7,7 +8,7 @@
 # depend on one another's leftovers, and a process per suite still keeps suites from seeing each
 # other's. The list is read from the program each time CTest runs, so it is never stale.
 #
-# Inputs: EXE (the test program), TEST_ENV (its environment, a list of NAME=value), WORKDIR.
+# Inputs: EXE (the test program), AREA (its area), TEST_ENV (its environment, a list of NAME=value), WORKDIR.
 # The listing runs in the tests' environment too: the program starts the same way for both.
 foreach(setting IN LISTS TEST_ENV)
   if(setting MATCHES "^([^=]+)=(.*)$")
@@ -18,7 +19,7 @@ execute_process(COMMAND "${EXE}" --gtest_list_tests OUTPUT_VARIABLE listing RESU
                 WORKING_DIRECTORY "${WORKDIR}")
 if(NOT status EQUAL 0)
   # The program cannot even list its tests: one test that runs it shows why.
-  add_test("${EXE}" "${EXE}")
+  add_test("${AREA}" "${EXE}")
   return()
 endif()
 string(REPLACE "\n" ";" lines "${listing}")
@@ -26,7 +27,7 @@ foreach(line IN LISTS lines)
   # A suite line is "Suite." or "Prefix/Suite/0.  # TypeParam = ..."; test lines are indented.
   if(line MATCHES "^([^ #]+)\\.")
     set(suite "${CMAKE_MATCH_1}")
-    add_test("${suite}" "${EXE}" "--gtest_filter=${suite}.*")
-    set_tests_properties("${suite}" PROPERTIES ENVIRONMENT "${TEST_ENV}" WORKING_DIRECTORY "${WORKDIR}")
+    add_test("${AREA}/${suite}" "${EXE}" "--gtest_filter=${suite}.*")
+    set_tests_properties("${AREA}/${suite}" PROPERTIES ENVIRONMENT "${TEST_ENV}" WORKING_DIRECTORY "${WORKDIR}")
   endif()
 endforeach()

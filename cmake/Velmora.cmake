@@ -96,16 +96,16 @@ function(velmora_test area)
   target_compile_definitions(${target} PRIVATE VELMORA_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
                                                 VELMORA_SCREENSHOT_DIR="${VELMORA_SCREENSHOT_DIR}"
                                                 VELMORA_REFERENCE_DIR="${CMAKE_SOURCE_DIR}/tests/references")
-  velmora_suite_tests(${target} "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1")
+  velmora_suite_tests(${target} ${area} "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1")
 endfunction()
 
-# velmora_suite_tests(<program> <environment>)
+# velmora_suite_tests(<program> <area> <environment>)
 # Registers the program's GoogleTest suites with CTest, one test per suite (cmake/SuiteTests.cmake
 # says why), read from the program when CTest runs.
-function(velmora_suite_tests target environment)
+function(velmora_suite_tests target area environment)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   file(GENERATE OUTPUT ${include_file} CONTENT
-       "set(EXE [==[$<TARGET_FILE:${target}>]==])\nset(TEST_ENV [==[${environment}]==])\n\
+       "set(EXE [==[$<TARGET_FILE:${target}>]==])\nset(AREA ${area})\nset(TEST_ENV [==[${environment}]==])\n\
 set(WORKDIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])\ninclude([==[${VELMORA_CMAKE_DIR}/SuiteTests.cmake]==])\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
