@@ -445,7 +445,7 @@ TCanvas::~TCanvas() { SetHandle(nullptr); }
 
 HDC TCanvas::GetHandle() {
   Changing();
-  RequiredState({csHandleValid});
+  RequiredState({csHandleValid, csFontValid, csPenValid, csBrushValid});
   return handle_;
 }
 

@@ -327,7 +327,8 @@ public:
   TCanvas();
   ~TCanvas() override;
 
-  // The DC; asking for it makes it valid (CreateHandle). Setting it does not take ownership.
+  // The DC; asking for it makes it valid (CreateHandle) with the canvas's font, pen and brush
+  // selected, so direct GDI calls on it draw with them. Setting it does not take ownership.
   HDC GetHandle();
   void SetHandle(HDC Value);
   bool HandleAllocated() const { return handle_ != nullptr; }

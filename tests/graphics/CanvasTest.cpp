@@ -66,6 +66,28 @@ TEST(Canvas, ShapesUseThePenAndBrushInForceAndChangesAreReselected) {
   EXPECT_EQ(c->GetPenPos(), (TPoint{9, 8}));
 }
 
+TEST(Canvas, TheHandleCarriesThePenBrushAndFontForDirectCalls) {
+  auto b = Sheet(20, 10);
+  TCanvas* c = b->GetCanvas();
+  c->GetPen()->SetColor(clRed);
+  c->GetBrush()->SetColor(clBlue);
+  c->GetFont()->SetColor(clLime);
+  HDC dc = c->GetHandle();
+  MoveToEx(dc, 0, 0, nullptr);
+  LineTo(dc, 5, 0);
+  RECT r = {0, 2, 4, 4};
+  FillRect(dc, &r, static_cast<HBRUSH>(GetCurrentObject(dc, OBJ_BRUSH)));
+  EXPECT_EQ(c->GetPixels(2, 0), clRed) << "a line drawn on the handle uses the canvas's pen";
+  EXPECT_EQ(c->GetPixels(1, 3), clBlue);
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), c->GetFont()->GetHandle());
+
+  c->GetPen()->SetColor(clBlack);  // a later change reaches the next direct call too
+  dc = c->GetHandle();
+  MoveToEx(dc, 0, 6, nullptr);
+  LineTo(dc, 5, 6);
+  EXPECT_EQ(c->GetPixels(2, 6), clBlack);
+}
+
 TEST(Canvas, HandlesAreMadeOnDemandKeptAndSharedByAssign) {
   TFont a;
   EXPECT_FALSE(a.HandleAllocated());
