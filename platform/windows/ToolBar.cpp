@@ -569,10 +569,14 @@ private:
       if (disabledImages_ && item.Image < disabledImages_->GetCount()) {
         ImageList_DrawEx(disabledImages_, item.Image, dc, x, y, 0, 0, CLR_NONE, CLR_NONE, ILD_TRANSPARENT);
       } else if (item.Image < images_->GetCount()) {
+        // The canvas selects its own font, pen and brush into the DC: the text after the image
+        // must find the DC as it was.
+        int saved = SaveDC(dc);
         TCanvas canvas;
         canvas.SetHandle(dc);
         images_->Draw(&canvas, x, y, item.Image, false);
         canvas.SetHandle(nullptr);
+        RestoreDC(dc, saved);
       }
       return;
     }
