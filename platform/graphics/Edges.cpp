@@ -142,15 +142,18 @@ void DrawArrow(DcObj* d, const TRect& r, int dir, COLORREF c) {
 const char* const kCheckMark[] = {"......#", ".....##", "#...###", "##.###.", "#####..",
                                   ".###...", "..#...."};
 
-// Push buttons, arrow buttons and caption buttons share the classic button face.
+// Push buttons, arrow buttons and caption buttons share the classic button face. A flat one
+// (DFCS_FLAT, or a pressed arrow or caption button) has a flat border around the same button-face
+// middle: the window colour that a flat DrawEdge fills with belongs to flat window borders.
 void ButtonFace(HDC dc, TRect& r, UINT state) {
-  UINT flags = BF_RECT | BF_MIDDLE | BF_SOFT | BF_ADJUST;
+  UINT flags = BF_RECT | BF_ADJUST;
   if (state & DFCS_FLAT) flags |= BF_FLAT;
   if (state & DFCS_MONO) flags |= BF_MONO;
   UINT edge = (state & (DFCS_PUSHED | DFCS_CHECKED)) ? EDGE_SUNKEN : EDGE_RAISED;
   if ((state & DFCS_PUSHED) && (flags & BF_FLAT) == 0 && (state & DFCS_BUTTONPUSH) == 0)
     flags |= BF_FLAT;  // pressed arrow and caption buttons look flat
-  DrawEdge(dc, &r, edge, flags & ~BF_SOFT);
+  DrawEdge(dc, &r, edge, flags);
+  FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
 }
 
 COLORREF GlyphColor(UINT state) {

@@ -125,4 +125,36 @@ TEST(PrimitivesSheet, DrawsEveryPrimitiveAndWritesPng) {
   DeleteDC(dc);
 }
 
+TEST(PrimitivesSheet, FlatAndPressedFrameButtonsKeepTheButtonFaceMiddle) {
+  struct Case {
+    UINT type, state;
+  } cases[] = {{DFC_SCROLL, DFCS_SCROLLCOMBOBOX | DFCS_PUSHED}, {DFC_SCROLL, DFCS_SCROLLUP | DFCS_FLAT},
+               {DFC_SCROLL, DFCS_SCROLLDOWN}, {DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_FLAT},
+               {DFC_CAPTION, DFCS_CAPTIONCLOSE | DFCS_PUSHED}};
+  for (const Case& c : cases) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateBitmap(20, 20, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all{0, 0, 20, 20};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    RECT r = all;
+    DrawFrameControl(dc, &r, c.type, c.state);
+    EXPECT_EQ(GetPixel(dc, 3, 3), GetSysColor(COLOR_BTNFACE)) << c.type << " " << c.state;
+    EXPECT_EQ(GetPixel(dc, 16, 16), GetSysColor(COLOR_BTNFACE)) << c.type << " " << c.state;
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+  // DrawEdge itself keeps filling a flat middle with the window colour.
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateBitmap(10, 10, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  RECT r{0, 0, 10, 10};
+  DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_MIDDLE | BF_FLAT);
+  EXPECT_EQ(GetPixel(dc, 5, 5), GetSysColor(COLOR_WINDOW));
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+}
+
 }  // namespace
