@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/windows/UxTheme.h"
+#include "grid/base/ThemeDataWub.h"
 
 // ---- Values --------------------------------------------------------------------------------------
 
@@ -133,21 +133,6 @@ void PaintDottedLine(TCanvas* Canvas, TPoint Start, Integer Length, Integer Pari
 
 namespace {
 
-// The platform's theme data for one class, closed when it goes.
-class TThemeData {
-public:
-  explicit TThemeData(LPCWSTR ClassList) : theme_(OpenThemeData(nullptr, ClassList)) {}
-  ~TThemeData() {
-    if (theme_) CloseThemeData(theme_);
-  }
-  TThemeData(const TThemeData&) = delete;
-  TThemeData& operator=(const TThemeData&) = delete;
-  HTHEME Get() const { return theme_; }
-
-private:
-  HTHEME theme_;
-};
-
 void SolidLine(TCanvas* Canvas, Integer X1, Integer Y1, Integer X2, Integer Y2) {
   Canvas->MoveTo(X1, Y1);
   Canvas->LineTo(X2, Y2);
@@ -180,10 +165,9 @@ void DrawTreeElement(TCanvas* Canvas, const TRect& Rect, Integer Kind, bool Shif
   bool collapsed = Kind >= 4;
   Canvas->GetBrush()->SetColor(clWindow);
   Canvas->Rectangle(box);
-  TThemeData theme(AreThemesEnabled() ? u"TreeView" : nullptr);
-  if (theme.Get()) {
-    DrawThemeBackground(theme.Get(), Canvas->GetHandle(), TVP_GLYPH,
-                        collapsed ? GLPS_CLOSED : GLPS_OPENED, &box, nullptr);
+  TThemeDataWub theme(u"TreeView");
+  if (theme.IsOpen()) {
+    theme.Draw(Canvas->GetHandle(), TVP_GLYPH, collapsed ? GLPS_CLOSED : GLPS_OPENED, box);
   } else {
     Canvas->GetPen()->SetColor(clWindowText);
     SolidLine(Canvas, box.Left + sx2, ym, box.Right - sx2, ym);

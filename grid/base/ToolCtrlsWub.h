@@ -7,6 +7,7 @@
 #include "grid/base/WubLibVCL.h"
 #include "platform/graphics/ImgList.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/StdCtrls.h"
 
 // ---- Values --------------------------------------------------------------------------------------
 // Equal values; Empty equals only Empty. Arrays of the same shape compare element by element along
@@ -59,3 +60,50 @@ bool ConsumePendingClickInside(TControl* Control);
 // Removes a waiting left press (or double click) that hits the non-windowed Control.
 bool ConsumePendingClickOn(TControl* Control);
 TShiftState GetKeyboardShiftState();
+
+// ---- Edit button faces ---------------------------------------------------------------------------
+// What PaintEditButtonFace paints. Edit buttons use every kind but the check box, which serves
+// check-box cells and editors.
+enum TEditButtonFaceKindWub {
+  efkDropDownWub, efkEllipsisWub, efkUpDownWub, efkCheckBoxWub, efkPlusWub, efkMinusWub,
+  efkAltDropDownWub, efkAltUpDownWub
+};
+
+// Paints one face into Rect in the classic look, or the themed one when visual styles are on.
+// PressedPart: 0 none, 1 the face (the upper half of an up-down face), 2 the lower half. Active
+// means hot. A flat face that is not hot shows no border (a frame in ParentColor).
+void PaintEditButtonFace(TCanvas* Canvas, const TRect& Rect, TColor ParentColor,
+                         TEditButtonFaceKindWub Kind, Integer PressedPart, bool Flat, bool Active,
+                         bool Enabled, TCheckBoxState CheckState);
+// Paints a face (or an up-down half) with no cache and no outer frame.
+void PaintSingleButtonFace(TCanvas* Canvas, TEditButtonFaceKindWub Kind, TRect Rect, bool Enabled,
+                           bool Flat, bool Hot, bool Pressed, bool SecondHalf);
+// Paints a check box centred in Rect.
+void PaintCheckBoxFace(HDC DC, const TRect& Rect, TCheckBoxState CheckState, bool Hot, bool Pressed,
+                       bool Flat, bool Enabled);
+
+// Flat buttons are half again as high as wide (rounded); others square.
+Integer EditButtonHeightForWidth(Integer Width, bool Flat);
+// Two thirds of the default font's text height, made even with themes and odd without, at most
+// the width of a vertical scroll bar.
+Integer ComputeFlatButtonWidth();
+// The width of flat edit buttons and the size of a check box, measured once per process.
+Integer GetFlatButtonWidth();
+Integer GetCheckBoxWidth();
+Integer GetCheckBoxHeight();
+// The check-box size in Rect placed by the alignment and layout.
+TRect AlignCheckBoxRect(const TRect& Rect, TAlignment Alignment, TTextLayout Layout);
+
+// Faces are painted once per size and state into a process-wide cache and copied from there; the
+// cache is flushed by itself when the visual style changes, and by the editors when the system
+// colours change.
+extern bool UseButtonsBitmapCache;
+void FlushButtonBitmapCache();
+Integer ButtonBitmapCacheCount();
+
+// Each channel First + (Second - First) x Percent / 100, rounded; system colours resolved first.
+TColor MixColors(TColor First, TColor Second, Integer Percent);
+// Draws each segment (a pair of points, offset by Origin) as a one-pixel line, the first in
+// FromColor, the last in ToColor, those between in even steps.
+void DrawGradientGlyphLines(TCanvas* Canvas, TPoint Origin, const std::vector<std::pair<TPoint, TPoint>>& Segments,
+                            TColor ToColor, TColor FromColor);
