@@ -1,0 +1,137 @@
+#pragma once
+// The dataset-side services of the grid toolkit: the sorted bookmark list (base of the data
+// grid's selected records and of the footer aggregates' record list), the toolkit data link, the
+// list of distinct values of one field feeding filter drop-downs, the field-list routines, and
+// the in-memory-table interfaces grid features ask a dataset for.
+
+#include <functional>
+#include <memory>
+
+#include "grid/base/ToolCtrlsWub.h"
+#include "platform/rtl/Interfaces.h"
+#include "platform/rtl/StringList.h"
+
+// ---- The sorted bookmark list ----------------------------------------------------------------------
+class TBMListWub;
+// Compares the entries at two indexes of List: <0, 0, >0.
+using TBMListSortCompareWub = std::function<Integer(TBMListWub* List, NativeInt Param, Integer Index1, Integer Index2)>;
+
+// Bookmarks kept in their dataset's order (except after AppendItem until SortItems). Locate
+// remembers its last answer; any change of the list forgets it.
+class TBMListWub : public TObject {
+  VCL_DECLARE_CLASS(TBMListWub, TObject)
+public:
+  TBMListWub();
+  ~TBMListWub() override;
+
+  Integer GetCount() const;
+  TBookmark GetBookmark(Integer Index) const;
+  // Whether Bookmark is listed; Index is its position or where it belongs.
+  bool Locate(const TBookmark& Bookmark, Integer& Index);
+  // The bookmark's position, or -1.
+  Integer FindIndex(const TBookmark& Bookmark);
+  bool IsCurrentRowSelected();
+  // The dataset's current bookmark; "Cannot perform this operation on a closed dataset" through
+  // RaiseError while the link is inactive.
+  TBookmark GetCurrentBookmark();
+  Integer CompareItems(const TBookmark& Bookmark1, const TBookmark& Bookmark2);
+  bool GetDataSetLinked() const { return dataSetLinked_; }
+  // Empties the list whenever the dataset opens or closes.
+  void SetLinkActive(bool Active);
+  // Deletes every listed record from the dataset, last first; a failing deletion stops and
+  // leaves the entries not yet deleted listed.
+  void DeleteRecords();
+  void InsertItem(Integer Index, const TBookmark& Bookmark);
+  // At the end, out of order until SortItems.
+  void AppendItem(const TBookmark& Bookmark);
+  // Adds (Select) or removes the current record.
+  virtual void SelectCurrentRow(bool Select);
+  virtual void RemoveAll();
+  virtual void SortItems(NativeInt Param, const TBMListSortCompareWub& Compare);
+
+protected:
+  virtual TDataSet* GetDataSet() { return nullptr; }
+  virtual void InvalidateView() {}
+  [[noreturn]] virtual void RaiseError(const String& Message);
+  virtual void ListChanged(TObject* Sender);
+  virtual void NotifyChanged() {}
+
+private:
+  void QuickSortRange(NativeInt Param, Integer Low, const TBMListSortCompareWub& Compare, Integer High);
+
+  String lastKey_;
+  bool lastKeyFound_ = false;
+  Integer lastKeyIndex_ = -1;
+  bool dataSetLinked_ = false;
+  std::unique_ptr<TStringList> bookmarks_;
+};
+
+// ---- The toolkit data link ---------------------------------------------------------------------
+using TDataEventWub = TEvent<void(TDataEvent Event, NativeInt Info)>;
+
+class TDataLinkWub : public TDataLink {
+  VCL_DECLARE_CLASS(TDataLinkWub, TDataLink)
+public:
+  // Runs after the link's own handling of every data event.
+  TDataEventWub OnDataEvent;
+
+protected:
+  void DataEvent(TDataEvent Event, NativeInt Info) override;
+};
+
+// ---- In-memory-table interfaces ------------------------------------------------------------------
+// The distinct values of a field, as an in-memory table or the generic list below gives them.
+class IMemTableDataFieldValueListWub : public IInterface {
+public:
+  static constexpr IID Iid{0x28F8194C, 0x5FF3, 0x42C4, {0x87, 0xA6, 0x8B, 0x3E, 0x06, 0x21, 0x0F, 0xA6}};
+  virtual TStringList* GetValues() = 0;
+  virtual void ValuesChanged() = 0;
+};
+
+// In-memory-table services a grid feature may ask a dataset for. No dataset of this system
+// offers them, so every feature takes its fallback path; the features that would call them
+// declare the methods they use when they are built.
+class IMemTableWub : public IInterface {
+public:
+  static constexpr IID Iid{0xA8C3C87A, 0xE556, 0x4BDB, {0xB8, 0xA7, 0x5B, 0x33, 0x49, 0x7D, 0x16, 0x24}};
+};
+
+// ---- Distinct values of a field ------------------------------------------------------------------
+// The sorted distinct texts of one field of the data source's dataset, read again when asked for
+// after the data, properties or fields changed. Reading leaves the dataset alone: the current
+// record, its unposted edits and the dataset's state stay as they were.
+class TDatasetFieldValueListWub : public TImplements<TInterfacedObject, IMemTableDataFieldValueListWub> {
+  VCL_DECLARE_CLASS(TDatasetFieldValueListWub, TInterfacedObject)
+public:
+  TDatasetFieldValueListWub();
+  ~TDatasetFieldValueListWub() override;
+
+  const String& GetFieldName() const { return fieldName_; }
+  void SetFieldName(const String& Value);
+  TDataSource* GetDataSource() const { return dataLink_->GetDataSource(); }
+  void SetDataSource(TDataSource* Value);
+  bool GetObsolete() const { return obsolete_; }
+  TStringList* GetValues() override;
+  void ValuesChanged() override {}
+
+protected:
+  virtual void HandleDataEvent(TDataEvent Event, NativeInt Info);
+
+private:
+  void RefreshValues();
+
+  std::unique_ptr<TStringList> values_;
+  bool obsolete_ = true;
+  String fieldName_;
+  std::unique_ptr<TDataLinkWub> dataLink_;
+};
+
+// ---- Field lists ---------------------------------------------------------------------------------
+using TFieldsArrWub = std::vector<TField*>;
+
+// The fields named in a ';'-separated list, added to List when given; the first unknown name
+// raises "Field '<name>' not found" for Component.
+void CollectFieldsByNames(TFieldsArrWub* List, TDataSet* DataSet, TComponent* Component, const String& Names);
+TFieldsArrWub GetFieldsArrayByNames(TDataSet* DataSet, TComponent* Component, const String& Names);
+// Null clears every named field; any other value goes through the dataset's multi-field assignment.
+void AssignDataSetFieldValues(TDataSet* DataSet, const String& Names, const Variant& Value);
