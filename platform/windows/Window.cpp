@@ -647,6 +647,32 @@ BOOL IsZoomed(HWND hwnd) {
   return w && (w->Style & WS_MAXIMIZE);
 }
 
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
+  Window* w = Find(hwnd);
+  if (!w || !placement) return FALSE;
+  *placement = WINDOWPLACEMENT{};
+  bool sized = w->Style & (WS_MAXIMIZE | WS_MINIMIZE);
+  placement->showCmd = (w->Style & WS_MAXIMIZE)   ? SW_SHOWMAXIMIZED
+                       : (w->Style & WS_MINIMIZE) ? SW_SHOWMINIMIZED
+                                                  : SW_SHOWNORMAL;
+  placement->rcNormalPosition = sized ? w->RestoreRect : w->Rect;
+  return TRUE;
+}
+
+BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
+  Window* w = Find(hwnd);
+  if (!w || !placement) return FALSE;
+  const RECT& r = placement->rcNormalPosition;
+  if (w->Style & (WS_MAXIMIZE | WS_MINIMIZE)) {
+    w->RestoreRect = r;
+  } else {
+    SetWindowPos(hwnd, nullptr, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (Find(hwnd)) ShowWindow(hwnd, int(placement->showCmd));
+  return TRUE;
+}
+
 HWND GetParent(HWND hwnd) {
   Window* w = Find(hwnd);
   if (!w) return nullptr;

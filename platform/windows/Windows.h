@@ -58,6 +58,10 @@ BOOL IsWindowEnabled(HWND hwnd);
 BOOL IsChild(HWND parent, HWND hwnd);
 BOOL IsIconic(HWND hwnd);
 BOOL IsZoomed(HWND hwnd);
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
+// Sets the restored rectangle (moving the window there when it shows normally) and then shows
+// the window as showCmd says.
+BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement);
 HWND GetParent(HWND hwnd);  // a child's parent, a top-level window's owner
 HWND SetParent(HWND hwnd, HWND newParent);
 HWND GetWindow(HWND hwnd, UINT cmd);

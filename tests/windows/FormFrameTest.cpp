@@ -352,6 +352,33 @@ TEST_F(FormFrameTest, MaximizeRestoreAndMinimizeButtons) {
   EXPECT_EQ(SysCommands(h), (std::vector<WPARAM>{SC_MAXIMIZE, SC_RESTORE, SC_MINIMIZE}));
 }
 
+TEST_F(FormFrameTest, PlacementGivesAndSetsTheRestoredRectangle) {
+  HWND h = Form(kSizeable);
+  WINDOWPLACEMENT p;
+  ASSERT_TRUE(GetWindowPlacement(h, &p));
+  EXPECT_EQ(p.showCmd, UINT(SW_SHOWNORMAL));
+  EXPECT_EQ(p.rcNormalPosition, (RECT{100, 100, 400, 300}));
+  ShowWindow(h, SW_MAXIMIZE);
+  ASSERT_TRUE(GetWindowPlacement(h, &p));
+  EXPECT_EQ(p.showCmd, UINT(SW_SHOWMAXIMIZED));
+  EXPECT_EQ(p.rcNormalPosition, (RECT{100, 100, 400, 300})) << "the restored place, not the maximized one";
+  // A new restored place while maximized: the window stays maximized and restores to it.
+  p.rcNormalPosition = RECT{50, 60, 250, 200};
+  ASSERT_TRUE(SetWindowPlacement(h, &p));
+  EXPECT_TRUE(IsZoomed(h));
+  ShowWindow(h, SW_RESTORE);
+  EXPECT_EQ(WindowRect(h), (RECT{50, 60, 250, 200}));
+  // Shown normally, the window moves at once; a maximizing placement maximizes it.
+  p.rcNormalPosition = RECT{10, 20, 210, 170};
+  p.showCmd = SW_SHOWNORMAL;
+  ASSERT_TRUE(SetWindowPlacement(h, &p));
+  EXPECT_EQ(WindowRect(h), (RECT{10, 20, 210, 170}));
+  p.showCmd = SW_SHOWMAXIMIZED;
+  ASSERT_TRUE(SetWindowPlacement(h, &p));
+  EXPECT_TRUE(IsZoomed(h));
+  EXPECT_FALSE(GetWindowPlacement(nullptr, &p));
+}
+
 TEST_F(FormFrameTest, AMissingMaximizeStyleDisablesItsButton) {
   HWND h = Form(WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
   EXPECT_EQ(HitAt(h, 270, 12), HTMAXBUTTON);
