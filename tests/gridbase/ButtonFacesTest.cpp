@@ -9,10 +9,13 @@ namespace {
 // Runs each test in the classic look or the themed one, with an empty face cache.
 class ButtonFacesTest : public ::testing::Test {
 protected:
-  void SetUp() override { Look(false); }
+  void SetUp() override {
+    wasThemed_ = IsThemeActive();
+    Look(false);
+  }
   void TearDown() override {
     UseButtonsBitmapCache = true;
-    EnableTheming(TRUE);
+    EnableTheming(wasThemed_);
     FlushButtonBitmapCache();
   }
   void Look(bool themed) {
@@ -27,6 +30,9 @@ protected:
     b->GetCanvas()->FillRect(TRect(0, 0, w, h));
     return b;
   }
+
+private:
+  BOOL wasThemed_ = TRUE;
 };
 
 struct TFaceState {

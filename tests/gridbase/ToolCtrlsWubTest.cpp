@@ -142,8 +142,14 @@ TEST(WubLines, GradientRunsFromTheFirstColourToTheLast) {
 
 class WubTreeElementTest : public ::testing::Test {
 protected:
-  void SetUp() override { EnableTheming(FALSE); }
-  void TearDown() override { EnableTheming(TRUE); }
+  void SetUp() override {
+    wasThemed_ = IsThemeActive();
+    EnableTheming(FALSE);
+  }
+  void TearDown() override { EnableTheming(wasThemed_); }
+
+private:
+  BOOL wasThemed_ = TRUE;
 };
 
 TEST_F(WubTreeElementTest, BoxesSignsAndStubs) {
