@@ -20,6 +20,7 @@ using TButtonClickEventWub = TEvent<void(TObject* Sender, bool& Handled)>;
 using TButtonDownEventWub = TEvent<void(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled)>;
 
 class TEditButtonActionLinkWub;
+class TEditButtonControlWub;
 
 class TEditButtonWub : public TCollectionItem {
   VCL_DECLARE_CLASS(TEditButtonWub, TCollectionItem)
@@ -61,6 +62,8 @@ public:
   // How an owning editor hears of changes of a button outside a collection.
   TNotifyEvent OnInternalChange;
 
+  // A button control for the editor: owned by it, inside it, 10 x 17, visible, opaque.
+  virtual TEditButtonControlWub* MakeButtonControl();
   // OnClick when assigned; otherwise the linked action runs for the editor (or the collection's
   // owner) and the click counts as handled.
   virtual void HandleClick(TObject* Sender, bool& Handled);

@@ -1,0 +1,160 @@
+#include "grid/base/EditButtonControlWub.h"
+
+VCL_IMPLEMENT_CLASS(TEditButtonControlWub)
+VCL_IMPLEMENT_CLASS(TSpeedButtonWub)
+
+namespace {
+
+inline constexpr Cardinal kFirstRepeatDelay = 400;
+inline constexpr Cardinal kRepeatInterval = 100;
+
+TEditButtonFaceKindWub FaceKindOf(TEditButtonStyleWub Style) {
+  switch (Style) {
+    case ebsEllipsisWub: return efkEllipsisWub;
+    case ebsUpDownWub: return efkUpDownWub;
+    case ebsPlusWub: return efkPlusWub;
+    case ebsMinusWub: return efkMinusWub;
+    case ebsAltDropDownWub: return efkAltDropDownWub;
+    case ebsAltUpDownWub: return efkAltUpDownWub;
+    default: return efkDropDownWub;
+  }
+}
+
+}  // namespace
+
+TEditButtonControlWub::TEditButtonControlWub(TComponent* AOwner) : TSpeedButton(AOwner) {}
+
+void TEditButtonControlWub::SetActive(bool Value) {
+  if (Value == active_) return;
+  active_ = Value;
+  Invalidate();
+}
+
+void TEditButtonControlWub::SetStyle(TEditButtonStyleWub Value) {
+  if (Value == style_) return;
+  style_ = Value;
+  Invalidate();
+}
+
+void TEditButtonControlWub::SetLatchedDown(bool Value) {
+  if (Value == latchedDown_) return;
+  latchedDown_ = Value;
+  if (Value) {
+    SetGroupIndex(1);
+    SetDown(true);
+    SetAllowAllUp(false);
+    pressedPart_ = 1;
+  } else {
+    SetAllowAllUp(true);
+    SetDown(false);
+    SetGroupIndex(0);
+    pressedPart_ = 0;
+  }
+  Invalidate();
+}
+
+bool TEditButtonControlWub::IsHot() const { return AreThemesEnabled() ? GetMouseInControl() : active_; }
+
+void TEditButtonControlWub::Paint() {
+  TWinControl* parent = GetParent();
+  TColor parentColor = parent ? parent->GetColor() : clBtnFace;
+  if (style_ != ebsGlyphWub) {
+    PaintEditButtonFace(GetCanvas(), GetClientRect(), parentColor, FaceKindOf(style_),
+                        IsPressed() ? pressedPart_ : 0, GetFlat(), IsHot(), GetEnabled(), cbUnchecked);
+    return;
+  }
+  // A glyph: the speed button's own face; a classic flat one gets the edit buttons' frame.
+  TSpeedButton::Paint();
+  if (!GetFlat() || AreThemesEnabled()) return;
+  TRect r = GetClientRect();
+  HDC dc = GetCanvas()->GetHandle();
+  if (active_) {
+    DrawEdge(dc, &r, IsPressed() ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+  } else {
+    GetCanvas()->GetBrush()->SetColor(parentColor);
+    GetCanvas()->FrameRect(r);
+  }
+}
+
+void TEditButtonControlWub::UpdatePressedPart(Integer Y) {
+  Integer part = 0;
+  if (IsPressed()) {
+    Integer half = GetHeight() / 2;
+    // Between the halves lie one row (even height) or two (odd height) that press neither.
+    part = !IsTwoPart() ? 1 : Y < half ? 1 : Y > GetHeight() - half ? 2 : 0;
+  }
+  if (part == pressedPart_) return;
+  pressedPart_ = part;
+  Invalidate();
+}
+
+void TEditButtonControlWub::DoDown(bool TopButton, bool& AutoRepeat) {
+  bool handled = false;
+  if (OnDown) OnDown(this, TopButton, AutoRepeat, handled);
+}
+
+void TEditButtonControlWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  bool autoRepeat = IsTwoPart();
+  TSpeedButton::MouseDown(Button, Shift, X, Y);
+  if (Button != mbLeft) return;
+  UpdatePressedPart(Y);
+  if (pressedPart_ == 0) return;
+  DoDown(pressedPart_ == 1, autoRepeat);
+  if (!autoRepeat) return;
+  if (!repeatTimer_) {
+    repeatTimer_ = new TTimer(this);
+    repeatTimer_->SetEnabled(false);
+    repeatTimer_->OnTimer = TNotifyEvent(this, &TEditButtonControlWub::RepeatTick);
+  }
+  repeatTimer_->SetInterval(kFirstRepeatDelay);
+  repeatTimer_->SetEnabled(true);
+}
+
+void TEditButtonControlWub::RepeatTick(TObject*) {
+  if (state_ != bsDown) return;
+  if (repeatTimer_->GetInterval() == kFirstRepeatDelay) repeatTimer_->SetInterval(kRepeatInterval);
+  bool autoRepeat = IsTwoPart();
+  DoDown(pressedPart_ == 1, autoRepeat);
+  if (!autoRepeat) StopRepeat();
+}
+
+void TEditButtonControlWub::StopRepeat() {
+  if (repeatTimer_) repeatTimer_->SetEnabled(false);
+}
+
+void TEditButtonControlWub::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+  TSpeedButton::MouseMove(Shift, X, Y);
+  if (!GetMouseCapture() || !IsTwoPart() || state_ != bsDown) return;
+  Integer half = GetHeight() / 2;
+  bool left = (pressedPart_ == 2 && Y < half) || (pressedPart_ == 1 && Y > GetHeight() - half);
+  if (!left) return;
+  state_ = bsUp;
+  Invalidate();
+}
+
+void TEditButtonControlWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  suppressClick_ = IsTwoPart() && state_ != bsDown;
+  TSpeedButton::MouseUp(Button, Shift, X, Y);
+  suppressClick_ = false;
+  UpdatePressedPart(Y);
+  StopRepeat();
+}
+
+void TEditButtonControlWub::Click() {
+  if (!suppressClick_) TSpeedButton::Click();
+}
+
+TEditButtonControlWub* TEditButtonWub::MakeButtonControl() {
+  auto* control = new TEditButtonControlWub(GetEditControl());
+  control->ControlStyle << csReplicatable;
+  control->SetBounds(0, 0, 10, 17);
+  control->SetVisible(true);
+  control->SetTransparent(false);
+  control->SetParent(GetEditControl());
+  return control;
+}
+
+void TSpeedButtonWub::DescribePublished(TPublishedInfo& P) {
+  P.Property("Active", &TSpeedButtonWub::GetActive, &TSpeedButtonWub::SetActive);
+  P.Property("Style", &TSpeedButtonWub::GetStyle, &TSpeedButtonWub::SetStyle).Default(ebsDropDownWub);
+}
