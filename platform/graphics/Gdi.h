@@ -123,6 +123,10 @@ inline constexpr BYTE
 inline constexpr BYTE
   DEFAULT_PITCH = 0, FIXED_PITCH = 1, VARIABLE_PITCH = 2, FF_DONTCARE = 0, FF_ROMAN = 0x10,
   FF_SWISS = 0x20, FF_MODERN = 0x30, FF_SCRIPT = 0x40, FF_DECORATIVE = 0x50;
+// Bits of TEXTMETRIC::tmPitchAndFamily: as on the original platform, TMPF_FIXED_PITCH set means
+// a variable pitch font. Every font this platform draws is scalable, so TMPF_TRUETYPE is set.
+inline constexpr BYTE TMPF_FIXED_PITCH = 0x01, TMPF_VECTOR = 0x02, TMPF_TRUETYPE = 0x04,
+                      TMPF_DEVICE = 0x08;
 inline constexpr BYTE
   OUT_DEFAULT_PRECIS = 0, OUT_TT_PRECIS = 4, CLIP_DEFAULT_PRECIS = 0, DEFAULT_QUALITY = 0,
   NONANTIALIASED_QUALITY = 3, ANTIALIASED_QUALITY = 4, CLEARTYPE_QUALITY = 5;

@@ -372,9 +372,9 @@ BOOL GetTextMetrics(HDC dc, TEXTMETRIC* tm) {
   tm->tmItalic = f->Log.lfItalic;
   tm->tmUnderlined = f->Log.lfUnderline;
   tm->tmStruckOut = f->Log.lfStrikeOut;
-  // The low bit set means a variable pitch font, as the platform reports it.
   tm->tmPitchAndFamily = BYTE((f->Log.lfPitchAndFamily & 0xF0) |
-                              ((f->Log.lfPitchAndFamily & 3) == FIXED_PITCH ? 0 : 1) | 0x04);
+                              ((f->Log.lfPitchAndFamily & 3) == FIXED_PITCH ? 0 : TMPF_FIXED_PITCH) |
+                              TMPF_TRUETYPE);
   tm->tmCharSet = f->Log.lfCharSet == DEFAULT_CHARSET ? BYTE(ANSI_CHARSET) : f->Log.lfCharSet;
   return TRUE;
 }

@@ -45,6 +45,29 @@ TEST_F(TextDc, HeightSignRulesAndMetrics) {
   EXPECT_GE(tm.tmHeight, 18);
 }
 
+TEST_F(TextDc, PitchAndFamilyBitsNameScalableFontsAndPitch) {
+  struct Case {
+    BYTE pitch;
+    BYTE expectedPitchBit;
+  };
+  for (Case c : {Case{FIXED_PITCH, 0}, Case{VARIABLE_PITCH, TMPF_FIXED_PITCH},
+                 Case{DEFAULT_PITCH, TMPF_FIXED_PITCH}}) {
+    LOGFONT lf;
+    lf.lfHeight = -13;
+    lf.lfFaceName = "Arial";
+    lf.lfPitchAndFamily = BYTE(c.pitch | FF_SWISS);
+    HFONT f = CreateFontIndirect(lf);
+    HGDIOBJ old = SelectObject(dc, f);
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    EXPECT_EQ(tm.tmPitchAndFamily & TMPF_TRUETYPE, TMPF_TRUETYPE) << "every font here is scalable";
+    EXPECT_EQ(tm.tmPitchAndFamily & TMPF_FIXED_PITCH, c.expectedPitchBit) << int(c.pitch);
+    EXPECT_EQ(tm.tmPitchAndFamily & 0xF0, FF_SWISS);
+    SelectObject(dc, old);
+    DeleteObject(f);
+  }
+}
+
 TEST_F(TextDc, ExtentsAddUpPerCharacterAndExtraSpacing) {
   int whole = Width("Hello");
   int dx[5];
