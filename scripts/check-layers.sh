@@ -114,15 +114,24 @@ check_tree() {
     dir=${file#"$root"/}
     dir=${dir%/*}
     [ -n "${lib_of[$dir]:-}" ] || { echo "${file#"$root"/}: in a folder no library of the table holds"; failed=1; }
-  done < <(find "$root/platform" "$root/application" -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
+  done < <(find $(top_folders "$root") -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
   return $failed
+}
+
+# The existing top-level folders that hold the table's libraries (platform, application and
+# the component families), as paths under the root $1.
+top_folders() {
+  local folder
+  for folder in "${!lib_of[@]}"; do echo "${folder%%/*}"; done | sort -u |
+    while read -r folder; do [ -d "$1/$folder" ] && echo "$1/$folder"; done
 }
 
 # A copy of what the check reads, for the self-test.
 copy_tree() {
   mkdir -p "$2/docs"
   cp "$1/docs/ARCHITECTURE.md" "$2/docs/"
-  (cd "$1" && find platform application -type f \( -name '*.h' -o -name '*.cpp' \) -print0 |
+  read_table "$1"
+  (cd "$1" && find $(top_folders . | sed 's|^\./||') -type f \( -name '*.h' -o -name '*.cpp' \) -print0 |
      xargs -0 cp --parents -t "$2")
 }
 

@@ -1,0 +1,25 @@
+#pragma once
+// Tests of the tab, page and button controls: a headless window backend with a virtual clock and
+// an application for each test, so forms, timers and input run as in the program.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/testing/TestFixtures.h"
+#include "platform/vcl/Forms.h"
+
+class TabsTest : public THeadlessTest {
+protected:
+  std::unique_ptr<TApplication> App;
+
+  void SetUp() override {
+    THeadlessTest::SetUp();
+    App = std::make_unique<TApplication>(nullptr);
+  }
+  void TearDown() override {
+    App.reset();
+    THeadlessTest::TearDown();
+  }
+  void Pump() { App->ProcessMessages(); }
+};
