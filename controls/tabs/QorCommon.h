@@ -9,6 +9,16 @@
 
 #include "platform/graphics/Graphics.h"
 
+// ==== Enumerations of the controls' published properties =========================================
+enum TAlignmentVertical { avTop, avCenter, avBottom };
+VCL_ENUM_TYPEINFO(TAlignmentVertical, "avTop", "avCenter", "avBottom")
+enum TTextStyle { tsNormal, tsRaised, tsRecessed, tsShadow };
+VCL_ENUM_TYPEINFO(TTextStyle, "tsNormal", "tsRaised", "tsRecessed", "tsShadow")
+enum TOrientation { orHorizontal, orVertical };
+VCL_ENUM_TYPEINFO(TOrientation, "orHorizontal", "orVertical")
+enum TQorHotTrackColorType { htctComplement, htctActual };
+VCL_ENUM_TYPEINFO(TQorHotTrackColorType, "htctComplement", "htctActual")
+
 // ==== Colour maths ================================================================================
 struct THslColor {
   Byte Hue = 0;

@@ -1,0 +1,5 @@
+#include "controls/tabs/QorRegister.h"
+
+#include "controls/tabs/QorBckgnd.h"
+
+void RegisterTabControlsClasses() { RegisterClasses({TQorSeparator::StaticClass()}); }
