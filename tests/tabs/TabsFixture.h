@@ -22,4 +22,13 @@ protected:
     THeadlessTest::TearDown();
   }
   void Pump() { App->ProcessMessages(); }
+  // The application's idle work once (which control the mouse is over, hints), without waiting
+  // for input afterwards.
+  void RunIdle() {
+    Pump();
+    App->OnIdle = TIdleEvent::FromFunction([](TObject*, bool& Done) { Done = false; });
+    App->HandleMessage();
+    App->OnIdle = {};
+    Pump();
+  }
 };

@@ -1,0 +1,209 @@
+// The push button through the input a person gives: mouse, keys, groups, its description and
+// its looks.
+
+#include <gtest/gtest.h>
+
+#include "controls/tabs/QorButton.h"
+#include "controls/tabs/QorRegister.h"
+#include "platform/classes/Filer.h"
+#include "tests/Screenshots.h"
+#include "tests/tabs/TabsFixture.h"
+
+namespace {
+
+class QorButtonTest : public TabsTest {
+protected:
+  TForm* Form = nullptr;
+  int Clicks = 0;
+
+  void SetUp() override {
+    TabsTest::SetUp();
+    RegisterTabControlsClasses();
+    Form = TForm::CreateNew(App.get());
+    Form->SetBounds(0, 0, 360, 160);
+  }
+  TQorButton* Button(const TRect& Bounds, const String& Caption) {
+    auto* b = new TQorButton(Form);
+    b->SetBoundsRect(Bounds);
+    b->SetCaption(Caption);
+    b->SetThemeAware(false);
+    b->SetParent(Form);
+    b->OnClick = TNotifyEvent::FromFunction([this](TObject*) { ++Clicks; });
+    return b;
+  }
+  void ShowForm() {
+    Form->Show();
+    Pump();
+  }
+  void Mouse(TControl* c, int x, int y, TMouseAction action) {
+    TPoint p = c->ClientToScreen({x, y});
+    InjectMouse(p.X, p.Y, action);
+    Pump();
+  }
+  void Key(int vk) {
+    InjectKey(vk, true);
+    InjectKey(vk, false);
+    Pump();
+  }
+};
+
+TEST_F(QorButtonTest, ReleasingOutsideDoesNotClickAndInsideDoes) {
+  TQorButton* b = Button(TRect(10, 10, 107, 32), "Period");
+  ShowForm();
+  Mouse(b, 5, 5, TMouseAction::Move);
+  Mouse(b, 5, 5, TMouseAction::LeftDown);
+  EXPECT_TRUE(b->GetShowDownVersion());
+  EXPECT_TRUE(b->Focused());
+  Mouse(b, 150, 5, TMouseAction::Move);
+  EXPECT_FALSE(b->GetShowDownVersion()) << "dragged out: shown released";
+  Mouse(b, 150, 5, TMouseAction::LeftUp);
+  EXPECT_EQ(Clicks, 0);
+  Mouse(b, 5, 5, TMouseAction::Move);
+  Mouse(b, 5, 5, TMouseAction::LeftDown);
+  Mouse(b, 5, 5, TMouseAction::LeftUp);
+  EXPECT_EQ(Clicks, 1);
+  EXPECT_FALSE(b->GetShowDownVersion());
+  Key(VK_SPACE);
+  EXPECT_EQ(Clicks, 2) << "Space clicks the focused button";
+}
+
+TEST_F(QorButtonTest, GroupedButtonsToggleExclusively) {
+  TQorButton* a = Button(TRect(10, 10, 80, 35), "A");
+  TQorButton* b = Button(TRect(90, 10, 160, 35), "B");
+  a->SetGroupIndex(1);
+  b->SetGroupIndex(1);
+  ShowForm();
+  auto click = [&](TQorButton* x) {
+    Mouse(x, 5, 5, TMouseAction::Move);
+    Mouse(x, 5, 5, TMouseAction::LeftDown);
+    Mouse(x, 5, 5, TMouseAction::LeftUp);
+  };
+  click(a);
+  EXPECT_TRUE(a->GetDown());
+  click(b);
+  EXPECT_TRUE(b->GetDown());
+  EXPECT_FALSE(a->GetDown()) << "the other button of the group goes up";
+  click(b);
+  EXPECT_TRUE(b->GetDown()) << "a down button stays down without AllowAllUp";
+  b->SetAllowAllUp(true);
+  EXPECT_TRUE(a->GetAllowAllUp()) << "the group shares AllowAllUp";
+  click(b);
+  EXPECT_FALSE(b->GetDown());
+  EXPECT_EQ(Clicks, 4);
+  TQorButton* plain = Button(TRect(170, 10, 240, 35), "C");
+  plain->SetDown(true);
+  EXPECT_FALSE(plain->GetDown()) << "outside a group a button is never down";
+}
+
+TEST_F(QorButtonTest, EnterClicksTheActiveButtonAndEscapeTheCancelOne) {
+  TQorButton* ok = Button(TRect(10, 10, 80, 35), "OK");
+  TQorButton* cancel = Button(TRect(90, 10, 160, 35), "Cancel");
+  ok->SetDefault(true);
+  ok->SetModalResult(mrOk);
+  cancel->SetCancel(true);
+  cancel->SetModalResult(mrCancel);
+  int cancels = 0;
+  cancel->OnClick = TNotifyEvent::FromFunction([&](TObject*) { ++cancels; });
+  ShowForm();
+  EXPECT_TRUE(ok->GetActive());
+  Key(VK_RETURN);
+  EXPECT_EQ(Clicks, 1);
+  EXPECT_EQ(Form->GetModalResult(), mrOk);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(cancels, 1);
+  EXPECT_EQ(Form->GetModalResult(), mrCancel);
+  cancel->SetFocus();
+  Pump();
+  EXPECT_TRUE(cancel->GetActive()) << "the focused button is the one Enter clicks";
+  EXPECT_FALSE(ok->GetActive());
+  Key(VK_RETURN);
+  EXPECT_EQ(cancels, 2);
+}
+
+TEST_F(QorButtonTest, AcceleratorClicks) {
+  Button(TRect(10, 10, 80, 35), "&Period");
+  ShowForm();
+  InjectKey(VK_MENU, true);
+  Key('P');
+  InjectKey(VK_MENU, false);
+  Pump();
+  EXPECT_EQ(Clicks, 1);
+}
+
+TEST_F(QorButtonTest, OldDescriptionsFrameFlatTurnsHotTrackOn) {
+  ReadComponentFromText(R"(object Form: TForm
+  Left = 0
+  Top = 0
+  object QorButton2: TQorButton
+    Left = 8
+    Top = 8
+    Width = 97
+    Height = 22
+    Caption = 'Time period'
+    FrameFlat = True
+    TabOrder = 9
+  end
+end)",
+                        Form);
+  auto* b = static_cast<TQorButton*>(Form->FindComponent("QorButton2"));
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(b->GetHotTrack());
+  EXPECT_TRUE(b->GetTransparent());
+  String text = WriteComponentToText(Form);
+  EXPECT_EQ(text.find("FrameFlat"), String::npos);
+  EXPECT_NE(text.find("HotTrack = True"), String::npos);
+}
+
+TEST_F(QorButtonTest, ExceptionFromOnClickStillEndsTheClick) {
+  TQorButton* b = Button(TRect(10, 10, 80, 35), "X");
+  b->OnClick = TNotifyEvent::FromFunction([](TObject*) { throw Exception("refused"); });
+  ShowForm();
+  b->SetFocus();
+  EXPECT_THROW(b->ButtonClicked(), Exception);
+  b->OnClick = TNotifyEvent::FromFunction([this](TObject*) { ++Clicks; });
+  b->ButtonClicked();
+  EXPECT_EQ(Clicks, 1);
+}
+
+TEST_F(QorButtonTest, StatesAndLooksMatchTheReference) {
+  Form->SetColor(clBtnFace);
+  Button(TRect(8, 8, 88, 33), "Classic");
+  TQorButton* tinted = Button(TRect(96, 8, 176, 33), "Tinted");
+  tinted->SetColor(TColor(RGB(150, 190, 230)));
+  TQorButton* down = Button(TRect(184, 8, 264, 33), "Down");
+  down->SetGroupIndex(1);
+  down->SetDown(true);
+  TQorButton* hot = Button(TRect(8, 44, 88, 69), "Hot");
+  hot->SetHotTrack(true);
+  TQorButton* hovered = Button(TRect(96, 44, 176, 69), "Hovered");
+  hovered->SetHotTrack(true);
+  TQorButton* complement = Button(TRect(184, 44, 264, 69), "Other");
+  complement->SetHotTrack(true);
+  complement->SetHotTrackColorType(htctComplement);
+  TQorButton* disabled = Button(TRect(272, 44, 352, 69), "Off");
+  disabled->SetHotTrack(true);
+  disabled->SetEnabled(false);
+  TQorButton* raised = Button(TRect(8, 80, 88, 105), "Raised");
+  raised->SetTextStyle(tsRaised);
+  TQorButton* recessed = Button(TRect(96, 80, 176, 105), "Recessed");
+  recessed->SetTextStyle(tsRecessed);
+  TQorButton* shadow = Button(TRect(184, 80, 264, 105), "Shadow");
+  shadow->SetTextStyle(tsShadow);
+  TQorButton* off = Button(TRect(272, 80, 352, 105), "Disabled");
+  off->SetEnabled(false);
+  TQorButton* top = Button(TRect(272, 8, 352, 38), "Top");
+  top->SetAlignmentVertical(avTop);
+  ShowForm();
+  Mouse(hovered, 10, 10, TMouseAction::Move);
+  RunIdle();
+  EXPECT_TRUE(hovered->GetMouseOver());
+  FlushWindowSurfaces();
+  EXPECT_TRUE(MatchesReference(Form->GetHandle(), "tabs-buttons.png"));
+  Mouse(complement, 10, 10, TMouseAction::Move);
+  RunIdle();
+  EXPECT_FALSE(hovered->GetMouseOver());
+  FlushWindowSurfaces();
+  EXPECT_TRUE(MatchesReference(Form->GetHandle(), "tabs-buttons-complement.png"));
+}
+
+}  // namespace
