@@ -1,0 +1,40 @@
+#include "controls/tabs/QorTabText.h"
+
+#include <algorithm>
+
+#include "platform/vcl/Menus.h"
+
+std::vector<String> SplitCaptionLines(const String& Caption) {
+  std::vector<String> lines;
+  size_t start = 0;
+  for (size_t at; (at = Caption.find("\r\n", start)) != String::npos; start = at + 2)
+    lines.push_back(Caption.substr(start, at - start));
+  lines.push_back(Caption.substr(start));
+  return lines;
+}
+
+TSize MeasureCaption(TCanvas* Canvas, const String& Caption, bool VerticalText) {
+  Integer widest = 0, heights = 0;
+  for (const String& line : SplitCaptionLines(Caption)) {
+    TSize size = Canvas->TextExtent(StripHotkey(line));
+    widest = std::max(widest, size.cx);
+    heights += size.cy;
+  }
+  return VerticalText ? TSize{heights, widest} : TSize{widest, heights};
+}
+
+TSize TabContentSize(TQorImagePosition Position, Integer ImageMargin, TSize Image, TSize Text) {
+  switch (Position) {
+    case ipLeft:
+    case ipRight:
+      return {ImageMargin + Image.cx + Text.cx, std::max(Image.cy, Text.cy)};
+    case ipTop:
+    case ipBottom:
+      return {std::max(Image.cx, Text.cx), ImageMargin + Image.cy + Text.cy};
+    case ipBack:
+      return {std::max(Image.cx, Text.cx), std::max(Image.cy, Text.cy)};
+    case ipStretch:
+      return Text;
+  }
+  return Text;
+}

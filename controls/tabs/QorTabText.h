@@ -1,0 +1,19 @@
+#pragma once
+// Measuring a tab: its caption (lines split at CR LF, accelerator marks left out) and its
+// content from the caption and the image beside, above, below or behind it.
+
+#include <vector>
+
+#include "platform/graphics/Graphics.h"
+
+enum TQorImagePosition { ipLeft, ipTop, ipRight, ipBottom, ipBack, ipStretch };
+VCL_ENUM_TYPEINFO(TQorImagePosition, "ipLeft", "ipTop", "ipRight", "ipBottom", "ipBack", "ipStretch")
+
+// The caption's lines, split at each CR LF.
+std::vector<String> SplitCaptionLines(const String& Caption);
+// The caption measured with the canvas's font: horizontal text stacks its lines (widest by the
+// sum of heights), vertical text sets them side by side (sum of heights by the widest).
+TSize MeasureCaption(TCanvas* Canvas, const String& Caption, bool VerticalText);
+// The content of a tab: the image and the text placed by Position, ImageMargin between them
+// (added for the four side positions even without an image).
+TSize TabContentSize(TQorImagePosition Position, Integer ImageMargin, TSize Image, TSize Text);
