@@ -127,10 +127,8 @@ void TQorCustomButton::CMMouseLeave(TMessage& Message) {
   }
 }
 
+// The inherited handling moves the form's focus off a disabled button and disables its window.
 void TQorCustomButton::CMEnabledChanged(TMessage& Message) {
-  // A disabled button must not keep the focus: the form moves it on.
-  if (!GetEnabled() && Focused())
-    if (TCustomForm* form = GetParentForm()) form->Perform(WM_NEXTDLGCTL, 0, 0);
   InheritedMessage<TQorCustomButton>(Message);
   Invalidate();
 }

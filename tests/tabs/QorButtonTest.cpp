@@ -120,6 +120,23 @@ TEST_F(QorButtonTest, EnterClicksTheActiveButtonAndEscapeTheCancelOne) {
   EXPECT_EQ(cancels, 2);
 }
 
+TEST_F(QorButtonTest, DisablingTheFocusedButtonMovesTheFocusOn) {
+  TQorButton* a = Button(TRect(10, 10, 80, 35), "A");
+  Button(TRect(90, 10, 160, 35), "B");
+  ShowForm();
+  a->SetFocus();
+  Pump();
+  ASSERT_TRUE(a->Focused());
+  a->SetEnabled(false);
+  Pump();
+  EXPECT_FALSE(a->Focused());
+  EXPECT_FALSE(IsWindowEnabled(a->GetHandle()));
+  Mouse(a, 5, 5, TMouseAction::Move);
+  Mouse(a, 5, 5, TMouseAction::LeftDown);
+  Mouse(a, 5, 5, TMouseAction::LeftUp);
+  EXPECT_EQ(Clicks, 0) << "a disabled button takes no clicks";
+}
+
 TEST_F(QorButtonTest, AcceleratorClicks) {
   Button(TRect(10, 10, 80, 35), "&Period");
   ShowForm();
