@@ -54,7 +54,7 @@ String Quote(const String& text) { return "“" + text + "”"; }
 std::unique_ptr<TADOConnection> Connect(const String& file) {
   auto connection = std::make_unique<TADOConnection>(nullptr);
   connection->SetConnectionString(AppConnectionString(file));
-  connection->LoginPrompt = false;
+  connection->SetLoginPrompt(false);
   connection->SetMode(cmShareDenyNone);
   connection->Open();
   return connection;
@@ -68,7 +68,7 @@ std::vector<String> ReadNames(TADOConnection* connection, const String& sql, con
   if (query->GetParameters()->GetCount() > 0) query->GetParameters()->ParamByName("p")->SetValue(param);
   query->Open();
   std::vector<String> names;
-  for (; !query->Eof(); query->Next()) names.push_back(query->Fields[0]->GetAsString());
+  for (; !query->GetEof(); query->Next()) names.push_back(query->Fields[0]->GetAsString());
   return names;
 }
 
@@ -126,7 +126,7 @@ void Complete(const String& file, const String& shownName) {
   try {
     connection = Connect(file);
   } catch (const Exception& e) {
-    throw EAppDatabaseError("无法打开数据库文件" + Quote(shownName) + "：" + e.Message());
+    throw EAppDatabaseError("无法打开数据库文件" + Quote(shownName) + "：" + e.GetMessage());
   }
   try {
     connection->BeginTrans();
@@ -139,7 +139,7 @@ void Complete(const String& file, const String& shownName) {
     throw;
   } catch (const Exception& e) {
     if (connection->InTransaction()) connection->RollbackTrans();
-    throw EAppDatabaseError("无法补全数据库文件" + Quote(shownName) + "：" + e.Message());
+    throw EAppDatabaseError("无法补全数据库文件" + Quote(shownName) + "：" + e.GetMessage());
   }
 }
 
@@ -171,7 +171,7 @@ void Create(const String& file) {
     if (!ForceDirectories(folder)) throw EInOutError("Unable to create directory");
     temp = GetTempFileName(folder, "quenby_db-");
   } catch (const Exception& e) {
-    throw EAppDatabaseError("无法在文件夹" + Quote(folder) + "中建立数据库文件：" + e.Message());
+    throw EAppDatabaseError("无法在文件夹" + Quote(folder) + "中建立数据库文件：" + e.GetMessage());
   }
   try {
     GiveSharedPermissions(temp, file);

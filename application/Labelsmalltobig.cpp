@@ -1,6 +1,7 @@
 #include "application/Labelsmalltobig.h"
 
 #include "application/smallbigconvert.h"
+#include "platform/classes/PublishedDescription.h"
 #include "platform/classes/TypInfo.h"
 
 VCL_IMPLEMENT_CLASS(TLabelsmalltobig)

@@ -21,7 +21,7 @@ std::unique_ptr<TADODataSet> OpenCounter(TADOConnection* Connection) {
     counter->Open();
     return counter;
   } catch (const Exception& e) {
-    throw EDatabaseError("无法读取加工单编号计数器：" + e.Message());
+    throw EDatabaseError("无法读取加工单编号计数器：" + e.GetMessage());
   }
 }
 
@@ -53,7 +53,7 @@ Integer CommitCounter(TADOConnection* Connection) {
   try {
     Connection->BeginTrans();
   } catch (const Exception& e) {
-    throw EDatabaseError("无法更新加工单编号计数器：" + e.Message());
+    throw EDatabaseError("无法更新加工单编号计数器：" + e.GetMessage());
   }
   try {
     std::unique_ptr<TADODataSet> counter = OpenCounter(Connection);
@@ -62,7 +62,7 @@ Integer CommitCounter(TADOConnection* Connection) {
       WriteCounter(counter.get(), value);
       Connection->CommitTrans();
     } catch (const Exception& e) {
-      throw EDatabaseError("无法更新加工单编号计数器：" + e.Message());
+      throw EDatabaseError("无法更新加工单编号计数器：" + e.GetMessage());
     }
     return value;
   } catch (...) {
@@ -74,7 +74,7 @@ Integer CommitCounter(TADOConnection* Connection) {
 // The record number of the first row, from the first on, whose Field equals Value or is empty; 0
 // when there is none.
 Integer FirstEmptyRow(TDataSet* Query, TField* Field, const Variant& Value) {
-  for (Query->First(); !Query->Eof(); Query->Next())
+  for (Query->First(); !Query->GetEof(); Query->Next())
     if (Field->IsNull() || Field->GetValue() == Value) return Query->GetRecNo();
   return 0;
 }

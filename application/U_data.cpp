@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "application/MessageHook.h"
+#include "platform/classes/PublishedDescription.h"
 
 VCL_IMPLEMENT_CLASS(TDataModule1)
 

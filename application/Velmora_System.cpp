@@ -11,7 +11,7 @@ int main() {
     std::puts("The order screens are not built yet.");
     return 0;
   } catch (const Exception& e) {
-    std::fprintf(stderr, "Velmora: %s\n", e.Message().c_str());
+    std::fprintf(stderr, "Velmora: %s\n", e.GetMessage().c_str());
     return 1;
   }
 }

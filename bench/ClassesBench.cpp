@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/classes/Classes.h"
+#include "platform/classes/PublishedDescription.h"
 
 namespace {
 

@@ -51,14 +51,14 @@ struct TBenchData {
     std::ofstream(File).close();
     Conn = new TADOConnection(nullptr);
     Conn->SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + File);
-    Conn->LoginPrompt = false;
+    Conn->SetLoginPrompt(false);
     Conn->Open();
     Conn->Execute("CREATE TABLE big (n INTEGER, code VARCHAR(12), name VARCHAR(30), qty DOUBLE)");
     Conn->Execute("INSERT INTO big WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < " +
                   std::to_string(kRows) + ") SELECT x, 'C' || x, '零件 ' || x, x * 1.5 FROM c");
     Query = new TADOQuery(nullptr);
     Query->SetConnection(Conn);
-    Query->CursorType = ctStatic;
+    Query->SetCursorType(ctStatic);
     Query->GetSQL()->SetText("SELECT * FROM big ORDER BY n");
     Query->Open();
   }
@@ -94,9 +94,9 @@ void DrawWindow(HDC dc, TDataSet* ds, Integer rows) {
   FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
   Integer first = std::max(1, ds->GetRecNo() - rows + 1);
   ds->SetRecNo(first);
-  for (Integer r = 0; r < rows && !ds->Eof(); ++r) {
+  for (Integer r = 0; r < rows && !ds->GetEof(); ++r) {
     Integer x = 12;
-    for (Integer c = 0; c < ds->Fields.Count(); ++c) {
+    for (Integer c = 0; c < ds->Fields.GetCount(); ++c) {
       RECT cell{x, 19 + r * 19, x + 90, 37 + r * 19};
       String text = ds->Fields[c]->GetDisplayText();
       ExtTextOut(dc, x + 2, cell.Top + 2, ETO_CLIPPED | ETO_OPAQUE, &cell, text);

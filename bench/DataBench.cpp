@@ -70,7 +70,7 @@ struct Connection {
   TADOConnection conn{nullptr};
   Connection() {
     conn.SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + DatabasePath());
-    conn.LoginPrompt = false;
+    conn.SetLoginPrompt(false);
     conn.Open();
   }
 };
@@ -109,14 +109,14 @@ void DataSetOpenWalk(benchmark::State& state) {
   for (auto _ : state) {
     TADOQuery q(nullptr);
     q.SetConnection(&c.conn);
-    q.CursorType = ctStatic;
+    q.SetCursorType(ctStatic);
     q.GetSQL()->SetText("select * from lines");
     q.Open();
     TField* f[7];
     for (int i = 0; i < 7; ++i) f[i] = q.Fields[i];
     double sum = 0;
     size_t chars = 0;
-    for (; !q.Eof(); q.Next()) {
+    for (; !q.GetEof(); q.Next()) {
       sum += f[0]->GetAsLargeInt();
       chars += f[1]->GetAsString().size() + f[2]->GetAsString().size();
       sum += f[3]->GetAsFloat() + f[4]->GetAsFloat() + f[5]->GetAsDateTime();
@@ -206,7 +206,7 @@ void DataSetBatchInsert(benchmark::State& state) {
     state.ResumeTiming();
     TADOQuery q(nullptr);
     q.SetConnection(&c.conn);
-    q.CursorType = ctStatic;
+    q.SetCursorType(ctStatic);
     q.SetLockType(ltBatchOptimistic);
     q.GetSQL()->SetText("select * from batch");
     q.Open();

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/classes/Filer.h"
+#include "platform/classes/PublishedDescription.h"
 
 namespace {
 

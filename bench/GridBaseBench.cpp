@@ -53,7 +53,7 @@ struct Connection {
   Connection() {
     MakeDatabase();
     conn.SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + DatabasePath());
-    conn.LoginPrompt = false;
+    conn.SetLoginPrompt(false);
     conn.Open();
   }
 };
@@ -63,7 +63,7 @@ void FieldValueList(benchmark::State& state) {
   Connection c;
   TADOQuery q(nullptr);
   q.SetConnection(&c.conn);
-  q.CursorType = ctStatic;
+  q.SetCursorType(ctStatic);
   q.GetSQL()->SetText("SELECT * FROM lines");
   q.Open();
   q.SetRecNo(kRows / 2);
@@ -74,9 +74,9 @@ void FieldValueList(benchmark::State& state) {
   for (auto _ : state) {
     values->SetFieldName("code");
     values->SetFieldName("name");
-    benchmark::DoNotOptimize(values->GetValues()->Count());
+    benchmark::DoNotOptimize(values->GetValues()->GetCount());
   }
-  if (values->GetValues()->Count() != 1000) state.SkipWithError("wrong number of values");
+  if (values->GetValues()->GetCount() != 1000) state.SkipWithError("wrong number of values");
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 
@@ -86,12 +86,12 @@ void SelectDistinctQuery(benchmark::State& state) {
   for (auto _ : state) {
     TADOQuery q(nullptr);
     q.SetConnection(&c.conn);
-    q.CursorType = ctStatic;
+    q.SetCursorType(ctStatic);
     q.GetSQL()->SetText("SELECT DISTINCT name FROM lines ORDER BY name");
     q.Open();
     TStringList list;
-    for (TField* name = q.FieldByName("name"); !q.Eof(); q.Next()) list.Add(name->GetAsString());
-    benchmark::DoNotOptimize(list.Count());
+    for (TField* name = q.FieldByName("name"); !q.GetEof(); q.Next()) list.Add(name->GetAsString());
+    benchmark::DoNotOptimize(list.GetCount());
   }
   state.SetItemsProcessed(state.iterations() * kRows);
 }

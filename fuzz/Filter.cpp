@@ -22,7 +22,7 @@ void OpenTable() {
   std::ofstream(path).close();
   auto* conn = new TADOConnection(nullptr);
   conn->SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path);
-  conn->LoginPrompt = false;
+  conn->SetLoginPrompt(false);
   conn->Open();
   conn->Execute(
       "CREATE TABLE lines (id INTEGER PRIMARY KEY AUTOINCREMENT, code VARCHAR(12), name TEXT(30), "
@@ -35,7 +35,7 @@ void OpenTable() {
       "('', '\xE8\xAE\xA2\xE5\x8D\x95', 0, 0, '2024-03-02', 1, 0)");
   gQuery = new TADOQuery(nullptr);
   gQuery->SetConnection(conn);
-  gQuery->CursorType = ctStatic;
+  gQuery->SetCursorType(ctStatic);
   gQuery->GetSQL()->SetText("select * from lines order by id");
   gQuery->Open();
   gQuery->SetFiltered(true);
@@ -60,6 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const EDatabaseError&) {
     return 0;
   }
-  for (gQuery->First(); !gQuery->Eof(); gQuery->Next()) gQuery->FieldByName("code")->GetAsString();
+  for (gQuery->First(); !gQuery->GetEof(); gQuery->Next()) gQuery->FieldByName("code")->GetAsString();
   return 0;
 }

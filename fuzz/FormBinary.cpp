@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "fuzz/FormComponents.h"
+#include "platform/classes/PublishedDescription.h"
 #include "platform/graphics/Graphics.h"
 
 namespace {

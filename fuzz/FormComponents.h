@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/classes/Filer.h"
+#include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Streams.h"
 
@@ -118,7 +119,7 @@ public:
   }
   void GetChildren(TGetChildProc Proc, TComponent* Root) override {
     for (TFuzzControl* c : children_)
-      if (c->Owner() == Root) Proc(c);
+      if (c->GetOwner() == Root) Proc(c);
     if (Root != this) return;
     for (Integer i = 0; i < GetComponentCount(); ++i)
       if (!GetComponent(i)->HasParent()) Proc(GetComponent(i));
@@ -140,7 +141,7 @@ protected:
     Filer->DefineBinaryProperty(
         "Blob",
         [this](TStream* s) {
-          Blob.resize(static_cast<size_t>(s->Size()));
+          Blob.resize(static_cast<size_t>(s->GetSize()));
           s->ReadBuffer(Blob.data(), static_cast<Integer>(Blob.size()));
         },
         [this](TStream* s) { s->WriteBuffer(Blob.data(), static_cast<Integer>(Blob.size())); },

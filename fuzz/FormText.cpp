@@ -45,7 +45,7 @@ void ReadAndWrite(const String& text) {
   try {
     again.reset(CreateComponentFromText(written, nullptr));
   } catch (const Exception& e) {
-    Finding("written text does not read again: " + e.Message(), written);
+    Finding("written text does not read again: " + e.GetMessage(), written);
   }
   if (WriteComponentToText(again.get()) != written) Finding("read again, writes differently", written);
 }

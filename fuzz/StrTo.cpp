@@ -54,8 +54,8 @@ void Floats(const String& text, const TFormatSettings& fs) {
   }
   Currency c;
   ok = TryStrToCurr(text, c, fs);
-  CheckAgrees<int64_t>(ok, c.Raw(), [&] { return StrToCurr(text, fs).Raw(); });
-  if (ok) Check(StrToCurr(CurrToStr(c, fs), fs).Raw() == c.Raw());
+  CheckAgrees<int64_t>(ok, c.GetRaw(), [&] { return StrToCurr(text, fs).GetRaw(); });
+  if (ok) Check(StrToCurr(CurrToStr(c, fs), fs).GetRaw() == c.GetRaw());
 }
 
 // A moment read back from its own text gives that text again.

@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   output.Seek(0, soBeginning);
   Variant again;
   ReadStreamedVariant(&output, again);
-  Check(output.Seek(0, soCurrent) == output.Size());
+  Check(output.Seek(0, soCurrent) == output.GetSize());
   TMemoryStream rewritten;
   WriteStreamedVariant(&rewritten, again);
-  Check(rewritten.Size() == output.Size());
+  Check(rewritten.GetSize() == output.GetSize());
   return 0;
 }

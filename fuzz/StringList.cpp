@@ -19,7 +19,7 @@ void CheckLoad(const std::string& bytes, TTextEncoding encoding) {
   TStringStream stream(bytes);
   TStringList list;
   list.LoadFromStream(&stream, encoding);
-  for (Integer i = 0; i < list.Count(); ++i) Check(IsValidUtf8(list[i]));
+  for (Integer i = 0; i < list.GetCount(); ++i) Check(IsValidUtf8(list[i]));
   for (TTextEncoding saved : {TTextEncoding::UTF8, TTextEncoding::UTF16LE}) {
     TStringStream out("");
     list.SaveToStream(&out, saved);
@@ -33,7 +33,7 @@ void CheckLoad(const std::string& bytes, TTextEncoding encoding) {
 void CheckCommaText(const String& text) {
   TStringList list, back;
   list.SetCommaText(text);
-  back.SetCommaText(list.CommaText());
+  back.SetCommaText(list.GetCommaText());
   Check(back.Equals(&list));
 }
 
@@ -45,7 +45,7 @@ void CheckDelimitedText(const String& text, char delimiter, char quote, bool str
     l->SetStrictDelimiter(strict);
   }
   list.SetDelimitedText(text);
-  back.SetDelimitedText(list.DelimitedText());
+  back.SetDelimitedText(list.GetDelimitedText());
   if (delimiter != quote && (strict || !IsBlankOrControl(quote))) Check(back.Equals(&list));
 }
 

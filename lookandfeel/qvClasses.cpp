@@ -1,4 +1,5 @@
 #include "lookandfeel/qvClasses.h"
+#include "platform/classes/PublishedDescription.h"
 
 #include <algorithm>
 
@@ -38,7 +39,7 @@ void TranslateResString(const String& Text, String& Dest) {
   Dest = Text;
   if (!ResStringSources || !ResStringTranslations) return;
   const Integer index = ResStringSources->IndexOf(Text);
-  if (index >= 0 && index < ResStringTranslations->Count()) Dest = ResStringTranslations->Strings(index);
+  if (index >= 0 && index < ResStringTranslations->GetCount()) Dest = ResStringTranslations->GetStrings(index);
 }
 
 void SetResStringTranslations(TStringList* Sources, TStringList* Translations) {
@@ -77,7 +78,7 @@ void TqvComponent::Loaded() {
 
 void TqvComponent::UpdateFakeLinks() {
   const TComponentState state = GetComponentState();
-  if (!state.Contains(csDesigning) || state.Contains(csDestroying) || !Owner()) return;
+  if (!state.Contains(csDesigning) || state.Contains(csDestroying) || !GetOwner()) return;
   std::vector<TComponent*> list;
   GetFakeComponentLinks(list);
   for (Integer i = 0; i < FakeLinkCount; ++i)

@@ -154,15 +154,15 @@ void TqvCanvas::DrawStateText(const String& Text, TRect R, TqvTextFormat Flags, 
   if (Text.empty()) return;
   const bool simple = (Flags & qv::tfSingleLine) && !(Flags & (qv::tfShowPrefix | qv::tfEndEllipsis | qv::tfPathEllipsis));
   const TSize extent = GetTextExtent(Text);
-  if (extent.cx <= R.Width() && extent.cy <= R.Height()) Flags |= qv::tfNoClip;
+  if (extent.cx <= R.GetWidth() && extent.cy <= R.GetHeight()) Flags |= qv::tfNoClip;
   const Integer disabledShift = Enabled ? 0 : 1;
   UINT drawFlags = 0;
   if (simple) {
-    if (extent.cx < R.Width()) {
+    if (extent.cx < R.GetWidth()) {
       if ((Flags & 0x0007) == qv::tfRight) R.Left = R.Right - extent.cx - disabledShift;
       else if ((Flags & 0x0007) == qv::tfHorzCenter) R.Left = (R.Left + R.Right - extent.cx) / 2;
     }
-    if (extent.cy < R.Height()) {
+    if (extent.cy < R.GetHeight()) {
       if ((Flags & 0x0038) == qv::tfBottom) R.Top = R.Bottom - extent.cy - disabledShift;
       else if ((Flags & 0x0038) == qv::tfVertCenter) R.Top = (R.Top + R.Bottom - extent.cy) / 2;
     }
@@ -201,13 +201,13 @@ void TqvCanvas::AlignMultiLineText(TRect& R, const String& Text, bool NoCharBrea
                                    bool ShowPrefix, bool WordBreak, TqvTextPlacement Placement) {
   if (Placement == tpNone) return;
   const Integer d = Enabled ? 0 : 1;
-  TRect measured(0, 0, R.Width() - d, 0);
+  TRect measured(0, 0, R.GetWidth() - d, 0);
   TqvTextFormat flags = qv::tfLeft | qv::tfTop;
   if (WordBreak) flags |= qv::tfWordBreak;
   if (ShowPrefix) flags |= qv::tfShowPrefix;
   if (NoCharBreak) flags |= qv::tfNoCharBreak;
   CalcTextRect(Text, measured, flags);
-  const Integer height = measured.Height();
+  const Integer height = measured.GetHeight();
   if (Placement == tpBottom)
     R.Top = R.Bottom - height - d;
   else
@@ -215,11 +215,11 @@ void TqvCanvas::AlignMultiLineText(TRect& R, const String& Text, bool NoCharBrea
 }
 
 void TqvCanvas::CalcTextRect(const String& Text, TRect& R, TqvTextFormat Flags) {
-  const Integer w0 = R.Width(), h0 = R.Height();
+  const Integer w0 = R.GetWidth(), h0 = R.GetHeight();
   const UINT flags = ConvertTextFlags(Flags);
   if (w0 <= 0 && !Text.empty()) R.Right = R.Left + 1;
   DrawText(TextDC(), Text, -1, &R, (flags & ~UINT(DT_VCENTER)) | DT_CALCRECT);
-  const Integer w1 = R.Width(), h1 = R.Height();
+  const Integer w1 = R.GetWidth(), h1 = R.GetHeight();
   if (flags & DT_CENTER) OffsetRect(R, (w0 - w1) / 2, 0);
   else if (flags & DT_RIGHT) OffsetRect(R, w0 - w1, 0);
   if (flags & DT_VCENTER) OffsetRect(R, 0, (h0 - h1) / 2);

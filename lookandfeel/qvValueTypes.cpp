@@ -302,7 +302,7 @@ void TqvCurrencyValueType::LoadValue(void* B, TStream* Stream) const {
 }
 
 void TqvCurrencyValueType::VariantToBuffer(void* B, const Variant& V) const {
-  SetSlot(B, V.AsCurrency().Raw());
+  SetSlot(B, V.AsCurrency().GetRaw());
 }
 
 void TqvCurrencyValueType::SaveValue(const void* B, TStream* Stream) const {

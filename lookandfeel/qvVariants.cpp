@@ -52,7 +52,7 @@ void WriteLittleEndian(TStream* Stream, T Value) {
 // A length or count read from the stream must fit in what is left of it (each item taking at
 // least ItemSize bytes); anything else is a malformed stream, refused before any allocation.
 Integer CheckedLength(TStream* Stream, Int64 Length, Int64 ItemSize) {
-  const Int64 left = Stream->Size() - Stream->Seek(0, soCurrent);
+  const Int64 left = Stream->GetSize() - Stream->Seek(0, soCurrent);
   if (Length < 0 || Length > left / ItemSize) RaiseReadError();
   return static_cast<Integer>(Length);
 }
@@ -287,7 +287,7 @@ void WriteIntegerValue(TStream* Stream, Integer Value) { WriteLittleEndian(Strea
 Int64 ReadLargeIntValue(TStream* Stream) { return ReadLittleEndian<Int64>(Stream); }
 void WriteLargeIntValue(TStream* Stream, Int64 Value) { WriteLittleEndian(Stream, Value); }
 Currency ReadCurrencyValue(TStream* Stream) { return Currency::FromRaw(ReadLargeIntValue(Stream)); }
-void WriteCurrencyValue(TStream* Stream, Currency Value) { WriteLargeIntValue(Stream, Value.Raw()); }
+void WriteCurrencyValue(TStream* Stream, Currency Value) { WriteLargeIntValue(Stream, Value.GetRaw()); }
 
 TDateTime ReadDateTimeValue(TStream* Stream) {
   return std::bit_cast<double>(ReadLittleEndian<uint64_t>(Stream));

@@ -143,7 +143,7 @@ void FillGradientRect(HDC DC, const TRect& R, TColor C1, bool Horizontal, TColor
     FillRectSolid(DC, R, C1);
     return;
   }
-  const Integer extent = Horizontal ? R.Width() : R.Height();
+  const Integer extent = Horizontal ? R.GetWidth() : R.GetHeight();
   if (extent <= 0) return;
   const Integer bands = std::min(extent, 256);
   const auto channel = [&](BYTE (*part)(COLORREF), Integer band) {

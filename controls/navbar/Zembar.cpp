@@ -2,6 +2,7 @@
 // storage.
 
 #include "controls/navbar/ZembarDragDrop.h"
+#include "platform/classes/PublishedDescription.h"
 
 #include "platform/classes/Filer.h"
 #include "platform/rtl/Format.h"
@@ -337,7 +338,7 @@ void TZembar::StartSlide(TfepHeader* Value) {
   slide_->Target = Value;
   slide_->Old = activeHeader_;
   slide_->Multiplier = 1;
-  slide_->PassesLeft = activeHeader_->BodyRect.Height() / headerScrollValue_ + 1;
+  slide_->PassesLeft = activeHeader_->BodyRect.GetHeight() / headerScrollValue_ + 1;
   // The bar paints while the slide runs.
   updating_ = false;
   Value->SetCaptionState(2);

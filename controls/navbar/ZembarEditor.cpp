@@ -1,4 +1,5 @@
 #include "controls/navbar/ZembarEditor.h"
+#include "platform/classes/PublishedDescription.h"
 
 #include "controls/navbar/Zembar.h"
 

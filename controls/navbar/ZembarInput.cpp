@@ -216,7 +216,7 @@ void TZembar::CMHintShow(TMessage& Message) {
   if (!info || !HotButton || HotButton->GetHint().empty()) return InheritedMessage<TZembar>(Message);
   info->HintStr = HotButton->GetHint();
   info->CursorRect = HotButton->ButtonRect;
-  TPoint p = ClientToScreen(HotButton->ButtonRect.TopLeft());
+  TPoint p = ClientToScreen(HotButton->ButtonRect.GetTopLeft());
   info->HintPos = TPoint(p.X + GetSystemMetrics(SM_CXCURSOR), p.Y + GetSystemMetrics(SM_CYCURSOR));
   info->HintMaxWidth = GetClientWidth();
   Message.Result = 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "controls/navbar/Zembar.h"
+#include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 

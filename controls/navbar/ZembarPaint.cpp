@@ -84,7 +84,7 @@ void CalcButtonRects(TfepButton* B, TRect R) {
   TfepButtonView view = B->ActiveView();
   R.Left += 1;
   R.Right -= 1;
-  Integer w = R.Width();
+  Integer w = R.GetWidth();
   B->CheckRect = kfepHidden;
   if (B->GetButtonKind() != bkButton) {
     Integer width = (B->GetWidth() > w || B->GetOptions().Contains(boAutoWidthLabel)) ? w : B->GetWidth();
@@ -96,7 +96,7 @@ void CalcButtonRects(TfepButton* B, TRect R) {
   }
   R.Left += B->GetMargin();
   R.Right -= B->GetMargin();
-  w = R.Width();
+  w = R.GetWidth();
   TCustomImageList* list = ButtonImages(B);
   bool imageViews = view == bvExplorer || view == bvNormal || view == bvWindowsXP;
   if (B->ActiveStyle() == bsLarge) {
@@ -114,9 +114,9 @@ void CalcButtonRects(TfepButton* B, TRect R) {
     if (list && B->GetImageIndex() != -1) {
       Integer iw = list->GetWidth(), ih = list->GetHeight();
       Integer top = b.Top + s->GetGlyphTop() + (centred ? 0 : 2);
-      img = Bounds(b.Left + (b.Width() - iw) / 2, top, iw, ih);
-      bool fits = imageViews ? !(iw >= b.Width() && ih >= b.Height())
-                             : img.Bottom <= b.Bottom && iw <= b.Width();
+      img = Bounds(b.Left + (b.GetWidth() - iw) / 2, top, iw, ih);
+      bool fits = imageViews ? !(iw >= b.GetWidth() && ih >= b.GetHeight())
+                             : img.Bottom <= b.Bottom && iw <= b.GetWidth();
       if (!fits) img = kfepHidden;
     }
     B->ImageRect = img;
@@ -181,7 +181,7 @@ void DrawCheckMark(TfepButton* B, TCanvas* C) {
   if (kind != bkCheckBox && kind != bkPushButton && kind != bkRadioButton) return;
   TRect& label = B->LabelRect;
   bool right = B->GetAlignment() == taRightJustify;
-  Integer top = label.Top + (label.Height() - 13) / 2;
+  Integer top = label.Top + (label.GetHeight() - 13) / 2;
   Integer left = right ? label.Right - 13 : label.Left;
   B->CheckRect = Bounds(left, top, 13, 13);
   if (right) label.Right -= 16;
@@ -216,7 +216,7 @@ void DrawCaption(TfepButton* B, TCanvas* C, bool Shift, bool Underline) {
   if (text.empty() || (text == "&" && B->GetShowAccelChar())) text += " ";
   TRect label = B->LabelRect;
   Integer h = TextHeightIn(C, text, label, flags);
-  TRect r(label.Left, label.Top + (label.Height() - h) / 2, label.Right, label.Top + (label.Height() - h) / 2 + h);
+  TRect r(label.Left, label.Top + (label.GetHeight() - h) / 2, label.Right, label.Top + (label.GetHeight() - h) / 2 + h);
   if (Shift) OffsetRect(r, 1, 1);
   DrawTextIn(C, r, text, flags, !B->GetEnabled());
   B->LabelRect = TRect(r.Left, r.Top - 4, r.Right, r.Bottom + 4);
@@ -299,8 +299,8 @@ void DrawCaptionContent(TZembar* Bar, TfepHeader* H, TCanvas* C, TRect R, Intege
   TRect P(R.Left, R.Top + addOn, R.Right, R.Bottom);
   Integer right = R.Right;
   H->StatusRect = kfepHidden;
-  if (!Bar->IsSingleOpen() && H->GetOptions().Contains(hoShowStatusButton) && P.Height() > 20 && P.Width() > 22) {
-    Integer y = P.Top + (P.Height() - 18) / 2;
+  if (!Bar->IsSingleOpen() && H->GetOptions().Contains(hoShowStatusButton) && P.GetHeight() > 20 && P.GetWidth() > 22) {
+    Integer y = P.Top + (P.GetHeight() - 18) / 2;
     H->StatusRect = TRect(P.Right - 22, y, P.Right - 4, y + 18);
     right = P.Right - 23;
   }
@@ -308,9 +308,9 @@ void DrawCaptionContent(TZembar* Bar, TfepHeader* H, TCanvas* C, TRect R, Intege
   if (H->GetOptions().Contains(hoShowSelectedImage) && Bar->GetActiveHeader() == H) state = 2;
   TfepHeaderImages* hi = Bar->GetHeaderImages();
   TCustomImageList* list = (state == 1 || state == 2) && hi->GetList(2) ? hi->GetList(2) : hi->GetList(1);
-  bool image = HasImage(list, H->GetImageIndex()) && list->GetHeight() <= R.Height();
+  bool image = HasImage(list, H->GetImageIndex()) && list->GetHeight() <= R.GetHeight();
   Integer iw = image ? list->GetWidth() : 0, spacing = image ? H->GetSpacing() : 0, margin = H->GetMargin();
-  Integer w = right - R.Left, h = R.Height();
+  Integer w = right - R.Left, h = R.GetHeight();
   Integer ix = s->GetLayout() == glGlyphRight ? w - margin - iw
              : s->GetLayout() == glGlyphCenter ? (w - iw + 1) / 2 : margin;
   Integer textLeft = s->GetLayout() == glGlyphLeft ? margin + iw + spacing : 0;
@@ -390,7 +390,7 @@ void DrawHeaderCaption(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, TRect R) {
 }
 
 void DrawHeaderBody(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, const TRect& R) {
-  if (R.Bottom < R.Top || R.Width() <= 0) return;
+  if (R.Bottom < R.Top || R.GetWidth() <= 0) return;
   if (Bar->SlidingIndex == -1) H->BodyRect = R;
   TCanvas* C = Bitmap->GetCanvas();
   if (H->OnDrawHeaderBody) H->OnDrawHeaderBody(H, C, R);
@@ -430,8 +430,8 @@ Integer CalcBodyHeight(TZembar* Bar, TfepHeader* H) {
 }
 
 void DrawArrow(TCanvas* C, const TRect& R, bool Up, Integer State) {
-  Integer x = R.Left + R.Width() / 2 + (State == 1 ? 1 : 0) + (State == 3 ? 1 : 0);
-  Integer y = R.Top + R.Height() / 2;
+  Integer x = R.Left + R.GetWidth() / 2 + (State == 1 ? 1 : 0) + (State == 3 ? 1 : 0);
+  Integer y = R.Top + R.GetHeight() / 2;
   auto arrow = [&](Integer dx, Integer dy, TColor color) {
     C->GetPen()->SetColor(color);
     Integer s = Up ? 1 : -1;
@@ -629,7 +629,7 @@ void TZembar::PaintScrollBoxes(TCanvas* C, const TRect& A) {
   bool toolBox = scrollView_ == ssToolBox && viewStyle_ == vsOutlook;
   auto captionBox = [](TfepHeader* on) {
     TRect& cap = on->CaptionRect;
-    TRect box(cap.Right - cap.Height() - 2, cap.Top, cap.Right, cap.Bottom);
+    TRect box(cap.Right - cap.GetHeight() - 2, cap.Top, cap.Right, cap.Bottom);
     cap.Right = box.Left;
     return box;
   };
@@ -640,7 +640,7 @@ void TZembar::PaintScrollBoxes(TCanvas* C, const TRect& A) {
       ScrollRects[3] = captionBox(GetHeader(next));
     } else {
       TRect up = ScrollRects[2];
-      ScrollRects[3] = TRect(up.Left, A.Bottom - (up.Width() - 2), up.Right, A.Bottom);
+      ScrollRects[3] = TRect(up.Left, A.Bottom - (up.GetWidth() - 2), up.Right, A.Bottom);
     }
   } else if (scrollView_ == ssExpress) {
     ScrollRects[2] = TRect(A.Left, h->CaptionRect.Bottom, A.Right, h->CaptionRect.Bottom + size);

@@ -1,4 +1,5 @@
 #include "controls/navbar/ZembarSettings.h"
+#include "platform/classes/PublishedDescription.h"
 
 #include <cmath>
 
@@ -280,17 +281,17 @@ void TfepGradient::Render(Integer W, Integer H) {
 }
 
 void TfepGradient::Draw(TCanvas* Canvas, const TRect& Rect) {
-  if (Rect.Width() != cached_.Width() || Rect.Height() != cached_.Height()) {
+  if (Rect.GetWidth() != cached_.GetWidth() || Rect.GetHeight() != cached_.GetHeight()) {
     cached_ = Rect;
-    if (Rect.Width() > 0 && Rect.Height() > 0) Render(Rect.Width(), Rect.Height());
+    if (Rect.GetWidth() > 0 && Rect.GetHeight() > 0) Render(Rect.GetWidth(), Rect.GetHeight());
   }
-  if (!Canvas || Rect.Width() <= 0 || Rect.Height() <= 0) return;
+  if (!Canvas || Rect.GetWidth() <= 0 || Rect.GetHeight() <= 0) return;
   HDC src = cache_->GetCanvas()->GetHandle();
   if (style_ == gtEllipse)
-    TransparentBlt(Canvas->GetHandle(), Rect.Left, Rect.Top, Rect.Width() - 1, Rect.Height() - 1,
-                   src, 0, 0, Rect.Width() - 1, Rect.Height() - 1, 0xC0C0C0);
+    TransparentBlt(Canvas->GetHandle(), Rect.Left, Rect.Top, Rect.GetWidth() - 1, Rect.GetHeight() - 1,
+                   src, 0, 0, Rect.GetWidth() - 1, Rect.GetHeight() - 1, 0xC0C0C0);
   else
-    BitBlt(Canvas->GetHandle(), Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), src, 0, 0, SRCCOPY);
+    BitBlt(Canvas->GetHandle(), Rect.Left, Rect.Top, Rect.GetWidth(), Rect.GetHeight(), src, 0, 0, SRCCOPY);
 }
 
 // ==== Backgrounds ===================================================================================
@@ -337,7 +338,7 @@ void TfepCustomBackground::Assign(TPersistent* Source) {
 }
 
 void TfepCustomBackground::Paint(TBitmap* Target, const TRect& Rect) {
-  if (busy_ || Rect.Width() <= 0) return;
+  if (busy_ || Rect.GetWidth() <= 0) return;
   busy_ = true;
   struct Done {
     bool& b;
@@ -454,7 +455,7 @@ void TfepGlyph::Assign(TPersistent* Source) {
 }
 
 void TfepGlyph::Draw(TCanvas* Canvas, const TRect& Rect) {
-  if (!visible_ || busy_ || Rect.Width() <= 0 || bitmap_->GetEmpty()) return;
+  if (!visible_ || busy_ || Rect.GetWidth() <= 0 || bitmap_->GetEmpty()) return;
   busy_ = true;
   Integer w = bitmap_->GetWidth(), h = bitmap_->GetHeight(), x = Rect.Left, y = Rect.Top;
   switch (position_) {
@@ -462,7 +463,7 @@ void TfepGlyph::Draw(TCanvas* Canvas, const TRect& Rect) {
     case gpTopRight: x = Rect.Right - w; break;
     case gpBottomLeft: y = Rect.Bottom - h; break;
     case gpBottomRight: x = Rect.Right - w; y = Rect.Bottom - h; break;
-    case gpCenter: x += (Rect.Width() - w) / 2; y += (Rect.Height() - h) / 2; break;
+    case gpCenter: x += (Rect.GetWidth() - w) / 2; y += (Rect.GetHeight() - h) / 2; break;
   }
   HDC dc = Canvas->GetHandle();
   int saved = SaveDC(dc);

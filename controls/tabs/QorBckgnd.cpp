@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/classes/PublishedDescription.h"
 #include "platform/vcl/MessageMap.h"
 
 VCL_IMPLEMENT_CLASS(TQorSeparator)

@@ -1,6 +1,7 @@
 #include "controls/tabs/QorButton.h"
 
 #include "controls/tabs/QorGrafx.h"
+#include "platform/classes/PublishedDescription.h"
 #include "platform/classes/Filer.h"
 #include "platform/vcl/MessageMap.h"
 #include "platform/vcl/StdCtrls.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/Lists.h"
 #include "platform/vcl/Controls.h"
 

@@ -1,4 +1,5 @@
 #include "grid/base/EditButtonControlWub.h"
+#include "platform/classes/PublishedDescription.h"
 
 VCL_IMPLEMENT_CLASS(TEditButtonControlWub)
 VCL_IMPLEMENT_CLASS(TSpeedButtonWub)

@@ -1,4 +1,5 @@
 #include "grid/base/EditButtonsWub.h"
+#include "platform/classes/PublishedDescription.h"
 
 VCL_IMPLEMENT_CLASS(TEditButtonWub)
 VCL_IMPLEMENT_CLASS(TDropDownEditButtonWub)

@@ -1,4 +1,5 @@
 #include "grid/base/PropFilerWub.h"
+#include "platform/classes/PublishedDescription.h"
 
 #include <cmath>
 #include <utility>
@@ -59,8 +60,8 @@ TFormStoragePropertyInterceptor::TFormStoragePropertyInterceptor(TObject* Target
   TRect bounds = FormNormalBounds(form);
   left_ = bounds.Left;
   top_ = bounds.Top;
-  width_ = bounds.Width();
-  height_ = bounds.Height();
+  width_ = bounds.GetWidth();
+  height_ = bounds.GetHeight();
   pixelsPerInch_ = form->GetPixelsPerInch();
   windowState_ = form->GetWindowState();
   activeControl_ = form->GetActiveControl();
@@ -85,10 +86,10 @@ TRect TFormStoragePropertyInterceptor::Bounds() const {
   return form ? FormNormalBounds(form) : TRect();
 }
 
-Integer TFormStoragePropertyInterceptor::GetHeight() const { return Bounds().Height(); }
+Integer TFormStoragePropertyInterceptor::GetHeight() const { return Bounds().GetHeight(); }
 Integer TFormStoragePropertyInterceptor::GetLeft() const { return Bounds().Left; }
 Integer TFormStoragePropertyInterceptor::GetTop() const { return Bounds().Top; }
-Integer TFormStoragePropertyInterceptor::GetWidth() const { return Bounds().Width(); }
+Integer TFormStoragePropertyInterceptor::GetWidth() const { return Bounds().GetWidth(); }
 
 void TFormStoragePropertyInterceptor::SetLeft(Integer Value) {
   left_ = Value;

@@ -154,7 +154,7 @@ void DrawTreeElement(TCanvas* Canvas, const TRect& Rect, Integer Kind, bool Shif
   Canvas->GetPen()->SetColor(clBtnShadow);
   if (Kind >= 8) {
     // Connectors only: the horizontal one at parity 0, vertical ones at the given parity.
-    if (Kind == 8 || Kind == 11) PaintDottedLine(Canvas, TPoint(xm, Rect.Top), Rect.Height(), DotParity, false);
+    if (Kind == 8 || Kind == 11) PaintDottedLine(Canvas, TPoint(xm, Rect.Top), Rect.GetHeight(), DotParity, false);
     if (Kind == 9) PaintDottedLine(Canvas, TPoint(xm, Rect.Top), ym - Rect.Top, DotParity, false);
     if (Kind == 10) PaintDottedLine(Canvas, TPoint(xm, ym), Rect.Bottom - ym, DotParity, false);
     if (Kind != 11) PaintDottedLine(Canvas, TPoint(xm, ym), Rect.Right - xm, 0, true);
@@ -188,7 +188,7 @@ void FillGradient(TCanvas* Canvas, const TRect& Rect, TColor FromColor, TColor T
 }
 
 void FillGradientRows(TCanvas* Canvas, TRect Rect, TColor FromColor, TColor ToColor) {
-  Integer n = Rect.Height();
+  Integer n = Rect.GetHeight();
   if (n - 1 <= 0) return;
   COLORREF from = ColorToRGB(FromColor), to = ColorToRGB(ToColor);
   auto channel = [n](Integer f, Integer t, Integer i) {
@@ -199,7 +199,7 @@ void FillGradientRows(TCanvas* Canvas, TRect Rect, TColor FromColor, TColor ToCo
     COLORREF c = RGB(channel(GetRValue(from), GetRValue(to), i), channel(GetGValue(from), GetGValue(to), i),
                      channel(GetBValue(from), GetBValue(to), i));
     Integer y = Rect.Top + i;
-    if (Rect.Width() == 1) {
+    if (Rect.GetWidth() == 1) {
       SetPixel(dc, Rect.Left, y, c);
     } else {
       Canvas->GetPen()->SetColor(TColor(c));

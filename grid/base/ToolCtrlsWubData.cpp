@@ -20,9 +20,9 @@ TBMListWub::~TBMListWub() {
   bookmarks_->OnChange = nullptr;
 }
 
-Integer TBMListWub::GetCount() const { return bookmarks_->Count(); }
+Integer TBMListWub::GetCount() const { return bookmarks_->GetCount(); }
 
-TBookmark TBMListWub::GetBookmark(Integer Index) const { return bookmarks_->Strings(Index); }
+TBookmark TBMListWub::GetBookmark(Integer Index) const { return bookmarks_->GetStrings(Index); }
 
 bool TBMListWub::Locate(const TBookmark& Bookmark, Integer& Index) {
   if (Bookmark == lastKey_ && lastKeyIndex_ >= 0) {
@@ -33,7 +33,7 @@ bool TBMListWub::Locate(const TBookmark& Bookmark, Integer& Index) {
   Integer low = 0, high = GetCount() - 1;
   while (low <= high) {
     Integer mid = (low + high) / 2;
-    Integer c = CompareItems(bookmarks_->Strings(mid), Bookmark);
+    Integer c = CompareItems(bookmarks_->GetStrings(mid), Bookmark);
     if (c < 0) {
       low = mid + 1;
     } else {
@@ -82,7 +82,7 @@ void TBMListWub::DeleteRecords() {
   std::exception_ptr failure;
   try {
     for (Integer i = GetCount() - 1; i >= 0; --i) {
-      dataSet->GotoBookmark(bookmarks_->Strings(i));
+      dataSet->GotoBookmark(bookmarks_->GetStrings(i));
       dataSet->Delete();
       bookmarks_->Delete(i);
     }
@@ -196,7 +196,7 @@ void TDatasetFieldValueListWub::RefreshValues() {
   TDataSet* dataSet = dataLink_->GetActive() ? dataLink_->GetDataSet() : nullptr;
   TField* field = dataSet ? dataSet->FindField(fieldName_) : nullptr;
   if (!field) return;
-  dataLink_->SetBufferCount(std::max(1, dataSet->RecordCount()));
+  dataLink_->SetBufferCount(std::max(1, dataSet->GetRecordCount()));
   values_->BeginUpdate();
   std::exception_ptr failure;
   try {

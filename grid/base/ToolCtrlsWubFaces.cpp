@@ -109,21 +109,21 @@ void DrawRectGlyph(TCanvas* Canvas, const std::vector<TRect>& Parts, bool Enable
 }
 
 std::vector<TRect> EllipsisDots(const TRect& R) {
-  Integer s = R.Width() > 7 ? 2 : 1, g = R.Width() < 12 ? 1 : 2;
-  Integer x = R.Left + R.Width() / 2 - s / 2, y = R.Top + R.Height() / 2 - s / 2;
+  Integer s = R.GetWidth() > 7 ? 2 : 1, g = R.GetWidth() < 12 ? 1 : 2;
+  Integer x = R.Left + R.GetWidth() / 2 - s / 2, y = R.Top + R.GetHeight() / 2 - s / 2;
   std::vector<TRect> dots;
   for (Integer dx : {-(s + g), 0, s + g}) dots.push_back(TRect(x + dx, y, x + dx + s, y + s));
   return dots;
 }
 
 std::vector<TRect> SignBars(const TRect& R, bool Plus, bool Flat) {
-  Integer m = std::min(R.Width(), R.Height());
+  Integer m = std::min(R.GetWidth(), R.GetHeight());
   Integer l = std::max(1, m * 4 / 7);
   Integer t = std::max(1, l / 3);
   if (Flat) --l;
   if ((l & 1) != (m & 1)) ++l;
   if (Plus && (l & 1) != (t & 1)) l += m < 12 ? 1 : -1;
-  Integer x = R.Left + (R.Width() - l) / 2, y = R.Top + (R.Height() - t) / 2;
+  Integer x = R.Left + (R.GetWidth() - l) / 2, y = R.Top + (R.GetHeight() - t) / 2;
   std::vector<TRect> bars = {TRect(x, y, x + l, y + t)};
   if (Plus) {
     Integer shift = l / 2 - t / 2;
@@ -134,7 +134,7 @@ std::vector<TRect> SignBars(const TRect& R, bool Plus, bool Flat) {
 
 // A triangle within R pointing down or up; its rows from the wide edge to the tip.
 TSegments Triangle(const TRect& R, bool Down, bool Themed) {
-  Integer m = std::min(R.Width(), R.Height());
+  Integer m = std::min(R.GetWidth(), R.GetHeight());
   Integer d = m >= 19 ? 9 : m >= 16 ? 7 : (m > 11 || Themed) ? 5 : 3;
   Integer rows = d / 2 + 1;
   Integer left = (R.Left + R.Right - d) / 2, top = (R.Top + R.Bottom - rows) / 2;
@@ -244,8 +244,8 @@ TRect Inset(TRect R, Integer By) {
 // The centred square with the side of Rect's shorter edge (an odd difference leaves the extra
 // pixel at the far side).
 TRect CentredSquare(const TRect& Rect) {
-  Integer side = std::max(0, std::min(Rect.Width(), Rect.Height()));
-  Integer left = Rect.Left + (Rect.Width() - side) / 2, top = Rect.Top + (Rect.Height() - side) / 2;
+  Integer side = std::max(0, std::min(Rect.GetWidth(), Rect.GetHeight()));
+  Integer left = Rect.Left + (Rect.GetWidth() - side) / 2, top = Rect.Top + (Rect.GetHeight() - side) / 2;
   return TRect(left, top, left + side, top + side);
 }
 
@@ -266,7 +266,7 @@ void PaintFacePart(TCanvas* Canvas, const TRect& R, TEditButtonFaceKindWub Kind,
     paint(Canvas, R);
     return;
   }
-  TButtonFaceKey key{std::max(0, R.Width()), std::max(0, R.Height()), Byte(Kind), Flat, Pressed, Hot,
+  TButtonFaceKey key{std::max(0, R.GetWidth()), std::max(0, R.GetHeight()), Byte(Kind), Flat, Pressed, Hot,
                      Enabled, SecondHalf, CheckState};
   TBitmap* face = ButtonsBitmapCache().Find(key);
   if (!face) {
@@ -400,7 +400,7 @@ void PaintEditButtonFace(TCanvas* Canvas, const TRect& Rect, TColor ParentColor,
     IntersectClipRect(dc, face.Left, face.Top, face.Right, face.Bottom);
   }
   if (Kind == efkUpDownWub || Kind == efkAltUpDownWub) {
-    Integer half = Rect.Height() / 2;
+    Integer half = Rect.GetHeight() / 2;
     TRect top(Rect.Left, Rect.Top, Rect.Right, Rect.Top + half);
     TRect bottom(Rect.Left, Rect.Bottom - half, Rect.Right, Rect.Bottom);
     if (flatFrame) top = Inset(top, 1), bottom = Inset(bottom, 1);
@@ -408,9 +408,9 @@ void PaintEditButtonFace(TCanvas* Canvas, const TRect& Rect, TColor ParentColor,
     PaintFacePart(Canvas, top, Kind, Enabled, Flat, Active, PressedPart == 1, false, CheckState);
     PaintFacePart(Canvas, bottom, Kind, Enabled, Flat, Active, PressedPart == 2, true, CheckState);
     Integer mid = (face.Top + face.Bottom) / 2;
-    TRect band(face.Left, mid, face.Right, mid + (face.Height() & 1));
+    TRect band(face.Left, mid, face.Right, mid + (face.GetHeight() & 1));
     if (flatFrame) --band.Top, ++band.Bottom;
-    if (band.Height() > 0) {
+    if (band.GetHeight() > 0) {
       Canvas->GetBrush()->SetColor(ParentColor);
       Canvas->FillRect(band);
     }
@@ -465,14 +465,14 @@ Integer GetCheckBoxWidth() { return Measures().CheckBoxWidth; }
 Integer GetCheckBoxHeight() { return Measures().CheckBoxHeight; }
 
 TRect AlignCheckBoxRect(const TRect& Rect, TAlignment Alignment, TTextLayout Layout) {
-  Integer w = std::min(GetCheckBoxWidth(), Rect.Width()), h = std::min(GetCheckBoxHeight(), Rect.Height());
+  Integer w = std::min(GetCheckBoxWidth(), Rect.GetWidth()), h = std::min(GetCheckBoxHeight(), Rect.GetHeight());
   Integer left = Rect.Left, top = Rect.Top;
-  if (Rect.Width() > w) {
+  if (Rect.GetWidth() > w) {
     if (Alignment == taRightJustify) left = Rect.Right - w;
-    else if (Alignment == taCenter) left = Rect.Left + Rect.Width() / 2 - w / 2;
+    else if (Alignment == taCenter) left = Rect.Left + Rect.GetWidth() / 2 - w / 2;
   }
-  if (Rect.Height() > h) {
-    if (Layout == tlCenter) top = Rect.Top + Rect.Height() / 2 - h / 2;
+  if (Rect.GetHeight() > h) {
+    if (Layout == tlCenter) top = Rect.Top + Rect.GetHeight() / 2 - h / 2;
     else if (Layout == tlBottom) top = Rect.Bottom - h;
   }
   return TRect(left, top, left + w, top + h);

@@ -87,7 +87,7 @@ Integer DataSetCompareBookmarks(TDataSet* DataSet, const TBookmark& Bookmark1,
 }
 
 TDataSet* DataSetOfObjectProperty(TObject* Instance, const TPropInfo* PropInfo) {
-  if (!Instance || !PropInfo || PropInfo->PropType()->Kind != tkClass) return nullptr;
+  if (!Instance || !PropInfo || PropInfo->GetPropType()->Kind != tkClass) return nullptr;
   try {
     auto* source = dynamic_cast<TDataSource*>(GetObjectProp(Instance, PropInfo));
     return source ? source->GetDataSet() : nullptr;
@@ -100,6 +100,6 @@ VCL_IMPLEMENT_CLASS(TMemoryStreamWub)
 
 void* TMemoryStreamWub::Realloc(Int64& NewCapacity) {
   constexpr Int64 step = 2 * HalfMemoryDelta;
-  if (NewCapacity > 0 && NewCapacity != Size()) NewCapacity = (NewCapacity + step - 1) / step * step;
+  if (NewCapacity > 0 && NewCapacity != GetSize()) NewCapacity = (NewCapacity + step - 1) / step * step;
   return TMemoryStream::Realloc(NewCapacity);
 }

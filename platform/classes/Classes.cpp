@@ -1,4 +1,5 @@
 #include "platform/classes/Classes.h"
+#include "platform/classes/PublishedDescription.h"
 
 #include <algorithm>
 #include <mutex>
@@ -271,7 +272,7 @@ void TComponent::ValidateRename(TComponent* AComponent, const String& CurName,
 void TComponent::SetReference(bool Enable) {
   if (!owner_ || name_.empty()) return;
   const TFieldInfo* field = FindPublishedField(owner_->ClassType(), name_);
-  if (!field || !InheritsFrom(field->FieldClass())) return;
+  if (!field || !InheritsFrom(field->GetFieldClass())) return;
   if (Enable) field->Set(owner_, this);
   else if (field->Get(owner_) == this) field->Set(owner_, nullptr);
 }
@@ -421,8 +422,8 @@ String TCollection::GetNamePath() {
   String ownerPath = owner ? owner->GetNamePath() : String();
   if (ownerPath.empty()) return ClassName();
   for (const TPropInfo* p : GetPropList(owner))
-    if (p->PropType()->Kind == tkClass && GetObjectProp(owner, p) == this)
-      return ownerPath + "." + p->Name();
+    if (p->GetPropType()->Kind == tkClass && GetObjectProp(owner, p) == this)
+      return ownerPath + "." + p->GetName();
   return ClassName();
 }
 

@@ -96,7 +96,7 @@ public:
   static void DescribePublished(TPublishedInfo& P);
 
   TComponent* GetOwner() override { return owner_; }
-  TComponent* Owner() const { return owner_; }
+  TComponent* GetOwner() const { return owner_; }
   TComponent* GetComponent(Integer Index) const;  // Components[Index]; EListError when out of range
   Integer GetComponentCount() const { return static_cast<Integer>(components_.size()); }
   // The position in the owner's list; -1 without owner. Setting it moves the component.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/classes/Filer.h"
+#include "platform/classes/PublishedDescription.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/Strings.h"
 
@@ -36,7 +37,7 @@ TDataModule::~TDataModule() {
 }
 
 void TDataModule::DescribePublished(TPublishedInfo& P) {
-  P.Property("OldCreateOrder", &TDataModule::OldCreateOrder, &TDataModule::OldCreateOrder)
+  P.Property("OldCreateOrder", &TDataModule::GetOldCreateOrder, &TDataModule::SetOldCreateOrder)
       .Default(false);
   P.Property("Left", [](TDataModule* m) { return m->DesignOffset.X; },
              [](TDataModule* m, Integer v) { m->DesignOffset.X = v; });

@@ -22,7 +22,8 @@ public:
   // Where the module sat in the designer; kept so descriptions read and write back unchanged.
   TPoint DesignOffset;
   TPoint DesignSize;
-  bool OldCreateOrder = false;
+  bool GetOldCreateOrder() const { return oldCreateOrder_; }
+  void SetOldCreateOrder(bool Value) { oldCreateOrder_ = Value; }
 
 protected:
   // The module's own components that have no parent (fields belong to their dataset), in
@@ -34,6 +35,7 @@ protected:
 
 private:
   bool destroyFired_ = false;
+  bool oldCreateOrder_ = false;
 };
 
 // The live data modules, in creation order.

@@ -26,7 +26,7 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 [[noreturn]] void ReadingFailed(int line, const String& path, const Exception& e) {
-  throw EReadError(LinePrefix(line) + "Error reading " + path + ": " + e.Message());
+  throw EReadError(LinePrefix(line) + "Error reading " + path + ": " + e.GetMessage());
 }
 
 // Runs fn; an error that does not come from the filer itself is reported as an error reading
@@ -144,7 +144,7 @@ bool ClassIsNamed(TClass cls, const String& name) {
 // The name itself, or with _1, _2, ... when the owner already has a component of that name
 // (a second instance of the same form).
 String UniqueName(TComponent* component, const String& name) {
-  TComponent* owner = component->Owner();
+  TComponent* owner = component->GetOwner();
   String candidate = name;
   for (int n = 1; owner && owner->FindComponent(candidate); ++n)
     candidate = name + "_" + std::to_string(n);
@@ -336,7 +336,7 @@ struct TReader::Impl {
     std::vector<Fixup> pending = std::move(fixups);
     fixups.clear();
     for (Fixup& f : pending) {
-      if (TComponent* target = ResolveReference(reader.Root(), f.Reference)) {
+      if (TComponent* target = ResolveReference(reader.GetRoot(), f.Reference)) {
         AssignFixup(f, target);
       } else {
         GlobalFixups& global = GlobalFixups::Get();
@@ -366,7 +366,7 @@ struct TReader::Impl {
       const std::string_view part = rest.substr(0, dot);
       const TPropInfo* info = GetPropInfo(obj, part);
       if (!info) NoProperty(prop.Line, path, part);
-      auto* sub = info->PropType()->Kind == tkClass
+      auto* sub = info->GetPropType()->Kind == tkClass
                       ? dynamic_cast<TPersistent*>(GetObjectProp(obj, info))
                       : nullptr;
       if (!sub)
@@ -384,7 +384,7 @@ struct TReader::Impl {
 
   void SetValue(TPersistent* obj, TComponent* holder, const TPropInfo* info, const TFormValue& v,
                 const String& path) {
-    const TTypeInfo* type = info->PropType();
+    const TTypeInfo* type = info->GetPropType();
     switch (type->Kind) {
       case tkInteger: SetOrdProp(obj, info, IntegerValue(type, v)); break;
       case tkInt64:
@@ -429,7 +429,7 @@ struct TReader::Impl {
       SetMethodProp(obj, info, TMethod());
       return;
     }
-    TComponent* root = reader.Root();
+    TComponent* root = reader.GetRoot();
     const TMethodInfo* method = FindPublishedMethod(root->ClassType(), v.Text);
     if (!method)
       throw EPropertyError("Method " + v.Text + " not found in " + root->ClassName());
@@ -581,7 +581,7 @@ void TReader::ReadData(TComponent* Instance) {
   } restore{*this, owner_, parent_};
   parent_ = Instance->GetChildParent();
   owner_ = Instance->GetChildOwner();
-  if (!owner_) owner_ = Root();
+  if (!owner_) owner_ = GetRoot();
   for (const TFormObject& child : node.Children) d.ReadComponent(child);
 }
 
@@ -747,8 +747,8 @@ struct TWriter::Impl {
   void WriteObject(TPersistent* obj, const String& prefix, std::vector<TFormProperty>& props) {
     for (const TPropInfo* info : GetPropList(obj)) {
       if (!IsStoredProp(obj, info)) continue;
-      const String name = prefix + info->Name();
-      const TTypeKind kind = info->PropType()->Kind;
+      const String name = prefix + info->GetName();
+      const TTypeKind kind = info->GetPropType()->Kind;
       if (kind == tkClass) {
         WriteObjectProp(obj, info, name, props);
       } else if (!info->IsWritable()) {
@@ -756,7 +756,7 @@ struct TWriter::Impl {
       } else if (kind == tkMethod) {
         const TMethod method = GetMethodProp(obj, info);
         if (!method.Assigned()) continue;
-        const String methodName = MethodName(writer.Root(), method);
+        const String methodName = MethodName(writer.GetRoot(), method);
         if (!methodName.empty()) props.push_back({name, TFormValue::MakeIdent(methodName), 0});
       } else if (!IsDefaultPropValue(obj, info)) {
         props.push_back({name, ValueOf(obj, info, name), 0});
@@ -783,9 +783,9 @@ struct TWriter::Impl {
   // "Owner.Name".
   String ReferenceName(TComponent* c) const {
     if (c->GetName().empty()) return {};
-    if (c == writer.Root() || c->Owner() == writer.Root()) return c->GetName();
-    if (!c->Owner() || c->Owner()->GetName().empty()) return {};
-    return c->Owner()->GetName() + "." + c->GetName();
+    if (c == writer.GetRoot() || c->GetOwner() == writer.GetRoot()) return c->GetName();
+    if (!c->GetOwner() || c->GetOwner()->GetName().empty()) return {};
+    return c->GetOwner()->GetName() + "." + c->GetName();
   }
 
   TFormValue CollectionValue(TCollection* collection) {
@@ -802,7 +802,7 @@ struct TWriter::Impl {
   }
 
   static TFormValue ValueOf(TPersistent* obj, const TPropInfo* info, const String& path) {
-    const TTypeInfo* type = info->PropType();
+    const TTypeInfo* type = info->GetPropType();
     switch (type->Kind) {
       case tkInteger: return IntegerFormValue(type, GetOrdProp(obj, info));
       case tkInt64: return TFormValue::MakeInteger(GetInt64Prop(obj, info));
@@ -859,9 +859,9 @@ struct TWriter::Impl {
     } restore{defining, outer};
     writer.CallDefineProperties(obj);
     auto* strings = dynamic_cast<TStrings*>(obj);
-    if (strings && !defining.stringsDefined && strings->Count() > 0) {
+    if (strings && !defining.stringsDefined && strings->GetCount() > 0) {
       std::vector<TFormValue> lines;
-      for (Integer i = 0; i < strings->Count(); ++i)
+      for (Integer i = 0; i < strings->GetCount(); ++i)
         lines.push_back(TFormValue::MakeString(strings->Get(i)));
       props.push_back({prefix + "Strings", TFormValue::MakeList(std::move(lines)), 0});
     }
@@ -901,7 +901,7 @@ void TWriter::WriteData(TComponent* Instance) {
         d.WriteComponent(child, childNode);
         node.Children.push_back(std::move(childNode));
       },
-      Root());
+      GetRoot());
 }
 
 void TWriter::DefineProperty(const String& Name, TReaderProc ReadData, TWriterProc WriteData,
@@ -928,8 +928,8 @@ void TWriter::DefineBinaryProperty(const String& Name, TStreamProc ReadData,
   if (!d.defining.props || !HasData || !WriteData) return;
   TMemoryStream stream;
   WriteData(&stream);
-  const auto* bytes = static_cast<const Byte*>(stream.Memory());
-  std::vector<Byte> data(bytes, bytes + stream.Size());
+  const auto* bytes = static_cast<const Byte*>(stream.GetMemory());
+  std::vector<Byte> data(bytes, bytes + stream.GetSize());
   d.defining.props->push_back(
       {d.defining.prefix + Name, TFormValue::MakeBinary(std::move(data)), 0});
 }

@@ -58,10 +58,10 @@ class TFiler : public TObject {
 public:
   // The component whose description is read or written; references and events are resolved
   // against it.
-  TComponent* Root() const { return root_; }
-  TComponent* LookupRoot() const { return lookupRoot_; }
+  TComponent* GetRoot() const { return root_; }
+  TComponent* GetLookupRoot() const { return lookupRoot_; }
   // The object the written one is compared with (nullptr: the class defaults).
-  TPersistent* Ancestor() const { return ancestor_; }
+  TPersistent* GetAncestor() const { return ancestor_; }
   void SetAncestor(TPersistent* Value) { ancestor_ = Value; }
 
   // Called from DefineProperties: data stored under Name besides the published properties.
@@ -100,8 +100,8 @@ public:
   // being read onto Instance.
   void ReadData(TComponent* Instance);
   // While ReadData runs: the owner and parent that children read now receive.
-  TComponent* Owner() const { return owner_; }
-  TComponent* Parent() const { return parent_; }
+  TComponent* GetOwner() const { return owner_; }
+  TComponent* GetParent() const { return parent_; }
 
   // Consulted whenever a component is about to be created or an ancestor is missing; a
   // component's ReadState may replace them while its children are read.

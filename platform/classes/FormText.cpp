@@ -32,7 +32,7 @@ TFormValue TFormValue::MakeSingle(float v) {
 TFormValue TFormValue::MakeCurrency(Currency v) {
   TFormValue r;
   r.Kind = TFormValueKind::Currency;
-  r.Int = v.Raw();
+  r.Int = v.GetRaw();
   return r;
 }
 

@@ -272,18 +272,18 @@ Int64 StringToSet(const TTypeInfo* typeInfo, std::string_view text) {
 }
 
 String SetToString(const TPropInfo* prop, Int64 value, bool brackets) {
-  return SetToString(prop->PropType(), value, brackets);
+  return SetToString(prop->GetPropType(), value, brackets);
 }
 
 Int64 StringToSet(const TPropInfo* prop, std::string_view text) {
-  return StringToSet(prop->PropType(), text);
+  return StringToSet(prop->GetPropType(), text);
 }
 
 // --- events as values -------------------------------------------------------------------------
 
 TMethod::TMethod(TObject* Data, const TMethodInfo* Code) {
   if (!Code) return;
-  if (!Data) throw EInvalidCast("Method " + Code->Name() + " cannot be bound to nil");
+  if (!Data) throw EInvalidCast("Method " + Code->GetName() + " cannot be bound to nil");
   event_ = Code->Bind(Data);
   code_ = Code;
 }
@@ -310,7 +310,7 @@ void TPropInfo::OutOfRange(double value) const {
 }
 
 void TPropInfo::SignatureMismatch(const TMethod& value) const {
-  String what = value.Code() ? "Method " + value.Code()->Name() : String("The value");
+  String what = value.GetCode() ? "Method " + value.GetCode()->GetName() : String("The value");
   throw EPropertyError(what + " does not match the signature of event " + name_);
 }
 
@@ -326,7 +326,7 @@ TPublishedInfo::TPublishedInfo(TClass cls, const TPublishedInfo* parent) : class
 TPublishedInfo::~TPublishedInfo() = default;
 
 void TPublishedInfo::AddProperty(std::unique_ptr<TPropInfo> prop) {
-  auto [it, added] = propIndex_.try_emplace(prop->Name(), prop.get());
+  auto [it, added] = propIndex_.try_emplace(prop->GetName(), prop.get());
   if (added) {
     props_.push_back(prop.get());
   } else {
@@ -338,7 +338,7 @@ void TPublishedInfo::AddProperty(std::unique_ptr<TPropInfo> prop) {
 }
 
 void TPublishedInfo::AddMethod(std::unique_ptr<TMethodInfo> method) {
-  auto [it, added] = methodIndex_.try_emplace(method->Name(), method.get());
+  auto [it, added] = methodIndex_.try_emplace(method->GetName(), method.get());
   if (added) {
     methods_.push_back(method.get());
   } else {
@@ -350,7 +350,7 @@ void TPublishedInfo::AddMethod(std::unique_ptr<TMethodInfo> method) {
 }
 
 void TPublishedInfo::AddField(std::unique_ptr<TFieldInfo> field) {
-  fieldIndex_.insert_or_assign(field->Name(), field.get());
+  fieldIndex_.insert_or_assign(field->GetName(), field.get());
   ownFields_.push_back(std::move(field));
 }
 
@@ -380,8 +380,8 @@ const TPublishedInfo& PublishedInfoOf(TClass cls) {
   if (const TPublishedInfo* built = cls->Published.load(std::memory_order_acquire)) return *built;
   auto info = std::make_unique<TPublishedInfo>(cls, parent);
   // A class without its own description inherits its parent's describer, already applied.
-  auto describe = cls->DescribePublished();
-  if (describe && !(cls->ClassParent() && cls->ClassParent()->DescribePublished() == describe))
+  auto describe = cls->GetDescriber();
+  if (describe && !(cls->ClassParent() && cls->ClassParent()->GetDescriber() == describe))
     describe(*info);
   cls->Published.store(info.get(), std::memory_order_release);
   tables->push_back(std::move(info));
@@ -397,7 +397,7 @@ const TPropInfo* GetPropInfo(TObject* instance, std::string_view name) {
   return GetPropInfo(instance->ClassType(), name);
 }
 const std::vector<const TPropInfo*>& GetPropList(TClass cls) {
-  return PublishedInfoOf(cls).Properties();
+  return PublishedInfoOf(cls).GetProperties();
 }
 const std::vector<const TPropInfo*>& GetPropList(TObject* instance) {
   return GetPropList(instance->ClassType());
@@ -414,7 +414,7 @@ const TPropInfo* RequirePropInfo(TObject* instance, std::string_view name) {
 }
 
 TTypeKind PropType(TClass cls, std::string_view name) {
-  if (const TPropInfo* p = GetPropInfo(cls, name)) return p->PropType()->Kind;
+  if (const TPropInfo* p = GetPropInfo(cls, name)) return p->GetPropType()->Kind;
   throw EPropertyError("Property " + String(name) + " does not exist");
 }
 TTypeKind PropType(TObject* instance, std::string_view name) {
@@ -432,18 +432,18 @@ namespace velmora::detail {
 struct PropAccess {
   static const TPropInfo& Readable(TObject* instance, const TPropInfo* prop) {
     if (!prop) throw EPropertyError("Property does not exist");
-    if (!instance) throw EPropertyError("Property " + prop->Name() + " of a nil object");
-    if (!instance->InheritsFrom(prop->OwnerClass()))
-      throw EPropertyError("Property " + prop->Name() + " does not belong to class " +
+    if (!instance) throw EPropertyError("Property " + prop->GetName() + " of a nil object");
+    if (!instance->InheritsFrom(prop->GetOwnerClass()))
+      throw EPropertyError("Property " + prop->GetName() + " does not belong to class " +
                            instance->ClassName());
     return *prop;
   }
   static const TPropInfo& Writable(TObject* instance, const TPropInfo* prop) {
     const TPropInfo& p = Readable(instance, prop);
-    if (!p.IsWritable()) throw EPropertyError("Property " + p.Name() + " is read-only");
+    if (!p.IsWritable()) throw EPropertyError("Property " + p.GetName() + " is read-only");
     return p;
   }
-  static TTypeKind Kind(const TPropInfo& p) { return p.PropType()->Kind; }
+  static TTypeKind Kind(const TPropInfo& p) { return p.GetPropType()->Kind; }
 
   static Int64 GetOrd(TObject* o, const TPropInfo* p) { return Readable(o, p).GetOrd(o); }
   static void SetOrd(TObject* o, const TPropInfo* p, Int64 v) { Writable(o, p).SetOrd(o, v); }
@@ -492,24 +492,24 @@ Int64 GetInt64Prop(TObject* o, const TPropInfo* p) { return PropAccess::GetOrd(o
 void SetInt64Prop(TObject* o, const TPropInfo* p, Int64 v) { PropAccess::SetOrd(o, p, v); }
 
 String GetEnumProp(TObject* o, const TPropInfo* p) {
-  return GetEnumName(p ? p->PropType() : nullptr, PropAccess::GetOrd(o, p));
+  return GetEnumName(p ? p->GetPropType() : nullptr, PropAccess::GetOrd(o, p));
 }
 
 void SetEnumProp(TObject* o, const TPropInfo* p, std::string_view value) {
   PropAccess::Writable(o, p);
-  Int64 v = GetEnumValue(p->PropType(), value);
+  Int64 v = GetEnumValue(p->GetPropType(), value);
   if (v < 0) InvalidElement(value);
   PropAccess::SetOrd(o, p, v);
 }
 
 String GetSetProp(TObject* o, const TPropInfo* p, bool brackets) {
   Int64 bits = PropAccess::GetOrd(o, p);
-  return SetToString(p->PropType(), bits, brackets);
+  return SetToString(p->GetPropType(), bits, brackets);
 }
 
 void SetSetProp(TObject* o, const TPropInfo* p, std::string_view value) {
   PropAccess::Writable(o, p);
-  PropAccess::SetOrd(o, p, StringToSet(p->PropType(), value));
+  PropAccess::SetOrd(o, p, StringToSet(p->GetPropType(), value));
 }
 
 double GetFloatProp(TObject* o, const TPropInfo* p) { return PropAccess::GetFloat(o, p); }
@@ -528,7 +528,7 @@ bool IsStoredProp(TObject* o, const TPropInfo* p) { return PropAccess::IsStored(
 bool IsDefaultPropValue(TObject* o, const TPropInfo* p) { return PropAccess::IsDefault(o, p); }
 
 Variant GetPropValue(TObject* o, const TPropInfo* p) {
-  const TTypeInfo* type = PropAccess::Readable(o, p).PropType();
+  const TTypeInfo* type = PropAccess::Readable(o, p).GetPropType();
   switch (type->Kind) {
     case tkEnumeration:
       if (type == TypeInfoOf<bool>()) return Variant(GetOrdProp(o, p) != 0);
@@ -558,7 +558,7 @@ Variant GetPropValue(TObject* o, const TPropInfo* p) {
 }
 
 void SetPropValue(TObject* o, const TPropInfo* p, const Variant& value) {
-  const TTypeInfo* type = PropAccess::Writable(o, p).PropType();
+  const TTypeInfo* type = PropAccess::Writable(o, p).GetPropType();
   switch (type->Kind) {
     case tkEnumeration:
       if (VarIsStr(value)) return SetEnumProp(o, p, value.AsString());
@@ -604,8 +604,8 @@ const TMethodInfo* FindPublishedMethod(TClass cls, std::string_view name) {
 
 String MethodName(TObject* root, const TMethod& method) {
   if (!root || !method.Assigned()) return {};
-  for (const TMethodInfo* m : PublishedInfoOf(root->ClassType()).Methods())
-    if (m->Signature() == *method.Signature() && TMethod(root, m) == method) return m->Name();
+  for (const TMethodInfo* m : PublishedInfoOf(root->ClassType()).GetMethods())
+    if (m->GetSignature() == *method.GetSignature() && TMethod(root, m) == method) return m->GetName();
   return {};
 }
 

@@ -1,3 +1,4 @@
+#include "platform/classes/PublishedDescription.h"
 #include "platform/data/ADODB.h"
 
 #include <algorithm>
@@ -35,8 +36,8 @@ void RegisterDataClasses() {
 }
 
 void TParameter::DescribePublished(TPublishedInfo& P) {
-  P.Property("ParamType", &TParam::ParamType, &TParam::ParamType).Stored(false);  // Direction says it
-  P.Property("Attributes", &TParameter::Attributes, &TParameter::Attributes)
+  P.Property("ParamType", &TParam::GetParamType, &TParam::SetParamType).Stored(false);  // Direction says it
+  P.Property("Attributes", &TParameter::GetAttributes, &TParameter::SetAttributes)
       .Default(TParameterAttributes{});
   P.Property("Direction", &TParameter::GetDirection, &TParameter::SetDirection).Default(pdInput);
 }
@@ -78,14 +79,14 @@ String ConnectionProperty(const String& connectionString, const String& key) {
 // Binds the parameters of a statement: ":name" markers by name, '?' by position. Values go in
 // by their type, converted to the storage conventions (dates as text, Booleans as 0/1).
 void BindParameters(Statement& st, TParams* params) {
-  for (int i = 1; i <= st.ParamCount(); ++i) {
-    String name = st.ParamName(i);
+  for (int i = 1; i <= st.GetParamCount(); ++i) {
+    String name = st.GetParamName(i);
     TParam* p = nullptr;
     if (name.size() > 1 && (name[0] == ':' || name[0] == '@' || name[0] == '$')) p = params->ParamByName(name.substr(1));
     else if (i <= params->GetCount()) p = params->GetParam(i - 1);
     else DatabaseErrorFmt(DBMsg::ParameterNotFound, {IntToStr(i)});
     Cell value = sqlengine::CellFromVariant(p->GetValue());
-    TFieldType type = VarType(p->GetValue()) == varDate ? ftDateTime : p->DataType;
+    TFieldType type = VarType(p->GetValue()) == varDate ? ftDateTime : p->GetDataType();
     st.Bind(i, sqlengine::ToStorage(value, type, 4));
   }
 }
@@ -96,7 +97,7 @@ Integer RunStatement(sqlengine::Database& db, const String& sql, TParams* params
   if (params) BindParameters(st, params);
   bool changes = !st.IsReadOnly();
   while (st.Step()) {}
-  return changes ? db.Changes() : 0;
+  return changes ? db.GetChanges() : 0;
 }
 
 // Whether a SELECT may be read with the rowid of its table: no DISTINCT, grouping or set
@@ -146,15 +147,15 @@ TADOConnection::~TADOConnection() {
 
 void TADOConnection::DescribePublished(TPublishedInfo& P) {
   using C = TADOConnection;
-  P.Property("CommandTimeout", &C::CommandTimeout, &C::CommandTimeout).Default(30);
+  P.Property("CommandTimeout", &C::GetCommandTimeout, &C::SetCommandTimeout).Default(30);
   P.Property("Connected", &C::GetConnected, &C::SetConnected).Default(false);
   P.Property("ConnectionString", &C::GetConnectionString, &C::SetConnectionString);
-  P.Property("ConnectionTimeout", &C::ConnectionTimeout, &C::ConnectionTimeout).Default(15);
-  P.Property("CursorLocation", &C::CursorLocation, &C::CursorLocation).Default(clUseClient);
-  P.Property("DefaultDatabase", &C::DefaultDatabase, &C::DefaultDatabase);
-  P.Property("IsolationLevel", &C::IsolationLevel, &C::IsolationLevel).Default(ilCursorStability);
-  P.Property("KeepConnection", &C::KeepConnection, &C::KeepConnection).Default(true);
-  P.Property("LoginPrompt", &C::LoginPrompt, &C::LoginPrompt).Default(true);
+  P.Property("ConnectionTimeout", &C::GetConnectionTimeout, &C::SetConnectionTimeout).Default(15);
+  P.Property("CursorLocation", &C::GetCursorLocation, &C::SetCursorLocation).Default(clUseClient);
+  P.Property("DefaultDatabase", &C::GetDefaultDatabase, &C::SetDefaultDatabase);
+  P.Property("IsolationLevel", &C::GetIsolationLevel, &C::SetIsolationLevel).Default(ilCursorStability);
+  P.Property("KeepConnection", &C::GetKeepConnection, &C::SetKeepConnection).Default(true);
+  P.Property("LoginPrompt", &C::GetLoginPrompt, &C::SetLoginPrompt).Default(true);
   P.Property("Mode", &C::GetMode, &C::SetMode).Default(cmUnknown);
   P.Property("Provider", &C::GetProvider, &C::SetProvider).Stored(&C::IsProviderStored);
   P.Event("BeforeConnect", &TADOConnection::BeforeConnect);
@@ -209,7 +210,7 @@ void TADOConnection::Open() {
   if (!IsKnownProvider(provider)) DatabaseErrorFmt(DBMsg::UnknownProvider, {provider});
   String file = ConnectionProperty(connectionString_, "Data Source");
   if (file.empty()) DatabaseError("The connection string names no Data Source");
-  db_ = std::make_unique<sqlengine::Database>(NativePath(file), std::max(0, CommandTimeout) * 1000);
+  db_ = std::make_unique<sqlengine::Database>(NativePath(file), std::max(0, commandTimeout_) * 1000);
   // Exclusive modes keep the file locked against other connections once it has been touched.
   if (mode_ == cmShareExclusive || mode_ == cmShareDenyWrite || mode_ == cmShareDenyRead)
     db_->Exec("PRAGMA locking_mode = EXCLUSIVE");
@@ -226,17 +227,17 @@ void TADOConnection::Close() {
   if (AfterDisconnect) AfterDisconnect(this);
 }
 
-sqlengine::Database& TADOConnection::Database() {
+sqlengine::Database& TADOConnection::GetDatabase() {
   Open();
   return *db_;
 }
 
 Integer TADOConnection::Execute(const String& commandText) {
-  return RunStatement(Database(), commandText, nullptr);
+  return RunStatement(GetDatabase(), commandText, nullptr);
 }
 
 Integer TADOConnection::BeginTrans() {
-  sqlengine::Database& db = Database();
+  sqlengine::Database& db = GetDatabase();
   db.Exec(transLevel_ == 0 ? String("BEGIN IMMEDIATE") : "SAVEPOINT level" + IntToStr(transLevel_));
   return ++transLevel_;
 }
@@ -265,24 +266,24 @@ TCustomADODataSet::~TCustomADODataSet() { SetConnection(nullptr); }
 
 void TCustomADODataSet::DescribePublished(TPublishedInfo& P) {
   using C = TCustomADODataSet;
-  P.Property("CommandTimeout", &C::CommandTimeout, &C::CommandTimeout).Default(30);
+  P.Property("CommandTimeout", &C::GetCommandTimeout, &C::SetCommandTimeout).Default(30);
   P.Property("Connection", &C::GetConnection, &C::SetConnection);
-  P.Property("CursorLocation", &C::CursorLocation, &C::CursorLocation).Default(clUseClient);
-  P.Property("CursorType", &C::CursorType, &C::CursorType).Default(ctKeyset);
+  P.Property("CursorLocation", &C::GetCursorLocation, &C::SetCursorLocation).Default(clUseClient);
+  P.Property("CursorType", &C::GetCursorType, &C::SetCursorType).Default(ctKeyset);
   P.Property("DataSource", &C::GetDataSource, &C::SetDataSource);
-  P.Property("EnableBCD", &C::EnableBCD, &C::EnableBCD).Default(true);
+  P.Property("EnableBCD", &C::GetEnableBCD, &C::SetEnableBCD).Default(true);
   P.Property("LockType", &C::GetLockType, &C::SetLockType).Default(ltOptimistic);
-  P.Property("MaxRecords", &C::MaxRecords, &C::MaxRecords).Default(0);
-  P.Property("ParamCheck", &C::ParamCheck, &C::ParamCheck).Default(true);
+  P.Property("MaxRecords", &C::GetMaxRecords, &C::SetMaxRecords).Default(0);
+  P.Property("ParamCheck", &C::GetParamCheck, &C::SetParamCheck).Default(true);
   P.Property("Parameters", &C::GetParameters);
-  P.Property("Prepared", &C::Prepared, &C::Prepared).Default(false);
+  P.Property("Prepared", &C::GetPrepared, &C::SetPrepared).Default(false);
 }
 
 void TADODataSet::DescribePublished(TPublishedInfo& P) {
   using C = TADODataSet;
   P.Property("CommandText", &C::GetCommandText, &C::SetCommandText);
   P.Property("CommandType", &C::GetCommandType, &C::SetCommandType).Default(cmdText);
-  P.Property("MasterFields", &C::MasterFields, &C::MasterFields);
+  P.Property("MasterFields", &C::GetMasterFields, &C::SetMasterFields);
   P.Property("MasterSource", &C::GetMasterSource, &C::SetMasterSource);
 }
 
@@ -315,9 +316,9 @@ void TCustomADODataSet::SetDataSource(TDataSource* value) {
   paramLink_->SetDataSource(value);
 }
 
-TDataSource* TCustomADODataSet::LinkedSource() const {
+TDataSource* TCustomADODataSet::GetLinkedSource() const {
   TDataSource* source = GetDataSource();
-  return source ? source : TDataSet::LinkedSource();
+  return source ? source : TDataSet::GetLinkedSource();
 }
 
 void TCustomADODataSet::ParamSourceChanged() {
@@ -329,8 +330,8 @@ void TCustomADODataSet::TakeParamSourceValues() {
   if (!source) return;
   for (Integer i = 0; i < parameters_->GetCount(); ++i) {
     TParam* p = parameters_->GetParam(i);
-    if (TField* f = source->FindField(p->Name)) {
-      p->DataType = f->GetDataType();
+    if (TField* f = source->FindField(p->GetName())) {
+      p->SetDataType(f->GetDataType());
       p->SetValue(f->GetAsVariant());
     }
   }
@@ -359,7 +360,7 @@ void TCustomADODataSet::Notification(TComponent* AComponent, TOperation Operatio
 void TCustomADODataSet::SetCommandText(const String& value) {
   if (GetActive()) Close();
   commandText_ = value;
-  if (commandType_ == cmdText && ParamCheck) parameters_->ParseSQL(value, true);
+  if (commandType_ == cmdText && paramCheck_) parameters_->ParseSQL(value, true);
 }
 
 void TCustomADODataSet::SetCommandType(TCommandType value) {
@@ -375,7 +376,7 @@ void TCustomADODataSet::SetLockType(TADOLockType value) {
 
 bool TCustomADODataSet::CanModifyData() const { return lockType_ != ltReadOnly && !table_.empty(); }
 
-String TCustomADODataSet::SelectText() const {
+String TCustomADODataSet::GetSelectText() const {
   if (commandType_ == cmdTable || commandType_ == cmdTableDirect)
     return "SELECT * FROM " + sqlengine::QuoteIdentifier(Trim(commandText_));
   if (commandType_ != cmdText && commandType_ != cmdUnknown)
@@ -386,15 +387,15 @@ String TCustomADODataSet::SelectText() const {
 
 void TCustomADODataSet::InternalOpen() {
   if (!connection_) DatabaseError(DBMsg::MissingConnection);
-  sqlengine::Database& db = connection_->Database();
-  String sql = SelectText();
+  sqlengine::Database& db = connection_->GetDatabase();
+  String sql = GetSelectText();
   auto st = std::make_unique<Statement>(db, sql);
-  if (st->ColumnCount() == 0 || !st->IsReadOnly()) DatabaseError(DBMsg::NoResultSet);
+  if (st->GetColumnCount() == 0 || !st->IsReadOnly()) DatabaseError(DBMsg::NoResultSet);
   // One table behind every column that has one: the rows can be written back by rowid.
   table_.clear();
   bool oneTable = true;
-  for (int c = 0; c < st->ColumnCount(); ++c) {
-    String t = st->OriginTable(c);
+  for (int c = 0; c < st->GetColumnCount(); ++c) {
+    String t = st->GetOriginTable(c);
     if (t.empty()) continue;
     if (table_.empty()) table_ = t;
     else if (t != table_) oneTable = false;
@@ -419,21 +420,21 @@ void TCustomADODataSet::InternalOpen() {
 void TCustomADODataSet::DescribeColumns(Statement& st, Integer first) {
   columns_.clear();
   writable_.clear();
-  for (int c = first; c < st.ColumnCount(); ++c) {
+  for (int c = first; c < st.GetColumnCount(); ++c) {
     Column col;
-    String declared = st.DeclaredType(c);
-    String table = st.OriginTable(c);
+    String declared = st.GetDeclaredType(c);
+    String table = st.GetOriginTable(c);
     if (!table_.empty() && table == table_) {
-      col.origin = st.OriginColumn(c);
+      col.origin = st.GetOriginColumn(c);
       col.quoted = sqlengine::QuoteIdentifier(col.origin);
-      col.rowid = sqlengine::IsRowidColumn(connection_->Database(), table, col.origin);
+      col.rowid = sqlengine::IsRowidColumn(connection_->GetDatabase(), table, col.origin);
       writable_.push_back(columns_.size());
     }
-    bool autoInc = !col.origin.empty() && sqlengine::IsAutoIncrementColumn(connection_->Database(), table, col.origin, declared);
+    bool autoInc = !col.origin.empty() && sqlengine::IsAutoIncrementColumn(connection_->GetDatabase(), table, col.origin, declared);
     sqlengine::ColumnType type = sqlengine::MapDeclaredType(declared, autoInc);
-    if (type.type == ftBCD && !EnableBCD) type = {ftFloat, 0, 0, 0};
-    String name = st.ColumnName(c);
-    for (int n = 1; FieldDefs.IndexOf(name) >= 0; ++n) name = st.ColumnName(c) + "_" + IntToStr(n);
+    if (type.type == ftBCD && !enableBCD_) type = {ftFloat, 0, 0, 0};
+    String name = st.GetColumnName(c);
+    for (int n = 1; FieldDefs.IndexOf(name) >= 0; ++n) name = st.GetColumnName(c) + "_" + IntToStr(n);
     TFieldDef& def = FieldDefs.Add(name, type.type, type.type == ftBCD ? type.scale : type.size);
     def.Precision = type.precision;
     def.ReadOnly = col.origin.empty() || type.type == ftAutoInc;
@@ -448,23 +449,23 @@ void TCustomADODataSet::LoadRows(Statement& st, Integer first, bool withRowid) {
   Integer count = static_cast<Integer>(columns_.size());
   sqlengine::PackedRow::Builder row(count);
   bool typesKnown = false;
-  for (Integer loaded = 0; (MaxRecords <= 0 || loaded < MaxRecords) && st.Step(); ++loaded) {
+  for (Integer loaded = 0; (maxRecords_ <= 0 || loaded < maxRecords_) && st.Step(); ++loaded) {
     if (!typesKnown) {
       // Computed columns have no declared type: their first value decides.
       for (Integer c = 0; c < count; ++c)
         if (FieldDefs[c].DataType == ftUnknown) {
-          sqlengine::ColumnType t = sqlengine::TypeOfValue(st.Column(c + first).kind);
+          sqlengine::ColumnType t = sqlengine::TypeOfValue(st.GetColumn(c + first).kind);
           FieldDefs[c].DataType = columns_[c].type = t.type;
           FieldDefs[c].Size = t.size;
         }
       typesKnown = true;
     }
     for (Integer c = 0; c < count; ++c) {
-      CellView v = st.Column(c + first);
+      CellView v = st.GetColumn(c + first);
       sqlengine::FromStorage(v, columns_[c].type);
       row.Add(v);
     }
-    AddLoadedRecord(withRowid ? st.Column(0).i : 0, row.Finish());
+    AddLoadedRecord(withRowid ? st.GetColumn(0).i : 0, row.Finish());
   }
   for (Integer c = 0; c < count; ++c)
     if (FieldDefs[c].DataType == ftUnknown) FieldDefs[c].DataType = columns_[c].type = ftWideString, FieldDefs[c].Size = 255;
@@ -484,7 +485,7 @@ Statement& TCustomADODataSet::WriteStatement(char kind, const std::vector<size_t
   // Every use ends with a reset (ResetOnExit), so a found statement is ready.
   for (auto& [k, st] : statements_)
     if (k == key) return *st;
-  statements_.emplace_back(key, std::make_unique<Statement>(connection_->Database(), sql()));
+  statements_.emplace_back(key, std::make_unique<Statement>(connection_->GetDatabase(), sql()));
   return *statements_.back().second;
 }
 
@@ -519,7 +520,7 @@ bool TCustomADODataSet::ReadStored(Int64 rowid, const std::vector<size_t>& colum
   if (!st.Step()) return false;
   values.resize(columns.size());
   for (size_t i = 0; i < columns.size(); ++i) {
-    CellView v = st.Column(static_cast<int>(i));
+    CellView v = st.GetColumn(static_cast<int>(i));
     sqlengine::FromStorage(v, columns_[columns[i]].type);
     values[i] = v.ToCell();
   }
@@ -549,7 +550,7 @@ void TCustomADODataSet::WriteUpdate(Int64 rowid, const std::vector<Cell>& origin
   for (size_t c : changed) st.Bind(i++, sqlengine::ToStorage(values[c], columns_[c].type, columns_[c].scale));
   st.Bind(i, Cell::Int(rowid));
   while (st.Step()) {}
-  if (connection_->Database().Changes() != 1) DatabaseError(DBMsg::RowNotLocated);
+  if (connection_->GetDatabase().GetChanges() != 1) DatabaseError(DBMsg::RowNotLocated);
 }
 
 Int64 TCustomADODataSet::WriteInsert(std::vector<Cell>& values) {
@@ -568,7 +569,7 @@ Int64 TCustomADODataSet::WriteInsert(std::vector<Cell>& values) {
     for (size_t c : given) st.Bind(i++, sqlengine::ToStorage(values[c], columns_[c].type, columns_[c].scale));
     while (st.Step()) {}
   }
-  Int64 rowid = connection_->Database().LastInsertRowid();
+  Int64 rowid = connection_->GetDatabase().LastInsertRowid();
   // The columns left empty show what the database put there: the rowid of the table's integer
   // key, auto-increment values, defaults.
   std::erase_if(left, [&](size_t c) {
@@ -589,28 +590,28 @@ void TCustomADODataSet::WriteDelete(Int64 rowid, const std::vector<Cell>& origin
   ResetOnExit done{st};
   st.Bind(1, Cell::Int(rowid));
   while (st.Step()) {}
-  if (connection_->Database().Changes() != 1) DatabaseError(DBMsg::RowNotLocated);
+  if (connection_->GetDatabase().GetChanges() != 1) DatabaseError(DBMsg::RowNotLocated);
 }
 
 void TCustomADODataSet::InternalPost(Integer record, bool inserting, std::vector<Cell>& values) {
   if (holdChanges_) return;
-  sqlengine::WriteTransaction tx(connection_->Database());
+  sqlengine::WriteTransaction tx(connection_->GetDatabase());
   if (inserting) SetRecordKey(record, WriteInsert(values));
-  else WriteUpdate(RecordKey(record), RecordValues(record), values);
+  else WriteUpdate(RecordKey(record), GetRecordValues(record), values);
   tx.Commit();
 }
 
 void TCustomADODataSet::InternalDelete(Integer record) {
   if (holdChanges_) return;
-  sqlengine::WriteTransaction tx(connection_->Database());
-  WriteDelete(RecordKey(record), RecordValues(record));
+  sqlengine::WriteTransaction tx(connection_->GetDatabase());
+  WriteDelete(RecordKey(record), GetRecordValues(record));
   tx.Commit();
 }
 
 void TCustomADODataSet::UpdateBatch(TAffectRecords) {
   CheckActive();
   CheckBrowseMode();
-  std::vector<Integer> pending = PendingRecords();
+  std::vector<Integer> pending = GetPendingRecords();
   if (pending.empty()) return;
   // The client copy changes only after the transaction committed, so a failure keeps it as is.
   struct Inserted {
@@ -620,17 +621,17 @@ void TCustomADODataSet::UpdateBatch(TAffectRecords) {
   };
   std::vector<Inserted> inserted;
   {
-    sqlengine::WriteTransaction tx(connection_->Database());
+    sqlengine::WriteTransaction tx(connection_->GetDatabase());
     for (Integer record : pending) {
-      switch (RecordStatus(record)) {
+      switch (GetRecordStatus(record)) {
         case usInserted: {
-          std::vector<Cell> values = RecordValues(record);
+          std::vector<Cell> values = GetRecordValues(record);
           Int64 rowid = WriteInsert(values);
           inserted.push_back({record, rowid, std::move(values)});
           break;
         }
-        case usModified: WriteUpdate(RecordKey(record), OriginalValues(record), RecordValues(record)); break;
-        case usDeleted: WriteDelete(RecordKey(record), OriginalValues(record)); break;
+        case usModified: WriteUpdate(RecordKey(record), GetOriginalValues(record), GetRecordValues(record)); break;
+        case usDeleted: WriteDelete(RecordKey(record), GetOriginalValues(record)); break;
         default: break;
       }
     }
@@ -651,7 +652,7 @@ void TCustomADODataSet::CancelBatch(TAffectRecords) {
 
 void TCustomADODataSet::Requery() {
   CheckBrowseMode();
-  if (!PendingRecords().empty()) DatabaseError(DBMsg::PendingChanges);
+  if (!GetPendingRecords().empty()) DatabaseError(DBMsg::PendingChanges);
   Close();
   Open();
 }
@@ -659,7 +660,7 @@ void TCustomADODataSet::Requery() {
 Integer TCustomADODataSet::ExecuteCommand() {
   if (!connection_) DatabaseError(DBMsg::MissingConnection);
   if (commandType_ == cmdTable || commandType_ == cmdTableDirect) DatabaseError(DBMsg::NoSQLStatement);
-  return RunStatement(connection_->Database(), commandText_, parameters_.get());
+  return RunStatement(connection_->GetDatabase(), commandText_, parameters_.get());
 }
 
 // ---- TADOQuery ----------------------------------------------------------------------------------
@@ -675,7 +676,7 @@ void TADOQuery::DescribePublished(TPublishedInfo& P) {
 void TADOQuery::SetSQL(TStrings* value) { sql_->Assign(value); }
 
 void TADOQuery::SQLChanged(TObject*) {
-  String text = sql_->Text();
+  String text = sql_->GetText();
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   SetCommandText(text);
 }
@@ -694,12 +695,12 @@ TADOCommand::~TADOCommand() { SetConnection(nullptr); }
 void TADOCommand::DescribePublished(TPublishedInfo& P) {
   using C = TADOCommand;
   P.Property("CommandText", &C::GetCommandText, &C::SetCommandText);
-  P.Property("CommandTimeout", &C::CommandTimeout, &C::CommandTimeout).Default(30);
-  P.Property("CommandType", &C::CommandType, &C::CommandType).Default(cmdText);
+  P.Property("CommandTimeout", &C::GetCommandTimeout, &C::SetCommandTimeout).Default(30);
+  P.Property("CommandType", &C::GetCommandType, &C::SetCommandType).Default(cmdText);
   P.Property("Connection", &C::GetConnection, &C::SetConnection);
-  P.Property("ParamCheck", &C::ParamCheck, &C::ParamCheck).Default(true);
+  P.Property("ParamCheck", &C::GetParamCheck, &C::SetParamCheck).Default(true);
   P.Property("Parameters", &C::GetParameters);
-  P.Property("Prepared", &C::Prepared, &C::Prepared).Default(false);
+  P.Property("Prepared", &C::GetPrepared, &C::SetPrepared).Default(false);
 }
 
 void TADOCommand::SetConnection(TADOConnection* value) {
@@ -715,10 +716,10 @@ void TADOCommand::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TADOCommand::SetCommandText(const String& value) {
   commandText_ = value;
-  if (ParamCheck) parameters_->ParseSQL(value, true);
+  if (paramCheck_) parameters_->ParseSQL(value, true);
 }
 
 Integer TADOCommand::Execute() {
   if (!connection_) DatabaseError(DBMsg::MissingConnection);
-  return RunStatement(connection_->Database(), commandText_, parameters_.get());
+  return RunStatement(connection_->GetDatabase(), commandText_, parameters_.get());
 }

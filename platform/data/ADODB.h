@@ -64,9 +64,12 @@ class TParameter : public TParam {
 public:
   explicit TParameter(TCollection* Collection) : TParam(Collection) {}
   static void DescribePublished(TPublishedInfo& P);
-  TParameterAttributes Attributes;
-  TParameterDirection GetDirection() const { return static_cast<TParameterDirection>(ParamType); }
-  void SetDirection(TParameterDirection value) { ParamType = static_cast<TParamType>(value); }
+  TParameterAttributes GetAttributes() const { return attributes_; }
+  void SetAttributes(TParameterAttributes Value) { attributes_ = Value; }
+  TParameterDirection GetDirection() const { return static_cast<TParameterDirection>(GetParamType()); }
+  void SetDirection(TParameterDirection Value) { SetParamType(static_cast<TParamType>(Value)); }
+private:
+  TParameterAttributes attributes_;
 };
 
 class TParameters : public TParams {
@@ -94,18 +97,25 @@ public:
   void SetConnectionString(const String& value);
   TConnectMode GetMode() const { return mode_; }
   void SetMode(TConnectMode value);
-  bool LoginPrompt = true;
-  bool KeepConnection = true;
-  Integer CommandTimeout = 30;  // seconds a statement waits for another connection's lock
+  bool GetLoginPrompt() const { return loginPrompt_; }
+  void SetLoginPrompt(bool Value) { loginPrompt_ = Value; }
+  bool GetKeepConnection() const { return keepConnection_; }
+  void SetKeepConnection(bool Value) { keepConnection_ = Value; }
+  Integer GetCommandTimeout() const { return commandTimeout_; }  // seconds a statement waits for another connection's lock
+  void SetCommandTimeout(Integer Value) { commandTimeout_ = Value; }
   // The provider named by the connection string, or the one set here when the string names none.
   String GetProvider() const;
   void SetProvider(const String& value);
   // Kept for the description: a local file opens at once, the client holds the snapshots, there
   // is one database per file and every transaction is serialisable.
-  Integer ConnectionTimeout = 15;
-  TCursorLocation CursorLocation = clUseClient;
-  String DefaultDatabase;
-  TIsolationLevel IsolationLevel = ilCursorStability;
+  Integer GetConnectionTimeout() const { return connectionTimeout_; }
+  void SetConnectionTimeout(Integer Value) { connectionTimeout_ = Value; }
+  TCursorLocation GetCursorLocation() const { return cursorLocation_; }
+  void SetCursorLocation(TCursorLocation Value) { cursorLocation_ = Value; }
+  const String& GetDefaultDatabase() const { return defaultDatabase_; }
+  void SetDefaultDatabase(const String& Value) { defaultDatabase_ = Value; }
+  TIsolationLevel GetIsolationLevel() const { return isolationLevel_; }
+  void SetIsolationLevel(TIsolationLevel Value) { isolationLevel_ = Value; }
 
   bool GetConnected() const { return db_ != nullptr; }
   void SetConnected(bool value);
@@ -121,7 +131,7 @@ public:
   TNotifyEvent BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
 
   // The open database; opens the connection first when needed.
-  sqlengine::Database& Database();
+  sqlengine::Database& GetDatabase();
 
 protected:
   void Loaded() override;
@@ -136,6 +146,13 @@ private:
   std::vector<TCustomADODataSet*> dataSets_;
   Integer transLevel_ = 0;
   bool streamedConnected_ = false;
+  bool loginPrompt_ = true;
+  bool keepConnection_ = true;
+  Integer commandTimeout_ = 30;
+  Integer connectionTimeout_ = 15;
+  TCursorLocation cursorLocation_ = clUseClient;
+  String defaultDatabase_;
+  TIsolationLevel isolationLevel_ = ilCursorStability;
 };
 
 class TCustomADODataSet : public TDataSet {
@@ -152,26 +169,33 @@ public:
   TCommandType GetCommandType() const { return commandType_; }
   void SetCommandType(TCommandType value);
   TParameters* GetParameters() const { return parameters_.get(); }
-  TCursorType CursorType = ctKeyset;
-  TCursorLocation CursorLocation = clUseClient;
+  TCursorType GetCursorType() const { return cursorType_; }
+  void SetCursorType(TCursorType Value) { cursorType_ = Value; }
+  TCursorLocation GetCursorLocation() const { return cursorLocation_; }
+  void SetCursorLocation(TCursorLocation Value) { cursorLocation_ = Value; }
   TADOLockType GetLockType() const { return lockType_; }
   void SetLockType(TADOLockType value);
   // At most this many records are read; 0: all.
-  Integer MaxRecords = 0;
+  Integer GetMaxRecords() const { return maxRecords_; }
+  void SetMaxRecords(Integer Value) { maxRecords_ = Value; }
   // False: decimal columns become float fields.
-  bool EnableBCD = true;
+  bool GetEnableBCD() const { return enableBCD_; }
+  void SetEnableBCD(bool Value) { enableBCD_ = Value; }
   // Whether a new command text re-reads the parameter list from its ":name" markers.
-  bool ParamCheck = true;
+  bool GetParamCheck() const { return paramCheck_; }
+  void SetParamCheck(bool Value) { paramCheck_ = Value; }
   // Kept for the description: statements are always prepared, and the connection's
   // CommandTimeout governs waiting for locks.
-  bool Prepared = false;
-  Integer CommandTimeout = 30;
+  bool GetPrepared() const { return prepared_; }
+  void SetPrepared(bool Value) { prepared_ = Value; }
+  Integer GetCommandTimeout() const { return commandTimeout_; }
+  void SetCommandTimeout(Integer Value) { commandTimeout_ = Value; }
 
   // The source whose current record gives the parameters of the same names their values; the
   // dataset runs again when that record changes (a scroll, or an edit of such a field).
   TDataSource* GetDataSource() const;
   void SetDataSource(TDataSource* value);
-  TDataSource* LinkedSource() const override;
+  TDataSource* GetLinkedSource() const override;
 
   // Writes the pending changes of batch-optimistic locking in one transaction.
   void UpdateBatch(TAffectRecords affect = arAll);
@@ -202,7 +226,7 @@ private:
     TFieldType type = ftUnknown;
     Integer scale = 0;
   };
-  String SelectText() const;
+  String GetSelectText() const;
   void DescribeColumns(sqlengine::Statement& st, Integer first);
   void LoadRows(sqlengine::Statement& st, Integer first, bool withRowid);
   void CheckRowUnchanged(Int64 rowid, const std::vector<sqlengine::Cell>& original);
@@ -229,6 +253,13 @@ private:
   std::vector<size_t> writable_;  // the columns that come from the update table
   std::vector<std::pair<String, std::unique_ptr<sqlengine::Statement>>> statements_;
   std::unique_ptr<ParamSourceLink> paramLink_;
+  TCursorType cursorType_ = ctKeyset;
+  TCursorLocation cursorLocation_ = clUseClient;
+  Integer maxRecords_ = 0;
+  bool enableBCD_ = true;
+  bool paramCheck_ = true;
+  bool prepared_ = false;
+  Integer commandTimeout_ = 30;
 };
 
 class TADODataSet : public TCustomADODataSet {
@@ -265,12 +296,16 @@ public:
   void SetConnection(TADOConnection* value);
   const String& GetCommandText() const { return commandText_; }
   void SetCommandText(const String& value);
-  TCommandType CommandType = cmdText;
+  TCommandType GetCommandType() const { return commandType_; }
+  void SetCommandType(TCommandType Value) { commandType_ = Value; }
   TParameters* GetParameters() const { return parameters_.get(); }
   // As for datasets.
-  bool ParamCheck = true;
-  bool Prepared = false;
-  Integer CommandTimeout = 30;
+  bool GetParamCheck() const { return paramCheck_; }
+  void SetParamCheck(bool Value) { paramCheck_ = Value; }
+  bool GetPrepared() const { return prepared_; }
+  void SetPrepared(bool Value) { prepared_ = Value; }
+  Integer GetCommandTimeout() const { return commandTimeout_; }
+  void SetCommandTimeout(Integer Value) { commandTimeout_ = Value; }
   // Runs the command; returns the number of rows it changed.
   Integer Execute();
 
@@ -281,4 +316,8 @@ private:
   TADOConnection* connection_ = nullptr;
   String commandText_;
   std::unique_ptr<TParameters> parameters_;
+  TCommandType commandType_ = cmdText;
+  bool paramCheck_ = true;
+  bool prepared_ = false;
+  Integer commandTimeout_ = 30;
 };

@@ -91,7 +91,7 @@ public:
 
 class TFieldDefs {
 public:
-  Integer Count() const { return static_cast<Integer>(defs_.size()); }
+  Integer GetCount() const { return static_cast<Integer>(defs_.size()); }
   TFieldDef& operator[](Integer i) { return defs_.at(i); }
   const TFieldDef& operator[](Integer i) const { return defs_.at(i); }
   TFieldDef& Add(const String& name, TFieldType type, Integer size = 0, bool required = false);
@@ -159,12 +159,18 @@ public:
   // True makes it a lookup field, false a data field again.
   void SetLookup(bool value);
   // Kept for the description; every lookup reads the lookup dataset's current records.
-  bool LookupCache = false;
+  bool GetLookupCache() const { return lookupCache_; }
+  void SetLookupCache(bool Value) { lookupCache_ = Value; }
   bool GetCalculated() const { return fieldKind_ == fkCalculated || fieldKind_ == fkInternalCalc; }
 
   // Lookup fields: the record of LookupDataSet whose LookupKeyFields equal this dataset's
   // KeyFields gives LookupResultField.
-  String KeyFields, LookupKeyFields, LookupResultField;
+  const String& GetKeyFields() const { return keyFields_; }
+  void SetKeyFields(const String& Value) { keyFields_ = Value; }
+  const String& GetLookupKeyFields() const { return lookupKeyFields_; }
+  void SetLookupKeyFields(const String& Value) { lookupKeyFields_ = Value; }
+  const String& GetLookupResultField() const { return lookupResultField_; }
+  void SetLookupResultField(const String& Value) { lookupResultField_ = Value; }
   TDataSet* GetLookupDataSet() const { return lookupDataSet_; }
   void SetLookupDataSet(TDataSet* v);
 
@@ -221,8 +227,8 @@ protected:
   bool IsDisplayWidthStored() const { return displayWidth_ > 0; }
   // The text of the value; DisplayText chooses DisplayFormat over EditFormat.
   virtual String GetTextOf(bool displayText) const;
-  virtual Integer DefaultWidth() const { return 10; }
-  virtual String ClassDesc() const;
+  virtual Integer GetDefaultWidth() const { return 10; }
+  virtual String GetClassDesc() const;
   [[noreturn]] void AccessError(const char* typeName) const;
   [[noreturn]] void RangeError(const String& value, const String& min, const String& max) const;
   sqlengine::CellView ReadCell() const;
@@ -248,6 +254,10 @@ private:
   TAlignment alignment_ = taLeftJustify;
   bool visible_ = true, readOnly_ = false, required_ = false;
   TFieldChars validChars_ = TFieldChars::All();
+  bool lookupCache_ = false;
+  String keyFields_;
+  String lookupKeyFields_;
+  String lookupResultField_;
 };
 
 using TFieldClass = const TMetaClass*;
@@ -275,7 +285,7 @@ public:
 protected:
   TStringField(TComponent* AOwner, TFieldType type);
   String GetTextOf(bool displayText) const override { return GetAsString(); }
-  Integer DefaultWidth() const override { return size_; }
+  Integer GetDefaultWidth() const override { return size_; }
 
 private:
   static String IntToString(Int64 v);
@@ -309,7 +319,10 @@ class TIntegerField : public TNumericField {
 public:
   explicit TIntegerField(TComponent* AOwner) : TIntegerField(AOwner, ftInteger) {}
   static void DescribePublished(TPublishedInfo& P);
-  Int64 MinValue = 0, MaxValue = 0;  // 0 and 0: the type's own range
+  Int64 GetMinValue() const { return minValue_; }  // 0 and 0: the type's own range
+  void SetMinValue(Int64 Value) { minValue_ = Value; }
+  Int64 GetMaxValue() const { return maxValue_; }
+  void SetMaxValue(Int64 Value) { maxValue_ = Value; }
   Variant GetAsVariant() const override;
   void SetAsVariant(const Variant& v) override;
   String GetAsString() const override;
@@ -328,6 +341,9 @@ protected:
   String GetTextOf(bool displayText) const override;
   Int64 TypeMin() const;
   Int64 TypeMax() const;
+private:
+  Int64 minValue_ = 0;
+  Int64 maxValue_ = 0;
 };
 
 class TSmallintField : public TIntegerField {
@@ -357,9 +373,14 @@ class TFloatField : public TNumericField {
 public:
   explicit TFloatField(TComponent* AOwner) : TFloatField(AOwner, ftFloat) {}
   static void DescribePublished(TPublishedInfo& P);
-  double MinValue = 0, MaxValue = 0;  // both 0: no range
-  Integer Precision = 15;  // significant digits shown; 0 or more than 15: 15
-  bool CurrencyFormat = false;  // the Currency property: show values as money
+  double GetMinValue() const { return minValue_; }  // both 0: no range
+  void SetMinValue(double Value) { minValue_ = Value; }
+  double GetMaxValue() const { return maxValue_; }
+  void SetMaxValue(double Value) { maxValue_ = Value; }
+  Integer GetPrecision() const { return precision_; }  // significant digits shown; 0 or more than 15: 15
+  void SetPrecision(Integer Value) { precision_ = Value; }
+  bool GetCurrencyFormat() const { return currencyFormat_; }  // the Currency property: show values as money
+  void SetCurrencyFormat(bool Value) { currencyFormat_ = Value; }
   Variant GetAsVariant() const override;
   void SetAsVariant(const Variant& v) override;
   String GetAsString() const override;
@@ -378,6 +399,11 @@ protected:
   String GetTextOf(bool displayText) const override;
   // BCD fields keep Size decimals.
   virtual double Rounded(double v) const { return v; }
+private:
+  double minValue_ = 0;
+  double maxValue_ = 0;
+  Integer precision_ = 15;
+  bool currencyFormat_ = false;
 };
 
 class TCurrencyField : public TFloatField {
@@ -423,7 +449,7 @@ public:
 
 protected:
   String GetTextOf(bool displayText) const override { return GetAsString(); }
-  Integer DefaultWidth() const override;
+  Integer GetDefaultWidth() const override;
 
 private:
   String displayValues_, trueText_, falseText_;
@@ -446,7 +472,7 @@ public:
 protected:
   TDateTimeField(TComponent* AOwner, TFieldType type);
   String GetTextOf(bool displayText) const override;
-  Integer DefaultWidth() const override { return 18; }
+  Integer GetDefaultWidth() const override { return 18; }
 };
 class TDateField : public TDateTimeField {
   VCL_DECLARE_CLASS(TDateField, TDateTimeField)
@@ -476,7 +502,7 @@ public:
   void SetAsVariant(const Variant& v) override;
   String GetAsString() const override;
   void SetAsString(const String& v) override;
-  Integer BlobSize() const;
+  Integer GetBlobSize() const;
 
 protected:
   TBlobField(TComponent* AOwner, TFieldType type);
@@ -550,7 +576,7 @@ TClass DefaultFieldClass(TFieldType type);
 class TFields {
 public:
   explicit TFields(TDataSet* dataSet) : dataSet_(dataSet) {}
-  Integer Count() const { return static_cast<Integer>(list_.size()); }
+  Integer GetCount() const { return static_cast<Integer>(list_.size()); }
   TField* operator[](Integer i) const { return list_.at(i); }
   TField* GetField(Integer i) const { return list_.at(i); }
   TField* FindField(const String& name) const;
@@ -595,10 +621,10 @@ public:
   void Next();
   void Prior();
   Integer MoveBy(Integer distance);
-  bool Eof() const { return eof_; }
-  bool Bof() const { return bof_; }
+  bool GetEof() const { return eof_; }
+  bool GetBof() const { return bof_; }
   bool IsEmpty() const;
-  Integer RecordCount() const;
+  Integer GetRecordCount() const;
   Integer GetRecNo() const;
   void SetRecNo(Integer value);
   bool IsSequenced() const { return true; }
@@ -625,7 +651,7 @@ public:
   bool GetCanModify() const;
   bool GetModified() const { return modified_; }
   void ClearFields();
-  TUpdateStatus UpdateStatus() const;
+  TUpdateStatus GetUpdateStatus() const;
 
   // Controls.
   void DisableControls();
@@ -659,15 +685,17 @@ public:
   // the master's current values are visible, and a master scroll re-selects them.
   TDataSource* GetMasterSource() const;
   void SetMasterSource(TDataSource* value);
-  String MasterFields;
+  const String& GetMasterFields() const { return masterFields_; }
+  void SetMasterFields(const String& Value) { masterFields_ = Value; }
   String DetailFields;  // the detail's own fields matched with MasterFields; empty: same names
   // The source this dataset follows (its master source unless a descendant follows another);
   // used to refuse circular links.
-  virtual TDataSource* LinkedSource() const { return GetMasterSource(); }
+  virtual TDataSource* GetLinkedSource() const { return GetMasterSource(); }
 
   // Whether field changes while editing recalculate the calculated and lookup fields at once
   // (otherwise they are calculated when the record is read).
-  bool AutoCalcFields = true;
+  bool GetAutoCalcFields() const { return autoCalcFields_; }
+  void SetAutoCalcFields(bool Value) { autoCalcFields_ = Value; }
 
   // Persistent fields owned by Root are written as the dataset's children.
   void GetChildren(TGetChildProc Proc, TComponent* Root) override;
@@ -700,13 +728,13 @@ protected:
   void AddLoadedRecord(Int64 key, sqlengine::PackedRow values);
   Int64 RecordKey(Integer record) const;
   void SetRecordKey(Integer record, Int64 key);
-  std::vector<sqlengine::Cell> RecordValues(Integer record) const;
+  std::vector<sqlengine::Cell> GetRecordValues(Integer record) const;
   void SetRecordValues(Integer record, std::vector<sqlengine::Cell> values);
   // The values as read from the database, before pending changes.
-  std::vector<sqlengine::Cell> OriginalValues(Integer record) const;
-  TUpdateStatus RecordStatus(Integer record) const;
+  std::vector<sqlengine::Cell> GetOriginalValues(Integer record) const;
+  TUpdateStatus GetRecordStatus(Integer record) const;
   // Records with pending changes, in the order they were first changed.
-  std::vector<Integer> PendingRecords() const;
+  std::vector<Integer> GetPendingRecords() const;
   // After the pending changes were written: they become the records' read values.
   void AcceptPendingChanges();
   // Drops the pending changes: records come back as they were read.
@@ -742,9 +770,9 @@ private:
   Integer FindPosition(const std::vector<TField*>& fields, const Variant& values,
                        TLocateOptions options, Integer from);
   void CalculateFields(Integer record);
-  sqlengine::CellView FieldCell(const TField* field) const;
+  sqlengine::CellView GetFieldCell(const TField* field) const;
   void WriteFieldCell(TField* field, const sqlengine::Cell& value);
-  Integer ActiveRecordIndex() const;
+  Integer GetActiveRecordIndex() const;
   bool MasterAccepts();
   void NotifySources(TDataEvent event, NativeInt info);
   void CheckCanModify() const;
@@ -772,6 +800,8 @@ private:
   std::shared_ptr<TFilterExpression> filterExpr_;
   bool streamedActive_ = false;
   Integer generation_ = 0;   // bookmarks of an earlier opening are not valid
+  String masterFields_;
+  bool autoCalcFields_ = true;
 };
 
 // ---- data sources and data links ----------------------------------------------------------------
@@ -788,7 +818,8 @@ public:
   void SetDataSet(TDataSet* value);
   bool GetEnabled() const { return enabled_; }
   void SetEnabled(bool value);
-  bool AutoEdit = true;
+  bool GetAutoEdit() const { return autoEdit_; }
+  void SetAutoEdit(bool Value) { autoEdit_ = Value; }
   TDataSetState GetState() const;
   // Puts the dataset into edit state when AutoEdit allows it and it is browsing.
   void Edit();
@@ -810,6 +841,7 @@ private:
   bool enabled_ = true;
   TDataSetState lastState_ = dsInactive;
   std::vector<TDataLink*> links_;
+  bool autoEdit_ = true;
 };
 
 class TDataLink : public TPersistent {
@@ -876,13 +908,19 @@ public:
   using CreateArg = TCollection*;
   explicit TParam(TCollection* Collection);
   static void DescribePublished(TPublishedInfo& P);
-  String Name;
-  TFieldType DataType = ftUnknown;
-  TParamType ParamType = ptInput;
+  const String& GetName() const { return name_; }
+  void SetName(const String& Value) { name_ = Value; }
+  TFieldType GetDataType() const { return dataType_; }
+  void SetDataType(TFieldType Value) { dataType_ = Value; }
+  TParamType GetParamType() const { return paramType_; }
+  void SetParamType(TParamType Value) { paramType_ = Value; }
   // Described for the database; values are bound as they are.
-  Integer Size = 0;
-  Integer Precision = 0;
-  Integer NumericScale = 0;
+  Integer GetSize() const { return size_; }
+  void SetSize(Integer Value) { size_ = Value; }
+  Integer GetPrecision() const { return precision_; }
+  void SetPrecision(Integer Value) { precision_ = Value; }
+  Integer GetNumericScale() const { return numericScale_; }
+  void SetNumericScale(Integer Value) { numericScale_ = Value; }
   const Variant& GetValue() const { return value_; }
   // Also sets DataType from the value when it is still unknown.
   void SetValue(const Variant& v);
@@ -898,10 +936,16 @@ public:
   void SetAsDateTime(TDateTime v);
   bool GetAsBoolean() const { return value_.AsBoolean(); }
   void SetAsBoolean(bool v) { SetValue(v); }
-  String GetDisplayName() override { return Name; }
+  String GetDisplayName() override { return name_; }
 
 private:
   Variant value_ = Null();
+  String name_;
+  TFieldType dataType_ = ftUnknown;
+  TParamType paramType_ = ptInput;
+  Integer size_ = 0;
+  Integer precision_ = 0;
+  Integer numericScale_ = 0;
 };
 
 class TParams : public TCollection {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/classes/PublishedDescription.h"
 #include "platform/data/DB.h"
 #include "platform/rtl/Strings.h"
 
@@ -19,7 +20,7 @@ TDataSource::~TDataSource() {
 }
 
 void TDataSource::DescribePublished(TPublishedInfo& P) {
-  P.Property("AutoEdit", &TDataSource::AutoEdit, &TDataSource::AutoEdit).Default(true);
+  P.Property("AutoEdit", &TDataSource::GetAutoEdit, &TDataSource::SetAutoEdit).Default(true);
   P.Property("DataSet", &TDataSource::GetDataSet, &TDataSource::SetDataSet);
   P.Property("Enabled", &TDataSource::GetEnabled, &TDataSource::SetEnabled).Default(true);
   P.Event("OnDataChange", &TDataSource::OnDataChange);
@@ -30,7 +31,7 @@ void TDataSource::DescribePublished(TPublishedInfo& P) {
 bool TDataSource::IsLinkedTo(TDataSet* dataSet) const {
   for (const TDataSource* s = this; s && s->dataSet_; ) {
     if (s->dataSet_ == dataSet) return true;
-    TDataSource* master = s->dataSet_->LinkedSource();
+    TDataSource* master = s->dataSet_->GetLinkedSource();
     if (master == s) break;
     s = master;
   }
@@ -40,10 +41,10 @@ bool TDataSource::IsLinkedTo(TDataSet* dataSet) const {
 void TDataSource::SetDataSet(TDataSet* value) {
   if (value == dataSet_) return;
   // A dataset whose masters lead back to this source would notify itself for ever.
-  TDataSource* master = value ? value->LinkedSource() : nullptr;
+  TDataSource* master = value ? value->GetLinkedSource() : nullptr;
   for (int depth = 0; master && depth < 64; ++depth) {
     if (master == this) DatabaseError(DBMsg::CircularDataLink);
-    master = master->dataSet_ ? master->dataSet_->LinkedSource() : nullptr;
+    master = master->dataSet_ ? master->dataSet_->GetLinkedSource() : nullptr;
   }
   if (dataSet_) {
     auto& list = dataSet_->dataSources_;
@@ -70,7 +71,7 @@ TDataSetState TDataSource::GetState() const {
 }
 
 void TDataSource::Edit() {
-  if (AutoEdit && GetState() == dsBrowse) dataSet_->Edit();
+  if (autoEdit_ && GetState() == dsBrowse) dataSet_->Edit();
 }
 
 void TDataSource::Notification(TComponent* AComponent, TOperation Operation) {
@@ -172,7 +173,7 @@ void TDataLink::SetBufferCount(Integer value) {
 Integer TDataLink::UpdateWindow() {
   TDataSet* ds = GetDataSet();
   Integer old = firstPosition_;
-  Integer count = ds->GetActive() ? ds->RecordCount() : 0;
+  Integer count = ds->GetActive() ? ds->GetRecordCount() : 0;
   Integer current = std::max(0, ds->GetRecNo() - 1);
   if (current < firstPosition_) firstPosition_ = current;
   if (current >= firstPosition_ + bufferCount_) firstPosition_ = current - bufferCount_ + 1;
@@ -193,13 +194,13 @@ void TDataLink::SetActiveRecord(Integer value) {
   if (!active_) return;
   TDataSet* ds = GetDataSet();
   Integer position = firstPosition_ + value;
-  if (value < 0 || position >= ds->RecordCount()) DatabaseError("Record window index out of range");
+  if (value < 0 || position >= ds->GetRecordCount()) DatabaseError("Record window index out of range");
   ds->activeOverride_ = position == ds->GetRecNo() - 1 ? -1 : ds->RecordAtPosition(position);
 }
 
 Integer TDataLink::GetRecordCount() const {
   if (!active_) return 0;
-  return std::min(bufferCount_, GetDataSet()->RecordCount() - firstPosition_);
+  return std::min(bufferCount_, GetDataSet()->GetRecordCount() - firstPosition_);
 }
 
 bool TDataLink::Edit() {
@@ -252,7 +253,7 @@ protected:
 
 private:
   bool IsMasterField(TField* field) const {
-    for (const String& name : SplitFieldNames(detail_->MasterFields))
+    for (const String& name : SplitFieldNames(detail_->GetMasterFields()))
       if (AnsiSameText(name, field->GetFieldName())) return true;
     return false;
   }

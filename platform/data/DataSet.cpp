@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/classes/PublishedDescription.h"
 #include "platform/data/DB.h"
 #include "platform/data/FilterExprInternal.h"
 #include "platform/data/SqlEngineInternal.h"
@@ -100,13 +101,13 @@ TFieldDef& TFieldDefs::Add(const String& name, TFieldType type, Integer size, bo
   d.DataType = type;
   d.Size = size;
   d.Required = required;
-  d.FieldNo = Count() + 1;
+  d.FieldNo = GetCount() + 1;
   defs_.push_back(d);
   return defs_.back();
 }
 
 Integer TFieldDefs::IndexOf(const String& name) const {
-  for (Integer i = 0; i < Count(); ++i)
+  for (Integer i = 0; i < GetCount(); ++i)
     if (AnsiSameText(defs_[i].Name, name)) return i;
   return -1;
 }
@@ -179,8 +180,8 @@ void TFields::Remove(TField* f) {
 }
 
 void TFields::Move(Integer from, Integer to) {
-  if (from < 0 || from >= Count()) return;
-  to = std::clamp(to, 0, Count() - 1);
+  if (from < 0 || from >= GetCount()) return;
+  to = std::clamp(to, 0, GetCount() - 1);
   TField* f = list_[from];
   list_.erase(list_.begin() + from);
   list_.insert(list_.begin() + to, f);
@@ -201,7 +202,7 @@ TDataSet::~TDataSet() {
 
 void TDataSet::DescribePublished(TPublishedInfo& P) {
   P.Property("Active", &TDataSet::GetActive, &TDataSet::SetActive).Default(false);
-  P.Property("AutoCalcFields", &TDataSet::AutoCalcFields, &TDataSet::AutoCalcFields).Default(true);
+  P.Property("AutoCalcFields", &TDataSet::GetAutoCalcFields, &TDataSet::SetAutoCalcFields).Default(true);
   P.Property("Filter", &TDataSet::GetFilter, &TDataSet::SetFilter);
   P.Property("Filtered", &TDataSet::GetFiltered, &TDataSet::SetFiltered).Default(false);
   P.Property("FilterOptions", &TDataSet::GetFilterOptions, &TDataSet::SetFilterOptions)
@@ -233,7 +234,7 @@ void TDataSet::DescribePublished(TPublishedInfo& P) {
 
 void TDataSet::GetChildren(TGetChildProc Proc, TComponent* Root) {
   for (TField* f : std::vector<TField*>(Fields.list_))
-    if (f->Owner() == Root) Proc(f);
+    if (f->GetOwner() == Root) Proc(f);
 }
 
 void TDataSet::SetChildOrder(TComponent* Child, Integer Order) {
@@ -305,7 +306,7 @@ void TDataSet::Open() {
     ++generation_;
     FieldDefs.Clear();
     InternalOpen();
-    if (Fields.Count() == 0) CreateFields();
+    if (Fields.GetCount() == 0) CreateFields();
     BindFields();
     RebuildView();
   } catch (...) {
@@ -338,14 +339,14 @@ void TDataSet::Close() {
 
 void TDataSet::CreateFields() {
   defaultFields_ = true;
-  for (Integer i = 0; i < FieldDefs.Count(); ++i) {
+  for (Integer i = 0; i < FieldDefs.GetCount(); ++i) {
     const TFieldDef& d = FieldDefs[i];
     auto* f = static_cast<TField*>(DefaultFieldClass(d.DataType)->Create(this));
     f->fieldName_ = d.Name;
     if (d.DataType == ftString || d.DataType == ftWideString || d.DataType == ftFixedChar ||
         d.DataType == ftBCD || d.DataType == ftFMTBcd || d.DataType == ftVarBytes)
       f->size_ = d.Size;
-    if (auto* bcd = dynamic_cast<TBCDField*>(f)) bcd->Precision = d.Precision;
+    if (auto* bcd = dynamic_cast<TBCDField*>(f)) bcd->SetPrecision(d.Precision);
     f->required_ = d.Required;
     if (d.ReadOnly) f->readOnly_ = true;
     f->origin_ = d.Origin;
@@ -389,9 +390,9 @@ void TDataSet::AddLoadedRecord(Int64 key, PackedRow values) {
 void TDataSet::ReserveRecords(Integer count) { store_->records.reserve(count); }
 Int64 TDataSet::RecordKey(Integer record) const { return store_->records.at(record).key; }
 void TDataSet::SetRecordKey(Integer record, Int64 key) { store_->records.at(record).key = key; }
-TUpdateStatus TDataSet::RecordStatus(Integer record) const { return store_->records.at(record).status; }
+TUpdateStatus TDataSet::GetRecordStatus(Integer record) const { return store_->records.at(record).status; }
 
-std::vector<Cell> TDataSet::RecordValues(Integer record) const {
+std::vector<Cell> TDataSet::GetRecordValues(Integer record) const {
   return store_->records.at(record).values.Unpack();
 }
 
@@ -401,12 +402,12 @@ void TDataSet::SetRecordValues(Integer record, std::vector<Cell> values) {
   r.calcValid = false;
 }
 
-std::vector<Cell> TDataSet::OriginalValues(Integer record) const {
+std::vector<Cell> TDataSet::GetOriginalValues(Integer record) const {
   const StoredRecord& r = store_->records.at(record);
   return r.original ? r.original->Unpack() : r.values.Unpack();
 }
 
-std::vector<Integer> TDataSet::PendingRecords() const {
+std::vector<Integer> TDataSet::GetPendingRecords() const {
   std::vector<Integer> out;
   for (Integer i = 0; i < static_cast<Integer>(store_->records.size()); ++i)
     if (store_->records[i].status != usUnmodified) out.push_back(i);
@@ -440,8 +441,8 @@ void TDataSet::DiscardPendingChanges() {
   DataEvent(deDataSetChange, 0);
 }
 
-TUpdateStatus TDataSet::UpdateStatus() const {
-  Integer r = ActiveRecordIndex();
+TUpdateStatus TDataSet::GetUpdateStatus() const {
+  Integer r = GetActiveRecordIndex();
   return r < 0 ? usUnmodified : store_->records[r].status;
 }
 
@@ -460,12 +461,12 @@ void TDataSet::RebuildView() {
 
 bool TDataSet::RecordVisible(Integer record) {
   bool needsFilter = filtered_ && (filterExpr_ || OnFilterRecord);
-  bool needsMaster = masterLink_ && !MasterFields.empty();
+  bool needsMaster = masterLink_ && !masterFields_.empty();
   if (!needsFilter && !needsMaster) return true;
   RecordOverride show(activeOverride_, record);
   if (needsMaster) {
     TDataSet* master = masterLink_->GetDataSet();
-    auto masterNames = SplitFieldNames(MasterFields);
+    auto masterNames = SplitFieldNames(masterFields_);
     auto detailNames = DetailFields.empty() ? masterNames : SplitFieldNames(DetailFields);
     for (size_t i = 0; i < masterNames.size() && i < detailNames.size(); ++i)
       if (!VarSameValue(master->FieldByName(masterNames[i])->GetAsVariant(),
@@ -488,7 +489,7 @@ bool TDataSet::RecordVisible(Integer record) {
 }
 
 bool TDataSet::MasterAccepts() {
-  if (!masterLink_ || MasterFields.empty()) return true;
+  if (!masterLink_ || masterFields_.empty()) return true;
   TDataSet* master = masterLink_->GetDataSet();
   return master && master->GetActive() && !master->IsEmpty();
 }
@@ -545,7 +546,7 @@ void TDataSet::PlaceCursor(Integer position) {
 
 bool TDataSet::IsEmpty() const { return !GetActive() || store_->Count() == 0; }
 
-Integer TDataSet::RecordCount() const {
+Integer TDataSet::GetRecordCount() const {
   CheckActive();
   return store_->Count();
 }
@@ -647,7 +648,7 @@ bool DecodeBookmark(const TBookmark& b, BookmarkData& d) {
 }  // namespace
 
 TBookmark TDataSet::GetBookmark() const {
-  Integer r = ActiveRecordIndex();
+  Integer r = GetActiveRecordIndex();
   if (!GetActive() || r < 0) return {};
   return EncodeBookmark(generation_, r);
 }
@@ -717,7 +718,7 @@ void TDataSet::StartInsert(bool append) {
   st.view.insert(st.view.begin() + position, st.editRecord);
   st.positionsValid = false;
   st.current = position;
-  st.edit.assign(FieldDefs.Count(), Cell());
+  st.edit.assign(FieldDefs.GetCount(), Cell());
   eof_ = bof_ = false;
   SetState(dsInsert);
   try {
@@ -876,7 +877,7 @@ Integer TDataSet::RecordAtPosition(Integer position) const { return store_->view
 
 void TDataSet::Refresh() {
   CheckBrowseMode();
-  if (!PendingRecords().empty()) DatabaseError(DBMsg::PendingChanges);
+  if (!GetPendingRecords().empty()) DatabaseError(DBMsg::PendingChanges);
   Fire(BeforeRefresh);
   Integer oldPos = store_->current;
   Int64 key = oldPos >= 0 ? store_->records[store_->view[oldPos]].key : 0;
@@ -894,15 +895,15 @@ void TDataSet::Refresh() {
 
 // ---- field values -------------------------------------------------------------------------------
 
-Integer TDataSet::ActiveRecordIndex() const {
+Integer TDataSet::GetActiveRecordIndex() const {
   if (activeOverride_ >= 0) return activeOverride_;
   const auto& st = *store_;
   return st.current >= 0 && st.current < st.Count() ? st.view[st.current] : -1;
 }
 
-CellView TDataSet::FieldCell(const TField* field) const {
+CellView TDataSet::GetFieldCell(const TField* field) const {
   auto& st = *store_;
-  Integer record = ActiveRecordIndex();
+  Integer record = GetActiveRecordIndex();
   if (record < 0) return {};
   if (field->calcSlot_ >= 0) {
     StoredRecord& r = st.records[record];
@@ -925,8 +926,8 @@ void TDataSet::CalculateFields(Integer record) {
   try {
     for (TField* f : Fields.list_) {
       if (f->fieldKind_ != fkLookup || !f->lookupDataSet_ || !f->lookupDataSet_->GetActive()) continue;
-      Variant key = GetFieldValues(f->KeyFields);
-      Variant v = f->lookupDataSet_->Lookup(f->LookupKeyFields, key, f->LookupResultField);
+      Variant key = GetFieldValues(f->GetKeyFields());
+      Variant v = f->lookupDataSet_->Lookup(f->GetLookupKeyFields(), key, f->GetLookupResultField());
       store_->records[record].calc[f->calcSlot_] = sqlengine::CellFromVariant(v);
     }
     Fire(OnCalcFields);
@@ -941,14 +942,14 @@ void TDataSet::WriteFieldCell(TField* field, const Cell& value) {
   auto& st = *store_;
   if (field->calcSlot_ >= 0) {
     if (state_ != dsCalcFields) DatabaseErrorFmt(DBMsg::FieldReadOnly, {field->GetDisplayName()});
-    st.records[ActiveRecordIndex()].calc[field->calcSlot_] = value;
+    st.records[GetActiveRecordIndex()].calc[field->calcSlot_] = value;
     return;
   }
   CheckActive();
   if (state_ != dsEdit && state_ != dsInsert) DatabaseError(DBMsg::NotEditing);
   if (field->readOnly_) DatabaseErrorFmt(DBMsg::FieldReadOnly, {field->GetDisplayName()});
   if (field->fieldNo_ <= 0) DatabaseErrorFmt(DBMsg::FieldNotFound, {field->GetFieldName()});
-  if (ActiveRecordIndex() != st.editRecord) DatabaseError(DBMsg::NotEditing);
+  if (GetActiveRecordIndex() != st.editRecord) DatabaseError(DBMsg::NotEditing);
   Integer record = st.editRecord;
   Integer column = field->fieldNo_ - 1;
   Cell old = std::move(st.edit[column]);
@@ -962,7 +963,7 @@ void TDataSet::WriteFieldCell(TField* field, const Cell& value) {
   modified_ = true;
   if (field->OnChange) field->OnChange(field);
   // The handler may have posted or cancelled; calculated values follow the record being edited.
-  if (st.editRecord >= 0 && calcCount_ > 0 && AutoCalcFields) CalculateFields(st.editRecord);
+  if (st.editRecord >= 0 && calcCount_ > 0 && autoCalcFields_) CalculateFields(st.editRecord);
   DataEvent(deFieldChange, reinterpret_cast<NativeInt>(field));
 }
 
@@ -972,9 +973,9 @@ void TDataSet::GetFieldList(std::vector<TField*>& list, const String& fieldNames
 }
 
 void TDataSet::GetFieldNames(std::vector<String>& names) const {
-  if (Fields.Count() > 0) return Fields.GetFieldNames(names);
+  if (Fields.GetCount() > 0) return Fields.GetFieldNames(names);
   names.clear();
-  for (Integer i = 0; i < FieldDefs.Count(); ++i) names.push_back(FieldDefs[i].Name);
+  for (Integer i = 0; i < FieldDefs.GetCount(); ++i) names.push_back(FieldDefs[i].Name);
 }
 
 Variant TDataSet::GetFieldValues(const String& fieldNames) const {
@@ -1021,7 +1022,7 @@ Integer TDataSet::FindPosition(const std::vector<TField*>& fields, const Variant
     if (VarIsStr(wanted[i])) wantedText[i] = VarToStr(wanted[i]);
   auto matches = [&](size_t i) {
     const Variant& want = wanted[i];
-    CellView have = FieldCell(fields[i]);
+    CellView have = GetFieldCell(fields[i]);
     if (VarIsNull(want) || VarIsEmpty(want)) return have.IsNull();
     if (have.IsNull()) return false;
     if (VarIsStr(want)) {

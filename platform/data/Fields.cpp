@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/classes/PublishedDescription.h"
 #include "platform/data/DB.h"
 #include "platform/data/SqlEngineInternal.h"
 #include "platform/rtl/DateTime.h"
@@ -64,10 +65,10 @@ void TField::DescribePublished(TPublishedInfo& P) {
   P.Property("FieldName", &TField::GetFieldName, &TField::SetFieldName);
   P.Property("Index", &TField::GetIndex, &TField::SetIndex).Stored(false);
   P.Property("LookupDataSet", &TField::GetLookupDataSet, &TField::SetLookupDataSet);
-  P.Property("LookupKeyFields", &TField::LookupKeyFields, &TField::LookupKeyFields);
-  P.Property("LookupResultField", &TField::LookupResultField, &TField::LookupResultField);
-  P.Property("KeyFields", &TField::KeyFields, &TField::KeyFields);
-  P.Property("LookupCache", &TField::LookupCache, &TField::LookupCache).Default(false);
+  P.Property("LookupKeyFields", &TField::GetLookupKeyFields, &TField::SetLookupKeyFields);
+  P.Property("LookupResultField", &TField::GetLookupResultField, &TField::SetLookupResultField);
+  P.Property("KeyFields", &TField::GetKeyFields, &TField::SetKeyFields);
+  P.Property("LookupCache", &TField::GetLookupCache, &TField::SetLookupCache).Default(false);
   P.Property("Origin", &TField::GetOrigin, &TField::SetOrigin);
   P.Property("ReadOnly", &TField::GetReadOnly, &TField::SetReadOnly).Default(false);
   P.Property("Required", &TField::GetRequired, &TField::SetRequired).Default(false);
@@ -155,7 +156,7 @@ void TField::SetEditMask(const String& v) { editMask_ = v; Changed(); }
 void TField::SetDisplayFormat(const String& v) { displayFormat_ = v; Changed(); }
 void TField::SetEditFormat(const String& v) { editFormat_ = v; Changed(); }
 
-Integer TField::GetDisplayWidth() const { return displayWidth_ > 0 ? displayWidth_ : DefaultWidth(); }
+Integer TField::GetDisplayWidth() const { return displayWidth_ > 0 ? displayWidth_ : GetDefaultWidth(); }
 
 Integer TField::GetIndex() const { return dataSet_ ? dataSet_->Fields.IndexOf(const_cast<TField*>(this)) : -1; }
 
@@ -173,7 +174,7 @@ bool TField::IsBlob() const {
   }
 }
 
-String TField::ClassDesc() const {
+String TField::GetClassDesc() const {
   String name = ClassName();                 // "TMemoField" -> "(MEMO)" / "(Memo)"
   name = name.substr(1, name.size() - 6);
   return IsNull() ? "(" + name + ")" : "(" + UpperCase(name) + ")";
@@ -189,7 +190,7 @@ void TField::RangeError(const String& value, const String& min, const String& ma
 
 CellView TField::ReadCell() const {
   if (!dataSet_) DatabaseErrorFmt("Field '%s' has no dataset", {GetDisplayName()});
-  return dataSet_->FieldCell(this);
+  return dataSet_->GetFieldCell(this);
 }
 
 void TField::SetCell(const sqlengine::Cell& value) {
@@ -214,7 +215,7 @@ void TField::Clear() { SetNull(); }
 
 Variant TField::GetAsVariant() const { AccessError("Variant"); }
 void TField::SetAsVariant(const Variant&) { AccessError("Variant"); }
-String TField::GetAsString() const { return ClassDesc(); }
+String TField::GetAsString() const { return GetClassDesc(); }
 void TField::SetAsString(const String&) { AccessError("String"); }
 WideString TField::GetAsWideString() const { return VarToWideStr(Variant(GetAsString())); }
 void TField::SetAsWideString(const WideString& v) { SetAsString(Variant(v).AsString()); }
@@ -262,7 +263,7 @@ bool TField::IsValidChar(WideChar ch) const {
 
 bool TField::CanModify() const {
   if (readOnly_ || !dataSet_) return false;
-  if (fieldKind_ == fkLookup) return !KeyFields.empty();
+  if (fieldKind_ == fkLookup) return !keyFields_.empty();
   return fieldKind_ == fkData || fieldKind_ == fkInternalCalc
              ? dataSet_->GetCanModify()
              : dataSet_->GetState() == dsCalcFields;
@@ -343,8 +344,8 @@ void TNumericField::DescribePublished(TPublishedInfo& P) {
 TIntegerField::TIntegerField(TComponent* AOwner, TFieldType type) : TNumericField(AOwner, type) {}
 
 void TIntegerField::DescribePublished(TPublishedInfo& P) {
-  P.Property("MaxValue", &TIntegerField::MaxValue, &TIntegerField::MaxValue).Default(0);
-  P.Property("MinValue", &TIntegerField::MinValue, &TIntegerField::MinValue).Default(0);
+  P.Property("MaxValue", &TIntegerField::GetMaxValue, &TIntegerField::SetMaxValue).Default(0);
+  P.Property("MinValue", &TIntegerField::GetMinValue, &TIntegerField::SetMinValue).Default(0);
 }
 
 Int64 TIntegerField::TypeMin() const {
@@ -384,9 +385,9 @@ Integer TIntegerField::GetAsInteger() const {
 
 void TIntegerField::SetAsLargeInt(Int64 v) {
   Int64 lo = TypeMin(), hi = TypeMax();
-  if (MinValue != 0 || MaxValue != 0) {
-    lo = MinValue;
-    hi = MaxValue;
+  if (minValue_ != 0 || maxValue_ != 0) {
+    lo = minValue_;
+    hi = maxValue_;
   }
   if (v < lo || v > hi) RangeError(IntToStr(v), IntToStr(lo), IntToStr(hi));
   SetCell(Cell::Int(v));
@@ -436,10 +437,10 @@ TFloatField::TFloatField(TComponent* AOwner, TFieldType type) : TNumericField(AO
 }
 
 void TFloatField::DescribePublished(TPublishedInfo& P) {
-  P.Property("Currency", &TFloatField::CurrencyFormat, &TFloatField::CurrencyFormat).Default(false);
-  P.Property("MaxValue", &TFloatField::MaxValue, &TFloatField::MaxValue);
-  P.Property("MinValue", &TFloatField::MinValue, &TFloatField::MinValue);
-  P.Property("Precision", &TFloatField::Precision, &TFloatField::Precision).Default(15);
+  P.Property("Currency", &TFloatField::GetCurrencyFormat, &TFloatField::SetCurrencyFormat).Default(false);
+  P.Property("MaxValue", &TFloatField::GetMaxValue, &TFloatField::SetMaxValue);
+  P.Property("MinValue", &TFloatField::GetMinValue, &TFloatField::SetMinValue);
+  P.Property("Precision", &TFloatField::GetPrecision, &TFloatField::SetPrecision).Default(15);
 }
 
 double TFloatField::GetAsFloat() const {
@@ -454,8 +455,8 @@ double TFloatField::GetAsFloat() const {
 
 void TFloatField::SetAsFloat(double v) {
   if (!std::isfinite(v)) RangeError(FloatToStr(v), "-INF", "INF");
-  if ((MinValue != 0 || MaxValue != 0) && (v < MinValue || v > MaxValue))
-    RangeError(FloatToStr(v), FloatToStr(MinValue), FloatToStr(MaxValue));
+  if ((minValue_ != 0 || maxValue_ != 0) && (v < minValue_ || v > maxValue_))
+    RangeError(FloatToStr(v), FloatToStr(minValue_), FloatToStr(maxValue_));
   SetCell(Cell::Real(Rounded(v)));
 }
 
@@ -492,24 +493,24 @@ String TFloatField::GetTextOf(bool displayText) const {
   const String& format = displayText ? GetDisplayFormat() : GetEditFormat();
   double v = GetAsFloat();
   if (!format.empty()) return FormatFloat(format, v);
-  if (CurrencyFormat)
-    return displayText ? FloatToStrF(v, ffCurrency, Precision, FormatSettings.CurrencyDecimals)
-                       : FloatToStrF(v, ffFixed, Precision, FormatSettings.CurrencyDecimals);
-  return FloatToStrF(v, ffGeneral, Precision > 0 && Precision < 15 ? Precision : 15, 0);
+  if (currencyFormat_)
+    return displayText ? FloatToStrF(v, ffCurrency, precision_, FormatSettings.CurrencyDecimals)
+                       : FloatToStrF(v, ffFixed, precision_, FormatSettings.CurrencyDecimals);
+  return FloatToStrF(v, ffGeneral, precision_ > 0 && precision_ < 15 ? precision_ : 15, 0);
 }
 
 TCurrencyField::TCurrencyField(TComponent* AOwner) : TFloatField(AOwner, ftCurrency) {
-  CurrencyFormat = true;
+  SetCurrencyFormat(true);
 }
 
 TBCDField::TBCDField(TComponent* AOwner, TFieldType type) : TFloatField(AOwner, type) {
   SetValidChars(GetValidChars() - TFieldChars("Ee"));  // fixed point: no exponent
   size_ = 4;
-  Precision = 0;
+  SetPrecision(0);
 }
 
 void TBCDField::DescribePublished(TPublishedInfo& P) {
-  P.Property("Precision", &TFloatField::Precision, &TFloatField::Precision).Default(0);
+  P.Property("Precision", &TFloatField::GetPrecision, &TFloatField::SetPrecision).Default(0);
   P.Property("Size", &TField::GetSize, &TField::SetSize).Default(4);
 }
 
@@ -594,7 +595,7 @@ void TBooleanField::SetAsVariant(const Variant& v) {
   else SetAsBoolean(v.AsBoolean());
 }
 
-Integer TBooleanField::DefaultWidth() const {
+Integer TBooleanField::GetDefaultWidth() const {
   return static_cast<Integer>(std::max(trueText_.size(), falseText_.size()));
 }
 
@@ -666,9 +667,9 @@ void TBlobField::SetAsString(const String& v) {
   SetCell(text ? Cell::Text(v) : Cell::Blob(v));
 }
 
-Integer TBlobField::BlobSize() const { return static_cast<Integer>(ReadCell().s.size()); }
+Integer TBlobField::GetBlobSize() const { return static_cast<Integer>(ReadCell().s.size()); }
 
-String TBlobField::GetTextOf(bool) const { return ClassDesc(); }
+String TBlobField::GetTextOf(bool) const { return GetClassDesc(); }
 
 Variant TBlobField::GetAsVariant() const {
   if (IsNull()) return Null();

@@ -193,7 +193,7 @@ private:
         default: return 2;
       }
     } catch (const EVariantError& e) {
-      DatabaseError("Filter expression: cannot compare " + VarToStr(a) + " with " + VarToStr(b) + ": " + e.Message());
+      DatabaseError("Filter expression: cannot compare " + VarToStr(a) + " with " + VarToStr(b) + ": " + e.GetMessage());
     }
   }
 };

@@ -1,5 +1,6 @@
 // Parameters of SQL statements: TParam and TParams, with the ":name" markers of SQL text.
 
+#include "platform/classes/PublishedDescription.h"
 #include "platform/data/DB.h"
 #include "platform/data/NamesInternal.h"
 #include "platform/rtl/Strings.h"
@@ -10,12 +11,12 @@ VCL_IMPLEMENT_CLASS(TParams)
 TParam::TParam(TCollection* Collection) : TCollectionItem(Collection) {}
 
 void TParam::DescribePublished(TPublishedInfo& P) {
-  P.Property("Name", &TParam::Name, &TParam::Name);
-  P.Property("DataType", &TParam::DataType, &TParam::DataType).Default(ftUnknown);
-  P.Property("NumericScale", &TParam::NumericScale, &TParam::NumericScale).Default(0);
-  P.Property("ParamType", &TParam::ParamType, &TParam::ParamType).Default(ptInput);
-  P.Property("Precision", &TParam::Precision, &TParam::Precision).Default(0);
-  P.Property("Size", &TParam::Size, &TParam::Size).Default(0);
+  P.Property("Name", &TParam::GetName, &TParam::SetName);
+  P.Property("DataType", &TParam::GetDataType, &TParam::SetDataType).Default(ftUnknown);
+  P.Property("NumericScale", &TParam::GetNumericScale, &TParam::SetNumericScale).Default(0);
+  P.Property("ParamType", &TParam::GetParamType, &TParam::SetParamType).Default(ptInput);
+  P.Property("Precision", &TParam::GetPrecision, &TParam::SetPrecision).Default(0);
+  P.Property("Size", &TParam::GetSize, &TParam::SetSize).Default(0);
   P.Property("Value", &TParam::GetValue, &TParam::SetValue);
 }
 
@@ -38,11 +39,11 @@ TFieldType TypeOfVariant(const Variant& v) {
 
 void TParam::SetValue(const Variant& v) {
   value_ = v;
-  if (DataType == ftUnknown) DataType = TypeOfVariant(v);
+  if (dataType_ == ftUnknown) dataType_ = TypeOfVariant(v);
 }
 
 void TParam::SetAsDateTime(TDateTime v) {
-  DataType = ftDateTime;
+  dataType_ = ftDateTime;
   value_ = VarFromDateTime(v);
 }
 
@@ -50,15 +51,15 @@ TParams::TParams(TPersistent* owner, TClass itemClass) : TCollection(itemClass),
 
 TParam* TParams::CreateParam(TFieldType type, const String& name, TParamType paramType) {
   auto* p = static_cast<TParam*>(Add());
-  p->Name = name;
-  p->DataType = type;
-  p->ParamType = paramType;
+  p->SetName(name);
+  p->SetDataType(type);
+  p->SetParamType(paramType);
   return p;
 }
 
 TParam* TParams::FindParam(const String& name) const {
   for (Integer i = 0; i < GetCount(); ++i)
-    if (AnsiSameText(GetParam(i)->Name, name)) return GetParam(i);
+    if (AnsiSameText(GetParam(i)->GetName(), name)) return GetParam(i);
   return nullptr;
 }
 

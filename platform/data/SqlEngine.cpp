@@ -115,7 +115,7 @@ PackedRow::PackedRow(const std::vector<Cell>& cells) {
   }
 }
 
-int PackedRow::Count() const {
+int PackedRow::GetCount() const {
   if (bytes_.empty()) return 0;
   return static_cast<int>(LoadAt<uint32_t>(bytes_, 0) / kOffsetSize);
 }
@@ -140,7 +140,7 @@ CellView PackedRow::Get(int column) const {
 
 std::vector<Cell> PackedRow::Unpack() const {
   std::vector<Cell> cells;
-  int n = Count();
+  int n = GetCount();
   cells.reserve(n);
   for (int c = 0; c < n; ++c) cells.push_back(Get(c).ToCell());
   return cells;
@@ -342,7 +342,7 @@ void Database::Exec(const String& sql) {
 
 bool Database::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 int64_t Database::LastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
-int Database::Changes() const { return sqlite3_changes(db_); }
+int Database::GetChanges() const { return sqlite3_changes(db_); }
 
 // ---- statements ---------------------------------------------------------------------------------
 
@@ -361,14 +361,14 @@ Statement::Statement(Database& db, const String& sql) : db_(db), sql_(sql) {
 
 Statement::~Statement() { sqlite3_finalize(stmt_); }
 
-int Statement::ParamCount() const { return sqlite3_bind_parameter_count(stmt_); }
+int Statement::GetParamCount() const { return sqlite3_bind_parameter_count(stmt_); }
 
-String Statement::ParamName(int index) const {
+String Statement::GetParamName(int index) const {
   const char* n = sqlite3_bind_parameter_name(stmt_, index);
   return n ? n : "";
 }
 
-int Statement::ParamIndex(const String& nameWithPrefix) const {
+int Statement::GetParamIndex(const String& nameWithPrefix) const {
   return sqlite3_bind_parameter_index(stmt_, nameWithPrefix.c_str());
 }
 
@@ -403,19 +403,19 @@ bool Statement::Step() {
   db_.Fail("SQL error in \"" + sql_ + "\"");
 }
 
-int Statement::ColumnCount() const { return sqlite3_column_count(stmt_); }
+int Statement::GetColumnCount() const { return sqlite3_column_count(stmt_); }
 
 namespace {
 String OrEmpty(const char* s) { return s ? s : ""; }
 }  // namespace
 
-String Statement::ColumnName(int c) const { return OrEmpty(sqlite3_column_name(stmt_, c)); }
-String Statement::DeclaredType(int c) const { return OrEmpty(sqlite3_column_decltype(stmt_, c)); }
-String Statement::OriginTable(int c) const { return OrEmpty(sqlite3_column_table_name(stmt_, c)); }
-String Statement::OriginColumn(int c) const { return OrEmpty(sqlite3_column_origin_name(stmt_, c)); }
+String Statement::GetColumnName(int c) const { return OrEmpty(sqlite3_column_name(stmt_, c)); }
+String Statement::GetDeclaredType(int c) const { return OrEmpty(sqlite3_column_decltype(stmt_, c)); }
+String Statement::GetOriginTable(int c) const { return OrEmpty(sqlite3_column_table_name(stmt_, c)); }
+String Statement::GetOriginColumn(int c) const { return OrEmpty(sqlite3_column_origin_name(stmt_, c)); }
 bool Statement::IsReadOnly() const { return sqlite3_stmt_readonly(stmt_) != 0; }
 
-CellView Statement::Column(int c) const {
+CellView Statement::GetColumn(int c) const {
   switch (sqlite3_column_type(stmt_, c)) {
     case SQLITE_INTEGER: return {CellKind::Int, sqlite3_column_int64(stmt_, c), 0, {}};
     case SQLITE_FLOAT: return {CellKind::Real, 0, sqlite3_column_double(stmt_, c), {}};
@@ -453,7 +453,7 @@ bool IsRowidColumn(Database& db, const String& table, const String& column) {
   int keys = 0;
   Statement info(db, "SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0");
   info.Bind(1, Cell::Text(table));
-  if (info.Step()) keys = static_cast<int>(info.Column(0).i);
+  if (info.Step()) keys = static_cast<int>(info.GetColumn(0).i);
   return keys == 1;
 }
 

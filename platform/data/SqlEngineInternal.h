@@ -53,11 +53,11 @@ class PackedRow {
 public:
   PackedRow() = default;
   explicit PackedRow(const std::vector<Cell>& cells);
-  int Count() const;
+  int GetCount() const;
   CellView Get(int column) const;
   std::vector<Cell> Unpack() const;
-  bool Empty() const { return bytes_.empty(); }
-  size_t ByteSize() const { return bytes_.capacity(); }
+  bool IsEmpty() const { return bytes_.empty(); }
+  size_t GetByteSize() const { return bytes_.capacity(); }
 
   class Builder {
   public:
@@ -109,8 +109,8 @@ public:
   void Exec(const String& sql);
   bool InTransaction() const;
   int64_t LastInsertRowid() const;
-  int Changes() const;
-  const String& Path() const { return path_; }
+  int GetChanges() const;
+  const String& GetPath() const { return path_; }
   sqlite3* Handle() const { return db_; }
   [[noreturn]] void Fail(const String& what) const;
 
@@ -126,21 +126,21 @@ public:
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
-  int ParamCount() const;
+  int GetParamCount() const;
   // 1-based, as SQLite numbers them; the name keeps its ':' prefix, or is empty for '?'.
-  String ParamName(int index) const;
-  int ParamIndex(const String& nameWithPrefix) const;
+  String GetParamName(int index) const;
+  int GetParamIndex(const String& nameWithPrefix) const;
   void Bind(int index, const Cell& value);
   void Reset();
   // True while a row is available; raises EDatabaseError with the engine's message on failure.
   bool Step();
 
-  int ColumnCount() const;
-  String ColumnName(int column) const;
-  String DeclaredType(int column) const;
-  String OriginTable(int column) const;
-  String OriginColumn(int column) const;
-  CellView Column(int column) const;
+  int GetColumnCount() const;
+  String GetColumnName(int column) const;
+  String GetDeclaredType(int column) const;
+  String GetOriginTable(int column) const;
+  String GetOriginColumn(int column) const;
+  CellView GetColumn(int column) const;
   bool IsReadOnly() const;
 
 private:

@@ -32,7 +32,7 @@ public:
   // The radial points are taken at their pixels' centres, as the pixels tested are.
   Sweep(const TRect& box, POINT start, POINT end)
       : cx_((box.Left + box.Right) / 2.0), cy_((box.Top + box.Bottom) / 2.0),
-        rx_(box.Width() / 2.0), ry_(box.Height() / 2.0),
+        rx_(box.GetWidth() / 2.0), ry_(box.GetHeight() / 2.0),
         start_(Angle(start.X + 0.5, start.Y + 0.5)) {
     span_ = std::fmod(Angle(end.X + 0.5, end.Y + 0.5) - start_ + kTwoPi, kTwoPi);
     if (span_ == 0) span_ = kTwoPi;
@@ -62,9 +62,9 @@ private:
 // The pixels of the area whose centres pass the test.
 template <class Test> RegionData Filter(const RegionData& area, Test test) {
   if (area.IsEmpty()) return {};
-  TRect box = area.Box();
-  std::vector<std::vector<Span>> rows(size_t(box.Height()));
-  for (const Band& b : area.Bands())
+  TRect box = area.GetBox();
+  std::vector<std::vector<Span>> rows(size_t(box.GetHeight()));
+  for (const Band& b : area.GetBands())
     for (int y = b.Top; y < b.Bottom; ++y)
       for (const Span& s : b.Spans)
         for (int x = s.Left; x < s.Right; ++x) {
@@ -104,7 +104,7 @@ BOOL DrawArc(Kind kind, HDC dc, int l, int t, int r, int b, int xs, int ys, int 
   if (Recorded(d, [&] {
         const TRect box = ToDeviceRect(d->S, {l, t, r, b});
         ENHMETARECORD rec{kind == Kind::Arc ? EMR_ARC : kind == Kind::Pie ? EMR_PIE : EMR_CHORD};
-        rec.Points = {box.TopLeft(), box.BottomRight(), ToDevice(d->S, {xs, ys}),
+        rec.Points = {box.GetTopLeft(), box.GetBottomRight(), ToDevice(d->S, {xs, ys}),
                       ToDevice(d->S, {xe, ye})};
         return rec;
       }))

@@ -38,8 +38,8 @@ void TGraphic::SaveToFile(const String& FileName) {
   // Written whole or not at all: a failing encoder leaves no broken file behind.
   TMemoryStream data;
   SaveToStream(&data);
-  WriteFileAtomic(FileName, std::string_view(static_cast<const char*>(data.Memory()),
-                                             static_cast<size_t>(data.Size())));
+  WriteFileAtomic(FileName, std::string_view(static_cast<const char*>(data.GetMemory()),
+                                             static_cast<size_t>(data.GetSize())));
 }
 
 void TGraphic::DefineProperties(TFiler* Filer) {
@@ -156,7 +156,7 @@ void TBitmap::HandleNeeded() {
   handle_ = BitmapFromImage(image);
 }
 
-TPixelBuffer TBitmap::Pixels() {
+TPixelBuffer TBitmap::GetPixels() {
   HandleNeeded();
   return GetBitmapPixels(handle_);
 }
@@ -206,7 +206,7 @@ void TBitmap::SetSize(Integer AWidth, Integer AHeight) {
   if (b.Handle) {
     TPixelBuffer to = GetBitmapPixels(b.Handle);
     gdi::FillPixels(to.Bits, to.Width * to.Height, gdi::kRgbMask);
-    TPixelBuffer from = Pixels();
+    TPixelBuffer from = GetPixels();
     for (int y = 0; y < std::min(from.Height, to.Height); ++y)
       std::memcpy(to.Bits + size_t(y) * to.Stride, from.Bits + size_t(y) * from.Stride,
                   size_t(std::min(from.Width, to.Width)) * 4);
@@ -220,7 +220,7 @@ void TBitmap::SetPixelFormat(TPixelFormat Value) {
   const bool toMono = Value == pf1bit;
   if (toMono != GetMonochrome() && !GetEmpty()) {
     PendingBitmap b{NewBitmap(width_, height_, toMono)};
-    TPixelBuffer from = Pixels(), to = GetBitmapPixels(b.Handle);
+    TPixelBuffer from = GetPixels(), to = GetBitmapPixels(b.Handle);
     for (int i = 0; i < from.Width * from.Height; ++i)
       to.Bits[i] = toMono ? gdi::MonoPixel(from.Bits[i]) : from.Bits[i] & gdi::kRgbMask;
     Replace(b.Release(), width_, height_, Value);
@@ -233,7 +233,7 @@ void TBitmap::SetPixelFormat(TPixelFormat Value) {
 void* TBitmap::GetScanLine(Integer Row) {
   if (Row < 0 || Row >= height_) throw EInvalidGraphicOperation("Scan line index out of range");
   FreeMask();
-  TPixelBuffer px = Pixels();
+  TPixelBuffer px = GetPixels();
   return px.Bits + size_t(Row) * px.Stride;
 }
 
@@ -241,7 +241,7 @@ TColor TBitmap::GetTransparentColor() {
   if (transparentMode_ == tmFixed) return transparentColor_;
   if (GetEmpty()) return clDefault;
   if (GetMonochrome()) return clWhite;
-  TPixelBuffer px = Pixels();
+  TPixelBuffer px = GetPixels();
   return TColor(gdi::ToColorRef(px.Bits[size_t(height_ - 1) * px.Stride] & gdi::kRgbMask));
 }
 
@@ -274,20 +274,20 @@ HBITMAP MaskOf(const TPixelBuffer& px, COLORREF color) {
 
 void TBitmap::Mask(TColor TransparentColor) {
   if (GetEmpty()) return;
-  HBITMAP mask = MaskOf(Pixels(), ColorToRGB(TransparentColor));
+  HBITMAP mask = MaskOf(GetPixels(), ColorToRGB(TransparentColor));
   Replace(mask, width_, height_, pf1bit);
   Changed(this);
 }
 
 HBITMAP TBitmap::GetMaskHandle() {
-  if (!mask_ && !GetEmpty()) mask_ = MaskOf(Pixels(), ColorToRGB(GetTransparentColor()));
+  if (!mask_ && !GetEmpty()) mask_ = MaskOf(GetPixels(), ColorToRGB(GetTransparentColor()));
   return mask_;
 }
 
 void TBitmap::Dormant() {
   if (!handle_) return;
   const TPixelFormat format = pixelFormat_;
-  std::vector<Byte> data = bmp::Encode(Pixels(), format == pf1bit ? 1 : 32);
+  std::vector<Byte> data = bmp::Encode(GetPixels(), format == pf1bit ? 1 : 32);
   const Integer w = width_, h = height_;
   Replace(nullptr, 0, 0, format);
   width_ = w;
@@ -310,7 +310,7 @@ void TBitmap::Assign(TPersistent* Source) {
     if (b == this) return;
     PendingBitmap copy{NewBitmap(b->width_, b->height_, b->GetMonochrome())};
     if (copy.Handle) {
-      TPixelBuffer from = b->Pixels(), to = GetBitmapPixels(copy.Handle);
+      TPixelBuffer from = b->GetPixels(), to = GetBitmapPixels(copy.Handle);
       std::memcpy(to.Bits, from.Bits, size_t(from.Width) * size_t(from.Height) * 4);
     }
     Replace(copy.Release(), b->width_, b->height_, b->pixelFormat_);
@@ -347,7 +347,7 @@ void TBitmap::SaveToStream(TStream* Stream) {
   const int bits = pixelFormat_ == pf1bit                               ? 1
                    : pixelFormat_ == pf32bit || pixelFormat_ == pfDevice ? 32
                                                                          : 24;
-  std::vector<Byte> data = bmp::Encode(Pixels(), bits);
+  std::vector<Byte> data = bmp::Encode(GetPixels(), bits);
   Stream->WriteBuffer(data.data(), Integer(data.size()));
 }
 
@@ -359,7 +359,7 @@ void TBitmap::LoadFromResourceName(const String& ResName) {
 void TBitmap::ReadData(TStream* Stream) {
   LongInt size = 0;
   Stream->ReadBuffer(&size, 4);
-  if (size < 0 || size > Stream->Size() - Stream->Position())
+  if (size < 0 || size > Stream->GetSize() - Stream->GetPosition())
     throw EInvalidGraphic("Bitmap image is not valid");
   TMemoryStream data;
   if (size > 0) data.CopyFrom(Stream, size);
@@ -370,9 +370,9 @@ void TBitmap::ReadData(TStream* Stream) {
 void TBitmap::WriteData(TStream* Stream) {
   TMemoryStream data;
   SaveToStream(&data);
-  const LongInt size = LongInt(data.Size());
+  const LongInt size = LongInt(data.GetSize());
   Stream->WriteBuffer(&size, 4);
-  Stream->WriteBuffer(data.Memory(), size);
+  Stream->WriteBuffer(data.GetMemory(), size);
 }
 
 void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect) {
@@ -380,14 +380,14 @@ void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect) {
   HDC dst = ACanvas->GetHandle();
   HDC src = GetCanvas()->GetHandle();
   if (GetTransparent()) {
-    TransparentBlt(dst, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), src, 0, 0, width_,
+    TransparentBlt(dst, Rect.Left, Rect.Top, Rect.GetWidth(), Rect.GetHeight(), src, 0, 0, width_,
                    height_, ColorToRGB(GetTransparentColor()));
     return;
   }
   // A monochrome bitmap shows black and white whatever colours the canvas holds.
   const COLORREF text = SetTextColor(dst, RGB(0, 0, 0));
   const COLORREF back = SetBkColor(dst, RGB(255, 255, 255));
-  StretchBlt(dst, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), src, 0, 0, width_, height_,
+  StretchBlt(dst, Rect.Left, Rect.Top, Rect.GetWidth(), Rect.GetHeight(), src, 0, 0, width_, height_,
              DWORD(ACanvas->GetCopyMode()));
   SetTextColor(dst, text);
   SetBkColor(dst, back);

@@ -261,8 +261,8 @@ Image Decode(const Byte* data, size_t size) {
 }
 
 Image Read(TStream* stream) {
-  const Int64 start = stream->Position();
-  const size_t available = size_t(std::max<Int64>(stream->Size() - start, 0));
+  const Int64 start = stream->GetPosition();
+  const size_t available = size_t(std::max<Int64>(stream->GetSize() - start, 0));
   std::vector<Byte> bytes;
   // Reads until there are total bytes or the stream ends; memory grows with the data that really
   // arrive, not with what a header claims.

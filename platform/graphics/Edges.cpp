@@ -56,7 +56,7 @@ void DrawRing(DcObj* d, TRect& r, EdgeColors c, UINT flags) {
 
 // Diagonal edges: a line from one corner of the rectangle to the other, in the ring colours.
 void DrawDiagonal(DcObj* d, const TRect& r, UINT edge, UINT flags) {
-  int n = std::min(r.Width(), r.Height());
+  int n = std::min(r.GetWidth(), r.GetHeight());
   bool raisedOuter = edge & BDR_RAISEDOUTER;
   EdgeColors outer = RingColors(true, raisedOuter, flags);
   // BF_DIAGONAL with BF_TOP|BF_RIGHT (or BF_BOTTOM|BF_LEFT) runs up to the right; else down.
@@ -96,7 +96,7 @@ BOOL DrawFocusRect(HDC dc, const RECT* rect) {
   if (!t || IsRectEmpty(r)) return TRUE;
   // Every other pixel of the outline is inverted, each pixel once, so a second call restores it.
   auto invert = [&](int x, int y) {
-    if (((x + y) & 1) == 0 && t.Visible(x, y)) t.Row(y)[x] ^= kRgbMask;
+    if (((x + y) & 1) == 0 && t.IsVisible(x, y)) t.Row(y)[x] ^= kRgbMask;
   };
   for (int x = r.Left; x < r.Right; ++x) {
     invert(x, r.Top);
@@ -120,14 +120,14 @@ void DrawGlyph(DcObj* d, int x, int y, const char* const* rows, int count, COLOR
 }
 
 TRect CenteredSquare(const TRect& r, int size) {
-  int x = r.Left + (r.Width() - size) / 2, y = r.Top + (r.Height() - size) / 2;
+  int x = r.Left + (r.GetWidth() - size) / 2, y = r.Top + (r.GetHeight() - size) / 2;
   return {x, y, x + size, y + size};
 }
 
 // Filled triangle arrow pointing in a direction (0 up, 1 down, 2 left, 3 right) centred in r.
 void DrawArrow(DcObj* d, const TRect& r, int dir, COLORREF c) {
-  int size = std::max(2, (std::min(r.Width(), r.Height()) + 1) / 4);  // rows of the triangle
-  int cx = r.Left + r.Width() / 2, cy = r.Top + r.Height() / 2;
+  int size = std::max(2, (std::min(r.GetWidth(), r.GetHeight()) + 1) / 4);  // rows of the triangle
+  int cx = r.Left + r.GetWidth() / 2, cy = r.Top + r.GetHeight() / 2;
   for (int i = 0; i < size; ++i) {
     int half = i;  // row i is 2*i+1 pixels wide
     switch (dir) {
@@ -168,7 +168,7 @@ TRect GlyphArea(const TRect& r, UINT state) {
 }
 
 void DrawCheckBox(DcObj* d, HDC dc, const TRect& r, UINT state) {
-  TRect box = CenteredSquare(r, std::min({13, r.Width(), r.Height()}));
+  TRect box = CenteredSquare(r, std::min({13, r.GetWidth(), r.GetHeight()}));
   UINT flags = BF_RECT | BF_ADJUST | ((state & DFCS_FLAT) ? UINT(BF_FLAT) : 0u) |
                ((state & DFCS_MONO) ? UINT(BF_MONO) : 0u);
   DrawEdge(dc, &box, EDGE_SUNKEN, flags);
@@ -183,7 +183,7 @@ void DrawCheckBox(DcObj* d, HDC dc, const TRect& r, UINT state) {
 }
 
 void DrawRadio(DcObj* d, HDC dc, const TRect& r, UINT state) {
-  TRect box = CenteredSquare(r, std::min({12, r.Width(), r.Height()}));
+  TRect box = CenteredSquare(r, std::min({12, r.GetWidth(), r.GetHeight()}));
   TRect dev = ToDeviceRect(d->S, box);
   RegionData outer = EllipseArea(dev);
   RegionData ring1 = Erode(outer, 1);
@@ -191,7 +191,7 @@ void DrawRadio(DcObj* d, HDC dc, const TRect& r, UINT state) {
   // The upper-left half of a ring is the shadow side, the lower-right the light side.
   std::vector<Span> upperRows;
   for (int y = dev.Top; y < dev.Bottom; ++y)
-    upperRows.push_back({dev.Left, std::max(dev.Left, dev.Left + dev.Top + dev.Width() - 1 - y)});
+    upperRows.push_back({dev.Left, std::max(dev.Left, dev.Left + dev.Top + dev.GetWidth() - 1 - y)});
   RegionData upper = RegionData::FromRows(dev.Top, upperRows);
   auto paintHalves = [&](const RegionData& ring, int topLeft, int bottomRight) {
     PaintSolid(d, RegionData::Combine(ring, upper, RegionData::Op::And),
@@ -221,7 +221,7 @@ void DrawScroll(DcObj* d, HDC dc, TRect r, UINT state) {
   UINT kind = state & 0x1F;
   if (kind == DFCS_SCROLLSIZEGRIP || kind == DFCS_SCROLLSIZEGRIPRIGHT) {
     Fill(d, r, COLOR_BTNFACE);
-    int n = std::min(r.Width(), r.Height());
+    int n = std::min(r.GetWidth(), r.GetHeight());
     // Diagonal grooves in the lower right corner: one light line and two shadow lines each.
     for (int j = 0; j < n; ++j)
       for (int i = 0; i + j < n - 1; ++i) {
@@ -247,7 +247,7 @@ void DrawCaption(DcObj* d, HDC dc, TRect r, UINT state) {
   ButtonFace(dc, r, state);
   TRect g = GlyphArea(r, state);
   COLORREF c = GlyphColor(state);
-  int s = std::max(4, std::min(g.Width(), g.Height()) - 6);
+  int s = std::max(4, std::min(g.GetWidth(), g.GetHeight()) - 6);
   TRect box = CenteredSquare(g, s);
   switch (state & 0xF) {
     case DFCS_CAPTIONCLOSE:

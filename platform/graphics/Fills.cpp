@@ -9,10 +9,10 @@ BOOL ExtFloodFill(HDC dc, int x, int y, COLORREF color, UINT type) {
   if (!d) return FALSE;
   Target t = TargetOf(d);
   POINT start = ToDevice(d->S, {x, y});
-  if (!t || !t.Visible(start.X, start.Y)) return FALSE;
+  if (!t || !t.IsVisible(start.X, start.Y)) return FALSE;
   const uint32_t key = t.Pixel(ToPixel(color & 0xFFFFFF));
   auto qualifies = [&](int px, int py) {
-    if (!t.Visible(px, py)) return false;
+    if (!t.IsVisible(px, py)) return false;
     bool same = (t.Row(py)[px] & kRgbMask) == key;
     return type == FLOODFILLSURFACE ? same : !same;
   };

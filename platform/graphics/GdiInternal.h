@@ -50,9 +50,9 @@ struct FontObj final : HFONT__, ObjectBase {
   // Built on first use, at the pixel size the height rules give.
   // The engine font at the pixel size the height rules give; monochrome targets draw without
   // anti-aliasing.
-  const backend::Font& Engine(bool antialias);
+  const backend::Font& GetEngine(bool antialias);
   // The em height in pixels that lfHeight asks for.
-  int EmPixels();
+  int GetEmPixels();
 
 private:
   backend::FontRequest MakeRequest(int pixels, bool antialias) const;
@@ -186,7 +186,7 @@ struct Target {
   explicit operator bool() const { return Bits != nullptr; }
   uint32_t* Row(int y) const { return Bits + size_t(y) * size_t(Width); }
   uint32_t Pixel(uint32_t p) const { return Mono ? MonoPixel(p) : p; }
-  bool Visible(int x, int y) const {
+  bool IsVisible(int x, int y) const {
     return x >= 0 && y >= 0 && x < Width && y < Height && (!Clip || Clip->Contains(x, y));
   }
 };
@@ -311,7 +311,7 @@ template <class F> void ForEachSpan(const Target& t, const TRect& rect, F&& f) {
     return;
   }
   for (int y = r.Top; y < r.Bottom; ++y) {
-    const std::vector<Span>* spans = t.Clip->Row(y);
+    const std::vector<Span>* spans = t.Clip->GetRow(y);
     if (!spans) continue;
     for (const Span& s : *spans) {
       int x0 = std::max(s.Left, r.Left), x1 = std::min(s.Right, r.Right);
@@ -321,7 +321,7 @@ template <class F> void ForEachSpan(const Target& t, const TRect& rect, F&& f) {
 }
 
 template <class F> void ForEachSpan(const Target& t, const RegionData& area, F&& f) {
-  for (const Band& b : area.Bands())
+  for (const Band& b : area.GetBands())
     for (const Span& s : b.Spans) ForEachSpan(t, TRect{s.Left, b.Top, s.Right, b.Bottom}, f);
 }
 

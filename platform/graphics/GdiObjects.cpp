@@ -71,7 +71,7 @@ uint32_t MonoPixel(uint32_t p) {
 Target TargetOf(DcObj* dc) {
   Target t;
   if (dc && dc->Recorder) {
-    const SIZE surface = dc->Recorder->Surface();
+    const SIZE surface = dc->Recorder->GetSurface();
     t.Width = surface.cx;
     t.Height = surface.cy;
     t.Clip = dc->S.Clip ? &*dc->S.Clip : nullptr;
@@ -118,10 +118,10 @@ TRect Normalized(POINT a, POINT b) {
 }  // namespace
 
 TRect ToDeviceRect(const DcState& s, const TRect& r) {
-  return Normalized(ToDevice(s, r.TopLeft()), ToDevice(s, r.BottomRight()));
+  return Normalized(ToDevice(s, r.GetTopLeft()), ToDevice(s, r.GetBottomRight()));
 }
 TRect ToLogicalRect(const DcState& s, const TRect& r) {
-  return Normalized(ToLogical(s, r.TopLeft()), ToLogical(s, r.BottomRight()));
+  return Normalized(ToLogical(s, r.GetTopLeft()), ToLogical(s, r.GetBottomRight()));
 }
 int ScaleX(const DcState& s, int dx) {
   return int(std::lround(std::abs(double(dx) * s.ViewportExt.cx / s.WindowExt.cx)));
@@ -146,7 +146,7 @@ backend::FontRequest FontObj::MakeRequest(int pixels, bool antialias) const {
   return r;
 }
 
-int FontObj::EmPixels() {
+int FontObj::GetEmPixels() {
   if (em_ > 0) return em_;
   if (Log.lfHeight < 0) {
     em_ = -Log.lfHeight;
@@ -156,7 +156,7 @@ int FontObj::EmPixels() {
     // A positive height is the cell (ascent + descent): the largest em size whose cell fits.
     auto cell = [this](int em) {
       backend::Font probe(MakeRequest(em, true));
-      return probe.Metrics().Ascent + probe.Metrics().Descent;
+      return probe.GetMetrics().Ascent + probe.GetMetrics().Descent;
     };
     int h = Log.lfHeight;
     int em = std::max(1, int(std::lround(double(h) * h / std::max(1, cell(h)))));
@@ -167,9 +167,9 @@ int FontObj::EmPixels() {
   return em_;
 }
 
-const backend::Font& FontObj::Engine(bool antialias) {
+const backend::Font& FontObj::GetEngine(bool antialias) {
   auto& slot = engine_[antialias ? 1 : 0];
-  if (!slot) slot = std::make_unique<backend::Font>(MakeRequest(EmPixels(), antialias));
+  if (!slot) slot = std::make_unique<backend::Font>(MakeRequest(GetEmPixels(), antialias));
   return *slot;
 }
 
@@ -483,7 +483,7 @@ BOOL RestoreDC(HDC dc, int saved) {
 int GetDeviceCaps(HDC dc, int index) {
   DcObj* d = LookupDc(dc);
   if (!d) return 0;
-  if (d->Recorder) return d->Recorder->Caps(index);
+  if (d->Recorder) return d->Recorder->GetCaps(index);
   switch (index) {
     case DRIVERVERSION: return 0x4000;
     case TECHNOLOGY: return DT_RASDISPLAY;

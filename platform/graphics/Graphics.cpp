@@ -1,5 +1,6 @@
 // Colours, cursors and character sets as identifiers; fonts, pens and brushes; the canvas.
 
+#include "platform/classes/PublishedDescription.h"
 #include "platform/graphics/Graphics.h"
 
 #include <climits>
@@ -168,7 +169,7 @@ VCL_IMPLEMENT_CLASS(TGraphicsObject)
 
 bool TGraphicsObject::HandleAllocated() const { return resource_ && resource_->Handle; }
 
-HGDIOBJ TGraphicsObject::ResourceHandle() const { return resource_ ? resource_->Handle : nullptr; }
+HGDIOBJ TGraphicsObject::GetResourceHandle() const { return resource_ ? resource_->Handle : nullptr; }
 
 void TGraphicsObject::SetResource(HGDIOBJ handle) {
   if (!handle) throw EOutOfResources("Out of system resources");
@@ -234,7 +235,7 @@ LOGFONT TFont::MakeLogFont() const {
 
 HFONT TFont::GetHandle() {
   if (!HandleAllocated()) SetResource(CreateFontIndirect(MakeLogFont()));
-  return static_cast<HFONT>(ResourceHandle());
+  return static_cast<HFONT>(GetResourceHandle());
 }
 
 void TFont::SetHandle(HFONT Value) {
@@ -314,7 +315,7 @@ HPEN TPen::GetHandle() {
                                   PS_INSIDEFRAME};
     SetResource(CreatePen(kStyles[style_], width_, ColorToRGB(color_)));
   }
-  return static_cast<HPEN>(ResourceHandle());
+  return static_cast<HPEN>(GetResourceHandle());
 }
 
 void TPen::SetHandle(HPEN Value) {
@@ -346,7 +347,7 @@ void TPen::SetWidth(Integer Value) {
   if (Value >= 0 && Value != width_) Modify([&] { width_ = Value; });
 }
 
-int TPen::Rop2() const {
+int TPen::GetRop2() const {
   static const int kRop2[] = {R2_BLACK,       R2_WHITE,       R2_NOP,         R2_NOT,
                               R2_COPYPEN,     R2_NOTCOPYPEN,  R2_MERGEPENNOT, R2_MASKPENNOT,
                               R2_MERGENOTPEN, R2_MASKNOTPEN,  R2_MERGEPEN,    R2_NOTMERGEPEN,
@@ -390,7 +391,7 @@ HBRUSH TBrush::GetHandle() {
     else if (style_ == bsClear) SetResource(CreateBrushIndirect({BS_NULL, c, 0}));
     else SetResource(CreateHatchBrush(style_ - bsHorizontal, c));
   }
-  return static_cast<HBRUSH>(ResourceHandle());
+  return static_cast<HBRUSH>(GetResourceHandle());
 }
 
 void TBrush::SetHandle(HBRUSH Value) {
@@ -479,7 +480,7 @@ void TCanvas::SelectFont() {
 
 void TCanvas::SelectPen() {
   SelectObject(handle_, pen_->GetHandle());
-  SetROP2(handle_, pen_->Rop2());
+  SetROP2(handle_, pen_->GetRop2());
 }
 
 void TCanvas::SelectBrush() {
@@ -728,8 +729,8 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source) 
   Changing();
   RequiredState(kTextState);
   HDC src = Canvas->GetHandle();
-  StretchBlt(handle_, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), src, Source.Left,
-             Source.Top, Source.Width(), Source.Height(), DWORD(copyMode_));
+  StretchBlt(handle_, Dest.Left, Dest.Top, Dest.GetWidth(), Dest.GetHeight(), src, Source.Left,
+             Source.Top, Source.GetWidth(), Source.GetHeight(), DWORD(copyMode_));
   Changed();
 }
 
@@ -737,8 +738,8 @@ void TCanvas::BrushCopy(const TRect& Dest, TBitmap* Bitmap, const TRect& Source,
   Changing();
   RequiredState({csHandleValid, csBrushValid});
   ::FillRect(handle_, &Dest, brush_->GetHandle());
-  TransparentBlt(handle_, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(),
-                 Bitmap->GetCanvas()->GetHandle(), Source.Left, Source.Top, Source.Width(),
-                 Source.Height(), ColorToRGB(Color));
+  TransparentBlt(handle_, Dest.Left, Dest.Top, Dest.GetWidth(), Dest.GetHeight(),
+                 Bitmap->GetCanvas()->GetHandle(), Source.Left, Source.Top, Source.GetWidth(),
+                 Source.GetHeight(), ColorToRGB(Color));
   Changed();
 }

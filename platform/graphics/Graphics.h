@@ -217,7 +217,7 @@ protected:
   }
   virtual void Changing() { OnChanging(this); }
   virtual void Changed() { OnChange(this); }
-  HGDIOBJ ResourceHandle() const;
+  HGDIOBJ GetResourceHandle() const;
   void SetResource(HGDIOBJ handle);
   // From now on this object and other use one handle, made by whichever needs it first.
   void ShareResource(TGraphicsObject& other);
@@ -287,7 +287,7 @@ public:
   Integer GetWidth() const { return width_; }
   void SetWidth(Integer Value);
   // The binary raster operation (R2_xxx) of Mode.
-  int Rop2() const;
+  int GetRop2() const;
 
 private:
   TColor color_ = clBlack;
@@ -548,7 +548,7 @@ private:
   void FreeContext();
   void FreeMask();
   void Replace(HBITMAP handle, Integer width, Integer height, TPixelFormat format);
-  TPixelBuffer Pixels();
+  TPixelBuffer GetPixels();
 
   HBITMAP handle_ = nullptr;
   HBITMAP mask_ = nullptr;

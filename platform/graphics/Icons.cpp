@@ -137,7 +137,7 @@ void TIcon::SetHeight(Integer Value) {
 }
 
 void TIcon::LoadFromStream(TStream* Stream) {
-  const Int64 available = Stream->Size() - Stream->Position();
+  const Int64 available = Stream->GetSize() - Stream->GetPosition();
   if (available <= 0 || available > (Int64(1) << 26)) Invalid();
   std::vector<Byte> data(static_cast<size_t>(available));
   Stream->ReadBuffer(data.data(), Integer(data.size()));
@@ -190,7 +190,7 @@ void TIcon::Assign(TPersistent* Source) {
   TMemoryStream data;
   icon->SaveToStream(&data);
   data.SetPosition(0);
-  if (data.Size() == 0) return Assign(nullptr);
+  if (data.GetSize() == 0) return Assign(nullptr);
   LoadFromStream(&data);
 }
 
@@ -200,7 +200,7 @@ void TIcon::Draw(TCanvas* ACanvas, const TRect& Rect) {
   BitmapDc image(image_);
   if (alpha_) {
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(dst, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), image.get(), 0, 0, width_,
+    AlphaBlend(dst, Rect.Left, Rect.Top, Rect.GetWidth(), Rect.GetHeight(), image.get(), 0, 0, width_,
                height_, blend);
     return;
   }
@@ -208,9 +208,9 @@ void TIcon::Draw(TCanvas* ACanvas, const TRect& Rect) {
   BitmapDc mask(mask_);
   const COLORREF text = SetTextColor(dst, RGB(0, 0, 0));
   const COLORREF back = SetBkColor(dst, RGB(255, 255, 255));
-  StretchBlt(dst, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), mask.get(), 0, 0, width_,
+  StretchBlt(dst, Rect.Left, Rect.Top, Rect.GetWidth(), Rect.GetHeight(), mask.get(), 0, 0, width_,
              height_, SRCAND);
-  StretchBlt(dst, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), image.get(), 0, 0, width_,
+  StretchBlt(dst, Rect.Left, Rect.Top, Rect.GetWidth(), Rect.GetHeight(), image.get(), 0, 0, width_,
              height_, SRCINVERT);
   SetTextColor(dst, text);
   SetBkColor(dst, back);

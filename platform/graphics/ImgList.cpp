@@ -1,5 +1,6 @@
 // Image lists: images and masks kept as pixels, drawn pixel by pixel through the DC.
 
+#include "platform/classes/PublishedDescription.h"
 #include "platform/graphics/ImgList.h"
 
 #include <algorithm>

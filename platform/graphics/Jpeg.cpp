@@ -301,7 +301,7 @@ void TJPEGImage::AssignTo(TPersistent* Dest) {
 }
 
 void TJPEGImage::LoadFromStream(TStream* Stream) {
-  const Int64 available = Stream->Size() - Stream->Position();
+  const Int64 available = Stream->GetSize() - Stream->GetPosition();
   if (available <= 0) Fail(JERR_INPUT_EMPTY, "Empty input file");
   if (available > kMaxFileBytes) Fail(JERR_IMAGE_TOO_BIG, kTooLarge);
   std::vector<Byte> data(static_cast<size_t>(available));
@@ -320,7 +320,7 @@ void TJPEGImage::SaveToStream(TStream* Stream) {
 void TJPEGImage::ReadData(TStream* Stream) {
   LongInt size = 0;
   Stream->ReadBuffer(&size, 4);
-  if (size <= 0 || size > Stream->Size() - Stream->Position())
+  if (size <= 0 || size > Stream->GetSize() - Stream->GetPosition())
     Fail(JERR_INPUT_EOF, "Premature end of input file");
   TMemoryStream data;
   data.CopyFrom(Stream, size);
@@ -331,9 +331,9 @@ void TJPEGImage::ReadData(TStream* Stream) {
 void TJPEGImage::WriteData(TStream* Stream) {
   TMemoryStream data;
   SaveToStream(&data);
-  const LongInt size = LongInt(data.Size());
+  const LongInt size = LongInt(data.GetSize());
   Stream->WriteBuffer(&size, 4);
-  Stream->WriteBuffer(data.Memory(), size);
+  Stream->WriteBuffer(data.GetMemory(), size);
 }
 
 void TJPEGImage::Draw(TCanvas* ACanvas, const TRect& Rect) {

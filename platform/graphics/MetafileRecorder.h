@@ -19,12 +19,12 @@ class TRecordingDevice {
 public:
   virtual ~TRecordingDevice() = default;
   // GetDeviceCaps of the recording DC.
-  virtual int Caps(int index) const = 0;
+  virtual int GetCaps(int index) const = 0;
   // The drawing surface in device units: clipping and GetClipBox work within it.
-  virtual SIZE Surface() const = 0;
+  virtual SIZE GetSurface() const = 0;
   // The records so far; recording goes on afresh.
   std::vector<ENHMETARECORD> Take();
-  const std::vector<ENHMETARECORD>& Records() const { return records_; }
+  const std::vector<ENHMETARECORD>& GetRecords() const { return records_; }
 
 private:
   friend void gdi::AddRecord(gdi::DcObj& dc, ENHMETARECORD record);

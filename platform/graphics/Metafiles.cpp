@@ -103,7 +103,7 @@ std::vector<int> DeviceBox(const DcState& s, int x, int y, int w, int h) {
 ENHMETARECORD AreaRecord(const DcObj& dc, const RegionData& area, const BrushObj* brush,
                          uint32_t pixel, int rop2) {
   ENHMETARECORD r{EMR_FILLRGN};
-  for (const TRect& q : area.Rects()) r.Rects.push_back(q);
+  for (const TRect& q : area.GetRects()) r.Rects.push_back(q);
   COLORREF color = ToColorRef(pixel & kRgbMask);
   if (brush) {
     TMetaBrush b = BrushOf(dc, *brush);
@@ -128,13 +128,13 @@ ENHMETARECORD BlitRecord(DWORD type, const DcObj& dst, int x, int y, int w, int 
     TRect used;
     IntersectRect(used, BoxRect(box, 0), TRect{0, 0, b.Width, b.Height});
     auto copy = std::make_shared<TMetaBitmap>();
-    copy->Width = used.Width();
-    copy->Height = used.Height();
+    copy->Width = used.GetWidth();
+    copy->Height = used.GetHeight();
     copy->Mono = b.Mono;
     copy->BkColor = src->S.BkColor;
     for (int row = used.Top; row < used.Bottom; ++row) {
       const uint32_t* from = &b.Pixels[size_t(row) * size_t(b.Width) + size_t(used.Left)];
-      copy->Pixels.insert(copy->Pixels.end(), from, from + used.Width());
+      copy->Pixels.insert(copy->Pixels.end(), from, from + used.GetWidth());
     }
     r.Bitmap = std::move(copy);
     r.Values.insert(r.Values.end(), {box[0] - used.Left, box[1] - used.Top, box[2], box[3]});
@@ -155,10 +155,10 @@ public:
     for (int i = 0; i < int(caps_.size()); ++i) caps_[size_t(i)] = GetDeviceCaps(reference, i);
     caps_[TECHNOLOGY] = DT_METAFILE;
   }
-  int Caps(int index) const override {
+  int GetCaps(int index) const override {
     return index >= 0 && index < int(caps_.size()) ? caps_[size_t(index)] : 0;
   }
-  SIZE Surface() const override { return surface_; }
+  SIZE GetSurface() const override { return surface_; }
 
 private:
   std::array<int, PHYSICALOFFSETY + 1> caps_{};
@@ -188,8 +188,8 @@ HDC CreateEnhMetaFile(HDC reference, const String& fileName, const RECT* frame, 
   SIZE surface{};
   if (frame) {
     HDC ref = reference ? reference : GetDC(nullptr);
-    surface = {frame->Width() * GetDeviceCaps(ref, LOGPIXELSX) / 2540,
-               frame->Height() * GetDeviceCaps(ref, LOGPIXELSY) / 2540};
+    surface = {frame->GetWidth() * GetDeviceCaps(ref, LOGPIXELSX) / 2540,
+               frame->GetHeight() * GetDeviceCaps(ref, LOGPIXELSY) / 2540};
   }
   return NewMetafileDC(reference, surface);
 }
@@ -198,7 +198,7 @@ HENHMETAFILE CloseEnhMetaFile(HDC dc) {
   TRecordingDevice* device = GetRecordingDevice(dc);
   if (!dynamic_cast<MetafileDevice*>(device)) return nullptr;
   auto* m = Register(new MetaFileObj());
-  m->Size = device->Surface();
+  m->Size = device->GetSurface();
   m->Records = device->Take();
   DeleteDC(dc);
   return m;
@@ -243,10 +243,10 @@ public:
     DcState& s = d_->S;
     s.MapMode = MM_ANISOTROPIC;
     s.WindowOrg = {0, 0};
-    s.ViewportOrg = box.TopLeft();
+    s.ViewportOrg = box.GetTopLeft();
     const bool sized = surface.cx > 0 && surface.cy > 0;
     s.WindowExt = sized ? surface : SIZE{1, 1};
-    s.ViewportExt = sized ? SIZE{box.Width(), box.Height()} : SIZE{1, 1};
+    s.ViewportExt = sized ? SIZE{box.GetWidth(), box.GetHeight()} : SIZE{1, 1};
     if (s.ViewportExt.cx == 0 || s.ViewportExt.cy == 0) s.ViewportExt = s.WindowExt;
     scaled_ = !(s.WindowExt == s.ViewportExt);
     sx_ = double(s.ViewportExt.cx) / s.WindowExt.cx;
@@ -331,7 +331,7 @@ private:
       return out;
     }
     RegionData out;
-    for (const TRect& r : area.Rects())
+    for (const TRect& r : area.GetRects())
       out = RegionData::Combine(out, RegionData(ToDeviceRect(d_->S, r)), RegionData::Op::Or);
     return out;
   }
@@ -484,7 +484,7 @@ private:
       clip = clip ? RegionData::Combine(*clip, own, RegionData::Op::And) : own;
     }
     if (clip && clip->IsEmpty()) return false;
-    std::vector<TRect> rects = clip ? clip->Rects() : std::vector<TRect>{};
+    std::vector<TRect> rects = clip ? clip->GetRects() : std::vector<TRect>{};
     for (TRect& q : rects) OffsetRect(q, off_.X, off_.Y);
     if (rects != clip_) {
       pdf_.SetClip(rects);
@@ -606,7 +606,7 @@ private:
                 std::max(v[1], v[6])};
       if (IsRectEmpty(box)) continue;
       HDC dc = CreateCompatibleDC(nullptr);
-      HBITMAP bmp = CreateBitmap(box.Width(), box.Height(), 1, 32, nullptr);
+      HBITMAP bmp = CreateBitmap(box.GetWidth(), box.GetHeight(), 1, 32, nullptr);
       HGDIOBJ old = SelectObject(dc, bmp);
       TRIVERTEX corners[2] = {
           {v[0] - box.Left, v[1] - box.Top, USHORT(v[2]), USHORT(v[3]), USHORT(v[4]), 0},
@@ -615,8 +615,8 @@ private:
       GradientFill(dc, corners, 2, &mesh, 1, ULONG(r.Values[0]));
       TPixelBuffer px = GetBitmapPixels(bmp);
       const backend::PointF at = At(box.Left, box.Top);
-      pdf_.DrawImage({px.Bits, px.Width, px.Height, px.Stride}, false, 1, at.X, at.Y, box.Width(),
-                     box.Height());
+      pdf_.DrawImage({px.Bits, px.Width, px.Height, px.Stride}, false, 1, at.X, at.Y, box.GetWidth(),
+                     box.GetHeight());
       SelectObject(dc, old);
       DeleteObject(bmp);
       DeleteDC(dc);
@@ -644,7 +644,7 @@ private:
     run.Shift = r.Points[1];
     run.Color = Rgb(s.TextColor);
     run.AngleDegrees = r.Angle / 10.0;
-    pdf_.DrawText(font_->Engine(true), run);
+    pdf_.DrawText(font_->GetEngine(true), run);
   }
 
   void Blit(const ENHMETARECORD& r, const TMetaState& s) {
@@ -680,8 +680,8 @@ private:
       alpha = (v[8] >> 24) & AC_SRC_ALPHA;
       opacity = ((v[8] >> 16) & 0xFF) / 255.0;
     }
-    pdf_.DrawImage({pixels.data(), src.Width(), src.Height(), src.Width()}, alpha, opacity, at.X,
-                   at.Y, dest.Width(), dest.Height());
+    pdf_.DrawImage({pixels.data(), src.GetWidth(), src.GetHeight(), src.GetWidth()}, alpha, opacity, at.X,
+                   at.Y, dest.GetWidth(), dest.GetHeight());
   }
 
   backend::PdfDocument& pdf_;

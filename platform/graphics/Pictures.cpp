@@ -143,7 +143,7 @@ void TPicture::SaveToFile(const String& FileName) {
 }
 
 void TPicture::LoadFromStream(TStream* Stream) {
-  const Int64 start = Stream->Position();
+  const Int64 start = Stream->GetPosition();
   Byte head[64];
   const Integer n = Stream->Read(head, sizeof(head));
   Stream->Seek(start, soBeginning);

@@ -224,7 +224,7 @@ BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, in
   }
   SourceReader reader = MakeReader(*dst, *src, t.Mono);
   reader.bmp = sb;
-  int dw = d.rect.Width(), dh = d.rect.Height(), sw = s.rect.Width(), sh = s.rect.Height();
+  int dw = d.rect.GetWidth(), dh = d.rect.GetHeight(), sw = s.rect.GetWidth(), sh = s.rect.GetHeight();
   bool flipX = d.flipX != s.flipX, flipY = d.flipY != s.flipY;
   bool plainCopy = rop == SRCCOPY && !reader.monoToColor && !reader.colorToMono;
   ForEachSpan(t, d.rect, [&](uint32_t* row, int yy, int x0, int x1) {
@@ -294,7 +294,7 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
 
 BOOL InvertRect(HDC dc, const RECT* rect) {
   if (!rect) return FALSE;
-  return PatBlt(dc, rect->Left, rect->Top, rect->Width(), rect->Height(), DSTINVERT);
+  return PatBlt(dc, rect->Left, rect->Top, rect->GetWidth(), rect->GetHeight(), DSTINVERT);
 }
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
@@ -309,7 +309,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
         return r;
       }))
     return color & 0xFFFFFF;
-  if (!t || !t.Visible(p.X, p.Y)) return CLR_INVALID;
+  if (!t || !t.IsVisible(p.X, p.Y)) return CLR_INVALID;
   uint32_t px = t.Pixel(ToPixel(color & 0xFFFFFF));
   t.Row(p.Y)[p.X] = px;
   return ToColorRef(px);
@@ -324,7 +324,7 @@ COLORREF GetPixel(HDC dc, int x, int y) {
   if (!d) return CLR_INVALID;
   Target t = TargetOf(d);
   POINT p = ToDevice(d->S, {x, y});
-  if (!t || !t.Visible(p.X, p.Y)) return CLR_INVALID;
+  if (!t || !t.IsVisible(p.X, p.Y)) return CLR_INVALID;
   return ToColorRef(t.Row(p.Y)[p.X] & kRgbMask);
 }
 
@@ -358,7 +358,7 @@ BOOL GradientFill(HDC dc, const TRIVERTEX* vertices, ULONG vertexCount, const vo
     TRect r = ToDeviceRect(d->S, {a.x, a.y, b.x, b.y});
     POINT pa = ToDevice(d->S, {a.x, a.y});
     bool horizontal = mode == GRADIENT_FILL_RECT_H;
-    int length = horizontal ? r.Width() : r.Height();
+    int length = horizontal ? r.GetWidth() : r.GetHeight();
     if (length <= 0) continue;
     bool reversed = horizontal ? pa.X != r.Left : pa.Y != r.Top;
     auto channel = [&](USHORT from, USHORT to, int pos) {
@@ -401,7 +401,7 @@ BOOL Compose(DWORD type, int extra, HDC hdst, int x, int y, int w, int h, HDC hs
     copy = sb->Pixels;
     pixels = copy.data();
   }
-  int dw = d.rect.Width(), dh = d.rect.Height(), sw = s.rect.Width(), sh = s.rect.Height();
+  int dw = d.rect.GetWidth(), dh = d.rect.GetHeight(), sw = s.rect.GetWidth(), sh = s.rect.GetHeight();
   ForEachSpan(t, d.rect, [&](uint32_t* row, int yy, int x0, int x1) {
     int sy = s.rect.Top + int(int64_t(yy - d.rect.Top) * sh / dh);
     for (int xx = x0; xx < x1; ++xx) {

@@ -105,12 +105,12 @@ RegionData RegionData::Combine(const RegionData& a, const RegionData& b, Op op) 
   return out;
 }
 
-int RegionData::Complexity() const {
+int RegionData::GetComplexity() const {
   if (IsEmpty()) return NULLREGION;
   return IsRect() ? SIMPLEREGION : COMPLEXREGION;
 }
 
-TRect RegionData::Box() const {
+TRect RegionData::GetBox() const {
   if (IsEmpty()) return {};
   TRect box{bands_.front().Spans.front().Left, bands_.front().Top,
             bands_.front().Spans.back().Right, bands_.back().Bottom};
@@ -121,7 +121,7 @@ TRect RegionData::Box() const {
   return box;
 }
 
-const std::vector<Span>* RegionData::Row(int y) const {
+const std::vector<Span>* RegionData::GetRow(int y) const {
   const auto& spans = SpansAt(bands_, y);
   return spans.empty() ? nullptr : &spans;
 }
@@ -144,7 +144,7 @@ void RegionData::Offset(int dx, int dy) {
   }
 }
 
-std::vector<TRect> RegionData::Rects() const {
+std::vector<TRect> RegionData::GetRects() const {
   std::vector<TRect> out;
   for (const Band& b : bands_)
     for (const Span& s : b.Spans) out.push_back({s.Left, b.Top, s.Right, b.Bottom});

@@ -36,16 +36,16 @@ public:
   bool IsEmpty() const { return bands_.empty(); }
   bool IsRect() const { return bands_.size() == 1 && bands_[0].Spans.size() == 1; }
   // NULLREGION, SIMPLEREGION or COMPLEXREGION.
-  int Complexity() const;
-  TRect Box() const;
+  int GetComplexity() const;
+  TRect GetBox() const;
   bool Contains(int x, int y) const;
   bool Intersects(const TRect& r) const;
   void Offset(int dx, int dy);
   // The region as rectangles, band by band.
-  std::vector<TRect> Rects() const;
-  const std::vector<Band>& Bands() const { return bands_; }
+  std::vector<TRect> GetRects() const;
+  const std::vector<Band>& GetBands() const { return bands_; }
   // The spans of the row y, or nullptr when the row is empty.
-  const std::vector<Span>* Row(int y) const;
+  const std::vector<Span>* GetRow(int y) const;
   bool operator==(const RegionData& o) const;
 
 private:

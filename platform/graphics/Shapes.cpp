@@ -10,7 +10,7 @@ namespace gdi {
 RegionData EllipseArea(const TRect& box) {
   // A pixel belongs to the ellipse when its centre does.
   double cx = (box.Left + box.Right) / 2.0, cy = (box.Top + box.Bottom) / 2.0;
-  double rx = box.Width() / 2.0, ry = box.Height() / 2.0;
+  double rx = box.GetWidth() / 2.0, ry = box.GetHeight() / 2.0;
   std::vector<Span> rows;
   if (rx <= 0 || ry <= 0) return {};
   for (int y = box.Top; y < box.Bottom; ++y) {
@@ -22,8 +22,8 @@ RegionData EllipseArea(const TRect& box) {
 }
 
 RegionData RoundRectArea(const TRect& box, int cornerWidth, int cornerHeight) {
-  double rx = std::min(std::abs(cornerWidth), box.Width()) / 2.0;
-  double ry = std::min(std::abs(cornerHeight), box.Height()) / 2.0;
+  double rx = std::min(std::abs(cornerWidth), box.GetWidth()) / 2.0;
+  double ry = std::min(std::abs(cornerHeight), box.GetHeight()) / 2.0;
   if (rx <= 0 || ry <= 0) return RegionData(box);
   std::vector<Span> rows;
   for (int y = box.Top; y < box.Bottom; ++y) {
@@ -176,7 +176,7 @@ private:
       while (pos >= dash_[size_t(i)]) pos -= dash_[size_t(i++)];
       on = i % 2 == 0;
     }
-    if (!t_.Visible(x, y)) return;
+    if (!t_.IsVisible(x, y)) return;
     uint32_t& px = t_.Row(y)[x];
     if (on) px = t_.Pixel(ApplyRop2(d_->S.Rop2, t_.Pixel(pen_.color), px));
     else if (d_->S.BkMode == OPAQUE)
@@ -213,7 +213,7 @@ BOOL DrawShape(HDC dc, DWORD type, const TRect& logical, MakeArea makeArea,
   TRect box = ToDeviceRect(d->S, logical);
   if (Recorded(d, [&] {
         ENHMETARECORD r{type};
-        r.Points = {box.TopLeft(), box.BottomRight()};
+        r.Points = {box.GetTopLeft(), box.GetBottomRight()};
         r.Points.insert(r.Points.end(), extra.begin(), extra.end());
         return r;
       }))
@@ -386,21 +386,21 @@ int CombineRgn(HRGN dst, HRGN src1, HRGN src2, int mode) {
   if (!d || !a) return ERROR;
   if (mode == RGN_COPY) {
     d->Data = a->Data;
-    return d->Data.Complexity();
+    return d->Data.GetComplexity();
   }
   RegionObj* b = AsRegion(src2);
   if (!b) return ERROR;
   std::optional<RegionData::Op> op = CombineOp(mode);
   if (!op) return ERROR;
   d->Data = RegionData::Combine(a->Data, b->Data, *op);
-  return d->Data.Complexity();
+  return d->Data.GetComplexity();
 }
 
 int OffsetRgn(HRGN rgn, int dx, int dy) {
   RegionObj* r = AsRegion(rgn);
   if (!r) return ERROR;
   r->Data.Offset(dx, dy);
-  return r->Data.Complexity();
+  return r->Data.GetComplexity();
 }
 
 BOOL EqualRgn(HRGN a, HRGN b) {
@@ -412,8 +412,8 @@ BOOL EqualRgn(HRGN a, HRGN b) {
 int GetRgnBox(HRGN rgn, RECT* box) {
   RegionObj* r = AsRegion(rgn);
   if (!r || !box) return ERROR;
-  *box = r->Data.Box();
-  return r->Data.Complexity();
+  *box = r->Data.GetBox();
+  return r->Data.GetComplexity();
 }
 
 BOOL SetRectRgn(HRGN rgn, int l, int t, int r, int b) {
@@ -485,7 +485,7 @@ BOOL FrameRgn(HDC dc, HRGN rgn, HBRUSH brush, int width, int height) {
 namespace {
 int ClipComplexity(const DcObj* d) {
   if (!d->S.Clip) return SIMPLEREGION;
-  return d->S.Clip->Complexity();
+  return d->S.Clip->GetComplexity();
 }
 // The area of the surface: the clip when none is set.
 RegionData SurfaceArea(DcObj* d) {
@@ -549,8 +549,8 @@ int GetClipBox(HDC dc, RECT* rect) {
   if (!d || !rect) return ERROR;
   RegionData visible = SurfaceArea(d);
   if (d->S.Clip) visible = RegionData::Combine(visible, *d->S.Clip, RegionData::Op::And);
-  *rect = visible.IsEmpty() ? TRect{} : ToLogicalRect(d->S, visible.Box());
-  return visible.Complexity();
+  *rect = visible.IsEmpty() ? TRect{} : ToLogicalRect(d->S, visible.GetBox());
+  return visible.GetComplexity();
 }
 
 int GetClipRgn(HDC dc, HRGN rgn) {

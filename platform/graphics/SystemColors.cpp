@@ -64,12 +64,12 @@ void SetPrimaryScreenMetrics(const RECT& bounds, const RECT& workArea) {
 
 int GetSystemMetrics(int index) {
   switch (index) {
-    case SM_CXSCREEN: return PrimaryRect(&PrimaryScreen::Bounds).Width();
-    case SM_CYSCREEN: return PrimaryRect(&PrimaryScreen::Bounds).Height();
+    case SM_CXSCREEN: return PrimaryRect(&PrimaryScreen::Bounds).GetWidth();
+    case SM_CYSCREEN: return PrimaryRect(&PrimaryScreen::Bounds).GetHeight();
     // The client area of a window maximized on the primary screen, below its caption.
-    case SM_CXFULLSCREEN: return PrimaryRect(&PrimaryScreen::WorkArea).Width();
+    case SM_CXFULLSCREEN: return PrimaryRect(&PrimaryScreen::WorkArea).GetWidth();
     case SM_CYFULLSCREEN:
-      return PrimaryRect(&PrimaryScreen::WorkArea).Height() - GetSystemMetrics(SM_CYCAPTION);
+      return PrimaryRect(&PrimaryScreen::WorkArea).GetHeight() - GetSystemMetrics(SM_CYCAPTION);
     case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL:
     case SM_CYVTHUMB: case SM_CXHTHUMB: case SM_CXSMICON: case SM_CYSMICON:
       return 16;

@@ -78,7 +78,7 @@ void PaintGlyphs(DcObj* d, const GlyphRun& run) {
       if (run.Clip) r.Rects = {*run.Clip};
       r.Angle = run.Angle;
       r.Natural = run.Natural;
-      const auto& m = CurrentFont(d)->Engine(true).Metrics();
+      const auto& m = CurrentFont(d)->GetEngine(true).GetMetrics();
       r.rclBounds = RunBounds(run, m.Ascent, m.Descent);
       return r;
     });
@@ -100,8 +100,8 @@ void PaintGlyphs(DcObj* d, const GlyphRun& run) {
   tr.Color = t.Pixel(ToPixel(d->S.TextColor & 0xFFFFFF));
   tr.AngleDegrees = run.Angle / 10.0;
   RegionData visible = VisibleArea(t, run.Clip ? *run.Clip : TRect{0, 0, t.Width, t.Height});
-  backend::DrawText({t.Bits, t.Width, t.Height, t.Width}, CurrentFont(d)->Engine(!t.Mono), tr,
-                    visible.Rects());
+  backend::DrawText({t.Bits, t.Width, t.Height, t.Width}, CurrentFont(d)->GetEngine(!t.Mono), tr,
+                    visible.GetRects());
 }
 
 }  // namespace gdi
@@ -110,7 +110,7 @@ using namespace gdi;
 
 namespace {
 
-const backend::Font& Measurer(DcObj* d) { return CurrentFont(d)->Engine(true); }
+const backend::Font& Measurer(DcObj* d) { return CurrentFont(d)->GetEngine(true); }
 
 // Advances of each character with the DC's character extra and justification applied.
 std::vector<int> Advances(DcObj* d, const std::u32string& text) {
@@ -148,7 +148,7 @@ struct RunOptions {
 void DrawRun(DcObj* d, int x, int top, const std::u32string& text, const RunOptions& o) {
   Target t = TargetOf(d);
   if (text.empty() || (!t && !d->Recorder)) return;
-  const auto& m = Measurer(d).Metrics();
+  const auto& m = Measurer(d).GetMetrics();
   std::vector<int> natural;
   const std::vector<int>* adv = o.advances;
   if (!adv) { Measurer(d).Advances(text, natural); adv = &natural; }
@@ -182,7 +182,7 @@ void DrawRun(DcObj* d, int x, int top, const std::u32string& text, const RunOpti
 
 // The top-left of a run's cell for a reference point and the DC's text alignment.
 POINT AlignedOrigin(DcObj* d, POINT ref, int width) {
-  const auto& m = Measurer(d).Metrics();
+  const auto& m = Measurer(d).GetMetrics();
   UINT a = d->S.TextAlign;
   int x = ref.X, y = ref.Y;
   if ((a & TA_CENTER) == TA_CENTER) x -= width / 2;
@@ -207,7 +207,7 @@ void Output(DcObj* d, int x, int y, const std::u32string& text, RunOptions o) {
     run.Text = text;
     run.Advances = adv;
     run.Ref = ref;
-    run.Shift = {origin.X - ref.X, origin.Y - ref.Y + Measurer(d).Metrics().Ascent};
+    run.Shift = {origin.X - ref.X, origin.Y - ref.Y + Measurer(d).GetMetrics().Ascent};
     run.Angle = escapement;
     if (o.clip) run.Clip = *o.clip;
     PaintGlyphs(d, run);
@@ -283,7 +283,7 @@ int LayoutTabs(DcObj* d, const std::u32string& text, int x, int tabCount, const 
   int pos = x;
   std::u32string piece;
   int pieceStart = pos;
-  int ave = Measurer(d).Metrics().AveCharWidth;
+  int ave = Measurer(d).GetMetrics().AveCharWidth;
   for (char32_t c : text) {
     if (c == U'\t') {
       if (pieces && !piece.empty()) pieces->push_back({pieceStart, piece});
@@ -308,7 +308,7 @@ LONG TabbedTextOut(HDC dc, int x, int y, const String& text, int count, int tabC
   std::u32string chars = ToUtf32(text, count);
   std::vector<std::pair<int, std::u32string>> pieces;
   int width = LayoutTabs(d, chars, x, tabCount, tabStops, tabOrigin, &pieces);
-  const auto& m = Measurer(d).Metrics();
+  const auto& m = Measurer(d).GetMetrics();
   POINT ref = ToDevice(d->S, {x, y});
   POINT origin = AlignedOrigin(d, ref, 0);
   if (d->S.BkMode == OPAQUE)
@@ -329,7 +329,7 @@ DWORD GetTabbedTextExtent(HDC dc, const String& text, int count, int tabCount,
   DcObj* d = LookupDc(dc);
   if (!d) return 0;
   int width = LayoutTabs(d, ToUtf32(text, count), 0, tabCount, tabStops, 0, nullptr);
-  const auto& m = Measurer(d).Metrics();
+  const auto& m = Measurer(d).GetMetrics();
   return DWORD(uint32_t(width & 0xFFFF) | (uint32_t(m.Ascent + m.Descent) << 16));
 }
 
@@ -350,7 +350,7 @@ BOOL GetTextExtentExPoint(HDC dc, const String& text, int count, int maxExtent, 
     if (total <= maxExtent) fitting = int(i) + 1;
   }
   if (fit) *fit = fitting;
-  const auto& m = Measurer(d).Metrics();
+  const auto& m = Measurer(d).GetMetrics();
   *size = {total, m.Ascent + m.Descent};
   return TRUE;
 }
@@ -359,12 +359,12 @@ BOOL GetTextMetrics(HDC dc, TEXTMETRIC* tm) {
   DcObj* d = LookupDc(dc);
   if (!d || !tm) return FALSE;
   FontObj* f = CurrentFont(d);
-  const auto& m = Measurer(d).Metrics();
+  const auto& m = Measurer(d).GetMetrics();
   *tm = TEXTMETRIC{};
   tm->tmAscent = m.Ascent;
   tm->tmDescent = m.Descent;
   tm->tmHeight = m.Ascent + m.Descent;
-  tm->tmInternalLeading = std::max(0, tm->tmHeight - f->EmPixels());
+  tm->tmInternalLeading = std::max(0, tm->tmHeight - f->GetEmPixels());
   tm->tmExternalLeading = m.Leading;
   tm->tmAveCharWidth = m.AveCharWidth;
   tm->tmMaxCharWidth = m.MaxCharWidth;
@@ -388,11 +388,11 @@ UINT GetOutlineTextMetrics(HDC dc, UINT size, OUTLINETEXTMETRIC* otm) {
   OUTLINETEXTMETRIC out;
   GetTextMetrics(dc, &out.otmTextMetrics);
   const TEXTMETRIC& tm = out.otmTextMetrics;
-  const auto& m = Measurer(d).Metrics();
+  const auto& m = Measurer(d).GetMetrics();
   out.otmSize = kSize;
   out.otmfsSelection = (tm.tmItalic ? OTM_ITALIC : 0) | (tm.tmUnderlined ? OTM_UNDERSCORE : 0) |
                        (tm.tmStruckOut ? OTM_STRIKEOUT : 0) | (tm.tmWeight >= FW_BOLD ? OTM_BOLD : 0);
-  out.otmEMSquare = UINT(CurrentFont(d)->EmPixels());
+  out.otmEMSquare = UINT(CurrentFont(d)->GetEmPixels());
   out.otmAscent = tm.tmAscent;
   out.otmDescent = -tm.tmDescent;
   out.otmLineGap = UINT(tm.tmExternalLeading);
@@ -617,7 +617,7 @@ int DrawTextEx(HDC dc, String& text, int count, RECT* rect, UINT format, DRAWTEX
     format |= DT_TABSTOP;
   }
   if (params && params->iTabLength > 0) tabChars = params->iTabLength;
-  const auto& m = Measurer(d).Metrics();
+  const auto& m = Measurer(d).GetMetrics();
   Layout l{d, format, std::max(1, tabChars * m.AveCharWidth)};
 
   TRect r = *rect;
@@ -626,7 +626,7 @@ int DrawTextEx(HDC dc, String& text, int count, RECT* rect, UINT format, DRAWTEX
     r.Right -= params->iRightMargin;
   }
   std::u32string source = ToUtf32(text, count);
-  std::vector<Line> lines = BuildLines(l, source, std::max(0, r.Width()), format);
+  std::vector<Line> lines = BuildLines(l, source, std::max(0, r.GetWidth()), format);
   if (params) params->uiLengthDrawn = UINT(source.size());
 
   int lineHeight = m.Ascent + m.Descent + ((format & DT_EXTERNALLEADING) ? m.Leading : 0);
@@ -648,14 +648,14 @@ int DrawTextEx(HDC dc, String& text, int count, RECT* rect, UINT format, DRAWTEX
 
   int top = r.Top;
   if (format & DT_SINGLELINE) {
-    if (format & DT_VCENTER) top = r.Top + (r.Height() - total) / 2;
+    if (format & DT_VCENTER) top = r.Top + (r.GetHeight() - total) / 2;
     else if (format & DT_BOTTOM) top = r.Bottom - total;
   }
   TRect clipDev = ToDeviceRect(d->S, r);
   for (const Line& line : lines) {
     int w = l.Width(line.text);
     int x = r.Left;
-    if (format & DT_CENTER) x = r.Left + (r.Width() - w) / 2;
+    if (format & DT_CENTER) x = r.Left + (r.GetWidth() - w) / 2;
     else if (format & DT_RIGHT) x = r.Right - w;
     POINT origin = ToDevice(d->S, {x, top});
     RunOptions o;

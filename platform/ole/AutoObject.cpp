@@ -13,14 +13,14 @@ void OleCheckFail(HRESULT status) { throw EOleSysError(OleErrorText(status), sta
 // ---- TOleArgs ----
 
 void TOleArgs::Expect(Integer min, Integer max) const {
-  if (Count() < min || Count() > max) OleCheckFail(DISP_E_BADPARAMCOUNT);
+  if (GetCount() < min || GetCount() > max) OleCheckFail(DISP_E_BADPARAMCOUNT);
 }
 
 bool TOleArgs::Has(Integer index) const {
-  return index >= 0 && index < Count() && !VarIsEmpty(args_[static_cast<size_t>(index)]);
+  return index >= 0 && index < GetCount() && !VarIsEmpty(args_[static_cast<size_t>(index)]);
 }
 
-const Variant& TOleArgs::At(Integer index) const {
+const Variant& TOleArgs::GetAt(Integer index) const {
   if (!Has(index)) OleCheckFail(DISP_E_PARAMNOTFOUND);
   return args_[static_cast<size_t>(index)];
 }
@@ -38,20 +38,20 @@ static auto Convert(const Variant& v, F convert) {
   }
 }
 
-Integer TOleArgs::Int(Integer index) const {
-  return Convert(At(index), [](const Variant& v) { return v.AsInteger(); });
+Integer TOleArgs::GetInt(Integer index) const {
+  return Convert(GetAt(index), [](const Variant& v) { return v.AsInteger(); });
 }
 
-double TOleArgs::Double(Integer index) const {
-  return Convert(At(index), [](const Variant& v) { return v.AsDouble(); });
+double TOleArgs::GetDouble(Integer index) const {
+  return Convert(GetAt(index), [](const Variant& v) { return v.AsDouble(); });
 }
 
-bool TOleArgs::Bool(Integer index) const {
-  return Convert(At(index), [](const Variant& v) { return v.AsBoolean(); });
+bool TOleArgs::GetBool(Integer index) const {
+  return Convert(GetAt(index), [](const Variant& v) { return v.AsBoolean(); });
 }
 
-String TOleArgs::Str(Integer index) const {
-  return Convert(At(index), [](const Variant& v) { return v.AsString(); });
+String TOleArgs::GetStr(Integer index) const {
+  return Convert(GetAt(index), [](const Variant& v) { return v.AsString(); });
 }
 
 // ---- TDispatchMembers ----
@@ -76,7 +76,7 @@ const TDispatchMember* TDispatchMembers::At(DISPID id) const {
 
 // ---- TAutoObject ----
 
-DISPID TAutoObject::GetIDsOfNames(const String& name) { return Members().Find(name); }
+DISPID TAutoObject::GetIDsOfNames(const String& name) { return GetMembers().Find(name); }
 
 Variant TAutoObject::Dispatch(const TDispatchMember& member, Word flags, std::vector<Variant>& args) {
   if (!(flags & DISPATCH_PROPERTYPUT)) {
@@ -93,7 +93,7 @@ Variant TAutoObject::Dispatch(const TDispatchMember& member, Word flags, std::ve
   // No putter: assign the default member of the object the getter yields.
   if (!member.Get || member.IsMethod) OleCheckFail(DISP_E_MEMBERNOTFOUND);
   Variant object = member.Get(*this, TOleArgs(args));
-  std::shared_ptr<IDispatch> target = VarIsType(object, varDispatch) ? object.VarDispatch() : nullptr;
+  std::shared_ptr<IDispatch> target = VarIsType(object, varDispatch) ? object.GetVarDispatch() : nullptr;
   if (!target) OleCheckFail(DISP_E_MEMBERNOTFOUND);
   std::vector<Variant> putArgs{std::move(value)};
   TExcepInfo info;
@@ -105,11 +105,11 @@ Variant TAutoObject::Dispatch(const TDispatchMember& member, Word flags, std::ve
 
 HRESULT TAutoObject::Invoke(DISPID dispId, Word flags, std::vector<Variant>& args, Variant* result,
                             TExcepInfo* excepInfo) {
-  const TDispatchMember* member = Members().At(dispId);
+  const TDispatchMember* member = GetMembers().At(dispId);
   if (!member) return DISP_E_MEMBERNOTFOUND;
   auto fail = [&](const String& description) {
     if (excepInfo) {
-      excepInfo->Source = SourceName();
+      excepInfo->Source = GetSourceName();
       excepInfo->Description = description;
       excepInfo->SCode = DISP_E_EXCEPTION;
     }
@@ -120,11 +120,11 @@ HRESULT TAutoObject::Invoke(DISPID dispId, Word flags, std::vector<Variant>& arg
     if (result) *result = std::move(value);
     return S_OK;
   } catch (const EOleException& e) {
-    return fail(e.Message());
+    return fail(e.GetMessage());
   } catch (const EOleSysError& e) {
-    return e.ErrorCode();
+    return e.GetErrorCode();
   } catch (const Exception& e) {
-    return fail(e.Message());
+    return fail(e.GetMessage());
   } catch (const std::exception& e) {
     return fail(e.what());
   }

@@ -28,22 +28,22 @@ class TOleArgs {
 public:
   explicit TOleArgs(const std::vector<Variant>& args) : args_(args) {}
 
-  Integer Count() const { return static_cast<Integer>(args_.size()); }
-  // Fails with DISP_E_BADPARAMCOUNT unless min <= Count() <= max.
+  Integer GetCount() const { return static_cast<Integer>(args_.size()); }
+  // Fails with DISP_E_BADPARAMCOUNT unless min <= GetCount() <= max.
   void Expect(Integer min, Integer max) const;
   // Whether argument index (from 0) was given and is not Unassigned.
   bool Has(Integer index) const;
   // The argument as given; DISP_E_PARAMNOTFOUND when omitted.
-  const Variant& At(Integer index) const;
+  const Variant& GetAt(Integer index) const;
 
   // Conversions; DISP_E_TYPEMISMATCH ("Type mismatch.") when the value has no such form,
   // DISP_E_PARAMNOTFOUND when a required argument is omitted.
-  Integer Int(Integer index) const;
-  double Double(Integer index) const;
-  bool Bool(Integer index) const;
-  String Str(Integer index) const;
-  Integer IntOr(Integer index, Integer fallback) const { return Has(index) ? Int(index) : fallback; }
-  bool BoolOr(Integer index, bool fallback) const { return Has(index) ? Bool(index) : fallback; }
+  Integer GetInt(Integer index) const;
+  double GetDouble(Integer index) const;
+  bool GetBool(Integer index) const;
+  String GetStr(Integer index) const;
+  Integer IntOr(Integer index, Integer fallback) const { return Has(index) ? GetInt(index) : fallback; }
+  bool BoolOr(Integer index, bool fallback) const { return Has(index) ? GetBool(index) : fallback; }
 
 private:
   const std::vector<Variant>& args_;
@@ -69,7 +69,7 @@ class TDispatchMembers {
 public:
   DISPID Find(const String& name) const;
   const TDispatchMember* At(DISPID id) const;
-  DISPID DefaultMember() const { return default_; }
+  DISPID GetDefaultMember() const { return default_; }
 
 protected:
   void Add(TDispatchMember member, bool isDefault);
@@ -123,9 +123,9 @@ public:
                  TExcepInfo* excepInfo) override;
 
 protected:
-  virtual const TDispatchMembers& Members() const = 0;
+  virtual const TDispatchMembers& GetMembers() const = 0;
   // Named as the source of the exceptions this object reports.
-  virtual String SourceName() const { return {}; }
+  virtual String GetSourceName() const { return {}; }
 
 private:
   Variant Dispatch(const TDispatchMember& member, Word flags, std::vector<Variant>& args);

@@ -22,7 +22,7 @@ public:
   explicit TExcelObject(AppPtr app) : app_(std::move(app)) {}
 
 protected:
-  String SourceName() const override { return "Spreadsheet"; }
+  String GetSourceName() const override { return "Spreadsheet"; }
   AppPtr app_;
 };
 
@@ -39,7 +39,7 @@ Variant MakeBook(const AppPtr& app, const BookPtr& book);
 
 template <class T>
 T* ObjectOf(const Variant& v) {
-  T* object = VarIsType(v, varDispatch) ? dynamic_cast<T*>(v.VarDispatch().get()) : nullptr;
+  T* object = VarIsType(v, varDispatch) ? dynamic_cast<T*>(v.GetVarDispatch().get()) : nullptr;
   if (!object) OleCheckFail(DISP_E_TYPEMISMATCH);
   return object;
 }
@@ -86,7 +86,7 @@ public:
       : TExcelObject(std::move(app)), sheet_(std::move(sheet)), area_(area) {}
 
 protected:
-  const TDispatchMembers& Members() const override {
+  const TDispatchMembers& GetMembers() const override {
     static const TMembersOf<TExcelFont> members =
         TMembersOf<TExcelFont>()
             .Property("Name", [](TExcelFont& f, const TOleArgs&) { return Variant(f.Style().FontName); },
@@ -118,7 +118,7 @@ protected:
             .Property("Underline", [](TExcelFont& f, const TOleArgs&) { return Variant(f.Style().Underline); },
                       [](TExcelFont& f, const TOleArgs&, const Variant& v) {
                         // True means a single underline, False none.
-                        Integer u = v.VType() == varBoolean ? (v.AsBoolean() ? xlUnderlineStyleSingle : xlUnderlineStyleNone)
+                        Integer u = v.GetVType() == varBoolean ? (v.AsBoolean() ? xlUnderlineStyleSingle : xlUnderlineStyleNone)
                                                             : v.AsInteger();
                         f.Change([&](TCellStyle& s) { s.Underline = u; });
                       });
@@ -142,13 +142,13 @@ public:
       : TExcelObject(std::move(app)), sheet_(std::move(sheet)), area_(area), edge_(edge) {}
 
 protected:
-  const TDispatchMembers& Members() const override {
+  const TDispatchMembers& GetMembers() const override {
     static const TMembersOf<TExcelBorders> members =
         TMembersOf<TExcelBorders>()
             .Default("Item",
                      [](TExcelBorders& b, const TOleArgs& a) {
                        a.Expect(1, 1);
-                       Integer edge = a.Int(0);
+                       Integer edge = a.GetInt(0);
                        if (edge < xlEdgeLeft || edge > xlInsideHorizontal) OleCheckFail(DISP_E_BADINDEX);
                        return Variant(std::make_shared<TExcelBorders>(b.app_, b.sheet_, b.area_, edge));
                      })
@@ -218,14 +218,14 @@ public:
       : TExcelObject(std::move(app)), sheet_(std::move(sheet)), area_(area), kind_(kind) {}
 
 protected:
-  const TDispatchMembers& Members() const override {
+  const TDispatchMembers& GetMembers() const override {
     using R = TExcelRange;
     static const TMembersOf<R> members =
         TMembersOf<R>()
             .Default("_Default",
-                     [](R& r, const TOleArgs& a) { return a.Count() ? r.Item(a) : r.GetValues(true); },
+                     [](R& r, const TOleArgs& a) { return a.GetCount() ? r.Item(a) : r.GetValues(true); },
                      [](R& r, const TOleArgs& a, const Variant& v) {
-                       if (a.Count()) ObjectOf<R>(r.Item(a))->PutValues(v);
+                       if (a.GetCount()) ObjectOf<R>(r.Item(a))->PutValues(v);
                        else r.PutValues(v);
                      })
             .Property("Item", [](R& r, const TOleArgs& a) { return r.Item(a); })
@@ -245,7 +245,7 @@ protected:
             .Property("Borders",
                       [](R& r, const TOleArgs& a) {
                         Variant all(std::make_shared<TExcelBorders>(r.app_, r.Live(), r.area_, 0));
-                        return a.Count() ? all.OleGet("Item", {a.At(0)}) : all;
+                        return a.GetCount() ? all.OleGet("Item", {a.GetAt(0)}) : all;
                       })
             .Property("HorizontalAlignment",
                       [](R& r, const TOleArgs&) { return Variant(r.Style().HorizontalAlignment); },
@@ -276,15 +276,15 @@ protected:
                         if (v.AsBoolean()) r.Merge(false);
                         else r.Live()->UnMerge(r.area_);
                       })
-            .Property("ColumnWidth", [](R& r, const TOleArgs&) { return Variant(r.Live()->ColumnWidth(r.area_.Left)); },
+            .Property("ColumnWidth", [](R& r, const TOleArgs&) { return Variant(r.Live()->GetColumnWidth(r.area_.Left)); },
                       [](R& r, const TOleArgs&, const Variant& v) {
                         double width = v.AsDouble();
                         for (Integer c = r.area_.Left; c <= r.area_.Right; ++c) r.Live()->SetColumnWidth(c, width);
                       })
-            .Property("RowHeight", [](R& r, const TOleArgs&) { return Variant(r.Live()->RowHeight(r.area_.Top)); },
+            .Property("RowHeight", [](R& r, const TOleArgs&) { return Variant(r.Live()->GetRowHeight(r.area_.Top)); },
                       [](R& r, const TOleArgs&, const Variant& v) {
                         double height = v.AsDouble();
-                        Integer bottom = r.area_.WholeColumns() ? std::max(1, r.Live()->RowCount()) : r.area_.Bottom;
+                        Integer bottom = r.area_.WholeColumns() ? std::max(1, r.Live()->GetRowCount()) : r.area_.Bottom;
                         for (Integer row = r.area_.Top; row <= bottom; ++row) r.Live()->SetRowHeight(row, height);
                       })
             .Method("AutoFit", [](R& r, const TOleArgs&) {
@@ -304,17 +304,17 @@ protected:
               return Variant();
             })
             .Property("Cells", [](R& r, const TOleArgs& a) {
-              return a.Count() ? r.Item(a) : MakeRange(r.app_, r.Live(), r.area_);
+              return a.GetCount() ? r.Item(a) : MakeRange(r.app_, r.Live(), r.area_);
             })
             .Property("Columns", [](R& r, const TOleArgs& a) {
               a.Expect(0, 1);
               Variant all = MakeRange(r.app_, r.Live(), r.area_, TRangeKind::Columns);
-              return a.Count() ? ObjectOf<R>(all)->Item(a) : all;
+              return a.GetCount() ? ObjectOf<R>(all)->Item(a) : all;
             })
             .Property("Rows", [](R& r, const TOleArgs& a) {
               a.Expect(0, 1);
               Variant all = MakeRange(r.app_, r.Live(), r.area_, TRangeKind::Rows);
-              return a.Count() ? ObjectOf<R>(all)->Item(a) : all;
+              return a.GetCount() ? ObjectOf<R>(all)->Item(a) : all;
             })
             .Property("Range", [](R& r, const TOleArgs& a) { return r.SubRange(a); })
             .Property("Row", [](R& r, const TOleArgs&) { return Variant(r.area_.Top); })
@@ -326,46 +326,46 @@ protected:
 private:
   // The sheet, refusing once it was deleted or its workbook closed.
   const SheetPtr& Live() const {
-    sheet_->Book();
+    sheet_->GetBook();
     return sheet_;
   }
   const TCellStyle& Style() const { return Live()->StyleOf(area_.Top, area_.Left); }
 
   Int64 Count() const {
-    if (kind_ == TRangeKind::Columns) return area_.Columns();
-    if (kind_ == TRangeKind::Rows) return area_.Rows();
-    return Int64(area_.Rows()) * area_.Columns();
+    if (kind_ == TRangeKind::Columns) return area_.GetColumns();
+    if (kind_ == TRangeKind::Rows) return area_.GetRows();
+    return Int64(area_.GetRows()) * area_.GetColumns();
   }
 
   // Item(row, col) relative to the top-left; Item(n) is the n-th column, row or cell (by rows).
   Variant Item(const TOleArgs& a) {
     a.Expect(1, 2);
-    if (a.Count() == 2) {
-      return MakeRange(app_, Live(), CellAt(area_.Top + a.Int(0) - 1, area_.Left + a.Int(1) - 1));
+    if (a.GetCount() == 2) {
+      return MakeRange(app_, Live(), CellAt(area_.Top + a.GetInt(0) - 1, area_.Left + a.GetInt(1) - 1));
     }
     if (kind_ == TRangeKind::Columns) {
-      TCellArea cols = Offset(ColumnsArea(a.At(0)), area_);
+      TCellArea cols = Offset(ColumnsArea(a.GetAt(0)), area_);
       cols.Top = area_.Top;
       cols.Bottom = area_.Bottom;
       return MakeRange(app_, Live(), cols, TRangeKind::Columns);
     }
     if (kind_ == TRangeKind::Rows) {
-      TCellArea rows = Offset(RowsArea(a.At(0)), area_);
+      TCellArea rows = Offset(RowsArea(a.GetAt(0)), area_);
       rows.Left = area_.Left;
       rows.Right = area_.Right;
       return MakeRange(app_, Live(), rows, TRangeKind::Rows);
     }
-    Integer n = a.Int(0);
+    Integer n = a.GetInt(0);
     if (n < 1) throw ESheetError("A cell index counts from 1");
-    return MakeRange(app_, Live(), CellAt(area_.Top + (n - 1) / area_.Columns(), area_.Left + (n - 1) % area_.Columns()));
+    return MakeRange(app_, Live(), CellAt(area_.Top + (n - 1) / area_.GetColumns(), area_.Left + (n - 1) % area_.GetColumns()));
   }
 
   // Range("A1:C3"), Range("A1", "C3"), Range(cell1, cell2), relative to this range.
   Variant SubRange(const TOleArgs& a) {
     a.Expect(1, 2);
-    TCellArea box = Corner(a.At(0));
+    TCellArea box = Corner(a.GetAt(0));
     if (a.Has(1)) {
-      TCellArea other = Corner(a.At(1));
+      TCellArea other = Corner(a.GetAt(1));
       box = {std::min(box.Top, other.Top), std::min(box.Left, other.Left), std::max(box.Bottom, other.Bottom),
              std::max(box.Right, other.Right)};
     }
@@ -385,19 +385,19 @@ private:
   // The part of the range that holds cells (whole columns stop at the last row in use).
   TCellArea UsedPart() const {
     TCellArea a = area_;
-    if (a.WholeColumns()) a.Bottom = std::max(1, sheet_->RowCount());
-    if (a.WholeRows()) a.Right = std::max(1, sheet_->ColumnCount());
+    if (a.WholeColumns()) a.Bottom = std::max(1, sheet_->GetRowCount());
+    if (a.WholeRows()) a.Right = std::max(1, sheet_->GetColumnCount());
     return a;
   }
 
   template <class F>
   Variant Collect(F read) const {
-    if (area_.Rows() == 1 && area_.Columns() == 1) return read(area_.Top, area_.Left);
+    if (area_.GetRows() == 1 && area_.GetColumns() == 1) return read(area_.Top, area_.Left);
     TCellArea a = UsedPart();
-    if (Int64(a.Rows()) * a.Columns() > kMaxArrayCells) throw ESheetError("The range is too large to read at once");
-    Variant result = VarArrayCreate({1, a.Rows(), 1, a.Columns()}, varVariant);
-    for (Integer r = 0; r < a.Rows(); ++r)
-      for (Integer c = 0; c < a.Columns(); ++c) result.PutElement({r + 1, c + 1}, read(a.Top + r, a.Left + c));
+    if (Int64(a.GetRows()) * a.GetColumns() > kMaxArrayCells) throw ESheetError("The range is too large to read at once");
+    Variant result = VarArrayCreate({1, a.GetRows(), 1, a.GetColumns()}, varVariant);
+    for (Integer r = 0; r < a.GetRows(); ++r)
+      for (Integer c = 0; c < a.GetColumns(); ++c) result.PutElement({r + 1, c + 1}, read(a.Top + r, a.Left + c));
     return result;
   }
 
@@ -423,8 +423,8 @@ private:
       Integer rows = dims == 2 ? VarArrayHighBound(v, 1) - rLow + 1 : 1;
       Integer cLow = VarArrayLowBound(v, dims);
       Integer cols = VarArrayHighBound(v, dims) - cLow + 1;
-      rows = std::min(rows, area_.Rows());
-      cols = std::min(cols, area_.Columns());
+      rows = std::min(rows, area_.GetRows());
+      cols = std::min(cols, area_.GetColumns());
       for (Integer r = 0; r < rows; ++r)
         for (Integer c = 0; c < cols; ++c) {
           const Variant& item = dims == 2 ? v.GetElement({rLow + r, cLow + c}) : v.GetElement({cLow + c});
@@ -433,7 +433,7 @@ private:
       return;
     }
     TCellArea a = UsedPart();
-    if (Int64(a.Rows()) * a.Columns() > kMaxArrayCells) throw ESheetError("The range is too large to fill at once");
+    if (Int64(a.GetRows()) * a.GetColumns() > kMaxArrayCells) throw ESheetError("The range is too large to fill at once");
     for (Integer r = a.Top; r <= a.Bottom; ++r)
       for (Integer c = a.Left; c <= a.Right; ++c) write(s, r, c, v);
   }
@@ -471,7 +471,7 @@ private:
   }
 
   Variant Select() {
-    Live()->Book().Activate(*sheet_);
+    Live()->GetBook().Activate(*sheet_);
     sheet_->SetSelection(area_);
     return Variant(true);
   }
@@ -489,11 +489,11 @@ public:
   const SheetPtr& Sheet() const { return sheet_; }
 
 protected:
-  const TDispatchMembers& Members() const override {
+  const TDispatchMembers& GetMembers() const override {
     using W = TExcelWorksheet;
     static const TMembersOf<W> members =
         TMembersOf<W>()
-            .Property("Name", [](W& w, const TOleArgs&) { return Variant(w.sheet_->Name()); },
+            .Property("Name", [](W& w, const TOleArgs&) { return Variant(w.sheet_->GetName()); },
                       [](W& w, const TOleArgs&, const Variant& v) { w.sheet_->SetName(v.AsString()); })
             .Property("Cells", [](W& w, const TOleArgs& a) { return w.All().OleGet("Cells", w.Forward(a)); })
             .Property("Range", [](W& w, const TOleArgs& a) { return w.All().OleGet("Range", w.Forward(a)); })
@@ -502,25 +502,25 @@ protected:
             .Method("Select", [](W& w, const TOleArgs&) { return w.Activate(); })
             .Method("Activate", [](W& w, const TOleArgs&) { return w.Activate(); })
             .Method("Delete", [](W& w, const TOleArgs&) {
-              w.sheet_->Book().DeleteSheet(*w.sheet_);
+              w.sheet_->GetBook().DeleteSheet(*w.sheet_);
               return Variant(true);
             })
-            .Property("Index", [](W& w, const TOleArgs&) { return Variant(w.sheet_->Book().IndexOf(*w.sheet_)); });
+            .Property("Index", [](W& w, const TOleArgs&) { return Variant(w.sheet_->GetBook().IndexOf(*w.sheet_)); });
     return members;
   }
 
 private:
   Variant All() const {
-    sheet_->Book();
+    sheet_->GetBook();
     return MakeRange(app_, sheet_, TCellArea{1, 1, kMaxRows, kMaxColumns});
   }
   static std::vector<Variant> Forward(const TOleArgs& a) {
     std::vector<Variant> args;
-    for (Integer i = 0; i < a.Count(); ++i) args.push_back(a.Has(i) ? a.At(i) : Variant());
+    for (Integer i = 0; i < a.GetCount(); ++i) args.push_back(a.Has(i) ? a.GetAt(i) : Variant());
     return args;
   }
   Variant Activate() {
-    sheet_->Book().Activate(*sheet_);
+    sheet_->GetBook().Activate(*sheet_);
     return Variant(true);
   }
 
@@ -534,23 +534,23 @@ public:
   TExcelSheets(AppPtr app, BookPtr book) : TExcelObject(std::move(app)), book_(std::move(book)) {}
 
 protected:
-  const TDispatchMembers& Members() const override {
+  const TDispatchMembers& GetMembers() const override {
     using S = TExcelSheets;
     static const TMembersOf<S> members =
         TMembersOf<S>()
             .Default("Item",
                      [](S& s, const TOleArgs& a) {
                        a.Expect(1, 1);
-                       const Variant& key = a.At(0);
-                       SheetPtr sheet = VarIsStr(key) ? s.Book().SheetNamed(key.AsString()) : s.Book().SheetAt(a.Int(0));
+                       const Variant& key = a.GetAt(0);
+                       SheetPtr sheet = VarIsStr(key) ? s.Book().SheetNamed(key.AsString()) : s.Book().SheetAt(a.GetInt(0));
                        if (!sheet) throw ESheetError("There is no worksheet named '" + key.AsString() + "'");
                        return MakeSheet(s.app_, sheet);
                      })
-            .Property("Count", [](S& s, const TOleArgs&) { return Variant(s.Book().SheetCount()); })
+            .Property("Count", [](S& s, const TOleArgs&) { return Variant(s.Book().GetSheetCount()); })
             .Method("Add", [](S& s, const TOleArgs& a) {
               a.Expect(0, 2);
-              const TSheet* before = a.Has(0) ? ObjectOf<TExcelWorksheet>(a.At(0))->Sheet().get() : nullptr;
-              const TSheet* after = a.Has(1) ? ObjectOf<TExcelWorksheet>(a.At(1))->Sheet().get() : nullptr;
+              const TSheet* before = a.Has(0) ? ObjectOf<TExcelWorksheet>(a.GetAt(0))->Sheet().get() : nullptr;
+              const TSheet* after = a.Has(1) ? ObjectOf<TExcelWorksheet>(a.GetAt(1))->Sheet().get() : nullptr;
               return MakeSheet(s.app_, s.Book().AddSheet(before, after));
             });
     return members;
@@ -558,7 +558,7 @@ protected:
 
 private:
   TWorkbookModel& Book() const {
-    if (book_->Closed()) throw ESheetError("The workbook '" + book_->Name() + "' has been closed");
+    if (book_->GetClosed()) throw ESheetError("The workbook '" + book_->GetName() + "' has been closed");
     return *book_;
   }
 
@@ -572,47 +572,47 @@ public:
   TExcelWorkbook(AppPtr app, BookPtr book) : TExcelObject(std::move(app)), book_(std::move(book)) {}
 
 protected:
-  const TDispatchMembers& Members() const override {
+  const TDispatchMembers& GetMembers() const override {
     using B = TExcelWorkbook;
     auto sheets = [](B& b, const TOleArgs& a) {
       Variant all(std::make_shared<TExcelSheets>(b.app_, b.Book()));
-      return a.Count() ? all.OleGet("Item", {a.At(0)}) : all;
+      return a.GetCount() ? all.OleGet("Item", {a.GetAt(0)}) : all;
     };
     static const TMembersOf<B> members =
         TMembersOf<B>()
             .Property("Worksheets", sheets)
             .Property("Sheets", sheets)
-            .Property("ActiveSheet", [](B& b, const TOleArgs&) { return MakeSheet(b.app_, b.Book()->ActiveSheet()); })
+            .Property("ActiveSheet", [](B& b, const TOleArgs&) { return MakeSheet(b.app_, b.Book()->GetActiveSheet()); })
             .Method("SaveAs",
                     [](B& b, const TOleArgs& a) {
                       a.Expect(1, 12);
-                      b.Book()->SaveAs(a.Str(0));
+                      b.Book()->SaveAs(a.GetStr(0));
                       return Variant();
                     })
             .Method("Save", [](B& b, const TOleArgs&) {
               b.Book()->Save();
               return Variant();
             })
-            .Property("Saved", [](B& b, const TOleArgs&) { return Variant(b.book_->Saved()); },
+            .Property("Saved", [](B& b, const TOleArgs&) { return Variant(b.book_->GetSaved()); },
                       [](B& b, const TOleArgs&, const Variant& v) { b.Book()->SetSaved(v.AsBoolean()); })
             .Method("Close",
                     [](B& b, const TOleArgs& a) {
                       a.Expect(0, 3);
                       if (a.BoolOr(0, false)) {
-                        if (a.Has(1)) b.Book()->SaveAs(a.Str(1));
+                        if (a.Has(1)) b.Book()->SaveAs(a.GetStr(1));
                         else b.Book()->Save();
                       }
                       b.app_->CloseWorkbook(*b.Book());
                       return Variant();
                     })
-            .Property("FullName", [](B& b, const TOleArgs&) { return Variant(b.book_->FullName()); })
-            .Property("Name", [](B& b, const TOleArgs&) { return Variant(b.book_->Name()); });
+            .Property("FullName", [](B& b, const TOleArgs&) { return Variant(b.book_->GetFullName()); })
+            .Property("Name", [](B& b, const TOleArgs&) { return Variant(b.book_->GetName()); });
     return members;
   }
 
 private:
   const BookPtr& Book() const {
-    if (book_->Closed()) throw ESheetError("The workbook '" + book_->Name() + "' has been closed");
+    if (book_->GetClosed()) throw ESheetError("The workbook '" + book_->GetName() + "' has been closed");
     return book_;
   }
 
@@ -626,16 +626,16 @@ public:
   using TExcelObject::TExcelObject;
 
 protected:
-  const TDispatchMembers& Members() const override {
+  const TDispatchMembers& GetMembers() const override {
     using W = TExcelWorkbooks;
     static const TMembersOf<W> members =
         TMembersOf<W>()
             .Default("Item",
                      [](W& w, const TOleArgs& a) {
                        a.Expect(1, 1);
-                       return MakeBook(w.app_, w.app_->WorkbookAt(a.Int(0)));
+                       return MakeBook(w.app_, w.app_->WorkbookAt(a.GetInt(0)));
                      })
-            .Property("Count", [](W& w, const TOleArgs&) { return Variant(w.app_->WorkbookCount()); })
+            .Property("Count", [](W& w, const TOleArgs&) { return Variant(w.app_->GetWorkbookCount()); })
             .Method("Add", [](W& w, const TOleArgs& a) {
               a.Expect(0, 1);
               return MakeBook(w.app_, w.app_->AddWorkbook());
@@ -651,11 +651,11 @@ public:
   TExcelApplication() : TExcelObject(std::make_shared<TApplicationModel>()) {}
 
 protected:
-  const TDispatchMembers& Members() const override {
+  const TDispatchMembers& GetMembers() const override {
     using A = TExcelApplication;
     auto books = [](A& a, const TOleArgs& args) {
       Variant all(std::make_shared<TExcelWorkbooks>(a.app_));
-      return args.Count() ? all.OleGet("Item", {args.At(0)}) : all;
+      return args.GetCount() ? all.OleGet("Item", {args.GetAt(0)}) : all;
     };
     static const TMembersOf<A> members =
         TMembersOf<A>()
@@ -672,10 +672,10 @@ protected:
               a.app_->Quit();
               return Variant();
             })
-            .Property("ActiveWorkbook", [](A& a, const TOleArgs&) { return MakeBook(a.app_, a.app_->ActiveWorkbook()); })
+            .Property("ActiveWorkbook", [](A& a, const TOleArgs&) { return MakeBook(a.app_, a.app_->GetActiveWorkbook()); })
             .Property("ActiveSheet", [](A& a, const TOleArgs&) {
-              BookPtr book = a.app_->ActiveWorkbook();
-              return MakeSheet(a.app_, book ? book->ActiveSheet() : nullptr);
+              BookPtr book = a.app_->GetActiveWorkbook();
+              return MakeSheet(a.app_, book ? book->GetActiveSheet() : nullptr);
             });
     return members;
   }

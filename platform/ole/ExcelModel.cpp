@@ -51,7 +51,7 @@ TDesktopHandOff& CurrentHandOff() {
 
 // Writes a copy of book to a new temporary .xlsx file for the desktop program to open.
 String WriteTemporaryCopy(const TWorkbookModel& book) {
-  String pattern = (fs::temp_directory_path() / (book.Name() + "-XXXXXX.xlsx")).string();
+  String pattern = (fs::temp_directory_path() / (book.GetName() + "-XXXXXX.xlsx")).string();
   String path = CreateUniqueFile(pattern, 5);
   if (path.empty()) throw ESheetError("Cannot create a temporary workbook file: " + String(std::strerror(errno)));
   WriteWorkbookFile(book, path);
@@ -91,11 +91,11 @@ TWorkbookModel::TWorkbookModel(String name, std::shared_ptr<TStyleTable> styles)
 
 TWorkbookModel::~TWorkbookModel() { Close(); }
 
-String TWorkbookModel::Name() const {
+String TWorkbookModel::GetName() const {
   return path_.empty() ? name_ : fs::path(path_).filename().string();
 }
 
-String TWorkbookModel::FullName() const { return path_.empty() ? name_ : path_; }
+String TWorkbookModel::GetFullName() const { return path_.empty() ? name_ : path_; }
 
 String TWorkbookModel::NewSheetName() {
   String name;
@@ -105,28 +105,28 @@ String TWorkbookModel::NewSheetName() {
 }
 
 std::shared_ptr<TSheet> TWorkbookModel::SheetAt(Integer index) const {
-  if (index < 1 || index > SheetCount())
-    throw ESheetError("Sheet index " + IntToStr(index) + " is out of range 1.." + IntToStr(SheetCount()));
+  if (index < 1 || index > GetSheetCount())
+    throw ESheetError("Sheet index " + IntToStr(index) + " is out of range 1.." + IntToStr(GetSheetCount()));
   return sheets_[static_cast<size_t>(index - 1)];
 }
 
 std::shared_ptr<TSheet> TWorkbookModel::SheetNamed(const String& name) const {
   for (const auto& sheet : sheets_)
-    if (AnsiSameText(sheet->Name(), name)) return sheet;
+    if (AnsiSameText(sheet->GetName(), name)) return sheet;
   return nullptr;
 }
 
 Integer TWorkbookModel::IndexOf(const TSheet& sheet) const {
   for (size_t i = 0; i < sheets_.size(); ++i)
     if (sheets_[i].get() == &sheet) return static_cast<Integer>(i + 1);
-  throw ESheetError("The worksheet '" + sheet.Name() + "' does not belong to this workbook");
+  throw ESheetError("The worksheet '" + sheet.GetName() + "' does not belong to this workbook");
 }
 
 std::shared_ptr<TSheet> TWorkbookModel::AddSheet(const TSheet* before, const TSheet* after) {
   size_t position = 0;
   if (before) position = static_cast<size_t>(IndexOf(*before) - 1);
   else if (after) position = static_cast<size_t>(IndexOf(*after));
-  else if (auto active = ActiveSheet()) position = static_cast<size_t>(IndexOf(*active) - 1);
+  else if (auto active = GetActiveSheet()) position = static_cast<size_t>(IndexOf(*active) - 1);
   auto sheet = std::make_shared<TSheet>(NewSheetName(), styles_, this);
   sheets_.insert(sheets_.begin() + static_cast<std::ptrdiff_t>(position), sheet);
   active_ = sheet;
@@ -139,7 +139,7 @@ void TWorkbookModel::DeleteSheet(const TSheet& sheet) {
   if (sheets_.size() == 1) throw ESheetError("A workbook must contain at least one worksheet");
   std::shared_ptr<TSheet> removed = sheets_[index];
   sheets_.erase(sheets_.begin() + static_cast<std::ptrdiff_t>(index));
-  if (ActiveSheet() == removed || !ActiveSheet()) active_ = sheets_[std::min(index, sheets_.size() - 1)];
+  if (GetActiveSheet() == removed || !GetActiveSheet()) active_ = sheets_[std::min(index, sheets_.size() - 1)];
   removed->Detach();
   MarkModified();
 }
@@ -193,12 +193,12 @@ std::shared_ptr<TWorkbookModel> TApplicationModel::AddWorkbook() {
 }
 
 std::shared_ptr<TWorkbookModel> TApplicationModel::WorkbookAt(Integer index) const {
-  if (index < 1 || index > WorkbookCount())
-    throw ESheetError("Workbook index " + IntToStr(index) + " is out of range 1.." + IntToStr(WorkbookCount()));
+  if (index < 1 || index > GetWorkbookCount())
+    throw ESheetError("Workbook index " + IntToStr(index) + " is out of range 1.." + IntToStr(GetWorkbookCount()));
   return books_[static_cast<size_t>(index - 1)];
 }
 
-std::shared_ptr<TWorkbookModel> TApplicationModel::ActiveWorkbook() const {
+std::shared_ptr<TWorkbookModel> TApplicationModel::GetActiveWorkbook() const {
   return books_.empty() ? nullptr : books_.back();
 }
 
@@ -224,7 +224,7 @@ void TApplicationModel::HandOffToDesktop() noexcept {
       handOff = CurrentHandOff();
     }
     if (!handOff.CanShow || !handOff.CanShow() || !handOff.Show) return;
-    for (const auto& book : books_) handOff.Show(book->Stored() ? book->FullName() : WriteTemporaryCopy(*book));
+    for (const auto& book : books_) handOff.Show(book->GetStored() ? book->GetFullName() : WriteTemporaryCopy(*book));
   } catch (...) {
     // Releasing the application must not fail; the workbook simply is not shown.
   }

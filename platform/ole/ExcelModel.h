@@ -21,10 +21,10 @@ public:
   TWorkbookModel& operator=(const TWorkbookModel&) = delete;
 
   // "Book1" until saved, then the file's name; FullName is the file's path once saved.
-  String Name() const;
-  String FullName() const;
+  String GetName() const;
+  String GetFullName() const;
 
-  Integer SheetCount() const { return static_cast<Integer>(sheets_.size()); }
+  Integer GetSheetCount() const { return static_cast<Integer>(sheets_.size()); }
   // By position from 1 (DISP_E_BADINDEX-style ESheetError when outside) or by name (any case).
   std::shared_ptr<TSheet> SheetAt(Integer index) const;
   std::shared_ptr<TSheet> SheetNamed(const String& name) const;
@@ -35,14 +35,14 @@ public:
   // Removes a sheet; a workbook keeps at least one. The next sheet (or the previous, for the
   // last) becomes active when the active one goes.
   void DeleteSheet(const TSheet& sheet);
-  std::shared_ptr<TSheet> ActiveSheet() const { return active_.lock(); }
+  std::shared_ptr<TSheet> GetActiveSheet() const { return active_.lock(); }
   void Activate(const TSheet& sheet);
 
   // Saved is what callers see and set; Stored tells whether the file on disk holds the
   // current contents (false after any change), whatever Saved was set to.
-  bool Saved() const { return saved_; }
+  bool GetSaved() const { return saved_; }
   void SetSaved(bool saved) { saved_ = saved; }
-  bool Stored() const { return stored_; }
+  bool GetStored() const { return stored_; }
   void MarkModified() { saved_ = false; stored_ = false; }
 
   // Writes the workbook (see ResolveSavePath for the name); on success FullName is the file.
@@ -52,9 +52,9 @@ public:
   void Save();
   // Detaches every sheet; the workbook is unusable afterwards.
   void Close();
-  bool Closed() const { return closed_; }
+  bool GetClosed() const { return closed_; }
 
-  const std::vector<std::shared_ptr<TSheet>>& Sheets() const { return sheets_; }
+  const std::vector<std::shared_ptr<TSheet>>& GetSheets() const { return sheets_; }
 
 private:
   String NewSheetName();
@@ -84,9 +84,9 @@ public:
   String Caption = "Spreadsheet";
 
   std::shared_ptr<TWorkbookModel> AddWorkbook();
-  Integer WorkbookCount() const { return static_cast<Integer>(books_.size()); }
+  Integer GetWorkbookCount() const { return static_cast<Integer>(books_.size()); }
   std::shared_ptr<TWorkbookModel> WorkbookAt(Integer index) const;  // from 1
-  std::shared_ptr<TWorkbookModel> ActiveWorkbook() const;
+  std::shared_ptr<TWorkbookModel> GetActiveWorkbook() const;
   void CloseWorkbook(const TWorkbookModel& book);
   // Closes every workbook without saving and hides the application.
   void Quit();

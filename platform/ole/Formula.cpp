@@ -65,7 +65,7 @@ struct Evaluator {
     String sheetName;
     const TSheet* target = &sheet;
     if (ReadSheetName(f, pos, sheetName)) {
-      auto found = sheet.Book().SheetNamed(sheetName);
+      auto found = sheet.GetBook().SheetNamed(sheetName);
       if (!found) return nullptr;
       target = found.get();
     }
@@ -96,7 +96,7 @@ struct Evaluator {
 
   double Number(const Variant& v) {
     if (VarIsEmpty(v)) return 0;
-    if (VarIsNumeric(v) || v.VType() == varDate) return v.AsDouble();
+    if (VarIsNumeric(v) || v.GetVType() == varDate) return v.AsDouble();
     Fail();
     return 0;
   }
@@ -106,11 +106,11 @@ struct Evaluator {
     do {
       TCellArea area;
       if (const TSheet* s = Reference(area)) {
-        Integer bottom = std::min(area.Bottom, s->RowCount());
+        Integer bottom = std::min(area.Bottom, s->GetRowCount());
         for (Integer r = area.Top; r <= bottom; ++r)
-          for (Integer c = area.Left; c <= std::min<Integer>(area.Right, static_cast<Integer>(s->RowCells(r).size())); ++c) {
+          for (Integer c = area.Left; c <= std::min<Integer>(area.Right, static_cast<Integer>(s->GetRowCells(r).size())); ++c) {
             Variant v = CellValue(*s, r, c);
-            if (VarIsNumeric(v) || v.VType() == varDate) total += v.AsDouble();
+            if (VarIsNumeric(v) || v.GetVType() == varDate) total += v.AsDouble();
           }
       } else {
         total += Number(Expression());
@@ -139,7 +139,7 @@ struct Evaluator {
     }
     TCellArea area;
     const TSheet* s = Reference(area);
-    if (!s || area.Rows() != 1 || area.Columns() != 1) return Fail();
+    if (!s || area.GetRows() != 1 || area.GetColumns() != 1) return Fail();
     return CellValue(*s, area.Top, area.Left);
   }
 

@@ -145,12 +145,12 @@ TStyleId TStyleTable::Intern(const TCellStyle& style) {
 
 // ---- TSheet ----
 
-TWorkbookModel& TSheet::Book() const {
+TWorkbookModel& TSheet::GetBook() const {
   if (!book_) throw ESheetError("The worksheet '" + name_ + "' has been deleted");
   return *book_;
 }
 
-void TSheet::Touch() const { Book().MarkModified(); }
+void TSheet::Touch() const { GetBook().MarkModified(); }
 
 void TSheet::SetName(const String& name) {
   if (name.empty()) throw ESheetError("A worksheet name cannot be empty");
@@ -220,7 +220,7 @@ void TSheet::SetValue(Integer row, Integer col, const Variant& value) {
   TCell& cell = CellRef(row, col);
   const TCellStyle& style = (*styles_)[cell.Style];
   cell.Formula = false;
-  TVarType type = value.VType();
+  TVarType type = value.GetVType();
   if (type == varEmpty || type == varNull) {
     cell.Value = Variant();
   } else if (VarIsStr(value)) {
@@ -260,16 +260,16 @@ Variant TSheet::GetValue(Integer row, Integer col, bool asDate) const {
   const TCell* cell = Find(row, col);
   if (!cell) return Variant();
   Variant value = cell->Formula ? EvaluateFormula(*this, cell->Value.AsString()) : cell->Value;
-  if (!asDate && value.VType() == varDate) return Variant(value.AsDouble());
+  if (!asDate && value.GetVType() == varDate) return Variant(value.AsDouble());
   return value;
 }
 
 String TSheet::GetFormula(Integer row, Integer col) const {
   const TCell* cell = Find(row, col);
   if (!cell || VarIsEmpty(cell->Value)) return {};
-  if (cell->Value.VType() == varDate) return DateTimeToStr(cell->Value.AsDateTime());
-  if (cell->Value.VType() == varBoolean) return cell->Value.AsBoolean() ? "TRUE" : "FALSE";
-  if (cell->Value.VType() == varDouble) return FloatToStr(cell->Value.AsDouble());
+  if (cell->Value.GetVType() == varDate) return DateTimeToStr(cell->Value.AsDateTime());
+  if (cell->Value.GetVType() == varBoolean) return cell->Value.AsBoolean() ? "TRUE" : "FALSE";
+  if (cell->Value.GetVType() == varDouble) return FloatToStr(cell->Value.AsDouble());
   return cell->Value.AsString();
 }
 
@@ -291,7 +291,7 @@ void TSheet::ChangeStyle(const TCellArea& area, const std::function<void(TCellSt
     id = it->second;
   };
   auto restyleExisting = [&](Integer top, Integer bottom, Integer left, Integer right) {
-    bottom = std::min<Integer>(bottom, RowCount());
+    bottom = std::min<Integer>(bottom, GetRowCount());
     for (Integer r = top; r <= bottom; ++r) {
       std::vector<TCell>& cells = rows_[r - 1].Cells;
       Integer last = std::min<Integer>(right, static_cast<Integer>(cells.size()));
@@ -310,7 +310,7 @@ void TSheet::ChangeStyle(const TCellArea& area, const std::function<void(TCellSt
     restyleExisting(area.Top, area.Bottom, area.Left, area.Right);
     return;
   }
-  if (static_cast<Int64>(area.Rows()) * area.Columns() > kMaxStyledCells)
+  if (static_cast<Int64>(area.GetRows()) * area.GetColumns() > kMaxStyledCells)
     throw ESheetError("The range is too large to format cell by cell");
   for (Integer r = area.Top; r <= area.Bottom; ++r) {
     CellRef(r, area.Right);
@@ -321,7 +321,7 @@ void TSheet::ChangeStyle(const TCellArea& area, const std::function<void(TCellSt
 
 void TSheet::ClearArea(const TCellArea& area, bool contentsOnly) {
   Touch();
-  Integer bottom = std::min<Integer>(area.Bottom, RowCount());
+  Integer bottom = std::min<Integer>(area.Bottom, GetRowCount());
   for (Integer r = area.Top; r <= bottom; ++r) {
     std::vector<TCell>& cells = rows_[r - 1].Cells;
     Integer right = std::min<Integer>(area.Right, static_cast<Integer>(cells.size()));
@@ -335,7 +335,7 @@ void TSheet::ClearArea(const TCellArea& area, bool contentsOnly) {
     std::erase_if(merges_, [&](const TCellArea& m) { return m.Intersects(area); });
 }
 
-double TSheet::ColumnWidth(Integer col) const {
+double TSheet::GetColumnWidth(Integer col) const {
   if (static_cast<size_t>(col) > columns_.size() || columns_[col - 1].Width < 0) return kDefaultColumnWidth;
   return columns_[col - 1].Width;
 }
@@ -347,7 +347,7 @@ void TSheet::SetColumnWidth(Integer col, double width) {
   ColumnRef(col).Width = width;
 }
 
-double TSheet::RowHeight(Integer row) const {
+double TSheet::GetRowHeight(Integer row) const {
   if (static_cast<size_t>(row) > rows_.size() || rows_[row - 1].Height < 0) return kDefaultRowHeight;
   return rows_[row - 1].Height;
 }
@@ -361,12 +361,12 @@ void TSheet::SetRowHeight(Integer row, double height) {
 
 void TSheet::AutoFitColumns(const TCellArea& area) {
   Touch();
-  Integer right = std::min(area.Right, std::max(ColumnCount(), [this] {
+  Integer right = std::min(area.Right, std::max(GetColumnCount(), [this] {
     Integer widest = 0;
     for (const Row& r : rows_) widest = std::max(widest, static_cast<Integer>(r.Cells.size()));
     return widest;
   }()));
-  Integer bottom = std::min(area.Bottom, RowCount());
+  Integer bottom = std::min(area.Bottom, GetRowCount());
   for (Integer c = area.Left; c <= right; ++c) {
     double widest = 0;
     for (Integer r = area.Top; r <= bottom; ++r) {
@@ -381,7 +381,7 @@ void TSheet::AutoFitColumns(const TCellArea& area) {
 
 void TSheet::AutoFitRows(const TCellArea& area) {
   Touch();
-  Integer bottom = std::min(area.Bottom, RowCount());
+  Integer bottom = std::min(area.Bottom, GetRowCount());
   for (Integer r = area.Top; r <= bottom; ++r) rows_[r - 1].Height = -1;
 }
 
@@ -389,8 +389,8 @@ void TSheet::Merge(const TCellArea& area) {
   if (area.WholeColumns() || area.WholeRows()) throw ESheetError("Whole columns or rows cannot be merged");
   Touch();
   std::erase_if(merges_, [&](const TCellArea& m) { return m.Intersects(area); });
-  if (area.Rows() == 1 && area.Columns() == 1) return;
-  for (Integer r = area.Top; r <= std::min(area.Bottom, RowCount()); ++r)
+  if (area.GetRows() == 1 && area.GetColumns() == 1) return;
+  for (Integer r = area.Top; r <= std::min(area.Bottom, GetRowCount()); ++r)
     for (Integer c = area.Left; c <= area.Right; ++c)
       if ((r != area.Top || c != area.Left) && Find(r, c)) {
         TCell& cell = CellRef(r, c);

@@ -55,8 +55,8 @@ struct TCellArea {
   Integer Top = 1, Left = 1, Bottom = 1, Right = 1;
   bool WholeColumns() const { return Top == 1 && Bottom == kMaxRows; }
   bool WholeRows() const { return Left == 1 && Right == kMaxColumns; }
-  Integer Rows() const { return Bottom - Top + 1; }
-  Integer Columns() const { return Right - Left + 1; }
+  Integer GetRows() const { return Bottom - Top + 1; }
+  Integer GetColumns() const { return Right - Left + 1; }
   bool Contains(Integer row, Integer col) const {
     return row >= Top && row <= Bottom && col >= Left && col <= Right;
   }
@@ -107,7 +107,7 @@ public:
   TStyleTable();
   const TCellStyle& operator[](TStyleId id) const { return styles_[id]; }
   TStyleId Intern(const TCellStyle& style);
-  size_t Count() const { return styles_.size(); }
+  size_t GetCount() const { return styles_.size(); }
 
 private:
   struct Hash {
@@ -130,14 +130,14 @@ public:
   TSheet(String name, std::shared_ptr<TStyleTable> styles, TWorkbookModel* book)
       : name_(std::move(name)), styles_(std::move(styles)), book_(book) {}
 
-  const String& Name() const { return name_; }
+  const String& GetName() const { return name_; }
   void SetName(const String& name);
   // The workbook that holds the sheet; raises ESheetError once the sheet was deleted or its
   // workbook closed.
-  TWorkbookModel& Book() const;
-  bool Attached() const { return book_ != nullptr; }
+  TWorkbookModel& GetBook() const;
+  bool IsAttached() const { return book_ != nullptr; }
   void Detach() { book_ = nullptr; }
-  const TStyleTable& Styles() const { return *styles_; }
+  const TStyleTable& GetStyles() const { return *styles_; }
 
   // Values. Writing follows the spreadsheet's rules: in a text-formatted ("@") cell every value
   // is stored as its text; elsewhere text that starts with "=" is a formula, text that reads as
@@ -159,9 +159,9 @@ public:
   void ChangeStyle(const TCellArea& area, const std::function<void(TCellStyle&)>& change);
   void ClearArea(const TCellArea& area, bool contentsOnly);
 
-  double ColumnWidth(Integer col) const;
+  double GetColumnWidth(Integer col) const;
   void SetColumnWidth(Integer col, double width);
-  double RowHeight(Integer row) const;
+  double GetRowHeight(Integer row) const;
   void SetRowHeight(Integer row, double height);
   // Widens each column of area to its longest text (counting wide characters twice).
   void AutoFitColumns(const TCellArea& area);
@@ -172,20 +172,20 @@ public:
   void UnMerge(const TCellArea& area);
   // The merged area containing the cell, or nullptr.
   const TCellArea* MergedAt(Integer row, Integer col) const;
-  const std::vector<TCellArea>& MergedAreas() const { return merges_; }
+  const std::vector<TCellArea>& GetMergedAreas() const { return merges_; }
 
-  const TCellArea& Selection() const { return selection_; }
+  const TCellArea& GetSelection() const { return selection_; }
   void SetSelection(const TCellArea& area) { selection_ = area; }
 
   // Iteration for the writer.
-  Integer RowCount() const { return static_cast<Integer>(rows_.size()); }
-  Integer ColumnCount() const { return static_cast<Integer>(columns_.size()); }
-  const std::vector<TCell>& RowCells(Integer row) const { return rows_[row - 1].Cells; }
+  Integer GetRowCount() const { return static_cast<Integer>(rows_.size()); }
+  Integer GetColumnCount() const { return static_cast<Integer>(columns_.size()); }
+  const std::vector<TCell>& GetRowCells(Integer row) const { return rows_[row - 1].Cells; }
   // Set when the row or column has a height/width or a style of its own.
   bool RowHasHeight(Integer row) const { return rows_[row - 1].Height >= 0; }
   bool ColumnHasWidth(Integer col) const { return columns_[col - 1].Width >= 0; }
-  TStyleId RowStyle(Integer row) const { return rows_[row - 1].Style; }
-  TStyleId ColumnStyle(Integer col) const { return columns_[col - 1].Style; }
+  TStyleId GetRowStyle(Integer row) const { return rows_[row - 1].Style; }
+  TStyleId GetColumnStyle(Integer col) const { return columns_[col - 1].Style; }
 
 private:
   struct Row {

@@ -89,10 +89,10 @@ public:
 
   void Write() {
     std::vector<String> names;
-    for (const auto& sheet : book_.Sheets()) names.push_back(sheet->Name());
+    for (const auto& sheet : book_.GetSheets()) names.push_back(sheet->GetName());
     std::vector<String> fileNames = FileSheetNames(names);
     for (size_t i = 0; i < names.size(); ++i) renamed_.emplace(AnsiLowerCase(names[i]), fileNames[i]);
-    for (size_t i = 0; i < names.size(); ++i) WriteSheet(*book_.Sheets()[i], fileNames[i]);
+    for (size_t i = 0; i < names.size(); ++i) WriteSheet(*book_.GetSheets()[i], fileNames[i]);
     lxw_error status = workbook_close(workbook_);
     workbook_ = nullptr;
     if (status != LXW_NO_ERROR) throw ESheetError("Cannot write '" + path_ + "': " + lxw_strerror(status));
@@ -125,7 +125,7 @@ private:
 
   void Check(lxw_error status, const TSheet& sheet, Integer row, Integer col) {
     if (status != LXW_NO_ERROR)
-      throw ESheetError("Cannot write cell " + ColumnLetters(col) + IntToStr(row) + " of '" + sheet.Name() +
+      throw ESheetError("Cannot write cell " + ColumnLetters(col) + IntToStr(row) + " of '" + sheet.GetName() +
                         "': " + lxw_strerror(status));
   }
 
@@ -137,17 +137,17 @@ private:
   }
 
   void WriteColumns(lxw_worksheet* ws, const TSheet& sheet) {
-    const TStyleTable& styles = sheet.Styles();
-    for (Integer c = 1; c <= sheet.ColumnCount();) {
+    const TStyleTable& styles = sheet.GetStyles();
+    for (Integer c = 1; c <= sheet.GetColumnCount();) {
       Integer last = c;
       auto same = [&](Integer a, Integer b) {
-        return sheet.ColumnWidth(a) == sheet.ColumnWidth(b) && sheet.ColumnHasWidth(a) == sheet.ColumnHasWidth(b) &&
-               sheet.ColumnStyle(a) == sheet.ColumnStyle(b);
+        return sheet.GetColumnWidth(a) == sheet.GetColumnWidth(b) && sheet.ColumnHasWidth(a) == sheet.ColumnHasWidth(b) &&
+               sheet.GetColumnStyle(a) == sheet.GetColumnStyle(b);
       };
-      while (last < sheet.ColumnCount() && same(c, last + 1)) ++last;
-      if (sheet.ColumnHasWidth(c) || sheet.ColumnStyle(c))
+      while (last < sheet.GetColumnCount() && same(c, last + 1)) ++last;
+      if (sheet.ColumnHasWidth(c) || sheet.GetColumnStyle(c))
         worksheet_set_column(ws, static_cast<lxw_col_t>(c - 1), static_cast<lxw_col_t>(last - 1),
-                             sheet.ColumnWidth(c), Format(sheet.ColumnStyle(c), styles));
+                             sheet.GetColumnWidth(c), Format(sheet.GetColumnStyle(c), styles));
       c = last + 1;
     }
   }
@@ -155,21 +155,21 @@ private:
   void WriteCell(lxw_worksheet* ws, const TSheet& sheet, Integer row, Integer col, const TCell& cell) {
     auto r = static_cast<lxw_row_t>(row - 1);
     auto c = static_cast<lxw_col_t>(col - 1);
-    lxw_format* f = Format(cell.Style, sheet.Styles());
+    lxw_format* f = Format(cell.Style, sheet.GetStyles());
     const Variant& v = cell.Value;
     if (cell.Formula) {
       String formula = FileFormula(v.AsString());
       Variant result = EvaluateFormula(sheet, v.AsString());
-      if (VarIsNumeric(result) || result.VType() == varDate)
+      if (VarIsNumeric(result) || result.GetVType() == varDate)
         return Check(worksheet_write_formula_num(ws, r, c, formula.c_str(), f, result.AsDouble()), sheet, row, col);
       if (VarIsStr(result))
         return Check(worksheet_write_formula_str(ws, r, c, formula.c_str(), f, result.AsString().c_str()), sheet, row, col);
       return Check(worksheet_write_formula(ws, r, c, formula.c_str(), f), sheet, row, col);
     }
-    switch (v.VType()) {
+    switch (v.GetVType()) {
       case varEmpty: {
-        Integer inherited = sheet.RowCount() >= row && sheet.RowStyle(row) ? sheet.RowStyle(row)
-                            : sheet.ColumnCount() >= col ? sheet.ColumnStyle(col) : 0;
+        Integer inherited = sheet.GetRowCount() >= row && sheet.GetRowStyle(row) ? sheet.GetRowStyle(row)
+                            : sheet.GetColumnCount() >= col ? sheet.GetColumnStyle(col) : 0;
         if (cell.Style != static_cast<TStyleId>(inherited)) Check(worksheet_write_blank(ws, r, c, f), sheet, row, col);
         return;
       }
@@ -185,27 +185,27 @@ private:
 
   void WriteSheet(const TSheet& sheet, const String& fileName) {
     lxw_worksheet* ws = workbook_add_worksheet(workbook_, fileName.c_str());
-    if (!ws) throw ESheetError("Cannot write the worksheet '" + sheet.Name() + "'");
+    if (!ws) throw ESheetError("Cannot write the worksheet '" + sheet.GetName() + "'");
     WriteColumns(ws, sheet);
-    for (Integer r = 1; r <= sheet.RowCount(); ++r)
-      if (sheet.RowHasHeight(r) || sheet.RowStyle(r))
-        worksheet_set_row(ws, static_cast<lxw_row_t>(r - 1), sheet.RowHeight(r), Format(sheet.RowStyle(r), sheet.Styles()));
-    for (const TCellArea& m : sheet.MergedAreas()) {
+    for (Integer r = 1; r <= sheet.GetRowCount(); ++r)
+      if (sheet.RowHasHeight(r) || sheet.GetRowStyle(r))
+        worksheet_set_row(ws, static_cast<lxw_row_t>(r - 1), sheet.GetRowHeight(r), Format(sheet.GetRowStyle(r), sheet.GetStyles()));
+    for (const TCellArea& m : sheet.GetMergedAreas()) {
       const TCell* first = sheet.Find(m.Top, m.Left);
       Check(worksheet_merge_range(ws, static_cast<lxw_row_t>(m.Top - 1), static_cast<lxw_col_t>(m.Left - 1),
                                   static_cast<lxw_row_t>(m.Bottom - 1), static_cast<lxw_col_t>(m.Right - 1), "",
-                                  Format(first ? first->Style : 0, sheet.Styles())),
+                                  Format(first ? first->Style : 0, sheet.GetStyles())),
             sheet, m.Top, m.Left);
     }
-    for (Integer r = 1; r <= sheet.RowCount(); ++r) {
-      const std::vector<TCell>& cells = sheet.RowCells(r);
+    for (Integer r = 1; r <= sheet.GetRowCount(); ++r) {
+      const std::vector<TCell>& cells = sheet.GetRowCells(r);
       for (size_t c = 0; c < cells.size(); ++c) WriteCell(ws, sheet, r, static_cast<Integer>(c + 1), cells[c]);
     }
-    const TCellArea& sel = sheet.Selection();
+    const TCellArea& sel = sheet.GetSelection();
     if (sel != TCellArea())
       worksheet_set_selection(ws, static_cast<lxw_row_t>(sel.Top - 1), static_cast<lxw_col_t>(sel.Left - 1),
                               static_cast<lxw_row_t>(sel.Bottom - 1), static_cast<lxw_col_t>(sel.Right - 1));
-    if (book_.ActiveSheet().get() == &sheet) worksheet_activate(ws);
+    if (book_.GetActiveSheet().get() == &sheet) worksheet_activate(ws);
   }
 
   const TWorkbookModel& book_;

@@ -8,7 +8,7 @@ public:
   explicit TPrinterCanvas(TPrinter* printer) : printer_(printer) {}
 
 protected:
-  void CreateHandle() override { SetHandle(printer_->Handle()); }
+  void CreateHandle() override { SetHandle(printer_->GetHandle()); }
 
 private:
   TPrinter* printer_;
@@ -43,10 +43,10 @@ void TPrinter::SetPrinterIndex(Integer Value) {
   TStrings* names = GetPrinters();
   if (Value == -1) {
     String name;
-    Value = GetDefaultPrinter(name) ? names->IndexOf(name) : (names->Count() > 0 ? 0 : -1);
+    Value = GetDefaultPrinter(name) ? names->IndexOf(name) : (names->GetCount() > 0 ? 0 : -1);
     if (Value < 0) throw EPrinter("There is no default printer currently selected");
   }
-  if (Value < 0 || Value >= names->Count()) throw EPrinter("Printer index out of range");
+  if (Value < 0 || Value >= names->GetCount()) throw EPrinter("Printer index out of range");
   FreeHandle();
   index_ = Value;
   mode_ = std::make_unique<DEVMODE>();
@@ -63,7 +63,7 @@ void TPrinter::Refresh() {
   mode_.reset();
 }
 
-HDC TPrinter::Handle() {
+HDC TPrinter::GetHandle() {
   if (!dc_) {
     const Integer index = GetPrinterIndex();
     dc_ = CreateDC("", GetPrinters()->Get(index), "", mode_.get());
@@ -82,13 +82,13 @@ void TPrinter::FreeHandle() {
 TCanvas* TPrinter::GetCanvas() {
   if (!canvas_) {
     canvas_ = std::make_unique<TPrinterCanvas>(this);
-    canvas_->GetFont()->SetPixelsPerInch(GetDeviceCaps(Handle(), LOGPIXELSY));
+    canvas_->GetFont()->SetPixelsPerInch(GetDeviceCaps(GetHandle(), LOGPIXELSY));
   }
   return canvas_.get();
 }
 
-Integer TPrinter::GetPageWidth() { return GetDeviceCaps(Handle(), HORZRES); }
-Integer TPrinter::GetPageHeight() { return GetDeviceCaps(Handle(), VERTRES); }
+Integer TPrinter::GetPageWidth() { return GetDeviceCaps(GetHandle(), HORZRES); }
+Integer TPrinter::GetPageHeight() { return GetDeviceCaps(GetHandle(), VERTRES); }
 
 TPrinterOrientation TPrinter::GetOrientation() {
   GetPrinterIndex();
@@ -128,7 +128,7 @@ void TPrinter::BeginDoc() {
   CheckNotPrinting();
   DOCINFO info;
   info.lpszDocName = title_;
-  HDC dc = Handle();
+  HDC dc = GetHandle();
   if (StartDoc(dc, &info) <= 0) throw EPrinter("Printer selected is not valid");
   printing_ = true;
   aborted_ = false;

@@ -52,7 +52,7 @@ private:
   class TPrinterCanvas;
   void CheckNotPrinting();
   void CheckPrinting();
-  HDC Handle();
+  HDC GetHandle();
   void FreeHandle();
 
   std::unique_ptr<TStringList> printers_;

@@ -219,7 +219,7 @@ public:
     dpiY_ = mode_.dmYResolution > 0 ? mode_.dmYResolution : dpiX_;
   }
 
-  int Caps(int index) const override {
+  int GetCaps(int index) const override {
     const auto& c = info_.Caps;
     const bool landscape = mode_.dmOrientation == DMORIENT_LANDSCAPE;
     // Margins turn with the sheet.
@@ -247,7 +247,7 @@ public:
       default: return 0;
     }
   }
-  SIZE Surface() const override { return {Caps(HORZRES), Caps(VERTRES)}; }
+  SIZE GetSurface() const override { return {GetCaps(HORZRES), GetCaps(VERTRES)}; }
 
   int StartDoc(const DOCINFO& info) {
     if (infoOnly_ || pdf_) return SP_ERROR;
@@ -268,7 +268,7 @@ public:
     try {
       pdf_ = std::make_unique<backend::PdfDocument>(file_, title_, dpiX_);
     } catch (const EInOutError& e) {
-      throw EPrinter(e.Message());
+      throw EPrinter(e.GetMessage());
     }
     return ++documents_;
   }
@@ -283,7 +283,7 @@ public:
     if (!pdf_) return SP_ERROR;
     pdf_->BeginPage(sheet_.cx / 10.0, sheet_.cy / 10.0);
     // The DC's origin is the printable area's corner; the PDF page is the whole sheet.
-    PlayRecordsToPdf(*pdf_, Take(), {Caps(PHYSICALOFFSETX), Caps(PHYSICALOFFSETY)});
+    PlayRecordsToPdf(*pdf_, Take(), {GetCaps(PHYSICALOFFSETX), GetCaps(PHYSICALOFFSETY)});
     return 1;
   }
 
@@ -295,7 +295,7 @@ public:
       if (toQueue_) Submit();
     } catch (const Exception& e) {
       RemoveTemporary();
-      throw EPrinter(e.Message());
+      throw EPrinter(e.GetMessage());
     }
     RemoveTemporary();
     return 1;
@@ -482,9 +482,9 @@ DWORD StartDocPrinter(HANDLE printer, DWORD level, const DOC_INFO_1* info) {
     p->Job = std::make_unique<cups::Job>(p->Name, info->pDocName, "application/vnd.cups-raw",
                                          cups::Options{});
   } catch (const EInOutError& e) {
-    throw EPrinter(e.Message());
+    throw EPrinter(e.GetMessage());
   }
-  return DWORD(p->Job->Id());
+  return DWORD(p->Job->GetId());
 }
 
 BOOL StartPagePrinter(HANDLE printer) {
@@ -503,7 +503,7 @@ BOOL WritePrinter(HANDLE printer, const void* data, DWORD size, DWORD* written) 
     try {
       p->Job->Write(data, size);
     } catch (const EInOutError& e) {
-      throw EPrinter(e.Message());
+      throw EPrinter(e.GetMessage());
     }
   }
   if (written) *written = size;
@@ -526,7 +526,7 @@ BOOL EndDocPrinter(HANDLE printer) {
   try {
     job->Finish();
   } catch (const EInOutError& e) {
-    throw EPrinter(e.Message());
+    throw EPrinter(e.GetMessage());
   }
   return TRUE;
 }

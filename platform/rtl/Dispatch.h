@@ -71,7 +71,7 @@ class EOleSysError : public EOleError {
 public:
   EOleSysError(String message, HRESULT errorCode)
       : EOleError(std::move(message)), errorCode_(errorCode) {}
-  HRESULT ErrorCode() const { return errorCode_; }
+  HRESULT GetErrorCode() const { return errorCode_; }
   const char* ClassName() const override { return "EOleSysError"; }
 
 private:
@@ -84,8 +84,8 @@ public:
   EOleException(String message, HRESULT errorCode, String source, String helpFile)
       : EOleSysError(std::move(message), errorCode),
         source_(std::move(source)), helpFile_(std::move(helpFile)) {}
-  const String& Source() const { return source_; }
-  const String& HelpFile() const { return helpFile_; }
+  const String& GetSource() const { return source_; }
+  const String& GetHelpFile() const { return helpFile_; }
   const char* ClassName() const override { return "EOleException"; }
 
 private:

@@ -63,7 +63,7 @@ public:
   bool Assigned() const { return invoke_ != nullptr; }
   void Clear() { *this = TEvent(); }
   // The object the method is bound to (the method's Data in the class library's terms).
-  void* Data() const { return data_; }
+  void* GetData() const { return data_; }
 
   void operator()(Args... args) const {
     if (invoke_) invoke_(*this, std::forward<Args>(args)...);

@@ -77,8 +77,8 @@ Decimal DecimalOfDouble(double value, int precision) {
 
 Decimal DecimalOfCurrency(Currency value) {
   Decimal d;
-  d.negative = value.Raw() < 0;
-  uint64_t magnitude = d.negative ? 0 - static_cast<uint64_t>(value.Raw()) : value.Raw();
+  d.negative = value.GetRaw() < 0;
+  uint64_t magnitude = d.negative ? 0 - static_cast<uint64_t>(value.GetRaw()) : value.GetRaw();
   d.digits = std::to_string(magnitude);
   d.exponent = static_cast<int>(d.digits.size()) - 4;
   Normalize(d);
@@ -603,7 +603,7 @@ private:
       ++i;
       const FormatArg& arg = NextArg();
       if (arg.GetKind() != FormatArg::Kind::Integer && arg.GetKind() != FormatArg::Kind::Int64) Fail();
-      return CheckedCount(arg.IntValue());
+      return CheckedCount(arg.GetIntValue());
     }
     size_t start = i;
     int64_t value = 0;
@@ -669,8 +669,8 @@ private:
   // The argument's bits as an unsigned number of its own width.
   uint64_t UnsignedBits(const FormatArg& arg) const {
     if (arg.GetKind() == FormatArg::Kind::Integer)
-      return static_cast<uint32_t>(static_cast<int32_t>(arg.IntValue()));
-    return static_cast<uint64_t>(arg.IntValue());
+      return static_cast<uint32_t>(static_cast<int32_t>(arg.GetIntValue()));
+    return static_cast<uint64_t>(arg.GetIntValue());
   }
 
   static String ZeroPad(String digits, std::optional<int> precision) {
@@ -686,7 +686,7 @@ private:
       case 'd': case 'D':
         if (!IsInteger(arg)) Fail();
         return ZeroPad(arg.GetKind() == FormatArg::Kind::UInt64 ? UIntToStr(UnsignedBits(arg))
-                                                                : IntToStr(arg.IntValue()),
+                                                                : IntToStr(arg.GetIntValue()),
                        precision);
       case 'u': case 'U':
         if (!IsInteger(arg)) Fail();
@@ -706,7 +706,7 @@ private:
         return Float(arg, ffCurrency, kDoubleDigits, precision.value_or(fs_.CurrencyDecimals));
       case 'p': case 'P':
         if (arg.GetKind() != FormatArg::Kind::Pointer) Fail();
-        return UIntToHex(reinterpret_cast<uintptr_t>(arg.PointerValue()), sizeof(void*) * 2);
+        return UIntToHex(reinterpret_cast<uintptr_t>(arg.GetPointerValue()), sizeof(void*) * 2);
       case 's': case 'S':
         return Text(arg, precision);
       default:
@@ -718,21 +718,21 @@ private:
     precision = std::clamp(precision, 1, kMaxPrecision);
     digits = std::clamp(digits, 0, kMaxPrecision);
     if (arg.GetKind() == FormatArg::Kind::Currency)
-      return FormatDecimal(DecimalOfCurrency(Currency::FromRaw(arg.IntValue())), format,
+      return FormatDecimal(DecimalOfCurrency(Currency::FromRaw(arg.GetIntValue())), format,
                            format == ffGeneral || format == ffExponent ? precision : kCurrencyDigits,
                            digits, fs_);
     if (arg.GetKind() != FormatArg::Kind::Double) Fail();
-    if (auto special = SpecialFloatText(arg.DoubleValue())) return *special;
-    return FormatDecimal(DecimalOfDouble(arg.DoubleValue(), precision), format, precision, digits,
+    if (auto special = SpecialFloatText(arg.GetDoubleValue())) return *special;
+    return FormatDecimal(DecimalOfDouble(arg.GetDoubleValue(), precision), format, precision, digits,
                          fs_);
   }
 
   String Text(const FormatArg& arg, std::optional<int> precision) {
     String text;
     if (arg.GetKind() == FormatArg::Kind::String)
-      text = String(arg.Text());
+      text = String(arg.GetText());
     else if (arg.GetKind() == FormatArg::Kind::Char)
-      text = String(1, arg.CharValue());
+      text = String(1, arg.GetCharValue());
     else
       Fail();
     if (precision) text.resize(Utf8Offset(text, static_cast<size_t>(*precision)));

@@ -117,7 +117,7 @@ public:
   FormatArg(unsigned long v) : kind_(Kind::UInt64), int_(static_cast<int64_t>(v)) {}
   FormatArg(unsigned long long v) : kind_(Kind::UInt64), int_(static_cast<int64_t>(v)) {}
   FormatArg(double v) : kind_(Kind::Double), double_(v) {}
-  FormatArg(Currency v) : kind_(Kind::Currency), int_(v.Raw()) {}
+  FormatArg(Currency v) : kind_(Kind::Currency), int_(v.GetRaw()) {}
   FormatArg(const String& v) : kind_(Kind::String), text_(v) {}
   FormatArg(const char* v) : kind_(Kind::String), text_(v ? v : "") {}
   FormatArg(std::string_view v) : kind_(Kind::String), text_(v) {}
@@ -126,11 +126,11 @@ public:
   FormatArg(bool) = delete;
 
   Kind GetKind() const { return kind_; }
-  int64_t IntValue() const { return int_; }  // Integer, Int64, UInt64 (bit pattern), Currency raw
-  double DoubleValue() const { return double_; }
-  std::string_view Text() const { return text_; }
-  char CharValue() const { return char_; }
-  const void* PointerValue() const { return pointer_; }
+  int64_t GetIntValue() const { return int_; }  // Integer, Int64, UInt64 (bit pattern), Currency raw
+  double GetDoubleValue() const { return double_; }
+  std::string_view GetText() const { return text_; }
+  char GetCharValue() const { return char_; }
+  const void* GetPointerValue() const { return pointer_; }
 
 private:
   Kind kind_;

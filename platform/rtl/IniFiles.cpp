@@ -38,7 +38,7 @@ public:
   void Parse(const TStrings& list) {
     Clear();
     std::vector<IniLine>* target = &preamble_;
-    for (Integer i = 0; i < list.Count(); ++i) {
+    for (Integer i = 0; i < list.GetCount(); ++i) {
       String line = list.Get(i);
       String trimmed = Trim(line);
       if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']') {
@@ -61,7 +61,7 @@ public:
     list.Clear();
     for (const IniLine& l : preamble_) list.Add(l.value);
     for (const IniSection& s : sections_) {
-      if (list.Count() > 0) list.Add(String());
+      if (list.GetCount() > 0) list.Add(String());
       list.Add("[" + s.name + "]");
       for (const IniLine& l : s.lines) list.Add(l.isEntry ? l.name + "=" + l.value : l.value);
     }
@@ -243,7 +243,7 @@ Integer TCustomIniFile::ReadBinaryStream(const String& Section, const String& Na
 }
 
 void TCustomIniFile::WriteBinaryStream(const String& Section, const String& Name, TStream* Value) {
-  String bytes(static_cast<size_t>(Value->Size() - Value->Position()), '\0');
+  String bytes(static_cast<size_t>(Value->GetSize() - Value->GetPosition()), '\0');
   Value->ReadBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
   WriteString(Section, Name, BinToHex(bytes));
 }
@@ -251,7 +251,7 @@ void TCustomIniFile::WriteBinaryStream(const String& Section, const String& Name
 bool TCustomIniFile::SectionExists(const String& Section) {
   TStringList names;
   ReadSection(Section, &names);
-  return names.Count() > 0;
+  return names.GetCount() > 0;
 }
 
 bool TCustomIniFile::ValueExists(const String& Section, const String& Ident) {
@@ -321,7 +321,7 @@ void TMemIniFile::DeleteKey(const String& Section, const String& Ident) {
 void TMemIniFile::UpdateFile() {
   TStringList lines;
   content_->Write(lines);
-  lines.SaveToFile(FileName());
+  lines.SaveToFile(GetFileName());
 }
 
 void TMemIniFile::Clear() { content_->Clear(); }
@@ -333,42 +333,42 @@ void TMemIniFile::SetStrings(TStrings* List) { content_->Parse(*List); }
 // ---- TIniFile: each call works on the file as it is now ----
 
 String TIniFile::ReadString(const String& Section, const String& Ident, const String& Default) {
-  return TMemIniFile(FileName()).ReadString(Section, Ident, Default);
+  return TMemIniFile(GetFileName()).ReadString(Section, Ident, Default);
 }
 
 void TIniFile::WriteString(const String& Section, const String& Ident, const String& Value) {
-  TMemIniFile file(FileName());
+  TMemIniFile file(GetFileName());
   file.WriteString(Section, Ident, Value);
   file.UpdateFile();
 }
 
 void TIniFile::ReadSection(const String& Section, TStrings* Strings) {
-  TMemIniFile(FileName()).ReadSection(Section, Strings);
+  TMemIniFile(GetFileName()).ReadSection(Section, Strings);
 }
 
-void TIniFile::ReadSections(TStrings* Strings) { TMemIniFile(FileName()).ReadSections(Strings); }
+void TIniFile::ReadSections(TStrings* Strings) { TMemIniFile(GetFileName()).ReadSections(Strings); }
 
 void TIniFile::ReadSectionValues(const String& Section, TStrings* Strings) {
-  TMemIniFile(FileName()).ReadSectionValues(Section, Strings);
+  TMemIniFile(GetFileName()).ReadSectionValues(Section, Strings);
 }
 
 bool TIniFile::SectionExists(const String& Section) {
-  return TMemIniFile(FileName()).SectionExists(Section);
+  return TMemIniFile(GetFileName()).SectionExists(Section);
 }
 
 bool TIniFile::ValueExists(const String& Section, const String& Ident) {
-  return TMemIniFile(FileName()).ValueExists(Section, Ident);
+  return TMemIniFile(GetFileName()).ValueExists(Section, Ident);
 }
 
 void TIniFile::EraseSection(const String& Section) {
-  TMemIniFile file(FileName());
+  TMemIniFile file(GetFileName());
   if (!file.SectionExists(Section)) return;
   file.EraseSection(Section);
   file.UpdateFile();
 }
 
 void TIniFile::DeleteKey(const String& Section, const String& Ident) {
-  TMemIniFile file(FileName());
+  TMemIniFile file(GetFileName());
   if (!file.ValueExists(Section, Ident)) return;
   file.DeleteKey(Section, Ident);
   file.UpdateFile();

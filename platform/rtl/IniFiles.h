@@ -35,7 +35,7 @@ class TCustomIniFile : public TObject {
   VCL_DECLARE_CLASS(TCustomIniFile, TObject)
 public:
   explicit TCustomIniFile(const String& AFileName) : fileName_(AFileName) {}
-  const String& FileName() const { return fileName_; }
+  const String& GetFileName() const { return fileName_; }
 
   virtual String ReadString(const String& Section, const String& Ident, const String& Default) = 0;
   virtual void WriteString(const String& Section, const String& Ident, const String& Value) = 0;

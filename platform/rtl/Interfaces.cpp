@@ -43,16 +43,16 @@ void TInterfaceList::CheckIndex(Integer index, Integer limit) const {
 
 Integer TInterfaceList::Add(IInterface* item) {
   items_.emplace_back(item);
-  return Count() - 1;
+  return GetCount() - 1;
 }
 
 void TInterfaceList::Insert(Integer index, IInterface* item) {
-  CheckIndex(index, Count());
+  CheckIndex(index, GetCount());
   items_.emplace(items_.begin() + index, item);
 }
 
 void TInterfaceList::Delete(Integer index) {
-  CheckIndex(index, Count() - 1);
+  CheckIndex(index, GetCount() - 1);
   // The reference is dropped after the list is consistent again: the release may free an object
   // whose destructor looks at this list.
   TComPtr<IInterface> leaving = std::move(items_[index]);
@@ -71,13 +71,13 @@ Integer TInterfaceList::IndexOf(IInterface* item) const {
   return it == items_.end() ? -1 : static_cast<Integer>(it - items_.begin());
 }
 
-IInterface* TInterfaceList::Items(Integer index) const {
-  CheckIndex(index, Count() - 1);
+IInterface* TInterfaceList::GetItems(Integer index) const {
+  CheckIndex(index, GetCount() - 1);
   return items_[index].Get();
 }
 
 void TInterfaceList::SetItems(Integer index, IInterface* item) {
-  CheckIndex(index, Count() - 1);
+  CheckIndex(index, GetCount() - 1);
   TComPtr<IInterface> leaving = std::exchange(items_[index], TComPtr<IInterface>(item));
 }
 

@@ -48,7 +48,7 @@ public:
   HRESULT QueryInterface(REFIID iid, void** object) override;
   uint32_t AddRef() override { return ++refs_; }
   uint32_t Release() override;
-  uint32_t RefCount() const { return refs_; }
+  uint32_t GetRefCount() const { return refs_; }
 
 private:
   uint32_t refs_ = 0;
@@ -138,9 +138,9 @@ public:
   // Removes the first occurrence; its former index, or -1 when the item is not listed.
   virtual Integer Remove(IInterface* item) = 0;
   virtual Integer IndexOf(IInterface* item) const = 0;
-  virtual IInterface* Items(Integer index) const = 0;
+  virtual IInterface* GetItems(Integer index) const = 0;
   virtual void SetItems(Integer index, IInterface* item) = 0;
-  virtual Integer Count() const = 0;
+  virtual Integer GetCount() const = 0;
   virtual void Clear() = 0;
 };
 
@@ -152,9 +152,9 @@ public:
   void Delete(Integer index) override;
   Integer Remove(IInterface* item) override;
   Integer IndexOf(IInterface* item) const override;
-  IInterface* Items(Integer index) const override;
+  IInterface* GetItems(Integer index) const override;
   void SetItems(Integer index, IInterface* item) override;
-  Integer Count() const override { return static_cast<Integer>(items_.size()); }
+  Integer GetCount() const override { return static_cast<Integer>(items_.size()); }
   void Clear() override;
 
 private:

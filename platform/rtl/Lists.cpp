@@ -19,17 +19,17 @@ void TList::NotifyItem(Pointer Item, TListNotification Action) {
 }
 
 void TList::CheckIndex(Integer Index) const {
-  if (Index < 0 || Index >= Count()) ListError("index", Index);
+  if (Index < 0 || Index >= GetCount()) ListError("index", Index);
 }
 
 Integer TList::Add(Pointer Item) {
   items_.push_back(Item);
   NotifyItem(Item, lnAdded);
-  return Count() - 1;
+  return GetCount() - 1;
 }
 
 void TList::Insert(Integer Index, Pointer Item) {
-  if (Index < 0 || Index > Count()) ListError("index", Index);
+  if (Index < 0 || Index > GetCount()) ListError("index", Index);
   items_.insert(items_.begin() + Index, Item);
   NotifyItem(Item, lnAdded);
 }
@@ -91,21 +91,21 @@ void TList::Sort(const TListSortCompare& Compare) {
 
 void TList::SetCount(Integer NewCount) {
   if (NewCount < 0) ListError("count", NewCount);
-  if (NewCount > Count()) {
+  if (NewCount > GetCount()) {
     items_.resize(NewCount, nullptr);
     return;
   }
   // Deleting from the end one by one, so that each item is notified once it has left the list.
-  while (Count() > NewCount) Delete(Count() - 1);
+  while (GetCount() > NewCount) Delete(GetCount() - 1);
 }
 
 void TList::SetCapacity(Integer NewCapacity) {
-  if (NewCapacity < Count()) ListError("capacity", NewCapacity);
-  if (NewCapacity > Capacity()) items_.reserve(NewCapacity);
+  if (NewCapacity < GetCount()) ListError("capacity", NewCapacity);
+  if (NewCapacity > GetCapacity()) items_.reserve(NewCapacity);
   else items_.shrink_to_fit();
 }
 
-Pointer TList::Items(Integer Index) const {
+Pointer TList::GetItems(Integer Index) const {
   CheckIndex(Index);
   return items_[Index];
 }

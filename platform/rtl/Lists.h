@@ -42,18 +42,18 @@ public:
   // Stable: items comparing equal keep their order.
   void Sort(const TListSortCompare& Compare);
 
-  Integer Count() const { return static_cast<Integer>(items_.size()); }
+  Integer GetCount() const { return static_cast<Integer>(items_.size()); }
   // Growing appends nullptr items; shrinking deletes the items past the new count.
   void SetCount(Integer NewCount);
-  Integer Capacity() const { return static_cast<Integer>(items_.capacity()); }
+  Integer GetCapacity() const { return static_cast<Integer>(items_.capacity()); }
   // A capacity below Count raises EListError "List capacity out of bounds (n)".
   void SetCapacity(Integer NewCapacity);
 
-  Pointer Items(Integer Index) const;
+  Pointer GetItems(Integer Index) const;
   void SetItems(Integer Index, Pointer Item);
-  Pointer operator[](Integer Index) const { return Items(Index); }
-  Pointer First() const { return Items(0); }
-  Pointer Last() const { return Items(Count() - 1); }
+  Pointer operator[](Integer Index) const { return GetItems(Index); }
+  Pointer First() const { return GetItems(0); }
+  Pointer Last() const { return GetItems(GetCount() - 1); }
 
 protected:
   // Called for every non-null item after it was added and after it left the list (deleted or
@@ -77,14 +77,14 @@ public:
   Integer Remove(TObject* Object) { return TList::Remove(Object); }
   TObject* Extract(TObject* Object) { return static_cast<TObject*>(TList::Extract(Object)); }
   Integer IndexOf(TObject* Object) const { return TList::IndexOf(Object); }
-  TObject* Items(Integer Index) const { return static_cast<TObject*>(TList::Items(Index)); }
+  TObject* GetItems(Integer Index) const { return static_cast<TObject*>(TList::GetItems(Index)); }
   // Replacing an owned object deletes the object replaced.
   void SetItems(Integer Index, TObject* Object) { TList::SetItems(Index, Object); }
-  TObject* operator[](Integer Index) const { return Items(Index); }
-  TObject* First() const { return Items(0); }
-  TObject* Last() const { return Items(Count() - 1); }
+  TObject* operator[](Integer Index) const { return GetItems(Index); }
+  TObject* First() const { return GetItems(0); }
+  TObject* Last() const { return GetItems(GetCount() - 1); }
 
-  bool OwnsObjects() const { return ownsObjects_; }
+  bool GetOwnsObjects() const { return ownsObjects_; }
   void SetOwnsObjects(bool Value) { ownsObjects_ = Value; }
 
 protected:
@@ -101,9 +101,9 @@ public:
   void Insert(Integer Index, TClass Class) { TList::Insert(Index, ToPointer(Class)); }
   Integer Remove(TClass Class) { return TList::Remove(ToPointer(Class)); }
   Integer IndexOf(TClass Class) const { return TList::IndexOf(ToPointer(Class)); }
-  TClass Items(Integer Index) const { return static_cast<TClass>(TList::Items(Index)); }
+  TClass GetItems(Integer Index) const { return static_cast<TClass>(TList::GetItems(Index)); }
   void SetItems(Integer Index, TClass Class) { TList::SetItems(Index, ToPointer(Class)); }
-  TClass operator[](Integer Index) const { return Items(Index); }
+  TClass operator[](Integer Index) const { return GetItems(Index); }
 
 private:
   static Pointer ToPointer(TClass Class) { return const_cast<TMetaClass*>(Class); }

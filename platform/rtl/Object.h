@@ -34,7 +34,7 @@ public:
   // Creates an instance through the virtual constructor and runs its AfterConstruction;
   // EInvalidOperation for abstract classes.
   TObject* Create(TObject* arg = nullptr) const;
-  Describer DescribePublished() const { return describer_; }
+  Describer GetDescriber() const { return describer_; }
 
   // Filled on first use by the component model (PublishedInfoOf); owned by it.
   mutable std::atomic<const TPublishedInfo*> Published{nullptr};

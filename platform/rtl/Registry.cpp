@@ -146,7 +146,7 @@ public:
     if (ini_->SectionExists(section)) return true;
     TStringList sections;
     ini_->ReadSections(&sections);
-    for (Integer i = 0; i < sections.Count(); ++i)
+    for (Integer i = 0; i < sections.GetCount(); ++i)
       if (AnsiStartsText(section + "\\", sections[i])) return true;
     return false;
   }
@@ -247,7 +247,7 @@ bool TRegistry::DeleteKey(const String& Key) {
   TStringList sections;
   store.Ini().ReadSections(&sections);
   bool found = false;
-  for (Integer i = 0; i < sections.Count(); ++i) {
+  for (Integer i = 0; i < sections.GetCount(); ++i) {
     if (AnsiSameText(sections[i], section) || AnsiStartsText(section + "\\", sections[i])) {
       store.Ini().EraseSection(sections[i]);
       found = true;
@@ -264,7 +264,7 @@ bool TRegistry::KeyExists(const String& Key) {
 bool TRegistry::HasSubKeys() {
   TStringList names;
   GetKeyNames(&names);
-  return names.Count() > 0;
+  return names.GetCount() > 0;
 }
 
 void TRegistry::GetKeyNames(TStrings* Strings) {
@@ -273,7 +273,7 @@ void TRegistry::GetKeyNames(TStrings* Strings) {
   store.Ini().ReadSections(&sections);
   String prefix = currentPath_.empty() ? String() : SectionOf(currentPath_) + "\\";
   TStringList names;
-  for (Integer i = 0; i < sections.Count(); ++i) {
+  for (Integer i = 0; i < sections.GetCount(); ++i) {
     const String section = sections[i];
     if (section.size() <= prefix.size() || !AnsiStartsText(prefix, section)) continue;
     String child = section.substr(prefix.size(), section.find('\\', prefix.size()) - prefix.size());
@@ -281,7 +281,7 @@ void TRegistry::GetKeyNames(TStrings* Strings) {
   }
   Strings->BeginUpdate();
   Strings->Clear();
-  for (Integer i = 0; i < names.Count(); ++i) Strings->Add(Unescape(names[i]));
+  for (Integer i = 0; i < names.GetCount(); ++i) Strings->Add(Unescape(names[i]));
   Strings->EndUpdate();
 }
 
@@ -290,7 +290,7 @@ void TRegistry::GetValueNames(TStrings* Strings) {
   Store(rootKey_, false).Ini().ReadSection(SectionOf(currentPath_), &names);
   Strings->BeginUpdate();
   Strings->Clear();
-  for (Integer i = 0; i < names.Count(); ++i) Strings->Add(NameFromFile(names[i]));
+  for (Integer i = 0; i < names.GetCount(); ++i) Strings->Add(NameFromFile(names[i]));
   Strings->EndUpdate();
 }
 
@@ -412,7 +412,7 @@ void TRegistry::WriteBinaryData(const String& Name, const void* Buffer, Integer 
 TRegistryIniFile::TRegistryIniFile(const String& FileName) : TCustomIniFile(FileName) {}
 
 String TRegistryIniFile::SectionKey(const String& Section) const {
-  return "\\" + FileName() + "\\" + Section;
+  return "\\" + GetFileName() + "\\" + Section;
 }
 
 bool TRegistryIniFile::OpenSection(TRegistry& reg, const String& Section) const {
@@ -461,7 +461,7 @@ void TRegistryIniFile::ReadSection(const String& Section, TStrings* Strings) {
 
 void TRegistryIniFile::ReadSections(TStrings* Strings) {
   TRegistry reg;
-  if (reg.OpenKeyReadOnly("\\" + FileName())) reg.GetKeyNames(Strings);
+  if (reg.OpenKeyReadOnly("\\" + GetFileName())) reg.GetKeyNames(Strings);
   else Strings->Clear();
 }
 
@@ -470,7 +470,7 @@ void TRegistryIniFile::ReadSectionValues(const String& Section, TStrings* String
   ReadSection(Section, &names);
   Strings->BeginUpdate();
   Strings->Clear();
-  for (Integer i = 0; i < names.Count(); ++i)
+  for (Integer i = 0; i < names.GetCount(); ++i)
     Strings->Add(names[i] + "=" + ReadString(Section, names[i], String()));
   Strings->EndUpdate();
 }

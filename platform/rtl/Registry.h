@@ -34,10 +34,10 @@ class TRegistry : public TObject {
   VCL_DECLARE_CLASS(TRegistry, TObject)
 public:
   // A root other than the constants above raises ERegistryException.
-  HKEY RootKey() const { return rootKey_; }
+  HKEY GetRootKey() const { return rootKey_; }
   void SetRootKey(HKEY Value);  // closes the open key
   // The open key's path without the leading '\'; "" for the root itself.
-  const String& CurrentPath() const { return currentPath_; }
+  const String& GetCurrentPath() const { return currentPath_; }
 
   // Opens Key, creating it and its parents when missing and CanCreate; false when it is missing
   // and may not be created.

@@ -39,7 +39,7 @@ Int64 TStream::CopyFrom(TStream* Source, Int64 Count) {
   if (Count < 0) throw EStreamError("Invalid copy count (" + std::to_string(Count) + ")");
   if (Count == 0) {
     Source->SetPosition(0);
-    Count = Source->Size();
+    Count = Source->GetSize();
   }
   constexpr Integer kChunk = 64 * 1024;
   std::vector<Byte> buffer(static_cast<size_t>(std::min<Int64>(Count, kChunk)));
@@ -52,8 +52,8 @@ Int64 TStream::CopyFrom(TStream* Source, Int64 Count) {
   return Count;
 }
 
-Int64 TStream::Size() {
-  Int64 pos = Position();
+Int64 TStream::GetSize() {
+  Int64 pos = GetPosition();
   Int64 size = Seek(0, soEnd);
   Seek(pos, soBeginning);
   return size;
@@ -114,7 +114,7 @@ Int64 THandleStream::Seek(Int64 Offset, TSeekOrigin Origin) {
 
 void THandleStream::SetSize(Int64 NewSize) {
   if (NewSize < 0) throw EStreamError("Invalid stream size (" + std::to_string(NewSize) + ")");
-  Int64 pos = Position();
+  Int64 pos = GetPosition();
   if (::ftruncate(handle_, NewSize) != 0)
     throw EStreamError("Cannot change the stream size. " + OsReason(errno));
   if (pos > NewSize) SetPosition(NewSize);
@@ -219,8 +219,8 @@ void TCustomMemoryStream::SetPointer(const void* Ptr, Int64 ASize) {
 
 Integer TMemoryStream::Write(const void* Buffer, Integer Count) {
   if (Count <= 0) return 0;
-  Int64 pos = Position();
-  if (pos + Count > Size()) {
+  Int64 pos = GetPosition();
+  if (pos + Count > GetSize()) {
     if (pos + Count > capacity_) SetCapacity(pos + Count);
     SetPointer(buffer_.data(), pos + Count);
   }
@@ -231,7 +231,7 @@ Integer TMemoryStream::Write(const void* Buffer, Integer Count) {
 
 void TMemoryStream::SetSize(Int64 NewSize) {
   if (NewSize < 0) throw EStreamError("Invalid stream size (" + std::to_string(NewSize) + ")");
-  Int64 pos = Position();
+  Int64 pos = GetPosition();
   SetCapacity(NewSize);
   SetPointer(buffer_.data(), NewSize);
   SetPosition(std::min(pos, NewSize));
@@ -240,7 +240,7 @@ void TMemoryStream::SetSize(Int64 NewSize) {
 void TMemoryStream::SetCapacity(Int64 NewCapacity) {
   void* block = Realloc(NewCapacity);
   capacity_ = NewCapacity;
-  SetPointer(block, std::min(Size(), NewCapacity));
+  SetPointer(block, std::min(GetSize(), NewCapacity));
 }
 
 void* TMemoryStream::Realloc(Int64& NewCapacity) {
@@ -248,7 +248,7 @@ void* TMemoryStream::Realloc(Int64& NewCapacity) {
   constexpr Int64 kMaxCapacity = std::numeric_limits<Integer>::max();
   if (NewCapacity < 0 || NewCapacity > kMaxCapacity)
     throw EStreamError("Out of memory while expanding memory stream");
-  if (NewCapacity > 0 && NewCapacity != Size())
+  if (NewCapacity > 0 && NewCapacity != GetSize())
     NewCapacity = (NewCapacity + kMemoryDelta - 1) / kMemoryDelta * kMemoryDelta;
   if (NewCapacity == 0) {
     std::vector<Byte>().swap(buffer_);
@@ -269,7 +269,7 @@ void TMemoryStream::Clear() {
 
 void TMemoryStream::LoadFromStream(TStream* Stream) {
   Stream->SetPosition(0);
-  Int64 size = Stream->Size();
+  Int64 size = Stream->GetSize();
   SetSize(size);
   SetPosition(0);
   Byte* p = buffer_.data();
@@ -293,8 +293,8 @@ TStringStream::TStringStream(const String& AString) {
   SetPosition(0);
 }
 
-String TStringStream::DataString() const {
-  return String(static_cast<const char*>(Memory()), static_cast<size_t>(StoredSize()));
+String TStringStream::GetDataString() const {
+  return String(static_cast<const char*>(GetMemory()), static_cast<size_t>(GetStoredSize()));
 }
 
 // ---- TResourceStream ----

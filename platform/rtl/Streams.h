@@ -37,9 +37,9 @@ public:
   // Returns the number of bytes copied; a short source raises EReadError.
   Int64 CopyFrom(TStream* Source, Int64 Count);
 
-  Int64 Position() { return Seek(0, soCurrent); }
+  Int64 GetPosition() { return Seek(0, soCurrent); }
   void SetPosition(Int64 Pos) { Seek(Pos, soBeginning); }
-  virtual Int64 Size();
+  virtual Int64 GetSize();
   // Streams that cannot change their size raise EStreamError.
   virtual void SetSize(Int64 NewSize);
 };
@@ -56,7 +56,7 @@ public:
   Integer Write(const void* Buffer, Integer Count) override;
   Int64 Seek(Int64 Offset, TSeekOrigin Origin) override;
   void SetSize(Int64 NewSize) override;
-  int Handle() const { return handle_; }
+  int GetHandle() const { return handle_; }
 
 protected:
   int handle_;
@@ -85,7 +85,7 @@ class TFileStream : public THandleStream {
 public:
   TFileStream(const String& AFileName, Word Mode);
   ~TFileStream() override;
-  const String& FileName() const { return fileName_; }
+  const String& GetFileName() const { return fileName_; }
 
 private:
   String fileName_;
@@ -97,14 +97,14 @@ class TCustomMemoryStream : public TStream {
 public:
   Integer Read(void* Buffer, Integer Count) override;
   Int64 Seek(Int64 Offset, TSeekOrigin Origin) override;
-  Int64 Size() override { return size_; }
+  Int64 GetSize() override { return size_; }
   void SaveToStream(TStream* Stream);
   void SaveToFile(const String& FileName);
-  const void* Memory() const { return memory_; }
+  const void* GetMemory() const { return memory_; }
 
 protected:
   void SetPointer(const void* Ptr, Int64 ASize);
-  Int64 StoredSize() const { return size_; }
+  Int64 GetStoredSize() const { return size_; }
 
 private:
   const void* memory_ = nullptr;
@@ -126,8 +126,8 @@ public:
   // Replaces the contents with the whole of Stream (from its start) and rewinds.
   void LoadFromStream(TStream* Stream);
   void LoadFromFile(const String& FileName);
-  void* Memory() { return buffer_.data(); }
-  const void* Memory() const { return buffer_.data(); }
+  void* GetMemory() { return buffer_.data(); }
+  const void* GetMemory() const { return buffer_.data(); }
 
 protected:
   // Makes the block NewCapacity bytes large and answers it (nullptr for 0, which frees it). A
@@ -147,7 +147,7 @@ class TStringStream : public TMemoryStream {
   VCL_DECLARE_CLASS(TStringStream, TMemoryStream)
 public:
   explicit TStringStream(const String& AString = String());
-  String DataString() const;
+  String GetDataString() const;
 };
 
 // The bytes of a resource embedded in the program, read-only; a missing resource raises

@@ -93,7 +93,7 @@ void TStrings::Put(Integer Index, const String& S) {
 Integer TStrings::Add(const String& S) { return AddObject(S, nullptr); }
 
 Integer TStrings::AddObject(const String& S, TObject* AObject) {
-  Integer index = Count();
+  Integer index = GetCount();
   InsertObject(index, S, AObject);
   return index;
 }
@@ -101,7 +101,7 @@ Integer TStrings::AddObject(const String& S, TObject* AObject) {
 void TStrings::AddStrings(const TStrings* Strings) {
   BeginUpdate();
   try {
-    for (Integer i = 0; i < Strings->Count(); ++i) AddObject(Strings->Get(i), Strings->GetObject(i));
+    for (Integer i = 0; i < Strings->GetCount(); ++i) AddObject(Strings->Get(i), Strings->GetObject(i));
   } catch (...) {
     EndUpdate();
     throw;
@@ -132,8 +132,8 @@ void TStrings::Assign(TPersistent* Source) {
 }
 
 bool TStrings::Equals(const TStrings* Strings) const {
-  if (Strings->Count() != Count()) return false;
-  for (Integer i = 0; i < Count(); ++i)
+  if (Strings->GetCount() != GetCount()) return false;
+  for (Integer i = 0; i < GetCount(); ++i)
     if (Get(i) != Strings->Get(i)) return false;
   return true;
 }
@@ -157,7 +157,7 @@ void TStrings::Exchange(Integer Index1, Integer Index2) {
 
 void TStrings::Move(Integer CurIndex, Integer NewIndex) {
   if (CurIndex == NewIndex) return;
-  if (NewIndex < 0 || NewIndex >= Count()) IndexError(NewIndex);
+  if (NewIndex < 0 || NewIndex >= GetCount()) IndexError(NewIndex);
   BeginUpdate();
   try {
     String s = Get(CurIndex);
@@ -178,13 +178,13 @@ int TStrings::CompareStrings(const String& S1, const String& S2) const {
 }
 
 Integer TStrings::IndexOf(const String& S) const {
-  for (Integer i = 0; i < Count(); ++i)
+  for (Integer i = 0; i < GetCount(); ++i)
     if (CompareStrings(Get(i), S) == 0) return i;
   return -1;
 }
 
 Integer TStrings::IndexOfName(const String& Name) const {
-  for (Integer i = 0; i < Count(); ++i) {
+  for (Integer i = 0; i < GetCount(); ++i) {
     String s = Get(i);
     size_t sep = s.find(nameValueSeparator_);
     if (sep != String::npos && CompareStrings(s.substr(0, sep), Name) == 0) return i;
@@ -193,26 +193,26 @@ Integer TStrings::IndexOfName(const String& Name) const {
 }
 
 Integer TStrings::IndexOfObject(TObject* AObject) const {
-  for (Integer i = 0; i < Count(); ++i)
+  for (Integer i = 0; i < GetCount(); ++i)
     if (GetObject(i) == AObject) return i;
   return -1;
 }
 
-String TStrings::Names(Integer Index) const {
+String TStrings::GetNames(Integer Index) const {
   String s = Get(Index);
   size_t sep = s.find(nameValueSeparator_);
   return sep == String::npos ? String() : s.substr(0, sep);
 }
 
-String TStrings::ValueFromIndex(Integer Index) const {
+String TStrings::GetValueFromIndex(Integer Index) const {
   String s = Get(Index);
   size_t sep = s.find(nameValueSeparator_);
   return sep == String::npos ? String() : s.substr(sep + 1);
 }
 
-String TStrings::Values(const String& Name) const {
+String TStrings::GetValues(const String& Name) const {
   Integer index = IndexOfName(Name);
-  return index < 0 ? String() : ValueFromIndex(index);
+  return index < 0 ? String() : GetValueFromIndex(index);
 }
 
 void TStrings::SetValues(const String& Name, const String& Value) {
@@ -230,13 +230,13 @@ void TStrings::SetValueFromIndex(Integer Index, const String& Value) {
   if (Value.empty()) {
     Delete(Index);
   } else {
-    Put(Index, Names(Index) + nameValueSeparator_ + Value);
+    Put(Index, GetNames(Index) + nameValueSeparator_ + Value);
   }
 }
 
-String TStrings::Text() const {
+String TStrings::GetText() const {
   String text;
-  for (Integer i = 0; i < Count(); ++i) text += Get(i) + "\r\n";
+  for (Integer i = 0; i < GetCount(); ++i) text += Get(i) + "\r\n";
   return text;
 }
 
@@ -261,9 +261,9 @@ void TStrings::SetText(const String& Value) {
 }
 
 String TStrings::JoinDelimited(char delimiter, char quote, bool strict) const {
-  if (Count() == 1 && Get(0).empty()) return String(2, quote);
+  if (GetCount() == 1 && Get(0).empty()) return String(2, quote);
   String result;
-  for (Integer i = 0; i < Count(); ++i) {
+  for (Integer i = 0; i < GetCount(); ++i) {
     String s = Get(i);
     // Reading skips blanks around items, so with a blank delimiter an empty item is quoted
     // to hold its place.
@@ -311,10 +311,10 @@ void TStrings::SplitDelimited(const String& value, char delimiter, char quote, b
   EndUpdate();
 }
 
-String TStrings::CommaText() const { return JoinDelimited(',', '"', false); }
+String TStrings::GetCommaText() const { return JoinDelimited(',', '"', false); }
 void TStrings::SetCommaText(const String& Value) { SplitDelimited(Value, ',', '"', false); }
 
-String TStrings::DelimitedText() const {
+String TStrings::GetDelimitedText() const {
   return JoinDelimited(delimiter_, quoteChar_, strictDelimiter_);
 }
 
@@ -339,18 +339,18 @@ void TStrings::LoadFromFile(const String& FileName, TTextEncoding Encoding) {
 }
 
 void TStrings::LoadFromStream(TStream* Stream, TTextEncoding Encoding) {
-  Int64 size = Stream->Size() - Stream->Position();
+  Int64 size = Stream->GetSize() - Stream->GetPosition();
   std::string bytes(static_cast<size_t>(std::max<Int64>(size, 0)), '\0');
   Stream->ReadBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
   SetText(DecodeText(bytes, Encoding));
 }
 
 void TStrings::SaveToFile(const String& FileName, TTextEncoding Encoding) const {
-  WriteFileAtomic(FileName, EncodeText(Text(), Encoding));
+  WriteFileAtomic(FileName, EncodeText(GetText(), Encoding));
 }
 
 void TStrings::SaveToStream(TStream* Stream, TTextEncoding Encoding) const {
-  std::string bytes = EncodeText(Text(), Encoding);
+  std::string bytes = EncodeText(GetText(), Encoding);
   Stream->WriteBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
 }
 
@@ -363,7 +363,7 @@ TStringList::~TStringList() {
 }
 
 void TStringList::CheckIndex(Integer Index) const {
-  if (Index < 0 || Index >= Count()) IndexError(Index);
+  if (Index < 0 || Index >= GetCount()) IndexError(Index);
 }
 
 String TStringList::Get(Integer Index) const {
@@ -412,7 +412,7 @@ void TStringList::Delete(Integer Index) {
 
 void TStringList::InsertObject(Integer Index, const String& S, TObject* AObject) {
   if (sorted_) Error("Operation not allowed on sorted list");
-  if (Index < 0 || Index > Count()) IndexError(Index);
+  if (Index < 0 || Index > GetCount()) IndexError(Index);
   InsertItem(Index, S, AObject);
 }
 
@@ -423,7 +423,7 @@ void TStringList::InsertItem(Integer Index, const String& S, TObject* AObject) {
 }
 
 Integer TStringList::AddObject(const String& S, TObject* AObject) {
-  Integer index = Count();
+  Integer index = GetCount();
   if (sorted_ && Find(S, index)) {
     if (duplicates_ == dupIgnore) return index;
     if (duplicates_ == dupError) Error("String list does not allow duplicates");
@@ -482,7 +482,7 @@ void TStringList::CustomSort(const TStringListSortCompare& Compare) {
 }
 
 void TStringList::Reorder(const TStringListSortCompare& Compare) {
-  if (Count() < 2) return;
+  if (GetCount() < 2) return;
   // The comparer sees the list unchanged while the order is worked out; the list is then
   // rearranged in one step.
   std::vector<Integer> order(items_.size());
@@ -514,11 +514,11 @@ int TStringList::CompareStrings(const String& S1, const String& S2) const {
 }
 
 void TStringList::Changed() {
-  if (UpdateCount() == 0) OnChange(this);
+  if (GetUpdateCount() == 0) OnChange(this);
 }
 
 void TStringList::Changing() {
-  if (UpdateCount() == 0) OnChanging(this);
+  if (GetUpdateCount() == 0) OnChanging(this);
 }
 
 void TStringList::SetUpdateState(bool Updating) {

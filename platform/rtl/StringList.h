@@ -42,7 +42,7 @@ class TStrings : public TPersistent {
   VCL_DECLARE_CLASS(TStrings, TPersistent)
 public:
   // ---- the core that every list implements ----
-  virtual Integer Count() const = 0;
+  virtual Integer GetCount() const = 0;
   virtual String Get(Integer Index) const = 0;
   virtual TObject* GetObject(Integer Index) const { return nullptr; }
   virtual void Put(Integer Index, const String& S);
@@ -66,39 +66,39 @@ public:
   Integer IndexOfName(const String& Name) const;
   Integer IndexOfObject(TObject* AObject) const;
 
-  String Strings(Integer Index) const { return Get(Index); }
+  String GetStrings(Integer Index) const { return Get(Index); }
   void SetStrings(Integer Index, const String& S) { Put(Index, S); }
   String operator[](Integer Index) const { return Get(Index); }
-  TObject* Objects(Integer Index) const { return GetObject(Index); }
+  TObject* GetObjects(Integer Index) const { return GetObject(Index); }
   void SetObjects(Integer Index, TObject* AObject) { PutObject(Index, AObject); }
 
-  String Names(Integer Index) const;
-  String Values(const String& Name) const;
+  String GetNames(Integer Index) const;
+  String GetValues(const String& Name) const;
   // An empty value removes the line.
   void SetValues(const String& Name, const String& Value);
-  String ValueFromIndex(Integer Index) const;
+  String GetValueFromIndex(Integer Index) const;
   void SetValueFromIndex(Integer Index, const String& Value);
-  char NameValueSeparator() const { return nameValueSeparator_; }
+  char GetNameValueSeparator() const { return nameValueSeparator_; }
   void SetNameValueSeparator(char Value) { nameValueSeparator_ = Value; }
 
-  virtual String Text() const;
+  virtual String GetText() const;
   virtual void SetText(const String& Value);
-  String CommaText() const;
+  String GetCommaText() const;
   void SetCommaText(const String& Value);
-  String DelimitedText() const;
+  String GetDelimitedText() const;
   void SetDelimitedText(const String& Value);
-  char Delimiter() const { return delimiter_; }
+  char GetDelimiter() const { return delimiter_; }
   void SetDelimiter(char Value) { delimiter_ = Value; }
-  char QuoteChar() const { return quoteChar_; }
+  char GetQuoteChar() const { return quoteChar_; }
   void SetQuoteChar(char Value) { quoteChar_ = Value; }
-  bool StrictDelimiter() const { return strictDelimiter_; }
+  bool GetStrictDelimiter() const { return strictDelimiter_; }
   void SetStrictDelimiter(bool Value) { strictDelimiter_ = Value; }
 
   // Nested calls count; SetUpdateState(true) runs on the outermost BeginUpdate and
   // SetUpdateState(false) on the matching EndUpdate.
   void BeginUpdate();
   void EndUpdate();
-  Integer UpdateCount() const { return updateCount_; }
+  Integer GetUpdateCount() const { return updateCount_; }
 
   void LoadFromFile(const String& FileName, TTextEncoding Encoding = TTextEncoding::Auto);
   // Reads from the stream's position to its end.
@@ -137,7 +137,7 @@ public:
   explicit TStringList(bool AOwnsObjects = false) : ownsObjects_(AOwnsObjects) {}
   ~TStringList() override;
 
-  Integer Count() const override { return static_cast<Integer>(items_.size()); }
+  Integer GetCount() const override { return static_cast<Integer>(items_.size()); }
   String Get(Integer Index) const override;
   TObject* GetObject(Integer Index) const override;
   // A sorted list refuses Put with EStringListError "Operation not allowed on sorted list".
@@ -164,17 +164,17 @@ public:
   // "Operation not allowed on sorted list".
   virtual void CustomSort(const TStringListSortCompare& Compare);
 
-  bool Sorted() const { return sorted_; }
+  bool GetSorted() const { return sorted_; }
   void SetSorted(bool Value);
   // What a sorted list does when a string already listed is added again: dupIgnore returns the
   // existing index, dupError raises EStringListError "String list does not allow duplicates",
   // dupAccept adds it.
-  TDuplicates Duplicates() const { return duplicates_; }
+  TDuplicates GetDuplicates() const { return duplicates_; }
   void SetDuplicates(TDuplicates Value) { duplicates_ = Value; }
   // false (the default): comparisons ignore case (AnsiCompareText); true: AnsiCompareStr.
-  bool CaseSensitive() const { return caseSensitive_; }
+  bool GetCaseSensitive() const { return caseSensitive_; }
   void SetCaseSensitive(bool Value);
-  bool OwnsObjects() const { return ownsObjects_; }
+  bool GetOwnsObjects() const { return ownsObjects_; }
   void SetOwnsObjects(bool Value) { ownsObjects_ = Value; }
 
   // OnChanging fires before and OnChange after every change, except while an update is open:

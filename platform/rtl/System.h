@@ -43,7 +43,7 @@ public:
   static Currency FromDouble(double value);
   static constexpr Currency FromInt(int64_t value) { return FromRaw(value * 10000); }
 
-  constexpr int64_t Raw() const { return raw_; }
+  constexpr int64_t GetRaw() const { return raw_; }
   double ToDouble() const { return static_cast<double>(raw_) / 10000.0; }
 
   Currency operator+(Currency o) const;
@@ -63,7 +63,7 @@ private:
 class Exception : public std::exception {
 public:
   explicit Exception(String message) : message_(std::move(message)) {}
-  const String& Message() const { return message_; }
+  const String& GetMessage() const { return message_; }
   void SetMessage(const String& m) { message_ = m; }
   const char* what() const noexcept override { return message_.c_str(); }
   // The class name as the platform would report it ("EConvertError", ...).

@@ -29,10 +29,10 @@ struct TRect {
   constexpr TRect() = default;
   constexpr TRect(Integer left, Integer top, Integer right, Integer bottom)
       : Left(left), Top(top), Right(right), Bottom(bottom) {}
-  constexpr Integer Width() const { return Right - Left; }
-  constexpr Integer Height() const { return Bottom - Top; }
-  constexpr TPoint TopLeft() const { return {Left, Top}; }
-  constexpr TPoint BottomRight() const { return {Right, Bottom}; }
+  constexpr Integer GetWidth() const { return Right - Left; }
+  constexpr Integer GetHeight() const { return Bottom - Top; }
+  constexpr TPoint GetTopLeft() const { return {Left, Top}; }
+  constexpr TPoint GetBottomRight() const { return {Right, Bottom}; }
   constexpr bool operator==(const TRect&) const = default;
 };
 

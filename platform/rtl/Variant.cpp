@@ -90,7 +90,7 @@ Kind KindOf(TVarType t) {
   }
 }
 
-Kind KindOf(const Variant& v) { return KindOf(v.VType()); }
+Kind KindOf(const Variant& v) { return KindOf(v.GetVType()); }
 
 bool IsWide(TVarType t) { return t == varInt64 || t == varUInt64; }
 bool IsIntegral(Kind k) { return k == Kind::Empty || k == Kind::Ordinal || k == Kind::Boolean; }
@@ -153,7 +153,7 @@ TVarType IntegralResultType(Int128 r, TVarType ta, TVarType tb) {
 // ---- Scalar conversions ----
 
 String TextOf(const Variant& v) {
-  return v.VType() == varString ? A::Str(v) : WideToUtf8(A::WStr(v));
+  return v.GetVType() == varString ? A::Str(v) : WideToUtf8(A::WStr(v));
 }
 
 bool IsBooleanWord(const String& s) { return SameText(s, "True") || SameText(s, "False"); }
@@ -173,7 +173,7 @@ Int128 CurrencyToIntegral(Int64 raw) {
 
 double TextToDouble(const Variant& v, TVarType to) {
   double d;
-  if (!TryStrToFloat(TextOf(v), d)) CastError(v.VType(), to);
+  if (!TryStrToFloat(TextOf(v), d)) CastError(v.GetVType(), to);
   return d;
 }
 
@@ -196,7 +196,7 @@ bool TextToBoolean(const Variant& v) {
   String s = TextOf(v);
   if (IsBooleanWord(s)) return SameText(s, "True");
   double d;
-  if (!TryStrToFloat(s, d)) CastError(v.VType(), varBoolean);
+  if (!TryStrToFloat(s, d)) CastError(v.GetVType(), varBoolean);
   return d != 0;
 }
 
@@ -209,7 +209,7 @@ Int128 ToIntegral(const Variant& v, TVarType to) {
     case Kind::Float: case Kind::Date: return RoundToIntegral(A::Float(v));
     case Kind::Currency: return CurrencyToIntegral(A::Raw(v));
     case Kind::Text: return TextToIntegral(v, to);
-    default: CastError(v.VType(), to);
+    default: CastError(v.GetVType(), to);
   }
 }
 
@@ -227,7 +227,7 @@ double ToDouble(const Variant& v, TVarType to) {
     case Kind::Float: case Kind::Date: return A::Float(v);
     case Kind::Currency: return Currency::FromRaw(A::Raw(v)).ToDouble();
     case Kind::Text: return TextToDouble(v, to);
-    default: CastError(v.VType(), to);
+    default: CastError(v.GetVType(), to);
   }
 }
 
@@ -251,10 +251,10 @@ Currency ToCurrency(const Variant& v) {
     case Kind::Currency: return Currency::FromRaw(A::Raw(v));
     case Kind::Text: {
       Currency c;
-      if (!TryStrToCurr(TextOf(v), c)) CastError(v.VType(), varCurrency);
+      if (!TryStrToCurr(TextOf(v), c)) CastError(v.GetVType(), varCurrency);
       return c;
     }
-    default: CastError(v.VType(), varCurrency);
+    default: CastError(v.GetVType(), varCurrency);
   }
 }
 
@@ -265,7 +265,7 @@ bool ToBoolean(const Variant& v) {
     case Kind::Boolean: case Kind::Currency: return A::Raw(v) != 0;
     case Kind::Float: case Kind::Date: return A::Float(v) != 0;
     case Kind::Text: return TextToBoolean(v);
-    default: CastError(v.VType(), varBoolean);
+    default: CastError(v.GetVType(), varBoolean);
   }
 }
 
@@ -276,10 +276,10 @@ TDateTime ToDate(const Variant& v) {
       return ToDouble(v, varDate);
     case Kind::Text: {
       TDateTime d;
-      if (!TryStrToDateTime(TextOf(v), d)) CastError(v.VType(), varDate);
+      if (!TryStrToDateTime(TextOf(v), d)) CastError(v.GetVType(), varDate);
       return d;
     }
-    default: CastError(v.VType(), varDate);
+    default: CastError(v.GetVType(), varDate);
   }
 }
 
@@ -287,14 +287,14 @@ String ToText(const Variant& v) {
   switch (KindOf(v)) {
     case Kind::Empty: return String();
     case Kind::Ordinal:
-      return v.VType() == varUInt64 ? UIntToStr(static_cast<UInt64>(A::Ordinal(v)))
+      return v.GetVType() == varUInt64 ? UIntToStr(static_cast<UInt64>(A::Ordinal(v)))
                                     : IntToStr(A::Raw(v));
     case Kind::Boolean: return A::Raw(v) ? "True" : "False";
     case Kind::Float: return FloatToStr(A::Float(v));
     case Kind::Date: return DateTimeToStr(A::Float(v));
     case Kind::Currency: return CurrToStr(Currency::FromRaw(A::Raw(v)));
     case Kind::Text: return TextOf(v);
-    default: CastError(v.VType(), varString);
+    default: CastError(v.GetVType(), varString);
   }
 }
 
@@ -356,7 +356,7 @@ Variant IntegralOp(Op op, const Variant& a, const Variant& b) {
     case Op::Sub: r = x - y; break;
     case Op::Mul: overflow = __builtin_mul_overflow(x, y, &r); break;
   }
-  TVarType t = overflow ? varEmpty : IntegralResultType(r, a.VType(), b.VType());
+  TVarType t = overflow ? varEmpty : IntegralResultType(r, a.GetVType(), b.GetVType());
   if (t == varEmpty)
     return Variant(FloatOp(op, static_cast<double>(x), static_cast<double>(y)));
   return MakeIntegral(t, r);
@@ -383,7 +383,7 @@ Variant Arithmetic(Op op, const Variant& a, const Variant& b) {
 }
 
 Variant Join(const Variant& a, const Variant& b) {
-  if (a.VType() != varString && b.VType() != varString)
+  if (a.GetVType() != varString && b.GetVType() != varString)
     return Variant(a.AsWideString() + b.AsWideString());
   return Variant(ToText(a) + ToText(b));
 }
@@ -394,7 +394,7 @@ template <class F> Variant IntegerOperation(const Variant& a, const Variant& b, 
   if (EitherNull(a, b)) return Null();
   RequireOperands(a, b);
   Int128 r = f(ToIntegral(a, varInt64), ToIntegral(b, varInt64));
-  TVarType t = IntegralResultType(r, a.VType(), b.VType());
+  TVarType t = IntegralResultType(r, a.GetVType(), b.GetVType());
   if (t == varEmpty) OverflowError();
   return MakeIntegral(t, r);
 }
@@ -420,7 +420,7 @@ Variant Shift(const Variant& a, const Variant& b, bool left) {
   if (EitherNull(a, b)) return Null();
   RequireOperands(a, b);
   Int128 x = ToIntegral(a, varInt64), n = ToIntegral(b, varInt64);
-  if (IsWide(a.VType()) || IsWide(b.VType())) {
+  if (IsWide(a.GetVType()) || IsWide(b.GetVType())) {
     auto u = static_cast<UInt64>(x);
     unsigned s = static_cast<unsigned>(n & 63);
     return Variant(static_cast<Int64>(left ? u << s : u >> s));
@@ -450,7 +450,7 @@ Int128 ScaledMoney(const Variant& v) {
 }
 
 TVariantRelationship CompareObjects(const Variant& a, const Variant& b) {
-  if (a.VType() != varDispatch || b.VType() != varDispatch) {
+  if (a.GetVType() != varDispatch || b.GetVType() != varDispatch) {
     if (VarIsArray(a) || VarIsArray(b) || KindOf(a) == KindOf(b)) InvalidOp();
     return vrNotEqual;
   }
@@ -630,7 +630,7 @@ WideString Variant::AsWideString() const {
 Currency Variant::AsCurrency() const { return ToCurrency(*this); }
 TDateTime Variant::AsDateTime() const { return ToDate(*this); }
 
-std::shared_ptr<IDispatch> Variant::VarDispatch() const {
+std::shared_ptr<IDispatch> Variant::GetVarDispatch() const {
   if (type_ == varDispatch) return disp_;
   if (type_ == varEmpty) return nullptr;
   CastError(type_, varDispatch);
@@ -712,20 +712,20 @@ String OleErrorText(HRESULT status) {
 
 bool VarIsType(const Variant& v, std::initializer_list<TVarType> types) {
   for (TVarType t : types)
-    if (v.VType() == t) return true;
+    if (v.GetVType() == t) return true;
   return false;
 }
 
-bool VarIsNull(const Variant& v) { return v.VType() == varNull; }
-bool VarIsEmpty(const Variant& v) { return v.VType() == varEmpty; }
+bool VarIsNull(const Variant& v) { return v.GetVType() == varNull; }
+bool VarIsEmpty(const Variant& v) { return v.GetVType() == varEmpty; }
 bool VarIsClear(const Variant& v) {
-  return v.VType() == varEmpty || (v.VType() == varDispatch && A::Disp(v) == nullptr);
+  return v.GetVType() == varEmpty || (v.GetVType() == varDispatch && A::Disp(v) == nullptr);
 }
 bool VarIsOrdinal(const Variant& v) { return IsIntegral(KindOf(v)) && !VarIsEmpty(v); }
 bool VarIsFloat(const Variant& v) { return KindOf(v) == Kind::Float || KindOf(v) == Kind::Currency; }
 bool VarIsNumeric(const Variant& v) { return VarIsOrdinal(v) || VarIsFloat(v); }
 bool VarIsStr(const Variant& v) { return KindOf(v) == Kind::Text; }
-bool VarIsArray(const Variant& v) { return (v.VType() & varArray) != 0; }
+bool VarIsArray(const Variant& v) { return (v.GetVType() & varArray) != 0; }
 
 String VarTypeAsText(TVarType type) {
   static const char* const kNames[] = {
@@ -752,7 +752,7 @@ String VarToStrDef(const Variant& v, const String& defaultValue) {
 WideString VarToWideStr(const Variant& v) { return VarIsNull(v) ? WideString() : v.AsWideString(); }
 
 Variant VarAsType(const Variant& v, TVarType type) {
-  if (v.VType() == type) return v;
+  if (v.GetVType() == type) return v;
   switch (type) {
     case varEmpty: return Variant();
     case varNull: return Null();
@@ -766,9 +766,9 @@ Variant VarAsType(const Variant& v, TVarType type) {
     case varBoolean: return Variant(ToBoolean(v));
     case varString: return Variant(ToText(v));
     case varOleStr: return Variant(v.AsWideString());
-    case varDispatch: return Variant(v.VarDispatch());
+    case varDispatch: return Variant(v.GetVarDispatch());
     case varVariant: return v;
-    case varError: case varUnknown: CastError(v.VType(), type);
+    case varError: case varUnknown: CastError(v.GetVType(), type);
     default: BadVarType();
   }
 }
@@ -854,7 +854,7 @@ Variant VarNot(const Variant& a) {
 Variant VarNeg(const Variant& a) {
   switch (KindOf(a)) {
     case Kind::Null: return a;
-    case Kind::Float: case Kind::Date: return A::WithFloat(a.VType(), -A::Float(a));
+    case Kind::Float: case Kind::Date: return A::WithFloat(a.GetVType(), -A::Float(a));
     case Kind::Text: return Variant(-ToDouble(a, varDouble));
     case Kind::Currency:
       if (A::Raw(a) == INT64_MIN) OverflowError();
@@ -862,7 +862,7 @@ Variant VarNeg(const Variant& a) {
     case Kind::Other: InvalidOp();
     default: {
       Int128 r = -ToIntegral(a, varInt64);
-      TVarType t = IntegralResultType(r, a.VType(), a.VType());
+      TVarType t = IntegralResultType(r, a.GetVType(), a.GetVType());
       return t == varEmpty ? Variant(static_cast<double>(r)) : MakeIntegral(t, r);
     }
   }

@@ -84,7 +84,7 @@ public:
   Variant(char) = delete;
   Variant(float value) noexcept : type_(varSingle), f64_(value) {}
   Variant(double value) noexcept : type_(varDouble), f64_(value) {}
-  Variant(Currency value) noexcept : type_(varCurrency), i64_(value.Raw()) {}
+  Variant(Currency value) noexcept : type_(varCurrency), i64_(value.GetRaw()) {}
   Variant(const char* value);  // nullptr gives the empty string
   Variant(String value) noexcept : type_(varString), str_(std::move(value)) {}
   Variant(const char16_t* value);  // varOleStr; nullptr gives the empty string
@@ -108,7 +108,7 @@ public:
   static Variant Null() noexcept { Variant v; v.type_ = varNull; return v; }
   static Variant Unassigned() noexcept { return Variant(); }
 
-  TVarType VType() const { return type_; }
+  TVarType GetVType() const { return type_; }
 
   // Conversions with the platform's rules; EVariantTypeCastError when the value has no such
   // form, EVariantOverflowError when it does not fit.
@@ -121,7 +121,7 @@ public:
   Currency AsCurrency() const;
   TDateTime AsDateTime() const;
   // The held automation object; nullptr for Unassigned and for an empty dispatch reference.
-  std::shared_ptr<IDispatch> VarDispatch() const;
+  std::shared_ptr<IDispatch> GetVarDispatch() const;
 
   // Element access by one index per dimension (operator[] and GetElement read, PutElement
   // writes). A wrong index or index count raises
@@ -177,8 +177,8 @@ inline Variant Null() noexcept { return Variant::Null(); }
 inline Variant Unassigned() noexcept { return Variant(); }
 
 // Type tests.
-inline TVarType VarType(const Variant& v) { return v.VType(); }
-inline bool VarIsType(const Variant& v, TVarType type) { return v.VType() == type; }
+inline TVarType VarType(const Variant& v) { return v.GetVType(); }
+inline bool VarIsType(const Variant& v, TVarType type) { return v.GetVType() == type; }
 bool VarIsType(const Variant& v, std::initializer_list<TVarType> types);
 bool VarIsNull(const Variant& v);
 bool VarIsEmpty(const Variant& v);

@@ -24,7 +24,7 @@ template <class E, class Statement>
   try {
     statement();
   } catch (const E& e) {
-    const String& message = e.Message();
+    const String& message = e.GetMessage();
     bool matches = match == TMessageMatch::Whole ? message == expected
                                                  : message.find(expected) != String::npos;
     if (matches) return ::testing::AssertionSuccess();

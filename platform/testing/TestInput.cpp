@@ -233,11 +233,11 @@ void PumpFor(DWORD ms) {
 }
 
 bool WaitUntil(const std::function<bool()>& predicate, DWORD timeoutMs) {
-  DWORD start = WindowBackend().TickCount();
+  DWORD start = WindowBackend().GetTickCount();
   for (;;) {
     PumpMessages();
     if (predicate()) return true;
-    DWORD elapsed = WindowBackend().TickCount() - start;
+    DWORD elapsed = WindowBackend().GetTickCount() - start;
     if (elapsed >= timeoutMs) return false;
     PumpFor(std::min<DWORD>(10, timeoutMs - elapsed));
   }

@@ -74,7 +74,7 @@ public:
   // The surfaces presented, with their dirty rectangles, in order.
   std::vector<std::pair<HWND, std::vector<RECT>>> Presented;
 
-  DWORD TickCount() override { return Clock; }
+  DWORD GetTickCount() override { return Clock; }
   void WaitForInput(DWORD timeoutMs) override;
   void Wake() override {}
   void Present(HWND hwnd, HBITMAP surface, const std::vector<RECT>& dirty) override;

@@ -1,3 +1,4 @@
+#include "platform/classes/PublishedDescription.h"
 #include "platform/vcl/ActnList.h"
 
 #include <algorithm>
@@ -193,7 +194,7 @@ bool TCustomActionList::IsShortCut(TShortCut ShortCut) {
 
 void TCustomActionList::GetChildren(TGetChildProc Proc, TComponent* Root) {
   for (TContainedAction* a : actions_)
-    if (a->Owner() == Root) Proc(a);
+    if (a->GetOwner() == Root) Proc(a);
 }
 
 void TCustomActionList::Notification(TComponent* AComponent, TOperation Operation) {

@@ -34,7 +34,7 @@ public:
 
   TBasicAction* GetAction() const { return action_; }
   void SetAction(TBasicAction* Value);
-  TObject* Client() const { return client_; }
+  TObject* GetClient() const { return client_; }
   // Runs the action on behalf of the client (Target: the control that invoked it).
   virtual bool Execute(TComponent* Target = nullptr);
   virtual bool Update();
@@ -67,7 +67,7 @@ public:
   virtual bool HandlesTarget(TObject* Target) { return false; }
   virtual void UpdateTarget(TObject* Target) {}
   virtual void ExecuteTarget(TObject* Target) {}
-  TComponent* ActionComponent() const { return actionComponent_; }
+  TComponent* GetActionComponent() const { return actionComponent_; }
   void SetActionComponent(TComponent* Value) { actionComponent_ = Value; }
 
   void RegisterChanges(TBasicActionLink* Link);

@@ -305,7 +305,7 @@ void TApplication::HandleException(TObject* Sender) {
 
 // The message ends with a full stop unless it ends with punctuation already.
 void TApplication::ShowException(const Exception& E) {
-  String msg = E.Message();
+  String msg = E.GetMessage();
   if (!msg.empty() && static_cast<unsigned char>(msg.back()) > '.') msg += '.';
   MessageBox(msg, title_, MB_OK | MB_ICONSTOP);
 }

@@ -1,3 +1,4 @@
+#include "platform/classes/PublishedDescription.h"
 #include "platform/vcl/Buttons.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ void TButtonGlyph::SetNumGlyphs(TNumGlyphs Value) {
   GlyphChanged(nullptr);
 }
 
-TSize TButtonGlyph::GlyphSize() const {
+TSize TButtonGlyph::GetGlyphSize() const {
   if (glyph_->GetEmpty()) return TSize{0, 0};
   return TSize{glyph_->GetWidth() / numGlyphs_, glyph_->GetHeight()};
 }
@@ -42,7 +43,7 @@ bool IsDark(COLORREF c) {
 }  // namespace
 
 std::unique_ptr<TBitmap> TButtonGlyph::StateImage(TButtonState State) {
-  TSize size = GlyphSize();
+  TSize size = GetGlyphSize();
   if (size.cx <= 0 || size.cy <= 0) return nullptr;
   Integer index = State;
   if (index >= numGlyphs_) index = State == bsExclusive && numGlyphs_ >= 3 ? bsDown : bsUp;
@@ -80,15 +81,15 @@ TRect TButtonGlyph::Draw(TCanvas* Canvas, const TRect& Client, const TPoint& Off
                          Integer Spacing, TButtonState State, bool BiDiRightToLeft) {
   if (BiDiRightToLeft && (Layout == blGlyphLeft || Layout == blGlyphRight))
     Layout = Layout == blGlyphLeft ? blGlyphRight : blGlyphLeft;
-  TSize glyph = GlyphSize();
+  TSize glyph = GetGlyphSize();
   TSize text{0, 0};
   if (!Caption.empty()) {
-    TRect measure{0, 0, Client.Width(), 0};
+    TRect measure{0, 0, Client.GetWidth(), 0};
     Canvas->TextRect(measure, Caption, TTextFormat{tfCalcRect, tfSingleLine});
-    text = TSize{measure.Width(), measure.Height()};
+    text = TSize{measure.GetWidth(), measure.GetHeight()};
   }
   bool horizontal = Layout == blGlyphLeft || Layout == blGlyphRight;
-  Integer avail = horizontal ? Client.Width() : Client.Height();
+  Integer avail = horizontal ? Client.GetWidth() : Client.GetHeight();
   Integer glyphLen = horizontal ? glyph.cx : glyph.cy;
   Integer textLen = horizontal ? text.cx : text.cy;
   bool both = glyphLen > 0 && textLen > 0;
@@ -107,7 +108,7 @@ TRect TButtonGlyph::Draw(TCanvas* Canvas, const TRect& Client, const TPoint& Off
   bool fromFar = Layout == blGlyphRight || Layout == blGlyphBottom;
   Integer glyphAt = fromFar ? avail - margin - glyphLen : margin;
   Integer textAt = fromFar ? glyphAt - spacing - textLen : margin + glyphLen + spacing;
-  Integer cross = horizontal ? Client.Height() : Client.Width();
+  Integer cross = horizontal ? Client.GetHeight() : Client.GetWidth();
   auto place = [&](Integer along, TSize size) {
     Integer across = (cross - (horizontal ? size.cy : size.cx)) / 2;
     TPoint p = horizontal ? TPoint{along, across} : TPoint{across, along};

@@ -41,7 +41,7 @@ public:
              bool BiDiRightToLeft);
   // The image of one state (a bitmap of one glyph's size); nullptr without a glyph.
   std::unique_ptr<TBitmap> StateImage(TButtonState State);
-  TSize GlyphSize() const;
+  TSize GetGlyphSize() const;
 
 private:
   void GlyphChanged(TObject*);

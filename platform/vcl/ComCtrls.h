@@ -188,7 +188,7 @@ private:
   void ReadDownStates();
   void UpdateImageLists();
   void RecreateIfWindow();
-  TRect EdgeSizes() const;
+  TRect GetEdgeSizes() const;
 
   std::vector<TControl*> items_;
   std::vector<TRect> placed_;  // where PlaceControls put each item (to tell a move by the program)

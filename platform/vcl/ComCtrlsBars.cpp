@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/classes/PublishedDescription.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ComCtrlsInternal.h"
 #include "platform/vcl/Forms.h"
@@ -530,7 +531,7 @@ void TToolBar::WndProc(TMessage& Message) {
   TControl::WndProc(Message);
 }
 
-TRect TToolBar::EdgeSizes() const {
+TRect TToolBar::GetEdgeSizes() const {
   Integer w = (edgeInner_ != esNone ? 1 : 0) + (edgeOuter_ != esNone ? 1 : 0);
   return TRect{edgeBorders_.Contains(ebLeft) ? w : 0, edgeBorders_.Contains(ebTop) ? w : 0,
                edgeBorders_.Contains(ebRight) ? w : 0, edgeBorders_.Contains(ebBottom) ? w : 0};
@@ -539,7 +540,7 @@ TRect TToolBar::EdgeSizes() const {
 void TToolBar::WMNCCalcSize(TMessage& Message) {
   DefaultHandler(Message);
   auto* r = reinterpret_cast<RECT*>(Message.LParam);  // rgrc[0] of the parameters, or the rect
-  TRect e = EdgeSizes();
+  TRect e = GetEdgeSizes();
   r->Left += e.Left;
   r->Top += e.Top;
   r->Right -= e.Right;
@@ -567,7 +568,7 @@ void TToolBar::WMSize(TMessage& Message) {
 // Children are written in the bar's order, so a description read back keeps it.
 void TToolBar::GetChildren(TGetChildProc Proc, TComponent* Root) {
   for (TControl* c : items_)
-    if (c->Owner() == Root) Proc(c);
+    if (c->GetOwner() == Root) Proc(c);
 }
 
 // ==== TStatusPanel ================================================================================

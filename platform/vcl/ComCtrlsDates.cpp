@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/classes/PublishedDescription.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ComCtrlsInternal.h"
 
@@ -240,8 +241,8 @@ bool TMonthCalendar::CanAutoSize(Integer& NewWidth, Integer& NewHeight) {
   if (!HandleAllocated()) return false;
   RECT r{};
   SendMessage(handle_, MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&r));
-  NewWidth = r.Width();
-  NewHeight = r.Height();
+  NewWidth = r.GetWidth();
+  NewHeight = r.GetHeight();
   return true;
 }
 

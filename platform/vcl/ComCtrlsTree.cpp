@@ -5,6 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/ComCtrls.h"
 

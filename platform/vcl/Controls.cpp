@@ -1,6 +1,7 @@
 // TControl, the message map, keys and shortcuts, canvases, graphic controls, mouse and drag and
 // drop. TWinControl is in WinControl.cpp.
 
+#include "platform/classes/PublishedDescription.h"
 #include "platform/vcl/Controls.h"
 
 #include <algorithm>
@@ -218,7 +219,7 @@ void TControl::BeforeDestruction() {
   if (CaptureControl == this) SetCaptureControl(nullptr);
   if (DragObject()) {
     auto* d = dynamic_cast<TBaseDragControlObject*>(DragObject());
-    if ((d && d->Control() == this) || DragObject()->GetDragTarget() == this) CancelDrag();
+    if ((d && d->GetControl() == this) || DragObject()->GetDragTarget() == this) CancelDrag();
   }
   if (Application) Application->Notification(this, opRemove);
   if (TWinControl* host = hostDockSite_) {
@@ -438,8 +439,8 @@ void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AH
 void TControl::UpdateBoundsRect(const TRect& R) {
   left_ = R.Left;
   top_ = R.Top;
-  width_ = R.Width();
-  height_ = R.Height();
+  width_ = R.GetWidth();
+  height_ = R.GetHeight();
   if (!anchoring_) UpdateAnchorRules();
 }
 
@@ -491,7 +492,7 @@ void TControl::UpdateAnchorRules() {
   }
   TRect client = parent_->GetClientRect();
   anchorBounds_ = GetBoundsRect();
-  anchorParentSize_ = {client.Width(), client.Height()};
+  anchorParentSize_ = {client.GetWidth(), client.GetHeight()};
   anchorsRecorded_ = true;
 }
 
@@ -515,9 +516,9 @@ void TControl::AnchorToParent(const TRect& ParentClient) {
   };
   Integer l, w, t, h;
   axis(anchors_.Contains(akLeft), anchors_.Contains(akRight), anchorBounds_.Left,
-       anchorBounds_.Width(), anchorParentSize_.cx, ParentClient.Width(), l, w);
+       anchorBounds_.GetWidth(), anchorParentSize_.cx, ParentClient.GetWidth(), l, w);
   axis(anchors_.Contains(akTop), anchors_.Contains(akBottom), anchorBounds_.Top,
-       anchorBounds_.Height(), anchorParentSize_.cy, ParentClient.Height(), t, h);
+       anchorBounds_.GetHeight(), anchorParentSize_.cy, ParentClient.GetHeight(), t, h);
   anchoring_ = true;
   struct Reset {
     bool& f;
@@ -818,13 +819,13 @@ void TControl::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 void TControl::DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift) {
   if (ControlStyle.Contains(csNoStdEvents)) return;
   TWMMouse m(Message);
-  MouseDown(Button, KeysToShiftState(m.Keys()) + Shift, m.XPos(), m.YPos());
+  MouseDown(Button, KeysToShiftState(m.GetKeys()) + Shift, m.GetXPos(), m.GetYPos());
 }
 
 void TControl::DoMouseUp(TMessage& Message, TMouseButton Button) {
   if (ControlStyle.Contains(csNoStdEvents)) return;
   TWMMouse m(Message);
-  MouseUp(Button, KeysToShiftState(m.Keys()), m.XPos(), m.YPos());
+  MouseUp(Button, KeysToShiftState(m.GetKeys()), m.GetXPos(), m.GetYPos());
 }
 
 void SendCancelMode(TControl* Sender) {
@@ -854,7 +855,7 @@ void TControl::WMLButtonUp(TMessage& Message) {
   if (ControlState.Contains(csClicked)) {
     ControlState >> csClicked;
     TWMMouse m(Message);
-    if (PtInRect(GetClientRect(), m.Pos())) Click();
+    if (PtInRect(GetClientRect(), m.GetPos())) Click();
   }
   DoMouseUp(Message, mbLeft);
 }
@@ -875,7 +876,7 @@ void TControl::WMRButtonUp(TMessage& Message) {
   // A graphic control has no window to receive WM_CONTEXTMENU: it asks for its menu here.
   if (!dynamic_cast<TWinControl*>(this) && Message.Result == 0) {
     TWMMouse m(Message);
-    TPoint screen = ClientToScreen(m.Pos());
+    TPoint screen = ClientToScreen(m.GetPos());
     Message.Result = Perform(WM_CONTEXTMENU, 0, PointToLParam(screen.X, screen.Y));
   }
 }
@@ -899,7 +900,7 @@ void TControl::WMMouseMove(TMessage& Message) {
   DefaultHandler(Message);
   if (ControlStyle.Contains(csNoStdEvents)) return;
   TWMMouse m(Message);
-  MouseMove(KeysToShiftState(m.Keys()), m.XPos(), m.YPos());
+  MouseMove(KeysToShiftState(m.GetKeys()), m.GetXPos(), m.GetYPos());
 }
 
 void TControl::WMMouseWheel(TMessage& Message) {
@@ -916,7 +917,7 @@ void TControl::MouseWheelHandler(TMessage& Message) {
 
 void TControl::CMMouseWheel(TMessage& Message) {
   TWMMouseWheel w(Message);
-  if (DoMouseWheel(KeysToShiftState(w.Keys()), w.WheelDelta(), w.Pos())) {
+  if (DoMouseWheel(KeysToShiftState(w.GetKeys()), w.GetWheelDelta(), w.GetPos())) {
     Message.Result = 1;
   } else if (parent_) {
     Message.Result = parent_->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
@@ -959,7 +960,7 @@ void TControl::DoContextPopup(const TPoint& MousePos, bool& Handled) {
 void TControl::WMContextMenu(TMessage& Message) {
   if (Message.Result != 0) return;
   TWMContextMenu m(Message);
-  TPoint screen{m.XPos(), m.YPos()};
+  TPoint screen{m.GetXPos(), m.GetYPos()};
   bool keyboard = screen.X == -1 && screen.Y == -1;
   TPoint local = keyboard ? TPoint{-1, -1} : ScreenToClient(screen);
   bool handled = false;
@@ -1085,12 +1086,12 @@ void TControl::CMDrag(TMessage& Message) {
     case dmDragLeave:
     case dmDragMove: {
       bool accept = false;
-      DragOver(rec->Source->SourceObject(), p.X, p.Y, TDragState(Message.WParam), accept);
+      DragOver(rec->Source->GetSourceObject(), p.X, p.Y, TDragState(Message.WParam), accept);
       Message.Result = accept ? 1 : 0;
       break;
     }
     case dmDragDrop:
-      DragDrop(rec->Source->SourceObject(), p.X, p.Y);
+      DragDrop(rec->Source->GetSourceObject(), p.X, p.Y);
       break;
     case dmFindTarget:
       Message.Result = LRESULT(this);
@@ -1108,10 +1109,10 @@ TCursor TDragObject::GetDragCursor(bool Accepted, Integer X, Integer Y) {
 
 TDragObject::~TDragObject() = default;
 
-TObject* TBaseDragControlObject::SourceObject() { return control_; }
+TObject* TBaseDragControlObject::GetSourceObject() { return control_; }
 
 TCursor TDragControlObject::GetDragCursor(bool Accepted, Integer X, Integer Y) {
-  return Accepted ? Control()->GetDragCursor() : crNoDrop;
+  return Accepted ? GetControl()->GetDragCursor() : crNoDrop;
 }
 
 // The drag in progress: the object, who owns it, and the capture window.

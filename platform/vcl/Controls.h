@@ -224,9 +224,9 @@ public:
   virtual void ShowDragImage();
   virtual void HideDragImage();
   // What targets see as Source in DragOver and DragDrop.
-  virtual TObject* SourceObject() { return this; }
+  virtual TObject* GetSourceObject() { return this; }
   virtual void Finished(TObject* Target, Integer X, Integer Y, bool Accepted) {}
-  HWND DragHandle() const { return dragHandle_; }
+  HWND GetDragHandle() const { return dragHandle_; }
 
 private:
   friend struct TDragOperation;
@@ -242,8 +242,8 @@ class TBaseDragControlObject : public TDragObject {
   VCL_DECLARE_CLASS(TBaseDragControlObject, TDragObject)
 public:
   explicit TBaseDragControlObject(TControl* AControl) : control_(AControl) {}
-  TControl* Control() const { return control_; }
-  TObject* SourceObject() override;
+  TControl* GetControl() const { return control_; }
+  TObject* GetSourceObject() override;
   // The control's drag images.
   TDragImageList* GetDragImages() override;
 
@@ -273,7 +273,7 @@ public:
   // Dropped where no site takes it.
   bool GetFloating() const { return floating_; }
   void SetFloating(bool Value) { floating_ = Value; }
-  TObject* SourceObject() override { return this; }
+  TObject* GetSourceObject() override { return this; }
   TCursor GetDragCursor(bool Accepted, Integer X, Integer Y) override;
 
 private:
@@ -368,10 +368,10 @@ public:
   // Applies the size constraints and CanResize, then moves the control (and its window).
   virtual void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight);
   TRect GetBoundsRect() const { return Bounds(left_, top_, width_, height_); }
-  void SetBoundsRect(const TRect& R) { SetBounds(R.Left, R.Top, R.Width(), R.Height()); }
+  void SetBoundsRect(const TRect& R) { SetBounds(R.Left, R.Top, R.GetWidth(), R.GetHeight()); }
   virtual TRect GetClientRect();
-  Integer GetClientWidth() { return GetClientRect().Width(); }
-  Integer GetClientHeight() { return GetClientRect().Height(); }
+  Integer GetClientWidth() { return GetClientRect().GetWidth(); }
+  Integer GetClientHeight() { return GetClientRect().GetHeight(); }
   void SetClientWidth(Integer Value);
   void SetClientHeight(Integer Value);
   virtual TPoint GetClientOrigin();  // screen position of the client area's top left
@@ -699,7 +699,7 @@ public:
   // Destroys the window (keeping the control) and makes it again when it is shown.
   void RecreateWnd();
   // The window procedure of the window class (or of the subclassed built-in class).
-  WNDPROC DefWndProc() const { return defWndProc_; }
+  WNDPROC GetDefWndProc() const { return defWndProc_; }
   static TWinControl* FindControl(HWND Handle);
 
   void WndProc(TMessage& Message) override;

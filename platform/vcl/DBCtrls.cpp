@@ -1,3 +1,4 @@
+#include "platform/classes/PublishedDescription.h"
 #include "platform/vcl/DBCtrls.h"
 
 #include "platform/rtl/FormatSettings.h"
@@ -365,7 +366,7 @@ void TDBCheckBox::SetValueUnchecked(const String& Value) {
   DataChange(nullptr);
 }
 
-TCheckBoxState TDBCheckBox::FieldState() const {
+TCheckBoxState TDBCheckBox::GetFieldState() const {
   TField* f = GetField();
   if (!f) return cbUnchecked;
   if (f->IsNull()) return cbGrayed;
@@ -376,7 +377,7 @@ TCheckBoxState TDBCheckBox::FieldState() const {
   return cbGrayed;
 }
 
-void TDBCheckBox::DataChange(TObject*) { SetState(FieldState()); }
+void TDBCheckBox::DataChange(TObject*) { SetState(GetFieldState()); }
 
 void TDBCheckBox::UpdateData(TObject*) {
   TField* f = GetField();
@@ -529,7 +530,7 @@ void TNavButton::Paint() {
   TCanvas* c = GetCanvas();
   TRect r = GetClientRect();
   Integer pressed = GetDown() ? 1 : 0;
-  TPoint origin{(r.Width() - 9) / 2 + pressed, (r.Height() - 9) / 2 + pressed};
+  TPoint origin{(r.GetWidth() - 9) / 2 + pressed, (r.GetHeight() - 9) / 2 + pressed};
   TColor color = GetEnabled() ? clBlack : clGrayText;
   c->GetPen()->SetColor(color);
   c->GetBrush()->SetColor(color);
@@ -586,7 +587,7 @@ void TDBNavigator::SetFlat(bool Value) {
 
 void TDBNavigator::HintsChanged(TObject*) {
   for (Integer i = 0; i < ButtonCount; ++i)
-    buttons_[i]->SetHint(i < hints_->Count() && !hints_->Get(i).empty() ? hints_->Get(i) : String(DefaultHints[i]));
+    buttons_[i]->SetHint(i < hints_->GetCount() && !hints_->Get(i).empty() ? hints_->Get(i) : String(DefaultHints[i]));
 }
 
 void TDBNavigator::Resize() {
@@ -615,7 +616,7 @@ bool TDBNavigator::ButtonEnabled(TDataSet* DataSet, TNavigateBtn Index) const {
   bool canModify = DataSet->GetCanModify();
   // From the position rather than Bof/Eof: the dataset tells its links about a move before it
   // sets those flags, and a move away from a new record is always possible.
-  Integer recNo = DataSet->GetRecNo(), count = DataSet->RecordCount();
+  Integer recNo = DataSet->GetRecNo(), count = DataSet->GetRecordCount();
   bool atFirst = !inserting && recNo <= 1, atLast = !inserting && recNo >= count;
   switch (Index) {
     case nbFirst: case nbPrior: return !atFirst;

@@ -186,7 +186,7 @@ protected:
 private:
   void DataChange(TObject*);
   void UpdateData(TObject*);
-  TCheckBoxState FieldState() const;
+  TCheckBoxState GetFieldState() const;
   String valueChecked_ = "True", valueUnchecked_ = "False";
 };
 

@@ -1,6 +1,7 @@
 // TDBGrid: columns, the data link's window of records, painting, navigation and editing through
 // the dataset.
 
+#include "platform/classes/PublishedDescription.h"
 #include "platform/vcl/DBGrids.h"
 
 #include <algorithm>
@@ -156,7 +157,7 @@ void TColumn::DescribePublished(TPublishedInfo& P) {
   P.Property("Font", &TColumn::GetFont, &TColumn::SetFont)
       .Stored([](TColumn* c) { return c->assigned_.Contains(cvFont); });
   P.Property("PickList", &TColumn::GetPickList, &TColumn::SetPickList)
-      .Stored([](TColumn* c) { return c->pickList_->Count() > 0; });
+      .Stored([](TColumn* c) { return c->pickList_->GetCount() > 0; });
   P.Property("ReadOnly", &TColumn::GetReadOnly, &TColumn::SetReadOnly)
       .Stored([](TColumn* c) { return c->assigned_.Contains(cvReadOnly); });
   P.Property("Title", &TColumn::GetTitle, &TColumn::SetTitle);
@@ -194,7 +195,7 @@ TCustomDBGrid* TColumn::GetGrid() const {
 
 TField* TColumn::GetField() const {
   TCustomDBGrid* g = GetGrid();
-  TDataSet* ds = g ? g->ActiveDataSet() : nullptr;
+  TDataSet* ds = g ? g->GetActiveDataSet() : nullptr;
   return ds && !fieldName_.empty() ? ds->FindField(fieldName_) : nullptr;
 }
 
@@ -212,12 +213,12 @@ void TColumn::ValueChanged(TColumnValue Value) {
   Changed(false);
 }
 
-TFont* TColumn::GridFont() const {
+TFont* TColumn::GetGridFont() const {
   TCustomDBGrid* g = GetGrid();
   return g ? g->GetFont() : nullptr;
 }
 
-Integer TColumn::DefaultWidth() const {
+Integer TColumn::GetDefaultWidth() const {
   TCustomDBGrid* g = GetGrid();
   TField* f = GetField();
   if (!g || !f) return g ? g->GetDefaultColWidth() : 64;
@@ -227,7 +228,7 @@ Integer TColumn::DefaultWidth() const {
   return width;
 }
 
-Integer TColumn::GetWidth() const { return assigned_.Contains(cvWidth) ? width_ : DefaultWidth(); }
+Integer TColumn::GetWidth() const { return assigned_.Contains(cvWidth) ? width_ : GetDefaultWidth(); }
 
 void TColumn::SetWidth(Integer Value) {
   if (assigned_.Contains(cvWidth) && Value == width_) return;
@@ -259,7 +260,7 @@ void TColumn::SetColor(TColor Value) {
 
 // Without a font of its own the column shows the grid's.
 TFont* TColumn::GetFont() const {
-  TFont* grid = GridFont();
+  TFont* grid = GetGridFont();
   if (!assigned_.Contains(cvFont) && grid) {
     TNotifyEvent keep = font_->OnChange;
     font_->OnChange.Clear();
@@ -326,8 +327,8 @@ void TDBGridColumns::SetState(TDBGridColumnsState Value) {
 void TDBGridColumns::RebuildColumns() {
   BeginUpdate();
   Clear();
-  if (TDataSet* ds = grid_->ActiveDataSet())
-    for (Integer i = 0; i < ds->Fields.Count(); ++i) {
+  if (TDataSet* ds = grid_->GetActiveDataSet())
+    for (Integer i = 0; i < ds->Fields.GetCount(); ++i) {
       TField* f = ds->Fields[i];
       if (!f->GetVisible()) continue;
       TColumn* c = Add();
@@ -352,15 +353,15 @@ void TDBGridColumns::Update(TCollectionItem* Item) {
 
 // ==== TBookmarkList ==============================================================================
 
-TDataSet* TBookmarkList::DataSet() const { return grid_->ActiveDataSet(); }
+TDataSet* TBookmarkList::GetDataSet() const { return grid_->GetActiveDataSet(); }
 
-const TBookmark& TBookmarkList::Items(Integer Index) const {
-  if (Index < 0 || Index >= Count()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+const TBookmark& TBookmarkList::GetItems(Integer Index) const {
+  if (Index < 0 || Index >= GetCount()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
   return items_[size_t(Index)];
 }
 
 bool TBookmarkList::Find(const TBookmark& Item, Integer& Index) const {
-  TDataSet* ds = DataSet();
+  TDataSet* ds = GetDataSet();
   auto it = std::lower_bound(items_.begin(), items_.end(), Item, [ds](const TBookmark& a, const TBookmark& b) {
     return ds->CompareBookmarks(a, b) < 0;
   });
@@ -370,17 +371,17 @@ bool TBookmarkList::Find(const TBookmark& Item, Integer& Index) const {
 
 Integer TBookmarkList::IndexOf(const TBookmark& Item) const {
   Integer index = -1;
-  return DataSet() && Find(Item, index) ? index : -1;
+  return GetDataSet() && Find(Item, index) ? index : -1;
 }
 
 bool TBookmarkList::GetCurrentRowSelected() const {
-  TDataSet* ds = DataSet();
+  TDataSet* ds = GetDataSet();
   Integer index = -1;
   return ds && !ds->IsEmpty() && Find(ds->GetBookmark(), index);
 }
 
 void TBookmarkList::SetCurrentRowSelected(bool Value) {
-  TDataSet* ds = DataSet();
+  TDataSet* ds = GetDataSet();
   if (!ds || ds->IsEmpty()) return;
   TBookmark current = ds->GetBookmark();
   Integer index = -1;
@@ -398,7 +399,7 @@ void TBookmarkList::Clear() {
 }
 
 void TBookmarkList::Delete() {
-  TDataSet* ds = DataSet();
+  TDataSet* ds = GetDataSet();
   if (!ds) return;
   ds->DisableControls();
   try {
@@ -417,7 +418,7 @@ void TBookmarkList::Delete() {
 }
 
 bool TBookmarkList::Refresh() {
-  TDataSet* ds = DataSet();
+  TDataSet* ds = GetDataSet();
   size_t before = items_.size();
   std::erase_if(items_, [ds](const TBookmark& b) { return !ds || !ds->BookmarkValid(b); });
   if (items_.size() != before) grid_->Invalidate();
@@ -474,7 +475,7 @@ void TCustomDBGrid::CreateWnd() {
   UpdateScrollBars();
 }
 
-TDataSet* TCustomDBGrid::ActiveDataSet() const {
+TDataSet* TCustomDBGrid::GetActiveDataSet() const {
   return GetDataLink()->GetActive() ? GetDataLink()->GetDataSet() : nullptr;
 }
 
@@ -494,17 +495,17 @@ void TCustomDBGrid::SetReadOnly(bool Value) {
 }
 
 TColumn* TCustomDBGrid::ColumnAt(Integer GridCol) const {
-  Integer index = GridCol - IndicatorOffset();
+  Integer index = GridCol - GetIndicatorOffset();
   return index >= 0 && index < columns_->GetCount() ? columns_->GetItem(index) : nullptr;
 }
 
 // Default columns follow the dataset's visible fields; they are made again only when those
 // fields changed, so column objects stay put while the layout is merely refreshed.
 bool TCustomDBGrid::DefaultColumnsStale() const {
-  TDataSet* ds = ActiveDataSet();
+  TDataSet* ds = GetActiveDataSet();
   std::vector<String> names;
   if (ds)
-    for (Integer i = 0; i < ds->Fields.Count(); ++i)
+    for (Integer i = 0; i < ds->Fields.GetCount(); ++i)
       if (ds->Fields[i]->GetVisible()) names.push_back(ds->Fields[i]->GetFieldName());
   if (Integer(names.size()) != columns_->GetCount()) return true;
   for (size_t i = 0; i < names.size(); ++i)
@@ -534,7 +535,7 @@ void TCustomDBGrid::LayoutChanged() {
   TLayoutLock lock(layoutLock_);
   if (columns_->GetState() == csDefault && DefaultColumnsStale()) columns_->RebuildColumns();
   UpdateBaseOptions();
-  Integer indicator = IndicatorOffset(), title = TitleOffset();
+  Integer indicator = GetIndicatorOffset(), title = GetTitleOffset();
   SetFixedCols(0);
   SetFixedRows(0);
   SetColCount(indicator + std::max<Integer>(1, columns_->GetCount()));
@@ -557,7 +558,7 @@ void TCustomDBGrid::ColWidthsChanged() {
   if (layoutLock_ == 0) {
     TLayoutLock lock(layoutLock_);
     for (Integer i = 0; i < columns_->GetCount(); ++i) {
-      Integer w = GetColWidths(IndicatorOffset() + i);
+      Integer w = GetColWidths(GetIndicatorOffset() + i);
       TColumn* c = columns_->GetItem(i);
       if (w >= 0 && w != c->GetWidth()) c->SetWidth(w);
     }
@@ -571,13 +572,13 @@ void TCustomDBGrid::UpdateRowCount() {
     GetDataLink()->SetBufferCount(RowsThatFit());
     rows = std::max<Integer>(1, GetDataLink()->GetRecordCount());
   }
-  SetRowCount(TitleOffset() + rows);
+  SetRowCount(GetTitleOffset() + rows);
 }
 
 // The current row follows the dataset's current record.
 void TCustomDBGrid::UpdateActive() {
   if (!GetDataLink()->GetActive()) return;
-  Integer row = TitleOffset() + GetDataLink()->GetActiveRecord();
+  Integer row = GetTitleOffset() + GetDataLink()->GetActiveRecord();
   if (row != GetRow() && row < GetRowCount()) MoveColRow(GetCol(), row, true, false);
 }
 
@@ -607,13 +608,13 @@ TField* TCustomDBGrid::GetFields(Integer Index) const {
 }
 
 Integer TCustomDBGrid::GetSelectedIndex() const {
-  Integer index = GetCol() - IndicatorOffset();
+  Integer index = GetCol() - GetIndicatorOffset();
   return index >= 0 && index < columns_->GetCount() ? index : -1;
 }
 
 void TCustomDBGrid::SetSelectedIndex(Integer Value) {
   if (Value < 0 || Value >= columns_->GetCount()) throw EListError("List index out of bounds (" + std::to_string(Value) + ")");
-  MoveColRow(Value + IndicatorOffset(), GetRow(), true, true);
+  MoveColRow(Value + GetIndicatorOffset(), GetRow(), true, true);
 }
 
 TField* TCustomDBGrid::GetSelectedField() const {
@@ -647,7 +648,7 @@ void TCustomDBGrid::Scrolled(Integer Distance) {
 }
 
 void TCustomDBGrid::EditingChanged() {
-  if (IndicatorOffset()) InvalidateCell(0, GetRow());
+  if (GetIndicatorOffset()) InvalidateCell(0, GetRow());
   if (!GetDataLink()->GetEditing() && !dbOptions_.Contains(dgAlwaysShowEditor)) CancelEdit();
 }
 
@@ -667,10 +668,10 @@ void TCustomDBGrid::UpdateData() { UpdateText(); }
 // ==== painting ===================================================================================
 
 void TCustomDBGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) {
-  Integer dataRow = ARow - TitleOffset();
+  Integer dataRow = ARow - GetTitleOffset();
   if (dataRow < 0) {
     if (TColumn* c = ColumnAt(ACol)) DrawTitleCell(c, ARect);
-  } else if (ACol < IndicatorOffset()) {
+  } else if (ACol < GetIndicatorOffset()) {
     DrawIndicatorCell(dataRow, ARect);
   } else {
     DrawDataCell(ACol, dataRow, ARect, AState);
@@ -682,7 +683,7 @@ void TCustomDBGrid::WriteText(const TRect& Rect, const String& Text, TAlignment 
   Integer x = Rect.Left + 2;
   if (Alignment != taLeftJustify) {
     Integer w = canvas->TextWidth(Text);
-    x = Alignment == taRightJustify ? Rect.Right - w - 3 : Rect.Left + (Rect.Width() - w) / 2;
+    x = Alignment == taRightJustify ? Rect.Right - w - 3 : Rect.Left + (Rect.GetWidth() - w) / 2;
   }
   canvas->TextRect(Rect, x, Rect.Top + 2, Text);
 }
@@ -734,7 +735,7 @@ void TCustomDBGrid::DrawIndicatorCell(Integer DataRow, const TRect& Rect) {
 }
 
 bool TCustomDBGrid::IsRowMultiSelected() const {
-  return dbOptions_.Contains(dgMultiSelect) && selectedRows_.Count() > 0 && selectedRows_.GetCurrentRowSelected();
+  return dbOptions_.Contains(dgMultiSelect) && selectedRows_.GetCount() > 0 && selectedRows_.GetCurrentRowSelected();
 }
 
 bool TCustomDBGrid::HasFocus() {
@@ -754,8 +755,8 @@ void TCustomDBGrid::DrawDataCell(Integer ACol, Integer DataRow, const TRect& Rec
     canvas->GetBrush()->SetColor(clHighlight);
     canvas->GetFont()->SetColor(clHighlightText);
   }
-  if (GetDefaultDrawing()) DefaultDrawColumnCell(Rect, ACol - IndicatorOffset(), column, State);
-  DrawColumnCell(Rect, ACol - IndicatorOffset(), column, State);
+  if (GetDefaultDrawing()) DefaultDrawColumnCell(Rect, ACol - GetIndicatorOffset(), column, State);
+  DrawColumnCell(Rect, ACol - GetIndicatorOffset(), column, State);
 }
 
 void TCustomDBGrid::DrawColumnCell(const TRect& Rect, Integer DataCol, TColumn* Column, TGridDrawState State) {
@@ -777,18 +778,18 @@ void TCustomDBGrid::DefaultDrawDataCell(const TRect& Rect, TField* Field, TGridD
 
 // The bar shows the current record among all of them.
 void TCustomDBGrid::UpdateVertScrollBar() {
-  TDataSet* ds = ActiveDataSet();
+  TDataSet* ds = GetActiveDataSet();
   SCROLLINFO si;
   si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
   si.nMin = 0;
-  si.nMax = ds ? std::max<Integer>(0, ds->RecordCount() - 1) : 0;
+  si.nMax = ds ? std::max<Integer>(0, ds->GetRecordCount() - 1) : 0;
   si.nPage = 0;
   si.nPos = ds ? std::max<Integer>(0, ds->GetRecNo() - 1) : 0;
   SetScrollInfo(GetHandle(), SB_VERT, &si, TRUE);
 }
 
 void TCustomDBGrid::VertScroll(Integer Code, Integer Pos) {
-  TDataSet* ds = ActiveDataSet();
+  TDataSet* ds = GetActiveDataSet();
   if (!ds) return;
   Integer page = std::max<Integer>(1, GetDataLink()->GetBufferCount());
   switch (Code) {
@@ -818,7 +819,7 @@ bool TCustomDBGrid::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
 // ==== keyboard ===================================================================================
 
 bool TCustomDBGrid::CanModifyData() const {
-  TDataSet* ds = ActiveDataSet();
+  TDataSet* ds = GetActiveDataSet();
   return ds && !readOnly_ && !GetDataLink()->GetReadOnly() && ds->GetCanModify();
 }
 
@@ -837,7 +838,7 @@ void TCustomDBGrid::MoveDown() {
   bool editorChanged = GetEditorMode() && GetInplaceEditor()->GetModified();
   if (ds->GetState() == dsInsert && !ds->GetModified() && !editorChanged) return;
   Integer moved = GetDataLink()->MoveBy(1);
-  if (moved == 0 && ds->Eof() && dbOptions_.Contains(dgEditing) && CanModifyData()) ds->Append();
+  if (moved == 0 && ds->GetEof() && dbOptions_.Contains(dgEditing) && CanModifyData()) ds->Append();
 }
 
 void TCustomDBGrid::TabTo(bool Forward) {
@@ -849,7 +850,7 @@ void TCustomDBGrid::TabTo(bool Forward) {
 }
 
 void TCustomDBGrid::DeleteCurrent() {
-  TDataSet* ds = ActiveDataSet();
+  TDataSet* ds = GetActiveDataSet();
   if (!CanModifyData() || ds->IsEmpty()) return;
   if (dbOptions_.Contains(dgConfirmDelete) &&
       Application->MessageBox("Delete record?", "Confirm", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
@@ -908,7 +909,7 @@ void TCustomDBGrid::CommitEditor() {
 
 void TCustomDBGrid::CancelEditing() {
   CancelEdit();
-  TDataSet* ds = ActiveDataSet();
+  TDataSet* ds = GetActiveDataSet();
   if (ds && (ds->GetState() == dsEdit || ds->GetState() == dsInsert)) ds->Cancel();
 }
 
@@ -934,7 +935,7 @@ void TCustomDBGrid::KeyPress(WideChar& Key) {
 }
 
 void TCustomDBGrid::DoExit() {
-  TDataSet* ds = ActiveDataSet();
+  TDataSet* ds = GetActiveDataSet();
   bool editorChanged = GetEditorMode() && GetInplaceEditor()->GetModified();
   if (dbOptions_.Contains(dgCancelOnExit) && ds && ds->GetState() == dsInsert && !ds->GetModified() && !editorChanged)
     CancelEditing();
@@ -980,7 +981,7 @@ void TCustomDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X,
   TGridCoord cell = MouseCoord(X, Y);
   downCell_ = cell;
   editOnUp_ = false;
-  Integer dataRow = cell.Y - TitleOffset();
+  Integer dataRow = cell.Y - GetTitleOffset();
   bool active = GetDataLink()->GetActive();
   if (Button != mbLeft || Shift.Contains(ssDouble) || !active || cell.X < 0 || dataRow < 0) {
     TCustomGrid::MouseDown(Button, Shift, X, Y);
@@ -996,7 +997,7 @@ void TCustomDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X,
   bool sameCell = cell.X == GetCol() && cell.Y == GetRow();
   MoveToRecord(dataRow);
   if (dbOptions_.Contains(dgMultiSelect)) ClickSelect(Shift);
-  if (cell.X >= IndicatorOffset()) MoveColRow(cell.X, GetRow(), true, true);
+  if (cell.X >= GetIndicatorOffset()) MoveColRow(cell.X, GetRow(), true, true);
   editOnUp_ = sameCell && dbOptions_.Contains(dgEditing);
   TCustomControl::MouseDown(Button, Shift, X, Y);
 }
@@ -1007,10 +1008,10 @@ void TCustomDBGrid::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, I
   bool editOnUp = editOnUp_;
   editOnUp_ = false;
   TCustomGrid::MouseUp(Button, Shift, X, Y);
-  if (Button != mbLeft || state == gsColSizing || !(cell == downCell_) || cell.X < IndicatorOffset()) return;
+  if (Button != mbLeft || state == gsColSizing || !(cell == downCell_) || cell.X < GetIndicatorOffset()) return;
   TColumn* column = ColumnAt(cell.X);
   if (!column) return;
-  if (cell.Y < TitleOffset()) {
+  if (cell.Y < GetTitleOffset()) {
     TitleClick(column);
     return;
   }
@@ -1027,7 +1028,7 @@ void TCustomDBGrid::TitleClick(TColumn* Column) {
 }
 
 void TCustomDBGrid::ColumnMoved(Integer FromIndex, Integer ToIndex) {
-  Integer offset = IndicatorOffset();
+  Integer offset = GetIndicatorOffset();
   {
     TLayoutLock lock(layoutLock_);
     columns_->GetItem(FromIndex - offset)->SetIndex(ToIndex - offset);
@@ -1087,7 +1088,7 @@ void TCustomDBGrid::UpdateEditor(Grids::TInplaceEdit* Editor) {
   list->DropDownRows = column->GetDropDownRows();
   if (column->GetButtonStyle() == cbsEllipsis) {
     list->SetEditStyle(esEllipsis);
-  } else if (column->GetButtonStyle() == cbsAuto && column->GetPickList()->Count() > 0) {
+  } else if (column->GetButtonStyle() == cbsAuto && column->GetPickList()->GetCount() > 0) {
     list->GetPickList()->Assign(column->GetPickList());
     list->SetEditStyle(esPickList);
   }

@@ -104,7 +104,7 @@ public:
   Integer GetWidth() const;
   void SetWidth(Integer Value);
   // The width without a stored one: the field's display width in digits, or the title's.
-  Integer DefaultWidth() const;
+  Integer GetDefaultWidth() const;
   TAlignment GetAlignment() const;
   void SetAlignment(TAlignment Value);
   TColor GetColor() const;
@@ -131,7 +131,7 @@ private:
   friend class TDBGridColumns;
   void ValueChanged(TColumnValue Value);
   void FontChanged(TObject*);
-  TFont* GridFont() const;
+  TFont* GetGridFont() const;
   String fieldName_;
   Integer width_ = 0;
   TAlignment alignment_ = taLeftJustify;
@@ -174,9 +174,9 @@ private:
 class TBookmarkList {
 public:
   explicit TBookmarkList(TCustomDBGrid* Grid) : grid_(Grid) {}
-  Integer Count() const { return Integer(items_.size()); }
-  const TBookmark& Items(Integer Index) const;
-  const TBookmark& operator[](Integer Index) const { return Items(Index); }
+  Integer GetCount() const { return Integer(items_.size()); }
+  const TBookmark& GetItems(Integer Index) const;
+  const TBookmark& operator[](Integer Index) const { return GetItems(Index); }
   bool GetCurrentRowSelected() const;
   void SetCurrentRowSelected(bool Value);
   void Clear();
@@ -188,7 +188,7 @@ public:
   bool Refresh();
 
 private:
-  TDataSet* DataSet() const;
+  TDataSet* GetDataSet() const;
   TCustomDBGrid* grid_;
   std::vector<TBookmark> items_;
 };
@@ -299,9 +299,9 @@ protected:
   void LayoutChanged();
 
 private:
-  Integer IndicatorOffset() const { return dbOptions_.Contains(dgIndicator) ? 1 : 0; }
-  Integer TitleOffset() const { return dbOptions_.Contains(dgTitles) ? 1 : 0; }
-  TDataSet* ActiveDataSet() const;
+  Integer GetIndicatorOffset() const { return dbOptions_.Contains(dgIndicator) ? 1 : 0; }
+  Integer GetTitleOffset() const { return dbOptions_.Contains(dgTitles) ? 1 : 0; }
+  TDataSet* GetActiveDataSet() const;
   TColumn* ColumnAt(Integer GridCol) const;
   bool DefaultColumnsStale() const;
   void UpdateRowCount();

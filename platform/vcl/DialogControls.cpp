@@ -82,7 +82,7 @@ TEdit* PlaceEdit(TWinControl* Parent, const TRect& Bounds, Integer Id) {
   auto* edit = new TDlgItem<TEdit>(Parent, Id);
   edit->SetAutoSize(false);
   edit->SetParent(Parent);
-  edit->SetBounds(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
+  edit->SetBounds(Bounds.Left, Bounds.Top, Bounds.GetWidth(), Bounds.GetHeight());
   return edit;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "platform/classes/PublishedDescription.h"
 #include "platform/vcl/DialogsInternal.h"
 
 using namespace dialogs;
@@ -51,7 +52,7 @@ Integer CellAt(Integer x, Integer y, size_t count) {
 std::vector<TColor> CustomCells(TStrings* list) {
   std::vector<TColor> cells(16, clWhite);
   for (size_t i = 0; i < cells.size(); ++i) {
-    String value = list->Values(String("Color") + char('A' + i));
+    String value = list->GetValues(String("Color") + char('A' + i));
     if (value.empty()) continue;
     char* end = nullptr;
     unsigned long v = std::strtoul(value.c_str(), &end, 16);
@@ -287,7 +288,7 @@ private:
     for (const TNamedColor& c : kColors) {
       colors_->GetItems()->Add(Tr(c.English, c.Chinese));
       if (ColorToRGB(c.Color) == ColorToRGB(font_.GetColor()))
-        colors_->SetItemIndex(colors_->GetItems()->Count() - 1);
+        colors_->SetItemIndex(colors_->GetItems()->GetCount() - 1);
     }
   }
 

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/DialogsInternal.h"
@@ -223,7 +224,7 @@ private:
   // The chosen items of the list, in order.
   std::vector<Integer> Selected() {
     std::vector<Integer> items;
-    for (Integer i = 0, n = list_->GetItems()->Count(); i < n; ++i)
+    for (Integer i = 0, n = list_->GetItems()->GetCount(); i < n; ++i)
       if (list_->GetSelected(i)) items.push_back(i);
     return items;
   }

@@ -62,7 +62,7 @@ template <class T, class... Args>
 T* Place(TWinControl* Parent, const TRect& Bounds, Args&&... args) {
   T* control = new T(Parent, std::forward<Args>(args)...);
   control->SetParent(Parent);
-  control->SetBounds(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
+  control->SetBounds(Bounds.Left, Bounds.Top, Bounds.GetWidth(), Bounds.GetHeight());
   return control;
 }
 // A push button that closes the form with Result (mrNone: its OnClick decides); its window's

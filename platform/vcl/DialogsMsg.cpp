@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/vcl/DialogsInternal.h"
 #include "platform/vcl/PrintDlgs.h"

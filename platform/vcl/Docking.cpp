@@ -57,7 +57,7 @@ bool TControl::ManualFloat(const TRect& ScreenPos) {
   host->SetBoundsRect(ScreenPos);
   TRect client = host->GetClientRect();
   TPoint origin = host->ClientToScreen({0, 0});
-  Dock(host, Bounds(origin.X, origin.Y, client.Width(), client.Height()));
+  Dock(host, Bounds(origin.X, origin.Y, client.GetWidth(), client.GetHeight()));
   made.release();  // the form now holds the control; it goes when the control leaves it
   host->Show();
   return true;
@@ -91,7 +91,7 @@ TControl* TWinControl::GetDockClients(Integer Index) const {
 void TWinControl::DockOver(TDragDockObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) {
   TRect client = GetClientRect();
   TPoint origin = ClientToScreen({0, 0});
-  Source->SetDockRect(Bounds(origin.X, origin.Y, client.Width(), client.Height()));
+  Source->SetDockRect(Bounds(origin.X, origin.Y, client.GetWidth(), client.GetHeight()));
   Accept = true;
   if (OnDockOver) OnDockOver(this, Source, X, Y, State, Accept);
 }
@@ -111,8 +111,8 @@ void TWinControl::GetSiteInfo(TControl* Client, TRect& InfluenceRect, const TPoi
 
 void TWinControl::DoAddDockClient(TControl* Client, const TRect& ARect) {
   Client->SetParent(this);
-  TPoint topLeft = ScreenToClient(ARect.TopLeft());
-  Client->SetBounds(topLeft.X, topLeft.Y, ARect.Width(), ARect.Height());
+  TPoint topLeft = ScreenToClient(ARect.GetTopLeft());
+  Client->SetBounds(topLeft.X, topLeft.Y, ARect.GetWidth(), ARect.GetHeight());
 }
 
 bool TWinControl::DoUnDock(TWinControl* NewTarget, TControl* Client) {
@@ -123,7 +123,7 @@ bool TWinControl::DoUnDock(TWinControl* NewTarget, TControl* Client) {
 
 void TWinControl::CMDockClient(TMessage& Message) {
   auto* source = reinterpret_cast<TDragDockObject*>(Message.WParam);
-  source->Control()->Dock(this, source->GetDockRect());
+  source->GetControl()->Dock(this, source->GetDockRect());
   Message.Result = 1;
 }
 

@@ -1,3 +1,4 @@
+#include "platform/classes/PublishedDescription.h"
 #include "platform/vcl/ExtCtrls.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@ void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, 
   TPen* pen = Canvas->GetPen();
   pen->SetWidth(1);
   pen->SetStyle(psSolid);
-  for (Integer i = 0; i < Width && Rect.Width() > 0 && Rect.Height() > 0; ++i) {
+  for (Integer i = 0; i < Width && Rect.GetWidth() > 0 && Rect.GetHeight() > 0; ++i) {
     TRect& r = Rect;
     pen->SetColor(TopColor);
     Canvas->Polyline({{r.Left, r.Bottom - 2}, {r.Left, r.Top}, {r.Right - 1, r.Top}});
@@ -402,7 +403,7 @@ bool TImage::CanAutoSize(Integer& NewWidth, Integer& NewHeight) {
   return true;
 }
 
-TRect TImage::DestRect() {
+TRect TImage::GetDestRect() {
   Integer w = picture_->GetWidth(), h = picture_->GetHeight();
   Integer cw = GetWidth(), ch = GetHeight();
   if ((stretch_ || (proportional_ && (w > cw || h > ch))) && w > 0 && h > 0) {
@@ -431,7 +432,7 @@ void TImage::Paint() {
     c->GetBrush()->SetStyle(bsClear);
     c->Rectangle(0, 0, GetWidth(), GetHeight());
   }
-  if (TGraphic* g = picture_->GetGraphic(); g && !g->GetEmpty()) c->StretchDraw(DestRect(), g);
+  if (TGraphic* g = picture_->GetGraphic(); g && !g->GetEmpty()) c->StretchDraw(GetDestRect(), g);
 }
 
 // ==== Paint box ============================================================================================
@@ -489,7 +490,7 @@ void TSplitter::SetMinSize(Integer Value) {
   minSize_ = Value;
 }
 
-bool TSplitter::Vertical() const { return GetAlign() == alLeft || GetAlign() == alRight; }
+bool TSplitter::IsVertical() const { return GetAlign() == alLeft || GetAlign() == alRight; }
 
 void TSplitter::Paint() {
   TCanvas* c = GetCanvas();
@@ -521,19 +522,19 @@ TControl* TSplitter::FindControl() const {
   return nullptr;
 }
 
-Integer TSplitter::ControlSize() const { return Vertical() ? control_->GetWidth() : control_->GetHeight(); }
+Integer TSplitter::GetControlSize() const { return IsVertical() ? control_->GetWidth() : control_->GetHeight(); }
 
 // The largest size that leaves the rest of the parent's client extent (beside the other controls
 // aligned on the same axis) at least MinSize.
-Integer TSplitter::MaxSize() const {
+Integer TSplitter::GetMaxSize() const {
   TWinControl* parent = GetParent();
-  Integer extent = Vertical() ? parent->GetClientWidth() : parent->GetClientHeight();
+  Integer extent = IsVertical() ? parent->GetClientWidth() : parent->GetClientHeight();
   for (Integer i = 0; i < parent->GetControlCount(); ++i) {
     TControl* c = parent->GetControl(i);
     if (c == control_ || !c->GetVisible()) continue;
     TAlign a = c->GetAlign();
-    bool sameAxis = Vertical() ? (a == alLeft || a == alRight) : (a == alTop || a == alBottom);
-    if (sameAxis) extent -= Vertical() ? c->GetWidth() : c->GetHeight();
+    bool sameAxis = IsVertical() ? (a == alLeft || a == alRight) : (a == alTop || a == alBottom);
+    if (sameAxis) extent -= IsVertical() ? c->GetWidth() : c->GetHeight();
   }
   return std::max(extent - minSize_, minSize_);
 }
@@ -551,16 +552,16 @@ void TSplitter::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Int
   if (!control_) return;
   dragging_ = true;
   downPos_ = TPoint{GetLeft() + X, GetTop() + Y};  // in the parent: the splitter itself may move
-  startSize_ = newSize_ = ControlSize();
+  startSize_ = newSize_ = GetControlSize();
   if (resizeStyle_ == rsLine || resizeStyle_ == rsPattern) MoveBar(newSize_);
 }
 
 void TSplitter::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   TGraphicControl::MouseMove(Shift, X, Y);
   if (!dragging_) return;
-  Integer moved = Vertical() ? GetLeft() + X - downPos_.X : GetTop() + Y - downPos_.Y;
+  Integer moved = IsVertical() ? GetLeft() + X - downPos_.X : GetTop() + Y - downPos_.Y;
   bool grows = GetAlign() == alLeft || GetAlign() == alTop;
-  Integer size = std::clamp(startSize_ + (grows ? moved : -moved), minSize_, MaxSize());
+  Integer size = std::clamp(startSize_ + (grows ? moved : -moved), minSize_, GetMaxSize());
   if (size == newSize_ || !CanResize(size)) return;
   newSize_ = size;
   if (resizeStyle_ == rsUpdate) ApplySize(size);
@@ -578,13 +579,13 @@ void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integ
 }
 
 void TSplitter::ApplySize(Integer Size) {
-  if (Vertical()) control_->SetWidth(Size);
+  if (IsVertical()) control_->SetWidth(Size);
   else control_->SetHeight(Size);
 }
 
 // Where the splitter will be when the control has the size.
 TRect TSplitter::BarRect(Integer Size) const {
-  Integer delta = Size - ControlSize();
+  Integer delta = Size - GetControlSize();
   TRect r = GetBoundsRect();
   switch (GetAlign()) {
     case alLeft: OffsetRect(r, delta, 0); break;
@@ -601,7 +602,7 @@ void TSplitter::InvertBar(Integer Size) {
   if (!parent || !parent->HandleAllocated()) return;
   TRect r = BarRect(Size);
   HDC dc = GetDCEx(parent->GetHandle(), nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
-  PatBlt(dc, r.Left, r.Top, r.Width(), r.Height(), DSTINVERT);
+  PatBlt(dc, r.Left, r.Top, r.GetWidth(), r.GetHeight(), DSTINVERT);
   ReleaseDC(parent->GetHandle(), dc);
 }
 
@@ -643,7 +644,7 @@ void TCustomRadioGroup::DescribeMessages(TMessageMapBuilder<TCustomRadioGroup>& 
 
 void TCustomRadioGroup::SetItemIndex(Integer Value) {
   // While reading, the items may come later: the index is checked once everything is read.
-  if (!GetComponentState().Contains(csLoading)) Value = std::clamp(Value, -1, items_->Count() - 1);
+  if (!GetComponentState().Contains(csLoading)) Value = std::clamp(Value, -1, items_->GetCount() - 1);
   if (Value == itemIndex_) return;
   itemIndex_ = Value;
   CheckButtons();
@@ -659,7 +660,7 @@ void TCustomRadioGroup::SetColumns(Integer Value) {
 
 void TCustomRadioGroup::Loaded() {
   TCustomGroupBox::Loaded();
-  itemIndex_ = std::clamp(itemIndex_, -1, items_->Count() - 1);
+  itemIndex_ = std::clamp(itemIndex_, -1, items_->GetCount() - 1);
   UpdateButtons();
 }
 
@@ -680,17 +681,17 @@ void TCustomRadioGroup::CMFontChanged(TMessage& Message) {
 
 void TCustomRadioGroup::ItemsChanged(TObject*) {
   if (GetComponentState().Contains(csLoading)) return;
-  if (itemIndex_ >= items_->Count()) itemIndex_ = items_->Count() - 1;
+  if (itemIndex_ >= items_->GetCount()) itemIndex_ = items_->GetCount() - 1;
   UpdateButtons();
 }
 
 // One button per item, captions from the items.
 void TCustomRadioGroup::UpdateButtons() {
-  while (Integer(buttons_.size()) > items_->Count()) {
+  while (Integer(buttons_.size()) > items_->GetCount()) {
     delete buttons_.back();
     buttons_.pop_back();
   }
-  while (Integer(buttons_.size()) < items_->Count()) {
+  while (Integer(buttons_.size()) < items_->GetCount()) {
     auto* b = new TRadioButton(this);
     b->OnClick = TNotifyEvent(this, &TCustomRadioGroup::ButtonClicked);
     b->SetParent(this);
@@ -730,9 +731,9 @@ void TCustomRadioGroup::ArrangeButtons() {
   AdjustClientRect(r);
   Integer count = Integer(buttons_.size());
   Integer perColumn = (count + columns_ - 1) / columns_;
-  Integer width = std::max((r.Width() - 8) / columns_, 0);
-  Integer height = std::max(r.Height() / perColumn, 0);
-  Integer top = r.Top + (r.Height() - height * perColumn) / 2;
+  Integer width = std::max((r.GetWidth() - 8) / columns_, 0);
+  Integer height = std::max(r.GetHeight() / perColumn, 0);
+  Integer top = r.Top + (r.GetHeight() - height * perColumn) / 2;
   for (Integer i = 0; i < count; ++i)
     buttons_[size_t(i)]->SetBounds(r.Left + 6 + (i / perColumn) * width, top + (i % perColumn) * height,
                                    width, height);

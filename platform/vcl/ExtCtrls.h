@@ -184,7 +184,7 @@ public:
   bool GetTransparent() const { return transparent_; }
   void SetTransparent(bool Value);
   // Where the picture goes in the client area.
-  TRect DestRect();
+  TRect GetDestRect();
 
 protected:
   void Paint() override;
@@ -232,7 +232,7 @@ public:
   TResizeStyle GetResizeStyle() const { return resizeStyle_; }
   void SetResizeStyle(TResizeStyle Value) { resizeStyle_ = Value; }
   // The control the splitter resizes (found when a drag starts).
-  TControl* ResizeControl() const { return control_; }
+  TControl* GetResizeControl() const { return control_; }
 
   TSplitterCanResizeEvent OnCanResize;
   TNotifyEvent OnMoved;
@@ -247,10 +247,10 @@ protected:
   virtual bool CanResize(Integer& NewSize);
 
 private:
-  bool Vertical() const;  // a bar between left and right neighbours
+  bool IsVertical() const;  // a bar between left and right neighbours
   TControl* FindControl() const;
-  Integer ControlSize() const;
-  Integer MaxSize() const;
+  Integer GetControlSize() const;
+  Integer GetMaxSize() const;
   TRect BarRect(Integer Size) const;
   void InvertBar(Integer Size);
   void MoveBar(Integer Size);  // the inverted bar to the place for the size
@@ -285,8 +285,8 @@ public:
   Integer GetColumns() const { return columns_; }
   // 1 .. 16.
   void SetColumns(Integer Value);
-  Integer ButtonCount() const { return Integer(buttons_.size()); }
-  TRadioButton* Button(Integer Index) const { return buttons_[size_t(Index)]; }
+  Integer GetButtonCount() const { return Integer(buttons_.size()); }
+  TRadioButton* GetButton(Integer Index) const { return buttons_[size_t(Index)]; }
   void GetChildren(TGetChildProc Proc, TComponent* Root) override {}
 
 protected:

@@ -1,5 +1,6 @@
 // Scrolling containers, forms, the hint window and the screen.
 
+#include "platform/classes/PublishedDescription.h"
 #include "platform/vcl/Forms.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ void TControlScrollBar::DescribePublished(TPublishedInfo& P) {
 
 Integer TControlScrollBar::ControlSize() {
   TRect r = control_->GetClientRect();
-  return kind_ == sbHorizontal ? r.Width() : r.Height();
+  return kind_ == sbHorizontal ? r.GetWidth() : r.GetHeight();
 }
 
 bool TControlScrollBar::IsScrollBarVisible() {
@@ -84,13 +85,13 @@ void TControlScrollBar::Update() {
 void TControlScrollBar::ScrollMessage(TMessage& Message) {
   TWMScroll m(Message);
   Integer page = ControlSize() * 9 / 10;
-  switch (m.ScrollCode()) {
+  switch (m.GetScrollCode()) {
     case SB_LINEUP: SetPosition(position_ - increment_); break;
     case SB_LINEDOWN: SetPosition(position_ + increment_); break;
     case SB_PAGEUP: SetPosition(position_ - page); break;
     case SB_PAGEDOWN: SetPosition(position_ + page); break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: SetPosition(m.Pos()); break;
+    case SB_THUMBTRACK: SetPosition(m.GetPos()); break;
     case SB_TOP: SetPosition(0); break;
     case SB_BOTTOM: SetPosition(range_); break;
     default: break;
@@ -485,8 +486,8 @@ void TCustomForm::SetFormClientHeight(Integer Value) {
 
 void TCustomForm::ApplyClientSize() {
   TRect client = GetClientRect();
-  Integer w = clientWidth_ > 0 ? GetWidth() - client.Width() + clientWidth_ : GetWidth();
-  Integer h = clientHeight_ > 0 ? GetHeight() - client.Height() + clientHeight_ : GetHeight();
+  Integer w = clientWidth_ > 0 ? GetWidth() - client.GetWidth() + clientWidth_ : GetWidth();
+  Integer h = clientHeight_ > 0 ? GetHeight() - client.GetHeight() + clientHeight_ : GetHeight();
   clientWidth_ = clientHeight_ = 0;
   SetBounds(GetLeft(), GetTop(), w, h);
 }
@@ -506,7 +507,7 @@ void TCustomForm::Show() {
   BringToFront();
 }
 
-HMONITOR TCustomForm::TargetMonitor() const {
+HMONITOR TCustomForm::GetTargetMonitor() const {
   TCustomForm* other = nullptr;
   switch (defaultMonitor_) {
     case dmDesktop: return nullptr;
@@ -522,7 +523,7 @@ HMONITOR TCustomForm::TargetMonitor() const {
 void TCustomForm::PlaceForm() {
   if (placed_) return;
   placed_ = true;
-  HMONITOR target = TargetMonitor();
+  HMONITOR target = GetTargetMonitor();
   MONITORINFO monitor;
   if (target) GetMonitorInfo(target, &monitor);
   TRect area;
@@ -538,7 +539,7 @@ void TCustomForm::PlaceForm() {
     case poOwnerFormCenter: {
       TCustomForm* center = position_ == poMainFormCenter && Application
                                 ? Application->GetMainForm()
-                                : dynamic_cast<TCustomForm*>(Owner());
+                                : dynamic_cast<TCustomForm*>(GetOwner());
       if (!center || center == this) center = nullptr;
       area = center ? center->GetBoundsRect()
                     : Rect(0, 0, Screen ? Screen->GetWidth() : 1024, Screen ? Screen->GetHeight() : 768);
@@ -555,7 +556,7 @@ void TCustomForm::PlaceForm() {
       return;
     }
   }
-  SetBounds(area.Left + (area.Width() - GetWidth()) / 2, area.Top + (area.Height() - GetHeight()) / 2,
+  SetBounds(area.Left + (area.GetWidth() - GetWidth()) / 2, area.Top + (area.GetHeight() - GetHeight()) / 2,
             GetWidth(), GetHeight());
 }
 
@@ -864,8 +865,8 @@ void THintWindow::ActivateHint(TRect Rect, const String& AHint) {
   if (Rect.Right > work.Right) OffsetRect(Rect, work.Right - Rect.Right, 0);
   if (Rect.Bottom > work.Bottom) OffsetRect(Rect, 0, work.Bottom - Rect.Bottom);
   if (Rect.Left < work.Left) OffsetRect(Rect, work.Left - Rect.Left, 0);
-  SetBounds(Rect.Left, Rect.Top, Rect.Width(), Rect.Height());
-  SetWindowPos(GetHandle(), HWND_TOPMOST, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(),
+  SetBounds(Rect.Left, Rect.Top, Rect.GetWidth(), Rect.GetHeight());
+  SetWindowPos(GetHandle(), HWND_TOPMOST, Rect.Left, Rect.Top, Rect.GetWidth(), Rect.GetHeight(),
                SWP_SHOWWINDOW | SWP_NOACTIVATE);
   Invalidate();
 }

@@ -297,7 +297,7 @@ private:
   // The window's layered attributes from AlphaBlend and TransparentColor.
   void ApplyLayering();
   // The monitor DefaultMonitor names; nullptr for dmDesktop.
-  HMONITOR TargetMonitor() const;
+  HMONITOR GetTargetMonitor() const;
 
   TWinControl* activeControl_ = nullptr;
   TWinControl* focusedControl_ = nullptr;
@@ -381,8 +381,8 @@ public:
   TRect GetWorkAreaRect() const;
   Integer GetWorkAreaLeft() const { return GetWorkAreaRect().Left; }
   Integer GetWorkAreaTop() const { return GetWorkAreaRect().Top; }
-  Integer GetWorkAreaWidth() const { return GetWorkAreaRect().Width(); }
-  Integer GetWorkAreaHeight() const { return GetWorkAreaRect().Height(); }
+  Integer GetWorkAreaWidth() const { return GetWorkAreaRect().GetWidth(); }
+  Integer GetWorkAreaHeight() const { return GetWorkAreaRect().GetHeight(); }
   TFont* GetHintFont() const { return hintFont_.get(); }
   TFont* GetIconFont() const { return iconFont_.get(); }
   TFont* GetMenuFont() const { return menuFont_.get(); }

@@ -1,6 +1,7 @@
 // The grid family: geometry, painting, navigation, mouse gestures, scroll bars and the in-place
 // editor of TCustomGrid; TDrawGrid and TStringGrid.
 
+#include "platform/classes/PublishedDescription.h"
 #include "platform/vcl/Grids.h"
 
 #include <algorithm>
@@ -115,7 +116,7 @@ void TInplaceEdit::KeyPress(WideChar& Key) {
 }
 
 void TInplaceEdit::Move(const TRect& Rect) {
-  SetBounds(Rect.Left, Rect.Top, Rect.Width() - ButtonWidth(), Rect.Height());
+  SetBounds(Rect.Left, Rect.Top, Rect.GetWidth() - GetButtonWidth(), Rect.GetHeight());
   SetVisible(true);
   if (grid_->Focused()) ::SetFocus(GetHandle());
 }
@@ -156,7 +157,7 @@ void TPopupListbox::WMLButtonDown(TMessage& Message) {
   TWMMouse m(Message);
   Integer height = std::max<Integer>(1, ItemHeight());
   Integer top = Integer(SendMessage(GetHandle(), LB_GETTOPINDEX));
-  SetItemIndex(top + m.YPos() / height);
+  SetItemIndex(top + m.GetYPos() / height);
 }
 
 void TPopupListbox::CreateParams(TCreateParams& Params) {
@@ -170,7 +171,7 @@ void TPopupListbox::CreateParams(TCreateParams& Params) {
 void TPopupListbox::SetItems(const TStrings* Items) {
   HWND h = GetHandle();
   SendMessage(h, LB_RESETCONTENT);
-  for (Integer i = 0; i < Items->Count(); ++i) {
+  for (Integer i = 0; i < Items->GetCount(); ++i) {
     String s = Items->Get(i);
     SendMessage(h, LB_ADDSTRING, 0, LPARAM(s.c_str()));
   }
@@ -202,14 +203,14 @@ void TInplaceEditList::SetEditStyle(TEditStyle Value) {
   if (HandleAllocated()) InvalidateRect(GetHandle(), nullptr, TRUE);
 }
 
-Integer TInplaceEditList::ButtonWidth() const {
+Integer TInplaceEditList::GetButtonWidth() const {
   return editStyle_ == esSimple ? 0 : GetSystemMetrics(SM_CXVSCROLL);
 }
 
 // The button sits in the cell to the right of the edit window, on the grid's surface.
 TRect TInplaceEditList::ButtonRect() {
   TRect r = GetBoundsRect();
-  return TRect{r.Right, r.Top, r.Right + ButtonWidth(), r.Bottom};
+  return TRect{r.Right, r.Top, r.Right + GetButtonWidth(), r.Bottom};
 }
 
 void TInplaceEditList::PaintButton(HDC DC) {
@@ -244,15 +245,15 @@ void TInplaceEditList::UpdateContents() {
 }
 
 void TInplaceEditList::DropDown() {
-  if (editStyle_ != esPickList || listVisible_ || pickList_->Count() == 0) return;
+  if (editStyle_ != esPickList || listVisible_ || pickList_->GetCount() == 0) return;
   if (!list_) list_ = std::make_unique<TPopupListbox>(nullptr, [this](bool accept) { CloseUp(accept); });
   list_->SetItems(pickList_.get());
   list_->SetItemIndex(pickList_->IndexOf(GetText()));
-  Integer rows = std::clamp<Integer>(DropDownRows, 1, std::max<Integer>(1, pickList_->Count()));
+  Integer rows = std::clamp<Integer>(DropDownRows, 1, std::max<Integer>(1, pickList_->GetCount()));
   TRect cell = GetBoundsRect();
   TPoint origin = GetGrid()->ClientToScreen({cell.Left, cell.Bottom});
   Integer height = rows * list_->ItemHeight() + 2;
-  SetWindowPos(list_->GetHandle(), HWND_TOPMOST, origin.X, origin.Y, cell.Width() + ButtonWidth(), height,
+  SetWindowPos(list_->GetHandle(), HWND_TOPMOST, origin.X, origin.Y, cell.GetWidth() + GetButtonWidth(), height,
                SWP_NOACTIVATE | SWP_SHOWWINDOW);
   listVisible_ = true;
   GetGrid()->InvalidateEditor();
@@ -264,7 +265,7 @@ void TInplaceEditList::CloseUp(bool Accept) {
   Integer index = list_->GetItemIndex();
   SetWindowPos(list_->GetHandle(), nullptr, 0, 0, 0, 0,
                SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_HIDEWINDOW);
-  if (Accept && index >= 0 && index < pickList_->Count() && GetGrid()->CanEditModify()) {
+  if (Accept && index >= 0 && index < pickList_->GetCount() && GetGrid()->CanEditModify()) {
     SetText(pickList_->Get(index));
     SetModified(true);
     SelectAll();
@@ -287,7 +288,7 @@ bool TInplaceEditList::ListKey(Word Key, TShiftState Shift) {
   Integer index = list_->GetItemIndex();
   switch (Key) {
     case VK_UP: if (alt) CloseUp(true); else list_->SetItemIndex(std::max<Integer>(0, index - 1)); return true;
-    case VK_DOWN: list_->SetItemIndex(std::min(pickList_->Count() - 1, index + 1)); return true;
+    case VK_DOWN: list_->SetItemIndex(std::min(pickList_->GetCount() - 1, index + 1)); return true;
     case VK_RETURN: CloseUp(true); return true;
     case VK_ESCAPE: CloseUp(false); return true;
     default: return false;
@@ -543,7 +544,7 @@ Integer TGridAxis::NextShown(Integer From, Integer Step) const {
   return -1;
 }
 
-Integer TGridAxis::ClientExtent() const { return columns_ ? grid_.GetClientWidth() : grid_.GetClientHeight(); }
+Integer TGridAxis::GetClientExtent() const { return columns_ ? grid_.GetClientWidth() : grid_.GetClientHeight(); }
 
 Integer TGridAxis::Extent(Integer Index) const {
   Integer size = GetSize(Index);
@@ -553,7 +554,7 @@ Integer TGridAxis::Extent(Integer Index) const {
   return size + (grid_.GetOptions().Contains(line) ? grid_.GetGridLineWidth() : 0);
 }
 
-Integer TGridAxis::FixedExtent() const {
+Integer TGridAxis::GetFixedExtent() const {
   Integer extent = 0;
   for (Integer i = 0; i < Fixed; ++i) extent += Extent(i);
   return extent;
@@ -566,14 +567,14 @@ Integer TGridAxis::Start(Integer Index) const {
     return at;
   }
   if (Index < First) return -1;
-  at = FixedExtent();
-  Integer limit = ClientExtent();
+  at = GetFixedExtent();
+  Integer limit = GetClientExtent();
   for (Integer i = First; i < Index && at <= limit; ++i) at += Extent(i);
   return at;
 }
 
 Integer TGridAxis::At(Integer Pos) const {
-  Integer limit = ClientExtent();
+  Integer limit = GetClientExtent();
   if (Pos < 0 || Pos >= limit) return -1;
   for (auto [index, start] : ShownLines())
     if (Pos < start + Extent(index)) return index;
@@ -581,8 +582,8 @@ Integer TGridAxis::At(Integer Pos) const {
 }
 
 // A hidden line takes no room, so it never ends the count.
-Integer TGridAxis::VisibleCount() const {
-  Integer at = FixedExtent(), limit = ClientExtent(), n = 0;
+Integer TGridAxis::GetVisibleCount() const {
+  Integer at = GetFixedExtent(), limit = GetClientExtent(), n = 0;
   for (Integer i = First; i < Count; ++i) {
     Integer size = GetSize(i);
     if (size >= 0 && at + size > limit) break;
@@ -593,7 +594,7 @@ Integer TGridAxis::VisibleCount() const {
 }
 
 Integer TGridAxis::Span() const {
-  Integer at = FixedExtent(), limit = ClientExtent();
+  Integer at = GetFixedExtent(), limit = GetClientExtent();
   for (Integer i = First; i < Count && at < limit; ++i) at += Extent(i);
   return std::min(at, limit);
 }
@@ -610,7 +611,7 @@ Integer TGridAxis::SizingLineAt(Integer Pos) const {
 }
 
 std::pair<Integer, Integer> TGridAxis::Reach(Integer From, Integer To) const {
-  Integer limit = ClientExtent(), begin = limit, end = 0;
+  Integer limit = GetClientExtent(), begin = limit, end = 0;
   for (Integer i = std::max<Integer>(From, 0); i <= To && i < Count; ++i) {
     Integer at = Start(i);
     if (at < 0) continue;
@@ -622,7 +623,7 @@ std::pair<Integer, Integer> TGridAxis::Reach(Integer From, Integer To) const {
 }
 
 Integer TGridAxis::MaxFirst() const {
-  Integer room = ClientExtent() - FixedExtent(), first = Count - 1;
+  Integer room = GetClientExtent() - GetFixedExtent(), first = Count - 1;
   for (Integer i = Count - 1; i >= Fixed; --i) {
     room -= Extent(i);
     if (room < 0 && i < Count - 1) break;
@@ -634,7 +635,7 @@ Integer TGridAxis::MaxFirst() const {
 // A hidden line takes no room: showing it needs no more than showing the line before it.
 Integer TGridAxis::FirstShowing(Integer Index) const {
   if (Index < Fixed) return First;
-  Integer room = ClientExtent() - FixedExtent() - std::max<Integer>(0, GetSize(Index));
+  Integer room = GetClientExtent() - GetFixedExtent() - std::max<Integer>(0, GetSize(Index));
   Integer first = Index;
   while (first > Fixed && room - Extent(first - 1) >= 0) room -= Extent(--first);
   return std::clamp(First, first, Index);
@@ -642,7 +643,7 @@ Integer TGridAxis::FirstShowing(Integer Index) const {
 
 std::vector<std::pair<Integer, Integer>> TGridAxis::ShownLines() const {
   std::vector<std::pair<Integer, Integer>> lines;
-  Integer at = 0, limit = ClientExtent();
+  Integer at = 0, limit = GetClientExtent();
   auto add = [&](Integer i) {
     lines.emplace_back(i, at);
     at += Extent(i);
@@ -654,7 +655,7 @@ std::vector<std::pair<Integer, Integer>> TGridAxis::ShownLines() const {
 
 // The codes are the same numbers for both bars (SB_LINEUP is SB_LINELEFT, and so on).
 std::optional<Integer> TGridAxis::ScrollTarget(Integer Code, Integer Pos) const {
-  Integer page = std::max<Integer>(1, VisibleCount());
+  Integer page = std::max<Integer>(1, GetVisibleCount());
   switch (Code) {
     case SB_LINEUP: return First - 1;
     case SB_LINEDOWN: return First + 1;
@@ -676,7 +677,7 @@ TRect TCustomGrid::CellRect(Integer ACol, Integer ARow) {
   if (ACol < 0 || ACol >= cols_.Count || ARow < 0 || ARow >= rows_.Count) return TRect();
   Integer x = cols_.Start(ACol), y = rows_.Start(ARow);
   Integer w = GetColWidths(ACol), h = GetRowHeights(ARow);
-  if (x < 0 || y < 0 || w < 0 || h < 0 || x >= cols_.ClientExtent() || y >= rows_.ClientExtent()) return TRect();
+  if (x < 0 || y < 0 || w < 0 || h < 0 || x >= cols_.GetClientExtent() || y >= rows_.GetClientExtent()) return TRect();
   return Bounds(x, y, w, h);
 }
 
@@ -692,13 +693,13 @@ TGridCoord TCustomGrid::MouseCoord(Integer X, Integer Y) {
   return {c, r};
 }
 
-Integer TCustomGrid::GetVisibleColCount() { return cols_.VisibleCount(); }
-Integer TCustomGrid::GetVisibleRowCount() { return rows_.VisibleCount(); }
+Integer TCustomGrid::GetVisibleColCount() { return cols_.GetVisibleCount(); }
+Integer TCustomGrid::GetVisibleRowCount() { return rows_.GetVisibleCount(); }
 
 Integer TCustomGrid::RowsThatFit() {
   bool line = options_.Contains(goHorzLine);
   Integer step = rows_.DefaultSize + (line ? gridLineWidth_ : 0);
-  return std::max<Integer>(1, (rows_.ClientExtent() - rows_.FixedExtent() + (line ? gridLineWidth_ : 0)) /
+  return std::max<Integer>(1, (rows_.GetClientExtent() - rows_.GetFixedExtent() + (line ? gridLineWidth_ : 0)) /
                                   std::max<Integer>(1, step));
 }
 
@@ -831,7 +832,7 @@ TGridDrawState TCustomGrid::CellState(Integer ACol, Integer ARow) {
 void TCustomGrid::Paint() {
   TCanvas* canvas = GetCanvas();
   TRect clip = canvas->GetClipRect();
-  Integer w = cols_.ClientExtent(), h = rows_.ClientExtent();
+  Integer w = cols_.GetClientExtent(), h = rows_.GetClientExtent();
   auto cols = cols_.ShownLines();
   auto rows = rows_.ShownLines();
   for (auto [r, y] : rows) {
@@ -1067,8 +1068,8 @@ void TCustomGrid::CancelEdit() {
 
 bool TCustomGrid::HitSizingLine(Integer X, Integer Y, TGridState& State, Integer& Index) {
   // Columns are sized in the fixed rows, rows in the fixed columns.
-  Integer c = options_.Contains(goColSizing) && Y >= 0 && Y < rows_.FixedExtent() ? cols_.SizingLineAt(X) : -1;
-  Integer r = options_.Contains(goRowSizing) && X >= 0 && X < cols_.FixedExtent() ? rows_.SizingLineAt(Y) : -1;
+  Integer c = options_.Contains(goColSizing) && Y >= 0 && Y < rows_.GetFixedExtent() ? cols_.SizingLineAt(X) : -1;
+  Integer r = options_.Contains(goRowSizing) && X >= 0 && X < cols_.GetFixedExtent() ? rows_.SizingLineAt(Y) : -1;
   if (c < 0 && r < 0) return false;
   State = c >= 0 ? gsColSizing : gsRowSizing;
   Index = c >= 0 ? c : r;
@@ -1149,7 +1150,7 @@ void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Int
 
 void TCustomGrid::WMSetCursor(TMessage& Message) {
   TWMSetCursor m(Message);
-  if (m.HitTest() == HTCLIENT && FGridState == gsNormal && Screen) {
+  if (m.GetHitTest() == HTCLIENT && FGridState == gsNormal && Screen) {
     POINT p{};
     ::GetCursorPos(&p);
     TPoint at = ScreenToClient(p);
@@ -1217,7 +1218,7 @@ void TCustomGrid::UpdateScrollBar(int Bar, const TGridAxis& Axis) {
   si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
   si.nMin = 0;
   si.nMax = Axis.Count - Axis.Fixed - 1;
-  si.nPage = UINT(std::max<Integer>(0, Axis.VisibleCount()));
+  si.nPage = UINT(std::max<Integer>(0, Axis.GetVisibleCount()));
   si.nPos = Axis.First - Axis.Fixed;
   SetScrollInfo(GetHandle(), Bar, &si, TRUE);
 }
@@ -1250,15 +1251,15 @@ void TCustomGrid::HorzScroll(Integer Code, Integer Pos) {
 
 void TCustomGrid::WMVScroll(TMessage& Message) {
   TWMScroll m(Message);
-  if (m.ScrollBar()) return InheritedMessage<TCustomGrid>(Message);
-  Integer code = m.ScrollCode();
+  if (m.GetScrollBar()) return InheritedMessage<TCustomGrid>(Message);
+  Integer code = m.GetScrollCode();
   VertScroll(code, code == SB_THUMBTRACK || code == SB_THUMBPOSITION ? TrackPos(GetHandle(), SB_VERT) : 0);
 }
 
 void TCustomGrid::WMHScroll(TMessage& Message) {
   TWMScroll m(Message);
-  if (m.ScrollBar()) return InheritedMessage<TCustomGrid>(Message);
-  Integer code = m.ScrollCode();
+  if (m.GetScrollBar()) return InheritedMessage<TCustomGrid>(Message);
+  Integer code = m.GetScrollCode();
   HorzScroll(code, code == SB_THUMBTRACK || code == SB_THUMBPOSITION ? TrackPos(GetHandle(), SB_HORZ) : 0);
 }
 
@@ -1406,11 +1407,11 @@ void TStringGrid::RowMoved(Integer FromIndex, Integer ToIndex) {
 // ==== TStringGridStrings =========================================================================
 
 TGridCoord TStringGridStrings::At(Integer Index) const {
-  if (Index < 0 || Index >= Count()) IndexError(Index);
+  if (Index < 0 || Index >= GetCount()) IndexError(Index);
   return isColumn_ ? TGridCoord{index_, Index} : TGridCoord{Index, index_};
 }
 
-Integer TStringGridStrings::Count() const { return isColumn_ ? grid_->GetRowCount() : grid_->GetColCount(); }
+Integer TStringGridStrings::GetCount() const { return isColumn_ ? grid_->GetRowCount() : grid_->GetColCount(); }
 
 String TStringGridStrings::Get(Integer Index) const {
   TGridCoord c = At(Index);
@@ -1433,7 +1434,7 @@ void TStringGridStrings::PutObject(Integer Index, TObject* AObject) {
 }
 
 void TStringGridStrings::Clear() {
-  for (Integer i = 0; i < Count(); ++i) {
+  for (Integer i = 0; i < GetCount(); ++i) {
     Put(i, {});
     PutObject(i, nullptr);
   }
@@ -1448,7 +1449,7 @@ void TStringGridStrings::InsertObject(Integer Index, const String& S, TObject* A
 }
 
 Integer TStringGridStrings::AddObject(const String& S, TObject* AObject) {
-  for (Integer i = 0; i < Count(); ++i) {
+  for (Integer i = 0; i < GetCount(); ++i) {
     if (!Get(i).empty() || GetObject(i)) continue;
     Put(i, S);
     PutObject(i, AObject);

@@ -102,7 +102,7 @@ protected:
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(WideChar& Key) override;
   // The width taken at the right for a button (0 without one), and its painting on the grid.
-  virtual Integer ButtonWidth() const { return 0; }
+  virtual Integer GetButtonWidth() const { return 0; }
   virtual void PaintButton(HDC DC) {}
   // Loads the editor for the current cell (edit style, lists) before it is shown.
   virtual void UpdateContents();
@@ -166,7 +166,7 @@ public:
   void ButtonClick();
 
 protected:
-  Integer ButtonWidth() const override;
+  Integer GetButtonWidth() const override;
   void PaintButton(HDC DC) override;
   void UpdateContents() override;
   bool ListKey(Word Key, TShiftState Shift) override;
@@ -215,16 +215,16 @@ struct TGridAxis {
   Integer NextShown(Integer From, Integer Step) const;
 
   // The client area's width for columns, height for rows.
-  Integer ClientExtent() const;
+  Integer GetClientExtent() const;
   Integer Extent(Integer Index) const;
-  Integer FixedExtent() const;
+  Integer GetFixedExtent() const;
   // Where a line starts; -1 when it is scrolled away. Walks only as far as the client area
   // reaches, so far lines cost nothing.
   Integer Start(Integer Index) const;
   // The line at a position; -1 when there is none.
   Integer At(Integer Pos) const;
   // The scrollable lines shown whole (hidden ones among them count).
-  Integer VisibleCount() const;
+  Integer GetVisibleCount() const;
   // The pixels the lines take, at most the client extent.
   Integer Span() const;
   // The pixels lines From..To take where they are shown, [first, second); empty when none is.
@@ -460,7 +460,7 @@ class TStringGridStrings : public TStrings {
 public:
   TStringGridStrings(TStringGrid* Grid, bool IsColumn, Integer Index)
       : grid_(Grid), isColumn_(IsColumn), index_(Index) {}
-  Integer Count() const override;
+  Integer GetCount() const override;
   String Get(Integer Index) const override;
   TObject* GetObject(Integer Index) const override;
   void Put(Integer Index, const String& S) override;

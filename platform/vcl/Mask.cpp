@@ -1,3 +1,4 @@
+#include "platform/classes/PublishedDescription.h"
 #include "platform/vcl/Mask.h"
 
 #include <algorithm>
@@ -83,7 +84,7 @@ TEditMask::TEditMask(const String& EditMask) {
 }
 
 bool TEditMask::IsInput(Integer Index) const {
-  return Index >= 0 && Index < Length() && At(Index).Kind != mkLiteral;
+  return Index >= 0 && Index < GetLength() && At(Index).Kind != mkLiteral;
 }
 
 WideChar TEditMask::Accept(Integer Index, WideChar Ch) const {
@@ -145,7 +146,7 @@ WideString TEditMask::Data(const WideString& EditText, bool WithLiterals) const 
 }
 
 Integer TEditMask::FirstInvalid(const WideString& EditText) const {
-  for (Integer i = 0; i < Length(); ++i) {
+  for (Integer i = 0; i < GetLength(); ++i) {
     if (!IsInput(i)) continue;
     WideChar c = size_t(i) < EditText.size() ? EditText[size_t(i)] : blank_;
     bool empty = c == blank_ || c == u' ';
@@ -156,25 +157,25 @@ Integer TEditMask::FirstInvalid(const WideString& EditText) const {
 
 Integer TEditMask::NextInput(Integer Index) const {
   Integer i = std::max(Index, 0);
-  while (i < Length() && !IsInput(i)) ++i;
-  return std::min(i, Length());
+  while (i < GetLength() && !IsInput(i)) ++i;
+  return std::min(i, GetLength());
 }
 
 Integer TEditMask::PriorInput(Integer Index) const {
-  Integer i = std::min(Index, Length()) - 1;
+  Integer i = std::min(Index, GetLength()) - 1;
   while (i >= 0 && !IsInput(i)) --i;
   return i;
 }
 
 String FormatMaskText(const String& EditMask, const String& Value) {
   TEditMask mask(EditMask);
-  if (mask.Empty()) return Value;
+  if (mask.IsEmpty()) return Value;
   return WideToUtf8(mask.Format(Utf8ToWide(Value), mask.SaveLiterals(), u' '));
 }
 
 String MaskDoFormatText(const String& EditMask, const String& Value, WideChar Blank) {
   TEditMask mask(EditMask);
-  if (mask.Empty()) return Value;
+  if (mask.IsEmpty()) return Value;
   return WideToUtf8(mask.Format(Utf8ToWide(Value), false, Blank));
 }
 
@@ -212,17 +213,17 @@ void TCustomMaskEdit::SetEditMask(const String& Value) {
   bool dataHasLiterals = !IsMasked();
   editMask_ = Value;
   mask_ = TEditMask(Value);
-  TCustomEdit::SetMaxLength(IsMasked() ? mask_.Length() : maxLength_);
-  if (IsMasked()) PutEditText(mask_.Format(data, dataHasLiterals && mask_.SaveLiterals(), mask_.Blank()), 0);
+  TCustomEdit::SetMaxLength(IsMasked() ? mask_.GetLength() : maxLength_);
+  if (IsMasked()) PutEditText(mask_.Format(data, dataHasLiterals && mask_.SaveLiterals(), mask_.GetBlank()), 0);
   else TCustomEdit::SetTextValue(WideToUtf8(data));
 }
 
-Integer TCustomMaskEdit::GetMaxLength() const { return IsMasked() ? mask_.Length() : maxLength_; }
+Integer TCustomMaskEdit::GetMaxLength() const { return IsMasked() ? mask_.GetLength() : maxLength_; }
 
 void TCustomMaskEdit::SetMaxLength(Integer Value) {
   if (Value < 0) throw ERangeError("MaxLength must not be negative");
   maxLength_ = Value;
-  TCustomEdit::SetMaxLength(IsMasked() ? mask_.Length() : Value);
+  TCustomEdit::SetMaxLength(IsMasked() ? mask_.GetLength() : Value);
 }
 
 String TCustomMaskEdit::GetEditText() {
@@ -231,7 +232,7 @@ String TCustomMaskEdit::GetEditText() {
 
 void TCustomMaskEdit::SetEditText(const String& Value) {
   if (!IsMasked()) TCustomEdit::SetTextValue(Value);
-  else PutEditText(mask_.Format(Utf8ToWide(Value), true, mask_.Blank()), 0);
+  else PutEditText(mask_.Format(Utf8ToWide(Value), true, mask_.GetBlank()), 0);
   Perform(CM_TEXTCHANGED);
 }
 
@@ -262,7 +263,7 @@ String TCustomMaskEdit::GetTextValue() {
 
 void TCustomMaskEdit::SetTextValue(const String& Value) {
   if (!IsMasked() || rawText_) TCustomEdit::SetTextValue(Value);
-  else PutEditText(mask_.Format(Utf8ToWide(Value), mask_.SaveLiterals(), mask_.Blank()), 0);
+  else PutEditText(mask_.Format(Utf8ToWide(Value), mask_.SaveLiterals(), mask_.GetBlank()), 0);
 }
 
 void TCustomMaskEdit::ValidateEdit() {
@@ -357,7 +358,7 @@ void TCustomMaskEdit::DeleteKey(bool Backspace) {
   Integer from = start, to = start + length;
   if (length == 0) {
     from = Backspace ? mask_.PriorInput(start) : mask_.NextInput(start);
-    if (from < 0 || from >= mask_.Length()) return;
+    if (from < 0 || from >= mask_.GetLength()) return;
     to = from + 1;
   }
   ReplaceText(Blanked(WindowText(), from, to), from);
@@ -372,10 +373,10 @@ void TCustomMaskEdit::MoveCaret(Word Key) {
       if (pos < 0) pos = mask_.NextInput(0);
       break;
     case VK_RIGHT:
-      pos = start < mask_.Length() ? mask_.NextInput(mask_.NextInput(start) + 1) : start;
+      pos = start < mask_.GetLength() ? mask_.NextInput(mask_.NextInput(start) + 1) : start;
       break;
     case VK_HOME: pos = mask_.NextInput(0); break;
-    case VK_END: pos = mask_.Length(); break;
+    case VK_END: pos = mask_.GetLength(); break;
     default: break;
   }
   SetCaret(pos);
@@ -387,13 +388,13 @@ void TCustomMaskEdit::InsertThroughMask(const WideString& Text) {
   if (length > 0) text = Blanked(text, start, start + length);
   Integer pos = start;
   for (WideChar ch : Text) {
-    if (pos >= mask_.Length()) break;
+    if (pos >= mask_.GetLength()) break;
     if (!mask_.IsInput(pos) && mask_.At(pos).Literal == ch) {
       ++pos;
       continue;
     }
     Integer p = mask_.NextInput(pos);
-    if (p >= mask_.Length()) break;
+    if (p >= mask_.GetLength()) break;
     if (WideChar c = mask_.Accept(p, ch)) {
       text[size_t(p)] = c;
       pos = p + 1;
@@ -404,7 +405,7 @@ void TCustomMaskEdit::InsertThroughMask(const WideString& Text) {
 
 WideString TCustomMaskEdit::Blanked(WideString Text, Integer Start, Integer End) const {
   for (Integer i = std::max(Start, 0); i < std::min(End, Integer(Text.size())); ++i)
-    if (mask_.IsInput(i)) Text[size_t(i)] = mask_.Blank();
+    if (mask_.IsInput(i)) Text[size_t(i)] = mask_.GetBlank();
   return Text;
 }
 
@@ -471,7 +472,7 @@ void TCustomMaskEdit::WMLButtonUp(TMessage& Message) {
   InheritedMessage<TCustomMaskEdit>(Message);
   if (IsMasked() && HandleAllocated() && GetSelLength() == 0) {
     Integer pos = mask_.NextInput(GetSelStart());
-    if (pos < mask_.Length()) SetCaret(pos);
+    if (pos < mask_.GetLength()) SetCaret(pos);
   }
 }
 
@@ -479,8 +480,8 @@ void TCustomMaskEdit::WMLButtonUp(TMessage& Message) {
 
 WideString TCustomMaskEdit::WindowText() {
   WideString text = Utf8ToWide(TCustomEdit::GetTextValue());
-  if (IsMasked() && text.size() < size_t(mask_.Length()))
-    text = mask_.Format(text, true, mask_.Blank());  // a text shorter than the mask fills up
+  if (IsMasked() && text.size() < size_t(mask_.GetLength()))
+    text = mask_.Format(text, true, mask_.GetBlank());  // a text shorter than the mask fills up
   return text;
 }
 

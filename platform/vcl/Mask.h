@@ -42,13 +42,13 @@ public:
   // The separators ':' and '/' stand for are those of FormatSettings at the time of parsing.
   explicit TEditMask(const String& EditMask);
 
-  bool Empty() const { return positions_.empty(); }
-  Integer Length() const { return Integer(positions_.size()); }
+  bool IsEmpty() const { return positions_.empty(); }
+  Integer GetLength() const { return Integer(positions_.size()); }
   const TPosition& At(Integer Index) const { return positions_[size_t(Index)]; }
   bool IsInput(Integer Index) const;
   bool SaveLiterals() const { return saveLiterals_; }
-  WideChar Blank() const { return blank_; }
-  bool Reverse() const { return reverse_; }
+  WideChar GetBlank() const { return blank_; }
+  bool GetReverse() const { return reverse_; }
 
   // The character as the position takes it (case converted), or 0 when it does not fit there.
   WideChar Accept(Integer Index, WideChar Ch) const;
@@ -62,7 +62,7 @@ public:
   // The first position the edit text does not satisfy (a required one empty, or a character
   // that does not fit), or -1.
   Integer FirstInvalid(const WideString& EditText) const;
-  // The first input position at or after Index (Length() when none), and before Index (-1).
+  // The first input position at or after Index (GetLength() when none), and before Index (-1).
   Integer NextInput(Integer Index) const;
   Integer PriorInput(Integer Index) const;
 
@@ -96,7 +96,7 @@ public:
   const String& GetEditMask() const { return editMask_; }
   // Reformats the present data into the new mask.
   void SetEditMask(const String& Value);
-  bool IsMasked() const { return !mask_.Empty(); }
+  bool IsMasked() const { return !mask_.IsEmpty(); }
   // While masked the limit is the mask's length; the value set is kept for when it is not.
   Integer GetMaxLength() const;
   void SetMaxLength(Integer Value);

@@ -1,5 +1,6 @@
 // Menu items, menus, the main menu of forms and pop-up menus.
 
+#include "platform/classes/PublishedDescription.h"
 #include "platform/vcl/Menus.h"
 
 #include <algorithm>
@@ -460,7 +461,7 @@ void TMenuItem::SetParentComponent(TComponent* Value) {
 
 void TMenuItem::GetChildren(TGetChildProc Proc, TComponent* Root) {
   for (TMenuItem* item : std::vector<TMenuItem*>(items_))
-    if (item->Owner() == Root) Proc(item);
+    if (item->GetOwner() == Root) Proc(item);
 }
 
 void TMenuItem::SetChildOrder(TComponent* Child, Integer Order) {
@@ -470,7 +471,7 @@ void TMenuItem::SetChildOrder(TComponent* Child, Integer Order) {
 
 // ---- the platform's menu ----
 
-String TMenuItem::MenuText() const {
+String TMenuItem::GetMenuText() const {
   if (shortCut_ == 0) return caption_;
   String name = ShortCutToText(shortCut_);
   return name.empty() ? caption_ : caption_ + "\t" + name;
@@ -511,7 +512,7 @@ bool TMenuItem::LineReduction() const {
   return !menu || menu->GetAutoLineReduction() == maAutomatic;
 }
 
-TCustomImageList* TMenuItem::ImagesForMe() const {
+TCustomImageList* TMenuItem::GetImagesForMe() const {
   for (const TMenuItem* p = parent_; p; p = p->parent_)
     if (p->subMenuImages_) return p->subMenuImages_;
   TMenu* menu = GetParentMenu();
@@ -524,7 +525,7 @@ bool TMenuItem::IsOwnerDrawn() const {
   TMenu* menu = GetParentMenu();
   if (menu && menu->GetOwnerDraw()) return true;
   bool onBar = parent_ && parent_->menu_ && !parent_->menu_->IsPopup();
-  return !onBar && (ImagesForMe() || (bitmap_ && !bitmap_->GetEmpty()));
+  return !onBar && (GetImagesForMe() || (bitmap_ && !bitmap_->GetEmpty()));
 }
 
 void TMenuItem::AppendEntries(HMENU Menu) {
@@ -554,7 +555,7 @@ void TMenuItem::AppendEntries(HMENU Menu) {
     info.wID = item->command_;
     info.hSubMenu = item->GetCount() > 0 ? item->GetHandle() : nullptr;
     info.dwItemData = reinterpret_cast<ULONG_PTR>(item);
-    info.dwTypeData = bar ? item->caption_ : item->MenuText();
+    info.dwTypeData = bar ? item->caption_ : item->GetMenuText();
     InsertMenuItem(Menu, position++, TRUE, &info);
   }
 }
@@ -573,7 +574,7 @@ void TMenuItem::Click() {
 // ---- owner drawing ----
 
 void TMenuItem::MeasureItem(TCanvas* ACanvas, Integer& Width, Integer& Height) {
-  TCustomImageList* images = ImagesForMe();
+  TCustomImageList* images = GetImagesForMe();
   if (IsLine()) {
     Height = GetSystemMetrics(SM_CYMENU) / 2;
   } else {
@@ -611,14 +612,14 @@ void TMenuItem::DefaultDrawItem(TCanvas* ACanvas, const TRect& ARect, TOwnerDraw
     ACanvas->LineTo(ARect.Right - 1, y + 1);
     return;
   }
-  TCustomImageList* images = ImagesForMe();
+  TCustomImageList* images = GetImagesForMe();
   Integer gutter = images ? std::max<Integer>(kGutter, images->GetWidth() + 4) : kGutter;
   if (images && imageIndex_ >= 0 && imageIndex_ < images->GetCount()) {
     images->Draw(ACanvas, ARect.Left + (gutter - images->GetWidth()) / 2,
-                 ARect.Top + (ARect.Height() - images->GetHeight()) / 2, imageIndex_, enabled_);
+                 ARect.Top + (ARect.GetHeight() - images->GetHeight()) / 2, imageIndex_, enabled_);
   } else if (bitmap_ && !bitmap_->GetEmpty()) {
     ACanvas->Draw(ARect.Left + (gutter - bitmap_->GetWidth()) / 2,
-                  ARect.Top + (ARect.Height() - bitmap_->GetHeight()) / 2, bitmap_.get());
+                  ARect.Top + (ARect.GetHeight() - bitmap_->GetHeight()) / 2, bitmap_.get());
   } else if (checked_) {
     ACanvas->GetFont()->SetColor(selected ? clHighlightText : clMenuText);
     RECT box = ARect;

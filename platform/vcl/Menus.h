@@ -142,7 +142,7 @@ public:
   // The popup menu holding the children (made on first use).
   HMENU GetHandle();
   // The item's text on the platform's menu: the caption, and the shortcut after a tab.
-  String MenuText() const;
+  String GetMenuText() const;
 
   // Runs the item: AutoCheck toggles Checked, then OnClick (or the action). Nothing when disabled.
   virtual void Click();
@@ -181,7 +181,7 @@ private:
   void RebuildHandle();
   void AppendEntries(HMENU Menu);
   bool IsOwnerDrawn() const;
-  TCustomImageList* ImagesForMe() const;
+  TCustomImageList* GetImagesForMe() const;
   bool LineReduction() const;
   void TurnSiblingsOff();
   TMenuItem* FindItem(UINT_PTR Value, TFindItemKind Kind);

@@ -1,5 +1,6 @@
 // The print and printer set-up dialogs (PrintDlgs.h).
 
+#include "platform/classes/PublishedDescription.h"
 #include "platform/vcl/PrintDlgs.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ namespace {
 // The names of the installed printers; empty after telling the user there are none.
 TStrings* InstalledPrinters(const String& caption) {
   TStrings* names = Printer()->GetPrinters();
-  if (names->Count() == 0)
+  if (names->GetCount() == 0)
     DialogBox(Tr("No printer is installed.\nInstall a printer, then try again.",
                  "未安装打印机。\n请先安装打印机，然后重试。"),
               caption, MB_OK | MB_ICONWARNING);
@@ -162,7 +163,7 @@ private:
 
 bool TPrintDialog::Execute() {
   TStrings* printers = InstalledPrinters(Tr("Print", "打印"));
-  if (printers->Count() == 0) return false;
+  if (printers->GetCount() == 0) return false;
   TPrintDialogForm dialog(*this, printers);
   return dialog.Run();
 }
@@ -280,7 +281,7 @@ private:
 
 bool TPrinterSetupDialog::Execute() {
   TStrings* printers = InstalledPrinters(Tr("Print Setup", "打印设置"));
-  if (printers->Count() == 0) return false;
+  if (printers->GetCount() == 0) return false;
   TSetupForm dialog(*this, printers);
   return dialog.Run();
 }

@@ -1,5 +1,6 @@
 // Push buttons, check boxes, radio buttons, group boxes and scroll bars.
 
+#include "platform/classes/PublishedDescription.h"
 #include "platform/vcl/StdCtrls.h"
 
 VCL_IMPLEMENT_CLASS(TButtonControl)

@@ -99,7 +99,7 @@ protected:
   void CMDialogChar(TMessage& Message);
 
 private:
-  TTextFormat TextFormat() const;
+  TTextFormat GetTextFormat() const;
   TWinControl* focusControl_ = nullptr;
   TAlignment alignment_ = taLeftJustify;
   TTextLayout layout_ = tlTop;
@@ -202,13 +202,13 @@ class TMemoStrings : public TStrings {
   VCL_DECLARE_CLASS(TMemoStrings, TStrings)
 public:
   explicit TMemoStrings(TCustomMemo* Memo) : memo_(Memo) {}
-  Integer Count() const override;
+  Integer GetCount() const override;
   String Get(Integer Index) const override;
   void Put(Integer Index, const String& S) override;
   void Clear() override;
   void Delete(Integer Index) override;
   void InsertObject(Integer Index, const String& S, TObject* AObject) override;
-  String Text() const override;
+  String GetText() const override;
   void SetText(const String& Value) override;
 
 protected:
@@ -427,7 +427,7 @@ public:
   explicit TWindowItemStrings(const Messages& Msgs);
   ~TWindowItemStrings() override;
 
-  Integer Count() const override;
+  Integer GetCount() const override;
   String Get(Integer Index) const override;
   TObject* GetObject(Integer Index) const override;
   void PutObject(Integer Index, TObject* AObject) override;
@@ -466,7 +466,7 @@ class TListBoxStrings : public TWindowItemStrings {
   VCL_DECLARE_CLASS(TListBoxStrings, TWindowItemStrings)
 public:
   explicit TListBoxStrings(TCustomListBox* ListBox);
-  Integer Count() const override;
+  Integer GetCount() const override;
   String Get(Integer Index) const override;
   TObject* GetObject(Integer Index) const override;
   void PutObject(Integer Index, TObject* AObject) override;
@@ -475,7 +475,7 @@ public:
   Integer AddObject(const String& S, TObject* AObject) override;
 
 private:
-  bool Virtual() const;
+  bool IsVirtual() const;
   void CheckNotVirtual() const;
   TCustomListBox* listBox_;
 };

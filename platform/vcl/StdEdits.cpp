@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/CodePage.h"
 
 #include "platform/vcl/StdCtrls.h"
@@ -124,7 +125,7 @@ void TCustomLabel::Loaded() {
 
 String TCustomLabel::GetLabelText() { return GetCaption(); }
 
-TTextFormat TCustomLabel::TextFormat() const {
+TTextFormat TCustomLabel::GetTextFormat() const {
   static constexpr TTextFormats kAlign[] = {tfLeft, tfRight, tfCenter};
   TTextFormat format{tfExpandTabs, kAlign[alignment_]};
   if (wordWrap_) format << tfWordBreak;
@@ -165,11 +166,11 @@ void TCustomLabel::Paint() {
     canvas->FillRect(client);
   }
   TRect rect = client;
-  TTextFormat format = TextFormat();
+  TTextFormat format = GetTextFormat();
   if (layout_ != tlTop) {
     TRect measured = client;
     DoDrawText(measured, format + TTextFormat{tfCalcRect});
-    Integer offset = client.Height() - measured.Height();
+    Integer offset = client.GetHeight() - measured.GetHeight();
     rect.Top += layout_ == tlBottom ? offset : offset / 2;
   }
   DoDrawText(rect, format);
@@ -181,15 +182,15 @@ void TCustomLabel::AdjustSize() {
   if (!wordWrap_) rect.Right = rect.Left + 0x3FFF;
   HDC dc = GetDC(nullptr);
   GetCanvas()->SetHandle(dc);
-  DoDrawText(rect, TextFormat() - TTextFormat{tfEndEllipsis, tfPathEllipsis, tfWordEllipsis} +
+  DoDrawText(rect, GetTextFormat() - TTextFormat{tfEndEllipsis, tfPathEllipsis, tfWordEllipsis} +
                        TTextFormat{tfCalcRect});
   GetCanvas()->SetHandle(nullptr);
   ReleaseDC(nullptr, dc);
   Integer left = GetLeft();
   // Right-aligned and centred labels keep their right edge or centre while they grow.
-  if (!wordWrap_ && alignment_ == taRightJustify) left += GetWidth() - rect.Width();
-  else if (!wordWrap_ && alignment_ == taCenter) left += (GetWidth() - rect.Width()) / 2;
-  SetBounds(left, GetTop(), rect.Width(), rect.Height());
+  if (!wordWrap_ && alignment_ == taRightJustify) left += GetWidth() - rect.GetWidth();
+  else if (!wordWrap_ && alignment_ == taCenter) left += (GetWidth() - rect.GetWidth()) / 2;
+  SetBounds(left, GetTop(), rect.GetWidth(), rect.GetHeight());
 }
 
 void TCustomLabel::CMTextChanged(TMessage& Message) {
@@ -440,7 +441,7 @@ void TMemoStrings::CheckIndex(Integer Index, Integer Limit) const {
     throw EStringListError("List index out of bounds (" + std::to_string(Index) + ")");
 }
 
-Integer TMemoStrings::Count() const { return Integer(SplitLines(memo_->GetText()).size()); }
+Integer TMemoStrings::GetCount() const { return Integer(SplitLines(memo_->GetText()).size()); }
 
 String TMemoStrings::Get(Integer Index) const {
   std::vector<String> lines = SplitLines(memo_->GetText());
@@ -471,7 +472,7 @@ void TMemoStrings::InsertObject(Integer Index, const String& S, TObject*) {
   memo_->SetText(JoinLines(lines));
 }
 
-String TMemoStrings::Text() const { return memo_->GetText(); }
+String TMemoStrings::GetText() const { return memo_->GetText(); }
 
 void TMemoStrings::SetText(const String& Value) { memo_->SetText(Value); }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/StdCtrls.h"
@@ -61,7 +62,7 @@ void DrawOwnerItem(TCanvas* Canvas, TWinControl* Control, const DRAWITEMSTRUCT& 
 // The index of the item with Text and Object (the first with Text when none has both).
 Integer FindItem(TStrings* Items, const String& Text, TObject* Object) {
   Integer first = -1;
-  for (Integer i = 0; i < Items->Count(); ++i) {
+  for (Integer i = 0; i < Items->GetCount(); ++i) {
     if (Items->Get(i) != Text) continue;
     if (Items->GetObject(i) == Object) return i;
     if (first < 0) first = i;
@@ -92,12 +93,12 @@ void TWindowItemStrings::CheckIndex(Integer Index, Integer Limit) const {
   if (Index < 0 || Index > Limit) ListIndexError(Index);
 }
 
-Integer TWindowItemStrings::Count() const {
-  return window_ ? Integer(Send(msgs_.GetCount)) : kept_->Count();
+Integer TWindowItemStrings::GetCount() const {
+  return window_ ? Integer(Send(msgs_.GetCount)) : kept_->GetCount();
 }
 
 String TWindowItemStrings::Get(Integer Index) const {
-  CheckIndex(Index, Count() - 1);
+  CheckIndex(Index, GetCount() - 1);
   if (!window_) return kept_->Get(Index);
   LRESULT length = Send(msgs_.GetTextLen, WPARAM(Index));
   String text(size_t(std::max<LRESULT>(length, 0)) + 1, '\0');
@@ -107,20 +108,20 @@ String TWindowItemStrings::Get(Integer Index) const {
 }
 
 TObject* TWindowItemStrings::GetObject(Integer Index) const {
-  CheckIndex(Index, Count() - 1);
+  CheckIndex(Index, GetCount() - 1);
   if (!window_) return kept_->GetObject(Index);
   return reinterpret_cast<TObject*>(Send(msgs_.GetItemData, WPARAM(Index)));
 }
 
 void TWindowItemStrings::PutObject(Integer Index, TObject* AObject) {
-  CheckIndex(Index, Count() - 1);
+  CheckIndex(Index, GetCount() - 1);
   if (!window_) kept_->PutObject(Index, AObject);
   else Send(msgs_.SetItemData, WPARAM(Index), LPARAM(AObject));
 }
 
 // Replaces the text in place, keeping the item's object and the selection on it.
 void TWindowItemStrings::Put(Integer Index, const String& S) {
-  CheckIndex(Index, Count() - 1);
+  CheckIndex(Index, GetCount() - 1);
   if (!window_) {
     kept_->Put(Index, S);
     return;
@@ -138,13 +139,13 @@ void TWindowItemStrings::Clear() {
 }
 
 void TWindowItemStrings::Delete(Integer Index) {
-  CheckIndex(Index, Count() - 1);
+  CheckIndex(Index, GetCount() - 1);
   if (window_) Send(msgs_.DeleteString, WPARAM(Index));
   else kept_->Delete(Index);
 }
 
 void TWindowItemStrings::InsertObject(Integer Index, const String& S, TObject* AObject) {
-  CheckIndex(Index, Count());
+  CheckIndex(Index, GetCount());
   if (!window_) {
     kept_->InsertObject(Index, S, AObject);
     return;
@@ -156,7 +157,7 @@ void TWindowItemStrings::InsertObject(Integer Index, const String& S, TObject* A
 
 Integer TWindowItemStrings::AddObject(const String& S, TObject* AObject) {
   if (!window_) {
-    Integer at = sorted_ ? SortedPosition(S) : kept_->Count();
+    Integer at = sorted_ ? SortedPosition(S) : kept_->GetCount();
     kept_->InsertObject(at, S, AObject);
     return at;
   }
@@ -174,7 +175,7 @@ Integer TWindowItemStrings::IndexOf(const String& S) const {
 
 // After the items that sort before or with S, as the sorted window adds it.
 Integer TWindowItemStrings::SortedPosition(const String& S) const {
-  Integer lo = 0, hi = kept_->Count();
+  Integer lo = 0, hi = kept_->GetCount();
   while (lo < hi) {
     Integer mid = (lo + hi) / 2;
     if (AnsiCompareText(kept_->Get(mid), S) <= 0) lo = mid + 1;
@@ -187,10 +188,10 @@ void TWindowItemStrings::SetSorted(bool Value) {
   sorted_ = Value;
   if (!Value || window_) return;
   TStringList sorted;
-  for (Integer i = 0; i < kept_->Count(); ++i) {
+  for (Integer i = 0; i < kept_->GetCount(); ++i) {
     String s = kept_->Get(i);
     TObject* o = kept_->GetObject(i);
-    Integer lo = 0, hi = sorted.Count();
+    Integer lo = 0, hi = sorted.GetCount();
     while (lo < hi) {
       Integer mid = (lo + hi) / 2;
       if (AnsiCompareText(sorted.Get(mid), s) <= 0) lo = mid + 1;
@@ -203,7 +204,7 @@ void TWindowItemStrings::SetSorted(bool Value) {
 
 void TWindowItemStrings::MoveToWindow(HWND Window) {
   window_ = Window;
-  for (Integer i = 0; i < kept_->Count(); ++i) {
+  for (Integer i = 0; i < kept_->GetCount(); ++i) {
     String s = kept_->Get(i);
     LRESULT at = sorted_ ? Send(msgs_.AddString, 0, LPARAM(s.c_str()))
                          : Send(msgs_.InsertString, WPARAM(-1), LPARAM(s.c_str()));
@@ -215,7 +216,7 @@ void TWindowItemStrings::MoveToWindow(HWND Window) {
 void TWindowItemStrings::MoveFromWindow() {
   if (!window_) return;
   TStringList copy;
-  Integer n = Count();
+  Integer n = GetCount();
   for (Integer i = 0; i < n; ++i) copy.AddObject(Get(i), GetObject(i));
   window_ = nullptr;
   kept_->Assign(&copy);
@@ -238,26 +239,26 @@ TListBoxStrings::TListBoxStrings(TCustomListBox* ListBox)
                                    LB_RESETCONTENT, LB_FINDSTRINGEXACT, LB_GETCURSEL, LB_SETCURSEL}),
       listBox_(ListBox) {}
 
-bool TListBoxStrings::Virtual() const { return listBox_->IsVirtual(); }
+bool TListBoxStrings::IsVirtual() const { return listBox_->IsVirtual(); }
 
 void TListBoxStrings::CheckNotVirtual() const {
-  if (Virtual())
+  if (IsVirtual())
     throw EListError("The items of a virtual list box come from its OnData event; set Count instead");
 }
 
-Integer TListBoxStrings::Count() const {
-  return Virtual() ? listBox_->count_ : TWindowItemStrings::Count();
+Integer TListBoxStrings::GetCount() const {
+  return IsVirtual() ? listBox_->count_ : TWindowItemStrings::GetCount();
 }
 
 String TListBoxStrings::Get(Integer Index) const {
-  if (!Virtual()) return TWindowItemStrings::Get(Index);
-  CheckIndex(Index, Count() - 1);
+  if (!IsVirtual()) return TWindowItemStrings::Get(Index);
+  CheckIndex(Index, GetCount() - 1);
   return listBox_->DoGetData(Index);
 }
 
 TObject* TListBoxStrings::GetObject(Integer Index) const {
-  if (!Virtual()) return TWindowItemStrings::GetObject(Index);
-  CheckIndex(Index, Count() - 1);
+  if (!IsVirtual()) return TWindowItemStrings::GetObject(Index);
+  CheckIndex(Index, GetCount() - 1);
   return listBox_->DoGetDataObject(Index);
 }
 
@@ -441,7 +442,7 @@ void TCustomCombo::SetItemIndex(Integer Value) {
     itemIndex_ = Value;
     return;
   }
-  if (Value < -1 || Value >= items_->Count()) ListIndexError(Value);
+  if (Value < -1 || Value >= items_->GetCount()) ListIndexError(Value);
   if (!HandleAllocated()) {
     itemIndex_ = Value;
     text_ = Value >= 0 ? items_->Get(Value) : String();
@@ -452,7 +453,7 @@ void TCustomCombo::SetItemIndex(Integer Value) {
 
 void TCustomCombo::Loaded() {
   TWinControl::Loaded();
-  if (itemIndex_ < -1 || itemIndex_ >= items_->Count())
+  if (itemIndex_ < -1 || itemIndex_ >= items_->GetCount())
     throw EListError(GetName() + ".ItemIndex " + std::to_string(itemIndex_) + " is not an item");
 }
 
@@ -755,7 +756,7 @@ void TCustomListBox::SetItemIndex(Integer Value) {
     itemIndex_ = Value;
     return;
   }
-  if (Value < -1 || Value >= items_->Count()) ListIndexError(Value);
+  if (Value < -1 || Value >= items_->GetCount()) ListIndexError(Value);
   if (!HandleAllocated()) {
     itemIndex_ = Value;
     return;
@@ -767,7 +768,7 @@ void TCustomListBox::SetItemIndex(Integer Value) {
 
 void TCustomListBox::Loaded() {
   TWinControl::Loaded();
-  if (itemIndex_ < -1 || itemIndex_ >= items_->Count())
+  if (itemIndex_ < -1 || itemIndex_ >= items_->GetCount())
     throw EListError(GetName() + ".ItemIndex " + std::to_string(itemIndex_) + " is not an item");
 }
 
@@ -776,7 +777,7 @@ void TCustomListBox::SetMultiSelect(bool Value) { SetAndRecreate(multiSelect_, V
 void TCustomListBox::SetExtendedSelect(bool Value) { SetAndRecreate(extendedSelect_, Value); }
 
 bool TCustomListBox::GetSelected(Integer Index) {
-  if (Index < 0 || Index >= items_->Count()) ListIndexError(Index);
+  if (Index < 0 || Index >= items_->GetCount()) ListIndexError(Index);
   if (!HandleAllocated())
     return multiSelect_ ? std::find(selectedKept_.begin(), selectedKept_.end(), Index) != selectedKept_.end()
                         : Index == itemIndex_;
@@ -784,7 +785,7 @@ bool TCustomListBox::GetSelected(Integer Index) {
 }
 
 void TCustomListBox::SetSelected(Integer Index, bool Value) {
-  if (Index < 0 || Index >= items_->Count()) ListIndexError(Index);
+  if (Index < 0 || Index >= items_->GetCount()) ListIndexError(Index);
   if (!multiSelect_) {
     if (Value) SetItemIndex(Index);
     else if (GetItemIndex() == Index) SetItemIndex(-1);
@@ -868,7 +869,7 @@ void TCustomListBox::SetBorderStyle(TBorderStyle Value) {
   RecreateWnd();
 }
 
-Integer TCustomListBox::GetCount() { return items_->Count(); }
+Integer TCustomListBox::GetCount() { return items_->GetCount(); }
 
 void TCustomListBox::SetCount(Integer Value) {
   if (!IsVirtual()) throw EListError("Only a virtual list box (lbVirtual) takes a Count");
@@ -878,7 +879,7 @@ void TCustomListBox::SetCount(Integer Value) {
 }
 
 Integer TCustomListBox::ItemAtPos(const TPoint& Pos, bool Existing) {
-  Integer count = items_->Count();
+  Integer count = items_->GetCount();
   TRect client = GetClientRect();
   if (PtInRect(client, Pos)) {
     for (Integer i = GetTopIndex(); i < count; ++i) {
@@ -891,7 +892,7 @@ Integer TCustomListBox::ItemAtPos(const TPoint& Pos, bool Existing) {
 }
 
 TRect TCustomListBox::ItemRect(Integer Index) {
-  Integer count = items_->Count();
+  Integer count = items_->GetCount();
   if (Index < 0 || Index > count) ListIndexError(Index);
   TRect r;
   if (Index < count) {
@@ -901,7 +902,7 @@ TRect TCustomListBox::ItemRect(Integer Index) {
   // The place of the next item, under the last one.
   if (count == 0) return TRect{0, 0, GetClientWidth(), GetItemHeight()};
   SendMessage(GetHandle(), LB_GETITEMRECT, WPARAM(count - 1), LPARAM(&r));
-  OffsetRect(r, 0, r.Height());
+  OffsetRect(r, 0, r.GetHeight());
   return r;
 }
 
@@ -928,7 +929,7 @@ void TCustomListBox::SelectAll() {
     return;
   }
   selectedKept_.clear();
-  for (Integer i = 0; i < items_->Count(); ++i) selectedKept_.push_back(i);
+  for (Integer i = 0; i < items_->GetCount(); ++i) selectedKept_.push_back(i);
 }
 
 void TCustomListBox::DeleteSelected() {
@@ -936,7 +937,7 @@ void TCustomListBox::DeleteSelected() {
     if (Integer i = GetItemIndex(); i >= 0) items_->Delete(i);
     return;
   }
-  for (Integer i = items_->Count() - 1; i >= 0; --i)
+  for (Integer i = items_->GetCount() - 1; i >= 0; --i)
     if (GetSelected(i)) items_->Delete(i);
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/classes/PublishedDescription.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/windows/UxTheme.h"
@@ -311,7 +312,7 @@ void TWinControl::WMMeasureItem(TMessage& Message) {
 
 void TWinControl::WMSetCursor(TMessage& Message) {
   TWMSetCursor m(Message);
-  if (m.CursorWnd() == handle_ && m.HitTest() == HTCLIENT && Screen) {
+  if (m.GetCursorWnd() == handle_ && m.GetHitTest() == HTCLIENT && Screen) {
     TCursor cursor = Screen->GetCursor();
     if (cursor == crDefault) {
       POINT p{};
@@ -666,7 +667,7 @@ void TWinControl::NotifyControls(UINT Msg) {
 
 void TWinControl::GetChildren(TGetChildProc Proc, TComponent* Root) {
   for (TControl* c : controls_)
-    if (c->Owner() == Root) Proc(c);
+    if (c->GetOwner() == Root) Proc(c);
 }
 
 void TWinControl::SetChildOrder(TComponent* Child, Integer Order) {
@@ -742,7 +743,7 @@ void TWinControl::DoAlign(TAlign AAlign, TControl* AControl, TRect& Rect) {
     list.insert(list.begin() + j, c);
   }
   for (TControl* c : list) {
-    Integer w = Rect.Width(), h = Rect.Height();
+    Integer w = Rect.GetWidth(), h = Rect.GetHeight();
     switch (AAlign) {
       case alTop:
         c->SetBounds(Rect.Left, Rect.Top, w, c->GetHeight());
@@ -789,8 +790,8 @@ bool TWinControl::CanAutoSize(Integer& NewWidth, Integer& NewHeight) {
     bottom = std::max(bottom, c->GetTop() + c->GetHeight());
   }
   TRect client = GetClientRect();
-  NewWidth = GetWidth() - client.Width() + right + borderWidth_;
-  NewHeight = GetHeight() - client.Height() + bottom + borderWidth_;
+  NewWidth = GetWidth() - client.GetWidth() + right + borderWidth_;
+  NewHeight = GetHeight() - client.GetHeight() + bottom + borderWidth_;
   return true;
 }
 
@@ -872,7 +873,7 @@ TRect TWinControl::GetClientRect() {
   CreateParams(p);
   RECT frame{0, 0, 0, 0};
   AdjustWindowRectEx(&frame, p.Style, FALSE, p.ExStyle);
-  return Rect(0, 0, std::max(0, width_ - frame.Width()), std::max(0, height_ - frame.Height()));
+  return Rect(0, 0, std::max(0, width_ - frame.GetWidth()), std::max(0, height_ - frame.GetHeight()));
 }
 
 TPoint TWinControl::GetClientOrigin() {
@@ -892,7 +893,7 @@ void TWinControl::WMWindowPosChanged(TMessage& Message) {
     MapWindowPoints(nullptr, p, pts, 2);
     r = {pts[0].X, pts[0].Y, pts[1].X, pts[1].Y};
   }
-  bool sized = r.Width() != width_ || r.Height() != height_;
+  bool sized = r.GetWidth() != width_ || r.GetHeight() != height_;
   UpdateBoundsRect(r);
   if (sized) {
     Realign();
@@ -982,7 +983,7 @@ void TWinControl::PaintTo(HDC DC, Integer X, Integer Y) {
   int saved = SaveDC(DC);
   SetViewportOrgEx(DC, X, Y, nullptr);
   RECT r = GetClientRect();
-  IntersectClipRect(DC, 0, 0, r.Width(), r.Height());
+  IntersectClipRect(DC, 0, 0, r.GetWidth(), r.GetHeight());
   Perform(WM_ERASEBKGND, WPARAM(DC), 0);
   Perform(WM_PAINT, WPARAM(DC), 0);
   RestoreDC(DC, saved);

@@ -73,7 +73,7 @@ void Execute(HWND hwnd, WORD cmd) {
       InitMenusFor(hwnd, bar, holder->Handle, IndexInParent(bar, holder->Handle));
     if (!IsWindow(hwnd)) return;
     const Item* it = Locate(GetMenu(hwnd), cmd, false);
-    if (it && it->Disabled()) return;  // a disabled command is swallowed, not sent
+    if (it && it->IsDisabled()) return;  // a disabled command is swallowed, not sent
   } else if (cmd >= SC_SIZE) {
     SendMessage(hwnd, WM_SYSCOMMAND, cmd, 0);
     return;

@@ -37,7 +37,7 @@ TWindowBackend*& Current() {
 }  // namespace
 
 // The program's one clock: message times and the rtl's GetTickCount read the same milliseconds.
-DWORD TWindowBackend::TickCount() { return DWORD(GetTickCount()); }
+DWORD TWindowBackend::GetTickCount() { return DWORD(::GetTickCount()); }
 
 void TWindowBackend::WaitForInput(DWORD timeoutMs) {
   Waiter& w = TheWaiter();

@@ -187,8 +187,8 @@ void PaintOn(const Button& b, HDC dc) {
 void Refresh(const Button& b, UINT action) {
   if (!IsWindowVisible(b.Hwnd)) return;
   TWindowDC dc(b.Hwnd);
-  if (b.IsOwnerDraw()) return SendOwnerDraw(b, dc.DC(), action);
-  PaintOn(b, dc.DC());
+  if (b.IsOwnerDraw()) return SendOwnerDraw(b, dc.GetDC(), action);
+  PaintOn(b, dc.GetDC());
 }
 
 // ---- State ---------------------------------------------------------------------------------------

@@ -37,7 +37,7 @@ TCaptionLayout Layout(Window* w) {
   int height = CaptionHeight(w);
   if (!height) return l;
   int f = FrameThickness(w);
-  l.Bar = {f, f, w->Width() - f, f + height - 1};
+  l.Bar = {f, f, w->GetWidth() - f, f + height - 1};
   int barHeight = l.Bar.Bottom - l.Bar.Top;
   int buttonHeight = std::max(barHeight - 4, 0);
   int buttonWidth = (w->ExStyle & WS_EX_TOOLWINDOW) ? buttonHeight : buttonHeight + 2;
@@ -153,7 +153,7 @@ void DrawClassicCaption(Window* w, HDC dc, const TCaptionLayout& l) {
 // frame parts down the sides and along the bottom.
 void DrawThemedFrame(Window* w, HDC dc, HTHEME theme, const TCaptionLayout& l) {
   bool active = w->NcActive, small = w->ExStyle & WS_EX_TOOLWINDOW;
-  int f = FrameThickness(w), width = w->Width(), height = w->Height();
+  int f = FrameThickness(w), width = w->GetWidth(), height = w->GetHeight();
   int frameState = active ? FS_ACTIVE : FS_INACTIVE;
   int captionState = active ? CS_ACTIVE : CS_INACTIVE;
   int top = IsRectEmpty(l.Bar) ? f : l.Bar.Bottom + 1;
@@ -237,7 +237,7 @@ void DrawFormFrame(Window* w, HDC dc) {
     CloseThemeData(theme);
     return;
   }
-  RECT r{0, 0, w->Width(), w->Height()};
+  RECT r{0, 0, w->GetWidth(), w->GetHeight()};
   DrawRaisedFrame(dc, r, FrameThickness(w));
   if (!IsRectEmpty(l.Bar)) DrawClassicCaption(w, dc, l);
 }

@@ -26,12 +26,12 @@ public:
   // Where notifications go when not to the parent (a drop-down part of another control).
   HWND NotifyTo = nullptr;
 
-  DWORD Style() const { return DWORD(GetWindowLong(Hwnd, GWL_STYLE)); }
-  bool Has(DWORD style) const { return (Style() & style) == style; }
-  HFONT UsedFont() const {
+  DWORD GetStyle() const { return DWORD(GetWindowLong(Hwnd, GWL_STYLE)); }
+  bool Has(DWORD style) const { return (GetStyle() & style) == style; }
+  HFONT GetUsedFont() const {
     return Font ? Font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   }
-  RECT Client() const {
+  RECT GetClient() const {
     RECT r;
     GetClientRect(Hwnd, &r);
     return r;
@@ -80,7 +80,7 @@ private:
     PAINTSTRUCT ps;
     bool own = dc == nullptr;
     if (own) dc = BeginPaint(Hwnd, &ps);
-    HGDIOBJ oldFont = SelectObject(dc, UsedFont());
+    HGDIOBJ oldFont = SelectObject(dc, GetUsedFont());
     Paint(dc);
     SelectObject(dc, oldFont);
     if (own) EndPaint(Hwnd, &ps);
@@ -152,7 +152,7 @@ inline SIZE TextSize(HDC dc, const String& text) {
 template <class F>
 auto Measure(const Control& c, F&& f) {
   HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, c.UsedFont());
+  HGDIOBJ old = SelectObject(dc, c.GetUsedFont());
   auto result = f(dc);
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);

@@ -254,7 +254,7 @@ void PaintField(const Combo& c, HDC dc, RECT item) {
 
 void Paint(const Combo& c, WPARAM wParam) {
   TPaint paint(c.Hwnd, wParam);
-  HDC dc = paint.DC();
+  HDC dc = paint.GetDC();
   RECT r = ClientRect(c.Hwnd);
   bool enabled = IsWindowEnabled(c.Hwnd);
   HBRUSH brush = ControlColor(c.Hwnd, enabled ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC, dc);

@@ -312,7 +312,7 @@ private:
   // ---- Format and value ---------------------------------------------------------------------
   String FormatString() const {
     if (!customFormat_.empty()) return customFormat_;
-    DWORD style = Style();
+    DWORD style = GetStyle();
     if ((style & DTS_TIMEFORMAT) == DTS_TIMEFORMAT) return FromLocaleFormat(FormatSettings.LongTimeFormat);
     if ((style & DTS_SHORTDATECENTURYFORMAT) == DTS_SHORTDATECENTURYFORMAT) {
       String f = FromLocaleFormat(FormatSettings.ShortDateFormat);
@@ -534,12 +534,12 @@ private:
 
   // ---- Geometry and painting ----------------------------------------------------------------
   RECT CheckRect() const {
-    RECT c = Client();
+    RECT c = GetClient();
     int top = (c.Bottom - CheckSize) / 2;
     return RECT{Gap + 1, top, Gap + 1 + CheckSize, top + CheckSize};
   }
   RECT ButtonRect() const {
-    RECT c = Client();
+    RECT c = GetClient();
     return RECT{c.Right - GetSystemMetrics(SM_CXVSCROLL), 0, c.Right, c.Bottom};
   }
   int TextLeft() const { return Has(DTS_SHOWNONE) ? CheckRect().Right + Gap * 2 : Gap; }
@@ -550,7 +550,7 @@ private:
   }
   std::vector<RECT> FieldRects(HDC dc) const {
     std::vector<RECT> rects;
-    RECT c = Client();
+    RECT c = GetClient();
     int x = TextLeft(), h = TextHeight(dc), top = (c.Bottom - h) / 2;
     for (size_t i = 0; i < fields_.size(); ++i) {
       int w = TextSize(dc, ShownText(i)).cx;
@@ -566,7 +566,7 @@ private:
 
   void Paint(HDC dc) override {
     bool enabled = IsWindowEnabled(Hwnd);
-    RECT c = Client();
+    RECT c = GetClient();
     FillSolid(dc, c, GetSysColor(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
     if (Has(DTS_SHOWNONE)) {
       RECT check = CheckRect();

@@ -701,7 +701,7 @@ void PaintLine(const Edit& e, HDC dc, int line, bool showSelection) {
 
 void Paint(const Edit& e, WPARAM wParam) {
   TPaint paint(e.Hwnd, wParam);
-  HDC dc = paint.DC();
+  HDC dc = paint.GetDC();
   bool enabled = IsWindowEnabled(e.Hwnd);
   // Read-only and disabled edits are coloured like statics, as on the platform.
   UINT msg = (!enabled || ReadOnly(e)) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;

@@ -199,7 +199,7 @@ void DrawItemText(const ListBox& lb, HDC dc, int i) {
 // Paints the items and the empty room under them.
 void Paint(const ListBox& lb, WPARAM wParam) {
   TPaint paint(lb.Hwnd, wParam);
-  HDC dc = paint.DC();
+  HDC dc = paint.GetDC();
   HBRUSH brush = ControlColor(lb.Control(), WM_CTLCOLORLISTBOX, dc);
   RECT c = ClientRect(lb.Hwnd);
   FillRect(dc, &c, brush);
@@ -232,8 +232,8 @@ void Refresh(const ListBox& lb, int i, UINT action) {
     return;
   }
   TWindowDC dc(lb.Hwnd);
-  TSelect font(dc.DC(), FontOrDefault(lb.Font));
-  OwnerDrawItem(lb, dc.DC(), i, action);
+  TSelect font(dc.GetDC(), FontOrDefault(lb.Font));
+  OwnerDrawItem(lb, dc.GetDC(), i, action);
 }
 
 // ---- Selection ---------------------------------------------------------------------------------------

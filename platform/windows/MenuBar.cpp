@@ -62,7 +62,7 @@ namespace menus {
 RECT BarRectOnScreen(HWND hwnd) {
   wm::Window* w = wm::Find(hwnd);
   if (!w) return {};
-  RECT r = wm::MenuBarRect(w, w->Width());
+  RECT r = wm::MenuBarRect(w, w->GetWidth());
   POINT o = wm::WindowOriginOnScreen(w);
   OffsetRect(r, o.X, o.Y);
   return r;

@@ -119,7 +119,7 @@ Measured MeasurePopupItem(HDC dc, const Item& it, HWND owner) {
   int textHeight = TextHeight(dc);
   int rowHeight = std::max(textHeight + 4, CheckSize() + 4);
   Measured m;
-  if (it.Separator()) {
+  if (it.IsSeparator()) {
     m.Size = {0, GetSystemMetrics(SM_CYMENU) / 2};
   } else if (it.Type & MFT_OWNERDRAW) {
     m.Size = MeasureOwnerDrawn(it, owner, rowHeight);
@@ -269,15 +269,15 @@ void PaintPopupItem(const Menu* m, const Item& it, size_t index, HWND owner, HDC
     RECT line{r.Left - kColumnGap / 2 - 1, kPopupBorder, r.Left, m->Size.cy - kPopupBorder};
     DrawEdge(dc, &line, EDGE_ETCHED, BF_LEFT);
   }
-  if (it.Separator()) {
+  if (it.IsSeparator()) {
     RECT line{r.Left + 1, r.Top + (r.Bottom - r.Top) / 2 - 1, r.Right - 1, r.Bottom};
     DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
     return;
   }
   if (it.Type & MFT_OWNERDRAW) return DrawOwnerDrawn(m, it, owner, dc, r);
-  bool hot = (it.State & MFS_HILITE) != 0, embossed = it.Disabled() && !hot;
+  bool hot = (it.State & MFS_HILITE) != 0, embossed = it.IsDisabled() && !hot;
   FillRect(dc, &r, hot ? GetSysColorBrush(COLOR_HIGHLIGHT) : Background(m));
-  COLORREF colour = GetSysColor(hot ? (it.Disabled() ? COLOR_GRAYTEXT : COLOR_HIGHLIGHTTEXT)
+  COLORREF colour = GetSysColor(hot ? (it.IsDisabled() ? COLOR_GRAYTEXT : COLOR_HIGHLIGHTTEXT)
                                     : COLOR_MENUTEXT);
   PaintCheck(dc, it, r, colour, embossed);
   if (it.Type & MFT_BITMAP) {
@@ -397,11 +397,11 @@ void PaintBar(Menu* m, HWND owner, HDC dc, POINT origin, int width, bool cues) {
       BlitCentredV(dc, it.Bitmap, r.Left + 2, r);
       continue;
     }
-    COLORREF colour = GetSysColor(hot ? (it.Disabled() ? COLOR_GRAYTEXT : COLOR_HIGHLIGHTTEXT)
+    COLORREF colour = GetSysColor(hot ? (it.IsDisabled() ? COLOR_GRAYTEXT : COLOR_HIGHLIGHTTEXT)
                                       : COLOR_MENUTEXT);
     Text(dc, Label(it.Text), r,
          DT_SINGLELINE | DT_VCENTER | DT_CENTER | (cues ? 0 : DT_HIDEPREFIX), colour,
-         it.Disabled() && !hot);
+         it.IsDisabled() && !hot);
   }
 }
 

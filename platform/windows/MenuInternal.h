@@ -20,9 +20,9 @@ struct Item {
   String Text;
   RECT Rect{};  // from the last layout: popup client or menu-bar coordinates
   int TabX = 0;  // from the last layout: where the shortcut text starts
-  bool Separator() const { return (Type & MFT_SEPARATOR) != 0; }
-  bool Disabled() const { return (State & MFS_GRAYED) != 0; }
-  bool Command() const { return !Sub && !Separator(); }
+  bool IsSeparator() const { return (Type & MFT_SEPARATOR) != 0; }
+  bool IsDisabled() const { return (State & MFS_GRAYED) != 0; }
+  bool IsCommand() const { return !Sub && !IsSeparator(); }
 };
 
 struct Menu {

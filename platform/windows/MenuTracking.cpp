@@ -120,7 +120,7 @@ int Next(const Menu* m, int from, int step) {
   int i = from < 0 ? (step > 0 ? -1 : n) : from;
   for (int k = 0; k < n; ++k) {
     i = ((i + step) % n + n) % n;
-    if (!m->Items[size_t(i)].Separator()) return i;
+    if (!m->Items[size_t(i)].IsSeparator()) return i;
   }
   return -1;
 }
@@ -240,7 +240,7 @@ void CloseFrom(Tracker& t, size_t level) {
 // first item.
 void OpenSelected(Tracker& t, size_t level, bool selectFirst) {
   const Item* it = SelectedItem(t, level);
-  if (!it || !it->Sub || it->Disabled()) return;
+  if (!it || !it->Sub || it->IsDisabled()) return;
   HMENU sub = it->Sub;
   if (t.Levels.size() <= level + 1 || t.Levels[level + 1].Menu != sub) {
     CloseFrom(t, level + 1);
@@ -264,11 +264,11 @@ void OpenSelected(Tracker& t, size_t level, bool selectFirst) {
 // A mnemonic or WM_MENUCHAR answer on an item: submenus open, commands run.
 void ActivateItem(Tracker& t, size_t level, int pos) {
   Menu* m = MenuAt(t, level);
-  if (!m || pos < 0 || pos >= int(m->Items.size()) || m->Items[size_t(pos)].Separator()) return;
+  if (!m || pos < 0 || pos >= int(m->Items.size()) || m->Items[size_t(pos)].IsSeparator()) return;
   Select(t, level, pos, false);
   const Item& it = m->Items[size_t(pos)];
   if (it.Sub) OpenSelected(t, level, true);
-  else if (!it.Disabled()) Choose(t, level, pos);
+  else if (!it.IsDisabled()) Choose(t, level, pos);
 }
 
 // ---- Mouse -------------------------------------------------------------------------------------
@@ -301,7 +301,7 @@ void SwitchBarItem(Tracker& t, int pos, bool open, bool selectFirst) {
 
 void MouseOver(Tracker& t, size_t level, int pos) {
   Menu* m = MenuAt(t, level);
-  if (pos < 0 || m->Items[size_t(pos)].Separator() || pos == Selected(m)) return;
+  if (pos < 0 || m->Items[size_t(pos)].IsSeparator() || pos == Selected(m)) return;
   if (IsBar(t, level)) return SwitchBarItem(t, pos, t.Levels.size() > 1, false);
   Select(t, level, pos, true);
   // Deeper menus close, and a submenu opens, once the pointer has rested for the delay.
@@ -328,7 +328,7 @@ void Press(Tracker& t, size_t level, int pos) {
     else SwitchBarItem(t, pos, true, false);
     return;
   }
-  if (m->Items[size_t(pos)].Separator()) return;
+  if (m->Items[size_t(pos)].IsSeparator()) return;
   Select(t, level, pos, true);
   KillTimer(t.Levels[level].Wnd, kHoverTimer);
   if (m->Items[size_t(pos)].Sub) OpenSelected(t, level, false);
@@ -337,7 +337,7 @@ void Press(Tracker& t, size_t level, int pos) {
 
 void Release(Tracker& t, size_t level, int pos) {
   const Item& it = MenuAt(t, level)->Items[size_t(pos)];
-  if (it.Command() && !it.Disabled()) Choose(t, level, pos);
+  if (it.IsCommand() && !it.IsDisabled()) Choose(t, level, pos);
 }
 
 bool IsButtonDown(UINT msg) {
@@ -594,7 +594,7 @@ void TrackBarMouse(HWND hwnd, POINT screen) {
   RECT area = BarRectOnScreen(hwnd);
   if (!bar || Tracking()) return;
   int pos = ItemAt(bar, POINT{screen.X - area.Left, screen.Y - area.Top});
-  if (pos < 0 || bar->Items[size_t(pos)].Separator()) return;
+  if (pos < 0 || bar->Items[size_t(pos)].IsSeparator()) return;
   Tracker t = BarTracker(hwnd, bar);
   Run(t, bar->Handle, [&] { SwitchBarItem(t, pos, true, false); });
 }

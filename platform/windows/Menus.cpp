@@ -64,7 +64,7 @@ bool ItemFromFlags(HMENU menu, UINT flags, UINT_PTR newItem, const String& text,
     Find(it.Sub)->Popup = true;
   }
   it.Id = UINT(newItem);
-  if (!it.Separator() && !(it.Type & MFT_BITMAP)) it.Text = text;
+  if (!it.IsSeparator() && !(it.Type & MFT_BITMAP)) it.Text = text;
   *out = std::move(it);
   return true;
 }
@@ -195,7 +195,7 @@ UINT FlagsOf(const Item& item) {
 }
 
 String Mnemonic(const Item& item) {
-  if (item.Separator() || item.Text.empty()) return String();
+  if (item.IsSeparator() || item.Text.empty()) return String();
   const String& t = item.Text;
   size_t at = 0;
   while ((at = t.find('&', at)) != String::npos && at + 1 < t.size()) {
@@ -342,7 +342,7 @@ BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flag
   bool found = false;
   for (int i = std::min(from, to); i <= std::max(from, to); ++i) {
     Item& it = holder->Items[size_t(i)];
-    bool on = byPos ? UINT(i) == check : (it.Id == check && it.Command());
+    bool on = byPos ? UINT(i) == check : (it.Id == check && it.IsCommand());
     it.State = on ? (it.State | MFS_CHECKED) : (it.State & ~UINT(MFS_CHECKED));
     if (on) it.Type |= MFT_RADIOCHECK;
     found = found || on;
@@ -417,7 +417,7 @@ UINT GetMenuDefaultItem(HMENU menu, UINT byPosition, UINT flags) {
   for (size_t i = 0; i < m->Items.size(); ++i) {
     const Item& it = m->Items[i];
     if (!(it.State & MFS_DEFAULT)) continue;
-    if (it.Disabled() && !(flags & GMDI_USEDISABLED)) return kNoItem;
+    if (it.IsDisabled() && !(flags & GMDI_USEDISABLED)) return kNoItem;
     if (it.Sub && (flags & GMDI_GOINTOPOPUPS)) {
       UINT inner = GetMenuDefaultItem(it.Sub, byPosition, flags);
       if (inner != kNoItem) return inner;

@@ -13,65 +13,65 @@ struct TMessage {
   WPARAM WParam = 0;
   LPARAM LParam = 0;
   LRESULT Result = 0;
-  WORD WParamLo() const { return LOWORD(WParam); }
-  WORD WParamHi() const { return HIWORD(WParam); }
-  WORD LParamLo() const { return LOWORD(uintptr_t(LParam)); }
-  WORD LParamHi() const { return HIWORD(uintptr_t(LParam)); }
+  WORD GetWParamLo() const { return LOWORD(WParam); }
+  WORD GetWParamHi() const { return HIWORD(WParam); }
+  WORD GetLParamLo() const { return LOWORD(uintptr_t(LParam)); }
+  WORD GetLParamHi() const { return HIWORD(uintptr_t(LParam)); }
 };
 
 // ---- Typed views ---------------------------------------------------------------------------------
 struct TMessageView {
   explicit TMessageView(TMessage& m) : Message(m) {}
   TMessage& Message;
-  UINT Msg() const { return Message.Msg; }
-  LRESULT Result() const { return Message.Result; }
+  UINT GetMsg() const { return Message.Msg; }
+  LRESULT GetResult() const { return Message.Result; }
   void SetResult(LRESULT r) const { Message.Result = r; }
 
 protected:
   template <class T> T* LParamAs() const { return reinterpret_cast<T*>(Message.LParam); }
-  HWND WParamWnd() const { return reinterpret_cast<HWND>(Message.WParam); }
-  HWND LParamWnd() const { return reinterpret_cast<HWND>(Message.LParam); }
-  int XFromL() const { return GET_X_LPARAM(Message.LParam); }
-  int YFromL() const { return GET_Y_LPARAM(Message.LParam); }
+  HWND GetWParamWnd() const { return reinterpret_cast<HWND>(Message.WParam); }
+  HWND GetLParamWnd() const { return reinterpret_cast<HWND>(Message.LParam); }
+  int GetXFromL() const { return GET_X_LPARAM(Message.LParam); }
+  int GetYFromL() const { return GET_Y_LPARAM(Message.LParam); }
 };
 
 // WM_MOUSEMOVE, WM_[LRM]BUTTON{DOWN,UP,DBLCLK}: client coordinates.
 struct TWMMouse : TMessageView {
   using TMessageView::TMessageView;
-  WORD Keys() const { return LOWORD(Message.WParam); }
-  int XPos() const { return XFromL(); }
-  int YPos() const { return YFromL(); }
-  TPoint Pos() const { return {XPos(), YPos()}; }
+  WORD GetKeys() const { return LOWORD(Message.WParam); }
+  int GetXPos() const { return GetXFromL(); }
+  int GetYPos() const { return GetYFromL(); }
+  TPoint GetPos() const { return {GetXPos(), GetYPos()}; }
 };
 // WM_NC* mouse messages: the hit-test code and screen coordinates.
 struct TWMNCHitMessage : TMessageView {
   using TMessageView::TMessageView;
-  int HitTest() const { return int(Message.WParam); }
-  int XCursor() const { return XFromL(); }
-  int YCursor() const { return YFromL(); }
+  int GetHitTest() const { return int(Message.WParam); }
+  int GetXCursor() const { return GetXFromL(); }
+  int GetYCursor() const { return GetYFromL(); }
 };
 // WM_MOUSEWHEEL: screen coordinates.
 struct TWMMouseWheel : TMessageView {
   using TMessageView::TMessageView;
-  WORD Keys() const { return GET_KEYSTATE_WPARAM(Message.WParam); }
-  int WheelDelta() const { return GET_WHEEL_DELTA_WPARAM(Message.WParam); }
-  int XPos() const { return XFromL(); }
-  int YPos() const { return YFromL(); }
-  TPoint Pos() const { return {XPos(), YPos()}; }
+  WORD GetKeys() const { return GET_KEYSTATE_WPARAM(Message.WParam); }
+  int GetWheelDelta() const { return GET_WHEEL_DELTA_WPARAM(Message.WParam); }
+  int GetXPos() const { return GetXFromL(); }
+  int GetYPos() const { return GetYFromL(); }
+  TPoint GetPos() const { return {GetXPos(), GetYPos()}; }
 };
 // WM_KEYDOWN/UP, WM_SYSKEYDOWN/UP, WM_CHAR, WM_SYSCHAR and their CN_ reflections.
 struct TWMKey : TMessageView {
   using TMessageView::TMessageView;
   // The virtual key, or for character messages the UTF-16 code unit.
-  WORD CharCode() const { return WORD(Message.WParam); }
+  WORD GetCharCode() const { return WORD(Message.WParam); }
   void SetCharCode(WORD code) const { Message.WParam = code; }
-  LONG KeyData() const { return LONG(Message.LParam); }
-  int RepeatCount() const { return LOWORD(uintptr_t(Message.LParam)); }
-  int ScanCode() const { return (Message.LParam >> 16) & 0xFF; }
-  bool Extended() const { return (Message.LParam >> 24) & 1; }
-  bool AltDown() const { return (Message.LParam >> 29) & 1; }
-  bool WasDown() const { return (Message.LParam >> 30) & 1; }
-  bool Released() const { return (Message.LParam >> 31) & 1; }
+  LONG GetKeyData() const { return LONG(Message.LParam); }
+  int GetRepeatCount() const { return LOWORD(uintptr_t(Message.LParam)); }
+  int GetScanCode() const { return (Message.LParam >> 16) & 0xFF; }
+  bool GetExtended() const { return (Message.LParam >> 24) & 1; }
+  bool GetAltDown() const { return (Message.LParam >> 29) & 1; }
+  bool GetWasDown() const { return (Message.LParam >> 30) & 1; }
+  bool GetReleased() const { return (Message.LParam >> 31) & 1; }
 };
 using TWMChar = TWMKey;
 using TWMKeyDown = TWMKey;
@@ -81,122 +81,122 @@ using TWMSysKeyDown = TWMKey;
 // WM_HSCROLL/WM_VSCROLL: ScrollBar is the scroll-bar control, or nullptr for a window's own bar.
 struct TWMScroll : TMessageView {
   using TMessageView::TMessageView;
-  int ScrollCode() const { return int(SHORT(LOWORD(Message.WParam))); }
-  int Pos() const { return int(SHORT(HIWORD(Message.WParam))); }
-  HWND ScrollBar() const { return LParamWnd(); }
+  int GetScrollCode() const { return int(SHORT(LOWORD(Message.WParam))); }
+  int GetPos() const { return int(SHORT(HIWORD(Message.WParam))); }
+  HWND GetScrollBar() const { return GetLParamWnd(); }
 };
 using TWMHScroll = TWMScroll;
 using TWMVScroll = TWMScroll;
 
 struct TWMPaint : TMessageView {
   using TMessageView::TMessageView;
-  HDC DC() const { return reinterpret_cast<HDC>(Message.WParam); }
+  HDC GetDC() const { return reinterpret_cast<HDC>(Message.WParam); }
 };
 struct TWMEraseBkgnd : TMessageView {
   using TMessageView::TMessageView;
-  HDC DC() const { return reinterpret_cast<HDC>(Message.WParam); }
+  HDC GetDC() const { return reinterpret_cast<HDC>(Message.WParam); }
 };
 struct TWMNCPaint : TMessageView {
   using TMessageView::TMessageView;
   // The update region in screen coordinates, or 1 for the whole frame.
-  HRGN Rgn() const { return reinterpret_cast<HRGN>(Message.WParam); }
+  HRGN GetRgn() const { return reinterpret_cast<HRGN>(Message.WParam); }
 };
 struct TWMSize : TMessageView {
   using TMessageView::TMessageView;
-  WPARAM SizeType() const { return Message.WParam; }
-  int Width() const { return LOWORD(uintptr_t(Message.LParam)); }
-  int Height() const { return HIWORD(uintptr_t(Message.LParam)); }
+  WPARAM GetSizeType() const { return Message.WParam; }
+  int GetWidth() const { return LOWORD(uintptr_t(Message.LParam)); }
+  int GetHeight() const { return HIWORD(uintptr_t(Message.LParam)); }
 };
 struct TWMMove : TMessageView {
   using TMessageView::TMessageView;
-  int XPos() const { return XFromL(); }
-  int YPos() const { return YFromL(); }
+  int GetXPos() const { return GetXFromL(); }
+  int GetYPos() const { return GetYFromL(); }
 };
 struct TWMNCHitTest : TMessageView {
   using TMessageView::TMessageView;
-  int XPos() const { return XFromL(); }
-  int YPos() const { return YFromL(); }
-  TPoint Pos() const { return {XPos(), YPos()}; }
+  int GetXPos() const { return GetXFromL(); }
+  int GetYPos() const { return GetYFromL(); }
+  TPoint GetPos() const { return {GetXPos(), GetYPos()}; }
 };
 struct TWMSetCursor : TMessageView {
   using TMessageView::TMessageView;
-  HWND CursorWnd() const { return WParamWnd(); }
-  int HitTest() const { return int(SHORT(LOWORD(uintptr_t(Message.LParam)))); }
-  UINT MouseMsg() const { return HIWORD(uintptr_t(Message.LParam)); }
+  HWND GetCursorWnd() const { return GetWParamWnd(); }
+  int GetHitTest() const { return int(SHORT(LOWORD(uintptr_t(Message.LParam)))); }
+  UINT GetMouseMsg() const { return HIWORD(uintptr_t(Message.LParam)); }
 };
 struct TWMCommand : TMessageView {
   using TMessageView::TMessageView;
-  WORD ItemID() const { return LOWORD(Message.WParam); }
-  WORD NotifyCode() const { return HIWORD(Message.WParam); }
-  HWND Ctl() const { return LParamWnd(); }
+  WORD GetItemID() const { return LOWORD(Message.WParam); }
+  WORD GetNotifyCode() const { return HIWORD(Message.WParam); }
+  HWND GetCtl() const { return GetLParamWnd(); }
 };
 struct TWMNotify : TMessageView {
   using TMessageView::TMessageView;
-  int IDCtrl() const { return int(Message.WParam); }
-  NMHDR* NMHdr() const { return LParamAs<NMHDR>(); }
+  int GetIDCtrl() const { return int(Message.WParam); }
+  NMHDR* GetNMHdr() const { return LParamAs<NMHDR>(); }
 };
 // WM_SETFOCUS (the window that lost focus) and WM_KILLFOCUS (the window getting it).
 struct TWMSetFocus : TMessageView {
   using TMessageView::TMessageView;
-  HWND FocusedWnd() const { return WParamWnd(); }
+  HWND GetFocusedWnd() const { return GetWParamWnd(); }
 };
 using TWMKillFocus = TWMSetFocus;
 struct TWMActivate : TMessageView {
   using TMessageView::TMessageView;
-  int Active() const { return LOWORD(Message.WParam); }
-  bool Minimized() const { return HIWORD(Message.WParam) != 0; }
-  HWND ActiveWindow() const { return LParamWnd(); }
+  int GetActive() const { return LOWORD(Message.WParam); }
+  bool GetMinimized() const { return HIWORD(Message.WParam) != 0; }
+  HWND GetActiveWindow() const { return GetLParamWnd(); }
 };
 struct TWMMouseActivate : TMessageView {
   using TMessageView::TMessageView;
-  HWND TopLevel() const { return WParamWnd(); }
-  int HitTestCode() const { return int(SHORT(LOWORD(uintptr_t(Message.LParam)))); }
-  UINT MouseMsg() const { return HIWORD(uintptr_t(Message.LParam)); }
+  HWND GetTopLevel() const { return GetWParamWnd(); }
+  int GetHitTestCode() const { return int(SHORT(LOWORD(uintptr_t(Message.LParam)))); }
+  UINT GetMouseMsg() const { return HIWORD(uintptr_t(Message.LParam)); }
 };
 struct TWMTimer : TMessageView {
   using TMessageView::TMessageView;
-  UINT_PTR TimerID() const { return Message.WParam; }
+  UINT_PTR GetTimerID() const { return Message.WParam; }
 };
 struct TWMWindowPosMsg : TMessageView {
   using TMessageView::TMessageView;
-  WINDOWPOS* WindowPos() const { return LParamAs<WINDOWPOS>(); }
+  WINDOWPOS* GetWindowPos() const { return LParamAs<WINDOWPOS>(); }
 };
 using TWMWindowPosChanged = TWMWindowPosMsg;
 using TWMWindowPosChanging = TWMWindowPosMsg;
 struct TWMNCCalcSize : TMessageView {
   using TMessageView::TMessageView;
-  bool CalcValidRects() const { return Message.WParam != 0; }
+  bool GetCalcValidRects() const { return Message.WParam != 0; }
   // With CalcValidRects the parameters, else a RECT (rgrc[0] of the parameters) to adjust.
-  NCCALCSIZE_PARAMS* CalcSize_Params() const { return LParamAs<NCCALCSIZE_PARAMS>(); }
-  RECT* Rect() const { return LParamAs<RECT>(); }
+  NCCALCSIZE_PARAMS* GetCalcSize_Params() const { return LParamAs<NCCALCSIZE_PARAMS>(); }
+  RECT* GetRect() const { return LParamAs<RECT>(); }
 };
 struct TWMSetText : TMessageView {
   using TMessageView::TMessageView;
-  const char* Text() const { return LParamAs<const char>(); }
+  const char* GetText() const { return LParamAs<const char>(); }
 };
 struct TWMCtlColor : TMessageView {
   using TMessageView::TMessageView;
-  HDC ChildDC() const { return reinterpret_cast<HDC>(Message.WParam); }
-  HWND ChildWnd() const { return LParamWnd(); }
+  HDC GetChildDC() const { return reinterpret_cast<HDC>(Message.WParam); }
+  HWND GetChildWnd() const { return GetLParamWnd(); }
 };
 struct TWMShowWindow : TMessageView {
   using TMessageView::TMessageView;
-  bool Show() const { return Message.WParam != 0; }
-  int Status() const { return int(Message.LParam); }
+  bool GetShow() const { return Message.WParam != 0; }
+  int GetStatus() const { return int(Message.LParam); }
 };
 struct TWMEnable : TMessageView {
   using TMessageView::TMessageView;
-  bool Enabled() const { return Message.WParam != 0; }
+  bool GetEnabled() const { return Message.WParam != 0; }
 };
 struct TWMContextMenu : TMessageView {
   using TMessageView::TMessageView;
-  HWND hWnd() const { return WParamWnd(); }
-  int XPos() const { return XFromL(); }
-  int YPos() const { return YFromL(); }
+  HWND hWnd() const { return GetWParamWnd(); }
+  int GetXPos() const { return GetXFromL(); }
+  int GetYPos() const { return GetYFromL(); }
 };
 struct TWMGetMinMaxInfo : TMessageView {
   using TMessageView::TMessageView;
-  MINMAXINFO* MinMaxInfo() const { return LParamAs<MINMAXINFO>(); }
+  MINMAXINFO* GetMinMaxInfo() const { return LParamAs<MINMAXINFO>(); }
 };
 
 // ---- Component messages ---------------------------------------------------------------------------

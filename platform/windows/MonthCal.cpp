@@ -95,7 +95,7 @@ public:
       case WM_CAPTURECHANGED: StopRepeat(); return 0;
       case WM_TIMER: if (wParam == RepeatTimer) Repeat(); return 0;
       // Dropped down from another control, the calendar never takes the activation.
-      case WM_MOUSEACTIVATE: return (Style() & WS_POPUP) ? MA_NOACTIVATE : Default(msg, wParam, lParam);
+      case WM_MOUSEACTIVATE: return (GetStyle() & WS_POPUP) ? MA_NOACTIVATE : Default(msg, wParam, lParam);
       case WM_KEYDOWN: return Key(int(wParam)) ? 0 : Default(msg, wParam, lParam);
       case WM_GETDLGCODE: return DLGC_WANTARROWS;
       case WM_SETFOCUS: case WM_KILLFOCUS: Invalidate(); return 0;
@@ -249,7 +249,7 @@ private:
 
   UINT HitTest(POINT p, SYSTEMTIME& st) const {
     st = SYSTEMTIME{};
-    RECT client = Client();
+    RECT client = GetClient();
     if (!PtInRect(client, p)) return MCHT_NOWHERE;
     Geometry g = Layout();
     if (PtInRect(g.Prev, p)) return MCHT_TITLEBTNPREV;
@@ -308,7 +308,7 @@ private:
   }
 
   void Press(POINT p) {
-    if (!(Style() & WS_POPUP) && GetFocus() != Hwnd) SetFocus(Hwnd);
+    if (!(GetStyle() & WS_POPUP) && GetFocus() != Hwnd) SetFocus(Hwnd);
     SYSTEMTIME st;
     UINT hit = HitTest(p, st);
     switch (hit) {
@@ -368,7 +368,7 @@ private:
   // ---- Painting -----------------------------------------------------------------------------
   void Paint(HDC dc) override {
     Geometry g = Layout();
-    FillSolid(dc, Client(), colors_[MCSC_MONTHBK]);
+    FillSolid(dc, GetClient(), colors_[MCSC_MONTHBK]);
     SetBkMode(dc, TRANSPARENT);
     PaintTitle(dc, g);
     SetTextColor(dc, colors_[MCSC_TITLEBK]);
@@ -396,7 +396,7 @@ private:
 
   void PaintDays(HDC dc, const Geometry& g) {
     TDateTime start = GridStart();
-    bool focused = GetFocus() == Hwnd || (Style() & WS_POPUP);
+    bool focused = GetFocus() == Hwnd || (GetStyle() & WS_POPUP);
     for (int i = 0; i < 7 * Weeks; ++i) {
       TDateTime date = start + i;
       RECT r = CellRect(g, i);

@@ -72,9 +72,9 @@ RECT MenuBarRect(Window* w, int windowWidth) {
 LRESULT DefNcHitTest(Window* w, POINT screen) {
   POINT o = WindowOriginOnScreen(w);
   POINT p{screen.X - o.X, screen.Y - o.Y};
-  if (!PtInRect(RECT{0, 0, w->Width(), w->Height()}, p)) return HTNOWHERE;
+  if (!PtInRect(RECT{0, 0, w->GetWidth(), w->GetHeight()}, p)) return HTNOWHERE;
   if (PtInRect(w->Client, p)) return HTCLIENT;
-  if (PtInRect(MenuBarRect(w, w->Width()), p)) return HTMENU;
+  if (PtInRect(MenuBarRect(w, w->GetWidth()), p)) return HTMENU;
   if (PtInRect(ScrollBarRect(w, SB_VERT), p)) return HTVSCROLL;
   if (PtInRect(ScrollBarRect(w, SB_HORZ), p)) return HTHSCROLL;
   if ((w->Style & WS_VSCROLL) && (w->Style & WS_HSCROLL)) {
@@ -86,8 +86,8 @@ LRESULT DefNcHitTest(Window* w, POINT screen) {
   // A maximized window keeps its size: its frame is only a border.
   if ((w->Style & WS_THICKFRAME) && !(w->Style & WS_MAXIMIZE)) {
     int f = GetSystemMetrics(SM_CXFRAME);
-    bool left = p.X < f, right = p.X >= w->Width() - f, top = p.Y < f,
-         bottom = p.Y >= w->Height() - f;
+    bool left = p.X < f, right = p.X >= w->GetWidth() - f, top = p.Y < f,
+         bottom = p.Y >= w->GetHeight() - f;
     if (top) return left ? HTTOPLEFT : right ? HTTOPRIGHT : HTTOP;
     if (bottom) return left ? HTBOTTOMLEFT : right ? HTBOTTOMRIGHT : HTBOTTOM;
     if (left) return HTLEFT;
@@ -105,7 +105,7 @@ void DrawRaisedFrame(HDC dc, RECT& r, int thickness) {
 }
 
 void DrawFrame(Window* w, HDC dc) {
-  RECT r{0, 0, w->Width(), w->Height()};
+  RECT r{0, 0, w->GetWidth(), w->GetHeight()};
   if (FormFramed(w)) {
     DrawFormFrame(w, dc);
     int f = FrameThickness(w);
@@ -116,7 +116,7 @@ void DrawFrame(Window* w, HDC dc) {
     FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
     InflateRect(r, -1, -1);
   }
-  RECT bar = MenuBarRect(w, w->Width());
+  RECT bar = MenuBarRect(w, w->GetWidth());
   if (!IsRectEmpty(bar)) {
     PaintMenuBar(w, dc, bar);
     r.Top = bar.Bottom;

@@ -44,13 +44,13 @@ Rgn Rgn::Copy(HRGN h) {
   }
   return r;
 }
-bool Rgn::Empty() const { return Complexity() == NULLREGION; }
-RECT Rgn::Box() const {
+bool Rgn::IsEmpty() const { return GetComplexity() == NULLREGION; }
+RECT Rgn::GetBox() const {
   RECT r{};
   if (h_) GetRgnBox(h_, &r);
   return r;
 }
-int Rgn::Complexity() const {
+int Rgn::GetComplexity() const {
   if (!h_) return NULLREGION;
   RECT r;
   return GetRgnBox(h_, &r);
@@ -124,13 +124,13 @@ void EnsurePixels(Window* w, bool keepContents) {
     Retire(w->ClientPixels);
     w->ClientPixels = fresh;
   }
-  bool framed = w->Client != RECT{0, 0, w->Width(), w->Height()};
+  bool framed = w->Client != RECT{0, 0, w->GetWidth(), w->GetHeight()};
   if (!framed) {
     Retire(w->FramePixels);
     w->FramePixels = nullptr;
-  } else if (!w->FramePixels || !SameSize(w->FramePixels, w->Width(), w->Height())) {
+  } else if (!w->FramePixels || !SameSize(w->FramePixels, w->GetWidth(), w->GetHeight())) {
     Retire(w->FramePixels);
-    w->FramePixels = NewPixels(w->Width(), w->Height());
+    w->FramePixels = NewPixels(w->GetWidth(), w->GetHeight());
     w->NcPending = true;
   }
   if (w->ShapeMask) {
@@ -153,11 +153,11 @@ void MarkDirty(Window* w, const RECT& r) {
   POINT o = WindowOriginInTop(w);
   RECT d = r;
   OffsetRect(d, o.X, o.Y);
-  RECT bounds{0, 0, top->Width(), top->Height()};
+  RECT bounds{0, 0, top->GetWidth(), top->GetHeight()};
   if (IntersectRect(d, d, bounds)) top->Dirty.push_back(d);
 }
 
-void MarkDirtyAll(Window* w) { MarkDirty(w, RECT{0, 0, w->Width(), w->Height()}); }
+void MarkDirtyAll(Window* w) { MarkDirty(w, RECT{0, 0, w->GetWidth(), w->GetHeight()}); }
 
 void InvalidateWhole(Window* w, bool erase) {
   if (!Visible(w)) return;
@@ -245,7 +245,7 @@ void UpdateNow(HWND h, bool children) {
   if (!w || !Visible(w) || !w->Redraw) return;
   PaintNonClient(w);
   if (!(w = Find(h))) return;
-  if (!w->Update.Empty() || w->InternalPaint) SendMessage(h, WM_PAINT, 0, 0);
+  if (!w->Update.IsEmpty() || w->InternalPaint) SendMessage(h, WM_PAINT, 0, 0);
   if (!children || !(w = Find(h))) return;
   std::vector<HWND> kids;
   for (Window* c : w->Children) kids.push_back(c->Handle);
@@ -268,14 +268,14 @@ void Redraw(Window* w, const Rgn& area, UINT flags) {
       Rgn a = area;
       a.And(Rgn(ClientArea(w)));
       w->Update.Or(a);
-      if ((flags & RDW_ERASE) && !a.Empty()) w->Erase = true;
+      if ((flags & RDW_ERASE) && !a.IsEmpty()) w->Erase = true;
       if (flags & RDW_FRAME) w->NcPending = true;
       if (flags & RDW_INTERNALPAINT) w->InternalPaint = true;
     }
   }
   if (flags & RDW_VALIDATE) {
     w->Update.Diff(area);
-    if (w->Update.Empty() && (flags & RDW_NOERASE)) w->Erase = false;
+    if (w->Update.IsEmpty() && (flags & RDW_NOERASE)) w->Erase = false;
     if (flags & RDW_NOFRAME) w->NcPending = false;
     if (flags & RDW_NOINTERNALPAINT) w->InternalPaint = false;
   }
@@ -285,7 +285,7 @@ void Redraw(Window* w, const Rgn& area, UINT flags) {
   for (Window* c : w->Children) {
     Rgn part = area;
     part.And(Rgn(c->Rect));
-    if (part.Empty()) continue;
+    if (part.IsEmpty()) continue;
     part.Offset(-(c->Rect.Left + c->Client.Left), -(c->Rect.Top + c->Client.Top));
     Redraw(c, part, flags);
   }
@@ -335,8 +335,8 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
     EraseNow(w);
     if (!(w = Find(hwnd))) return FALSE;
   }
-  if (rect) *rect = w->Update.Box();
-  return !w->Update.Empty();
+  if (rect) *rect = w->Update.GetBox();
+  return !w->Update.IsEmpty();
 }
 
 int GetUpdateRgn(HWND hwnd, HRGN rgn, BOOL erase) {
@@ -346,7 +346,7 @@ int GetUpdateRgn(HWND hwnd, HRGN rgn, BOOL erase) {
     EraseNow(w);
     if (!(w = Find(hwnd))) return ERROR;
   }
-  if (w->Update.Empty()) {
+  if (w->Update.IsEmpty()) {
     SetRectRgn(rgn, 0, 0, 0, 0);
     return NULLREGION;
   }
@@ -372,7 +372,7 @@ Window* Search(Window* parent, HWND filter, Window** frameOnly) {
   for (Window* c : parent->Children) {
     if (!(c->Style & WS_VISIBLE) || !c->Redraw) continue;
     if (FilterHolds(c, filter)) {
-      if (!c->Update.Empty() || c->InternalPaint) return c;
+      if (!c->Update.IsEmpty() || c->InternalPaint) return c;
       if (c->NcPending && !*frameOnly) *frameOnly = c;
     }
     if (Window* d = Search(c, filter, frameOnly)) return d;
@@ -403,11 +403,11 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
   bool erase = w->Erase;
   w->Erase = false;
   area.And(Rgn(ClientArea(w)));
-  Rgn clip = area.Empty() ? Rgn(RECT{}) : area;
+  Rgn clip = area.IsEmpty() ? Rgn(RECT{}) : area;
   HDC dc = DcForWindow(w, false, clip.get());
   *ps = PAINTSTRUCT{};
   ps->hdc = dc;
-  ps->rcPaint = area.Box();
+  ps->rcPaint = area.GetBox();
   if (erase) ps->fErase = SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
   return dc;
 }
@@ -426,13 +426,13 @@ HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
   if (clip && (flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))) DeleteObject(clip);
   if (!w) return nullptr;
   bool frame = flags & DCX_WINDOW;
-  RECT all = (frame && w->FramePixels) ? RECT{0, 0, w->Width(), w->Height()} : ClientArea(w);
+  RECT all = (frame && w->FramePixels) ? RECT{0, 0, w->GetWidth(), w->GetHeight()} : ClientArea(w);
   Rgn area(all);
   if ((flags & DCX_INTERSECTRGN) && given.get()) area.And(given);
   if ((flags & DCX_EXCLUDERGN) && given.get()) area.Diff(given);
   if (flags & DCX_INTERSECTUPDATE) area.And(w->Update);
   if (flags & DCX_VALIDATE) w->Update.Diff(area);
-  if (area.Empty()) area = Rgn(RECT{});
+  if (area.IsEmpty()) area = Rgn(RECT{});
   return DcForWindow(w, frame, area.get());
 }
 
@@ -489,15 +489,15 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
     if (!(w = Find(hwnd))) return ERROR;
   }
   if (flags & SW_INVALIDATE)
-    RedrawWindow(hwnd, nullptr, uncovered.Empty() ? Rgn(RECT{}).get() : uncovered.get(),
+    RedrawWindow(hwnd, nullptr, uncovered.IsEmpty() ? Rgn(RECT{}).get() : uncovered.get(),
                  RDW_INVALIDATE | RDW_NOCHILDREN | ((flags & SW_ERASE) ? UINT(RDW_ERASE) : 0u));
   if (update) {
-    if (uncovered.Empty()) SetRectRgn(update, 0, 0, 0, 0);
+    if (uncovered.IsEmpty()) SetRectRgn(update, 0, 0, 0, 0);
     else CombineRgn(update, uncovered.get(), nullptr, RGN_COPY);
   }
-  if (updateRect) *updateRect = uncovered.Box();
+  if (updateRect) *updateRect = uncovered.GetBox();
   if ((w = Find(hwnd))) MarkDirty(w, w->Client);
-  return uncovered.Complexity();
+  return uncovered.GetComplexity();
 }
 
 BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip) {
@@ -686,7 +686,7 @@ constexpr uint32_t ToPixelWord(COLORREF c) {
 const TPixelBuffer* ShapeOf(Window* w, TPixelBuffer& buf) {
   if (!w->Shape) return nullptr;
   if (!w->ShapeMask) {
-    w->ShapeMask = NewPixels(w->Width(), w->Height());
+    w->ShapeMask = NewPixels(w->GetWidth(), w->GetHeight());
     HDC dc = CreateSurfaceDC(w->ShapeMask, nullptr);
     FillRgn(dc, w->Shape, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     DeleteDC(dc);
@@ -734,7 +734,7 @@ void ComposeTree(const TPixelBuffer& dst, Window* w, int ox, int oy, RECT clip, 
   TPixelBuffer shapeBuf;
   const TPixelBuffer* shape = top ? nullptr : ShapeOf(w, shapeBuf);
   const Window* layered = (!top && (w->ExStyle & WS_EX_LAYERED) && w->LayeredFlags) ? w : nullptr;
-  RECT own{ox, oy, ox + w->Width(), oy + w->Height()};
+  RECT own{ox, oy, ox + w->GetWidth(), oy + w->GetHeight()};
   IntersectRect(clip, clip, own);
   if (w->FramePixels) Blit(dst, w->FramePixels, ox, oy, clip, shape, ox, oy, layered);
   int cx = ox + w->Client.Left, cy = oy + w->Client.Top;
@@ -782,9 +782,9 @@ void ApplyTopLevelAlpha(Window* top, const TPixelBuffer& dst) {
 }
 
 void Compose(Window* top) {
-  if (!top->Surface || !SameSize(top->Surface, top->Width(), top->Height())) {
+  if (!top->Surface || !SameSize(top->Surface, top->GetWidth(), top->GetHeight())) {
     Retire(top->Surface);
-    top->Surface = NewPixels(top->Width(), top->Height());
+    top->Surface = NewPixels(top->GetWidth(), top->GetHeight());
   }
   TPixelBuffer dst = GetBitmapPixels(top->Surface);
   ComposeTree(dst, top, 0, 0, RECT{0, 0, dst.Width, dst.Height}, true);
@@ -797,7 +797,7 @@ void Compose(Window* top) {
 std::optional<uint32_t> ShownPixel(Window* w, POINT pt) {
   HBITMAP pixels = nullptr;
   if (w->Parent == S().Desktop) {
-    if (!w->Surface || !w->Dirty.empty() || !SameSize(w->Surface, w->Width(), w->Height()))
+    if (!w->Surface || !w->Dirty.empty() || !SameSize(w->Surface, w->GetWidth(), w->GetHeight()))
       Compose(w);
     pixels = w->Surface;
   } else if (PtInRect(w->Client, pt)) {

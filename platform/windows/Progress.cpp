@@ -83,7 +83,7 @@ private:
   }
 
   void Paint(HDC dc) override {
-    RECT r = Client();
+    RECT r = GetClient();
     DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
     FillSolid(dc, r, bkColor_ == CLR_DEFAULT ? GetSysColor(COLOR_BTNFACE) : bkColor_);
     InflateRect(r, -1, -1);

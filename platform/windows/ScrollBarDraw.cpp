@@ -17,7 +17,7 @@ void TState::Apply(const SCROLLINFO& si) {
   }
   if (si.fMask & SIF_PAGE) Page = std::min(si.nPage, UINT(Max - Min + 1));
   if (si.fMask & SIF_POS) Pos = si.nPos;
-  Pos = std::clamp(Pos, Min, std::max(MaxPos(), Min));
+  Pos = std::clamp(Pos, Min, std::max(GetMaxPos(), Min));
 }
 
 void TState::Fill(SCROLLINFO& si) const {
@@ -30,7 +30,7 @@ void TState::Fill(SCROLLINFO& si) const {
   if (si.fMask & SIF_TRACKPOS) si.nTrackPos = ThumbTracking ? TrackPos : Pos;
 }
 
-RECT TGeometry::Piece(int from, int to) const {
+RECT TGeometry::GetPiece(int from, int to) const {
   return Vertical ? RECT{Bar.Left, Bar.Top + from, Bar.Right, Bar.Top + to}
                   : RECT{Bar.Left + from, Bar.Top, Bar.Left + to, Bar.Bottom};
 }
@@ -49,8 +49,8 @@ TGeometry Measure(const TState& s, const RECT& bar, bool vertical, int arrow, in
   g.ThumbLen = s.Page ? std::max(int(int64_t(track) * s.Page / range), kMinThumb) : fixedThumb;
   g.Thumb = g.Enabled && g.ThumbLen <= track;
   if (!g.Thumb) return g;
-  int span = s.MaxPos() - s.Min;
-  int pos = std::clamp(s.ThumbTracking ? s.TrackPos : s.Pos, s.Min, std::max(s.Min, s.MaxPos()));
+  int span = s.GetMaxPos() - s.Min;
+  int pos = std::clamp(s.ThumbTracking ? s.TrackPos : s.Pos, s.Min, std::max(s.Min, s.GetMaxPos()));
   g.ThumbPos = g.Arrow + (span > 0 ? int(int64_t(track - g.ThumbLen) * (pos - s.Min) / span) : 0);
   return g;
 }
@@ -78,7 +78,7 @@ int PosAtThumb(const TState& s, const TGeometry& g, int thumbStart) {
   int track = g.Length - 2 * g.Arrow - g.ThumbLen;
   if (track <= 0) return s.Min;
   int at = std::clamp(thumbStart - g.Arrow, 0, track);
-  return s.Min + int((int64_t(at) * (s.MaxPos() - s.Min) + track / 2) / track);
+  return s.Min + int((int64_t(at) * (s.GetMaxPos() - s.Min) + track / 2) / track);
 }
 
 void Draw(HDC dc, const TState& s, const TGeometry& g) {
@@ -88,18 +88,18 @@ void Draw(HDC dc, const TState& s, const TGeometry& g) {
     if (s.Pressed == part) state |= DFCS_PUSHED | DFCS_FLAT;
     DrawFrameControl(dc, &r, DFC_SCROLL, state);
   };
-  arrow(kArrowUp, g.Piece(0, g.Arrow), g.Vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT, ESB_DISABLE_LTUP);
-  arrow(kArrowDown, g.Piece(g.Length - g.Arrow, g.Length),
+  arrow(kArrowUp, g.GetPiece(0, g.Arrow), g.Vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT, ESB_DISABLE_LTUP);
+  arrow(kArrowDown, g.GetPiece(g.Length - g.Arrow, g.Length),
         g.Vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT, ESB_DISABLE_RTDN);
   HBRUSH track = GetSysColorBrush(COLOR_SCROLLBAR);
   HBRUSH held = GetSysColorBrush(COLOR_3DDKSHADOW);
   int trackEnd = g.Length - g.Arrow;
-  RECT before = g.Piece(g.Arrow, g.Thumb ? g.ThumbPos : trackEnd);
+  RECT before = g.GetPiece(g.Arrow, g.Thumb ? g.ThumbPos : trackEnd);
   FillRect(dc, &before, s.Pressed == kPageUp ? held : track);
   if (!g.Thumb) return;
-  RECT after = g.Piece(g.ThumbPos + g.ThumbLen, trackEnd);
+  RECT after = g.GetPiece(g.ThumbPos + g.ThumbLen, trackEnd);
   FillRect(dc, &after, s.Pressed == kPageDown ? held : track);
-  RECT thumb = g.Piece(g.ThumbPos, g.ThumbPos + g.ThumbLen);
+  RECT thumb = g.GetPiece(g.ThumbPos, g.ThumbPos + g.ThumbLen);
   FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
   DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT);
 }

@@ -22,7 +22,7 @@ struct TState {
   bool ThumbTracking = false;     // the thumb is held and shows TrackPos
   int Pressed = kNone;            // the part being held
 
-  int MaxPos() const { return Max - std::max(int(Page) - 1, 0); }
+  int GetMaxPos() const { return Max - std::max(int(Page) - 1, 0); }
   // Takes the range, page and position the mask names and keeps them consistent.
   void Apply(const SCROLLINFO& si);
   void Fill(SCROLLINFO& si) const;
@@ -40,7 +40,7 @@ struct TGeometry {
   int ThumbLen = 0;
 
   // The piece of the bar between two offsets along it.
-  RECT Piece(int from, int to) const;
+  RECT GetPiece(int from, int to) const;
 };
 
 // arrow: the arrow buttons' length; fixedThumb: the thumb's length when the bar has no page;

@@ -96,7 +96,7 @@ private:
 
   // Spans the parent's client width at its bottom (top with CCS_TOP), unless told not to.
   void Reposition() {
-    DWORD style = Style();
+    DWORD style = GetStyle();
     HWND parent = GetParent(Hwnd);
     if (!parent || (style & CCS_NOPARENTALIGN) || (style & CCS_NORESIZE)) return;
     RECT pr;
@@ -153,18 +153,18 @@ private:
     return top && !IsZoomed(top);
   }
   RECT GripRect() const {
-    RECT r = Client();
+    RECT r = GetClient();
     int size = GetSystemMetrics(SM_CXVSCROLL);
     return RECT{r.Right - size, r.Bottom - size, r.Right, r.Bottom};
   }
   RECT PartRect(int index) const {
-    RECT c = Client();
+    RECT c = GetClient();
     int left = index == 0 ? 0 : std::max(0, edges_[size_t(index - 1)]) + BetweenParts;
     int right = edges_[size_t(index)] < 0 ? c.Right : edges_[size_t(index)];
     return RECT{left, BorderY, std::max(left, right), c.Bottom};
   }
   RECT SimpleRect() const {
-    RECT c = Client();
+    RECT c = GetClient();
     return RECT{0, BorderY, c.Right, c.Bottom};
   }
 
@@ -190,7 +190,7 @@ private:
 
   // ---- Painting -----------------------------------------------------------------------------
   void Paint(HDC dc) override {
-    RECT c = Client();
+    RECT c = GetClient();
     FillSolid(dc, c, bkColor_ == CLR_DEFAULT ? GetSysColor(COLOR_BTNFACE) : bkColor_);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));

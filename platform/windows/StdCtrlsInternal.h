@@ -127,7 +127,7 @@ public:
   }
   TPaint(const TPaint&) = delete;
   TPaint& operator=(const TPaint&) = delete;
-  HDC DC() const { return dc_; }
+  HDC GetDC() const { return dc_; }
 
 private:
   HWND hwnd_;
@@ -149,7 +149,7 @@ inline void RegisterControlClass(const char* name, WNDPROC proc, UINT style, int
 // WM_PAINT (or WM_PRINTCLIENT) for a control that draws itself whole with PaintOn(state, dc).
 template <class T> LRESULT PaintMessage(const T& ctl, WPARAM wParam) {
   TPaint paint(ctl.Hwnd, wParam);
-  PaintOn(ctl, paint.DC());
+  PaintOn(ctl, paint.GetDC());
   return 0;
 }
 
@@ -183,11 +183,11 @@ private:
 // A window DC for drawing outside WM_PAINT (item redraws, owner-draw updates).
 class TWindowDC {
 public:
-  explicit TWindowDC(HWND hwnd) : hwnd_(hwnd), dc_(GetDC(hwnd)) {}
+  explicit TWindowDC(HWND hwnd) : hwnd_(hwnd), dc_(::GetDC(hwnd)) {}
   ~TWindowDC() { ReleaseDC(hwnd_, dc_); }
   TWindowDC(const TWindowDC&) = delete;
   TWindowDC& operator=(const TWindowDC&) = delete;
-  HDC DC() const { return dc_; }
+  HDC GetDC() const { return dc_; }
 
 private:
   HWND hwnd_;

@@ -68,7 +68,7 @@ public:
           return S_OK;
         }
         const RECT placed = Place(*def, *rect);
-        *result = SIZE{placed.Width(), placed.Height()};
+        *result = SIZE{placed.GetWidth(), placed.GetHeight()};
         return S_OK;
       }
     }
@@ -128,9 +128,9 @@ private:
   static RECT Place(const TPartDef& def, const RECT& rect) {
     if (!def.Metrics.Fixed) return rect;
     const SIZE t = def.Metrics.True;
-    int w = std::clamp(rect.Width(), 0, t.cx), h = std::clamp(rect.Height(), 0, t.cy);
+    int w = std::clamp(rect.GetWidth(), 0, t.cx), h = std::clamp(rect.GetHeight(), 0, t.cy);
     if (t.cx == t.cy) w = h = std::min(w, h);
-    const int left = rect.Left + (rect.Width() - w) / 2, top = rect.Top + (rect.Height() - h) / 2;
+    const int left = rect.Left + (rect.GetWidth() - w) / 2, top = rect.Top + (rect.GetHeight() - h) / 2;
     return RECT{left, top, left + w, top + h};
   }
 };
@@ -142,7 +142,7 @@ public:
       if (SameText(def.Name, className)) return std::make_shared<TLookClass>(def);
     return nullptr;
   }
-  TThemeNames Names() const override { return {"Luna.msstyles", "NormalColor", "NormalSize"}; }
+  TThemeNames GetNames() const override { return {"Luna.msstyles", "NormalColor", "NormalSize"}; }
 };
 
 }  // namespace

@@ -280,7 +280,7 @@ std::vector<uint8_t> ShapeMask(TShape shape, int radius, int width, int height) 
 }
 
 void PaintLook(HDC dc, const RECT& rect, const TPartLook& look) {
-  const int w = rect.Width(), h = rect.Height();
+  const int w = rect.GetWidth(), h = rect.GetHeight();
   if (w <= 0 || h <= 0) return;
   HDC mem = CreateCompatibleDC(nullptr);
   HBITMAP bmp = CreateBitmap(w, h, 1, 32, nullptr);
@@ -297,7 +297,7 @@ void PaintLook(HDC dc, const RECT& rect, const TPartLook& look) {
 }
 
 HRGN LookRegion(const TPartLook& look, const RECT& rect) {
-  const int w = std::max(0, rect.Width()), h = std::max(0, rect.Height());
+  const int w = std::max(0, rect.GetWidth()), h = std::max(0, rect.GetHeight());
   if (look.Behind != CLR_NONE) return CreateRectRgnIndirect(&rect);
   HRGN region = CreateRectRgn(0, 0, 0, 0);
   const std::vector<uint8_t> mask = ShapeMask(look.Shape, look.Radius, w, h);

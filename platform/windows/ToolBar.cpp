@@ -276,7 +276,7 @@ private:
   void Layout() {
     Measure(*this, [&](HDC dc) {
       SIZE button = ButtonSize(dc);
-      int limit = Client().Right;
+      int limit = GetClient().Right;
       int x = indent_, y = TopRow();
       rows_ = items_.empty() ? 0 : 1;
       bool wrapNext = false;
@@ -308,7 +308,7 @@ private:
   // Spans the parent's client width at its top (bottom with CCS_BOTTOM), as high as its rows.
   void AutoSize() {
     Layout();
-    DWORD style = Style();
+    DWORD style = GetStyle();
     HWND parent = GetParent(Hwnd);
     int h = TopRow() + std::max(1, rows_) * ButtonSize().cy + 2;
     if (parent && !(style & CCS_NORESIZE) && !(style & CCS_NOPARENTALIGN)) {
@@ -453,7 +453,7 @@ private:
   }
 
   void Paint(HDC dc) override {
-    RECT c = Client();
+    RECT c = GetClient();
     FillSolid(dc, c, GetSysColor(COLOR_BTNFACE));
     if (!Has(CCS_NODIVIDER)) {
       FillSolid(dc, RECT{0, 0, c.Right, 1}, GetSysColor(COLOR_BTNSHADOW));

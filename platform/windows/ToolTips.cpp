@@ -374,7 +374,7 @@ private:
   }
 
   void Paint(HDC dc) override {
-    RECT c = Client();
+    RECT c = GetClient();
     FillSolid(dc, c, bk_ == CLR_DEFAULT ? GetSysColor(COLOR_INFOBK) : bk_);
     HBRUSH frame = GetSysColorBrush(COLOR_WINDOWFRAME);
     FrameRect(dc, &c, frame);

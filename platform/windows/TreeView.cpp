@@ -481,8 +481,8 @@ private:
     int state = stateImages_ ? stateImages_->GetHeight() : 0;
     return std::max({text, image, state, 16});
   }
-  int VisibleRows() const { return Client().Bottom / ItemHeight(); }
-  bool RootSlot() const { return Has(TVS_LINESATROOT) && (Style() & (TVS_HASLINES | TVS_HASBUTTONS)); }
+  int VisibleRows() const { return GetClient().Bottom / ItemHeight(); }
+  bool RootSlot() const { return Has(TVS_LINESATROOT) && (GetStyle() & (TVS_HASLINES | TVS_HASBUTTONS)); }
   // The left edge of the item's own column (its button and lines sit in the column before it).
   int ColumnX(const Node* n) const { return (n->Level() + (RootSlot() ? 1 : 0)) * indent_; }
 
@@ -492,7 +492,7 @@ private:
   Parts PartsOf(Node* n, int row) {
     Parts p;
     int h = ItemHeight(), y = (row - top_) * h;
-    p.Row = RECT{0, y, Client().Right, y + h};
+    p.Row = RECT{0, y, GetClient().Right, y + h};
     int x = ColumnX(n);
     p.Button = RECT{x - indent_, y, x, y + h};
     int stateIndex = int((n->State & TVIS_STATEIMAGEMASK) >> 12);
@@ -520,7 +520,7 @@ private:
 
   UINT HitTest(POINT pt, Node*& n) {
     n = nullptr;
-    RECT c = Client();
+    RECT c = GetClient();
     UINT outside = 0;
     if (pt.Y < 0) outside |= TVHT_ABOVE;
     if (pt.Y >= c.Bottom) outside |= TVHT_BELOW;
@@ -683,7 +683,7 @@ private:
                              r.Right - r.Left, r.Bottom - r.Top, Hwnd, nullptr, nullptr, nullptr);
     if (!editor_) return nullptr;
     editing_ = n;
-    SendMessage(editor_, WM_SETFONT, reinterpret_cast<WPARAM>(UsedFont()), 0);
+    SendMessage(editor_, WM_SETFONT, reinterpret_cast<WPARAM>(GetUsedFont()), 0);
     SendMessage(editor_, EM_SETSEL, 0, -1);
     editorHook_ = MakeObjectInstance([this, proc = WNDPROC::FromLongPtr(GetWindowLongPtr(editor_, GWLP_WNDPROC)),
                                       hwnd = editor_](TMessage& m) { EditorMessage(proc, hwnd, m); });
@@ -750,7 +750,7 @@ private:
   }
 
   void Paint(HDC dc) override {
-    RECT c = Client();
+    RECT c = GetClient();
     FillSolid(dc, c, Back());
     NMTVCUSTOMDRAW whole;
     LRESULT want = CustomDraw(CDDS_PREPAINT, dc, c, nullptr, whole);

@@ -117,7 +117,7 @@ private:
 
   // The up (right) half increases the position towards the upper end of the range.
   RECT PartRect(Part part) const {
-    RECT r = Client();
+    RECT r = GetClient();
     if (Horizontal()) {
       int mid = (r.Left + r.Right) / 2;
       return part == Increase ? RECT{mid, r.Top, r.Right, r.Bottom} : RECT{r.Left, r.Top, mid, r.Bottom};
@@ -172,7 +172,7 @@ private:
     GetWindowRect(buddy_, &b);
     POINT tl{b.Left, b.Top};
     ScreenToClient(GetParent(buddy_), &tl);
-    int width = Client().Right > 0 ? Client().Right : GetSystemMetrics(SM_CXVSCROLL);
+    int width = GetClient().Right > 0 ? GetClient().Right : GetSystemMetrics(SM_CXVSCROLL);
     int bw = b.Right - b.Left, bh = b.Bottom - b.Top;
     int overlap = 2;
     int newBuddy = std::max(0, bw - width + overlap);
@@ -224,7 +224,7 @@ private:
 
   // ---- Stepping ----------------------------------------------------------------------------------
   int Increment() const {
-    DWORD held = pressedAt_ ? WindowBackend().TickCount() - pressedAt_ : 0;
+    DWORD held = pressedAt_ ? WindowBackend().GetTickCount() - pressedAt_ : 0;
     int inc = 1;
     for (const UDACCEL& a : accel_)
       if (held >= a.nSec * 1000) inc = int(a.nInc);
@@ -260,7 +260,7 @@ private:
     if (part == None || !IsWindowEnabled(Hwnd)) return;
     if (buddy_ && GetFocus() != buddy_) SetFocus(buddy_);
     pressed_ = part;
-    pressedAt_ = WindowBackend().TickCount();
+    pressedAt_ = WindowBackend().GetTickCount();
     SetCapture(Hwnd);
     Invalidate();
     Step(part == Increase ? +1 : -1);

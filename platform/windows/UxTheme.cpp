@@ -131,7 +131,7 @@ HRESULT DrawThemeBackground(HTHEME theme, HDC dc, int part, int state, const REC
   if (!cls) return E_HANDLE;
   if (!rect) return kNullPointer;
   if (!dc) return kInvalidArg;
-  if (rect->Width() <= 0 || rect->Height() <= 0) return S_OK;
+  if (rect->GetWidth() <= 0 || rect->GetHeight() <= 0) return S_OK;
   if (!clip) return cls->DrawBackground(dc, part, state, *rect);
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, clip->Left, clip->Top, clip->Right, clip->Bottom);
@@ -249,7 +249,7 @@ HRESULT DrawThemeParentBackground(HWND child, HDC dc, const RECT* rect) {
 HRESULT GetCurrentThemeName(LPWSTR fileName, int maxFileNameChars, LPWSTR colorName,
                             int maxColorChars, LPWSTR sizeName, int maxSizeChars) {
   if (!S().Enabled) return E_PROP_ID_UNSUPPORTED;
-  const TThemeNames names = S().Engine->Names();
+  const TThemeNames names = S().Engine->GetNames();
   const std::pair<LPWSTR, int> buffers[] = {
       {fileName, maxFileNameChars}, {colorName, maxColorChars}, {sizeName, maxSizeChars}};
   const String* values[] = {&names.FileName, &names.ColorName, &names.SizeName};

@@ -262,7 +262,7 @@ public:
   virtual ~TThemeEngine() = default;
   // nullptr for a class the look does not draw; names are compared without regard to case.
   virtual std::shared_ptr<const TThemeClass> OpenClass(const String& className) const = 0;
-  virtual TThemeNames Names() const = 0;
+  virtual TThemeNames GetNames() const = 0;
 };
 
 // The built-in look.

@@ -33,13 +33,13 @@ public:
   ~Rgn();
   static Rgn Copy(HRGN h);  // nullptr: empty
   HRGN get() const { return h_; }
-  bool Empty() const;
-  RECT Box() const;
+  bool IsEmpty() const;
+  RECT GetBox() const;
   void Or(const Rgn& o);
   void And(const Rgn& o);
   void Diff(const Rgn& o);
   void Offset(int dx, int dy);
-  int Complexity() const;
+  int GetComplexity() const;
 
 private:
   void Combine(const Rgn& o, int mode);
@@ -102,8 +102,8 @@ struct Window {
   std::vector<RECT> Dirty;
 
   bool IsChild() const { return (Style & WS_CHILD) != 0; }
-  int Width() const { return Rect.Right - Rect.Left; }
-  int Height() const { return Rect.Bottom - Rect.Top; }
+  int GetWidth() const { return Rect.Right - Rect.Left; }
+  int GetHeight() const { return Rect.Bottom - Rect.Top; }
 };
 
 struct Timer {

@@ -137,7 +137,7 @@ bool IsDescendant(Window* ancestor, Window* w) {
   return false;
 }
 
-DWORD Now() { return WindowBackend().TickCount(); }
+DWORD Now() { return WindowBackend().GetTickCount(); }
 
 bool Visible(Window* w) {
   State& s = S();
@@ -800,7 +800,7 @@ bool InShape(Window* w, POINT screen) {
 
 RECT ScreenRect(Window* w) {
   POINT o = WindowOriginOnScreen(w);
-  return {o.X, o.Y, o.X + w->Width(), o.Y + w->Height()};
+  return {o.X, o.Y, o.X + w->GetWidth(), o.Y + w->GetHeight()};
 }
 
 RECT ScreenClient(Window* w) {
@@ -950,7 +950,7 @@ struct TPosChange {
 // one is no change.
 void CompleteRequest(const Window* w, WINDOWPOS& wp) {
   if (wp.flags & SWP_NOMOVE) { wp.x = w->Rect.Left; wp.y = w->Rect.Top; }
-  if (wp.flags & SWP_NOSIZE) { wp.cx = w->Width(); wp.cy = w->Height(); }
+  if (wp.flags & SWP_NOSIZE) { wp.cx = w->GetWidth(); wp.cy = w->GetHeight(); }
   if ((wp.flags & SWP_SHOWWINDOW) && (w->Style & WS_VISIBLE)) wp.flags &= ~SWP_SHOWWINDOW;
   if ((wp.flags & SWP_HIDEWINDOW) && !(w->Style & WS_VISIBLE)) wp.flags &= ~SWP_HIDEWINDOW;
 }

@@ -49,7 +49,7 @@ public:
   // clicks and caret blinks. The default is the rtl's GetTickCount, so that message times and
   // GetTickCount compare; the Qt backend keeps it. Tests may install a virtual clock
   // (TVirtualClockBackend) that moves only when the queue waits: GetTickCount does not follow it.
-  virtual DWORD TickCount();
+  virtual DWORD GetTickCount();
   // Blocks until input arrives (Inject*), a message is posted, or timeoutMs passes
   // (INFINITE_WAIT: no limit).
   virtual void WaitForInput(DWORD timeoutMs);

@@ -24,7 +24,7 @@ protected:
     file_ = PreparedDatabase();
     conn = Connect(file_);
   }
-  Integer StoredCounterRows() { return Query(conn, "select * from SysAddNumber")->RecordCount(); }
+  Integer StoredCounterRows() { return Query(conn, "select * from SysAddNumber")->GetRecordCount(); }
   String file_;
   TADOConnection* conn = nullptr;
 };
@@ -35,7 +35,7 @@ TEST_F(AppDataTest, PeekWithoutACounterRowGivesOneAndWritesNothing) {
   EXPECT_EQ(StoredCounterRows(), 0);
   EXPECT_EQ(GetAddNumberOn(conn, 1), 1);
   TADOQuery* row = Query(conn, " SELECT * FROM SysAddNumber where Mode=1");
-  ASSERT_EQ(row->RecordCount(), 1);
+  ASSERT_EQ(row->GetRecordCount(), 1);
   EXPECT_EQ(row->FieldByName("Number")->GetAsInteger(), 1);
 }
 
@@ -79,7 +79,7 @@ TEST_F(AppDataTest, CountersBeyondTenThousandMakeLongerNumbersThatTheColumnsHold
   headers->Last();
   EXPECT_EQ(headers->FieldByName("外协加工编号")->GetAsString(), "20240305123456789");
   TADOQuery* lines = Query(conn, "select * from 外协件加工统计表 where 编号='2024030510000'");
-  EXPECT_EQ(lines->RecordCount(), 1);
+  EXPECT_EQ(lines->GetRecordCount(), 1);
 }
 
 // The counter is the first row the counter query gives; a commit changes that row alone.
@@ -93,7 +93,7 @@ TEST_F(AppDataTest, CommitChangesOnlyTheCounterRowItRead) {
   EXPECT_EQ(GetAddNumberOn(conn, 0), 8);
   TADOQuery* rows = Query(conn, "select Number, Mode from SysAddNumber order by rowid");
   std::vector<std::pair<Int64, Int64>> stored;
-  for (; !rows->Eof(); rows->Next())
+  for (; !rows->GetEof(); rows->Next())
     stored.emplace_back(rows->Fields[0]->GetAsLargeInt(), rows->Fields[1]->GetAsLargeInt());
   EXPECT_EQ(stored, (std::vector<std::pair<Int64, Int64>>{{7, 1}, {9, 1}, {100, 2}}));
 }
@@ -122,7 +122,7 @@ TEST_F(AppDataTest, ACounterAtTheLargestIntegerIsRefusedAndStays) {
     }
     EXPECT_FALSE(conn->InTransaction());
     TADOQuery* row = Query(conn, " SELECT * FROM SysAddNumber where Mode=1");
-    ASSERT_EQ(row->RecordCount(), 1);
+    ASSERT_EQ(row->GetRecordCount(), 1);
     EXPECT_EQ(row->FieldByName("Number")->GetAsLargeInt(), after) << k.stored << " op " << k.op;
   }
 }
@@ -154,7 +154,7 @@ TEST_F(AppDataTest, TwoConnectionsCommittingTogetherNeverGetTheSameNumber) {
       try {
         TADOConnection c(nullptr);
         c.SetConnectionString(AppConnectionString(file_));
-        c.LoginPrompt = false;
+        c.SetLoginPrompt(false);
         c.SetMode(cmShareDenyNone);
         std::ofstream out(Path("numbers" + std::to_string(w)));
         for (int i = 0; i < perWorkstation; ++i) out << GetAddNumberOn(&c, 1) << "\n";
@@ -254,7 +254,7 @@ protected:
   TADOQuery* ShowLines() {
     TADOQuery* lines = Own(new TADOQuery(nullptr));
     lines->SetConnection(conn);
-    lines->CursorType = ctStatic;
+    lines->SetCursorType(ctStatic);
     lines->SetLockType(ltBatchOptimistic);
     lines->GetSQL()->SetText("select * from 外协件加工统计表 where 编号='1' order by 序号");
     lines->Open();
@@ -296,7 +296,7 @@ TEST_F(FindEmptyRowOnScreenTest, ALineAppendedPastTheLastIsLeftAsAnyMoveLeavesIt
     EXPECT_EQ(FindEmptyRow(lines, "数量", 0), k.answer) << k.typed;
     EXPECT_FALSE(lines->ControlsDisabled()) << k.typed;
     EXPECT_EQ(lines->GetState(), dsBrowse) << k.typed;
-    EXPECT_EQ(lines->RecordCount(), k.lines) << k.typed;
+    EXPECT_EQ(lines->GetRecordCount(), k.lines) << k.typed;
     EXPECT_EQ(lines->GetRecNo(), k.current) << k.typed;
     if (*k.typed) {
       EXPECT_EQ(lines->FieldByName("零件图号")->GetAsString(), k.typed);

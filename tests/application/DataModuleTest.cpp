@@ -36,7 +36,7 @@ TEST(DataModuleDescription, CreatesTheConnectionClosedAndBindsThePublishedFields
   EXPECT_EQ(m->GetName(), "DataModule1");
   ASSERT_NE(m->ADOConnection1, nullptr);
   EXPECT_FALSE(m->ADOConnection1->GetConnected());
-  EXPECT_FALSE(m->ADOConnection1->LoginPrompt);
+  EXPECT_FALSE(m->ADOConnection1->GetLoginPrompt());
   EXPECT_EQ(m->ADOConnection1->GetMode(), cmShareDenyNone);
   EXPECT_EQ(m->ADOConnection1->GetProvider(), "Microsoft.Jet.OLEDB.4.0");
   EXPECT_EQ(m->ADO_process_info, m->FindComponent("ADO_process_info"));
@@ -78,7 +78,7 @@ TEST_F(DataModuleTest, DatasetsCarryTheirSqlCursorLockingAndDataSource) {
     EXPECT_EQ(q->GetName(), k.name);
     EXPECT_EQ(q->GetConnection(), m->ADOConnection1) << k.name;
     EXPECT_EQ(q->GetCommandText(), k.sql) << k.name;
-    EXPECT_EQ(q->CursorType, k.cursor) << k.name;
+    EXPECT_EQ(q->GetCursorType(), k.cursor) << k.name;
     EXPECT_EQ(q->GetLockType(), k.lock) << k.name;
     if (k.source) {
       ASSERT_NE(m->*k.source, nullptr) << k.name;
@@ -114,18 +114,18 @@ TEST_F(DataModuleTest, PersistentFieldListsAreTheDeclaredOnes) {
   for (const Case& k : cases) {
     TADOQuery* q = m->*k.dataset;
     q->Open();
-    ASSERT_EQ(q->Fields.Count(), static_cast<Integer>(k.fields.size())) << q->GetName();
+    ASSERT_EQ(q->Fields.GetCount(), static_cast<Integer>(k.fields.size())) << q->GetName();
     for (size_t i = 0; i < k.fields.size(); ++i) EXPECT_EQ(q->Fields[i]->GetFieldName(), k.fields[i]);
   }
   // The arrival query declares every column of the table.
   m->ADO_remember_find->Open();
-  EXPECT_EQ(m->ADO_remember_find->Fields.Count(), static_cast<Integer>(AppSchema()[0].Columns.size()));
+  EXPECT_EQ(m->ADO_remember_find->Fields.GetCount(), static_cast<Integer>(AppSchema()[0].Columns.size()));
   for (const TAppColumn& column : AppSchema()[0].Columns) EXPECT_NE(m->ADO_remember_find->FindField(column.Name), nullptr);
 
   m->ADO_process_info->Open();
   TField* price = m->ADO_process_info->FieldByName("单价");
   EXPECT_EQ(String(price->ClassName()), "TBCDField");
-  EXPECT_EQ(static_cast<TBCDField*>(price)->Precision, 6);
+  EXPECT_EQ(static_cast<TBCDField*>(price)->GetPrecision(), 6);
   EXPECT_EQ(price->GetSize(), 2);
   EXPECT_EQ(m->ADO_process_info->FieldByName("加工内容")->GetSize(), 300);
   EXPECT_EQ(m->ADO_process_info->FieldByName("收货日期")->GetDisplayLabel(), "计划收货日期");
@@ -166,7 +166,7 @@ TEST_F(DataModuleTest, NewOrderTakesItsNumberFromTheOrderFormAndLinesTakeTheHead
   lines->UpdateBatch();
 
   TADOQuery* saved = Query(m->ADOConnection1, "select * from 外协件加工统计表");
-  ASSERT_EQ(saved->RecordCount(), 1);
+  ASSERT_EQ(saved->GetRecordCount(), 1);
   EXPECT_EQ(saved->FieldByName("编号")->GetAsString(), "2024030510001");
   EXPECT_DOUBLE_EQ(saved->FieldByName("总价")->GetAsFloat(), 30);
 }
@@ -190,7 +190,7 @@ TEST_F(DataModuleTest, ArrivalRuleAndPlannedTotalAreBoundByTheDescription) {
 
   TADOQuery* wip = m->ADO_process_in_products;
   wip->Open();
-  ASSERT_EQ(wip->RecordCount(), 1);
+  ASSERT_EQ(wip->GetRecordCount(), 1);
   wip->Edit();
   wip->FieldByName("计划单价")->SetAsFloat(2.5);
   EXPECT_EQ(wip->GetState(), dsBrowse);

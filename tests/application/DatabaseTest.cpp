@@ -13,7 +13,7 @@ using DatabaseTest = AppFixture;
 
 namespace {
 
-bool HasMessage(const EAppDatabaseError& e, const String& part) { return e.Message().find(part) != String::npos; }
+bool HasMessage(const EAppDatabaseError& e, const String& part) { return e.GetMessage().find(part) != String::npos; }
 
 mode_t PermissionsOf(const String& file) {
   struct stat st {};
@@ -32,7 +32,7 @@ TEST_F(DatabaseTest, FirstRunCreatesEveryTableAndColumnWithTheFieldTypesTheScree
   TADOConnection* c = Connect(file);
   for (const TAppTable& table : AppSchema()) {
     TADOQuery* q = Query(c, String("select * from ") + table.Name);
-    ASSERT_EQ(q->FieldDefs.Count(), static_cast<Integer>(table.Columns.size())) << table.Name;
+    ASSERT_EQ(q->FieldDefs.GetCount(), static_cast<Integer>(table.Columns.size())) << table.Name;
     for (const TAppColumn& column : table.Columns) EXPECT_NE(q->FindField(column.Name), nullptr) << column.Name;
   }
 
@@ -72,18 +72,18 @@ TEST_F(DatabaseTest, FirstRunAddsTheAdministratorTheUnitsAndAnEmptyOwnCompanyRow
   TADOConnection* c = Connect(PreparedDatabase());
 
   TADOQuery* users = Query(c, "select * from password1");
-  ASSERT_EQ(users->RecordCount(), 1);
+  ASSERT_EQ(users->GetRecordCount(), 1);
   EXPECT_EQ(users->FieldByName("用户名")->GetAsString(), "超级用户");
   EXPECT_EQ(users->FieldByName("权限")->GetAsString(), "计算机管理员");
   EXPECT_EQ(users->FieldByName("密码")->GetAsString(), "");
 
   TADOQuery* units = Query(c, "select * from 单位表");
-  EXPECT_GE(units->RecordCount(), 10);
+  EXPECT_GE(units->GetRecordCount(), 10);
   for (const char* unit : {"件", "个", "套", "kg", "米"})
     EXPECT_TRUE(units->Locate("单位", unit, {})) << unit;
 
   TADOQuery* company = Query(c, "select *  from UserCompanyInfo");
-  ASSERT_EQ(company->RecordCount(), 1);
+  ASSERT_EQ(company->GetRecordCount(), 1);
   EXPECT_EQ(company->FieldByName("companyname")->GetAsString(), "");
 
   EXPECT_TRUE(Query(c, " SELECT * FROM SysAddNumber where Mode=1")->IsEmpty());
@@ -144,7 +144,7 @@ TEST_F(DatabaseTest, AnOlderFileGainsOnlyWhatItLacksAndKeepsItsRows) {
 
   TADOConnection* c = Connect(file);
   TADOQuery* lines = Query(c, "select * from 外协件加工统计表");
-  ASSERT_EQ(lines->RecordCount(), 1);
+  ASSERT_EQ(lines->GetRecordCount(), 1);
   EXPECT_EQ(lines->FieldByName("编号")->GetAsString(), "202001011");
   EXPECT_EQ(lines->FieldByName("数量")->GetAsFloat(), 5);
   EXPECT_FALSE(lines->FieldByName("两清状况")->IsNull());
@@ -152,13 +152,13 @@ TEST_F(DatabaseTest, AnOlderFileGainsOnlyWhatItLacksAndKeepsItsRows) {
   EXPECT_TRUE(lines->FieldByName("1st到货数量")->IsNull());
   // Tables with rows of their own get no first-run rows.
   TADOQuery* users = Query(c, "select * from password1");
-  ASSERT_EQ(users->RecordCount(), 1);
+  ASSERT_EQ(users->GetRecordCount(), 1);
   EXPECT_EQ(users->FieldByName("用户名")->GetAsString(), "张三");
   TADOQuery* units = Query(c, "select * from 单位表");
-  ASSERT_EQ(units->RecordCount(), 1);
+  ASSERT_EQ(units->GetRecordCount(), 1);
   // Missing tables come with theirs.
-  EXPECT_EQ(Query(c, "select * from UserCompanyInfo")->RecordCount(), 1);
-  EXPECT_EQ(Query(c, "select * from 外协加工编号")->FieldDefs.Count(), 4);
+  EXPECT_EQ(Query(c, "select * from UserCompanyInfo")->GetRecordCount(), 1);
+  EXPECT_EQ(Query(c, "select * from 外协加工编号")->FieldDefs.GetCount(), 4);
 }
 
 TEST_F(DatabaseTest, FailuresGiveClearMessagesAndLeaveTheFileAsItWas) {
@@ -186,8 +186,8 @@ TEST_F(DatabaseTest, FailuresGiveClearMessagesAndLeaveTheFileAsItWas) {
       PrepareDatabase(file);
       ADD_FAILURE() << k.name << ": no error";
     } catch (const EAppDatabaseError& e) {
-      EXPECT_TRUE(HasMessage(e, k.message)) << k.name << ": " << e.Message();
-      EXPECT_TRUE(HasMessage(e, file)) << e.Message();
+      EXPECT_TRUE(HasMessage(e, k.message)) << k.name << ": " << e.GetMessage();
+      EXPECT_TRUE(HasMessage(e, file)) << e.GetMessage();
     }
     EXPECT_EQ(ReadBytes(file), before) << k.name;
   }
@@ -200,8 +200,8 @@ TEST_F(DatabaseTest, AFolderThatCannotBeWrittenIsAClearError) {
     PrepareDatabase(Path("plain-file/Data/quenby_db.mdb"));
     FAIL() << "no error";
   } catch (const EAppDatabaseError& e) {
-    EXPECT_TRUE(HasMessage(e, "无法在文件夹")) << e.Message();
-    EXPECT_TRUE(HasMessage(e, Path("plain-file/Data/"))) << e.Message();
+    EXPECT_TRUE(HasMessage(e, "无法在文件夹")) << e.GetMessage();
+    EXPECT_TRUE(HasMessage(e, Path("plain-file/Data/"))) << e.GetMessage();
   }
 }
 
@@ -226,7 +226,7 @@ TEST_F(DatabaseTest, TheFileLivesInTheProgramFolderElseInTheUsersDataFolder) {
     ChooseDatabaseFile(blocked, Path("plain-file/user/"));
     FAIL() << "no error";
   } catch (const EAppDatabaseError& e) {
-    EXPECT_TRUE(HasMessage(e, "都不能写入")) << e.Message();
+    EXPECT_TRUE(HasMessage(e, "都不能写入")) << e.GetMessage();
   }
 }
 

@@ -66,12 +66,12 @@ protected:
   Integer Run(const Case& k) {
     auto* q = Own(new TADOQuery(nullptr));
     q->SetConnection(conn);
-    q->CursorType = ctStatic;
+    q->SetCursorType(ctStatic);
     q->GetSQL()->SetText(k.sql);
     for (const Binding& b : k.params) q->GetParameters()->ParamByName(b.name)->SetValue(b.value);
     if (!IsSelect(k.sql)) return q->ExecSQL();
     q->Open();
-    return q->RecordCount();
+    return q->GetRecordCount();
   }
 
   TADOConnection* conn = nullptr;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/classes/Classes.h"
+#include "platform/classes/PublishedDescription.h"
 #include "platform/testing/TestExpect.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/classes/Classes.h"
+#include "platform/classes/PublishedDescription.h"
 #include "platform/testing/TestExpect.h"
 
 namespace {
@@ -104,9 +105,9 @@ TEST_F(ComponentTest, InsertionIsAnnouncedToOwnerAndSiblings) {
   TProbe loose(nullptr, "Loose");
   owner.InsertComponent(&loose);
   EXPECT_EQ(events, (std::vector<String>{"Owner:+Loose", "A:+Loose"}));
-  EXPECT_EQ(loose.Owner(), &owner);
+  EXPECT_EQ(loose.GetOwner(), &owner);
   owner.RemoveComponent(&loose);
-  EXPECT_EQ(loose.Owner(), nullptr);
+  EXPECT_EQ(loose.GetOwner(), nullptr);
   EXPECT_EQ(owner.GetComponentCount(), 1);
   EXPECT_THROW(loose.InsertComponent(&loose), EComponentError);
 }
@@ -166,7 +167,7 @@ TEST_F(ComponentTest, NamesAreUniqueAmongSiblingsIgnoringCase) {
   EXPECT_EQ(a->GetName(), "BUTTON1");
   // Moving c into owner1 would clash: refused, c stays where it was.
   EXPECT_THROW(owner1.InsertComponent(c), EComponentError);
-  EXPECT_EQ(c->Owner(), &owner2);
+  EXPECT_EQ(c->GetOwner(), &owner2);
   EXPECT_EQ(owner1.FindComponent("button1"), a);
   EXPECT_EQ(owner1.FindComponent(""), nullptr);
   EXPECT_EQ(owner1.FindComponent("Nope"), nullptr);
@@ -201,7 +202,7 @@ TEST_F(ComponentTest, PublishedFieldFollowsTheComponentOfItsName) {
 TEST_F(ComponentTest, VirtualConstructorMakesOwnedComponents) {
   TComponent owner(nullptr);
   TObject* made = TProbe::StaticClass()->Create(&owner);
-  EXPECT_EQ(As<TComponent>(made)->Owner(), &owner);
+  EXPECT_EQ(As<TComponent>(made)->GetOwner(), &owner);
   EXPECT_EQ(owner.GetComponent(0), made);
   TPersistent notAComponent;
   EXPECT_THROW(TProbe::StaticClass()->Create(&notAComponent), EInvalidCast);

@@ -4,6 +4,7 @@
 
 #include "platform/classes/DataModule.h"
 #include "platform/classes/Filer.h"
+#include "platform/classes/PublishedDescription.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/testing/TestExpect.h"
 

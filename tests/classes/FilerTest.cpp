@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <memory>
 
+#include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Streams.h"
@@ -117,7 +118,7 @@ public:
   // Child controls first, then, for the root, the components it owns that have no parent.
   void GetChildren(TGetChildProc Proc, TComponent* Root) override {
     for (TTestControl* c : children_)
-      if (c->Owner() == Root) Proc(c);
+      if (c->GetOwner() == Root) Proc(c);
     if (Root != this) return;
     for (Integer i = 0; i < GetComponentCount(); ++i)
       if (!GetComponent(i)->HasParent()) Proc(GetComponent(i));
@@ -137,7 +138,7 @@ protected:
     Filer->DefineBinaryProperty(
         "Blob",
         [this](TStream* s) {
-          Blob.resize(static_cast<size_t>(s->Size()));
+          Blob.resize(static_cast<size_t>(s->GetSize()));
           s->ReadBuffer(Blob.data(), static_cast<Integer>(Blob.size()));
         },
         [this](TStream* s) { s->WriteBuffer(Blob.data(), static_cast<Integer>(Blob.size())); },
@@ -230,7 +231,7 @@ public:
         });
     Reader->OnAncestorNotFound = TAncestorNotFoundEvent::FromFunction(
         [this](TReader* r, const String& name, TClass, TComponent*& c) {
-          if (name == "DetailData" && r->Root()) c = Detail;
+          if (name == "DetailData" && r->GetRoot()) c = Detail;
         });
     TTestControl::ReadState(Reader);
   }
@@ -370,17 +371,17 @@ void ExpectFormContent(TTestForm* form) {
   EXPECT_EQ(form->Left, 10);
   auto* panel = dynamic_cast<TTestControl*>(form->FindComponent("Panel1"));
   ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(panel->Owner(), form);
+  EXPECT_EQ(panel->GetOwner(), form);
   EXPECT_EQ(panel->GetParentComponent(), form);
   EXPECT_EQ(panel->Align, taLeft);
   EXPECT_EQ(panel->Anchors, (TTestSides{sdLeft, sdBottom}));
   EXPECT_DOUBLE_EQ(panel->Ratio, 0.125);
-  EXPECT_EQ(panel->Price.Raw(), 123456);
+  EXPECT_EQ(panel->Price.GetRaw(), 123456);
   EXPECT_FALSE(panel->Enabled);
   EXPECT_EQ(panel->Wide, u"x\U0001D11E");
   EXPECT_EQ(panel->Font.Name, "Tahoma");
   EXPECT_EQ(panel->Font.Size, 11);
-  ASSERT_EQ(panel->Lines.Count(), 3);
+  ASSERT_EQ(panel->Lines.GetCount(), 3);
   EXPECT_EQ(panel->Lines[1], "\xE4\xBA\x8C");
   EXPECT_EQ(panel->Lines[2], "");
   ASSERT_EQ(panel->Columns.GetCount(), 2);
@@ -395,7 +396,7 @@ void ExpectFormContent(TTestForm* form) {
   auto* button = dynamic_cast<TTestControl*>(form->FindComponent("Button1"));
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(form->Button1, button);  // the published field
-  EXPECT_EQ(button->Owner(), form);
+  EXPECT_EQ(button->GetOwner(), form);
   EXPECT_EQ(button->GetParentComponent(), panel);
   EXPECT_EQ(button->GetLink(), panel);
   button->OnClick(button);
@@ -408,7 +409,7 @@ void ExpectFormContent(TTestForm* form) {
 TEST_F(FilerTest, ReadsEveryKindOfValueOntoTheComponents) {
   TTestForm* form = CreateForm(kForm);
   ExpectFormContent(form);
-  EXPECT_EQ(form->Owner(), app_.get());
+  EXPECT_EQ(form->GetOwner(), app_.get());
 }
 
 TEST_F(FilerTest, RoundTripKeepsTheTree) {
@@ -564,11 +565,11 @@ TEST_P(FilerErrors, NameTheLineAndLeaveNothingBehind) {
     CreateComponentFromText(GetParam().text, app_.get());
     FAIL() << "no error";
   } catch (const EClassNotFound& e) {
-    EXPECT_TRUE(GetParam().classNotFound) << e.Message();
-    EXPECT_NE(e.Message().find(GetParam().message), String::npos) << e.Message();
+    EXPECT_TRUE(GetParam().classNotFound) << e.GetMessage();
+    EXPECT_NE(e.GetMessage().find(GetParam().message), String::npos) << e.GetMessage();
   } catch (const EReadError& e) {
-    EXPECT_FALSE(GetParam().classNotFound) << e.Message();
-    EXPECT_NE(e.Message().find(GetParam().message), String::npos) << e.Message();
+    EXPECT_FALSE(GetParam().classNotFound) << e.GetMessage();
+    EXPECT_NE(e.GetMessage().find(GetParam().message), String::npos) << e.GetMessage();
   }
   EXPECT_EQ(app_->GetComponentCount(), 0);
 }
@@ -660,7 +661,7 @@ TEST_F(FilerTest, CreateComponentHookGivesTheComponentToRead) {
   EXPECT_EQ(given->GetName(), "Panel1");
   EXPECT_EQ(given->Caption, "p");
   EXPECT_EQ(given->GetParentComponent(), form);
-  EXPECT_EQ(given->Owner(), &keeper);
+  EXPECT_EQ(given->GetOwner(), &keeper);
   EXPECT_NE(form->FindComponent("Conn1"), nullptr);
   delete form;
 

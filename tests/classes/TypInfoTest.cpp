@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/classes/Classes.h"
+#include "platform/classes/PublishedDescription.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/testing/TestExpect.h"
 
@@ -147,15 +148,15 @@ TEST_F(TypInfoTest, EveryKindHasItsTypeAndDeclarationOrder) {
   ASSERT_EQ(list.size(), std::size(cases));
   for (size_t i = 0; i < list.size(); ++i) {
     SCOPED_TRACE(cases[i].name);
-    EXPECT_EQ(list[i]->Name(), cases[i].name);
+    EXPECT_EQ(list[i]->GetName(), cases[i].name);
     EXPECT_EQ(PropType(&sample, cases[i].name), cases[i].kind);
-    EXPECT_EQ(list[i]->PropType()->Name, cases[i].type);
+    EXPECT_EQ(list[i]->GetPropType()->Name, cases[i].type);
   }
-  EXPECT_TRUE(IsDateTimeType(GetPropInfo(&sample, "When")->PropType()));
-  EXPECT_FALSE(IsDateTimeType(GetPropInfo(&sample, "Ratio")->PropType()));
-  EXPECT_EQ(GetPropInfo(&sample, "Price")->PropType()->FloatType, ftCurr);
-  EXPECT_EQ(GetPropInfo(&sample, "Shapes")->PropType()->CompType, TypeInfoOf<TShape>());
-  EXPECT_EQ(GetPropInfo(&sample, "OnChange")->PropType()->Signature, &typeid(void(TObject*)));
+  EXPECT_TRUE(IsDateTimeType(GetPropInfo(&sample, "When")->GetPropType()));
+  EXPECT_FALSE(IsDateTimeType(GetPropInfo(&sample, "Ratio")->GetPropType()));
+  EXPECT_EQ(GetPropInfo(&sample, "Price")->GetPropType()->FloatType, ftCurr);
+  EXPECT_EQ(GetPropInfo(&sample, "Shapes")->GetPropType()->CompType, TypeInfoOf<TShape>());
+  EXPECT_EQ(GetPropInfo(&sample, "OnChange")->GetPropType()->Signature, &typeid(void(TObject*)));
 }
 
 TEST_F(TypInfoTest, LookupIgnoresCaseAndReportsAbsence) {
@@ -205,7 +206,7 @@ TEST_F(TypInfoTest, FloatsDatesAndCurrency) {
   SetFloatProp(&sample, "Price", 12.34565);
   EXPECT_EQ(sample.Ratio, 2.5);
   EXPECT_EQ(sample.When, 45000.75);
-  EXPECT_EQ(sample.Price.Raw(), 123456);  // rounded half to even at four decimals
+  EXPECT_EQ(sample.Price.GetRaw(), 123456);  // rounded half to even at four decimals
   EXPECT_DOUBLE_EQ(GetFloatProp(&sample, "Price"), 12.3456);
 }
 
@@ -320,7 +321,7 @@ TEST_F(TypInfoTest, VariantValuesUseNamesForEnumerationsAndSets) {
   EXPECT_EQ(VarType(GetPropValue(&sample, "Active")), varBoolean);
   EXPECT_EQ(VarType(GetPropValue(&sample, "When")), varDate);
   EXPECT_EQ(VarType(GetPropValue(&sample, "Price")), varCurrency);
-  EXPECT_EQ(GetPropValue(&sample, "Price").AsCurrency().Raw(), 15000);
+  EXPECT_EQ(GetPropValue(&sample, "Price").AsCurrency().GetRaw(), 15000);
 
   SetPropValue(&sample, "Shape", Variant("SHSQUARE"));
   SetPropValue(&sample, "Shapes", Variant("[shTriangle]"));
@@ -368,7 +369,7 @@ TEST_F(TypInfoTest, RedeclaredPropertyKeepsItsPlaceWithTheNewDefault) {
   const auto& base = GetPropList(TSample::StaticClass());
   const auto& list = GetPropList(&derived);
   ASSERT_EQ(list.size(), base.size());
-  EXPECT_EQ(list[2]->Name(), "Count");
+  EXPECT_EQ(list[2]->GetName(), "Count");
   EXPECT_NE(list[2], base[2]);
   EXPECT_FALSE(IsDefaultPropValue(&derived, list[2]));
   derived.SetCount(5);
@@ -389,7 +390,7 @@ TEST_F(TypInfoTest, EventsBindToPublishedMethodsByName) {
 
   TMethod bound = GetMethodProp(&sample, "OnChange");
   EXPECT_EQ(bound, TMethod(&root, changed));
-  EXPECT_EQ(bound.Data(), static_cast<void*>(&root));
+  EXPECT_EQ(bound.GetData(), static_cast<void*>(&root));
   EXPECT_EQ(MethodName(&root, bound), "SampleChanged");
   TRootSample otherRoot(nullptr);
   EXPECT_EQ(MethodName(&otherRoot, bound), "");

@@ -14,7 +14,7 @@ protected:
   TADOConnection* Second(Integer commandTimeout = 30) {
     auto* c = Own(new TADOConnection(nullptr));
     c->SetConnectionString(ConnectionString());
-    c->CommandTimeout = commandTimeout;
+    c->SetCommandTimeout(commandTimeout);
     c->Open();
     return c;
   }
@@ -102,7 +102,7 @@ TEST_F(ADOTest, ParametersAreBoundNeverSpliced) {
   q->GetParameters()->ParamByName("qty")->SetValue(10);
   q->Open();
   std::vector<String> codes;
-  for (; !q->Eof(); q->Next()) codes.push_back(q->Fields[0]->GetAsString());
+  for (; !q->GetEof(); q->Next()) codes.push_back(q->Fields[0]->GetAsString());
   EXPECT_EQ(codes, (std::vector<String>{"C5"}));  // sent 2024-03-06; C1 has qty 10
   EXPECT_RAISES(q->GetParameters()->ParamByName("nope"), EDatabaseError,
                 "Parameter 'nope' not found");
@@ -230,7 +230,7 @@ TEST_F(ADOTest, BatchUpdateIsAllOrNothingAndKeepsPendingChanges) {
   other->Execute("UPDATE lines SET name = 'changed' WHERE code = 'C2'");
   EXPECT_RAISES(q->UpdateBatch(), EDatabaseError, DBMsg::RowNotLocated);
   EXPECT_EQ(Stored("select count(*) || '/' || cast(sum(qty) as int) from lines"), "3/60");
-  EXPECT_EQ(q->RecordCount(), 3);  // C1 (edited), C3, NEW: still pending
+  EXPECT_EQ(q->GetRecordCount(), 3);  // C1 (edited), C3, NEW: still pending
   EXPECT_THROW(q->Requery(), EDatabaseError);
   other->Execute("UPDATE lines SET name = 'Part 2' WHERE code = 'C2'");
   q->UpdateBatch();
@@ -249,7 +249,7 @@ TEST_F(ADOTest, ALockedFileFailsAfterTheBusyWait) {
   TADOConnection* other = Second();
   other->BeginTrans();
   other->Execute("UPDATE lines SET qty = 2");
-  conn->CommandTimeout = 1;
+  conn->SetCommandTimeout(1);
   conn->Close();
   TADOQuery* q = Query("select * from lines");
   q->Open();

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/classes/Filer.h"
+#include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/testing/TestExpect.h"
 #include "tests/data/DataFixture.h"
@@ -279,30 +280,30 @@ TEST_F(DataModuleTest, ReadsTheModuleWithFieldsParametersAndSQL) {
   ASSERT_NE(lines, nullptr);
   EXPECT_EQ(lines->GetConnection(), m->ADOConnection1);
   EXPECT_EQ(lines->GetLockType(), ltBatchOptimistic);
-  EXPECT_EQ(lines->CursorType, ctStatic);
+  EXPECT_EQ(lines->GetCursorType(), ctStatic);
   EXPECT_EQ(m->ADOConnection1->GetMode(), cmShareDenyNone);
-  EXPECT_FALSE(m->ADOConnection1->LoginPrompt);
+  EXPECT_FALSE(m->ADOConnection1->GetLoginPrompt());
   EXPECT_EQ(m->ADOConnection1->GetProvider(), "Microsoft.Jet.OLEDB.4.0");
   // Persistent fields belong to the module and sit in their dataset, in description order.
-  ASSERT_EQ(lines->Fields.Count(), 6);
+  ASSERT_EQ(lines->Fields.GetCount(), 6);
   EXPECT_EQ(lines->Fields[0]->GetName(), "ADO_process_infoDSDesigner");
-  EXPECT_EQ(lines->Fields[0]->Owner(), m);
+  EXPECT_EQ(lines->Fields[0]->GetOwner(), m);
   EXPECT_EQ(lines->Fields[0]->GetSize(), 12);
   EXPECT_EQ(lines->Fields[3]->GetDisplayLabel(), "Total");
-  EXPECT_EQ(static_cast<TBCDField*>(lines->Fields[2])->Precision, 6);
+  EXPECT_EQ(static_cast<TBCDField*>(lines->Fields[2])->GetPrecision(), 6);
   EXPECT_EQ(lines->Fields[5]->GetDisplayFormat(), "yyyy-mm-dd");
   // Parameters read from the collection keep their settings when the SQL lines follow.
   TParameters* params = m->ADO_remember_find->GetParameters();
   ASSERT_EQ(params->GetCount(), 2);
-  EXPECT_EQ(params->GetParameter(0)->Name, "t1");
-  EXPECT_EQ(params->GetParameter(0)->DataType, ftDateTime);
-  EXPECT_EQ(params->GetParameter(0)->Size, -1);
-  EXPECT_TRUE(params->GetParameter(1)->Attributes.Contains(paNullable));
+  EXPECT_EQ(params->GetParameter(0)->GetName(), "t1");
+  EXPECT_EQ(params->GetParameter(0)->GetDataType(), ftDateTime);
+  EXPECT_EQ(params->GetParameter(0)->GetSize(), -1);
+  EXPECT_TRUE(params->GetParameter(1)->GetAttributes().Contains(paNullable));
   EXPECT_EQ(params->GetParameter(1)->GetDirection(), pdInput);
-  EXPECT_EQ(m->ADO_remember_find->GetSQL()->Count(), 2);
+  EXPECT_EQ(m->ADO_remember_find->GetSQL()->GetCount(), 2);
 
   lines->Open();  // only the persistent fields, bound to their columns
-  EXPECT_EQ(lines->Fields.Count(), 6);
+  EXPECT_EQ(lines->Fields.GetCount(), 6);
   EXPECT_EQ(lines->FindField("零件图号"), nullptr);
 }
 
@@ -313,7 +314,7 @@ TEST_F(DataModuleTest, WritesTheModuleBackAsItWasRead) {
   // An open dataset writes Active; its default fields are not written.
   m->ADOConnection1->SetConnectionString("Data Source=" + path_);
   m->ADO_process_info_Master->Open();
-  ASSERT_EQ(m->ADO_process_info_Master->Fields.Count(), 2);
+  ASSERT_EQ(m->ADO_process_info_Master->Fields.GetCount(), 2);
   String expected = kModule;
   auto insertAfter = [&](const String& line, const String& added) {
     expected.insert(expected.find(line) + line.size(), added);
@@ -376,7 +377,7 @@ TEST_F(DataModuleTest, ArrivalRuleRunsFromTheFieldEvents) {
     m->overDeliveryWarnings = 0;
     q->Close();
     q->Open();
-    ASSERT_EQ(q->RecordCount(), 1);
+    ASSERT_EQ(q->GetRecordCount(), 1);
     q->Edit();
     q->FieldByName("1st到货数量")->SetAsFloat(c.first);
     q->FieldByName("2nd到货数量")->SetAsFloat(c.second);
@@ -443,7 +444,7 @@ protected:
   }
   String Names() {
     String out;
-    for (detail->First(); !detail->Eof(); detail->Next()) (out += out.empty() ? "" : ",") += detail->Fields[0]->GetAsString();
+    for (detail->First(); !detail->GetEof(); detail->Next()) (out += out.empty() ? "" : ",") += detail->Fields[0]->GetAsString();
     return out;
   }
   TADOQuery* heads = nullptr;

@@ -23,7 +23,7 @@ protected:
     scrolled += distance;
     log.push_back("scrolled");
     TDataSet* d = GetDataSet();
-    edgesWhenScrolled.push_back(String(d->Bof() ? "bof" : "") + (d->Eof() ? "eof" : ""));
+    edgesWhenScrolled.push_back(String(d->GetBof() ? "bof" : "") + (d->GetEof() ? "eof" : ""));
   }
   void RecordChanged(TField* field) override { log.push_back(field ? "field " + field->GetFieldName() : "record"); }
   void DataEvent(TDataEvent event, NativeInt info) override {
@@ -38,22 +38,22 @@ TEST_F(DataSetTest, NavigatesWithBofEofAndRecNo) {
   AddLines(5);
   TADOQuery* q = Query("select * from lines order by id");
   q->Open();
-  EXPECT_EQ(q->RecordCount(), 5);
-  EXPECT_TRUE(q->Bof());
-  EXPECT_FALSE(q->Eof());
+  EXPECT_EQ(q->GetRecordCount(), 5);
+  EXPECT_TRUE(q->GetBof());
+  EXPECT_FALSE(q->GetEof());
   for (int i = 0; i < 4; ++i) q->Next();
   EXPECT_EQ(q->GetRecNo(), 5);
-  EXPECT_FALSE(q->Eof());
+  EXPECT_FALSE(q->GetEof());
   q->Next();
-  EXPECT_TRUE(q->Eof());
+  EXPECT_TRUE(q->GetEof());
   EXPECT_EQ(q->GetRecNo(), 5);
   EXPECT_EQ(q->MoveBy(-10), -4);
-  EXPECT_TRUE(q->Bof());
+  EXPECT_TRUE(q->GetBof());
   EXPECT_EQ(q->FieldByName("code")->GetAsString(), "C1");
   q->SetRecNo(3);
   EXPECT_EQ(q->FieldByName("code")->GetAsString(), "C3");
   q->Last();
-  EXPECT_TRUE(q->Eof());
+  EXPECT_TRUE(q->GetEof());
   EXPECT_EQ(q->FieldByName("code")->GetAsString(), "C5");
 }
 
@@ -75,12 +75,12 @@ TEST_F(DataSetTest, EditingAnEmptyDatasetInserts) {
   TADOQuery* q = Query("select * from lines");
   q->Open();
   EXPECT_TRUE(q->IsEmpty());
-  EXPECT_TRUE(q->Bof() && q->Eof());
+  EXPECT_TRUE(q->GetBof() && q->GetEof());
   q->Edit();
   EXPECT_EQ(q->GetState(), dsInsert);
   q->FieldByName("code")->SetAsString("N1");
   q->Post();
-  EXPECT_EQ(q->RecordCount(), 1);
+  EXPECT_EQ(q->GetRecordCount(), 1);
   EXPECT_GT(q->FieldByName("id")->GetAsInteger(), 0);  // read back after the insert
   EXPECT_EQ(q->FieldByName("1st")->GetAsInteger(), 0);  // the column's default
 }
@@ -159,16 +159,16 @@ TEST_F(DataSetTest, DefaultFieldsFollowTheDeclaredColumnTypes) {
       {"settled", "TBooleanField", 0, false},   {"note", "TWideMemoField", 0, false},
       {"1st", "TIntegerField", 0, false},       {"doubled", "TFloatField", 0, true},
   };
-  ASSERT_EQ(q->Fields.Count(), 10);
+  ASSERT_EQ(q->Fields.GetCount(), 10);
   for (const FieldTypeCase& c : cases) {
     TField* f = q->FieldByName(c.name);
     EXPECT_EQ(f->ClassName(), c.className) << c.name;
     EXPECT_EQ(f->GetSize(), c.size) << c.name;
     EXPECT_EQ(f->GetReadOnly(), c.readOnly) << c.name;
   }
-  EXPECT_EQ(static_cast<TBCDField*>(q->FieldByName("price"))->Precision, 6);
+  EXPECT_EQ(static_cast<TBCDField*>(q->FieldByName("price"))->GetPrecision(), 6);
   q->Close();
-  EXPECT_EQ(q->Fields.Count(), 0);  // default fields go with the opening
+  EXPECT_EQ(q->Fields.GetCount(), 0);  // default fields go with the opening
 }
 
 TEST_F(DataSetTest, PersistentFieldsAreBoundByNameAtOpen) {
@@ -182,7 +182,7 @@ TEST_F(DataSetTest, PersistentFieldsAreBoundByNameAtOpen) {
   q->SetName("ADO_lines");
   q->Open();
   EXPECT_FALSE(q->GetDefaultFields());
-  ASSERT_EQ(q->Fields.Count(), 1);
+  ASSERT_EQ(q->Fields.GetCount(), 1);
   EXPECT_EQ(code->GetAsString(), "C1");
   EXPECT_RAISES(q->FieldByName("qty"), EDatabaseError, "ADO_lines: Field 'qty' not found");
   q->Close();
@@ -193,7 +193,7 @@ TEST_F(DataSetTest, PersistentFieldsAreBoundByNameAtOpen) {
   EXPECT_FALSE(q->GetActive());
   delete missing;
   q->Open();  // a destroyed field leaves its dataset
-  EXPECT_EQ(q->Fields.Count(), 1);
+  EXPECT_EQ(q->Fields.GetCount(), 1);
 }
 
 struct ConversionCase {
@@ -224,7 +224,7 @@ TEST_F(DataSetTest, FieldConversionsRaiseThePlatformErrors) {
       EXPECT_EQ(c.error, nullptr) << c.field << " " << c.text;
     } catch (const Exception& e) {
       ASSERT_NE(c.error, nullptr) << e.what();
-      EXPECT_EQ(e.Message(), c.error);
+      EXPECT_EQ(e.GetMessage(), c.error);
     }
   }
   EXPECT_EQ(q->FieldByName("i")->GetAsInteger(), 12);
@@ -383,7 +383,7 @@ TEST_F(DataSetTest, DataSourceReportsStateAndDataChanges) {
   q->FieldByName("qty")->SetAsFloat(3);
   q->Cancel();
   EXPECT_EQ(log, (std::vector<String>{"state 1", "data", "state 2", "data", "data qty", "state 1", "data"}));
-  ds->AutoEdit = false;
+  ds->SetAutoEdit(false);
   ds->Edit();
   EXPECT_EQ(q->GetState(), dsBrowse);
   ds->OnStateChange.Clear();  // the handlers use this test's locals
@@ -396,18 +396,18 @@ TEST_F(DataSetTest, FilterTextAndFilterEvent) {
   q->Open();
   q->SetFilter("qty > 20 and not name = 'Part 5'");
   q->SetFiltered(true);
-  EXPECT_EQ(q->RecordCount(), 3);
+  EXPECT_EQ(q->GetRecordCount(), 3);
   q->SetFilter("name = 'Part 1*' or code = 'C6'");
-  EXPECT_EQ(q->RecordCount(), 2);
+  EXPECT_EQ(q->GetRecordCount(), 2);
   q->SetFilterOptions({foNoPartialCompare});
-  EXPECT_EQ(q->RecordCount(), 1);
+  EXPECT_EQ(q->GetRecordCount(), 1);
   q->SetFilter("");
   q->OnFilterRecord = TFilterRecordEvent::FromFunction([](TDataSet* d, bool& accept) {
     accept = d->FieldByName("settled")->GetAsBoolean();
   });
   q->SetFiltered(false);
   q->SetFiltered(true);
-  EXPECT_EQ(q->RecordCount(), 3);
+  EXPECT_EQ(q->GetRecordCount(), 3);
   EXPECT_RAISES(q->SetFilter("qty >"), EDatabaseError,
                 "Filter expression error at position 6: value or field name expected");
   EXPECT_EQ(q->GetFilter(), "");
@@ -434,9 +434,9 @@ TEST_F(DataSetTest, CalculatedAndLookupFields) {
   auto* maker = new TWideStringField(form);
   maker->SetFieldName("maker");
   maker->SetFieldKind(fkLookup);
-  maker->KeyFields = "code";
-  maker->LookupKeyFields = "code";
-  maker->LookupResultField = "maker";
+  maker->SetKeyFields("code");
+  maker->SetLookupKeyFields("code");
+  maker->SetLookupResultField("maker");
   maker->SetLookupDataSet(parts);
   maker->SetDataSet(q);
   q->OnCalcFields = TDataSetNotifyEvent::FromFunction([](TDataSet* d) {
@@ -463,11 +463,11 @@ TEST_F(DataSetTest, DetailFollowsItsMaster) {
   auto* source = Own(new TDataSource(nullptr));
   source->SetDataSet(heads);
   TADOQuery* lines = Query("select * from lines");
-  lines->MasterFields = "code";
+  lines->SetMasterFields("code");
   lines->SetMasterSource(source);
   heads->Open();
   lines->Open();
-  EXPECT_EQ(lines->RecordCount(), 1);
+  EXPECT_EQ(lines->GetRecordCount(), 1);
   EXPECT_EQ(lines->FieldByName("name")->GetAsString(), "Part 1");
   heads->Next();
   EXPECT_EQ(lines->FieldByName("name")->GetAsString(), "Part 3");
@@ -500,7 +500,7 @@ TEST_F(DataSetTest, EventsRunInOrderAndCanBeReplaced) {
   q->Append();
   EXPECT_FALSE(q->GetModified());
   q->Next();  // unmodified new record: cancelled by the scroll
-  EXPECT_EQ(q->RecordCount(), 1);
+  EXPECT_EQ(q->GetRecordCount(), 1);
   q->AfterPost = note("replaced");
   q->Edit();
   q->Post();

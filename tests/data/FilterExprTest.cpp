@@ -33,7 +33,7 @@ struct Selection {
 class FilterSelects : public FilterExprTest, public ::testing::WithParamInterface<Selection> {};
 
 TEST_P(FilterSelects, TheRecordsItDescribes) {
-  EXPECT_EQ(Filtered(GetParam().filter)->RecordCount(), GetParam().count) << GetParam().filter;
+  EXPECT_EQ(Filtered(GetParam().filter)->GetRecordCount(), GetParam().count) << GetParam().filter;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,9 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FilterExprTest, LongFlatChainsAreParsedAndEvaluatedWithoutDeepRecursion) {
   // 100000 operands each: a tree of nested pairs would be as deep and exhaust the stack.
   TADOQuery* q = Filtered(Repeat("qty > 20 and ", 100000) + "qty < 50");
-  EXPECT_EQ(q->RecordCount(), 2);
+  EXPECT_EQ(q->GetRecordCount(), 2);
   q->SetFilter(Repeat("code = 'C9' or ", 100000) + "code = 'C2'");
-  EXPECT_EQ(q->RecordCount(), 1);
+  EXPECT_EQ(q->GetRecordCount(), 1);
 }
 
 struct BadFilter {
@@ -68,7 +68,7 @@ TEST_P(FilterErrors, NameThePositionAndKeepTheFormerFilter) {
                 "Filter expression error at position " + GetParam().message)
       << GetParam().filter.substr(0, 80);
   EXPECT_EQ(q->GetFilter(), "qty > 30");
-  EXPECT_EQ(q->RecordCount(), 3);
+  EXPECT_EQ(q->GetRecordCount(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,27 +99,27 @@ TEST_F(FilterExprTest, FilterThatCannotBeAppliedKeepsTheFormerOne) {
   for (const char* filter : {"nosuch = 1", "qty > 0 and name > 5"}) {
     EXPECT_THROW(q->SetFilter(filter), EDatabaseError) << filter;
     EXPECT_EQ(q->GetFilter(), "qty > 30");
-    EXPECT_EQ(q->RecordCount(), 3);
+    EXPECT_EQ(q->GetRecordCount(), 3);
     EXPECT_EQ(q->FieldByName("code")->GetAsString(), "C5");
   }
   // Other options can make the filter reach a comparison that cannot be made.
   q->SetFilter("name = 'part 2' and sent > 'x'");
-  EXPECT_EQ(q->RecordCount(), 0);
+  EXPECT_EQ(q->GetRecordCount(), 0);
   EXPECT_THROW(q->SetFilterOptions({foCaseInsensitive}), EDatabaseError);
   EXPECT_TRUE(q->GetFilterOptions().Empty());
-  EXPECT_EQ(q->RecordCount(), 0);
+  EXPECT_EQ(q->GetRecordCount(), 0);
   q->SetFiltered(false);
   q->SetFilter("nosuch = 1");  // not applied while unfiltered
   EXPECT_THROW(q->SetFiltered(true), EDatabaseError);
   EXPECT_FALSE(q->GetFiltered());
-  EXPECT_EQ(q->RecordCount(), 6);
+  EXPECT_EQ(q->GetRecordCount(), 6);
   q->Last();
   EXPECT_EQ(q->FieldByName("code")->GetAsString(), "C6");
 }
 
 TEST_F(FilterExprTest, NestingUpToTheLimitIsAccepted) {
   TADOQuery* q = Filtered(Repeat("not ", 64) + Repeat("(", 64) + "qty > 30" + Repeat(")", 64));
-  EXPECT_EQ(q->RecordCount(), 3);
+  EXPECT_EQ(q->GetRecordCount(), 3);
 }
 
 }  // namespace

@@ -94,12 +94,12 @@ TEST(BitmapFiles, WrittenDepthsRoundTrip) {
     const auto expected = AllPixels(*b, k.fileBits == 32 ? 0xFFFFFFFF : 0xFFFFFF);
     TMemoryStream s;
     b->SaveToStream(&s);
-    const Byte* bytes = static_cast<const Byte*>(s.Memory());
+    const Byte* bytes = static_cast<const Byte*>(s.GetMemory());
     EXPECT_EQ(bytes[28], k.fileBits) << k.format;
     s.SetPosition(0);
     TBitmap back;
     back.LoadFromStream(&s);
-    EXPECT_EQ(s.Position(), s.Size()) << "the stream is left after the file";
+    EXPECT_EQ(s.GetPosition(), s.GetSize()) << "the stream is left after the file";
     EXPECT_EQ(back.GetWidth(), 3);
     EXPECT_EQ(back.GetHeight(), 2);
     EXPECT_EQ(AllPixels(back, k.fileBits == 32 ? 0xFFFFFFFF : 0xFFFFFF), expected) << k.format;
@@ -150,8 +150,8 @@ TEST(BitmapFiles, BadFilesAreRefusedAndTheOldImageStays) {
   auto good = Sample();
   TMemoryStream s;
   good->SaveToStream(&s);
-  std::vector<Byte> file(static_cast<const Byte*>(s.Memory()),
-                         static_cast<const Byte*>(s.Memory()) + s.Size());
+  std::vector<Byte> file(static_cast<const Byte*>(s.GetMemory()),
+                         static_cast<const Byte*>(s.GetMemory()) + s.GetSize());
   std::vector<Byte> huge = file;
   huge[18] = 0xFF;  // width 255 + ...
   huge[21] = 0x7F;  // ... claims far more pixels than there are
@@ -329,8 +329,8 @@ TEST(Bitmap, LoadsEmbeddedBitmapResources) {
     auto b = Sample();
     TMemoryStream s;
     b->SaveToStream(&s);
-    const Byte* p = static_cast<const Byte*>(s.Memory());
-    return std::vector<Byte>(p, p + s.Size());
+    const Byte* p = static_cast<const Byte*>(s.GetMemory());
+    return std::vector<Byte>(p, p + s.GetSize());
   }();
   static const TResourceEntry entries[] = {{"CANVASTEST_SAMPLE", RT_BITMAP, file.data(), file.size()}};
   RegisterResources(entries, 1);

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/classes/Filer.h"
+#include "platform/classes/PublishedDescription.h"
 #include "platform/graphics/Graphics.h"
 
 namespace {
@@ -156,8 +157,8 @@ TEST(Canvas, TextRectFormats) {
 
   TRect r = Rect(0, 0, 120, 0);
   c->TextRect(r, "word word word word word word", {tfCalcRect, tfWordBreak});
-  EXPECT_GE(r.Height(), 2 * lineHeight) << "wrapped into several lines";
-  EXPECT_LE(r.Width(), 120);
+  EXPECT_GE(r.GetHeight(), 2 * lineHeight) << "wrapped into several lines";
+  EXPECT_LE(r.GetWidth(), 120);
   EXPECT_EQ(InkBox(b.get()).Left, INT32_MAX) << "measuring draws nothing";
 
   String text = "a rather long caption";
@@ -359,8 +360,8 @@ TEST(ColorIdents, FormDescriptionsReadAndWriteIdentifiers) {
   EXPECT_EQ(again.Color, clInfoBk);
   SetPropValue(&again, "Cursor", Variant(String("crHourGlass")));
   EXPECT_EQ(again.Cursor, crHourGlass);
-  EXPECT_EQ(GetPropInfo(&again, "Color")->PropType()->Name, "TColor");
-  EXPECT_EQ(GetPropInfo(&again, "Cursor")->PropType()->Name, "TCursor");
+  EXPECT_EQ(GetPropInfo(&again, "Color")->GetPropType()->Name, "TColor");
+  EXPECT_EQ(GetPropInfo(&again, "Cursor")->GetPropType()->Name, "TCursor");
 
   TColorHolder bad(nullptr);
   EXPECT_THROW(ReadComponentFromText("object Holder: TColorHolder\n  Color = clNoSuch\nend\n", &bad),

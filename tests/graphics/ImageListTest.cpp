@@ -154,8 +154,8 @@ TEST_F(ImageList, StripsLoadFromEmbeddedBitmaps) {
   static std::vector<Byte> file = [] {
     TMemoryStream s;
     Strip({clRed, clLime, clBlue, clYellow, clAqua})->SaveToStream(&s);
-    const Byte* p = static_cast<const Byte*>(s.Memory());
-    return std::vector<Byte>(p, p + s.Size());
+    const Byte* p = static_cast<const Byte*>(s.GetMemory());
+    return std::vector<Byte>(p, p + s.GetSize());
   }();
   static const TResourceEntry entries[] = {{"IMAGELISTTEST_STRIP", RT_BITMAP, file.data(), file.size()}};
   RegisterResources(entries, 1);

@@ -28,8 +28,8 @@ std::vector<Byte> Encode(TBitmap* b, int quality) {
   j.Assign(b);
   TMemoryStream s;
   j.SaveToStream(&s);
-  const Byte* p = static_cast<const Byte*>(s.Memory());
-  return {p, p + s.Size()};
+  const Byte* p = static_cast<const Byte*>(s.GetMemory());
+  return {p, p + s.GetSize()};
 }
 
 void Load(TJPEGImage& j, const std::vector<Byte>& bytes) {
@@ -124,7 +124,7 @@ TEST(Jpeg, BadDataAreRefusedAndTheOldImageStays) {
       Load(j, bytes);
       ADD_FAILURE() << name << " was accepted";
     } catch (const EInvalidGraphic& e) {
-      EXPECT_EQ(e.Message().rfind("JPEG error #", 0), 0u) << name << ": " << e.Message();
+      EXPECT_EQ(e.GetMessage().rfind("JPEG error #", 0), 0u) << name << ": " << e.GetMessage();
     }
     EXPECT_EQ(j.GetWidth(), 16) << name;
   }
@@ -152,8 +152,8 @@ TEST(Jpeg, HeadersDeclaringMoreThanTheDataCanHoldAreRefused) {
       Load(j, k.bytes);
       ADD_FAILURE() << k.name << " was accepted";
     } catch (const EInvalidGraphic& e) {
-      EXPECT_NE(e.Message().find("Image is too large"), String::npos)
-          << k.name << ": " << e.Message();
+      EXPECT_NE(e.GetMessage().find("Image is too large"), String::npos)
+          << k.name << ": " << e.GetMessage();
     }
     EXPECT_EQ(j.GetWidth(), 16 >> k.scale) << k.name;
   }

@@ -254,7 +254,7 @@ TEST(Metafile, TextRecordsCanBeSearchedWithTheirBounds) {
   EXPECT_EQ(texts[0].first, "Hello");
   EXPECT_EQ(texts[0].second.Left, 5);
   EXPECT_EQ(texts[0].second.Top, 40);
-  EXPECT_GT(texts[0].second.Width(), 10);
+  EXPECT_GT(texts[0].second.GetWidth(), 10);
   EXPECT_EQ(texts[1].first, "World");
   EXPECT_EQ(texts[1].second.Right, 80) << "right-aligned within its rectangle";
   EXPECT_LT(texts[1].second.Left, 80 - 10);

@@ -7,6 +7,7 @@
 
 #include "platform/testing/TempFolder.h"
 #include "platform/classes/Filer.h"
+#include "platform/classes/PublishedDescription.h"
 #include "platform/graphics/Jpeg.h"
 #include "platform/rtl/Streams.h"
 #include "platform/testing/TestExpect.h"
@@ -90,8 +91,8 @@ std::unique_ptr<TBitmap> Square(TColor color) {
 std::vector<Byte> BytesOf(TGraphic* g) {
   TMemoryStream s;
   g->SaveToStream(&s);
-  const Byte* p = static_cast<const Byte*>(s.Memory());
-  return {p, p + s.Size()};
+  const Byte* p = static_cast<const Byte*>(s.GetMemory());
+  return {p, p + s.GetSize()};
 }
 
 void WriteFile(const String& name, const std::vector<Byte>& bytes) {

@@ -152,7 +152,7 @@ TEST_F(WubBookmarkListTest, DeletingTheListedRecords) {
   list->Notified = 0;
   list->DeleteRecords();
   EXPECT_EQ(list->GetCount(), 0);
-  EXPECT_EQ(q->RecordCount(), 3);
+  EXPECT_EQ(q->GetRecordCount(), 3);
   EXPECT_FALSE(q->ControlsDisabled());
   EXPECT_GE(list->Notified, 1);
   q->First();
@@ -172,7 +172,7 @@ TEST_F(WubBookmarkListTest, AStaleBookmarkStopsTheDeletionAndKeepsWhatIsLeft) {
   }
   EXPECT_FALSE(q->ControlsDisabled()) << "controls enabled again";
   EXPECT_EQ(list->GetCount(), 2) << "the last entry was deleted, the stale one and those before stay";
-  EXPECT_EQ(q->RecordCount(), 4);
+  EXPECT_EQ(q->GetRecordCount(), 4);
 }
 
 TEST_F(WubBookmarkListTest, TheLinkEmptiesTheListAndGuardsTheCurrentBookmark) {
@@ -185,7 +185,7 @@ TEST_F(WubBookmarkListTest, TheLinkEmptiesTheListAndGuardsTheCurrentBookmark) {
     list->GetCurrentBookmark();
     ADD_FAILURE() << "no error";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Cannot perform this operation on a closed dataset");
+    EXPECT_EQ(e.GetMessage(), "Cannot perform this operation on a closed dataset");
   }
   list->RemoveAll();  // an empty list: nothing happens
   EXPECT_EQ(list->Invalidated, 1);
@@ -218,7 +218,7 @@ protected:
   std::vector<String> Texts() {
     std::vector<String> texts;
     TStringList* list = values->GetValues();
-    for (Integer i = 0; i < list->Count(); ++i) texts.push_back(list->Strings(i));
+    for (Integer i = 0; i < list->GetCount(); ++i) texts.push_back(list->GetStrings(i));
     return texts;
   }
 };
@@ -253,7 +253,7 @@ TEST_F(WubFieldValueListTest, ReadingLeavesTheRecordItsEditsAndTheStateAlone) {
     EXPECT_EQ(q->GetRecNo(), recNo) << c.what;
     EXPECT_EQ(q->FieldByName("name")->GetAsString(), shown) << c.what;
     EXPECT_EQ(q->GetModified(), modified) << c.what;
-    EXPECT_EQ(q->RecordCount(), c.state == dsInsert ? 8 : 7) << c.what;
+    EXPECT_EQ(q->GetRecordCount(), c.state == dsInsert ? 8 : 7) << c.what;
     EXPECT_TRUE(std::count(texts.begin(), texts.end(), shown)) << c.what << ": the record as it shows";
     EXPECT_TRUE(std::count(texts.begin(), texts.end(), "Nut")) << c.what;
     q->Cancel();
@@ -290,7 +290,7 @@ TEST_F(WubFieldValueListTest, FieldListRoutines) {
     CollectFieldsByNames(&collected, q, owner, "code;nope;name");
     ADD_FAILURE() << "no error";
   } catch (const EDatabaseError& e) {
-    EXPECT_EQ(e.Message(), "Grid1: Field 'nope' not found");
+    EXPECT_EQ(e.GetMessage(), "Grid1: Field 'nope' not found");
   }
   EXPECT_EQ(collected.size(), 1u) << "the fields before the unknown one";
   CollectFieldsByNames(nullptr, q, nullptr, "code");

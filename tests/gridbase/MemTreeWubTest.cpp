@@ -107,7 +107,7 @@ TEST(WubTree, AReferenceLoopIsRefusedAndNothingMoves) {
       t.tree.MoveNode(t.a2, destination, true, naAddChildFirstWub);
       ADD_FAILURE() << "no error";
     } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), "Reference-loop found");
+      EXPECT_EQ(e.GetMessage(), "Reference-loop found");
     }
     EXPECT_EQ(Shape(t.tree), "A(a1 a2(x) a3) B C");
   }
@@ -122,7 +122,7 @@ TEST(WubTree, TheMaximumLevelIsCheckedBeforeAnythingChanges) {
     tree.AddChild("too deep", deepest, 0);
     ADD_FAILURE() << "no error";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "TBaseTreeNodeWub.SetLevel: Max level exceed - 1000");
+    EXPECT_EQ(e.GetMessage(), "TBaseTreeNodeWub.SetLevel: Max level exceed - 1000");
   }
   EXPECT_EQ(deepest->GetCount(), 0) << "the refused child is not left in the list";
   EXPECT_FALSE(deepest->GetHasChildren());
@@ -229,7 +229,7 @@ TEST(WubTree, NodesOfAnotherTreeAreRefused) {
     t.A->Add(stranger);
     ADD_FAILURE() << "no error";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "TBaseTreeNodeWub.Add: Tree nodes can not has different Owners");
+    EXPECT_EQ(e.GetMessage(), "TBaseTreeNodeWub.Add: Tree nodes can not has different Owners");
   }
   EXPECT_THROW(t.tree.AttachNode(stranger, t.A, true, naAddChildWub), Exception);
   EXPECT_EQ(Shape(t.tree), "A(a1 a2(x) a3) B C");

@@ -78,7 +78,7 @@ TEST_F(WubFormInterceptorTest, BoundsFollowThePixelDensity) {
   for (const Case& c : cases) {
     auto i = Interceptor();
     Read(i.get(), {{"PixelsPerInch", c.storedPpi}, {"Left", c.stored.Left}, {"Top", c.stored.Top},
-                   {"Width", c.stored.Width()}, {"Height", c.stored.Height()}});
+                   {"Width", c.stored.GetWidth()}, {"Height", c.stored.GetHeight()}});
     i->AfterPropertiesRead();
     EXPECT_EQ(form->GetBoundsRect(), c.applied) << c.storedPpi;
   }

@@ -17,7 +17,7 @@ TEST(WubMemoryStream, GrowsInStepsOfEightKilobytes) {
     std::vector<Byte> bytes(c.written, 7);
     stream.Write(bytes.data(), c.written);
     EXPECT_EQ(stream.GetCapacity(), c.capacity) << c.written;
-    EXPECT_EQ(stream.Size(), c.written);
+    EXPECT_EQ(stream.GetSize(), c.written);
   }
 }
 
@@ -25,9 +25,9 @@ TEST(WubMemoryStream, ShrinkToFitTakesTheSizeExactlyAndKeepsTheBytes) {
   TMemoryStreamWub stream;
   const char text[] = "order 20240301";
   stream.Write(text, sizeof text);
-  stream.SetCapacity(stream.Size());
+  stream.SetCapacity(stream.GetSize());
   EXPECT_EQ(stream.GetCapacity(), Int64(sizeof text));
-  EXPECT_EQ(std::memcmp(stream.Memory(), text, sizeof text), 0);
+  EXPECT_EQ(std::memcmp(stream.GetMemory(), text, sizeof text), 0);
   stream.SetCapacity(0);
   EXPECT_EQ(stream.GetCapacity(), 0);
 }
@@ -39,10 +39,10 @@ TEST(WubMemoryStream, ImpossibleCapacityRaisesAndKeepsTheBlock) {
     stream.SetCapacity(Int64(1) << 40);
     FAIL() << "no error";
   } catch (const EStreamError& e) {
-    EXPECT_EQ(e.Message(), "Out of memory while expanding memory stream");
+    EXPECT_EQ(e.GetMessage(), "Out of memory while expanding memory stream");
   }
   EXPECT_EQ(stream.GetCapacity(), 8192);
-  EXPECT_EQ(std::memcmp(stream.Memory(), "abc", 3), 0);
+  EXPECT_EQ(std::memcmp(stream.GetMemory(), "abc", 3), 0);
 }
 
 TEST(WubLocaleText, CaseMappingAndComparison) {

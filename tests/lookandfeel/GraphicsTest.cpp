@@ -211,7 +211,7 @@ TEST_F(QvCanvasTest, MeasuringInAZeroWidthBreaksEveryCharacter) {
   TRect r(0, 0, 0, 0);
   canvas_.CalcTextRect("abc", r, qv::tfWordBreak);
   const Integer lineHeight = canvas_.TextHeight("a");
-  EXPECT_EQ(r.Height(), 3 * lineHeight);
+  EXPECT_EQ(r.GetHeight(), 3 * lineHeight);
   TRect centred(0, 0, 100, 100);
   canvas_.CalcTextRect("a", centred, qv::tfHorzCenter | qv::tfVertCenter | qv::tfSingleLine);
   EXPECT_EQ(centred.Left, (100 - canvas_.TextWidth("a")) / 2);

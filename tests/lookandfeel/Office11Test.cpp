@@ -17,7 +17,7 @@ public:
   std::shared_ptr<const TThemeClass> OpenClass(const String& className) const override {
     return DefaultThemeEngine()->OpenClass(className);
   }
-  TThemeNames Names() const override { return names_; }
+  TThemeNames GetNames() const override { return names_; }
 
 private:
   TThemeNames names_;

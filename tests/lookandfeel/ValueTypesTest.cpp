@@ -102,7 +102,7 @@ TEST(ValueTypes, FloatsComeBackBitForBit) {
   TqvFloatValueType::Class()->VariantToBuffer(slot.Get(), Variant(value));
   TMemoryStream stream;
   TqvFloatValueType::Class()->SaveValue(slot.Get(), &stream);
-  EXPECT_EQ(stream.Size(), 10);
+  EXPECT_EQ(stream.GetSize(), 10);
   stream.Seek(0, soBeginning);
   TqvFloatValueType::Class()->LoadValue(loaded.Get(), &stream);
   EXPECT_EQ(std::memcmp(slot.Get(), loaded.Get(), 8), 0);
@@ -207,7 +207,7 @@ TEST(ValueTypes, ObjectSlotsOwnTheirObjectAndStreamNothing) {
   type->VariantToBuffer(slot.data(), type->BufferToVariant(&object));
   TMemoryStream stream;
   type->SaveValue(slot.data(), &stream);
-  EXPECT_EQ(stream.Size(), 0);
+  EXPECT_EQ(stream.GetSize(), 0);
   type->LoadValue(slot.data(), &stream);
   EXPECT_EQ(type->CompareBuffers(slot.data(), &object), 0) << "the whole pointer is kept";
   type->ReleaseValue(slot.data());  // frees the object; the sanitizer reports a leak otherwise

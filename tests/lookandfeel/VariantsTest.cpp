@@ -14,8 +14,8 @@ using Bytes = std::vector<Byte>;
 Bytes Written(const Variant& V) {
   TMemoryStream stream;
   WriteStreamedVariant(&stream, V);
-  const auto* data = static_cast<const Byte*>(stream.Memory());
-  return Bytes(data, data + stream.Size());
+  const auto* data = static_cast<const Byte*>(stream.GetMemory());
+  return Bytes(data, data + stream.GetSize());
 }
 
 Variant ReadBack(const Bytes& data) {
@@ -24,7 +24,7 @@ Variant ReadBack(const Bytes& data) {
   stream.Seek(0, soBeginning);
   Variant result;
   ReadStreamedVariant(&stream, result);
-  EXPECT_EQ(stream.Seek(0, soCurrent), stream.Size()) << "the reader left bytes behind";
+  EXPECT_EQ(stream.Seek(0, soCurrent), stream.GetSize()) << "the reader left bytes behind";
   return result;
 }
 
@@ -178,7 +178,7 @@ TEST(StreamedVariant, ArraysReadBackZeroBasedAsVariants) {
 TEST(StreamedVariant, WritingRefusesWhatHasNoForm) {
   TMemoryStream stream;
   EXPECT_THROW(WriteStreamedVariant(&stream, VarArrayCreate({0, 1, 0, 1}, varVariant)), EWriteError);
-  EXPECT_EQ(stream.Size(), 0) << "nothing half-written for a refused array";
+  EXPECT_EQ(stream.GetSize(), 0) << "nothing half-written for a refused array";
 }
 
 TEST(StreamedVariant, MalformedStreamsRaiseTheReadError) {
@@ -232,8 +232,8 @@ TEST(CountedValues, RoundTripAndExactBytes) {
   WriteCurrencyValue(&stream, Currency::FromRaw(-1));
   WriteDateTimeValue(&stream, 2.5);
   WriteExtendedValue(&stream, -3.75);
-  EXPECT_EQ(stream.Size(), 4 + 3 + 4 + 4 + 1 + 2 + 2 + 4 + 8 + 8 + 8 + 10);
-  const auto* data = static_cast<const Byte*>(stream.Memory());
+  EXPECT_EQ(stream.GetSize(), 4 + 3 + 4 + 4 + 1 + 2 + 2 + 4 + 8 + 8 + 8 + 10);
+  const auto* data = static_cast<const Byte*>(stream.GetMemory());
   EXPECT_EQ(Bytes(data + 16, data + 18), (Bytes{0xFE, 0xFF})) << "the small integer -2";
   EXPECT_EQ(Bytes(data + 18, data + 20), (Bytes{0xFE, 0xFF})) << "the word: the same two bytes";
 
@@ -245,7 +245,7 @@ TEST(CountedValues, RoundTripAndExactBytes) {
   EXPECT_EQ(ReadWordValue(&stream), 0xFFFE);
   EXPECT_EQ(ReadIntegerValue(&stream), std::numeric_limits<Integer>::min());
   EXPECT_EQ(ReadLargeIntValue(&stream), std::numeric_limits<Int64>::max());
-  EXPECT_EQ(ReadCurrencyValue(&stream).Raw(), -1);
+  EXPECT_EQ(ReadCurrencyValue(&stream).GetRaw(), -1);
   EXPECT_EQ(ReadDateTimeValue(&stream), 2.5);
   EXPECT_EQ(ReadExtendedValue(&stream), -3.75);
   EXPECT_THROW(ReadByteValue(&stream), EReadError);

@@ -157,7 +157,7 @@ TEST_F(NavbarTest, HeaderAndButtonNamesAreUniqueIgnoringCase) {
     b->SetName("FEPHEADER1");
     FAIL() << "a duplicate name was taken";
   } catch (const Exception& e) {
-    EXPECT_EQ(String(e.Message()),
+    EXPECT_EQ(String(e.GetMessage()),
               "This bar already contains header with name FEPHEADER1\n\rPlease type another one to continue.");
   }
   EXPECT_EQ(b->GetName(), "fepHeader2");

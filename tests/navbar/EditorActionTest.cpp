@@ -76,7 +76,7 @@ TEST_F(NavbarTest, CheckButtonsGiveTheirLabelRoomForTheMark) {
   b->SetButtonKind(bkCheckBox);
   b->SetHeight(24);
   ShowForm();
-  EXPECT_EQ(b->CheckRect.Width(), 13);
+  EXPECT_EQ(b->CheckRect.GetWidth(), 13);
   EXPECT_EQ(b->CheckRect.Left, b->ButtonRect.Left);
   EXPECT_GE(b->LabelRect.Left, b->CheckRect.Left + 16);
 }

@@ -1,4 +1,5 @@
 #include "tests/navbar/NavbarFixture.h"
+#include "platform/classes/PublishedDescription.h"
 
 VCL_IMPLEMENT_CLASS(TNavbarTestForm)
 

@@ -128,5 +128,5 @@ TEST_F(NavbarTest, ToolBoxScrollBoxesSitOnTheCaptions) {
   bar->SetActiveHeader(second);  // the last header: the down box stands at the bottom
   PumpMessages();
   EXPECT_EQ(bar->ScrollRects[3].Bottom, bar->GetClientHeight() - 1);
-  EXPECT_EQ(bar->ScrollRects[3].Height(), bar->ScrollRects[3].Width() - 2);
+  EXPECT_EQ(bar->ScrollRects[3].GetHeight(), bar->ScrollRects[3].GetWidth() - 2);
 }

@@ -15,7 +15,7 @@ public:
   std::vector<String> Slots = std::vector<String>(3);
 
 protected:
-  const TDispatchMembers& Members() const override {
+  const TDispatchMembers& GetMembers() const override {
     static const TMembersOf<TCounter> members =
         TMembersOf<TCounter>()
             .Default("Value", [](TCounter& c, const TOleArgs&) { return Variant(c.Value); },
@@ -29,11 +29,11 @@ protected:
             .Property("Slot",
                      [](TCounter& c, const TOleArgs& a) {
                        a.Expect(1, 1);
-                       return Variant(c.Slots.at(static_cast<size_t>(a.Int(0))));
+                       return Variant(c.Slots.at(static_cast<size_t>(a.GetInt(0))));
                      },
                      [](TCounter& c, const TOleArgs& a, const Variant& v) {
                        a.Expect(1, 1);
-                       c.Slots.at(static_cast<size_t>(a.Int(0))) = v.AsString();
+                       c.Slots.at(static_cast<size_t>(a.GetInt(0))) = v.AsString();
                      })
             .Method("Fail", [](TCounter&, const TOleArgs&) -> Variant { throw EConvertError("the counter jammed"); })
             .Property("Self", [](TCounter& c, const TOleArgs&) {
@@ -105,8 +105,8 @@ TEST(AutoObject, FailuresCarryThePlatformsStatuses) {
       c.call(counter);
       ADD_FAILURE() << "no error";
     } catch (const EOleSysError& e) {
-      EXPECT_EQ(e.ErrorCode(), c.status);
-      EXPECT_EQ(e.Message(), c.message);
+      EXPECT_EQ(e.GetErrorCode(), c.status);
+      EXPECT_EQ(e.GetMessage(), c.message);
     }
   }
 }
@@ -117,8 +117,8 @@ TEST(AutoObject, AnExceptionInsideAMemberBecomesAnAutomationExceptionWithItsText
     counter.OleCall("Fail");
     FAIL() << "no error";
   } catch (const EOleException& e) {
-    EXPECT_EQ(e.Message(), "the counter jammed");
-    EXPECT_EQ(e.ErrorCode(), DISP_E_EXCEPTION);
+    EXPECT_EQ(e.GetMessage(), "the counter jammed");
+    EXPECT_EQ(e.GetErrorCode(), DISP_E_EXCEPTION);
   }
 }
 
@@ -133,8 +133,8 @@ TEST(ComObj, UnknownProgIDIsAnInvalidClassString) {
       create("Velmora.NoSuchServer");
       FAIL() << "no error";
     } catch (const EOleSysError& e) {
-      EXPECT_EQ(e.ErrorCode(), CO_E_CLASSSTRING);
-      EXPECT_EQ(e.Message(), "Invalid class string, ProgID: \"Velmora.NoSuchServer\"");
+      EXPECT_EQ(e.GetErrorCode(), CO_E_CLASSSTRING);
+      EXPECT_EQ(e.GetMessage(), "Invalid class string, ProgID: \"Velmora.NoSuchServer\"");
     }
   }
 }
@@ -155,7 +155,7 @@ TEST(ComObj, NoRunningObjectIsOffered) {
     GetActiveOleObject("Excel.Application");
     FAIL() << "no error";
   } catch (const EOleSysError& e) {
-    EXPECT_EQ(e.ErrorCode(), MK_E_UNAVAILABLE);
+    EXPECT_EQ(e.GetErrorCode(), MK_E_UNAVAILABLE);
   }
 }
 

@@ -46,7 +46,7 @@ class DispatchInvokeTest : public testing::Test {
 protected:
   void SetUp() override {
     RegisterOleProvider(kProgID, [this] { return probe; });
-    object = CreateOleObject(kProgID).VarDispatch();
+    object = CreateOleObject(kProgID).GetVarDispatch();
   }
   void TearDown() override { UnregisterOleProvider(kProgID); }
 
@@ -85,9 +85,9 @@ TEST_F(DispatchInvokeTest, DescribedFailureRaisesTheObjectsException) {
     FAIL() << "no exception";
   } catch (const EOleException& e) {
     EXPECT_EQ(String(e.what()), "the probe gave up");
-    EXPECT_EQ(e.Source(), "Probe");
-    EXPECT_EQ(e.HelpFile(), "probe.hlp");
-    EXPECT_EQ(e.ErrorCode(), DISP_E_EXCEPTION);
+    EXPECT_EQ(e.GetSource(), "Probe");
+    EXPECT_EQ(e.GetHelpFile(), "probe.hlp");
+    EXPECT_EQ(e.GetErrorCode(), DISP_E_EXCEPTION);
   }
 }
 
@@ -108,7 +108,7 @@ TEST_F(DispatchInvokeTest, FailureStatusRaisesWithTheSystemsText) {
       DispatchInvoke(object.get(), c.id, DISPATCH_METHOD, args, true);
       ADD_FAILURE() << "no exception";
     } catch (const EOleSysError& e) {
-      EXPECT_EQ(e.ErrorCode(), c.status);
+      EXPECT_EQ(e.GetErrorCode(), c.status);
       EXPECT_EQ(String(e.what()), c.text);
     }
   }

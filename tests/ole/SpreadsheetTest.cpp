@@ -47,14 +47,14 @@ TEST_F(Spreadsheet, ValuesKeepTheirTypesInTheModelAndInTheFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ++col;
-    EXPECT_EQ(Cell(1, col).OleGet("Value").VType(), c.readType);
+    EXPECT_EQ(Cell(1, col).OleGet("Value").GetVType(), c.readType);
     TXlsxFile::Cell saved = file.CellIn(xml, ColumnLetters(col) + "1");
     EXPECT_EQ(saved.Type, c.fileType);
     EXPECT_EQ(saved.Value, c.fileValue);
   }
   EXPECT_EQ(Cell(1, 1).OleGet("Value").AsDouble(), 42);
   EXPECT_EQ(Cell(1, 3).OleGet("Value").AsString(), "007");
-  EXPECT_EQ(Cell(1, 9).OleGet("Value2").VType(), varDouble);  // Value2 gives dates as numbers
+  EXPECT_EQ(Cell(1, 9).OleGet("Value2").GetVType(), varDouble);  // Value2 gives dates as numbers
   EXPECT_EQ(file.CellIn(xml, "K1").Formula, "1+2*3");
 }
 
@@ -211,7 +211,7 @@ TEST_F(Spreadsheet, BadReferencesAndUsesFailWithClearErrors) {
       c.call();
       ADD_FAILURE() << "no error";
     } catch (const EOleException& e) {
-      EXPECT_EQ(e.Message().substr(0, std::strlen(c.message)), c.message);
+      EXPECT_EQ(e.GetMessage().substr(0, std::strlen(c.message)), c.message);
     }
   }
 }
@@ -246,8 +246,8 @@ TEST_F(Spreadsheet, SavingWhereNoFileCanBeMadeFailsClearlyAndLeavesNothing) {
       book_.OleCall("SaveAs", {target});
       ADD_FAILURE() << "no error";
     } catch (const EOleException& e) {
-      EXPECT_NE(e.Message().find("Cannot save"), String::npos) << e.Message();
-      EXPECT_NE(e.Message().find("does not exist"), String::npos) << e.Message();
+      EXPECT_NE(e.GetMessage().find("Cannot save"), String::npos) << e.GetMessage();
+      EXPECT_NE(e.GetMessage().find("does not exist"), String::npos) << e.GetMessage();
     }
     EXPECT_EQ(book_.OleGet("FullName").AsString(), "Book1");
   }

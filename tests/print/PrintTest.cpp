@@ -304,7 +304,7 @@ TEST_F(Print, TPrinterPrintsThroughItsCanvas) {
   CupsServer& server = CupsServer::Instance();
   server.TakeOutput();
   TPrinter p;
-  ASSERT_EQ(p.GetPrinters()->Count(), 1);
+  ASSERT_EQ(p.GetPrinters()->GetCount(), 1);
   EXPECT_EQ(p.GetPrinterIndex(), 0);
   p.SetOrientation(poLandscape);
   EXPECT_GT(p.GetPageWidth(), p.GetPageHeight());

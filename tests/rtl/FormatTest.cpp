@@ -321,12 +321,12 @@ TEST(CurrencyText, FromText) {
       {"-922337203685477.5808", INT64_MIN},
       {"1e3", 10000000},
   };
-  for (const auto& c : cases) EXPECT_EQ(StrToCurr(c.text, fs).Raw(), c.raw) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(StrToCurr(c.text, fs).GetRaw(), c.raw) << c.text;
   Currency value;
   EXPECT_FALSE(TryStrToCurr("922337203685477.5808", value, fs));
   EXPECT_FALSE(TryStrToCurr("1e20", value, fs));
   EXPECT_RAISES(StrToCurr("abc", fs), EConvertError, "'abc' is not a valid floating point value");
-  EXPECT_EQ(FloatToCurr(1.23456).Raw(), 12346);
+  EXPECT_EQ(FloatToCurr(1.23456).GetRaw(), 12346);
   EXPECT_RAISES(FloatToCurr(-1e300), EConvertError, "'-1E300' is not a valid currency value");
 }
 
@@ -474,6 +474,6 @@ TEST_F(GlobalSettings, DefaultOverloadsUseTheGlobal) {
   EXPECT_EQ(FormatFloat("#,##0.0", 1234.5), "1.234,5");
   EXPECT_EQ(Format("%.2f", {1.5}), "1,50");
   EXPECT_EQ(CurrToStr(Currency::FromDouble(1.5)), "1,5");
-  EXPECT_EQ(StrToCurr("1,5").Raw(), 15000);
+  EXPECT_EQ(StrToCurr("1,5").GetRaw(), 15000);
   EXPECT_EQ(FloatToStrF(-1.5, ffCurrency, 15, 2), "-1,50 €");
 }

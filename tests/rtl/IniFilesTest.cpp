@@ -54,7 +54,7 @@ TEST_F(IniFiles, TypedValuesRoundTripThroughTheFile) {
     EXPECT_NEAR(ini->ReadDateTime("Main", "When", 0), when, 1e-9);
     TMemoryStream blob;
     EXPECT_EQ(ini->ReadBinaryStream("Main", "Blob", &blob), 4);
-    EXPECT_EQ(std::memcmp(blob.Memory(), "\x00\x01\xfe\xff", 4), 0);
+    EXPECT_EQ(std::memcmp(blob.GetMemory(), "\x00\x01\xfe\xff", 4), 0);
   }
 }
 
@@ -93,11 +93,11 @@ TEST_F(IniFiles, SectionsKeysEraseAndDelete) {
     auto ini = Open(memory);
     TStringList list;
     ini->ReadSections(&list);
-    EXPECT_EQ(list.CommaText(), "A,b,Empty");
+    EXPECT_EQ(list.GetCommaText(), "A,b,Empty");
     ini->ReadSection("a", &list);
-    EXPECT_EQ(list.CommaText(), "x,y");
+    EXPECT_EQ(list.GetCommaText(), "x,y");
     ini->ReadSectionValues("A", &list);
-    EXPECT_EQ(list.CommaText(), "x=1,y=2");
+    EXPECT_EQ(list.GetCommaText(), "x=1,y=2");
     EXPECT_TRUE(ini->SectionExists("B"));
     EXPECT_TRUE(ini->SectionExists("empty"));
     EXPECT_FALSE(ini->SectionExists("C"));

@@ -42,11 +42,11 @@ public:
 TEST(InterfacesTest, LastReleaseFreesAnInterfacedObject) {
   int destroyed = 0;
   auto* greeter = new TGreeter(&destroyed);
-  EXPECT_EQ(greeter->RefCount(), 0u);
+  EXPECT_EQ(greeter->GetRefCount(), 0u);
   {
     TComPtr<IGreeter> first(greeter);
     TComPtr<IGreeter> second = first;
-    EXPECT_EQ(greeter->RefCount(), 2u);
+    EXPECT_EQ(greeter->GetRefCount(), 2u);
     first = TComPtr<IGreeter>();
     EXPECT_EQ(destroyed, 0);
     EXPECT_EQ(second->Greet(), "hello");
@@ -93,9 +93,9 @@ TEST(InterfacesTest, InterfaceListHoldsReferencesWhileItemsAreListed) {
   IGreeter* b = NewGreeter(&destroyed);
   EXPECT_EQ(list->Add(a), 0);
   EXPECT_EQ(list->Add(b), 1);
-  EXPECT_EQ(list->Count(), 2);
+  EXPECT_EQ(list->GetCount(), 2);
   EXPECT_EQ(list->IndexOf(b), 1);
-  EXPECT_EQ(list->Items(0), a);
+  EXPECT_EQ(list->GetItems(0), a);
 
   EXPECT_EQ(list->Remove(a), 0);  // the list's reference was the only one
   EXPECT_EQ(destroyed, 1);
@@ -107,7 +107,7 @@ TEST(InterfacesTest, InterfaceListHoldsReferencesWhileItemsAreListed) {
   list->SetItems(1, nullptr);
   EXPECT_EQ(destroyed, 2);
   list->Clear();
-  EXPECT_EQ(list->Count(), 0);
+  EXPECT_EQ(list->GetCount(), 0);
   EXPECT_EQ(destroyed, 3);
 }
 
@@ -131,8 +131,8 @@ TEST(InterfacesTest, InterfaceListRefusesIndexesOutsideTheList) {
     std::function<void()> call;
   };
   const Case cases[] = {
-      {"Items(1)", [&] { list->Items(1); }},
-      {"Items(-1)", [&] { list->Items(-1); }},
+      {"Items(1)", [&] { list->GetItems(1); }},
+      {"Items(-1)", [&] { list->GetItems(-1); }},
       {"Delete(1)", [&] { list->Delete(1); }},
       {"SetItems(1)", [&] { list->SetItems(1, nullptr); }},
       {"Insert(2)", [&] { list->Insert(2, nullptr); }},
@@ -141,7 +141,7 @@ TEST(InterfacesTest, InterfaceListRefusesIndexesOutsideTheList) {
     SCOPED_TRACE(c.what);
     EXPECT_THROW(c.call(), EListError);
   }
-  EXPECT_EQ(list->Count(), 1);
+  EXPECT_EQ(list->GetCount(), 1);
   EXPECT_EQ(destroyed, 0);
 }
 

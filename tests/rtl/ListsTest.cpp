@@ -16,7 +16,7 @@ Pointer P(int i) { return &values[i]; }
 
 std::vector<int> Contents(const TList& list) {
   std::vector<int> out;
-  for (Integer i = 0; i < list.Count(); ++i)
+  for (Integer i = 0; i < list.GetCount(); ++i)
     out.push_back(list[i] ? *static_cast<int*>(list[i]) : -1);
   return out;
 }
@@ -59,16 +59,16 @@ TEST(List, ExchangeMoveSortPackAndCount) {
   list.SetCount(2);
   EXPECT_EQ(Contents(list), (std::vector<int>{0, 1}));
   list.SetCapacity(50);
-  EXPECT_GE(list.Capacity(), 50);
+  EXPECT_GE(list.GetCapacity(), 50);
   list.Clear();
-  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(list.GetCount(), 0);
 }
 
 TEST(List, BadIndexesRaiseListError) {
   TList list;
   list.Add(P(0));
   struct Case { std::function<void()> op; const char* message; } cases[] = {
-      {[&] { list.Items(1); }, "List index out of bounds (1)"},
+      {[&] { list.GetItems(1); }, "List index out of bounds (1)"},
       {[&] { list.Delete(-1); }, "List index out of bounds (-1)"},
       {[&] { list.Insert(2, nullptr); }, "List index out of bounds (2)"},
       {[&] { list.Exchange(0, 5); }, "List index out of bounds (5)"},
@@ -81,7 +81,7 @@ TEST(List, BadIndexesRaiseListError) {
   for (const Case& c : cases) {
     EXPECT_RAISES(c.op(), EListError, c.message) << c.message;
   }
-  EXPECT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.GetCount(), 1);
 }
 
 TEST(ObjectList, OwningListDeletesWhatLeavesItExceptExtracted) {
@@ -126,7 +126,7 @@ TEST(ClassList, KeepsClassReferences) {
   EXPECT_EQ(list.IndexOf(TList::StaticClass()), 1);
   EXPECT_EQ(list[0], TObject::StaticClass());
   EXPECT_EQ(list.Remove(TObject::StaticClass()), 0);
-  EXPECT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.GetCount(), 1);
 }
 
 TEST(CriticalSection, IsRecursiveAndExcludesOtherThreads) {

@@ -18,19 +18,19 @@ TEST(MemoryCapacity, GrowsInSteps) {
   Byte b = 7;
   s.WriteBuffer(&b, 1);
   EXPECT_EQ(s.GetCapacity(), 8192);
-  EXPECT_EQ(s.Size(), 1);
+  EXPECT_EQ(s.GetSize(), 1);
   std::vector<Byte> more(8192, 1);
   s.WriteBuffer(more.data(), Integer(more.size()));
-  EXPECT_EQ(s.Size(), 8193);
+  EXPECT_EQ(s.GetSize(), 8193);
   EXPECT_EQ(s.GetCapacity(), 16384);
-  EXPECT_EQ(static_cast<const Byte*>(s.Memory())[0], 7);
+  EXPECT_EQ(static_cast<const Byte*>(s.GetMemory())[0], 7);
   s.SetSize(100);
   EXPECT_EQ(s.GetCapacity(), 8192);
   s.SetSize(100);  // the size itself is taken exactly
   EXPECT_EQ(s.GetCapacity(), 100);
   s.Clear();
   EXPECT_EQ(s.GetCapacity(), 0);
-  EXPECT_EQ(s.Size(), 0);
+  EXPECT_EQ(s.GetSize(), 0);
 }
 
 // A stream growing in steps of its own, as a component family makes one.
@@ -42,7 +42,7 @@ public:
 protected:
   void* Realloc(Int64& NewCapacity) override {
     Requests.push_back(NewCapacity);
-    if (NewCapacity > 0 && NewCapacity != Size())
+    if (NewCapacity > 0 && NewCapacity != GetSize())
       NewCapacity = (NewCapacity + 2 * HalfDelta - 1) / (2 * HalfDelta) * (2 * HalfDelta);
     return TMemoryStream::Realloc(NewCapacity);
   }
@@ -58,7 +58,7 @@ TEST(MemoryCapacity, AnOverrideChoosesTheSteps) {
   std::vector<Byte> big(131072);
   s.WriteBuffer(big.data(), Integer(big.size()));
   EXPECT_EQ(s.GetCapacity(), 262144);
-  EXPECT_EQ(s.Size(), 131078);
+  EXPECT_EQ(s.GetSize(), 131078);
   s.SetPosition(0);
   Byte back[3];
   s.ReadBuffer(back, 3);
@@ -71,9 +71,9 @@ TEST(MemoryCapacity, TooMuchIsAStreamErrorKeepingTheContents) {
   s.WriteBuffer(b, 2);
   EXPECT_THROW(s.SetSize(Int64(1) << 40), EStreamError);
   EXPECT_THROW(s.SetCapacity(-1), EStreamError);
-  EXPECT_EQ(s.Size(), 2);
+  EXPECT_EQ(s.GetSize(), 2);
   EXPECT_EQ(s.GetCapacity(), 8192);
-  EXPECT_EQ(static_cast<const Byte*>(s.Memory())[1], 5);
+  EXPECT_EQ(static_cast<const Byte*>(s.GetMemory())[1], 5);
   try {
     s.SetSize(Int64(1) << 40);
   } catch (const EStreamError& e) {

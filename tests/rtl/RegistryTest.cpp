@@ -27,7 +27,7 @@ protected:
   String Names(void (TRegistry::*get)(TStrings*), TRegistry& reg) {
     TStringList names;
     (reg.*get)(&names);
-    return names.CommaText();
+    return names.GetCommaText();
   }
 };
 
@@ -43,17 +43,17 @@ TEST_F(Registry, StoreFolderDefaultsToTheUserConfiguration) {
 
 TEST_F(Registry, KeysAreCreatedOpenedListedAndDeleted) {
   TRegistry reg;
-  EXPECT_EQ(reg.RootKey(), HKEY_CURRENT_USER);
+  EXPECT_EQ(reg.GetRootKey(), HKEY_CURRENT_USER);
   EXPECT_FALSE(reg.OpenKey("\\Software\\Ostrel", false));
   EXPECT_FALSE(reg.KeyExists("\\Software"));
   EXPECT_TRUE(reg.OpenKey("\\Software\\Ostrel\\Connections", true));
-  EXPECT_EQ(reg.CurrentPath(), "Software\\Ostrel\\Connections");
+  EXPECT_EQ(reg.GetCurrentPath(), "Software\\Ostrel\\Connections");
   EXPECT_TRUE(reg.KeyExists("\\SOFTWARE\\ostrel"));
   EXPECT_TRUE(reg.CreateKey("\\Software\\Ostrel\\Form.TqelDesignerForm"));
 
   EXPECT_TRUE(reg.OpenKey("\\Software", false));
   EXPECT_TRUE(reg.OpenKey("Ostrel", false));  // relative to the open key
-  EXPECT_EQ(reg.CurrentPath(), "Software\\Ostrel");
+  EXPECT_EQ(reg.GetCurrentPath(), "Software\\Ostrel");
   EXPECT_EQ(Names(&TRegistry::GetKeyNames, reg), "Connections,Form.TqelDesignerForm");
   EXPECT_TRUE(reg.HasSubKeys());
 
@@ -168,9 +168,9 @@ TEST_F(Registry, RegistryIniFileMapsSectionsToSubkeys) {
 
   TStringList list;
   ini.ReadSections(&list);
-  EXPECT_EQ(list.CommaText(), "Form.TqelDesignerForm,Connections");
+  EXPECT_EQ(list.GetCommaText(), "Form.TqelDesignerForm,Connections");
   ini.ReadSectionValues("Form.TqelDesignerForm", &list);
-  EXPECT_EQ(list.CommaText(), "Units=2,Grid=1,Zoom=1.5");
+  EXPECT_EQ(list.GetCommaText(), "Units=2,Grid=1,Zoom=1.5");
   EXPECT_TRUE(ini.SectionExists("Connections"));
   EXPECT_TRUE(ini.ValueExists("Connections", "main"));
 
@@ -179,7 +179,7 @@ TEST_F(Registry, RegistryIniFileMapsSectionsToSubkeys) {
   ini.EraseSection("Form.TqelDesignerForm");
   EXPECT_FALSE(ini.SectionExists("Form.TqelDesignerForm"));
   ini.ReadSection("Form.TqelDesignerForm", &list);
-  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(list.GetCount(), 0);
 
   TRegistry reg;  // the same data as plain registry values
   ASSERT_TRUE(reg.OpenKey("\\Software\\Ostrel\\Connections", false));

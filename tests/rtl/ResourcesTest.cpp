@@ -43,7 +43,7 @@ TEST(Resources, WrongKindMissingNameAndHiddenFilesAreNotFound) {
 
 TEST(Resources, StreamReadsTheBytesAndRefusesWriting) {
   TResourceStream stream("previewbuttons", RT_RCDATA);
-  ASSERT_EQ(stream.Size(), 8);
+  ASSERT_EQ(stream.GetSize(), 8);
   char buffer[8];
   stream.ReadBuffer(buffer, 8);
   EXPECT_EQ(String(buffer, 8), String("\x00\xff\x80\x7f\"\\\n\r", 8));

@@ -10,7 +10,7 @@
 namespace {
 
 String ReadAll(TStream& stream) {
-  String s(static_cast<size_t>(stream.Size() - stream.Position()), '\0');
+  String s(static_cast<size_t>(stream.GetSize() - stream.GetPosition()), '\0');
   stream.ReadBuffer(s.data(), static_cast<Integer>(s.size()));
   return s;
 }
@@ -19,7 +19,7 @@ template <class E> String MessageOf(const std::function<void()>& op) {
   try {
     op();
   } catch (const E& e) {
-    return e.Message();
+    return e.GetMessage();
   }
   return "no exception";
 }
@@ -29,23 +29,23 @@ template <class E> String MessageOf(const std::function<void()>& op) {
 TEST(MemoryStream, WriteSeekReadAndGrowWithZeros) {
   TMemoryStream s;
   s.WriteBuffer("hello", 5);
-  EXPECT_EQ(s.Position(), 5);
+  EXPECT_EQ(s.GetPosition(), 5);
   EXPECT_EQ(s.Seek(-2, soFromEnd), 3);
   s.WriteBuffer("P!", 2);
   EXPECT_EQ(s.Seek(2, soFromCurrent), 7);
   s.WriteBuffer("x", 1);  // past the end: the gap is zeros
-  EXPECT_EQ(s.Size(), 8);
+  EXPECT_EQ(s.GetSize(), 8);
   s.SetPosition(0);
   EXPECT_EQ(ReadAll(s), String("helP!\0\0x", 8));
-  EXPECT_EQ(std::memcmp(s.Memory(), "helP!", 5), 0);
+  EXPECT_EQ(std::memcmp(s.GetMemory(), "helP!", 5), 0);
 
   s.SetSize(3);
-  EXPECT_EQ(s.Position(), 3);
+  EXPECT_EQ(s.GetPosition(), 3);
   char buffer[4];
   EXPECT_EQ(s.Read(buffer, 4), 0);  // at the end
   s.Clear();
-  EXPECT_EQ(s.Size(), 0);
-  EXPECT_EQ(s.Position(), 0);
+  EXPECT_EQ(s.GetSize(), 0);
+  EXPECT_EQ(s.GetPosition(), 0);
 }
 
 TEST(MemoryStream, ShortReadAndBadSeeksRaise) {
@@ -63,10 +63,10 @@ TEST(MemoryStream, ShortReadAndBadSeeksRaise) {
 
 TEST(StringStream, DataStringFollowsWrites) {
   TStringStream s("中文");
-  EXPECT_EQ(s.Size(), 6);
+  EXPECT_EQ(s.GetSize(), 6);
   s.Seek(0, soEnd);
   s.WriteBuffer("!", 1);
-  EXPECT_EQ(s.DataString(), "中文!");
+  EXPECT_EQ(s.GetDataString(), "中文!");
 }
 
 TEST(Stream, CopyFromCopiesPartOrWhole) {
@@ -74,7 +74,7 @@ TEST(Stream, CopyFromCopiesPartOrWhole) {
   TMemoryStream target;
   source.SetPosition(2);
   EXPECT_EQ(target.CopyFrom(&source, 3), 3);
-  EXPECT_EQ(source.Position(), 5);
+  EXPECT_EQ(source.GetPosition(), 5);
   EXPECT_EQ(target.CopyFrom(&source, 0), 10);  // 0: the whole source from its start
   target.SetPosition(0);
   EXPECT_EQ(ReadAll(target), "2340123456789");
@@ -90,12 +90,12 @@ TEST_F(FileStreams, RoundTripThroughFileAndMemory) {
   {
     TFileStream file(Path("data.bin"), fmCreate);
     file.WriteBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
-    EXPECT_EQ(file.Size(), 200000);
+    EXPECT_EQ(file.GetSize(), 200000);
   }
   TMemoryStream memory;
   memory.LoadFromFile(Path("data.bin"));
-  ASSERT_EQ(memory.Size(), 200000);
-  EXPECT_EQ(std::memcmp(memory.Memory(), bytes.data(), bytes.size()), 0);
+  ASSERT_EQ(memory.GetSize(), 200000);
+  EXPECT_EQ(std::memcmp(memory.GetMemory(), bytes.data(), bytes.size()), 0);
   memory.SaveToFile(Path("copy.bin"));
 
   TFileStream copy(Path("copy.bin"), fmOpenReadWrite);
@@ -104,14 +104,14 @@ TEST_F(FileStreams, RoundTripThroughFileAndMemory) {
   copy.ReadBuffer(last, 10);
   EXPECT_EQ(std::memcmp(last, bytes.data() + 199990, 10), 0);
   copy.SetSize(5);
-  EXPECT_EQ(copy.Size(), 5);
-  EXPECT_EQ(copy.Position(), 5);
+  EXPECT_EQ(copy.GetSize(), 5);
+  EXPECT_EQ(copy.GetPosition(), 5);
 }
 
 TEST_F(FileStreams, CreateEmptiesAnExistingFile) {
   { TFileStream(Path("f"), fmCreate).WriteBuffer("old contents", 12); }
   TFileStream again(Path("f"), fmCreate);
-  EXPECT_EQ(again.Size(), 0);
+  EXPECT_EQ(again.GetSize(), 0);
 }
 
 TEST_F(FileStreams, OpenAndCreateErrorsNameTheFileAndTheReason) {
@@ -145,7 +145,7 @@ TEST_F(FileStreams, ShareModesConflictAsAdvisoryLocks) {
       TFileStream other(Path("s"), fmOpenRead | c.wanted);
     } catch (const EFOpenError& e) {
       opened = false;
-      EXPECT_NE(e.Message().find("being used by another process"), String::npos);
+      EXPECT_NE(e.GetMessage().find("being used by another process"), String::npos);
     }
     EXPECT_EQ(opened, c.opens) << c.held << " then " << c.wanted;
   }
@@ -155,5 +155,5 @@ TEST_F(FileStreams, CreatingALockedFileLeavesItsContents) {
   { TFileStream(Path("locked"), fmCreate).WriteBuffer("keep", 4); }
   TFileStream held(Path("locked"), fmOpenRead | fmShareExclusive);
   EXPECT_THROW(TFileStream(Path("locked"), fmCreate | fmShareExclusive), EFCreateError);
-  EXPECT_EQ(held.Size(), 4);
+  EXPECT_EQ(held.GetSize(), 4);
 }

@@ -16,7 +16,7 @@ namespace {
 
 std::vector<String> Lines(const TStrings& list) {
   std::vector<String> lines;
-  for (Integer i = 0; i < list.Count(); ++i) lines.push_back(list[i]);
+  for (Integer i = 0; i < list.GetCount(); ++i) lines.push_back(list[i]);
   return lines;
 }
 
@@ -33,11 +33,11 @@ struct CountingList : TStringList {
 
 TEST(StringList, TextEndsEveryLineWithCrLf) {
   TStringList list;
-  EXPECT_EQ(list.Text(), "");
+  EXPECT_EQ(list.GetText(), "");
   list.Add("a");
   list.Add("");
   list.Add("中文");
-  EXPECT_EQ(list.Text(), "a\r\n\r\n中文\r\n");
+  EXPECT_EQ(list.GetText(), "a\r\n\r\n中文\r\n");
 }
 
 TEST(StringList, SettingTextSplitsOnAnyLineBreak) {
@@ -71,7 +71,7 @@ TEST(StringList, CommaTextQuotesWhatNeedsIt) {
   for (const Case& c : cases) {
     TStringList list;
     for (const String& s : c.items) list.Add(s);
-    EXPECT_EQ(list.CommaText(), c.text);
+    EXPECT_EQ(list.GetCommaText(), c.text);
   }
 }
 
@@ -100,7 +100,7 @@ TEST(StringList, CommaTextRoundTrips) {
   TStringList list, copy;
   for (const char* s : {"", "plain", "with space", "q\"uote", "comma,inside", "line\r\nbreak", "中文"})
     list.Add(s);
-  copy.SetCommaText(list.CommaText());
+  copy.SetCommaText(list.GetCommaText());
   EXPECT_EQ(Lines(copy), Lines(list));
 }
 
@@ -113,7 +113,7 @@ TEST(StringList, DelimitedTextWithStrictDelimiter) {
   list.SetStrictDelimiter(true);
   list.SetDelimitedText(" a b ;'c;d';e");
   EXPECT_EQ(Lines(list), (std::vector<String>{" a b ", "c;d", "e"}));
-  EXPECT_EQ(list.DelimitedText(), " a b ;'c;d';e");
+  EXPECT_EQ(list.GetDelimitedText(), " a b ;'c;d';e");
 }
 
 // Reading drops blanks around items, so with a blank delimiter an empty item needs quotes.
@@ -133,8 +133,8 @@ TEST(StringList, DelimitedTextRoundTripsEmptyItemsWithBlankDelimiters) {
       l->SetStrictDelimiter(c.strict);
     }
     for (const String& s : c.items) list.Add(s);
-    EXPECT_EQ(list.DelimitedText(), c.text);
-    back.SetDelimitedText(list.DelimitedText());
+    EXPECT_EQ(list.GetDelimitedText(), c.text);
+    back.SetDelimitedText(list.GetDelimitedText());
     EXPECT_EQ(Lines(back), c.items) << c.text;
   }
 }
@@ -142,22 +142,22 @@ TEST(StringList, DelimitedTextRoundTripsEmptyItemsWithBlankDelimiters) {
 TEST(StringList, NamesValuesAndValueFromIndex) {
   TStringList list;
   list.SetText("Server=db1\r\nno separator\r\nPort=1433\r\nEmpty=\r\nPath=a=b");
-  EXPECT_EQ(list.Names(0), "Server");
-  EXPECT_EQ(list.Names(1), "");
-  EXPECT_EQ(list.Values("server"), "db1");
-  EXPECT_EQ(list.Values("Path"), "a=b");
-  EXPECT_EQ(list.Values("missing"), "");
-  EXPECT_EQ(list.ValueFromIndex(2), "1433");
+  EXPECT_EQ(list.GetNames(0), "Server");
+  EXPECT_EQ(list.GetNames(1), "");
+  EXPECT_EQ(list.GetValues("server"), "db1");
+  EXPECT_EQ(list.GetValues("Path"), "a=b");
+  EXPECT_EQ(list.GetValues("missing"), "");
+  EXPECT_EQ(list.GetValueFromIndex(2), "1433");
   EXPECT_EQ(list.IndexOfName("PORT"), 2);
 
   list.SetValues("Port", "1521");
   list.SetValues("User", "sa");
   list.SetValues("Server", "");
-  EXPECT_EQ(list.Text(), "no separator\r\nPort=1521\r\nEmpty=\r\nPath=a=b\r\nUser=sa\r\n");
+  EXPECT_EQ(list.GetText(), "no separator\r\nPort=1521\r\nEmpty=\r\nPath=a=b\r\nUser=sa\r\n");
 
   list.SetNameValueSeparator(':');
   list.Add("Key:v");
-  EXPECT_EQ(list.Values("key"), "v");
+  EXPECT_EQ(list.GetValues("key"), "v");
 }
 
 TEST(StringList, SortedFindAndDuplicates) {
@@ -175,13 +175,13 @@ TEST(StringList, SortedFindAndDuplicates) {
 
   list.SetDuplicates(dupAccept);
   EXPECT_EQ(list.Add("apple"), 0);
-  EXPECT_EQ(list.Count(), 4);
+  EXPECT_EQ(list.GetCount(), 4);
   EXPECT_TRUE(list.Find("APPLE", index));
   EXPECT_EQ(index, 0);
 
   list.SetDuplicates(dupError);
   EXPECT_RAISES(list.Add("Pear"), EStringListError, "String list does not allow duplicates");
-  EXPECT_EQ(list.Count(), 4);
+  EXPECT_EQ(list.GetCount(), 4);
 }
 
 TEST(StringList, SortedListRefusesPositionalChanges) {
@@ -253,12 +253,12 @@ TEST(StringList, CustomSortIsStableAndSortsObjectsAlong) {
   int tag[4];
   for (int i = 0; i < 4; ++i) list.AddObject("k" + std::to_string(i % 2), reinterpret_cast<TObject*>(&tag[i]));
   list.CustomSort([](TStringList* l, Integer a, Integer b) {
-    return -AnsiCompareText(l->Strings(a), l->Strings(b));  // descending
+    return -AnsiCompareText(l->GetStrings(a), l->GetStrings(b));  // descending
   });
   EXPECT_EQ(Lines(list), (std::vector<String>{"k1", "k1", "k0", "k0"}));
-  EXPECT_EQ(list.Objects(0), reinterpret_cast<TObject*>(&tag[1]));
-  EXPECT_EQ(list.Objects(1), reinterpret_cast<TObject*>(&tag[3]));
-  EXPECT_EQ(list.Objects(2), reinterpret_cast<TObject*>(&tag[0]));
+  EXPECT_EQ(list.GetObjects(0), reinterpret_cast<TObject*>(&tag[1]));
+  EXPECT_EQ(list.GetObjects(1), reinterpret_cast<TObject*>(&tag[3]));
+  EXPECT_EQ(list.GetObjects(2), reinterpret_cast<TObject*>(&tag[0]));
 }
 
 TEST(StringList, OwnedObjectsAreDeletedOnDeleteClearAndDestruction) {
@@ -283,14 +283,14 @@ TEST(StringList, AssignAddStringsEqualsExchangeMove) {
   a.SetDelimiter(';');
   b.Assign(&a);
   EXPECT_TRUE(b.Equals(&a));
-  EXPECT_EQ(b.Delimiter(), ';');
+  EXPECT_EQ(b.GetDelimiter(), ';');
   b.Exchange(0, 2);
-  EXPECT_EQ(b.CommaText(), "three,two,one");
+  EXPECT_EQ(b.GetCommaText(), "three,two,one");
   EXPECT_FALSE(b.Equals(&a));
   b.Move(0, 2);
-  EXPECT_EQ(b.CommaText(), "two,one,three");
+  EXPECT_EQ(b.GetCommaText(), "two,one,three");
   b.AddStrings(&a);
-  EXPECT_EQ(b.Count(), 6);
+  EXPECT_EQ(b.GetCount(), 6);
   EXPECT_EQ(b.IndexOf("THREE"), 2);
   EXPECT_EQ(b.IndexOfObject(nullptr), 0);
   EXPECT_THROW(b.Assign(nullptr), EConvertError);
@@ -365,7 +365,7 @@ TEST_F(StringListFiles, FirstLineStartingWithByteOrderMarkSurvives) {
   list.SetText("x\n\uFEFFy");  // only the start of the text matters
   TStringStream out("");
   list.SaveToStream(&out);
-  EXPECT_EQ(out.DataString(), "x\r\n\xEF\xBB\xBFy\r\n");
+  EXPECT_EQ(out.GetDataString(), "x\r\n\xEF\xBB\xBFy\r\n");
 }
 
 TEST_F(StringListFiles, StreamsReadFromTheirPosition) {
@@ -376,13 +376,13 @@ TEST_F(StringListFiles, StreamsReadFromTheirPosition) {
   EXPECT_EQ(Lines(list), (std::vector<String>{"one", "two"}));
   TMemoryStream out;
   list.SaveToStream(&out);
-  EXPECT_EQ(out.Size(), 10);
+  EXPECT_EQ(out.GetSize(), 10);
 }
 
 TEST_F(StringListFiles, FailedLoadAndSaveRaise) {
   TStringList list;
   list.Add("keep");
   EXPECT_THROW(list.LoadFromFile(Path("missing.txt")), EFOpenError);
-  EXPECT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.GetCount(), 1);
   EXPECT_THROW(list.SaveToFile(Path("no/such/folder/x.txt")), EFCreateError);
 }

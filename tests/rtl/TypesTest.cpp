@@ -9,20 +9,20 @@
 TEST(Currency, RoundsToNearestAtFourDecimals) {
   struct Case { double in; int64_t raw; } cases[] = {
       {1.23456, 12346}, {-1.23454, -12345}, {0.00004, 0}, {2.5, 25000}, {-0.00006, -1}};
-  for (auto c : cases) EXPECT_EQ(Currency::FromDouble(c.in).Raw(), c.raw) << c.in;
+  for (auto c : cases) EXPECT_EQ(Currency::FromDouble(c.in).GetRaw(), c.raw) << c.in;
 }
 
 TEST(Currency, ArithmeticAndErrors) {
   auto a = Currency::FromDouble(1.5), b = Currency::FromDouble(0.0003);
-  EXPECT_EQ((a * b).Raw(), 4);   // 0.00045 -> 0.0004 (half to even)
-  EXPECT_EQ((a / Currency::FromInt(4)).Raw(), 3750);
+  EXPECT_EQ((a * b).GetRaw(), 4);   // 0.00045 -> 0.0004 (half to even)
+  EXPECT_EQ((a / Currency::FromInt(4)).GetRaw(), 3750);
   EXPECT_THROW(a / Currency(), EZeroDivide);
   EXPECT_THROW(Currency::FromDouble(1e300), EOverflow);
   EXPECT_THROW(Currency::FromRaw(INT64_MAX) + Currency::FromRaw(1), EOverflow);
   // The smallest value has no negation, yet subtracting it works wherever the result fits.
   const Currency smallest = Currency::FromRaw(INT64_MIN);
   EXPECT_THROW(Currency() - smallest, EOverflow);
-  EXPECT_EQ((Currency::FromRaw(-1) - smallest).Raw(), INT64_MAX);
+  EXPECT_EQ((Currency::FromRaw(-1) - smallest).GetRaw(), INT64_MAX);
 }
 
 TEST(Rect, IntersectUnionSubtract) {

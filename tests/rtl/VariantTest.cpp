@@ -27,7 +27,7 @@ String Raised(const std::function<void()>& f) {
   try {
     f();
   } catch (const Exception& e) {
-    return String(e.ClassName()) + ": " + e.Message();
+    return String(e.ClassName()) + ": " + e.GetMessage();
   }
   return "no exception";
 }
@@ -45,7 +45,7 @@ const String kOverflow = "EVariantOverflowError: Arithmetic overflow occurred";
 
 // Same type code and same value.
 void ExpectVariant(const Variant& actual, const Variant& expected, const String& what) {
-  EXPECT_EQ(VarTypeAsText(actual.VType()), VarTypeAsText(expected.VType())) << what;
+  EXPECT_EQ(VarTypeAsText(actual.GetVType()), VarTypeAsText(expected.GetVType())) << what;
   EXPECT_TRUE(VarSameValue(actual, expected))
       << what << ": got " << VarToStr(actual) << ", want " << VarToStr(expected);
 }
@@ -122,7 +122,7 @@ TEST_F(VariantTest, TypePredicates) {
       {VarArrayOf({1}), false, false, false, false, false, false, false, true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(VarTypeAsText(c.v.VType()));
+    SCOPED_TRACE(VarTypeAsText(c.v.GetVType()));
     EXPECT_EQ(VarIsNull(c.v), c.null);
     EXPECT_EQ(VarIsEmpty(c.v), c.empty);
     EXPECT_EQ(VarIsClear(c.v), c.clear);
@@ -154,7 +154,7 @@ TEST_F(VariantTest, ToStringForEveryScalarType) {
       {"abc", "abc"},
       {u"价格", "价格"},
   };
-  for (const auto& c : cases) EXPECT_EQ(VarToStr(c.v), c.text) << VarTypeAsText(c.v.VType());
+  for (const auto& c : cases) EXPECT_EQ(VarToStr(c.v), c.text) << VarTypeAsText(c.v.GetVType());
   EXPECT_EQ(VarToStrDef(Null(), "n/a"), "n/a");
   EXPECT_EQ(VarToStrDef(Variant(), "n/a"), "");
   EXPECT_EQ(VarToStrDef(7, "n/a"), "7");
@@ -187,7 +187,7 @@ TEST_F(VariantTest, ToDoubleCurrencyBooleanDate) {
   struct Money4 { Variant v; Int64 raw; } money[] = {
       {Variant(), 0}, {true, -10000}, {3, 30000}, {"1.23456", 12346}, {0.00005, 0}, {2.5, 25000},
   };
-  for (const auto& c : money) EXPECT_EQ(c.v.AsCurrency().Raw(), c.raw) << VarToStr(c.v);
+  for (const auto& c : money) EXPECT_EQ(c.v.AsCurrency().GetRaw(), c.raw) << VarToStr(c.v);
 
   struct Truth { Variant v; bool value; } truths[] = {
       {Variant(), false}, {"True", true},   {"false", false}, {"TRUE", true},  {"0", false},
@@ -225,7 +225,7 @@ TEST_F(VariantTest, ConversionErrorsNameBothTypes) {
       {"array to integer", [] { VarArrayOf({1}).AsInteger(); }, CastMessage("Array Variant", "Integer")},
       {"array to string", [] { VarToStr(VarArrayOf({1})); }, CastMessage("Array Variant", "String")},
       {"dispatch to integer", [&] { Variant(object).AsInteger(); }, CastMessage("Dispatch", "Integer")},
-      {"integer to dispatch", [] { Variant(5).VarDispatch(); }, CastMessage("Integer", "Dispatch")},
+      {"integer to dispatch", [] { Variant(5).GetVarDispatch(); }, CastMessage("Integer", "Dispatch")},
       {"to byte", [] { VarAsType("x", varByte); }, CastMessage("String", "Byte")},
       {"int64 to integer", [] { Variant(int64_t(3000000000)).AsInteger(); }, kOverflow},
       {"double to int64", [] { Variant(1e20).AsInt64(); }, kOverflow},
@@ -667,7 +667,7 @@ TEST_F(VariantTest, CopyMoveAndAssignKeepValuesIndependent) {
   Variant v = 1;
   for (const Variant& next : {Variant("s"), Variant(u"w"), Variant(2.5), VarArrayOf({1}), Null(), Variant(7)}) {
     v = next;
-    EXPECT_EQ(v.VType(), next.VType());
+    EXPECT_EQ(v.GetVType(), next.GetVType());
   }
   ExpectVariant(v, 7, "after every kind of payload");
 }
@@ -721,8 +721,8 @@ private:
 TEST_F(VariantTest, LateBoundCallsReachTheObject) {
   auto sheet = std::make_shared<FakeSheet>();
   Variant v = sheet;
-  EXPECT_EQ(v.VType(), varDispatch);
-  EXPECT_EQ(v.VarDispatch().get(), sheet.get());
+  EXPECT_EQ(v.GetVType(), varDispatch);
+  EXPECT_EQ(v.GetVarDispatch().get(), sheet.get());
 
   v.OleSet("value", {}, 42);
   EXPECT_EQ(sheet->lastFlags, DISPATCH_PROPERTYPUT);
@@ -761,15 +761,15 @@ TEST_F(VariantTest, AutomationErrors) {
     v.OleCall("Fail");
     FAIL() << "no exception";
   } catch (const EOleException& e) {
-    EXPECT_EQ(e.Source(), "Sheet");
-    EXPECT_EQ(e.HelpFile(), "sheet.hlp");
-    EXPECT_EQ(e.ErrorCode(), DISP_E_EXCEPTION);
+    EXPECT_EQ(e.GetSource(), "Sheet");
+    EXPECT_EQ(e.GetHelpFile(), "sheet.hlp");
+    EXPECT_EQ(e.GetErrorCode(), DISP_E_EXCEPTION);
   }
   try {
     v.OleGet("Broken");
     FAIL() << "no exception";
   } catch (const EOleSysError& e) {
-    EXPECT_EQ(e.ErrorCode(), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(e.GetErrorCode(), DISP_E_TYPEMISMATCH);
   }
   EXPECT_EQ(OleErrorText(static_cast<HRESULT>(0x8000FFFFu)), "OLE error 8000FFFF");
 }

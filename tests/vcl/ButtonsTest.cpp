@@ -120,7 +120,7 @@ TEST_F(ButtonsTest, GlyphStripGivesEachStateItsImage) {
   Strip(strip, {clRed, clLime, clBlue, clYellow});
   g.SetGlyph(&strip);
   EXPECT_EQ(g.GetNumGlyphs(), 4);  // a strip four times as wide as high
-  EXPECT_EQ(g.GlyphSize(), (TSize{8, 8}));
+  EXPECT_EQ(g.GetGlyphSize(), (TSize{8, 8}));
   struct Case {
     TButtonState State;
     TColor Expected;

@@ -334,7 +334,7 @@ TEST_F(StatusBarTest, OwnerDrawnPanelsPaintThroughOnDrawPanel) {
   EXPECT_EQ(calls.back().first, drawn);
   TRect r = calls.back().second;
   EXPECT_GE(r.Left, 100);
-  EXPECT_GT(r.Width(), 0);
+  EXPECT_GT(r.GetWidth(), 0);
   FlushWindowSurfaces();
   RECT w{};
   GetWindowRect(Form->GetHandle(), &w);
@@ -475,7 +475,7 @@ TEST_F(ComCtrlsTest, MonthCalendarDateFollowsTheUser) {
   EXPECT_EQ(SystemTimeToDateTime(st), EncodeDate(2024, 1, 31));
   RECT min{};
   SendMessage(cal->GetHandle(), MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&min));
-  EXPECT_EQ(cal->GetWidth(), min.Width());
+  EXPECT_EQ(cal->GetWidth(), min.GetWidth());
   cal->SetFocus();
   Key(VK_RIGHT);
   EXPECT_EQ(cal->GetDate(), EncodeDate(2024, 2, 1));

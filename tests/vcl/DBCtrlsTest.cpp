@@ -452,8 +452,8 @@ TEST_F(DBCtrlsTest, AMissingFieldIsAClearError) {
     e->SetDataField("nosuch");
     FAIL() << "no error";
   } catch (const Exception& x) {
-    EXPECT_NE(x.Message().find("nosuch"), String::npos) << x.Message();
-    EXPECT_NE(x.Message().find("CodeEdit"), String::npos) << x.Message();
+    EXPECT_NE(x.GetMessage().find("nosuch"), String::npos) << x.GetMessage();
+    EXPECT_NE(x.GetMessage().find("CodeEdit"), String::npos) << x.GetMessage();
   }
 }
 

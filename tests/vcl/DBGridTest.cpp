@@ -216,7 +216,7 @@ TEST_F(DBGridTest, InsertKeyInsertsAndCtrlDeleteDeletesAfterConfirmation) {
   EXPECT_EQ(Query->GetState(), dsInsert);
   Key(VK_UP);  // an untouched new record goes away
   EXPECT_EQ(Query->GetState(), dsBrowse);
-  EXPECT_EQ(Query->RecordCount(), 3);
+  EXPECT_EQ(Query->GetRecordCount(), 3);
 
   Key(VK_INSERT);
   Grid->SetSelectedIndex(1);
@@ -340,16 +340,16 @@ TEST_F(DBGridTest, CtrlAndShiftClicksChooseRecords) {
   TBookmarkList* rows = Grid->GetSelectedRows();
   ClickCell(1, 2, MK_CONTROL);
   ClickCell(1, 4, MK_CONTROL);
-  EXPECT_EQ(rows->Count(), 2);
+  EXPECT_EQ(rows->GetCount(), 2);
   EXPECT_TRUE(rows->GetCurrentRowSelected());
   ClickCell(1, 2, MK_CONTROL);  // chosen again: dropped
-  EXPECT_EQ(rows->Count(), 1);
+  EXPECT_EQ(rows->GetCount(), 1);
   ClickCell(1, 6, MK_SHIFT);  // from the last Ctrl-click (record 2) to record 6
-  EXPECT_EQ(rows->Count(), 5);
+  EXPECT_EQ(rows->GetCount(), 5);
   EXPECT_EQ(Query->GetRecNo(), 6);
   std::vector<String> codes;
-  for (Integer i = 0; i < rows->Count(); ++i) {
-    Query->GotoBookmark(rows->Items(i));
+  for (Integer i = 0; i < rows->GetCount(); ++i) {
+    Query->GotoBookmark(rows->GetItems(i));
     codes.push_back(Query->FieldByName("code")->GetAsString());
   }
   EXPECT_EQ(codes, (std::vector<String>{"C2", "C3", "C4", "C5", "C6"}));
@@ -358,7 +358,7 @@ TEST_F(DBGridTest, CtrlAndShiftClicksChooseRecords) {
   EXPECT_EQ(Db("SELECT COUNT(*) FROM lines"), "3");
   ClickCell(1, 1, MK_CONTROL);
   ClickCell(1, 2);
-  EXPECT_EQ(rows->Count(), 0) << "a plain click drops the choice";
+  EXPECT_EQ(rows->GetCount(), 0) << "a plain click drops the choice";
 }
 
 TEST_F(DBGridTest, OnDrawColumnCellColoursCellsAndAsksForTheDefaultDrawing) {
@@ -483,7 +483,7 @@ TEST_F(DBGridTest, AHundredThousandRowsScrollToTheEndWithoutWalkingTheDataSet) {
   Query->AfterScroll = TDataSetNotifyEvent::FromFunction([&](TDataSet*) { ++scrolls; });
   Query->Open();
   Source->SetDataSet(Query);
-  ASSERT_EQ(Query->RecordCount(), 100000);
+  ASSERT_EQ(Query->GetRecordCount(), 100000);
   computed = scrolls = 0;
   ShowGrid();
   Integer page = Grid->GetDataLink()->GetBufferCount();

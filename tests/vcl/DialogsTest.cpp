@@ -36,8 +36,8 @@ protected:
     Script = std::make_unique<TDialogScript>();
   }
   void TearDown() override {
-    if (Script->Failures().size() != ExpectedFailures)
-      for (const String& failure : Script->Failures()) ADD_FAILURE() << failure;
+    if (Script->GetFailures().size() != ExpectedFailures)
+      for (const String& failure : Script->GetFailures()) ADD_FAILURE() << failure;
     Script.reset();
     App.reset();
     FormatSettings = savedSettings_;
@@ -91,10 +91,10 @@ TEST_F(DialogsTest, EveryButtonOfEverySetAnswersItsResultByClick) {
       EXPECT_EQ(MessageBox(nullptr, "Save the order?", "Orders", set | MB_ICONQUESTION), result)
           << "set " << set;
     }
-  ASSERT_EQ(Script->Boxes().size(), 13u);
-  EXPECT_EQ(Script->Boxes()[0].Text, "Save the order?");
-  EXPECT_EQ(Script->Boxes()[0].Caption, "Orders");
-  EXPECT_EQ(Script->Boxes()[0].Flags, MB_OK | MB_ICONQUESTION);
+  ASSERT_EQ(Script->GetBoxes().size(), 13u);
+  EXPECT_EQ(Script->GetBoxes()[0].Text, "Save the order?");
+  EXPECT_EQ(Script->GetBoxes()[0].Caption, "Orders");
+  EXPECT_EQ(Script->GetBoxes()[0].Flags, MB_OK | MB_ICONQUESTION);
 }
 
 TEST_F(DialogsTest, EnterAnswersTheDefaultButtonAndEscOnlyWhatCancels) {
@@ -249,15 +249,15 @@ TEST_F(DialogsTest, ApplicationMessageBoxAndExceptionsShowTheRealBox) {
   EXPECT_EQ(App->MessageBox("Continue?", "Orders", MB_YESNO), IDNO);
   Script->ClickMessageBox(IDOK);
   App->ShowException(Exception("Disk full"));
-  ASSERT_EQ(Script->Boxes().size(), 2u);
-  EXPECT_EQ(Script->Boxes()[1].Text, "Disk full.");
-  EXPECT_EQ(Script->Boxes()[1].Flags, UINT(MB_OK | MB_ICONSTOP));
+  ASSERT_EQ(Script->GetBoxes().size(), 2u);
+  EXPECT_EQ(Script->GetBoxes()[1].Text, "Disk full.");
+  EXPECT_EQ(Script->GetBoxes()[1].Flags, UINT(MB_OK | MB_ICONSTOP));
 }
 
 TEST_F(DialogsTest, ABoxWithoutAnAnswerFailsTheScriptInsteadOfHanging) {
   EXPECT_EQ(MessageBox(nullptr, "Unexpected", "Orders", MB_OKCANCEL), IDCANCEL);
-  ASSERT_EQ(Script->Failures().size(), 1u);
-  EXPECT_NE(Script->Failures()[0].find("Unexpected"), String::npos);
+  ASSERT_EQ(Script->GetFailures().size(), 1u);
+  EXPECT_NE(Script->GetFailures()[0].find("Unexpected"), String::npos);
   ExpectedFailures = 1;
 }
 
@@ -436,7 +436,7 @@ TEST_F(FileDialogTest, AMissingFileIsRefusedWhenItMustExist) {
   });
   ASSERT_TRUE(dialog.Execute());
   EXPECT_EQ(dialog.GetFileName(), In("a.txt"));
-  EXPECT_EQ(dialog.GetFiles()->Count(), 1);
+  EXPECT_EQ(dialog.GetFiles()->GetCount(), 1);
 }
 
 TEST_F(FileDialogTest, DefaultExtensionIsAppendedToANameWithoutOne) {
@@ -463,7 +463,7 @@ TEST_F(FileDialogTest, MultiSelectReturnsEveryChosenFile) {
     InjectClickOn(GetDlgItem(dlg, IDOK));
   });
   ASSERT_TRUE(dialog.Execute());
-  ASSERT_EQ(dialog.GetFiles()->Count(), 2);
+  ASSERT_EQ(dialog.GetFiles()->GetCount(), 2);
   EXPECT_EQ(dialog.GetFiles()->Get(0), In("a.txt"));
   EXPECT_EQ(dialog.GetFiles()->Get(1), In("c.doc"));
   EXPECT_EQ(dialog.GetFileName(), In("a.txt"));
@@ -489,10 +489,10 @@ TEST_F(FileDialogTest, OverwritePromptNoKeepsTheDialogOpenYesChoosesTheFile) {
     Script->ClickMessageBox(IDYES);
     ASSERT_TRUE(dialog.Execute());
     EXPECT_EQ(dialog.GetFileName(), In("a.txt"));
-    ASSERT_FALSE(Script->Boxes().empty());
-    EXPECT_EQ(Script->Boxes().back().Text,
+    ASSERT_FALSE(Script->GetBoxes().empty());
+    EXPECT_EQ(Script->GetBoxes().back().Text,
               In("a.txt") + (chinese ? " 已存在。\n要替换它吗?" : " already exists.\nDo you want to replace it?"));
-    EXPECT_EQ(Script->Boxes().back().Flags, UINT(MB_YESNO | MB_ICONWARNING));
+    EXPECT_EQ(Script->GetBoxes().back().Flags, UINT(MB_YESNO | MB_ICONWARNING));
   }
 }
 
@@ -608,10 +608,10 @@ TEST_F(PrintDialogTest, WithNoPrinterBothDialogsSaySoAndAnswerFalse) {
   Script->ClickMessageBox(IDOK);
   TPrinterSetupDialog setup(nullptr);
   EXPECT_FALSE(setup.Execute());
-  ASSERT_EQ(Script->Boxes().size(), 2u);
-  EXPECT_EQ(Script->Boxes()[0].Text, "No printer is installed.\nInstall a printer, then try again.");
-  EXPECT_EQ(Script->Boxes()[0].Caption, "Print");
-  EXPECT_EQ(Script->Boxes()[1].Caption, "Print Setup");
+  ASSERT_EQ(Script->GetBoxes().size(), 2u);
+  EXPECT_EQ(Script->GetBoxes()[0].Text, "No printer is installed.\nInstall a printer, then try again.");
+  EXPECT_EQ(Script->GetBoxes()[0].Caption, "Print");
+  EXPECT_EQ(Script->GetBoxes()[1].Caption, "Print Setup");
 }
 
 TEST_F(PrintDialogTest, PageRangeCopiesAndCollationReachTheDialogAndThePrinter) {

@@ -3,6 +3,7 @@
 // docking events.
 
 #include "platform/classes/Filer.h"
+#include "platform/classes/PublishedDescription.h"
 #include "platform/vcl/Docking.h"
 #include "tests/vcl/VclFixture.h"
 
@@ -53,7 +54,7 @@ protected:
   }
   void CMDockClient(TMessage& Message) {
     auto* source = reinterpret_cast<TDragDockObject*>(Message.WParam);
-    TControl* client = source->Control();
+    TControl* client = source->GetControl();
     auto* sheet = new TTestSheet(this);
     sheet->SetParent(this);
     sheet->SetCaption(client->GetCaption());
@@ -152,7 +153,7 @@ public:
   bool AllowUnDock = true;
 
   void PagesDockDrop(TObject*, TDragDockObject* Source, Integer X, Integer Y) {
-    Log.push_back("drop " + Source->Control()->GetName());
+    Log.push_back("drop " + Source->GetControl()->GetName());
   }
   void PagesDockOver(TObject*, TDragDockObject*, Integer, Integer, TDragState State, bool&) {
     static const char* names[] = {"enter", "leave", "move"};

@@ -155,13 +155,13 @@ TEST_F(ExtCtrlsTest, ImagePlacesItsPicture) {
     img->SetStretch(c.Stretch);
     img->SetCenter(c.Center);
     img->SetProportional(c.Proportional);
-    EXPECT_EQ(img->DestRect(), c.Expected) << c.Stretch << c.Center << c.Proportional;
+    EXPECT_EQ(img->GetDestRect(), c.Expected) << c.Stretch << c.Center << c.Proportional;
   }
   TBitmap small;
   TwoHalves(small, 4, 2);
   img->GetPicture()->SetGraphic(&small);
   img->SetProportional(false);
-  EXPECT_EQ(img->DestRect(), TRect(18, 19, 22, 21));  // centred, not stretched
+  EXPECT_EQ(img->GetDestRect(), TRect(18, 19, 22, 21));  // centred, not stretched
 }
 
 TEST_F(ExtCtrlsTest, StretchedImagePaintsOverTheWholeControl) {
@@ -335,27 +335,27 @@ TEST_F(ExtCtrlsTest, RadioGroupMakesButtonsInColumnsAndTracksTheCheckedOne) {
   g->OnClick = TNotifyEvent::FromFunction([&](TObject*) { ++clicks; });
   g->GetItems()->SetText("A\nB\nC\nD\nE");
   ShowForm();
-  ASSERT_EQ(g->ButtonCount(), 5);
-  EXPECT_EQ(g->Button(3)->GetCaption(), "D");
+  ASSERT_EQ(g->GetButtonCount(), 5);
+  EXPECT_EQ(g->GetButton(3)->GetCaption(), "D");
   EXPECT_EQ(g->GetItemIndex(), -1);
-  for (int i = 0; i < 5; ++i) EXPECT_FALSE(g->Button(i)->GetChecked());
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(g->GetButton(i)->GetChecked());
   // Three in the first column, two in the second, top to bottom.
-  EXPECT_EQ(g->Button(0)->GetLeft(), g->Button(2)->GetLeft());
-  EXPECT_GT(g->Button(3)->GetLeft(), g->Button(0)->GetLeft());
-  EXPECT_EQ(g->Button(3)->GetTop(), g->Button(0)->GetTop());
-  EXPECT_GT(g->Button(1)->GetTop(), g->Button(0)->GetTop());
+  EXPECT_EQ(g->GetButton(0)->GetLeft(), g->GetButton(2)->GetLeft());
+  EXPECT_GT(g->GetButton(3)->GetLeft(), g->GetButton(0)->GetLeft());
+  EXPECT_EQ(g->GetButton(3)->GetTop(), g->GetButton(0)->GetTop());
+  EXPECT_GT(g->GetButton(1)->GetTop(), g->GetButton(0)->GetTop());
   g->SetItemIndex(2);
-  EXPECT_TRUE(g->Button(2)->GetChecked());
+  EXPECT_TRUE(g->GetButton(2)->GetChecked());
   EXPECT_EQ(clicks, 0);  // set by the program: no click
-  Click(g->Button(3), 6, 6);
+  Click(g->GetButton(3), 6, 6);
   EXPECT_EQ(g->GetItemIndex(), 3);
-  EXPECT_TRUE(g->Button(3)->GetChecked());
-  EXPECT_FALSE(g->Button(2)->GetChecked());
+  EXPECT_TRUE(g->GetButton(3)->GetChecked());
+  EXPECT_FALSE(g->GetButton(2)->GetChecked());
   EXPECT_EQ(clicks, 1);
   g->SetItemIndex(9);
   EXPECT_EQ(g->GetItemIndex(), 4);
   g->GetItems()->Delete(4);
-  EXPECT_EQ(g->ButtonCount(), 4);
+  EXPECT_EQ(g->GetButtonCount(), 4);
   EXPECT_EQ(g->GetItemIndex(), 3);
 }
 
@@ -437,9 +437,9 @@ end
   auto* mask = dynamic_cast<TMaskEdit*>(Form->FindComponent("MaskEdit1"));
   EXPECT_EQ(mask->GetEditText(), "2024/01/02");
   auto* group = dynamic_cast<TRadioGroup*>(Form->FindComponent("RadioGroup1"));
-  EXPECT_EQ(group->ButtonCount(), 3);
+  EXPECT_EQ(group->GetButtonCount(), 3);
   EXPECT_EQ(group->GetItemIndex(), 1);
-  EXPECT_TRUE(group->Button(1)->GetChecked());
+  EXPECT_TRUE(group->GetButton(1)->GetChecked());
   String text = WriteComponentToText(Form);
   EXPECT_NE(text.find("Kind = bkOK"), String::npos);
   EXPECT_EQ(text.find("ModalResult"), String::npos);  // the kind's own values are not written
@@ -542,7 +542,7 @@ TEST_F(ExtCtrlsTest, AFormWithTheExtraControls) {
   rest->SetCaption("Client");
   ShowForm();
   EXPECT_EQ(splitter->GetLeft(), left->GetLeft() + left->GetWidth());
-  EXPECT_TRUE(group->Button(1)->GetChecked());
+  EXPECT_TRUE(group->GetButton(1)->GetChecked());
   EXPECT_EQ(date->GetEditText(), "2024/01/02");
   EXPECT_EQ(ControlPixel(ellipse, 30, 18), 0xFFFF00u);
   EXPECT_EQ(ControlPixel(image, 99, 0) & 0xFF, 160u);

@@ -2,6 +2,7 @@
 // exceptions in the message loop, graphic controls painted on their parent.
 
 #include "platform/classes/Filer.h"
+#include "platform/classes/PublishedDescription.h"
 #include "tests/Screenshots.h"
 #include "platform/testing/vcl/TestControls.h"
 #include "tests/vcl/VclFixture.h"

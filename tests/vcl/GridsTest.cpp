@@ -121,7 +121,7 @@ TEST_F(GridsTest, ColsAndRowsAreLinesOfTheGrid) {
   Grid->GetRows(2)->SetCommaText("a,b,c");
   EXPECT_EQ(Grid->GetCells(0, 2), "a");
   EXPECT_EQ(Grid->GetCells(2, 2), "c");
-  EXPECT_EQ(Grid->GetCols(1)->Count(), Grid->GetRowCount());
+  EXPECT_EQ(Grid->GetCols(1)->GetCount(), Grid->GetRowCount());
   EXPECT_EQ(Grid->GetCols(1)->Get(2), "b");
   Grid->GetCols(1)->Put(4, "d");
   EXPECT_EQ(Grid->GetCells(1, 4), "d");

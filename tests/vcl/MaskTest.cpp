@@ -80,8 +80,8 @@ TEST(EditMaskTest, SectionsGiveTheLiteralFlagAndTheBlank) {
                  Case{"0\\;0;0; ", false, u' ', 3}, Case{"000;0;", false, u'_', 3}}) {
     TEditMask m(c.Mask);
     EXPECT_EQ(m.SaveLiterals(), c.Save) << c.Mask;
-    EXPECT_EQ(m.Blank(), c.Blank) << c.Mask;
-    EXPECT_EQ(m.Length(), c.Length) << c.Mask;
+    EXPECT_EQ(m.GetBlank(), c.Blank) << c.Mask;
+    EXPECT_EQ(m.GetLength(), c.Length) << c.Mask;
   }
 }
 
@@ -255,7 +255,7 @@ TEST_F(MaskEditTest, ValidateEditRaisesEDBEditErrorOnlyForModifiedText) {
     FAIL() << "no error";
   } catch (const EDBEditError& e) {
     EXPECT_STREQ(e.ClassName(), "EDBEditError");
-    EXPECT_EQ(e.Message(), SMaskEditErr);
+    EXPECT_EQ(e.GetMessage(), SMaskEditErr);
   }
   EXPECT_EQ(Edit->GetSelStart(), 5);
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/classes/Filer.h"
+#include "platform/classes/PublishedDescription.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"

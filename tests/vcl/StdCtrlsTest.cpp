@@ -157,21 +157,21 @@ TEST_F(StdCtrlsTest, MemoLinesWorkWithAndWithoutTheWindow) {
   TStrings* lines = memo->GetLines();
   lines->Add("first");
   lines->Add("second");
-  EXPECT_EQ(lines->Count(), 2);
+  EXPECT_EQ(lines->GetCount(), 2);
   Show();
   EXPECT_EQ(GetWindowText(memo->GetHandle()), "first\r\nsecond");
   lines->Insert(1, "middle");
-  EXPECT_EQ(lines->Count(), 3);
+  EXPECT_EQ(lines->GetCount(), 3);
   EXPECT_EQ(lines->Get(1), "middle");
   lines->Put(2, "last");
   lines->Delete(0);
-  EXPECT_EQ(lines->Text(), "middle\r\nlast");
+  EXPECT_EQ(lines->GetText(), "middle\r\nlast");
   EXPECT_THROW(lines->Get(2), EStringListError);
   // A break at the very end opens no line.
   lines->SetText("a\r\nb\r\n");
-  EXPECT_EQ(lines->Count(), 2);
+  EXPECT_EQ(lines->GetCount(), 2);
   lines->Clear();
-  EXPECT_EQ(lines->Count(), 0);
+  EXPECT_EQ(lines->GetCount(), 0);
 }
 
 TEST_F(StdCtrlsTest, TypingEnterInAMemoStartsALineOnlyWithWantReturns) {
@@ -184,11 +184,11 @@ TEST_F(StdCtrlsTest, TypingEnterInAMemoStartsALineOnlyWithWantReturns) {
   Type("one");
   Key(VK_RETURN);
   Type("two");
-  EXPECT_EQ(memo->GetLines()->Count(), 2);
+  EXPECT_EQ(memo->GetLines()->GetCount(), 2);
   EXPECT_TRUE(Events.empty());
   memo->SetWantReturns(false);
   Key(VK_RETURN);
-  EXPECT_EQ(memo->GetLines()->Count(), 2);
+  EXPECT_EQ(memo->GetLines()->GetCount(), 2);
   EXPECT_EQ(Events, std::vector<String>{"ok"});
 }
 
@@ -564,7 +564,7 @@ end
   EXPECT_EQ(static_cast<TCheckBox*>(find("Check1"))->GetState(), cbGrayed);
   EXPECT_TRUE(static_cast<TRadioButton*>(find("Radio1"))->GetChecked());
   auto* combo = static_cast<TComboBox*>(find("Combo1"));
-  EXPECT_EQ(combo->GetItems()->Count(), 2);
+  EXPECT_EQ(combo->GetItems()->GetCount(), 2);
   EXPECT_EQ(combo->GetItemIndex(), 1);
   EXPECT_EQ(combo->GetStyle(), csDropDownList);
   auto* list = static_cast<TListBox*>(find("List1"));

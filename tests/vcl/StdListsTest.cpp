@@ -120,7 +120,7 @@ TEST_F(StdListsTest, RecreatingAComboKeepsItemsIndexAndText) {
   combo->GetItems()->PutObject(1, combo);
   combo->SetItemIndex(1);
   combo->SetSorted(true);  // a new window
-  EXPECT_EQ(combo->GetItems()->Text(), "a\r\nb\r\nc\r\n");
+  EXPECT_EQ(combo->GetItems()->GetText(), "a\r\nb\r\nc\r\n");
   EXPECT_EQ(combo->GetText(), "c");  // the chosen item stays chosen where sorting put it
   EXPECT_EQ(combo->GetItemIndex(), 2);
   combo->SetStyle(csSimple);
@@ -199,7 +199,7 @@ TEST_F(StdListsTest, MultiAndExtendedSelection) {
   extended->SelectAll();
   extended->SetSelected(0, false);
   extended->DeleteSelected();
-  EXPECT_EQ(extended->GetItems()->Text(), "a\r\n");
+  EXPECT_EQ(extended->GetItems()->GetText(), "a\r\n");
 }
 
 TEST_F(StdListsTest, RecreatingAListKeepsItemsObjectsAndSelection) {
@@ -238,8 +238,8 @@ TEST_F(StdListsTest, OwnerDrawEventsGetTheCanvasAndTheItemState) {
   AddItems(list->GetItems(), {"a", "b", "c"});
   list->SetItemIndex(1);
   Show();
-  EXPECT_EQ(list->ItemRect(1).Height(), 15);
-  EXPECT_EQ(list->ItemRect(2).Height(), 20);
+  EXPECT_EQ(list->ItemRect(1).GetHeight(), 15);
+  EXPECT_EQ(list->ItemRect(2).GetHeight(), 20);
   EXPECT_NE(std::find(drawn.begin(), drawn.end(), "b*"), drawn.end());
   EXPECT_NE(std::find(drawn.begin(), drawn.end(), "c"), drawn.end());
 }
@@ -252,7 +252,7 @@ TEST_F(StdListsTest, AVirtualListTakesItsItemsFromOnData) {
   });
   list->SetCount(1000);
   Show();
-  EXPECT_EQ(list->GetItems()->Count(), 1000);
+  EXPECT_EQ(list->GetItems()->GetCount(), 1000);
   EXPECT_EQ(list->GetItems()->Get(500), "Item 500");
   EXPECT_THROW(list->GetItems()->Add("x"), EListError);
   EXPECT_THROW(list->GetItems()->Get(1000), EListError);

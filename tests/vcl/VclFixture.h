@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/classes/PublishedDescription.h"
 #include "platform/testing/TestFixtures.h"
 #include "platform/vcl/Forms.h"
 

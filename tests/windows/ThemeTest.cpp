@@ -334,8 +334,8 @@ TEST_F(ThemeTest, EveryPartPaintsItsRegionInItsColours) {
         RECT box;
         SIZE drawn;
         GetThemePartSize(*t, nullptr, part.Part, state, &r, TS_DRAW, &drawn);
-        box.Left = r.Left + (r.Width() - drawn.cx) / 2;
-        box.Top = r.Top + (r.Height() - drawn.cy) / 2;
+        box.Left = r.Left + (r.GetWidth() - drawn.cx) / 2;
+        box.Top = r.Top + (r.GetHeight() - drawn.cy) / 2;
         bool found = false;
         for (int x = box.Left; x < box.Left + drawn.cx && !found; ++x)
           found = Near(canvas.GetPixelColor(x, box.Top + drawn.cy / 2), fill, 4);
@@ -585,7 +585,7 @@ public:
   std::shared_ptr<const TThemeClass> OpenClass(const String& name) const override {
     return SameText(name, "Custom") ? DefaultThemeEngine()->OpenClass("Edit") : nullptr;
   }
-  TThemeNames Names() const override { return {"Other.msstyles", "Plain", "Big"}; }
+  TThemeNames GetNames() const override { return {"Other.msstyles", "Plain", "Big"}; }
 };
 
 TEST_F(ThemeTest, AnotherEngineCanBePluggedIn) {

@@ -182,6 +182,6 @@ void Job::Finish() {
   impl_->finished = true;
 }
 
-int Job::Id() const { return impl_->id; }
+int Job::GetId() const { return impl_->id; }
 
 }  // namespace backend::cups

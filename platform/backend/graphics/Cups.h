@@ -61,7 +61,7 @@ public:
   void Write(const void* data, size_t size);
   // Ends the document; EInOutError when the server did not accept it.
   void Finish();
-  int Id() const;
+  int GetId() const;
 
 private:
   struct Impl;

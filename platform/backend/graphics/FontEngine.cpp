@@ -89,16 +89,16 @@ Font::Font(const FontRequest& request) : impl_(std::make_unique<Impl>()) {
 
 Font::~Font() = default;
 
-const FontRequest& Font::Request() const { return impl_->request; }
-const FontMetrics& Font::Metrics() const { return impl_->metrics; }
+const FontRequest& Font::GetRequest() const { return impl_->request; }
+const FontMetrics& Font::GetMetrics() const { return impl_->metrics; }
 
 QFont QtFontOf(const Font& font) { return font.impl().font; }
 
-String Font::ActualFamily() const {
+String Font::GetActualFamily() const {
   return QFontInfo(impl_->font).family().toStdString();
 }
 
-int Font::Advance(char32_t c) const {
+int Font::GetAdvance(char32_t c) const {
   if (c < 128) {
     auto& ascii = impl_->ascii;
     if (ascii.empty())
@@ -111,7 +111,7 @@ int Font::Advance(char32_t c) const {
 
 void Font::Advances(const std::u32string& text, std::vector<int>& out) const {
   out.resize(text.size());
-  for (size_t i = 0; i < text.size(); ++i) out[i] = Advance(text[i]);
+  for (size_t i = 0; i < text.size(); ++i) out[i] = GetAdvance(text[i]);
 }
 
 void DrawText(const PixelView& target, const Font& font, const TextRun& run,
@@ -120,7 +120,7 @@ void DrawText(const PixelView& target, const Font& font, const TextRun& run,
   QImage image = View(target);
   QPainter p(&image);
   QRegion region;
-  for (const TRect& r : clip) region += QRect(r.Left, r.Top, r.Width(), r.Height());
+  for (const TRect& r : clip) region += QRect(r.Left, r.Top, r.GetWidth(), r.GetHeight());
   p.setClipRegion(region);
   p.setFont(font.impl().font);
   p.setPen(QColor(QRgb(run.Color | 0xFF000000u)));

@@ -51,14 +51,14 @@ public:
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  const FontRequest& Request() const;
-  const FontMetrics& Metrics() const;
+  const FontRequest& GetRequest() const;
+  const FontMetrics& GetMetrics() const;
   // The family the engine really uses for Latin text.
-  String ActualFamily() const;
+  String GetActualFamily() const;
   // Integer advance of each character (code point) of the text, without kerning, so that the width
   // of a text is the sum of its characters' advances.
   void Advances(const std::u32string& text, std::vector<int>& out) const;
-  int Advance(char32_t c) const;
+  int GetAdvance(char32_t c) const;
 
   struct Impl;
   const Impl& impl() const { return *impl_; }

@@ -72,8 +72,8 @@ PdfDocument::~PdfDocument() {
   if (impl_->painter.isActive()) impl_->painter.end();
 }
 
-int PdfDocument::Resolution() const { return impl_->dpi; }
-int PdfDocument::PageCount() const { return impl_->pages; }
+int PdfDocument::GetResolution() const { return impl_->dpi; }
+int PdfDocument::GetPageCount() const { return impl_->pages; }
 
 void PdfDocument::BeginPage(double widthMm, double heightMm) {
   QPageSize size(QSizeF(widthMm, heightMm), QPageSize::Millimeter, QString(),
@@ -96,7 +96,7 @@ void PdfDocument::SetClip(const std::vector<TRect>& rects) {
     return;
   }
   QRegion region;
-  for (const TRect& r : rects) region += QRect(r.Left, r.Top, r.Width(), r.Height());
+  for (const TRect& r : rects) region += QRect(r.Left, r.Top, r.GetWidth(), r.GetHeight());
   impl_->painter.setClipRegion(region);
 }
 

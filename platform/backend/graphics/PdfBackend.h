@@ -40,10 +40,10 @@ public:
   PdfDocument(const PdfDocument&) = delete;
   PdfDocument& operator=(const PdfDocument&) = delete;
 
-  int Resolution() const;
+  int GetResolution() const;
   // Starts the first or the next page with the sheet's size.
   void BeginPage(double widthMm, double heightMm);
-  int PageCount() const;
+  int GetPageCount() const;
   // Limits what follows to the rectangles; an empty list removes the limit.
   void SetClip(const std::vector<TRect>& rects);
   // Figures filled by the brush (nonzero winding or even-odd) and stroked by the pen; either may

@@ -9,7 +9,7 @@ TOrdersDatabase::TPrepare TOrdersDatabase::Statements(std::vector<String> Sql) {
     std::ofstream(FileName).close();  // an empty file is an empty database
     TADOConnection connection(nullptr);
     connection.SetConnectionString(ConnectionStringOf(FileName));
-    connection.LoginPrompt = false;
+    connection.SetLoginPrompt(false);
     connection.Open();
     for (const String& statement : Sql) connection.Execute(statement);
   };
@@ -36,7 +36,7 @@ TADOConnection* TOrdersDatabase::Connect(const String& FileName) {
   auto* connection = new TADOConnection(nullptr);
   connections_.emplace_back(connection);
   connection->SetConnectionString(ConnectionStringOf(FileName));
-  connection->LoginPrompt = false;
+  connection->SetLoginPrompt(false);
   connection->SetMode(cmShareDenyNone);
   connection->Open();
   return connection;
@@ -46,7 +46,7 @@ TADOQuery* TOrdersDatabase::Query(const String& Sql, TADOLockType Lock,
                                   TADOConnection* Connection) {
   auto* query = Own(new TADOQuery(nullptr));
   query->SetConnection(Connection ? Connection : connection_);
-  query->CursorType = ctStatic;
+  query->SetCursorType(ctStatic);
   query->SetLockType(Lock);
   query->GetSQL()->SetText(Sql);
   return query;
@@ -56,7 +56,7 @@ String TOrdersDatabase::Stored(const String& Sql) {
   TADOQuery* query = Query(Sql, ltReadOnly);
   query->Open();
   String out;
-  for (; !query->Eof(); query->Next())
+  for (; !query->GetEof(); query->Next())
     (out += out.empty() ? "" : "|") += query->Fields[0]->GetAsString();
   return out;
 }

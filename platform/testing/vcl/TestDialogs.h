@@ -45,9 +45,9 @@ public:
   void Answer(std::function<void(HWND Dialog)> Answer);
 
   // The message boxes answered so far, in order.
-  const std::vector<TMessageBoxContent>& Boxes() const { return boxes_; }
+  const std::vector<TMessageBoxContent>& GetBoxes() const { return boxes_; }
   // Every modal window that opened with no answer, and every answer that did not fit its window.
-  const std::vector<String>& Failures() const { return failures_; }
+  const std::vector<String>& GetFailures() const { return failures_; }
 
 private:
   static LRESULT WatchShows(int Code, WPARAM WParam, LPARAM LParam);
