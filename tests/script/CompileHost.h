@@ -48,3 +48,30 @@ inline String ILOf(const String& language, const String& source, TCompileHost* h
   parser.LoadGrammar(language);
   return ILOf(parser, source);
 }
+
+// The shape of an intermediate program without positions: each element as its name, ":" and its
+// text attribute when it has one, children in parentheses; the trailing types element is left
+// out. "assignstmt(dsgn(node:a) expr(number:1))".
+inline String Outline(const TznXMLItem* item) {
+  String out = item->GetName();
+  String text = item->GetProp("text");
+  if (!text.empty()) out += ":" + text;
+  if (item->GetCount() == 0) return out;
+  out += "(";
+  for (Integer i = 0; i < item->GetCount(); ++i) {
+    const TznXMLItem* child = item->GetItem(i);
+    if (child->GetName() == "types" && child->GetParent()->GetName() == "program") continue;
+    if (out.back() != '(') out += " ";
+    out += Outline(child);
+  }
+  return out + ")";
+}
+
+// The outline of a source compiled in a language, or "error <message> at <pos>".
+inline String OutlineOf(const String& language, const String& source) {
+  TCompileHost host;
+  TznILParser parser(&host);
+  parser.LoadGrammar(language);
+  if (!parser.BuildILScript(source)) return "error " + host.ErrorMsg + " at " + host.ErrorPos;
+  return Outline(parser.GetILDoc()->GetRoot());
+}
