@@ -5,6 +5,7 @@
 #include "platform/testing/TestPixels.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/Screenshots.h"
+#include "tests/gridbase/SolidImages.h"
 #include "tests/vcl/VclFixture.h"
 
 namespace {
@@ -170,6 +171,17 @@ TEST_F(DropDownsTest, TheGripFlipsOnlyToACornerOnTheSideNamed) {
     EXPECT_EQ(grip->GetLeft(), right ? client.Right - grip->GetWidth() : 0);
     EXPECT_EQ(grip->GetTop(), bottom ? client.Bottom - grip->GetHeight() : 0);
   }
+  // Moved by anyone else, it goes back to its corner.
+  grip->SetBounds(3, 3, grip->GetWidth(), grip->GetHeight());
+  EXPECT_EQ(grip->GetLeft(), list->GetClientRect().Right - grip->GetWidth());
+  // Hidden and shown without touching Visible.
+  list->SetVisible(true);
+  Pump();
+  grip->ShowGrip(false);
+  EXPECT_FALSE(IsWindowVisible(grip->GetHandle()));
+  EXPECT_TRUE(grip->GetVisible());
+  grip->ShowGrip(true);
+  EXPECT_TRUE(IsWindowVisible(grip->GetHandle()));
 }
 
 // ---- The list ----------------------------------------------------------------------------------
@@ -198,6 +210,61 @@ TEST_F(DropDownsTest, BoundsSnapToWholeRowsAndNeverBelowOne) {
   list->SetRowCount(0);
   EXPECT_EQ(list->GetHeight(), 20);
   EXPECT_FALSE(list->CanFocus());
+}
+
+TEST_F(DropDownsTest, TheFrameFollowsCtl3DAndTheSizeKeepsAMinimum) {
+  Show();
+  TPopupListboxWub* list = MakeList(3);
+  list->SetBounds(300, 300, 90, 52);
+  EXPECT_EQ(list->GetFrameWidth(), 2);
+  EXPECT_EQ(list->GetClientRect().GetWidth(), 90 - 4);
+  EXPECT_FALSE(GetWindowLong(list->GetHandle(), GWL_STYLE) & WS_BORDER);
+  EXPECT_FALSE(GetWindowLong(list->GetHandle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  EXPECT_TRUE(GetWindowLong(list->GetHandle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  list->SetCtl3D(false);
+  EXPECT_EQ(list->GetFrameWidth(), 0);
+  EXPECT_TRUE(GetWindowLong(list->GetHandle(), GWL_STYLE) & WS_BORDER) << "the window was made again";
+  EXPECT_EQ(GetAncestor(list->GetHandle(), GA_ROOT), list->GetHandle()) << "and is on the desktop again";
+  list->SetBounds(300, 300, 3, 52);
+  EXPECT_EQ(list->GetWidth(), GetSystemMetrics(SM_CXVSCROLL));
+}
+
+TEST_F(DropDownsTest, ASourceListMakesTheListVirtual) {
+  Show();
+  TPopupListboxWub* list = MakeList(2);
+  TStringList source;
+  for (const char* s : {"alpha", "beta", "gamma"}) source.Add(s);
+  list->SetSourceItems(&source);
+  EXPECT_EQ(list->GetStyle(), lbVirtualOwnerDraw);
+  list->SetCount(source.GetCount());
+  EXPECT_EQ(list->GetItems()->GetCount(), 3);
+  EXPECT_EQ(list->GetItems()->Get(2), "gamma");
+  EXPECT_EQ(list->SourceItemText(7), "") << "past the source's end";
+  Char(list, u'b');
+  EXPECT_EQ(list->GetItemIndex(), 1);
+  list->SetSourceItems(nullptr);
+  EXPECT_EQ(list->GetStyle(), lbOwnerDrawFixed);
+  EXPECT_EQ(list->SourceItemText(0), "");
+  EXPECT_EQ(list->SourceItemObject(0), nullptr);
+}
+
+TEST_F(DropDownsTest, ImagesStandInAColumnBeforeTheText) {
+  Show();
+  TCustomImageList images(nullptr);
+  AddSolidImages(images, {clRed, clLime});
+  TPopupListboxWub* list = MakeList(3);
+  list->SetImages(&images);
+  // Item 0 shows image 0; the others image 1.
+  list->OnItemImageIndex = TListGetImageIndexEventWub::FromFunction([](TObject*, Integer item, Integer& image) {
+    image = item == 0 ? 0 : 1;
+  });
+  list->SetBounds(300, 300, 90, 4 + 3 * 16);
+  list->SetVisible(true);
+  Pump();
+  // The image column is 12 wide: the 8 x 8 image centred in it, the row's middle.
+  EXPECT_EQ(WindowPixel(list->GetHandle(), 5, 6), PixelOf(RGB(255, 0, 0)));
+  EXPECT_EQ(WindowPixel(list->GetHandle(), 5, 16 + 6), PixelOf(RGB(0, 255, 0)));
+  EXPECT_EQ(WindowPixel(list->GetHandle(), 1, 6), PixelOf(GetSysColor(COLOR_WINDOW)));
 }
 
 TEST_F(DropDownsTest, TypedLettersSearchAPrefixThatAPauseStartsAgain) {
@@ -232,6 +299,10 @@ TEST_F(DropDownsTest, TypedLettersSearchAPrefixThatAPauseStartsAgain) {
 // An item object that refuses the focus and keeps the list open on a click.
 class TStayOpenItem : public TPopupListboxItemWub {
 public:
+  // Swallows the letter q.
+  void KeyPress(TPopupListboxWub*, Integer, bool&, TShiftState, WideChar& Key) override {
+    if (Key == u'q') Key = 0;
+  }
   bool ClosesOnExecute(TPopupListboxWub*, Integer) override { return false; }
   bool IsFocusable(TPopupListboxWub*, Integer) override { return false; }
   int Drawn = 0;
@@ -257,6 +328,9 @@ TEST_F(DropDownsTest, ItemObjectsDrawThemselvesAndDecideWhetherAClickCloses) {
   Click(edit->List, item2.Left + 5, item2.Top + 3);
   EXPECT_TRUE(edit->List->GetVisible()) << "this item keeps the list open";
   EXPECT_FALSE(edit->List->GetCloseOnMouseUp());
+  ASSERT_EQ(edit->List->GetItemIndex(), 2);
+  Key('Q');
+  EXPECT_EQ(edit->List->GetSearchText(), "") << "the selected item took the key";
   TRect item1 = edit->List->ItemRect(1);
   Click(edit->List, item1.Left + 5, item1.Top + 3);
   EXPECT_FALSE(edit->List->GetVisible());

@@ -4,6 +4,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/testing/TestPixels.h"
 #include "platform/windows/UxTheme.h"
+#include "tests/gridbase/SolidImages.h"
 #include "tests/vcl/VclFixture.h"
 
 namespace {
@@ -238,15 +239,7 @@ protected:
   TCustomImageList images{nullptr};
   TMemoryDC dc{30, 20};
   void SetUp() override {
-    images.SetWidth(8);
-    images.SetHeight(8);
-    TBitmap strip;
-    strip.SetSize(16, 8);
-    strip.GetCanvas()->GetBrush()->SetColor(clRed);
-    strip.GetCanvas()->FillRect(TRect(0, 0, 8, 8));
-    strip.GetCanvas()->GetBrush()->SetColor(clBlue);
-    strip.GetCanvas()->FillRect(TRect(8, 0, 16, 8));
-    ASSERT_EQ(images.Add(&strip, nullptr), 0);
+    AddSolidImages(images, {clRed, clBlue});
     ASSERT_EQ(images.GetCount(), 2);
   }
   COLORREF At(int x, int y) { return dc.GetPixelColor(x, y); }
