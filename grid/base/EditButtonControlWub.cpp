@@ -1,4 +1,8 @@
 #include "grid/base/EditButtonControlWub.h"
+
+#include <optional>
+
+#include "grid/base/ThemeDataWub.h"
 #include "platform/classes/PublishedDescription.h"
 
 VCL_IMPLEMENT_CLASS(TEditButtonControlWub)
@@ -64,17 +68,59 @@ void TEditButtonControlWub::Paint() {
                         IsPressed() ? pressedPart_ : 0, GetFlat(), IsHot(), GetEnabled(), cbUnchecked);
     return;
   }
-  // A glyph: the speed button's own face; a classic flat one gets the edit buttons' frame.
-  TSpeedButton::Paint();
-  if (!GetFlat() || AreThemesEnabled()) return;
+  bool themed = AreThemesEnabled(), flat = GetFlat();
+  // A classic flat glyph button draws its face inside the frame it gets below.
+  std::optional<TSavedClip> clip;
   TRect r = GetClientRect();
-  HDC dc = GetCanvas()->GetHandle();
+  if (!themed && flat) {
+    HDC dc = GetCanvas()->GetHandle();
+    clip.emplace(dc);
+    IntersectClipRect(dc, r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
+  }
+  if (themed && flat && !IsHot() && GetEnabled() && !IsPressed() && GetGlyph()->GetEmpty()) {
+    // At rest a themed flat button without a glyph is its caption in a group-box frame.
+    GetCanvas()->GetBrush()->SetColor(parentColor);
+    GetCanvas()->FillRect(r);
+    TThemeDataWub(u"Button").Draw(GetCanvas()->GetHandle(), BP_GROUPBOX, GBS_NORMAL, r);
+    DrawFlatCaption();
+  } else {
+    // Themed and flat, the speed button's face shows as hot.
+    bool wasInControl = mouseInControl_;
+    if (themed && flat) mouseInControl_ = true;
+    TSpeedButton::Paint();
+    mouseInControl_ = wasInControl;
+  }
+  if (themed || !flat) return;
+  clip.reset();
   if (active_) {
-    DrawEdge(dc, &r, IsPressed() ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+    DrawEdge(GetCanvas()->GetHandle(), &r, IsPressed() ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
   } else {
     GetCanvas()->GetBrush()->SetColor(parentColor);
     GetCanvas()->FrameRect(r);
   }
+}
+
+// The caption centred; a disabled one engraved: in the highlight colour one pixel right and down,
+// then in the shadow colour.
+void TEditButtonControlWub::DrawFlatCaption() {
+  TCanvas* canvas = GetCanvas();
+  canvas->SetFont(GetFont());
+  canvas->GetBrush()->SetStyle(bsClear);
+  TRect r = GetClientRect();
+  auto draw = [&](TRect at, TColor color) {
+    canvas->GetFont()->SetColor(color);
+    RECT rect = at;
+    DrawText(canvas->GetHandle(), GetCaption().c_str(), -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  };
+  if (GetEnabled()) {
+    draw(r, GetFont()->GetColor());
+  } else {
+    TRect shifted = r;
+    OffsetRect(shifted, 1, 1);
+    draw(shifted, clBtnHighlight);
+    draw(r, clBtnShadow);
+  }
+  canvas->GetBrush()->SetStyle(bsSolid);
 }
 
 void TEditButtonControlWub::UpdatePressedPart(Integer Y) {

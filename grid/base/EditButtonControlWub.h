@@ -3,6 +3,8 @@
 // PaintEditButtonFace, the half of a two-part (up-down) face that is pressed, auto-repeat while
 // a two-part face is held, and latching down while a drop-down is open.
 
+#include <vector>
+
 #include "grid/base/EditButtonsWub.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -32,6 +34,7 @@ protected:
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void Click() override;
   virtual void DoDown(bool TopButton, bool& AutoRepeat);
+  void DrawFlatCaption();
 
 private:
   bool IsTwoPart() const { return style_ == ebsUpDownWub || style_ == ebsAltUpDownWub; }
@@ -56,3 +59,10 @@ public:
   using TEditButtonControlWub::TEditButtonControlWub;
   static void DescribePublished(TPublishedInfo& P);
 };
+
+// The button controls an editor shows, each with the separator line drawn before it.
+struct TEditButtonControlLineRec {
+  TShape* ButtonLine = nullptr;
+  TEditButtonControlWub* EditButtonControl = nullptr;
+};
+using TEditButtonControlList = std::vector<TEditButtonControlLineRec>;

@@ -1,6 +1,7 @@
 #pragma once
-// The platform's theme data for one class while a face or glyph is painted: opened only when
-// visual styles are on (empty otherwise), closed when it goes.
+// Painting helpers of the toolkit: the platform's theme data for one class while a face or glyph
+// is painted (opened only when visual styles are on, empty otherwise, closed when it goes), and a
+// device context's clip region saved for the length of a drawing.
 
 #include "grid/base/ToolCtrlsWub.h"
 #include "platform/windows/UxTheme.h"
@@ -21,4 +22,23 @@ public:
 
 private:
   HTHEME theme_;
+};
+
+// Saves a DC's clip region and puts it back when it goes.
+class TSavedClip {
+public:
+  explicit TSavedClip(HDC DC) : dc_(DC), saved_(CreateRectRgn(0, 0, 0, 0)) {
+    had_ = GetClipRgn(dc_, saved_) == 1;
+  }
+  ~TSavedClip() {
+    SelectClipRgn(dc_, had_ ? saved_ : nullptr);
+    DeleteObject(saved_);
+  }
+  TSavedClip(const TSavedClip&) = delete;
+  TSavedClip& operator=(const TSavedClip&) = delete;
+
+private:
+  HDC dc_;
+  HRGN saved_;
+  bool had_ = false;
 };

@@ -101,12 +101,9 @@ void DrawCenteredImage(HDC DC, const TRect& Rect, TCustomImageList* Images, bool
     DrawImageListImage(DC, Images, x, y, Index, Selected);
     return;
   }
-  HRGN saved = CreateRectRgn(0, 0, 0, 0);
-  bool hadClip = GetClipRgn(DC, saved) == 1;
+  TSavedClip clip(DC);
   IntersectClipRect(DC, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
   DrawImageListImage(DC, Images, x, y, Index, Selected);
-  SelectClipRgn(DC, hadClip ? saved : nullptr);
-  DeleteObject(saved);
 }
 
 // ---- Lines ---------------------------------------------------------------------------------------

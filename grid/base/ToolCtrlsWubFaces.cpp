@@ -217,25 +217,6 @@ void PaintGlyphButton(TCanvas* Canvas, TEditButtonFaceKindWub Kind, const TRect&
   DrawRectGlyph(Canvas, parts, Enabled, Themed);
 }
 
-// Saves a DC's clip region and puts it back when it goes.
-class TSavedClip {
-public:
-  explicit TSavedClip(HDC DC) : dc_(DC), saved_(CreateRectRgn(0, 0, 0, 0)) {
-    had_ = GetClipRgn(dc_, saved_) == 1;
-  }
-  ~TSavedClip() {
-    SelectClipRgn(dc_, had_ ? saved_ : nullptr);
-    DeleteObject(saved_);
-  }
-  TSavedClip(const TSavedClip&) = delete;
-  TSavedClip& operator=(const TSavedClip&) = delete;
-
-private:
-  HDC dc_;
-  HRGN saved_;
-  bool had_ = false;
-};
-
 TRect Inset(TRect R, Integer By) {
   InflateRect(R, -By, -By);
   return R;

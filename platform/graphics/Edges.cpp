@@ -172,10 +172,14 @@ void DrawCheckBox(DcObj* d, HDC dc, const TRect& r, UINT state) {
   UINT flags = BF_RECT | BF_ADJUST | ((state & DFCS_FLAT) ? UINT(BF_FLAT) : 0u) |
                ((state & DFCS_MONO) ? UINT(BF_MONO) : 0u);
   DrawEdge(dc, &box, EDGE_SUNKEN, flags);
-  bool grey = state & (DFCS_PUSHED | DFCS_INACTIVE);
+  // A three-state box that is checked is the undecided (grayed) one: its mark is shown greyed on
+  // a button-face ground, so it never reads as checked.
+  bool mixed = (state & DFCS_BUTTON3STATE) && (state & DFCS_CHECKED);
+  bool grey = mixed || (state & (DFCS_PUSHED | DFCS_INACTIVE));
   Fill(d, box, grey ? COLOR_BTNFACE : COLOR_WINDOW);
   if (state & DFCS_CHECKED) {
     COLORREF c = (state & DFCS_INACTIVE) ? GetSysColor(COLOR_GRAYTEXT)
+                 : mixed                 ? GetSysColor(COLOR_BTNSHADOW)
                                          : GetSysColor(COLOR_WINDOWTEXT);
     TRect g = CenteredSquare(box, 7);
     DrawGlyph(d, g.Left, g.Top, kCheckMark, 7, c);

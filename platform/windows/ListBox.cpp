@@ -29,6 +29,9 @@ struct Item {
 struct ListBox {
   HWND Hwnd = nullptr;
   HWND Combo = nullptr;  // the combo box a ComboLBox belongs to
+  // The window the list was created under: owner-draw requests and notifications keep going
+  // there when the list is later placed on the desktop as a drop-down.
+  HWND CreatedUnder = nullptr;
   std::vector<Item> Items;
   int Top = 0;
   int CurSel = -1;  // single selection
@@ -62,7 +65,8 @@ struct ListBox {
   bool HasStrings() const { return !OwnerDraw() || (Style() & LBS_HASSTRINGS); }
   bool IsSelected(int i) const { return Single() ? i == CurSel : Valid(i) && Items[size_t(i)].Selected; }
   HWND Control() const { return Combo ? Combo : Hwnd; }  // what owner-draw records name
-  HWND Owner() const { return NotifyWindow(Control()); }
+  HWND Owner() const { return Combo ? NotifyWindow(Combo) : Parent(); }
+  HWND Parent() const { return CreatedUnder && IsWindow(CreatedUnder) ? CreatedUnder : NotifyWindow(Hwnd); }
   UINT CtlType() const { return Combo ? ODT_COMBOBOX : ODT_LISTBOX; }
 };
 
@@ -284,7 +288,7 @@ std::vector<bool> SelectionOf(const ListBox& lb) {
 // A combo box's list reports to its combo box, which is neither its parent nor (being a child
 // window) its owner.
 void Tell(const ListBox& lb, int code) {
-  HWND to = lb.Combo ? lb.Combo : NotifyWindow(lb.Hwnd);
+  HWND to = lb.Combo ? lb.Combo : lb.Parent();
   if (to)
     SendMessage(to, WM_COMMAND, MAKEWPARAM(WORD(GetDlgCtrlID(lb.Hwnd)), WORD(code)),
                 reinterpret_cast<LPARAM>(lb.Hwnd));
@@ -705,6 +709,7 @@ bool DroppedMouse(ListBox& lb, UINT msg, LPARAM l) {
 // ---- Messages ---------------------------------------------------------------------------------------
 void OnCreate(ListBox& lb, const CREATESTRUCT* cs, bool comboList) {
   if (comboList && cs) lb.Combo = reinterpret_cast<HWND>(cs->lpCreateParams);
+  if (cs) lb.CreatedUnder = cs->hwndParent;
   DWORD style = lb.Style();
   lb.WantsVScroll = style & WS_VSCROLL;
   lb.WantsHScroll = style & WS_HSCROLL;

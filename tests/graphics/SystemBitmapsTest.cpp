@@ -48,6 +48,21 @@ TEST(SystemBitmapsTest, CheckBoxesHoldFourColumnsAndThreeRowsOfControls) {
   EXPECT_TRUE(DeleteObject(boxes));
 }
 
+// The grayed (three-state, checked) box shows a greyed mark on a button-face ground: it differs
+// from both a checked and a clear box, and its mark is not the checked box's colour.
+TEST(SystemBitmapsTest, AGrayedCheckBoxLooksNeitherCheckedNorClear) {
+  std::vector<uint32_t> clear = FrameControl(13, DFC_BUTTON, DFCS_BUTTONCHECK);
+  std::vector<uint32_t> checked = FrameControl(13, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED);
+  std::vector<uint32_t> grayed = FrameControl(13, DFC_BUTTON, DFCS_BUTTON3STATE | DFCS_CHECKED);
+  EXPECT_NE(grayed, checked);
+  EXPECT_NE(grayed, clear);
+  EXPECT_EQ(FrameControl(13, DFC_BUTTON, DFCS_BUTTON3STATE), clear) << "three-state but unchecked";
+  // The middle pixel lies on the mark; a corner of the inside on the ground.
+  EXPECT_EQ(grayed[6 * 13 + 6] & 0xFFFFFF, PixelOf(GetSysColor(COLOR_BTNSHADOW)));
+  EXPECT_EQ(checked[6 * 13 + 6] & 0xFFFFFF, PixelOf(GetSysColor(COLOR_WINDOWTEXT)));
+  EXPECT_EQ(grayed[2 * 13 + 2] & 0xFFFFFF, PixelOf(GetSysColor(COLOR_BTNFACE)));
+}
+
 TEST(SystemBitmapsTest, SingleImagesAreTheirFrameControls) {
   struct Case {
     int id;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "grid/base/EditButtonControlWub.h"
+#include "platform/testing/TestPixels.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/windows/UxTheme.h"
+#include "tests/Screenshots.h"
 #include "tests/vcl/VclFixture.h"
 
 namespace {
@@ -127,6 +130,113 @@ TEST_F(WubButtonControlTest, AnEditorsButtonMakesItsControlInsideTheEditor) {
   EXPECT_TRUE(control->GetVisible());
   EXPECT_FALSE(control->GetTransparent());
   EXPECT_TRUE(control->ControlStyle.Contains(csReplicatable));
+}
+
+// A sheet of button controls as editors show them, each behind its separator line: a column per
+// style (the last two a glyph button with a glyph and one with only a caption), a row per state.
+class WubButtonControlSheetTest : public VclTest {
+protected:
+  TForm* form = nullptr;
+  TEditButtonControlList controls;
+  TBitmap glyph;
+  BOOL wasThemed = TRUE;
+  void SetUp() override {
+    VclTest::SetUp();
+    wasThemed = IsThemeActive();
+    glyph.SetSize(7, 4);
+    glyph.GetCanvas()->GetBrush()->SetColor(clFuchsia);
+    glyph.GetCanvas()->FillRect(TRect(0, 0, 7, 4));
+    glyph.GetCanvas()->GetBrush()->SetColor(clNavy);
+    for (int row = 0; row < 4; ++row) glyph.GetCanvas()->FillRect(TRect(row, row, 7 - row, row + 1));
+    glyph.SetTransparent(true);
+  }
+  void TearDown() override {
+    EnableTheming(wasThemed);
+    FlushButtonBitmapCache();
+    VclTest::TearDown();
+  }
+  void Build(bool themed) {
+    EnableTheming(themed);
+    FlushButtonBitmapCache();
+    form = new TForm(App.get());
+    form->SetBorderStyle(bsNone);
+    form->SetColor(clWindow);
+    form->SetBounds(0, 0, 9 * 22 + 6, 5 * 25 + 6);
+    const TEditButtonStyleWub styles[] = {ebsDropDownWub, ebsEllipsisWub, ebsUpDownWub, ebsPlusWub, ebsMinusWub,
+                                          ebsAltDropDownWub, ebsAltUpDownWub, ebsGlyphWub, ebsGlyphWub};
+    for (int row = 0; row < 5; ++row)
+      for (int col = 0; col < 9; ++col) {
+        TEditButtonControlLineRec rec;
+        rec.ButtonLine = new TShape(form);
+        rec.ButtonLine->SetParent(form);
+        rec.ButtonLine->GetPen()->SetColor(clBtnShadow);
+        rec.ButtonLine->SetBounds(4 + col * 22, 4 + row * 25, 1, 21);
+        auto* c = new TEditButtonControlWub(form);
+        c->SetParent(form);
+        c->SetBounds(6 + col * 22, 4 + row * 25, 17, 21);
+        c->SetStyle(styles[col]);
+        if (col == 7) c->SetGlyph(&glyph);
+        if (col == 8) c->SetCaption("选");
+        // Rows: normal; flat; flat and drawn hot; disabled; held down while a drop-down is open.
+        c->SetFlat(row == 1 || row == 2);
+        c->SetActive(row == 2);
+        c->SetEnabled(row != 3);
+        if (row == 4) c->SetLatchedDown(true);
+        rec.EditButtonControl = c;
+        controls.push_back(rec);
+      }
+    form->Show();
+    Pump();
+  }
+};
+
+TEST_F(WubButtonControlSheetTest, EveryStyleAndStateInTheClassicLook) {
+  Build(false);
+  EXPECT_EQ(controls.size(), 45u);
+  EXPECT_TRUE(MatchesReference(form->GetHandle(), "gridbase-button-controls-classic.png"));
+}
+
+TEST_F(WubButtonControlSheetTest, EveryStyleAndStateInTheThemedLook) {
+  Build(true);
+  EXPECT_TRUE(MatchesReference(form->GetHandle(), "gridbase-button-controls-themed.png"));
+}
+
+// Themed, flat, at rest and without a glyph, a glyph button is its caption inside a group-box
+// frame; pointed at, it becomes the speed button's hot face.
+TEST_F(WubButtonControlSheetTest, AThemedFlatButtonWithoutAGlyphRestsAsAFramedCaption) {
+  Build(true);
+  TEditButtonControlWub* flat = controls[1 * 9 + 8].EditButtonControl;
+  TEditButtonControlWub* plain = controls[0 * 9 + 8].EditButtonControl;
+  auto pixels = [&](TEditButtonControlWub* c) {
+    std::vector<uint32_t> p;
+    for (int y = 0; y < c->GetHeight(); ++y)
+      for (int x = 0; x < c->GetWidth(); ++x) p.push_back(ScreenPixel(form->GetHandle(), c->ClientToScreen(TPoint(x, y))));
+    return p;
+  };
+  std::vector<uint32_t> rest = pixels(flat);
+  EXPECT_NE(rest, pixels(plain)) << "not the speed button's face";
+  // A frame runs round it: most of its outermost pixels are not the form's colour.
+  int framed = 0, ring = 0;
+  for (int y = 0; y < 21; ++y)
+    for (int x = 0; x < 17; ++x) {
+      if (x != 0 && y != 0 && x != 16 && y != 20) continue;
+      ++ring;
+      framed += (rest[size_t(y) * 17 + x] & 0xFFFFFF) != PixelOf(GetSysColor(COLOR_WINDOW));
+    }
+  EXPECT_GT(framed, ring / 2);
+  // The caption's dark ink lies inside the frame.
+  int ink = 0;
+  for (int y = 4; y < 17; ++y)
+    for (int x = 3; x < 14; ++x) {
+      uint32_t c = rest[size_t(y) * 17 + x];
+      ink += ((c >> 16) & 0xFF) < 0x60 && ((c >> 8) & 0xFF) < 0x60 && (c & 0xFF) < 0x60;
+    }
+  EXPECT_GT(ink, 5);
+  TPoint p = At(flat, 8, 10);
+  InjectMouse(p.X, p.Y, TMouseAction::Move);
+  RunIdle();
+  ASSERT_TRUE(flat->GetMouseInControl());
+  EXPECT_NE(pixels(flat), rest) << "hot, the speed button paints itself";
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include "grid/base/ToolCtrlsWub.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/testing/TestPixels.h"
 #include "platform/windows/UxTheme.h"
+#include "tests/gridbase/SolidImages.h"
 #include "tests/vcl/VclFixture.h"
 
 namespace {
@@ -202,6 +204,100 @@ TEST(WubInput, DoubleClickDistance) {
   EXPECT_FALSE(IsDoubleClickDistance({10, 10}, {10, 10}, time + 1));
   EXPECT_FALSE(IsDoubleClickDistance({10, 10}, {11 + cx, 10}, 0));
   EXPECT_FALSE(IsDoubleClickDistance({10, 10}, {10, 9 - cy}, 0));
+}
+
+// The modifier keys held through the input simulator, each combination read back.
+class WubShiftStateTest : public VclTest {};
+
+TEST_F(WubShiftStateTest, TheHeldModifierKeysMakeTheShiftState) {
+  struct Case {
+    std::vector<int> held;
+    TShiftState state;
+  } cases[] = {
+      {{}, TShiftState()},
+      {{VK_SHIFT}, TShiftState() << ssShift},
+      {{VK_CONTROL}, TShiftState() << ssCtrl},
+      {{VK_MENU}, TShiftState() << ssAlt},
+      {{VK_SHIFT, VK_MENU}, TShiftState() << ssShift << ssAlt},
+      {{VK_SHIFT, VK_CONTROL, VK_MENU}, TShiftState() << ssShift << ssCtrl << ssAlt},
+      {{'A'}, TShiftState()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.held.size());
+    for (int vk : c.held) InjectKey(vk, true);
+    Pump();
+    EXPECT_EQ(GetKeyboardShiftState(), c.state);
+    for (int vk : c.held) InjectKey(vk, false);
+    Pump();
+    EXPECT_EQ(GetKeyboardShiftState(), TShiftState()) << "released";
+  }
+}
+
+// An 8 x 8 image list of one red image on white and one blue one.
+class WubImageDrawingTest : public ::testing::Test {
+protected:
+  TCustomImageList images{nullptr};
+  TMemoryDC dc{30, 20};
+  void SetUp() override {
+    AddSolidImages(images, {clRed, clBlue});
+    ASSERT_EQ(images.GetCount(), 2);
+  }
+  COLORREF At(int x, int y) { return dc.GetPixelColor(x, y); }
+};
+
+TEST_F(WubImageDrawingTest, AnImageIsDrawnAtItsNaturalSizeAndBlendedWhenSelected) {
+  DrawImageListImage(dc.GetHandle(), &images, 3, 4, 1, false);
+  EXPECT_EQ(At(3, 4), COLORREF(RGB(0, 0, 255)));
+  EXPECT_EQ(At(10, 11), COLORREF(RGB(0, 0, 255)));
+  EXPECT_EQ(At(2, 4), COLORREF(RGB(255, 255, 255)));
+  EXPECT_EQ(At(11, 4), COLORREF(RGB(255, 255, 255)));
+  EXPECT_EQ(At(3, 12), COLORREF(RGB(255, 255, 255)));
+  DrawImageListImage(dc.GetHandle(), &images, 20, 4, 0, true);
+  COLORREF selected = At(23, 7);
+  EXPECT_NE(selected, COLORREF(RGB(255, 0, 0))) << "blended with the highlight";
+  EXPECT_NE(selected, GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_NE(selected, COLORREF(RGB(255, 255, 255)));
+  dc.Clear();
+  DrawImageListImage(dc.GetHandle(), nullptr, 3, 4, 0, false);
+  EXPECT_EQ(PixelsOtherThan(dc.GetBitmap(), RGB(255, 255, 255)), 0) << "no image list, nothing drawn";
+}
+
+TEST_F(WubImageDrawingTest, CentredImagesAreClippedToTheirCellAndTheClipIsRestored) {
+  struct Case {
+    TRect cell;
+    TPoint topLeft;  // where the image lands
+    bool clipped;
+  } cases[] = {
+      {TRect(0, 0, 20, 10), {6, 1}, false},
+      {TRect(1, 1, 10, 10), {1, 1}, false},  // (1 + 10 - 8) / 2 = 1
+      {TRect(2, 2, 6, 6), {0, 0}, true},     // smaller than the image
+      {TRect(10, 3, 30, 7), {16, 1}, true},  // too low for it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.cell.Left << "," << c.cell.Top);
+    dc.Clear();
+    DrawCenteredImage(dc.GetHandle(), c.cell, &images, false, 0);
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 30; ++x) {
+        bool onImage = x >= c.topLeft.X && x < c.topLeft.X + 8 && y >= c.topLeft.Y && y < c.topLeft.Y + 8;
+        bool inCell = x >= c.cell.Left && x < c.cell.Right && y >= c.cell.Top && y < c.cell.Bottom;
+        bool red = onImage && (inCell || !c.clipped);
+        ASSERT_EQ(At(x, y), red ? COLORREF(RGB(255, 0, 0)) : COLORREF(RGB(255, 255, 255))) << x << "," << y;
+      }
+    HRGN after = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetClipRgn(dc.GetHandle(), after), 0) << "no clip before, none after";
+    DeleteObject(after);
+  }
+  // A clip the caller had stays as it was.
+  HRGN callers = CreateRectRgn(0, 0, 25, 15);
+  SelectClipRgn(dc.GetHandle(), callers);
+  DrawCenteredImage(dc.GetHandle(), TRect(2, 2, 6, 6), &images, false, 0);
+  HRGN after = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_EQ(GetClipRgn(dc.GetHandle(), after), 1);
+  EXPECT_TRUE(EqualRgn(after, callers));
+  SelectClipRgn(dc.GetHandle(), nullptr);
+  DeleteObject(after);
+  DeleteObject(callers);
 }
 
 class WubPendingClickTest : public VclTest {

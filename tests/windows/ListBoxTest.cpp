@@ -1,5 +1,6 @@
 // The LISTBOX class: selection models, keys, owner drawing, sorting, search and scrolling.
 
+#include <algorithm>
 #include <set>
 
 #include "platform/windows/StdCtrls.h"
@@ -253,6 +254,30 @@ TEST_F(ListBoxTest, OwnerDrawMeasuresThenDrawsWithActionsAndStates) {
   EXPECT_EQ(draws[3].Item, 2);
   EXPECT_EQ(draws[3].Action, UINT(ODA_FOCUS));
   EXPECT_EQ(draws[3].State, UINT(ODS_SELECTED | ODS_FOCUS));
+}
+
+// A list placed on the desktop as a drop-down still asks the window it was created under to
+// draw its items and tells it of selection changes.
+TEST_F(ListBoxTest, AListMovedToTheDesktopKeepsReportingToTheWindowItWasCreatedUnder) {
+  std::vector<UINT> heard;
+  Parent = Top(WS_POPUP | WS_VISIBLE, {100, 100, 500, 450});
+  Handlers[Parent] = [&](UINT m, WPARAM w, LPARAM) -> std::optional<LRESULT> {
+    if (m == WM_DRAWITEM) heard.push_back(m);
+    if (m == WM_COMMAND && HIWORD(w) == LBN_SELCHANGE) heard.push_back(m);
+    return std::nullopt;
+  };
+  HWND lb = MakeList(LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY, {"a", "b", "c"});
+  SetParent(lb, nullptr);
+  SetWindowPos(lb, HWND_TOPMOST, 600, 100, 100, 60, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  Pump();
+  heard.clear();
+  InvalidateRect(lb, nullptr, TRUE);
+  UpdateWindow(lb);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), UINT(WM_DRAWITEM)), 3);
+  heard.clear();
+  Click(lb, 1);
+  EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), UINT(WM_COMMAND)), 1);
 }
 
 TEST_F(ListBoxTest, OwnerDataSortsByTheOwnerAndIsDeletedThroughIt) {
