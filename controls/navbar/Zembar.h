@@ -532,6 +532,8 @@ public:
   void SetBorder(TfepBorder* Value) { border_->Assign(Value); }
   TBorderStyle GetBorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TBorderStyle Value);
+  // The inherited border width; the window is made again with it.
+  void SetBorderWidth(Integer Value);
   bool GetCommonStyle() const { return commonStyle_; }
   void SetCommonStyle(bool Value) { UpdateAndRedraw(commonStyle_, Value); }
   TfepCloseButton* GetCloseButton() const { return closeButton_.get(); }
@@ -694,6 +696,12 @@ protected:
   void WMSize(TMessage& Message) { Redraw(); }
   void CMVisibleChanged(TMessage& Message);
   void CMEnabledChanged(TMessage& Message);
+  void CMFontChanged(TMessage& Message);
+  void CMTextChanged(TMessage& Message);
+  void CMBorderChanged(TMessage& Message) { Redraw(); }
+  void CMCtl3DChanged(TMessage& Message);
+  void CMColorChanged(TMessage& Message);
+  void CMSysColorChange(TMessage& Message);
   void CMMouseEnter(TMessage& Message);
   void CMMouseLeave(TMessage& Message);
   void WMTimer(TMessage& Message);

@@ -478,6 +478,7 @@ void TZembar::PaintBar(TBitmap* Bitmap) {
   for (TBevelCut cut : {bevelOuter_, bevelInner_})
     if (cut != bvNone) InflateRect(A, -bevelWidth_, -bevelWidth_);
   const TRect inner = A;
+  SetColor(background_->GetColor());
   background_->Paint(Bitmap, A);
   if (background_->GetStyle() == btTransparent) PaintParentLook(C);
   TfepHeader* close = closeButton_->GetHeader();
