@@ -141,6 +141,46 @@ TEST_F(NavbarTest, DraggingAButtonToAnotherHeaderMovesIt) {
   EXPECT_EQ(Captions(orders), (std::vector<String>{"选择查询", "到货查询"}));
 }
 
+// Ctrl pressed once the drag runs, as a person chooses a copy: the dragged button stays.
+TEST_F(NavbarTest, CtrlPressedDuringTheDragCopiesTheButton) {
+  TZembar* bar = MainWindowBar();
+  bar->SetViewStyle(vsExplorerBar);  // both headers open
+  ShowForm(600);
+  TfepHeader* base = bar->GetHeader(0);
+  TfepHeader* orders = bar->GetHeader(1);
+  TRect from = orders->GetButton(0)->ButtonRect, to = base->GetButton(0)->ButtonRect;
+  DragPressingKeys(bar->GetHandle(), {Centre(from).X, Centre(from).Y}, {Centre(to).X, to.Top + 3},
+                   MK_CONTROL, 2, 8);
+  PumpMessages();
+  EXPECT_EQ(Captions(base), (std::vector<String>{"加工单", "基础设置", "员工设置"}));
+  EXPECT_EQ(Captions(orders), (std::vector<String>{"加工单", "选择查询", "到货查询"}));
+  // The copy is a button of its own that clicks like the original.
+  EXPECT_NE(base->GetButton(0), orders->GetButton(0));
+  base->GetButton(0)->Click();
+  EXPECT_EQ(Form->Clicks, std::vector<String>{"加工单"});
+  // Within one header a Ctrl drop inserts a copy after the target and moves nothing.
+  TRect second = orders->GetButton(1)->ButtonRect, third = orders->GetButton(2)->ButtonRect;
+  DragPressingKeys(bar->GetHandle(), {Centre(second).X, Centre(second).Y},
+                   {Centre(third).X, third.Bottom - 3}, MK_CONTROL, 3, 8);
+  PumpMessages();
+  EXPECT_EQ(Captions(orders), (std::vector<String>{"加工单", "选择查询", "到货查询", "选择查询"}));
+}
+
+// A press with Shift or Ctrl already held never arms a drag: the button is clicked, nothing moves.
+TEST_F(NavbarTest, APressWithShiftOrCtrlHeldArmsNoDrag) {
+  TZembar* bar = MainWindowBar();
+  ShowForm();
+  TfepHeader* h = bar->GetHeader(1);
+  for (UINT keys : {UINT(MK_CONTROL), UINT(MK_SHIFT)}) {
+    TRect first = h->GetButton(0)->ButtonRect, last = h->GetButton(2)->ButtonRect;
+    Drag(bar->GetHandle(), {Centre(first).X, Centre(first).Y}, {Centre(last).X, last.Bottom - 3}, 8,
+         TTestButton::Left, keys);
+    PumpMessages();
+    EXPECT_FALSE(bar->IsDragging());
+    EXPECT_EQ(Captions(h), (std::vector<String>{"加工单", "选择查询", "到货查询"})) << keys;
+  }
+}
+
 TEST_F(NavbarTest, DropEffectFollowsTheSourceAndTheKeys) {
   TZembar* bar = MainWindowBar();
   TZembar other(nullptr);
