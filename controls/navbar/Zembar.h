@@ -794,6 +794,7 @@ private:
   bool loaded_ = false;
   // Drag and drop.
   void RegisterDropTarget(bool Register);
+  void EndDragOver();
   void EnterRegistry();
   void LeaveRegistry();
   TfepDragDropManager* dropManager_ = nullptr;

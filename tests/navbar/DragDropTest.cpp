@@ -181,6 +181,67 @@ TEST_F(NavbarTest, APressWithShiftOrCtrlHeldArmsNoDrag) {
   }
 }
 
+// A drag resting on another header's caption makes it active after AutoChangeDelay (timer 3);
+// the drop then lands among its buttons.
+TEST_F(NavbarTest, ADragRestingOnAHeaderActivatesItAfterTheDelay) {
+  struct Case {
+    Cardinal Delay;
+    bool AutoChange;
+    Integer ActiveAfter;
+    std::vector<String> Base, Orders;
+  } cases[] = {
+      {10, true, 0, {"加工单", "基础设置", "员工设置"}, {"选择查询", "到货查询"}},
+      {60000, true, 1, {"基础设置", "员工设置"}, {"加工单", "选择查询", "到货查询"}},
+      {10, false, 1, {"基础设置", "员工设置"}, {"加工单", "选择查询", "到货查询"}},
+  };
+  for (const Case& c : cases) {
+    TZembar* bar = MainWindowBar();
+    bar->SetHeaderScrollType(TfepHeaderScrollType::stNone);
+    bar->SetAutoChangeDelay(c.Delay);
+    TfepBarOptions o = bar->GetOptions();
+    bar->SetOptions(c.AutoChange ? o + TfepBarOptions{boAutoChangeHeader} : o - TfepBarOptions{boAutoChangeHeader});
+    ShowForm();
+    TfepHeader* base = bar->GetHeader(0);
+    TfepHeader* orders = bar->GetHeader(1);
+    TRect from = orders->GetButton(0)->ButtonRect, to = base->CaptionRect;
+    Drag(bar->GetHandle(), {Centre(from).X, Centre(from).Y}, {Centre(to).X, Centre(to).Y}, 24);
+    PumpMessages();
+    SCOPED_TRACE(testing::Message() << "delay " << c.Delay << " auto change " << c.AutoChange);
+    EXPECT_EQ(bar->ActiveIndex(), c.ActiveAfter);
+    EXPECT_EQ(Captions(base), c.Base);
+    EXPECT_EQ(Captions(orders), c.Orders);
+    delete Form;
+    Form = nullptr;
+  }
+}
+
+// A drag resting on the active header's scroll-down box scrolls its buttons every
+// AutoButtonScrollDelay (timer 4). When the drag ends the box is no longer held: a later release
+// of the mouse elsewhere does not scroll.
+TEST_F(NavbarTest, ADragRestingOnAScrollBoxScrollsTheHeader) {
+  for (Cardinal delay : {Cardinal(10), Cardinal(60000)}) {
+    TZembar* bar = MainWindowBar();
+    bar->SetAutoButtonScrollDelay(delay);
+    ShowForm(190);
+    TfepHeader* orders = bar->GetHeader(1);
+    ASSERT_TRUE(orders->CanScrollDown());
+    TRect box = bar->ScrollRects[3];
+    ASSERT_GT(box.GetHeight(), 0);
+    TRect from = orders->GetButton(0)->ButtonRect;
+    Drag(bar->GetHandle(), {Centre(from).X, Centre(from).Y}, {Centre(box).X, Centre(box).Y}, 48);
+    PumpMessages();
+    SCOPED_TRACE(testing::Message() << "delay " << delay);
+    Integer scrolled = orders->FirstVisibleIndex;
+    if (delay == 10) EXPECT_GT(scrolled, 0);
+    else EXPECT_EQ(scrolled, 0);
+    EXPECT_NE(bar->ScrollStates[3], 1);
+    ClickBar(bar, {orders->BodyRect.Left + 3, orders->BodyRect.Top + 3});
+    EXPECT_EQ(orders->FirstVisibleIndex, scrolled);
+    delete Form;
+    Form = nullptr;
+  }
+}
+
 TEST_F(NavbarTest, DropEffectFollowsTheSourceAndTheKeys) {
   TZembar* bar = MainWindowBar();
   TZembar other(nullptr);
