@@ -715,6 +715,12 @@ protected:
   void KeyDown(Word& Key, TShiftState Shift) override;
   void CMDialogChar(TMessage& Message);
   void CMHintShow(TMessage& Message);
+  // A form designer asks whether the bar takes a mouse message: it never does, but it tracks the
+  // mouse and acts on a left press itself.
+  void CMDesignHitTest(TMessage& Message);
+  // A press on the frame gives the bar the focus.
+  void WMNCButtonDown(TMessage& Message);
+  void WndProc(TMessage& Message) override;
   // The class library's own drags (not OLE) over the bar.
   void CMDrag(TMessage& Message);
 
