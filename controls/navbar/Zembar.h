@@ -109,6 +109,10 @@ using TfepEventDragDrop =
 
 class TfepDragDropManager;
 
+// DrawText flags for a reading direction: right-to-left alignment swaps left and right (centred
+// text stays), right-to-left reading adds DT_RTLREADING.
+UINT fepBiDiFlags(UINT Flags, bool RightToLeftAlignment, bool RightToLeftReading);
+
 // The rectangle of something not shown: hit tests never match it.
 inline constexpr TRect kfepHidden{-1000, -1000, -1000, -1000};
 
@@ -239,6 +243,9 @@ public:
   TfepButtonView ActiveView() const;
   TfepButtonStyle ActiveStyle() const;
   TFont* ActiveFont(bool Highlight) const;
+  // Right to left only where the system's locale writes that way.
+  bool UseRightToLeftAlignment() const;
+  bool UseRightToLeftReading() const;
 
   // The next check state as a click gives it: with AllowGrayed unchecked, checked, grayed; else
   // checked and unchecked.
@@ -415,6 +422,12 @@ public:
 
   // Reports a change to the bar.
   void Changed();
+  // Right to left only where the system's locale writes that way.
+  bool UseRightToLeftAlignment() const;
+  bool UseRightToLeftReading() const;
+  // The caption's image as the last paint chose it (list, index, state): empty when there is none.
+  TBitmap* GetCaptionImage() const { return captionImage_.get(); }
+  void RebuildCaptionImage(TCustomImageList* List, Integer State);
 
   // Run-time state shared with the bar's paint and input.
   TRect CaptionRect, BodyRect, StatusRect = kfepHidden, CaptionTextRect;
@@ -459,6 +472,7 @@ private:
   bool visible_ = true;
   TNotifyEvent onChangeParameter_;
   Integer captionState_ = 0;
+  std::unique_ptr<TBitmap> captionImage_;
   TZembar* bar_ = nullptr;
   friend class TZembar;
 };
