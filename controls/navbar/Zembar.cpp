@@ -155,6 +155,12 @@ void TZembar::CreateParams(TCreateParams& Params) {
   Params.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
 }
 
+void TZembar::AdjustClientRect(TRect& Rect) {
+  TCustomControl::AdjustClientRect(Rect);
+  for (TBevelCut cut : {bevelOuter_, bevelInner_})
+    if (cut != bvNone) InflateRect(Rect, -bevelWidth_, -bevelWidth_);
+}
+
 void TZembar::SetBorderWidth(Integer Value) {
   TCustomControl::SetBorderWidth(Value);
   RecreateWnd();

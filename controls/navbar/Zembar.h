@@ -689,6 +689,8 @@ public:
 
 protected:
   void CreateParams(TCreateParams& Params) override;
+  // Aligned children stay inside the bevels.
+  void AdjustClientRect(TRect& Rect) override;
   void CreateWnd() override;
   void DestroyWnd() override;
   bool InternalDrop(IDataObject* DataObject, TfepButton* Button, Integer Kind, DWORD& Effect);

@@ -1,5 +1,6 @@
 // The bar's window: its border styles, when it is made again, and the colour painting gives it.
 
+#include "platform/vcl/ExtCtrls.h"
 #include "tests/navbar/NavbarFixture.h"
 
 namespace {
@@ -113,4 +114,20 @@ TEST_F(NavbarWindowTest, SystemColourChangeReachesTheDefaultHandlingUnlessLoadin
   Bar->Perform(CM_SYSCOLORCHANGE);
   Bar->SetReading(false);
   EXPECT_EQ(std::count(Bar->Defaulted.begin(), Bar->Defaulted.end(), UINT(WM_SYSCOLORCHANGE)), 0);
+}
+
+// Controls aligned inside the bar keep clear of its border width and both bevels.
+TEST_F(NavbarWindowTest, AlignedChildrenStayInsideTheBevels) {
+  auto* child = new TPanel(Form);
+  child->SetParent(Bar);
+  child->SetAlign(alClient);
+  Bar->SetBevelOuter(bvRaised);
+  Bar->SetBevelInner(bvLowered);
+  Bar->SetBevelWidth(2);
+  Bar->SetBorderWidth(3);
+  Bar->Realign();
+  PumpMessages();
+  const Integer inset = 3 + 2 + 2;
+  EXPECT_EQ(child->GetBoundsRect(),
+            TRect(inset, inset, Bar->GetClientWidth() - inset, Bar->GetClientHeight() - inset));
 }
