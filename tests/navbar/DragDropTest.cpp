@@ -5,12 +5,6 @@
 #include "tests/navbar/NavbarFixture.h"
 
 namespace {
-std::vector<String> Captions(TfepHeader* H) {
-  std::vector<String> c;
-  for (Integer i = 0; i < H->ButtonCount(); ++i) c.push_back(H->GetButton(i)->GetCaption());
-  return c;
-}
-
 // A data object offering the given bytes in the two formats.
 TComPtr<IDataObject> ForeignData(const TfepBytes& Reference, const TfepBytes& Resource) {
   TDragFormats formats;
@@ -129,9 +123,7 @@ TEST_F(NavbarTest, DraggingAButtonWithinItsHeaderMovesIt) {
 }
 
 TEST_F(NavbarTest, DraggingAButtonToAnotherHeaderMovesIt) {
-  TZembar* bar = MainWindowBar();
-  bar->SetViewStyle(vsExplorerBar);  // both headers open
-  ShowForm(600);
+  TZembar* bar = BothHeadersOpen();
   TfepHeader* base = bar->GetHeader(0);
   TfepHeader* orders = bar->GetHeader(1);
   TRect from = orders->GetButton(0)->ButtonRect, to = base->GetButton(0)->ButtonRect;
@@ -143,9 +135,7 @@ TEST_F(NavbarTest, DraggingAButtonToAnotherHeaderMovesIt) {
 
 // Ctrl pressed once the drag runs, as a person chooses a copy: the dragged button stays.
 TEST_F(NavbarTest, CtrlPressedDuringTheDragCopiesTheButton) {
-  TZembar* bar = MainWindowBar();
-  bar->SetViewStyle(vsExplorerBar);  // both headers open
-  ShowForm(600);
+  TZembar* bar = BothHeadersOpen();
   TfepHeader* base = bar->GetHeader(0);
   TfepHeader* orders = bar->GetHeader(1);
   TRect from = orders->GetButton(0)->ButtonRect, to = base->GetButton(0)->ButtonRect;

@@ -5,12 +5,6 @@
 #include "tests/navbar/NavbarFixture.h"
 
 namespace {
-std::vector<String> Captions(TfepHeader* H) {
-  std::vector<String> c;
-  for (Integer i = 0; i < H->ButtonCount(); ++i) c.push_back(H->GetButton(i)->GetCaption());
-  return c;
-}
-
 // A bar as a form designer holds it.
 class TDesignedBar : public TZembar {
 public:
