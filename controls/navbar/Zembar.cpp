@@ -142,6 +142,8 @@ void TZembar::DescribeMessages(TMessageMapBuilder<TZembar>& M) {
   M.On<&TZembar::WMNCButtonDown>(WM_NCLBUTTONDOWN);
   M.On<&TZembar::WMNCButtonDown>(WM_NCRBUTTONDOWN);
   M.On<&TZembar::WMNCButtonDown>(WM_NCMBUTTONDOWN);
+  M.On<&TZembar::WMSetFocus>(WM_SETFOCUS);
+  M.On<&TZembar::WMKillFocus>(WM_KILLFOCUS);
   M.On<&TZembar::CMDrag>(CM_DRAG);
 }
 

@@ -736,6 +736,9 @@ protected:
   void CMDesignHitTest(TMessage& Message);
   // A press on the frame gives the bar the focus.
   void WMNCButtonDown(TMessage& Message);
+  // The focus rectangle follows the focus.
+  void WMSetFocus(TMessage& Message);
+  void WMKillFocus(TMessage& Message);
   void WndProc(TMessage& Message) override;
   // The class library's own drags (not OLE) over the bar.
   void CMDrag(TMessage& Message);

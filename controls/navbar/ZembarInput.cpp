@@ -93,6 +93,16 @@ void TZembar::WMNCButtonDown(TMessage& Message) {
   InheritedMessage<TZembar>(Message);
 }
 
+void TZembar::WMSetFocus(TMessage& Message) {
+  InheritedMessage<TZembar>(Message);
+  Redraw();
+}
+
+void TZembar::WMKillFocus(TMessage& Message) {
+  Redraw();
+  InheritedMessage<TZembar>(Message);
+}
+
 void TZembar::CMDesignHitTest(TMessage& Message) {
   Message.Result = 0;
   TPoint p(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));

@@ -2,6 +2,7 @@
 // form designer's hit test.
 
 #include "platform/rtl/Format.h"
+#include "platform/testing/TestPixels.h"
 #include "tests/navbar/NavbarFixture.h"
 
 namespace {
@@ -74,6 +75,30 @@ TEST_F(NavbarTest, APressOnTheFrameGivesTheBarTheFocus) {
     Click(bar->GetHandle(), -1, 100, button);  // on the sunken edge, outside the client area
     EXPECT_TRUE(bar->Focused()) << int(button);
   }
+}
+
+// With hoShowFocusRect the bar shows its focus as it gains and loses it.
+TEST_F(NavbarTest, TheFocusRectangleFollowsTheFocus) {
+  TZembar* bar = MainWindowBar();
+  bar->SetOptions(bar->GetOptions() - TfepBarOptions{boFocusOnMouseEnter} + TfepBarOptions{hoShowFocusRect});
+  auto* edit = new TEdit(Form);
+  edit->SetBounds(150, 10, 80, 24);
+  edit->SetParent(Form);
+  ShowForm();
+  auto row = [&] {
+    std::vector<COLORREF> pixels;
+    for (Integer x = 2; x < 40; ++x) pixels.push_back(PaintedPixel(bar->GetHandle(), x, 1));
+    return pixels;
+  };
+  edit->SetFocus();
+  PumpMessages();
+  std::vector<COLORREF> unfocused = row();
+  bar->SetFocus();
+  PumpMessages();
+  EXPECT_NE(row(), unfocused);
+  edit->SetFocus();
+  PumpMessages();
+  EXPECT_EQ(row(), unfocused);
 }
 
 // The class library's automatic drag would take the whole bar away; the bar keeps the press for
