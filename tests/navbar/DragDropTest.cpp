@@ -133,6 +133,22 @@ TEST_F(NavbarTest, DraggingAButtonToAnotherHeaderMovesIt) {
   EXPECT_EQ(Captions(orders), (std::vector<String>{"选择查询", "到货查询"}));
 }
 
+// In the multi-open layout a drag resting on the down arrow scrolls the column every
+// AutoScrollDelay (timer 2), and the arrow is not left held when the drag ends.
+TEST_F(NavbarTest, ADragRestingOnTheExplorerArrowScrollsTheColumn) {
+  TZembar* bar = MainWindowBar();
+  bar->SetViewStyle(vsExplorerBar);
+  bar->SetAutoScrollDelay(10);
+  ShowForm(260);
+  TRect down = bar->ScrollRects[1];
+  ASSERT_GT(down.GetHeight(), 0);
+  TRect from = bar->GetHeader(0)->GetButton(0)->ButtonRect;
+  Drag(bar->GetHandle(), {Centre(from).X, Centre(from).Y}, {Centre(down).X, Centre(down).Y}, 48);
+  PumpMessages();
+  EXPECT_GT(bar->ExplorerScrollOffset, 0);
+  EXPECT_NE(bar->ScrollStates[1], 1);
+}
+
 // Ctrl pressed once the drag runs, as a person chooses a copy: the dragged button stays.
 TEST_F(NavbarTest, CtrlPressedDuringTheDragCopiesTheButton) {
   TZembar* bar = BothHeadersOpen();
