@@ -100,6 +100,7 @@ void TZembar::DescribePublished(TPublishedInfo& P) {
   P.Property("Version", &Z::GetVersion, &Z::SetVersion).NoDefault();
   P.Property("ViewStyle", &Z::GetViewStyle, &Z::SetViewStyle).Default(vsOutlook);
   P.Property("Align", &Z::GetAlign, &Z::SetAlign).Default(alNone);
+  P.Property("BorderWidth", &Z::GetBorderWidth, &Z::SetBorderWidth).Default(0);
   // Painting takes the colour from Background.Color: not a property of its own here.
   P.Property("Color", &Z::GetColor, &Z::SetColor).Stored(false);
   P.Property("TabStop", &Z::GetTabStop, &Z::SetTabStop).Default(false);
@@ -127,17 +128,73 @@ void TZembar::DescribeMessages(TMessageMapBuilder<TZembar>& M) {
   M.On<&TZembar::WMTimer>(WM_TIMER);
   M.On<&TZembar::CMVisibleChanged>(CM_VISIBLECHANGED);
   M.On<&TZembar::CMEnabledChanged>(CM_ENABLEDCHANGED);
+  M.On<&TZembar::CMFontChanged>(CM_FONTCHANGED);
+  M.On<&TZembar::CMTextChanged>(CM_TEXTCHANGED);
+  M.On<&TZembar::CMBorderChanged>(CM_BORDERCHANGED);
+  M.On<&TZembar::CMCtl3DChanged>(CM_CTL3DCHANGED);
+  M.On<&TZembar::CMColorChanged>(CM_COLORCHANGED);
+  M.On<&TZembar::CMSysColorChange>(CM_SYSCOLORCHANGE);
   M.On<&TZembar::CMMouseEnter>(CM_MOUSEENTER);
   M.On<&TZembar::CMMouseLeave>(CM_MOUSELEAVE);
   M.On<&TZembar::CMDialogChar>(CM_DIALOGCHAR);
   M.On<&TZembar::CMHintShow>(CM_HINTSHOW);
+  M.On<&TZembar::CMDesignHitTest>(CM_DESIGNHITTEST);
+  M.On<&TZembar::WMNCButtonDown>(WM_NCLBUTTONDOWN);
+  M.On<&TZembar::WMNCButtonDown>(WM_NCRBUTTONDOWN);
+  M.On<&TZembar::WMNCButtonDown>(WM_NCMBUTTONDOWN);
+  M.On<&TZembar::WMSetFocus>(WM_SETFOCUS);
+  M.On<&TZembar::WMKillFocus>(WM_KILLFOCUS);
   M.On<&TZembar::CMDrag>(CM_DRAG);
 }
 
 void TZembar::CreateParams(TCreateParams& Params) {
   TCustomControl::CreateParams(Params);
-  if (borderStyle_ == bsSingle) Params.Style |= WS_BORDER;
+  // A single border is the sunken client edge when the control looks three-dimensional.
+  if (borderStyle_ == bsSingle) {
+    if (GetCtl3D()) Params.ExStyle |= WS_EX_CLIENTEDGE;
+    else Params.Style |= WS_BORDER;
+  }
   Params.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
+}
+
+void TZembar::AdjustClientRect(TRect& Rect) {
+  TCustomControl::AdjustClientRect(Rect);
+  for (TBevelCut cut : {bevelOuter_, bevelInner_})
+    if (cut != bvNone) InflateRect(Rect, -bevelWidth_, -bevelWidth_);
+}
+
+void TZembar::SetBorderWidth(Integer Value) {
+  TCustomControl::SetBorderWidth(Value);
+  RecreateWnd();
+}
+
+void TZembar::CMCtl3DChanged(TMessage& Message) {
+  if (borderStyle_ == bsSingle) RecreateWnd();
+  InheritedMessage<TZembar>(Message);
+}
+
+// A colour given to the bar makes its window again. The paint takes Background.Color into the
+// control's colour itself; that never destroys the window whose paint is running.
+void TZembar::CMColorChanged(TMessage& Message) {
+  InheritedMessage<TZembar>(Message);
+  if (!painting_) RecreateWnd();
+}
+
+void TZembar::CMSysColorChange(TMessage& Message) {
+  InheritedMessage<TZembar>(Message);
+  if (GetComponentState().Contains(csLoading)) return;
+  TMessage colors{WM_SYSCOLORCHANGE, 0, 0, 0};
+  DefaultHandler(colors);
+}
+
+void TZembar::CMFontChanged(TMessage& Message) {
+  InheritedMessage<TZembar>(Message);
+  Redraw();
+}
+
+void TZembar::CMTextChanged(TMessage& Message) {
+  DefaultHandler(Message);
+  Redraw();
 }
 
 // ---- properties ----------------------------------------------------------------------------------

@@ -109,6 +109,10 @@ using TfepEventDragDrop =
 
 class TfepDragDropManager;
 
+// DrawText flags for a reading direction: right-to-left alignment swaps left and right (centred
+// text stays), right-to-left reading adds DT_RTLREADING.
+UINT fepBiDiFlags(UINT Flags, bool RightToLeftAlignment, bool RightToLeftReading);
+
 // The rectangle of something not shown: hit tests never match it.
 inline constexpr TRect kfepHidden{-1000, -1000, -1000, -1000};
 
@@ -239,6 +243,9 @@ public:
   TfepButtonView ActiveView() const;
   TfepButtonStyle ActiveStyle() const;
   TFont* ActiveFont(bool Highlight) const;
+  // Right to left only where the system's locale writes that way.
+  bool UseRightToLeftAlignment() const;
+  bool UseRightToLeftReading() const;
 
   // The next check state as a click gives it: with AllowGrayed unchecked, checked, grayed; else
   // checked and unchecked.
@@ -415,6 +422,12 @@ public:
 
   // Reports a change to the bar.
   void Changed();
+  // Right to left only where the system's locale writes that way.
+  bool UseRightToLeftAlignment() const;
+  bool UseRightToLeftReading() const;
+  // The caption's image as the last paint chose it (list, index, state): empty when there is none.
+  TBitmap* GetCaptionImage() const { return captionImage_.get(); }
+  void RebuildCaptionImage(TCustomImageList* List, Integer State);
 
   // Run-time state shared with the bar's paint and input.
   TRect CaptionRect, BodyRect, StatusRect = kfepHidden, CaptionTextRect;
@@ -459,6 +472,7 @@ private:
   bool visible_ = true;
   TNotifyEvent onChangeParameter_;
   Integer captionState_ = 0;
+  std::unique_ptr<TBitmap> captionImage_;
   TZembar* bar_ = nullptr;
   friend class TZembar;
 };
@@ -532,6 +546,8 @@ public:
   void SetBorder(TfepBorder* Value) { border_->Assign(Value); }
   TBorderStyle GetBorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TBorderStyle Value);
+  // The inherited border width; the window is made again with it.
+  void SetBorderWidth(Integer Value);
   bool GetCommonStyle() const { return commonStyle_; }
   void SetCommonStyle(bool Value) { UpdateAndRedraw(commonStyle_, Value); }
   TfepCloseButton* GetCloseButton() const { return closeButton_.get(); }
@@ -673,6 +689,8 @@ public:
 
 protected:
   void CreateParams(TCreateParams& Params) override;
+  // Aligned children stay inside the bevels.
+  void AdjustClientRect(TRect& Rect) override;
   void CreateWnd() override;
   void DestroyWnd() override;
   bool InternalDrop(IDataObject* DataObject, TfepButton* Button, Integer Kind, DWORD& Effect);
@@ -694,6 +712,12 @@ protected:
   void WMSize(TMessage& Message) { Redraw(); }
   void CMVisibleChanged(TMessage& Message);
   void CMEnabledChanged(TMessage& Message);
+  void CMFontChanged(TMessage& Message);
+  void CMTextChanged(TMessage& Message);
+  void CMBorderChanged(TMessage& Message) { Redraw(); }
+  void CMCtl3DChanged(TMessage& Message);
+  void CMColorChanged(TMessage& Message);
+  void CMSysColorChange(TMessage& Message);
   void CMMouseEnter(TMessage& Message);
   void CMMouseLeave(TMessage& Message);
   void WMTimer(TMessage& Message);
@@ -707,6 +731,15 @@ protected:
   void KeyDown(Word& Key, TShiftState Shift) override;
   void CMDialogChar(TMessage& Message);
   void CMHintShow(TMessage& Message);
+  // A form designer asks whether the bar takes a mouse message: it never does, but it tracks the
+  // mouse and acts on a left press itself.
+  void CMDesignHitTest(TMessage& Message);
+  // A press on the frame gives the bar the focus.
+  void WMNCButtonDown(TMessage& Message);
+  // The focus rectangle follows the focus.
+  void WMSetFocus(TMessage& Message);
+  void WMKillFocus(TMessage& Message);
+  void WndProc(TMessage& Message) override;
   // The class library's own drags (not OLE) over the bar.
   void CMDrag(TMessage& Message);
 
@@ -786,6 +819,7 @@ private:
   bool loaded_ = false;
   // Drag and drop.
   void RegisterDropTarget(bool Register);
+  void EndDragOver();
   void EnterRegistry();
   void LeaveRegistry();
   TfepDragDropManager* dropManager_ = nullptr;

@@ -388,10 +388,18 @@ HRESULT TZembar::OleDragOver(TObject* Source, DWORD Keys, DWORD& Effect, POINT P
   }
 }
 
-bool TZembar::OleDragLeave() {
+// A drag over the bar has left it or dropped: no target, no drop header, and the scroll controls
+// the drag held down come up again (a later release would otherwise scroll by them).
+void TZembar::EndDragOver() {
   if (DropTargetButton) InvalidateButton(DropTargetButton);
   DropTargetButton = nullptr;
   DropHeader = nullptr;
+  for (Integer& state : ScrollStates)
+    if (state == 1) state = 0;
+}
+
+bool TZembar::OleDragLeave() {
+  EndDragOver();
   bool accept = false;
   Integer effect = DROPEFFECT_NONE;
   std::shared_ptr<bool> alive = alive_;
@@ -404,11 +412,7 @@ HRESULT TZembar::OleDrop(IDataObject* DataObject, DWORD Keys, DWORD& Effect, POI
   if (Effect == DROPEFFECT_NONE) return E_FAIL;
   struct Clear {
     TZembar* bar;
-    ~Clear() {
-      if (bar->DropTargetButton) bar->InvalidateButton(bar->DropTargetButton);
-      bar->DropTargetButton = nullptr;
-      bar->DropHeader = nullptr;
-    }
+    ~Clear() { bar->EndDragOver(); }
   } clear{this};
   try {
     TShiftState shift = ShiftOfKeys(Keys);
@@ -586,11 +590,6 @@ void TZembar::CMDrag(TMessage& Message) {
   if (rec->Docking) return InheritedMessage<TZembar>(Message);
   DWORD keys = (GetKeyState(VK_SHIFT) < 0 ? MK_SHIFT : 0) | (GetKeyState(VK_CONTROL) < 0 ? MK_CONTROL : 0);
   POINT screen{rec->Pos.X, rec->Pos.Y};
-  auto clearTarget = [this] {
-    if (DropTargetButton) InvalidateButton(DropTargetButton);
-    DropTargetButton = nullptr;
-    DropHeader = nullptr;
-  };
   switch (TDragMessage(Message.WParam)) {
     case dmDragEnter:
     case dmDragLeave:
@@ -599,7 +598,7 @@ void TZembar::CMDrag(TMessage& Message) {
       OleDragOver(rec->Source, keys, effect, screen, TDragState(Message.WParam));
       Message.Result = LRESULT(effect);
       SavedDropTargetButton = DropTargetButton;
-      if (TDragMessage(Message.WParam) == dmDragLeave) clearTarget();
+      if (TDragMessage(Message.WParam) == dmDragLeave) EndDragOver();
       break;
     }
     case dmDragDrop: {
@@ -608,7 +607,7 @@ void TZembar::CMDrag(TMessage& Message) {
       TPoint p = ScreenToClient(rec->Pos);
       Integer effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
       OnOleDragDrop(this, rec->Source, nullptr, {}, ShiftOfKeys(keys), p, effect, DropMode);
-      clearTarget();
+      EndDragOver();
       break;
     }
     case dmFindTarget: {

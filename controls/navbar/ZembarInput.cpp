@@ -2,6 +2,8 @@
 
 #include "controls/navbar/Zembar.h"
 
+#include "platform/vcl/Forms.h"
+
 void TZembar::CMMouseEnter(TMessage& Message) {
   InheritedMessage<TZembar>(Message);
   HotHeader = BodyHeader = nullptr;
@@ -14,6 +16,7 @@ void TZembar::CMMouseEnter(TMessage& Message) {
 
 void TZembar::CMMouseLeave(TMessage& Message) {
   InheritedMessage<TZembar>(Message);
+  if (!IsDesigning() && Screen) Screen->SetCursor(crDefault);
   if (HotHeader) HotHeader->SetCaptionState(HotHeader == activeHeader_ ? 2 : 0);
   if (HotButton) HotButton->HoverState = 0;
   HotHeader = BodyHeader = nullptr;
@@ -38,6 +41,8 @@ void TZembar::MouseMove(TShiftState Shift, Integer X, Integer Y) {
     if (inside && ScrollStates[k] != 1 && ScrollStates[k] != 3) ScrollStates[k] = 2, Redraw();
     else if (!inside && ScrollStates[k] == 2) ScrollStates[k] = 0, Redraw();
   }
+  bool designing = IsDesigning();
+  if (!designing && Screen) Screen->SetCursor(GetCursor());
   TfepHeader* hot = nullptr;
   TfepButton* button = nullptr;
   BodyHeader = nullptr;
@@ -48,8 +53,12 @@ void TZembar::MouseMove(TShiftState Shift, Integer X, Integer Y) {
       BodyHeader = h;
       for (Integer j = 0; j < h->ButtonCount(); ++j) {
         TfepButton* b = h->GetButton(j);
-        if (!button && PtInRect(b->ButtonRect, p)) button = b;
-        else b->HoverState = 0;
+        if (!button && PtInRect(b->ButtonRect, p)) {
+          button = b;
+          if (!designing && Screen) Screen->SetCursor(b->GetCursor());
+        } else {
+          b->HoverState = 0;
+        }
       }
     }
   }
@@ -63,6 +72,55 @@ void TZembar::MouseMove(TShiftState Shift, Integer X, Integer Y) {
     if (HotHeader) HotHeader->SetCaptionState(0);
     if (hot) hot->SetCaptionState(2);
     HotHeader = hot;
+    Redraw();
+  }
+}
+
+// With automatic drag mode a left press would start the class library's drag of the whole bar;
+// the bar handles the press itself, so its own drag of a button can start instead.
+void TZembar::WndProc(TMessage& Message) {
+  bool press = Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK;
+  if (press && !IsDesigning() && GetDragMode() == dmAutomatic && GetDragKind() == dkDrag) {
+    ControlState << csLButtonDown;
+    Dispatch(Message);
+    return;
+  }
+  TCustomControl::WndProc(Message);
+}
+
+void TZembar::WMNCButtonDown(TMessage& Message) {
+  if (!Focused() && CanFocus()) SetFocus();
+  InheritedMessage<TZembar>(Message);
+}
+
+void TZembar::WMSetFocus(TMessage& Message) {
+  InheritedMessage<TZembar>(Message);
+  Redraw();
+}
+
+void TZembar::WMKillFocus(TMessage& Message) {
+  Redraw();
+  InheritedMessage<TZembar>(Message);
+}
+
+void TZembar::CMDesignHitTest(TMessage& Message) {
+  Message.Result = 0;
+  TPoint p(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
+  if (!(Message.WParam & MK_LBUTTON)) {
+    Perform(WM_MOUSEMOVE, Message.WParam, Message.LParam);
+    return;
+  }
+  if (HotHeader && PtInRect(HotHeader->CaptionRect, p)) {
+    SetActiveHeader(HotHeader);
+  } else if (PtInRect(ScrollRects[0], p)) {
+    ExplorerScrollUp();
+  } else if (PtInRect(ScrollRects[1], p)) {
+    ExplorerScrollDown();
+  } else if (activeHeader_ && PtInRect(ScrollRects[2], p)) {
+    activeHeader_->ScrollUp();
+    Redraw();
+  } else if (activeHeader_ && PtInRect(ScrollRects[3], p)) {
+    activeHeader_->ScrollDown();
     Redraw();
   }
 }

@@ -5,6 +5,7 @@
 #include "controls/navbar/Zembar.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Strings.h"
 
 VCL_IMPLEMENT_CLASS(TfepButtonActionLink)
@@ -294,6 +295,15 @@ TfepButtonStyle TfepButton::ActiveStyle() const {
   return options_.Contains(boCustomStyle) ? style_ : ActiveSettings()->GetButtonStyle();
 }
 
+UINT fepBiDiFlags(UINT Flags, bool RightToLeftAlignment, bool RightToLeftReading) {
+  if (RightToLeftAlignment && !(Flags & DT_CENTER)) Flags ^= DT_RIGHT;  // DT_LEFT is 0
+  if (RightToLeftReading) Flags |= DT_RTLREADING;
+  return Flags;
+}
+
+bool TfepButton::UseRightToLeftAlignment() const { return SysLocale.MiddleEast && biDiMode_ == bdRightToLeft; }
+bool TfepButton::UseRightToLeftReading() const { return SysLocale.MiddleEast && biDiMode_ != bdLeftToRight; }
+
 TFont* TfepButton::ActiveFont(bool Highlight) const {
   bool high = Highlight && HoverState != 0;
   if (options_.Contains(boCustomFont)) return high ? highlightFont_.get() : font_.get();
@@ -566,6 +576,24 @@ TZembar* TfepHeader::GetBar() const { return bar_; }
 TfepBarSettings* TfepHeader::ActiveSettings() const {
   if (!bar_ || !bar_->GetCommonStyle() || options_.Contains(hoCustomSettings)) return settings_.get();
   return bar_->GetSettings();
+}
+
+bool TfepHeader::UseRightToLeftAlignment() const { return SysLocale.MiddleEast && biDiMode_ == bdRightToLeft; }
+bool TfepHeader::UseRightToLeftReading() const { return SysLocale.MiddleEast && biDiMode_ != bdLeftToRight; }
+
+// The image the caption shows, in the list's size: disabled in state 3; empty without one.
+void TfepHeader::RebuildCaptionImage(TCustomImageList* List, Integer State) {
+  if (!captionImage_) captionImage_ = std::make_unique<TBitmap>();
+  bool has = List && imageIndex_ >= 0 && imageIndex_ < List->GetCount();
+  if (!has) {
+    captionImage_->SetSize(0, 0);
+    return;
+  }
+  captionImage_->SetSize(List->GetWidth(), List->GetHeight());
+  TCanvas* c = captionImage_->GetCanvas();
+  c->GetBrush()->SetColor(clWhite);
+  c->FillRect(TRect(0, 0, List->GetWidth(), List->GetHeight()));
+  List->Draw(c, 0, 0, imageIndex_, State != 3);
 }
 
 bool TfepHeader::IsEnabled() const { return enabled_ && (!bar_ || bar_->GetEnabled()); }

@@ -166,12 +166,37 @@ void DrawXPFrame(TfepButton* B, TCanvas* C, Integer State) {
   C->FillRect(inner);
 }
 
+// The image's shape in one colour: where the mask is opaque the canvas takes Color, elsewhere it
+// keeps its pixels. The canvas's brush comes back as it was.
+void DrawImageShadow(TCustomImageList* List, Integer Index, TCanvas* C, Integer X, Integer Y, TColor Color) {
+  HBITMAP masks = List->GetMaskBitmap();
+  if (!masks) return;
+  HDC maskDC = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(maskDC, masks);
+  TColor brushColor = C->GetBrush()->GetColor();
+  TBrushStyle brushStyle = C->GetBrush()->GetStyle();
+  C->GetBrush()->SetColor(Color);
+  C->GetBrush()->SetStyle(bsSolid);
+  HDC dc = C->GetHandle();
+  // A monochrome source reaches a colour canvas as text colour (0 bits) and background (1 bits).
+  COLORREF text = SetTextColor(dc, RGB(0, 0, 0)), back = SetBkColor(dc, RGB(255, 255, 255));
+  constexpr DWORD kBrushWhereSourceBlack = 0x00B8074A;
+  BitBlt(dc, X, Y, List->GetWidth(), List->GetHeight(), maskDC, Index * List->GetWidth(), 0, kBrushWhereSourceBlack);
+  SetTextColor(dc, text);
+  SetBkColor(dc, back);
+  SelectObject(maskDC, old);
+  DeleteDC(maskDC);
+  C->GetBrush()->SetColor(brushColor);
+  C->GetBrush()->SetStyle(brushStyle);
+}
+
 void DrawImage(TfepButton* B, TCanvas* C, bool Shift, bool XP) {
   TCustomImageList* list = ButtonImages(B);
   if (!HasImage(list, B->GetImageIndex()) || B->ImageRect == kfepHidden) return;
   Integer d = Shift && B->GetEnabled() ? 1 : 0;
-  if (XP && !Shift && B->ActiveSettings()->GetXPColors()->GetUseShadow())
-    list->Draw(C, B->ImageRect.Left + 1, B->ImageRect.Top + 1, B->GetImageIndex(), dsNormal, itMask);
+  TfepXPColors* xp = B->ActiveSettings()->GetXPColors();
+  if (XP && !Shift && xp->GetUseShadow())
+    DrawImageShadow(list, B->GetImageIndex(), C, B->ImageRect.Left + 1, B->ImageRect.Top + 1, xp->GetShadowColor());
   list->Draw(C, B->ImageRect.Left + d, B->ImageRect.Top + d, B->GetImageIndex(), B->GetEnabled());
 }
 
@@ -212,6 +237,7 @@ void DrawCaption(TfepButton* B, TCanvas* C, bool Shift, bool Underline) {
   UINT flags = DT_END_ELLIPSIS | DT_EXPANDTABS | (B->GetWordWrap() ? DT_WORDBREAK : 0);
   if (B->ActiveStyle() == bsLarge || B->GetButtonKind() == bkLabel) flags |= AlignmentFlag(B->GetAlignment());
   if (!B->GetShowAccelChar()) flags |= DT_NOPREFIX;
+  flags = fepBiDiFlags(flags, B->UseRightToLeftAlignment(), B->UseRightToLeftReading());
   String text = B->GetCaption();
   if (text.empty() || (text == "&" && B->GetShowAccelChar())) text += " ";
   TRect label = B->LabelRect;
@@ -308,22 +334,28 @@ void DrawCaptionContent(TZembar* Bar, TfepHeader* H, TCanvas* C, TRect R, Intege
   if (H->GetOptions().Contains(hoShowSelectedImage) && Bar->GetActiveHeader() == H) state = 2;
   TfepHeaderImages* hi = Bar->GetHeaderImages();
   TCustomImageList* list = (state == 1 || state == 2) && hi->GetList(2) ? hi->GetList(2) : hi->GetList(1);
-  bool image = HasImage(list, H->GetImageIndex()) && list->GetHeight() <= R.GetHeight();
-  Integer iw = image ? list->GetWidth() : 0, spacing = image ? H->GetSpacing() : 0, margin = H->GetMargin();
+  H->RebuildCaptionImage(list, state);
+  TBitmap* cached = H->GetCaptionImage();
+  // An image that does not fit the caption's height counts as absent.
+  bool image = cached->GetWidth() > 0 && cached->GetHeight() <= R.GetHeight();
+  TfepGlyphLayout layout = s->GetLayout();
+  if (H->UseRightToLeftReading() && layout != glGlyphCenter)
+    layout = layout == glGlyphLeft ? glGlyphRight : glGlyphLeft;
+  UINT textFlags = fepBiDiFlags(DT_END_ELLIPSIS | DT_VCENTER | DT_CENTER | DT_SINGLELINE,
+                                H->UseRightToLeftAlignment(), H->UseRightToLeftReading());
+  Integer iw = image ? cached->GetWidth() : 0, spacing = image ? H->GetSpacing() : 0, margin = H->GetMargin();
   Integer w = right - R.Left, h = R.GetHeight();
-  Integer ix = s->GetLayout() == glGlyphRight ? w - margin - iw
-             : s->GetLayout() == glGlyphCenter ? (w - iw + 1) / 2 : margin;
-  Integer textLeft = s->GetLayout() == glGlyphLeft ? margin + iw + spacing : 0;
+  Integer ix = layout == glGlyphRight ? w - margin - iw : layout == glGlyphCenter ? (w - iw + 1) / 2 : margin;
+  Integer textLeft = layout == glGlyphLeft ? margin + iw + spacing : 0;
   RECT calc{0, 0, std::max(0, w - textLeft - margin - spacing), 0};
-  DrawText(TextDC(C), H->GetCaption(), -1, &calc, DT_CALCRECT | DT_END_ELLIPSIS | DT_SINGLELINE);
+  DrawText(TextDC(C), H->GetCaption(), -1, &calc, textFlags | DT_CALCRECT);
   Integer tw = std::min(Integer(calc.Right), std::max(0, w - textLeft - margin)), th = calc.Bottom;
-  Integer tx = s->GetAlignment() == taLeftJustify ? (s->GetLayout() == glGlyphLeft ? ix + iw + spacing : margin)
+  Integer tx = s->GetAlignment() == taLeftJustify ? (layout == glGlyphLeft ? ix + iw + spacing : margin)
              : s->GetAlignment() == taRightJustify ? w - tw - margin : (w - tw + 1) / 2;
   Integer ty = (h - th + 1) / 2 + addOn / 2;
-  if (image) list->Draw(C, R.Left + ix + Offset, R.Top + (h - list->GetHeight() + 1) / 2 + Offset, H->GetImageIndex(), state != 3);
+  if (image) list->Draw(C, R.Left + ix + Offset, R.Top + (h - cached->GetHeight() + 1) / 2 + Offset, H->GetImageIndex(), state != 3);
   H->CaptionTextRect = Bounds(R.Left + tx + Offset, R.Top + ty + Offset, tw, th);
-  DrawTextIn(C, H->CaptionTextRect, H->GetCaption(), DT_END_ELLIPSIS | DT_VCENTER | DT_CENTER | DT_SINGLELINE,
-             state == 3);
+  DrawTextIn(C, H->CaptionTextRect, H->GetCaption(), textFlags, state == 3);
   if (H->StatusRect != kfepHidden) DrawStatusButton(H, C);
 }
 
@@ -478,6 +510,7 @@ void TZembar::PaintBar(TBitmap* Bitmap) {
   for (TBevelCut cut : {bevelOuter_, bevelInner_})
     if (cut != bvNone) InflateRect(A, -bevelWidth_, -bevelWidth_);
   const TRect inner = A;
+  SetColor(background_->GetColor());
   background_->Paint(Bitmap, A);
   if (background_->GetStyle() == btTransparent) PaintParentLook(C);
   TfepHeader* close = closeButton_->GetHeader();

@@ -114,26 +114,47 @@ void DoubleClick(HWND hwnd, int x, int y, TTestButton button, UINT modifiers) {
   PumpMessages();
 }
 
-void Drag(HWND hwnd, POINT from, POINT to, int steps, TTestButton button, UINT modifiers) {
+namespace {
+
+// The drag of Drag and DragPressingKeys: `held` down from the start, `late` from move `lateStep` on
+// (0: never).
+void DragSteps(HWND hwnd, POINT from, POINT to, int steps, TTestButton button, UINT held, UINT late,
+               int lateStep) {
   if (steps < 1) throw EInvalidOperation("Drag needs at least one step");
+  if (late && (lateStep < 1 || lateStep > steps))
+    throw EInvalidOperation("The keys of a drag go down after one of its moves");
   POINT a = ScreenPoint(hwnd, from.X, from.Y), b = ScreenPoint(hwnd, to.X, to.Y);
   // Each move is a step of its own: moves still in the queue would be merged into one.
   std::deque<std::function<void()>> input;
   input.push_back([=] {
-    PressModifiers(modifiers);
-    InjectMouse(a.X, a.Y, TMouseAction::Move, modifiers);
-    InjectMouse(a.X, a.Y, Press(button), modifiers);
+    PressModifiers(held);
+    InjectMouse(a.X, a.Y, TMouseAction::Move, held);
+    InjectMouse(a.X, a.Y, Press(button), held);
   });
-  for (int i = 1; i <= steps; ++i)
+  for (int i = 1; i <= steps; ++i) {
+    UINT keys = i > lateStep && lateStep > 0 ? held | late : held;
     input.push_back([=] {
       InjectMouse(a.X + (b.X - a.X) * i / steps, a.Y + (b.Y - a.Y) * i / steps,
-                  TMouseAction::Move, modifiers);
+                  TMouseAction::Move, keys);
     });
+    if (late && i == lateStep) input.push_back([=] { PressModifiers(late); });
+  }
   input.push_back([=] {
-    InjectMouse(b.X, b.Y, Release(button), modifiers);
-    ReleaseModifiers(modifiers);
+    InjectMouse(b.X, b.Y, Release(button), held | late);
+    ReleaseModifiers(held | late);
   });
   RunSteps(std::move(input));
+}
+
+}  // namespace
+
+void Drag(HWND hwnd, POINT from, POINT to, int steps, TTestButton button, UINT modifiers) {
+  DragSteps(hwnd, from, to, steps, button, modifiers, 0, 0);
+}
+
+void DragPressingKeys(HWND hwnd, POINT from, POINT to, UINT modifiers, int keyStep, int steps,
+                      TTestButton button) {
+  DragSteps(hwnd, from, to, steps, button, 0, modifiers, keyStep);
 }
 
 void Wheel(int notches) { WheelDelta(notches * WHEEL_DELTA); }

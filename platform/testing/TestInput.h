@@ -26,6 +26,11 @@ void DoubleClick(HWND hwnd, int x, int y, TTestButton button = TTestButton::Left
 // the next goes in, also when the press starts a modal loop (moving a window by its caption).
 void Drag(HWND hwnd, POINT from, POINT to, int steps = 5, TTestButton button = TTestButton::Left,
           UINT modifiers = 0);
+// As Drag, with the keys of `modifiers` pressed part-way: after move `keyStep` (1..steps) they go
+// down, as a person presses Ctrl once a drag runs to make it a copy; they stay down for the rest
+// of the moves and the release and go up after it.
+void DragPressingKeys(HWND hwnd, POINT from, POINT to, UINT modifiers, int keyStep, int steps = 5,
+                      TTestButton button = TTestButton::Left);
 // Turns the wheel over the window under the mouse (WM_MOUSEWHEEL goes to the focus window).
 void Wheel(int notches);            // whole notches; positive turns away from the user
 void WheelDelta(int delta);         // 1/120 notches, as a high-resolution wheel sends them

@@ -5,12 +5,6 @@
 #include "tests/navbar/NavbarFixture.h"
 
 namespace {
-std::vector<String> Captions(TfepHeader* H) {
-  std::vector<String> c;
-  for (Integer i = 0; i < H->ButtonCount(); ++i) c.push_back(H->GetButton(i)->GetCaption());
-  return c;
-}
-
 // A data object offering the given bytes in the two formats.
 TComPtr<IDataObject> ForeignData(const TfepBytes& Reference, const TfepBytes& Resource) {
   TDragFormats formats;
@@ -129,9 +123,7 @@ TEST_F(NavbarTest, DraggingAButtonWithinItsHeaderMovesIt) {
 }
 
 TEST_F(NavbarTest, DraggingAButtonToAnotherHeaderMovesIt) {
-  TZembar* bar = MainWindowBar();
-  bar->SetViewStyle(vsExplorerBar);  // both headers open
-  ShowForm(600);
+  TZembar* bar = BothHeadersOpen();
   TfepHeader* base = bar->GetHeader(0);
   TfepHeader* orders = bar->GetHeader(1);
   TRect from = orders->GetButton(0)->ButtonRect, to = base->GetButton(0)->ButtonRect;
@@ -139,6 +131,121 @@ TEST_F(NavbarTest, DraggingAButtonToAnotherHeaderMovesIt) {
   PumpMessages();
   EXPECT_EQ(Captions(base), (std::vector<String>{"加工单", "基础设置", "员工设置"}));
   EXPECT_EQ(Captions(orders), (std::vector<String>{"选择查询", "到货查询"}));
+}
+
+// In the multi-open layout a drag resting on the down arrow scrolls the column every
+// AutoScrollDelay (timer 2), and the arrow is not left held when the drag ends.
+TEST_F(NavbarTest, ADragRestingOnTheExplorerArrowScrollsTheColumn) {
+  TZembar* bar = MainWindowBar();
+  bar->SetViewStyle(vsExplorerBar);
+  bar->SetAutoScrollDelay(10);
+  ShowForm(260);
+  TRect down = bar->ScrollRects[1];
+  ASSERT_GT(down.GetHeight(), 0);
+  TRect from = bar->GetHeader(0)->GetButton(0)->ButtonRect;
+  Drag(bar->GetHandle(), {Centre(from).X, Centre(from).Y}, {Centre(down).X, Centre(down).Y}, 48);
+  PumpMessages();
+  EXPECT_GT(bar->ExplorerScrollOffset, 0);
+  EXPECT_NE(bar->ScrollStates[1], 1);
+}
+
+// Ctrl pressed once the drag runs, as a person chooses a copy: the dragged button stays.
+TEST_F(NavbarTest, CtrlPressedDuringTheDragCopiesTheButton) {
+  TZembar* bar = BothHeadersOpen();
+  TfepHeader* base = bar->GetHeader(0);
+  TfepHeader* orders = bar->GetHeader(1);
+  TRect from = orders->GetButton(0)->ButtonRect, to = base->GetButton(0)->ButtonRect;
+  DragPressingKeys(bar->GetHandle(), {Centre(from).X, Centre(from).Y}, {Centre(to).X, to.Top + 3},
+                   MK_CONTROL, 2, 8);
+  PumpMessages();
+  EXPECT_EQ(Captions(base), (std::vector<String>{"加工单", "基础设置", "员工设置"}));
+  EXPECT_EQ(Captions(orders), (std::vector<String>{"加工单", "选择查询", "到货查询"}));
+  // The copy is a button of its own that clicks like the original.
+  EXPECT_NE(base->GetButton(0), orders->GetButton(0));
+  base->GetButton(0)->Click();
+  EXPECT_EQ(Form->Clicks, std::vector<String>{"加工单"});
+  // Within one header a Ctrl drop inserts a copy after the target and moves nothing.
+  TRect second = orders->GetButton(1)->ButtonRect, third = orders->GetButton(2)->ButtonRect;
+  DragPressingKeys(bar->GetHandle(), {Centre(second).X, Centre(second).Y},
+                   {Centre(third).X, third.Bottom - 3}, MK_CONTROL, 3, 8);
+  PumpMessages();
+  EXPECT_EQ(Captions(orders), (std::vector<String>{"加工单", "选择查询", "到货查询", "选择查询"}));
+}
+
+// A press with Shift or Ctrl already held never arms a drag: the button is clicked, nothing moves.
+TEST_F(NavbarTest, APressWithShiftOrCtrlHeldArmsNoDrag) {
+  TZembar* bar = MainWindowBar();
+  ShowForm();
+  TfepHeader* h = bar->GetHeader(1);
+  for (UINT keys : {UINT(MK_CONTROL), UINT(MK_SHIFT)}) {
+    TRect first = h->GetButton(0)->ButtonRect, last = h->GetButton(2)->ButtonRect;
+    Drag(bar->GetHandle(), {Centre(first).X, Centre(first).Y}, {Centre(last).X, last.Bottom - 3}, 8,
+         TTestButton::Left, keys);
+    PumpMessages();
+    EXPECT_FALSE(bar->IsDragging());
+    EXPECT_EQ(Captions(h), (std::vector<String>{"加工单", "选择查询", "到货查询"})) << keys;
+  }
+}
+
+// A drag resting on another header's caption makes it active after AutoChangeDelay (timer 3);
+// the drop then lands among its buttons.
+TEST_F(NavbarTest, ADragRestingOnAHeaderActivatesItAfterTheDelay) {
+  struct Case {
+    Cardinal Delay;
+    bool AutoChange;
+    Integer ActiveAfter;
+    std::vector<String> Base, Orders;
+  } cases[] = {
+      {10, true, 0, {"加工单", "基础设置", "员工设置"}, {"选择查询", "到货查询"}},
+      {60000, true, 1, {"基础设置", "员工设置"}, {"加工单", "选择查询", "到货查询"}},
+      {10, false, 1, {"基础设置", "员工设置"}, {"加工单", "选择查询", "到货查询"}},
+  };
+  for (const Case& c : cases) {
+    TZembar* bar = MainWindowBar();
+    bar->SetHeaderScrollType(TfepHeaderScrollType::stNone);
+    bar->SetAutoChangeDelay(c.Delay);
+    TfepBarOptions o = bar->GetOptions();
+    bar->SetOptions(c.AutoChange ? o + TfepBarOptions{boAutoChangeHeader} : o - TfepBarOptions{boAutoChangeHeader});
+    ShowForm();
+    TfepHeader* base = bar->GetHeader(0);
+    TfepHeader* orders = bar->GetHeader(1);
+    TRect from = orders->GetButton(0)->ButtonRect, to = base->CaptionRect;
+    Drag(bar->GetHandle(), {Centre(from).X, Centre(from).Y}, {Centre(to).X, Centre(to).Y}, 24);
+    PumpMessages();
+    SCOPED_TRACE(testing::Message() << "delay " << c.Delay << " auto change " << c.AutoChange);
+    EXPECT_EQ(bar->ActiveIndex(), c.ActiveAfter);
+    EXPECT_EQ(Captions(base), c.Base);
+    EXPECT_EQ(Captions(orders), c.Orders);
+    delete Form;
+    Form = nullptr;
+  }
+}
+
+// A drag resting on the active header's scroll-down box scrolls its buttons every
+// AutoButtonScrollDelay (timer 4). When the drag ends the box is no longer held: a later release
+// of the mouse elsewhere does not scroll.
+TEST_F(NavbarTest, ADragRestingOnAScrollBoxScrollsTheHeader) {
+  for (Cardinal delay : {Cardinal(10), Cardinal(60000)}) {
+    TZembar* bar = MainWindowBar();
+    bar->SetAutoButtonScrollDelay(delay);
+    ShowForm(190);
+    TfepHeader* orders = bar->GetHeader(1);
+    ASSERT_TRUE(orders->CanScrollDown());
+    TRect box = bar->ScrollRects[3];
+    ASSERT_GT(box.GetHeight(), 0);
+    TRect from = orders->GetButton(0)->ButtonRect;
+    Drag(bar->GetHandle(), {Centre(from).X, Centre(from).Y}, {Centre(box).X, Centre(box).Y}, 48);
+    PumpMessages();
+    SCOPED_TRACE(testing::Message() << "delay " << delay);
+    Integer scrolled = orders->FirstVisibleIndex;
+    if (delay == 10) EXPECT_GT(scrolled, 0);
+    else EXPECT_EQ(scrolled, 0);
+    EXPECT_NE(bar->ScrollStates[3], 1);
+    ClickBar(bar, {orders->BodyRect.Left + 3, orders->BodyRect.Top + 3});
+    EXPECT_EQ(orders->FirstVisibleIndex, scrolled);
+    delete Form;
+    Form = nullptr;
+  }
 }
 
 TEST_F(NavbarTest, DropEffectFollowsTheSourceAndTheKeys) {

@@ -140,6 +140,19 @@ TZembar* NavbarTest::MainWindowBar() {
   return Form->Zembar1;
 }
 
+TZembar* NavbarTest::BothHeadersOpen() {
+  TZembar* bar = MainWindowBar();
+  bar->SetViewStyle(vsExplorerBar);
+  ShowForm(600);
+  return bar;
+}
+
+std::vector<String> NavbarTest::Captions(TfepHeader* H) {
+  std::vector<String> c;
+  for (Integer i = 0; i < H->ButtonCount(); ++i) c.push_back(H->GetButton(i)->GetCaption());
+  return c;
+}
+
 void NavbarTest::ShowForm(Integer Height) {
   Form->SetBounds(0, 0, 240, Height);
   Form->Show();

@@ -46,6 +46,10 @@ protected:
   // accelerators of the form's controls.
   void AppKey(int vk, bool alt = false);
   void AppWheel(int delta);
+  // The main window's bar in the explorer view, both headers open, shown.
+  TZembar* BothHeadersOpen();
+  // The captions of a header's buttons in order.
+  static std::vector<String> Captions(TfepHeader* H);
   // The centre of a rectangle.
   static TPoint Centre(const TRect& R) { return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
 };

@@ -25,6 +25,8 @@ struct Seen {
   std::vector<UINT> KeyMessages;
   std::vector<UINT> ImeMessages;  // the input method's, WM_IME_CHAR once per UTF-16 unit
   std::vector<POINT> DragPath;  // WM_MOUSEMOVE points while the button is held
+  std::vector<WPARAM> DragKeys;  // and their MK_* flags
+  WPARAM ReleaseKeys = 0;        // MK_* of the last release
   int WheelDelta = 0;
   int Timers = 0;
 };
@@ -44,12 +46,16 @@ LRESULT SampleProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       return 0;
     case WM_LBUTTONDBLCLK: ++s.DoubleClicks; return 0;
     case WM_MOUSEMOVE:
-      if (w & MK_LBUTTON) s.DragPath.push_back(POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
+      if (w & MK_LBUTTON) {
+        s.DragPath.push_back(POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
+        s.DragKeys.push_back(w);
+      }
       return 0;
     case WM_LBUTTONUP: {
       RECT r;
       GetClientRect(h, &r);
       if (s.Pressed && PtInRect(r, POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)})) ++s.Clicks;
+      s.ReleaseKeys = w;
       s.Pressed = false;
       ReleaseCapture();
       return 0;
@@ -140,6 +146,20 @@ TYPED_TEST(TestInputTest, DragMovesInStepsWithTheButtonHeld) {
   EXPECT_EQ(path.front(), (POINT{27, 7}));
   EXPECT_EQ(path.back(), (POINT{102, 22}));  // the button has the capture
   EXPECT_EQ(Records()[this->button].Clicks, 0);  // released outside the button
+}
+
+TYPED_TEST(TestInputTest, KeysPressedPartWayThroughADragAreHeldToItsEnd) {
+  DragPressingKeys(this->button, POINT{2, 2}, POINT{102, 22}, MK_CONTROL, 2, 4);
+  const Seen& s = Records()[this->button];
+  EXPECT_EQ(s.PressKeys, WPARAM(MK_LBUTTON));
+  EXPECT_EQ(s.DragKeys, (std::vector<WPARAM>{MK_LBUTTON, MK_LBUTTON, MK_LBUTTON | MK_CONTROL,
+                                             MK_LBUTTON | MK_CONTROL}));
+  EXPECT_EQ(s.ReleaseKeys, WPARAM(MK_CONTROL));
+  // Ctrl went down once, between the second and the third move, and up after the release.
+  EXPECT_EQ(s.KeyMessages, (std::vector<UINT>{WM_KEYDOWN, WM_KEYUP}));
+  EXPECT_FALSE(GetKeyState(VK_CONTROL) & 0x8000);
+  EXPECT_THROW(DragPressingKeys(this->button, POINT{2, 2}, POINT{9, 9}, MK_CONTROL, 5, 4),
+               EInvalidOperation);
 }
 
 TYPED_TEST(TestInputTest, TypedTextArrivesAsCharactersAsciiByKeys) {

@@ -1,0 +1,127 @@
+// Header and button drawing details: reading direction, the caption's image, the XP view's
+// image shadow.
+
+#include "platform/rtl/FormatSettings.h"
+#include "platform/testing/TestPixels.h"
+#include "tests/navbar/NavbarFixture.h"
+
+namespace {
+// Sets the locale's writing direction for one test and puts it back.
+struct TLocaleDirection {
+  bool Saved = SysLocale.MiddleEast;
+  explicit TLocaleDirection(bool RightToLeft) { SysLocale.MiddleEast = RightToLeft; }
+  ~TLocaleDirection() { SysLocale.MiddleEast = Saved; }
+};
+
+// A 32 x 32 image whose upper-left 16 x 16 square is red and the rest transparent.
+Integer AddCornerImage(TImageList* List) {
+  TBitmap b;
+  b.SetSize(32, 32);
+  b.GetCanvas()->GetBrush()->SetColor(clWhite);
+  b.GetCanvas()->FillRect(TRect(0, 0, 32, 32));
+  b.GetCanvas()->GetBrush()->SetColor(clRed);
+  b.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+  return List->AddMasked(&b, clWhite);
+}
+}  // namespace
+
+TEST(NavbarDrawing, ReadingDirectionFlags) {
+  struct Case {
+    UINT Flags;
+    bool Alignment, Reading;
+    UINT Expected;
+  } cases[] = {
+      {DT_LEFT | DT_WORDBREAK, false, false, DT_LEFT | DT_WORDBREAK},
+      {DT_LEFT | DT_WORDBREAK, true, false, DT_RIGHT | DT_WORDBREAK},
+      {DT_RIGHT, true, false, DT_LEFT},
+      {DT_CENTER, true, false, DT_CENTER},
+      {DT_LEFT, false, true, DT_LEFT | DT_RTLREADING},
+      {DT_RIGHT, true, true, DT_LEFT | DT_RTLREADING},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(fepBiDiFlags(c.Flags, c.Alignment, c.Reading), c.Expected) << std::hex << c.Flags;
+}
+
+// Right-to-left text puts the caption's image on the other side, but only where the locale
+// writes right to left.
+TEST_F(NavbarTest, RightToLeftCaptionsSwapTheImageSide) {
+  struct Case {
+    bool MiddleEast;
+    TBiDiMode Mode;
+    bool Swapped;
+  } cases[] = {
+      {false, bdLeftToRight, false},
+      {false, bdRightToLeft, false},
+      {true, bdLeftToRight, false},
+      {true, bdRightToLeft, true},
+      {true, bdRightToLeftReadingOnly, true},
+  };
+  for (const Case& c : cases) {
+    TLocaleDirection direction(c.MiddleEast);
+    TZembar* bar = MainWindowBar();
+    bar->GetHeaderImages()->SetList(1, Form->ImageList1);
+    bar->GetSettings()->SetHeight(40);
+    bar->GetSettings()->SetAlignment(taLeftJustify);
+    bar->GetSettings()->SetLayout(glGlyphLeft);
+    TfepHeader* h = bar->GetHeader(0);
+    h->SetImageIndex(0);
+    h->SetBiDiMode(c.Mode);
+    ShowForm();
+    SCOPED_TRACE(testing::Message() << "middle east " << c.MiddleEast << " mode " << c.Mode);
+    ASSERT_EQ(h->GetCaptionImage()->GetWidth(), 32);
+    Integer inner = h->CaptionRect.Left + 1, margin = h->GetMargin();
+    if (c.Swapped) EXPECT_EQ(h->CaptionTextRect.Left, inner + margin);
+    else EXPECT_EQ(h->CaptionTextRect.Left, inner + margin + 32 + h->GetSpacing());
+    delete Form;
+    Form = nullptr;
+  }
+}
+
+// The caption's image is kept per header as the paint chose it: the list's size, drawn disabled
+// for a disabled header, empty without an image or when it does not fit the caption.
+TEST_F(NavbarTest, TheCaptionImageIsCachedPerHeader) {
+  TZembar* bar = MainWindowBar();
+  bar->GetHeaderImages()->SetList(1, Form->ImageList1);
+  bar->GetSettings()->SetHeight(40);
+  TfepHeader* base = bar->GetHeader(0);
+  TfepHeader* orders = bar->GetHeader(1);
+  base->SetImageIndex(0);  // red
+  orders->SetImageIndex(-1);
+  ShowForm();
+  TBitmap* image = base->GetCaptionImage();
+  ASSERT_EQ(image->GetWidth(), 32);
+  EXPECT_EQ(image->GetHeight(), 32);
+  EXPECT_EQ(ColorOf(BitmapPixel(image->GetHandle(), 16, 16)), COLORREF(0x0000FF));
+  EXPECT_EQ(orders->GetCaptionImage()->GetWidth(), 0);
+  base->SetEnabled(false);
+  PumpMessages();
+  EXPECT_NE(ColorOf(BitmapPixel(base->GetCaptionImage()->GetHandle(), 16, 16)), COLORREF(0x0000FF));
+  // Too high for the caption: absent, so the text starts at the margin.
+  bar->GetSettings()->SetHeight(20);
+  bar->GetSettings()->SetAlignment(taLeftJustify);
+  PumpMessages();
+  EXPECT_EQ(base->CaptionTextRect.Left, base->CaptionRect.Left + 1 + base->GetMargin());
+}
+
+// The XP looks draw the image's shape in ShadowColor one pixel down and right, under the image.
+TEST_F(NavbarTest, TheXPViewShadowsImagesInItsShadowColour) {
+  for (bool shadow : {true, false}) {
+    TZembar* bar = MainWindowBar();
+    TfepButton* b = bar->GetHeader(1)->GetButton(0);
+    b->SetImageIndex(AddCornerImage(Form->ImageList1));
+    bar->GetSettings()->SetButtonView(bvWindowsXP);
+    bar->GetSettings()->GetXPColors()->SetShadowColor(clLime);
+    bar->GetSettings()->GetXPColors()->SetUseShadow(shadow);
+    ShowForm();
+    TRect r = b->ImageRect;
+    HWND h = bar->GetHandle();
+    SCOPED_TRACE(testing::Message() << "shadow " << shadow);
+    EXPECT_EQ(PaintedPixel(h, r.Left + 5, r.Top + 5), COLORREF(0x0000FF));  // the image over it
+    EXPECT_EQ(PaintedPixel(h, r.Left + 16, r.Top + 16) == COLORREF(0x00FF00), shadow);
+    EXPECT_EQ(PaintedPixel(h, r.Left + 16, r.Top + 3) == COLORREF(0x00FF00), shadow);
+    EXPECT_NE(PaintedPixel(h, r.Left + 17, r.Top + 17), COLORREF(0x00FF00));  // beyond the shape
+    EXPECT_NE(PaintedPixel(h, r.Left + 20, r.Top + 5), COLORREF(0x00FF00));
+    delete Form;
+    Form = nullptr;
+  }
+}

@@ -1,0 +1,161 @@
+// The mouse beyond plain clicks: hints, cursors, presses on the frame, automatic drag mode and a
+// form designer's hit test.
+
+#include "platform/rtl/Format.h"
+#include "platform/testing/TestPixels.h"
+#include "tests/navbar/NavbarFixture.h"
+
+namespace {
+// A bar as a form designer holds it.
+class TDesignedBar : public TZembar {
+public:
+  using TZembar::TZembar;
+  void Design() { SetDesigning(true); }
+};
+}  // namespace
+
+TEST_F(NavbarTest, AButtonsHintShowsBelowRightOfItsCorner) {
+  TZembar* bar = MainWindowBar();
+  bar->SetShowHint(true);
+  bar->SetHint("bar");
+  TfepButton* b = bar->GetHeader(1)->GetButton(1);
+  b->SetHint("选择查询: 按条件查找加工单");
+  ShowForm();
+  MoveMouse(bar->GetHandle(), Centre(b->ButtonRect).X, Centre(b->ButtonRect).Y);
+  PumpFor(App->HintPause + 100);
+  THintWindow* hint = App->GetHintWindow();
+  ASSERT_NE(hint, nullptr);
+  ASSERT_TRUE(hint->HandleAllocated() && IsWindowVisible(hint->GetHandle()));
+  EXPECT_EQ(hint->GetText(), b->GetHint());
+  TPoint corner = bar->ClientToScreen(b->ButtonRect.GetTopLeft());
+  RECT r;
+  GetWindowRect(hint->GetHandle(), &r);
+  EXPECT_EQ(r.Left, corner.X + GetSystemMetrics(SM_CXCURSOR));
+  EXPECT_EQ(r.Top, corner.Y + GetSystemMetrics(SM_CYCURSOR));
+  EXPECT_LE(r.Right - r.Left, bar->GetClientWidth() + 8);  // at most the bar's width of text
+  // A button without a hint leaves the bar's own.
+  THintInfo info;
+  info.HintStr = "bar";
+  TfepButton* plain = bar->GetHeader(1)->GetButton(0);
+  MoveMouse(bar->GetHandle(), Centre(plain->ButtonRect).X, Centre(plain->ButtonRect).Y);
+  ASSERT_EQ(bar->HotButton, plain);
+  bar->Perform(CM_HINTSHOW, 0, LPARAM(&info));
+  EXPECT_EQ(info.HintStr, "bar");
+}
+
+TEST_F(NavbarTest, TheScreenCursorFollowsTheButtonUnderTheMouse) {
+  TZembar* bar = MainWindowBar();
+  TfepButton* b = bar->GetHeader(1)->GetButton(0);
+  b->SetCursor(crHandPoint);
+  bar->SetCursor(crCross);
+  ShowForm();
+  HWND h = bar->GetHandle();
+  MoveMouse(h, Centre(b->ButtonRect).X, Centre(b->ButtonRect).Y);
+  EXPECT_EQ(Screen->GetCursor(), crHandPoint);
+  MoveMouse(h, 4, bar->GetHeader(1)->BodyRect.Bottom - 4);  // the body below the buttons
+  EXPECT_EQ(Screen->GetCursor(), crCross);
+  MoveMouse(Form->GetHandle(), 200, 200);  // off the bar
+  bar->Perform(CM_MOUSELEAVE);  // as the application's idle work tells it
+  EXPECT_EQ(Screen->GetCursor(), crDefault);
+}
+
+TEST_F(NavbarTest, APressOnTheFrameGivesTheBarTheFocus) {
+  TZembar* bar = MainWindowBar();
+  bar->SetOptions(bar->GetOptions() - TfepBarOptions{boFocusOnMouseEnter});
+  bar->SetBorderStyle(bsSingle);
+  auto* edit = new TEdit(Form);
+  edit->SetBounds(150, 10, 80, 24);
+  edit->SetParent(Form);
+  ShowForm();
+  ASSERT_TRUE(GetWindowLong(bar->GetHandle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  for (TTestButton button : {TTestButton::Left, TTestButton::Right, TTestButton::Middle}) {
+    edit->SetFocus();
+    PumpMessages();
+    ASSERT_FALSE(bar->Focused());
+    Click(bar->GetHandle(), -1, 100, button);  // on the sunken edge, outside the client area
+    EXPECT_TRUE(bar->Focused()) << int(button);
+  }
+}
+
+// With hoShowFocusRect the bar shows its focus as it gains and loses it.
+TEST_F(NavbarTest, TheFocusRectangleFollowsTheFocus) {
+  TZembar* bar = MainWindowBar();
+  bar->SetOptions(bar->GetOptions() - TfepBarOptions{boFocusOnMouseEnter} + TfepBarOptions{hoShowFocusRect});
+  auto* edit = new TEdit(Form);
+  edit->SetBounds(150, 10, 80, 24);
+  edit->SetParent(Form);
+  ShowForm();
+  auto row = [&] {
+    std::vector<COLORREF> pixels;
+    for (Integer x = 2; x < 40; ++x) pixels.push_back(PaintedPixel(bar->GetHandle(), x, 1));
+    return pixels;
+  };
+  edit->SetFocus();
+  PumpMessages();
+  std::vector<COLORREF> unfocused = row();
+  bar->SetFocus();
+  PumpMessages();
+  EXPECT_NE(row(), unfocused);
+  edit->SetFocus();
+  PumpMessages();
+  EXPECT_EQ(row(), unfocused);
+}
+
+// The class library's automatic drag would take the whole bar away; the bar keeps the press for
+// its own drag of a button, and a double click still reaches the button.
+TEST_F(NavbarTest, AutomaticDragModeLeavesThePressToTheBar) {
+  TZembar* bar = MainWindowBar();
+  bar->SetDragMode(dmAutomatic);
+  Integer libraryDrags = 0;
+  bar->OnStartDrag = TStartDragEvent::FromFunction([&](TObject*, TDragObject*&) { ++libraryDrags; });
+  ShowForm();
+  TfepHeader* h = bar->GetHeader(1);
+  TRect first = h->GetButton(0)->ButtonRect, last = h->GetButton(2)->ButtonRect;
+  Drag(bar->GetHandle(), {Centre(first).X, Centre(first).Y}, {Centre(last).X, last.Bottom - 3}, 8);
+  PumpMessages();
+  EXPECT_EQ(libraryDrags, 0);
+  EXPECT_FALSE(bar->Dragging());
+  EXPECT_EQ(Captions(h), (std::vector<String>{"选择查询", "到货查询", "加工单"}));
+  TRect r = h->GetButton(0)->ButtonRect;
+  DoubleClick(bar->GetHandle(), Centre(r).X, Centre(r).Y);
+  EXPECT_EQ(Form->Clicks, (std::vector<String>{"选择查询", "选择查询"}));
+}
+
+// In a form designer the bar answers "not mine" to every mouse message, tracks the mouse without
+// a button and acts on a left press at once: captions activate, scroll boxes scroll.
+TEST_F(NavbarTest, DesignersHitTestTracksAndActsWithoutTakingTheMessage) {
+  MainWindowBar();
+  ShowForm(200);
+  auto* bar = new TDesignedBar(Form);
+  bar->SetAlign(alRight);
+  bar->SetHeaderScrollType(TfepHeaderScrollType::stNone);
+  for (const char* caption : {"One", "Two"}) {
+    auto* h = static_cast<TfepHeader*>(bar->GetHeaders()->Add());
+    h->SetCaption(caption);
+    for (Integer i = 0; i < 4; ++i) h->AddButton()->SetCaption(String(caption) + IntToStr(i));
+  }
+  bar->SetParent(Form);
+  Integer changes = 0;
+  bar->OnChange = TfepEventHeaderChange::FromFunction([&](TObject*, Integer, Integer) { ++changes; });
+  bar->SetActiveHeader(bar->GetHeader(1));
+  PumpMessages();
+  bar->Design();
+  changes = 0;
+  TfepHeader* one = bar->GetHeader(0);
+  TPoint p = Centre(one->CaptionRect);
+  EXPECT_EQ(bar->Perform(CM_DESIGNHITTEST, 0, MAKELPARAM(p.X, p.Y)), 0);
+  EXPECT_EQ(bar->HotHeader, one);
+  EXPECT_EQ(bar->ActiveIndex(), 1);
+  EXPECT_EQ(bar->Perform(CM_DESIGNHITTEST, MK_LBUTTON, MAKELPARAM(p.X, p.Y)), 0);
+  EXPECT_EQ(bar->ActiveIndex(), 0);
+  EXPECT_EQ(changes, 0);  // a designer's change fires no events
+  PumpMessages();
+  ASSERT_TRUE(one->CanScrollDown());
+  TPoint down = Centre(bar->ScrollRects[3]);
+  EXPECT_EQ(bar->Perform(CM_DESIGNHITTEST, MK_LBUTTON, MAKELPARAM(down.X, down.Y)), 0);
+  EXPECT_EQ(one->FirstVisibleIndex, 1);
+  PumpMessages();
+  TPoint up = Centre(bar->ScrollRects[2]);
+  EXPECT_EQ(bar->Perform(CM_DESIGNHITTEST, MK_LBUTTON, MAKELPARAM(up.X, up.Y)), 0);
+  EXPECT_EQ(one->FirstVisibleIndex, 0);
+}
