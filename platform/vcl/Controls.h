@@ -915,6 +915,7 @@ protected:
   void CMChildKey(TMessage& Message);
   void CMWantSpecialKey(TMessage& Message) { Message.Result = 0; }
   void CMSysColorChange(TMessage& Message) { NotifyControls(CM_SYSCOLORCHANGE); }
+  void WMSysColorChange(TMessage& Message);
   void CMInvalidate(TMessage& Message);
   // While the window exists it holds the text (the user may edit it there).
   String GetTextValue() override;

@@ -140,6 +140,7 @@ void TWinControl::DescribeMessages(TMessageMapBuilder<TWinControl>& M) {
       .On<&TWinControl::CMChildKey>(CM_CHILDKEY)
       .On<&TWinControl::CMWantSpecialKey>(CM_WANTSPECIALKEY)
       .On<&TWinControl::CMSysColorChange>(CM_SYSCOLORCHANGE)
+      .On<&TWinControl::WMSysColorChange>(WM_SYSCOLORCHANGE)
       .On<&TWinControl::CMInvalidate>(CM_INVALIDATE)
       .On<&TWinControl::CMDrag>(CM_DRAG)
       .On<&TWinControl::CMDockClient>(CM_DOCKCLIENT)
@@ -558,6 +559,13 @@ void TWinControl::CMEnabledChanged(TMessage& Message) {
   if (!GetEnabled() && parent_)
     if (TCustomForm* form = GetParentForm()) form->DefocusControl(this, false);
   if (handle_) EnableWindow(handle_, GetEnabled());
+}
+
+// The desktop tells only its top-level windows that the system colours changed; every control
+// inside hears it as CM_SYSCOLORCHANGE, passed down from the window that was told.
+void TWinControl::WMSysColorChange(TMessage& Message) {
+  Perform(CM_SYSCOLORCHANGE);
+  DefaultHandler(Message);
 }
 
 void TWinControl::CMColorChanged(TMessage& Message) {

@@ -5,6 +5,7 @@
 #include "platform/classes/PublishedDescription.h"
 #include "tests/Screenshots.h"
 #include "platform/testing/vcl/TestControls.h"
+#include "platform/windows/WindowBackend.h"
 #include "tests/vcl/VclFixture.h"
 
 class TVclModule : public TDataModule {
@@ -113,6 +114,34 @@ TEST_F(FormsTest, AlignedChildrenFillTheClientAreaAndAnchorsFollowResizing) {
 
 // Aligned controls made in code, in creation order with equal positions: each kind keeps the
 // creation order, and the kinds fill in the order top, bottom, left, right, client.
+// A panel that counts the system-colour notifications reaching it.
+class TColorListener : public TTestPanel {
+public:
+  using TTestPanel::TTestPanel;
+  int Heard = 0;
+
+protected:
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg == CM_SYSCOLORCHANGE) ++Heard;
+    TTestPanel::WndProc(Message);
+  }
+};
+
+TEST_F(FormsTest, ASystemColourChangeTellsEveryControlInsideTheFormOnce) {
+  TForm* f = TForm::CreateNew(App.get());
+  f->SetBounds(0, 0, 300, 200);
+  auto* outer = new TColorListener(f);
+  outer->SetParent(f);
+  auto* inner = new TColorListener(f);
+  inner->SetParent(outer);
+  f->Show();
+  Pump();
+  BroadcastSettingChange(WM_SYSCOLORCHANGE);
+  Pump();
+  EXPECT_EQ(outer->Heard, 1);
+  EXPECT_EQ(inner->Heard, 1);
+}
+
 TEST_F(FormsTest, AlignmentOrderOfControlsMadeInCode) {
   TForm* f = TForm::CreateNew(App.get());
   f->SetBounds(0, 0, 300, 200);
