@@ -327,6 +327,20 @@ TEST_F(TRegExprTest, CompletionStartsAtOnceAndStopsWhereTheTextMayEnd) {
   EXPECT_FALSE(r.AtStartState());
 }
 
+TEST_F(TRegExprTest, SteppingBackAtTheCompletedStartTakesEveryLiteralBack) {
+  // Found by fuzzing: the literals completed at once are taken back one event each, and the
+  // step back itself then finds nothing left, so an editor's text and the history stay equal.
+  TqvRegExpr r;
+  TLiteralLog log;
+  log.Bind(r);
+  r.SetAutoLiterals(true);
+  Compile(r, "'ab'\\d");
+  EXPECT_EQ(log.Added, "ab");
+  EXPECT_FALSE(r.StepBack());
+  EXPECT_EQ(log.Removed, 2);
+  EXPECT_TRUE(r.AtStartState());
+}
+
 // ==== Faults that must not come back =================================================================
 
 TEST_F(TRegExprTest, RepeatsOfItemsThatMayMatchNothingEnd) {
