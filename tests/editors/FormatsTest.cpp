@@ -15,25 +15,11 @@
 #include "platform/testing/TestFixtures.h"
 #include "platform/vcl/Forms.h"
 #include "platform/windows/WindowBackend.h"
+#include "tests/editors/LocaleFixture.h"
 
 namespace {
 
-class TFormatsTest : public THeadlessTest {
-protected:
-  void TearDown() override {
-    FormatSettings = savedFormats_;
-    SysLocale = savedLocale_;
-    THeadlessTest::TearDown();
-  }
-  void UseLocale(const String& Name) {
-    FormatSettings = GetLocaleFormatSettings(Name);
-    SysLocale = GetSysLocale(Name);
-  }
-
-private:
-  TFormatSettings savedFormats_ = FormatSettings;
-  TSysLocale savedLocale_ = SysLocale;
-};
+class TFormatsTest : public TLocaleTest<THeadlessTest> {};
 
 using TItems = std::vector<TqvDateTimeFormatItem>;
 

@@ -8,6 +8,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/testing/TestExpect.h"
+#include "tests/editors/LocaleFixture.h"
 
 namespace {
 
@@ -37,14 +38,7 @@ std::vector<char32_t> Chars(const String& Text) {
   return chars;
 }
 
-// Restores the process-wide formats a test changed.
-class TRegExprTest : public ::testing::Test {
-protected:
-  void TearDown() override { FormatSettings = saved_; }
-
-private:
-  TFormatSettings saved_ = FormatSettings;
-};
+class TRegExprTest : public TLocaleTest<> {};
 
 // ==== Compiling ====================================================================================
 
@@ -251,13 +245,13 @@ TEST_F(TRegExprTest, AdvanceTextKeepsTheAcceptedCharactersAsWritten) {
 TEST_F(TRegExprTest, SeparatorsAreTheLocalesAtTheMomentOfMatching) {
   TqvRegExpr r;
   Compile(r, "\\d/\\d:\\d");
-  FormatSettings = GetLocaleFormatSettings("en_US");
+  UseLocale("en_US");
   String accepted;
   r.AdvanceText("1/2:3", accepted);
   EXPECT_EQ(accepted, "1/2:3");
   EXPECT_TRUE(r.AtAcceptingState());
 
-  FormatSettings = GetLocaleFormatSettings("zh_CN");
+  UseLocale("zh_CN");
   ASSERT_EQ(FormatSettings.DateSeparator, '-');
   r.Rewind();
   r.AdvanceText("1/2-3:4", accepted);  // the same compiled mask now wants the Chinese separator

@@ -5,16 +5,11 @@
 
 #include "editors/qvStandardMask.h"
 #include "platform/rtl/FormatSettings.h"
+#include "tests/editors/LocaleFixture.h"
 
 namespace {
 
-class TStandardMaskTest : public ::testing::Test {
-protected:
-  void TearDown() override { FormatSettings = saved_; }
-
-private:
-  TFormatSettings saved_ = FormatSettings;
-};
+class TStandardMaskTest : public TLocaleTest<> {};
 
 struct TFormatCase {
   const char* Mask;
@@ -153,14 +148,14 @@ TEST_F(TStandardMaskTest, TheValueIsTakenBackOutWithOrWithoutLiterals) {
 
 TEST_F(TStandardMaskTest, SeparatorsAreTheLocalesWhenTheMaskIsSet) {
   TqvStandardMask mask;
-  FormatSettings = GetLocaleFormatSettings("en_US");
+  UseLocale("en_US");
   mask.SetMask("!99/99/9999;1; ");
   EXPECT_EQ(mask.GetEmptyDisplayText(), "  /  /    ");
   String text = "12312026";
   mask.Format(text, true, false);
   EXPECT_EQ(text, "12/31/2026");
 
-  FormatSettings = GetLocaleFormatSettings("zh_CN");
+  UseLocale("zh_CN");
   EXPECT_EQ(mask.GetEmptyDisplayText(), "  /  /    ");  // read when the mask was parsed
   mask.SetMask("!9999/99/99;1; ");
   text = "2026-12-31";
