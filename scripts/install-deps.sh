@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config lld
   libgtest-dev libgmock-dev libbenchmark-dev
+  libpcre2-dev  # the mask matcher's reference in tests and benchmarks only
   qt6-base-dev libsqlite3-dev zlib1g-dev libjpeg-dev libxlsxwriter-dev libcups2-dev
   fonts-wqy-microhei locales
   cups  # the print server the printing tests start privately

@@ -449,6 +449,11 @@ public:
   void Minimize();
   void Restore();
   bool IsMinimized() const { return minimized_; }
+  // Whether the program follows the desktop's regional settings: while on (the default), those
+  // that format dates and numbers re-read the locale into FormatSettings when the desktop
+  // announces a change (WM_SETTINGCHANGE "intl"); off keeps the formats the program set.
+  bool GetUpdateFormatSettings() const { return updateFormatSettings_; }
+  void SetUpdateFormatSettings(bool Value) { updateFormatSettings_ = Value; }
 
   // Actions not handled by their list.
   bool ExecuteAction(TBasicAction* Action);
@@ -502,6 +507,7 @@ private:
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
   bool minimized_ = false;
+  bool updateFormatSettings_ = true;
   std::vector<HWND> hiddenByMinimize_;
   HWND handle_ = nullptr;
   String hint_;

@@ -328,3 +328,9 @@ TEST_F(FormsTest, GraphicControlsArePaintedOnTheirParent) {
   UpdateWindow(Form->Body->GetHandle());
   EXPECT_TRUE(MatchesReference(Form->GetHandle(), "vcl-sample-form.png"));
 }
+
+TEST_F(FormsTest, TheApplicationFollowsTheRegionalSettingsUntilToldNotTo) {
+  EXPECT_TRUE(App->GetUpdateFormatSettings());
+  App->SetUpdateFormatSettings(false);
+  EXPECT_FALSE(Application->GetUpdateFormatSettings());
+}

@@ -1,0 +1,1117 @@
+#include "editors/qvRegExpr.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+#include "lookandfeel/qvClasses.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/Strings.h"
+
+namespace {
+
+String RegExprText(const char* Text) {
+  String result;
+  TranslateResString(Text, result);
+  return result;
+}
+
+String RegExprText(const char* Text, const String& Arg) {
+  return Format(RegExprText(Text), {Arg});
+}
+
+String CharText(char32_t Ch) {
+  String s;
+  Utf8Append(s, Ch);
+  return s;
+}
+
+char32_t FirstChar(const String& S) {
+  size_t pos = 0;
+  return S.empty() ? 0 : Utf8Next(S, pos);
+}
+
+char32_t AnsiUpperChar(char32_t Ch) { return FirstChar(AnsiUpperCase(CharText(Ch))); }
+char32_t AnsiLowerChar(char32_t Ch) { return FirstChar(AnsiLowerCase(CharText(Ch))); }
+
+// Tab, line feed, form feed, carriage return and space, and code 0: the blanks the lexer skips
+// and \s matches (the vertical tab is not one).
+bool IsRegExprBlank(char32_t Ch) {
+  return Ch == 0 || Ch == 9 || Ch == 10 || Ch == 12 || Ch == 13 || Ch == 32;
+}
+
+bool IsAsciiDigit(char32_t Ch) { return Ch >= '0' && Ch <= '9'; }
+
+// Each walk over the states marks those it saw with a number of its own, so that a state is
+// taken once however many paths lead to it.
+std::uint64_t regExprWalkNumber = 0;
+
+}  // namespace
+
+// ==== Errors ========================================================================================
+
+String TqvRegExprError::PositionedText() const {
+  if (line_ <= 0) return message_;
+  String s = RegExprText("Line") + IntToStr(line_);
+  if (column_ > 0) s += ", " + RegExprText("Char") + IntToStr(column_);
+  return s + ": " + message_;
+}
+
+void TqvRegExprErrors::AddError(Integer ALine, Integer AColumn, const String& AMessage) {
+  errors_.emplace_back(ALine, AColumn, AMessage);
+}
+
+namespace {
+String RegExprErrorsText(const TqvRegExprErrors& Errors) {
+  String s = RegExprText("Regular expression errors:");
+  for (Integer i = 0; i < Errors.GetErrorCount(); ++i) s += "\r\n" + Errors.GetError(i).PositionedText();
+  return s;
+}
+}  // namespace
+
+EqvRegExprError::EqvRegExprError(const TqvRegExprErrors& AErrors)
+    : EqvEditError(RegExprErrorsText(AErrors)), errors_(AErrors) {}
+
+// ==== Character items ===============================================================================
+
+TqvRegExprSymbol::TqvRegExprSymbol(char32_t ACh) : ch_(ACh), upper_(AnsiUpperChar(ACh)) {}
+
+bool TqvRegExprSymbol::Matches(char32_t& Ch, bool CaseInsensitive) const {
+  if (Ch == ch_) return true;
+  if (!CaseInsensitive || AnsiUpperChar(Ch) != upper_) return false;
+  Ch = ch_;
+  return true;
+}
+
+std::unique_ptr<TqvRegExprItem> TqvRegExprSymbol::Duplicate() const {
+  return std::make_unique<TqvRegExprSymbol>(ch_);
+}
+
+bool TqvRegExprTimeSeparator::Matches(char32_t& Ch, bool) const {
+  return Ch == LiteralChar();
+}
+std::unique_ptr<TqvRegExprItem> TqvRegExprTimeSeparator::Duplicate() const {
+  return std::make_unique<TqvRegExprTimeSeparator>();
+}
+char32_t TqvRegExprTimeSeparator::LiteralChar() const {
+  return static_cast<unsigned char>(FormatSettings.TimeSeparator);
+}
+
+bool TqvRegExprDateSeparator::Matches(char32_t& Ch, bool) const {
+  return Ch == LiteralChar();
+}
+std::unique_ptr<TqvRegExprItem> TqvRegExprDateSeparator::Duplicate() const {
+  return std::make_unique<TqvRegExprDateSeparator>();
+}
+char32_t TqvRegExprDateSeparator::LiteralChar() const {
+  return static_cast<unsigned char>(FormatSettings.DateSeparator);
+}
+
+bool TqvRegExprSubrange::Matches(char32_t& Ch, bool CaseInsensitive) const {
+  if (Contains(Ch)) return true;
+  if (!CaseInsensitive) return false;
+  for (char32_t other : {AnsiUpperChar(Ch), AnsiLowerChar(Ch)}) {
+    if (Contains(other)) {
+      Ch = other;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::unique_ptr<TqvRegExprItem> TqvRegExprSubrange::Duplicate() const {
+  return std::make_unique<TqvRegExprSubrange>(start_, finish_);
+}
+
+bool TqvRegExprUserEnumeration::Matches(char32_t& Ch, bool CaseInsensitive) const {
+  char32_t probe = Ch;
+  for (const auto& item : items_) {
+    if (item->Matches(probe, CaseInsensitive)) {
+      if (!inverse_) Ch = probe;
+      return !inverse_;
+    }
+  }
+  return inverse_;
+}
+
+std::unique_ptr<TqvRegExprItem> TqvRegExprUserEnumeration::Duplicate() const {
+  auto copy = std::make_unique<TqvRegExprUserEnumeration>(inverse_);
+  for (const auto& item : items_) copy->Add(item->Duplicate());
+  return copy;
+}
+
+bool TqvRegExprDigit::Matches(char32_t& Ch, bool) const { return IsAsciiDigit(Ch) != inverse_; }
+std::unique_ptr<TqvRegExprItem> TqvRegExprDigit::Duplicate() const {
+  return std::make_unique<TqvRegExprDigit>(inverse_);
+}
+
+bool TqvRegExprIdLetter::Matches(char32_t& Ch, bool) const {
+  bool letter = (Ch >= 'a' && Ch <= 'z') || (Ch >= 'A' && Ch <= 'Z') || IsAsciiDigit(Ch) || Ch == '_';
+  return letter != inverse_;
+}
+std::unique_ptr<TqvRegExprItem> TqvRegExprIdLetter::Duplicate() const {
+  return std::make_unique<TqvRegExprIdLetter>(inverse_);
+}
+
+bool TqvRegExprSpace::Matches(char32_t& Ch, bool) const { return IsRegExprBlank(Ch) != inverse_; }
+std::unique_ptr<TqvRegExprItem> TqvRegExprSpace::Duplicate() const {
+  return std::make_unique<TqvRegExprSpace>(inverse_);
+}
+
+bool TqvRegExprAll::Matches(char32_t&, bool) const { return true; }
+std::unique_ptr<TqvRegExprItem> TqvRegExprAll::Duplicate() const {
+  return std::make_unique<TqvRegExprAll>();
+}
+
+// ==== Quantifiers ===================================================================================
+
+std::unique_ptr<TqvRegExprQuantifier> TqvRegExprSimpleQuantifier::Duplicate() const {
+  return std::make_unique<TqvRegExprSimpleQuantifier>();
+}
+std::unique_ptr<TqvRegExprQuantifier> TqvRegExprQuestionQuantifier::Duplicate() const {
+  return std::make_unique<TqvRegExprQuestionQuantifier>();
+}
+std::unique_ptr<TqvRegExprQuantifier> TqvRegExprStarQuantifier::Duplicate() const {
+  return std::make_unique<TqvRegExprStarQuantifier>();
+}
+std::unique_ptr<TqvRegExprQuantifier> TqvRegExprPlusQuantifier::Duplicate() const {
+  return std::make_unique<TqvRegExprPlusQuantifier>();
+}
+
+// ==== States ========================================================================================
+
+std::unique_ptr<TqvRegExprState> TqvRegExprSimpleState::Duplicate() const {
+  return std::make_unique<TqvRegExprSimpleState>(item_ ? item_->Duplicate() : nullptr);
+}
+
+std::unique_ptr<TqvRegExprState> TqvRegExprBlockState::Duplicate() const {
+  return std::make_unique<TqvRegExprBlockState>();
+}
+
+// Visits the successors of every state of the set, depth first and in order, looking through
+// block states; each state is visited once (a loop of empty moves, as a repeated group that may
+// match nothing makes, ends there). Take decides which simple states join the result.
+template <class Take>
+std::unique_ptr<TqvRegExprStates> TqvRegExprStates::Walk(Take take) const {
+  auto result = std::make_unique<TqvRegExprStates>();
+  std::uint64_t walk = ++regExprWalkNumber;
+  std::vector<TqvRegExprState*> pending;
+  for (auto from = states_.rbegin(); from != states_.rend(); ++from) {
+    const auto& next = (*from)->GetSuccessors();
+    pending.insert(pending.end(), next.rbegin(), next.rend());
+  }
+  while (!pending.empty()) {
+    TqvRegExprState* state = pending.back();
+    pending.pop_back();
+    if (state->visited_ == walk) continue;
+    state->visited_ = walk;
+    if (state->IsBlock()) {
+      const auto& next = state->GetSuccessors();
+      pending.insert(pending.end(), next.rbegin(), next.rend());
+    } else if (take(static_cast<TqvRegExprSimpleState*>(state))) {
+      result->Append(state);
+    }
+  }
+  return result;
+}
+
+std::unique_ptr<TqvRegExprStates> TqvRegExprStates::Follow(char32_t& Ch,
+                                                           bool CaseInsensitive) const {
+  return Walk([&](TqvRegExprSimpleState* s) {
+    return s->GetItem() && s->GetItem()->Matches(Ch, CaseInsensitive);
+  });
+}
+
+std::unique_ptr<TqvRegExprStates> TqvRegExprStates::ResolveSuccessors() const {
+  return Walk([](TqvRegExprSimpleState*) { return true; });
+}
+
+bool TqvRegExprStates::HasAccepting() const {
+  return std::any_of(states_.begin(), states_.end(), [](TqvRegExprState* s) {
+    return !s->IsBlock() && static_cast<TqvRegExprSimpleState*>(s)->IsAccepting();
+  });
+}
+
+bool TqvRegExprStates::SharedLiteral(char32_t& Ch) const {
+  if (states_.empty()) return false;
+  char32_t shared = 0;
+  for (TqvRegExprState* s : states_) {
+    if (s->IsBlock()) return false;
+    const TqvRegExprItem* item = static_cast<TqvRegExprSimpleState*>(s)->GetItem();
+    char32_t ch = item ? item->LiteralChar() : 0;
+    if (ch == 0 || (shared != 0 && ch != shared)) return false;
+    shared = ch;
+  }
+  Ch = shared;
+  return true;
+}
+
+// ==== Parse tree ====================================================================================
+
+TqvRegExprParserItem::TqvRegExprParserItem(std::unique_ptr<TqvRegExprQuantifier> AQuantifier)
+    : quantifier_(AQuantifier ? std::move(AQuantifier)
+                              : std::make_unique<TqvRegExprSimpleQuantifier>()) {}
+
+bool TqvRegExprParserItem::HasPlainQuantifier() const {
+  return dynamic_cast<const TqvRegExprSimpleQuantifier*>(quantifier_.get()) != nullptr;
+}
+
+void TqvRegExprParserItem::ReplaceQuantifier(std::unique_ptr<TqvRegExprQuantifier> AQuantifier) {
+  if (AQuantifier) quantifier_ = std::move(AQuantifier);
+}
+
+TqvRegExprParserSimpleItem::TqvRegExprParserSimpleItem(
+    std::unique_ptr<TqvRegExprItem> AItem, std::unique_ptr<TqvRegExprQuantifier> AQuantifier)
+    : TqvRegExprParserItem(std::move(AQuantifier)),
+      state_(std::make_unique<TqvRegExprSimpleState>(std::move(AItem))) {}
+
+std::unique_ptr<TqvRegExprParserItem> TqvRegExprParserSimpleItem::Duplicate() const {
+  auto copy = std::make_unique<TqvRegExprParserSimpleItem>(
+      state_->GetItem()->Duplicate(), GetQuantifier().Duplicate());
+  return copy;
+}
+
+void TqvRegExprParserSimpleItem::DumpText(String& S) const {
+  S += "item --> ";
+  GetQuantifier().DumpText(S);
+  S += "\r\n";
+}
+
+namespace {
+bool LinkStates(TqvRegExprState* From, TqvRegExprState* To, Integer& Budget) {
+  if (--Budget < 0) return false;
+  From->AddSuccessor(To);
+  return true;
+}
+}  // namespace
+
+bool TqvRegExprParserSimpleItem::WireInside(Integer& Budget) {
+  return !AllowsRepetition() || LinkStates(state_.get(), state_.get(), Budget);
+}
+
+std::unique_ptr<TqvRegExprParserItem> TqvRegExprParserAlt::ExtractLast() {
+  auto last = std::move(items_.back());
+  items_.pop_back();
+  return last;
+}
+
+bool TqvRegExprParserAlt::OnlyAbsentItems() const {
+  return std::all_of(items_.begin(), items_.end(), [](const auto& i) { return i->AllowsAbsence(); });
+}
+
+std::unique_ptr<TqvRegExprParserAlt> TqvRegExprParserAlt::Duplicate() const {
+  auto copy = std::make_unique<TqvRegExprParserAlt>();
+  for (const auto& item : items_) copy->Append(item->Duplicate());
+  return copy;
+}
+
+void TqvRegExprParserAlt::DumpText(String& S) const {
+  S += "<Start_Alt>\r\n";
+  for (const auto& item : items_) item->DumpText(S);
+  S += "<Finish_Alt>\r\n";
+}
+
+Integer TqvRegExprParserAlt::StateCount() const {
+  Integer n = 0;
+  for (const auto& item : items_) n += item->StateCount();
+  return n;
+}
+
+void TqvRegExprParserAlt::CollectEntries(std::vector<TqvRegExprState*>& Into, Integer From) const {
+  for (size_t i = size_t(From); i < items_.size(); ++i) {
+    Into.push_back(items_[i]->EntryState());
+    if (!items_[i]->AllowsAbsence()) break;
+  }
+}
+
+bool TqvRegExprParserAlt::Wire(TqvRegExprState* Exit, Integer& Budget) {
+  for (size_t i = 0; i < items_.size(); ++i) {
+    std::vector<TqvRegExprState*> next;
+    CollectEntries(next, Integer(i + 1));
+    bool restMayBeAbsent = std::all_of(items_.begin() + Integer(i + 1), items_.end(),
+                                       [](const auto& item) { return item->AllowsAbsence(); });
+    if (Exit && restMayBeAbsent) next.push_back(Exit);
+    for (TqvRegExprState* s : next)
+      if (!LinkStates(items_[i]->ExitState(), s, Budget)) return false;
+    if (!items_[i]->WireInside(Budget)) return false;
+  }
+  return true;
+}
+
+void TqvRegExprParserAlt::MarkAccepting() {
+  for (auto i = items_.rbegin(); i != items_.rend(); ++i) {
+    (*i)->MarkAccepting();
+    if (!(*i)->AllowsAbsence()) break;
+  }
+}
+
+bool TqvRegExprParserAlts::HasOnlyAbsentAlt() const {
+  return std::any_of(alts_.begin(), alts_.end(), [](const auto& a) { return a->OnlyAbsentItems(); });
+}
+
+std::unique_ptr<TqvRegExprParserAlts> TqvRegExprParserAlts::Duplicate() const {
+  auto copy = std::make_unique<TqvRegExprParserAlts>();
+  for (const auto& alt : alts_) copy->Append(alt->Duplicate());
+  return copy;
+}
+
+void TqvRegExprParserAlts::DumpText(String& S) const {
+  for (const auto& alt : alts_) alt->DumpText(S);
+}
+
+Integer TqvRegExprParserAlts::StateCount() const {
+  Integer n = 0;
+  for (const auto& alt : alts_) n += alt->StateCount();
+  return n;
+}
+
+void TqvRegExprParserAlts::CollectEntries(std::vector<TqvRegExprState*>& Into) const {
+  for (const auto& alt : alts_) alt->CollectEntries(Into);
+}
+
+bool TqvRegExprParserAlts::Wire(TqvRegExprState* Exit, Integer& Budget) {
+  for (const auto& alt : alts_)
+    if (!alt->Wire(Exit, Budget)) return false;
+  return true;
+}
+
+void TqvRegExprParserAlts::MarkAccepting() {
+  for (const auto& alt : alts_) alt->MarkAccepting();
+}
+
+TqvRegExprParserBlockItem::TqvRegExprParserBlockItem(
+    std::unique_ptr<TqvRegExprQuantifier> AQuantifier)
+    : TqvRegExprParserItem(std::move(AQuantifier)),
+      alts_(std::make_unique<TqvRegExprParserAlts>()),
+      entry_(std::make_unique<TqvRegExprBlockState>()),
+      exit_(std::make_unique<TqvRegExprBlockState>()) {}
+
+bool TqvRegExprParserBlockItem::MayBeEmpty() const {
+  if (AllowsAbsence()) return true;
+  for (Integer a = 0; a < alts_->GetCount(); ++a) {
+    const TqvRegExprParserAlt* alt = alts_->GetAlt(a);
+    bool allEmpty = true;
+    for (Integer i = 0; i < alt->GetCount() && allEmpty; ++i) allEmpty = alt->GetItem(i)->MayBeEmpty();
+    if (allEmpty) return true;
+  }
+  return false;
+}
+
+std::unique_ptr<TqvRegExprParserItem> TqvRegExprParserBlockItem::Duplicate() const {
+  auto copy = std::make_unique<TqvRegExprParserBlockItem>(GetQuantifier().Duplicate());
+  copy->alts_ = alts_->Duplicate();
+  return copy;
+}
+
+void TqvRegExprParserBlockItem::DumpText(String& S) const {
+  S += "<Start_Block>\r\n";
+  alts_->DumpText(S);
+  S += "<Finish_Block> --> ";
+  GetQuantifier().DumpText(S);
+  S += "\r\n";
+}
+
+bool TqvRegExprParserBlockItem::WireInside(Integer& Budget) {
+  if (AllowsRepetition() && !LinkStates(exit_.get(), entry_.get(), Budget)) return false;
+  std::vector<TqvRegExprState*> entries;
+  alts_->CollectEntries(entries);
+  if (alts_->HasOnlyAbsentAlt()) entries.push_back(exit_.get());
+  for (TqvRegExprState* s : entries)
+    if (!LinkStates(entry_.get(), s, Budget)) return false;
+  return alts_->Wire(exit_.get(), Budget);
+}
+
+// ==== Automaton =====================================================================================
+
+TqvRegExprAutomat::TqvRegExprAutomat(std::unique_ptr<TqvRegExprParserAlts> ATree,
+                                     TqvRegExpr* AOwner)
+    : tree_(std::move(ATree)),
+      start_(std::make_unique<TqvRegExprSimpleState>()),
+      current_(std::make_unique<TqvRegExprStates>()),
+      owner_(AOwner) {}
+
+bool TqvRegExprAutomat::Build(Integer Budget) {
+  if (!tree_->Wire(nullptr, Budget)) return false;
+  tree_->MarkAccepting();
+  std::vector<TqvRegExprState*> entries;
+  tree_->CollectEntries(entries);
+  for (TqvRegExprState* s : entries)
+    if (!LinkStates(start_.get(), s, Budget)) return false;
+  start_->SetAccepting(tree_->HasOnlyAbsentAlt());
+  Rewind();
+  return true;
+}
+
+void TqvRegExprAutomat::Push(std::unique_ptr<TqvRegExprStates> Next) {
+  history_.push_back(std::move(current_));
+  current_ = std::move(Next);
+}
+
+bool TqvRegExprAutomat::Advance(char32_t& Ch, bool CaseInsensitive) {
+  char32_t ch = Ch;
+  auto next = current_->Follow(ch, CaseInsensitive);
+  if (next->GetCount() == 0) return false;
+  Ch = ch;
+  Push(std::move(next));
+  return true;
+}
+
+bool TqvRegExprAutomat::StepBack() {
+  if (history_.empty()) return false;
+  current_ = std::move(history_.back());
+  history_.pop_back();
+  return true;
+}
+
+void TqvRegExprAutomat::Rewind() {
+  history_.clear();
+  current_ = std::make_unique<TqvRegExprStates>();
+  current_->Append(start_.get());
+}
+
+bool TqvRegExprAutomat::AtStartState() const {
+  return current_->GetCount() > 0 && current_->GetState(0) == start_.get();
+}
+
+void TqvRegExprAutomat::CompleteLiterals() {
+  while (!current_->HasAccepting()) {
+    auto candidates = current_->ResolveSuccessors();
+    char32_t ch = 0;
+    if (!candidates->SharedLiteral(ch)) return;
+    owner_->onAutoLiteralAdded_(ch);
+    Push(std::move(candidates));
+  }
+}
+
+void TqvRegExprAutomat::RetreatLiterals() {
+  char32_t ch = 0;
+  while (current_->SharedLiteral(ch) && !history_.empty()) {
+    const TqvRegExprStates& previous = *history_.back();
+    char32_t demanded = 0;
+    if (previous.HasAccepting() || !previous.ResolveSuccessors()->SharedLiteral(demanded)) return;
+    owner_->onAutoLiteralRemoved_();
+    StepBack();
+  }
+}
+
+// ==== Lexer =========================================================================================
+
+// Turns the source into tokens, collecting every error with its position.
+class TqvRegExpr::TLexer {
+public:
+  TLexer(TqvRegExpr& AOwner, std::string_view ASource) : owner_(AOwner), source_(ASource) {}
+
+  void Run() {
+    Integer depth = 0;
+    char32_t ch;
+    while (Read(ch)) {
+      if (IsRegExprBlank(ch)) continue;
+      switch (ch) {
+        case '\'': QuotedText(); break;
+        case '(': ++depth; Emit(lcSpecial, ch); break;
+        case ')': --depth; Emit(lcSpecial, ch); break;
+        case '*': case '+': case '?': case '|': Emit(lcSpecial, ch); break;
+        case '.': Emit(lcAnyChar, ch); break;
+        case '/': Emit(lcDateSeparator, ch); break;
+        case ':': Emit(lcTimeSeparator, ch); break;
+        case '[': Emit(lcSpecial, ch); SetBody(); break;
+        case '\\': Escape(); break;
+        case '{': Emit(lcSpecial, ch); Braces(); break;
+        default: Emit(lcLiteral, ch); break;
+      }
+    }
+    if (depth > 0) Error(0, 0, RegExprText("Missing '%s'", ")"));
+    if (depth < 0) Error(0, 0, RegExprText("Unnecessary '%s'", ")"));
+  }
+
+private:
+  bool AtEnd() const { return pos_ >= source_.size(); }
+
+  bool Read(char32_t& Ch) {
+    if (AtEnd()) return false;
+    Ch = Utf8Next(source_, pos_);
+    column_ = Ch == 10 ? 0 : column_ + 1;
+    if (Ch == 13) ++line_;
+    return true;
+  }
+
+  // The next character that is not a blank, without reading it (0 at the end).
+  char32_t PeekPastBlanks() const {
+    for (size_t p = pos_; p < source_.size();) {
+      char32_t ch = Utf8Next(source_, p);
+      if (!IsRegExprBlank(ch)) return ch;
+    }
+    return 0;
+  }
+
+  bool ReadPastBlanks(char32_t& Ch) {
+    while (Read(Ch))
+      if (!IsRegExprBlank(Ch)) return true;
+    return false;
+  }
+
+  void Emit(Integer Code, char32_t Ch) { EmitAt(line_, column_, Code, CharText(Ch)); }
+  void EmitAt(Integer Line, Integer Column, Integer Code, const String& Text) {
+    owner_.lexems_.Append(TqvLexem{Column, Code, Line, Text});
+  }
+  void Error(Integer Line, Integer Column, const String& Message) {
+    owner_.errors_.AddError(Line, Column, Message);
+  }
+  void MissingAtEnd(const char* What) { Error(line_, column_ + 1, RegExprText("Missing '%s'", What)); }
+
+  void QuotedText() {
+    char32_t ch;
+    for (;;) {
+      if (!Read(ch)) {
+        MissingAtEnd(" ' ");
+        return;
+      }
+      if (ch == '\'') {
+        if (AtEnd() || source_[pos_] != '\'') return;
+        Read(ch);
+      }
+      Emit(lcLiteral, ch);
+    }
+  }
+
+  void Escape() {
+    Integer line = line_, column = column_;
+    char32_t ch;
+    if (!Read(ch)) return;
+    auto emit = [&](Integer code, char32_t c) { EmitAt(line, column, code, CharText(c)); };
+    if (ch >= '1' && ch <= '9') return emit(lcReference, ch);
+    if (IsRegExprBlank(ch))
+      return Error(line_, column_, RegExprText("The space character is not allowed after '\\'"));
+    switch (ch) {
+      case 'd': return emit(lcDigit, ch);
+      case 'D': return emit(lcNotDigit, ch);
+      case 'w': return emit(lcIdLetter, ch);
+      case 'W': return emit(lcNotIdLetter, ch);
+      case 's': return emit(lcSpace, ch);
+      case 'S': return emit(lcNotSpace, ch);
+      case 'a': return emit(lcLiteral, 7);
+      case 'e': return emit(lcLiteral, 27);
+      case 'f': return emit(lcLiteral, 12);
+      case 'n': return emit(lcLiteral, 10);
+      case 'r': return emit(lcLiteral, 13);
+      case 't': return emit(lcLiteral, 9);
+      case 'p': return emit(lcLiteral, static_cast<unsigned char>(FormatSettings.DecimalSeparator));
+      case 'x': {
+        char32_t code = 0;
+        for (int digit = 0; digit < 2; ++digit) {
+          char32_t h;
+          if (!Read(h)) return Error(line_, column_ + 1, RegExprText("Hexadecimal number expected"));
+          int value = h >= '0' && h <= '9' ? int(h - '0')
+                      : h >= 'A' && h <= 'F' ? int(h - 'A' + 10)
+                      : h >= 'a' && h <= 'f' ? int(h - 'a' + 10)
+                                             : -1;
+          if (value < 0)
+            return Error(line_, column_,
+                         RegExprText("Hexadecimal number expected but '%s' found", CharText(h)));
+          code = code * 16 + char32_t(value);
+        }
+        return emit(lcLiteral, code);
+      }
+      default: return emit(lcLiteral, ch);
+    }
+  }
+
+  // After '[': tokens up to the closing ']'.
+  void SetBody() {
+    char32_t ch;
+    if (!ReadPastBlanks(ch)) return MissingAtEnd("]");
+    if (SetChar(ch, true)) return;
+    for (;;) {
+      if (!ReadPastBlanks(ch)) return MissingAtEnd("]");
+      if (ch == '-') {
+        char32_t next = PeekPastBlanks();
+        if (next == ']') {
+          Emit(lcLiteral, ch);
+        } else {
+          Emit(lcSpecial, ch);
+          if (next == 0) return MissingAtEnd("]");
+        }
+        continue;
+      }
+      if (SetChar(ch, false)) return;
+    }
+  }
+
+  // One character of a set; true at its closing ']'.
+  bool SetChar(char32_t Ch, bool First) {
+    switch (Ch) {
+      case '\'': QuotedText(); return false;
+      case '/': Emit(lcDateSeparator, Ch); return false;
+      case ':': Emit(lcTimeSeparator, Ch); return false;
+      case '\\': Escape(); return false;
+      case ']': Emit(lcSpecial, Ch); return true;
+      case '^': Emit(First ? lcSpecial : lcLiteral, Ch); return false;
+      default: Emit(lcLiteral, Ch); return false;
+    }
+  }
+
+  // After '{': integers, commas and the closing '}'.
+  void Braces() {
+    char32_t ch;
+    bool pending = false;  // a character read past a run of digits, still to be handled
+    for (;;) {
+      if (!pending && !ReadPastBlanks(ch)) return MissingAtEnd("}");
+      pending = false;
+      if (IsRegExprBlank(ch)) continue;
+      if (IsAsciiDigit(ch)) {
+        Integer line = line_, column = column_;
+        String digits = CharText(ch);
+        while (Read(ch) && IsAsciiDigit(ch)) digits += char(ch);
+        EmitAt(line, column, lcInteger, digits);
+        if (IsAsciiDigit(ch)) return MissingAtEnd("}");  // the source ended inside the digits
+        pending = true;
+        continue;
+      }
+      if (ch == ',') {
+        Emit(lcSpecial, ch);
+      } else if (ch == '}') {
+        Emit(lcSpecial, ch);
+        return;
+      } else {
+        Error(line_, column_, RegExprText("Illegal '%s'", ch == '\'' ? String(" ' ") : CharText(ch)));
+      }
+    }
+  }
+
+  TqvRegExpr& owner_;
+  std::string_view source_;
+  size_t pos_ = 0;
+  Integer line_ = 1;
+  Integer column_ = 0;
+};
+
+// ==== Parser ========================================================================================
+
+// Parses the tokens into the tree. Groups are numbered by their opening parentheses for
+// back-references; a reference copies the group as it was written (before any counted repeat
+// replaced it), and refers only to a group that is already closed.
+class TqvRegExpr::TParser {
+public:
+  explicit TParser(TqvRegExpr& AOwner) : owner_(AOwner), lexems_(AOwner.lexems_) {}
+
+  std::unique_ptr<TqvRegExprParserAlts> Run() {
+    auto tree = std::make_unique<TqvRegExprParserAlts>();
+    ParseAlternatives(*tree, false);
+    if (states_ > kMaxStates) TooBig();
+    return tree;
+  }
+
+private:
+  enum class TEnd { Tokens, Bar, Group };
+
+  struct TGroup {
+    TqvRegExprParserBlockItem* Item;
+    bool Open;
+  };
+
+  bool AtEnd() const { return index_ >= lexems_.GetCount(); }
+  const TqvLexem& Current() const { return lexems_.GetLexem(index_); }
+  static bool IsSpecial(const TqvLexem& L, char Ch) {
+    return L.Code == lcSpecial && L.Text.size() == 1 && L.Text[0] == Ch;
+  }
+  void ErrorAt(const TqvLexem& L, const String& Message) {
+    owner_.errors_.AddError(L.Line, L.Column, Message);
+  }
+  void TooBig() {
+    if (tooBigReported_) return;
+    tooBigReported_ = true;
+    owner_.errors_.AddError(0, 0, RegExprText("The expression is too big"));
+  }
+  void CountStates(Integer N) {
+    states_ += N;
+    if (states_ > kMaxStates) TooBig();
+  }
+
+  void ParseAlternatives(TqvRegExprParserAlts& Into, bool InGroup) {
+    for (;;) {
+      auto alt = std::make_unique<TqvRegExprParserAlt>();
+      TEnd end = ParseSequence(*alt, InGroup);
+      Into.Append(std::move(alt));
+      if (end != TEnd::Bar) return;
+    }
+  }
+
+  TEnd ParseSequence(TqvRegExprParserAlt& Alt, bool InGroup) {
+    if (AtEnd()) {
+      owner_.errors_.AddError(0, 0, RegExprText("The alternative should not be empty"));
+      return TEnd::Tokens;
+    }
+    if (IsSpecial(Current(), '|')) {
+      ErrorAt(Current(), RegExprText("The alternative should not be empty"));
+      ++index_;
+      return TEnd::Bar;
+    }
+    if (InGroup && IsSpecial(Current(), ')')) {
+      ErrorAt(Current(), RegExprText("The block should not be empty"));
+      ++index_;
+      return TEnd::Group;
+    }
+    while (!AtEnd()) {
+      const TqvLexem& lexem = Current();
+      ++index_;
+      switch (lexem.Code) {
+        case lcLiteral: AppendSimple(Alt, std::make_unique<TqvRegExprSymbol>(FirstChar(lexem.Text))); break;
+        case lcAnyChar: AppendSimple(Alt, std::make_unique<TqvRegExprAll>()); break;
+        case lcIdLetter:
+        case lcNotIdLetter: AppendSimple(Alt, std::make_unique<TqvRegExprIdLetter>(lexem.Code == lcNotIdLetter)); break;
+        case lcDigit:
+        case lcNotDigit: AppendSimple(Alt, std::make_unique<TqvRegExprDigit>(lexem.Code == lcNotDigit)); break;
+        case lcSpace:
+        case lcNotSpace: AppendSimple(Alt, std::make_unique<TqvRegExprSpace>(lexem.Code == lcNotSpace)); break;
+        case lcDateSeparator: AppendSimple(Alt, std::make_unique<TqvRegExprDateSeparator>()); break;
+        case lcTimeSeparator: AppendSimple(Alt, std::make_unique<TqvRegExprTimeSeparator>()); break;
+        case lcReference: AppendReference(Alt, lexem); break;
+        case lcInteger: ErrorAt(lexem, RegExprText("Illegal integer value")); break;
+        case lcSpecial:
+          if (auto end = Special(Alt, lexem, InGroup)) return *end;
+          break;
+        default: break;
+      }
+    }
+    return TEnd::Tokens;
+  }
+
+  // A special token inside an alternative; answers how the alternative ends when it does.
+  std::optional<TEnd> Special(TqvRegExprParserAlt& Alt, const TqvLexem& L, bool InGroup) {
+    switch (L.Text[0]) {
+      case '(': ParseGroup(Alt, L); break;
+      case '[': ParseSet(Alt); break;
+      case ')':
+        if (InGroup) return TEnd::Group;
+        ErrorAt(L, RegExprText("Illegal '%s'", ")"));
+        break;
+      case '|': return TEnd::Bar;
+      case '*': Repeat(Alt, L, std::make_unique<TqvRegExprStarQuantifier>()); break;
+      case '+': Repeat(Alt, L, std::make_unique<TqvRegExprPlusQuantifier>()); break;
+      case '?':
+        if (Alt.GetCount() == 0)
+          ErrorAt(L, RegExprText("Illegal quantifier '%s'", "?"));
+        else
+          ApplyQuantifier(Alt, std::make_unique<TqvRegExprQuestionQuantifier>());
+        break;
+      case '{': Bounds(Alt, L); break;
+      case '-':
+      case ']':
+      case '}': ErrorAt(L, RegExprText("Illegal '%s'", L.Text)); break;
+      default: break;
+    }
+    return std::nullopt;
+  }
+
+  void AppendSimple(TqvRegExprParserAlt& Alt, std::unique_ptr<TqvRegExprItem> Item) {
+    CountStates(1);
+    Alt.Append(std::make_unique<TqvRegExprParserSimpleItem>(std::move(Item)));
+  }
+
+  void AppendReference(TqvRegExprParserAlt& Alt, const TqvLexem& L) {
+    size_t number = size_t(L.Text[0] - '0');
+    if (number > groups_.size()) return ErrorAt(L, RegExprText("Too big reference number"));
+    const TGroup& group = groups_[number - 1];
+    if (group.Open)
+      return ErrorAt(L, RegExprText("The reference to a block that is not closed yet"));
+    CountStates(group.Item->StateCount());
+    if (states_ <= kMaxStates) Alt.Append(group.Item->Duplicate());
+  }
+
+  void ParseGroup(TqvRegExprParserAlt& Alt, const TqvLexem& L) {
+    if (depth_ >= kMaxNesting) {
+      ErrorAt(L, RegExprText("The blocks are nested too deeply"));
+      SkipGroup();
+      return;
+    }
+    auto group = std::make_unique<TqvRegExprParserBlockItem>();
+    size_t number = groups_.size();
+    groups_.push_back(TGroup{group.get(), true});
+    ++depth_;
+    ParseAlternatives(group->GetAlts(), true);
+    --depth_;
+    groups_[number].Open = false;
+    Alt.Append(std::move(group));
+  }
+
+  // Passes over a group too deep to parse, up to its closing parenthesis.
+  void SkipGroup() {
+    for (Integer level = 1; !AtEnd() && level > 0; ++index_) {
+      if (IsSpecial(Current(), '(')) ++level;
+      if (IsSpecial(Current(), ')')) --level;
+    }
+  }
+
+  void ParseSet(TqvRegExprParserAlt& Alt) {
+    bool inverse = !AtEnd() && IsSpecial(Current(), '^');
+    if (inverse) ++index_;
+    auto set = std::make_unique<TqvRegExprUserEnumeration>(inverse);
+    if (!AtEnd() && IsSpecial(Current(), ']')) {
+      ErrorAt(Current(), RegExprText("Can't create empty enumeration"));
+      ++index_;
+    } else {
+      while (!AtEnd() && !IsSpecial(Current(), ']')) SetMember(*set);
+      if (!AtEnd()) ++index_;
+    }
+    AppendSimple(Alt, std::move(set));
+  }
+
+  void SetMember(TqvRegExprUserEnumeration& Set) {
+    const TqvLexem& start = Current();
+    ++index_;
+    if (!AtEnd() && IsSpecial(Current(), '-')) {
+      ++index_;
+      if (AtEnd()) return;
+      const TqvLexem& finish = Current();
+      ++index_;
+      char32_t from = FirstChar(start.Text), to = FirstChar(finish.Text);
+      if (from < to)
+        Set.Add(std::make_unique<TqvRegExprSubrange>(from, to));
+      else
+        ErrorAt(start, RegExprText("The starting character of the subrange must be less than the finishing one"));
+      for (; !AtEnd() && IsSpecial(Current(), '-'); ++index_) ErrorAt(Current(), RegExprText("Illegal '%s'", "-"));
+      return;
+    }
+    switch (start.Code) {
+      case lcAnyChar: Set.Add(std::make_unique<TqvRegExprAll>()); break;
+      case lcIdLetter:
+      case lcNotIdLetter: Set.Add(std::make_unique<TqvRegExprIdLetter>(start.Code == lcNotIdLetter)); break;
+      case lcDigit:
+      case lcNotDigit: Set.Add(std::make_unique<TqvRegExprDigit>(start.Code == lcNotDigit)); break;
+      case lcSpace:
+      case lcNotSpace: Set.Add(std::make_unique<TqvRegExprSpace>(start.Code == lcNotSpace)); break;
+      case lcDateSeparator: Set.Add(std::make_unique<TqvRegExprDateSeparator>()); break;
+      case lcTimeSeparator: Set.Add(std::make_unique<TqvRegExprTimeSeparator>()); break;
+      default: Set.Add(std::make_unique<TqvRegExprSymbol>(FirstChar(start.Text))); break;
+    }
+  }
+
+  // '*' and '+': refused after nothing and after an item that may match nothing, whose
+  // repetition would add nothing but endless empty steps.
+  void Repeat(TqvRegExprParserAlt& Alt, const TqvLexem& L,
+              std::unique_ptr<TqvRegExprQuantifier> Quantifier) {
+    String name = L.Text;
+    if (Alt.GetCount() == 0) return ErrorAt(L, RegExprText("Illegal quantifier '%s'", name));
+    if (Alt.GetItem(Alt.GetCount() - 1)->MayBeEmpty())
+      return ErrorAt(L, RegExprText(name == "*" ? "The '*' quantifier cannot be applied here"
+                                                : "The '+' quantifier cannot be applied here"));
+    ApplyQuantifier(Alt, std::move(Quantifier));
+  }
+
+  // The last item takes the quantifier; one that already has its own is wrapped in a group
+  // first ('a+?' is '(a+)?').
+  void ApplyQuantifier(TqvRegExprParserAlt& Alt, std::unique_ptr<TqvRegExprQuantifier> Quantifier) {
+    Alt.Append(Quantified(Alt.ExtractLast(), std::move(Quantifier)));
+  }
+
+  std::unique_ptr<TqvRegExprParserItem> Quantified(std::unique_ptr<TqvRegExprParserItem> Item,
+                                                    std::unique_ptr<TqvRegExprQuantifier> Quantifier) {
+    if (Item->HasPlainQuantifier()) {
+      Item->ReplaceQuantifier(std::move(Quantifier));
+      return Item;
+    }
+    auto group = std::make_unique<TqvRegExprParserBlockItem>(std::move(Quantifier));
+    auto alt = std::make_unique<TqvRegExprParserAlt>();
+    alt->Append(std::move(Item));
+    group->GetAlts().Append(std::move(alt));
+    return group;
+  }
+
+  // Reads '{n}', '{n,}' or '{n,m}' after the '{'; false (with the error) when they are wrong.
+  bool ReadBounds(Integer& N, Integer& M) {
+    auto fail = [&] {
+      if (AtEnd())
+        owner_.errors_.AddError(0, 0, RegExprText("Incorrect parameter quantifier"));
+      else
+        ErrorAt(Current(), RegExprText("Incorrect parameter quantifier"));
+      while (!AtEnd() && !IsSpecial(Current(), '}')) ++index_;
+      if (!AtEnd()) ++index_;
+      return false;
+    };
+    if (!ReadCount(N)) return fail();
+    M = N;
+    if (!AtEnd() && IsSpecial(Current(), ',')) {
+      ++index_;
+      M = -1;
+      if (!AtEnd() && Current().Code == lcInteger) {
+        Integer upperIndex = index_;
+        if (!ReadCount(M)) return fail();
+        if (M < N) {
+          index_ = upperIndex;
+          return fail();
+        }
+      }
+    }
+    if (AtEnd() || !IsSpecial(Current(), '}')) return fail();
+    ++index_;
+    return true;
+  }
+
+  // One count; a count above the limit is refused with its own error.
+  bool ReadCount(Integer& Value) {
+    if (AtEnd() || Current().Code != lcInteger) return false;
+    const String& digits = Current().Text;
+    Value = kMaxRepeatCount + 1;
+    if (digits.size() <= 9) std::from_chars(digits.data(), digits.data() + digits.size(), Value);
+    if (Value > kMaxRepeatCount) {
+      ErrorAt(Current(), RegExprText("The parameter quantifier cannot be more than %s",
+                                     IntToStr(kMaxRepeatCount)));
+      Value = kMaxRepeatCount;
+    }
+    ++index_;
+    return true;
+  }
+
+  // A counted repeat copies the item: 'a{2,4}' is 'aa(a(a)?)?', 'a{2,}' is 'aaa*'. A repeat
+  // that may be absent altogether ({0,m}) is optional as a whole, so that what precedes it may
+  // end the text. '{0}' (nothing at all) is refused as a mistake.
+  void Bounds(TqvRegExprParserAlt& Alt, const TqvLexem& L) {
+    if (Alt.GetCount() == 0) return ErrorAt(L, RegExprText("Incorrect parameter quantifier"));
+    Integer errors = owner_.errors_.GetErrorCount();
+    Integer n = 0, m = 0;
+    const TqvLexem* countLexem = AtEnd() ? nullptr : &Current();
+    if (!ReadBounds(n, m) || owner_.errors_.GetErrorCount() > errors) return;
+    if (m == 0) return ErrorAt(*countLexem, RegExprText("Incorrect parameter quantifier"));
+    TqvRegExprParserItem* last = Alt.GetItem(Alt.GetCount() - 1);
+    if (last->AllowsAbsence())
+      return ErrorAt(L, RegExprText("The parameter quantifier cannot be applied here"));
+    Integer copies = m < 0 ? n + 1 : m;
+    CountStates(last->StateCount() * (copies - 1));
+    if (states_ > kMaxStates) return;
+
+    std::unique_ptr<TqvRegExprParserItem> item = Alt.ExtractLast();
+    auto group = std::make_unique<TqvRegExprParserBlockItem>(
+        n == 0 ? std::make_unique<TqvRegExprQuestionQuantifier>() : nullptr);
+    auto alt = std::make_unique<TqvRegExprParserAlt>();
+    for (Integer i = 0; i < n; ++i) alt->Append(item->Duplicate());
+    if (m < 0)
+      alt->Append(Quantified(item->Duplicate(), std::make_unique<TqvRegExprStarQuantifier>()));
+    else if (m > n)
+      alt->Append(OptionalChain(*item, m - n));
+    group->GetAlts().Append(std::move(alt));
+    Alt.Append(std::move(group));
+    Retire(std::move(item));
+  }
+
+  std::unique_ptr<TqvRegExprParserItem> OptionalChain(const TqvRegExprParserItem& Item, Integer K) {
+    if (K == 1) return Quantified(Item.Duplicate(), std::make_unique<TqvRegExprQuestionQuantifier>());
+    auto group = std::make_unique<TqvRegExprParserBlockItem>(
+        std::make_unique<TqvRegExprQuestionQuantifier>());
+    auto alt = std::make_unique<TqvRegExprParserAlt>();
+    alt->Append(Item.Duplicate());
+    alt->Append(OptionalChain(Item, K - 1));
+    group->GetAlts().Append(std::move(alt));
+    return group;
+  }
+
+  // An item replaced by its copies stays alive until parsing ends when a group number refers
+  // to it, so that a later reference copies it rather than freed memory.
+  void Retire(std::unique_ptr<TqvRegExprParserItem> Item) {
+    for (const TGroup& g : groups_)
+      if (g.Item == Item.get()) {
+        retired_.push_back(std::move(Item));
+        return;
+      }
+  }
+
+  TqvRegExpr& owner_;
+  const TqvLexems& lexems_;
+  Integer index_ = 0;
+  Integer depth_ = 0;
+  Integer states_ = 0;
+  bool tooBigReported_ = false;
+  std::vector<TGroup> groups_;
+  std::vector<std::unique_ptr<TqvRegExprParserItem>> retired_;
+};
+
+// ==== The expression ================================================================================
+
+TqvRegExpr::TqvRegExpr() = default;
+
+TqvRegExpr::~TqvRegExpr() { Discard(); }
+
+void TqvRegExpr::Fail() { throw EqvRegExprError(errors_); }
+
+void TqvRegExpr::CompileFrom(TStream* AStream) {
+  Discard();
+  if (!AStream) {
+    errors_.AddError(0, 0, RegExprText("The source stream is not assigned"));
+    Fail();
+  }
+  source_.LoadFromStream(AStream);
+  std::string_view text(static_cast<const char*>(source_.GetMemory()), size_t(source_.GetSize()));
+  if (std::all_of(text.begin(), text.end(), [](char c) { return IsRegExprBlank(char32_t(c)); })) {
+    errors_.AddError(0, 0, RegExprText("The source stream is empty"));
+    Fail();
+  }
+  TLexer(*this, text).Run();
+  if (errors_.GetErrorCount() > 0) Fail();
+  auto tree = TParser(*this).Run();
+  if (errors_.GetErrorCount() > 0) Fail();
+  auto automat = std::make_unique<TqvRegExprAutomat>(std::move(tree), this);
+  if (!automat->Build(kMaxLinks)) {
+    errors_.AddError(0, 0, RegExprText("The expression is too big"));
+    Fail();
+  }
+  automat_ = std::move(automat);
+  compiled_ = true;
+  if (autoLiterals_) automat_->CompleteLiterals();
+}
+
+TStream* TqvRegExpr::SourceStream() { return compiled_ ? &source_ : nullptr; }
+
+void TqvRegExpr::Discard() {
+  source_.Clear();
+  errors_.FreeAll();
+  lexems_.FreeAll();
+  automat_.reset();
+  compiled_ = false;
+}
+
+String TqvRegExpr::DumpText() const {
+  String s;
+  if (automat_) automat_->GetTree().DumpText(s);
+  return s;
+}
+
+TqvRegExprAutomat& TqvRegExpr::Automat() const {
+  if (!compiled_) throw EqvEditError(RegExprText("Regular expression is not compiled"));
+  return *automat_;
+}
+
+bool TqvRegExpr::Advance(char32_t& Ch) {
+  TqvRegExprAutomat& automat = Automat();
+  if (!automat.Advance(Ch, caseInsensitive_)) return false;
+  if (autoLiterals_) automat.CompleteLiterals();
+  return true;
+}
+
+void TqvRegExpr::AdvanceText(const String& Text, String& Accepted) {
+  TqvRegExprAutomat& automat = Automat();
+  String accepted;
+  for (size_t pos = 0; pos < Text.size();) {
+    size_t start = pos;
+    char32_t ch = Utf8Next(Text, pos);
+    if (automat.Advance(ch, caseInsensitive_)) accepted.append(Text, start, pos - start);
+  }
+  Accepted = accepted;
+}
+
+bool TqvRegExpr::StepBack() {
+  TqvRegExprAutomat& automat = Automat();
+  if (autoLiterals_) automat.RetreatLiterals();
+  return automat.StepBack();
+}
+
+void TqvRegExpr::Rewind() { Automat().Rewind(); }
+
+bool TqvRegExpr::AtAcceptingState() const { return Automat().AtAcceptingState(); }
+
+bool TqvRegExpr::AtStartState() const { return Automat().AtStartState(); }
+
+void TqvRegExpr::SetAutoLiterals(bool Value) {
+  autoLiterals_ = Value;
+  if (compiled_ && Value) automat_->CompleteLiterals();
+}
