@@ -1,0 +1,260 @@
+// The tab strip: its layout, what it hits, how it paints, and selection through the input a
+// person gives (mouse, keys, accelerators, hover).
+
+#include <gtest/gtest.h>
+
+#include "controls/tabs/QorTabs.h"
+#include "platform/testing/TestPixels.h"
+#include "platform/testing/vcl/TestControls.h"
+#include "tests/Screenshots.h"
+#include "tests/tabs/TabsFixture.h"
+
+namespace {
+
+class QorTabStripTest : public TabsTest {
+protected:
+  TForm* Form = nullptr;
+  TQorCustomTabControl* Strip = nullptr;
+  std::vector<String> Log;
+
+  void SetUp() override {
+    TabsTest::SetUp();
+    Form = TForm::CreateNew(App.get());
+    Form->SetBounds(0, 0, 420, 220);
+    Strip = new TQorCustomTabControl(Form);
+    Strip->SetBounds(10, 10, 380, 150);
+    Strip->SetParent(Form);
+    Strip->OnChange = TNotifyEvent::FromFunction([this](TObject*) { Log.push_back("change"); });
+    Strip->OnPageChange = TNotifyEvent::FromFunction([this](TObject*) { Log.push_back("page"); });
+    Strip->OnTabClick = TNotifyEvent::FromFunction([this](TObject*) { Log.push_back("click"); });
+  }
+  void AddTabs(std::initializer_list<const char*> captions) {
+    for (const char* c : captions) {
+      auto* t = new TQorTabData;
+      t->Caption = c;
+      Strip->GetTabs()->Add(t);
+    }
+    Strip->Recalculate();
+    Strip->UpdateLayout();
+  }
+  TQorTabData* Tab(Integer i) { return Strip->GetTabs()->GetItem(i); }
+  void ShowForm() {
+    Form->Show();
+    Pump();
+    FlushWindowSurfaces();
+  }
+  TPoint CentreOf(Integer tab) {
+    TRect r = Strip->DrawnTabRect(tab);
+    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2 + 2};
+  }
+  void ClickTab(Integer tab, TMouseAction down = TMouseAction::LeftDown,
+                TMouseAction up = TMouseAction::LeftUp) {
+    TPoint p = Strip->ClientToScreen(CentreOf(tab));
+    InjectMouse(p.X, p.Y, TMouseAction::Move);
+    InjectMouse(p.X, p.Y, down);
+    InjectMouse(p.X, p.Y, up);
+    Pump();
+  }
+  void Key(int vk) {
+    InjectKey(vk, true);
+    InjectKey(vk, false);
+    Pump();
+  }
+};
+
+TEST_F(QorTabStripTest, TabsThatFitLieSideBySideWithoutScroller) {
+  AddTabs({"One", "Second", "Third"});
+  EXPECT_GT(Strip->GetFixedDimension(), 0);
+  EXPECT_EQ(Strip->GetRowCount(), 1);
+  EXPECT_FALSE(Strip->GetScrollNeeded());
+  EXPECT_EQ(Strip->GetScroller(), nullptr) << "made only when the tabs do not fit";
+  EXPECT_EQ(Strip->GetFirstShownIndex(), 0);
+  for (Integer i = 1; i < 3; ++i) {
+    EXPECT_GT(Tab(i)->TabRect.Left, Tab(i - 1)->TabRect.Left);
+    EXPECT_LT(Tab(i)->TabRect.Left, Tab(i - 1)->TabRect.Right) << "single slants overlap";
+  }
+  TRect display = Strip->GetDisplayRect();
+  EXPECT_EQ(display.Top, Strip->GetFixedDimension() + 1) << "the pages start below the tabs";
+  EXPECT_EQ(display.Right, Strip->GetWidth() - 3) << "less the shadow";
+}
+
+TEST_F(QorTabStripTest, HiddenTabsTakeNoPlaceAndAreNeverHit) {
+  AddTabs({"One", "Two", "Three"});
+  Tab(0)->Visible = false;
+  Strip->Recalculate();
+  Strip->UpdateLayout();
+  EXPECT_EQ(Strip->GetFirstShownIndex(), 1);
+  EXPECT_EQ(Tab(1)->TabRect.Left, 0) << "the first visible tab starts the row";
+  for (Integer i = 1; i < 3; ++i) EXPECT_EQ(Strip->TabAtPos(CentreOf(i)), i);
+  EXPECT_EQ(Strip->TabAtPos({Strip->GetWidth() - 10, 5}), -1);
+  Tab(1)->Visible = Tab(2)->Visible = false;
+  Strip->SetTabIndex(2);
+  Strip->Recalculate();
+  Strip->UpdateLayout();
+  EXPECT_EQ(Strip->GetTabIndex(), -1) << "no visible tab, no selection";
+}
+
+TEST_F(QorTabStripTest, NegativeSizesAreIgnored) {
+  using Setter = void (TQorCustomTabControl::*)(Integer);
+  using Getter = Integer (TQorCustomTabControl::*)() const;
+  struct Case { const char* name; Setter set; Getter get; };
+  const Case cases[] = {
+      {"TabHeight", &TQorCustomTabControl::SetTabHeight, &TQorCustomTabControl::GetTabHeight},
+      {"TabWidth", &TQorCustomTabControl::SetTabWidth, &TQorCustomTabControl::GetTabWidth},
+      {"Margin", &TQorCustomTabControl::SetMargin, &TQorCustomTabControl::GetMargin},
+      {"ImageMargin", &TQorCustomTabControl::SetImageMargin, &TQorCustomTabControl::GetImageMargin},
+      {"RowIndent", &TQorCustomTabControl::SetRowIndent, &TQorCustomTabControl::GetRowIndent},
+      {"RowOverlap", &TQorCustomTabControl::SetRowOverlap, &TQorCustomTabControl::GetRowOverlap},
+      {"CutCornerSize", &TQorCustomTabControl::SetCutCornerSize, &TQorCustomTabControl::GetCutCornerSize},
+  };
+  for (const Case& c : cases) {
+    Integer before = (Strip->*c.get)();
+    (Strip->*c.set)(-3);
+    EXPECT_EQ((Strip->*c.get)(), before) << c.name;
+  }
+}
+
+TEST_F(QorTabStripTest, FullFrameAndShadowGoTogether) {
+  Strip->SetShowFullFrame(false);
+  EXPECT_FALSE(Strip->GetShowShadow()) << "no shadow without the full frame";
+  Strip->SetShowShadow(true);
+  EXPECT_TRUE(Strip->GetShowFullFrame()) << "a shadow needs the full frame";
+}
+
+TEST_F(QorTabStripTest, MultiLineGivesAnOverlongTabARowOfItsOwn) {
+  Strip->SetMultiLine(true);
+  AddTabs({"A", "A very very long caption that takes more than the whole strip", "B"});
+  EXPECT_EQ(Strip->GetRowCount(), 3);
+  EXPECT_NE(Tab(0)->Row, Tab(1)->Row);
+  EXPECT_NE(Tab(1)->Row, Tab(2)->Row);
+  EXPECT_LE(Tab(1)->TabRect.GetWidth(), Strip->GetWidth()) << "capped at the available length";
+}
+
+TEST_F(QorTabStripTest, MultiLineBringsTheSelectedRowNextToTheCard) {
+  Strip->SetMultiLine(true);
+  Strip->SetWidth(160);
+  AddTabs({"First", "Second", "Third", "Fourth", "Fifth"});
+  ASSERT_GT(Strip->GetRowCount(), 1);
+  Integer outer = 4;
+  ASSERT_GT(Tab(outer)->Row, 0);
+  Strip->SetTabIndex(outer);
+  Strip->UpdateLayout();
+  EXPECT_EQ(Tab(outer)->Row, 0);
+  EXPECT_EQ(Tab(outer)->TabRect.Bottom, Strip->CardRect(0).Top) << "the selected row touches the card";
+}
+
+TEST_F(QorTabStripTest, OverlappingTabsResolveToTheSelectedOneThenTheLowerIndex) {
+  AddTabs({"One", "Two", "Three"});
+  // The slant of tab 0 lies over the start of tab 1 near the card.
+  TRect a = Strip->DrawnTabRect(0), b = Strip->DrawnTabRect(1);
+  ASSERT_LT(b.Left, a.Right);
+  TPoint overlap{b.Left + 2, a.Bottom - 2};
+  Strip->SetTabIndex(1);
+  EXPECT_EQ(Strip->TabAtPos(overlap), 1) << "the selected tab first";
+  Strip->SetTabIndex(2);
+  EXPECT_EQ(Strip->TabAtPos(overlap), 0) << "else the lower index";
+}
+
+TEST_F(QorTabStripTest, TooManyTabsScrollWithTheArrows) {
+  Strip->SetWidth(200);
+  AddTabs({"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot"});
+  ASSERT_TRUE(Strip->GetScrollNeeded());
+  ShowForm();
+  TQorTabScroller* scroller = Strip->GetScroller();
+  ASSERT_NE(scroller, nullptr);
+  EXPECT_TRUE(scroller->GetVisible());
+  EXPECT_EQ(scroller->GetWidth(), 2 * scroller->GetHeight() - 1);
+  EXPECT_TRUE(scroller->BackBlocked());
+  EXPECT_FALSE(scroller->ForwardBlocked());
+  EXPECT_FALSE(Strip->IsTabFullyShown(5));
+  TPoint right = scroller->ClientToScreen({scroller->GetWidth() - 3, 3});
+  InjectMouse(right.X, right.Y, TMouseAction::Move);
+  InjectMouse(right.X, right.Y, TMouseAction::LeftDown);
+  InjectMouse(right.X, right.Y, TMouseAction::LeftUp);
+  Pump();
+  EXPECT_EQ(Strip->GetFirstShownIndex(), 1) << "a click scrolls once";
+  InjectMouse(right.X, right.Y, TMouseAction::LeftDown);
+  Pump();
+  EXPECT_EQ(Strip->GetFirstShownIndex(), 1) << "nothing before the repeat delay";
+  PumpFor(TQorTabScroller::InitialRepeatDelay + 10);
+  Pump();
+  EXPECT_EQ(Strip->GetFirstShownIndex(), 2) << "held: repeats after the delay";
+  InjectMouse(right.X, right.Y, TMouseAction::LeftUp);
+  Pump();
+  EXPECT_EQ(Strip->GetFirstShownIndex(), 3) << "and once more on release";
+  EXPECT_FALSE(scroller->BackBlocked());
+  TPoint left = scroller->ClientToScreen({2, 3});
+  InjectMouse(left.X, left.Y, TMouseAction::Move);
+  InjectMouse(left.X, left.Y, TMouseAction::LeftDown);
+  InjectMouse(left.X, left.Y, TMouseAction::LeftUp);
+  Pump();
+  EXPECT_EQ(Strip->GetFirstShownIndex(), 2);
+}
+
+TEST_F(QorTabStripTest, SelectingAHiddenPartOfAScrolledStripBringsTheTabIntoView) {
+  Strip->SetWidth(200);
+  AddTabs({"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot"});
+  Strip->SetTabIndex(5);
+  EXPECT_TRUE(Strip->IsTabFullyShown(5));
+  EXPECT_GT(Strip->GetFirstShownIndex(), 0);
+  Strip->SetTabIndex(0);
+  EXPECT_EQ(Strip->GetFirstShownIndex(), 0);
+}
+
+TEST_F(QorTabStripTest, AnIndexOutOfRangeClearsTheSelectionSilently) {
+  AddTabs({"One", "Two"});
+  Strip->SetTabIndex(1);
+  Log.clear();
+  for (Integer bad : {2, -5}) {
+    Strip->SetTabIndex(bad);
+    EXPECT_EQ(Strip->GetTabIndex(), -1) << bad;
+  }
+  EXPECT_TRUE(Log.empty());
+}
+
+TEST_F(QorTabStripTest, WithoutAnOnCloseHandlerTheCloseButtonClosesNothing) {
+  struct Closing : TQorCustomTabControl {
+    using TQorCustomTabControl::TQorCustomTabControl;
+    int Closed = 0;
+    void CloseActiveTab() override { ++Closed; }
+  };
+  auto* strip = new Closing(Form);
+  strip->SetBounds(10, 10, 300, 100);
+  strip->SetParent(Form);
+  for (const char* c : {"One", "Two"}) {
+    auto* t = new TQorTabData;
+    t->Caption = c;
+    strip->GetTabs()->Add(t);
+  }
+  strip->SetTabIndex(0);
+  strip->SetShowCloseButton(true);
+  Strip->SetVisible(false);
+  ShowForm();
+  TQorTabCloseButton* close = strip->GetCloseButton();
+  ASSERT_NE(close, nullptr);
+  auto clickClose = [&] {
+    TPoint p = close->ClientToScreen({3, 3});
+    InjectMouse(p.X, p.Y, TMouseAction::Move);
+    InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
+    InjectMouse(p.X, p.Y, TMouseAction::LeftUp);
+    Pump();
+  };
+  clickClose();
+  EXPECT_EQ(strip->Closed, 0);
+  strip->OnClose = TQorTabCloseEvent::FromFunction([](TObject*, bool& allow) { allow = true; });
+  clickClose();
+  EXPECT_EQ(strip->Closed, 1);
+}
+
+TEST_F(QorTabStripTest, TheBackgroundFollowsTheParentUntilSetItself) {
+  AddTabs({"One"});
+  Form->SetColor(clYellow);
+  EXPECT_EQ(Strip->GetBackgroundColor(), clYellow);
+  Strip->SetBackgroundColor(clRed);
+  Form->SetColor(clAqua);
+  EXPECT_EQ(Strip->GetBackgroundColor(), clRed);
+  Strip->SetParentBackgroundColor(true);
+  EXPECT_EQ(Strip->GetBackgroundColor(), clAqua);
+}
+
+}  // namespace
