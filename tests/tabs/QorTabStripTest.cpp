@@ -246,6 +246,20 @@ TEST_F(QorTabStripTest, WithoutAnOnCloseHandlerTheCloseButtonClosesNothing) {
   EXPECT_EQ(strip->Closed, 1);
 }
 
+TEST_F(QorTabStripTest, AnOpaqueStripFillsItsBackgroundAndATransparentOneShowsItsParent) {
+  Form->SetColor(clAqua);
+  AddTabs({"One", "Two"});
+  Strip->SetBackgroundColor(clRed);
+  EXPECT_FALSE(Strip->GetParentBackgroundColor()) << "an own background colour";
+  ShowForm();
+  TPoint beyondTabs{Strip->GetWidth() - 5, 3};
+  EXPECT_EQ(ControlPixel(Strip, beyondTabs.X, beyondTabs.Y), ColorPixel(clRed));
+  Strip->SetTransparent(true);
+  Pump();
+  FlushWindowSurfaces();
+  EXPECT_EQ(ControlPixel(Strip, beyondTabs.X, beyondTabs.Y), ColorPixel(clAqua));
+}
+
 TEST_F(QorTabStripTest, TheBackgroundFollowsTheParentUntilSetItself) {
   AddTabs({"One"});
   Form->SetColor(clYellow);
@@ -255,6 +269,30 @@ TEST_F(QorTabStripTest, TheBackgroundFollowsTheParentUntilSetItself) {
   EXPECT_EQ(Strip->GetBackgroundColor(), clRed);
   Strip->SetParentBackgroundColor(true);
   EXPECT_EQ(Strip->GetBackgroundColor(), clAqua);
+}
+
+TEST_F(QorTabStripTest, ColouredTabsGiveTheCardTheSelectedTabsColour) {
+  AddTabs({"One", "Two"});
+  Tab(1)->Color = clYellow;
+  Strip->SetTabIndex(1);
+  ShowForm();
+  TPoint inCard{Strip->GetWidth() / 2, Strip->GetHeight() / 2};
+  EXPECT_EQ(ControlPixel(Strip, inCard.X, inCard.Y), ColorPixel(clBtnFace)) << "the control's colour";
+  Strip->SetUseColoredTabs(true);
+  Pump();
+  FlushWindowSurfaces();
+  EXPECT_EQ(ControlPixel(Strip, inCard.X, inCard.Y), ColorPixel(clYellow));
+}
+
+TEST_F(QorTabStripTest, TheCardShadowDarkensTheParentsBackground) {
+  Form->SetColor(clWhite);
+  AddTabs({"One"});
+  ShowForm();
+  TRect card = Strip->CardRect(0);
+  // The outermost shadow line blends 15 of 255 black into the parent's white.
+  uint32_t expected = ColorPixel(WeightedColorMix(clBlack, clWhite, 15));
+  EXPECT_EQ(ControlPixel(Strip, card.Right, card.Top + 10), expected);
+  EXPECT_EQ(ControlPixel(Strip, card.Right - 1, card.Top + 10), ColorPixel(WeightedColorMix(clBlack, clWhite, 30)));
 }
 
 }  // namespace
