@@ -99,13 +99,16 @@ void TQorCustomTabControl::DescribePublished(TPublishedInfo& P) {
 
 void TQorCustomTabControl::DescribeMessages(TMessageMapBuilder<TQorCustomTabControl>& M) {
   using S = TQorCustomTabControl;
-  M.On<&S::CMFontChanged>(CM_FONTCHANGED)
+  M.On<&S::CMDialogChar>(CM_DIALOGCHAR)
+      .On<&S::CMFontChanged>(CM_FONTCHANGED)
       .On<&S::CMColorChanged>(CM_COLORCHANGED)
       .On<&S::CMParentColorChanged>(CM_PARENTCOLORCHANGED)
+      .On<&S::CMMouseLeave>(CM_MOUSELEAVE)
       .On<&S::WMGetDlgCode>(WM_GETDLGCODE)
       .On<&S::WMEraseBkgnd>(WM_ERASEBKGND)
       .On<&S::WMFocusChanged>(WM_SETFOCUS)
-      .On<&S::WMFocusChanged>(WM_KILLFOCUS);
+      .On<&S::WMFocusChanged>(WM_KILLFOCUS)
+      .On<&S::WMTimer>(WM_TIMER);
 }
 
 bool TQorCustomTabControl::Loading() const {

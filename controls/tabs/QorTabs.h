@@ -217,12 +217,17 @@ protected:
   virtual void DoPaintBackground(TCanvas* Canvas, const TRect& Rect, bool& Handled);
   virtual void DoPaintCardBackground(TCanvas* Canvas, Integer Row, const TRect& Rect, bool& Handled);
   virtual void DoPaintTabBackground(TCanvas* Canvas, Integer Tab, const TRect& Rect, bool& Handled);
+  virtual void DrawDropIndicator(const TRect& Rect);
 
   void Paint() override;
   void Loaded() override;
   void DefineProperties(TFiler* Filer) override;
   void AdjustClientRect(TRect& Rect) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) override;
   void Resize() override;
   bool Loading() const;
   bool Designing() const;
@@ -289,6 +294,7 @@ private:
   void CMColorChanged(TMessage& Message);
   void CMParentColorChanged(TMessage& Message);
   void CMMouseLeave(TMessage& Message);
+  void DragDrop(TObject* Source, Integer X, Integer Y) override;
   void WMGetDlgCode(TMessage& Message) { Message.Result = DLGC_WANTARROWS; }
   void WMEraseBkgnd(TMessage& Message) { Message.Result = 1; }
   void WMFocusChanged(TMessage& Message);

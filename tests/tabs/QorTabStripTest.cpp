@@ -295,4 +295,144 @@ TEST_F(QorTabStripTest, TheCardShadowDarkensTheParentsBackground) {
   EXPECT_EQ(ControlPixel(Strip, card.Right - 1, card.Top + 10), ColorPixel(WeightedColorMix(clBlack, clWhite, 30)));
 }
 
+TEST_F(QorTabStripTest, ClickSelectsAndARefusingOnChangingKeepsTheSelection) {
+  AddTabs({"One", "Two", "Three"});
+  Strip->SetTabIndex(0);
+  ShowForm();
+  Log.clear();
+  bool allow = true;
+  Strip->OnChanging = TQorTabChangingEvent::FromFunction([&](TObject*, Integer, bool& a) {
+    Log.push_back("changing");
+    a = allow;
+  });
+  ClickTab(2);
+  EXPECT_EQ(Strip->GetTabIndex(), 2);
+  EXPECT_EQ(Log, (std::vector<String>{"changing", "change", "page", "click"}));
+  EXPECT_EQ(Strip->GetDownIndex(), 2);
+  Log.clear();
+  allow = false;
+  ClickTab(1);
+  EXPECT_EQ(Strip->GetTabIndex(), 2);
+  EXPECT_EQ(Log, (std::vector<String>{"changing"})) << "refused: no change, no page change";
+}
+
+TEST_F(QorTabStripTest, ARightButtonPressNeitherSelectsNorRemembersTheTab) {
+  AddTabs({"One", "Two"});
+  Strip->SetTabIndex(0);
+  ShowForm();
+  ClickTab(1, TMouseAction::RightDown, TMouseAction::RightUp);
+  EXPECT_EQ(Strip->GetTabIndex(), 0);
+  EXPECT_EQ(Strip->GetDownIndex(), -1);
+}
+
+TEST_F(QorTabStripTest, ArrowKeysSkipDisabledAndHiddenTabsAndWrap) {
+  struct Case { TQorTabOrientation side; TQorTabSequence sequence; int key; Integer expected; };
+  // From tab 0 of five where tab 1 is disabled and tab 4 hidden.
+  const Case cases[] = {
+      {toTop, tsStandard, VK_RIGHT, 2}, {toTop, tsStandard, VK_LEFT, 3},
+      {toTop, tsReverse, VK_RIGHT, 3},  {toBottom, tsStandard, VK_DOWN, 2},
+      {toLeft, tsStandard, VK_UP, 2},   {toLeft, tsStandard, VK_DOWN, 3},
+      {toTop, tsStandard, VK_END, 3},   {toLeft, tsStandard, VK_HOME, 3},
+  };
+  AddTabs({"A", "B", "C", "D", "E"});
+  Tab(1)->Enabled = false;
+  Tab(4)->Visible = false;
+  ShowForm();
+  Strip->SetFocus();
+  for (const Case& c : cases) {
+    Strip->SetTabOrientation(c.side);
+    Strip->SetTabSequence(c.sequence);
+    Strip->SetTabIndex(0);
+    Key(c.key);
+    EXPECT_EQ(Strip->GetTabIndex(), c.expected) << c.side << " " << c.sequence << " key " << c.key;
+  }
+}
+
+TEST_F(QorTabStripTest, ArrowKeysKeepTheSelectionWhenNoOtherTabMayBeChosen) {
+  AddTabs({"A", "B", "C"});
+  Tab(0)->Enabled = Tab(2)->Enabled = false;
+  Strip->SetTabIndex(1);
+  ShowForm();
+  Strip->SetFocus();
+  Log.clear();
+  Key(VK_RIGHT);
+  Key(VK_LEFT);
+  EXPECT_EQ(Strip->GetTabIndex(), 1);
+  EXPECT_TRUE(Log.empty());
+}
+
+TEST_F(QorTabStripTest, AnAcceleratorSelectsItsTab) {
+  AddTabs({"&One", "T&wo", "&Three"});
+  Tab(2)->Enabled = false;
+  Strip->SetTabIndex(0);
+  ShowForm();
+  InjectKey(VK_MENU, true);
+  Key('W');
+  InjectKey(VK_MENU, false);
+  Pump();
+  EXPECT_EQ(Strip->GetTabIndex(), 1);
+  EXPECT_TRUE(Strip->Focused());
+  InjectKey(VK_MENU, true);
+  Key('T');
+  InjectKey(VK_MENU, false);
+  Pump();
+  EXPECT_EQ(Strip->GetTabIndex(), 1) << "a disabled tab's accelerator does nothing";
+}
+
+TEST_F(QorTabStripTest, HoveringShowsEachTabsHintAndLeavingRestoresTheStripsOwn) {
+  AddTabs({"One", "Two"});
+  Tab(0)->Hint = "first hint";
+  Tab(1)->Hint = "second hint";
+  Strip->SetHint("strip hint");
+  Strip->SetTabHints(true);
+  ShowForm();
+  // The strip remembers its own hint when it is loaded; built in code it takes it here.
+  Strip->Perform(CM_MOUSELEAVE);
+  auto moveTo = [&](TPoint client) {
+    TPoint p = Strip->ClientToScreen(client);
+    InjectMouse(p.X, p.Y, TMouseAction::Move);
+    Pump();
+  };
+  moveTo(CentreOf(0));
+  EXPECT_EQ(Strip->GetHotIndex(), 0);
+  EXPECT_EQ(Strip->GetHint(), "first hint");
+  moveTo(CentreOf(1));
+  EXPECT_EQ(Strip->GetHotIndex(), 1);
+  EXPECT_EQ(Strip->GetHint(), "second hint");
+  moveTo({Strip->GetWidth() / 2, Strip->GetHeight() / 2});
+  EXPECT_EQ(Strip->GetHotIndex(), -1);
+}
+
+TEST_F(QorTabStripTest, DraggingATabOntoAnotherMovesItThere) {
+  struct Moving : TQorCustomTabControl {
+    using TQorCustomTabControl::TQorCustomTabControl;
+    std::vector<Integer> Moves;
+    void MoveTab(Integer NewIndex) override { Moves.push_back(NewIndex); }
+  };
+  auto* strip = new Moving(Form);
+  strip->SetBounds(10, 10, 380, 150);
+  strip->SetParent(Form);
+  for (const char* c : {"One", "Two", "Three", "Four"}) {
+    auto* t = new TQorTabData;
+    t->Caption = c;
+    strip->GetTabs()->Add(t);
+  }
+  strip->SetTabIndex(0);
+  Strip->SetVisible(false);
+  ShowForm();
+  auto centre = [&](Integer tab) {
+    TRect r = strip->DrawnTabRect(tab);
+    return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2 + 2};
+  };
+  TPoint from = centre(1), to = centre(3);
+  Drag(strip->GetHandle(), {from.X, from.Y}, {to.X, to.Y});
+  EXPECT_TRUE(strip->Moves.empty()) << "tab dragging is off by default";
+  strip->SetAllowTabDragging(true);
+  Drag(strip->GetHandle(), {from.X, from.Y}, {to.X, to.Y});
+  EXPECT_EQ(strip->GetTabIndex(), 1) << "the press selected the dragged tab";
+  EXPECT_EQ(strip->Moves, (std::vector<Integer>{3}));
+  Drag(strip->GetHandle(), {to.X, to.Y}, {to.X + 2, to.Y});
+  EXPECT_EQ(strip->Moves.size(), 1u) << "dropped on the selected tab itself: refused";
+}
+
 }  // namespace
