@@ -478,32 +478,9 @@ void TQorCustomTabControl::DrawCaption(TCanvas* Canvas, const String& Caption, T
   Canvas->GetFont()->SetOrientation(0);
 }
 
-// Three pieces: the text before the accelerator mark, the accelerator character underlined and
-// the rest; a doubled mark draws one "&" and marks nothing.
+// Each piece moves the pen on by its extent: along x, or up (down on right strips) when turned.
 void TQorCustomTabControl::DrawCaptionLine(TCanvas* Canvas, const String& Line, TPoint At) {
-  String before, key, after;
-  bool found = false;
-  for (size_t i = 0; i < Line.size(); ++i) {
-    if (found) {
-      after += Line[i];
-      continue;
-    }
-    if (Line[i] == '&' && i + 1 < Line.size()) {
-      if (Line[i + 1] == '&') {
-        before += '&';
-        ++i;
-        continue;
-      }
-      size_t len = 1;
-      while (i + 1 + len < Line.size() && (Byte(Line[i + 1 + len]) & 0xC0) == 0x80) ++len;
-      key = Line.substr(i + 1, len);
-      i += len;
-      found = true;
-      continue;
-    }
-    before += Line[i];
-  }
-  after = StripHotkey(after);
+  TQorCaptionPieces pieces = SplitAcceleratorLine(Line);
   Integer rotation = Canvas->GetFont()->GetOrientation();
   auto advance = [&](const String& piece) {
     Canvas->GetFont()->SetOrientation(0);
@@ -518,15 +495,15 @@ void TQorCustomTabControl::DrawCaptionLine(TCanvas* Canvas, const String& Line, 
     Canvas->TextOut(At.X, At.Y, piece);
     advance(piece);
   };
-  draw(before);
-  if (!key.empty()) {
+  draw(pieces.Before);
+  if (!pieces.Key.empty()) {
     TFontStyles style = Canvas->GetFont()->GetStyle();
     TFontStyles underlined = style;
     underlined.Include(fsUnderline);
     Canvas->GetFont()->SetStyle(underlined);
-    draw(key);
+    draw(pieces.Key);
     Canvas->GetFont()->SetStyle(style);
   }
-  draw(after);
+  draw(pieces.After);
 }
 

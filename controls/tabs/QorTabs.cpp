@@ -145,7 +145,7 @@ void TQorCustomTabControl::SetParentBackgroundColor(bool Value) {
 }
 
 void TQorCustomTabControl::SetCutCornerSize(Integer Value) {
-  if (Value < 0 || Value == cutCornerSize_) return;
+  if (Value < 0 || Value > MaxTabMetric || Value == cutCornerSize_) return;
   cutCornerSize_ = Value;
   if (tabStyle_ == tsCutCorner) Recalculate();
 }
@@ -264,7 +264,13 @@ void TQorCustomTabControl::SetRegionCacheCapacity(Integer Value) {
 void TQorCustomTabControl::DefineProperties(TFiler* Filer) {
   TCustomControl::DefineProperties(Filer);
   Filer->DefineProperty(
-      "FixedDimension", [this](TReader* r) { fixedDimension_ = r->ReadInteger(); },
+      "FixedDimension",
+      [this](TReader* r) {
+        Integer value = r->ReadInteger();
+        if (value < 0 || value > MaxTabMetric)
+          throw EReadError("FixedDimension must be between 0 and " + std::to_string(MaxTabMetric));
+        fixedDimension_ = value;
+      },
       [this](TWriter* w) { w->WriteInteger(fixedDimension_); }, true);
 }
 

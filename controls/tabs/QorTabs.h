@@ -38,6 +38,10 @@ using TQorTabOrderChangeEvent = TEvent<void(TObject* Sender, Integer OldIndex, I
 class TQorCustomTabControl : public TCustomControl {
   VCL_DECLARE_CLASS(TQorCustomTabControl, TCustomControl)
 public:
+  // The largest size, margin or overlap the strip takes (beyond any screen): larger values are
+  // ignored as negative ones are, so that no sum of them can overflow.
+  static constexpr Integer MaxTabMetric = 32767;
+
   explicit TQorCustomTabControl(TComponent* AOwner);
   ~TQorCustomTabControl() override;
   static void DescribePublished(TPublishedInfo& P);
@@ -152,7 +156,9 @@ public:
   TQorTabOrientation GetTabOrientation() const { return tabOrientation_; }
   virtual void SetTabOrientation(TQorTabOrientation Value);
   Integer GetTabOverlap() const { return tabOverlap_; }
-  virtual void SetTabOverlap(Integer Value) { ChangeGeometry(tabOverlap_, Value); }
+  virtual void SetTabOverlap(Integer Value) {
+    if (Value >= -MaxTabMetric && Value <= MaxTabMetric) ChangeGeometry(tabOverlap_, Value);
+  }
   TQorTabSequence GetTabSequence() const { return tabSequence_; }
   virtual void SetTabSequence(TQorTabSequence Value) { ChangeGeometry(tabSequence_, Value); }
   TQorTabStyle GetTabStyle() const { return tabStyle_; }
@@ -204,7 +210,7 @@ protected:
     RequestRepaint();
   }
   void ChangeNonNegative(Integer& Field, Integer Value) {
-    if (Value >= 0) ChangeGeometry(Field, Value);
+    if (Value >= 0 && Value <= MaxTabMetric) ChangeGeometry(Field, Value);
   }
 
   virtual void DoChanging(Integer NewIndex, bool& Allow);

@@ -160,6 +160,16 @@ TEST_F(QorPageControlTest, TheDescriptionIsWrittenBackWithSheetsInPageOrder) {
   EXPECT_EQ(pages->GetActivePage()->GetName(), "TabSheet1");
 }
 
+TEST_F(QorPageControlTest, AStoredRowThicknessOutOfRangeIsAReadError) {
+  for (const char* bad : {"-5", "2000000000"}) {
+    String text = MasterData;
+    text.replace(text.find("FixedDimension = 19"), 19, String("FixedDimension = ") + bad);
+    TForm* form = TForm::CreateNew(App.get());
+    EXPECT_THROW(ReadComponentFromText(text, form), EReadError) << bad;
+    EXPECT_EQ(form->FindComponent("QorPageControl1"), nullptr) << "nothing half-read is kept";
+  }
+}
+
 TEST_F(QorPageControlTest, AClickOnATabShowsItsSheet) {
   LoadMasterData();
   ShowForm();

@@ -94,7 +94,8 @@ TEST_F(QorTabStripTest, HiddenTabsTakeNoPlaceAndAreNeverHit) {
   EXPECT_EQ(Strip->GetTabIndex(), -1) << "no visible tab, no selection";
 }
 
-TEST_F(QorTabStripTest, NegativeSizesAreIgnored) {
+// Sizes beyond any screen are ignored as negative ones are, so that no sum of them overflows.
+TEST_F(QorTabStripTest, NegativeAndOversizedSizesAreIgnored) {
   using Setter = void (TQorCustomTabControl::*)(Integer);
   using Getter = Integer (TQorCustomTabControl::*)() const;
   struct Case { const char* name; Setter set; Getter get; };
@@ -107,11 +108,16 @@ TEST_F(QorTabStripTest, NegativeSizesAreIgnored) {
       {"RowOverlap", &TQorCustomTabControl::SetRowOverlap, &TQorCustomTabControl::GetRowOverlap},
       {"CutCornerSize", &TQorCustomTabControl::SetCutCornerSize, &TQorCustomTabControl::GetCutCornerSize},
   };
-  for (const Case& c : cases) {
-    Integer before = (Strip->*c.get)();
-    (Strip->*c.set)(-3);
-    EXPECT_EQ((Strip->*c.get)(), before) << c.name;
-  }
+  for (const Case& c : cases)
+    for (Integer bad : {-3, TQorCustomTabControl::MaxTabMetric + 1, 2000000000}) {
+      Integer before = (Strip->*c.get)();
+      (Strip->*c.set)(bad);
+      EXPECT_EQ((Strip->*c.get)(), before) << c.name << " " << bad;
+    }
+  Strip->SetTabOverlap(-2000000000);
+  EXPECT_EQ(Strip->GetTabOverlap(), -1);
+  Strip->SetTabOverlap(-4);
+  EXPECT_EQ(Strip->GetTabOverlap(), -4) << "a negative overlap is a gap, and allowed";
 }
 
 TEST_F(QorTabStripTest, FullFrameAndShadowGoTogether) {
@@ -433,6 +439,110 @@ TEST_F(QorTabStripTest, DraggingATabOntoAnotherMovesItThere) {
   EXPECT_EQ(strip->Moves, (std::vector<Integer>{3}));
   Drag(strip->GetHandle(), {to.X, to.Y}, {to.X + 2, to.Y});
   EXPECT_EQ(strip->Moves.size(), 1u) << "dropped on the selected tab itself: refused";
+}
+
+TEST_F(QorTabStripTest, TheMenuButtonListsTheVisibleTabsAndSelectsTheOneChosen) {
+  AddTabs({"One", "Two", "Three", "Four"});
+  Tab(1)->Visible = false;
+  Tab(3)->Enabled = false;
+  Strip->SetTabIndex(0);
+  Strip->SetShowMenuButton(true);
+  ShowForm();
+  TQorTabMenuButton* button = Strip->GetMenuButton();
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->GetVisible());
+  HMENU menu = button->GetMenu()->GetHandle();
+  std::vector<String> texts;
+  std::vector<UINT> states;
+  bool chosen = false;
+  // The person picks the second entry once the menu is up.
+  Backend.OnWait = [&] {
+    if (chosen || GetMenuItemCount(menu) == 0) return;
+    RECT r{};
+    if (!GetMenuItemRect(nullptr, menu, 1, &r)) return;
+    chosen = true;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+      texts.push_back(GetMenuString(menu, UINT(i), MF_BYPOSITION));
+      states.push_back(GetMenuState(menu, UINT(i), MF_BYPOSITION));
+    }
+    POINT p{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    InjectMouse(p.X, p.Y, TMouseAction::Move);
+    InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
+    InjectMouse(p.X, p.Y, TMouseAction::LeftUp);
+  };
+  TPoint at = button->ClientToScreen({3, 3});
+  InjectMouse(at.X, at.Y, TMouseAction::Move);
+  InjectMouse(at.X, at.Y, TMouseAction::LeftDown);
+  InjectMouse(at.X, at.Y, TMouseAction::LeftUp);
+  Pump();
+  Backend.OnWait = nullptr;
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(texts, (std::vector<String>{"One", "Three", "Four"})) << "the hidden tab is not listed";
+  ASSERT_EQ(states.size(), 3u);
+  EXPECT_TRUE(states[0] & MF_CHECKED) << "the selected tab is checked";
+  EXPECT_TRUE(states[2] & MF_GRAYED) << "a disabled tab is listed disabled";
+  EXPECT_EQ(Strip->GetTabIndex(), 2);
+}
+
+TEST_F(QorTabStripTest, ADisabledTabsCaptionIsEmbossedAndTheHotBarMayTakeTheOppositeHue) {
+  AddTabs({"MMMM", "WWWW"});
+  Strip->SetTabIndex(0);
+  Tab(1)->Enabled = false;
+  Strip->SetUseGradients(false);
+  Strip->GetTextColors()->SetDisabledHighlight(clLime);
+  Strip->GetTextColors()->SetDisabledShadow(clRed);
+  std::vector<std::pair<Integer, TQorTextStyle>> asked;
+  Strip->OnGetTextColor = TQorGetTextColorEvent::FromFunction(
+      [&](TObject*, Integer tab, TQorTextStyle style, TColor&, bool&) { asked.emplace_back(tab, style); });
+  ShowForm();
+  // The window is composed once, then its surface read pixel by pixel.
+  HWND top = GetAncestor(Strip->GetHandle(), GA_ROOT);
+  auto pixel = [&](Integer x, Integer y) {
+    RECT frame{};
+    GetWindowRect(top, &frame);
+    TPoint p = Strip->ClientToScreen({x, y});
+    TPixelBuffer surface = GetBitmapPixels(GetWindowSurface(top));
+    return ColorOf(surface.Bits[size_t(p.Y - frame.Top) * surface.Stride + size_t(p.X - frame.Left)] & 0xFFFFFF);
+  };
+  auto countWhere = [&](Integer tab, auto predicate) {
+    ComposedPixel(top, 0, 0);
+    TRect r = Strip->DrawnTabRect(tab);
+    int n = 0;
+    for (Integer y = r.Top; y < r.Bottom; ++y)
+      for (Integer x = r.Left; x < r.Right; ++x) n += predicate(pixel(x, y));
+    return n;
+  };
+  auto count = [&](Integer tab, TColor color) {
+    return countWhere(tab, [&](COLORREF c) { return c == COLORREF(ColorToRGB(color)); });
+  };
+  // Smoothed glyph edges mix the two copies, so the colours are told apart by their main channel.
+  auto greenish = [](COLORREF c) { return GetGValue(c) > GetRValue(c) + 60 && GetGValue(c) > GetBValue(c) + 60; };
+  auto reddish = [](COLORREF c) { return GetRValue(c) > GetGValue(c) + 60 && GetRValue(c) > GetBValue(c) + 60; };
+  EXPECT_GT(countWhere(1, greenish), 0) << "the highlight copy, one pixel down and right";
+  EXPECT_GT(countWhere(1, reddish), 0) << "the shadow copy on top";
+  // (left of where the next tab's slant begins)
+  TRect first = Strip->DrawnTabRect(0);
+  first.Right = Strip->DrawnTabRect(1).Left;
+  int coloured = 0;
+  for (Integer y = first.Top; y < first.Bottom; ++y)
+    for (Integer x = first.Left; x < first.Right; ++x) {
+      COLORREF c = pixel(x, y);
+      coloured += greenish(c) || reddish(c);
+    }
+  EXPECT_EQ(coloured, 0) << "only the disabled tab";
+  EXPECT_NE(std::find(asked.begin(), asked.end(), std::make_pair(Integer(1), tsDisabledHighlight)), asked.end());
+  EXPECT_NE(std::find(asked.begin(), asked.end(), std::make_pair(Integer(1), tsDisabledShadow)), asked.end());
+  EXPECT_NE(std::find(asked.begin(), asked.end(), std::make_pair(Integer(0), tsSelected)), asked.end());
+
+  Tab(1)->Enabled = true;
+  Strip->SetHotTrackColorType(htctComplement);
+  TPoint p = Strip->ClientToScreen(CentreOf(1));
+  InjectMouse(p.X, p.Y, TMouseAction::Move);
+  Pump();
+  FlushWindowSurfaces();
+  ASSERT_EQ(Strip->GetHotIndex(), 1);
+  EXPECT_GT(count(1, OppositeHueColor(Strip->GetHotTrackColor(), 140)), 10) << "the hot bar";
+  EXPECT_EQ(count(1, Strip->GetHotTrackColor()), 0);
 }
 
 }  // namespace
