@@ -91,6 +91,8 @@ public:
   TQorTabCloseButton* GetCloseButton() const { return closeButton_; }
   TQorTabMenuButton* GetMenuButton() const { return menuButton_; }
   TBitmap* GetWorkBitmap() const { return workBitmap_.get(); }
+  // Where the drop indicator of a tab drag stands (empty while none is shown).
+  TRect GetDropIndicatorRect() const { return dropIndicatorShown_ ? dropIndicator_ : TRect(0, 0, 0, 0); }
 
   // ---- published properties ----
   bool GetAlignTabs() const { return alignTabs_; }

@@ -170,6 +170,35 @@ TEST_F(QorPageControlTest, AStoredRowThicknessOutOfRangeIsAReadError) {
   }
 }
 
+TEST_F(QorPageControlTest, AStoredDefaultPageWinsOverTheStoredActivePage) {
+  String text = MasterData;
+  text.insert(text.find("    TabIndex = 0"), "    ActivePageDefault = TabSheet3\n");
+  ReadComponentFromText(text, Form);
+  Pages = static_cast<TQorPageControl*>(Form->FindComponent("QorPageControl1"));
+  ASSERT_NE(Pages, nullptr);
+  EXPECT_EQ(Pages->GetActivePageDefault(), Sheet(3));
+  ExpectShown(Sheet(3));
+  EXPECT_EQ(Pages->GetTabIndex(), 2);
+  delete Sheet(3);
+  EXPECT_EQ(Pages->GetActivePageDefault(), nullptr) << "forgotten when freed";
+}
+
+TEST_F(QorPageControlTest, SavingResourcesGivesHiddenSheetsWindowsUp) {
+  LoadMasterData();
+  ShowForm();
+  Pages->SetActivePage(Sheet(2));
+  Pages->SetActivePage(Sheet(1));
+  EXPECT_TRUE(Sheet(2)->HandleAllocated());
+  Pages->SetSaveResources(true);
+  EXPECT_TRUE(Sheet(1)->HandleAllocated());
+  for (int n : {2, 3, 4}) EXPECT_FALSE(Sheet(n)->HandleAllocated()) << n;
+  ClickTab(Pages, 2);
+  ExpectShown(Sheet(3));
+  EXPECT_TRUE(Sheet(3)->HandleAllocated()) << "made again when shown";
+  EXPECT_FALSE(Sheet(1)->HandleAllocated()) << "the page left gives its window up";
+  EXPECT_EQ(Edit(3)->GetParent(), Sheet(3));
+}
+
 TEST_F(QorPageControlTest, AClickOnATabShowsItsSheet) {
   LoadMasterData();
   ShowForm();

@@ -434,6 +434,26 @@ TEST_F(QorTabStripTest, DraggingATabOntoAnotherMovesItThere) {
   Drag(strip->GetHandle(), {from.X, from.Y}, {to.X, to.Y});
   EXPECT_TRUE(strip->Moves.empty()) << "tab dragging is off by default";
   strip->SetAllowTabDragging(true);
+
+  // Midway: the indicator stands at the target's edge nearer the dragged tab, and goes over a
+  // place where the tab cannot be dropped.
+  auto move = [&](TPoint client, TMouseAction action) {
+    TPoint p = strip->ClientToScreen(client);
+    InjectMouse(p.X, p.Y, action);
+    Pump();
+  };
+  move(from, TMouseAction::Move);
+  move(from, TMouseAction::LeftDown);
+  move({from.X + 10, from.Y}, TMouseAction::Move);
+  move(to, TMouseAction::Move);
+  TRect target = strip->DrawnTabRect(3), mark = strip->GetDropIndicatorRect();
+  EXPECT_EQ(mark.GetWidth(), 15);
+  EXPECT_EQ(mark.Top, target.Top - 2);
+  EXPECT_EQ(mark.Left, target.Right - strip->GetFixedDimension() / 2 - 7) << "after the target, by its slant";
+  move(centre(1), TMouseAction::Move);
+  EXPECT_TRUE(IsRectEmpty(strip->GetDropIndicatorRect())) << "not over the dragged tab itself";
+  move(centre(1), TMouseAction::LeftUp);
+  EXPECT_TRUE(strip->Moves.empty());
   Drag(strip->GetHandle(), {from.X, from.Y}, {to.X, to.Y});
   EXPECT_EQ(strip->GetTabIndex(), 1) << "the press selected the dragged tab";
   EXPECT_EQ(strip->Moves, (std::vector<Integer>{3}));
