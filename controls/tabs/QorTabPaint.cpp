@@ -267,7 +267,9 @@ TRect TQorCustomTabControl::ContentRect(const TRect& Drawn) const {
   Integer w = Drawn.GetWidth(), h = Drawn.GetHeight(), cut = cutCornerSize_;
   bool first = tabOrientation_ == toTop || tabOrientation_ == toLeft;  // the outer edge at 0
   TRect r = Drawn;
-  if (Horizontal()) {
+  if (tabStyle_ == tsRoundCorners) {
+    InflateRect(r, VerticalText() ? -2 : -4, VerticalText() ? -4 : -2);
+  } else if (Horizontal()) {
     switch (tabStyle_) {
       case tsSingleSlant:
         InflateRect(r, -1, -1);
@@ -290,9 +292,6 @@ TRect TQorCustomTabControl::ContentRect(const TRect& Drawn) const {
         else r.Bottom -= outer, OffsetRect(r, 0, 1);
         break;
       }
-      case tsRoundCorners:
-        InflateRect(r, VerticalText() ? -2 : -4, VerticalText() ? -4 : -2);
-        break;
       case tsBackSlant:
         InflateRect(r, -1, -1);
         r.Left += 2 * TabOverlapFor(m, h) + 2;
@@ -300,6 +299,7 @@ TRect TQorCustomTabControl::ContentRect(const TRect& Drawn) const {
         if (first) r.Top += 2;
         else r.Bottom -= 2, OffsetRect(r, 0, -1);
         break;
+      default: break;
     }
   } else {
     bool left = tabOrientation_ == toLeft;
@@ -326,9 +326,6 @@ TRect TQorCustomTabControl::ContentRect(const TRect& Drawn) const {
         InflateRect(r, -1, VerticalText() ? -(cut + 3) : -4);
         outerSide(VerticalText() ? 5 : cut + 5);
         break;
-      case tsRoundCorners:
-        InflateRect(r, VerticalText() ? -2 : -4, VerticalText() ? -4 : -2);
-        break;
       case tsBackSlant:
         InflateRect(r, -1, -1);
         if (left) r.Bottom -= 2 * TabOverlapFor(m, w) + 2, OffsetRect(r, 0, 2);
@@ -336,8 +333,9 @@ TRect TQorCustomTabControl::ContentRect(const TRect& Drawn) const {
         OffsetRect(r, 0, -1);
         outerSide(2);
         break;
+      default: break;
     }
-    if (!left && tabStyle_ != tsRoundCorners) OffsetRect(r, 1, 0);
+    if (!left) OffsetRect(r, 1, 0);
   }
   InflateRect(r, -1, -1);
   return r;

@@ -213,15 +213,21 @@ void TQorCustomTabControl::SetShowShadow(bool Value) {
   ChangeGeometry(showShadow_, Value);
 }
 
+// A child button made out of view, in the outline colour; the layout places it.
+template <class B> B* TQorCustomTabControl::MakeChildButton() {
+  auto* button = new B(this, this);
+  button->SetFrameColor(AdjustedFlatColor());
+  button->SetBounds(-100, -100, 16, 16);
+  button->SetParent(this);
+  return button;
+}
+
 void TQorCustomTabControl::SetShowCloseButton(bool Value) {
   if (Value == showCloseButton_) return;
   showCloseButton_ = Value;
   if (!closeButton_) {
-    closeButton_ = new TQorTabCloseButton(this, this);
-    closeButton_->SetFrameColor(AdjustedFlatColor());
+    closeButton_ = MakeChildButton<TQorTabCloseButton>();
     closeButton_->OnClose = TNotifyEvent(this, &TQorCustomTabControl::CloseClicked);
-    closeButton_->SetBounds(-100, -100, 16, 16);
-    closeButton_->SetParent(this);
   }
   closeButton_->SetVisible(Value);
   Recalculate();
@@ -230,12 +236,7 @@ void TQorCustomTabControl::SetShowCloseButton(bool Value) {
 void TQorCustomTabControl::SetShowMenuButton(bool Value) {
   if (Value == showMenuButton_) return;
   showMenuButton_ = Value;
-  if (!menuButton_) {
-    menuButton_ = new TQorTabMenuButton(this, this);
-    menuButton_->SetFrameColor(AdjustedFlatColor());
-    menuButton_->SetBounds(-100, -100, 16, 16);
-    menuButton_->SetParent(this);
-  }
+  if (!menuButton_) menuButton_ = MakeChildButton<TQorTabMenuButton>();
   menuButton_->SetVisible(Value);
   Recalculate();
 }
@@ -661,13 +662,10 @@ void TQorCustomTabControl::AdjustClientRect(TRect& Rect) {
 
 void TQorCustomTabControl::EnsureScroller() {
   if (scroller_) return;
-  scroller_ = new TQorTabScroller(this, this);
+  scroller_ = MakeChildButton<TQorTabScroller>();
   scroller_->SetOrientation(Horizontal() ? orHorizontal : orVertical);
-  scroller_->SetFrameColor(AdjustedFlatColor());
   scroller_->OnUpRightClick = TNotifyEvent(this, &TQorCustomTabControl::ScrollerUpRight);
   scroller_->OnDownLeftClick = TNotifyEvent(this, &TQorCustomTabControl::ScrollerDownLeft);
-  scroller_->SetBounds(-100, -100, 10, 10);
-  scroller_->SetParent(this);
 }
 
 // The up/right arrow scrolls forward where the tabs run that way on the screen.

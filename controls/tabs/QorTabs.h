@@ -269,6 +269,7 @@ private:
   std::vector<TPoint> MappedShape(Integer Tab) const;
   HRGN TabRegion(Integer Tab);
   void PlaceChildButtons();
+  template <class B> B* MakeChildButton();
   void EnsureScroller();
   void ScrollerUpRight(TObject*);
   void ScrollerDownLeft(TObject*);

@@ -98,14 +98,6 @@ protected:
     Form->Show();
     Pump();
   }
-  void ClickTab(TQorCustomTabControl* strip, Integer tab) {
-    TRect r = strip->DrawnTabRect(tab);
-    TPoint p = strip->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2 + 2});
-    InjectMouse(p.X, p.Y, TMouseAction::Move);
-    InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
-    InjectMouse(p.X, p.Y, TMouseAction::LeftUp);
-    Pump();
-  }
   void CtrlTab(bool shift = false) {
     InjectKey(VK_CONTROL, true);
     if (shift) InjectKey(VK_SHIFT, true);
@@ -323,11 +315,8 @@ TEST_F(QorPageControlTest, DraggingATabMovesItsSheetToTheTargetsPagePlace) {
   Pages->SetAllowTabDragging(true);
   Sheet(2)->SetTabVisible(false);  // tabs: 1, 3, 4; pages: 1, 2, 3, 4
   ShowForm();
-  auto centre = [&](Integer tab) {
-    TRect r = Pages->DrawnTabRect(tab);
-    return POINT{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2 + 2};
-  };
-  Drag(Pages->GetHandle(), centre(2), centre(1));  // sheet 4 onto the tab of sheet 3
+  TPoint from = TabCentre(Pages, 2), to = TabCentre(Pages, 1);
+  Drag(Pages->GetHandle(), {from.X, from.Y}, {to.X, to.Y});  // sheet 4 onto the tab of sheet 3
   EXPECT_EQ(Pages->GetActivePage(), Sheet(4));
   EXPECT_EQ(Sheet(4)->GetPageIndex(), 2) << "sheet 3's page place, not its tab number";
   EXPECT_EQ(Pages->GetPage(3), Sheet(3));
@@ -344,13 +333,7 @@ TEST_F(QorPageControlTest, ClosingTheActiveTabFreesItsSheetAndSelectsThePrevious
   Pump();
   TQorTabCloseButton* close = Pages->GetCloseButton();
   ASSERT_NE(close, nullptr);
-  auto clickClose = [&] {
-    TPoint p = close->ClientToScreen({3, 3});
-    InjectMouse(p.X, p.Y, TMouseAction::Move);
-    InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
-    InjectMouse(p.X, p.Y, TMouseAction::LeftUp);
-    Pump();
-  };
+  auto clickClose = [&] { ClickAt(close, {3, 3}); };
   clickClose();
   EXPECT_EQ(Pages->GetPageCount(), 4) << "nothing closes without an OnClose that allows it";
   Pages->OnClose = TQorTabCloseEvent::FromFunction([](TObject*, bool& allow) { allow = true; });

@@ -43,18 +43,7 @@ protected:
     Pump();
     FlushWindowSurfaces();
   }
-  TPoint CentreOf(Integer tab) {
-    TRect r = Strip->DrawnTabRect(tab);
-    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2 + 2};
-  }
-  void ClickTab(Integer tab, TMouseAction down = TMouseAction::LeftDown,
-                TMouseAction up = TMouseAction::LeftUp) {
-    TPoint p = Strip->ClientToScreen(CentreOf(tab));
-    InjectMouse(p.X, p.Y, TMouseAction::Move);
-    InjectMouse(p.X, p.Y, down);
-    InjectMouse(p.X, p.Y, up);
-    Pump();
-  }
+  TPoint CentreOf(Integer tab) { return TabCentre(Strip, tab); }
   void Key(int vk) {
     InjectKey(vk, true);
     InjectKey(vk, false);
@@ -238,13 +227,7 @@ TEST_F(QorTabStripTest, WithoutAnOnCloseHandlerTheCloseButtonClosesNothing) {
   ShowForm();
   TQorTabCloseButton* close = strip->GetCloseButton();
   ASSERT_NE(close, nullptr);
-  auto clickClose = [&] {
-    TPoint p = close->ClientToScreen({3, 3});
-    InjectMouse(p.X, p.Y, TMouseAction::Move);
-    InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
-    InjectMouse(p.X, p.Y, TMouseAction::LeftUp);
-    Pump();
-  };
+  auto clickClose = [&] { ClickAt(close, {3, 3}); };
   clickClose();
   EXPECT_EQ(strip->Closed, 0);
   strip->OnClose = TQorTabCloseEvent::FromFunction([](TObject*, bool& allow) { allow = true; });
@@ -311,13 +294,13 @@ TEST_F(QorTabStripTest, ClickSelectsAndARefusingOnChangingKeepsTheSelection) {
     Log.push_back("changing");
     a = allow;
   });
-  ClickTab(2);
+  ClickTab(Strip, 2);
   EXPECT_EQ(Strip->GetTabIndex(), 2);
   EXPECT_EQ(Log, (std::vector<String>{"changing", "change", "page", "click"}));
   EXPECT_EQ(Strip->GetDownIndex(), 2);
   Log.clear();
   allow = false;
-  ClickTab(1);
+  ClickTab(Strip, 1);
   EXPECT_EQ(Strip->GetTabIndex(), 2);
   EXPECT_EQ(Log, (std::vector<String>{"changing"})) << "refused: no change, no page change";
 }
@@ -326,7 +309,7 @@ TEST_F(QorTabStripTest, ARightButtonPressNeitherSelectsNorRemembersTheTab) {
   AddTabs({"One", "Two"});
   Strip->SetTabIndex(0);
   ShowForm();
-  ClickTab(1, TMouseAction::RightDown, TMouseAction::RightUp);
+  ClickTab(Strip, 1, TMouseAction::RightDown, TMouseAction::RightUp);
   EXPECT_EQ(Strip->GetTabIndex(), 0);
   EXPECT_EQ(Strip->GetDownIndex(), -1);
 }
@@ -426,10 +409,7 @@ TEST_F(QorTabStripTest, DraggingATabOntoAnotherMovesItThere) {
   strip->SetTabIndex(0);
   Strip->SetVisible(false);
   ShowForm();
-  auto centre = [&](Integer tab) {
-    TRect r = strip->DrawnTabRect(tab);
-    return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2 + 2};
-  };
+  auto centre = [&](Integer tab) { return TabCentre(strip, tab); };
   TPoint from = centre(1), to = centre(3);
   Drag(strip->GetHandle(), {from.X, from.Y}, {to.X, to.Y});
   EXPECT_TRUE(strip->Moves.empty()) << "tab dragging is off by default";
@@ -490,11 +470,7 @@ TEST_F(QorTabStripTest, TheMenuButtonListsTheVisibleTabsAndSelectsTheOneChosen) 
     InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
     InjectMouse(p.X, p.Y, TMouseAction::LeftUp);
   };
-  TPoint at = button->ClientToScreen({3, 3});
-  InjectMouse(at.X, at.Y, TMouseAction::Move);
-  InjectMouse(at.X, at.Y, TMouseAction::LeftDown);
-  InjectMouse(at.X, at.Y, TMouseAction::LeftUp);
-  Pump();
+  ClickAt(button, {3, 3});
   Backend.OnWait = nullptr;
   ASSERT_TRUE(chosen);
   EXPECT_EQ(texts, (std::vector<String>{"One", "Three", "Four"})) << "the hidden tab is not listed";
