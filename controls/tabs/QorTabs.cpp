@@ -176,7 +176,10 @@ void TQorCustomTabControl::SetHotTrack(bool Value) {
   if (!hotTrack_ && !tabHints_) LeaveHover();
 }
 
+// The strip's own hint, given back when the pointer leaves the tabs, is the one it has when it is
+// loaded or when tab hints are turned on, so that a strip made in code keeps its hint too.
 void TQorCustomTabControl::SetTabHints(bool Value) {
+  if (Value && !tabHints_ && hotIndex_ < 0) rememberedHint_ = GetHint();
   tabHints_ = Value;
   if (!hotTrack_ && !tabHints_) LeaveHover();
 }

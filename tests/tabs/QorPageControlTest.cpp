@@ -397,4 +397,28 @@ TEST_F(QorPageControlTest, AWindowDockedIntoThePageControlBecomesASheet) {
   ExpectShown(Sheet(1));
 }
 
+TEST_F(QorPageControlTest, DoubleClickingADockedWindowsTabFloatsIt) {
+  LoadMasterData();
+  Pages->SetDockSite(true);
+  ShowForm();
+  auto* tool = new TPanel(Form);
+  tool->SetDragKind(dkDock);
+  tool->SetBounds(0, 0, 200, 150);
+  ASSERT_TRUE(tool->ManualDock(Pages));
+  Pump();
+  ASSERT_EQ(Pages->GetPageCount(), 5);
+  TPoint tab = TabCentre(Pages, 0);
+  DoubleClick(Pages->GetHandle(), tab.X, tab.Y);
+  EXPECT_EQ(Pages->GetPageCount(), 5) << "a sheet of the form's own is not floated";
+  tab = TabCentre(Pages, 4);
+  Pages->SetDblClickUndocks(false);
+  DoubleClick(Pages->GetHandle(), tab.X, tab.Y);
+  EXPECT_EQ(tool->GetHostDockSite(), Pages) << "not while DblClickUndocks is off";
+  Pages->SetDblClickUndocks(true);
+  DoubleClick(Pages->GetHandle(), tab.X, tab.Y);
+  Pump();
+  EXPECT_NE(tool->GetHostDockSite(), Pages);
+  EXPECT_EQ(Pages->GetPageCount(), 4) << "its sheet went with it";
+}
+
 }  // namespace

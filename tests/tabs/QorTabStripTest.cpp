@@ -375,8 +375,6 @@ TEST_F(QorTabStripTest, HoveringShowsEachTabsHintAndLeavingRestoresTheStripsOwn)
   Strip->SetHint("strip hint");
   Strip->SetTabHints(true);
   ShowForm();
-  // The strip remembers its own hint when it is loaded; built in code it takes it here.
-  Strip->Perform(CM_MOUSELEAVE);
   auto moveTo = [&](TPoint client) {
     TPoint p = Strip->ClientToScreen(client);
     InjectMouse(p.X, p.Y, TMouseAction::Move);
@@ -390,6 +388,7 @@ TEST_F(QorTabStripTest, HoveringShowsEachTabsHintAndLeavingRestoresTheStripsOwn)
   EXPECT_EQ(Strip->GetHint(), "second hint");
   moveTo({Strip->GetWidth() / 2, Strip->GetHeight() / 2});
   EXPECT_EQ(Strip->GetHotIndex(), -1);
+  EXPECT_EQ(Strip->GetHint(), "strip hint") << "the strip's own hint comes back";
 }
 
 TEST_F(QorTabStripTest, DraggingATabOntoAnotherMovesItThere) {
