@@ -13,6 +13,29 @@ std::vector<String> SplitCaptionLines(const String& Caption) {
   return lines;
 }
 
+TQorCaptionPieces SplitAcceleratorLine(const String& Line) {
+  TQorCaptionPieces pieces;
+  size_t i = 0;
+  for (; i < Line.size(); ++i) {
+    if (Line[i] != '&' || i + 1 == Line.size()) {
+      pieces.Before += Line[i];
+      continue;
+    }
+    if (Line[i + 1] == '&') {
+      pieces.Before += '&';
+      ++i;
+      continue;
+    }
+    // The marked character, with the continuation bytes of its UTF-8 sequence.
+    size_t length = 1;
+    while (i + 1 + length < Line.size() && (Byte(Line[i + 1 + length]) & 0xC0) == 0x80) ++length;
+    pieces.Key = Line.substr(i + 1, length);
+    pieces.After = StripHotkey(Line.substr(i + 1 + length));
+    return pieces;
+  }
+  return pieces;
+}
+
 TSize MeasureCaption(TCanvas* Canvas, const String& Caption, bool VerticalText) {
   Integer widest = 0, heights = 0;
   for (const String& line : SplitCaptionLines(Caption)) {

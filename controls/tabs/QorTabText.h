@@ -11,6 +11,13 @@ VCL_ENUM_TYPEINFO(TQorImagePosition, "ipLeft", "ipTop", "ipRight", "ipBottom", "
 
 // The caption's lines, split at each CR LF.
 std::vector<String> SplitCaptionLines(const String& Caption);
+// A caption line in the three pieces it is drawn in: the text before the accelerator mark, the
+// accelerator character (underlined) and the rest; a doubled "&" stands for one "&" and marks
+// nothing.
+struct TQorCaptionPieces {
+  String Before, Key, After;
+};
+TQorCaptionPieces SplitAcceleratorLine(const String& Line);
 // The caption measured with the canvas's font: horizontal text stacks its lines (widest by the
 // sum of heights), vertical text sets them side by side (sum of heights by the widest).
 TSize MeasureCaption(TCanvas* Canvas, const String& Caption, bool VerticalText);

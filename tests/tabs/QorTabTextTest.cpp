@@ -48,4 +48,23 @@ TEST(QorTabText, ContentPlacesTheImageByPosition) {
   EXPECT_EQ(TabContentSize(ipLeft, 2, {0, 0}, text).cx, 42) << "the margin stays without image";
 }
 
+TEST(QorTabText, ACaptionLineSplitsAroundItsAcceleratorMark) {
+  struct Case { const char* line; const char* before; const char* key; const char* after; };
+  const Case cases[] = {
+      {"A&&B&C", "A&B", "C", ""},        // the pair draws one "&", the letter after the single mark
+      {"&Open", "", "O", "pen"},
+      {"Save && &Close", "Save & ", "C", "lose"},
+      {"a&b&c", "a", "b", "c"},          // only the first mark counts; the later one is left out
+      {"end&", "end&", "", ""},          // a mark with nothing after it is drawn as it stands
+      {"加工&内容", "加工", "内", "容"},   // the whole character, not one byte of it
+      {"plain", "plain", "", ""},
+  };
+  for (const Case& c : cases) {
+    TQorCaptionPieces p = SplitAcceleratorLine(c.line);
+    EXPECT_EQ(p.Before, c.before) << c.line;
+    EXPECT_EQ(p.Key, c.key) << c.line;
+    EXPECT_EQ(p.After, c.after) << c.line;
+  }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "controls/tabs/QorTabs.h"
 #include "platform/testing/TestFixtures.h"
 #include "platform/vcl/Forms.h"
 
@@ -22,6 +23,24 @@ protected:
     THeadlessTest::TearDown();
   }
   void Pump() { App->ProcessMessages(); }
+  // A press and release at a client point of the control, after moving there.
+  void ClickAt(TControl* Control, TPoint Client, TMouseAction Down = TMouseAction::LeftDown,
+               TMouseAction Up = TMouseAction::LeftUp) {
+    TPoint p = Control->ClientToScreen(Client);
+    InjectMouse(p.X, p.Y, TMouseAction::Move);
+    InjectMouse(p.X, p.Y, Down);
+    InjectMouse(p.X, p.Y, Up);
+    Pump();
+  }
+  // A point inside a tab, clear of its slanted sides and of its neighbours.
+  static TPoint TabCentre(TQorCustomTabControl* Strip, Integer Tab) {
+    TRect r = Strip->DrawnTabRect(Tab);
+    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2 + 2};
+  }
+  void ClickTab(TQorCustomTabControl* Strip, Integer Tab, TMouseAction Down = TMouseAction::LeftDown,
+                TMouseAction Up = TMouseAction::LeftUp) {
+    ClickAt(Strip, TabCentre(Strip, Tab), Down, Up);
+  }
   // The application's idle work once (which control the mouse is over, hints), without waiting
   // for input afterwards.
   void RunIdle() {

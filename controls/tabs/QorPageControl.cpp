@@ -1,0 +1,486 @@
+#include "controls/tabs/QorPageControl.h"
+
+#include <algorithm>
+
+#include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/Format.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/MessageMap.h"
+
+VCL_IMPLEMENT_CLASS(TQorTabSheet)
+VCL_IMPLEMENT_MESSAGES(TQorTabSheet)
+VCL_IMPLEMENT_CLASS(TQorPageControl)
+VCL_IMPLEMENT_MESSAGES(TQorPageControl)
+
+// ==== TQorTabSheet ================================================================================
+
+TQorTabSheet::TQorTabSheet(TComponent* AOwner) : TCustomControl(AOwner) {
+  ControlStyle = {csAcceptsControls, csOpaque, csNoDesignVisible, csSetCaption};
+  TControl::SetVisible(false);
+  SetAlign(alClient);
+}
+
+TQorTabSheet::~TQorTabSheet() {
+  if (pageControl_) pageControl_->RemovePage(this);
+}
+
+void TQorTabSheet::DescribePublished(TPublishedInfo& P) {
+  using S = TQorTabSheet;
+  P.Property("Color", &S::GetColor, &S::SetColor).Default(clBtnFace);
+  P.Property("DisabledIndex", &S::GetDisabledIndex, &S::SetDisabledIndex).Default(-1);
+  P.Property("ImageIndex", &S::GetImageIndex, &S::SetImageIndex).Default(-1);
+  P.Property("PageIndex", &S::GetPageIndex, &S::SetPageIndex).Stored(false);
+  P.Property("TabEnabled", &S::GetTabEnabled, &S::SetTabEnabled).Default(true);
+  P.Property("TabVisible", &S::GetTabVisible, &S::SetTabVisible).Default(true);
+  P.Event("OnPaintBackground", &S::OnPaintBackground);
+  // The page control places, shows and hides its sheets: none of that is stored.
+  P.Property("Left", &TControl::GetLeft, &TControl::SetLeft).Stored(false);
+  P.Property("Top", &TControl::GetTop, &TControl::SetTop).Stored(false);
+  P.Property("Width", &TControl::GetWidth, &TControl::SetWidth).Stored(false);
+  P.Property("Height", &TControl::GetHeight, &TControl::SetHeight).Stored(false);
+  P.Property("Visible", &TControl::GetVisible, &TControl::SetVisible).Stored(false);
+  P.Property("Align", &TControl::GetAlign, &TControl::SetAlign).Stored(false);
+}
+
+void TQorTabSheet::DescribeMessages(TMessageMapBuilder<TQorTabSheet>& M) {
+  M.On<&TQorTabSheet::CMTextChanged>(CM_TEXTCHANGED).On<&TQorTabSheet::WMEraseBkgnd>(WM_ERASEBKGND);
+}
+
+// No redraw of the whole sheet on every size change: it fills what it uncovers.
+void TQorTabSheet::CreateParams(TCreateParams& Params) {
+  TCustomControl::CreateParams(Params);
+  Params.WindowClass.style &= ~UINT(CS_HREDRAW | CS_VREDRAW);
+}
+
+void TQorTabSheet::SetParent(TWinControl* AParent) {
+  auto* control = dynamic_cast<TQorPageControl*>(AParent);
+  if (pageControl_ && pageControl_ != control) pageControl_->RemovePage(this);
+  TCustomControl::SetParent(AParent);
+  if (control && control != pageControl_) control->InsertPage(this);
+}
+
+void TQorTabSheet::SetPageControl(TQorPageControl* Value) {
+  if (Value != pageControl_) SetParent(Value);
+}
+
+void TQorTabSheet::TabChanged() {
+  if (pageControl_) pageControl_->Recalculate();
+}
+
+void TQorTabSheet::CMTextChanged(TMessage& Message) {
+  InheritedMessage<TQorTabSheet>(Message);
+  TabChanged();
+}
+
+void TQorTabSheet::SetColor(TColor Value) {
+  if (Value == GetColor()) return;
+  if (pageControl_ && Value != pageControl_->TControl::GetColor()) pageControl_->SetUseColoredTabs(true);
+  TControl::SetColor(Value);
+  TabChanged();
+}
+
+Integer TQorTabSheet::GetPageIndex() const {
+  if (!pageControl_) return -1;
+  const auto& pages = pageControl_->pages_;
+  return Integer(std::find(pages.begin(), pages.end(), this) - pages.begin());
+}
+
+void TQorTabSheet::SetPageIndex(Integer Value) {
+  if (!pageControl_) return;
+  Integer last = pageControl_->GetPageCount() - 1;
+  if (Value > last)
+    throw EInvalidOperation(Format("%d is an invalid PageIndex value. PageIndex must be between 0 and %d",
+                                   {Value, last}));
+  if (Value < 0) throw EListError("List index out of bounds (" + std::to_string(Value) + ")");
+  pageControl_->MovePage(this, Value);
+}
+
+Integer TQorTabSheet::GetTabIndex() const {
+  if (!tabVisible_ || !pageControl_) return -1;
+  Integer index = 0;
+  for (TQorTabSheet* page : pageControl_->pages_) {
+    if (page == this) return index;
+    if (page->tabVisible_) ++index;
+  }
+  return -1;
+}
+
+void TQorTabSheet::SetVisible(bool) { throw EInvalidOperation("You cannot change the Visible property of a page"); }
+
+void TQorTabSheet::Paint() {
+  TRect all(0, 0, GetWidth(), GetHeight());
+  bool handled = false;
+  OnPaintBackground(this, GetCanvas(), all, handled);
+  if (handled) return;
+  GetCanvas()->GetBrush()->SetColor(GetColor());
+  GetCanvas()->FillRect(all);
+}
+
+// ==== TQorPageControl =============================================================================
+
+TQorPageControl::TQorPageControl(TComponent* AOwner) : TQorCustomTabControl(AOwner) {
+  ControlStyle.Exclude(csAcceptsControls);
+  SetHeight(150);
+  static const bool registered = (RegisterClass(TQorTabSheet::StaticClass()), true);
+  (void)registered;
+}
+
+// The sheets are told first that their page control is going, so that they do not leave it.
+TQorPageControl::~TQorPageControl() {
+  for (TQorTabSheet* page : pages_) page->pageControl_ = nullptr;
+  pages_.clear();
+  activePage_ = nullptr;
+}
+
+void TQorPageControl::DescribePublished(TPublishedInfo& P) {
+  using S = TQorPageControl;
+  P.Property("ActivePage", &S::GetActivePage, &S::SetActivePage);
+  P.Property("ActivePageDefault", &S::GetActivePageDefault, &S::SetActivePageDefault);
+  P.Property("SaveResources", &S::GetSaveResources, &S::SetSaveResources).Default(false);
+  P.Property("DblClickUndocks", &S::GetDblClickUndocks, &S::SetDblClickUndocks).Default(true);
+}
+
+void TQorPageControl::DescribeMessages(TMessageMapBuilder<TQorPageControl>& M) {
+  using S = TQorPageControl;
+  M.On<&S::CMDialogKey>(CM_DIALOGKEY)
+      .On<&S::CMColorChanged>(CM_COLORCHANGED)
+      .On<&S::CMDockNotification>(CM_DOCKNOTIFICATION)
+      .On<&S::WMSetFocus>(WM_SETFOCUS);
+}
+
+TQorTabSheet* TQorPageControl::GetPage(Integer Index) const {
+  if (Index < 0 || Index >= GetPageCount())
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  return pages_[size_t(Index)];
+}
+
+Integer TQorPageControl::GetActivePageIndex() const { return activePage_ ? activePage_->GetPageIndex() : -1; }
+
+void TQorPageControl::SetActivePageIndex(Integer Value) {
+  SetActivePage(Value >= 0 && Value < GetPageCount() ? pages_[size_t(Value)] : nullptr);
+}
+
+void TQorPageControl::SetActivePageDefault(TQorTabSheet* Value) {
+  if (activePageDefault_) activePageDefault_->RemoveFreeNotification(this);
+  activePageDefault_ = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+void TQorPageControl::Notification(TComponent* AComponent, TOperation Operation) {
+  TQorCustomTabControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == activePageDefault_) activePageDefault_ = nullptr;
+}
+
+void TQorPageControl::InsertPage(TQorTabSheet* Page) {
+  Page->HandleNeeded();
+  pages_.push_back(Page);
+  Page->pageControl_ = this;
+  if (!GetUseColoredTabs()) Page->TControl::SetColor(TControl::GetColor());
+  Recalculate();
+}
+
+void TQorPageControl::RemovePage(TQorTabSheet* Page) {
+  if (Page == activePage_) SetActivePage(nullptr);
+  if (Page == undockingPage_) undockingPage_ = nullptr;
+  std::erase(pages_, Page);
+  Recalculate();
+  Page->pageControl_ = nullptr;
+}
+
+void TQorPageControl::MovePage(TQorTabSheet* Page, Integer NewIndex) {
+  Integer old = Page->GetPageIndex();
+  if (old == NewIndex) return;
+  pages_.erase(pages_.begin() + old);
+  pages_.insert(pages_.begin() + NewIndex, Page);
+  Recalculate();
+  DoTabOrderChange(old, NewIndex);
+}
+
+// The tabs stand for the sheets whose tab is visible, in page order.
+void TQorPageControl::Recalculate() {
+  TQorTabDataList* tabs = GetTabs();
+  tabs->Clear();
+  for (TQorTabSheet* page : pages_) {
+    if (!page->GetTabVisible()) continue;
+    auto* tab = new TQorTabData;
+    tab->Caption = page->GetCaption();
+    tab->Color = page->GetColor();
+    tab->Enabled = page->GetTabEnabled();
+    tab->Visible = true;
+    tab->Hint = page->GetHint();
+    tab->ImageIndex = page->GetImageIndex();
+    tab->DisabledIndex = page->GetDisabledIndex();
+    tabs->Add(tab);
+  }
+  if (activePage_) {
+    Integer t = activePage_->GetTabIndex();
+    if (!activePage_->GetTabVisible()) SetTabIndex(-1);
+    else if (t != GetTabIndex()) SetTabIndex(t);
+  }
+  TQorCustomTabControl::Recalculate();
+}
+
+TQorTabSheet* TQorPageControl::PageForTab(Integer TabIndex) const {
+  if (TabIndex < 0) return nullptr;
+  for (TQorTabSheet* page : pages_)
+    if (page->GetTabIndex() == TabIndex) return page;
+  return nullptr;
+}
+
+void TQorPageControl::DoChanging(Integer NewIndex, bool& Allow) {
+  if (!loading_) TQorCustomTabControl::DoChanging(NewIndex, Allow);
+  if (Allow) ChangeActivePage(PageForTab(NewIndex));
+}
+
+void TQorPageControl::DoChange() {
+  if (!loading_) TQorCustomTabControl::DoChange();
+}
+
+void TQorPageControl::DoPageChange() {
+  if (!loading_) TQorCustomTabControl::DoPageChange();
+}
+
+void TQorPageControl::ChangeActivePage(TQorTabSheet* Page) {
+  if (Page == activePage_) return;
+  TCustomForm* form = GetParentForm();
+  auto formActive = [&] { return form ? form->GetActiveControl() : nullptr; };
+  if (form && activePage_ && formActive() && activePage_->ContainsControl(formActive()))
+    form->SetActiveControl(activePage_);
+  if (Page) {
+    Page->BringToFront();
+    Page->ShowSheet();
+    if (form && activePage_ && formActive() == activePage_)
+      form->SetActiveControl(Page->CanFocus() ? static_cast<TWinControl*>(Page) : this);
+  }
+  if (activePage_) {
+    activePage_->HideSheet();
+    if (saveResources_ && !Designing()) activePage_->ReleaseWindow();
+  }
+  activePage_ = Page;
+  if (form && activePage_ && formActive() == activePage_) activePage_->SelectFirst();
+}
+
+// The sheet is shown only once it has become the active page: a change that OnChanging refuses
+// leaves the shown page alone.
+void TQorPageControl::SetActivePage(TQorTabSheet* Value) {
+  if (Value && Value->GetPageControl() != this) return;
+  if (Loading()) {
+    activePage_ = Value;
+    return;
+  }
+  Integer t = Value ? Value->GetTabIndex() : -1;
+  if (t < 0) {
+    ChangeActivePage(Value);
+    DoPageChange();
+  } else if (t == GetTabIndex()) {
+    ChangeActivePage(Value);
+  }
+  SetTabIndex(t);
+}
+
+TQorTabSheet* TQorPageControl::FindNextPage(TQorTabSheet* Current, bool Forward, bool TabVisibleOnly) const {
+  Integer count = GetPageCount();
+  if (count == 0) return nullptr;
+  auto at = std::find(pages_.begin(), pages_.end(), Current);
+  Integer start = at != pages_.end() ? Integer(at - pages_.begin()) : Forward ? count - 1 : 0;
+  Integer i = start;
+  do {
+    i = Forward ? (i + 1) % count : (i - 1 + count) % count;
+    TQorTabSheet* page = pages_[size_t(i)];
+    if (!TabVisibleOnly || page->GetTabVisible()) return page;
+  } while (i != start);
+  return nullptr;
+}
+
+void TQorPageControl::SelectNextPage(bool Forward) {
+  if (TQorTabSheet* page = FindNextPage(activePage_, Forward, true)) SetActivePage(page);
+}
+
+void TQorPageControl::CMDialogKey(TMessage& Message) {
+  TCustomForm* form = GetParentForm();
+  TWinControl* active = form ? form->GetActiveControl() : nullptr;
+  bool inside = active && (active == this || ContainsControl(active));
+  if (Message.WParam == VK_TAB && GetKeyState(VK_CONTROL) < 0 && inside) {
+    SelectNextPage(GetKeyState(VK_SHIFT) >= 0);
+    Message.Result = 1;
+    return;
+  }
+  InheritedMessage<TQorPageControl>(Message);
+}
+
+void TQorPageControl::Loaded() {
+  loading_ = true;
+  try {
+    TQorCustomTabControl::Loaded();
+    UpdateLayout();
+    SetTabIndex(-1);
+    TQorTabSheet* chosen = activePage_;
+    if (activePageDefault_ && activePageDefault_ != activePage_) {
+      if (activePage_) activePage_->HideSheet();
+      chosen = activePageDefault_;
+    }
+    activePage_ = nullptr;
+    Recalculate();
+    SetActivePage(chosen);
+  } catch (...) {
+    loading_ = false;
+    throw;
+  }
+  loading_ = false;
+}
+
+void TQorPageControl::GetChildren(TGetChildProc Proc, TComponent* Root) {
+  for (TQorTabSheet* page : pages_) Proc(page);
+}
+
+void TQorPageControl::SetChildOrder(TComponent* Child, Integer Order) {
+  if (auto* page = dynamic_cast<TQorTabSheet*>(Child); page && page->GetPageControl() == this)
+    page->SetPageIndex(Order);
+}
+
+void TQorPageControl::DoPaintCardBackground(TCanvas* Canvas, Integer Row, const TRect& Rect, bool& Handled) {
+  TQorCustomTabControl::DoPaintCardBackground(Canvas, Row, Rect, Handled);
+  if (Handled || Row != 0 || GetTabIndex() < 0 || !activePage_) return;
+  Canvas->GetBrush()->SetColor(activePage_->GetColor());
+  Canvas->FillRect(Rect);
+  Handled = true;
+}
+
+void TQorPageControl::CloseActiveTab() {
+  Integer old = GetTabIndex();
+  delete activePage_;
+  SetTabIndex(old == 0 ? 0 : old - 1);
+}
+
+// The drop target is a tab; the active page moves to the place in the page list of the sheet that
+// tab stands for (with hidden tabs before it, tab and page numbers differ).
+void TQorPageControl::MoveTab(Integer NewIndex) {
+  TQorTabSheet* target = PageForTab(NewIndex);
+  if (activePage_ && target) activePage_->SetPageIndex(target->GetPageIndex());
+}
+
+void TQorPageControl::SetUseColoredTabs(bool Value) {
+  if (Value == GetUseColoredTabs()) return;
+  TQorCustomTabControl::SetUseColoredTabs(Value);
+  if (!Value) Perform(CM_COLORCHANGED);
+}
+
+void TQorPageControl::CMColorChanged(TMessage& Message) {
+  InheritedMessage<TQorPageControl>(Message);
+  if (GetUseColoredTabs()) return;
+  for (TQorTabSheet* page : pages_) page->TControl::SetColor(TControl::GetColor());
+  Recalculate();
+}
+
+void TQorPageControl::HideAllTabs() {
+  for (TQorTabSheet* page : std::vector<TQorTabSheet*>(pages_)) page->SetTabVisible(false);
+}
+
+void TQorPageControl::ShowAllTabs() {
+  for (TQorTabSheet* page : std::vector<TQorTabSheet*>(pages_)) page->SetTabVisible(true);
+}
+
+void TQorPageControl::SetSaveResources(bool Value) {
+  if (Value == saveResources_) return;
+  saveResources_ = Value;
+  if (!Value || Designing()) return;
+  for (TQorTabSheet* page : pages_)
+    if (page != activePage_) page->ReleaseWindow();
+}
+
+void TQorPageControl::WMSetFocus(TMessage& Message) {
+  InheritedMessage<TQorPageControl>(Message);
+  if (!activePage_ || activePage_->GetTabVisible()) return;
+  for (Integer i = 0; i < activePage_->GetControlCount(); ++i)
+    if (auto* child = dynamic_cast<TWinControl*>(activePage_->GetControl(i)); child && child->CanFocus()) {
+      child->SetFocus();
+      return;
+    }
+}
+
+// ==== Docking =====================================================================================
+
+TQorTabSheet* TQorPageControl::SheetOf(TControl* Client) const {
+  auto* sheet = dynamic_cast<TQorTabSheet*>(Client ? Client->GetParent() : nullptr);
+  return sheet && sheet->GetPageControl() == this ? sheet : nullptr;
+}
+
+void TQorPageControl::DoAddDockClient(TControl* Client, const TRect& ARect) {
+  auto* sheet = new TQorTabSheet(this);
+  try {
+    if (auto* form = dynamic_cast<TCustomForm*>(Client)) sheet->SetCaption(form->GetCaption());
+    sheet->SetPageControl(this);
+    Client->SetParent(sheet);
+  } catch (...) {
+    delete sheet;
+    throw;
+  }
+  sheet->SetTabVisible(Client->GetVisible());
+  if (Client->GetVisible()) SetActivePage(sheet);
+  Client->SetAlign(alClient);
+}
+
+bool TQorPageControl::DoUnDock(TWinControl* NewTarget, TControl* Client) {
+  bool allow = TQorCustomTabControl::DoUnDock(NewTarget, Client);
+  if (!allow) return false;
+  Client->SetAlign(alNone);
+  undockingPage_ = SheetOf(Client);
+  return true;
+}
+
+void TQorPageControl::DoRemoveDockClient(TControl* Client) {
+  if (GetComponentState().Contains(csDestroying) || !undockingPage_) return;
+  TQorTabSheet* leaving = undockingPage_;
+  undockingPage_ = nullptr;
+  if (leaving == activePage_) SelectNextPage(true);
+  delete leaving;
+}
+
+void TQorPageControl::CMDockNotification(TMessage& Message) {
+  auto* client = reinterpret_cast<TControl*>(Message.WParam);
+  auto* rec = reinterpret_cast<TDockNotifyRec*>(Message.LParam);
+  TQorTabSheet* sheet = SheetOf(client);
+  if (!sheet) return;
+  if (rec->ClientMsg == CM_TEXTCHANGED) {
+    String caption = client->GetCaption();
+    sheet->SetCaption(caption.substr(0, caption.find_first_of("\r\n")));
+  } else if (rec->ClientMsg == CM_VISIBLECHANGED) {
+    sheet->SetTabVisible(rec->MsgWParam != 0);
+  }
+}
+
+void TQorPageControl::DockOver(TDragDockObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) {
+  RECT r{};
+  GetWindowRect(GetHandle(), &r);
+  Source->SetDockRect(r);
+  Accept = true;
+  if (OnDockOver) OnDockOver(this, Source, X, Y, State, Accept);
+}
+
+void TQorPageControl::GetSiteInfo(TControl* Client, TRect& InfluenceRect, const TPoint& MousePos, bool& CanDock) {
+  CanDock = Client->GetHostDockSite() != this;
+  TQorCustomTabControl::GetSiteInfo(Client, InfluenceRect, MousePos, CanDock);
+}
+
+TControl* TQorPageControl::DockedClientAt(Integer X, Integer Y) {
+  TQorTabSheet* sheet = PageForTab(TabAtPos({X, Y}));
+  if (!sheet || sheet->GetControlCount() == 0) return nullptr;
+  TControl* client = sheet->GetControl(0);
+  return client->GetHostDockSite() == this ? client : nullptr;
+}
+
+void TQorPageControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TQorCustomTabControl::MouseDown(Button, Shift, X, Y);
+  if (Button != mbLeft) return;
+  if (TControl* client = DockedClientAt(X, Y)) client->BeginDrag(false);
+}
+
+void TQorPageControl::DblClick() {
+  TQorCustomTabControl::DblClick();
+  if (!dblClickUndocks_) return;
+  TPoint p = ScreenToClient(Mouse->GetCursorPos());
+  if (TControl* client = DockedClientAt(p.X, p.Y)) {
+    TPoint origin = client->ClientToScreen({0, 0});
+    client->ManualFloat(Bounds(origin.X, origin.Y, client->GetWidth(), client->GetHeight()));
+  }
+}

@@ -1,0 +1,294 @@
+#include "controls/tabs/QorTabButtons.h"
+
+#include "controls/tabs/QorGrafx.h"
+#include "controls/tabs/QorTabs.h"
+#include "platform/classes/PublishedDescription.h"
+#include "platform/vcl/MessageMap.h"
+#include "platform/windows/UxTheme.h"
+
+VCL_IMPLEMENT_CLASS(TQorTabChildButton)
+VCL_IMPLEMENT_MESSAGES(TQorTabChildButton)
+VCL_IMPLEMENT_CLASS(TQorTabScroller)
+VCL_IMPLEMENT_CLASS(TQorTabPushChild)
+VCL_IMPLEMENT_CLASS(TQorTabCloseButton)
+VCL_IMPLEMENT_CLASS(TQorTabMenuButton)
+
+void DrawChildButtonFace(TCanvas* Canvas, const TRect& Rect, TQorCustomTabControl* Strip,
+                         TColor FrameColor, bool Pressed) {
+  TColor light = Strip->GetTabColors()->GetUnselected(), shade = Strip->GetTabColors()->GetShadow();
+  if (!Strip->GetUseGradients()) {
+    Canvas->GetPen()->SetColor(FrameColor);
+    Canvas->GetBrush()->SetColor(light);
+    Canvas->Rectangle(Rect);
+    return;
+  }
+  TRect inner = Rect;
+  InflateRect(inner, -1, -1);
+  DrawGradientFill(Canvas, inner, gkVertical, Pressed ? shade : light, Pressed ? light : shade, 1);
+  Canvas->GetPen()->SetColor(FrameColor);
+  Canvas->GetBrush()->SetStyle(bsClear);
+  Canvas->Rectangle(Rect);
+  Canvas->GetBrush()->SetStyle(bsSolid);
+}
+
+// ==== TQorTabChildButton ==========================================================================
+
+TQorTabChildButton::TQorTabChildButton(TComponent* AOwner, TQorCustomTabControl* Strip)
+    : TCustomControl(AOwner), strip_(Strip) {
+  ControlStyle = {csCaptureMouse, csOpaque, csNoDesignVisible};
+}
+
+void TQorTabChildButton::DescribeMessages(TMessageMapBuilder<TQorTabChildButton>& M) {
+  M.On<&TQorTabChildButton::WMEraseBkgnd>(WM_ERASEBKGND)
+      .On<&TQorTabChildButton::CMDesignHitTest>(CM_DESIGNHITTEST);
+}
+
+void TQorTabChildButton::SetFrameColor(TColor Value) {
+  if (Value == frameColor_) return;
+  frameColor_ = Value;
+  Invalidate();
+}
+
+bool TQorTabChildButton::UsingVisualStyle() { return IsThemeActive(); }
+
+// ==== TQorTabScroller =============================================================================
+
+void TQorTabScroller::DescribePublished(TPublishedInfo& P) {
+  using S = TQorTabScroller;
+  P.Property("FrameColor", &S::GetFrameColor, &S::SetFrameColor).Default(clBtnShadow);
+  P.Property("Orientation", &S::GetOrientation, &S::SetOrientation).Stored(false);
+  P.Event("OnUpRightClick", &S::OnUpRightClick);
+  P.Event("OnDownLeftClick", &S::OnDownLeftClick);
+}
+
+void TQorTabScroller::SetOrientation(TOrientation Value) {
+  if (Value == orientation_) return;
+  orientation_ = Value;
+  Invalidate();
+}
+
+bool TQorTabScroller::DownLeftMeansBack() const {
+  TQorCustomTabControl* s = GetStrip();
+  bool right = s->GetTabOrientation() == toRight;
+  return s->GetTabSequence() == tsStandard ? !right : right;
+}
+
+bool TQorTabScroller::BackBlocked() const { return GetStrip()->GetFirstShownIndex() == 0; }
+
+bool TQorTabScroller::ForwardBlocked() const {
+  Integer last = GetStrip()->LastVisibleTabIndex();
+  return last < 0 || GetStrip()->IsTabFullyShown(last);
+}
+
+void TQorTabScroller::PaintHalf(TCanvas* Canvas, const TRect& Rect, Integer Half,
+                                TQorArrowDirection Direction) {
+  bool back = (Half == 0) == DownLeftMeansBack();
+  bool blocked = back ? BackBlocked() : ForwardBlocked();
+  bool pressed = inside_ && pressedHalf_ == Half;
+  if (UsingVisualStyle()) {
+    if (HTHEME theme = OpenThemeData(GetHandle(), u"SPIN")) {
+      int part = orientation_ == orVertical ? (Half == 0 ? SPNP_DOWN : SPNP_UP)
+                                            : (Half == 0 ? SPNP_DOWNHORZ : SPNP_UPHORZ);
+      int state = blocked ? 4 : pressed ? 3 : 1;  // the four spin parts number their states alike
+      DrawThemeBackground(theme, Canvas->GetHandle(), part, state, &Rect, nullptr);
+      CloseThemeData(theme);
+      return;
+    }
+  }
+  DrawChildButtonFace(Canvas, Rect, GetStrip(), GetFrameColor(), pressed);
+  DrawDirectionArrow(Canvas, Rect, !blocked, pressed, Direction);
+}
+
+void TQorTabScroller::Paint() {
+  TCanvas* c = GetCanvas();
+  Integer w = GetWidth(), h = GetHeight();
+  bool themed = UsingVisualStyle();
+  if (orientation_ == orVertical) {
+    // The classic halves overlap by one pixel so that they share their frame line.
+    Integer half = themed ? h / 2 : h / 2 + 1;
+    PaintHalf(c, TRect(0, h - half, w, h), 0, adDown);
+    PaintHalf(c, TRect(0, 0, w, themed ? h - half : half), 1, adUp);
+  } else {
+    Integer half = themed ? w / 2 : w / 2 + 1;
+    PaintHalf(c, TRect(0, 0, half, h), 0, adLeft);
+    PaintHalf(c, TRect(themed ? half : w - half, 0, w, h), 1, adRight);
+  }
+}
+
+Integer TQorTabScroller::HalfAt(Integer X, Integer Y) {
+  if (orientation_ == orVertical) return Y <= GetHeight() / 2 ? 1 : 0;
+  return X >= GetWidth() / 2 ? 1 : 0;
+}
+
+void TQorTabScroller::RaisePressed() {
+  if (pressedHalf_ == 1) OnUpRightClick(this);
+  else OnDownLeftClick(this);
+}
+
+void TQorTabScroller::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TQorTabChildButton::MouseDown(Button, Shift, X, Y);
+  pressedHalf_ = HalfAt(X, Y);
+  tracking_ = inside_ = true;
+  Invalidate();
+  SetMouseCapture(true);
+  if (!timer_) {
+    timer_ = std::make_unique<TTimer>(nullptr);
+    timer_->SetEnabled(false);
+    timer_->SetOnTimer(TNotifyEvent(this, &TQorTabScroller::RepeatStep));
+  }
+  timer_->SetInterval(InitialRepeatDelay);
+  timer_->SetEnabled(true);
+}
+
+void TQorTabScroller::RepeatStep(TObject*) {
+  timer_->SetInterval(RepeatInterval);
+  if (!inside_ || !GetMouseCapture()) return;
+  try {
+    RaisePressed();
+  } catch (...) {
+    timer_->SetEnabled(false);
+    throw;
+  }
+}
+
+void TQorTabScroller::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+  TQorTabChildButton::MouseMove(Shift, X, Y);
+  if (!tracking_) return;
+  bool now = InsideClient(X, Y) && HalfAt(X, Y) == pressedHalf_;
+  if (now == inside_) return;
+  inside_ = now;
+  Invalidate();
+}
+
+void TQorTabScroller::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TQorTabChildButton::MouseUp(Button, Shift, X, Y);
+  if (timer_) timer_->SetEnabled(false);
+  SetMouseCapture(false);
+  tracking_ = false;
+  if (!inside_) return;
+  inside_ = false;
+  RaisePressed();
+  Invalidate();
+}
+
+// ==== TQorTabPushChild ============================================================================
+
+void TQorTabPushChild::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TQorTabChildButton::MouseDown(Button, Shift, X, Y);
+  tracking_ = pressed_ = true;
+  Invalidate();
+  SetMouseCapture(true);
+}
+
+void TQorTabPushChild::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+  TQorTabChildButton::MouseMove(Shift, X, Y);
+  if (!tracking_ || InsideClient(X, Y) == pressed_) return;
+  pressed_ = !pressed_;
+  Invalidate();
+}
+
+void TQorTabPushChild::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TQorTabChildButton::MouseUp(Button, Shift, X, Y);
+  SetMouseCapture(false);
+  tracking_ = false;
+  if (!pressed_) return;
+  pressed_ = false;
+  Clicked();
+  Invalidate();
+}
+
+// ==== TQorTabCloseButton ==========================================================================
+
+void TQorTabCloseButton::Paint() {
+  TCanvas* c = GetCanvas();
+  TRect r = GetClientRect();
+  if (UsingVisualStyle()) {
+    if (HTHEME theme = OpenThemeData(GetHandle(), u"WINDOW")) {
+      int state = GetStrip()->GetTabIndex() == -1 ? CBS_DISABLED : GetPressed() ? CBS_PUSHED : CBS_NORMAL;
+      DrawThemeBackground(theme, c->GetHandle(), WP_SMALLCLOSEBUTTON, state, &r, nullptr);
+      CloseThemeData(theme);
+      return;
+    }
+  }
+  DrawChildButtonFace(c, r, GetStrip(), GetFrameColor(), GetPressed());
+  DrawCloseCross(c, r, true, GetPressed());
+}
+
+// ==== TQorTabMenuButton ===========================================================================
+
+TQorTabMenuButton::TQorTabMenuButton(TComponent* AOwner, TQorCustomTabControl* Strip)
+    : TQorTabPushChild(AOwner, Strip), menu_(std::make_unique<TPopupMenu>(nullptr)) {}
+
+void TQorTabMenuButton::DescribePublished(TPublishedInfo& P) {
+  P.Event("OnDisplayMenu", &TQorTabMenuButton::OnDisplayMenu);
+}
+
+void TQorTabMenuButton::Paint() {
+  TCanvas* c = GetCanvas();
+  TRect r = GetClientRect();
+  TQorTabOrientation side = GetStrip()->GetTabOrientation();
+  bool sideways = side == toLeft || side == toRight;
+  if (UsingVisualStyle()) {
+    if (HTHEME theme = OpenThemeData(GetHandle(), u"SPIN")) {
+      // The spin part is drawn one pixel larger across and shifted so that its outer frame line
+      // falls outside the button, which then lines up with the tabs.
+      TBitmap work;
+      work.SetSize(GetWidth() + (sideways ? 1 : 2), GetHeight() + (sideways ? 2 : 1));
+      int part = side == toLeft ? SPNP_DOWNHORZ : side == toRight ? SPNP_UPHORZ
+               : side == toBottom ? SPNP_UP : SPNP_DOWN;
+      TRect all(0, 0, work.GetWidth(), work.GetHeight());
+      DrawThemeBackground(theme, work.GetCanvas()->GetHandle(), part, GetPressed() ? 3 : 1, &all, nullptr);
+      CloseThemeData(theme);
+      Integer dx = sideways ? 0 : 1, dy = sideways ? 1 : 0;
+      c->CopyRect(r, work.GetCanvas(), TRect(dx, dy, dx + r.Right, dy + r.Bottom));
+      TColor corner = c->GetPixels(0, 0);
+      c->SetPixels(0, r.Bottom - 1, corner);
+      c->SetPixels(r.Right - 1, r.Bottom - 1, corner);
+      return;
+    }
+  }
+  DrawChildButtonFace(c, r, GetStrip(), GetFrameColor(), GetPressed());
+  TQorArrowDirection d = side == toLeft ? adRight : side == toBottom ? adUp : side == toRight ? adLeft : adDown;
+  DrawDirectionArrow(c, r, true, GetPressed(), d);
+}
+
+void TQorTabMenuButton::BuildMenu() {
+  TQorCustomTabControl* s = GetStrip();
+  menu_->GetItems()->Clear();
+  menu_->SetImages(s->GetImages());
+  TQorTabDataList* tabs = s->GetTabs();
+  for (Integer i = 0; i < tabs->GetCount(); ++i) {
+    TQorTabData* t = tabs->GetItem(i);
+    if (!t->Visible) continue;
+    auto* item = new TMenuItem(s->GetOwner());
+    item->SetCaption(t->Caption);
+    item->SetEnabled(t->Enabled);
+    item->SetChecked(i == s->GetTabIndex());
+    item->SetImageIndex(!t->Enabled && t->DisabledIndex != -1 ? t->DisabledIndex : t->ImageIndex);
+    item->SetTag(i);
+    item->OnClick = TNotifyEvent(this, &TQorTabMenuButton::ItemClick);
+    menu_->GetItems()->Add(item);
+  }
+}
+
+void TQorTabMenuButton::ItemClick(TObject* Sender) {
+  GetStrip()->SetTabIndex(static_cast<TMenuItem*>(Sender)->GetTag());
+}
+
+void TQorTabMenuButton::Clicked() {
+  BuildMenu();
+  TQorCustomTabControl* s = GetStrip();
+  bool reverse = s->GetTabSequence() == tsReverse;
+  Integer w = GetWidth(), h = GetHeight();
+  TPoint at{0, 0};
+  TPopupAlignment align = paLeft;
+  switch (s->GetTabOrientation()) {
+    case toTop: at = reverse ? TPoint{0, h} : TPoint{w, h}; align = reverse ? paLeft : paRight; break;
+    case toLeft: at = {w, 0}; break;
+    case toBottom: at = reverse ? TPoint{0, 0} : TPoint{w, 0}; align = reverse ? paLeft : paRight; break;
+    case toRight: align = paRight; break;
+  }
+  menu_->SetAlignment(align);
+  at = ClientToScreen(at);
+  menu_->Popup(at.X, at.Y);
+}

@@ -1,0 +1,424 @@
+// The page control and its tab sheets: the master-data screen's pages read from their form
+// description and switched by mouse, Ctrl+Tab and accelerator; hidden tabs; moving, closing and
+// docking.
+
+#include <gtest/gtest.h>
+
+#include "controls/tabs/QorPageControl.h"
+#include "controls/tabs/QorRegister.h"
+#include "platform/classes/Filer.h"
+#include "platform/testing/TestExpect.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "tests/tabs/TabsFixture.h"
+
+namespace {
+
+// The master-data form's page control as its description places it: four sheets, the first
+// active, the stored row thickness 19; an edit on each sheet stands for the sheet's editors.
+const char* MasterData = R"(object F_dept_info: TForm
+  Left = 0
+  Top = 0
+  Width = 400
+  Height = 330
+  object QorPageControl1: TQorPageControl
+    Left = 0
+    Top = 0
+    Width = 377
+    Height = 257
+    ActivePage = TabSheet1
+    TabIndex = 0
+    TabOrder = 0
+    FixedDimension = 19
+    object TabSheet1: TQorTabSheet
+      Caption = '外协公司信息'
+      object Edit1: TEdit
+        Left = 8
+        Top = 8
+        Width = 120
+        Height = 21
+        TabOrder = 0
+      end
+    end
+    object TabSheet2: TQorTabSheet
+      Caption = '加工内容'
+      object Edit2: TEdit
+        Left = 8
+        Top = 8
+        Width = 120
+        Height = 21
+        TabOrder = 0
+      end
+    end
+    object TabSheet3: TQorTabSheet
+      Caption = '项目预设'
+      object Edit3: TEdit
+        Left = 8
+        Top = 8
+        Width = 120
+        Height = 21
+        TabOrder = 0
+      end
+    end
+    object TabSheet4: TQorTabSheet
+      Caption = '使用单位信息'
+      object Edit4: TEdit
+        Left = 8
+        Top = 8
+        Width = 120
+        Height = 21
+        TabOrder = 0
+      end
+    end
+  end
+end)";
+
+class QorPageControlTest : public TabsTest {
+protected:
+  TForm* Form = nullptr;
+  TQorPageControl* Pages = nullptr;
+  std::vector<String> Log;
+
+  void SetUp() override {
+    TabsTest::SetUp();
+    RegisterTabControlsClasses();
+    RegisterClasses({TEdit::StaticClass()});
+    Form = TForm::CreateNew(App.get());
+  }
+  void LoadMasterData() {
+    ReadComponentFromText(MasterData, Form);
+    Pages = static_cast<TQorPageControl*>(Form->FindComponent("QorPageControl1"));
+    ASSERT_NE(Pages, nullptr);
+    Pages->OnChange = TNotifyEvent::FromFunction([this](TObject*) { Log.push_back("change"); });
+    Pages->OnPageChange = TNotifyEvent::FromFunction([this](TObject*) { Log.push_back("page"); });
+  }
+  TQorTabSheet* Sheet(int n) { return static_cast<TQorTabSheet*>(Form->FindComponent("TabSheet" + std::to_string(n))); }
+  TEdit* Edit(int n) { return static_cast<TEdit*>(Form->FindComponent("Edit" + std::to_string(n))); }
+  void ShowForm() {
+    Form->Show();
+    Pump();
+  }
+  void CtrlTab(bool shift = false) {
+    InjectKey(VK_CONTROL, true);
+    if (shift) InjectKey(VK_SHIFT, true);
+    InjectKey(VK_TAB, true);
+    InjectKey(VK_TAB, false);
+    if (shift) InjectKey(VK_SHIFT, false);
+    InjectKey(VK_CONTROL, false);
+    Pump();
+  }
+  // Only the active sheet is shown.
+  void ExpectShown(TQorTabSheet* active) {
+    EXPECT_EQ(Pages->GetActivePage(), active);
+    for (Integer i = 0; i < Pages->GetPageCount(); ++i)
+      EXPECT_EQ(Pages->GetPage(i)->GetVisible(), Pages->GetPage(i) == active) << "page " << i;
+  }
+};
+
+TEST_F(QorPageControlTest, TheMasterDataPagesLoadWithTheFirstSheetShown) {
+  LoadMasterData();
+  EXPECT_EQ(Pages->GetBoundsRect(), TRect(0, 0, 377, 257));
+  ASSERT_EQ(Pages->GetPageCount(), 4);
+  const char* captions[] = {"外协公司信息", "加工内容", "项目预设", "使用单位信息"};
+  ASSERT_EQ(Pages->GetTabs()->GetCount(), 4);
+  for (Integer i = 0; i < 4; ++i) {
+    EXPECT_EQ(Pages->GetPage(i), Sheet(i + 1)) << "page order is the description's order";
+    EXPECT_EQ(Pages->GetTabs()->GetItem(i)->Caption, captions[i]);
+    EXPECT_EQ(Sheet(i + 1)->GetPageIndex(), i);
+  }
+  EXPECT_EQ(Pages->GetFixedDimension(), 19) << "the stored thickness serves until the first layout";
+  EXPECT_EQ(Pages->GetTabIndex(), 0);
+  EXPECT_EQ(Pages->GetActivePageIndex(), 0);
+  ExpectShown(Sheet(1));
+  EXPECT_TRUE(Log.empty());
+  ShowForm();
+  TRect display = Pages->GetDisplayRect();
+  EXPECT_EQ(Sheet(1)->GetBoundsRect(), display) << "the sheet fills the display area";
+  EXPECT_GT(display.Top, 10);
+}
+
+TEST_F(QorPageControlTest, TheDescriptionIsWrittenBackWithSheetsInPageOrder) {
+  LoadMasterData();
+  Sheet(3)->SetPageIndex(0);
+  String text = WriteComponentToText(Form);
+  EXPECT_LT(text.find("TabSheet3: TQorTabSheet"), text.find("TabSheet1: TQorTabSheet"));
+  EXPECT_NE(text.find("FixedDimension = "), String::npos);
+  EXPECT_EQ(text.find("PageIndex"), String::npos) << "the child order carries it";
+  TForm* again = TForm::CreateNew(App.get());
+  ReadComponentFromText(text, again);
+  auto* pages = static_cast<TQorPageControl*>(again->FindComponent("QorPageControl1"));
+  ASSERT_NE(pages, nullptr);
+  EXPECT_EQ(pages->GetPage(0)->GetName(), "TabSheet3");
+  EXPECT_EQ(pages->GetActivePage()->GetName(), "TabSheet1");
+}
+
+TEST_F(QorPageControlTest, AStoredRowThicknessOutOfRangeIsAReadError) {
+  for (const char* bad : {"-5", "2000000000"}) {
+    String text = MasterData;
+    text.replace(text.find("FixedDimension = 19"), 19, String("FixedDimension = ") + bad);
+    TForm* form = TForm::CreateNew(App.get());
+    EXPECT_THROW(ReadComponentFromText(text, form), EReadError) << bad;
+    EXPECT_EQ(form->FindComponent("QorPageControl1"), nullptr) << "nothing half-read is kept";
+  }
+}
+
+TEST_F(QorPageControlTest, AStoredDefaultPageWinsOverTheStoredActivePage) {
+  String text = MasterData;
+  text.insert(text.find("    TabIndex = 0"), "    ActivePageDefault = TabSheet3\n");
+  ReadComponentFromText(text, Form);
+  Pages = static_cast<TQorPageControl*>(Form->FindComponent("QorPageControl1"));
+  ASSERT_NE(Pages, nullptr);
+  EXPECT_EQ(Pages->GetActivePageDefault(), Sheet(3));
+  ExpectShown(Sheet(3));
+  EXPECT_EQ(Pages->GetTabIndex(), 2);
+  delete Sheet(3);
+  EXPECT_EQ(Pages->GetActivePageDefault(), nullptr) << "forgotten when freed";
+}
+
+TEST_F(QorPageControlTest, SavingResourcesGivesHiddenSheetsWindowsUp) {
+  LoadMasterData();
+  ShowForm();
+  Pages->SetActivePage(Sheet(2));
+  Pages->SetActivePage(Sheet(1));
+  EXPECT_TRUE(Sheet(2)->HandleAllocated());
+  Pages->SetSaveResources(true);
+  EXPECT_TRUE(Sheet(1)->HandleAllocated());
+  for (int n : {2, 3, 4}) EXPECT_FALSE(Sheet(n)->HandleAllocated()) << n;
+  ClickTab(Pages, 2);
+  ExpectShown(Sheet(3));
+  EXPECT_TRUE(Sheet(3)->HandleAllocated()) << "made again when shown";
+  EXPECT_FALSE(Sheet(1)->HandleAllocated()) << "the page left gives its window up";
+  EXPECT_EQ(Edit(3)->GetParent(), Sheet(3));
+}
+
+TEST_F(QorPageControlTest, AClickOnATabShowsItsSheet) {
+  LoadMasterData();
+  ShowForm();
+  ClickTab(Pages, 2);
+  ExpectShown(Sheet(3));
+  EXPECT_EQ(Pages->GetTabIndex(), 2);
+  EXPECT_EQ(Log, (std::vector<String>{"change", "page"}));
+}
+
+TEST_F(QorPageControlTest, CtrlTabMovesThroughThePagesAndShiftBack) {
+  LoadMasterData();
+  ShowForm();
+  Edit(1)->SetFocus();
+  Pump();
+  CtrlTab();
+  ExpectShown(Sheet(2));
+  CtrlTab();
+  ExpectShown(Sheet(3));
+  CtrlTab(true);
+  ExpectShown(Sheet(2));
+  Pages->SetActivePage(Sheet(4));
+  CtrlTab();
+  ExpectShown(Sheet(1));  // wraps round
+}
+
+TEST_F(QorPageControlTest, CtrlTabOutsideThePageControlLeavesThePages) {
+  LoadMasterData();
+  auto* outside = new TEdit(Form);
+  outside->SetBounds(10, 270, 100, 21);
+  outside->SetParent(Form);
+  ShowForm();
+  outside->SetFocus();
+  Pump();
+  CtrlTab();
+  ExpectShown(Sheet(1));
+}
+
+TEST_F(QorPageControlTest, AnAcceleratorInACaptionSelectsItsPage) {
+  LoadMasterData();
+  Sheet(2)->SetCaption("加工内容(&N)");
+  ShowForm();
+  InjectKey(VK_MENU, true);
+  InjectKey('N', true);
+  InjectKey('N', false);
+  InjectKey(VK_MENU, false);
+  Pump();
+  ExpectShown(Sheet(2));
+  EXPECT_TRUE(Pages->Focused());
+}
+
+TEST_F(QorPageControlTest, ARefusingOnChangingKeepsThePage) {
+  LoadMasterData();
+  ShowForm();
+  std::vector<Integer> asked;
+  Pages->OnChanging = TQorTabChangingEvent::FromFunction([&](TObject*, Integer index, bool& allow) {
+    asked.push_back(index);
+    allow = false;
+  });
+  ClickTab(Pages, 1);
+  ExpectShown(Sheet(1));
+  Edit(1)->SetFocus();
+  Pump();
+  CtrlTab();
+  ExpectShown(Sheet(1));
+  Pages->SetActivePage(Sheet(4));
+  ExpectShown(Sheet(1));
+  EXPECT_EQ(Pages->GetTabIndex(), 0);
+  EXPECT_EQ(asked, (std::vector<Integer>{1, 1, 3}));
+  EXPECT_TRUE(Log.empty()) << "neither OnChange nor OnPageChange";
+}
+
+TEST_F(QorPageControlTest, HiddenSheetsHaveNoTab) {
+  LoadMasterData();
+  Sheet(2)->SetTabVisible(false);
+  ASSERT_EQ(Pages->GetTabs()->GetCount(), 3);
+  EXPECT_EQ(Pages->GetTabs()->GetItem(1)->Caption, "项目预设");
+  EXPECT_EQ(Sheet(2)->GetTabIndex(), -1);
+  EXPECT_EQ(Sheet(3)->GetTabIndex(), 1) << "later tabs are renumbered";
+  ShowForm();
+  ClickTab(Pages, 1);
+  ExpectShown(Sheet(3));
+  Edit(3)->SetFocus();
+  Pump();
+  CtrlTab(true);
+  ExpectShown(Sheet(1));  // Ctrl+Shift+Tab passes over the hidden sheet
+}
+
+TEST_F(QorPageControlTest, HidingTheActiveSheetsTabKeepsTheSheetShown) {
+  LoadMasterData();
+  ShowForm();
+  Pages->SetActivePage(Sheet(2));
+  Sheet(2)->SetTabVisible(false);
+  EXPECT_EQ(Pages->GetTabIndex(), -1);
+  ExpectShown(Sheet(2));
+}
+
+TEST_F(QorPageControlTest, ASheetsVisibleCannotBeAssigned) {
+  LoadMasterData();
+  EXPECT_RAISES(Sheet(2)->SetVisible(true), EInvalidOperation, "You cannot change the Visible property of a page");
+  ExpectShown(Sheet(1));
+}
+
+TEST_F(QorPageControlTest, APageIndexBeyondTheLastIsRefused) {
+  LoadMasterData();
+  EXPECT_RAISES(Sheet(1)->SetPageIndex(4), EInvalidOperation,
+                "4 is an invalid PageIndex value. PageIndex must be between 0 and 3");
+  EXPECT_THROW(Sheet(1)->SetPageIndex(-1), EListError);
+  EXPECT_EQ(Sheet(1)->GetPageIndex(), 0) << "nothing moved";
+  std::vector<std::pair<Integer, Integer>> moves;
+  Pages->OnTabOrderChange = TQorTabOrderChangeEvent::FromFunction(
+      [&](TObject*, Integer from, Integer to) { moves.emplace_back(from, to); });
+  Sheet(1)->SetPageIndex(3);
+  EXPECT_EQ(Pages->GetPage(3), Sheet(1));
+  EXPECT_EQ(Pages->GetTabs()->GetItem(3)->Caption, "外协公司信息");
+  EXPECT_EQ(moves, (std::vector<std::pair<Integer, Integer>>{{0, 3}}));
+}
+
+// A tab dropped onto another moves the active sheet to the page place of the sheet behind the
+// target tab: with a hidden sheet before it, that is not the target's tab number.
+TEST_F(QorPageControlTest, DraggingATabMovesItsSheetToTheTargetsPagePlace) {
+  LoadMasterData();
+  Pages->SetAllowTabDragging(true);
+  Sheet(2)->SetTabVisible(false);  // tabs: 1, 3, 4; pages: 1, 2, 3, 4
+  ShowForm();
+  TPoint from = TabCentre(Pages, 2), to = TabCentre(Pages, 1);
+  Drag(Pages->GetHandle(), {from.X, from.Y}, {to.X, to.Y});  // sheet 4 onto the tab of sheet 3
+  EXPECT_EQ(Pages->GetActivePage(), Sheet(4));
+  EXPECT_EQ(Sheet(4)->GetPageIndex(), 2) << "sheet 3's page place, not its tab number";
+  EXPECT_EQ(Pages->GetPage(3), Sheet(3));
+  EXPECT_EQ(Pages->GetPage(1), Sheet(2)) << "the hidden sheet stays where it was";
+  EXPECT_EQ(Pages->GetTabs()->GetItem(1)->Caption, "使用单位信息");
+  EXPECT_EQ(Pages->GetTabIndex(), 1) << "the moved sheet's tab stays selected";
+}
+
+TEST_F(QorPageControlTest, ClosingTheActiveTabFreesItsSheetAndSelectsThePreviousTab) {
+  LoadMasterData();
+  Pages->SetShowCloseButton(true);
+  ShowForm();
+  Pages->SetActivePage(Sheet(3));
+  Pump();
+  TQorTabCloseButton* close = Pages->GetCloseButton();
+  ASSERT_NE(close, nullptr);
+  auto clickClose = [&] { ClickAt(close, {3, 3}); };
+  clickClose();
+  EXPECT_EQ(Pages->GetPageCount(), 4) << "nothing closes without an OnClose that allows it";
+  Pages->OnClose = TQorTabCloseEvent::FromFunction([](TObject*, bool& allow) { allow = true; });
+  clickClose();
+  EXPECT_EQ(Pages->GetPageCount(), 3);
+  EXPECT_EQ(Form->FindComponent("TabSheet3"), nullptr);
+  ExpectShown(Sheet(2));
+  EXPECT_EQ(Pages->GetTabIndex(), 1);
+}
+
+TEST_F(QorPageControlTest, AColouredSheetTurnsColouredTabsOn) {
+  LoadMasterData();
+  EXPECT_FALSE(Pages->GetUseColoredTabs());
+  Pages->SetColor(clAqua);
+  EXPECT_EQ(Sheet(2)->GetColor(), clAqua) << "sheets take the page control's colour";
+  Sheet(2)->SetColor(clYellow);
+  EXPECT_TRUE(Pages->GetUseColoredTabs());
+  EXPECT_EQ(Pages->GetTabs()->GetItem(1)->Color, clYellow);
+  Pages->SetUseColoredTabs(false);
+  EXPECT_EQ(Sheet(2)->GetColor(), clAqua) << "back to the page control's colour";
+}
+
+TEST_F(QorPageControlTest, AWindowDockedIntoThePageControlBecomesASheet) {
+  LoadMasterData();
+  Pages->SetDockSite(true);
+  ShowForm();
+  auto* tool = new TPanel(Form);
+  tool->SetDragKind(dkDock);
+  tool->SetBounds(0, 0, 200, 150);
+  ASSERT_TRUE(tool->ManualFloat(Bounds(500, 100, 200, 150)));
+  Pump();
+  ASSERT_TRUE(tool->ManualDock(Pages));
+  Pump();
+  ASSERT_EQ(Pages->GetPageCount(), 5);
+  TQorTabSheet* sheet = Pages->GetPage(4);
+  EXPECT_EQ(sheet->GetOwner(), Pages);
+  EXPECT_EQ(tool->GetParent(), sheet);
+  EXPECT_EQ(tool->GetHostDockSite(), Pages);
+  EXPECT_EQ(tool->GetAlign(), alClient);
+  EXPECT_EQ(tool->GetBoundsRect(), sheet->GetClientRect()) << "the window fills its sheet";
+  ExpectShown(sheet);
+  EXPECT_EQ(Pages->GetTabIndex(), 4);
+  bool canDock = true;
+  TRect influence;
+  Pages->GetSiteInfo(tool, influence, {0, 0}, canDock);
+  EXPECT_FALSE(canDock) << "already docked here";
+
+  tool->SetCaption("Tool window\r\nsecond line");
+  EXPECT_EQ(sheet->GetCaption(), "Tool window") << "up to the line break";
+  EXPECT_EQ(Pages->GetTabs()->GetItem(4)->Caption, "Tool window");
+  tool->Hide();
+  EXPECT_FALSE(sheet->GetTabVisible());
+  EXPECT_EQ(Pages->GetTabs()->GetCount(), 4);
+  tool->Show();
+  EXPECT_TRUE(sheet->GetTabVisible());
+
+  ASSERT_TRUE(tool->ManualFloat(Bounds(500, 100, 200, 150)));
+  Pump();
+  EXPECT_EQ(Pages->GetPageCount(), 4) << "the sheet goes with the window";
+  EXPECT_NE(tool->GetHostDockSite(), Pages);
+  ExpectShown(Sheet(1));
+}
+
+TEST_F(QorPageControlTest, DoubleClickingADockedWindowsTabFloatsIt) {
+  LoadMasterData();
+  Pages->SetDockSite(true);
+  ShowForm();
+  auto* tool = new TPanel(Form);
+  tool->SetDragKind(dkDock);
+  tool->SetBounds(0, 0, 200, 150);
+  ASSERT_TRUE(tool->ManualDock(Pages));
+  Pump();
+  ASSERT_EQ(Pages->GetPageCount(), 5);
+  TPoint tab = TabCentre(Pages, 0);
+  DoubleClick(Pages->GetHandle(), tab.X, tab.Y);
+  EXPECT_EQ(Pages->GetPageCount(), 5) << "a sheet of the form's own is not floated";
+  tab = TabCentre(Pages, 4);
+  Pages->SetDblClickUndocks(false);
+  DoubleClick(Pages->GetHandle(), tab.X, tab.Y);
+  EXPECT_EQ(tool->GetHostDockSite(), Pages) << "not while DblClickUndocks is off";
+  Pages->SetDblClickUndocks(true);
+  DoubleClick(Pages->GetHandle(), tab.X, tab.Y);
+  Pump();
+  EXPECT_NE(tool->GetHostDockSite(), Pages);
+  EXPECT_EQ(Pages->GetPageCount(), 4) << "its sheet went with it";
+}
+
+}  // namespace

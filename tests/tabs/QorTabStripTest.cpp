@@ -1,0 +1,543 @@
+// The tab strip: its layout, what it hits, how it paints, and selection through the input a
+// person gives (mouse, keys, accelerators, hover).
+
+#include <gtest/gtest.h>
+
+#include "controls/tabs/QorTabs.h"
+#include "platform/testing/TestPixels.h"
+#include "platform/testing/vcl/TestControls.h"
+#include "tests/Screenshots.h"
+#include "tests/tabs/TabsFixture.h"
+
+namespace {
+
+class QorTabStripTest : public TabsTest {
+protected:
+  TForm* Form = nullptr;
+  TQorCustomTabControl* Strip = nullptr;
+  std::vector<String> Log;
+
+  void SetUp() override {
+    TabsTest::SetUp();
+    Form = TForm::CreateNew(App.get());
+    Form->SetBounds(0, 0, 420, 220);
+    Strip = new TQorCustomTabControl(Form);
+    Strip->SetBounds(10, 10, 380, 150);
+    Strip->SetParent(Form);
+    Strip->OnChange = TNotifyEvent::FromFunction([this](TObject*) { Log.push_back("change"); });
+    Strip->OnPageChange = TNotifyEvent::FromFunction([this](TObject*) { Log.push_back("page"); });
+    Strip->OnTabClick = TNotifyEvent::FromFunction([this](TObject*) { Log.push_back("click"); });
+  }
+  void AddTabs(std::initializer_list<const char*> captions) {
+    for (const char* c : captions) {
+      auto* t = new TQorTabData;
+      t->Caption = c;
+      Strip->GetTabs()->Add(t);
+    }
+    Strip->Recalculate();
+    Strip->UpdateLayout();
+  }
+  TQorTabData* Tab(Integer i) { return Strip->GetTabs()->GetItem(i); }
+  void ShowForm() {
+    Form->Show();
+    Pump();
+    FlushWindowSurfaces();
+  }
+  TPoint CentreOf(Integer tab) { return TabCentre(Strip, tab); }
+  void Key(int vk) {
+    InjectKey(vk, true);
+    InjectKey(vk, false);
+    Pump();
+  }
+};
+
+TEST_F(QorTabStripTest, TabsThatFitLieSideBySideWithoutScroller) {
+  AddTabs({"One", "Second", "Third"});
+  EXPECT_GT(Strip->GetFixedDimension(), 0);
+  EXPECT_EQ(Strip->GetRowCount(), 1);
+  EXPECT_FALSE(Strip->GetScrollNeeded());
+  EXPECT_EQ(Strip->GetScroller(), nullptr) << "made only when the tabs do not fit";
+  EXPECT_EQ(Strip->GetFirstShownIndex(), 0);
+  for (Integer i = 1; i < 3; ++i) {
+    EXPECT_GT(Tab(i)->TabRect.Left, Tab(i - 1)->TabRect.Left);
+    EXPECT_LT(Tab(i)->TabRect.Left, Tab(i - 1)->TabRect.Right) << "single slants overlap";
+  }
+  TRect display = Strip->GetDisplayRect();
+  EXPECT_EQ(display.Top, Strip->GetFixedDimension() + 1) << "the pages start below the tabs";
+  EXPECT_EQ(display.Right, Strip->GetWidth() - 3) << "less the shadow";
+}
+
+TEST_F(QorTabStripTest, HiddenTabsTakeNoPlaceAndAreNeverHit) {
+  AddTabs({"One", "Two", "Three"});
+  Tab(0)->Visible = false;
+  Strip->Recalculate();
+  Strip->UpdateLayout();
+  EXPECT_EQ(Strip->GetFirstShownIndex(), 1);
+  EXPECT_EQ(Tab(1)->TabRect.Left, 0) << "the first visible tab starts the row";
+  for (Integer i = 1; i < 3; ++i) EXPECT_EQ(Strip->TabAtPos(CentreOf(i)), i);
+  EXPECT_EQ(Strip->TabAtPos({Strip->GetWidth() - 10, 5}), -1);
+  Tab(1)->Visible = Tab(2)->Visible = false;
+  Strip->SetTabIndex(2);
+  Strip->Recalculate();
+  Strip->UpdateLayout();
+  EXPECT_EQ(Strip->GetTabIndex(), -1) << "no visible tab, no selection";
+}
+
+// Sizes beyond any screen are ignored as negative ones are, so that no sum of them overflows.
+TEST_F(QorTabStripTest, NegativeAndOversizedSizesAreIgnored) {
+  using Setter = void (TQorCustomTabControl::*)(Integer);
+  using Getter = Integer (TQorCustomTabControl::*)() const;
+  struct Case { const char* name; Setter set; Getter get; };
+  const Case cases[] = {
+      {"TabHeight", &TQorCustomTabControl::SetTabHeight, &TQorCustomTabControl::GetTabHeight},
+      {"TabWidth", &TQorCustomTabControl::SetTabWidth, &TQorCustomTabControl::GetTabWidth},
+      {"Margin", &TQorCustomTabControl::SetMargin, &TQorCustomTabControl::GetMargin},
+      {"ImageMargin", &TQorCustomTabControl::SetImageMargin, &TQorCustomTabControl::GetImageMargin},
+      {"RowIndent", &TQorCustomTabControl::SetRowIndent, &TQorCustomTabControl::GetRowIndent},
+      {"RowOverlap", &TQorCustomTabControl::SetRowOverlap, &TQorCustomTabControl::GetRowOverlap},
+      {"CutCornerSize", &TQorCustomTabControl::SetCutCornerSize, &TQorCustomTabControl::GetCutCornerSize},
+  };
+  for (const Case& c : cases)
+    for (Integer bad : {-3, TQorCustomTabControl::MaxTabMetric + 1, 2000000000}) {
+      Integer before = (Strip->*c.get)();
+      (Strip->*c.set)(bad);
+      EXPECT_EQ((Strip->*c.get)(), before) << c.name << " " << bad;
+    }
+  Strip->SetTabOverlap(-2000000000);
+  EXPECT_EQ(Strip->GetTabOverlap(), -1);
+  Strip->SetTabOverlap(-4);
+  EXPECT_EQ(Strip->GetTabOverlap(), -4) << "a negative overlap is a gap, and allowed";
+}
+
+TEST_F(QorTabStripTest, FullFrameAndShadowGoTogether) {
+  Strip->SetShowFullFrame(false);
+  EXPECT_FALSE(Strip->GetShowShadow()) << "no shadow without the full frame";
+  Strip->SetShowShadow(true);
+  EXPECT_TRUE(Strip->GetShowFullFrame()) << "a shadow needs the full frame";
+}
+
+TEST_F(QorTabStripTest, MultiLineGivesAnOverlongTabARowOfItsOwn) {
+  Strip->SetMultiLine(true);
+  AddTabs({"A", "A very very long caption that takes more than the whole strip", "B"});
+  EXPECT_EQ(Strip->GetRowCount(), 3);
+  EXPECT_NE(Tab(0)->Row, Tab(1)->Row);
+  EXPECT_NE(Tab(1)->Row, Tab(2)->Row);
+  EXPECT_LE(Tab(1)->TabRect.GetWidth(), Strip->GetWidth()) << "capped at the available length";
+}
+
+TEST_F(QorTabStripTest, MultiLineBringsTheSelectedRowNextToTheCard) {
+  Strip->SetMultiLine(true);
+  Strip->SetWidth(160);
+  AddTabs({"First", "Second", "Third", "Fourth", "Fifth"});
+  ASSERT_GT(Strip->GetRowCount(), 1);
+  Integer outer = 4;
+  ASSERT_GT(Tab(outer)->Row, 0);
+  Strip->SetTabIndex(outer);
+  Strip->UpdateLayout();
+  EXPECT_EQ(Tab(outer)->Row, 0);
+  EXPECT_EQ(Tab(outer)->TabRect.Bottom, Strip->CardRect(0).Top) << "the selected row touches the card";
+}
+
+TEST_F(QorTabStripTest, OverlappingTabsResolveToTheSelectedOneThenTheLowerIndex) {
+  AddTabs({"One", "Two", "Three"});
+  // The slant of tab 0 lies over the start of tab 1 near the card.
+  TRect a = Strip->DrawnTabRect(0), b = Strip->DrawnTabRect(1);
+  ASSERT_LT(b.Left, a.Right);
+  TPoint overlap{b.Left + 2, a.Bottom - 2};
+  Strip->SetTabIndex(1);
+  EXPECT_EQ(Strip->TabAtPos(overlap), 1) << "the selected tab first";
+  Strip->SetTabIndex(2);
+  EXPECT_EQ(Strip->TabAtPos(overlap), 0) << "else the lower index";
+}
+
+TEST_F(QorTabStripTest, TooManyTabsScrollWithTheArrows) {
+  Strip->SetWidth(200);
+  AddTabs({"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot"});
+  ASSERT_TRUE(Strip->GetScrollNeeded());
+  ShowForm();
+  TQorTabScroller* scroller = Strip->GetScroller();
+  ASSERT_NE(scroller, nullptr);
+  EXPECT_TRUE(scroller->GetVisible());
+  EXPECT_EQ(scroller->GetWidth(), 2 * scroller->GetHeight() - 1);
+  EXPECT_TRUE(scroller->BackBlocked());
+  EXPECT_FALSE(scroller->ForwardBlocked());
+  EXPECT_FALSE(Strip->IsTabFullyShown(5));
+  TPoint right = scroller->ClientToScreen({scroller->GetWidth() - 3, 3});
+  InjectMouse(right.X, right.Y, TMouseAction::Move);
+  InjectMouse(right.X, right.Y, TMouseAction::LeftDown);
+  InjectMouse(right.X, right.Y, TMouseAction::LeftUp);
+  Pump();
+  EXPECT_EQ(Strip->GetFirstShownIndex(), 1) << "a click scrolls once";
+  InjectMouse(right.X, right.Y, TMouseAction::LeftDown);
+  Pump();
+  EXPECT_EQ(Strip->GetFirstShownIndex(), 1) << "nothing before the repeat delay";
+  PumpFor(TQorTabScroller::InitialRepeatDelay + 10);
+  Pump();
+  EXPECT_EQ(Strip->GetFirstShownIndex(), 2) << "held: repeats after the delay";
+  InjectMouse(right.X, right.Y, TMouseAction::LeftUp);
+  Pump();
+  EXPECT_EQ(Strip->GetFirstShownIndex(), 3) << "and once more on release";
+  EXPECT_FALSE(scroller->BackBlocked());
+  TPoint left = scroller->ClientToScreen({2, 3});
+  InjectMouse(left.X, left.Y, TMouseAction::Move);
+  InjectMouse(left.X, left.Y, TMouseAction::LeftDown);
+  InjectMouse(left.X, left.Y, TMouseAction::LeftUp);
+  Pump();
+  EXPECT_EQ(Strip->GetFirstShownIndex(), 2);
+}
+
+TEST_F(QorTabStripTest, SelectingAHiddenPartOfAScrolledStripBringsTheTabIntoView) {
+  Strip->SetWidth(200);
+  AddTabs({"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot"});
+  Strip->SetTabIndex(5);
+  EXPECT_TRUE(Strip->IsTabFullyShown(5));
+  EXPECT_GT(Strip->GetFirstShownIndex(), 0);
+  Strip->SetTabIndex(0);
+  EXPECT_EQ(Strip->GetFirstShownIndex(), 0);
+}
+
+TEST_F(QorTabStripTest, AnIndexOutOfRangeClearsTheSelectionSilently) {
+  AddTabs({"One", "Two"});
+  Strip->SetTabIndex(1);
+  Log.clear();
+  for (Integer bad : {2, -5}) {
+    Strip->SetTabIndex(bad);
+    EXPECT_EQ(Strip->GetTabIndex(), -1) << bad;
+  }
+  EXPECT_TRUE(Log.empty());
+}
+
+TEST_F(QorTabStripTest, WithoutAnOnCloseHandlerTheCloseButtonClosesNothing) {
+  struct Closing : TQorCustomTabControl {
+    using TQorCustomTabControl::TQorCustomTabControl;
+    int Closed = 0;
+    void CloseActiveTab() override { ++Closed; }
+  };
+  auto* strip = new Closing(Form);
+  strip->SetBounds(10, 10, 300, 100);
+  strip->SetParent(Form);
+  for (const char* c : {"One", "Two"}) {
+    auto* t = new TQorTabData;
+    t->Caption = c;
+    strip->GetTabs()->Add(t);
+  }
+  strip->SetTabIndex(0);
+  strip->SetShowCloseButton(true);
+  Strip->SetVisible(false);
+  ShowForm();
+  TQorTabCloseButton* close = strip->GetCloseButton();
+  ASSERT_NE(close, nullptr);
+  auto clickClose = [&] { ClickAt(close, {3, 3}); };
+  clickClose();
+  EXPECT_EQ(strip->Closed, 0);
+  strip->OnClose = TQorTabCloseEvent::FromFunction([](TObject*, bool& allow) { allow = true; });
+  clickClose();
+  EXPECT_EQ(strip->Closed, 1);
+}
+
+TEST_F(QorTabStripTest, AnOpaqueStripFillsItsBackgroundAndATransparentOneShowsItsParent) {
+  Form->SetColor(clAqua);
+  AddTabs({"One", "Two"});
+  Strip->SetBackgroundColor(clRed);
+  EXPECT_FALSE(Strip->GetParentBackgroundColor()) << "an own background colour";
+  ShowForm();
+  TPoint beyondTabs{Strip->GetWidth() - 5, 3};
+  EXPECT_EQ(ControlPixel(Strip, beyondTabs.X, beyondTabs.Y), ColorPixel(clRed));
+  Strip->SetTransparent(true);
+  Pump();
+  FlushWindowSurfaces();
+  EXPECT_EQ(ControlPixel(Strip, beyondTabs.X, beyondTabs.Y), ColorPixel(clAqua));
+}
+
+TEST_F(QorTabStripTest, TheBackgroundFollowsTheParentUntilSetItself) {
+  AddTabs({"One"});
+  Form->SetColor(clYellow);
+  EXPECT_EQ(Strip->GetBackgroundColor(), clYellow);
+  Strip->SetBackgroundColor(clRed);
+  Form->SetColor(clAqua);
+  EXPECT_EQ(Strip->GetBackgroundColor(), clRed);
+  Strip->SetParentBackgroundColor(true);
+  EXPECT_EQ(Strip->GetBackgroundColor(), clAqua);
+}
+
+TEST_F(QorTabStripTest, ColouredTabsGiveTheCardTheSelectedTabsColour) {
+  AddTabs({"One", "Two"});
+  Tab(1)->Color = clYellow;
+  Strip->SetTabIndex(1);
+  ShowForm();
+  TPoint inCard{Strip->GetWidth() / 2, Strip->GetHeight() / 2};
+  EXPECT_EQ(ControlPixel(Strip, inCard.X, inCard.Y), ColorPixel(clBtnFace)) << "the control's colour";
+  Strip->SetUseColoredTabs(true);
+  Pump();
+  FlushWindowSurfaces();
+  EXPECT_EQ(ControlPixel(Strip, inCard.X, inCard.Y), ColorPixel(clYellow));
+}
+
+TEST_F(QorTabStripTest, TheCardShadowDarkensTheParentsBackground) {
+  Form->SetColor(clWhite);
+  AddTabs({"One"});
+  ShowForm();
+  TRect card = Strip->CardRect(0);
+  // The outermost shadow line blends 15 of 255 black into the parent's white.
+  uint32_t expected = ColorPixel(WeightedColorMix(clBlack, clWhite, 15));
+  EXPECT_EQ(ControlPixel(Strip, card.Right, card.Top + 10), expected);
+  EXPECT_EQ(ControlPixel(Strip, card.Right - 1, card.Top + 10), ColorPixel(WeightedColorMix(clBlack, clWhite, 30)));
+}
+
+TEST_F(QorTabStripTest, ClickSelectsAndARefusingOnChangingKeepsTheSelection) {
+  AddTabs({"One", "Two", "Three"});
+  Strip->SetTabIndex(0);
+  ShowForm();
+  Log.clear();
+  bool allow = true;
+  Strip->OnChanging = TQorTabChangingEvent::FromFunction([&](TObject*, Integer, bool& a) {
+    Log.push_back("changing");
+    a = allow;
+  });
+  ClickTab(Strip, 2);
+  EXPECT_EQ(Strip->GetTabIndex(), 2);
+  EXPECT_EQ(Log, (std::vector<String>{"changing", "change", "page", "click"}));
+  EXPECT_EQ(Strip->GetDownIndex(), 2);
+  Log.clear();
+  allow = false;
+  ClickTab(Strip, 1);
+  EXPECT_EQ(Strip->GetTabIndex(), 2);
+  EXPECT_EQ(Log, (std::vector<String>{"changing"})) << "refused: no change, no page change";
+}
+
+TEST_F(QorTabStripTest, ARightButtonPressNeitherSelectsNorRemembersTheTab) {
+  AddTabs({"One", "Two"});
+  Strip->SetTabIndex(0);
+  ShowForm();
+  ClickTab(Strip, 1, TMouseAction::RightDown, TMouseAction::RightUp);
+  EXPECT_EQ(Strip->GetTabIndex(), 0);
+  EXPECT_EQ(Strip->GetDownIndex(), -1);
+}
+
+TEST_F(QorTabStripTest, ArrowKeysSkipDisabledAndHiddenTabsAndWrap) {
+  struct Case { TQorTabOrientation side; TQorTabSequence sequence; int key; Integer expected; };
+  // From tab 0 of five where tab 1 is disabled and tab 4 hidden.
+  const Case cases[] = {
+      {toTop, tsStandard, VK_RIGHT, 2}, {toTop, tsStandard, VK_LEFT, 3},
+      {toTop, tsReverse, VK_RIGHT, 3},  {toBottom, tsStandard, VK_DOWN, 2},
+      {toLeft, tsStandard, VK_UP, 2},   {toLeft, tsStandard, VK_DOWN, 3},
+      {toTop, tsStandard, VK_END, 3},   {toLeft, tsStandard, VK_HOME, 3},
+  };
+  AddTabs({"A", "B", "C", "D", "E"});
+  Tab(1)->Enabled = false;
+  Tab(4)->Visible = false;
+  ShowForm();
+  Strip->SetFocus();
+  for (const Case& c : cases) {
+    Strip->SetTabOrientation(c.side);
+    Strip->SetTabSequence(c.sequence);
+    Strip->SetTabIndex(0);
+    Key(c.key);
+    EXPECT_EQ(Strip->GetTabIndex(), c.expected) << c.side << " " << c.sequence << " key " << c.key;
+  }
+}
+
+TEST_F(QorTabStripTest, ArrowKeysKeepTheSelectionWhenNoOtherTabMayBeChosen) {
+  AddTabs({"A", "B", "C"});
+  Tab(0)->Enabled = Tab(2)->Enabled = false;
+  Strip->SetTabIndex(1);
+  ShowForm();
+  Strip->SetFocus();
+  Log.clear();
+  Key(VK_RIGHT);
+  Key(VK_LEFT);
+  EXPECT_EQ(Strip->GetTabIndex(), 1);
+  EXPECT_TRUE(Log.empty());
+}
+
+TEST_F(QorTabStripTest, AnAcceleratorSelectsItsTab) {
+  AddTabs({"&One", "T&wo", "&Three"});
+  Tab(2)->Enabled = false;
+  Strip->SetTabIndex(0);
+  ShowForm();
+  InjectKey(VK_MENU, true);
+  Key('W');
+  InjectKey(VK_MENU, false);
+  Pump();
+  EXPECT_EQ(Strip->GetTabIndex(), 1);
+  EXPECT_TRUE(Strip->Focused());
+  InjectKey(VK_MENU, true);
+  Key('T');
+  InjectKey(VK_MENU, false);
+  Pump();
+  EXPECT_EQ(Strip->GetTabIndex(), 1) << "a disabled tab's accelerator does nothing";
+}
+
+TEST_F(QorTabStripTest, HoveringShowsEachTabsHintAndLeavingRestoresTheStripsOwn) {
+  AddTabs({"One", "Two"});
+  Tab(0)->Hint = "first hint";
+  Tab(1)->Hint = "second hint";
+  Strip->SetHint("strip hint");
+  Strip->SetTabHints(true);
+  ShowForm();
+  auto moveTo = [&](TPoint client) {
+    TPoint p = Strip->ClientToScreen(client);
+    InjectMouse(p.X, p.Y, TMouseAction::Move);
+    Pump();
+  };
+  moveTo(CentreOf(0));
+  EXPECT_EQ(Strip->GetHotIndex(), 0);
+  EXPECT_EQ(Strip->GetHint(), "first hint");
+  moveTo(CentreOf(1));
+  EXPECT_EQ(Strip->GetHotIndex(), 1);
+  EXPECT_EQ(Strip->GetHint(), "second hint");
+  moveTo({Strip->GetWidth() / 2, Strip->GetHeight() / 2});
+  EXPECT_EQ(Strip->GetHotIndex(), -1);
+  EXPECT_EQ(Strip->GetHint(), "strip hint") << "the strip's own hint comes back";
+}
+
+TEST_F(QorTabStripTest, DraggingATabOntoAnotherMovesItThere) {
+  struct Moving : TQorCustomTabControl {
+    using TQorCustomTabControl::TQorCustomTabControl;
+    std::vector<Integer> Moves;
+    void MoveTab(Integer NewIndex) override { Moves.push_back(NewIndex); }
+  };
+  auto* strip = new Moving(Form);
+  strip->SetBounds(10, 10, 380, 150);
+  strip->SetParent(Form);
+  for (const char* c : {"One", "Two", "Three", "Four"}) {
+    auto* t = new TQorTabData;
+    t->Caption = c;
+    strip->GetTabs()->Add(t);
+  }
+  strip->SetTabIndex(0);
+  Strip->SetVisible(false);
+  ShowForm();
+  auto centre = [&](Integer tab) { return TabCentre(strip, tab); };
+  TPoint from = centre(1), to = centre(3);
+  Drag(strip->GetHandle(), {from.X, from.Y}, {to.X, to.Y});
+  EXPECT_TRUE(strip->Moves.empty()) << "tab dragging is off by default";
+  strip->SetAllowTabDragging(true);
+
+  // Midway: the indicator stands at the target's edge nearer the dragged tab, and goes over a
+  // place where the tab cannot be dropped.
+  auto move = [&](TPoint client, TMouseAction action) {
+    TPoint p = strip->ClientToScreen(client);
+    InjectMouse(p.X, p.Y, action);
+    Pump();
+  };
+  move(from, TMouseAction::Move);
+  move(from, TMouseAction::LeftDown);
+  move({from.X + 10, from.Y}, TMouseAction::Move);
+  move(to, TMouseAction::Move);
+  TRect target = strip->DrawnTabRect(3), mark = strip->GetDropIndicatorRect();
+  EXPECT_EQ(mark.GetWidth(), 15);
+  EXPECT_EQ(mark.Top, target.Top - 2);
+  EXPECT_EQ(mark.Left, target.Right - strip->GetFixedDimension() / 2 - 7) << "after the target, by its slant";
+  move(centre(1), TMouseAction::Move);
+  EXPECT_TRUE(IsRectEmpty(strip->GetDropIndicatorRect())) << "not over the dragged tab itself";
+  move(centre(1), TMouseAction::LeftUp);
+  EXPECT_TRUE(strip->Moves.empty());
+  Drag(strip->GetHandle(), {from.X, from.Y}, {to.X, to.Y});
+  EXPECT_EQ(strip->GetTabIndex(), 1) << "the press selected the dragged tab";
+  EXPECT_EQ(strip->Moves, (std::vector<Integer>{3}));
+  Drag(strip->GetHandle(), {to.X, to.Y}, {to.X + 2, to.Y});
+  EXPECT_EQ(strip->Moves.size(), 1u) << "dropped on the selected tab itself: refused";
+}
+
+TEST_F(QorTabStripTest, TheMenuButtonListsTheVisibleTabsAndSelectsTheOneChosen) {
+  AddTabs({"One", "Two", "Three", "Four"});
+  Tab(1)->Visible = false;
+  Tab(3)->Enabled = false;
+  Strip->SetTabIndex(0);
+  Strip->SetShowMenuButton(true);
+  ShowForm();
+  TQorTabMenuButton* button = Strip->GetMenuButton();
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->GetVisible());
+  HMENU menu = button->GetMenu()->GetHandle();
+  std::vector<String> texts;
+  std::vector<UINT> states;
+  bool chosen = false;
+  // The person picks the second entry once the menu is up.
+  Backend.OnWait = [&] {
+    if (chosen || GetMenuItemCount(menu) == 0) return;
+    RECT r{};
+    if (!GetMenuItemRect(nullptr, menu, 1, &r)) return;
+    chosen = true;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+      texts.push_back(GetMenuString(menu, UINT(i), MF_BYPOSITION));
+      states.push_back(GetMenuState(menu, UINT(i), MF_BYPOSITION));
+    }
+    POINT p{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    InjectMouse(p.X, p.Y, TMouseAction::Move);
+    InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
+    InjectMouse(p.X, p.Y, TMouseAction::LeftUp);
+  };
+  ClickAt(button, {3, 3});
+  Backend.OnWait = nullptr;
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(texts, (std::vector<String>{"One", "Three", "Four"})) << "the hidden tab is not listed";
+  ASSERT_EQ(states.size(), 3u);
+  EXPECT_TRUE(states[0] & MF_CHECKED) << "the selected tab is checked";
+  EXPECT_TRUE(states[2] & MF_GRAYED) << "a disabled tab is listed disabled";
+  EXPECT_EQ(Strip->GetTabIndex(), 2);
+}
+
+TEST_F(QorTabStripTest, ADisabledTabsCaptionIsEmbossedAndTheHotBarMayTakeTheOppositeHue) {
+  AddTabs({"MMMM", "WWWW"});
+  Strip->SetTabIndex(0);
+  Tab(1)->Enabled = false;
+  Strip->SetUseGradients(false);
+  Strip->GetTextColors()->SetDisabledHighlight(clLime);
+  Strip->GetTextColors()->SetDisabledShadow(clRed);
+  std::vector<std::pair<Integer, TQorTextStyle>> asked;
+  Strip->OnGetTextColor = TQorGetTextColorEvent::FromFunction(
+      [&](TObject*, Integer tab, TQorTextStyle style, TColor&, bool&) { asked.emplace_back(tab, style); });
+  ShowForm();
+  // The window is composed once, then its surface read pixel by pixel.
+  HWND top = GetAncestor(Strip->GetHandle(), GA_ROOT);
+  auto pixel = [&](Integer x, Integer y) {
+    RECT frame{};
+    GetWindowRect(top, &frame);
+    TPoint p = Strip->ClientToScreen({x, y});
+    TPixelBuffer surface = GetBitmapPixels(GetWindowSurface(top));
+    return ColorOf(surface.Bits[size_t(p.Y - frame.Top) * surface.Stride + size_t(p.X - frame.Left)] & 0xFFFFFF);
+  };
+  auto countWhere = [&](Integer tab, auto predicate) {
+    ComposedPixel(top, 0, 0);
+    TRect r = Strip->DrawnTabRect(tab);
+    int n = 0;
+    for (Integer y = r.Top; y < r.Bottom; ++y)
+      for (Integer x = r.Left; x < r.Right; ++x) n += predicate(pixel(x, y));
+    return n;
+  };
+  auto count = [&](Integer tab, TColor color) {
+    return countWhere(tab, [&](COLORREF c) { return c == COLORREF(ColorToRGB(color)); });
+  };
+  // Smoothed glyph edges mix the two copies, so the colours are told apart by their main channel.
+  auto greenish = [](COLORREF c) { return GetGValue(c) > GetRValue(c) + 60 && GetGValue(c) > GetBValue(c) + 60; };
+  auto reddish = [](COLORREF c) { return GetRValue(c) > GetGValue(c) + 60 && GetRValue(c) > GetBValue(c) + 60; };
+  EXPECT_GT(countWhere(1, greenish), 0) << "the highlight copy, one pixel down and right";
+  EXPECT_GT(countWhere(1, reddish), 0) << "the shadow copy on top";
+  // (left of where the next tab's slant begins)
+  TRect first = Strip->DrawnTabRect(0);
+  first.Right = Strip->DrawnTabRect(1).Left;
+  int coloured = 0;
+  for (Integer y = first.Top; y < first.Bottom; ++y)
+    for (Integer x = first.Left; x < first.Right; ++x) {
+      COLORREF c = pixel(x, y);
+      coloured += greenish(c) || reddish(c);
+    }
+  EXPECT_EQ(coloured, 0) << "only the disabled tab";
+  EXPECT_NE(std::find(asked.begin(), asked.end(), std::make_pair(Integer(1), tsDisabledHighlight)), asked.end());
+  EXPECT_NE(std::find(asked.begin(), asked.end(), std::make_pair(Integer(1), tsDisabledShadow)), asked.end());
+  EXPECT_NE(std::find(asked.begin(), asked.end(), std::make_pair(Integer(0), tsSelected)), asked.end());
+
+  Tab(1)->Enabled = true;
+  Strip->SetHotTrackColorType(htctComplement);
+  TPoint p = Strip->ClientToScreen(CentreOf(1));
+  InjectMouse(p.X, p.Y, TMouseAction::Move);
+  Pump();
+  FlushWindowSurfaces();
+  ASSERT_EQ(Strip->GetHotIndex(), 1);
+  EXPECT_GT(count(1, OppositeHueColor(Strip->GetHotTrackColor(), 140)), 10) << "the hot bar";
+  EXPECT_EQ(count(1, Strip->GetHotTrackColor()), 0);
+}
+
+}  // namespace
