@@ -8,6 +8,7 @@
 VCL_IMPLEMENT_CLASS(TGridLineColorsWub)
 VCL_IMPLEMENT_CLASS(TGridOutBoundaryDataWub)
 VCL_IMPLEMENT_CLASS(TCustomGridWub)
+VCL_IMPLEMENT_MESSAGES(TCustomGridWub)
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "platform/vcl/Forms.h"
 
 VCL_IMPLEMENT_CLASS(TInplaceEdit)
+VCL_IMPLEMENT_MESSAGES(TInplaceEdit)
 
 // ==== the editor =================================================================================
 
