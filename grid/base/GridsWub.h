@@ -345,6 +345,7 @@ protected:
   virtual bool CanEditModify() { return canEditModify_; }
   virtual bool CanEditShow();
   virtual bool CanGridAcceptKey(Word Key, TShiftState Shift) { return true; }
+  virtual bool AllowCellMouseClick(const TMessage& Message);
   virtual bool CheckColumnDrag(Integer& Origin, Integer& Destination, const TPoint& MousePt) { return true; }
   virtual bool CheckRowDrag(Integer& Origin, Integer& Destination, const TPoint& MousePt) { return true; }
   virtual TInplaceEdit* CreateEditor();

@@ -23,7 +23,6 @@ void TGridDragWinWub::CreateParams(TCreateParams& Params) {
   Params.Style = WS_POPUP;
   Params.WindowClass.style |= CS_SAVEBITS;
   Params.ExStyle |= WS_EX_TOOLWINDOW | WS_EX_LAYERED;
-  Params.WndParent = nullptr;
 }
 
 void TGridDragWinWub::CreateWnd() {
@@ -66,7 +65,10 @@ void TGridDragWinWub::ShowAtWidth(TControl* Control, TPoint Pt, Integer AHeight)
 }
 
 TGridDragBoxWub* TGridDragBoxWub::Shared() {
-  if (!sharedBox) sharedBox = new TGridDragBoxWub(Application);
+  if (!sharedBox) {
+    sharedBox = new TGridDragBoxWub(Application);
+    if (Application) sharedBox->SetParentWindow(Application->GetHandle());
+  }
   return sharedBox;
 }
 
@@ -115,7 +117,10 @@ TGridMoveLineWub::~TGridMoveLineWub() {
 }
 
 TGridMoveLineWub* TGridMoveLineWub::Shared() {
-  if (!sharedLine) sharedLine = new TGridMoveLineWub(Application);
+  if (!sharedLine) {
+    sharedLine = new TGridMoveLineWub(Application);
+    if (Application) sharedLine->SetParentWindow(Application->GetHandle());
+  }
   return sharedLine;
 }
 

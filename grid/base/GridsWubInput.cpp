@@ -228,16 +228,18 @@ void TCustomGridWub::MouseMove(TShiftState Shift, Integer X, Integer Y) {
       break;
     case gwsNormal: UpdateHotTrackCell(X, Y); break;
     default: {
-      TGridCoord cell{g.Horz.CellAt(X), g.Vert.CellAt(Y)};
-      const bool inside = GetComponentState().Contains(csDesigning) ||
-                          (cell.X >= cols_.Fixed - g.Horz.FrozenCount &&
-                           cell.X <= std::min(g.Horz.LastWholeCell + 1, cols_.Count - 1) &&
-                           cell.Y >= rows_.Fixed - g.Vert.FrozenCount &&
-                           cell.Y <= std::min(g.Vert.LastWholeCell + 1, rows_.Count - 1));
-      if (!inside) cell = {-1, -1};
-      if (gridState_ == gwsRowMoving) FollowMoveTarget(Y, cell.Y, {X, Y}, true);
-      else if (gridState_ == gwsColMoving) FollowMoveTarget(X, cell.X, {X, Y}, false);
-      else if (inside && !(cell == anchor_)) MoveAnchor(cell, true);
+      // A cell counts when it lies among the data cells shown (and the one after them). A move
+      // looks only along its own axis: a column is dragged by its title, over the fixed rows.
+      const bool designing = GetComponentState().Contains(csDesigning);
+      auto inRange = [&](Integer i, const TGridAxisGeometry& ag) {
+        const TGridAxisWub& a = *ag.Axis;
+        return designing || (i >= a.Fixed - ag.FrozenCount && i <= std::min(ag.LastWholeCell + 1, a.Count - 1));
+      };
+      const TGridCoord cell{g.Horz.CellAt(X), g.Vert.CellAt(Y)};
+      const bool colOk = inRange(cell.X, g.Horz), rowOk = inRange(cell.Y, g.Vert);
+      if (gridState_ == gwsRowMoving) FollowMoveTarget(Y, rowOk ? cell.Y : -1, {X, Y}, true);
+      else if (gridState_ == gwsColMoving) FollowMoveTarget(X, colOk ? cell.X : -1, {X, Y}, false);
+      else if (colOk && rowOk && !(cell == anchor_)) MoveAnchor(cell, true);
     }
   }
   TCustomControl::MouseMove(Shift, X, Y);
@@ -557,6 +559,10 @@ void TCustomGridWub::CellMouseClick(const TGridCoord& Cell, TMouseButton Button,
   else DefaultCellMouseClick(Cell, Button, Shift, X, Y);
 }
 
+bool TCustomGridWub::AllowCellMouseClick(const TMessage& Message) {
+  return gridState_ == gwsNormal && SHORT(LOWORD(Message.LParam)) >= 0 && SHORT(HIWORD(Message.LParam)) >= 0;
+}
+
 void TCustomGridWub::WMButtonDown(TMessage& Message) {
   InheritedMessage<TCustomGridWub>(Message);
   if (inplaceEdit_) inplaceEdit_->ClickTime = DWORD(GetMessageTime());
@@ -568,7 +574,8 @@ void TCustomGridWub::WMButtonDown(TMessage& Message) {
 
 void TCustomGridWub::WMButtonUp(TMessage& Message) {
   const Integer x = SHORT(LOWORD(Message.LParam)), y = SHORT(HIWORD(Message.LParam));
-  const bool allowed = gridState_ == gwsNormal && x >= 0 && y >= 0;
+  // Asked before the platform's handling ends a gesture the press began.
+  const bool allowed = AllowCellMouseClick(Message);
   InheritedMessage<TCustomGridWub>(Message);
   if (!allowed) return;
   const TGridDrawGeometry g = CalcDrawInfo();

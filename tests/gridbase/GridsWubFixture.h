@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "grid/base/GridsWub.h"
 #include "tests/vcl/VclFixture.h"
@@ -18,6 +19,8 @@ public:
   std::map<std::pair<Integer, Integer>, String> Texts;
   String Refused = "\x01";
   Integer SizeChanges = 0;
+  Word RefusedKey = 0;  // a key CanGridAcceptKey refuses
+  std::vector<std::pair<Integer, Integer>> ColumnMoves;
   using TCustomGridWub::CalcSizingState;
   using TCustomGridWub::EndColumnDrag;
   using TCustomGridWub::GetHorzLineStep;
@@ -35,6 +38,8 @@ protected:
     Texts[{ACol, ARow}] = Value;
   }
   void SizeChanged(Integer OldColCount, Integer OldRowCount) override { ++SizeChanges; }
+  bool CanGridAcceptKey(Word Key, TShiftState Shift) override { return Key != RefusedKey; }
+  void ColumnMoved(Integer FromIndex, Integer ToIndex) override { ColumnMoves.push_back({FromIndex, ToIndex}); }
 };
 
 // A form at (40, 40), 420 x 300, with the grid on it at (0, 0), 320 x 200 without a border or
@@ -77,6 +82,14 @@ protected:
     TPoint p = At(x, y);
     InjectMouse(p.X, p.Y, TMouseAction::Move);
     Pump();
+  }
+  // Lets Ms milliseconds of the virtual clock pass in steps of 10, running what falls due (the
+  // grid's auto-scroll timer).
+  void PassTime(DWORD Ms) {
+    for (DWORD t = 0; t < Ms; t += 10) {
+      Backend.Clock += 10;
+      Pump();
+    }
   }
   void Release(int x, int y) {
     TPoint p = At(x, y);
