@@ -223,9 +223,12 @@ TCustomGridWub::TCustomGridWub(TComponent* AOwner) : TCustomControl(AOwner) {
   CalcVertScrollRange();
 }
 
-TCustomGridWub::~TCustomGridWub() {
-  delete inplaceEdit_;
-  inplaceEdit_ = nullptr;
+// The editor is owned by the grid and goes first, with the grid's other components.
+TCustomGridWub::~TCustomGridWub() = default;
+
+void TCustomGridWub::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == inplaceEdit_) inplaceEdit_ = nullptr;
 }
 
 void TCustomGridWub::CreateParams(TCreateParams& Params) {

@@ -327,6 +327,7 @@ protected:
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void DefineProperties(TFiler* Filer) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   void Paint() override;
   void DoExit() override;
   void KeyDown(Word& Key, TShiftState Shift) override;

@@ -17,9 +17,11 @@ public:
   std::function<void(TCanvas*, Integer, Integer, const TRect&, TGridDrawState)> OnDraw;
   Integer DrawCalls = 0;
   std::map<std::pair<Integer, Integer>, String> Texts;
+  String Text(Integer ACol, Integer ARow) { return Texts[{ACol, ARow}]; }
   String Refused = "\x01";
   Integer SizeChanges = 0;
   Word RefusedKey = 0;  // a key CanGridAcceptKey refuses
+  Integer EditLimit = 0;  // -1: cells are read-only
   std::vector<std::pair<Integer, Integer>> ColumnMoves;
   using TCustomGridWub::CalcSizingState;
   using TCustomGridWub::EndColumnDrag;
@@ -39,6 +41,7 @@ protected:
   }
   void SizeChanged(Integer OldColCount, Integer OldRowCount) override { ++SizeChanges; }
   bool CanGridAcceptKey(Word Key, TShiftState Shift) override { return Key != RefusedKey; }
+  Integer GetEditLimit() override { return EditLimit; }
   void ColumnMoved(Integer FromIndex, Integer ToIndex) override { ColumnMoves.push_back({FromIndex, ToIndex}); }
 };
 
