@@ -717,6 +717,26 @@ void TCustomGridWub::RowHeightsChanged() {
   UpdateEdit();
 }
 
+// The column goes to the end of the ordinary columns before the count shrinks: with contra
+// columns after it, moving it further would leave its width in a contra column's place.
+void TCustomGridWub::DeleteColumn(Integer ACol) {
+  MoveColumn(ACol, cols_.Count - 1);
+  SetColCount(cols_.Count - 1);
+}
+
+void TCustomGridWub::DeleteRow(Integer ARow) {
+  LockUpdates();
+  try {
+    if (ARow == current_.Y && ARow > 0) SetRow(ARow - 1);
+    MoveRow(ARow, rows_.Count - 1);
+    SetRowCount(rows_.Count - 1);
+  } catch (...) {
+    UnlockUpdates();
+    throw;
+  }
+  UnlockUpdates();
+}
+
 void TCustomGridWub::MoveCell(TGridAxisWub& A, Integer FromIndex, Integer ToIndex) {
   if (FromIndex == ToIndex) return;
   if (FromIndex < 0 || ToIndex < 0 || FromIndex >= A.FullCount() || ToIndex >= A.FullCount())

@@ -289,6 +289,9 @@ public:
   void MoveAnchor(TGridCoord NewAnchor, bool Scroll);
   void MoveColumn(Integer FromIndex, Integer ToIndex) { MoveCell(cols_, FromIndex, ToIndex); }
   void MoveRow(Integer FromIndex, Integer ToIndex) { MoveCell(rows_, FromIndex, ToIndex); }
+  // Starts moving column Origin as if its title had been pressed at (X, Y) (a drag that begins
+  // outside the cells, such as from a grouping panel).
+  void StartColumnMove(Integer Origin, Integer X, const TGridDrawGeometry& G, Integer Y);
   void ChangeSize(Integer NewColCount, Integer NewRowCount);
   void InvalidateCell(Integer ACol, Integer ARow);
   void InvalidateCol(Integer ACol);
@@ -320,6 +323,8 @@ public:
   TGridWubCellMouseEvent OnCellMouseClick;
   // Draws N/2 two-point lines in the pen's colour with one call.
   void DrawLinesBatch(TPoint* Points, const DWORD* Counts, Integer N);
+  // One polyline through the points in the pen's colour.
+  void DrawPolyline(const TPointArray& Points);
 
 protected:
   friend class TInplaceEdit;
@@ -356,6 +361,7 @@ protected:
   virtual Integer GetEditLimit() { return 0; }
   virtual String GetEditMask(Integer ACol, Integer ARow) { return String(); }
   virtual String GetEditText(Integer ACol, Integer ARow) { return String(); }
+  virtual Integer GetCellEditorKind(Integer ACol, Integer ARow) { return 0; }
   virtual Integer GetHorzLineStep() { return std::max<Integer>(1, cols_.Page / 20); }
   virtual Integer GetVertLineStep() { return std::max<Integer>(1, rows_.Page / 20); }
   virtual bool IsHorzPixelScrolling() { return options_.Contains(gwoRowSelect); }
@@ -372,6 +378,8 @@ protected:
                                    bool& IsExtent);
   virtual void ColumnMoved(Integer FromIndex, Integer ToIndex) {}
   virtual void ColWidthsChanged();
+  virtual void DeleteColumn(Integer ACol);
+  virtual void DeleteRow(Integer ARow);
   virtual void CalcSizingLineBounds(const TGridDrawGeometry& G, Integer& LineStart, Integer& LineEnd);
   virtual void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) = 0;
   virtual void DrawOutBoundaryAreas();
@@ -428,6 +436,8 @@ protected:
   void WMButtonUp(TMessage& Message);
   void CMShowingChanged(TMessage& Message);
   void CMFontChanged(TMessage& Message);
+  void CMMouseLeave(TMessage& Message);
+  void CMWantSpecialKey(TMessage& Message);
 
   TGridAxisWub cols_{64}, rows_{24};
   TGridCoord current_{1, 1}, anchor_{1, 1};

@@ -40,7 +40,9 @@ void TCustomGridWub::DescribeMessages(TMessageMapBuilder<TCustomGridWub>& M) {
       .On<&TCustomGridWub::WMButtonUp>(WM_RBUTTONDBLCLK)
       .On<&TCustomGridWub::WMButtonUp>(WM_MBUTTONDBLCLK)
       .On<&TCustomGridWub::CMShowingChanged>(CM_SHOWINGCHANGED)
-      .On<&TCustomGridWub::CMFontChanged>(CM_FONTCHANGED);
+      .On<&TCustomGridWub::CMFontChanged>(CM_FONTCHANGED)
+      .On<&TCustomGridWub::CMMouseLeave>(CM_MOUSELEAVE)
+      .On<&TCustomGridWub::CMWantSpecialKey>(CM_WANTSPECIALKEY);
 }
 
 // ==== keys =======================================================================================
@@ -50,6 +52,12 @@ void TCustomGridWub::WMGetDlgCode(TMessage& Message) {
   if (options_.Contains(gwoRowSelect)) return;
   if (options_.Contains(gwoTabs)) Message.Result |= DLGC_WANTTAB;
   if (options_.Contains(gwoEditing)) Message.Result |= DLGC_WANTCHARS;
+}
+
+// Enter opens and closes the editor, so an editing grid keeps it from the form's default button.
+void TCustomGridWub::CMWantSpecialKey(TMessage& Message) {
+  InheritedMessage<TCustomGridWub>(Message);
+  if (Message.WParam == VK_RETURN && options_.Contains(gwoEditing)) Message.Result = 1;
 }
 
 void TCustomGridWub::KeyDown(Word& Key, TShiftState Shift) {
@@ -440,6 +448,17 @@ void TCustomGridWub::DrawMoveMarker(const TGridDrawGeometry& G) {
   }
 }
 
+void TCustomGridWub::StartColumnMove(Integer Origin, Integer X, const TGridDrawGeometry& G, Integer Y) {
+  moveIndex_ = Origin;
+  movePos_ = std::max(G.Horz.CellAt(X), G.Horz.FirstShown);
+  moveAfter_ = MoveAfterFor(X, movePos_, G.Horz, false);
+  if (!BeginColumnDrag(moveIndex_, movePos_, TPoint{X, Y})) return;
+  gridState_ = gwsColMoving;
+  Update();
+  DrawMoveMarker(CalcDrawInfo());
+  timerOn_ = SetTimer(GetHandle(), kAutoScrollTimer, kAutoScrollInterval, nullptr) != 0;
+}
+
 bool TCustomGridWub::MoveAfterFor(Integer Pos, Integer CellIndex, const TGridAxisGeometry& G, bool IsRow) {
   if (!(moveIndex_ < CellIndex)) return false;
   if (IsRow || cols_.Size(moveIndex_) >= 1) return true;
@@ -634,6 +653,14 @@ void TCustomGridWub::WMSetCursor(TMessage& Message) {
     }
   }
   InheritedMessage<TCustomGridWub>(Message);
+}
+
+void TCustomGridWub::CMMouseLeave(TMessage& Message) {
+  InheritedMessage<TCustomGridWub>(Message);
+  POINT sp;
+  ::GetCursorPos(&sp);
+  const TPoint p = ScreenToClient(sp);
+  UpdateHotTrackCell(p.X, p.Y);
 }
 
 bool TCustomGridWub::DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) {

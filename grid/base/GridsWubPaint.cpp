@@ -47,6 +47,8 @@ void TCustomGridWub::DrawLinesBatch(TPoint* Points, const DWORD* Counts, Integer
   PolyPolyline(dc, pts.data(), Counts, DWORD(N / 2));
 }
 
+void TCustomGridWub::DrawPolyline(const TPointArray& Points) { GetCanvas()->Polyline(Points); }
+
 // ---- regions ------------------------------------------------------------------------------------
 
 template <class F>

@@ -24,6 +24,8 @@ public:
   Integer EditLimit = 0;  // -1: cells are read-only
   std::vector<std::pair<Integer, Integer>> ColumnMoves;
   using TCustomGridWub::CalcSizingState;
+  using TCustomGridWub::DeleteColumn;
+  using TCustomGridWub::DeleteRow;
   using TCustomGridWub::EndColumnDrag;
   using TCustomGridWub::GetHorzLineStep;
   using TCustomGridWub::InsertDeleteCells;

@@ -71,6 +71,18 @@ TEST_F(GridWubTest, ShiftExtendsTheSelectionAndARefusedKeyMovesNothing) {
   EXPECT_EQ(Grid->GetRow(), 2);
 }
 
+TEST_F(GridWubTest, TheWheelMovesTheCurrentRow) {
+  ShowForm();
+  TPoint p = At(100, 60);
+  InjectMouse(p.X, p.Y, TMouseAction::Move);
+  InjectWheel(-120);
+  Pump();
+  EXPECT_EQ(Grid->GetRow(), 2);
+  InjectWheel(240);
+  Pump();
+  EXPECT_EQ(Grid->GetRow(), 1);
+}
+
 TEST_F(GridWubTest, FrozenColumnsCanBeCurrentOtherFixedOnesNot) {
   Grid->SetColCount(6);
   Grid->SetFixedCols(3);

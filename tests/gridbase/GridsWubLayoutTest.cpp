@@ -260,6 +260,28 @@ TEST_F(GridWubTest, MovingAColumnTakesItsWidthAndTheCurrentCellAlong) {
   EXPECT_EQ(Grid->GetCol(), 1);
 }
 
+// Deleting a column with contra columns after it takes its width out and leaves the contra
+// columns' widths as they were.
+TEST_F(GridWubTest, DeletingAColumnKeepsTheContraWidths) {
+  Grid->SetContraColCount(2);
+  for (Integer c = 0; c < 7; ++c) Grid->SetColWidths(c, 10 + c);
+  Grid->DeleteColumn(2);
+  EXPECT_EQ(Grid->GetColCount(), 4);
+  const Integer widths[] = {10, 11, 13, 14, 15, 16};
+  for (Integer c = 0; c < 6; ++c) EXPECT_EQ(Grid->GetColWidths(c), widths[c]) << "column " << c;
+}
+
+TEST_F(GridWubTest, DeletingTheCurrentRowMakesTheOneAboveCurrent) {
+  Grid->SetRowCount(6);
+  for (Integer r = 0; r < 6; ++r) Grid->SetRowHeights(r, 20 + r);
+  Grid->MoveColRow(1, 3, true, false, false);
+  Grid->DeleteRow(3);
+  EXPECT_EQ(Grid->GetRowCount(), 5);
+  EXPECT_EQ(Grid->GetRow(), 2);
+  const Integer heights[] = {20, 21, 22, 24, 25};
+  for (Integer r = 0; r < 5; ++r) EXPECT_EQ(Grid->GetRowHeights(r), heights[r]) << "row " << r;
+}
+
 TEST_F(GridWubTest, SelectionAndRowSelect) {
   Grid->MoveColRow(2, 2, true, false, false);
   Grid->MoveColRow(3, 4, false, false, false);
