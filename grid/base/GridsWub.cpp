@@ -130,10 +130,10 @@ Integer TGridAxisGeometry::TopLeftOffsetEndingAt(Integer T) const {
 
 // ==== line colours and bands =====================================================================
 
-TColor TGridLineColorsWub::GetDarkLineColor() { return Or(DarkColor, clGray); }
+TColor TGridLineColorsWub::GetDarkLineColor() { return Or(darkColor_, clGray); }
 
 TColor TGridLineColorsWub::GetBrightLineColor() {
-  if (BrightColor != clDefault) return BrightColor;
+  if (brightColor_ != clDefault) return brightColor_;
   return ColorToRGB(grid_->GetColor()) == ColorToRGB(clSilver) ? clGray : clSilver;
 }
 
@@ -165,12 +165,12 @@ TColor TGridLineColorsWub::GetFixedHorzLineColor(Integer ACol, Integer ARow) {
   return GetBrightLineColor();
 }
 
-TColor TGridLineColorsWub::GetTitleVertLineColor() { return Or(TitleVertColor, GetDarkLineColor()); }
-TColor TGridLineColorsWub::GetFrozenLineColor() { return Or(FrozenColor, GetDarkLineColor()); }
-TColor TGridLineColorsWub::GetContraRowsLineColor() { return Or(ContraRowsColor, GetBrightLineColor()); }
-TColor TGridLineColorsWub::GetContraColsLineColor() { return Or(ContraColsColor, GetBrightLineColor()); }
-TColor TGridLineColorsWub::GetContraColSeparatorColor() { return Or(ContraColSeparatorColor, GetDarkLineColor()); }
-TColor TGridLineColorsWub::GetContraRowSeparatorColor() { return Or(ContraRowSeparatorColor, GetDarkLineColor()); }
+TColor TGridLineColorsWub::GetTitleVertLineColor() { return Or(titleVertColor_, GetDarkLineColor()); }
+TColor TGridLineColorsWub::GetFrozenLineColor() { return Or(frozenColor_, GetDarkLineColor()); }
+TColor TGridLineColorsWub::GetContraRowsLineColor() { return Or(contraRowsColor_, GetBrightLineColor()); }
+TColor TGridLineColorsWub::GetContraColsLineColor() { return Or(contraColsColor_, GetBrightLineColor()); }
+TColor TGridLineColorsWub::GetContraColSeparatorColor() { return Or(contraColSeparatorColor_, GetDarkLineColor()); }
+TColor TGridLineColorsWub::GetContraRowSeparatorColor() { return Or(contraRowSeparatorColor_, GetDarkLineColor()); }
 
 void TGridOutBoundaryDataWub::SetTopExtent(Integer Value) {
   if (Value == topExtent_) return;
@@ -181,22 +181,22 @@ void TGridOutBoundaryDataWub::SetTopExtent(Integer Value) {
 bool TGridOutBoundaryDataWub::GetAreaRect(TRect& Rect, Integer Area) {
   const Integer w = grid_->HandleAllocated() ? grid_->GetClientWidth() : grid_->GetWidth();
   const Integer h = grid_->HandleAllocated() ? grid_->GetClientHeight() : grid_->GetHeight();
-  const Integer extents[] = {topExtent_, LeftExtent, BottomExtent, RightExtent};
+  const Integer extents[] = {topExtent_, leftExtent_, bottomExtent_, rightExtent_};
   if (Area < 0 || Area > 3 || extents[Area] <= 0) return false;
   switch (Area) {
     case 0:
-      Rect = TRect{LeftOwnsTopCorner ? LeftExtent : 0, 0, RightOwnsTopCorner ? w - RightExtent : w, topExtent_};
+      Rect = TRect{leftOwnsTopCorner_ ? leftExtent_ : 0, 0, rightOwnsTopCorner_ ? w - rightExtent_ : w, topExtent_};
       break;
     case 2:
-      Rect = TRect{LeftOwnsBottomCorner ? LeftExtent : 0, h - BottomExtent,
-                   RightOwnsBottomCorner ? w - RightExtent : w, h};
+      Rect = TRect{leftOwnsBottomCorner_ ? leftExtent_ : 0, h - bottomExtent_,
+                   rightOwnsBottomCorner_ ? w - rightExtent_ : w, h};
       break;
     case 1:
-      Rect = TRect{0, LeftOwnsTopCorner ? 0 : topExtent_, LeftExtent, LeftOwnsBottomCorner ? h : h - BottomExtent};
+      Rect = TRect{0, leftOwnsTopCorner_ ? 0 : topExtent_, leftExtent_, leftOwnsBottomCorner_ ? h : h - bottomExtent_};
       break;
     default:
-      Rect = TRect{w - RightExtent, RightOwnsTopCorner ? 0 : topExtent_, w,
-                   RightOwnsBottomCorner ? h : h - BottomExtent};
+      Rect = TRect{w - rightExtent_, rightOwnsTopCorner_ ? 0 : topExtent_, w,
+                   rightOwnsBottomCorner_ ? h : h - bottomExtent_};
   }
   return true;
 }
@@ -304,7 +304,7 @@ TGridDrawGeometry TCustomGridWub::CalcDrawInfo() {
   const Integer w = real ? GetClientWidth() : GetWidth();
   const Integer h = real ? GetClientHeight() : GetHeight();
   const TGridOutBoundaryDataWub& b = *outBoundary_;
-  return {CalcAxis(cols_, w, b.LeftExtent, b.RightExtent), CalcAxis(rows_, h, b.GetTopExtent(), b.BottomExtent)};
+  return {CalcAxis(cols_, w, b.GetLeftExtent(), b.GetRightExtent()), CalcAxis(rows_, h, b.GetTopExtent(), b.GetBottomExtent())};
 }
 
 TGridCoord TCustomGridWub::MouseToCell(Integer X, Integer Y) {
@@ -582,7 +582,7 @@ void TCustomGridWub::ChangeSize(Integer NewColCount, Integer NewRowCount) {
     throw;
   }
   if (real) {
-    if (RepaintOnSizeChange || !(oldTopLeft == TGridCoord{cols_.First, rows_.First})) {
+    if (repaintOnSizeChange_ || !(oldTopLeft == TGridCoord{cols_.First, rows_.First})) {
       Invalidate();
     } else {
       // Only cells from the first one whose visibility may have changed onwards.
@@ -800,6 +800,12 @@ void TCustomGridWub::SetBorderStyle(TBorderStyle Value) {
   if (Value == borderStyle_) return;
   borderStyle_ = Value;
   RecreateWnd();
+}
+
+void TCustomGridWub::SetDefaultDrawing(bool Value) {
+  if (Value == defaultDrawing_) return;
+  defaultDrawing_ = Value;
+  Invalidate();
 }
 
 void TCustomGridWub::SetFixedColor(TColor Value) {

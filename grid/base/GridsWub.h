@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "platform/vcl/Controls.h"
-#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/Mask.h"
 
@@ -128,9 +127,23 @@ class TGridLineColorsWub : public TPersistent {
   VCL_DECLARE_CLASS(TGridLineColorsWub, TPersistent)
 public:
   explicit TGridLineColorsWub(TCustomGridWub* Grid) : grid_(Grid) {}
-  TColor DarkColor = clDefault, BrightColor = clDefault, FrozenColor = clDefault,
-         TitleVertColor = clDefault, ContraRowsColor = clDefault, ContraColsColor = clDefault,
-         ContraColSeparatorColor = clDefault, ContraRowSeparatorColor = clDefault;
+  // The settings as set (clDefault: not set); the getters below give the colour used.
+  TColor GetDarkColor() const { return darkColor_; }
+  void SetDarkColor(TColor Value) { darkColor_ = Value; }
+  TColor GetBrightColor() const { return brightColor_; }
+  void SetBrightColor(TColor Value) { brightColor_ = Value; }
+  TColor GetFrozenColor() const { return frozenColor_; }
+  void SetFrozenColor(TColor Value) { frozenColor_ = Value; }
+  TColor GetTitleVertColor() const { return titleVertColor_; }
+  void SetTitleVertColor(TColor Value) { titleVertColor_ = Value; }
+  TColor GetContraRowsColor() const { return contraRowsColor_; }
+  void SetContraRowsColor(TColor Value) { contraRowsColor_ = Value; }
+  TColor GetContraColsColor() const { return contraColsColor_; }
+  void SetContraColsColor(TColor Value) { contraColsColor_ = Value; }
+  TColor GetContraColSeparatorColor() const { return contraColSeparatorColor_; }
+  void SetContraColSeparatorColor(TColor Value) { contraColSeparatorColor_ = Value; }
+  TColor GetContraRowSeparatorColor() const { return contraRowSeparatorColor_; }
+  void SetContraRowSeparatorColor(TColor Value) { contraRowSeparatorColor_ = Value; }
   virtual TColor GetDarkLineColor();
   virtual TColor GetBrightLineColor();
   virtual TColor GetCellLinesColor(Integer ACol, Integer ARow);
@@ -149,6 +162,7 @@ public:
 private:
   TColor Or(TColor Setting, TColor Fallback) { return Setting == clDefault ? Fallback : Setting; }
   TCustomGridWub* grid_;
+  TColor darkColor_ = clDefault, brightColor_ = clDefault, frozenColor_ = clDefault, titleVertColor_ = clDefault, contraRowsColor_ = clDefault, contraColsColor_ = clDefault, contraColSeparatorColor_ = clDefault, contraRowSeparatorColor_ = clDefault;
 };
 
 // The bands around the cells that belong to the grid but to no cell.
@@ -156,9 +170,10 @@ class TGridOutBoundaryDataWub : public TPersistent {
   VCL_DECLARE_CLASS(TGridOutBoundaryDataWub, TPersistent)
 public:
   explicit TGridOutBoundaryDataWub(TCustomGridWub* Grid) : grid_(Grid) {}
-  Integer LeftExtent = 0, RightExtent = 0, BottomExtent = 0;
-  bool LeftOwnsTopCorner = false, RightOwnsTopCorner = false, LeftOwnsBottomCorner = false,
-       RightOwnsBottomCorner = false;
+  // Only the top band is ever given an extent; the others stay 0 and no band owns a corner.
+  Integer GetLeftExtent() const { return leftExtent_; }
+  Integer GetRightExtent() const { return rightExtent_; }
+  Integer GetBottomExtent() const { return bottomExtent_; }
   Integer GetTopExtent() const { return topExtent_; }
   void SetTopExtent(Integer Value);
   // Area 0 top, 1 left, 2 bottom, 3 right; false when the band has no extent.
@@ -167,7 +182,9 @@ public:
 
 private:
   TCustomGridWub* grid_;
-  Integer topExtent_ = 0;
+  Integer leftExtent_ = 0, topExtent_ = 0, rightExtent_ = 0, bottomExtent_ = 0;
+  bool leftOwnsTopCorner_ = false, rightOwnsTopCorner_ = false, leftOwnsBottomCorner_ = false,
+       rightOwnsBottomCorner_ = false;
 };
 
 // The grid lines of one colour collected for one PolyPolyline call (two points per line).
@@ -242,8 +259,12 @@ public:
   bool GetFlat() const { return flat_; }
   void SetFlat(bool Value);
   TColor GetFlatFrameColor() const { return flatFrameColor_; }
-  bool DefaultDrawing = true;
-  bool RepaintOnSizeChange = false;
+  // Cells are filled and focus rectangles drawn before DrawCell runs.
+  bool GetDefaultDrawing() const { return defaultDrawing_; }
+  void SetDefaultDrawing(bool Value);
+  // A change of the counts repaints the whole grid instead of the cells it may have changed.
+  bool GetRepaintOnSizeChange() const { return repaintOnSizeChange_; }
+  void SetRepaintOnSizeChange(bool Value) { repaintOnSizeChange_ = Value; }
   TGridLineColorsWub* GetLineColors() const { return lineColors_.get(); }
   TGridOutBoundaryDataWub* GetOutBoundaryData() const { return outBoundary_.get(); }
 
@@ -491,6 +512,8 @@ private:
   TBorderStyle borderStyle_ = bsSingle;
   TColor fixedColor_ = clBtnFace;
   bool flat_ = false;
+  bool defaultDrawing_ = true;
+  bool repaintOnSizeChange_ = false;
   TColor flatFrameColor_ = clBlack;
   TIntegerArray tabStops_;
   Integer updateLockCount_ = 0;
@@ -531,7 +554,6 @@ public:
   void MoveTo(const TRect& Rect) { InternalMoveTo(Rect, false); }
   void MoveAndRedraw(const TRect& Rect) { InternalMoveTo(Rect, true); }
   void SelectAllText();
-  DWORD ClickTime = 0;
 
 protected:
   void CreateParams(TCreateParams& Params) override;
@@ -556,4 +578,6 @@ private:
   bool CaretAtLeftEdge();
   bool CaretAtRightEdge();
   TCustomGridWub* grid_ = nullptr;
+  // When the grid last saw a button go down: a click on the editor soon after is a double click.
+  DWORD clickTime_ = 0;
 };

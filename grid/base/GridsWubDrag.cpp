@@ -34,14 +34,26 @@ void TGridDragWinWub::ApplyLayering() {
   if (GetComponentState().Contains(csDesigning) || !HandleAllocated()) return;
   HWND h = GetHandle();
   LONG ex = GetWindowLong(h, GWL_EXSTYLE);
-  if (AlphaBlendValue != 255 || TransparentColor != TColor(0)) {
+  if (alphaBlendValue_ != 255 || transparentColor_ != TColor(0)) {
     SetWindowLong(h, GWL_EXSTYLE, ex | WS_EX_LAYERED);
-    DWORD flags = (AlphaBlendValue != 255 ? LWA_ALPHA : 0) | (TransparentColor != TColor(0) ? LWA_COLORKEY : 0);
-    SetLayeredWindowAttributes(h, ColorToRGB(TransparentColor), AlphaBlendValue, flags);
+    DWORD flags = (alphaBlendValue_ != 255 ? LWA_ALPHA : 0) | (transparentColor_ != TColor(0) ? LWA_COLORKEY : 0);
+    SetLayeredWindowAttributes(h, ColorToRGB(transparentColor_), alphaBlendValue_, flags);
   } else {
     SetWindowLong(h, GWL_EXSTYLE, ex & ~LONG(WS_EX_LAYERED));
     RedrawWindow(h, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
   }
+}
+
+void TGridDragWinWub::SetAlphaBlendValue(Byte Value) {
+  if (Value == alphaBlendValue_) return;
+  alphaBlendValue_ = Value;
+  ApplyLayering();
+}
+
+void TGridDragWinWub::SetTransparentColor(TColor Value) {
+  if (Value == transparentColor_) return;
+  transparentColor_ = Value;
+  ApplyLayering();
 }
 
 void TGridDragWinWub::MoveTo(TControl* Control, TPoint Pt) {
@@ -81,8 +93,8 @@ TGridDragBoxWub::~TGridDragBoxWub() {
 TGridMoveLineWub::TGridMoveLineWub(TComponent* AOwner) : TGridDragWinWub(AOwner) {
   SetColor(clWhite);
   SetBounds(0, 0, 7, 7);
-  AlphaBlendValue = 255;
-  TransparentColor = clWhite;
+  SetAlphaBlendValue(255);
+  SetTransparentColor(clWhite);
   struct Part {
     const char* Name;
     Integer Left, Top, Width, Height;

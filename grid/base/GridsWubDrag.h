@@ -12,9 +12,11 @@ class TGridDragWinWub : public TWinControl {
 public:
   explicit TGridDragWinWub(TComponent* AOwner);
   // 255 opaque; where layered windows are missing the window is always opaque.
-  Byte AlphaBlendValue = 200;
+  Byte GetAlphaBlendValue() const { return alphaBlendValue_; }
+  void SetAlphaBlendValue(Byte Value);
   // Pixels of this colour are see-through; 0: no colour key.
-  TColor TransparentColor = TColor(0);
+  TColor GetTransparentColor() const { return transparentColor_; }
+  void SetTransparentColor(TColor Value);
   // Moves to the screen position of the control's client point, size kept.
   virtual void MoveTo(TControl* Control, TPoint Pt);
   virtual void MoveToSized(TControl* Control, TPoint Pt, Integer AWidth, Integer AHeight);
@@ -27,6 +29,10 @@ public:
 protected:
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
+
+private:
+  Byte alphaBlendValue_ = 200;
+  TColor transparentColor_ = TColor(0);
 };
 
 class TGridDragBoxWub : public TGridDragWinWub {

@@ -45,8 +45,8 @@ void TInplaceEdit::WndProc(TMessage& Message) {
     case WM_LBUTTONDOWN:
       // A click on the grid quickly followed by one on the editor that just appeared is a double
       // click.
-      if (DWORD(GetMessageTime()) - ClickTime < GetDoubleClickTime()) Message.Msg = WM_LBUTTONDBLCLK;
-      ClickTime = 0;
+      if (DWORD(GetMessageTime()) - clickTime_ < GetDoubleClickTime()) Message.Msg = WM_LBUTTONDBLCLK;
+      clickTime_ = 0;
       break;
   }
   TCustomMaskEdit::WndProc(Message);

@@ -584,7 +584,7 @@ bool TCustomGridWub::AllowCellMouseClick(const TMessage& Message) {
 
 void TCustomGridWub::WMButtonDown(TMessage& Message) {
   InheritedMessage<TCustomGridWub>(Message);
-  if (inplaceEdit_) inplaceEdit_->ClickTime = DWORD(GetMessageTime());
+  if (inplaceEdit_) inplaceEdit_->clickTime_ = DWORD(GetMessageTime());
   const TGridDrawGeometry g = CalcDrawInfo();
   const Integer x = SHORT(LOWORD(Message.LParam)), y = SHORT(HIWORD(Message.LParam));
   pressedCell_ = {g.Horz.CellAt(x), g.Vert.CellAt(y)};

@@ -132,7 +132,7 @@ void TCustomGridWub::DrawCellsRegion(const TGridDrawGeometry& G, Integer StartCo
         CheckDrawCellBorder(c, r, 2, draw, unused, extent);
         if (!draw) rect.Bottom += G.Vert.LineWidthUsed;
       }
-      if (DefaultDrawing) {
+      if (defaultDrawing_) {
         canvas->SetFont(GetFont());
         canvas->GetBrush()->SetStyle(bsSolid);
         const bool highlight = state.Contains(gdSelected) &&
@@ -143,7 +143,7 @@ void TCustomGridWub::DrawCellsRegion(const TGridDrawGeometry& G, Integer StartCo
       }
       TRect common;
       if (IntersectRect(common, rect, clip)) DrawCell(c, r, rect, state);
-      if (!DefaultDrawing) continue;
+      if (!defaultDrawing_) continue;
       if (state.Contains(gdFixed) && GetCtl3D() &&
           (options_.Contains(gwoFixedColLines) || options_.Contains(gwoFixedRowLines))) {
         TRect edge = rect;
@@ -305,7 +305,7 @@ void TCustomGridWub::Paint() {
     }
   };
   paintRegions(regions, false);
-  if (!GetComponentState().Contains(csDesigning) && options_.Contains(gwoRowSelect) && DefaultDrawing && IsFocusedControl())
+  if (!GetComponentState().Contains(csDesigning) && options_.Contains(gwoRowSelect) && defaultDrawing_ && IsFocusedControl())
     canvas->DrawFocusRect(BoxRect(GetSelection().Left, GetSelection().Top, GetSelection().Right, GetSelection().Bottom));
   canvas->GetBrush()->SetColor(GetColor());
   canvas->GetBrush()->SetStyle(bsSolid);

@@ -71,7 +71,7 @@ void TCustomGridWub::ScrollData(Integer DeltaX, Integer DeltaY) {
   if (!HandleAllocated()) return;
   TGridDrawGeometry g = CalcDrawInfo();
   const TGridAxisGeometry &h = g.Horz, &v = g.Vert;
-  const UINT flags = SW_INVALIDATE | (DefaultDrawing ? 0 : SW_ERASE);
+  const UINT flags = SW_INVALIDATE | (defaultDrawing_ ? 0 : SW_ERASE);
   auto scroll = [&](Integer l, Integer t, Integer r, Integer b, Integer dx, Integer dy) {
     RECT rc{LONG(l), LONG(t), LONG(r), LONG(b)};
     if (r > l && b > t) ScrollWindowEx(GetHandle(), int(dx), int(dy), &rc, &rc, nullptr, nullptr, flags);

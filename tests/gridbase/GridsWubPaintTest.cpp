@@ -83,11 +83,11 @@ TEST_F(GridWubTest, LineColoursFollowTheirSettings) {
   EXPECT_EQ(colors->GetCellLinesColor(0, 1), clGray);
   EXPECT_EQ(colors->GetCellLinesColor(1, 1), clSilver);
   EXPECT_EQ(colors->GetFrozenVertLineColor(1, 1), clGray);
-  colors->FrozenColor = clBlue;
+  colors->SetFrozenColor(clBlue);
   EXPECT_EQ(colors->GetFrozenVertLineColor(1, 1), clBlue);
   EXPECT_EQ(colors->GetFrozenVertLineColor(2, 1), clSilver);
   EXPECT_EQ(colors->GetHorzLineColor(2, 5), clGray);
-  colors->ContraRowSeparatorColor = clGreen;
+  colors->SetContraRowSeparatorColor(clGreen);
   EXPECT_EQ(colors->GetHorzLineColor(2, 5), clGreen);
   EXPECT_EQ(colors->GetCellLinesColor(2, 5), clSilver);
 }
@@ -102,10 +102,10 @@ void DecorateGrid(TTestGridWub& Grid) {
   Grid.SetColWidths(1, 50);
   Grid.GetOutBoundaryData()->SetTopExtent(16);
   TGridLineColorsWub* colors = Grid.GetLineColors();
-  colors->DarkColor = clMaroon;
-  colors->BrightColor = clSkyBlue;
-  colors->FrozenColor = clBlue;
-  colors->ContraRowSeparatorColor = clGreen;
+  colors->SetDarkColor(clMaroon);
+  colors->SetBrightColor(clSkyBlue);
+  colors->SetFrozenColor(clBlue);
+  colors->SetContraRowSeparatorColor(clGreen);
   Grid.OnDraw = Label;
 }
 
