@@ -42,6 +42,10 @@ void CountedResize(TIntegerArray& A, Integer N, Integer Default);
 // entries after the place keep their values.
 void CountedInsertDelete(TIntegerArray& A, Integer Index, Integer Amount, Integer Default);
 
+// The thumb of a cell-mode scroll bar (0..127) for a first cell between Fixed and MaxFirst; 0 when
+// there is nothing to scroll (MaxFirst = Fixed).
+Integer CellThumbPosition(Integer First, Integer Fixed, Integer MaxFirst);
+
 enum TGridStateWub : Byte { gwsNormal, gwsSelecting, gwsRowSizing, gwsColSizing, gwsRowMoving, gwsColMoving };
 
 enum TGridOptionWub {

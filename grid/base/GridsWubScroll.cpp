@@ -34,6 +34,11 @@ Integer TrackPos(HWND Handle, int Bar) {
 
 }  // namespace
 
+// With nothing to scroll the thumb stays at the start: no division by an empty span.
+Integer CellThumbPosition(Integer First, Integer Fixed, Integer MaxFirst) {
+  return MaxFirst > Fixed ? MulDiv(First - Fixed, kThumbScale, MaxFirst - Fixed) : 0;
+}
+
 void TCustomGridWub::MoveTopLeft(Integer NewLeft, Integer NewTop) {
   if (NewLeft == cols_.First && NewTop == rows_.First) return;
   Update();
@@ -206,8 +211,7 @@ void TCustomGridWub::UpdateAxisScrollPos(TGridAxisWub& A) {
   if (horz && A.Count == 1) return;
   TGridDrawGeometry g = CalcDrawInfo();
   Integer maxFirst = GeometryOf(g, A).TopLeftEndingAt(A.Count - 1);
-  // With nothing to scroll the thumb stays at the start (no division by an empty span).
-  Integer pos = maxFirst > A.Fixed ? MulDiv(A.First - A.Fixed, kThumbScale, maxFirst - A.Fixed) : 0;
+  Integer pos = CellThumbPosition(A.First, A.Fixed, maxFirst);
   if (rtl) pos = kThumbScale - pos;
   SCROLLINFO si{};
   si.fMask = SIF_ALL;

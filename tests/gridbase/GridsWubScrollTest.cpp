@@ -33,6 +33,18 @@ TEST_F(GridWubTest, CellModeThumbFollowsTheFirstRow) {
   EXPECT_EQ(Grid->GetTopRow(), 51);
 }
 
+TEST(CellThumb, Positions) {
+  struct Case {
+    Integer first, fixed, maxFirst, thumb;
+  } cases[] = {
+      {26, 1, 51, 64}, {1, 1, 51, 0}, {51, 1, 51, 127}, {2, 2, 9, 0},
+      // Nothing to scroll: the span is empty, the thumb stays at the start.
+      {1, 1, 1, 0}, {0, 0, 0, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CellThumbPosition(c.first, c.fixed, c.maxFirst), c.thumb) << c.first << " " << c.fixed << " " << c.maxFirst;
+}
+
 // Nothing to scroll: the largest first row is the first scrollable one. The thumb stays at the
 // start instead of being computed over an empty span.
 TEST_F(GridWubTest, NothingToScrollKeepsTheThumbAtTheStart) {
