@@ -95,14 +95,14 @@ TGridMoveLineWub::TGridMoveLineWub(TComponent* AOwner) : TGridDragWinWub(AOwner)
   SetBounds(0, 0, 7, 7);
   SetAlphaBlendValue(255);
   SetTransparentColor(clWhite);
-  struct Part {
+  struct Stroke {
     const char* Name;
     Integer Left, Top, Width, Height;
     TAnchors Anchors;
   };
   // The vertical marker: an arrow head down at the top, the line, an arrow head up at the bottom;
   // the horizontal one: arrow heads at the left and right ends of a line.
-  const Part parts[14] = {
+  const Stroke strokes[14] = {
       {"sHigh7", 0, 0, 7, 1, {akLeft, akTop}},   {"sHigh5", 1, 1, 5, 1, {akLeft, akTop}},
       {"sHigh3", 2, 2, 3, 1, {akLeft, akTop}},   {"sLine", 3, 3, 1, 1, {akLeft, akTop, akBottom}},
       {"sLow3", 2, 4, 3, 1, {akLeft, akBottom}}, {"sLow5", 1, 5, 5, 1, {akLeft, akBottom}},
@@ -113,9 +113,9 @@ TGridMoveLineWub::TGridMoveLineWub(TComponent* AOwner) : TGridDragWinWub(AOwner)
   };
   for (int i = 0; i < 14; ++i) {
     TShape* s = new TShape(this);
-    s->SetName(parts[i].Name);
-    s->SetBounds(parts[i].Left, parts[i].Top, parts[i].Width, parts[i].Height);
-    s->SetAnchors(parts[i].Anchors);
+    s->SetName(strokes[i].Name);
+    s->SetBounds(strokes[i].Left, strokes[i].Top, strokes[i].Width, strokes[i].Height);
+    s->SetAnchors(strokes[i].Anchors);
     s->GetPen()->SetColor(clRed);
     s->GetBrush()->SetColor(clRed);
     s->SetParent(this);

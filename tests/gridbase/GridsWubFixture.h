@@ -22,7 +22,7 @@ public:
   Integer SizeChanges = 0;
   Word RefusedKey = 0;  // a key CanGridAcceptKey refuses
   Integer EditLimit = 0;  // -1: cells are read-only
-  std::vector<std::pair<Integer, Integer>> ColumnMoves;
+  std::vector<std::pair<Integer, Integer>> ColumnMoves, RowMoves;
   using TCustomGridWub::CalcSizingState;
   using TCustomGridWub::DeleteColumn;
   using TCustomGridWub::DeleteRow;
@@ -45,6 +45,7 @@ protected:
   bool CanGridAcceptKey(Word Key, TShiftState Shift) override { return Key != RefusedKey; }
   Integer GetEditLimit() override { return EditLimit; }
   void ColumnMoved(Integer FromIndex, Integer ToIndex) override { ColumnMoves.push_back({FromIndex, ToIndex}); }
+  void RowMoved(Integer FromIndex, Integer ToIndex) override { RowMoves.push_back({FromIndex, ToIndex}); }
 };
 
 // A form at (40, 40), 420 x 300, with the grid on it at (0, 0), 320 x 200 without a border or

@@ -184,6 +184,25 @@ TEST_F(GridWubTest, MovingAColumnWithTheMarker) {
   EXPECT_EQ(Grid->ColumnMoves[0], (std::pair<Integer, Integer>{1, 3}));
 }
 
+TEST_F(GridWubTest, MovingARowByItsFixedCell) {
+  Grid->SetRowCount(8);
+  Grid->SetOptions(Grid->GetOptions() + TGridOptionsWub{gwoRowMoving});
+  ShowForm();
+  Grid->MoveColRow(1, 2, true, false, false);
+  Press(10, 55);
+  EXPECT_EQ(Grid->GetGridState(), gwsRowMoving);
+  MoveTo(10, 80);
+  MoveTo(10, 110);
+  Release(10, 110);
+  ASSERT_EQ(Grid->RowMoves.size(), 1u);
+  EXPECT_EQ(Grid->RowMoves[0], (std::pair<Integer, Integer>{2, 4}));
+  EXPECT_EQ(Grid->GetRow(), 4) << "the current row went along";
+  // Dropped onto itself nothing moves.
+  Press(10, 55);
+  Release(10, 55);
+  EXPECT_EQ(Grid->RowMoves.size(), 1u);
+}
+
 TEST_F(GridWubTest, MovingAColumnPastTheEdgeScrollsTheView) {
   Grid->SetColCount(20);
   Grid->SetOptions(Grid->GetOptions() + TGridOptionsWub{gwoColMoving});
