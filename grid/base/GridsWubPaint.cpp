@@ -1,0 +1,343 @@
+// Painting of TCustomGridWub: the regions (fixed, frozen, scrollable and contra cells on both
+// axes) in a fixed order, the cell loop with its draw states and default filling, and the grid
+// lines, which are collected per colour and drawn with one PolyPolyline call per colour.
+
+#include <algorithm>
+
+#include "grid/base/GridsWub.h"
+#include "grid/base/ToolCtrlsWub.h"
+
+namespace {
+
+// One block of cells painted together: where it lies, the cell it starts at, how it is clipped
+// and how its cells and lines look.
+struct TRegion {
+  TRect Area;          // X0, Y0 (start of the first cell), Right, Bottom
+  Integer Col, Row;    // first cell
+  bool Fixed;          // fixed look: gdFixed, FixedColor, fixed line options
+  bool Clip;           // clipped to ClipRect (a partly scrolled-away first cell)
+  TRect ClipRect;
+};
+
+}  // namespace
+
+// ---- lines cache --------------------------------------------------------------------------------
+
+TGridLinesWub& TGridLinesCacheWub::FindOrAddColor(TColor Color) {
+  for (TGridLinesWub& b : batches_)
+    if (b.Color == Color) return b;
+  batches_.push_back(TGridLinesWub{Color, {}});
+  return batches_.back();
+}
+
+void TGridLinesCacheWub::DrawAll(TCustomGridWub& Grid, TCanvas& Canvas) {
+  size_t most = 0;
+  for (const TGridLinesWub& b : batches_) most = std::max(most, b.Points.size());
+  TDWORDArray counts(most / 2, 2);
+  for (TGridLinesWub& b : batches_) {
+    if (b.Points.empty()) continue;
+    Canvas.GetPen()->SetColor(b.Color);
+    Grid.DrawLinesBatch(b.Points.data(), counts.data(), Integer(b.Points.size()));
+  }
+}
+
+void TCustomGridWub::DrawLinesBatch(TPoint* Points, const DWORD* Counts, Integer N) {
+  HDC dc = GetCanvas()->GetHandle();
+  std::vector<POINT> pts(Points, Points + N);
+  PolyPolyline(dc, pts.data(), Counts, DWORD(N / 2));
+}
+
+void TCustomGridWub::DrawPolyline(const TPointArray& Points) { GetCanvas()->Polyline(Points); }
+
+// ---- regions ------------------------------------------------------------------------------------
+
+template <class F>
+void TCustomGridWub::Clipped(const TRect& R, bool When, F Body) {
+  if (!When) {
+    Body();
+    return;
+  }
+  HDC dc = GetCanvas()->GetHandle();
+  int saved = SaveDC(dc);
+  IntersectClipRect(dc, int(R.Left), int(R.Top), int(R.Right), int(R.Bottom));
+  Body();
+  RestoreDC(dc, saved);
+}
+
+void TCustomGridWub::CheckDrawCellBorder(Integer ACol, Integer ARow, Integer BorderKind, bool& IsDraw,
+                                         TColor& BorderColor, bool& IsExtent) {
+  const bool vertical = BorderKind == 1 || BorderKind == 3;
+  IsDraw = options_.Contains(vertical ? gwoColLines : gwoRowLines);
+  IsExtent = options_.Contains(vertical ? gwoRowLines : gwoColLines);
+}
+
+void TCustomGridWub::CollectRegionLines(const TGridDrawGeometry& G, bool HorzLinesOn, TColor OffColor,
+                                        TColor OnColor, const TRect& Rect, Integer StartRow, Integer StartCol,
+                                        bool VertLinesOn) {
+  linesCache_.ClearBatches();
+  const Integer colLimit = StartCol >= cols_.Count ? cols_.FullCount() : cols_.Count;
+  const Integer rowLimit = StartRow >= rows_.Count ? rows_.FullCount() : rows_.Count;
+  Integer x = Rect.Left;
+  for (Integer c = StartCol; c < colLimit && x < Rect.Right - 1; x += G.Horz.Step(c++)) {
+    if (G.Horz.Step(c) == 0) continue;
+    const Integer w = cols_.Size(c);
+    Integer y = Rect.Top;
+    for (Integer r = StartRow; r < rowLimit && y < Rect.Bottom - 1; y += G.Vert.Step(r++)) {
+      if (G.Vert.Step(r) == 0) continue;
+      const Integer h = rows_.Size(r);
+      bool draw = false, extent = true;
+      TColor color = VertLinesOn ? OnColor : OffColor;
+      CheckDrawCellBorder(c, r, 3, draw, color, extent);
+      if (draw) linesCache_.AddLine(color, {x + w, y}, {x + w, extent ? y + h + 1 : y + h});
+      draw = false, extent = true;
+      color = HorzLinesOn ? OnColor : OffColor;
+      CheckDrawCellBorder(c, r, 2, draw, color, extent);
+      if (draw) linesCache_.AddLine(color, {x, y + h}, {extent ? x + w + 1 : x + w, y + h});
+    }
+  }
+  linesCache_.DrawAll(*this, *GetCanvas());
+}
+
+void TCustomGridWub::DrawCellsRegion(const TGridDrawGeometry& G, Integer StartCol, Integer StartRow, Integer X0,
+                                     Integer Y0, Integer Right, Integer Bottom, TGridDrawState BaseState,
+                                     TColor FillColor, bool Contra) {
+  TCanvas* canvas = GetCanvas();
+  const TRect clip = canvas->GetClipRect();
+  const Integer colLimit = StartCol >= cols_.Count ? cols_.FullCount() : cols_.Count;
+  const Integer rowLimit = StartRow >= rows_.Count ? rows_.FullCount() : rows_.Count;
+  const TGridCellBlock sel = GetSelection();
+  const bool focused = !Contra && IsFocusedControl();
+  const bool rowSelect = options_.Contains(gwoRowSelect);
+  Integer y = Y0;
+  for (Integer r = StartRow; r < rowLimit && y < Bottom; y += G.Vert.Step(r++)) {
+    Integer x = X0;
+    for (Integer c = StartCol; c < colLimit && x < Right; x += G.Horz.Step(c++)) {
+      const Integer w = cols_.Size(c), h = rows_.Size(r);
+      if (w <= 0) continue;
+      TRect rect{x, y, x + w, y + h};
+      RECT rc = rect;
+      if (Contra && !RectVisible(canvas->GetHandle(), &rc)) continue;
+      TGridDrawState state = BaseState;
+      if (!Contra) {
+        if (c == hotTrackCell_.X && r == hotTrackCell_.Y) state << gdHotTrack;
+        bool current = r == current_.Y && (rowSelect ? c >= cols_.Fixed - cols_.Frozen : c == current_.X);
+        if (current) state << gdCurrent;
+        if (current && focused) state << gdFocused;
+        if (sel.Contains(c, r)) state << gdSelected;
+        bool draw = false, extent = false;
+        TColor unused = clNone;
+        CheckDrawCellBorder(c, r, 3, draw, unused, extent);
+        if (!draw) rect.Right += G.Horz.LineWidthUsed;
+        draw = false;
+        CheckDrawCellBorder(c, r, 2, draw, unused, extent);
+        if (!draw) rect.Bottom += G.Vert.LineWidthUsed;
+      }
+      if (defaultDrawing_) {
+        canvas->SetFont(GetFont());
+        canvas->GetBrush()->SetStyle(bsSolid);
+        const bool highlight = state.Contains(gdSelected) &&
+                               (!state.Contains(gdFocused) || options_.Contains(gwoDrawFocusSelected) || rowSelect);
+        canvas->GetBrush()->SetColor(highlight ? clHighlight : FillColor);
+        if (highlight) canvas->GetFont()->SetColor(clHighlightText);
+        canvas->FillRect(rect);
+      }
+      TRect common;
+      if (IntersectRect(common, rect, clip)) DrawCell(c, r, rect, state);
+      if (!defaultDrawing_) continue;
+      if (state.Contains(gdFixed) && GetCtl3D() &&
+          (options_.Contains(gwoFixedColLines) || options_.Contains(gwoFixedRowLines))) {
+        TRect edge = rect;
+        if (!options_.Contains(gwoFixedColLines)) edge.Right += G.Horz.LineWidthUsed;
+        else if (!options_.Contains(gwoFixedRowLines)) edge.Bottom += G.Vert.LineWidthUsed;
+        Draw3DCellEdge(edge);
+      }
+      if (state.Contains(gdFocused) && !GetComponentState().Contains(csDesigning) && !rowSelect &&
+          !(options_.Contains(gwoEditing) && options_.Contains(gwoAlwaysShowEditor)))
+        canvas->DrawFocusRect(rect);
+    }
+  }
+}
+
+void TCustomGridWub::Draw3DCellEdge(const TRect& Rect) {
+  TCanvas* canvas = GetCanvas();
+  RECT r = Rect;
+  if (!flat_) {
+    DrawEdge(canvas->GetHandle(), &r, BDR_RAISEDINNER, BF_RECT);
+    return;
+  }
+  canvas->GetPen()->SetColor(canvas->GetBrush()->GetColor());
+  canvas->Polyline({{Rect.Left, Rect.Bottom - 1}, {Rect.Right - 1, Rect.Bottom - 1}, {Rect.Right - 1, Rect.Top - 1}});
+  DrawEdge(canvas->GetHandle(), &r, BDR_RAISEDINNER, BF_LEFT | BF_TOP);
+}
+
+// The regions of the ordinary cells in painting order. Frozen cells look like data cells.
+static std::vector<TRegion> OrdinaryRegions(const TGridDrawGeometry& G, Integer FixedCols, Integer Frozen,
+                                            Integer LeftCol, Integer TopRow) {
+  const TGridAxisGeometry &h = G.Horz, &v = G.Vert;
+  const bool hOff = h.HiddenPart != 0, vOff = v.HiddenPart != 0;
+  const TRect none{};
+  return {
+      {{h.NearBand, v.NearBand, h.FixedEdge, v.FixedEdge}, 0, 0, true, false, none},
+      {{h.FirstShownStart, v.NearBand, h.CellsEdge, v.FixedEdge}, LeftCol, 0, true, hOff,
+       {h.FixedEdge, 0, h.CellsEdge, v.FixedEdge}},
+      {{h.NearBand, v.FirstShownStart, h.FrozenEdge, v.CellsEdge}, 0, TopRow, true, vOff,
+       {0, v.FixedEdge, h.FixedEdge, v.CellsEdge}},
+      {{h.FrozenEdge, v.FirstShownStart, h.FixedEdge, v.CellsEdge}, FixedCols - Frozen, TopRow, false, vOff,
+       {0, v.FixedEdge, h.FixedEdge, v.CellsEdge}},
+      {{h.FirstShownStart, v.FirstShownStart, h.CellsEdge, v.CellsEdge}, LeftCol, TopRow, false, hOff || vOff,
+       {h.FixedEdge, v.FixedEdge, h.CellsEdge, v.CellsEdge}},
+  };
+}
+
+// The regions of the contra rows (under the fixed, frozen and scrollable columns), the contra
+// columns (beside the fixed and scrollable rows) and their corner.
+static std::vector<TRegion> ContraRegions(const TGridDrawGeometry& G, Integer FixedCols, Integer Frozen,
+                                          Integer LeftCol, Integer TopRow) {
+  const TGridAxisGeometry &h = G.Horz, &v = G.Vert;
+  const Integer cols = h.OrdinaryCount, rows = v.OrdinaryCount, L = h.LineWidthUsed, LV = v.LineWidthUsed;
+  const TRect none{};
+  std::vector<TRegion> out;
+  if (v.ContraCount > 0) {
+    const Integer top = v.ContraEdge + LV;
+    out.push_back({{h.NearBand, top, h.FrozenEdge, v.FarEdge}, 0, rows, true, false, none});
+    out.push_back({{h.FrozenEdge, top, h.FixedEdge, v.FarEdge}, FixedCols - Frozen, rows, false, false, none});
+    out.push_back({{h.FirstShownStart, top, h.CellsEdge, v.FarEdge}, LeftCol, rows, false, h.HiddenPart != 0,
+                   {h.FixedEdge, v.ContraEdge, h.CellsEdge, v.FarEdge}});
+  }
+  if (h.ContraCount > 0) {
+    const Integer left = h.ContraEdge + L;
+    out.push_back({{left, v.NearBand, h.FarEdge, v.FixedEdge}, cols, 0, true, false, none});
+    out.push_back({{left, v.FirstShownStart, h.FarEdge, v.CellsEdge}, cols, TopRow, false, v.HiddenPart != 0,
+                   {h.ContraEdge, v.FixedEdge, h.FarEdge, v.CellsEdge}});
+  }
+  if (h.ContraCount > 0 && v.ContraCount > 0)
+    out.push_back({{h.ContraEdge + L, v.ContraEdge + LV, h.FarEdge, v.FarEdge}, cols, rows, false, false, none});
+  return out;
+}
+
+void TCustomGridWub::DrawExtendedVertLines(const TGridDrawGeometry& G, Integer FromX, Integer ToX) {
+  if (!options_.Contains(gwoColLines)) return;
+  const TGridAxisGeometry &h = G.Horz, &v = G.Vert;
+  if (v.CellsEdge >= v.ContraEdge) return;
+  TCanvas* canvas = GetCanvas();
+  auto strip = [&](Integer x, TColor color) {
+    FillGradient(canvas, TRect{x, v.CellsEdge, x + 1, v.ContraEdge}, color, GetColor());
+  };
+  const TColor dark = lineColors_->GetDarkLineColor(), bright = lineColors_->GetBrightLineColor();
+  if (h.FixedEdge >= FromX) {
+    Integer x = h.NearBand;
+    for (Integer c = 0; c < cols_.Fixed; ++c) {
+      x += h.Step(c);
+      const bool frozen = c >= cols_.Fixed - h.FrozenCount && c < cols_.Fixed - 1;
+      strip(x - h.LineWidthUsed, frozen ? bright : dark);
+    }
+  }
+  if (h.FixedEdge < ToX) {
+    Integer x = h.FirstShownStart;
+    for (Integer c = cols_.First; c <= h.LastWholeCell && c < cols_.Count; ++c) {
+      x += h.Step(c);
+      strip(x - h.LineWidthUsed, bright);
+    }
+  }
+  if (ToX >= h.ContraEdge && h.ContraCount > 0) {
+    strip(h.ContraEdge, dark);
+    Integer x = h.ContraEdge + h.LineWidthUsed;
+    for (Integer c = cols_.Count; c < cols_.FullCount(); ++c) {
+      x += h.Step(c);
+      strip(x - h.LineWidthUsed, bright);
+    }
+  }
+}
+
+void TCustomGridWub::DrawOutBoundaryAreas() {
+  for (Integer area = 0; area < 4; ++area) {
+    TRect r;
+    if (outBoundary_->GetAreaRect(r, area)) DrawOutBoundaryArea(r);
+  }
+}
+
+void TCustomGridWub::DrawOutBoundaryArea(const TRect& ARect) {
+  GetCanvas()->GetBrush()->SetColor(fixedColor_);
+  GetCanvas()->GetBrush()->SetStyle(bsSolid);
+  GetCanvas()->FillRect(ARect);
+}
+
+void TCustomGridWub::Paint() {
+  if (UpdatesLocked()) return;
+  TCanvas* canvas = GetCanvas();
+  HDC dc = canvas->GetHandle();
+  const TGridDrawGeometry g = CalcDrawInfo();
+  const TGridAxisGeometry &h = g.Horz, &v = g.Vert;
+  const bool hasContra = h.ContraCount > 0 || v.ContraCount > 0;
+  const Integer fixedCols = cols_.Fixed, frozen = h.FrozenCount;
+  int saved = SaveDC(dc);
+  // Ordinary painting must not reach the contra cells.
+  if (hasContra) IntersectClipRect(dc, 0, 0, int(h.ContraEdge), int(v.ContraEdge));
+  DrawOutBoundaryAreas();
+  const std::vector<TRegion> regions = OrdinaryRegions(g, fixedCols, frozen, cols_.First, rows_.First);
+  auto paintRegions = [&](const std::vector<TRegion>& list, bool contra) {
+    if (h.LineWidthUsed > 0 || v.LineWidthUsed > 0) {
+      for (const TRegion& r : list) {
+        Clipped(r.ClipRect, r.Clip, [&] {
+          const TColor on = lineColors_->GetCellLinesColor(r.Col, r.Row);
+          if (r.Fixed)
+            CollectRegionLines(g, options_.Contains(gwoFixedRowLines), fixedColor_, on, r.Area, r.Row, r.Col,
+                               options_.Contains(gwoFixedColLines));
+          else
+            CollectRegionLines(g, options_.Contains(gwoRowLines), GetColor(), on, r.Area, r.Row, r.Col,
+                               options_.Contains(gwoColLines));
+        });
+      }
+      // The line after the last fixed column, when frozen columns lead into the data.
+      if (frozen > 0 && !contra) {
+        canvas->GetPen()->SetColor(lineColors_->GetFrozenVertLineColor(fixedCols - 1, rows_.First));
+        TPoint line[] = {{h.FixedEdge - 1, v.FirstShownStart}, {h.FixedEdge - 1, v.CellsEdge}};
+        DWORD two = 2;
+        Clipped(TRect{0, v.FixedEdge, h.FixedEdge, v.CellsEdge}, true, [&] { DrawLinesBatch(line, &two, 2); });
+      }
+    }
+    for (const TRegion& r : list) {
+      Clipped(r.ClipRect, r.Clip, [&] {
+        DrawCellsRegion(g, r.Col, r.Row, r.Area.Left, r.Area.Top, r.Area.Right, r.Area.Bottom,
+                        r.Fixed ? TGridDrawState{gdFixed} : TGridDrawState{}, r.Fixed ? fixedColor_ : GetColor(),
+                        contra);
+      });
+    }
+  };
+  paintRegions(regions, false);
+  if (!GetComponentState().Contains(csDesigning) && options_.Contains(gwoRowSelect) && defaultDrawing_ && IsFocusedControl())
+    canvas->DrawFocusRect(BoxRect(GetSelection().Left, GetSelection().Top, GetSelection().Right, GetSelection().Bottom));
+  canvas->GetBrush()->SetColor(GetColor());
+  canvas->GetBrush()->SetStyle(bsSolid);
+  if (h.CellsEdge < h.ContraEdge) canvas->FillRect(TRect{h.CellsEdge, v.NearBand, h.ContraEdge, v.CellsEdge});
+  if (v.CellsEdge < v.ContraEdge) {
+    canvas->FillRect(TRect{h.NearBand, v.CellsEdge, h.FixedEdge + 1, v.ContraEdge});
+    canvas->FillRect(TRect{h.FixedEdge + 1, v.CellsEdge, h.ContraEdge, v.ContraEdge});
+  }
+  if (options_.Contains(gwoExtendVertLines)) DrawExtendedVertLines(g, 0, h.CellsEdge);
+  RestoreDC(dc, saved);
+  if (!hasContra) return;
+  // The contra part: separators, then its regions like the ordinary ones (without selection,
+  // focus or current states), then the background beside them.
+  linesCache_.ClearBatches();
+  if (v.ContraCount > 0 && v.LineWidthUsed > 0)
+    linesCache_.AddLine(lineColors_->GetHorzLineColor(0, rows_.Count), {0, v.ContraEdge}, {h.CellsEdge, v.ContraEdge});
+  if (h.ContraCount > 0 && h.LineWidthUsed > 0)
+    linesCache_.AddLine(lineColors_->GetVertLineColor(cols_.Count, 0), {h.ContraEdge, 0}, {h.ContraEdge, v.CellsEdge});
+  if (h.ContraCount > 0 && v.ContraCount > 0) {
+    if (h.LineWidthUsed > 0)
+      linesCache_.AddLine(lineColors_->GetVertLineColor(cols_.Count, rows_.Count), {h.ContraEdge, v.ContraEdge},
+                          {h.ContraEdge, v.FarEdge});
+    if (v.LineWidthUsed > 0)
+      linesCache_.AddLine(lineColors_->GetHorzLineColor(cols_.Count, rows_.Count), {h.ContraEdge, v.ContraEdge},
+                          {h.FarEdge, v.ContraEdge});
+  }
+  linesCache_.DrawAll(*this, *canvas);
+  paintRegions(ContraRegions(g, fixedCols, frozen, cols_.First, rows_.First), true);
+  canvas->GetBrush()->SetColor(GetColor());
+  if (h.ContraCount > 0 && v.CellsEdge < v.ContraEdge)
+    canvas->FillRect(TRect{h.ContraEdge, v.CellsEdge, h.FarEdge, v.ContraEdge});
+  if (v.ContraCount > 0 && h.CellsEdge < h.ContraEdge)
+    canvas->FillRect(TRect{h.CellsEdge, v.ContraEdge, h.ContraEdge, v.FarEdge});
+  if (options_.Contains(gwoExtendVertLines)) DrawExtendedVertLines(g, h.ContraEdge, h.FarEdge);
+}

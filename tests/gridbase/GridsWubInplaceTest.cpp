@@ -1,0 +1,148 @@
+// The base grid's in-place editor, driven through the input simulator: showing it by typing or
+// F2, writing back, cancelling with Esc, keys it hands to the grid, read-only cells, and a cell
+// that refuses its text.
+
+#include <gtest/gtest.h>
+
+#include "tests/Screenshots.h"
+#include "tests/gridbase/GridsWubFixture.h"
+
+namespace {
+
+class InplaceTest : public GridWubTest {
+protected:
+  void SetUp() override {
+    GridWubTest::SetUp();
+    Grid->SetOptions(Grid->GetOptions() + TGridOptionsWub{gwoEditing});
+    Grid->Texts[{1, 1}] = "abc";
+    Grid->Texts[{1, 2}] = "second";
+    Grid->OnDraw = [this](TCanvas* c, Integer col, Integer row, const TRect& r, TGridDrawState) {
+      c->GetBrush()->SetStyle(bsClear);
+      c->TextOut(r.Left + 3, r.Top + 4, Grid->Texts[{col, row}]);
+    };
+    ShowForm();
+  }
+  TInplaceEdit* Editor() { return Grid->GetInplaceEditor(); }
+  bool EditorShown() { return Editor() && IsWindowVisible(Editor()->GetHandle()); }
+};
+
+// Loading the editor sets its text, which the edit reports as a change: that must not reach the
+// cell, or opening the editor would empty it.
+TEST_F(InplaceTest, F2ShowsTheCellsTextWithTheCaretAtTheEnd) {
+  Key(VK_F2);
+  ASSERT_TRUE(EditorShown());
+  EXPECT_EQ(Editor()->GetText(), "abc");
+  EXPECT_EQ(Grid->Text(1, 1), "abc");
+  EXPECT_EQ(Editor()->GetSelStart(), 3);
+  EXPECT_EQ(Editor()->GetSelLength(), 0);
+  EXPECT_EQ(GetFocus(), Editor()->GetHandle());
+  EXPECT_EQ(Grid->GetInplaceCol(), 1);
+  EXPECT_EQ(Grid->GetInplaceRow(), 1);
+}
+
+TEST_F(InplaceTest, TypingOpensTheEditorAndEnterWritesBack) {
+  Key('X');
+  ASSERT_TRUE(EditorShown());
+  Key('Y');
+  EXPECT_EQ(Editor()->GetText(), "xy");
+  EXPECT_TRUE(MatchesReference(Grid->GetHandle(), "gridbase-grid-inplace-editor.png"));
+  Key(VK_RETURN);
+  EXPECT_FALSE(EditorShown());
+  EXPECT_FALSE(Grid->GetEditorMode());
+  EXPECT_EQ(Grid->Text(1, 1), "xy");
+}
+
+TEST_F(InplaceTest, EscPutsTheCellsTextBack) {
+  Key(VK_F2);
+  Key('Z');
+  Key('Z');
+  EXPECT_EQ(Editor()->GetText(), "abczz");
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(EditorShown());
+  EXPECT_FALSE(Grid->GetEditorMode());
+  EXPECT_EQ(Grid->Text(1, 1), "abc");
+  EXPECT_EQ(GetFocus(), Grid->GetHandle());
+}
+
+TEST_F(InplaceTest, UpAndDownGoToTheGridAndMoveTheCurrentCell) {
+  Key(VK_F2);
+  Key('Q');
+  Key(VK_DOWN);
+  EXPECT_EQ(Grid->GetRow(), 2);
+  EXPECT_EQ(Grid->Text(1, 1), "abcq");
+  // The editor hid on the move; Left at the start of the text stays in an editor that shows
+  // only while editing.
+  Key(VK_F2);
+  ASSERT_TRUE(EditorShown());
+  EXPECT_EQ(Editor()->GetText(), "second");
+  Key(VK_HOME);
+  Key(VK_LEFT);
+  EXPECT_EQ(Grid->GetCol(), 1);
+  EXPECT_TRUE(EditorShown());
+}
+
+TEST_F(InplaceTest, AlwaysShownEditorHandsLeftAtTheStartToTheGrid) {
+  Grid->SetOptions(Grid->GetOptions() + TGridOptionsWub{gwoAlwaysShowEditor});
+  Key(VK_RIGHT);
+  Pump();
+  ASSERT_TRUE(EditorShown());
+  EXPECT_EQ(Grid->GetCol(), 2);
+  Key(VK_HOME);
+  Key(VK_LEFT);
+  EXPECT_EQ(Grid->GetCol(), 1);
+  EXPECT_TRUE(EditorShown());
+  EXPECT_EQ(Editor()->GetText(), "abc");
+}
+
+TEST_F(InplaceTest, AReadOnlyCellRefusesTyping) {
+  Grid->EditLimit = -1;
+  Key(VK_F2);
+  ASSERT_TRUE(EditorShown());
+  Key('K');
+  Key(VK_BACK);
+  Key(VK_DELETE);
+  EXPECT_EQ(Editor()->GetText(), "abc");
+  EXPECT_EQ(Grid->Text(1, 1), "abc");
+}
+
+// A cell that refuses the text keeps the editor open with what was typed and shows the error;
+// nothing moves.
+TEST_F(InplaceTest, ARefusedTextStaysInTheOpenEditor) {
+  Grid->Refused = "bad";
+  Key(VK_F2);
+  Editor()->SetText("bad");
+  Pump();
+  Boxes.clear();
+  Key(VK_RETURN);
+  EXPECT_TRUE(EditorShown());
+  EXPECT_TRUE(Grid->GetEditorMode());
+  EXPECT_EQ(Editor()->GetText(), "bad");
+  ASSERT_FALSE(Boxes.empty());
+  EXPECT_NE(Boxes.back().Text.find("not a valid value"), String::npos);
+  Boxes.clear();
+  Key(VK_DOWN);
+  EXPECT_EQ(Grid->GetRow(), 1);
+  EXPECT_TRUE(EditorShown());
+  EXPECT_FALSE(Boxes.empty());
+  // Once the text is mended, Enter writes it.
+  Editor()->SetText("good");
+  Pump();
+  Key(VK_RETURN);
+  EXPECT_FALSE(EditorShown());
+  EXPECT_EQ(Grid->Text(1, 1), "good");
+}
+
+TEST_F(InplaceTest, AClickOnTheCurrentCellShowsTheEditorThere) {
+  Click(Grid, 140, 60);
+  EXPECT_EQ(Grid->GetCol(), 2);
+  EXPECT_FALSE(EditorShown());
+  PassTime(1000);
+  Click(Grid, 140, 60);
+  ASSERT_TRUE(EditorShown());
+  const TRect cell = Grid->CellRect(2, 2);
+  EXPECT_EQ(Editor()->GetLeft(), cell.Left);
+  EXPECT_EQ(Editor()->GetTop(), cell.Top);
+  EXPECT_EQ(Editor()->GetWidth(), cell.GetWidth());
+}
+
+}  // namespace

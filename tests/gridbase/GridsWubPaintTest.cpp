@@ -1,0 +1,150 @@
+// Painting of the base grid: which cells are asked for, their draw states, the line colours and
+// the pictures of fixed, frozen and contra areas.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/rtl/Format.h"
+#include "platform/testing/TestPixels.h"
+#include "tests/Screenshots.h"
+#include "tests/gridbase/GridsWubFixture.h"
+
+namespace {
+
+// Cells write their column and row, so a picture shows which cell is where.
+void Label(TCanvas* Canvas, Integer ACol, Integer ARow, const TRect& Rect, TGridDrawState) {
+  Canvas->GetBrush()->SetStyle(bsClear);
+  Canvas->TextOut(Rect.Left + 3, Rect.Top + 4, IntToStr(ACol) + "," + IntToStr(ARow));
+}
+
+TEST_F(GridWubTest, OnlyVisibleCellsOfAHugeGridAreAskedFor) {
+  Grid->SetColCount(50);
+  Grid->SetRowCount(1000000);
+  std::set<std::pair<Integer, Integer>> asked;
+  Grid->OnDraw = [&](TCanvas*, Integer c, Integer r, const TRect&, TGridDrawState) { asked.insert({c, r}); };
+  ShowForm();
+  // 8 rows (fixed row and 7 of 25 pixels) by 5 columns (the last partly shown).
+  EXPECT_EQ(Grid->DrawCalls, 40);
+  EXPECT_EQ(asked.size(), 40u);
+  EXPECT_EQ(asked.rbegin()->first, 4);
+  Grid->DrawCalls = 0;
+  asked.clear();
+  Key(VK_NEXT);
+  EXPECT_GT(Grid->GetTopRow(), 1);
+  EXPECT_GT(Grid->DrawCalls, 0);
+  EXPECT_LE(Grid->DrawCalls, 40);
+  for (auto [c, r] : asked) {
+    EXPECT_LT(c, 5);
+    EXPECT_TRUE(r == 0 || (r >= Grid->GetTopRow() && r <= Grid->GetTopRow() + 7)) << r;
+  }
+  Grid->DrawCalls = 0;
+  InjectKey(VK_CONTROL, true);
+  Key(VK_END);
+  InjectKey(VK_CONTROL, false);
+  Pump();
+  EXPECT_EQ(Grid->GetRow(), 999999);
+  EXPECT_LE(Grid->DrawCalls, 40);
+}
+
+TEST_F(GridWubTest, DrawStatesOfTheCells) {
+  Grid->SetColCount(6);
+  Grid->SetFixedCols(2);
+  Grid->SetFrozenColCount(1);
+  Grid->SetContraRowCount(1);
+  std::map<std::pair<Integer, Integer>, TGridDrawState> states;
+  Grid->OnDraw = [&](TCanvas*, Integer c, Integer r, const TRect&, TGridDrawState s) { states[{c, r}] = s; };
+  auto at = [&](Integer c, Integer r) { return states.at({c, r}); };
+  ShowForm();
+  Grid->MoveColRow(2, 2, true, false, false);
+  Grid->MoveColRow(3, 3, false, false, false);
+  Grid->Repaint();
+  Pump();
+  EXPECT_EQ(at(0, 0), (TGridDrawState{gdFixed}));
+  EXPECT_EQ(at(0, 2), (TGridDrawState{gdFixed}));
+  EXPECT_EQ(at(1, 2), TGridDrawState{}) << "a frozen column paints like data";
+  EXPECT_EQ(at(2, 2), (TGridDrawState{gdSelected}));
+  EXPECT_EQ(at(3, 3), (TGridDrawState{gdSelected, gdCurrent, gdFocused}));
+  EXPECT_EQ(at(2, 1), TGridDrawState{});
+  EXPECT_EQ(at(2, 5), TGridDrawState{}) << "contra cells carry no selection";
+  EXPECT_EQ(at(0, 5), (TGridDrawState{gdFixed}));
+}
+
+// Lines of one colour go out together: one batch per colour, in order of first use.
+TEST_F(GridWubTest, LineColoursFollowTheirSettings) {
+  TGridLineColorsWub* colors = Grid->GetLineColors();
+  EXPECT_EQ(colors->GetBrightLineColor(), clSilver);
+  Grid->SetColor(clSilver);
+  EXPECT_EQ(colors->GetBrightLineColor(), clGray);
+  Grid->SetColor(clWindow);
+  Grid->SetFixedCols(2);
+  Grid->SetFrozenColCount(1);
+  Grid->SetContraRowCount(1);
+  EXPECT_EQ(colors->GetCellLinesColor(0, 1), clGray);
+  EXPECT_EQ(colors->GetCellLinesColor(1, 1), clSilver);
+  EXPECT_EQ(colors->GetFrozenVertLineColor(1, 1), clGray);
+  colors->SetFrozenColor(clBlue);
+  EXPECT_EQ(colors->GetFrozenVertLineColor(1, 1), clBlue);
+  EXPECT_EQ(colors->GetFrozenVertLineColor(2, 1), clSilver);
+  EXPECT_EQ(colors->GetHorzLineColor(2, 5), clGray);
+  colors->SetContraRowSeparatorColor(clGreen);
+  EXPECT_EQ(colors->GetHorzLineColor(2, 5), clGreen);
+  EXPECT_EQ(colors->GetCellLinesColor(2, 5), clSilver);
+}
+
+// Two fixed columns of which one is frozen, a footer row, a top band, lines in four colours.
+void DecorateGrid(TTestGridWub& Grid) {
+  Grid.SetColCount(7);
+  Grid.SetFixedCols(2);
+  Grid.SetFrozenColCount(1);
+  Grid.SetContraRowCount(1);
+  Grid.SetColWidths(0, 30);
+  Grid.SetColWidths(1, 50);
+  Grid.GetOutBoundaryData()->SetTopExtent(16);
+  TGridLineColorsWub* colors = Grid.GetLineColors();
+  colors->SetDarkColor(clMaroon);
+  colors->SetBrightColor(clSkyBlue);
+  colors->SetFrozenColor(clBlue);
+  colors->SetContraRowSeparatorColor(clGreen);
+  Grid.OnDraw = Label;
+}
+
+TEST_F(GridWubTest, PictureOfFixedFrozenAndContraAreas) {
+  DecorateGrid(*Grid);
+  ShowForm();
+  Grid->MoveColRow(3, 2, true, false, false);
+  Grid->MoveColRow(4, 3, false, false, false);
+  Pump();
+  EXPECT_TRUE(MatchesReference(Grid->GetHandle(), "gridbase-grid-areas.png"));
+  // The frozen line after the last fixed column is in its own colour.
+  const TGridDrawGeometry g = Grid->CalcDrawInfo();
+  EXPECT_EQ(ColorOf(WindowPixel(Grid->GetHandle(), g.Horz.FixedEdge - 1, 60)), COLORREF(ColorToRGB(clBlue)));
+  EXPECT_EQ(ColorOf(WindowPixel(Grid->GetHandle(), 100, g.Vert.ContraEdge)), COLORREF(ColorToRGB(clGreen)));
+}
+
+TEST_F(GridWubTest, PictureOfAGridScrolledByPixels) {
+  DecorateGrid(*Grid);
+  Grid->SetOptions(Grid->GetOptions() + TGridOptionsWub{gwoRowSelect, gwoExtendVertLines});
+  ShowForm();
+  Grid->ScrollByPixels(90, 0);
+  Pump();
+  EXPECT_TRUE(MatchesReference(Grid->GetHandle(), "gridbase-grid-pixel-scrolled.png"));
+}
+
+// What scrolling moves and repaints must equal a full repaint of the new view.
+TEST_F(GridWubTest, ScrollingPaintsWhatAFullRepaintPaints) {
+  DecorateGrid(*Grid);
+  Grid->SetOptions(Grid->GetOptions() + TGridOptionsWub{gwoRowSelect});
+  ShowForm();
+  Grid->ScrollByPixels(90, 0);
+  Pump();
+  HBITMAP scrolled = ScreenArea({40, 40, 360, 240});
+  Grid->Invalidate();
+  Pump();
+  HBITMAP repainted = ScreenArea({40, 40, 360, 240});
+  EXPECT_EQ(DifferentPixels(scrolled, repainted), 0);
+  DeleteObject(scrolled);
+  DeleteObject(repainted);
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// Scrolling of the base grid: first cells, the scroll bars in cell and pixel mode, scroll codes
+// and pixel scrolling with contra cells.
+
+#include <gtest/gtest.h>
+
+#include "tests/gridbase/GridsWubFixture.h"
+
+namespace {
+
+SCROLLINFO Bar(TWinControl* Control, int Which) {
+  SCROLLINFO si{};
+  si.fMask = SIF_ALL;
+  GetScrollInfo(Control->GetHandle(), Which, &si);
+  return si;
+}
+
+// Rows of 24 + 1 in a client 200 high: 7 rows after the fixed one fit (175 of 176 pixels).
+TEST_F(GridWubTest, CellModeThumbFollowsTheFirstRow) {
+  Grid->SetScrollBars(ssVertical);
+  Grid->SetRowCount(58);
+  ShowForm();
+  EXPECT_EQ(Grid->MaxTopRow(), 51);
+  Grid->SetTopRow(26);
+  EXPECT_EQ(Bar(Grid, SB_VERT).nPos, 64);  // MulDiv(25, 127, 50), rounded
+  EXPECT_EQ(Bar(Grid, SB_VERT).nMax, 127);
+  Grid->HandleScrollCode(false, SB_THUMBPOSITION, 127);
+  EXPECT_EQ(Grid->GetTopRow(), 51);
+  Grid->HandleScrollCode(false, SB_TOP, 0);
+  EXPECT_EQ(Grid->GetTopRow(), 1);
+  Grid->HandleScrollCode(false, SB_BOTTOM, 0);
+  EXPECT_EQ(Grid->GetTopRow(), 51);
+  Grid->HandleScrollCode(false, SB_LINEDOWN, 0);
+  EXPECT_EQ(Grid->GetTopRow(), 51);
+}
+
+TEST(CellThumb, Positions) {
+  struct Case {
+    Integer first, fixed, maxFirst, thumb;
+  } cases[] = {
+      {26, 1, 51, 64}, {1, 1, 51, 0}, {51, 1, 51, 127}, {2, 2, 9, 0},
+      // Nothing to scroll: the span is empty, the thumb stays at the start.
+      {1, 1, 1, 0}, {0, 0, 0, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CellThumbPosition(c.first, c.fixed, c.maxFirst), c.thumb) << c.first << " " << c.fixed << " " << c.maxFirst;
+}
+
+// Nothing to scroll: the largest first row is the first scrollable one. The thumb stays at the
+// start instead of being computed over an empty span.
+TEST_F(GridWubTest, NothingToScrollKeepsTheThumbAtTheStart) {
+  Grid->SetScrollBars(ssBoth);
+  ShowForm();
+  ASSERT_EQ(Grid->MaxTopRow(), Grid->GetFixedRows());
+  Grid->UpdateScrollPos();
+  EXPECT_EQ(Bar(Grid, SB_VERT).nPos, 0);
+  EXPECT_EQ(Bar(Grid, SB_VERT).nMax, 0);
+}
+
+TEST_F(GridWubTest, PageDownAdvancesAtLeastOneCell) {
+  Grid->SetRowCount(10);
+  for (Integer r = 1; r < 10; ++r) Grid->SetRowHeights(r, 300);
+  ShowForm();
+  EXPECT_EQ(Grid->CalcDrawInfo().Vert.LastWholeCell, 1);
+  Grid->HandleScrollCode(false, SB_PAGEDOWN, 0);
+  EXPECT_EQ(Grid->GetTopRow(), 2);
+  Grid->HandleScrollCode(false, SB_PAGEUP, 0);
+  EXPECT_EQ(Grid->GetTopRow(), 1);
+}
+
+TEST_F(GridWubTest, CellScrollingStepsOverHiddenColumns) {
+  Grid->SetColCount(12);
+  Grid->SetColWidths(2, -1);
+  Grid->SetColWidths(3, -1);
+  ShowForm();
+  Grid->HandleScrollCode(true, SB_LINEDOWN, 0);
+  EXPECT_EQ(Grid->GetLeftCol(), 4);
+}
+
+// Row select scrolls the columns by pixels.
+class PixelScrollTest : public GridWubTest {
+protected:
+  void SetUp() override {
+    GridWubTest::SetUp();
+    Grid->SetColCount(10);
+    Grid->SetOptions(Grid->GetOptions() + TGridOptionsWub{gwoRowSelect});
+    Grid->SetScrollBars(ssHorizontal);
+  }
+  // Pixels of the scrollable columns scrolled away.
+  Integer Pos() { return Grid->GetHorzPos(); }
+};
+
+TEST_F(PixelScrollTest, ADeltaPastTheEndStopsWhereTheLastColumnEndsAtTheEdge) {
+  ShowForm();
+  const TGridDrawGeometry g = Grid->CalcDrawInfo();
+  EXPECT_EQ(Grid->GetHorzRange(), 9 * 65);
+  Grid->ScrollByPixels(100000, 0);
+  EXPECT_EQ(Pos(), 9 * 65 - g.Horz.ContraEdge + g.Horz.FixedEdge);
+  EXPECT_EQ(Grid->CellRect(9, 1).Right + 1, Grid->CalcDrawInfo().Horz.ContraEdge);
+  Grid->ScrollByPixels(-100000, 0);
+  EXPECT_EQ(Pos(), 0);
+  EXPECT_EQ(Grid->GetLeftCol(), 1);
+  EXPECT_EQ(Grid->GetHorzPixelOffset(), 0);
+}
+
+TEST_F(PixelScrollTest, PixelsWalkOverWholeColumns) {
+  ShowForm();
+  Grid->ScrollByPixels(70, 0);
+  EXPECT_EQ(Grid->GetLeftCol(), 2);
+  EXPECT_EQ(Grid->GetHorzPixelOffset(), 5);
+  Grid->ScrollByPixels(-10, 0);
+  EXPECT_EQ(Grid->GetLeftCol(), 1);
+  EXPECT_EQ(Grid->GetHorzPixelOffset(), 60);
+}
+
+TEST_F(PixelScrollTest, TopAndBottomCodes) {
+  ShowForm();
+  Grid->HandleScrollCode(true, SB_BOTTOM, 0);
+  const Integer end = Pos();
+  EXPECT_GT(end, 0);
+  EXPECT_EQ(end, Grid->GetHorzRange() - Grid->GetHorzPage());
+  Grid->HandleScrollCode(true, SB_TOP, 0);
+  EXPECT_EQ(Pos(), 0);
+  Grid->HandleScrollCode(true, SB_LINEDOWN, 0);
+  EXPECT_EQ(Pos(), Grid->GetHorzLineStep());
+}
+
+// Without grid lines the range holds only the columns' own pixels.
+TEST_F(PixelScrollTest, TheRangeCountsLinesOnlyWhenTheyAreDrawn) {
+  Grid->SetOptions({gwoRowSelect, gwoRangeSelect});
+  EXPECT_EQ(Grid->GetHorzRange(), 9 * 64);
+  ShowForm();
+  Grid->ScrollByPixels(100000, 0);
+  const TGridDrawGeometry g = Grid->CalcDrawInfo();
+  EXPECT_EQ(Grid->CellRect(9, 1).Right, g.Horz.ContraEdge);
+}
+
+// With contra columns the page is the room the scrollable columns have: a page step shows the
+// pixels right after the ones shown before, and the next range update keeps the position.
+TEST_F(PixelScrollTest, WithContraColumnsAPageStepSkipsNothing) {
+  Grid->SetContraColCount(1);
+  Grid->SetColWidths(10, 50);
+  ShowForm();
+  const TGridDrawGeometry g = Grid->CalcDrawInfo();
+  const Integer room = g.Horz.ContraEdge - g.Horz.FixedEdge;
+  EXPECT_EQ(Grid->GetHorzPage(), room);
+  EXPECT_EQ(Integer(Bar(Grid, SB_HORZ).nPage), room);
+  Grid->HandleScrollCode(true, SB_PAGEDOWN, 0);
+  EXPECT_EQ(Pos(), room);
+  Grid->UpdateScrollRange();
+  EXPECT_EQ(Pos(), room);
+  Grid->HandleScrollCode(true, SB_BOTTOM, 0);
+  Grid->UpdateScrollRange();
+  EXPECT_EQ(Pos(), Grid->GetHorzRange() - room);
+}
+
+TEST_F(GridWubTest, BringingACellIntoViewOnAPixelAxisEndsItAtTheEdge) {
+  Grid->SetColCount(10);
+  Grid->SetOptions(Grid->GetOptions() + TGridOptionsWub{gwoRowSelect});
+  ShowForm();
+  Grid->ScrollCellIntoView({6, 1}, true, false);
+  const TGridDrawGeometry g = Grid->CalcDrawInfo();
+  EXPECT_EQ(Grid->CellRect(6, 1).Right, g.Horz.ContraEdge);
+  EXPECT_GT(Grid->GetHorzPixelOffset(), 0);
+}
+
+}  // namespace
