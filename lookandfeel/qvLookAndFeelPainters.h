@@ -15,6 +15,7 @@
 
 #include "lookandfeel/qvGraphics.h"
 #include "lookandfeel/zqOffice11.h"
+#include "lookandfeel/zqThemeManager.h"
 #include "platform/classes/Classes.h"
 
 enum TqvButtonState { qbsDefault, qbsNormal, qbsHot, qbsPressed, qbsDisabled };
@@ -396,6 +397,82 @@ public:
 
 protected:
   TqvLookAndFeelKind RadioImageKind() const override { return lfOffice11; }
+};
+
+// The operating system's visual style, through the theme cache; every operation whose theme
+// type does not open falls back to the standard painter (or the base). The choice is made on
+// every call, so a theme change shows at the next paint.
+class TqvWinXPLookAndFeelPainter : public TqvStandardLookAndFeelPainter {
+public:
+  Integer StyleIndex() const override { return 3; }
+  TColor MarkColorA() const override;
+  TColor PaleColorA() const override { return TColor(0xD5FFFF); }
+  void PaintArrowButton(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState, TqvArrowDirection ADirection,
+                        bool APaintButton) const override;
+  void PaintButtonFace(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState) const override;
+  Integer BorderWidth() const override;
+  void PaintBorder(TqvCanvas* ACanvas, const TRect& R) const override;
+  TRect GetGroupButtonRect(const TRect& R, Integer ACount, Integer AIndex) const override;
+  Integer ButtonBorderWidth(TqvButtonState AState) const override;
+  TColor ButtonFaceColor(TqvButtonState AState) const override;
+  TRect GetButtonFocusRect(TqvCanvas* ACanvas, const TRect& R) const override;
+  TRect GetButtonGroupBorders(TqvCanvas* ACanvas, Integer ACount, Integer AIndex) const override;
+  Integer ButtonTextIndent() const override { return 2; }
+  Integer ButtonPressedShift() const override { return 0; }
+  TColor ButtonGlyphColor(TqvButtonState AState, TColor AColor) const override;
+  void PaintButton(TqvCanvas* ACanvas, TRect R, const String& ACaption, TqvButtonState AState, bool ADrawBorder = true,
+                   TColor AFaceColor = clDefault, TColor ATextColor = clDefault) const override;
+  void PaintExpandBox(TqvCanvas* ACanvas, const TRect& R, TColor AFaceColor, bool AExpanded) const override;
+  bool ExpandBoxPaintedFirst() const override { return false; }
+  void PaintGroupExpandBox(TqvCanvas* ACanvas, const TRect& R, bool AExpanded, TqvButtonState AState) const override;
+  void PaintSmallExpandBox(TqvCanvas* ACanvas, const TRect& R, TColor AFaceColor, TColor AFrameColor,
+                           bool AExpanded) const override;
+  Integer ExpandBoxSize() const override;
+  Integer GroupExpandBoxSize() const override;
+  bool HotTracksButtons() const override { return true; }
+  bool HitTestGroupExpandBox(const TRect& R, const TPoint& P) const override;
+  Integer SmallExpandBoxSize() const override;
+  Integer CheckFrameWidth() const override;
+  TSize GetCheckSize() const override;
+  void PaintCheckFace(TqvCanvas* ACanvas, const TRect& R, TColor AMarkColor, TqvCheckBoxState ACheckState,
+                      TqvButtonState AState) const override;
+  void PaintCheckFrame(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState) const override;
+  void PaintRadioButton(TqvCanvas* ACanvas, Integer X, Integer Y, TqvButtonState AState, bool AEmphasis1,
+                        bool AEmphasis2, TColor ABackgroundColor, bool AChecked) const override;
+  TSize GetRadioButtonSize() const override;
+  void PaintHeaderSection(TqvCanvas* ACanvas, const TRect& R, const TRect& ATextRect, TqvBorders ANeighbors,
+                          TqvBorders ABorders, TqvButtonState AState, const TqvCaption& ACaption,
+                          bool AIsLast = false) const override;
+  void PaintHeaderHighlight(TqvCanvas*, const TRect&) const override {}
+  void PaintHeaderControlItem(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState, TqvBorders ABorders,
+                              const TqvCaption& ACaption) const override;
+  void PaintSortMark(TqvCanvas* ACanvas, const TRect& R, bool AAscending) const override;
+  TSize GetSortMarkSize() const override { return TSize{7, 8}; }
+  Integer HeaderFrameWidth() const override;
+  bool HeaderFlagA() const override { return false; }
+  Integer HeaderControlItemFrameWidth(TqvButtonState) const override { return HeaderFrameWidth(); }
+  TRect GetHeaderControlItemContentRect(const TRect& R, TqvButtonState AState) const override;
+  bool HotTracksHeaders() const override { return true; }
+  void PaintFooterCell(TqvCanvas* ACanvas, const TRect& R, const TqvCaption& ACaption) const override;
+  Integer FooterFrameWidth() const override { return 1; }
+  Integer FooterCellFrameWidth() const override;
+  Integer FooterCellIndent() const override { return 1; }
+  bool FooterFlagA() const override { return false; }
+  void PaintFooterFrame(TqvCanvas* ACanvas, const TRect& R) const override;
+  void PaintFilterCloseBox(TqvCanvas* ACanvas, TRect R, TqvButtonState AState) const override;
+  void PaintFilterDropDownBox(TqvCanvas* ACanvas, TRect R, bool AActive, TqvButtonState AState) const override;
+  TSize FilterActivationBoxSize() const override;
+  TSize FilterCloseBoxSize() const override;
+  void PaintTabFrame(TqvCanvas* ACanvas, TRect R, bool AVertical, TqvBorders ABorders, TqvBorder ASide) const override;
+  Integer TabIndentA() const override;
+  Integer TabIndentB() const override { return TabIndentA(); }
+  void PaintScrollBarElement(TqvCanvas* ACanvas, bool AHorizontal, const TRect& R, TqvScrollBarPart APart,
+                             TqvButtonState AState) const override;
+  void PaintSplitterFrame(TqvCanvas* ACanvas, TRect R, bool AHorizontal, TColor ABackground) const override;
+
+  // Text in the theme's part and state, in the caption's placement.
+  virtual void PaintThemedText(TqvCanvas* ACanvas, HTHEME ATheme, const TqvCaption& ACaption, bool AShowPrefix,
+                               TRect R, Integer APart, Integer AState) const;
 };
 
 // One-pixel ring: the first colour left and top, the second right and bottom.

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "lookandfeel/qvLookAndFeelPainters.h"
+#include "lookandfeel/zqThemeManager.h"
 
 namespace {
 
@@ -350,5 +351,8 @@ void TqvOffice11LookAndFeelPainter::PaintSortMark(TqvCanvas* ACanvas, const TRec
 
 void TqvOffice11LookAndFeelPainter::PaintScrollBarElement(TqvCanvas* ACanvas, bool AHorizontal, const TRect& R,
                                                           TqvScrollBarPart APart, TqvButtonState AState) const {
-  PainterClass<TqvStandardLookAndFeelPainter>()->PaintScrollBarElement(ACanvas, AHorizontal, R, APart, AState);
+  const TqvCustomLookAndFeelPainterClass painter = AreThemesAvailable(1u << totScrollBar)
+                                                       ? PainterClass<TqvWinXPLookAndFeelPainter>()
+                                                       : PainterClass<TqvStandardLookAndFeelPainter>();
+  painter->PaintScrollBarElement(ACanvas, AHorizontal, R, APart, AState);
 }

@@ -5,8 +5,24 @@
 #include "lookandfeel/zqThemeManager.h"
 #include "platform/testing/TestFixtures.h"
 #include "platform/testing/TestPixels.h"
+#include "tests/Screenshots.h"
 
 namespace {
+
+// The built-in look without some theme classes.
+class TPartialEngine : public TThemeEngine {
+public:
+  explicit TPartialEngine(std::vector<String> missing) : missing_(std::move(missing)) {}
+  std::shared_ptr<const TThemeClass> OpenClass(const String& className) const override {
+    for (const String& m : missing_)
+      if (m == className) return nullptr;
+    return DefaultThemeEngine()->OpenClass(className);
+  }
+  TThemeNames GetNames() const override { return DefaultThemeEngine()->GetNames(); }
+
+private:
+  std::vector<String> missing_;
+};
 
 class PaintersTest : public THeadlessTest {
 protected:
@@ -52,6 +68,7 @@ TEST(QvPainterContract, StyleNumbersAndKinds) {
   EXPECT_EQ(P<TqvCustomLookAndFeelPainter>()->StyleIndex(), 1);
   EXPECT_EQ(P<TqvStandardLookAndFeelPainter>()->StyleIndex(), 1);
   EXPECT_EQ(P<TqvUltraFlatLookAndFeelPainter>()->StyleIndex(), 2);
+  EXPECT_EQ(P<TqvWinXPLookAndFeelPainter>()->StyleIndex(), 3);
   EXPECT_EQ(P<TqvOffice11LookAndFeelPainter>()->StyleIndex(), 4);
 }
 
@@ -161,7 +178,7 @@ TEST_F(PaintersTest, ScrollBarThumbsAndHotArrows) {
 
 TEST_F(PaintersTest, ExpandBoxesLeaveTheirRectangleOutOfTheClip) {
   for (auto painter : {P<TqvStandardLookAndFeelPainter>(), P<TqvFlatLookAndFeelPainter>(),
-                       P<TqvUltraFlatLookAndFeelPainter>()}) {
+                       P<TqvUltraFlatLookAndFeelPainter>(), P<TqvWinXPLookAndFeelPainter>()}) {
     Clear(30, 30);
     SelectClipRgn(bitmap_.GetCanvas()->GetHandle(), nullptr);
     painter->PaintExpandBox(&canvas_, TRect(5, 5, 16, 16), clDefault, false);
@@ -213,5 +230,190 @@ TEST_F(PaintersTest, UltraFlatGroupButtonsLoseTheirOuterPixels) {
     EXPECT_EQ(Pixel(10, 0), 0xFFFFFFu) << "the top row stays";
   }
 }
+
+TEST_F(PaintersTest, Office11ExpandBoxIgnoresTheFaceColour) {
+  const auto office = P<TqvOffice11LookAndFeelPainter>();
+  Clear(11, 11);
+  office->PaintExpandBox(&canvas_, TRect(0, 0, 11, 11), clRed, false);
+  const auto red = Pixels();
+  Clear(11, 11);
+  office->PaintExpandBox(&canvas_, TRect(0, 0, 11, 11), clLime, false);
+  EXPECT_EQ(Pixels(), red);
+  EXPECT_EQ(std::count(red.begin(), red.end(), 0x0000FFu), 0);
+}
+
+TEST_F(PaintersTest, Office11ColoursFollowTheSystemWithoutVisualStyles) {
+  EnableTheming(FALSE);
+  RebuildOffice11Colors();
+  const auto office = P<TqvOffice11LookAndFeelPainter>();
+  EXPECT_EQ(ColorToRGB(office->FaceColorA()), ColorToRGB(clBtnFace));
+  EXPECT_EQ(ColorToRGB(office->ButtonFaceColor(qbsNormal)), ColorToRGB(clBtnFace));
+  EXPECT_EQ(office->ButtonGlyphColor(qbsPressed, clDefault), clHighlightText);
+  // Its scroll bars are the standard ones.
+  Clear(17, 17);
+  office->PaintScrollBarElement(&canvas_, false, TRect(0, 0, 17, 17), sbpLineDown, qbsNormal);
+  const auto drawn = Pixels();
+  Clear(17, 17);
+  P<TqvStandardLookAndFeelPainter>()->PaintScrollBarElement(&canvas_, false, TRect(0, 0, 17, 17), sbpLineDown,
+                                                             qbsNormal);
+  EXPECT_EQ(Pixels(), drawn);
+}
+
+TEST_F(PaintersTest, ThemedPainterFallsBackPerThemeClass) {
+  const auto themed = P<TqvWinXPLookAndFeelPainter>();
+  EXPECT_EQ(themed->BorderWidth(), 1);
+  EXPECT_EQ(themed->CheckFrameWidth(), 0);
+  SetThemeEngine(std::make_shared<TPartialEngine>(std::vector<String>{"ListView"}));
+  EXPECT_EQ(themed->BorderWidth(), 2) << "decided at every call";
+  Clear(20, 20);
+  themed->PaintBorder(&canvas_, TRect(0, 0, 20, 20));
+  EXPECT_EQ(Pixel(0, 0), ColorToRGB(clBtnShadow)) << "the standard two-ring border";
+  EXPECT_EQ(Pixel(1, 1), ColorToRGB(cl3DDkShadow));
+  EXPECT_EQ(themed->CheckFrameWidth(), 0) << "buttons stay themed";
+  EnableTheming(FALSE);
+  EXPECT_EQ(themed->CheckFrameWidth(), 2);
+  EXPECT_EQ(themed->ExpandBoxSize(), 12);
+}
+
+TEST_F(PaintersTest, ThemedGrayedCheckAndDisabledHeaderUseOtherStates) {
+  const auto themed = P<TqvWinXPLookAndFeelPainter>();
+  const auto draw = [&](auto paint) {
+    Clear(40, 20);
+    paint();
+    return Pixels();
+  };
+  const TRect box(0, 0, 13, 13);
+  EXPECT_EQ(draw([&] { themed->PaintCheckBox(&canvas_, box, qcsGrayed, qbsHot); }),
+            draw([&] { themed->PaintCheckBox(&canvas_, box, qcsUnchecked, qbsHot); }));
+  EXPECT_NE(draw([&] { themed->PaintCheckBox(&canvas_, box, qcsChecked, qbsHot); }),
+            draw([&] { themed->PaintCheckBox(&canvas_, box, qcsUnchecked, qbsHot); }));
+  TqvCaption caption;
+  caption.Text = "No";
+  const TRect r(0, 0, 40, 20);
+  EXPECT_EQ(draw([&] { themed->PaintHeaderSection(&canvas_, r, r, {}, qvAllBorders, qbsDisabled, caption); }),
+            draw([&] { themed->PaintHeaderSection(&canvas_, r, r, {}, qvAllBorders, qbsNormal, caption); }));
+}
+
+// ---- Reference sheets ----------------------------------------------------------------------------
+
+const TqvButtonState AllStates[] = {qbsDefault, qbsNormal, qbsHot, qbsPressed, qbsDisabled};
+
+// Every slot of a painter that draws, in every state, on one picture.
+void DrawSheet(TqvCustomLookAndFeelPainterClass painter, TBitmap& bitmap) {
+  bitmap.SetSize(420, 300);
+  TCanvas* c = bitmap.GetCanvas();
+  c->GetBrush()->SetColor(clBtnFace);
+  c->FillRect(TRect(0, 0, 420, 300));
+  TqvCanvas canvas(c);
+  const auto reset = [&] { SelectClipRgn(c->GetHandle(), nullptr); };
+  // Buttons with captions, and plain group buttons.
+  for (Integer s = 0; s < 5; ++s) {
+    painter->PaintButton(&canvas, Bounds(4 + s * 56, 4, 52, 22), "&Save", AllStates[s]);
+    painter->PaintPlainButton(&canvas, Bounds(290 + s * 24, 4, 24, 22), clBtnShadow, s, 5, AllStates[s]);
+  }
+  // Check boxes (unchecked, checked, grayed) and radio buttons (unchecked, checked) per state.
+  const TSize check = painter->GetCheckSize(), radio = painter->GetRadioButtonSize();
+  for (Integer s = 0; s < 5; ++s) {
+    for (Integer k = 0; k < 3; ++k)
+      painter->PaintCheckBox(&canvas, Bounds(4 + s * 80 + k * 16, 32, check.cx, check.cy), TqvCheckBoxState(k),
+                             AllStates[s]);
+    for (Integer k = 0; k < 2; ++k)
+      painter->PaintRadioButton(&canvas, 4 + s * 80 + k * 16, 50, AllStates[s], false, false, clDefault, k == 1);
+  }
+  for (Integer k = 0; k < 2; ++k)
+    painter->PaintRadioButton(&canvas, 404, 32 + k * 18, qbsNormal, k == 0, k == 1, clWindow, true);
+  (void)radio;
+  // Border, header sections with sort marks, header control items, footer.
+  painter->PaintBorder(&canvas, Bounds(4, 70, 40, 30));
+  TqvCaption caption;
+  caption.Text = "Part";
+  caption.BackgroundColor = painter->FaceColorA();
+  caption.TextColor = painter->TextColorA();
+  for (Integer s = 0; s < 5; ++s) {
+    const TRect r = Bounds(50 + s * 60, 70, 60, 20);
+    TqvBorders neighbours;
+    if (s > 0) neighbours << bLeft;
+    if (s < 4) neighbours << bRight;
+    painter->PaintHeaderSection(&canvas, r, Deflated(r, 2), neighbours, painter->HeaderBorderSides(neighbours),
+                                AllStates[s], caption, s == 4);
+    painter->PaintSortMark(&canvas, Bounds(r.Right - 16, 70, 14, 20), s % 2 == 0);
+    painter->PaintHeaderControlItem(&canvas, Bounds(50 + s * 60, 92, 58, 18), AllStates[s], qvAllBorders, caption);
+  }
+  painter->PaintHeaderSectionPlain(&canvas, Bounds(350, 70, 60, 20), Bounds(352, 72, 56, 16), qvAllBorders,
+                                   qbsNormal, caption);
+  painter->PaintFooterFrame(&canvas, Bounds(4, 116, 200, 24));
+  caption.Text = "12,500";
+  caption.AlignHorz = taRightJustify;
+  painter->PaintFooterCell(&canvas, Bounds(8, 119, 90, 18), caption);
+  painter->PaintFooterCell(&canvas, Bounds(104, 119, 96, 18), caption);
+  painter->PaintFooterSeparator(&canvas, Bounds(4, 144, 200, painter->FooterSeparatorWidth()));
+  // Scroll bars: a vertical and a horizontal one per state.
+  for (Integer s = 1; s < 5; ++s) {
+    const Integer x = 210 + (s - 1) * 20;
+    const TqvButtonState st = AllStates[s];
+    painter->PaintScrollBarElement(&canvas, false, Bounds(x, 116, 17, 17), sbpLineUp, st);
+    painter->PaintScrollBarElement(&canvas, false, Bounds(x, 133, 17, 12), sbpPageUp, st);
+    painter->PaintScrollBarElement(&canvas, false, Bounds(x, 145, 17, 24), sbpThumbnail, st);
+    painter->PaintScrollBarElement(&canvas, false, Bounds(x, 169, 17, 12), sbpPageDown, st);
+    painter->PaintScrollBarElement(&canvas, false, Bounds(x, 181, 17, 17), sbpLineDown, st);
+    const Integer y = 204 + (s - 1) * 19;
+    painter->PaintScrollBarElement(&canvas, true, Bounds(4, y, 17, 17), sbpLineUp, st);
+    painter->PaintScrollBarElement(&canvas, true, Bounds(21, y, 20, 17), sbpPageUp, st);
+    painter->PaintScrollBarElement(&canvas, true, Bounds(41, y, 30, 17), sbpThumbnail, st);
+    painter->PaintScrollBarElement(&canvas, true, Bounds(71, y, 20, 17), sbpPageDown, st);
+    painter->PaintScrollBarElement(&canvas, true, Bounds(91, y, 17, 17), sbpLineDown, st);
+  }
+  // Group expand boxes per state, expand boxes and small ones.
+  const Integer group = painter->GroupExpandBoxSize(), expand = std::max<Integer>(painter->ExpandBoxSize(), 9),
+                small = painter->SmallExpandBoxSize();
+  for (Integer s = 0; s < 5; ++s)
+    for (Integer e = 0; e < 2; ++e)
+      painter->PaintGroupExpandBox(&canvas, Bounds(300 + s * 22, 116 + e * 22, group, group), e == 1, AllStates[s]);
+  for (Integer e = 0; e < 2; ++e) {
+    painter->PaintExpandBox(&canvas, Bounds(300 + e * 20, 164, expand, expand), clDefault, e == 1);
+    reset();
+    painter->PaintSmallExpandBox(&canvas, Bounds(340 + e * 16, 164, small, small), clWindow, clBtnShadow, e == 1);
+  }
+  // Arrows: filled, on buttons, as glyphs, the drop-down arrow.
+  for (Integer d = 0; d < 4; ++d) {
+    painter->PaintFilledArrow(&canvas, Bounds(120 + d * 18, 204, 15, 15), clBtnText, TqvArrowDirection(d));
+    painter->PaintArrowButton(&canvas, Bounds(120 + d * 18, 222, 16, 16), qbsNormal, TqvArrowDirection(d), true);
+    painter->PaintButtonArrowGlyph(&canvas, Bounds(120 + d * 18, 241, 15, 15), TqvArrowDirection(d),
+                                   d == 3 ? qbsDisabled : qbsNormal);
+  }
+  painter->PaintDropDownArrow(&canvas, Bounds(194, 204, 15, 15), clBtnText);
+  // Filter boxes: activation per check state, close box per state, drop-down box active or not.
+  const TSize activation = painter->FilterActivationBoxSize(), close = painter->FilterCloseBoxSize();
+  for (Integer k = 0; k < 3; ++k)
+    painter->PaintFilterActivationBox(&canvas, Bounds(200 + k * 18, 222, activation.cx, activation.cy),
+                                      TqvCheckBoxState(k), qbsNormal);
+  for (Integer s = 0; s < 5; ++s) {
+    painter->PaintFilterCloseBox(&canvas, Bounds(200 + s * 20, 262, close.cx, close.cy), AllStates[s]);
+    painter->PaintFilterDropDownBox(&canvas, Bounds(300 + s * 20, 262, 15, 18), s == 0, AllStates[s]);
+  }
+  // Splitters and tabs' frames.
+  painter->PaintSplitterFrame(&canvas, Bounds(260, 204, 60, 6), true, clBtnFace);
+  painter->PaintSplitterFrame(&canvas, Bounds(330, 196, 6, 50), false, clBtnFace);
+  painter->PaintTabsArea(&canvas, Bounds(350, 200, 60, 50), false, qvAllBorders);
+  reset();
+}
+
+class LookAndFeelSheets : public PaintersTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LookAndFeelSheets, MatchTheirReferences) {
+  static const struct {
+    const char* name;
+    TqvCustomLookAndFeelPainterClass painter;
+  } looks[] = {{"flat", P<TqvFlatLookAndFeelPainter>()},
+               {"standard", P<TqvStandardLookAndFeelPainter>()},
+               {"ultraflat", P<TqvUltraFlatLookAndFeelPainter>()},
+               {"themed", P<TqvWinXPLookAndFeelPainter>()},
+               {"office2003", P<TqvOffice11LookAndFeelPainter>()}};
+  const auto& look = looks[GetParam()];
+  DrawSheet(look.painter, bitmap_);
+  EXPECT_TRUE(MatchesReference(bitmap_.GetHandle(), String("lookandfeel-") + look.name + ".png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLook, LookAndFeelSheets, ::testing::Range(0, 5));
 
 }  // namespace
