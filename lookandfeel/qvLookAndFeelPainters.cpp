@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lookandfeel/qvClasses.h"
+#include "lookandfeel/qvLookAndFeels.h"
 #include "platform/graphics/ImgList.h"
 #include "platform/rtl/Math.h"
 
@@ -592,6 +593,9 @@ std::array<TColor, 7> RadioColors(TqvButtonState AState, bool AChecked, TqvLookA
 TRadioImages& RadioImages() {
   static TRadioImages images;
   if (images.List) return images;
+  // Rebuilt from the new colours before the look-and-feels hear of a system-colour change.
+  static TqvSystemPaletteChangedNotifier notifier(true);
+  notifier.OnSystemPaletteChanged = TEvent<void()>::FromFunction(RebuildRadioButtonImages);
   const TSize size = PainterClass<TqvCustomLookAndFeelPainter>()->GetCheckSize();
   MeasureRadio(images, size);
   BuildPattern(images);
