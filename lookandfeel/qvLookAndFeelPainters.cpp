@@ -25,6 +25,14 @@ TRect Deflated(const TRect& R, Integer D) {
   return result;
 }
 
+TqvCaption CenteredOneLine(const TqvCaption& ACaption) {
+  TqvCaption caption = ACaption;
+  caption.AlignHorz = taCenter;
+  caption.AlignVert = vaCenter;
+  caption.MultiLine = false;
+  return caption;
+}
+
 void FillSolid(TqvCanvas* ACanvas, const TRect& R, TColor AColor) {
   ACanvas->SetBrushColor(AColor);
   ACanvas->FillArea(R);
@@ -342,6 +350,49 @@ void TqvCustomLookAndFeelPainter::PaintFilterCloseBox(TqvCanvas* ACanvas, TRect 
   PaintButtonCross(ACanvas, R, ButtonGlyphState(AState), ButtonGlyphColor(AState, clDefault));
 }
 
+void TqvCustomLookAndFeelPainter::PaintIndicatorCell(TqvCanvas* ACanvas, const TRect& R, Integer AKind,
+                                                     TColor ABackgroundColor) const {
+  TqvCaption caption;
+  caption.TextColor = clNone;
+  caption.BackgroundColor = ABackgroundColor;
+  const TqvBorders neighbours{bTop, bBottom};
+  PaintHeaderSection(ACanvas, R, R, neighbours, HeaderBorderSides(neighbours), qbsNormal, caption);
+  PaintIndicatorImage(ACanvas, R, AKind);
+}
+
+void TqvCustomLookAndFeelPainter::PaintIndicatorCellPlain(TqvCanvas* ACanvas, const TRect& R, Integer AKind,
+                                                          TColor ABackgroundColor) const {
+  TqvCaption caption;
+  caption.TextColor = clNone;
+  caption.BackgroundColor = ABackgroundColor;
+  PaintHeaderSectionPlain(ACanvas, R, R, qvAllBorders, qbsNormal, caption);
+  PaintIndicatorImage(ACanvas, R, AKind);
+}
+
+void TqvCustomLookAndFeelPainter::PaintCalendarHeader(TqvCanvas* ACanvas, const TRect& R, TqvBorders ANeighbors,
+                                                      Integer AArrows, Integer AArrowOffset,
+                                                      const TqvCaption& ACaption) const {
+  PaintHeaderSection(ACanvas, R, R, ANeighbors, HeaderBorderSides(ANeighbors), qbsNormal, CenteredOneLine(ACaption));
+  PaintMonthArrows(ACanvas, R, clWindowText, AArrowOffset, AArrows);
+}
+
+void TqvCustomLookAndFeelPainter::PaintClassicCalendarHeader(TqvCanvas* ACanvas, const TRect& R,
+                                                             TqvBorders ANeighbors, Integer AArrows,
+                                                             Integer AArrowOffset, const TqvCaption& ACaption) const {
+  TqvBorders sides = qvAllBorders;
+  if (ANeighbors.Contains(bLeft)) sides >> bLeft;
+  if (ANeighbors.Contains(bRight)) sides >> bRight;
+  ACanvas->FrameBorders(R, clBlack, 1, sides);
+  const TRect inner = GetHeaderInnerRect(R, sides);
+  PaintHeaderSection(ACanvas, inner, inner, {}, qvAllBorders, qbsNormal, CenteredOneLine(ACaption));
+  PaintMonthArrows(ACanvas, R, clWindowText, AArrowOffset, AArrows);
+}
+
+void TqvCustomLookAndFeelPainter::PaintCalendarButton(TqvCanvas* ACanvas, const TRect& R,
+                                                      TqvButtonState AState) const {
+  PaintButton(ACanvas, R, "", AState);
+}
+
 // ---- Shared routines --------------------------------------------------------------------------
 
 void TqvCustomLookAndFeelPainter::PaintExpandSign(TqvCanvas* ACanvas, const TRect& R, TColor AColor,
@@ -396,6 +447,27 @@ void TqvCustomLookAndFeelPainter::PaintButtonCross(TqvCanvas* ACanvas, const TRe
   }
 }
 
+void TqvCustomLookAndFeelPainter::PaintIndicatorImage(TqvCanvas* ACanvas, const TRect& R, Integer AKind) const {
+  TImageList* images = IndicatorImages();
+  if (AKind <= 0 || AKind > images->GetCount()) return;
+  images->Draw(ACanvas->GetCanvas(), (R.Left + R.Right - images->GetWidth()) / 2,
+               (R.Top + R.Bottom - images->GetHeight()) / 2, AKind - 1);
+}
+
+void TqvCustomLookAndFeelPainter::PaintMonthArrows(TqvCanvas* ACanvas, TRect R, TColor AColor, Integer AOffset,
+                                                   Integer AArrows) const {
+  R.Top += BorderWidth();
+  InflateRect(R, 0, -1);
+  Integer c = (R.Bottom - R.Top) / 2;
+  if (c % 2 == 0) ++c;
+  const auto arrow = [&](Integer dir, Integer x0) {
+    const Integer y0 = (R.Top + R.Bottom - c) / 2 - 1;
+    FillPolygon(ACanvas, {{x0, y0}, {x0, y0 + c + 1}, {x0 - dir * (c / 2 + 1), y0 + c / 2 + 1}}, AColor);
+  };
+  if (AArrows == 1 || AArrows == 3) arrow(+1, R.Left + (AOffset - 1));
+  if (AArrows == 2 || AArrows == 3) arrow(-1, R.Right - (AOffset - 1));
+}
+
 void TqvCustomLookAndFeelPainter::PaintScrollBarPageArea(TqvCanvas* ACanvas, const TRect& R,
                                                          TqvButtonState AState) const {
   ACanvas->FillArea(R, ScrollBarPatternBitmap(AState == qbsPressed));
@@ -421,6 +493,40 @@ std::array<std::unique_ptr<TBitmap>, 2>& ScrollBarPatterns() {
 }
 
 }  // namespace
+
+namespace {
+
+// The six 8 x 9 indicator images (arrow, edit, insert, multi-dot, multi-arrow, filter) in black
+// on white, white being transparent. Each row is 8 pixels, '#' drawn.
+constexpr const char* IndicatorShapes[6][9] = {
+    {"........", "..#.....", "..##....", "..###...", "..####..", "..###...", "..##....", "..#.....", "........"},
+    {"........", ".##.##..", "...#....", "...#....", "...#....", "...#....", "...#....", ".##.##..", "........"},
+    {"........", "...#....", ".#.#.#..", "..###...", ".#####..", "..###...", ".#.#.#..", "...#....", "........"},
+    {"........", "........", "........", "...##...", "..####..", "..####..", "...##...", "........", "........"},
+    {"#.......", "##......", "###.....", "##......", "#.......", "....##..", "...####.", "...####.", "....##.."},
+    {"........", "########", ".######.", "..####..", "...##...", "...##...", "...##...", "...#....", "........"},
+};
+
+std::unique_ptr<TImageList> MakeIndicatorImages() {
+  auto list = std::make_unique<TImageList>(nullptr);
+  list->SetWidth(8);
+  list->SetHeight(9);
+  TBitmap image;
+  image.SetSize(8, 9);
+  for (const auto& shape : IndicatorShapes) {
+    for (Integer y = 0; y < 9; ++y)
+      for (Integer x = 0; x < 8; ++x) image.GetCanvas()->SetPixels(x, y, shape[y][x] == '#' ? clBlack : clWhite);
+    list->AddMasked(&image, clWhite);
+  }
+  return list;
+}
+
+}  // namespace
+
+TImageList* IndicatorImages() {
+  static const std::unique_ptr<TImageList> images = MakeIndicatorImages();
+  return images.get();
+}
 
 TBitmap* ScrollBarPatternBitmap(bool APressed) { return ScrollBarPatterns()[APressed ? 1 : 0].get(); }
 

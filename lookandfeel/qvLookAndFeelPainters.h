@@ -44,6 +44,8 @@ struct TqvCaption {
 
 // The canvas text flags of a caption's placement.
 TqvTextFormat CaptionTextFlags(const TqvCaption& Caption);
+// The caption centred both ways on one line.
+TqvCaption CenteredOneLine(const TqvCaption& ACaption);
 
 class TqvCustomLookAndFeelPainter;
 using TqvCustomLookAndFeelPainterClass = const TqvCustomLookAndFeelPainter*;
@@ -194,7 +196,18 @@ public:
   virtual Integer TabIndentA() const { return 0; }
   virtual Integer TabIndentB() const { return 0; }
   virtual Integer TabFrameWidth() const { return 0; }
+  // The indicator kinds: 0 none, 1 arrow, 2 edit, 3 insert, 4 multi-dot, 5 multi-arrow, 6 filter.
+  virtual void PaintIndicatorCell(TqvCanvas* ACanvas, const TRect& R, Integer AKind, TColor ABackgroundColor) const;
+  virtual void PaintIndicatorCellPlain(TqvCanvas* ACanvas, const TRect& R, Integer AKind,
+                                       TColor ABackgroundColor) const;
+  virtual bool IndicatorFlagA() const { return true; }
   virtual void PaintScrollBarElement(TqvCanvas*, bool, const TRect&, TqvScrollBarPart, TqvButtonState) const {}
+  // A month's header: AArrows 1 the left arrow, 2 the right one, 3 both, AArrowOffset from the
+  // edge.
+  virtual void PaintCalendarHeader(TqvCanvas* ACanvas, const TRect& R, TqvBorders ANeighbors, Integer AArrows,
+                                   Integer AArrowOffset, const TqvCaption& ACaption) const;
+  virtual void PaintCalendarFrame(TqvCanvas* ACanvas, const TRect& R) const { PaintBorder(ACanvas, R); }
+  virtual void PaintCalendarButton(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState) const;
   virtual void PaintSplitterFrame(TqvCanvas*, TRect, bool, TColor) const {}
   virtual Integer SplitterFrameWidth() const { return 1; }
 
@@ -204,6 +217,11 @@ protected:
   void PaintGroupExpandMark(TqvCanvas* ACanvas, const TRect& R, bool AExpanded, TqvButtonState AState) const;
   void PaintSortTriangle(TqvCanvas* ACanvas, const TRect& R, bool AAscending, TColor ALight, TColor ADark) const;
   void PaintButtonCross(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState, TColor AColor) const;
+  void PaintIndicatorImage(TqvCanvas* ACanvas, const TRect& R, Integer AKind) const;
+  void PaintMonthArrows(TqvCanvas* ACanvas, TRect R, TColor AColor, Integer AOffset, Integer AArrows) const;
+  // A header section without frame sides where neighbours touch, a black frame, the arrows.
+  void PaintClassicCalendarHeader(TqvCanvas* ACanvas, const TRect& R, TqvBorders ANeighbors, Integer AArrows,
+                                  Integer AArrowOffset, const TqvCaption& ACaption) const;
   // The scroll-bar page area: the first pattern, the second when pressed.
   void PaintScrollBarPageArea(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState) const;
   // The kind whose radio images this painter shows.
@@ -243,6 +261,8 @@ public:
   Integer TabFrameWidth() const override { return 1; }
   void PaintScrollBarElement(TqvCanvas* ACanvas, bool AHorizontal, const TRect& R, TqvScrollBarPart APart,
                              TqvButtonState AState) const override;
+  void PaintCalendarHeader(TqvCanvas* ACanvas, const TRect& R, TqvBorders ANeighbors, Integer AArrows,
+                           Integer AArrowOffset, const TqvCaption& ACaption) const override;
   void PaintSplitterFrame(TqvCanvas* ACanvas, TRect R, bool AHorizontal, TColor ABackground) const override;
 };
 
@@ -328,6 +348,7 @@ public:
   Integer TabFrameWidth() const override { return 1; }
   void PaintScrollBarElement(TqvCanvas* ACanvas, bool AHorizontal, const TRect& R, TqvScrollBarPart APart,
                              TqvButtonState AState) const override;
+  void PaintCalendarButton(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState) const override;
   void PaintSplitterFrame(TqvCanvas* ACanvas, TRect R, bool AHorizontal, TColor ABackground) const override;
 
   virtual TColor FrameColorForState(TqvButtonState AState) const;
@@ -386,6 +407,10 @@ public:
   TColor FooterSeparatorColor() const override { return OfficeColorB(); }
   void PaintScrollBarElement(TqvCanvas* ACanvas, bool AHorizontal, const TRect& R, TqvScrollBarPart APart,
                              TqvButtonState AState) const override;
+  void PaintCalendarHeader(TqvCanvas* ACanvas, const TRect& R, TqvBorders ANeighbors, Integer AArrows,
+                           Integer AArrowOffset, const TqvCaption& ACaption) const override;
+  void PaintCalendarFrame(TqvCanvas* ACanvas, const TRect& R) const override;
+  void PaintCalendarButton(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState) const override;
   TColor FrameColorForState(TqvButtonState AState) const override;
   TColor FrameColor() const override { return OfficeColorB(); }
   TColor FrameHotColor() const override;
@@ -468,6 +493,10 @@ public:
   Integer TabIndentB() const override { return TabIndentA(); }
   void PaintScrollBarElement(TqvCanvas* ACanvas, bool AHorizontal, const TRect& R, TqvScrollBarPart APart,
                              TqvButtonState AState) const override;
+  void PaintIndicatorCell(TqvCanvas* ACanvas, const TRect& R, Integer AKind, TColor ABackgroundColor) const override;
+  void PaintCalendarHeader(TqvCanvas* ACanvas, const TRect& R, TqvBorders ANeighbors, Integer AArrows,
+                           Integer AArrowOffset, const TqvCaption& ACaption) const override;
+  void PaintCalendarButton(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState) const override;
   void PaintSplitterFrame(TqvCanvas* ACanvas, TRect R, bool AHorizontal, TColor ABackground) const override;
 
   // Text in the theme's part and state, in the caption's placement.
@@ -484,6 +513,9 @@ TRect Deflated(const TRect& R, Integer D = 1);
 // Up, down, left or right for the first or second arrow button of a scroll bar.
 TqvArrowDirection GetScrollBarArrowDirection(bool AHorizontal, TqvScrollBarPart APart);
 
+class TImageList;
+// The six indicator images of PaintIndicatorCell (kind k is image k - 1).
+TImageList* IndicatorImages();
 // The two 8 x 8 scroll-bar patterns: highlight and face, and dark shadow and black; the first is
 // repainted from the current system colours when asked.
 TBitmap* ScrollBarPatternBitmap(bool APressed);

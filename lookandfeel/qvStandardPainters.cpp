@@ -182,6 +182,12 @@ void TqvStandardLookAndFeelPainter::PaintScrollBarElement(TqvCanvas* ACanvas, bo
   }
 }
 
+void TqvStandardLookAndFeelPainter::PaintCalendarHeader(TqvCanvas* ACanvas, const TRect& R, TqvBorders ANeighbors,
+                                                        Integer AArrows, Integer AArrowOffset,
+                                                        const TqvCaption& ACaption) const {
+  PaintClassicCalendarHeader(ACanvas, R, ANeighbors, AArrows, AArrowOffset, ACaption);
+}
+
 void TqvStandardLookAndFeelPainter::PaintSplitterFrame(TqvCanvas* ACanvas, TRect R, bool AHorizontal,
                                                        TColor ABackground) const {
   SplitterLines(ACanvas, R, AHorizontal, clBtnFace, cl3DDkShadow);

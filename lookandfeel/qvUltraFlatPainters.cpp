@@ -170,6 +170,11 @@ void TqvUltraFlatLookAndFeelPainter::PaintScrollBarElement(TqvCanvas* ACanvas, b
     PaintButtonArrowGlyph(ACanvas, R, GetScrollBarArrowDirection(AHorizontal, APart), AState);
 }
 
+void TqvUltraFlatLookAndFeelPainter::PaintCalendarButton(TqvCanvas* ACanvas, const TRect& R,
+                                                         TqvButtonState AState) const {
+  PaintButton(ACanvas, R, "", AState, AState == qbsHot || AState == qbsPressed);
+}
+
 void TqvUltraFlatLookAndFeelPainter::PaintSplitterFrame(TqvCanvas* ACanvas, TRect R, bool AHorizontal,
                                                         TColor ABackground) const {
   if (AHorizontal) {
@@ -347,6 +352,31 @@ void TqvOffice11LookAndFeelPainter::PaintHeaderControlItem(TqvCanvas* ACanvas, c
 
 void TqvOffice11LookAndFeelPainter::PaintSortMark(TqvCanvas* ACanvas, const TRect& R, bool AAscending) const {
   PaintSortTriangle(ACanvas, R, AAscending, OfficeColorC(), OfficeColorB());
+}
+
+void TqvOffice11LookAndFeelPainter::PaintCalendarHeader(TqvCanvas* ACanvas, const TRect& R, TqvBorders,
+                                                        Integer AArrows, Integer AArrowOffset,
+                                                        const TqvCaption& ACaption) const {
+  const TRect inner = Deflated(R);
+  if (!ACaption.OnDrawBackground || !ACaption.OnDrawBackground(ACanvas, inner))
+    FillSolid(ACanvas, inner, ACaption.BackgroundColor);
+  if (!ACaption.Text.empty()) {
+    if (ACaption.Font) ACanvas->SetFont(ACaption.Font);
+    ACanvas->GetCurrentFont()->SetColor(ACaption.TextColor);
+    ACanvas->GetCurrentBrush()->SetStyle(bsClear);
+    ACanvas->DrawStateText(ACaption.Text, inner, CaptionTextFlags(CenteredOneLine(ACaption)), true);
+    ACanvas->GetCurrentBrush()->SetStyle(bsSolid);
+  }
+  PaintMonthArrows(ACanvas, R, clWindowText, AArrowOffset, AArrows);
+}
+
+void TqvOffice11LookAndFeelPainter::PaintCalendarFrame(TqvCanvas* ACanvas, const TRect& R) const {
+  Frame(ACanvas, R, MarkColorA());
+}
+
+void TqvOffice11LookAndFeelPainter::PaintCalendarButton(TqvCanvas* ACanvas, const TRect& R,
+                                                        TqvButtonState AState) const {
+  PainterClass<TqvWinXPLookAndFeelPainter>()->PaintCalendarButton(ACanvas, R, AState);
 }
 
 void TqvOffice11LookAndFeelPainter::PaintScrollBarElement(TqvCanvas* ACanvas, bool AHorizontal, const TRect& R,

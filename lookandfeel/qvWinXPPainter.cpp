@@ -10,6 +10,7 @@ constexpr TStateMap PushButtonMap = {PBS_DEFAULTED, PBS_NORMAL, PBS_HOT, PBS_PRE
 constexpr TStateMap CommonMap = {1, 1, 2, 3, 4};
 constexpr TStateMap HeaderMap = {1, 1, 2, 3, 1};
 constexpr TStateMap CheckedMap = {5, 5, 6, 7, 8};
+constexpr TStateMap CalendarButtonMap = {2, 2, 5, 3, 4};
 
 HTHEME Theme(TzqThemeType AType) { return OpenThemeByType(AType); }
 
@@ -320,6 +321,24 @@ void TqvWinXPLookAndFeelPainter::PaintScrollBarElement(TqvCanvas* ACanvas, bool 
     }
     default: break;
   }
+}
+
+void TqvWinXPLookAndFeelPainter::PaintIndicatorCell(TqvCanvas* ACanvas, const TRect& R, Integer AKind,
+                                                    TColor ABackgroundColor) const {
+  PainterClass<TqvFlatLookAndFeelPainter>()->PaintIndicatorCell(ACanvas, R, AKind, ABackgroundColor);
+}
+
+void TqvWinXPLookAndFeelPainter::PaintCalendarHeader(TqvCanvas* ACanvas, const TRect& R, TqvBorders, Integer AArrows,
+                                                     Integer AArrowOffset, const TqvCaption& ACaption) const {
+  PaintHeaderSection(ACanvas, R, R, {}, qvAllBorders, qbsNormal, CenteredOneLine(ACaption));
+  PaintMonthArrows(ACanvas, R, clWindowText, AArrowOffset, AArrows);
+}
+
+void TqvWinXPLookAndFeelPainter::PaintCalendarButton(TqvCanvas* ACanvas, const TRect& R,
+                                                     TqvButtonState AState) const {
+  const HTHEME theme = Theme(totToolBar);
+  if (!theme) return TBase::PaintCalendarButton(ACanvas, R, AState);
+  DrawPart(theme, ACanvas, TP_BUTTON, CalendarButtonMap[AState], R);
 }
 
 void TqvWinXPLookAndFeelPainter::PaintSplitterFrame(TqvCanvas* ACanvas, TRect R, bool AHorizontal,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "lookandfeel/zqThemeManager.h"
+#include "platform/graphics/ImgList.h"
 #include "platform/testing/TestFixtures.h"
 #include "platform/testing/TestPixels.h"
 #include "tests/Screenshots.h"
@@ -231,6 +232,38 @@ TEST_F(PaintersTest, UltraFlatGroupButtonsLoseTheirOuterPixels) {
   }
 }
 
+TEST_F(PaintersTest, IndicatorImagesAreCentredAndKindZeroDrawsNothing) {
+  const auto base = P<TqvCustomLookAndFeelPainter>();
+  Clear(20, 20);
+  base->PaintIndicatorCell(&canvas_, TRect(0, 0, 20, 20), 0, clWhite);
+  EXPECT_EQ(PixelsOtherThan(bitmap_.GetHandle(), clWhite), 0);
+  base->PaintIndicatorCell(&canvas_, TRect(0, 0, 20, 20), 1, clWhite);
+  // The arrow's image is 8 x 9 at (6, 5): its left column is blank, its widest row 4 pixels.
+  EXPECT_EQ(Pixel(8, 9), 0u);
+  EXPECT_EQ(Pixel(11, 9), 0u);
+  EXPECT_EQ(Pixel(12, 9), 0xFFFFFFu);
+  EXPECT_EQ(Pixel(8, 4), 0xFFFFFFu);
+  EXPECT_EQ(IndicatorImages()->GetCount(), 6);
+}
+
+TEST_F(PaintersTest, CalendarButtons) {
+  // Ultra-flat: a frame only while hot or pressed.
+  const auto ultra = P<TqvUltraFlatLookAndFeelPainter>();
+  Clear(20, 20);
+  ultra->PaintCalendarButton(&canvas_, TRect(0, 0, 20, 20), qbsNormal);
+  EXPECT_EQ(Pixel(0, 0), ColorToRGB(clBtnFace));
+  ultra->PaintCalendarButton(&canvas_, TRect(0, 0, 20, 20), qbsHot);
+  EXPECT_EQ(Pixel(0, 0), ColorToRGB(clHighlight));
+  // Themed: the normal state shows the tool bar's hot image.
+  Clear(20, 20);
+  P<TqvWinXPLookAndFeelPainter>()->PaintCalendarButton(&canvas_, TRect(0, 0, 20, 20), qbsNormal);
+  const auto drawn = Pixels();
+  Clear(20, 20);
+  const TRect r(0, 0, 20, 20);
+  DrawThemeBackground(OpenThemeByType(totToolBar), bitmap_.GetCanvas()->GetHandle(), TP_BUTTON, TS_HOT, &r, nullptr);
+  EXPECT_EQ(Pixels(), drawn);
+}
+
 TEST_F(PaintersTest, Office11ExpandBoxIgnoresTheFaceColour) {
   const auto office = P<TqvOffice11LookAndFeelPainter>();
   Clear(11, 11);
@@ -300,10 +333,10 @@ const TqvButtonState AllStates[] = {qbsDefault, qbsNormal, qbsHot, qbsPressed, q
 
 // Every slot of a painter that draws, in every state, on one picture.
 void DrawSheet(TqvCustomLookAndFeelPainterClass painter, TBitmap& bitmap) {
-  bitmap.SetSize(420, 300);
+  bitmap.SetSize(420, 346);
   TCanvas* c = bitmap.GetCanvas();
   c->GetBrush()->SetColor(clBtnFace);
-  c->FillRect(TRect(0, 0, 420, 300));
+  c->FillRect(TRect(0, 0, 420, 346));
   TqvCanvas canvas(c);
   const auto reset = [&] { SelectClipRgn(c->GetHandle(), nullptr); };
   // Buttons with captions, and plain group buttons.
@@ -396,6 +429,18 @@ void DrawSheet(TqvCustomLookAndFeelPainterClass painter, TBitmap& bitmap) {
   painter->PaintSplitterFrame(&canvas, Bounds(330, 196, 6, 50), false, clBtnFace);
   painter->PaintTabsArea(&canvas, Bounds(350, 200, 60, 50), false, qvAllBorders);
   reset();
+  // Indicator cells of every kind, plain and in a column; a month's header, frame and buttons.
+  for (Integer kind = 0; kind <= 6; ++kind) {
+    painter->PaintIndicatorCell(&canvas, Bounds(4 + kind * 14, 284, 12, 14), kind, painter->FaceColorA());
+    painter->PaintIndicatorCellPlain(&canvas, Bounds(104 + kind * 14, 284, 12, 14), kind, painter->FaceColorA());
+  }
+  caption.Text = "May 2026";
+  caption.AlignHorz = taLeftJustify;
+  painter->PaintCalendarFrame(&canvas, Bounds(4, 302, 202, 40));
+  painter->PaintCalendarHeader(&canvas, Bounds(5, 303, 100, 18), TqvBorders{bRight}, 1, 4, caption);
+  painter->PaintCalendarHeader(&canvas, Bounds(105, 303, 100, 18), TqvBorders{bLeft}, 2, 4, caption);
+  for (Integer s = 0; s < 5; ++s)
+    painter->PaintCalendarButton(&canvas, Bounds(10 + s * 38, 322, 34, 18), AllStates[s]);
 }
 
 class LookAndFeelSheets : public PaintersTest, public ::testing::WithParamInterface<int> {};
