@@ -189,6 +189,7 @@ public:
   virtual TSize FilterCloseBoxSize() const { return TSize{16, 14}; }
   virtual TSize FilterDropDownBoxSize() const { return TSize{15, 0}; }
   virtual bool FilterFlagA() const { return true; }
+  // A tab in R: ABorders are the sides it has a border on, the selected tab is the pressed one.
   virtual void PaintTabItem(TqvCanvas*, const TRect&, TqvButtonState, TqvBorders, bool, const TqvCaption&) const {}
   // R is the border strip of one side (ASide) of a tab.
   virtual void PaintTabFrame(TqvCanvas*, TRect, bool, TqvBorders, TqvBorder) const {}
@@ -488,7 +489,10 @@ public:
   void PaintFilterDropDownBox(TqvCanvas* ACanvas, TRect R, bool AActive, TqvButtonState AState) const override;
   TSize FilterActivationBoxSize() const override;
   TSize FilterCloseBoxSize() const override;
+  void PaintTabItem(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState, TqvBorders ABorders, bool AVertical,
+                    const TqvCaption& ACaption) const override;
   void PaintTabFrame(TqvCanvas* ACanvas, TRect R, bool AVertical, TqvBorders ABorders, TqvBorder ASide) const override;
+  void PaintTabsArea(TqvCanvas* ACanvas, const TRect& R, bool AVertical, TqvBorders ABorders) const override;
   Integer TabIndentA() const override;
   Integer TabIndentB() const override { return TabIndentA(); }
   void PaintScrollBarElement(TqvCanvas* ACanvas, bool AHorizontal, const TRect& R, TqvScrollBarPart APart,

@@ -299,6 +299,53 @@ void TqvWinXPLookAndFeelPainter::PaintTabFrame(TqvCanvas* ACanvas, TRect R, bool
   if (!Theme(totTab)) TStandard::PaintTabFrame(ACanvas, R, AVertical, ABorders, ASide);
 }
 
+void TqvWinXPLookAndFeelPainter::PaintTabItem(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState,
+                                              TqvBorders ABorders, bool AVertical, const TqvCaption& ACaption) const {
+  const HTHEME theme = Theme(totTab);
+  if (!theme) return TStandard::PaintTabItem(ACanvas, R, AState, ABorders, AVertical, ACaption);
+  const bool selected = AState == qbsPressed;
+  const Integer state = CommonMap[AState];
+  // The body reaches under its neighbours where it has no border, the selected one stands a
+  // pixel lower, the others end a pixel higher. A vertical tab is drawn lying and turned.
+  TRect body = AVertical ? TRect(0, 0, R.GetHeight(), R.GetWidth()) : TRect(0, 0, R.GetWidth(), R.GetHeight());
+  // Lying, the vertical tab's top and bottom are the left and right.
+  if (!ABorders.Contains(AVertical ? bTop : bLeft)) body.Left -= 2;
+  if (!ABorders.Contains(AVertical ? bBottom : bRight)) body.Right += 2;
+  if (selected) OffsetRect(body, 0, 1);
+  else --body.Bottom;
+  TBitmap tab;
+  tab.SetSize(R.GetWidth(), R.GetHeight());
+  tab.GetCanvas()->CopyRect(TRect(0, 0, R.GetWidth(), R.GetHeight()), ACanvas->GetCanvas(), R);
+  if (AVertical) TqvCanvas::RotateBitmap(&tab, 1, true);
+  DrawThemeBackground(theme, tab.GetCanvas()->GetHandle(), TABP_TABITEM, state, &body, nullptr);
+  if (AVertical) TqvCanvas::RotateBitmap(&tab, 1, true);
+  ACanvas->DrawGraphic(R.Left, R.Top, &tab);
+  TRect text = R;
+  if (selected) (AVertical ? text.Right : text.Bottom) -= 2;
+  PaintThemedText(ACanvas, theme, CenteredOneLine(ACaption), false, text, TABP_TABITEM, state);
+}
+
+void TqvWinXPLookAndFeelPainter::PaintTabsArea(TqvCanvas* ACanvas, const TRect& R, bool AVertical,
+                                               TqvBorders ABorders) const {
+  const HTHEME theme = Theme(totTab);
+  if (!theme) return TStandard::PaintTabsArea(ACanvas, R, AVertical, ABorders);
+  // The pane's edge shows only inside R: it is drawn past R on the far side and by its margins
+  // across.
+  MARGINS margins;
+  GetThemeMargins(theme, nullptr, TABP_PANE, 0, TMT_CONTENTMARGINS, nullptr, &margins);
+  TRect pane = R;
+  if (AVertical) {
+    pane.Right += 10;
+    pane.Top -= margins.cyTopHeight;
+    pane.Bottom += margins.cyBottomHeight;
+  } else {
+    pane.Bottom += 10;
+    pane.Left -= margins.cxLeftWidth;
+    pane.Right += margins.cxRightWidth;
+  }
+  DrawThemeBackground(theme, ACanvas->GetDeviceContext(), TABP_PANE, 0, &pane, &R);
+}
+
 Integer TqvWinXPLookAndFeelPainter::TabIndentA() const { return Theme(totTab) ? 1 : 0; }
 
 void TqvWinXPLookAndFeelPainter::PaintScrollBarElement(TqvCanvas* ACanvas, bool AHorizontal, const TRect& R,

@@ -264,6 +264,29 @@ TEST_F(PaintersTest, CalendarButtons) {
   EXPECT_EQ(Pixels(), drawn);
 }
 
+TEST_F(PaintersTest, ThemedVerticalTabIsTheHorizontalOneTurned) {
+  const auto themed = P<TqvWinXPLookAndFeelPainter>();
+  for (TqvButtonState state : {qbsNormal, qbsPressed}) {
+    Clear(40, 40);
+    themed->PaintTabItem(&canvas_, TRect(0, 0, 30, 16), state, TqvBorders{bLeft, bTop, bRight}, false, {});
+    std::vector<COLORREF> lying;
+    for (Integer x = 0; x < 30; ++x)
+      for (Integer y = 0; y < 16; ++y) lying.push_back(Pixel(x, y));
+    Clear(40, 40);
+    themed->PaintTabItem(&canvas_, TRect(0, 0, 16, 30), state, TqvBorders{bLeft, bTop, bBottom}, true, {});
+    std::vector<COLORREF> standing;
+    for (Integer y = 0; y < 30; ++y)
+      for (Integer x = 0; x < 16; ++x) standing.push_back(Pixel(x, y));
+    for (size_t i = 0; i < lying.size(); ++i)
+      if (standing[i] != lying[i]) {
+        ADD_FAILURE() << "first difference at x " << i % 16 << " y " << i / 16 << ": " << std::hex << standing[i]
+                      << " " << lying[i];
+        break;
+      }
+    EXPECT_EQ(Pixel(20, 20), 0xFFFFFFu) << "nothing outside the tab";
+  }
+}
+
 TEST_F(PaintersTest, Office11ExpandBoxIgnoresTheFaceColour) {
   const auto office = P<TqvOffice11LookAndFeelPainter>();
   Clear(11, 11);
@@ -428,6 +451,10 @@ void DrawSheet(TqvCustomLookAndFeelPainterClass painter, TBitmap& bitmap) {
   painter->PaintSplitterFrame(&canvas, Bounds(260, 204, 60, 6), true, clBtnFace);
   painter->PaintSplitterFrame(&canvas, Bounds(330, 196, 6, 50), false, clBtnFace);
   painter->PaintTabsArea(&canvas, Bounds(350, 200, 60, 50), false, qvAllBorders);
+  caption.Text = "Tab";
+  caption.AlignHorz = taCenter;
+  painter->PaintTabItem(&canvas, Bounds(350, 182, 30, 18), qbsPressed, TqvBorders{bLeft, bTop, bRight}, false, caption);
+  painter->PaintTabItem(&canvas, Bounds(380, 184, 30, 16), qbsHot, TqvBorders{bTop, bRight}, false, caption);
   reset();
   // Indicator cells of every kind, plain and in a column; a month's header, frame and buttons.
   for (Integer kind = 0; kind <= 6; ++kind) {
