@@ -394,3 +394,216 @@ bool IsMouseTracking(IqvMouseTrackingCaller* ACaller) {
   FreeEndedTimers();
   return FindTimer(ACaller) != Tracking().Active.end();
 }
+
+// ---- The custom control base ---------------------------------------------------------------------
+
+VCL_IMPLEMENT_CLASS(TqvControl)
+
+namespace {
+
+// Watches a control while user code runs: Alive() is false once the control was destroyed.
+class TControlGuard {
+public:
+  explicit TControlGuard(TObject* AControl) : link_(CreateObjectLink(AControl)) {}
+  ~TControlGuard() { DestroyObjectLink(link_); }
+  TControlGuard(const TControlGuard&) = delete;
+  TControlGuard& operator=(const TControlGuard&) = delete;
+  bool Alive() const { return link_->Ref != nullptr; }
+
+private:
+  TqvObjectLink* link_;
+};
+
+}  // namespace
+
+TqvControl::TqvControl(TComponent* AOwner)
+    : TCustomControl(AOwner), lookAndFeel_(std::make_unique<TqvLookAndFeel>(this)),
+      canvas_(std::make_unique<TqvCanvas>(GetCanvas())) {
+  lookAndFeel_->OnChanged = TqvLookAndFeelChangedEvent(this, &TqvControl::LookAndFeelChanged);
+  SetTabStop(AllowFocusOnClick());
+}
+
+TqvControl::~TqvControl() {
+  SetPopupMenu(nullptr);
+  ClearObjectLinks(this);
+}
+
+void TqvControl::SetBorderStyle(TBorderStyle Value) {
+  if (Value == borderStyle_) return;
+  borderStyle_ = Value;
+  Invalidate();
+}
+
+void TqvControl::SetPopupMenu(TComponent* Value) {
+  if (!dynamic_cast<TPopupMenu*>(Value) && !dynamic_cast<IqvPopupMenuHandler*>(Value)) Value = nullptr;
+  if (Value == popupMenu_) return;
+  if (popupMenu_) popupMenu_->RemoveFreeNotification(this);
+  popupMenu_ = Value;
+  if (popupMenu_) popupMenu_->FreeNotification(this);
+}
+
+void TqvControl::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == popupMenu_) popupMenu_ = nullptr;
+}
+
+void TqvControl::SetMouseCaptureObject(TObject* Value) {
+  if (Value == mouseCaptureObject_) return;
+  if (auto* old = dynamic_cast<IqvMouseCaptureObject*>(mouseCaptureObject_)) old->CancelMode();
+  mouseCaptureObject_ = Value;
+  SetMouseCapture(Value != nullptr);
+}
+
+void TqvControl::AddFontListener(IqvFontListener* AListener) {
+  if (std::find(fontListeners_.begin(), fontListeners_.end(), AListener) == fontListeners_.end())
+    fontListeners_.push_back(AListener);
+}
+
+void TqvControl::RemoveFontListener(IqvFontListener* AListener) { std::erase(fontListeners_, AListener); }
+
+bool TqvControl::IsMenuShortCut(TWMKey& Message) {
+  if (IsDesigning()) return false;
+  for (TWinControl* c = this; c; c = c->GetParent())
+    if (auto* control = dynamic_cast<TqvControl*>(c); control && IsPopupMenuShortCut(control->popupMenu_, Message))
+      return true;
+  return false;
+}
+
+void TqvControl::InvalidateArea(const TRect& R, bool AEraseBackground) {
+  if (HandleAllocated()) InvalidateRect(GetHandle(), &R, AEraseBackground);
+}
+
+bool TqvControl::DoShowPopupMenu(TComponent* AMenu, Integer X, Integer Y) { return ShowPopupMenu(this, AMenu, X, Y); }
+
+bool TqvControl::CanFocusOnClick() {
+  return !IsDesigning() && focusOnClick_ && AllowFocusOnClick() && CanFocus();
+}
+
+Integer TqvControl::GetBorderWidth() const {
+  return borderStyle_ == bsNone ? 0 : GetLookAndFeelPainter()->BorderWidth();
+}
+
+TRect TqvControl::GetBounds() {
+  if (!IsRectEmpty(explicitBounds_)) return explicitBounds_;
+  if (HandleAllocated()) return GetClientRect();
+  return TRect(0, 0, GetWidth(), GetHeight());
+}
+
+TRect TqvControl::GetClientBounds() { return Deflated(GetBounds(), GetBorderWidth()); }
+
+void TqvControl::Paint() {
+  if (borderStyle_ == bsSingle) {
+    GetLookAndFeelPainter()->PaintBorder(canvas_.get(), GetBounds());
+    canvas_->IntersectClip(GetClientBounds());
+  }
+  TCustomControl::Paint();
+}
+
+void TqvControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TControlGuard guard(this);
+  if (CanFocusOnClickAt(X, Y) && !Shift.Contains(ssDouble)) {
+    const TPoint before(GetLeft(), GetTop());
+    SetFocus();
+    if (!guard.Alive()) return;
+    TCustomForm* form = ::GetParentForm(this);
+    if (form && form->GetActiveControl() == this && !IsFocused()) ::SetFocus(GetHandle());
+    if (!IsFocused() && !AllowMouseDownWithoutFocus()) {
+      SetMouseCapture(false);
+      return;
+    }
+    X += before.X - GetLeft();
+    Y += before.Y - GetTop();
+  }
+  BeforeMouseDown(Button, Shift, X, Y);
+  if (!guard.Alive()) return;
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TqvControl::DoContextPopup(const TPoint& MousePos, bool& Handled) {
+  TCustomControl::DoContextPopup(MousePos, Handled);
+  if (Handled) return;
+  TPoint p = (MousePos.X == -1 && MousePos.Y == -1) ? TPoint(0, 0) : MousePos;
+  p = ClientToScreen(p);
+  Handled = DoShowPopupMenu(popupMenu_, p.X, p.Y);
+}
+
+bool TqvControl::HandleContextMenu(TMessage& Message) {
+  if (Message.Result != 0 || IsDesigning()) return false;
+  TPoint p(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
+  if (p.X != -1 || p.Y != -1) {
+    p = ScreenToClient(p);
+    if (!PtInRect(GetClientRect(), p)) return false;
+  }
+  bool handled = false;
+  DoContextPopup(p, handled);
+  Message.Result = handled ? 1 : 0;
+  return handled;
+}
+
+void TqvControl::FocusChanged() {
+  if (OnFocusChanged) OnFocusChanged(this);
+}
+
+void TqvControl::FontChanged() {
+  const std::vector<IqvFontListener*> listeners = fontListeners_;
+  for (IqvFontListener* listener : listeners) listener->Changed(this, GetFont());
+  Invalidate();
+}
+
+void TqvControl::MouseEnter(TControl* AControl) {
+  if (OnMouseEnter) OnMouseEnter(AControl);
+}
+
+void TqvControl::MouseLeave(TControl* AControl) {
+  if (OnMouseLeave) OnMouseLeave(AControl);
+}
+
+void TqvControl::WndProc(TMessage& Message) {
+  TControlGuard guard(this);
+  switch (Message.Msg) {
+    case WM_GETDLGCODE: {
+      LRESULT code = 0;
+      if (wantedKeys_.Contains(wkAllKeys)) code |= DLGC_WANTALLKEYS;
+      if (wantedKeys_.Contains(wkArrows)) code |= DLGC_WANTARROWS;
+      if (wantedKeys_.Contains(wkChars)) code |= DLGC_WANTCHARS;
+      // Ctrl+Tab still moves between the dialog's pages.
+      if (wantedKeys_.Contains(wkTab) && GetKeyState(VK_CONTROL) >= 0) code |= DLGC_WANTTAB;
+      Message.Result = code;
+      return;
+    }
+    case WM_ERASEBKGND:
+      if (!NeedsEraseBackground()) {
+        Message.Result = 1;
+        return;
+      }
+      break;
+    case WM_CONTEXTMENU:
+      if (HandleContextMenu(Message)) return;
+      break;
+    case CN_KEYDOWN:
+    case CN_SYSKEYDOWN: {
+      TWMKey key(Message);
+      if (IsMenuShortCut(key)) {
+        Message.Result = 1;
+        return;
+      }
+      break;
+    }
+    default: break;
+  }
+  TCustomControl::WndProc(Message);
+  if (!guard.Alive()) return;
+  switch (Message.Msg) {
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: FocusChanged(); break;
+    case CM_FONTCHANGED: FontChanged(); break;
+    case CM_MOUSEENTER:
+    case CM_MOUSELEAVE: {
+      auto* control = Message.LParam ? reinterpret_cast<TControl*>(Message.LParam) : this;
+      if (Message.Msg == CM_MOUSEENTER) MouseEnter(control);
+      else MouseLeave(control);
+      break;
+    }
+    default: break;
+  }
+}

@@ -10,6 +10,7 @@
 
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Menus.h"
+#include "lookandfeel/qvLookAndFeels.h"
 
 // ---- Free routines --------------------------------------------------------------------------
 
@@ -144,3 +145,96 @@ public:
 void BeginMouseTracking(TWinControl* AControl, const TRect& ABounds, IqvMouseTrackingCaller* ACaller);
 void EndMouseTracking(IqvMouseTrackingCaller* ACaller);
 bool IsMouseTracking(IqvMouseTrackingCaller* ACaller);
+
+// ---- The custom control base ---------------------------------------------------------------------
+
+// An object holding the mouse for a control; told when it loses it.
+class IqvMouseCaptureObject {
+public:
+  virtual ~IqvMouseCaptureObject() = default;
+  virtual void CancelMode() = 0;
+};
+
+// Hears every font change of a control.
+class IqvFontListener {
+public:
+  virtual ~IqvFontListener() = default;
+  virtual void Changed(TObject* Sender, TFont* AFont) = 0;
+};
+
+enum TqvWantedKey { wkAllKeys, wkArrows, wkChars, wkTab };
+using TqvWantedKeys = Set<TqvWantedKey>;
+
+// The window-owning base of the custom controls: an owned look-and-feel and the painter it
+// selects, a canvas, an optional painter-drawn border, focus on click, popup menus of any kind,
+// the keys wanted from dialog navigation, a mouse capture object, and mouse enter/leave and
+// focus-changed events.
+class TqvControl : public TCustomControl {
+  VCL_DECLARE_CLASS(TqvControl, TCustomControl)
+public:
+  explicit TqvControl(TComponent* AOwner);
+  ~TqvControl() override;
+
+  TqvLookAndFeel* GetLookAndFeel() const { return lookAndFeel_.get(); }
+  TqvCustomLookAndFeelPainterClass GetLookAndFeelPainter() const { return lookAndFeel_->GetPainter(); }
+  TqvCanvas* GetQvCanvas() const { return canvas_.get(); }
+  TBorderStyle GetBorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TBorderStyle Value);
+  bool GetFocusOnClick() const { return focusOnClick_; }
+  void SetFocusOnClick(bool Value) { focusOnClick_ = Value; }
+  TqvWantedKeys GetWantedKeys() const { return wantedKeys_; }
+  void SetWantedKeys(TqvWantedKeys Value) { wantedKeys_ = Value; }
+  // A TPopupMenu or a component offering IqvPopupMenuHandler; anything else counts as none.
+  TComponent* GetPopupMenuComponent() const { return popupMenu_; }
+  void SetPopupMenu(TComponent* Value);
+  TObject* GetMouseCaptureObject() const { return mouseCaptureObject_; }
+  void SetMouseCaptureObject(TObject* Value);
+  void AddFontListener(IqvFontListener* AListener);
+  void RemoveFontListener(IqvFontListener* AListener);
+  // The control's own popup menu, then each parent control's.
+  bool IsMenuShortCut(TWMKey& Message);
+  void InvalidateArea(const TRect& R, bool AEraseBackground);
+
+  TNotifyEvent OnFocusChanged;
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
+
+  virtual bool DoShowPopupMenu(TComponent* AMenu, Integer X, Integer Y);
+  virtual void BeforeMouseDown(TMouseButton, TShiftState, Integer, Integer) {}
+  virtual bool CanFocusOnClick();
+  virtual bool CanFocusOnClickAt(Integer, Integer) { return CanFocusOnClick(); }
+  virtual Integer GetBorderWidth() const;
+  virtual TRect GetBounds();
+  virtual TRect GetClientBounds();
+  virtual bool IsDesigning() const { return GetComponentState().Contains(csDesigning); }
+  virtual bool IsFocused() { return Focused(); }
+  virtual bool NeedsEraseBackground() const { return false; }
+  virtual void LookAndFeelChanged(TqvLookAndFeel*, TqvLookAndFeelValues) {}
+  virtual bool AllowMouseDownWithoutFocus() const { return false; }
+  virtual bool AllowFocusOnClick() const { return true; }
+
+protected:
+  void WndProc(TMessage& Message) override;
+  void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void DoContextPopup(const TPoint& MousePos, bool& Handled) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  virtual void FocusChanged();
+  virtual void FontChanged();
+  virtual void MouseEnter(TControl* AControl);
+  virtual void MouseLeave(TControl* AControl);
+  // Descendants set explicit bounds to paint the border elsewhere than the client rectangle.
+  void SetExplicitBounds(const TRect& R) { explicitBounds_ = R; }
+
+private:
+  bool HandleContextMenu(TMessage& Message);
+  std::unique_ptr<TqvLookAndFeel> lookAndFeel_;
+  std::unique_ptr<TqvCanvas> canvas_;
+  TBorderStyle borderStyle_ = bsNone;
+  bool focusOnClick_ = true;
+  TqvWantedKeys wantedKeys_;
+  TComponent* popupMenu_ = nullptr;
+  TObject* mouseCaptureObject_ = nullptr;
+  std::vector<IqvFontListener*> fontListeners_;
+  TRect explicitBounds_;
+};
