@@ -33,6 +33,18 @@ TqvCaption CenteredOneLine(const TqvCaption& ACaption) {
   return caption;
 }
 
+void SplitterLines(TqvCanvas* ACanvas, TRect& R, bool AHorizontal, TColor AFirst, TColor ASecond) {
+  if (AHorizontal) {
+    FillSolid(ACanvas, TRect(R.Left, R.Top, R.Right, R.Top + 1), AFirst);
+    FillSolid(ACanvas, TRect(R.Left, R.Bottom - 1, R.Right, R.Bottom), ASecond);
+    InflateRect(R, 1, -1);
+  } else {
+    FillSolid(ACanvas, TRect(R.Left, R.Top, R.Left + 1, R.Bottom), AFirst);
+    FillSolid(ACanvas, TRect(R.Right - 1, R.Top, R.Right, R.Bottom), ASecond);
+    InflateRect(R, -1, 1);
+  }
+}
+
 void FillSolid(TqvCanvas* ACanvas, const TRect& R, TColor AColor) {
   ACanvas->SetBrushColor(AColor);
   ACanvas->FillArea(R);

@@ -512,6 +512,9 @@ public:
 void DrawRing(TqvCanvas* ACanvas, const TRect& R, TColor ALeftTop, TColor ARightBottom,
               TqvBorders ABorders = qvAllBorders);
 void FillSolid(TqvCanvas* ACanvas, const TRect& R, TColor AColor);
+// The two outer lines of a splitter (top and bottom of a horizontal one, left and right of a
+// vertical one); R then loses them.
+void SplitterLines(TqvCanvas* ACanvas, TRect& R, bool AHorizontal, TColor AFirst, TColor ASecond);
 // R shrunk by D on every side.
 TRect Deflated(const TRect& R, Integer D = 1);
 // Up, down, left or right for the first or second arrow button of a scroll bar.

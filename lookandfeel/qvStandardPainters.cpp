@@ -55,19 +55,6 @@ void ClassicTabFrame(TqvCanvas* ACanvas, TRect R, bool AVertical, TqvBorders ABo
   FillSolid(ACanvas, R, far ? clBtnShadow : clBtnHighlight);
 }
 
-// Horizontal splitters take lines at the top and bottom, vertical ones at the left and right.
-void SplitterLines(TqvCanvas* ACanvas, TRect& R, bool AHorizontal, TColor AFirst, TColor ASecond) {
-  if (AHorizontal) {
-    FillSolid(ACanvas, TRect(R.Left, R.Top, R.Right, R.Top + 1), AFirst);
-    FillSolid(ACanvas, TRect(R.Left, R.Bottom - 1, R.Right, R.Bottom), ASecond);
-    InflateRect(R, 1, -1);
-  } else {
-    FillSolid(ACanvas, TRect(R.Left, R.Top, R.Left + 1, R.Bottom), AFirst);
-    FillSolid(ACanvas, TRect(R.Right - 1, R.Top, R.Right, R.Bottom), ASecond);
-    InflateRect(R, -1, 1);
-  }
-}
-
 }  // namespace
 
 // ---- Standard ---------------------------------------------------------------------------------

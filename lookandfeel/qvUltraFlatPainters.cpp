@@ -177,15 +177,7 @@ void TqvUltraFlatLookAndFeelPainter::PaintCalendarButton(TqvCanvas* ACanvas, con
 
 void TqvUltraFlatLookAndFeelPainter::PaintSplitterFrame(TqvCanvas* ACanvas, TRect R, bool AHorizontal,
                                                         TColor ABackground) const {
-  if (AHorizontal) {
-    FillSolid(ACanvas, TRect(R.Left, R.Top, R.Right, R.Top + 1), MarkColorA());
-    FillSolid(ACanvas, TRect(R.Left, R.Bottom - 1, R.Right, R.Bottom), MarkColorA());
-    InflateRect(R, 1, -1);
-  } else {
-    FillSolid(ACanvas, TRect(R.Left, R.Top, R.Left + 1, R.Bottom), MarkColorA());
-    FillSolid(ACanvas, TRect(R.Right - 1, R.Top, R.Right, R.Bottom), MarkColorA());
-    InflateRect(R, -1, 1);
-  }
+  SplitterLines(ACanvas, R, AHorizontal, MarkColorA(), MarkColorA());
   FillSolid(ACanvas, R, ABackground);
 }
 

@@ -394,16 +394,7 @@ void TqvWinXPLookAndFeelPainter::PaintSplitterFrame(TqvCanvas* ACanvas, TRect R,
   if (!combo || !Theme(totListView)) return TStandard::PaintSplitterFrame(ACanvas, R, AHorizontal, ABackground);
   COLORREF border = 0;
   GetThemeColor(combo, 1, 1, TMT_BORDERCOLOR, &border);
-  const TColor line = TColor(border);
-  if (AHorizontal) {
-    FillSolid(ACanvas, TRect(R.Left, R.Top, R.Right, R.Top + 1), line);
-    FillSolid(ACanvas, TRect(R.Left, R.Bottom - 1, R.Right, R.Bottom), line);
-    InflateRect(R, 1, -1);
-  } else {
-    FillSolid(ACanvas, TRect(R.Left, R.Top, R.Left + 1, R.Bottom), line);
-    FillSolid(ACanvas, TRect(R.Right - 1, R.Top, R.Right, R.Bottom), line);
-    InflateRect(R, -1, 1);
-  }
+  SplitterLines(ACanvas, R, AHorizontal, TColor(border), TColor(border));
   FillSolid(ACanvas, R, ABackground);
 }
 
