@@ -60,18 +60,6 @@ TPoint TqvCanvas::GetDCOrigin() const {
   return TPoint(viewport.X - window.X, viewport.Y - window.Y);
 }
 
-HDC TqvCanvas::TextDC() {
-  const HDC dc = GetDeviceContext();
-  TFont* font = GetCurrentFont();
-  SelectObject(dc, font->GetHandle());
-  SetTextColor(dc, ColorToRGB(font->GetColor()));
-  // The background behind the text follows the brush, as text drawn through the canvas does.
-  TBrush* brush = GetCurrentBrush();
-  SetBkColor(dc, ColorToRGB(brush->GetColor()));
-  SetBkMode(dc, brush->GetStyle() == bsSolid ? OPAQUE : TRANSPARENT);
-  return dc;
-}
-
 void TqvCanvas::SetBrushColor(TColor Value) {
   if (GetCurrentBrush()->GetColor() != Value) GetCurrentBrush()->SetColor(Value);
 }
@@ -173,7 +161,7 @@ void TqvCanvas::DrawStateText(const String& Text, TRect R, TqvTextFormat Flags, 
     drawFlags = ConvertTextFlags(Flags);
   }
   const auto draw = [&] {
-    const HDC dc = TextDC();
+    const HDC dc = GetDeviceContext();
     TRect r = R;
     if (simple)
       ExtTextOut(dc, R.Left, R.Top, (Flags & qv::tfNoClip) ? 0 : ETO_CLIPPED, &r, Text, -1, nullptr);
@@ -218,7 +206,7 @@ void TqvCanvas::CalcTextRect(const String& Text, TRect& R, TqvTextFormat Flags) 
   const Integer w0 = R.GetWidth(), h0 = R.GetHeight();
   const UINT flags = ConvertTextFlags(Flags);
   if (w0 <= 0 && !Text.empty()) R.Right = R.Left + 1;
-  DrawText(TextDC(), Text, -1, &R, (flags & ~UINT(DT_VCENTER)) | DT_CALCRECT);
+  DrawText(GetDeviceContext(), Text, -1, &R, (flags & ~UINT(DT_VCENTER)) | DT_CALCRECT);
   const Integer w1 = R.GetWidth(), h1 = R.GetHeight();
   if (flags & DT_CENTER) OffsetRect(R, (w0 - w1) / 2, 0);
   else if (flags & DT_RIGHT) OffsetRect(R, w0 - w1, 0);
@@ -228,7 +216,7 @@ void TqvCanvas::CalcTextRect(const String& Text, TRect& R, TqvTextFormat Flags) 
 
 TSize TqvCanvas::GetTextExtent(const String& Text) {
   TSize size;
-  GetTextExtentPoint32(TextDC(), Text, -1, &size);
+  GetTextExtentPoint32(GetDeviceContext(), Text, -1, &size);
   return size;
 }
 

@@ -136,9 +136,6 @@ public:
   static void RotateBitmap(TBitmap* ABitmap, Integer Rotation, bool Flip);
 
 private:
-  // The context with the canvas's font, font colour and brush background selected, for text
-  // drawn and measured on it directly.
-  HDC TextDC();
   TCanvas* canvas_;
 };
 

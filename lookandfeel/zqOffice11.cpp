@@ -1,6 +1,7 @@
 #include "lookandfeel/zqOffice11.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "lookandfeel/qvGraphics.h"
 #include "lookandfeel/zqThemeManager.h"
@@ -37,6 +38,7 @@ struct TColorSet {
   TzqOffice11Colors Colors{};
   TzqOffice11Scheme Scheme = osNone;
   bool SchemeActive = false;
+  bool Built = false;
   Integer Users = 0;
 };
 
@@ -72,6 +74,7 @@ TzqOffice11Colors SystemDerivedColors() {
 
 void BuildColors() {
   TColorSet& set = ColorSet();
+  set.Built = true;
   set.Scheme = DetectOffice11Scheme();
   set.SchemeActive = AreThemesAvailable() && set.Scheme != osNone;
   if (!set.SchemeActive) {
@@ -105,7 +108,12 @@ TzqOffice11Scheme DetectOffice11Scheme() {
 
 bool IsOffice11SchemeActive() { return ColorSet().SchemeActive; }
 TzqOffice11Scheme CurrentOffice11Scheme() { return ColorSet().Scheme; }
-const TzqOffice11Colors& Office11Colors() { return ColorSet().Colors; }
+const TzqOffice11Colors& Office11Colors() {
+  // A painter may draw before any system-colour listener exists: it gets the current colours
+  // rather than an unset (black) set.
+  if (!ColorSet().Built) BuildColors();
+  return ColorSet().Colors;
+}
 
 void AcquireOffice11Colors() {
   if (ColorSet().Users++ == 0) BuildColors();
@@ -161,4 +169,29 @@ void FillGradientRect(HDC DC, const TRect& R, TColor C1, bool Horizontal, TColor
     }
     previousEnd = end;
   }
+}
+
+namespace {
+
+// A rounded grey-blue frame around a face that pales from white at the top, with the sign in
+// dark blue.
+std::unique_ptr<TBitmap> ExpandButtonBitmap(bool AExpanded) {
+  constexpr Integer Size = 11;
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetSize(Size, Size);
+  TCanvas* c = bitmap->GetCanvas();
+  FillGradientRect(c->GetHandle(), TRect(0, 0, Size, Size), clWhite, false, TColor(0xE0D2C8));
+  c->GetBrush()->SetColor(TColor(0x8C7361));
+  c->FrameRect(TRect(0, 0, Size, Size));
+  c->GetBrush()->SetColor(TColor(0x4B2D1E));
+  c->FillRect(TRect(3, 5, 8, 6));
+  if (!AExpanded) c->FillRect(TRect(5, 3, 6, 8));
+  return bitmap;
+}
+
+}  // namespace
+
+TBitmap* Office11ExpandButtonBitmap(bool AExpanded) {
+  static const std::unique_ptr<TBitmap> Minus = ExpandButtonBitmap(true), Plus = ExpandButtonBitmap(false);
+  return AExpanded ? Minus.get() : Plus.get();
 }

@@ -18,7 +18,8 @@ struct TzqOffice11Colors {
 TzqOffice11Scheme DetectOffice11Scheme();
 bool IsOffice11SchemeActive();
 TzqOffice11Scheme CurrentOffice11Scheme();
-// The colour set; built by the first user and rebuilt on every system-colour change.
+// The colour set; built by the first user (or the first reader) and rebuilt on every
+// system-colour change.
 const TzqOffice11Colors& Office11Colors();
 void AcquireOffice11Colors();
 void RebuildOffice11Colors();
@@ -32,3 +33,9 @@ TColor Office11RealColor(TColor C);
 // Bands of C1 to C2 across R (at most 256); equal colours give one solid fill.
 void FillGradientRect(HDC DC, const TRect& R, TColor C1, bool Horizontal, TColor C2);
 void FillRectSolid(HDC DC, const TRect& R, TColor C);
+
+// The 11 x 11 expand box of the Office 2003 look, minus when expanded and plus otherwise; its
+// corner pixels are blended with the background when painted, from these two colours.
+TBitmap* Office11ExpandButtonBitmap(bool AExpanded);
+inline constexpr TColor Office11ExpandBoxLightCorner = TColor(0xBFAE9E);  // RGB(158, 174, 191)
+inline constexpr TColor Office11ExpandBoxDarkCorner = TColor(0x5F462E);   // RGB(46, 70, 95)

@@ -40,10 +40,19 @@ void ReceiverProc(TMessage& Message) {
   Message.Result = 0;
 }
 
-// The receiver is a top-level window: made again when something destroyed it.
+// The receiver is a top-level window: made again when something destroyed it. A theme change
+// may have passed meanwhile, so the active flag is read again and the cached handles reopen.
 void EnsureReceiver(TThemeManager& manager) {
   if (manager.Receiver && IsWindow(manager.Receiver)) return;
+  const bool recreated = manager.Receiver != nullptr;
   manager.Receiver = AllocateHWnd(ReceiverProc);
+  if (!recreated) return;
+  manager.ThemesActive = IsThemeActive() != FALSE;
+  for (TzqThemeData& data : manager.Cache)
+    if (data.Handle) {
+      CloseThemeData(data.Handle);
+      data.Handle = nullptr;
+    }
 }
 
 TThemeManager& Manager() {

@@ -120,4 +120,17 @@ TEST(Office11Gradient, BandsAtMost256) {
   EXPECT_EQ(bitmap.GetCanvas()->GetPixels(5, 1), TColor(RGB(50, 0, 0))) << "the band stops at R";
 }
 
+TEST(Office11ExpandBox, PlusAndMinusOfElevenPixels) {
+  TBitmap* plus = Office11ExpandButtonBitmap(false);
+  TBitmap* minus = Office11ExpandButtonBitmap(true);
+  ASSERT_EQ(plus->GetWidth(), 11);
+  ASSERT_EQ(minus->GetHeight(), 11);
+  const COLORREF sign = ColorToRGB(plus->GetCanvas()->GetPixels(5, 5));
+  EXPECT_EQ(ColorToRGB(minus->GetCanvas()->GetPixels(5, 5)), sign) << "both have the bar";
+  EXPECT_EQ(ColorToRGB(plus->GetCanvas()->GetPixels(5, 3)), sign) << "the plus stands up";
+  EXPECT_NE(ColorToRGB(minus->GetCanvas()->GetPixels(5, 3)), sign);
+  EXPECT_NE(ColorToRGB(plus->GetCanvas()->GetPixels(0, 5)), ColorToRGB(plus->GetCanvas()->GetPixels(2, 5)))
+      << "a frame around a face";
+}
+
 }  // namespace

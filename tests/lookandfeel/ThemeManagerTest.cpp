@@ -33,6 +33,26 @@ TEST_F(ThemeManagerTest, TypesOpenOnceAndStayCached) {
   EXPECT_EQ(OpenThemeByType(ThemeTypeCount), nullptr);
 }
 
+void DestroyTopLevelWindows() {
+  std::vector<HWND> tops;
+  EnumWindows([](HWND h, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(h);
+    return TRUE;
+  }, reinterpret_cast<LPARAM>(&tops));
+  for (HWND h : tops) DestroyWindow(h);
+}
+
+TEST_F(ThemeManagerTest, AChangeMissedWhileTheReceiverWasGoneIsNoticed) {
+  ASSERT_TRUE(AreThemesAvailable());
+  ASSERT_NE(OpenThemeByType(totButton), nullptr) << "a handle cached before";
+  DestroyTopLevelWindows();
+  EnableTheming(FALSE);  // nobody hears it
+  EXPECT_FALSE(AreThemesAvailable()) << "read again with the new receiver";
+  EnableTheming(TRUE);
+  EXPECT_TRUE(AreThemesAvailable()) << "and the new receiver hears the next change";
+  EXPECT_NE(OpenThemeByType(totButton), nullptr);
+}
+
 TEST_F(ThemeManagerTest, AvailabilityFollowsTheSwitch) {
   EXPECT_TRUE(AreThemesAvailable());
   EXPECT_TRUE(AreThemesAvailable((1u << totButton) | (1u << totScrollBar)));

@@ -1,0 +1,329 @@
+#include "lookandfeel/qvLookAndFeels.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "lookandfeel/zqOffice11.h"
+#include "platform/classes/PublishedDescription.h"
+#include "platform/windows/Windows.h"
+
+VCL_IMPLEMENT_CLASS(TqvLookAndFeel)
+VCL_IMPLEMENT_CLASS(TqvLookAndFeelController)
+
+namespace {
+
+bool Contains(const std::vector<IqvLookAndFeelListener*>& AList, IqvLookAndFeelListener* AListener) {
+  return std::find(AList.begin(), AList.end(), AListener) != AList.end();
+}
+
+// ---- The system-colour listener -----------------------------------------------------------------
+
+struct TPaletteListener {
+  std::vector<TqvSystemPaletteChangedNotifier*> Primary, Ordinary;
+  HWND Window = nullptr;
+};
+
+// Exists while notifiers exist; it holds the Office 2003 colours for that time.
+std::unique_ptr<TPaletteListener>& PaletteListener() {
+  static std::unique_ptr<TPaletteListener> listener;
+  return listener;
+}
+
+void ListenerProc(TMessage& Message) {
+  const HWND window = PaletteListener() ? PaletteListener()->Window : nullptr;
+  if (Message.Msg != WM_SYSCOLORCHANGE) {
+    Message.Result = DefWindowProc(window, Message.Msg, Message.WParam, Message.LParam);
+    return;
+  }
+  try {
+    NotifySystemPaletteChanged();
+  } catch (...) {
+    DefWindowProc(window, Message.Msg, Message.WParam, Message.LParam);
+    throw;
+  }
+  Message.Result = DefWindowProc(window, Message.Msg, Message.WParam, Message.LParam);
+}
+
+// The listener is a top-level window: made again when something destroyed it.
+void EnsureListenerWindow(TPaletteListener& AListener) {
+  if (AListener.Window && IsWindow(AListener.Window)) return;
+  AListener.Window = AllocateHWnd(ListenerProc);
+}
+
+// Each notifier of the list that is still listening, from the last to the first; one that
+// joins meanwhile hears the next change.
+void NotifyEach(std::vector<TqvSystemPaletteChangedNotifier*> TPaletteListener::*AList) {
+  const std::vector<TqvSystemPaletteChangedNotifier*> snapshot = (*PaletteListener()).*AList;
+  for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
+    const auto& current = PaletteListener();
+    if (!current) return;
+    const auto& list = (*current).*AList;
+    if (std::find(list.begin(), list.end(), *it) != list.end()) (*it)->NotifyPaletteChanged();
+  }
+}
+
+}  // namespace
+
+TqvSystemPaletteChangedNotifier::TqvSystemPaletteChangedNotifier(bool AIsPrimary) : isPrimary_(AIsPrimary) {
+  auto& listener = PaletteListener();
+  if (!listener) {
+    listener = std::make_unique<TPaletteListener>();
+    AcquireOffice11Colors();
+  }
+  EnsureListenerWindow(*listener);
+  (AIsPrimary ? listener->Primary : listener->Ordinary).push_back(this);
+}
+
+TqvSystemPaletteChangedNotifier::~TqvSystemPaletteChangedNotifier() {
+  auto& listener = PaletteListener();
+  if (!listener) return;
+  auto& list = isPrimary_ ? listener->Primary : listener->Ordinary;
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  if (!listener->Primary.empty() || !listener->Ordinary.empty()) return;
+  if (listener->Window && IsWindow(listener->Window)) DeallocateHWnd(listener->Window);
+  listener.reset();
+  ReleaseOffice11ColorSet();
+}
+
+void NotifySystemPaletteChanged() {
+  if (!PaletteListener()) return;
+  RebuildOffice11Colors();
+  NotifyEach(&TPaletteListener::Primary);
+  if (PaletteListener()) NotifyEach(&TPaletteListener::Ordinary);
+}
+
+HWND SystemPaletteListenerWindow() {
+  auto& listener = PaletteListener();
+  if (!listener) return nullptr;
+  EnsureListenerWindow(*listener);
+  return listener->Window;
+}
+
+// ---- The look-and-feel ----------------------------------------------------------------------------
+
+namespace {
+
+TqvLookAndFeel*& Root() {
+  static TqvLookAndFeel* root = nullptr;
+  return root;
+}
+
+}  // namespace
+
+TqvLookAndFeel::TqvLookAndFeel(RootTag) : TqvInterfacedPersistent(nullptr), isRoot_(true) {
+  notifier_ = std::make_unique<TqvSystemPaletteChangedNotifier>(false);
+  notifier_->OnSystemPaletteChanged = TEvent<void()>::FromFunction([this] { SystemPaletteChanged(); }, this);
+}
+
+TqvLookAndFeel* RootLookAndFeel() {
+  // The root lives from the first request to the end of the program; the listener it uses is
+  // made first so that it outlives the root.
+  PaletteListener();
+  static std::unique_ptr<TqvLookAndFeel> holder;
+  static bool made = false;
+  if (!made) {
+    made = true;
+    holder.reset(new TqvLookAndFeel(TqvLookAndFeel::RootTag{}));
+    Root() = holder.get();
+  }
+  return Root();
+}
+
+TqvLookAndFeel::TqvLookAndFeel(TPersistent* AOwner) : TqvInterfacedPersistent(AOwner) {
+  notifier_ = std::make_unique<TqvSystemPaletteChangedNotifier>(false);
+  notifier_->OnSystemPaletteChanged = TEvent<void()>::FromFunction([this] { SystemPaletteChanged(); }, this);
+  if (TqvLookAndFeel* root = RootLookAndFeel()) {
+    root->AttachListener(this);
+    currentKind_ = ActualKind();
+    currentNativeStyle_ = ActualNativeStyle();
+  }
+}
+
+TqvLookAndFeel::~TqvLookAndFeel() {
+  notifier_.reset();
+  if (isRoot_) Root() = nullptr;
+  isDestruction_ = true;
+  // Each follower relinks to the root (or to nothing when this is the root); the list is walked
+  // as it was when the destruction began.
+  const std::vector<IqvLookAndFeelListener*> followers = listeners_;
+  for (IqvLookAndFeelListener* listener : followers)
+    if (Contains(listeners_, listener)) listener->MasterFreeing(this);
+  isDestruction_ = false;
+  listeners_.clear();
+  if (TqvLookAndFeel* master = GetMaster()) master->DetachListener(this);
+}
+
+void TqvLookAndFeel::DescribePublished(TPublishedInfo& P) {
+  P.Property("Kind", &TqvLookAndFeel::GetKind, &TqvLookAndFeel::SetKind)
+      .NoDefault()
+      .Stored(&TqvLookAndFeel::IsKindStored);
+  P.Property("NativeStyle", &TqvLookAndFeel::GetNativeStyle, &TqvLookAndFeel::SetNativeStyle)
+      .NoDefault()
+      .Stored(&TqvLookAndFeel::IsNativeStyleStored);
+  P.Property("AssignedValues", &TqvLookAndFeel::GetAssignedValues, &TqvLookAndFeel::SetAssignedValues).Stored(false);
+}
+
+void TqvLookAndFeel::Assign(TPersistent* Source) {
+  auto* source = dynamic_cast<TqvLookAndFeel*>(Source);
+  if (!source) {
+    TqvInterfacedPersistent::Assign(Source);
+    return;
+  }
+  SaveState();
+  ownKind_ = source->ownKind_;
+  ownNativeStyle_ = source->ownNativeStyle_;
+  assignedValues_ = source->assignedValues_;
+  SetMaster(source->GetMaster());
+  ChangedFromSaved();
+}
+
+TqvLookAndFeelKind TqvLookAndFeel::ActualKind() const {
+  if (assignedValues_.Contains(lfvKind)) return ownKind_;
+  if (isRoot_) return lfUltraFlat;
+  if (TqvLookAndFeel* master = GetMaster()) return master->GetKind();
+  return lfUltraFlat;
+}
+
+bool TqvLookAndFeel::ActualNativeStyle() const {
+  if (assignedValues_.Contains(lfvNativeStyle)) return ownNativeStyle_;
+  if (isRoot_) return false;
+  if (TqvLookAndFeel* master = GetMaster()) return master->GetNativeStyle();
+  return false;
+}
+
+void TqvLookAndFeel::SystemPaletteChanged() { Changed(TqvLookAndFeelValues{lfvNativeStyle}); }
+
+namespace {
+
+TqvCustomLookAndFeelPainterClass PainterOfKind(TqvLookAndFeelKind AKind) {
+  switch (AKind) {
+    case lfFlat: return PainterClass<TqvFlatLookAndFeelPainter>();
+    case lfStandard: return PainterClass<TqvStandardLookAndFeelPainter>();
+    case lfOffice11: return PainterClass<TqvOffice11LookAndFeelPainter>();
+    default: return PainterClass<TqvUltraFlatLookAndFeelPainter>();
+  }
+}
+
+}  // namespace
+
+TqvCustomLookAndFeelPainterClass TqvLookAndFeel::GetPainterForTypes(TzqThemeTypes ATypes) const {
+  if (currentNativeStyle_ && AreThemesAvailable(ATypes)) return PainterClass<TqvWinXPLookAndFeelPainter>();
+  return PainterOfKind(currentKind_);
+}
+
+TqvCustomLookAndFeelPainterClass TqvLookAndFeel::GetPainterForType(TzqThemeType AType) const {
+  if (currentNativeStyle_ && IsThemeTypeAvailable(AType)) return PainterClass<TqvWinXPLookAndFeelPainter>();
+  return PainterOfKind(currentKind_);
+}
+
+void TqvLookAndFeel::SetKind(TqvLookAndFeelKind Value) {
+  SaveState();
+  assignedValues_ << lfvKind;
+  ownKind_ = Value;
+  if (ActualKind() != previousKind_) Changed(TqvLookAndFeelValues{lfvKind});
+}
+
+void TqvLookAndFeel::SetNativeStyle(bool Value) {
+  SaveState();
+  assignedValues_ << lfvNativeStyle;
+  ownNativeStyle_ = Value;
+  if (ActualNativeStyle() != previousNativeStyle_) Changed(TqvLookAndFeelValues{lfvNativeStyle});
+}
+
+void TqvLookAndFeel::SetAssignedValues(TqvLookAndFeelValues Value) {
+  if (Value == assignedValues_) return;
+  SaveState();
+  assignedValues_ = Value;
+  ChangedFromSaved();
+}
+
+TqvLookAndFeel* TqvLookAndFeel::GetMaster() const {
+  if (isRoot_) return nullptr;
+  return master_ ? master_ : Root();
+}
+
+void TqvLookAndFeel::SetMaster(TqvLookAndFeel* AValue) {
+  if (isRoot_ || AValue == this || AValue == GetMaster()) return;
+  // A master that already follows this object would make the chain a loop.
+  for (TqvLookAndFeel* m = AValue; m; m = m->GetMaster())
+    if (m == this) return;
+  SaveState();
+  if (TqvLookAndFeel* old = GetMaster()) old->DetachListener(this);
+  master_ = AValue;
+  if (TqvLookAndFeel* now = GetMaster()) now->AttachListener(this);
+  ChangedFromSaved();
+}
+
+void TqvLookAndFeel::AttachListener(IqvLookAndFeelListener* AListener) {
+  const bool controller = dynamic_cast<TqvLookAndFeelController*>(AListener->GetListenerObject()) != nullptr;
+  if (controller && !isRoot_) return;  // controllers listen only to the root
+  if (Contains(listeners_, AListener)) return;
+  listeners_.push_back(AListener);
+  if (controller) ++controllerCount_;
+}
+
+void TqvLookAndFeel::DetachListener(IqvLookAndFeelListener* AListener) {
+  if (!Contains(listeners_, AListener)) return;
+  if (!isDestruction_) listeners_.erase(std::find(listeners_.begin(), listeners_.end(), AListener));
+  if (isRoot_ && dynamic_cast<TqvLookAndFeelController*>(AListener->GetListenerObject()) && --controllerCount_ == 0)
+    Reset();
+}
+
+void TqvLookAndFeel::MasterLookAndFeelChanged(TqvLookAndFeel*, TqvLookAndFeelValues AChangedValues) {
+  Changed(AChangedValues - assignedValues_);
+}
+
+void TqvLookAndFeel::MasterFreeing(TqvLookAndFeel* Sender) {
+  if (master_ == Sender) {
+    SetMaster(nullptr);
+  } else if (!master_) {
+    // The root went away: there is nothing left to follow.
+    SaveState();
+    ChangedFromSaved();
+  }
+}
+
+void TqvLookAndFeel::Changed(TqvLookAndFeelValues AChangedValues) {
+  if (AChangedValues.Empty() || isDestruction_) return;
+  currentKind_ = ActualKind();
+  currentNativeStyle_ = ActualNativeStyle();
+  // Followers may leave or join while they are told: each one still listening hears it once, a
+  // new one hears the next change.
+  const std::vector<IqvLookAndFeelListener*> followers = listeners_;
+  for (IqvLookAndFeelListener* listener : followers)
+    if (Contains(listeners_, listener)) listener->MasterLookAndFeelChanged(this, AChangedValues);
+  if (OnChanged) OnChanged(this, AChangedValues);
+}
+
+void TqvLookAndFeel::SaveState() {
+  previousKind_ = currentKind_;
+  previousNativeStyle_ = currentNativeStyle_;
+}
+
+void TqvLookAndFeel::ChangedFromSaved() {
+  TqvLookAndFeelValues changed;
+  if (ActualKind() != previousKind_) changed << lfvKind;
+  if (ActualNativeStyle() != previousNativeStyle_) changed << lfvNativeStyle;
+  Changed(changed);
+}
+
+// ---- The controller ---------------------------------------------------------------------------------
+
+TqvLookAndFeelController::TqvLookAndFeelController(TComponent* AOwner) : TComponent(AOwner) {
+  if (TqvLookAndFeel* root = RootLookAndFeel()) root->AttachListener(this);
+}
+
+TqvLookAndFeelController::~TqvLookAndFeelController() {
+  if (TqvLookAndFeel* root = RootLookAndFeel()) root->DetachListener(this);
+}
+
+void TqvLookAndFeelController::DescribePublished(TPublishedInfo& P) {
+  P.Property("Kind", &TqvLookAndFeelController::GetKind, &TqvLookAndFeelController::SetKind).NoDefault();
+  P.Property("NativeStyle", &TqvLookAndFeelController::GetNativeStyle, &TqvLookAndFeelController::SetNativeStyle)
+      .NoDefault();
+}
+
+TqvLookAndFeelKind TqvLookAndFeelController::GetKind() const { return RootLookAndFeel()->GetKind(); }
+void TqvLookAndFeelController::SetKind(TqvLookAndFeelKind Value) { RootLookAndFeel()->SetKind(Value); }
+bool TqvLookAndFeelController::GetNativeStyle() const { return RootLookAndFeel()->GetNativeStyle(); }
+void TqvLookAndFeelController::SetNativeStyle(bool Value) { RootLookAndFeel()->SetNativeStyle(Value); }

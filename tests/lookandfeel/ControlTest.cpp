@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "lookandfeel/qvControls.h"
+#include "platform/testing/TestFixtures.h"
+#include "platform/testing/TestPixels.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+
+namespace {
+
+class QvControlTest : public THeadlessTest {
+protected:
+  void SetUp() override {
+    THeadlessTest::SetUp();
+    App = std::make_unique<TApplication>(nullptr);
+    Form = TForm::CreateNew(App.get());
+    Form->SetBounds(100, 100, 300, 200);
+    Control = new TqvControl(Form);
+    Control->SetBounds(20, 20, 100, 60);
+    Control->SetParent(Form);
+    Other = new TEdit(Form);
+    Other->SetBounds(150, 20, 100, 24);
+    Other->SetParent(Form);
+    Form->Show();
+    PumpMessages();
+  }
+  void TearDown() override {
+    App.reset();
+    THeadlessTest::TearDown();
+  }
+  // The application's idle work once (it tells controls the mouse entered or left them).
+  void RunIdle() {
+    PumpMessages();
+    App->OnIdle = TIdleEvent::FromFunction([](TObject*, bool& Done) { Done = false; });
+    App->HandleMessage();
+    App->OnIdle = {};
+    PumpMessages();
+  }
+  std::unique_ptr<TApplication> App;
+  TForm* Form = nullptr;
+  TqvControl* Control = nullptr;
+  TEdit* Other = nullptr;
+};
+
+TEST_F(QvControlTest, AClickFocusesUnlessFocusOnClickIsOff) {
+  Integer downs = 0;
+  Control->OnMouseDown = TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++downs; });
+  Other->SetFocus();
+  Control->SetFocusOnClick(false);
+  Click(Control->GetHandle(), 10, 10);
+  EXPECT_TRUE(Other->Focused());
+  EXPECT_EQ(downs, 1);
+  Control->SetFocusOnClick(true);
+  Click(Control->GetHandle(), 60, 40);  // elsewhere: not a double click
+  EXPECT_TRUE(Control->Focused());
+  EXPECT_EQ(downs, 2);
+}
+
+TEST_F(QvControlTest, AClickThatCannotFocusIsNoPress) {
+  // A control that cannot take the focus (disabled form parent) but may be focused on click.
+  class TStubborn : public TqvControl {
+  public:
+    using TqvControl::TqvControl;
+    bool CanFocusOnClick() override { return true; }
+    bool IsFocused() override { return false; }
+  };
+  auto* stubborn = new TStubborn(Form);
+  stubborn->SetBounds(20, 100, 60, 40);
+  stubborn->SetParent(Form);
+  PumpMessages();
+  Integer downs = 0;
+  stubborn->OnMouseDown = TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++downs; });
+  Click(stubborn->GetHandle(), 10, 10);
+  EXPECT_EQ(downs, 0);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(QvControlTest, WantedKeysAnswerDialogCodesButLeaveCtrlTab) {
+  const HWND h = Control->GetHandle();
+  EXPECT_EQ(SendMessage(h, WM_GETDLGCODE, 0, 0), 0);
+  Control->SetWantedKeys({wkArrows, wkChars, wkTab});
+  EXPECT_EQ(SendMessage(h, WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB);
+  KeyDown(VK_CONTROL);
+  EXPECT_EQ(SendMessage(h, WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_WANTCHARS);
+  KeyUp(VK_CONTROL);
+  Control->SetWantedKeys({wkAllKeys});
+  EXPECT_EQ(SendMessage(h, WM_GETDLGCODE, 0, 0), DLGC_WANTALLKEYS);
+}
+
+TEST_F(QvControlTest, PopupMenuIsAMenuOrNothing) {
+  auto* menu = new TPopupMenu(Form);
+  Control->SetPopupMenu(Other);
+  EXPECT_EQ(Control->GetPopupMenuComponent(), nullptr) << "an edit is no menu";
+  Control->SetPopupMenu(menu);
+  EXPECT_EQ(Control->GetPopupMenuComponent(), menu);
+  delete menu;
+  EXPECT_EQ(Control->GetPopupMenuComponent(), nullptr) << "cleared when the menu goes";
+}
+
+// A popup-menu component of its own kind that records where it was asked to show.
+class TRecordingMenu : public TComponent, public IqvPopupMenuHandler {
+public:
+  using TComponent::TComponent;
+  std::vector<TPoint> Shown;
+  bool IsShortCut(TWMKey&) override { return false; }
+  void Popup(Integer X, Integer Y) override { Shown.emplace_back(X, Y); }
+};
+
+TEST_F(QvControlTest, ContextMenuFromTheKeyboardShowsAtTheClientOrigin) {
+  auto* menu = new TRecordingMenu(Form);
+  Control->SetPopupMenu(menu);
+  Control->SetFocus();
+  PressKey(VK_APPS);
+  ASSERT_EQ(menu->Shown.size(), 1u);
+  EXPECT_EQ(menu->Shown[0], Control->ClientToScreen(TPoint(0, 0)));
+  Click(Control->GetHandle(), 30, 25, TTestButton::Right);
+  ASSERT_EQ(menu->Shown.size(), 2u);
+  EXPECT_EQ(menu->Shown[1], Control->ClientToScreen(TPoint(30, 25)));
+}
+
+TEST_F(QvControlTest, MouseCaptureObjectIsToldWhenReplaced) {
+  struct TCapturer : TObject, IqvMouseCaptureObject {
+    Integer Cancelled = 0;
+    void CancelMode() override { ++Cancelled; }
+  } first, second;
+  Control->SetMouseCaptureObject(&first);
+  EXPECT_EQ(GetCapture(), Control->GetHandle());
+  Control->SetMouseCaptureObject(&second);
+  EXPECT_EQ(first.Cancelled, 1);
+  Control->SetMouseCaptureObject(nullptr);
+  EXPECT_EQ(second.Cancelled, 1);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(QvControlTest, BorderIsPaintedByTheLookAndFeelsPainter) {
+  Control->SetBorderStyle(bsSingle);
+  Control->GetLookAndFeel()->SetKind(lfStandard);
+  EXPECT_EQ(Control->GetBorderWidth(), 2);
+  EXPECT_EQ(Control->GetClientBounds(), TRect(2, 2, 98, 58));
+  UpdateWindow(Control->GetHandle());
+  EXPECT_EQ(PaintedPixel(Control->GetHandle(), 0, 0), ColorToRGB(clBtnShadow));
+  EXPECT_EQ(PaintedPixel(Control->GetHandle(), 1, 1), ColorToRGB(cl3DDkShadow));
+  Control->GetLookAndFeel()->SetKind(lfUltraFlat);
+  EXPECT_EQ(Control->GetBorderWidth(), 1);
+}
+
+TEST_F(QvControlTest, FocusAndMouseEvents) {
+  Integer focusChanges = 0, enters = 0, leaves = 0;
+  Control->OnFocusChanged = TNotifyEvent::FromFunction([&](TObject*) { ++focusChanges; });
+  Control->OnMouseEnter = TNotifyEvent::FromFunction([&](TObject* s) { enters += s == Control; });
+  Control->OnMouseLeave = TNotifyEvent::FromFunction([&](TObject* s) { leaves += s == Control; });
+  Other->SetFocus();
+  const Integer before = focusChanges;
+  Control->SetFocus();
+  Other->SetFocus();
+  EXPECT_EQ(focusChanges, before + 2);
+  MoveMouse(Form->GetHandle(), 5, 5);
+  RunIdle();
+  MoveMouse(Control->GetHandle(), 10, 10);
+  RunIdle();
+  MoveMouse(Form->GetHandle(), 5, 5);
+  RunIdle();
+  EXPECT_EQ(enters, 1);
+  EXPECT_EQ(leaves, 1);
+}
+
+// Hears font changes and may stop listening while told.
+struct TFontWatcher : IqvFontListener {
+  TqvControl* Control = nullptr;
+  Integer Heard = 0;
+  bool Leave = false;
+  void Changed(TObject*, TFont*) override {
+    ++Heard;
+    if (Leave) Control->RemoveFontListener(this);
+  }
+};
+
+TEST_F(QvControlTest, FontListenersHearEveryChange) {
+  TFontWatcher a, b;
+  a.Control = b.Control = Control;
+  a.Leave = true;
+  Control->AddFontListener(&a);
+  Control->AddFontListener(&a);
+  Control->AddFontListener(&b);
+  Control->GetFont()->SetSize(14);
+  Control->GetFont()->SetSize(16);
+  EXPECT_EQ(a.Heard, 1);
+  EXPECT_EQ(b.Heard, 2);
+  Control->RemoveFontListener(&b);
+}
+
+}  // namespace
