@@ -1,0 +1,164 @@
+#include "script/zn_designators.h"
+
+#include "platform/rtl/Format.h"
+#include "script/zn_expressions.h"
+#include "script/zn_script.h"
+
+TznDesignator::TznDesignator(TznScript* Script) : TznCustomVariable("", ztVariant, ""), script_(Script) {}
+
+TznDesignator::~TznDesignator() = default;
+
+TznDesignatorItem* TznDesignator::AddStep(TznCustomVariable* Symbol, const String& SourcePos) {
+  auto* step = new TznDesignatorItem(Symbol, SourcePos);
+  Add(step);
+  return step;
+}
+
+void TznDesignator::Finish() {
+  Integer n = GetCount();
+  if (n == 0) return;
+  TznCustomVariable* last = GetStep(n - 1)->GetSymbol();
+  SetTypeCode(last->GetTypeCode());
+  SetTypeName(last->GetTypeName());
+  SetReadOnly(last->IsReadOnly());
+  if (last->GetTypeCode() == ztConstructor && n >= 2) {
+    SetTypeCode(ztClass);
+    SetTypeName(GetStep(n - 2)->GetSymbol()->GetTypeName());
+  }
+  TznCustomVariable* first = GetStep(0)->GetSymbol();
+  kind_ = zdGeneral;
+  if (n == 1 && dynamic_cast<TznVariable*>(first)) {
+    kind_ = zdVariable;
+    SetRefSymbol(first);
+  } else if (n == 2 && dynamic_cast<TznStringVariable*>(first) && GetStep(1)->GetCount() > 0) {
+    kind_ = zdStringChar;
+    SetRefSymbol(first);
+    indexExpr_ = GetStep(1)->GetArg(0);
+  } else if (n == 2 && dynamic_cast<TznVariable*>(first) && first->GetTypeCode() == ztArray &&
+             first->GetRefSymbol()) {
+    kind_ = zdArrayElement;
+    SetRefSymbol(first);
+    indexExpr_ = first->GetRefSymbol();
+    indexList_ = GetStep(1);
+  }
+}
+
+void TznDesignator::Borrow(TznDesignator& Other) {
+  SwapItems(Other);
+  kind_ = Other.kind_;
+  indexExpr_ = Other.indexExpr_;
+  indexList_ = Other.indexList_;
+  SetTypeCode(Other.GetTypeCode());
+  SetTypeName(Other.GetTypeName());
+  SetReadOnly(Other.IsReadOnly());
+  SetRefSymbol(Other.GetRefSymbol());
+}
+
+Variant TznDesignator::GetValue() { return Evaluate(false, Null()); }
+
+void TznDesignator::SetValue(const Variant& V) { Evaluate(true, V); }
+
+namespace {
+
+// The locals of a procedure that is already running, kept while it runs again.
+class TSavedLocals {
+public:
+  explicit TSavedLocals(TznProcVariable* Proc) {
+    TznScript* scope = Proc->GetLocalScope();
+    for (Integer i = 0; i < scope->GetSymbolCount(); ++i)
+      if (auto* v = dynamic_cast<TznCustomVariable*>(scope->GetSymbol(i)))
+        saved_.push_back({v, SavedValue(v)});
+  }
+  ~TSavedLocals() {
+    for (auto& [symbol, value] : saved_) symbol->SetStoredValue(value);
+    for (auto& [symbol, text] : texts_) symbol->GetText() = text;
+  }
+  TSavedLocals(const TSavedLocals&) = delete;
+  TSavedLocals& operator=(const TSavedLocals&) = delete;
+
+private:
+  Variant SavedValue(TznCustomVariable* V) {
+    if (auto* s = dynamic_cast<TznStringVariable*>(V)) texts_.push_back({s, s->GetText()});
+    return V->GetStoredValue();
+  }
+  std::vector<std::pair<TznCustomVariable*, Variant>> saved_;
+  std::vector<std::pair<TznStringVariable*, String>> texts_;
+};
+
+}  // namespace
+
+Variant TznDesignator::Evaluate(bool Assign, const Variant& V) {
+  Variant value = Null();
+  TznCustomVariable* previous = nullptr;
+  Integer n = GetCount();
+  for (Integer i = 0; i < n; ++i) {
+    TznDesignatorItem* step = GetStep(i);
+    TznCustomVariable* symbol = step->GetSymbol();
+    if (auto* inner = dynamic_cast<TznDesignator*>(symbol)) {
+      previous = inner;
+      value = inner->GetValue();
+      continue;
+    }
+    std::unique_ptr<TSavedLocals> saved;
+    auto* proc = dynamic_cast<TznProcVariable*>(symbol);
+    if (proc && proc->IsExecuting()) saved = std::make_unique<TSavedLocals>(proc);
+    Integer params = symbol->GetCount();
+    if (params > 0) {
+      std::vector<Variant> args;
+      args.reserve(static_cast<size_t>(step->GetCount()));
+      for (Integer k = 0; k < step->GetCount(); ++k) {
+        TznCustomVariable* arg = step->GetArg(k);
+        auto* expr = dynamic_cast<TznExpression*>(arg);
+        args.push_back(symbol->IsMacro() && expr ? Variant(expr->GetSourceText()) : arg->GetValue());
+      }
+      for (Integer k = 0; k < params && k < static_cast<Integer>(args.size()); ++k)
+        symbol->GetParam(k)->SetValue(args[static_cast<size_t>(k)]);
+    }
+    if (auto* helper = dynamic_cast<TznCustomHelper*>(symbol)) {
+      helper->SetParentRef(previous);
+      helper->SetParentValue(value);
+      helper->SetScript(script_);
+    }
+    previous = symbol;
+    if (Assign && i == n - 1) {
+      symbol->SetValue(V);
+    } else {
+      symbol->SetNeedResult(i != n - 1 || GetNeedResult());
+      value = symbol->GetValue();
+    }
+    for (Integer k = 0; k < params && k < step->GetCount(); ++k)
+      if (symbol->GetParam(k)->IsVarParam()) step->GetArg(k)->SetValue(symbol->GetParam(k)->GetValue());
+  }
+  return value;
+}
+
+Variant TznVariableDesignator::GetValue() { return GetRefSymbol()->GetValue(); }
+
+void TznVariableDesignator::SetValue(const Variant& V) { GetRefSymbol()->SetValue(V); }
+
+Variant TznStringDesignator::GetValue() {
+  String& text = static_cast<TznStringVariable*>(GetRefSymbol())->GetText();
+  return Variant(String(1, text[CheckedStringIndex(text, GetIndexExpr()->GetValue())]));
+}
+
+void TznStringDesignator::SetValue(const Variant& V) {
+  auto* variable = static_cast<TznStringVariable*>(GetRefSymbol());
+  if (variable->IsReadOnly()) return;
+  String& text = variable->GetText();
+  size_t at = CheckedStringIndex(text, GetIndexExpr()->GetValue());
+  String with = VarToStr(V);
+  text[at] = with.empty() ? '\0' : with[0];
+}
+
+TznArrayHelper* TznArrayDesignator::Prepare() {
+  auto* helper = static_cast<TznArrayHelper*>(GetIndexExpr());
+  helper->SetParentRef(GetRefSymbol());
+  TznDesignatorItem* indexes = GetIndexList();
+  for (Integer k = 0; k < helper->GetCount(); ++k)
+    helper->GetParam(k)->SetValue(k < indexes->GetCount() ? indexes->GetArg(k)->GetValue() : Null());
+  return helper;
+}
+
+Variant TznArrayDesignator::GetValue() { return Prepare()->GetValue(); }
+
+void TznArrayDesignator::SetValue(const Variant& V) { Prepare()->SetValue(V); }

@@ -1,0 +1,258 @@
+#include "script/zn_types.h"
+
+#include <cctype>
+
+#include "platform/rtl/Strings.h"
+#include "script/zn_script.h"
+#include "script/zn_symbols.h"
+
+Byte TypeCodeOf(const String& TypeName, TznScript* Script) {
+  TznCustomVariable* symbol = Script ? Script->FindSymbol(TypeName.substr(0, kMaxTypeNameLength)) : nullptr;
+  return symbol ? symbol->GetTypeCode() : static_cast<Byte>(ztClass);
+}
+
+bool IsDescendantClass(const String& BaseName, const String& Name, TznScript* Script) {
+  TznClassVariable* base = Script->FindClassSymbol(BaseName.substr(0, kMaxTypeNameLength));
+  TznClassVariable* cls = Script->FindClassSymbol(Name.substr(0, kMaxTypeNameLength));
+  if (!base || !cls) return false;
+  return cls->GetClassRef()->InheritsFrom(base->GetClassRef());
+}
+
+bool TypesCompatible(const TznTypedItem& A, const TznTypedItem& B, TznScript* Script) {
+  Byte b = B.TypeCode;
+  switch (A.TypeCode) {
+    case ztInteger: return b == ztInteger || b == ztFloat || b == ztVariant || b == ztEnum;
+    case ztBoolean: return b == ztBoolean || b == ztVariant;
+    case ztFloat: return b == ztInteger || b == ztFloat || b == ztVariant;
+    case ztChar:
+    case ztString: return b == ztChar || b == ztString || b == ztVariant;
+    case ztClass:
+      return b == ztVariant || (b == ztClass && IsDescendantClass(A.TypeName, B.TypeName, Script));
+    case ztArray: return b == ztArray || b == ztVariant;
+    case ztVariant: return true;
+    case ztEnum:
+      return b == ztInteger || b == ztVariant ||
+             (b == ztEnum && AnsiSameText(A.TypeName.substr(0, kMaxTypeNameLength),
+                                          B.TypeName.substr(0, kMaxTypeNameLength)));
+    default: return false;
+  }
+}
+
+bool VariableAcceptsExpression(const TznCustomVariable* Variable, const TznCustomVariable* Expression,
+                               TznScript* Script) {
+  if (Variable->GetTypeCode() == ztInteger && Expression->GetTypeCode() == ztFloat) return false;
+  return TypesCompatible(Variable->GetTypedItem(), Expression->GetTypedItem(), Script);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Declaration strings.
+
+namespace {
+
+// Reads the tokens of a declaration string: identifiers, numbers, quoted strings and single
+// punctuation characters, with blanks between them.
+class TDeclarationReader {
+public:
+  explicit TDeclarationReader(const String& Text) : text_(Text) {}
+
+  bool AtEnd() {
+    SkipBlanks();
+    return pos_ >= text_.size();
+  }
+  char Peek() {
+    SkipBlanks();
+    return pos_ < text_.size() ? text_[pos_] : '\0';
+  }
+  void Skip() { ++pos_; }
+  String Identifier() {
+    SkipBlanks();
+    size_t start = pos_;
+    if (pos_ < text_.size() && IsIdentStart(text_[pos_]))
+      while (pos_ < text_.size() && IsIdentChar(text_[pos_])) ++pos_;
+    return text_.substr(start, pos_ - start);
+  }
+  String Number() {
+    SkipBlanks();
+    size_t start = pos_;
+    if (pos_ < text_.size() && text_[pos_] == '$') ++pos_;
+    while (pos_ < text_.size() && (std::isxdigit(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '.'))
+      ++pos_;
+    return text_.substr(start, pos_ - start);
+  }
+  // The literal with its quotes, inner doubled quotes made single.
+  String Quoted() {
+    SkipBlanks();
+    String result = "'";
+    ++pos_;
+    while (pos_ < text_.size()) {
+      if (text_[pos_] == '\'') {
+        if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '\'') {
+          result += '\'';
+          pos_ += 2;
+          continue;
+        }
+        ++pos_;
+        break;
+      }
+      result += text_[pos_++];
+    }
+    return result + "'";
+  }
+
+private:
+  static bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+  static bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+  void SkipBlanks() {
+    while (pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) <= ' ') ++pos_;
+  }
+  const String& text_;
+  size_t pos_ = 0;
+};
+
+Variant DefaultValue(TDeclarationReader& R, TznScript* Script) {
+  char c = R.Peek();
+  if (c == '\'') return LiteralToVariant(R.Quoted());
+  if (c == '-') {
+    R.Skip();
+    return VarNeg(LiteralToVariant(R.Number()));
+  }
+  if (std::isdigit(static_cast<unsigned char>(c)) || c == '$') return LiteralToVariant(R.Number());
+  String name = R.Identifier();
+  TznCustomVariable* symbol = Script ? Script->FindSymbol(name) : nullptr;
+  return symbol ? symbol->GetValue() : Null();
+}
+
+void ParseGroup(TDeclarationReader& R, TznCustomVariable& Symbol, TznScript* Script) {
+  bool byRef = false;
+  std::vector<String> names;
+  while (!R.AtEnd() && R.Peek() != ':') {
+    if (R.Peek() == ',') {
+      R.Skip();
+      continue;
+    }
+    String word = R.Identifier();
+    if (word.empty()) {
+      R.Skip();
+      continue;
+    }
+    if (SameText(word, "var")) byRef = true;
+    else if (!SameText(word, "const")) names.push_back(word);
+  }
+  String type;
+  if (R.Peek() == ':') {
+    R.Skip();
+    type = R.Identifier();
+  }
+  Variant def = Null();
+  if (R.Peek() == '=') {
+    R.Skip();
+    def = DefaultValue(R, Script);
+  }
+  Byte code = TypeCodeOf(type, Script);
+  for (size_t i = 0; i < names.size(); ++i) {
+    bool last = i + 1 == names.size();
+    bool optional = last && !VarIsNull(def);
+    auto* param = new TznParamItem(names[i], code, type, optional, byRef);
+    if (last) {
+      param->SetDefValue(def);
+      param->SetValue(def);
+    }
+    Symbol.Add(param);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<TznCustomVariable> ParseDeclaration(const String& Syntax, TznScript* Script) {
+  TDeclarationReader reader(Syntax);
+  String kind = reader.Identifier();
+  bool macro = LowerCase(kind).rfind("macro", 0) == 0;
+  if (macro) kind = kind.substr(5);
+  bool function = SameText(kind, "function");
+  String name = reader.Identifier();
+  String resultType;
+  if (function) {
+    size_t colon = Syntax.rfind(':');
+    if (colon != String::npos) resultType = TDeclarationReader(Syntax.substr(colon + 1)).Identifier();
+  }
+  auto symbol = std::make_unique<TznVariable>(name, TypeCodeOf(resultType, Script), resultType);
+  symbol->SetMacro(macro);
+  if (reader.Peek() == '(') {
+    reader.Skip();
+    while (!reader.AtEnd() && reader.Peek() != ')') {
+      ParseGroup(reader, *symbol, Script);
+      if (reader.Peek() == ';') reader.Skip();
+    }
+  }
+  return symbol;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Literals and argument records.
+
+Variant LiteralToVariant(const String& Text) {
+  if (Text.empty()) return Null();
+  if (Text[0] == '\'') return Variant(Text.size() >= 2 ? Text.substr(1, Text.size() - 2) : String());
+  Int64 i;
+  if (TryStrToInt64(Text, i)) {
+    if (i > 2147483647 || i < -2147483647 - 1) return Variant(i);
+    return Variant(static_cast<Integer>(i));
+  }
+  String text = Text;
+  char separator = FormatSettings.DecimalSeparator;
+  if (separator != '.') {
+    size_t dot = text.find('.');
+    if (dot != String::npos) text[dot] = separator;
+  }
+  return Variant(StrToFloat(text));
+}
+
+Variant VarRecToVariant(const FormatArg& Arg) {
+  switch (Arg.GetKind()) {
+    case FormatArg::Kind::Integer:
+    case FormatArg::Kind::Int64: return Variant(Arg.GetIntValue());
+    case FormatArg::Kind::Char: return Variant(String(1, Arg.GetCharValue()));
+    case FormatArg::Kind::Double: return Variant(Arg.GetDoubleValue());
+    case FormatArg::Kind::String: return Variant(String(Arg.GetText()));
+    default: return Null();
+  }
+}
+
+TznVarRecs::TznVarRecs(const Variant& Array) {
+  if (!VarIsArray(Array)) throw EznScriptError("Format needs an array of arguments");
+  Integer low = VarArrayLowBound(Array, 1), high = VarArrayHighBound(Array, 1);
+  texts_.reserve(static_cast<size_t>(high - low + 1));
+  for (Integer i = low; i <= high; ++i) {
+    const Variant& v = Array.GetElement({i});
+    switch (v.GetVType()) {
+      case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
+      case varLongWord:
+        args_.emplace_back(static_cast<long long>(v.AsInt64()));
+        break;
+      case varInt64:
+        args_.emplace_back(static_cast<long long>(v.AsInt64()));
+        break;
+      case varSingle: case varDouble: case varCurrency: case varDate:
+        args_.emplace_back(v.AsDouble());
+        break;
+      case varString: case varOleStr:
+        texts_.push_back(v.AsString());
+        args_.emplace_back(texts_.back());
+        break;
+      case varBoolean:
+        // Format has no directive for truth values; %d shows them as the platform's numbers.
+        args_.emplace_back(v.AsBoolean() ? -1 : 0);
+        break;
+      default:
+        args_.emplace_back(0);
+        break;
+    }
+  }
+}
+
+TPoint ParsePosition(const String& Text) {
+  if (Text.empty()) return TPoint{0, 0};
+  size_t colon = Text.find(':');
+  if (colon == String::npos) throw EConvertError("'" + Text + "' is not a valid position");
+  return TPoint{StrToInt(Text.substr(colon + 1)), StrToInt(Text.substr(0, colon))};
+}
