@@ -1,0 +1,338 @@
+#include "script/zn_iparser.h"
+
+#include <algorithm>
+
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Strings.h"
+
+VCL_IMPLEMENT_CLASS(TznParser)
+
+namespace {
+
+bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+
+bool IsHexDigit(char C) {
+  return IsDigit(C) || (C >= 'A' && C <= 'F') || (C >= 'a' && C <= 'f');
+}
+
+Integer HexValue(char C) {
+  if (IsDigit(C)) return C - '0';
+  return (C | 0x20) - 'a' + 10;
+}
+
+bool IsLineEnd(char C) { return C == '\r' || C == '\n'; }
+
+// A character code from a string literal as text; false for codes no character has.
+bool AppendCode(String& Out, Int64 Code) {
+  if (Code < 0 || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF)) return false;
+  Utf8Append(Out, static_cast<char32_t>(Code));
+  return true;
+}
+
+bool IsContinuationByte(char C) { return (static_cast<unsigned char>(C) & 0xC0) == 0x80; }
+
+}  // namespace
+
+TznParser::TznParser() { ResetSettings(); }
+
+TznParser::TComment TznParser::SplitComment(const String& Value) {
+  TComment c;
+  c.Text = Value;
+  size_t comma = Value.find(',');
+  c.Opener = Value.substr(0, comma);
+  if (comma != String::npos) c.Closer = Value.substr(comma + 1);
+  return c;
+}
+
+void TznParser::ResetSettings() {
+  keywords_.clear();
+  upperKeywords_.clear();
+  lineComment1_ = "//";
+  lineComment2_.clear();
+  SetBlockComment1("{,}");
+  SetBlockComment2("(*,*)");
+  hexPrefix_ = "$";
+  quoteChars_ = "'";
+  SetIdentChars("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz");
+  continuation_.clear();
+  skipLineEnds_ = true;
+  matchCase_ = false;
+}
+
+void TznParser::SetIdentChars(const String& Chars) {
+  identChars_.reset();
+  for (char c : Chars) identChars_.set(static_cast<unsigned char>(c));
+}
+
+void TznParser::AddIdentChars(Byte From, Byte To) {
+  for (Integer c = From; c <= To; ++c) identChars_.set(static_cast<size_t>(c));
+}
+
+void TznParser::AddKeyword(const String& Keyword) {
+  keywords_.insert(Keyword);
+  upperKeywords_.insert(UpperCase(Keyword));
+}
+
+bool TznParser::IsKeyword(const String& S) const {
+  return matchCase_ ? keywords_.count(S) > 0 : upperKeywords_.count(UpperCase(S)) > 0;
+}
+
+void TznParser::SetSource(const String& Text) {
+  src_ = Text;
+  src_ += '\0';
+  size_ = static_cast<Integer>(Text.size());
+  cur_ = tokenStart_ = 1;
+  lineTable_.assign(1, 0);
+  for (Integer i = 1; i <= size_; ++i)
+    if (At(i) == '\n') lineTable_.push_back(i);
+}
+
+void TznParser::MoveTo(Integer Position) {
+  cur_ = tokenStart_ = std::clamp(Position, 1, size_ + 1);
+}
+
+bool TznParser::StartsWithAt(Integer Position, const String& Text) const {
+  if (Text.empty() || Position < 1 || Position + static_cast<Integer>(Text.size()) - 1 > size_)
+    return false;
+  return src_.compare(static_cast<size_t>(Position - 1), Text.size(), Text) == 0;
+}
+
+bool TznParser::IsBlank(char C) const {
+  auto code = static_cast<unsigned char>(C);
+  if (code > 32) return false;
+  return skipLineEnds_ || !IsLineEnd(C);
+}
+
+// One comment at the position, skipped; false when none starts there.
+bool TznParser::SkipComment() {
+  if (cur_ >= size_) return false;
+  if (StartsWithAt(cur_, lineComment1_) || StartsWithAt(cur_, lineComment2_)) {
+    while (cur_ <= size_ && At(cur_) != '\n') ++cur_;
+    return true;
+  }
+  for (const TComment* c : {&blockComment1_, &blockComment2_}) {
+    if (!StartsWithAt(cur_, c->Opener)) continue;
+    cur_ += static_cast<Integer>(c->Opener.size());
+    while (cur_ <= size_ && !StartsWithAt(cur_, c->Closer)) ++cur_;
+    if (cur_ <= size_) cur_ += static_cast<Integer>(c->Closer.size());
+    return true;
+  }
+  return false;
+}
+
+void TznParser::SkipBlanksAndComments() {
+  // A continuation character asks for the line end after the next blanks and comments; each one
+  // seen adds such a request (kept as a count rather than by recursion, so a long run of them
+  // cannot exhaust the stack).
+  Integer lineEndsWanted = 0;
+  for (;;) {
+    while (cur_ <= size_ && IsBlank(At(cur_))) ++cur_;
+    if (!continuation_.empty() && cur_ <= size_ && At(cur_) == continuation_[0]) {
+      ++cur_;
+      ++lineEndsWanted;
+      continue;
+    }
+    if (SkipComment()) continue;
+    if (lineEndsWanted == 0) break;
+    --lineEndsWanted;
+    while (cur_ <= size_ && IsLineEnd(At(cur_))) ++cur_;
+  }
+  tokenStart_ = cur_;
+}
+
+bool TznParser::ReadLineEnd() {
+  SkipBlanksAndComments();
+  if (cur_ > size_ || !IsLineEnd(At(cur_))) return false;
+  while (cur_ <= size_ && IsLineEnd(At(cur_))) ++cur_;
+  return true;
+}
+
+String TznParser::ReadIdentifier() {
+  SkipBlanksAndComments();
+  Integer start = cur_;
+  if (cur_ > size_ || !IsIdentChar(At(cur_)) || IsDigit(At(cur_))) return String();
+  while (cur_ <= size_ && IsIdentChar(At(cur_))) ++cur_;
+  return src_.substr(static_cast<size_t>(start - 1), static_cast<size_t>(cur_ - start));
+}
+
+String TznParser::ReadNonKeyword() {
+  String s = ReadIdentifier();
+  return IsKeyword(s) ? String() : s;
+}
+
+String TznParser::ReadPunctuation() {
+  if (cur_ > size_) return String();
+  char c = At(cur_);
+  bool punctuation = (c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) ||
+                     (c >= 123 && c <= 126);
+  if (!punctuation) return String();
+  ++cur_;
+  return String(1, c);
+}
+
+bool TznParser::ReadDigits(bool Hex) {
+  Integer start = cur_;
+  while (cur_ <= size_ && (Hex ? IsHexDigit(At(cur_)) : IsDigit(At(cur_)))) ++cur_;
+  return cur_ > start;
+}
+
+bool TznParser::ReadInteger() {
+  if (StartsWithAt(cur_, hexPrefix_)) {
+    cur_ += static_cast<Integer>(hexPrefix_.size());
+    return ReadDigits(true);
+  }
+  return ReadDigits(false);
+}
+
+bool TznParser::ReadReal() {
+  if (!ReadInteger()) return false;
+  if (cur_ <= size_ && At(cur_) == '.') {
+    ++cur_;
+    if (!ReadDigits(false)) return false;
+  }
+  if (cur_ <= size_ && (At(cur_) == 'E' || At(cur_) == 'e')) {
+    Integer e = cur_++;
+    if (cur_ <= size_ && (At(cur_) == '+' || At(cur_) == '-')) ++cur_;
+    if (!ReadDigits(false)) cur_ = e;  // an exponent without digits is not part of the number
+  }
+  return true;
+}
+
+String TznParser::ReadNumberToken() {
+  SkipBlanksAndComments();
+  Integer start = cur_;
+  if (!ReadReal()) {
+    cur_ = start;
+    if (!ReadInteger()) {
+      cur_ = start;
+      return String();
+    }
+  }
+  String token = src_.substr(static_cast<size_t>(tokenStart_ - 1),
+                             static_cast<size_t>(cur_ - tokenStart_));
+  if (hexPrefix_ != "$" && !hexPrefix_.empty()) token = StringReplace(token, hexPrefix_, "$",
+                                                                      {rfReplaceAll});
+  return token;
+}
+
+bool TznParser::ReadQuotedPart(String& Out) {
+  const char quote = quoteChars_.empty() ? '\'' : quoteChars_[0];
+  const bool escapes = quoteChars_ == "\"";
+  if (cur_ > size_ || At(cur_) != quote) return false;
+  Integer open = cur_++;
+  String part;
+  auto fail = [&] {
+    cur_ = open;
+    return false;
+  };
+  auto forbidden = [](char C) {
+    auto code = static_cast<unsigned char>(C);
+    return code < 32 && C != '\t';
+  };
+  for (;;) {
+    if (cur_ > size_) return fail();
+    char c = At(cur_);
+    if (forbidden(c)) return fail();
+    if (c == quote) {
+      if (!escapes && cur_ + 1 <= size_ && At(cur_ + 1) == quote) {
+        part += quote;
+        cur_ += 2;
+        continue;
+      }
+      ++cur_;
+      break;
+    }
+    if (escapes && c == '\\') {
+      ++cur_;
+      if (cur_ > size_ || forbidden(At(cur_))) return fail();
+      char e = At(cur_++);
+      switch (e | 0x20) {
+        case 'n': part += '\n'; break;
+        case 'r': part += '\r'; break;
+        case 'x': {
+          Int64 code = 0;
+          bool digits = false;
+          while (cur_ <= size_ && IsHexDigit(At(cur_))) {
+            code = std::min<Int64>(code * 16 + HexValue(At(cur_++)), 0x7FFFFFFF);
+            digits = true;
+          }
+          if (digits && !AppendCode(part, code)) return fail();
+          break;
+        }
+        default: part += e;
+      }
+      continue;
+    }
+    part += c;
+    ++cur_;
+  }
+  Out += part;
+  return true;
+}
+
+bool TznParser::ReadCodePart(String& Out) {
+  if (cur_ > size_ || At(cur_) != '#') return false;
+  Integer hash = cur_++;
+  Integer digitsStart = cur_;
+  bool hex = StartsWithAt(cur_, hexPrefix_);
+  if (!ReadInteger()) {
+    cur_ = hash;
+    return false;
+  }
+  if (hex) digitsStart += static_cast<Integer>(hexPrefix_.size());
+  Int64 code = 0;
+  for (Integer i = digitsStart; i < cur_; ++i)
+    code = std::min<Int64>(code * (hex ? 16 : 10) + HexValue(At(i)), 0x7FFFFFFF);
+  if (!AppendCode(Out, code)) {
+    cur_ = hash;
+    return false;
+  }
+  return true;
+}
+
+String TznParser::ReadStringToken() {
+  SkipBlanksAndComments();
+  String text;
+  bool any = false;
+  while (ReadQuotedPart(text) || ReadCodePart(text)) any = true;
+  return any ? "'" + text + "'" : String();
+}
+
+String TznParser::ReadBracketed() {
+  Integer start = cur_, depth = 1;
+  bool inDouble = false, inSingle = false;
+  for (; cur_ <= size_; ++cur_) {
+    char c = At(cur_);
+    if (!inDouble && !inSingle) {
+      if (c == '<' || c == '[') ++depth;
+      if (c == '>' || c == ']') --depth;
+      if (depth == 0) break;
+    }
+    if (c == '"' && !inSingle) inDouble = !inDouble;
+    if (c == '\'' && !inDouble) inSingle = !inSingle;
+  }
+  return src_.substr(static_cast<size_t>(start - 1), static_cast<size_t>(cur_ - start));
+}
+
+String TznParser::PositionToLineCol() const { return PositionToLineCol(cur_); }
+
+String TznParser::PositionToLineCol(Integer Position) const {
+  auto it = std::lower_bound(lineTable_.begin(), lineTable_.end(), Position);
+  auto line = static_cast<Integer>(it - lineTable_.begin());
+  if (line == 0) line = 1;  // positions below 1 count as the first line
+  Integer lineStart = lineTable_[static_cast<size_t>(line - 1)];
+  Integer column = 1;
+  for (Integer i = lineStart + 1; i < Position && i <= size_; ++i)
+    if (!IsContinuationByte(At(i))) ++column;
+  return std::to_string(line) + ":" + std::to_string(column);
+}
+
+Integer TznParser::LineColToPosition(Integer Col, Integer Line) const {
+  if (Line < 1 || Line > static_cast<Integer>(lineTable_.size())) return -1;
+  Integer position = lineTable_[static_cast<size_t>(Line - 1)] + 1;
+  for (Integer column = 1; column < Col && position <= size_; ++column) {
+    ++position;
+    while (position <= size_ && IsContinuationByte(At(position))) ++position;
+  }
+  return position;
+}

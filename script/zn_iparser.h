@@ -1,0 +1,115 @@
+#pragma once
+// The character-level reader under the grammar interpreter: it skips blanks and comments and
+// reads one token of the kind asked for at the current position, answering with the token's
+// text or with "" when no such token stands there. The grammar decides which kind comes next.
+// Every setting comes from a language grammar's parser section; the defaults are Pascal's.
+//
+// Positions are 1-based byte indexes into the source. Error positions are given as text: the
+// line, a colon and the column, counting characters (a Chinese character is one column).
+
+#include <bitset>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/rtl/Object.h"
+
+class TznParser : public TObject {
+  VCL_DECLARE_CLASS(TznParser, TObject)
+public:
+  TznParser();
+
+  // Clears the keywords and restores every default; the source stays.
+  void ResetSettings();
+
+  // Settings.
+  const String& GetLineComment1() const { return lineComment1_; }
+  void SetLineComment1(const String& Value) { lineComment1_ = Value; }
+  const String& GetLineComment2() const { return lineComment2_; }
+  void SetLineComment2(const String& Value) { lineComment2_ = Value; }
+  // Opener, comma and closer ("{,}"); missing parts are empty and an empty opener never matches.
+  const String& GetBlockComment1() const { return blockComment1_.Text; }
+  void SetBlockComment1(const String& Value) { blockComment1_ = SplitComment(Value); }
+  const String& GetBlockComment2() const { return blockComment2_.Text; }
+  void SetBlockComment2(const String& Value) { blockComment2_ = SplitComment(Value); }
+  const String& GetHexPrefix() const { return hexPrefix_; }
+  void SetHexPrefix(const String& Value) { hexPrefix_ = Value; }
+  // Only the first character is used, as the string quote; a double quote turns on escapes.
+  const String& GetQuoteChars() const { return quoteChars_; }
+  void SetQuoteChars(const String& Value) { quoteChars_ = Value; }
+  // The identifier characters become exactly the bytes of Chars.
+  void SetIdentChars(const String& Chars);
+  // Adds the bytes From..To to the identifier characters (UTF-8 and code-page text).
+  void AddIdentChars(Byte From, Byte To);
+  bool IsIdentChar(char C) const { return identChars_[static_cast<unsigned char>(C)]; }
+  // Only the first character is used: where it stands among blanks, it and the line end after
+  // it are skipped.
+  const String& GetContinuationChar() const { return continuation_; }
+  void SetContinuationChar(const String& Value) { continuation_ = Value; }
+  // Whether line ends count as blanks. When they do not, both carriage return and line feed are
+  // tokens for ReadLineEnd, so sources with LF-only line ends read as those with CR LF.
+  bool GetSkipLineEnds() const { return skipLineEnds_; }
+  void SetSkipLineEnds(bool Value) { skipLineEnds_ = Value; }
+  bool GetMatchCase() const { return matchCase_; }
+  void SetMatchCase(bool Value) { matchCase_ = Value; }
+  void AddKeyword(const String& Keyword);
+  // Whether S is a keyword: exactly with MatchCase, else ignoring case.
+  bool IsKeyword(const String& S) const;
+
+  // Reading state.
+  void SetSource(const String& Text);
+  Integer GetSourceSize() const { return size_; }
+  Integer GetPosition() const { return cur_; }
+  Integer GetTokenStart() const { return tokenStart_; }
+  // Sets the position and the token start (for backtracking).
+  void MoveTo(Integer Position);
+
+  void SkipBlanksAndComments();
+  // One or more line ends (every following CR and LF); false, consuming nothing, when none.
+  bool ReadLineEnd();
+  String ReadIdentifier();
+  String ReadWord() { return ReadIdentifier(); }
+  // An identifier that is not a keyword.
+  String ReadNonKeyword();
+  // One printable punctuation character; no blanks are skipped before it.
+  String ReadPunctuation();
+  // A decimal, hexadecimal (with HexPrefix) or real number; hexadecimal numbers always come
+  // out with "$" as their prefix.
+  String ReadNumberToken();
+  // A string literal of quoted parts and character codes ("#13"), given back between single
+  // quotes whatever the source's quote character. An unclosed literal is not read.
+  String ReadStringToken();
+  // The text of a bracketed report expression up to its matching ">" (not consumed).
+  String ReadBracketed();
+
+  // The current position as "line:column".
+  String PositionToLineCol() const;
+  String PositionToLineCol(Integer Position) const;
+  // The position of a line and column, or -1 when the line is outside the source.
+  Integer LineColToPosition(Integer Col, Integer Line) const;
+
+private:
+  struct TComment {
+    String Text, Opener, Closer;
+  };
+  static TComment SplitComment(const String& Value);
+
+  char At(Integer Position) const { return src_[static_cast<size_t>(Position - 1)]; }
+  bool StartsWithAt(Integer Position, const String& Text) const;
+  bool IsBlank(char C) const;
+  bool SkipComment();
+  bool ReadDigits(bool Hex);
+  bool ReadInteger();
+  bool ReadReal();
+  bool ReadQuotedPart(String& Out);
+  bool ReadCodePart(String& Out);
+
+  String lineComment1_, lineComment2_, hexPrefix_, quoteChars_, continuation_;
+  TComment blockComment1_, blockComment2_;
+  std::bitset<256> identChars_;
+  bool skipLineEnds_ = true, matchCase_ = false;
+  std::unordered_set<String> keywords_, upperKeywords_;
+
+  String src_ = String(1, '\0');  // the text and one NUL as the end marker
+  Integer size_ = 0, cur_ = 1, tokenStart_ = 1;
+  std::vector<Integer> lineTable_ = {0};
+};

@@ -1,0 +1,336 @@
+#include "script/zn_xml.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
+VCL_IMPLEMENT_CLASS(TznXMLItem)
+VCL_IMPLEMENT_CLASS(TznXMLReader)
+VCL_IMPLEMENT_CLASS(TznXMLWriter)
+VCL_IMPLEMENT_CLASS(TznXMLDocument)
+
+namespace {
+
+const char kInvalidFormat[] = "Invalid file format";
+
+bool NeedsReference(char C) {
+  return C == '\n' || C == '\r' || C == '"' || C == '<' || C == '>' || C == '&';
+}
+
+// Where attribute Name's name starts in Text (0-based), or npos. Names match ignoring case, and
+// only where a blank or the start of the text precedes them.
+size_t FindAttribute(const String& Text, const String& Name) {
+  String haystack = " " + UpperCase(Text);
+  // The blank found stands at 'at' in the haystack, so the name starts at 'at' in Text.
+  return haystack.find(" " + UpperCase(Name) + "=\"");
+}
+
+}  // namespace
+
+String StrToXML(const String& Value) {
+  String out;
+  out.reserve(Value.size());
+  for (char c : Value) {
+    if (NeedsReference(c))
+      out += "&#" + std::to_string(static_cast<unsigned char>(c)) + ";";
+    else
+      out += c;
+  }
+  return out;
+}
+
+String XMLToStr(const String& Value) {
+  String out;
+  out.reserve(Value.size());
+  size_t i = 0;
+  while (i < Value.size()) {
+    if (Value.compare(i, 2, "&#") == 0 && i + 3 < Value.size()) {
+      size_t semicolon = Value.find(';', i + 2);
+      if (semicolon == String::npos) {  // no end: the rest stays as written
+        out += Value.substr(i);
+        break;
+      }
+      String digits = Value.substr(i + 2, semicolon - i - 2);
+      Integer code = StrToInt(digits);
+      if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        throw EConvertError("'" + digits + "' is not a valid character code");
+      Utf8Append(out, static_cast<char32_t>(code));
+      i = semicolon + 1;
+    } else if (Value.compare(i, 6, "&quot;") == 0) {
+      out += '"';
+      i += 6;
+    } else {
+      out += Value[i++];
+    }
+  }
+  return out;
+}
+
+// ---- TznXMLItem
+
+TznXMLItem::~TznXMLItem() {
+  Clear();
+  if (parent_) parent_->Detach(this);
+}
+
+void TznXMLItem::Detach(TznXMLItem* Child) {
+  auto it = std::find(children_.begin(), children_.end(), Child);
+  if (it != children_.end()) children_.erase(it);
+  Child->parent_ = nullptr;
+}
+
+void TznXMLItem::Clear() {
+  std::vector<TznXMLItem*> children;
+  children.swap(children_);
+  for (TznXMLItem* child : children) {
+    child->parent_ = nullptr;
+    delete child;
+  }
+}
+
+TznXMLItem* TznXMLItem::GetItem(Integer Index) const {
+  if (Index < 0 || Index >= GetCount())
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  return children_[static_cast<size_t>(Index)];
+}
+
+TznXMLItem* TznXMLItem::Add() {
+  auto* item = new TznXMLItem;
+  AddItem(item);
+  return item;
+}
+
+void TznXMLItem::AddItem(TznXMLItem* Item) {
+  if (Item->parent_) Item->parent_->Detach(Item);
+  children_.push_back(Item);
+  Item->parent_ = this;
+}
+
+void TznXMLItem::InsertItem(Integer Index, TznXMLItem* Item) {
+  AddItem(Item);
+  if (Index < 0 || Index >= GetCount())
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  children_.pop_back();
+  children_.insert(children_.begin() + Index, Item);
+}
+
+Integer TznXMLItem::Find(const String& Name) const {
+  for (size_t i = 0; i < children_.size(); ++i)
+    if (AnsiCompareText(children_[i]->name_, Name) == 0) return static_cast<Integer>(i);
+  return -1;
+}
+
+TznXMLItem* TznXMLItem::FindItem(const String& Name) {
+  Integer i = Find(Name);
+  if (i >= 0) return children_[static_cast<size_t>(i)];
+  TznXMLItem* item = Add();
+  item->name_ = Name;
+  return item;
+}
+
+TznXMLItem* TznXMLItem::GetRoot() {
+  TznXMLItem* item = this;
+  while (item->parent_) item = item->parent_;
+  return item;
+}
+
+String TznXMLItem::GetProp(const String& Name) const {
+  size_t at = FindAttribute(text_, Name);
+  if (at == String::npos) return String();
+  size_t start = at + Name.size() + 2;  // after name, '=' and the quote (the blank shifts by one)
+  size_t end = text_.find('"', start);
+  if (end == String::npos) end = text_.size();
+  return XMLToStr(text_.substr(start, end - start));
+}
+
+void TznXMLItem::SetProp(const String& Name, const String& Value) {
+  size_t insertAt = text_.size();
+  size_t at = FindAttribute(text_, Name);
+  if (at != String::npos) {
+    size_t open = at + Name.size() + 1;  // the opening quote
+    size_t close = text_.find('"', open + 1);
+    size_t end = close == String::npos ? text_.size() : close + 1;
+    text_.erase(at, end - at);
+    insertAt = at;
+  }
+  String attribute = Name + "=\"" + StrToXML(Value) + "\"";
+  if (insertAt > 0 && text_[insertAt - 1] != ' ') attribute = " " + attribute;
+  text_.insert(insertAt, attribute);
+}
+
+void TznXMLItem::Assign(const TznXMLItem* Item) {
+  Clear();
+  if (!Item) return;
+  name_ = Item->name_;
+  text_ = Item->text_;
+  data_ = Item->data_;
+  for (const TznXMLItem* child : Item->children_) Add()->Assign(child);
+}
+
+// ---- TznXMLReader
+
+TznXMLReader::TznXMLReader(TStream* Stream)
+    : stream_(Stream), size_(Stream->GetSize()), position_(Stream->GetPosition()) {}
+
+TznXMLReader::~TznXMLReader() {
+  // Back over what was buffered but not consumed, so the caller can go on after the document.
+  stream_->SetPosition(position_ - (count_ - index_));
+}
+
+bool TznXMLReader::ReadChar(char& C) {
+  if (index_ >= count_) {
+    Int64 left = size_ - position_;
+    if (left <= 0) return false;
+    Integer want = static_cast<Integer>(std::min<Int64>(left, sizeof buffer_));
+    count_ = stream_->Read(buffer_, want);
+    index_ = 0;
+    if (count_ <= 0) {
+      count_ = 0;
+      return false;
+    }
+    position_ += count_;
+  }
+  C = buffer_[index_++];
+  return true;
+}
+
+void TznXMLReader::SkipComment() {
+  Integer dashes = 0;
+  char c;
+  while (ReadChar(c)) {
+    if (c == '>' && dashes == 2) return;
+    dashes = c == '-' && dashes < 2 ? dashes + 1 : 0;  // a third dash starts the count again
+  }
+}
+
+String TznXMLReader::ReadTag() {
+  char c;
+  for (;;) {
+    do {
+      if (!ReadChar(c)) return String();
+    } while (c != '<');
+    String tag;
+    for (;;) {
+      if (!ReadChar(c)) throw Exception(kInvalidFormat);
+      if (c == '>') break;
+      if (c == '<') throw Exception(kInvalidFormat);
+      tag += c;
+      if (tag == "!--") break;
+    }
+    if (tag == "!--") {
+      SkipComment();
+      continue;
+    }
+    if (!tag.empty() && tag.back() == ' ') tag.pop_back();
+    return tag;
+  }
+}
+
+void TznXMLReader::ReadHeader() {
+  if (!ReadTag().starts_with("?xml")) throw Exception(kInvalidFormat);
+}
+
+bool TznXMLReader::ReadItem(TznXMLItem* Item, Integer Depth) {
+  if (Depth > kMaxDepth)
+    throw Exception("Invalid file format: elements nested deeper than " +
+                    std::to_string(kMaxDepth) + " levels");
+  String tag = ReadTag();
+  size_t blank = tag.find(' ');
+  String name = tag.substr(0, blank);
+  String text = blank == String::npos ? String() : tag.substr(blank + 1);
+  Item->SetName(name);
+  Item->SetText(text);
+  if (name.empty() || name[0] == '/') return false;
+  if (name.back() == '/') {
+    Item->SetName(name.substr(0, name.size() - 1));
+    return true;
+  }
+  if (!text.empty() && text.back() == '/') {
+    Item->SetText(text.substr(0, text.size() - 1));
+    return true;
+  }
+  for (;;) {
+    auto child = std::make_unique<TznXMLItem>();
+    if (!ReadItem(child.get(), Depth + 1)) {
+      const String& end = child->GetName();
+      if (!end.empty() && CompareText(end, "/" + name) != 0) throw Exception(kInvalidFormat);
+      return true;
+    }
+    Item->AddItem(child.release());
+  }
+}
+
+// ---- TznXMLWriter
+
+TznXMLWriter::TznXMLWriter(TStream* Stream, bool AutoIndent)
+    : stream_(Stream), autoIndent_(AutoIndent) {}
+
+TznXMLWriter::~TznXMLWriter() {
+  try {
+    Flush();
+  } catch (...) {  // a destructor must not throw; callers that care call Flush themselves
+  }
+}
+
+void TznXMLWriter::Flush() {
+  if (pending_.empty()) return;
+  String out;
+  out.swap(pending_);
+  stream_->WriteBuffer(out.data(), static_cast<Integer>(out.size()));
+}
+
+void TznXMLWriter::WriteLine(const String& Line, Integer Level) {
+  if (autoIndent_) pending_ += String(static_cast<size_t>(2 * Level), ' ');
+  pending_ += Line;
+  if (autoIndent_) pending_ += "\r\n";
+  if (pending_.size() > 4096) Flush();
+}
+
+void TznXMLWriter::WriteHeader() { WriteLine("<?xml version=\"1.0\"?>", 0); }
+
+void TznXMLWriter::WriteItem(const TznXMLItem* Item, Integer Level) {
+  const String& text = Item->GetText();
+  String open = "<" + Item->GetName();
+  if (!text.empty() && text[0] != ' ') open += ' ';
+  open += text;
+  if (Item->GetCount() == 0) {
+    WriteLine(open + "/>", Level);
+    return;
+  }
+  WriteLine(open + ">", Level);
+  for (Integer i = 0; i < Item->GetCount(); ++i) WriteItem(Item->GetItem(i), Level + 1);
+  WriteLine("</" + Item->GetName() + ">", Level);
+}
+
+// ---- TznXMLDocument
+
+TznXMLDocument::TznXMLDocument() : root_(new TznXMLItem) {}
+
+TznXMLDocument::~TznXMLDocument() { delete root_; }
+
+void TznXMLDocument::LoadFromStream(TStream* Stream) {
+  root_->Clear();
+  TznXMLReader reader(Stream);
+  reader.ReadHeader();
+  reader.ReadItem(root_);
+}
+
+void TznXMLDocument::SaveToStream(TStream* Stream) const {
+  TznXMLWriter writer(Stream, autoIndent_);
+  writer.WriteHeader();
+  writer.WriteItem(root_);
+  writer.Flush();
+}
+
+void TznXMLDocument::LoadFromFile(const String& FileName) {
+  TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
+  LoadFromStream(&stream);
+}
+
+void TznXMLDocument::SaveToFile(const String& FileName) const {
+  TFileStream stream(FileName, fmCreate);
+  SaveToStream(&stream);
+}

@@ -1,0 +1,139 @@
+#pragma once
+// The script engine's own small XML layer: a tree of elements with their attribute text, which
+// holds the language grammars and the intermediate programs the grammar interpreter writes.
+// Character data between tags is never kept. Attribute values are stored encoded inside Text
+// and are read and written through GetProp and SetProp.
+
+#include <vector>
+
+#include "platform/rtl/Object.h"
+#include "platform/rtl/Streams.h"
+
+// Encodes a value for an attribute: line feed, carriage return, double quote, "<", ">" and "&"
+// become character references ("&#10;"), everything else stays as it is. "&" is always encoded,
+// so a value that itself holds a reference ("&#65;") reads back as written.
+String StrToXML(const String& Value);
+// Decodes an attribute value: "&#" + decimal code + ";" becomes that character (UTF-8),
+// "&quot;" a double quote; anything else, a lone "&" included, stays. A reference whose digits
+// are no number raises EConvertError; a reference without ";" stays as it is.
+String XMLToStr(const String& Value);
+
+class TznXMLItem : public TObject {
+  VCL_DECLARE_CLASS(TznXMLItem, TObject)
+public:
+  TznXMLItem() = default;
+  // Frees the children, then leaves the parent's list.
+  ~TznXMLItem() override;
+
+  const String& GetName() const { return name_; }
+  void SetName(const String& Value) { name_ = Value; }
+  // The raw attribute text: everything after the name inside the tag, values encoded.
+  const String& GetText() const { return text_; }
+  void SetText(const String& Value) { text_ = Value; }
+  // For the caller's use; copied by Assign, never interpreted.
+  Integer GetData() const { return data_; }
+  void SetData(Integer Value) { data_ = Value; }
+  TznXMLItem* GetParent() const { return parent_; }
+
+  // Frees every child.
+  void Clear();
+  Integer GetCount() const { return static_cast<Integer>(children_.size()); }
+  // The child at Index; an index out of range raises EListError.
+  TznXMLItem* GetItem(Integer Index) const;
+  // A new empty child at the end.
+  TznXMLItem* Add();
+  // Appends Item, taking it from its previous parent (an item already here moves to the end).
+  void AddItem(TznXMLItem* Item);
+  // AddItem, then moves the item to Index.
+  void InsertItem(Integer Index, TznXMLItem* Item);
+  // The index of the first child named Name (ignoring case), or -1.
+  Integer Find(const String& Name) const;
+  // The child Find names; a missing one is appended, empty, so the result is never null.
+  TznXMLItem* FindItem(const String& Name);
+  // The topmost item above this one (this item when it has no parent).
+  TznXMLItem* GetRoot();
+  // The decoded value of attribute Name, or "" when it is absent.
+  String GetProp(const String& Name) const;
+  // Sets attribute Name; an existing attribute keeps its place among the others.
+  void SetProp(const String& Name, const String& Value);
+  // A deep copy of Item's name, text, data and descendants (Item null: the children go only).
+  void Assign(const TznXMLItem* Item);
+
+private:
+  void Detach(TznXMLItem* Child);
+
+  String name_, text_;
+  Integer data_ = 0;
+  TznXMLItem* parent_ = nullptr;
+  std::vector<TznXMLItem*> children_;  // owned
+};
+
+// Reads elements from a stream, between the position and the size the stream has when the reader
+// is created. Malformed input raises "Invalid file format"; elements nested deeper than
+// kMaxDepth raise an error too, instead of exhausting the stack. When the reader goes, the
+// stream stands just after the last byte it consumed.
+class TznXMLReader : public TObject {
+  VCL_DECLARE_CLASS(TznXMLReader, TObject)
+public:
+  static constexpr Integer kMaxDepth = 4096;
+
+  explicit TznXMLReader(TStream* Stream);
+  ~TznXMLReader() override;
+  // Reads the header tag, which must begin with "?xml".
+  void ReadHeader();
+  // Reads one element with its descendants into Item; false when a closing tag or the end of the
+  // stream came instead (Item then holds that tag).
+  bool ReadItem(TznXMLItem* Item, Integer Depth = 0);
+
+private:
+  bool ReadChar(char& C);
+  String ReadTag();
+  void SkipComment();
+
+  TStream* stream_;
+  Int64 size_, position_;
+  char buffer_[4096];
+  Integer count_ = 0, index_ = 0;
+};
+
+// Writes elements into a stream; with AutoIndent each line ends in CR LF and is indented two
+// blanks per level, without it everything stands on one line.
+class TznXMLWriter : public TObject {
+  VCL_DECLARE_CLASS(TznXMLWriter, TObject)
+public:
+  TznXMLWriter(TStream* Stream, bool AutoIndent);
+  ~TznXMLWriter() override;
+  void WriteHeader();
+  void WriteItem(const TznXMLItem* Item, Integer Level = 0);
+  // Writes what is pending.
+  void Flush();
+
+private:
+  void WriteLine(const String& Line, Integer Level);
+
+  TStream* stream_;
+  bool autoIndent_;
+  String pending_;
+};
+
+class TznXMLDocument : public TObject {
+  VCL_DECLARE_CLASS(TznXMLDocument, TObject)
+public:
+  TznXMLDocument();
+  ~TznXMLDocument() override;
+
+  TznXMLItem* GetRoot() const { return root_; }
+  bool GetAutoIndent() const { return autoIndent_; }
+  void SetAutoIndent(bool Value) { autoIndent_ = Value; }
+
+  // Clears the root, reads the header and the document element into the root itself. What was
+  // read before an error stays in the tree.
+  void LoadFromStream(TStream* Stream);
+  void SaveToStream(TStream* Stream) const;
+  void LoadFromFile(const String& FileName);
+  void SaveToFile(const String& FileName) const;
+
+private:
+  TznXMLItem* root_;
+  bool autoIndent_ = false;
+};

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include "platform/rtl/Streams.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/testing/TestExpect.h"
+#include "script/zn_xml.h"
+
+namespace {
+
+String Save(const TznXMLDocument& doc) {
+  TStringStream stream;
+  doc.SaveToStream(&stream);
+  return stream.GetDataString();
+}
+
+void Load(TznXMLDocument& doc, const String& text) {
+  TStringStream stream(text);
+  doc.LoadFromStream(&stream);
+}
+
+TEST(XmlItemTest, FindItemAddsAMissingChildOnceAndFindIgnoresCase) {
+  TznXMLItem root;
+  TznXMLItem* first = root.FindItem("Keywords");
+  EXPECT_EQ(root.GetCount(), 1);
+  EXPECT_EQ(first->GetCount(), 0);
+  EXPECT_EQ(root.FindItem("KEYWORDS"), first);
+  EXPECT_EQ(root.GetCount(), 1);
+  EXPECT_EQ(root.Find("keywords"), 0);
+  EXPECT_EQ(root.Find("errors"), -1);
+  EXPECT_EQ(first->GetRoot(), &root);
+}
+
+TEST(XmlItemTest, AddItemMovesAnItemFromItsParentAndInsertItemPlacesIt) {
+  TznXMLItem a, b;
+  TznXMLItem* x = a.Add();
+  TznXMLItem* y = a.Add();
+  a.AddItem(x);  // already a child: moves to the end
+  EXPECT_EQ(a.GetItem(0), y);
+  EXPECT_EQ(a.GetItem(1), x);
+  b.InsertItem(0, b.Add());
+  b.InsertItem(0, x);
+  EXPECT_EQ(a.GetCount(), 1);
+  EXPECT_EQ(b.GetItem(0), x);
+  EXPECT_EQ(x->GetParent(), &b);
+  EXPECT_RAISES(a.GetItem(1), EListError, "List index out of bounds (1)");
+  delete x;  // leaves its parent's list
+  EXPECT_EQ(b.GetCount(), 1);
+}
+
+TEST(XmlItemTest, AssignCopiesDeeply) {
+  TznXMLItem source;
+  source.SetName("a");
+  source.SetProp("x", "1");
+  source.SetData(7);
+  source.Add()->Add()->SetName("leaf");
+  TznXMLItem copy;
+  copy.Add();
+  copy.Assign(&source);
+  source.Clear();
+  EXPECT_EQ(copy.GetName(), "a");
+  EXPECT_EQ(copy.GetProp("X"), "1");
+  EXPECT_EQ(copy.GetData(), 7);
+  ASSERT_EQ(copy.GetCount(), 1);
+  EXPECT_EQ(copy.GetItem(0)->GetItem(0)->GetName(), "leaf");
+}
+
+TEST(XmlItemTest, ValuesSurviveWritingAndReading) {
+  const String values[] = {"plain", "a\"b", "<tag>", "line\r\nnext", "a & b", "&#65;",
+                           "&quot;", "&", "中文 & 文字", ""};
+  for (const String& value : values) {
+    SCOPED_TRACE(value);
+    TznXMLDocument doc;
+    doc.GetRoot()->SetName("r");
+    doc.GetRoot()->SetProp("v", value);
+    TznXMLItem* child = doc.GetRoot()->Add();
+    child->SetName("c");
+    child->SetProp("w", value);
+    TznXMLDocument back;
+    Load(back, Save(doc));
+    EXPECT_EQ(back.GetRoot()->GetProp("v"), value);
+    EXPECT_EQ(back.GetRoot()->GetItem(0)->GetProp("w"), value);
+  }
+}
+
+TEST(XmlItemTest, EncodingUsesDecimalReferencesAndAlwaysEncodesTheAmpersand) {
+  EXPECT_EQ(StrToXML("a<b>\"\n\r&c"), "a&#60;b&#62;&#34;&#10;&#13;&#38;c");
+  EXPECT_EQ(StrToXML("&quot;"), "&#38;quot;");
+  EXPECT_EQ(StrToXML("é中"), "é中");
+}
+
+TEST(XmlItemTest, DecodingReadsReferencesAndLeavesOtherAmpersandsAlone) {
+  struct Case {
+    const char* Stored;
+    const char* Value;
+  } cases[] = {
+      {"&#65;", "A"},      {"&quot;x&quot;", "\"x\""}, {"a&amp;b", "a&amp;b"},
+      {"R&D", "R&D"},      {"&#20013;", "中"},         {"&#65", "&#65"},
+      {"x&#", "x&#"},      {"&#38;#65;", "&#65;"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(XMLToStr(c.Stored), c.Value) << c.Stored;
+  EXPECT_THROW(XMLToStr("&#6x;"), EConvertError);
+  EXPECT_THROW(XMLToStr("&#99999999;"), EConvertError);
+}
+
+TEST(XmlItemTest, PropMatchesNamesIgnoringCaseOnlyAfterABlankAndKeepsThePlace) {
+  TznXMLItem item;
+  item.SetText("xname=\"1\" name=\"2\" other=\"3\"");
+  EXPECT_EQ(item.GetProp("NAME"), "2");
+  EXPECT_EQ(item.GetProp("missing"), "");
+  item.SetProp("Name", "zwei");
+  EXPECT_EQ(item.GetText(), "xname=\"1\" Name=\"zwei\" other=\"3\"");
+  item.SetProp("new", "4");
+  EXPECT_EQ(item.GetText(), "xname=\"1\" Name=\"zwei\" other=\"3\" new=\"4\"");
+  TznXMLItem empty;
+  empty.SetProp("a", "1");
+  EXPECT_EQ(empty.GetText(), "a=\"1\"");
+}
+
+TEST(XmlDocumentTest, EmptyElementsInEveryFormHaveNoChildren) {
+  TznXMLDocument doc;
+  Load(doc, "<?xml version=\"1.0\"?><r><a/><b x=\"1\"/><c y=\"2\"></c><d></d></r>");
+  TznXMLItem* root = doc.GetRoot();
+  EXPECT_EQ(root->GetName(), "r");
+  ASSERT_EQ(root->GetCount(), 4);
+  const char* names[] = {"a", "b", "c", "d"};
+  for (Integer i = 0; i < 4; ++i) {
+    EXPECT_EQ(root->GetItem(i)->GetName(), names[i]);
+    EXPECT_EQ(root->GetItem(i)->GetCount(), 0);
+  }
+  EXPECT_EQ(root->GetItem(1)->GetProp("x"), "1");
+  EXPECT_EQ(root->GetItem(1)->GetText(), "x=\"1\"");
+  EXPECT_EQ(root->GetItem(2)->GetProp("y"), "2");
+}
+
+TEST(XmlDocumentTest, MalformedInputIsInvalidFileFormat) {
+  const char* texts[] = {
+      "<r></r>",                                  // no header
+      "<?xml version=\"1.0\"?><r><a></b></r>",    // closing tag of another name
+      "<?xml version=\"1.0\"?><r><a <b></a></r>",  // "<" inside a tag
+      "<?xml version=\"1.0\"?><r><a",              // the end inside a tag
+  };
+  for (const char* text : texts) {
+    TznXMLDocument doc;
+    EXPECT_RAISES(Load(doc, text), Exception, "Invalid file format") << text;
+  }
+}
+
+TEST(XmlDocumentTest, TheEndOfTheStreamClosesOpenElementsAndItemsReadStay) {
+  TznXMLDocument doc;
+  Load(doc, "<?xml version=\"1.0\"?><r><a><b/>");
+  ASSERT_EQ(doc.GetRoot()->GetCount(), 1);
+  EXPECT_EQ(doc.GetRoot()->GetItem(0)->GetItem(0)->GetName(), "b");
+  TznXMLDocument broken;
+  EXPECT_THROW(Load(broken, "<?xml version=\"1.0\"?><r><a/><b></c>"), Exception);
+  ASSERT_EQ(broken.GetRoot()->GetCount(), 1);
+  EXPECT_EQ(broken.GetRoot()->GetItem(0)->GetName(), "a");
+}
+
+TEST(XmlDocumentTest, ACommentEndsOnlyAtTwoDashesDirectlyBeforeTheBracket) {
+  TznXMLDocument doc;
+  Load(doc, "<?xml version=\"1.0\"?><!-- a <b> ---> still --><r><!-- x --><a/></r>");
+  EXPECT_EQ(doc.GetRoot()->GetName(), "r");
+  ASSERT_EQ(doc.GetRoot()->GetCount(), 1);
+  EXPECT_EQ(doc.GetRoot()->GetItem(0)->GetName(), "a");
+}
+
+TEST(XmlDocumentTest, SavingWithoutIndentIsOneLineAndWithIndentOneLinePerTag) {
+  TznXMLDocument doc;
+  doc.GetRoot()->SetName("r");
+  doc.GetRoot()->SetProp("k", "v");
+  doc.GetRoot()->Add()->SetName("a");
+  EXPECT_EQ(Save(doc), "<?xml version=\"1.0\"?><r k=\"v\"><a/></r>");
+  doc.SetAutoIndent(true);
+  EXPECT_EQ(Save(doc), "<?xml version=\"1.0\"?>\r\n<r k=\"v\">\r\n  <a/>\r\n</r>\r\n");
+}
+
+TEST(XmlDocumentTest, ALargeTreeRoundTrips) {
+  TznXMLDocument doc;
+  doc.GetRoot()->SetName("r");
+  for (int i = 0; i < 2000; ++i) {
+    TznXMLItem* child = doc.GetRoot()->Add();
+    child->SetName("item");
+    child->SetProp("n", std::to_string(i));
+  }
+  TznXMLDocument back;
+  Load(back, Save(doc));
+  ASSERT_EQ(back.GetRoot()->GetCount(), 2000);
+  EXPECT_EQ(back.GetRoot()->GetItem(1999)->GetProp("n"), "1999");
+}
+
+TEST(XmlDocumentTest, TheStreamStandsAfterTheDocumentWhenTheReaderIsDone) {
+  const String document = "<?xml version=\"1.0\"?><r/>";
+  TStringStream stream(document + "rest");
+  TznXMLDocument doc;
+  doc.LoadFromStream(&stream);
+  EXPECT_EQ(stream.GetPosition(), static_cast<Int64>(document.size()));
+}
+
+TEST(XmlDocumentTest, NestingBeyondTheLimitIsAnErrorNotAStackOverflow) {
+  String deep = "<?xml version=\"1.0\"?>";
+  for (int i = 0; i < 100000; ++i) deep += "<a>";
+  TznXMLDocument doc;
+  EXPECT_RAISES_CONTAINING(Load(doc, deep), Exception, "nested deeper");
+  String fits = "<?xml version=\"1.0\"?>";
+  for (int i = 0; i < TznXMLReader::kMaxDepth; ++i) fits += "<a>";
+  TznXMLDocument ok;
+  Load(ok, fits);
+  EXPECT_EQ(ok.GetRoot()->GetName(), "a");
+}
+
+TEST(XmlDocumentTest, FilesRoundTrip) {
+  TTempFolder folder;
+  String file = folder.Path("g.xml");
+  TznXMLDocument doc;
+  doc.GetRoot()->SetName("language");
+  TznXMLItem* child = doc.GetRoot()->Add();
+  child->SetName("keyword");
+  child->SetProp("text", "a&b");
+  doc.SaveToFile(file);
+  TznXMLDocument back;
+  back.LoadFromFile(file);
+  EXPECT_EQ(back.GetRoot()->GetItem(0)->GetProp("text"), "a&b");
+  EXPECT_THROW(back.LoadFromFile(folder.Path("missing.xml")), EFOpenError);
+}
+
+}  // namespace
