@@ -1,8 +1,7 @@
 #include "script/zn_types.h"
 
-#include <cctype>
-
 #include "platform/rtl/Strings.h"
+#include "script/zn_iparser.h"
 #include "script/zn_script.h"
 #include "script/zn_symbols.h"
 
@@ -49,74 +48,43 @@ bool VariableAcceptsExpression(const TznCustomVariable* Variable, const TznCusto
 
 namespace {
 
-// Reads the tokens of a declaration string: identifiers, numbers, quoted strings and single
-// punctuation characters, with blanks between them.
+// Reads a declaration string with the lexer in its default settings.
 class TDeclarationReader {
 public:
-  explicit TDeclarationReader(const String& Text) : text_(Text) {}
+  explicit TDeclarationReader(const String& Text) { lexer_.SetSource(Text); }
 
   bool AtEnd() {
-    SkipBlanks();
-    return pos_ >= text_.size();
+    lexer_.SkipBlanksAndComments();
+    return lexer_.GetPosition() > lexer_.GetSourceSize();
   }
+  // The punctuation character that comes next, without taking it; '\0' for anything else.
   char Peek() {
-    SkipBlanks();
-    return pos_ < text_.size() ? text_[pos_] : '\0';
+    lexer_.SkipBlanksAndComments();
+    Integer at = lexer_.GetPosition();
+    String token = lexer_.ReadPunctuation();
+    lexer_.MoveTo(at);
+    return token.empty() ? '\0' : token[0];
   }
-  void Skip() { ++pos_; }
-  String Identifier() {
-    SkipBlanks();
-    size_t start = pos_;
-    if (pos_ < text_.size() && IsIdentStart(text_[pos_]))
-      while (pos_ < text_.size() && IsIdentChar(text_[pos_])) ++pos_;
-    return text_.substr(start, pos_ - start);
+  // Takes one punctuation character; false when none stands there.
+  bool Skip() {
+    lexer_.SkipBlanksAndComments();
+    return !lexer_.ReadPunctuation().empty();
   }
-  String Number() {
-    SkipBlanks();
-    size_t start = pos_;
-    if (pos_ < text_.size() && text_[pos_] == '$') ++pos_;
-    while (pos_ < text_.size() && (std::isxdigit(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '.'))
-      ++pos_;
-    return text_.substr(start, pos_ - start);
-  }
-  // The literal with its quotes, inner doubled quotes made single.
-  String Quoted() {
-    SkipBlanks();
-    String result = "'";
-    ++pos_;
-    while (pos_ < text_.size()) {
-      if (text_[pos_] == '\'') {
-        if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '\'') {
-          result += '\'';
-          pos_ += 2;
-          continue;
-        }
-        ++pos_;
-        break;
-      }
-      result += text_[pos_++];
-    }
-    return result + "'";
-  }
+  String Identifier() { return lexer_.ReadIdentifier(); }
+  String Number() { return lexer_.ReadNumberToken(); }
+  String Quoted() { return lexer_.ReadStringToken(); }
 
 private:
-  static bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-  static bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-  void SkipBlanks() {
-    while (pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) <= ' ') ++pos_;
-  }
-  const String& text_;
-  size_t pos_ = 0;
+  TznParser lexer_;
 };
 
 Variant DefaultValue(TDeclarationReader& R, TznScript* Script) {
-  char c = R.Peek();
-  if (c == '\'') return LiteralToVariant(R.Quoted());
-  if (c == '-') {
-    R.Skip();
-    return VarNeg(LiteralToVariant(R.Number()));
-  }
-  if (std::isdigit(static_cast<unsigned char>(c)) || c == '$') return LiteralToVariant(R.Number());
+  String text = R.Quoted();
+  if (!text.empty()) return LiteralToVariant(text);
+  bool negative = R.Peek() == '-';
+  if (negative) R.Skip();
+  text = R.Number();
+  if (!text.empty()) return negative ? VarNeg(LiteralToVariant(text)) : LiteralToVariant(text);
   String name = R.Identifier();
   TznCustomVariable* symbol = Script ? Script->FindSymbol(name) : nullptr;
   return symbol ? symbol->GetValue() : Null();
@@ -132,7 +100,7 @@ void ParseGroup(TDeclarationReader& R, TznCustomVariable& Symbol, TznScript* Scr
     }
     String word = R.Identifier();
     if (word.empty()) {
-      R.Skip();
+      if (!R.Skip()) break;
       continue;
     }
     if (SameText(word, "var")) byRef = true;
@@ -173,7 +141,10 @@ std::unique_ptr<TznCustomVariable> ParseDeclaration(const String& Syntax, TznScr
   String resultType;
   if (function) {
     size_t colon = Syntax.rfind(':');
-    if (colon != String::npos) resultType = TDeclarationReader(Syntax.substr(colon + 1)).Identifier();
+    if (colon != String::npos) {
+      String rest = Syntax.substr(colon + 1);
+      resultType = TDeclarationReader(rest).Identifier();
+    }
   }
   auto symbol = std::make_unique<TznVariable>(name, TypeCodeOf(resultType, Script), resultType);
   symbol->SetMacro(macro);
@@ -181,7 +152,8 @@ std::unique_ptr<TznCustomVariable> ParseDeclaration(const String& Syntax, TznScr
     reader.Skip();
     while (!reader.AtEnd() && reader.Peek() != ')') {
       ParseGroup(reader, *symbol, Script);
-      if (reader.Peek() == ';') reader.Skip();
+      if (reader.Peek() != ';') break;
+      reader.Skip();
     }
   }
   return symbol;
