@@ -7,7 +7,7 @@
 
 Byte TypeCodeOf(const String& TypeName, TznScript* Script) {
   TznCustomVariable* symbol = Script ? Script->FindSymbol(TypeName.substr(0, kMaxTypeNameLength)) : nullptr;
-  return symbol ? symbol->GetTypeCode() : static_cast<Byte>(ztClass);
+  return symbol ? symbol->GetTypeCode() : ztClass;
 }
 
 bool IsDescendantClass(const String& BaseName, const String& Name, TznScript* Script) {
