@@ -1,0 +1,438 @@
+#include "script/zn_iilparser.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/Strings.h"
+#include "script/zn_ilanguages.h"
+#include "script/zn_imessages.h"
+
+VCL_IMPLEMENT_CLASS(TznILParser)
+
+enum class TznElementKind {
+  Rule, Char, Keyword, Ident, Number, String, QEString, Eol, Sequence, Switch, OptionalSwitch,
+  Loop, OptionalLoop, Optional, Reference
+};
+
+struct TznGrammarElement {
+  TznElementKind Kind = TznElementKind::Reference;
+  String Name;  // lower case
+  String Text;  // lower case: a token's required text, a loop's separator
+  String Node, Add, AddText, Err;
+  String ErrorText;  // the message Err names ("" when the grammar has none)
+  bool NoSkip = false;      // skip="0": no blanks before a char
+  bool ClearsError = false;  // skip="1": a loop that ran twice clears a pending error
+  bool Term = false;
+  std::vector<const TznGrammarElement*> Children;
+  const TznGrammarElement* Rule = nullptr;  // what a reference names; null: no such rule
+};
+
+namespace {
+
+const char kNestedTooDeeply[] = "Source nested too deeply";
+const char kUnitNotFound[] = "Unit '%s' not found";
+
+TznElementKind KindOf(const String& Name) {
+  static const std::pair<const char*, TznElementKind> kKinds[] = {
+      {"char", TznElementKind::Char},         {"keyword", TznElementKind::Keyword},
+      {"ident", TznElementKind::Ident},       {"number", TznElementKind::Number},
+      {"string", TznElementKind::String},     {"qestring", TznElementKind::QEString},
+      {"eol", TznElementKind::Eol},           {"sequence", TznElementKind::Sequence},
+      {"switch", TznElementKind::Switch},     {"optionalswitch", TznElementKind::OptionalSwitch},
+      {"loop", TznElementKind::Loop},         {"optionalloop", TznElementKind::OptionalLoop},
+      {"optional", TznElementKind::Optional},
+  };
+  for (const auto& [name, kind] : kKinds)
+    if (Name == name) return kind;
+  return TznElementKind::Reference;
+}
+
+bool IsToken(TznElementKind Kind) {
+  return Kind == TznElementKind::Char || Kind == TznElementKind::Keyword ||
+         Kind == TznElementKind::Ident || Kind == TznElementKind::Number ||
+         Kind == TznElementKind::String || Kind == TznElementKind::QEString;
+}
+
+String Attr(const String& Name, const String& Value) {
+  return " " + Name + "=\"" + StrToXML(Value) + "\"";
+}
+
+}  // namespace
+
+TznILParser::TznILParser(IznCompileHost* Host)
+    : host_(Host),
+      grammarDoc_(std::make_unique<TznXMLDocument>()),
+      ilDoc_(std::make_unique<TznXMLDocument>()),
+      lexer_(std::make_unique<TznParser>()) {}
+
+TznILParser::~TznILParser() = default;
+
+// ---- Loading a grammar
+
+void TznILParser::LoadGrammar(const String& LanguageName) {
+  lexer_->ResetSettings();
+  languageName_ = LanguageName;
+  TStringStream stream(GetLanguageGrammar(LanguageName));
+  grammarDoc_->LoadFromStream(&stream);
+  TznXMLItem* root = grammarDoc_->GetRoot();
+  TznXMLItem* parser = root->FindItem("parser");
+  TznXMLItem* keywords = parser->FindItem("keywords");
+  for (Integer i = 0; i < keywords->GetCount(); ++i)
+    lexer_->AddKeyword(keywords->GetItem(i)->GetName());
+  parser->FindItem("errors");
+  for (Integer i = 0; i < parser->GetCount(); ++i) {
+    const TznXMLItem* setting = parser->GetItem(i);
+    String name = LowerCase(setting->GetName()), text = setting->GetProp("text");
+    if (name == "commentline1") lexer_->SetLineComment1(text);
+    else if (name == "commentline2") lexer_->SetLineComment2(text);
+    else if (name == "commentblock1") lexer_->SetBlockComment1(text);
+    else if (name == "commentblock2") lexer_->SetBlockComment2(text);
+    else if (name == "stringquotes") lexer_->SetQuoteChars(text);
+    else if (name == "hexsequence") lexer_->SetHexPrefix(text);
+    else if (name == "identchars") lexer_->SetIdentChars(text);
+    else if (name == "declarevars" && text == "0") declarationsRequired_ = false;
+    else if (name == "skipeol" && text == "0") lexer_->SetSkipLineEnds(false);
+    else if (name == "skipchar") lexer_->SetContinuationChar(text);
+    else if (name == "casesensitive" && text == "1") lexer_->SetMatchCase(true);
+  }
+  if (host_ && host_->GetExtendedCharset()) lexer_->AddIdentChars(128, 255);
+  CompileGrammar();
+}
+
+// Prepares every element of the grammar once, so matching reads no attribute text. References
+// are resolved here; one that names no rule stays unresolved and raises only when reached.
+void TznILParser::CompileGrammar() {
+  elements_.clear();
+  TznXMLItem* root = grammarDoc_->GetRoot();
+  TznXMLItem* errors = root->FindItem("parser")->FindItem("errors");
+  root->FindItem("program");  // a grammar without it has an empty start rule
+  std::vector<std::pair<const TznXMLItem*, TznGrammarElement*>> pending;
+  auto make = [&](const TznXMLItem* item, bool isRule) {
+    auto el = std::make_unique<TznGrammarElement>();
+    el->Name = LowerCase(item->GetName());
+    el->Kind = isRule ? TznElementKind::Rule : KindOf(el->Name);
+    el->Text = LowerCase(item->GetProp("text"));
+    el->Node = item->GetProp("node");
+    el->Add = item->GetProp("add");
+    el->AddText = item->GetProp("addtext");
+    el->Err = item->GetProp("err");
+    if (!el->Err.empty()) el->ErrorText = errors->FindItem(el->Err)->GetProp("text");
+    String skip = item->GetProp("skip");
+    el->NoSkip = skip == "0";
+    el->ClearsError = skip == "1";
+    el->Term = item->GetProp("term") == "1";
+    pending.emplace_back(item, el.get());
+    elements_.push_back(std::move(el));
+    return elements_.back().get();
+  };
+  std::vector<TznGrammarElement*> rules;
+  for (Integer i = 0; i < root->GetCount(); ++i) rules.push_back(make(root->GetItem(i), true));
+  start_ = rules[static_cast<size_t>(root->Find("program"))];
+  // Children, breadth first (no recursion over a grammar of any depth).
+  for (size_t next = 0; next < pending.size(); ++next) {
+    auto [item, el] = pending[next];
+    for (Integer i = 0; i < item->GetCount(); ++i)
+      el->Children.push_back(make(item->GetItem(i), false));
+  }
+  for (auto& el : elements_)
+    if (el->Kind == TznElementKind::Reference) {
+      Integer at = root->Find(el->Name);
+      if (at >= 0) el->Rule = rules[static_cast<size_t>(at)];
+    }
+}
+
+// ---- Turning source into the intermediate program
+
+bool TznILParser::BuildILScript(const String& Text) {
+  out_.clear();
+  errorMsg_.clear();
+  errorPos_.clear();
+  errorTerm_ = false;
+  lexer_->SetSource(Text);
+  Integer begin = 1;
+  if (lexer_->ReadPunctuation() == "#" && CompareText(lexer_->ReadIdentifier(), "language") == 0) {
+    size_t from = static_cast<size_t>(lexer_->GetPosition() - 1);
+    size_t lineEnd = Text.find_first_of("\r\n", from);
+    String name = Trim(Text.substr(from, lineEnd == String::npos ? String::npos : lineEnd - from));
+    LoadGrammar(name);  // keeps the source
+    if (lineEnd == String::npos) {
+      begin = static_cast<Integer>(Text.size()) + 1;
+    } else {
+      // CR LF, or a lone LF or CR, ends the line alike.
+      size_t after = lineEnd + 1;
+      if (Text[lineEnd] == '\r' && after < Text.size() && Text[after] == '\n') ++after;
+      begin = static_cast<Integer>(after) + 1;
+    }
+  }
+  lexer_->MoveTo(begin);
+  bool matched = false;
+  try {
+    matched = Run(*start_);
+  } catch (const TDepthExceeded&) {
+    errorMsg_ = kNestedTooDeeply;
+    errorPos_ = lexer_->PositionToLineCol();
+  }
+  bool ok = matched && errorMsg_.empty();
+  if (ok) {
+    String xml = "<?xml version=\"1.0\"?><program>";
+    for (const TOutput& o : out_) xml += o.Xml;
+    xml += "</program>";
+    TStringStream stream(xml);
+    ilDoc_->LoadFromStream(&stream);
+    TznXMLItem* types = ilDoc_->GetRoot()->Add();
+    types->Assign(grammarDoc_->GetRoot()->FindItem("types"));
+  }
+  out_.clear();
+  if (host_) {
+    host_->SetErrorPos(errorPos_);
+    host_->SetErrorMsg(errorMsg_);
+  }
+  return ok;
+}
+
+String TznILParser::StartPosition(Integer Start) {
+  Integer saved = lexer_->GetPosition();
+  lexer_->MoveTo(Start);
+  lexer_->SkipBlanksAndComments();
+  String pos = lexer_->PositionToLineCol();
+  lexer_->MoveTo(saved);
+  return pos;
+}
+
+void TznILParser::Wrap(const String& Node, size_t Entry, Integer Start) {
+  String open = "<" + Node + Attr("pos", StartPosition(Start));
+  if (SameText(Node, "expr")) open += Attr("pos1", lexer_->PositionToLineCol());
+  out_.insert(out_.begin() + static_cast<std::ptrdiff_t>(Entry), {open + ">", "", ""});
+  out_.push_back({"</" + Node + ">", "", ""});
+}
+
+void TznILParser::EmitAdd(const TznGrammarElement& El, const String& Token) {
+  String text = El.AddText.empty() ? Token : El.AddText;
+  String pos = lexer_->PositionToLineCol();
+  out_.push_back({"<" + El.Add + Attr("text", text) + Attr("pos", pos) + "/>", text, pos});
+}
+
+// A report expression between angle brackets becomes a call of the script function Get with
+// the bracketed text as its one string argument.
+void TznILParser::EmitBracketed(const String& Text) {
+  String pos = Attr("pos", lexer_->PositionToLineCol());
+  out_.push_back({"<dsgn" + pos + "><node" + Attr("text", "Get") + pos + "/><expr" + pos +
+                      Attr("pos1", lexer_->PositionToLineCol()) + "><string" +
+                      Attr("text", "'" + Text + "'") + pos + "/></expr></dsgn>",
+                  "", ""});
+}
+
+void TznILParser::RecordError(const TznGrammarElement& El, Integer Start) {
+  if (!errorMsg_.empty() || El.ErrorText.empty()) return;
+  errorMsg_ = El.ErrorText;
+  errorPos_ = StartPosition(Start);
+  errorTerm_ = El.Term;
+}
+
+String TznILParser::ReadToken(const TznGrammarElement& El) {
+  switch (El.Kind) {
+    case TznElementKind::Char:
+      if (!El.NoSkip) lexer_->SkipBlanksAndComments();
+      return lexer_->ReadPunctuation();
+    case TznElementKind::Keyword: return lexer_->ReadWord();
+    case TznElementKind::Ident: return lexer_->ReadNonKeyword();
+    case TznElementKind::Number: return lexer_->ReadNumberToken();
+    case TznElementKind::String: return lexer_->ReadStringToken();
+    default: return lexer_->ReadBracketed();
+  }
+}
+
+bool TznILParser::RunChildren(const TznGrammarElement& El) {
+  bool result = true;
+  for (const TznGrammarElement* child : El.Children) {
+    result = Run(*child);
+    if (!result) break;
+  }
+  return result;
+}
+
+bool TznILParser::RunSwitch(const TznGrammarElement& El, Integer Start) {
+  for (const TznGrammarElement* child : El.Children)
+    if (Run(*child)) return true;
+  if (El.Kind == TznElementKind::OptionalSwitch) return true;
+  RecordError(El, Start);
+  lexer_->MoveTo(Start);
+  return false;
+}
+
+bool TznILParser::RunLoop(const TznGrammarElement& El, Integer Start) {
+  Integer iterations = 0, lastEnd = Start;
+  bool result = false;
+  for (;;) {
+    Integer iterationStart = lexer_->GetPosition();
+    ++iterations;
+    result = RunChildren(El);
+    lastEnd = lexer_->GetPosition();
+    if (!result) break;
+    if (!El.Text.empty()) {
+      lexer_->SkipBlanksAndComments();
+      if (lexer_->ReadPunctuation() != El.Text) {
+        lexer_->MoveTo(lastEnd);
+        break;
+      }
+    }
+    // An empty iteration ends the loop; one followed by its separator has made progress.
+    if (lexer_->GetPosition() == iterationStart) break;
+  }
+  if (iterations > 1) {
+    if (El.ClearsError || errorTerm_) {
+      errorMsg_.clear();
+      errorPos_.clear();
+      errorTerm_ = false;
+    }
+    lexer_->MoveTo(lastEnd);
+    return true;
+  }
+  if (!result && El.Kind == TznElementKind::OptionalLoop) {
+    lexer_->MoveTo(Start);
+    return true;
+  }
+  return result;
+}
+
+bool TznILParser::RunOptional(const TznGrammarElement& El, Integer Start) {
+  if (!RunChildren(El)) lexer_->MoveTo(Start);
+  return true;
+}
+
+bool TznILParser::Run(const TznGrammarElement& El) {
+  struct TDepth {
+    Integer& Depth;
+    explicit TDepth(Integer& D) : Depth(D) {
+      if (++Depth > kMaxRuleDepth) throw TDepthExceeded();
+    }
+    ~TDepth() { --Depth; }
+  } depth(depth_);
+  const Integer start = lexer_->GetPosition();
+  const size_t entry = out_.size();
+  switch (El.Kind) {
+    case TznElementKind::Switch:
+    case TznElementKind::OptionalSwitch: return RunSwitch(El, start);
+    case TznElementKind::Loop:
+    case TznElementKind::OptionalLoop: return RunLoop(El, start);
+    case TznElementKind::Optional: return RunOptional(El, start);
+    default: break;
+  }
+  bool matched = true;
+  String token;
+  if (IsToken(El.Kind)) {
+    token = ReadToken(El);
+    matched = !token.empty() &&
+              (El.Text.empty() ||
+               (lexer_->GetMatchCase() ? token == El.Text : AnsiCompareText(token, El.Text) == 0));
+    if (matched && El.Kind == TznElementKind::QEString) EmitBracketed(token);
+  } else if (El.Kind == TznElementKind::Eol) {
+    matched = lexer_->ReadLineEnd();
+  } else if (El.Kind == TznElementKind::Reference) {
+    if (!El.Rule) throw Exception(SInvalidLanguage);
+    matched = Run(*El.Rule);
+  }
+  bool result = matched;
+  if (matched) {
+    if (El.Kind != TznElementKind::Rule && !El.Node.empty()) Wrap(El.Node, entry, start);
+    if (!El.Add.empty()) EmitAdd(El, token);
+    result = RunChildren(El);
+  } else {
+    RecordError(El, start);
+  }
+  if (!result) lexer_->MoveTo(start);
+  if (El.Kind == TznElementKind::Rule && !El.Node.empty()) {
+    if (SameText(El.Node, "uses"))
+      LoadUnits(entry);
+    else if (result)
+      Wrap(El.Node, entry, start);
+    else
+      out_.erase(out_.begin() + static_cast<std::ptrdiff_t>(entry), out_.end());
+  }
+  return result;
+}
+
+// ---- Units
+
+void TznILParser::LoadUnits(size_t Entry) {
+  std::vector<TOutput> files(out_.begin() + static_cast<std::ptrdiff_t>(Entry), out_.end());
+  out_.erase(out_.begin() + static_cast<std::ptrdiff_t>(Entry), out_.end());
+  // From the last named unit backwards, each inserted where the clause began: the units of one
+  // clause end up in reverse order.
+  for (auto it = files.rbegin(); it != files.rend(); ++it) {
+    const String& quoted = it->Token;
+    String name = quoted.size() >= 2 ? quoted.substr(1, quoted.size() - 2) : String();
+    String uses = LoadUnit(name, it->Pos);
+    if (uses.empty()) continue;
+    out_.insert(out_.begin() + static_cast<std::ptrdiff_t>(Entry), {uses, "", ""});
+    ++Entry;
+  }
+}
+
+bool TznILParser::IsLoaded(const String& Name) const {
+  return std::any_of(loadedUnits_.begin(), loadedUnits_.end(),
+                     [&](const String& u) { return SameText(u, Name); });
+}
+
+bool TznILParser::ReadUnitFile(const String& Name, String& Text) const {
+  namespace fs = std::filesystem;
+  if (!host_ || Name.empty()) return false;
+  const fs::path relative(Name);
+  if (relative.is_absolute() || relative.has_root_name()) return false;
+  for (const String& folder : host_->GetUnitFolders()) {
+    std::error_code ec;
+    fs::path base = fs::weakly_canonical(fs::path(folder), ec);
+    if (ec) continue;
+    fs::path file = fs::weakly_canonical(base / relative, ec);
+    if (ec) continue;
+    // Only files inside the folder: ".." and links that lead out are refused.
+    auto [baseEnd, fileIt] = std::mismatch(base.begin(), base.end(), file.begin(), file.end());
+    if (baseEnd != base.end() || !fs::is_regular_file(file, ec)) continue;
+    try {
+      TFileStream stream(file.string(), fmOpenRead | fmShareDenyWrite);
+      Text.resize(static_cast<size_t>(stream.GetSize()));
+      stream.ReadBuffer(Text.data(), static_cast<Integer>(Text.size()));
+      return true;
+    } catch (const EStreamError&) {
+      continue;
+    }
+  }
+  return false;
+}
+
+// The unit's uses element as XML text; "" when the unit was included already. A unit that
+// cannot be read or does not compile makes its error the compilation's.
+String TznILParser::LoadUnit(const String& Name, const String& Pos) {
+  if (IsLoaded(Name)) return String();
+  loadedUnits_.push_back(Name);
+  String text;
+  bool supplied = host_ && host_->GetUnitText(Name, text);
+  if (!supplied && !ReadUnitFile(Name, text)) {
+    errorMsg_ = StringReplace(kUnitNotFound, "%s", Name, {});
+    errorPos_ = Pos;
+    if (host_ && host_->GetErrorUnit().empty()) host_->SetErrorUnit(currentUnit_);
+    return String();
+  }
+  String content;
+  if (!text.empty()) {
+    TznILParser unit(host_);
+    unit.currentUnit_ = Name;
+    unit.depth_ = depth_;
+    unit.LoadGrammar(languageName_);
+    unit.loadedUnits_ = loadedUnits_;
+    if (unit.BuildILScript(text)) {
+      loadedUnits_ = unit.loadedUnits_;
+      TStringStream stream;
+      unit.ilDoc_->SaveToStream(&stream);
+      content = stream.GetDataString();
+      size_t header = content.find("?>");
+      content.erase(0, header == String::npos ? 0 : header + 2);
+    } else {
+      errorMsg_ = host_ ? host_->GetErrorMsg() : String();
+      errorPos_ = host_ ? host_->GetErrorPos() : String();
+      if (host_ && host_->GetErrorUnit().empty()) host_->SetErrorUnit(Name);
+    }
+  }
+  return "<uses" + Attr("unit", Name) + ">" + content + "</uses>";
+}

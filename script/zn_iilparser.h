@@ -1,0 +1,114 @@
+#pragma once
+// The grammar interpreter: it turns script source into the intermediate program, an XML
+// document whose elements name the constructs found, with identifiers, operators and literals
+// as attributes and the source position of each. The loaded grammar decides what is read (its
+// rules, interpreted over the lexer) and what is written (its node and add attributes).
+//
+// The intermediate program, as the program builder reads it (P is "line:column"):
+//   <program> ... declarations and statements ... <types>(the grammar's types)</types></program>
+//   node elements    <name pos="P"> ... </name>, and <expr pos="P" pos1="Q"> where Q is the
+//                    position where the expression's text ended
+//   add elements     <name text="token or addtext" pos="P"/>, P just after the token
+//   report brackets  <dsgn><node text="Get"/><expr><string text="'bracketed text'"/></expr></dsgn>
+//   used units       <uses unit="name"><program> ... the unit's program ... </program></uses>
+
+#include <memory>
+#include <vector>
+
+#include "script/zn_iparser.h"
+#include "script/zn_xml.h"
+
+// What the interpreter needs of the script it compiles for; the script component provides it.
+class IznCompileHost {
+public:
+  virtual ~IznCompileHost() = default;
+  // Whether identifiers may hold the characters 128 to 255 (Chinese names in UTF-8).
+  virtual bool GetExtendedCharset() const = 0;
+  // The first compile error: its text, its "line:column" and the unit it occurred in ("" for
+  // the script's own text).
+  virtual String GetErrorMsg() const = 0;
+  virtual void SetErrorMsg(const String& Value) = 0;
+  virtual String GetErrorPos() const = 0;
+  virtual void SetErrorPos(const String& Value) = 0;
+  virtual String GetErrorUnit() const = 0;
+  virtual void SetErrorUnit(const String& Value) = 0;
+  // The source of a unit named in a uses clause, when the host supplies it (its OnGetUnit
+  // event); false to have the unit read from a file.
+  virtual bool GetUnitText(const String& UnitName, String& UnitText) = 0;
+  // The folders below which unit files may be read. A unit name that leads outside all of them
+  // (an absolute path, "..") is not read; with no folder no unit is read from a file.
+  virtual std::vector<String> GetUnitFolders() const = 0;
+};
+
+// One element of the loaded grammar, prepared for matching.
+struct TznGrammarElement;
+
+class TznILParser : public TObject {
+  VCL_DECLARE_CLASS(TznILParser, TObject)
+public:
+  // Nesting of grammar rules beyond which a source is refused with a compile error instead of
+  // exhausting the stack. It stays below the XML reader's limit, so every program accepted
+  // loads as a document.
+  static constexpr Integer kMaxRuleDepth = 3000;
+
+  explicit TznILParser(IznCompileHost* Host);
+  ~TznILParser() override;
+
+  // Loads the grammar of a language from the registry and applies its lexical settings. An
+  // unknown language raises "Language '<name>' not found".
+  void LoadGrammar(const String& LanguageName);
+  // Turns Text into the intermediate program in GetILDoc(); true when the text was accepted.
+  // The host's ErrorMsg and ErrorPos are set in every case (to "" on success). A first line
+  // "#language <name>" switches the grammar.
+  bool BuildILScript(const String& Text);
+
+  TznXMLDocument* GetILDoc() const { return ilDoc_.get(); }
+  TznXMLDocument* GetGrammarDoc() const { return grammarDoc_.get(); }
+  TznParser* GetLexer() const { return lexer_.get(); }
+  const String& GetLanguageName() const { return languageName_; }
+  // False when the grammar lets variables be used without declaration.
+  bool GetDeclarationsRequired() const { return declarationsRequired_; }
+  const String& GetCurrentUnit() const { return currentUnit_; }
+  void SetCurrentUnit(const String& Value) { currentUnit_ = Value; }
+  IznCompileHost* GetHost() const { return host_; }
+
+private:
+  struct TOutput {
+    String Xml;    // one element's opening, closing or whole text
+    String Token;  // of an add element: the text it holds, for the units of a uses clause
+    String Pos;
+  };
+  struct TDepthExceeded {};
+
+  void CompileGrammar();
+  bool Run(const TznGrammarElement& El);
+  bool RunChildren(const TznGrammarElement& El);
+  bool RunSwitch(const TznGrammarElement& El, Integer Start);
+  bool RunLoop(const TznGrammarElement& El, Integer Start);
+  bool RunOptional(const TznGrammarElement& El, Integer Start);
+  String ReadToken(const TznGrammarElement& El);
+  void Wrap(const String& Node, size_t Entry, Integer Start);
+  void EmitAdd(const TznGrammarElement& El, const String& Token);
+  void EmitBracketed(const String& Text);
+  void RecordError(const TznGrammarElement& El, Integer Start);
+  String StartPosition(Integer Start);
+  void LoadUnits(size_t Entry);
+  String LoadUnit(const String& Name, const String& Pos);
+  bool ReadUnitFile(const String& Name, String& Text) const;
+  bool IsLoaded(const String& Name) const;
+
+  IznCompileHost* host_;
+  std::unique_ptr<TznXMLDocument> grammarDoc_, ilDoc_;
+  std::unique_ptr<TznParser> lexer_;
+  std::vector<std::unique_ptr<TznGrammarElement>> elements_;
+  const TznGrammarElement* start_ = nullptr;
+  String languageName_, currentUnit_;
+  bool declarationsRequired_ = true;
+  std::vector<String> loadedUnits_;
+
+  // While BuildILScript runs.
+  std::vector<TOutput> out_;
+  String errorMsg_, errorPos_;
+  bool errorTerm_ = false;
+  Integer depth_ = 0;
+};

@@ -1,0 +1,64 @@
+#include "script/zn_ilanguages.h"
+
+#include <utility>
+#include <vector>
+
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Resources.h"
+#include "platform/rtl/Strings.h"
+#include "script/zn_ibasic.h"
+#include "script/zn_icpp.h"
+#include "script/zn_ijs.h"
+#include "script/zn_imessages.h"
+#include "script/zn_ipascal.h"
+
+namespace {
+
+using TLanguageList = std::vector<std::pair<String, String>>;
+
+void Store(TLanguageList& List, const String& Name, const String& Grammar) {
+  for (auto& entry : List)
+    if (SameText(entry.first, Name)) {
+      entry.second = Grammar;
+      return;
+    }
+  List.emplace_back(Name, Grammar);
+}
+
+TLanguageList& Languages() {
+  static TLanguageList list;
+  return list;
+}
+
+// The built-in languages come in on the registry's first use, so they are in place whichever
+// start-up code asks first, and a host's own registration made afterwards replaces them.
+void EnsureBuiltInLanguages() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  RegisterPascalScript();
+  RegisterCppScript();
+  RegisterBasicScript();
+  RegisterJScript();
+}
+
+}  // namespace
+
+void RegisterLanguage(const String& Name, const String& Grammar) {
+  EnsureBuiltInLanguages();
+  Store(Languages(), Name, Grammar);
+}
+
+String GetLanguageGrammar(const String& Name) {
+  EnsureBuiltInLanguages();
+  for (const auto& entry : Languages())
+    if (SameText(entry.first, Name)) return entry.second;
+  throw Exception(Format(SLangNotFound, {Name}));
+}
+
+bool RegisterLanguageResource(const String& Name) {
+  TResourceData data;
+  if (!FindResourceData(Name, RT_RCDATA, data)) return false;
+  RegisterLanguage(Name, String(reinterpret_cast<const char*>(data.Data), data.Size));
+  return true;
+}
