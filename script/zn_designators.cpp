@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Format.h"
 #include "script/zn_expressions.h"
+#include "script/zn_ilbuilder.h"
 #include "script/zn_script.h"
 
 TznDesignator::TznDesignator(TznScript* Script) : TznCustomVariable("", ztVariant, ""), script_(Script) {}
@@ -54,9 +55,24 @@ void TznDesignator::Borrow(TznDesignator& Other) {
   SetRefSymbol(Other.GetRefSymbol());
 }
 
-Variant TznDesignator::GetValue() { return Evaluate(false, Null()); }
+Variant TznDesignator::GetValue() {
+  ResolveLazy();
+  return Evaluate(false, Null());
+}
 
-void TznDesignator::SetValue(const Variant& V) { Evaluate(true, V); }
+void TznDesignator::SetValue(const Variant& V) {
+  ResolveLazy();
+  Evaluate(true, V);
+}
+
+void TznDesignator::ResolveLazy() {
+  if (!lazyIL_) return;
+  std::unique_ptr<TznXMLItem> element = std::move(lazyIL_);
+  std::unique_ptr<TznDesignator> built(TznILBuilder::BuildLate(script_, element.get()));
+  bool needResult = GetNeedResult();
+  Borrow(*built);
+  SetNeedResult(needResult);
+}
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "script/zn_symbols.h"
+#include "script/zn_xml.h"
 
 class TznScript;
 
@@ -49,14 +50,20 @@ public:
   TznScript* GetScript() const { return script_; }
   TznCustomVariable* GetIndexExpr() const { return indexExpr_; }
   TznDesignatorItem* GetIndexList() const { return indexList_; }
+  // The element kept for binding when the statement first runs (a member reached through a
+  // Variant whose value is not known at compile time).
+  void SetLazyIL(std::unique_ptr<TznXMLItem> Element) { lazyIL_ = std::move(Element); }
+  bool HasLazyIL() const { return lazyIL_ != nullptr; }
 
 protected:
   Variant Evaluate(bool Assign, const Variant& V);
+  void ResolveLazy();
 
   Byte kind_ = zdGeneral;
   TznScript* script_;
   TznCustomVariable* indexExpr_ = nullptr;
   TznDesignatorItem* indexList_ = nullptr;
+  std::unique_ptr<TznXMLItem> lazyIL_;
 };
 
 // A plain variable.

@@ -246,7 +246,7 @@ void TznILBuilder::BuildStatement(TznXMLItem* Element, TznScript* Script, TznSta
   if (Is(Element, "assignstmt")) return BuildAssign(Element, Script, List);
   if (Is(Element, "callstmt")) {
     auto* call = NewStatement<TznCallStmt>(Element, Script, List);
-    call->SetDesignator(BuildDesignator(Element->GetItem(0), Script, false));
+    call->SetDesignator(BuildDesignator(Element->GetItem(0), Script));
     if (Element->GetCount() > 1) {
       call->SetIncDec(TextOf(Element->GetItem(1)));
       if (call->GetDesignator()->IsReadOnly()) throw Exception(SLeftCantAssigned);
@@ -306,6 +306,14 @@ void TznILBuilder::BuildStatement(TznXMLItem* Element, TznScript* Script, TznSta
   if (Is(Element, "compoundstmt")) return BuildStatements(Element, Script, List);
   if (Is(Element, "var")) return BuildVar(Element, Script, List, nullptr, false);
   if (Is(Element, "const")) return BuildConst(Element, Script);
+  if (Is(Element, "uses")) return BuildUses(Element, Script);
+  if (Is(Element, "with")) return BuildWith(Element, Script, List);
+  if (Is(Element, "delete")) {
+    if (Element->GetCount() == 0) return;
+    auto* call = NewStatement<TznCallStmt>(Element, Script, List);
+    call->SetDesignator(BuildDesignator(Element->GetItem(0), Script, TMode::Delete));
+    return;
+  }
   if (Is(Element, "procedure") || Is(Element, "function")) {
     Integer nameAt = Element->Find("name");
     if (nameAt < 0) return;
@@ -330,7 +338,7 @@ void TznILBuilder::BuildAssign(TznXMLItem* Element, TznScript* Script, TznStatem
   if (Element->GetCount() > 0 && Is(Element->GetItem(0), "assignstmt"))
     return BuildAssign(Element->GetItem(0), Script, List);
   if (Element->GetCount() < 2) return;
-  std::unique_ptr<TznDesignator> target(BuildDesignator(Element->GetItem(0), Script, false));
+  std::unique_ptr<TznDesignator> target(BuildDesignator(Element->GetItem(0), Script));
   String modifier;
   Integer valueAt = 1;
   if (Is(Element->GetItem(1), "modificator")) {
@@ -424,6 +432,50 @@ void TznILBuilder::BuildTry(TznXMLItem* Element, TznScript* Script, TznStatement
   }
 }
 
+void TznILBuilder::BuildUses(TznXMLItem* Element, TznScript* Script) {
+  String savedUnit = currentUnit_;
+  currentUnit_ = Element->GetProp("unit");
+  String il;
+  if (script_->OnGetILUnit) script_->OnGetILUnit(script_, currentUnit_, il);
+  if (!il.empty()) {
+    TznXMLDocument unit;
+    TStringStream stream(il);
+    unit.LoadFromStream(&stream);
+    BuildBlock(unit.GetRoot(), Script);
+  } else {
+    for (Integer i = 0; i < Element->GetCount(); ++i) BuildBlock(Element->GetItem(i), Script);
+  }
+  currentUnit_ = savedUnit;
+}
+
+void TznILBuilder::BuildWith(TznXMLItem* Element, TznScript* Script, TznStatement* List) {
+  size_t pushed = 0;
+  for (Integer i = 0; i + 1 < Element->GetCount(); ++i) {
+    TznXMLItem* c = Element->GetItem(i);
+    if (!Is(c, "dsgn")) continue;
+    std::unique_ptr<TznDesignator> subject(BuildDesignator(c, Script));
+    At(c);
+    Byte code = subject->GetTypeCode();
+    if (code != ztClass && code != ztVariant) throw Exception(SClassRequired);
+    // The hidden variable takes the smallest number that names nothing yet.
+    String name;
+    for (Integer n = 0;; ++n) {
+      name = IntToStr(n);
+      bool taken = Script->FindLocalSymbol(name) != nullptr;
+      for (const TWithEntry& e : withList_) taken = taken || e.Name == name;
+      if (!taken) break;
+    }
+    auto* hidden = new TznVariable(name, code, subject->GetTypeName());
+    Script->AddSymbol(name, hidden);
+    auto* s = NewStatement<TznWithStmt>(c, Script, List);
+    s->SetSubject(subject.release(), hidden);
+    withList_.push_back({name, hidden});
+    ++pushed;
+  }
+  if (Element->GetCount() > 0) BuildStatement(Element->GetItem(Element->GetCount() - 1), Script, List);
+  withList_.resize(withList_.size() - pushed);
+}
+
 void TznILBuilder::BuildReturn(TznXMLItem* Element, TznScript* Script, TznStatement* List) {
   if (Element->GetCount() > 0) {
     TznXMLItem* value = Element->GetItem(0);
@@ -469,19 +521,34 @@ TznExpression* TznILBuilder::BuildExpression(TznXMLItem* Element, TznScript* Scr
     } else if (Is(c, "number") || Is(c, "string")) {
       e->AddOperand(LiteralToVariant(TextOf(c)));
     } else if (Is(c, "dsgn")) {
-      e->AddDesignator(BuildDesignator(c, Script, false));
+      e->AddDesignator(BuildDesignator(c, Script));
     } else if (Is(c, "new")) {
-      if (c->GetCount() > 0) e->AddDesignator(BuildDesignator(c->GetItem(0), Script, true));
+      if (c->GetCount() > 0) e->AddDesignator(BuildDesignator(c->GetItem(0), Script, TMode::Constructor));
     } else if (Is(c, "set")) {
       e->AddSet(BuildSet(c, Script));
     }
   }
+  if (!currentUnit_.empty() || !lexer_ || !source_) e->SetSourceText(String());
+  else e->SetSourceText(SourceTextOf(Element));
   String error = e->Finish();
   if (!error.empty()) {
     errorPos_ = error;
     throw Exception(SIncompatibleTypes);
   }
   return pending.release();
+}
+
+String TznILBuilder::SourceTextOf(TznXMLItem* Element) const {
+  try {
+    TPoint from = ParsePosition(Element->GetProp("pos"));
+    TPoint to = ParsePosition(Element->GetProp("pos1"));
+    Integer a = lexer_->LineColToPosition(from.X, from.Y);
+    Integer b = lexer_->LineColToPosition(to.X, to.Y);
+    if (a < 1 || b < a || static_cast<size_t>(b - 1) > source_->size()) return String();
+    return Trim(source_->substr(static_cast<size_t>(a - 1), static_cast<size_t>(b - a)));
+  } catch (const EConvertError&) {
+    return String();
+  }
 }
 
 TznSetExpression* TznILBuilder::BuildSet(TznXMLItem* Element, TznScript* Script) {
@@ -523,60 +590,144 @@ TznCustomVariable* TznILBuilder::ResolveNext(TznDesignator* D, TznCustomVariable
   throw Exception(SArrayRequired);
 }
 
-TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Script, bool Constructor) {
+namespace {
+
+// A copy of a designator element whose first name is replaced by Name (or kept when empty).
+std::unique_ptr<TznXMLItem> LateCopy(TznXMLItem* Element, const String& Name) {
+  auto copy = std::make_unique<TznXMLItem>();
+  copy->Assign(Element);
+  if (!Name.empty()) {
+    auto* first = new TznXMLItem();
+    copy->InsertItem(0, first);
+    first->SetName("node");
+    first->SetProp("text", Name);
+    first->SetProp("pos", Element->GetProp("pos"));
+  }
+  return copy;
+}
+
+}  // namespace
+
+TznDesignator* TznILBuilder::BuildLate(TznScript* Script, TznXMLItem* Element) {
+  TznILBuilder builder(Script, true);
+  std::unique_ptr<TznDesignator> d(builder.BuildDesignator(Element, Script));
+  // Still unknown when the statement runs: no object to take the member from.
+  if (d->HasLazyIL()) throw Exception(SClassRequired);
+  return d.release();
+}
+
+bool TznILBuilder::ResolveThroughWith(TznDesignator* D, TznXMLItem* Element, TznXMLItem* Node,
+                                      TznScript* Script) {
+  String name = TextOf(Node);
+  for (auto e = withList_.rbegin(); e != withList_.rend(); ++e) {
+    if (Script->FindLocalSymbol(e->Name) != e->Variable) continue;
+    if (e->Variable->GetTypeCode() == ztVariant) {
+      if (Script->FindSymbol(name)) return false;
+      D->AddStep(e->Variable, Node->GetProp("pos"));
+      D->SetLazyIL(LateCopy(Element, e->Name));
+      return true;
+    }
+    TznClassVariable* cls = FindClassOrFail(Script, e->Variable->GetTypeName());
+    if (TznCustomVariable* member = cls->FindMember(name)) {
+      D->AddStep(e->Variable, Node->GetProp("pos"));
+      D->AddStep(member, Node->GetProp("pos"));
+      return true;
+    }
+  }
+  return false;
+}
+
+TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Script, TMode Mode) {
   std::unique_ptr<TznDesignator> d(new TznDesignator(Script));
-  TznDesignatorItem* last = nullptr;
-  bool waitingIndex = false;
-  for (Integer i = 0; i < Element->GetCount(); ++i) {
+  bool addr = false;
+  Integer nodes = 0;
+  for (Integer i = 0; i < Element->GetCount() && !d->HasLazyIL(); ++i) {
     TznXMLItem* c = Element->GetItem(i);
     At(c);
-    if (Is(c, "node")) {
+    if (Is(c, "addr")) {
+      addr = true;
+    } else if (Is(c, "node")) {
+      ++nodes;
       String text = TextOf(c);
-      if (!last) {
+      if (d->GetCount() == 0) {
+        if (ResolveThroughWith(d.get(), Element, c, Script)) continue;
         TznCustomVariable* symbol = FindOrDeclareVariable(Script, text);
-        last = d.get()->AddStep(symbol, c->GetProp("pos"));
-        if (Constructor) {
+        d->AddStep(symbol, c->GetProp("pos"));
+        if (Mode == TMode::Constructor) {
           auto* cls = dynamic_cast<TznClassVariable*>(symbol);
           if (!cls) throw Exception(SClassRequired);
           TznCustomVariable* create = cls->FindMember("Create");
           if (!create) throw Exception(SIdUndeclared + Quoted("Create"));
-          last = d.get()->AddStep(create, c->GetProp("pos"));
+          d->AddStep(create, c->GetProp("pos"));
         }
         continue;
       }
+      TznDesignatorItem* last = d->GetStep(d->GetCount() - 1);
       auto* method = dynamic_cast<TznMethodHelper*>(last->GetSymbol());
       if (method && method->IsIndexedProperty() && last->GetCount() == 0 && !last->IsDefaultProperty()) {
         if (text != "[") throw Exception(SIndexRequired);
-        waitingIndex = true;
+        last->SetDefaultProperty(true);  // its index follows
         continue;
       }
-      waitingIndex = false;
       TznCustomVariable* previous = last->GetSymbol();
       // The type of the value so far: a constructor's is the class before it.
       TznCustomVariable typed("", previous->GetTypeCode(), previous->GetTypeName());
-      if (previous->GetTypeCode() == ztConstructor && d.get()->GetCount() >= 2) {
+      if (previous->GetTypeCode() == ztConstructor && d->GetCount() >= 2) {
         typed.SetTypeCode(ztClass);
-        typed.SetTypeName(d.get()->GetStep(d.get()->GetCount() - 2)->GetSymbol()->GetTypeName());
+        typed.SetTypeName(d->GetStep(d->GetCount() - 2)->GetSymbol()->GetTypeName());
       }
       typed.SetRefSymbol(previous->GetRefSymbol());
+      if (previous->GetTypeCode() == ztVariant && d->GetCount() == 1 && dynamic_cast<TznVariable*>(previous)) {
+        // A Variant whose value is known now decides by that value; one still unknown is bound
+        // when the statement runs.
+        const Variant& value = previous->GetStoredValue();
+        if (TznObjectTable::IsObject(value)) {
+          typed.SetTypeCode(ztClass);
+          typed.SetTypeName(TznObjectTable::ToObject(value)->ClassName());
+        } else if (VarIsStr(value)) {
+          typed.SetTypeCode(ztString);
+        } else if (VarIsArray(value)) {
+          typed.SetTypeCode(ztArray);
+        } else {
+          d->SetLazyIL(LateCopy(Element, ""));
+          continue;
+        }
+      }
       TznCustomVariable* next = ResolveNext(d.get(), &typed, text);
-      last = d.get()->AddStep(next, c->GetProp("pos"));
-      if (text == "[" && dynamic_cast<TznMethodHelper*>(next)) last->SetDefaultProperty(true);
-    } else if (Is(c, "expr") && last) {
-      last->Add(BuildExpression(c, Script));
-    } else if (Is(c, "addr")) {
-      throw Exception(SVarRequired);
+      TznDesignatorItem* step = d->AddStep(next, c->GetProp("pos"));
+      if (text == "[" && dynamic_cast<TznMethodHelper*>(next)) step->SetDefaultProperty(true);
+    } else if (Is(c, "expr") && d->GetCount() > 0) {
+      d->GetStep(d->GetCount() - 1)->Add(BuildExpression(c, Script));
     }
   }
-  (void)waitingIndex;
-  TznDesignator* built = d.get();
-  built->Finish();
-  TznDesignator* result = built;
-  if (built->GetKind() == zdVariable) result = new TznVariableDesignator(Script);
-  else if (built->GetKind() == zdStringChar) result = new TznStringDesignator(Script);
-  else if (built->GetKind() == zdArrayElement) result = new TznArrayDesignator(Script);
-  if (result != built) {
-    result->Borrow(*built);
+  if (addr) {
+    // The address of a routine is its name, as a value an event property takes.
+    if (nodes != 1 || d->GetCount() != 1) throw Exception(SVarRequired);
+    auto* name = new TznStringVariable("", ztString, "");
+    name->SetValue(Variant(d->GetStep(0)->GetSymbol()->GetName()));
+    Script->AddSymbol("", name);
+    d = std::make_unique<TznDesignator>(Script);
+    d->AddStep(name, Element->GetProp("pos"));
+  }
+  if (Mode == TMode::Delete && !d->HasLazyIL()) {
+    Byte code = d->GetCount() ? d->GetStep(d->GetCount() - 1)->GetSymbol()->GetTypeCode() : ztInteger;
+    if (code != ztClass && code != ztVariant && code != ztConstructor) throw Exception(SClassRequired);
+    TznClassVariable* object = Script->FindClassSymbol("TObject");
+    TznCustomVariable* free = object ? object->FindMember("Free") : nullptr;
+    if (!free) throw Exception(SIdUndeclared + Quoted("Free"));
+    d->AddStep(free, Element->GetProp("pos"));
+  }
+  if (d->HasLazyIL()) {
+    d->SetTypeCode(ztVariant);
+    return d.release();
+  }
+  d->Finish();
+  TznDesignator* result = nullptr;
+  if (d->GetKind() == zdVariable) result = new TznVariableDesignator(Script);
+  else if (d->GetKind() == zdStringChar) result = new TznStringDesignator(Script);
+  else if (d->GetKind() == zdArrayElement) result = new TznArrayDesignator(Script);
+  if (result) {
+    result->Borrow(*d);
     d.reset(result);
   }
   CheckArguments(d.get());

@@ -12,11 +12,15 @@
 
 class TznScript;
 class TznXMLItem;
+class TznParser;
 
 class TznILBuilder {
 public:
-  TznILBuilder(TznScript* Script, bool DeclarationsRequired)
-      : script_(Script), declarationsRequired_(DeclarationsRequired) {}
+  // Lexer, when given, holds the compiled text: expressions keep their source text from it
+  // (macro functions receive it).
+  TznILBuilder(TznScript* Script, bool DeclarationsRequired, const TznParser* Lexer = nullptr,
+               const String* Source = nullptr)
+      : script_(Script), declarationsRequired_(DeclarationsRequired), lexer_(Lexer), source_(Source) {}
 
   // Builds the program element into the script and its main statement. False, with ErrorMsg,
   // ErrorPos and ErrorUnit of the script set, on the first error; what was built stays for the
@@ -24,7 +28,10 @@ public:
   bool BuildProgram(TznXMLItem* Program);
 
   TznExpression* BuildExpression(TznXMLItem* Element, TznScript* Script);
-  TznDesignator* BuildDesignator(TznXMLItem* Element, TznScript* Script, bool Constructor);
+  enum class TMode { Normal, Constructor, Delete };
+  TznDesignator* BuildDesignator(TznXMLItem* Element, TznScript* Script, TMode Mode = TMode::Normal);
+  // Builds a designator kept for binding at run time, in the scope it was written in.
+  static TznDesignator* BuildLate(TznScript* Script, TznXMLItem* Element);
 
 private:
   void BuildBlock(TznXMLItem* Element, TznScript* Script);
@@ -40,6 +47,11 @@ private:
   void BuildCase(TznXMLItem* Element, TznScript* Script, TznStatement* List);
   void BuildTry(TznXMLItem* Element, TznScript* Script, TznStatement* List);
   void BuildReturn(TznXMLItem* Element, TznScript* Script, TznStatement* List);
+  void BuildUses(TznXMLItem* Element, TznScript* Script);
+  void BuildWith(TznXMLItem* Element, TznScript* Script, TznStatement* List);
+  // The first item of a designator: a member of an enclosing with's subject, or a name.
+  bool ResolveThroughWith(TznDesignator* D, TznXMLItem* Element, TznXMLItem* Node, TznScript* Script);
+  String SourceTextOf(TznXMLItem* Element) const;
   TznSetExpression* BuildSet(TznXMLItem* Element, TznScript* Script);
   TznCustomVariable* ResolveNext(TznDesignator* D, TznCustomVariable* Previous, const String& Text);
   void CheckArguments(TznDesignator* D);
@@ -52,8 +64,16 @@ private:
   void At(TznXMLItem* Element);
   template <class T> T* NewStatement(TznXMLItem* Element, TznScript* Script, TznStatement* List);
 
+  struct TWithEntry {
+    String Name;
+    TznCustomVariable* Variable;
+  };
+
   TznScript* script_;
   bool declarationsRequired_;
+  const TznParser* lexer_;
+  const String* source_;
+  std::vector<TWithEntry> withList_;
   TznXMLItem* blockRoot_ = nullptr;
   String currentUnit_;
   String errorPos_;

@@ -4,6 +4,7 @@
 
 #include "platform/rtl/Strings.h"
 #include "script/zn_bindings.h"
+#include "script/zn_ilbuilder.h"
 #include "script/zn_statements.h"
 
 VCL_IMPLEMENT_CLASS(TznScript)
@@ -249,6 +250,28 @@ void TznScript::RunProgram() {
   RunErrorUnit.clear();
   MainProgram = true;
   RunGuarded([this] { mainStatement_->Execute(); });
+}
+
+bool TznScript::CompileProgram() {
+  ErrorMsg.clear();
+  ErrorUnit.clear();
+  TznILParser parser(this);
+  parser.LoadGrammar(syntaxType_);
+  String text = lines_->GetText();
+  if (parser.BuildILScript(text)) {
+    TznILBuilder builder(this, parser.GetDeclarationsRequired(), parser.GetLexer(), &text);
+    builder.BuildProgram(parser.GetILDoc()->GetRoot());
+  }
+  if (!ErrorMsg.empty()) return false;
+  ErrorPos.clear();
+  return true;
+}
+
+bool TznScript::GetUnitText(const String& UnitName, String& UnitText) {
+  if (!OnGetUnit) return false;
+  UnitText.clear();
+  OnGetUnit(this, UnitName, UnitText);
+  return true;
 }
 
 TznProcVariable* TznScript::FindProcedure(const String& Name) const {

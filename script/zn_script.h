@@ -14,6 +14,7 @@
 
 #include "platform/classes/Classes.h"
 #include "platform/rtl/StringList.h"
+#include "script/zn_iilparser.h"
 #include "script/zn_symbols.h"
 
 class TznStatement;
@@ -28,7 +29,7 @@ using TznRunLineEvent =
 // The owner tag of everything binding modules declare.
 constexpr NativeInt kModuleOwnerTag = 1;
 
-class TznScript : public TComponent {
+class TznScript : public TComponent, public IznCompileHost {
   VCL_DECLARE_CLASS(TznScript, TComponent)
 public:
   explicit TznScript(TComponent* AOwner);
@@ -39,11 +40,14 @@ public:
   void SetLines(const TStrings* Value);
   const String& GetSyntaxType() const { return syntaxType_; }
   void SetSyntaxType(const String& Value) { syntaxType_ = Value; }
-  bool GetExtendedCharset() const { return extendedCharset_; }
   void SetExtendedCharset(bool Value) { extendedCharset_ = Value; }
   TznGetUnitEvent OnGetUnit;
   TznGetUnitEvent OnGetILUnit;
   TznRunLineEvent OnRunLine;
+  // The folders below which units named in a uses clause may be read from files; none: units
+  // come only from OnGetUnit.
+  std::vector<String> GetUnitFolders() const override { return unitFolders_; }
+  void SetUnitFolders(const std::vector<String>& Value) { unitFolders_ = Value; }
 
   // ---- symbol table ----
   // Adds the entry in front of equal names (the newest is found first); a symbol takes the
@@ -85,6 +89,10 @@ public:
   bool IsModulesLoaded() const { return modulesLoaded_; }
 
   // ---- program ----
+  // Turns Lines, in the language SyntaxType names, into this script's symbols and main
+  // statement. False with ErrorMsg, ErrorPos and ErrorUnit set on the first error; an unknown
+  // language raises. Callers clear an earlier program first.
+  bool CompileProgram();
   void RunProgram();
   void CallProcedure(const String& Name, const Variant& Args, Variant& Result);
   void CallProcedureByRef(const String& Name, Variant& Args, Variant& Result);
@@ -116,6 +124,16 @@ public:
   // Forgets the positions up the Parent chain (an error was handled).
   void ClearRunError();
 
+  // ---- what the grammar interpreter asks of its host ----
+  bool GetExtendedCharset() const override { return extendedCharset_; }
+  String GetErrorMsg() const override { return ErrorMsg; }
+  void SetErrorMsg(const String& Value) override { ErrorMsg = Value; }
+  String GetErrorPos() const override { return ErrorPos; }
+  void SetErrorPos(const String& Value) override { ErrorPos = Value; }
+  String GetErrorUnit() const override { return ErrorUnit; }
+  void SetErrorUnit(const String& Value) override { ErrorUnit = Value; }
+  bool GetUnitText(const String& UnitName, String& UnitText) override;
+
 private:
   struct TEntry {
     String Name;
@@ -138,4 +156,5 @@ private:
   bool modulesLoaded_ = false;
   std::unique_ptr<TznStatement> mainStatement_;
   TznScript* runningScope_ = nullptr;
+  std::vector<String> unitFolders_;
 };

@@ -372,7 +372,10 @@ void TznMethodHelper::TakeParams(TznCustomVariable& Declaration) {
 }
 
 TObject* TznMethodHelper::Instance() {
-  if (TClass token = TznObjectTable::TokenClass(GetParentValue())) {
+  // Only a constructor may be called on an instance that is not constructed yet; any other
+  // member finds the placeholder refused by the object table.
+  TClass token = GetTypeCode() == ztConstructor ? TznObjectTable::TokenClass(GetParentValue()) : nullptr;
+  if (token) {
     newInstanceClass_ = token;
     return nullptr;
   }

@@ -276,55 +276,6 @@ TEST_F(ScriptRuntimeTest, StopProgramEndsTheProcedureAndTheLoop) {
 
 // ---- a host class from a binding module ----
 
-class TListModule : public TznRTTIModule {
-public:
-  explicit TListModule(TznScript* S) : TznRTTIModule(S) {
-    TznClassVariable* cls = S->DeclareClass(TStringList::StaticClass(), "");
-    auto invoke = [this](TObject* Instance, TClass, const String& Name, TznMethodHelper* Caller) -> Variant {
-      Calls.push_back(Name);
-      if (Name == "CREATE") {
-        EXPECT_EQ(Instance, nullptr);
-        EXPECT_EQ(Caller->GetNewInstanceClass(), TStringList::StaticClass());
-        Made.push_back(std::make_unique<TStringList>());
-        return TznObjectTable::ToVariant(Made.back().get());
-      }
-      auto* list = static_cast<TStringList*>(Instance);
-      if (Name == "ADD") return Variant(list->Add(VarToStr(Caller->GetParamValue(0))));
-      if (Name == "STRINGS.GET") return Variant(list->Get(Caller->GetParamValue(0).AsInteger()));
-      if (Name == "STRINGS.SET") list->Put(Caller->GetParamValue(0).AsInteger(), VarToStr(Caller->GetParamValue(1)));
-      if (Name == "FREE") {
-        TznObjectTable::Forget(list);
-        for (auto& m : Made) if (m.get() == list) m.reset();
-      }
-      return Variant(0);
-    };
-    cls->DeclareConstructor("constructor Create", invoke);
-    cls->DeclareMethod("function Add(s: String): Integer", invoke);
-    cls->DeclareMethod("procedure Free", invoke);
-    cls->DeclareDefaultProperty("Strings", "Integer", "String", invoke, false);
-    cls->DeclareProperty("Count", "Integer", [](TObject* I, TClass, const String&) {
-      return Variant(static_cast<TStringList*>(I)->GetCount());
-    });
-  }
-  static inline std::vector<String> Calls;
-  static inline std::vector<std::unique_ptr<TStringList>> Made;
-};
-
-class ScriptClassTest : public ScriptRuntimeTest {
-protected:
-  void SetUp() override {
-    RegisterBindingModule(&CreateModule<TListModule>);
-    ScriptRuntimeTest::SetUp();
-  }
-  void TearDown() override {
-    ScriptRuntimeTest::TearDown();
-    UnregisterBindingModule(&CreateModule<TListModule>);
-    TListModule::Calls.clear();
-    TListModule::Made.clear();
-  }
-  TznClassVariable* List() { return Script->FindClassSymbol("TStringList"); }
-};
-
 TEST_F(ScriptClassTest, AConstructedObjectTakesMethodsAndIndexedProperties) {
   TznCustomVariable* l = NewVariable("L", ztClass);
   Assign(Var("L"), Expr({Dsgn({{List(), {}}, {List()->FindMember("Create"), {}}})}));
