@@ -295,6 +295,9 @@ Variant PublishedValue(TObject* Instance, const TPropInfo* Prop) {
     case tkEnumeration:
     case tkSet: return Variant(static_cast<Integer>(GetOrdProp(Instance, Prop)));
     case tkClass: return TznObjectTable::ToVariant(GetObjectProp(Instance, Prop));
+    // Pointer-sized properties (Tag) are 64 bits wide here; leaving them out would make them
+    // read as Null and ignore writes.
+    case tkInt64: return Variant(GetInt64Prop(Instance, Prop));
     default: return Null();
   }
 }
@@ -320,6 +323,7 @@ void SetPublishedValue(TObject* Instance, const TPropInfo* Prop, const Variant& 
       else SetOrdProp(Instance, Prop, V.AsInt64());
       break;
     case tkClass: SetObjectProp(Instance, Prop, TznObjectTable::ToObject(V)); break;
+    case tkInt64: SetInt64Prop(Instance, Prop, V.AsInt64()); break;
     default: break;
   }
 }
