@@ -28,6 +28,13 @@ struct TznGrammarElement {
   const TznGrammarElement* Rule = nullptr;  // what a reference names; null: no such rule
 };
 
+struct TznGrammar {
+  String Text;
+  TznXMLDocument Doc;
+  std::vector<std::unique_ptr<TznGrammarElement>> Elements;
+  const TznGrammarElement* Start = nullptr;
+};
+
 namespace {
 
 const char kNestedTooDeeply[] = "Source nested too deeply";
@@ -58,54 +65,14 @@ String Attr(const String& Name, const String& Value) {
   return " " + Name + "=\"" + StrToXML(Value) + "\"";
 }
 
-}  // namespace
-
-TznILParser::TznILParser(IznCompileHost* Host)
-    : host_(Host),
-      grammarDoc_(std::make_unique<TznXMLDocument>()),
-      ilDoc_(std::make_unique<TznXMLDocument>()),
-      lexer_(std::make_unique<TznParser>()) {}
-
-TznILParser::~TznILParser() = default;
-
-// ---- Loading a grammar
-
-void TznILParser::LoadGrammar(const String& LanguageName) {
-  lexer_->ResetSettings();
-  languageName_ = LanguageName;
-  TStringStream stream(GetLanguageGrammar(LanguageName));
-  grammarDoc_->LoadFromStream(&stream);
-  TznXMLItem* root = grammarDoc_->GetRoot();
-  TznXMLItem* parser = root->FindItem("parser");
-  TznXMLItem* keywords = parser->FindItem("keywords");
-  for (Integer i = 0; i < keywords->GetCount(); ++i)
-    lexer_->AddKeyword(keywords->GetItem(i)->GetName());
-  parser->FindItem("errors");
-  for (Integer i = 0; i < parser->GetCount(); ++i) {
-    const TznXMLItem* setting = parser->GetItem(i);
-    String name = LowerCase(setting->GetName()), text = setting->GetProp("text");
-    if (name == "commentline1") lexer_->SetLineComment1(text);
-    else if (name == "commentline2") lexer_->SetLineComment2(text);
-    else if (name == "commentblock1") lexer_->SetBlockComment1(text);
-    else if (name == "commentblock2") lexer_->SetBlockComment2(text);
-    else if (name == "stringquotes") lexer_->SetQuoteChars(text);
-    else if (name == "hexsequence") lexer_->SetHexPrefix(text);
-    else if (name == "identchars") lexer_->SetIdentChars(text);
-    else if (name == "declarevars" && text == "0") declarationsRequired_ = false;
-    else if (name == "skipeol" && text == "0") lexer_->SetSkipLineEnds(false);
-    else if (name == "skipchar") lexer_->SetContinuationChar(text);
-    else if (name == "casesensitive" && text == "1") lexer_->SetMatchCase(true);
-  }
-  if (host_ && host_->GetExtendedCharset()) lexer_->AddIdentChars(128, 255);
-  CompileGrammar();
-}
-
-// Prepares every element of the grammar once, so matching reads no attribute text. References
-// are resolved here; one that names no rule stays unresolved and raises only when reached.
-void TznILParser::CompileGrammar() {
-  elements_.clear();
-  TznXMLItem* root = grammarDoc_->GetRoot();
+// Prepares every element of a grammar once, so matching reads no attribute text. References are
+// resolved here; one that names no rule stays unresolved and raises only when reached. The
+// sections looked up later are made here when missing, so the shared document is only read.
+void CompileGrammar(TznGrammar& G) {
+  TznXMLItem* root = G.Doc.GetRoot();
   TznXMLItem* errors = root->FindItem("parser")->FindItem("errors");
+  root->FindItem("parser")->FindItem("keywords");
+  root->FindItem("types");
   root->FindItem("program");  // a grammar without it has an empty start rule
   std::vector<std::pair<const TznXMLItem*, TznGrammarElement*>> pending;
   auto make = [&](const TznXMLItem* item, bool isRule) {
@@ -123,23 +90,85 @@ void TznILParser::CompileGrammar() {
     el->ClearsError = skip == "1";
     el->Term = item->GetProp("term") == "1";
     pending.emplace_back(item, el.get());
-    elements_.push_back(std::move(el));
-    return elements_.back().get();
+    G.Elements.push_back(std::move(el));
+    return G.Elements.back().get();
   };
   std::vector<TznGrammarElement*> rules;
   for (Integer i = 0; i < root->GetCount(); ++i) rules.push_back(make(root->GetItem(i), true));
-  start_ = rules[static_cast<size_t>(root->Find("program"))];
+  G.Start = rules[static_cast<size_t>(root->Find("program"))];
   // Children, breadth first (no recursion over a grammar of any depth).
   for (size_t next = 0; next < pending.size(); ++next) {
     auto [item, el] = pending[next];
     for (Integer i = 0; i < item->GetCount(); ++i)
       el->Children.push_back(make(item->GetItem(i), false));
   }
-  for (auto& el : elements_)
+  for (auto& el : G.Elements)
     if (el->Kind == TznElementKind::Reference) {
       Integer at = root->Find(el->Name);
       if (at >= 0) el->Rule = rules[static_cast<size_t>(at)];
     }
+}
+
+// The prepared grammar of a language, made again only when the registered text has changed:
+// scripts compile one expression at a time, and reading the grammar each time would cost more
+// than the expression.
+std::shared_ptr<const TznGrammar> SharedGrammar(const String& LanguageName) {
+  static std::vector<std::pair<String, std::shared_ptr<const TznGrammar>>> cache;
+  String text = GetLanguageGrammar(LanguageName);
+  String key = UpperCase(LanguageName);
+  for (auto& [name, grammar] : cache)
+    if (name == key && grammar->Text == text) return grammar;
+  auto grammar = std::make_shared<TznGrammar>();
+  grammar->Text = text;
+  TStringStream stream(text);
+  grammar->Doc.LoadFromStream(&stream);
+  CompileGrammar(*grammar);
+  std::erase_if(cache, [&](const auto& entry) { return entry.first == key; });
+  cache.emplace_back(key, grammar);
+  return grammar;
+}
+
+}  // namespace
+
+TznILParser::TznILParser(IznCompileHost* Host)
+    : host_(Host),
+      ilDoc_(std::make_unique<TznXMLDocument>()),
+      lexer_(std::make_unique<TznParser>()) {}
+
+TznILParser::~TznILParser() = default;
+
+TznXMLDocument* TznILParser::GetGrammarDoc() const {
+  return grammar_ ? const_cast<TznXMLDocument*>(&grammar_->Doc) : nullptr;
+}
+
+// ---- Loading a grammar
+
+void TznILParser::LoadGrammar(const String& LanguageName) {
+  // An unknown language or a malformed grammar raises before anything here changes.
+  std::shared_ptr<const TznGrammar> grammar = SharedGrammar(LanguageName);
+  grammar_ = grammar;
+  lexer_->ResetSettings();
+  languageName_ = LanguageName;
+  TznXMLItem* parser = grammar_->Doc.GetRoot()->GetItem(grammar_->Doc.GetRoot()->Find("parser"));
+  TznXMLItem* keywords = parser->GetItem(parser->Find("keywords"));
+  for (Integer i = 0; i < keywords->GetCount(); ++i)
+    lexer_->AddKeyword(keywords->GetItem(i)->GetName());
+  for (Integer i = 0; i < parser->GetCount(); ++i) {
+    const TznXMLItem* setting = parser->GetItem(i);
+    String name = LowerCase(setting->GetName()), text = setting->GetProp("text");
+    if (name == "commentline1") lexer_->SetLineComment1(text);
+    else if (name == "commentline2") lexer_->SetLineComment2(text);
+    else if (name == "commentblock1") lexer_->SetBlockComment1(text);
+    else if (name == "commentblock2") lexer_->SetBlockComment2(text);
+    else if (name == "stringquotes") lexer_->SetQuoteChars(text);
+    else if (name == "hexsequence") lexer_->SetHexPrefix(text);
+    else if (name == "identchars") lexer_->SetIdentChars(text);
+    else if (name == "declarevars" && text == "0") declarationsRequired_ = false;
+    else if (name == "skipeol" && text == "0") lexer_->SetSkipLineEnds(false);
+    else if (name == "skipchar") lexer_->SetContinuationChar(text);
+    else if (name == "casesensitive" && text == "1") lexer_->SetMatchCase(true);
+  }
+  if (host_ && host_->GetExtendedCharset()) lexer_->AddIdentChars(128, 255);
 }
 
 // ---- Turning source into the intermediate program
@@ -168,7 +197,7 @@ bool TznILParser::BuildILScript(const String& Text) {
   lexer_->MoveTo(begin);
   bool matched = false;
   try {
-    matched = Run(*start_);
+    matched = Run(*grammar_->Start);
   } catch (const TDepthExceeded&) {
     errorMsg_ = kNestedTooDeeply;
     errorPos_ = lexer_->PositionToLineCol();
@@ -181,7 +210,8 @@ bool TznILParser::BuildILScript(const String& Text) {
     TStringStream stream(xml);
     ilDoc_->LoadFromStream(&stream);
     TznXMLItem* types = ilDoc_->GetRoot()->Add();
-    types->Assign(grammarDoc_->GetRoot()->FindItem("types"));
+    const TznXMLItem* grammarRoot = grammar_->Doc.GetRoot();
+    types->Assign(grammarRoot->GetItem(grammarRoot->Find("types")));
   }
   out_.clear();
   if (host_) {

@@ -40,7 +40,8 @@ public:
   virtual std::vector<String> GetUnitFolders() const = 0;
 };
 
-// One element of the loaded grammar, prepared for matching.
+// A grammar text read and prepared for matching; shared by every parser of the language.
+struct TznGrammar;
 struct TznGrammarElement;
 
 class TznILParser : public TObject {
@@ -63,7 +64,8 @@ public:
   bool BuildILScript(const String& Text);
 
   TznXMLDocument* GetILDoc() const { return ilDoc_.get(); }
-  TznXMLDocument* GetGrammarDoc() const { return grammarDoc_.get(); }
+  // The loaded grammar; parsers of one language share it, so it is only read.
+  TznXMLDocument* GetGrammarDoc() const;
   TznParser* GetLexer() const { return lexer_.get(); }
   const String& GetLanguageName() const { return languageName_; }
   // False when the grammar lets variables be used without declaration.
@@ -80,7 +82,6 @@ private:
   };
   struct TDepthExceeded {};
 
-  void CompileGrammar();
   bool Run(const TznGrammarElement& El);
   bool RunChildren(const TznGrammarElement& El);
   bool RunSwitch(const TznGrammarElement& El, Integer Start);
@@ -98,10 +99,9 @@ private:
   bool IsLoaded(const String& Name) const;
 
   IznCompileHost* host_;
-  std::unique_ptr<TznXMLDocument> grammarDoc_, ilDoc_;
+  std::shared_ptr<const TznGrammar> grammar_;
+  std::unique_ptr<TznXMLDocument> ilDoc_;
   std::unique_ptr<TznParser> lexer_;
-  std::vector<std::unique_ptr<TznGrammarElement>> elements_;
-  const TznGrammarElement* start_ = nullptr;
   String languageName_, currentUnit_;
   bool declarationsRequired_ = true;
   std::vector<String> loadedUnits_;

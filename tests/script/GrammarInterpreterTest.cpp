@@ -151,6 +151,12 @@ TEST_F(GrammarInterpreterTest, AGrammarWithoutErrorsOrKeywordsLoadsAndFailsWithA
   EXPECT_TRUE(parser.BuildILScript("anything"));
 }
 
+TEST_F(GrammarInterpreterTest, AMalformedGrammarIsAnInvalidFileFormat) {
+  RegisterLanguage("Torn", "<?xml version=\"1.0\"?><language><program></keyword>");
+  TznILParser parser(&Host);
+  EXPECT_RAISES(parser.LoadGrammar("Torn"), Exception, "Invalid file format");
+}
+
 TEST_F(GrammarInterpreterTest, RegisteringAgainInOtherCaseReplacesTheGrammar) {
   RegisterLanguage("mini", R"xml(<?xml version="1.0"?><language><program><number add="n"/></program></language>)xml");
   EXPECT_EQ(ILOf("MINI", "42"), "<program><n text=\"42\" pos=\"1:3\"/><types/></program>");
@@ -158,8 +164,10 @@ TEST_F(GrammarInterpreterTest, RegisteringAgainInOtherCaseReplacesTheGrammar) {
 
 TEST_F(GrammarInterpreterTest, AnUnknownLanguageIsRaisedWithItsName) {
   TznILParser parser(&Host);
-  EXPECT_RAISES(parser.LoadGrammar("Cobol"), Exception, "Language 'Cobol' not found");
   parser.LoadGrammar("Mini");
+  EXPECT_RAISES(parser.LoadGrammar("Cobol"), Exception, "Language 'Cobol' not found");
+  EXPECT_EQ(parser.GetLanguageName(), "Mini");  // the grammar loaded before stays
+  EXPECT_NE(ILOf(parser, "begin a end"), "");
   EXPECT_RAISES(parser.BuildILScript("#language Cobol\r\nbegin end"), Exception,
                 "Language 'Cobol' not found");
 }

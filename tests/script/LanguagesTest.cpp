@@ -332,6 +332,29 @@ TEST(LanguagesTest, CompileErrorsWithTheirMessageAndPlace) {
     EXPECT_EQ(OutlineOf(c.Language, c.Source), c.Result) << c.Language << ": " << c.Source;
 }
 
+TEST(LanguagesTest, DeeplyNestedSourcesAreRefusedWithAMessageInEveryLanguage) {
+  const String deep(100000, '(');
+  struct Case {
+    const char* Language;
+    String Source;
+  } cases[] = {
+      {"PascalScript", "begin a := " + deep + "1 end."},
+      {"PascalScript", DupeString("begin ", 100000)},
+      {"C++Script", DupeString("{ ", 100000)},
+      {"BasicScript", DupeString("If a Then\n", 100000)},
+      {"JScript", "x = " + deep},
+      {"JScript", DupeString("if (a) ", 100000)},
+  };
+  for (const Case& c : cases) {
+    String result = OutlineOf(c.Language, c.Source);
+    EXPECT_EQ(result.substr(0, 31), "error Source nested too deeply ") << c.Language;
+  }
+  // Nesting well inside the limit compiles, and its program loads as a document.
+  String fits = "begin a := " + String(200, '(') + "1" + String(200, ')') + "; end.";
+  EXPECT_EQ(OutlineOf("PascalScript", fits).substr(0, 45),
+            "program(compoundstmt(assignstmt(dsgn(node:a) ");
+}
+
 TEST(LanguagesTest, BracketedReportExpressionsCallGetInEveryLanguage) {
   struct Case {
     const char* Language;
