@@ -114,26 +114,10 @@ void TznScript::DeclareObject(const String& Name, TObject* Obj) {
   DeclareVariable(Name, Obj ? Obj->ClassName() : String("TObject"), TznObjectTable::ToVariant(Obj));
 }
 
-namespace {
-
-std::vector<String> SplitNames(const String& Names) {
-  std::vector<String> result;
-  size_t start = 0;
-  while (true) {
-    size_t comma = Names.find(',', start);
-    String name = Trim(Names.substr(start, comma == String::npos ? String::npos : comma - start));
-    if (!name.empty()) result.push_back(name);
-    if (comma == String::npos) return result;
-    start = comma + 1;
-  }
-}
-
-}  // namespace
-
 void TznScript::DeclareEnum(const String& TypeName, const String& Names) {
   AddSymbol(TypeName, new TznVariable(TypeName, ztEnum, TypeName));
   Integer i = 0;
-  for (const String& name : SplitNames(Names)) {
+  for (const String& name : SplitCommaList(Names)) {
     auto* v = new TznVariable(name, ztEnum, TypeName);
     v->SetValue(Variant(i++));
     v->SetReadOnly(true);
@@ -144,7 +128,7 @@ void TznScript::DeclareEnum(const String& TypeName, const String& Names) {
 void TznScript::DeclareSetEnum(const String& TypeName, const String& Names) {
   AddSymbol(TypeName, new TznVariable(TypeName, ztEnum, TypeName));
   Integer bit = 1;
-  for (const String& name : SplitNames(Names)) {
+  for (const String& name : SplitCommaList(Names)) {
     auto* v = new TznVariable(name, ztEnum, TypeName);
     v->SetValue(Variant(bit));
     bit <<= 1;
@@ -153,37 +137,28 @@ void TznScript::DeclareSetEnum(const String& TypeName, const String& Names) {
   }
 }
 
-namespace {
-
-TznMethodHelper* FunctionFrom(const String& Syntax, const String& Category,
-                              const String& Description, TznScript* Script) {
-  std::unique_ptr<TznCustomVariable> decl = ParseDeclaration(Syntax, Script);
-  auto* helper = new TznMethodHelper(decl->GetName(), decl->GetTypeCode(), decl->GetTypeName());
-  helper->TakeParams(*decl);
-  helper->SetMacro(decl->IsMacro());
-  helper->SetSyntax(Syntax);
+TznMethodHelper* TznScript::DeclareFunctionHelper(const String& Syntax, const String& Category,
+                                                  const String& Description) {
+  TznMethodHelper* helper = TznMethodHelper::FromDeclaration(Syntax, this);
   helper->SetCategory(Category);
-  helper->SetDescription(Description.empty() ? decl->GetName() : Description);
+  if (!Description.empty()) helper->SetDescription(Description);
+  AddSymbol(helper->GetName(), helper);
   return helper;
 }
-
-}  // namespace
 
 TznMethodHelper* TznScript::DeclareFunctionWithArgs(const String& Syntax, const String& Category,
                                                     const String& Description,
                                                     TznCallWithArgsEvent Callback) {
-  TznMethodHelper* helper = FunctionFrom(Syntax, Category, Description, this);
+  TznMethodHelper* helper = DeclareFunctionHelper(Syntax, Category, Description);
   helper->SetCallWithArgs(std::move(Callback));
-  AddSymbol(helper->GetName(), helper);
   return helper;
 }
 
 TznMethodHelper* TznScript::DeclareFunction(const String& Syntax, const String& Category,
                                             const String& Description,
                                             TznInvokeMethodEvent Callback) {
-  TznMethodHelper* helper = FunctionFrom(Syntax, Category, Description, this);
+  TznMethodHelper* helper = DeclareFunctionHelper(Syntax, Category, Description);
   helper->SetInvoke(std::move(Callback));
-  AddSymbol(helper->GetName(), helper);
   return helper;
 }
 

@@ -144,6 +144,9 @@ private:
   void FreeEntries(const std::function<bool(TObject*)>& Selected, bool FromLast);
   void RunGuarded(const std::function<void()>& Run);
   TznProcVariable* FindProcedure(const String& Name) const;
+  // A function of Syntax added to the table, its callback still to be given.
+  TznMethodHelper* DeclareFunctionHelper(const String& Syntax, const String& Category,
+                                         const String& Description);
   // The helpers that stay (module members) forget the symbols and values of the cleared program.
   void UnbindHelpers();
 

@@ -371,8 +371,13 @@ TznMethodHelper::TznMethodHelper(const String& Name, Byte TypeCode, const String
   SetReadOnly(true);
 }
 
-void TznMethodHelper::TakeParams(TznCustomVariable& Declaration) {
-  SwapItems(Declaration);
+TznMethodHelper* TznMethodHelper::FromDeclaration(const String& Syntax, TznScript* Script) {
+  std::unique_ptr<TznCustomVariable> decl = ParseDeclaration(Syntax, Script);
+  auto* helper = new TznMethodHelper(decl->GetName(), decl->GetTypeCode(), decl->GetTypeName());
+  helper->SwapItems(*decl);
+  helper->SetMacro(decl->IsMacro());
+  helper->syntax_ = Syntax;
+  return helper;
 }
 
 TObject* TznMethodHelper::Instance() {
@@ -511,11 +516,7 @@ TznCustomVariable* TznClassVariable::FindMember(const String& Name) const {
 }
 
 TznMethodHelper* TznClassVariable::DeclareMethod(const String& Syntax, TznInvokeMethodEvent Callback) {
-  std::unique_ptr<TznCustomVariable> decl = ParseDeclaration(Syntax, script_);
-  auto* helper = new TznMethodHelper(decl->GetName(), decl->GetTypeCode(), decl->GetTypeName());
-  helper->TakeParams(*decl);
-  helper->SetMacro(decl->IsMacro());
-  helper->SetSyntax(Syntax);
+  TznMethodHelper* helper = TznMethodHelper::FromDeclaration(Syntax, script_);
   helper->SetClassRef(classRef_);
   helper->SetInvoke(std::move(Callback));
   members_.Add(helper);
@@ -548,14 +549,8 @@ TznMethodHelper* TznClassVariable::DeclareIndexedProperty(const String& Name,
                                                           bool ReadOnly) {
   String params;
   Integer i = 0;
-  size_t start = 0;
-  while (start <= IndexTypes.size()) {
-    size_t comma = IndexTypes.find(',', start);
-    String type = Trim(IndexTypes.substr(start, comma == String::npos ? String::npos : comma - start));
-    if (!type.empty()) params += String(params.empty() ? "" : "; ") + "p" + IntToStr(i++) + ": " + type;
-    if (comma == String::npos) break;
-    start = comma + 1;
-  }
+  for (const String& type : SplitCommaList(IndexTypes))
+    params += String(params.empty() ? "" : "; ") + "p" + IntToStr(i++) + ": " + type;
   TznMethodHelper* helper = DeclareMethod(
       "function " + Name + (params.empty() ? "" : "(" + params + ")") + ": " + ResultType,
       std::move(Callback));

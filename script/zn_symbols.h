@@ -260,9 +260,9 @@ public:
   const String& GetDescription() const { return description_; }
   void SetDescription(const String& Value) { description_ = Value; }
   const String& GetSyntax() const { return syntax_; }
-  void SetSyntax(const String& Value) { syntax_ = Value; }
-  // Moves the parameters of a parsed declaration here.
-  void TakeParams(TznCustomVariable& Declaration);
+  // A helper with the name, result type, parameters and macro flag of a declaration string;
+  // its types are resolved in Script.
+  static TznMethodHelper* FromDeclaration(const String& Syntax, TznScript* Script);
 
 private:
   TObject* Instance();

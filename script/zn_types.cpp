@@ -222,6 +222,18 @@ TznVarRecs::TznVarRecs(const Variant& Array) {
   }
 }
 
+std::vector<String> SplitCommaList(const String& Text) {
+  std::vector<String> result;
+  size_t start = 0;
+  while (true) {
+    size_t comma = Text.find(',', start);
+    String item = Trim(Text.substr(start, comma == String::npos ? String::npos : comma - start));
+    if (!item.empty()) result.push_back(item);
+    if (comma == String::npos) return result;
+    start = comma + 1;
+  }
+}
+
 TPoint ParsePosition(const String& Text) {
   if (Text.empty()) return TPoint{0, 0};
   size_t colon = Text.find(':');

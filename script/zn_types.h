@@ -70,5 +70,8 @@ private:
   std::vector<FormatArg> args_;
 };
 
+// The blank-trimmed, non-empty items of a comma-separated list ("a, b,c").
+std::vector<String> SplitCommaList(const String& Text);
+
 // "line:col" as (col, line); "" as (0, 0); EConvertError on anything else.
 TPoint ParsePosition(const String& Text);

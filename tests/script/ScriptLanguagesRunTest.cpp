@@ -11,12 +11,10 @@ protected:
   // Compiles and runs Source in Language; the value the script left in Out.
   String Run(const String& Language, const String& Source) {
     Script->ClearProgram();
-    Script->DeclareVariable("Out", "String", Variant(String()));
-    Script->SetSyntaxType(Language);
-    TStringList lines;
-    lines.SetText(Source);
-    Script->SetLines(&lines);
-    if (!Script->CompileProgram()) {
+    Script->SetOwnerTag(kModuleOwnerTag);  // declared by the host, kept when the program is cleared
+    Script->DeclareVariable("Out", "String", Variant(String()))->SetValue(Variant(String()));
+    Script->SetOwnerTag(0);
+    if (!Compile(Source, Language)) {
       ADD_FAILURE() << Language << ": " << Script->ErrorMsg << " at " << Script->ErrorPos;
       return String();
     }
@@ -150,12 +148,7 @@ TEST_F(ScriptLanguagesRunTest, FaultyScriptsStopWithAnErrorAndItsPosition) {
     String source = String("var n: Integer; s: String; a: array[0..2] of Integer; L: TStringList;\nbegin\n  ") +
                     c.Body + "\nend.";
     source.insert(source.find("begin"), "procedure Deep(d: Integer);\nbegin\n  Deep(d + 1);\nend;\n\n");
-    Script->ClearProgram();
-    Script->SetSyntaxType("PascalScript");
-    TStringList lines;
-    lines.SetText(source);
-    Script->SetLines(&lines);
-    ASSERT_TRUE(Script->CompileProgram()) << c.Name << ": " << Script->ErrorMsg << " at " << Script->ErrorPos;
+    ASSERT_TRUE(Compile(source)) << c.Name << ": " << Script->ErrorMsg << " at " << Script->ErrorPos;
     EXPECT_RAISES_CONTAINING(Script->RunProgram(), Exception, c.Message) << c.Name;
     EXPECT_EQ(Script->RunErrorPos, c.Pos) << c.Name;
   }
@@ -185,12 +178,7 @@ TEST_F(ScriptLanguagesRunTest, CompileErrorsGiveMessageAndPosition) {
       {"C++Script", "int n;\n{\n  n = Copy(\"a\");\n}", SNotEnoughParams, "3:11"},
   };
   for (const Case& c : cases) {
-    Script->ClearProgram();
-    Script->SetSyntaxType(c.Language);
-    TStringList lines;
-    lines.SetText(c.Source);
-    Script->SetLines(&lines);
-    EXPECT_FALSE(Script->CompileProgram()) << c.Source;
+    EXPECT_FALSE(Compile(c.Source, c.Language)) << c.Source;
     EXPECT_EQ(Script->ErrorMsg, c.Message) << c.Source;
     EXPECT_EQ(Script->ErrorPos, c.Pos) << c.Source;
   }

@@ -9,14 +9,6 @@ namespace {
 // Whole PascalScript programs over the binding modules, compiled and run through TznScript.
 class ScriptProgramTest : public ScriptClassTest {
 protected:
-  bool Compile(const String& Source, const String& Language = "PascalScript") {
-    Script->ClearProgram();
-    Script->SetSyntaxType(Language);
-    TStringList lines;
-    lines.SetText(Source);
-    Script->SetLines(&lines);
-    return Script->CompileProgram();
-  }
   Variant Value(const String& Name) { return Script->FindSymbol(Name)->GetValue(); }
 };
 
@@ -79,12 +71,11 @@ TEST_F(ScriptProgramTest, PublishedPropertiesOfHostComponents) {
   ASSERT_NE(cls->FindMember("Tag"), nullptr);
   TComponent owner(nullptr);
   owner.SetName("Owner1");
-  Script->ClearProgram();
+  Script->SetOwnerTag(kModuleOwnerTag);  // the host's object stays when the program is cleared
   Script->DeclareObject("C", &owner);
-  TStringList lines;
-  lines.SetText("var s: String;\nbegin\n  C.Tag := C.Tag + 5;\n  s := C.Name;\nend.");
-  Script->SetLines(&lines);
-  ASSERT_TRUE(Script->CompileProgram()) << Script->ErrorMsg << " at " << Script->ErrorPos;
+  Script->SetOwnerTag(0);
+  ASSERT_TRUE(Compile("var s: String;\nbegin\n  C.Tag := C.Tag + 5;\n  s := C.Name;\nend."))
+      << Script->ErrorMsg << " at " << Script->ErrorPos;
   owner.SetTag(2);
   Script->RunProgram();
   EXPECT_EQ(owner.GetTag(), 7);

@@ -107,6 +107,16 @@ public:
     return s;
   }
 
+  // Clears the program and compiles Source in Language.
+  bool Compile(const String& Source, const String& Language = "PascalScript") {
+    Script->ClearProgram();
+    Script->SetSyntaxType(Language);
+    TStringList lines;
+    lines.SetText(Source);
+    Script->SetLines(&lines);
+    return Script->CompileProgram();
+  }
+
   Variant Eval(std::initializer_list<Token> Tokens) {
     std::unique_ptr<TznExpression> e(Expr(Tokens));
     return e->GetValue();
