@@ -208,3 +208,77 @@ TEST_F(ScriptLanguagesRunTest, ProceduresAreCalledFromTheHost) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScriptLanguagesRunTest, CasesAndLoopsGiveTheSameOutputInEveryLanguage) {
+  struct Case {
+    const char* Language;
+    const char* Source;
+  } cases[] = {
+      {"PascalScript", R"(var i, n: Integer; s: String;
+begin
+  s := '';
+  for i := 1 to 5 do
+    case i of
+      1, 2: s := s + 'a';
+      3..4: s := s + 'b';
+    else
+      s := s + 'c';
+    end;
+  n := 0;
+  repeat n := n + 1 until n >= 3;
+  while n < 6 do n := n + 1;
+  Out := s + IntToStr(n);
+end.)"},
+      {"C++Script", R"(int i, n; string s;
+{
+  s = "";
+  for (i = 1; i <= 5; i++)
+    switch (i) {
+      case 1, 2: s = s + "a";
+      case 3..4: s = s + "b";
+      default: s = s + "c";
+    }
+  n = 0;
+  do n = n + 1; while (n < 3);
+  while (n < 6) n++;
+  Out = s + IntToStr(n);
+})"},
+      {"BasicScript", R"(s = ""
+For i = 1 To 5
+  Select Case i
+  Case 1, 2:
+    s = s & "a"
+  Case 3..4:
+    s = s & "b"
+  Case Else:
+    s = s & "c"
+  End Select
+Next
+n = 0
+Do
+  n = n + 1
+Loop Until n >= 3
+While n < 6
+  n = n + 1
+Wend
+Out = s & IntToStr(n)
+)"},
+      {"JScript", R"(var i, n, s = "";
+for (i = 1; i <= 5; i++)
+  switch (i) {
+    case 1, 2: s = s + "a";
+    case 3..4: s = s + "b";
+    default: s = s + "c";
+  }
+n = 0;
+do n = n + 1; while (n < 3);
+while (n < 6) n++;
+Out = s + IntToStr(n);
+)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Run(c.Language, c.Source), "aabbc6") << c.Language;
+}
+
+}  // namespace
