@@ -166,7 +166,7 @@ void TznScript::DeclareComponent(TComponent* Component) {
   TClass cls = Component->ClassType();
   if (!FindSymbol(cls->ClassName())) {
     String ancestor;
-    for (TClass c = cls; c && ancestor.empty(); c = c->ClassParent()) {
+    for (TClass c = cls->ClassParent(); c && ancestor.empty(); c = c->ClassParent()) {
       if (c->ClassName() == "TForm") ancestor = "TForm";
       else if (c->ClassName() == "TDataModule") ancestor = "TDataModule";
     }

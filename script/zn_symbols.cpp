@@ -248,8 +248,25 @@ TznProcVariable::~TznProcVariable() {
   delete localScope_;
 }
 
+void TznProcVariable::ResetLocals() {
+  if (!localsKept_) {
+    for (Integer i = 0; i < localScope_->GetSymbolCount(); ++i) {
+      auto* v = dynamic_cast<TznVariable*>(localScope_->GetSymbol(i));
+      if (v) initialLocals_.push_back({v, v->GetValue()});
+    }
+    localsKept_ = true;
+  }
+  for (auto& [variable, value] : initialLocals_) {
+    bool readOnly = variable->IsReadOnly();
+    variable->SetReadOnly(false);
+    variable->SetValue(value);
+    variable->SetReadOnly(readOnly);
+  }
+}
+
 Variant TznProcVariable::GetValue() {
   TCallDepthGuard depth(GetName());
+  ResetLocals();
   bool wasExecuting = executing_;
   executing_ = true;
   TznScript* main = MainProgramOf(localScope_);

@@ -186,7 +186,13 @@ public:
   TznScript* GetLocalScope() const { return localScope_; }
 
 private:
+  // Every call starts with the locals and Result as they were built, so nothing is read back
+  // from a call that has ended.
+  void ResetLocals();
+
   bool executing_ = false;
+  bool localsKept_ = false;
+  std::vector<std::pair<TznCustomVariable*, Variant>> initialLocals_;
   bool isFunction_;
   TznScript* localScope_;
 };

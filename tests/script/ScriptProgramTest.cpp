@@ -1,6 +1,7 @@
 #include "ScriptRuntimeFixture.h"
 
 #include "platform/classes/Classes.h"
+#include "platform/classes/DataModule.h"
 #include "platform/testing/TempFolder.h"
 #include "script/zn_imessages.h"
 
@@ -90,6 +91,47 @@ TEST_F(ScriptProgramTest, EveryStatementReportsItsLineToTheHost) {
   Script->RunProgram();
   EXPECT_EQ(lines, (std::vector<String>{"3:3", "4:3"}));
   EXPECT_EQ(Value("s"), V("aXc"));
+}
+
+}  // namespace
+
+namespace {
+
+// A call used to start with the locals and Result the previous call left behind.
+TEST_F(ScriptProgramTest, EveryCallStartsWithFreshLocals) {
+  ASSERT_TRUE(Compile("var a, b: Variant; c, d: Integer;\n"
+                      "function Maybe(give: Boolean): Variant;\nbegin\n  if give then Result := 1;\nend;\n\n"
+                      "function Count: Integer;\nvar n: Integer;\nbegin\n  n := n + 1;\n  Result := n;\nend;\n\n"
+                      "begin\n  a := Maybe(True);\n  b := Maybe(False);\n  c := Count;\n  d := Count;\nend."))
+      << Script->ErrorMsg << " at " << Script->ErrorPos;
+  Script->RunProgram();
+  EXPECT_EQ(Value("a"), V(1));
+  EXPECT_TRUE(VarIsNull(Value("b")));
+  EXPECT_EQ(Value("c"), V(1));
+  EXPECT_EQ(Value("d"), V(1));
+}
+
+TEST_F(ScriptProgramTest, AComponentAndWhatItOwnsAreDeclared) {
+  TDataModule module(nullptr);
+  module.SetName("Data1");
+  auto* child = new TComponent(&module);
+  child->SetName("Child1");
+  child->SetTag(9);
+  Script->SetOwnerTag(kModuleOwnerTag);
+  Script->DeclareClass(TComponent::StaticClass(), "");
+  Script->DeclareClass(TDataModule::StaticClass(), "TComponent");
+  Script->SetOwnerTag(0);
+  // A component that is no form or data module, of an undeclared class, is left out.
+  TznScript plain(nullptr);
+  plain.SetName("Plain");
+  Script->DeclareComponent(&plain);
+  EXPECT_EQ(Script->FindSymbol("Plain"), nullptr);
+  Script->SetOwnerTag(kModuleOwnerTag);  // the host's declarations outlive each compile
+  Script->DeclareComponent(&module);
+  Script->SetOwnerTag(0);
+  ASSERT_TRUE(Compile("var t: Integer;\nbegin\n  t := Data1.Child1.Tag;\nend.")) << Script->ErrorMsg;
+  Script->RunProgram();
+  EXPECT_EQ(Value("t"), Variant(Int64(9)));
 }
 
 }  // namespace
