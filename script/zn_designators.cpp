@@ -5,6 +5,13 @@
 #include "script/zn_ilbuilder.h"
 #include "script/zn_script.h"
 
+TznDesignatorItem::TznDesignatorItem(TznCustomVariable* Symbol, const String& SourcePos)
+    : symbol_(Symbol),
+      inner_(dynamic_cast<TznDesignator*>(Symbol)),
+      procedure_(dynamic_cast<TznProcVariable*>(Symbol)),
+      helper_(dynamic_cast<TznCustomHelper*>(Symbol)),
+      sourcePos_(SourcePos) {}
+
 TznDesignator::TznDesignator(TznScript* Script) : TznCustomVariable("", ztVariant, ""), script_(Script) {}
 
 TznDesignator::~TznDesignator() = default;
@@ -74,35 +81,6 @@ void TznDesignator::ResolveLazy() {
   SetNeedResult(needResult);
 }
 
-namespace {
-
-// The locals of a procedure that is already running, kept while it runs again.
-class TSavedLocals {
-public:
-  explicit TSavedLocals(TznProcVariable* Proc) {
-    TznScript* scope = Proc->GetLocalScope();
-    for (Integer i = 0; i < scope->GetSymbolCount(); ++i)
-      if (auto* v = dynamic_cast<TznCustomVariable*>(scope->GetSymbol(i)))
-        saved_.push_back({v, SavedValue(v)});
-  }
-  ~TSavedLocals() {
-    for (auto& [symbol, value] : saved_) symbol->SetStoredValue(value);
-    for (auto& [symbol, text] : texts_) symbol->GetText() = text;
-  }
-  TSavedLocals(const TSavedLocals&) = delete;
-  TSavedLocals& operator=(const TSavedLocals&) = delete;
-
-private:
-  Variant SavedValue(TznCustomVariable* V) {
-    if (auto* s = dynamic_cast<TznStringVariable*>(V)) texts_.push_back({s, s->GetText()});
-    return V->GetStoredValue();
-  }
-  std::vector<std::pair<TznCustomVariable*, Variant>> saved_;
-  std::vector<std::pair<TznStringVariable*, String>> texts_;
-};
-
-}  // namespace
-
 Variant TznDesignator::Evaluate(bool Assign, const Variant& V) {
   Variant value = Null();
   TznCustomVariable* previous = nullptr;
@@ -110,27 +88,35 @@ Variant TznDesignator::Evaluate(bool Assign, const Variant& V) {
   for (Integer i = 0; i < n; ++i) {
     TznDesignatorItem* step = GetStep(i);
     TznCustomVariable* symbol = step->GetSymbol();
-    if (auto* inner = dynamic_cast<TznDesignator*>(symbol)) {
+    if (TznDesignator* inner = step->GetInnerDesignator()) {
       previous = inner;
       value = inner->GetValue();
       continue;
     }
-    std::unique_ptr<TSavedLocals> saved;
-    auto* proc = dynamic_cast<TznProcVariable*>(symbol);
-    if (proc && proc->IsExecuting()) saved = std::make_unique<TSavedLocals>(proc);
+    // A procedure that is running already (recursion) keeps its caller's locals aside.
+    TznProcVariable* proc = step->GetProcedure();
+    TznProcVariable::TSavedLocals saved;
+    if (proc && proc->IsExecuting()) saved = proc->SaveLocals();
+    struct TRestore {
+      TznProcVariable* Proc;
+      TznProcVariable::TSavedLocals& Saved;
+      ~TRestore() {
+        if (Proc && !Saved.empty()) Proc->RestoreLocals(Saved);
+      }
+    } restore{proc, saved};
     Integer params = symbol->GetCount();
     if (params > 0) {
       std::vector<Variant> args;
       args.reserve(static_cast<size_t>(step->GetCount()));
       for (Integer k = 0; k < step->GetCount(); ++k) {
         TznCustomVariable* arg = step->GetArg(k);
-        auto* expr = dynamic_cast<TznExpression*>(arg);
-        args.push_back(symbol->IsMacro() && expr ? Variant(expr->GetSourceText()) : arg->GetValue());
+        auto* expr = symbol->IsMacro() ? dynamic_cast<TznExpression*>(arg) : nullptr;
+        args.push_back(expr ? Variant(expr->GetSourceText()) : arg->GetValue());
       }
       for (Integer k = 0; k < params && k < static_cast<Integer>(args.size()); ++k)
         symbol->GetParam(k)->SetValue(args[static_cast<size_t>(k)]);
     }
-    if (auto* helper = dynamic_cast<TznCustomHelper*>(symbol)) {
+    if (TznCustomHelper* helper = step->GetHelper()) {
       helper->SetParentRef(previous);
       helper->SetParentValue(value);
       helper->SetScript(script_);

@@ -14,10 +14,13 @@ class TznScript;
 // One step: its symbol and its argument or index expressions (the items).
 class TznDesignatorItem : public TznItemList {
 public:
-  TznDesignatorItem(TznCustomVariable* Symbol, const String& SourcePos)
-      : symbol_(Symbol), sourcePos_(SourcePos) {}
+  TznDesignatorItem(TznCustomVariable* Symbol, const String& SourcePos);
   TznCustomVariable* GetSymbol() const { return symbol_; }
-  void SetSymbol(TznCustomVariable* Value) { symbol_ = Value; }
+  // The symbol seen as the kinds evaluation treats apart (nullptr when it is none of them),
+  // worked out once instead of at every evaluation.
+  class TznDesignator* GetInnerDesignator() const { return inner_; }
+  TznProcVariable* GetProcedure() const { return procedure_; }
+  TznCustomHelper* GetHelper() const { return helper_; }
   const String& GetSourcePos() const { return sourcePos_; }
   bool IsDefaultProperty() const { return defaultProperty_; }
   void SetDefaultProperty(bool Value) { defaultProperty_ = Value; }
@@ -26,6 +29,9 @@ public:
 private:
   bool defaultProperty_ = false;
   TznCustomVariable* symbol_;
+  class TznDesignator* inner_;
+  TznProcVariable* procedure_;
+  TznCustomHelper* helper_;
   String sourcePos_;
 };
 

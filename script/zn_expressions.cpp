@@ -1,5 +1,7 @@
 #include "script/zn_expressions.h"
 
+#include <cstdint>
+
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "script/zn_script.h"
@@ -98,6 +100,40 @@ void CheckShiftCount(const Variant& Value, const Variant& Count) {
     throw EznScriptError("Shift count " + IntToStr(n) + " outside 0.." + IntToStr(width - 1));
 }
 
+// Two 32-bit integers, the commonest operands of script arithmetic, are combined here directly;
+// the results are those of the platform's Variant operations (an Integer, widened to Int64 when
+// it does not fit), which every other pair goes through.
+bool BothIntegers(const Variant& L, const Variant& R) {
+  return L.GetVType() == varInteger && R.GetVType() == varInteger;
+}
+
+Variant IntegerResult(Int64 Value) {
+  if (Value >= INT32_MIN && Value <= INT32_MAX) return Variant(static_cast<Integer>(Value));
+  return Variant(Value);
+}
+
+bool FastIntegerOperation(TznOpCode Code, const Variant& L, const Variant& R, Variant& Result) {
+  if (!BothIntegers(L, R)) return false;
+  Int64 a = L.AsInteger(), b = R.AsInteger();
+  switch (Code) {
+    case opPlus: Result = IntegerResult(a + b); return true;
+    case opMinus: Result = IntegerResult(a - b); return true;
+    case opMul: Result = IntegerResult(a * b); return true;
+    case opGreat: Result = Variant(a > b); return true;
+    case opLess: Result = Variant(a < b); return true;
+    case opLessEq: Result = Variant(a <= b); return true;
+    case opGreatEq: Result = Variant(a >= b); return true;
+    case opNonEq: Result = Variant(a != b); return true;
+    case opEq: Result = Variant(a == b); return true;
+    case opDivInt:
+    case opMod:
+      if (b == 0) return false;  // the platform raises its own error
+      Result = IntegerResult(Code == opDivInt ? a / b : a % b);
+      return true;
+    default: return false;
+  }
+}
+
 bool IsInstanceOf(const Variant& Object, TznExpressionNode* ClassNode) {
   auto* designatorNode = dynamic_cast<TznDesignatorNode*>(ClassNode);
   TznDesignator* d = designatorNode ? designatorNode->GetDesignator() : nullptr;
@@ -160,6 +196,8 @@ Variant TznOperatorNode::GetValue() {
     default: break;
   }
   Variant r = Right ? Right->GetValue() : Null();
+  Variant fast;
+  if (FastIntegerOperation(code_, l, r, fast)) return fast;
   switch (code_) {
     case opGreat: return Variant(l > r);
     case opLess: return Variant(l < r);

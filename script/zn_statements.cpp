@@ -50,6 +50,7 @@ void TznAssignmentStmt::Execute() {
   RunLine();
   if (GetScope()->Terminated) return;
   if (!target_) Optimize();
+  if (AppendInPlace()) return;
   if (IsCompound()) {
     Variant current = target_->GetValue();
     Variant value = source_->GetValue();
@@ -57,6 +58,26 @@ void TznAssignmentStmt::Execute() {
   } else {
     target_->SetValue(source_->GetValue());
   }
+}
+
+bool TznAssignmentStmt::AppendInPlace() { return false; }
+
+// s := s + text on a string variable grows the string where it is, instead of copying it twice
+// for every piece added (which made building a long text quadratic).
+bool TznAssignPlusStmt::AppendInPlace() {
+  if (!appendChecked_) {
+    appendTarget_ = dynamic_cast<TznStringVariable*>(target_);
+    appendChecked_ = true;
+  }
+  TznStringVariable* text = appendTarget_;
+  if (!text || text->IsReadOnly()) return false;
+  Variant value = source_->GetValue();
+  if (!VarIsStr(value)) {
+    target_->SetValue(Combine(target_->GetValue(), value));
+    return true;
+  }
+  text->GetText() += VarToStr(value);
+  return true;
 }
 
 Variant TznAssignPlusStmt::Combine(const Variant& Current, const Variant& Value) const {

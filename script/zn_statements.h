@@ -50,6 +50,9 @@ protected:
   // The compound statements combine the target's value with the source's.
   virtual Variant Combine(const Variant& Current, const Variant& Value) const;
   virtual bool IsCompound() const { return false; }
+  // Completes the assignment without reading the target when that is cheaper; false when the
+  // general way must run.
+  virtual bool AppendInPlace();
 
   TznDesignator* targetDesignator_ = nullptr;  // owned
   TznCustomVariable* valueExpr_ = nullptr;     // owned
@@ -63,27 +66,35 @@ public:
 
 protected:
   bool IsCompound() const override { return true; }
+  bool AppendInPlace() override;
   Variant Combine(const Variant& Current, const Variant& Value) const override;
+
+private:
+  bool appendChecked_ = false;
+  TznStringVariable* appendTarget_ = nullptr;
 };
-class TznAssignMinusStmt : public TznAssignPlusStmt {
+class TznAssignMinusStmt : public TznAssignmentStmt {
 public:
-  using TznAssignPlusStmt::TznAssignPlusStmt;
+  using TznAssignmentStmt::TznAssignmentStmt;
 
 protected:
+  bool IsCompound() const override { return true; }
   Variant Combine(const Variant& Current, const Variant& Value) const override;
 };
-class TznAssignMulStmt : public TznAssignPlusStmt {
+class TznAssignMulStmt : public TznAssignmentStmt {
 public:
-  using TznAssignPlusStmt::TznAssignPlusStmt;
+  using TznAssignmentStmt::TznAssignmentStmt;
 
 protected:
+  bool IsCompound() const override { return true; }
   Variant Combine(const Variant& Current, const Variant& Value) const override;
 };
-class TznAssignDivStmt : public TznAssignPlusStmt {
+class TznAssignDivStmt : public TznAssignmentStmt {
 public:
-  using TznAssignPlusStmt::TznAssignPlusStmt;
+  using TznAssignmentStmt::TznAssignmentStmt;
 
 protected:
+  bool IsCompound() const override { return true; }
   Variant Combine(const Variant& Current, const Variant& Value) const override;
 };
 

@@ -248,6 +248,34 @@ TznProcVariable::~TznProcVariable() {
   delete localScope_;
 }
 
+const std::vector<TznCustomVariable*>& TznProcVariable::Locals() {
+  if (localsCount_ != localScope_->GetSymbolCount()) {
+    locals_.clear();
+    for (Integer i = 0; i < localScope_->GetSymbolCount(); ++i)
+      if (auto* v = dynamic_cast<TznCustomVariable*>(localScope_->GetSymbol(i))) locals_.push_back(v);
+    localsCount_ = localScope_->GetSymbolCount();
+  }
+  return locals_;
+}
+
+TznProcVariable::TSavedLocals TznProcVariable::SaveLocals() {
+  TSavedLocals saved;
+  const auto& locals = Locals();
+  saved.reserve(locals.size());
+  // A string variable keeps its text apart from its stored value; its value is what it reads.
+  for (TznCustomVariable* v : locals) saved.push_back(v->GetValue());
+  return saved;
+}
+
+void TznProcVariable::RestoreLocals(const TSavedLocals& Saved) {
+  const auto& locals = Locals();
+  for (size_t i = 0; i < locals.size() && i < Saved.size(); ++i) {
+    TznCustomVariable* v = locals[i];
+    if (auto* text = dynamic_cast<TznStringVariable*>(v)) text->GetText() = VarToStr(Saved[i]);
+    else v->SetStoredValue(Saved[i]);
+  }
+}
+
 void TznProcVariable::ResetLocals() {
   if (!localsKept_) {
     for (Integer i = 0; i < localScope_->GetSymbolCount(); ++i) {

@@ -185,7 +185,16 @@ public:
   bool IsFunction() const { return isFunction_; }
   TznScript* GetLocalScope() const { return localScope_; }
 
+  // The values of the variables and parameters of the local scope, for a recursive call to
+  // put back when it returns.
+  using TSavedLocals = std::vector<Variant>;
+  TSavedLocals SaveLocals();
+  void RestoreLocals(const TSavedLocals& Saved);
+
 private:
+  // The symbols of the local scope, gathered once (again when the scope has grown).
+  const std::vector<TznCustomVariable*>& Locals();
+
   // Every call starts with the locals and Result as they were built, so nothing is read back
   // from a call that has ended.
   void ResetLocals();
@@ -193,6 +202,8 @@ private:
   bool executing_ = false;
   bool localsKept_ = false;
   std::vector<std::pair<TznCustomVariable*, Variant>> initialLocals_;
+  std::vector<TznCustomVariable*> locals_;
+  Integer localsCount_ = -1;
   bool isFunction_;
   TznScript* localScope_;
 };

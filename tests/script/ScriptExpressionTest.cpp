@@ -85,3 +85,33 @@ TEST_F(ScriptRuntimeTest, IntegerFaultsAreErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+using O = ScriptRuntimeTest::Op;
+
+// Integer operands take a shorter way; it must give exactly what the platform's Variant gives.
+TEST_F(ScriptRuntimeTest, IntegerArithmeticMatchesThePlatformVariant) {
+  const Integer values[] = {0, 1, -1, 7, -7, 46341, INT32_MAX, INT32_MIN, INT32_MAX - 1, INT32_MIN + 1};
+  struct OpCase {
+    const char* Text;
+    Variant (*Platform)(const Variant&, const Variant&);
+  } ops[] = {
+      {"+", VarAdd},    {"-", VarSub}, {"*", VarMul}, {"div", VarIntDiv}, {"mod", VarMod},
+      {">", [](const Variant& a, const Variant& b) { return Variant(a > b); }},
+      {"<=", [](const Variant& a, const Variant& b) { return Variant(a <= b); }},
+      {"=", [](const Variant& a, const Variant& b) { return Variant(a == b); }},
+      {"<>", [](const Variant& a, const Variant& b) { return Variant(!(a == b)); }},
+  };
+  for (const OpCase& op : ops)
+    for (Integer a : values)
+      for (Integer b : values) {
+        if (b == 0 && (String(op.Text) == "div" || String(op.Text) == "mod")) continue;
+        Variant expected = op.Platform(Variant(a), Variant(b));
+        Variant got = Eval({Variant(a), O{op.Text}, Variant(b)});
+        EXPECT_EQ(got.GetVType(), expected.GetVType()) << a << " " << op.Text << " " << b;
+        EXPECT_TRUE(VarSameValue(got, expected)) << a << " " << op.Text << " " << b;
+      }
+}
+
+}  // namespace
