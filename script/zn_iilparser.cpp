@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
 #include "script/zn_ilanguages.h"
@@ -174,6 +175,12 @@ void TznILParser::LoadGrammar(const String& LanguageName) {
 // ---- Turning source into the intermediate program
 
 bool TznILParser::BuildILScript(const String& Text) {
+  if (!grammar_) throw Exception(Format(SLangNotFound, {languageName_}));
+  // A program from an earlier text never stands in for this one's.
+  TznXMLItem* program = ilDoc_->GetRoot();
+  program->Clear();
+  program->SetName(String());
+  program->SetText(String());
   out_.clear();
   errorMsg_.clear();
   errorPos_.clear();

@@ -82,12 +82,18 @@ void TznXMLItem::Detach(TznXMLItem* Child) {
   Child->parent_ = nullptr;
 }
 
+// Descendants are freed from an explicit list, not by recursion: a tree built item by item may
+// be deeper than any stack.
 void TznXMLItem::Clear() {
-  std::vector<TznXMLItem*> children;
-  children.swap(children_);
-  for (TznXMLItem* child : children) {
-    child->parent_ = nullptr;
-    delete child;
+  std::vector<TznXMLItem*> doomed;
+  doomed.swap(children_);
+  while (!doomed.empty()) {
+    TznXMLItem* item = doomed.back();
+    doomed.pop_back();
+    doomed.insert(doomed.end(), item->children_.begin(), item->children_.end());
+    item->children_.clear();
+    item->parent_ = nullptr;
+    delete item;
   }
 }
 
@@ -164,10 +170,16 @@ void TznXMLItem::SetProp(const String& Name, const String& Value) {
 void TznXMLItem::Assign(const TznXMLItem* Item) {
   Clear();
   if (!Item) return;
-  name_ = Item->name_;
-  text_ = Item->text_;
-  data_ = Item->data_;
-  for (const TznXMLItem* child : Item->children_) Add()->Assign(child);
+  // Copied level by level from an explicit list, for trees of any depth.
+  std::vector<std::pair<const TznXMLItem*, TznXMLItem*>> todo = {{Item, this}};
+  while (!todo.empty()) {
+    auto [from, to] = todo.back();
+    todo.pop_back();
+    to->name_ = from->name_;
+    to->text_ = from->text_;
+    to->data_ = from->data_;
+    for (const TznXMLItem* child : from->children_) todo.emplace_back(child, to->Add());
+  }
 }
 
 // ---- TznXMLReader
@@ -292,17 +304,30 @@ void TznXMLWriter::WriteLine(const String& Line, Integer Level) {
 void TznXMLWriter::WriteHeader() { WriteLine("<?xml version=\"1.0\"?>", 0); }
 
 void TznXMLWriter::WriteItem(const TznXMLItem* Item, Integer Level) {
-  const String& text = Item->GetText();
-  String open = "<" + Item->GetName();
-  if (!text.empty() && text[0] != ' ') open += ' ';
-  open += text;
-  if (Item->GetCount() == 0) {
-    WriteLine(open + "/>", Level);
-    return;
+  // Each open element with the index of its next child to write: an explicit stack instead of
+  // recursion, for trees of any depth.
+  std::vector<std::pair<const TznXMLItem*, Integer>> open = {{Item, 0}};
+  auto opening = [](const TznXMLItem* item) {
+    const String& text = item->GetText();
+    String tag = "<" + item->GetName();
+    if (!text.empty() && text[0] != ' ') tag += ' ';
+    return tag + text;
+  };
+  WriteLine(opening(Item) + (Item->GetCount() == 0 ? "/>" : ">"), Level);
+  if (Item->GetCount() == 0) return;
+  while (!open.empty()) {
+    auto& [item, next] = open.back();
+    Integer level = Level + static_cast<Integer>(open.size()) - 1;
+    if (next == item->GetCount()) {
+      WriteLine("</" + item->GetName() + ">", level);
+      open.pop_back();
+      continue;
+    }
+    const TznXMLItem* child = item->GetItem(next++);
+    bool leaf = child->GetCount() == 0;
+    WriteLine(opening(child) + (leaf ? "/>" : ">"), level + 1);
+    if (!leaf) open.emplace_back(child, 0);
   }
-  WriteLine(open + ">", Level);
-  for (Integer i = 0; i < Item->GetCount(); ++i) WriteItem(Item->GetItem(i), Level + 1);
-  WriteLine("</" + Item->GetName() + ">", Level);
 }
 
 // ---- TznXMLDocument

@@ -151,6 +151,16 @@ TEST_F(GrammarInterpreterTest, AGrammarWithoutErrorsOrKeywordsLoadsAndFailsWithA
   EXPECT_TRUE(parser.BuildILScript("anything"));
 }
 
+TEST_F(GrammarInterpreterTest, AFailedTextLeavesNoProgramBehind) {
+  TznILParser parser(&Host);
+  EXPECT_RAISES(parser.BuildILScript("begin end"), Exception, "Language '' not found");
+  parser.LoadGrammar("Mini");
+  ASSERT_TRUE(parser.BuildILScript("begin a end"));
+  EXPECT_FALSE(parser.BuildILScript("begin a := end"));
+  EXPECT_EQ(parser.GetILDoc()->GetRoot()->GetCount(), 0);
+  EXPECT_EQ(parser.GetILDoc()->GetRoot()->GetName(), "");
+}
+
 TEST_F(GrammarInterpreterTest, AMalformedGrammarIsAnInvalidFileFormat) {
   RegisterLanguage("Torn", "<?xml version=\"1.0\"?><language><program></keyword>");
   TznILParser parser(&Host);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/rtl/Streams.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestExpect.h"
@@ -206,6 +208,28 @@ TEST(XmlDocumentTest, NestingBeyondTheLimitIsAnErrorNotAStackOverflow) {
   TznXMLDocument ok;
   Load(ok, fits);
   EXPECT_EQ(ok.GetRoot()->GetName(), "a");
+}
+
+TEST(XmlDocumentTest, ATreeBuiltDeeperThanAnyStackCopiesWritesAndGoes) {
+  auto deep = std::make_unique<TznXMLItem>();
+  deep->SetName("a");
+  TznXMLItem* leaf = deep.get();
+  for (int i = 0; i < 200000; ++i) {
+    leaf = leaf->Add();
+    leaf->SetName("a");
+  }
+  leaf->SetProp("end", "yes");
+  TznXMLDocument doc;
+  doc.GetRoot()->Assign(deep.get());
+  deep.reset();
+  TStringStream stream;
+  doc.SaveToStream(&stream);
+  String text = stream.GetDataString();
+  EXPECT_EQ(text.size(), String("<?xml version=\"1.0\"?>").size() + 200000 * 7 +
+                             String("<a end=\"yes\"/>").size());
+  EXPECT_NE(text.find("<a><a end=\"yes\"/></a></a>"), String::npos);
+  TznXMLDocument back;
+  EXPECT_RAISES_CONTAINING(Load(back, text), Exception, "nested deeper");
 }
 
 TEST(XmlDocumentTest, FilesRoundTrip) {
