@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev libsqlite3-dev zlib1g-dev libjpeg-dev libxlsxwriter-dev libcups2-dev
   fonts-wqy-microhei locales
   cups  # the print server the printing tests start privately
+  liblua5.4-dev  # the script engine's benchmark measures against Lua
 )
 
 missing=()

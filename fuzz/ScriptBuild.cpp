@@ -1,0 +1,42 @@
+// Script sources compiled all the way into a script's symbols and statements: the grammar
+// interpreter's program goes through the program builder, which resolves names, checks types
+// and builds expressions, designators and statements. The first byte picks the language; the
+// rest is the source. A compile either succeeds or stores a message with a position - never a
+// crash, a leak, or an exception other than an unknown "#language".
+
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/FuzzSupport.h"
+#include "platform/rtl/StringList.h"
+#include "script/zn_script.h"
+#include "script/zn_statements.h"
+
+namespace {
+
+const char* const kLanguages[] = {"PascalScript", "C++Script", "BasicScript", "JScript"};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  TznScript script(nullptr);
+  script.LoadBindingModules();
+  script.SetSyntaxType(kLanguages[data[0] & 3]);
+  script.SetExtendedCharset(data[0] & 4);
+  // Units come from the host; no file is read.
+  script.OnGetUnit = [](TznScript*, const String&, String& Text) { Text = "var u;"; };
+  TStringList lines;
+  lines.SetText(String(reinterpret_cast<const char*>(data + 1), size - 1));
+  script.SetLines(&lines);
+  bool compiled = false;
+  try {
+    compiled = script.CompileProgram();
+  } catch (const Exception&) {
+    return 0;  // a "#language" line naming no language
+  }
+  Check(compiled == script.ErrorMsg.empty());
+  script.ClearProgram();
+  Check(script.GetMainStatement()->GetCount() == 0);
+  return 0;
+}

@@ -1,0 +1,462 @@
+#include "script/zn_expressions.h"
+
+#include <cstdint>
+
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "script/zn_script.h"
+
+TznExpressionNode::~TznExpressionNode() {
+  delete Left;
+  delete Right;
+}
+
+void TznExpressionNode::Attach(TznExpressionNode* Child) {
+  if (!Left) Left = Child;
+  else Right = Child;
+  Child->Parent = this;
+}
+
+void TznExpressionNode::Detach(TznExpressionNode* Child) {
+  if (Left == Child) Left = nullptr;
+  else if (Right == Child) Right = nullptr;
+}
+
+namespace {
+
+Byte TypeCodeOfConstant(const Variant& V) {
+  switch (V.GetVType()) {
+    case varBoolean: return ztBoolean;
+    case varSingle:
+    case varDouble:
+    case varCurrency: return ztFloat;
+    case varOleStr:
+    case varString: return ztString;
+    default: return ztInteger;
+  }
+}
+
+}  // namespace
+
+TznOperandNode::TznOperandNode(const Variant& Value) {
+  SetStoredValue(Value);
+  SetTypeCode(TypeCodeOfConstant(Value));
+}
+
+TznDesignatorNode::TznDesignatorNode(TznDesignator* Designator)
+    : TznOperandNode(Null()), designator_(Designator) {
+  SetTypeCode(Designator->GetTypeCode());
+  SetTypeName(Designator->GetTypeName());
+  if (dynamic_cast<TznVariableDesignator*>(Designator)) direct_ = Designator->GetRefSymbol();
+}
+
+TznDesignatorNode::~TznDesignatorNode() { delete designator_; }
+
+Variant TznDesignatorNode::GetValue() { return direct_ ? direct_->GetValue() : designator_->GetValue(); }
+
+TznSetNode::TznSetNode(TznSetExpression* Set) : TznOperandNode(Null()), set_(Set) {
+  SetTypeCode(ztVariant);
+}
+
+TznSetNode::~TznSetNode() { delete set_; }
+
+Variant TznSetNode::GetValue() { return set_->GetValue(); }
+
+// ---------------------------------------------------------------------------------------------
+// Operators.
+
+namespace {
+
+struct TOperatorText {
+  const char* Text;
+  TznOpCode Code;
+  Integer Priority;
+};
+
+constexpr TOperatorText kOperators[] = {
+    {" ", opNone, 7},       {">", opGreat, 4},        {"<", opLess, 4},
+    {"<=", opLessEq, 4},    {">=", opGreatEq, 4},     {"<>", opNonEq, 4},
+    {"=", opEq, 4},         {"+", opPlus, 3},         {"STRCAT", opStrCat, 3},
+    {"-", opMinus, 3},      {"OR", opOr, 3},          {"XOR", opXor, 3},
+    {"*", opMul, 2},        {"/", opDivFloat, 2},     {"DIV", opDivInt, 2},
+    {"MOD", opMod, 2},      {"AND", opAnd, 2},        {"SHL", opShl, 2},
+    {"SHR", opShr, 2},      {"(", opLeftBracket, 6},  {")", opRightBracket, 5},
+    {"NOT", opNot, 1},      {"UNMINUS", opUnMinus, 1}, {"IN", opIn, 4},
+    {"IS", opIs, 4},
+};
+
+bool IsComparison(TznOpCode Code) {
+  return Code == opGreat || Code == opLess || Code == opLessEq || Code == opGreatEq ||
+         Code == opNonEq || Code == opEq;
+}
+
+// Shift counts beyond the operand's width used to wrap around silently.
+void CheckShiftCount(const Variant& Value, const Variant& Count) {
+  if (VarIsNull(Value) || VarIsNull(Count)) return;
+  TVarType t = Value.GetVType();
+  Int64 width = t == varInt64 || t == varUInt64 || Count.GetVType() == varInt64 ? 64 : 32;
+  Int64 n = Count.AsInt64();
+  if (n < 0 || n >= width)
+    throw EznScriptError("Shift count " + IntToStr(n) + " outside 0.." + IntToStr(width - 1));
+}
+
+// Two 32-bit integers, the commonest operands of script arithmetic, are combined here directly;
+// the results are those of the platform's Variant operations (an Integer, widened to Int64 when
+// it does not fit), which every other pair goes through.
+bool BothIntegers(const Variant& L, const Variant& R) {
+  return L.GetVType() == varInteger && R.GetVType() == varInteger;
+}
+
+Variant IntegerResult(Int64 Value) {
+  if (Value >= INT32_MIN && Value <= INT32_MAX) return Variant(static_cast<Integer>(Value));
+  return Variant(Value);
+}
+
+bool FastIntegerOperation(TznOpCode Code, const Variant& L, const Variant& R, Variant& Result) {
+  if (!BothIntegers(L, R)) return false;
+  Int64 a = L.AsInteger(), b = R.AsInteger();
+  switch (Code) {
+    case opPlus: Result = IntegerResult(a + b); return true;
+    case opMinus: Result = IntegerResult(a - b); return true;
+    case opMul: Result = IntegerResult(a * b); return true;
+    case opGreat: Result = Variant(a > b); return true;
+    case opLess: Result = Variant(a < b); return true;
+    case opLessEq: Result = Variant(a <= b); return true;
+    case opGreatEq: Result = Variant(a >= b); return true;
+    case opNonEq: Result = Variant(a != b); return true;
+    case opEq: Result = Variant(a == b); return true;
+    case opDivInt:
+    case opMod:
+      if (b == 0) return false;  // the platform raises its own error
+      Result = IntegerResult(Code == opDivInt ? a / b : a % b);
+      return true;
+    default: return false;
+  }
+}
+
+bool IsInstanceOf(const Variant& Object, TznExpressionNode* ClassNode) {
+  auto* designatorNode = dynamic_cast<TznDesignatorNode*>(ClassNode);
+  TznDesignator* d = designatorNode ? designatorNode->GetDesignator() : nullptr;
+  auto* cls = d && d->GetCount() > 0 ? dynamic_cast<TznClassVariable*>(d->GetStep(0)->GetSymbol()) : nullptr;
+  if (!cls) throw EznScriptError("Class type required");
+  TObject* obj = TznObjectTable::ToObject(Object);
+  return obj && obj->InheritsFrom(cls->GetClassRef());
+}
+
+}  // namespace
+
+bool OperatorOfText(const String& Text, TznOpCode& Code) {
+  for (const TOperatorText& op : kOperators)
+    if (SameText(Text, op.Text)) {
+      Code = op.Code;
+      return true;
+    }
+  return false;
+}
+
+Integer TznOperatorNode::Priority() const {
+  for (const TOperatorText& op : kOperators)
+    if (op.Code == code_) return op.Priority;
+  return 0;
+}
+
+bool SetContains(const std::vector<Variant>& Values, const std::vector<bool>& RangeMarks,
+                 const Variant& V) {
+  size_t i = 0, n = Values.size();
+  while (i < n) {
+    if (i + 2 < n && RangeMarks[i + 1]) {
+      if (V >= Values[i] && V <= Values[i + 2]) return true;
+      i += 3;
+    } else {
+      if (V == Values[i]) return true;
+      ++i;
+    }
+  }
+  return false;
+}
+
+Variant TznOperatorNode::GetValue() {
+  Variant l = Left ? Left->GetValue() : Null();
+  switch (code_) {
+    case opNone: return l;
+    case opNot: return VarNot(l);
+    case opUnMinus: return VarNeg(l);
+    case opAnd:
+      if (shortCircuit_ && !l.AsBoolean()) return l;
+      if (shortCircuit_) return Right->GetValue();
+      break;
+    case opOr:
+      if (shortCircuit_ && l.AsBoolean()) return l;
+      if (shortCircuit_) return Right->GetValue();
+      break;
+    case opIs: return Variant(IsInstanceOf(l, Right));
+    case opIn:
+      if (auto* set = dynamic_cast<TznSetNode*>(Right)) return Variant(set->GetSet()->Contains(l));
+      break;
+    default: break;
+  }
+  Variant r = Right ? Right->GetValue() : Null();
+  Variant fast;
+  if (FastIntegerOperation(code_, l, r, fast)) return fast;
+  switch (code_) {
+    case opGreat: return Variant(l > r);
+    case opLess: return Variant(l < r);
+    case opLessEq: return Variant(l <= r);
+    case opGreatEq: return Variant(l >= r);
+    case opNonEq: return Variant(!(l == r));
+    case opEq: return Variant(l == r);
+    case opPlus: return VarAdd(l, r);
+    case opStrCat:
+      if (l.GetVType() == varString) return Variant(l.AsString() + VarToStr(r));
+      return VarAdd(l, r);
+    case opMinus: return VarSub(l, r);
+    case opOr: return VarOr(l, r);
+    case opXor: return VarXor(l, r);
+    case opMul: return VarMul(l, r);
+    case opDivFloat: return VarRDiv(l, r);
+    case opDivInt: return VarIntDiv(l, r);
+    case opMod: return VarMod(l, r);
+    case opAnd: return VarAnd(l, r);
+    case opShl: CheckShiftCount(l, r); return VarShl(l, r);
+    case opShr: CheckShiftCount(l, r); return VarShr(l, r);
+    case opIn: {
+      if (!VarIsArray(r)) throw EznScriptError("Set or array expected after in");
+      std::vector<Variant> values;
+      std::vector<bool> marks;
+      for (Integer i = 0; i <= VarArrayHighBound(r, 1); ++i) {
+        values.push_back(r.GetElement({i}));
+        marks.push_back(VarIsNull(values.back()));
+      }
+      return Variant(SetContains(values, marks, l));
+    }
+    default: return Null();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The expression.
+
+TznExpression::TznExpression(TznScript* Script)
+    : currentNode_(new TznOperatorNode(opNone)), root_(currentNode_), script_(Script) {}
+
+TznExpression::~TznExpression() { delete root_; }
+
+Variant TznExpression::GetValue() { return root_->GetValue(); }
+
+void TznExpression::SetValue(const Variant& V) {
+  if (IsReadOnly()) return;
+  if (auto* node = dynamic_cast<TznDesignatorNode*>(root_)) node->GetDesignator()->SetValue(V);
+}
+
+void TznExpression::AddNode(TznExpressionNode* Node) {
+  Node->SetSourcePos(GetSourcePos());
+  currentNode_->Attach(Node);
+  currentNode_ = Node;
+}
+
+void TznExpression::AddOperand(const Variant& Constant) { AddNode(new TznOperandNode(Constant)); }
+
+void TznExpression::AddDesignator(TznDesignator* Designator) { AddNode(new TznDesignatorNode(Designator)); }
+
+void TznExpression::AddSet(TznSetExpression* Set) { AddNode(new TznSetNode(Set)); }
+
+void TznExpression::AddOperator(const String& Text) {
+  TznOpCode code;
+  if (!OperatorOfText(Text, code)) return;
+  auto* node = new TznOperatorNode(code);
+  if (Text == "(" || Text == "unminus" || Text == "not") {
+    AddNode(node);
+  } else if (code == opRightBracket) {
+    node->SetSourcePos(GetSourcePos());
+    CloseBracket(node);
+  } else {
+    node->SetSourcePos(GetSourcePos());
+    AddBinary(node);
+  }
+}
+
+void TznExpression::CloseBracket(TznOperatorNode* Node) {
+  std::unique_ptr<TznOperatorNode> closing(Node);
+  TznExpressionNode* c = currentNode_;
+  while (c && !(dynamic_cast<TznOperatorNode*>(c) &&
+                static_cast<TznOperatorNode*>(c)->GetOpCode() == opLeftBracket))
+    c = c->Parent;
+  // The intermediate program balances brackets; a stray one changes nothing.
+  if (!c || !c->Parent) return;
+  TznExpressionNode* parent = c->Parent;
+  TznExpressionNode* inner = c->Left;
+  c->Left = nullptr;
+  bool wasLeft = parent->Left == c;
+  parent->Detach(c);
+  delete c;
+  if (inner) {
+    if (wasLeft) parent->Left = inner;
+    else parent->Right = inner;
+    inner->Parent = parent;
+    currentNode_ = inner;
+  } else {
+    currentNode_ = parent;
+  }
+}
+
+void TznExpression::AddBinary(TznOperatorNode* Node) {
+  if (currentNode_ == root_) {
+    root_->Attach(Node);
+    currentNode_ = Node;
+    return;
+  }
+  TznExpressionNode* l = nullptr;
+  TznExpressionNode* c = currentNode_;
+  auto* op = dynamic_cast<TznOperatorNode*>(c);
+  if (!(op && op->GetOpCode() == opLeftBracket)) {
+    l = c;
+    c = c->Parent;
+  }
+  while (c->Parent && Node->Priority() >= c->Priority()) {
+    l = c;
+    c = c->Parent;
+  }
+  if (l) {
+    bool wasLeft = c->Left == l;
+    c->Detach(l);
+    if (wasLeft) c->Left = Node;
+    else c->Right = Node;
+    Node->Parent = c;
+    Node->Attach(l);
+  } else {
+    c->Attach(Node);
+  }
+  currentNode_ = Node;
+}
+
+namespace {
+
+struct TCheck {
+  TznScript* Script;
+  String ErrorPos;
+
+  TznTypedItem Run(TznExpressionNode* Node) {
+    if (!Node) return {ztVariant, ""};
+    auto* op = dynamic_cast<TznOperatorNode*>(Node);
+    if (!op) return Node->GetTypedItem();
+    TznTypedItem l = Run(op->Left);
+    TznTypedItem r = Run(op->Right);
+    TznOpCode code = op->GetOpCode();
+    if (l.TypeCode == ztBoolean && r.TypeCode == ztBoolean) op->SetShortCircuit(true);
+    bool classTest = code == opIs && l.TypeCode == ztClass && r.TypeCode == ztClass;
+    bool ok = classTest || TypesCompatible(l, r, Script);
+    if (ok) ok = Allowed(l.TypeCode, code);
+    if (!ok) {
+      if (ErrorPos.empty()) ErrorPos = op->GetSourcePos().empty() ? String("0:0") : op->GetSourcePos();
+      return l;
+    }
+    TznTypedItem result = l;
+    if (IsComparison(code) || code == opIn || code == opIs) result = {ztBoolean, ""};
+    else if ((l.TypeCode == ztInteger && r.TypeCode == ztFloat) ||
+             (l.TypeCode == ztFloat && r.TypeCode == ztInteger))
+      result = {ztFloat, ""};
+    else if (l.TypeCode == ztInteger && r.TypeCode == ztInteger && code == opDivFloat)
+      result = {ztFloat, ""};
+    op->SetTypeCode(result.TypeCode);
+    op->SetTypeName(result.TypeName);
+    return result;
+  }
+
+  static bool Allowed(Byte Left, TznOpCode Code) {
+    switch (Left) {
+      case ztBoolean:
+        return Code == opNonEq || Code == opEq || Code == opOr || Code == opXor || Code == opAnd ||
+               Code == opNot;
+      case ztChar:
+      case ztString: return IsComparison(Code) || Code == opPlus || Code == opIn || Code == opStrCat;
+      case ztClass:
+      case ztArray: return Code == opEq || Code == opNonEq || Code == opIs;
+      default: return true;
+    }
+  }
+};
+
+}  // namespace
+
+String TznExpression::Finish() {
+  TznExpressionNode* child = root_->Left;
+  if (child) {
+    root_->Left = nullptr;
+    child->Parent = nullptr;
+    delete root_;
+    root_ = child;
+    currentNode_ = child;
+  }
+  TCheck check{script_, {}};
+  TznTypedItem type = check.Run(root_);
+  SetTypeCode(type.TypeCode);
+  SetTypeName(type.TypeName);
+  auto* node = dynamic_cast<TznDesignatorNode*>(root_);
+  SetReadOnly(!node || node->GetDesignator()->IsReadOnly());
+  return check.ErrorPos;
+}
+
+TznCustomVariable* TznExpression::SimpleOperand() const {
+  if (auto* node = dynamic_cast<TznDesignatorNode*>(root_)) {
+    TznDesignator* d = node->GetDesignator();
+    if (dynamic_cast<TznVariableDesignator*>(d)) return d->GetRefSymbol();
+    return d;
+  }
+  if (dynamic_cast<TznOperandNode*>(root_)) return root_;
+  return nullptr;
+}
+
+namespace {
+
+bool IsDesignatorOf(TznExpressionNode* Node, TznCustomVariable* Variable) {
+  auto* node = dynamic_cast<TznDesignatorNode*>(Node);
+  if (!node) return false;
+  auto* d = dynamic_cast<TznVariableDesignator*>(node->GetDesignator());
+  return d && d->GetRefSymbol() == Variable;
+}
+
+}  // namespace
+
+String TznExpression::SplitCompoundAssign(TznVariableDesignator* Target) {
+  auto* op = dynamic_cast<TznOperatorNode*>(root_);
+  if (!op || !Target) return " ";
+  TznOpCode code = op->GetOpCode();
+  const char* text = code == opPlus ? "+" : code == opMinus ? "-" : code == opMul ? "*" : code == opDivFloat ? "/" : nullptr;
+  if (!text) return " ";
+  // Only x := x op e is rewritten: turning x := e op x round would change the result of an
+  // operator that is not commutative for the values at hand (string joins, Variants).
+  if (!IsDesignatorOf(op->Left, Target->GetRefSymbol())) return " ";
+  TznExpressionNode* rest = op->Right;
+  if (!rest) return " ";
+  op->Right = nullptr;
+  rest->Parent = nullptr;
+  delete root_;
+  root_ = rest;
+  currentNode_ = rest;
+  SetTypeCode(rest->GetTypeCode());
+  return text;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Variant TznSetExpression::GetValue() {
+  Integer n = GetCount();
+  if (n == 0) return VarArrayCreate({0, -1}, varVariant);
+  Variant result = VarArrayCreate({0, n - 1}, varVariant);
+  for (Integer i = 0; i < n; ++i) {
+    auto* item = GetItemAs<TznCustomVariable>(i);
+    result.PutElement({i}, item ? item->GetValue() : Null());
+  }
+  return result;
+}
+
+bool TznSetExpression::Contains(const Variant& V) {
+  std::vector<Variant> values;
+  std::vector<bool> marks;
+  for (Integer i = 0; i < GetCount(); ++i) {
+    auto* item = GetItemAs<TznCustomVariable>(i);
+    values.push_back(item ? item->GetValue() : Null());
+    marks.push_back(item == nullptr);
+  }
+  return SetContains(values, marks, V);
+}

@@ -1,0 +1,139 @@
+#pragma once
+// Expressions: operator trees grown one token at a time in source order. Operator priorities
+// decide where each operator goes, so all four languages share this one tree. Finish removes
+// the helper root, types every node, marks Boolean and/or for short-circuit evaluation and
+// reports the first type error's position. Values are the platform's Variants.
+
+#include <memory>
+
+#include "script/zn_designators.h"
+#include "script/zn_symbols.h"
+
+class TznScript;
+class TznSetExpression;
+
+// The type under which statements and designators hold expressions.
+class TznCustomExpression : public TznCustomVariable {
+public:
+  TznCustomExpression() : TznCustomVariable("", ztVariant, "") {}
+};
+
+class TznExpressionNode : public TznCustomVariable {
+public:
+  TznExpressionNode() : TznCustomVariable("", ztVariant, "") {}
+  ~TznExpressionNode() override;
+  virtual Integer Priority() const = 0;
+
+  TznExpressionNode* Left = nullptr;   // owned
+  TznExpressionNode* Right = nullptr;  // owned
+  TznExpressionNode* Parent = nullptr;
+
+  void Attach(TznExpressionNode* Child);
+  void Detach(TznExpressionNode* Child);
+};
+
+// A constant.
+class TznOperandNode : public TznExpressionNode {
+public:
+  explicit TznOperandNode(const Variant& Value);
+  Integer Priority() const override { return 0; }
+};
+
+class TznDesignatorNode : public TznOperandNode {
+public:
+  explicit TznDesignatorNode(TznDesignator* Designator);
+  ~TznDesignatorNode() override;
+  Variant GetValue() override;
+  TznDesignator* GetDesignator() const { return designator_; }
+
+private:
+  TznDesignator* designator_;       // owned
+  TznCustomVariable* direct_ = nullptr;  // the variable of a plain-variable designator
+};
+
+class TznSetNode : public TznOperandNode {
+public:
+  explicit TznSetNode(TznSetExpression* Set);
+  ~TznSetNode() override;
+  Variant GetValue() override;
+  TznSetExpression* GetSet() const { return set_; }
+
+private:
+  TznSetExpression* set_;  // owned
+};
+
+enum TznOpCode : Byte {
+  opNone, opGreat, opLess, opLessEq, opGreatEq, opNonEq, opEq, opPlus, opMinus, opOr, opXor,
+  opMul, opDivFloat, opDivInt, opMod, opAnd, opShl, opShr, opLeftBracket, opRightBracket, opNot,
+  opUnMinus, opIn, opIs, opStrCat
+};
+
+class TznOperatorNode : public TznExpressionNode {
+public:
+  explicit TznOperatorNode(TznOpCode Code) : code_(Code) {}
+  Integer Priority() const override;
+  Variant GetValue() override;
+  TznOpCode GetOpCode() const { return code_; }
+  bool IsShortCircuit() const { return shortCircuit_; }
+  void SetShortCircuit(bool Value) { shortCircuit_ = Value; }
+
+private:
+  TznOpCode code_;
+  bool shortCircuit_ = false;
+};
+
+// The operator of a text as the intermediate program writes it (case-insensitive); false for any
+// other text.
+bool OperatorOfText(const String& Text, TznOpCode& Code);
+
+class TznExpression : public TznCustomExpression {
+public:
+  explicit TznExpression(TznScript* Script);
+  ~TznExpression() override;
+
+  Variant GetValue() override;
+  void SetValue(const Variant& V) override;
+
+  void AddOperand(const Variant& Constant);
+  void AddDesignator(TznDesignator* Designator);
+  void AddSet(TznSetExpression* Set);
+  // Inserts an operator; unknown texts add nothing.
+  void AddOperator(const String& Text);
+  // Completes and type-checks the tree; the position of the first type error, or "".
+  String Finish();
+  // The variable or designator when the root is a designator, the node when it is another
+  // operand, else nullptr.
+  TznCustomVariable* SimpleOperand() const;
+  // Rewrites x := x op e into its compound form; " " when nothing was rewritten.
+  String SplitCompoundAssign(TznVariableDesignator* Target);
+
+  TznScript* GetScript() const { return script_; }
+  const String& GetSourceText() const { return sourceText_; }
+  void SetSourceText(const String& Value) { sourceText_ = Value; }
+  TznExpressionNode* GetRoot() const { return root_; }
+
+private:
+  void AddNode(TznExpressionNode* Node);
+  void CloseBracket(TznOperatorNode* Node);
+  void AddBinary(TznOperatorNode* Node);
+
+  TznExpressionNode* currentNode_;
+  TznExpressionNode* root_;  // owned
+  TznScript* script_;
+  String sourceText_;
+};
+
+// A set constructor; a nullptr item between two expressions marks a range a..b.
+class TznSetExpression : public TznCustomVariable {
+public:
+  TznSetExpression() : TznCustomVariable("", ztVariant, "") {}
+  void AddElement(TznCustomVariable* Expression) { Add(Expression); }
+  void AddRange() { Add(nullptr); }
+  Variant GetValue() override;
+  bool Contains(const Variant& V);
+};
+
+// The membership rule of sets and arrays: an element followed by Null and a further element is
+// a range.
+bool SetContains(const std::vector<Variant>& Values, const std::vector<bool>& RangeMarks,
+                 const Variant& V);

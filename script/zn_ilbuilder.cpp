@@ -1,0 +1,760 @@
+#include "script/zn_ilbuilder.h"
+
+#include <memory>
+
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "script/zn_imessages.h"
+#include "script/zn_script.h"
+#include "script/zn_xml.h"
+
+namespace {
+
+bool Is(TznXMLItem* Element, const char* Name) { return SameText(Element->GetName(), Name); }
+String TextOf(TznXMLItem* Element) { return Element->GetProp("text"); }
+String Quoted(const String& Name) { return "'" + Name + "'"; }
+
+}  // namespace
+
+// ---- helpers ----
+
+template <class T>
+T* TznILBuilder::NewStatement(TznXMLItem* Element, TznScript* Script, TznStatement* List) {
+  auto* s = new T(Script, Element->GetProp("pos"), currentUnit_);
+  List->Append(s);
+  return s;
+}
+
+void TznILBuilder::At(TznXMLItem* Element) {
+  String pos = Element->GetProp("pos");
+  if (!pos.empty()) errorPos_ = pos;
+}
+
+void TznILBuilder::CheckRedeclared(TznScript* Script, const String& Name) {
+  if (Script->FindLocalSymbol(Name)) throw Exception(SIdRedeclared + Quoted(Name));
+}
+
+TznClassVariable* TznILBuilder::FindClassOrFail(TznScript* Script, const String& Name) {
+  if (TznClassVariable* cls = Script->FindClassSymbol(Name)) return cls;
+  throw Exception(SUnknownType + Quoted(Name));
+}
+
+void TznILBuilder::CheckTypes(TznCustomVariable* Variable, TznCustomVariable* Expression, TznScript* Script) {
+  if (!VariableAcceptsExpression(Variable, Expression, Script))
+    throw Exception(SIncompatibleTypes + ": '" + Variable->TypeText() + "', '" + Expression->TypeText() + "'");
+}
+
+TznCustomVariable* TznILBuilder::FindOrDeclareVariable(TznScript* Script, const String& Name) {
+  if (TznCustomVariable* found = Script->FindSymbol(Name)) return found;
+  if (declarationsRequired_) throw Exception(SIdUndeclared + Quoted(Name));
+  auto* v = new TznVariable(Name, ztVariant, "Variant");
+  script_->AddSymbol(Name, v);
+  return v;
+}
+
+Byte TznILBuilder::ResolveTypeCode(TznScript* Script, String& TypeName) {
+  for (TznXMLItem* root : {blockRoot_, blockRoot_ ? blockRoot_->GetRoot() : nullptr}) {
+    if (!root) continue;
+    Integer types = root->Find("types");
+    if (types < 0) continue;
+    Integer alias = root->GetItem(types)->Find(TypeName);
+    if (alias >= 0) {
+      TypeName = root->GetItem(types)->GetItem(alias)->GetProp("type");
+      break;
+    }
+  }
+  Byte code = TypeCodeOf(TypeName, Script);
+  if (code == ztClass) FindClassOrFail(Script, TypeName);
+  return code;
+}
+
+// ---- program and blocks ----
+
+bool TznILBuilder::BuildProgram(TznXMLItem* Program) {
+  script_->ErrorUnit.clear();
+  currentUnit_.clear();
+  try {
+    BuildBlock(Program, script_);
+  } catch (const Exception& e) {
+    script_->ErrorMsg = e.GetMessage();
+    script_->ErrorPos = errorPos_;
+    script_->ErrorUnit = currentUnit_;
+    return false;
+  }
+  script_->ErrorPos.clear();
+  return true;
+}
+
+void TznILBuilder::DeclareRoutines(TznXMLItem* Element, TznScript* Script) {
+  for (Integer i = 0; i < Element->GetCount(); ++i) {
+    TznXMLItem* child = Element->GetItem(i);
+    if (Is(child, "procedure") || Is(child, "function")) DeclareRoutine(child, Script);
+    else if (Is(child, "compoundstmt")) DeclareRoutines(child, Script);
+  }
+}
+
+void TznILBuilder::BuildBlock(TznXMLItem* Element, TznScript* Script) {
+  TznXMLItem* savedRoot = blockRoot_;
+  blockRoot_ = Element;
+  DeclareRoutines(Element, Script);
+  BuildStatements(Element, Script, Script->GetMainStatement());
+  blockRoot_ = savedRoot;
+}
+
+void TznILBuilder::DeclareRoutine(TznXMLItem* Element, TznScript* Script) {
+  At(Element);
+  String typeName = "Variant";
+  Byte code = ztVariant;
+  bool function = Is(Element, "function");
+  Integer type = Element->Find("type");
+  if (function && type >= 0) {
+    typeName = TextOf(Element->GetItem(type));
+    if (SameText(typeName, "void")) function = false;
+    else code = ResolveTypeCode(Script, typeName);
+  }
+  Integer nameAt = Element->Find("name");
+  String name = nameAt >= 0 ? TextOf(Element->GetItem(nameAt)) : String();
+  if (nameAt >= 0) At(Element->GetItem(nameAt));
+  CheckRedeclared(Script, name);
+  auto* proc = new TznProcVariable(name, function ? code : ztVariant, function ? typeName : "", function, Script);
+  proc->SetSourcePos(Element->GetProp("pos"));
+  proc->SetSourceUnit(currentUnit_);
+  Script->AddSymbol(name, proc);
+  Integer params = Element->Find("parameters");
+  if (params < 0) return;
+  TznXMLItem* list = Element->GetItem(params);
+  bool byRef = false;
+  for (Integer i = 0; i < list->GetCount(); ++i) {
+    TznXMLItem* child = list->GetItem(i);
+    if (Is(child, "varparams")) byRef = true;
+    else if (Is(child, "var")) {
+      BuildVar(child, proc->GetLocalScope(), nullptr, proc, byRef);
+      byRef = false;
+    }
+  }
+}
+
+void TznILBuilder::BuildStatements(TznXMLItem* Element, TznScript* Script, TznStatement* List) {
+  for (Integer i = 0; i < Element->GetCount(); ++i) BuildStatement(Element->GetItem(i), Script, List);
+}
+
+// ---- declarations ----
+
+void TznILBuilder::BuildVar(TznXMLItem* Element, TznScript* Script, TznStatement* List,
+                            TznProcVariable* Routine, bool ByRef) {
+  Integer typeAt = Element->Find("type");
+  bool typeFirst = typeAt == 0;
+  String typeName = typeAt >= 0 ? TextOf(Element->GetItem(typeAt)) : String("Variant");
+  Byte code = ResolveTypeCode(Script, typeName);
+  // With the type after the names, array and init apply to every name; before them, each name
+  // takes those that follow it.
+  auto followers = [&](Integer From, const char* Name) -> TznXMLItem* {
+    for (Integer i = From + 1; i < Element->GetCount(); ++i) {
+      TznXMLItem* c = Element->GetItem(i);
+      if (typeFirst && Is(c, "ident")) return nullptr;
+      if (Is(c, Name)) return c;
+    }
+    return nullptr;
+  };
+  bool nextByRef = false;
+  for (Integer i = 0; i < Element->GetCount(); ++i) {
+    TznXMLItem* ident = Element->GetItem(i);
+    if (Is(ident, "varparam")) nextByRef = true;
+    if (!Is(ident, "ident")) continue;
+    At(ident);
+    String name = TextOf(ident);
+    CheckRedeclared(Script, name);
+    TznXMLItem* array = followers(typeFirst ? i : -1, "array");
+    TznXMLItem* init = followers(typeFirst ? i : -1, "init");
+    Byte varCode = array ? ztArray : code;
+    Variant initial = Variant(0);
+    if (varCode > ztClass) initial = Null();
+    else if (varCode == ztBoolean) initial = Variant(false);
+    else if (varCode == ztChar || varCode == ztString) initial = Variant(String());
+    TznArrayHelper* helper = nullptr;
+    if (array) {
+      std::vector<Integer> bounds;
+      for (Integer d = 0; d < array->GetCount(); ++d) {
+        TznXMLItem* dim = array->GetItem(d);
+        std::vector<Integer> values;
+        for (Integer k = 0; k < dim->GetCount(); ++k) {
+          std::unique_ptr<TznExpression> e(BuildExpression(dim->GetItem(k), Script));
+          values.push_back(e->GetValue().AsInteger());
+        }
+        if (values.size() == 1) values = {0, values[0] - 1};
+        if (values.size() == 2) bounds.insert(bounds.end(), values.begin(), values.end());
+      }
+      if (bounds.empty()) bounds = {0, 0};
+      initial = VarArrayCreate(bounds, varVariant);
+      helper = new TznArrayHelper("", static_cast<Integer>(bounds.size() / 2), false);
+      Script->AddSymbol("", helper);
+    }
+    TznCustomVariable* v;
+    bool byRef = ByRef || nextByRef;
+    nextByRef = false;
+    if (Routine) {
+      auto* p = new TznParamItem(name, varCode, typeName, init != nullptr, byRef);
+      v = p;
+      if (init) {
+        std::unique_ptr<TznExpression> e(BuildExpression(init->GetItem(0), Script));
+        CheckTypes(p, e.get(), Script);
+        initial = e->GetValue();
+        p->SetDefValue(initial);
+      }
+    } else if (varCode == ztString || varCode == ztChar) {
+      v = new TznStringVariable(name, varCode, typeName);
+    } else {
+      v = new TznVariable(name, varCode, typeName);
+    }
+    v->SetValue(initial);
+    v->SetRefSymbol(helper);
+    v->SetSourcePos(ident->GetProp("pos"));
+    v->SetSourceUnit(currentUnit_);
+    if (Routine) Routine->Add(v);
+    Script->AddSymbol(name, v);
+    if (init && List) {
+      auto* assign = NewStatement<TznAssignmentStmt>(ident, Script, List);
+      auto* target = new TznVariableDesignator(Script);
+      target->AddStep(v, ident->GetProp("pos"));
+      target->Finish();
+      assign->SetTarget(target);
+      TznExpression* e = BuildExpression(init->GetItem(0), Script);
+      assign->SetValueExpr(e);
+      CheckTypes(v, e, Script);
+      assign->Optimize();
+    }
+  }
+}
+
+void TznILBuilder::BuildConst(TznXMLItem* Element, TznScript* Script) {
+  if (Element->GetCount() < 2) return;
+  TznXMLItem* ident = Element->GetItem(0);
+  At(ident);
+  String name = TextOf(ident);
+  CheckRedeclared(Script, name);
+  std::unique_ptr<TznExpression> e(BuildExpression(Element->GetItem(1), Script));
+  auto* v = new TznVariable(name, e->GetTypeCode(), e->GetTypeName());
+  v->SetValue(e->GetValue());
+  v->SetReadOnly(true);
+  Script->AddSymbol(name, v);
+}
+
+// ---- statements ----
+
+void TznILBuilder::BuildStatement(TznXMLItem* Element, TznScript* Script, TznStatement* List) {
+  At(Element);
+  if (Is(Element, "assignstmt")) return BuildAssign(Element, Script, List);
+  if (Is(Element, "callstmt")) {
+    auto* call = NewStatement<TznCallStmt>(Element, Script, List);
+    call->SetDesignator(BuildDesignator(Element->GetItem(0), Script));
+    if (Element->GetCount() > 1) {
+      call->SetIncDec(TextOf(Element->GetItem(1)));
+      if (call->GetDesignator()->IsReadOnly()) throw Exception(SLeftCantAssigned);
+    }
+    return;
+  }
+  if (Is(Element, "ifstmt")) {
+    auto* s = NewStatement<TznIfStmt>(Element, Script, List);
+    s->SetTestExpr(BuildExpression(Element->GetItem(0), Script));
+    for (Integer i = 1; i < Element->GetCount(); ++i) {
+      TznXMLItem* c = Element->GetItem(i);
+      if (Is(c, "thenstmt")) BuildStatements(c, Script, s);
+      else if (Is(c, "elsestmt")) BuildStatements(c, Script, s->GetElseBranch());
+    }
+    return;
+  }
+  if (Is(Element, "forstmt")) return BuildFor(Element, Script, List, false);
+  if (Is(Element, "vbforstmt")) return BuildFor(Element, Script, List, true);
+  if (Is(Element, "cppforstmt")) {
+    auto* s = NewStatement<TznCppForStmt>(Element, Script, List);
+    // The init and step parts come as a compound statement, or as a single statement where a
+    // grammar gives one.
+    auto part = [&](Integer i, TznStatement* Into) {
+      if (i >= Element->GetCount()) return;
+      TznXMLItem* c = Element->GetItem(i);
+      BuildStatement(c, Script, Into);
+    };
+    part(0, s->GetInitList());
+    if (Element->GetCount() > 1) s->SetTestExpr(BuildExpression(Element->GetItem(1), Script));
+    part(2, s->GetNextList());
+    for (Integer i = 3; i < Element->GetCount(); ++i) BuildStatement(Element->GetItem(i), Script, s);
+    return;
+  }
+  if (Is(Element, "whilestmt")) {
+    auto* s = NewStatement<TznWhileStmt>(Element, Script, List);
+    s->SetTestExpr(BuildExpression(Element->GetItem(0), Script));
+    for (Integer i = 1; i < Element->GetCount(); ++i) BuildStatement(Element->GetItem(i), Script, s);
+    return;
+  }
+  if (Is(Element, "repeatstmt")) {
+    auto* s = NewStatement<TznRepeatStmt>(Element, Script, List);
+    Integer last = Element->GetCount() - 1;
+    if (last >= 0 && Is(Element->GetItem(last), "inverse")) {
+      s->SetLoopWhileTrue(true);
+      --last;
+    }
+    for (Integer i = 0; i < last; ++i) BuildStatement(Element->GetItem(i), Script, s);
+    if (last >= 0) s->SetTestExpr(BuildExpression(Element->GetItem(last), Script));
+    return;
+  }
+  if (Is(Element, "casestmt")) return BuildCase(Element, Script, List);
+  if (Is(Element, "trystmt")) return BuildTry(Element, Script, List);
+  if (Is(Element, "break")) return void(NewStatement<TznBreakStmt>(Element, Script, List));
+  if (Is(Element, "continue")) return void(NewStatement<TznContinueStmt>(Element, Script, List));
+  if (Is(Element, "exit")) return void(NewStatement<TznExitStmt>(Element, Script, List));
+  if (Is(Element, "return")) return BuildReturn(Element, Script, List);
+  if (Is(Element, "compoundstmt")) return BuildStatements(Element, Script, List);
+  if (Is(Element, "var")) return BuildVar(Element, Script, List, nullptr, false);
+  if (Is(Element, "const")) return BuildConst(Element, Script);
+  if (Is(Element, "uses")) return BuildUses(Element, Script);
+  if (Is(Element, "with")) return BuildWith(Element, Script, List);
+  if (Is(Element, "delete")) {
+    if (Element->GetCount() == 0) return;
+    auto* call = NewStatement<TznCallStmt>(Element, Script, List);
+    call->SetDesignator(BuildDesignator(Element->GetItem(0), Script, TMode::Delete));
+    return;
+  }
+  if (Is(Element, "procedure") || Is(Element, "function")) {
+    Integer nameAt = Element->Find("name");
+    if (nameAt < 0) return;
+    auto* proc = dynamic_cast<TznProcVariable*>(FindOrDeclareVariable(Script, TextOf(Element->GetItem(nameAt))));
+    if (!proc) return;
+    TznXMLItem* savedRoot = blockRoot_;
+    blockRoot_ = Element;
+    DeclareRoutines(Element, proc->GetLocalScope());
+    for (Integer i = 0; i < Element->GetCount(); ++i) {
+      TznXMLItem* c = Element->GetItem(i);
+      if (!Is(c, "name") && !Is(c, "type") && !Is(c, "parameters"))
+        BuildStatement(c, proc->GetLocalScope(), proc->GetLocalScope()->GetMainStatement());
+    }
+    blockRoot_ = savedRoot;
+    return;
+  }
+  // Other elements (empty, types, name, ...) carry nothing to run.
+}
+
+void TznILBuilder::BuildAssign(TznXMLItem* Element, TznScript* Script, TznStatement* List) {
+  // BasicScript's "Set x = ..." nests the assignment in an assignment.
+  if (Element->GetCount() > 0 && Is(Element->GetItem(0), "assignstmt"))
+    return BuildAssign(Element->GetItem(0), Script, List);
+  if (Element->GetCount() < 2) return;
+  std::unique_ptr<TznDesignator> target(BuildDesignator(Element->GetItem(0), Script));
+  String modifier;
+  Integer valueAt = 1;
+  if (Is(Element->GetItem(1), "modificator")) {
+    modifier = TextOf(Element->GetItem(1));
+    valueAt = 2;
+  }
+  if (valueAt >= Element->GetCount()) return;
+  std::unique_ptr<TznExpression> value(BuildExpression(Element->GetItem(valueAt), Script));
+  At(Element);
+  if (target.get()->IsReadOnly()) throw Exception(SLeftCantAssigned);
+  CheckTypes(target.get(), value.get(), Script);
+  if (modifier.empty())
+    if (auto* plain = dynamic_cast<TznVariableDesignator*>(target.get())) {
+      String split = value.get()->SplitCompoundAssign(plain);
+      if (split != " ") modifier = split;
+    }
+  TznAssignmentStmt* s;
+  if (modifier == "+") s = NewStatement<TznAssignPlusStmt>(Element, Script, List);
+  else if (modifier == "-") s = NewStatement<TznAssignMinusStmt>(Element, Script, List);
+  else if (modifier == "*") s = NewStatement<TznAssignMulStmt>(Element, Script, List);
+  else if (modifier == "/") s = NewStatement<TznAssignDivStmt>(Element, Script, List);
+  else s = NewStatement<TznAssignmentStmt>(Element, Script, List);
+  s->SetTarget(target.release());
+  s->SetValueExpr(value.release());
+  s->Optimize();
+}
+
+void TznILBuilder::BuildFor(TznXMLItem* Element, TznScript* Script, TznStatement* List, bool Basic) {
+  if (Element->GetCount() < 3) return;
+  TznCustomVariable* v = FindOrDeclareVariable(Script, TextOf(Element->GetItem(0)));
+  Byte code = v->GetTypeCode();
+  if (!dynamic_cast<TznVariable*>(v) && !dynamic_cast<TznParamItem*>(v))
+    throw Exception(SForError);
+  if (code != ztInteger && code != ztFloat && code != ztVariant) throw Exception(SForError);
+  std::unique_ptr<TznExpression> from(BuildExpression(Element->GetItem(1), Script));
+  CheckTypes(v, from.get(), Script);
+  Integer at = 2;
+  bool down = false;
+  if (!Basic && Is(Element->GetItem(at), "downto")) {
+    down = true;
+    ++at;
+  }
+  std::unique_ptr<TznExpression> to(BuildExpression(Element->GetItem(at++), Script));
+  CheckTypes(v, to.get(), Script);
+  if (Basic) {
+    std::unique_ptr<TznExpression> step(nullptr);
+    if (at < Element->GetCount() && Is(Element->GetItem(at), "expr")) {
+      step.reset(BuildExpression(Element->GetItem(at++), Script));
+      CheckTypes(v, step.get(), Script);
+    }
+    auto* s = NewStatement<TznVbForStmt>(Element, Script, List);
+    s->SetLoopVar(v);
+    s->SetRange(from.release(), to.release(), step.release());
+    for (; at < Element->GetCount(); ++at) BuildStatement(Element->GetItem(at), Script, s);
+    return;
+  }
+  auto* s = NewStatement<TznForStmt>(Element, Script, List);
+  s->SetLoopVar(v);
+  s->SetRange(from.release(), to.release(), down);
+  for (; at < Element->GetCount(); ++at) BuildStatement(Element->GetItem(at), Script, s);
+}
+
+void TznILBuilder::BuildCase(TznXMLItem* Element, TznScript* Script, TznStatement* List) {
+  auto* s = NewStatement<TznCaseStmt>(Element, Script, List);
+  s->SetSelectorExpr(BuildExpression(Element->GetItem(0), Script));
+  for (Integer i = 1; i < Element->GetCount(); ++i) {
+    TznXMLItem* c = Element->GetItem(i);
+    if (Is(c, "caseselector")) {
+      if (c->GetCount() != 2) continue;
+      auto* selector = NewStatement<TznCaseSelector>(c, Script, s);
+      selector->SetMatchSet(BuildSet(c->GetItem(0), Script));
+      BuildStatement(c->GetItem(1), Script, selector);
+    } else if (i == Element->GetCount() - 1) {
+      BuildStatement(c, Script, s->GetElseBranch());
+    }
+  }
+}
+
+void TznILBuilder::BuildTry(TznXMLItem* Element, TznScript* Script, TznStatement* List) {
+  auto* s = NewStatement<TznTryStmt>(Element, Script, List);
+  for (Integer i = 0; i < Element->GetCount(); ++i) {
+    TznXMLItem* c = Element->GetItem(i);
+    if (Is(c, "exceptstmt")) {
+      s->SetCatchesErrors(true);
+      BuildStatements(c, Script, s->GetHandlerList());
+    } else if (Is(c, "finallystmt")) {
+      BuildStatements(c, Script, s->GetHandlerList());
+    } else {
+      BuildStatement(c, Script, s);
+    }
+  }
+}
+
+void TznILBuilder::BuildUses(TznXMLItem* Element, TznScript* Script) {
+  String savedUnit = currentUnit_;
+  currentUnit_ = Element->GetProp("unit");
+  String il;
+  if (script_->OnGetILUnit) script_->OnGetILUnit(script_, currentUnit_, il);
+  if (!il.empty()) {
+    TznXMLDocument unit;
+    TStringStream stream(il);
+    unit.LoadFromStream(&stream);
+    BuildBlock(unit.GetRoot(), Script);
+  } else {
+    for (Integer i = 0; i < Element->GetCount(); ++i) BuildBlock(Element->GetItem(i), Script);
+  }
+  currentUnit_ = savedUnit;
+}
+
+void TznILBuilder::BuildWith(TznXMLItem* Element, TznScript* Script, TznStatement* List) {
+  size_t pushed = 0;
+  for (Integer i = 0; i + 1 < Element->GetCount(); ++i) {
+    TznXMLItem* c = Element->GetItem(i);
+    if (!Is(c, "dsgn")) continue;
+    std::unique_ptr<TznDesignator> subject(BuildDesignator(c, Script));
+    At(c);
+    Byte code = subject->GetTypeCode();
+    if (code != ztClass && code != ztVariant) throw Exception(SClassRequired);
+    // The hidden variable takes the smallest number that names nothing yet.
+    String name;
+    for (Integer n = 0;; ++n) {
+      name = IntToStr(n);
+      bool taken = Script->FindLocalSymbol(name) != nullptr;
+      for (const TWithEntry& e : withList_) taken = taken || e.Name == name;
+      if (!taken) break;
+    }
+    auto* hidden = new TznVariable(name, code, subject->GetTypeName());
+    Script->AddSymbol(name, hidden);
+    auto* s = NewStatement<TznWithStmt>(c, Script, List);
+    s->SetSubject(subject.release(), hidden);
+    withList_.push_back({name, hidden});
+    ++pushed;
+  }
+  if (Element->GetCount() > 0) BuildStatement(Element->GetItem(Element->GetCount() - 1), Script, List);
+  withList_.resize(withList_.size() - pushed);
+}
+
+void TznILBuilder::BuildReturn(TznXMLItem* Element, TznScript* Script, TznStatement* List) {
+  if (Element->GetCount() > 0) {
+    TznXMLItem* value = Element->GetItem(0);
+    TznXMLItem assign;
+    assign.SetName("assignstmt");
+    assign.SetText(Element->GetText());
+    TznXMLItem* d = assign.Add();
+    d->SetName("dsgn");
+    d->SetProp("pos", value->GetProp("pos"));
+    TznXMLItem* node = d->Add();
+    node->SetName("node");
+    node->SetProp("text", "Result");
+    node->SetProp("pos", value->GetProp("pos"));
+    assign.Add()->Assign(value);
+    BuildAssign(&assign, Script, List);
+  }
+  NewStatement<TznExitStmt>(Element, Script, List);
+}
+
+// ---- expressions ----
+
+TznExpression* TznILBuilder::BuildExpression(TznXMLItem* Element, TznScript* Script) {
+  auto* e = new TznExpression(Script);
+  std::unique_ptr<TznExpression> pending(e);
+  e->SetSourcePos(Element->GetProp("pos"));
+  std::vector<TznXMLItem*> flat;
+  std::function<void(TznXMLItem*)> gather = [&](TznXMLItem* Item) {
+    for (Integer i = 0; i < Item->GetCount(); ++i) {
+      TznXMLItem* c = Item->GetItem(i);
+      if (Is(c, "expr")) gather(c);
+      else flat.push_back(c);
+    }
+  };
+  gather(Element);
+  for (size_t i = 0; i < flat.size(); ++i) {
+    TznXMLItem* c = flat[i];
+    At(c);
+    e->SetSourcePos(c->GetProp("pos").empty() ? Element->GetProp("pos") : c->GetProp("pos"));
+    if (Is(c, "op")) {
+      String op = LowerCase(TextOf(c));
+      if (i + 1 == flat.size() && op != ")") continue;
+      e->AddOperator(op);
+    } else if (Is(c, "number") || Is(c, "string")) {
+      e->AddOperand(LiteralToVariant(TextOf(c)));
+    } else if (Is(c, "dsgn")) {
+      e->AddDesignator(BuildDesignator(c, Script));
+    } else if (Is(c, "new")) {
+      if (c->GetCount() > 0) e->AddDesignator(BuildDesignator(c->GetItem(0), Script, TMode::Constructor));
+    } else if (Is(c, "set")) {
+      e->AddSet(BuildSet(c, Script));
+    }
+  }
+  if (!currentUnit_.empty() || !lexer_ || !source_) e->SetSourceText(String());
+  else e->SetSourceText(SourceTextOf(Element));
+  String error = e->Finish();
+  if (!error.empty()) {
+    errorPos_ = error;
+    throw Exception(SIncompatibleTypes);
+  }
+  return pending.release();
+}
+
+String TznILBuilder::SourceTextOf(TznXMLItem* Element) const {
+  try {
+    TPoint from = ParsePosition(Element->GetProp("pos"));
+    TPoint to = ParsePosition(Element->GetProp("pos1"));
+    Integer a = lexer_->LineColToPosition(from.X, from.Y);
+    Integer b = lexer_->LineColToPosition(to.X, to.Y);
+    if (a < 1 || b < a || static_cast<size_t>(b - 1) > source_->size()) return String();
+    return Trim(source_->substr(static_cast<size_t>(a - 1), static_cast<size_t>(b - a)));
+  } catch (const EConvertError&) {
+    return String();
+  }
+}
+
+TznSetExpression* TznILBuilder::BuildSet(TznXMLItem* Element, TznScript* Script) {
+  std::unique_ptr<TznSetExpression> set(new TznSetExpression());
+  for (Integer i = 0; i < Element->GetCount(); ++i) {
+    TznXMLItem* c = Element->GetItem(i);
+    if (Is(c, "expr")) set.get()->AddElement(BuildExpression(c, Script));
+    else if (Is(c, "range")) set.get()->AddRange();
+  }
+  return set.release();
+}
+
+TznCustomVariable* TznILBuilder::ResolveNext(TznDesignator* D, TznCustomVariable* Previous,
+                                             const String& Text) {
+  bool index = Text == "[";
+  Byte code = Previous->GetTypeCode();
+  TznScript* s = D->GetScript();
+  if (code == ztString || code == ztChar) {
+    if (!index) throw Exception(SStringError);
+    return s->FindSymbol("__StringHelper");
+  }
+  if (code == ztArray) {
+    if (Previous->GetRefSymbol()) return Previous->GetRefSymbol();
+    return s->FindSymbol("__ArrayHelper");
+  }
+  if (code == ztVariant) {
+    if (index) return s->FindSymbol("__ArrayHelper");
+    throw Exception(SClassRequired);
+  }
+  if (code == ztClass) {
+    TznClassVariable* cls = FindClassOrFail(s, Previous->GetTypeName());
+    if (index) {
+      if (!cls->GetDefaultProperty()) throw Exception(Format(SClassError, {cls->GetName()}));
+      return cls->GetDefaultProperty();
+    }
+    if (TznCustomVariable* member = cls->FindMember(Text)) return member;
+    throw Exception(SIdUndeclared + Quoted(Text));
+  }
+  throw Exception(SArrayRequired);
+}
+
+namespace {
+
+// A copy of a designator element whose first name is replaced by Name (or kept when empty).
+std::unique_ptr<TznXMLItem> LateCopy(TznXMLItem* Element, const String& Name) {
+  auto copy = std::make_unique<TznXMLItem>();
+  copy->Assign(Element);
+  if (!Name.empty()) {
+    auto* first = new TznXMLItem();
+    copy->InsertItem(0, first);
+    first->SetName("node");
+    first->SetProp("text", Name);
+    first->SetProp("pos", Element->GetProp("pos"));
+  }
+  return copy;
+}
+
+}  // namespace
+
+TznDesignator* TznILBuilder::BuildLate(TznScript* Script, TznXMLItem* Element) {
+  TznILBuilder builder(Script, true);
+  std::unique_ptr<TznDesignator> d(builder.BuildDesignator(Element, Script));
+  // Still unknown when the statement runs: no object to take the member from.
+  if (d->HasLazyIL()) throw Exception(SClassRequired);
+  return d.release();
+}
+
+bool TznILBuilder::ResolveThroughWith(TznDesignator* D, TznXMLItem* Element, TznXMLItem* Node,
+                                      TznScript* Script) {
+  String name = TextOf(Node);
+  for (auto e = withList_.rbegin(); e != withList_.rend(); ++e) {
+    if (Script->FindLocalSymbol(e->Name) != e->Variable) continue;
+    if (e->Variable->GetTypeCode() == ztVariant) {
+      if (Script->FindSymbol(name)) return false;
+      D->AddStep(e->Variable, Node->GetProp("pos"));
+      D->SetLazyIL(LateCopy(Element, e->Name));
+      return true;
+    }
+    TznClassVariable* cls = FindClassOrFail(Script, e->Variable->GetTypeName());
+    if (TznCustomVariable* member = cls->FindMember(name)) {
+      D->AddStep(e->Variable, Node->GetProp("pos"));
+      D->AddStep(member, Node->GetProp("pos"));
+      return true;
+    }
+  }
+  return false;
+}
+
+TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Script, TMode Mode) {
+  std::unique_ptr<TznDesignator> d(new TznDesignator(Script));
+  bool addr = false;
+  Integer nodes = 0;
+  for (Integer i = 0; i < Element->GetCount() && !d->HasLazyIL(); ++i) {
+    TznXMLItem* c = Element->GetItem(i);
+    At(c);
+    if (Is(c, "addr")) {
+      addr = true;
+    } else if (Is(c, "node")) {
+      ++nodes;
+      String text = TextOf(c);
+      if (d->GetCount() == 0) {
+        if (ResolveThroughWith(d.get(), Element, c, Script)) continue;
+        TznCustomVariable* symbol = FindOrDeclareVariable(Script, text);
+        d->AddStep(symbol, c->GetProp("pos"));
+        if (Mode == TMode::Constructor) {
+          auto* cls = dynamic_cast<TznClassVariable*>(symbol);
+          if (!cls) throw Exception(SClassRequired);
+          TznCustomVariable* create = cls->FindMember("Create");
+          if (!create) throw Exception(SIdUndeclared + Quoted("Create"));
+          d->AddStep(create, c->GetProp("pos"));
+        }
+        continue;
+      }
+      TznDesignatorItem* last = d->GetStep(d->GetCount() - 1);
+      auto* method = dynamic_cast<TznMethodHelper*>(last->GetSymbol());
+      if (method && method->IsIndexedProperty() && last->GetCount() == 0 && !last->IsDefaultProperty()) {
+        if (text != "[") throw Exception(SIndexRequired);
+        last->SetDefaultProperty(true);  // its index follows
+        continue;
+      }
+      TznCustomVariable* previous = last->GetSymbol();
+      // The type of the value so far: a constructor's is the class before it.
+      TznCustomVariable typed("", previous->GetTypeCode(), previous->GetTypeName());
+      if (previous->GetTypeCode() == ztConstructor && d->GetCount() >= 2) {
+        typed.SetTypeCode(ztClass);
+        typed.SetTypeName(d->GetStep(d->GetCount() - 2)->GetSymbol()->GetTypeName());
+      }
+      typed.SetRefSymbol(previous->GetRefSymbol());
+      if (previous->GetTypeCode() == ztVariant && d->GetCount() == 1 && dynamic_cast<TznVariable*>(previous)) {
+        // A Variant whose value is known now decides by that value; one still unknown is bound
+        // when the statement runs.
+        const Variant& value = previous->GetStoredValue();
+        if (TznObjectTable::IsObject(value)) {
+          typed.SetTypeCode(ztClass);
+          typed.SetTypeName(TznObjectTable::ToObject(value)->ClassName());
+        } else if (VarIsStr(value)) {
+          typed.SetTypeCode(ztString);
+        } else if (VarIsArray(value)) {
+          typed.SetTypeCode(ztArray);
+        } else {
+          d->SetLazyIL(LateCopy(Element, ""));
+          continue;
+        }
+      }
+      TznCustomVariable* next = ResolveNext(d.get(), &typed, text);
+      TznDesignatorItem* step = d->AddStep(next, c->GetProp("pos"));
+      if (text == "[" && dynamic_cast<TznMethodHelper*>(next)) step->SetDefaultProperty(true);
+    } else if (Is(c, "expr") && d->GetCount() > 0) {
+      d->GetStep(d->GetCount() - 1)->Add(BuildExpression(c, Script));
+    }
+  }
+  if (addr) {
+    // The address of a routine is its name, as a value an event property takes.
+    if (nodes != 1 || d->GetCount() != 1) throw Exception(SVarRequired);
+    auto* name = new TznStringVariable("", ztString, "");
+    name->SetValue(Variant(d->GetStep(0)->GetSymbol()->GetName()));
+    Script->AddSymbol("", name);
+    d = std::make_unique<TznDesignator>(Script);
+    d->AddStep(name, Element->GetProp("pos"));
+  }
+  if (Mode == TMode::Delete && !d->HasLazyIL()) {
+    Byte code = d->GetCount() ? d->GetStep(d->GetCount() - 1)->GetSymbol()->GetTypeCode() : ztInteger;
+    if (code != ztClass && code != ztVariant && code != ztConstructor) throw Exception(SClassRequired);
+    TznClassVariable* object = Script->FindClassSymbol("TObject");
+    TznCustomVariable* free = object ? object->FindMember("Free") : nullptr;
+    if (!free) throw Exception(SIdUndeclared + Quoted("Free"));
+    d->AddStep(free, Element->GetProp("pos"));
+  }
+  if (d->HasLazyIL()) {
+    d->SetTypeCode(ztVariant);
+    return d.release();
+  }
+  d->Finish();
+  TznDesignator* result = nullptr;
+  if (d->GetKind() == zdVariable) result = new TznVariableDesignator(Script);
+  else if (d->GetKind() == zdStringChar) result = new TznStringDesignator(Script);
+  else if (d->GetKind() == zdArrayElement) result = new TznArrayDesignator(Script);
+  if (result) {
+    result->Borrow(*d);
+    d.reset(result);
+  }
+  CheckArguments(d.get());
+  return d.release();
+}
+
+void TznILBuilder::CheckArguments(TznDesignator* D) {
+  for (Integer i = 0; i < D->GetCount(); ++i) {
+    TznDesignatorItem* step = D->GetStep(i);
+    TznCustomVariable* symbol = step->GetSymbol();
+    if (dynamic_cast<TznDesignator*>(symbol) || dynamic_cast<TznClassVariable*>(symbol)) continue;
+    Integer params = symbol->GetCount();
+    Integer args = step->GetCount();
+    errorPos_ = step->GetSourcePos();
+    if (args < symbol->RequiredParamCount()) throw Exception(SNotEnoughParams);
+    if (args > params) throw Exception(STooManyParams);
+    for (Integer k = args; k < params; ++k) {
+      auto* e = new TznExpression(D->GetScript());
+      e->AddOperand(symbol->GetParam(k)->GetDefValue());
+      e->Finish();
+      step->Add(e);
+    }
+    for (Integer k = 0; k < args; ++k) {
+      TznParamItem* p = symbol->GetParam(k);
+      TznCustomVariable* arg = step->GetArg(k);
+      if (p->IsVarParam() && arg->IsReadOnly()) throw Exception(SVarRequired);
+      CheckTypes(p, arg, D->GetScript());
+    }
+  }
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The program builder: walks an intermediate program (the XML the grammar interpreter writes)
+// and creates the script's symbols, expressions, designators and statements. Names are resolved,
+// types checked and argument counts verified here, so semantic errors are reported at compile
+// time with their position; the first error ends the build and is stored in the script.
+
+#include <vector>
+
+#include "script/zn_designators.h"
+#include "script/zn_expressions.h"
+#include "script/zn_statements.h"
+
+class TznScript;
+class TznXMLItem;
+class TznParser;
+
+class TznILBuilder {
+public:
+  // Lexer, when given, holds the compiled text: expressions keep their source text from it
+  // (macro functions receive it).
+  TznILBuilder(TznScript* Script, bool DeclarationsRequired, const TznParser* Lexer = nullptr,
+               const String* Source = nullptr)
+      : script_(Script), declarationsRequired_(DeclarationsRequired), lexer_(Lexer), source_(Source) {}
+
+  // Builds the program element into the script and its main statement. False, with ErrorMsg,
+  // ErrorPos and ErrorUnit of the script set, on the first error; what was built stays for the
+  // caller's ClearProgram.
+  bool BuildProgram(TznXMLItem* Program);
+
+  TznExpression* BuildExpression(TznXMLItem* Element, TznScript* Script);
+  enum class TMode { Normal, Constructor, Delete };
+  TznDesignator* BuildDesignator(TznXMLItem* Element, TznScript* Script, TMode Mode = TMode::Normal);
+  // Builds a designator kept for binding at run time, in the scope it was written in.
+  static TznDesignator* BuildLate(TznScript* Script, TznXMLItem* Element);
+
+private:
+  void BuildBlock(TznXMLItem* Element, TznScript* Script);
+  void DeclareRoutines(TznXMLItem* Element, TznScript* Script);
+  void DeclareRoutine(TznXMLItem* Element, TznScript* Script);
+  void BuildStatement(TznXMLItem* Element, TznScript* Script, TznStatement* List);
+  void BuildStatements(TznXMLItem* Element, TznScript* Script, TznStatement* List);
+  void BuildVar(TznXMLItem* Element, TznScript* Script, TznStatement* List, TznProcVariable* Routine,
+                bool ByRef);
+  void BuildConst(TznXMLItem* Element, TznScript* Script);
+  void BuildAssign(TznXMLItem* Element, TznScript* Script, TznStatement* List);
+  void BuildFor(TznXMLItem* Element, TznScript* Script, TznStatement* List, bool Basic);
+  void BuildCase(TznXMLItem* Element, TznScript* Script, TznStatement* List);
+  void BuildTry(TznXMLItem* Element, TznScript* Script, TznStatement* List);
+  void BuildReturn(TznXMLItem* Element, TznScript* Script, TznStatement* List);
+  void BuildUses(TznXMLItem* Element, TznScript* Script);
+  void BuildWith(TznXMLItem* Element, TznScript* Script, TznStatement* List);
+  // The first item of a designator: a member of an enclosing with's subject, or a name.
+  bool ResolveThroughWith(TznDesignator* D, TznXMLItem* Element, TznXMLItem* Node, TznScript* Script);
+  String SourceTextOf(TznXMLItem* Element) const;
+  TznSetExpression* BuildSet(TznXMLItem* Element, TznScript* Script);
+  TznCustomVariable* ResolveNext(TznDesignator* D, TznCustomVariable* Previous, const String& Text);
+  void CheckArguments(TznDesignator* D);
+
+  void CheckRedeclared(TznScript* Script, const String& Name);
+  TznClassVariable* FindClassOrFail(TznScript* Script, const String& Name);
+  void CheckTypes(TznCustomVariable* Variable, TznCustomVariable* Expression, TznScript* Script);
+  TznCustomVariable* FindOrDeclareVariable(TznScript* Script, const String& Name);
+  Byte ResolveTypeCode(TznScript* Script, String& TypeName);
+  void At(TznXMLItem* Element);
+  template <class T> T* NewStatement(TznXMLItem* Element, TznScript* Script, TznStatement* List);
+
+  struct TWithEntry {
+    String Name;
+    TznCustomVariable* Variable;
+  };
+
+  TznScript* script_;
+  bool declarationsRequired_;
+  const TznParser* lexer_;
+  const String* source_;
+  std::vector<TWithEntry> withList_;
+  TznXMLItem* blockRoot_ = nullptr;
+  String currentUnit_;
+  String errorPos_;
+};

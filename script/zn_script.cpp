@@ -1,0 +1,368 @@
+#include "script/zn_script.h"
+
+#include <algorithm>
+
+#include "platform/rtl/Strings.h"
+#include "script/zn_bindings.h"
+#include "script/zn_ilbuilder.h"
+#include "script/zn_statements.h"
+
+VCL_IMPLEMENT_CLASS(TznScript)
+
+TznScript::TznScript(TComponent* AOwner)
+    : TComponent(AOwner),
+      lines_(std::make_unique<TStringList>()),
+      mainStatement_(std::make_unique<TznStatement>(this, "", "")) {}
+
+TznScript::~TznScript() {
+  ClearProgram();
+  UnloadBindingModules();
+  FreeEntries([](TObject*) { return true; }, true);
+}
+
+void TznScript::SetLines(const TStrings* Value) {
+  lines_->Assign(const_cast<TStrings*>(Value));
+}
+
+// ---- symbol table ----
+
+size_t TznScript::LowerBound(const String& Name) const {
+  auto found = std::lower_bound(table_.begin(), table_.end(), Name, [](const TEntry& e, const String& n) {
+    return AnsiCompareText(e.Name, n) < 0;
+  });
+  return static_cast<size_t>(found - table_.begin());
+}
+
+void TznScript::AddSymbol(const String& Name, TObject* Obj) {
+  if (auto* symbol = dynamic_cast<TznCustomVariable*>(Obj)) symbol->SetOwnerTag(ownerTag_);
+  table_.insert(table_.begin() + static_cast<std::ptrdiff_t>(LowerBound(Name)), TEntry{Name, Obj});
+}
+
+void TznScript::ExtractSymbol(TObject* Obj) {
+  auto found = std::find_if(table_.begin(), table_.end(), [Obj](const TEntry& e) { return e.Obj == Obj; });
+  if (found != table_.end()) table_.erase(found);
+}
+
+TznCustomVariable* TznScript::FindLocalSymbol(const String& Name) const {
+  size_t at = LowerBound(Name);
+  if (at == table_.size() || AnsiCompareText(table_[at].Name, Name) != 0) return nullptr;
+  return dynamic_cast<TznCustomVariable*>(table_[at].Obj);
+}
+
+TznCustomVariable* TznScript::FindSymbol(const String& Name) const {
+  for (const TznScript* s = this; s; s = s->parent_)
+    if (TznCustomVariable* found = s->FindLocalSymbol(Name)) return found;
+  return nullptr;
+}
+
+TznClassVariable* TznScript::FindClassSymbol(const String& Name) const {
+  return dynamic_cast<TznClassVariable*>(FindSymbol(Name));
+}
+
+void TznScript::FreeEntries(const std::function<bool(TObject*)>& Selected, bool FromLast) {
+  // Entries are taken out before they are freed: freeing one may look names up.
+  std::vector<TObject*> doomed;
+  std::vector<TEntry> kept;
+  for (const TEntry& e : table_) (Selected(e.Obj) ? doomed.push_back(e.Obj) : kept.push_back(e));
+  table_.swap(kept);
+  if (FromLast) std::reverse(doomed.begin(), doomed.end());
+  for (TObject* obj : doomed) delete obj;
+}
+
+// ---- declarations ----
+
+TznCustomVariable* TznScript::DeclareType(const String& Name, Byte TypeCode) {
+  if (TznCustomVariable* found = FindSymbol(Name)) return found;
+  auto* type = new TznTypeVariable(Name, TypeCode, "");
+  AddSymbol(Name, type);
+  return type;
+}
+
+TznClassVariable* TznScript::DeclareClass(TClass ClassRef, const String& AncestorName) {
+  const String& name = ClassRef->ClassName();
+  if (FindSymbol(name)) return nullptr;
+  auto* cls = new TznClassVariable(ClassRef, AncestorName, this);
+  AddSymbol(name, cls);
+  if (TznClassVariable* ancestor = FindClassSymbol(AncestorName))
+    cls->SetDefaultProperty(ancestor->GetDefaultProperty());
+  return cls;
+}
+
+TznCustomVariable* TznScript::DeclareConstant(const String& Name, const String& TypeName,
+                                              const Variant& Value) {
+  if (TznCustomVariable* found = FindSymbol(Name)) return found;
+  TznCustomVariable* v = DeclareVariable(Name, TypeName, Value);
+  v->SetReadOnly(true);
+  return v;
+}
+
+TznCustomVariable* TznScript::DeclareVariable(const String& Name, const String& TypeName,
+                                              const Variant& Value) {
+  if (TznCustomVariable* found = FindSymbol(Name)) return found;
+  auto* v = new TznVariable(Name, TypeCodeOf(TypeName, this), TypeName);
+  v->SetValue(Value);
+  AddSymbol(Name, v);
+  return v;
+}
+
+void TznScript::SetOrDeclareVariable(const String& Name, const Variant& Value) {
+  if (TznCustomVariable* found = FindSymbol(Name)) found->SetValue(Value);
+  else DeclareVariable(Name, "Variant", Value);
+}
+
+void TznScript::DeclareObject(const String& Name, TObject* Obj) {
+  DeclareVariable(Name, Obj ? Obj->ClassName() : String("TObject"), TznObjectTable::ToVariant(Obj));
+}
+
+void TznScript::DeclareEnum(const String& TypeName, const String& Names) {
+  AddSymbol(TypeName, new TznVariable(TypeName, ztEnum, TypeName));
+  Integer i = 0;
+  for (const String& name : SplitCommaList(Names)) {
+    auto* v = new TznVariable(name, ztEnum, TypeName);
+    v->SetValue(Variant(i++));
+    v->SetReadOnly(true);
+    AddSymbol(name, v);
+  }
+}
+
+void TznScript::DeclareSetEnum(const String& TypeName, const String& Names) {
+  AddSymbol(TypeName, new TznVariable(TypeName, ztEnum, TypeName));
+  Integer bit = 1;
+  for (const String& name : SplitCommaList(Names)) {
+    auto* v = new TznVariable(name, ztEnum, TypeName);
+    v->SetValue(Variant(bit));
+    bit <<= 1;
+    v->SetReadOnly(true);
+    AddSymbol(name, v);
+  }
+}
+
+TznMethodHelper* TznScript::DeclareFunctionHelper(const String& Syntax, const String& Category,
+                                                  const String& Description) {
+  TznMethodHelper* helper = TznMethodHelper::FromDeclaration(Syntax, this);
+  helper->SetCategory(Category);
+  if (!Description.empty()) helper->SetDescription(Description);
+  AddSymbol(helper->GetName(), helper);
+  return helper;
+}
+
+TznMethodHelper* TznScript::DeclareFunctionWithArgs(const String& Syntax, const String& Category,
+                                                    const String& Description,
+                                                    TznCallWithArgsEvent Callback) {
+  TznMethodHelper* helper = DeclareFunctionHelper(Syntax, Category, Description);
+  helper->SetCallWithArgs(std::move(Callback));
+  return helper;
+}
+
+TznMethodHelper* TznScript::DeclareFunction(const String& Syntax, const String& Category,
+                                            const String& Description,
+                                            TznInvokeMethodEvent Callback) {
+  TznMethodHelper* helper = DeclareFunctionHelper(Syntax, Category, Description);
+  helper->SetInvoke(std::move(Callback));
+  return helper;
+}
+
+void TznScript::DeclareComponent(TComponent* Component) {
+  TClass cls = Component->ClassType();
+  if (!FindSymbol(cls->ClassName())) {
+    String ancestor;
+    for (TClass c = cls->ClassParent(); c && ancestor.empty(); c = c->ClassParent()) {
+      if (c->ClassName() == "TForm") ancestor = "TForm";
+      else if (c->ClassName() == "TDataModule") ancestor = "TDataModule";
+    }
+    if (ancestor.empty()) return;
+    DeclareClass(cls, ancestor);
+  }
+  if (TznClassVariable* declared = FindClassSymbol(cls->ClassName()))
+    for (Integer i = 0; i < Component->GetComponentCount(); ++i)
+      declared->GetMembers().Add(new TznComponentHelper(Component->GetComponent(i)));
+  DeclareObject(Component->GetName(), Component);
+}
+
+// ---- binding modules ----
+
+void TznScript::LoadBindingModules() {
+  if (modulesLoaded_) return;
+  NativeInt saved = ownerTag_;
+  ownerTag_ = kModuleOwnerTag;
+  try {
+    for (TznRTTIModuleClass moduleClass : BindingModuleClasses()) AddSymbol("", moduleClass(this));
+  } catch (...) {
+    ownerTag_ = saved;
+    throw;
+  }
+  ownerTag_ = 0;
+  modulesLoaded_ = true;
+}
+
+void TznScript::UnloadBindingModules() {
+  if (!modulesLoaded_) return;
+  FreeEntries(
+      [](TObject* obj) {
+        if (dynamic_cast<TznRTTIModule*>(obj)) return true;
+        auto* symbol = dynamic_cast<TznCustomVariable*>(obj);
+        return symbol && symbol->GetOwnerTag() == kModuleOwnerTag;
+      },
+      true);
+  modulesLoaded_ = false;
+}
+
+// ---- program ----
+
+void TznScript::RunGuarded(const std::function<void()>& Run) {
+  ExitRequested = false;
+  Terminated = false;
+  Running = true;
+  struct TReset {
+    TznScript* Self;
+    ~TReset() { Self->ExitRequested = Self->Terminated = Self->Running = false; }
+  } reset{this};
+  Run();
+}
+
+void TznScript::RunProgram() {
+  RunErrorPos.clear();
+  RunErrorUnit.clear();
+  MainProgram = true;
+  RunGuarded([this] { mainStatement_->Execute(); });
+}
+
+bool TznScript::CompileProgram() {
+  ErrorMsg.clear();
+  ErrorUnit.clear();
+  TznILParser parser(this);
+  parser.LoadGrammar(syntaxType_);
+  String text = lines_->GetText();
+  if (parser.BuildILScript(text)) {
+    TznILBuilder builder(this, parser.GetDeclarationsRequired(), parser.GetLexer(), &text);
+    builder.BuildProgram(parser.GetILDoc()->GetRoot());
+  }
+  if (!ErrorMsg.empty()) return false;
+  ErrorPos.clear();
+  return true;
+}
+
+bool TznScript::GetUnitText(const String& UnitName, String& UnitText) {
+  if (!OnGetUnit) return false;
+  UnitText.clear();
+  OnGetUnit(this, UnitName, UnitText);
+  return true;
+}
+
+TznProcVariable* TznScript::FindProcedure(const String& Name) const {
+  return dynamic_cast<TznProcVariable*>(FindLocalSymbol(Name));
+}
+
+namespace {
+
+Integer ArrayCount(const Variant& Args) {
+  return VarIsArray(Args) ? VarArrayHighBound(Args, 1) + 1 : 0;
+}
+
+void GiveArguments(TznProcVariable* Proc, const Variant& Args) {
+  if (!VarIsArray(Args)) return;
+  Integer n = ArrayCount(Args);
+  if (n > Proc->GetCount())
+    throw EznScriptError(Proc->GetName() + " takes " + IntToStr(Proc->GetCount()) +
+                         " parameters, " + IntToStr(n) + " given");
+  for (Integer i = 0; i < n; ++i) Proc->GetParam(i)->SetValue(Args.GetElement({i}));
+}
+
+}  // namespace
+
+void TznScript::CallProcedure(const String& Name, const Variant& Args, Variant& Result) {
+  Result = Null();
+  TznProcVariable* proc = FindProcedure(Name);
+  if (!proc) return;
+  RunErrorPos.clear();
+  RunErrorUnit.clear();
+  GiveArguments(proc, Args);
+  Result = proc->GetValue();
+}
+
+void TznScript::CallProcedureByRef(const String& Name, Variant& Args, Variant& Result) {
+  Result = Null();
+  TznProcVariable* proc = FindProcedure(Name);
+  if (!proc) return;
+  RunErrorPos.clear();
+  RunErrorUnit.clear();
+  GiveArguments(proc, Args);
+  Result = proc->GetValue();
+  for (Integer i = 0; i < ArrayCount(Args); ++i) Args.PutElement({i}, proc->GetParam(i)->GetValue());
+}
+
+void TznScript::StopProgram() {
+  ExitRequested = true;
+  Terminated = true;
+  for (const TEntry& e : table_)
+    if (auto* proc = dynamic_cast<TznProcVariable*>(e.Obj)) proc->GetLocalScope()->StopProgram();
+}
+
+void TznScript::ClearProgram() {
+  FreeEntries(
+      [](TObject* obj) {
+        if (dynamic_cast<TznRTTIModule*>(obj)) return false;
+        auto* symbol = dynamic_cast<TznCustomVariable*>(obj);
+        return !symbol || symbol->GetOwnerTag() != kModuleOwnerTag;
+      },
+      false);
+  mainStatement_->Clear();
+  UnbindHelpers();
+  ErrorPos.clear();
+  ErrorMsg.clear();
+  ErrorUnit.clear();
+}
+
+void TznScript::ClearOwnedSymbols(NativeInt Owner) {
+  FreeEntries(
+      [Owner](TObject* obj) {
+        auto* symbol = dynamic_cast<TznCustomVariable*>(obj);
+        return symbol && symbol->GetOwnerTag() == Owner;
+      },
+      true);
+  mainStatement_->Clear();
+  UnbindHelpers();
+}
+
+namespace {
+
+void Unbind(TznCustomVariable* Symbol) {
+  if (auto* helper = dynamic_cast<TznCustomHelper*>(Symbol)) {
+    helper->SetParentRef(nullptr);
+    helper->SetParentValue(Null());
+    helper->SetScript(nullptr);
+  }
+  if (auto* cls = dynamic_cast<TznClassVariable*>(Symbol))
+    for (Integer i = 0; i < cls->GetMembers().GetCount(); ++i)
+      Unbind(cls->GetMembers().GetItemAs<TznCustomVariable>(i));
+}
+
+}  // namespace
+
+void TznScript::UnbindHelpers() {
+  for (const TEntry& e : table_)
+    if (auto* symbol = dynamic_cast<TznCustomVariable*>(e.Obj)) Unbind(symbol);
+}
+
+void TznScript::NotifyRunLine(const String& UnitName, const String& SourcePos) {
+  for (TznScript* s = this; s; s = s->parent_)
+    if (s->OnRunLine) {
+      s->OnRunLine(this, UnitName, SourcePos);
+      return;
+    }
+}
+
+void TznScript::NoteRunError(const String& SourcePos, const String& UnitName) {
+  for (TznScript* s = this; s; s = s->parent_)
+    if (s->RunErrorPos.empty()) {
+      s->RunErrorPos = SourcePos;
+      s->RunErrorUnit = UnitName;
+    }
+}
+
+void TznScript::ClearRunError() {
+  for (TznScript* s = this; s; s = s->parent_) {
+    s->RunErrorPos.clear();
+    s->RunErrorUnit.clear();
+  }
+}

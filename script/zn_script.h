@@ -1,0 +1,163 @@
+#pragma once
+// TznScript: one script program (its source in one of the registered languages, the symbol
+// table of everything it can name, the compiled main statement, the run state and the last
+// compile error). Procedures' local scopes are scripts too: a name is looked up here, then up
+// the Parent chain.
+//
+// Compile errors are stored (ErrorMsg, ErrorPos "line:col", ErrorUnit), never raised. Run-time
+// errors propagate as exceptions; the statement they escaped from leaves its position in
+// RunErrorPos / RunErrorUnit of the scripts that were running, so the host can show where.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/classes/Classes.h"
+#include "platform/rtl/StringList.h"
+#include "script/zn_iilparser.h"
+#include "script/zn_symbols.h"
+
+class TznStatement;
+class TznRTTIModule;
+class TznScript;
+
+using TznGetUnitEvent =
+    std::function<void(TznScript* Sender, const String& UnitName, String& UnitText)>;
+using TznRunLineEvent =
+    std::function<void(TznScript* Sender, const String& UnitName, const String& SourcePos)>;
+
+// The owner tag of everything binding modules declare.
+constexpr NativeInt kModuleOwnerTag = 1;
+
+class TznScript : public TComponent, public IznCompileHost {
+  VCL_DECLARE_CLASS(TznScript, TComponent)
+public:
+  explicit TznScript(TComponent* AOwner);
+  ~TznScript() override;
+
+  // ---- source ----
+  TStrings* GetLines() const { return lines_.get(); }
+  void SetLines(const TStrings* Value);
+  const String& GetSyntaxType() const { return syntaxType_; }
+  void SetSyntaxType(const String& Value) { syntaxType_ = Value; }
+  void SetExtendedCharset(bool Value) { extendedCharset_ = Value; }
+  TznGetUnitEvent OnGetUnit;
+  TznGetUnitEvent OnGetILUnit;
+  TznRunLineEvent OnRunLine;
+  // The folders below which units named in a uses clause may be read from files; none: units
+  // come only from OnGetUnit.
+  std::vector<String> GetUnitFolders() const override { return unitFolders_; }
+  void SetUnitFolders(const std::vector<String>& Value) { unitFolders_ = Value; }
+
+  // ---- symbol table ----
+  // Adds the entry in front of equal names (the newest is found first); a symbol takes the
+  // current OwnerTag. The script owns Obj.
+  void AddSymbol(const String& Name, TObject* Obj);
+  TznCustomVariable* FindLocalSymbol(const String& Name) const;
+  TznCustomVariable* FindSymbol(const String& Name) const;
+  TznClassVariable* FindClassSymbol(const String& Name) const;
+  Integer GetSymbolCount() const { return static_cast<Integer>(table_.size()); }
+  TObject* GetSymbol(Integer Index) const { return table_.at(static_cast<size_t>(Index)).Obj; }
+  const String& GetSymbolName(Integer Index) const { return table_.at(static_cast<size_t>(Index)).Name; }
+  // Takes an entry out of the table without freeing it.
+  void ExtractSymbol(TObject* Obj);
+
+  TznScript* GetParent() const { return parent_; }
+  void SetParent(TznScript* Value) { parent_ = Value; }
+  NativeInt GetOwnerTag() const { return ownerTag_; }
+  void SetOwnerTag(NativeInt Value) { ownerTag_ = Value; }
+
+  // ---- declarations ----
+  TznCustomVariable* DeclareType(const String& Name, Byte TypeCode);
+  TznClassVariable* DeclareClass(TClass ClassRef, const String& AncestorName);
+  TznCustomVariable* DeclareConstant(const String& Name, const String& TypeName, const Variant& Value);
+  TznCustomVariable* DeclareVariable(const String& Name, const String& TypeName, const Variant& Value);
+  void SetOrDeclareVariable(const String& Name, const Variant& Value);
+  void DeclareObject(const String& Name, TObject* Obj);
+  void DeclareEnum(const String& TypeName, const String& Names);
+  void DeclareSetEnum(const String& TypeName, const String& Names);
+  TznMethodHelper* DeclareFunctionWithArgs(const String& Syntax, const String& Category,
+                                           const String& Description, TznCallWithArgsEvent Callback);
+  TznMethodHelper* DeclareFunction(const String& Syntax, const String& Category,
+                                   const String& Description, TznInvokeMethodEvent Callback);
+  void DeclareComponent(TComponent* Component);
+  void DeclareForm(TComponent* Component) { DeclareComponent(Component); }
+
+  // ---- binding modules ----
+  void LoadBindingModules();
+  void UnloadBindingModules();
+  bool IsModulesLoaded() const { return modulesLoaded_; }
+
+  // ---- program ----
+  // Turns Lines, in the language SyntaxType names, into this script's symbols and main
+  // statement. False with ErrorMsg, ErrorPos and ErrorUnit set on the first error; an unknown
+  // language raises. Callers clear an earlier program first.
+  bool CompileProgram();
+  void RunProgram();
+  void CallProcedure(const String& Name, const Variant& Args, Variant& Result);
+  void CallProcedureByRef(const String& Name, Variant& Args, Variant& Result);
+  void StopProgram();
+  void ClearProgram();
+  void ClearOwnedSymbols(NativeInt Owner);
+  void NotifyRunLine(const String& UnitName, const String& SourcePos);
+  TznStatement* GetMainStatement() const { return mainStatement_.get(); }
+
+  // ---- run state ----
+  bool BreakRequested = false;
+  bool ContinueRequested = false;
+  bool ExitRequested = false;
+  bool Terminated = false;
+  bool Running = false;
+  bool MainProgram = false;
+  TznScript* GetRunningScope() const { return runningScope_; }
+  void SetRunningScope(TznScript* Value) { runningScope_ = Value; }
+
+  // ---- errors ----
+  String ErrorMsg;
+  String ErrorPos;
+  String ErrorUnit;
+  String RunErrorPos;
+  String RunErrorUnit;
+  // Records where a run-time error escaped a statement: in this script and every script up the
+  // Parent chain that has no position yet.
+  void NoteRunError(const String& SourcePos, const String& UnitName);
+  // Forgets the positions up the Parent chain (an error was handled).
+  void ClearRunError();
+
+  // ---- what the grammar interpreter asks of its host ----
+  bool GetExtendedCharset() const override { return extendedCharset_; }
+  String GetErrorMsg() const override { return ErrorMsg; }
+  void SetErrorMsg(const String& Value) override { ErrorMsg = Value; }
+  String GetErrorPos() const override { return ErrorPos; }
+  void SetErrorPos(const String& Value) override { ErrorPos = Value; }
+  String GetErrorUnit() const override { return ErrorUnit; }
+  void SetErrorUnit(const String& Value) override { ErrorUnit = Value; }
+  bool GetUnitText(const String& UnitName, String& UnitText) override;
+
+private:
+  struct TEntry {
+    String Name;
+    TObject* Obj;
+  };
+  // First entry whose name is not less than Name.
+  size_t LowerBound(const String& Name) const;
+  void FreeEntries(const std::function<bool(TObject*)>& Selected, bool FromLast);
+  void RunGuarded(const std::function<void()>& Run);
+  TznProcVariable* FindProcedure(const String& Name) const;
+  // A function of Syntax added to the table, its callback still to be given.
+  TznMethodHelper* DeclareFunctionHelper(const String& Syntax, const String& Category,
+                                         const String& Description);
+  // The helpers that stay (module members) forget the symbols and values of the cleared program.
+  void UnbindHelpers();
+
+  std::unique_ptr<TStringList> lines_;
+  String syntaxType_ = "PascalScript";
+  bool extendedCharset_ = false;
+  std::vector<TEntry> table_;
+  TznScript* parent_ = nullptr;
+  NativeInt ownerTag_ = 0;
+  bool modulesLoaded_ = false;
+  std::unique_ptr<TznStatement> mainStatement_;
+  TznScript* runningScope_ = nullptr;
+  std::vector<String> unitFolders_;
+};

@@ -1,0 +1,307 @@
+#include "script/zn_statements.h"
+
+#include <limits>
+
+#include "script/zn_script.h"
+
+TznStatement::TznStatement(TznScript* Scope, const String& SourcePos, const String& UnitName)
+    : scope_(Scope), sourcePos_(SourcePos), unitName_(UnitName) {}
+
+void TznStatement::RunLine() { scope_->NotifyRunLine(unitName_, sourcePos_); }
+
+void TznStatement::RunChild(TznStatement* Child) {
+  try {
+    Child->Execute();
+  } catch (const Exception&) {
+    // The innermost statement that knows its position names where the error happened.
+    if (!Child->sourcePos_.empty()) Child->scope_->NoteRunError(Child->sourcePos_, Child->unitName_);
+    throw;
+  }
+}
+
+void TznStatement::ExecuteList() {
+  TznScript* s = scope_;
+  for (Integer i = 0; i < GetCount() && !s->Terminated; ++i) {
+    RunChild(GetItemAs<TznStatement>(i));
+    if (s->BreakRequested || s->ContinueRequested || s->ExitRequested) break;
+  }
+}
+
+void TznStatement::Execute() { ExecuteList(); }
+
+// ---- assignments ----
+
+TznAssignmentStmt::~TznAssignmentStmt() {
+  delete targetDesignator_;
+  delete valueExpr_;
+}
+
+void TznAssignmentStmt::Optimize() {
+  target_ = dynamic_cast<TznVariableDesignator*>(targetDesignator_) ? targetDesignator_->GetRefSymbol()
+                                                                     : targetDesignator_;
+  auto* expr = dynamic_cast<TznExpression*>(valueExpr_);
+  TznCustomVariable* simple = expr ? expr->SimpleOperand() : nullptr;
+  source_ = simple ? simple : valueExpr_;
+}
+
+Variant TznAssignmentStmt::Combine(const Variant&, const Variant& Value) const { return Value; }
+
+void TznAssignmentStmt::Execute() {
+  RunLine();
+  if (GetScope()->Terminated) return;
+  if (!target_) Optimize();
+  if (AppendInPlace()) return;
+  if (IsCompound()) {
+    Variant current = target_->GetValue();
+    Variant value = source_->GetValue();
+    target_->SetValue(Combine(current, value));
+  } else {
+    target_->SetValue(source_->GetValue());
+  }
+}
+
+bool TznAssignmentStmt::AppendInPlace() { return false; }
+
+// s := s + text on a string variable grows the string where it is, instead of copying it twice
+// for every piece added (which made building a long text quadratic).
+bool TznAssignPlusStmt::AppendInPlace() {
+  if (!appendChecked_) {
+    appendTarget_ = dynamic_cast<TznStringVariable*>(target_);
+    appendChecked_ = true;
+  }
+  TznStringVariable* text = appendTarget_;
+  if (!text || text->IsReadOnly()) return false;
+  Variant value = source_->GetValue();
+  if (!VarIsStr(value)) {
+    target_->SetValue(Combine(target_->GetValue(), value));
+    return true;
+  }
+  text->GetText() += VarToStr(value);
+  return true;
+}
+
+Variant TznAssignPlusStmt::Combine(const Variant& Current, const Variant& Value) const {
+  return VarAdd(Current, Value);
+}
+Variant TznAssignMinusStmt::Combine(const Variant& Current, const Variant& Value) const {
+  return VarSub(Current, Value);
+}
+Variant TznAssignMulStmt::Combine(const Variant& Current, const Variant& Value) const {
+  return VarMul(Current, Value);
+}
+Variant TznAssignDivStmt::Combine(const Variant& Current, const Variant& Value) const {
+  return VarRDiv(Current, Value);
+}
+
+// ---- calls ----
+
+TznCallStmt::~TznCallStmt() { delete callDesignator_; }
+
+void TznCallStmt::Execute() {
+  RunLine();
+  if (GetScope()->Terminated) return;
+  if (incDec_.empty()) {
+    callDesignator_->SetNeedResult(false);
+    callDesignator_->GetValue();
+  } else if (incDec_ == "+") {
+    callDesignator_->SetValue(VarAdd(callDesignator_->GetValue(), Variant(1)));
+  } else if (incDec_ == "-") {
+    callDesignator_->SetValue(VarSub(callDesignator_->GetValue(), Variant(1)));
+  }
+}
+
+// ---- conditions ----
+
+TznIfStmt::TznIfStmt(TznScript* Scope, const String& SourcePos, const String& UnitName)
+    : TznStatement(Scope, SourcePos, UnitName),
+      elseBranch_(std::make_unique<TznStatement>(Scope, SourcePos, UnitName)) {}
+
+TznIfStmt::~TznIfStmt() { delete testExpr_; }
+
+void TznIfStmt::Execute() {
+  RunLine();
+  if (GetScope()->Terminated) return;
+  if (testExpr_->GetValue().AsBoolean()) ExecuteList();
+  else elseBranch_->Execute();
+}
+
+TznCaseSelector::~TznCaseSelector() { delete matchSet_; }
+
+bool TznCaseSelector::Matches(const Variant& V) { return matchSet_->Contains(V); }
+
+TznCaseStmt::TznCaseStmt(TznScript* Scope, const String& SourcePos, const String& UnitName)
+    : TznStatement(Scope, SourcePos, UnitName),
+      elseBranch_(std::make_unique<TznStatement>(Scope, SourcePos, UnitName)) {}
+
+TznCaseStmt::~TznCaseStmt() { delete selectorExpr_; }
+
+void TznCaseStmt::Execute() {
+  Variant value = selectorExpr_->GetValue();
+  RunLine();
+  if (GetScope()->Terminated) return;
+  for (Integer i = 0; i < GetCount(); ++i) {
+    auto* selector = GetItemAs<TznCaseSelector>(i);
+    if (selector->Matches(value)) {
+      selector->Execute();
+      return;
+    }
+  }
+  elseBranch_->Execute();
+}
+
+// ---- loops ----
+
+TznLoopStmt::~TznLoopStmt() { delete testExpr_; }
+
+bool TznLoopStmt::RunBody() {
+  ExecuteList();
+  TznScript* s = GetScope();
+  if (s->BreakRequested || s->ExitRequested || s->Terminated) return false;
+  s->ContinueRequested = false;
+  return true;
+}
+
+void TznLoopStmt::EndLoop() {
+  GetScope()->BreakRequested = false;
+  GetScope()->ContinueRequested = false;
+}
+
+bool TznLoopStmt::Test() { return testExpr_->GetValue().AsBoolean(); }
+
+void TznRepeatStmt::Execute() {
+  RunLine();
+  if (GetScope()->Terminated) return;
+  while (RunBody() && Test() != !loopWhileTrue_) {
+  }
+  EndLoop();
+}
+
+void TznWhileStmt::Execute() {
+  RunLine();
+  if (GetScope()->Terminated) return;
+  while (Test() && RunBody()) {
+  }
+  EndLoop();
+}
+
+TznForStmt::~TznForStmt() {
+  delete fromExpr_;
+  delete toExpr_;
+}
+
+namespace {
+
+Variant LoopValue(Int64 V) {
+  if (V >= std::numeric_limits<Integer>::min() && V <= std::numeric_limits<Integer>::max())
+    return Variant(static_cast<Integer>(V));
+  return Variant(V);
+}
+
+}  // namespace
+
+void TznForStmt::Execute() {
+  Int64 first = fromExpr_->GetValue().AsInt64();
+  Int64 last = toExpr_->GetValue().AsInt64();
+  RunLine();
+  if (GetScope()->Terminated) return;
+  // The count is fixed before the first iteration, and the counter never steps past the bound:
+  // a loop up to the largest integer ends there instead of wrapping around.
+  if (downward_ ? first >= last : last >= first) {
+    for (Int64 v = first;; v += downward_ ? -1 : 1) {
+      loopVar_->SetStoredValue(LoopValue(v));
+      if (!RunBody() || v == last) break;
+    }
+  }
+  EndLoop();
+}
+
+TznVbForStmt::~TznVbForStmt() {
+  delete fromExpr_;
+  delete toExpr_;
+  delete stepExpr_;
+}
+
+void TznVbForStmt::Execute() {
+  Variant v = fromExpr_->GetValue();
+  Variant last = toExpr_->GetValue();
+  Variant step = stepExpr_ ? stepExpr_->GetValue() : Variant(1);
+  bool negative = step < Variant(0);
+  RunLine();
+  if (GetScope()->Terminated) return;
+  while (negative ? v >= last : v <= last) {
+    loopVar_->SetStoredValue(v);
+    if (!RunBody()) break;
+    v = VarAdd(v, step);
+  }
+  EndLoop();
+}
+
+TznCppForStmt::TznCppForStmt(TznScript* Scope, const String& SourcePos, const String& UnitName)
+    : TznLoopStmt(Scope, SourcePos, UnitName),
+      initList_(std::make_unique<TznStatement>(Scope, SourcePos, UnitName)),
+      nextList_(std::make_unique<TznStatement>(Scope, SourcePos, UnitName)) {}
+
+void TznCppForStmt::Execute() {
+  initList_->Execute();
+  if (GetScope()->Terminated) return;
+  while (Test() && RunBody()) nextList_->Execute();
+  EndLoop();
+}
+
+// ---- try ----
+
+TznTryStmt::TznTryStmt(TznScript* Scope, const String& SourcePos, const String& UnitName)
+    : TznStatement(Scope, SourcePos, UnitName),
+      handlerList_(std::make_unique<TznStatement>(Scope, SourcePos, UnitName)) {}
+
+void TznTryStmt::Execute() {
+  RunLine();
+  TznScript* s = GetScope();
+  if (s->Terminated) return;
+  if (catchesErrors_) {
+    String className, message;
+    try {
+      ExecuteList();
+      return;
+    } catch (const Exception& e) {
+      className = e.ClassName();
+      message = e.GetMessage();
+    }
+    s->ClearRunError();
+    s->SetOrDeclareVariable("ExceptionClassName", Variant(className));
+    s->SetOrDeclareVariable("ExceptionMessage", Variant(message));
+    handlerList_->Execute();
+    return;
+  }
+  auto runFinally = [&] {
+    bool exitRequested = s->ExitRequested;
+    s->ExitRequested = false;
+    handlerList_->Execute();
+    s->ExitRequested = exitRequested;
+  };
+  try {
+    ExecuteList();
+  } catch (...) {
+    runFinally();
+    throw;
+  }
+  runFinally();
+}
+
+// ---- jumps and with ----
+
+void TznBreakStmt::Execute() { GetScope()->BreakRequested = true; }
+
+void TznContinueStmt::Execute() { GetScope()->ContinueRequested = true; }
+
+void TznExitStmt::Execute() {
+  RunLine();
+  GetScope()->ExitRequested = true;
+}
+
+TznWithStmt::~TznWithStmt() { delete subject_; }
+
+void TznWithStmt::Execute() {
+  ExecuteList();
+  hiddenVar_->SetValue(subject_->GetValue());
+}

@@ -1,0 +1,703 @@
+#include "script/zn_symbols.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/classes/Classes.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "script/zn_script.h"
+#include "script/zn_statements.h"
+
+// ---------------------------------------------------------------------------------------------
+// The object table.
+
+namespace {
+
+// Handles start far above the small numbers scripts compute with, so that an ordinary number is
+// not mistaken for an object by chance.
+constexpr Int64 kFirstHandle = 0x40000000;
+
+struct TObjectEntry {
+  TObject* Obj = nullptr;
+  TClass TokenClass = nullptr;  // set for a placeholder awaiting its constructor
+};
+
+class TObjectTableData;
+
+// Hears the destruction of the components in the table.
+class TTableWatcher : public TComponent {
+public:
+  explicit TTableWatcher(TObjectTableData* Data) : TComponent(nullptr), data_(Data) {}
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+  TObjectTableData* data_;
+};
+
+class TObjectTableData {
+public:
+  TObjectTableData() : watcher_(std::make_unique<TTableWatcher>(this)) {}
+
+  Int64 HandleOf(TObject* Obj) {
+    auto found = byObject_.find(Obj);
+    if (found != byObject_.end()) return found->second;
+    Int64 handle = next_++;
+    byObject_[Obj] = handle;
+    byHandle_[handle] = TObjectEntry{Obj, nullptr};
+    if (auto* component = dynamic_cast<TComponent*>(Obj)) watcher_->FreeNotification(component);
+    return handle;
+  }
+
+  Int64 NewToken(TClass Class) {
+    Int64 handle = next_++;
+    byHandle_[handle] = TObjectEntry{nullptr, Class};
+    return handle;
+  }
+
+  const TObjectEntry* Find(Int64 Handle) const {
+    auto found = byHandle_.find(Handle);
+    return found == byHandle_.end() ? nullptr : &found->second;
+  }
+
+  void DropHandle(Int64 Handle) { byHandle_.erase(Handle); }
+
+  void Forget(TObject* Obj) {
+    auto found = byObject_.find(Obj);
+    if (found == byObject_.end()) return;
+    byHandle_.erase(found->second);
+    byObject_.erase(found);
+    if (auto* component = dynamic_cast<TComponent*>(Obj)) {
+      if (!component->GetComponentState().Contains(csDestroying))
+        watcher_->RemoveFreeNotification(component);
+    }
+  }
+
+private:
+  Int64 next_ = kFirstHandle;
+  std::unordered_map<TObject*, Int64> byObject_;
+  std::unordered_map<Int64, TObjectEntry> byHandle_;
+  std::unique_ptr<TTableWatcher> watcher_;
+};
+
+void TTableWatcher::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove) data_->Forget(AComponent);
+}
+
+TObjectTableData& Table() {
+  static TObjectTableData data;
+  return data;
+}
+
+// The handle a value carries, or 0 when it is no integer.
+Int64 HandleOfValue(const Variant& Value) {
+  if (VarIsNull(Value) || VarIsEmpty(Value)) return 0;
+  if (!VarIsOrdinal(Value) || VarIsType(Value, varBoolean))
+    throw EznScriptError("Object reference expected, got " + VarTypeAsText(Value.GetVType()));
+  return Value.AsInt64();
+}
+
+}  // namespace
+
+Variant TznObjectTable::ToVariant(TObject* Obj) {
+  if (!Obj) return Variant(0);
+  return Variant(Table().HandleOf(Obj));
+}
+
+TObject* TznObjectTable::ToObject(const Variant& Value) {
+  Int64 handle = HandleOfValue(Value);
+  if (handle == 0) return nullptr;
+  const TObjectEntry* entry = Table().Find(handle);
+  if (!entry) throw EznScriptError(IntToStr(handle) + " is not a live object");
+  if (entry->TokenClass)
+    throw EznScriptError("Instance of " + entry->TokenClass->ClassName() +
+                         " used before its constructor ran");
+  return entry->Obj;
+}
+
+bool TznObjectTable::IsObject(const Variant& Value) {
+  if (!VarIsOrdinal(Value) || VarIsType(Value, varBoolean)) return false;
+  const TObjectEntry* entry = Table().Find(Value.AsInt64());
+  return entry && entry->Obj;
+}
+
+Variant TznObjectTable::NewInstanceToken(TClass Class) { return Variant(Table().NewToken(Class)); }
+
+TClass TznObjectTable::TokenClass(const Variant& Value) {
+  if (!VarIsOrdinal(Value) || VarIsType(Value, varBoolean)) return nullptr;
+  const TObjectEntry* entry = Table().Find(Value.AsInt64());
+  return entry ? entry->TokenClass : nullptr;
+}
+
+void TznObjectTable::DropToken(const Variant& Value) {
+  if (TokenClass(Value)) Table().DropHandle(Value.AsInt64());
+}
+
+void TznObjectTable::Forget(TObject* Obj) { Table().Forget(Obj); }
+
+// ---------------------------------------------------------------------------------------------
+
+TznItemList::~TznItemList() { TznItemList::Clear(); }
+
+void TznItemList::Remove(TznItemList* Item) {
+  auto found = std::find(items_.begin(), items_.end(), Item);
+  if (found != items_.end()) items_.erase(found);
+}
+
+void TznItemList::Clear() {
+  std::vector<TznItemList*> items;
+  items.swap(items_);
+  for (TznItemList* item : items) delete item;
+}
+
+TznCustomVariable::TznCustomVariable(const String& Name, Byte TypeCode, const String& TypeName)
+    : name_(Name), typeCode_(TypeCode), upperName_(AnsiUpperCase(Name)), value_(Null()) {
+  SetTypeName(TypeName);
+}
+
+void TznCustomVariable::SetTypeName(const String& Value) {
+  typeName_ = Value.substr(0, kMaxTypeNameLength);
+}
+
+void TznCustomVariable::SetValue(const Variant& V) {
+  if (!readOnly_) value_ = V;
+}
+
+Variant TznCustomVariable::GetValue() { return value_; }
+
+String TznCustomVariable::TypeText() const {
+  switch (typeCode_) {
+    case ztInteger: return "Integer";
+    case ztBoolean: return "Boolean";
+    case ztFloat: return "Extended";
+    case ztChar: return "Char";
+    case ztString: return "String";
+    case ztClass:
+    case ztEnum: return typeName_;
+    case ztArray: return "Array";
+    default: return "Variant";
+  }
+}
+
+Integer TznCustomVariable::RequiredParamCount() const {
+  Integer n = 0;
+  for (Integer i = 0; i < GetCount(); ++i)
+    if (!GetParam(i)->IsOptional()) ++n;
+  return n;
+}
+
+void TznStringVariable::SetValue(const Variant& V) {
+  if (!IsReadOnly()) text_ = VarToStr(V);
+}
+
+TznParamItem::TznParamItem(const String& Name, Byte TypeCode, const String& TypeName,
+                           bool Optional, bool VarParam)
+    : TznCustomVariable(Name, TypeCode, TypeName), optional_(Optional), varParam_(VarParam) {}
+
+// ---------------------------------------------------------------------------------------------
+// Procedures.
+
+namespace {
+
+// Script recursion has no natural end; each nested call takes native stack, so the depth is
+// bounded well below what the stack holds and a runaway recursion becomes a script error.
+constexpr Integer kMaxCallDepth = 400;
+Integer callDepth = 0;
+
+class TCallDepthGuard {
+public:
+  explicit TCallDepthGuard(const String& Name) {
+    if (callDepth >= kMaxCallDepth)
+      throw EznScriptError("Too deep recursion: more than " + IntToStr(kMaxCallDepth) +
+                           " nested calls of procedures (" + Name + ")");
+    ++callDepth;
+  }
+  ~TCallDepthGuard() { --callDepth; }
+  TCallDepthGuard(const TCallDepthGuard&) = delete;
+  TCallDepthGuard& operator=(const TCallDepthGuard&) = delete;
+};
+
+TznScript* MainProgramOf(TznScript* Scope) {
+  for (TznScript* s = Scope; s; s = s->GetParent())
+    if (s->MainProgram) return s;
+  return nullptr;
+}
+
+}  // namespace
+
+TznProcVariable::TznProcVariable(const String& Name, Byte TypeCode, const String& TypeName,
+                                 bool IsFunction, TznScript* DeclaringScript)
+    : TznCustomVariable(Name, TypeCode, TypeName),
+      isFunction_(IsFunction),
+      localScope_(new TznScript(nullptr)) {
+  SetReadOnly(true);
+  localScope_->SetParent(DeclaringScript);
+  if (IsFunction) {
+    auto* result = new TznVariable("Result", TypeCode, TypeName);
+    localScope_->AddSymbol("Result", result);
+    SetRefSymbol(result);
+  }
+}
+
+TznProcVariable::~TznProcVariable() {
+  // The parameters are this symbol's items; the local scope must not free them a second time.
+  for (Integer i = 0; i < GetCount(); ++i) localScope_->ExtractSymbol(GetItem(i));
+  delete localScope_;
+}
+
+const std::vector<TznCustomVariable*>& TznProcVariable::Locals() {
+  if (localsCount_ != localScope_->GetSymbolCount()) {
+    locals_.clear();
+    for (Integer i = 0; i < localScope_->GetSymbolCount(); ++i)
+      if (auto* v = dynamic_cast<TznCustomVariable*>(localScope_->GetSymbol(i))) locals_.push_back(v);
+    localsCount_ = localScope_->GetSymbolCount();
+  }
+  return locals_;
+}
+
+TznProcVariable::TSavedLocals TznProcVariable::SaveLocals() {
+  TSavedLocals saved;
+  const auto& locals = Locals();
+  saved.reserve(locals.size());
+  // A string variable keeps its text apart from its stored value; its value is what it reads.
+  for (TznCustomVariable* v : locals) saved.push_back(v->GetValue());
+  return saved;
+}
+
+void TznProcVariable::RestoreLocals(const TSavedLocals& Saved) {
+  const auto& locals = Locals();
+  for (size_t i = 0; i < locals.size() && i < Saved.size(); ++i) {
+    TznCustomVariable* v = locals[i];
+    if (auto* text = dynamic_cast<TznStringVariable*>(v)) text->GetText() = VarToStr(Saved[i]);
+    else v->SetStoredValue(Saved[i]);
+  }
+}
+
+void TznProcVariable::ResetLocals() {
+  if (!localsKept_) {
+    for (Integer i = 0; i < localScope_->GetSymbolCount(); ++i) {
+      auto* v = dynamic_cast<TznVariable*>(localScope_->GetSymbol(i));
+      if (v) initialLocals_.push_back({v, v->GetValue()});
+    }
+    localsKept_ = true;
+  }
+  for (auto& [variable, value] : initialLocals_) {
+    bool readOnly = variable->IsReadOnly();
+    variable->SetReadOnly(false);
+    variable->SetValue(value);
+    variable->SetReadOnly(readOnly);
+  }
+}
+
+Variant TznProcVariable::GetValue() {
+  TCallDepthGuard depth(GetName());
+  ResetLocals();
+  bool wasExecuting = executing_;
+  executing_ = true;
+  TznScript* main = MainProgramOf(localScope_);
+  TznScript* savedScope = main ? main->GetRunningScope() : nullptr;
+  if (main) main->SetRunningScope(localScope_);
+  struct TRestore {
+    TznProcVariable* Self;
+    bool WasExecuting;
+    TznScript* Main;
+    TznScript* SavedScope;
+    ~TRestore() {
+      TznScript* scope = Self->localScope_;
+      scope->ExitRequested = scope->Terminated = scope->Running = false;
+      if (Main) Main->SetRunningScope(SavedScope);
+      Self->executing_ = WasExecuting;
+    }
+  } restore{this, wasExecuting, main, savedScope};
+  localScope_->ExitRequested = false;
+  localScope_->Terminated = false;
+  localScope_->Running = true;
+  localScope_->GetMainStatement()->Execute();
+  return isFunction_ ? GetRefSymbol()->GetValue() : Null();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Member helpers.
+
+namespace {
+
+TObject* InstanceOf(const Variant& ParentValue) { return TznObjectTable::ToObject(ParentValue); }
+
+Variant PublishedValue(TObject* Instance, const TPropInfo* Prop) {
+  const TTypeInfo* type = Prop->GetPropType();
+  switch (type->Kind) {
+    case tkChar:
+    case tkWChar: return Variant(String(1, static_cast<char>(GetOrdProp(Instance, Prop))));
+    case tkFloat: return Variant(GetFloatProp(Instance, Prop));
+    case tkString:
+    case tkLString:
+    case tkWString: return Variant(GetStrProp(Instance, Prop));
+    case tkVariant: return GetVariantProp(Instance, Prop);
+    case tkInteger:
+    case tkEnumeration:
+    case tkSet: return Variant(static_cast<Integer>(GetOrdProp(Instance, Prop)));
+    case tkClass: return TznObjectTable::ToVariant(GetObjectProp(Instance, Prop));
+    // Pointer-sized properties (Tag) are 64 bits wide here; leaving them out would make them
+    // read as Null and ignore writes.
+    case tkInt64: return Variant(GetInt64Prop(Instance, Prop));
+    default: return Null();
+  }
+}
+
+void SetPublishedValue(TObject* Instance, const TPropInfo* Prop, const Variant& V, bool Boolean) {
+  const TTypeInfo* type = Prop->GetPropType();
+  switch (type->Kind) {
+    case tkChar:
+    case tkWChar: {
+      String s = VarToStr(V);
+      SetOrdProp(Instance, Prop, s.empty() ? 0 : static_cast<unsigned char>(s[0]));
+      break;
+    }
+    case tkFloat: SetFloatProp(Instance, Prop, V.AsDouble()); break;
+    case tkString:
+    case tkLString: SetStrProp(Instance, Prop, VarToStr(V)); break;
+    case tkWString: SetWideStrProp(Instance, Prop, VarToWideStr(V)); break;
+    case tkVariant: SetVariantProp(Instance, Prop, V); break;
+    case tkInteger:
+    case tkEnumeration:
+    case tkSet:
+      if (Boolean) SetOrdProp(Instance, Prop, V == Variant(true) ? 1 : 0);
+      else SetOrdProp(Instance, Prop, V.AsInt64());
+      break;
+    case tkClass: SetObjectProp(Instance, Prop, TznObjectTable::ToObject(V)); break;
+    case tkInt64: SetInt64Prop(Instance, Prop, V.AsInt64()); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+TznPropertyHelper::TznPropertyHelper(const String& Name, Byte TypeCode, const String& TypeName,
+                                     TClass ClassRef, TznReadPropertyEvent Getter,
+                                     TznWritePropertyEvent Setter)
+    : TznCustomHelper(Name, TypeCode, TypeName),
+      classRef_(ClassRef),
+      getter_(std::move(Getter)),
+      setter_(std::move(Setter)) {
+  SetReadOnly(!setter_ && getter_);
+}
+
+Variant TznPropertyHelper::GetValue() {
+  Variant value = Null();
+  TObject* instance = InstanceOf(GetParentValue());
+  if (!getter_) {
+    if (instance)
+      if (const TPropInfo* prop = GetPropInfo(instance, GetName()))
+        value = PublishedValue(instance, prop);
+  } else {
+    value = getter_(instance, classRef_, GetUpperName());
+  }
+  if (GetTypeCode() == ztBoolean && !VarIsNull(value)) value = Variant(value != Variant(0));
+  return value;
+}
+
+void TznPropertyHelper::SetValue(const Variant& V) {
+  if (IsReadOnly()) return;
+  TObject* instance = InstanceOf(GetParentValue());
+  if (!getter_) {
+    if (!instance) return;
+    if (const TPropInfo* prop = GetPropInfo(instance, GetName()))
+      SetPublishedValue(instance, prop, V, GetTypeCode() == ztBoolean);
+  } else if (setter_) {
+    setter_(instance, classRef_, GetUpperName(), V);
+  }
+}
+
+TznMethodHelper::TznMethodHelper(const String& Name, Byte TypeCode, const String& TypeName)
+    : TznCustomHelper(Name, TypeCode, TypeName), description_(Name) {
+  SetReadOnly(true);
+}
+
+TznMethodHelper* TznMethodHelper::FromDeclaration(const String& Syntax, TznScript* Script) {
+  std::unique_ptr<TznCustomVariable> decl = ParseDeclaration(Syntax, Script);
+  auto* helper = new TznMethodHelper(decl->GetName(), decl->GetTypeCode(), decl->GetTypeName());
+  helper->SwapItems(*decl);
+  helper->SetMacro(decl->IsMacro());
+  helper->syntax_ = Syntax;
+  return helper;
+}
+
+TObject* TznMethodHelper::Instance() {
+  // Only a constructor may be called on an instance that is not constructed yet; any other
+  // member finds the placeholder refused by the object table.
+  TClass token = GetTypeCode() == ztConstructor ? TznObjectTable::TokenClass(GetParentValue()) : nullptr;
+  if (token) {
+    newInstanceClass_ = token;
+    return nullptr;
+  }
+  newInstanceClass_ = nullptr;
+  return VarIsNull(GetParentValue()) ? nullptr : InstanceOf(GetParentValue());
+}
+
+Variant TznMethodHelper::CallWithArgs(const String& Name, Integer Extra, const Variant& Assigned) {
+  Integer n = GetCount();
+  Variant params = n + Extra > 0 ? VarArrayCreate({0, n + Extra - 1}, varVariant) : Null();
+  for (Integer i = 0; i < n; ++i) params.PutElement({i}, GetParam(i)->GetValue());
+  if (Extra) params.PutElement({n}, Assigned);
+  Variant result = callWithArgs_(Instance(), classRef_, Name, params);
+  if (!Extra)
+    for (Integer i = 0; i < n; ++i)
+      if (GetParam(i)->IsVarParam()) GetParam(i)->SetValue(params.GetElement({i}));
+  return result;
+}
+
+Variant TznMethodHelper::GetValue() {
+  String name = indexedProperty_ ? GetUpperName() + ".GET" : GetUpperName();
+  Variant token = GetParentValue();
+  Variant result;
+  if (callWithArgs_) result = CallWithArgs(name, 0, Null());
+  else if (invoke_) result = invoke_(Instance(), classRef_, name, this);
+  else result = Variant(0);
+  // A constructor has replaced its placeholder with the object it made.
+  if (newInstanceClass_) {
+    TznObjectTable::DropToken(token);
+    newInstanceClass_ = nullptr;
+  }
+  return result;
+}
+
+void TznMethodHelper::SetValue(const Variant& V) {
+  if (!indexedProperty_) return;
+  String name = GetUpperName() + ".SET";
+  if (callWithArgs_) {
+    CallWithArgs(name, 1, V);
+  } else if (invoke_) {
+    assignedValue_ = V;
+    try {
+      invoke_(Instance(), classRef_, name, this);
+    } catch (...) {
+      assignedValue_ = Null();
+      throw;
+    }
+    assignedValue_ = Null();
+  }
+}
+
+Variant TznMethodHelper::GetParamValue(Integer Index) {
+  if (Index == GetCount()) return assignedValue_;
+  if (Index < 0 || Index > GetCount())
+    throw EznScriptError(GetName() + ": no parameter " + IntToStr(Index));
+  return GetParam(Index)->GetValue();
+}
+
+void TznMethodHelper::SetParamValue(Integer Index, const Variant& Value) {
+  if (Index < 0 || Index >= GetCount())
+    throw EznScriptError(GetName() + ": no parameter " + IntToStr(Index));
+  GetParam(Index)->SetValue(Value);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Classes.
+
+TznClassVariable::TznClassVariable(TClass ClassRef, const String& AncestorName, TznScript* Script)
+    : TznCustomVariable(ClassRef->ClassName(), ztClass, ClassRef->ClassName()),
+      ancestorName_(AncestorName),
+      classRef_(ClassRef),
+      script_(Script) {
+  Add(new TznParamItem("", ztVariant, "", true, false));
+  // Published properties other than events, in alphabetical order of their names.
+  std::vector<const TPropInfo*> props;
+  for (const TPropInfo* prop : GetPropList(ClassRef))
+    if (prop->GetPropType()->Kind != tkMethod) props.push_back(prop);
+  std::stable_sort(props.begin(), props.end(), [](const TPropInfo* a, const TPropInfo* b) {
+    return CompareText(a->GetName(), b->GetName()) < 0;
+  });
+  for (const TPropInfo* prop : props) {
+    const TTypeInfo* type = prop->GetPropType();
+    Byte code = ztInteger;
+    String typeName;
+    switch (type->Kind) {
+      case tkChar:
+      case tkWChar: code = ztChar; break;
+      case tkEnumeration:
+        code = SameText(type->Name, "Boolean") || SameText(type->Name, "bool") ? ztBoolean : ztEnum;
+        typeName = type->Name;
+        break;
+      case tkFloat: code = ztFloat; break;
+      case tkString:
+      case tkLString:
+      case tkWString: code = ztString; break;
+      case tkSet: code = ztEnum; typeName = type->Name; break;
+      case tkClass: code = ztClass; typeName = type->ClassType ? type->ClassType->ClassName() : type->Name; break;
+      case tkVariant: code = ztVariant; break;
+      default: break;
+    }
+    auto* helper = new TznPropertyHelper(prop->GetName(), code, typeName, ClassRef, {}, {});
+    helper->SetReadOnly(!prop->IsWritable());
+    members_.Add(helper);
+  }
+}
+
+TznClassVariable::~TznClassVariable() = default;
+
+Variant TznClassVariable::GetValue() {
+  TznParamItem* cast = GetParam(0);
+  Variant result = VarIsNull(cast->GetStoredValue()) ? TznObjectTable::NewInstanceToken(classRef_)
+                                                      : cast->GetStoredValue();
+  cast->SetStoredValue(Null());
+  return result;
+}
+
+TznCustomVariable* TznClassVariable::FindMember(const String& Name) const {
+  // The chain is followed by name at the time of the lookup; a cycle of ancestor names ends.
+  const TznClassVariable* cls = this;
+  for (int guard = 0; cls && guard < 256; ++guard) {
+    for (Integer i = 0; i < cls->members_.GetCount(); ++i) {
+      auto* member = cls->members_.GetItemAs<TznCustomVariable>(i);
+      if (AnsiSameText(member->GetName(), Name)) return member;
+    }
+    if (cls->ancestorName_.empty()) return nullptr;
+    cls = script_->FindClassSymbol(cls->ancestorName_);
+  }
+  return nullptr;
+}
+
+TznMethodHelper* TznClassVariable::DeclareMethod(const String& Syntax, TznInvokeMethodEvent Callback) {
+  TznMethodHelper* helper = TznMethodHelper::FromDeclaration(Syntax, script_);
+  helper->SetClassRef(classRef_);
+  helper->SetInvoke(std::move(Callback));
+  members_.Add(helper);
+  return helper;
+}
+
+TznMethodHelper* TznClassVariable::DeclareConstructor(const String& Syntax,
+                                                      TznInvokeMethodEvent Callback) {
+  size_t blank = Syntax.find(' ');
+  String rest = blank == String::npos ? String() : Syntax.substr(blank);
+  return DeclareMethod("function" + rest + ": Constructor", std::move(Callback));
+}
+
+TznPropertyHelper* TznClassVariable::DeclareProperty(const String& Name, const String& TypeName,
+                                                     TznReadPropertyEvent Getter,
+                                                     TznWritePropertyEvent Setter) {
+  Byte code = TypeCodeOf(TypeName, script_);
+  bool readOnly = !Setter;
+  auto* helper = new TznPropertyHelper(Name, code, TypeName, classRef_, std::move(Getter),
+                                       std::move(Setter));
+  helper->SetReadOnly(readOnly);
+  members_.Add(helper);
+  return helper;
+}
+
+TznMethodHelper* TznClassVariable::DeclareIndexedProperty(const String& Name,
+                                                          const String& IndexTypes,
+                                                          const String& ResultType,
+                                                          TznInvokeMethodEvent Callback,
+                                                          bool ReadOnly) {
+  String params;
+  Integer i = 0;
+  for (const String& type : SplitCommaList(IndexTypes))
+    params += String(params.empty() ? "" : "; ") + "p" + IntToStr(i++) + ": " + type;
+  TznMethodHelper* helper = DeclareMethod(
+      "function " + Name + (params.empty() ? "" : "(" + params + ")") + ": " + ResultType,
+      std::move(Callback));
+  helper->SetIndexedProperty(true);
+  helper->SetReadOnly(ReadOnly);
+  return helper;
+}
+
+TznMethodHelper* TznClassVariable::DeclareDefaultProperty(const String& Name,
+                                                          const String& IndexTypes,
+                                                          const String& ResultType,
+                                                          TznInvokeMethodEvent Callback,
+                                                          bool ReadOnly) {
+  TznMethodHelper* helper = DeclareIndexedProperty(Name, IndexTypes, ResultType, std::move(Callback), ReadOnly);
+  defaultProperty_ = helper;
+  return helper;
+}
+
+TznComponentHelper::TznComponentHelper(TObject* Component)
+    : TznCustomHelper(static_cast<TComponent*>(Component)->GetName(), ztClass, Component->ClassName()),
+      component_(Component) {}
+
+Variant TznComponentHelper::GetValue() { return TznObjectTable::ToVariant(component_); }
+
+// ---------------------------------------------------------------------------------------------
+// Array and string helpers.
+
+TznArrayHelper::TznArrayHelper(const String& Name, Integer Dimensions, bool Optional)
+    : TznCustomHelper(Name, ztVariant, "") {
+  for (Integer i = 0; i < Dimensions; ++i)
+    Add(new TznParamItem("p" + IntToStr(i), ztVariant, "", Optional && i > 0, false));
+}
+
+namespace {
+
+// The indexes of the array's dimensions; false when the array has more than three.
+bool ArrayIndexes(TznCustomVariable* Helper, const Variant& Array, std::vector<Integer>& Indexes) {
+  Integer dims = VarArrayDimCount(Array);
+  if (!VarIsArray(Array)) throw EznScriptError("Array expected, got " + VarTypeAsText(Array.GetVType()));
+  if (dims < 1 || dims > 3 || dims > Helper->GetCount()) return false;
+  for (Integer i = 0; i < dims; ++i) {
+    Variant index = Helper->GetParam(i)->GetValue();
+    if (VarIsNull(index) || VarIsEmpty(index))
+      throw EznScriptError("Array of " + IntToStr(dims) + " dimensions needs " + IntToStr(dims) + " indexes");
+    Indexes.push_back(index.AsInteger());
+  }
+  return true;
+}
+
+[[noreturn]] void ArrayIndexError(const std::vector<Integer>& Indexes) {
+  String text;
+  for (Integer i : Indexes) text += (text.empty() ? "" : ", ") + IntToStr(i);
+  throw EznScriptError("Array index out of bounds [" + text + "]");
+}
+
+}  // namespace
+
+Variant TznArrayHelper::GetValue() {
+  TznCustomVariable* parent = GetParentRef();
+  if (!parent) return Null();
+  std::vector<Integer> indexes;
+  if (!ArrayIndexes(this, parent->GetStoredValue(), indexes)) return Null();
+  try {
+    return parent->GetStoredValue().GetElement(indexes);
+  } catch (const EVariantBadIndexError&) {
+    ArrayIndexError(indexes);
+  }
+}
+
+void TznArrayHelper::SetValue(const Variant& V) {
+  TznCustomVariable* parent = GetParentRef();
+  if (!parent) return;
+  std::vector<Integer> indexes;
+  Variant& array = parent->GetStoredValueRef();
+  if (!ArrayIndexes(this, array, indexes)) return;
+  try {
+    array.PutElement(indexes, V);
+  } catch (const EVariantBadIndexError&) {
+    ArrayIndexError(indexes);
+  }
+}
+
+size_t CheckedStringIndex(const String& Text, const Variant& Index) {
+  Int64 i = Index.AsInt64();
+  if (i < 1 || i > static_cast<Int64>(Text.size()))
+    throw EznScriptError("String index " + IntToStr(i) + " out of bounds 1.." + IntToStr(Text.size()));
+  return static_cast<size_t>(i - 1);
+}
+
+TznStringHelper::TznStringHelper(const String& Name) : TznCustomHelper(Name, ztChar, "") {
+  Add(new TznParamItem("p0", ztInteger, "", false, false));
+}
+
+Variant TznStringHelper::GetValue() {
+  String text = VarToStr(GetParentValue());
+  return Variant(String(1, text[CheckedStringIndex(text, GetParam(0)->GetValue())]));
+}
+
+void TznStringHelper::SetValue(const Variant& V) {
+  String text = VarToStr(GetParentValue());
+  size_t at = CheckedStringIndex(text, GetParam(0)->GetValue());
+  String with = VarToStr(V);
+  text[at] = with.empty() ? '\0' : with[0];
+  if (GetParentRef()) GetParentRef()->SetValue(Variant(text));
+}

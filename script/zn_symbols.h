@@ -1,0 +1,368 @@
+#pragma once
+// Everything a script can name: variables and constants, type names, parameters, script
+// procedures with their local scopes, host classes with their members, and the member helpers
+// through which a designator reaches host objects. Every symbol reads and writes one Variant.
+//
+// Host objects reach scripts as integers. Those integers are handles of the object table below,
+// never addresses: a number that is not a live object is refused with a script error instead of
+// being taken for an object.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/rtl/Object.h"
+#include "platform/rtl/Variant.h"
+#include "script/zn_types.h"
+
+class TznScript;
+class TznMethodHelper;
+class TznClassVariable;
+
+// Errors the engine raises itself while a script runs.
+VELMORA_EXCEPTION(EznScriptError, Exception)
+
+// ---------------------------------------------------------------------------------------------
+// The checked object table: handles of live host objects.
+
+class TznObjectTable {
+public:
+  // The handle of Obj (0 for nullptr), registered on first use. The same object keeps its handle;
+  // handles are never reused, so a stale handle never names a newer object. A component leaves
+  // the table when it is destroyed.
+  static Variant ToVariant(TObject* Obj);
+  // The object of a handle: nullptr for Null, Empty and 0. A number that is no live object, and
+  // an instance whose constructor has not run yet, raise EznScriptError.
+  static TObject* ToObject(const Variant& Value);
+  // Whether Value names a live object (0, Null and Empty do not).
+  static bool IsObject(const Variant& Value);
+  // A placeholder for an instance of Class that its constructor will replace.
+  static Variant NewInstanceToken(TClass Class);
+  // The class of a placeholder; nullptr when Value is none.
+  static TClass TokenClass(const Variant& Value);
+  // Drops a placeholder once its constructor has run.
+  static void DropToken(const Variant& Value);
+  // Takes Obj out of the table; its handle no longer names anything. Called by whoever frees an
+  // object that is not a component.
+  static void Forget(TObject* Obj);
+};
+
+// ---------------------------------------------------------------------------------------------
+// Item lists: symbols, statements and designators own their items.
+
+class TznItemList : public TObject {
+public:
+  TznItemList() = default;
+  ~TznItemList() override;
+
+  Integer GetCount() const { return static_cast<Integer>(items_.size()); }
+  void Add(TznItemList* Item) { items_.push_back(Item); }
+  // Unlinks without freeing.
+  void Remove(TznItemList* Item);
+  TznItemList* GetItem(Integer Index) const { return items_.at(static_cast<size_t>(Index)); }
+  template <class T> T* GetItemAs(Integer Index) const { return static_cast<T*>(GetItem(Index)); }
+  // Frees the items from the first to the last and empties the list.
+  virtual void Clear();
+  // Exchanges the items with Other's.
+  void SwapItems(TznItemList& Other) { items_.swap(Other.items_); }
+
+private:
+  std::vector<TznItemList*> items_;
+};
+
+class TznParamItem;
+
+class TznCustomVariable : public TznItemList {
+public:
+  TznCustomVariable(const String& Name, Byte TypeCode, const String& TypeName);
+
+  virtual void SetValue(const Variant& V);
+  virtual Variant GetValue();
+
+  const String& GetName() const { return name_; }
+  const String& GetUpperName() const { return upperName_; }
+  Byte GetTypeCode() const { return typeCode_; }
+  void SetTypeCode(Byte Value) { typeCode_ = Value; }
+  const String& GetTypeName() const { return typeName_; }
+  void SetTypeName(const String& Value);
+  // "Integer", "Boolean", "Extended", "Char", "String", the class or enumeration name, "Array",
+  // "Variant".
+  String TypeText() const;
+  TznTypedItem GetTypedItem() const { return {typeCode_, typeName_}; }
+
+  // The stored value, without the kind's read operation.
+  const Variant& GetStoredValue() const { return value_; }
+  void SetStoredValue(const Variant& V) { value_ = V; }
+  // The stored value for changes in place (array elements).
+  Variant& GetStoredValueRef() { return value_; }
+
+  bool IsReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool Value) { readOnly_ = Value; }
+  bool IsMacro() const { return isMacro_; }
+  void SetMacro(bool Value) { isMacro_ = Value; }
+  bool GetNeedResult() const { return needResult_; }
+  void SetNeedResult(bool Value) { needResult_ = Value; }
+  NativeInt GetOwnerTag() const { return ownerTag_; }
+  void SetOwnerTag(NativeInt Value) { ownerTag_ = Value; }
+  TznCustomVariable* GetRefSymbol() const { return refSymbol_; }
+  void SetRefSymbol(TznCustomVariable* Value) { refSymbol_ = Value; }
+  const String& GetSourcePos() const { return sourcePos_; }
+  void SetSourcePos(const String& Value) { sourcePos_ = Value; }
+  const String& GetSourceUnit() const { return sourceUnit_; }
+  void SetSourceUnit(const String& Value) { sourceUnit_ = Value; }
+
+  TznParamItem* GetParam(Integer Index) const { return GetItemAs<TznParamItem>(Index); }
+  // Parameters that are not optional.
+  Integer RequiredParamCount() const;
+
+private:
+  NativeInt ownerTag_ = 0;
+  bool isMacro_ = false;
+  bool readOnly_ = false;
+  String name_;
+  bool needResult_ = true;
+  TznCustomVariable* refSymbol_ = nullptr;
+  String sourcePos_;
+  String sourceUnit_;
+  Byte typeCode_ = ztVariant;
+  String typeName_;
+  String upperName_;
+  Variant value_;
+};
+
+// Variables and constants (read-only), enumeration types and values.
+class TznVariable : public TznCustomVariable {
+public:
+  using TznCustomVariable::TznCustomVariable;
+};
+
+// A type name with its code.
+class TznTypeVariable : public TznCustomVariable {
+public:
+  using TznCustomVariable::TznCustomVariable;
+};
+
+// A variable holding its value as a native string, indexed in place by the string designator.
+class TznStringVariable : public TznVariable {
+public:
+  using TznVariable::TznVariable;
+  void SetValue(const Variant& V) override;
+  Variant GetValue() override { return Variant(text_); }
+  String& GetText() { return text_; }
+
+private:
+  String text_;
+};
+
+class TznParamItem : public TznCustomVariable {
+public:
+  TznParamItem(const String& Name, Byte TypeCode, const String& TypeName, bool Optional,
+               bool VarParam);
+  bool IsOptional() const { return optional_; }
+  bool IsVarParam() const { return varParam_; }
+  const Variant& GetDefValue() const { return defValue_; }
+  void SetDefValue(const Variant& Value) { defValue_ = Value; }
+
+private:
+  bool optional_;
+  bool varParam_;
+  Variant defValue_ = Null();
+};
+
+// A script procedure or function; its parameters are its items and also entries of its local
+// scope.
+class TznProcVariable : public TznCustomVariable {
+public:
+  TznProcVariable(const String& Name, Byte TypeCode, const String& TypeName, bool IsFunction,
+                  TznScript* DeclaringScript);
+  ~TznProcVariable() override;
+  // Runs the body in the local scope; a function yields its Result variable.
+  Variant GetValue() override;
+  void SetValue(const Variant&) override {}
+  bool IsExecuting() const { return executing_; }
+  bool IsFunction() const { return isFunction_; }
+  TznScript* GetLocalScope() const { return localScope_; }
+
+  // The values of the variables and parameters of the local scope, for a recursive call to
+  // put back when it returns.
+  using TSavedLocals = std::vector<Variant>;
+  TSavedLocals SaveLocals();
+  void RestoreLocals(const TSavedLocals& Saved);
+
+private:
+  // The symbols of the local scope, gathered once (again when the scope has grown).
+  const std::vector<TznCustomVariable*>& Locals();
+
+  // Every call starts with the locals and Result as they were built, so nothing is read back
+  // from a call that has ended.
+  void ResetLocals();
+
+  bool executing_ = false;
+  bool localsKept_ = false;
+  std::vector<std::pair<TznCustomVariable*, Variant>> initialLocals_;
+  std::vector<TznCustomVariable*> locals_;
+  Integer localsCount_ = -1;
+  bool isFunction_;
+  TznScript* localScope_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Host classes and member helpers.
+
+class TznCustomHelper : public TznCustomVariable {
+public:
+  using TznCustomVariable::TznCustomVariable;
+  TznCustomVariable* GetParentRef() const { return parentRef_; }
+  void SetParentRef(TznCustomVariable* Value) { parentRef_ = Value; }
+  const Variant& GetParentValue() const { return parentValue_; }
+  void SetParentValue(const Variant& Value) { parentValue_ = Value; }
+  TznScript* GetScript() const { return script_; }
+  void SetScript(TznScript* Value) { script_ = Value; }
+
+private:
+  TznCustomVariable* parentRef_ = nullptr;
+  Variant parentValue_ = Null();
+  TznScript* script_ = nullptr;
+};
+
+// Callbacks of binding modules. The member name arrives in upper case, with ".GET" or ".SET"
+// appended for indexed properties.
+using TznInvokeMethodEvent =
+    std::function<Variant(TObject* Instance, TClass ClassType, const String& MethodName,
+                          TznMethodHelper* Caller)>;
+using TznCallWithArgsEvent = std::function<Variant(TObject* Instance, TClass ClassType,
+                                                   const String& MethodName, Variant& Params)>;
+using TznReadPropertyEvent =
+    std::function<Variant(TObject* Instance, TClass ClassType, const String& PropName)>;
+using TznWritePropertyEvent = std::function<void(TObject* Instance, TClass ClassType,
+                                                 const String& PropName, const Variant& Value)>;
+
+class TznPropertyHelper : public TznCustomHelper {
+public:
+  TznPropertyHelper(const String& Name, Byte TypeCode, const String& TypeName, TClass ClassRef,
+                    TznReadPropertyEvent Getter, TznWritePropertyEvent Setter);
+  Variant GetValue() override;
+  void SetValue(const Variant& V) override;
+  TClass GetClassRef() const { return classRef_; }
+
+private:
+  TClass classRef_;
+  TznReadPropertyEvent getter_;
+  TznWritePropertyEvent setter_;
+};
+
+class TznMethodHelper : public TznCustomHelper {
+public:
+  TznMethodHelper(const String& Name, Byte TypeCode, const String& TypeName);
+  Variant GetValue() override;
+  void SetValue(const Variant& V) override;
+
+  // For callbacks: parameter Index (0-based); Index = the parameter count gives the value being
+  // assigned during a ".SET" call.
+  Variant GetParamValue(Integer Index);
+  void SetParamValue(Integer Index, const Variant& Value);
+  // During a constructor call: the class the script named, whose instance the callback makes.
+  TClass GetNewInstanceClass() const { return newInstanceClass_; }
+
+  void SetInvoke(TznInvokeMethodEvent Callback) { invoke_ = std::move(Callback); }
+  void SetCallWithArgs(TznCallWithArgsEvent Callback) { callWithArgs_ = std::move(Callback); }
+  TClass GetClassRef() const { return classRef_; }
+  void SetClassRef(TClass Value) { classRef_ = Value; }
+  bool IsIndexedProperty() const { return indexedProperty_; }
+  void SetIndexedProperty(bool Value) { indexedProperty_ = Value; }
+  const String& GetCategory() const { return category_; }
+  void SetCategory(const String& Value) { category_ = Value; }
+  const String& GetDescription() const { return description_; }
+  void SetDescription(const String& Value) { description_ = Value; }
+  const String& GetSyntax() const { return syntax_; }
+  // A helper with the name, result type, parameters and macro flag of a declaration string;
+  // its types are resolved in Script.
+  static TznMethodHelper* FromDeclaration(const String& Syntax, TznScript* Script);
+
+private:
+  TObject* Instance();
+  Variant CallWithArgs(const String& Name, Integer Extra, const Variant& Assigned);
+
+  String category_;
+  TClass classRef_ = nullptr;
+  String description_;
+  bool indexedProperty_ = false;
+  TznCallWithArgsEvent callWithArgs_;
+  TznInvokeMethodEvent invoke_;
+  Variant assignedValue_ = Null();
+  String syntax_;
+  TClass newInstanceClass_ = nullptr;
+};
+
+// A declared host class. Its one item is the untyped parameter of a cast.
+class TznClassVariable : public TznCustomVariable {
+public:
+  TznClassVariable(TClass ClassRef, const String& AncestorName, TznScript* Script);
+  ~TznClassVariable() override;
+  // The cast value when one was given, else a placeholder for a new instance.
+  Variant GetValue() override;
+  void SetValue(const Variant&) override {}
+
+  // The member of that name, here first, then in the ancestors (looked up by name now).
+  TznCustomVariable* FindMember(const String& Name) const;
+  TClass GetClassRef() const { return classRef_; }
+  const String& GetAncestorName() const { return ancestorName_; }
+  TznCustomVariable* GetDefaultProperty() const { return defaultProperty_; }
+  void SetDefaultProperty(TznCustomVariable* Value) { defaultProperty_ = Value; }
+  TznScript* GetScript() const { return script_; }
+  TznItemList& GetMembers() { return members_; }
+
+  // Declarations of a binding module (member types resolved in the class's script).
+  TznMethodHelper* DeclareMethod(const String& Syntax, TznInvokeMethodEvent Callback);
+  TznMethodHelper* DeclareConstructor(const String& Syntax, TznInvokeMethodEvent Callback);
+  TznPropertyHelper* DeclareProperty(const String& Name, const String& TypeName,
+                                     TznReadPropertyEvent Getter, TznWritePropertyEvent Setter = {});
+  TznMethodHelper* DeclareIndexedProperty(const String& Name, const String& IndexTypes,
+                                          const String& ResultType, TznInvokeMethodEvent Callback,
+                                          bool ReadOnly);
+  TznMethodHelper* DeclareDefaultProperty(const String& Name, const String& IndexTypes,
+                                          const String& ResultType, TznInvokeMethodEvent Callback,
+                                          bool ReadOnly);
+
+private:
+  String ancestorName_;
+  TClass classRef_;
+  TznCustomVariable* defaultProperty_ = nullptr;
+  TznItemList members_;
+  TznScript* script_;
+};
+
+// A named child component of a declared form.
+class TznComponentHelper : public TznCustomHelper {
+public:
+  explicit TznComponentHelper(TObject* Component);
+  Variant GetValue() override;
+  void SetValue(const Variant&) override {}
+  TObject* GetComponent() const { return component_; }
+
+private:
+  TObject* component_;
+};
+
+// Element access into a Variant array held by the parent symbol.
+class TznArrayHelper : public TznCustomHelper {
+public:
+  // Dimensions index parameters; with Optional, the first is required and the others optional.
+  TznArrayHelper(const String& Name, Integer Dimensions, bool Optional);
+  Variant GetValue() override;
+  void SetValue(const Variant& V) override;
+};
+
+// Character access into a string held by the parent symbol.
+class TznStringHelper : public TznCustomHelper {
+public:
+  explicit TznStringHelper(const String& Name);
+  Variant GetValue() override;
+  void SetValue(const Variant& V) override;
+};
+
+// The byte index of a string element, checked against the string: a script error outside
+// 1..Length.
+size_t CheckedStringIndex(const String& Text, const Variant& Index);

@@ -1,0 +1,242 @@
+#include "script/zn_types.h"
+
+#include "platform/rtl/Strings.h"
+#include "script/zn_iparser.h"
+#include "script/zn_script.h"
+#include "script/zn_symbols.h"
+
+Byte TypeCodeOf(const String& TypeName, TznScript* Script) {
+  TznCustomVariable* symbol = Script ? Script->FindSymbol(TypeName.substr(0, kMaxTypeNameLength)) : nullptr;
+  return symbol ? symbol->GetTypeCode() : ztClass;
+}
+
+bool IsDescendantClass(const String& BaseName, const String& Name, TznScript* Script) {
+  TznClassVariable* base = Script->FindClassSymbol(BaseName.substr(0, kMaxTypeNameLength));
+  TznClassVariable* cls = Script->FindClassSymbol(Name.substr(0, kMaxTypeNameLength));
+  if (!base || !cls) return false;
+  return cls->GetClassRef()->InheritsFrom(base->GetClassRef());
+}
+
+bool TypesCompatible(const TznTypedItem& A, const TznTypedItem& B, TznScript* Script) {
+  Byte b = B.TypeCode;
+  switch (A.TypeCode) {
+    case ztInteger: return b == ztInteger || b == ztFloat || b == ztVariant || b == ztEnum;
+    case ztBoolean: return b == ztBoolean || b == ztVariant;
+    case ztFloat: return b == ztInteger || b == ztFloat || b == ztVariant;
+    case ztChar:
+    case ztString: return b == ztChar || b == ztString || b == ztVariant;
+    case ztClass:
+      return b == ztVariant || (b == ztClass && IsDescendantClass(A.TypeName, B.TypeName, Script));
+    case ztArray: return b == ztArray || b == ztVariant;
+    case ztVariant: return true;
+    case ztEnum:
+      return b == ztInteger || b == ztVariant ||
+             (b == ztEnum && AnsiSameText(A.TypeName.substr(0, kMaxTypeNameLength),
+                                          B.TypeName.substr(0, kMaxTypeNameLength)));
+    default: return false;
+  }
+}
+
+bool VariableAcceptsExpression(const TznCustomVariable* Variable, const TznCustomVariable* Expression,
+                               TznScript* Script) {
+  if (Variable->GetTypeCode() == ztInteger && Expression->GetTypeCode() == ztFloat) return false;
+  return TypesCompatible(Variable->GetTypedItem(), Expression->GetTypedItem(), Script);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Declaration strings.
+
+namespace {
+
+// Reads a declaration string with the lexer in its default settings.
+class TDeclarationReader {
+public:
+  explicit TDeclarationReader(const String& Text) { lexer_.SetSource(Text); }
+
+  bool AtEnd() {
+    lexer_.SkipBlanksAndComments();
+    return lexer_.GetPosition() > lexer_.GetSourceSize();
+  }
+  // The punctuation character that comes next, without taking it; '\0' for anything else.
+  char Peek() {
+    lexer_.SkipBlanksAndComments();
+    Integer at = lexer_.GetPosition();
+    String token = lexer_.ReadPunctuation();
+    lexer_.MoveTo(at);
+    return token.empty() ? '\0' : token[0];
+  }
+  // Takes one punctuation character; false when none stands there.
+  bool Skip() {
+    lexer_.SkipBlanksAndComments();
+    return !lexer_.ReadPunctuation().empty();
+  }
+  String Identifier() { return lexer_.ReadIdentifier(); }
+  String Number() { return lexer_.ReadNumberToken(); }
+  String Quoted() { return lexer_.ReadStringToken(); }
+
+private:
+  TznParser lexer_;
+};
+
+Variant DefaultValue(TDeclarationReader& R, TznScript* Script) {
+  String text = R.Quoted();
+  if (!text.empty()) return LiteralToVariant(text);
+  bool negative = R.Peek() == '-';
+  if (negative) R.Skip();
+  text = R.Number();
+  if (!text.empty()) return negative ? VarNeg(LiteralToVariant(text)) : LiteralToVariant(text);
+  String name = R.Identifier();
+  TznCustomVariable* symbol = Script ? Script->FindSymbol(name) : nullptr;
+  return symbol ? symbol->GetValue() : Null();
+}
+
+void ParseGroup(TDeclarationReader& R, TznCustomVariable& Symbol, TznScript* Script) {
+  bool byRef = false;
+  std::vector<String> names;
+  while (!R.AtEnd() && R.Peek() != ':') {
+    if (R.Peek() == ',') {
+      R.Skip();
+      continue;
+    }
+    String word = R.Identifier();
+    if (word.empty()) {
+      if (!R.Skip()) break;
+      continue;
+    }
+    if (SameText(word, "var")) byRef = true;
+    else if (!SameText(word, "const")) names.push_back(word);
+  }
+  String type;
+  if (R.Peek() == ':') {
+    R.Skip();
+    type = R.Identifier();
+  }
+  Variant def = Null();
+  if (R.Peek() == '=') {
+    R.Skip();
+    def = DefaultValue(R, Script);
+  }
+  Byte code = TypeCodeOf(type, Script);
+  for (size_t i = 0; i < names.size(); ++i) {
+    bool last = i + 1 == names.size();
+    bool optional = last && !VarIsNull(def);
+    auto* param = new TznParamItem(names[i], code, type, optional, byRef);
+    if (last) {
+      param->SetDefValue(def);
+      param->SetValue(def);
+    }
+    Symbol.Add(param);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<TznCustomVariable> ParseDeclaration(const String& Syntax, TznScript* Script) {
+  TDeclarationReader reader(Syntax);
+  String kind = reader.Identifier();
+  bool macro = LowerCase(kind).rfind("macro", 0) == 0;
+  if (macro) kind = kind.substr(5);
+  bool function = SameText(kind, "function");
+  String name = reader.Identifier();
+  String resultType;
+  if (function) {
+    size_t colon = Syntax.rfind(':');
+    if (colon != String::npos) {
+      String rest = Syntax.substr(colon + 1);
+      resultType = TDeclarationReader(rest).Identifier();
+    }
+  }
+  auto symbol = std::make_unique<TznVariable>(name, TypeCodeOf(resultType, Script), resultType);
+  symbol->SetMacro(macro);
+  if (reader.Peek() == '(') {
+    reader.Skip();
+    while (!reader.AtEnd() && reader.Peek() != ')') {
+      ParseGroup(reader, *symbol, Script);
+      if (reader.Peek() != ';') break;
+      reader.Skip();
+    }
+  }
+  return symbol;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Literals and argument records.
+
+Variant LiteralToVariant(const String& Text) {
+  if (Text.empty()) return Null();
+  if (Text[0] == '\'') return Variant(Text.size() >= 2 ? Text.substr(1, Text.size() - 2) : String());
+  Int64 i;
+  if (TryStrToInt64(Text, i)) {
+    if (i > 2147483647 || i < -2147483647 - 1) return Variant(i);
+    return Variant(static_cast<Integer>(i));
+  }
+  String text = Text;
+  char separator = FormatSettings.DecimalSeparator;
+  if (separator != '.') {
+    size_t dot = text.find('.');
+    if (dot != String::npos) text[dot] = separator;
+  }
+  return Variant(StrToFloat(text));
+}
+
+Variant VarRecToVariant(const FormatArg& Arg) {
+  switch (Arg.GetKind()) {
+    case FormatArg::Kind::Integer:
+    case FormatArg::Kind::Int64: return Variant(Arg.GetIntValue());
+    case FormatArg::Kind::Char: return Variant(String(1, Arg.GetCharValue()));
+    case FormatArg::Kind::Double: return Variant(Arg.GetDoubleValue());
+    case FormatArg::Kind::String: return Variant(String(Arg.GetText()));
+    default: return Null();
+  }
+}
+
+TznVarRecs::TznVarRecs(const Variant& Array) {
+  if (!VarIsArray(Array)) throw EznScriptError("Format needs an array of arguments");
+  Integer low = VarArrayLowBound(Array, 1), high = VarArrayHighBound(Array, 1);
+  texts_.reserve(static_cast<size_t>(high - low + 1));
+  for (Integer i = low; i <= high; ++i) {
+    const Variant& v = Array.GetElement({i});
+    switch (v.GetVType()) {
+      case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
+      case varLongWord:
+        args_.emplace_back(static_cast<long long>(v.AsInt64()));
+        break;
+      case varInt64:
+        args_.emplace_back(static_cast<long long>(v.AsInt64()));
+        break;
+      case varSingle: case varDouble: case varCurrency: case varDate:
+        args_.emplace_back(v.AsDouble());
+        break;
+      case varString: case varOleStr:
+        texts_.push_back(v.AsString());
+        args_.emplace_back(texts_.back());
+        break;
+      case varBoolean:
+        // Format has no directive for truth values; %d shows them as the platform's numbers.
+        args_.emplace_back(v.AsBoolean() ? -1 : 0);
+        break;
+      default:
+        args_.emplace_back(0);
+        break;
+    }
+  }
+}
+
+std::vector<String> SplitCommaList(const String& Text) {
+  std::vector<String> result;
+  size_t start = 0;
+  while (true) {
+    size_t comma = Text.find(',', start);
+    String item = Trim(Text.substr(start, comma == String::npos ? String::npos : comma - start));
+    if (!item.empty()) result.push_back(item);
+    if (comma == String::npos) return result;
+    start = comma + 1;
+  }
+}
+
+TPoint ParsePosition(const String& Text) {
+  if (Text.empty()) return TPoint{0, 0};
+  size_t colon = Text.find(':');
+  if (colon == String::npos) throw EConvertError("'" + Text + "' is not a valid position");
+  return TPoint{StrToInt(Text.substr(colon + 1)), StrToInt(Text.substr(0, colon))};
+}

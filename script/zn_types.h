@@ -1,0 +1,77 @@
+#pragma once
+// The compile-time type codes of the script engine, the compatibility rule the builder and the
+// expression type check apply, declaration strings ("function Copy(s: String; from, count:
+// Integer): String") turned into callable symbols, and the conversions of literal texts and
+// argument lists.
+
+#include <memory>
+#include <vector>
+
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Types.h"
+#include "platform/rtl/Variant.h"
+
+class TznScript;
+class TznCustomVariable;
+
+// Type codes, one byte in every symbol.
+constexpr Byte ztInteger = 0;
+constexpr Byte ztBoolean = 1;
+constexpr Byte ztFloat = 2;      // floating point, dates and times
+constexpr Byte ztChar = 3;
+constexpr Byte ztString = 4;
+constexpr Byte ztClass = 5;      // the type name is the class name
+constexpr Byte ztArray = 6;
+constexpr Byte ztVariant = 7;
+constexpr Byte ztEnum = 8;       // enumeration or set; the type name is its name
+constexpr Byte ztConstructor = 9;  // only as the result type of a class's Create
+
+// A type name is carried with at most this many characters.
+constexpr size_t kMaxTypeNameLength = 32;
+
+// The pair the compatibility rule compares: a type code and, for classes and enumerations, the
+// type's name.
+struct TznTypedItem {
+  Byte TypeCode = ztVariant;
+  String TypeName;
+};
+
+// The code of the symbol the name finds in Script; a class (5) when no symbol has that name.
+Byte TypeCodeOf(const String& TypeName, TznScript* Script);
+// Both must be declared classes; true when Name is BaseName or inherits from it.
+bool IsDescendantClass(const String& BaseName, const String& Name, TznScript* Script);
+// Whether a value of B may be used where A is expected (A is the target or the left operand).
+bool TypesCompatible(const TznTypedItem& A, const TznTypedItem& B, TznScript* Script);
+// TypesCompatible, except that an Integer variable refuses a Float expression.
+bool VariableAcceptsExpression(const TznCustomVariable* Variable, const TznCustomVariable* Expression,
+                               TznScript* Script);
+
+// A new symbol carrying the name, result type, IsMacro and the parameters of Syntax; the caller
+// takes the parameters over. Declaration strings come from binding modules and are trusted.
+std::unique_ptr<TznCustomVariable> ParseDeclaration(const String& Syntax, TznScript* Script);
+
+// Null for "", the text between the quotes of a quoted text, a 32-bit integer (64-bit above
+// 2147483647), otherwise a float read with "." or the locale's decimal separator.
+Variant LiteralToVariant(const String& Text);
+
+// One argument of the platform's Format as a Variant.
+Variant VarRecToVariant(const FormatArg& Arg);
+
+// The elements of a one-dimensional Variant array as Format's arguments. The records refer to
+// texts held here, so the holder lives as long as the records are used. Strings are passed
+// whole: a long argument is not cut.
+class TznVarRecs {
+public:
+  explicit TznVarRecs(const Variant& Array);
+  std::span<const FormatArg> GetArgs() const { return args_; }
+
+private:
+  std::vector<String> texts_;
+  std::vector<FormatArg> args_;
+};
+
+// The blank-trimmed, non-empty items of a comma-separated list ("a, b,c").
+std::vector<String> SplitCommaList(const String& Text);
+
+// "line:col" as (col, line); "" as (0, 0); EConvertError on anything else.
+TPoint ParsePosition(const String& Text);

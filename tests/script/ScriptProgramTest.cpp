@@ -1,0 +1,137 @@
+#include "ScriptRuntimeFixture.h"
+
+#include "platform/classes/Classes.h"
+#include "platform/classes/DataModule.h"
+#include "platform/testing/TempFolder.h"
+#include "script/zn_imessages.h"
+
+namespace {
+
+// Whole PascalScript programs over the binding modules, compiled and run through TznScript.
+class ScriptProgramTest : public ScriptClassTest {
+protected:
+  Variant Value(const String& Name) { return Script->FindSymbol(Name)->GetValue(); }
+};
+
+TEST_F(ScriptProgramTest, WithReachesMembersOfItsSubjectThroughHiddenVariables) {
+  ASSERT_TRUE(Compile("var L, M: TStringList; c: Integer;\nbegin\n"
+                      "  L := TStringList.Create;\n  M := TStringList.Create;\n"
+                      "  with L, M do begin Add('a'); Add('b'); c := Count end;\n"
+                      "  with L do c := c * 10 + Count;\nend."))
+      << Script->ErrorMsg << " at " << Script->ErrorPos;
+  Script->RunProgram();
+  // Inside the with, names go to the innermost subject first.
+  EXPECT_EQ(Value("c"), V(20));
+  EXPECT_NE(Script->FindLocalSymbol("0"), nullptr);
+  EXPECT_NE(Script->FindLocalSymbol("1"), nullptr);
+}
+
+TEST_F(ScriptProgramTest, AVariantSubjectIsBoundWhenTheStatementRuns) {
+  ASSERT_TRUE(Compile("var V: Variant; n: Integer;\nbegin\n  V := TStringList.Create;\n"
+                      "  V.Add('x'); V.Add('y');\n  n := V.Count;\n  with V do n := n + Count;\nend."))
+      << Script->ErrorMsg << " at " << Script->ErrorPos;
+  Script->RunProgram();
+  EXPECT_EQ(Value("n"), V(4));
+  // A member of a Variant that holds no object when the statement runs is an error.
+  ASSERT_TRUE(Compile("var V: Variant;\nbegin\n  V.Add('x');\nend."));
+  EXPECT_RAISES(Script->RunProgram(), Exception, SClassRequired);
+}
+
+TEST_F(ScriptProgramTest, UnitsComeFromTheHostOrFromItsFoldersOnly) {
+  TTempFolder folder;
+  String unit = "function Half(x: Integer): Integer;\nbegin\n  Result := x div 2;\nend;\n\nbegin\nend.";
+  {
+    TFileStream file(folder.Path("half.pas"), fmCreate);
+    file.WriteBuffer(unit.data(), static_cast<Integer>(unit.size()));
+  }
+  Script->SetUnitFolders({folder.GetName()});
+  ASSERT_TRUE(Compile("uses 'half.pas';\nvar n: Integer;\nbegin\n  n := Half(10);\nend."))
+      << Script->ErrorMsg << " at " << Script->ErrorPos;
+  Script->RunProgram();
+  EXPECT_EQ(Value("n"), V(5));
+  // A unit outside the allowed folders is not read.
+  EXPECT_FALSE(Compile("uses '../half.pas';\nbegin\nend."));
+  EXPECT_EQ(Script->ErrorMsg, "Unit '../half.pas' not found");
+  Script->SetUnitFolders({});
+  EXPECT_FALSE(Compile("uses 'half.pas';\nbegin\nend."));
+  // The host's own text wins.
+  Script->OnGetUnit = [](TznScript*, const String& Name, String& Text) {
+    Text = "const Answer = 42;\nbegin\nend.";
+  };
+  ASSERT_TRUE(Compile("uses 'answer';\nvar n: Integer;\nbegin\n  n := Answer;\nend."))
+      << Script->ErrorMsg << " at " << Script->ErrorPos;
+  Script->RunProgram();
+  EXPECT_EQ(Value("n"), V(42));
+}
+
+TEST_F(ScriptProgramTest, PublishedPropertiesOfHostComponents) {
+  Script->SetOwnerTag(kModuleOwnerTag);
+  TznClassVariable* cls = Script->DeclareClass(TComponent::StaticClass(), "");
+  Script->SetOwnerTag(0);
+  ASSERT_NE(cls, nullptr);
+  ASSERT_NE(cls->FindMember("Tag"), nullptr);
+  TComponent owner(nullptr);
+  owner.SetName("Owner1");
+  Script->SetOwnerTag(kModuleOwnerTag);  // the host's object stays when the program is cleared
+  Script->DeclareObject("C", &owner);
+  Script->SetOwnerTag(0);
+  ASSERT_TRUE(Compile("var s: String;\nbegin\n  C.Tag := C.Tag + 5;\n  s := C.Name;\nend."))
+      << Script->ErrorMsg << " at " << Script->ErrorPos;
+  owner.SetTag(2);
+  Script->RunProgram();
+  EXPECT_EQ(owner.GetTag(), 7);
+  EXPECT_EQ(Value("s"), V("Owner1"));
+  Script->ClearProgram();
+}
+
+TEST_F(ScriptProgramTest, EveryStatementReportsItsLineToTheHost) {
+  std::vector<String> lines;
+  Script->OnRunLine = [&](TznScript*, const String& Unit, const String& Pos) { lines.push_back(Pos); };
+  ASSERT_TRUE(Compile("var s: String;\nbegin\n  s := 'abc';\n  s[2] := 'X';\nend."));
+  Script->RunProgram();
+  EXPECT_EQ(lines, (std::vector<String>{"3:3", "4:3"}));
+  EXPECT_EQ(Value("s"), V("aXc"));
+}
+
+}  // namespace
+
+namespace {
+
+// A call used to start with the locals and Result the previous call left behind.
+TEST_F(ScriptProgramTest, EveryCallStartsWithFreshLocals) {
+  ASSERT_TRUE(Compile("var a, b: Variant; c, d: Integer;\n"
+                      "function Maybe(give: Boolean): Variant;\nbegin\n  if give then Result := 1;\nend;\n\n"
+                      "function Count: Integer;\nvar n: Integer;\nbegin\n  n := n + 1;\n  Result := n;\nend;\n\n"
+                      "begin\n  a := Maybe(True);\n  b := Maybe(False);\n  c := Count;\n  d := Count;\nend."))
+      << Script->ErrorMsg << " at " << Script->ErrorPos;
+  Script->RunProgram();
+  EXPECT_EQ(Value("a"), V(1));
+  EXPECT_TRUE(VarIsNull(Value("b")));
+  EXPECT_EQ(Value("c"), V(1));
+  EXPECT_EQ(Value("d"), V(1));
+}
+
+TEST_F(ScriptProgramTest, AComponentAndWhatItOwnsAreDeclared) {
+  TDataModule module(nullptr);
+  module.SetName("Data1");
+  auto* child = new TComponent(&module);
+  child->SetName("Child1");
+  child->SetTag(9);
+  Script->SetOwnerTag(kModuleOwnerTag);
+  Script->DeclareClass(TComponent::StaticClass(), "");
+  Script->DeclareClass(TDataModule::StaticClass(), "TComponent");
+  Script->SetOwnerTag(0);
+  // A component that is no form or data module, of an undeclared class, is left out.
+  TznScript plain(nullptr);
+  plain.SetName("Plain");
+  Script->DeclareComponent(&plain);
+  EXPECT_EQ(Script->FindSymbol("Plain"), nullptr);
+  Script->SetOwnerTag(kModuleOwnerTag);  // the host's declarations outlive each compile
+  Script->DeclareComponent(&module);
+  Script->SetOwnerTag(0);
+  ASSERT_TRUE(Compile("var t: Integer;\nbegin\n  t := Data1.Child1.Tag;\nend.")) << Script->ErrorMsg;
+  Script->RunProgram();
+  EXPECT_EQ(Value("t"), Variant(Int64(9)));
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+#include "ScriptRuntimeFixture.h"
+
+namespace {
+
+TEST_F(ScriptRuntimeTest, TypesCompatibleFollowsTheTargetsCode) {
+  struct Case {
+    Byte A, B;
+    bool Compatible;
+  } cases[] = {
+      {ztInteger, ztFloat, true},  {ztInteger, ztEnum, true},    {ztInteger, ztString, false},
+      {ztBoolean, ztInteger, false}, {ztBoolean, ztVariant, true}, {ztFloat, ztInteger, true},
+      {ztFloat, ztBoolean, false}, {ztString, ztChar, true},     {ztChar, ztInteger, false},
+      {ztArray, ztArray, true},    {ztArray, ztString, false},   {ztVariant, ztClass, true},
+      {ztEnum, ztInteger, true},   {ztEnum, ztFloat, false},     {ztConstructor, ztVariant, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TypesCompatible({c.A, ""}, {c.B, ""}, Script.get()), c.Compatible)
+        << int(c.A) << " <- " << int(c.B);
+  EXPECT_TRUE(TypesCompatible({ztEnum, "TAlign"}, {ztEnum, "talign"}, Script.get()));
+  EXPECT_FALSE(TypesCompatible({ztEnum, "TAlign"}, {ztEnum, "TColor"}, Script.get()));
+}
+
+TEST_F(ScriptRuntimeTest, AnIntegerVariableRefusesAFloatExpression) {
+  TznVariable i("i", ztInteger, ""), f("f", ztFloat, "");
+  EXPECT_TRUE(TypesCompatible(i.GetTypedItem(), f.GetTypedItem(), Script.get()));
+  EXPECT_FALSE(VariableAcceptsExpression(&i, &f, Script.get()));
+  EXPECT_TRUE(VariableAcceptsExpression(&f, &i, Script.get()));
+}
+
+TEST_F(ScriptRuntimeTest, DeclarationStringsGiveParametersDefaultsAndResult) {
+  auto pos = ParseDeclaration("function Pos(substr, s: String): Integer", Script.get());
+  EXPECT_EQ(pos->GetName(), "Pos");
+  EXPECT_EQ(pos->GetTypeCode(), ztInteger);
+  ASSERT_EQ(pos->GetCount(), 2);
+  EXPECT_EQ(pos->RequiredParamCount(), 2);
+  EXPECT_EQ(pos->GetParam(1)->GetTypeCode(), ztString);
+
+  auto inc = ParseDeclaration("procedure Inc(var i: Integer; incr: Integer = 1)", Script.get());
+  ASSERT_EQ(inc->GetCount(), 2);
+  EXPECT_TRUE(inc->GetParam(0)->IsVarParam());
+  EXPECT_FALSE(inc->GetParam(0)->IsOptional());
+  EXPECT_TRUE(inc->GetParam(1)->IsOptional());
+  EXPECT_EQ(inc->GetParam(1)->GetDefValue(), Variant(1));
+
+  auto save = ParseDeclaration("procedure SaveToStream(Stream: TStream; SaveChildren: Boolean = True)",
+                               Script.get());
+  EXPECT_EQ(save->GetParam(0)->GetTypeCode(), ztClass);
+  EXPECT_TRUE(save->GetParam(1)->IsOptional());
+  EXPECT_EQ(save->GetParam(1)->GetDefValue(), Variant(true));
+
+  auto sum = ParseDeclaration("macrofunction SUM(Expr: Variant; Band: Variant = 0; Flags: Integer = 0): Variant",
+                              Script.get());
+  EXPECT_TRUE(sum->IsMacro());
+  EXPECT_EQ(sum->GetName(), "SUM");
+  EXPECT_EQ(sum->GetTypeCode(), ztVariant);
+  EXPECT_EQ(sum->RequiredParamCount(), 1);
+
+  auto group = ParseDeclaration("function F(a, b: Integer = -2; const s: String = 'x'): Boolean", Script.get());
+  ASSERT_EQ(group->GetCount(), 3);
+  EXPECT_FALSE(group->GetParam(0)->IsOptional());
+  EXPECT_TRUE(group->GetParam(1)->IsOptional());
+  EXPECT_EQ(group->GetParam(1)->GetDefValue(), Variant(-2));
+  EXPECT_EQ(group->GetParam(2)->GetDefValue(), V("x"));
+}
+
+TEST_F(ScriptRuntimeTest, LiteralsBecomeVariantsOfTheirKind) {
+  FormatSettings.DecimalSeparator = ',';
+  EXPECT_TRUE(VarIsNull(LiteralToVariant("")));
+  EXPECT_EQ(LiteralToVariant("12").GetVType(), varInteger);
+  EXPECT_EQ(LiteralToVariant("2147483647").GetVType(), varInteger);
+  Variant big = LiteralToVariant("2147483648");
+  EXPECT_EQ(big.GetVType(), varInt64);
+  EXPECT_EQ(big.AsInt64(), 2147483648LL);
+  Variant f = LiteralToVariant("1.5");
+  EXPECT_EQ(f.GetVType(), varDouble);
+  EXPECT_DOUBLE_EQ(f.AsDouble(), 1.5);
+  EXPECT_EQ(LiteralToVariant("'it''s'"), V("it''s"));
+  EXPECT_EQ(LiteralToVariant("$1F"), V(31));
+  EXPECT_RAISES(LiteralToVariant("1x"), EConvertError, "'1x' is not a valid floating point value");
+}
+
+TEST_F(ScriptRuntimeTest, PositionsAreColumnAndLine) {
+  EXPECT_EQ(ParsePosition("3:14"), TPoint(14, 3));
+  EXPECT_EQ(ParsePosition(""), TPoint(0, 0));
+  EXPECT_RAISES(ParsePosition("3:x"), EConvertError, "'x' is not a valid integer value");
+}
+
+TEST_F(ScriptRuntimeTest, FormatArgumentsAreNotCutAndBadFormatsAreErrors) {
+  String longText(300, 'a');
+  TznVarRecs args(VarArrayOf({Variant(longText), V(7)}));
+  EXPECT_EQ(Format("%s-%d", args.GetArgs(), FormatSettings), longText + "-7");
+  EXPECT_EQ(VarRecToVariant(args.GetArgs()[1]), V(7));
+  TznVarRecs wrong(VarArrayOf({V("x")}));
+  EXPECT_RAISES(Format("%d", wrong.GetArgs(), FormatSettings), EConvertError,
+                "Format '%d' invalid or incompatible with argument");
+}
+
+}  // namespace
