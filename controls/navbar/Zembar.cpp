@@ -138,6 +138,7 @@ void TZembar::DescribeMessages(TMessageMapBuilder<TZembar>& M) {
   M.On<&TZembar::CMMouseLeave>(CM_MOUSELEAVE);
   M.On<&TZembar::CMDialogChar>(CM_DIALOGCHAR);
   M.On<&TZembar::CMHintShow>(CM_HINTSHOW);
+  M.On<&TZembar::CNNotify>(CN_NOTIFY);
   M.On<&TZembar::CMDesignHitTest>(CM_DESIGNHITTEST);
   M.On<&TZembar::WMNCButtonDown>(WM_NCLBUTTONDOWN);
   M.On<&TZembar::WMNCButtonDown>(WM_NCRBUTTONDOWN);

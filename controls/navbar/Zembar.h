@@ -731,6 +731,7 @@ protected:
   void KeyDown(Word& Key, TShiftState Shift) override;
   void CMDialogChar(TMessage& Message);
   void CMHintShow(TMessage& Message);
+  void CNNotify(TMessage& Message);
   // A form designer asks whether the bar takes a mouse message: it never does, but it tracks the
   // mouse and acts on a left press itself.
   void CMDesignHitTest(TMessage& Message);

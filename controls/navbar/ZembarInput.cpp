@@ -280,6 +280,16 @@ void TZembar::CMHintShow(TMessage& Message) {
   Message.Result = 0;
 }
 
+// A list-view info tip reflected to the bar asks for the application's hint where the mouse is.
+void TZembar::CNNotify(TMessage& Message) {
+  auto* header = reinterpret_cast<const NMHDR*>(Message.LParam);
+  if (!header || (header->code != LVN_GETINFOTIPA && header->code != LVN_GETINFOTIPW))
+    return InheritedMessage<TZembar>(Message);
+  TPoint cursor;
+  GetCursorPos(&cursor);
+  if (Application) Application->ActivateHint(cursor);
+}
+
 // The bar's own context event names what is under the mouse: a button, a header, or the bar.
 void TZembar::DoContextPopup(const TPoint& MousePos, bool& Handled) {
   if (IsDesigning()) return;

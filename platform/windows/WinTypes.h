@@ -445,6 +445,8 @@ inline constexpr int
   NM_FIRST = 0, NM_OUTOFMEMORY = -1, NM_CLICK = -2, NM_DBLCLK = -3, NM_RETURN = -4,
   NM_RCLICK = -5, NM_RDBLCLK = -6, NM_SETFOCUS = -7, NM_KILLFOCUS = -8, NM_CUSTOMDRAW = -12,
   NM_HOVER = -13;
+// List-view notifications; only the info-tip request is reflected to controls that show hints.
+inline constexpr int LVN_FIRST = -100, LVN_GETINFOTIPA = LVN_FIRST - 57, LVN_GETINFOTIPW = LVN_FIRST - 58;
 
 // ==== Records ======================================================================================
 struct MSG {
