@@ -23,7 +23,17 @@ protected:
                                            << Source;
     Script->RunProgram();
   }
-  Variant Value(const String& Name) { return Script->FindSymbol(Name)->GetValue(); }
+  Variant Value(const String& Name) {
+    TznCustomVariable* symbol = Script->FindSymbol(Name);
+    if (!symbol) ADD_FAILURE() << Name << " is not declared";
+    return symbol ? symbol->GetValue() : Null();
+  }
+  // A string variable declared by the host, kept when the program is cleared.
+  void DeclareHostVariable(const String& Name) {
+    Script->SetOwnerTag(kModuleOwnerTag);
+    Script->DeclareVariable(Name, "String", Variant(String()))->SetValue(Variant(String()));
+    Script->SetOwnerTag(0);
+  }
   String Text(const String& Name) { return VarToStr(Value(Name)); }
   // A path in the test's folder, quoted as a script string.
   String Quoted(const String& Name) { return "'" + Folder.Path(Name) + "'"; }
