@@ -2,6 +2,8 @@
 
 #include "script/zn_bindings.h"
 #include "script/zn_iclassesrtti.h"
+#include "script/zn_idialogsrtti.h"
+#include "script/zn_igraphicsrtti.h"
 #include "script/zn_iinirtti.h"
 
 namespace {
@@ -9,6 +11,8 @@ namespace {
 const TznRTTIModuleClass kHostModules[] = {
     &CreateModule<zn_iinirtti::TFunctions>,
     &CreateModule<zn_iclassesrtti::TFunctions>,
+    &CreateModule<zn_idialogsrtti::TFunctions>,
+    &CreateModule<zn_igraphicsrtti::TFunctions>,
 };
 
 }  // namespace

@@ -14,6 +14,19 @@ inline Int64 Int64Arg(TznMethodHelper* Caller, Integer Index) { return Arg(Calle
 inline double FloatArg(TznMethodHelper* Caller, Integer Index) { return Arg(Caller, Index).AsDouble(); }
 inline bool BoolArg(TznMethodHelper* Caller, Integer Index) { return Arg(Caller, Index).AsBoolean(); }
 
+// A set value as its bits: a script's set constructor gives the array of its elements' bits, a
+// set stored in a variable may be the integer itself.
+inline Int64 SetArg(TznMethodHelper* Caller, Integer Index) {
+  Variant v = Arg(Caller, Index);
+  if (!VarIsArray(v)) return v.AsInt64();
+  Int64 bits = 0;
+  for (Integer i = VarArrayLowBound(v, 1); i <= VarArrayHighBound(v, 1); ++i) {
+    Variant element = v.GetElement({i});
+    if (!VarIsNull(element)) bits |= element.AsInt64();
+  }
+  return bits;
+}
+
 // The object a value names, as T: nullptr for nil; an object of another class is a script error.
 template <class T> T* ObjectAs(const Variant& Value, const char* What) {
   TObject* obj = TznObjectTable::ToObject(Value);
