@@ -3,6 +3,7 @@
 #include "script/zn_bindings.h"
 #include "script/zn_iclassesrtti.h"
 #include "script/zn_idialogsrtti.h"
+#include "script/zn_iformsrtti.h"
 #include "script/zn_igraphicsrtti.h"
 #include "script/zn_iinirtti.h"
 
@@ -13,6 +14,7 @@ const TznRTTIModuleClass kHostModules[] = {
     &CreateModule<zn_iclassesrtti::TFunctions>,
     &CreateModule<zn_idialogsrtti::TFunctions>,
     &CreateModule<zn_igraphicsrtti::TFunctions>,
+    &CreateModule<zn_iformsrtti::TFunctions>,
 };
 
 }  // namespace
