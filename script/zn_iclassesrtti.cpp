@@ -22,11 +22,6 @@ namespace zn_iclassesrtti {
 
 namespace {
 
-struct TConstant {
-  const char* Name;
-  Integer Value;
-};
-
 constexpr TConstant kConstants[] = {
     {"fmCreate", 65535},        {"fmOpenRead", 0},        {"fmOpenWrite", 1},
     {"fmOpenReadWrite", 2},     {"fmShareExclusive", 16}, {"fmShareDenyWrite", 32},

@@ -11,11 +11,6 @@ namespace zn_idialogsrtti {
 
 namespace {
 
-struct TNames {
-  const char* Type;
-  const char* Names;
-};
-
 constexpr TNames kSets[] = {
     {"TOpenOptions",
      "ofReadOnly, ofOverwritePrompt, ofHideReadOnly,ofNoChangeDir, ofShowHelp, ofNoValidate, "

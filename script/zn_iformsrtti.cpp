@@ -14,11 +14,6 @@ namespace zn_iformsrtti {
 
 namespace {
 
-struct TConstant {
-  const char* Name;
-  Integer Value;
-};
-
 constexpr TConstant kConstants[] = {
     {"mrNone", 0}, {"mrOk", 1}, {"mrCancel", 2}, {"mrAbort", 3}, {"mrRetry", 4}, {"mrIgnore", 5},
     {"mrYes", 6}, {"mrNo", 7}, {"mrAll", 8}, {"mrNoToAll", 9}, {"mrYesToAll", 10},
@@ -40,11 +35,6 @@ constexpr TConstant kConstants[] = {
     {"VK_F1", 112}, {"VK_F3", 114}, {"VK_F4", 115}, {"VK_F5", 116}, {"VK_F6", 117}, {"VK_F7", 118},
     {"VK_F8", 119}, {"VK_F9", 120}, {"VK_F10", 121}, {"VK_F11", 122}, {"VK_F12", 123},
     {"VK_NUMLOCK", 144}, {"VK_SCROLL", 145},
-};
-
-struct TNames {
-  const char* Type;
-  const char* Names;
 };
 
 constexpr TNames kSets[] = {

@@ -11,11 +11,6 @@ namespace zn_igraphicsrtti {
 
 namespace {
 
-struct TNames {
-  const char* Type;
-  const char* Names;
-};
-
 constexpr TNames kEnums[] = {
     {"TFontPitch", "fpDefault, fpVariable, fpFixed"},
     {"TPenStyle", "psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame"},

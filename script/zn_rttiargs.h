@@ -7,6 +7,17 @@
 
 namespace zn_rtti {
 
+// Tables of a module's declarations: enumeration and set types with their names, and integer
+// constants.
+struct TNames {
+  const char* Type;
+  const char* Names;
+};
+struct TConstant {
+  const char* Name;
+  Integer Value;
+};
+
 inline Variant Arg(TznMethodHelper* Caller, Integer Index) { return Caller->GetParamValue(Index); }
 inline String StrArg(TznMethodHelper* Caller, Integer Index) { return VarToStr(Arg(Caller, Index)); }
 inline Integer IntArg(TznMethodHelper* Caller, Integer Index) { return Arg(Caller, Index).AsInteger(); }
