@@ -1,0 +1,126 @@
+#include "BindFixture.h"
+
+#include "platform/classes/Classes.h"
+#include "platform/rtl/Streams.h"
+
+namespace {
+
+using BindClassesTest = BindTest;
+
+TEST_F(BindClassesTest, EachLanguageFillsAStringListAndAStream) {
+  struct Case {
+    const char* Language;
+    const char* Source;
+  } cases[] = {
+      {"PascalScript", "var L: TStringList; S: TMemoryStream; t: String; n: Integer;\nbegin\n"
+                       "  L := TStringList.Create;\n  L.Add('b'); L.Add('a');\n  L.Sorted := True;\n"
+                       "  S := TMemoryStream.Create;\n  S.Write(L.CommaText, 100);\n"
+                       "  S.Position := 0;\n  n := S.Read(t, 100);\n"
+                       "  Out := t + ':' + IntToStr(n) + ':' + IntToStr(L.Count);\n"
+                       "  S.Free; L.Free;\nend."},
+      {"C++Script", "TStringList L; TMemoryStream S; string t; int n;\n{\n"
+                    "  L = new TStringList;\n  L.Add(\"b\"); L.Add(\"a\");\n  L.Sorted = true;\n"
+                    "  S = new TMemoryStream;\n  S.Write(L.CommaText, 100);\n"
+                    "  S.Position = 0;\n  n = S.Read(t, 100);\n"
+                    "  Out = t + \":\" + IntToStr(n) + \":\" + IntToStr(L.Count);\n"
+                    "  S.Free; L.Free;\n}"},
+      {"BasicScript", "Dim L, S, t, n\nSet L = New TStringList\nL.Add(\"b\")\nL.Add(\"a\")\n"
+                      "L.Sorted = True\nSet S = New TMemoryStream\nS.Write(L.CommaText, 100)\n"
+                      "S.Position = 0\nt = \"\"\nn = S.Read(t, 100)\n"
+                      "Out = t & \":\" & IntToStr(n) & \":\" & IntToStr(L.Count)\nS.Free\nL.Free\n"},
+      {"JScript", "var L, S, t, n;\nL = new TStringList;\nL.Add(\"b\"); L.Add(\"a\");\n"
+                  "L.Sorted = true;\nS = new TMemoryStream;\nS.Write(L.CommaText, 100);\n"
+                  "S.Position = 0;\nt = \"\";\nn = S.Read(t, 100);\n"
+                  "Out = t + \":\" + IntToStr(n) + \":\" + IntToStr(L.Count);\nS.Free; L.Free;\n"},
+  };
+  for (const Case& c : cases) {
+    DeclareHostVariable("Out");
+    Run(c.Source, c.Language);
+    // The write took only the three characters the text holds; the read gave them back.
+    EXPECT_EQ(Text("Out"), "a,b:3:2") << c.Language;
+  }
+}
+
+TEST_F(BindClassesTest, StringListMembers) {
+  Run("var L: TStringList; i: Integer; found: Boolean; t, v, n: String;\nbegin\n"
+      "  L := TStringList.Create;\n  L.Add('one=1'); L.Add('two=2');\n  t := L.Text;\n"
+      "  L.Sorted := True;\n  found := L.Find('two=2', i);\n"
+      "  v := L.Values['one'];\n  L.Values['three'] := '3';\n  n := L.Names[0] + L[2];\n"
+      "  L.Free;\nend.");
+  EXPECT_EQ(Text("t"), "one=1\r\ntwo=2\r\n");
+  EXPECT_EQ(Value("found"), Variant(true));
+  EXPECT_EQ(Value("i"), V(2 - 1));
+  EXPECT_EQ(Text("v"), "1");
+  // A sorted list puts the new line in order.
+  EXPECT_EQ(Text("n"), "onetwo=2");
+}
+
+TEST_F(BindClassesTest, StreamCountsAreBoundedByWhatTheStreamAndBufferHold) {
+  Run("var S, D: TMemoryStream; a, b, c: String; r1, r2, w, w0, cp, at: Integer;\nbegin\n"
+      "  S := TMemoryStream.Create;\n  D := TMemoryStream.Create;\n"
+      "  w := S.Write('abcdef', 1000000000);\n  w0 := S.Write('xyz', -5);\n"
+      "  S.Seek(2, soFromBeginning);\n  r1 := S.Read(a, 3);\n  r2 := S.Read(b, 2000000000);\n"
+      "  S.Position := 1;\n  cp := D.CopyFrom(S, 1000);\n  at := S.Position;\n"
+      "  D.Position := 0;\n  D.Read(c, D.Size);\n"
+      "  S.Free; D.Free;\nend.");
+  EXPECT_EQ(Value("w"), V(6));
+  EXPECT_EQ(Value("w0"), V(0));
+  EXPECT_EQ(Value("r1"), V(3));
+  EXPECT_EQ(Text("a"), "cde");
+  // Reading beyond the end returns what was left, in a shorter buffer.
+  EXPECT_EQ(Value("r2"), V(1));
+  EXPECT_EQ(Text("b"), "f");
+  // Copying more than the source holds copies what it holds, whole.
+  EXPECT_EQ(Value("cp"), V(5));
+  EXPECT_EQ(Value("at"), V(6));
+  EXPECT_EQ(Text("c"), "bcdef");
+}
+
+TEST_F(BindClassesTest, BadStreamArgumentsAreScriptErrors) {
+  struct Case {
+    const char* Body;
+    const char* Message;
+  } cases[] = {
+      {"S.Seek(0, 7);", "Invalid seek origin 7"},
+      {"S.CopyFrom(S2, -1);", "Invalid copy count -1"},
+      {"S.CopyFrom(nil, 1);", "TStream expected, not nil"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Compile(String("var S, S2: TMemoryStream;\nbegin\n  S := TMemoryStream.Create;\n"
+                               "  S2 := TMemoryStream.Create;\n  try\n    ") +
+                        c.Body + "\n  finally\n    S.Free; S2.Free;\n  end;\nend."))
+        << Script->ErrorMsg;
+    EXPECT_RAISES(Script->RunProgram(), EznScriptError, c.Message);
+  }
+}
+
+TEST_F(BindClassesTest, FileStreamsListsAndComponents) {
+  Run("var F: TFileStream; L: TList; O, P: TComponent; n, k: Integer; cls: String; same: Boolean;\n"
+      "begin\n"
+      "  F := TFileStream.Create(" + Quoted("out.txt") + ", fmCreate);\n"
+      "  F.Write('hello', 5);\n  F.Free;\n"
+      "  O := TComponent.Create(nil);\n  P := TComponent.Create(O);\n"
+      "  L := TList.Create;\n  L.Add(O); L.Add(P);\n  n := L.Count;\n  k := L.IndexOf(P);\n"
+      "  same := L[1] = P;\n  cls := P.ClassName;\n  same := same and (P.Owner = O);\n"
+      "  L.Free;\n  O.Free;\nend.");
+  EXPECT_EQ(ReadBytes(Folder.Path("out.txt")), "hello");
+  EXPECT_EQ(Value("n"), V(2));
+  EXPECT_EQ(Value("k"), V(1));
+  EXPECT_EQ(Value("same"), Variant(true));
+  EXPECT_EQ(Text("cls"), "TComponent");
+}
+
+TEST_F(BindClassesTest, XmlTreesBuiltSavedAndReadBack) {
+  Run("var D, E: TznXMLDocument; I: TznXMLItem; S: TMemoryStream; t: String; n: Integer;\nbegin\n"
+      "  D := TznXMLDocument.Create;\n  D.Root.Name := 'order';\n"
+      "  I := D.Root.Add;\n  I.Name := 'part';\n  I.Prop['no'] := 'A<1>';\n"
+      "  S := TMemoryStream.Create;\n  D.SaveToStream(S);\n  S.Position := 0;\n"
+      "  E := TznXMLDocument.Create;\n  E.LoadFromStream(S);\n"
+      "  I := E.Root.FindItem('part');\n  t := E.Root.Name + '/' + I.Prop['no'] + '/' + I.Parent.Name;\n"
+      "  n := E.Root.Count + E.Root.Find('part');\n  t := t + '/' + I.Root.Name;\n"
+      "  S.Free; D.Free; E.Free;\nend.");
+  EXPECT_EQ(Text("t"), "order/A<1>/order/order");
+  EXPECT_EQ(Value("n"), V(1));
+}
+
+}  // namespace
