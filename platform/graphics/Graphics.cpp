@@ -434,6 +434,13 @@ void TBrush::SetBitmap(TBitmap* Value) {
 // ==== Canvas ============================================================================================
 VCL_IMPLEMENT_CLASS(TCanvas)
 
+void TCanvas::DescribePublished(TPublishedInfo& P) {
+  P.Property("Brush", &TCanvas::GetBrush, &TCanvas::SetBrush);
+  P.Property("CopyMode", &TCanvas::GetCopyMode, &TCanvas::SetCopyMode).Default(cmSrcCopy);
+  P.Property("Font", &TCanvas::GetFont, &TCanvas::SetFont);
+  P.Property("Pen", &TCanvas::GetPen, &TCanvas::SetPen);
+}
+
 TCanvas::TCanvas()
     : font_(std::make_unique<TFont>()), pen_(std::make_unique<TPen>()),
       brush_(std::make_unique<TBrush>()) {

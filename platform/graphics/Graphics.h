@@ -326,6 +326,8 @@ class TCanvas : public TPersistent {
 public:
   TCanvas();
   ~TCanvas() override;
+  // Brush, CopyMode, Font and Pen: what scripts and other readers of the published table reach.
+  static void DescribePublished(TPublishedInfo& P);
 
   // The DC; asking for it makes it valid (CreateHandle) with the canvas's font, pen and brush
   // selected, so direct GDI calls on it draw with them. Setting it does not take ownership.

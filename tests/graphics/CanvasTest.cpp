@@ -67,6 +67,21 @@ TEST(Canvas, ShapesUseThePenAndBrushInForceAndChangesAreReselected) {
   EXPECT_EQ(c->GetPenPos(), (TPoint{9, 8}));
 }
 
+// What a script reaches by name: the canvas's own brush, pen and font objects and its copy mode.
+TEST(Canvas, ItsBrushPenFontAndCopyModeArePublished) {
+  auto b = Sheet(8, 8);
+  TCanvas* c = b->GetCanvas();
+  EXPECT_EQ(GetObjectProp(c, "Brush"), c->GetBrush());
+  EXPECT_EQ(GetObjectProp(c, "Pen"), c->GetPen());
+  EXPECT_EQ(GetObjectProp(c, "Font"), c->GetFont());
+  EXPECT_EQ(GetOrdProp(c, "CopyMode"), cmSrcCopy);
+  SetOrdProp(GetObjectProp(c, "Brush"), "Color", clBlue);
+  SetOrdProp(c, "CopyMode", cmSrcInvert);
+  EXPECT_EQ(c->GetCopyMode(), cmSrcInvert);
+  c->FillRect(Rect(0, 0, 4, 4));
+  EXPECT_EQ(c->GetPixels(1, 1), clBlue);
+}
+
 TEST(Canvas, TheHandleCarriesThePenBrushAndFontForDirectCalls) {
   auto b = Sheet(20, 10);
   TCanvas* c = b->GetCanvas();
