@@ -52,6 +52,9 @@ public:
   bool ContainsField(TField* Field) const;
   // The owner shows the value again, forgetting what was typed.
   void Reload() { RecordChanged(nullptr); }
+  // Bound or unbound again after the data source or the field name changed behind the link's back
+  // (an owner that points the inherited DataSource itself calls this afterwards).
+  void RefreshUnbound();
 
 protected:
   void ActiveChanged() override;
@@ -67,7 +70,6 @@ protected:
   void SetInEditState(bool Value);
   void ApplyFieldList(const TFieldsArrWub& List);
   void UpdateReadingOrder();
-  void RefreshUnbound();
 
 private:
   void Fire(const TNotifyEvent& Handler) {

@@ -1,0 +1,488 @@
+#include "grid/base/DBCtrlsWub.h"
+
+#include "grid/base/ToolCtrlsWub.h"
+#include "platform/classes/PublishedDescription.h"
+#include "platform/vcl/Forms.h"
+
+VCL_IMPLEMENT_CLASS(TCustomDBEditWub)
+VCL_IMPLEMENT_MESSAGES(TCustomDBEditWub)
+VCL_IMPLEMENT_CLASS(TDBEditWub)
+
+namespace {
+constexpr WideChar KeyBackspace = 8, KeyTab = 9, KeyLineFeed = 10, KeyEnter = 13, KeyCtrlV = 22,
+                   KeyCtrlX = 24, KeyEscape = 27;
+
+bool IsTextField(const TField* Field) {
+  return Field && (Field->GetDataType() == ftString || Field->GetDataType() == ftWideString);
+}
+
+// Sets a flag for the lifetime of the scope, also when it is left by an exception.
+struct TFlagScope {
+  explicit TFlagScope(bool& Flag) : flag(Flag) { flag = true; }
+  ~TFlagScope() { flag = false; }
+  bool& flag;
+};
+}  // namespace
+
+TCustomDBEditWub::TCustomDBEditWub(TComponent* AOwner)
+    : TDataLinkControl(AOwner, std::make_unique<TFieldDataLinkWub>()) {
+  ControlStyle << csCaptureMouse << csReplicatable;
+  TFieldDataLinkWub* link = GetDataLink();
+  link->OwnerControl = this;
+  link->RecordChangedHandler = TNotifyEvent::Bind<&TCustomDBEditWub::LinkRecordChanged>(this);
+  link->EditingChangedHandler = TNotifyEvent::Bind<&TCustomDBEditWub::LinkEditingChanged>(this);
+  link->UpdateDataHandler = TNotifyEvent::Bind<&TCustomDBEditWub::LinkUpdateData>(this);
+  link->ActiveChangedHandler = TNotifyEvent::Bind<&TCustomDBEditWub::LinkActiveChanged>(this);
+  RefreshReadOnlyState();
+}
+
+void TCustomDBEditWub::DescribeMessages(TMessageMapBuilder<TCustomDBEditWub>& M) {
+  M.On<&TCustomDBEditWub::CMEnter>(CM_ENTER)
+      .On<&TCustomDBEditWub::CMExit>(CM_EXIT)
+      .On<&TCustomDBEditWub::CMGetDataLink>(CM_GETDATALINK)
+      .On<&TCustomDBEditWub::CMWantSpecialKey>(CM_WANTSPECIALKEY)
+      .On<&TCustomDBEditWub::CMShowingChanged>(CM_SHOWINGCHANGED)
+      .On<&TCustomDBEditWub::WMGetDlgCode>(WM_GETDLGCODE)
+      .On<&TCustomDBEditWub::WMStartEditing>(WM_PASTE)
+      .On<&TCustomDBEditWub::WMStartEditing>(WM_CUT)
+      .On<&TCustomDBEditWub::WMStartEditing>(WM_UNDO)
+      .On<&TCustomDBEditWub::WMPaint>(WM_PAINT)
+      .On<&TCustomDBEditWub::WMRecreateEditor>(WM_RECREATEEDITOR_WUB);
+}
+
+// ---- properties ----------------------------------------------------------------------------------
+
+void TCustomDBEditWub::SetReadOnly(bool Value) {
+  if (Value == readOnly_) return;
+  readOnly_ = Value;
+  EditingStateChanged();
+}
+
+TAlignment TCustomDBEditWub::GetAlignment() const { return alignmentSet_ ? alignment_ : GetFieldAlignment(); }
+
+void TCustomDBEditWub::SetAlignment(TAlignment Value) {
+  alignmentSet_ = true;
+  if (Value == alignment_) return;
+  alignment_ = Value;
+  if (!GetComponentState().Contains(csLoading)) RecreateWnd();
+}
+
+void TCustomDBEditWub::SetWordWrap(bool Value) {
+  if (Value == wordWrap_) return;
+  wordWrap_ = Value;
+  RecreateWnd();
+}
+
+void TCustomDBEditWub::SetHighlightRequired(bool Value) {
+  if (Value == highlightRequired_) return;
+  highlightRequired_ = Value;
+  Invalidate();
+}
+
+TAlignment TCustomDBEditWub::GetFieldAlignment() const {
+  TField* f = LinkedField();
+  return f ? f->GetAlignment() : taLeftJustify;
+}
+
+String TCustomDBEditWub::GetFieldEditMask() const {
+  TField* f = LinkedField();
+  return f ? f->GetEditMask() : String();
+}
+
+bool TCustomDBEditWub::AcceptsChar(WideChar Key) {
+  TField* f = LinkedField();
+  return !f || f->IsValidChar(Key);
+}
+
+TRect TCustomDBEditWub::GetTextAreaRect() { return GetClientRect(); }
+
+// ---- showing -------------------------------------------------------------------------------------
+
+void TCustomDBEditWub::LinkRecordChanged(TObject*) { FieldDataChanged(); }
+
+String TCustomDBEditWub::ValueText(const Variant& Value) {
+  if (VarIsArray(Value)) return String();
+  try {
+    return VarToStr(Value);
+  } catch (const Exception&) {
+    return String();
+  }
+}
+
+void TCustomDBEditWub::FieldDataChanged() {
+  TFieldDataLinkWub* link = GetDataLink();
+  if (TField* f = LinkedField()) {
+    if (f->GetAlignment() != alignment_) Invalidate();
+    SetEditMask(f->GetEditMask());
+    if (!GetComponentState().Contains(csDesigning) && IsTextField(f) && GetMaxLength() == 0)
+      SetMaxLength(f->GetSize());
+    bool memo = dynamic_cast<TMemoField*>(f) != nullptr;
+    if (focused_ && link->CanModifyValue()) ShowText(memo ? f->GetAsString() : f->GetText());
+    else SetEditText(memo ? f->GetAsString() : f->GetDisplayText());
+  } else {
+    SetEditMask("");
+    SetEditText(IsUnbound() ? ValueText(link->GetUnboundValue()) : String());
+  }
+  RefreshReadOnlyState();
+  SetModified(false);
+}
+
+// A length that came from the field does not outlive the binding; one set by hand stays.
+void TCustomDBEditWub::ClearFieldMaxLength() {
+  if (GetMaxLength() <= 0 || !GetDataSource() || !GetDataSource()->GetDataSet()) return;
+  TField* f = GetDataSource()->GetDataSet()->FindField(GetDataField());
+  if (IsTextField(f) && f->GetSize() == GetMaxLength()) SetMaxLength(0);
+}
+
+void TCustomDBEditWub::SetDataFieldName(const String& Name) {
+  if (!GetComponentState().Contains(csDesigning)) ClearFieldMaxLength();
+  GetDataLink()->SetDataFieldName(Name);
+  Invalidate();
+}
+
+void TCustomDBEditWub::DataSourceChanged() {
+  GetDataLink()->RefreshUnbound();
+  FieldDataChanged();
+  Invalidate();
+}
+
+void TCustomDBEditWub::SetFocusedState(bool Value) {
+  if (Value == focused_) return;
+  focused_ = Value;
+  if (GetAlignment() != taLeftJustify && !IsMasked()) Invalidate();
+  GetDataLink()->Reload();
+}
+
+void TCustomDBEditWub::RefreshReadOnlyState() {
+  bool readOnly = readOnly_;
+  if (!readOnly) {
+    readOnly = !GetDataLink()->GetInEditState();
+    TDataSet* ds = GetDataLink()->GetDataSet();
+    if (readOnly && OnUpdateData && ds && ds->GetState() == dsInsert) readOnly = false;
+  }
+  if (!readOnly && holderInterface_) readOnly = !holderInterface_->HolderAllowsEditing(this);
+  TCustomEdit::SetReadOnly(readOnly);
+}
+
+// ---- writing and posting -------------------------------------------------------------------------
+
+void TCustomDBEditWub::PrepareBoundWrite() {
+  TDataSet* ds = GetDataSource() ? GetDataSource()->GetDataSet() : nullptr;
+  if (!ds || !LinkedField())
+    throw EDatabaseError((GetName().empty() ? String(ClassName()) : GetName()) +
+                         ": no field to write into (DataSource or DataField '" + GetDataField() +
+                         "' is missing)");
+  ds->Edit();
+}
+
+template <class F> void TCustomDBEditWub::WriteAndPost(F&& Show) {
+  if (!IsUnbound()) PrepareBoundWrite();
+  Show();
+  if (posting_) return;
+  try {
+    PostEditValue();
+  } catch (...) {
+    GetDataLink()->Reload();
+    throw;
+  }
+}
+
+void TCustomDBEditWub::SetText(const String& Value) {
+  if (GetComponentState().Contains(csDesigning) && !IsUnbound()) return;
+  WriteAndPost([&] { ShowText(Value); });
+}
+
+void TCustomDBEditWub::AssignValue(const Variant& Value) {
+  if (GetComponentState().Contains(csDesigning) && !IsUnbound()) return;
+  WriteAndPost([&] { ShowValue(Value); });
+}
+
+void TCustomDBEditWub::PostEditValue() {
+  if (focused_) ValidateEdit();
+  bool handled = false;
+  if (OnUpdateData) {
+    TFlagScope posting(posting_);
+    OnUpdateData(this, handled);
+  }
+  if (!handled) PostValueToField();
+  SetModified(false);
+}
+
+// An unbound editor keeps the text as shown (with a mask's literals); a field gets the text.
+void TCustomDBEditWub::PostValueToField() { GetDataLink()->WriteText(IsUnbound() ? GetEditText() : GetText()); }
+
+void TCustomDBEditWub::Change() {
+  GetDataLink()->MarkModified();
+  SetModified(true);
+  TCustomMaskEdit::Change();
+}
+
+void TCustomDBEditWub::Reset() {
+  GetDataLink()->Reload();
+  SelectAll();
+}
+
+// ---- keys ----------------------------------------------------------------------------------------
+
+void TCustomDBEditWub::KeyDown(Word& Key, TShiftState Shift) {
+  if (holderInterface_) holderInterface_->EditorKeyDown(this, Key, Shift);
+  if (Key == 0) return;
+  TCustomMaskEdit::KeyDown(Key, Shift);
+  if (Key == 0) return;
+  if (Key == 'A' && Shift == TShiftState{ssCtrl}) SelectAll();
+  bool edits = Key == VK_DELETE || (Key == VK_INSERT && Shift.Contains(ssShift)) ||
+               (Key == VK_RETURN && wantReturns_) || (Key == VK_TAB && wantTabs_);
+  if (edits && !readOnly_) GetDataLink()->StartEditing();
+}
+
+void TCustomDBEditWub::KeyPress(WideChar& Key) {
+  if (holderInterface_) holderInterface_->EditorKeyPress(this, Key);
+  if (Key == 0) return;
+  TCustomMaskEdit::KeyPress(Key);
+  if (Key == 0) return;
+  if (!IsUnbound() && LinkedField() && Key > 31 && !AcceptsChar(Key)) {
+    MessageBeep(0);
+    Key = 0;
+    return;
+  }
+  // Every character types: the ideographs too, not only the first 256 code points.
+  bool edits = Key == KeyBackspace || Key == KeyCtrlV || Key == KeyCtrlX || Key >= 32;
+  if (edits) {
+    if (!readOnly_) GetDataLink()->StartEditing();
+  } else if (Key == KeyEscape) {
+    GetDataLink()->Reload();
+    SelectAll();
+    Key = 0;
+  }
+}
+
+void TCustomDBEditWub::KeyUp(Word& Key, TShiftState Shift) {
+  if (holderInterface_) holderInterface_->EditorKeyUp(this, Key, Shift);
+  if (Key != 0) TCustomMaskEdit::KeyUp(Key, Shift);
+}
+
+void TCustomDBEditWub::WMStartEditing(TMessage& Message) {
+  GetDataLink()->StartEditing();
+  InheritedMessage<TCustomDBEditWub>(Message);
+}
+
+void TCustomDBEditWub::WMGetDlgCode(TMessage& Message) {
+  LRESULT code = DLGC_WANTARROWS | DLGC_HASSETSEL | DLGC_WANTCHARS;
+  if (wantTabs_) code |= DLGC_WANTTAB;
+  if (wantReturns_) code |= DLGC_WANTALLKEYS;
+  if (holder_ && holder_->HandleAllocated() &&
+      (SendMessage(holder_->GetHandle(), WM_GETDLGCODE, 0, 0) & DLGC_WANTTAB))
+    code |= DLGC_WANTTAB;
+  Message.Result = code;
+}
+
+void TCustomDBEditWub::CMWantSpecialKey(TMessage& Message) {
+  InheritedMessage<TCustomDBEditWub>(Message);
+  if (Message.WParam == VK_ESCAPE && GetModified()) Message.Result = 1;
+  if (Message.WParam == VK_RETURN && holder_) Message.Result = 1;
+}
+
+// ---- messages ------------------------------------------------------------------------------------
+
+void TCustomDBEditWub::WndProc(TMessage& Message) {
+  if (holderInterface_) {
+    holderInterface_->PreviewEditorMessage(this, Message);
+    if (Message.Result != 0) return;
+    if (Message.Msg == WM_SETFOCUS) {
+      // The holder stays the form's active control while its editor has the keyboard.
+      TCustomForm* form = ::GetParentForm(this);
+      if (form && !form->SetFocusedControl(holder_)) return;
+      Dispatch(Message);
+      return;
+    }
+    if (Message.Msg == WM_LBUTTONDOWN) TurnIntoDoubleClick(Message);
+  }
+  TCustomMaskEdit::WndProc(Message);
+}
+
+// The press that opened the editor and a quick press in it make one double click.
+void TCustomDBEditWub::TurnIntoDoubleClick(TMessage& Message) {
+  TPoint first;
+  Integer time = 0;
+  holderInterface_->TakeLastMouseDown(first, time);
+  TPoint second = ClientToScreen(TPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)));
+  if (time != 0 && IsDoubleClickDistance(first, second, DWORD(GetMessageTime() - time)))
+    Message.Msg = WM_LBUTTONDBLCLK;
+}
+
+void TCustomDBEditWub::DefaultHandler(TMessage& Message) {
+  if (Message.Msg == WM_CHAR) {
+    WideChar c = WideChar(Message.WParam);
+    if ((c == KeyEnter && !wantReturns_) || (c == KeyTab && !wantTabs_) || c == KeyLineFeed) return;
+  }
+  TCustomMaskEdit::DefaultHandler(Message);
+}
+
+void TCustomDBEditWub::CreateParams(TCreateParams& Params) {
+  TCustomMaskEdit::CreateParams(Params);
+  if (!GetPasswordChar()) Params.Style |= ES_MULTILINE;
+  if (wordWrap_) Params.Style &= ~DWORD(ES_AUTOHSCROLL);
+  bool rtl = UseRightToLeftAlignment();
+  TAlignment a = GetAlignment();
+  if (!wordWrap_) {
+    if (rtl) Params.Style |= ES_RIGHT;
+  } else if (a == taCenter) {
+    Params.Style |= ES_CENTER;
+  } else if ((a == taRightJustify) != rtl) {
+    Params.Style |= ES_RIGHT;
+  }
+}
+
+// ---- focus ---------------------------------------------------------------------------------------
+
+void TCustomDBEditWub::CMEnter(TMessage& Message) {
+  SetFocusedState(true);
+  InheritedMessage<TCustomDBEditWub>(Message);
+}
+
+// A value the dataset refuses keeps the focus here, with the text selected, so that it can be
+// corrected.
+void TCustomDBEditWub::CMExit(TMessage& Message) {
+  InheritedMessage<TCustomDBEditWub>(Message);
+  try {
+    GetDataLink()->UpdateRecord();
+  } catch (...) {
+    SelectAll();
+    if (CanFocus()) SetFocus();
+    throw;
+  }
+  SetFocusedState(false);
+}
+
+// ---- painting ------------------------------------------------------------------------------------
+
+bool TCustomDBEditWub::ShouldDrawRequiredMark() {
+  TFieldDataLinkWub* link = GetDataLink();
+  bool draw = false;
+  if (highlightRequired_ && link->IsLinkActive()) {
+    if (IsUnbound()) {
+      draw = VarIsNull(link->GetUnboundValue()) || GetText().empty();
+    } else {
+      TField* f = LinkedField();
+      TDataSetState state = link->GetDataSet()->GetState();
+      draw = (state == dsEdit || state == dsInsert) && f->GetRequired() && f->IsNull();
+    }
+  }
+  if (OnCheckDrawRequiredState) OnCheckDrawRequiredState(this, draw);
+  return draw;
+}
+
+void TCustomDBEditWub::PaintRequiredMark(TCanvas* Canvas) {
+  if (!ShouldDrawRequiredMark()) return;
+  TRect area = GetTextAreaRect();
+  Integer bottom = GetClientHeight() - 1;
+  Canvas->GetPen()->SetColor(TColor(0x0000FF));
+  Canvas->GetPen()->SetStyle(psDot);
+  Canvas->MoveTo(area.Left + 2, bottom);
+  Canvas->LineTo(area.Right - 3, bottom);
+}
+
+// The edit window paints its text; the required mark goes over it.
+void TCustomDBEditWub::WMPaint(TMessage& Message) {
+  InheritedMessage<TCustomDBEditWub>(Message);
+  if (!HandleAllocated()) return;
+  TControlCanvas canvas;
+  canvas.SetControl(this);
+  PaintRequiredMark(&canvas);
+  canvas.FreeHandle();
+}
+
+// ---- hosted in another control -------------------------------------------------------------------
+
+void TCustomDBEditWub::SetInplaceEditHolder(TWinControl* Holder) {
+  if (Holder == holder_) return;
+  auto* holderInterface = dynamic_cast<IInplaceEditHolderWub*>(Holder);
+  // Checked before anything is kept: a refused holder leaves the editor as it was.
+  if (Holder && !holderInterface) throw Exception("InplaceEditHolder have to support IInplaceEditHolderWub interface");
+  if (holder_) holder_->RemoveFreeNotification(this);
+  holder_ = Holder;
+  holderInterface_ = holderInterface;
+  if (holder_) holder_->FreeNotification(this);
+  RefreshReadOnlyState();
+}
+
+void TCustomDBEditWub::Notification(TComponent* AComponent, TOperation Operation) {
+  TDataLinkControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent && AComponent == holder_) {
+    holder_ = nullptr;
+    holderInterface_ = nullptr;
+  }
+}
+
+bool TCustomDBEditWub::GetVisible() const {
+  if (!holder_) return TControl::GetVisible();
+  return HandleAllocated() && IsWindowVisible(handle_);
+}
+
+void TCustomDBEditWub::SetVisible(bool Value) {
+  if (holder_ && !Value) HideInPlace();
+  else TControl::SetVisible(Value);
+}
+
+void TCustomDBEditWub::SetFocus() {
+  if (!holder_) {
+    TCustomMaskEdit::SetFocus();
+    return;
+  }
+  if (HandleAllocated() && IsWindowVisible(GetHandle())) ::SetFocus(GetHandle());
+}
+
+void TCustomDBEditWub::MoveTo(const TRect& Rect) {
+  if (holder_) MoveInPlace(Rect, false);
+  else SetBoundsRect(Rect);
+}
+
+void TCustomDBEditWub::MoveInPlace(const TRect& Rect, bool Redraw) {
+  if (IsRectEmpty(Rect)) {
+    HideInPlace();
+    return;
+  }
+  HandleNeeded();
+  HWND window = GetHandle();
+  bool repaint = Redraw || !IsWindowVisible(window);
+  Invalidate();
+  Perform(CM_CANCELMODE, 0, LPARAM(holder_));
+  SetWindowPos(window, HWND_TOP, Rect.Left, Rect.Top, Rect.GetWidth(), Rect.GetHeight(),
+               SWP_SHOWWINDOW | SWP_NOREDRAW);
+  if (repaint) Invalidate();
+  if (holder_->Focused()) ::SetFocus(window);
+}
+
+void TCustomDBEditWub::HideInPlace() {
+  if (!holder_) {
+    TControl::SetVisible(false);
+    return;
+  }
+  if (!HandleAllocated() || !IsWindowVisible(GetHandle())) return;
+  Invalidate();
+  bool hadFocus = ::GetFocus() == GetHandle();
+  SetWindowPos(GetHandle(), nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOZORDER | SWP_NOREDRAW);
+  if (hadFocus && holder_->HandleAllocated()) ::SetFocus(holder_->GetHandle());
+}
+
+void TCustomDBEditWub::CMShowingChanged(TMessage& Message) {
+  if (!holder_) InheritedMessage<TCustomDBEditWub>(Message);
+}
+
+// ---- TDBEditWub ----------------------------------------------------------------------------------
+
+void TDBEditWub::DescribePublished(TPublishedInfo& P) {
+  P.Property("Alignment", &TDBEditWub::GetAlignment, &TDBEditWub::SetAlignment)
+      .Stored(&TDBEditWub::IsAlignmentStored);
+  P.Property("DataField", &TDBEditWub::GetDataField, &TDBEditWub::SetDataField);
+  P.Property("DataSource", &TDBEditWub::GetDataSource, &TDBEditWub::SetDataSource);
+  P.Property("HighlightRequired", &TDBEditWub::GetHighlightRequired, &TDBEditWub::SetHighlightRequired)
+      .Default(false);
+  P.Property("ReadOnly", &TDBEditWub::GetReadOnly, &TDBEditWub::SetReadOnly).Default(false);
+  P.Property("Visible", &TDBEditWub::GetVisible, &TDBEditWub::SetVisible);
+  P.Property("WantReturns", &TDBEditWub::GetWantReturns, &TDBEditWub::SetWantReturns).Default(false);
+  P.Property("WantTabs", &TDBEditWub::GetWantTabs, &TDBEditWub::SetWantTabs).Default(false);
+  P.Property("WordWrap", &TDBEditWub::GetWordWrap, &TDBEditWub::SetWordWrap).Default(false);
+}
+
+void RegisterDBCtrlsWubClasses() { RegisterClass(TDBEditWub::StaticClass()); }

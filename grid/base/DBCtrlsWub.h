@@ -1,0 +1,189 @@
+#pragma once
+// The data-aware editors of the grid family. TCustomDBEditWub is the single-line (optionally
+// word-wrapping) editor the others derive from: a masked edit over a field of a data source through
+// TFieldDataLinkWub, or, given neither a data source nor a field, over a value of its own.
+//
+// Showing and posting are separate: the field's value is shown on every record change (its edit
+// text while focused and modifiable, its display text otherwise); typing puts the link into edit
+// state; leaving the editor, Enter in a grid or the dataset's post asks the editor for its text.
+// The ReadOnly property is the user's and never changes by itself; what changes is the edit
+// window's own read-only flag, which follows the link's edit state.
+//
+// An editor can live inside another window control, its holder (a grid's cell, a filter row):
+// the holder offers IInplaceEditHolderWub and sees the editor's messages and keys first; the
+// editor offers IHostedEditorWub for the holder to dress it.
+
+#include "grid/base/DBCtrlsWubDataLink.h"
+#include "platform/rtl/Interfaces.h"
+#include "platform/vcl/DataAware.h"
+#include "platform/vcl/Mask.h"
+
+// Sent to a data-aware editor when something its window is made from changed (its edit image):
+// the window is made again.
+constexpr UINT WM_RECREATEEDITOR_WUB = WM_USER + 101;
+
+// What a window control hosting an editor answers it.
+class IInplaceEditHolderWub {
+public:
+  static constexpr GUID Iid{0x4BE708F1, 0x4EA2, 0x4AC7, {0xBA, 0x64, 0x89, 0xD7, 0xD2, 0xB8, 0x3E, 0x09}};
+  virtual ~IInplaceEditHolderWub() = default;
+  // Whether the editor may change its value.
+  virtual bool HolderAllowsEditing(TWinControl* Editor) = 0;
+  // Screen position and message time of the press that opened the editor; the holder forgets
+  // the time once reported.
+  virtual bool TakeLastMouseDown(TPoint& Pos, Integer& Time) = 0;
+  // Sees every message of the editor first; a non-zero Result ends the editor's own handling.
+  virtual void PreviewEditorMessage(TWinControl* Editor, TMessage& Message) = 0;
+  // A key zeroed here goes no further in the editor.
+  virtual void EditorKeyDown(TWinControl* Editor, Word& Key, TShiftState Shift) = 0;
+  virtual void EditorKeyPress(TWinControl* Editor, WideChar& Key) = 0;
+  virtual void EditorKeyUp(TWinControl* Editor, Word& Key, TShiftState Shift) = 0;
+};
+
+// What an editor offers the holder that hosts it.
+class IHostedEditorWub {
+public:
+  static constexpr GUID Iid{0x81F0C558, 0xB001, 0x4477, {0xBA, 0xA6, 0x2D, 0xC3, 0x73, 0xFC, 0xDF, 0x88}};
+  virtual ~IHostedEditorWub() = default;
+  virtual TFont* GetEditorFont() = 0;
+  virtual void AttachHolder(TWinControl* Holder) = 0;
+  virtual void SetEditorBorderStyle(TBorderStyle Value) = 0;
+  virtual void SetEditorFont(TFont* Value) = 0;
+  virtual void SetEditorColor(TColor Value) = 0;
+  virtual void SetEditorKeyPress(TKeyPressEvent Value) = 0;
+  virtual void SetEditorExit(TNotifyEvent Value) = 0;
+};
+
+using TOnCheckDrawRequiredStateEventWub = TEvent<void(TObject* Sender, bool& DrawState)>;
+using TUpdateDataEventWub = TEvent<void(TObject* Sender, bool& Handled)>;
+
+class TCustomDBEditWub : public TDataLinkControl<TCustomMaskEdit, TFieldDataLinkWub>, public IHostedEditorWub {
+  VCL_DECLARE_CLASS(TCustomDBEditWub, TCustomMaskEdit)
+public:
+  explicit TCustomDBEditWub(TComponent* AOwner);
+  static void DescribeMessages(TMessageMapBuilder<TCustomDBEditWub>& M);
+
+  // Shows Text and posts it (a bound editor puts the dataset into edit state first). A failing
+  // post shows the field's value again and raises the error. An editor with a field name but no
+  // field to write into refuses with EDatabaseError and keeps what it showed.
+  void SetText(const String& Value);
+  Variant GetValue() { return GetValueAsVariant(); }
+  void SetValue(const Variant& Value) { AssignValue(Value); }
+  bool GetReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool Value);
+  const String& GetDataField() const { return GetDataLink()->GetDataFieldName(); }
+  void SetDataField(const String& Value) { SetDataFieldName(Value); }
+  TField* LinkedField() const { return GetDataLink()->LinkedField(); }
+  // The shown text's alignment: the field's until set.
+  TAlignment GetAlignment() const;
+  void SetAlignment(TAlignment Value);
+  bool IsAlignmentStored() const { return alignmentSet_; }
+  bool GetWordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool Value);
+  bool GetWantReturns() const { return wantReturns_; }
+  void SetWantReturns(bool Value) { wantReturns_ = Value; }
+  bool GetWantTabs() const { return wantTabs_; }
+  void SetWantTabs(bool Value) { wantTabs_ = Value; }
+  bool GetHighlightRequired() const { return highlightRequired_; }
+  void SetHighlightRequired(bool Value);
+  const String& GetLastKeyPressText() const { return lastKeyPressText_; }
+  void Clear() { SetText(String()); }
+
+  // ---- hosted in another control ----
+  TWinControl* GetInplaceEditHolder() const { return holder_; }
+  // Raises Exception when Holder does not offer IInplaceEditHolderWub; the editor then keeps the
+  // holder it had (or none).
+  void SetInplaceEditHolder(TWinControl* Holder);
+  bool GetInplaceMode() const { return holder_ != nullptr; }
+  bool GetVisible() const;
+  void SetVisible(bool Value);
+  void SetFocus() override;
+  void MoveTo(const TRect& Rect);
+
+  // IHostedEditorWub
+  TFont* GetEditorFont() override { return GetFont(); }
+  void AttachHolder(TWinControl* Holder) override { SetInplaceEditHolder(Holder); }
+  void SetEditorBorderStyle(TBorderStyle Value) override { SetBorderStyle(Value); }
+  void SetEditorFont(TFont* Value) override { GetFont()->Assign(Value); }
+  void SetEditorColor(TColor Value) override { SetColor(Value); }
+  void SetEditorKeyPress(TKeyPressEvent Value) override { OnKeyPress = Value; }
+  void SetEditorExit(TNotifyEvent Value) override { OnExit = Value; }
+
+  TOnCheckDrawRequiredStateEventWub OnCheckDrawRequiredState;
+  TUpdateDataEventWub OnUpdateData;
+
+protected:
+  virtual bool IsUnbound() const { return GetDataLink()->GetUnbound(); }
+  virtual TAlignment GetFieldAlignment() const;
+  virtual String GetFieldEditMask() const;
+  virtual Variant GetValueAsVariant() { return Variant(GetText()); }
+  virtual bool AcceptsChar(WideChar Key);
+  virtual void DataLinkActiveChanged() { ClearFieldMaxLength(); }
+  virtual TRect GetTextAreaRect();
+  virtual void FieldDataChanged();
+  virtual void EditingStateChanged() { RefreshReadOnlyState(); }
+  virtual void ShowText(const String& Text) { TControl::SetText(Text); }
+  virtual void ShowValue(const Variant& Value) { ShowText(ValueText(Value)); }
+  virtual void PostValueToField();
+  virtual void PaintRequiredMark(TCanvas* Canvas);
+  virtual void ClearFieldMaxLength();
+  virtual void SetDataFieldName(const String& Name);
+  virtual void SetFocusedState(bool Value);
+  virtual void AssignValue(const Variant& Value);
+  virtual void RefreshReadOnlyState();
+  virtual void PostEditValue();
+
+  void CreateParams(TCreateParams& Params) override;
+  void Change() override;
+  bool EditCanModify() override { return GetDataLink()->StartEditing(); }
+  void Reset() override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(WideChar& Key) override;
+  void KeyUp(Word& Key, TShiftState Shift) override;
+  void WndProc(TMessage& Message) override;
+  void DefaultHandler(TMessage& Message) override;
+  void DataSourceChanged() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  void CMEnter(TMessage& Message);
+  void CMExit(TMessage& Message);
+  void CMWantSpecialKey(TMessage& Message);
+  void CMShowingChanged(TMessage& Message);
+  void WMGetDlgCode(TMessage& Message);
+  void WMStartEditing(TMessage& Message);
+  void WMPaint(TMessage& Message);
+  void WMRecreateEditor(TMessage&) { RecreateWnd(); }
+
+  bool GetFocusedState() const { return focused_; }
+
+private:
+  void LinkRecordChanged(TObject*);
+  void LinkEditingChanged(TObject*) { EditingStateChanged(); }
+  void LinkUpdateData(TObject*) { PostEditValue(); }
+  void LinkActiveChanged(TObject*) { DataLinkActiveChanged(); }
+  static String ValueText(const Variant& Value);
+  // A bound editor writes through its dataset: it must have one, in edit state.
+  void PrepareBoundWrite();
+  // Shows and posts through Show; a failing post shows the field's value again.
+  template <class F> void WriteAndPost(F&& Show);
+  bool ShouldDrawRequiredMark();
+  void MoveInPlace(const TRect& Rect, bool Redraw);
+  void HideInPlace();
+  void TurnIntoDoubleClick(TMessage& Message);
+
+  bool readOnly_ = false, wordWrap_ = false, wantReturns_ = false, wantTabs_ = false;
+  bool highlightRequired_ = false, posting_ = false, focused_ = false, alignmentSet_ = false;
+  TAlignment alignment_ = taLeftJustify;
+  String lastKeyPressText_;
+  TWinControl* holder_ = nullptr;
+  IInplaceEditHolderWub* holderInterface_ = nullptr;
+};
+
+class TDBEditWub : public TCustomDBEditWub {
+  VCL_DECLARE_CLASS(TDBEditWub, TCustomDBEditWub)
+public:
+  using TCustomDBEditWub::TCustomDBEditWub;
+  static void DescribePublished(TPublishedInfo& P);
+};
+
+void RegisterDBCtrlsWubClasses();
