@@ -2,6 +2,7 @@
 
 #include "grid/base/ToolCtrlsWub.h"
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/vcl/Forms.h"
 
 VCL_IMPLEMENT_CLASS(TCustomDBEditWub)
@@ -382,14 +383,58 @@ void TCustomDBEditWub::PaintRequiredMark(TCanvas* Canvas) {
   Canvas->LineTo(area.Right - 3, bottom);
 }
 
-// The edit window paints its text; the required mark goes over it.
+// A single-line edit window always shows its text from the left: right or centred text of an
+// unfocused editor is painted here instead. The required mark goes over either.
 void TCustomDBEditWub::WMPaint(TMessage& Message) {
-  InheritedMessage<TCustomDBEditWub>(Message);
-  if (!HandleAllocated()) return;
+  TAlignment alignment = GetAlignment();
+  if (UseRightToLeftAlignment()) alignment = MirroredAlignment(alignment);
+  bool windowPaints = alignment == taLeftJustify || focused_ || wordWrap_ ||
+                      (GetComponentState().Contains(csDesigning) && !GetDataLink()->IsLinkActive());
+  if (windowPaints || !HandleAllocated()) {
+    InheritedMessage<TCustomDBEditWub>(Message);
+    if (!HandleAllocated()) return;
+    TControlCanvas canvas;
+    canvas.SetControl(this);
+    PaintRequiredMark(&canvas);
+    canvas.FreeHandle();
+    return;
+  }
+  PAINTSTRUCT ps{};
+  HDC dc = Message.WParam ? HDC(Message.WParam) : BeginPaint(handle_, &ps);
   TControlCanvas canvas;
   canvas.SetControl(this);
-  PaintRequiredMark(&canvas);
-  canvas.FreeHandle();
+  canvas.PaintOn(dc, [&] {
+    PaintAlignedText(&canvas, alignment);
+    PaintRequiredMark(&canvas);
+  });
+  if (!Message.WParam) EndPaint(handle_, &ps);
+}
+
+TAlignment TCustomDBEditWub::MirroredAlignment(TAlignment Value) {
+  if (Value == taLeftJustify) return taRightJustify;
+  return Value == taRightJustify ? taLeftJustify : taCenter;
+}
+
+String TCustomDBEditWub::GetPaintText() {
+  if (GetComponentState().Contains(csDesigning) && !GetDataLink()->IsLinkActive()) return GetName();
+  return GetEditText();
+}
+
+void TCustomDBEditWub::PaintAlignedText(TCanvas* Canvas, TAlignment Alignment) {
+  TRect rect = GetClientRect();
+  Canvas->GetBrush()->SetColor(GetColor());
+  Canvas->FillRect(rect);
+  rect.Right -= 1;
+  if (!GetEnabled()) Canvas->GetFont()->SetColor(clGrayText);
+  String text = GetPaintText();
+  if (WideChar password = GetPasswordChar()) text = WideToUtf8(WideString(Utf8ToWide(text).size(), password));
+  Integer inset = GetBorderStyle() == bsNone ? 0 : (GetCtl3D() ? 1 : 2);
+  Integer left = inset + LOWORD(SendMessage(handle_, EM_GETMARGINS, 0, 0));
+  Integer width = Canvas->TextWidth(text);
+  Integer x = left;
+  if (Alignment == taRightJustify) x = rect.Right - width - left;
+  else if (Alignment == taCenter) x = (rect.Right - width) / 2;
+  Canvas->TextRect(rect, x, inset, text);
 }
 
 // ---- hosted in another control -------------------------------------------------------------------

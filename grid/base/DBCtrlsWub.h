@@ -126,6 +126,9 @@ protected:
   virtual void ShowValue(const Variant& Value) { ShowText(ValueText(Value)); }
   virtual void PostValueToField();
   virtual void PaintRequiredMark(TCanvas* Canvas);
+  // What the editor paints itself: the component's name while designing without data, else the
+  // edit text.
+  virtual String GetPaintText();
   virtual void ClearFieldMaxLength();
   virtual void SetDataFieldName(const String& Name);
   virtual void SetFocusedState(bool Value);
@@ -167,6 +170,8 @@ private:
   // Shows and posts through Show; a failing post shows the field's value again.
   template <class F> void WriteAndPost(F&& Show);
   bool ShouldDrawRequiredMark();
+  static TAlignment MirroredAlignment(TAlignment Value);
+  void PaintAlignedText(TCanvas* Canvas, TAlignment Alignment);
   void MoveInPlace(const TRect& Rect, bool Redraw);
   void HideInPlace();
   void TurnIntoDoubleClick(TMessage& Message);

@@ -2,6 +2,10 @@
 // following the record, typing, Esc, posting on exit, read-only fields and editors, the required
 // mark, unbound editors keeping their own value, and writes that cannot reach a field.
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "grid/base/DBCtrlsWub.h"
 #include "platform/data/ADODB.h"
 #include "platform/testing/TestExpect.h"
@@ -48,11 +52,35 @@ protected:
     Pump();
   }
   String Stored(const String& Sql) { return Orders.Stored(Sql); }
+  // The editor's pixels as composed on the (borderless) form: composed once, then read together.
+  std::function<uint32_t(int, int)> Pixels(TDBEditWub* e) {
+    WindowPixel(e->GetHandle(), 0, 0);
+    TPoint origin = e->ClientToScreen({0, 0}), form = Form->ClientToScreen({0, 0});
+    RECT area{origin.X - form.X, origin.Y - form.Y, origin.X - form.X + e->GetClientWidth(),
+              origin.Y - form.Y + e->GetClientHeight()};
+    auto all = std::make_shared<std::vector<uint32_t>>(BitmapPixels(GetWindowSurface(Form->GetHandle()), area));
+    int width = e->GetClientWidth();
+    return [=](int x, int y) { return (*all)[size_t(y * width + x)]; };
+  }
+  // Where the text's ink lies across the editor: the leftmost and rightmost columns with a dark pixel.
+  std::pair<int, int> InkColumns(TDBEditWub* e) {
+    int first = -1, last = -1;
+    auto pixel = Pixels(e);
+    for (int x = 0; x < e->GetClientWidth(); ++x)
+      for (int y = 0; y < e->GetClientHeight() - 1; ++y)
+        if ((pixel(x, y) & 0xFF) < 0x80) {
+          if (first < 0) first = x;
+          last = x;
+          break;
+        }
+    return {first, last};
+  }
   // How many red pixels the editor's bottom client row shows.
   int RedOnBottomRow(TDBEditWub* e) {
     int red = 0, y = e->GetClientHeight() - 1;
+    auto pixel = Pixels(e);
     for (int x = 0; x < e->GetClientWidth(); ++x)
-      if (WindowPixel(e->GetHandle(), x, y) == PixelOf(RGB(255, 0, 0))) ++red;
+      if (pixel(x, y) == PixelOf(RGB(255, 0, 0))) ++red;
     return red;
   }
 };
@@ -287,6 +315,30 @@ TEST_F(DBEditWubTest, AStringFieldsSizeLimitsTheTextOnlyWhileBound) {
   e->SetMaxLength(5);
   e->SetDataField("code");
   EXPECT_EQ(e->GetMaxLength(), 5);  // set by hand: kept
+}
+
+TEST_F(DBEditWubTest, RightAndCentredTextIsPaintedSoWhileUnfocusedAndEditedFromTheLeft) {
+  TDBEditWub* qty = Place("qty", 10);     // a number field: right-aligned by its field
+  TDBEditWub* name = Place("name", 40);
+  name->SetAlignment(taCenter);
+  TDBEditWub* left = Place("code", 70);
+  Show();
+  ASSERT_EQ(qty->GetAlignment(), taRightJustify);
+  int width = qty->GetClientWidth();
+  struct Case {
+    TDBEditWub* Editor;
+    bool Focused;
+    int MinFirst, MaxLast;  // the ink lies within these columns
+  } cases[] = {{qty, false, width * 3 / 4, width}, {qty, true, 0, width / 4},
+               {name, false, width / 4, width * 3 / 4}, {name, true, 0, width / 3},
+               {left, false, 0, width / 4}};
+  for (const Case& c : cases) {
+    Focus(c.Focused ? static_cast<TWinControl*>(c.Editor) : Other);
+    auto [first, last] = InkColumns(c.Editor);
+    EXPECT_GE(first, c.MinFirst) << c.Editor->GetDataField() << " focused " << c.Focused;
+    EXPECT_LE(last, c.MaxLast) << c.Editor->GetDataField() << " focused " << c.Focused;
+    EXPECT_GT(last, first) << c.Editor->GetDataField();
+  }
 }
 
 }  // namespace
