@@ -1,5 +1,9 @@
 #include "grid/base/DBCtrlsWub.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "grid/base/ToolCtrlsWub.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/CodePage.h"
@@ -34,8 +38,15 @@ TCustomDBEditWub::TCustomDBEditWub(TComponent* AOwner)
   link->EditingChangedHandler = TNotifyEvent::Bind<&TCustomDBEditWub::LinkEditingChanged>(this);
   link->UpdateDataHandler = TNotifyEvent::Bind<&TCustomDBEditWub::LinkUpdateData>(this);
   link->ActiveChangedHandler = TNotifyEvent::Bind<&TCustomDBEditWub::LinkActiveChanged>(this);
+  editButton_ = std::make_unique<TEditButtonWub>(this);
+  editButton_->OnInternalChange = TNotifyEvent::Bind<&TCustomDBEditWub::MainButtonChanged>(this);
+  editButtons_ = std::make_unique<TEditButtonsWub>(this, TVisibleEditButtonWub::StaticClass());
+  editButtons_->OnInternalUpdate =
+      TEvent<void(TCollectionItem*)>::Bind<&TCustomDBEditWub::ButtonsUpdated>(this);
   RefreshReadOnlyState();
 }
+
+TCustomDBEditWub::~TCustomDBEditWub() = default;
 
 void TCustomDBEditWub::DescribeMessages(TMessageMapBuilder<TCustomDBEditWub>& M) {
   M.On<&TCustomDBEditWub::CMEnter>(CM_ENTER)
@@ -48,6 +59,7 @@ void TCustomDBEditWub::DescribeMessages(TMessageMapBuilder<TCustomDBEditWub>& M)
       .On<&TCustomDBEditWub::WMStartEditing>(WM_CUT)
       .On<&TCustomDBEditWub::WMStartEditing>(WM_UNDO)
       .On<&TCustomDBEditWub::WMPaint>(WM_PAINT)
+      .On<&TCustomDBEditWub::WMSize>(WM_SIZE)
       .On<&TCustomDBEditWub::WMRecreateEditor>(WM_RECREATEEDITOR_WUB);
 }
 
@@ -95,7 +107,12 @@ bool TCustomDBEditWub::AcceptsChar(WideChar Key) {
   return !f || f->IsValidChar(Key);
 }
 
-TRect TCustomDBEditWub::GetTextAreaRect() { return GetClientRect(); }
+TRect TCustomDBEditWub::GetTextAreaRect() {
+  TRect r = GetClientRect();
+  if (UseRightToLeftAlignment()) r.Left += buttonWidth_;
+  else r.Right -= buttonWidth_;
+  return r;
+}
 
 // ---- showing -------------------------------------------------------------------------------------
 
@@ -230,6 +247,16 @@ void TCustomDBEditWub::KeyDown(Word& Key, TShiftState Shift) {
   if (Key == 0) return;
   TCustomMaskEdit::KeyDown(Key, Shift);
   if (Key == 0) return;
+  if (TEditButtonWub* button = ButtonByShortCut(ShortCut(Key, Shift))) {
+    Integer index = button == editButton_.get() ? 0 : button->GetIndex() + 1;
+    if (TEditButtonControlWub* control = GetButtonControl(index)) {
+      bool autoRepeat = false, handled = false;
+      HandleButtonDown(control, false, autoRepeat, handled);
+      HandleButtonClick(control);
+    }
+    Key = 0;
+    return;
+  }
   if (Key == 'A' && Shift == TShiftState{ssCtrl}) SelectAll();
   bool edits = Key == VK_DELETE || (Key == VK_INSERT && Shift.Contains(ssShift)) ||
                (Key == VK_RETURN && wantReturns_) || (Key == VK_TAB && wantTabs_);
@@ -435,6 +462,198 @@ void TCustomDBEditWub::PaintAlignedText(TCanvas* Canvas, TAlignment Alignment) {
   if (Alignment == taRightJustify) x = rect.Right - width - left;
   else if (Alignment == taCenter) x = (rect.Right - width) / 2;
   Canvas->TextRect(rect, x, inset, text);
+}
+
+// ---- edit buttons ------------------------------------------------------------------------------
+
+void TCustomDBEditWub::SetFlat(bool Value) {
+  if (Value == flat_) return;
+  flat_ = Value;
+  RecreateWnd();
+}
+
+TEditButtonControlWub* TCustomDBEditWub::GetButtonControl(Integer Index) const {
+  if (Index < 0 || size_t(Index) >= buttonControls_.size()) return nullptr;
+  return buttonControls_[size_t(Index)].EditButtonControl;
+}
+
+TEditButtonWub* TCustomDBEditWub::ButtonOfEntry(Integer Index) const {
+  if (Index == 0) return editButton_.get();
+  return Index <= editButtons_->GetCount() ? editButtons_->GetItem(Index - 1) : nullptr;
+}
+
+// A plain single border leaves a pixel of frame around the buttons.
+TRect TCustomDBEditWub::ButtonsArea() {
+  TRect client = GetClientRect();
+  Integer w = client.GetWidth(), h = client.GetHeight();
+  bool plainBorder = !GetCtl3D() && GetBorderStyle() == bsSingle;
+  TRect r = plainBorder ? TRect(w - buttonWidth_ - 1, 1, w - 1, h - 1) : TRect(w - buttonWidth_, 0, w, h);
+  if (UseRightToLeftAlignment()) OffsetRect(r, -(w - buttonWidth_), 0);
+  return r;
+}
+
+void TCustomDBEditWub::ResetButtonControl(TEditButtonControlLineRec& Entry, TEditButtonWub* Button,
+                                          Integer Index, Integer AvailableHeight, Integer& CommonHeight) {
+  TEditButtonControlWub* control = Entry.EditButtonControl;
+  control->SetVisible(Button->GetVisible());
+  control->SetEnabled(Button->GetEnabled());
+  control->SetStyle(Button->GetStyle());
+  control->SetGlyph(Button->GetGlyph());
+  control->SetNumGlyphs(TNumGlyphs(Button->GetNumGlyphs()));
+  control->SetHint(Button->GetHint());
+  control->SetFlat(flat_);
+  Integer width = 0;
+  if (Button->GetVisible())
+    width = Button->GetWidth() > 0 ? Button->GetWidth() : (flat_ ? GetFlatButtonWidth() : GetSystemMetrics(SM_CXVSCROLL));
+  control->SetWidth(width);
+  if (Button->GetVisible()) {
+    Integer height = AvailableHeight;
+    if (height > Integer(std::nearbyint(width * 1.5))) height = EditButtonHeightForWidth(width, flat_);
+    CommonHeight = std::min(CommonHeight, height);
+  }
+  bool line = flat_ && Button->GetVisible() && !AreThemesEnabled();
+  Entry.ButtonLine->SetVisible(line);
+  Entry.ButtonLine->SetWidth(line ? 1 : 0);
+  control->OnDown = TButtonDownEventWub::Bind<&TCustomDBEditWub::HandleButtonDown>(this);
+  control->OnClick = TNotifyEvent::Bind<&TCustomDBEditWub::HandleButtonClick>(this);
+  control->OnMouseUp = TMouseEvent::Bind<&TCustomDBEditWub::HandleButtonMouseUp>(this);
+  control->SetTag(Index);
+}
+
+// One control and separator per button, laid from the right edge leftwards (mirrored under
+// right-to-left reading): separator 0, main button, separator 1, button 1, ...
+void TCustomDBEditWub::RebuildButtonControls() {
+  size_t count = size_t(editButtons_->GetCount()) + 1;
+  while (buttonControls_.size() > count) {
+    delete buttonControls_.back().EditButtonControl;
+    delete buttonControls_.back().ButtonLine;
+    buttonControls_.pop_back();
+  }
+  while (buttonControls_.size() < count) {
+    TEditButtonControlLineRec entry;
+    entry.EditButtonControl = CreateButtonControl();
+    entry.ButtonLine = new TShape(this);
+    entry.ButtonLine->SetParent(this);
+    buttonControls_.push_back(entry);
+  }
+  buttonWidth_ = 0;  // the area's height does not depend on its width
+  TRect area = ButtonsArea();
+  Integer commonHeight = std::numeric_limits<Integer>::max();
+  for (size_t i = 0; i < count; ++i)
+    ResetButtonControl(buttonControls_[i], ButtonOfEntry(Integer(i)), Integer(i), area.GetHeight(), commonHeight);
+  if (commonHeight == std::numeric_limits<Integer>::max()) commonHeight = area.GetHeight();
+  bool rtl = UseRightToLeftAlignment();
+  Integer edge = rtl ? area.Left : area.Right, covered = 0;
+  auto place = [&](TControl* c) {
+    Integer w = c->GetWidth();
+    Integer left = rtl ? edge + covered : edge - covered - w;
+    c->SetBounds(left, area.Top, w, commonHeight);
+    covered += w;
+  };
+  for (size_t i = count; i-- > 0;) {
+    place(buttonControls_[i].EditButtonControl);
+    place(buttonControls_[i].ButtonLine);
+  }
+  buttonWidth_ = covered;
+  buttonHeight_ = commonHeight;
+}
+
+void TCustomDBEditWub::RefreshButtonControls() {
+  bool active = focused_;
+  for (size_t i = 0; i < buttonControls_.size(); ++i) {
+    TEditButtonControlLineRec& entry = buttonControls_[i];
+    TEditButtonWub* button = ButtonOfEntry(Integer(i));
+    entry.EditButtonControl->SetEnabled(GetEnabled() ? button->GetEnabled() : CanUseButtons());
+    entry.EditButtonControl->SetActive(active);
+    entry.ButtonLine->GetPen()->SetColor(active ? clBtnFace : GetColor());
+  }
+}
+
+// The edit window keeps its text out of the buttons' way.
+void TCustomDBEditWub::ApplyEditRect() {
+  if (!HandleAllocated()) return;
+  TRect r = GetTextAreaRect();
+  RECT rect{r.Left, r.Top, r.Right, r.Bottom};
+  SendMessage(handle_, EM_SETRECTNP, 0, LPARAM(&rect));
+  SendMessage(handle_, EM_SCROLLCARET, 0, 0);
+}
+
+void TCustomDBEditWub::ButtonChanged() {
+  if (!HandleAllocated()) return;
+  RebuildButtonControls();
+  RefreshButtonControls();
+  ApplyEditRect();
+  Invalidate();
+}
+
+void TCustomDBEditWub::CreateWnd() {
+  TCustomMaskEdit::CreateWnd();
+  RebuildButtonControls();
+  RefreshButtonControls();
+  ApplyEditRect();
+}
+
+void TCustomDBEditWub::WMSize(TMessage& Message) {
+  InheritedMessage<TCustomDBEditWub>(Message);
+  RebuildButtonControls();
+  ApplyEditRect();
+}
+
+TEditButtonWub* TCustomDBEditWub::ButtonByShortCut(TShortCut Key) {
+  if (Key == 0) return nullptr;
+  if (editButton_->GetShortCut() == Key) return editButton_.get();
+  for (Integer i = 0; i < editButtons_->GetCount(); ++i)
+    if (editButtons_->GetItem(i)->GetShortCut() == Key) return editButtons_->GetItem(i);
+  return nullptr;
+}
+
+void TCustomDBEditWub::DropDownFromButton(bool Down) {
+  TEditButtonStyleWub style = editButton_->GetStyle();
+  if (style == ebsUpDownWub || style == ebsAltUpDownWub || dropDownOpen_) return;
+  OpenDropDown();
+  keepOpenOnClick_ = true;
+}
+
+void TCustomDBEditWub::OpenDropDown() {
+  if (TEditButtonControlWub* main = GetButtonControl(0)) main->SetLatchedDown(true);
+  dropDownOpen_ = true;
+}
+
+void TCustomDBEditWub::CloseDropDown(bool Accept) {
+  if (TEditButtonControlWub* main = GetButtonControl(0)) main->SetLatchedDown(false);
+  dropDownOpen_ = false;
+}
+
+void TCustomDBEditWub::HandleButtonClick(TObject* Sender) {
+  bool handled = false;
+  auto* control = static_cast<TEditButtonControlWub*>(Sender);
+  bool main = control->GetTag() == 0;
+  if (main) {
+    editButton_->HandleClick(Sender, handled);
+    if (!handled && OnButtonClick) OnButtonClick(Sender, handled);
+  } else if (TEditButtonWub* button = ButtonOfEntry(Integer(control->GetTag()))) {
+    button->HandleClick(Sender, handled);
+  }
+  if (!handled && dropDownOpen_ && !keepOpenOnClick_ && main) CloseDropDown(false);
+  keepOpenOnClick_ = false;
+}
+
+void TCustomDBEditWub::HandleButtonDown(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled) {
+  SetFocus();
+  Handled = false;
+  auto* control = static_cast<TEditButtonControlWub*>(Sender);
+  if (control->GetTag() == 0) {
+    if (OnButtonDown) OnButtonDown(Sender, TopButton, AutoRepeat, Handled);
+    if (!Handled && !editButton_->GetAction()) DropDownFromButton(!TopButton);
+  } else if (TEditButtonWub* button = ButtonOfEntry(Integer(control->GetTag()))) {
+    if (button->OnDown) button->OnDown(Sender, TopButton, AutoRepeat, Handled);
+  }
+}
+
+// Released away from the button: the next click may close what the press opened.
+void TCustomDBEditWub::HandleButtonMouseUp(TObject* Sender, TMouseButton, TShiftState, Integer X, Integer Y) {
+  auto* control = static_cast<TControl*>(Sender);
+  if (X < 0 || X >= control->GetClientWidth() || Y < 0 || Y > control->GetClientHeight()) keepOpenOnClick_ = false;
 }
 
 // ---- hosted in another control -------------------------------------------------------------------

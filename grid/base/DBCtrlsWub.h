@@ -13,7 +13,11 @@
 // the holder offers IInplaceEditHolderWub and sees the editor's messages and keys first; the
 // editor offers IHostedEditorWub for the holder to dress it.
 
+#include <memory>
+
 #include "grid/base/DBCtrlsWubDataLink.h"
+#include "grid/base/EditButtonControlWub.h"
+#include "grid/base/ToolCtrlsWubDropDowns.h"
 #include "platform/rtl/Interfaces.h"
 #include "platform/vcl/DataAware.h"
 #include "platform/vcl/Mask.h"
@@ -57,10 +61,13 @@ public:
 using TOnCheckDrawRequiredStateEventWub = TEvent<void(TObject* Sender, bool& DrawState)>;
 using TUpdateDataEventWub = TEvent<void(TObject* Sender, bool& Handled)>;
 
-class TCustomDBEditWub : public TDataLinkControl<TCustomMaskEdit, TFieldDataLinkWub>, public IHostedEditorWub {
+class TCustomDBEditWub : public TDataLinkControl<TCustomMaskEdit, TFieldDataLinkWub>,
+                         public IHostedEditorWub,
+                         public IDropDownOwnerWub {
   VCL_DECLARE_CLASS(TCustomDBEditWub, TCustomMaskEdit)
 public:
   explicit TCustomDBEditWub(TComponent* AOwner);
+  ~TCustomDBEditWub() override;
   static void DescribeMessages(TMessageMapBuilder<TCustomDBEditWub>& M);
 
   // Shows Text and posts it (a bound editor puts the dataset into edit state first). A failing
@@ -89,6 +96,25 @@ public:
   const String& GetLastKeyPressText() const { return lastKeyPressText_; }
   void Clear() { SetText(String()); }
 
+  // ---- edit buttons ----
+  // The main button (hidden unless an editor shows it) and the extra buttons; assignment copies.
+  TEditButtonWub* GetEditButton() const { return editButton_.get(); }
+  void SetEditButton(TEditButtonWub* Value) { editButton_->Assign(Value); }
+  TEditButtonsWub* GetEditButtons() const { return editButtons_.get(); }
+  void SetEditButtons(TEditButtonsWub* Value) { editButtons_->Assign(Value); }
+  bool GetFlat() const { return flat_; }
+  void SetFlat(bool Value);
+  bool GetDropDownOpen() const { return dropDownOpen_; }
+  // Total width of the button controls with their separators, and their common height.
+  Integer GetButtonWidth() const { return buttonWidth_; }
+  Integer GetButtonHeight() const { return buttonHeight_; }
+  // The control of entry Index: 0 the main button, i the extra button i - 1; nullptr without one.
+  TEditButtonControlWub* GetButtonControl(Integer Index) const;
+  // Drop-down windows close themselves through this.
+  void CloseUp(bool Accept) override { CloseDropDown(Accept); }
+  TButtonClickEventWub OnButtonClick;
+  TButtonDownEventWub OnButtonDown;
+
   // ---- hosted in another control ----
   TWinControl* GetInplaceEditHolder() const { return holder_; }
   // Raises Exception when Holder does not offer IInplaceEditHolderWub; the editor then keeps the
@@ -113,6 +139,23 @@ public:
   TUpdateDataEventWub OnUpdateData;
 
 protected:
+  virtual bool CanUseButtons() { return GetEnabled() && GetDataLink()->IsLinkActive(); }
+  virtual TEditButtonControlWub* CreateButtonControl() { return editButton_->MakeButtonControl(); }
+  // Opens the main button's drop-down unless the button is a two-part one or one is open; the
+  // click ending the same press then leaves it open.
+  virtual void DropDownFromButton(bool Down);
+  virtual void OpenDropDown();
+  virtual void CloseDropDown(bool Accept);
+  virtual void HandleButtonClick(TObject* Sender);
+  virtual void HandleButtonDown(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled);
+  virtual void HandleButtonMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+  TRect ButtonsArea();
+  TEditButtonWub* ButtonByShortCut(TShortCut Key);
+  void RebuildButtonControls();
+  void RefreshButtonControls();
+  void ApplyEditRect();
+  void CreateWnd() override;
+  void WMSize(TMessage& Message);
   virtual bool IsUnbound() const { return GetDataLink()->GetUnbound(); }
   virtual TAlignment GetFieldAlignment() const;
   virtual String GetFieldEditMask() const;
@@ -158,6 +201,7 @@ protected:
   void WMRecreateEditor(TMessage&) { RecreateWnd(); }
 
   bool GetFocusedState() const { return focused_; }
+  bool GetKeepOpenOnClick() const { return keepOpenOnClick_; }
 
 private:
   void LinkRecordChanged(TObject*);
@@ -170,6 +214,12 @@ private:
   // Shows and posts through Show; a failing post shows the field's value again.
   template <class F> void WriteAndPost(F&& Show);
   bool ShouldDrawRequiredMark();
+  void ButtonChanged();
+  void ButtonsUpdated(TCollectionItem*) { ButtonChanged(); }
+  void MainButtonChanged(TObject*) { ButtonChanged(); }
+  void ResetButtonControl(TEditButtonControlLineRec& Entry, TEditButtonWub* Button, Integer Index,
+                          Integer AvailableHeight, Integer& CommonHeight);
+  TEditButtonWub* ButtonOfEntry(Integer Index) const;
   static TAlignment MirroredAlignment(TAlignment Value);
   void PaintAlignedText(TCanvas* Canvas, TAlignment Alignment);
   void MoveInPlace(const TRect& Rect, bool Redraw);
@@ -180,6 +230,11 @@ private:
   bool highlightRequired_ = false, posting_ = false, focused_ = false, alignmentSet_ = false;
   TAlignment alignment_ = taLeftJustify;
   String lastKeyPressText_;
+  std::unique_ptr<TEditButtonWub> editButton_;
+  std::unique_ptr<TEditButtonsWub> editButtons_;
+  TEditButtonControlList buttonControls_;
+  Integer buttonWidth_ = 0, buttonHeight_ = 0;
+  bool flat_ = false, dropDownOpen_ = false, keepOpenOnClick_ = false;
   TWinControl* holder_ = nullptr;
   IInplaceEditHolderWub* holderInterface_ = nullptr;
 };
