@@ -43,6 +43,9 @@ TCustomDBEditWub::TCustomDBEditWub(TComponent* AOwner)
   editButtons_ = std::make_unique<TEditButtonsWub>(this, TVisibleEditButtonWub::StaticClass());
   editButtons_->OnInternalUpdate =
       TEvent<void(TCollectionItem*)>::Bind<&TCustomDBEditWub::ButtonsUpdated>(this);
+  mruList_ = std::make_unique<TMRUListWub>(this);
+  mruList_->OnDropDownRequest = TNotifyEvent::Bind<&TCustomDBEditWub::MRUDropDownRequest>(this);
+  mruList_->OnCloseUpRequest = TCloseUpRequestEventWub::Bind<&TCustomDBEditWub::MRUCloseUpRequest>(this);
   RefreshReadOnlyState();
 }
 
@@ -60,6 +63,7 @@ void TCustomDBEditWub::DescribeMessages(TMessageMapBuilder<TCustomDBEditWub>& M)
       .On<&TCustomDBEditWub::WMStartEditing>(WM_UNDO)
       .On<&TCustomDBEditWub::WMPaint>(WM_PAINT)
       .On<&TCustomDBEditWub::WMSize>(WM_SIZE)
+      .On<&TCustomDBEditWub::WMKillFocus>(WM_KILLFOCUS)
       .On<&TCustomDBEditWub::WMRecreateEditor>(WM_RECREATEEDITOR_WUB);
 }
 
@@ -224,12 +228,14 @@ void TCustomDBEditWub::PostEditValue() {
   }
   if (!handled) PostValueToField();
   SetModified(false);
+  if (mruList_->GetAutoAdd() && mruList_->GetActive() && GetShowing()) mruList_->AddRecent(GetText());
 }
 
 // An unbound editor keeps the text as shown (with a mask's literals); a field gets the text.
 void TCustomDBEditWub::PostValueToField() { GetDataLink()->WriteText(IsUnbound() ? GetEditText() : GetText()); }
 
 void TCustomDBEditWub::Change() {
+  if (inputDepth_ > 0) userTextChanged_ = true;
   GetDataLink()->MarkModified();
   SetModified(true);
   TCustomMaskEdit::Change();
@@ -282,6 +288,8 @@ void TCustomDBEditWub::KeyPress(WideChar& Key) {
     SelectAll();
     Key = 0;
   }
+  if (Key == KeyBackspace && mruList_->GetActive() && GetShowing() && !IsMRUDroppedDown() && GetText().empty())
+    mruList_->RequestDropDown();
 }
 
 void TCustomDBEditWub::KeyUp(Word& Key, TShiftState Shift) {
@@ -305,6 +313,11 @@ void TCustomDBEditWub::WMGetDlgCode(TMessage& Message) {
 }
 
 void TCustomDBEditWub::CMWantSpecialKey(TMessage& Message) {
+  if ((Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE) && IsMRUDroppedDown() &&
+      mruPopup_->GetItemIndex() >= 0) {
+    Message.Result = 1;
+    return;
+  }
   InheritedMessage<TCustomDBEditWub>(Message);
   if (Message.WParam == VK_ESCAPE && GetModified()) Message.Result = 1;
   if (Message.WParam == VK_RETURN && holder_) Message.Result = 1;
@@ -325,7 +338,30 @@ void TCustomDBEditWub::WndProc(TMessage& Message) {
     }
     if (Message.Msg == WM_LBUTTONDOWN) TurnIntoDoubleClick(Message);
   }
-  TCustomMaskEdit::WndProc(Message);
+  if (swallowedChar_ && Message.Msg == WM_CHAR) {
+    // The character of the Enter or Esc whose key-down closed the recent values.
+    bool same = Message.WParam == swallowedChar_;
+    swallowedChar_ = 0;
+    if (same) return;
+  }
+  if (IsMRUDroppedDown() && RouteKeyToMRUList(Message)) return;
+  bool input = Message.Msg == WM_CHAR || Message.Msg == WM_KEYDOWN || Message.Msg == WM_PASTE ||
+               Message.Msg == WM_CUT || Message.Msg == WM_UNDO || Message.Msg == WM_CLEAR;
+  if (!input) {
+    TCustomMaskEdit::WndProc(Message);
+    return;
+  }
+  ++inputDepth_;
+  try {
+    TCustomMaskEdit::WndProc(Message);
+  } catch (...) {
+    --inputDepth_;
+    throw;
+  }
+  if (--inputDepth_ == 0 && userTextChanged_) {
+    userTextChanged_ = false;
+    TextChangedByUser();
+  }
 }
 
 // The press that opened the editor and a quick press in it make one double click.
@@ -464,6 +500,103 @@ void TCustomDBEditWub::PaintAlignedText(TCanvas* Canvas, TAlignment Alignment) {
   Canvas->TextRect(rect, x, inset, text);
 }
 
+// ---- recent values -----------------------------------------------------------------------------
+
+TMRUListboxWub* TCustomDBEditWub::CreateMRUPopup() {
+  auto* popup = new TMRUListboxWub(this);
+  popup->SetVisible(false);
+  popup->SetCtl3D(false);
+  popup->SetParentCtl3D(false);
+  popup->SetSorted(true);
+  popup->SetParent(this);
+  popup->OnMouseUp = TMouseEvent::Bind<&TCustomDBEditWub::MRUPopupMouseUp>(this);
+  return popup;
+}
+
+void TCustomDBEditWub::MRUDropDownRequest(TObject*) {
+  if (!mruPopup_) mruPopup_ = CreateMRUPopup();
+  bool sizeChanged = mruPopup_->GetSizeChanged();
+  TStrings* items = mruPopup_->GetItems();
+  if (!mruList_->CollectMatchingItems(items, GetText())) mruList_->RequestCloseUp(false);
+  mruPopup_->SetRowCount(std::min(items->GetCount(), mruList_->GetRows()));
+  TPoint topLeft = ClientToScreen(TPoint(0, 0));
+  TRect screen(topLeft.X, topLeft.Y, topLeft.X + GetWidth(), topLeft.Y + GetHeight());
+  if (items->GetCount() == 0) {
+    mruList_->RequestCloseUp(false);
+    return;
+  }
+  bool open = IsMRUDroppedDown();
+  if (!open) {
+    mruPopup_->SetColor(GetColor());
+    mruPopup_->GetFont()->Assign(GetFont());
+    mruPopup_->SetItemHeight(mruPopup_->GetTextHeight());
+    mruPopup_->SetItemIndex(-1);
+    mruPopup_->SetWidth(GetWidth());
+  }
+  TPoint at = PositionDropDownForRect(screen, mruPopup_, taLeftJustify);
+  mruPopup_->SetBounds(at.X, at.Y, mruPopup_->GetWidth(), mruPopup_->GetHeight());
+  if (open) {
+    mruPopup_->SetSizeChanged(sizeChanged);
+    return;
+  }
+  mruPopup_->SetVisible(true);
+  mruPopup_->ArrangeScrollBar();
+  mruList_->SetListOpen(true);
+  mruPopup_->SetSizeChanged(false);
+}
+
+void TCustomDBEditWub::MRUCloseUpRequest(TObject*, bool Accept) {
+  if (!IsMRUDroppedDown()) return;
+  if (HWND capture = GetCapture()) SendMessage(capture, WM_CANCELMODE, 0, 0);
+  bool hadFocus = mruPopup_->HandleAllocated() && ::GetFocus() == mruPopup_->GetHandle();
+  mruPopup_->SetVisible(false);
+  if (hadFocus) SetFocus();
+  mruList_->SetListOpen(false);
+  if (Accept && !readOnly_ && GetDataLink()->StartEditing()) {
+    Integer index = mruPopup_->GetItemIndex();
+    if (index >= 0) ShowText(mruPopup_->GetItems()->Get(index));
+    if (focused_) SelectAll();
+  }
+}
+
+void TCustomDBEditWub::MRUPopupMouseUp(TObject*, TMouseButton Button, TShiftState, Integer X, Integer Y) {
+  if (Button != mbLeft) return;
+  mruList_->RequestCloseUp(PtInRect(mruPopup_->GetClientRect(), TPoint(X, Y)));
+}
+
+void TCustomDBEditWub::TextChangedByUser() {
+  String blank = IsMasked() ? FormatMaskText(GetEditMask(), String()) : String();
+  String text = GetText();
+  if (IsMRUDroppedDown() && text == blank) mruList_->RequestCloseUp(false);
+  else if (mruList_->GetActive() && GetShowing() && !dropDownOpen_ && text != blank && Focused())
+    mruList_->RequestDropDown();
+}
+
+bool TCustomDBEditWub::RouteKeyToMRUList(TMessage& Message) {
+  if (Message.Msg != WM_KEYDOWN && Message.Msg != WM_SYSKEYDOWN) return false;
+  WPARAM key = Message.WParam;
+  bool alt = GetKeyState(VK_MENU) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
+  bool listKey = (!alt && (key == VK_PRIOR || key == VK_NEXT || key == VK_UP || key == VK_DOWN)) ||
+                 (ctrl && (key == VK_HOME || key == VK_END));
+  if (listKey) {
+    SendMessage(mruPopup_->GetHandle(), UINT(Message.Msg), key, Message.LParam);
+    return true;
+  }
+  if (Message.Msg == WM_KEYDOWN && (key == VK_RETURN || key == VK_ESCAPE)) {
+    swallowedChar_ = key == VK_RETURN ? KeyEnter : KeyEscape;
+    mruList_->RequestCloseUp(key == VK_RETURN);
+    return true;
+  }
+  return false;
+}
+
+void TCustomDBEditWub::WMKillFocus(TMessage& Message) {
+  if (!GetComponentState().Contains(csDestroying) && IsMRUDroppedDown() &&
+      HWND(Message.WParam) != mruPopup_->GetHandle())
+    mruList_->RequestCloseUp(false);
+  InheritedMessage<TCustomDBEditWub>(Message);
+}
+
 // ---- edit buttons ------------------------------------------------------------------------------
 
 void TCustomDBEditWub::SetFlat(bool Value) {
@@ -523,6 +656,7 @@ void TCustomDBEditWub::ResetButtonControl(TEditButtonControlLineRec& Entry, TEdi
 // One control and separator per button, laid from the right edge leftwards (mirrored under
 // right-to-left reading): separator 0, main button, separator 1, button 1, ...
 void TCustomDBEditWub::RebuildButtonControls() {
+  if (GetComponentState().Contains(csDestroying)) return;
   size_t count = size_t(editButtons_->GetCount()) + 1;
   while (buttonControls_.size() > count) {
     delete buttonControls_.back().EditButtonControl;
@@ -559,6 +693,7 @@ void TCustomDBEditWub::RebuildButtonControls() {
 }
 
 void TCustomDBEditWub::RefreshButtonControls() {
+  if (GetComponentState().Contains(csDestroying)) return;
   bool active = focused_;
   for (size_t i = 0; i < buttonControls_.size(); ++i) {
     TEditButtonControlLineRec& entry = buttonControls_[i];
@@ -672,9 +807,16 @@ void TCustomDBEditWub::SetInplaceEditHolder(TWinControl* Holder) {
 
 void TCustomDBEditWub::Notification(TComponent* AComponent, TOperation Operation) {
   TDataLinkControl::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent && AComponent == holder_) {
+  if (Operation != opRemove || !AComponent) return;
+  if (AComponent == holder_) {
     holder_ = nullptr;
     holderInterface_ = nullptr;
+  }
+  // Owned children go before the editor's window does: nothing may reach them afterwards.
+  if (AComponent == mruPopup_) mruPopup_ = nullptr;
+  for (TEditButtonControlLineRec& entry : buttonControls_) {
+    if (entry.EditButtonControl == AComponent) entry.EditButtonControl = nullptr;
+    if (entry.ButtonLine == AComponent) entry.ButtonLine = nullptr;
   }
 }
 

@@ -115,6 +115,13 @@ public:
   TButtonClickEventWub OnButtonClick;
   TButtonDownEventWub OnButtonDown;
 
+  // ---- recent values ----
+  TMRUListWub* GetMRUList() const { return mruList_.get(); }
+  void SetMRUList(TMRUListWub* Value) { mruList_->Assign(Value); }
+  // The pop-up of recent values, once it was first needed.
+  TMRUListboxWub* GetMRUPopup() const { return mruPopup_; }
+  bool IsMRUDroppedDown() const { return mruPopup_ && mruPopup_->GetVisible(); }
+
   // ---- hosted in another control ----
   TWinControl* GetInplaceEditHolder() const { return holder_; }
   // Raises Exception when Holder does not offer IInplaceEditHolderWub; the editor then keeps the
@@ -149,6 +156,9 @@ protected:
   virtual void HandleButtonClick(TObject* Sender);
   virtual void HandleButtonDown(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled);
   virtual void HandleButtonMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+  virtual TMRUListboxWub* CreateMRUPopup();
+  // After a change the user made in the edit window: drops the recent values down or closes them.
+  virtual void TextChangedByUser();
   TRect ButtonsArea();
   TEditButtonWub* ButtonByShortCut(TShortCut Key);
   void RebuildButtonControls();
@@ -214,6 +224,12 @@ private:
   // Shows and posts through Show; a failing post shows the field's value again.
   template <class F> void WriteAndPost(F&& Show);
   bool ShouldDrawRequiredMark();
+  void MRUDropDownRequest(TObject*);
+  void MRUCloseUpRequest(TObject*, bool Accept);
+  void MRUPopupMouseUp(TObject*, TMouseButton Button, TShiftState, Integer X, Integer Y);
+  // Keys the open recent-values list takes; true when the key was used.
+  bool RouteKeyToMRUList(TMessage& Message);
+  void WMKillFocus(TMessage& Message);
   void ButtonChanged();
   void ButtonsUpdated(TCollectionItem*) { ButtonChanged(); }
   void MainButtonChanged(TObject*) { ButtonChanged(); }
@@ -230,6 +246,11 @@ private:
   bool highlightRequired_ = false, posting_ = false, focused_ = false, alignmentSet_ = false;
   TAlignment alignment_ = taLeftJustify;
   String lastKeyPressText_;
+  std::unique_ptr<TMRUListWub> mruList_;
+  TMRUListboxWub* mruPopup_ = nullptr;  // owned as a child control
+  Integer inputDepth_ = 0;              // inside a user's input message
+  bool userTextChanged_ = false;
+  WideChar swallowedChar_ = 0;          // the character of a key-down the recent values took
   std::unique_ptr<TEditButtonWub> editButton_;
   std::unique_ptr<TEditButtonsWub> editButtons_;
   TEditButtonControlList buttonControls_;
