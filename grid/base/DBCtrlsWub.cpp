@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "grid/base/ToolCtrlsWub.h"
+#include "grid/base/WubLibVCL.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/vcl/Forms.h"
@@ -12,6 +13,9 @@
 VCL_IMPLEMENT_CLASS(TCustomDBEditWub)
 VCL_IMPLEMENT_MESSAGES(TCustomDBEditWub)
 VCL_IMPLEMENT_CLASS(TDBEditWub)
+VCL_IMPLEMENT_CLASS(TCustomDBCheckBoxWub)
+VCL_IMPLEMENT_MESSAGES(TCustomDBCheckBoxWub)
+VCL_IMPLEMENT_CLASS(TDBCheckBoxWub)
 
 namespace {
 constexpr WideChar KeyBackspace = 8, KeyTab = 9, KeyLineFeed = 10, KeyEnter = 13, KeyCtrlV = 22,
@@ -20,6 +24,33 @@ constexpr WideChar KeyBackspace = 8, KeyTab = 9, KeyLineFeed = 10, KeyEnter = 13
 bool IsTextField(const TField* Field) {
   return Field && (Field->GetDataType() == ftString || Field->GetDataType() == ftWideString);
 }
+
+// The dataset a bound control writes into, put into edit state. A control with a field name but
+// no field (no data source, no dataset, a closed one) refuses clearly instead of writing nowhere.
+void EditDataSetOf(TComponent* Control, TFieldDataLinkWub* Link) {
+  TDataSource* source = Link->GetDataSource();
+  TDataSet* ds = source ? source->GetDataSet() : nullptr;
+  if (!ds || !Link->LinkedField())
+    throw EDatabaseError((Control->GetName().empty() ? String(Control->ClassName()) : Control->GetName()) +
+                         ": no field to write into (DataSource or DataField '" + Link->GetDataFieldName() +
+                         "' is missing)");
+  ds->Edit();
+}
+
+// Whether Text is one of the ';'-separated Values, without regard to case; an empty entry
+// (also one after a trailing ';') matches an empty text, an empty list nothing.
+bool ValueMatches(const String& Values, const String& Text) {
+  if (Values.empty()) return false;
+  size_t start = 0;
+  while (true) {
+    size_t end = Values.find(';', start);
+    if (LocaleCompareText(Values.substr(start, end - start), Text) == 0) return true;
+    if (end == String::npos) return false;
+    start = end + 1;
+  }
+}
+
+String FirstValue(const String& Values) { return Values.substr(0, Values.find(';')); }
 
 // Sets a flag for the lifetime of the scope, also when it is left by an exception.
 struct TFlagScope {
@@ -188,14 +219,7 @@ void TCustomDBEditWub::RefreshReadOnlyState() {
 
 // ---- writing and posting -------------------------------------------------------------------------
 
-void TCustomDBEditWub::PrepareBoundWrite() {
-  TDataSet* ds = GetDataSource() ? GetDataSource()->GetDataSet() : nullptr;
-  if (!ds || !LinkedField())
-    throw EDatabaseError((GetName().empty() ? String(ClassName()) : GetName()) +
-                         ": no field to write into (DataSource or DataField '" + GetDataField() +
-                         "' is missing)");
-  ds->Edit();
-}
+void TCustomDBEditWub::PrepareBoundWrite() { EditDataSetOf(this, GetDataLink()); }
 
 template <class F> void TCustomDBEditWub::WriteAndPost(F&& Show) {
   if (!IsUnbound()) PrepareBoundWrite();
@@ -891,4 +915,262 @@ void TDBEditWub::DescribePublished(TPublishedInfo& P) {
   P.Property("WordWrap", &TDBEditWub::GetWordWrap, &TDBEditWub::SetWordWrap).Default(false);
 }
 
-void RegisterDBCtrlsWubClasses() { RegisterClass(TDBEditWub::StaticClass()); }
+// ---- TCustomDBCheckBoxWub ------------------------------------------------------------------------
+
+TCustomDBCheckBoxWub::TCustomDBCheckBoxWub(TComponent* AOwner)
+    : TDataLinkControl(AOwner, std::make_unique<TFieldDataLinkWub>()) {
+  SetBounds(GetLeft(), GetTop(), 97, 17);
+  SetTabStop(true);
+  ControlStyle >> csDoubleClicks;
+  ControlStyle << csReplicatable;
+  TFieldDataLinkWub* link = GetDataLink();
+  link->OwnerControl = this;
+  link->RecordChangedHandler = TNotifyEvent::Bind<&TCustomDBCheckBoxWub::LinkRecordChanged>(this);
+  link->UpdateDataHandler = TNotifyEvent::Bind<&TCustomDBCheckBoxWub::LinkUpdateData>(this);
+  link->WriteValue(Variant(false));
+}
+
+void TCustomDBCheckBoxWub::DescribeMessages(TMessageMapBuilder<TCustomDBCheckBoxWub>& M) {
+  M.On<&TCustomDBCheckBoxWub::CNCommand>(CN_COMMAND)
+      .On<&TCustomDBCheckBoxWub::CMExit>(CM_EXIT)
+      .On<&TCustomDBCheckBoxWub::CMGetDataLink>(CM_GETDATALINK)
+      .On<&TCustomDBCheckBoxWub::CMWantSpecialKey>(CM_WANTSPECIALKEY)
+      .On<&TCustomDBCheckBoxWub::CMMouseEnter>(CM_MOUSEENTER)
+      .On<&TCustomDBCheckBoxWub::CMMouseLeave>(CM_MOUSELEAVE)
+      .On<&TCustomDBCheckBoxWub::WMPaint>(WM_PAINT)
+      .On<&TCustomDBCheckBoxWub::Repaint>(WM_SETFOCUS)
+      .On<&TCustomDBCheckBoxWub::Repaint>(WM_KILLFOCUS)
+      .On<&TCustomDBCheckBoxWub::Repaint>(CM_ENABLEDCHANGED)
+      .On<&TCustomDBCheckBoxWub::Repaint>(CM_TEXTCHANGED);
+}
+
+void TCustomDBCheckBoxWub::SetValueChecked(const String& Value) {
+  valueChecked_ = Value;
+  LinkRecordChanged(nullptr);
+}
+
+void TCustomDBCheckBoxWub::SetValueUnchecked(const String& Value) {
+  valueUnchecked_ = Value;
+  LinkRecordChanged(nullptr);
+}
+
+void TCustomDBCheckBoxWub::SetFlat(bool Value) {
+  if (Value == flat_) return;
+  flat_ = Value;
+  RecreateWnd();
+}
+
+void TCustomDBCheckBoxWub::SetAlignment(TLeftRight Value) {
+  if (Value == alignment_) return;
+  alignment_ = Value;
+  RecreateWnd();
+}
+
+TCheckBoxState TCustomDBCheckBoxWub::FieldState() {
+  TFieldDataLinkWub* link = GetDataLink();
+  if (IsUnbound()) {
+    const Variant& own = link->GetUnboundValue();
+    if (SameVariantValues(own, Variant(true))) return cbChecked;
+    return SameVariantValues(own, Variant(false)) ? cbUnchecked : cbGrayed;
+  }
+  TField* f = link->LinkedField();
+  if (!f) return cbUnchecked;
+  if (f->GetDataType() == ftBoolean && valueChecked_ == "True" && valueUnchecked_ == "False") {
+    if (f->IsNull()) return cbGrayed;
+    return f->GetAsBoolean() ? cbChecked : cbUnchecked;
+  }
+  String text = f->GetText();
+  if (ValueMatches(valueChecked_, text)) return cbChecked;
+  return ValueMatches(valueUnchecked_, text) ? cbUnchecked : cbGrayed;
+}
+
+void TCustomDBCheckBoxWub::LinkRecordChanged(TObject*) {
+  ApplyState(FieldState());
+  modified_ = false;
+}
+
+void TCustomDBCheckBoxWub::DataSourceChanged() {
+  GetDataLink()->RefreshUnbound();
+  LinkRecordChanged(nullptr);
+}
+
+void TCustomDBCheckBoxWub::ApplyState(TCheckBoxState Value) {
+  if (Value == state_) return;
+  state_ = Value;
+  if (HandleAllocated()) SendMessage(handle_, BM_SETCHECK, WPARAM(state_), 0);
+  if (!clicksDisabled_) Click();
+  Invalidate();
+  modified_ = true;
+}
+
+void TCustomDBCheckBoxWub::SetState(TCheckBoxState Value) {
+  if (GetComponentState().Contains(csDesigning) && !IsUnbound()) return;
+  if (!IsUnbound()) EditDataSetOf(this, GetDataLink());
+  ApplyState(Value);
+  if (posting_) return;
+  try {
+    PostEditValue();
+  } catch (...) {
+    GetDataLink()->Reload();
+    throw;
+  }
+}
+
+void TCustomDBCheckBoxWub::PostStateToField() {
+  TFieldDataLinkWub* link = GetDataLink();
+  if (IsUnbound()) {
+    link->WriteValue(state_ == cbGrayed ? Null() : Variant(state_ == cbChecked));
+    return;
+  }
+  TField* f = link->LinkedField();
+  if (!f) return;
+  if (state_ == cbGrayed) f->Clear();
+  else if (f->GetDataType() == ftBoolean) f->SetAsBoolean(state_ == cbChecked);
+  else f->SetText(FirstValue(state_ == cbChecked ? valueChecked_ : valueUnchecked_));
+}
+
+void TCustomDBCheckBoxWub::PostEditValue() {
+  bool handled = false;
+  if (OnUpdateData) {
+    TFlagScope posting(posting_);
+    OnUpdateData(this, handled);
+  }
+  if (!handled) PostStateToField();
+}
+
+void TCustomDBCheckBoxWub::CycleState() {
+  if (!GetDataLink()->StartEditing()) return;
+  TCheckBoxState next = state_ == cbUnchecked ? (allowGrayed_ ? cbGrayed : cbChecked)
+                        : state_ == cbChecked ? cbUnchecked : cbChecked;
+  ApplyState(next);
+  GetDataLink()->MarkModified();
+  Invalidate();
+}
+
+void TCustomDBCheckBoxWub::CreateParams(TCreateParams& Params) {
+  TButtonControl::CreateParams(Params);
+  Params.Style |= BS_3STATE;
+}
+
+void TCustomDBCheckBoxWub::CreateWnd() {
+  TButtonControl::CreateWnd();
+  SendMessage(handle_, BM_SETCHECK, WPARAM(state_), 0);
+}
+
+// The button window reports clicks and Space as BN_CLICKED; the state it would set itself is
+// replaced by the cycle.
+void TCustomDBCheckBoxWub::CNCommand(TMessage& Message) {
+  if (HIWORD(Message.WParam) == BN_CLICKED && !clicksDisabled_) CycleState();
+}
+
+void TCustomDBCheckBoxWub::ClickByAccelerator() {
+  SetFocus();
+  if (Focused()) CycleState();
+}
+
+void TCustomDBCheckBoxWub::KeyPress(WideChar& Key) {
+  TButtonControl::KeyPress(Key);
+  if (Key == KeyBackspace || Key == u' ') GetDataLink()->StartEditing();
+  else if (Key == KeyEscape) GetDataLink()->Reload();
+}
+
+// A state the field refuses keeps the focus here.
+void TCustomDBCheckBoxWub::CMExit(TMessage& Message) {
+  try {
+    GetDataLink()->UpdateRecord();
+  } catch (...) {
+    if (CanFocus()) SetFocus();
+    throw;
+  }
+  InheritedMessage<TCustomDBCheckBoxWub>(Message);
+}
+
+void TCustomDBCheckBoxWub::CMWantSpecialKey(TMessage& Message) {
+  InheritedMessage<TCustomDBCheckBoxWub>(Message);
+  if (Message.WParam == VK_ESCAPE && modified_) Message.Result = 1;
+}
+
+void TCustomDBCheckBoxWub::CMMouseEnter(TMessage& Message) {
+  mouseInside_ = true;
+  Repaint(Message);
+}
+
+void TCustomDBCheckBoxWub::CMMouseLeave(TMessage& Message) {
+  mouseInside_ = false;
+  Repaint(Message);
+}
+
+void TCustomDBCheckBoxWub::Repaint(TMessage& Message) {
+  InheritedMessage<TCustomDBCheckBoxWub>(Message);
+  Invalidate();
+}
+
+void TCustomDBCheckBoxWub::WMPaint(TMessage& Message) {
+  PAINTSTRUCT ps{};
+  HDC dc = Message.WParam ? HDC(Message.WParam) : BeginPaint(handle_, &ps);
+  TControlCanvas canvas;
+  canvas.SetControl(this);
+  canvas.PaintOn(dc, [&] { DrawControl(&canvas); });
+  if (!Message.WParam) EndPaint(handle_, &ps);
+}
+
+void TCustomDBCheckBoxWub::DrawControl(TCanvas* Canvas) {
+  if (ControlState.Contains(csPaintCopy)) DrawStateAt(Canvas, FieldState(), false, false, false);
+  else DrawStateAt(Canvas, state_, Focused(), mouseInside_, mouseInside_ && ControlState.Contains(csClicked));
+}
+
+void TCustomDBCheckBoxWub::DrawStateAt(TCanvas* Canvas, TCheckBoxState State, bool Focused, bool Hot, bool Pressed) {
+  TRect client = GetClientRect();
+  Canvas->GetBrush()->SetColor(GetColor());
+  Canvas->FillRect(client);
+  bool captionLeft = (alignment_ == taLeftJustify) != UseRightToLeftAlignment();
+  TRect glyph = AlignCheckBoxRect(client, captionLeft ? taRightJustify : taLeftJustify, tlCenter);
+  TRect caption = captionLeft ? TRect(0, 0, glyph.Left - 5, client.Bottom) : TRect(glyph.Right + 5, 0, client.Right, client.Bottom);
+  DrawCaption(Canvas, caption, Focused);
+  DrawCheckGlyph(Canvas, glyph, State, Focused, Hot, Pressed);
+}
+
+void TCustomDBCheckBoxWub::DrawCaption(TCanvas* Canvas, TRect Rect, bool Focused) {
+  Canvas->GetFont()->Assign(GetFont());
+  Canvas->GetBrush()->SetStyle(bsClear);
+  String caption = GetText();
+  TSize size = Canvas->TextExtent(caption);
+  TRect text(Rect.Left, Rect.GetHeight() / 2 - size.cy / 2, Rect.Left + size.cx, 0);
+  text.Bottom = text.Top + size.cy;
+  if (GetEnabled() || GetComponentState().Contains(csDesigning)) {
+    Canvas->TextOut(text.Left, text.Top, caption);
+  } else {
+    TColor color = Canvas->GetFont()->GetColor();
+    Canvas->GetFont()->SetColor(clHighlightText);
+    Canvas->TextOut(text.Left + 1, text.Top + 1, caption);
+    Canvas->GetFont()->SetColor(clGrayText);
+    Canvas->TextOut(text.Left, text.Top, caption);
+    Canvas->GetFont()->SetColor(color);
+  }
+  Canvas->GetBrush()->SetStyle(bsSolid);
+  TRect client = GetClientRect();
+  TRect focus(std::max(text.Left - 1, client.Left), std::max(text.Top - 1, client.Top),
+              std::min(text.Right + 1, client.Right), std::min(text.Bottom + 2, client.Bottom));
+  if (Focused) Canvas->DrawFocusRect(focus);
+}
+
+void TCustomDBCheckBoxWub::DrawCheckGlyph(TCanvas* Canvas, const TRect& Rect, TCheckBoxState State, bool Focused,
+                                          bool Hot, bool Pressed) {
+  PaintEditButtonFace(Canvas, Rect, GetColor(), efkCheckBoxWub, Pressed ? 1 : 0, flat_, Hot || Focused,
+                      GetEnabled() || GetComponentState().Contains(csDesigning), State);
+}
+
+void TDBCheckBoxWub::DescribePublished(TPublishedInfo& P) {
+  P.Property("Alignment", &TDBCheckBoxWub::GetAlignment, &TDBCheckBoxWub::SetAlignment).Default(taRightJustify);
+  P.Property("AllowGrayed", &TDBCheckBoxWub::GetAllowGrayed, &TDBCheckBoxWub::SetAllowGrayed).Default(false);
+  P.Property("DataField", &TDBCheckBoxWub::GetDataField, &TDBCheckBoxWub::SetDataField);
+  P.Property("DataSource", &TDBCheckBoxWub::GetDataSource, &TDBCheckBoxWub::SetDataSource);
+  P.Property("Flat", &TDBCheckBoxWub::GetFlat, &TDBCheckBoxWub::SetFlat).Default(false);
+  P.Property("ReadOnly", &TDBCheckBoxWub::GetReadOnly, &TDBCheckBoxWub::SetReadOnly).Default(false);
+  P.Property("ValueChecked", &TDBCheckBoxWub::GetValueChecked, &TDBCheckBoxWub::SetValueChecked);
+  P.Property("ValueUnchecked", &TDBCheckBoxWub::GetValueUnchecked, &TDBCheckBoxWub::SetValueUnchecked);
+}
+
+void RegisterDBCtrlsWubClasses() {
+  RegisterClasses({TDBEditWub::StaticClass(), TDBCheckBoxWub::StaticClass()});
+}

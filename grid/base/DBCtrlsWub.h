@@ -267,4 +267,81 @@ public:
   static void DescribePublished(TPublishedInfo& P);
 };
 
+// A data-aware check box painting its own glyph and caption. Boolean fields show directly; other
+// fields by matching their text against ValueChecked / ValueUnchecked (';'-separated, without
+// regard to case, an empty entry matching an empty text); anything else shows grayed. Without
+// data it keeps an own value: True, False or Null (grayed).
+class TCustomDBCheckBoxWub : public TDataLinkControl<TButtonControl, TFieldDataLinkWub> {
+  VCL_DECLARE_CLASS(TCustomDBCheckBoxWub, TButtonControl)
+public:
+  explicit TCustomDBCheckBoxWub(TComponent* AOwner);
+  static void DescribeMessages(TMessageMapBuilder<TCustomDBCheckBoxWub>& M);
+
+  TCheckBoxState GetState() const { return state_; }
+  // Shows and posts the state (a bound box puts the dataset into edit state first); a refused
+  // post shows the field's state again and raises the error.
+  void SetState(TCheckBoxState Value);
+  bool GetChecked() const { return state_ == cbChecked; }
+  void SetChecked(bool Value) { SetState(Value ? cbChecked : cbUnchecked); }
+  const String& GetValueChecked() const { return valueChecked_; }
+  void SetValueChecked(const String& Value);
+  const String& GetValueUnchecked() const { return valueUnchecked_; }
+  void SetValueUnchecked(const String& Value);
+  bool GetAllowGrayed() const { return allowGrayed_; }
+  void SetAllowGrayed(bool Value) { allowGrayed_ = Value; }
+  bool GetFlat() const { return flat_; }
+  void SetFlat(bool Value);
+  TLeftRight GetAlignment() const { return alignment_; }
+  void SetAlignment(TLeftRight Value);
+  const String& GetDataField() const { return GetDataLink()->GetDataFieldName(); }
+  void SetDataField(const String& Value) { GetDataLink()->SetDataFieldName(Value); }
+  bool GetReadOnly() const { return GetDataLink()->GetReadOnly(); }
+  void SetReadOnly(bool Value) { GetDataLink()->SetReadOnly(Value); }
+
+  TUpdateDataEventWub OnUpdateData;
+
+protected:
+  virtual bool IsUnbound() const { return GetDataLink()->GetUnbound(); }
+  virtual void DrawControl(TCanvas* Canvas);
+  virtual void DrawStateAt(TCanvas* Canvas, TCheckBoxState State, bool Focused, bool Hot, bool Pressed);
+  virtual void DrawCaption(TCanvas* Canvas, TRect Rect, bool Focused);
+  virtual void DrawCheckGlyph(TCanvas* Canvas, const TRect& Rect, TCheckBoxState State, bool Focused,
+                              bool Hot, bool Pressed);
+  virtual void ApplyState(TCheckBoxState Value);
+  virtual void PostStateToField();
+  // The next state (through grayed with AllowGrayed), when the link may edit.
+  virtual void CycleState();
+  virtual void PostEditValue();
+  TCheckBoxState FieldState();
+
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void KeyPress(WideChar& Key) override;
+  void DataSourceChanged() override;
+  void ClickByAccelerator() override;
+  void CNCommand(TMessage& Message);
+  void CMExit(TMessage& Message);
+  void CMWantSpecialKey(TMessage& Message);
+  void CMMouseEnter(TMessage& Message);
+  void CMMouseLeave(TMessage& Message);
+  void WMPaint(TMessage& Message);
+  void Repaint(TMessage& Message);
+
+private:
+  void LinkRecordChanged(TObject*);
+  void LinkUpdateData(TObject*) { PostEditValue(); }
+
+  TCheckBoxState state_ = cbUnchecked;
+  String valueChecked_ = "True", valueUnchecked_ = "False";
+  TLeftRight alignment_ = taRightJustify;
+  bool allowGrayed_ = false, flat_ = false, modified_ = false, mouseInside_ = false, posting_ = false;
+};
+
+class TDBCheckBoxWub : public TCustomDBCheckBoxWub {
+  VCL_DECLARE_CLASS(TDBCheckBoxWub, TCustomDBCheckBoxWub)
+public:
+  using TCustomDBCheckBoxWub::TCustomDBCheckBoxWub;
+  static void DescribePublished(TPublishedInfo& P);
+};
+
 void RegisterDBCtrlsWubClasses();
