@@ -37,6 +37,21 @@ void EditDataSetOf(TComponent* Control, TFieldDataLinkWub* Link) {
   ds->Edit();
 }
 
+// Shows a written value and posts it, unless the write comes from inside the posting itself (an
+// update handler writing); a refused post shows the stored value again and raises the error.
+template <class Show, class Post>
+void ShowAndPost(TComponent* Control, TFieldDataLinkWub* Link, bool Posting, Show&& ShowValue, Post&& PostValue) {
+  if (!Link->GetUnbound()) EditDataSetOf(Control, Link);
+  ShowValue();
+  if (Posting) return;
+  try {
+    PostValue();
+  } catch (...) {
+    Link->Reload();
+    throw;
+  }
+}
+
 // Whether Text is one of the ';'-separated Values, without regard to case; an empty entry
 // (also one after a trailing ';') matches an empty text, an empty list nothing.
 bool ValueMatches(const String& Values, const String& Text) {
@@ -219,18 +234,8 @@ void TCustomDBEditWub::RefreshReadOnlyState() {
 
 // ---- writing and posting -------------------------------------------------------------------------
 
-void TCustomDBEditWub::PrepareBoundWrite() { EditDataSetOf(this, GetDataLink()); }
-
 template <class F> void TCustomDBEditWub::WriteAndPost(F&& Show) {
-  if (!IsUnbound()) PrepareBoundWrite();
-  Show();
-  if (posting_) return;
-  try {
-    PostEditValue();
-  } catch (...) {
-    GetDataLink()->Reload();
-    throw;
-  }
+  ShowAndPost(this, GetDataLink(), posting_, Show, [this] { PostEditValue(); });
 }
 
 void TCustomDBEditWub::SetText(const String& Value) {
@@ -1005,15 +1010,7 @@ void TCustomDBCheckBoxWub::ApplyState(TCheckBoxState Value) {
 
 void TCustomDBCheckBoxWub::SetState(TCheckBoxState Value) {
   if (GetComponentState().Contains(csDesigning) && !IsUnbound()) return;
-  if (!IsUnbound()) EditDataSetOf(this, GetDataLink());
-  ApplyState(Value);
-  if (posting_) return;
-  try {
-    PostEditValue();
-  } catch (...) {
-    GetDataLink()->Reload();
-    throw;
-  }
+  ShowAndPost(this, GetDataLink(), posting_, [&] { ApplyState(Value); }, [this] { PostEditValue(); });
 }
 
 void TCustomDBCheckBoxWub::PostStateToField() {

@@ -219,8 +219,6 @@ private:
   void LinkUpdateData(TObject*) { PostEditValue(); }
   void LinkActiveChanged(TObject*) { DataLinkActiveChanged(); }
   static String ValueText(const Variant& Value);
-  // A bound editor writes through its dataset: it must have one, in edit state.
-  void PrepareBoundWrite();
   // Shows and posts through Show; a failing post shows the field's value again.
   template <class F> void WriteAndPost(F&& Show);
   bool ShouldDrawRequiredMark();
