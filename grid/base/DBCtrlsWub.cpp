@@ -1,0 +1,1173 @@
+#include "grid/base/DBCtrlsWub.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "grid/base/ToolCtrlsWub.h"
+#include "grid/base/WubLibVCL.h"
+#include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/vcl/Forms.h"
+
+VCL_IMPLEMENT_CLASS(TCustomDBEditWub)
+VCL_IMPLEMENT_MESSAGES(TCustomDBEditWub)
+VCL_IMPLEMENT_CLASS(TDBEditWub)
+VCL_IMPLEMENT_CLASS(TCustomDBCheckBoxWub)
+VCL_IMPLEMENT_MESSAGES(TCustomDBCheckBoxWub)
+VCL_IMPLEMENT_CLASS(TDBCheckBoxWub)
+
+namespace {
+constexpr WideChar KeyBackspace = 8, KeyTab = 9, KeyLineFeed = 10, KeyEnter = 13, KeyCtrlV = 22,
+                   KeyCtrlX = 24, KeyEscape = 27;
+
+bool IsTextField(const TField* Field) {
+  return Field && (Field->GetDataType() == ftString || Field->GetDataType() == ftWideString);
+}
+
+// The dataset a bound control writes into, put into edit state. A control with a field name but
+// no field (no data source, no dataset, a closed one) refuses clearly instead of writing nowhere.
+void EditDataSetOf(TComponent* Control, TFieldDataLinkWub* Link) {
+  TDataSource* source = Link->GetDataSource();
+  TDataSet* ds = source ? source->GetDataSet() : nullptr;
+  if (!ds || !Link->LinkedField())
+    throw EDatabaseError((Control->GetName().empty() ? String(Control->ClassName()) : Control->GetName()) +
+                         ": no field to write into (DataSource or DataField '" + Link->GetDataFieldName() +
+                         "' is missing)");
+  ds->Edit();
+}
+
+// Shows a written value and posts it, unless the write comes from inside the posting itself (an
+// update handler writing); a refused post shows the stored value again and raises the error.
+template <class Show, class Post>
+void ShowAndPost(TComponent* Control, TFieldDataLinkWub* Link, bool Posting, Show&& ShowValue, Post&& PostValue) {
+  if (!Link->GetUnbound()) EditDataSetOf(Control, Link);
+  ShowValue();
+  if (Posting) return;
+  try {
+    PostValue();
+  } catch (...) {
+    Link->Reload();
+    throw;
+  }
+}
+
+// Whether Text is one of the ';'-separated Values, without regard to case; an empty entry
+// (also one after a trailing ';') matches an empty text, an empty list nothing.
+bool ValueMatches(const String& Values, const String& Text) {
+  if (Values.empty()) return false;
+  size_t start = 0;
+  while (true) {
+    size_t end = Values.find(';', start);
+    if (LocaleCompareText(Values.substr(start, end - start), Text) == 0) return true;
+    if (end == String::npos) return false;
+    start = end + 1;
+  }
+}
+
+String FirstValue(const String& Values) { return Values.substr(0, Values.find(';')); }
+
+// Sets a flag for the lifetime of the scope, also when it is left by an exception.
+struct TFlagScope {
+  explicit TFlagScope(bool& Flag) : flag(Flag) { flag = true; }
+  ~TFlagScope() { flag = false; }
+  bool& flag;
+};
+}  // namespace
+
+TCustomDBEditWub::TCustomDBEditWub(TComponent* AOwner)
+    : TDataLinkControl(AOwner, std::make_unique<TFieldDataLinkWub>()) {
+  ControlStyle << csCaptureMouse << csReplicatable;
+  TFieldDataLinkWub* link = GetDataLink();
+  link->OwnerControl = this;
+  link->RecordChangedHandler = TNotifyEvent::Bind<&TCustomDBEditWub::LinkRecordChanged>(this);
+  link->EditingChangedHandler = TNotifyEvent::Bind<&TCustomDBEditWub::LinkEditingChanged>(this);
+  link->UpdateDataHandler = TNotifyEvent::Bind<&TCustomDBEditWub::LinkUpdateData>(this);
+  link->ActiveChangedHandler = TNotifyEvent::Bind<&TCustomDBEditWub::LinkActiveChanged>(this);
+  editButton_ = std::make_unique<TEditButtonWub>(this);
+  editButton_->OnInternalChange = TNotifyEvent::Bind<&TCustomDBEditWub::MainButtonChanged>(this);
+  editButtons_ = std::make_unique<TEditButtonsWub>(this, TVisibleEditButtonWub::StaticClass());
+  editButtons_->OnInternalUpdate =
+      TEvent<void(TCollectionItem*)>::Bind<&TCustomDBEditWub::ButtonsUpdated>(this);
+  mruList_ = std::make_unique<TMRUListWub>(this);
+  mruList_->OnDropDownRequest = TNotifyEvent::Bind<&TCustomDBEditWub::MRUDropDownRequest>(this);
+  mruList_->OnCloseUpRequest = TCloseUpRequestEventWub::Bind<&TCustomDBEditWub::MRUCloseUpRequest>(this);
+  RefreshReadOnlyState();
+}
+
+TCustomDBEditWub::~TCustomDBEditWub() = default;
+
+void TCustomDBEditWub::DescribeMessages(TMessageMapBuilder<TCustomDBEditWub>& M) {
+  M.On<&TCustomDBEditWub::CMEnter>(CM_ENTER)
+      .On<&TCustomDBEditWub::CMExit>(CM_EXIT)
+      .On<&TCustomDBEditWub::CMGetDataLink>(CM_GETDATALINK)
+      .On<&TCustomDBEditWub::CMWantSpecialKey>(CM_WANTSPECIALKEY)
+      .On<&TCustomDBEditWub::CMShowingChanged>(CM_SHOWINGCHANGED)
+      .On<&TCustomDBEditWub::WMGetDlgCode>(WM_GETDLGCODE)
+      .On<&TCustomDBEditWub::WMStartEditing>(WM_PASTE)
+      .On<&TCustomDBEditWub::WMStartEditing>(WM_CUT)
+      .On<&TCustomDBEditWub::WMStartEditing>(WM_UNDO)
+      .On<&TCustomDBEditWub::WMPaint>(WM_PAINT)
+      .On<&TCustomDBEditWub::WMSize>(WM_SIZE)
+      .On<&TCustomDBEditWub::WMKillFocus>(WM_KILLFOCUS)
+      .On<&TCustomDBEditWub::WMRecreateEditor>(WM_RECREATEEDITOR_WUB);
+}
+
+// ---- properties ----------------------------------------------------------------------------------
+
+void TCustomDBEditWub::SetReadOnly(bool Value) {
+  if (Value == readOnly_) return;
+  readOnly_ = Value;
+  EditingStateChanged();
+}
+
+TAlignment TCustomDBEditWub::GetAlignment() const { return alignmentSet_ ? alignment_ : GetFieldAlignment(); }
+
+void TCustomDBEditWub::SetAlignment(TAlignment Value) {
+  alignmentSet_ = true;
+  if (Value == alignment_) return;
+  alignment_ = Value;
+  if (!GetComponentState().Contains(csLoading)) RecreateWnd();
+}
+
+void TCustomDBEditWub::SetWordWrap(bool Value) {
+  if (Value == wordWrap_) return;
+  wordWrap_ = Value;
+  RecreateWnd();
+}
+
+void TCustomDBEditWub::SetHighlightRequired(bool Value) {
+  if (Value == highlightRequired_) return;
+  highlightRequired_ = Value;
+  Invalidate();
+}
+
+TAlignment TCustomDBEditWub::GetFieldAlignment() const {
+  TField* f = LinkedField();
+  return f ? f->GetAlignment() : taLeftJustify;
+}
+
+String TCustomDBEditWub::GetFieldEditMask() const {
+  TField* f = LinkedField();
+  return f ? f->GetEditMask() : String();
+}
+
+bool TCustomDBEditWub::AcceptsChar(WideChar Key) {
+  TField* f = LinkedField();
+  return !f || f->IsValidChar(Key);
+}
+
+TRect TCustomDBEditWub::GetTextAreaRect() {
+  TRect r = GetClientRect();
+  if (UseRightToLeftAlignment()) r.Left += buttonWidth_;
+  else r.Right -= buttonWidth_;
+  return r;
+}
+
+// ---- showing -------------------------------------------------------------------------------------
+
+void TCustomDBEditWub::LinkRecordChanged(TObject*) { FieldDataChanged(); }
+
+String TCustomDBEditWub::ValueText(const Variant& Value) {
+  if (VarIsArray(Value)) return String();
+  try {
+    return VarToStr(Value);
+  } catch (const Exception&) {
+    return String();
+  }
+}
+
+void TCustomDBEditWub::FieldDataChanged() {
+  TFieldDataLinkWub* link = GetDataLink();
+  if (TField* f = LinkedField()) {
+    if (f->GetAlignment() != alignment_) Invalidate();
+    SetEditMask(f->GetEditMask());
+    if (!GetComponentState().Contains(csDesigning) && IsTextField(f) && GetMaxLength() == 0)
+      SetMaxLength(f->GetSize());
+    bool memo = dynamic_cast<TMemoField*>(f) != nullptr;
+    if (focused_ && link->CanModifyValue()) ShowText(memo ? f->GetAsString() : f->GetText());
+    else SetEditText(memo ? f->GetAsString() : f->GetDisplayText());
+  } else {
+    SetEditMask("");
+    SetEditText(IsUnbound() ? ValueText(link->GetUnboundValue()) : String());
+  }
+  RefreshReadOnlyState();
+  SetModified(false);
+}
+
+// A length that came from the field does not outlive the binding; one set by hand stays.
+void TCustomDBEditWub::ClearFieldMaxLength() {
+  if (GetMaxLength() <= 0 || !GetDataSource() || !GetDataSource()->GetDataSet()) return;
+  TField* f = GetDataSource()->GetDataSet()->FindField(GetDataField());
+  if (IsTextField(f) && f->GetSize() == GetMaxLength()) SetMaxLength(0);
+}
+
+void TCustomDBEditWub::SetDataFieldName(const String& Name) {
+  if (!GetComponentState().Contains(csDesigning)) ClearFieldMaxLength();
+  GetDataLink()->SetDataFieldName(Name);
+  Invalidate();
+}
+
+void TCustomDBEditWub::DataSourceChanged() {
+  GetDataLink()->RefreshUnbound();
+  FieldDataChanged();
+  Invalidate();
+}
+
+void TCustomDBEditWub::SetFocusedState(bool Value) {
+  if (Value == focused_) return;
+  focused_ = Value;
+  if (GetAlignment() != taLeftJustify && !IsMasked()) Invalidate();
+  GetDataLink()->Reload();
+}
+
+void TCustomDBEditWub::RefreshReadOnlyState() {
+  bool readOnly = readOnly_;
+  if (!readOnly) {
+    readOnly = !GetDataLink()->GetInEditState();
+    TDataSet* ds = GetDataLink()->GetDataSet();
+    if (readOnly && OnUpdateData && ds && ds->GetState() == dsInsert) readOnly = false;
+  }
+  if (!readOnly && holderInterface_) readOnly = !holderInterface_->HolderAllowsEditing(this);
+  TCustomEdit::SetReadOnly(readOnly);
+}
+
+// ---- writing and posting -------------------------------------------------------------------------
+
+template <class F> void TCustomDBEditWub::WriteAndPost(F&& Show) {
+  ShowAndPost(this, GetDataLink(), posting_, Show, [this] { PostEditValue(); });
+}
+
+void TCustomDBEditWub::SetText(const String& Value) {
+  if (GetComponentState().Contains(csDesigning) && !IsUnbound()) return;
+  WriteAndPost([&] { ShowText(Value); });
+}
+
+void TCustomDBEditWub::AssignValue(const Variant& Value) {
+  if (GetComponentState().Contains(csDesigning) && !IsUnbound()) return;
+  WriteAndPost([&] { ShowValue(Value); });
+}
+
+void TCustomDBEditWub::PostEditValue() {
+  if (focused_) ValidateEdit();
+  bool handled = false;
+  if (OnUpdateData) {
+    TFlagScope posting(posting_);
+    OnUpdateData(this, handled);
+  }
+  if (!handled) PostValueToField();
+  SetModified(false);
+  if (mruList_->GetAutoAdd() && mruList_->GetActive() && GetShowing()) mruList_->AddRecent(GetText());
+}
+
+// An unbound editor keeps the text as shown (with a mask's literals); a field gets the text.
+void TCustomDBEditWub::PostValueToField() { GetDataLink()->WriteText(IsUnbound() ? GetEditText() : GetText()); }
+
+void TCustomDBEditWub::Change() {
+  if (inputDepth_ > 0) userTextChanged_ = true;
+  GetDataLink()->MarkModified();
+  SetModified(true);
+  TCustomMaskEdit::Change();
+}
+
+void TCustomDBEditWub::Reset() {
+  GetDataLink()->Reload();
+  SelectAll();
+}
+
+// ---- keys ----------------------------------------------------------------------------------------
+
+void TCustomDBEditWub::KeyDown(Word& Key, TShiftState Shift) {
+  if (holderInterface_) holderInterface_->EditorKeyDown(this, Key, Shift);
+  if (Key == 0) return;
+  TCustomMaskEdit::KeyDown(Key, Shift);
+  if (Key == 0) return;
+  if (TEditButtonWub* button = ButtonByShortCut(ShortCut(Key, Shift))) {
+    Integer index = button == editButton_.get() ? 0 : button->GetIndex() + 1;
+    if (TEditButtonControlWub* control = GetButtonControl(index)) {
+      bool autoRepeat = false, handled = false;
+      HandleButtonDown(control, false, autoRepeat, handled);
+      HandleButtonClick(control);
+    }
+    Key = 0;
+    return;
+  }
+  if (Key == 'A' && Shift == TShiftState{ssCtrl}) SelectAll();
+  bool edits = Key == VK_DELETE || (Key == VK_INSERT && Shift.Contains(ssShift)) ||
+               (Key == VK_RETURN && wantReturns_) || (Key == VK_TAB && wantTabs_);
+  if (edits && !readOnly_) GetDataLink()->StartEditing();
+}
+
+void TCustomDBEditWub::KeyPress(WideChar& Key) {
+  if (holderInterface_) holderInterface_->EditorKeyPress(this, Key);
+  if (Key == 0) return;
+  TCustomMaskEdit::KeyPress(Key);
+  if (Key == 0) return;
+  if (!IsUnbound() && LinkedField() && Key > 31 && !AcceptsChar(Key)) {
+    MessageBeep(0);
+    Key = 0;
+    return;
+  }
+  // Every character types: the ideographs too, not only the first 256 code points.
+  bool edits = Key == KeyBackspace || Key == KeyCtrlV || Key == KeyCtrlX || Key >= 32;
+  if (edits) {
+    if (!readOnly_) GetDataLink()->StartEditing();
+  } else if (Key == KeyEscape) {
+    GetDataLink()->Reload();
+    SelectAll();
+    Key = 0;
+  }
+  if (Key == KeyBackspace && mruList_->GetActive() && GetShowing() && !IsMRUDroppedDown() && GetText().empty())
+    mruList_->RequestDropDown();
+}
+
+void TCustomDBEditWub::KeyUp(Word& Key, TShiftState Shift) {
+  if (holderInterface_) holderInterface_->EditorKeyUp(this, Key, Shift);
+  if (Key != 0) TCustomMaskEdit::KeyUp(Key, Shift);
+}
+
+void TCustomDBEditWub::WMStartEditing(TMessage& Message) {
+  GetDataLink()->StartEditing();
+  InheritedMessage<TCustomDBEditWub>(Message);
+}
+
+void TCustomDBEditWub::WMGetDlgCode(TMessage& Message) {
+  LRESULT code = DLGC_WANTARROWS | DLGC_HASSETSEL | DLGC_WANTCHARS;
+  if (wantTabs_) code |= DLGC_WANTTAB;
+  if (wantReturns_) code |= DLGC_WANTALLKEYS;
+  if (holder_ && holder_->HandleAllocated() &&
+      (SendMessage(holder_->GetHandle(), WM_GETDLGCODE, 0, 0) & DLGC_WANTTAB))
+    code |= DLGC_WANTTAB;
+  Message.Result = code;
+}
+
+void TCustomDBEditWub::CMWantSpecialKey(TMessage& Message) {
+  if ((Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE) && IsMRUDroppedDown() &&
+      mruPopup_->GetItemIndex() >= 0) {
+    Message.Result = 1;
+    return;
+  }
+  InheritedMessage<TCustomDBEditWub>(Message);
+  if (Message.WParam == VK_ESCAPE && GetModified()) Message.Result = 1;
+  if (Message.WParam == VK_RETURN && holder_) Message.Result = 1;
+}
+
+// ---- messages ------------------------------------------------------------------------------------
+
+void TCustomDBEditWub::WndProc(TMessage& Message) {
+  if (holderInterface_) {
+    holderInterface_->PreviewEditorMessage(this, Message);
+    if (Message.Result != 0) return;
+    if (Message.Msg == WM_SETFOCUS) {
+      // The holder stays the form's active control while its editor has the keyboard.
+      TCustomForm* form = ::GetParentForm(this);
+      if (form && !form->SetFocusedControl(holder_)) return;
+      Dispatch(Message);
+      return;
+    }
+    if (Message.Msg == WM_LBUTTONDOWN) TurnIntoDoubleClick(Message);
+  }
+  if (swallowedChar_ && Message.Msg == WM_CHAR) {
+    // The character of the Enter or Esc whose key-down closed the recent values.
+    bool same = Message.WParam == swallowedChar_;
+    swallowedChar_ = 0;
+    if (same) return;
+  }
+  if (IsMRUDroppedDown() && RouteKeyToMRUList(Message)) return;
+  bool input = Message.Msg == WM_CHAR || Message.Msg == WM_KEYDOWN || Message.Msg == WM_PASTE ||
+               Message.Msg == WM_CUT || Message.Msg == WM_UNDO || Message.Msg == WM_CLEAR;
+  if (!input) {
+    TCustomMaskEdit::WndProc(Message);
+    return;
+  }
+  ++inputDepth_;
+  try {
+    TCustomMaskEdit::WndProc(Message);
+  } catch (...) {
+    --inputDepth_;
+    throw;
+  }
+  if (--inputDepth_ == 0 && userTextChanged_) {
+    userTextChanged_ = false;
+    TextChangedByUser();
+  }
+}
+
+// The press that opened the editor and a quick press in it make one double click.
+void TCustomDBEditWub::TurnIntoDoubleClick(TMessage& Message) {
+  TPoint first;
+  Integer time = 0;
+  holderInterface_->TakeLastMouseDown(first, time);
+  TPoint second = ClientToScreen(TPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)));
+  if (time != 0 && IsDoubleClickDistance(first, second, DWORD(GetMessageTime() - time)))
+    Message.Msg = WM_LBUTTONDBLCLK;
+}
+
+void TCustomDBEditWub::DefaultHandler(TMessage& Message) {
+  if (Message.Msg == WM_CHAR) {
+    WideChar c = WideChar(Message.WParam);
+    if ((c == KeyEnter && !wantReturns_) || (c == KeyTab && !wantTabs_) || c == KeyLineFeed) return;
+  }
+  TCustomMaskEdit::DefaultHandler(Message);
+}
+
+void TCustomDBEditWub::CreateParams(TCreateParams& Params) {
+  TCustomMaskEdit::CreateParams(Params);
+  if (!GetPasswordChar()) Params.Style |= ES_MULTILINE;
+  if (wordWrap_) Params.Style &= ~DWORD(ES_AUTOHSCROLL);
+  bool rtl = UseRightToLeftAlignment();
+  TAlignment a = GetAlignment();
+  if (!wordWrap_) {
+    if (rtl) Params.Style |= ES_RIGHT;
+  } else if (a == taCenter) {
+    Params.Style |= ES_CENTER;
+  } else if ((a == taRightJustify) != rtl) {
+    Params.Style |= ES_RIGHT;
+  }
+}
+
+// ---- focus ---------------------------------------------------------------------------------------
+
+void TCustomDBEditWub::CMEnter(TMessage& Message) {
+  SetFocusedState(true);
+  InheritedMessage<TCustomDBEditWub>(Message);
+}
+
+// A value the dataset refuses keeps the focus here, with the text selected, so that it can be
+// corrected.
+void TCustomDBEditWub::CMExit(TMessage& Message) {
+  InheritedMessage<TCustomDBEditWub>(Message);
+  try {
+    GetDataLink()->UpdateRecord();
+  } catch (...) {
+    SelectAll();
+    if (CanFocus()) SetFocus();
+    throw;
+  }
+  SetFocusedState(false);
+}
+
+// ---- painting ------------------------------------------------------------------------------------
+
+bool TCustomDBEditWub::ShouldDrawRequiredMark() {
+  TFieldDataLinkWub* link = GetDataLink();
+  bool draw = false;
+  if (highlightRequired_ && link->IsLinkActive()) {
+    if (IsUnbound()) {
+      draw = VarIsNull(link->GetUnboundValue()) || GetText().empty();
+    } else {
+      TField* f = LinkedField();
+      TDataSetState state = link->GetDataSet()->GetState();
+      draw = (state == dsEdit || state == dsInsert) && f->GetRequired() && f->IsNull();
+    }
+  }
+  if (OnCheckDrawRequiredState) OnCheckDrawRequiredState(this, draw);
+  return draw;
+}
+
+void TCustomDBEditWub::PaintRequiredMark(TCanvas* Canvas) {
+  if (!ShouldDrawRequiredMark()) return;
+  TRect area = GetTextAreaRect();
+  Integer bottom = GetClientHeight() - 1;
+  Canvas->GetPen()->SetColor(TColor(0x0000FF));
+  Canvas->GetPen()->SetStyle(psDot);
+  Canvas->MoveTo(area.Left + 2, bottom);
+  Canvas->LineTo(area.Right - 3, bottom);
+}
+
+// A single-line edit window always shows its text from the left: right or centred text of an
+// unfocused editor is painted here instead. The required mark goes over either.
+void TCustomDBEditWub::WMPaint(TMessage& Message) {
+  TAlignment alignment = GetAlignment();
+  if (UseRightToLeftAlignment()) alignment = MirroredAlignment(alignment);
+  bool windowPaints = alignment == taLeftJustify || focused_ || wordWrap_ ||
+                      (GetComponentState().Contains(csDesigning) && !GetDataLink()->IsLinkActive());
+  if (windowPaints || !HandleAllocated()) {
+    InheritedMessage<TCustomDBEditWub>(Message);
+    if (!HandleAllocated()) return;
+    TControlCanvas canvas;
+    canvas.SetControl(this);
+    PaintRequiredMark(&canvas);
+    canvas.FreeHandle();
+    return;
+  }
+  PAINTSTRUCT ps{};
+  HDC dc = Message.WParam ? HDC(Message.WParam) : BeginPaint(handle_, &ps);
+  TControlCanvas canvas;
+  canvas.SetControl(this);
+  canvas.PaintOn(dc, [&] {
+    PaintAlignedText(&canvas, alignment);
+    PaintRequiredMark(&canvas);
+  });
+  if (!Message.WParam) EndPaint(handle_, &ps);
+}
+
+TAlignment TCustomDBEditWub::MirroredAlignment(TAlignment Value) {
+  if (Value == taLeftJustify) return taRightJustify;
+  return Value == taRightJustify ? taLeftJustify : taCenter;
+}
+
+String TCustomDBEditWub::GetPaintText() {
+  if (GetComponentState().Contains(csDesigning) && !GetDataLink()->IsLinkActive()) return GetName();
+  return GetEditText();
+}
+
+void TCustomDBEditWub::PaintAlignedText(TCanvas* Canvas, TAlignment Alignment) {
+  TRect rect = GetClientRect();
+  Canvas->GetBrush()->SetColor(GetColor());
+  Canvas->FillRect(rect);
+  rect.Right -= 1;
+  if (!GetEnabled()) Canvas->GetFont()->SetColor(clGrayText);
+  String text = GetPaintText();
+  if (WideChar password = GetPasswordChar()) text = WideToUtf8(WideString(Utf8ToWide(text).size(), password));
+  Integer inset = GetBorderStyle() == bsNone ? 0 : (GetCtl3D() ? 1 : 2);
+  Integer left = inset + LOWORD(SendMessage(handle_, EM_GETMARGINS, 0, 0));
+  Integer width = Canvas->TextWidth(text);
+  Integer x = left;
+  if (Alignment == taRightJustify) x = rect.Right - width - left;
+  else if (Alignment == taCenter) x = (rect.Right - width) / 2;
+  Canvas->TextRect(rect, x, inset, text);
+}
+
+// ---- recent values -----------------------------------------------------------------------------
+
+TMRUListboxWub* TCustomDBEditWub::CreateMRUPopup() {
+  auto* popup = new TMRUListboxWub(this);
+  popup->SetVisible(false);
+  popup->SetCtl3D(false);
+  popup->SetParentCtl3D(false);
+  popup->SetSorted(true);
+  popup->SetParent(this);
+  popup->OnMouseUp = TMouseEvent::Bind<&TCustomDBEditWub::MRUPopupMouseUp>(this);
+  return popup;
+}
+
+void TCustomDBEditWub::MRUDropDownRequest(TObject*) {
+  if (!mruPopup_) mruPopup_ = CreateMRUPopup();
+  bool sizeChanged = mruPopup_->GetSizeChanged();
+  TStrings* items = mruPopup_->GetItems();
+  if (!mruList_->CollectMatchingItems(items, GetText())) mruList_->RequestCloseUp(false);
+  mruPopup_->SetRowCount(std::min(items->GetCount(), mruList_->GetRows()));
+  TPoint topLeft = ClientToScreen(TPoint(0, 0));
+  TRect screen(topLeft.X, topLeft.Y, topLeft.X + GetWidth(), topLeft.Y + GetHeight());
+  if (items->GetCount() == 0) {
+    mruList_->RequestCloseUp(false);
+    return;
+  }
+  bool open = IsMRUDroppedDown();
+  if (!open) {
+    mruPopup_->SetColor(GetColor());
+    mruPopup_->GetFont()->Assign(GetFont());
+    mruPopup_->SetItemHeight(mruPopup_->GetTextHeight());
+    mruPopup_->SetItemIndex(-1);
+    mruPopup_->SetWidth(GetWidth());
+  }
+  TPoint at = PositionDropDownForRect(screen, mruPopup_, taLeftJustify);
+  mruPopup_->SetBounds(at.X, at.Y, mruPopup_->GetWidth(), mruPopup_->GetHeight());
+  if (open) {
+    mruPopup_->SetSizeChanged(sizeChanged);
+    return;
+  }
+  mruPopup_->SetVisible(true);
+  mruPopup_->ArrangeScrollBar();
+  mruList_->SetListOpen(true);
+  mruPopup_->SetSizeChanged(false);
+}
+
+void TCustomDBEditWub::MRUCloseUpRequest(TObject*, bool Accept) {
+  if (!IsMRUDroppedDown()) return;
+  if (HWND capture = GetCapture()) SendMessage(capture, WM_CANCELMODE, 0, 0);
+  bool hadFocus = mruPopup_->HandleAllocated() && ::GetFocus() == mruPopup_->GetHandle();
+  mruPopup_->SetVisible(false);
+  if (hadFocus) SetFocus();
+  mruList_->SetListOpen(false);
+  if (Accept && !readOnly_ && GetDataLink()->StartEditing()) {
+    Integer index = mruPopup_->GetItemIndex();
+    if (index >= 0) ShowText(mruPopup_->GetItems()->Get(index));
+    if (focused_) SelectAll();
+  }
+}
+
+void TCustomDBEditWub::MRUPopupMouseUp(TObject*, TMouseButton Button, TShiftState, Integer X, Integer Y) {
+  if (Button != mbLeft) return;
+  mruList_->RequestCloseUp(PtInRect(mruPopup_->GetClientRect(), TPoint(X, Y)));
+}
+
+void TCustomDBEditWub::TextChangedByUser() {
+  String blank = IsMasked() ? FormatMaskText(GetEditMask(), String()) : String();
+  String text = GetText();
+  if (IsMRUDroppedDown() && text == blank) mruList_->RequestCloseUp(false);
+  else if (mruList_->GetActive() && GetShowing() && !dropDownOpen_ && text != blank && Focused())
+    mruList_->RequestDropDown();
+}
+
+bool TCustomDBEditWub::RouteKeyToMRUList(TMessage& Message) {
+  if (Message.Msg != WM_KEYDOWN && Message.Msg != WM_SYSKEYDOWN) return false;
+  WPARAM key = Message.WParam;
+  bool alt = GetKeyState(VK_MENU) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
+  bool listKey = (!alt && (key == VK_PRIOR || key == VK_NEXT || key == VK_UP || key == VK_DOWN)) ||
+                 (ctrl && (key == VK_HOME || key == VK_END));
+  if (listKey) {
+    SendMessage(mruPopup_->GetHandle(), UINT(Message.Msg), key, Message.LParam);
+    return true;
+  }
+  if (Message.Msg == WM_KEYDOWN && (key == VK_RETURN || key == VK_ESCAPE)) {
+    swallowedChar_ = key == VK_RETURN ? KeyEnter : KeyEscape;
+    mruList_->RequestCloseUp(key == VK_RETURN);
+    return true;
+  }
+  return false;
+}
+
+void TCustomDBEditWub::WMKillFocus(TMessage& Message) {
+  if (!GetComponentState().Contains(csDestroying) && IsMRUDroppedDown() &&
+      HWND(Message.WParam) != mruPopup_->GetHandle())
+    mruList_->RequestCloseUp(false);
+  InheritedMessage<TCustomDBEditWub>(Message);
+}
+
+// ---- edit buttons ------------------------------------------------------------------------------
+
+void TCustomDBEditWub::SetFlat(bool Value) {
+  if (Value == flat_) return;
+  flat_ = Value;
+  RecreateWnd();
+}
+
+TEditButtonControlWub* TCustomDBEditWub::GetButtonControl(Integer Index) const {
+  if (Index < 0 || size_t(Index) >= buttonControls_.size()) return nullptr;
+  return buttonControls_[size_t(Index)].EditButtonControl;
+}
+
+TEditButtonWub* TCustomDBEditWub::ButtonOfEntry(Integer Index) const {
+  if (Index == 0) return editButton_.get();
+  return Index <= editButtons_->GetCount() ? editButtons_->GetItem(Index - 1) : nullptr;
+}
+
+// A plain single border leaves a pixel of frame around the buttons.
+TRect TCustomDBEditWub::ButtonsArea() {
+  TRect client = GetClientRect();
+  Integer w = client.GetWidth(), h = client.GetHeight();
+  bool plainBorder = !GetCtl3D() && GetBorderStyle() == bsSingle;
+  TRect r = plainBorder ? TRect(w - buttonWidth_ - 1, 1, w - 1, h - 1) : TRect(w - buttonWidth_, 0, w, h);
+  if (UseRightToLeftAlignment()) OffsetRect(r, -(w - buttonWidth_), 0);
+  return r;
+}
+
+void TCustomDBEditWub::ResetButtonControl(TEditButtonControlLineRec& Entry, TEditButtonWub* Button,
+                                          Integer Index, Integer AvailableHeight, Integer& CommonHeight) {
+  TEditButtonControlWub* control = Entry.EditButtonControl;
+  control->SetVisible(Button->GetVisible());
+  control->SetEnabled(Button->GetEnabled());
+  control->SetStyle(Button->GetStyle());
+  control->SetGlyph(Button->GetGlyph());
+  control->SetNumGlyphs(TNumGlyphs(Button->GetNumGlyphs()));
+  control->SetHint(Button->GetHint());
+  control->SetFlat(flat_);
+  Integer width = 0;
+  if (Button->GetVisible())
+    width = Button->GetWidth() > 0 ? Button->GetWidth() : (flat_ ? GetFlatButtonWidth() : GetSystemMetrics(SM_CXVSCROLL));
+  control->SetWidth(width);
+  if (Button->GetVisible()) {
+    Integer height = AvailableHeight;
+    if (height > Integer(std::nearbyint(width * 1.5))) height = EditButtonHeightForWidth(width, flat_);
+    CommonHeight = std::min(CommonHeight, height);
+  }
+  bool line = flat_ && Button->GetVisible() && !AreThemesEnabled();
+  Entry.ButtonLine->SetVisible(line);
+  Entry.ButtonLine->SetWidth(line ? 1 : 0);
+  control->OnDown = TButtonDownEventWub::Bind<&TCustomDBEditWub::HandleButtonDown>(this);
+  control->OnClick = TNotifyEvent::Bind<&TCustomDBEditWub::HandleButtonClick>(this);
+  control->OnMouseUp = TMouseEvent::Bind<&TCustomDBEditWub::HandleButtonMouseUp>(this);
+  control->SetTag(Index);
+}
+
+// One control and separator per button, laid from the right edge leftwards (mirrored under
+// right-to-left reading): separator 0, main button, separator 1, button 1, ...
+void TCustomDBEditWub::RebuildButtonControls() {
+  if (GetComponentState().Contains(csDestroying)) return;
+  size_t count = size_t(editButtons_->GetCount()) + 1;
+  while (buttonControls_.size() > count) {
+    delete buttonControls_.back().EditButtonControl;
+    delete buttonControls_.back().ButtonLine;
+    buttonControls_.pop_back();
+  }
+  while (buttonControls_.size() < count) {
+    TEditButtonControlLineRec entry;
+    entry.EditButtonControl = CreateButtonControl();
+    entry.ButtonLine = new TShape(this);
+    entry.ButtonLine->SetParent(this);
+    buttonControls_.push_back(entry);
+  }
+  buttonWidth_ = 0;  // the area's height does not depend on its width
+  TRect area = ButtonsArea();
+  Integer commonHeight = std::numeric_limits<Integer>::max();
+  for (size_t i = 0; i < count; ++i)
+    ResetButtonControl(buttonControls_[i], ButtonOfEntry(Integer(i)), Integer(i), area.GetHeight(), commonHeight);
+  if (commonHeight == std::numeric_limits<Integer>::max()) commonHeight = area.GetHeight();
+  bool rtl = UseRightToLeftAlignment();
+  Integer edge = rtl ? area.Left : area.Right, covered = 0;
+  auto place = [&](TControl* c) {
+    Integer w = c->GetWidth();
+    Integer left = rtl ? edge + covered : edge - covered - w;
+    c->SetBounds(left, area.Top, w, commonHeight);
+    covered += w;
+  };
+  for (size_t i = count; i-- > 0;) {
+    place(buttonControls_[i].EditButtonControl);
+    place(buttonControls_[i].ButtonLine);
+  }
+  buttonWidth_ = covered;
+  buttonHeight_ = commonHeight;
+}
+
+void TCustomDBEditWub::RefreshButtonControls() {
+  if (GetComponentState().Contains(csDestroying)) return;
+  bool active = focused_;
+  for (size_t i = 0; i < buttonControls_.size(); ++i) {
+    TEditButtonControlLineRec& entry = buttonControls_[i];
+    TEditButtonWub* button = ButtonOfEntry(Integer(i));
+    entry.EditButtonControl->SetEnabled(GetEnabled() ? button->GetEnabled() : CanUseButtons());
+    entry.EditButtonControl->SetActive(active);
+    entry.ButtonLine->GetPen()->SetColor(active ? clBtnFace : GetColor());
+  }
+}
+
+// The edit window keeps its text out of the buttons' way.
+void TCustomDBEditWub::ApplyEditRect() {
+  if (!HandleAllocated()) return;
+  TRect r = GetTextAreaRect();
+  RECT rect{r.Left, r.Top, r.Right, r.Bottom};
+  SendMessage(handle_, EM_SETRECTNP, 0, LPARAM(&rect));
+  SendMessage(handle_, EM_SCROLLCARET, 0, 0);
+}
+
+void TCustomDBEditWub::ButtonChanged() {
+  if (!HandleAllocated()) return;
+  RebuildButtonControls();
+  RefreshButtonControls();
+  ApplyEditRect();
+  Invalidate();
+}
+
+void TCustomDBEditWub::CreateWnd() {
+  TCustomMaskEdit::CreateWnd();
+  RebuildButtonControls();
+  RefreshButtonControls();
+  ApplyEditRect();
+}
+
+void TCustomDBEditWub::WMSize(TMessage& Message) {
+  InheritedMessage<TCustomDBEditWub>(Message);
+  RebuildButtonControls();
+  ApplyEditRect();
+}
+
+TEditButtonWub* TCustomDBEditWub::ButtonByShortCut(TShortCut Key) {
+  if (Key == 0) return nullptr;
+  if (editButton_->GetShortCut() == Key) return editButton_.get();
+  for (Integer i = 0; i < editButtons_->GetCount(); ++i)
+    if (editButtons_->GetItem(i)->GetShortCut() == Key) return editButtons_->GetItem(i);
+  return nullptr;
+}
+
+void TCustomDBEditWub::DropDownFromButton(bool Down) {
+  TEditButtonStyleWub style = editButton_->GetStyle();
+  if (style == ebsUpDownWub || style == ebsAltUpDownWub || dropDownOpen_) return;
+  OpenDropDown();
+  keepOpenOnClick_ = true;
+}
+
+void TCustomDBEditWub::OpenDropDown() {
+  if (TEditButtonControlWub* main = GetButtonControl(0)) main->SetLatchedDown(true);
+  dropDownOpen_ = true;
+}
+
+void TCustomDBEditWub::CloseDropDown(bool Accept) {
+  if (TEditButtonControlWub* main = GetButtonControl(0)) main->SetLatchedDown(false);
+  dropDownOpen_ = false;
+}
+
+void TCustomDBEditWub::HandleButtonClick(TObject* Sender) {
+  bool handled = false;
+  auto* control = static_cast<TEditButtonControlWub*>(Sender);
+  bool main = control->GetTag() == 0;
+  if (main) {
+    editButton_->HandleClick(Sender, handled);
+    if (!handled && OnButtonClick) OnButtonClick(Sender, handled);
+  } else if (TEditButtonWub* button = ButtonOfEntry(Integer(control->GetTag()))) {
+    button->HandleClick(Sender, handled);
+  }
+  if (!handled && dropDownOpen_ && !keepOpenOnClick_ && main) CloseDropDown(false);
+  keepOpenOnClick_ = false;
+}
+
+void TCustomDBEditWub::HandleButtonDown(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled) {
+  SetFocus();
+  Handled = false;
+  auto* control = static_cast<TEditButtonControlWub*>(Sender);
+  if (control->GetTag() == 0) {
+    if (OnButtonDown) OnButtonDown(Sender, TopButton, AutoRepeat, Handled);
+    if (!Handled && !editButton_->GetAction()) DropDownFromButton(!TopButton);
+  } else if (TEditButtonWub* button = ButtonOfEntry(Integer(control->GetTag()))) {
+    if (button->OnDown) button->OnDown(Sender, TopButton, AutoRepeat, Handled);
+  }
+}
+
+// Released away from the button: the next click may close what the press opened.
+void TCustomDBEditWub::HandleButtonMouseUp(TObject* Sender, TMouseButton, TShiftState, Integer X, Integer Y) {
+  auto* control = static_cast<TControl*>(Sender);
+  if (X < 0 || X >= control->GetClientWidth() || Y < 0 || Y > control->GetClientHeight()) keepOpenOnClick_ = false;
+}
+
+// ---- hosted in another control -------------------------------------------------------------------
+
+void TCustomDBEditWub::SetInplaceEditHolder(TWinControl* Holder) {
+  if (Holder == holder_) return;
+  auto* holderInterface = dynamic_cast<IInplaceEditHolderWub*>(Holder);
+  // Checked before anything is kept: a refused holder leaves the editor as it was.
+  if (Holder && !holderInterface) throw Exception("InplaceEditHolder have to support IInplaceEditHolderWub interface");
+  if (holder_) holder_->RemoveFreeNotification(this);
+  holder_ = Holder;
+  holderInterface_ = holderInterface;
+  if (holder_) holder_->FreeNotification(this);
+  RefreshReadOnlyState();
+}
+
+void TCustomDBEditWub::Notification(TComponent* AComponent, TOperation Operation) {
+  TDataLinkControl::Notification(AComponent, Operation);
+  if (Operation != opRemove || !AComponent) return;
+  if (AComponent == holder_) {
+    holder_ = nullptr;
+    holderInterface_ = nullptr;
+  }
+  // Owned children go before the editor's window does: nothing may reach them afterwards.
+  if (AComponent == mruPopup_) mruPopup_ = nullptr;
+  for (TEditButtonControlLineRec& entry : buttonControls_) {
+    if (entry.EditButtonControl == AComponent) entry.EditButtonControl = nullptr;
+    if (entry.ButtonLine == AComponent) entry.ButtonLine = nullptr;
+  }
+}
+
+bool TCustomDBEditWub::GetVisible() const {
+  if (!holder_) return TControl::GetVisible();
+  return HandleAllocated() && IsWindowVisible(handle_);
+}
+
+void TCustomDBEditWub::SetVisible(bool Value) {
+  if (holder_ && !Value) HideInPlace();
+  else TControl::SetVisible(Value);
+}
+
+void TCustomDBEditWub::SetFocus() {
+  if (!holder_) {
+    TCustomMaskEdit::SetFocus();
+    return;
+  }
+  if (HandleAllocated() && IsWindowVisible(GetHandle())) ::SetFocus(GetHandle());
+}
+
+void TCustomDBEditWub::MoveTo(const TRect& Rect) {
+  if (holder_) MoveInPlace(Rect, false);
+  else SetBoundsRect(Rect);
+}
+
+void TCustomDBEditWub::MoveInPlace(const TRect& Rect, bool Redraw) {
+  if (IsRectEmpty(Rect)) {
+    HideInPlace();
+    return;
+  }
+  HandleNeeded();
+  HWND window = GetHandle();
+  bool repaint = Redraw || !IsWindowVisible(window);
+  Invalidate();
+  Perform(CM_CANCELMODE, 0, LPARAM(holder_));
+  SetWindowPos(window, HWND_TOP, Rect.Left, Rect.Top, Rect.GetWidth(), Rect.GetHeight(),
+               SWP_SHOWWINDOW | SWP_NOREDRAW);
+  if (repaint) Invalidate();
+  if (holder_->Focused()) ::SetFocus(window);
+}
+
+void TCustomDBEditWub::HideInPlace() {
+  if (!holder_) {
+    TControl::SetVisible(false);
+    return;
+  }
+  if (!HandleAllocated() || !IsWindowVisible(GetHandle())) return;
+  Invalidate();
+  bool hadFocus = ::GetFocus() == GetHandle();
+  SetWindowPos(GetHandle(), nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOZORDER | SWP_NOREDRAW);
+  if (hadFocus && holder_->HandleAllocated()) ::SetFocus(holder_->GetHandle());
+}
+
+void TCustomDBEditWub::CMShowingChanged(TMessage& Message) {
+  if (!holder_) InheritedMessage<TCustomDBEditWub>(Message);
+}
+
+// ---- TDBEditWub ----------------------------------------------------------------------------------
+
+void TDBEditWub::DescribePublished(TPublishedInfo& P) {
+  P.Property("Alignment", &TDBEditWub::GetAlignment, &TDBEditWub::SetAlignment)
+      .Stored(&TDBEditWub::IsAlignmentStored);
+  P.Property("DataField", &TDBEditWub::GetDataField, &TDBEditWub::SetDataField);
+  P.Property("DataSource", &TDBEditWub::GetDataSource, &TDBEditWub::SetDataSource);
+  P.Property("HighlightRequired", &TDBEditWub::GetHighlightRequired, &TDBEditWub::SetHighlightRequired)
+      .Default(false);
+  P.Property("ReadOnly", &TDBEditWub::GetReadOnly, &TDBEditWub::SetReadOnly).Default(false);
+  P.Property("Visible", &TDBEditWub::GetVisible, &TDBEditWub::SetVisible);
+  P.Property("WantReturns", &TDBEditWub::GetWantReturns, &TDBEditWub::SetWantReturns).Default(false);
+  P.Property("WantTabs", &TDBEditWub::GetWantTabs, &TDBEditWub::SetWantTabs).Default(false);
+  P.Property("WordWrap", &TDBEditWub::GetWordWrap, &TDBEditWub::SetWordWrap).Default(false);
+}
+
+// ---- TCustomDBCheckBoxWub ------------------------------------------------------------------------
+
+TCustomDBCheckBoxWub::TCustomDBCheckBoxWub(TComponent* AOwner)
+    : TDataLinkControl(AOwner, std::make_unique<TFieldDataLinkWub>()) {
+  SetBounds(GetLeft(), GetTop(), 97, 17);
+  SetTabStop(true);
+  ControlStyle >> csDoubleClicks;
+  ControlStyle << csReplicatable;
+  TFieldDataLinkWub* link = GetDataLink();
+  link->OwnerControl = this;
+  link->RecordChangedHandler = TNotifyEvent::Bind<&TCustomDBCheckBoxWub::LinkRecordChanged>(this);
+  link->UpdateDataHandler = TNotifyEvent::Bind<&TCustomDBCheckBoxWub::LinkUpdateData>(this);
+  link->WriteValue(Variant(false));
+}
+
+void TCustomDBCheckBoxWub::DescribeMessages(TMessageMapBuilder<TCustomDBCheckBoxWub>& M) {
+  M.On<&TCustomDBCheckBoxWub::CNCommand>(CN_COMMAND)
+      .On<&TCustomDBCheckBoxWub::CMExit>(CM_EXIT)
+      .On<&TCustomDBCheckBoxWub::CMGetDataLink>(CM_GETDATALINK)
+      .On<&TCustomDBCheckBoxWub::CMWantSpecialKey>(CM_WANTSPECIALKEY)
+      .On<&TCustomDBCheckBoxWub::CMMouseEnter>(CM_MOUSEENTER)
+      .On<&TCustomDBCheckBoxWub::CMMouseLeave>(CM_MOUSELEAVE)
+      .On<&TCustomDBCheckBoxWub::WMPaint>(WM_PAINT)
+      .On<&TCustomDBCheckBoxWub::Repaint>(WM_SETFOCUS)
+      .On<&TCustomDBCheckBoxWub::Repaint>(WM_KILLFOCUS)
+      .On<&TCustomDBCheckBoxWub::Repaint>(CM_ENABLEDCHANGED)
+      .On<&TCustomDBCheckBoxWub::Repaint>(CM_TEXTCHANGED);
+}
+
+void TCustomDBCheckBoxWub::SetValueChecked(const String& Value) {
+  valueChecked_ = Value;
+  LinkRecordChanged(nullptr);
+}
+
+void TCustomDBCheckBoxWub::SetValueUnchecked(const String& Value) {
+  valueUnchecked_ = Value;
+  LinkRecordChanged(nullptr);
+}
+
+void TCustomDBCheckBoxWub::SetFlat(bool Value) {
+  if (Value == flat_) return;
+  flat_ = Value;
+  RecreateWnd();
+}
+
+void TCustomDBCheckBoxWub::SetAlignment(TLeftRight Value) {
+  if (Value == alignment_) return;
+  alignment_ = Value;
+  RecreateWnd();
+}
+
+TCheckBoxState TCustomDBCheckBoxWub::FieldState() {
+  TFieldDataLinkWub* link = GetDataLink();
+  if (IsUnbound()) {
+    const Variant& own = link->GetUnboundValue();
+    if (SameVariantValues(own, Variant(true))) return cbChecked;
+    return SameVariantValues(own, Variant(false)) ? cbUnchecked : cbGrayed;
+  }
+  TField* f = link->LinkedField();
+  if (!f) return cbUnchecked;
+  if (f->GetDataType() == ftBoolean && valueChecked_ == "True" && valueUnchecked_ == "False") {
+    if (f->IsNull()) return cbGrayed;
+    return f->GetAsBoolean() ? cbChecked : cbUnchecked;
+  }
+  String text = f->GetText();
+  if (ValueMatches(valueChecked_, text)) return cbChecked;
+  return ValueMatches(valueUnchecked_, text) ? cbUnchecked : cbGrayed;
+}
+
+void TCustomDBCheckBoxWub::LinkRecordChanged(TObject*) {
+  ApplyState(FieldState());
+  modified_ = false;
+}
+
+void TCustomDBCheckBoxWub::DataSourceChanged() {
+  GetDataLink()->RefreshUnbound();
+  LinkRecordChanged(nullptr);
+}
+
+void TCustomDBCheckBoxWub::ApplyState(TCheckBoxState Value) {
+  if (Value == state_) return;
+  state_ = Value;
+  if (HandleAllocated()) SendMessage(handle_, BM_SETCHECK, WPARAM(state_), 0);
+  if (!clicksDisabled_) Click();
+  Invalidate();
+  modified_ = true;
+}
+
+void TCustomDBCheckBoxWub::SetState(TCheckBoxState Value) {
+  if (GetComponentState().Contains(csDesigning) && !IsUnbound()) return;
+  ShowAndPost(this, GetDataLink(), posting_, [&] { ApplyState(Value); }, [this] { PostEditValue(); });
+}
+
+void TCustomDBCheckBoxWub::PostStateToField() {
+  TFieldDataLinkWub* link = GetDataLink();
+  if (IsUnbound()) {
+    link->WriteValue(state_ == cbGrayed ? Null() : Variant(state_ == cbChecked));
+    return;
+  }
+  TField* f = link->LinkedField();
+  if (!f) return;
+  if (state_ == cbGrayed) f->Clear();
+  else if (f->GetDataType() == ftBoolean) f->SetAsBoolean(state_ == cbChecked);
+  else f->SetText(FirstValue(state_ == cbChecked ? valueChecked_ : valueUnchecked_));
+}
+
+void TCustomDBCheckBoxWub::PostEditValue() {
+  bool handled = false;
+  if (OnUpdateData) {
+    TFlagScope posting(posting_);
+    OnUpdateData(this, handled);
+  }
+  if (!handled) PostStateToField();
+}
+
+void TCustomDBCheckBoxWub::CycleState() {
+  if (!GetDataLink()->StartEditing()) return;
+  TCheckBoxState next = state_ == cbUnchecked ? (allowGrayed_ ? cbGrayed : cbChecked)
+                        : state_ == cbChecked ? cbUnchecked : cbChecked;
+  ApplyState(next);
+  GetDataLink()->MarkModified();
+  Invalidate();
+}
+
+void TCustomDBCheckBoxWub::CreateParams(TCreateParams& Params) {
+  TButtonControl::CreateParams(Params);
+  Params.Style |= BS_3STATE;
+}
+
+void TCustomDBCheckBoxWub::CreateWnd() {
+  TButtonControl::CreateWnd();
+  SendMessage(handle_, BM_SETCHECK, WPARAM(state_), 0);
+}
+
+// The button window reports clicks and Space as BN_CLICKED; the state it would set itself is
+// replaced by the cycle.
+void TCustomDBCheckBoxWub::CNCommand(TMessage& Message) {
+  if (HIWORD(Message.WParam) == BN_CLICKED && !clicksDisabled_) CycleState();
+}
+
+void TCustomDBCheckBoxWub::ClickByAccelerator() {
+  SetFocus();
+  if (Focused()) CycleState();
+}
+
+void TCustomDBCheckBoxWub::KeyPress(WideChar& Key) {
+  TButtonControl::KeyPress(Key);
+  if (Key == KeyBackspace || Key == u' ') GetDataLink()->StartEditing();
+  else if (Key == KeyEscape) GetDataLink()->Reload();
+}
+
+// A state the field refuses keeps the focus here.
+void TCustomDBCheckBoxWub::CMExit(TMessage& Message) {
+  try {
+    GetDataLink()->UpdateRecord();
+  } catch (...) {
+    if (CanFocus()) SetFocus();
+    throw;
+  }
+  InheritedMessage<TCustomDBCheckBoxWub>(Message);
+}
+
+void TCustomDBCheckBoxWub::CMWantSpecialKey(TMessage& Message) {
+  InheritedMessage<TCustomDBCheckBoxWub>(Message);
+  if (Message.WParam == VK_ESCAPE && modified_) Message.Result = 1;
+}
+
+void TCustomDBCheckBoxWub::CMMouseEnter(TMessage& Message) {
+  mouseInside_ = true;
+  Repaint(Message);
+}
+
+void TCustomDBCheckBoxWub::CMMouseLeave(TMessage& Message) {
+  mouseInside_ = false;
+  Repaint(Message);
+}
+
+void TCustomDBCheckBoxWub::Repaint(TMessage& Message) {
+  InheritedMessage<TCustomDBCheckBoxWub>(Message);
+  Invalidate();
+}
+
+void TCustomDBCheckBoxWub::WMPaint(TMessage& Message) {
+  PAINTSTRUCT ps{};
+  HDC dc = Message.WParam ? HDC(Message.WParam) : BeginPaint(handle_, &ps);
+  TControlCanvas canvas;
+  canvas.SetControl(this);
+  canvas.PaintOn(dc, [&] { DrawControl(&canvas); });
+  if (!Message.WParam) EndPaint(handle_, &ps);
+}
+
+void TCustomDBCheckBoxWub::DrawControl(TCanvas* Canvas) {
+  if (ControlState.Contains(csPaintCopy)) DrawStateAt(Canvas, FieldState(), false, false, false);
+  else DrawStateAt(Canvas, state_, Focused(), mouseInside_, mouseInside_ && ControlState.Contains(csClicked));
+}
+
+void TCustomDBCheckBoxWub::DrawStateAt(TCanvas* Canvas, TCheckBoxState State, bool Focused, bool Hot, bool Pressed) {
+  TRect client = GetClientRect();
+  Canvas->GetBrush()->SetColor(GetColor());
+  Canvas->FillRect(client);
+  bool captionLeft = (alignment_ == taLeftJustify) != UseRightToLeftAlignment();
+  TRect glyph = AlignCheckBoxRect(client, captionLeft ? taRightJustify : taLeftJustify, tlCenter);
+  TRect caption = captionLeft ? TRect(0, 0, glyph.Left - 5, client.Bottom) : TRect(glyph.Right + 5, 0, client.Right, client.Bottom);
+  DrawCaption(Canvas, caption, Focused);
+  DrawCheckGlyph(Canvas, glyph, State, Focused, Hot, Pressed);
+}
+
+void TCustomDBCheckBoxWub::DrawCaption(TCanvas* Canvas, TRect Rect, bool Focused) {
+  Canvas->GetFont()->Assign(GetFont());
+  Canvas->GetBrush()->SetStyle(bsClear);
+  String caption = GetText();
+  TSize size = Canvas->TextExtent(caption);
+  TRect text(Rect.Left, Rect.GetHeight() / 2 - size.cy / 2, Rect.Left + size.cx, 0);
+  text.Bottom = text.Top + size.cy;
+  if (GetEnabled() || GetComponentState().Contains(csDesigning)) {
+    Canvas->TextOut(text.Left, text.Top, caption);
+  } else {
+    TColor color = Canvas->GetFont()->GetColor();
+    Canvas->GetFont()->SetColor(clHighlightText);
+    Canvas->TextOut(text.Left + 1, text.Top + 1, caption);
+    Canvas->GetFont()->SetColor(clGrayText);
+    Canvas->TextOut(text.Left, text.Top, caption);
+    Canvas->GetFont()->SetColor(color);
+  }
+  Canvas->GetBrush()->SetStyle(bsSolid);
+  TRect client = GetClientRect();
+  TRect focus(std::max(text.Left - 1, client.Left), std::max(text.Top - 1, client.Top),
+              std::min(text.Right + 1, client.Right), std::min(text.Bottom + 2, client.Bottom));
+  if (Focused) Canvas->DrawFocusRect(focus);
+}
+
+void TCustomDBCheckBoxWub::DrawCheckGlyph(TCanvas* Canvas, const TRect& Rect, TCheckBoxState State, bool Focused,
+                                          bool Hot, bool Pressed) {
+  PaintEditButtonFace(Canvas, Rect, GetColor(), efkCheckBoxWub, Pressed ? 1 : 0, flat_, Hot || Focused,
+                      GetEnabled() || GetComponentState().Contains(csDesigning), State);
+}
+
+void TDBCheckBoxWub::DescribePublished(TPublishedInfo& P) {
+  P.Property("Alignment", &TDBCheckBoxWub::GetAlignment, &TDBCheckBoxWub::SetAlignment).Default(taRightJustify);
+  P.Property("AllowGrayed", &TDBCheckBoxWub::GetAllowGrayed, &TDBCheckBoxWub::SetAllowGrayed).Default(false);
+  P.Property("DataField", &TDBCheckBoxWub::GetDataField, &TDBCheckBoxWub::SetDataField);
+  P.Property("DataSource", &TDBCheckBoxWub::GetDataSource, &TDBCheckBoxWub::SetDataSource);
+  P.Property("Flat", &TDBCheckBoxWub::GetFlat, &TDBCheckBoxWub::SetFlat).Default(false);
+  P.Property("ReadOnly", &TDBCheckBoxWub::GetReadOnly, &TDBCheckBoxWub::SetReadOnly).Default(false);
+  P.Property("ValueChecked", &TDBCheckBoxWub::GetValueChecked, &TDBCheckBoxWub::SetValueChecked);
+  P.Property("ValueUnchecked", &TDBCheckBoxWub::GetValueUnchecked, &TDBCheckBoxWub::SetValueUnchecked);
+}
+
+void RegisterDBCtrlsWubClasses() {
+  RegisterClasses({TDBEditWub::StaticClass(), TDBCheckBoxWub::StaticClass()});
+}

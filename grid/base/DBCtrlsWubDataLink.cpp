@@ -1,0 +1,169 @@
+#include "grid/base/DBCtrlsWubDataLink.h"
+
+#include <algorithm>
+
+#include "grid/base/ToolCtrlsWub.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/DBCtrls.h"
+
+VCL_IMPLEMENT_CLASS(TFieldDataLinkWub)
+
+TFieldDataLinkWub::TFieldDataLinkWub() { VisualControl = true; }
+
+bool TFieldDataLinkWub::StartEditing() {
+  if (unbound_) {
+    if (!inEditState_ && !GetReadOnly()) {
+      inEditState_ = true;
+      valueModified_ = false;
+      Fire(EditingChangedHandler);
+    }
+  } else if (CanModifyValue()) {
+    Edit();
+  }
+  return inEditState_;
+}
+
+bool TFieldDataLinkWub::IsLinkActive() const { return unbound_ || (GetActive() && !linkedFields_.empty()); }
+
+bool TFieldDataLinkWub::CanModifyValue() const {
+  if (unbound_) return true;
+  TField* f = LinkedField();
+  return f && f->CanModify();
+}
+
+void TFieldDataLinkWub::AssignDataSource(TDataSource* Source) {
+  if (Source == GetDataSource()) return;
+  SetDataSource(Source);
+  RefreshUnbound();
+}
+
+void TFieldDataLinkWub::SetDataFieldName(const String& Name) {
+  if (Name == dataFieldName_) return;
+  dataFieldName_ = Name;
+  RebuildFieldList();
+  RefreshUnbound();
+}
+
+void TFieldDataLinkWub::WriteText(const String& Text) {
+  if (unbound_) {
+    unboundValue_ = Variant(Text);
+    RecordChanged(nullptr);
+    return;
+  }
+  TField* f = LinkedField();
+  if (!f) return;
+  if (dynamic_cast<TMemoField*>(f)) f->SetAsString(Text);
+  else f->SetText(Text);
+}
+
+void TFieldDataLinkWub::WriteValue(const Variant& Value) {
+  if (unbound_) {
+    unboundValue_ = Value;
+    RecordChanged(nullptr);
+    return;
+  }
+  if (linkedFields_.size() > 1) {
+    bool isNull = SameVariantValues(Value, Null());
+    for (size_t i = 0; i < linkedFields_.size(); ++i)
+      linkedFields_[i]->SetValue(isNull ? Null() : Value[Integer(i)]);
+  } else if (linkedFields_.size() == 1) {
+    linkedFields_.front()->SetValue(Value);
+  }
+}
+
+TField* TFieldDataLinkWub::LinkedFieldAt(Integer Index) const {
+  if (Index < 0 || Index >= LinkedFieldCount()) return nullptr;
+  return linkedFields_[size_t(Index)];
+}
+
+bool TFieldDataLinkWub::ContainsField(TField* Field) const {
+  return Field && std::find(linkedFields_.begin(), linkedFields_.end(), Field) != linkedFields_.end();
+}
+
+void TFieldDataLinkWub::RecordChanged(TField* Field) {
+  if (Field && !ContainsField(Field)) return;
+  Fire(RecordChangedHandler);
+  valueModified_ = false;
+}
+
+void TFieldDataLinkWub::EditingChanged() { SetInEditState(GetEditing() && CanModifyValue()); }
+
+void TFieldDataLinkWub::SetInEditState(bool Value) {
+  if (Value == inEditState_) return;
+  inEditState_ = Value;
+  valueModified_ = false;
+  Fire(EditingChangedHandler);
+}
+
+void TFieldDataLinkWub::UpdateData() {
+  if (unbound_) {
+    if (valueModified_) Fire(UpdateDataHandler);
+    inEditState_ = false;
+    valueModified_ = false;
+    return;
+  }
+  if (!valueModified_) return;
+  if (LinkedField()) Fire(UpdateDataHandler);
+  valueModified_ = false;
+}
+
+void TFieldDataLinkWub::ActiveChanged() {
+  RebuildFieldList();
+  Fire(ActiveChangedHandler);
+}
+
+void TFieldDataLinkWub::LayoutChanged() { RebuildFieldList(); }
+
+void TFieldDataLinkWub::DataEvent(TDataEvent Event, NativeInt Info) {
+  TDataLink::DataEvent(Event, Info);
+  if (Event != deDisabledStateChange) return;
+  if (Info != 0) RebuildFieldList();
+  else linkedFields_.clear();
+}
+
+void TFieldDataLinkWub::FocusControl(TField*& Field) {
+  auto* control = dynamic_cast<TWinControl*>(OwnerControl);
+  if (!ContainsField(Field) || !control || !control->CanFocus()) return;
+  Field = nullptr;
+  control->SetFocus();
+}
+
+void TFieldDataLinkWub::RebuildFieldList() {
+  TFieldsArrWub list;
+  TDataSet* ds = GetDataSet();
+  if (GetActive() && ds && !dataFieldName_.empty()) {
+    if (AllowFieldList) {
+      if (OwnerControl) CollectFieldsByNames(&list, ds, OwnerControl, dataFieldName_);
+      else ds->GetFieldList(list, dataFieldName_);
+    } else {
+      list.push_back(OwnerControl ? GetFieldProperty(ds, OwnerControl, dataFieldName_)
+                                  : ds->FieldByName(dataFieldName_));
+    }
+  }
+  ApplyFieldList(list);
+}
+
+void TFieldDataLinkWub::ApplyFieldList(const TFieldsArrWub& List) {
+  linkedFields_ = List;
+  EditingChanged();
+  RecordChanged(nullptr);
+  UpdateReadingOrder();
+}
+
+void TFieldDataLinkWub::UpdateReadingOrder() {
+  auto* control = dynamic_cast<TWinControl*>(OwnerControl);
+  if (!control || !control->IsRightToLeft() || !control->HandleAllocated()) return;
+  bool rightNow = (GetWindowLong(control->GetHandle(), GWL_EXSTYLE) & WS_EX_RIGHT) != 0;
+  if (rightNow != DBUseRightToLeftAlignment(control, LinkedField())) control->Perform(CM_RECREATEWND, 0, 0);
+}
+
+bool TFieldDataLinkWub::ComputeUnbound() const { return !GetDataSource() && dataFieldName_.empty(); }
+
+void TFieldDataLinkWub::RefreshUnbound() {
+  bool u = ComputeUnbound();
+  if (u == unbound_) return;
+  unbound_ = u;
+  unboundValue_ = Null();
+  LayoutChanged();
+  if (unbound_) RecordChanged(nullptr);
+}

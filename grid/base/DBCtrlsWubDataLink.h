@@ -1,0 +1,82 @@
+#pragma once
+// The link between one data-aware editor and its field, or several fields, of the dataset behind a
+// data source. With neither a data source nor a field name the link is unbound and keeps a value of
+// its own, so that an editor placed without data works like a plain input control with the same
+// showing, posting and read-only rules.
+//
+// The link turns the dataset's notifications into four handlers of its owner (record changed,
+// editing changed, update data, active changed) and writes text or values into the fields or its
+// own value. It never changes the owner's ReadOnly: showing and posting are separate steps that
+// the owner drives.
+
+#include "grid/base/ToolCtrlsWubData.h"
+#include "platform/data/DB.h"
+
+class TFieldDataLinkWub : public TDataLink {
+  VCL_DECLARE_CLASS(TFieldDataLinkWub, TDataLink)
+public:
+  TFieldDataLinkWub();
+
+  // The owner's editor (not owned): names it in field errors, takes the focus for FocusControl.
+  TComponent* OwnerControl = nullptr;
+  TNotifyEvent RecordChangedHandler;
+  TNotifyEvent EditingChangedHandler;
+  TNotifyEvent UpdateDataHandler;
+  TNotifyEvent ActiveChangedHandler;
+  // One field name, or a ';'-separated list when set (before DataFieldName is given).
+  bool AllowFieldList = false;
+
+  bool GetUnbound() const { return unbound_; }
+  bool GetInEditState() const { return inEditState_; }
+  bool GetValueModified() const { return valueModified_; }
+  const Variant& GetUnboundValue() const { return unboundValue_; }
+  const String& GetDataFieldName() const { return dataFieldName_; }
+
+  // Enters edit state: an unbound link directly (unless read-only), a bound one by putting the
+  // dataset into edit state when the field can change. Answers whether the link is editing now.
+  bool StartEditing();
+  bool IsLinkActive() const;
+  bool CanModifyValue() const;
+  void MarkModified() { valueModified_ = true; }
+  void AssignDataSource(TDataSource* Source);
+  void SetDataFieldName(const String& Name);
+  // Writes text: into the own value when unbound, else into the first field (a memo field's
+  // whole text, any other field's edit text, with its conversion and validation).
+  void WriteText(const String& Text);
+  // Writes a value: into the own value when unbound; with several fields Null clears all and an
+  // array gives element i to field i; with one field the field's value.
+  void WriteValue(const Variant& Value);
+  TField* LinkedField() const { return linkedFields_.empty() ? nullptr : linkedFields_.front(); }
+  Integer LinkedFieldCount() const { return Integer(linkedFields_.size()); }
+  TField* LinkedFieldAt(Integer Index) const;
+  bool ContainsField(TField* Field) const;
+  // The owner shows the value again, forgetting what was typed.
+  void Reload() { RecordChanged(nullptr); }
+  // Bound or unbound again after the data source or the field name changed behind the link's back
+  // (an owner that points the inherited DataSource itself calls this afterwards).
+  void RefreshUnbound();
+
+protected:
+  void ActiveChanged() override;
+  void DataEvent(TDataEvent Event, NativeInt Info) override;
+  void EditingChanged() override;
+  void FocusControl(TField*& Field) override;
+  void LayoutChanged() override;
+  void RecordChanged(TField* Field) override;
+  void UpdateData() override;
+  virtual void RebuildFieldList();
+  virtual bool ComputeUnbound() const;
+
+  void SetInEditState(bool Value);
+  void ApplyFieldList(const TFieldsArrWub& List);
+  void UpdateReadingOrder();
+
+private:
+  void Fire(const TNotifyEvent& Handler) {
+    if (Handler) Handler(this);
+  }
+  TFieldsArrWub linkedFields_;
+  String dataFieldName_;
+  bool unbound_ = true, inEditState_ = false, valueModified_ = false;
+  Variant unboundValue_ = Null();
+};

@@ -1,0 +1,344 @@
+// The data-aware edit on a form over an SQLite dataset, driven through the input path: showing and
+// following the record, typing, Esc, posting on exit, read-only fields and editors, the required
+// mark, unbound editors keeping their own value, and writes that cannot reach a field.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "grid/base/DBCtrlsWub.h"
+#include "platform/data/ADODB.h"
+#include "platform/testing/TestExpect.h"
+#include "platform/testing/TestPixels.h"
+#include "platform/testing/data/OrdersDatabase.h"
+#include "tests/vcl/VclFixture.h"
+
+namespace {
+
+class DBEditWubTest : public FormTest {
+protected:
+  TOrdersDatabase Orders;
+  TADOQuery* Query = nullptr;
+  TDataSource* Source = nullptr;
+  TEdit* Other = nullptr;  // somewhere for the focus to go
+
+  void SetUp() override {
+    FormTest::SetUp();
+    Orders.AddLines(3);
+    Source = new TDataSource(Form);
+    Other = Make<TEdit>(TRect(300, 250, 390, 271));
+    Query = Orders.Query("SELECT id, code, name, qty, note FROM lines ORDER BY id");
+    Query->Open();
+    Source->SetDataSet(Query);
+  }
+  void TearDown() override {
+    delete Form;
+    FormTest::TearDown();
+  }
+  TDBEditWub* Place(const String& Field, int Top) {
+    auto* e = Make<TDBEditWub>(TRect(10, Top, 200, Top + 21));
+    if (!Field.empty()) {
+      e->SetDataSource(Source);
+      e->SetDataField(Field);
+    }
+    return e;
+  }
+  void Focus(TWinControl* c) {
+    c->SetFocus();
+    Pump();
+  }
+  void Type(const String& Text) {
+    InjectText(Text);
+    Pump();
+  }
+  String Stored(const String& Sql) { return Orders.Stored(Sql); }
+  // The editor's pixels as composed on the (borderless) form: composed once, then read together.
+  std::function<uint32_t(int, int)> Pixels(TDBEditWub* e) {
+    WindowPixel(e->GetHandle(), 0, 0);
+    TPoint origin = e->ClientToScreen({0, 0}), form = Form->ClientToScreen({0, 0});
+    RECT area{origin.X - form.X, origin.Y - form.Y, origin.X - form.X + e->GetClientWidth(),
+              origin.Y - form.Y + e->GetClientHeight()};
+    auto all = std::make_shared<std::vector<uint32_t>>(BitmapPixels(GetWindowSurface(Form->GetHandle()), area));
+    int width = e->GetClientWidth();
+    return [=](int x, int y) { return (*all)[size_t(y * width + x)]; };
+  }
+  // Where the text's ink lies across the editor: the leftmost and rightmost columns with a dark pixel.
+  std::pair<int, int> InkColumns(TDBEditWub* e) {
+    int first = -1, last = -1;
+    auto pixel = Pixels(e);
+    for (int x = 0; x < e->GetClientWidth(); ++x)
+      for (int y = 0; y < e->GetClientHeight() - 1; ++y)
+        if ((pixel(x, y) & 0xFF) < 0x80) {
+          if (first < 0) first = x;
+          last = x;
+          break;
+        }
+    return {first, last};
+  }
+  // How many red pixels the editor's bottom client row shows.
+  int RedOnBottomRow(TDBEditWub* e) {
+    int red = 0, y = e->GetClientHeight() - 1;
+    auto pixel = Pixels(e);
+    for (int x = 0; x < e->GetClientWidth(); ++x)
+      if (pixel(x, y) == PixelOf(RGB(255, 0, 0))) ++red;
+    return red;
+  }
+};
+
+TEST_F(DBEditWubTest, ShowsTheFieldAndFollowsTheDataSetMovingUnderTheFocus) {
+  TDBEditWub* e = Place("name", 10);
+  Show();
+  EXPECT_EQ(e->GetText(), "Part 1");
+  EXPECT_EQ(e->LinkedField(), Query->FieldByName("name"));
+  EXPECT_EQ(reinterpret_cast<TFieldDataLinkWub*>(e->Perform(CM_GETDATALINK)), e->GetDataLink());
+  Focus(e);
+  Query->Next();
+  Pump();
+  EXPECT_EQ(e->GetText(), "Part 2");
+  Key(VK_END);
+  Type("b");
+  EXPECT_EQ(Query->GetState(), dsEdit);
+  EXPECT_EQ(e->GetText(), "Part 2b");
+  Query->Prior();  // posts the typed value on the way
+  Pump();
+  EXPECT_EQ(e->GetText(), "Part 1");
+  EXPECT_EQ(Stored("SELECT name FROM lines WHERE id = 2"), "Part 2b");
+}
+
+TEST_F(DBEditWubTest, TypingEditsAndLeavingPostsTheTextIntoTheField) {
+  TDBEditWub* e = Place("name", 10);
+  Show();
+  Focus(e);
+  EXPECT_EQ(Query->GetState(), dsBrowse);
+  Key(VK_END);
+  Type("x 零件");
+  EXPECT_EQ(Query->GetState(), dsEdit);
+  Focus(Other);
+  EXPECT_EQ(Query->FieldByName("name")->GetAsString(), "Part 1x 零件");
+  Query->Post();
+  EXPECT_EQ(Stored("SELECT name FROM lines WHERE id = 1"), "Part 1x 零件");
+}
+
+TEST_F(DBEditWubTest, EscShowsTheFieldsValueAgain) {
+  TDBEditWub* e = Place("name", 10);
+  Show();
+  Focus(e);
+  Key(VK_END);
+  Type("zz");
+  EXPECT_EQ(e->GetText(), "Part 1zz");
+  Key(VK_ESCAPE);
+  EXPECT_EQ(e->GetText(), "Part 1");
+  EXPECT_EQ(e->GetSelLength(), 6);
+  Focus(Other);
+  EXPECT_EQ(Query->FieldByName("name")->GetAsString(), "Part 1");
+}
+
+TEST_F(DBEditWubTest, ReadOnlyEditorsAndFieldsRefuseTypingAndReadOnlyNeverChangesByItself) {
+  TDBEditWub* byEditor = Place("name", 10);
+  byEditor->SetReadOnly(true);
+  TDBEditWub* byField = Place("code", 40);
+  Query->FieldByName("code")->SetReadOnly(true);
+  Show();
+  for (TDBEditWub* e : {byEditor, byField}) {
+    String before = e->GetText();
+    Focus(e);
+    Key(VK_END);
+    Type("q");
+    Key(VK_BACK);
+    Key(VK_DELETE);
+    EXPECT_EQ(e->GetText(), before);
+    EXPECT_EQ(Query->GetState(), dsBrowse);
+  }
+  EXPECT_TRUE(byEditor->GetReadOnly());
+  EXPECT_FALSE(byField->GetReadOnly());
+  Query->FieldByName("code")->SetReadOnly(false);
+  Query->Next();  // the field is modifiable again: the editor follows without its ReadOnly changing
+  Pump();
+  Focus(byField);
+  Key(VK_END);
+  Type("q");
+  EXPECT_EQ(byField->GetText(), "C2q");
+  EXPECT_FALSE(byField->GetReadOnly());
+}
+
+TEST_F(DBEditWubTest, TheWindowStaysReadOnlyInBrowseStateUntilAKeyEdits) {
+  TDBEditWub* e = Place("name", 10);
+  Show();
+  Focus(e);
+  EXPECT_TRUE(GetWindowLong(e->GetHandle(), GWL_STYLE) & ES_READONLY);
+  Key(VK_END);
+  Key(VK_DELETE);  // nothing to delete at the end, but the key edits
+  EXPECT_EQ(Query->GetState(), dsEdit);
+  EXPECT_FALSE(GetWindowLong(e->GetHandle(), GWL_STYLE) & ES_READONLY);
+  EXPECT_FALSE(e->GetReadOnly());
+}
+
+TEST_F(DBEditWubTest, ARequiredFieldIsMarkedWhileEmptyInEditOrInsertOnly) {
+  TDBEditWub* code = Place("code", 10);
+  code->SetHighlightRequired(true);
+  TDBEditWub* name = Place("name", 40);  // not required
+  name->SetHighlightRequired(true);
+  Show();
+  Query->FieldByName("code")->SetRequired(true);
+  EXPECT_EQ(RedOnBottomRow(code), 0);
+  Query->Insert();
+  Pump();
+  EXPECT_GT(RedOnBottomRow(code), 10);
+  EXPECT_EQ(RedOnBottomRow(name), 0);
+  Focus(code);
+  Type("N1");
+  Focus(name);
+  EXPECT_EQ(RedOnBottomRow(code), 0);  // the field has a value now
+  Query->Cancel();
+  Pump();
+  EXPECT_EQ(RedOnBottomRow(code), 0);
+
+  code->OnCheckDrawRequiredState = TOnCheckDrawRequiredStateEventWub::FromFunction(
+      [](TObject*, bool& Draw) { Draw = true; });
+  code->Invalidate();
+  EXPECT_GT(RedOnBottomRow(code), 10);  // the handler has the last word
+}
+
+TEST_F(DBEditWubTest, UnboundEditorsKeepTheirOwnValues) {
+  TDBEditWub* first = Place("", 10);
+  TDBEditWub* second = Place("", 40);
+  Show();
+  EXPECT_TRUE(first->GetDataLink()->GetUnbound());
+  Focus(first);
+  Type("eins");
+  Focus(second);
+  Type("zwei");
+  Focus(Other);
+  EXPECT_EQ(first->GetText(), "eins");
+  EXPECT_EQ(VarToStr(first->GetDataLink()->GetUnboundValue()), "eins");
+  EXPECT_EQ(VarToStr(second->GetDataLink()->GetUnboundValue()), "zwei");
+  Focus(first);
+  Type("X");
+  Key(VK_ESCAPE);  // back to the own value
+  EXPECT_EQ(first->GetText(), "eins");
+
+  second->SetText("drei");
+  EXPECT_EQ(VarToStr(second->GetDataLink()->GetUnboundValue()), "drei");
+  second->SetValue(Variant(7));
+  EXPECT_EQ(second->GetText(), "7");
+  second->Clear();
+  EXPECT_EQ(VarToStr(second->GetDataLink()->GetUnboundValue()), "");
+  EXPECT_EQ(Query->GetState(), dsBrowse);
+}
+
+TEST_F(DBEditWubTest, WritingTextWithoutAFieldToWriteIntoRaisesAClearErrorAndKeepsTheText) {
+  TDBEditWub* nameOnly = Make<TDBEditWub>(TRect(10, 10, 200, 31));
+  nameOnly->SetName("NameOnly");
+  nameOnly->SetDataField("name");  // a field name but no data source
+  TDBEditWub* closed = Place("name", 40);
+  Show();
+  Query->Close();
+  for (TDBEditWub* e : {nameOnly, closed}) {
+    EXPECT_RAISES_CONTAINING(e->SetText("lost"), EDatabaseError, "no field to write into") << e->GetName();
+    EXPECT_EQ(e->GetText(), "");
+  }
+  EXPECT_RAISES_CONTAINING(nameOnly->SetValue(Variant(1)), EDatabaseError, "NameOnly: no field");
+}
+
+TEST_F(DBEditWubTest, WritingTextPostsAndAFailingPostShowsTheFieldAgain) {
+  TDBEditWub* qty = Place("qty", 10);
+  Show();
+  qty->SetText("12.5");
+  EXPECT_EQ(Query->FieldByName("qty")->GetAsFloat(), 12.5);
+  EXPECT_RAISES(qty->SetText("abc"), EConvertError, "'abc' is not a valid floating point value");
+  EXPECT_EQ(qty->GetText(), "12.5");
+  Query->Post();
+  EXPECT_EQ(Stored("SELECT qty FROM lines WHERE id = 1"), "12.5");
+}
+
+TEST_F(DBEditWubTest, LettersAreDroppedByANumberField) {
+  TDBEditWub* qty = Place("qty", 10);
+  Show();
+  Focus(qty);
+  Key(VK_END);
+  Type("ab中");
+  EXPECT_EQ(qty->GetText(), "10");
+  EXPECT_EQ(Query->GetState(), dsBrowse);
+  Type("5");
+  EXPECT_EQ(qty->GetText(), "105");
+}
+
+TEST_F(DBEditWubTest, AnUpdateHandlerThatWritesTextDoesNotPostTwice) {
+  TDBEditWub* e = Place("name", 10);
+  int calls = 0;
+  e->OnUpdateData = TUpdateDataEventWub::FromFunction([&](TObject*, bool& Handled) {
+    ++calls;
+    e->SetText(e->GetText() + "!");
+    Query->FieldByName("name")->SetAsString(e->GetText());
+    Handled = true;
+  });
+  Show();
+  Focus(e);
+  Key(VK_END);
+  Type("a");
+  Focus(Other);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(Query->FieldByName("name")->GetAsString(), "Part 1a!");
+}
+
+TEST_F(DBEditWubTest, EnterTabAndLineFeedAreTypedOnlyWhenWanted) {
+  struct Case {
+    bool WantReturns, WantTabs;
+    int Key;
+    const char* Expected;
+  } cases[] = {{false, false, VK_RETURN, "Part 1"},
+               {true, false, VK_RETURN, "Part 1\r\n"},
+               {false, true, VK_TAB, "Part 1\t"}};
+  for (const Case& c : cases) {
+    TDBEditWub* e = Place("name", 10);
+    e->SetWantReturns(c.WantReturns);
+    e->SetWantTabs(c.WantTabs);
+    Show();
+    Focus(e);
+    Key(VK_END);
+    Key(c.Key);
+    EXPECT_EQ(e->GetText(), c.Expected) << c.Key;
+    Key(VK_ESCAPE);
+    Query->Cancel();
+    delete e;
+  }
+}
+
+TEST_F(DBEditWubTest, AStringFieldsSizeLimitsTheTextOnlyWhileBound) {
+  TDBEditWub* e = Place("code", 10);
+  Show();
+  EXPECT_EQ(e->GetMaxLength(), 12);
+  e->SetDataField("name");
+  EXPECT_EQ(e->GetMaxLength(), 30);
+  e->SetDataField("qty");
+  EXPECT_EQ(e->GetMaxLength(), 0);
+  e->SetMaxLength(5);
+  e->SetDataField("code");
+  EXPECT_EQ(e->GetMaxLength(), 5);  // set by hand: kept
+}
+
+TEST_F(DBEditWubTest, RightAndCentredTextIsPaintedSoWhileUnfocusedAndEditedFromTheLeft) {
+  TDBEditWub* qty = Place("qty", 10);     // a number field: right-aligned by its field
+  TDBEditWub* name = Place("name", 40);
+  name->SetAlignment(taCenter);
+  TDBEditWub* left = Place("code", 70);
+  Show();
+  ASSERT_EQ(qty->GetAlignment(), taRightJustify);
+  int width = qty->GetClientWidth();
+  struct Case {
+    TDBEditWub* Editor;
+    bool Focused;
+    int MinFirst, MaxLast;  // the ink lies within these columns
+  } cases[] = {{qty, false, width * 3 / 4, width}, {qty, true, 0, width / 4},
+               {name, false, width / 4, width * 3 / 4}, {name, true, 0, width / 3},
+               {left, false, 0, width / 4}};
+  for (const Case& c : cases) {
+    Focus(c.Focused ? static_cast<TWinControl*>(c.Editor) : Other);
+    auto [first, last] = InkColumns(c.Editor);
+    EXPECT_GE(first, c.MinFirst) << c.Editor->GetDataField() << " focused " << c.Focused;
+    EXPECT_LE(last, c.MaxLast) << c.Editor->GetDataField() << " focused " << c.Focused;
+    EXPECT_GT(last, first) << c.Editor->GetDataField();
+  }
+}
+
+}  // namespace
