@@ -1,20 +1,23 @@
 #pragma once
-// What the database benchmarks share: one database file per benchmark program, a check that
-// turns a failed SQLite call into an exception, and a table filled row by row through the raw
-// SQLite C API in one transaction (so the filling is the same fair baseline for every program).
+// What the benchmarks share: a fresh folder for the files a benchmark program writes (removed
+// when it ends), a check that turns a failed SQLite call into an exception, and a table filled
+// row by row through the raw SQLite C API in one transaction (so the filling is the same fair
+// baseline for every program).
 
 #include <sqlite3.h>
 
-#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
 
+#include "platform/testing/TempFiles.h"
+
 namespace bench {
 
-// The database file of this benchmark program, named after it (velmora-<name>.mdb).
-inline std::string DatabasePath(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("velmora-" + name + ".mdb")).string();
+// The full name of a file in this program's own folder.
+inline std::string FilePath(const std::string& name) {
+  static TTempFolder folder("bench");
+  return folder.Path(name);
 }
 
 inline void Check(int rc, sqlite3* db) {
@@ -27,7 +30,6 @@ inline void Exec(sqlite3* db, const std::string& sql) { Check(sqlite3_exec(db, s
 // by bind(statement, row index).
 inline void FillDatabase(const std::string& path, const std::function<void(sqlite3*)>& create, const std::string& insert,
                          int rows, const std::function<void(sqlite3_stmt*, int)>& bind) {
-  std::filesystem::remove(path);
   sqlite3* db = nullptr;
   Check(sqlite3_open(path.c_str(), &db), db);
   create(db);

@@ -20,7 +20,7 @@ const char* kCreate =
     "CREATE TABLE lines (id INTEGER PRIMARY KEY AUTOINCREMENT, code VARCHAR(12), name TEXT(30), "
     "qty DOUBLE, price DECIMAL(6,2), sent DATETIME, settled YESNO)";
 
-std::string DatabasePath() { return bench::DatabasePath("databench"); }
+std::string DatabasePath() { return bench::FilePath("databench.mdb"); }
 
 // The same file for every benchmark: kRows rows plus an empty table for the inserts.
 void MakeDatabase() {

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kRows = 100000;
 
-std::string DatabasePath() { return bench::DatabasePath("gridbasebench"); }
+std::string DatabasePath() { return bench::FilePath("gridbasebench.mdb"); }
 
 void MakeDatabase() {
   static bool made = false;
