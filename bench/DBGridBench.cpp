@@ -14,13 +14,11 @@
 #include <QHeaderView>
 #include <QTableView>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <stdexcept>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "platform/data/ADODB.h"
 #include "platform/vcl/DBGrids.h"
 
@@ -45,10 +43,8 @@ struct TBenchData {
   TADOConnection* Conn = nullptr;
   TADOQuery* Query = nullptr;
   TBenchData() {
-    char pattern[] = "/tmp/velmora-dbgrid-bench-XXXXXX";
-    String dir = mkdtemp(pattern);
-    File = dir + "/bench.mdb";
-    std::ofstream(File).close();
+    File = bench::FilePath("dbgrid.mdb");
+    WriteBytes(File, {});
     Conn = new TADOConnection(nullptr);
     Conn->SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + File);
     Conn->SetLoginPrompt(false);

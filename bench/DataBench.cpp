@@ -7,12 +7,9 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "platform/data/ADODB.h"
 
 namespace {
@@ -23,40 +20,28 @@ const char* kCreate =
     "CREATE TABLE lines (id INTEGER PRIMARY KEY AUTOINCREMENT, code VARCHAR(12), name TEXT(30), "
     "qty DOUBLE, price DECIMAL(6,2), sent DATETIME, settled YESNO)";
 
-std::string DatabasePath() { return (std::filesystem::temp_directory_path() / "velmora-databench.mdb").string(); }
-
-void Check(int rc, sqlite3* db) {
-  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(db));
-}
+std::string DatabasePath() { return bench::FilePath("databench.mdb"); }
 
 // The same file for every benchmark: kRows rows plus an empty table for the inserts.
 void MakeDatabase() {
   static bool made = false;
   if (made) return;
-  std::filesystem::remove(DatabasePath());
-  sqlite3* db = nullptr;
-  Check(sqlite3_open(DatabasePath().c_str(), &db), db);
-  Check(sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr), db);
-  std::string batch = kCreate;
-  batch.replace(batch.find("lines"), 5, "batch");
-  Check(sqlite3_exec(db, batch.c_str(), nullptr, nullptr, nullptr), db);
-  Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
-  sqlite3_stmt* st = nullptr;
-  Check(sqlite3_prepare_v2(db, "INSERT INTO lines (code, name, qty, price, sent, settled) VALUES (?, ?, ?, ?, ?, ?)", -1, &st, nullptr), db);
-  for (int i = 0; i < kRows; ++i) {
-    std::string code = "C" + std::to_string(i), name = "Part number " + std::to_string(i);
-    sqlite3_bind_text(st, 1, code.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_double(st, 3, i % 100);
-    sqlite3_bind_double(st, 4, (i % 1000) / 4.0);
-    sqlite3_bind_text(st, 5, "2024-03-05 08:30:00", -1, SQLITE_STATIC);
-    sqlite3_bind_int(st, 6, i % 2);
-    Check(sqlite3_step(st), db);
-    sqlite3_reset(st);
-  }
-  sqlite3_finalize(st);
-  Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
-  sqlite3_close(db);
+  auto create = [](sqlite3* db) {
+    std::string batch = kCreate;
+    bench::Exec(db, batch);
+    batch.replace(batch.find("lines"), 5, "batch");
+    bench::Exec(db, batch);
+  };
+  bench::FillDatabase(DatabasePath(), create, "INSERT INTO lines (code, name, qty, price, sent, settled) VALUES (?, ?, ?, ?, ?, ?)",
+                      kRows, [](sqlite3_stmt* st, int i) {
+                        std::string code = "C" + std::to_string(i), name = "Part number " + std::to_string(i);
+                        sqlite3_bind_text(st, 1, code.c_str(), -1, SQLITE_TRANSIENT);
+                        sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+                        sqlite3_bind_double(st, 3, i % 100);
+                        sqlite3_bind_double(st, 4, (i % 1000) / 4.0);
+                        sqlite3_bind_text(st, 5, "2024-03-05 08:30:00", -1, SQLITE_STATIC);
+                        sqlite3_bind_int(st, 6, i % 2);
+                      });
   made = true;
 }
 

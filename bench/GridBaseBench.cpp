@@ -6,11 +6,10 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "grid/base/ToolCtrlsWubData.h"
 #include "platform/data/ADODB.h"
 
@@ -18,33 +17,20 @@ namespace {
 
 constexpr int kRows = 100000;
 
-std::string DatabasePath() { return (std::filesystem::temp_directory_path() / "velmora-gridbasebench.mdb").string(); }
-
-void Check(int rc, sqlite3* db) {
-  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(db));
-}
+std::string DatabasePath() { return bench::FilePath("gridbasebench.mdb"); }
 
 void MakeDatabase() {
   static bool made = false;
   if (made) return;
-  std::filesystem::remove(DatabasePath());
-  sqlite3* db = nullptr;
-  Check(sqlite3_open(DatabasePath().c_str(), &db), db);
-  Check(sqlite3_exec(db, "CREATE TABLE lines (id INTEGER PRIMARY KEY AUTOINCREMENT, code VARCHAR(12), name TEXT(30))",
-                     nullptr, nullptr, nullptr), db);
-  Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
-  sqlite3_stmt* st = nullptr;
-  Check(sqlite3_prepare_v2(db, "INSERT INTO lines (code, name) VALUES (?, ?)", -1, &st, nullptr), db);
-  for (int i = 0; i < kRows; ++i) {
-    std::string code = "C" + std::to_string(i), name = "外协零件 " + std::to_string((i * 7919) % 1000);
-    sqlite3_bind_text(st, 1, code.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-    Check(sqlite3_step(st), db);
-    sqlite3_reset(st);
-  }
-  sqlite3_finalize(st);
-  Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
-  sqlite3_close(db);
+  auto create = [](sqlite3* db) {
+    bench::Exec(db, "CREATE TABLE lines (id INTEGER PRIMARY KEY AUTOINCREMENT, code VARCHAR(12), name TEXT(30))");
+  };
+  bench::FillDatabase(DatabasePath(), create, "INSERT INTO lines (code, name) VALUES (?, ?)", kRows,
+                      [](sqlite3_stmt* st, int i) {
+                        std::string code = "C" + std::to_string(i), name = "外协零件 " + std::to_string((i * 7919) % 1000);
+                        sqlite3_bind_text(st, 1, code.c_str(), -1, SQLITE_TRANSIENT);
+                        sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+                      });
   made = true;
 }
 
@@ -100,10 +86,10 @@ void SelectDistinctQuery(benchmark::State& state) {
 void SelectDistinctRaw(benchmark::State& state) {
   MakeDatabase();
   sqlite3* db = nullptr;
-  Check(sqlite3_open(DatabasePath().c_str(), &db), db);
+  bench::Check(sqlite3_open(DatabasePath().c_str(), &db), db);
   for (auto _ : state) {
     sqlite3_stmt* st = nullptr;
-    Check(sqlite3_prepare_v2(db, "SELECT DISTINCT name FROM lines ORDER BY name", -1, &st, nullptr), db);
+    bench::Check(sqlite3_prepare_v2(db, "SELECT DISTINCT name FROM lines ORDER BY name", -1, &st, nullptr), db);
     std::vector<std::string> names;
     while (sqlite3_step(st) == SQLITE_ROW) names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);

@@ -10,9 +10,9 @@
 #include <xlsxwriter.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 
+#include "bench/BenchSupport.h"
 #include "platform/ole/ComObj.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/FormatSettings.h"
@@ -37,9 +37,7 @@ String FieldText(Integer row, Integer col) {
   return {};
 }
 
-String OutputPath(const char* name) {
-  return (std::filesystem::temp_directory_path() / name).string();
-}
+String OutputPath(const char* name) { return bench::FilePath(name); }
 
 void UseIsoDates() {
   FormatSettings.DateSeparator = '-';

@@ -2,11 +2,8 @@
 // filter options, the rest is the filter text, applied to a small table with text, numbers,
 // dates, Booleans and nulls. A filter either applies or raises EDatabaseError.
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
 #include "platform/data/ADODB.h"
+#include "platform/testing/TempFiles.h"
 
 namespace {
 
@@ -14,12 +11,9 @@ TADOQuery* gQuery = nullptr;
 
 // A database in a fresh temporary folder, removed when the fuzzer ends.
 void OpenTable() {
-  static std::filesystem::path dir;
-  char pattern[] = "/tmp/velmora-fuzz-filter-XXXXXX";
-  dir = mkdtemp(pattern);
-  std::atexit([] { std::filesystem::remove_all(dir); });
-  const String path = (dir / "orders.mdb").string();
-  std::ofstream(path).close();
+  static TTempFolder folder("fuzz-filter");
+  const String path = folder.Path("orders.mdb");
+  WriteBytes(path, {});
   auto* conn = new TADOConnection(nullptr);
   conn->SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path);
   conn->SetLoginPrompt(false);

@@ -2,14 +2,13 @@
 // by the first bytes), a file (the class chosen by its extension), or the "Data" property of a
 // form description (the class named in the data).
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <string>
 
 #include "platform/classes/Filer.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/Streams.h"
+#include "platform/testing/TempFiles.h"
 
 namespace {
 
@@ -31,20 +30,13 @@ private:
 
 const char* const kExtensions[] = {".bmp", ".ico", ".jpg", ".jpeg", ".emf", ".wmf"};
 
-// The bytes as a file of their own, removed again after the load.
-struct TempFile {
-  explicit TempFile(const String& bytes, const char* extension)
-      : Name("/tmp/velmora-fuzz-picture-" + std::to_string(getpid()) + extension) {
-    TFileStream file(Name, fmCreate);
-    file.WriteBuffer(bytes.data(), Integer(bytes.size()));
-  }
-  ~TempFile() { unlink(Name.c_str()); }
-  String Name;
-};
-
+// The bytes as a file of their own (one per extension, written again for each input) in the
+// fuzzer's own folder, removed when it ends.
 void LoadFromFile(TPicture& picture, const String& bytes, uint8_t choice) {
-  TempFile file(bytes, kExtensions[choice % std::size(kExtensions)]);
-  picture.LoadFromFile(file.Name);
+  static TTempFolder folder("fuzz-picture");
+  const String file = folder.Path(String("picture") + kExtensions[choice % std::size(kExtensions)]);
+  WriteBytes(file, bytes);
+  picture.LoadFromFile(file);
 }
 
 }  // namespace
