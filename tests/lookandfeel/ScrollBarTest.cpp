@@ -8,6 +8,7 @@
 #include "platform/testing/TestFixtures.h"
 #include "platform/vcl/Forms.h"
 #include "platform/windows/BackendHooks.h"
+#include "tests/Screenshots.h"
 
 namespace {
 
@@ -45,6 +46,14 @@ protected:
     POINT s{P.X, P.Y};
     ClientToScreen(Bar->GetHandle(), &s);
     InjectMouse(s.X, s.Y, A);
+    PumpMessages();
+  }
+  // The application's idle work once (it tells controls the mouse entered or left them).
+  void RunIdle() {
+    PumpMessages();
+    App->OnIdle = TIdleEvent::FromFunction([](TObject*, bool& Done) { Done = false; });
+    App->HandleMessage();
+    App->OnIdle = {};
     PumpMessages();
   }
   Integer TrackStart() const { return Bar->GetFirstArrow().Right; }
@@ -309,6 +318,59 @@ TEST_F(QvScrollBarTest, DisablingTheBarStopsARunningPress) {
   PumpFor(1000);
   EXPECT_EQ(Bar->GetPosition(), 1);
   Let(Centre(Bar->GetSecondArrow()));
+}
+
+// Only a painter that shows a hot state makes the thumb hot; leaving the bar cools every part.
+TEST_F(QvScrollBarTest, HotTrackingFollowsTheCursorAndThePainter) {
+  Bar->SetParams(0, 100, 30, 10);
+  const struct {
+    TqvLookAndFeelKind Kind;
+    TqvButtonState Thumb;
+  } cases[] = {{lfStandard, qbsNormal}, {lfUltraFlat, qbsHot}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    Bar->GetLookAndFeel()->SetKind(c.Kind);
+    MoveMouse(Bar->GetHandle(), Centre(Bar->GetSecondArrow()).X, Centre(Bar->GetSecondArrow()).Y);
+    RunIdle();
+    EXPECT_EQ(Bar->GetHotPart(), sbpLineDown);
+    EXPECT_EQ(Bar->GetPartState(sbpLineDown), qbsHot);
+    EXPECT_EQ(Bar->GetPartState(sbpLineUp), qbsNormal);
+    MoveMouse(Bar->GetHandle(), Centre(Bar->GetThumb()).X, Centre(Bar->GetThumb()).Y);
+    EXPECT_EQ(Bar->GetHotPart(), sbpThumbnail);
+    EXPECT_EQ(Bar->GetPartState(sbpThumbnail), c.Thumb);
+    MoveMouse(Form->GetHandle(), 300, 200);
+    RunIdle();
+    EXPECT_EQ(Bar->GetHotPart(), sbpNone);
+  }
+}
+
+// Bars of three looks, both kinds, a disabled one, an empty paged range and a hot arrow.
+TEST_F(QvScrollBarTest, BarsLookAsTheirPaintersDrawThem) {
+  Bar->SetParams(0, 100, 30, 10);
+  const struct {
+    TqvLookAndFeelKind Kind;
+    TScrollBarKind Bar;
+    Integer Left, Top, Min, Max, Position, Page;
+    bool Enabled;
+  } bars[] = {{lfFlat, sbHorizontal, 20, 60, 0, 100, 100, 0, true},
+              {lfUltraFlat, sbHorizontal, 20, 100, 0, 100, 60, 40, true},
+              {lfStandard, sbHorizontal, 20, 140, 0, 100, 50, 10, false},
+              {lfStandard, sbHorizontal, 20, 180, 10, 10, 10, 5, true},
+              {lfStandard, sbVertical, 260, 20, 0, 100, 20, 25, true},
+              {lfUltraFlat, sbVertical, 300, 20, 0, 1000, 1000, 0, true}};
+  for (const auto& b : bars) {
+    auto* bar = new TqvScrollBar(Form);
+    bar->SetParent(Form);
+    bar->GetLookAndFeel()->SetKind(b.Kind);
+    bar->SetKind(b.Bar);
+    bar->SetBounds(b.Left, b.Top, b.Bar == sbHorizontal ? 200 : bar->GetWidth(), b.Bar == sbHorizontal ? bar->GetHeight() : 200);
+    bar->SetParams(b.Min, b.Max, b.Position, b.Page);
+    bar->SetEnabled(b.Enabled);
+  }
+  Bar->GetLookAndFeel()->SetKind(lfUltraFlat);
+  MoveMouse(Bar->GetHandle(), Centre(Bar->GetSecondArrow()).X, Centre(Bar->GetSecondArrow()).Y);
+  PumpMessages();
+  EXPECT_TRUE(MatchesReference(Form->GetHandle(), "lookandfeel-scrollbars.png"));
 }
 
 }  // namespace
