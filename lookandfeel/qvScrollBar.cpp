@@ -63,6 +63,21 @@ TqvScrollBar::~TqvScrollBar() {
   bitmap_.reset();
 }
 
+void TqvScrollBar::DescribePublished(TPublishedInfo& P) {
+  P.Property("Kind", &TqvScrollBar::GetKind, &TqvScrollBar::SetKind).Default(sbHorizontal);
+  P.Property("LargeChange", &TqvScrollBar::GetLargeChange, &TqvScrollBar::SetLargeChange).Default(TScrollBarInc(1));
+  P.Property("LookAndFeel", &TqvScrollBar::GetLookAndFeel, &TqvScrollBar::SetLookAndFeel);
+  P.Property("Max", &TqvScrollBar::GetMax, &TqvScrollBar::SetMax).Default(100);
+  P.Property("Min", &TqvScrollBar::GetMin, &TqvScrollBar::SetMin).Default(0);
+  P.Property("PageSize", &TqvScrollBar::GetPageSize, &TqvScrollBar::SetPageSize);
+  P.Property("Position", &TqvScrollBar::GetPosition, &TqvScrollBar::SetPosition).Default(0);
+  P.Property("SmallChange", &TqvScrollBar::GetSmallChange, &TqvScrollBar::SetSmallChange).Default(TScrollBarInc(1));
+  P.Property("UnlimitedTracking", &TqvScrollBar::GetUnlimitedTracking, &TqvScrollBar::SetUnlimitedTracking)
+      .Default(false);
+  P.Event("OnChange", &TqvScrollBar::OnChange);
+  P.Event("OnScroll", &TqvScrollBar::OnScroll);
+}
+
 TqvCustomLookAndFeelPainterClass TqvScrollBar::Painter() const {
   return lookAndFeel_->GetPainterForType(totScrollBar);
 }

@@ -21,6 +21,7 @@ class TqvScrollBar : public TCustomControl {
 public:
   explicit TqvScrollBar(TComponent* AOwner);
   ~TqvScrollBar() override;
+  static void DescribePublished(TPublishedInfo& P);
 
   void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "lookandfeel/qvScrollBar.h"
+#include "platform/classes/Filer.h"
 #include "platform/testing/TestExpect.h"
 #include "platform/testing/TestFixtures.h"
 #include "platform/vcl/Forms.h"
@@ -318,6 +319,35 @@ TEST_F(QvScrollBarTest, DisablingTheBarStopsARunningPress) {
   PumpFor(1000);
   EXPECT_EQ(Bar->GetPosition(), 1);
   Let(Centre(Bar->GetSecondArrow()));
+}
+
+// A stored bar comes back with its range, kind and look; a bar of defaults stores none of them.
+TEST_F(QvScrollBarTest, ABarIsReadFromAndWrittenToAFormDescription) {
+  TqvScrollBar bar(nullptr);
+  ReadComponentFromText("object Bar: TqvScrollBar\n"
+                        "  Kind = sbVertical\n"
+                        "  LargeChange = 20\n"
+                        "  LookAndFeel.Kind = lfUltraFlat\n"
+                        "  Max = 500\n"
+                        "  PageSize = 50\n"
+                        "  Position = 600\n"
+                        "  UnlimitedTracking = True\n"
+                        "end\n",
+                        &bar);
+  EXPECT_EQ(bar.GetKind(), sbVertical);
+  EXPECT_EQ(bar.GetLargeChange(), 20);
+  EXPECT_EQ(bar.GetLookAndFeel()->GetKind(), lfUltraFlat);
+  EXPECT_EQ(bar.GetMax(), 500);
+  EXPECT_EQ(bar.GetPageSize(), 50);
+  EXPECT_EQ(bar.GetPosition(), 500);
+  EXPECT_TRUE(bar.GetUnlimitedTracking());
+  TqvScrollBar copy(nullptr);
+  ReadComponentFromText(WriteComponentToText(&bar), &copy);
+  EXPECT_EQ(WriteComponentToText(&copy), WriteComponentToText(&bar));
+  EXPECT_EQ(copy.GetPosition(), 500);
+  const String plain = WriteComponentToText(Bar);
+  for (const char* name : {"Kind", "Max", "Position", "SmallChange", "UnlimitedTracking"})
+    EXPECT_EQ(plain.find(name), String::npos) << name << " in " << plain;
 }
 
 // Only a painter that shows a hot state makes the thumb hot; leaving the bar cools every part.
