@@ -2,12 +2,20 @@
 
 #include <algorithm>
 
+#include "platform/classes/PublishedDescription.h"
+
 #include "platform/rtl/Strings.h"
 #include "script/zn_bindings.h"
 #include "script/zn_ilbuilder.h"
 #include "script/zn_statements.h"
 
 VCL_IMPLEMENT_CLASS(TznScript)
+
+void TznScript::DescribePublished(TPublishedInfo& P) {
+  P.Property("Lines", &TznScript::GetLines, &TznScript::SetLines);
+  P.Property("SyntaxType", &TznScript::GetSyntaxType, &TznScript::SetSyntaxType)
+      .Stored([](TznScript* s) { return s->GetSyntaxType() != "PascalScript"; });
+}
 
 TznScript::TznScript(TComponent* AOwner)
     : TComponent(AOwner),
@@ -20,8 +28,8 @@ TznScript::~TznScript() {
   FreeEntries([](TObject*) { return true; }, true);
 }
 
-void TznScript::SetLines(const TStrings* Value) {
-  lines_->Assign(const_cast<TStrings*>(Value));
+void TznScript::SetLines(TStrings* Value) {
+  lines_->Assign(Value);
 }
 
 // ---- symbol table ----

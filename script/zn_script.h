@@ -32,12 +32,14 @@ constexpr NativeInt kModuleOwnerTag = 1;
 class TznScript : public TComponent, public IznCompileHost {
   VCL_DECLARE_CLASS(TznScript, TComponent)
 public:
+  // Lines and SyntaxType, as a stored form holds them.
+  static void DescribePublished(TPublishedInfo& P);
   explicit TznScript(TComponent* AOwner);
   ~TznScript() override;
 
   // ---- source ----
   TStrings* GetLines() const { return lines_.get(); }
-  void SetLines(const TStrings* Value);
+  void SetLines(TStrings* Value);
   const String& GetSyntaxType() const { return syntaxType_; }
   void SetSyntaxType(const String& Value) { syntaxType_ = Value; }
   void SetExtendedCharset(bool Value) { extendedCharset_ = Value; }
