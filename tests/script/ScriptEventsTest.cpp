@@ -62,6 +62,29 @@ TEST_F(ScriptEventsTest, ScriptHandlersRunWhenTheControlsRaiseTheirEvents) {
   delete f.Form;
 }
 
+TEST_F(ScriptEventsTest, AKeyDownHandlerSeesKeyAndShiftAndCanEatTheKey) {
+  Run("var F: TForm; E: TEdit; log: String;\n"
+      "procedure EditKeyDown(Sender: TObject; var Key: Word; Shift: TShiftState);\nbegin\n"
+      "  if (Key = 113) or (Key = 46) then log := log + IntToStr(Key) + '/' + IntToStr(Shift) + ' ';\n"
+      "  if Key = 46 then Key := 0;\nend;\n"
+      "begin\n  log := '';\n  F := TForm.Create(nil);\n"
+      "  E := TEdit.Create(F);\n  E.Parent := F;\n  E.SetBounds(10, 10, 120, 24);\n"
+      "  E.OnKeyDown := 'EditKeyDown';\n  F.Show;\nend.");
+  auto* form = static_cast<TForm*>(TznObjectTable::ToObject(Value("F")));
+  auto* edit = static_cast<TEdit*>(TznObjectTable::ToObject(Value("E")));
+  ASSERT_NE(edit, nullptr);
+  edit->SetFocus();
+  PumpMessages();
+  TypeText("ab");
+  PressKey(VK_F2, MK_SHIFT);
+  // Key := 0 in the handler eats the Delete key: the edit keeps its text.
+  PressKey(VK_HOME);
+  PressKey(VK_DELETE);
+  EXPECT_EQ(Text("log"), "113/1 46/0 ");
+  EXPECT_EQ(edit->GetText(), "ab");
+  delete form;
+}
+
 TEST_F(ScriptEventsTest, OnlyAProcedureCanHandleAnEventAndNilUnhooks) {
   struct TCase {
     const char* Assignment;
