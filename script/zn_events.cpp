@@ -2,6 +2,7 @@
 
 #include "platform/rtl/CodePage.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Forms.h"
 #include "script/zn_imessages.h"
 #include "script/zn_script.h"
 #include "script/zn_types.h"
@@ -72,6 +73,29 @@ TMethod TznKeyPressEvent::GetMethod() {
         // An empty string names no character: the key stays as the control raised it.
         WideString text = key.AsWideString();
         if (!text.empty()) Key = text[0];
+      },
+      this));
+}
+
+TMethod TznCloseEvent::GetMethod() {
+  return TMethod::FromEvent(TCloseEvent::FromFunction(
+      [this](TObject* Sender, TCloseAction& Action) {
+        CallHandler({TznObjectTable::ToVariant(Sender), Variant(static_cast<Integer>(Action))});
+        Variant action = Param(1);
+        if (VarIsNull(action)) return;
+        // A number that names no close action leaves the form's own choice in place.
+        Integer value = action.AsInteger();
+        if (value >= caNone && value <= caMinimize) Action = static_cast<TCloseAction>(value);
+      },
+      this));
+}
+
+TMethod TznCloseQueryEvent::GetMethod() {
+  return TMethod::FromEvent(TCloseQueryEvent::FromFunction(
+      [this](TObject* Sender, bool& CanClose) {
+        CallHandler({TznObjectTable::ToVariant(Sender), Variant(CanClose)});
+        Variant canClose = Param(1);
+        if (!VarIsNull(canClose)) CanClose = canClose.AsBoolean();
       },
       this));
 }

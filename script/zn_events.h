@@ -64,6 +64,18 @@ public:
   TMethod GetMethod() override;
 };
 
+class TznCloseEvent final : public TznCustomEvent {
+public:
+  using TznCustomEvent::TznCustomEvent;
+  TMethod GetMethod() override;
+};
+
+class TznCloseQueryEvent final : public TznCustomEvent {
+public:
+  using TznCustomEvent::TznCustomEvent;
+  TMethod GetMethod() override;
+};
+
 // An event property of a host class. Reading it gives an empty string; writing a procedure's
 // name hooks that procedure through a new adapter, writing "0" (nil) clears the property.
 class TznEventHelper final : public TznCustomHelper {

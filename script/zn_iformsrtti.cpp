@@ -147,7 +147,9 @@ TFunctions::TFunctions(TznScript* AScript) : TznRTTIModule(AScript) {
   c->DeclareMethod("function ShowModal: Integer", invoke);
   c->DeclareProperty("Canvas", "TCanvas", read);
   c->DeclareProperty("ModalResult", "Integer", read, write);
-  s->DeclareClass(TForm::StaticClass(), "TCustomForm");
+  c = s->DeclareClass(TForm::StaticClass(), "TCustomForm");
+  DeclareEvent(c, "OnClose", &CreateEventAdapter<TznCloseEvent>);
+  DeclareEvent(c, "OnCloseQuery", &CreateEventAdapter<TznCloseQueryEvent>);
   s->DeclareClass(TDataModule::StaticClass(), "TComponent");
   c = s->DeclareClass(TApplication::StaticClass(), "TComponent");
   c->DeclareMethod("procedure Minimize", invoke);

@@ -85,6 +85,26 @@ TEST_F(ScriptEventsTest, AKeyDownHandlerSeesKeyAndShiftAndCanEatTheKey) {
   delete form;
 }
 
+TEST_F(ScriptEventsTest, ACloseQueryHandlerThatRefusesKeepsTheFormOpen) {
+  Run("var F: TForm; B: TButton; asked: Integer;\n"
+      "procedure FormCloseQuery(Sender: TObject; var CanClose: Boolean);\nbegin\n"
+      "  asked := asked + 1;\n  CanClose := asked > 1;\nend;\n"
+      "procedure ButtonClick(Sender: TObject);\nbegin\n  F.Close;\nend;\n"
+      "begin\n  asked := 0;\n  F := TForm.Create(nil);\n"
+      "  B := TButton.Create(F);\n  B.Parent := F;\n  B.SetBounds(10, 10, 80, 24);\n"
+      "  B.OnClick := 'ButtonClick';\n  F.OnCloseQuery := 'FormCloseQuery';\n  F.Show;\nend.");
+  auto* form = static_cast<TForm*>(TznObjectTable::ToObject(Value("F")));
+  auto* button = static_cast<TButton*>(TznObjectTable::ToObject(Value("B")));
+  ASSERT_NE(button, nullptr);
+  Click(button->GetHandle(), 20, 10);
+  EXPECT_EQ(Value("asked"), V(1));
+  EXPECT_TRUE(form->GetVisible());
+  Click(button->GetHandle(), 20, 10);
+  EXPECT_EQ(Value("asked"), V(2));
+  EXPECT_FALSE(form->GetVisible());
+  delete form;
+}
+
 TEST_F(ScriptEventsTest, OnlyAProcedureCanHandleAnEventAndNilUnhooks) {
   struct TCase {
     const char* Assignment;
