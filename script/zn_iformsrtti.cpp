@@ -5,6 +5,7 @@
 #include "platform/classes/DataModule.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "script/zn_events.h"
 #include "script/zn_rttiargs.h"
 #include "script/zn_script.h"
 
@@ -109,7 +110,12 @@ TFunctions::TFunctions(TznScript* AScript) : TznRTTIModule(AScript) {
   c->DeclareMethod("procedure Hide", invoke);
   c->DeclareMethod("procedure Show", invoke);
   c->DeclareMethod("procedure SetBounds(ALeft, ATop, AWidth, AHeight: Integer)", invoke);
-  s->DeclareClass(TWinControl::StaticClass(), "TControl")->DeclareMethod("procedure SetFocus", invoke);
+  DeclareEvent(c, "OnClick", &CreateEventAdapter<TznNotifyEvent>);
+  c = s->DeclareClass(TWinControl::StaticClass(), "TControl");
+  c->DeclareMethod("procedure SetFocus", invoke);
+  DeclareEvent(c, "OnKeyDown", &CreateEventAdapter<TznKeyEvent>);
+  DeclareEvent(c, "OnKeyPress", &CreateEventAdapter<TznKeyPressEvent>);
+  DeclareEvent(c, "OnKeyUp", &CreateEventAdapter<TznKeyEvent>);
   for (const TPlainClass& p : {TPlainClass{TCustomControl::StaticClass(), "TWinControl"},
                                {TGraphicControl::StaticClass(), "TControl"},
                                {TGroupBox::StaticClass(), "TWinControl"},
@@ -141,7 +147,9 @@ TFunctions::TFunctions(TznScript* AScript) : TznRTTIModule(AScript) {
   c->DeclareMethod("function ShowModal: Integer", invoke);
   c->DeclareProperty("Canvas", "TCanvas", read);
   c->DeclareProperty("ModalResult", "Integer", read, write);
-  s->DeclareClass(TForm::StaticClass(), "TCustomForm");
+  c = s->DeclareClass(TForm::StaticClass(), "TCustomForm");
+  DeclareEvent(c, "OnClose", &CreateEventAdapter<TznCloseEvent>);
+  DeclareEvent(c, "OnCloseQuery", &CreateEventAdapter<TznCloseQueryEvent>);
   s->DeclareClass(TDataModule::StaticClass(), "TComponent");
   c = s->DeclareClass(TApplication::StaticClass(), "TComponent");
   c->DeclareMethod("procedure Minimize", invoke);

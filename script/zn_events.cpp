@@ -1,0 +1,130 @@
+#include "script/zn_events.h"
+
+#include "platform/rtl/CodePage.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Forms.h"
+#include "script/zn_imessages.h"
+#include "script/zn_script.h"
+#include "script/zn_types.h"
+
+TznCustomEvent::TznCustomEvent(TObject* EventSource, TznProcVariable* HandlerProc)
+    : eventSource_(EventSource),
+      sourceHandle_(TznObjectTable::ToVariant(EventSource)),
+      handlerProc_(HandlerProc) {}
+
+TznCustomEvent::~TznCustomEvent() {
+  if (!hookedProp_ || !TznObjectTable::IsObject(sourceHandle_)) return;
+  if (GetMethodProp(eventSource_, hookedProp_) == hooked_)
+    SetMethodProp(eventSource_, hookedProp_, TMethod());
+}
+
+void TznCustomEvent::Hook(const TPropInfo* Prop) {
+  TMethod method = GetMethod();
+  SetMethodProp(eventSource_, Prop, method);
+  hookedProp_ = Prop;
+  hooked_ = method;
+}
+
+void TznCustomEvent::CallHandler(const std::vector<Variant>& Args) {
+  if (handlerProc_->IsExecuting()) return;
+  Integer count = static_cast<Integer>(Args.size());
+  if (count > handlerProc_->GetCount())
+    throw EznScriptError(handlerProc_->GetName() + " takes " + IntToStr(handlerProc_->GetCount()) +
+                         " parameters, the event gives " + IntToStr(count));
+  for (Integer i = 0; i < count; ++i) handlerProc_->GetParam(i)->SetValue(Args[static_cast<size_t>(i)]);
+  handlerProc_->GetValue();
+}
+
+Variant TznCustomEvent::Param(Integer Index) const {
+  if (Index >= handlerProc_->GetCount()) return Null();
+  return handlerProc_->GetParam(Index)->GetValue();
+}
+
+namespace {
+
+Variant ShiftBits(TShiftState Shift) { return Variant(static_cast<Integer>(Shift.Bits())); }
+
+Variant CharText(WideChar Key) { return Variant(WideToUtf8(std::u16string_view(&Key, 1))); }
+
+}  // namespace
+
+TMethod TznNotifyEvent::GetMethod() {
+  return TMethod::FromEvent(TNotifyEvent::FromFunction(
+      [this](TObject* Sender) { CallHandler({TznObjectTable::ToVariant(Sender)}); }, this));
+}
+
+TMethod TznKeyEvent::GetMethod() {
+  return TMethod::FromEvent(TKeyEvent::FromFunction(
+      [this](TObject* Sender, Word& Key, TShiftState Shift) {
+        CallHandler({TznObjectTable::ToVariant(Sender), Variant(static_cast<Integer>(Key)),
+                     ShiftBits(Shift)});
+        Variant key = Param(1);
+        if (!VarIsNull(key)) Key = static_cast<Word>(key.AsInteger());
+      },
+      this));
+}
+
+TMethod TznKeyPressEvent::GetMethod() {
+  return TMethod::FromEvent(TKeyPressEvent::FromFunction(
+      [this](TObject* Sender, WideChar& Key) {
+        CallHandler({TznObjectTable::ToVariant(Sender), CharText(Key)});
+        Variant key = Param(1);
+        if (VarIsNull(key)) return;
+        // An empty string names no character: the key stays as the control raised it.
+        WideString text = key.AsWideString();
+        if (!text.empty()) Key = text[0];
+      },
+      this));
+}
+
+TMethod TznCloseEvent::GetMethod() {
+  return TMethod::FromEvent(TCloseEvent::FromFunction(
+      [this](TObject* Sender, TCloseAction& Action) {
+        CallHandler({TznObjectTable::ToVariant(Sender), Variant(static_cast<Integer>(Action))});
+        Variant action = Param(1);
+        if (VarIsNull(action)) return;
+        // A number that names no close action leaves the form's own choice in place.
+        Integer value = action.AsInteger();
+        if (value >= caNone && value <= caMinimize) Action = static_cast<TCloseAction>(value);
+      },
+      this));
+}
+
+TMethod TznCloseQueryEvent::GetMethod() {
+  return TMethod::FromEvent(TCloseQueryEvent::FromFunction(
+      [this](TObject* Sender, bool& CanClose) {
+        CallHandler({TznObjectTable::ToVariant(Sender), Variant(CanClose)});
+        Variant canClose = Param(1);
+        if (!VarIsNull(canClose)) CanClose = canClose.AsBoolean();
+      },
+      this));
+}
+
+TznEventHelper::TznEventHelper(const String& Name, TClass ClassRef, TznEventAdapterClass AdapterClass)
+    : TznCustomHelper(Name, ztString, ""), classRef_(ClassRef), adapterClass_(AdapterClass) {}
+
+Variant TznEventHelper::GetValue() { return Variant(String()); }
+
+void TznEventHelper::SetValue(const Variant& V) {
+  TObject* instance = TznObjectTable::ToObject(GetParentValue());
+  String name = V.AsString();
+  if (!instance) return;
+  const TPropInfo* prop = GetPropInfo(instance, GetName());
+  if (!prop) return;
+  if (name == "0") {
+    SetMethodProp(instance, prop, TMethod());
+    return;
+  }
+  auto* proc = dynamic_cast<TznProcVariable*>(GetScript()->FindSymbol(name));
+  if (!proc) throw EznScriptError(SEventError);
+  TznCustomEvent* adapter = adapterClass_(instance, proc);
+  GetScript()->AddSymbol("", adapter);
+  adapter->Hook(prop);
+}
+
+TznEventHelper* DeclareEvent(TznClassVariable* Class, const String& Name,
+                             TznEventAdapterClass AdapterClass) {
+  auto* helper = new TznEventHelper(Name, Class->GetClassRef(), AdapterClass);
+  Class->GetMembers().Add(helper);
+  return helper;
+}
