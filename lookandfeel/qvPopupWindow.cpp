@@ -5,6 +5,7 @@
 #include "lookandfeel/qvControls.h"
 
 VCL_IMPLEMENT_CLASS(TqvPopupWindow)
+VCL_IMPLEMENT_MESSAGES(TqvPopupWindow)
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "platform/testing/TestFixtures.h"
 #include "platform/testing/TestInput.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/windows/WindowBackend.h"
 
 namespace {
 
@@ -122,6 +123,48 @@ TEST_F(QvPopupWindowTest, FrameWidthFollowsTheBorderStyle) {
       EXPECT_EQ(Popup->GetClientOffset(side), width + 2) << style;
     }
   }
+}
+
+// Records what the popup tells the form it came from about its caption.
+class TCaptionForm : public TForm {
+public:
+  explicit TCaptionForm(TComponent* AOwner) : TForm(AOwner, CreateNewTag{}) {}
+  std::vector<WPARAM> NcActivate;
+
+protected:
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg == WM_NCACTIVATE) NcActivate.push_back(Message.WParam);
+    TForm::WndProc(Message);
+  }
+};
+
+TEST_F(QvPopupWindowTest, TheFormItCameFromKeepsAnActiveCaption) {
+  auto* owner = new TCaptionForm(App.get());
+  owner->SetBounds(500, 100, 300, 200);
+  owner->Show();
+  PumpMessages();
+  Form = owner;
+  Edit = new TEdit(owner);
+  Edit->SetParent(owner);
+  Edit->SetBounds(10, 10, 120, 21);
+  ASSERT_TRUE(owner->GetActive());
+  MakePopup(pbstSingle);
+  owner->NcActivate.clear();
+  Popup->ShowPopup();
+  PumpMessages();
+  ASSERT_TRUE(Popup->GetActive()) << "showing activates the popup";
+  ASSERT_FALSE(owner->NcActivate.empty());
+  EXPECT_EQ(owner->NcActivate.back(), 1u) << "the caption of the form the popup came from stays active";
+}
+
+TEST_F(QvPopupWindowTest, SwitchingToAnotherProgramClosesIt) {
+  MakePopup(pbstSingle);
+  Popup->ShowPopup();
+  PumpMessages();
+  ASSERT_TRUE(Popup->GetVisible());
+  NotifyAppDeactivated();
+  PumpMessages();
+  EXPECT_FALSE(Popup->GetVisible());
 }
 
 }  // namespace
