@@ -392,10 +392,15 @@ void TCustomDBComboBoxWub::ListButtonReleased(TObject*, TMouseButton Button, TSh
 }
 
 Integer TCustomDBComboBoxWub::WidestItemWidth() {
-  TCanvas* canvas = popupList_->GetCanvas();
-  canvas->GetFont()->Assign(GetFont());
+  // Measured on the screen: the list may have no window to draw on yet.
+  HDC dc = GetDC(nullptr);
+  TCanvas canvas;
+  canvas.SetHandle(dc);
+  canvas.GetFont()->Assign(GetFont());
   Integer widest = 0;
-  for (Integer i = 0; i < usableItemCount_; ++i) widest = std::max(widest, canvas->TextWidth(items_->Get(i)));
+  for (Integer i = 0; i < usableItemCount_; ++i) widest = std::max(widest, canvas.TextWidth(items_->Get(i)));
+  canvas.SetHandle(nullptr);
+  ReleaseDC(nullptr, dc);
   return widest + 5;
 }
 

@@ -115,6 +115,33 @@ TEST_F(DBComboBoxWubTest, AltDownOpensAndClosesTheListAndEscTakesNothing) {
   EXPECT_TRUE(Combo->Focused());
 }
 
+TEST_F(DBComboBoxWubTest, AClickOnAnItemOfTheListTakesIt) {
+  KeyModeOverCode();
+  Focus(Combo);
+  AltDown();
+  ASSERT_TRUE(Combo->GetListShown());
+  TPopupListboxWub* list = Combo->GetPopupList();
+  Click(list, 5, list->GetItemHeight() * 3 + list->GetItemHeight() / 2);
+  EXPECT_FALSE(Combo->GetListShown());
+  EXPECT_EQ(Combo->GetText(), "Bolt");
+  EXPECT_TRUE(Combo->Focused());
+  EXPECT_EQ(Stored("SELECT code FROM lines WHERE id = 1"), "C9");
+}
+
+TEST_F(DBComboBoxWubTest, TheListIsNeverNarrowerThanTheEditorAndCanFitTheWidestItem) {
+  Combo->SetDataField("name");
+  Combo->GetItems()->SetText("Bolt\nA very long description of a bearing housing for the press");
+  Focus(Combo);
+  AltDown();
+  ASSERT_TRUE(Combo->GetListShown());
+  EXPECT_EQ(Combo->GetPopupList()->GetWidth(), Combo->GetWidth());
+  AltDown();
+  Combo->GetDropDownBox()->Width = -1;
+  AltDown();
+  ASSERT_TRUE(Combo->GetListShown());
+  EXPECT_GT(Combo->GetPopupList()->GetWidth(), Combo->GetWidth());
+}
+
 TEST_F(DBComboBoxWubTest, LeavingTheEditorClosesTheListWithoutTakingIt) {
   KeyModeOverCode();
   Focus(Combo);
