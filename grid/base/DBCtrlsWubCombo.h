@@ -1,0 +1,120 @@
+#pragma once
+// The data-aware combo box: the data-aware edit with a visible drop-down button that opens a
+// pop-up list of Items. Without key items the text is free and typing completes it from Items;
+// with key items Items are the display texts, the value is the matching key, and typing searches
+// incrementally in a window that never edits by caret.
+
+#include <functional>
+#include <memory>
+
+#include "grid/base/DBCtrlsWub.h"
+#include "grid/base/ToolCtrlsWubDropDowns.h"
+#include "platform/vcl/DBCtrls.h"
+
+
+// How the combo's list drops down.
+class TDropDownBoxWub : public TPersistent {
+  VCL_DECLARE_CLASS(TDropDownBoxWub, TPersistent)
+public:
+  TDropDownBoxWub() = default;
+  // Copies the alignment, rows, width and sizability (not AutoDrop) of another drop-down box.
+  void Assign(TPersistent* Source) override;
+
+  TDropDownAlign Align = daLeft;
+  bool AutoDrop = false;
+  Integer Rows = 7;
+  bool Sizable = false;
+  Integer Width = 0;  // -1: the widest item; below 1: the editor's width
+};
+
+using TCloseUpEventWub = TEvent<void(TObject* Sender, bool Accept)>;
+using TBeforeCloseUpEventWub = TEvent<void(TObject* Sender, bool& Accept)>;
+using TNotInListEventWub = TEvent<void(TObject* Sender, const String& NewText, bool& RecheckInList)>;
+// Fills an empty item list on demand; answers the number of items.
+using TFillItemsEventWub = std::function<Integer(TObject* Sender)>;
+
+class TCustomDBComboBoxWub : public TCustomDBEditWub {
+  VCL_DECLARE_CLASS(TCustomDBComboBoxWub, TCustomDBEditWub)
+public:
+  explicit TCustomDBComboBoxWub(TComponent* AOwner);
+  ~TCustomDBComboBoxWub() override;
+
+  TDropDownBoxWub* GetDropDownBox() const { return dropDownBox_.get(); }
+  void SetDropDownBox(TDropDownBoxWub* Value) { dropDownBox_->Assign(Value); }
+  TStringList* GetItems() const { return items_.get(); }
+  void SetItems(TStrings* Value) { items_->Assign(Value); }
+  TStringListWub* GetKeyItems() const { return keyItems_.get(); }
+  void SetKeyItems(TStrings* Value) { keyItems_->Assign(Value); }
+  Integer GetItemIndex() const { return itemIndex_; }
+  // Chooses an item and posts it; a failing post shows the field's value again and raises.
+  void SetItemIndex(Integer Value);
+  bool GetListShown() const { return listShown_; }
+  bool GetKeyMode() const { return keyMode_; }
+  Integer GetUsableItemCount() const { return usableItemCount_; }
+  const Variant& GetKeyValue() const { return keyValue_; }
+  TPopupListboxWub* GetPopupList() const { return popupList_; }
+  void Clear();
+
+  TNotInListEventWub OnNotInList;
+  TCloseUpEventWub OnCloseUp;
+  TBeforeCloseUpEventWub OnBeforeCloseUp;
+  TNotifyEvent OnDropDown;
+  TFillItemsEventWub OnFillItems;
+
+protected:
+  virtual TDropDownBoxWub* CreateDropDownBox() { return new TDropDownBoxWub(); }
+  virtual bool SelectItemByText(const String& Text, bool Partial);
+  virtual bool AppendSearchText(const String& S);
+  virtual Integer EnsureItems();
+  virtual void ApplyItemIndex(Integer Index);
+
+  TAlignment GetFieldAlignment() const override;
+  Variant GetValueAsVariant() override;
+  bool AcceptsChar(WideChar Key) override;
+  void OpenDropDown() override;
+  void CloseDropDown(bool Accept) override;
+  void FieldDataChanged() override;
+  void ShowText(const String& Text) override;
+  void ShowValue(const Variant& Value) override;
+  void PostValueToField() override;
+  void ClearFieldMaxLength() override;
+  void RefreshReadOnlyState() override;
+  void PostEditValue() override;
+  void Change() override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(WideChar& Key) override;
+  void WndProc(TMessage& Message) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  void StepItem(bool Up);
+
+private:
+  void ItemsChanged(TObject*);
+  void KeyItemsChanged(TObject*);
+  void RefreshItemCounts();
+  void SyncItemIndex();
+  void SelectInOpenList();
+  Integer FindItem(const String& Text, bool Partial) const;
+  void EnsurePopupList();
+  void ListButtonReleased(TObject*, TMouseButton Button, TShiftState, Integer X, Integer Y);
+  Integer WidestItemWidth();
+  bool RouteKeyToList(TMessage& Message);
+  void CompleteTypedText(WideChar Key);
+
+  std::unique_ptr<TDropDownBoxWub> dropDownBox_;
+  Integer itemIndex_ = -1;
+  std::unique_ptr<TStringList> items_;
+  std::unique_ptr<TStringListWub> keyItems_;
+  bool listShown_ = false;
+  TPopupListboxWub* popupList_ = nullptr;  // owned as a child control
+  Integer usableItemCount_ = 0;
+  bool keyMode_ = false;
+  Variant keyValue_;
+  bool charTaken_ = false;  // the last character was consumed by the combo or the edit
+};
+
+class TDBComboBoxWub : public TCustomDBComboBoxWub {
+  VCL_DECLARE_CLASS(TDBComboBoxWub, TCustomDBComboBoxWub)
+public:
+  using TCustomDBComboBoxWub::TCustomDBComboBoxWub;
+};
