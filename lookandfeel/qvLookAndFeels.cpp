@@ -284,7 +284,7 @@ void TqvLookAndFeel::MasterFreeing(TqvLookAndFeel* Sender) {
 }
 
 void TqvLookAndFeel::Changed(TqvLookAndFeelValues AChangedValues) {
-  if (AChangedValues.Empty() || isDestruction_) return;
+  if (AChangedValues.IsEmpty() || isDestruction_) return;
   currentKind_ = ActualKind();
   currentNativeStyle_ = ActualNativeStyle();
   // Followers may leave or join while they are told: each one still listening hears it once, a

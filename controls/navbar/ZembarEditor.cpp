@@ -74,7 +74,7 @@ void TfepInplaceEdit::RepaintFrame() {
 
 // Enter applies the edit, Escape cancels it; both keys are used up.
 void TfepInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
-  if (Shift.Empty() && (Key == VK_RETURN || Key == VK_ESCAPE) && Settings) {
+  if (Shift.IsEmpty() && (Key == VK_RETURN || Key == VK_ESCAPE) && Settings) {
     bool cancel = Key == VK_ESCAPE;
     Key = 0;
     Settings->EndEdit(cancel);

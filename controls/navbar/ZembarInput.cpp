@@ -194,7 +194,7 @@ void TZembar::ExplorerScrollDown() {
 
 // One notch up: the active header's buttons, or the explorer column, move back.
 bool TZembar::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
-  if (TCustomControl::DoMouseWheelUp(Shift, MousePos) || !Shift.Empty()) return true;
+  if (TCustomControl::DoMouseWheelUp(Shift, MousePos) || !Shift.IsEmpty()) return true;
   if (IsSingleOpen()) {
     if (activeHeader_ && activeHeader_->CanScrollUp()) activeHeader_->ScrollUp(), Redraw();
   } else if (ScrollRects[0] != kfepHidden) {
@@ -204,7 +204,7 @@ bool TZembar::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
 }
 
 bool TZembar::DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) {
-  if (TCustomControl::DoMouseWheelDown(Shift, MousePos) || !Shift.Empty()) return true;
+  if (TCustomControl::DoMouseWheelDown(Shift, MousePos) || !Shift.IsEmpty()) return true;
   if (IsSingleOpen()) {
     if (activeHeader_ && activeHeader_->CanScrollDown()) activeHeader_->ScrollDown(), Redraw();
   } else if (ScrollRects[1] != kfepHidden) {

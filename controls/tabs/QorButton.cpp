@@ -333,7 +333,7 @@ void TQorButton::Click() {
 
 void TQorButton::CMDialogKey(TMessage& Message) {
   bool mine = (Message.WParam == VK_RETURN && active_) || (Message.WParam == VK_ESCAPE && cancel_);
-  if (mine && KeyDataToShiftState(LONG(Message.LParam)).Empty() && CanFocus()) {
+  if (mine && KeyDataToShiftState(LONG(Message.LParam)).IsEmpty() && CanFocus()) {
     Click();
     Message.Result = 1;
     return;

@@ -158,7 +158,7 @@ void TInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
       if (forward && (ctrl || CaretAtLeftEdge())) SendToGrid(Key, Shift);
       break;
     case VK_INSERT:
-      if (Shift.Empty()) SendToGrid(Key, Shift);
+      if (Shift.IsEmpty()) SendToGrid(Key, Shift);
       else if (Shift == TShiftState{ssShift} && !grid_->CanEditModify()) Key = 0;
       break;
     case VK_DELETE:

@@ -469,7 +469,7 @@ void TCanvas::SetHandle(HDC Value) {
 
 void TCanvas::RequiredState(TCanvasState ReqState) {
   TCanvasState needed = ReqState - state_;
-  if (needed.Empty()) return;
+  if (needed.IsEmpty()) return;
   if (needed.Contains(csHandleValid)) {
     CreateHandle();
     if (!handle_) throw EInvalidOperation("Canvas does not allow drawing");

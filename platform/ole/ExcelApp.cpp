@@ -73,8 +73,8 @@ TCellArea Offset(const TCellArea& area, const TCellArea& origin) {
               static_cast<Integer>(shift(area.Left, origin.Left, kMaxColumns)),
               static_cast<Integer>(shift(area.Bottom, origin.Top, kMaxRows)),
               static_cast<Integer>(shift(area.Right, origin.Left, kMaxColumns))};
-  if (area.WholeColumns()) { a.Top = 1; a.Bottom = kMaxRows; }
-  if (area.WholeRows()) { a.Left = 1; a.Right = kMaxColumns; }
+  if (area.IsWholeColumns()) { a.Top = 1; a.Bottom = kMaxRows; }
+  if (area.IsWholeRows()) { a.Left = 1; a.Right = kMaxColumns; }
   return a;
 }
 
@@ -284,7 +284,7 @@ protected:
             .Property("RowHeight", [](R& r, const TOleArgs&) { return Variant(r.Live()->GetRowHeight(r.area_.Top)); },
                       [](R& r, const TOleArgs&, const Variant& v) {
                         double height = v.AsDouble();
-                        Integer bottom = r.area_.WholeColumns() ? std::max(1, r.Live()->GetRowCount()) : r.area_.Bottom;
+                        Integer bottom = r.area_.IsWholeColumns() ? std::max(1, r.Live()->GetRowCount()) : r.area_.Bottom;
                         for (Integer row = r.area_.Top; row <= bottom; ++row) r.Live()->SetRowHeight(row, height);
                       })
             .Method("AutoFit", [](R& r, const TOleArgs&) {
@@ -385,8 +385,8 @@ private:
   // The part of the range that holds cells (whole columns stop at the last row in use).
   TCellArea UsedPart() const {
     TCellArea a = area_;
-    if (a.WholeColumns()) a.Bottom = std::max(1, sheet_->GetRowCount());
-    if (a.WholeRows()) a.Right = std::max(1, sheet_->GetColumnCount());
+    if (a.IsWholeColumns()) a.Bottom = std::max(1, sheet_->GetRowCount());
+    if (a.IsWholeRows()) a.Right = std::max(1, sheet_->GetColumnCount());
     return a;
   }
 

@@ -298,14 +298,14 @@ void TSheet::ChangeStyle(const TCellArea& area, const std::function<void(TCellSt
       for (Integer c = left; c <= last; ++c) restyle(cells[c - 1].Style);
     }
   };
-  if (area.WholeColumns()) {
+  if (area.IsWholeColumns()) {
     for (Integer c = area.Left; c <= area.Right; ++c) restyle(ColumnRef(c).Style);
-    if (area.WholeRows())
+    if (area.IsWholeRows())
       for (Row& r : rows_) restyle(r.Style);
     restyleExisting(area.Top, area.Bottom, area.Left, area.Right);
     return;
   }
-  if (area.WholeRows()) {
+  if (area.IsWholeRows()) {
     for (Integer r = area.Top; r <= area.Bottom; ++r) restyle(RowRef(r).Style);
     restyleExisting(area.Top, area.Bottom, area.Left, area.Right);
     return;
@@ -386,7 +386,7 @@ void TSheet::AutoFitRows(const TCellArea& area) {
 }
 
 void TSheet::Merge(const TCellArea& area) {
-  if (area.WholeColumns() || area.WholeRows()) throw ESheetError("Whole columns or rows cannot be merged");
+  if (area.IsWholeColumns() || area.IsWholeRows()) throw ESheetError("Whole columns or rows cannot be merged");
   Touch();
   std::erase_if(merges_, [&](const TCellArea& m) { return m.Intersects(area); });
   if (area.GetRows() == 1 && area.GetColumns() == 1) return;

@@ -53,8 +53,8 @@ VELMORA_EXCEPTION(ESheetError, Exception)
 // over every column.
 struct TCellArea {
   Integer Top = 1, Left = 1, Bottom = 1, Right = 1;
-  bool WholeColumns() const { return Top == 1 && Bottom == kMaxRows; }
-  bool WholeRows() const { return Left == 1 && Right == kMaxColumns; }
+  bool IsWholeColumns() const { return Top == 1 && Bottom == kMaxRows; }
+  bool IsWholeRows() const { return Left == 1 && Right == kMaxColumns; }
   Integer GetRows() const { return Bottom - Top + 1; }
   Integer GetColumns() const { return Right - Left + 1; }
   bool Contains(Integer row, Integer col) const {

@@ -31,7 +31,7 @@ public:
   constexpr UInt64 Bits() const { return bits_; }
 
   constexpr bool Contains(E e) const { return (bits_ & Bit(e)) != 0; }
-  constexpr bool Empty() const { return bits_ == 0; }
+  constexpr bool IsEmpty() const { return bits_ == 0; }
 
   constexpr Set& Include(E e) { bits_ |= Bit(e); return *this; }
   constexpr Set& Exclude(E e) { bits_ &= ~Bit(e); return *this; }

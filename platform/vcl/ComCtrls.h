@@ -535,14 +535,14 @@ protected:
   virtual void GetSelectedIndex(TTreeNode* Node);
   // Negative, zero or positive as Node1 sorts before, with or after Node2.
   Integer CompareNodes(TTreeNode* Node1, TTreeNode* Node2);
-  bool Syncing() const { return syncing_ > 0; }
+  bool IsSyncing() const { return syncing_ > 0; }
 
 private:
   struct SyncScope;
   void SetStyleFlag(bool& Flag, bool Value);
   void NodeSelected(TTreeNode* Node);
   void ApplyImageLists();
-  bool KeepsSorted() const { return sortType_ == stText || sortType_ == stBoth; }
+  bool IsKeptSorted() const { return sortType_ == stText || sortType_ == stBoth; }
 
   std::unique_ptr<TTreeNodes> items_;
   TTreeNode* selected_ = nullptr;

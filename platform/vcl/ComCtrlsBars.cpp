@@ -549,7 +549,7 @@ void TToolBar::WMNCCalcSize(TMessage& Message) {
 
 void TToolBar::WMNCPaint(TMessage& Message) {
   DefaultHandler(Message);
-  if (edgeBorders_.Empty() || (edgeInner_ == esNone && edgeOuter_ == esNone)) return;
+  if (edgeBorders_.IsEmpty() || (edgeInner_ == esNone && edgeOuter_ == esNone)) return;
   static constexpr UINT Outer[] = {0, BDR_RAISEDOUTER, BDR_SUNKENOUTER};
   static constexpr UINT Inner[] = {0, BDR_RAISEDINNER, BDR_SUNKENINNER};
   UINT sides = (edgeBorders_.Contains(ebLeft) ? BF_LEFT : 0) | (edgeBorders_.Contains(ebTop) ? BF_TOP : 0) |

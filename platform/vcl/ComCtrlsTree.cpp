@@ -59,7 +59,7 @@ void TTreeNode::SetText(const String& Value) {
     item.pszText = text_.data();
     SendMessage(tree->GetHandle(), TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&item));
   }
-  if (tree->KeepsSorted())
+  if (tree->IsKeptSorted())
     owner_->SortSiblings(parent_, [tree](TTreeNode* a, TTreeNode* b) { return tree->CompareNodes(a, b) < 0; }, false);
 }
 
@@ -345,7 +345,7 @@ TTreeNode* TTreeNodes::Attach(TTreeNode* Node, TTreeNode* Relative, TNodeAttachM
   size_t at = siblings.size();
   if (Mode == naAddFirst || Mode == naAddChildFirst) at = 0;
   else if (Mode == naInsert && Relative) at = size_t(Relative->GetIndex());
-  if (owner_->KeepsSorted()) {
+  if (owner_->IsKeptSorted()) {
     auto after = std::upper_bound(siblings.begin(), siblings.end(), Node, [this](TTreeNode* a, TTreeNode* b) {
       return owner_->CompareNodes(a, b) < 0;
     });
@@ -535,7 +535,7 @@ void TCustomTreeView::SetIndent(Integer Value) {
 void TCustomTreeView::SetSortType(TSortType Value) {
   if (Value == sortType_) return;
   sortType_ = Value;
-  if (KeepsSorted()) AlphaSort(true);
+  if (IsKeptSorted()) AlphaSort(true);
 }
 
 void TCustomTreeView::SetSelected(TTreeNode* Value) {

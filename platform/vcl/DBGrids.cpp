@@ -501,7 +501,7 @@ TColumn* TCustomDBGrid::ColumnAt(Integer GridCol) const {
 
 // Default columns follow the dataset's visible fields; they are made again only when those
 // fields changed, so column objects stay put while the layout is merely refreshed.
-bool TCustomDBGrid::DefaultColumnsStale() const {
+bool TCustomDBGrid::HasStaleDefaultColumns() const {
   TDataSet* ds = GetActiveDataSet();
   std::vector<String> names;
   if (ds)
@@ -533,7 +533,7 @@ Integer TCustomDBGrid::DefaultRowHeightForFont() { return ScreenTextExtent(GetFo
 void TCustomDBGrid::LayoutChanged() {
   if (layoutLock_ > 0 || GetComponentState().Contains(csLoading)) return;
   TLayoutLock lock(layoutLock_);
-  if (columns_->GetState() == csDefault && DefaultColumnsStale()) columns_->RebuildColumns();
+  if (columns_->GetState() == csDefault && HasStaleDefaultColumns()) columns_->RebuildColumns();
   UpdateBaseOptions();
   Integer indicator = GetIndicatorOffset(), title = GetTitleOffset();
   SetFixedCols(0);

@@ -303,7 +303,7 @@ private:
   Integer GetTitleOffset() const { return dbOptions_.Contains(dgTitles) ? 1 : 0; }
   TDataSet* GetActiveDataSet() const;
   TColumn* ColumnAt(Integer GridCol) const;
-  bool DefaultColumnsStale() const;
+  bool HasStaleDefaultColumns() const;
   void UpdateRowCount();
   void UpdateActive();
   void UpdateBaseOptions();

@@ -252,7 +252,7 @@ UINT DlgIcon(TMsgDlgType type) {
 
 // OK, else Yes, else the first button is the default; Cancel, else No, else OK answers Esc.
 std::vector<TBoxButton> DlgButtons(TMsgDlgButtons set) {
-  if (set.Empty()) set << mbOK;
+  if (set.IsEmpty()) set << mbOK;
   TMsgDlgBtn defaultButton = set.Contains(mbOK) ? mbOK : set.Contains(mbYes) ? mbYes : mbHelp;
   TMsgDlgBtn cancelButton = set.Contains(mbCancel) ? mbCancel : set.Contains(mbNo) ? mbNo : mbOK;
   std::vector<TBoxButton> buttons;

@@ -505,7 +505,7 @@ void TMenuItem::RebuildHandle() {
   if (TMenu* menu = GetParentMenu()) menu->MenuChanged(this, true);
 }
 
-bool TMenuItem::LineReduction() const {
+bool TMenuItem::HasLineReduction() const {
   for (const TMenuItem* i = this; i; i = i->parent_)
     if (i->autoLineReduction_ != maParent) return i->autoLineReduction_ == maAutomatic;
   TMenu* menu = GetParentMenu();
@@ -532,7 +532,7 @@ void TMenuItem::AppendEntries(HMENU Menu) {
   std::vector<TMenuItem*> shown;
   for (TMenuItem* item : items_)
     if (item->visible_) shown.push_back(item);
-  if (LineReduction()) {
+  if (HasLineReduction()) {
     // No separator first, last or next to another one.
     std::vector<TMenuItem*> reduced;
     for (TMenuItem* item : shown)

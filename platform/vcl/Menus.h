@@ -182,7 +182,7 @@ private:
   void AppendEntries(HMENU Menu);
   bool IsOwnerDrawn() const;
   TCustomImageList* GetImagesForMe() const;
-  bool LineReduction() const;
+  bool HasLineReduction() const;
   void TurnSiblingsOff();
   TMenuItem* FindItem(UINT_PTR Value, TFindItemKind Kind);
   void DefaultDrawItem(TCanvas* ACanvas, const TRect& ARect, TOwnerDrawState State);

@@ -123,7 +123,7 @@ void TButton::CNCommand(TMessage& Message) {
 // Enter clicks the active button (the focused one, else the default one); Esc the Cancel one.
 void TButton::CMDialogKey(TMessage& Message) {
   bool mine = (Message.WParam == VK_RETURN && active_) || (Message.WParam == VK_ESCAPE && cancel_);
-  if (mine && KeyDataToShiftState(LONG(Message.LParam)).Empty() && CanFocus()) {
+  if (mine && KeyDataToShiftState(LONG(Message.LParam)).IsEmpty() && CanFocus()) {
     Click();
     Message.Result = 1;
     return;

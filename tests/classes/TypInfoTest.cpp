@@ -119,7 +119,7 @@ TEST(SetOfEnum, MembersAndOperators) {
   constexpr TShapes a{shCircle, shTriangle};
   static_assert(a.Contains(shTriangle) && !a.Contains(shSquare));
   TShapes b;
-  EXPECT_TRUE(b.Empty());
+  EXPECT_TRUE(b.IsEmpty());
   b << shSquare << shTriangle;
   EXPECT_EQ(a + b, (TShapes{shCircle, shSquare, shTriangle}));
   EXPECT_EQ(a - b, TShapes{shCircle});

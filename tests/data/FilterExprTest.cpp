@@ -106,7 +106,7 @@ TEST_F(FilterExprTest, FilterThatCannotBeAppliedKeepsTheFormerOne) {
   q->SetFilter("name = 'part 2' and sent > 'x'");
   EXPECT_EQ(q->GetRecordCount(), 0);
   EXPECT_THROW(q->SetFilterOptions({foCaseInsensitive}), EDatabaseError);
-  EXPECT_TRUE(q->GetFilterOptions().Empty());
+  EXPECT_TRUE(q->GetFilterOptions().IsEmpty());
   EXPECT_EQ(q->GetRecordCount(), 0);
   q->SetFiltered(false);
   q->SetFilter("nosuch = 1");  // not applied while unfiltered
