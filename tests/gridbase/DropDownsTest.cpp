@@ -743,7 +743,7 @@ TEST_F(DropDownsTest, TheSpecialRowLooksRight) {
   list->SetItemIndex(2);
   list->SetVisible(true);
   Pump();
-  EXPECT_TRUE(MatchesReference(list->GetHandle(), "gridbase-special-row.png"));
+  EXPECT_TRUE(MatchesReference(list->GetHandle(), "gridbase-extra-row.png"));
 }
 
 }  // namespace
