@@ -299,12 +299,17 @@ TGridAxisGeometry TCustomGridWub::CalcAxis(const TGridAxisWub& A, Integer Client
   return g;
 }
 
+TGridAxisGeometry TCustomGridWub::AxisGeometryFor(const TGridAxisWub& A, Integer ClientSize) const {
+  const TGridOutBoundaryDataWub& b = *outBoundary_;
+  return IsHorz(A) ? CalcAxis(A, ClientSize, b.GetLeftExtent(), b.GetRightExtent())
+                   : CalcAxis(A, ClientSize, b.GetTopExtent(), b.GetBottomExtent());
+}
+
 TGridDrawGeometry TCustomGridWub::CalcDrawInfo() {
   const bool real = HandleAllocated();
   const Integer w = real ? GetClientWidth() : GetWidth();
   const Integer h = real ? GetClientHeight() : GetHeight();
-  const TGridOutBoundaryDataWub& b = *outBoundary_;
-  return {CalcAxis(cols_, w, b.GetLeftExtent(), b.GetRightExtent()), CalcAxis(rows_, h, b.GetTopExtent(), b.GetBottomExtent())};
+  return {AxisGeometryFor(cols_, w), AxisGeometryFor(rows_, h)};
 }
 
 TGridCoord TCustomGridWub::MouseToCell(Integer X, Integer Y) {

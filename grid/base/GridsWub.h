@@ -475,6 +475,8 @@ private:
     return IsHorz(A) ? G.Horz : G.Vert;
   }
   TGridAxisGeometry CalcAxis(const TGridAxisWub& A, Integer ClientSize, Integer NearBand, Integer FarBand) const;
+  // The layout of one axis for a client size of one's choosing (the room without scroll bars).
+  TGridAxisGeometry AxisGeometryFor(const TGridAxisWub& A, Integer ClientSize) const;
   Integer LineWidthOf(const TGridAxisWub& A) const;
   void SetCount(TGridAxisWub& A, Integer Value);
   void SetFixed(TGridAxisWub& A, Integer Value);

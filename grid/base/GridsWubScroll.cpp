@@ -184,9 +184,14 @@ void TCustomGridWub::UpdateScrollRange() {
   // come back here.
   scrollBars_ = ssNone;
   try {
-    Integer width = GetClientWidth();
-    if (hasHorz) UpdateScrollBar(cols_, CalcDrawInfo().Horz, width);
-    if (hasVert) UpdateScrollBar(rows_, CalcDrawInfo().Vert, GetClientHeight());
+    // The horizontal bar is decided from the room the grid has without bars, so two bars that
+    // would each be needed only for the room the other takes do not keep each other shown.
+    const LONG style = GetWindowLong(GetHandle(), GWL_STYLE);
+    const Integer width = GetClientWidth() + (style & WS_VSCROLL ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+    if (hasHorz) UpdateScrollBar(cols_, AxisGeometryFor(cols_, width), width);
+    const Integer height = GetClientHeight();
+    if (hasVert) UpdateScrollBar(rows_, AxisGeometryFor(rows_, height), height);
+    // The vertical bar came or went: the horizontal one again, for the width now left.
     if (hasHorz && GetClientWidth() != width) UpdateScrollBar(cols_, CalcDrawInfo().Horz, GetClientWidth());
   } catch (...) {
     scrollBars_ = bars;
