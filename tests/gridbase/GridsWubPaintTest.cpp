@@ -147,4 +147,50 @@ TEST_F(GridWubTest, ScrollingPaintsWhatAFullRepaintPaints) {
   DeleteObject(repainted);
 }
 
+// Fixed cells stand out lit from the top left as the screen shows them. The flat look draws the
+// lit top and the side where the cell starts (the left, or the right when mirrored) and paints
+// the other two sides over in the fixed colour.
+TEST_F(GridWubTest, RaisedEdgesOfFixedCells) {
+  const COLORREF light = ColorToRGB(clBtnHighlight), shadow = ColorToRGB(clBtnShadow), face = ColorToRGB(clBtnFace);
+  struct Case {
+    bool flat, mirrored;
+    COLORREF left, right, bottom;
+  } cases[] = {
+      {false, false, light, shadow, shadow},
+      {false, true, light, shadow, shadow},
+      {true, false, light, face, face},
+      {true, true, face, shadow, face},
+  };
+  ShowForm();
+  for (const Case& c : cases) {
+    Grid->SetFlat(c.flat);
+    Grid->SetBiDiMode(c.mirrored ? bdRightToLeft : bdLeftToRight);
+    Grid->Invalidate();
+    Pump();
+    // Fixed cell (0, 2): 64 x 24 at the left (right when mirrored) edge, from y 50.
+    const int left = c.mirrored ? 256 : 0, right = left + 63;
+    const HWND h = Grid->GetHandle();
+    const std::string label = std::string(c.flat ? "flat" : "classic") + (c.mirrored ? " mirrored" : "");
+    EXPECT_EQ(ColorOf(WindowPixel(h, left + 20, 50)), light) << label;
+    EXPECT_EQ(ColorOf(WindowPixel(h, left, 60)), c.left) << label;
+    EXPECT_EQ(ColorOf(WindowPixel(h, right, 60)), c.right) << label;
+    EXPECT_EQ(ColorOf(WindowPixel(h, left + 20, 73)), c.bottom) << label;
+  }
+}
+
+// A bordered grid draws its border as the 3D look says; changing the look makes the window anew.
+TEST_F(GridWubTest, TheThreeDLookDecidesTheBorder) {
+  Grid->SetBorderStyle(bsSingle);
+  ShowForm();
+  auto exStyle = [&] { return DWORD(GetWindowLong(Grid->GetHandle(), GWL_EXSTYLE)); };
+  auto style = [&] { return DWORD(GetWindowLong(Grid->GetHandle(), GWL_STYLE)); };
+  ASSERT_TRUE(Grid->GetCtl3D());
+  EXPECT_TRUE(exStyle() & WS_EX_CLIENTEDGE);
+  EXPECT_FALSE(style() & WS_BORDER);
+  Grid->SetCtl3D(false);
+  Pump();
+  EXPECT_FALSE(exStyle() & WS_EX_CLIENTEDGE);
+  EXPECT_TRUE(style() & WS_BORDER);
+}
+
 }  // namespace
