@@ -499,7 +499,9 @@ void TCustomGridWub::FollowMoveTarget(Integer Pos, Integer CellIndex, const TPoi
   if (!IsRow && UseRightToLeftAlignment()) Pos = ag->ClientSize - 1 - Pos;
   const bool after = MoveAfterFor(Pos, CellIndex, *ag, IsRow);
   if (CellIndex == movePos_ && after == moveAfter_) return;
-  if (ag->HiddenPart == 0 && movePos_ == ag->FirstShown && Pos < ag->FixedEdge) return;
+  // Before the first cell the view scrolls back while anything is left to scroll back to.
+  const bool atStart = ag->HiddenPart == 0 && ag->FirstShown == ag->FixedCount;
+  if (atStart && movePos_ == ag->FirstShown && Pos < ag->FixedEdge) return;
   if (movePos_ == a.Count - 1 && Pos > ag->CellsEdge) return;
   DrawMoveMarker(g);
   auto rescan = [&] {
@@ -508,7 +510,7 @@ void TCustomGridWub::FollowMoveTarget(Integer Pos, Integer CellIndex, const TPoi
     ag = IsRow ? &g.Vert : &g.Horz;
   };
   if (Pos < ag->FixedEdge) {
-    if (movePos_ > ag->FirstShown || ag->HiddenPart != 0) {
+    if (!atStart) {
       HandleScrollCode(!IsRow, SB_LINEUP, 0);
       rescan();
     }
