@@ -193,6 +193,8 @@ TEST_F(GridWubTest, MovingARowByItsFixedCell) {
   EXPECT_EQ(Grid->GetGridState(), gwsRowMoving);
   MoveTo(10, 80);
   MoveTo(10, 110);
+  // A thick dotted line across the grid at the bottom of the target row, row 4.
+  EXPECT_TRUE(MatchesReference(Grid->GetHandle(), "gridbase-grid-row-move-line.png"));
   Release(10, 110);
   ASSERT_EQ(Grid->RowMoves.size(), 1u);
   EXPECT_EQ(Grid->RowMoves[0], (std::pair<Integer, Integer>{2, 4}));
