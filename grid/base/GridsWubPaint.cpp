@@ -336,12 +336,14 @@ void TCustomGridWub::PaintCells() {
                                options_.Contains(gwoColLines));
         });
       }
-      // The line after the last fixed column, when frozen columns lead into the data.
-      if (frozen > 0 && !contra) {
-        canvas->GetPen()->SetColor(lineColors_->GetFrozenVertLineColor(fixedCols - 1, rows_.First));
-        TPoint line[] = {{h.FixedEdge - 1, v.FirstShownStart}, {h.FixedEdge - 1, v.CellsEdge}};
+      // The line after the last fixed column, when frozen columns lead into the data: beside the
+      // scrollable rows, and beside the contra rows.
+      if (frozen > 0 && (!contra || v.ContraCount > 0)) {
+        canvas->GetPen()->SetColor(lineColors_->GetFrozenVertLineColor(fixedCols - 1, contra ? rows_.Count : rows_.First));
+        const Integer top = contra ? v.ContraEdge + v.LineWidthUsed : v.FirstShownStart;
+        TPoint line[] = {{h.FixedEdge - 1, top}, {h.FixedEdge - 1, contra ? v.FarEdge : v.CellsEdge}};
         DWORD two = 2;
-        Clipped(TRect{0, v.FixedEdge, h.FixedEdge, v.CellsEdge}, true, [&] { DrawLinesBatch(line, &two, 2); });
+        Clipped(TRect{0, v.FixedEdge, h.FixedEdge, v.FarEdge}, true, [&] { DrawLinesBatch(line, &two, 2); });
       }
     }
     for (const TRegion& r : list) {

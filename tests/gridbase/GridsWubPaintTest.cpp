@@ -92,6 +92,48 @@ TEST_F(GridWubTest, LineColoursFollowTheirSettings) {
   EXPECT_EQ(colors->GetCellLinesColor(2, 5), clSilver);
 }
 
+// Every line-colour setting the painting reads shows where its lines are: the fixed lines dark,
+// the data lines bright, the frozen line beside the data and beside the footer row, the lines of
+// the contra row and column, and their separators.
+TEST_F(GridWubTest, LineColourSettingsShowWhereTheirLinesAre) {
+  Grid->SetColCount(7);
+  Grid->SetFixedCols(2);
+  Grid->SetFrozenColCount(1);
+  Grid->SetContraRowCount(1);
+  Grid->SetContraColCount(1);
+  Grid->SetColWidths(0, 30);
+  Grid->SetColWidths(1, 50);
+  Grid->SetCtl3D(false);
+  TGridLineColorsWub* colors = Grid->GetLineColors();
+  colors->SetDarkColor(clMaroon);
+  colors->SetBrightColor(clSkyBlue);
+  colors->SetFrozenColor(clBlue);
+  colors->SetContraRowsColor(clLime);
+  colors->SetContraColsColor(clFuchsia);
+  colors->SetContraColSeparatorColor(clNavy);
+  colors->SetContraRowSeparatorColor(clGreen);
+  ShowForm();
+  const TGridDrawGeometry g = Grid->CalcDrawInfo();
+  const TGridAxisGeometry &h = g.Horz, &v = g.Vert;
+  const Integer afterLeftCol = h.FirstShownStart + Grid->GetColWidths(Grid->GetLeftCol());
+  struct Case {
+    const char* what;
+    Integer x, y;
+    TColor color;
+  } cases[] = {
+      {"fixed", 10, 24, clMaroon},
+      {"data", h.FixedEdge + 10, 49, clSkyBlue},
+      {"frozen beside the data", h.FixedEdge - 1, 60, clBlue},
+      {"frozen beside the footer", h.FixedEdge - 1, v.ContraEdge + 6, clBlue},
+      {"footer row", afterLeftCol, v.ContraEdge + 6, clLime},
+      {"contra column", h.ContraEdge + 10, 49, clFuchsia},
+      {"contra column separator", h.ContraEdge, 60, clNavy},
+      {"footer separator", h.FixedEdge + 10, v.ContraEdge, clGreen},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ColorOf(WindowPixel(Grid->GetHandle(), c.x, c.y)), COLORREF(ColorToRGB(c.color))) << c.what;
+}
+
 // Two fixed columns of which one is frozen, a footer row, a top band, lines in four colours.
 void DecorateGrid(TTestGridWub& Grid) {
   Grid.SetColCount(7);
