@@ -96,22 +96,13 @@ TEST_F(GridWubTest, LineColoursFollowTheirSettings) {
 // the data lines bright, the frozen line beside the data and beside the footer row, the lines of
 // the contra row and column, and their separators.
 TEST_F(GridWubTest, LineColourSettingsShowWhereTheirLinesAre) {
-  Grid->SetColCount(7);
-  Grid->SetFixedCols(2);
-  Grid->SetFrozenColCount(1);
-  Grid->SetContraRowCount(1);
+  FixedFrozenAndFooter(*Grid);
   Grid->SetContraColCount(1);
-  Grid->SetColWidths(0, 30);
-  Grid->SetColWidths(1, 50);
   Grid->SetCtl3D(false);
   TGridLineColorsWub* colors = Grid->GetLineColors();
-  colors->SetDarkColor(clMaroon);
-  colors->SetBrightColor(clSkyBlue);
-  colors->SetFrozenColor(clBlue);
   colors->SetContraRowsColor(clLime);
   colors->SetContraColsColor(clFuchsia);
   colors->SetContraColSeparatorColor(clNavy);
-  colors->SetContraRowSeparatorColor(clGreen);
   ShowForm();
   const TGridDrawGeometry g = Grid->CalcDrawInfo();
   const TGridAxisGeometry &h = g.Horz, &v = g.Vert;
@@ -136,18 +127,8 @@ TEST_F(GridWubTest, LineColourSettingsShowWhereTheirLinesAre) {
 
 // Two fixed columns of which one is frozen, a footer row, a top band, lines in four colours.
 void DecorateGrid(TTestGridWub& Grid) {
-  Grid.SetColCount(7);
-  Grid.SetFixedCols(2);
-  Grid.SetFrozenColCount(1);
-  Grid.SetContraRowCount(1);
-  Grid.SetColWidths(0, 30);
-  Grid.SetColWidths(1, 50);
+  FixedFrozenAndFooter(Grid);
   Grid.GetOutBoundaryData()->SetTopExtent(16);
-  TGridLineColorsWub* colors = Grid.GetLineColors();
-  colors->SetDarkColor(clMaroon);
-  colors->SetBrightColor(clSkyBlue);
-  colors->SetFrozenColor(clBlue);
-  colors->SetContraRowSeparatorColor(clGreen);
   Grid.OnDraw = Label;
 }
 

@@ -56,24 +56,12 @@ void SymmetricCells(TTestGridWub& Grid) {
   };
 }
 
-// Two fixed columns of which one is frozen, a footer row, lines in several colours, extended
-// vertical lines below the last row; the grid does not have the focus (the dotted focus
-// rectangle has a phase of its own).
+// Fixed, frozen and footer cells, lines in several colours, extended vertical lines below the
+// last row, and no raised edges (they are lit from the top left on either side).
 void DecorateGrid(TTestGridWub& Grid) {
-  Grid.SetColCount(7);
-  Grid.SetRowCount(5);
-  Grid.SetFixedCols(2);
-  Grid.SetFrozenColCount(1);
-  Grid.SetContraRowCount(1);
-  Grid.SetColWidths(0, 30);
-  Grid.SetColWidths(1, 50);
+  FixedFrozenAndFooter(Grid);
   Grid.SetCtl3D(false);
   Grid.SetOptions(Grid.GetOptions() + TGridOptionsWub{gwoExtendVertLines});
-  TGridLineColorsWub* colors = Grid.GetLineColors();
-  colors->SetDarkColor(clMaroon);
-  colors->SetBrightColor(clSkyBlue);
-  colors->SetFrozenColor(clBlue);
-  colors->SetContraRowSeparatorColor(clGreen);
   SymmetricCells(Grid);
 }
 
@@ -85,6 +73,7 @@ HBITMAP Picture(TTestGridWub& Grid) {
 
 TEST_F(RightToLeftTest, PaintsTheMirrorPictureOfTheLeftToRightGrid) {
   DecorateGrid(*Grid);
+  // Another control has the focus: the dotted focus rectangle has a phase of its own.
   TTestGridWub* other = NewGrid();
   other->SetBounds(330, 0, 40, 40);
   Form->Show();
