@@ -169,4 +169,20 @@ TEST_F(RightToLeftTest, MovingAColumnWithTheMarkerOnItsMirroredSide) {
   EXPECT_EQ(Grid->ColumnMoves[0], (std::pair<Integer, Integer>{1, 3}));
 }
 
+// Dragging a selection past the columns shown, towards the left edge, reaches the further
+// columns and scrolls them in.
+TEST_F(RightToLeftTest, DraggingPastTheLastColumnShownExtendsAndScrolls) {
+  Grid->SetColCount(12);
+  ShowForm();
+  Press(220, 30);
+  ASSERT_EQ(Grid->GetGridState(), gwsSelecting);
+  MoveTo(20, 30);
+  PassTime(300);
+  EXPECT_GT(Grid->GetAnchor().X, 4);
+  EXPECT_GT(Grid->GetLeftCol(), 1);
+  EXPECT_EQ(Grid->GetCol(), 1);
+  Release(20, 30);
+  EXPECT_EQ(Grid->GetSelection().Left, 1);
+}
+
 }  // namespace

@@ -194,4 +194,20 @@ TEST_F(GridWubTest, ScrollBarsAreDecidedFromTheRoomWithoutBars) {
   EXPECT_FALSE(shown(WS_HSCROLL));
 }
 
+// A single-column grid does not scroll its column: its horizontal bar spans what the column has
+// beyond the client area, but stays at the column's offset, 0, whatever the bar is told.
+TEST_F(GridWubTest, ASingleColumnKeepsItsOffset) {
+  Grid->SetScrollBars(ssHorizontal);
+  Grid->SetColCount(1);
+  Grid->SetColWidths(0, 500);
+  ShowForm();
+  EXPECT_EQ(Bar(Grid, SB_HORZ).nMax, 500 - 320);
+  for (int code : {SB_LINEDOWN, SB_PAGEDOWN, SB_BOTTOM}) {
+    Grid->Perform(WM_HSCROLL, WPARAM(code), 0);
+    EXPECT_EQ(Grid->GetColOffset(), 0) << code;
+    EXPECT_EQ(Bar(Grid, SB_HORZ).nPos, 0) << code;
+    EXPECT_EQ(Grid->CellRect(0, 1).Left, 0) << code;
+  }
+}
+
 }  // namespace
