@@ -141,6 +141,12 @@ TEST_F(RightToLeftTest, SizingAColumnByItsMirroredBorder) {
     Grid->CalcSizingState(x, 10, state, index, pos, ofs, Grid->CalcDrawInfo());
     EXPECT_EQ(state, expected) << x;
   }
+  // Rows are sized by their fixed cells, which show at the right edge.
+  Grid->SetOptions(Grid->GetOptions() + TGridOptionsWub{gwoRowSizing});
+  for (auto [x, expected] : {std::pair{300, gwsRowSizing}, {20, gwsNormal}}) {
+    Grid->CalcSizingState(x, 49, state, index, pos, ofs, Grid->CalcDrawInfo());
+    EXPECT_EQ(state, expected) << x;
+  }
   EXPECT_EQ(Grid->Perform(CM_DESIGNHITTEST, 0, MAKELPARAM(188, 10)), -1);
   EXPECT_EQ(Grid->Perform(CM_DESIGNHITTEST, 0, MAKELPARAM(150, 10)), 0);
   Press(191, 10);
