@@ -10,7 +10,6 @@
 #include <sqlite3.h>
 
 #include <QAbstractTableModel>
-#include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
 
@@ -18,6 +17,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bench/BenchQt.h"
 #include "bench/BenchSupport.h"
 #include "platform/data/ADODB.h"
 #include "platform/vcl/DBGrids.h"
@@ -26,17 +26,6 @@ namespace {
 
 constexpr int kRows = 100000;
 constexpr int kWidth = 600, kHeight = 400;
-
-// The widgets' application object must exist before the platform's backend makes its own GUI
-// application (which it skips when one exists): made while the program starts.
-QApplication& QtApp() {
-  static int argc = 1;
-  static char name[] = "bench_dbgrid";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
-const bool kQtReady = (QtApp(), true);
 
 struct TBenchData {
   String File;

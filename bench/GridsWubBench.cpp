@@ -6,11 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTableModel>
-#include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
 
+#include "bench/BenchQt.h"
 #include "grid/base/GridsWub.h"
 #include "platform/rtl/Format.h"
 #include "platform/vcl/Forms.h"
@@ -19,17 +19,6 @@ namespace {
 
 constexpr int kRows = 1000000, kCols = 50;
 constexpr int kWidth = 600, kHeight = 400;
-
-// The widgets' application object must exist before the platform's backend makes its own GUI
-// application (which it skips when one exists): made while the program starts.
-QApplication& QtApp() {
-  static int argc = 1;
-  static char name[] = "bench_gridswub";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
-const bool kQtReady = (QtApp(), true);
 
 class TBenchGridWub : public TCustomGridWub {
   VCL_DECLARE_CLASS(TBenchGridWub, TCustomGridWub)

@@ -299,17 +299,28 @@ TGridAxisGeometry TCustomGridWub::CalcAxis(const TGridAxisWub& A, Integer Client
   return g;
 }
 
+TGridAxisGeometry TCustomGridWub::AxisGeometryFor(const TGridAxisWub& A, Integer ClientSize) const {
+  const TGridOutBoundaryDataWub& b = *outBoundary_;
+  return IsHorz(A) ? CalcAxis(A, ClientSize, b.GetLeftExtent(), b.GetRightExtent())
+                   : CalcAxis(A, ClientSize, b.GetTopExtent(), b.GetBottomExtent());
+}
+
 TGridDrawGeometry TCustomGridWub::CalcDrawInfo() {
   const bool real = HandleAllocated();
   const Integer w = real ? GetClientWidth() : GetWidth();
   const Integer h = real ? GetClientHeight() : GetHeight();
-  const TGridOutBoundaryDataWub& b = *outBoundary_;
-  return {CalcAxis(cols_, w, b.GetLeftExtent(), b.GetRightExtent()), CalcAxis(rows_, h, b.GetTopExtent(), b.GetBottomExtent())};
+  return {AxisGeometryFor(cols_, w), AxisGeometryFor(rows_, h)};
+}
+
+// Mirrored, the pixel x of the client area shows what pixel ClientSize - 1 - x shows left to
+// right; the bands and the contra columns are mirrored with the cells.
+TGridCoord TCustomGridWub::CellAtPoint(const TGridDrawGeometry& G, Integer X, Integer Y) {
+  if (UseRightToLeftAlignment()) X = G.Horz.ClientSize - 1 - X;
+  return {G.Horz.CellAt(X), G.Vert.CellAt(Y)};
 }
 
 TGridCoord TCustomGridWub::MouseToCell(Integer X, Integer Y) {
-  TGridDrawGeometry g = CalcDrawInfo();
-  TGridCoord c{g.Horz.CellAt(X), g.Vert.CellAt(Y)};
+  TGridCoord c = CellAtPoint(CalcDrawInfo(), X, Y);
   if (c.X < 0 || c.Y < 0) return {-1, -1};
   return c;
 }
@@ -369,6 +380,7 @@ TRect TCustomGridWub::BoxRectEx(const TGridDrawGeometry& G, const TGridCellBlock
   if (!AxisExtent(G.Horz, Block.Left, Block.Right, IncludeLines, l, rt) ||
       !AxisExtent(G.Vert, Block.Top, Block.Bottom, IncludeLines, t, b))
     return r;
+  if (IsMirroring()) return TRect{G.Horz.ClientSize - rt, t, G.Horz.ClientSize - l, b};
   return TRect{l, t, rt, b};
 }
 
@@ -591,6 +603,7 @@ void TCustomGridWub::ChangeSize(Integer NewColCount, Integer NewRowCount) {
       Integer row = std::min(oldG.Vert.LastWholeCell, g.Vert.LastWholeCell);
       Integer x = std::max<Integer>(0, g.Horz.StartOf(col)), y = std::max<Integer>(0, g.Vert.StartOf(row));
       RECT right{LONG(x), 0, LONG(GetClientWidth()), LONG(GetClientHeight())};
+      if (UseRightToLeftAlignment()) right = {0, 0, LONG(GetClientWidth() - x), LONG(GetClientHeight())};
       RECT below{0, LONG(y), LONG(GetClientWidth()), LONG(GetClientHeight())};
       InvalidateRect(GetHandle(), &right, FALSE);
       InvalidateRect(GetHandle(), &below, FALSE);

@@ -296,10 +296,15 @@ public:
   Integer GetVertPos() const { return rows_.Pos; }
   Integer GetHorzPage() const { return cols_.Page; }
   Integer GetVertPage() const { return rows_.Page; }
+  // The scrolled-away part of the one column of a single-column grid, which does not scroll it.
+  Integer GetColOffset() const { return 0; }
 
   // ---- geometry ----
   TGridDrawGeometry CalcDrawInfo();
   TGridCoord MouseToCell(Integer X, Integer Y);
+  // The cell at a client point, each coordinate -1 where it misses. A right-to-left grid lays its
+  // columns out from the right edge: the point is mirrored first.
+  TGridCoord CellAtPoint(const TGridDrawGeometry& G, Integer X, Integer Y);
   virtual TRect CellRect(Integer ACol, Integer ARow);
   TRect BoxRect(Integer ALeft, Integer ATop, Integer ARight, Integer ABottom);
   TRect BoxRectEx(const TGridDrawGeometry& G, const TGridCellBlock& Block, bool IncludeLines);
@@ -350,6 +355,11 @@ public:
   void DrawLinesBatch(TPoint* Points, const DWORD* Counts, Integer N);
   // One polyline through the points in the pen's colour.
   void DrawPolyline(const TPointArray& Points);
+  // A vertical gradient over the rectangle.
+  void FillGradientMirrored(TCanvas* Canvas, const TRect& Rect, TColor TopColor, TColor BottomColor);
+  // On: the canvas's x runs from the right edge of the client area to the left, so a right-to-left
+  // grid paints with the same coordinates as a left-to-right one. Off: the plain mapping.
+  void SetMirroredMapping(bool On);
 
 protected:
   friend class TInplaceEdit;
@@ -463,6 +473,8 @@ protected:
   void CMFontChanged(TMessage& Message);
   void CMMouseLeave(TMessage& Message);
   void CMWantSpecialKey(TMessage& Message);
+  void CMDesignHitTest(TMessage& Message);
+  void CMCtl3DChanged(TMessage& Message);
 
   TGridAxisWub cols_{64}, rows_{24};
   TGridCoord current_{1, 1}, anchor_{1, 1};
@@ -475,6 +487,8 @@ private:
     return IsHorz(A) ? G.Horz : G.Vert;
   }
   TGridAxisGeometry CalcAxis(const TGridAxisWub& A, Integer ClientSize, Integer NearBand, Integer FarBand) const;
+  // The layout of one axis for a client size of one's choosing (the room without scroll bars).
+  TGridAxisGeometry AxisGeometryFor(const TGridAxisWub& A, Integer ClientSize) const;
   Integer LineWidthOf(const TGridAxisWub& A) const;
   void SetCount(TGridAxisWub& A, Integer Value);
   void SetFixed(TGridAxisWub& A, Integer Value);
@@ -487,6 +501,9 @@ private:
   void AdjustRange(TGridAxisWub& A, Integer Index, Integer OldSize, Integer NewSize);
   void UpdateScrollBar(TGridAxisWub& A, const TGridAxisGeometry& G, Integer ClientSize);
   void UpdateAxisScrollPos(TGridAxisWub& A);
+  // A right-to-left grid that is not painting through the mirrored mapping gives and takes client
+  // x coordinates mirrored.
+  bool IsMirroring() { return UseRightToLeftAlignment() && !canvasMirrored_; }
   bool IsPixelAxis(const TGridAxisWub& A) { return IsHorz(A) ? IsHorzPixelScrolling() : IsVertPixelScrolling(); }
   void ShiftTopLeftByPixels(Integer DeltaX, Integer DeltaY);
   Integer ClampPixelDelta(const TGridAxisWub& A, const TGridAxisGeometry& G, Integer Delta);
@@ -494,6 +511,7 @@ private:
   void ReadSizes(TReader* Reader, TGridAxisWub& A);
   void WriteSizes(TWriter* Writer, const TGridAxisWub& A);
   // painting
+  void PaintCells();
   void CollectRegionLines(const TGridDrawGeometry& G, bool HorzLinesOn, TColor OffColor, TColor OnColor,
                           const TRect& Rect, Integer StartRow, Integer StartCol, bool VertLinesOn);
   void DrawCellsRegion(const TGridDrawGeometry& G, Integer StartCol, Integer StartRow, Integer X0, Integer Y0,
@@ -539,6 +557,7 @@ private:
   Integer moveIndex_ = -1, movePos_ = -1;
   bool moveAfter_ = false;
   bool timerOn_ = false;
+  bool canvasMirrored_ = false;  // while painting right to left
 };
 
 // The editor laid over the current cell: a masked edit that hands navigation keys back to the

@@ -42,7 +42,9 @@ void TCustomGridWub::DescribeMessages(TMessageMapBuilder<TCustomGridWub>& M) {
       .On<&TCustomGridWub::CMShowingChanged>(CM_SHOWINGCHANGED)
       .On<&TCustomGridWub::CMFontChanged>(CM_FONTCHANGED)
       .On<&TCustomGridWub::CMMouseLeave>(CM_MOUSELEAVE)
-      .On<&TCustomGridWub::CMWantSpecialKey>(CM_WANTSPECIALKEY);
+      .On<&TCustomGridWub::CMWantSpecialKey>(CM_WANTSPECIALKEY)
+      .On<&TCustomGridWub::CMDesignHitTest>(CM_DESIGNHITTEST)
+      .On<&TCustomGridWub::CMCtl3DChanged>(CM_CTL3DCHANGED);
 }
 
 // ==== keys =======================================================================================
@@ -74,12 +76,17 @@ void TCustomGridWub::KeyDown(Word& Key, TShiftState Shift) {
   const Integer dir = UseRightToLeftAlignment() ? -1 : 1;
   const bool rowSelect = options_.Contains(gwoRowSelect);
   bool moveAnchor = !Shift.Contains(ssShift);
+  bool repaintAll = false;
   if (Shift.Contains(ssCtrl)) {
     switch (Key) {
       case VK_PRIOR: cur.Y = rows_.First; break;
       case VK_NEXT: cur.Y = g.Vert.LastWholeCell; break;
-      case VK_HOME: cur = {cols_.Fixed, rows_.Fixed}; break;
-      case VK_END: cur = {cols_.Count - 1, rows_.Count - 1}; break;
+      case VK_HOME:
+      case VK_END:
+        cur = Key == VK_HOME ? TGridCoord{cols_.Fixed, rows_.Fixed} : TGridCoord{cols_.Count - 1, rows_.Count - 1};
+        // A jump across the grid is repainted whole when mirrored, rather than scrolled.
+        repaintAll = dir < 0;
+        break;
       case VK_LEFT:
       case VK_RIGHT:
         if (!rowSelect) {
@@ -144,6 +151,7 @@ void TCustomGridWub::KeyDown(Word& Key, TShiftState Shift) {
   cur.X = std::clamp(cur.X, cols_.Fixed - g.Horz.FrozenCount, cols_.Count - 1);
   cur.Y = std::clamp(cur.Y, rows_.Fixed - g.Vert.FrozenCount, rows_.Count - 1);
   if (!(cur == current_)) FocusCell(cur.X, cur.Y, moveAnchor);
+  if (repaintAll) Invalidate();
 }
 
 void TCustomGridWub::KeyPress(WideChar& Key) {
@@ -178,9 +186,14 @@ void TCustomGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer X
     const TGridDrawGeometry g = CalcDrawInfo();
     CalcSizingState(X, Y, gridState_, sizingIndex_, sizingPos_, sizingOfs_, g);
     if (gridState_ != gwsNormal) {
+      // The sizing line is drawn where the screen shows the border.
+      if (gridState_ == gwsColSizing && UseRightToLeftAlignment()) {
+        sizingPos_ = g.Horz.ClientSize - 1 - sizingPos_;
+        sizingOfs_ = -sizingOfs_;
+      }
       DrawSizingLine(g);
     } else {
-      const TGridCoord cell{g.Horz.CellAt(X), g.Vert.CellAt(Y)};
+      const TGridCoord cell = CellAtPoint(g, X, Y);
       const bool outside = cell.X < cols_.Fixed - g.Horz.FrozenCount || cell.Y < rows_.Fixed - g.Vert.FrozenCount;
       const TPoint pt{X, Y};
       if (outside || cell.X < 0 || cell.Y < 0) {
@@ -243,7 +256,7 @@ void TCustomGridWub::MouseMove(TShiftState Shift, Integer X, Integer Y) {
         const TGridAxisWub& a = *ag.Axis;
         return designing || (i >= a.Fixed - ag.FrozenCount && i <= std::min(ag.LastWholeCell + 1, a.Count - 1));
       };
-      const TGridCoord cell{g.Horz.CellAt(X), g.Vert.CellAt(Y)};
+      const TGridCoord cell = CellAtPoint(g, X, Y);
       const bool colOk = inRange(cell.X, g.Horz), rowOk = inRange(cell.Y, g.Vert);
       if (gridState_ == gwsRowMoving) FollowMoveTarget(Y, rowOk ? cell.Y : -1, {X, Y}, true);
       else if (gridState_ == gwsColMoving) FollowMoveTarget(X, colOk ? cell.X : -1, {X, Y}, false);
@@ -267,6 +280,7 @@ void TCustomGridWub::FinishGesture(Integer X, Integer Y) {
     case gwsColSizing: {
       DrawSizingLine(g);
       const bool rows = gridState_ == gwsRowSizing;
+      if (!rows && UseRightToLeftAlignment()) sizingPos_ = g.Horz.ClientSize - 1 - sizingPos_;
       Integer size = CalcSizingSize(rows ? g.Vert : g.Horz);
       // A border dragged onto its cell's start is a slip, not a wish to hide the cell.
       if (size > 1) {
@@ -340,9 +354,10 @@ void TCustomGridWub::CalcSizingState(Integer X, Integer Y, TGridStateWub& State,
   const TGridAxisGeometry &h = G.Horz, &v = G.Vert;
   const TGridAxisGeometry* axis = nullptr;
   Integer p = 0;
-  if (opts.Contains(gwoColSizing) && X > h.FrozenEdge && Y >= v.NearBand && Y < v.FrozenEdge) {
-    axis = &h, p = X, State = gwsColSizing;
-  } else if (opts.Contains(gwoRowSizing) && Y > v.FrozenEdge && X < h.FrozenEdge) {
+  const Integer colX = UseRightToLeftAlignment() ? h.ClientSize - 1 - X : X;
+  if (opts.Contains(gwoColSizing) && colX > h.FrozenEdge && Y >= v.NearBand && Y < v.FrozenEdge) {
+    axis = &h, p = colX, State = gwsColSizing;
+  } else if (opts.Contains(gwoRowSizing) && Y > v.FrozenEdge && colX < h.FrozenEdge) {
     axis = &v, p = Y, State = gwsRowSizing;
   }
   if (!axis) {
@@ -395,6 +410,10 @@ void TCustomGridWub::CalcSizingLineBounds(const TGridDrawGeometry& G, Integer& L
   const TGridAxisGeometry& across = gridState_ == gwsColSizing ? G.Vert : G.Horz;
   LineStart = across.NearBand;
   LineEnd = across.DrawnEdge;
+  if (gridState_ == gwsRowSizing && UseRightToLeftAlignment()) {
+    LineStart = across.ClientSize - across.DrawnEdge;
+    LineEnd = across.ClientSize - across.NearBand;
+  }
 }
 
 void TCustomGridWub::DrawSizingLine(const TGridDrawGeometry& G) {
@@ -440,8 +459,10 @@ void TCustomGridWub::DrawMoveMarker(const TGridDrawGeometry& G) {
     DeleteObject(pen);
     ReleaseDC(GetHandle(), dc);
   } else if (gridState_ == gwsColMoving) {
-    TRect r = CellRect(movePos_, 0);
-    const Integer x = moveAfter_ ? r.Right : r.Left - 1;
+    // At the line after the target or before it, as the screen shows them.
+    const TRect r = CellRect(movePos_, 0);
+    const bool mirrored = UseRightToLeftAlignment();
+    const Integer x = moveAfter_ ? (mirrored ? r.Left - 1 : r.Right) : (mirrored ? r.Right : r.Left - 1);
     TGridMoveLineWub* line = TGridMoveLineWub::Shared();
     if (line->IsShown()) line->MoveTo(this, TPoint{x, G.Vert.NearBand});
     else line->ShowMarker(this, TPoint{x, G.Vert.NearBand}, G.Vert.DrawnEdge - G.Vert.NearBand, true);
@@ -450,8 +471,8 @@ void TCustomGridWub::DrawMoveMarker(const TGridDrawGeometry& G) {
 
 void TCustomGridWub::StartColumnMove(Integer Origin, Integer X, const TGridDrawGeometry& G, Integer Y) {
   moveIndex_ = Origin;
-  movePos_ = std::max(G.Horz.CellAt(X), G.Horz.FirstShown);
-  moveAfter_ = MoveAfterFor(X, movePos_, G.Horz, false);
+  movePos_ = std::max(CellAtPoint(G, X, Y).X, G.Horz.FirstShown);
+  moveAfter_ = MoveAfterFor(UseRightToLeftAlignment() ? G.Horz.ClientSize - 1 - X : X, movePos_, G.Horz, false);
   if (!BeginColumnDrag(moveIndex_, movePos_, TPoint{X, Y})) return;
   gridState_ = gwsColMoving;
   Update();
@@ -475,9 +496,12 @@ void TCustomGridWub::FollowMoveTarget(Integer Pos, Integer CellIndex, const TPoi
   TGridDrawGeometry g = CalcDrawInfo();
   const TGridAxisGeometry* ag = IsRow ? &g.Vert : &g.Horz;
   const TGridAxisWub& a = IsRow ? rows_ : cols_;
+  if (!IsRow && UseRightToLeftAlignment()) Pos = ag->ClientSize - 1 - Pos;
   const bool after = MoveAfterFor(Pos, CellIndex, *ag, IsRow);
   if (CellIndex == movePos_ && after == moveAfter_) return;
-  if (ag->HiddenPart == 0 && movePos_ == ag->FirstShown && Pos < ag->FixedEdge) return;
+  // Before the first cell the view scrolls back while anything is left to scroll back to.
+  const bool atStart = ag->HiddenPart == 0 && ag->FirstShown == ag->FixedCount;
+  if (atStart && movePos_ == ag->FirstShown && Pos < ag->FixedEdge) return;
   if (movePos_ == a.Count - 1 && Pos > ag->CellsEdge) return;
   DrawMoveMarker(g);
   auto rescan = [&] {
@@ -486,7 +510,7 @@ void TCustomGridWub::FollowMoveTarget(Integer Pos, Integer CellIndex, const TPoi
     ag = IsRow ? &g.Vert : &g.Horz;
   };
   if (Pos < ag->FixedEdge) {
-    if (movePos_ > ag->FirstShown || ag->HiddenPart != 0) {
+    if (!atStart) {
       HandleScrollCode(!IsRow, SB_LINEUP, 0);
       rescan();
     }
@@ -510,22 +534,22 @@ void TCustomGridWub::FollowMoveTarget(Integer Pos, Integer CellIndex, const TPoi
 
 // ---- auto-scroll --------------------------------------------------------------------------------
 
+// Past the scrollable area the view steps sooner the further the mouse is beyond its boundary,
+// measured against the screen's room beyond it (at most 200 pixels).
 Integer TCustomGridWub::ColumnMoveInterval(const TGridDrawGeometry& G, const TPoint& Mouse) {
   const TGridAxisGeometry& h = G.Horz;
   if (movePos_ < cols_.Fixed) return kAutoScrollInterval;
-  auto interval = [](Integer room, Integer distance) {
-    const Integer c = std::min<Integer>(room, 200), d = std::min(distance, c);
+  const bool mirrored = UseRightToLeftAlignment();
+  const Integer mouse = ClientToScreen(Mouse).X, x = mirrored ? h.ClientSize - 1 - Mouse.X : Mouse.X;
+  auto interval = [&](Integer boundary, bool backwards) {
+    const Integer edge = ClientToScreen(TPoint{mirrored ? h.ClientSize - 1 - boundary : boundary, 0}).X;
+    const bool leftwards = backwards != mirrored;
+    const Integer room = leftwards ? edge : GetSystemMetrics(SM_CXSCREEN) - edge;
+    const Integer c = std::min<Integer>(room, 200), d = std::min(leftwards ? edge - mouse : mouse - edge, c);
     return Integer(kAutoScrollInterval) + Integer(std::lround(double(c) / (d > 10 ? d - 10 : 1) * 1.5));
   };
-  const TPoint screenMouse = ClientToScreen(Mouse);
-  if (Mouse.X < h.FixedEdge) {
-    const Integer edge = ClientToScreen(TPoint{h.FixedEdge, 0}).X;
-    return interval(edge, edge - screenMouse.X);
-  }
-  if (Mouse.X > h.ContraEdge) {
-    const Integer edge = ClientToScreen(TPoint{h.ContraEdge, 0}).X;
-    return interval(GetSystemMetrics(SM_CXSCREEN) - edge, screenMouse.X - edge);
-  }
+  if (x < h.FixedEdge) return interval(h.FixedEdge, true);
+  if (x > h.ContraEdge) return interval(h.ContraEdge, false);
   return kAutoScrollInterval;
 }
 
@@ -536,11 +560,13 @@ void TCustomGridWub::WMTimer(TMessage& Message) {
   const TPoint p = ScreenToClient(sp);
   const TGridDrawGeometry g = CalcDrawInfo();
   const TGridAxisGeometry &h = g.Horz, &v = g.Vert;
+  // Along the columns as laid out (mirrored right to left).
+  const Integer x = UseRightToLeftAlignment() ? h.ClientSize - 1 - p.X : p.X;
   switch (gridState_) {
     case gwsSelecting: {
       Integer flags = 0;
-      if (p.X < h.FixedEdge) flags |= 1;
-      if (p.X > h.LastWholeEdge) flags |= 2;
+      if (x < h.FixedEdge) flags |= 1;
+      if (x > h.LastWholeEdge) flags |= 2;
       if (p.Y < v.FixedEdge) flags |= 4;
       if (p.Y > v.LastWholeEdge) flags |= 8;
       if (flags) ExtendSelectionStep(flags);
@@ -549,11 +575,11 @@ void TCustomGridWub::WMTimer(TMessage& Message) {
     case gwsRowMoving: FollowMoveTarget(p.Y, v.CellAt(p.Y), p, true); break;
     case gwsColMoving: {
       const Integer oldLeft = cols_.First;
-      FollowMoveTarget(p.X, h.CellAt(p.X), p, false);
+      FollowMoveTarget(p.X, h.CellAt(x), p, false);
       const TGridDrawGeometry now = CalcDrawInfo();
       Integer ms = ColumnMoveInterval(now, p);
       // Once the view stepped on with the mouse inside, wait before the next step.
-      if (cols_.First > oldLeft && p.X >= now.Horz.FixedEdge && p.X <= now.Horz.ContraEdge) ms = 360;
+      if (cols_.First > oldLeft && x >= now.Horz.FixedEdge && x <= now.Horz.ContraEdge) ms = 360;
       SetTimer(GetHandle(), kAutoScrollTimer, UINT(ms), nullptr);
       break;
     }
@@ -587,7 +613,7 @@ void TCustomGridWub::WMButtonDown(TMessage& Message) {
   if (inplaceEdit_) inplaceEdit_->clickTime_ = DWORD(GetMessageTime());
   const TGridDrawGeometry g = CalcDrawInfo();
   const Integer x = SHORT(LOWORD(Message.LParam)), y = SHORT(HIWORD(Message.LParam));
-  pressedCell_ = {g.Horz.CellAt(x), g.Vert.CellAt(y)};
+  pressedCell_ = CellAtPoint(g, x, y);
   if (pressedCell_.X < 0 && pressedCell_.Y < 0) pressedCell_ = {-1, -1};
 }
 
@@ -598,7 +624,7 @@ void TCustomGridWub::WMButtonUp(TMessage& Message) {
   InheritedMessage<TCustomGridWub>(Message);
   if (!allowed) return;
   const TGridDrawGeometry g = CalcDrawInfo();
-  const TGridCoord cell{g.Horz.CellAt(x), g.Vert.CellAt(y)};
+  const TGridCoord cell = CellAtPoint(g, x, y);
   if (cell.X < 0 || cell.Y < 0 || !(cell == pressedCell_)) return;
   TMouseButton button = mbLeft;
   bool dbl = false;
@@ -690,6 +716,17 @@ void TCustomGridWub::WMKillFocus(TMessage& Message) {
   InvalidateBlock(GetSelection());
   const HWND to = HWND(Message.WParam);
   if (inplaceEdit_ && !(inplaceEdit_->HandleAllocated() && to == inplaceEdit_->GetHandle())) HideEdit();
+}
+
+// The designer leaves the mouse to the grid over a border that sizes a column or row.
+void TCustomGridWub::CMDesignHitTest(TMessage& Message) {
+  Message.Result = IsOverSizingBorder(SHORT(LOWORD(Message.LParam)), SHORT(HIWORD(Message.LParam))) ? -1 : 0;
+}
+
+// The border is part of the window's style, which the 3D look decides.
+void TCustomGridWub::CMCtl3DChanged(TMessage& Message) {
+  InheritedMessage<TCustomGridWub>(Message);
+  RecreateWnd();
 }
 
 void TCustomGridWub::CMFontChanged(TMessage& Message) {

@@ -41,13 +41,38 @@ void TGridLinesCacheWub::DrawAll(TCustomGridWub& Grid, TCanvas& Canvas) {
   }
 }
 
+// Mirrored, a line at x lands one pixel left of the pixel a fill from x covers: lines are moved
+// one pixel on, so that they meet the cells as they do left to right.
 void TCustomGridWub::DrawLinesBatch(TPoint* Points, const DWORD* Counts, Integer N) {
+  if (UseRightToLeftAlignment())
+    for (Integer i = 0; i < N; ++i) ++Points[i].X;
   HDC dc = GetCanvas()->GetHandle();
   std::vector<POINT> pts(Points, Points + N);
   PolyPolyline(dc, pts.data(), Counts, DWORD(N / 2));
 }
 
-void TCustomGridWub::DrawPolyline(const TPointArray& Points) { GetCanvas()->Polyline(Points); }
+void TCustomGridWub::DrawPolyline(const TPointArray& Points) {
+  TPointArray pts = Points;
+  if (UseRightToLeftAlignment())
+    for (TPoint& p : pts) ++p.X;
+  GetCanvas()->Polyline(pts);
+}
+
+void TCustomGridWub::FillGradientMirrored(TCanvas* Canvas, const TRect& Rect, TColor TopColor, TColor BottomColor) {
+  TRect r = Rect;
+  if (UseRightToLeftAlignment()) OffsetRect(r, 1, 0);
+  FillGradient(Canvas, r, TopColor, BottomColor);
+}
+
+void TCustomGridWub::SetMirroredMapping(bool On) {
+  HDC dc = GetCanvas()->GetHandle();
+  const int w = std::max(1, int(GetClientWidth())), h = std::max(1, int(GetClientHeight()));
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowOrgEx(dc, On ? w : 0, 0, nullptr);
+  SetViewportExtEx(dc, w, h, nullptr);
+  SetWindowExtEx(dc, On ? -w : w, h, nullptr);
+  canvasMirrored_ = On;
+}
 
 // ---- regions ------------------------------------------------------------------------------------
 
@@ -158,16 +183,26 @@ void TCustomGridWub::DrawCellsRegion(const TGridDrawGeometry& G, Integer StartCo
   }
 }
 
+// The edge is lit from the top left as the screen shows it, also on a mirrored canvas: there it
+// is drawn in client coordinates with the plain mapping, and the flat look lights the top and
+// the right side, the one that starts the cell right to left.
 void TCustomGridWub::Draw3DCellEdge(const TRect& Rect) {
   TCanvas* canvas = GetCanvas();
-  RECT r = Rect;
+  const bool mirrored = canvasMirrored_;
+  const Integer w = GetClientWidth();
+  const TRect box = mirrored ? TRect{w - Rect.Right, Rect.Top, w - Rect.Left, Rect.Bottom} : Rect;
+  RECT r = box;
+  if (mirrored) SetMirroredMapping(false);
   if (!flat_) {
     DrawEdge(canvas->GetHandle(), &r, BDR_RAISEDINNER, BF_RECT);
-    return;
+  } else {
+    // The bottom and the far side are erased in the fill colour.
+    const Integer nearX = mirrored ? box.Right - 1 : box.Left, farX = mirrored ? box.Left : box.Right - 1;
+    canvas->GetPen()->SetColor(canvas->GetBrush()->GetColor());
+    canvas->Polyline({{nearX, box.Bottom - 1}, {farX, box.Bottom - 1}, {farX, box.Top - 1}});
+    DrawEdge(canvas->GetHandle(), &r, BDR_RAISEDINNER, BF_TOP | (mirrored ? BF_RIGHT : BF_LEFT));
   }
-  canvas->GetPen()->SetColor(canvas->GetBrush()->GetColor());
-  canvas->Polyline({{Rect.Left, Rect.Bottom - 1}, {Rect.Right - 1, Rect.Bottom - 1}, {Rect.Right - 1, Rect.Top - 1}});
-  DrawEdge(canvas->GetHandle(), &r, BDR_RAISEDINNER, BF_LEFT | BF_TOP);
+  if (mirrored) SetMirroredMapping(true);
 }
 
 // The regions of the ordinary cells in painting order. Frozen cells look like data cells.
@@ -221,7 +256,7 @@ void TCustomGridWub::DrawExtendedVertLines(const TGridDrawGeometry& G, Integer F
   if (v.CellsEdge >= v.ContraEdge) return;
   TCanvas* canvas = GetCanvas();
   auto strip = [&](Integer x, TColor color) {
-    FillGradient(canvas, TRect{x, v.CellsEdge, x + 1, v.ContraEdge}, color, GetColor());
+    FillGradientMirrored(canvas, TRect{x, v.CellsEdge, x + 1, v.ContraEdge}, color, GetColor());
   };
   const TColor dark = lineColors_->GetDarkLineColor(), bright = lineColors_->GetBrightLineColor();
   if (h.FixedEdge >= FromX) {
@@ -264,6 +299,19 @@ void TCustomGridWub::DrawOutBoundaryArea(const TRect& ARect) {
 
 void TCustomGridWub::Paint() {
   if (UpdatesLocked()) return;
+  if (!UseRightToLeftAlignment()) return PaintCells();
+  // Right to left the cells are painted as left to right through a mirrored canvas.
+  SetMirroredMapping(true);
+  try {
+    PaintCells();
+  } catch (...) {
+    SetMirroredMapping(false);
+    throw;
+  }
+  SetMirroredMapping(false);
+}
+
+void TCustomGridWub::PaintCells() {
   TCanvas* canvas = GetCanvas();
   HDC dc = canvas->GetHandle();
   const TGridDrawGeometry g = CalcDrawInfo();
@@ -288,12 +336,14 @@ void TCustomGridWub::Paint() {
                                options_.Contains(gwoColLines));
         });
       }
-      // The line after the last fixed column, when frozen columns lead into the data.
-      if (frozen > 0 && !contra) {
-        canvas->GetPen()->SetColor(lineColors_->GetFrozenVertLineColor(fixedCols - 1, rows_.First));
-        TPoint line[] = {{h.FixedEdge - 1, v.FirstShownStart}, {h.FixedEdge - 1, v.CellsEdge}};
+      // The line after the last fixed column, when frozen columns lead into the data: beside the
+      // scrollable rows, and beside the contra rows.
+      if (frozen > 0 && (!contra || v.ContraCount > 0)) {
+        canvas->GetPen()->SetColor(lineColors_->GetFrozenVertLineColor(fixedCols - 1, contra ? rows_.Count : rows_.First));
+        const Integer top = contra ? v.ContraEdge + v.LineWidthUsed : v.FirstShownStart;
+        TPoint line[] = {{h.FixedEdge - 1, top}, {h.FixedEdge - 1, contra ? v.FarEdge : v.CellsEdge}};
         DWORD two = 2;
-        Clipped(TRect{0, v.FixedEdge, h.FixedEdge, v.CellsEdge}, true, [&] { DrawLinesBatch(line, &two, 2); });
+        Clipped(TRect{0, v.FixedEdge, h.FixedEdge, v.FarEdge}, true, [&] { DrawLinesBatch(line, &two, 2); });
       }
     }
     for (const TRegion& r : list) {

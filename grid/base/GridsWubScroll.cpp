@@ -3,6 +3,7 @@
 // the window's scroll bars (cell axes on a 0..127 thumb scale, pixel axes in true pixels).
 
 #include <algorithm>
+#include <tuple>
 
 #include "grid/base/GridsWub.h"
 #include "platform/rtl/Math.h"
@@ -77,7 +78,10 @@ void TCustomGridWub::ScrollData(Integer DeltaX, Integer DeltaY) {
   TGridDrawGeometry g = CalcDrawInfo();
   const TGridAxisGeometry &h = g.Horz, &v = g.Vert;
   const UINT flags = SW_INVALIDATE | (defaultDrawing_ ? 0 : SW_ERASE);
+  // Right to left every band lies mirrored and moves the other way.
+  const bool mirrored = UseRightToLeftAlignment();
   auto scroll = [&](Integer l, Integer t, Integer r, Integer b, Integer dx, Integer dy) {
+    if (mirrored) std::tie(l, r, dx) = std::tuple{h.ClientSize - r, h.ClientSize - l, -dx};
     RECT rc{LONG(l), LONG(t), LONG(r), LONG(b)};
     if (r > l && b > t) ScrollWindowEx(GetHandle(), int(dx), int(dy), &rc, &rc, nullptr, nullptr, flags);
   };
@@ -163,7 +167,7 @@ void TCustomGridWub::UpdateScrollBar(TGridAxisWub& A, const TGridAxisGeometry& G
     }
     SetScrollInfoIfChanged(GetHandle(), bar, 0, A.Pos, A.Page, A.Range - 1);
   } else if (horz && A.Count == 1) {
-    SetScrollInfoIfChanged(GetHandle(), bar, 0, 0, 0, std::max<Integer>(0, A.Size(0) - ClientSize));
+    SetScrollInfoIfChanged(GetHandle(), bar, 0, GetColOffset(), 0, std::max<Integer>(0, A.Size(0) - ClientSize));
   } else {
     Integer maxFirst = G.TopLeftEndingAt(A.Count - 1);
     SetScrollInfoIfChanged(GetHandle(), bar, 0, 0, 0, A.Fixed < maxFirst ? kThumbScale : 0);
@@ -184,9 +188,14 @@ void TCustomGridWub::UpdateScrollRange() {
   // come back here.
   scrollBars_ = ssNone;
   try {
-    Integer width = GetClientWidth();
-    if (hasHorz) UpdateScrollBar(cols_, CalcDrawInfo().Horz, width);
-    if (hasVert) UpdateScrollBar(rows_, CalcDrawInfo().Vert, GetClientHeight());
+    // The horizontal bar is decided from the room the grid has without bars, so two bars that
+    // would each be needed only for the room the other takes do not keep each other shown.
+    const LONG style = GetWindowLong(GetHandle(), GWL_STYLE);
+    const Integer width = GetClientWidth() + (style & WS_VSCROLL ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+    if (hasHorz) UpdateScrollBar(cols_, AxisGeometryFor(cols_, width), width);
+    const Integer height = GetClientHeight();
+    if (hasVert) UpdateScrollBar(rows_, AxisGeometryFor(rows_, height), height);
+    // The vertical bar came or went: the horizontal one again, for the width now left.
     if (hasHorz && GetClientWidth() != width) UpdateScrollBar(cols_, CalcDrawInfo().Horz, GetClientWidth());
   } catch (...) {
     scrollBars_ = bars;

@@ -103,3 +103,19 @@ protected:
     Pump();
   }
 };
+
+// Seven columns of which the first two are fixed (30 and 50 wide) and the second frozen, a footer
+// row, and the dark, bright, frozen and footer separator lines in colours of their own.
+inline void FixedFrozenAndFooter(TTestGridWub& Grid) {
+  Grid.SetColCount(7);
+  Grid.SetFixedCols(2);
+  Grid.SetFrozenColCount(1);
+  Grid.SetContraRowCount(1);
+  Grid.SetColWidths(0, 30);
+  Grid.SetColWidths(1, 50);
+  TGridLineColorsWub* colors = Grid.GetLineColors();
+  colors->SetDarkColor(clMaroon);
+  colors->SetBrightColor(clSkyBlue);
+  colors->SetFrozenColor(clBlue);
+  colors->SetContraRowSeparatorColor(clGreen);
+}

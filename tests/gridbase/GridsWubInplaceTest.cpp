@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/vcl/Clipbrd.h"
 #include "tests/Screenshots.h"
 #include "tests/gridbase/GridsWubFixture.h"
 
@@ -23,6 +24,13 @@ protected:
     ShowForm();
   }
   TInplaceEdit* Editor() { return Grid->GetInplaceEditor(); }
+  // A key with a modifier held, as typed.
+  void Chord(int modifier, int vk) {
+    InjectKey(modifier, true);
+    Key(vk);
+    InjectKey(modifier, false);
+    Pump();
+  }
   bool EditorShown() { return Editor() && IsWindowVisible(Editor()->GetHandle()); }
 };
 
@@ -143,6 +151,64 @@ TEST_F(InplaceTest, AClickOnTheCurrentCellShowsTheEditorThere) {
   EXPECT_EQ(Editor()->GetLeft(), cell.Left);
   EXPECT_EQ(Editor()->GetTop(), cell.Top);
   EXPECT_EQ(Editor()->GetWidth(), cell.GetWidth());
+}
+
+// A read-only cell takes nothing from the clipboard and gives nothing away by cutting, by key
+// or by message; plain Insert goes to the grid. An editable cell takes them.
+TEST_F(InplaceTest, AReadOnlyCellRefusesPasteAndCut) {
+  Clipboard()->SetAsText("pasted");
+  Grid->EditLimit = -1;
+  Key(VK_F2);
+  ASSERT_TRUE(EditorShown());
+  const HWND edit = Editor()->GetHandle();
+  Editor()->SelectAllText();
+  Chord(VK_CONTROL, 'V');
+  Chord(VK_SHIFT, VK_INSERT);
+  Chord(VK_CONTROL, 'X');
+  Chord(VK_SHIFT, VK_DELETE);
+  SendMessage(edit, WM_PASTE, 0, 0);
+  SendMessage(edit, WM_CUT, 0, 0);
+  SendMessage(edit, WM_CLEAR, 0, 0);
+  Pump();
+  EXPECT_EQ(Editor()->GetText(), "abc");
+  EXPECT_EQ(Clipboard()->GetAsText(), "pasted");
+  EXPECT_TRUE(EditorShown()) << "the editor stays, refusing";
+  Key(VK_INSERT);
+  EXPECT_EQ(Editor()->GetText(), "abc");
+  Key(VK_ESCAPE);
+  Grid->EditLimit = 0;
+  Key(VK_F2);
+  ASSERT_TRUE(EditorShown());
+  Editor()->SelectAllText();
+  Chord(VK_CONTROL, 'X');
+  EXPECT_EQ(Editor()->GetText(), "");
+  EXPECT_EQ(Clipboard()->GetAsText(), "abc");
+  SendMessage(Editor()->GetHandle(), WM_PASTE, 0, 0);
+  Pump();
+  EXPECT_EQ(Editor()->GetText(), "abc");
+}
+
+// The grid's click on the current cell opens the editor under the mouse; a second click within
+// the double-click time lands on the editor and is the double click the person made.
+TEST_F(InplaceTest, AClickThenAQuickClickOnTheOpenedEditorIsADoubleClick) {
+  Integer doubleClicks = 0;
+  Grid->OnDblClick = TNotifyEvent::FromFunction([&](TObject*) { ++doubleClicks; });
+  PassTime(1000);
+  Click(Grid, 100, 35);
+  ASSERT_TRUE(EditorShown());
+  ASSERT_EQ(Grid->GetCol(), 1);
+  const TPoint inEditor = Editor()->ScreenToClient(Grid->ClientToScreen({100, 35}));
+  Click(Editor(), inEditor.X, inEditor.Y);
+  EXPECT_EQ(doubleClicks, 1);
+  // Slower, it is a click on the editor, which keeps it.
+  Key(VK_ESCAPE);
+  PassTime(1000);
+  Click(Grid, 100, 35);
+  ASSERT_TRUE(EditorShown());
+  PassTime(1000);
+  Click(Editor(), inEditor.X, inEditor.Y);
+  EXPECT_EQ(doubleClicks, 1);
+  EXPECT_TRUE(EditorShown());
 }
 
 }  // namespace

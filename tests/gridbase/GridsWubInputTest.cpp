@@ -193,6 +193,8 @@ TEST_F(GridWubTest, MovingARowByItsFixedCell) {
   EXPECT_EQ(Grid->GetGridState(), gwsRowMoving);
   MoveTo(10, 80);
   MoveTo(10, 110);
+  // A thick dotted line across the grid at the bottom of the target row, row 4.
+  EXPECT_TRUE(MatchesReference(Grid->GetHandle(), "gridbase-grid-row-move-line.png"));
   Release(10, 110);
   ASSERT_EQ(Grid->RowMoves.size(), 1u);
   EXPECT_EQ(Grid->RowMoves[0], (std::pair<Integer, Integer>{2, 4}));
@@ -217,6 +219,37 @@ TEST_F(GridWubTest, MovingAColumnPastTheEdgeScrollsTheView) {
   Release(330, 10);
   ASSERT_EQ(Grid->ColumnMoves.size(), 1u);
   EXPECT_GT(Grid->ColumnMoves[0].second, 4);
+}
+
+// Past the fixed columns the view steps back a column at a time as long as there is one to step
+// back to, sooner the further the mouse is beyond the boundary: 15 pixels left of it with 300
+// pixels of screen on its left, every 60 + 200 / (15 - 10) x 1.5 = 120 ms.
+TEST_F(GridWubTest, MovingAColumnPastTheFixedColumnsScrollsBackAtItsPace) {
+  Grid->SetColCount(30);
+  Grid->SetOptions(Grid->GetOptions() + TGridOptionsWub{gwoColMoving});
+  Form->SetLeft(300 - 65);
+  ShowForm();
+  ASSERT_EQ(Grid->ClientToScreen({65, 0}).X, 300);
+  Grid->SetLeftCol(20);
+  Pump();
+  Press(100, 10);
+  ASSERT_EQ(Grid->GetGridState(), gwsColMoving);
+  MoveTo(50, 10);
+  EXPECT_EQ(Grid->GetLeftCol(), 19) << "the move itself steps back";
+  std::vector<DWORD> steps;
+  Integer left = Grid->GetLeftCol();
+  for (DWORD t = 10; t <= 600; t += 10) {
+    PassTime(10);
+    if (Grid->GetLeftCol() != left) steps.push_back(t);
+    left = Grid->GetLeftCol();
+  }
+  ASSERT_GE(steps.size(), 4u);
+  EXPECT_EQ(steps[0], 60u) << "the first step comes at the gesture's own pace";
+  for (size_t i = 1; i < steps.size(); ++i) EXPECT_EQ(steps[i] - steps[i - 1], 120u) << i;
+  EXPECT_EQ(Grid->GetLeftCol(), Integer(19 - steps.size()));
+  Release(50, 10);
+  ASSERT_EQ(Grid->ColumnMoves.size(), 1u);
+  EXPECT_EQ(Grid->ColumnMoves[0], (std::pair<Integer, Integer>{20, Grid->GetLeftCol()}));
 }
 
 TEST_F(GridWubTest, CellClicksNeedTheSameCell) {

@@ -92,20 +92,43 @@ TEST_F(GridWubTest, LineColoursFollowTheirSettings) {
   EXPECT_EQ(colors->GetCellLinesColor(2, 5), clSilver);
 }
 
+// Every line-colour setting the painting reads shows where its lines are: the fixed lines dark,
+// the data lines bright, the frozen line beside the data and beside the footer row, the lines of
+// the contra row and column, and their separators.
+TEST_F(GridWubTest, LineColourSettingsShowWhereTheirLinesAre) {
+  FixedFrozenAndFooter(*Grid);
+  Grid->SetContraColCount(1);
+  Grid->SetCtl3D(false);
+  TGridLineColorsWub* colors = Grid->GetLineColors();
+  colors->SetContraRowsColor(clLime);
+  colors->SetContraColsColor(clFuchsia);
+  colors->SetContraColSeparatorColor(clNavy);
+  ShowForm();
+  const TGridDrawGeometry g = Grid->CalcDrawInfo();
+  const TGridAxisGeometry &h = g.Horz, &v = g.Vert;
+  const Integer afterLeftCol = h.FirstShownStart + Grid->GetColWidths(Grid->GetLeftCol());
+  struct Case {
+    const char* what;
+    Integer x, y;
+    TColor color;
+  } cases[] = {
+      {"fixed", 10, 24, clMaroon},
+      {"data", h.FixedEdge + 10, 49, clSkyBlue},
+      {"frozen beside the data", h.FixedEdge - 1, 60, clBlue},
+      {"frozen beside the footer", h.FixedEdge - 1, v.ContraEdge + 6, clBlue},
+      {"footer row", afterLeftCol, v.ContraEdge + 6, clLime},
+      {"contra column", h.ContraEdge + 10, 49, clFuchsia},
+      {"contra column separator", h.ContraEdge, 60, clNavy},
+      {"footer separator", h.FixedEdge + 10, v.ContraEdge, clGreen},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ColorOf(WindowPixel(Grid->GetHandle(), c.x, c.y)), COLORREF(ColorToRGB(c.color))) << c.what;
+}
+
 // Two fixed columns of which one is frozen, a footer row, a top band, lines in four colours.
 void DecorateGrid(TTestGridWub& Grid) {
-  Grid.SetColCount(7);
-  Grid.SetFixedCols(2);
-  Grid.SetFrozenColCount(1);
-  Grid.SetContraRowCount(1);
-  Grid.SetColWidths(0, 30);
-  Grid.SetColWidths(1, 50);
+  FixedFrozenAndFooter(Grid);
   Grid.GetOutBoundaryData()->SetTopExtent(16);
-  TGridLineColorsWub* colors = Grid.GetLineColors();
-  colors->SetDarkColor(clMaroon);
-  colors->SetBrightColor(clSkyBlue);
-  colors->SetFrozenColor(clBlue);
-  colors->SetContraRowSeparatorColor(clGreen);
   Grid.OnDraw = Label;
 }
 
@@ -145,6 +168,52 @@ TEST_F(GridWubTest, ScrollingPaintsWhatAFullRepaintPaints) {
   EXPECT_EQ(DifferentPixels(scrolled, repainted), 0);
   DeleteObject(scrolled);
   DeleteObject(repainted);
+}
+
+// Fixed cells stand out lit from the top left as the screen shows them. The flat look draws the
+// lit top and the side where the cell starts (the left, or the right when mirrored) and paints
+// the other two sides over in the fixed colour.
+TEST_F(GridWubTest, RaisedEdgesOfFixedCells) {
+  const COLORREF light = ColorToRGB(clBtnHighlight), shadow = ColorToRGB(clBtnShadow), face = ColorToRGB(clBtnFace);
+  struct Case {
+    bool flat, mirrored;
+    COLORREF left, right, bottom;
+  } cases[] = {
+      {false, false, light, shadow, shadow},
+      {false, true, light, shadow, shadow},
+      {true, false, light, face, face},
+      {true, true, face, shadow, face},
+  };
+  ShowForm();
+  for (const Case& c : cases) {
+    Grid->SetFlat(c.flat);
+    Grid->SetBiDiMode(c.mirrored ? bdRightToLeft : bdLeftToRight);
+    Grid->Invalidate();
+    Pump();
+    // Fixed cell (0, 2): 64 x 24 at the left (right when mirrored) edge, from y 50.
+    const int left = c.mirrored ? 256 : 0, right = left + 63;
+    const HWND h = Grid->GetHandle();
+    const std::string label = std::string(c.flat ? "flat" : "classic") + (c.mirrored ? " mirrored" : "");
+    EXPECT_EQ(ColorOf(WindowPixel(h, left + 20, 50)), light) << label;
+    EXPECT_EQ(ColorOf(WindowPixel(h, left, 60)), c.left) << label;
+    EXPECT_EQ(ColorOf(WindowPixel(h, right, 60)), c.right) << label;
+    EXPECT_EQ(ColorOf(WindowPixel(h, left + 20, 73)), c.bottom) << label;
+  }
+}
+
+// A bordered grid draws its border as the 3D look says; changing the look makes the window anew.
+TEST_F(GridWubTest, TheThreeDLookDecidesTheBorder) {
+  Grid->SetBorderStyle(bsSingle);
+  ShowForm();
+  auto exStyle = [&] { return DWORD(GetWindowLong(Grid->GetHandle(), GWL_EXSTYLE)); };
+  auto style = [&] { return DWORD(GetWindowLong(Grid->GetHandle(), GWL_STYLE)); };
+  ASSERT_TRUE(Grid->GetCtl3D());
+  EXPECT_TRUE(exStyle() & WS_EX_CLIENTEDGE);
+  EXPECT_FALSE(style() & WS_BORDER);
+  Grid->SetCtl3D(false);
+  Pump();
+  EXPECT_FALSE(exStyle() & WS_EX_CLIENTEDGE);
+  EXPECT_TRUE(style() & WS_BORDER);
 }
 
 }  // namespace

@@ -163,4 +163,51 @@ TEST_F(GridWubTest, BringingACellIntoViewOnAPixelAxisEndsItAtTheEdge) {
   EXPECT_GT(Grid->GetHorzPixelOffset(), 0);
 }
 
+// Five columns of 64 + 1 and five rows of 24 + 1 need 324 by 124 pixels (the last lines may fall
+// off the edge). The bars are decided from the room without bars first: two bars that each
+// would be needed only for the room the other takes both go, and one needed bar still brings
+// the other when the room it leaves is too small.
+TEST_F(GridWubTest, ScrollBarsAreDecidedFromTheRoomWithoutBars) {
+  Grid->SetScrollBars(ssBoth);
+  Grid->SetBounds(0, 0, 200, 100);
+  ShowForm();
+  auto shown = [&](DWORD bar) { return (DWORD(GetWindowLong(Grid->GetHandle(), GWL_STYLE)) & bar) != 0; };
+  ASSERT_TRUE(shown(WS_HSCROLL));
+  ASSERT_TRUE(shown(WS_VSCROLL));
+  const Integer barWidth = GetSystemMetrics(SM_CXVSCROLL), barHeight = GetSystemMetrics(SM_CYHSCROLL);
+  ASSERT_GT(barWidth, 6);
+  ASSERT_GT(barHeight, 6);
+  Grid->SetBounds(0, 0, 330, 130);
+  Pump();
+  EXPECT_FALSE(shown(WS_HSCROLL));
+  EXPECT_FALSE(shown(WS_VSCROLL));
+  EXPECT_EQ(Grid->GetClientWidth(), 330);
+  EXPECT_EQ(Grid->GetClientHeight(), 130);
+  Grid->SetBounds(0, 0, 330, 100);
+  Pump();
+  EXPECT_TRUE(shown(WS_VSCROLL));
+  EXPECT_TRUE(shown(WS_HSCROLL)) << "the vertical bar leaves too little width";
+  EXPECT_EQ(Bar(Grid, SB_HORZ).nMax, 127);
+  Grid->SetBounds(0, 0, 330 + barWidth, 100);
+  Pump();
+  EXPECT_TRUE(shown(WS_VSCROLL));
+  EXPECT_FALSE(shown(WS_HSCROLL));
+}
+
+// A single-column grid does not scroll its column: its horizontal bar spans what the column has
+// beyond the client area, but stays at the column's offset, 0, whatever the bar is told.
+TEST_F(GridWubTest, ASingleColumnKeepsItsOffset) {
+  Grid->SetScrollBars(ssHorizontal);
+  Grid->SetColCount(1);
+  Grid->SetColWidths(0, 500);
+  ShowForm();
+  EXPECT_EQ(Bar(Grid, SB_HORZ).nMax, 500 - 320);
+  for (int code : {SB_LINEDOWN, SB_PAGEDOWN, SB_BOTTOM}) {
+    Grid->Perform(WM_HSCROLL, WPARAM(code), 0);
+    EXPECT_EQ(Grid->GetColOffset(), 0) << code;
+    EXPECT_EQ(Bar(Grid, SB_HORZ).nPos, 0) << code;
+    EXPECT_EQ(Grid->CellRect(0, 1).Left, 0) << code;
+  }
+}
+
 }  // namespace
