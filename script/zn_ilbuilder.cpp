@@ -5,6 +5,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "script/zn_imessages.h"
+#include "script/zn_olehelper.h"
 #include "script/zn_script.h"
 #include "script/zn_xml.h"
 
@@ -592,6 +593,13 @@ TznCustomVariable* TznILBuilder::ResolveNext(TznDesignator* D, TznCustomVariable
 
 namespace {
 
+// Whether the first step of a designator is a Variant variable that holds an automation object
+// now: the names after it are the object's members.
+bool HoldsAutomationObject(TznCustomVariable* First, Integer Steps) {
+  return Steps == 1 && First->GetTypeCode() == ztVariant && dynamic_cast<TznVariable*>(First) &&
+         VarIsType(First->GetStoredValue(), varDispatch);
+}
+
 // A copy of a designator element whose first name is replaced by Name (or kept when empty).
 std::unique_ptr<TznXMLItem> LateCopy(TznXMLItem* Element, const String& Name) {
   auto copy = std::make_unique<TznXMLItem>();
@@ -670,6 +678,16 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
         continue;
       }
       TznCustomVariable* previous = last->GetSymbol();
+      // Past an automation object every name is a member called late-bound; an index after
+      // such a member gives it its arguments.
+      bool afterMember = dynamic_cast<TznOLEHelper*>(previous) != nullptr;
+      if (afterMember && text == "[") continue;
+      if (text != "[" && (afterMember || HoldsAutomationObject(previous, d->GetCount()))) {
+        auto* member = new TznOLEHelper(text);
+        Script->AddSymbol("", member);
+        d->AddStep(member, c->GetProp("pos"));
+        continue;
+      }
       // The type of the value so far: a constructor's is the class before it.
       TznCustomVariable typed("", previous->GetTypeCode(), previous->GetTypeName());
       if (previous->GetTypeCode() == ztConstructor && d->GetCount() >= 2) {
@@ -697,7 +715,9 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
       TznDesignatorItem* step = d->AddStep(next, c->GetProp("pos"));
       if (text == "[" && dynamic_cast<TznMethodHelper*>(next)) step->SetDefaultProperty(true);
     } else if (Is(c, "expr") && d->GetCount() > 0) {
-      d->GetStep(d->GetCount() - 1)->Add(BuildExpression(c, Script));
+      TznDesignatorItem* step = d->GetStep(d->GetCount() - 1);
+      step->Add(BuildExpression(c, Script));
+      if (auto* member = dynamic_cast<TznOLEHelper*>(step->GetSymbol())) member->AddArgument();
     }
   }
   if (addr) {
