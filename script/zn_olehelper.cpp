@@ -40,6 +40,9 @@ Variant TznOLEHelper::Invoke(std::vector<Variant>& Args, Word Flags, bool WantRe
   // A value that is no automation object fails in the Variant's own conversion.
   std::shared_ptr<IDispatch> object = GetParentValue().GetVarDispatch();
   if (!object) throw EOleError("Variant does not reference an automation object");
+  // The helper keeps nothing between calls but its arguments: a server the script has let go
+  // of ends when the script's last reference does.
+  SetParentValue(Null());
   // An unknown name is not refused here: the object answers the call with its status.
   DISPID id = object->GetIDsOfNames(GetName());
   Variant result;

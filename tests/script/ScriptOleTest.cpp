@@ -134,6 +134,18 @@ end.)");
   EXPECT_EQ(Made[0]->GetChild()->Calls[0].Args, (Args{V("Caption!")}));
 }
 
+TEST_F(ScriptOleTest, AServerTheScriptLetsGoOfIsNotKeptByItsMembers) {
+  Run(R"(var o: Variant;
+begin
+  o := CreateOleObject('Velmora.Recorder');
+  o.Refresh;
+  o.Caption := o.Caption;
+  o := Null;
+end.)");
+  ASSERT_EQ(Calls().size(), 3u);
+  EXPECT_EQ(Made[0].use_count(), 1);
+}
+
 TEST_F(ScriptOleTest, OptionalArgumentsAreLeftOutAtTheEnd) {
   Run(R"(var o: Variant;
 begin
