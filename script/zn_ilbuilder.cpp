@@ -593,11 +593,16 @@ TznCustomVariable* TznILBuilder::ResolveNext(TznDesignator* D, TznCustomVariable
 
 namespace {
 
-// Whether the first step of a designator is a Variant variable that holds an automation object
-// now: the names after it are the object's members.
+// Whether a designator's first step is a Variant variable or parameter, whose value at the time
+// of building decides what the names after it are.
+bool IsVariantVariable(TznCustomVariable* First, Integer Steps) {
+  return Steps == 1 && First->GetTypeCode() == ztVariant &&
+         (dynamic_cast<TznVariable*>(First) || dynamic_cast<TznParamItem*>(First));
+}
+
+// Whether that value is an automation object: the names after it are the object's members.
 bool HoldsAutomationObject(TznCustomVariable* First, Integer Steps) {
-  return Steps == 1 && First->GetTypeCode() == ztVariant && dynamic_cast<TznVariable*>(First) &&
-         VarIsType(First->GetStoredValue(), varDispatch);
+  return IsVariantVariable(First, Steps) && VarIsType(First->GetStoredValue(), varDispatch);
 }
 
 // A copy of a designator element whose first name is replaced by Name (or kept when empty).
@@ -695,7 +700,7 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
         typed.SetTypeName(d->GetStep(d->GetCount() - 2)->GetSymbol()->GetTypeName());
       }
       typed.SetRefSymbol(previous->GetRefSymbol());
-      if (previous->GetTypeCode() == ztVariant && d->GetCount() == 1 && dynamic_cast<TznVariable*>(previous)) {
+      if (IsVariantVariable(previous, d->GetCount())) {
         // A Variant whose value is known now decides by that value; one still unknown is bound
         // when the statement runs.
         const Variant& value = previous->GetStoredValue();

@@ -146,6 +146,28 @@ end.)");
   EXPECT_EQ(Made[0].use_count(), 1);
 }
 
+TEST_F(ScriptOleTest, AProcedureReachesTheMembersOfAnObjectPassedToIt) {
+  Run(R"(var o: Variant;
+
+procedure Fill(Target: Variant; Text: String);
+var Local: Variant;
+begin
+  Target.Caption := Text;
+  Local := Target;
+  Local.Refresh;
+end;
+
+begin
+  o := CreateOleObject('Velmora.Recorder');
+  Fill(o, 'a');
+  Fill(o, 'b');
+end.)");
+  ASSERT_EQ(Calls().size(), 4u);
+  EXPECT_EQ(Calls()[0].Args, (Args{V("a")}));
+  EXPECT_EQ(Calls()[1].Name, "Refresh");
+  EXPECT_EQ(Calls()[2].Args, (Args{V("b")}));
+}
+
 TEST_F(ScriptOleTest, OptionalArgumentsAreLeftOutAtTheEnd) {
   Run(R"(var o: Variant;
 begin
