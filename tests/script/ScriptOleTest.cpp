@@ -225,6 +225,11 @@ begin
 end.)");
   ASSERT_EQ(Calls().size(), 3u);
   EXPECT_EQ(Calls()[2].Args, (Args{V(3)}));
+  // One member was made, on the first run of the statement.
+  Integer members = 0;
+  for (Integer i = 0; i < Script->GetSymbolCount(); ++i)
+    members += dynamic_cast<TznOLEHelper*>(Script->GetSymbol(i)) != nullptr;
+  EXPECT_EQ(members, 1);
 }
 
 TEST_F(ScriptOleTest, ServerErrorsAreScriptErrorsWithTheStatusTheMemberAndThePosition) {
