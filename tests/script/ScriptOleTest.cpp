@@ -312,6 +312,24 @@ TEST_F(ScriptOleTest, AVariantThatHoldsNoObjectWhenTheStatementRunsStillNeedsACl
   EXPECT_EQ(Script->RunErrorPos, "3:3");
 }
 
+// A statement that could not be bound is bound again when it runs next, instead of running no
+// steps at all and doing nothing without a word.
+TEST_F(ScriptOleTest, AStatementThatCouldNotBeBoundTriesAgainWhenItRunsNext) {
+  Run(R"(var o, x: Variant; i: Integer;
+begin
+  for i := 1 to 2 do
+    try
+      o.Caption := i;
+      x := o.Caption;
+    except
+      o := CreateOleObject('Velmora.Recorder');
+    end;
+end.)");
+  ASSERT_EQ(Calls().size(), 2u);
+  EXPECT_EQ(Calls()[0].Args, (Args{V(2)}));
+  EXPECT_EQ(Script->FindSymbol("x")->GetValue(), V("Caption!"));
+}
+
 // ---- The spreadsheet application
 
 class ScriptSpreadsheetTest : public ScriptOleTest {
