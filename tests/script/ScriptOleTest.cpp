@@ -241,6 +241,7 @@ TEST_F(ScriptOleTest, ServerErrorsAreScriptErrorsWithTheStatusTheMemberAndThePos
       {"o.Fail := 2;",
        "OLE error 80020009: Fail: Exception occurred.\r\nSource        ::  Recorder\r\n"
        "Description ::  坏了 at step 3"},
+      {"o := CreateOleObject('No.Such');", "Invalid class string, ProgID: \"No.Such\""},
   };
   for (const Case& c : cases) {
     Made.clear();
