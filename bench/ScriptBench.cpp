@@ -3,11 +3,20 @@
 // arithmetic, a string built to 100 000 characters), compile time and run time measured apart.
 // Our scripts are PascalScript compiled once and run through TznScript; Lua's are loaded once
 // (luaL_loadstring) and run with lua_pcall.
+//
+// Host properties: a million reads and a million writes of a component's published property
+// from a script, beside the same through the published-property table directly, with the
+// property found by name at each access (as the script's member does) and found once. A loop
+// over a plain script variable gives the script's own share.
 
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
 
+#include <functional>
+
+#include "platform/classes/Classes.h"
+#include "platform/classes/TypInfo.h"
 #include "platform/rtl/StringList.h"
 #include "script/zn_script.h"
 
@@ -35,9 +44,18 @@ const char* const kLuaString =
 const char* const kLuaStringConcat =
     "local s = ''\nfor i = 1, 100000 do s = s .. 'x' end\nr = s";
 
-std::unique_ptr<TznScript> Compiled(const char* Source) {
+const char* const kHostProperty =
+    "var i: Integer;\nbegin\n  for i := 1 to 1000000 do Host.Tag := Host.Tag + 1;\nend.";
+const char* const kPlainVariable =
+    "var i, n: Integer;\nbegin\n  n := 0;\n  for i := 1 to 1000000 do n := n + 1;\nend.";
+constexpr Integer kPropertySteps = 1000000;
+
+// Source compiled after Declare has given the script what the host declares.
+std::unique_ptr<TznScript> Compiled(const char* Source,
+                                    const std::function<void(TznScript&)>& Declare = {}) {
   auto script = std::make_unique<TznScript>(nullptr);
   script->LoadBindingModules();
+  if (Declare) Declare(*script);
   TStringList lines;
   lines.SetText(Source);
   script->SetLines(&lines);
@@ -84,8 +102,48 @@ void LuaRun(benchmark::State& state, const char* Source) {
   lua_close(L);
 }
 
+void ScriptHostProperty(benchmark::State& state) {
+  TComponent host(nullptr);
+  auto script = Compiled(kHostProperty, [&](TznScript& s) {
+    s.DeclareClass(TComponent::StaticClass(), "");
+    s.DeclareObject("Host", &host);
+  });
+  for (auto _ : state) script->RunProgram();
+  if (host.GetTag() != kPropertySteps * static_cast<Int64>(state.iterations()))
+    state.SkipWithError("the script did not count");
+}
+
+void ScriptPlainVariable(benchmark::State& state) {
+  auto script = Compiled(kPlainVariable);
+  for (auto _ : state) script->RunProgram();
+}
+
+void TablePropertyByName(benchmark::State& state) {
+  TComponent host(nullptr);
+  for (auto _ : state)
+    for (Integer i = 0; i < kPropertySteps; ++i) {
+      Int64 tag = GetInt64Prop(&host, GetPropInfo(&host, "Tag"));
+      SetInt64Prop(&host, GetPropInfo(&host, "Tag"), tag + 1);
+    }
+  if (host.GetTag() != kPropertySteps * static_cast<Int64>(state.iterations()))
+    state.SkipWithError("the table did not count");
+}
+
+void TablePropertyFoundOnce(benchmark::State& state) {
+  TComponent host(nullptr);
+  const TPropInfo* tag = GetPropInfo(&host, "Tag");
+  for (auto _ : state)
+    for (Integer i = 0; i < kPropertySteps; ++i) SetInt64Prop(&host, tag, GetInt64Prop(&host, tag) + 1);
+  if (host.GetTag() != kPropertySteps * static_cast<Int64>(state.iterations()))
+    state.SkipWithError("the table did not count");
+}
+
 }  // namespace
 
+BENCHMARK(ScriptHostProperty)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScriptPlainVariable)->Unit(benchmark::kMillisecond);
+BENCHMARK(TablePropertyByName)->Unit(benchmark::kMillisecond);
+BENCHMARK(TablePropertyFoundOnce)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ScriptCompile, fib, kFib);
 BENCHMARK_CAPTURE(LuaCompile, fib, kLuaFib);
 BENCHMARK_CAPTURE(ScriptRun, fib, kFib)->Unit(benchmark::kMillisecond);

@@ -2,12 +2,14 @@
 // interpreter's program goes through the program builder, which resolves names, checks types
 // and builds expressions, designators and statements. The first byte picks the language; the
 // rest is the source. A compile either succeeds or stores a message with a position - never a
-// crash, a leak, or an exception other than an unknown "#language".
+// crash, a leak, or an exception other than an unknown "#language". The host gives the script
+// the spreadsheet application as "Excel", so names after it are built as automation members.
 
 #include <cstddef>
 #include <cstdint>
 
 #include "fuzz/FuzzSupport.h"
+#include "platform/ole/ComObj.h"
 #include "platform/rtl/StringList.h"
 #include "script/zn_script.h"
 #include "script/zn_statements.h"
@@ -22,6 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   TznScript script(nullptr);
   script.LoadBindingModules();
+  script.SetOwnerTag(kModuleOwnerTag);
+  script.DeclareVariable("Excel", "Variant", Variant())->SetValue(CreateOleObject("Excel.Application"));
+  script.SetOwnerTag(0);
   script.SetSyntaxType(kLanguages[data[0] & 3]);
   script.SetExtendedCharset(data[0] & 4);
   // Units come from the host; no file is read.

@@ -74,8 +74,10 @@ void TznDesignator::SetValue(const Variant& V) {
 
 void TznDesignator::ResolveLazy() {
   if (!lazyIL_) return;
-  std::unique_ptr<TznXMLItem> element = std::move(lazyIL_);
-  std::unique_ptr<TznDesignator> built(TznILBuilder::BuildLate(script_, element.get()));
+  // A build that fails keeps the element, so the next run binds again: without it the designator
+  // would have no steps and do nothing without a word.
+  std::unique_ptr<TznDesignator> built(TznILBuilder::BuildLate(script_, lazyIL_.get()));
+  lazyIL_.reset();
   bool needResult = GetNeedResult();
   Borrow(*built);
   SetNeedResult(needResult);

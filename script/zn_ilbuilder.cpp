@@ -5,6 +5,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "script/zn_imessages.h"
+#include "script/zn_olehelper.h"
 #include "script/zn_script.h"
 #include "script/zn_xml.h"
 
@@ -592,6 +593,18 @@ TznCustomVariable* TznILBuilder::ResolveNext(TznDesignator* D, TznCustomVariable
 
 namespace {
 
+// Whether a designator's first step is a Variant variable or parameter, whose value at the time
+// of building decides what the names after it are.
+bool IsVariantVariable(TznCustomVariable* First, Integer Steps) {
+  return Steps == 1 && First->GetTypeCode() == ztVariant &&
+         (dynamic_cast<TznVariable*>(First) || dynamic_cast<TznParamItem*>(First));
+}
+
+// Whether that value is an automation object: the names after it are the object's members.
+bool HoldsAutomationObject(TznCustomVariable* First, Integer Steps) {
+  return IsVariantVariable(First, Steps) && VarIsType(First->GetStoredValue(), varDispatch);
+}
+
 // A copy of a designator element whose first name is replaced by Name (or kept when empty).
 std::unique_ptr<TznXMLItem> LateCopy(TznXMLItem* Element, const String& Name) {
   auto copy = std::make_unique<TznXMLItem>();
@@ -670,6 +683,16 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
         continue;
       }
       TznCustomVariable* previous = last->GetSymbol();
+      // Past an automation object every name is a member called late-bound; an index after
+      // such a member gives it its arguments.
+      bool afterMember = dynamic_cast<TznOLEHelper*>(previous) != nullptr;
+      if (afterMember && text == "[") continue;
+      if (text != "[" && (afterMember || HoldsAutomationObject(previous, d->GetCount()))) {
+        auto* member = new TznOLEHelper(text);
+        Script->AddSymbol("", member);
+        d->AddStep(member, c->GetProp("pos"));
+        continue;
+      }
       // The type of the value so far: a constructor's is the class before it.
       TznCustomVariable typed("", previous->GetTypeCode(), previous->GetTypeName());
       if (previous->GetTypeCode() == ztConstructor && d->GetCount() >= 2) {
@@ -677,7 +700,7 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
         typed.SetTypeName(d->GetStep(d->GetCount() - 2)->GetSymbol()->GetTypeName());
       }
       typed.SetRefSymbol(previous->GetRefSymbol());
-      if (previous->GetTypeCode() == ztVariant && d->GetCount() == 1 && dynamic_cast<TznVariable*>(previous)) {
+      if (IsVariantVariable(previous, d->GetCount())) {
         // A Variant whose value is known now decides by that value; one still unknown is bound
         // when the statement runs.
         const Variant& value = previous->GetStoredValue();
@@ -697,7 +720,9 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
       TznDesignatorItem* step = d->AddStep(next, c->GetProp("pos"));
       if (text == "[" && dynamic_cast<TznMethodHelper*>(next)) step->SetDefaultProperty(true);
     } else if (Is(c, "expr") && d->GetCount() > 0) {
-      d->GetStep(d->GetCount() - 1)->Add(BuildExpression(c, Script));
+      TznDesignatorItem* step = d->GetStep(d->GetCount() - 1);
+      step->Add(BuildExpression(c, Script));
+      if (auto* member = dynamic_cast<TznOLEHelper*>(step->GetSymbol())) member->AddArgument();
     }
   }
   if (addr) {
