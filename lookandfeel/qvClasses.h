@@ -35,7 +35,7 @@ class TqvInterfacedPersistent : public TInterfacedPersistent {
 public:
   using CreateArg = TPersistent*;
   explicit TqvInterfacedPersistent(TPersistent* AOwner) : owner_(AOwner) {}
-  TPersistent* GetOwner() override { return owner_; }
+  TPersistent* GetOwner() const override { return owner_; }
 
 private:
   TPersistent* owner_;

@@ -54,7 +54,7 @@ void TQorTabDataList::Add(TQorTabData* Item) { items_.emplace_back(Item); }
 
 void TQorTabDataList::Clear() { items_.clear(); }
 
-TPersistent* TQorColorGroup::GetOwner() { return owner_; }
+TPersistent* TQorColorGroup::GetOwner() const { return owner_; }
 
 void TQorColorGroup::Change(TColor& Field, TColor Value) {
   if (Field == Value) return;

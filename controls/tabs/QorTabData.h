@@ -52,7 +52,7 @@ class TQorColorGroup : public TPersistent {
   VCL_DECLARE_CLASS(TQorColorGroup, TPersistent)
 public:
   explicit TQorColorGroup(TControl* Owner) : owner_(Owner) {}
-  TPersistent* GetOwner() override;
+  TPersistent* GetOwner() const override;
 
 protected:
   // Stores Value in Field and repaints the owner when it differs.

@@ -121,7 +121,7 @@ class TEditButtonsWub : public TCollection {
   VCL_DECLARE_CLASS(TEditButtonsWub, TCollection)
 public:
   TEditButtonsWub(TPersistent* Owner, TClass ItemClass) : TCollection(ItemClass), owner_(Owner) {}
-  TPersistent* GetOwner() override { return owner_; }
+  TPersistent* GetOwner() const override { return owner_; }
   TEditButtonWub* GetItem(Integer Index) const { return static_cast<TEditButtonWub*>(TCollection::GetItem(Index)); }
   TEditButtonWub* Add() { return static_cast<TEditButtonWub*>(TCollection::Add()); }
   // Heard after every update of the collection.

@@ -223,7 +223,7 @@ public:
   void SetStopOnPendingKey(bool Value) { stopOnPendingKey_ = Value; }
   bool GetListOpen() const { return listOpen_; }
   void SetListOpen(bool Value) { listOpen_ = Value; }
-  TPersistent* GetOwner() override { return owner_; }
+  TPersistent* GetOwner() const override { return owner_; }
 
   // Moves an equal entry to the end, or appends the text and trims the front to Limit. Texts that
   // are blank once spaces and control characters are trimmed are not kept.
@@ -309,7 +309,7 @@ public:
   void SetSelected(bool Value) { selected_ = Value; }
   bool IsColorAssigned() const { return colorAssigned_; }
   bool IsFontAssigned() const { return fontAssigned_; }
-  TPersistent* GetOwner() override { return owner_; }
+  TPersistent* GetOwner() const override { return owner_; }
 
   void BeginUpdate() { ++updateCount_; }
   void EndUpdate();

@@ -322,7 +322,7 @@ void TCollectionItem::SetIndex(Integer Value) {
   Changed(true);
 }
 
-TPersistent* TCollectionItem::GetOwner() { return collection_; }
+TPersistent* TCollectionItem::GetOwner() const { return collection_; }
 
 String TCollectionItem::GetNamePath() {
   if (!collection_) return ClassName();

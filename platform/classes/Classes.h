@@ -95,8 +95,7 @@ public:
 
   static void DescribePublished(TPublishedInfo& P);
 
-  TComponent* GetOwner() override { return owner_; }
-  TComponent* GetOwner() const { return owner_; }
+  TComponent* GetOwner() const override { return owner_; }
   TComponent* GetComponent(Integer Index) const;  // Components[Index]; EListError when out of range
   Integer GetComponentCount() const { return static_cast<Integer>(components_.size()); }
   // The position in the owner's list; -1 without owner. Setting it moves the component.
@@ -198,7 +197,7 @@ public:
   // What a designer lists: the class name unless a descendant names the item otherwise.
   virtual String GetDisplayName() { return ClassName(); }
   virtual void SetDisplayName(const String& Value) {}
-  TPersistent* GetOwner() override;  // the collection
+  TPersistent* GetOwner() const override;  // the collection
   // "<collection path>[<index>]", or the class name outside a collection.
   String GetNamePath() override;
 
@@ -242,7 +241,7 @@ public:
   // From another collection: clears this one and adds an Assign copy of each item, in one
   // update. Anything else goes the TPersistent way.
   void Assign(TPersistent* Source) override;
-  TPersistent* GetOwner() override { return nullptr; }
+  TPersistent* GetOwner() const override { return nullptr; }
   // "<owner path>.<property name>" when the owner publishes this collection, else the class name.
   String GetNamePath() override;
 
@@ -273,7 +272,7 @@ class TOwnedCollection : public TCollection {
 public:
   TOwnedCollection(TPersistent* AOwner, TCollectionItemClass ItemClass)
       : TCollection(ItemClass), owner_(AOwner) {}
-  TPersistent* GetOwner() override { return owner_; }
+  TPersistent* GetOwner() const override { return owner_; }
 
 private:
   TPersistent* owner_;

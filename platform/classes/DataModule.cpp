@@ -39,14 +39,14 @@ TDataModule::~TDataModule() {
 void TDataModule::DescribePublished(TPublishedInfo& P) {
   P.Property("OldCreateOrder", &TDataModule::GetOldCreateOrder, &TDataModule::SetOldCreateOrder)
       .Default(false);
-  P.Property("Left", [](TDataModule* m) { return m->DesignOffset.X; },
-             [](TDataModule* m, Integer v) { m->DesignOffset.X = v; });
-  P.Property("Top", [](TDataModule* m) { return m->DesignOffset.Y; },
-             [](TDataModule* m, Integer v) { m->DesignOffset.Y = v; });
-  P.Property("Width", [](TDataModule* m) { return m->DesignSize.X; },
-             [](TDataModule* m, Integer v) { m->DesignSize.X = v; });
-  P.Property("Height", [](TDataModule* m) { return m->DesignSize.Y; },
-             [](TDataModule* m, Integer v) { m->DesignSize.Y = v; });
+  P.Property("Left", [](TDataModule* m) { return m->designOffset_.X; },
+             [](TDataModule* m, Integer v) { m->designOffset_.X = v; });
+  P.Property("Top", [](TDataModule* m) { return m->designOffset_.Y; },
+             [](TDataModule* m, Integer v) { m->designOffset_.Y = v; });
+  P.Property("Width", [](TDataModule* m) { return m->designSize_.X; },
+             [](TDataModule* m, Integer v) { m->designSize_.X = v; });
+  P.Property("Height", [](TDataModule* m) { return m->designSize_.Y; },
+             [](TDataModule* m, Integer v) { m->designSize_.Y = v; });
   P.Event("OnCreate", &TDataModule::OnCreate);
   P.Event("OnDestroy", &TDataModule::OnDestroy);
 }

@@ -20,8 +20,10 @@ public:
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
   // Where the module sat in the designer; kept so descriptions read and write back unchanged.
-  TPoint DesignOffset;
-  TPoint DesignSize;
+  TPoint GetDesignOffset() const { return designOffset_; }
+  void SetDesignOffset(TPoint Value) { designOffset_ = Value; }
+  TPoint GetDesignSize() const { return designSize_; }
+  void SetDesignSize(TPoint Value) { designSize_ = Value; }
   bool GetOldCreateOrder() const { return oldCreateOrder_; }
   void SetOldCreateOrder(bool Value) { oldCreateOrder_ = Value; }
 
@@ -36,6 +38,8 @@ protected:
 private:
   bool destroyFired_ = false;
   bool oldCreateOrder_ = false;
+  TPoint designOffset_{};
+  TPoint designSize_{};
 };
 
 // The live data modules, in creation order.

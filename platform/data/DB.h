@@ -960,7 +960,7 @@ public:
   // Fills the list from the ":name" markers of an SQL text (quoted text and comments skipped);
   // values of names that stay are kept. Returns the names in order of appearance.
   std::vector<String> ParseSQL(const String& sql, bool doCreate);
-  TPersistent* GetOwner() override { return owner_; }
+  TPersistent* GetOwner() const override { return owner_; }
 
 private:
   TPersistent* owner_;

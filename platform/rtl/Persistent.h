@@ -12,7 +12,7 @@ public:
   // other's class, raises EConvertError "Cannot assign a <source class> to a <target class>".
   virtual void Assign(TPersistent* Source);
   // The owner in the sense of GetNamePath ("Form1.Grid1.Columns[2]"), not the component owner.
-  virtual TPersistent* GetOwner() { return nullptr; }
+  virtual TPersistent* GetOwner() const { return nullptr; }
   virtual String GetNamePath();
 
 protected:

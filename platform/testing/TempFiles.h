@@ -35,7 +35,7 @@ public:
   // The full name of a file in the folder.
   std::string Path(const std::string& name) const { return dir_ + name; }
   // The folder's name, with a trailing '/'.
-  const std::string& Dir() const { return dir_; }
+  const std::string& GetDir() const { return dir_; }
   // The folder's name without the trailing '/'.
   std::string GetName() const { return dir_.substr(0, dir_.size() - 1); }
 

@@ -4,7 +4,7 @@
 // use it without linking the window manager.
 //
 // A fixture holds a TTempFolder as a member (one folder per test, since GoogleTest makes a
-// fixture per test), or derives from TTempFolderTest to have Path() and Dir() at hand.
+// fixture per test), or derives from TTempFolderTest to have Path() and GetDir() at hand.
 
 #include <gtest/gtest.h>
 
@@ -17,5 +17,5 @@ class TTempFolderTest : public ::testing::Test {
 protected:
   TTempFolder Folder;
   std::string Path(const std::string& name) const { return Folder.Path(name); }
-  const std::string& Dir() const { return Folder.Dir(); }
+  const std::string& GetDir() const { return Folder.GetDir(); }
 };

@@ -199,15 +199,16 @@ void TCustomActionList::GetChildren(TGetChildProc Proc, TComponent* Root) {
 
 void TCustomActionList::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == Images) Images = nullptr;
+  if (Operation == opRemove && AComponent == images_) images_ = nullptr;
+}
+
+void TCustomActionList::SetImages(TCustomImageList* Value) {
+  images_ = Value;
+  if (Value) Value->FreeNotification(this);
 }
 
 void TActionList::DescribePublished(TPublishedInfo& P) {
-  P.Property("Images", [](TActionList* l) { return dynamic_cast<TCustomImageList*>(l->Images); },
-             [](TActionList* l, TCustomImageList* v) {
-               l->Images = v;
-               if (v) v->FreeNotification(l);
-             });
+  P.Property("Images", &TActionList::GetImages, &TActionList::SetImages);
   P.Event("OnChange", &TActionList::OnChange);
   P.Event("OnExecute", &TActionList::OnExecute);
   P.Event("OnUpdate", &TActionList::OnUpdate);

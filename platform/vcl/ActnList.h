@@ -11,6 +11,7 @@
 class TBasicAction;
 class TCustomAction;
 class TCustomActionList;
+class TCustomImageList;
 
 // Keyboard shortcuts: the virtual key in the low byte, modifiers in the high bits.
 using TShortCut = Word;
@@ -213,7 +214,9 @@ public:
 
   void GetChildren(TGetChildProc Proc, TComponent* Root) override;
 
-  TComponent* Images = nullptr;
+  // The image list the actions' ImageIndex refers to; forgotten when it is destroyed.
+  TCustomImageList* GetImages() const { return images_; }
+  void SetImages(TCustomImageList* Value);
   TActionEvent OnExecute;
   TActionEvent OnUpdate;
   TNotifyEvent OnChange;
@@ -224,6 +227,7 @@ protected:
 private:
   friend class TContainedAction;
   std::vector<TContainedAction*> actions_;
+  TCustomImageList* images_ = nullptr;
 };
 
 class TActionList : public TCustomActionList {

@@ -20,6 +20,7 @@
 using TImageIndex = Integer;
 class TToolBar;
 class TStatusBar;
+class TTreeNode;
 class TTreeNodes;
 class TCustomTreeView;
 
@@ -241,7 +242,7 @@ public:
   explicit TStatusPanels(TStatusBar* StatusBar);
   TStatusPanel* Add() { return static_cast<TStatusPanel*>(TCollection::Add()); }
   TStatusPanel* GetItem(Integer Index) const { return static_cast<TStatusPanel*>(TCollection::GetItem(Index)); }
-  TPersistent* GetOwner() override;
+  TPersistent* GetOwner() const override;
 
 protected:
   void Update(TCollectionItem* Item) override;
@@ -304,6 +305,58 @@ VCL_ENUM_TYPEINFO(THitTest, "htAbove", "htBelow", "htNowhere", "htOnItem", "htOn
                   "htOnIndent", "htOnLabel", "htOnRight", "htOnStateIcon", "htToLeft", "htToRight")
 using THitTests = Set<THitTest>;
 
+class TTreeNodes : public TPersistent {
+  VCL_DECLARE_CLASS(TTreeNodes, TPersistent)
+public:
+  explicit TTreeNodes(TCustomTreeView* AOwner);
+  ~TTreeNodes() override;
+  void Assign(TPersistent* Source) override;
+  TPersistent* GetOwner() const override;  // the tree view
+
+  Integer GetCount() const { return count_; }
+  // Depth-first position (the AbsoluteIndex); EListError when out of range.
+  TTreeNode* GetItem(Integer Index) const;
+  TTreeNode* GetFirstNode() const { return roots_.empty() ? nullptr : roots_.front(); }
+
+  // Sibling is a node of the level to add to (nullptr: the top level).
+  TTreeNode* Add(TTreeNode* Sibling, const String& S) { return AddObject(Sibling, S, nullptr); }
+  TTreeNode* AddObject(TTreeNode* Sibling, const String& S, void* Ptr);
+  TTreeNode* AddFirst(TTreeNode* Sibling, const String& S) { return AddObjectFirst(Sibling, S, nullptr); }
+  TTreeNode* AddObjectFirst(TTreeNode* Sibling, const String& S, void* Ptr);
+  TTreeNode* AddChild(TTreeNode* Parent, const String& S) { return AddChildObject(Parent, S, nullptr); }
+  TTreeNode* AddChildObject(TTreeNode* Parent, const String& S, void* Ptr);
+  TTreeNode* AddChildFirst(TTreeNode* Parent, const String& S) { return AddChildObjectFirst(Parent, S, nullptr); }
+  TTreeNode* AddChildObjectFirst(TTreeNode* Parent, const String& S, void* Ptr);
+  // Before Sibling (nullptr: at the end of the top level).
+  TTreeNode* Insert(TTreeNode* Sibling, const String& S) { return InsertObject(Sibling, S, nullptr); }
+  TTreeNode* InsertObject(TTreeNode* Sibling, const String& S, void* Ptr);
+  void Delete(TTreeNode* Node);
+  void Clear();
+  void BeginUpdate();
+  void EndUpdate();
+  Integer GetUpdateCount() const { return updateCount_; }
+  TTreeNode* GetNode(HTREEITEM ItemId) const;
+
+private:
+  friend class TTreeNode;
+  friend class TCustomTreeView;
+  TTreeNode* NewNode(const String& S, void* Ptr);
+  TTreeNode* Attach(TTreeNode* Node, TTreeNode* Relative, TNodeAttachMode Mode);
+  std::vector<TTreeNode*>& SiblingsOf(TTreeNode* Parent);
+  void Detach(TTreeNode* Node);
+  void Destroy(TTreeNode* Node);
+  void InsertIntoWindow(TTreeNode* Node);
+  void RemoveFromWindow(TTreeNode* Node);
+  void ForgetHandles(TTreeNode* Node);
+  void SortSiblings(TTreeNode* Parent, const std::function<bool(TTreeNode*, TTreeNode*)>& Less, bool Recurse);
+  void ReorderWindow(TTreeNode* Parent);
+
+  TCustomTreeView* owner_;
+  std::vector<TTreeNode*> roots_;
+  Integer count_ = 0;
+  Integer updateCount_ = 0;
+};
+
 class TTreeNode : public TPersistent {
   VCL_DECLARE_CLASS(TTreeNode, TPersistent)
 public:
@@ -311,7 +364,7 @@ public:
   ~TTreeNode() override;
   void Assign(TPersistent* Source) override;
 
-  TTreeNodes* Owner() const { return owner_; }
+  TTreeNodes* GetOwner() const override { return owner_; }
   TCustomTreeView* GetTreeView() const;
   HTREEITEM GetItemId() const { return handle_; }
   const String& GetText() const { return text_; }
@@ -384,59 +437,6 @@ private:
 };
 
 using TTVCompare = std::function<Integer(TTreeNode* Node1, TTreeNode* Node2, LPARAM Data)>;
-
-class TTreeNodes : public TPersistent {
-  VCL_DECLARE_CLASS(TTreeNodes, TPersistent)
-public:
-  explicit TTreeNodes(TCustomTreeView* AOwner);
-  ~TTreeNodes() override;
-  void Assign(TPersistent* Source) override;
-  TPersistent* GetOwner() override;
-
-  TCustomTreeView* Owner() const { return owner_; }
-  Integer GetCount() const { return count_; }
-  // Depth-first position (the AbsoluteIndex); EListError when out of range.
-  TTreeNode* GetItem(Integer Index) const;
-  TTreeNode* GetFirstNode() const { return roots_.empty() ? nullptr : roots_.front(); }
-
-  // Sibling is a node of the level to add to (nullptr: the top level).
-  TTreeNode* Add(TTreeNode* Sibling, const String& S) { return AddObject(Sibling, S, nullptr); }
-  TTreeNode* AddObject(TTreeNode* Sibling, const String& S, void* Ptr);
-  TTreeNode* AddFirst(TTreeNode* Sibling, const String& S) { return AddObjectFirst(Sibling, S, nullptr); }
-  TTreeNode* AddObjectFirst(TTreeNode* Sibling, const String& S, void* Ptr);
-  TTreeNode* AddChild(TTreeNode* Parent, const String& S) { return AddChildObject(Parent, S, nullptr); }
-  TTreeNode* AddChildObject(TTreeNode* Parent, const String& S, void* Ptr);
-  TTreeNode* AddChildFirst(TTreeNode* Parent, const String& S) { return AddChildObjectFirst(Parent, S, nullptr); }
-  TTreeNode* AddChildObjectFirst(TTreeNode* Parent, const String& S, void* Ptr);
-  // Before Sibling (nullptr: at the end of the top level).
-  TTreeNode* Insert(TTreeNode* Sibling, const String& S) { return InsertObject(Sibling, S, nullptr); }
-  TTreeNode* InsertObject(TTreeNode* Sibling, const String& S, void* Ptr);
-  void Delete(TTreeNode* Node);
-  void Clear();
-  void BeginUpdate();
-  void EndUpdate();
-  Integer GetUpdateCount() const { return updateCount_; }
-  TTreeNode* GetNode(HTREEITEM ItemId) const;
-
-private:
-  friend class TTreeNode;
-  friend class TCustomTreeView;
-  TTreeNode* NewNode(const String& S, void* Ptr);
-  TTreeNode* Attach(TTreeNode* Node, TTreeNode* Relative, TNodeAttachMode Mode);
-  std::vector<TTreeNode*>& SiblingsOf(TTreeNode* Parent) { return Parent ? Parent->children_ : roots_; }
-  void Detach(TTreeNode* Node);
-  void Destroy(TTreeNode* Node);
-  void InsertIntoWindow(TTreeNode* Node);
-  void RemoveFromWindow(TTreeNode* Node);
-  void ForgetHandles(TTreeNode* Node);
-  void SortSiblings(TTreeNode* Parent, const std::function<bool(TTreeNode*, TTreeNode*)>& Less, bool Recurse);
-  void ReorderWindow(TTreeNode* Parent);
-
-  TCustomTreeView* owner_;
-  std::vector<TTreeNode*> roots_;
-  Integer count_ = 0;
-  Integer updateCount_ = 0;
-};
 
 using TTVChangingEvent = TEvent<void(TObject* Sender, TTreeNode* Node, bool& AllowChange)>;
 using TTVChangedEvent = TEvent<void(TObject* Sender, TTreeNode* Node)>;

@@ -624,7 +624,7 @@ void TStatusPanel::SetStyle(TStatusPanelStyle Value) {
 TStatusPanels::TStatusPanels(TStatusBar* StatusBar)
     : TCollection(TStatusPanel::StaticClass()), statusBar_(StatusBar) {}
 
-TPersistent* TStatusPanels::GetOwner() { return statusBar_; }
+TPersistent* TStatusPanels::GetOwner() const { return statusBar_; }
 
 void TStatusPanels::Update(TCollectionItem* Item) {
   if (Item) statusBar_->UpdatePanel(Item->GetIndex());

@@ -35,7 +35,7 @@ struct TCustomTreeView::SyncScope {
 TTreeNode::TTreeNode(TTreeNodes* AOwner) : owner_(AOwner) {}
 TTreeNode::~TTreeNode() = default;
 
-TCustomTreeView* TTreeNode::GetTreeView() const { return owner_->Owner(); }
+TCustomTreeView* TTreeNode::GetTreeView() const { return owner_->owner_; }
 
 void TTreeNode::Assign(TPersistent* Source) {
   auto* s = dynamic_cast<TTreeNode*>(Source);
@@ -276,7 +276,9 @@ void TTreeNodes::Destroy(TTreeNode* Node) {
   delete Node;
 }
 
-TPersistent* TTreeNodes::GetOwner() { return owner_; }
+TPersistent* TTreeNodes::GetOwner() const { return owner_; }
+
+std::vector<TTreeNode*>& TTreeNodes::SiblingsOf(TTreeNode* Parent) { return Parent ? Parent->children_ : roots_; }
 
 void TTreeNodes::Assign(TPersistent* Source) {
   auto* s = dynamic_cast<TTreeNodes*>(Source);

@@ -72,7 +72,7 @@ void TColumnTitle::DescribePublished(TPublishedInfo& P) {
       .Stored([](TColumnTitle* t) { return t->column_->assigned_.Contains(cvTitleFont); });
 }
 
-TPersistent* TColumnTitle::GetOwner() { return column_; }
+TPersistent* TColumnTitle::GetOwner() const { return column_; }
 
 void TColumnTitle::Assign(TPersistent* Source) {
   auto* s = dynamic_cast<TColumnTitle*>(Source);
@@ -307,7 +307,7 @@ void TColumn::RestoreDefaults() {
 
 TDBGridColumns::TDBGridColumns(TCustomDBGrid* Grid, TClass ColumnClass) : TCollection(ColumnClass), grid_(Grid) {}
 
-TPersistent* TDBGridColumns::GetOwner() { return grid_; }
+TPersistent* TDBGridColumns::GetOwner() const { return grid_; }
 
 TDBGridColumnsState TDBGridColumns::GetState() const {
   for (Integer i = 0; i < GetCount(); ++i)

@@ -61,7 +61,7 @@ public:
   ~TColumnTitle() override;
   static void DescribePublished(TPublishedInfo& P);
   void Assign(TPersistent* Source) override;
-  TPersistent* GetOwner() override;
+  TPersistent* GetOwner() const override;
 
   TColumn* GetColumn() const { return column_; }
   TAlignment GetAlignment() const;
@@ -155,7 +155,7 @@ public:
   TColumn* GetItem(Integer Index) const { return static_cast<TColumn*>(TCollection::GetItem(Index)); }
   TColumn* operator[](Integer Index) const { return GetItem(Index); }
   TCustomDBGrid* GetGrid() const { return grid_; }
-  TPersistent* GetOwner() override;
+  TPersistent* GetOwner() const override;
   // csDefault when every column was made by the grid; setting csDefault drops the given columns.
   TDBGridColumnsState GetState() const;
   void SetState(TDBGridColumnsState Value);

@@ -219,7 +219,7 @@ class DateTimePick;
 DateTimePick* dropped = nullptr;  // the picker whose calendar is down (one at a time)
 HHOOK mouseHook = nullptr;
 
-constexpr int CheckSize = 13;
+constexpr int kCheckBoxSize = 13;
 constexpr int Gap = 2;
 
 class DateTimePick : public Control {
@@ -535,8 +535,8 @@ private:
   // ---- Geometry and painting ----------------------------------------------------------------
   RECT CheckRect() const {
     RECT c = GetClient();
-    int top = (c.Bottom - CheckSize) / 2;
-    return RECT{Gap + 1, top, Gap + 1 + CheckSize, top + CheckSize};
+    int top = (c.Bottom - kCheckBoxSize) / 2;
+    return RECT{Gap + 1, top, Gap + 1 + kCheckBoxSize, top + kCheckBoxSize};
   }
   RECT ButtonRect() const {
     RECT c = GetClient();

@@ -240,7 +240,7 @@ LRESULT SetRedraw(Window* w, bool redraw) {
   return 0;
 }
 
-LRESULT KeyDown(HWND hwnd, WPARAM key) {
+LRESULT DefKeyDown(HWND hwnd, WPARAM key) {
   lastKeyDown = key;
   return key == WPARAM(VK_APPS) ? KeyboardContextMenu(hwnd) : 0;
 }
@@ -261,7 +261,7 @@ LRESULT CancelMode(HWND hwnd) {
 }
 
 // Edits and lists are coloured as windows, the other controls and dialogs as buttons.
-LRESULT ControlColor(UINT msg, HDC dc) {
+LRESULT DefControlColor(UINT msg, HDC dc) {
   bool window = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
   SetTextColor(dc, GetSysColor(window ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
   SetBkColor(dc, GetSysColor(window ? COLOR_WINDOW : COLOR_BTNFACE));
@@ -298,7 +298,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND: return SysCommand(w, wParam, lParam);
     case WM_RBUTTONUP: return RightButtonUp(hwnd, lParam);
-    case WM_KEYDOWN: return KeyDown(hwnd, wParam);
+    case WM_KEYDOWN: return DefKeyDown(hwnd, wParam);
     case WM_SYSKEYUP: return SysKeyUp(w, wParam);
     case WM_SYSCHAR: return SysChar(w, wParam, lParam);
     case WM_IME_COMPOSITION: return ImeComposition(w, lParam);
@@ -308,7 +308,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYENDSESSION: case WM_QUERYOPEN: return TRUE;
     case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC:
-      return ControlColor(msg, reinterpret_cast<HDC>(wParam));
+      return DefControlColor(msg, reinterpret_cast<HDC>(wParam));
     default: return 0;
   }
 }

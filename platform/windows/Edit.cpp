@@ -16,9 +16,6 @@ namespace {
 
 constexpr int kDefaultLimit = 30000;
 constexpr int kMaxLimit = 0x7FFFFFFE;
-constexpr UINT_PTR kDragTimer = 1;  // repeats the scrolling while a drag holds outside the text
-constexpr UINT kDragRepeat = 100;
-constexpr int kWheelLines = 3;
 
 // Context-menu commands, numbered as the platform numbers them.
 enum : UINT { kMenuUndo = 772, kMenuCut = 768, kMenuCopy = 769, kMenuPaste = 770,

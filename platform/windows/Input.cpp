@@ -123,7 +123,7 @@ void InjectMouse(int screenX, int screenY, TMouseAction action, UINT modifiers) 
   e.Pt = {screenX, screenY};
   e.Action = action;
   e.Modifiers = modifiers;
-  e.Time = Now();
+  e.Time = TickNow();
   State& s = S();
   s.Cursor = e.Pt;
   ApplyMouse(s.AsyncKeys, e);
@@ -138,7 +138,7 @@ void InjectKey(int vk, bool down, int scan, bool extended) {
   e.Down = down;
   e.Scan = scan ? scan : DefaultScan(vk);
   e.Extended = extended;
-  e.Time = Now();
+  e.Time = TickNow();
   ApplyKey(S().AsyncKeys, vk, down);
   Push(e);
 }
@@ -150,7 +150,7 @@ void InjectWheel(int delta, TWheelAxis axis, std::optional<POINT> screenPt) {
   e.What = InputEvent::Wheel;
   e.Delta = delta;
   e.Horizontal = axis == TWheelAxis::Horizontal;
-  e.Time = Now();
+  e.Time = TickNow();
   Push(e);
 }
 
@@ -159,7 +159,7 @@ void InjectText(const String& utf8) {
   if (text.empty()) return;
   InputEvent start;
   start.What = InputEvent::ImeStart;
-  start.Time = Now();
+  start.Time = TickNow();
   Push(start);
   InputEvent result = start;
   result.What = InputEvent::ImeResult;
@@ -172,7 +172,7 @@ void InjectTypedText(const String& utf8) {
     InputEvent e;
     e.What = InputEvent::Char;
     e.Unit = unit;
-    e.Time = Now();
+    e.Time = TickNow();
     Push(e);
   }
 }

@@ -13,13 +13,10 @@ using namespace stdctl;
 
 namespace {
 
-constexpr UINT_PTR kDragTimer = 1;  // scrolls while a drag holds above or below the items
-constexpr UINT kDragRepeat = 100;
 constexpr DWORD kSearchTimeout = 2000;  // typed characters within this extend the search prefix
-constexpr int kWheelLines = 3;
 constexpr int kTextIndent = 2;
 
-struct Item {
+struct ListItem {
   String Text;
   ULONG_PTR Data = 0;
   int Height = 0;  // LBS_OWNERDRAWVARIABLE
@@ -32,7 +29,7 @@ struct ListBox {
   // The window the list was created under: owner-draw requests and notifications keep going
   // there when the list is later placed on the desktop as a drop-down.
   HWND CreatedUnder = nullptr;
-  std::vector<Item> Items;
+  std::vector<ListItem> Items;
   int Top = 0;
   int CurSel = -1;  // single selection
   int Caret = -1;   // the focus item
@@ -362,7 +359,7 @@ void MeasureItem(ListBox& lb, int i) {
 }
 
 int Insert(ListBox& lb, int index, LPARAM l, bool sorted) {
-  Item item;
+  ListItem item;
   item.Text = TextOf(lb, l);
   item.Data = DataOf(lb, l);
   item.Height = lb.ItemHeight;
@@ -377,7 +374,7 @@ int Insert(ListBox& lb, int index, LPARAM l, bool sorted) {
 }
 
 void NotifyDeleted(const ListBox& lb, int i) {
-  const Item& item = lb.Items[size_t(i)];
+  const ListItem& item = lb.Items[size_t(i)];
   if (!lb.OwnerDraw() && item.Data == 0) return;
   DELETEITEMSTRUCT dis;
   dis.CtlType = lb.CtlType();
@@ -416,13 +413,13 @@ void ResetContent(ListBox& lb) {
 }
 
 // Case-insensitive search from the item after start, wrapping round; exact: the whole text.
-int Find(const ListBox& lb, int start, LPARAM l, bool exact) {
+int FindItem(const ListBox& lb, int start, LPARAM l, bool exact) {
   int n = lb.Count();
   if (n == 0) return LB_ERR;
   String text = TextOf(lb, l);
   for (int k = 1; k <= n; ++k) {
     int i = ((start < 0 ? -1 : start) + k) % n;
-    const Item& item = lb.Items[size_t(i)];
+    const ListItem& item = lb.Items[size_t(i)];
     bool match = !lb.HasStrings() ? item.Data == ULONG_PTR(l)
                  : exact          ? AnsiSameText(item.Text, text)
                                   : AnsiStartsText(text, item.Text);
@@ -474,12 +471,12 @@ LRESULT GetSelItems(const ListBox& lb, int max, int* out) {
 
 LRESULT SelCount(const ListBox& lb) {
   if (lb.Single()) return LB_ERR;
-  return std::count_if(lb.Items.begin(), lb.Items.end(), [](const Item& i) { return i.Selected; });
+  return std::count_if(lb.Items.begin(), lb.Items.end(), [](const ListItem& i) { return i.Selected; });
 }
 
 LRESULT GetText(const ListBox& lb, int i, char* out) {
   if (!lb.Valid(i) || !out) return LB_ERR;
-  const Item& item = lb.Items[size_t(i)];
+  const ListItem& item = lb.Items[size_t(i)];
   if (!lb.HasStrings()) {
     std::memcpy(out, &item.Data, sizeof item.Data);
     return sizeof item.Data;
@@ -570,7 +567,7 @@ void Search(ListBox& lb, WPARAM ch) {
   lb.Search += typed;
   // One letter again and again steps through the items starting with it.
   int from = lb.Search.size() == typed.size() ? lb.Caret : lb.Caret - 1;
-  int found = Find(lb, from, reinterpret_cast<LPARAM>(lb.Search.c_str()), false);
+  int found = FindItem(lb, from, reinterpret_cast<LPARAM>(lb.Search.c_str()), false);
   if (found != LB_ERR) NavigateTo(lb, found, false, lb.Multiple());
 }
 
@@ -850,7 +847,7 @@ LRESULT SetTopIndex(ListBox& lb, int i) {
 }
 
 LRESULT SelectString(ListBox& lb, WPARAM w, LPARAM l) {
-  int i = Find(lb, int(w), l, false);
+  int i = FindItem(lb, int(w), l, false);
   if (i == LB_ERR || !lb.Single()) return i == LB_ERR ? LB_ERR : (SetSel(lb, true, i), i);
   return SetCurSel(lb, i);
 }
@@ -971,8 +968,8 @@ LRESULT ListMessage(ListBox& lb, UINT msg, WPARAM w, LPARAM l, bool comboList) {
     case LB_SELITEMRANGEEX: return SelItemRangeEx(lb, int(w), int(l));
     case LB_SETTOPINDEX: return SetTopIndex(lb, int(w));
     case LB_GETTOPINDEX: return lb.Top;
-    case LB_FINDSTRING: return Find(lb, int(w), l, false);
-    case LB_FINDSTRINGEXACT: return Find(lb, int(w), l, true);
+    case LB_FINDSTRING: return FindItem(lb, int(w), l, false);
+    case LB_FINDSTRINGEXACT: return FindItem(lb, int(w), l, true);
     case LB_SELECTSTRING: return SelectString(lb, w, l);
     case LB_SETITEMDATA: return SetItemData(lb, int(w), l);
     case LB_GETITEMDATA: return GetItemData(lb, int(w));

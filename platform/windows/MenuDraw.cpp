@@ -11,15 +11,15 @@ using namespace menus;
 
 namespace {
 
-constexpr int kCheckGap = 6;       // around the check-mark box in the left gutter
+constexpr int kGutterCheckGap = 6;       // around the check-mark box in the left gutter
 constexpr int kArrowSpace = 17;    // the right gutter, where the submenu arrow goes
 constexpr int kShortcutGap = 12;   // between the label and the shortcut column
 constexpr int kColumnGap = 4;      // before a column that starts with a bar break
 constexpr int kBarPad = 6;         // left and right of a menu-bar item's text
 constexpr DWORD kPaintWherePattern = 0x00B8074A;  // the brush where the source is black
 
-int CheckSize() { return GetSystemMetrics(SM_CXMENUCHECK); }
-int Gutter() { return CheckSize() + kCheckGap; }
+int MenuCheckSize() { return GetSystemMetrics(SM_CXMENUCHECK); }
+int Gutter() { return MenuCheckSize() + kGutterCheckGap; }
 
 HFONT MenuFont(bool bold) {
   NONCLIENTMETRICS ncm;
@@ -70,7 +70,7 @@ String Shortcut(const String& text) {
   return tab == String::npos ? String() : text.substr(tab + 1);
 }
 
-SIZE TextSize(HDC dc, const String& text, UINT extra) {
+SIZE MenuTextSize(HDC dc, const String& text, UINT extra) {
   RECT r{0, 0, 0, 0};
   if (text.empty()) return {0, 0};
   DrawText(dc, text, -1, &r, DT_CALCRECT | DT_SINGLELINE | extra);
@@ -117,7 +117,7 @@ struct Measured {
 
 Measured MeasurePopupItem(HDC dc, const Item& it, HWND owner) {
   int textHeight = TextHeight(dc);
-  int rowHeight = std::max(textHeight + 4, CheckSize() + 4);
+  int rowHeight = std::max(textHeight + 4, MenuCheckSize() + 4);
   Measured m;
   if (it.IsSeparator()) {
     m.Size = {0, GetSystemMetrics(SM_CYMENU) / 2};
@@ -130,8 +130,8 @@ Measured MeasurePopupItem(HDC dc, const Item& it, HWND owner) {
   } else {
     std::optional<FontScope> bold;  // the default item is drawn, so measured, in bold
     if (it.State & MFS_DEFAULT) bold.emplace(dc, true);
-    m.Label = TextSize(dc, Label(it.Text), 0).cx;
-    m.Shortcut = TextSize(dc, Shortcut(it.Text), DT_NOPREFIX).cx;
+    m.Label = MenuTextSize(dc, Label(it.Text), 0).cx;
+    m.Shortcut = MenuTextSize(dc, Shortcut(it.Text), DT_NOPREFIX).cx;
     m.Size = {0, rowHeight};
   }
   return m;
@@ -168,7 +168,7 @@ void FinishColumn(Column& c, const std::vector<Measured>& sizes) {
 // ---- Drawing helpers -----------------------------------------------------------------------------
 // A menu glyph (DFC_MENU: check, bullet, arrow) in a colour, centred in r.
 void Glyph(HDC dc, const RECT& r, UINT kind, COLORREF colour) {
-  int n = std::min({CheckSize(), int(r.Right - r.Left), int(r.Bottom - r.Top)});
+  int n = std::min({MenuCheckSize(), int(r.Right - r.Left), int(r.Bottom - r.Top)});
   if (n <= 0) return;
   int x = r.Left + (r.Right - r.Left - n) / 2, y = r.Top + (r.Bottom - r.Top - n) / 2;
   HDC mem = CreateCompatibleDC(dc);
@@ -301,7 +301,7 @@ void PaintPopupItem(const Menu* m, const Item& it, size_t index, HWND owner, HDC
 int BarItemWidth(HDC dc, const Item& it, HWND owner) {
   if (it.Type & MFT_OWNERDRAW) return MeasureOwnerDrawn(it, owner, TextHeight(dc)).cx;
   if (it.Type & MFT_BITMAP) return BitmapSize(it.Bitmap).cx + 2 * 2;
-  return TextSize(dc, Label(it.Text), 0).cx + 2 * kBarPad;
+  return MenuTextSize(dc, Label(it.Text), 0).cx + 2 * kBarPad;
 }
 
 // Right-justified items (and those after them) move to the row's right end.

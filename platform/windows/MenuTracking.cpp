@@ -407,7 +407,7 @@ void Enter(Tracker& t) {
   ActivateItem(t, l, Selected(MenuAt(t, l)));
 }
 
-void UpDown(Tracker& t, int step) {
+void StepVertically(Tracker& t, int step) {
   size_t l = Deepest(t);
   if (IsBar(t, l)) return OpenSelected(t, l, true);
   Menu* m = MenuAt(t, l);
@@ -429,8 +429,8 @@ void HandleKey(Tracker& t, const MSG& msg) {
   switch (int(msg.wParam)) {
     case VK_MENU: case VK_F10: t.Done = true; return;
     case VK_ESCAPE: return Escape(t);
-    case VK_UP: return UpDown(t, -1);
-    case VK_DOWN: return UpDown(t, 1);
+    case VK_UP: return StepVertically(t, -1);
+    case VK_DOWN: return StepVertically(t, 1);
     case VK_HOME: return HomeEnd(t, true);
     case VK_END: return HomeEnd(t, false);
     case VK_RIGHT: return Right(t);

@@ -17,18 +17,18 @@ constexpr UINT kTypeFlags =
 constexpr UINT kStateFlags = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HILITE | MF_DEFAULT;
 constexpr UINT kNoItem = 0xFFFFFFFF;
 
-struct Store {
+struct MenuStore {
   std::unordered_map<HMENU, std::unique_ptr<Menu>> Menus;
   uintptr_t Next = 0x20000;
 };
 
-Store& Menus() {
-  static Store store;
+MenuStore& Menus() {
+  static MenuStore store;
   return store;
 }
 
 HMENU NewMenu(bool popup) {
-  Store& s = Menus();
+  MenuStore& s = Menus();
   auto m = std::make_unique<Menu>();
   m->Handle = reinterpret_cast<HMENU>(s.Next);
   s.Next += 4;
@@ -96,7 +96,7 @@ bool InsertItem(HMENU menu, UINT position, bool byPosition, Item item) {
 }
 
 void DestroyTree(HMENU h) {
-  Store& s = Menus();
+  MenuStore& s = Menus();
   auto found = s.Menus.find(h);
   if (found == s.Menus.end()) return;
   std::unique_ptr<Menu> m = std::move(found->second);

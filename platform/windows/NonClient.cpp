@@ -10,8 +10,6 @@ using namespace wm;
 namespace {
 
 constexpr UINT_PTR kScrollTimer = 0xFFF0;  // the tracking loop's own repeat timer
-constexpr UINT kFirstRepeat = 250;         // ms before a held arrow or page starts repeating
-constexpr UINT kRepeat = 50;               // ms between repeats
 
 ScrollBar* BarOf(Window* w, int bar) {
   if (!w) return nullptr;
@@ -161,7 +159,7 @@ void TrackScrollBar(HWND hwnd, int bar, POINT screen) {
   RedrawFrame(w);
   if (part != sbar::kThumb) send(sbar::CodeOf(part), 0);
   SetCapture(hwnd);
-  SetTimer(hwnd, kScrollTimer, kFirstRepeat, nullptr);
+  SetTimer(hwnd, kScrollTimer, sbar::kFirstRepeat, nullptr);
   POINT mouse = screen;
   TrackHeldButton(hwnd, [&](const MSG& m) {
     if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) {
@@ -179,7 +177,7 @@ void TrackScrollBar(HWND hwnd, int bar, POINT screen) {
       return true;
     }
     if (m.message == WM_TIMER && m.hwnd == hwnd && m.wParam == kScrollTimer) {
-      SetTimer(hwnd, kScrollTimer, kRepeat, nullptr);
+      SetTimer(hwnd, kScrollTimer, sbar::kRepeat, nullptr);
       Window* x = Find(hwnd);
       if (part != sbar::kThumb && x) {
         sbar::TGeometry now = Measure(x, bar);

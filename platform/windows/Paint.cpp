@@ -539,7 +539,7 @@ void DirtyCaret() {
 void RestartBlink() {
   Caret& c = TheCaret();
   c.On = true;
-  c.Next = Now() + c.BlinkTime;
+  c.Next = TickNow() + c.BlinkTime;
 }
 
 }  // namespace
@@ -659,7 +659,7 @@ namespace wm {
 void CaretBlink() {
   Caret& c = TheCaret();
   if (!c.Hwnd || c.Hidden) return;
-  DWORD now = Now();
+  DWORD now = TickNow();
   if (LONG(now - c.Next) < 0) return;
   c.On = !c.On;
   c.Next = now + c.BlinkTime;

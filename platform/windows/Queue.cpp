@@ -59,7 +59,7 @@ bool TakePostedOrInput(MSG* out, HWND filter, UINT lo, UINT hi, bool remove, UIN
 
 Timer* DueTimer(HWND filter, UINT lo, UINT hi) {
   State& s = S();
-  DWORD now = Now();
+  DWORD now = TickNow();
   Timer* best = nullptr;
   for (Timer& t : s.Timers) {
     if (LONG(now - t.Due) < 0) continue;
@@ -74,7 +74,7 @@ bool InRange(UINT msg, UINT lo, UINT hi) { return !(lo || hi) || (msg >= lo && m
 
 // The milliseconds until the next timer or caret blink; INFINITE_WAIT when none.
 DWORD NextDue() {
-  DWORD now = Now();
+  DWORD now = TickNow();
   LONG best = LONG(CaretNextDue() == INFINITE_WAIT ? 0x7FFFFFFF : LONG(CaretNextDue() - now));
   for (const Timer& t : S().Timers) best = std::min(best, LONG(t.Due - now));
   if (best == 0x7FFFFFFF) return INFINITE_WAIT;
@@ -213,7 +213,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
   if (!found && (qs & QS_TIMER)) {
     if (Timer* t = DueTimer(hwnd, filterMin, filterMax)) {
       m = MSG{t->Hwnd, WM_TIMER, t->Id, reinterpret_cast<LPARAM>(t->Proc)};
-      if (remove) t->Due = Now() + t->Interval;
+      if (remove) t->Due = TickNow() + t->Interval;
       found = true;
     }
   }
@@ -221,7 +221,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
     FlushWindowSurfaces();
     return FALSE;
   }
-  if (!m.time) m.time = Now();
+  if (!m.time) m.time = TickNow();
   if (m.pt == POINT{}) m.pt = s.Cursor;
   if (HasHooks(WH_GETMESSAGE))
     CallHooks(WH_GETMESSAGE, HC_ACTION, remove ? PM_REMOVE : PM_NOREMOVE,
@@ -327,7 +327,7 @@ LRESULT DispatchMessage(const MSG* msg) {
       if (t.Hwnd == msg->hwnd && t.Id == msg->wParam &&
           reinterpret_cast<LPARAM>(t.Proc) == msg->lParam) {
         TIMERPROC proc = t.Proc;
-        proc(msg->hwnd, WM_TIMER, msg->wParam, Now());
+        proc(msg->hwnd, WM_TIMER, msg->wParam, TickNow());
         return 0;
       }
     return 0;
@@ -357,7 +357,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
   }
   it->Interval = elapse;
   it->Proc = proc;
-  it->Due = Now() + elapse;
+  it->Due = TickNow() + elapse;
   return id ? id : 1;
 }
 

@@ -14,8 +14,6 @@ using sbar::kThumb;
 namespace {
 
 constexpr UINT_PTR kRepeatTimer = 1;
-constexpr UINT kFirstRepeat = 250;  // ms before a held arrow or page starts repeating
-constexpr UINT kRepeat = 50;
 
 struct ScrollBar : sbar::TState {
   HWND Hwnd = nullptr;
@@ -112,7 +110,7 @@ void StartTracking(ScrollBar& sb, POINT p) {
   }
   HWND hwnd = sb.Hwnd;
   Tell(sb, sbar::CodeOf(part));
-  if (Bars().Find(hwnd)) SetTimer(hwnd, kRepeatTimer, kFirstRepeat, nullptr);
+  if (Bars().Find(hwnd)) SetTimer(hwnd, kRepeatTimer, sbar::kFirstRepeat, nullptr);
 }
 
 void Track(ScrollBar& sb, POINT p) {
@@ -127,7 +125,7 @@ void Track(ScrollBar& sb, POINT p) {
 
 void Repeat(ScrollBar& sb) {
   HWND hwnd = sb.Hwnd;
-  SetTimer(hwnd, kRepeatTimer, kRepeat, nullptr);
+  SetTimer(hwnd, kRepeatTimer, sbar::kRepeat, nullptr);
   if (sb.Pressed == kNone || sb.Pressed == kThumb) return;
   if (sbar::PartAt(Measure(sb), Offset(sb, sb.Mouse)) == sb.Pressed) Tell(sb, sbar::CodeOf(sb.Pressed));
 }

@@ -9,6 +9,10 @@
 
 namespace sbar {
 
+// A held arrow or page repeats after kFirstRepeat ms, then every kRepeat ms.
+constexpr UINT kFirstRepeat = 250;
+constexpr UINT kRepeat = 50;
+
 // Parts along the bar, numbered as SCROLLBARINFO numbers them.
 enum Part { kNone = 0, kArrowUp = 1, kPageUp = 2, kThumb = 3, kPageDown = 4, kArrowDown = 5 };
 

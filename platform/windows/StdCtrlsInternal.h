@@ -17,6 +17,12 @@ void RegisterScrollBarClass();
 
 namespace stdctl {
 
+// The edit and list controls: while a drag holds outside the text or the items, timer kDragTimer
+// scrolls every kDragRepeat ms; one wheel notch scrolls kWheelLines lines.
+constexpr UINT_PTR kDragTimer = 1;
+constexpr UINT kDragRepeat = 100;
+constexpr int kWheelLines = 3;
+
 // The combo box's dropped list reports how it ended: an item chosen (ok) or cancelled.
 void ComboListDone(HWND combo, bool ok);
 

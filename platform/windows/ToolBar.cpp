@@ -19,7 +19,7 @@ constexpr int DropArrowWidth = 14;
 constexpr int TopMargin = 2;
 constexpr int TextGap = 2;
 
-struct Item {
+struct ToolItem {
   int Image = I_IMAGENONE;
   int Id = 0;
   BYTE State = TBSTATE_ENABLED;
@@ -117,7 +117,7 @@ private:
     at = std::clamp(at, 0, int(items_.size()));
     for (int i = 0; i < count; ++i) {
       const TBBUTTON& b = buttons[i];
-      Item item;
+      ToolItem item;
       item.Image = b.iBitmap;
       item.Id = b.idCommand;
       item.State = b.fsState;
@@ -138,7 +138,7 @@ private:
   }
   LRESULT GetButton(size_t index, TBBUTTON* out) const {
     if (!out || index >= items_.size()) return FALSE;
-    const Item& item = items_[index];
+    const ToolItem& item = items_[index];
     *out = TBBUTTON{};
     out->iBitmap = item.Image;
     out->idCommand = item.Id;
@@ -153,12 +153,12 @@ private:
       if (items_[i].Id == id && !items_[i].Separator()) return int(i);
     return -1;
   }
-  Item* ById(int id) {
+  ToolItem* ById(int id) {
     int i = IndexOf(id);
     return i < 0 ? nullptr : &items_[size_t(i)];
   }
   LRESULT SetFlag(int id, BYTE flag, bool on) {
-    Item* item = ById(id);
+    ToolItem* item = ById(id);
     if (!item) return FALSE;
     if (flag == TBSTATE_CHECKED && on && (item->Style & BTNS_GROUP)) UncheckGroup(IndexOf(id));
     item->State = on ? BYTE(item->State | flag) : BYTE(item->State & ~flag);
@@ -167,18 +167,18 @@ private:
     return TRUE;
   }
   LRESULT HasFlag(int id, BYTE flag) {
-    Item* item = ById(id);
+    ToolItem* item = ById(id);
     return item && (item->State & flag) ? TRUE : FALSE;
   }
   LRESULT SetState(int id, BYTE state) {
-    Item* item = ById(id);
+    ToolItem* item = ById(id);
     if (!item) return FALSE;
     item->State = state;
     Relayout();
     return TRUE;
   }
   LRESULT GetState(int id) {
-    Item* item = ById(id);
+    ToolItem* item = ById(id);
     return item ? LRESULT(item->State) : -1;
   }
   // A group is a run of neighbouring buttons with BTNS_GROUP.
@@ -188,12 +188,12 @@ private:
     for (size_t i = size_t(index) + 1; i < items_.size() && (items_[i].Style & BTNS_GROUP); ++i)
       items_[i].State &= BYTE(~TBSTATE_CHECKED);
   }
-  Item* ByInfo(WPARAM key, DWORD mask) {
+  ToolItem* ByInfo(WPARAM key, DWORD mask) {
     if (mask & TBIF_BYINDEX) return key < items_.size() ? &items_[key] : nullptr;
     return ById(int(key));
   }
   LRESULT SetInfo(WPARAM key, const TBBUTTONINFO* info) {
-    Item* item = info ? ByInfo(key, info->dwMask) : nullptr;
+    ToolItem* item = info ? ByInfo(key, info->dwMask) : nullptr;
     if (!item) return FALSE;
     DWORD m = info->dwMask;
     if (m & TBIF_IMAGE) item->Image = info->iImage;
@@ -207,7 +207,7 @@ private:
     return TRUE;
   }
   LRESULT GetInfo(WPARAM key, TBBUTTONINFO* info) {
-    Item* item = info ? ByInfo(key, info->dwMask) : nullptr;
+    ToolItem* item = info ? ByInfo(key, info->dwMask) : nullptr;
     if (!item) return -1;
     DWORD m = info->dwMask;
     if (m & TBIF_IMAGE) info->iImage = item->Image;
@@ -229,16 +229,16 @@ private:
   bool ListStyle() const { return Has(TBSTYLE_LIST); }
   bool ShowsText() const { return maxTextRows_ > 0; }
   bool AnyText() const {
-    return ShowsText() && std::any_of(items_.begin(), items_.end(), [](const Item& i) { return !i.Text.empty(); });
+    return ShowsText() && std::any_of(items_.begin(), items_.end(), [](const ToolItem& i) { return !i.Text.empty(); });
   }
   SIZE Bitmap() const {
     if (images_) return SIZE{images_->GetWidth(), images_->GetHeight()};
     return bitmapSize_;
   }
-  bool SplitArrow(const Item& item) const {
+  bool SplitArrow(const ToolItem& item) const {
     return (item.Style & BTNS_DROPDOWN) && (exStyle_ & TBSTYLE_EX_DRAWDDARROWS) && !(item.Style & BTNS_WHOLEDROPDOWN);
   }
-  int TextWidth(HDC dc, const Item& item) const { return item.Text.empty() ? 0 : TextSize(dc, item.Text).cx; }
+  int TextWidth(HDC dc, const ToolItem& item) const { return item.Text.empty() ? 0 : TextSize(dc, item.Text).cx; }
 
   // Every button has the same size (the widest caption decides) unless it sizes itself.
   SIZE ButtonSize() const {
@@ -249,7 +249,7 @@ private:
     int w = bmp.cx + 7, h = bmp.cy + 7;
     if (AnyText()) {
       int textH = TextHeight(dc), widest = 0;
-      for (const Item& i : items_) widest = std::max(widest, TextWidth(dc, i));
+      for (const ToolItem& i : items_) widest = std::max(widest, TextWidth(dc, i));
       if (ListStyle()) h = std::max(bmp.cy, textH) + 7;
       else {
         h = bmp.cy + textH + TextGap + 7;
@@ -258,7 +258,7 @@ private:
     }
     return SIZE{std::max(w, int(buttonSize_.cx)), std::max(h, int(buttonSize_.cy))};
   }
-  int ItemWidth(HDC dc, const Item& item, SIZE button) const {
+  int ItemWidth(HDC dc, const ToolItem& item, SIZE button) const {
     if (item.Separator()) return item.Image > 0 ? item.Image : DefaultSeparator;
     if (item.Width) return item.Width;
     int w = button.cx;
@@ -280,7 +280,7 @@ private:
       int x = indent_, y = TopRow();
       rows_ = items_.empty() ? 0 : 1;
       bool wrapNext = false;
-      for (Item& item : items_) {
+      for (ToolItem& item : items_) {
         if (item.Hidden()) {
           item.Rect = RECT{};
           continue;
@@ -332,7 +332,7 @@ private:
     int nearest = -1;
     long best = LONG_MAX;
     for (size_t i = 0; i < items_.size(); ++i) {
-      const Item& item = items_[i];
+      const ToolItem& item = items_[i];
       if (item.Hidden()) continue;
       if (PtInRect(item.Rect, p)) return item.Separator() ? -int(i) - 1 : int(i);
       if (item.Separator()) continue;
@@ -384,7 +384,7 @@ private:
   void Press(POINT p) {
     int at = ButtonAt(p);
     if (at < 0 || !items_[size_t(at)].Enabled()) return;
-    Item& item = items_[size_t(at)];
+    ToolItem& item = items_[size_t(at)];
     bool onArrow = SplitArrow(item) && p.X >= item.Rect.Right - DropArrowWidth;
     if ((item.Style & BTNS_DROPDOWN) && (onArrow || !SplitArrow(item))) return DropDown(at);
     pressed_ = at;
@@ -393,7 +393,7 @@ private:
     Invalidate();
   }
   void DropDown(int index) {
-    Item& item = items_[size_t(index)];
+    ToolItem& item = items_[size_t(index)];
     item.State |= TBSTATE_PRESSED;
     droppedArrow_ = index;
     Invalidate();
@@ -415,7 +415,7 @@ private:
     if (GetCapture() == Hwnd) ReleaseCapture();
     Invalidate();
     if (ButtonAt(p) != index) return;
-    Item& item = items_[size_t(index)];
+    ToolItem& item = items_[size_t(index)];
     if (item.Style & BTNS_CHECK) {
       bool group = item.Style & BTNS_GROUP;
       if (group) {
@@ -463,7 +463,7 @@ private:
     if (want & CDRF_SKIPDEFAULT) return;
     SetBkMode(dc, TRANSPARENT);
     for (size_t i = 0; i < items_.size(); ++i) {
-      const Item& item = items_[i];
+      const ToolItem& item = items_[i];
       if (item.Hidden()) continue;
       if (item.Separator()) {
         PaintSeparator(dc, item.Rect);
@@ -481,7 +481,7 @@ private:
   }
 
   UINT ItemState(int index) const {
-    const Item& item = items_[size_t(index)];
+    const ToolItem& item = items_[size_t(index)];
     UINT s = 0;
     if ((item.State & TBSTATE_PRESSED) || (index == pressed_ && pressedInside_)) s |= CDIS_SELECTED;
     if (item.State & TBSTATE_CHECKED) s |= CDIS_CHECKED;
@@ -499,7 +499,7 @@ private:
   }
 
   void PaintButton(HDC dc, int index, UINT state) {
-    const Item& item = items_[size_t(index)];
+    const ToolItem& item = items_[size_t(index)];
     RECT r = item.Rect;
     bool down = state & (CDIS_SELECTED | CDIS_CHECKED);
     bool flat = Has(TBSTYLE_FLAT);
@@ -528,7 +528,7 @@ private:
     PaintContent(dc, item, body, state, shift);
   }
 
-  void PaintContent(HDC dc, const Item& item, RECT body, UINT state, int shift) {
+  void PaintContent(HDC dc, const ToolItem& item, RECT body, UINT state, int shift) {
     SIZE bmp = Bitmap();
     bool text = ShowsText() && !item.Text.empty();
     bool image = item.Image >= 0 && images_;
@@ -564,7 +564,7 @@ private:
     DrawText(dc, item.Text, -1, &textRect, format);
   }
 
-  void DrawImage(HDC dc, const Item& item, int x, int y, UINT state) {
+  void DrawImage(HDC dc, const ToolItem& item, int x, int y, UINT state) {
     if (state & CDIS_DISABLED) {
       if (disabledImages_ && item.Image < disabledImages_->GetCount()) {
         ImageList_DrawEx(disabledImages_, item.Image, dc, x, y, 0, 0, CLR_NONE, CLR_NONE, ILD_TRANSPARENT);
@@ -585,7 +585,7 @@ private:
       ImageList_DrawEx(list, item.Image, dc, x, y, 0, 0, CLR_NONE, CLR_NONE, ILD_TRANSPARENT);
   }
 
-  std::vector<Item> items_;
+  std::vector<ToolItem> items_;
   HIMAGELIST images_ = nullptr, hotImages_ = nullptr, disabledImages_ = nullptr;
   SIZE bitmapSize_{16, 15};
   SIZE buttonSize_{0, 0};

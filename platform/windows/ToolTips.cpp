@@ -16,7 +16,7 @@ using namespace comctl;
 
 enum : UINT_PTR { InitialTimer = 1, AutoPopTimer = 2, LeaveTimer = 3 };
 constexpr UINT LeaveCheckMs = 100;
-constexpr int Margin = 3;
+constexpr int kTipMargin = 3;
 constexpr int CursorDrop = 20;  // the tip appears this far below the mouse pointer
 
 struct Tool {
@@ -329,7 +329,7 @@ private:
     RECT r{0, 0, maxWidth_ > 0 ? maxWidth_ : 0x3FFF, 0};
     UINT format = DT_CALCRECT | DT_NOPREFIX | (maxWidth_ > 0 ? DT_WORDBREAK : DT_SINGLELINE);
     DrawText(dc, text, -1, &r, format);
-    return SIZE{r.Right - r.Left + 2 * Margin + 2, r.Bottom - r.Top + 2 * Margin};
+    return SIZE{r.Right - r.Left + 2 * kTipMargin + 2, r.Bottom - r.Top + 2 * kTipMargin};
   }
 
   // Shows the current tool's tip: by the mouse, centred under the tool (TTF_CENTERTIP), or at
@@ -380,7 +380,7 @@ private:
     FrameRect(dc, &c, frame);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, fg_ == CLR_DEFAULT ? GetSysColor(COLOR_INFOTEXT) : fg_);
-    InflateRect(c, -Margin, -Margin);
+    InflateRect(c, -kTipMargin, -kTipMargin);
     c.Left += 1;
     DrawText(dc, text_, -1, &c, DT_NOPREFIX | (maxWidth_ > 0 ? DT_WORDBREAK : DT_SINGLELINE));
   }

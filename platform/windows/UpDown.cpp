@@ -15,9 +15,9 @@ namespace {
 
 using namespace comctl;
 
-constexpr UINT_PTR RepeatTimer = 1;
-constexpr UINT FirstRepeatMs = 400;
-constexpr UINT RepeatMs = 100;
+constexpr UINT_PTR kSpinTimer = 1;
+constexpr UINT kSpinFirstRepeat = 400;
+constexpr UINT kSpinRepeat = 100;
 
 // "1,234,567", "-12", or "0x00FF" in base 16.
 String FormatPosition(int pos, int base, bool thousands) {
@@ -69,7 +69,7 @@ public:
       case WM_LBUTTONDOWN: Press(PointOf(lParam)); return 0;
       case WM_LBUTTONUP: Release(); return 0;
       case WM_CAPTURECHANGED: Release(); return 0;
-      case WM_TIMER: if (wParam == RepeatTimer) Repeat(); return 0;
+      case WM_TIMER: if (wParam == kSpinTimer) Repeat(); return 0;
       case WM_KEYDOWN: return ArrowKey(int(wParam)) ? 0 : Default(msg, wParam, lParam);
       case WM_GETDLGCODE: return DLGC_WANTARROWS;
       case WM_ENABLE: Invalidate(); return 0;
@@ -264,11 +264,11 @@ private:
     SetCapture(Hwnd);
     Invalidate();
     Step(part == Increase ? +1 : -1);
-    SetTimer(Hwnd, RepeatTimer, FirstRepeatMs, nullptr);
+    SetTimer(Hwnd, kSpinTimer, kSpinFirstRepeat, nullptr);
   }
   void Repeat() {
     if (pressed_ == None) return;
-    SetTimer(Hwnd, RepeatTimer, RepeatMs, nullptr);
+    SetTimer(Hwnd, kSpinTimer, kSpinRepeat, nullptr);
     POINT p;
     GetCursorPos(&p);
     ScreenToClient(Hwnd, &p);
@@ -278,7 +278,7 @@ private:
     if (pressed_ == None) return;
     pressed_ = None;
     pressedAt_ = 0;
-    KillTimer(Hwnd, RepeatTimer);
+    KillTimer(Hwnd, kSpinTimer);
     if (GetCapture() == Hwnd) ReleaseCapture();
     Invalidate();
     ScrollNotify(SB_ENDSCROLL);

@@ -34,14 +34,14 @@ struct ThemeState {
   uintptr_t Next = 1;
 };
 
-ThemeState& S() {
+ThemeState& Theming() {
   static ThemeState state;
   return state;
 }
 
-const TThemeClass* Find(HTHEME theme) {
-  auto it = S().Open.find(reinterpret_cast<uintptr_t>(theme));
-  return it == S().Open.end() ? nullptr : it->second.get();
+const TThemeClass* FindTheme(HTHEME theme) {
+  auto it = Theming().Open.find(reinterpret_cast<uintptr_t>(theme));
+  return it == Theming().Open.end() ? nullptr : it->second.get();
 }
 
 std::vector<String> SplitClassList(std::u16string_view list) {
@@ -105,7 +105,7 @@ HRESULT CopyName(const String& name, LPWSTR buffer, int size) {
 }  // namespace
 
 HTHEME OpenThemeData(HWND hwnd, LPCWSTR classList) {
-  ThemeState& s = S();
+  ThemeState& s = Theming();
   if (!s.Enabled || !classList) return nullptr;
   if (hwnd && GetProp(hwnd, kOptOutProp)) return nullptr;
   for (const String& name : SplitClassList(classList)) {
@@ -119,15 +119,15 @@ HTHEME OpenThemeData(HWND hwnd, LPCWSTR classList) {
 }
 
 HRESULT CloseThemeData(HTHEME theme) {
-  return S().Open.erase(reinterpret_cast<uintptr_t>(theme)) ? S_OK : E_HANDLE;
+  return Theming().Open.erase(reinterpret_cast<uintptr_t>(theme)) ? S_OK : E_HANDLE;
 }
 
-BOOL IsThemeActive() { return S().Enabled; }
-BOOL IsAppThemed() { return S().Enabled; }
+BOOL IsThemeActive() { return Theming().Enabled; }
+BOOL IsAppThemed() { return Theming().Enabled; }
 
 HRESULT DrawThemeBackground(HTHEME theme, HDC dc, int part, int state, const RECT* rect,
                             const RECT* clip) {
-  const TThemeClass* cls = Find(theme);
+  const TThemeClass* cls = FindTheme(theme);
   if (!cls) return E_HANDLE;
   if (!rect) return kNullPointer;
   if (!dc) return kInvalidArg;
@@ -142,7 +142,7 @@ HRESULT DrawThemeBackground(HTHEME theme, HDC dc, int part, int state, const REC
 
 HRESULT DrawThemeText(HTHEME theme, HDC dc, int part, int state, LPCWSTR text, int count,
                       DWORD textFlags, DWORD textFlags2, const RECT* rect) {
-  const TThemeClass* cls = Find(theme);
+  const TThemeClass* cls = FindTheme(theme);
   if (!cls) return E_HANDLE;
   if (!text || !rect) return kNullPointer;
   if (!dc) return kInvalidArg;
@@ -162,7 +162,7 @@ HRESULT DrawThemeText(HTHEME theme, HDC dc, int part, int state, LPCWSTR text, i
 
 HRESULT DrawThemeEdge(HTHEME theme, HDC dc, int part, int state, const RECT* destRect, UINT edge,
                       UINT flags, RECT* contentRect) {
-  const TThemeClass* cls = Find(theme);
+  const TThemeClass* cls = FindTheme(theme);
   if (!cls) return E_HANDLE;
   if (!destRect) return kNullPointer;
   if (!dc || (flags & (BF_DIAGONAL | BF_FLAT | BF_MONO))) return kInvalidArg;
@@ -185,13 +185,13 @@ HRESULT DrawThemeEdge(HTHEME theme, HDC dc, int part, int state, const RECT* des
 
 HRESULT GetThemePartSize(HTHEME theme, HDC, int part, int state, const RECT* rect,
                          THEMESIZE size, SIZE* result) {
-  const TThemeClass* cls = Find(theme);
+  const TThemeClass* cls = FindTheme(theme);
   return cls ? cls->GetPartSize(part, state, rect, size, result) : E_HANDLE;
 }
 
 HRESULT GetThemeBackgroundContentRect(HTHEME theme, HDC, int part, int state,
                                       const RECT* bounds, RECT* content) {
-  const TThemeClass* cls = Find(theme);
+  const TThemeClass* cls = FindTheme(theme);
   if (!cls) return E_HANDLE;
   if (!bounds || !content) return kNullPointer;
   MARGINS m;
@@ -203,27 +203,27 @@ HRESULT GetThemeBackgroundContentRect(HTHEME theme, HDC, int part, int state,
 
 HRESULT GetThemeBackgroundRegion(HTHEME theme, HDC, int part, int state, const RECT* rect,
                                  HRGN* region) {
-  const TThemeClass* cls = Find(theme);
+  const TThemeClass* cls = FindTheme(theme);
   if (!cls) return E_HANDLE;
   if (!rect || !region) return kNullPointer;
   return cls->GetBackgroundRegion(part, state, *rect, region);
 }
 
 HRESULT GetThemeColor(HTHEME theme, int part, int state, int propId, COLORREF* color) {
-  const TThemeClass* cls = Find(theme);
+  const TThemeClass* cls = FindTheme(theme);
   return cls ? cls->GetColor(part, state, propId, color) : E_HANDLE;
 }
 
 HRESULT GetThemeMargins(HTHEME theme, HDC, int part, int state, int propId, const RECT*,
                         MARGINS* margins) {
-  const TThemeClass* cls = Find(theme);
+  const TThemeClass* cls = FindTheme(theme);
   if (!cls) return E_HANDLE;
   if (propId != TMT_CONTENTMARGINS) return E_PROP_ID_UNSUPPORTED;
   return cls->GetContentMargins(part, state, margins);
 }
 
 BOOL IsThemeBackgroundPartiallyTransparent(HTHEME theme, int part, int state) {
-  const TThemeClass* cls = Find(theme);
+  const TThemeClass* cls = FindTheme(theme);
   return cls && cls->IsPartiallyTransparent(part, state);
 }
 
@@ -248,8 +248,8 @@ HRESULT DrawThemeParentBackground(HWND child, HDC dc, const RECT* rect) {
 
 HRESULT GetCurrentThemeName(LPWSTR fileName, int maxFileNameChars, LPWSTR colorName,
                             int maxColorChars, LPWSTR sizeName, int maxSizeChars) {
-  if (!S().Enabled) return E_PROP_ID_UNSUPPORTED;
-  const TThemeNames names = S().Engine->GetNames();
+  if (!Theming().Enabled) return E_PROP_ID_UNSUPPORTED;
+  const TThemeNames names = Theming().Engine->GetNames();
   const std::pair<LPWSTR, int> buffers[] = {
       {fileName, maxFileNameChars}, {colorName, maxColorChars}, {sizeName, maxSizeChars}};
   const String* values[] = {&names.FileName, &names.ColorName, &names.SizeName};
@@ -273,13 +273,13 @@ HRESULT SetWindowTheme(HWND hwnd, LPCWSTR subAppName, LPCWSTR subIdList) {
 
 HRESULT EnableTheming(BOOL enable) {
   const bool on = enable != FALSE;
-  if (on == S().Enabled) return S_OK;
-  S().Enabled = on;
+  if (on == Theming().Enabled) return S_OK;
+  Theming().Enabled = on;
   SendThemeChanged();
   return S_OK;
 }
 
 void SetThemeEngine(std::shared_ptr<TThemeEngine> engine) {
-  S().Engine = engine ? std::move(engine) : DefaultThemeEngine();
-  if (S().Enabled) SendThemeChanged();
+  Theming().Engine = engine ? std::move(engine) : DefaultThemeEngine();
+  if (Theming().Enabled) SendThemeChanged();
 }

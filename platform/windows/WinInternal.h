@@ -191,7 +191,7 @@ State& S();
 Window* Find(HWND h);            // nullptr for anything but a live window
 Window* TopLevelOf(Window* w);   // the child of the desktop (or message root) holding w
 bool IsDescendant(Window* ancestor, Window* w);
-DWORD Now();
+DWORD TickNow();
 
 // Geometry (geometry lives in Window.cpp).
 POINT ClientOriginOnScreen(Window* w);

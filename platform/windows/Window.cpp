@@ -137,7 +137,7 @@ bool IsDescendant(Window* ancestor, Window* w) {
   return false;
 }
 
-DWORD Now() { return WindowBackend().GetTickCount(); }
+DWORD TickNow() { return WindowBackend().GetTickCount(); }
 
 bool Visible(Window* w) {
   State& s = S();
@@ -246,7 +246,7 @@ ATOM Register(const WNDCLASSEX& wc) {
   return c.Atom;
 }
 
-ClassInfo* FindClass(const String& name) {
+ClassInfo* FindWindowClass(const String& name) {
   static bool systemClassesRegistered = false;
   if (!systemClassesRegistered) {
     // The system's own classes (EDIT, LISTBOX, ...) exist before any window is created.
@@ -274,7 +274,7 @@ BOOL UnregisterClass(const String& className, HINSTANCE) {
 }
 
 BOOL GetClassInfoEx(HINSTANCE, const String& className, WNDCLASSEX* wc) {
-  ClassInfo* c = FindClass(className);
+  ClassInfo* c = FindWindowClass(className);
   if (!c || !wc) return FALSE;
   *wc = c->Def;
   return TRUE;
@@ -524,7 +524,7 @@ int InitialShow(DWORD style) {
 HWND CreateWindowEx(DWORD exStyle, const String& className, const String& windowName, DWORD style,
                     int x, int y, int cx, int cy, HWND parent, HMENU menu, HINSTANCE instance,
                     void* param) {
-  ClassInfo* cls = FindClass(className);
+  ClassInfo* cls = FindWindowClass(className);
   if (!cls) return nullptr;
   std::optional<TParentage> at = ParentageFor(style, parent);
   if (!at) return nullptr;
@@ -1373,7 +1373,7 @@ const char* const kUtilClass = "TPUtilWindow";
 }
 
 HWND AllocateHWnd(std::function<void(TMessage&)> method) {
-  if (!FindClass(kUtilClass)) {
+  if (!FindWindowClass(kUtilClass)) {
     WNDCLASS wc;
     wc.lpfnWndProc = DefWindowProc;
     wc.lpszClassName = kUtilClass;

@@ -48,7 +48,7 @@ protected:
   }
 
   std::string Path(const std::string& name) const { return db_.GetFolder().Path(name); }
-  const std::string& Dir() const { return db_.GetFolder().Dir(); }
+  const std::string& GetDir() const { return db_.GetFolder().GetDir(); }
 
   // Prepares the database at Data/quenby_db.mdb and returns its name.
   String PreparedDatabase() {

@@ -64,7 +64,7 @@ TEST(DataModule, ReadsItsDescriptionAndFiresOnCreateOnce) {
   std::unique_ptr<TTestModule> m(New<TTestModule>(nullptr));
   EXPECT_EQ(m->GetName(), "TestModule");
   EXPECT_EQ(m->created, 1);
-  EXPECT_EQ(m->DesignSize, (TPoint{400, 300}));
+  EXPECT_EQ(m->GetDesignSize(), (TPoint{400, 300}));
   ASSERT_NE(m->FindComponent("Part1"), nullptr);
   EXPECT_EQ(DataModuleCount(), 1);
   EXPECT_EQ(DataModules(0), m.get());

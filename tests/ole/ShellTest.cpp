@@ -44,7 +44,7 @@ private:
 // A fresh folder (Root, without a trailing '/') for each test.
 class ShellFolderTest : public TTempFolderTest {
 protected:
-  String Root() const { return ExcludeTrailingPathDelimiter(Dir()); }
+  String Root() const { return ExcludeTrailingPathDelimiter(GetDir()); }
 };
 
 class ShellTest : public ShellFolderTest {

@@ -85,24 +85,24 @@ TEST_F(Files, CopyFileFailIfExistsLeavesTheTarget) {
   EXPECT_EQ(ReadBytes(Path("dst")), "old");
   EXPECT_TRUE(CopyFile(Path("src"), Path("dst"), false));
   EXPECT_EQ(ReadBytes(Path("dst")), "new");
-  EXPECT_EQ(ListFiles(Dir(), "*"), (std::vector<String>{"dst", "src"}));  // no temporary left
+  EXPECT_EQ(ListFiles(GetDir(), "*"), (std::vector<String>{"dst", "src"}));  // no temporary left
 }
 
 TEST_F(Files, FailedCopyLeavesNoPartialFile) {
   WriteBytes(Path("dst"), "old");
   EXPECT_FALSE(CopyFile(Path("missing"), Path("dst"), false));
-  EXPECT_FALSE(CopyFile(Dir(), Path("dst"), false));  // a folder is no file to copy
+  EXPECT_FALSE(CopyFile(GetDir(), Path("dst"), false));  // a folder is no file to copy
   EXPECT_FALSE(CopyFile(Path("dst"), Path("nofolder/x"), false));
   EXPECT_EQ(ReadBytes(Path("dst")), "old");
-  EXPECT_EQ(ListFiles(Dir(), "*"), std::vector<String>{"dst"});
+  EXPECT_EQ(ListFiles(GetDir(), "*"), std::vector<String>{"dst"});
 }
 
 TEST_F(Files, DeleteRenameAndFolders) {
   WriteBytes(Path("a"), "1");
   WriteBytes(Path("b"), "2");
   EXPECT_TRUE(FileExists(Path("a")));
-  EXPECT_FALSE(FileExists(Dir()));
-  EXPECT_TRUE(DirectoryExists(Dir()));
+  EXPECT_FALSE(FileExists(GetDir()));
+  EXPECT_TRUE(DirectoryExists(GetDir()));
   EXPECT_FALSE(RenameFile(Path("a"), Path("b")));  // never replaces
   EXPECT_TRUE(RenameFile(Path("a"), Path("c")));
   EXPECT_TRUE(DeleteFile(Path("c")));
@@ -130,23 +130,23 @@ TEST_F(Files, ListFilesMatchesMasksIgnoringCase) {
       {"*t*.b?k", {"d.txt.bak"}},
       {"z*", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(ListFiles(Dir(), c.mask), c.names) << c.mask;
+  for (const Case& c : cases) EXPECT_EQ(ListFiles(GetDir(), c.mask), c.names) << c.mask;
   EXPECT_TRUE(ListFiles(Path("missing"), "*").empty());
 }
 
 TEST_F(Files, TempFileNamesAreNewFilesWithThePrefix) {
-  String a = GetTempFileName(Dir(), "qe"), b = GetTempFileName(Dir(), "qe");
+  String a = GetTempFileName(GetDir(), "qe"), b = GetTempFileName(GetDir(), "qe");
   EXPECT_NE(a, b);
   for (const String& name : {a, b}) {
     EXPECT_TRUE(FileExists(name));
-    EXPECT_EQ(ExtractFilePath(name), Dir());
+    EXPECT_EQ(ExtractFilePath(name), GetDir());
     EXPECT_EQ(ExtractFileName(name).substr(0, 2), "qe");
     EXPECT_EQ(ExtractFileExt(name), ".tmp");
   }
   EXPECT_THROW(GetTempFileName(Path("missing"), "qe"), EInOutError);
-  ScopedEnv tmp("TMPDIR", Dir());
-  EXPECT_EQ(GetTempPath(), Dir());
-  EXPECT_EQ(ExtractFilePath(GetTempFileName("", "x")), Dir());
+  ScopedEnv tmp("TMPDIR", GetDir());
+  EXPECT_EQ(GetTempPath(), GetDir());
+  EXPECT_EQ(ExtractFilePath(GetTempFileName("", "x")), GetDir());
 }
 
 TEST_F(Files, NativePathMapsWindowsNamesAndResolvesCase) {
@@ -155,7 +155,7 @@ TEST_F(Files, NativePathMapsWindowsNamesAndResolvesCase) {
   String prog = Path("Prog/");
   struct Case { String in, out; } cases[] = {
       {prog + "\\Data\\quenby_db.mdb", prog + "data/Quenby_DB.mdb"},
-      {Dir() + "prog\\DATA\\", prog + "data/"},
+      {GetDir() + "prog\\DATA\\", prog + "data/"},
       {prog + "Data\\new\\File.txt", prog + "data/new/File.txt"},  // missing parts as written
       {prog + "Data\\..\\DATA", prog + "data/../data"},
       {"C:\\x\\y.txt", "/x/y.txt"},
@@ -183,7 +183,7 @@ TEST_F(Files, WriteFileAtomicReplacesKeepsModeAndFollowsLinks) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_RAISES(WriteFileAtomic(Path("none/x"), "x"), EFCreateError,
                 "Cannot create file \"" + Path("none/x") + "\". No such file or directory");
-  EXPECT_EQ(ListFiles(Dir(), "*"), (std::vector<String>{"link", "real"}));
+  EXPECT_EQ(ListFiles(GetDir(), "*"), (std::vector<String>{"link", "real"}));
 }
 
 TEST_F(Files, UserFoldersFollowXdg) {

@@ -130,13 +130,13 @@ TEST(TempFolders, AFolderOfItsOwnGoesWithEverythingInIt) {
   {
     TTempFolder folder("support");
     name = folder.GetName();
-    EXPECT_EQ(folder.Dir(), name + "/");
+    EXPECT_EQ(folder.GetDir(), name + "/");
     EXPECT_NE(name.find("velmora-support-"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(name));
     std::filesystem::create_directories(folder.Path("a/b"));
     std::ofstream(folder.Path("a/b/c.txt")) << "x";
     TTempFolder second("support");
-    EXPECT_NE(second.Dir(), folder.Dir());
+    EXPECT_NE(second.GetDir(), folder.GetDir());
   }
   EXPECT_FALSE(std::filesystem::exists(name));
 }

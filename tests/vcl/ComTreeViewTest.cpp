@@ -137,7 +137,10 @@ TEST_F(TreeViewTest, NavigationLevelsAndAbsoluteIndexes) {
     EXPECT_EQ(text(n->GetPrevSibling()), r.PrevSibling) << r.Text;
     EXPECT_EQ(text(n->GetParent()), r.Parent) << r.Text;
     EXPECT_EQ(text(n->getFirstChild()), r.FirstChild) << r.Text;
+    EXPECT_EQ(n->GetOwner(), Items) << r.Text;  // every node, whatever its level
+    EXPECT_EQ(n->GetTreeView(), Tree) << r.Text;
   }
+  EXPECT_EQ(Items->GetOwner(), Tree);
   EXPECT_THROW(Items->GetItem(6), EListError);
   EXPECT_THROW(b->GetItem(1), EListError);
   // Visible navigation skips the children of collapsed nodes.

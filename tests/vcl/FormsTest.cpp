@@ -3,6 +3,7 @@
 
 #include "platform/classes/Filer.h"
 #include "platform/classes/PublishedDescription.h"
+#include "platform/graphics/ImgList.h"
 #include "tests/Screenshots.h"
 #include "platform/testing/vcl/TestControls.h"
 #include "platform/windows/WindowBackend.h"
@@ -238,6 +239,15 @@ TEST_F(FormsTest, ActionsUpdateTheirControlsWhileIdle) {
   Module->CanSave = true;
   RunIdle();
   EXPECT_TRUE(Form->OkButton->GetEnabled());
+}
+
+TEST_F(FormsTest, AnActionListPublishesItsImagesAndForgetsThemWhenTheyGo) {
+  auto* images = new TCustomImageList(Form);
+  Module->ActionList1->SetImages(images);
+  EXPECT_EQ(GetObjectProp(Module->ActionList1, "Images"), images);
+  delete images;
+  EXPECT_EQ(Module->ActionList1->GetImages(), nullptr);
+  EXPECT_EQ(GetObjectProp(Module->ActionList1, "Images"), nullptr);
 }
 
 TEST_F(FormsTest, NestedModalFormsReturnTheirResultsAndDisableTheOthers) {

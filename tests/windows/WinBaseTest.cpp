@@ -190,7 +190,7 @@ class ProfileTest : public TTempFolderTest {
 protected:
   void SetUp() override {
     TTempFolderTest::SetUp();
-    SetRegistryStoreFolder(Dir());
+    SetRegistryStoreFolder(GetDir());
     std::ofstream(Path("win.ini")) << "[windows]\ndevice=Office Printer,winspool,LPT1:\n"
                                    << "[intl]\nsCountry=中国\n";
   }
