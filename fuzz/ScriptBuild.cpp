@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   script.SetSyntaxType(kLanguages[data[0] & 3]);
   script.SetExtendedCharset(data[0] & 4);
   // Units come from the host; no file is read.
-  script.OnGetUnit = [](TznScript*, const String&, String& Text) { Text = "var u;"; };
+  script.OnGetUnit = TznGetUnitEvent::FromFunction([](TznScript*, const String&, String& Text) { Text = "var u;"; });
   TStringList lines;
   lines.SetText(String(reinterpret_cast<const char*>(data + 1), size - 1));
   script.SetLines(&lines);

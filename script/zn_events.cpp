@@ -53,6 +53,23 @@ TMethod TznNotifyEvent::GetMethod() {
       [this](TObject* Sender) { CallHandler({TznObjectTable::ToVariant(Sender)}); }, this));
 }
 
+TMethod TznMouseEvent::GetMethod() {
+  return TMethod::FromEvent(TMouseEvent::FromFunction(
+      [this](TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+        CallHandler({TznObjectTable::ToVariant(Sender), Variant(static_cast<Integer>(Button)),
+                     ShiftBits(Shift), Variant(X), Variant(Y)});
+      },
+      this));
+}
+
+TMethod TznMouseMoveEvent::GetMethod() {
+  return TMethod::FromEvent(TMouseMoveEvent::FromFunction(
+      [this](TObject* Sender, TShiftState Shift, Integer X, Integer Y) {
+        CallHandler({TznObjectTable::ToVariant(Sender), ShiftBits(Shift), Variant(X), Variant(Y)});
+      },
+      this));
+}
+
 TMethod TznKeyEvent::GetMethod() {
   return TMethod::FromEvent(TKeyEvent::FromFunction(
       [this](TObject* Sender, Word& Key, TShiftState Shift) {
@@ -100,6 +117,19 @@ TMethod TznCloseQueryEvent::GetMethod() {
       this));
 }
 
+TMethod TznCanResizeEvent::GetMethod() {
+  return TMethod::FromEvent(TCanResizeEvent::FromFunction(
+      [this](TObject* Sender, Integer& NewWidth, Integer& NewHeight, bool& Resize) {
+        CallHandler({TznObjectTable::ToVariant(Sender), Variant(NewWidth), Variant(NewHeight),
+                     Variant(Resize)});
+        Variant width = Param(1), height = Param(2), resize = Param(3);
+        if (!VarIsNull(width)) NewWidth = width.AsInteger();
+        if (!VarIsNull(height)) NewHeight = height.AsInteger();
+        if (!VarIsNull(resize)) Resize = resize.AsBoolean();
+      },
+      this));
+}
+
 TznEventHelper::TznEventHelper(const String& Name, TClass ClassRef, TznEventAdapterClass AdapterClass)
     : TznCustomHelper(Name, ztString, ""), classRef_(ClassRef), adapterClass_(AdapterClass) {}
 
@@ -109,8 +139,10 @@ void TznEventHelper::SetValue(const Variant& V) {
   TObject* instance = TznObjectTable::ToObject(GetParentValue());
   String name = V.AsString();
   if (!instance) return;
+  // A handler hooked to nothing would be a failure reported as success.
   const TPropInfo* prop = GetPropInfo(instance, GetName());
-  if (!prop) return;
+  if (!prop || prop->GetPropType()->Kind != tkMethod)
+    throw EznScriptError(instance->ClassName() + " has no event " + GetName());
   if (name == "0") {
     SetMethodProp(instance, prop, TMethod());
     return;

@@ -52,6 +52,18 @@ public:
   TMethod GetMethod() override;
 };
 
+class TznMouseEvent final : public TznCustomEvent {
+public:
+  using TznCustomEvent::TznCustomEvent;
+  TMethod GetMethod() override;
+};
+
+class TznMouseMoveEvent final : public TznCustomEvent {
+public:
+  using TznCustomEvent::TznCustomEvent;
+  TMethod GetMethod() override;
+};
+
 class TznKeyEvent final : public TznCustomEvent {
 public:
   using TznCustomEvent::TznCustomEvent;
@@ -71,6 +83,12 @@ public:
 };
 
 class TznCloseQueryEvent final : public TznCustomEvent {
+public:
+  using TznCustomEvent::TznCustomEvent;
+  TMethod GetMethod() override;
+};
+
+class TznCanResizeEvent final : public TznCustomEvent {
 public:
   using TznCustomEvent::TznCustomEvent;
   TMethod GetMethod() override;

@@ -61,6 +61,44 @@ constexpr TNames kEnums[] = {
     {"TCloseAction", "caNone, caHide, caFree, caMinimize"},
 };
 
+// The event properties of the declared classes, each with the adapter that fits its signature.
+struct TEventProperty {
+  TClass Class;
+  const char* Name;
+  TznEventAdapterClass Adapter;
+};
+
+const TznEventAdapterClass kNotify = &CreateEventAdapter<TznNotifyEvent>;
+const TznEventAdapterClass kKey = &CreateEventAdapter<TznKeyEvent>;
+const TznEventAdapterClass kMouse = &CreateEventAdapter<TznMouseEvent>;
+
+const TEventProperty kEvents[] = {
+    {TControl::StaticClass(), "OnCanResize", &CreateEventAdapter<TznCanResizeEvent>},
+    {TControl::StaticClass(), "OnClick", kNotify},
+    {TControl::StaticClass(), "OnDblClick", kNotify},
+    {TControl::StaticClass(), "OnResize", kNotify},
+    {TControl::StaticClass(), "OnMouseDown", kMouse},
+    {TControl::StaticClass(), "OnMouseUp", kMouse},
+    {TControl::StaticClass(), "OnMouseMove", &CreateEventAdapter<TznMouseMoveEvent>},
+    {TWinControl::StaticClass(), "OnEnter", kNotify},
+    {TWinControl::StaticClass(), "OnExit", kNotify},
+    {TWinControl::StaticClass(), "OnKeyDown", kKey},
+    {TWinControl::StaticClass(), "OnKeyUp", kKey},
+    {TWinControl::StaticClass(), "OnKeyPress", &CreateEventAdapter<TznKeyPressEvent>},
+    {TCustomComboBox::StaticClass(), "OnChange", kNotify},
+    {TCustomComboBox::StaticClass(), "OnDropDown", kNotify},
+    {TCustomComboBox::StaticClass(), "OnCloseUp", kNotify},
+    {TCustomForm::StaticClass(), "OnActivate", kNotify},
+    {TCustomForm::StaticClass(), "OnCreate", kNotify},
+    {TCustomForm::StaticClass(), "OnDestroy", kNotify},
+    {TCustomForm::StaticClass(), "OnDeactivate", kNotify},
+    {TCustomForm::StaticClass(), "OnHide", kNotify},
+    {TCustomForm::StaticClass(), "OnPaint", kNotify},
+    {TCustomForm::StaticClass(), "OnShow", kNotify},
+    {TCustomForm::StaticClass(), "OnClose", &CreateEventAdapter<TznCloseEvent>},
+    {TCustomForm::StaticClass(), "OnCloseQuery", &CreateEventAdapter<TznCloseQueryEvent>},
+};
+
 // Classes without members of their own, with their ancestors.
 struct TPlainClass {
   TClass Class;
@@ -110,12 +148,8 @@ TFunctions::TFunctions(TznScript* AScript) : TznRTTIModule(AScript) {
   c->DeclareMethod("procedure Hide", invoke);
   c->DeclareMethod("procedure Show", invoke);
   c->DeclareMethod("procedure SetBounds(ALeft, ATop, AWidth, AHeight: Integer)", invoke);
-  DeclareEvent(c, "OnClick", &CreateEventAdapter<TznNotifyEvent>);
   c = s->DeclareClass(TWinControl::StaticClass(), "TControl");
   c->DeclareMethod("procedure SetFocus", invoke);
-  DeclareEvent(c, "OnKeyDown", &CreateEventAdapter<TznKeyEvent>);
-  DeclareEvent(c, "OnKeyPress", &CreateEventAdapter<TznKeyPressEvent>);
-  DeclareEvent(c, "OnKeyUp", &CreateEventAdapter<TznKeyEvent>);
   for (const TPlainClass& p : {TPlainClass{TCustomControl::StaticClass(), "TWinControl"},
                                {TGraphicControl::StaticClass(), "TControl"},
                                {TGroupBox::StaticClass(), "TWinControl"},
@@ -147,15 +181,15 @@ TFunctions::TFunctions(TznScript* AScript) : TznRTTIModule(AScript) {
   c->DeclareMethod("function ShowModal: Integer", invoke);
   c->DeclareProperty("Canvas", "TCanvas", read);
   c->DeclareProperty("ModalResult", "Integer", read, write);
-  c = s->DeclareClass(TForm::StaticClass(), "TCustomForm");
-  DeclareEvent(c, "OnClose", &CreateEventAdapter<TznCloseEvent>);
-  DeclareEvent(c, "OnCloseQuery", &CreateEventAdapter<TznCloseQueryEvent>);
+  s->DeclareClass(TForm::StaticClass(), "TCustomForm");
   s->DeclareClass(TDataModule::StaticClass(), "TComponent");
   c = s->DeclareClass(TApplication::StaticClass(), "TComponent");
   c->DeclareMethod("procedure Minimize", invoke);
   c->DeclareMethod("procedure ProcessMessages", invoke);
   c->DeclareMethod("procedure Restore", invoke);
   c->DeclareProperty("ExeName", "String", read);
+  for (const TEventProperty& e : kEvents)
+    DeclareEvent(s->FindClassSymbol(e.Class->ClassName()), e.Name, e.Adapter);
   if (Application) s->DeclareObject("Application", Application);
 }
 

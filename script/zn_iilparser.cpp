@@ -39,6 +39,9 @@ struct TznGrammar {
 namespace {
 
 const char kNestedTooDeeply[] = "Source nested too deeply";
+// The start rule failed where no element records an error (a BasicScript text whose first line
+// cannot begin a statement): a failure is never left without a message.
+const char kStatementExpected[] = "Statement expected";
 const char kUnitNotFound[] = "Unit '%s' not found";
 
 TznElementKind KindOf(const String& Name) {
@@ -208,6 +211,18 @@ bool TznILParser::BuildILScript(const String& Text) {
   } catch (const TDepthExceeded&) {
     errorMsg_ = kNestedTooDeeply;
     errorPos_ = lexer_->PositionToLineCol();
+  }
+  if (!matched && errorMsg_.empty()) {
+    // Nothing but blanks, comments and line ends is an empty program, as a lone line end is.
+    lexer_->MoveTo(begin);
+    while (lexer_->ReadLineEnd()) {
+    }
+    if (lexer_->GetPosition() > lexer_->GetSourceSize()) {
+      matched = true;
+    } else {
+      errorMsg_ = kStatementExpected;
+      errorPos_ = lexer_->PositionToLineCol();
+    }
   }
   bool ok = matched && errorMsg_.empty();
   if (ok) {

@@ -15,6 +15,9 @@ void TznScript::DescribePublished(TPublishedInfo& P) {
   P.Property("Lines", &TznScript::GetLines, &TznScript::SetLines);
   P.Property("SyntaxType", &TznScript::GetSyntaxType, &TznScript::SetSyntaxType)
       .Stored([](TznScript* s) { return s->GetSyntaxType() != "PascalScript"; });
+  P.Event("OnGetUnit", &TznScript::OnGetUnit);
+  P.Event("OnGetILUnit", &TznScript::OnGetILUnit);
+  P.Event("OnRunLine", &TznScript::OnRunLine);
 }
 
 TznScript::TznScript(TComponent* AOwner)

@@ -21,10 +21,10 @@ class TznStatement;
 class TznRTTIModule;
 class TznScript;
 
-using TznGetUnitEvent =
-    std::function<void(TznScript* Sender, const String& UnitName, String& UnitText)>;
+// Events as a stored form binds them by name to methods of its root (published below).
+using TznGetUnitEvent = TEvent<void(TznScript* Sender, const String& UnitName, String& UnitText)>;
 using TznRunLineEvent =
-    std::function<void(TznScript* Sender, const String& UnitName, const String& SourcePos)>;
+    TEvent<void(TznScript* Sender, const String& UnitName, const String& SourcePos)>;
 
 // The owner tag of everything binding modules declare.
 constexpr NativeInt kModuleOwnerTag = 1;
@@ -32,7 +32,8 @@ constexpr NativeInt kModuleOwnerTag = 1;
 class TznScript : public TComponent, public IznCompileHost {
   VCL_DECLARE_CLASS(TznScript, TComponent)
 public:
-  // Lines and SyntaxType, as a stored form holds them.
+  // Lines, SyntaxType and the events OnGetUnit, OnGetILUnit and OnRunLine, as a stored form
+  // holds them.
   static void DescribePublished(TPublishedInfo& P);
   explicit TznScript(TComponent* AOwner);
   ~TznScript() override;

@@ -614,11 +614,14 @@ TznMethodHelper* TznClassVariable::DeclareDefaultProperty(const String& Name,
   return helper;
 }
 
-TznComponentHelper::TznComponentHelper(TObject* Component)
-    : TznCustomHelper(static_cast<TComponent*>(Component)->GetName(), ztClass, Component->ClassName()),
-      component_(Component) {}
+TznComponentHelper::TznComponentHelper(TComponent* Component)
+    : TznCustomHelper(Component->GetName(), ztClass, Component->ClassName()) {}
 
-Variant TznComponentHelper::GetValue() { return TznObjectTable::ToVariant(component_); }
+Variant TznComponentHelper::GetValue() {
+  auto* owner = dynamic_cast<TComponent*>(InstanceOf(GetParentValue()));
+  if (!owner) throw EznScriptError("Component " + GetName() + " needs the form it belongs to");
+  return TznObjectTable::ToVariant(owner->FindComponent(GetName()));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Array and string helpers.

@@ -17,6 +17,7 @@
 #include "platform/rtl/Variant.h"
 #include "script/zn_types.h"
 
+class TComponent;
 class TznScript;
 class TznMethodHelper;
 class TznClassVariable;
@@ -334,16 +335,14 @@ private:
   TznScript* script_;
 };
 
-// A named child component of a declared form.
+// A named child component of a declared form. It names the component of that name owned by the
+// form instance the designator reached, so every instance of the form class is served with its
+// own components, not those of the instance that was declared.
 class TznComponentHelper : public TznCustomHelper {
 public:
-  explicit TznComponentHelper(TObject* Component);
+  explicit TznComponentHelper(TComponent* Component);
   Variant GetValue() override;
   void SetValue(const Variant&) override {}
-  TObject* GetComponent() const { return component_; }
-
-private:
-  TObject* component_;
 };
 
 // Element access into a Variant array held by the parent symbol.

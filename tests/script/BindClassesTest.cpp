@@ -1,9 +1,45 @@
 #include "BindFixture.h"
 
 #include "platform/classes/Classes.h"
+#include "platform/classes/PublishedDescription.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/rtl/Streams.h"
 
 namespace {
+
+// A host component with a collection of parts, each with a published caption.
+class TScriptPart : public TCollectionItem {
+  VCL_DECLARE_CLASS(TScriptPart, TCollectionItem)
+public:
+  explicit TScriptPart(TCollection* Collection) : TCollectionItem(Collection) {}
+  static void DescribePublished(TPublishedInfo& P) {
+    P.Property("Caption", &TScriptPart::GetCaption, &TScriptPart::SetCaption);
+  }
+  const String& GetCaption() const { return caption_; }
+  void SetCaption(const String& Value) { caption_ = Value; }
+  void Assign(TPersistent* Source) override {
+    if (auto* part = dynamic_cast<TScriptPart*>(Source)) caption_ = part->caption_;
+    else TCollectionItem::Assign(Source);
+  }
+
+private:
+  String caption_;
+};
+VCL_IMPLEMENT_CLASS(TScriptPart)
+
+class TScriptAssembly : public TComponent {
+  VCL_DECLARE_CLASS(TScriptAssembly, TComponent)
+public:
+  explicit TScriptAssembly(TComponent* AOwner) : TComponent(AOwner), parts_(TScriptPart::StaticClass()) {}
+  static void DescribePublished(TPublishedInfo& P) {
+    P.Property("Parts", &TScriptAssembly::GetParts);
+  }
+  TCollection* GetParts() { return &parts_; }
+
+private:
+  TCollection parts_;
+};
+VCL_IMPLEMENT_CLASS(TScriptAssembly)
 
 using BindClassesTest = BindTest;
 
@@ -39,6 +75,44 @@ TEST_F(BindClassesTest, EachLanguageFillsAStringListAndAStream) {
     // The write took only the three characters the text holds; the read gave them back.
     EXPECT_EQ(Text("Out"), "a,b:3:2") << c.Language;
   }
+}
+
+TEST_F(BindClassesTest, CollectionsAndAssign) {
+  TScriptAssembly first(nullptr), second(nullptr);
+  for (const char* caption : {"gear", "shaft"})
+    static_cast<TScriptPart*>(first.GetParts()->Add())->SetCaption(caption);
+  second.GetParts()->Add();
+  Script->SetOwnerTag(kModuleOwnerTag);  // the host's objects stay when the program is cleared
+  Script->DeclareClass(TScriptPart::StaticClass(), "TCollectionItem");
+  Script->DeclareClass(TScriptAssembly::StaticClass(), "TComponent");
+  Script->DeclareObject("A1", &first);
+  Script->DeclareObject("A2", &second);
+  Script->SetOwnerTag(0);
+  Run("var F1, F2: TFont; L1, L2: TStringList; n, copied, cleared, size: Integer; caption, lines: String;\n"
+      "begin\n"
+      "  n := A1.Parts.Count;\n  caption := TScriptPart(A1.Parts[1]).Caption;\n"
+      "  A2.Parts.Assign(A1.Parts);\n  copied := A2.Parts.Count;\n"
+      "  caption := caption + '/' + TScriptPart(A2.Parts[0]).Caption;\n"
+      "  A1.Parts.Clear;\n  cleared := A1.Parts.Count;\n"
+      "  F1 := TFont.Create;\n  F1.Size := 17;\n  F2 := TFont.Create;\n  F2.Assign(F1);\n"
+      "  size := F2.Size;\n"
+      "  L1 := TStringList.Create;\n  L1.Add('a');\n  L1.Add('b');\n"
+      "  L2 := TStringList.Create;\n  L2.Assign(L1);\n  lines := L2.CommaText;\n"
+      "  L1.Free; L2.Free; F1.Free; F2.Free;\nend.");
+  EXPECT_EQ(Value("n"), V(2));
+  EXPECT_EQ(Value("copied"), V(2));
+  EXPECT_EQ(Text("caption"), "shaft/gear");
+  EXPECT_EQ(Value("cleared"), V(0));
+  EXPECT_EQ(second.GetParts()->GetCount(), 2);
+  EXPECT_EQ(Value("size"), V(17));
+  EXPECT_EQ(Text("lines"), "a,b");
+  // Assigning across unrelated classes, and reading past the collection, are errors the script sees.
+  ASSERT_TRUE(Compile("var F: TFont; L: TStringList;\nbegin\n  F := TFont.Create;\n"
+                      "  L := TStringList.Create;\n  try\n    L.Assign(F);\n  finally\n    L.Free; F.Free;\n"
+                      "  end;\nend."));
+  EXPECT_RAISES(Script->RunProgram(), EConvertError, "Cannot assign a TFont to a TStringList");
+  ASSERT_TRUE(Compile("var p: TCollectionItem;\nbegin\n  p := A2.Parts[5];\nend."));
+  EXPECT_RAISES_CONTAINING(Script->RunProgram(), Exception, "5");
 }
 
 TEST_F(BindClassesTest, StringListMembers) {

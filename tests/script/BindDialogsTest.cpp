@@ -1,5 +1,7 @@
 #include "BindFixture.h"
 
+#include "platform/backend/graphics/Cups.h"
+#include "platform/print/Printers.h"
 #include "platform/testing/vcl/TestDialogs.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Dialogs.h"
@@ -71,6 +73,49 @@ TEST_F(BindDialogsTest, ACommonDialogRunsFromAScript) {
   Run("var D: TColorDialog; ok: Boolean;\nbegin\n  D := TColorDialog.Create(nil);\n"
       "  ok := D.Execute;\n  D.Free;\nend.");
   EXPECT_EQ(Value("ok"), Variant(false));
+}
+
+// The file and font dialogs answered through their own controls; the print dialogs, with no print
+// server to reach, tell that no printer is installed and return false.
+TEST_F(BindDialogsTest, TheOtherCommonDialogsRunFromAScript) {
+  WriteBytes(Folder.Path("order.txt"), "x");
+  Answers.FillFileDialog(Folder.Path("order.txt"));
+  Answers.FillFileDialog(Folder.Path("copy.txt"));
+  Answers.Answer([](HWND) { InjectKeyPress(VK_RETURN); });
+  Answers.CancelNextDialog();
+  struct TNoPrintServer {
+    TNoPrintServer() {
+      backend::cups::SetServer("127.0.0.1:1");  // nothing listens there
+      delete SetPrinter(new TPrinter);
+    }
+    ~TNoPrintServer() {
+      delete SetPrinter(nullptr);
+      backend::cups::SetServer("");
+    }
+  } noPrintServer;
+  Answers.ClickMessageBox(IDOK);
+  Answers.ClickMessageBox(IDOK);
+  Run("var O: TOpenDialog; S: TSaveDialog; F: TFontDialog; P: TPrintDialog; PS: TPrinterSetupDialog;\n"
+      "  opened, saved, font, cancelled, printed, setup: Boolean; name, saveName: String; size: Integer;\n"
+      "begin\n"
+      "  O := TOpenDialog.Create(nil);\n  opened := O.Execute;\n  name := O.FileName;\n  O.Free;\n"
+      "  S := TSaveDialog.Create(nil);\n  saved := S.Execute;\n  saveName := S.FileName;\n  S.Free;\n"
+      "  F := TFontDialog.Create(nil);\n  F.Font.Size := 14;\n  font := F.Execute;\n"
+      "  size := F.Font.Size;\n  cancelled := not F.Execute;\n  F.Free;\n"
+      "  P := TPrintDialog.Create(nil);\n  printed := P.Execute;\n  P.Free;\n"
+      "  PS := TPrinterSetupDialog.Create(nil);\n  setup := PS.Execute;\n  PS.Free;\nend.");
+  EXPECT_EQ(Value("opened"), Variant(true));
+  EXPECT_EQ(Text("name"), Folder.Path("order.txt"));
+  EXPECT_EQ(Value("saved"), Variant(true));
+  EXPECT_EQ(Text("saveName"), Folder.Path("copy.txt"));
+  EXPECT_EQ(Value("font"), Variant(true));
+  EXPECT_EQ(Value("size"), V(14));
+  EXPECT_EQ(Value("cancelled"), Variant(true));
+  EXPECT_EQ(Value("printed"), Variant(false));
+  EXPECT_EQ(Value("setup"), Variant(false));
+  ASSERT_EQ(Answers.GetBoxes().size(), 2u);
+  EXPECT_EQ(Answers.GetBoxes()[0].Caption, "Print");
+  EXPECT_EQ(Answers.GetBoxes()[1].Caption, "Print Setup");
 }
 
 }  // namespace

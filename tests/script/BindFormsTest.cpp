@@ -7,6 +7,42 @@ namespace {
 
 using BindFormsTest = BindUiTest;
 
+// A form class with a component of its own, as a form description would make it.
+class TScriptOrderForm : public TForm {
+  VCL_DECLARE_CLASS(TScriptOrderForm, TForm)
+public:
+  explicit TScriptOrderForm(TComponent* AOwner) : TForm(AOwner, CreateNewTag{}), Edit1(new TEdit(this)) {
+    Edit1->SetName("Edit1");
+    Edit1->SetParent(this);
+  }
+  TEdit* Edit1;
+};
+VCL_IMPLEMENT_CLASS(TScriptOrderForm)
+
+// The form class was declared from its first instance; every instance is served with its own
+// components, also once the first is gone.
+TEST_F(BindFormsTest, AFormsComponentsAreThoseOfTheInstanceTheScriptReaches) {
+  auto* first = new TScriptOrderForm(nullptr);
+  first->SetName("OrderForm");
+  auto* second = new TScriptOrderForm(nullptr);
+  first->Edit1->SetText("first");
+  second->Edit1->SetText("second");
+  Script->SetOwnerTag(kModuleOwnerTag);  // the host's forms stay when the program is cleared
+  Script->DeclareComponent(first);
+  Script->DeclareObject("Second", second);
+  Script->SetOwnerTag(0);
+  Run("var a, b: String;\nbegin\n  a := OrderForm.Edit1.Text;\n  b := Second.Edit1.Text;\n"
+      "  Second.Edit1.Text := 'changed';\nend.");
+  EXPECT_EQ(Text("a"), "first");
+  EXPECT_EQ(Text("b"), "second");
+  EXPECT_EQ(second->Edit1->GetText(), "changed");
+  EXPECT_EQ(first->Edit1->GetText(), "first");
+  delete first;
+  Run("var b: String;\nbegin\n  b := Second.Edit1.Text;\nend.");
+  EXPECT_EQ(Text("b"), "changed");
+  delete second;
+}
+
 TEST_F(BindFormsTest, AScriptBuildsAFormWithControls) {
   Run("var F: TForm; B: TButton; E: TEdit; L: TListBox; ok: Boolean; w, m, sel: Integer; "
       "t: String;\nbegin\n"

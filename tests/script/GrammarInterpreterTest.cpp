@@ -138,14 +138,17 @@ TEST_F(GrammarInterpreterTest, AReferenceToNoRuleIsAnInvalidLanguageWhenReached)
   EXPECT_RAISES(parser.BuildILScript("x"), Exception, "Invalid language definition");
 }
 
-TEST_F(GrammarInterpreterTest, AGrammarWithoutErrorsOrKeywordsLoadsAndFailsWithAnEmptyMessage) {
+// The failing element names an error the grammar lacks; the failure still carries a message, so
+// that it is never taken for success.
+TEST_F(GrammarInterpreterTest, AGrammarWithoutErrorsOrKeywordsLoadsAndItsFailuresStillHaveAMessage) {
   RegisterLanguage("Bare", R"xml(<?xml version="1.0"?><language><program>
     <keyword text="GO" err="err1"/></program></language>)xml");
   TznILParser parser(&Host);
   parser.LoadGrammar("Bare");
   EXPECT_TRUE(parser.BuildILScript("go"));
   EXPECT_FALSE(parser.BuildILScript("stop"));
-  EXPECT_EQ(Host.ErrorMsg, "");
+  EXPECT_EQ(Host.ErrorMsg, "Statement expected");
+  EXPECT_EQ(Host.ErrorPos, "1:1");
   RegisterLanguage("Empty", R"xml(<?xml version="1.0"?><language/>)xml");
   parser.LoadGrammar("Empty");
   EXPECT_TRUE(parser.BuildILScript("anything"));

@@ -1,5 +1,7 @@
 #include "BindFixture.h"
 
+#include <memory>
+
 #include "platform/testing/TestInput.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
@@ -129,6 +131,274 @@ TEST_F(ScriptEventsTest, OnlyAProcedureCanHandleAnEventAndNilUnhooks) {
     auto* button = static_cast<TButton*>(TznObjectTable::ToObject(Value("B")));
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->OnClick.Assigned());
+    delete form;
+  }
+}
+
+// Forms publish their events from TForm on; a plain custom form has none to hook, and the
+// assignment says so instead of leaving a handler that never runs.
+TEST_F(ScriptEventsTest, AnEventTheInstanceDoesNotPublishIsAScriptError) {
+  std::unique_ptr<TCustomForm> bare(TCustomForm::CreateNew(nullptr));
+  Script->SetOwnerTag(kModuleOwnerTag);  // the host's form stays when the program is cleared
+  Script->DeclareObject("Bare", bare.get());
+  Script->SetOwnerTag(0);
+  ASSERT_TRUE(Compile("procedure Shown(Sender: TObject);\nbegin\nend;\n\n"
+                      "begin\n  Bare.OnShow := 'Shown';\nend."))
+      << Script->ErrorMsg;
+  EXPECT_RAISES(Script->RunProgram(), EznScriptError, "TCustomForm has no event OnShow");
+}
+
+}  // namespace
+
+namespace {
+
+// The same handlers in every language: a click, key-down and key-press with their var arguments
+// written back, the mouse with buttons, shift state and coordinates, and a can-resize that caps
+// the width and refuses a height.
+const char* const kPascalHandlers = R"(var F: TForm; B: TButton; E: TEdit; trace, moved: String;
+procedure ButtonClick(Sender: TObject);
+begin
+  if Sender = B then trace := trace + 'click ';
+end;
+procedure EditKeyDown(Sender: TObject; var Key: Word; Shift: TShiftState);
+begin
+  if Key = 113 then trace := trace + 'F2/' + IntToStr(Shift) + ' ';
+  if Key = 46 then Key := 0;
+end;
+procedure EditKeyPress(Sender: TObject; var Key: Char);
+begin
+  trace := trace + Key;
+  if Key = 'a' then Key := 'Z';
+end;
+procedure FormMouseDown(Sender: TObject; Button: TMouseButton; Shift: TShiftState; X, Y: Integer);
+begin
+  trace := trace + ' down' + IntToStr(Button) + '/' + IntToStr(Shift) + '@' + IntToStr(X) + ',' + IntToStr(Y);
+end;
+procedure FormMouseUp(Sender: TObject; Button: TMouseButton; Shift: TShiftState; X, Y: Integer);
+begin
+  trace := trace + ' up' + IntToStr(Button) + '/' + IntToStr(Shift) + '@' + IntToStr(X) + ',' + IntToStr(Y);
+end;
+procedure FormMouseMove(Sender: TObject; Shift: TShiftState; X, Y: Integer);
+begin
+  moved := IntToStr(Shift) + '@' + IntToStr(X) + ',' + IntToStr(Y);
+end;
+procedure ButtonCanResize(Sender: TObject; var NewWidth, NewHeight: Integer; var Resize: Boolean);
+begin
+  if NewWidth > 100 then NewWidth := 100;
+  Resize := NewHeight < 40;
+end;
+begin
+  trace := '';
+  moved := '';
+  F := TForm.Create(nil);
+  B := TButton.Create(F);
+  B.Parent := F;
+  B.SetBounds(10, 10, 80, 24);
+  E := TEdit.Create(F);
+  E.Parent := F;
+  E.SetBounds(10, 50, 80, 24);
+  B.OnClick := 'ButtonClick';
+  E.OnKeyDown := 'EditKeyDown';
+  E.OnKeyPress := 'EditKeyPress';
+  F.OnMouseDown := 'FormMouseDown';
+  F.OnMouseUp := 'FormMouseUp';
+  F.OnMouseMove := 'FormMouseMove';
+  B.OnCanResize := 'ButtonCanResize';
+  B.SetBounds(10, 10, 150, 24);
+  B.SetBounds(10, 10, 150, 60);
+  F.Show;
+end.)";
+
+const char* const kCppHandlers = R"(TForm F; TButton B; TEdit E; string trace, moved;
+void ButtonClick(TObject Sender)
+{
+  if (Sender == B) trace = trace + "click ";
+}
+void EditKeyDown(TObject Sender, int &Key, int Shift)
+{
+  if (Key == 113) trace = trace + "F2/" + IntToStr(Shift) + " ";
+  if (Key == 46) Key = 0;
+}
+void EditKeyPress(TObject Sender, string &Key)
+{
+  trace = trace + Key;
+  if (Key == "a") Key = "Z";
+}
+void FormMouseDown(TObject Sender, int Button, int Shift, int X, int Y)
+{
+  trace = trace + " down" + IntToStr(Button) + "/" + IntToStr(Shift) + "@" + IntToStr(X) + "," + IntToStr(Y);
+}
+void FormMouseUp(TObject Sender, int Button, int Shift, int X, int Y)
+{
+  trace = trace + " up" + IntToStr(Button) + "/" + IntToStr(Shift) + "@" + IntToStr(X) + "," + IntToStr(Y);
+}
+void FormMouseMove(TObject Sender, int Shift, int X, int Y)
+{
+  moved = IntToStr(Shift) + "@" + IntToStr(X) + "," + IntToStr(Y);
+}
+void ButtonCanResize(TObject Sender, int &NewWidth, int &NewHeight, bool &Resize)
+{
+  if (NewWidth > 100) NewWidth = 100;
+  Resize = NewHeight < 40;
+}
+{
+  trace = "";
+  moved = "";
+  F = new TForm(nil);
+  B = new TButton(F);
+  B.Parent = F;
+  B.SetBounds(10, 10, 80, 24);
+  E = new TEdit(F);
+  E.Parent = F;
+  E.SetBounds(10, 50, 80, 24);
+  B.OnClick = "ButtonClick";
+  E.OnKeyDown = "EditKeyDown";
+  E.OnKeyPress = "EditKeyPress";
+  F.OnMouseDown = "FormMouseDown";
+  F.OnMouseUp = "FormMouseUp";
+  F.OnMouseMove = "FormMouseMove";
+  B.OnCanResize = "ButtonCanResize";
+  B.SetBounds(10, 10, 150, 24);
+  B.SetBounds(10, 10, 150, 60);
+  F.Show;
+})";
+
+const char* const kBasicHandlers = R"(Dim F, B, E, trace, moved
+Sub ButtonClick(Sender)
+  If Sender = B Then
+    trace = trace & "click "
+  End If
+End Sub
+Sub EditKeyDown(Sender, ByRef Key, Shift)
+  If Key = 113 Then
+    trace = trace & "F2/" & IntToStr(Shift) & " "
+  End If
+  If Key = 46 Then
+    Key = 0
+  End If
+End Sub
+Sub EditKeyPress(Sender, ByRef Key)
+  trace = trace & Key
+  If Key = "a" Then
+    Key = "Z"
+  End If
+End Sub
+Sub FormMouseDown(Sender, Button, Shift, X, Y)
+  trace = trace & " down" & IntToStr(Button) & "/" & IntToStr(Shift) & "@" & IntToStr(X) & "," & IntToStr(Y)
+End Sub
+Sub FormMouseUp(Sender, Button, Shift, X, Y)
+  trace = trace & " up" & IntToStr(Button) & "/" & IntToStr(Shift) & "@" & IntToStr(X) & "," & IntToStr(Y)
+End Sub
+Sub FormMouseMove(Sender, Shift, X, Y)
+  moved = IntToStr(Shift) & "@" & IntToStr(X) & "," & IntToStr(Y)
+End Sub
+Sub ButtonCanResize(Sender, ByRef NewWidth, ByRef NewHeight, ByRef Resize)
+  If NewWidth > 100 Then
+    NewWidth = 100
+  End If
+  Resize = NewHeight < 40
+End Sub
+trace = ""
+moved = ""
+Set F = New TForm(nil)
+Set B = New TButton(F)
+B.Parent = F
+B.SetBounds(10, 10, 80, 24)
+Set E = New TEdit(F)
+E.Parent = F
+E.SetBounds(10, 50, 80, 24)
+B.OnClick = "ButtonClick"
+E.OnKeyDown = "EditKeyDown"
+E.OnKeyPress = "EditKeyPress"
+F.OnMouseDown = "FormMouseDown"
+F.OnMouseUp = "FormMouseUp"
+F.OnMouseMove = "FormMouseMove"
+B.OnCanResize = "ButtonCanResize"
+B.SetBounds(10, 10, 150, 24)
+B.SetBounds(10, 10, 150, 60)
+F.Show
+)";
+
+const char* const kJScriptHandlers = R"(var F, B, E, trace, moved;
+function ButtonClick(Sender) {
+  if (Sender == B) trace = trace + "click ";
+}
+function EditKeyDown(Sender, &Key, Shift) {
+  if (Key == 113) trace = trace + "F2/" + IntToStr(Shift) + " ";
+  if (Key == 46) Key = 0;
+}
+function EditKeyPress(Sender, &Key) {
+  trace = trace + Key;
+  if (Key == "a") Key = "Z";
+}
+function FormMouseDown(Sender, Button, Shift, X, Y) {
+  trace = trace + " down" + IntToStr(Button) + "/" + IntToStr(Shift) + "@" + IntToStr(X) + "," + IntToStr(Y);
+}
+function FormMouseUp(Sender, Button, Shift, X, Y) {
+  trace = trace + " up" + IntToStr(Button) + "/" + IntToStr(Shift) + "@" + IntToStr(X) + "," + IntToStr(Y);
+}
+function FormMouseMove(Sender, Shift, X, Y) {
+  moved = IntToStr(Shift) + "@" + IntToStr(X) + "," + IntToStr(Y);
+}
+function ButtonCanResize(Sender, &NewWidth, &NewHeight, &Resize) {
+  if (NewWidth > 100) NewWidth = 100;
+  Resize = NewHeight < 40;
+}
+trace = "";
+moved = "";
+F = new TForm(nil);
+B = new TButton(F);
+B.Parent = F;
+B.SetBounds(10, 10, 80, 24);
+E = new TEdit(F);
+E.Parent = F;
+E.SetBounds(10, 50, 80, 24);
+B.OnClick = "ButtonClick";
+E.OnKeyDown = "EditKeyDown";
+E.OnKeyPress = "EditKeyPress";
+F.OnMouseDown = "FormMouseDown";
+F.OnMouseUp = "FormMouseUp";
+F.OnMouseMove = "FormMouseMove";
+B.OnCanResize = "ButtonCanResize";
+B.SetBounds(10, 10, 150, 24);
+B.SetBounds(10, 10, 150, 60);
+F.Show;
+)";
+
+TEST_F(ScriptEventsTest, EachLanguageHandlesClicksKeysAndTheMouse) {
+  struct TCase {
+    const char* Language;
+    const char* Source;
+  } cases[] = {{"PascalScript", kPascalHandlers},
+               {"C++Script", kCppHandlers},
+               {"BasicScript", kBasicHandlers},
+               {"JScript", kJScriptHandlers}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Language);
+    Run(c.Source, c.Language);
+    auto* form = static_cast<TForm*>(TznObjectTable::ToObject(Value("F")));
+    auto* button = static_cast<TButton*>(TznObjectTable::ToObject(Value("B")));
+    auto* edit = static_cast<TEdit*>(TznObjectTable::ToObject(Value("E")));
+    ASSERT_NE(edit, nullptr);
+    // The button's width was capped at 100 and the taller size refused.
+    EXPECT_EQ(button->GetWidth(), 100);
+    EXPECT_EQ(button->GetHeight(), 24);
+
+    Click(button->GetHandle(), 20, 10);
+    edit->SetFocus();
+    PumpMessages();
+    TypeText("ab");
+    PressKey(VK_F2, MK_SHIFT);
+    PressKey(VK_HOME);
+    PressKey(VK_DELETE);
+    // The key-press handler turned 'a' into 'Z'; Key := 0 ate the Delete key.
+    EXPECT_EQ(edit->GetText(), "Zb");
+
+    Click(form->GetHandle(), 200, 120);
+    Click(form->GetHandle(), 210, 130, TTestButton::Right, MK_CONTROL);
+    MoveMouse(form->GetHandle(), 150, 100);
+    EXPECT_EQ(Text("trace"), "click abF2/1  down0/8@200,120 up0/0@200,120 down1/20@210,130 up1/4@210,130");
+    EXPECT_EQ(Text("moved"), "0@150,100");
     delete form;
   }
 }

@@ -176,11 +176,25 @@ TEST_F(ScriptLanguagesRunTest, CompileErrorsGiveMessageAndPosition) {
       {"PascalScript", "var n: Integer;\nbegin\n  n := 'a' - 'b';\nend.", SIncompatibleTypes, "3:13"},
       {"PascalScript", "var s: String;\nbegin\n  s.Length := 1;\nend.", SStringError, "3:11"},
       {"C++Script", "int n;\n{\n  n = Copy(\"a\");\n}", SNotEnoughParams, "3:11"},
+      // No rule records an error for a first line that cannot begin a statement; the compile
+      // used to fail with an empty message, which counted as success.
+      {"BasicScript", "1 = 2\nn = 3\n", "Statement expected", "1:1"},
+      {"BasicScript", "  ) \n", "Statement expected", "1:3"},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(Compile(c.Source, c.Language)) << c.Source;
     EXPECT_EQ(Script->ErrorMsg, c.Message) << c.Source;
     EXPECT_EQ(Script->ErrorPos, c.Pos) << c.Source;
+  }
+}
+
+// Blanks, comments and line ends alone make an empty program in BasicScript, whether or not a
+// line end is there.
+TEST_F(ScriptLanguagesRunTest, ABlankBasicScriptIsAnEmptyProgram) {
+  for (const char* source : {"", "   ", "\n\n", "' nothing yet\n"}) {
+    SCOPED_TRACE(source);
+    EXPECT_TRUE(Compile(source, "BasicScript")) << Script->ErrorMsg;
+    EXPECT_EQ(Script->GetMainStatement()->GetCount(), 0);
   }
 }
 

@@ -55,9 +55,9 @@ TEST_F(ScriptProgramTest, UnitsComeFromTheHostOrFromItsFoldersOnly) {
   Script->SetUnitFolders({});
   EXPECT_FALSE(Compile("uses 'half.pas';\nbegin\nend."));
   // The host's own text wins.
-  Script->OnGetUnit = [](TznScript*, const String& Name, String& Text) {
+  Script->OnGetUnit = TznGetUnitEvent::FromFunction([](TznScript*, const String&, String& Text) {
     Text = "const Answer = 42;\nbegin\nend.";
-  };
+  });
   ASSERT_TRUE(Compile("uses 'answer';\nvar n: Integer;\nbegin\n  n := Answer;\nend."))
       << Script->ErrorMsg << " at " << Script->ErrorPos;
   Script->RunProgram();
@@ -86,7 +86,8 @@ TEST_F(ScriptProgramTest, PublishedPropertiesOfHostComponents) {
 
 TEST_F(ScriptProgramTest, EveryStatementReportsItsLineToTheHost) {
   std::vector<String> lines;
-  Script->OnRunLine = [&](TznScript*, const String& Unit, const String& Pos) { lines.push_back(Pos); };
+  Script->OnRunLine = TznRunLineEvent::FromFunction(
+      [&](TznScript*, const String&, const String& Pos) { lines.push_back(Pos); });
   ASSERT_TRUE(Compile("var s: String;\nbegin\n  s := 'abc';\n  s[2] := 'X';\nend."));
   Script->RunProgram();
   EXPECT_EQ(lines, (std::vector<String>{"3:3", "4:3"}));
