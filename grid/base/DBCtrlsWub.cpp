@@ -783,7 +783,6 @@ void TCustomDBEditWub::MRUDropDownRequest(TObject*) {
   bool sizeChanged = mruPopup_->GetSizeChanged();
   TStrings* items = mruPopup_->GetItems();
   if (!mruList_->CollectMatchingItems(items, GetText())) mruList_->RequestCloseUp(false);
-  mruPopup_->SetRowCount(std::min(items->GetCount(), mruList_->GetRows()));
   TPoint topLeft = ClientToScreen(TPoint(0, 0));
   TRect screen(topLeft.X, topLeft.Y, topLeft.X + GetWidth(), topLeft.Y + GetHeight());
   if (items->GetCount() == 0) {
@@ -798,6 +797,8 @@ void TCustomDBEditWub::MRUDropDownRequest(TObject*) {
     mruPopup_->SetItemIndex(-1);
     mruPopup_->SetWidth(GetWidth());
   }
+  // Counted in rows of the height just given, so that the list shows as many as asked.
+  mruPopup_->SetRowCount(std::min(items->GetCount(), mruList_->GetRows()));
   TPoint at = PositionDropDownForRect(screen, mruPopup_, taLeftJustify);
   mruPopup_->SetBounds(at.X, at.Y, mruPopup_->GetWidth(), mruPopup_->GetHeight());
   if (open) {
@@ -1251,7 +1252,8 @@ void TCustomDBEditWub::PopupButtonMenu(TEditButtonControlWub* Control, TPopupMen
   TPoint at = Control->ClientToScreen(corner);
   Menu->Popup(at.X, at.Y);
   ConsumePendingClickOn(Control);
-  Control->Perform(WM_LBUTTONUP);
+  // Released away from the button, so that the press that opened the menu clicks nothing.
+  Control->Perform(WM_LBUTTONUP, 0, LPARAM(-1));
 }
 
 // Released away from the button: the next click may close what the press opened.
@@ -1693,8 +1695,10 @@ void TDBCheckBoxWub::DescribePublished(TPublishedInfo& P) {
   P.Property("ParentColor", &TDBCheckBoxWub::GetParentColor, &TDBCheckBoxWub::SetParentColor).Default(true);
   P.Property("ReadOnly", &TDBCheckBoxWub::GetReadOnly, &TDBCheckBoxWub::SetReadOnly).Default(false);
   P.Property("State", &TDBCheckBoxWub::GetState, &TDBCheckBoxWub::SetState).Stored(&TDBCheckBoxWub::IsStateStored);
-  P.Property("ValueChecked", &TDBCheckBoxWub::GetValueChecked, &TDBCheckBoxWub::SetValueChecked);
-  P.Property("ValueUnchecked", &TDBCheckBoxWub::GetValueUnchecked, &TDBCheckBoxWub::SetValueUnchecked);
+  P.Property("ValueChecked", &TDBCheckBoxWub::GetValueChecked, &TDBCheckBoxWub::SetValueChecked)
+      .Default(String("True"));
+  P.Property("ValueUnchecked", &TDBCheckBoxWub::GetValueUnchecked, &TDBCheckBoxWub::SetValueUnchecked)
+      .Default(String("False"));
 }
 
 void RegisterDBCtrlsWubClasses() {
