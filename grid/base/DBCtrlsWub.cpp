@@ -170,7 +170,6 @@ void TCustomDBEditWub::DescribeMessages(TMessageMapBuilder<TCustomDBEditWub>& M)
       .On<&TCustomDBEditWub::WMStartEditing>(WM_PASTE)
       .On<&TCustomDBEditWub::WMStartEditing>(WM_CUT)
       .On<&TCustomDBEditWub::WMStartEditing>(WM_UNDO)
-      .On<&TCustomDBEditWub::WMPaint>(WM_PAINT)
       .On<&TCustomDBEditWub::WMSize>(WM_SIZE)
       .On<&TCustomDBEditWub::WMKillFocus>(WM_KILLFOCUS)
       .On<&TCustomDBEditWub::WMRecreateEditor>(WM_RECREATEEDITOR_WUB)
@@ -684,33 +683,25 @@ void TCustomDBEditWub::PaintRequiredMark(TCanvas* Canvas) {
 }
 
 // A single-line edit window always shows its text from the left: right or centred text of an
-// unfocused editor is painted here instead. The required mark goes over either.
-void TCustomDBEditWub::WMPaint(TMessage& Message) {
+// unfocused editor, and a copy painted for another control, are painted here instead. The image
+// and the required mark go over either; the buttons paint themselves afterwards.
+void TCustomDBEditWub::PaintWindow(HDC DC) {
   TAlignment alignment = GetAlignment();
   if (UseRightToLeftAlignment()) alignment = MirroredAlignment(alignment);
-  bool windowPaints = alignment == taLeftJustify || focused_ || wordWrap_ ||
-                      (GetComponentState().Contains(csDesigning) && !GetDataLink()->IsLinkActive());
-  if (windowPaints || !HandleAllocated()) {
+  bool designingEmpty = GetComponentState().Contains(csDesigning) && !GetDataLink()->IsLinkActive();
+  bool windowPaints = (alignment == taLeftJustify || focused_ || wordWrap_) &&
+                      !ControlState.Contains(csPaintCopy) && !designingEmpty;
+  if (windowPaints) {
     RefreshMiddleEastStyle();
-    InheritedMessage<TCustomDBEditWub>(Message);
-    if (!HandleAllocated()) return;
-    TControlCanvas canvas;
-    canvas.SetControl(this);
-    PaintEditImage(&canvas);
-    PaintRequiredMark(&canvas);
-    canvas.FreeHandle();
-    return;
+    TCustomMaskEdit::PaintWindow(DC);
   }
-  PAINTSTRUCT ps{};
-  HDC dc = Message.WParam ? HDC(Message.WParam) : BeginPaint(handle_, &ps);
   TControlCanvas canvas;
   canvas.SetControl(this);
-  canvas.PaintOn(dc, [&] {
-    PaintAlignedText(&canvas, alignment);
+  canvas.PaintOn(DC, [&] {
+    if (!windowPaints) PaintAlignedText(&canvas, alignment);
     PaintEditImage(&canvas);
     PaintRequiredMark(&canvas);
   });
-  if (!Message.WParam) EndPaint(handle_, &ps);
 }
 
 TAlignment TCustomDBEditWub::MirroredAlignment(TAlignment Value) {

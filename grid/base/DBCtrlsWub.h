@@ -316,7 +316,7 @@ protected:
   static bool IsWithin(TControl* Control, TWinControl* Window);
   void WMGetDlgCode(TMessage& Message);
   void WMStartEditing(TMessage& Message);
-  void WMPaint(TMessage& Message);
+  void PaintWindow(HDC DC) override;
   void WMRecreateEditor(TMessage&) { RecreateWnd(); }
   void WMSetCursor(TMessage& Message);
   void WMSetFocus(TMessage& Message);

@@ -331,4 +331,20 @@ TEST_F(DBEditWubLookTest, AFormKeepsTheUnboundTextTheMaskSetAndTheLookAndReadsTh
   EXPECT_TRUE(read->IsEditMaskStored());
 }
 
+// The editor paints right-aligned text itself while unfocused; its buttons still paint over it.
+TEST_F(DBEditWubLookTest, AnUnfocusedRightAlignedEditorStillShowsItsButtons) {
+  TDBEditWub* e = Place("", 10);
+  e->SetText("123.45");
+  e->SetAlignment(taRightJustify);
+  e->GetEditButton()->SetVisible(true);
+  Show();
+  Focus(Other);
+  TEditButtonControlWub* button = e->GetButtonControl(0);
+  int face = 0;
+  for (int y = button->GetTop(); y < button->GetTop() + button->GetHeight(); ++y)
+    for (int x = button->GetLeft(); x < button->GetLeft() + button->GetWidth(); ++x)
+      if (WindowPixel(e->GetHandle(), x, y) != PixelOf(clWhite)) ++face;
+  EXPECT_GT(face, button->GetWidth() * button->GetHeight() / 2) << "the button's face and arrow";
+}
+
 }  // namespace
