@@ -1,5 +1,7 @@
 #include "grid/base/DBCtrlsWub.h"
 
+#include "grid/base/DBCtrlsWubCombo.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -8,8 +10,12 @@
 #include "grid/base/WubLibVCL.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/CodePage.h"
-#include "platform/vcl/Forms.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/Strings.h"
+#include "platform/windows/UxTheme.h"
 
+VCL_IMPLEMENT_CLASS(TEditImageWub)
+VCL_IMPLEMENT_CLASS(TToolTipsWindow)
 VCL_IMPLEMENT_CLASS(TCustomDBEditWub)
 VCL_IMPLEMENT_MESSAGES(TCustomDBEditWub)
 VCL_IMPLEMENT_CLASS(TDBEditWub)
@@ -75,6 +81,61 @@ struct TFlagScope {
 };
 }  // namespace
 
+// ---- TEditImageWub -------------------------------------------------------------------------------
+
+template <class T> void TEditImageWub::Store(T& Field, T Value) {
+  if (Field == Value) return;
+  Field = Value;
+  // The editor lays its window out around the image: it makes the window again.
+  if (editor_->HandleAllocated()) SendMessage(editor_->GetHandle(), WM_RECREATEEDITOR_WUB, WPARAM(this), 0);
+}
+
+void TEditImageWub::SetImageIndex(Integer Value) {
+  if (Value == imageIndex_) return;
+  imageIndex_ = Value;
+  editor_->Invalidate();
+}
+
+void TEditImageWub::SetImages(TCustomImageList* Value) {
+  if (Value == images_) return;
+  if (images_) images_->RemoveFreeNotification(editor_);
+  if (Value) Value->FreeNotification(editor_);
+  Store(images_, Value);
+}
+
+void TEditImageWub::SetUseImageHeight(bool Value) { Store(useImageHeight_, Value); }
+void TEditImageWub::SetVisible(bool Value) { Store(visible_, Value); }
+void TEditImageWub::SetWidth(Integer Value) { Store(width_, Value); }
+
+void TEditImageWub::Assign(TPersistent* Source) {
+  auto* other = dynamic_cast<TEditImageWub*>(Source);
+  if (!other) {
+    TPersistent::Assign(Source);
+    return;
+  }
+  SetImages(other->images_);
+  SetImageIndex(other->imageIndex_);
+  SetVisible(other->visible_);
+  SetWidth(other->width_);
+}
+
+void TEditImageWub::DescribePublished(TPublishedInfo& P) {
+  P.Property("ImageIndex", &TEditImageWub::GetImageIndex, &TEditImageWub::SetImageIndex).Default(-1);
+  P.Property("Images", &TEditImageWub::GetImages, &TEditImageWub::SetImages);
+  P.Property("UseImageHeight", &TEditImageWub::GetUseImageHeight, &TEditImageWub::SetUseImageHeight).Default(true);
+  P.Property("Visible", &TEditImageWub::GetVisible, &TEditImageWub::SetVisible).Default(false);
+  P.Property("Width", &TEditImageWub::GetWidth, &TEditImageWub::SetWidth).Default(0);
+}
+
+// ---- TToolTipsWindow -----------------------------------------------------------------------------
+
+TRect TToolTipsWindow::CalcHintRect(Integer MaxWidth, const String& AHint, void* AData) {
+  if (AData) GetFont()->Assign(static_cast<TFont*>(AData));
+  return THintWindow::CalcHintRect(MaxWidth, AHint, AData);
+}
+
+// ---- TCustomDBEditWub ----------------------------------------------------------------------------
+
 TCustomDBEditWub::TCustomDBEditWub(TComponent* AOwner)
     : TDataLinkControl(AOwner, std::make_unique<TFieldDataLinkWub>()) {
   ControlStyle << csCaptureMouse << csReplicatable;
@@ -92,7 +153,9 @@ TCustomDBEditWub::TCustomDBEditWub(TComponent* AOwner)
   mruList_ = std::make_unique<TMRUListWub>(this);
   mruList_->OnDropDownRequest = TNotifyEvent::Bind<&TCustomDBEditWub::MRUDropDownRequest>(this);
   mruList_->OnCloseUpRequest = TCloseUpRequestEventWub::Bind<&TCustomDBEditWub::MRUCloseUpRequest>(this);
+  editImage_ = std::make_unique<TEditImageWub>(this);
   RefreshReadOnlyState();
+  RefreshImageIndex();
 }
 
 TCustomDBEditWub::~TCustomDBEditWub() = default;
@@ -107,10 +170,22 @@ void TCustomDBEditWub::DescribeMessages(TMessageMapBuilder<TCustomDBEditWub>& M)
       .On<&TCustomDBEditWub::WMStartEditing>(WM_PASTE)
       .On<&TCustomDBEditWub::WMStartEditing>(WM_CUT)
       .On<&TCustomDBEditWub::WMStartEditing>(WM_UNDO)
-      .On<&TCustomDBEditWub::WMPaint>(WM_PAINT)
       .On<&TCustomDBEditWub::WMSize>(WM_SIZE)
       .On<&TCustomDBEditWub::WMKillFocus>(WM_KILLFOCUS)
-      .On<&TCustomDBEditWub::WMRecreateEditor>(WM_RECREATEEDITOR_WUB);
+      .On<&TCustomDBEditWub::WMRecreateEditor>(WM_RECREATEEDITOR_WUB)
+      .On<&TCustomDBEditWub::WMSetCursor>(WM_SETCURSOR)
+      .On<&TCustomDBEditWub::WMSetFocus>(WM_SETFOCUS)
+      .On<&TCustomDBEditWub::WMLButtonDown>(WM_LBUTTONDOWN)
+      .On<&TCustomDBEditWub::CMMouseEnter>(CM_MOUSEENTER)
+      .On<&TCustomDBEditWub::CMMouseLeave>(CM_MOUSELEAVE)
+      .On<&TCustomDBEditWub::CMHintShow>(CM_HINTSHOW)
+      .On<&TCustomDBEditWub::CMParentShowHintChanged>(CM_PARENTSHOWHINTCHANGED)
+      .On<&TCustomDBEditWub::CMFontChanged>(CM_FONTCHANGED)
+      .On<&TCustomDBEditWub::CMSysColorChange>(CM_SYSCOLORCHANGE)
+      .On<&TCustomDBEditWub::CMRefreshButtons>(CM_COLORCHANGED)
+      .On<&TCustomDBEditWub::CMRefreshButtons>(CM_ENABLEDCHANGED)
+      .On<&TCustomDBEditWub::CMRecreateWnd>(CM_RECREATEWND)
+      .On<&TCustomDBEditWub::CMCancelMode>(CM_CANCELMODE);
 }
 
 // ---- properties ----------------------------------------------------------------------------------
@@ -142,6 +217,97 @@ void TCustomDBEditWub::SetHighlightRequired(bool Value) {
   Invalidate();
 }
 
+void TCustomDBEditWub::SetEditMask(const String& Value) {
+  editMaskSet_ = true;
+  if (Value == GetEditMask()) return;
+  // An unbound editor's text survives the new mask; a bound one shows the field again.
+  bool reading = GetComponentState().Contains(csLoading) && IsUnbound();
+  String text = reading ? GetEditText() : String();
+  TCustomMaskEdit::SetEditMask(Value);
+  if (reading) SetEditText(text);
+  if (IsUnbound()) PostValueToField();
+  else GetDataLink()->Reload();
+}
+
+void TCustomDBEditWub::SetAlwaysShowBorder(bool Value) {
+  if (Value == alwaysShowBorder_) return;
+  alwaysShowBorder_ = Value;
+  RefreshBorderActive();
+}
+
+void TCustomDBEditWub::SetImages(TCustomImageList* Value) {
+  editImage_->SetImages(Value);
+  if (Value) editImage_->SetVisible(true);
+}
+
+void TCustomDBEditWub::SetOnGetImageIndex(TGetImageIndexEventWub Value) {
+  onGetImageIndex_ = Value;
+  RefreshImageIndex();
+}
+
+void TCustomDBEditWub::SetTooltips(bool Value) {
+  if (Value == tooltips_) return;
+  tooltips_ = Value;
+  RefreshShowHint();
+}
+
+void TCustomDBEditWub::SetShowHint(bool Value) {
+  showHint_ = Value;
+  TControl::SetParentShowHint(false);
+  RefreshShowHint();
+}
+
+// The control's hint switch: on for tooltips or the editor's own hint. Setting it keeps the
+// editor following its parent when it did.
+void TCustomDBEditWub::RefreshShowHint() {
+  bool followsParent = GetParentShowHint();
+  TFlagScope refreshing(refreshingHint_);
+  TControl::SetShowHint(tooltips_ || showHint_);
+  if (followsParent) TControl::SetParentShowHint(true);
+}
+
+void TCustomDBEditWub::CMParentShowHintChanged(TMessage&) {
+  if (refreshingHint_ || !GetParentShowHint() || !GetParent()) return;
+  showHint_ = GetParent()->GetShowHint();
+  RefreshShowHint();
+}
+
+bool TCustomDBEditWub::TextDoesNotFit() {
+  TRect area = GetTextAreaRect();
+  Integer width = std::max<Integer>(area.GetWidth(), 1);
+  RECT measured{0, 0, width, 0};
+  HDC dc = GetDC(nullptr);
+  TCanvas canvas;
+  canvas.SetHandle(dc);
+  canvas.GetFont()->Assign(GetFont());
+  UINT flags = DT_CALCRECT | DT_NOPREFIX | (wordWrap_ ? DT_WORDBREAK : 0);
+  DrawText(canvas.GetHandle(), GetText(), -1, &measured, flags);
+  canvas.SetHandle(nullptr);
+  ReleaseDC(nullptr, dc);
+  return measured.Right - measured.Left > area.GetWidth() - 2 || measured.Bottom - measured.Top > area.GetHeight();
+}
+
+// The full text under the editor, in its font, when it does not fit; otherwise the ordinary hint
+// only when the editor's own ShowHint asks for it.
+void TCustomDBEditWub::CMHintShow(TMessage& Message) {
+  auto* info = reinterpret_cast<THintInfo*>(Message.LParam);
+  if (tooltips_ && info && TextDoesNotFit()) {
+    RECT window;
+    GetWindowRect(GetHandle(), &window);
+    info->HintStr = GetText();
+    info->HintPos = TPoint(window.Left, window.Bottom);
+    info->HintWindowClass = TToolTipsWindow::StaticClass();
+    info->HintData = GetFont();
+    Message.Result = 0;
+    return;
+  }
+  if (!showHint_) {
+    Message.Result = 1;
+    return;
+  }
+  InheritedMessage<TCustomDBEditWub>(Message);
+}
+
 TAlignment TCustomDBEditWub::GetFieldAlignment() const {
   TField* f = LinkedField();
   return f ? f->GetAlignment() : taLeftJustify;
@@ -159,8 +325,28 @@ bool TCustomDBEditWub::AcceptsChar(WideChar Key) {
 
 TRect TCustomDBEditWub::GetTextAreaRect() {
   TRect r = GetClientRect();
-  if (UseRightToLeftAlignment()) r.Left += buttonWidth_;
+  bool rtl = UseRightToLeftAlignment();
+  if (rtl) r.Left += buttonWidth_;
   else r.Right -= buttonWidth_;
+  if (editImage_->IsShown()) {
+    if (rtl) r.Right -= imageWidth_;
+    else r.Left += imageWidth_;
+  }
+  return r;
+}
+
+TRect TCustomDBEditWub::ImageArea() {
+  TRect r(0, 0, imageWidth_, GetClientHeight());
+  if (UseRightToLeftAlignment()) OffsetRect(r, GetClientWidth() - imageWidth_, 0);
+  return r;
+}
+
+TRect TCustomDBEditWub::PaintTextRect() {
+  Integer w = GetClientWidth(), h = GetClientHeight();
+  bool plainBorder = !GetCtl3D() && GetBorderStyle() == bsSingle;
+  TRect r = plainBorder ? TRect(imageWidth_ + 1, 1, w - buttonWidth_ - 2, h - 1)
+                        : TRect(imageWidth_, 0, w - buttonWidth_ - 1, h);
+  if (UseRightToLeftAlignment()) OffsetRect(r, buttonWidth_ - imageWidth_, 0);
   return r;
 }
 
@@ -181,14 +367,14 @@ void TCustomDBEditWub::FieldDataChanged() {
   TFieldDataLinkWub* link = GetDataLink();
   if (TField* f = LinkedField()) {
     if (f->GetAlignment() != alignment_) Invalidate();
-    SetEditMask(f->GetEditMask());
+    if (!editMaskSet_) TCustomMaskEdit::SetEditMask(f->GetEditMask());
     if (!GetComponentState().Contains(csDesigning) && IsTextField(f) && GetMaxLength() == 0)
       SetMaxLength(f->GetSize());
     bool memo = dynamic_cast<TMemoField*>(f) != nullptr;
     if (focused_ && link->CanModifyValue()) ShowText(memo ? f->GetAsString() : f->GetText());
     else SetEditText(memo ? f->GetAsString() : f->GetDisplayText());
   } else {
-    SetEditMask("");
+    if (!editMaskSet_) TCustomMaskEdit::SetEditMask("");
     SetEditText(IsUnbound() ? ValueText(link->GetUnboundValue()) : String());
   }
   RefreshReadOnlyState();
@@ -268,6 +454,7 @@ void TCustomDBEditWub::Change() {
   GetDataLink()->MarkModified();
   SetModified(true);
   TCustomMaskEdit::Change();
+  RefreshImageIndex();
 }
 
 void TCustomDBEditWub::Reset() {
@@ -374,6 +561,10 @@ void TCustomDBEditWub::WndProc(TMessage& Message) {
     if (same) return;
   }
   if (IsMRUDroppedDown() && RouteKeyToMRUList(Message)) return;
+  // The wheel turns the open recent values first.
+  if (Message.Msg == CM_MOUSEWHEEL && IsMRUDroppedDown() &&
+      (Message.Result = mruPopup_->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam)) != 0)
+    return;
   bool input = Message.Msg == WM_CHAR || Message.Msg == WM_KEYDOWN || Message.Msg == WM_PASTE ||
                Message.Msg == WM_CUT || Message.Msg == WM_UNDO || Message.Msg == WM_CLEAR;
   if (!input) {
@@ -408,6 +599,12 @@ void TCustomDBEditWub::DefaultHandler(TMessage& Message) {
     WideChar c = WideChar(Message.WParam);
     if ((c == KeyEnter && !wantReturns_) || (c == KeyTab && !wantTabs_) || c == KeyLineFeed) return;
   }
+  // Presses on the buttons' area and the image place no caret (unless the editor holds the mouse).
+  bool button = (Message.Msg >= WM_LBUTTONDOWN && Message.Msg <= WM_MBUTTONDBLCLK);
+  if (button && HandleAllocated() && GetCapture() != GetHandle()) {
+    TPoint at(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
+    if (PtInRect(ButtonsArea(), at) || PtInRect(ImageArea(), at)) return;
+  }
   TCustomMaskEdit::DefaultHandler(Message);
 }
 
@@ -431,6 +628,15 @@ void TCustomDBEditWub::CreateParams(TCreateParams& Params) {
 void TCustomDBEditWub::CMEnter(TMessage& Message) {
   SetFocusedState(true);
   InheritedMessage<TCustomDBEditWub>(Message);
+  // An input method composes into the window before any key reaches the editor: on far-eastern
+  // systems a modifiable editor's window is editable from the start.
+  if (SysLocale.FarEast && GetDataLink()->CanModifyValue()) TCustomEdit::SetReadOnly(readOnly_);
+}
+
+// With a mask, the caret leaves two places back from where the mask put it.
+void TCustomDBEditWub::ResetCaretAfterExit() {
+  if (!HandleAllocated() || !IsMasked() || GetSelLength() != 0) return;
+  SetSelStart(std::max<Integer>(GetSelStart() - 2, 0));
 }
 
 // A value the dataset refuses keeps the focus here, with the text selected, so that it can be
@@ -445,6 +651,7 @@ void TCustomDBEditWub::CMExit(TMessage& Message) {
     throw;
   }
   SetFocusedState(false);
+  ResetCaretAfterExit();
 }
 
 // ---- painting ------------------------------------------------------------------------------------
@@ -476,30 +683,25 @@ void TCustomDBEditWub::PaintRequiredMark(TCanvas* Canvas) {
 }
 
 // A single-line edit window always shows its text from the left: right or centred text of an
-// unfocused editor is painted here instead. The required mark goes over either.
-void TCustomDBEditWub::WMPaint(TMessage& Message) {
+// unfocused editor, and a copy painted for another control, are painted here instead. The image
+// and the required mark go over either; the buttons paint themselves afterwards.
+void TCustomDBEditWub::PaintWindow(HDC DC) {
   TAlignment alignment = GetAlignment();
   if (UseRightToLeftAlignment()) alignment = MirroredAlignment(alignment);
-  bool windowPaints = alignment == taLeftJustify || focused_ || wordWrap_ ||
-                      (GetComponentState().Contains(csDesigning) && !GetDataLink()->IsLinkActive());
-  if (windowPaints || !HandleAllocated()) {
-    InheritedMessage<TCustomDBEditWub>(Message);
-    if (!HandleAllocated()) return;
-    TControlCanvas canvas;
-    canvas.SetControl(this);
-    PaintRequiredMark(&canvas);
-    canvas.FreeHandle();
-    return;
+  bool designingEmpty = GetComponentState().Contains(csDesigning) && !GetDataLink()->IsLinkActive();
+  bool windowPaints = (alignment == taLeftJustify || focused_ || wordWrap_) &&
+                      !ControlState.Contains(csPaintCopy) && !designingEmpty;
+  if (windowPaints) {
+    RefreshMiddleEastStyle();
+    TCustomMaskEdit::PaintWindow(DC);
   }
-  PAINTSTRUCT ps{};
-  HDC dc = Message.WParam ? HDC(Message.WParam) : BeginPaint(handle_, &ps);
   TControlCanvas canvas;
   canvas.SetControl(this);
-  canvas.PaintOn(dc, [&] {
-    PaintAlignedText(&canvas, alignment);
+  canvas.PaintOn(DC, [&] {
+    if (!windowPaints) PaintAlignedText(&canvas, alignment);
+    PaintEditImage(&canvas);
     PaintRequiredMark(&canvas);
   });
-  if (!Message.WParam) EndPaint(handle_, &ps);
 }
 
 TAlignment TCustomDBEditWub::MirroredAlignment(TAlignment Value) {
@@ -509,21 +711,46 @@ TAlignment TCustomDBEditWub::MirroredAlignment(TAlignment Value) {
 
 String TCustomDBEditWub::GetPaintText() {
   if (GetComponentState().Contains(csDesigning) && !GetDataLink()->IsLinkActive()) return GetName();
+  TField* f = LinkedField();
+  if (ControlState.Contains(csPaintCopy) && f) return CasedText(f->GetDisplayText());
   return GetEditText();
 }
 
+String TCustomDBEditWub::CasedText(const String& Text) const {
+  switch (GetCharCase()) {
+    case ecUpperCase: return AnsiUpperCase(Text);
+    case ecLowerCase: return AnsiLowerCase(Text);
+    default: return Text;
+  }
+}
+
+void TCustomDBEditWub::RefreshMiddleEastStyle() {
+  if (!SysLocale.MiddleEast || !HandleAllocated() || !IsRightToLeft()) return;
+  DWORD old = DWORD(GetWindowLong(GetHandle(), GWL_EXSTYLE));
+  DWORD style = old & ~DWORD(WS_EX_RIGHT | WS_EX_RTLREADING | WS_EX_LEFTSCROLLBAR);
+  if (UseRightToLeftReading()) style |= WS_EX_RTLREADING | WS_EX_LEFTSCROLLBAR;
+  TAlignment a = GetAlignment();
+  if (a != taCenter && (a == taRightJustify) != UseRightToLeftAlignment()) style |= WS_EX_RIGHT;
+  if (style != old) SetWindowLong(GetHandle(), GWL_EXSTYLE, LONG(style));
+}
+
 void TCustomDBEditWub::PaintAlignedText(TCanvas* Canvas, TAlignment Alignment) {
-  TRect rect = GetClientRect();
+  TRect client = GetClientRect();
   Canvas->GetBrush()->SetColor(GetColor());
-  Canvas->FillRect(rect);
-  rect.Right -= 1;
+  Canvas->FillRect(client);
+  if (!GetCtl3D() && GetBorderStyle() == bsSingle) {
+    Canvas->GetBrush()->SetColor(clWindowFrame);
+    Canvas->FrameRect(client);
+    Canvas->GetBrush()->SetColor(GetColor());
+  }
+  TRect rect = PaintTextRect();
   if (!GetEnabled()) Canvas->GetFont()->SetColor(clGrayText);
   String text = GetPaintText();
   if (WideChar password = GetPasswordChar()) text = WideToUtf8(WideString(Utf8ToWide(text).size(), password));
   Integer inset = GetBorderStyle() == bsNone ? 0 : (GetCtl3D() ? 1 : 2);
   Integer left = inset + LOWORD(SendMessage(handle_, EM_GETMARGINS, 0, 0));
   Integer width = Canvas->TextWidth(text);
-  Integer x = left;
+  Integer x = rect.Left + left;
   if (Alignment == taRightJustify) x = rect.Right - width - left;
   else if (Alignment == taCenter) x = (rect.Right - width) / 2;
   Canvas->TextRect(rect, x, inset, text);
@@ -547,7 +774,6 @@ void TCustomDBEditWub::MRUDropDownRequest(TObject*) {
   bool sizeChanged = mruPopup_->GetSizeChanged();
   TStrings* items = mruPopup_->GetItems();
   if (!mruList_->CollectMatchingItems(items, GetText())) mruList_->RequestCloseUp(false);
-  mruPopup_->SetRowCount(std::min(items->GetCount(), mruList_->GetRows()));
   TPoint topLeft = ClientToScreen(TPoint(0, 0));
   TRect screen(topLeft.X, topLeft.Y, topLeft.X + GetWidth(), topLeft.Y + GetHeight());
   if (items->GetCount() == 0) {
@@ -562,6 +788,8 @@ void TCustomDBEditWub::MRUDropDownRequest(TObject*) {
     mruPopup_->SetItemIndex(-1);
     mruPopup_->SetWidth(GetWidth());
   }
+  // Counted in rows of the height just given, so that the list shows as many as asked.
+  mruPopup_->SetRowCount(std::min(items->GetCount(), mruList_->GetRows()));
   TPoint at = PositionDropDownForRect(screen, mruPopup_, taLeftJustify);
   mruPopup_->SetBounds(at.X, at.Y, mruPopup_->GetWidth(), mruPopup_->GetHeight());
   if (open) {
@@ -572,6 +800,38 @@ void TCustomDBEditWub::MRUDropDownRequest(TObject*) {
   mruPopup_->ArrangeScrollBar();
   mruList_->SetListOpen(true);
   mruPopup_->SetSizeChanged(false);
+  if (TSizeGripWub* grip = mruPopup_->GetSizeGrip())
+    grip->OnParentResize = TNotifyEvent::Bind<&TCustomDBEditWub::MRUPopupResized>(this);
+}
+
+void TCustomDBEditWub::MRUPopupResized(TObject*) {
+  if (!IsMRUDroppedDown()) return;
+  mruList_->SetRows(mruPopup_->GetRowCount());
+  mruList_->SetDropDownWidth(mruPopup_->GetWidth());
+}
+
+void TCustomDBEditWub::MatchMRUItem(const String& Item, bool& Accept) {
+  String text = GetText();
+  String head = Item.substr(0, Utf8Offset(Item, Utf8Length(text)));
+  Accept = (mruList_->GetCaseSensitive() ? LocaleCompareStr(head, text) : LocaleCompareText(head, text)) == 0;
+  if (mruList_->OnItemFilter) mruList_->OnItemFilter(this, Accept);
+}
+
+bool TCustomDBEditWub::IsWithin(TControl* Control, TWinControl* Window) {
+  for (TControl* c = Control; c; c = c->GetParent())
+    if (c == Window) return true;
+  return false;
+}
+
+// Something else of the form was pressed: a button held down lets go, and the recent values close
+// unless the press was on the editor or on them.
+void TCustomDBEditWub::CMCancelMode(TMessage& Message) {
+  InheritedMessage<TCustomDBEditWub>(Message);
+  for (TEditButtonControlLineRec& entry : buttonControls_)
+    if (entry.EditButtonControl && entry.EditButtonControl->GetMouseCapture())
+      entry.EditButtonControl->Perform(WM_CANCELMODE);
+  auto* sender = reinterpret_cast<TControl*>(Message.LParam);
+  if (IsMRUDroppedDown() && !IsWithin(sender, this) && !IsWithin(sender, mruPopup_)) mruList_->RequestCloseUp(false);
 }
 
 void TCustomDBEditWub::MRUCloseUpRequest(TObject*, bool Accept) {
@@ -620,10 +880,160 @@ bool TCustomDBEditWub::RouteKeyToMRUList(TMessage& Message) {
 }
 
 void TCustomDBEditWub::WMKillFocus(TMessage& Message) {
-  if (!GetComponentState().Contains(csDestroying) && IsMRUDroppedDown() &&
-      HWND(Message.WParam) != mruPopup_->GetHandle())
-    mruList_->RequestCloseUp(false);
+  if (GetComponentState().Contains(csDestroying)) {
+    InheritedMessage<TCustomDBEditWub>(Message);
+    return;
+  }
+  if (IsMRUDroppedDown() && HWND(Message.WParam) != mruPopup_->GetHandle()) mruList_->RequestCloseUp(false);
   InheritedMessage<TCustomDBEditWub>(Message);
+  RefreshBorderActive();
+  Invalidate();
+  // A button held down when the focus went elsewhere lets go.
+  for (TEditButtonControlLineRec& entry : buttonControls_)
+    if (entry.EditButtonControl && entry.EditButtonControl->GetMouseCapture())
+      entry.EditButtonControl->Perform(WM_CANCELMODE);
+}
+
+void TCustomDBEditWub::WMSetFocus(TMessage& Message) {
+  InheritedMessage<TCustomDBEditWub>(Message);
+  RefreshBorderActive();
+  Invalidate();
+}
+
+// A press that took the capture without taking the focus (refused by the form) lets it go.
+void TCustomDBEditWub::WMLButtonDown(TMessage& Message) {
+  InheritedMessage<TCustomDBEditWub>(Message);
+  if (HandleAllocated() && GetCapture() == GetHandle() && ::GetFocus() != GetHandle()) ReleaseCapture();
+}
+
+// Over the buttons and the image the arrow, over the text the text cursor.
+void TCustomDBEditWub::WMSetCursor(TMessage& Message) {
+  POINT p{};
+  GetCursorPos(&p);
+  TPoint at = ScreenToClient(TPoint(p.X, p.Y));
+  if (HWND(Message.WParam) == GetHandle() && LOWORD(Message.LParam) == HTCLIENT &&
+      (PtInRect(ButtonsArea(), at) || PtInRect(ImageArea(), at))) {
+    ::SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    Message.Result = 1;
+    return;
+  }
+  InheritedMessage<TCustomDBEditWub>(Message);
+}
+
+void TCustomDBEditWub::CMMouseEnter(TMessage& Message) {
+  InheritedMessage<TCustomDBEditWub>(Message);
+  mouseInside_ = true;
+  RefreshBorderActive();
+}
+
+void TCustomDBEditWub::CMMouseLeave(TMessage& Message) {
+  InheritedMessage<TCustomDBEditWub>(Message);
+  mouseInside_ = false;
+  RefreshBorderActive();
+}
+
+// The buttons look active (hot) while the editor is focused, under the mouse, always when asked,
+// and while designing.
+void TCustomDBEditWub::RefreshBorderActive() {
+  if (GetComponentState().Contains(csLoading)) return;
+  bool active = GetComponentState().Contains(csDesigning) || Focused() || mouseInside_ || alwaysShowBorder_;
+  if (active == borderActive_) return;
+  borderActive_ = active;
+  RefreshButtonControls();
+}
+
+void TCustomDBEditWub::CMRecreateWnd(TMessage& Message) {
+  bool wasFocused = Focused();
+  InheritedMessage<TCustomDBEditWub>(Message);
+  if (wasFocused) RefreshBorderActive();
+}
+
+void TCustomDBEditWub::CMSysColorChange(TMessage& Message) {
+  InheritedMessage<TCustomDBEditWub>(Message);
+  FlushButtonBitmapCache();
+}
+
+void TCustomDBEditWub::CMRefreshButtons(TMessage& Message) {
+  InheritedMessage<TCustomDBEditWub>(Message);
+  RefreshButtonControls();
+}
+
+void TCustomDBEditWub::CMFontChanged(TMessage& Message) {
+  InheritedMessage<TCustomDBEditWub>(Message);
+  bool designLoading = GetComponentState().Contains(csDesigning) && GetComponentState().Contains(csLoading);
+  if (ControlStyle.Contains(csFixedHeight) && !designLoading) FitHeightToFont();
+  ApplyEditRect();
+}
+
+// ---- height --------------------------------------------------------------------------------------
+
+namespace {
+Integer TextHeightOf(TFont* Font) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, Font ? Font->GetHandle() : GetStockObject(SYSTEM_FONT));
+  TEXTMETRIC tm{};
+  GetTextMetrics(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return tm.tmHeight;
+}
+}  // namespace
+
+Integer TCustomDBEditWub::FittedHeight() {
+  Integer text = TextHeightOf(GetFont());
+  Integer k = GetCtl3D() ? (flat_ ? 6 : 8) : (flat_ ? 4 : 6);
+  Integer border = GetSystemMetrics(SM_CYBORDER) * k;
+  TCustomImageList* images = editImage_->GetImages();
+  if (editImage_->GetUseImageHeight() && images && images->GetHeight() > text) text = images->GetHeight();
+  return border + text;
+}
+
+void TCustomDBEditWub::FitHeightToFont() { SetHeight(FittedHeight()); }
+
+bool TCustomDBEditWub::CanAutoSize(Integer& NewWidth, Integer& NewHeight) {
+  NewHeight = FittedHeight();
+  return true;
+}
+
+void TCustomDBEditWub::UpdateHeightStyle() {
+  if (GetAutoSize() && GetBorderStyle() == bsSingle) {
+    ControlStyle << csFixedHeight;
+    FitHeightToFont();
+  } else {
+    ControlStyle >> csFixedHeight;
+  }
+}
+
+void TCustomDBEditWub::SetAutoSize(bool Value) {
+  if (Value == GetAutoSize()) return;
+  TCustomMaskEdit::SetAutoSize(Value);
+  UpdateHeightStyle();
+}
+
+void TCustomDBEditWub::Loaded() {
+  TCustomMaskEdit::Loaded();
+  ClearFieldMaxLength();
+  if (GetComponentState().Contains(csDesigning)) FieldDataChanged();
+  RefreshBorderActive();
+}
+
+// ---- edit image ----------------------------------------------------------------------------------
+
+void TCustomDBEditWub::RefreshImageIndex() {
+  if (!editImage_ || !editImage_->IsShown()) return;
+  Integer index = GetBaseImageIndex();
+  Variant value = GetValueAsVariant();
+  TVarType type = VarType(value);
+  if (type >= varSmallint && type <= varCurrency) index = Integer(std::lround(value.AsDouble()));
+  if (onGetImageIndex_) onGetImageIndex_(this, index);
+  editImage_->SetImageIndex(index);
+}
+
+void TCustomDBEditWub::PaintEditImage(TCanvas* Canvas) {
+  if (!editImage_->IsShown() || editImage_->GetImageIndex() < 0) return;
+  TRect area = ImageArea();
+  InflateRect(area, -2, -1);
+  DrawCenteredImage(Canvas->GetHandle(), area, editImage_->GetImages(), false, editImage_->GetImageIndex());
 }
 
 // ---- edit buttons ------------------------------------------------------------------------------
@@ -679,6 +1089,8 @@ void TCustomDBEditWub::ResetButtonControl(TEditButtonControlLineRec& Entry, TEdi
   control->OnDown = TButtonDownEventWub::Bind<&TCustomDBEditWub::HandleButtonDown>(this);
   control->OnClick = TNotifyEvent::Bind<&TCustomDBEditWub::HandleButtonClick>(this);
   control->OnMouseUp = TMouseEvent::Bind<&TCustomDBEditWub::HandleButtonMouseUp>(this);
+  control->OnMouseMove = TMouseMoveEvent::Bind<&TCustomDBEditWub::HandleButtonMouseMove>(this);
+  if (TPopupMenu* menu = Button->GetDropdownMenu()) menu->FreeNotification(this);
   control->SetTag(Index);
 }
 
@@ -723,7 +1135,7 @@ void TCustomDBEditWub::RebuildButtonControls() {
 
 void TCustomDBEditWub::RefreshButtonControls() {
   if (GetComponentState().Contains(csDestroying)) return;
-  bool active = focused_;
+  bool active = borderActive_;
   for (size_t i = 0; i < buttonControls_.size(); ++i) {
     TEditButtonControlLineRec& entry = buttonControls_[i];
     TEditButtonWub* button = ButtonOfEntry(Integer(i));
@@ -752,8 +1164,14 @@ void TCustomDBEditWub::ButtonChanged() {
 
 void TCustomDBEditWub::CreateWnd() {
   TCustomMaskEdit::CreateWnd();
+  UpdateHeightStyle();
+  RefreshBorderActive();
   RebuildButtonControls();
   RefreshButtonControls();
+  imageWidth_ = 0;
+  if (editImage_->IsShown())
+    imageWidth_ = (editImage_->GetWidth() > 0 ? editImage_->GetWidth() : editImage_->GetImages()->GetWidth()) + 4;
+  RefreshImageIndex();
   ApplyEditRect();
 }
 
@@ -808,10 +1226,25 @@ void TCustomDBEditWub::HandleButtonDown(TObject* Sender, bool TopButton, bool& A
   auto* control = static_cast<TEditButtonControlWub*>(Sender);
   if (control->GetTag() == 0) {
     if (OnButtonDown) OnButtonDown(Sender, TopButton, AutoRepeat, Handled);
-    if (!Handled && !editButton_->GetAction()) DropDownFromButton(!TopButton);
+    if (Handled) return;
+    if (editButton_->GetDropdownMenu()) PopupButtonMenu(control, editButton_->GetDropdownMenu());
+    else if (!editButton_->GetAction()) DropDownFromButton(!TopButton);
   } else if (TEditButtonWub* button = ButtonOfEntry(Integer(control->GetTag()))) {
     if (button->OnDown) button->OnDown(Sender, TopButton, AutoRepeat, Handled);
+    if (!Handled && button->GetDropdownMenu()) PopupButtonMenu(control, button->GetDropdownMenu());
   }
+}
+
+// The menu drops from the button's bottom edge (left corner, or right for a right-aligned menu);
+// the press it ends must not come back as a click.
+void TCustomDBEditWub::PopupButtonMenu(TEditButtonControlWub* Control, TPopupMenu* Menu) {
+  Menu->FreeNotification(this);
+  TPoint corner(Menu->GetAlignment() == paRight ? Control->GetWidth() : 0, Control->GetHeight());
+  TPoint at = Control->ClientToScreen(corner);
+  Menu->Popup(at.X, at.Y);
+  ConsumePendingClickOn(Control);
+  // Released away from the button, so that the press that opened the menu clicks nothing.
+  Control->Perform(WM_LBUTTONUP, 0, LPARAM(-1));
 }
 
 // Released away from the button: the next click may close what the press opened.
@@ -841,6 +1274,11 @@ void TCustomDBEditWub::Notification(TComponent* AComponent, TOperation Operation
     holder_ = nullptr;
     holderInterface_ = nullptr;
   }
+  if (editImage_ && AComponent == editImage_->GetImages()) editImage_->SetImages(nullptr);
+  // A drop-down menu going away is forgotten by every button that drops it down.
+  if (editButton_ && editButton_->GetDropdownMenu() == AComponent) editButton_->SetDropdownMenu(nullptr);
+  for (Integer i = 0; editButtons_ && i < editButtons_->GetCount(); ++i)
+    if (editButtons_->GetItem(i)->GetDropdownMenu() == AComponent) editButtons_->GetItem(i)->SetDropdownMenu(nullptr);
   // Owned children go before the editor's window does: nothing may reach them afterwards.
   if (AComponent == mruPopup_) mruPopup_ = nullptr;
   for (TEditButtonControlLineRec& entry : buttonControls_) {
@@ -906,19 +1344,36 @@ void TCustomDBEditWub::CMShowingChanged(TMessage& Message) {
 
 // ---- TDBEditWub ----------------------------------------------------------------------------------
 
-void TDBEditWub::DescribePublished(TPublishedInfo& P) {
-  P.Property("Alignment", &TDBEditWub::GetAlignment, &TDBEditWub::SetAlignment)
-      .Stored(&TDBEditWub::IsAlignmentStored);
-  P.Property("DataField", &TDBEditWub::GetDataField, &TDBEditWub::SetDataField);
-  P.Property("DataSource", &TDBEditWub::GetDataSource, &TDBEditWub::SetDataSource);
-  P.Property("HighlightRequired", &TDBEditWub::GetHighlightRequired, &TDBEditWub::SetHighlightRequired)
-      .Default(false);
-  P.Property("ReadOnly", &TDBEditWub::GetReadOnly, &TDBEditWub::SetReadOnly).Default(false);
-  P.Property("Visible", &TDBEditWub::GetVisible, &TDBEditWub::SetVisible);
-  P.Property("WantReturns", &TDBEditWub::GetWantReturns, &TDBEditWub::SetWantReturns).Default(false);
-  P.Property("WantTabs", &TDBEditWub::GetWantTabs, &TDBEditWub::SetWantTabs).Default(false);
-  P.Property("WordWrap", &TDBEditWub::GetWordWrap, &TDBEditWub::SetWordWrap).Default(false);
+void TCustomDBEditWub::DescribeEditorProperties(TPublishedInfo& P, bool TypedLines) {
+  using E = TCustomDBEditWub;
+  P.Property("Alignment", &E::GetAlignment, &E::SetAlignment).Stored(&E::IsAlignmentStored);
+  P.Property("AlwaysShowBorder", &E::GetAlwaysShowBorder, &E::SetAlwaysShowBorder).Default(false);
+  P.Property("DataField", &E::GetDataField, &E::SetDataField);
+  P.Property("DataSource", &E::GetDataSource, &E::SetDataSource);
+  P.Property("EditButtons", &E::GetEditButtons, &E::SetEditButtons);
+  // Stored when set here, even empty (an empty mask set here hides the field's).
+  P.Property("EditMask", &E::GetEditMask, &E::SetEditMask).NoDefault().Stored(&E::IsEditMaskStored);
+  P.Property("Flat", &E::GetFlat, &E::SetFlat).Default(false);
+  P.Property("HighlightRequired", &E::GetHighlightRequired, &E::SetHighlightRequired).Default(false);
+  P.Property("Images", &E::GetImages, &E::SetImages);
+  P.Property("MRUList", &E::GetMRUList, &E::SetMRUList);
+  P.Property("ReadOnly", &E::GetReadOnly, &E::SetReadOnly).Default(false);
+  P.Property("ShowHint", &E::GetShowHint, &E::SetShowHint).Stored(&E::IsShowHintStored);
+  P.Property("Text", [](E* e) { return e->GetText(); }, [](E* e, const String& v) { e->SetText(v); })
+      .Stored([](E* e) { return e->IsTextStored(); });
+  P.Property("Tooltips", &E::GetTooltips, &E::SetTooltips).Default(false);
+  P.Property("Visible", &E::GetVisible, &E::SetVisible);
+  if (TypedLines) {
+    P.Property("WantReturns", &E::GetWantReturns, &E::SetWantReturns).Default(false);
+    P.Property("WantTabs", &E::GetWantTabs, &E::SetWantTabs).Default(false);
+  }
+  P.Property("WordWrap", &E::GetWordWrap, &E::SetWordWrap).Default(false);
+  P.Event("OnCheckDrawRequiredState", &E::OnCheckDrawRequiredState);
+  P.Event("OnGetImageIndex", &E::GetOnGetImageIndex, &E::SetOnGetImageIndex);
+  P.Event("OnUpdateData", &E::OnUpdateData);
 }
+
+void TDBEditWub::DescribePublished(TPublishedInfo& P) { DescribeEditorProperties(P, true); }
 
 // ---- TCustomDBCheckBoxWub ------------------------------------------------------------------------
 
@@ -946,7 +1401,66 @@ void TCustomDBCheckBoxWub::DescribeMessages(TMessageMapBuilder<TCustomDBCheckBox
       .On<&TCustomDBCheckBoxWub::Repaint>(WM_SETFOCUS)
       .On<&TCustomDBCheckBoxWub::Repaint>(WM_KILLFOCUS)
       .On<&TCustomDBCheckBoxWub::Repaint>(CM_ENABLEDCHANGED)
-      .On<&TCustomDBCheckBoxWub::Repaint>(CM_TEXTCHANGED);
+      .On<&TCustomDBCheckBoxWub::Repaint>(CM_TEXTCHANGED)
+      .On<&TCustomDBCheckBoxWub::Repaint>(WM_SIZE)
+      .On<&TCustomDBCheckBoxWub::WMCancelMode>(WM_CANCELMODE)
+      .On<&TCustomDBCheckBoxWub::WMEraseBkgnd>(WM_ERASEBKGND);
+}
+
+void TCustomDBCheckBoxWub::SetAlwaysShowBorder(bool Value) {
+  if (Value == alwaysShowBorder_) return;
+  alwaysShowBorder_ = Value;
+  Invalidate();
+}
+
+// Space held down shows the glyph pressed; its release toggles (the button window's own click
+// for the key is not taken as a second one).
+void TCustomDBCheckBoxWub::KeyDown(Word& Key, TShiftState Shift) {
+  TDataLinkControl::KeyDown(Key, Shift);
+  if (Key != VK_SPACE || spaceDown_) return;
+  spaceDown_ = true;
+  Invalidate();
+}
+
+void TCustomDBCheckBoxWub::KeyUp(Word& Key, TShiftState Shift) {
+  TDataLinkControl::KeyUp(Key, Shift);
+  if (Key != VK_SPACE || !spaceDown_) return;
+  spaceDown_ = false;
+  CycleState();
+  Key = 0;
+}
+
+// A press on an unfocused box focuses it first, without the window's click notifications counting;
+// a press the focus was refused for goes no further.
+void TCustomDBCheckBoxWub::WndProc(TMessage& Message) {
+  bool press = Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK;
+  if (press && !GetComponentState().Contains(csDesigning) && !Focused()) {
+    {
+      TFlagScope disabled(clicksDisabled_);
+      if (CanFocus()) SetFocus();
+    }
+    if (!Focused()) return;
+  }
+  TDataLinkControl::WndProc(Message);
+}
+
+// The capture a press took ends away from the box, so no click follows.
+void TCustomDBCheckBoxWub::WMCancelMode(TMessage& Message) {
+  if (ControlStyle.Contains(csCaptureMouse) && GetMouseCapture()) {
+    SetMouseCapture(false);
+    if (ControlState.Contains(csLButtonDown)) Perform(WM_LBUTTONUP, 0, LPARAM(-1));
+  }
+  DefaultHandler(Message);
+}
+
+// With visual styles the parent's background shows around the glyph and caption.
+void TCustomDBCheckBoxWub::WMEraseBkgnd(TMessage& Message) {
+  if (AreThemesEnabled() && GetParent() &&
+      SUCCEEDED(DrawThemeParentBackground(GetHandle(), HDC(Message.WParam), nullptr))) {
+    Message.Result = 1;
+    return;
+  }
+  InheritedMessage<TCustomDBCheckBoxWub>(Message);
 }
 
 void TCustomDBCheckBoxWub::SetValueChecked(const String& Value) {
@@ -1113,13 +1627,14 @@ void TCustomDBCheckBoxWub::WMPaint(TMessage& Message) {
 
 void TCustomDBCheckBoxWub::DrawControl(TCanvas* Canvas) {
   if (ControlState.Contains(csPaintCopy)) DrawStateAt(Canvas, FieldState(), false, false, false);
-  else DrawStateAt(Canvas, state_, Focused(), mouseInside_, mouseInside_ && ControlState.Contains(csClicked));
+  else DrawStateAt(Canvas, state_, Focused(), mouseInside_, (mouseInside_ && ControlState.Contains(csClicked)) || spaceDown_);
 }
 
 void TCustomDBCheckBoxWub::DrawStateAt(TCanvas* Canvas, TCheckBoxState State, bool Focused, bool Hot, bool Pressed) {
   TRect client = GetClientRect();
   Canvas->GetBrush()->SetColor(GetColor());
-  Canvas->FillRect(client);
+  // With visual styles the background is the parent's, erased before painting.
+  if (!AreThemesEnabled()) Canvas->FillRect(client);
   bool captionLeft = (alignment_ == taLeftJustify) != UseRightToLeftAlignment();
   TRect glyph = AlignCheckBoxRect(client, captionLeft ? taRightJustify : taLeftJustify, tlCenter);
   TRect caption = captionLeft ? TRect(0, 0, glyph.Left - 5, client.Bottom) : TRect(glyph.Right + 5, 0, client.Right, client.Bottom);
@@ -1153,21 +1668,30 @@ void TCustomDBCheckBoxWub::DrawCaption(TCanvas* Canvas, TRect Rect, bool Focused
 
 void TCustomDBCheckBoxWub::DrawCheckGlyph(TCanvas* Canvas, const TRect& Rect, TCheckBoxState State, bool Focused,
                                           bool Hot, bool Pressed) {
-  PaintEditButtonFace(Canvas, Rect, GetColor(), efkCheckBoxWub, Pressed ? 1 : 0, flat_, Hot || Focused,
+  bool active = Hot || Focused || (alwaysShowBorder_ && !AreThemesEnabled());
+  PaintEditButtonFace(Canvas, Rect, GetColor(), efkCheckBoxWub, Pressed ? 1 : 0, flat_, active,
                       GetEnabled() || GetComponentState().Contains(csDesigning), State);
 }
 
 void TDBCheckBoxWub::DescribePublished(TPublishedInfo& P) {
   P.Property("Alignment", &TDBCheckBoxWub::GetAlignment, &TDBCheckBoxWub::SetAlignment).Default(taRightJustify);
   P.Property("AllowGrayed", &TDBCheckBoxWub::GetAllowGrayed, &TDBCheckBoxWub::SetAllowGrayed).Default(false);
+  P.Property("AlwaysShowBorder", &TDBCheckBoxWub::GetAlwaysShowBorder, &TDBCheckBoxWub::SetAlwaysShowBorder)
+      .Default(false);
+  // The state is what is stored; Checked only reads it another way.
+  P.Property("Checked", &TDBCheckBoxWub::GetChecked, &TDBCheckBoxWub::SetChecked).Stored(false);
   P.Property("DataField", &TDBCheckBoxWub::GetDataField, &TDBCheckBoxWub::SetDataField);
   P.Property("DataSource", &TDBCheckBoxWub::GetDataSource, &TDBCheckBoxWub::SetDataSource);
   P.Property("Flat", &TDBCheckBoxWub::GetFlat, &TDBCheckBoxWub::SetFlat).Default(false);
+  P.Property("ParentColor", &TDBCheckBoxWub::GetParentColor, &TDBCheckBoxWub::SetParentColor).Default(true);
   P.Property("ReadOnly", &TDBCheckBoxWub::GetReadOnly, &TDBCheckBoxWub::SetReadOnly).Default(false);
-  P.Property("ValueChecked", &TDBCheckBoxWub::GetValueChecked, &TDBCheckBoxWub::SetValueChecked);
-  P.Property("ValueUnchecked", &TDBCheckBoxWub::GetValueUnchecked, &TDBCheckBoxWub::SetValueUnchecked);
+  P.Property("State", &TDBCheckBoxWub::GetState, &TDBCheckBoxWub::SetState).Stored(&TDBCheckBoxWub::IsStateStored);
+  P.Property("ValueChecked", &TDBCheckBoxWub::GetValueChecked, &TDBCheckBoxWub::SetValueChecked)
+      .Default(String("True"));
+  P.Property("ValueUnchecked", &TDBCheckBoxWub::GetValueUnchecked, &TDBCheckBoxWub::SetValueUnchecked)
+      .Default(String("False"));
 }
 
 void RegisterDBCtrlsWubClasses() {
-  RegisterClasses({TDBEditWub::StaticClass(), TDBCheckBoxWub::StaticClass()});
+  RegisterClasses({TDBEditWub::StaticClass(), TDBComboBoxWub::StaticClass(), TDBCheckBoxWub::StaticClass()});
 }

@@ -18,8 +18,10 @@
 #include "grid/base/DBCtrlsWubDataLink.h"
 #include "grid/base/EditButtonControlWub.h"
 #include "grid/base/ToolCtrlsWubDropDowns.h"
+#include "platform/graphics/ImgList.h"
 #include "platform/rtl/Interfaces.h"
 #include "platform/vcl/DataAware.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Mask.h"
 
 // Sent to a data-aware editor when something its window is made from changed (its edit image):
@@ -60,6 +62,50 @@ public:
 
 using TOnCheckDrawRequiredStateEventWub = TEvent<void(TObject* Sender, bool& DrawState)>;
 using TUpdateDataEventWub = TEvent<void(TObject* Sender, bool& Handled)>;
+using TGetImageIndexEventWub = TEvent<void(TObject* Sender, Integer& ImageIndex)>;
+
+// The image at an editor's left edge. A change of what the editor's window is laid out from (the
+// list, visibility, width, the height rule) has the editor make its window again; a change of the
+// index only repaints it.
+class TEditImageWub : public TPersistent {
+  VCL_DECLARE_CLASS(TEditImageWub, TPersistent)
+public:
+  explicit TEditImageWub(TWinControl* Editor) : editor_(Editor) {}
+  static void DescribePublished(TPublishedInfo& P);
+  // Copies the list, index, visibility and width of another edit image (not UseImageHeight).
+  void Assign(TPersistent* Source) override;
+
+  Integer GetImageIndex() const { return imageIndex_; }
+  void SetImageIndex(Integer Value);
+  TCustomImageList* GetImages() const { return images_; }
+  // The editor hears of the list going away.
+  void SetImages(TCustomImageList* Value);
+  bool GetUseImageHeight() const { return useImageHeight_; }
+  void SetUseImageHeight(bool Value);
+  bool GetVisible() const { return visible_; }
+  void SetVisible(bool Value);
+  // 0: the image list's width.
+  Integer GetWidth() const { return width_; }
+  void SetWidth(Integer Value);
+  // Visible and with a list to draw from.
+  bool IsShown() const { return visible_ && images_; }
+
+private:
+  template <class T> void Store(T& Field, T Value);
+  TWinControl* editor_;
+  Integer imageIndex_ = -1, width_ = 0;
+  TCustomImageList* images_ = nullptr;
+  bool useImageHeight_ = true, visible_ = false;
+};
+
+// The hint window of an editor's full-text tooltip: it measures in the editor's font, given as
+// the hint data.
+class TToolTipsWindow : public THintWindow {
+  VCL_DECLARE_CLASS(TToolTipsWindow, THintWindow)
+public:
+  using THintWindow::THintWindow;
+  TRect CalcHintRect(Integer MaxWidth, const String& AHint, void* AData) override;
+};
 
 class TCustomDBEditWub : public TDataLinkControl<TCustomMaskEdit, TFieldDataLinkWub>,
                          public IHostedEditorWub,
@@ -95,6 +141,36 @@ public:
   void SetHighlightRequired(bool Value);
   const String& GetLastKeyPressText() const { return lastKeyPressText_; }
   void Clear() { SetText(String()); }
+  // The field's mask until one is set here; an unbound editor then posts its text again, a bound
+  // one shows the field again.
+  void SetEditMask(const String& Value);
+  bool IsEditMaskStored() const { return editMaskSet_; }
+  // Only an unbound editor's own non-empty text is stored with a form.
+  bool IsTextStored() { return IsUnbound() && !GetText().empty(); }
+  void SetAutoSize(bool Value) override;
+
+  // ---- look ----
+  // The active look (buttons drawn hot) without focus or mouse.
+  bool GetAlwaysShowBorder() const { return alwaysShowBorder_; }
+  void SetAlwaysShowBorder(bool Value);
+  bool GetBorderActive() const { return borderActive_; }
+  TEditImageWub* GetEditImage() const { return editImage_.get(); }
+  // The edit image's list; assigning one also shows the image.
+  TCustomImageList* GetImages() const { return editImage_->GetImages(); }
+  void SetImages(TCustomImageList* Value);
+  Integer GetImageWidth() const { return imageWidth_; }
+  TGetImageIndexEventWub GetOnGetImageIndex() const { return onGetImageIndex_; }
+  void SetOnGetImageIndex(TGetImageIndexEventWub Value);
+
+  // ---- hints ----
+  // The full text as a hint when it does not fit; the ordinary hint follows the editor's own
+  // ShowHint, which the control's hint switch combines with Tooltips.
+  bool GetTooltips() const { return tooltips_; }
+  void SetTooltips(bool Value);
+  bool GetShowHint() const { return showHint_; }
+  void SetShowHint(bool Value);
+  bool IsShowHintStored() const { return !GetParentShowHint(); }
+  bool TextDoesNotFit();
 
   // ---- edit buttons ----
   // The main button (hidden unless an editor shows it) and the extra buttons; assignment copies.
@@ -121,6 +197,14 @@ public:
   // The pop-up of recent values, once it was first needed.
   TMRUListboxWub* GetMRUPopup() const { return mruPopup_; }
   bool IsMRUDroppedDown() const { return mruPopup_ && mruPopup_->GetVisible(); }
+  // Whether a recent value matches the text: it starts with it (with or without regard to case,
+  // as the list says), unless the list's OnItemFilter decides otherwise. The list filters by the
+  // same rule itself; editors that match otherwise override this.
+  virtual void MatchMRUItem(const String& Item, bool& Accept);
+
+  // ---- areas (client coordinates) ----
+  TRect ButtonsArea();
+  TRect ImageArea();
 
   // ---- hosted in another control ----
   TWinControl* GetInplaceEditHolder() const { return holder_; }
@@ -146,6 +230,9 @@ public:
   TUpdateDataEventWub OnUpdateData;
 
 protected:
+  // The published properties every data-aware editor shares; TypedLines adds WantReturns and
+  // WantTabs, which an editor choosing from a list has not.
+  static void DescribeEditorProperties(TPublishedInfo& P, bool TypedLines);
   virtual bool CanUseButtons() { return GetEnabled() && GetDataLink()->IsLinkActive(); }
   virtual TEditButtonControlWub* CreateButtonControl() { return editButton_->MakeButtonControl(); }
   // Opens the main button's drop-down unless the button is a two-part one or one is open; the
@@ -156,10 +243,12 @@ protected:
   virtual void HandleButtonClick(TObject* Sender);
   virtual void HandleButtonDown(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled);
   virtual void HandleButtonMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+  virtual void HandleButtonMouseMove(TObject* Sender, TShiftState Shift, Integer X, Integer Y) {}
+  // The user resized the open recent values by their grip: the list keeps the rows and width.
+  virtual void MRUPopupResized(TObject* Sender);
   virtual TMRUListboxWub* CreateMRUPopup();
   // After a change the user made in the edit window: drops the recent values down or closes them.
   virtual void TextChangedByUser();
-  TRect ButtonsArea();
   TEditButtonWub* ButtonByShortCut(TShortCut Key);
   void RebuildButtonControls();
   void RefreshButtonControls();
@@ -169,6 +258,7 @@ protected:
   virtual bool IsUnbound() const { return GetDataLink()->GetUnbound(); }
   virtual TAlignment GetFieldAlignment() const;
   virtual String GetFieldEditMask() const;
+  virtual Integer GetBaseImageIndex() { return -1; }
   virtual Variant GetValueAsVariant() { return Variant(GetText()); }
   virtual bool AcceptsChar(WideChar Key);
   virtual void DataLinkActiveChanged() { ClearFieldMaxLength(); }
@@ -179,15 +269,26 @@ protected:
   virtual void ShowValue(const Variant& Value) { ShowText(ValueText(Value)); }
   virtual void PostValueToField();
   virtual void PaintRequiredMark(TCanvas* Canvas);
-  // What the editor paints itself: the component's name while designing without data, else the
-  // edit text.
+  // What the editor paints itself: the component's name while designing without data, the
+  // field's display text when painted as a copy for another control, else the edit text.
   virtual String GetPaintText();
+  // The text as CharCase shows it.
+  String CasedText(const String& Text) const;
   virtual void ClearFieldMaxLength();
   virtual void SetDataFieldName(const String& Name);
   virtual void SetFocusedState(bool Value);
   virtual void AssignValue(const Variant& Value);
   virtual void RefreshReadOnlyState();
   virtual void PostEditValue();
+  // Fits the height to the font's text (or a taller image) and the border.
+  virtual void FitHeightToFont();
+  // A single-bordered auto-sized editor keeps the fitted height.
+  virtual void UpdateHeightStyle();
+  virtual void RefreshShowHint();
+  virtual void RefreshImageIndex();
+  // The rectangle the editor paints its own text into.
+  TRect PaintTextRect();
+  void RefreshBorderActive();
 
   void CreateParams(TCreateParams& Params) override;
   void Change() override;
@@ -200,18 +301,38 @@ protected:
   void DefaultHandler(TMessage& Message) override;
   void DataSourceChanged() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Loaded() override;
+  bool CanAutoSize(Integer& NewWidth, Integer& NewHeight) override;
+  // Every child control of an editor is a part of it (buttons, separators, pop-ups), made again
+  // with it: none belongs in a description.
+  void GetChildren(TGetChildProc Proc, TComponent* Root) override {}
 
   void CMEnter(TMessage& Message);
   void CMExit(TMessage& Message);
   void CMWantSpecialKey(TMessage& Message);
   void CMShowingChanged(TMessage& Message);
+  void CMCancelMode(TMessage& Message);
+  // Whether Control is Window or lies inside it.
+  static bool IsWithin(TControl* Control, TWinControl* Window);
   void WMGetDlgCode(TMessage& Message);
   void WMStartEditing(TMessage& Message);
-  void WMPaint(TMessage& Message);
+  void PaintWindow(HDC DC) override;
   void WMRecreateEditor(TMessage&) { RecreateWnd(); }
+  void WMSetCursor(TMessage& Message);
+  void WMSetFocus(TMessage& Message);
+  void WMLButtonDown(TMessage& Message);
+  void CMMouseEnter(TMessage& Message);
+  void CMMouseLeave(TMessage& Message);
+  void CMHintShow(TMessage& Message);
+  void CMParentShowHintChanged(TMessage& Message);
+  void CMFontChanged(TMessage& Message);
+  void CMSysColorChange(TMessage& Message);
+  void CMRefreshButtons(TMessage& Message);
+  void CMRecreateWnd(TMessage& Message);
 
   bool GetFocusedState() const { return focused_; }
   bool GetKeepOpenOnClick() const { return keepOpenOnClick_; }
+  void SetKeepOpenOnClick(bool Value) { keepOpenOnClick_ = Value; }
 
 private:
   void LinkRecordChanged(TObject*);
@@ -234,8 +355,15 @@ private:
   void ResetButtonControl(TEditButtonControlLineRec& Entry, TEditButtonWub* Button, Integer Index,
                           Integer AvailableHeight, Integer& CommonHeight);
   TEditButtonWub* ButtonOfEntry(Integer Index) const;
+  void PopupButtonMenu(TEditButtonControlWub* Control, TPopupMenu* Menu);
   static TAlignment MirroredAlignment(TAlignment Value);
   void PaintAlignedText(TCanvas* Canvas, TAlignment Alignment);
+  void PaintEditImage(TCanvas* Canvas);
+  // Under right-to-left reading on Middle-East systems the window's reading order and alignment
+  // bits follow the editor's bi-di settings.
+  void RefreshMiddleEastStyle();
+  void ResetCaretAfterExit();
+  Integer FittedHeight();
   void MoveInPlace(const TRect& Rect, bool Redraw);
   void HideInPlace();
   void TurnIntoDoubleClick(TMessage& Message);
@@ -254,6 +382,11 @@ private:
   TEditButtonControlList buttonControls_;
   Integer buttonWidth_ = 0, buttonHeight_ = 0;
   bool flat_ = false, dropDownOpen_ = false, keepOpenOnClick_ = false;
+  bool alwaysShowBorder_ = false, borderActive_ = false, mouseInside_ = false;
+  bool tooltips_ = false, showHint_ = false, refreshingHint_ = false, editMaskSet_ = false;
+  std::unique_ptr<TEditImageWub> editImage_;
+  Integer imageWidth_ = 0;
+  TGetImageIndexEventWub onGetImageIndex_;
   TWinControl* holder_ = nullptr;
   IInplaceEditHolderWub* holderInterface_ = nullptr;
 };
@@ -295,6 +428,12 @@ public:
   void SetDataField(const String& Value) { GetDataLink()->SetDataFieldName(Value); }
   bool GetReadOnly() const { return GetDataLink()->GetReadOnly(); }
   void SetReadOnly(bool Value) { GetDataLink()->SetReadOnly(Value); }
+  // The glyph's active look without focus or mouse (when visual styles are off).
+  bool GetAlwaysShowBorder() const { return alwaysShowBorder_; }
+  void SetAlwaysShowBorder(bool Value);
+  // Only an unbound box's own state, and only when not unchecked, is stored with a form.
+  bool IsStateStored() const { return IsUnbound() && state_ != cbUnchecked; }
+  bool GetSpaceDown() const { return spaceDown_; }
 
   TUpdateDataEventWub OnUpdateData;
 
@@ -315,8 +454,13 @@ protected:
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void KeyPress(WideChar& Key) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyUp(Word& Key, TShiftState Shift) override;
+  void WndProc(TMessage& Message) override;
   void DataSourceChanged() override;
   void ClickByAccelerator() override;
+  void WMCancelMode(TMessage& Message);
+  void WMEraseBkgnd(TMessage& Message);
   void CNCommand(TMessage& Message);
   void CMExit(TMessage& Message);
   void CMWantSpecialKey(TMessage& Message);
@@ -333,6 +477,7 @@ private:
   String valueChecked_ = "True", valueUnchecked_ = "False";
   TLeftRight alignment_ = taRightJustify;
   bool allowGrayed_ = false, flat_ = false, modified_ = false, mouseInside_ = false, posting_ = false;
+  bool alwaysShowBorder_ = false, spaceDown_ = false;
 };
 
 class TDBCheckBoxWub : public TCustomDBCheckBoxWub {

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "grid/base/WubLibVCL.h"
+#include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/vcl/Clipbrd.h"
 
 VCL_IMPLEMENT_CLASS(TDropDownBoxWub)
 VCL_IMPLEMENT_CLASS(TCustomDBComboBoxWub)
@@ -20,12 +22,20 @@ String LeadingChars(const String& S, Integer Count) {
 
 }  // namespace
 
+void TDropDownBoxWub::DescribePublished(TPublishedInfo& P) {
+  P.Property("Align", &TDropDownBoxWub::GetAlign, &TDropDownBoxWub::SetAlign).Default(daLeft);
+  P.Property("AutoDrop", &TDropDownBoxWub::GetAutoDrop, &TDropDownBoxWub::SetAutoDrop).Default(false);
+  P.Property("Rows", &TDropDownBoxWub::GetRows, &TDropDownBoxWub::SetRows).Default(7);
+  P.Property("Sizable", &TDropDownBoxWub::GetSizable, &TDropDownBoxWub::SetSizable).Default(false);
+  P.Property("Width", &TDropDownBoxWub::GetWidth, &TDropDownBoxWub::SetWidth).Default(0);
+}
+
 void TDropDownBoxWub::Assign(TPersistent* Source) {
   if (auto* other = dynamic_cast<TDropDownBoxWub*>(Source)) {
-    Align = other->Align;
-    Rows = other->Rows;
-    Width = other->Width;
-    Sizable = other->Sizable;
+    align_ = other->align_;
+    rows_ = other->rows_;
+    width_ = other->width_;
+    sizable_ = other->sizable_;
     return;
   }
   TPersistent::Assign(Source);
@@ -88,6 +98,31 @@ void TCustomDBComboBoxWub::SelectInOpenList() {
 void TCustomDBComboBoxWub::SyncItemIndex() {
   itemIndex_ = items_->IndexOf(GetEditText());
   SelectInOpenList();
+  RefreshImageIndex();
+}
+
+void TCustomDBComboBoxWub::SetPopupListClass(TClass Value) {
+  if (Value && !Value->InheritsFrom(TPopupListboxWub::StaticClass()))
+    throw EInvalidOperation(String("PopupListClass must be a TPopupListboxWub, not ") + Value->ClassName());
+  popupListClass_ = Value;
+}
+
+void TCustomDBComboBoxWub::RefreshImageIndex() {
+  itemImageIndex_ = itemIndex_;
+  if (OnGetItemImageIndex) OnGetItemImageIndex(this, itemIndex_, itemImageIndex_);
+  TCustomDBEditWub::RefreshImageIndex();
+}
+
+void TCustomDBComboBoxWub::ListItemImage(TObject*, Integer ItemIndex, Integer& ImageIndex) {
+  if (OnGetItemImageIndex) OnGetItemImageIndex(this, ItemIndex, ImageIndex);
+}
+
+// A copy painted for another control (a grid's cell) shows the field's value as this combo would.
+String TCustomDBComboBoxWub::GetPaintText() {
+  TField* f = LinkedField();
+  if (!keyMode_ || !f || !ControlState.Contains(csPaintCopy)) return TCustomDBEditWub::GetPaintText();
+  Integer key = keyItems_->IndexOf(f->GetText());
+  return CasedText(key >= 0 && key < usableItemCount_ ? items_->Get(key) : String());
 }
 
 Integer TCustomDBComboBoxWub::EnsureItems() {
@@ -106,6 +141,7 @@ void TCustomDBComboBoxWub::ApplyItemIndex(Integer Index) {
     itemIndex_ = Index;
     if (keyMode_) keyValue_ = Variant(keyItems_->Get(Index));
   }
+  RefreshImageIndex();
   SelectInOpenList();
   if (itemIndex_ < 0) TCustomDBEditWub::ShowText(String());
   else SetEditText(items_->Get(itemIndex_));
@@ -231,6 +267,7 @@ void TCustomDBComboBoxWub::ShowText(const String& Text) {
   Integer i = items_->IndexOf(Text);
   if (i < 0 || i >= usableItemCount_) return;  // a text that is no item changes nothing
   itemIndex_ = i;
+  RefreshImageIndex();
   SelectInOpenList();
   keyValue_ = Variant(keyItems_->Get(i));
   TCustomDBEditWub::ShowText(Text);
@@ -246,6 +283,7 @@ void TCustomDBComboBoxWub::ShowValue(const Variant& Value) {
   itemIndex_ = VarIsNull(keyValue_) ? -1 : keyItems_->IndexOf(VarToStr(keyValue_));
   bool usable = itemIndex_ >= 0 && itemIndex_ < usableItemCount_;
   TCustomDBEditWub::ShowText(usable ? items_->Get(itemIndex_) : String());
+  RefreshImageIndex();
   SelectInOpenList();
 }
 
@@ -298,7 +336,7 @@ void TCustomDBComboBoxWub::KeyPress(WideChar& Key) {
     AppendSearchText(String(1, char(KeyBackspace)));
     Key = 0;
   } else if (Key > 31) {
-    if (dropDownBox_->AutoDrop && !listShown_) OpenDropDown();
+    if (dropDownBox_->GetAutoDrop() && !listShown_) OpenDropDown();
     if (keyMode_ && !GetReadOnly()) {
       AppendSearchText(WideToUtf8(std::u16string(1, char16_t(Key))));
       Key = 0;
@@ -355,15 +393,48 @@ bool TCustomDBComboBoxWub::RouteKeyToList(TMessage& Message) {
   return true;
 }
 
-void TCustomDBComboBoxWub::WndProc(TMessage& Message) {
-  if (listShown_ && popupList_) {
-    if (RouteKeyToList(Message)) return;
-    if (Message.Msg == CM_WANTSPECIALKEY && (Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE)) {
+bool TCustomDBComboBoxWub::AnswerListMessage(TMessage& Message) {
+  if (RouteKeyToList(Message)) return true;
+  switch (Message.Msg) {
+    case CM_WANTSPECIALKEY:
+      if (Message.WParam != VK_RETURN && Message.WParam != VK_ESCAPE) return false;
       Message.Result = 1;
-      return;
+      return true;
+    case WM_KILLFOCUS:
+      if (HWND(Message.WParam) != popupList_->GetHandle()) CloseDropDown(false);
+      return false;
+    case CM_MOUSEWHEEL:
+      // The open list turns first.
+      Message.Result = popupList_->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
+      return Message.Result != 0;
+    case CM_CANCELMODE: {
+      TCustomDBEditWub::WndProc(Message);
+      auto* sender = reinterpret_cast<TControl*>(Message.LParam);
+      if (listShown_ && !IsWithin(sender, this) && !IsWithin(sender, popupList_)) CloseDropDown(false);
+      return true;
     }
-    if (Message.Msg == WM_KILLFOCUS && HWND(Message.WParam) != popupList_->GetHandle()) CloseDropDown(false);
+    default:
+      return false;
   }
+}
+
+// A key is chosen, never edited: no text cursor, and pasted text searches the items.
+bool TCustomDBComboBoxWub::AnswerKeyModeMessage(TMessage& Message) {
+  if (Message.Msg == WM_SETCURSOR) {
+    ::SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    Message.Result = 1;
+    return true;
+  }
+  if (Message.Msg == WM_PASTE) {
+    if (Clipboard()->HasFormat(CF_TEXT)) AppendSearchText(Clipboard()->GetAsText());
+    return true;
+  }
+  return false;
+}
+
+void TCustomDBComboBoxWub::WndProc(TMessage& Message) {
+  if (listShown_ && popupList_ && AnswerListMessage(Message)) return;
+  if (keyMode_ && AnswerKeyModeMessage(Message)) return;
   if (Message.Msg != WM_CHAR || keyMode_) {
     TCustomDBEditWub::WndProc(Message);
     return;
@@ -375,15 +446,93 @@ void TCustomDBComboBoxWub::WndProc(TMessage& Message) {
     CompleteTypedText(key);
 }
 
+// ---- the mouse -----------------------------------------------------------------------------------
+
+// In key mode the edit window never places a caret or selects: only the right button's release is
+// used, as the context menu's request.
+void TCustomDBComboBoxWub::DefaultHandler(TMessage& Message) {
+  bool button = Message.Msg >= WM_LBUTTONDOWN && Message.Msg <= WM_MBUTTONDBLCLK;
+  if (!keyMode_ || !button) {
+    TCustomDBEditWub::DefaultHandler(Message);
+    return;
+  }
+  if (Message.Msg != WM_RBUTTONUP) return;
+  TPoint at = ClientToScreen(TPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)));
+  SendMessage(GetHandle(), WM_CONTEXTMENU, WPARAM(GetHandle()), MAKELPARAM(at.X, at.Y));
+}
+
+// In key mode a press on the text opens the list; the click ending that press keeps it open.
+void TCustomDBComboBoxWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TCustomDBEditWub::MouseDown(Button, Shift, X, Y);
+  if (!keyMode_ || Button != mbLeft || Shift.Contains(ssDouble) || PtInRect(ButtonsArea(), TPoint(X, Y))) return;
+  if (!CanUseButtons() || GetDropDownOpen()) return;
+  if (!Focused() && CanFocus()) SetFocus();
+  SetKeepOpenOnClick(true);
+  OpenDropDown();
+}
+
+void TCustomDBComboBoxWub::Click() {
+  TCustomDBEditWub::Click();
+  if (!keyMode_) return;
+  if (CanUseButtons() && GetDropDownOpen() && !GetKeepOpenOnClick()) CloseDropDown(false);
+  SetKeepOpenOnClick(false);
+}
+
+void TCustomDBComboBoxWub::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+  if (keyMode_ && TrackIntoList(this, X, Y)) return;
+  TCustomDBEditWub::MouseMove(Shift, X, Y);
+}
+
+void TCustomDBComboBoxWub::HandleButtonMouseMove(TObject* Sender, TShiftState, Integer X, Integer Y) {
+  if (Sender == GetButtonControl(0)) TrackIntoList(static_cast<TControl*>(Sender), X, Y);
+}
+
+bool TCustomDBComboBoxWub::TrackIntoList(TControl* Sender, Integer X, Integer Y) {
+  if (!listShown_ || !popupList_ || !Sender->GetMouseCapture()) return false;
+  TPoint at = popupList_->ScreenToClient(Sender->ClientToScreen(TPoint(X, Y)));
+  if (!PtInRect(popupList_->GetClientRect(), at)) return false;
+  Sender->Perform(WM_CANCELMODE);
+  SendMessage(popupList_->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.X, at.Y));
+  return true;
+}
+
+// The wheel steps through the items when nothing else took it.
+bool TCustomDBComboBoxWub::WheelStep(TShiftState Shift, bool Up) {
+  if (!(Shift * TShiftState{ssShift, ssAlt, ssCtrl}).IsEmpty() || GetReadOnly() || !GetDataLink()->StartEditing())
+    return false;
+  StepItem(Up);
+  return true;
+}
+
+bool TCustomDBComboBoxWub::DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) {
+  return TCustomDBEditWub::DoMouseWheelDown(Shift, MousePos) || WheelStep(Shift, false);
+}
+
+bool TCustomDBComboBoxWub::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
+  return TCustomDBEditWub::DoMouseWheelUp(Shift, MousePos) || WheelStep(Shift, true);
+}
+
+// A two-part button steps through the items instead of dropping the list down.
+void TCustomDBComboBoxWub::DropDownFromButton(bool Down) {
+  TEditButtonStyleWub style = GetEditButton()->GetStyle();
+  if (style != ebsUpDownWub && style != ebsAltUpDownWub) {
+    TCustomDBEditWub::DropDownFromButton(Down);
+    return;
+  }
+  if (EditCanModify()) StepItem(!Down);
+}
+
 // ---- the list ------------------------------------------------------------------------------------
 
 void TCustomDBComboBoxWub::EnsurePopupList() {
   if (popupList_) return;
-  popupList_ = new TPopupListboxWub(this);
+  popupList_ = popupListClass_ ? static_cast<TPopupListboxWub*>(popupListClass_->Create(this))
+                               : new TPopupListboxWub(this);
   popupList_->SetVisible(false);
   popupList_->SetCtl3D(true);
   popupList_->SetParent(this);
   popupList_->OnMouseUp = TMouseEvent::Bind<&TCustomDBComboBoxWub::ListButtonReleased>(this);
+  popupList_->OnItemImageIndex = TListGetImageIndexEventWub::Bind<&TCustomDBComboBoxWub::ListItemImage>(this);
 }
 
 void TCustomDBComboBoxWub::ListButtonReleased(TObject*, TMouseButton Button, TShiftState, Integer X, Integer Y) {
@@ -401,6 +550,7 @@ Integer TCustomDBComboBoxWub::WidestItemWidth() {
   for (Integer i = 0; i < usableItemCount_; ++i) widest = std::max(widest, canvas.TextWidth(items_->Get(i)));
   canvas.SetHandle(nullptr);
   ReleaseDC(nullptr, dc);
+  if (TCustomImageList* images = GetImages()) widest += images->GetWidth() + 4;
   return widest + 5;
 }
 
@@ -412,25 +562,30 @@ void TCustomDBComboBoxWub::OpenDropDown() {
   EnsureItems();
   popupList_->SetColor(GetColor());
   popupList_->GetFont()->Assign(GetFont());
-  popupList_->SetItemHeight(popupList_->GetTextHeight());
+  TCustomImageList* images = GetImages();
+  popupList_->SetImages(images);
+  Integer itemHeight = popupList_->GetTextHeight();
+  if (images && GetEditImage()->GetUseImageHeight() && itemHeight < images->GetHeight() + 1)
+    itemHeight = images->GetHeight();
+  popupList_->SetItemHeight(itemHeight);
   popupList_->SetSourceItems(items_.get());
   popupList_->SetCount(items_->GetCount());
   popupList_->SetItemIndex(itemIndex_);
-  Integer rows = std::min(dropDownBox_->Rows, std::max<Integer>(items_->GetCount(), 1));
+  Integer rows = std::min(dropDownBox_->GetRows(), std::max<Integer>(items_->GetCount(), 1));
   popupList_->SetRowCount(rows);
-  Integer width = dropDownBox_->Width == -1 ? WidestItemWidth() + popupList_->FrameHeight()
-                  : dropDownBox_->Width >= 1 ? dropDownBox_->Width
+  Integer width = dropDownBox_->GetWidth() == -1 ? WidestItemWidth() + popupList_->FrameHeight()
+                  : dropDownBox_->GetWidth() >= 1 ? dropDownBox_->GetWidth()
                                              : GetWidth();
   popupList_->SetWidth(std::max(width, GetWidth()));
-  TAlignment align = dropDownBox_->Align == daRight ? taRightJustify
-                     : dropDownBox_->Align == daCenter ? taCenter
+  TAlignment align = dropDownBox_->GetAlign() == daRight ? taRightJustify
+                     : dropDownBox_->GetAlign() == daCenter ? taCenter
                                                        : taLeftJustify;
   if (UseRightToLeftAlignment() && align != taCenter)
     align = align == taLeftJustify ? taRightJustify : taLeftJustify;
   TPoint at = PositionDropDownForControl(this, popupList_, align);
   popupList_->SetBounds(at.X, at.Y, popupList_->GetWidth(), popupList_->GetHeight());
   popupList_->SetVisible(true);
-  if (TSizeGripWub* grip = popupList_->GetSizeGrip()) grip->SetVisible(dropDownBox_->Sizable);
+  if (TSizeGripWub* grip = popupList_->GetSizeGrip()) grip->SetVisible(dropDownBox_->GetSizable());
   listShown_ = true;
   popupList_->SetSizeChanged(false);
 }
@@ -442,8 +597,8 @@ void TCustomDBComboBoxWub::CloseDropDown(bool Accept) {
   popupList_->SetVisible(false);
   if (popupList_->GetSizeChanged()) {
     // The user's size is kept for the next opening.
-    dropDownBox_->Rows = popupList_->GetRowCount();
-    dropDownBox_->Width = popupList_->GetWidth();
+    dropDownBox_->SetRows(popupList_->GetRowCount());
+    dropDownBox_->SetWidth(popupList_->GetWidth());
   }
   if (hadFocus) SetFocus();
   listShown_ = false;
@@ -454,4 +609,21 @@ void TCustomDBComboBoxWub::CloseDropDown(bool Accept) {
     if (GetFocusedState()) SelectAll();
   }
   if (OnCloseUp) OnCloseUp(this, Accept);
+}
+
+// ---- TDBComboBoxWub ------------------------------------------------------------------------------
+
+void TDBComboBoxWub::DescribePublished(TPublishedInfo& P) {
+  using C = TCustomDBComboBoxWub;
+  DescribeEditorProperties(P, false);
+  P.Property("DropDownBox", &C::GetDropDownBox, &C::SetDropDownBox);
+  P.Property("EditButton", &C::GetEditButton, &C::SetEditButton);
+  P.Property("Items", [](C* c) { return static_cast<TStrings*>(c->GetItems()); }, &C::SetItems);
+  P.Property("KeyItems", [](C* c) { return static_cast<TStrings*>(c->GetKeyItems()); }, &C::SetKeyItems);
+  P.Event("OnButtonClick", &C::OnButtonClick);
+  P.Event("OnButtonDown", &C::OnButtonDown);
+  P.Event("OnCloseUp", &C::OnCloseUp);
+  P.Event("OnDropDown", &C::OnDropDown);
+  P.Event("OnGetItemImageIndex", &C::OnGetItemImageIndex);
+  P.Event("OnNotInList", &C::OnNotInList);
 }

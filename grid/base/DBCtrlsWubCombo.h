@@ -17,14 +17,28 @@ class TDropDownBoxWub : public TPersistent {
   VCL_DECLARE_CLASS(TDropDownBoxWub, TPersistent)
 public:
   TDropDownBoxWub() = default;
+  static void DescribePublished(TPublishedInfo& P);
   // Copies the alignment, rows, width and sizability (not AutoDrop) of another drop-down box.
   void Assign(TPersistent* Source) override;
 
-  TDropDownAlign Align = daLeft;
-  bool AutoDrop = false;
-  Integer Rows = 7;
-  bool Sizable = false;
-  Integer Width = 0;  // -1: the widest item; below 1: the editor's width
+  TDropDownAlign GetAlign() const { return align_; }
+  void SetAlign(TDropDownAlign Value) { align_ = Value; }
+  // Typing a character opens the list.
+  bool GetAutoDrop() const { return autoDrop_; }
+  void SetAutoDrop(bool Value) { autoDrop_ = Value; }
+  Integer GetRows() const { return rows_; }
+  void SetRows(Integer Value) { rows_ = Value; }
+  // The list shows its size grip.
+  bool GetSizable() const { return sizable_; }
+  void SetSizable(bool Value) { sizable_ = Value; }
+  // -1: the widest item; below 1: the editor's width.
+  Integer GetWidth() const { return width_; }
+  void SetWidth(Integer Value) { width_ = Value; }
+
+private:
+  TDropDownAlign align_ = daLeft;
+  bool autoDrop_ = false, sizable_ = false;
+  Integer rows_ = 7, width_ = 0;
 };
 
 using TCloseUpEventWub = TEvent<void(TObject* Sender, bool Accept)>;
@@ -54,12 +68,19 @@ public:
   const Variant& GetKeyValue() const { return keyValue_; }
   TPopupListboxWub* GetPopupList() const { return popupList_; }
   void Clear();
+  // The class of the pop-up list (a TPopupListboxWub or a descendant; nullptr for the plain one),
+  // used when the list is first made.
+  TClass GetPopupListClass() const { return popupListClass_; }
+  void SetPopupListClass(TClass Value);
+  // The image of the current item: its index unless OnGetItemImageIndex chooses another.
+  Integer GetItemImageIndex() const { return itemImageIndex_; }
 
   TNotInListEventWub OnNotInList;
   TCloseUpEventWub OnCloseUp;
   TBeforeCloseUpEventWub OnBeforeCloseUp;
   TNotifyEvent OnDropDown;
   TFillItemsEventWub OnFillItems;
+  TListGetImageIndexEventWub OnGetItemImageIndex;
 
 protected:
   virtual TDropDownBoxWub* CreateDropDownBox() { return new TDropDownBoxWub(); }
@@ -87,6 +108,19 @@ protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
   void StepItem(bool Up);
+  // A press on the button dragged into the open list becomes a press in the list.
+  bool TrackIntoList(TControl* Sender, Integer X, Integer Y);
+  Integer GetBaseImageIndex() override { return itemImageIndex_; }
+  void RefreshImageIndex() override;
+  String GetPaintText() override;
+  void DropDownFromButton(bool Down) override;
+  void HandleButtonMouseMove(TObject* Sender, TShiftState Shift, Integer X, Integer Y) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+  void Click() override;
+  bool DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) override;
+  void DefaultHandler(TMessage& Message) override;
 
 private:
   void ItemsChanged(TObject*);
@@ -100,6 +134,12 @@ private:
   Integer WidestItemWidth();
   bool RouteKeyToList(TMessage& Message);
   void CompleteTypedText(WideChar Key);
+  void ListItemImage(TObject*, Integer ItemIndex, Integer& ImageIndex);
+  bool WheelStep(TShiftState Shift, bool Up);
+  // Messages the combo answers before the editor: the open list's keys, wheel and closing, and in
+  // key mode the mouse, the cursor and pasting. True when the message was answered.
+  bool AnswerListMessage(TMessage& Message);
+  bool AnswerKeyModeMessage(TMessage& Message);
 
   std::unique_ptr<TDropDownBoxWub> dropDownBox_;
   Integer itemIndex_ = -1;
@@ -110,6 +150,8 @@ private:
   Integer usableItemCount_ = 0;
   bool keyMode_ = false;
   Variant keyValue_;
+  Integer itemImageIndex_ = -1;
+  TClass popupListClass_ = nullptr;
   bool charTaken_ = false;  // the last character was consumed by the combo or the edit
 };
 
@@ -117,4 +159,5 @@ class TDBComboBoxWub : public TCustomDBComboBoxWub {
   VCL_DECLARE_CLASS(TDBComboBoxWub, TCustomDBComboBoxWub)
 public:
   using TCustomDBComboBoxWub::TCustomDBComboBoxWub;
+  static void DescribePublished(TPublishedInfo& P);
 };

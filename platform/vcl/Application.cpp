@@ -387,11 +387,11 @@ void TApplication::ActivateHint(const TPoint& CursorPos) {
   bool canShow = control->Perform(CM_HINTSHOW, 0, LPARAM(&info)) == 0;
   if (canShow && OnShowHint) OnShowHint(info.HintStr, canShow, info);
   if (!canShow || info.HintStr.empty()) return;
-  if (!hintWindow_) {
-    hintWindow_ = static_cast<THintWindow*>(info.HintWindowClass->Create(this));
-  }
+  // A control may ask for a hint window of its own class: the one kept is replaced when it differs.
+  if (hintWindow_ && hintWindow_->ClassType() != info.HintWindowClass) delete hintWindow_;
+  if (!hintWindow_) hintWindow_ = static_cast<THintWindow*>(info.HintWindowClass->Create(this));
   hintWindow_->SetColor(info.HintColor);
-  TRect r = hintWindow_->CalcHintRect(info.HintMaxWidth, info.HintStr);
+  TRect r = hintWindow_->CalcHintRect(info.HintMaxWidth, info.HintStr, info.HintData);
   OffsetRect(r, info.HintPos.X, info.HintPos.Y);
   hintWindow_->ActivateHint(r, info.HintStr);
   hintActive_ = true;

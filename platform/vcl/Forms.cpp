@@ -847,7 +847,7 @@ void THintWindow::CreateParams(TCreateParams& Params) {
   Params.WindowClass.style |= CS_SAVEBITS;
 }
 
-TRect THintWindow::CalcHintRect(Integer MaxWidth, const String& AHint) {
+TRect THintWindow::CalcHintRect(Integer MaxWidth, const String& AHint, void*) {
   TRect r = Rect(0, 0, MaxWidth, 0);
   HDC dc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, GetFont()->GetHandle());

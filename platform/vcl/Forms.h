@@ -343,8 +343,9 @@ public:
   explicit THintWindow(TComponent* AOwner);
   // Shows the hint text in Rect (screen coordinates).
   virtual void ActivateHint(TRect Rect, const String& AHint);
-  // The size the text needs, at most MaxWidth wide, placed at (0, 0).
-  virtual TRect CalcHintRect(Integer MaxWidth, const String& AHint);
+  // The size the text needs, at most MaxWidth wide, placed at (0, 0). AData is the hint data the
+  // control gave in its THintInfo (nullptr when none).
+  virtual TRect CalcHintRect(Integer MaxWidth, const String& AHint, void* AData);
   void ReleaseHandle() { DestroyHandle(); }
 
 protected:

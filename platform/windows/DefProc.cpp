@@ -40,8 +40,12 @@ LRESULT SetCursorDefault(Window* w, WPARAM wParam, LPARAM lParam) {
     return FALSE;
   }
   if (hit == HTCLIENT) {
-    if (w->Class->Def.hCursor) {
-      SetCursor(w->Class->Def.hCursor);
+    // The cursor belongs to the window under the mouse (wParam), also when a parent answers for
+    // its child: an edit on a form shows its own text cursor, not the form's arrow.
+    Window* under = Find(reinterpret_cast<HWND>(wParam));
+    HCURSOR cursor = (under ? under : w)->Class->Def.hCursor;
+    if (cursor) {
+      SetCursor(cursor);
       return TRUE;
     }
     return FALSE;

@@ -6,6 +6,7 @@
 
 #include "grid/base/DBCtrlsWub.h"
 #include "grid/base/ToolCtrlsWub.h"
+#include "platform/vcl/Menus.h"
 #include "tests/vcl/VclFixture.h"
 
 namespace {
@@ -115,6 +116,53 @@ TEST_F(DBEditWubButtonsTest, AButtonsShortCutPressesAndClicksIt) {
   Pump();
   EXPECT_TRUE(Editor->GetDropDownOpen());
   EXPECT_TRUE(Main()->GetLatchedDown());
+}
+
+TEST_F(DBEditWubButtonsTest, AButtonsDropDownMenuDropsFromItsBottomEdgeAndItsPressMakesNoClick) {
+  ShowMainButton();
+  auto* menu = new TPopupMenu(Form);
+  auto* item = new TMenuItem(menu);
+  item->SetCaption("选项");
+  menu->GetItems()->Add(item);
+  Editor->GetEditButton()->SetDropdownMenu(menu);
+  int clicks = 0;
+  Editor->OnButtonClick = TButtonClickEventWub::FromFunction([&](TObject*, bool&) { ++clicks; });
+  // The user looks where the menu is and closes it with Esc.
+  RECT shown{};
+  auto pressAndLook = [&] {
+    shown = RECT{};
+    Backend.OnWait = [&] {
+      HWND popup = nullptr;
+      EnumWindows([&](HWND h, LPARAM) {
+        if (GetClassName(h) == "#32768" && IsWindowVisible(h)) popup = h;
+        return TRUE;
+      }, 0);
+      if (popup && shown.Right == 0) {
+        GetWindowRect(popup, &shown);
+        InjectKey(VK_ESCAPE, true);
+        InjectKey(VK_ESCAPE, false);
+      }
+      PostThreadMessage(GetCurrentThreadId(), WM_NULL, 0, 0);
+    };
+    Click(Main(), 5, 5);
+    Pump();
+  };
+  pressAndLook();
+  TPoint bottomLeft = Main()->ClientToScreen({0, Main()->GetHeight()});
+  EXPECT_EQ(shown.Left, bottomLeft.X);
+  EXPECT_EQ(shown.Top, bottomLeft.Y);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(Editor->GetDropDownOpen());  // a menu, not the drop-down latch
+  EXPECT_FALSE(Main()->GetMouseCapture());
+
+  menu->SetAlignment(paRight);
+  pressAndLook();
+  EXPECT_EQ(shown.Right, Main()->ClientToScreen({Main()->GetWidth(), 0}).X);
+
+  delete menu;  // forgotten by the button
+  EXPECT_EQ(Editor->GetEditButton()->GetDropdownMenu(), nullptr);
+  Click(Main(), 5, 5);
+  EXPECT_TRUE(Editor->GetDropDownOpen());  // without a menu the button drops down again
 }
 
 }  // namespace

@@ -2,8 +2,14 @@
 // Boolean field and on a text field with its checked/unchecked value lists, what each state posts,
 // cycling through grayed, the unbound own value, and a write without a field refused clearly.
 
+#include <vector>
+
 #include "grid/base/DBCtrlsWub.h"
+#include "grid/base/ToolCtrlsWub.h"
+#include "platform/classes/Filer.h"
 #include "platform/data/ADODB.h"
+#include "platform/testing/vcl/TestControls.h"
+#include "platform/windows/UxTheme.h"
 #include "platform/testing/TestExpect.h"
 #include "platform/testing/data/OrdersDatabase.h"
 #include "tests/vcl/VclFixture.h"
@@ -39,6 +45,14 @@ protected:
     return box;
   }
   String Stored(const String& Sql) { return Orders.Stored(Sql); }
+  // The glyph's pixels (the glyph sits at the left, vertically centred).
+  static std::vector<uint32_t> Glyph(TDBCheckBoxWub* Box) {
+    std::vector<uint32_t> pixels;
+    TRect r = AlignCheckBoxRect(Box->GetClientRect(), taLeftJustify, tlCenter);
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x) pixels.push_back(ControlPixel(Box, x, y));
+    return pixels;
+  }
 };
 
 TEST_F(DBCheckBoxWubTest, BooleanAndTextFieldsShowTheirThreeStates) {
@@ -126,6 +140,120 @@ TEST_F(DBCheckBoxWubTest, SettingTheStateWithoutAFieldIsRefusedClearly) {
   box->SetDataField("settled");  // no data source
   EXPECT_RAISES_CONTAINING(box->SetChecked(true), EDatabaseError, "Box: no field to write into");
   EXPECT_EQ(box->GetState(), cbUnchecked);
+}
+
+TEST_F(DBCheckBoxWubTest, SpaceHeldDrawsTheGlyphPressedAndItsReleaseTogglesOnce) {
+  TDBCheckBoxWub* box = Place("settled", 10);
+  Show();
+  box->SetFocus();
+  Pump();
+  std::vector<uint32_t> resting = Glyph(box);
+  InjectKey(VK_SPACE, true);
+  Pump();
+  EXPECT_TRUE(box->GetSpaceDown());
+  EXPECT_NE(Glyph(box), resting);
+  EXPECT_EQ(box->GetState(), cbChecked);  // nothing changes until the release
+  InjectKey(VK_SPACE, false);
+  Pump();
+  EXPECT_FALSE(box->GetSpaceDown());
+  EXPECT_EQ(box->GetState(), cbUnchecked);
+}
+
+TEST_F(DBCheckBoxWubTest, APressOnAnUnfocusedBoxFocusesItAndCyclesOnce) {
+  TDBCheckBoxWub* first = Place("settled", 10);
+  TDBCheckBoxWub* second = Place("settled", 40);
+  Show();
+  first->SetFocus();
+  Pump();
+  int clicks = 0;
+  second->OnClick = TNotifyEvent::FromFunction([&](TObject*) { ++clicks; });
+  Click(second, 6, 8);
+  EXPECT_TRUE(second->Focused());
+  EXPECT_EQ(second->GetState(), cbUnchecked);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(DBCheckBoxWubTest, CancelModeLetsGoOfAPressWithoutAClick) {
+  TDBCheckBoxWub* box = Place("settled", 10);
+  Show();
+  box->SetFocus();
+  Pump();
+  TPoint p = At(box, 6, 8);
+  InjectMouse(p.X, p.Y, TMouseAction::Move);
+  InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
+  Pump();
+  ASSERT_TRUE(box->GetMouseCapture());
+  box->Perform(WM_CANCELMODE);
+  EXPECT_FALSE(box->GetMouseCapture());
+  InjectMouse(p.X, p.Y, TMouseAction::LeftUp);
+  Pump();
+  EXPECT_EQ(box->GetState(), cbChecked);
+  EXPECT_EQ(Query->GetState(), dsBrowse);
+}
+
+TEST_F(DBCheckBoxWubTest, ClassicBoxesFillTheirColourThemedOnesShowTheParent) {
+  BOOL wasThemed = IsThemeActive();
+  TDBCheckBoxWub* box = Place("", 10);
+  box->SetCaption("");
+  box->SetParentColor(false);
+  box->SetColor(clYellow);
+  Form->SetColor(clWhite);
+  for (bool themed : {false, true}) {
+    EnableTheming(themed);
+    FlushButtonBitmapCache();
+    Show();
+    box->Invalidate();
+    Pump();
+    EXPECT_EQ(ControlPixel(box, 120, 3), themed ? ColorPixel(clWhite) : ColorPixel(clYellow)) << themed;
+  }
+  EnableTheming(wasThemed);
+  FlushButtonBitmapCache();
+}
+
+TEST_F(DBCheckBoxWubTest, AlwaysShowBorderGivesAFlatGlyphItsActiveLookWithoutThemes) {
+  BOOL wasThemed = IsThemeActive();
+  EnableTheming(false);
+  FlushButtonBitmapCache();
+  TDBCheckBoxWub* box = Place("", 10);
+  box->SetFlat(true);
+  Show();
+  Place("", 40)->SetFocus();
+  Pump();
+  std::vector<uint32_t> resting = Glyph(box);
+  box->SetAlwaysShowBorder(true);
+  Pump();
+  EXPECT_NE(Glyph(box), resting);
+  EnableTheming(TRUE);
+  FlushButtonBitmapCache();
+  box->Invalidate();
+  box->SetAlwaysShowBorder(false);
+  Pump();
+  std::vector<uint32_t> themed = Glyph(box);
+  box->SetAlwaysShowBorder(true);
+  Pump();
+  EXPECT_EQ(Glyph(box), themed);  // with visual styles the look is the theme's
+  EnableTheming(wasThemed);
+  FlushButtonBitmapCache();
+}
+
+TEST_F(DBCheckBoxWubTest, OnlyAnUnboundStateOtherThanUncheckedIsStored) {
+  RegisterDBCtrlsWubClasses();
+  TDBCheckBoxWub* bound = Place("settled", 10);
+  TDBCheckBoxWub* own = Place("", 40);
+  Show();
+  EXPECT_EQ(WriteComponentToText(own).find("State"), String::npos);
+  own->SetState(cbGrayed);
+  own->SetAlwaysShowBorder(true);
+  String text = WriteComponentToText(own);
+  EXPECT_NE(text.find("State = cbGrayed"), String::npos) << text;
+  EXPECT_NE(text.find("AlwaysShowBorder = True"), String::npos) << text;
+  EXPECT_EQ(text.find(" Checked ="), String::npos) << text;
+  EXPECT_EQ(text.find("ValueChecked"), String::npos) << text;  // the default
+  EXPECT_EQ(WriteComponentToText(bound).find("State"), String::npos);  // checked, but the field's
+  auto* read = dynamic_cast<TDBCheckBoxWub*>(CreateComponentFromText(text, Form));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetState(), cbGrayed);
+  EXPECT_TRUE(read->GetAlwaysShowBorder());
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST_F(DBComboBoxWubTest, TheListIsNeverNarrowerThanTheEditorAndCanFitTheWidestI
   ASSERT_TRUE(Combo->GetListShown());
   EXPECT_EQ(Combo->GetPopupList()->GetWidth(), Combo->GetWidth());
   AltDown();
-  Combo->GetDropDownBox()->Width = -1;
+  Combo->GetDropDownBox()->SetWidth(-1);
   AltDown();
   ASSERT_TRUE(Combo->GetListShown());
   EXPECT_GT(Combo->GetPopupList()->GetWidth(), Combo->GetWidth());

@@ -92,4 +92,86 @@ TEST_F(DBEditWubRecentTest, EscAndAnEmptiedTextCloseTheListWithoutTakingAnything
   EXPECT_FALSE(Editor->IsMRUDroppedDown());
 }
 
+TEST_F(DBEditWubRecentTest, MatchMRUItemTakesEntriesStartingWithTheTextAndTheFiltersWord) {
+  struct Case {
+    const char* text;
+    const char* item;
+    bool caseSensitive, accept;
+  } cases[] = {{"pa", "Part", false, true},  {"pa", "Part", true, false}, {"Pa", "Part", true, true},
+               {"", "anything", false, true}, {"Party", "Part", false, false}, {"齿", "齿轮", false, true},
+               {"轴", "齿轮", false, false}};
+  for (const Case& c : cases) {
+    Editor->GetMRUList()->SetCaseSensitive(c.caseSensitive);
+    Editor->SetText(c.text);
+    bool accept = !c.accept;
+    Editor->MatchMRUItem(c.item, accept);
+    EXPECT_EQ(accept, c.accept) << c.text << " / " << c.item;
+  }
+  TObject* asked = nullptr;
+  Editor->GetMRUList()->OnItemFilter = TAcceptEventWub::FromFunction([&](TObject* Sender, bool& Accept) {
+    asked = Sender;
+    Accept = !Accept;
+  });
+  bool accept = false;
+  Editor->SetText("x");
+  Editor->MatchMRUItem("xylophone", accept);
+  EXPECT_FALSE(accept);
+  EXPECT_EQ(asked, Editor);
+}
+
+TEST_F(DBEditWubRecentTest, TheWheelTurnsTheOpenListAndAPressElsewhereClosesIt) {
+  for (int i = 0; i < 20; ++i) Editor->GetMRUList()->GetItems()->Add("v" + std::to_string(100 + i));
+  Editor->GetMRUList()->SetRows(5);
+  auto* label = Make<TLabel>(TRect(250, 10, 300, 30));  // takes no focus
+  label->SetCaption("label");
+  Focus(Editor);
+  Type("v");
+  ASSERT_TRUE(Editor->IsMRUDroppedDown());
+  TMRUListboxWub* popup = Editor->GetMRUPopup();
+  EXPECT_EQ(popup->GetRowCount(), 5);
+  EXPECT_EQ(popup->GetTopIndex(), 0);
+  TPoint over = At(Editor, 20, 5);
+  InjectMouse(over.X, over.Y, TMouseAction::Move);
+  InjectWheel(-240);
+  Pump();
+  EXPECT_GT(popup->GetTopIndex(), 0);
+  EXPECT_EQ(Editor->GetText(), "v");  // the editor's text did not step
+  // A press on the list itself keeps it; one anywhere else of the form closes it.
+  Click(popup, 5, 5);
+  EXPECT_FALSE(Editor->IsMRUDroppedDown());  // the release in the list took the entry
+  EXPECT_TRUE(Editor->GetText().rfind("v1", 0) == 0);
+  Editor->SelectAll();
+  Type("v");
+  ASSERT_TRUE(Editor->IsMRUDroppedDown());
+  Click(label, 5, 5);
+  EXPECT_FALSE(Editor->IsMRUDroppedDown());
+  EXPECT_EQ(Editor->GetText(), "v");
+  EXPECT_TRUE(Editor->Focused());
+}
+
+TEST_F(DBEditWubRecentTest, ResizingTheListByItsGripKeepsItsRowsAndWidth) {
+  for (int i = 0; i < 20; ++i) Editor->GetMRUList()->GetItems()->Add("w" + std::to_string(i));
+  Editor->GetMRUList()->SetRows(4);
+  Focus(Editor);
+  Type("w");
+  ASSERT_TRUE(Editor->IsMRUDroppedDown());
+  TMRUListboxWub* popup = Editor->GetMRUPopup();
+  TSizeGripWub* grip = popup->GetSizeGrip();
+  ASSERT_NE(grip, nullptr);
+  Integer rowHeight = popup->GetItemHeight();
+  TPoint start = At(grip, grip->GetWidth() - 3, grip->GetHeight() - 3);
+  InjectMouse(start.X, start.Y, TMouseAction::Move);
+  InjectMouse(start.X, start.Y, TMouseAction::LeftDown);
+  Pump();
+  for (int i = 1; i <= 5; ++i) {
+    InjectMouse(start.X + 8 * i, start.Y + 2 * rowHeight * i / 5, TMouseAction::Move);
+    Pump();
+  }
+  InjectMouse(start.X + 40, start.Y + 2 * rowHeight, TMouseAction::LeftUp);
+  Pump();
+  EXPECT_EQ(Editor->GetMRUList()->GetRows(), 6);
+  EXPECT_EQ(Editor->GetMRUList()->GetDropDownWidth(), popup->GetWidth());
+  EXPECT_EQ(popup->GetWidth(), Editor->GetWidth() + 40);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "grid/base/DBCtrlsWub.h"
 #include "platform/data/ADODB.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/testing/TestExpect.h"
 #include "platform/testing/TestPixels.h"
 #include "platform/testing/data/OrdersDatabase.h"
@@ -339,6 +340,77 @@ TEST_F(DBEditWubTest, RightAndCentredTextIsPaintedSoWhileUnfocusedAndEditedFromT
     EXPECT_LE(last, c.MaxLast) << c.Editor->GetDataField() << " focused " << c.Focused;
     EXPECT_GT(last, first) << c.Editor->GetDataField();
   }
+}
+
+TEST_F(DBEditWubTest, FocusControlOfALinkedFieldFocusesItsEditor) {
+  TDBEditWub* name = Place("name", 10);
+  TDBEditWub* code = Place("code", 40);
+  Show();
+  Focus(Other);
+  Query->FieldByName("code")->FocusControl();
+  Pump();
+  EXPECT_TRUE(code->Focused());
+  Query->FieldByName("qty")->FocusControl();  // no editor shows it
+  Pump();
+  EXPECT_TRUE(code->Focused());
+  name->SetEnabled(false);
+  Query->FieldByName("name")->FocusControl();  // one that cannot take the focus
+  Pump();
+  EXPECT_TRUE(code->Focused());
+}
+
+TEST_F(DBEditWubTest, DisabledControlsLetGoOfTheFieldsAndEnablingShowsTheRecordReachedMeanwhile) {
+  TDBEditWub* e = Place("name", 10);
+  Show();
+  Query->DisableControls();
+  EXPECT_EQ(e->GetDataLink()->LinkedFieldCount(), 0);
+  Query->Next();
+  Query->Next();
+  Pump();
+  EXPECT_EQ(e->GetText(), "Part 1");  // nothing follows while disabled
+  Query->EnableControls();
+  Pump();
+  EXPECT_EQ(e->LinkedField(), Query->FieldByName("name"));
+  EXPECT_EQ(e->GetText(), "Part 3");
+}
+
+// The link's own check, on an owner that leaves its window's style alone otherwise.
+TEST_F(DBEditWubTest, TheOwnersWindowIsMadeAgainWhenItsRightAlignmentDisagreesWithTheField) {
+  TSysLocale saved = SysLocale;
+  SysLocale.MiddleEast = true;
+  TEdit* owner = Make<TEdit>(TRect(10, 10, 200, 31));
+  owner->SetBiDiMode(bdRightToLeft);
+  Show();
+  TFieldDataLinkWub link;
+  link.OwnerControl = owner;
+  link.AssignDataSource(Source);
+  auto setRight = [&](bool Right) {
+    LONG ex = GetWindowLong(owner->GetHandle(), GWL_EXSTYLE);
+    SetWindowLong(owner->GetHandle(), GWL_EXSTYLE, Right ? ex | WS_EX_RIGHT : ex & ~LONG(WS_EX_RIGHT));
+  };
+  struct Step {
+    const char* field;
+    bool right, remade;  // the window's WS_EX_RIGHT before; whether it is made again
+  } steps[] = {{"code", false, true},  // a text field under right-to-left wants it
+               {"name", true, false},
+               {"qty", true, true}};  // a number keeps its own alignment
+  for (const Step& s : steps) {
+    setRight(s.right);
+    HWND before = owner->GetHandle();
+    link.SetDataFieldName(s.field);
+    EXPECT_EQ(owner->GetHandle() != before, s.remade) << s.field;
+  }
+  SysLocale = saved;  // elsewhere the rule says no: a window without the flag stays
+  setRight(false);
+  HWND before = owner->GetHandle();
+  link.SetDataFieldName("code");
+  EXPECT_EQ(owner->GetHandle(), before);
+  owner->SetBiDiMode(bdLeftToRight);  // and a left-to-right reader is never checked
+  setRight(true);
+  before = owner->GetHandle();
+  link.SetDataFieldName("name");
+  EXPECT_EQ(owner->GetHandle(), before);
+  link.AssignDataSource(nullptr);
 }
 
 }  // namespace

@@ -86,6 +86,44 @@ TEST_F(InputTest, ACancelledHintStaysHidden) {
                IsWindowVisible(App->GetHintWindow()->GetHandle()));
 }
 
+// A hint window of its own class, remembering the hint data its size was asked with.
+class TDataHintWindow : public THintWindow {
+  VCL_DECLARE_CLASS(TDataHintWindow, THintWindow)
+public:
+  using THintWindow::THintWindow;
+  TRect CalcHintRect(Integer MaxWidth, const String& AHint, void* AData) override {
+    Data = AData;
+    return THintWindow::CalcHintRect(MaxWidth, AHint, AData);
+  }
+  void* Data = nullptr;
+};
+VCL_IMPLEMENT_CLASS(TDataHintWindow)
+
+TEST_F(InputTest, AHintWindowClassAskedForIsUsedAndGetsTheHintData) {
+  int data = 0;
+  for (TTestPanel* c : {Left, Right}) {
+    c->SetHint(c->GetName());
+    c->SetShowHint(true);
+  }
+  App->OnShowHint = TShowHintEvent::FromFunction([&](String&, bool&, THintInfo& Info) {
+    if (Info.HintControl != Right) return;
+    Info.HintWindowClass = TDataHintWindow::StaticClass();
+    Info.HintData = &data;
+  });
+  MoveTo(Right, 20, 20);
+  RunIdle();
+  auto* own = dynamic_cast<TDataHintWindow*>(App->GetHintWindow());
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->Data, &data);
+  EXPECT_EQ(own->GetCaption(), "Right");
+  MoveTo(Left, 20, 20);
+  RunIdle();
+  RunIdle();
+  ASSERT_NE(App->GetHintWindow(), nullptr);
+  EXPECT_EQ(App->GetHintWindow()->ClassType(), THintWindow::StaticClass());
+  EXPECT_EQ(App->GetHintWindow()->GetCaption(), "Left");
+}
+
 // A quick user: the press and the moves away from it are queued together (the moves coalesce), so
 // by the time the press is read the cursor is already over the target; the drag still starts
 // where the button went down.

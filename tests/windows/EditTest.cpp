@@ -515,4 +515,21 @@ TEST_F(EditTest, FocusNotifiesAndShowsTheCaretAtTheInsertionPoint) {
   DeleteObject(font);
 }
 
+// A parent whose class has a cursor answers WM_SETCURSOR for its children by default, with the
+// cursor of the child under the mouse.
+TEST_F(EditTest, TheTextCursorShowsOverAnEditOnAParentWithACursorOfItsOwn) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = DefWindowProc;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.lpszClassName = "ArrowParent";
+  RegisterClass(wc);
+  Parent = Top(WS_POPUP | WS_VISIBLE, {100, 100, 500, 400}, 0, "ArrowParent");
+  HWND e = MakeEdit(0, "text");
+  SetCursor(nullptr);
+  SendMessage(e, WM_SETCURSOR, WPARAM(e), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_IBEAM));
+  SendMessage(Parent, WM_SETCURSOR, WPARAM(Parent), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
+}
+
 }  // namespace

@@ -1,0 +1,281 @@
+// The data-aware combo box under the mouse and the wheel, pasting, two-part buttons, item images,
+// its own list class, a press elsewhere closing the list, the text painted as a copy for another
+// control, and what a form description keeps of it.
+
+#include "grid/base/DBCtrlsWubCombo.h"
+#include "platform/classes/Filer.h"
+#include "platform/data/ADODB.h"
+#include "platform/testing/TestExpect.h"
+#include "platform/testing/data/OrdersDatabase.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Menus.h"
+#include "tests/gridbase/SolidImages.h"
+#include "tests/vcl/VclFixture.h"
+
+// A list of the combo's own class, as the grid's filter row gives one.
+class TOwnComboListWub : public TPopupListboxWub {
+  VCL_DECLARE_CLASS(TOwnComboListWub, TPopupListboxWub)
+public:
+  using TPopupListboxWub::TPopupListboxWub;
+};
+VCL_IMPLEMENT_CLASS(TOwnComboListWub)
+
+namespace {
+
+// The text the combo paints for another control (a grid's cell), reached for the test.
+class TPaintedComboWub : public TDBComboBoxWub {
+public:
+  using TDBComboBoxWub::TDBComboBoxWub;
+  String PaintText() { return GetPaintText(); }
+};
+
+class DBComboBoxWubMouseTest : public FormTest {
+protected:
+  TOrdersDatabase Orders;
+  TADOQuery* Query = nullptr;
+  TDataSource* Source = nullptr;
+  TEdit* Other = nullptr;
+  TLabel* Label = nullptr;
+  TPaintedComboWub* Combo = nullptr;
+
+  void SetUp() override {
+    FormTest::SetUp();
+    Orders.AddLines(3);
+    Source = new TDataSource(Form);
+    Other = Make<TEdit>(TRect(300, 250, 390, 271));
+    Label = Make<TLabel>(TRect(300, 10, 380, 30));  // takes no focus
+    Label->SetCaption("label");
+    Query = Orders.Query("SELECT id, code, name FROM lines ORDER BY id");
+    Query->Open();
+    Source->SetDataSet(Query);
+    Combo = new TPaintedComboWub(Form);
+    Combo->SetParent(Form);
+    Combo->SetBounds(10, 10, 190, 21);
+    Combo->SetDataSource(Source);
+    Show();
+  }
+  void TearDown() override {
+    delete Form;
+    FormTest::TearDown();
+  }
+  void KeyModeOverCode() {
+    Combo->SetDataField("code");
+    Combo->GetItems()->SetText("齿轮\n轴承\n轴套\nBolt");
+    Combo->GetKeyItems()->SetText("C1\nC2\nC3\nC9");
+  }
+  void Focus(TWinControl* c) {
+    c->SetFocus();
+    Pump();
+  }
+  void Wheel(TControl* Over, int Delta) {
+    TPoint p = At(Over, 20, 5);
+    InjectMouse(p.X, p.Y, TMouseAction::Move);
+    InjectWheel(Delta);
+    Pump();
+  }
+  TEditButtonControlWub* Main() { return Combo->GetButtonControl(0); }
+};
+
+TEST_F(DBComboBoxWubMouseTest, KeyModeAPressOnTheTextOpensTheListAndTheNextClickClosesIt) {
+  KeyModeOverCode();
+  Focus(Other);
+  Click(Combo, 20, 5);
+  EXPECT_TRUE(Combo->Focused());
+  EXPECT_TRUE(Combo->GetListShown());  // the click ending the opening press keeps it open
+  EXPECT_EQ(Combo->GetText(), "齿轮");
+  Backend.Clock += 1000;  // a second click, not a double click
+  Click(Combo, 20, 5);
+  EXPECT_FALSE(Combo->GetListShown());
+  EXPECT_EQ(Combo->GetItemIndex(), 0);
+  // The mouse never selects in the text: a drag over it leaves the selection as it was.
+  Combo->SetSelStart(0);
+  Combo->SetSelLength(0);
+  TPoint from = At(Combo, 3, 5), to = At(Combo, 60, 5);
+  InjectMouse(from.X, from.Y, TMouseAction::Move);
+  InjectMouse(from.X, from.Y, TMouseAction::LeftDown);
+  InjectMouse(to.X, to.Y, TMouseAction::Move);
+  InjectMouse(to.X, to.Y, TMouseAction::LeftUp);
+  Pump();
+  EXPECT_EQ(Combo->GetSelLength(), 0);
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(Combo->GetListShown());
+}
+
+TEST_F(DBComboBoxWubMouseTest, KeyModeTheRightButtonsReleaseAsksForTheContextMenu) {
+  KeyModeOverCode();
+  auto* menu = new TPopupMenu(Form);
+  menu->SetAutoPopup(false);
+  Combo->SetPopupMenu(menu);
+  TPoint asked{-1, -1};
+  Combo->OnContextPopup = TContextPopupEvent::FromFunction([&](TObject*, TPoint MousePos, bool& Handled) {
+    asked = MousePos;
+    Handled = true;
+  });
+  TPoint p = At(Combo, 30, 6);
+  InjectMouse(p.X, p.Y, TMouseAction::Move);
+  InjectMouse(p.X, p.Y, TMouseAction::RightDown);
+  InjectMouse(p.X, p.Y, TMouseAction::RightUp);
+  Pump();
+  EXPECT_EQ(asked, TPoint(30, 6));
+}
+
+TEST_F(DBComboBoxWubMouseTest, DraggingFromTheButtonIntoTheListTakesTheItemReleasedOn) {
+  KeyModeOverCode();
+  Focus(Combo);
+  TPoint press = At(Main(), 5, 5);
+  InjectMouse(press.X, press.Y, TMouseAction::Move);
+  InjectMouse(press.X, press.Y, TMouseAction::LeftDown);
+  Pump();
+  ASSERT_TRUE(Combo->GetListShown());
+  TPopupListboxWub* list = Combo->GetPopupList();
+  Integer row = list->GetItemHeight();
+  TPoint over = At(list, 20, row * 2 + row / 2);  // the third item
+  for (int i = 1; i <= 4; ++i) {
+    InjectMouse(press.X + (over.X - press.X) * i / 4, press.Y + (over.Y - press.Y) * i / 4, TMouseAction::Move);
+    Pump();
+  }
+  InjectMouse(over.X, over.Y, TMouseAction::LeftUp);
+  Pump();
+  EXPECT_FALSE(Combo->GetListShown());
+  EXPECT_EQ(Combo->GetText(), "轴套");
+  EXPECT_EQ(VarToStr(Combo->GetKeyValue()), "C3");
+}
+
+TEST_F(DBComboBoxWubMouseTest, TheWheelStepsThroughTheItemsAndTurnsAnOpenListFirst) {
+  Combo->SetDataField("name");
+  Combo->GetItems()->SetText("Part 1\nPart 2\nPart 3\nPart 4\nPart 5\nPart 6\nPart 7\nPart 8\nPart 9");
+  Combo->GetDropDownBox()->SetRows(3);
+  Focus(Combo);
+  EXPECT_EQ(Combo->GetItemIndex(), 0);
+  Wheel(Combo, -120);
+  EXPECT_EQ(Combo->GetText(), "Part 2");
+  EXPECT_EQ(Query->GetState(), dsEdit);
+  Wheel(Combo, 120);
+  EXPECT_EQ(Combo->GetText(), "Part 1");
+  Combo->SetReadOnly(true);
+  Wheel(Combo, -120);
+  EXPECT_EQ(Combo->GetText(), "Part 1");  // a read-only combo does not step
+  Combo->SetReadOnly(false);
+  Click(Main(), 5, 5);
+  ASSERT_TRUE(Combo->GetListShown());
+  Wheel(Combo, -240);
+  EXPECT_GT(Combo->GetPopupList()->GetTopIndex(), 0);
+  EXPECT_EQ(Combo->GetText(), "Part 1");
+}
+
+TEST_F(DBComboBoxWubMouseTest, PastingInKeyModeSearchesTheItems) {
+  KeyModeOverCode();
+  Focus(Combo);
+  // As the edit's context menu pastes.
+  Clipboard()->SetAsText("轴");
+  SendMessage(Combo->GetHandle(), WM_PASTE, 0, 0);
+  EXPECT_EQ(Combo->GetText(), "轴承");
+  EXPECT_EQ(Combo->GetSelText(), "承");
+  EXPECT_EQ(VarToStr(Combo->GetKeyValue()), "C2");
+  Clipboard()->SetAsText("nothing like it");
+  Combo->Perform(WM_PASTE);
+  EXPECT_EQ(Combo->GetText(), "轴承");  // a pasted text no item starts with changes nothing
+}
+
+TEST_F(DBComboBoxWubMouseTest, ATwoPartButtonStepsThroughTheItemsInsteadOfDroppingDown) {
+  KeyModeOverCode();
+  Combo->GetEditButton()->SetStyle(ebsUpDownWub);
+  Pump();
+  Focus(Combo);
+  Integer h = Main()->GetHeight();
+  Click(Main(), 5, h - 3);  // the lower half: the next item
+  EXPECT_FALSE(Combo->GetListShown());
+  EXPECT_EQ(Combo->GetText(), "轴承");
+  Click(Main(), 5, 2);  // the upper half: the previous one
+  EXPECT_EQ(Combo->GetText(), "齿轮");
+}
+
+TEST_F(DBComboBoxWubMouseTest, APressElsewhereOfTheFormClosesTheList) {
+  KeyModeOverCode();
+  Focus(Combo);
+  Click(Main(), 5, 5);
+  ASSERT_TRUE(Combo->GetListShown());
+  Click(Label, 5, 5);
+  EXPECT_FALSE(Combo->GetListShown());
+  EXPECT_TRUE(Combo->Focused());
+  EXPECT_EQ(Combo->GetText(), "齿轮");  // not taken
+}
+
+TEST_F(DBComboBoxWubMouseTest, ItemImagesShowInTheEditorAndTheList) {
+  auto* images = new TImageList(Form);
+  AddSolidImages(*images, {clRed, clLime, clBlue, clNavy});
+  images->SetHeight(24);
+  KeyModeOverCode();
+  Combo->SetImages(images);
+  Pump();
+  EXPECT_EQ(Combo->GetItemImageIndex(), 0);
+  EXPECT_EQ(Combo->GetEditImage()->GetImageIndex(), 0);
+  Focus(Combo);
+  Key(VK_DOWN);
+  EXPECT_EQ(Combo->GetEditImage()->GetImageIndex(), 1);
+  std::vector<Integer> asked;
+  Combo->OnGetItemImageIndex = TListGetImageIndexEventWub::FromFunction([&](TObject*, Integer Item, Integer& Image) {
+    asked.push_back(Item);
+    Image = 3 - Item;
+  });
+  Key(VK_DOWN);
+  EXPECT_EQ(Combo->GetItemImageIndex(), 1);  // item 2 shows image 1
+  EXPECT_EQ(Combo->GetEditImage()->GetImageIndex(), 1);
+  Click(Main(), 5, 5);
+  ASSERT_TRUE(Combo->GetListShown());
+  TPopupListboxWub* list = Combo->GetPopupList();
+  EXPECT_EQ(list->GetImages(), images);
+  EXPECT_GE(list->GetItemHeight(), 24);
+  Pump();
+  EXPECT_GT(asked.size(), 1u);  // the list asked for its rows' images too
+  Key(VK_ESCAPE);
+  Combo->OnGetItemImageIndex = nullptr;
+}
+
+TEST_F(DBComboBoxWubMouseTest, AListOfTheCombosOwnClassIsUsedAndOtherClassesAreRefused) {
+  EXPECT_RAISES_CONTAINING(Combo->SetPopupListClass(TEdit::StaticClass()), EInvalidOperation, "TEdit");
+  Combo->SetPopupListClass(TOwnComboListWub::StaticClass());
+  Combo->GetItems()->SetText("a\nb");
+  Focus(Combo);
+  Click(Main(), 5, 5);
+  ASSERT_TRUE(Combo->GetListShown());
+  EXPECT_NE(dynamic_cast<TOwnComboListWub*>(Combo->GetPopupList()), nullptr);
+}
+
+TEST_F(DBComboBoxWubMouseTest, PaintedAsACopyTheComboShowsTheFieldsItemAsItWouldShowIt) {
+  KeyModeOverCode();
+  Combo->ControlState << csPaintCopy;
+  Query->Next();
+  Pump();
+  EXPECT_EQ(Combo->PaintText(), "轴承");
+  Combo->GetKeyItems()->Clear();  // text mode: the field's display text
+  Combo->SetDataField("name");
+  Combo->SetCharCase(ecUpperCase);
+  EXPECT_EQ(Combo->PaintText(), "PART 2");
+  Combo->ControlState >> csPaintCopy;
+}
+
+TEST_F(DBComboBoxWubMouseTest, AFormKeepsTheItemsKeysAndDropDownSettingsAndReadsThemBack) {
+  RegisterDBCtrlsWubClasses();
+  auto* combo = new TDBComboBoxWub(Form);
+  combo->SetName("Kinds");
+  combo->SetParent(Form);
+  combo->GetItems()->SetText("齿轮\n轴承");
+  combo->GetKeyItems()->SetText("C1\nC2");
+  combo->GetDropDownBox()->SetRows(3);
+  combo->GetDropDownBox()->SetWidth(-1);
+  String text = WriteComponentToText(combo);
+  EXPECT_EQ(text.find("WantReturns"), String::npos);
+  EXPECT_EQ(text.find("object "), 0u) << text;
+  EXPECT_EQ(text.find("object ", 1), String::npos) << "the combo's parts are not written: " << text;
+  delete combo;
+  auto* read = dynamic_cast<TDBComboBoxWub*>(CreateComponentFromText(text, Form));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetItems()->GetCount(), 2);
+  EXPECT_EQ(read->GetKeyItems()->Get(1), "C2");
+  EXPECT_TRUE(read->GetKeyMode());
+  EXPECT_EQ(read->GetDropDownBox()->GetRows(), 3);
+  EXPECT_EQ(read->GetDropDownBox()->GetWidth(), -1);
+}
+
+}  // namespace
