@@ -61,7 +61,7 @@ public:
   static void DescribePublished(TPublishedInfo& P);
 
   void Assign(TPersistent* Source) override;
-  TPersistent* GetOwner() override { return owner_; }
+  TPersistent* GetOwner() const override { return owner_; }
 
   void BeginUpdate() { ++updateCount_; }
   void EndUpdate();

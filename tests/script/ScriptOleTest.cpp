@@ -413,7 +413,7 @@ TEST_F(ScriptSpreadsheetTest, EveryLanguageFillsAndSavesAWorkbookThatReadsBack) 
                {"C++Script", kCppSheet},
                {"BasicScript", kBasicSheet},
                {"JScript", kJScriptSheet}};
-  Give("Folder", Variant(Folder.Dir()));
+  Give("Folder", Variant(Folder.GetDir()));
   Give("Out", Variant(String()));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Language);
