@@ -390,6 +390,12 @@ void EndMouseTracking(IqvMouseTrackingCaller* ACaller) {
   if (it != Tracking().Active.end()) RetireTimer(it->get());
 }
 
+void DispatchMouseEnterLeave(TControl* AReceiver, const TMessage& Message,
+                             const std::function<void(bool AEntered, TControl* AControl)>& ANotice) {
+  auto* control = Message.LParam ? reinterpret_cast<TControl*>(Message.LParam) : AReceiver;
+  ANotice(Message.Msg == CM_MOUSEENTER, control);
+}
+
 bool IsMouseTracking(IqvMouseTrackingCaller* ACaller) {
   FreeEndedTimers();
   return FindTimer(ACaller) != Tracking().Active.end();
@@ -398,23 +404,6 @@ bool IsMouseTracking(IqvMouseTrackingCaller* ACaller) {
 // ---- The custom control base ---------------------------------------------------------------------
 
 VCL_IMPLEMENT_CLASS(TqvControl)
-
-namespace {
-
-// Watches a control while user code runs: Alive() is false once the control was destroyed.
-class TControlGuard {
-public:
-  explicit TControlGuard(TObject* AControl) : link_(CreateObjectLink(AControl)) {}
-  ~TControlGuard() { DestroyObjectLink(link_); }
-  TControlGuard(const TControlGuard&) = delete;
-  TControlGuard& operator=(const TControlGuard&) = delete;
-  bool Alive() const { return link_->Ref != nullptr; }
-
-private:
-  TqvObjectLink* link_;
-};
-
-}  // namespace
 
 TqvControl::TqvControl(TComponent* AOwner)
     : TCustomControl(AOwner), lookAndFeel_(std::make_unique<TqvLookAndFeel>(this)),
@@ -500,11 +489,11 @@ void TqvControl::Paint() {
 }
 
 void TqvControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  TControlGuard guard(this);
+  TqvObjectGuard guard(this);
   if (CanFocusOnClickAt(X, Y) && !Shift.Contains(ssDouble)) {
     const TPoint before(GetLeft(), GetTop());
     SetFocus();
-    if (!guard.Alive()) return;
+    if (!guard.IsAlive()) return;
     TCustomForm* form = ::GetParentForm(this);
     if (form && form->GetActiveControl() == this && !IsFocused()) ::SetFocus(GetHandle());
     if (!IsFocused() && !AllowMouseDownWithoutFocus()) {
@@ -515,7 +504,7 @@ void TqvControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, In
     Y += before.Y - GetTop();
   }
   BeforeMouseDown(Button, Shift, X, Y);
-  if (!guard.Alive()) return;
+  if (!guard.IsAlive()) return;
   TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
@@ -559,7 +548,7 @@ void TqvControl::MouseLeave(TControl* AControl) {
 }
 
 void TqvControl::WndProc(TMessage& Message) {
-  TControlGuard guard(this);
+  TqvObjectGuard guard(this);
   switch (Message.Msg) {
     case WM_GETDLGCODE: {
       LRESULT code = 0;
@@ -592,18 +581,15 @@ void TqvControl::WndProc(TMessage& Message) {
     default: break;
   }
   TCustomControl::WndProc(Message);
-  if (!guard.Alive()) return;
+  if (!guard.IsAlive()) return;
   switch (Message.Msg) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS: FocusChanged(); break;
     case CM_FONTCHANGED: FontChanged(); break;
     case CM_MOUSEENTER:
-    case CM_MOUSELEAVE: {
-      auto* control = Message.LParam ? reinterpret_cast<TControl*>(Message.LParam) : this;
-      if (Message.Msg == CM_MOUSEENTER) MouseEnter(control);
-      else MouseLeave(control);
+    case CM_MOUSELEAVE:
+      DispatchMouseEnterLeave(this, Message, [this](bool entered, TControl* c) { entered ? MouseEnter(c) : MouseLeave(c); });
       break;
-    }
     default: break;
   }
 }
