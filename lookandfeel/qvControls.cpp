@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/classes/PublishedDescription.h"
+#include "platform/vcl/Forms.h"
 #include "platform/windows/WinBase.h"
 
 VCL_IMPLEMENT_CLASS(TqvTimer)
@@ -410,6 +411,7 @@ TqvControl::TqvControl(TComponent* AOwner)
       canvas_(std::make_unique<TqvCanvas>(GetCanvas())) {
   lookAndFeel_->OnChanged = TqvLookAndFeelChangedEvent(this, &TqvControl::LookAndFeelChanged);
   SetTabStop(AllowFocusOnClick());
+  LoadControlCursors();
 }
 
 TqvControl::~TqvControl() {
@@ -592,4 +594,18 @@ void TqvControl::WndProc(TMessage& Message) {
       break;
     default: break;
   }
+}
+
+// ---- Start-up ----------------------------------------------------------------------------------------
+
+void LoadControlCursors() {
+  static const char* const kCursorResources[] = {
+      "QV_DRAGCOPYCURSOR", "QV_FULLSCROLLCURSOR", "QV_HORSCROLLCURSOR", "QV_VERSCROLLCURSOR",
+      "QV_UPSCROLLCURSOR", "QV_RIGHTSCROLLCURSOR", "QV_DOWNSCROLLCURSOR", "QV_LEFTSCROLLCURSOR",
+      "QV_REMOVECURSOR", "QV_VERTSIZECURSOR", "QV_HORZSIZECURSOR", "QV_MULTIDRAGCURSOR",
+      "QV_NODROPCURSOR", "QV_DRAGCURSOR"};
+  if (!Screen) return;
+  for (Integer i = 0; i < Integer(std::size(kCursorResources)); ++i)
+    if (HCURSOR cursor = LoadCursor(nullptr, String(kCursorResources[i]))) Screen->SetCursors(2100 + i, cursor);
+  Screen->SetCursors(-2099, LoadCursor(nullptr, IDC_HAND));
 }

@@ -244,3 +244,11 @@ private:
   std::vector<IqvFontListener*> fontListeners_;
   TRect explicitBounds_;
 };
+
+// ---- Start-up ----------------------------------------------------------------------------------------
+
+// Puts the screen cursors the controls and editors use into the screen's cursor table: 2100..2113
+// from the program's cursor resources ("QV_DRAGCOPYCURSOR" ... "QV_DRAGCURSOR"; one the program
+// does not carry keeps the screen's default) and -2099 the system's hand. Controls call it as
+// they are made, so the cursors are there once the screen is.
+void LoadControlCursors();
