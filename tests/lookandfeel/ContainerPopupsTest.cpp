@@ -195,6 +195,37 @@ TEST_F(QvContainerPopupsTest, EventsComeInOrder) {
   EXPECT_EQ(events, (std::vector<String>{"showing", "showed", "closing, visible", "closed, hidden"}));
 }
 
+TEST_F(QvContainerPopupsTest, ChangingTheKindOfAnOpenPopupShowsItAgainInANewWindow) {
+  Integer showings = 0, closings = 0;
+  Popup->OnShowing = TNotifyEvent::FromFunction([&](TObject*) { ++showings; });
+  Popup->OnClosed = TNotifyEvent::FromFunction([&](TObject*) { ++closings; });
+  Popup->Popup(Edit);
+  const HWND before = Popup->GetHandle();
+  Popup->SetTopMostWithParent(true);
+  EXPECT_EQ(closings, 1);
+  EXPECT_EQ(showings, 2);
+  EXPECT_TRUE(IsOpen(Popup));
+  EXPECT_NE(Popup->GetHandle(), before) << "the window was made again";
+  EXPECT_FALSE(IsWindow(before));
+}
+
+TEST_F(QvContainerPopupsTest, TheCloseAndShowMessagesWorkOnceTheCurrentMessageIsDone) {
+  std::vector<bool> closingByMessage;
+  Popup->OnClosing = TNotifyEvent::FromFunction([&](TObject*) { closingByMessage.push_back(Popup->IsClosingByMessage()); });
+  Popup->Popup(Edit);
+  PostPopupClose(Popup);
+  EXPECT_TRUE(IsOpen(Popup)) << "posted, not yet handled";
+  PumpMessages();
+  EXPECT_FALSE(IsOpen(Popup));
+  EXPECT_EQ(closingByMessage, std::vector<bool>{true});
+  EXPECT_FALSE(Popup->IsClosingByMessage());
+  PostMessage(Popup->GetHandle(), QV_SHOWPOPUP, 0, 0);
+  PumpMessages();
+  EXPECT_TRUE(IsOpen(Popup)) << "shown again";
+  EXPECT_EQ(Popup->GetFocusedControl(), Edit) << "with the control it had";
+  ExpectFormActiveAndEditFocused("shown again");
+}
+
 // Closing a popup may open popups again from its events: a scan that restarted from the first
 // popup after every close reopened and closed them without end.
 TEST_F(QvContainerPopupsTest, PopupsReopenedFromTheirEventsDoNotKeepTheScanGoing) {
