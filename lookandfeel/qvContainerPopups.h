@@ -81,7 +81,6 @@ protected:
   virtual void MouseLeave() {}
 
 private:
-  friend void PostPopupClose(TqvCustomPopupWindow* APopup);
   friend class TqvPopupHooks;
   void WMActivateApp(TMessage& Message) {}
   void WMEraseBkgnd(TMessage& Message);
