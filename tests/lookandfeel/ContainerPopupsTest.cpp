@@ -367,6 +367,19 @@ TEST_F(QvFocusPopupTest, AResultRefusedByCloseQueryKeepsThePopupOpen) {
   EXPECT_FALSE(IsOpen(Popup));
 }
 
+// What the popup's own loop dispatches may destroy the popup: the loop ends without touching it.
+TEST_F(QvFocusPopupTest, APopupDestroyedFromItsOwnLoopEndsTheLoop) {
+  TqvCustomPopupWindow* popup = Popup;
+  Script({[&] {
+    delete popup;
+    Popup = nullptr;
+  }});
+  popup->Popup(nullptr);
+  EXPECT_EQ(Popup, nullptr);
+  EXPECT_TRUE(OpenPopupWindows().empty());
+  EXPECT_EQ(GetActiveWindow(), Form->GetHandle());
+}
+
 TEST_F(QvFocusPopupTest, AClickOutsideActivatesTheFormAndClosesThePopup) {
   Script({[&] {
     TPoint p = Other->ClientToScreen(TPoint(5, 5));
