@@ -138,6 +138,19 @@ TqvObjectLink* CreateObjectLink(TObject* AObject);
 void DestroyObjectLink(TqvObjectLink* ALink);
 void ClearObjectLinks(TObject* AObject);
 
+// Watches an object while user code runs: IsAlive() is false once the object cleared its links.
+class TqvObjectGuard {
+public:
+  explicit TqvObjectGuard(TObject* AObject) : link_(CreateObjectLink(AObject)) {}
+  ~TqvObjectGuard() { DestroyObjectLink(link_); }
+  TqvObjectGuard(const TqvObjectGuard&) = delete;
+  TqvObjectGuard& operator=(const TqvObjectGuard&) = delete;
+  bool IsAlive() const { return link_->Ref != nullptr; }
+
+private:
+  TqvObjectLink* link_;
+};
+
 // Hears of the destruction of the components it was told about.
 class TqvFreeNotificator : public TComponent {
   VCL_DECLARE_CLASS(TqvFreeNotificator, TComponent)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/classes/PublishedDescription.h"
+#include "platform/vcl/Forms.h"
 #include "platform/windows/WinBase.h"
 
 VCL_IMPLEMENT_CLASS(TqvTimer)
@@ -390,6 +391,12 @@ void EndMouseTracking(IqvMouseTrackingCaller* ACaller) {
   if (it != Tracking().Active.end()) RetireTimer(it->get());
 }
 
+void DispatchMouseEnterLeave(TControl* AReceiver, const TMessage& Message,
+                             const std::function<void(bool AEntered, TControl* AControl)>& ANotice) {
+  auto* control = Message.LParam ? reinterpret_cast<TControl*>(Message.LParam) : AReceiver;
+  ANotice(Message.Msg == CM_MOUSEENTER, control);
+}
+
 bool IsMouseTracking(IqvMouseTrackingCaller* ACaller) {
   FreeEndedTimers();
   return FindTimer(ACaller) != Tracking().Active.end();
@@ -399,23 +406,6 @@ bool IsMouseTracking(IqvMouseTrackingCaller* ACaller) {
 
 VCL_IMPLEMENT_CLASS(TqvControl)
 
-namespace {
-
-// Watches a control while user code runs: Alive() is false once the control was destroyed.
-class TControlGuard {
-public:
-  explicit TControlGuard(TObject* AControl) : link_(CreateObjectLink(AControl)) {}
-  ~TControlGuard() { DestroyObjectLink(link_); }
-  TControlGuard(const TControlGuard&) = delete;
-  TControlGuard& operator=(const TControlGuard&) = delete;
-  bool Alive() const { return link_->Ref != nullptr; }
-
-private:
-  TqvObjectLink* link_;
-};
-
-}  // namespace
-
 TqvControl::TqvControl(TComponent* AOwner)
     : TCustomControl(AOwner), lookAndFeel_(std::make_unique<TqvLookAndFeel>(this)),
       canvas_(std::make_unique<TqvCanvas>(GetCanvas())) {
@@ -423,6 +413,7 @@ TqvControl::TqvControl(TComponent* AOwner)
   defaultCursor_ = GetCursor();
   SetTabStop(AllowFocusOnClick());
   SetParentBackground(true);
+  LoadControlCursors();
 }
 
 TqvControl::~TqvControl() {
@@ -502,11 +493,11 @@ void TqvControl::Paint() {
 }
 
 void TqvControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  TControlGuard guard(this);
+  TqvObjectGuard guard(this);
   if (CanFocusOnClickAt(X, Y) && !Shift.Contains(ssDouble)) {
     const TPoint before(GetLeft(), GetTop());
     SetFocus();
-    if (!guard.Alive()) return;
+    if (!guard.IsAlive()) return;
     TCustomForm* form = ::GetParentForm(this);
     if (form && form->GetActiveControl() == this && !IsFocused()) ::SetFocus(GetHandle());
     if (!IsFocused() && !AllowMouseDownWithoutFocus()) {
@@ -517,7 +508,7 @@ void TqvControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, In
     Y += before.Y - GetTop();
   }
   BeforeMouseDown(Button, Shift, X, Y);
-  if (!guard.Alive()) return;
+  if (!guard.IsAlive()) return;
   TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
@@ -568,7 +559,7 @@ void TqvControl::Resize() {
 }
 
 void TqvControl::WndProc(TMessage& Message) {
-  TControlGuard guard(this);
+  TqvObjectGuard guard(this);
   switch (Message.Msg) {
     case CM_COLORCHANGED: HandleColorChange(); break;
     case CM_CURSORCHANGED: HandleCursorChange(); break;
@@ -603,7 +594,7 @@ void TqvControl::WndProc(TMessage& Message) {
     default: break;
   }
   TCustomControl::WndProc(Message);
-  if (!guard.Alive()) return;
+  if (!guard.IsAlive()) return;
   switch (Message.Msg) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS: FocusChanged(); break;
@@ -617,12 +608,23 @@ void TqvControl::WndProc(TMessage& Message) {
       }
       break;
     case CM_MOUSEENTER:
-    case CM_MOUSELEAVE: {
-      auto* control = Message.LParam ? reinterpret_cast<TControl*>(Message.LParam) : this;
-      if (Message.Msg == CM_MOUSEENTER) MouseEnter(control);
-      else MouseLeave(control);
+    case CM_MOUSELEAVE:
+      DispatchMouseEnterLeave(this, Message, [this](bool entered, TControl* c) { entered ? MouseEnter(c) : MouseLeave(c); });
       break;
-    }
     default: break;
   }
+}
+
+// ---- Start-up ----------------------------------------------------------------------------------------
+
+void LoadControlCursors() {
+  static const char* const kCursorResources[] = {
+      "QV_DRAGCOPYCURSOR", "QV_FULLSCROLLCURSOR", "QV_HORSCROLLCURSOR", "QV_VERSCROLLCURSOR",
+      "QV_UPSCROLLCURSOR", "QV_RIGHTSCROLLCURSOR", "QV_DOWNSCROLLCURSOR", "QV_LEFTSCROLLCURSOR",
+      "QV_REMOVECURSOR", "QV_VERTSIZECURSOR", "QV_HORZSIZECURSOR", "QV_MULTIDRAGCURSOR",
+      "QV_NODROPCURSOR", "QV_DRAGCURSOR"};
+  if (!Screen) return;
+  for (Integer i = 0; i < Integer(std::size(kCursorResources)); ++i)
+    if (HCURSOR cursor = LoadCursor(nullptr, String(kCursorResources[i]))) Screen->SetCursors(2100 + i, cursor);
+  Screen->SetCursors(-2099, LoadCursor(nullptr, IDC_HAND));
 }

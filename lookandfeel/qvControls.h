@@ -5,6 +5,7 @@
 // controller that tells controls the system's scroll-bar metrics changed; and hot tracking, one
 // 10-ms poll per tracked object that reports the moment the mouse leaves it.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -142,6 +143,11 @@ public:
 // Starts polling every 10 ms unless ACaller is tracked already; ABounds are in AControl's client
 // coordinates (screen coordinates without a control). When the mouse is outside, AControl gets
 // CM_MOUSELEAVE (if the mouse left its client area too), the caller MouseLeave, and tracking ends.
+// CM_MOUSEENTER and CM_MOUSELEAVE as the notice they stand for: ANotice hears whether the mouse
+// entered and which control (the message's LParam; none means AReceiver itself).
+void DispatchMouseEnterLeave(TControl* AReceiver, const TMessage& Message,
+                             const std::function<void(bool AEntered, TControl* AControl)>& ANotice);
+
 void BeginMouseTracking(TWinControl* AControl, const TRect& ABounds, IqvMouseTrackingCaller* ACaller);
 void EndMouseTracking(IqvMouseTrackingCaller* ACaller);
 bool IsMouseTracking(IqvMouseTrackingCaller* ACaller);
@@ -262,3 +268,11 @@ private:
   TCursor defaultCursor_ = crDefault;
   bool lastParentBackground_ = true;
 };
+
+// ---- Start-up ----------------------------------------------------------------------------------------
+
+// Puts the screen cursors the controls and editors use into the screen's cursor table: 2100..2113
+// from the program's cursor resources ("QV_DRAGCOPYCURSOR" ... "QV_DRAGCURSOR"; one the program
+// does not carry keeps the screen's default) and -2099 the system's hand. Controls call it as
+// they are made, so the cursors are there once the screen is.
+void LoadControlCursors();

@@ -396,3 +396,49 @@ bool IsFarEastCharsetText(Byte Charset, const String& Text) {
   if (!Text.empty() && static_cast<unsigned char>(Text[0]) < 128) return false;
   return Charset == GB2312_CHARSET || Charset == CHINESEBIG5_CHARSET || Charset == HEBREW_CHARSET;
 }
+
+// Shared brushes and the AlphaBlend entry
+
+namespace {
+
+class TSharedBrushes {
+public:
+  TSharedBrushes() {
+    for (int i = 0; i <= COLOR_MENUBAR; ++i) systemColors_.push_back(CreateSolidBrush(GetSysColor(i)));
+    // Rows of alternate bits, each row a 16-bit word (the first pixel in the high bit).
+    static const WORD kRows[8] = {0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555};
+    HBITMAP pattern = CreateBitmap(8, 8, 1, 1, kRows);
+    checkerboard_ = CreatePatternBrush(pattern);
+    DeleteObject(pattern);
+  }
+  ~TSharedBrushes() {
+    DeleteObject(checkerboard_);
+    for (HBRUSH brush : systemColors_) DeleteObject(brush);
+  }
+  TSharedBrushes(const TSharedBrushes&) = delete;
+  TSharedBrushes& operator=(const TSharedBrushes&) = delete;
+  HBRUSH SystemColor(Integer AIndex) const {
+    return AIndex >= 0 && AIndex < Integer(systemColors_.size()) ? systemColors_[size_t(AIndex)] : nullptr;
+  }
+  HBRUSH Checkerboard() const { return checkerboard_; }
+
+private:
+  std::vector<HBRUSH> systemColors_;
+  HBRUSH checkerboard_;
+};
+
+const TSharedBrushes& SharedBrushes() {
+  static const TSharedBrushes brushes;
+  return brushes;
+}
+
+}  // namespace
+
+HBRUSH GetSystemColorBrush(Integer AIndex) { return SharedBrushes().SystemColor(AIndex); }
+
+HBRUSH GetCheckerboardBrush() { return SharedBrushes().Checkerboard(); }
+
+TAlphaBlendProc GetAlphaBlendProc() {
+  static const TAlphaBlendProc entry = BindEntryPoint<TAlphaBlendProc>("msimg32.dll", "AlphaBlend");
+  return entry;
+}

@@ -12,6 +12,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/Set.h"
 #include "platform/rtl/Types.h"
+#include "platform/windows/WinBase.h"
 
 // The text-format flags shared by all painting of the families (ConvertTextFlags turns them into
 // DrawText flags). They live in namespace qv because the platform's TCanvas::TextRect formats
@@ -178,3 +179,23 @@ void GetBitmapPixels(TBitmap* ABitmap, bool TopDown, TRGBColors& Colors);
 // Writes the pixels back and empties the array.
 void SetBitmapPixels(TBitmap* ABitmap, TRGBColors& Colors, bool TopDown);
 bool IsFarEastCharsetText(Byte Charset, const String& Text);
+
+// The shared brushes offered to painting code, made on first use and never freed by their users:
+// one solid brush per system colour (COLOR_SCROLLBAR .. COLOR_MENUBAR, 31 in all; nullptr for
+// another index) and the checkerboard of alternate pixels (0 bits in the text colour, 1 bits in
+// the background colour).
+HBRUSH GetSystemColorBrush(Integer AIndex);
+HBRUSH GetCheckerboardBrush();
+// An entry point of a system library bound by name, as the function type F; nullptr when the
+// library or the function is missing (the caller then takes the classic path). The library stays
+// loaded.
+template <class F> F BindEntryPoint(const char* ALibrary, const char* AName) {
+  const HMODULE library = LoadLibrary(ALibrary);
+  // Through void(*)(), the type that stands for any function.
+  return reinterpret_cast<F>(reinterpret_cast<void (*)()>(library ? GetProcAddress(library, AName) : nullptr));
+}
+
+// The AlphaBlend entry point of "msimg32.dll", bound by name; nullptr when the library or the
+// function is missing.
+using TAlphaBlendProc = BOOL (*)(HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION);
+TAlphaBlendProc GetAlphaBlendProc();

@@ -58,7 +58,7 @@ TPoint CalculatePopupPosition(const TqvPopupPlacement& Placement, const TRect& O
   return p;
 }
 
-TqvPopupWindow::TqvPopupWindow() : TForm(nullptr, CreateNewTag{}) {
+TqvPopupWindow::TqvPopupWindow(TComponent* AOwner) : TForm(AOwner, CreateNewTag{}) {
   SetBorderStyle(bsNone);
   SetDefaultMonitor(dmDesktop);
   SetFormStyle(fsStayOnTop);
@@ -76,7 +76,7 @@ void TqvPopupWindow::DescribeMessages(TMessageMapBuilder<TqvPopupWindow>& M) {
 void TqvPopupWindow::CalculatePosition(TPoint& P) {
   TRect ob;
   GetOwnerScreenBounds(ob);
-  P = CalculatePopupPosition({HorzAlignment, VertAlignment, PopupDirection}, ob, GetWidth(), GetHeight(),
+  P = CalculatePopupPosition({horzAlignment_, vertAlignment_, popupDirection_}, ob, GetWidth(), GetHeight(),
                              [](const TPoint& O) {
                                TRect wa;
                                GetWorkAreaAt(O, wa);
@@ -85,7 +85,7 @@ void TqvPopupWindow::CalculatePosition(TPoint& P) {
 }
 
 void TqvPopupWindow::CalculateSize() {
-  if (!AutoSizeToChildren) return;
+  if (!autoSizeToChildren_) return;
   const Integer left = GetClientOffset(0), top = GetClientOffset(1);
   Integer right = 0, bottom = 0;
   const Integer count = GetControlCount();
@@ -104,10 +104,10 @@ void TqvPopupWindow::CalculateSize() {
   }
 }
 
-Integer TqvPopupWindow::GetClientOffset(Integer Side) { return GetFrameWidth(Side) + BorderGap; }
+Integer TqvPopupWindow::GetClientOffset(Integer Side) { return GetFrameWidth(Side) + borderGap_; }
 
 Integer TqvPopupWindow::GetFrameWidth(Integer) {
-  switch (PopupBorderStyle) {
+  switch (popupBorderStyle_) {
     case pbstSingle:
     case pbstFlat: return 1;
     case pbst3D: return 2;
@@ -117,21 +117,21 @@ Integer TqvPopupWindow::GetFrameWidth(Integer) {
 }
 
 void TqvPopupWindow::GetOwnerScreenBounds(TRect& R) {
-  R = OwnerRect;
-  if (!OwnerControlParent) return;
-  const TPoint tl = OwnerControlParent->ClientToScreen(R.GetTopLeft());
-  const TPoint br = OwnerControlParent->ClientToScreen(R.GetBottomRight());
+  R = ownerRect_;
+  if (!ownerControlParent_) return;
+  const TPoint tl = ownerControlParent_->ClientToScreen(R.GetTopLeft());
+  const TPoint br = ownerControlParent_->ClientToScreen(R.GetBottomRight());
   R = TRect(tl.X, tl.Y, br.X, br.Y);
 }
 
 void TqvPopupWindow::InheritOwnerFont() {
-  if (OwnerControlParent) SetFont(OwnerControlParent->GetFont());
+  if (ownerControlParent_) SetFont(ownerControlParent_->GetFont());
 }
 
 void TqvPopupWindow::DrawFrame() {
   TRect r(0, 0, GetWidth(), GetHeight());
-  switch (PopupBorderStyle) {
-    case pbstSingle: qvCanvas_->FrameBorders(r, FrameLineColor); break;
+  switch (popupBorderStyle_) {
+    case pbstSingle: qvCanvas_->FrameBorders(r, frameLineColor_); break;
     case pbstFlat: qvCanvas_->DrawEdge3D(r, false, false); break;
     case pbst3D:
       qvCanvas_->DrawEdge3D(r, false, true);

@@ -30,7 +30,7 @@ TPoint CalculatePopupPosition(const TqvPopupPlacement& Placement, const TRect& O
 class TqvPopupWindow : public TForm {
   VCL_DECLARE_CLASS(TqvPopupWindow, TForm)
 public:
-  TqvPopupWindow();
+  explicit TqvPopupWindow(TComponent* AOwner = nullptr);
   ~TqvPopupWindow() override;
   static void DescribeMessages(TMessageMapBuilder<TqvPopupWindow>& M);
 
@@ -45,15 +45,25 @@ public:
   virtual void ClosePopup();
   virtual void ShowPopup();
 
-  bool AutoSizeToChildren = true;
-  TqvPopupHorzAlignment HorzAlignment = phaLeft;
-  TqvPopupVertAlignment VertAlignment = pvaBottom;
-  Integer BorderGap = 0;
-  TqvPopupBorderStyle PopupBorderStyle = pbstNone;
-  TqvPopupDirection PopupDirection = pdirVertical;
-  TColor FrameLineColor = clWindowText;
-  TRect OwnerRect;
-  TControl* OwnerControlParent = nullptr;
+  bool GetAutoSizeToChildren() const { return autoSizeToChildren_; }
+  void SetAutoSizeToChildren(bool Value) { autoSizeToChildren_ = Value; }
+  TqvPopupHorzAlignment GetHorzAlignment() const { return horzAlignment_; }
+  void SetHorzAlignment(TqvPopupHorzAlignment Value) { horzAlignment_ = Value; }
+  TqvPopupVertAlignment GetVertAlignment() const { return vertAlignment_; }
+  void SetVertAlignment(TqvPopupVertAlignment Value) { vertAlignment_ = Value; }
+  Integer GetBorderGap() const { return borderGap_; }
+  void SetBorderGap(Integer Value) { borderGap_ = Value; }
+  TqvPopupBorderStyle GetPopupBorderStyle() const { return popupBorderStyle_; }
+  void SetPopupBorderStyle(TqvPopupBorderStyle Value) { popupBorderStyle_ = Value; }
+  TqvPopupDirection GetPopupDirection() const { return popupDirection_; }
+  void SetPopupDirection(TqvPopupDirection Value) { popupDirection_ = Value; }
+  TColor GetFrameLineColor() const { return frameLineColor_; }
+  void SetFrameLineColor(TColor Value) { frameLineColor_ = Value; }
+  // The rectangle the popup belongs to, in the client coordinates of OwnerControlParent.
+  const TRect& GetOwnerRect() const { return ownerRect_; }
+  void SetOwnerRect(const TRect& Value) { ownerRect_ = Value; }
+  TControl* GetOwnerControlParent() const { return ownerControlParent_; }
+  void SetOwnerControlParent(TControl* Value) { ownerControlParent_ = Value; }
 
   TqvCanvas* GetQvCanvas() const { return qvCanvas_.get(); }
 
@@ -66,6 +76,15 @@ protected:
   void CMVisibleChanged(TMessage& Message);
 
 private:
+  bool autoSizeToChildren_ = true;
+  TqvPopupHorzAlignment horzAlignment_ = phaLeft;
+  TqvPopupVertAlignment vertAlignment_ = pvaBottom;
+  Integer borderGap_ = 0;
+  TqvPopupBorderStyle popupBorderStyle_ = pbstNone;
+  TqvPopupDirection popupDirection_ = pdirVertical;
+  TColor frameLineColor_ = clWindowText;
+  TRect ownerRect_;
+  TControl* ownerControlParent_ = nullptr;
   std::unique_ptr<TqvCanvas> qvCanvas_;
   HWND previousActiveWindow_ = nullptr;
   // Children are moved by the client offset once: showing the popup again must not push them on.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/classes/PublishedDescription.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/windows/UxTheme.h"
 
@@ -420,12 +421,9 @@ void TqvScrollBar::WndProc(TMessage& Message) {
       Invalidate();
       break;
     case CM_MOUSEENTER:
-    case CM_MOUSELEAVE: {
-      auto* control = Message.LParam ? reinterpret_cast<TControl*>(Message.LParam) : this;
-      if (Message.Msg == CM_MOUSEENTER) MouseEnter(control);
-      else MouseLeave(control);
+    case CM_MOUSELEAVE:
+      DispatchMouseEnterLeave(this, Message, [this](bool entered, TControl* c) { entered ? MouseEnter(c) : MouseLeave(c); });
       break;
-    }
     default: break;
   }
 }

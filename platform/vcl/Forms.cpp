@@ -310,6 +310,7 @@ void TForm::DescribePublished(TPublishedInfo& P) {
 void TCustomForm::BeforeDestruction() {
   if (!destroyFired_) {
     destroyFired_ = true;
+    FormState >> fsActivated;  // a form on its way out hears no more of its activation
     if (GetVisible() && HandleAllocated()) ShowWindow(GetHandle(), SW_HIDE);
     DoDestroy();
   }
@@ -576,6 +577,8 @@ void TCustomForm::CMShowingChanged(TMessage& Message) {
     if (!IsIconic(GetHandle())) SetForegroundWindow(GetHandle());
   } else {
     DoHide();
+    // A hidden form is activated afresh when it shows again.
+    FormState >> fsActivated;
     if (Screen && Screen->focusedForm_ == this) Screen->focusedForm_ = nullptr;
     ShowWindow(GetHandle(), SW_HIDE);
   }
@@ -690,9 +693,31 @@ void TCustomForm::WMGetMinMaxInfo(TMessage& Message) {
 
 // ---- focus ----
 
+// The desktop's activation reaches the form's OnActivate / OnDeactivate as well, not only a modal
+// run: a popup form closes when a click elsewhere activates another window. As with the focus
+// moving between forms, only a change between windows of the program counts: switching to
+// another program (no window of ours takes over) leaves the form's state as it is.
 void TCustomForm::WMActivate(TMessage& Message) {
   DefaultHandler(Message);
-  SetActive(LOWORD(Message.WParam) != WA_INACTIVE);
+  const bool active = LOWORD(Message.WParam) != WA_INACTIVE;
+  SetActive(active);
+  if (!HandleAllocated()) return;
+  if (active) SendMessage(GetHandle(), CM_ACTIVATE);
+  else if (Message.LParam) SendMessage(GetHandle(), CM_DEACTIVATE);
+}
+
+// Each change of activation is told once, however many paths report it (a modal run reports its
+// start and end itself too).
+void TCustomForm::CMActivate(TMessage&) {
+  if (FormState.Contains(fsActivated)) return;
+  FormState << fsActivated;
+  Activate();
+}
+
+void TCustomForm::CMDeactivate(TMessage&) {
+  if (!FormState.Contains(fsActivated)) return;
+  FormState >> fsActivated;
+  Deactivate();
 }
 
 void TCustomForm::SetActive(bool Value) {

@@ -278,8 +278,8 @@ protected:
   void WMClose(TMessage& Message) { Close(); }
   void WMSysCommand(TMessage& Message);
   void WMGetMinMaxInfo(TMessage& Message);
-  void CMActivate(TMessage& Message) { Activate(); }
-  void CMDeactivate(TMessage& Message) { Deactivate(); }
+  void CMActivate(TMessage& Message);
+  void CMDeactivate(TMessage& Message);
   void CMDialogKey(TMessage& Message);
   void CMShowingChanged(TMessage& Message);
   void CMRelease(TMessage& Message);

@@ -59,6 +59,8 @@ using TMeasureItemEvent = TEvent<void(TWinControl* Control, Integer Index, Integ
 using TScrollEvent = TEvent<void(TObject* Sender, TScrollCode ScrollCode, Integer& ScrollPos)>;
 using TLBGetDataEvent = TEvent<void(TWinControl* Control, Integer Index, String& Data)>;
 using TLBGetDataObjectEvent = TEvent<void(TWinControl* Control, Integer Index, TObject*& DataObject)>;
+// lbVirtual: Index receives the first item that begins with FindString (it starts at -1: none).
+using TLBFindDataEvent = TEvent<void(TWinControl* Control, const String& FindString, Integer& Index)>;
 
 // ---- Labels ------------------------------------------------------------------------------------------
 // A caption painted on the parent. Alt+ its accelerator letter focuses FocusControl.
@@ -647,6 +649,10 @@ public:
   Integer GetCount();
   void SetCount(Integer Value);
   TCanvas* GetCanvas() const { return canvas_.get(); }
+  // Whether typing searches the items by their beginning; lists that search as the user types
+  // (beyond the window's own one-letter search) do so only while it is on.
+  bool GetAutoComplete() const { return autoComplete_; }
+  void SetAutoComplete(bool Value) { autoComplete_ = Value; }
 
   // The item at the client point: -1 when none (Existing) or the position past the last item.
   Integer ItemAtPos(const TPoint& Pos, bool Existing);
@@ -661,12 +667,15 @@ public:
   TMeasureItemEvent OnMeasureItem;
   TLBGetDataEvent OnData;
   TLBGetDataObjectEvent OnDataObject;
+  TLBFindDataEvent OnDataFind;
 
 protected:
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void DestroyWnd() override;
   void Loaded() override;
+  // lbVirtual: the first item beginning with Data, from OnDataFind (-1 without a handler).
+  virtual Integer DoFindData(const String& Data);
   virtual void DrawItem(Integer Index, TRect Rect, TOwnerDrawState State);
   virtual void MeasureItem(Integer Index, Integer& Height);
   // lbVirtual: the text and object of an item.
@@ -691,6 +700,7 @@ private:
   Integer scrollWidth_ = 0;  // while there is no window
   TBorderStyle borderStyle_ = bsSingle;
   Integer count_ = 0;  // lbVirtual
+  bool autoComplete_ = true;
   // While there is no window.
   Integer itemIndex_ = -1;
   Integer topIndex_ = 0;

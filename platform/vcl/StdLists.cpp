@@ -657,6 +657,7 @@ TCustomListBox::TCustomListBox(TComponent* AOwner)
 TCustomListBox::~TCustomListBox() = default;
 
 void TCustomListBox::DescribePublished(TPublishedInfo& P) {
+  P.Property("AutoComplete", &TCustomListBox::GetAutoComplete, &TCustomListBox::SetAutoComplete).Default(true);
   P.Property("BorderStyle", &TCustomListBox::GetBorderStyle, &TCustomListBox::SetBorderStyle).Default(bsSingle);
   P.Property("Color", &TCustomListBox::GetColor, &TCustomListBox::SetColor).Default(clWindow);
   P.Property("ParentColor", &TCustomListBox::GetParentColor, &TCustomListBox::SetParentColor).Default(false);
@@ -674,6 +675,7 @@ void TCustomListBox::DescribePublished(TPublishedInfo& P) {
       .Stored([](TCustomListBox* l) { return l->IsVirtual(); });
   P.Event("OnData", &TCustomListBox::OnData);
   P.Event("OnDataObject", &TCustomListBox::OnDataObject);
+  P.Event("OnDataFind", &TCustomListBox::OnDataFind);
   P.Event("OnDrawItem", &TCustomListBox::OnDrawItem);
   P.Event("OnMeasureItem", &TCustomListBox::OnMeasureItem);
 }
@@ -945,6 +947,12 @@ String TCustomListBox::DoGetData(Integer Index) {
   String data;
   if (OnData) OnData(this, Index, data);
   return data;
+}
+
+Integer TCustomListBox::DoFindData(const String& Data) {
+  Integer index = -1;
+  if (OnDataFind) OnDataFind(this, Data, index);
+  return index;
 }
 
 TObject* TCustomListBox::DoGetDataObject(Integer Index) {

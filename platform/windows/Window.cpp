@@ -336,7 +336,10 @@ ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value) {
 // ==== Z-order =====================================================================================
 namespace {
 
-bool IsTopmost(Window* w) { return !w->IsChild() && (w->ExStyle & WS_EX_TOPMOST); }
+// A child window placed on the desktop stacks as a top-level window does, topmost band included
+// (the drop-downs that never activate rely on it).
+bool StacksAsTopLevel(Window* w) { return !w->IsChild() || w->Parent == S().Desktop; }
+bool IsTopmost(Window* w) { return StacksAsTopLevel(w) && (w->ExStyle & WS_EX_TOPMOST); }
 
 void Unlink(Window* w) {
   if (!w->Parent) return;
@@ -1014,8 +1017,8 @@ void Restack(Window* w, TPosChange& c) {
   if (c.Pos.flags & SWP_NOZORDER) return;
   const DWORD oldEx = w->ExStyle;
   const std::vector<Window*> oldOrder = w->Parent->Children;
-  if (!w->IsChild() && c.Pos.hwndInsertAfter == HWND_TOPMOST) w->ExStyle |= WS_EX_TOPMOST;
-  if (!w->IsChild() && c.Pos.hwndInsertAfter == HWND_NOTOPMOST) w->ExStyle &= ~WS_EX_TOPMOST;
+  if (StacksAsTopLevel(w) && c.Pos.hwndInsertAfter == HWND_TOPMOST) w->ExStyle |= WS_EX_TOPMOST;
+  if (StacksAsTopLevel(w) && c.Pos.hwndInsertAfter == HWND_NOTOPMOST) w->ExStyle &= ~WS_EX_TOPMOST;
   Place(w, c.Pos.hwndInsertAfter);
   if (w->Parent == S().Desktop && !(c.Pos.flags & SWP_NOOWNERZORDER)) RaiseOwned(w);
   c.Restyled = w->ExStyle != oldEx;

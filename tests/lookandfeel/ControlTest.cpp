@@ -1,43 +1,25 @@
 #include <gtest/gtest.h>
 
 #include "lookandfeel/qvControls.h"
-#include "platform/testing/TestFixtures.h"
+#include "tests/lookandfeel/QvFormTest.h"
 #include "platform/testing/TestPixels.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
 namespace {
 
-class QvControlTest : public THeadlessTest {
+class QvControlTest : public QvFormTest {
 protected:
   void SetUp() override {
-    THeadlessTest::SetUp();
-    App = std::make_unique<TApplication>(nullptr);
-    Form = TForm::CreateNew(App.get());
-    Form->SetBounds(100, 100, 300, 200);
+    QvFormTest::SetUp();
     Control = new TqvControl(Form);
     Control->SetBounds(20, 20, 100, 60);
     Control->SetParent(Form);
     Other = new TEdit(Form);
     Other->SetBounds(150, 20, 100, 24);
     Other->SetParent(Form);
-    Form->Show();
-    PumpMessages();
+    ShowForm();
   }
-  void TearDown() override {
-    App.reset();
-    THeadlessTest::TearDown();
-  }
-  // The application's idle work once (it tells controls the mouse entered or left them).
-  void RunIdle() {
-    PumpMessages();
-    App->OnIdle = TIdleEvent::FromFunction([](TObject*, bool& Done) { Done = false; });
-    App->HandleMessage();
-    App->OnIdle = {};
-    PumpMessages();
-  }
-  std::unique_ptr<TApplication> App;
-  TForm* Form = nullptr;
   TqvControl* Control = nullptr;
   TEdit* Other = nullptr;
 };

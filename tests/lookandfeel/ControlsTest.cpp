@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/testing/TestFixtures.h"
+#include "tests/lookandfeel/QvFormTest.h"
 #include "platform/vcl/Forms.h"
 
 namespace {
@@ -38,22 +38,12 @@ TEST(QvControlHelpers, WorkAreaIsTheMonitorsWorkArea) {
   EXPECT_EQ(area, primary) << "the nearest monitor of a point outside every screen";
 }
 
-class QvControlsTest : public THeadlessTest {
+class QvControlsTest : public QvFormTest {
 protected:
   void SetUp() override {
-    THeadlessTest::SetUp();
-    App = std::make_unique<TApplication>(nullptr);
-    Form = TForm::CreateNew(App.get());
-    Form->SetBounds(100, 100, 300, 200);
-    Form->Show();
-    PumpMessages();
+    QvFormTest::SetUp();
+    ShowForm();
   }
-  void TearDown() override {
-    App.reset();
-    THeadlessTest::TearDown();
-  }
-  std::unique_ptr<TApplication> App;
-  TForm* Form = nullptr;
 };
 
 TEST_F(QvControlsTest, MapsRectanglesBetweenWindows) {

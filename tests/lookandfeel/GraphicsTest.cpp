@@ -237,3 +237,37 @@ TEST(QvColours, FarEastText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QvSharedBrushes, OneBrushPerSystemColourMadeOnce) {
+  for (int i = 0; i <= COLOR_MENUBAR; ++i) {
+    HBRUSH brush = GetSystemColorBrush(i);
+    ASSERT_NE(brush, nullptr) << i;
+    EXPECT_EQ(GetSystemColorBrush(i), brush) << "shared, not made again";
+    LOGBRUSH info;
+    ASSERT_EQ(GetObject(brush, sizeof info, &info), int(sizeof info));
+    EXPECT_EQ(info.lbColor, GetSysColor(i)) << i;
+  }
+  EXPECT_EQ(GetSystemColorBrush(-1), nullptr);
+  EXPECT_EQ(GetSystemColorBrush(COLOR_MENUBAR + 1), nullptr);
+}
+
+TEST_F(QvCanvasTest, TheCheckerboardAlternatesTheTextAndBackgroundColours) {
+  HDC dc = target_.GetCanvas()->GetHandle();
+  SetTextColor(dc, RGB(200, 0, 0));
+  SetBkColor(dc, RGB(0, 0, 200));
+  const TRect area(0, 0, 8, 8);
+  FillRect(dc, &area, GetCheckerboardBrush());
+  for (Integer y = 0; y < 8; ++y)
+    for (Integer x = 0; x < 8; ++x)
+      EXPECT_EQ(Pixel(x, y), (x + y) % 2 ? TColor(RGB(200, 0, 0)) : TColor(RGB(0, 0, 200))) << x << "," << y;
+}
+
+TEST(QvAlphaBlendEntry, BoundByNameFromTheSystemLibrary) {
+  EXPECT_EQ(GetAlphaBlendProc(), &AlphaBlend);
+  EXPECT_EQ(BindEntryPoint<TAlphaBlendProc>("msimg32.dll", "NoSuchFunction"), nullptr);
+  EXPECT_EQ(BindEntryPoint<TAlphaBlendProc>("nosuchlibrary.dll", "AlphaBlend"), nullptr);
+}
+
+}  // namespace

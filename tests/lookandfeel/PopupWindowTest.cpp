@@ -2,7 +2,7 @@
 
 #include "lookandfeel/qvControls.h"
 #include "lookandfeel/qvPopupWindow.h"
-#include "platform/testing/TestFixtures.h"
+#include "tests/lookandfeel/QvFormTest.h"
 #include "platform/testing/TestInput.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/windows/WindowBackend.h"
@@ -57,37 +57,28 @@ TEST(QvPopupPosition, PlacesFlipsAndClamps) {
   }
 }
 
-class QvPopupWindowTest : public THeadlessTest {
+class QvPopupWindowTest : public QvFormTest {
 protected:
   void SetUp() override {
-    THeadlessTest::SetUp();
-    App = std::make_unique<TApplication>(nullptr);
-    Form = TForm::CreateNew(App.get());
-    Form->SetBounds(100, 100, 300, 200);
-    Edit = new TEdit(Form);
-    Edit->SetParent(Form);
-    Edit->SetBounds(10, 10, 120, 21);
-    Form->Show();
-    PumpMessages();
+    QvFormTest::SetUp();
+    Edit = Place<TEdit>(Bounds(10, 10, 120, 21));
+    ShowForm();
   }
   void TearDown() override {
     Popup.reset();
-    App.reset();
-    THeadlessTest::TearDown();
+    QvFormTest::TearDown();
   }
   // A popup under the edit with one button of 80 x 20 inside.
   void MakePopup(TqvPopupBorderStyle Style) {
     Popup = std::make_unique<TqvPopupWindow>();
-    Popup->PopupBorderStyle = Style;
-    Popup->BorderGap = 2;
-    Popup->OwnerControlParent = Form;
-    Popup->OwnerRect = Edit->GetBoundsRect();
+    Popup->SetPopupBorderStyle(Style);
+    Popup->SetBorderGap(2);
+    Popup->SetOwnerControlParent(Form);
+    Popup->SetOwnerRect(Edit->GetBoundsRect());
     Button = new TButton(Popup.get());
     Button->SetParent(Popup.get());
     Button->SetBounds(0, 0, 80, 20);
   }
-  std::unique_ptr<TApplication> App;
-  TForm* Form = nullptr;
   TEdit* Edit = nullptr;
   std::unique_ptr<TqvPopupWindow> Popup;
   TButton* Button = nullptr;
@@ -125,36 +116,25 @@ TEST_F(QvPopupWindowTest, FrameWidthFollowsTheBorderStyle) {
   }
 }
 
-// Records what the popup tells the form it came from about its caption.
-class TCaptionForm : public TForm {
-public:
-  explicit TCaptionForm(TComponent* AOwner) : TForm(AOwner, CreateNewTag{}) {}
-  std::vector<WPARAM> NcActivate;
-
-protected:
-  void WndProc(TMessage& Message) override {
-    if (Message.Msg == WM_NCACTIVATE) NcActivate.push_back(Message.WParam);
-    TForm::WndProc(Message);
-  }
-};
-
 TEST_F(QvPopupWindowTest, TheFormItCameFromKeepsAnActiveCaption) {
-  auto* owner = new TCaptionForm(App.get());
-  owner->SetBounds(500, 100, 300, 200);
-  owner->Show();
-  PumpMessages();
-  Form = owner;
-  Edit = new TEdit(owner);
-  Edit->SetParent(owner);
-  Edit->SetBounds(10, 10, 120, 21);
-  ASSERT_TRUE(owner->GetActive());
+  ASSERT_TRUE(Form->GetActive());
   MakePopup(pbstSingle);
-  owner->NcActivate.clear();
+  Form->NcActivate.clear();
   Popup->ShowPopup();
   PumpMessages();
   ASSERT_TRUE(Popup->GetActive()) << "showing activates the popup";
-  ASSERT_FALSE(owner->NcActivate.empty());
-  EXPECT_EQ(owner->NcActivate.back(), 1u) << "the caption of the form the popup came from stays active";
+  ASSERT_FALSE(Form->NcActivate.empty());
+  EXPECT_EQ(Form->NcActivate.back(), 1u) << "the caption of the form the popup came from stays active";
+}
+
+TEST_F(QvPopupWindowTest, AClickOutsideClosesIt) {
+  MakePopup(pbstSingle);
+  Popup->ShowPopup();
+  PumpMessages();
+  ASSERT_TRUE(Popup->GetActive());
+  Click(Form->GetHandle(), 200, 150);
+  EXPECT_FALSE(Popup->GetVisible()) << "the click activated the form, which closed the popup";
+  EXPECT_TRUE(Form->GetActive());
 }
 
 TEST_F(QvPopupWindowTest, SwitchingToAnotherProgramClosesIt) {

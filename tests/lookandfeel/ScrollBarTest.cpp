@@ -6,19 +6,17 @@
 #include "lookandfeel/qvScrollBar.h"
 #include "platform/classes/Filer.h"
 #include "platform/testing/TestExpect.h"
-#include "platform/testing/TestFixtures.h"
+#include "tests/lookandfeel/QvFormTest.h"
 #include "platform/vcl/Forms.h"
 #include "platform/windows/BackendHooks.h"
 #include "tests/Screenshots.h"
 
 namespace {
 
-class QvScrollBarTest : public THeadlessTest {
+class QvScrollBarTest : public QvFormTest {
 protected:
   void SetUp() override {
-    THeadlessTest::SetUp();
-    App = std::make_unique<TApplication>(nullptr);
-    Form = TForm::CreateNew(App.get());
+    QvFormTest::SetUp();
     Form->SetBounds(100, 100, 400, 300);
     Bar = new TqvScrollBar(Form);
     Bar->SetParent(Form);
@@ -28,12 +26,7 @@ protected:
       if (Answer) Pos = *Answer;
     });
     Bar->OnChange = TNotifyEvent::FromFunction([this](TObject*) { ++Changes; });
-    Form->Show();
-    PumpMessages();
-  }
-  void TearDown() override {
-    App.reset();
-    THeadlessTest::TearDown();
+    ShowForm();
   }
   TPoint Centre(const TRect& R) const { return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2); }
   // The left button held down (or let go) at a client point of the bar, as the desktop sends it.
@@ -49,19 +42,9 @@ protected:
     InjectMouse(s.X, s.Y, A);
     PumpMessages();
   }
-  // The application's idle work once (it tells controls the mouse entered or left them).
-  void RunIdle() {
-    PumpMessages();
-    App->OnIdle = TIdleEvent::FromFunction([](TObject*, bool& Done) { Done = false; });
-    App->HandleMessage();
-    App->OnIdle = {};
-    PumpMessages();
-  }
   Integer TrackStart() const { return Bar->GetFirstArrow().Right; }
   Integer TrackEnd() const { return Bar->GetSecondArrow().Left; }
 
-  std::unique_ptr<TApplication> App;
-  TForm* Form = nullptr;
   TqvScrollBar* Bar = nullptr;
   std::vector<TScrollCode> Codes;
   const Integer* Answer = nullptr;

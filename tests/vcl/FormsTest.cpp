@@ -277,6 +277,46 @@ TEST_F(FormsTest, NestedModalFormsReturnTheirResultsAndDisableTheOthers) {
   EXPECT_THROW({ Form->ShowModal(); }, EInvalidOperation);  // already showing
 }
 
+// The desktop's activation moving between the program's windows (showing one, a click on
+// another) tells the forms, once per change; switching to another program does not; a modal run
+// tells its form once at its start and once at its end.
+TEST_F(FormsTest, ActivationByTheDesktopFiresActivateAndDeactivateOnce) {
+  std::vector<String> log;
+  auto watch = [&](TForm* f, const String& name) {
+    f->OnActivate = TNotifyEvent::FromFunction([&log, name](TObject*) { log.push_back("activate " + name); });
+    f->OnDeactivate = TNotifyEvent::FromFunction([&log, name](TObject*) { log.push_back("deactivate " + name); });
+  };
+  watch(Form, "main");
+  TForm* other = TForm::CreateNew(App.get());
+  watch(other, "other");
+  other->SetBounds(500, 50, 200, 150);
+  ShowForm();
+  other->Show();
+  Pump();
+  EXPECT_EQ(log, (std::vector<String>{"activate main", "deactivate main", "activate other"}));
+  log.clear();
+  Click(Form, 5, 5);
+  EXPECT_EQ(log, (std::vector<String>{"deactivate other", "activate main"}));
+  log.clear();
+  NotifyAppDeactivated();
+  Pump();
+  EXPECT_TRUE(log.empty());
+  other->Hide();
+  other->Show();
+  Pump();
+  EXPECT_EQ(log, (std::vector<String>{"activate other"})) << "a form shown again is activated afresh";
+
+  log.clear();
+  TForm* dialog = TForm::CreateNew(App.get());
+  watch(dialog, "dialog");
+  App->OnIdle = TIdleEvent::FromFunction([&](TObject*, bool&) { dialog->SetModalResult(mrOk); });
+  dialog->ShowModal();
+  App->OnIdle = {};
+  EXPECT_EQ(std::count(log.begin(), log.end(), "activate dialog"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "deactivate dialog"), 1);
+  for (TForm* f : {static_cast<TForm*>(Form), other, dialog}) f->OnActivate = f->OnDeactivate = {};
+}
+
 TEST_F(FormsTest, CloseFollowsCloseQueryAndTheCloseAction) {
   struct Case {
     bool Allow;

@@ -80,6 +80,19 @@ TEST_F(DesktopTest, StackingChangesOfTopLevelWindowsAreTold) {
   EXPECT_EQ(Recorder.Calls, (Calls{"stack a", "style b", "stack b"}));
 }
 
+// A drop-down made a child of the desktop stays above the stay-on-top windows when asked to.
+TEST_F(DesktopTest, AChildOfTheDesktopJoinsTheTopmostBand) {
+  HWND onTop = Top();
+  SetWindowPos(onTop, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  HWND dropDown = Child(Top(), {0, 0, 10, 10});
+  SetParent(dropDown, nullptr);
+  SetWindowPos(dropDown, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_TRUE(GetWindowLong(dropDown, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_EQ(GetWindow(dropDown, GW_HWNDNEXT), onTop);
+  SetWindowPos(dropDown, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_FALSE(GetWindowLong(dropDown, GWL_EXSTYLE) & WS_EX_TOPMOST);
+}
+
 // ---- Cursors ------------------------------------------------------------------------------------
 TEST_F(DesktopTest, CreatedCursorsShowTheirMasks) {
   // 16 x 2: the four AND/XOR combinations in the first four pixels of the first row.

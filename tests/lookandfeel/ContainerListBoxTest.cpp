@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "lookandfeel/qvContainerListBox.h"
+#include "tests/lookandfeel/QvFormTest.h"
+
+namespace {
+
+class QvInnerListBoxTest : public QvFormTest {
+protected:
+  void SetUp() override {
+    QvFormTest::SetUp();
+    List = Place<TqvCustomInnerListBox>(Bounds(10, 10, 150, 100));
+    for (const char* item : {"alpha", "Abacus", "abc", "beta", "Beaker", "xylophone"}) List->GetItems()->Add(item);
+    List->OnClick = TNotifyEvent::FromFunction([this](TObject*) { ++Clicks; });
+    ShowForm();
+    List->SetFocus();
+    PumpMessages();
+  }
+  // Keys typed now; a pause of Ms milliseconds first when given.
+  void Type(const String& Text, DWORD PauseMs = 0) {
+    Backend.Clock += PauseMs;
+    TypeText(Text);
+  }
+  TqvCustomInnerListBox* List = nullptr;
+  Integer Clicks = 0;
+};
+
+TEST_F(QvInnerListBoxTest, TypingSearchesByTheBeginningAndAPauseStartsAfresh) {
+  struct Case {
+    const char* Typed;
+    DWORD PauseMs;
+    Integer Expected;
+    const char* Search;
+  };
+  const Case cases[] = {
+      {"a", 0, 0, "a"},
+      {"b", 0, 1, "ab"},            // case-insensitive: "Abacus" before "abc"
+      {"c", 499, 2, "abc"},         // still within the pause
+      {"b", 500, 3, "b"},           // a pause of 500 ms: a new search
+      {"ea", 10, 4, "bea"},         // "beta" does not begin with "bea": "Beaker"
+  };
+  for (const Case& c : cases) {
+    Type(c.Typed, c.PauseMs);
+    EXPECT_EQ(List->GetSearchText(), c.Search) << c.Typed;
+    EXPECT_EQ(List->GetItemIndex(), c.Expected) << c.Typed;
+  }
+}
+
+TEST_F(QvInnerListBoxTest, ALetterThatMatchesNothingIsSwallowed) {
+  Type("a");
+  Type("x");  // "ax" matches nothing; the list's own search would jump to "xylophone"
+  EXPECT_EQ(List->GetSearchText(), "ax");
+  EXPECT_EQ(List->GetItemIndex(), 0);
+}
+
+TEST_F(QvInnerListBoxTest, BackspaceShortensTheSearchAndAnEmptyOneGoesToTheFirstItem) {
+  Type("ab");
+  EXPECT_EQ(List->GetItemIndex(), 1);
+  PressKey(VK_BACK);
+  EXPECT_EQ(List->GetSearchText(), "a");
+  PressKey(VK_BACK);
+  EXPECT_EQ(List->GetSearchText(), "");
+  EXPECT_EQ(List->GetItemIndex(), 0);
+}
+
+TEST_F(QvInnerListBoxTest, AnEmptyListIsSearchedWithoutHarm) {
+  List->GetItems()->Clear();
+  Clicks = 0;
+  Type("a");
+  PressKey(VK_BACK);
+  EXPECT_EQ(List->GetItemIndex(), -1);
+  EXPECT_EQ(Clicks, 0) << "no item to go to: no click";
+}
+
+TEST_F(QvInnerListBoxTest, WithoutAutoCompleteTheListSearchesAsAPlainList) {
+  List->SetAutoComplete(false);
+  Type("x");
+  EXPECT_EQ(List->GetSearchText(), "");
+  EXPECT_EQ(List->GetItemIndex(), 5) << "the list's own one-letter search";
+}
+
+TEST_F(QvInnerListBoxTest, AVirtualListIsSearchedThroughItsFindEvent) {
+  List->GetItems()->Clear();
+  List->SetStyle(lbVirtual);
+  List->OnData = TLBGetDataEvent::FromFunction([](TWinControl*, Integer Index, String& Data) {
+    Data = "item " + std::to_string(Index);
+  });
+  std::vector<String> asked;
+  List->OnDataFind = TLBFindDataEvent::FromFunction([&](TWinControl*, const String& Text, Integer& Index) {
+    asked.push_back(Text);
+    if (Text == "i") Index = 7;
+  });
+  List->SetCount(20);
+  PumpMessages();
+  List->SetFocus();
+  Type("i");
+  EXPECT_EQ(asked, std::vector<String>{"i"});
+  EXPECT_EQ(List->GetItemIndex(), 7);
+}
+
+TEST_F(QvInnerListBoxTest, PainterScrollBarsLieOverTheSystemOnesAndScrollTheList) {
+  for (Integer i = 0; i < 30; ++i) List->GetItems()->Add("item " + std::to_string(i));
+  PumpMessages();
+  TqvScrollBar* bar = List->GetVScrollBar();
+  ASSERT_TRUE(bar->GetVisible());
+  EXPECT_EQ(bar->GetParent(), Form);
+  SCROLLBARINFO info;
+  ASSERT_TRUE(GetScrollBarInfo(List->GetHandle(), OBJID_VSCROLL, &info));
+  TRect expected = info.rcScrollBar;
+  MapWindowPoints(nullptr, Form->GetHandle(), reinterpret_cast<POINT*>(&expected), 2);
+  EXPECT_EQ(bar->GetBoundsRect(), expected);
+  EXPECT_FALSE(List->GetHScrollBar()->GetVisible());
+  EXPECT_TRUE(IsRectEmpty(List->GetSizeGripRect()));
+
+  const TRect down = bar->GetSecondArrow();
+  Click(bar->GetHandle(), (down.Left + down.Right) / 2, (down.Top + down.Bottom) / 2);
+  EXPECT_EQ(List->GetTopIndex(), 1) << "the painter bar's arrow scrolled the list";
+  List->SetTopIndex(10);
+  EXPECT_EQ(bar->GetPosition(), 10) << "and the bar follows the list";
+
+  List->SetScrollWidth(600);
+  PumpMessages();
+  EXPECT_TRUE(List->GetHScrollBar()->GetVisible());
+  const TRect grip = List->GetSizeGripRect();
+  EXPECT_EQ(grip.GetWidth(), bar->GetWidth());
+  EXPECT_EQ(grip.GetHeight(), List->GetHScrollBar()->GetHeight());
+}
+
+TEST_F(QvInnerListBoxTest, TheBarsFollowTheListsLookAndFeel) {
+  List->GetLookAndFeel()->SetKind(lfFlat);
+  EXPECT_EQ(List->GetVScrollBar()->GetLookAndFeel()->GetKind(), lfFlat);
+  EXPECT_EQ(List->GetHScrollBar()->GetLookAndFeel()->GetKind(), lfFlat);
+}
+
+}  // namespace

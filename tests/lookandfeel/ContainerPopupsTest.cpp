@@ -1,0 +1,424 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include "lookandfeel/qvContainerListBox.h"
+#include "lookandfeel/qvContainerPopups.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/windows/WindowBackend.h"
+#include "tests/lookandfeel/QvFormTest.h"
+
+namespace {
+
+// A form with an edit that drops down a popup holding a list, as a drop-down editor does: F4
+// opens the popup, the arrows move through the list, Enter closes it through its close message
+// and Esc closes it at once; the keys stay with the edit.
+class QvContainerPopupsTest : public QvFormTest {
+protected:
+  void SetUp() override {
+    QvFormTest::SetUp();
+    Edit = Place<TEdit>(Bounds(10, 10, 120, 21));
+    Other = Place<TEdit>(Bounds(10, 120, 120, 21));
+    Popup = MakePopup(Edit);
+    Edit->OnKeyDown = TKeyEvent::FromFunction([this](TObject*, Word& Key, TShiftState Shift) {
+      EditKeys.push_back({Key, Shift.Contains(ssAlt)});
+      DropDownKey(Key);
+    });
+    ShowForm();
+    Edit->SetFocus();
+    PumpMessages();
+  }
+  TqvCustomPopupWindow* MakePopup(TWinControl* AOwner) {
+    auto* popup = new TqvCustomPopupWindow(AOwner);
+    popup->SetTakesFocus(false);
+    popup->SetPopupBorderStyle(pbstSingle);
+    popup->SetOwnerControlParent(AOwner->GetParent());
+    popup->SetOwnerRect(AOwner->GetBoundsRect());
+    auto* list = new TqvCustomInnerListBox(popup);
+    list->SetParent(popup);
+    list->SetBounds(0, 0, 120, 80);
+    for (const char* item : {"alpha", "beta", "gamma", "delta"}) list->GetItems()->Add(item);
+    Lists[popup] = list;
+    return popup;
+  }
+  void DropDownKey(Word& Key) {
+    TqvCustomInnerListBox* list = Lists[Popup];
+    switch (Key) {
+      case VK_F4: Popup->Popup(Edit); break;
+      case VK_DOWN: list->SetItemIndex(std::min(list->GetItemIndex() + 1, list->GetCount() - 1)); break;
+      case VK_UP: list->SetItemIndex(std::max(list->GetItemIndex() - 1, 0)); break;
+      case VK_RETURN: PostPopupClose(Popup); break;
+      case VK_ESCAPE: Popup->ClosePopup(); break;
+      default: return;
+    }
+    Key = 0;
+  }
+  bool IsOpen(TqvCustomPopupWindow* P) const { return IsPopupWindowShown(P) && P->GetVisible(); }
+  // The form is the active window and the edit holds the focus.
+  void ExpectFormActiveAndEditFocused(const char* When) {
+    EXPECT_EQ(GetActiveWindow(), Form->GetHandle()) << When;
+    EXPECT_TRUE(Form->GetActive()) << When;
+    EXPECT_EQ(GetFocus(), Edit->GetHandle()) << When;
+  }
+
+  TEdit* Edit = nullptr;
+  TEdit* Other = nullptr;
+  TqvCustomPopupWindow* Popup = nullptr;
+  std::map<TqvCustomPopupWindow*, TqvCustomInnerListBox*> Lists;
+  std::vector<std::pair<Word, bool>> EditKeys;
+};
+
+TEST_F(QvContainerPopupsTest, APopupIsUsedByKeysAndMouseWhileTheFormStaysActive) {
+  PressKey(VK_F4);
+  ASSERT_TRUE(IsOpen(Popup));
+  const TPoint below = Form->ClientToScreen(TPoint(10, 31));
+  EXPECT_EQ(Popup->GetBoundsRect().GetTopLeft(), below) << "under the edit";
+  ExpectFormActiveAndEditFocused("opened");
+
+  PressKey(VK_DOWN);
+  PressKey(VK_DOWN);
+  TqvCustomInnerListBox* list = Lists[Popup];
+  EXPECT_EQ(list->GetItemIndex(), 1);
+  ExpectFormActiveAndEditFocused("after the keys");
+
+  const TRect third = list->ItemRect(2);
+  Click(list->GetHandle(), third.Left + 5, third.Top + 3);
+  EXPECT_EQ(list->GetItemIndex(), 2) << "the click chose the item";
+  EXPECT_TRUE(IsOpen(Popup)) << "a click inside the popup keeps it open";
+  ExpectFormActiveAndEditFocused("after the click");
+
+  PressKey(VK_RETURN);
+  EXPECT_FALSE(IsOpen(Popup));
+  ExpectFormActiveAndEditFocused("closed");
+}
+
+TEST_F(QvContainerPopupsTest, EscClosesThePopup) {
+  PressKey(VK_F4);
+  ASSERT_TRUE(IsOpen(Popup));
+  PressKey(VK_ESCAPE);
+  EXPECT_FALSE(IsOpen(Popup));
+  EXPECT_FALSE(Popup->GetVisible());
+  ExpectFormActiveAndEditFocused("closed");
+}
+
+TEST_F(QvContainerPopupsTest, AClickOutsideOnTheFormClosesThePopupAndIsDelivered) {
+  Integer otherDowns = 0;
+  Other->OnMouseDown = TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++otherDowns; });
+  PressKey(VK_F4);
+  ASSERT_TRUE(IsOpen(Popup));
+  Click(Other->GetHandle(), 5, 5);
+  EXPECT_FALSE(IsOpen(Popup));
+  EXPECT_EQ(otherDowns, 1);
+  EXPECT_EQ(GetFocus(), Other->GetHandle());
+}
+
+TEST_F(QvContainerPopupsTest, AClickOnTheFormsCaptionClosesThePopup) {
+  PressKey(VK_F4);
+  ASSERT_TRUE(IsOpen(Popup));
+  TRect window;
+  GetWindowRect(Form->GetHandle(), &window);
+  POINT caption{window.Left + 60, window.Top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
+  ASSERT_EQ(SendMessage(Form->GetHandle(), WM_NCHITTEST, 0, MAKELPARAM(WORD(caption.X), WORD(caption.Y))), HTCAPTION);
+  ScreenToClient(Form->GetHandle(), &caption);
+  Click(Form->GetHandle(), caption.X, caption.Y);
+  EXPECT_FALSE(IsOpen(Popup));
+  EXPECT_EQ(GetActiveWindow(), Form->GetHandle());
+}
+
+TEST_F(QvContainerPopupsTest, AClickOnTheOwnerClosesThePopupAndStillReachesIt) {
+  Integer editDowns = 0;
+  Edit->OnMouseDown = TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++editDowns; });
+  PressKey(VK_F4);
+  ASSERT_TRUE(IsOpen(Popup));
+  Click(Edit->GetHandle(), 20, 5);
+  EXPECT_FALSE(IsOpen(Popup));
+  EXPECT_EQ(editDowns, 1);
+}
+
+TEST_F(QvContainerPopupsTest, TheApplicationsDeactivationClosesThePopup) {
+  PressKey(VK_F4);
+  ASSERT_TRUE(IsOpen(Popup));
+  NotifyAppDeactivated();
+  PumpMessages();
+  EXPECT_FALSE(IsOpen(Popup));
+}
+
+TEST_F(QvContainerPopupsTest, HidingOrClosingTheOwnersWindowsClosesThePopup) {
+  PressKey(VK_F4);
+  ASSERT_TRUE(IsOpen(Popup));
+  Edit->Hide();
+  PumpMessages();
+  EXPECT_FALSE(IsOpen(Popup)) << "the owner hidden";
+  Edit->Show();
+  Popup->Popup(Edit);
+  ASSERT_TRUE(IsOpen(Popup));
+  SendMessage(Form->GetHandle(), WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsOpen(Popup)) << "the owner's form closed";
+}
+
+TEST_F(QvContainerPopupsTest, AltKeysNeverReachTheFormWhileAPopupWithoutFocusIsOpen) {
+  PressKey(VK_F4);
+  ASSERT_TRUE(IsOpen(Popup));
+  EditKeys.clear();
+  PressKey('X', MK_ALT);
+  PressKey(VK_DOWN, MK_ALT);
+  const auto seen = [&](Word key) {
+    return std::find(EditKeys.begin(), EditKeys.end(), std::pair<Word, bool>{key, true}) != EditKeys.end();
+  };
+  EXPECT_FALSE(seen('X')) << "Alt+X is swallowed";
+  EXPECT_TRUE(seen(VK_DOWN)) << "Alt+Down is a popup key and reaches the owner";
+}
+
+TEST_F(QvContainerPopupsTest, ShowingAnOpenPopupAgainDoesNothing) {
+  Integer showings = 0;
+  Popup->OnShowing = TNotifyEvent::FromFunction([&](TObject*) { ++showings; });
+  Popup->Popup(Edit);
+  Popup->Popup(Edit);
+  EXPECT_EQ(showings, 1);
+  EXPECT_EQ(std::count(OpenPopupWindows().begin(), OpenPopupWindows().end(), Popup), 1);
+}
+
+TEST_F(QvContainerPopupsTest, EventsComeInOrder) {
+  std::vector<String> events;
+  Popup->OnShowing = TNotifyEvent::FromFunction([&](TObject*) { events.push_back("showing"); });
+  Popup->OnShowed = TNotifyEvent::FromFunction([&](TObject*) { events.push_back("showed"); });
+  Popup->OnClosing = TNotifyEvent::FromFunction([&](TObject*) {
+    events.push_back(Popup->GetVisible() ? "closing, visible" : "closing, hidden");
+  });
+  Popup->OnClosed = TNotifyEvent::FromFunction([&](TObject*) {
+    events.push_back(Popup->GetVisible() ? "closed, visible" : "closed, hidden");
+  });
+  Popup->Popup(Edit);
+  Popup->ClosePopup();
+  Popup->ClosePopup();  // closed already: nothing
+  EXPECT_EQ(events, (std::vector<String>{"showing", "showed", "closing, visible", "closed, hidden"}));
+}
+
+TEST_F(QvContainerPopupsTest, ChangingTheKindOfAnOpenPopupShowsItAgainInANewWindow) {
+  Integer showings = 0, closings = 0;
+  Popup->OnShowing = TNotifyEvent::FromFunction([&](TObject*) { ++showings; });
+  Popup->OnClosed = TNotifyEvent::FromFunction([&](TObject*) { ++closings; });
+  Popup->Popup(Edit);
+  const HWND before = Popup->GetHandle();
+  Popup->SetTopMostWithParent(true);
+  EXPECT_EQ(closings, 1);
+  EXPECT_EQ(showings, 2);
+  EXPECT_TRUE(IsOpen(Popup));
+  EXPECT_NE(Popup->GetHandle(), before) << "the window was made again";
+  EXPECT_FALSE(IsWindow(before));
+}
+
+TEST_F(QvContainerPopupsTest, TheCloseAndShowMessagesWorkOnceTheCurrentMessageIsDone) {
+  std::vector<bool> closingByMessage;
+  Popup->OnClosing = TNotifyEvent::FromFunction([&](TObject*) { closingByMessage.push_back(Popup->IsClosingByMessage()); });
+  Popup->Popup(Edit);
+  PostPopupClose(Popup);
+  EXPECT_TRUE(IsOpen(Popup)) << "posted, not yet handled";
+  PumpMessages();
+  EXPECT_FALSE(IsOpen(Popup));
+  EXPECT_EQ(closingByMessage, std::vector<bool>{true});
+  EXPECT_FALSE(Popup->IsClosingByMessage());
+  PostMessage(Popup->GetHandle(), QV_SHOWPOPUP, 0, 0);
+  PumpMessages();
+  EXPECT_TRUE(IsOpen(Popup)) << "shown again";
+  EXPECT_EQ(Popup->GetFocusedControl(), Edit) << "with the control it had";
+  ExpectFormActiveAndEditFocused("shown again");
+}
+
+// Closing a popup may open popups again from its events: a scan that restarted from the first
+// popup after every close reopened and closed them without end.
+TEST_F(QvContainerPopupsTest, PopupsReopenedFromTheirEventsDoNotKeepTheScanGoing) {
+  TqvCustomPopupWindow* second = MakePopup(Other);
+  Integer closings = 0;
+  for (TqvCustomPopupWindow* p : {Popup, second})
+    p->OnClosed = TNotifyEvent::FromFunction([&, p](TObject*) {
+      if (++closings < 100) p->Popup(nullptr);
+    });
+  Popup->Popup(Edit);
+  second->Popup(Other);
+  SendMessage(Form->GetHandle(), WM_ACTIVATEAPP, 0, 0);
+  EXPECT_EQ(closings, 2) << "each popup was closed once";
+  EXPECT_TRUE(IsOpen(Popup) && IsOpen(second)) << "and opened again by its event";
+  for (TqvCustomPopupWindow* p : {Popup, second}) p->OnClosed = {};
+}
+
+// A popup's event may destroy another open popup: the scan must not touch it afterwards.
+TEST_F(QvContainerPopupsTest, APopupDestroyedByAnotherOnesEventIsNotTouched) {
+  TqvCustomPopupWindow* second = MakePopup(Other);
+  Popup->OnClosing = TNotifyEvent::FromFunction([&](TObject*) {
+    delete second;
+    second = nullptr;
+  });
+  Popup->Popup(Edit);
+  second->Popup(Other);
+  ASSERT_EQ(OpenPopupWindows().size(), 2u);
+  NotifyAppDeactivated();
+  EXPECT_EQ(second, nullptr);
+  EXPECT_TRUE(OpenPopupWindows().empty());
+}
+
+// A popup made to fit the work area.
+class TFittingPopup : public TqvCustomPopupWindow {
+public:
+  using TqvCustomPopupWindow::TqvCustomPopupWindow;
+  bool FitsToWorkArea() override { return true; }
+};
+
+TEST_F(QvContainerPopupsTest, APopupFittingTheWorkAreaIsCutAtItsLeftEdge) {
+  TRect wa;
+  GetWorkAreaAt(TPoint(0, 0), wa);
+  auto* popup = new TFittingPopup(Edit);
+  popup->SetBounds(0, 0, 200, 100);
+  TPoint p(wa.Left - 20, wa.Top + 50);
+  popup->ClampToWorkArea(p);
+  EXPECT_EQ(p, TPoint(wa.Left, wa.Top + 50));
+  EXPECT_EQ(popup->GetWidth(), 180);
+  EXPECT_EQ(popup->GetHeight(), 100);
+  TPoint plain(wa.Left - 20, wa.Top + 50);
+  Popup->ClampToWorkArea(plain);
+  EXPECT_EQ(plain.X, wa.Left - 20) << "a popup that does not fit itself is left alone";
+}
+
+TEST_F(QvContainerPopupsTest, PopupKeysArePagesArrowsAndF4) {
+  for (Word key = 0; key < 256; ++key)
+    EXPECT_EQ(Popup->IsPopupKey(key), (key >= VK_PRIOR && key <= VK_DOWN) || key == VK_F4) << key;
+}
+
+TEST_F(QvContainerPopupsTest, APopupWithoutFocusLiesOnTheDesktopAndNeverActivates) {
+  Popup->Popup(Edit);
+  const HWND h = Popup->GetHandle();
+  EXPECT_EQ(GetAncestor(h, GA_PARENT), GetDesktopWindow());
+  EXPECT_TRUE(GetWindowLong(h, GWL_STYLE) & WS_CHILD);
+  EXPECT_TRUE(GetWindowLong(h, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+  EXPECT_TRUE(GetWindowLong(h, GWL_EXSTYLE) & WS_EX_TOPMOST) << "a popup without focus is always topmost";
+  SetActiveWindow(h);
+  EXPECT_EQ(GetActiveWindow(), Form->GetHandle());
+}
+
+// ---- Popups that take the focus ------------------------------------------------------------------
+
+class QvFocusPopupTest : public QvContainerPopupsTest {
+protected:
+  void SetUp() override {
+    QvContainerPopupsTest::SetUp();
+    Popup->SetTakesFocus(true);
+  }
+  // Runs Steps one by one, each when the popup's loop waits for input; a message after each step
+  // hands control back to the loop.
+  void Script(std::vector<std::function<void()>> Steps) {
+    auto steps = std::make_shared<std::vector<std::function<void()>>>(std::move(Steps));
+    auto next = std::make_shared<size_t>(0);
+    Backend.OnWait = [steps, next] {
+      if (*next == steps->size()) return;
+      (*steps)[(*next)++]();
+      PostThreadMessage(GetCurrentThreadId(), WM_NULL, 0, 0);
+    };
+  }
+  void TearDown() override {
+    Backend.OnWait = nullptr;
+    QvContainerPopupsTest::TearDown();
+  }
+};
+
+TEST_F(QvFocusPopupTest, ItsLoopRunsUntilItIsClosedWhileTheFormKeepsAnActiveCaption) {
+  TqvCustomInnerListBox* list = Lists[Popup];
+  bool activeInside = false, focusInside = false;
+  std::vector<WPARAM> captionInside;
+  Popup->OnKeyDown = TKeyEvent::FromFunction([&](TObject*, Word& Key, TShiftState) {
+    if (Key == VK_ESCAPE) Popup->SetModalResult(mrCancel);
+  });
+  Form->NcActivate.clear();
+  Script({[&] {
+            activeInside = GetActiveWindow() == Popup->GetHandle();
+            focusInside = GetFocus() == list->GetHandle();
+            captionInside = Form->NcActivate;
+            InjectKey(VK_DOWN, true);
+            InjectKey(VK_DOWN, false);
+          },
+          [&] {
+            InjectKey(VK_ESCAPE, true);
+            InjectKey(VK_ESCAPE, false);
+          }});
+  Popup->Popup(list);
+  EXPECT_TRUE(activeInside) << "the popup took the activation";
+  EXPECT_TRUE(focusInside) << "and its list the focus";
+  EXPECT_EQ(std::count(captionInside.begin(), captionInside.end(), 0u), 0) << "the form's caption never went inactive";
+  EXPECT_EQ(list->GetItemIndex(), 0) << "the list had the keys";
+  EXPECT_FALSE(IsOpen(Popup)) << "Esc set a result, which closed it";
+  EXPECT_EQ(GetActiveWindow(), Form->GetHandle());
+  EXPECT_EQ(GetFocus(), Edit->GetHandle()) << "the focus went back to the edit";
+}
+
+TEST_F(QvFocusPopupTest, AResultRefusedByCloseQueryKeepsThePopupOpen) {
+  bool allow = false, openAfterRefusal = false;
+  TModalResult resultAfterRefusal = mrOk;
+  Popup->OnCloseQuery = TCloseQueryEvent::FromFunction([&](TObject*, bool& CanClose) { CanClose = allow; });
+  Script({[&] { Popup->SetModalResult(mrOk); },
+          [&] {
+            openAfterRefusal = IsOpen(Popup);
+            resultAfterRefusal = Popup->GetModalResult();
+            allow = true;
+            Popup->SetModalResult(mrOk);
+          }});
+  Popup->Popup(nullptr);
+  EXPECT_TRUE(openAfterRefusal);
+  EXPECT_EQ(resultAfterRefusal, mrNone);
+  EXPECT_FALSE(IsOpen(Popup));
+}
+
+// What the popup's own loop dispatches may destroy the popup: the loop ends without touching it.
+TEST_F(QvFocusPopupTest, APopupDestroyedFromItsOwnLoopEndsTheLoop) {
+  TqvCustomPopupWindow* popup = Popup;
+  Script({[&] {
+    delete popup;
+    Popup = nullptr;
+  }});
+  popup->Popup(nullptr);
+  EXPECT_EQ(Popup, nullptr);
+  EXPECT_TRUE(OpenPopupWindows().empty());
+  EXPECT_EQ(GetActiveWindow(), Form->GetHandle());
+}
+
+TEST_F(QvFocusPopupTest, AClickOutsideActivatesTheFormAndClosesThePopup) {
+  Script({[&] {
+    TPoint p = Other->ClientToScreen(TPoint(5, 5));
+    InjectMouse(p.X, p.Y, TMouseAction::Move);
+    InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
+    InjectMouse(p.X, p.Y, TMouseAction::LeftUp);
+  }});
+  Popup->Popup(nullptr);
+  EXPECT_FALSE(IsOpen(Popup));
+  EXPECT_EQ(GetActiveWindow(), Form->GetHandle());
+}
+
+// Alt+Enter, Alt and Alt+Space queued behind another message are taken out before any window
+// sees them; other Alt keys are left for the popup.
+TEST_F(QvFocusPopupTest, AQueuedAltEnterIsDroppedAndAltDownKept) {
+  std::vector<Word> popupKeys;
+  Popup->OnKeyDown = TKeyEvent::FromFunction([&](TObject*, Word& Key, TShiftState) { popupKeys.push_back(Key); });
+  const auto queue = [&](Word Key) {
+    PostMessage(Popup->GetHandle(), WM_NULL, 0, 0);
+    PostMessage(Popup->GetHandle(), WM_SYSKEYDOWN, Key, 0);
+  };
+  Script({[&] { queue(VK_RETURN); }, [&] { queue(VK_DOWN); }, [&] { Popup->ClosePopup(); }});
+  Popup->Popup(nullptr);
+  EXPECT_EQ(popupKeys, std::vector<Word>{VK_DOWN});
+}
+
+TEST_F(QvFocusPopupTest, GoesTopmostOnlyWithATopmostForm) {
+  Script({[&] {
+    EXPECT_FALSE(GetWindowLong(Popup->GetHandle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    Popup->ClosePopup();
+  }});
+  Popup->Popup(nullptr);
+  Form->SetFormStyle(fsStayOnTop);
+  PumpMessages();
+  Script({[&] {
+    EXPECT_TRUE(GetWindowLong(Popup->GetHandle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    Popup->ClosePopup();
+  }});
+  Popup->Popup(nullptr);
+}
+
+}  // namespace
