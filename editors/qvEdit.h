@@ -1,8 +1,471 @@
 #pragma once
+// The framework every editor stands on. An editor splits into a control and a settings object:
+// the settings object holds what an editor of its kind is configured with (alignment, read-only,
+// keys, buttons, events), tells its one listener of every change and names the classes that go
+// with it. Several editors can share one settings object through a repository item, which tells
+// every editor linked to it. The registry lists the settings classes of the editor kinds.
+
+#include <memory>
+#include <vector>
+
+#include "lookandfeel/qvClasses.h"
+#include "lookandfeel/qvGraphics.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/rtl/Events.h"
+#include "platform/rtl/Variant.h"
+#include "platform/vcl/Controls.h"
+
 // The editor family's errors: every editor reports its own failures as an EqvEditError, and a
 // value that fails validation as an EqvEditValidationError.
-
-#include "platform/rtl/System.h"
-
 VELMORA_EXCEPTION(EqvEditError, Exception)
 VELMORA_EXCEPTION(EqvEditValidationError, EqvEditError)
+
+class TqvCustomEdit;
+class TqvCustomEditProperties;
+class TqvEditRepositoryItem;
+
+// ==== Small routines the editor units share ==========================================================
+
+enum TqvEditMouseButton { embNone, embLeft, embRight, embMiddle };
+
+TShiftState MouseButtonToShift(TMouseButton AButton);
+TShiftState EditMouseButtonToShift(TqvEditMouseButton AButton);
+// Each of width and height becomes the larger of the two.
+void EnlargeSize(TSize& ASize, const TSize& AOther);
+// The first component met walking the owners up from APersistent (itself included).
+TComponent* GetOwnerComponent(TPersistent* APersistent);
+// The same variant type and equal values.
+bool VarEqualsWithType(const Variant& V1, const Variant& V2);
+// Codes 0, 9, 10, 12, 13 and 32.
+bool IsBlankChar(char16_t AChar);
+bool IsRegionEmpty(const TqvRegion& ARegion);
+// ADest becomes the union of both.
+void CombineRegionsOr(TqvRegion& ADest, const TqvRegion& ASource);
+void SendKeyDownMessage(TWinControl* AControl, Word AKey);
+void SendCharMessage(TWinControl* AControl, char16_t AKey);
+
+// The editor family's hook for the texts it shows: a routine that turns a source text into the
+// text shown. Editors install TranslateResString; without a hook the text stands as it is.
+using TqvEditResStringHook = void (*)(const String& Text, String& Dest);
+void SetEditResStringHook(TqvEditResStringHook AHook);
+TqvEditResStringHook GetEditResStringHook();
+void AssignEditResString(const String& Text, String& Dest);
+String EditResString(const char* Text);
+
+// ==== Edit buttons ===================================================================================
+
+enum TqvEditButtonKind { bkEllipsis, bkDown, bkGlyph, bkText };
+VCL_ENUM_TYPEINFO(TqvEditButtonKind, "bkEllipsis", "bkDown", "bkGlyph", "bkText")
+
+// One button of an editor, configured in its settings object's collection.
+class TqvEditButton : public TCollectionItem {
+  VCL_DECLARE_CLASS(TqvEditButton, TCollectionItem)
+public:
+  using CreateArg = TCollection*;
+  explicit TqvEditButton(TCollection* Collection) : TCollectionItem(Collection) {}
+  ~TqvEditButton() override;
+  static void DescribePublished(TPublishedInfo& P);
+  void Assign(TPersistent* Source) override;
+
+  const String& GetCaption() const { return caption_; }
+  // Also keeps the caption with its accelerator marks resolved (GetDisplayCaption).
+  void SetCaption(const String& Value);
+  const String& GetDisplayCaption() const { return displayCaption_; }
+  TColor GetCaptionColor() const { return captionColor_; }
+  void SetCaptionColor(TColor Value);
+  bool GetDefault() const { return default_; }
+  // True clears Default of every other button first.
+  void SetDefault(bool Value);
+  bool GetEnabled() const { return enabled_; }
+  void SetEnabled(bool Value);
+  // Made on first read; assigning nullptr frees it.
+  TBitmap* GetGlyph();
+  bool HasGlyph() const { return glyph_ != nullptr; }
+  void SetGlyph(TBitmap* Value);
+  TqvEditButtonKind GetKind() const { return kind_; }
+  void SetKind(TqvEditButtonKind Value);
+  bool GetLeftAlignment() const { return leftAlignment_; }
+  void SetLeftAlignment(bool Value);
+  bool GetStretchable() const { return stretchable_; }
+  void SetStretchable(bool Value);
+  bool GetVisible() const { return visible_; }
+  void SetVisible(bool Value);
+  // 0 is the default width. A negative width is refused: it has no meaning for a button.
+  Integer GetWidth() const { return width_; }
+  void SetWidth(Integer Value);
+
+private:
+  void GlyphChanged(TObject* Sender);
+  template <class T> void Store(T& AField, const T& AValue);
+
+  String caption_, displayCaption_;
+  TColor captionColor_ = clBtnText;
+  bool default_ = false;
+  bool enabled_ = true;
+  std::unique_ptr<TBitmap> glyph_;
+  TqvEditButtonKind kind_ = bkDown;
+  bool leftAlignment_ = false;
+  bool stretchable_ = true;
+  bool visible_ = true;
+  Integer width_ = 0;
+};
+
+class TqvEditButtons : public TOwnedCollection {
+  VCL_DECLARE_CLASS(TqvEditButtons, TOwnedCollection)
+public:
+  explicit TqvEditButtons(TPersistent* AOwner) : TOwnedCollection(AOwner, TqvEditButton::StaticClass()) {}
+  TqvEditButton* Add() { return static_cast<TqvEditButton*>(TCollection::Add()); }
+  TqvEditButton* GetItem(Integer Index) const { return static_cast<TqvEditButton*>(TCollection::GetItem(Index)); }
+  Integer VisibleCount() const;
+  TNotifyEvent OnChange;
+
+protected:
+  void Update(TCollectionItem*) override { OnChange(this); }
+};
+
+// ==== Default values ================================================================================
+
+// The source an editor's settings object asks for defaults (a data source could answer them; the
+// provider of this system answers constants).
+class IqvEditDefaultValuesProvider : public IInterface {
+public:
+  static constexpr IID Iid{0x6E5A1B20, 0x3C4D, 0x4E8F, {0x9A, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F, 0x60, 0x71}};
+  virtual bool CanEnterEditMode() = 0;
+  virtual void DetachFromProperties() = 0;
+  virtual TAlignment GetDefaultHorzAlignment() = 0;
+  virtual Byte GetDefaultKindCode() = 0;
+  virtual bool AllowsModification() = 0;
+  virtual String GetDisplayFormatDefault() = 0;
+  virtual String GetEditFormatDefault() = 0;
+  virtual String GetEditMaskDefault() = 0;
+  virtual bool ReservedFlagA() = 0;
+  virtual Integer GetMaxLengthDefault() = 0;
+  virtual double GetMaxValueDefault() = 0;
+  virtual double GetMinValueDefault() = 0;
+  virtual Integer GetPrecisionDefault() = 0;
+  virtual bool GetReadOnlyDefault() = 0;
+  virtual bool ReservedFlagB() = 0;
+  virtual TObject* GetImplementor() = 0;
+  virtual bool IsStorageBacked() = 0;
+  virtual bool ReservedFlagC() = 0;
+  virtual bool IsCurrencyValue() = 0;
+  virtual bool HasData() = 0;
+  virtual bool HasDisplayFormat(bool ACurrencyAccepted) = 0;
+  virtual bool HasTextReadHandler() = 0;
+  virtual bool AcceptsInvalidChars() = 0;
+  virtual bool IsValidChar(char16_t AChar) = 0;
+};
+
+class TqvCustomEditDefaultValuesProvider
+    : public TImplements<TqvInterfacedPersistent, IqvEditDefaultValuesProvider> {
+  VCL_DECLARE_CLASS(TqvCustomEditDefaultValuesProvider, TqvInterfacedPersistent)
+public:
+  using CreateArg = TPersistent*;
+  explicit TqvCustomEditDefaultValuesProvider(TPersistent* AOwner) : TImplements(AOwner) {}
+  // Every settings object that still holds this provider lets it go first.
+  ~TqvCustomEditDefaultValuesProvider() override;
+
+  bool CanEnterEditMode() override { return true; }
+  void DetachFromProperties() override;
+  TAlignment GetDefaultHorzAlignment() override { return taLeftJustify; }
+  Byte GetDefaultKindCode() override { return 3; }
+  bool AllowsModification() override { return true; }
+  String GetDisplayFormatDefault() override { return {}; }
+  String GetEditFormatDefault() override { return {}; }
+  String GetEditMaskDefault() override { return {}; }
+  bool ReservedFlagA() override { return false; }
+  Integer GetMaxLengthDefault() override { return 0; }
+  double GetMaxValueDefault() override { return 0; }
+  double GetMinValueDefault() override { return 0; }
+  Integer GetPrecisionDefault() override { return 15; }
+  bool GetReadOnlyDefault() override { return false; }
+  bool ReservedFlagB() override { return false; }
+  TObject* GetImplementor() override { return this; }
+  bool IsStorageBacked() override { return false; }
+  bool ReservedFlagC() override { return false; }
+  bool IsCurrencyValue() override { return false; }
+  bool HasData() override { return true; }
+  bool HasDisplayFormat(bool) override { return false; }
+  bool HasTextReadHandler() override { return false; }
+  bool AcceptsInvalidChars() override { return false; }
+  bool IsValidChar(char16_t) override { return true; }
+};
+
+// ==== Settings object ===============================================================================
+
+enum TqvEditButtonsLayout : Byte { blNormal, blButtonsOnly, blButtonsSizeEditor };
+VCL_ENUM_TYPEINFO(TqvEditButtonsLayout, "blNormal", "blButtonsOnly", "blButtonsSizeEditor")
+enum TqvEditVertAlignment { taTopJustify, taBottomJustify, taVCenter };
+VCL_ENUM_TYPEINFO(TqvEditVertAlignment, "taTopJustify", "taBottomJustify", "taVCenter")
+
+using TqvEditButtonClickEvent = TEvent<void(TObject* Sender, Integer AButtonIndex)>;
+using TqvEditPopupClosedEvent = TEvent<void(TObject* Sender, Integer AReason)>;
+using TqvEditValidateEvent = TEvent<void(TObject* Sender, Variant& DisplayValue, String& ErrorText, bool& Error)>;
+using TqvEditEditingEvent = TEvent<void(TObject* Sender, bool& CanEdit)>;
+
+// Where the text of an editor sits; the horizontal value counts as set only once assigned.
+class TqvEditAlignment : public TPersistent {
+  VCL_DECLARE_CLASS(TqvEditAlignment, TPersistent)
+public:
+  using CreateArg = TPersistent*;
+  explicit TqvEditAlignment(TPersistent* AOwner) : owner_(AOwner) {}
+  static void DescribePublished(TPublishedInfo& P);
+  void Assign(TPersistent* Source) override;
+  TPersistent* GetOwner() override { return owner_; }
+
+  TAlignment GetHorz() const { return horz_; }
+  void SetHorz(TAlignment Value);
+  TqvEditVertAlignment GetVert() const { return vert_; }
+  void SetVert(TqvEditVertAlignment Value);
+  bool IsHorzAssigned() const { return isHorzAssigned_; }
+  void UnassignHorz();
+  bool IsHorzStored() const { return isHorzAssigned_; }
+  bool IsVertStored() const { return vert_ != taTopJustify; }
+  TNotifyEvent OnChanged;
+
+private:
+  friend class TqvCustomEditProperties;
+  void NotifyChanged() { OnChanged(this); }
+
+  TPersistent* owner_;
+  TAlignment horz_ = taLeftJustify;
+  bool isHorzAssigned_ = false;
+  TqvEditVertAlignment vert_ = taTopJustify;
+};
+
+// Which optional values of a settings object are set.
+class TqvCustomEditPropertiesValues : public TPersistent {
+  VCL_DECLARE_CLASS(TqvCustomEditPropertiesValues, TPersistent)
+public:
+  using CreateArg = TPersistent*;
+  explicit TqvCustomEditPropertiesValues(TPersistent* AOwner);
+  static void DescribePublished(TPublishedInfo& P);
+  void Assign(TPersistent* Source) override;
+  TPersistent* GetOwner() override;
+  virtual void RestoreDefaults();
+
+  bool GetReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool Value);
+  void BeginUpdate();
+  void EndUpdate();
+  void Changed();
+  // Whether the owner's class publishes a property of that name.
+  bool IsPropertyPublished(const String& AName);
+
+private:
+  friend class TqvCustomEditProperties;
+  TqvCustomEditProperties* properties_;
+  bool readOnly_ = false;
+};
+
+// What an editor of a kind is configured with. It tells its one listener (OnSettingsChanged) of
+// every change; changes made between BeginUpdate and EndUpdate(true) make one notice at the end.
+class TqvCustomEditProperties : public TqvInterfacedPersistent {
+  VCL_DECLARE_CLASS(TqvCustomEditProperties, TqvInterfacedPersistent)
+public:
+  using CreateArg = TPersistent*;
+  explicit TqvCustomEditProperties(TPersistent* AOwner);
+  ~TqvCustomEditProperties() override;
+  // The settings objects alive now, in the order they were made.
+  static const std::vector<TqvCustomEditProperties*>& AllProperties();
+  void Assign(TPersistent* Source) override;
+
+  void BeginUpdate();
+  void EndUpdate(bool AInvokeChanged = true);
+  bool IsChangeLocked() const { return notificationsLocked_ || updateDepth_ > 0; }
+  bool GetNotificationsLocked() const { return notificationsLocked_; }
+  void SetNotificationsLocked(bool Value) { notificationsLocked_ = Value; }
+  bool HasPendingChange() const { return pendingChange_; }
+
+  // The alignment in force: the horizontal value, unless set, comes from the provider. Changing
+  // the returned object changes the settings.
+  TqvEditAlignment* GetAlignment();
+  virtual void SetAlignment(TqvEditAlignment* Value);
+  bool IsAlignmentStored() const;
+  // Of the class AssignedValuesClass names (made on first use).
+  TqvCustomEditPropertiesValues* GetAssignedValues() const;
+  void SetAssignedValues(TqvCustomEditPropertiesValues* Value) { GetAssignedValues()->Assign(Value); }
+  bool GetAutoSelect() const { return autoSelect_; }
+  void SetAutoSelect(bool Value);
+  bool GetBeepOnError() const { return beepOnError_; }
+  void SetBeepOnError(bool Value) { beepOnError_ = Value; }
+  TqvEditButtons* GetButtons() const { return buttons_.get(); }
+  void SetButtons(TqvEditButtons* Value) { buttons_->Assign(Value); }
+  TqvEditButtonsLayout GetButtonsLayout() const { return buttonsLayout_; }
+  void SetButtonsLayout(TqvEditButtonsLayout Value);
+  TShortCut GetClearKey() const { return clearKey_; }
+  void SetClearKey(TShortCut Value) { clearKey_ = Value; }
+  TShortCut GetDefaultButtonKey() const { return defaultButtonKey_; }
+  void SetDefaultButtonKey(TShortCut Value) { defaultButtonKey_ = Value; }
+  bool GetImmediatePost() const { return immediatePost_; }
+  void SetImmediatePost(bool Value) { immediatePost_ = Value; }
+  bool GetIsTransparent() const { return isTransparent_; }
+  void SetIsTransparent(bool Value);
+  bool GetMouseWheelEnabled() const { return mouseWheelEnabled_; }
+  void SetMouseWheelEnabled(bool Value) { mouseWheelEnabled_ = Value; }
+  // The set value while assigned, else the provider's default, else false.
+  bool GetReadOnly() const;
+  virtual void SetReadOnly(bool Value);
+  bool IsReadOnlyStored() const { return GetAssignedValues()->GetReadOnly(); }
+  bool GetUseLeftAlignmentOnEditing() const { return useLeftAlignmentOnEditing_; }
+  void SetUseLeftAlignmentOnEditing(bool Value);
+  bool IsUseLeftAlignmentOnEditingStored() const {
+    return useLeftAlignmentOnEditing_ != DefaultUseLeftAlignmentOnEditing();
+  }
+  bool GetValidateOnEnter() const { return validateOnEnter_; }
+  void SetValidateOnEnter(bool Value) { validateOnEnter_ = Value; }
+  IqvEditDefaultValuesProvider* GetDefaultsProvider() const { return defaultsProvider_.Get(); }
+  // The provider without notice (an editor setting itself up).
+  void StoreDefaultsProvider(IqvEditDefaultValuesProvider* AProvider) { defaultsProvider_ = AProvider; }
+  bool CanModify() const;
+  bool UsesSourceDisplayFormat();
+
+  TqvEditButtonClickEvent OnEditButtonClick;
+  TNotifyEvent OnChange;
+  TqvEditPopupClosedEvent OnPopupClosed;
+  TNotifyEvent OnEditValueChanged;
+  TqvEditValidateEvent OnValidate;
+  TNotifyEvent OnSettingsChanged;
+
+  // The slots of a settings class, in order.
+  virtual void AlignmentChanged(TObject* Sender);
+  virtual void ButtonsChanged(TObject*) { Changed(); }
+  virtual bool CanValidate() const { return false; }
+  virtual bool DefaultUseLeftAlignmentOnEditing() const { return true; }
+  virtual void ReleaseDefaultsProvider() { defaultsProvider_ = nullptr; }
+  virtual void FreeNotification(TComponent*) {}
+  virtual TClass AssignedValuesClass() const { return TqvCustomEditPropertiesValues::StaticClass(); }
+  virtual TAlignment DefaultHorzAlignment() const;
+  // Bit 0: the display format may come from the data source; bit 1: currency values need none.
+  virtual Byte GetSourceFormatOptions() const { return 0; }
+  virtual String GetDefaultErrorText() const;
+  virtual bool HasSourceDisplayFormat(bool AIgnore);
+  virtual bool ReportsChangeSeparately() const { return false; }
+  virtual bool HasDistinctEditPresentation() const { return true; }
+  virtual bool WantsTabKey() const { return false; }
+  virtual bool ComparesEditValues() const { return false; }
+  virtual void Changed();
+  virtual bool EditValuesEqual(const Variant& AValue1, const Variant& AValue2);
+  // A new object of the same class with no owner.
+  virtual TqvCustomEditProperties* CreateEmptyCopy() const;
+  virtual void ExtensionPointA() {}
+  virtual void GetDisplayText(const Variant& AEditValue, WideString& AText, bool AFullText);
+  virtual bool ExtensionPointB() { return false; }
+  // Bit 5: the editor has buttons.
+  virtual Word GetCapabilities() const;
+  virtual Integer ExtensionPointC() { return 0; }
+  virtual bool IsEditValueValid(Variant& AEditValue, bool AEditFocused);
+  virtual bool RestoresValueOnCancel() const { return false; }
+  virtual void PrepareDisplayValue(const Variant& AEditValue, Variant& ADisplayValue, bool AEditFocused);
+  virtual void RestoreDefaults();
+  virtual void ExtensionPointD() {}
+  virtual bool ValueKindCheck(bool) const { return false; }
+
+protected:
+  TPersistent* GetSettingsOwner() const { return owner_; }
+
+private:
+  TPersistent* owner_;
+  bool autoSelect_ = true;
+  bool beepOnError_ = false;
+  std::unique_ptr<TqvEditButtons> buttons_;
+  TqvEditButtonsLayout buttonsLayout_ = blNormal;
+  bool pendingChange_ = false;
+  TShortCut clearKey_ = 0;
+  TShortCut defaultButtonKey_ = 0x400D;  // Ctrl+Enter
+  std::unique_ptr<TqvFreeNotificator> notificator_;
+  bool immediatePost_ = false;
+  std::unique_ptr<TqvEditAlignment> storedAlignment_;
+  bool readOnlyValue_ = false;
+  bool isTransparent_ = false;
+  Integer updateDepth_ = 0;
+  bool useLeftAlignmentOnEditing_ = true;
+  bool mouseWheelEnabled_ = true;
+  bool validateOnEnter_ = false;
+  std::unique_ptr<TqvEditAlignment> alignment_;
+  mutable std::unique_ptr<TqvCustomEditPropertiesValues> assignedValues_;
+  bool notificationsLocked_ = false;
+  TComPtr<IqvEditDefaultValuesProvider> defaultsProvider_;
+};
+using TqvCustomEditPropertiesClass = TClass;
+
+// ==== Repository ===================================================================================
+
+// What a repository item tells the editors linked to it.
+class IqvRepositoryItemUser {
+public:
+  virtual ~IqvRepositoryItemUser() = default;
+  // The item goes: the editor forgets it without further steps.
+  virtual void ItemRemoved(TqvEditRepositoryItem* AItem) = 0;
+  virtual void ItemPropertiesChanged(TqvEditRepositoryItem* AItem) = 0;
+};
+
+class TqvEditRepository;
+
+// One settings object shared by every editor linked to the item.
+class TqvEditRepositoryItem : public TComponent {
+  VCL_DECLARE_CLASS(TqvEditRepositoryItem, TComponent)
+public:
+  using CreateArg = TComponent*;
+  explicit TqvEditRepositoryItem(TComponent* AOwner) : TComponent(AOwner) {}
+  ~TqvEditRepositoryItem() override;
+  static void DescribePublished(TPublishedInfo& P);
+
+  // The shared settings object, of the class GetPropertiesClass names (made on first use).
+  TqvCustomEditProperties* GetProperties();
+  void SetProperties(TqvCustomEditProperties* Value) { GetProperties()->Assign(Value); }
+  TqvEditRepository* GetRepository() const { return repository_; }
+  void SetRepository(TqvEditRepository* ARepository);
+  Integer GetListenerCount() const { return Integer(listeners_.size()); }
+
+  virtual void PropertiesChanged(TObject* Sender);
+  virtual void AddListener(IqvRepositoryItemUser* AListener);
+  virtual TClass GetPropertiesClass() const { return TqvCustomEditProperties::StaticClass(); }
+  // The repository's name and the class name less everything up to "TqvEditRepository".
+  virtual String GetBaseName() const;
+  virtual void RemoveListener(IqvRepositoryItemUser* AListener);
+
+  TComponent* GetParentComponent() override;
+  bool HasParent() override { return repository_ != nullptr; }
+  void SetParentComponent(TComponent* AParent) override;
+  void ReadState(TReader* Reader) override;
+
+  TNotifyEvent PropertiesEvents;
+
+protected:
+  void BeforeDestruction() override;
+
+private:
+  std::vector<IqvRepositoryItemUser*> listeners_;
+  std::unique_ptr<TqvCustomEditProperties> properties_;
+  TqvEditRepository* repository_ = nullptr;
+};
+
+// Lists repository items and frees them with itself.
+class TqvEditRepository : public TComponent {
+  VCL_DECLARE_CLASS(TqvEditRepository, TComponent)
+public:
+  using CreateArg = TComponent*;
+  explicit TqvEditRepository(TComponent* AOwner) : TComponent(AOwner) {}
+  ~TqvEditRepository() override;
+
+  virtual TqvEditRepositoryItem* CreateItem(TClass AItemClass);
+  virtual TqvEditRepositoryItem* CreateItemEx(TClass AItemClass, TComponent* AOwner);
+  void GetChildren(TGetChildProc Proc, TComponent* Root) override;
+
+  Integer GetCount() const { return Integer(items_.size()); }
+  TqvEditRepositoryItem* GetItem(Integer Index) const;
+  void RemoveItem(TqvEditRepositoryItem* AItem);
+  // Frees the items from the last to the first.
+  void Clear();
+
+protected:
+  void BeforeDestruction() override;
+
+private:
+  friend class TqvEditRepositoryItem;
+  std::vector<TqvEditRepositoryItem*> items_;
+};
+
+// The settings classes of the editor kinds, by "name|description", sorted by name.
+TqvRegisteredClasses& GetEditPropertiesRegistry();
