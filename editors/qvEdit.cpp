@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editors/qvEditConsts.h"
+#include "editors/qvEditUtils.h"
 #include "lookandfeel/qvControls.h"
 #include "lookandfeel/qvVariants.h"
 #include "platform/classes/Filer.h"
@@ -10,6 +11,7 @@
 
 VCL_IMPLEMENT_CLASS(TqvEditButton)
 VCL_IMPLEMENT_CLASS(TqvEditButtons)
+VCL_IMPLEMENT_CLASS(TqvEditButtonViewInfo)
 VCL_IMPLEMENT_CLASS(TqvCustomEditDefaultValuesProvider)
 VCL_IMPLEMENT_CLASS(TqvEditAlignment)
 VCL_IMPLEMENT_CLASS(TqvCustomEditPropertiesValues)
@@ -22,7 +24,6 @@ namespace {
 // The settings objects alive, and the registry of settings classes: both live from their first
 // use to the end of the program.
 std::vector<TqvCustomEditProperties*>* gAllProperties = nullptr;
-TqvEditResStringHook gEditResStringHook = nullptr;
 
 struct TEditUnit {
   TEditUnit() {
@@ -98,22 +99,6 @@ void SendKeyDownMessage(TWinControl* AControl, Word AKey) {
 
 void SendCharMessage(TWinControl* AControl, char16_t AKey) {
   SendMessage(AControl->GetHandle(), WM_CHAR, AKey, 0);
-}
-
-void SetEditResStringHook(TqvEditResStringHook AHook) { gEditResStringHook = AHook; }
-TqvEditResStringHook GetEditResStringHook() { return gEditResStringHook; }
-
-void AssignEditResString(const String& Text, String& Dest) {
-  if (gEditResStringHook)
-    gEditResStringHook(Text, Dest);
-  else
-    Dest = Text;
-}
-
-String EditResString(const char* Text) {
-  String result;
-  AssignEditResString(Text, result);
-  return result;
 }
 
 // ==== Edit buttons =================================================================================
@@ -208,6 +193,26 @@ void TqvEditButton::SetVisible(bool Value) { Store(visible_, Value); }
 
 void TqvEditButton::SetWidth(Integer Value) {
   if (Value >= 0) Store(width_, Value);
+}
+
+void TqvEditButtonViewInfo::Assign(TPersistent* Source) {
+  auto* source = dynamic_cast<TqvEditButtonViewInfo*>(Source);
+  if (!source) return TPersistent::Assign(Source);
+  Data.NativeState = source->Data.NativeState;
+  Data.BackgroundColor = source->Data.BackgroundColor;
+  Bounds = source->Bounds;
+  Data.State = source->Data.State;
+  Data.RightEdge = source->Data.RightEdge;
+}
+
+bool TqvEditButtonViewInfo::LooksLike(const TqvEditButtonViewInfo& AOther) const {
+  return Data.State == AOther.Data.State && Data.RightEdge == AOther.Data.RightEdge &&
+         Data.BackgroundColor == AOther.Data.BackgroundColor && Data.NativeState == AOther.Data.NativeState;
+}
+
+std::unique_ptr<TqvRegion> TqvEditButtonViewInfo::GetChangedRegion(TqvEditButtonViewInfo* AOldButton) {
+  if (LooksLike(*AOldButton)) return std::make_unique<TqvRegion>();
+  return std::make_unique<TqvRegion>(Bounds);
 }
 
 Integer TqvEditButtons::VisibleCount() const {

@@ -44,14 +44,6 @@ void CombineRegionsOr(TqvRegion& ADest, const TqvRegion& ASource);
 void SendKeyDownMessage(TWinControl* AControl, Word AKey);
 void SendCharMessage(TWinControl* AControl, char16_t AKey);
 
-// The editor family's hook for the texts it shows: a routine that turns a source text into the
-// text shown. Editors install TranslateResString; without a hook the text stands as it is.
-using TqvEditResStringHook = void (*)(const String& Text, String& Dest);
-void SetEditResStringHook(TqvEditResStringHook AHook);
-TqvEditResStringHook GetEditResStringHook();
-void AssignEditResString(const String& Text, String& Dest);
-String EditResString(const char* Text);
-
 // ==== Edit buttons ===================================================================================
 
 enum TqvEditButtonKind { bkEllipsis, bkDown, bkGlyph, bkText };
@@ -121,6 +113,58 @@ public:
 
 protected:
   void Update(TCollectionItem*) override { OnChange(this); }
+};
+
+// How an editor's buttons are drawn.
+enum TqvEditButtonStyle { btsDefault, bts3D, btsFlat, btsSimple, btsHotFlat, btsUltraFlat, btsOffice11 };
+VCL_ENUM_TYPEINFO(TqvEditButtonStyle, "btsDefault", "bts3D", "btsFlat", "btsSimple", "btsHotFlat", "btsUltraFlat",
+                  "btsOffice11")
+// The state of a button as drawn.
+enum TqvEditButtonState : Byte { ebstDisabled, ebstNormal, ebstPressed, ebstHot };
+
+// What a button is drawn from, filled by the view data.
+struct TqvEditButtonViewInfoData {
+  TColor BackgroundColor = clBtnFace;
+  String Caption;
+  bool Default = false;
+  bool GradientButtons = false;
+  bool IsInplace = false;
+  TqvEditButtonKind Kind = bkDown;
+  bool LeftAlignment = false;
+  bool LeftEdge = false;  // the button touches the left end of the button row
+  bool NativeStyle = false;
+  bool RightEdge = false;
+  TqvEditButtonState State = ebstNormal;
+  TqvEditButtonStyle ButtonStyle = btsDefault;
+  TColor CaptionColor = clBtnText;
+  bool Transparent = false;  // draw no face
+  String DisplayCaption;
+  bool IsComboDown = false;  // the only button, of kind bkDown
+  bool Reserved = false;
+  Integer NativeState = 0;  // the visual-styles state
+  TBitmap* Glyph = nullptr;
+  Integer NativePart = 0;  // the theme part; 0 draws the classic way
+  bool NativePartiallyTransparent = false;
+};
+
+// The calculated look of one button.
+class TqvEditButtonViewInfo : public TPersistent {
+  VCL_DECLARE_CLASS(TqvEditButtonViewInfo, TPersistent)
+public:
+  TqvEditButtonViewInfo() = default;
+  // Copies what decides a repaint: the theme state, background colour, bounds, state and right edge.
+  void Assign(TPersistent* Source) override;
+  // Empty when it looks as AOldButton did, else its bounds.
+  virtual std::unique_ptr<TqvRegion> GetChangedRegion(TqvEditButtonViewInfo* AOldButton);
+  bool LooksLike(const TqvEditButtonViewInfo& AOther) const;
+
+  TRect Bounds;
+  TqvEditButtonViewInfoData Data;
+  bool ErasesBackground = false;
+  Integer ButtonIndex = -1;  // in the settings object's collection
+  bool Stretchable = true;
+  TRect VisibleBounds;  // the part of Bounds inside the editor
+  Integer Width = 0;
 };
 
 // ==== Default values ================================================================================

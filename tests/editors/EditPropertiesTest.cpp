@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "editors/qvEdit.h"
+#include "editors/qvEditUtils.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/StringList.h"
 
