@@ -420,7 +420,9 @@ TqvControl::TqvControl(TComponent* AOwner)
     : TCustomControl(AOwner), lookAndFeel_(std::make_unique<TqvLookAndFeel>(this)),
       canvas_(std::make_unique<TqvCanvas>(GetCanvas())) {
   lookAndFeel_->OnChanged = TqvLookAndFeelChangedEvent(this, &TqvControl::LookAndFeelChanged);
+  defaultCursor_ = GetCursor();
   SetTabStop(AllowFocusOnClick());
+  SetParentBackground(true);
 }
 
 TqvControl::~TqvControl() {
@@ -558,9 +560,18 @@ void TqvControl::MouseLeave(TControl* AControl) {
   if (OnMouseLeave) OnMouseLeave(AControl);
 }
 
+void TqvControl::HandleCursorChange() { defaultCursor_ = GetCursor(); }
+
+void TqvControl::Resize() {
+  TCustomControl::Resize();
+  HandleBoundsChange();
+}
+
 void TqvControl::WndProc(TMessage& Message) {
   TControlGuard guard(this);
   switch (Message.Msg) {
+    case CM_COLORCHANGED: HandleColorChange(); break;
+    case CM_CURSORCHANGED: HandleCursorChange(); break;
     case WM_GETDLGCODE: {
       LRESULT code = 0;
       if (wantedKeys_.Contains(wkAllKeys)) code |= DLGC_WANTALLKEYS;
@@ -597,6 +608,14 @@ void TqvControl::WndProc(TMessage& Message) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS: FocusChanged(); break;
     case CM_FONTCHANGED: FontChanged(); break;
+    case CM_VISIBLECHANGED: HandleVisibleChange(); break;
+    case CM_TEXTCHANGED: HandleTextChange(); break;
+    case WM_PAINT:
+      if (GetParentBackground() != lastParentBackground_) {
+        lastParentBackground_ = GetParentBackground();
+        ParentBackgroundChanged();
+      }
+      break;
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE: {
       auto* control = Message.LParam ? reinterpret_cast<TControl*>(Message.LParam) : this;

@@ -162,6 +162,13 @@ public:
   virtual void Changed(TObject* Sender, TFont* AFont) = 0;
 };
 
+// Offered by whatever owns a look-and-feel, so that others may follow it.
+class IqvLookAndFeelContainer {
+public:
+  virtual ~IqvLookAndFeelContainer() = default;
+  virtual TqvLookAndFeel* GetLookAndFeel() const = 0;
+};
+
 enum TqvWantedKey { wkAllKeys, wkArrows, wkChars, wkTab };
 using TqvWantedKeys = Set<TqvWantedKey>;
 
@@ -169,14 +176,14 @@ using TqvWantedKeys = Set<TqvWantedKey>;
 // selects, a canvas, an optional painter-drawn border, focus on click, popup menus of any kind,
 // the keys wanted from dialog navigation, a mouse capture object, and mouse enter/leave and
 // focus-changed events.
-class TqvControl : public TCustomControl {
+class TqvControl : public TCustomControl, public IqvLookAndFeelContainer {
   VCL_DECLARE_CLASS(TqvControl, TCustomControl)
 public:
   explicit TqvControl(TComponent* AOwner);
   ~TqvControl() override;
 
-  TqvLookAndFeel* GetLookAndFeel() const { return lookAndFeel_.get(); }
-  TqvCustomLookAndFeelPainterClass GetLookAndFeelPainter() const { return lookAndFeel_->GetPainter(); }
+  TqvLookAndFeel* GetLookAndFeel() const override { return lookAndFeel_.get(); }
+  TqvCustomLookAndFeelPainterClass GetLookAndFeelPainter() const { return GetLookAndFeel()->GetPainter(); }
   TqvCanvas* GetQvCanvas() const { return canvas_.get(); }
   TBorderStyle GetBorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TBorderStyle Value);
@@ -212,6 +219,11 @@ public:
   virtual void LookAndFeelChanged(TqvLookAndFeel*, TqvLookAndFeelValues) {}
   virtual bool AllowMouseDownWithoutFocus() const { return false; }
   virtual bool AllowFocusOnClick() const { return true; }
+  virtual bool AllowDragAt(Integer, Integer) { return true; }
+  virtual TCursor GetDefaultCursor(Integer, Integer) { return defaultCursor_; }
+  virtual bool HasScrollBars() const { return true; }
+  // The control's own bars and size grip.
+  virtual bool IsInternalControl(TControl*) { return false; }
 
 protected:
   void WndProc(TMessage& Message) override;
@@ -221,6 +233,16 @@ protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
   virtual void FocusChanged();
   virtual void FontChanged();
+  virtual void ParentBackgroundChanged() {}
+  virtual void HandleColorChange() {}
+  virtual void HandleVisibleChange() {}
+  virtual void HandleTextChange() {}
+  // The default cursor follows every change of Cursor.
+  virtual void HandleCursorChange();
+  virtual void HandleBoundsChange() {}
+  void Resize() override;
+  // The look-and-feel the control owns (a descendant may answer another one as its own).
+  TqvLookAndFeel* OwnLookAndFeel() const { return lookAndFeel_.get(); }
   virtual void MouseEnter(TControl* AControl);
   virtual void MouseLeave(TControl* AControl);
   // Descendants set explicit bounds to paint the border elsewhere than the client rectangle.
@@ -237,4 +259,6 @@ private:
   TObject* mouseCaptureObject_ = nullptr;
   std::vector<IqvFontListener*> fontListeners_;
   TRect explicitBounds_;
+  TCursor defaultCursor_ = crDefault;
+  bool lastParentBackground_ = true;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/graphics/Gdi.h"
+#include "platform/classes/TypInfo.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/Set.h"
 #include "platform/rtl/Types.h"
@@ -35,6 +36,7 @@ inline constexpr TqvTextFormat tfNoCharBreak = 0x4000;
 }  // namespace qv
 
 enum TqvBorder { bLeft, bTop, bRight, bBottom };
+VCL_ENUM_TYPEINFO(TqvBorder, "bLeft", "bTop", "bRight", "bBottom")
 using TqvBorders = Set<TqvBorder>;
 inline constexpr TqvBorders qvAllBorders{bLeft, bTop, bRight, bBottom};
 

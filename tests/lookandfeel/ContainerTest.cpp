@@ -1,0 +1,444 @@
+#include <gtest/gtest.h>
+
+#include "lookandfeel/qvContainer.h"
+#include "lookandfeel/zqOffice11.h"
+#include "platform/testing/TestFixtures.h"
+#include "platform/testing/TestPixels.h"
+#include "platform/testing/vcl/TestControls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+#include "tests/Screenshots.h"
+
+namespace {
+
+// A container with an inner edit, counting the style notices it hears.
+class TTestContainer : public TqvContainer {
+public:
+  TTestContainer(TComponent* AOwner, bool AWithInner) : TqvContainer(AOwner) {
+    if (!AWithInner) return;
+    Inner = new TEdit(this);
+    Inner->SetAutoSize(false);
+    Inner->SetParent(this);
+    SetInnerControl(Inner);
+  }
+  void ContainerStyleChanged(TqvContainerStyle* Sender) override {
+    ++Notices;
+    TqvContainer::ContainerStyleChanged(Sender);
+  }
+  TEdit* Inner = nullptr;
+  Integer Notices = 0;
+};
+
+class QvContainerTest : public THeadlessTest {
+protected:
+  void SetUp() override {
+    THeadlessTest::SetUp();
+    App = std::make_unique<TApplication>(nullptr);
+    Form = TForm::CreateNew(App.get());
+    Form->SetBounds(100, 100, 360, 260);
+    Container = Make(20, 20, true);
+    Other = new TEdit(Form);
+    Other->SetBounds(200, 20, 100, 24);
+    Other->SetParent(Form);
+    Form->Show();
+    MoveMouse(Form->GetHandle(), 5, 5);
+    PumpMessages();
+  }
+  void TearDown() override {
+    App.reset();
+    THeadlessTest::TearDown();
+  }
+  TTestContainer* Make(Integer X, Integer Y, bool AWithInner, Integer W = 120, Integer H = 24) {
+    auto* c = new TTestContainer(Form, AWithInner);
+    c->SetBounds(X, Y, W, H);
+    c->SetParent(Form);
+    return c;
+  }
+  std::unique_ptr<TApplication> App;
+  TForm* Form = nullptr;
+  TTestContainer* Container = nullptr;
+  TEdit* Other = nullptr;
+};
+
+// ---- Styles on their own ----
+
+TEST(QvContainerStyleTest, StateStylesFollowTheNormalStyleAndTurnBordersWhenHot) {
+  TqvContainerStyles styles(nullptr, ContainerStyleClassOf<TqvContainerStyle>);
+  const struct {
+    TqvContainerBorderStyle Normal;
+    bool HotTrack;
+    TqvContainerBorderStyle Focused, Disabled;
+  } cases[] = {{cbsSingle, true, cbsThick, cbsSingle}, {cbsFlat, true, cbs3D, cbsFlat},
+               {cbsNone, true, cbsFlat, cbsNone},      {cbsUltraFlat, true, cbsUltraFlat, cbsUltraFlat},
+               {cbsSingle, false, cbsSingle, cbsSingle}, {cbsFlat, false, cbsFlat, cbsFlat}};
+  for (const auto& c : cases) {
+    styles.NormalStyle()->SetBorderStyle(c.Normal);
+    styles.NormalStyle()->SetHotTrack(c.HotTrack);
+    EXPECT_EQ(styles.FocusedStyle()->GetBorderStyle(), c.Focused) << c.Normal << c.HotTrack;
+    EXPECT_EQ(styles.HotStyle()->GetBorderStyle(), c.Focused) << c.Normal << c.HotTrack;
+    EXPECT_EQ(styles.DisabledStyle()->GetBorderStyle(), c.Disabled) << c.Normal << c.HotTrack;
+  }
+  styles.NormalStyle()->SetBorderColor(clRed);
+  EXPECT_EQ(styles.FocusedStyle()->GetBorderColor(), clRed);
+  EXPECT_EQ(styles.DisabledStyle()->GetBorderColor(), clBtnShadow);
+  EXPECT_EQ(styles.DisabledStyle()->GetTextColor(), clBtnShadow);
+  EXPECT_EQ(styles.DisabledStyle()->GetColor(), clBtnFace) << "a style owned by no container";
+}
+
+TEST(QvContainerStyleTest, SharedValuesWrittenOnAStateStyleGoToTheNormalStyle) {
+  TqvContainerStyles styles(nullptr, ContainerStyleClassOf<TqvContainerStyle>);
+  TqvContainerStyle* focused = styles.FocusedStyle();
+  focused->SetEdges({bLeft, bTop});
+  focused->SetHotTrack(false);
+  focused->SetShadow(true);
+  focused->SetTransparentBorder(false);
+  TFont font;
+  font.SetSize(21);
+  focused->SetFont(&font);
+  TqvContainerStyle* normal = styles.NormalStyle();
+  EXPECT_EQ(normal->GetEdges(), TqvBorders({bLeft, bTop}));
+  EXPECT_FALSE(normal->GetHotTrack());
+  EXPECT_TRUE(normal->GetShadow());
+  EXPECT_FALSE(normal->GetTransparentBorder());
+  EXPECT_EQ(normal->GetFont()->GetSize(), 21);
+  EXPECT_EQ(normal->GetAssignedValues(),
+            TqvContainerStyleValues({csvEdges, csvHotTrack, csvShadow, csvTransparentBorder, csvFont}));
+  EXPECT_TRUE(focused->GetAssignedValues().IsEmpty());
+  EXPECT_TRUE(styles.HotStyle()->GetShadow());
+}
+
+TEST(QvContainerStyleTest, WritingAnAssignedEqualValueAnnouncesNothing) {
+  TqvContainerStyles styles(nullptr, ContainerStyleClassOf<TqvContainerStyle>);
+  Integer notices = 0;
+  styles.SetOnChanged(TqvContainerStyleChangedEvent::FromFunction([&](TqvContainerStyle*) { ++notices; }));
+  TqvContainerStyle* normal = styles.NormalStyle();
+  normal->SetBorderColor(clWindowFrame);  // equal to the default, but not assigned yet
+  EXPECT_EQ(notices, 1);
+  normal->SetBorderColor(clWindowFrame);
+  EXPECT_EQ(notices, 1);
+  normal->SetBorderColor(clRed);
+  EXPECT_EQ(notices, 2);
+  normal->BeginUpdate();
+  normal->SetColor(clYellow);
+  normal->SetTextColor(clBlue);
+  EXPECT_EQ(notices, 2);
+  normal->EndUpdate();
+  EXPECT_EQ(notices, 3) << "one notice for the whole update";
+}
+
+TEST(QvContainerStyleTest, NamesOfTheStyleValues) {
+  TqvContainerStyle style(nullptr, false);
+  TqvContainerStyleValue value{};
+  EXPECT_TRUE(style.FindStyleValue("transparentborder", value));
+  EXPECT_EQ(value, csvTransparentBorder);
+  EXPECT_FALSE(style.FindStyleValue("Nothing", value));
+  String name;
+  EXPECT_TRUE(style.LookupStyleValueName(csvTextStyle, name));
+  EXPECT_EQ(name, "TextStyle");
+  EXPECT_FALSE(style.LookupStyleValueName(TqvContainerStyleValue(10), name));
+  EXPECT_EQ(name, "");
+}
+
+TEST(QvContainerStyleTest, DirectAccessHoldsValuesAndAnnouncesNothing) {
+  TqvContainerStyle style(nullptr, true);
+  Integer notices = 0;
+  style.SetOnChanged(TqvContainerStyleChangedEvent::FromFunction([&](TqvContainerStyle*) { ++notices; }));
+  TFont font;
+  font.SetStyle({fsBold});
+  style.SetFont(&font);
+  style.SetColor(clLime);
+  style.SetTextColor(clNavy);
+  EXPECT_EQ(style.GetFont(), &font) << "the font is borrowed";
+  EXPECT_EQ(style.GetTextStyle(), TFontStyles({fsBold}));
+  EXPECT_EQ(style.GetColor(), clLime);
+  EXPECT_EQ(style.GetBorderColor(), clDefault);
+  EXPECT_TRUE(style.GetEdges().IsEmpty());
+  EXPECT_TRUE(style.IsValueAssigned(csvShadow));
+  EXPECT_EQ(notices, 0);
+  TqvContainerStyle copy(nullptr, false);
+  copy.Assign(&style);
+  EXPECT_EQ(copy.GetFont()->GetColor(), clNavy) << "a direct-access source gives its text colour to the font";
+  EXPECT_EQ(copy.GetColor(), clLime);
+}
+
+// ---- Controllers ----
+
+TEST(QvStyleControllerTest, UnassignedValuesComeFromTheControllersStyleOfTheSameState) {
+  TqvStyleController controller(nullptr);
+  TqvContainerStyles styles(nullptr, ContainerStyleClassOf<TqvContainerStyle>);
+  TqvContainerStyle* normal = styles.NormalStyle();
+  EXPECT_EQ(normal->GetColor(), clBtnFace) << "defaults without a controller";
+  EXPECT_TRUE(normal->GetTransparentBorder());
+  normal->SetStyleController(&controller);
+  controller.GetStyles()->NormalStyle()->SetColor(clAqua);
+  controller.GetStyles()->DisabledStyle()->SetTextColor(clMaroon);
+  controller.GetStyle()->SetTransparentBorder(false);
+  EXPECT_EQ(normal->GetColor(), clAqua);
+  EXPECT_EQ(styles.DisabledStyle()->GetTextColor(), clMaroon);
+  EXPECT_FALSE(normal->GetTransparentBorder());
+  EXPECT_TRUE(normal->IsValueAssigned(csvTransparentBorder)) << "assigned on the controller's style";
+  EXPECT_FALSE(normal->GetAssignedValues().Contains(csvTransparentBorder));
+  normal->SetColor(clPurple);
+  EXPECT_EQ(normal->GetColor(), clPurple) << "an own value wins";
+  EXPECT_EQ(normal->GetStyleController(), &controller);
+  EXPECT_EQ(styles.HotStyle()->GetStyleController(), &controller);
+}
+
+TEST(QvStyleControllerTest, ChainsThatLeadBackAreRefused) {
+  TqvStyleController a(nullptr), b(nullptr), c(nullptr);
+  b.GetStyle()->SetStyleController(&a);
+  c.GetStyle()->SetStyleController(&b);
+  a.GetStyle()->SetStyleController(&c);
+  EXPECT_EQ(a.GetStyle()->GetStyleController(), nullptr);
+  a.GetStyle()->SetStyleController(&a);
+  EXPECT_EQ(a.GetStyle()->GetStyleController(), nullptr);
+  a.GetStyle()->SetColor(clOlive);
+  EXPECT_EQ(c.GetStyle()->GetColor(), clOlive) << "through the chain";
+}
+
+TEST(QvStyleControllerTest, AFreedControllerLeavesItsStylesToTheDefaults) {
+  auto controller = std::make_unique<TqvStyleController>(nullptr);
+  TqvContainerStyles styles(nullptr, ContainerStyleClassOf<TqvContainerStyle>);
+  styles.NormalStyle()->SetStyleController(controller.get());
+  controller->GetStyle()->SetColor(clTeal);
+  EXPECT_EQ(styles.NormalStyle()->GetColor(), clTeal);
+  controller.reset();
+  EXPECT_EQ(styles.NormalStyle()->GetStyleController(), nullptr);
+  EXPECT_EQ(styles.NormalStyle()->GetColor(), clBtnFace);
+}
+
+// A style whose notice makes another style leave the controller, and one join.
+TEST(QvStyleControllerTest, ListenersMayLeaveOrJoinWhileBeingTold) {
+  TqvStyleController controller(nullptr);
+  TqvContainerStyles first(nullptr, ContainerStyleClassOf<TqvContainerStyle>);
+  TqvContainerStyles second(nullptr, ContainerStyleClassOf<TqvContainerStyle>);
+  TqvContainerStyles late(nullptr, ContainerStyleClassOf<TqvContainerStyle>);
+  Integer firstHeard = 0, secondHeard = 0, lateHeard = 0;
+  first.NormalStyle()->SetStyleController(&controller);
+  second.NormalStyle()->SetStyleController(&controller);
+  first.SetOnChanged(TqvContainerStyleChangedEvent::FromFunction([&](TqvContainerStyle*) {
+    ++firstHeard;
+    second.NormalStyle()->SetStyleController(nullptr);
+    late.NormalStyle()->SetStyleController(&controller);
+  }));
+  second.SetOnChanged(TqvContainerStyleChangedEvent::FromFunction([&](TqvContainerStyle*) { ++secondHeard; }));
+  late.SetOnChanged(TqvContainerStyleChangedEvent::FromFunction([&](TqvContainerStyle*) { ++lateHeard; }));
+  controller.GetStyle()->SetColor(clGreen);
+  EXPECT_EQ(firstHeard, 1);
+  EXPECT_EQ(secondHeard, 1) << "told once, of leaving the controller, not of the change it left";
+  EXPECT_EQ(lateHeard, 1) << "told once, of joining";
+  EXPECT_EQ(controller.GetListenerCount(), 2);
+}
+
+// ---- The container ----
+
+TEST_F(QvContainerTest, AStyleControllerChangesTheLookAtRunTimeAndEachListenerHearsOnce) {
+  TqvStyleController controller(Form);
+  TTestContainer* second = Make(20, 60, false);
+  Container->GetStyle()->SetStyleController(&controller);
+  second->GetStyle()->SetStyleController(&controller);
+  PumpMessages();
+  const TRect probe = Container->GetViewInfo()->BorderRect;
+  struct {
+    const char* What;
+    std::function<void()> Change;
+  } changes[] = {
+      {"colour", [&] { controller.GetStyle()->SetColor(clYellow); }},
+      {"border style", [&] { controller.GetStyle()->SetBorderStyle(cbsSingle); }},
+      {"border colour", [&] { controller.GetStyle()->SetBorderColor(clRed); }},
+      {"look-and-feel", [&] { controller.GetStyle()->GetLookAndFeel()->SetKind(lfStandard); }},
+      {"font", [&] { controller.GetStyle()->GetFont()->SetSize(14); }},
+  };
+  for (const auto& change : changes) {
+    const Integer before = Container->Notices, secondBefore = second->Notices;
+    change.Change();
+    EXPECT_EQ(Container->Notices, before + 1) << change.What;
+    EXPECT_EQ(second->Notices, secondBefore + 1) << change.What;
+  }
+  Other->SetFocus();
+  UpdateWindow(Container->GetHandle());
+  EXPECT_EQ(Container->GetColor(), clYellow);
+  EXPECT_EQ(Container->GetViewInfo()->BorderStyle, cbsSingle);
+  EXPECT_EQ(Container->GetViewInfo()->BorderColor, clRed);
+  EXPECT_EQ(Container->GetLookAndFeel()->GetKind(), lfStandard);
+  EXPECT_EQ(Container->Inner->GetFont()->GetSize(), 14);
+  EXPECT_EQ(Container->Inner->GetColor(), clYellow);
+  EXPECT_EQ(WindowPixel(Container->GetHandle(), probe.Left - 1, probe.Top + 5), ColorPixel(clRed));
+}
+
+TEST_F(QvContainerTest, HotTrackingShowsTheHotStyleOnlyWithNoButtonOrKeyHeld) {
+  TTestContainer* box = Make(20, 100, false);
+  box->GetStyle()->SetBorderStyle(cbsSingle);
+  box->GetStyleHot()->SetColor(clYellow);
+  PumpMessages();
+  MoveMouse(box->GetHandle(), 30, 10);
+  EXPECT_TRUE(box->GetViewInfo()->ContainerState.Contains(cstHot));
+  EXPECT_EQ(box->GetActiveStyle(), box->GetStyleHot());
+  EXPECT_EQ(box->GetViewInfo()->BorderStyle, cbsThick);
+  EXPECT_EQ(box->GetViewInfo()->BackgroundColor, clYellow);
+  MoveMouse(Other->GetHandle(), 5, 5);
+  PumpFor(50);
+  EXPECT_FALSE(box->GetViewInfo()->ContainerState.Contains(cstHot)) << "the tracking poll noticed the leave";
+  EXPECT_FALSE(IsMouseTracking(box));
+  // A key or a button held: no hot tracking.
+  box->RefreshContainer(TPoint(30, 10), 0, {ssShift}, true);
+  EXPECT_FALSE(box->GetViewInfo()->ContainerState.Contains(cstHot));
+  box->RefreshContainer(TPoint(30, 10), 0, {ssLeft}, true);
+  EXPECT_FALSE(box->GetViewInfo()->ContainerState.Contains(cstHot));
+  box->GetStyle()->SetHotTrack(false);
+  MoveMouse(box->GetHandle(), 31, 10);
+  EXPECT_EQ(box->GetActiveStyle(), box->GetStyle());
+}
+
+TEST_F(QvContainerTest, DisabledWinsOverFocusedAndFocusedOverHot) {
+  TTestContainer* box = Make(20, 100, false);
+  PumpMessages();
+  box->SetFocus();
+  MoveMouse(box->GetHandle(), 30, 10);
+  EXPECT_EQ(box->GetActiveStyle(), box->GetStyleFocused());
+  box->SetEnabled(false);
+  EXPECT_EQ(box->GetViewInfo()->ContainerState, TqvContainerState({cstDisabled}));
+  EXPECT_EQ(box->GetActiveStyle(), box->GetStyleDisabled());
+  EXPECT_EQ(box->GetViewInfo()->BackgroundColor, clBtnFace);
+}
+
+TEST_F(QvContainerTest, UltraFlatAndOffice2003BordersAreSingleFramesInTheirColours) {
+  TTestContainer* box = Make(20, 100, false);
+  const struct {
+    TqvContainerBorderStyle Style;
+    bool Focused;
+    TColor Color;
+  } cases[] = {{cbsUltraFlat, false, clBtnShadow},
+               {cbsUltraFlat, true, clHighlight},
+               {cbsOffice11, false, clBtnShadow},
+               {cbsOffice11, true, Office11Colors().SelectedFrameColor}};
+  for (const auto& c : cases) {
+    box->GetStyle()->SetBorderStyle(c.Style);
+    if (c.Focused) box->SetFocus();
+    else Other->SetFocus();
+    PumpMessages();
+    EXPECT_EQ(box->GetViewInfo()->BorderStyle, cbsSingle);
+    EXPECT_EQ(box->GetViewInfo()->BorderColor, c.Color) << c.Style << c.Focused;
+    UpdateWindow(box->GetHandle());
+    EXPECT_EQ(WindowPixel(box->GetHandle(), 1, 10), ColorPixel(c.Color)) << c.Style << c.Focused;
+  }
+}
+
+TEST_F(QvContainerTest, AShadowWidensTheWindowShapeAndNarrowsTheHotArea) {
+  TTestContainer* box = Make(20, 100, false, 100, 30);
+  box->GetStyle()->SetBorderStyle(cbsSingle);
+  box->GetStyle()->SetTransparentBorder(false);
+  PumpMessages();
+  EXPECT_EQ(box->GetHotArea(), TRect(0, 0, 100, 30));
+  box->GetStyle()->SetShadow(true);
+  EXPECT_EQ(box->GetHotArea(), TRect(0, 0, 97, 27));
+  EXPECT_EQ(box->GetViewInfo()->BorderRect, TRect(1, 1, 96, 26));
+  HRGN shape = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(box->GetHandle(), shape), ERROR);
+  EXPECT_TRUE(PtInRegion(shape, 98, 28)) << "the shadow's corner";
+  EXPECT_FALSE(PtInRegion(shape, 1, 28)) << "left of the shadow";
+  DeleteObject(shape);
+  UpdateWindow(box->GetHandle());
+  EXPECT_EQ(WindowPixel(box->GetHandle(), 50, 28), ColorPixel(clBtnShadow));
+}
+
+TEST_F(QvContainerTest, TheInnerControlFillsTheClientAreaInTheStylesColourAndFont) {
+  Container->GetStyle()->SetBorderStyle(cbs3D);
+  Container->GetStyle()->SetTransparentBorder(false);
+  Container->GetStyle()->SetColor(clInfoBk);
+  PumpMessages();
+  EXPECT_EQ(Container->Inner->GetBoundsRect(), TRect(2, 2, 118, 22));
+  EXPECT_EQ(Container->Inner->GetColor(), clInfoBk);
+  Container->GetStyle()->SetTextStyle({fsItalic});
+  EXPECT_TRUE(Container->Inner->GetFont()->GetStyle().Contains(fsItalic));
+  Container->GetStyle()->SetEdges({bLeft, bTop});
+  EXPECT_EQ(Container->Inner->GetBoundsRect(), TRect(2, 2, 120, 24));
+}
+
+TEST_F(QvContainerTest, FocusGoesOnToTheInnerControl) {
+  Other->SetFocus();
+  Container->SetFocus();
+  EXPECT_EQ(GetFocus(), Container->Inner->GetHandle());
+  EXPECT_TRUE(Container->Focused());
+  EXPECT_EQ(Container->GetViewInfo()->ContainerState, TqvContainerState({cstFocused}));
+  Click(Other->GetHandle(), 5, 5);
+  EXPECT_FALSE(Container->Focused());
+  Click(Container->GetHandle(), 1, 1);
+  EXPECT_EQ(GetFocus(), Container->Inner->GetHandle()) << "a click on the border";
+  EXPECT_EQ(Form->GetActiveControl(), Container->Inner);
+}
+
+TEST_F(QvContainerTest, ChangingTheFontDirectlyKeepsTheStylesFontUnassigned) {
+  Container->GetFont()->SetSize(15);
+  EXPECT_EQ(Container->GetStyle()->GetFont()->GetSize(), 15);
+  EXPECT_FALSE(Container->GetStyle()->GetAssignedValues().Contains(csvFont));
+  Container->GetStyle()->GetFont()->SetSize(9);
+  EXPECT_TRUE(Container->GetStyle()->GetAssignedValues().Contains(csvFont));
+  Container->GetFont()->SetSize(11);
+  EXPECT_TRUE(Container->GetStyle()->GetAssignedValues().Contains(csvFont));
+  EXPECT_EQ(Container->Inner->GetFont()->GetSize(), 11);
+}
+
+TEST_F(QvContainerTest, AContainerWithParentColorReadsItsParentsColour) {
+  Form->SetColor(clLime);
+  Container->GetStyle()->SetColor(clRed);
+  Container->SetParentColor(true);
+  EXPECT_EQ(Container->GetStyle()->GetColor(), clLime);
+  Container->SetParentColor(false);
+  Container->SetColor(clAqua);
+  EXPECT_EQ(Container->GetStyle()->GetColor(), clAqua) << "a colour set on the control goes to its style";
+}
+
+TEST_F(QvContainerTest, StoredStyleValuesFollowTheContainersRules) {
+  class TIgnoring : public TqvContainer {
+  public:
+    using TqvContainer::TqvContainer;
+    TqvContainerStyleValues IgnoredStyleValues() override { return {csvColor}; }
+  } box(Form);
+  EXPECT_FALSE(IsContainerStyleValueStored(&box, "Color", false));
+  EXPECT_TRUE(IsContainerStyleValueStored(&box, "BorderColor", false));
+  EXPECT_FALSE(IsContainerStyleValueStored(&box, "Edges", true));
+  EXPECT_FALSE(IsContainerStyleValueStored(&box, "LookAndFeel", true));
+  EXPECT_TRUE(IsContainerStyleValueStored(&box, "LookAndFeel", false));
+  EXPECT_TRUE(IsContainerStyleValueStored(&box, "TextColor", true));
+}
+
+// Containers in the looks and states they show.
+TEST_F(QvContainerTest, ContainersLookAsTheirStylesSay) {
+  Container->SetVisible(false);
+  Other->SetVisible(false);
+  const struct {
+    TqvContainerBorderStyle Style;
+    bool Shadow, Enabled, Focused, Hot;
+    TqvBorders Edges;
+  } boxes[] = {{cbsSingle, false, true, false, false, qvAllBorders},
+               {cbsThick, false, true, false, false, qvAllBorders},
+               {cbsFlat, false, true, false, false, qvAllBorders},
+               {cbs3D, false, true, false, false, qvAllBorders},
+               {cbsUltraFlat, false, true, true, false, qvAllBorders},
+               {cbsOffice11, false, true, false, false, qvAllBorders},
+               {cbsSingle, true, true, false, false, qvAllBorders},
+               {cbs3D, false, false, false, false, qvAllBorders},
+               {cbsFlat, false, true, false, false, {bLeft, bBottom}},
+               {cbsSingle, false, true, false, true, qvAllBorders}};
+  Integer i = 0;
+  TTestContainer* hot = nullptr;
+  for (const auto& b : boxes) {
+    TTestContainer* box = Make(10 + (i % 2) * 170, 10 + (i / 2) * 44, false, 150, 30);
+    box->GetStyle()->SetBorderStyle(b.Style);
+    box->GetStyle()->SetShadow(b.Shadow);
+    box->GetStyle()->SetEdges(b.Edges);
+    box->GetStyle()->SetTransparentBorder(false);
+    box->GetStyleHot()->SetColor(clInfoBk);
+    box->SetEnabled(b.Enabled);
+    if (b.Focused) box->SetFocus();
+    if (b.Hot) hot = box;
+    ++i;
+  }
+  PumpMessages();
+  MoveMouse(hot->GetHandle(), 40, 10);
+  PumpMessages();
+  EXPECT_TRUE(MatchesReference(Form->GetHandle(), "lookandfeel-containers.png"));
+}
+
+}  // namespace
