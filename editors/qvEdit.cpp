@@ -31,10 +31,15 @@ struct TEditUnit {
     SetEditResStringHook(&TranslateResString);
   }
   ~TEditUnit() {
+    registry.Clear();
     delete gAllProperties;
     gAllProperties = nullptr;
+    if (GetDefaultStyleController() == styleController.get()) SetDefaultStyleController(nullptr);
+    styleController.reset();
   }
   TqvRegisteredClasses registry;
+  // Made on first use and installed as every container style's default controller.
+  std::unique_ptr<TqvEditStyleController> styleController;
 };
 
 TEditUnit& EditUnit() {
@@ -213,6 +218,19 @@ bool TqvEditButtonViewInfo::LooksLike(const TqvEditButtonViewInfo& AOther) const
 std::unique_ptr<TqvRegion> TqvEditButtonViewInfo::GetChangedRegion(TqvEditButtonViewInfo* AOldButton) {
   if (LooksLike(*AOldButton)) return std::make_unique<TqvRegion>();
   return std::make_unique<TqvRegion>(Bounds);
+}
+
+TqvEditButton* TqvEditButtons::Add() {
+  BeginUpdate();
+  TCollectionItem* item;
+  try {
+    item = TCollection::Add();
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+  return static_cast<TqvEditButton*>(item);
 }
 
 Integer TqvEditButtons::VisibleCount() const {
@@ -519,7 +537,9 @@ void TqvCustomEditProperties::RestoreDefaults() {
 
 // ==== Repository ===================================================================================
 
-TqvEditRepositoryItem::~TqvEditRepositoryItem() = default;
+// A component made on the stack is torn down after its own parts are gone: the destructor lets
+// go of the listeners and the repository too, whichever comes first doing it.
+TqvEditRepositoryItem::~TqvEditRepositoryItem() { Detach(); }
 
 void TqvEditRepositoryItem::DescribePublished(TPublishedInfo& P) {
   P.Event("PropertiesEvents", &TqvEditRepositoryItem::PropertiesEvents);
@@ -533,12 +553,16 @@ TqvCustomEditProperties* TqvEditRepositoryItem::GetProperties() {
   return properties_.get();
 }
 
-void TqvEditRepositoryItem::BeforeDestruction() {
+void TqvEditRepositoryItem::Detach() {
   for (size_t i = listeners_.size(); i-- > 0;)
     if (i < listeners_.size()) listeners_[i]->ItemRemoved(this);
   listeners_.clear();
   SetRepository(nullptr);
   properties_.reset();
+}
+
+void TqvEditRepositoryItem::BeforeDestruction() {
+  Detach();
   TComponent::BeforeDestruction();
 }
 
@@ -581,7 +605,7 @@ void TqvEditRepositoryItem::ReadState(TReader* Reader) {
   SetRepository(dynamic_cast<TqvEditRepository*>(Reader->GetParent()));
 }
 
-TqvEditRepository::~TqvEditRepository() = default;
+TqvEditRepository::~TqvEditRepository() { Clear(); }
 
 void TqvEditRepository::BeforeDestruction() {
   Clear();
@@ -611,6 +635,15 @@ void TqvEditRepository::RemoveItem(TqvEditRepositoryItem* AItem) { AItem->SetRep
 
 void TqvEditRepository::Clear() {
   while (!items_.empty()) delete items_.back();
+}
+
+TqvEditStyleController* GetDefaultEditStyleController() {
+  TEditUnit& unit = EditUnit();
+  if (!unit.styleController) {
+    unit.styleController = std::make_unique<TqvEditStyleController>(nullptr);
+    SetDefaultStyleController(unit.styleController.get());
+  }
+  return unit.styleController.get();
 }
 
 TqvRegisteredClasses& GetEditPropertiesRegistry() {

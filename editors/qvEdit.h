@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lookandfeel/qvClasses.h"
+#include "lookandfeel/qvContainer.h"
 #include "lookandfeel/qvGraphics.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/Events.h"
@@ -22,6 +23,7 @@ VELMORA_EXCEPTION(EqvEditValidationError, EqvEditError)
 
 class TqvCustomEdit;
 class TqvCustomEditProperties;
+class TqvCustomEditStyle;
 class TqvEditRepositoryItem;
 
 // ==== Small routines the editor units share ==========================================================
@@ -106,7 +108,8 @@ class TqvEditButtons : public TOwnedCollection {
   VCL_DECLARE_CLASS(TqvEditButtons, TOwnedCollection)
 public:
   explicit TqvEditButtons(TPersistent* AOwner) : TOwnedCollection(AOwner, TqvEditButton::StaticClass()) {}
-  TqvEditButton* Add() { return static_cast<TqvEditButton*>(TCollection::Add()); }
+  // The change is told once the button is whole.
+  TqvEditButton* Add();
   TqvEditButton* GetItem(Integer Index) const { return static_cast<TqvEditButton*>(TCollection::GetItem(Index)); }
   Integer VisibleCount() const;
   TNotifyEvent OnChange;
@@ -480,6 +483,7 @@ protected:
   void BeforeDestruction() override;
 
 private:
+  void Detach();
   std::vector<IqvRepositoryItemUser*> listeners_;
   std::unique_ptr<TqvCustomEditProperties> properties_;
   TqvEditRepository* repository_ = nullptr;
@@ -513,3 +517,110 @@ private:
 
 // The settings classes of the editor kinds, by "name|description", sorted by name.
 TqvRegisteredClasses& GetEditPropertiesRegistry();
+
+// ==== Edit style ====================================================================================
+
+enum TqvEditBorderStyle { ebsNone, ebsSingle, ebsThick, ebsFlat, ebs3D, ebsUltraFlat, ebsOffice11 };
+VCL_ENUM_TYPEINFO(TqvEditBorderStyle, "ebsNone", "ebsSingle", "ebsThick", "ebsFlat", "ebs3D", "ebsUltraFlat",
+                  "ebsOffice11")
+enum TqvEditButtonTransparency { ebtNone, ebtInactive, ebtAlways, ebtHideInactive, ebtHideUnselected };
+VCL_ENUM_TYPEINFO(TqvEditButtonTransparency, "ebtNone", "ebtInactive", "ebtAlways", "ebtHideInactive",
+                  "ebtHideUnselected")
+enum TqvEditPopupBorderStyle { epbsDefault, epbsSingle, epbsFrame3D, epbsFlat };
+VCL_ENUM_TYPEINFO(TqvEditPopupBorderStyle, "epbsDefault", "epbsSingle", "epbsFrame3D", "epbsFlat")
+
+// The values an edit style adds to a container style's.
+inline constexpr TqvContainerStyleValue svButtonStyle = TqvContainerStyleValue(10);
+inline constexpr TqvContainerStyleValue svButtonTransparency = TqvContainerStyleValue(11);
+inline constexpr TqvContainerStyleValue svPopupBorderStyle = TqvContainerStyleValue(12);
+inline constexpr TqvContainerStyleValue svGradientButtons = TqvContainerStyleValue(13);
+
+class TqvEditStyleController;
+
+// The look of an editor in one state: a container style with its buttons' style and transparency,
+// its drop-down window's border and whether that window shows a close button. The button style
+// may differ per state; the other values are the normal style's.
+class TqvCustomEditStyle : public TqvContainerStyle {
+  VCL_DECLARE_CLASS(TqvCustomEditStyle, TqvContainerStyle)
+public:
+  TqvCustomEditStyle(TPersistent* AOwner, bool ADirectAccess, TqvContainerStyle* AParentStyle = nullptr,
+                     TqvContainerStateItem AState = cstNormal);
+  void Assign(TPersistent* Source) override;
+  Integer StyleValueCount() override { return 14; }
+  bool LookupStyleValueName(TqvContainerStyleValue AValue, String& AName) override;
+  bool IsValueAssigned(TqvContainerStyleValue AValue) override;
+  TqvContainerStyleValues SharedStyleValues() override;
+
+  TqvEditButtonStyle GetButtonStyle();
+  void SetButtonStyle(TqvEditButtonStyle Value);
+  TqvEditButtonTransparency GetButtonTransparency();
+  void SetButtonTransparency(TqvEditButtonTransparency Value);
+  TqvEditPopupBorderStyle GetPopupBorderStyle();
+  void SetPopupBorderStyle(TqvEditPopupBorderStyle Value);
+  bool GetGradientButtons();
+  void SetGradientButtons(bool Value);
+  bool GetShowPopupCloseButton() { return GetNormalStyle()->showPopupCloseButton_; }
+  void SetShowPopupCloseButton(bool Value) { GetNormalStyle()->showPopupCloseButton_ = Value; }
+  // The container style's border style as the edit enumeration.
+  TqvEditBorderStyle GetBorderStyle() { return TqvEditBorderStyle(TqvContainerStyle::GetBorderStyle()); }
+  void SetBorderStyle(TqvEditBorderStyle Value) { TqvContainerStyle::SetBorderStyle(TqvContainerBorderStyle(Value)); }
+  TqvEditStyleController* GetStyleController();
+  void SetStyleController(TqvEditStyleController* Value);
+  bool IsBorderStyleStored() { return IsEditValueStored(csvBorderStyle); }
+  bool IsButtonStyleStored() { return IsEditValueStored(svButtonStyle); }
+  bool IsButtonTransparencyStored() { return IsEditValueStored(svButtonTransparency); }
+  bool IsPopupBorderStyleStored() { return IsEditValueStored(svPopupBorderStyle); }
+  bool IsStyleControllerStored() { return IsBaseStyle(); }
+  TqvCustomEdit* GetOwnerEdit();
+  TqvCustomEditStyle* GetNormalStyle() { return static_cast<TqvCustomEditStyle*>(GetBaseStyle()); }
+
+  virtual TqvEditButtonStyle DefaultButtonStyle();
+  virtual TqvEditButtonTransparency DefaultButtonTransparency();
+  virtual bool DefaultGradientButtons();
+  virtual TqvEditPopupBorderStyle DefaultPopupBorderStyle();
+
+protected:
+  TqvStyleController* DefaultStyleController() override;
+
+private:
+  // The style (this one or one up the controller chain) that assigns AValue, as an edit style.
+  TqvCustomEditStyle* AssigningEditStyle(TqvContainerStyleValue AValue);
+  template <class V> void SetEditValue(TqvContainerStyleValue AValue, V TqvCustomEditStyle::*AField, const V& ANew);
+  bool IsEditValueStored(TqvContainerStyleValue AValue);
+
+  TqvEditButtonStyle buttonStyle_ = btsDefault;
+  TqvEditButtonTransparency buttonTransparency_ = ebtNone;
+  bool gradientButtons_ = false;
+  TqvEditPopupBorderStyle popupBorderStyle_ = epbsDefault;
+  bool showPopupCloseButton_ = true;
+};
+
+class TqvEditStyle : public TqvCustomEditStyle {
+  VCL_DECLARE_CLASS(TqvEditStyle, TqvCustomEditStyle)
+public:
+  using TqvCustomEditStyle::TqvCustomEditStyle;
+  static void DescribePublished(TPublishedInfo& P);
+};
+
+// Four edit styles shared by many editors; one is made with the program and serves every
+// stand-alone editor that has no controller of its own.
+class TqvEditStyleController : public TqvStyleController {
+  VCL_DECLARE_CLASS(TqvEditStyleController, TqvStyleController)
+public:
+  using CreateArg = TComponent*;
+  explicit TqvEditStyleController(TComponent* AOwner) : TqvStyleController(AOwner) {}
+  static void DescribePublished(TPublishedInfo& P);
+  TqvContainerStyleClass StyleClass() override { return ContainerStyleClassOf<TqvEditStyle>; }
+
+  TqvEditStyle* GetStyle() { return static_cast<TqvEditStyle*>(GetStyles()->NormalStyle()); }
+  TqvEditStyle* GetStyleDisabled() { return static_cast<TqvEditStyle*>(GetStyles()->DisabledStyle()); }
+  TqvEditStyle* GetStyleFocused() { return static_cast<TqvEditStyle*>(GetStyles()->FocusedStyle()); }
+  TqvEditStyle* GetStyleHot() { return static_cast<TqvEditStyle*>(GetStyles()->HotStyle()); }
+  void SetStyle(TqvEditStyle* Value) { GetStyles()->SetNormalStyle(Value); }
+  void SetStyleDisabled(TqvEditStyle* Value) { GetStyles()->SetDisabledStyle(Value); }
+  void SetStyleFocused(TqvEditStyle* Value) { GetStyles()->SetFocusedStyle(Value); }
+  void SetStyleHot(TqvEditStyle* Value) { GetStyles()->SetHotStyle(Value); }
+};
+
+TqvEditStyleController* GetDefaultEditStyleController();
+TqvContainerStyle* GetControllerStateStyle(TqvStyleController* AController, TqvContainerStateItem AState);
