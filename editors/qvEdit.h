@@ -24,6 +24,7 @@ VELMORA_EXCEPTION(EqvEditValidationError, EqvEditError)
 class TqvCustomEdit;
 class TqvCustomEditProperties;
 class TqvCustomEditStyle;
+class TqvCustomEditViewData;
 class TqvEditRepositoryItem;
 
 // ==== Small routines the editor units share ==========================================================
@@ -362,6 +363,8 @@ public:
   bool GetValidateOnEnter() const { return validateOnEnter_; }
   void SetValidateOnEnter(bool Value) { validateOnEnter_ = Value; }
   IqvEditDefaultValuesProvider* GetDefaultsProvider() const { return defaultsProvider_.Get(); }
+  // Tells the owning editor (not a repository item) of the new provider.
+  void SetDefaultsProvider(IqvEditDefaultValuesProvider* AProvider);
   // The provider without notice (an editor setting itself up).
   void StoreDefaultsProvider(IqvEditDefaultValuesProvider* AProvider) { defaultsProvider_ = AProvider; }
   bool CanModify() const;
@@ -406,7 +409,15 @@ public:
   virtual void PrepareDisplayValue(const Variant& AEditValue, Variant& ADisplayValue, bool AEditFocused);
   virtual void RestoreDefaults();
   virtual void ExtensionPointD() {}
+  virtual void ValidateDisplayValue(Variant& ADisplayValue, String& AErrorText, bool& AError, TqvCustomEdit* AEdit);
   virtual bool ValueKindCheck(bool) const { return false; }
+  // A view data of the class that goes with these settings, for one calculation (the caller frees it).
+  virtual TqvCustomEditViewData* CreateViewData(TqvCustomEditStyle* AStyle, bool AIsInplace, bool AFlag = false);
+
+  // Asks the editor's validation handlers about ADisplayValue; AChangedByHandler tells whether a
+  // failing handler gave a text of its own.
+  void DoValidate(Variant& ADisplayValue, String& AErrorText, bool& AChangedByHandler, TqvCustomEdit* AEdit,
+                  bool& AError);
 
 protected:
   TPersistent* GetSettingsOwner() const { return owner_; }
@@ -624,3 +635,480 @@ public:
 
 TqvEditStyleController* GetDefaultEditStyleController();
 TqvContainerStyle* GetControllerStateStyle(TqvStyleController* AController, TqvContainerStateItem AState);
+
+// ==== View info and view data ======================================================================
+
+class TqvCustomEditViewInfo;
+using TqvEditPaintEvent = TEvent<void(TqvCustomEditViewInfo* Sender, TqvCanvas* ACanvas, bool& AHandled)>;
+using TqvEditPaintButtonEvent =
+    TEvent<void(TqvCustomEditViewInfo* Sender, TqvCanvas* ACanvas, Integer AIndex, bool& AHandled)>;
+using TqvEditPaintButtonBackgroundEvent =
+    TEvent<void(TqvCustomEditViewInfo* Sender, TqvCanvas* ACanvas, Integer AIndex, const TRect& R, bool& AHandled)>;
+using TqvEditGetButtonStateEvent =
+    TEvent<void(TqvCustomEditViewInfo* Sender, Integer AIndex, TqvEditButtonState& AState)>;
+
+// What a control has been calculated to look like: rectangles, state, border, colours and one
+// view info per visible button. The control paints from it and compares it with a copy taken
+// before to repaint only what changed and to turn button states into clicks.
+class TqvCustomEditViewInfo : public TqvContainerViewInfo {
+public:
+  TqvCustomEditViewInfo() = default;
+  ~TqvCustomEditViewInfo() override { SetButtonCount(0); }
+  TqvContainerBorderStyle GetBorderStyleValue() override { return TqvContainerBorderStyle(EditBorderStyle); }
+  void PaintBackground(TqvCanvas* ACanvas) override;
+  void Assign(TqvContainerViewInfo* Source) override;
+  std::unique_ptr<TqvRegion> CalculateUpdateRegion(TqvContainerViewInfo* AOld) override;
+  void MoveBy(const TPoint& P) override;
+  void Draw(TqvCanvas* ACanvas) override;
+
+  virtual void DrawButtonBorder(TqvCanvas* ACanvas, Integer AIndex);
+  virtual bool RepaintsOnStateChange() { return true; }
+  virtual void DrawButton(TqvCanvas* ACanvas, Integer AIndex);
+  virtual void DrawButtonFrame(TqvCanvas* ACanvas, Integer AIndex, const TRect& R, TqvEditButtonStyle AStyle);
+  virtual void DrawButtonContent(TqvCanvas* ACanvas, Integer AIndex, TColor AGlyphColor, TColor ATextColor,
+                                 const TRect& AContentRect, const TRect& AFaceRect);
+  // The first button drawn hot; -1 when none is.
+  virtual Integer GetHotButtonIndex();
+  virtual bool IsHotTrackPoint(const TPoint& P);
+  virtual void PrepareFont(TqvCanvas*) {}
+  // Invalidates in AControl's window what differs from AOld, keeping AInnerEditRect; true when
+  // anything was invalidated.
+  virtual bool RepaintEx(TWinControl* AControl, const TRect& AInnerEditRect, TqvCustomEditViewInfo* AOld);
+
+  void SetButtonCount(Integer ACount);
+  Integer GetButtonCount() const { return Integer(Buttons.size()); }
+  TqvEditButtonViewInfo* GetButton(Integer AIndex) const { return Buttons[size_t(AIndex)].get(); }
+  void DrawButtons(TqvCanvas* ACanvas);
+  void DrawButtonBackground(TqvCanvas* ACanvas, Integer AIndex, TColor AColor, const TRect& R);
+
+  TqvEditPaintEvent OnPaintBackground;
+  TqvEditPaintButtonEvent OnPaintButton;
+  TqvEditPaintButtonBackgroundEvent OnPaintButtonBackground;
+  TqvEditGetButtonStateEvent OnGetButtonState;
+  TqvCustomEdit* Edit = nullptr;
+  Integer PaintFlags = 0;  // bit 0: the buttons are being painted
+  TRect BorderExtent;
+  TqvEditBorderStyle EditBorderStyle = ebsNone;
+  std::vector<std::unique_ptr<TqvEditButtonViewInfo>> Buttons;
+  TqvCustomEditProperties* Properties = nullptr;
+  bool Enabled = true, Focused = false;
+  TFont* Font = nullptr;
+  bool ErasesBackground = false, HasContentOffsets = false, InnerEditVisible = false;
+  TRect InnerEditRect;
+  bool HasButtonPressed = false;
+  bool IsDesigning = false, IsInplace = false, IsTransparent = false;
+  Integer WindowOffsetX = 0, WindowOffsetY = 0;
+  Byte DrawOptions = 0;
+  TqvEditPopupBorderStyle PopupBorderStyle = epbsDefault;
+  Integer PressedButtonIndex = -1, HotButtonIndex = -1;
+  TRect TextRect;
+  TColor TextColor = clWindowText;
+  HWND WindowHandle = nullptr;
+};
+
+// The parameters of an editor's content, kept once per control.
+struct TqvEditContentParams {
+  TRect OuterRect;
+  TRect Offsets;
+  Byte Options = 0;
+  TSize SizeCorrection{0, 0};
+};
+
+// What automatic sizing asks for.
+struct TqvEditSizeProperties {
+  Integer Height = -1;
+  Integer MaxLineCount = 1;
+  Integer Width = -1;
+};
+
+using TqvGetDefaultButtonWidthEvent = TEvent<void(TObject* Sender, Integer AIndex, Integer& AWidth)>;
+using TqvPrepareValueEvent = TEvent<void(TObject* Sender, Variant& AValue)>;
+
+// Fills a view info from the settings, the style and the state of a control (or of nothing, for
+// a value drawn alone). Made by the settings object for one calculation.
+class TqvCustomEditViewData : public TPersistent {
+  VCL_DECLARE_CLASS(TqvCustomEditViewData, TPersistent)
+public:
+  TqvCustomEditViewData(TqvCustomEditProperties* AProperties, TqvCustomEditStyle* AStyle, bool AIsInplace);
+
+  virtual void CalculateButtonNativeState(TqvEditButtonViewInfo& AButton);
+  virtual bool CanPressButton(TqvCustomEditViewInfo*, Integer) { return true; }
+  virtual TqvContainerState GetContainerState(const TRect& ABounds, const TPoint& P, Integer AButton,
+                                              TShiftState AShift, bool AIsMouseEvent);
+  virtual TRect GetDefaultOffsets() const;
+  virtual void Initialize();
+  virtual bool GetContentParamsFor(TqvEditContentParams& AParams);
+  virtual void InitCacheData();
+  virtual void PrepareDisplayValue(const Variant&, String& AText) { AText.clear(); }
+  virtual void GetEditConstantPartSize(TqvCanvas* ACanvas, const TqvEditSizeProperties& AEditSizeProps,
+                                       TSize& AMinContentSize, TSize& ASize, TqvCustomEditViewInfo* AViewInfo);
+  virtual void GetEditContentSize(TqvCanvas*, const Variant&, const TqvEditSizeProperties&, TSize& ASize) {
+    ASize = TSize{0, 0};
+  }
+  virtual bool IsButtonPressed(TqvCustomEditViewInfo*, Integer) { return false; }
+  virtual void Calculate(TqvCanvas* ACanvas, const TRect& ABounds, const TPoint& P, Integer AButton,
+                         TShiftState AShift, TqvCustomEditViewInfo* AViewInfo, bool AIsMouseEvent);
+  virtual void CalculateButtonBounds(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, TRect& ARect,
+                                     Integer AIndex);
+  virtual void CalculateButtonsViewInfo(TqvCanvas* ACanvas, const TRect& ABounds, const TPoint& P, Integer AButton,
+                                        TShiftState AShift, TqvCustomEditViewInfo* AViewInfo, bool AIsMouseEvent);
+  virtual void CalculateButtonViewInfo(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, TRect& ARect,
+                                       Integer AIndex);
+  virtual void EditValueToDrawValue(TqvCanvas*, const Variant&, TqvCustomEditViewInfo*) {}
+  virtual TColor GetBorderColor();
+  virtual TRect GetBorderExtent();
+  virtual TqvEditBorderStyle GetBorderStyle();
+  virtual TRect GetContentOffsets();
+  virtual TRect GetClientExtent(TqvCustomEditViewInfo* AViewInfo);
+  virtual void GetEditConstantSize(TqvCanvas* ACanvas, const TqvEditSizeProperties& AEditSizeProps,
+                                   TSize& AMinContentSize, TSize& ASize, TqvCustomEditViewInfo* AViewInfo);
+  virtual void GetEditContentSizeEx(TqvCanvas* ACanvas, const Variant& AEditValue,
+                                    const TqvEditSizeProperties& AEditSizeProps, TSize& ASize);
+  virtual TSize GetContentSizeCorrection() const;
+  virtual bool HasShadow();
+  static bool IsNativeStyle(TqvLookAndFeel* ALookAndFeel);
+
+  TqvEditButtonStyle GetButtonStyle();
+  Integer GetCapturedButtonIndex();
+  Byte GetDrawOptions() const;
+  TqvCustomEditStyle* GetCurrentStyle() const { return Style; }
+  void SetCurrentStyle(TqvCustomEditStyle* Value) { Style = Value; }
+  bool UsesEditPresentation();
+  Integer AskDefaultButtonWidth(Integer AIndex);
+  void PrepareValueForDisplay(const Variant& AValue, String& AText);
+  void GetColors(TqvCustomEditViewInfo* AViewInfo, TColor& ABackground, TColor& ATextColor);
+  void GetEditSize(TqvCanvas* ACanvas, const Variant& AEditValue, TqvEditSizeProperties& AEditSizeProps,
+                   TSize& ASize);
+  void ApplySizeConstraints(TSize& ASize);
+
+  bool IsInplace;
+  Integer LeftOuterButton = -1, LeftInnerButton = -1, RightInnerButton = -1, RightOuterButton = -1;
+  TqvGetDefaultButtonWidthEvent OnGetDefaultButtonWidth;
+  TqvPrepareValueEvent OnPrepareValue;
+  TqvCustomEdit* Edit = nullptr;
+  TqvCustomEditProperties* Properties;
+  TqvCustomEditStyle* Style;
+  TRect Bounds;
+  bool ButtonsOnly = false;
+  Integer VisibleButtonCount = 0;
+  TqvContainerState ContainerState;
+  TRect ContentOffsets;
+  TqvEditContentParams ContentParams;
+  bool Enabled = true, Focused = false;
+  TAlignment HorzAlignment = taLeftJustify;
+  bool IsDesigning = false, IsSelected = false, UsesOwnFormat = false, NativeStyle = false;
+  Byte DrawOptions = 0;
+  bool ExtraFlag = false;
+  bool IsActive = false;
+  Integer SelStart = 0, SelLength = 0;
+  TColor SelTextColor = clDefault, SelBackgroundColor = clDefault;
+  TqvEditVertAlignment VertAlignment = taTopJustify;
+  HWND WindowHandle = nullptr;
+
+private:
+  void StateCalculation(const TRect& ABounds, const TPoint& P, Integer AButton, TShiftState AShift,
+                        TqvCustomEditViewInfo* AViewInfo, bool AIsMouseEvent);
+  void StretchButtons(TqvCustomEditViewInfo* AViewInfo, Integer AExtra);
+  void CalculateButtonStates(TqvCustomEditViewInfo* AViewInfo, const TPoint& P, Integer AButton, TShiftState AShift,
+                             bool AIsMouseEvent, Integer AOldPressed);
+};
+
+// ==== The control ==================================================================================
+
+class TqvEditDataBinding;
+class TqvEditChangeEventsCatcher;
+class TBasicAction;
+
+// The data of one activation of an editor inside a host. A host that activates editors in place
+// makes it; no host of this system does.
+class TqvCustomEditData : public TObject {
+public:
+  explicit TqvCustomEditData(TqvCustomEdit* AEdit);
+  ~TqvCustomEditData() override;
+  void Clear();
+  bool IsCleared() const { return cleared_; }
+  TqvCustomEdit* GetEdit() const { return edit_; }
+
+private:
+  void EditFreed(TComponent* AComponent);
+  bool cleared_ = false;
+  TqvCustomEdit* edit_;
+  std::unique_ptr<TqvFreeNotificator> notificator_;
+};
+
+// Holds back an editor's change events while a key, a validation or loading is under way, and
+// fires each at most once when the last lock ends.
+class TqvEditChangeEventsCatcher : public TObject {
+public:
+  explicit TqvEditChangeEventsCatcher(TqvCustomEdit* AEdit) : edit_(AEdit) {}
+  void Lock(bool ALock, bool AInvokeChangedOnUnlock = true);
+  bool IsLocked() const { return lockCount_ > 0; }
+  bool ChangePending = false;
+  bool EditValueChangedPending = false;
+
+private:
+  TqvCustomEdit* edit_;
+  Integer lockCount_ = 0;
+};
+
+// Links an editor to its defaults provider and its stored value.
+class TqvEditDataBinding : public TPersistent {
+  VCL_DECLARE_CLASS(TqvEditDataBinding, TPersistent)
+public:
+  using CreateArg = TPersistent*;
+  explicit TqvEditDataBinding(TPersistent* AEdit);
+  ~TqvEditDataBinding() override;
+  TPersistent* GetOwner() override;
+
+  virtual void NotifyPropertiesChanged();
+  virtual void GetDisplayValue(Variant& AValue);
+  virtual bool GetModified();
+  virtual void GetStoredValue(Variant& AValue);
+  virtual void Reset();
+  virtual void SetDisplayText(const String& AText);
+  virtual bool SetEditMode() { return true; }
+  virtual void StoreValue(const Variant&) {}
+  virtual bool CanReload();
+  virtual bool IsValueChanged() { return GetModified(); }
+  virtual bool ExecuteAction(TBasicAction*) { return false; }
+  virtual TClass DefaultValuesProviderClass() const { return TqvCustomEditDefaultValuesProvider::StaticClass(); }
+  virtual void HandleUnfocusedChange() {}
+  virtual bool UpdateAction(TBasicAction*) { return false; }
+  virtual void UpdateDisplayValue();
+  virtual void RefreshBinding() {}
+
+  IqvEditDefaultValuesProvider* GetDefaultsProvider();
+  bool HasData();
+
+private:
+  TqvCustomEdit* edit_;
+  std::unique_ptr<TqvCustomEditDefaultValuesProvider> provider_;
+};
+
+// The mouse-wheel cursor editors show (the program's cursor resource "QVEDIT_MOUSEWHEEL").
+inline constexpr TCursor crqvEditMouseWheel = TCursor(4101);
+
+using TqvNavigationKeyEvent = TEvent<void(TObject* Sender, Word& Key, TShiftState Shift)>;
+
+// The control every editor derives from: an edit value and a display text, its settings object
+// (or a repository item's), validation with its error shown, modifications, posting, keys, and
+// the buttons of its view info with their clicks. The base has no text of its own: descendants
+// give the display text and its conversion to the edit value; the base fixes when they are called.
+class TqvCustomEdit : public TqvContainer, public IqvRepositoryItemUser {
+  VCL_DECLARE_CLASS(TqvCustomEdit, TqvContainer)
+public:
+  explicit TqvCustomEdit(TComponent* AOwner) : TqvCustomEdit(AOwner, false) {}
+  TqvCustomEdit(TComponent* AOwner, bool AIsInplace);
+  ~TqvCustomEdit() override;
+  static void DescribePublished(TPublishedInfo& P);
+  void Loaded() override;
+
+  // The settings object in force: the repository item's when one is linked, else the own.
+  TqvCustomEditProperties* GetActiveProperties();
+  TqvCustomEditProperties* GetProperties();
+  void SetProperties(TqvCustomEditProperties* Value) { GetProperties()->Assign(Value); }
+  TqvEditRepositoryItem* GetRepositoryItem() const { return repositoryItem_; }
+  void SetRepositoryItem(TqvEditRepositoryItem* Value);
+  TqvCustomEditViewInfo* GetEditViewInfo();
+  TqvEditDataBinding* GetDataBinding();
+  bool GetAutoSize() const { return autoSize_; }
+  const Variant& GetEditValueField() const { return editValue_; }
+  Variant GetEditValue() {
+    Variant v;
+    GetEditValue(v);
+    return v;
+  }
+  String GetDisplayText() {
+    String s;
+    GetDisplayText(s);
+    return s;
+  }
+  bool IsModified() const { return modified_; }
+  bool IsChangedSinceEnter() const { return changedSinceEnter_; }
+  bool IsEditValueValidated() const { return editValueValidated_; }
+  bool IsValidating() const { return validating_; }
+  bool IsInplace() override { return isInplace_; }
+  TqvEditStyle* GetEditStyle() { return static_cast<TqvEditStyle*>(GetStyle()); }
+  TqvEditStyle* GetEditStyleFocused() { return static_cast<TqvEditStyle*>(GetStyleFocused()); }
+  TqvEditStyle* GetEditStyleDisabled() { return static_cast<TqvEditStyle*>(GetStyleDisabled()); }
+  TqvEditStyle* GetEditStyleHot() { return static_cast<TqvEditStyle*>(GetStyleHot()); }
+
+  bool ValidateEdit(bool ARaiseExceptionOnError);
+  void PostEditValue(bool AValidateFirst);
+  bool DoEditing();
+  void DoChange();
+  void DoEditValueChanged();
+  void DoPopupClosed(Integer AReason);
+  void DoPostEditValue() { OnPostEditValue(this); }
+  void DoValidateEvent(Variant& ADisplayValue, String& AErrorText, bool& AError);
+  bool HasChangeHandlers();
+  bool HasEditValueChangedHandlers();
+  bool HasValidateHandlers();
+  void SetModified(bool Value);
+  void SetChangedSinceEnter(bool Value);
+  void SaveModified();
+  void RestoreModified();
+  void MarkUserChange();
+  void LockChangeEvents(bool ALock, bool AInvokeChangedOnUnlock = true);
+  bool IsChangeEventsLocked() const;
+  void LockClick(bool ALock);
+  void LockEditing(bool ALock);
+  Integer GetButtonIndexAt(const TPoint& P);
+  Integer GetDefaultButtonIndex();
+  bool ClickButtonByAccel(char16_t ACharCode);
+  bool IsClearOrDefaultButtonKey(Word Key, TShiftState Shift);
+  bool CanHandleMouseWheel(TShiftState Shift);
+  bool UsesEditPresentation();
+  bool IsStorageBacked();
+  void SetTransparentMode(bool Value);
+  void CreateHandleIfNeeded();
+  void CalculateEditViewInfo(const TPoint& P, Integer AButton, TShiftState AShift, bool AIsMouseEvent);
+  void RefreshViewInfoAtCursor();
+  Integer GetCapturedButtonIndex() const { return capturedButtonIndex_; }
+
+  // IqvRepositoryItemUser
+  void ItemRemoved(TqvEditRepositoryItem*) override { repositoryItem_ = nullptr; }
+  void ItemPropertiesChanged(TqvEditRepositoryItem* AItem) override;
+
+  // The slots of an editor class.
+  virtual bool IsAutoHeight() { return autoSize_ && !isInplace_; }
+  virtual bool IsAutoWidth() { return GetActiveProperties()->GetButtonsLayout() == blButtonsSizeEditor; }
+  virtual bool IsModifyingKey(Word, TShiftState) { return false; }
+  virtual bool IsModifyingChar(char16_t) { return false; }
+  virtual bool CanModify();
+  virtual TqvCustomEditViewData* CreateViewData();
+  virtual void ClickDefaultButton();
+  virtual void DoButtonClick(Integer AButtonIndex);
+  virtual void DoButtonDown(Integer) {}
+  virtual void DoButtonUp(Integer) {}
+  virtual void DoEditKeyDown(Word& Key, TShiftState Shift);
+  virtual void DoEditKeyPress(char16_t& Key) { CanKeyPressModify(Key); }
+  virtual void DoEditKeyUp(Word&, TShiftState) {}
+  virtual void HandleTabKey(TShiftState) {}
+  virtual void HandleFocusChange();
+  virtual void DoOnChange();
+  virtual void DoOnEditValueChanged();
+  virtual void GetEditSizeProperties(TqvEditSizeProperties& AProps);
+  virtual void GetEmptyEditValue(Variant& AValue) { AValue = Variant::Null(); }
+  virtual TClass DataBindingClass() const { return TqvEditDataBinding::StaticClass(); }
+  virtual void GetDisplayText(String& AText) { AText.clear(); }
+  virtual void GetCurrentEditValue(Variant& AValue);
+  virtual void GetEditValue(Variant& AValue) { AValue = editValue_; }
+  virtual void HandleValidationError(const String& AErrorText);
+  virtual void EditDataCleared() {}
+  virtual bool AllowsEditing() { return true; }
+  virtual void GetDisplayedEditValue(Variant& AValue) { GetEditValue(AValue); }
+  virtual void ApplyDisplayValue(const Variant&) {}
+  virtual void InternalSetEditValue(const Variant& AValue, bool AFlag);
+  virtual void PostDisplayValue(const Variant& ADisplayValue);
+  virtual bool IsActiveControl();
+  virtual bool CustomPaintsButtons(TqvCanvas*) { return false; }
+  virtual bool AllowsClickWhileLoading() { return false; }
+  virtual bool IsDefaultButtonKey(Word Key, TShiftState Shift);
+  virtual bool HasEditValue() { return !VarIsNull(GetEditValue()); }
+  virtual bool DrawsParentBackground() { return false; }
+  virtual bool IsTransparentMode() { return !isInplace_ && transparentMode_; }
+  virtual bool IsValidChar(char16_t AChar);
+  virtual void PrepareDisplayValue(const Variant& AEditValue, Variant& ADisplayValue, bool AEditFocused);
+  virtual void ButtonStatesChanged(TqvCustomEditViewInfo* AOldViewInfo);
+  virtual void PropertiesChanged(TObject* Sender);
+  virtual bool IsEditReadOnly();
+  virtual void AfterRepositoryItemChange() {}
+  virtual void BeforeRepositoryItemChange() {}
+  virtual void Reset();
+  virtual void SetAutoSize(bool Value);
+  virtual void SetEditValue(const Variant& AValue);
+  virtual void ChangeEditValue(const Variant& AValue);
+  virtual void SetDisplayText(const String&) {}
+  virtual void SynchronizeDisplayValue() {}
+  virtual void UpdateEditValueFromDisplay() {}
+  virtual bool RefreshesOnFocusChange() { return true; }
+  virtual void UpdateDrawnValue() {}
+  virtual bool CanKeyDownModify(Word& Key, TShiftState Shift);
+  virtual bool CanKeyPressModify(char16_t& Key);
+  virtual bool HandlesNavigationKeys() { return false; }
+  virtual void Clear();
+  virtual void CopyToClipboard() {}
+  virtual void CutToClipboard() {}
+  virtual TClass GetPropertiesClass() const { return TqvCustomEditProperties::StaticClass(); }
+  virtual bool IsRepositoryItemAcceptable(TqvEditRepositoryItem* AItem);
+  virtual void PasteFromClipboard() {}
+  virtual void DisplayToEditValue(const Variant&, Variant&, bool) {}
+  virtual void SelectAll() {}
+
+  // Overrides of the container.
+  TqvContainerStyleClass StyleClass() override { return ContainerStyleClassOf<TqvEditStyle>; }
+  TqvContainerViewInfoClass ViewInfoClass() override { return ContainerViewInfoClassOf<TqvCustomEditViewInfo>; }
+  TqvContainerStyleValues IgnoredStyleValues() override {
+    return {svButtonStyle, svButtonTransparency, svPopupBorderStyle, svGradientButtons};
+  }
+  bool DependsOnParentBackground() override { return DrawsParentBackground() || IsTransparentMode(); }
+  bool RefreshContainer(const TPoint& P, Integer AButton, TShiftState AShift, bool AMouseEvent) override;
+  void AdjustInnerControl() override;
+  bool SkipsTabNavigation() override { return true; }
+  bool IsNativeStyle() override;
+  TRect GetBorderExtent() override;
+
+  TqvNavigationKeyEvent OnNavigationKey;
+  TqvEditEditingEvent OnEditing;
+  TNotifyEvent OnPostEditValue;
+  TNotifyEvent PropertiesEvents;
+
+  void SetParent(TWinControl* AParent) override;
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void ReadState(TReader* Reader) override;
+  void Paint() override;
+  void Click() override;
+  void DblClick() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void DoEnter() override;
+  void DoExit() override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyUp(Word& Key, TShiftState Shift) override;
+  void KeyPress(WideChar& Key) override;
+  void FocusChanged() override;
+  bool CanResize(Integer& NewWidth, Integer& NewHeight) override;
+  void WndProc(TMessage& Message) override;
+  void CalculateAutoSize(Integer& AWidth, Integer& AHeight);
+  bool NeedsExitValidation();
+
+public:
+  bool IsLoadingOrDestroying() const;
+
+protected:
+
+  bool UserAction = false;
+
+private:
+  friend class TqvEditChangeEventsCatcher;
+  void DoExitValidation();
+  void ProcessPendingMessagesAfterError();
+
+  bool autoSize_ = true;
+  Integer capturedButtonIndex_ = -1;
+  std::unique_ptr<TqvEditChangeEventsCatcher> changeEventsCatcher_;
+  Integer clickLockCount_ = 0;
+  bool checkingModify_ = false;
+  Integer editingLockCount_ = 0;
+  bool hasFocusState_ = false;
+  bool creatingHandle_ = false;
+  bool editValueValidated_ = false;
+  bool escapeHandled_ = false;
+  bool isInplace_;
+  bool isPosting_ = false;
+  bool modified_ = false;
+  bool changedSinceEnter_ = false;
+  bool validating_ = false;
+  Variant editValueAtEnter_;
+  std::vector<std::pair<bool, bool>> modifiedStack_;
+  TqvEditRepositoryItem* repositoryItem_ = nullptr;
+  bool transparentMode_ = false;
+  bool focusingForError_ = false;
+  std::unique_ptr<TqvEditDataBinding> dataBinding_;
+  Variant editValue_;
+  std::unique_ptr<TqvCustomEditProperties> properties_;
+  TqvEditContentParams contentParams_;
+  bool contentParamsCached_ = false;
+};

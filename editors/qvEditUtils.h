@@ -38,3 +38,17 @@ Integer GetEditButtonBorderWidth(TqvCanvas* ACanvas, TqvEditButtonStyle AStyle, 
 Integer NativeContentHeightCorrection(TqvCustomEditProperties* AProperties, bool AInplace);
 TColor SelectedBorderColor(bool AOffice11);
 TColor HotButtonFaceColor(bool APressed, bool AOffice11);
+
+// Background and border of an editor, then its buttons. AContentMode tells which rectangle the
+// native border leaves for the content: 0 the theme's, 1 the bounds less 3 on each side, 2 the
+// client rectangle.
+void DrawEditBackground(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, bool APaintBackground,
+                        Integer AContentMode);
+// The frame of a button in a button style, then its face and content.
+void DrawEditButtonFrame(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, Integer AIndex, TRect R,
+                         TqvEditButtonStyle AStyle);
+// The face and content (ellipsis, arrow, glyph or caption) of a button.
+void DrawEditButtonContent(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, Integer AIndex, TColor AGlyphColor,
+                           TColor ATextColor, const TRect& AContentRect, const TRect& AFaceRect);
+// The style's shadow, unless the editor is drawn in the native style.
+bool EditHasShadow(TqvCustomEditViewData* AViewData);
