@@ -885,6 +885,30 @@ private:
   std::unique_ptr<TqvCustomEditDefaultValuesProvider> provider_;
 };
 
+// What an editor asks of the inner control it hosts (the text editors' inner edit).
+class IqvCustomInnerEdit : public IqvContainerInnerControl {
+public:
+  // The window class's own procedure, past every override of the control.
+  virtual LRESULT CallDefWndProc(UINT Msg, WPARAM WParam, LPARAM LParam) = 0;
+  virtual Variant GetEditValue() = 0;
+  virtual TNotifyEvent GetOnChange() = 0;
+  virtual bool GetReadOnly() = 0;
+  virtual void LockBounds(bool ALock) = 0;
+  // Focuses the control without selecting its text.
+  virtual void SafelySetFocus() = 0;
+  virtual void SetEditValue(const Variant& Value) = 0;
+  virtual void SetParent(TWinControl* AParent) = 0;
+  virtual void SetOnChange(const TNotifyEvent& Value) = 0;
+  virtual void SetReadOnly(bool Value) = 0;
+};
+
+// Offered by an inner control whose IqvCustomInnerEdit is a helper object of its own.
+class IqvInnerEditHelper {
+public:
+  virtual ~IqvInnerEditHelper() = default;
+  virtual IqvCustomInnerEdit* GetHelper() = 0;
+};
+
 // The mouse-wheel cursor editors show (the program's cursor resource "QVEDIT_MOUSEWHEEL").
 inline constexpr TCursor crqvEditMouseWheel = TCursor(4101);
 
@@ -965,17 +989,25 @@ public:
   void CalculateEditViewInfo(const TPoint& P, Integer AButton, TShiftState AShift, bool AIsMouseEvent);
   void RefreshViewInfoAtCursor();
   Integer GetCapturedButtonIndex() const { return capturedButtonIndex_; }
+  IqvCustomInnerEdit* GetInnerEdit() const { return innerEdit_; }
+  bool IsInnerEditMissing();
+  void UpdateInnerReadOnly();
+  TqvCustomEditData* GetEditData() const { return editData_; }
 
   // IqvRepositoryItemUser
   void ItemRemoved(TqvEditRepositoryItem*) override { repositoryItem_ = nullptr; }
   void ItemPropertiesChanged(TqvEditRepositoryItem* AItem) override;
 
   // The slots of an editor class.
+  virtual void AdjustInnerEdit();
   virtual bool IsAutoHeight() { return autoSize_ && !isInplace_; }
   virtual bool IsAutoWidth() { return GetActiveProperties()->GetButtonsLayout() == blButtonsSizeEditor; }
   virtual bool IsModifyingKey(Word, TShiftState) { return false; }
   virtual bool IsModifyingChar(char16_t) { return false; }
   virtual bool CanModify();
+  virtual void InnerEditChanged(TObject* Sender);
+  // Makes the inner control of InnerEditClass (nullptr without one).
+  virtual IqvCustomInnerEdit* CreateInnerEdit();
   virtual TqvCustomEditViewData* CreateViewData();
   virtual void ClickDefaultButton();
   virtual void DoButtonClick(Integer AButtonIndex);
@@ -991,11 +1023,14 @@ public:
   virtual void GetEditSizeProperties(TqvEditSizeProperties& AProps);
   virtual void GetEmptyEditValue(Variant& AValue) { AValue = Variant::Null(); }
   virtual TClass DataBindingClass() const { return TqvEditDataBinding::StaticClass(); }
+  virtual TClass EditDataClass() const { return nullptr; }
   virtual void GetDisplayText(String& AText) { AText.clear(); }
   virtual void GetCurrentEditValue(Variant& AValue);
   virtual void GetEditValue(Variant& AValue) { AValue = editValue_; }
+  virtual TClass InnerEditClass() const { return nullptr; }
   virtual void HandleValidationError(const String& AErrorText);
   virtual void EditDataCleared() {}
+  virtual void InitializeInnerEdit();
   virtual bool AllowsEditing() { return true; }
   virtual void GetDisplayedEditValue(Variant& AValue) { GetEditValue(AValue); }
   virtual void ApplyDisplayValue(const Variant&) {}
@@ -1027,12 +1062,22 @@ public:
   virtual bool CanKeyDownModify(Word& Key, TShiftState Shift);
   virtual bool CanKeyPressModify(char16_t& Key);
   virtual bool HandlesNavigationKeys() { return false; }
+  // Sees every message of the inner control's window while it is hooked.
+  virtual void InnerEditWndProc(TMessage& Message);
+  virtual void HookInnerEditWndProc();
+  virtual void UnhookInnerEditWndProc();
+  virtual void Activate(TqvCustomEditData*& AEditData);
+  virtual void ActivateByKey(char16_t AKey, TqvCustomEditData*& AEditData);
+  virtual void ActivateByMouse(TShiftState Shift, Integer X, Integer Y, TqvCustomEditData*& AEditData);
+  virtual bool ForwardsActivationKey(char16_t) { return true; }
   virtual void Clear();
   virtual void CopyToClipboard() {}
+  virtual bool Deactivate();
   virtual void CutToClipboard() {}
   virtual TClass GetPropertiesClass() const { return TqvCustomEditProperties::StaticClass(); }
   virtual bool IsRepositoryItemAcceptable(TqvEditRepositoryItem* AItem);
   virtual void PasteFromClipboard() {}
+  virtual bool ShowsInnerEdit() { return false; }
   virtual void DisplayToEditValue(const Variant&, Variant&, bool) {}
   virtual void SelectAll() {}
 
@@ -1046,6 +1091,7 @@ public:
   bool RefreshContainer(const TPoint& P, Integer AButton, TShiftState AShift, bool AMouseEvent) override;
   void AdjustInnerControl() override;
   bool SkipsTabNavigation() override { return true; }
+  void FocusInnerControl() override;
   bool IsNativeStyle() override;
   TRect GetBorderExtent() override;
 
@@ -1085,6 +1131,8 @@ private:
   friend class TqvEditChangeEventsCatcher;
   void DoExitValidation();
   void ProcessPendingMessagesAfterError();
+  void EnsureInnerEdit();
+  void ActivationTimerFired(TObject* Sender);
 
   bool autoSize_ = true;
   Integer capturedButtonIndex_ = -1;
@@ -1111,4 +1159,11 @@ private:
   std::unique_ptr<TqvCustomEditProperties> properties_;
   TqvEditContentParams contentParams_;
   bool contentParamsCached_ = false;
+  IqvCustomInnerEdit* innerEdit_ = nullptr;
+  bool innerEditMade_ = false;
+  WNDPROC savedInnerWndProc_;
+  WNDPROC innerWndProcInstance_;
+  TqvCustomEditData* editData_ = nullptr;
+  // After a mouse activation in place, a second press within the double-click time is a double click.
+  std::unique_ptr<TqvTimer> activationTimer_;
 };

@@ -152,6 +152,10 @@ TqvCustomEdit::TqvCustomEdit(TComponent* AOwner, bool AIsInplace)
   SetTabStop(true);
   autoSize_ = !isInplace_;
   if (isInplace_) SetWantedKeys(TqvWantedKeys{wkAllKeys, wkArrows, wkTab});
+  activationTimer_ = std::make_unique<TqvTimer>(nullptr);
+  activationTimer_->SetEnabled(false);
+  activationTimer_->SetInterval(GetDoubleClickTime());
+  activationTimer_->SetOnTimer(TNotifyEvent::Bind<&TqvCustomEdit::ActivationTimerFired>(this));
   InstallEditCursors();
 }
 
@@ -167,8 +171,140 @@ TqvCustomEditProperties* TqvCustomEdit::GetProperties() {
     properties_.reset(static_cast<TqvCustomEditProperties*>(GetPropertiesClass()->Create(this)));
     properties_->OnSettingsChanged = TNotifyEvent::Bind<&TqvCustomEdit::PropertiesChanged>(this);
     if (!isInplace_) properties_->StoreDefaultsProvider(GetDataBinding()->GetDefaultsProvider());
+    EnsureInnerEdit();
   }
   return properties_.get();
+}
+
+// The inner control is made on first use too: its class is a class operation.
+void TqvCustomEdit::EnsureInnerEdit() {
+  if (innerEditMade_ || GetComponentState().Contains(csDestroying)) return;
+  innerEditMade_ = true;
+  innerEdit_ = CreateInnerEdit();
+  if (!innerEdit_) return;
+  InitializeInnerEdit();
+  SetInnerControl(innerEdit_->GetControl());
+}
+
+IqvCustomInnerEdit* TqvCustomEdit::CreateInnerEdit() {
+  TClass innerClass = InnerEditClass();
+  if (!innerClass) return nullptr;
+  TObject* made = innerClass->Create(this);
+  if (auto* inner = dynamic_cast<IqvCustomInnerEdit*>(made)) return inner;
+  if (auto* helper = dynamic_cast<IqvInnerEditHelper*>(made)) return helper->GetHelper();
+  delete made;
+  return nullptr;
+}
+
+void TqvCustomEdit::InitializeInnerEdit() {
+  innerEdit_->SetParent(this);
+  innerEdit_->SetOnChange(TNotifyEvent::Bind<&TqvCustomEdit::InnerEditChanged>(this));
+  innerEdit_->GetControl()->SetParentShowHint(false);
+}
+
+void TqvCustomEdit::InnerEditChanged(TObject*) {
+  if (Focused())
+    SetChangedSinceEnter(true);
+  else
+    GetDataBinding()->HandleUnfocusedChange();
+  DoChange();
+}
+
+bool TqvCustomEdit::IsInnerEditMissing() {
+  return GetComponentState().Contains(csDestroying) || (InnerEditClass() && !innerEdit_);
+}
+
+void TqvCustomEdit::UpdateInnerReadOnly() {
+  if (!IsInnerEditMissing() && innerEdit_) innerEdit_->SetReadOnly(IsEditReadOnly());
+}
+
+void TqvCustomEdit::AdjustInnerEdit() {
+  if (!innerEdit_) return;
+  const TRect& client = GetEditViewInfo()->ClientRect;
+  innerEdit_->LockBounds(false);
+  innerEdit_->GetControl()->SetBounds(client.Left, client.Top, client.GetWidth(), client.GetHeight());
+  innerEdit_->LockBounds(true);
+}
+
+void TqvCustomEdit::FocusInnerControl() {
+  if (innerEdit_) innerEdit_->SafelySetFocus();
+}
+
+void TqvCustomEdit::InnerEditWndProc(TMessage& Message) {
+  Message.Result = CallWindowProc(savedInnerWndProc_, innerEdit_->GetControl()->GetHandle(), Message.Msg,
+                                  Message.WParam, Message.LParam);
+}
+
+void TqvCustomEdit::HookInnerEditWndProc() {
+  if (!innerEdit_ || innerWndProcInstance_) return;
+  HWND wnd = innerEdit_->GetControl()->GetHandle();
+  innerWndProcInstance_ = MakeObjectInstance([this](TMessage& Message) { InnerEditWndProc(Message); });
+  savedInnerWndProc_ = WNDPROC::FromLongPtr(GetWindowLongPtr(wnd, GWLP_WNDPROC));
+  SetWindowLongPtr(wnd, GWLP_WNDPROC, innerWndProcInstance_.ToLongPtr());
+}
+
+void TqvCustomEdit::UnhookInnerEditWndProc() {
+  if (!innerWndProcInstance_) return;
+  if (innerEdit_ && innerEdit_->GetControl()->HandleAllocated())
+    SetWindowLongPtr(innerEdit_->GetControl()->GetHandle(), GWLP_WNDPROC, savedInnerWndProc_.ToLongPtr());
+  FreeObjectInstance(innerWndProcInstance_);
+  innerWndProcInstance_ = nullptr;
+  savedInnerWndProc_ = nullptr;
+}
+
+// ---- In-place activation (for hosts that activate editors inside themselves) ----
+
+void TqvCustomEdit::Activate(TqvCustomEditData*& AEditData) {
+  if (!AEditData && EditDataClass()) AEditData = new TqvCustomEditData(this);
+  editData_ = AEditData;
+  SetVisible(true);
+  if (HandleAllocated() && CanFocus()) {
+    SetFocus();
+    if (GetActiveProperties()->GetAutoSelect()) SelectAll();
+  }
+  SynchronizeDisplayValue();
+  SetModified(false);
+}
+
+void TqvCustomEdit::ActivateByKey(char16_t AKey, TqvCustomEditData*& AEditData) {
+  HookInnerEditWndProc();
+  try {
+    Activate(AEditData);
+    if (ForwardsActivationKey(AKey)) SendMessage(GetHandle(), WM_CHAR, AKey, 0);
+  } catch (...) {
+    UnhookInnerEditWndProc();
+    throw;
+  }
+  UnhookInnerEditWndProc();
+}
+
+void TqvCustomEdit::ActivateByMouse(TShiftState Shift, Integer X, Integer Y, TqvCustomEditData*& AEditData) {
+  Activate(AEditData);
+  const TPoint p = GetParent() ? ScreenToClient(GetParent()->ClientToScreen(TPoint(X, Y))) : TPoint(X, Y);
+  WPARAM keys = 0;
+  if (Shift.Contains(ssShift)) keys |= MK_SHIFT;
+  if (Shift.Contains(ssCtrl)) keys |= MK_CONTROL;
+  if (Shift.Contains(ssLeft)) keys |= MK_LBUTTON;
+  const LPARAM at = LPARAM(MAKELONG(WORD(p.X), WORD(p.Y)));
+  if (Shift.Contains(ssLeft)) {
+    SendMessage(GetHandle(), WM_LBUTTONDOWN, keys, at);
+    if (GetCapture() == GetHandle() && !(GetKeyState(VK_LBUTTON) & 0x8000)) ReleaseCapture();
+  } else {
+    SendMessage(GetHandle(), WM_LBUTTONUP, keys, at);
+  }
+  activationTimer_->SetEnabled(true);
+}
+
+void TqvCustomEdit::ActivationTimerFired(TObject*) { activationTimer_->SetEnabled(false); }
+
+bool TqvCustomEdit::Deactivate() {
+  UserAction = false;
+  const bool valid = ValidateEdit(true);
+  if (valid) {
+    SynchronizeDisplayValue();
+    editValueValidated_ = true;
+  }
+  return valid;
 }
 
 TqvEditDataBinding* TqvCustomEdit::GetDataBinding() {
@@ -183,7 +319,10 @@ TqvCustomEditViewInfo* TqvCustomEdit::GetEditViewInfo() {
 }
 
 TqvCustomEdit::~TqvCustomEdit() {
+  activationTimer_.reset();
   if (repositoryItem_) repositoryItem_->RemoveListener(this);
+  UnhookInnerEditWndProc();
+  innerEdit_ = nullptr;
   if (properties_) {
     properties_->OnSettingsChanged = nullptr;
     if (!isInplace_) properties_->SetDefaultsProvider(nullptr);
@@ -210,6 +349,7 @@ TqvCustomEditProperties* TqvCustomEdit::GetActiveProperties() {
 
 void TqvCustomEdit::PropertiesChanged(TObject*) {
   editValueValidated_ = false;
+  UpdateInnerReadOnly();
   if (changedSinceEnter_ && IsEditReadOnly()) SetChangedSinceEnter(false);
   if (GetActiveProperties()->GetIsTransparent()) SetTransparentMode(true);
   RefreshMouseState(false);
@@ -922,6 +1062,11 @@ TqvCustomEditViewData* TqvCustomEdit::CreateViewData() {
 }
 
 void TqvCustomEdit::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  // The press that activated an in-place editor and this one make a double click.
+  if (Button == mbLeft && activationTimer_->GetEnabled()) {
+    activationTimer_->SetEnabled(false);
+    if (GetButtonIndexAt(TPoint(X, Y)) < 0) DblClick();
+  }
   TqvContainer::MouseDown(Button, Shift, X, Y);
   if (Button != mbLeft || !GetMouseCapture()) return;
   const Integer index = GetButtonIndexAt(TPoint(X, Y));
@@ -991,7 +1136,7 @@ void TqvCustomEdit::AdjustInnerControl() {
   Integer w = GetWidth(), h = GetHeight();
   CalculateAutoSize(w, h);
   if (w != GetWidth() || h != GetHeight()) SetBounds(GetLeft(), GetTop(), w, h);
-  TqvContainer::AdjustInnerControl();
+  AdjustInnerEdit();
 }
 
 void TqvCustomEdit::SetAutoSize(bool Value) {

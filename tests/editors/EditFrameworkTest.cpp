@@ -13,6 +13,7 @@
 #include "platform/testing/TestPixels.h"
 #include "platform/testing/vcl/TestControls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 #include "tests/Screenshots.h"
 
 // Settings of the test editor: it validates, restores its value on Esc and compares values.
@@ -82,6 +83,48 @@ private:
   String text_;
 };
 VCL_IMPLEMENT_CLASS(TTestEdit)
+
+// A platform edit as an editor's inner control.
+class TTestInnerEdit : public TEdit, public IqvCustomInnerEdit {
+  VCL_DECLARE_CLASS(TTestInnerEdit, TEdit)
+public:
+  using CreateArg = TComponent*;
+  explicit TTestInnerEdit(TComponent* AOwner) : TEdit(AOwner) { SetAutoSize(false); }
+  TWinControl* GetControl() override { return this; }
+  TqvContainer* GetControlContainer() override { return dynamic_cast<TqvContainer*>(GetOwner()); }
+  LRESULT CallDefWndProc(UINT Msg, WPARAM W, LPARAM L) override { return DefWindowProc(GetHandle(), Msg, W, L); }
+  Variant GetEditValue() override { return Variant(GetText()); }
+  TNotifyEvent GetOnChange() override { return OnChange; }
+  bool GetReadOnly() override { return TEdit::GetReadOnly(); }
+  void LockBounds(bool) override {}
+  void SafelySetFocus() override { SetFocus(); }
+  void SetEditValue(const Variant& Value) override { SetText(VarToStr(Value)); }
+  void SetParent(TWinControl* AParent) override { TEdit::SetParent(AParent); }
+  void SetOnChange(const TNotifyEvent& Value) override { OnChange = Value; }
+  void SetReadOnly(bool Value) override { TEdit::SetReadOnly(Value); }
+};
+VCL_IMPLEMENT_CLASS(TTestInnerEdit)
+
+// An editor whose text is an inner platform edit; it counts the inner window's messages it sees.
+class TTestInnerEditor : public TqvCustomEdit {
+  VCL_DECLARE_CLASS(TTestInnerEditor, TqvCustomEdit)
+public:
+  using CreateArg = TComponent*;
+  explicit TTestInnerEditor(TComponent* AOwner) : TqvCustomEdit(AOwner) {}
+  TClass GetPropertiesClass() const override { return TTestEditProperties::StaticClass(); }
+  TClass InnerEditClass() const override { return TTestInnerEdit::StaticClass(); }
+  bool ShowsInnerEdit() override { return true; }
+  using TqvCustomEdit::GetDisplayText;
+  void GetDisplayText(String& AText) override { AText = VarToStr(GetInnerEdit()->GetEditValue()); }
+  void SetDisplayText(const String& AText) override { GetInnerEdit()->SetEditValue(Variant(AText)); }
+  void ApplyDisplayValue(const Variant& ADisplayValue) override { InternalSetEditValue(ADisplayValue, true); }
+  void InnerEditWndProc(TMessage& Message) override {
+    ++HookedMessages;
+    TqvCustomEdit::InnerEditWndProc(Message);
+  }
+  int HookedMessages = 0;
+};
+VCL_IMPLEMENT_CLASS(TTestInnerEditor)
 
 namespace {
 
@@ -286,6 +329,39 @@ TEST_F(TEditFrameworkTest, EditingRefusedByTheHandlerSwallowsTheCharacter) {
   Enter(Edit);
   TypeText("q");
   EXPECT_EQ(Edit->GetDisplayText(), "");
+}
+
+TEST_F(TEditFrameworkTest, AnInnerEditIsHostedItsChangesAreTheEditorsAndItsWindowCanBeSubclassed) {
+  auto* editor = new TTestInnerEditor(Form);
+  editor->SetAutoSize(false);
+  editor->SetBounds(10, 110, 140, 21);
+  editor->SetParent(Form);
+  int changes = 0;
+  editor->GetProperties()->OnChange = TNotifyEvent::FromFunction([&](TObject*) { ++changes; });
+  PumpMessages();
+  IqvCustomInnerEdit* inner = editor->GetInnerEdit();
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->GetControl()->GetBoundsRect(), editor->GetEditViewInfo()->ClientRect);
+  Click(inner->GetControl()->GetHandle(), 5, 5);
+  TypeText("12");
+  EXPECT_EQ(editor->GetDisplayText(), "12");
+  EXPECT_TRUE(editor->IsChangedSinceEnter());
+  EXPECT_EQ(changes, 2);
+  editor->GetProperties()->SetReadOnly(true);
+  EXPECT_TRUE(inner->GetReadOnly()) << "the inner edit follows the settings at once";
+  editor->GetProperties()->SetReadOnly(false);
+
+  editor->HookInnerEditWndProc();
+  TypeText("3");
+  const int seen = editor->HookedMessages;
+  EXPECT_GT(seen, 0);
+  EXPECT_EQ(editor->GetDisplayText(), "123") << "the hooked window still works";
+  editor->UnhookInnerEditWndProc();
+  TypeText("4");
+  EXPECT_EQ(editor->HookedMessages, seen);
+  EXPECT_EQ(editor->GetDisplayText(), "1234");
+  Enter(Other);
+  EXPECT_EQ(VarToStr(editor->GetEditValue()), "1234");
 }
 
 // ---- Repository items ----
