@@ -990,6 +990,12 @@ public:
   void RefreshViewInfoAtCursor();
   Integer GetCapturedButtonIndex() const { return capturedButtonIndex_; }
   IqvCustomInnerEdit* GetInnerEdit() const { return innerEdit_; }
+  // The height once the window exists (an editor sizing itself knows its height only then).
+  Integer GetEditHeight();
+  bool IsHeightStored();
+  bool IsWidthStored();
+  void SetName(const String& NewName) override;
+  void RequestAlign() override;
   bool IsInnerEditMissing();
   void UpdateInnerReadOnly();
   TqvCustomEditData* GetEditData() const { return editData_; }

@@ -160,6 +160,9 @@ TqvCustomEdit::TqvCustomEdit(TComponent* AOwner, bool AIsInplace)
 }
 
 void TqvCustomEdit::DescribePublished(TPublishedInfo& P) {
+  // A size the editor works out itself is not stored.
+  P.Property("Width", &TControl::GetWidth, &TControl::SetWidth).Stored(&TqvCustomEdit::IsWidthStored);
+  P.Property("Height", &TqvCustomEdit::GetEditHeight, &TControl::SetHeight).Stored(&TqvCustomEdit::IsHeightStored);
   P.Property("RepositoryItem", &TqvCustomEdit::GetRepositoryItem, &TqvCustomEdit::SetRepositoryItem);
   P.Event("PropertiesEvents", &TqvCustomEdit::PropertiesEvents);
 }
@@ -1148,6 +1151,24 @@ void TqvCustomEdit::SetAutoSize(bool Value) {
   RefreshMouseState(false);
 }
 
+Integer TqvCustomEdit::GetEditHeight() {
+  CreateHandleIfNeeded();
+  return GetHeight();
+}
+
+bool TqvCustomEdit::IsHeightStored() { return !IsAutoHeight(); }
+bool TqvCustomEdit::IsWidthStored() { return !(IsAutoHeight() && IsAutoWidth()); }
+
+void TqvCustomEdit::SetName(const String& NewName) {
+  TqvContainer::SetName(NewName);
+  GetDataBinding()->RefreshBinding();
+}
+
+void TqvCustomEdit::RequestAlign() {
+  TqvContainer::RequestAlign();
+  RefreshMouseState(false);
+}
+
 void TqvCustomEdit::CreateHandleIfNeeded() {
   if (HandleAllocated() || creatingHandle_ || GetComponentState().Contains(csDestroying)) return;
   bool parentHasWindow = false;
@@ -1165,6 +1186,13 @@ void TqvCustomEdit::Paint() {
 
 void TqvCustomEdit::WndProc(TMessage& Message) {
   switch (Message.Msg) {
+    case WM_CONTEXTMENU:
+      if (isInplace_) return;  // the host shows its own
+      break;
+    case CM_SHOWINGCHANGED:
+      TqvContainer::WndProc(Message);
+      if (GetShowing()) AdjustInnerControl();
+      return;
     case WM_COPY: return CopyToClipboard();
     case WM_CUT:
       if (IsEditReadOnly())

@@ -7,6 +7,7 @@
 
 #include "editors/qvEdit.h"
 #include "editors/qvEditUtils.h"
+#include "platform/classes/TypInfo.h"
 #include "platform/testing/TestExpect.h"
 #include "platform/testing/TestFixtures.h"
 #include "platform/testing/TestInput.h"
@@ -198,6 +199,18 @@ TEST_F(TEditFrameworkTest, TheMouseWheelCursorIsAScreenCursor) {
   EXPECT_EQ(image.Width, 32);
   EXPECT_EQ(image.HotSpot.X, 16);
   EXPECT_EQ(image.HotSpot.Y, 16);
+}
+
+TEST_F(TEditFrameworkTest, ASizeTheEditorWorksOutItselfIsNotStored) {
+  const TPropInfo* height = GetPropInfo(Edit, "Height");
+  const TPropInfo* width = GetPropInfo(Edit, "Width");
+  ASSERT_TRUE(height && width);
+  EXPECT_TRUE(IsStoredProp(Edit, height)) << "automatic size switched off";
+  Edit->SetAutoSize(true);
+  EXPECT_FALSE(IsStoredProp(Edit, height));
+  EXPECT_TRUE(IsStoredProp(Edit, width));
+  Edit->GetProperties()->SetButtonsLayout(blButtonsSizeEditor);
+  EXPECT_FALSE(IsStoredProp(Edit, width)) << "the buttons size the editor";
 }
 
 // ---- Values, keys and validation ----
