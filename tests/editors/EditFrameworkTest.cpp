@@ -405,6 +405,33 @@ TEST_F(TEditFrameworkTest, EditorsLinkedToOneItemShareItsSettings) {
   EXPECT_FALSE(Other->IsEditReadOnly());
 }
 
+TEST_F(TEditFrameworkTest, TheBindingTellsOnlyItsOwnEditorWhenTheSettingsAreShared) {
+  TqvEditRepository repository(nullptr);
+  TqvEditRepositoryItem* item = repository.CreateItem(TTestEditRepositoryItem::StaticClass());
+  TTestEdit* third = Make(170, 10);
+  for (TTestEdit* edit : {Edit, third}) edit->SetRepositoryItem(item);
+  Enter(Edit);
+  TypeText("a");
+  Enter(third);
+  TypeText("b");
+  ASSERT_TRUE(third->IsChangedSinceEnter());
+  Edit->GetDataBinding()->NotifyPropertiesChanged();
+  EXPECT_TRUE(third->IsChangedSinceEnter()) << "the other editor heard nothing";
+  EXPECT_FALSE(Edit->IsEditValueValidated());
+  for (TTestEdit* edit : {Edit, third}) edit->SetRepositoryItem(nullptr);
+}
+
+TEST_F(TEditFrameworkTest, AnEditorSizingItselfIsAsTallAsItsTallestGlyph) {
+  TBitmap glyph;
+  glyph.SetSize(12, 30);
+  AddButton(Edit, bkGlyph)->SetGlyph(&glyph);
+  Edit->SetAutoSize(true);
+  PumpMessages();
+  const TRect offsets = Edit->GetEditViewInfo()->BorderExtent;
+  EXPECT_GE(Edit->GetHeight(), 30 + offsets.Top + offsets.Bottom);
+  EXPECT_EQ(Edit->GetWidth(), 140) << "the width stays while the buttons do not size the editor";
+}
+
 TEST_F(TEditFrameworkTest, AnItemOfAnotherSettingsClassIsRefusedAndTheOldLinkKept) {
   TqvEditRepository repository(nullptr);
   TqvEditRepositoryItem* fitting = repository.CreateItem(TTestEditRepositoryItem::StaticClass());
