@@ -573,4 +573,20 @@ TEST_F(TEditFrameworkTest, TheEditorWithButtonsInItsStates) {
   EXPECT_TRUE(MatchesReference(Edit->GetHandle(), "EditButtonsUltraFlatHotAndDisabled.png"));
 }
 
+TEST_F(TEditFrameworkTest, TheEditorInTheNativeStyle) {
+  Edit->GetEditStyle()->GetLookAndFeel()->SetNativeStyle(true);
+  AddButton(Edit, bkEllipsis);
+  AddButton(Edit, bkDown);
+  Edit->SetEditValue(Variant(String("Velmora")));
+  Enter(Other);
+  TqvCustomEditViewInfo* info = Edit->GetEditViewInfo();
+  EXPECT_TRUE(info->NativeStyle);
+  EXPECT_EQ(info->GetButton(1)->Data.NativePart, 1);
+  EXPECT_TRUE(MatchesReference(Edit->GetHandle(), "EditButtonsNative.png"));
+  const TPoint c = ButtonCentre(Edit, 0);
+  MoveMouse(Edit->GetHandle(), c.X, c.Y);
+  EXPECT_EQ(info->GetButton(0)->Data.NativeState, 2);
+  EXPECT_TRUE(MatchesReference(Edit->GetHandle(), "EditButtonsNativeHot.png"));
+}
+
 }  // namespace

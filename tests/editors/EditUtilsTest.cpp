@@ -85,6 +85,14 @@ TEST_F(TEditUtilsPaintTest, BorderWidthsByButtonStyle) {
   EXPECT_GE(GetEditButtonBorderWidth(nullptr, btsDefault, true), 0);
 }
 
+TEST_F(TEditUtilsPaintTest, InPlaceEditorsWithButtonsCorrectTheirNativeContentHeight) {
+  TqvCustomEditProperties properties(nullptr);
+  EXPECT_EQ(NativeContentHeightCorrection(&properties, true), 0);
+  properties.GetButtons()->Add();
+  EXPECT_EQ(NativeContentHeightCorrection(&properties, false), 0);
+  EXPECT_EQ(NativeContentHeightCorrection(&properties, true), 1);
+}
+
 TEST_F(TEditUtilsPaintTest, NativeButtonsTakeTheThemePartAndTheStateOfTheirLook) {
   const std::pair<TqvEditButtonState, Integer> states[] = {
       {ebstDisabled, 4}, {ebstNormal, 1}, {ebstPressed, 3}, {ebstHot, 2}};
