@@ -1123,6 +1123,8 @@ protected:
   void FocusChanged() override;
   bool CanResize(Integer& NewWidth, Integer& NewHeight) override;
   void WndProc(TMessage& Message) override;
+  void CreateHandle() override;
+  void GetTabOrderList(std::vector<TWinControl*>& List) override;
   void CalculateAutoSize(Integer& AWidth, Integer& AHeight);
   bool NeedsExitValidation();
 
@@ -1152,6 +1154,7 @@ private:
   bool escapeHandled_ = false;
   bool isInplace_;
   bool isPosting_ = false;
+  bool inUpdateWindowShape_ = false;
   bool modified_ = false;
   bool changedSinceEnter_ = false;
   bool validating_ = false;

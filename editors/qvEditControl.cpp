@@ -923,6 +923,7 @@ void TqvCustomEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
     if (Key == 0) return;
     Key = 0;
     if (TCustomForm* form = ::GetParentForm(this)) form->SelectNext(this, !Shift.Contains(ssShift), true);
+    if (innerEdit_ && HandleAllocated() && GetFocus() == GetHandle()) innerEdit_->SafelySetFocus();
     return;
   }
   if (Key == VK_RETURN && properties->GetValidateOnEnter()) {
@@ -1032,7 +1033,11 @@ bool TqvCustomEdit::RefreshContainer(const TPoint& P, Integer AButton, TShiftSta
   const bool changed = GetEditViewInfo()->RepaintEx(this, TRect(), old.get());
   if (old && !changed) return false;
   AdjustInnerControl();
-  UpdateWindowShape();
+  {
+    // Shaping the window recalculates its frame; the view info is already right.
+    TFlagGuard shaping(inUpdateWindowShape_, true);
+    UpdateWindowShape();
+  }
   if (old) ButtonStatesChanged(old.get());
   return true;
 }
@@ -1184,8 +1189,25 @@ void TqvCustomEdit::Paint() {
   viewInfo->Draw(GetQvCanvas());
 }
 
+void TqvCustomEdit::CreateHandle() {
+  TqvContainer::CreateHandle();
+  if (innerEdit_ && Focused()) innerEdit_->SafelySetFocus();
+}
+
+// An in-place editor is not a stop of its host's tab order.
+void TqvCustomEdit::GetTabOrderList(std::vector<TWinControl*>& List) {
+  TqvContainer::GetTabOrderList(List);
+  if (isInplace_ && GetVisible()) std::erase(List, GetParent());
+}
+
 void TqvCustomEdit::WndProc(TMessage& Message) {
   switch (Message.Msg) {
+    case WM_NCCALCSIZE:
+      if (inUpdateWindowShape_) {
+        Message.Result = 0;
+        return;
+      }
+      break;
     case WM_CONTEXTMENU:
       if (isInplace_) return;  // the host shows its own
       break;

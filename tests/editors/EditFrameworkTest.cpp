@@ -43,9 +43,14 @@ class TTestEdit : public TqvCustomEdit {
   VCL_DECLARE_CLASS(TTestEdit, TqvCustomEdit)
 public:
   using CreateArg = TComponent*;
-  explicit TTestEdit(TComponent* AOwner) : TqvCustomEdit(AOwner) {}
+  explicit TTestEdit(TComponent* AOwner, bool AIsInplace = false) : TqvCustomEdit(AOwner, AIsInplace) {}
   TClass GetPropertiesClass() const override { return TTestEditProperties::StaticClass(); }
   using TqvCustomEdit::GetDisplayText;
+  void DblClick() override {
+    ++DoubleClicks;
+    TqvCustomEdit::DblClick();
+  }
+  int DoubleClicks = 0;
   void GetDisplayText(String& AText) override { AText = text_; }
   void SetDisplayText(const String& AText) override { text_ = AText; }
   void SynchronizeDisplayValue() override {
@@ -375,6 +380,30 @@ TEST_F(TEditFrameworkTest, AnInnerEditIsHostedItsChangesAreTheEditorsAndItsWindo
   EXPECT_EQ(editor->GetDisplayText(), "1234");
   Enter(Other);
   EXPECT_EQ(VarToStr(editor->GetEditValue()), "1234");
+}
+
+TEST_F(TEditFrameworkTest, AnInPlaceEditorIsActivatedByAKeyOrTheMouseAndValidatedWhenDeactivated) {
+  auto* edit = new TTestEdit(Form, true);
+  edit->SetBounds(10, 110, 140, 21);
+  edit->SetParent(Form);
+  edit->SetVisible(false);
+  PumpMessages();
+  EXPECT_FALSE(edit->GetAutoSize());
+  TqvCustomEditData* data = nullptr;
+  edit->ActivateByKey(u'x', data);
+  PumpMessages();
+  EXPECT_TRUE(edit->GetVisible());
+  EXPECT_TRUE(edit->Focused());
+  EXPECT_EQ(data, nullptr) << "the base editor keeps no edit data";
+  EXPECT_EQ(edit->GetDisplayText(), "x") << "the activating key is typed";
+  EXPECT_TRUE(edit->Deactivate());
+  EXPECT_EQ(VarToStr(edit->GetEditValue()), "x");
+  EXPECT_TRUE(edit->IsEditValueValidated());
+
+  // A press that activates it and a second one within the double-click time make a double click.
+  edit->ActivateByMouse(TShiftState{ssLeft}, 20, 115, data);
+  Click(edit->GetHandle(), 10, 5);
+  EXPECT_GE(edit->DoubleClicks, 1);
 }
 
 // ---- Repository items ----
