@@ -602,6 +602,27 @@ TEST_F(TEditFrameworkTest, TheEditorWithButtonsInItsStates) {
   EXPECT_TRUE(MatchesReference(Edit->GetHandle(), "EditButtonsUltraFlatHotAndDisabled.png"));
 }
 
+TEST_F(TEditFrameworkTest, Office2003GradientButtonsAndAGlyphButton) {
+  TBitmap glyph;  // a red square with a fuchsia (transparent) frame
+  glyph.SetSize(10, 10);
+  glyph.GetCanvas()->GetBrush()->SetColor(TColor(0xFF00FF));
+  glyph.GetCanvas()->FillRect(TRect(0, 0, 10, 10));
+  glyph.GetCanvas()->GetBrush()->SetColor(TColor(0x0000FF));
+  glyph.GetCanvas()->FillRect(TRect(2, 2, 8, 8));
+  glyph.SetTransparentColor(TColor(0xFF00FF));
+  Edit->GetEditStyle()->SetBorderStyle(ebsOffice11);
+  Edit->GetEditStyle()->SetGradientButtons(true);
+  AddButton(Edit, bkGlyph)->SetGlyph(&glyph);
+  AddButton(Edit, bkEllipsis);
+  Edit->SetEditValue(Variant(String("Velmora")));
+  Enter(Other);
+  const TPoint c = ButtonCentre(Edit, 1);
+  MoveMouse(Edit->GetHandle(), c.X, c.Y);
+  const TPoint g = ButtonCentre(Edit, 0);
+  EXPECT_EQ(WindowPixel(Edit->GetHandle(), g.X, g.Y), ColorPixel(TColor(0x0000FF))) << "the glyph";
+  EXPECT_TRUE(MatchesReference(Edit->GetHandle(), "EditButtonsOffice11Gradient.png"));
+}
+
 TEST_F(TEditFrameworkTest, TheEditorInTheNativeStyle) {
   Edit->GetEditStyle()->GetLookAndFeel()->SetNativeStyle(true);
   AddButton(Edit, bkEllipsis);
