@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "lookandfeel/qvLookAndFeels.h"
+
 namespace {
 
 // The system colours with a system brush of their own (indexes 0 to 30).
@@ -13,7 +15,10 @@ std::unique_ptr<TqvSolidBrushCache> gSolidBrushCache;
 
 }  // namespace
 
-TqvSolidBrushCache::TqvSolidBrushCache(Integer AMaxSize) : maxSize_(AMaxSize) {}
+TqvSolidBrushCache::TqvSolidBrushCache(Integer AMaxSize)
+    : maxSize_(AMaxSize), notifier_(std::make_unique<TqvSystemPaletteChangedNotifier>(false)) {
+  notifier_->OnSystemPaletteChanged = TEvent<void()>::Bind<&TqvSolidBrushCache::PaletteChanged>(this);
+}
 
 TqvSolidBrushCache::~TqvSolidBrushCache() {
   // A brush still selected somewhere cannot go; it stays with the device context's owner.

@@ -4,13 +4,17 @@
 // helpers (strips around a rectangle, sided lines, one-pixel polylines, centring, flag
 // conversion).
 
+#include <memory>
 #include <vector>
 
 #include "lookandfeel/qvGraphics.h"
 #include "platform/graphics/Graphics.h"
 
+class TqvSystemPaletteChangedNotifier;
+
 // Solid brushes by colour, at most a fixed number of them; system colours answer the system's own
-// brushes and never enter the cache. The brushes belong to the cache: users never free them.
+// brushes and never enter the cache. The brushes belong to the cache: users never free them. A
+// change of the system colours releases them (they are made again as they are asked for).
 class TqvSolidBrushCache {
 public:
   explicit TqvSolidBrushCache(Integer AMaxSize = 128);
@@ -41,6 +45,7 @@ private:
   std::vector<Cardinal> colors_;  // sorted as unsigned values
   std::vector<HBRUSH> brushes_;
   std::vector<Integer> uses_;
+  std::unique_ptr<TqvSystemPaletteChangedNotifier> notifier_;
 };
 
 TqvSolidBrushCache& SolidBrushCache();

@@ -186,7 +186,7 @@ bool MakeTextRows(HDC ADC, const String& AText, const TRect& R, Integer AMaxRowC
     ++ARowCount;
     if (ARows.capacity() < size_t(ARowCount)) ARows.reserve(ARows.capacity() + 4);
     sum += AParams.RowHeight;
-    const bool top = AParams.VertAlignment == tlTop && !AParams.RowCountOnly;
+    const bool top = AParams.VertAlignment == tlVertTop && !AParams.RowCountOnly;
     last = AParams.SingleLine || (AMaxRowCount > 0 && ARowCount >= AMaxRowCount) ||
            (top && (AParams.FullRowsOnly && !AParams.NoClip ? sum + AParams.RowHeight > height
                                                              : sum > height));
@@ -215,7 +215,7 @@ void PlaceTextRows(const TRect& R, const TqvTextLayoutParams& AParams, Integer A
     }
   }
   Integer y = AParams.VertAlignment == tlVertCenter ? R.Top + (height - count * step) / 2
-              : AParams.VertAlignment == tlBottom   ? R.Bottom - count * step + AParams.ExternalLeading
+              : AParams.VertAlignment == tlVertBottom   ? R.Bottom - count * step + AParams.ExternalLeading
                                                     : R.Top;
   if (AParams.KeepInsideTop) y = std::max(y, R.Top);
   for (Integer i = 0; i < count; ++i) {

@@ -13,7 +13,7 @@
 // Layout flags.
 enum : Integer {
   tlLeft = 0, tlHorzCenter = 1, tlRight = 2, tlJustify = 3, tlDistribute = 4,
-  tlTop = 0x00, tlVertCenter = 0x10, tlBottom = 0x20, tlVertDistribute = 0x30,
+  tlVertTop = 0x00, tlVertCenter = 0x10, tlVertBottom = 0x20, tlVertDistribute = 0x30,
   tlKeepInsideLeft = 0x40,
   tlKeepInsideTop = 0x80,
   tlWordBreak = 0x100,
@@ -34,7 +34,7 @@ struct TqvTextLayoutParams {
   Integer EllipsisWidth = 0;    // only with tlEndEllipsis
   char32_t BreakChar = ' ';
   Integer HorzAlignment = tlLeft;
-  Integer VertAlignment = tlTop;
+  Integer VertAlignment = tlVertTop;
   bool KeepInsideLeft = false, KeepInsideTop = false, WordBreak = false, SingleLine = false;
   bool ExpandTabs = false, EndEllipsis = false, UseExternalLeading = false, FullRowsOnly = false;
   bool NoClip = false, CharBreak = false, RowCountOnly = false;

@@ -6,6 +6,7 @@
 #include "platform/classes/PublishedDescription.h"
 #include "platform/vcl/Forms.h"
 #include "platform/windows/WinBase.h"
+#include "lookandfeel/qvScrollBar.h"
 
 VCL_IMPLEMENT_CLASS(TqvTimer)
 
@@ -416,9 +417,32 @@ TqvControl::TqvControl(TComponent* AOwner)
   LoadControlCursors();
 }
 
+// What depends on the descendant's answers is set up once the whole object exists (and at the
+// latest when the window is made).
+void TqvControl::AfterConstruction() {
+  TCustomControl::AfterConstruction();
+  if (HasDragImages()) ControlStyle << csDisplayDragImage;
+  CreateScrollBars();
+}
+
 TqvControl::~TqvControl() {
+  if (Dragging()) EndDrag(false);
+  DestroyScrollBars();
+  dragAndDropObject_.reset();
+  finishedDragAndDropObject_.reset();
   SetPopupMenu(nullptr);
   ClearObjectLinks(this);
+}
+
+void TqvControl::CreateParams(TCreateParams& Params) {
+  TCustomControl::CreateParams(Params);
+  Params.Style |= WS_CLIPCHILDREN;
+}
+
+void TqvControl::CreateWnd() {
+  CreateScrollBars();
+  TCustomControl::CreateWnd();
+  InitScrollBarsParent();
 }
 
 void TqvControl::SetBorderStyle(TBorderStyle Value) {
@@ -482,7 +506,6 @@ TRect TqvControl::GetBounds() {
   return TRect(0, 0, GetWidth(), GetHeight());
 }
 
-TRect TqvControl::GetClientBounds() { return Deflated(GetBounds(), GetBorderWidth()); }
 
 void TqvControl::Paint() {
   if (borderStyle_ == bsSingle) {
@@ -493,7 +516,16 @@ void TqvControl::Paint() {
 }
 
 void TqvControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  mouseDownPos_ = TPoint(X, Y);
   TqvObjectGuard guard(this);
+  struct TPressed {
+    TqvControl* Control;
+    TqvObjectGuard& Guard;
+    ~TPressed() {
+      if (Guard.IsAlive() && Control->HandleAllocated() && GetCapture() == Control->GetHandle())
+        Control->mouseButtonPressed_ = true;
+    }
+  } pressed{this, guard};
   if (CanFocusOnClickAt(X, Y) && !Shift.Contains(ssDouble)) {
     const TPoint before(GetLeft(), GetTop());
     SetFocus();
@@ -507,6 +539,15 @@ void TqvControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, In
     X += before.X - GetLeft();
     Y += before.Y - GetTop();
   }
+  if (Button == mbLeft && !Shift.Contains(ssDouble) && StartsDragAndDropAt(TPoint(X, Y))) {
+    bool immediate = false;
+    CallDragAndDropObject([&](TqvDragAndDropObject* AObject) { immediate = AObject->ImmediateStart(); });
+    if (immediate) BeginDragAndDrop();
+    else SetDragAndDropState(dndStarting);
+  } else {
+    FinishDragAndDrop(false);
+  }
+  if (!guard.IsAlive()) return;
   BeforeMouseDown(Button, Shift, X, Y);
   if (!guard.IsAlive()) return;
   TCustomControl::MouseDown(Button, Shift, X, Y);
@@ -551,18 +592,590 @@ void TqvControl::MouseLeave(TControl* AControl) {
   if (OnMouseLeave) OnMouseLeave(AControl);
 }
 
-void TqvControl::HandleCursorChange() { defaultCursor_ = GetCursor(); }
+void TqvControl::HandleCursorChange() {
+  if (!settingCursor_) defaultCursor_ = GetCursor();
+}
 
 void TqvControl::Resize() {
   TCustomControl::Resize();
   HandleBoundsChange();
 }
 
-void TqvControl::WndProc(TMessage& Message) {
+void TqvControl::HandleBoundsChange() { UpdateScrollBars(); }
+
+// ---- Mouse actions ----
+
+void TqvControl::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+  // The cursor shown here; the default cursor itself stays.
+  {
+    settingCursor_ = true;
+    struct TReset {
+      bool& Flag;
+      ~TReset() { Flag = false; }
+    } reset{settingCursor_};
+    SetCursor(GetDefaultCursor(X, Y));
+  }
   TqvObjectGuard guard(this);
+  TCustomControl::MouseMove(Shift, X, Y);
+  if (!guard.IsAlive()) return;
+  if (dragAndDropState_ == dndStarting && !IsWithinDragThreshold(mouseDownPos_, X, Y)) BeginDragAndDrop();
+  if (dragAndDropState_ == dndActive) {
+    bool accepted = false;
+    DragAndDropMove(TPoint(X, Y), accepted);
+  }
+}
+
+void TqvControl::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  mouseButtonPressed_ = false;
+  TqvObjectGuard guard(this);
+  FinishMouseAction();
+  if (!guard.IsAlive()) return;
+  TCustomControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TqvControl::FinishMouseAction() {
+  FinishDragAndDrop(true);
+  SetMouseCaptureObject(nullptr);
+}
+
+void TqvControl::CancelMouseOperations() {
+  mouseButtonPressed_ = false;
+  SetMouseCaptureObject(nullptr);
+}
+
+bool TqvControl::IsMouseOperationActive(Integer, Integer, TShiftState) {
+  return dragAndDropState_ != dndNone || mouseButtonPressed_;
+}
+
+void TqvControl::StartMouseAction(TMouseButton AButton, Integer X, Integer Y) {
+  if (AButton == mbLeft) StartPlatformDrag(X, Y);
+  else if (AButton == mbMiddle) ScrollContentByMouse();
+}
+
+void TqvControl::KeyDown(Word& Key, TShiftState Shift) {
+  if (Key == VK_ESCAPE) FinishDragAndDrop(false);
+  TCustomControl::KeyDown(Key, Shift);
+}
+
+bool TqvControl::DoMouseWheel(TShiftState Shift, Integer WheelDelta, const TPoint& MousePos) {
+  if (TCustomControl::DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
+  const Integer kind = MouseWheelScrollKind();
+  if (kind == 0) return false;
+  const Integer direction = kind == 2 ? (WheelDelta > 0 ? 3 : 4) : (WheelDelta > 0 ? 1 : 2);
+  for (Integer i = 0; i < Mouse->GetWheelScrollLines(); ++i) ScrollContent(direction);
+  return true;
+}
+
+Integer TqvControl::MouseWheelScrollKind() { return IsVScrollBarVisible() ? 2 : 0; }
+
+bool TqvControl::IsFocusable() {
+  if (!CanFocus()) return false;
+  TCustomForm* form = ::GetParentForm(this);
+  return !form || (form->CanFocus() && form->GetEnabled() && form->GetVisible());
+}
+
+bool TqvControl::CanStartDragAt(Integer X, Integer Y) {
+  return GetDragMode() == dmManual || IsWithinDragThreshold(mouseDownPos_, X, Y);
+}
+
+// ---- Scroll bars ----
+
+void TqvControl::CreateScrollBars() {
+  if (hScrollBar_ || !HasScrollBars()) return;
+  hScrollBar_ = std::make_unique<TqvControlScrollBar>(this);
+  hScrollBar_->SetKind(sbHorizontal);
+  vScrollBar_ = std::make_unique<TqvControlScrollBar>(this);
+  vScrollBar_->SetKind(sbVertical);
+  for (TqvControlScrollBar* bar : {hScrollBar_.get(), vScrollBar_.get()})
+    bar->OnScroll = TScrollEvent(this, &TqvControl::ScrollBarScroll);
+  sizeGrip_ = std::make_unique<TqvSizeGrip>(nullptr);
+  SettingsController()->RegisterControl(this);
+}
+
+void TqvControl::DestroyScrollBars() {
+  if (!hScrollBar_) return;
+  SettingsController()->UnregisterControl(this);
+  sizeGrip_.reset();
+  vScrollBar_.reset();
+  hScrollBar_.reset();
+}
+
+void TqvControl::InitScrollBarsParent() {
+  if (!hScrollBar_) return;
+  hScrollBar_->SetParent(this);
+  vScrollBar_->SetParent(this);
+  sizeGrip_->SetParent(this);
+}
+
+bool TqvControl::IsInternalControl(TControl* AControl) {
+  return AControl && (AControl == hScrollBar_.get() || AControl == vScrollBar_.get() || AControl == sizeGrip_.get());
+}
+
+void TqvControl::SetScrollBars(TScrollStyle Value) {
+  if (Value == scrollBars_) return;
+  scrollBars_ = Value;
+  UpdateScrollBars();
+}
+
+bool TqvControl::IsHScrollBarVisible() const {
+  if (!hScrollBar_) return false;
+  return calculatingScrollBarParams_ ? hScrollBar_->Data.Visible : hScrollBar_->GetVisible();
+}
+
+bool TqvControl::IsVScrollBarVisible() const {
+  if (!vScrollBar_) return false;
+  return calculatingScrollBarParams_ ? vScrollBar_->Data.Visible : vScrollBar_->GetVisible();
+}
+
+TqvControlScrollBar* TqvControl::ScrollBarOf(TScrollBarKind AKind) const {
+  return AKind == sbHorizontal ? hScrollBar_.get() : vScrollBar_.get();
+}
+
+TRect TqvControl::GetClientBounds() {
+  TRect r = Deflated(GetBounds(), GetBorderWidth());
+  if (IsHScrollBarVisible()) r.Bottom -= hScrollBar_->GetHeight();
+  if (IsVScrollBarVisible()) r.Right -= vScrollBar_->GetWidth();
+  return r;
+}
+
+TRect TqvControl::GetHScrollBarBounds() {
+  const TRect client = GetClientBounds();
+  return TRect(client.Left, client.Bottom, client.Right, client.Bottom + hScrollBar_->GetHeight());
+}
+
+TRect TqvControl::GetVScrollBarBounds() {
+  const TRect client = GetClientBounds();
+  return TRect(client.Right, client.Top, client.Right + vScrollBar_->GetWidth(), client.Bottom);
+}
+
+TRect TqvControl::GetSizeGripBounds() {
+  const Integer left = vScrollBar_->GetLeft(), top = hScrollBar_->GetTop();
+  return TRect(left, top, left + vScrollBar_->GetWidth(), top + hScrollBar_->GetHeight());
+}
+
+void TqvControl::SetScrollBarsBounds() {
+  if (hScrollBar_->GetVisible()) hScrollBar_->SetBoundsRect(GetHScrollBarBounds());
+  if (vScrollBar_->GetVisible()) vScrollBar_->SetBoundsRect(GetVScrollBarBounds());
+  if (sizeGrip_->GetVisible()) sizeGrip_->SetBoundsRect(GetSizeGripBounds());
+}
+
+void TqvControl::BringScrollBarsToFront() {
+  hScrollBar_->BringToFront();
+  vScrollBar_->BringToFront();
+  sizeGrip_->BringToFront();
+}
+
+void TqvControl::ScrollBarScroll(TObject* Sender, TScrollCode ScrollCode, Integer& ScrollPos) {
+  DoScroll(static_cast<TqvScrollBar*>(Sender)->GetKind(), ScrollCode, ScrollPos);
+}
+
+void TqvControl::SetScrollBarInfo(TScrollBarKind AKind, Integer AMin, Integer AMax, Integer AStep, Integer APage,
+                                  Integer APos, bool AAllowShow, bool AAllowHide) {
+  CreateScrollBars();
+  if (!hScrollBar_) return;
+  TqvControlScrollBarData& data = ScrollBarOf(AKind)->Data;
+  const bool kindShown = scrollBars_ == ssBoth || scrollBars_ == (AKind == sbHorizontal ? ssHorizontal : ssVertical);
+  data.AllowShow = AAllowShow && kindShown;
+  data.AllowHide = AAllowHide;
+  if (!data.AllowShow) {
+    data.Visible = false;
+    return;
+  }
+  // Compared in 64 bits: the whole integer range is a range too.
+  const bool scrollable = AMin <= AMax && Int64(APage) < Int64(AMax) - AMin + 1 && APos >= AMin;
+  if (!scrollable) {
+    if (AAllowHide) {
+      data.Visible = false;
+    } else {
+      data.Enabled = false;
+      data.Visible = true;
+    }
+    return;
+  }
+  data.Min = AMin;
+  data.Max = AMax;
+  data.Position = APos;
+  data.PageSize = APage;
+  data.SmallChange = SmallInt(AStep);
+  data.LargeChange = SmallInt(APage);
+  data.Enabled = true;
+  data.Visible = true;
+}
+
+void TqvControl::CalculateScrollBarsVisibility() {
+  if (calculatingScrollBarParams_) return;
+  calculatingScrollBarParams_ = true;
+  struct TReset {
+    bool& Flag;
+    ~TReset() { Flag = false; }
+  } reset{calculatingScrollBarParams_};
+  TqvControlScrollBarData& h = hScrollBar_->Data;
+  TqvControlScrollBarData& v = vScrollBar_->Data;
+  h.Visible = v.Visible = false;
+  bool hBefore, vBefore;
+  do {
+    hBefore = h.Visible;
+    vBefore = v.Visible;
+    CalculateScrollBarsParams();
+  } while (hBefore != h.Visible || vBefore != v.Visible);
+  // Each bar needed only because the other one takes room: both go when both may.
+  if (!(h.Visible && h.Enabled && h.AllowHide && v.Visible && v.Enabled && v.AllowHide)) return;
+  const auto fitsWith = [](const TqvControlScrollBarData& d, Integer other) {
+    return Int64(d.PageSize) + other >= Int64(d.Max) - d.Min + 1;
+  };
+  const Integer vWidth = vScrollBar_->GetWidth(), hHeight = hScrollBar_->GetHeight();
+  const bool hGoes = CanHideScrollBar(sbHorizontal) && fitsWith(h, vWidth);
+  const bool vGoes = CanHideScrollBar(sbVertical) && fitsWith(v, hHeight);
+  if (!hGoes || !vGoes) return;
+  const TqvControlScrollBarData hData = h, vData = v;
+  SetScrollBarInfo(sbHorizontal, hData.Min, hData.Max, hData.SmallChange, hData.PageSize + vWidth, hData.Position,
+                   hData.AllowShow, true);
+  SetScrollBarInfo(sbVertical, vData.Min, vData.Max, vData.SmallChange, vData.PageSize + hHeight, vData.Position,
+                   vData.AllowShow, true);
+}
+
+void TqvControl::LockScrollBars() { ++scrollBarsLockCount_; }
+
+void TqvControl::UnlockScrollBars() {
+  if (scrollBarsLockCount_ == 0 || --scrollBarsLockCount_ > 0) return;
+  if (scrollBarsUpdateNeeded_) {
+    scrollBarsUpdateNeeded_ = false;
+    UpdateScrollBars();
+  }
+}
+
+void TqvControl::UpdateScrollBars() {
+  if (!hScrollBar_) return;
+  if (scrollBarsLockCount_ > 0) {
+    scrollBarsUpdateNeeded_ = true;
+    return;
+  }
+  const bool outermost = !updatingScrollBars_;
+  if (outermost) {
+    initialHVisible_ = hScrollBar_->GetVisible();
+    initialVVisible_ = vScrollBar_->GetVisible();
+  }
+  const bool savedUpdating = updatingScrollBars_;
+  updatingScrollBars_ = true;
+  struct TEnd {
+    TqvControl* Control;
+    bool Outermost, Saved;
+    ~TEnd() {
+      if (Outermost) Control->initialParams_ = false;
+      Control->updatingScrollBars_ = Saved;
+    }
+  } end{this, outermost, savedUpdating};
+  const bool hBefore = hScrollBar_->GetVisible(), vBefore = vScrollBar_->GetVisible();
+  if (!initialParams_) {
+    CalculateScrollBarsVisibility();
+    initialParams_ = !outermost && hScrollBar_->Data.Visible == initialHVisible_ &&
+                     vScrollBar_->Data.Visible == initialVVisible_;
+  }
+  if (initialParams_) {
+    // A layout that would flip back and forth keeps its bars, disabled.
+    if (initialHVisible_ != hScrollBar_->GetVisible()) {
+      hScrollBar_->SetEnabled(false);
+      hScrollBar_->SetVisible(true);
+    }
+    if (initialVVisible_ != vScrollBar_->GetVisible()) {
+      vScrollBar_->SetEnabled(false);
+      vScrollBar_->SetVisible(true);
+    }
+  } else {
+    hScrollBar_->ApplyData();
+    vScrollBar_->ApplyData();
+  }
+  if (hBefore != hScrollBar_->GetVisible() || vBefore != vScrollBar_->GetVisible()) {
+    HandleBoundsChange();
+    return;
+  }
+  sizeGrip_->SetVisible(hScrollBar_->GetVisible() && vScrollBar_->GetVisible());
+  SetScrollBarsBounds();
+  if (KeepScrollBarsOnTop()) BringScrollBarsToFront();
+}
+
+void TqvControl::CompareScrollBarMetrics() {
+  if (!hScrollBar_) return;
+  const Integer height = GetSystemMetrics(SM_CYHSCROLL), width = GetSystemMetrics(SM_CXVSCROLL);
+  if (hScrollBar_->GetHeight() == height && vScrollBar_->GetWidth() == width) return;
+  hScrollBar_->SetHeight(height);
+  vScrollBar_->SetWidth(width);
+  HandleBoundsChange();
+}
+
+void TqvControl::ScrollContent(Integer ADirection) {
+  if (ADirection == 0 || !hScrollBar_) return;
+  const TScrollBarKind kind = ADirection >= 3 ? sbVertical : sbHorizontal;
+  const TScrollCode code = (ADirection == 1 || ADirection == 3) ? scLineUp : scLineDown;
+  Integer position = ScrollBarOf(kind)->GetPosition();
+  DoScroll(kind, code, position);
+  Update();
+}
+
+// Middle-button panning: an anchor where the button went down, a direction and a speed from the
+// mouse's distance to it, one line per tick of 20 ms at full speed.
+void TqvControl::ScrollContentByMouse() {
+  const bool hVisible = IsHScrollBarVisible(), vVisible = IsVScrollBarVisible();
+  if (!hVisible && !vVisible) return;
+  scrollingContent_ = true;
+  TPoint anchor;
+  GetCursorPos(&anchor);
+  // The neutral zone: a square around the anchor, the whole screen along an axis without a bar.
+  constexpr Integer kZone = 26;
+  TRect zone(anchor.X - kZone / 2, anchor.Y - kZone / 2, anchor.X + kZone / 2, anchor.Y + kZone / 2);
+  if (!hVisible) zone.Left = -0x7FFF, zone.Right = 0x7FFF;
+  if (!vVisible) zone.Top = -0x7FFF, zone.Bottom = 0x7FFF;
+  const HWND wnd = GetHandle();
+  const UINT_PTR timer = SetTimer(wnd, 0x51, 20, nullptr);
+  SetCapture(wnd);
+  Integer direction = 0, speed = 0, ticks = 0;
+  bool moved = false;
+  const TCursor neutral = TCursor((hVisible && vVisible) ? 2101 : hVisible ? 2102 : 2103);
+  ::SetCursor(Screen->GetCursors(neutral));
+  while (GetCapture() == wnd) {
+    MSG msg;
+    const BOOL got = GetMessage(&msg, nullptr, 0, 0);
+    if (got == -1) break;
+    if (!got) {
+      PostQuitMessage(int(msg.wParam));
+      break;
+    }
+    bool stop = false, dispatch = true;
+    switch (msg.message) {
+      case WM_LBUTTONDOWN:
+      case WM_RBUTTONDOWN:
+      case WM_MBUTTONDOWN:
+      case WM_LBUTTONDBLCLK:
+      case WM_RBUTTONDBLCLK:
+      case WM_MBUTTONDBLCLK:
+      case WM_MOUSEWHEEL: stop = true, dispatch = false; break;
+      case WM_KEYDOWN:
+      case WM_KEYUP: stop = msg.wParam == VK_ESCAPE; break;
+      // A simple middle click leaves panning on until the next click.
+      case WM_MBUTTONUP: stop = moved; break;
+      case WM_MOUSEMOVE: {
+        POINT p;
+        GetCursorPos(&p);
+        if (PtInRect(zone, p)) {
+          direction = speed = 0;
+          ::SetCursor(Screen->GetCursors(neutral));
+          break;
+        }
+        moved = true;
+        const Integer dx = p.X - anchor.X, dy = p.Y - anchor.Y;
+        const bool vertical = !hVisible || (vVisible && std::abs(dy) >= std::abs(dx));
+        direction = vertical ? (dy < 0 ? 3 : 4) : (dx < 0 ? 1 : 2);
+        const Integer distance = vertical ? std::abs(dy) : std::abs(dx);
+        speed = std::min<Integer>((distance - kZone / 2) / 5 + 1, 12);
+        static constexpr TCursor cursors[] = {TCursor(0), TCursor(2107), TCursor(2105), TCursor(2104), TCursor(2106)};
+        ::SetCursor(Screen->GetCursors(cursors[direction]));
+        dispatch = false;
+        break;
+      }
+      case WM_TIMER:
+        if (msg.hwnd == wnd && msg.wParam == timer) {
+          dispatch = false;
+          if (direction != 0 && ++ticks % (13 - speed) == 0) ScrollContent(direction);
+        }
+        break;
+      default: break;
+    }
+    if (dispatch) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+    if (stop) break;
+  }
+  if (GetCapture() == wnd) ReleaseCapture();
+  KillTimer(wnd, timer);
+  scrollingContent_ = false;
+}
+
+// ---- Drag and drop ----
+
+namespace {
+
+TDragObject*& CurrentDrag() {
+  static TDragObject* current = nullptr;
+  return current;
+}
+
+}  // namespace
+
+TDragObject* CurrentDragObject() { return CurrentDrag(); }
+
+VCL_IMPLEMENT_CLASS(TqvDragControlObject)
+VCL_IMPLEMENT_CLASS(TqvDragImageList)
+
+TCursor TqvDragControlObject::GetDragCursor(bool Accepted, Integer X, Integer Y) {
+  if (Accepted && IsCtrlPressed()) return crqvCopyDrag;
+  return TDragControlObject::GetDragCursor(Accepted, X, Y);
+}
+
+TqvDragAndDropObject::TqvDragAndDropObject(TqvControl* AControl) : control_(AControl) {}
+
+TqvCanvas* TqvDragAndDropObject::GetCanvas() const { return control_->GetQvCanvas(); }
+
+void TqvDragAndDropObject::SetDirty(bool Value) {
+  if (Value == dirty_) return;
+  dirty_ = Value;
+  DirtyChanged();
+}
+
+void TqvDragAndDropObject::DoBeginDragAndDrop() {
+  TPoint p;
+  GetCursorPos(&p);
+  curMousePos_ = prevMousePos_ = control_->ScreenToClient(p);
+  BeginDragAndDrop();
+}
+
+void TqvDragAndDropObject::DoDragAndDrop(const TPoint& P, bool& Accepted) {
+  prevMousePos_ = curMousePos_;
+  curMousePos_ = P;
+  DragAndDrop(P, Accepted);
+}
+
+void TqvDragAndDropObject::DoEndDragAndDrop(bool Accepted) {
+  BeforeEndDragAndDrop();
+  EndDragAndDrop(Accepted);
+}
+
+void TqvDragAndDropObject::DragAndDrop(const TPoint&, bool& Accepted) {
+  SetDirty(false);
+  Screen->SetCursor(GetDragAndDropCursor(Accepted));
+}
+
+TqvDragAndDropObjectClass TqvControl::DragAndDropObjectClass() {
+  return dragAndDropObjectClass_ ? dragAndDropObjectClass_ : DragAndDropObjectClassOf<TqvDragAndDropObject>;
+}
+
+TqvDragAndDropObject* TqvControl::GetDragAndDropObject() {
+  if (!dragAndDropObject_) dragAndDropObject_.reset(DragAndDropObjectClass()(this));
+  return dragAndDropObject_.get();
+}
+
+template <class F> void TqvControl::CallDragAndDropObject(F ACall) {
+  TqvDragAndDropObject* object = GetDragAndDropObject();
+  ++dragAndDropCalls_;
+  struct TLeave {
+    TqvControl* Control;
+    ~TLeave() {
+      if (--Control->dragAndDropCalls_ == 0) Control->ReleaseFinishedDragAndDropObject();
+    }
+  } leave{this};
+  ACall(object);
+}
+
+void TqvControl::ReleaseFinishedDragAndDropObject() { finishedDragAndDropObject_.reset(); }
+
+void TqvControl::BeginDragAndDrop() {
+  CallDragAndDropObject([](TqvDragAndDropObject* AObject) { AObject->DoBeginDragAndDrop(); });
+  SetMouseCapture(true);
+  savedScreenCursor_ = Screen->GetCursor();
+  dragAndDropState_ = dndActive;
+}
+
+void TqvControl::DragAndDropMove(const TPoint& P, bool& Accepted) {
+  CallDragAndDropObject([&](TqvDragAndDropObject* AObject) { AObject->DoDragAndDrop(P, Accepted); });
+}
+
+void TqvControl::EndDragAndDrop(bool Accepted) {
+  dragAndDropState_ = dndNone;
+  Screen->SetCursor(savedScreenCursor_);
+  SetMouseCapture(false);
+  SetMouseCaptureObject(nullptr);
+  CallDragAndDropObject([&](TqvDragAndDropObject* AObject) { AObject->DoEndDragAndDrop(Accepted); });
+}
+
+void TqvControl::FinishDragAndDrop(bool Accepted) {
+  if (finishingDragAndDrop_) return;
+  finishingDragAndDrop_ = true;
+  struct TReset {
+    bool& Flag;
+    ~TReset() { Flag = false; }
+  } reset{finishingDragAndDrop_};
+  if (dragAndDropState_ == dndActive) EndDragAndDrop(Accepted);
+  else dragAndDropState_ = dndNone;
+  // The object is made anew for the next time; one still running a call of its own (a callback
+  // that finished the drag and drop) is freed when that call returns.
+  if (dragAndDropCalls_ > 0) finishedDragAndDropObject_ = std::move(dragAndDropObject_);
+  else dragAndDropObject_.reset();
+}
+
+void TqvControl::SetDragAndDropState(TqvDragAndDropState Value) {
+  if (Value == dragAndDropState_) return;
+  dragAndDropState_ = Value;
+  if (Value == dndNone && !finishingDragAndDrop_) CancelMouseOperations();
+}
+
+void TqvControl::StartPlatformDrag(Integer X, Integer Y) {
+  if (GetDragMode() != dmAutomatic || !HandleAllocated() || GetCapture() != GetHandle()) return;
+  if (IsDesigning() && !AllowDragAt(X, Y)) return;
+  if (!NoDragAndDropActive(X, Y) || DetectDrag(GetHandle()) != ddDrag) return;
+  BeginDrag(true, -1);
+}
+
+void TqvControl::DoStartDrag(TDragObject*& DragObject) {
+  Update();
+  TCustomControl::DoStartDrag(DragObject);
+  if (!DragObject) {
+    // Kept until the next drag or the control goes: never freed inside its own callback.
+    dragControlObject_ = std::make_unique<TqvDragControlObject>(this);
+    DragObject = dragControlObject_.get();
+  }
+  if (!AllowDragObject(DragObject)) {
+    if (DragObject == dragControlObject_.get()) dragControlObject_.reset();
+    else delete DragObject;
+    DragObject = nullptr;
+    CancelDrag();
+  }
+}
+
+void TqvControl::DoEndDrag(TObject* Target, Integer X, Integer Y) {
+  TCustomControl::DoEndDrag(Target, X, Y);
+  dragImages_.reset();
+}
+
+void TqvControl::DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) {
+  if (auto* drag = dynamic_cast<TDragObject*>(Source)) CurrentDrag() = State == dsDragLeave ? nullptr : drag;
+  TCustomControl::DragOver(Source, X, Y, State, Accept);
+}
+
+TDragImageList* TqvControl::GetDragImages() {
+  if (!HasDragImages()) return nullptr;
+  if (!dragImages_) {
+    dragImages_ = std::make_unique<TqvDragImageList>(nullptr);
+    InitDragImages(dragImages_.get());
+  }
+  return dragImages_->GetCount() > 0 ? dragImages_.get() : nullptr;
+}
+
+void TqvControl::InitDragImages(TDragImageList* AImages) {
+  const TPoint size = GetDragImagesSize();
+  AImages->SetWidth(size.X);
+  AImages->SetHeight(size.Y);
+  if (size.X == 0 || size.Y == 0) return;
+  TBitmap bitmap;
+  bitmap.SetSize(size.X, size.Y);
+  TqvCanvas canvas(bitmap.GetCanvas());
+  DrawDragImage(&canvas, TRect(0, 0, size.X, size.Y));
+  AImages->AddMasked(&bitmap, bitmap.GetTransparentColor());
+}
+
+// ---- Messages ----
+
+TPoint TqvControl::MessagePosition(const TMessage& Message) {
+  if (HandleAllocated() && (GetWidth() > 32768 || GetHeight() > 32768)) {
+    TPoint p;
+    GetCursorPos(&p);
+    return ScreenToClient(p);
+  }
+  return TPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
+}
+
+// Answers true when the message is handled in full.
+bool TqvControl::HandleMessageBefore(TMessage& Message) {
   switch (Message.Msg) {
-    case CM_COLORCHANGED: HandleColorChange(); break;
-    case CM_CURSORCHANGED: HandleCursorChange(); break;
     case WM_GETDLGCODE: {
       LRESULT code = 0;
       if (wantedKeys_.Contains(wkAllKeys)) code |= DLGC_WANTALLKEYS;
@@ -571,42 +1184,77 @@ void TqvControl::WndProc(TMessage& Message) {
       // Ctrl+Tab still moves between the dialog's pages.
       if (wantedKeys_.Contains(wkTab) && GetKeyState(VK_CONTROL) >= 0) code |= DLGC_WANTTAB;
       Message.Result = code;
-      return;
+      return true;
     }
     case WM_ERASEBKGND:
-      if (!NeedsEraseBackground()) {
-        Message.Result = 1;
-        return;
-      }
-      break;
-    case WM_CONTEXTMENU:
-      if (HandleContextMenu(Message)) return;
-      break;
+      if (NeedsEraseBackground()) return false;
+      Message.Result = 1;
+      return true;
+    case WM_CONTEXTMENU: return HandleContextMenu(Message);
     case CN_KEYDOWN:
     case CN_SYSKEYDOWN: {
       TWMKey key(Message);
       if (IsMenuShortCut(key)) {
         Message.Result = 1;
-        return;
+        return true;
       }
-      break;
+      if (Message.Msg == CN_SYSKEYDOWN || dragAndDropState_ == dndNone) return false;
+      // A drag and drop swallows every key; Esc ends it.
+      if (Message.WParam == VK_ESCAPE) Perform(WM_KEYDOWN, Message.WParam, Message.LParam);
+      Message.Result = 1;
+      return true;
     }
-    default: break;
+    case WM_CANCELMODE: {
+      TqvObjectGuard guard(this);
+      TCustomControl::WndProc(Message);
+      if (!guard.IsAlive()) return true;
+      FinishDragAndDrop(false);
+      CancelMouseOperations();
+      return true;
+    }
+    case QV_SCROLLBARMETRICSCHANGED: CompareScrollBarMetrics(); return true;
+    case CM_COLORCHANGED: HandleColorChange(); return false;
+    case CM_CURSORCHANGED: HandleCursorChange(); return false;
+    case WM_RBUTTONUP: rightButtonReleased_ = true; return false;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      // The automatic drag starts after drag detection, not at the press itself.
+      if (Dragging() || IsDesigning() || GetDragMode() != dmAutomatic) return false;
+      ControlState << csLButtonDown;
+      Dispatch(Message);
+      ControlState >> csLButtonDown;
+      HandleMessageAfter(Message);
+      return true;
+    default: return false;
   }
-  TCustomControl::WndProc(Message);
-  if (!guard.IsAlive()) return;
+}
+
+void TqvControl::HandleMessageAfter(TMessage& Message) {
   switch (Message.Msg) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS: FocusChanged(); break;
     case CM_FONTCHANGED: FontChanged(); break;
     case CM_VISIBLECHANGED: HandleVisibleChange(); break;
     case CM_TEXTCHANGED: HandleTextChange(); break;
+    case WM_NCCALCSIZE:
+      if (HandleAllocated()) PostMessage(GetHandle(), QV_SCROLLBARMETRICSCHANGED, 0, 0);
+      break;
     case WM_PAINT:
       if (GetParentBackground() != lastParentBackground_) {
         lastParentBackground_ = GetParentBackground();
         ParentBackgroundChanged();
       }
       break;
+    case WM_RBUTTONUP: rightButtonReleased_ = false; break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN: {
+      const TMouseButton button =
+          Message.Msg == WM_LBUTTONDOWN ? mbLeft : Message.Msg == WM_RBUTTONDOWN ? mbRight : mbMiddle;
+      const TPoint p = MessagePosition(Message);
+      StartMouseAction(button, p.X, p.Y);
+      break;
+    }
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE:
       DispatchMouseEnterLeave(this, Message, [this](bool entered, TControl* c) { entered ? MouseEnter(c) : MouseLeave(c); });
@@ -627,4 +1275,19 @@ void LoadControlCursors() {
   for (Integer i = 0; i < Integer(std::size(kCursorResources)); ++i)
     if (HCURSOR cursor = LoadCursor(nullptr, String(kCursorResources[i]))) Screen->SetCursors(2100 + i, cursor);
   Screen->SetCursors(-2099, LoadCursor(nullptr, IDC_HAND));
+}
+
+void TqvControl::WndProc(TMessage& Message) {
+  TqvObjectGuard guard(this);
+  if (Message.Msg == WM_PAINT && CurrentDragObject()) {
+    // The drag image stays off the screen while the control paints.
+    CurrentDragObject()->HideDragImage();
+    TCustomControl::WndProc(Message);
+    if (CurrentDragObject()) CurrentDragObject()->ShowDragImage();
+    if (guard.IsAlive()) HandleMessageAfter(Message);
+    return;
+  }
+  if (HandleMessageBefore(Message)) return;
+  TCustomControl::WndProc(Message);
+  if (guard.IsAlive()) HandleMessageAfter(Message);
 }

@@ -11,6 +11,7 @@
 
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
 #include "lookandfeel/qvLookAndFeels.h"
 
 // ---- Free routines --------------------------------------------------------------------------
@@ -175,6 +176,85 @@ public:
   virtual TqvLookAndFeel* GetLookAndFeel() const = 0;
 };
 
+// ---- Drag and drop ---------------------------------------------------------------------------------
+
+class TqvControl;
+
+enum TqvDragAndDropState { dndNone, dndStarting, dndActive };
+
+// A drag and drop inside a control (or between the control and the mouse), driven by the control:
+// armed by a press, begun once the mouse leaves the drag threshold, followed with the mouse
+// captured, ended by the release (accepted), Esc or a cancel (not accepted).
+class TqvDragAndDropObject : public TObject {
+public:
+  explicit TqvDragAndDropObject(TqvControl* AControl);
+  TqvControl* GetControl() const { return control_; }
+  TqvCanvas* GetCanvas() const;
+  bool GetDirty() const { return dirty_; }
+  void SetDirty(bool Value);
+  const TPoint& GetCurMousePos() const { return curMousePos_; }
+  const TPoint& GetPrevMousePos() const { return prevMousePos_; }
+
+  void DoBeginDragAndDrop();
+  void DoDragAndDrop(const TPoint& P, bool& Accepted);
+  void DoEndDragAndDrop(bool Accepted);
+
+  virtual void DirtyChanged() {}
+  virtual TCursor GetDragAndDropCursor(bool Accepted) { return Accepted ? crDrag : crNoDrop; }
+  virtual bool ImmediateStart() { return false; }
+
+protected:
+  virtual void EndDragAndDrop(bool) {}
+  virtual void BeginDragAndDrop() { DirtyChanged(); }
+  virtual void DragAndDrop(const TPoint& P, bool& Accepted);
+  virtual void BeforeEndDragAndDrop() { SetDirty(true); }
+
+private:
+  TqvControl* control_;
+  bool dirty_ = false;
+  TPoint curMousePos_{-1, -1};
+  TPoint prevMousePos_{-1, -1};
+};
+
+// Makes a drag-and-drop object of its kind for a control.
+using TqvDragAndDropObjectClass = TqvDragAndDropObject* (*)(TqvControl* AControl);
+template <class TObjectKind>
+inline constexpr TqvDragAndDropObjectClass DragAndDropObjectClassOf =
+    +[](TqvControl* AControl) -> TqvDragAndDropObject* { return new TObjectKind(AControl); };
+
+// The drag object of a platform drag a control starts: the copy cursor while Ctrl is held over a
+// target that accepts.
+class TqvDragControlObject : public TDragControlObject {
+  VCL_DECLARE_CLASS(TqvDragControlObject, TDragControlObject)
+public:
+  using TDragControlObject::TDragControlObject;
+  TCursor GetDragCursor(bool Accepted, Integer X, Integer Y) override;
+};
+
+class TqvDragImageList : public TDragImageList {
+  VCL_DECLARE_CLASS(TqvDragImageList, TDragImageList)
+public:
+  using TDragImageList::TDragImageList;
+};
+
+// The platform drag over some custom control (nullptr when none).
+TDragObject* CurrentDragObject();
+
+// ---- Scroll bars -----------------------------------------------------------------------------------
+
+// What a descendant wants of one of its bars.
+struct TqvControlScrollBarData {
+  Integer Min = 0, Max = 100, Position = 0, PageSize = 0;
+  SmallInt SmallChange = 1, LargeChange = 1;
+  bool Enabled = true, Visible = false, AllowShow = true, AllowHide = true;
+};
+// The control's painter-drawn bars and the grip between them (qvScrollBar.h).
+class TqvControlScrollBar;
+class TqvSizeGrip;
+
+// The copy-drag cursor and the cursors of panning (0 none, 1 left, 2 right, 3 up, 4 down).
+inline constexpr TCursor crqvCopyDrag = TCursor(2100);
+
 enum TqvWantedKey { wkAllKeys, wkArrows, wkChars, wkTab };
 using TqvWantedKeys = Set<TqvWantedKey>;
 
@@ -187,6 +267,7 @@ class TqvControl : public TCustomControl, public IqvLookAndFeelContainer {
 public:
   explicit TqvControl(TComponent* AOwner);
   ~TqvControl() override;
+  void AfterConstruction() override;
 
   TqvLookAndFeel* GetLookAndFeel() const override { return lookAndFeel_.get(); }
   TqvCustomLookAndFeelPainterClass GetLookAndFeelPainter() const { return GetLookAndFeel()->GetPainter(); }
@@ -202,6 +283,32 @@ public:
   void SetPopupMenu(TComponent* Value);
   TObject* GetMouseCaptureObject() const { return mouseCaptureObject_; }
   void SetMouseCaptureObject(TObject* Value);
+  // The window's own scroll bars replaced by painter-drawn ones inside the client area.
+  TScrollStyle GetScrollBars() const { return scrollBars_; }
+  void SetScrollBars(TScrollStyle Value);
+  TqvControlScrollBar* GetHScrollBar() const { return hScrollBar_.get(); }
+  TqvControlScrollBar* GetVScrollBar() const { return vScrollBar_.get(); }
+  TqvSizeGrip* GetSizeGrip() const { return sizeGrip_.get(); }
+  bool IsHScrollBarVisible() const;
+  bool IsVScrollBarVisible() const;
+  void SetScrollBarInfo(TScrollBarKind AKind, Integer AMin, Integer AMax, Integer AStep, Integer APage,
+                        Integer APos, bool AAllowShow, bool AAllowHide);
+  void UpdateScrollBars();
+  // While locked, updates only note that one is due; the last unlock runs it.
+  void LockScrollBars();
+  void UnlockScrollBars();
+  // One line in a direction: 1 left, 2 right, 3 up, 4 down (0 nothing).
+  void ScrollContent(Integer ADirection);
+  bool IsScrollingContent() const { return scrollingContent_; }
+
+  // Drag and drop of the control's own kind.
+  TqvDragAndDropState GetDragAndDropState() const { return dragAndDropState_; }
+  TqvDragAndDropObject* GetDragAndDropObject();
+  void SetDragAndDropObjectClass(TqvDragAndDropObjectClass Value) { dragAndDropObjectClass_ = Value; }
+  void FinishDragAndDrop(bool Accepted);
+  bool IsLoading() const { return GetComponentState().Contains(csLoading); }
+  bool IsMouseButtonPressed() const { return mouseButtonPressed_; }
+
   void AddFontListener(IqvFontListener* AListener);
   void RemoveFontListener(IqvFontListener* AListener);
   // The control's own popup menu, then each parent control's.
@@ -229,7 +336,34 @@ public:
   virtual TCursor GetDefaultCursor(Integer, Integer) { return defaultCursor_; }
   virtual bool HasScrollBars() const { return true; }
   // The control's own bars and size grip.
-  virtual bool IsInternalControl(TControl*) { return false; }
+  virtual bool IsInternalControl(TControl* AControl);
+  virtual void StartMouseAction(TMouseButton AButton, Integer X, Integer Y);
+  virtual void BringScrollBarsToFront();
+  virtual void FinishMouseAction();
+  virtual bool CanFocusOnScrollBarClick(TqvControlScrollBar*) { return CanFocusOnClick(); }
+  // 0 none, 1 horizontal, 2 vertical.
+  virtual Integer MouseWheelScrollKind();
+  virtual void InitScrollBarsParent();
+  virtual TRect GetHScrollBarBounds();
+  virtual TRect GetSizeGripBounds();
+  virtual TRect GetVScrollBarBounds();
+  virtual void CalculateScrollBarsParams() {}
+  virtual bool CanHideScrollBar(TScrollBarKind) { return false; }
+  virtual bool KeepScrollBarsOnTop() { return true; }
+  virtual void DoScroll(TScrollBarKind, TScrollCode, Integer&) {}
+  virtual void SetScrollBarsBounds();
+  virtual TqvDragAndDropObjectClass DragAndDropObjectClass();
+  virtual void DrawDragImage(TqvCanvas*, const TRect&) {}
+  virtual TPoint GetDragImagesSize() { return TPoint(0, 0); }
+  virtual bool HasDragImages() { return false; }
+  virtual void InitDragImages(TDragImageList* AImages);
+  virtual bool IsFocusable();
+  virtual bool CanStartDragAt(Integer X, Integer Y);
+  virtual bool NoDragAndDropActive(Integer, Integer) { return dragAndDropState_ == dndNone; }
+  virtual void CancelMouseOperations();
+  virtual bool IsMouseOperationActive(Integer, Integer, TShiftState);
+  virtual bool StartsDragAndDropAt(const TPoint&) { return false; }
+  virtual bool AllowDragObject(TDragObject*) { return true; }
 
 protected:
   void WndProc(TMessage& Message) override;
@@ -245,17 +379,71 @@ protected:
   virtual void HandleTextChange() {}
   // The default cursor follows every change of Cursor.
   virtual void HandleCursorChange();
-  virtual void HandleBoundsChange() {}
+  virtual void HandleBoundsChange();
   void Resize() override;
   // The look-and-feel the control owns (a descendant may answer another one as its own).
   TqvLookAndFeel* OwnLookAndFeel() const { return lookAndFeel_.get(); }
+  void CreateWnd() override;
+  void CreateParams(TCreateParams& Params) override;
+  void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, const TPoint& MousePos) override;
+  void DoStartDrag(TDragObject*& DragObject) override;
+  void DoEndDrag(TObject* Target, Integer X, Integer Y) override;
+  void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) override;
+  TDragImageList* GetDragImages() override;
+  virtual void BeginDragAndDrop();
+  virtual void DragAndDropMove(const TPoint& P, bool& Accepted);
+  virtual void EndDragAndDrop(bool Accepted);
+  void SetDragAndDropState(TqvDragAndDropState Value);
+  virtual void ScrollBarScroll(TObject* Sender, TScrollCode ScrollCode, Integer& ScrollPos);
   virtual void MouseEnter(TControl* AControl);
   virtual void MouseLeave(TControl* AControl);
   // Descendants set explicit bounds to paint the border elsewhere than the client rectangle.
   void SetExplicitBounds(const TRect& R) { explicitBounds_ = R; }
 
 private:
+  friend class TqvControlScrollBar;
   bool HandleContextMenu(TMessage& Message);
+  bool HandleMessageBefore(TMessage& Message);
+  void HandleMessageAfter(TMessage& Message);
+  // The press point, or the cursor for windows too wide or high for a 16-bit position.
+  TPoint MessagePosition(const TMessage& Message);
+  void CreateScrollBars();
+  void DestroyScrollBars();
+  TqvControlScrollBar* ScrollBarOf(TScrollBarKind AKind) const;
+  void CalculateScrollBarsVisibility();
+  void CompareScrollBarMetrics();
+  void ScrollContentByMouse();
+  void StartPlatformDrag(Integer X, Integer Y);
+  // Runs a call into the drag-and-drop object; an object finished meanwhile is freed after it.
+  template <class F> void CallDragAndDropObject(F ACall);
+  void ReleaseFinishedDragAndDropObject();
+
+  std::unique_ptr<TqvControlScrollBar> hScrollBar_, vScrollBar_;
+  std::unique_ptr<TqvSizeGrip> sizeGrip_;
+  TScrollStyle scrollBars_ = ssBoth;
+  bool calculatingScrollBarParams_ = false;
+  bool updatingScrollBars_ = false;
+  bool initialHVisible_ = false, initialVVisible_ = false;
+  bool initialParams_ = false;
+  Integer scrollBarsLockCount_ = 0;
+  bool scrollBarsUpdateNeeded_ = false;
+  bool scrollingContent_ = false;
+  std::unique_ptr<TqvDragAndDropObject> dragAndDropObject_;
+  std::unique_ptr<TqvDragAndDropObject> finishedDragAndDropObject_;
+  Integer dragAndDropCalls_ = 0;
+  TqvDragAndDropObjectClass dragAndDropObjectClass_ = nullptr;
+  TqvDragAndDropState dragAndDropState_ = dndNone;
+  TCursor savedScreenCursor_ = crDefault;
+  bool finishingDragAndDrop_ = false;
+  std::unique_ptr<TDragImageList> dragImages_;
+  std::unique_ptr<TqvDragControlObject> dragControlObject_;
+  bool mouseButtonPressed_ = false;
+  bool rightButtonReleased_ = false;
+  bool settingCursor_ = false;
+  TPoint mouseDownPos_;
   std::unique_ptr<TqvLookAndFeel> lookAndFeel_;
   std::unique_ptr<TqvCanvas> canvas_;
   TBorderStyle borderStyle_ = bsNone;

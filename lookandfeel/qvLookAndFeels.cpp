@@ -193,9 +193,7 @@ bool TqvLookAndFeel::ActualNativeStyle() const {
 
 void TqvLookAndFeel::SystemPaletteChanged() { Changed(TqvLookAndFeelValues{lfvNativeStyle}); }
 
-namespace {
-
-TqvCustomLookAndFeelPainterClass PainterOfKind(TqvLookAndFeelKind AKind) {
+TqvCustomLookAndFeelPainterClass PainterClassOfKind(TqvLookAndFeelKind AKind) {
   switch (AKind) {
     case lfFlat: return PainterClass<TqvFlatLookAndFeelPainter>();
     case lfStandard: return PainterClass<TqvStandardLookAndFeelPainter>();
@@ -204,16 +202,14 @@ TqvCustomLookAndFeelPainterClass PainterOfKind(TqvLookAndFeelKind AKind) {
   }
 }
 
-}  // namespace
-
 TqvCustomLookAndFeelPainterClass TqvLookAndFeel::GetPainterForTypes(TzqThemeTypes ATypes) const {
   if (currentNativeStyle_ && AreThemesAvailable(ATypes)) return PainterClass<TqvWinXPLookAndFeelPainter>();
-  return PainterOfKind(currentKind_);
+  return PainterClassOfKind(currentKind_);
 }
 
 TqvCustomLookAndFeelPainterClass TqvLookAndFeel::GetPainterForType(TzqThemeType AType) const {
   if (currentNativeStyle_ && IsThemeTypeAvailable(AType)) return PainterClass<TqvWinXPLookAndFeelPainter>();
-  return PainterOfKind(currentKind_);
+  return PainterClassOfKind(currentKind_);
 }
 
 void TqvLookAndFeel::SetKind(TqvLookAndFeelKind Value) {

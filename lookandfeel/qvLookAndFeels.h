@@ -115,6 +115,9 @@ private:
   std::unique_ptr<TqvSystemPaletteChangedNotifier> notifier_;
 };
 
+// The painter of a kind when the native style is not in use.
+TqvCustomLookAndFeelPainterClass PainterClassOfKind(TqvLookAndFeelKind AKind);
+
 // The process-wide root (nullptr once shut down).
 TqvLookAndFeel* RootLookAndFeel();
 

@@ -427,3 +427,54 @@ void TqvScrollBar::WndProc(TMessage& Message) {
     default: break;
   }
 }
+
+// ---- The bars of a custom control ------------------------------------------------------------------
+
+VCL_IMPLEMENT_CLASS(TqvControlScrollBar)
+VCL_IMPLEMENT_CLASS(TqvSizeGrip)
+
+TqvControlScrollBar::TqvControlScrollBar(TqvControl* AControl) : TqvScrollBar(nullptr) {
+  SetColor(clBtnFace);
+  ControlStyle >> csFramed;
+  ControlStyle << csNoDesignVisible;
+  SetTabStop(false);
+  SetVisible(false);
+  GetLookAndFeel()->SetMaster(AControl->GetLookAndFeel());
+}
+
+void TqvControlScrollBar::ApplyData() {
+  if (Data.Visible) {
+    SetParams(Data.Min, Data.Max, Data.Position, Data.PageSize, true);
+    SetSmallChange(Data.SmallChange);
+    SetLargeChange(Data.LargeChange);
+  }
+  SetEnabled(Data.Enabled);
+  SetVisible(Data.Visible);
+}
+
+void TqvControlScrollBar::FocusParent() {
+  TWinControl* parent = GetParent();
+  if (!parent) return;
+  auto* control = dynamic_cast<TqvControl*>(parent);
+  if (control ? control->CanFocusOnScrollBarClick(this) : parent->CanFocus()) parent->SetFocus();
+}
+
+void TqvControlScrollBar::WndProc(TMessage& Message) {
+  if (Message.Msg == CM_DESIGNHITTEST) {
+    Message.Result = 1;
+    return;
+  }
+  if (Message.Msg == WM_LBUTTONDOWN) FocusParent();
+  TqvScrollBar::WndProc(Message);
+}
+
+TqvSizeGrip::TqvSizeGrip(TComponent* AOwner) : TCustomControl(AOwner) {
+  SetColor(clBtnFace);
+  ControlStyle << csNoDesignVisible;
+  SetVisible(false);
+}
+
+void TqvSizeGrip::Paint() {
+  GetCanvas()->GetBrush()->SetColor(GetColor());
+  GetCanvas()->FillRect(GetClientRect());
+}

@@ -120,3 +120,29 @@ private:
   TScrollBarInc largeChange_ = 1;
   bool unlimitedTracking_ = false;
 };
+
+// One of the two bars a custom control keeps inside its client area, following the control's
+// look-and-feel; it fills itself from the data record the control computes.
+class TqvControlScrollBar : public TqvScrollBar {
+  VCL_DECLARE_CLASS(TqvControlScrollBar, TqvScrollBar)
+public:
+  explicit TqvControlScrollBar(TqvControl* AControl);
+  TqvControlScrollBarData Data;
+  // The range and the visibility of the data record.
+  void ApplyData();
+  // A click on the bar focuses its parent when the parent allows it.
+  virtual void FocusParent();
+
+protected:
+  void WndProc(TMessage& Message) override;
+};
+
+// Fills the corner between the two bars of a custom control.
+class TqvSizeGrip : public TCustomControl {
+  VCL_DECLARE_CLASS(TqvSizeGrip, TCustomControl)
+public:
+  explicit TqvSizeGrip(TComponent* AOwner);
+
+protected:
+  void Paint() override;
+};

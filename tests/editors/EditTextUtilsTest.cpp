@@ -114,7 +114,7 @@ TEST_F(TTextRowsTest, TheRowCountEndsTheLayoutWithAnEllipsis) {
 }
 
 TEST_F(TTextRowsTest, RowsArePlacedByTheAlignments) {
-  Rows("ab\ncdef", 150, tlRight | tlBottom);
+  Rows("ab\ncdef", 150, tlRight | tlVertBottom);
   const TRect r(10, 10, 110, 110);
   PlaceTextRows(r, Params, 2, Laid);
   EXPECT_EQ(Laid[0].TextOriginX, 110 - Laid[0].TextWidth);

@@ -1,0 +1,1243 @@
+// The edit control: edit value and display text, the settings in force, validation, posting,
+// keys, buttons, automatic sizing; its data binding, edit data and change-events catcher.
+
+#include <algorithm>
+
+#include "editors/qvEdit.h"
+#include "editors/qvEditConsts.h"
+#include "editors/qvEditUtils.h"
+#include "lookandfeel/qvVariants.h"
+#include "platform/classes/PublishedDescription.h"
+#include "platform/vcl/Forms.h"
+
+VCL_IMPLEMENT_CLASS(TqvEditDataBinding)
+VCL_IMPLEMENT_CLASS(TqvCustomEdit)
+
+namespace {
+
+// Sets a flag for the life of the scope and puts the old value back, also when it is left by an
+// exception.
+class TFlagGuard {
+public:
+  TFlagGuard(bool& AFlag, bool AValue) : flag_(AFlag), old_(AFlag) { flag_ = AValue; }
+  ~TFlagGuard() { flag_ = old_; }
+  TFlagGuard(const TFlagGuard&) = delete;
+  TFlagGuard& operator=(const TFlagGuard&) = delete;
+
+private:
+  bool& flag_;
+  bool old_;
+};
+
+// The screen's cursors exist with the application: the editors' cursor joins them when the first
+// editor is made (and again for a new screen).
+void InstallEditCursors() {
+  if (!Screen) return;
+  HCURSOR wheel = LoadCursor(nullptr, String("QVEDIT_MOUSEWHEEL"));
+  if (wheel && Screen->GetCursors(crqvEditMouseWheel) != wheel) Screen->SetCursors(crqvEditMouseWheel, wheel);
+}
+
+}  // namespace
+
+// ==== Settings object: the parts that speak to the control ===========================================
+
+void TqvCustomEditProperties::SetDefaultsProvider(IqvEditDefaultValuesProvider* AProvider) {
+  defaultsProvider_ = AProvider;
+  if (dynamic_cast<TqvCustomEdit*>(owner_)) Changed();
+}
+
+void TqvCustomEditProperties::ValidateDisplayValue(Variant& ADisplayValue, String& AErrorText, bool& AError,
+                                                   TqvCustomEdit* AEdit) {
+  if (!CanValidate()) return;
+  if (AErrorText.empty()) AErrorText = GetDefaultErrorText();
+  bool changedByHandler = false;
+  DoValidate(ADisplayValue, AErrorText, changedByHandler, AEdit, AError);
+}
+
+void TqvCustomEditProperties::DoValidate(Variant& ADisplayValue, String& AErrorText, bool& AChangedByHandler,
+                                         TqvCustomEdit* AEdit, bool& AError) {
+  AChangedByHandler = false;
+  if (!AEdit->HasValidateHandlers()) return;
+  const Variant before = ADisplayValue;
+  AEdit->DoValidateEvent(ADisplayValue, AErrorText, AError);
+  if (!AError) return;
+  AChangedByHandler = VarToStr(ADisplayValue) != VarToStr(before);
+  if (!AChangedByHandler) ADisplayValue = Variant(AEdit->GetDisplayText());
+}
+
+TqvCustomEditViewData* TqvCustomEditProperties::CreateViewData(TqvCustomEditStyle* AStyle, bool AIsInplace,
+                                                               bool AFlag) {
+  auto* viewData = new TqvCustomEditViewData(this, AStyle, AIsInplace);
+  viewData->ExtraFlag = AFlag;
+  return viewData;
+}
+
+TqvCustomEdit* TqvCustomEditStyle::GetOwnerEdit() { return dynamic_cast<TqvCustomEdit*>(GetOwner()); }
+
+// ==== Edit data and the change-events catcher ========================================================
+
+TqvCustomEditData::TqvCustomEditData(TqvCustomEdit* AEdit)
+    : edit_(AEdit), notificator_(std::make_unique<TqvFreeNotificator>(nullptr)) {
+  notificator_->SetOnFreeNotification(TqvFreeNotificator::TFreeNotificationEvent::Bind<&TqvCustomEditData::EditFreed>(this));
+  if (edit_) notificator_->AddSender(edit_);
+  Clear();
+}
+
+TqvCustomEditData::~TqvCustomEditData() = default;
+
+void TqvCustomEditData::Clear() {
+  cleared_ = true;
+  if (edit_) edit_->EditDataCleared();
+}
+
+void TqvCustomEditData::EditFreed(TComponent* AComponent) {
+  if (AComponent == edit_) edit_ = nullptr;
+}
+
+void TqvEditChangeEventsCatcher::Lock(bool ALock, bool AInvokeChangedOnUnlock) {
+  if (ALock) {
+    if (lockCount_ == 0) ChangePending = EditValueChangedPending = false;
+    ++lockCount_;
+    return;
+  }
+  if (lockCount_ == 0) return;
+  if (--lockCount_ > 0 || !AInvokeChangedOnUnlock || edit_->IsLoadingOrDestroying()) return;
+  if (ChangePending && edit_->HasChangeHandlers()) edit_->DoOnChange();
+  if (EditValueChangedPending && edit_->HasEditValueChangedHandlers()) edit_->DoOnEditValueChanged();
+}
+
+// ==== Data binding ===================================================================================
+
+TqvEditDataBinding::TqvEditDataBinding(TPersistent* AEdit) : edit_(dynamic_cast<TqvCustomEdit*>(AEdit)) {
+  provider_.reset(static_cast<TqvCustomEditDefaultValuesProvider*>(DefaultValuesProviderClass()->Create(nullptr)));
+}
+
+TqvEditDataBinding::~TqvEditDataBinding() = default;
+
+TPersistent* TqvEditDataBinding::GetOwner() const { return edit_; }
+
+void TqvEditDataBinding::NotifyPropertiesChanged() {
+  TqvCustomEditProperties* properties = edit_->GetActiveProperties();
+  if (!edit_->GetRepositoryItem()) return properties->Changed();
+  // Only this editor hears of it, not the others that share the item.
+  properties->BeginUpdate();
+  properties->Changed();
+  properties->EndUpdate(false);
+  edit_->PropertiesChanged(properties);
+}
+
+void TqvEditDataBinding::GetDisplayValue(Variant& AValue) { AValue = Variant(edit_->GetDisplayText()); }
+bool TqvEditDataBinding::GetModified() { return edit_->IsChangedSinceEnter(); }
+void TqvEditDataBinding::GetStoredValue(Variant& AValue) { edit_->GetEditValue(AValue); }
+void TqvEditDataBinding::Reset() { edit_->Reset(); }
+void TqvEditDataBinding::SetDisplayText(const String& AText) { edit_->SetDisplayText(AText); }
+
+bool TqvEditDataBinding::CanReload() {
+  return edit_->GetComponentState().Contains(csDesigning) || !edit_->IsChangedSinceEnter();
+}
+
+void TqvEditDataBinding::UpdateDisplayValue() { edit_->SynchronizeDisplayValue(); }
+
+IqvEditDefaultValuesProvider* TqvEditDataBinding::GetDefaultsProvider() { return provider_.get(); }
+bool TqvEditDataBinding::HasData() { return provider_->HasData(); }
+
+// ==== The control ===================================================================================
+
+TqvCustomEdit::TqvCustomEdit(TComponent* AOwner, bool AIsInplace)
+    : TqvContainer(AOwner),
+      changeEventsCatcher_(std::make_unique<TqvEditChangeEventsCatcher>(this)),
+      isInplace_(AIsInplace),
+      editValue_(Variant::Null()) {
+  ControlStyle << csCaptureMouse << csSetCaption;
+  SetTabStop(true);
+  autoSize_ = !isInplace_;
+  if (isInplace_) SetWantedKeys(TqvWantedKeys{wkAllKeys, wkArrows, wkTab});
+  activationTimer_ = std::make_unique<TqvTimer>(nullptr);
+  activationTimer_->SetEnabled(false);
+  activationTimer_->SetInterval(GetDoubleClickTime());
+  activationTimer_->SetOnTimer(TNotifyEvent::Bind<&TqvCustomEdit::ActivationTimerFired>(this));
+  InstallEditCursors();
+}
+
+void TqvCustomEdit::DescribePublished(TPublishedInfo& P) {
+  // A size the editor works out itself is not stored.
+  P.Property("Width", &TControl::GetWidth, &TControl::SetWidth).Stored(&TqvCustomEdit::IsWidthStored);
+  P.Property("Height", &TqvCustomEdit::GetEditHeight, &TControl::SetHeight).Stored(&TqvCustomEdit::IsHeightStored);
+  P.Property("RepositoryItem", &TqvCustomEdit::GetRepositoryItem, &TqvCustomEdit::SetRepositoryItem);
+  P.Event("PropertiesEvents", &TqvCustomEdit::PropertiesEvents);
+}
+
+// The parts the class operations name (settings, binding) are made on first use, when those
+// operations answer for the whole object.
+TqvCustomEditProperties* TqvCustomEdit::GetProperties() {
+  if (!properties_) {
+    properties_.reset(static_cast<TqvCustomEditProperties*>(GetPropertiesClass()->Create(this)));
+    properties_->OnSettingsChanged = TNotifyEvent::Bind<&TqvCustomEdit::PropertiesChanged>(this);
+    if (!isInplace_) properties_->StoreDefaultsProvider(GetDataBinding()->GetDefaultsProvider());
+    EnsureInnerEdit();
+  }
+  return properties_.get();
+}
+
+// The inner control is made on first use too: its class is a class operation.
+void TqvCustomEdit::EnsureInnerEdit() {
+  if (innerEditMade_ || GetComponentState().Contains(csDestroying)) return;
+  innerEditMade_ = true;
+  innerEdit_ = CreateInnerEdit();
+  if (!innerEdit_) return;
+  InitializeInnerEdit();
+  SetInnerControl(innerEdit_->GetControl());
+}
+
+IqvCustomInnerEdit* TqvCustomEdit::CreateInnerEdit() {
+  TClass innerClass = InnerEditClass();
+  if (!innerClass) return nullptr;
+  TObject* made = innerClass->Create(this);
+  if (auto* inner = dynamic_cast<IqvCustomInnerEdit*>(made)) return inner;
+  if (auto* helper = dynamic_cast<IqvInnerEditHelper*>(made)) return helper->GetHelper();
+  delete made;
+  return nullptr;
+}
+
+void TqvCustomEdit::InitializeInnerEdit() {
+  innerEdit_->SetParent(this);
+  innerEdit_->SetOnChange(TNotifyEvent::Bind<&TqvCustomEdit::InnerEditChanged>(this));
+  innerEdit_->GetControl()->SetParentShowHint(false);
+}
+
+void TqvCustomEdit::InnerEditChanged(TObject*) {
+  if (Focused())
+    SetChangedSinceEnter(true);
+  else
+    GetDataBinding()->HandleUnfocusedChange();
+  DoChange();
+}
+
+bool TqvCustomEdit::IsInnerEditMissing() {
+  return GetComponentState().Contains(csDestroying) || (InnerEditClass() && !innerEdit_);
+}
+
+void TqvCustomEdit::UpdateInnerReadOnly() {
+  if (!IsInnerEditMissing() && innerEdit_) innerEdit_->SetReadOnly(IsEditReadOnly());
+}
+
+void TqvCustomEdit::AdjustInnerEdit() {
+  if (!innerEdit_) return;
+  const TRect& client = GetEditViewInfo()->ClientRect;
+  innerEdit_->LockBounds(false);
+  innerEdit_->GetControl()->SetBounds(client.Left, client.Top, client.GetWidth(), client.GetHeight());
+  innerEdit_->LockBounds(true);
+}
+
+void TqvCustomEdit::FocusInnerControl() {
+  if (innerEdit_) innerEdit_->SafelySetFocus();
+}
+
+void TqvCustomEdit::InnerEditWndProc(TMessage& Message) {
+  Message.Result = CallWindowProc(savedInnerWndProc_, innerEdit_->GetControl()->GetHandle(), Message.Msg,
+                                  Message.WParam, Message.LParam);
+}
+
+void TqvCustomEdit::HookInnerEditWndProc() {
+  if (!innerEdit_ || innerWndProcInstance_) return;
+  HWND wnd = innerEdit_->GetControl()->GetHandle();
+  innerWndProcInstance_ = MakeObjectInstance([this](TMessage& Message) { InnerEditWndProc(Message); });
+  savedInnerWndProc_ = WNDPROC::FromLongPtr(GetWindowLongPtr(wnd, GWLP_WNDPROC));
+  SetWindowLongPtr(wnd, GWLP_WNDPROC, innerWndProcInstance_.ToLongPtr());
+}
+
+void TqvCustomEdit::UnhookInnerEditWndProc() {
+  if (!innerWndProcInstance_) return;
+  if (innerEdit_ && innerEdit_->GetControl()->HandleAllocated())
+    SetWindowLongPtr(innerEdit_->GetControl()->GetHandle(), GWLP_WNDPROC, savedInnerWndProc_.ToLongPtr());
+  FreeObjectInstance(innerWndProcInstance_);
+  innerWndProcInstance_ = nullptr;
+  savedInnerWndProc_ = nullptr;
+}
+
+// ---- In-place activation (for hosts that activate editors inside themselves) ----
+
+void TqvCustomEdit::Activate(TqvCustomEditData*& AEditData) {
+  if (!AEditData && EditDataClass()) AEditData = new TqvCustomEditData(this);
+  editData_ = AEditData;
+  SetVisible(true);
+  if (HandleAllocated() && CanFocus()) {
+    SetFocus();
+    if (GetActiveProperties()->GetAutoSelect()) SelectAll();
+  }
+  SynchronizeDisplayValue();
+  SetModified(false);
+}
+
+void TqvCustomEdit::ActivateByKey(char16_t AKey, TqvCustomEditData*& AEditData) {
+  HookInnerEditWndProc();
+  try {
+    Activate(AEditData);
+    if (ForwardsActivationKey(AKey)) SendMessage(GetHandle(), WM_CHAR, AKey, 0);
+  } catch (...) {
+    UnhookInnerEditWndProc();
+    throw;
+  }
+  UnhookInnerEditWndProc();
+}
+
+void TqvCustomEdit::ActivateByMouse(TShiftState Shift, Integer X, Integer Y, TqvCustomEditData*& AEditData) {
+  Activate(AEditData);
+  const TPoint p = GetParent() ? ScreenToClient(GetParent()->ClientToScreen(TPoint(X, Y))) : TPoint(X, Y);
+  WPARAM keys = 0;
+  if (Shift.Contains(ssShift)) keys |= MK_SHIFT;
+  if (Shift.Contains(ssCtrl)) keys |= MK_CONTROL;
+  if (Shift.Contains(ssLeft)) keys |= MK_LBUTTON;
+  const LPARAM at = LPARAM(MAKELONG(WORD(p.X), WORD(p.Y)));
+  if (Shift.Contains(ssLeft)) {
+    SendMessage(GetHandle(), WM_LBUTTONDOWN, keys, at);
+    if (GetCapture() == GetHandle() && !(GetKeyState(VK_LBUTTON) & 0x8000)) ReleaseCapture();
+  } else {
+    SendMessage(GetHandle(), WM_LBUTTONUP, keys, at);
+  }
+  activationTimer_->SetEnabled(true);
+}
+
+void TqvCustomEdit::ActivationTimerFired(TObject*) { activationTimer_->SetEnabled(false); }
+
+bool TqvCustomEdit::Deactivate() {
+  UserAction = false;
+  const bool valid = ValidateEdit(true);
+  if (valid) {
+    SynchronizeDisplayValue();
+    editValueValidated_ = true;
+  }
+  return valid;
+}
+
+TqvEditDataBinding* TqvCustomEdit::GetDataBinding() {
+  if (!dataBinding_) dataBinding_.reset(static_cast<TqvEditDataBinding*>(DataBindingClass()->Create(this)));
+  return dataBinding_.get();
+}
+
+TqvCustomEditViewInfo* TqvCustomEdit::GetEditViewInfo() {
+  auto* viewInfo = static_cast<TqvCustomEditViewInfo*>(GetViewInfo());
+  viewInfo->Edit = this;
+  return viewInfo;
+}
+
+TqvCustomEdit::~TqvCustomEdit() {
+  activationTimer_.reset();
+  if (repositoryItem_) repositoryItem_->RemoveListener(this);
+  UnhookInnerEditWndProc();
+  innerEdit_ = nullptr;
+  if (properties_) {
+    properties_->OnSettingsChanged = nullptr;
+    if (!isInplace_) properties_->SetDefaultsProvider(nullptr);
+  }
+  dataBinding_.reset();
+  modifiedStack_.clear();
+  properties_.reset();
+  changeEventsCatcher_.reset();
+}
+
+bool TqvCustomEdit::IsLoadingOrDestroying() const {
+  const TComponentState state = GetComponentState();
+  return state.Contains(csLoading) || state.Contains(csDestroying);
+}
+
+// ---- Settings ----
+
+TqvCustomEditProperties* TqvCustomEdit::GetActiveProperties() {
+  if (!repositoryItem_) return GetProperties();
+  TqvCustomEditProperties* shared = repositoryItem_->GetProperties();
+  shared->StoreDefaultsProvider(GetDataBinding()->GetDefaultsProvider());
+  return shared;
+}
+
+void TqvCustomEdit::PropertiesChanged(TObject*) {
+  editValueValidated_ = false;
+  UpdateInnerReadOnly();
+  if (changedSinceEnter_ && IsEditReadOnly()) SetChangedSinceEnter(false);
+  if (GetActiveProperties()->GetIsTransparent()) SetTransparentMode(true);
+  RefreshMouseState(false);
+}
+
+void TqvCustomEdit::ItemPropertiesChanged(TqvEditRepositoryItem* AItem) {
+  if (!IsLoadingOrDestroying()) PropertiesChanged(AItem->GetProperties());
+}
+
+bool TqvCustomEdit::IsRepositoryItemAcceptable(TqvEditRepositoryItem* AItem) {
+  return !AItem || AItem->GetProperties()->InheritsFrom(GetPropertiesClass());
+}
+
+void TqvCustomEdit::SetRepositoryItem(TqvEditRepositoryItem* Value) {
+  if (Value == repositoryItem_) return;
+  if (!IsRepositoryItemAcceptable(Value)) throw EqvEditError(EditResString(sqvEditRepositoryItemNotAcceptable));
+  BeforeRepositoryItemChange();
+  if (repositoryItem_) {
+    repositoryItem_->RemoveListener(this);
+    repositoryItem_->RemoveFreeNotification(this);
+  }
+  repositoryItem_ = Value;
+  if (repositoryItem_) {
+    repositoryItem_->AddListener(this);
+    repositoryItem_->FreeNotification(this);
+    GetProperties()->StoreDefaultsProvider(nullptr);
+    if (!IsLoadingOrDestroying()) PropertiesChanged(repositoryItem_->GetProperties());
+    GetProperties()->OnSettingsChanged = nullptr;
+  } else {
+    if (!IsLoadingOrDestroying()) GetProperties()->OnSettingsChanged = TNotifyEvent::Bind<&TqvCustomEdit::PropertiesChanged>(this);
+    GetProperties()->SetDefaultsProvider(GetDataBinding()->GetDefaultsProvider());
+  }
+  AfterRepositoryItemChange();
+}
+
+void TqvCustomEdit::Notification(TComponent* AComponent, TOperation Operation) {
+  TqvContainer::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == repositoryItem_) SetRepositoryItem(nullptr);
+}
+
+void TqvCustomEdit::ReadState(TReader* Reader) {
+  GetProperties()->OnSettingsChanged = nullptr;
+  TqvContainer::ReadState(Reader);
+}
+
+void TqvCustomEdit::Loaded() {
+  TqvContainer::Loaded();
+  LockChangeEvents(true);
+  LockClick(true);
+  try {
+    GetDataBinding()->RefreshBinding();
+    RefreshMouseState(false);
+    if (!repositoryItem_) GetProperties()->OnSettingsChanged = TNotifyEvent::Bind<&TqvCustomEdit::PropertiesChanged>(this);
+    PropertiesChanged(GetActiveProperties());
+    GetEditViewInfo()->Shadow = false;
+    ContainerStyleChanged(GetStyle());
+  } catch (...) {
+    LockClick(false);
+    LockChangeEvents(false, false);
+    throw;
+  }
+  LockClick(false);
+  LockChangeEvents(false, false);
+}
+
+void TqvCustomEdit::SetParent(TWinControl* AParent) {
+  if (AParent && GetParent() == nullptr) {
+    GetDataBinding()->RefreshBinding();
+    PropertiesChanged(GetProperties());
+    GetDataBinding()->UpdateDisplayValue();
+  }
+  TqvContainer::SetParent(AParent);
+}
+
+bool TqvCustomEdit::IsEditReadOnly() { return GetActiveProperties()->GetReadOnly() || !GetDataBinding()->HasData(); }
+
+bool TqvCustomEdit::IsValidChar(char16_t AChar) {
+  IqvEditDefaultValuesProvider* provider = GetActiveProperties()->GetDefaultsProvider();
+  return !provider || provider->IsValidChar(AChar) || provider->AcceptsInvalidChars();
+}
+
+void TqvCustomEdit::PrepareDisplayValue(const Variant& AEditValue, Variant& ADisplayValue, bool AEditFocused) {
+  GetActiveProperties()->PrepareDisplayValue(AEditValue, ADisplayValue, AEditFocused);
+}
+
+bool TqvCustomEdit::UsesEditPresentation() {
+  return !GetActiveProperties()->HasDistinctEditPresentation() || Focused();
+}
+
+bool TqvCustomEdit::IsStorageBacked() {
+  IqvEditDefaultValuesProvider* provider = GetDataBinding()->GetDefaultsProvider();
+  return provider && provider->IsStorageBacked();
+}
+
+// ---- Events ----
+
+namespace {
+
+// Fires an event of the own settings object, then, with a repository item, of the item's.
+template <class Event, class... Args>
+void FireBoth(TqvCustomEditProperties* AOwn, TqvEditRepositoryItem* AItem, Event TqvCustomEditProperties::*AEvent,
+              Args&&... AArgs) {
+  if (AOwn->*AEvent) (AOwn->*AEvent)(AArgs...);
+  if (AItem && AItem->GetProperties()->*AEvent) (AItem->GetProperties()->*AEvent)(AArgs...);
+}
+
+template <class Event>
+bool HasEither(TqvCustomEditProperties* AOwn, TqvCustomEditProperties* AActive, Event TqvCustomEditProperties::*AEvent) {
+  return bool(AOwn->*AEvent) || bool(AActive->*AEvent);
+}
+
+}  // namespace
+
+void TqvCustomEdit::DoButtonClick(Integer AButtonIndex) {
+  FireBoth(GetProperties(), repositoryItem_, &TqvCustomEditProperties::OnEditButtonClick, this, AButtonIndex);
+}
+void TqvCustomEdit::DoOnChange() { FireBoth(GetProperties(), repositoryItem_, &TqvCustomEditProperties::OnChange, this); }
+void TqvCustomEdit::DoOnEditValueChanged() {
+  FireBoth(GetProperties(), repositoryItem_, &TqvCustomEditProperties::OnEditValueChanged, this);
+}
+void TqvCustomEdit::DoPopupClosed(Integer AReason) {
+  FireBoth(GetProperties(), repositoryItem_, &TqvCustomEditProperties::OnPopupClosed, this, AReason);
+}
+void TqvCustomEdit::DoValidateEvent(Variant& ADisplayValue, String& AErrorText, bool& AError) {
+  FireBoth(GetProperties(), repositoryItem_, &TqvCustomEditProperties::OnValidate, this, ADisplayValue, AErrorText,
+           AError);
+}
+bool TqvCustomEdit::HasChangeHandlers() {
+  return HasEither(GetProperties(), GetActiveProperties(), &TqvCustomEditProperties::OnChange);
+}
+bool TqvCustomEdit::HasEditValueChangedHandlers() {
+  return HasEither(GetProperties(), GetActiveProperties(), &TqvCustomEditProperties::OnEditValueChanged);
+}
+bool TqvCustomEdit::HasValidateHandlers() {
+  return HasEither(GetProperties(), GetActiveProperties(), &TqvCustomEditProperties::OnValidate);
+}
+
+void TqvCustomEdit::DoChange() {
+  if (IsLoadingOrDestroying()) return;
+  if (HasChangeHandlers()) {
+    if (IsChangeEventsLocked()) {
+      changeEventsCatcher_->ChangePending = true;
+    } else if (isInplace_) {
+      SaveModified();
+      modified_ = changedSinceEnter_ = true;
+      try {
+        DoOnChange();
+      } catch (...) {
+        RestoreModified();
+        throw;
+      }
+      RestoreModified();
+    } else {
+      DoOnChange();
+    }
+  }
+  if (!GetActiveProperties()->ReportsChangeSeparately() && !GetActiveProperties()->ComparesEditValues())
+    DoEditValueChanged();
+}
+
+void TqvCustomEdit::DoEditValueChanged() {
+  if (IsLoadingOrDestroying() || !HasEditValueChangedHandlers()) return;
+  if (IsChangeEventsLocked()) {
+    changeEventsCatcher_->EditValueChangedPending = true;
+    return;
+  }
+  if (!isInplace_) return DoOnEditValueChanged();
+  SaveModified();
+  modified_ = changedSinceEnter_ = true;
+  try {
+    DoOnEditValueChanged();
+  } catch (...) {
+    RestoreModified();
+    throw;
+  }
+  RestoreModified();
+}
+
+void TqvCustomEdit::LockChangeEvents(bool ALock, bool AInvokeChangedOnUnlock) {
+  changeEventsCatcher_->Lock(ALock, AInvokeChangedOnUnlock);
+}
+bool TqvCustomEdit::IsChangeEventsLocked() const { return changeEventsCatcher_->IsLocked(); }
+void TqvCustomEdit::LockClick(bool ALock) { clickLockCount_ = ALock ? clickLockCount_ + 1 : std::max(0, clickLockCount_ - 1); }
+void TqvCustomEdit::LockEditing(bool ALock) {
+  editingLockCount_ = ALock ? editingLockCount_ + 1 : std::max(0, editingLockCount_ - 1);
+}
+
+// ---- Modifications ----
+
+void TqvCustomEdit::SetModified(bool Value) {
+  modified_ = Value;
+  if (!Value) changedSinceEnter_ = false;
+}
+
+void TqvCustomEdit::SetChangedSinceEnter(bool Value) {
+  changedSinceEnter_ = Value;
+  if (Value) {
+    modified_ = true;
+    editValueValidated_ = false;
+  }
+}
+
+void TqvCustomEdit::SaveModified() { modifiedStack_.emplace_back(modified_, changedSinceEnter_); }
+
+void TqvCustomEdit::RestoreModified() {
+  if (modifiedStack_.empty()) return;
+  std::tie(modified_, changedSinceEnter_) = modifiedStack_.back();
+  modifiedStack_.pop_back();
+}
+
+void TqvCustomEdit::MarkUserChange() {
+  SetChangedSinceEnter(true);
+  if (clickLockCount_ == 0) Click();
+}
+
+// ---- Edit value ----
+
+void TqvCustomEdit::GetCurrentEditValue(Variant& AValue) {
+  if (Focused() && !editValueValidated_ && changedSinceEnter_)
+    GetDisplayedEditValue(AValue);
+  else
+    GetEditValue(AValue);
+}
+
+void TqvCustomEdit::InternalSetEditValue(const Variant& AValue, bool) {
+  if (UserAction && !DoEditing()) return;
+  bool changed = false;
+  if (GetActiveProperties()->ComparesEditValues())
+    changed = VarType(editValue_) != VarType(AValue) || !VariantsEqual(editValue_, AValue);
+  editValue_ = AValue;
+  SynchronizeDisplayValue();
+  if (UserAction)
+    SetChangedSinceEnter(true);
+  else
+    SetModified(false);
+  if (!changed) return;
+  DoEditValueChanged();
+  if (!GetActiveProperties()->ReportsChangeSeparately()) DoChange();
+}
+
+void TqvCustomEdit::SetEditValue(const Variant& AValue) {
+  if (editingLockCount_ > 0) return;
+  LockClick(true);
+  try {
+    if (!UserAction || DoEditing()) InternalSetEditValue(AValue, true);
+  } catch (...) {
+    LockClick(false);
+    throw;
+  }
+  LockClick(false);
+}
+
+void TqvCustomEdit::ChangeEditValue(const Variant& AValue) {
+  if (editingLockCount_ > 0) return;
+  if (!UserAction || DoEditing()) InternalSetEditValue(AValue, true);
+}
+
+void TqvCustomEdit::Clear() {
+  Variant empty;
+  GetEmptyEditValue(empty);
+  SetEditValue(empty);
+}
+
+void TqvCustomEdit::PostDisplayValue(const Variant& ADisplayValue) {
+  SaveModified();
+  try {
+    ApplyDisplayValue(ADisplayValue);
+  } catch (...) {
+    RestoreModified();
+    throw;
+  }
+  RestoreModified();
+}
+
+bool TqvCustomEdit::CanModify() {
+  if (isInplace_) return GetActiveProperties()->CanModify();
+  TqvCustomEditPropertiesValues* values = GetActiveProperties()->GetAssignedValues();
+  if (values->GetReadOnly()) return !GetActiveProperties()->GetReadOnly();
+  IqvEditDefaultValuesProvider* provider = GetDataBinding()->GetDefaultsProvider();
+  return provider->AllowsModification() && provider->CanEnterEditMode();
+}
+
+bool TqvCustomEdit::DoEditing() {
+  if (!AllowsEditing()) return false;
+  if (GetDataBinding()->GetModified()) return true;
+  bool result;
+  {
+    TFlagGuard checking(checkingModify_, true);
+    result = CanModify();
+  }
+  if (result && OnEditing) {
+    if (isInplace_) LockEditing(true);
+    try {
+      OnEditing(this, result);
+    } catch (...) {
+      if (isInplace_) LockEditing(false);
+      throw;
+    }
+    if (isInplace_) LockEditing(false);
+  }
+  if (result && !isInplace_) {
+    LockEditing(true);
+    try {
+      result = GetDataBinding()->SetEditMode();
+    } catch (...) {
+      LockEditing(false);
+      throw;
+    }
+    LockEditing(false);
+  }
+  return result;
+}
+
+// ---- Validation ----
+
+bool TqvCustomEdit::ValidateEdit(bool ARaiseExceptionOnError) {
+  if (!changedSinceEnter_ || editValueValidated_) return true;
+  // Showing the error lets pending messages through, and one of them may ask for validation
+  // again (leaving the control, Enter, a click on another control): the validation under way
+  // answers for both, so the error is reported once and the display text set once.
+  if (validating_) return false;
+  TFlagGuard validating(validating_, true);
+  Variant displayValue(GetDisplayText());
+  bool error = false;
+  String errorText;
+  TqvCustomEditProperties* properties = GetActiveProperties();
+  if (properties->CanValidate()) properties->ValidateDisplayValue(displayValue, errorText, error, this);
+  if (error) {
+    auto restoreDisplay = [&] {
+      if (VarToStr(displayValue) != GetDisplayText()) SetDisplayText(VarToStr(displayValue));
+      if (GetVisible()) {
+        SelectAll();
+        UpdateDrawnValue();
+      }
+    };
+    try {
+      if (ARaiseExceptionOnError) {
+        HandleValidationError(errorText);
+        ProcessPendingMessagesAfterError();
+      }
+    } catch (...) {
+      restoreDisplay();
+      throw;
+    }
+    restoreDisplay();
+    return false;
+  }
+  if (UserAction && !DoEditing()) return true;
+  PostDisplayValue(displayValue);
+  if (!isInplace_ && !Focused()) SetChangedSinceEnter(false);
+  editValueValidated_ = true;
+  return true;
+}
+
+void TqvCustomEdit::ProcessPendingMessagesAfterError() {
+  if (Application) Application->ProcessMessages();
+}
+
+void TqvCustomEdit::HandleValidationError(const String& AErrorText) {
+  if (!CanFocus()) {
+    editValueValidated_ = true;
+  } else if (GetVisible()) {
+    if (!Focused()) {
+      TFlagGuard focusing(focusingForError_, true);
+      SetFocus();
+    }
+    SelectAll();
+  }
+  if (GetActiveProperties()->GetBeepOnError()) MessageBeep(0);
+  if (!AErrorText.empty()) throw EqvEditValidationError(AErrorText);
+}
+
+void TqvCustomEdit::PostEditValue(bool AValidateFirst) {
+  if (AValidateFirst) {
+    TFlagGuard noUser(UserAction, false);
+    if (!ValidateEdit(true)) return;
+  }
+  isPosting_ = true;
+  try {
+    if (isInplace_) {
+      DoPostEditValue();
+      SetModified(false);
+    } else {
+      GetDataBinding()->StoreValue(GetEditValue());
+    }
+  } catch (...) {
+    isPosting_ = false;
+    if (isInplace_) return;
+    HandleValidationError({});
+    throw;
+  }
+  isPosting_ = false;
+}
+
+// ---- Focus ----
+
+void TqvCustomEdit::DoEnter() {
+  if (GetComponentState().Contains(csDestroying)) return;
+  if (!focusingForError_) {
+    SaveModified();
+    try {
+      TqvContainer::DoEnter();
+      if (RefreshesOnFocusChange()) GetDataBinding()->UpdateDisplayValue();
+      if (GetActiveProperties()->RestoresValueOnCancel()) editValueAtEnter_ = GetEditValue();
+      if (RefreshesOnFocusChange()) SynchronizeDisplayValue();
+    } catch (...) {
+      RestoreModified();
+      changedSinceEnter_ = false;
+      throw;
+    }
+    RestoreModified();
+    changedSinceEnter_ = false;
+  }
+  RefreshMouseState(false);
+}
+
+void TqvCustomEdit::DoExit() {
+  TFlagGuard noUser(UserAction, false);
+  DoExitValidation();
+}
+
+void TqvCustomEdit::DoExitValidation() {
+  if (GetComponentState().Contains(csDestroying) || focusingForError_) return;
+  SaveModified();
+  LockChangeEvents(true);
+  try {
+    if (!ValidateEdit(true)) {
+      LockChangeEvents(false);
+      RestoreModified();
+      return;
+    }
+  } catch (...) {
+    LockChangeEvents(false);
+    RestoreModified();
+    throw;
+  }
+  try {
+    if (!isInplace_ && !GetComponentState().Contains(csDesigning) && GetDataBinding()->IsValueChanged()) PostEditValue(false);
+  } catch (...) {
+    LockChangeEvents(false);
+    RestoreModified();
+    throw;
+  }
+  LockChangeEvents(false);
+  if (RefreshesOnFocusChange()) GetDataBinding()->UpdateDisplayValue();
+  UpdateDrawnValue();
+  RefreshMouseState(false);
+  RestoreModified();
+  try {
+    TqvContainer::DoExit();
+  } catch (...) {
+    SetChangedSinceEnter(false);
+    throw;
+  }
+  SetChangedSinceEnter(false);
+}
+
+void TqvCustomEdit::FocusChanged() {
+  if (GetComponentState().Contains(csDestroying) || focusingForError_) return;
+  const bool focused = Focused() && Application && Application->GetActive();
+  if (focused == hasFocusState_) return;
+  hasFocusState_ = focused;
+  TqvContainer::FocusChanged();
+  HandleFocusChange();
+}
+
+void TqvCustomEdit::HandleFocusChange() {
+  UpdateDrawnValue();
+  if (NeedsExitValidation()) ValidateEdit(false);
+}
+
+bool TqvCustomEdit::NeedsExitValidation() {
+  TCustomForm* form = ::GetParentForm(this);
+  if (!form) return false;
+  const TModalResult result = form->GetModalResult();
+  if (!form->GetVisible() && form->FormState.Contains(fsModal) && result != 0 && result != mrCancel) return true;
+  if (hasFocusState_ || !HandleAllocated()) return false;
+  if (GetParent() != form || form->GetControlCount() != 1) return false;
+  return FindFirstNonChildWindow(GetHandle()) == FindFirstNonChildWindow(GetFocus());
+}
+
+bool TqvCustomEdit::IsActiveControl() {
+  if (Focused()) return true;
+  TCustomForm* form = ::GetParentForm(this);
+  return form && (form->GetActiveControl() == this || form->GetActiveControl() == GetInnerControlField());
+}
+
+// ---- Keys ----
+
+bool TqvCustomEdit::IsDefaultButtonKey(Word Key, TShiftState Shift) {
+  return GetDefaultButtonIndex() >= 0 && ShortCut(Key, Shift) == GetActiveProperties()->GetDefaultButtonKey();
+}
+
+bool TqvCustomEdit::IsClearOrDefaultButtonKey(Word Key, TShiftState Shift) {
+  const TShortCut shortCut = ShortCut(Key, Shift);
+  return shortCut == GetActiveProperties()->GetClearKey() || IsDefaultButtonKey(Key, Shift);
+}
+
+bool TqvCustomEdit::CanKeyDownModify(Word& Key, TShiftState Shift) {
+  return GetDataBinding()->GetModified() || !IsModifyingKey(Key, Shift) || DoEditing();
+}
+
+bool TqvCustomEdit::CanKeyPressModify(char16_t& Key) {
+  if (IsPrintableChar(Key) && !IsValidChar(Key)) {
+    Key = 0;
+    MessageBeep(0);
+  } else if (!GetDataBinding()->GetModified() && IsModifyingChar(Key) && !DoEditing()) {
+    Key = 0;
+  }
+  return Key != 0;
+}
+
+void TqvCustomEdit::KeyDown(Word& Key, TShiftState Shift) {
+  escapeHandled_ = false;
+  if (!IsDefaultButtonKey(Key, Shift)) TqvContainer::KeyDown(Key, Shift);
+  if (Key != 0) DoEditKeyDown(Key, Shift);
+}
+
+void TqvCustomEdit::KeyUp(Word& Key, TShiftState Shift) {
+  TqvContainer::KeyUp(Key, Shift);
+  DoEditKeyUp(Key, Shift);
+}
+
+void TqvCustomEdit::KeyPress(WideChar& Key) {
+  if (Key == VK_ESCAPE && escapeHandled_) {
+    escapeHandled_ = false;
+    Key = 0;
+    return;
+  }
+  TqvContainer::KeyPress(Key);
+  if (Key == 0) return;
+  char16_t key = Key;
+  DoEditKeyPress(key);
+  Key = key;
+}
+
+void TqvCustomEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
+  TqvCustomEditProperties* properties = GetActiveProperties();
+  const TShortCut shortCut = ShortCut(Key, Shift);
+  if (shortCut != 0 && shortCut == properties->GetClearKey()) {
+    LockChangeEvents(true);
+    try {
+      TFlagGuard user(UserAction, true);
+      Variant empty;
+      GetEmptyEditValue(empty);
+      ChangeEditValue(empty);
+      editValueValidated_ = true;
+    } catch (...) {
+      LockChangeEvents(false);
+      throw;
+    }
+    LockChangeEvents(false);
+    Key = 0;
+  }
+  if (Key != 0 && GetDefaultButtonIndex() >= 0 && shortCut == properties->GetDefaultButtonKey()) {
+    if (HandleAllocated()) DiscardMessages(GetHandle(), WM_CHAR, WM_CHAR, false);
+    ClickDefaultButton();
+    Key = 0;
+  }
+  if (Key != 0 && !CanKeyDownModify(Key, Shift)) {
+    OnNavigationKey(this, Key, Shift);
+    Key = 0;
+    return;
+  }
+  if (Key == VK_TAB && !Shift.Contains(ssAlt) && !Shift.Contains(ssCtrl) && Focused() && !properties->WantsTabKey()) {
+    HandleTabKey(Shift);
+    OnNavigationKey(this, Key, Shift);
+    if (Key == 0) return;
+    Key = 0;
+    if (TCustomForm* form = ::GetParentForm(this)) form->SelectNext(this, !Shift.Contains(ssShift), true);
+    if (innerEdit_ && HandleAllocated() && GetFocus() == GetHandle()) innerEdit_->SafelySetFocus();
+    return;
+  }
+  if (Key == VK_RETURN && properties->GetValidateOnEnter()) {
+    Key = 0;
+    LockChangeEvents(true);
+    try {
+      if (ValidateEdit(true) && GetDataBinding()->IsValueChanged()) PostEditValue(false);
+    } catch (...) {
+      LockChangeEvents(false);
+      throw;
+    }
+    LockChangeEvents(false);
+    return;
+  }
+  if (Key == VK_ESCAPE && changedSinceEnter_) {
+    Reset();
+    escapeHandled_ = true;
+    Key = 0;
+    return;
+  }
+  if (!HandlesNavigationKeys() && Key >= VK_PRIOR && Key <= VK_DOWN) {
+    OnNavigationKey(this, Key, Shift);
+    Key = 0;
+  }
+}
+
+void TqvCustomEdit::Reset() {
+  if (!changedSinceEnter_ || !GetActiveProperties()->RestoresValueOnCancel()) return;
+  LockChangeEvents(true);
+  try {
+    changedSinceEnter_ = false;
+    Variant stored;
+    if (IsStorageBacked()) {
+      GetDataBinding()->GetStoredValue(stored);
+      ChangeEditValue(stored);
+    } else {
+      ChangeEditValue(editValueAtEnter_);
+    }
+    SetModified(true);
+    SelectAll();
+    if (GetActiveProperties()->GetImmediatePost() && GetDataBinding()->IsValueChanged()) PostEditValue(false);
+  } catch (...) {
+    LockChangeEvents(false);
+    throw;
+  }
+  LockChangeEvents(false);
+}
+
+// ---- Buttons and mouse ----
+
+Integer TqvCustomEdit::GetButtonIndexAt(const TPoint& P) {
+  TqvCustomEditViewInfo* viewInfo = GetEditViewInfo();
+  for (Integer i = 0; i < viewInfo->GetButtonCount(); ++i)
+    if (PtInRect(viewInfo->GetButton(i)->Bounds, P)) return i;
+  return -1;
+}
+
+Integer TqvCustomEdit::GetDefaultButtonIndex() {
+  TqvCustomEditViewInfo* viewInfo = GetEditViewInfo();
+  for (Integer i = 0; i < viewInfo->GetButtonCount(); ++i)
+    if (viewInfo->GetButton(i)->Data.Default) return i;
+  return -1;
+}
+
+void TqvCustomEdit::ClickDefaultButton() {
+  const Integer index = GetDefaultButtonIndex();
+  if (index >= 0) DoButtonClick(GetEditViewInfo()->GetButton(index)->ButtonIndex);
+}
+
+bool TqvCustomEdit::ClickButtonByAccel(char16_t ACharCode) {
+  TqvCustomEditViewInfo* viewInfo = GetEditViewInfo();
+  for (Integer i = 0; i < viewInfo->GetButtonCount(); ++i) {
+    TqvEditButtonViewInfo* button = viewInfo->GetButton(i);
+    if (button->Data.State != ebstDisabled && button->Data.Kind == bkText &&
+        IsAccel(WORD(ACharCode), button->Data.Caption)) {
+      DoButtonClick(button->ButtonIndex);
+      return true;
+    }
+  }
+  return false;
+}
+
+void TqvCustomEdit::ButtonStatesChanged(TqvCustomEditViewInfo* AOldViewInfo) {
+  TqvCustomEditViewInfo* viewInfo = GetEditViewInfo();
+  const Integer oldPressed = AOldViewInfo->PressedButtonIndex, newPressed = viewInfo->PressedButtonIndex;
+  if (oldPressed == newPressed && AOldViewInfo->HotButtonIndex == viewInfo->HotButtonIndex) return;
+  // The handlers are told the button's index in the settings' collection.
+  auto collectionIndex = [&](Integer AIndex) {
+    return AIndex < viewInfo->GetButtonCount() ? viewInfo->GetButton(AIndex)->ButtonIndex : AIndex;
+  };
+  if (oldPressed >= 0) {
+    DoButtonUp(collectionIndex(oldPressed));
+    if (oldPressed == viewInfo->HotButtonIndex) DoButtonClick(collectionIndex(oldPressed));
+  }
+  if (newPressed >= 0 && oldPressed < 0) DoButtonDown(collectionIndex(newPressed));
+}
+
+bool TqvCustomEdit::RefreshContainer(const TPoint& P, Integer AButton, TShiftState AShift, bool AMouseEvent) {
+  if (!HandleAllocated() || IsDestroying()) return false;
+  if (!GetMouseCapture()) capturedButtonIndex_ = -1;
+  std::unique_ptr<TqvCustomEditViewInfo> old;
+  if (AMouseEvent) {
+    old.reset(static_cast<TqvCustomEditViewInfo*>(ViewInfoClass()()));
+    old->Assign(GetEditViewInfo());
+  }
+  CalculateEditViewInfo(P, AButton, AShift, AMouseEvent);
+  const bool changed = GetEditViewInfo()->RepaintEx(this, TRect(), old.get());
+  if (old && !changed) return false;
+  AdjustInnerControl();
+  {
+    // Shaping the window recalculates its frame; the view info is already right.
+    TFlagGuard shaping(inUpdateWindowShape_, true);
+    UpdateWindowShape();
+  }
+  if (old) ButtonStatesChanged(old.get());
+  return true;
+}
+
+void TqvCustomEdit::CalculateEditViewInfo(const TPoint& P, Integer AButton, TShiftState AShift, bool AIsMouseEvent) {
+  std::unique_ptr<TqvCustomEditViewData> viewData(CreateViewData());
+  viewData->Calculate(GetQvCanvas(), TRect(0, 0, GetWidth(), GetHeight()), P, AButton, AShift, GetEditViewInfo(),
+                      AIsMouseEvent);
+}
+
+void TqvCustomEdit::RefreshViewInfoAtCursor() {
+  POINT cursor;
+  GetCursorPos(&cursor);
+  CalculateEditViewInfo(ScreenToClient(cursor), 0, GetCurrentShiftState(), false);
+}
+
+TqvCustomEditViewData* TqvCustomEdit::CreateViewData() {
+  auto* style = static_cast<TqvCustomEditStyle*>(GetActiveStyle());
+  TqvCustomEditViewData* viewData = GetActiveProperties()->CreateViewData(style, isInplace_);
+  if (isInplace_) {
+    if (!contentParamsCached_) contentParams_ = viewData->ContentParams, contentParamsCached_ = true;
+    viewData->ContentParams = contentParams_;
+  }
+  if (!GetComponentState().Contains(csDestroying)) viewData->Edit = this;
+  if (HandleAllocated()) viewData->WindowHandle = GetHandle();
+  viewData->Enabled = GetEnabled();
+  viewData->Focused = Focused();
+  viewData->IsDesigning = GetComponentState().Contains(csDesigning);
+  return viewData;
+}
+
+void TqvCustomEdit::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  // The press that activated an in-place editor and this one make a double click.
+  if (Button == mbLeft && activationTimer_->GetEnabled()) {
+    activationTimer_->SetEnabled(false);
+    if (GetButtonIndexAt(TPoint(X, Y)) < 0) DblClick();
+  }
+  TqvContainer::MouseDown(Button, Shift, X, Y);
+  if (Button != mbLeft || !GetMouseCapture()) return;
+  const Integer index = GetButtonIndexAt(TPoint(X, Y));
+  if (index >= 0 && GetEditViewInfo()->GetButton(index)->Data.State == ebstPressed) capturedButtonIndex_ = index;
+}
+
+void TqvCustomEdit::DblClick() {
+  POINT cursor;
+  GetCursorPos(&cursor);
+  const TPoint p = ScreenToClient(cursor);
+  if (GetButtonIndexAt(p) < 0) return TqvContainer::DblClick();
+  MouseDown(mbLeft, GetCurrentShiftState() + TShiftState{ssLeft}, p.X, p.Y);
+  Click();
+}
+
+void TqvCustomEdit::Click() {
+  if (GetComponentState().Contains(csDestroying) || clickLockCount_ > 0) return;
+  if (GetComponentState().Contains(csLoading) && !AllowsClickWhileLoading()) return;
+  TqvContainer::Click();
+}
+
+bool TqvCustomEdit::CanHandleMouseWheel(TShiftState Shift) {
+  return !isInplace_ || GetActiveProperties()->GetMouseWheelEnabled() || Shift.Contains(ssCtrl);
+}
+
+void TqvCustomEdit::SetTransparentMode(bool Value) {
+  if (transparentMode_ == Value) return;
+  transparentMode_ = Value;
+  RefreshMouseState(false);
+}
+
+// ---- Size and painting ----
+
+// The border as the view info calculated it. The client rectangle leaves the buttons out, and the
+// window's shape is cut to the bounds less this extent: measured to the client rectangle, the
+// shape would cut the buttons off, so that they were neither drawn nor reached by the mouse.
+TRect TqvCustomEdit::GetBorderExtent() { return GetEditViewInfo()->BorderExtent; }
+
+bool TqvCustomEdit::IsNativeStyle() { return TqvCustomEditViewData::IsNativeStyle(GetStyle()->GetLookAndFeel()); }
+
+void TqvCustomEdit::GetEditSizeProperties(TqvEditSizeProperties& AProps) {
+  AProps.Height = -1;
+  AProps.MaxLineCount = 1;
+  AProps.Width = GetWidth();
+}
+
+void TqvCustomEdit::CalculateAutoSize(Integer& AWidth, Integer& AHeight) {
+  if (!IsAutoHeight()) return;
+  TqvEditSizeProperties props;
+  GetEditSizeProperties(props);
+  std::unique_ptr<TqvCustomEditViewData> viewData(CreateViewData());
+  TSize size{0, 0};
+  viewData->GetEditSize(GetScreenCanvas(), GetEditValue(), props, size);
+  const TAlign align = GetAlign();
+  if (IsAutoWidth() && align != alTop && align != alBottom && align != alClient && align != alCustom) AWidth = size.cx;
+  if (align != alLeft && align != alRight && align != alClient && align != alCustom) AHeight = size.cy;
+}
+
+bool TqvCustomEdit::CanResize(Integer& NewWidth, Integer& NewHeight) {
+  const bool result = TqvContainer::CanResize(NewWidth, NewHeight);
+  if (!GetComponentState().Contains(csLoading)) CalculateAutoSize(NewWidth, NewHeight);
+  return result;
+}
+
+void TqvCustomEdit::AdjustInnerControl() {
+  if (!HandleAllocated() || IsDestroying()) return;
+  Integer w = GetWidth(), h = GetHeight();
+  CalculateAutoSize(w, h);
+  if (w != GetWidth() || h != GetHeight()) SetBounds(GetLeft(), GetTop(), w, h);
+  AdjustInnerEdit();
+}
+
+void TqvCustomEdit::SetAutoSize(bool Value) {
+  if (autoSize_ == Value || isInplace_) return;
+  autoSize_ = Value;
+  if (!Value) return;
+  CreateHandleIfNeeded();
+  AdjustInnerControl();
+  RefreshMouseState(false);
+}
+
+Integer TqvCustomEdit::GetEditHeight() {
+  CreateHandleIfNeeded();
+  return GetHeight();
+}
+
+bool TqvCustomEdit::IsHeightStored() { return !IsAutoHeight(); }
+bool TqvCustomEdit::IsWidthStored() { return !(IsAutoHeight() && IsAutoWidth()); }
+
+void TqvCustomEdit::SetName(const String& NewName) {
+  TqvContainer::SetName(NewName);
+  GetDataBinding()->RefreshBinding();
+}
+
+void TqvCustomEdit::RequestAlign() {
+  TqvContainer::RequestAlign();
+  RefreshMouseState(false);
+}
+
+void TqvCustomEdit::CreateHandleIfNeeded() {
+  if (HandleAllocated() || creatingHandle_ || GetComponentState().Contains(csDestroying)) return;
+  bool parentHasWindow = false;
+  for (TWinControl* p = GetParent(); p && !parentHasWindow; p = p->GetParent()) parentHasWindow = p->HandleAllocated();
+  if (!parentHasWindow) return;
+  TFlagGuard creating(creatingHandle_, true);
+  HandleNeeded();
+}
+
+void TqvCustomEdit::Paint() {
+  TqvCustomEditViewInfo* viewInfo = GetEditViewInfo();
+  if (!RectVisible(GetCanvas()->GetHandle(), &viewInfo->Bounds)) return;
+  viewInfo->Draw(GetQvCanvas());
+}
+
+void TqvCustomEdit::CreateHandle() {
+  TqvContainer::CreateHandle();
+  if (innerEdit_ && Focused()) innerEdit_->SafelySetFocus();
+}
+
+// An in-place editor is not a stop of its host's tab order.
+void TqvCustomEdit::GetTabOrderList(std::vector<TWinControl*>& List) {
+  TqvContainer::GetTabOrderList(List);
+  if (isInplace_ && GetVisible()) std::erase(List, GetParent());
+}
+
+void TqvCustomEdit::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_NCCALCSIZE:
+      if (inUpdateWindowShape_) {
+        Message.Result = 0;
+        return;
+      }
+      break;
+    case WM_CONTEXTMENU:
+      if (isInplace_) return;  // the host shows its own
+      break;
+    case CM_SHOWINGCHANGED:
+      TqvContainer::WndProc(Message);
+      if (GetShowing()) AdjustInnerControl();
+      return;
+    case WM_COPY: return CopyToClipboard();
+    case WM_CUT:
+      if (IsEditReadOnly())
+        CopyToClipboard();
+      else
+        CutToClipboard();
+      return;
+    case WM_PASTE:
+      if (!IsEditReadOnly()) PasteFromClipboard();
+      return;
+    case CM_DIALOGCHAR:
+      if (ClickButtonByAccel(char16_t(Message.WParam))) {
+        Message.Result = 1;
+        return;
+      }
+      break;
+    case WM_CAPTURECHANGED:
+      // The capture goes before the release reaches MouseUp: this refresh is the one that sees
+      // the button come up, and turns it into the button's up and click.
+      TqvContainer::WndProc(Message);
+      RefreshMouseState(true);
+      return;
+    default: break;
+  }
+  TqvContainer::WndProc(Message);
+}

@@ -1,0 +1,168 @@
+// Edit styles and the edit style controller.
+
+#include "editors/qvEdit.h"
+#include "platform/classes/PublishedDescription.h"
+
+VCL_IMPLEMENT_CLASS(TqvCustomEditStyle)
+VCL_IMPLEMENT_CLASS(TqvEditStyle)
+VCL_IMPLEMENT_CLASS(TqvEditStyleController)
+
+namespace {
+
+const char* const kEditStyleValueNames[] = {"ButtonStyle", "ButtonTransparency", "PopupBorderStyle",
+                                            "GradientButtons"};
+
+}  // namespace
+
+TqvCustomEditStyle::TqvCustomEditStyle(TPersistent* AOwner, bool ADirectAccess, TqvContainerStyle* AParentStyle,
+                                       TqvContainerStateItem AState)
+    : TqvContainerStyle(AOwner, ADirectAccess, AParentStyle, AState) {}
+
+void TqvCustomEditStyle::Assign(TPersistent* Source) {
+  auto* source = dynamic_cast<TqvCustomEditStyle*>(Source);
+  if (!source) return TqvContainerStyle::Assign(Source);
+  BeginUpdate();
+  try {
+    buttonStyle_ = source->buttonStyle_;
+    buttonTransparency_ = source->buttonTransparency_;
+    gradientButtons_ = source->gradientButtons_;
+    popupBorderStyle_ = source->popupBorderStyle_;
+    showPopupCloseButton_ = source->showPopupCloseButton_;
+    TqvContainerStyle::Assign(Source);
+  } catch (...) {
+    Changed();
+    EndUpdate();
+    throw;
+  }
+  Changed();
+  EndUpdate();
+}
+
+bool TqvCustomEditStyle::LookupStyleValueName(TqvContainerStyleValue AValue, String& AName) {
+  if (TqvContainerStyle::LookupStyleValueName(AValue, AName)) return true;
+  if (AValue < svButtonStyle || AValue >= TqvContainerStyleValue(14)) return false;
+  AName = kEditStyleValueNames[AValue - svButtonStyle];
+  return true;
+}
+
+bool TqvCustomEditStyle::IsValueAssigned(TqvContainerStyleValue AValue) {
+  if (AValue < svButtonStyle) return TqvContainerStyle::IsValueAssigned(AValue);
+  if (IsDirectAccess()) return GetAssignedValues().Contains(AValue);
+  return AssigningEditStyle(AValue) != nullptr;
+}
+
+TqvContainerStyleValues TqvCustomEditStyle::SharedStyleValues() {
+  return TqvContainerStyle::SharedStyleValues() + TqvContainerStyleValues{svButtonTransparency, svPopupBorderStyle,
+                                                                          svGradientButtons};
+}
+
+TqvCustomEditStyle* TqvCustomEditStyle::AssigningEditStyle(TqvContainerStyleValue AValue) {
+  return dynamic_cast<TqvCustomEditStyle*>(FindAssigningStyle(AValue));
+}
+
+template <class V>
+void TqvCustomEditStyle::SetEditValue(TqvContainerStyleValue AValue, V TqvCustomEditStyle::*AField, const V& ANew) {
+  // The shared values are the normal style's, whichever style of the set is written.
+  TqvCustomEditStyle* target = SharedStyleValues().Contains(AValue) ? GetNormalStyle() : this;
+  const bool assigned = target->GetAssignedValues().Contains(AValue);
+  if (assigned && target->*AField == ANew) return;
+  target->BeginUpdate();
+  target->*AField = ANew;
+  target->SetAssignedValues(target->GetAssignedValues() + TqvContainerStyleValues{AValue});
+  target->Changed();
+  target->EndUpdate();
+}
+
+TqvEditButtonStyle TqvCustomEditStyle::GetButtonStyle() {
+  TqvCustomEditStyle* style = IsDirectAccess() ? this : AssigningEditStyle(svButtonStyle);
+  return style ? style->buttonStyle_ : DefaultButtonStyle();
+}
+
+void TqvCustomEditStyle::SetButtonStyle(TqvEditButtonStyle Value) {
+  SetEditValue(svButtonStyle, &TqvCustomEditStyle::buttonStyle_, Value);
+}
+
+TqvEditButtonTransparency TqvCustomEditStyle::GetButtonTransparency() {
+  TqvCustomEditStyle* style = IsDirectAccess() ? this : GetNormalStyle()->AssigningEditStyle(svButtonTransparency);
+  return style ? style->buttonTransparency_ : DefaultButtonTransparency();
+}
+
+void TqvCustomEditStyle::SetButtonTransparency(TqvEditButtonTransparency Value) {
+  SetEditValue(svButtonTransparency, &TqvCustomEditStyle::buttonTransparency_, Value);
+}
+
+TqvEditPopupBorderStyle TqvCustomEditStyle::GetPopupBorderStyle() {
+  TqvCustomEditStyle* style = IsDirectAccess() ? this : GetNormalStyle()->AssigningEditStyle(svPopupBorderStyle);
+  return style ? style->popupBorderStyle_ : DefaultPopupBorderStyle();
+}
+
+void TqvCustomEditStyle::SetPopupBorderStyle(TqvEditPopupBorderStyle Value) {
+  SetEditValue(svPopupBorderStyle, &TqvCustomEditStyle::popupBorderStyle_, Value);
+}
+
+bool TqvCustomEditStyle::GetGradientButtons() {
+  TqvCustomEditStyle* style = IsDirectAccess() ? this : GetNormalStyle()->AssigningEditStyle(svGradientButtons);
+  return style ? style->gradientButtons_ : DefaultGradientButtons();
+}
+
+void TqvCustomEditStyle::SetGradientButtons(bool Value) {
+  SetEditValue(svGradientButtons, &TqvCustomEditStyle::gradientButtons_, Value);
+}
+
+TqvEditButtonStyle TqvCustomEditStyle::DefaultButtonStyle() {
+  return IsBaseStyle() ? btsDefault : GetNormalStyle()->GetButtonStyle();
+}
+TqvEditButtonTransparency TqvCustomEditStyle::DefaultButtonTransparency() {
+  return IsBaseStyle() ? ebtNone : GetNormalStyle()->GetButtonTransparency();
+}
+bool TqvCustomEditStyle::DefaultGradientButtons() { return IsBaseStyle() ? false : GetNormalStyle()->GetGradientButtons(); }
+TqvEditPopupBorderStyle TqvCustomEditStyle::DefaultPopupBorderStyle() {
+  return IsBaseStyle() ? epbsDefault : GetNormalStyle()->GetPopupBorderStyle();
+}
+
+TqvEditStyleController* TqvCustomEditStyle::GetStyleController() {
+  return dynamic_cast<TqvEditStyleController*>(TqvContainerStyle::GetStyleController());
+}
+
+void TqvCustomEditStyle::SetStyleController(TqvEditStyleController* Value) {
+  TqvContainerStyle::SetStyleController(Value);
+}
+
+TqvStyleController* TqvCustomEditStyle::DefaultStyleController() {
+  if (IsDirectAccess()) return nullptr;
+  TqvContainer* container = GetContainer();
+  if (container && container->IsInplace()) return nullptr;
+  return GetDefaultEditStyleController();
+}
+
+bool TqvCustomEditStyle::IsEditValueStored(TqvContainerStyleValue AValue) {
+  if (IsDirectAccess() || !GetAssignedValues().Contains(AValue)) return false;
+  TqvContainer* container = GetContainer();
+  String name;
+  LookupStyleValueName(AValue, name);
+  return !container || IsContainerStyleValueStored(container, name, !IsBaseStyle());
+}
+
+void TqvEditStyle::DescribePublished(TPublishedInfo& P) {
+  P.Property("BorderStyle", &TqvEditStyle::GetBorderStyle, &TqvEditStyle::SetBorderStyle)
+      .Stored(&TqvEditStyle::IsBorderStyleStored);
+  P.Property("ButtonStyle", &TqvEditStyle::GetButtonStyle, &TqvEditStyle::SetButtonStyle)
+      .Stored(&TqvEditStyle::IsButtonStyleStored);
+  P.Property("ButtonTransparency", &TqvEditStyle::GetButtonTransparency, &TqvEditStyle::SetButtonTransparency)
+      .Stored(&TqvEditStyle::IsButtonTransparencyStored);
+  P.Property("PopupBorderStyle", &TqvEditStyle::GetPopupBorderStyle, &TqvEditStyle::SetPopupBorderStyle)
+      .Stored(&TqvEditStyle::IsPopupBorderStyleStored);
+  P.Property("StyleController", &TqvEditStyle::GetStyleController, &TqvEditStyle::SetStyleController)
+      .Stored(&TqvEditStyle::IsStyleControllerStored);
+}
+
+void TqvEditStyleController::DescribePublished(TPublishedInfo& P) {
+  P.Property("Style", &TqvEditStyleController::GetStyle, &TqvEditStyleController::SetStyle);
+  P.Property("StyleDisabled", &TqvEditStyleController::GetStyleDisabled, &TqvEditStyleController::SetStyleDisabled);
+  P.Property("StyleFocused", &TqvEditStyleController::GetStyleFocused, &TqvEditStyleController::SetStyleFocused);
+  P.Property("StyleHot", &TqvEditStyleController::GetStyleHot, &TqvEditStyleController::SetStyleHot);
+}
+
+TqvContainerStyle* GetControllerStateStyle(TqvStyleController* AController, TqvContainerStateItem AState) {
+  return AController->GetStyles()->StyleFor(AState);
+}

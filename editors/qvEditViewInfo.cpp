@@ -1,0 +1,675 @@
+// Edit view data (the layout of an editor, its buttons and their states) and edit view info (the
+// result, its repainting and drawing).
+
+#include <algorithm>
+#include <climits>
+
+#include "editors/qvEdit.h"
+#include "editors/qvEditPaintUtils.h"
+#include "editors/qvEditUtils.h"
+#include "lookandfeel/zqOffice11.h"
+
+VCL_IMPLEMENT_CLASS(TqvCustomEditViewData)
+
+namespace {
+
+TRect Shrunk(const TRect& R, const TRect& E) {
+  return TRect(R.Left + E.Left, R.Top + E.Top, R.Right - E.Right, R.Bottom - E.Bottom);
+}
+
+bool IsLeftButtonShift(TShiftState AShift) {
+  return AShift == TShiftState{ssLeft} || AShift == TShiftState{ssLeft, ssDouble};
+}
+
+}  // namespace
+
+// ==== View info =====================================================================================
+
+void TqvCustomEditViewInfo::SetButtonCount(Integer ACount) {
+  while (Integer(Buttons.size()) > ACount) Buttons.pop_back();
+  while (Integer(Buttons.size()) < ACount) Buttons.push_back(std::make_unique<TqvEditButtonViewInfo>());
+}
+
+void TqvCustomEditViewInfo::Assign(TqvContainerViewInfo* Source) {
+  if (auto* source = dynamic_cast<TqvCustomEditViewInfo*>(Source)) {
+    SetBackgroundColor(source->BackgroundColor);
+    BorderColor = source->BorderColor;
+    EditBorderStyle = source->EditBorderStyle;
+    ContainerState = source->ContainerState;
+    NativeState = source->NativeState;
+    SetButtonCount(source->GetButtonCount());
+    for (Integer i = 0; i < GetButtonCount(); ++i) GetButton(i)->Assign(source->GetButton(i));
+    PressedButtonIndex = source->PressedButtonIndex;
+    HotButtonIndex = source->HotButtonIndex;
+    Bounds = source->Bounds;
+    BorderRect = source->BorderRect;
+  }
+  TqvContainerViewInfo::Assign(Source);
+}
+
+std::unique_ptr<TqvRegion> TqvCustomEditViewInfo::CalculateUpdateRegion(TqvContainerViewInfo* AOld) {
+  std::unique_ptr<TqvRegion> region = TqvContainerViewInfo::CalculateUpdateRegion(AOld);
+  auto* old = dynamic_cast<TqvCustomEditViewInfo*>(AOld);
+  if (!old) return region;
+  const bool sameFrame = old->BorderColor == BorderColor && old->EditBorderStyle == EditBorderStyle &&
+                         old->GetButtonCount() == GetButtonCount() && old->NativeState == NativeState;
+  if (sameFrame) {
+    for (Integer i = 0; i < GetButtonCount(); ++i) {
+      std::unique_ptr<TqvRegion> changed = GetButton(i)->GetChangedRegion(old->GetButton(i));
+      if (!IsRegionEmpty(*changed)) CombineRegionsOr(*region, *changed);
+    }
+  } else if (!IsRectEmpty(Bounds)) {
+    CombineRegionsOr(*region, TqvRegion(Bounds));
+  }
+  return region;
+}
+
+void TqvCustomEditViewInfo::MoveBy(const TPoint& P) {
+  TqvContainerViewInfo::MoveBy(P);
+  OffsetRect(TextRect, P.X, P.Y);
+  OffsetRect(InnerEditRect, P.X, P.Y);
+  for (auto& button : Buttons) {
+    OffsetRect(button->Bounds, P.X, P.Y);
+    OffsetRect(button->VisibleBounds, P.X, P.Y);
+  }
+}
+
+bool TqvCustomEditViewInfo::RepaintEx(TWinControl* AControl, const TRect& AInnerEditRect, TqvCustomEditViewInfo* AOld) {
+  if (!AControl->HandleAllocated()) return false;
+  const HWND wnd = AControl->GetHandle();
+  TRect r = Bounds;
+  OffsetRect(r, WindowOffsetX, WindowOffsetY);
+  TRect keep;
+  IntersectRect(keep, AInnerEditRect, ClientRect);
+  if (!AOld) {
+    InvalidateRectExcept(wnd, r, keep, ErasesBackground);
+    return false;
+  }
+  bool invalidated = false;
+  const bool full = AOld->NativeState != NativeState || AOld->BackgroundColor != BackgroundColor ||
+                    AOld->GetButtonCount() != GetButtonCount() ||
+                    (RepaintsOnStateChange() && AOld->ContainerState != ContainerState);
+  const bool border = AOld->BorderColor != BorderColor || AOld->EditBorderStyle != EditBorderStyle;
+  if (full || border) {
+    TRect target = full ? r : BorderRect;
+    if (!full) OffsetRect(target, WindowOffsetX, WindowOffsetY);
+    if (!IsRectEmpty(Bounds) && target != keep) {
+      InvalidateRectExcept(wnd, full ? target : r, full ? keep : target, ErasesBackground);
+      invalidated = true;
+    }
+  }
+  if (AOld->GetButtonCount() == GetButtonCount())
+    for (Integer i = 0; i < GetButtonCount(); ++i) {
+      TqvEditButtonViewInfo* button = GetButton(i);
+      if (button->LooksLike(*AOld->GetButton(i))) continue;
+      TRect b = button->Bounds;
+      OffsetRect(b, WindowOffsetX, WindowOffsetY);
+      InvalidateRectExcept(wnd, b, TRect(), ErasesBackground);
+      invalidated = true;
+    }
+  return invalidated;
+}
+
+Integer TqvCustomEditViewInfo::GetHotButtonIndex() {
+  for (Integer i = 0; i < GetButtonCount(); ++i)
+    if (GetButton(i)->Data.State == ebstHot) return i;
+  return -1;
+}
+
+bool TqvCustomEditViewInfo::IsHotTrackPoint(const TPoint& P) {
+  const TPoint local(P.X - WindowOffsetX, P.Y - WindowOffsetY);
+  return std::any_of(Buttons.begin(), Buttons.end(), [&](const auto& b) { return PtInRect(b->Bounds, local); });
+}
+
+void TqvCustomEditViewInfo::Draw(TqvCanvas* ACanvas) { PaintBackground(ACanvas); }
+
+void TqvCustomEditViewInfo::PaintBackground(TqvCanvas* ACanvas) { DrawEditBackground(ACanvas, this, true, 0); }
+
+void TqvCustomEditViewInfo::DrawButtons(TqvCanvas* ACanvas) {
+  if ((PaintFlags & 1) || (Edit && Edit->CustomPaintsButtons(ACanvas))) return;
+  PaintFlags |= 1;
+  try {
+    for (Integer i = 0; i < GetButtonCount(); ++i) DrawButton(ACanvas, i);
+  } catch (...) {
+    PaintFlags &= ~1;
+    throw;
+  }
+  PaintFlags &= ~1;
+}
+
+void TqvCustomEditViewInfo::DrawButton(TqvCanvas* ACanvas, Integer AIndex) {
+  TqvEditButtonViewInfo* button = GetButton(AIndex);
+  button->Data.BackgroundColor = BackgroundColor;
+  if (IsRectEmpty(button->VisibleBounds)) return;
+  TRect inside;
+  const bool clip = !(IntersectRect(inside, button->Bounds, BorderRect) && inside == button->Bounds);
+  std::unique_ptr<TqvRegion> saved;
+  if (clip) {
+    saved = ACanvas->ReadClipRegion();
+    ACanvas->IntersectClip(button->VisibleBounds);
+  }
+  bool handled = false;
+  OnPaintButton(this, ACanvas, AIndex, handled);
+  if (!handled) DrawButtonBorder(ACanvas, AIndex);
+  if (clip) ACanvas->ApplyClipRegion(saved.get(), rgoCopy, true, false);
+}
+
+void TqvCustomEditViewInfo::DrawButtonBorder(TqvCanvas* ACanvas, Integer AIndex) {
+  TqvEditButtonViewInfo* button = GetButton(AIndex);
+  TqvEditButtonStyle style = button->Data.ButtonStyle;
+  if (style == btsSimple && !button->Data.Reserved &&
+      (button->Data.State == ebstPressed || button->Data.State == ebstHot))
+    style = btsFlat;
+  DrawButtonFrame(ACanvas, AIndex, button->Bounds, style);
+}
+
+void TqvCustomEditViewInfo::DrawButtonFrame(TqvCanvas* ACanvas, Integer AIndex, const TRect& R,
+                                            TqvEditButtonStyle AStyle) {
+  DrawEditButtonFrame(ACanvas, this, AIndex, R, AStyle);
+}
+
+void TqvCustomEditViewInfo::DrawButtonContent(TqvCanvas* ACanvas, Integer AIndex, TColor AGlyphColor,
+                                              TColor ATextColor, const TRect& AContentRect, const TRect& AFaceRect) {
+  DrawEditButtonContent(ACanvas, this, AIndex, AGlyphColor, ATextColor, AContentRect, AFaceRect);
+}
+
+void TqvCustomEditViewInfo::DrawButtonBackground(TqvCanvas* ACanvas, Integer AIndex, TColor AColor, const TRect& R) {
+  bool handled = false;
+  OnPaintButtonBackground(this, ACanvas, AIndex, R, handled);
+  if (handled) return;
+  const TqvEditButtonViewInfoData& data = GetButton(AIndex)->Data;
+  if (data.ButtonStyle == btsOffice11 && data.GradientButtons && !data.Transparent && data.State != ebstDisabled) {
+    const TzqOffice11Colors& colors = Office11Colors();
+    TColor c1 = colors.GradientLightColor, c2 = colors.GradientDarkColor;
+    if (data.State == ebstHot) c1 = colors.HotFaceColor, c2 = colors.HotFaceColor2;
+    if (data.State == ebstPressed) c1 = colors.PressedFaceColor, c2 = colors.PressedFaceColor2;
+    TRect span(R.Left, BorderRect.Top, R.Right, BorderRect.Bottom);
+    if (data.State == ebstNormal) ++span.Top, --span.Bottom;
+    std::unique_ptr<TqvRegion> saved = ACanvas->ReadClipRegion();
+    ACanvas->IntersectClip(R);
+    FillGradientRect(ACanvas->GetDeviceContext(), span, c1, false, c2);
+    ACanvas->ApplyClipRegion(saved.get(), rgoCopy, true, false);
+    return;
+  }
+  RECT r = R;
+  FillRect(ACanvas->GetDeviceContext(), &r, SolidBrushFor(AColor));
+}
+
+// ==== View data ====================================================================================
+
+TqvCustomEditViewData::TqvCustomEditViewData(TqvCustomEditProperties* AProperties, TqvCustomEditStyle* AStyle,
+                                             bool AIsInplace)
+    : IsInplace(AIsInplace), Properties(AProperties), Style(AStyle) {
+  InitCacheData();
+  Initialize();
+}
+
+void TqvCustomEditViewData::InitCacheData() {
+  ContentOffsets = TRect();
+  Enabled = true;
+}
+
+void TqvCustomEditViewData::Initialize() {
+  VisibleButtonCount = Properties->GetButtons()->VisibleCount();
+  UsesOwnFormat = !Properties->ValueKindCheck(false);
+  TqvEditAlignment* alignment = Properties->GetAlignment();
+  HorzAlignment = alignment->GetHorz();
+  VertAlignment = alignment->GetVert();
+  NativeStyle = IsNativeStyle(Style->GetLookAndFeel());
+  GetContentParamsFor(ContentParams);
+}
+
+bool TqvCustomEditViewData::IsNativeStyle(TqvLookAndFeel* ALookAndFeel) {
+  return IsNativeThemeAvailable(ALookAndFeel->GetNativeStyle(), totEdit);
+}
+
+TRect TqvCustomEditViewData::GetDefaultOffsets() const { return IsInplace ? TRect(3, 1, 1, 1) : TRect(1, 1, 1, 1); }
+
+bool TqvCustomEditViewData::GetContentParamsFor(TqvEditContentParams& AParams) {
+  AParams.OuterRect = TRect();
+  AParams.Offsets = GetDefaultOffsets();
+  AParams.Options = 0;
+  AParams.SizeCorrection.cx = 3 - AParams.Offsets.Left - AParams.Offsets.Right;
+  AParams.SizeCorrection.cy = 0;
+  return false;
+}
+
+TSize TqvCustomEditViewData::GetContentSizeCorrection() const {
+  const TRect& o = ContentParams.Offsets;
+  return TSize{o.Left + o.Right + ContentParams.SizeCorrection.cx, o.Top + o.Bottom + ContentParams.SizeCorrection.cy};
+}
+
+void TqvCustomEditViewData::CalculateButtonNativeState(TqvEditButtonViewInfo& AButton) {
+  CalculateEditButtonNativeState(AButton);
+}
+
+bool TqvCustomEditViewData::HasShadow() { return EditHasShadow(this); }
+
+TqvEditButtonStyle TqvCustomEditViewData::GetButtonStyle() {
+  const TqvEditButtonStyle style = Style->GetButtonStyle();
+  if (style != btsDefault) return style;
+  if (IsInplace) {
+    static constexpr TqvEditButtonStyle kByKind[] = {btsFlat, bts3D, btsUltraFlat, btsOffice11};
+    return kByKind[Style->GetLookAndFeel()->GetKind()];
+  }
+  static constexpr TqvEditButtonStyle kByBorder[] = {btsSimple, btsHotFlat,   bts3D,      btsFlat,
+                                                     bts3D,     btsUltraFlat, btsOffice11};
+  return kByBorder[Style->GetBorderStyle()];
+}
+
+Integer TqvCustomEditViewData::GetCapturedButtonIndex() { return Edit ? Edit->GetCapturedButtonIndex() : -1; }
+
+Byte TqvCustomEditViewData::GetDrawOptions() const {
+  Byte options = DrawOptions;
+  if (!IsRectEmpty(ContentParams.OuterRect)) options |= 4;
+  if (ContentParams.Options & 1) options |= 16;
+  return options;
+}
+
+bool TqvCustomEditViewData::UsesEditPresentation() { return Edit ? Edit->UsesEditPresentation() : Focused; }
+
+Integer TqvCustomEditViewData::AskDefaultButtonWidth(Integer AIndex) {
+  Integer width = 0;
+  OnGetDefaultButtonWidth(this, AIndex, width);
+  return width;
+}
+
+void TqvCustomEditViewData::PrepareValueForDisplay(const Variant& AValue, String& AText) {
+  PrepareDisplayValue(AValue, AText);
+  if (OnPrepareValue) {
+    Variant v(AText);
+    OnPrepareValue(this, v);
+    AText = VarToStr(v);
+  }
+}
+
+TqvContainerState TqvCustomEditViewData::GetContainerState(const TRect& ABounds, const TPoint& P, Integer AButton,
+                                                           TShiftState AShift, bool) {
+  if (!Enabled) return {cstDisabled};
+  if (IsDesigning) return {cstNormal};
+  TqvContainerState state{Focused ? cstFocused : cstNormal};
+  const TRect hotArea = Edit ? Edit->GetHotArea() : Shrunk(ABounds, ContentOffsets);
+  const bool buttonHeld = AShift.Contains(ssLeft) || AShift.Contains(ssRight) || AShift.Contains(ssMiddle);
+  if (PtInRect(hotArea, P) && (!buttonHeld || (Edit && Edit->GetMouseCapture()))) state << cstHot;
+  return state;
+}
+
+TqvEditBorderStyle TqvCustomEditViewData::GetBorderStyle() {
+  if (IsInplace) return ebsNone;
+  const TqvEditBorderStyle style = Style->GetBorderStyle();
+  return style == ebsUltraFlat || style == ebsOffice11 ? ebsSingle : style;
+}
+
+TColor TqvCustomEditViewData::GetBorderColor() {
+  const TqvEditBorderStyle style = Style->GetBorderStyle();
+  if (style != ebsUltraFlat && style != ebsOffice11) return Style->GetBorderColor();
+  const bool highlighted = ContainerState.Contains(cstFocused) ||
+                           (ContainerState.Contains(cstHot) && Style->GetHotTrack()) || (IsDesigning && Enabled);
+  return highlighted ? SelectedBorderColor(style == ebsOffice11) : clBtnShadow;
+}
+
+TRect TqvCustomEditViewData::GetBorderExtent() {
+  if (IsInplace) return ContentOffsets;
+  const bool native = IsNativeStyle(Style->GetLookAndFeel());
+  TRect r;
+  if (Style->GetTransparentBorder()) {
+    r = TRect(2, 2, 2, 2);
+  } else if (!Style->HasBorder() || (native && Style->GetNormalStyle()->GetBorderStyle() == ebsNone)) {
+    r = TRect();
+  } else if (native) {
+    r = TRect(2, 2, 2, 2);
+  } else {
+    const Integer w = GetContainerBorderWidth(TqvContainerBorderStyle(GetBorderStyle()));
+    const TqvBorders edges = Style->GetEdges();
+    r = TRect(edges.Contains(bLeft) ? w : 0, edges.Contains(bTop) ? w : 0, edges.Contains(bRight) ? w : 0,
+              edges.Contains(bBottom) ? w : 0);
+  }
+  if (HasShadow()) r.Right += 3, r.Bottom += 3;
+  return r;
+}
+
+TRect TqvCustomEditViewData::GetContentOffsets() {
+  if (IsInplace) return ContentOffsets;
+  if (!NativeStyle) return GetBorderExtent();
+  if (!Style->GetTransparentBorder() && Style->GetNormalStyle()->GetBorderStyle() == ebsNone) return TRect();
+  if (Style->GetTransparentBorder()) return TRect(2, 2, 2, 2);
+  const RECT bounds{0, 0, 100, 100};
+  RECT content = bounds;
+  GetThemeBackgroundContentRect(OpenThemeByType(totEdit), nullptr, 1, 1, &bounds, &content);
+  return TRect(content.Left, content.Top, 100 - content.Right, 100 - content.Bottom);
+}
+
+TRect TqvCustomEditViewData::GetClientExtent(TqvCustomEditViewInfo* AViewInfo) {
+  TRect r = GetBorderExtent();
+  if (Properties->GetButtonsLayout() != blNormal && AViewInfo->GetButtonCount() > 0) {
+    const TRect offsets = GetContentOffsets();
+    r.Left = offsets.Left;
+    r.Right = offsets.Right;
+  }
+  for (Integer i = 0; i < AViewInfo->GetButtonCount(); ++i) {
+    TqvEditButtonViewInfo* b = AViewInfo->GetButton(i);
+    if (b->Data.LeftAlignment)
+      r.Left = std::max(r.Left, b->Bounds.Right - Bounds.Left);
+    else
+      r.Right = std::max(r.Right, Bounds.Right - b->Bounds.Left);
+  }
+  return r;
+}
+
+void TqvCustomEditViewData::GetColors(TqvCustomEditViewInfo* AViewInfo, TColor& ABackground, TColor& ATextColor) {
+  ATextColor = Style->GetTextColor();
+  ABackground = Style->GetVisibleColor();
+  if (AViewInfo->NativeStyle && !Enabled && !Style->IsValueAssigned(csvColor)) {
+    COLORREF fill;
+    if (SUCCEEDED(GetThemeColor(OpenThemeByType(totEdit), 1, AViewInfo->NativeState, TMT_FILLCOLOR, &fill)))
+      ABackground = TColor(fill);
+  }
+}
+
+void TqvCustomEditViewData::StateCalculation(const TRect& ABounds, const TPoint& P, Integer AButton,
+                                             TShiftState AShift, TqvCustomEditViewInfo* AViewInfo,
+                                             bool AIsMouseEvent) {
+  AViewInfo->ContainerState = GetContainerState(ABounds, P, AButton, AShift, AIsMouseEvent);
+  // The state just found decides whether the editor is active (focused or hot).
+  IsActive = AViewInfo->ContainerState.Contains(cstFocused) || AViewInfo->ContainerState.Contains(cstHot);
+  AViewInfo->HotState = (IsDesigning || !Style->GetHotTrack() || IsInplace) ? 0 : (IsActive ? 2 : 1);
+  if (Edit) Style = static_cast<TqvCustomEditStyle*>(Edit->StyleForState(AViewInfo->ContainerState));
+  AViewInfo->EditBorderStyle =
+      (!IsInplace && NativeStyle) ? Style->GetNormalStyle()->GetBorderStyle() : GetBorderStyle();
+}
+
+void TqvCustomEditViewData::Calculate(TqvCanvas* ACanvas, const TRect& ABounds, const TPoint& P, Integer AButton,
+                                      TShiftState AShift, TqvCustomEditViewInfo* AViewInfo, bool AIsMouseEvent) {
+  AShift = AShift - TShiftState{ssShift, ssAlt, ssCtrl};
+  const TqvEditBorderStyle before = AViewInfo->EditBorderStyle;
+  StateCalculation(ABounds, P, AButton, AShift, AViewInfo, AIsMouseEvent);
+  // A thinner border widens the hot area: the state is found again with it.
+  if (!IsInplace && !NativeStyle &&
+      GetContainerBorderWidth(TqvContainerBorderStyle(AViewInfo->EditBorderStyle)) >
+          GetContainerBorderWidth(TqvContainerBorderStyle(before)))
+    StateCalculation(ABounds, P, AButton, AShift, AViewInfo, AIsMouseEvent);
+  AViewInfo->BorderStyle = TqvContainerBorderStyle(AViewInfo->EditBorderStyle);
+  AViewInfo->BorderWidth = GetContainerBorderWidth(AViewInfo->BorderStyle);
+  ContainerState = AViewInfo->ContainerState;
+  AViewInfo->Properties = Properties;
+  ButtonsOnly = IsInplace ? (ABounds.Right != INT_MAX && Properties->GetButtonsLayout() != blNormal)
+                          : Properties->GetButtonsLayout() == blButtonsOnly;
+  Bounds = ABounds;
+  AViewInfo->Bounds = ABounds;
+  AViewInfo->Enabled = Enabled;
+  AViewInfo->Focused = Focused;
+  AViewInfo->IsDesigning = IsDesigning;
+  AViewInfo->IsInplace = IsInplace;
+  AViewInfo->IsTransparent = Edit && Edit->IsTransparentMode();
+  AViewInfo->DrawOptions = GetDrawOptions();
+  AViewInfo->Edges = Style->GetEdges();
+  AViewInfo->Font = Style->IsDirectAccess() ? Style->GetFont() : Style->GetEffectiveFont();
+  AViewInfo->Shadow = !IsInplace && HasShadow();
+  AViewInfo->WindowHandle = WindowHandle;
+  AViewInfo->NativeStyle = NativeStyle;
+  if (NativeStyle) {
+    const TqvContainerState& s = AViewInfo->ContainerState;
+    const bool readOnly = Edit && Edit->IsEditReadOnly();
+    AViewInfo->NativeState = s.Contains(cstDisabled) ? 4 : readOnly ? 6 : s.Contains(cstFocused) ? 5 : s.Contains(cstHot) ? 2 : 1;
+  } else {
+    AViewInfo->NativeState = 0;
+  }
+  AViewInfo->BorderExtent = GetBorderExtent();
+  AViewInfo->BorderRect = Shrunk(Bounds, AViewInfo->BorderExtent);
+  AViewInfo->TextRect = AViewInfo->BorderRect;
+  AViewInfo->HasContentOffsets = ContentOffsets != TRect();
+  if (!IsInplace) AViewInfo->BorderColor = GetBorderColor();
+  TColor background, text;
+  GetColors(AViewInfo, background, text);
+  AViewInfo->SetBackgroundColor(background);
+  AViewInfo->TextColor = text;
+  CalculateButtonsViewInfo(ACanvas, ABounds, P, AButton, AShift, AViewInfo, AIsMouseEvent);
+  AViewInfo->ClientRect = Shrunk(Bounds, GetClientExtent(AViewInfo));
+  AViewInfo->InnerEditRect = AViewInfo->ClientRect;
+  TqvEditPopupBorderStyle popup = Style->GetPopupBorderStyle();
+  if (popup == epbsDefault) {
+    if (IsInplace) {
+      static constexpr TqvEditPopupBorderStyle kByKind[] = {epbsFlat, epbsFrame3D, epbsSingle, epbsSingle};
+      popup = kByKind[Style->GetLookAndFeel()->GetKind()];
+    } else {
+      popup = (AViewInfo->EditBorderStyle == ebsNone || AViewInfo->EditBorderStyle == ebsFlat) ? epbsFlat : epbsSingle;
+    }
+  }
+  AViewInfo->PopupBorderStyle = popup;
+}
+
+void TqvCustomEditViewData::CalculateButtonsViewInfo(TqvCanvas* ACanvas, const TRect& ABounds, const TPoint& P,
+                                                     Integer AButton, TShiftState AShift,
+                                                     TqvCustomEditViewInfo* AViewInfo, bool AIsMouseEvent) {
+  const TqvEditButtonTransparency transparency = Style->GetButtonTransparency();
+  const bool hidden = VisibleButtonCount == 0 || (!Focused && transparency == ebtHideInactive) ||
+                      (!IsActive && transparency == ebtHideUnselected);
+  const Integer oldPressed = AIsMouseEvent ? AViewInfo->PressedButtonIndex : -1;
+  AViewInfo->SetButtonCount(hidden ? 0 : VisibleButtonCount);
+  AViewInfo->HasButtonPressed = false;
+  AViewInfo->PressedButtonIndex = AViewInfo->HotButtonIndex = -1;
+  LeftOuterButton = LeftInnerButton = RightInnerButton = RightOuterButton = -1;
+  if (hidden) return;
+  TRect r = Shrunk(ABounds, GetContentOffsets());
+  TqvEditButtons* buttons = Properties->GetButtons();
+  bool fontPrepared = false;
+  Integer viewIndex = AViewInfo->GetButtonCount() - 1;
+  for (Integer i = buttons->GetCount() - 1; i >= 0 && viewIndex >= 0; --i) {
+    TqvEditButton* button = buttons->GetItem(i);
+    if (!button->GetVisible()) continue;
+    if (button->GetKind() == bkText && !fontPrepared && ACanvas) {
+      ACanvas->SetFont(Style->GetEffectiveFont());
+      AViewInfo->PrepareFont(ACanvas);
+      fontPrepared = true;
+    }
+    TqvEditButtonViewInfo* view = AViewInfo->GetButton(viewIndex);
+    view->ButtonIndex = i;
+    view->Data.ButtonStyle = GetButtonStyle();
+    CalculateButtonViewInfo(ACanvas, AViewInfo, r, viewIndex);
+    --viewIndex;
+  }
+  if (ButtonsOnly && r.Right - r.Left > 0) StretchButtons(AViewInfo, r.Right - r.Left);
+  CalculateButtonStates(AViewInfo, P, AButton, AShift, AIsMouseEvent, oldPressed);
+  bool hasLeft = LeftOuterButton >= 0, hasRight = RightOuterButton >= 0;
+  if (hasLeft) {
+    AViewInfo->GetButton(LeftOuterButton)->Data.LeftEdge = true;
+    if (!(ButtonsOnly && hasRight)) AViewInfo->GetButton(LeftInnerButton)->Data.RightEdge = true;
+  }
+  if (hasRight) {
+    if (!(ButtonsOnly && hasLeft)) AViewInfo->GetButton(RightInnerButton)->Data.LeftEdge = true;
+    AViewInfo->GetButton(RightOuterButton)->Data.RightEdge = true;
+  }
+  if (ButtonsOnly)
+    for (auto& b : AViewInfo->Buttons) b->Data.LeftAlignment = false;
+}
+
+void TqvCustomEditViewData::CalculateButtonViewInfo(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo,
+                                                    TRect& ARect, Integer AIndex) {
+  TqvEditButtonViewInfo* view = AViewInfo->GetButton(AIndex);
+  TqvEditButton* button = Properties->GetButtons()->GetItem(view->ButtonIndex);
+  TqvEditButtonViewInfoData& data = view->Data;
+  data.IsComboDown = AViewInfo->GetButtonCount() == 1 && button->GetKind() == bkDown;
+  data.Kind = button->GetKind();
+  if (data.Kind == bkText) {
+    data.Caption = button->GetCaption();
+    data.CaptionColor = button->GetCaptionColor();
+    data.DisplayCaption = button->GetDisplayCaption();
+  }
+  data.Default = button->GetDefault();
+  data.Glyph = button->GetGlyph();
+  data.LeftAlignment = button->GetLeftAlignment();
+  view->Stretchable = button->GetStretchable();
+  view->ErasesBackground = AViewInfo->ErasesBackground;
+  data.GradientButtons = Style->GetGradientButtons();
+  data.IsInplace = IsInplace;
+  data.NativeStyle = NativeStyle;
+  data.LeftEdge = data.RightEdge = false;
+  view->Width = button->GetWidth() > 0 ? button->GetWidth() : AskDefaultButtonWidth(view->ButtonIndex);
+  const TqvEditButtonTransparency transparency = Style->GetButtonTransparency();
+  data.Transparent = transparency == ebtAlways || (transparency == ebtInactive && !IsActive);
+  data.BackgroundColor = AViewInfo->BackgroundColor;
+  CalculateButtonBounds(ACanvas, AViewInfo, ARect, AIndex);
+}
+
+void TqvCustomEditViewData::CalculateButtonBounds(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, TRect& ARect,
+                                                  Integer AIndex) {
+  TqvEditButtonViewInfo* view = AViewInfo->GetButton(AIndex);
+  if (IsRectEmpty(ARect)) {
+    view->Bounds = view->VisibleBounds = TRect();
+    return;
+  }
+  if (!ACanvas) ACanvas = GetScreenCanvas();
+  const Integer w = GetEditButtonWidth(ACanvas, *view);
+  const Integer v = std::min(w, ARect.Right - ARect.Left);
+  if (view->Data.LeftAlignment) {
+    view->Bounds = TRect(ARect.Left, ARect.Top, ARect.Left + w, ARect.Bottom);
+    view->VisibleBounds = TRect(ARect.Left, ARect.Top, ARect.Left + v, ARect.Bottom);
+    ARect.Left += v;
+    if (LeftOuterButton < 0) LeftOuterButton = AIndex;
+    LeftInnerButton = AIndex;
+  } else {
+    view->Bounds = TRect(ARect.Right - w, ARect.Top, ARect.Right, ARect.Bottom);
+    view->VisibleBounds = TRect(ARect.Right - v, ARect.Top, ARect.Right, ARect.Bottom);
+    ARect.Right -= v;
+    if (RightOuterButton < 0) RightOuterButton = AIndex;
+    RightInnerButton = AIndex;
+  }
+}
+
+void TqvCustomEditViewData::StretchButtons(TqvCustomEditViewInfo* AViewInfo, Integer AExtra) {
+  auto& buttons = AViewInfo->Buttons;
+  const bool anyStretchable = std::any_of(buttons.begin(), buttons.end(), [](auto& b) { return b->Stretchable; });
+  auto takesPart = [&](const TqvEditButtonViewInfo& b) { return !anyStretchable || b.Stretchable; };
+  Integer total = 0;
+  if (anyStretchable) {
+    for (auto& b : buttons)
+      if (b->Stretchable) total += b->Bounds.Right - b->Bounds.Left;
+  } else {
+    total = Bounds.Right - Bounds.Left - AExtra;
+  }
+  if (total <= 0) return;
+  Integer last = -1;
+  for (Integer i = 0; i < Integer(buttons.size()); ++i)
+    if (takesPart(*buttons[size_t(i)])) {
+      last = i;
+      break;
+    }
+  Integer left = AExtra;
+  for (Integer i = Integer(buttons.size()) - 1; i >= 0; --i) {
+    TqvEditButtonViewInfo& b = *buttons[size_t(i)];
+    if (!takesPart(b)) continue;
+    const Integer grow = i == last ? left : AExtra * (b.Bounds.Right - b.Bounds.Left) / total;
+    left -= grow;
+    if (b.Data.LeftAlignment) {
+      b.Bounds.Right += grow;
+      for (Integer j = i - 1; j >= 0; --j)
+        if (buttons[size_t(j)]->Data.LeftAlignment) OffsetRect(buttons[size_t(j)]->Bounds, grow, 0);
+    } else {
+      b.Bounds.Left -= grow;
+      for (Integer j = i - 1; j >= 0; --j)
+        if (!buttons[size_t(j)]->Data.LeftAlignment) OffsetRect(buttons[size_t(j)]->Bounds, -grow, 0);
+    }
+  }
+  for (auto& b : buttons) b->VisibleBounds = b->Bounds;
+}
+
+void TqvCustomEditViewData::CalculateButtonStates(TqvCustomEditViewInfo* AViewInfo, const TPoint& P, Integer AButton,
+                                                  TShiftState AShift, bool AIsMouseEvent, Integer AOldPressed) {
+  const bool leftHeld = AShift.Contains(ssLeft);
+  const bool anyHeld = leftHeld || AShift.Contains(ssRight) || AShift.Contains(ssMiddle);
+  for (Integer i = 0; i < AViewInfo->GetButtonCount(); ++i) {
+    TqvEditButtonViewInfo* view = AViewInfo->GetButton(i);
+    TqvEditButton* button = Properties->GetButtons()->GetItem(view->ButtonIndex);
+    const TqvEditButtonState previous = view->Data.State;
+    const bool byData = IsButtonPressed(AViewInfo, i);
+    TqvEditButtonState state;
+    if (!Enabled || !button->GetEnabled()) {
+      state = ebstDisabled;
+    } else if (!byData && (IsDesigning || !PtInRect(view->VisibleBounds, P))) {
+      state = ebstNormal;
+    } else {
+      const bool reEnter = AButton == 0 && leftHeld && previous == ebstNormal && i == GetCapturedButtonIndex();
+      const bool leftPress = AButton == Integer(mbLeft) + 1 && IsLeftButtonShift(AShift);
+      const bool stillHeld = previous == ebstPressed && leftHeld;
+      if (byData || leftPress || stillHeld || reEnter) AViewInfo->HasButtonPressed = true;
+      if (!byData && !anyHeld && !reEnter) {
+        state = ebstHot;
+        AViewInfo->HotButtonIndex = i;
+      } else if (byData || (reEnter && CanPressButton(AViewInfo, i)) ||
+                 (IsLeftButtonShift(AShift) && ((leftPress && CanPressButton(AViewInfo, i)) || i == AOldPressed)) ||
+                 stillHeld) {
+        state = ebstPressed;
+        AViewInfo->PressedButtonIndex = i;
+      } else {
+        state = ebstNormal;
+      }
+    }
+    AViewInfo->OnGetButtonState(AViewInfo, i, state);
+    view->Data.State = state;
+    CalculateButtonNativeState(*view);
+  }
+}
+
+void TqvCustomEditViewData::GetEditConstantPartSize(TqvCanvas* ACanvas, const TqvEditSizeProperties&,
+                                                    TSize& AMinContentSize, TSize& ASize,
+                                                    TqvCustomEditViewInfo* AViewInfo) {
+  const TRect& b = AViewInfo->Bounds;
+  const TRect& c = AViewInfo->ClientRect;
+  ASize = TSize{(b.Right - b.Left) - (c.Right - c.Left), (b.Bottom - b.Top) - (c.Bottom - c.Top)};
+  Integer height = 0;
+  for (auto& button : AViewInfo->Buttons) {
+    if (button->Data.Kind == bkGlyph && IsGlyphUsable(button->Data.Glyph))
+      height = std::max(height, button->Data.Glyph->GetHeight());
+    else if (IsInplace && button->Data.Kind == bkText && ACanvas)
+      height = std::max(height, ACanvas->TextHeight(button->Data.Caption));
+  }
+  if (height > 0) {
+    const TRect offsets = GetContentOffsets();
+    height += offsets.Top + offsets.Bottom +
+              GetEditButtonBorderWidth(ACanvas, GetButtonStyle(), NativeStyle);
+  }
+  AMinContentSize = TSize{0, std::max(0, height - ASize.cy)};
+}
+
+void TqvCustomEditViewData::GetEditConstantSize(TqvCanvas* ACanvas, const TqvEditSizeProperties& AEditSizeProps,
+                                                TSize& AMinContentSize, TSize& ASize,
+                                                TqvCustomEditViewInfo* AViewInfo) {
+  std::unique_ptr<TqvCustomEditViewInfo> own;
+  if (!AViewInfo) {
+    own = std::make_unique<TqvCustomEditViewInfo>();
+    AViewInfo = own.get();
+    Calculate(ACanvas, TRect(0, 0, INT_MAX, INT_MAX), TPoint(-1, -1), 0, {}, AViewInfo, false);
+  }
+  GetEditConstantPartSize(ACanvas, AEditSizeProps, AMinContentSize, ASize, AViewInfo);
+}
+
+void TqvCustomEditViewData::GetEditContentSizeEx(TqvCanvas* ACanvas, const Variant& AEditValue,
+                                                 const TqvEditSizeProperties& AEditSizeProps, TSize& ASize) {
+  if (Properties->GetButtonsLayout() != blNormal) {
+    ACanvas->SetFont(Style->GetEffectiveFont());
+    ASize = TSize{0, GetContentSizeCorrection().cy + ACanvas->TextHeight("Zg")};
+    return;
+  }
+  GetEditContentSize(ACanvas, AEditValue, AEditSizeProps, ASize);
+}
+
+void TqvCustomEditViewData::GetEditSize(TqvCanvas* ACanvas, const Variant& AEditValue,
+                                        TqvEditSizeProperties& AEditSizeProps, TSize& ASize) {
+  TSize constant{0, 0}, minContent{0, 0};
+  GetEditConstantSize(ACanvas, AEditSizeProps, minContent, constant, nullptr);
+  TqvEditSizeProperties props = AEditSizeProps;
+  if (props.Width >= 0) props.Width = std::max(0, props.Width - constant.cx);
+  TSize content{0, 0};
+  GetEditContentSizeEx(ACanvas, AEditValue, props, content);
+  EnlargeSize(content, minContent);
+  ASize = TSize{AEditSizeProps.Width >= 0 ? AEditSizeProps.Width : constant.cx + content.cx, constant.cy + content.cy};
+  if (!IsInplace && Edit) ApplySizeConstraints(ASize);
+}
+
+void TqvCustomEditViewData::ApplySizeConstraints(TSize& ASize) {
+  TSizeConstraints* c = Edit->GetConstraints();
+  if (c->GetMaxHeight() > 0) ASize.cy = std::min(ASize.cy, Integer(c->GetMaxHeight()));
+  if (c->GetMinHeight() > 0) ASize.cy = std::max(ASize.cy, Integer(c->GetMinHeight()));
+  if (c->GetMaxWidth() > 0) ASize.cx = std::min(ASize.cx, Integer(c->GetMaxWidth()));
+  if (c->GetMinWidth() > 0) ASize.cx = std::max(ASize.cx, Integer(c->GetMinWidth()));
+}

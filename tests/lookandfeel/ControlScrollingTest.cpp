@@ -1,0 +1,406 @@
+#include <gtest/gtest.h>
+
+#include "lookandfeel/qvScrollBar.h"
+#include "platform/testing/TestFixtures.h"
+#include "platform/testing/TestPixels.h"
+#include "platform/testing/vcl/TestControls.h"
+#include "platform/vcl/Forms.h"
+#include "tests/Screenshots.h"
+
+namespace {
+
+// A view onto a content of ContentWidth x ContentHeight pixels, scrolled by the painter-drawn
+// bars of the control base, one line being 10 pixels.
+class TScrolledView : public TqvControl {
+public:
+  using TqvControl::TqvControl;
+  Integer ContentWidth = 1000, ContentHeight = 1000;
+  TPoint Offset;
+  Integer Scrolls = 0;
+  bool MayHide = false;
+  void CalculateScrollBarsParams() override {
+    const TRect client = GetClientBounds();
+    SetScrollBarInfo(sbHorizontal, 0, ContentWidth - 1, 10, client.GetWidth(), Offset.X, true, true);
+    SetScrollBarInfo(sbVertical, 0, ContentHeight - 1, 10, client.GetHeight(), Offset.Y, true, true);
+  }
+  bool CanHideScrollBar(TScrollBarKind) override { return MayHide; }
+  void DoScroll(TScrollBarKind AKind, TScrollCode ACode, Integer& APos) override {
+    ++Scrolls;
+    Integer& offset = AKind == sbHorizontal ? Offset.X : Offset.Y;
+    const Integer limit = (AKind == sbHorizontal ? ContentWidth : ContentHeight) - 1;
+    if (ACode == scLineUp) offset -= 10;
+    else if (ACode == scLineDown) offset += 10;
+    else if (ACode == scPageUp) offset -= 100;
+    else if (ACode == scPageDown) offset += 100;
+    else if (ACode == scTrack || ACode == scPosition) offset = APos;
+    offset = std::clamp<Integer>(offset, 0, limit);
+    UpdateScrollBars();
+  }
+  using TqvControl::StartMouseAction;
+
+protected:
+  // The content: white with a line every 50 pixels of it.
+  void Paint() override {
+    TqvControl::Paint();
+    TCanvas* canvas = GetCanvas();
+    const TRect client = GetClientBounds();
+    canvas->GetBrush()->SetColor(clWindow);
+    canvas->FillRect(client);
+    canvas->GetPen()->SetColor(clNavy);
+    for (Integer y = 50 - Offset.Y % 50; y < client.Bottom; y += 50) {
+      canvas->MoveTo(client.Left, y);
+      canvas->LineTo(client.Right, y);
+    }
+  }
+};
+
+class QvControlScrollingTest : public THeadlessTest {
+protected:
+  void SetUp() override {
+    THeadlessTest::SetUp();
+    App = std::make_unique<TApplication>(nullptr);
+    Form = TForm::CreateNew(App.get());
+    Form->SetBounds(100, 100, 320, 260);
+    View = New<TScrolledView>(Form);
+    View->SetBounds(10, 10, 200, 150);
+    View->SetParent(Form);
+    Form->Show();
+    View->UpdateScrollBars();
+    PumpMessages();
+  }
+  void TearDown() override {
+    App.reset();
+    THeadlessTest::TearDown();
+  }
+  std::unique_ptr<TApplication> App;
+  TForm* Form = nullptr;
+  TScrolledView* View = nullptr;
+};
+
+TEST_F(QvControlScrollingTest, BarsAndTheGripShowInsideTheClientArea) {
+  TqvControlScrollBar* h = View->GetHScrollBar();
+  TqvControlScrollBar* v = View->GetVScrollBar();
+  ASSERT_TRUE(h && v);
+  EXPECT_TRUE(h->GetVisible());
+  EXPECT_TRUE(v->GetVisible());
+  EXPECT_TRUE(View->GetSizeGrip()->GetVisible());
+  const Integer thick = GetScrollBarMetrics().cy, wide = GetScrollBarMetrics().cx;
+  EXPECT_EQ(View->GetClientBounds(), TRect(0, 0, 200 - wide, 150 - thick));
+  EXPECT_EQ(h->GetBoundsRect(), TRect(0, 150 - thick, 200 - wide, 150));
+  EXPECT_EQ(v->GetBoundsRect(), TRect(200 - wide, 0, 200, 150 - thick));
+  EXPECT_EQ(View->GetSizeGrip()->GetBoundsRect(), TRect(200 - wide, 150 - thick, 200, 150));
+  EXPECT_EQ(h->GetPageSize(), 200 - wide);
+  EXPECT_EQ(v->GetMax(), 999);
+  EXPECT_EQ(ControlPixel(View->GetSizeGrip(), 3, 3), ColorPixel(clBtnFace));
+  EXPECT_TRUE(View->IsInternalControl(h));
+  EXPECT_TRUE(View->IsInternalControl(View->GetSizeGrip()));
+}
+
+TEST_F(QvControlScrollingTest, ArrowsPagesAndTheWheelScrollTheContent) {
+  TqvControlScrollBar* v = View->GetVScrollBar();
+  const TRect arrow = v->GetSecondArrow();
+  Click(v->GetHandle(), (arrow.Left + arrow.Right) / 2, (arrow.Top + arrow.Bottom) / 2);
+  EXPECT_EQ(View->Offset.Y, 10);
+  EXPECT_EQ(v->GetPosition(), 10);
+  const TRect page = v->GetSecondPageArea();
+  Click(v->GetHandle(), (page.Left + page.Right) / 2, page.Bottom - 2);
+  EXPECT_EQ(View->Offset.Y, 110);
+  View->SetFocus();
+  MoveMouse(View->GetHandle(), 50, 50);
+  Mouse->SetWheelScrollLines(3);
+  ASSERT_TRUE(View->Focused());
+  ASSERT_EQ(Form->GetActiveControl(), View);
+  Wheel(-1);
+  EXPECT_EQ(View->Offset.Y, 140) << "three lines down";
+  Wheel(1);
+  Wheel(1);
+  EXPECT_EQ(View->Offset.Y, 80) << "each notch three lines up";
+  EXPECT_EQ(v->GetPosition(), 80);
+  EXPECT_EQ(View->Offset.X, 0) << "the wheel scrolls the vertical bar";
+}
+
+TEST_F(QvControlScrollingTest, AClickOnABarFocusesTheControl) {
+  auto* other = new TEdit(Form);
+  other->SetBounds(220, 10, 80, 24);
+  other->SetParent(Form);
+  other->SetFocus();
+  TqvControlScrollBar* h = View->GetHScrollBar();
+  const TRect arrow = h->GetSecondArrow();
+  Click(h->GetHandle(), (arrow.Left + arrow.Right) / 2, (arrow.Top + arrow.Bottom) / 2);
+  EXPECT_TRUE(View->Focused());
+  EXPECT_EQ(View->Offset.X, 10);
+}
+
+TEST_F(QvControlScrollingTest, VisibilityFollowsTheRangeAndTheScrollStyle) {
+  const struct {
+    Integer Width, Height;
+    TScrollStyle Style;
+    bool H, V;
+  } cases[] = {{1000, 1000, ssBoth, true, true},    {100, 1000, ssBoth, false, true},
+               {1000, 100, ssBoth, true, false},    {100, 100, ssBoth, false, false},
+               {1000, 1000, ssVertical, false, true}, {1000, 1000, ssHorizontal, true, false},
+               {1000, 1000, ssNone, false, false}};
+  for (const auto& c : cases) {
+    View->ContentWidth = c.Width;
+    View->ContentHeight = c.Height;
+    View->SetScrollBars(c.Style);
+    View->UpdateScrollBars();
+    EXPECT_EQ(View->GetHScrollBar()->GetVisible(), c.H) << c.Width << "x" << c.Height << " " << c.Style;
+    EXPECT_EQ(View->GetVScrollBar()->GetVisible(), c.V) << c.Width << "x" << c.Height << " " << c.Style;
+    EXPECT_EQ(View->GetSizeGrip()->GetVisible(), c.H && c.V);
+  }
+}
+
+TEST_F(QvControlScrollingTest, AWholeRangePageHidesOrDisablesTheBar) {
+  // Hidden when it may hide, shown disabled otherwise.
+  class TFixedView : public TScrolledView {
+  public:
+    using TScrolledView::TScrolledView;
+    bool AllowHide = true;
+    void CalculateScrollBarsParams() override {
+      SetScrollBarInfo(sbVertical, 0, 99, 1, 100, 0, true, AllowHide);
+      SetScrollBarInfo(sbHorizontal, 0, 99, 1, 100, 0, true, true);
+    }
+  };
+  auto* view = New<TFixedView>(Form);
+  view->SetBounds(10, 10, 100, 100);
+  view->SetParent(Form);
+  view->UpdateScrollBars();
+  EXPECT_FALSE(view->GetVScrollBar()->GetVisible());
+  view->AllowHide = false;
+  view->UpdateScrollBars();
+  EXPECT_TRUE(view->GetVScrollBar()->GetVisible());
+  EXPECT_FALSE(view->GetVScrollBar()->GetEnabled());
+}
+
+// Content that needs each bar only because the other one takes room: a page five short of the
+// range each way, which the other bar's thickness would make up.
+TEST_F(QvControlScrollingTest, BarsNeededOnlyForEachOtherGoTogether) {
+  class TMutual : public TScrolledView {
+  public:
+    using TScrolledView::TScrolledView;
+    void CalculateScrollBarsParams() override {
+      SetScrollBarInfo(sbHorizontal, 0, 99, 1, 95, 0, true, true);
+      SetScrollBarInfo(sbVertical, 0, 99, 1, 95, 0, true, true);
+    }
+  };
+  auto* view = New<TMutual>(Form);
+  view->SetBounds(10, 10, 100, 100);
+  view->SetParent(Form);
+  view->MayHide = true;
+  view->UpdateScrollBars();
+  EXPECT_FALSE(view->GetHScrollBar()->GetVisible());
+  EXPECT_FALSE(view->GetVScrollBar()->GetVisible());
+  view->MayHide = false;
+  view->UpdateScrollBars();
+  EXPECT_TRUE(view->GetHScrollBar()->GetVisible()) << "without leave to hide they stay";
+  EXPECT_TRUE(view->GetVScrollBar()->GetVisible());
+}
+
+TEST_F(QvControlScrollingTest, ANewSystemBarSizeLaysTheBarsOutAgain) {
+  SettingsController()->NotifyControls();
+  PumpMessages();
+  EXPECT_EQ(View->GetVScrollBar()->GetWidth(), GetSystemMetrics(SM_CXVSCROLL));
+  View->GetVScrollBar()->SetWidth(30);
+  View->GetHScrollBar()->SetHeight(30);
+  SettingsController()->NotifyControls();
+  PumpMessages();
+  EXPECT_EQ(View->GetVScrollBar()->GetWidth(), GetSystemMetrics(SM_CXVSCROLL));
+  EXPECT_EQ(View->GetHScrollBar()->GetHeight(), GetSystemMetrics(SM_CYHSCROLL));
+  EXPECT_EQ(View->GetClientBounds().Right, 200 - GetSystemMetrics(SM_CXVSCROLL));
+}
+
+TEST_F(QvControlScrollingTest, MiddleButtonPanningScrollsByTheDistance) {
+  View->SetFocus();
+  MoveMouse(View->GetHandle(), 80, 60);
+  // Panning holds its own loop: the user moves far down, waits, and clicks to end it.
+  Integer ticks = 0;
+  Backend.OnWait = [&] {
+    if (++ticks == 1) InjectMouse(View->ClientToScreen(TPoint(80, 60)).X, View->ClientToScreen(TPoint(80, 60)).Y,
+                                  TMouseAction::MiddleUp);
+    else if (ticks == 2) InjectMouse(View->ClientToScreen(TPoint(80, 60 + 100)).X,
+                                     View->ClientToScreen(TPoint(80, 160)).Y, TMouseAction::Move);
+    else if (ticks == 12) InjectMouse(View->ClientToScreen(TPoint(80, 160)).X, View->ClientToScreen(TPoint(80, 160)).Y,
+                                      TMouseAction::LeftDown);
+  };
+  const TPoint at = View->ClientToScreen(TPoint(80, 60));
+  InjectMouse(at.X, at.Y, TMouseAction::MiddleDown);
+  PumpMessages();
+  Backend.OnWait = nullptr;
+  EXPECT_FALSE(View->IsScrollingContent());
+  EXPECT_GE(View->Offset.Y, 80) << "full speed: a line every tick";
+  EXPECT_EQ(View->Offset.X, 0);
+  InjectMouse(at.X, at.Y, TMouseAction::LeftUp);
+  PumpMessages();
+}
+
+TEST_F(QvControlScrollingTest, PressesOnAVeryWideControlReportTheTruePosition) {
+  class TWide : public TqvControl {
+  public:
+    using TqvControl::TqvControl;
+    std::vector<TPoint> Actions;
+    void StartMouseAction(TMouseButton, Integer X, Integer Y) override { Actions.emplace_back(X, Y); }
+    bool HasScrollBars() const override { return false; }
+  };
+  auto* wide = New<TWide>(Form);
+  wide->SetBounds(-39800, 170, 40000, 40);
+  wide->SetParent(Form);
+  PumpMessages();
+  Click(wide->GetHandle(), 39900, 20, TTestButton::Right);
+  ASSERT_EQ(wide->Actions.size(), 1u);
+  EXPECT_EQ(wide->Actions[0], TPoint(39900, 20));
+}
+
+// The bars and the grip of a custom control in three looks.
+TEST_F(QvControlScrollingTest, BarsAndGripLookAsTheirPaintersDrawThem) {
+  Form->SetBounds(100, 100, 330, 300);
+  View->GetLookAndFeel()->SetKind(lfStandard);
+  View->Offset.Y = 120;
+  View->UpdateScrollBars();
+  auto* flat = New<TScrolledView>(Form);
+  flat->SetBounds(10, 170, 140, 70);
+  flat->SetParent(Form);
+  flat->GetLookAndFeel()->SetKind(lfFlat);
+  flat->UpdateScrollBars();
+  auto* ultra = New<TScrolledView>(Form);
+  ultra->SetBounds(160, 170, 140, 70);
+  ultra->SetParent(Form);
+  ultra->GetLookAndFeel()->SetKind(lfUltraFlat);
+  ultra->SetBorderStyle(bsSingle);
+  ultra->UpdateScrollBars();
+  PumpMessages();
+  EXPECT_TRUE(MatchesReference(Form->GetHandle(), "lookandfeel-control-scrollbars.png"));
+}
+
+// ---- Drag and drop of the control's own kind ----
+
+// Records what its drag-and-drop object is told; may finish the drag and drop from inside.
+class TDragging : public TqvControl {
+public:
+  using TqvControl::TqvControl;
+  std::vector<String> Log;
+  bool FinishInsideMove = false, FinishInsideEnd = false;
+  bool StartsDragAndDropAt(const TPoint&) override { return true; }
+  bool HasScrollBars() const override { return false; }
+};
+
+class TRecordingDrag : public TqvDragAndDropObject {
+public:
+  using TqvDragAndDropObject::TqvDragAndDropObject;
+  TDragging* Owner() const { return static_cast<TDragging*>(GetControl()); }
+
+protected:
+  void BeginDragAndDrop() override {
+    Owner()->Log.push_back("begin");
+    TqvDragAndDropObject::BeginDragAndDrop();
+  }
+  void DragAndDrop(const TPoint& P, bool& Accepted) override {
+    Owner()->Log.push_back("move");
+    Accepted = true;
+    TqvDragAndDropObject::DragAndDrop(P, Accepted);
+    if (Owner()->FinishInsideMove) Owner()->FinishDragAndDrop(false);
+    // Still alive here: the object outlives its own call.
+    SetDirty(true);
+  }
+  void EndDragAndDrop(bool Accepted) override {
+    Owner()->Log.push_back(Accepted ? "end accepted" : "end cancelled");
+    if (Owner()->FinishInsideEnd) Owner()->FinishDragAndDrop(true);
+  }
+};
+
+class QvDragAndDropTest : public QvControlScrollingTest {
+protected:
+  void SetUp() override {
+    QvControlScrollingTest::SetUp();
+    Dragging = New<TDragging>(Form);
+    Dragging->SetBounds(10, 170, 200, 60);
+    Dragging->SetParent(Form);
+    Dragging->SetDragAndDropObjectClass(DragAndDropObjectClassOf<TRecordingDrag>);
+    PumpMessages();
+  }
+  TDragging* Dragging = nullptr;
+};
+
+TEST_F(QvDragAndDropTest, APressWithoutMovingNeverBegins) {
+  Click(Dragging->GetHandle(), 20, 20);
+  EXPECT_TRUE(Dragging->Log.empty());
+  EXPECT_EQ(Dragging->GetDragAndDropState(), dndNone);
+}
+
+TEST_F(QvDragAndDropTest, ADragBeginsBeyondTheThresholdAndAReleaseAccepts) {
+  Drag(Dragging->GetHandle(), {20, 20}, {120, 30}, 4);
+  ASSERT_GE(Dragging->Log.size(), 3u);
+  EXPECT_EQ(Dragging->Log.front(), "begin");
+  EXPECT_EQ(Dragging->Log[1], "move");
+  EXPECT_EQ(Dragging->Log.back(), "end accepted");
+  EXPECT_EQ(Dragging->GetDragAndDropState(), dndNone);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(QvDragAndDropTest, EscapeCancelsAndGivesTheScreenCursorBack) {
+  Screen->SetCursor(crHourGlass);
+  Backend.OnWait = nullptr;
+  const TPoint from = Dragging->ClientToScreen(TPoint(20, 20));
+  InjectMouse(from.X, from.Y, TMouseAction::LeftDown);
+  PumpMessages();
+  MoveMouse(Dragging->GetHandle(), 100, 30);
+  EXPECT_EQ(Dragging->GetDragAndDropState(), dndActive);
+  EXPECT_EQ(Screen->GetCursor(), crDrag);
+  PressKey(VK_ESCAPE);
+  EXPECT_EQ(Dragging->Log.back(), "end cancelled");
+  EXPECT_EQ(Screen->GetCursor(), crHourGlass);
+  InjectMouse(from.X + 80, from.Y + 10, TMouseAction::LeftUp);
+  PumpMessages();
+  EXPECT_EQ(Dragging->Log.back(), "end cancelled") << "the release after the cancel ends nothing";
+  Screen->SetCursor(crDefault);
+}
+
+TEST_F(QvDragAndDropTest, FinishingFromInsideItsOwnCallbacksIsSafeAndEndsOnce) {
+  Dragging->FinishInsideEnd = true;
+  Drag(Dragging->GetHandle(), {20, 20}, {120, 30}, 3);
+  EXPECT_EQ(std::count(Dragging->Log.begin(), Dragging->Log.end(), "end accepted"), 1);
+  Dragging->Log.clear();
+  Dragging->FinishInsideEnd = false;
+  Dragging->FinishInsideMove = true;
+  Drag(Dragging->GetHandle(), {40, 20}, {140, 30}, 3);
+  ASSERT_FALSE(Dragging->Log.empty());
+  EXPECT_EQ(Dragging->Log.front(), "begin");
+  EXPECT_EQ(std::count(Dragging->Log.begin(), Dragging->Log.end(), "end cancelled"), 1);
+  EXPECT_EQ(Dragging->GetDragAndDropState(), dndNone);
+}
+
+TEST_F(QvDragAndDropTest, AnAutomaticDragWaitsForTheMouseToMove) {
+  class TSource : public TqvControl {
+  public:
+    using TqvControl::TqvControl;
+    Integer Downs = 0;
+    bool HasScrollBars() const override { return false; }
+  };
+  auto* source = New<TSource>(Form);
+  source->SetBounds(220, 10, 80, 60);
+  source->SetParent(Form);
+  source->SetDragMode(dmAutomatic);
+  source->OnMouseDown = TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) {
+    ++source->Downs;
+  });
+  Integer starts = 0;
+  source->OnStartDrag = TStartDragEvent::FromFunction([&](TObject*, TDragObject*&) { ++starts; });
+  Click(source->GetHandle(), 10, 10);
+  EXPECT_EQ(source->Downs, 1) << "the press reaches OnMouseDown";
+  EXPECT_EQ(starts, 0) << "a click without moving starts no drag";
+  bool accepted = false;
+  Integer copyCursors = 0;
+  View->OnDragOver = TDragOverEvent::FromFunction([&](TObject*, TObject*, Integer, Integer, TDragState, bool& Accept) {
+    Accept = true;
+    accepted = true;
+    if (DragObject() && DragObject()->GetDragCursor(true, 0, 0) == crqvCopyDrag) ++copyCursors;
+  });
+  // Away from the click, which a second press there would make a double click.
+  DragPressingKeys(source->GetHandle(), {40, 40}, {-150, 40}, MK_CONTROL, 2, 5);
+  EXPECT_EQ(starts, 1);
+  EXPECT_TRUE(accepted);
+  EXPECT_GT(copyCursors, 0) << "Ctrl held over a target that accepts";
+  EXPECT_EQ(CurrentDragObject(), nullptr) << "nothing is dragged any more";
+}
+
+}  // namespace
