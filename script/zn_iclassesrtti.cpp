@@ -97,10 +97,7 @@ Int64 Remaining(TStream* Stream) { return std::max<Int64>(0, Stream->GetSize() -
 Variant CallObject(TObject* Instance, const String& Name, TznMethodHelper* Caller) {
   if (Name == "CREATE") return ZnConstructNamed(Caller, TObject::StaticClass(), nullptr);
   if (Name == "CLASSNAME") return Variant(Instance->ClassName());
-  if (Name == "FREE") {
-    TznObjectTable::Forget(Instance);
-    delete Instance;
-  }
+  if (Name == "FREE") delete Instance;
   return Variant(0);
 }
 
