@@ -23,6 +23,7 @@ constexpr Int64 kFirstHandle = 0x40000000;
 struct TObjectEntry {
   TObject* Obj = nullptr;
   TClass TokenClass = nullptr;  // set for a placeholder awaiting its constructor
+  bool MadeByScript = false;
 };
 
 // Every object leaves the table as it is destroyed, wherever it is freed (a component by its
@@ -61,6 +62,18 @@ public:
   void DropHandle(Int64 Handle) {
     std::lock_guard<std::mutex> lock(guard_);
     byHandle_.erase(Handle);
+  }
+
+  void NoteMadeByScript(Int64 Handle) {
+    std::lock_guard<std::mutex> lock(guard_);
+    auto found = byHandle_.find(Handle);
+    if (found != byHandle_.end() && found->second.Obj) found->second.MadeByScript = true;
+  }
+
+  bool IsMadeByScript(TObject* Obj) const {
+    std::lock_guard<std::mutex> lock(guard_);
+    auto found = byObject_.find(Obj);
+    return found != byObject_.end() && byHandle_.at(found->second).MadeByScript;
   }
 
   void Forget(TObject* Obj) {
@@ -130,6 +143,12 @@ TClass TznObjectTable::TokenClass(const Variant& Value) {
 void TznObjectTable::DropToken(const Variant& Value) {
   if (TokenClass(Value)) Table().DropHandle(Value.AsInt64());
 }
+
+void TznObjectTable::NoteMadeByScript(const Variant& Value) {
+  if (IsObject(Value)) Table().NoteMadeByScript(Value.AsInt64());
+}
+
+bool TznObjectTable::IsMadeByScript(TObject* Obj) { return Table().IsMadeByScript(Obj); }
 
 // ---------------------------------------------------------------------------------------------
 
@@ -449,9 +468,10 @@ Variant TznMethodHelper::GetValue() {
   if (callWithArgs_) result = CallWithArgs(name, 0, Null());
   else if (invoke_) result = invoke_(Instance(), classRef_, name, this);
   else result = Variant(0);
-  // A constructor has replaced its placeholder with the object it made.
+  // A constructor has replaced its placeholder with the object it made, which the script owns.
   if (newInstanceClass_) {
     TznObjectTable::DropToken(token);
+    TznObjectTable::NoteMadeByScript(result);
     newInstanceClass_ = nullptr;
   }
   return result;

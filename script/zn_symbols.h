@@ -45,6 +45,10 @@ public:
   static TClass TokenClass(const Variant& Value);
   // Drops a placeholder once its constructor has run.
   static void DropToken(const Variant& Value);
+  // Marks the object a constructor called from a script made (Value is its handle): the script
+  // owns it and may free it.
+  static void NoteMadeByScript(const Variant& Value);
+  static bool IsMadeByScript(TObject* Obj);
 };
 
 // ---------------------------------------------------------------------------------------------
