@@ -135,6 +135,46 @@ TEST_F(ScriptEventsTest, OnlyAProcedureCanHandleAnEventAndNilUnhooks) {
   }
 }
 
+// The other events of forms and controls, raised by the input a person gives; an event raised
+// again from inside its own handler does not run the handler a second time.
+TEST_F(ScriptEventsTest, FormAndControlEventsReachTheirHandlers) {
+  Run("var F: TForm; B: TButton; E1, E2: TEdit; C: TComboBox; log: String; resized: Integer;\n"
+      "procedure FormShow(Sender: TObject);\nbegin\n  log := log + 'show ';\nend;\n"
+      "procedure EditEnter(Sender: TObject);\nbegin\n  log := log + 'enter ';\nend;\n"
+      "procedure EditExit(Sender: TObject);\nbegin\n  log := log + 'exit ';\nend;\n"
+      "procedure EditKeyUp(Sender: TObject; var Key: Word; Shift: TShiftState);\nbegin\n"
+      "  log := log + 'up' + IntToStr(Key) + ' ';\nend;\n"
+      "procedure EditDblClick(Sender: TObject);\nbegin\n  log := log + 'dbl ';\nend;\n"
+      "procedure ComboChange(Sender: TObject);\nbegin\n  log := log + 'change ';\nend;\n"
+      "procedure ButtonResize(Sender: TObject);\nbegin\n  resized := resized + 1;\n"
+      "  B.SetBounds(10, 10, B.Width + 1, 24);\nend;\n"
+      "begin\n  log := '';\n  resized := 0;\n  F := TForm.Create(nil);\n"
+      "  B := TButton.Create(F);\n  B.Parent := F;\n  B.SetBounds(10, 10, 40, 24);\n"
+      "  E1 := TEdit.Create(F);\n  E1.Parent := F;\n  E1.SetBounds(10, 50, 80, 24);\n"
+      "  E2 := TEdit.Create(F);\n  E2.Parent := F;\n  E2.SetBounds(10, 90, 80, 24);\n"
+      "  C := TComboBox.Create(F);\n  C.Parent := F;\n  C.SetBounds(10, 130, 80, 24);\n"
+      "  F.OnShow := 'FormShow';\n"
+      "  E1.OnEnter := 'EditEnter';\n  E1.OnExit := 'EditExit';\n  E1.OnKeyUp := 'EditKeyUp';\n"
+      "  E2.OnDblClick := 'EditDblClick';\n  C.OnChange := 'ComboChange';\n"
+      "  B.OnResize := 'ButtonResize';\n  B.SetBounds(10, 10, 50, 24);\n  F.Show;\nend.");
+  auto* form = static_cast<TForm*>(TznObjectTable::ToObject(Value("F")));
+  auto* button = static_cast<TButton*>(TznObjectTable::ToObject(Value("B")));
+  auto* first = static_cast<TEdit*>(TznObjectTable::ToObject(Value("E1")));
+  auto* second = static_cast<TEdit*>(TznObjectTable::ToObject(Value("E2")));
+  auto* combo = static_cast<TComboBox*>(TznObjectTable::ToObject(Value("C")));
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(Value("resized"), V(1));
+  EXPECT_EQ(button->GetWidth(), 51);
+  PumpMessages();
+  Click(first->GetHandle(), 10, 10);
+  PressKey('A');
+  DoubleClick(second->GetHandle(), 10, 10);
+  Click(combo->GetHandle(), 10, 10);
+  TypeText("x");
+  EXPECT_EQ(Text("log"), "show enter up65 exit dbl change ");
+  delete form;
+}
+
 // Forms publish their events from TForm on; a plain custom form has none to hook, and the
 // assignment says so instead of leaving a handler that never runs.
 TEST_F(ScriptEventsTest, AnEventTheInstanceDoesNotPublishIsAScriptError) {
