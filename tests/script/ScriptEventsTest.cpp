@@ -175,6 +175,26 @@ TEST_F(ScriptEventsTest, FormAndControlEventsReachTheirHandlers) {
   delete form;
 }
 
+// The handler's close action is the form's; a number that names no close action leaves the
+// form's own choice (hide) in place.
+TEST_F(ScriptEventsTest, ACloseHandlerChoosesTheCloseAction) {
+  Run("var F: TForm; choice: Integer;\n"
+      "procedure FormClose(Sender: TObject; var Action: TCloseAction);\nbegin\n  Action := choice;\nend;\n"
+      "begin\n  F := TForm.Create(nil);\n  F.OnClose := 'FormClose';\nend.");
+  std::unique_ptr<TForm> form(static_cast<TForm*>(TznObjectTable::ToObject(Value("F"))));
+  struct TCase {
+    Integer Choice;
+    bool StaysVisible;
+  } cases[] = {{caNone, true}, {caHide, false}, {9, false}, {-1, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Choice);
+    Script->FindSymbol("choice")->SetValue(V(c.Choice));
+    form->Show();
+    form->Close();
+    EXPECT_EQ(form->GetVisible(), c.StaysVisible);
+  }
+}
+
 // Forms publish their events from TForm on; a plain custom form has none to hook, and the
 // assignment says so instead of leaving a handler that never runs.
 TEST_F(ScriptEventsTest, AnEventTheInstanceDoesNotPublishIsAScriptError) {
