@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/testing/TestInput.h"
+#include "platform/testing/vcl/TestDialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -135,11 +136,14 @@ TEST_F(ScriptEventsTest, OnlyAProcedureCanHandleAnEventAndNilUnhooks) {
   }
 }
 
-// The other events of forms and controls, raised by the input a person gives; an event raised
-// again from inside its own handler does not run the handler a second time.
+// The other events of forms and controls, raised by showing and painting and by the input a
+// person gives; an event raised again from inside its own handler does not run the handler a
+// second time.
 TEST_F(ScriptEventsTest, FormAndControlEventsReachTheirHandlers) {
-  Run("var F: TForm; B: TButton; E1, E2: TEdit; C: TComboBox; log: String; resized: Integer;\n"
+  Run("var F: TForm; B: TButton; E1, E2: TEdit; C: TComboBox; log: String; resized: Integer; "
+      "painted: Boolean;\n"
       "procedure FormShow(Sender: TObject);\nbegin\n  log := log + 'show ';\nend;\n"
+      "procedure FormPaint(Sender: TObject);\nbegin\n  painted := True;\nend;\n"
       "procedure EditEnter(Sender: TObject);\nbegin\n  log := log + 'enter ';\nend;\n"
       "procedure EditExit(Sender: TObject);\nbegin\n  log := log + 'exit ';\nend;\n"
       "procedure EditKeyUp(Sender: TObject; var Key: Word; Shift: TShiftState);\nbegin\n"
@@ -148,12 +152,12 @@ TEST_F(ScriptEventsTest, FormAndControlEventsReachTheirHandlers) {
       "procedure ComboChange(Sender: TObject);\nbegin\n  log := log + 'change ';\nend;\n"
       "procedure ButtonResize(Sender: TObject);\nbegin\n  resized := resized + 1;\n"
       "  B.SetBounds(10, 10, B.Width + 1, 24);\nend;\n"
-      "begin\n  log := '';\n  resized := 0;\n  F := TForm.Create(nil);\n"
+      "begin\n  log := '';\n  resized := 0;\n  painted := False;\n  F := TForm.Create(nil);\n"
       "  B := TButton.Create(F);\n  B.Parent := F;\n  B.SetBounds(10, 10, 40, 24);\n"
       "  E1 := TEdit.Create(F);\n  E1.Parent := F;\n  E1.SetBounds(10, 50, 80, 24);\n"
       "  E2 := TEdit.Create(F);\n  E2.Parent := F;\n  E2.SetBounds(10, 90, 80, 24);\n"
       "  C := TComboBox.Create(F);\n  C.Parent := F;\n  C.SetBounds(10, 130, 80, 24);\n"
-      "  F.OnShow := 'FormShow';\n"
+      "  F.OnShow := 'FormShow';\n  F.OnPaint := 'FormPaint';\n"
       "  E1.OnEnter := 'EditEnter';\n  E1.OnExit := 'EditExit';\n  E1.OnKeyUp := 'EditKeyUp';\n"
       "  E2.OnDblClick := 'EditDblClick';\n  C.OnChange := 'ComboChange';\n"
       "  B.OnResize := 'ButtonResize';\n  B.SetBounds(10, 10, 50, 24);\n  F.Show;\nend.");
@@ -172,6 +176,7 @@ TEST_F(ScriptEventsTest, FormAndControlEventsReachTheirHandlers) {
   Click(combo->GetHandle(), 10, 10);
   TypeText("x");
   EXPECT_EQ(Text("log"), "show enter up65 exit dbl change ");
+  EXPECT_EQ(Value("painted"), Variant(true));
   delete form;
 }
 
@@ -193,6 +198,39 @@ TEST_F(ScriptEventsTest, ACloseHandlerChoosesTheCloseAction) {
     form->Close();
     EXPECT_EQ(form->GetVisible(), c.StaysVisible);
   }
+}
+
+// A modal form activates, closes through its button's modal result, deactivates and
+// hides, and says so as it is freed; a combo box's list drops down and closes up from the keys.
+TEST_F(ScriptEventsTest, ModalFormAndComboBoxListEventsReachTheirHandlers) {
+  ASSERT_TRUE(Compile(
+      "var F: TForm; B: TButton; C: TComboBox; log: String; r: Integer;\n"
+      "procedure FormActivate(Sender: TObject);\nbegin\n  log := log + 'activate ';\nend;\n"
+      "procedure FormDeactivate(Sender: TObject);\nbegin\n  log := log + 'deactivate ';\nend;\n"
+      "procedure FormHide(Sender: TObject);\nbegin\n  log := log + 'hide ';\nend;\n"
+      "procedure FormDestroy(Sender: TObject);\nbegin\n  log := log + 'destroy ';\nend;\n"
+      "procedure ComboDropDown(Sender: TObject);\nbegin\n  log := log + 'drop ';\nend;\n"
+      "procedure ComboCloseUp(Sender: TObject);\nbegin\n  log := log + 'closeup ';\nend;\n"
+      "begin\n  log := '';\n  F := TForm.Create(nil);\n"
+      "  C := TComboBox.Create(F);\n  C.Parent := F;\n  C.SetBounds(10, 10, 80, 24);\n"
+      "  C.Items.Add('a');\n  C.Items.Add('b');\n"
+      "  B := TButton.Create(F);\n  B.Parent := F;\n  B.SetBounds(10, 50, 80, 24);\n"
+      "  B.ModalResult := mrOk;\n"
+      "  F.OnActivate := 'FormActivate';\n  F.OnDeactivate := 'FormDeactivate';\n"
+      "  F.OnHide := 'FormHide';\n  F.OnDestroy := 'FormDestroy';\n"
+      "  C.OnDropDown := 'ComboDropDown';\n  C.OnCloseUp := 'ComboCloseUp';\n"
+      "  r := F.ShowModal;\n  F.Free;\nend."))
+      << Script->ErrorMsg;
+  // The person's input goes into the queue the modal loop reads.
+  AnswerNextModal([this](HWND) {
+    static_cast<TComboBox*>(TznObjectTable::ToObject(Value("C")))->SetFocus();
+    InjectKeyPress(VK_F4);
+    InjectKeyPress(VK_ESCAPE);
+    InjectClickOn(static_cast<TButton*>(TznObjectTable::ToObject(Value("B")))->GetHandle());
+  });
+  Script->RunProgram();
+  EXPECT_EQ(Value("r"), V(mrOk));
+  EXPECT_EQ(Text("log"), "activate drop closeup deactivate hide destroy ");
 }
 
 // Forms publish their events from TForm on; a plain custom form has none to hook, and the
