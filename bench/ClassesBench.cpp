@@ -1,9 +1,14 @@
 // Published-property access by name (GetPropInfo + typed get/set) beside the direct getter and
-// setter calls it stands for.
+// setter calls it stands for; freeing an object with and without an object-freed hook.
 #include <benchmark/benchmark.h>
+
+#include <mutex>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/classes/Classes.h"
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/StringList.h"
 
 namespace {
 
@@ -88,6 +93,34 @@ void StrSetByName(benchmark::State& state) {
   for (auto _ : state) SetStrProp(c, GetPropInfo(c, "Caption"), value);
 }
 
+// A hook of the script engine's object table's shape: a guarded lookup of the freed object among
+// the objects it knows (a thousand here), which the freed one is not.
+std::mutex knownGuard;
+std::unordered_map<TObject*, Int64> known;
+
+void ForgetKnown(TObject* Obj) {
+  std::lock_guard<std::mutex> lock(knownGuard);
+  auto found = known.find(Obj);
+  if (found != known.end()) known.erase(found);
+}
+
+void CreateAndFree(benchmark::State& state) {
+  for (auto _ : state) {
+    auto* list = new TStringList;
+    benchmark::DoNotOptimize(list);
+    delete list;
+  }
+}
+void CreateAndFreeNoHook(benchmark::State& state) { CreateAndFree(state); }
+void CreateAndFreeWithTableHook(benchmark::State& state) {
+  std::vector<TStringList> kept(1000);
+  for (TStringList& k : kept) known[&k] = static_cast<Int64>(known.size());
+  TObjectFreedHook before = SetObjectFreedHook(&ForgetKnown);
+  CreateAndFree(state);
+  SetObjectFreedHook(before);
+  known.clear();
+}
+
 BENCHMARK(IntGetDirect);
 BENCHMARK(IntGetByName);
 BENCHMARK(IntGetByPropInfo);
@@ -97,5 +130,7 @@ BENCHMARK(StrGetDirect);
 BENCHMARK(StrGetByName);
 BENCHMARK(StrSetDirect);
 BENCHMARK(StrSetByName);
+BENCHMARK(CreateAndFreeNoHook);
+BENCHMARK(CreateAndFreeWithTableHook);
 
 }  // namespace

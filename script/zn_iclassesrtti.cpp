@@ -96,9 +96,14 @@ Int64 Remaining(TStream* Stream) { return std::max<Int64>(0, Stream->GetSize() -
 
 Variant CallObject(TObject* Instance, const String& Name, TznMethodHelper* Caller) {
   if (Name == "CREATE") return ZnConstructNamed(Caller, TObject::StaticClass(), nullptr);
+  if (!Instance) return Variant(0);
   if (Name == "CLASSNAME") return Variant(Instance->ClassName());
   if (Name == "FREE") {
-    TznObjectTable::Forget(Instance);
+    // A component leaves its owner as it goes; any other object a script did not make belongs
+    // to the host (a bitmap's canvas, a control's lines, an XML item in its tree), which frees
+    // it again later.
+    if (!dynamic_cast<TComponent*>(Instance) && !TznObjectTable::IsMadeByScript(Instance))
+      throw EznScriptError(Instance->ClassName() + " belongs to its owner; a script frees only what it made");
     delete Instance;
   }
   return Variant(0);

@@ -1,6 +1,8 @@
 #include "script/zn_symbols.h"
 
 #include <algorithm>
+#include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/classes/Classes.h"
@@ -21,76 +23,82 @@ constexpr Int64 kFirstHandle = 0x40000000;
 struct TObjectEntry {
   TObject* Obj = nullptr;
   TClass TokenClass = nullptr;  // set for a placeholder awaiting its constructor
+  bool MadeByScript = false;
 };
 
-class TObjectTableData;
-
-// Hears the destruction of the components in the table.
-class TTableWatcher : public TComponent {
-public:
-  explicit TTableWatcher(TObjectTableData* Data) : TComponent(nullptr), data_(Data) {}
-
-protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-
-private:
-  TObjectTableData* data_;
-};
-
+// Every object leaves the table as it is destroyed, wherever it is freed (a component by its
+// owner, a control's font or lines with the control, a list the host frees without telling
+// anyone), through the object-freed hook. Frees may come from any thread, so the maps are
+// guarded; no operation here frees an object while holding the guard.
 class TObjectTableData {
 public:
-  TObjectTableData() : watcher_(std::make_unique<TTableWatcher>(this)) {}
+  TObjectTableData() { SetObjectFreedHook(&ObjectFreed); }
+  ~TObjectTableData() { SetObjectFreedHook(nullptr); }
 
   Int64 HandleOf(TObject* Obj) {
+    std::lock_guard<std::mutex> lock(guard_);
     auto found = byObject_.find(Obj);
     if (found != byObject_.end()) return found->second;
     Int64 handle = next_++;
     byObject_[Obj] = handle;
     byHandle_[handle] = TObjectEntry{Obj, nullptr};
-    if (auto* component = dynamic_cast<TComponent*>(Obj)) watcher_->FreeNotification(component);
     return handle;
   }
 
   Int64 NewToken(TClass Class) {
+    std::lock_guard<std::mutex> lock(guard_);
     Int64 handle = next_++;
     byHandle_[handle] = TObjectEntry{nullptr, Class};
     return handle;
   }
 
-  const TObjectEntry* Find(Int64 Handle) const {
+  std::optional<TObjectEntry> Find(Int64 Handle) const {
+    std::lock_guard<std::mutex> lock(guard_);
     auto found = byHandle_.find(Handle);
-    return found == byHandle_.end() ? nullptr : &found->second;
+    if (found == byHandle_.end()) return std::nullopt;
+    return found->second;
   }
 
-  void DropHandle(Int64 Handle) { byHandle_.erase(Handle); }
+  void DropHandle(Int64 Handle) {
+    std::lock_guard<std::mutex> lock(guard_);
+    byHandle_.erase(Handle);
+  }
+
+  void NoteMadeByScript(Int64 Handle) {
+    std::lock_guard<std::mutex> lock(guard_);
+    auto found = byHandle_.find(Handle);
+    if (found != byHandle_.end() && found->second.Obj) found->second.MadeByScript = true;
+  }
+
+  bool IsMadeByScript(TObject* Obj) const {
+    std::lock_guard<std::mutex> lock(guard_);
+    auto found = byObject_.find(Obj);
+    return found != byObject_.end() && byHandle_.at(found->second).MadeByScript;
+  }
 
   void Forget(TObject* Obj) {
+    std::lock_guard<std::mutex> lock(guard_);
     auto found = byObject_.find(Obj);
     if (found == byObject_.end()) return;
     byHandle_.erase(found->second);
     byObject_.erase(found);
-    if (auto* component = dynamic_cast<TComponent*>(Obj)) {
-      if (!component->GetComponentState().Contains(csDestroying))
-        watcher_->RemoveFreeNotification(component);
-    }
   }
 
 private:
+  static void ObjectFreed(TObject* Obj);
+
+  mutable std::mutex guard_;
   Int64 next_ = kFirstHandle;
   std::unordered_map<TObject*, Int64> byObject_;
   std::unordered_map<Int64, TObjectEntry> byHandle_;
-  std::unique_ptr<TTableWatcher> watcher_;
 };
-
-void TTableWatcher::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (Operation == opRemove) data_->Forget(AComponent);
-}
 
 TObjectTableData& Table() {
   static TObjectTableData data;
   return data;
 }
+
+void TObjectTableData::ObjectFreed(TObject* Obj) { Table().Forget(Obj); }
 
 // The handle a value carries, or 0 when it is no integer.
 Int64 HandleOfValue(const Variant& Value) {
@@ -110,7 +118,7 @@ Variant TznObjectTable::ToVariant(TObject* Obj) {
 TObject* TznObjectTable::ToObject(const Variant& Value) {
   Int64 handle = HandleOfValue(Value);
   if (handle == 0) return nullptr;
-  const TObjectEntry* entry = Table().Find(handle);
+  std::optional<TObjectEntry> entry = Table().Find(handle);
   if (!entry) throw EznScriptError(IntToStr(handle) + " is not a live object");
   if (entry->TokenClass)
     throw EznScriptError("Instance of " + entry->TokenClass->ClassName() +
@@ -120,7 +128,7 @@ TObject* TznObjectTable::ToObject(const Variant& Value) {
 
 bool TznObjectTable::IsObject(const Variant& Value) {
   if (!VarIsOrdinal(Value) || VarIsType(Value, varBoolean)) return false;
-  const TObjectEntry* entry = Table().Find(Value.AsInt64());
+  std::optional<TObjectEntry> entry = Table().Find(Value.AsInt64());
   return entry && entry->Obj;
 }
 
@@ -128,7 +136,7 @@ Variant TznObjectTable::NewInstanceToken(TClass Class) { return Variant(Table().
 
 TClass TznObjectTable::TokenClass(const Variant& Value) {
   if (!VarIsOrdinal(Value) || VarIsType(Value, varBoolean)) return nullptr;
-  const TObjectEntry* entry = Table().Find(Value.AsInt64());
+  std::optional<TObjectEntry> entry = Table().Find(Value.AsInt64());
   return entry ? entry->TokenClass : nullptr;
 }
 
@@ -136,7 +144,11 @@ void TznObjectTable::DropToken(const Variant& Value) {
   if (TokenClass(Value)) Table().DropHandle(Value.AsInt64());
 }
 
-void TznObjectTable::Forget(TObject* Obj) { Table().Forget(Obj); }
+void TznObjectTable::NoteMadeByScript(const Variant& Value) {
+  if (IsObject(Value)) Table().NoteMadeByScript(Value.AsInt64());
+}
+
+bool TznObjectTable::IsMadeByScript(TObject* Obj) { return Table().IsMadeByScript(Obj); }
 
 // ---------------------------------------------------------------------------------------------
 
@@ -456,9 +468,10 @@ Variant TznMethodHelper::GetValue() {
   if (callWithArgs_) result = CallWithArgs(name, 0, Null());
   else if (invoke_) result = invoke_(Instance(), classRef_, name, this);
   else result = Variant(0);
-  // A constructor has replaced its placeholder with the object it made.
+  // A constructor has replaced its placeholder with the object it made, which the script owns.
   if (newInstanceClass_) {
     TznObjectTable::DropToken(token);
+    TznObjectTable::NoteMadeByScript(result);
     newInstanceClass_ = nullptr;
   }
   return result;

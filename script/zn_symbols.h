@@ -31,8 +31,8 @@ VELMORA_EXCEPTION(EznScriptError, Exception)
 class TznObjectTable {
 public:
   // The handle of Obj (0 for nullptr), registered on first use. The same object keeps its handle;
-  // handles are never reused, so a stale handle never names a newer object. A component leaves
-  // the table when it is destroyed.
+  // handles are never reused, so a stale handle never names a newer object. Every object leaves
+  // the table when it is destroyed, whoever frees it.
   static Variant ToVariant(TObject* Obj);
   // The object of a handle: nullptr for Null, Empty and 0. A number that is no live object, and
   // an instance whose constructor has not run yet, raise EznScriptError.
@@ -45,9 +45,10 @@ public:
   static TClass TokenClass(const Variant& Value);
   // Drops a placeholder once its constructor has run.
   static void DropToken(const Variant& Value);
-  // Takes Obj out of the table; its handle no longer names anything. Called by whoever frees an
-  // object that is not a component.
-  static void Forget(TObject* Obj);
+  // Marks the object a constructor called from a script made (Value is its handle): the script
+  // owns it and may free it.
+  static void NoteMadeByScript(const Variant& Value);
+  static bool IsMadeByScript(TObject* Obj);
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,19 @@
 #include "platform/rtl/Object.h"
 
+namespace {
+
+std::atomic<TObjectFreedHook> objectFreedHook{nullptr};
+
+}  // namespace
+
+TObject::~TObject() {
+  if (TObjectFreedHook hook = objectFreedHook.load(std::memory_order_acquire)) hook(this);
+}
+
+TObjectFreedHook SetObjectFreedHook(TObjectFreedHook Hook) {
+  return objectFreedHook.exchange(Hook, std::memory_order_acq_rel);
+}
+
 bool TMetaClass::InheritsFrom(TClass ancestor) const {
   for (TClass c = this; c; c = c->parent_)
     if (c == ancestor) return true;

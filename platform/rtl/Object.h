@@ -51,7 +51,8 @@ public:
   TObject() = default;
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
-  virtual ~TObject() = default;
+  // Tells the object-freed hook, when one is set.
+  virtual ~TObject();
 
   using inherited = void;
   static TClass StaticClass();
@@ -65,6 +66,14 @@ public:
   // derived class (a C++ constructor cannot). TMetaClass::Create and New<T> call it.
   virtual void AfterConstruction() {}
 };
+
+// A hook called with every object as its destruction ends (the destructors of its classes have
+// run; only its address is left to use). A registry that keeps references to objects it does not
+// own sets it to forget them, so that a freed object's reused address never names a new object
+// through an old reference. One hook at a time: setting one returns the hook it replaces, and
+// nullptr removes it. It may be called from any thread that frees an object.
+using TObjectFreedHook = void (*)(TObject* Obj);
+TObjectFreedHook SetObjectFreedHook(TObjectFreedHook Hook);
 
 // Constructs a T and runs its AfterConstruction: the way to create objects whose set-up needs
 // the finished object (forms and data modules read their descriptions there).

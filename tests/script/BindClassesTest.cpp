@@ -115,6 +115,31 @@ TEST_F(BindClassesTest, CollectionsAndAssign) {
   EXPECT_RAISES_CONTAINING(Script->RunProgram(), Exception, "5");
 }
 
+// Freeing what the host owns used to delete it under its owner, which freed it again later.
+TEST_F(BindClassesTest, AScriptFreesOnlyWhatItMade) {
+  struct TCase {
+    const char* Body;
+    const char* Message;
+    Integer Items;  // in the document's root afterwards
+  } cases[] = {
+      {"B.Canvas.Free;", "TCanvas belongs to its owner", 0},
+      {"D.Root.Add.Free;", "TznXMLItem belongs to its owner", 1},
+      {"L.Free;\n    L := nil;", nullptr, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Body);
+    ASSERT_TRUE(Compile(String("var B: TBitmap; D: TznXMLDocument; L: TStringList; n: Integer;\nbegin\n"
+                               "  B := TBitmap.Create;\n  D := TznXMLDocument.Create;\n"
+                               "  L := TStringList.Create;\n  try\n    ") +
+                        c.Body + "\n  finally\n    n := D.Root.Count;\n    B.Canvas.Pixels[0, 0] := clRed;\n"
+                                 "    L.Free;\n    D.Free;\n    B.Free;\n  end;\nend."))
+        << Script->ErrorMsg;
+    if (c.Message) EXPECT_RAISES_CONTAINING(Script->RunProgram(), EznScriptError, c.Message);
+    else Script->RunProgram();
+    EXPECT_EQ(Value("n"), V(c.Items));
+  }
+}
+
 TEST_F(BindClassesTest, StringListMembers) {
   Run("var L: TStringList; i: Integer; found: Boolean; t, v, n: String;\nbegin\n"
       "  L := TStringList.Create;\n  L.Add('one=1'); L.Add('two=2');\n  t := L.Text;\n"

@@ -73,6 +73,19 @@ TEST_F(BindGraphicsTest, ShapesAndGraphicsDrawnFromAScriptReadBack) {
   EXPECT_EQ(Value("ph"), V(40));
 }
 
+// What a script records on a metafile's canvas is drawn where the metafile is drawn.
+TEST_F(BindGraphicsTest, AMetafileRecordedFromAScriptDrawsOnABitmap) {
+  Run("var M: TMetafile; MC: TMetafileCanvas; B: TBitmap; inside, outside: Integer;\nbegin\n"
+      "  M := TMetafile.Create;\n  MC := TMetafileCanvas.Create(M, 0);\n"
+      "  MC.Brush.Color := clBlue;\n  MC.Pen.Color := clBlue;\n  MC.Rectangle(0, 0, 10, 10);\n"
+      "  MC.Free;\n"
+      "  B := TBitmap.Create;\n  B.Width := 20;\n  B.Height := 20;\n  B.Canvas.Draw(5, 5, M);\n"
+      "  inside := B.Canvas.Pixels[8, 8];\n  outside := B.Canvas.Pixels[2, 2];\n"
+      "  B.Free;\n  M.Free;\nend.");
+  EXPECT_EQ(Value("inside"), V(static_cast<Integer>(clBlue)));
+  EXPECT_EQ(Value("outside"), V(static_cast<Integer>(clWhite)));
+}
+
 TEST_F(BindGraphicsTest, ColourNamesAreConstantsOfTheirValues) {
   Run("var r, w: Integer; same: Boolean;\nbegin\n  r := clRed;\n  w := clWindow;\nend.");
   EXPECT_EQ(Value("r"), V(static_cast<Integer>(clRed)));

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/testing/TestInput.h"
+#include "platform/testing/vcl/TestDialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -133,6 +134,103 @@ TEST_F(ScriptEventsTest, OnlyAProcedureCanHandleAnEventAndNilUnhooks) {
     EXPECT_FALSE(button->OnClick.Assigned());
     delete form;
   }
+}
+
+// The other events of forms and controls, raised by showing and painting and by the input a
+// person gives; an event raised again from inside its own handler does not run the handler a
+// second time.
+TEST_F(ScriptEventsTest, FormAndControlEventsReachTheirHandlers) {
+  Run("var F: TForm; B: TButton; E1, E2: TEdit; C: TComboBox; log: String; resized: Integer; "
+      "painted: Boolean;\n"
+      "procedure FormShow(Sender: TObject);\nbegin\n  log := log + 'show ';\nend;\n"
+      "procedure FormPaint(Sender: TObject);\nbegin\n  painted := True;\nend;\n"
+      "procedure EditEnter(Sender: TObject);\nbegin\n  log := log + 'enter ';\nend;\n"
+      "procedure EditExit(Sender: TObject);\nbegin\n  log := log + 'exit ';\nend;\n"
+      "procedure EditKeyUp(Sender: TObject; var Key: Word; Shift: TShiftState);\nbegin\n"
+      "  log := log + 'up' + IntToStr(Key) + ' ';\nend;\n"
+      "procedure EditDblClick(Sender: TObject);\nbegin\n  log := log + 'dbl ';\nend;\n"
+      "procedure ComboChange(Sender: TObject);\nbegin\n  log := log + 'change ';\nend;\n"
+      "procedure ButtonResize(Sender: TObject);\nbegin\n  resized := resized + 1;\n"
+      "  B.SetBounds(10, 10, B.Width + 1, 24);\nend;\n"
+      "begin\n  log := '';\n  resized := 0;\n  painted := False;\n  F := TForm.Create(nil);\n"
+      "  B := TButton.Create(F);\n  B.Parent := F;\n  B.SetBounds(10, 10, 40, 24);\n"
+      "  E1 := TEdit.Create(F);\n  E1.Parent := F;\n  E1.SetBounds(10, 50, 80, 24);\n"
+      "  E2 := TEdit.Create(F);\n  E2.Parent := F;\n  E2.SetBounds(10, 90, 80, 24);\n"
+      "  C := TComboBox.Create(F);\n  C.Parent := F;\n  C.SetBounds(10, 130, 80, 24);\n"
+      "  F.OnShow := 'FormShow';\n  F.OnPaint := 'FormPaint';\n"
+      "  E1.OnEnter := 'EditEnter';\n  E1.OnExit := 'EditExit';\n  E1.OnKeyUp := 'EditKeyUp';\n"
+      "  E2.OnDblClick := 'EditDblClick';\n  C.OnChange := 'ComboChange';\n"
+      "  B.OnResize := 'ButtonResize';\n  B.SetBounds(10, 10, 50, 24);\n  F.Show;\nend.");
+  auto* form = static_cast<TForm*>(TznObjectTable::ToObject(Value("F")));
+  auto* button = static_cast<TButton*>(TznObjectTable::ToObject(Value("B")));
+  auto* first = static_cast<TEdit*>(TznObjectTable::ToObject(Value("E1")));
+  auto* second = static_cast<TEdit*>(TznObjectTable::ToObject(Value("E2")));
+  auto* combo = static_cast<TComboBox*>(TznObjectTable::ToObject(Value("C")));
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(Value("resized"), V(1));
+  EXPECT_EQ(button->GetWidth(), 51);
+  PumpMessages();
+  Click(first->GetHandle(), 10, 10);
+  PressKey('A');
+  DoubleClick(second->GetHandle(), 10, 10);
+  Click(combo->GetHandle(), 10, 10);
+  TypeText("x");
+  EXPECT_EQ(Text("log"), "show enter up65 exit dbl change ");
+  EXPECT_EQ(Value("painted"), Variant(true));
+  delete form;
+}
+
+// The handler's close action is the form's; a number that names no close action leaves the
+// form's own choice (hide) in place.
+TEST_F(ScriptEventsTest, ACloseHandlerChoosesTheCloseAction) {
+  Run("var F: TForm; choice: Integer;\n"
+      "procedure FormClose(Sender: TObject; var Action: TCloseAction);\nbegin\n  Action := choice;\nend;\n"
+      "begin\n  F := TForm.Create(nil);\n  F.OnClose := 'FormClose';\nend.");
+  std::unique_ptr<TForm> form(static_cast<TForm*>(TznObjectTable::ToObject(Value("F"))));
+  struct TCase {
+    Integer Choice;
+    bool StaysVisible;
+  } cases[] = {{caNone, true}, {caHide, false}, {9, false}, {-1, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Choice);
+    Script->FindSymbol("choice")->SetValue(V(c.Choice));
+    form->Show();
+    form->Close();
+    EXPECT_EQ(form->GetVisible(), c.StaysVisible);
+  }
+}
+
+// A modal form activates, closes through its button's modal result, deactivates and
+// hides, and says so as it is freed; a combo box's list drops down and closes up from the keys.
+TEST_F(ScriptEventsTest, ModalFormAndComboBoxListEventsReachTheirHandlers) {
+  ASSERT_TRUE(Compile(
+      "var F: TForm; B: TButton; C: TComboBox; log: String; r: Integer;\n"
+      "procedure FormActivate(Sender: TObject);\nbegin\n  log := log + 'activate ';\nend;\n"
+      "procedure FormDeactivate(Sender: TObject);\nbegin\n  log := log + 'deactivate ';\nend;\n"
+      "procedure FormHide(Sender: TObject);\nbegin\n  log := log + 'hide ';\nend;\n"
+      "procedure FormDestroy(Sender: TObject);\nbegin\n  log := log + 'destroy ';\nend;\n"
+      "procedure ComboDropDown(Sender: TObject);\nbegin\n  log := log + 'drop ';\nend;\n"
+      "procedure ComboCloseUp(Sender: TObject);\nbegin\n  log := log + 'closeup ';\nend;\n"
+      "begin\n  log := '';\n  F := TForm.Create(nil);\n"
+      "  C := TComboBox.Create(F);\n  C.Parent := F;\n  C.SetBounds(10, 10, 80, 24);\n"
+      "  C.Items.Add('a');\n  C.Items.Add('b');\n"
+      "  B := TButton.Create(F);\n  B.Parent := F;\n  B.SetBounds(10, 50, 80, 24);\n"
+      "  B.ModalResult := mrOk;\n"
+      "  F.OnActivate := 'FormActivate';\n  F.OnDeactivate := 'FormDeactivate';\n"
+      "  F.OnHide := 'FormHide';\n  F.OnDestroy := 'FormDestroy';\n"
+      "  C.OnDropDown := 'ComboDropDown';\n  C.OnCloseUp := 'ComboCloseUp';\n"
+      "  r := F.ShowModal;\n  F.Free;\nend."))
+      << Script->ErrorMsg;
+  // The person's input goes into the queue the modal loop reads.
+  AnswerNextModal([this](HWND) {
+    static_cast<TComboBox*>(TznObjectTable::ToObject(Value("C")))->SetFocus();
+    InjectKeyPress(VK_F4);
+    InjectKeyPress(VK_ESCAPE);
+    InjectClickOn(static_cast<TButton*>(TznObjectTable::ToObject(Value("B")))->GetHandle());
+  });
+  Script->RunProgram();
+  EXPECT_EQ(Value("r"), V(mrOk));
+  EXPECT_EQ(Text("log"), "activate drop closeup deactivate hide destroy ");
 }
 
 // Forms publish their events from TForm on; a plain custom form has none to hook, and the

@@ -84,14 +84,18 @@ TEST_F(ScriptProgramTest, PublishedPropertiesOfHostComponents) {
   Script->ClearProgram();
 }
 
+// The main program's handler hears the statements of its procedures too, with the procedure's
+// local scope as the sender.
 TEST_F(ScriptProgramTest, EveryStatementReportsItsLineToTheHost) {
   std::vector<String> lines;
-  Script->OnRunLine = TznRunLineEvent::FromFunction(
-      [&](TznScript*, const String&, const String& Pos) { lines.push_back(Pos); });
-  ASSERT_TRUE(Compile("var s: String;\nbegin\n  s := 'abc';\n  s[2] := 'X';\nend."));
+  Script->OnRunLine = TznRunLineEvent::FromFunction([&](TznScript* Sender, const String&, const String& Pos) {
+    lines.push_back(Pos + (Sender == Script.get() ? "" : " in a procedure"));
+  });
+  ASSERT_TRUE(Compile("var s: String;\nprocedure Mark;\nbegin\n  s := s + '!';\nend;\n\n"
+                      "begin\n  s := 'abc';\n  s[2] := 'X';\n  Mark;\nend."));
   Script->RunProgram();
-  EXPECT_EQ(lines, (std::vector<String>{"3:3", "4:3"}));
-  EXPECT_EQ(Value("s"), V("aXc"));
+  EXPECT_EQ(lines, (std::vector<String>{"8:3", "9:3", "10:3", "4:3 in a procedure"}));
+  EXPECT_EQ(Value("s"), V("aXc!"));
 }
 
 }  // namespace

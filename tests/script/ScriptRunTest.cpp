@@ -1,6 +1,8 @@
 #include "ScriptRuntimeFixture.h"
 
 #include <climits>
+#include <memory>
+#include <vector>
 
 #include "platform/classes/Classes.h"
 #include "platform/rtl/StringList.h"
@@ -323,6 +325,23 @@ TEST_F(ScriptClassTest, OnlyLiveObjectsAreObjects) {
   EXPECT_RAISES(TznObjectTable::ToObject(V("x")), EznScriptError, "Object reference expected, got String");
 }
 
+// A host object that is no component, freed by the host without telling the script: its handle
+// used to stay in the table, naming freed memory, and a new object at the same address took it
+// over, so a script could reach an object of another class through an old reference.
+TEST_F(ScriptClassTest, AnObjectFreedByTheHostLeavesTheTable) {
+  auto* list = new TStringList;
+  Variant handle = TznObjectTable::ToVariant(list);
+  delete list;
+  EXPECT_FALSE(TznObjectTable::IsObject(handle));
+  EXPECT_RAISES_CONTAINING(TznObjectTable::ToObject(handle), EznScriptError, "is not a live object");
+  // Whatever lands at the freed address gets a handle of its own.
+  std::vector<std::unique_ptr<TStringList>> later;
+  for (Integer i = 0; i < 8; ++i) {
+    later.push_back(std::make_unique<TStringList>());
+    EXPECT_NE(TznObjectTable::ToVariant(later.back().get()), handle);
+  }
+}
+
 TEST_F(ScriptClassTest, IsTestsTheClassOfALiveObject) {
   TznCustomVariable* l = NewVariable("L", ztClass);
   auto list = std::make_unique<TStringList>();
@@ -330,7 +349,6 @@ TEST_F(ScriptClassTest, IsTestsTheClassOfALiveObject) {
   EXPECT_EQ(Eval({Var("L"), O{"is"}, Dsgn({{List(), {}}})}), Variant(true));
   l->SetValue(V(0));
   EXPECT_EQ(Eval({Var("L"), O{"is"}, Dsgn({{List(), {}}})}), Variant(false));
-  TznObjectTable::Forget(list.get());
 }
 
 }  // namespace

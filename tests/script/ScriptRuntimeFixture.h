@@ -150,10 +150,8 @@ public:
       if (Name == "ADD") return Variant(list->Add(VarToStr(Caller->GetParamValue(0))));
       if (Name == "STRINGS.GET") return Variant(list->Get(Caller->GetParamValue(0).AsInteger()));
       if (Name == "STRINGS.SET") list->Put(Caller->GetParamValue(0).AsInteger(), VarToStr(Caller->GetParamValue(1)));
-      if (Name == "FREE") {
-        TznObjectTable::Forget(list);
+      if (Name == "FREE")
         for (auto& m : Made) if (m.get() == list) m.reset();
-      }
       return Variant(0);
     };
     cls->DeclareConstructor("constructor Create", invoke);

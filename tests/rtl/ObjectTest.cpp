@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/rtl/Object.h"
+#include "tests/rtl/Tracked.h"
+
+namespace {
+
+std::vector<TObject*> freed;
+
+void NoteFreed(TObject* Obj) { freed.push_back(Obj); }
+
+}  // namespace
+
+// The hook hears every object as its destruction ends, after the destructors of its classes ran,
+// and only while it is set.
+TEST(ObjectTest, TheFreedHookHearsEveryObjectAfterItsDestructorsRan) {
+  freed.clear();
+  int deletions = 0;
+  TObjectFreedHook before = SetObjectFreedHook(&NoteFreed);
+  auto* plain = new TObject;
+  auto* tracked = new Tracked(deletions);
+  delete tracked;
+  EXPECT_EQ(deletions, 1);
+  delete plain;
+  EXPECT_EQ(freed, (std::vector<TObject*>{tracked, plain}));
+  EXPECT_EQ(SetObjectFreedHook(before), &NoteFreed);
+  delete new TObject;
+  EXPECT_EQ(freed.size(), 2u);
+}
