@@ -867,6 +867,12 @@ TqvContainer::~TqvContainer() {
 }
 
 void TqvContainer::DescribePublished(TPublishedInfo& P) {
+  // The colour and the font are the normal style's, stored with it: the control's own copies are
+  // not stored, or reading them back would assign them to the style.
+  P.Property("Color", &TqvContainer::GetColor, &TqvContainer::SetColor).Stored(false);
+  P.Property("Font", &TqvContainer::GetFont, &TqvContainer::SetFont).Stored(false);
+  P.Property("ParentColor", &TqvContainer::GetParentColor, &TqvContainer::SetParentColor).Stored(false);
+  P.Property("ParentFont", &TqvContainer::GetParentFont, &TqvContainer::SetParentFont).Stored(false);
   P.Property("TabStop", &TqvContainer::GetTabStop, &TqvContainer::SetTabStop).Default(true);
   P.Property("FakeStyleController", &TqvContainer::GetFakeStyleController, &TqvContainer::SetFakeStyleController)
       .Stored(false);

@@ -2,6 +2,8 @@
 
 #include "lookandfeel/qvContainer.h"
 #include "lookandfeel/zqOffice11.h"
+#include "platform/classes/Filer.h"
+#include "platform/classes/PublishedDescription.h"
 #include "platform/testing/TestFixtures.h"
 #include "platform/testing/TestPixels.h"
 #include "platform/testing/vcl/TestControls.h"
@@ -401,6 +403,89 @@ TEST_F(QvContainerTest, StoredStyleValuesFollowTheContainersRules) {
   EXPECT_FALSE(IsContainerStyleValueStored(&box, "LookAndFeel", true));
   EXPECT_TRUE(IsContainerStyleValueStored(&box, "LookAndFeel", false));
   EXPECT_TRUE(IsContainerStyleValueStored(&box, "TextColor", true));
+}
+
+// A controller and a container that publish their styles, as the editors do.
+class TStoredController : public TqvStyleController {
+  VCL_DECLARE_CLASS(TStoredController, TqvStyleController)
+public:
+  using TqvStyleController::TqvStyleController;
+  static void DescribePublished(TPublishedInfo& P) {
+    P.Property("Style", &TStoredController::GetStyle, &TStoredController::SetStyle);
+  }
+  void SetStyle(TqvContainerStyle* Value) { GetStyles()->SetNormalStyle(Value); }
+};
+VCL_IMPLEMENT_CLASS(TStoredController)
+
+class TStoredContainer : public TqvContainer {
+  VCL_DECLARE_CLASS(TStoredContainer, TqvContainer)
+public:
+  using TqvContainer::TqvContainer;
+  static void DescribePublished(TPublishedInfo& P) {
+    P.Property("Style", &TStoredContainer::GetStyle, &TStoredContainer::SetStyle);
+    P.Property("StyleFocused", &TStoredContainer::GetStyleFocused, &TStoredContainer::SetStyleFocused);
+  }
+};
+VCL_IMPLEMENT_CLASS(TStoredContainer)
+
+TEST_F(QvContainerTest, StylesAndControllersAreReadAndWrittenWithTheForm) {
+  RegisterClasses({TStoredController::StaticClass(), TStoredContainer::StaticClass()});
+  const String description = R"(object Stored: TForm
+  object Controller1: TStoredController
+    Style.Color = clInfoBk
+    Style.Edges = [bLeft, bTop]
+  end
+  object Box1: TStoredContainer
+    Width = 120
+    Height = 24
+    Style.BorderStyle = cbsSingle
+    Style.StyleController = Controller1
+    StyleFocused.Shadow = True
+    StyleFocused.TextColor = clRed
+  end
+end
+)";
+  std::unique_ptr<TForm> stored(TForm::CreateNew(nullptr));
+  ReadComponentFromText(description, stored.get());
+  auto* box = dynamic_cast<TStoredContainer*>(stored->FindComponent("Box1"));
+  auto* controller = dynamic_cast<TStoredController*>(stored->FindComponent("Controller1"));
+  ASSERT_TRUE(box && controller);
+  EXPECT_EQ(box->GetStyle()->GetStyleController(), controller);
+  EXPECT_EQ(box->GetStyle()->GetColor(), clInfoBk);
+  EXPECT_EQ(box->GetStyle()->GetEdges(), TqvBorders({bLeft, bTop}));
+  EXPECT_TRUE(box->GetStyle()->GetShadow()) << "a shared value written on the focused style";
+  EXPECT_EQ(box->GetStyleFocused()->GetTextColor(), clRed);
+  EXPECT_EQ(box->GetColor(), clInfoBk) << "loading applied the normal style";
+  const String written = WriteComponentToText(stored.get());
+  EXPECT_NE(written.find("Style.StyleController = Controller1"), String::npos) << written;
+  EXPECT_NE(written.find("Style.Shadow = True"), String::npos) << written;
+  EXPECT_EQ(written.find("StyleFocused.Shadow"), String::npos) << "shared values are stored once";
+  EXPECT_EQ(written.find("Style.Color"), written.find("Style.Color = clInfoBk")) << "only the controller's";
+  EXPECT_EQ(written.find("    Color = "), String::npos) << "the control's colour is its style's";
+  // Written and read again, the form is the same.
+  std::unique_ptr<TForm> again(TForm::CreateNew(nullptr));
+  ReadComponentFromText(written, again.get());
+  EXPECT_EQ(WriteComponentToText(again.get()), written);
+}
+
+TEST_F(QvContainerTest, ControllersStoredInACycleAreRefused) {
+  RegisterClasses({TStoredController::StaticClass(), TStoredContainer::StaticClass()});
+  std::unique_ptr<TForm> stored(TForm::CreateNew(nullptr));
+  ReadComponentFromText(R"(object Stored: TForm
+  object A: TStoredController
+    Style.StyleController = B
+  end
+  object B: TStoredController
+    Style.StyleController = A
+  end
+end
+)",
+                        stored.get());
+  auto* a = static_cast<TStoredController*>(stored->FindComponent("A"));
+  auto* b = static_cast<TStoredController*>(stored->FindComponent("B"));
+  EXPECT_FALSE(a->GetStyle()->GetStyleController() == b && b->GetStyle()->GetStyleController() == a);
+  a->GetStyle()->GetColor();  // ends
+  b->GetStyle()->GetColor();
 }
 
 // Containers in the looks and states they show.
