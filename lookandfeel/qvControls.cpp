@@ -436,6 +436,8 @@ void TqvControl::AfterConstruction() {
 
 TqvControl::~TqvControl() {
   if (Dragging()) EndDrag(false);
+  // A child component may outlive the control (its owner is the form): it forgets the control.
+  while (!childComponents_.empty()) RemoveChildComponent(childComponents_.back());
   DestroyScrollBars();
   dragAndDropObject_.reset();
   finishedDragAndDropObject_.reset();
@@ -998,6 +1000,38 @@ void TqvControl::ScrollContentByMouse() {
   if (GetCapture() == wnd) ReleaseCapture();
   KillTimer(wnd, timer);
   scrollingContent_ = false;
+}
+
+// ---- Child components ----
+
+VCL_IMPLEMENT_CLASS(TqvControlChildComponent)
+
+TqvControlChildComponent::TqvControlChildComponent(TqvControl* AControl, bool AAssignOwner)
+    : TqvComponent(AAssignOwner ? AControl->GetOwner() : nullptr) {
+  Initialize();
+  AControl->AddChildComponent(this);
+}
+
+TqvControlChildComponent::~TqvControlChildComponent() {
+  if (control_) control_->RemoveChildComponent(this);
+}
+
+TComponent* TqvControlChildComponent::GetParentComponent() { return control_; }
+
+void TqvControlChildComponent::SetParentComponent(TComponent* Value) {
+  TqvComponent::SetParentComponent(Value);
+  if (auto* control = dynamic_cast<TqvControl*>(Value)) control->AddChildComponent(this);
+}
+
+void TqvControl::AddChildComponent(TqvControlChildComponent* AComponent) {
+  if (std::find(childComponents_.begin(), childComponents_.end(), AComponent) == childComponents_.end())
+    childComponents_.push_back(AComponent);
+  AComponent->SetControl(this);
+}
+
+void TqvControl::RemoveChildComponent(TqvControlChildComponent* AComponent) {
+  std::erase(childComponents_, AComponent);
+  AComponent->SetControl(nullptr);
 }
 
 // ---- Drag and drop ----
