@@ -1209,6 +1209,7 @@ void TqvContainer::HandleFontChange(TMessage& Message) {
   if (internalSetting_) {
     TqvControl::WndProc(Message);
     AdjustInnerControl();
+    SyncScrollBars(false);
     RefreshMouseState(false);
     return;
   }
@@ -1258,7 +1259,69 @@ void TqvContainer::HandleCursorChange() {
   if (innerControl_) innerControl_->SetCursor(GetCursor());
 }
 
-void TqvContainer::HandleEnabledChange() { RefreshMouseState(false); }
+void TqvContainer::HandleEnabledChange() {
+  if (GetHScrollBar()) {
+    GetHScrollBar()->SetEnabled(GetEnabled());
+    GetVScrollBar()->SetEnabled(GetEnabled());
+  }
+  RefreshMouseState(false);
+}
+
+// ---- The inner control's scroll bars ----
+
+void TqvContainer::SyncScrollBars(bool AKeepBounds) {
+  if (!innerControl_ || !HasScrollBars() || IsDestroying() || !IsScrollBarInfoAvailable() || !GetHScrollBar()) return;
+  for (TqvControlScrollBar* bar : {GetHScrollBar(), GetVScrollBar()}) {
+    if (!AKeepBounds) UpdateScrollBarFromInner(bar);
+    if (!bar->GetVisible() || !innerControl_->HandleAllocated()) continue;
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
+    if (!GetScrollInfo(innerControl_->GetHandle(), bar->GetKind() == sbHorizontal ? SB_HORZ : SB_VERT, &info)) continue;
+    const Integer page = std::min<Integer>(Integer(info.nPage), std::max(info.nMax, info.nMin) - info.nMin);
+    bar->SetParams(info.nMin, std::max(info.nMax, info.nMin), info.nPos, std::max(page, 0));
+  }
+}
+
+void TqvContainer::UpdateScrollBarFromInner(TqvControlScrollBar* ABar) {
+  SCROLLBARINFO info;
+  if (!GetInnerScrollBarInfo(info, ABar->GetKind()) || !IsScrollBarInfoVisible(info)) {
+    ShowScrollBarControl(ABar, false);
+    return;
+  }
+  ABar->SetEnabled(InnerScrollBarVisible(ABar, info));
+  ABar->SetBoundsRect(ScrollBarRectToClient(info.rcScrollBar));
+  ShowScrollBarControl(ABar, true);
+}
+
+TRect TqvContainer::ScrollBarRectToClient(const TRect& AScreenRect) {
+  const TPoint topLeft = ScreenToClient(TPoint(AScreenRect.Left, AScreenRect.Top));
+  const TRect r(topLeft.X, topLeft.Y, topLeft.X + AScreenRect.GetWidth(), topLeft.Y + AScreenRect.GetHeight());
+  const TRect local(0, 0, GetWidth(), GetHeight());
+  TRect inside;
+  return IntersectRect(inside, r, local) && inside == r ? r : TRect();
+}
+
+bool TqvContainer::InnerScrollBarVisible(TqvControlScrollBar* ABar, const SCROLLBARINFO& AInfo) {
+  return ABar->GetParent() && ABar->GetParent()->GetEnabled() && !(AInfo.rgstate[0] & STATE_SYSTEM_UNAVAILABLE);
+}
+
+bool TqvContainer::GetInnerScrollBarInfo(SCROLLBARINFO& AInfo, TScrollBarKind AKind) {
+  if (IsDestroying() || !innerControl_ || innerControl_->GetComponentState().Contains(csDestroying) ||
+      !HandleAllocated() || !innerControl_->HandleAllocated())
+    return false;
+  return GetScrollBarInfoOf(innerControl_->GetHandle(), AKind == sbHorizontal ? OBJID_HSCROLL : OBJID_VSCROLL, AInfo);
+}
+
+bool TqvContainer::IsScrollBarInfoVisible(const SCROLLBARINFO& AInfo) {
+  return (AInfo.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) == 0;
+}
+
+void TqvContainer::ShowScrollBarControl(TControl* AControl, bool AVisible) {
+  AControl->SetVisible(AVisible);
+  if (!AVisible) return;
+  AControl->SetCtl3D(false);
+  AControl->BringToFront();
+}
 
 void TqvContainer::SetDragKind(TDragKind Value) {
   TqvControl::SetDragKind(Value);
@@ -1458,6 +1521,7 @@ bool TqvContainer::HandleMessageBefore(TMessage& Message) {
     case CM_FONTCHANGED: HandleFontChange(Message); return true;
     case CM_PARENTCOLORCHANGED: HandleParentColorChange(Message); return true;
     case CM_PARENTFONTCHANGED: HandleParentFontChange(Message); return true;
+    case QV_SYNCSCROLLBARS: SyncScrollBars(false); return true;
     default: return false;
   }
 }

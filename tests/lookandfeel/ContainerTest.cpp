@@ -4,6 +4,7 @@
 #include "lookandfeel/zqOffice11.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/Format.h"
 #include "platform/testing/TestFixtures.h"
 #include "platform/testing/TestPixels.h"
 #include "platform/testing/vcl/TestControls.h"
@@ -403,6 +404,39 @@ TEST_F(QvContainerTest, StoredStyleValuesFollowTheContainersRules) {
   EXPECT_FALSE(IsContainerStyleValueStored(&box, "LookAndFeel", true));
   EXPECT_TRUE(IsContainerStyleValueStored(&box, "LookAndFeel", false));
   EXPECT_TRUE(IsContainerStyleValueStored(&box, "TextColor", true));
+}
+
+// A container with painter bars over an inner list box's own bars.
+TEST_F(QvContainerTest, PainterBarsFollowTheInnerControlsScrollBars) {
+  class TListContainer : public TqvContainer {
+  public:
+    explicit TListContainer(TComponent* AOwner) : TqvContainer(AOwner) {
+      List = new TListBox(this);
+      List->SetParent(this);
+      SetInnerControl(List);
+    }
+    bool HasScrollBars() const override { return true; }
+    TListBox* List;
+  };
+  auto* box = New<TListContainer>(Form);
+  box->SetBounds(20, 60, 120, 80);
+  box->SetParent(Form);
+  for (Integer i = 0; i < 40; ++i) box->List->GetItems()->Add("item " + IntToStr(i));
+  PumpMessages();
+  box->List->SetTopIndex(10);
+  PostMessage(box->GetHandle(), QV_SYNCSCROLLBARS, 0, 0);
+  PumpMessages();
+  TqvControlScrollBar* bar = box->GetVScrollBar();
+  ASSERT_TRUE(bar);
+  SCROLLBARINFO info;
+  ASSERT_TRUE(GetScrollBarInfoOf(box->List->GetHandle(), OBJID_VSCROLL, info));
+  EXPECT_TRUE(bar->GetVisible());
+  EXPECT_EQ(bar->GetBoundsRect(), box->ScrollBarRectToClient(info.rcScrollBar));
+  EXPECT_EQ(bar->GetPosition(), 10);
+  EXPECT_EQ(bar->GetMax(), 39);
+  EXPECT_FALSE(box->GetHScrollBar()->GetVisible()) << "the list has no horizontal bar";
+  box->SetEnabled(false);
+  EXPECT_FALSE(bar->GetEnabled());
 }
 
 // A controller and a container that publish their styles, as the editors do.
