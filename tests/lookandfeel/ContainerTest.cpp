@@ -358,7 +358,16 @@ TEST_F(QvContainerTest, TheInnerControlFillsTheClientAreaInTheStylesColourAndFon
   EXPECT_EQ(Container->Inner->GetBoundsRect(), TRect(2, 2, 120, 24));
 }
 
-TEST_F(QvContainerTest, FocusGoesOnToTheInnerControl) {
+// Tab through the application's key handling, as typed.
+void TypeTab(TApplication* App, bool Back) {
+  if (Back) InjectKey(VK_SHIFT, true);
+  InjectKey(VK_TAB, true);
+  InjectKey(VK_TAB, false);
+  if (Back) InjectKey(VK_SHIFT, false);
+  App->ProcessMessages();
+}
+
+TEST_F(QvContainerTest, FocusGoesOnToTheInnerControlAndTabMovesOn) {
   Other->SetFocus();
   Container->SetFocus();
   EXPECT_EQ(GetFocus(), Container->Inner->GetHandle());
@@ -369,6 +378,12 @@ TEST_F(QvContainerTest, FocusGoesOnToTheInnerControl) {
   Click(Container->GetHandle(), 1, 1);
   EXPECT_EQ(GetFocus(), Container->Inner->GetHandle()) << "a click on the border";
   EXPECT_EQ(Form->GetActiveControl(), Container->Inner);
+  TypeTab(App.get(), false);
+  EXPECT_EQ(GetFocus(), Other->GetHandle());
+  TypeTab(App.get(), true);
+  EXPECT_EQ(GetFocus(), Container->Inner->GetHandle()) << "back into the inner control";
+  TypeTab(App.get(), true);
+  EXPECT_EQ(GetFocus(), Other->GetHandle()) << "the container itself is no stop of its own";
 }
 
 TEST_F(QvContainerTest, ChangingTheFontDirectlyKeepsTheStylesFontUnassigned) {
