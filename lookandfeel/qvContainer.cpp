@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lookandfeel/qvControlsInternal.h"
 #include "lookandfeel/zqOffice11.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/PublishedDescription.h"
@@ -821,24 +822,6 @@ bool GetScrollBarInfoOf(HWND AWnd, LONG AObjectId, SCROLLBARINFO& AInfo) {
 }
 
 // ---- TqvContainer ------------------------------------------------------------------------------------
-
-namespace {
-
-// Raises a flag for the life of a scope.
-class TFlagScope {
-public:
-  explicit TFlagScope(bool& AFlag) : flag_(AFlag), saved_(AFlag) { flag_ = true; }
-  ~TFlagScope() { flag_ = saved_; }
-  TFlagScope(const TFlagScope&) = delete;
-  TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-  bool& flag_;
-  bool saved_;
-};
-
-
-}  // namespace
 
 bool IsContainerStyleValueStored(TqvContainer* AContainer, const String& AName, bool AIsStateStyle) {
   TqvContainerStyle* style = AContainer->GetStyle();

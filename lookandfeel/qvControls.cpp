@@ -5,6 +5,7 @@
 
 #include "platform/classes/PublishedDescription.h"
 #include "platform/windows/WinBase.h"
+#include "lookandfeel/qvControlsInternal.h"
 #include "lookandfeel/qvScrollBar.h"
 
 VCL_IMPLEMENT_CLASS(TqvTimer)
@@ -619,11 +620,7 @@ void TqvControl::HandleBoundsChange() { UpdateScrollBars(); }
 void TqvControl::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   // The cursor shown here; the default cursor itself stays.
   {
-    settingCursor_ = true;
-    struct TReset {
-      bool& Flag;
-      ~TReset() { Flag = false; }
-    } reset{settingCursor_};
+    TFlagScope setting(settingCursor_);
     SetCursor(GetDefaultCursor(X, Y));
   }
   TControlGuard guard(this);
@@ -815,11 +812,7 @@ void TqvControl::SetScrollBarInfo(TScrollBarKind AKind, Integer AMin, Integer AM
 
 void TqvControl::CalculateScrollBarsVisibility() {
   if (calculatingScrollBarParams_) return;
-  calculatingScrollBarParams_ = true;
-  struct TReset {
-    bool& Flag;
-    ~TReset() { Flag = false; }
-  } reset{calculatingScrollBarParams_};
+  TFlagScope calculating(calculatingScrollBarParams_);
   TqvControlScrollBarData& h = hScrollBar_->Data;
   TqvControlScrollBarData& v = vScrollBar_->Data;
   h.Visible = v.Visible = false;
@@ -1132,11 +1125,7 @@ void TqvControl::EndDragAndDrop(bool Accepted) {
 
 void TqvControl::FinishDragAndDrop(bool Accepted) {
   if (finishingDragAndDrop_) return;
-  finishingDragAndDrop_ = true;
-  struct TReset {
-    bool& Flag;
-    ~TReset() { Flag = false; }
-  } reset{finishingDragAndDrop_};
+  TFlagScope finishing(finishingDragAndDrop_);
   if (dragAndDropState_ == dndActive) EndDragAndDrop(Accepted);
   else dragAndDropState_ = dndNone;
   // The object is made anew for the next time; one still running a call of its own (a callback
