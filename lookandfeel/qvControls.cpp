@@ -916,20 +916,68 @@ void TqvControl::ScrollContent(Integer ADirection) {
   Update();
 }
 
+namespace {
+
+// The picture at the anchor of panning: a disc with a dot and arrows along the axes that scroll
+// (the vertical, horizontal and full anchor pictures of the program).
+std::unique_ptr<TBitmap> PanningAnchorBitmap(bool AHorizontal, bool AVertical) {
+  constexpr Integer size = 28, m = size / 2;
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetSize(size, size);
+  TCanvas* canvas = bitmap->GetCanvas();
+  canvas->GetBrush()->SetColor(clWindow);
+  canvas->FillRect(TRect(0, 0, size, size));
+  canvas->GetBrush()->SetColor(clWindowText);
+  canvas->GetPen()->SetColor(clWindowText);
+  canvas->FillRect(TRect(m - 1, m - 1, m + 2, m + 2));
+  if (AVertical) {
+    canvas->Polygon({TPoint(m, 3), TPoint(m - 4, 7), TPoint(m + 4, 7)});
+    canvas->Polygon({TPoint(m, size - 4), TPoint(m - 4, size - 8), TPoint(m + 4, size - 8)});
+  }
+  if (AHorizontal) {
+    canvas->Polygon({TPoint(3, m), TPoint(7, m - 4), TPoint(7, m + 4)});
+    canvas->Polygon({TPoint(size - 4, m), TPoint(size - 8, m - 4), TPoint(size - 8, m + 4)});
+  }
+  return bitmap;
+}
+
+// A round window showing the anchor picture centred on the anchor, never activated; it paints
+// once, its later paint requests are only validated.
+HWND ShowPanningAnchor(HWND AOwner, const TPoint& AAnchor, TBitmap* ABitmap) {
+  const Integer w = ABitmap->GetWidth(), h = ABitmap->GetHeight();
+  HWND anchor = CreateWindowEx(WS_EX_TOPMOST, "STATIC", "", WS_POPUP, AAnchor.X - w / 2, AAnchor.Y - h / 2, w, h,
+                               AOwner, nullptr, nullptr, nullptr);
+  SetWindowRgn(anchor, CreateEllipticRgn(0, 0, w + 1, h + 1), FALSE);
+  ShowWindow(anchor, SW_SHOWNOACTIVATE);
+  HDC dc = GetDC(anchor);
+  BitBlt(dc, 0, 0, w, h, ABitmap->GetCanvas()->GetHandle(), 0, 0, SRCCOPY);
+  HRGN frame = CreateEllipticRgn(0, 0, w + 1, h + 1);
+  FrameRgn(dc, frame, GetSysColorBrush(COLOR_WINDOWTEXT), 1, 1);
+  DeleteObject(frame);
+  ReleaseDC(anchor, dc);
+  ValidateRect(anchor, nullptr);
+  return anchor;
+}
+
+}  // namespace
+
 // Middle-button panning: an anchor where the button went down, a direction and a speed from the
 // mouse's distance to it, one line per tick of 20 ms at full speed.
 void TqvControl::ScrollContentByMouse() {
   const bool hVisible = IsHScrollBarVisible(), vVisible = IsVScrollBarVisible();
   if (!hVisible && !vVisible) return;
-  scrollingContent_ = true;
+  TFlagScope scrolling(scrollingContent_);
   TPoint anchor;
   GetCursorPos(&anchor);
-  // The neutral zone: a square around the anchor, the whole screen along an axis without a bar.
-  constexpr Integer kZone = 26;
-  TRect zone(anchor.X - kZone / 2, anchor.Y - kZone / 2, anchor.X + kZone / 2, anchor.Y + kZone / 2);
+  const HWND wnd = GetHandle();
+  const std::unique_ptr<TBitmap> picture = PanningAnchorBitmap(hVisible, vVisible);
+  const HWND anchorWnd = ShowPanningAnchor(wnd, anchor, picture.get());
+  // The neutral zone: the picture's square around the anchor, the whole screen along an axis
+  // without a bar.
+  const Integer half = picture->GetWidth() / 2;
+  TRect zone(anchor.X - half, anchor.Y - half, anchor.X + half, anchor.Y + half);
   if (!hVisible) zone.Left = -0x7FFF, zone.Right = 0x7FFF;
   if (!vVisible) zone.Top = -0x7FFF, zone.Bottom = 0x7FFF;
-  const HWND wnd = GetHandle();
   const UINT_PTR timer = SetTimer(wnd, 0x51, 20, nullptr);
   SetCapture(wnd);
   Integer direction = 0, speed = 0, ticks = 0;
@@ -957,9 +1005,16 @@ void TqvControl::ScrollContentByMouse() {
       case WM_KEYUP: stop = msg.wParam == VK_ESCAPE; break;
       // A simple middle click leaves panning on until the next click.
       case WM_MBUTTONUP: stop = moved; break;
+      case WM_PAINT:
+        if (msg.hwnd == anchorWnd) {
+          ValidateRect(anchorWnd, nullptr);
+          dispatch = false;
+        }
+        break;
       case WM_MOUSEMOVE: {
         POINT p;
         GetCursorPos(&p);
+        dispatch = false;
         if (PtInRect(zone, p)) {
           direction = speed = 0;
           ::SetCursor(Screen->GetCursors(neutral));
@@ -970,10 +1025,9 @@ void TqvControl::ScrollContentByMouse() {
         const bool vertical = !hVisible || (vVisible && std::abs(dy) >= std::abs(dx));
         direction = vertical ? (dy < 0 ? 3 : 4) : (dx < 0 ? 1 : 2);
         const Integer distance = vertical ? std::abs(dy) : std::abs(dx);
-        speed = std::min<Integer>((distance - kZone / 2) / 5 + 1, 12);
+        speed = std::min<Integer>((distance - half) / 5 + 1, 12);
         static constexpr TCursor cursors[] = {TCursor(0), TCursor(2107), TCursor(2105), TCursor(2104), TCursor(2106)};
         ::SetCursor(Screen->GetCursors(cursors[direction]));
-        dispatch = false;
         break;
       }
       case WM_TIMER:
@@ -992,7 +1046,7 @@ void TqvControl::ScrollContentByMouse() {
   }
   if (GetCapture() == wnd) ReleaseCapture();
   KillTimer(wnd, timer);
-  scrollingContent_ = false;
+  DestroyWindow(anchorWnd);
 }
 
 // ---- Child components ----

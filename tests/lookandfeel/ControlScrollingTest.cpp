@@ -215,7 +215,10 @@ TEST_F(QvControlScrollingTest, MiddleButtonPanningScrollsByTheDistance) {
   MoveMouse(View->GetHandle(), 80, 60);
   // Panning holds its own loop: the user moves far down, waits, and clicks to end it.
   Integer ticks = 0;
+  HWND anchorWindow = nullptr;
+  const TPoint at = View->ClientToScreen(TPoint(80, 60));
   Backend.OnWait = [&] {
+    if (ticks == 3) anchorWindow = GetTopWindow(nullptr);
     if (++ticks == 1) InjectMouse(View->ClientToScreen(TPoint(80, 60)).X, View->ClientToScreen(TPoint(80, 60)).Y,
                                   TMouseAction::MiddleUp);
     else if (ticks == 2) InjectMouse(View->ClientToScreen(TPoint(80, 60 + 100)).X,
@@ -223,13 +226,15 @@ TEST_F(QvControlScrollingTest, MiddleButtonPanningScrollsByTheDistance) {
     else if (ticks == 12) InjectMouse(View->ClientToScreen(TPoint(80, 160)).X, View->ClientToScreen(TPoint(80, 160)).Y,
                                       TMouseAction::LeftDown);
   };
-  const TPoint at = View->ClientToScreen(TPoint(80, 60));
   InjectMouse(at.X, at.Y, TMouseAction::MiddleDown);
   PumpMessages();
   Backend.OnWait = nullptr;
   EXPECT_FALSE(View->IsScrollingContent());
   EXPECT_GE(View->Offset.Y, 80) << "full speed: a line every tick";
   EXPECT_EQ(View->Offset.X, 0);
+  ASSERT_NE(anchorWindow, nullptr);
+  EXPECT_NE(anchorWindow, Form->GetHandle()) << "the anchor shows on top while panning";
+  EXPECT_FALSE(IsWindow(anchorWindow)) << "and goes with the panning";
   InjectMouse(at.X, at.Y, TMouseAction::LeftUp);
   PumpMessages();
 }
