@@ -279,9 +279,12 @@ TEST_F(QvContainerTest, HotTrackingShowsTheHotStyleOnlyWithNoButtonOrKeyHeld) {
   EXPECT_EQ(box->GetActiveStyle(), box->GetStyleHot());
   EXPECT_EQ(box->GetViewInfo()->BorderStyle, cbsThick);
   EXPECT_EQ(box->GetViewInfo()->BackgroundColor, clYellow);
+  Integer leaves = 0;
+  box->OnMouseLeave = TNotifyEvent::FromFunction([&](TObject*) { ++leaves; });
   MoveMouse(Other->GetHandle(), 5, 5);
   PumpFor(50);
   EXPECT_FALSE(box->GetViewInfo()->ContainerState.Contains(cstHot)) << "the tracking poll noticed the leave";
+  EXPECT_EQ(leaves, 1) << "told once, by the leave notice or by the poll";
   EXPECT_FALSE(IsMouseTracking(box));
   // A key or a button held: no hot tracking.
   box->RefreshContainer(TPoint(30, 10), 0, {ssShift}, true);
