@@ -1176,8 +1176,14 @@ void TqvContainer::ContainerStyleChanged(TqvContainerStyle*) {
   TFlagScope internal(internalSetting_);
   TqvContainerStyle* normal = GetStyle();
   if (!GetParentColor() || normal->IsValueAssigned(csvColor)) SetColor(normal->GetVisibleColor());
-  GetFont()->Assign(normal->GetFont());
-  if (normal->IsValueAssigned(csvFont)) SetParentFont(false);
+  // A font the style does not assign follows the parent's while ParentFont is on: copying it
+  // would end ParentFont (every font change does).
+  if (normal->IsValueAssigned(csvFont)) {
+    GetFont()->Assign(normal->GetFont());
+    SetParentFont(false);
+  } else if (!GetParentFont()) {
+    GetFont()->Assign(normal->GetFont());
+  }
 }
 
 void TqvContainer::HandleColorChange() {

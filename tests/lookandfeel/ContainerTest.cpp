@@ -400,6 +400,29 @@ TEST_F(QvContainerTest, ChangingTheFontDirectlyKeepsTheStylesFontUnassigned) {
   EXPECT_EQ(Container->Inner->GetFont()->GetSize(), 11);
 }
 
+TEST_F(QvContainerTest, RestoringTheDefaultsForgetsEveryValueAndFollowsTheParentsFont) {
+  TqvContainerStyle* normal = Container->GetStyle();
+  normal->SetColor(clLime);
+  normal->SetBorderStyle(cbsThick);
+  normal->GetLookAndFeel()->SetKind(lfStandard);
+  TFont big;
+  big.SetSize(20);
+  normal->SetFont(&big);
+  const Integer before = Container->Notices;
+  normal->RestoreDefaults();
+  EXPECT_EQ(Container->Notices, before + 1) << "one notice";
+  EXPECT_TRUE(normal->GetAssignedValues().IsEmpty());
+  EXPECT_TRUE(normal->GetLookAndFeel()->GetAssignedValues().IsEmpty());
+  EXPECT_TRUE(Container->GetParentFont());
+  EXPECT_FALSE(Container->GetParentColor());
+  EXPECT_EQ(normal->GetColor(), clWindow);
+  Form->GetFont()->SetSize(13);
+  EXPECT_EQ(Container->GetFont()->GetSize(), 13) << "the parent's font is followed";
+  EXPECT_TRUE(Container->GetParentFont());
+  EXPECT_EQ(Container->Inner->GetFont()->GetSize(), 13);
+  EXPECT_FALSE(normal->GetAssignedValues().Contains(csvFont));
+}
+
 TEST_F(QvContainerTest, AContainerWithParentColorReadsItsParentsColour) {
   Form->SetColor(clLime);
   Container->GetStyle()->SetColor(clRed);

@@ -408,4 +408,27 @@ TEST_F(QvDragAndDropTest, AnAutomaticDragWaitsForTheMouseToMove) {
   EXPECT_EQ(CurrentDragObject(), nullptr) << "nothing is dragged any more";
 }
 
+TEST_F(QvDragAndDropTest, DragImagesAreDrawnByTheControl) {
+  class TPictured : public TqvControl {
+  public:
+    using TqvControl::TqvControl;
+    bool HasScrollBars() const override { return false; }
+    bool HasDragImages() override { return true; }
+    TPoint GetDragImagesSize() override { return TPoint(16, 12); }
+    void DrawDragImage(TqvCanvas* ACanvas, const TRect& R) override {
+      ACanvas->SetBrushColor(clRed);
+      ACanvas->FillArea(R);
+    }
+    using TqvControl::GetDragImages;
+  };
+  auto* pictured = New<TPictured>(Form);
+  EXPECT_TRUE(pictured->ControlStyle.Contains(csDisplayDragImage));
+  TDragImageList* images = pictured->GetDragImages();
+  ASSERT_NE(images, nullptr);
+  EXPECT_EQ(images->GetCount(), 1);
+  EXPECT_EQ(images->GetWidth(), 16);
+  EXPECT_EQ(images->GetHeight(), 12);
+  EXPECT_EQ(Dragging->ControlStyle.Contains(csDisplayDragImage), false);
+}
+
 }  // namespace
