@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/classes/PublishedDescription.h"
+#include "platform/windows/CaptureLoop.h"
 #include "platform/windows/WinBase.h"
 #include "lookandfeel/qvControlsInternal.h"
 #include "lookandfeel/qvScrollBar.h"
@@ -25,20 +26,12 @@ TqvDragDetect DetectDrag(HWND AWnd) {
   const Integer threshold = Mouse->GetDragThreshold();
   const TRect square(cursor.X - threshold, cursor.Y - threshold, cursor.X + threshold, cursor.Y + threshold);
   SetCapture(AWnd);
-  bool done = false;
-  while (!done && GetCapture() == AWnd) {
-    MSG msg;
-    const BOOL got = GetMessage(&msg, nullptr, 0, 0);
-    if (got == -1) break;
-    if (!got) {
-      PostQuitMessage(int(msg.wParam));
-      break;
-    }
+  // Every message is dispatched, the one that ends the detection too.
+  RunCaptureLoop(AWnd, [&](MSG& msg) {
+    bool done = false;
     switch (msg.message) {
       case WM_KEYDOWN:
-      case WM_KEYUP:
-        done = msg.wParam == VK_ESCAPE;
-        break;
+      case WM_KEYUP: done = msg.wParam == VK_ESCAPE; break;
       case WM_MOUSEMOVE:
         if (msg.hwnd == AWnd) {
           POINT p(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
@@ -57,9 +50,11 @@ TqvDragDetect DetectDrag(HWND AWnd) {
         break;
       default: break;
     }
+    if (!done) return TCaptureStep::Dispatch;
     TranslateMessage(&msg);
     DispatchMessage(&msg);
-  }
+    return TCaptureStep::Stop;
+  });
   if (GetCapture() == AWnd) ReleaseCapture();
   return result;
 }
@@ -984,15 +979,7 @@ void TqvControl::ScrollContentByMouse() {
   bool moved = false;
   const TCursor neutral = TCursor((hVisible && vVisible) ? 2101 : hVisible ? 2102 : 2103);
   ::SetCursor(Screen->GetCursors(neutral));
-  while (GetCapture() == wnd) {
-    MSG msg;
-    const BOOL got = GetMessage(&msg, nullptr, 0, 0);
-    if (got == -1) break;
-    if (!got) {
-      PostQuitMessage(int(msg.wParam));
-      break;
-    }
-    bool stop = false, dispatch = true;
+  RunCaptureLoop(wnd, [&](MSG& msg) {
     switch (msg.message) {
       case WM_LBUTTONDOWN:
       case WM_RBUTTONDOWN:
@@ -1000,25 +987,26 @@ void TqvControl::ScrollContentByMouse() {
       case WM_LBUTTONDBLCLK:
       case WM_RBUTTONDBLCLK:
       case WM_MBUTTONDBLCLK:
-      case WM_MOUSEWHEEL: stop = true, dispatch = false; break;
+      case WM_MOUSEWHEEL: return TCaptureStep::Stop;
       case WM_KEYDOWN:
-      case WM_KEYUP: stop = msg.wParam == VK_ESCAPE; break;
-      // A simple middle click leaves panning on until the next click.
-      case WM_MBUTTONUP: stop = moved; break;
-      case WM_PAINT:
-        if (msg.hwnd == anchorWnd) {
-          ValidateRect(anchorWnd, nullptr);
-          dispatch = false;
-        }
+      case WM_KEYUP:
+        if (msg.wParam != VK_ESCAPE) return TCaptureStep::Dispatch;
         break;
+      // A simple middle click leaves panning on until the next click.
+      case WM_MBUTTONUP:
+        if (!moved) return TCaptureStep::Dispatch;
+        break;
+      case WM_PAINT:
+        if (msg.hwnd != anchorWnd) return TCaptureStep::Dispatch;
+        ValidateRect(anchorWnd, nullptr);
+        return TCaptureStep::Handled;
       case WM_MOUSEMOVE: {
         POINT p;
         GetCursorPos(&p);
-        dispatch = false;
         if (PtInRect(zone, p)) {
           direction = speed = 0;
           ::SetCursor(Screen->GetCursors(neutral));
-          break;
+          return TCaptureStep::Handled;
         }
         moved = true;
         const Integer dx = p.X - anchor.X, dy = p.Y - anchor.Y;
@@ -1028,22 +1016,19 @@ void TqvControl::ScrollContentByMouse() {
         speed = std::min<Integer>((distance - half) / 5 + 1, 12);
         static constexpr TCursor cursors[] = {TCursor(0), TCursor(2107), TCursor(2105), TCursor(2104), TCursor(2106)};
         ::SetCursor(Screen->GetCursors(cursors[direction]));
-        break;
+        return TCaptureStep::Handled;
       }
       case WM_TIMER:
-        if (msg.hwnd == wnd && msg.wParam == timer) {
-          dispatch = false;
-          if (direction != 0 && ++ticks % (13 - speed) == 0) ScrollContent(direction);
-        }
-        break;
-      default: break;
+        if (msg.hwnd != wnd || msg.wParam != timer) return TCaptureStep::Dispatch;
+        if (direction != 0 && ++ticks % (13 - speed) == 0) ScrollContent(direction);
+        return TCaptureStep::Handled;
+      default: return TCaptureStep::Dispatch;
     }
-    if (dispatch) {
-      TranslateMessage(&msg);
-      DispatchMessage(&msg);
-    }
-    if (stop) break;
-  }
+    // Esc and the ending middle release are dispatched, then panning ends.
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+    return TCaptureStep::Stop;
+  });
   if (GetCapture() == wnd) ReleaseCapture();
   KillTimer(wnd, timer);
   DestroyWindow(anchorWnd);
