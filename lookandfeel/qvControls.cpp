@@ -476,6 +476,8 @@ void TqvControl::SetMouseCaptureObject(TObject* Value) {
   if (auto* old = dynamic_cast<IqvMouseCaptureObject*>(mouseCaptureObject_)) old->CancelMode();
   mouseCaptureObject_ = Value;
   SetMouseCapture(Value != nullptr);
+  // A drag and drop armed by the press ends with the capture.
+  if (!Value && dragAndDropState_ == dndStarting) Perform(WM_CANCELMODE, 0, 0);
 }
 
 void TqvControl::AddFontListener(IqvFontListener* AListener) {

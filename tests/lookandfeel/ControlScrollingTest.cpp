@@ -332,6 +332,21 @@ TEST_F(QvDragAndDropTest, APressWithoutMovingNeverBegins) {
   EXPECT_EQ(Dragging->GetDragAndDropState(), dndNone);
 }
 
+TEST_F(QvDragAndDropTest, LosingTheCaptureDisarmsAPress) {
+  struct TCapturer : TObject {} capturer;
+  const TPoint at = Dragging->ClientToScreen(TPoint(30, 20));
+  InjectMouse(at.X, at.Y, TMouseAction::LeftDown);
+  PumpMessages();
+  EXPECT_EQ(Dragging->GetDragAndDropState(), dndStarting);
+  Dragging->SetMouseCaptureObject(&capturer);
+  Dragging->SetMouseCaptureObject(nullptr);
+  EXPECT_EQ(Dragging->GetDragAndDropState(), dndNone);
+  MoveMouse(Dragging->GetHandle(), 120, 30);
+  EXPECT_TRUE(Dragging->Log.empty()) << "no drag and drop begins";
+  InjectMouse(at.X + 90, at.Y + 10, TMouseAction::LeftUp);
+  PumpMessages();
+}
+
 TEST_F(QvDragAndDropTest, ADragBeginsBeyondTheThresholdAndAReleaseAccepts) {
   Drag(Dragging->GetHandle(), {20, 20}, {120, 30}, 4);
   ASSERT_GE(Dragging->Log.size(), 3u);
