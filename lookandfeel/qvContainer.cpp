@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lookandfeel/qvControlsInternal.h"
 #include "lookandfeel/zqOffice11.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/PublishedDescription.h"
@@ -822,24 +823,6 @@ bool GetScrollBarInfoOf(HWND AWnd, LONG AObjectId, SCROLLBARINFO& AInfo) {
 
 // ---- TqvContainer ------------------------------------------------------------------------------------
 
-namespace {
-
-// Raises a flag for the life of a scope.
-class TFlagScope {
-public:
-  explicit TFlagScope(bool& AFlag) : flag_(AFlag), saved_(AFlag) { flag_ = true; }
-  ~TFlagScope() { flag_ = saved_; }
-  TFlagScope(const TFlagScope&) = delete;
-  TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-  bool& flag_;
-  bool saved_;
-};
-
-
-}  // namespace
-
 bool IsContainerStyleValueStored(TqvContainer* AContainer, const String& AName, bool AIsStateStyle) {
   TqvContainerStyle* style = AContainer->GetStyle();
   TqvContainerStyleValue value{};
@@ -867,6 +850,12 @@ TqvContainer::~TqvContainer() {
 }
 
 void TqvContainer::DescribePublished(TPublishedInfo& P) {
+  // The colour and the font are the normal style's, stored with it: the control's own copies are
+  // not stored, or reading them back would assign them to the style.
+  P.Property("Color", &TqvContainer::GetColor, &TqvContainer::SetColor).Stored(false);
+  P.Property("Font", &TqvContainer::GetFont, &TqvContainer::SetFont).Stored(false);
+  P.Property("ParentColor", &TqvContainer::GetParentColor, &TqvContainer::SetParentColor).Stored(false);
+  P.Property("ParentFont", &TqvContainer::GetParentFont, &TqvContainer::SetParentFont).Stored(false);
   P.Property("TabStop", &TqvContainer::GetTabStop, &TqvContainer::SetTabStop).Default(true);
   P.Property("FakeStyleController", &TqvContainer::GetFakeStyleController, &TqvContainer::SetFakeStyleController)
       .Stored(false);
@@ -1187,8 +1176,14 @@ void TqvContainer::ContainerStyleChanged(TqvContainerStyle*) {
   TFlagScope internal(internalSetting_);
   TqvContainerStyle* normal = GetStyle();
   if (!GetParentColor() || normal->IsValueAssigned(csvColor)) SetColor(normal->GetVisibleColor());
-  GetFont()->Assign(normal->GetFont());
-  if (normal->IsValueAssigned(csvFont)) SetParentFont(false);
+  // A font the style does not assign follows the parent's while ParentFont is on: copying it
+  // would end ParentFont (every font change does).
+  if (normal->IsValueAssigned(csvFont)) {
+    GetFont()->Assign(normal->GetFont());
+    SetParentFont(false);
+  } else if (!GetParentFont()) {
+    GetFont()->Assign(normal->GetFont());
+  }
 }
 
 void TqvContainer::HandleColorChange() {
@@ -1203,6 +1198,7 @@ void TqvContainer::HandleFontChange(TMessage& Message) {
   if (internalSetting_) {
     TqvControl::WndProc(Message);
     AdjustInnerControl();
+    SyncScrollBars(false);
     RefreshMouseState(false);
     return;
   }
@@ -1252,7 +1248,69 @@ void TqvContainer::HandleCursorChange() {
   if (innerControl_) innerControl_->SetCursor(GetCursor());
 }
 
-void TqvContainer::HandleEnabledChange() { RefreshMouseState(false); }
+void TqvContainer::HandleEnabledChange() {
+  if (GetHScrollBar()) {
+    GetHScrollBar()->SetEnabled(GetEnabled());
+    GetVScrollBar()->SetEnabled(GetEnabled());
+  }
+  RefreshMouseState(false);
+}
+
+// ---- The inner control's scroll bars ----
+
+void TqvContainer::SyncScrollBars(bool AKeepBounds) {
+  if (!innerControl_ || !HasScrollBars() || IsDestroying() || !IsScrollBarInfoAvailable() || !GetHScrollBar()) return;
+  for (TqvControlScrollBar* bar : {GetHScrollBar(), GetVScrollBar()}) {
+    if (!AKeepBounds) UpdateScrollBarFromInner(bar);
+    if (!bar->GetVisible() || !innerControl_->HandleAllocated()) continue;
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
+    if (!GetScrollInfo(innerControl_->GetHandle(), bar->GetKind() == sbHorizontal ? SB_HORZ : SB_VERT, &info)) continue;
+    const Integer page = std::min<Integer>(Integer(info.nPage), std::max(info.nMax, info.nMin) - info.nMin);
+    bar->SetParams(info.nMin, std::max(info.nMax, info.nMin), info.nPos, std::max(page, 0));
+  }
+}
+
+void TqvContainer::UpdateScrollBarFromInner(TqvControlScrollBar* ABar) {
+  SCROLLBARINFO info;
+  if (!GetInnerScrollBarInfo(info, ABar->GetKind()) || !IsScrollBarInfoVisible(info)) {
+    ShowScrollBarControl(ABar, false);
+    return;
+  }
+  ABar->SetEnabled(InnerScrollBarVisible(ABar, info));
+  ABar->SetBoundsRect(ScrollBarRectToClient(info.rcScrollBar));
+  ShowScrollBarControl(ABar, true);
+}
+
+TRect TqvContainer::ScrollBarRectToClient(const TRect& AScreenRect) {
+  const TPoint topLeft = ScreenToClient(TPoint(AScreenRect.Left, AScreenRect.Top));
+  const TRect r(topLeft.X, topLeft.Y, topLeft.X + AScreenRect.GetWidth(), topLeft.Y + AScreenRect.GetHeight());
+  const TRect local(0, 0, GetWidth(), GetHeight());
+  TRect inside;
+  return IntersectRect(inside, r, local) && inside == r ? r : TRect();
+}
+
+bool TqvContainer::InnerScrollBarVisible(TqvControlScrollBar* ABar, const SCROLLBARINFO& AInfo) {
+  return ABar->GetParent() && ABar->GetParent()->GetEnabled() && !(AInfo.rgstate[0] & STATE_SYSTEM_UNAVAILABLE);
+}
+
+bool TqvContainer::GetInnerScrollBarInfo(SCROLLBARINFO& AInfo, TScrollBarKind AKind) {
+  if (IsDestroying() || !innerControl_ || innerControl_->GetComponentState().Contains(csDestroying) ||
+      !HandleAllocated() || !innerControl_->HandleAllocated())
+    return false;
+  return GetScrollBarInfoOf(innerControl_->GetHandle(), AKind == sbHorizontal ? OBJID_HSCROLL : OBJID_VSCROLL, AInfo);
+}
+
+bool TqvContainer::IsScrollBarInfoVisible(const SCROLLBARINFO& AInfo) {
+  return (AInfo.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) == 0;
+}
+
+void TqvContainer::ShowScrollBarControl(TControl* AControl, bool AVisible) {
+  AControl->SetVisible(AVisible);
+  if (!AVisible) return;
+  AControl->SetCtl3D(false);
+  AControl->BringToFront();
+}
 
 void TqvContainer::SetDragKind(TDragKind Value) {
   TqvControl::SetDragKind(Value);
@@ -1452,6 +1510,7 @@ bool TqvContainer::HandleMessageBefore(TMessage& Message) {
     case CM_FONTCHANGED: HandleFontChange(Message); return true;
     case CM_PARENTCOLORCHANGED: HandleParentColorChange(Message); return true;
     case CM_PARENTFONTCHANGED: HandleParentFontChange(Message); return true;
+    case QV_SYNCSCROLLBARS: SyncScrollBars(false); return true;
     default: return false;
   }
 }

@@ -11,6 +11,7 @@
 #include "lookandfeel/qvControls.h"
 #include "lookandfeel/qvGraphics.h"
 #include "lookandfeel/qvLookAndFeels.h"
+#include "lookandfeel/qvScrollBar.h"
 #include "lookandfeel/zqThemeManager.h"
 #include "platform/vcl/Forms.h"
 
@@ -354,6 +355,9 @@ bool GetScrollBarInfoOf(HWND AWnd, LONG AObjectId, SCROLLBARINFO& AInfo);
 
 // ---- The container ------------------------------------------------------------------------------
 
+// Posted to a container to bring its painter bars in line with its inner control's.
+inline constexpr UINT QV_SYNCSCROLLBARS = 0x8068;
+
 // Offered by the inner controls: the control itself and the container that hosts it.
 class IqvContainerInnerControl {
 public:
@@ -447,6 +451,16 @@ public:
   virtual bool HandleInnerMessage(TMessage&) { return false; }
   virtual bool ProcessCNKeyMessage(TMessage& Message);
   virtual bool IsInplace() { return false; }
+  // The painter bars follow the inner control's own scroll bars (only for a container that has
+  // painter bars; the base has none).
+  virtual void SyncScrollBars(bool AKeepBounds);
+  virtual void UpdateScrollBarFromInner(TqvControlScrollBar* ABar);
+  // The screen rectangle in client coordinates; an empty one when it leaves the container.
+  virtual TRect ScrollBarRectToClient(const TRect& AScreenRect);
+  virtual bool InnerScrollBarVisible(TqvControlScrollBar* ABar, const SCROLLBARINFO& AInfo);
+  virtual bool GetInnerScrollBarInfo(SCROLLBARINFO& AInfo, TScrollBarKind AKind);
+  virtual bool IsScrollBarInfoVisible(const SCROLLBARINFO& AInfo);
+  virtual void ShowScrollBarControl(TControl* AControl, bool AVisible);
 
   bool AllowDragAt(Integer, Integer) override { return false; }
   bool CanFocusOnClick() override;

@@ -5,7 +5,9 @@
 
 #include "platform/classes/PublishedDescription.h"
 #include "platform/vcl/Forms.h"
+#include "platform/windows/CaptureLoop.h"
 #include "platform/windows/WinBase.h"
+#include "lookandfeel/qvControlsInternal.h"
 #include "lookandfeel/qvScrollBar.h"
 
 VCL_IMPLEMENT_CLASS(TqvTimer)
@@ -25,20 +27,12 @@ TqvDragDetect DetectDrag(HWND AWnd) {
   const Integer threshold = Mouse->GetDragThreshold();
   const TRect square(cursor.X - threshold, cursor.Y - threshold, cursor.X + threshold, cursor.Y + threshold);
   SetCapture(AWnd);
-  bool done = false;
-  while (!done && GetCapture() == AWnd) {
-    MSG msg;
-    const BOOL got = GetMessage(&msg, nullptr, 0, 0);
-    if (got == -1) break;
-    if (!got) {
-      PostQuitMessage(int(msg.wParam));
-      break;
-    }
+  // Every message is dispatched, the one that ends the detection too.
+  RunCaptureLoop(AWnd, [&](MSG& msg) {
+    bool done = false;
     switch (msg.message) {
       case WM_KEYDOWN:
-      case WM_KEYUP:
-        done = msg.wParam == VK_ESCAPE;
-        break;
+      case WM_KEYUP: done = msg.wParam == VK_ESCAPE; break;
       case WM_MOUSEMOVE:
         if (msg.hwnd == AWnd) {
           POINT p(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
@@ -57,9 +51,11 @@ TqvDragDetect DetectDrag(HWND AWnd) {
         break;
       default: break;
     }
+    if (!done) return TCaptureStep::Dispatch;
     TranslateMessage(&msg);
     DispatchMessage(&msg);
-  }
+    return TCaptureStep::Stop;
+  });
   if (GetCapture() == AWnd) ReleaseCapture();
   return result;
 }
@@ -427,6 +423,8 @@ void TqvControl::AfterConstruction() {
 
 TqvControl::~TqvControl() {
   if (Dragging()) EndDrag(false);
+  // A child component may outlive the control (its owner is the form): it forgets the control.
+  while (!childComponents_.empty()) RemoveChildComponent(childComponents_.back());
   DestroyScrollBars();
   dragAndDropObject_.reset();
   finishedDragAndDropObject_.reset();
@@ -469,6 +467,8 @@ void TqvControl::SetMouseCaptureObject(TObject* Value) {
   if (auto* old = dynamic_cast<IqvMouseCaptureObject*>(mouseCaptureObject_)) old->CancelMode();
   mouseCaptureObject_ = Value;
   SetMouseCapture(Value != nullptr);
+  // A drag and drop armed by the press ends with the capture.
+  if (!Value && dragAndDropState_ == dndStarting) Perform(WM_CANCELMODE, 0, 0);
 }
 
 void TqvControl::AddFontListener(IqvFontListener* AListener) {
@@ -608,11 +608,7 @@ void TqvControl::HandleBoundsChange() { UpdateScrollBars(); }
 void TqvControl::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   // The cursor shown here; the default cursor itself stays.
   {
-    settingCursor_ = true;
-    struct TReset {
-      bool& Flag;
-      ~TReset() { Flag = false; }
-    } reset{settingCursor_};
+    TFlagScope setting(settingCursor_);
     SetCursor(GetDefaultCursor(X, Y));
   }
   TqvObjectGuard guard(this);
@@ -804,11 +800,7 @@ void TqvControl::SetScrollBarInfo(TScrollBarKind AKind, Integer AMin, Integer AM
 
 void TqvControl::CalculateScrollBarsVisibility() {
   if (calculatingScrollBarParams_) return;
-  calculatingScrollBarParams_ = true;
-  struct TReset {
-    bool& Flag;
-    ~TReset() { Flag = false; }
-  } reset{calculatingScrollBarParams_};
+  TFlagScope calculating(calculatingScrollBarParams_);
   TqvControlScrollBarData& h = hScrollBar_->Data;
   TqvControlScrollBarData& v = vScrollBar_->Data;
   h.Visible = v.Visible = false;
@@ -912,35 +904,75 @@ void TqvControl::ScrollContent(Integer ADirection) {
   Update();
 }
 
+namespace {
+
+// The picture at the anchor of panning: a disc with a dot and arrows along the axes that scroll
+// (the vertical, horizontal and full anchor pictures of the program).
+std::unique_ptr<TBitmap> PanningAnchorBitmap(bool AHorizontal, bool AVertical) {
+  constexpr Integer size = 28, m = size / 2;
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetSize(size, size);
+  TCanvas* canvas = bitmap->GetCanvas();
+  canvas->GetBrush()->SetColor(clWindow);
+  canvas->FillRect(TRect(0, 0, size, size));
+  canvas->GetBrush()->SetColor(clWindowText);
+  canvas->GetPen()->SetColor(clWindowText);
+  canvas->FillRect(TRect(m - 1, m - 1, m + 2, m + 2));
+  if (AVertical) {
+    canvas->Polygon({TPoint(m, 3), TPoint(m - 4, 7), TPoint(m + 4, 7)});
+    canvas->Polygon({TPoint(m, size - 4), TPoint(m - 4, size - 8), TPoint(m + 4, size - 8)});
+  }
+  if (AHorizontal) {
+    canvas->Polygon({TPoint(3, m), TPoint(7, m - 4), TPoint(7, m + 4)});
+    canvas->Polygon({TPoint(size - 4, m), TPoint(size - 8, m - 4), TPoint(size - 8, m + 4)});
+  }
+  return bitmap;
+}
+
+// A round window showing the anchor picture centred on the anchor, never activated; it paints
+// once, its later paint requests are only validated.
+HWND ShowPanningAnchor(HWND AOwner, const TPoint& AAnchor, TBitmap* ABitmap) {
+  const Integer w = ABitmap->GetWidth(), h = ABitmap->GetHeight();
+  HWND anchor = CreateWindowEx(WS_EX_TOPMOST, "STATIC", "", WS_POPUP, AAnchor.X - w / 2, AAnchor.Y - h / 2, w, h,
+                               AOwner, nullptr, nullptr, nullptr);
+  SetWindowRgn(anchor, CreateEllipticRgn(0, 0, w + 1, h + 1), FALSE);
+  ShowWindow(anchor, SW_SHOWNOACTIVATE);
+  HDC dc = GetDC(anchor);
+  BitBlt(dc, 0, 0, w, h, ABitmap->GetCanvas()->GetHandle(), 0, 0, SRCCOPY);
+  HRGN frame = CreateEllipticRgn(0, 0, w + 1, h + 1);
+  FrameRgn(dc, frame, GetSysColorBrush(COLOR_WINDOWTEXT), 1, 1);
+  DeleteObject(frame);
+  ReleaseDC(anchor, dc);
+  ValidateRect(anchor, nullptr);
+  return anchor;
+}
+
+}  // namespace
+
 // Middle-button panning: an anchor where the button went down, a direction and a speed from the
 // mouse's distance to it, one line per tick of 20 ms at full speed.
 void TqvControl::ScrollContentByMouse() {
   const bool hVisible = IsHScrollBarVisible(), vVisible = IsVScrollBarVisible();
   if (!hVisible && !vVisible) return;
-  scrollingContent_ = true;
+  TFlagScope scrolling(scrollingContent_);
   TPoint anchor;
   GetCursorPos(&anchor);
-  // The neutral zone: a square around the anchor, the whole screen along an axis without a bar.
-  constexpr Integer kZone = 26;
-  TRect zone(anchor.X - kZone / 2, anchor.Y - kZone / 2, anchor.X + kZone / 2, anchor.Y + kZone / 2);
+  const HWND wnd = GetHandle();
+  const std::unique_ptr<TBitmap> picture = PanningAnchorBitmap(hVisible, vVisible);
+  const HWND anchorWnd = ShowPanningAnchor(wnd, anchor, picture.get());
+  // The neutral zone: the picture's square around the anchor, the whole screen along an axis
+  // without a bar.
+  const Integer half = picture->GetWidth() / 2;
+  TRect zone(anchor.X - half, anchor.Y - half, anchor.X + half, anchor.Y + half);
   if (!hVisible) zone.Left = -0x7FFF, zone.Right = 0x7FFF;
   if (!vVisible) zone.Top = -0x7FFF, zone.Bottom = 0x7FFF;
-  const HWND wnd = GetHandle();
   const UINT_PTR timer = SetTimer(wnd, 0x51, 20, nullptr);
   SetCapture(wnd);
   Integer direction = 0, speed = 0, ticks = 0;
   bool moved = false;
   const TCursor neutral = TCursor((hVisible && vVisible) ? 2101 : hVisible ? 2102 : 2103);
   ::SetCursor(Screen->GetCursors(neutral));
-  while (GetCapture() == wnd) {
-    MSG msg;
-    const BOOL got = GetMessage(&msg, nullptr, 0, 0);
-    if (got == -1) break;
-    if (!got) {
-      PostQuitMessage(int(msg.wParam));
-      break;
-    }
-    bool stop = false, dispatch = true;
+  RunCaptureLoop(wnd, [&](MSG& msg) {
     switch (msg.message) {
       case WM_LBUTTONDOWN:
       case WM_RBUTTONDOWN:
@@ -948,47 +980,83 @@ void TqvControl::ScrollContentByMouse() {
       case WM_LBUTTONDBLCLK:
       case WM_RBUTTONDBLCLK:
       case WM_MBUTTONDBLCLK:
-      case WM_MOUSEWHEEL: stop = true, dispatch = false; break;
+      case WM_MOUSEWHEEL: return TCaptureStep::Stop;
       case WM_KEYDOWN:
-      case WM_KEYUP: stop = msg.wParam == VK_ESCAPE; break;
+      case WM_KEYUP:
+        if (msg.wParam != VK_ESCAPE) return TCaptureStep::Dispatch;
+        break;
       // A simple middle click leaves panning on until the next click.
-      case WM_MBUTTONUP: stop = moved; break;
+      case WM_MBUTTONUP:
+        if (!moved) return TCaptureStep::Dispatch;
+        break;
+      case WM_PAINT:
+        if (msg.hwnd != anchorWnd) return TCaptureStep::Dispatch;
+        ValidateRect(anchorWnd, nullptr);
+        return TCaptureStep::Handled;
       case WM_MOUSEMOVE: {
         POINT p;
         GetCursorPos(&p);
         if (PtInRect(zone, p)) {
           direction = speed = 0;
           ::SetCursor(Screen->GetCursors(neutral));
-          break;
+          return TCaptureStep::Handled;
         }
         moved = true;
         const Integer dx = p.X - anchor.X, dy = p.Y - anchor.Y;
         const bool vertical = !hVisible || (vVisible && std::abs(dy) >= std::abs(dx));
         direction = vertical ? (dy < 0 ? 3 : 4) : (dx < 0 ? 1 : 2);
         const Integer distance = vertical ? std::abs(dy) : std::abs(dx);
-        speed = std::min<Integer>((distance - kZone / 2) / 5 + 1, 12);
+        speed = std::min<Integer>((distance - half) / 5 + 1, 12);
         static constexpr TCursor cursors[] = {TCursor(0), TCursor(2107), TCursor(2105), TCursor(2104), TCursor(2106)};
         ::SetCursor(Screen->GetCursors(cursors[direction]));
-        dispatch = false;
-        break;
+        return TCaptureStep::Handled;
       }
       case WM_TIMER:
-        if (msg.hwnd == wnd && msg.wParam == timer) {
-          dispatch = false;
-          if (direction != 0 && ++ticks % (13 - speed) == 0) ScrollContent(direction);
-        }
-        break;
-      default: break;
+        if (msg.hwnd != wnd || msg.wParam != timer) return TCaptureStep::Dispatch;
+        if (direction != 0 && ++ticks % (13 - speed) == 0) ScrollContent(direction);
+        return TCaptureStep::Handled;
+      default: return TCaptureStep::Dispatch;
     }
-    if (dispatch) {
-      TranslateMessage(&msg);
-      DispatchMessage(&msg);
-    }
-    if (stop) break;
-  }
+    // Esc and the ending middle release are dispatched, then panning ends.
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+    return TCaptureStep::Stop;
+  });
   if (GetCapture() == wnd) ReleaseCapture();
   KillTimer(wnd, timer);
-  scrollingContent_ = false;
+  DestroyWindow(anchorWnd);
+}
+
+// ---- Child components ----
+
+VCL_IMPLEMENT_CLASS(TqvControlChildComponent)
+
+TqvControlChildComponent::TqvControlChildComponent(TqvControl* AControl, bool AAssignOwner)
+    : TqvComponent(AAssignOwner ? AControl->GetOwner() : nullptr) {
+  Initialize();
+  AControl->AddChildComponent(this);
+}
+
+TqvControlChildComponent::~TqvControlChildComponent() {
+  if (control_) control_->RemoveChildComponent(this);
+}
+
+TComponent* TqvControlChildComponent::GetParentComponent() { return control_; }
+
+void TqvControlChildComponent::SetParentComponent(TComponent* Value) {
+  TqvComponent::SetParentComponent(Value);
+  if (auto* control = dynamic_cast<TqvControl*>(Value)) control->AddChildComponent(this);
+}
+
+void TqvControl::AddChildComponent(TqvControlChildComponent* AComponent) {
+  if (std::find(childComponents_.begin(), childComponents_.end(), AComponent) == childComponents_.end())
+    childComponents_.push_back(AComponent);
+  AComponent->SetControl(this);
+}
+
+void TqvControl::RemoveChildComponent(TqvControlChildComponent* AComponent) {
+  std::erase(childComponents_, AComponent);
+  AComponent->SetControl(nullptr);
 }
 
 // ---- Drag and drop ----
@@ -1089,11 +1157,7 @@ void TqvControl::EndDragAndDrop(bool Accepted) {
 
 void TqvControl::FinishDragAndDrop(bool Accepted) {
   if (finishingDragAndDrop_) return;
-  finishingDragAndDrop_ = true;
-  struct TReset {
-    bool& Flag;
-    ~TReset() { Flag = false; }
-  } reset{finishingDragAndDrop_};
+  TFlagScope finishing(finishingDragAndDrop_);
   if (dragAndDropState_ == dndActive) EndDragAndDrop(Accepted);
   else dragAndDropState_ = dndNone;
   // The object is made anew for the next time; one still running a call of its own (a callback

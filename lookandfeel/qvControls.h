@@ -12,6 +12,7 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
+#include "lookandfeel/qvClasses.h"
 #include "lookandfeel/qvLookAndFeels.h"
 
 // ---- Free routines --------------------------------------------------------------------------
@@ -179,6 +180,28 @@ public:
 // ---- Drag and drop ---------------------------------------------------------------------------------
 
 class TqvControl;
+
+// A component that belongs to a custom control and is stored as its child.
+class TqvControlChildComponent : public TqvComponent {
+  VCL_DECLARE_CLASS(TqvControlChildComponent, TqvComponent)
+public:
+  explicit TqvControlChildComponent(TComponent* AOwner) : TqvComponent(AOwner) { Initialize(); }
+  // Owned by the control's owner with AAssignOwner, by nobody otherwise.
+  TqvControlChildComponent(TqvControl* AControl, bool AAssignOwner);
+  ~TqvControlChildComponent() override;
+  TqvControl* GetControl() const { return control_; }
+  virtual bool IsDestroying() const { return GetComponentState().Contains(csDestroying); }
+  virtual void SetControl(TqvControl* Value) { control_ = Value; }
+  TComponent* GetParentComponent() override;
+  bool HasParent() override { return control_ != nullptr; }
+  void SetParentComponent(TComponent* Value) override;
+
+protected:
+  virtual void Initialize() {}
+
+private:
+  TqvControl* control_ = nullptr;
+};
 
 enum TqvDragAndDropState { dndNone, dndStarting, dndActive };
 
@@ -400,6 +423,10 @@ protected:
   virtual void ScrollBarScroll(TObject* Sender, TScrollCode ScrollCode, Integer& ScrollPos);
   virtual void MouseEnter(TControl* AControl);
   virtual void MouseLeave(TControl* AControl);
+  friend class TqvControlChildComponent;
+  // A child component joins or leaves the control.
+  virtual void AddChildComponent(TqvControlChildComponent* AComponent);
+  virtual void RemoveChildComponent(TqvControlChildComponent* AComponent);
   // Descendants set explicit bounds to paint the border elsewhere than the client rectangle.
   void SetExplicitBounds(const TRect& R) { explicitBounds_ = R; }
 
@@ -440,6 +467,8 @@ private:
   bool finishingDragAndDrop_ = false;
   std::unique_ptr<TDragImageList> dragImages_;
   std::unique_ptr<TqvDragControlObject> dragControlObject_;
+  // Told when the control goes, so that none keeps a pointer to it.
+  std::vector<TqvControlChildComponent*> childComponents_;
   bool mouseButtonPressed_ = false;
   bool rightButtonReleased_ = false;
   bool settingCursor_ = false;

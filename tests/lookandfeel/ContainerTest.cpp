@@ -2,6 +2,9 @@
 
 #include "lookandfeel/qvContainer.h"
 #include "lookandfeel/zqOffice11.h"
+#include "platform/classes/Filer.h"
+#include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/Format.h"
 #include "platform/testing/TestFixtures.h"
 #include "platform/testing/TestPixels.h"
 #include "platform/testing/vcl/TestControls.h"
@@ -276,9 +279,12 @@ TEST_F(QvContainerTest, HotTrackingShowsTheHotStyleOnlyWithNoButtonOrKeyHeld) {
   EXPECT_EQ(box->GetActiveStyle(), box->GetStyleHot());
   EXPECT_EQ(box->GetViewInfo()->BorderStyle, cbsThick);
   EXPECT_EQ(box->GetViewInfo()->BackgroundColor, clYellow);
+  Integer leaves = 0;
+  box->OnMouseLeave = TNotifyEvent::FromFunction([&](TObject*) { ++leaves; });
   MoveMouse(Other->GetHandle(), 5, 5);
   PumpFor(50);
   EXPECT_FALSE(box->GetViewInfo()->ContainerState.Contains(cstHot)) << "the tracking poll noticed the leave";
+  EXPECT_EQ(leaves, 1) << "told once, by the leave notice or by the poll";
   EXPECT_FALSE(IsMouseTracking(box));
   // A key or a button held: no hot tracking.
   box->RefreshContainer(TPoint(30, 10), 0, {ssShift}, true);
@@ -355,7 +361,16 @@ TEST_F(QvContainerTest, TheInnerControlFillsTheClientAreaInTheStylesColourAndFon
   EXPECT_EQ(Container->Inner->GetBoundsRect(), TRect(2, 2, 120, 24));
 }
 
-TEST_F(QvContainerTest, FocusGoesOnToTheInnerControl) {
+// Tab through the application's key handling, as typed.
+void TypeTab(TApplication* App, bool Back) {
+  if (Back) InjectKey(VK_SHIFT, true);
+  InjectKey(VK_TAB, true);
+  InjectKey(VK_TAB, false);
+  if (Back) InjectKey(VK_SHIFT, false);
+  App->ProcessMessages();
+}
+
+TEST_F(QvContainerTest, FocusGoesOnToTheInnerControlAndTabMovesOn) {
   Other->SetFocus();
   Container->SetFocus();
   EXPECT_EQ(GetFocus(), Container->Inner->GetHandle());
@@ -366,6 +381,12 @@ TEST_F(QvContainerTest, FocusGoesOnToTheInnerControl) {
   Click(Container->GetHandle(), 1, 1);
   EXPECT_EQ(GetFocus(), Container->Inner->GetHandle()) << "a click on the border";
   EXPECT_EQ(Form->GetActiveControl(), Container->Inner);
+  TypeTab(App.get(), false);
+  EXPECT_EQ(GetFocus(), Other->GetHandle());
+  TypeTab(App.get(), true);
+  EXPECT_EQ(GetFocus(), Container->Inner->GetHandle()) << "back into the inner control";
+  TypeTab(App.get(), true);
+  EXPECT_EQ(GetFocus(), Other->GetHandle()) << "the container itself is no stop of its own";
 }
 
 TEST_F(QvContainerTest, ChangingTheFontDirectlyKeepsTheStylesFontUnassigned) {
@@ -377,6 +398,29 @@ TEST_F(QvContainerTest, ChangingTheFontDirectlyKeepsTheStylesFontUnassigned) {
   Container->GetFont()->SetSize(11);
   EXPECT_TRUE(Container->GetStyle()->GetAssignedValues().Contains(csvFont));
   EXPECT_EQ(Container->Inner->GetFont()->GetSize(), 11);
+}
+
+TEST_F(QvContainerTest, RestoringTheDefaultsForgetsEveryValueAndFollowsTheParentsFont) {
+  TqvContainerStyle* normal = Container->GetStyle();
+  normal->SetColor(clLime);
+  normal->SetBorderStyle(cbsThick);
+  normal->GetLookAndFeel()->SetKind(lfStandard);
+  TFont big;
+  big.SetSize(20);
+  normal->SetFont(&big);
+  const Integer before = Container->Notices;
+  normal->RestoreDefaults();
+  EXPECT_EQ(Container->Notices, before + 1) << "one notice";
+  EXPECT_TRUE(normal->GetAssignedValues().IsEmpty());
+  EXPECT_TRUE(normal->GetLookAndFeel()->GetAssignedValues().IsEmpty());
+  EXPECT_TRUE(Container->GetParentFont());
+  EXPECT_FALSE(Container->GetParentColor());
+  EXPECT_EQ(normal->GetColor(), clWindow);
+  Form->GetFont()->SetSize(13);
+  EXPECT_EQ(Container->GetFont()->GetSize(), 13) << "the parent's font is followed";
+  EXPECT_TRUE(Container->GetParentFont());
+  EXPECT_EQ(Container->Inner->GetFont()->GetSize(), 13);
+  EXPECT_FALSE(normal->GetAssignedValues().Contains(csvFont));
 }
 
 TEST_F(QvContainerTest, AContainerWithParentColorReadsItsParentsColour) {
@@ -401,6 +445,122 @@ TEST_F(QvContainerTest, StoredStyleValuesFollowTheContainersRules) {
   EXPECT_FALSE(IsContainerStyleValueStored(&box, "LookAndFeel", true));
   EXPECT_TRUE(IsContainerStyleValueStored(&box, "LookAndFeel", false));
   EXPECT_TRUE(IsContainerStyleValueStored(&box, "TextColor", true));
+}
+
+// A container with painter bars over an inner list box's own bars.
+TEST_F(QvContainerTest, PainterBarsFollowTheInnerControlsScrollBars) {
+  class TListContainer : public TqvContainer {
+  public:
+    explicit TListContainer(TComponent* AOwner) : TqvContainer(AOwner) {
+      List = new TListBox(this);
+      List->SetParent(this);
+      SetInnerControl(List);
+    }
+    bool HasScrollBars() const override { return true; }
+    TListBox* List;
+  };
+  auto* box = New<TListContainer>(Form);
+  box->SetBounds(20, 60, 120, 80);
+  box->SetParent(Form);
+  for (Integer i = 0; i < 40; ++i) box->List->GetItems()->Add("item " + IntToStr(i));
+  PumpMessages();
+  box->List->SetTopIndex(10);
+  PostMessage(box->GetHandle(), QV_SYNCSCROLLBARS, 0, 0);
+  PumpMessages();
+  TqvControlScrollBar* bar = box->GetVScrollBar();
+  ASSERT_TRUE(bar);
+  SCROLLBARINFO info;
+  ASSERT_TRUE(GetScrollBarInfoOf(box->List->GetHandle(), OBJID_VSCROLL, info));
+  EXPECT_TRUE(bar->GetVisible());
+  EXPECT_EQ(bar->GetBoundsRect(), box->ScrollBarRectToClient(info.rcScrollBar));
+  EXPECT_EQ(bar->GetPosition(), 10);
+  EXPECT_EQ(bar->GetMax(), 39);
+  EXPECT_FALSE(box->GetHScrollBar()->GetVisible()) << "the list has no horizontal bar";
+  box->SetEnabled(false);
+  EXPECT_FALSE(bar->GetEnabled());
+}
+
+// A controller and a container that publish their styles, as the editors do.
+class TStoredController : public TqvStyleController {
+  VCL_DECLARE_CLASS(TStoredController, TqvStyleController)
+public:
+  using TqvStyleController::TqvStyleController;
+  static void DescribePublished(TPublishedInfo& P) {
+    P.Property("Style", &TStoredController::GetStyle, &TStoredController::SetStyle);
+  }
+  void SetStyle(TqvContainerStyle* Value) { GetStyles()->SetNormalStyle(Value); }
+};
+VCL_IMPLEMENT_CLASS(TStoredController)
+
+class TStoredContainer : public TqvContainer {
+  VCL_DECLARE_CLASS(TStoredContainer, TqvContainer)
+public:
+  using TqvContainer::TqvContainer;
+  static void DescribePublished(TPublishedInfo& P) {
+    P.Property("Style", &TStoredContainer::GetStyle, &TStoredContainer::SetStyle);
+    P.Property("StyleFocused", &TStoredContainer::GetStyleFocused, &TStoredContainer::SetStyleFocused);
+  }
+};
+VCL_IMPLEMENT_CLASS(TStoredContainer)
+
+TEST_F(QvContainerTest, StylesAndControllersAreReadAndWrittenWithTheForm) {
+  RegisterClasses({TStoredController::StaticClass(), TStoredContainer::StaticClass()});
+  const String description = R"(object Stored: TForm
+  object Controller1: TStoredController
+    Style.Color = clInfoBk
+    Style.Edges = [bLeft, bTop]
+  end
+  object Box1: TStoredContainer
+    Width = 120
+    Height = 24
+    Style.BorderStyle = cbsSingle
+    Style.StyleController = Controller1
+    StyleFocused.Shadow = True
+    StyleFocused.TextColor = clRed
+  end
+end
+)";
+  std::unique_ptr<TForm> stored(TForm::CreateNew(nullptr));
+  ReadComponentFromText(description, stored.get());
+  auto* box = dynamic_cast<TStoredContainer*>(stored->FindComponent("Box1"));
+  auto* controller = dynamic_cast<TStoredController*>(stored->FindComponent("Controller1"));
+  ASSERT_TRUE(box && controller);
+  EXPECT_EQ(box->GetStyle()->GetStyleController(), controller);
+  EXPECT_EQ(box->GetStyle()->GetColor(), clInfoBk);
+  EXPECT_EQ(box->GetStyle()->GetEdges(), TqvBorders({bLeft, bTop}));
+  EXPECT_TRUE(box->GetStyle()->GetShadow()) << "a shared value written on the focused style";
+  EXPECT_EQ(box->GetStyleFocused()->GetTextColor(), clRed);
+  EXPECT_EQ(box->GetColor(), clInfoBk) << "loading applied the normal style";
+  const String written = WriteComponentToText(stored.get());
+  EXPECT_NE(written.find("Style.StyleController = Controller1"), String::npos) << written;
+  EXPECT_NE(written.find("Style.Shadow = True"), String::npos) << written;
+  EXPECT_EQ(written.find("StyleFocused.Shadow"), String::npos) << "shared values are stored once";
+  EXPECT_EQ(written.find("Style.Color"), written.find("Style.Color = clInfoBk")) << "only the controller's";
+  EXPECT_EQ(written.find("    Color = "), String::npos) << "the control's colour is its style's";
+  // Written and read again, the form is the same.
+  std::unique_ptr<TForm> again(TForm::CreateNew(nullptr));
+  ReadComponentFromText(written, again.get());
+  EXPECT_EQ(WriteComponentToText(again.get()), written);
+}
+
+TEST_F(QvContainerTest, ControllersStoredInACycleAreRefused) {
+  RegisterClasses({TStoredController::StaticClass(), TStoredContainer::StaticClass()});
+  std::unique_ptr<TForm> stored(TForm::CreateNew(nullptr));
+  ReadComponentFromText(R"(object Stored: TForm
+  object A: TStoredController
+    Style.StyleController = B
+  end
+  object B: TStoredController
+    Style.StyleController = A
+  end
+end
+)",
+                        stored.get());
+  auto* a = static_cast<TStoredController*>(stored->FindComponent("A"));
+  auto* b = static_cast<TStoredController*>(stored->FindComponent("B"));
+  EXPECT_FALSE(a->GetStyle()->GetStyleController() == b && b->GetStyle()->GetStyleController() == a);
+  a->GetStyle()->GetColor();  // ends
+  b->GetStyle()->GetColor();
 }
 
 // Containers in the looks and states they show.

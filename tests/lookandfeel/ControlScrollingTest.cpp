@@ -215,7 +215,10 @@ TEST_F(QvControlScrollingTest, MiddleButtonPanningScrollsByTheDistance) {
   MoveMouse(View->GetHandle(), 80, 60);
   // Panning holds its own loop: the user moves far down, waits, and clicks to end it.
   Integer ticks = 0;
+  HWND anchorWindow = nullptr;
+  const TPoint at = View->ClientToScreen(TPoint(80, 60));
   Backend.OnWait = [&] {
+    if (ticks == 3) anchorWindow = GetTopWindow(nullptr);
     if (++ticks == 1) InjectMouse(View->ClientToScreen(TPoint(80, 60)).X, View->ClientToScreen(TPoint(80, 60)).Y,
                                   TMouseAction::MiddleUp);
     else if (ticks == 2) InjectMouse(View->ClientToScreen(TPoint(80, 60 + 100)).X,
@@ -223,13 +226,15 @@ TEST_F(QvControlScrollingTest, MiddleButtonPanningScrollsByTheDistance) {
     else if (ticks == 12) InjectMouse(View->ClientToScreen(TPoint(80, 160)).X, View->ClientToScreen(TPoint(80, 160)).Y,
                                       TMouseAction::LeftDown);
   };
-  const TPoint at = View->ClientToScreen(TPoint(80, 60));
   InjectMouse(at.X, at.Y, TMouseAction::MiddleDown);
   PumpMessages();
   Backend.OnWait = nullptr;
   EXPECT_FALSE(View->IsScrollingContent());
   EXPECT_GE(View->Offset.Y, 80) << "full speed: a line every tick";
   EXPECT_EQ(View->Offset.X, 0);
+  ASSERT_NE(anchorWindow, nullptr);
+  EXPECT_NE(anchorWindow, Form->GetHandle()) << "the anchor shows on top while panning";
+  EXPECT_FALSE(IsWindow(anchorWindow)) << "and goes with the panning";
   InjectMouse(at.X, at.Y, TMouseAction::LeftUp);
   PumpMessages();
 }
@@ -327,6 +332,21 @@ TEST_F(QvDragAndDropTest, APressWithoutMovingNeverBegins) {
   EXPECT_EQ(Dragging->GetDragAndDropState(), dndNone);
 }
 
+TEST_F(QvDragAndDropTest, LosingTheCaptureDisarmsAPress) {
+  struct TCapturer : TObject {} capturer;
+  const TPoint at = Dragging->ClientToScreen(TPoint(30, 20));
+  InjectMouse(at.X, at.Y, TMouseAction::LeftDown);
+  PumpMessages();
+  EXPECT_EQ(Dragging->GetDragAndDropState(), dndStarting);
+  Dragging->SetMouseCaptureObject(&capturer);
+  Dragging->SetMouseCaptureObject(nullptr);
+  EXPECT_EQ(Dragging->GetDragAndDropState(), dndNone);
+  MoveMouse(Dragging->GetHandle(), 120, 30);
+  EXPECT_TRUE(Dragging->Log.empty()) << "no drag and drop begins";
+  InjectMouse(at.X + 90, at.Y + 10, TMouseAction::LeftUp);
+  PumpMessages();
+}
+
 TEST_F(QvDragAndDropTest, ADragBeginsBeyondTheThresholdAndAReleaseAccepts) {
   Drag(Dragging->GetHandle(), {20, 20}, {120, 30}, 4);
   ASSERT_GE(Dragging->Log.size(), 3u);
@@ -401,6 +421,29 @@ TEST_F(QvDragAndDropTest, AnAutomaticDragWaitsForTheMouseToMove) {
   EXPECT_TRUE(accepted);
   EXPECT_GT(copyCursors, 0) << "Ctrl held over a target that accepts";
   EXPECT_EQ(CurrentDragObject(), nullptr) << "nothing is dragged any more";
+}
+
+TEST_F(QvDragAndDropTest, DragImagesAreDrawnByTheControl) {
+  class TPictured : public TqvControl {
+  public:
+    using TqvControl::TqvControl;
+    bool HasScrollBars() const override { return false; }
+    bool HasDragImages() override { return true; }
+    TPoint GetDragImagesSize() override { return TPoint(16, 12); }
+    void DrawDragImage(TqvCanvas* ACanvas, const TRect& R) override {
+      ACanvas->SetBrushColor(clRed);
+      ACanvas->FillArea(R);
+    }
+    using TqvControl::GetDragImages;
+  };
+  auto* pictured = New<TPictured>(Form);
+  EXPECT_TRUE(pictured->ControlStyle.Contains(csDisplayDragImage));
+  TDragImageList* images = pictured->GetDragImages();
+  ASSERT_NE(images, nullptr);
+  EXPECT_EQ(images->GetCount(), 1);
+  EXPECT_EQ(images->GetWidth(), 16);
+  EXPECT_EQ(images->GetHeight(), 12);
+  EXPECT_EQ(Dragging->ControlStyle.Contains(csDisplayDragImage), false);
 }
 
 }  // namespace

@@ -171,4 +171,83 @@ TEST_F(QvControlTest, FontListenersHearEveryChange) {
   Control->RemoveFontListener(&b);
 }
 
+// Counts the notices of the control base.
+class THooked : public TqvControl {
+public:
+  using TqvControl::TqvControl;
+  Integer Colors = 0, Visibles = 0, Texts = 0, Bounds = 0, Backgrounds = 0;
+  TCursor EdgeCursor = crHandPoint;
+  TCursor GetDefaultCursor(Integer X, Integer Y) override {
+    return X < 10 ? EdgeCursor : TqvControl::GetDefaultCursor(X, Y);
+  }
+
+protected:
+  void HandleColorChange() override { ++Colors; }
+  void HandleVisibleChange() override { ++Visibles; }
+  void HandleTextChange() override { ++Texts; }
+  void HandleBoundsChange() override {
+    ++Bounds;
+    TqvControl::HandleBoundsChange();
+  }
+  void ParentBackgroundChanged() override { ++Backgrounds; }
+};
+
+TEST_F(QvControlTest, ChangesReachTheirHooks) {
+  auto* hooked = new THooked(Form);
+  hooked->SetParent(Form);
+  hooked->SetBounds(20, 100, 80, 40);
+  PumpMessages();
+  hooked->Colors = hooked->Visibles = hooked->Texts = hooked->Bounds = 0;
+  hooked->SetColor(clRed);
+  hooked->SetVisible(false);
+  hooked->SetVisible(true);
+  hooked->SetText("x");
+  hooked->SetBounds(20, 100, 90, 40);
+  EXPECT_EQ(hooked->Colors, 1);
+  EXPECT_EQ(hooked->Visibles, 2);
+  EXPECT_EQ(hooked->Texts, 1);
+  EXPECT_EQ(hooked->Bounds, 1);
+  hooked->SetParentBackground(false);
+  UpdateWindow(hooked->GetHandle());
+  EXPECT_EQ(hooked->Backgrounds, 1) << "told at the next paint";
+  hooked->Invalidate();
+  UpdateWindow(hooked->GetHandle());
+  EXPECT_EQ(hooked->Backgrounds, 1);
+  IqvLookAndFeelContainer* owner = hooked;
+  EXPECT_EQ(owner->GetLookAndFeel(), hooked->GetLookAndFeel());
+}
+
+TEST_F(QvControlTest, TheMouseShowsTheDefaultCursorOfThePlaceWhichFollowsCursor) {
+  auto* hooked = new THooked(Form);
+  hooked->SetParent(Form);
+  hooked->SetBounds(20, 100, 80, 40);
+  hooked->SetCursor(crIBeam);
+  PumpMessages();
+  MoveMouse(hooked->GetHandle(), 5, 5);
+  EXPECT_EQ(hooked->GetCursor(), crHandPoint);
+  EXPECT_EQ(hooked->GetDefaultCursor(50, 5), crIBeam) << "the default cursor stays";
+  MoveMouse(hooked->GetHandle(), 50, 5);
+  EXPECT_EQ(hooked->GetCursor(), crIBeam);
+  hooked->SetCursor(crCross);
+  EXPECT_EQ(hooked->GetDefaultCursor(50, 5), crCross);
+}
+
+TEST_F(QvControlTest, ChildComponentsForgetAControlThatGoesFirst) {
+  auto* child = new TqvControlChildComponent(Control, true);
+  EXPECT_EQ(child->GetOwner(), Form);
+  EXPECT_EQ(child->GetControl(), Control);
+  EXPECT_TRUE(child->HasParent());
+  EXPECT_EQ(child->GetParentComponent(), Control);
+  delete Control;
+  Control = nullptr;
+  EXPECT_EQ(child->GetControl(), nullptr);
+  EXPECT_FALSE(child->HasParent());
+  delete child;
+  auto* other = new TqvControl(Form);
+  auto* loose = new TqvControlChildComponent(other, false);
+  EXPECT_EQ(loose->GetOwner(), nullptr);
+  delete loose;  // leaves the control first
+  delete other;
+}
+
 }  // namespace
