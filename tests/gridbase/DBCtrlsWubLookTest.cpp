@@ -328,6 +328,7 @@ TEST_F(DBEditWubLookTest, AFormKeepsTheUnboundTextTheMaskSetAndTheLookAndReadsTh
   EXPECT_TRUE(read->GetFlat());
   EXPECT_TRUE(read->GetTooltips());
   EXPECT_TRUE(read->GetAlwaysShowBorder());
+  EXPECT_TRUE(read->GetBorderActive());  // looked at again once the reading ended
   EXPECT_TRUE(read->IsEditMaskStored());
 }
 
