@@ -1379,6 +1379,8 @@ void TDBEditWub::DescribePublished(TPublishedInfo& P) { DescribeEditorProperties
 
 TCustomDBCheckBoxWub::TCustomDBCheckBoxWub(TComponent* AOwner)
     : TDataLinkControl(AOwner, std::make_unique<TFieldDataLinkWub>()) {
+  // A box takes no typed text: on far-eastern systems the input method stays off over it.
+  if (SysLocale.FarEast) SetImeMode(imDisable);
   SetBounds(GetLeft(), GetTop(), 97, 17);
   SetTabStop(true);
   ControlStyle >> csDoubleClicks;
@@ -1404,7 +1406,8 @@ void TCustomDBCheckBoxWub::DescribeMessages(TMessageMapBuilder<TCustomDBCheckBox
       .On<&TCustomDBCheckBoxWub::Repaint>(CM_TEXTCHANGED)
       .On<&TCustomDBCheckBoxWub::Repaint>(WM_SIZE)
       .On<&TCustomDBCheckBoxWub::WMCancelMode>(WM_CANCELMODE)
-      .On<&TCustomDBCheckBoxWub::WMEraseBkgnd>(WM_ERASEBKGND);
+      .On<&TCustomDBCheckBoxWub::WMEraseBkgnd>(WM_ERASEBKGND)
+      .On<&TCustomDBCheckBoxWub::CMRecreateWnd>(CM_CTL3DCHANGED);
 }
 
 void TCustomDBCheckBoxWub::SetAlwaysShowBorder(bool Value) {

@@ -474,6 +474,7 @@ protected:
   void ClickByAccelerator() override;
   void WMCancelMode(TMessage& Message);
   void WMEraseBkgnd(TMessage& Message);
+  void CMRecreateWnd(TMessage&) { RecreateWnd(); }
   void CNCommand(TMessage& Message);
   void CMExit(TMessage& Message);
   void CMWantSpecialKey(TMessage& Message);

@@ -141,6 +141,27 @@ TEST_F(DBComboBoxWubMouseTest, DraggingFromTheButtonIntoTheListTakesTheItemRelea
   EXPECT_EQ(VarToStr(Combo->GetKeyValue()), "C3");
 }
 
+TEST_F(DBComboBoxWubMouseTest, KeyModeDraggingFromTheTextIntoTheListTakesTheItemReleasedOn) {
+  KeyModeOverCode();
+  Focus(Combo);
+  TPoint press = At(Combo, 20, 5);
+  InjectMouse(press.X, press.Y, TMouseAction::Move);
+  InjectMouse(press.X, press.Y, TMouseAction::LeftDown);
+  Pump();
+  ASSERT_TRUE(Combo->GetListShown());
+  TPopupListboxWub* list = Combo->GetPopupList();
+  TPoint over = At(list, 20, list->GetItemHeight() * 3 + list->GetItemHeight() / 2);  // the fourth item
+  for (int i = 1; i <= 4; ++i) {
+    InjectMouse(press.X + (over.X - press.X) * i / 4, press.Y + (over.Y - press.Y) * i / 4, TMouseAction::Move);
+    Pump();
+  }
+  InjectMouse(over.X, over.Y, TMouseAction::LeftUp);
+  Pump();
+  EXPECT_FALSE(Combo->GetListShown());
+  EXPECT_EQ(Combo->GetText(), "Bolt");
+  EXPECT_EQ(VarToStr(Combo->GetKeyValue()), "C9");
+}
+
 TEST_F(DBComboBoxWubMouseTest, TheWheelStepsThroughTheItemsAndTurnsAnOpenListFirst) {
   Combo->SetDataField("name");
   Combo->GetItems()->SetText("Part 1\nPart 2\nPart 3\nPart 4\nPart 5\nPart 6\nPart 7\nPart 8\nPart 9");
