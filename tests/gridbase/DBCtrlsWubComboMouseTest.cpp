@@ -299,4 +299,66 @@ TEST_F(DBComboBoxWubMouseTest, AFormKeepsTheItemsKeysAndDropDownSettingsAndReads
   EXPECT_EQ(read->GetDropDownBox()->GetWidth(), -1);
 }
 
+TEST_F(DBComboBoxWubMouseTest, AListResizedByItsGripOpensAgainAtThatSize) {
+  Combo->GetItems()->SetText("a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl");
+  Combo->GetDropDownBox()->SetRows(4);
+  Combo->GetDropDownBox()->SetSizable(true);
+  Focus(Combo);
+  Click(Main(), 5, 5);
+  ASSERT_TRUE(Combo->GetListShown());
+  TPopupListboxWub* list = Combo->GetPopupList();
+  TSizeGripWub* grip = list->GetSizeGrip();
+  ASSERT_TRUE(grip && IsWindowVisible(grip->GetHandle()));
+  Integer row = list->GetItemHeight(), width = list->GetWidth();
+  TPoint start = At(grip, grip->GetWidth() - 3, grip->GetHeight() - 3);
+  InjectMouse(start.X, start.Y, TMouseAction::Move);
+  InjectMouse(start.X, start.Y, TMouseAction::LeftDown);
+  Pump();
+  for (int i = 1; i <= 4; ++i) {
+    InjectMouse(start.X + 10 * i, start.Y + 2 * row * i / 4, TMouseAction::Move);
+    Pump();
+  }
+  InjectMouse(start.X + 40, start.Y + 2 * row, TMouseAction::LeftUp);
+  Pump();
+  Key(VK_ESCAPE);
+  ASSERT_FALSE(Combo->GetListShown());
+  EXPECT_EQ(Combo->GetDropDownBox()->GetRows(), 6);
+  EXPECT_EQ(Combo->GetDropDownBox()->GetWidth(), width + 40);
+  Click(Main(), 5, 5);
+  ASSERT_TRUE(Combo->GetListShown());
+  EXPECT_EQ(list->GetRowCount(), 6);
+  EXPECT_EQ(list->GetWidth(), width + 40);
+  Key(VK_ESCAPE);
+}
+
+TEST_F(DBComboBoxWubMouseTest, AutoDropOpensTheListOnTheFirstCharacter) {
+  Combo->SetDataField("name");
+  Combo->GetItems()->SetText("Part 1\nPart 2\nOther");
+  Combo->GetDropDownBox()->SetAutoDrop(true);
+  Focus(Combo);
+  Key(VK_END);
+  EXPECT_FALSE(Combo->GetListShown());
+  InjectText("x");
+  Pump();
+  EXPECT_TRUE(Combo->GetListShown());
+  EXPECT_TRUE(Combo->Focused());
+  Key(VK_ESCAPE);
+}
+
+TEST_F(DBComboBoxWubMouseTest, DeleteClearsAKeyOfAnOptionalFieldOnly) {
+  KeyModeOverCode();
+  Focus(Combo);
+  EXPECT_EQ(Combo->GetText(), "齿轮");
+  Query->FieldByName("code")->SetRequired(true);
+  Key(VK_DELETE);
+  EXPECT_EQ(Combo->GetText(), "齿轮");  // a required key stays
+  Query->FieldByName("code")->SetRequired(false);
+  Key(VK_DELETE);
+  EXPECT_EQ(Combo->GetText(), "");
+  EXPECT_TRUE(VarIsNull(Combo->GetKeyValue()));
+  Focus(Other);
+  EXPECT_TRUE(Query->FieldByName("code")->IsNull());
+}
+
 }  // namespace
+
