@@ -74,6 +74,19 @@ protected:
     Pump();
   }
   TEditButtonControlWub* Main() { return Combo->GetButtonControl(0); }
+  // Where a row of the list lies, in the combo's client coordinates: the list is opened and closed
+  // once to see (it opens at the same place every time).
+  TPoint ListRowInCombo(int Row) {
+    InjectKey(VK_MENU, true);
+    Key(VK_DOWN);
+    InjectKey(VK_MENU, false);
+    Pump();
+    TPopupListboxWub* list = Combo->GetPopupList();
+    Integer height = list->GetItemHeight();
+    TPoint at = Combo->ScreenToClient(list->ClientToScreen({20, Row * height + height / 2}));
+    Key(VK_ESCAPE);
+    return at;
+  }
 };
 
 TEST_F(DBComboBoxWubMouseTest, KeyModeAPressOnTheTextOpensTheListAndTheNextClickClosesIt) {
@@ -119,47 +132,23 @@ TEST_F(DBComboBoxWubMouseTest, KeyModeTheRightButtonsReleaseAsksForTheContextMen
   EXPECT_EQ(asked, TPoint(30, 6));
 }
 
-TEST_F(DBComboBoxWubMouseTest, DraggingFromTheButtonIntoTheListTakesTheItemReleasedOn) {
+// The press opens the list and holds the mouse; dragged into the list it becomes a press there.
+TEST_F(DBComboBoxWubMouseTest, DraggingFromTheButtonOrTheTextIntoTheListTakesTheItemReleasedOn) {
   KeyModeOverCode();
   Focus(Combo);
-  TPoint press = At(Main(), 5, 5);
-  InjectMouse(press.X, press.Y, TMouseAction::Move);
-  InjectMouse(press.X, press.Y, TMouseAction::LeftDown);
-  Pump();
-  ASSERT_TRUE(Combo->GetListShown());
-  TPopupListboxWub* list = Combo->GetPopupList();
-  Integer row = list->GetItemHeight();
-  TPoint over = At(list, 20, row * 2 + row / 2);  // the third item
-  for (int i = 1; i <= 4; ++i) {
-    InjectMouse(press.X + (over.X - press.X) * i / 4, press.Y + (over.Y - press.Y) * i / 4, TMouseAction::Move);
-    Pump();
+  struct Case {
+    TPoint from;  // in the combo's client area: on the main button, or on the text (key mode)
+    int row;
+    const char *text, *key;
+  } cases[] = {{{Main()->GetLeft() + 5, 5}, 2, "轴套", "C3"}, {{20, 5}, 3, "Bolt", "C9"}};
+  for (const Case& c : cases) {
+    TPoint to = ListRowInCombo(c.row);
+    Backend.Clock += 1000;
+    DragOn(Combo, c.from, to);
+    EXPECT_FALSE(Combo->GetListShown());
+    EXPECT_EQ(Combo->GetText(), c.text);
+    EXPECT_EQ(VarToStr(Combo->GetKeyValue()), c.key);
   }
-  InjectMouse(over.X, over.Y, TMouseAction::LeftUp);
-  Pump();
-  EXPECT_FALSE(Combo->GetListShown());
-  EXPECT_EQ(Combo->GetText(), "轴套");
-  EXPECT_EQ(VarToStr(Combo->GetKeyValue()), "C3");
-}
-
-TEST_F(DBComboBoxWubMouseTest, KeyModeDraggingFromTheTextIntoTheListTakesTheItemReleasedOn) {
-  KeyModeOverCode();
-  Focus(Combo);
-  TPoint press = At(Combo, 20, 5);
-  InjectMouse(press.X, press.Y, TMouseAction::Move);
-  InjectMouse(press.X, press.Y, TMouseAction::LeftDown);
-  Pump();
-  ASSERT_TRUE(Combo->GetListShown());
-  TPopupListboxWub* list = Combo->GetPopupList();
-  TPoint over = At(list, 20, list->GetItemHeight() * 3 + list->GetItemHeight() / 2);  // the fourth item
-  for (int i = 1; i <= 4; ++i) {
-    InjectMouse(press.X + (over.X - press.X) * i / 4, press.Y + (over.Y - press.Y) * i / 4, TMouseAction::Move);
-    Pump();
-  }
-  InjectMouse(over.X, over.Y, TMouseAction::LeftUp);
-  Pump();
-  EXPECT_FALSE(Combo->GetListShown());
-  EXPECT_EQ(Combo->GetText(), "Bolt");
-  EXPECT_EQ(VarToStr(Combo->GetKeyValue()), "C9");
 }
 
 TEST_F(DBComboBoxWubMouseTest, TheWheelStepsThroughTheItemsAndTurnsAnOpenListFirst) {
@@ -310,16 +299,8 @@ TEST_F(DBComboBoxWubMouseTest, AListResizedByItsGripOpensAgainAtThatSize) {
   TSizeGripWub* grip = list->GetSizeGrip();
   ASSERT_TRUE(grip && IsWindowVisible(grip->GetHandle()));
   Integer row = list->GetItemHeight(), width = list->GetWidth();
-  TPoint start = At(grip, grip->GetWidth() - 3, grip->GetHeight() - 3);
-  InjectMouse(start.X, start.Y, TMouseAction::Move);
-  InjectMouse(start.X, start.Y, TMouseAction::LeftDown);
-  Pump();
-  for (int i = 1; i <= 4; ++i) {
-    InjectMouse(start.X + 10 * i, start.Y + 2 * row * i / 4, TMouseAction::Move);
-    Pump();
-  }
-  InjectMouse(start.X + 40, start.Y + 2 * row, TMouseAction::LeftUp);
-  Pump();
+  TPoint corner(grip->GetWidth() - 3, grip->GetHeight() - 3);
+  DragOn(grip, corner, TPoint(corner.X + 40, corner.Y + 2 * row));
   Key(VK_ESCAPE);
   ASSERT_FALSE(Combo->GetListShown());
   EXPECT_EQ(Combo->GetDropDownBox()->GetRows(), 6);
