@@ -439,8 +439,15 @@ TEST_F(DBEditWubTest, DataSetActionsReachTheFocusedEditorsDataSource) {
   EXPECT_TRUE(next->Execute());
   Pump();
   EXPECT_EQ(e->GetText(), "Part 2");
-  next->Execute();
-  next->Execute();
+  // A check box reaches its data source the same way.
+  auto* box = Make<TDBCheckBoxWub>(TRect(10, 70, 150, 87));
+  box->SetDataSource(Source);
+  box->SetDataField("name");
+  Focus(box);
+  EXPECT_TRUE(next->Execute());
+  Pump();
+  EXPECT_EQ(e->GetText(), "Part 3");
+  next->Execute();  // past the last record
   EXPECT_TRUE(next->Update());
   EXPECT_FALSE(next->GetEnabled());  // at the end
 }
