@@ -990,7 +990,9 @@ Integer TCustomDBEditWub::FittedHeight() {
 
 void TCustomDBEditWub::FitHeightToFont() { SetHeight(FittedHeight()); }
 
+// A single border fits the font as the editor measures it; without a border the plain edit's rule.
 bool TCustomDBEditWub::CanAutoSize(Integer& NewWidth, Integer& NewHeight) {
+  if (GetBorderStyle() != bsSingle) return TCustomMaskEdit::CanAutoSize(NewWidth, NewHeight);
   NewHeight = FittedHeight();
   return true;
 }
