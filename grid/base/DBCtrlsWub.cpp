@@ -642,7 +642,12 @@ void TCustomDBEditWub::ResetCaretAfterExit() {
 // A value the dataset refuses keeps the focus here, with the text selected, so that it can be
 // corrected.
 void TCustomDBEditWub::CMExit(TMessage& Message) {
-  InheritedMessage<TCustomDBEditWub>(Message);
+  if (IsMasked() && !GetComponentState().Contains(csDesigning)) {
+    ValidateEdit();
+    ResetCaretAfterExit();
+  }
+  // Validated here already: on to the exit event, past the masked edit's own validation.
+  InheritedMessage<TCustomMaskEdit>(Message);
   try {
     GetDataLink()->UpdateRecord();
   } catch (...) {
