@@ -642,7 +642,12 @@ void TCustomDBEditWub::ResetCaretAfterExit() {
 // A value the dataset refuses keeps the focus here, with the text selected, so that it can be
 // corrected.
 void TCustomDBEditWub::CMExit(TMessage& Message) {
-  InheritedMessage<TCustomDBEditWub>(Message);
+  if (IsMasked() && !GetComponentState().Contains(csDesigning)) {
+    ValidateEdit();
+    ResetCaretAfterExit();
+  }
+  // Validated here already: on to the exit event, past the masked edit's own validation.
+  InheritedMessage<TCustomMaskEdit>(Message);
   try {
     GetDataLink()->UpdateRecord();
   } catch (...) {
@@ -990,7 +995,9 @@ Integer TCustomDBEditWub::FittedHeight() {
 
 void TCustomDBEditWub::FitHeightToFont() { SetHeight(FittedHeight()); }
 
+// A single border fits the font as the editor measures it; without a border the plain edit's rule.
 bool TCustomDBEditWub::CanAutoSize(Integer& NewWidth, Integer& NewHeight) {
+  if (GetBorderStyle() != bsSingle) return TCustomMaskEdit::CanAutoSize(NewWidth, NewHeight);
   NewHeight = FittedHeight();
   return true;
 }
@@ -1379,6 +1386,8 @@ void TDBEditWub::DescribePublished(TPublishedInfo& P) { DescribeEditorProperties
 
 TCustomDBCheckBoxWub::TCustomDBCheckBoxWub(TComponent* AOwner)
     : TDataLinkControl(AOwner, std::make_unique<TFieldDataLinkWub>()) {
+  // A box takes no typed text: on far-eastern systems the input method stays off over it.
+  if (SysLocale.FarEast) SetImeMode(imDisable);
   SetBounds(GetLeft(), GetTop(), 97, 17);
   SetTabStop(true);
   ControlStyle >> csDoubleClicks;
@@ -1404,7 +1413,8 @@ void TCustomDBCheckBoxWub::DescribeMessages(TMessageMapBuilder<TCustomDBCheckBox
       .On<&TCustomDBCheckBoxWub::Repaint>(CM_TEXTCHANGED)
       .On<&TCustomDBCheckBoxWub::Repaint>(WM_SIZE)
       .On<&TCustomDBCheckBoxWub::WMCancelMode>(WM_CANCELMODE)
-      .On<&TCustomDBCheckBoxWub::WMEraseBkgnd>(WM_ERASEBKGND);
+      .On<&TCustomDBCheckBoxWub::WMEraseBkgnd>(WM_ERASEBKGND)
+      .On<&TCustomDBCheckBoxWub::CMRecreateWnd>(CM_CTL3DCHANGED);
 }
 
 void TCustomDBCheckBoxWub::SetAlwaysShowBorder(bool Value) {

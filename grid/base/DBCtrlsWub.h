@@ -216,6 +216,13 @@ public:
   void SetVisible(bool Value);
   void SetFocus() override;
   void MoveTo(const TRect& Rect);
+  // Actions for the editor itself first, then dataset actions for its data source.
+  bool ExecuteAction(TBasicAction* Action) override {
+    return TCustomMaskEdit::ExecuteAction(Action) || GetDataLink()->ExecuteAction(Action);
+  }
+  bool UpdateAction(TBasicAction* Action) override {
+    return TCustomMaskEdit::UpdateAction(Action) || GetDataLink()->UpdateAction(Action);
+  }
 
   // IHostedEditorWub
   TFont* GetEditorFont() override { return GetFont(); }
@@ -434,6 +441,12 @@ public:
   // Only an unbound box's own state, and only when not unchecked, is stored with a form.
   bool IsStateStored() const { return IsUnbound() && state_ != cbUnchecked; }
   bool GetSpaceDown() const { return spaceDown_; }
+  bool ExecuteAction(TBasicAction* Action) override {
+    return TButtonControl::ExecuteAction(Action) || GetDataLink()->ExecuteAction(Action);
+  }
+  bool UpdateAction(TBasicAction* Action) override {
+    return TButtonControl::UpdateAction(Action) || GetDataLink()->UpdateAction(Action);
+  }
 
   TUpdateDataEventWub OnUpdateData;
 
@@ -461,6 +474,7 @@ protected:
   void ClickByAccelerator() override;
   void WMCancelMode(TMessage& Message);
   void WMEraseBkgnd(TMessage& Message);
+  void CMRecreateWnd(TMessage&) { RecreateWnd(); }
   void CNCommand(TMessage& Message);
   void CMExit(TMessage& Message);
   void CMWantSpecialKey(TMessage& Message);

@@ -288,7 +288,9 @@ void TCustomDBComboBoxWub::ShowValue(const Variant& Value) {
 }
 
 void TCustomDBComboBoxWub::PostValueToField() {
-  if (!IsUnbound() || keyMode_) GetDataLink()->WriteText(VarToStr(GetValueAsVariant()));
+  // A cleared key clears the field: Null, not an empty text.
+  if (keyMode_ && VarIsNull(keyValue_)) GetDataLink()->WriteValue(Null());
+  else if (!IsUnbound() || keyMode_) GetDataLink()->WriteText(VarToStr(GetValueAsVariant()));
   else GetDataLink()->WriteText(GetEditText());
 }
 

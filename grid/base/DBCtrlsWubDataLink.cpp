@@ -157,6 +157,20 @@ void TFieldDataLinkWub::UpdateReadingOrder() {
   if (rightNow != DBUseRightToLeftAlignment(control, LinkedField())) control->Perform(CM_RECREATEWND, 0, 0);
 }
 
+bool TFieldDataLinkWub::ExecuteAction(TBasicAction* Action) {
+  TDataSource* source = GetDataSource();
+  if (!source || !Action->HandlesTarget(source)) return false;
+  Action->ExecuteTarget(source);
+  return true;
+}
+
+bool TFieldDataLinkWub::UpdateAction(TBasicAction* Action) {
+  TDataSource* source = GetDataSource();
+  if (!source || !Action->HandlesTarget(source)) return false;
+  Action->UpdateTarget(source);
+  return true;
+}
+
 bool TFieldDataLinkWub::ComputeUnbound() const { return !GetDataSource() && dataFieldName_.empty(); }
 
 void TFieldDataLinkWub::RefreshUnbound() {

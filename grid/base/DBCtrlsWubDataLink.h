@@ -11,6 +11,7 @@
 
 #include "grid/base/ToolCtrlsWubData.h"
 #include "platform/data/DB.h"
+#include "platform/vcl/ActnList.h"
 
 class TFieldDataLinkWub : public TDataLink {
   VCL_DECLARE_CLASS(TFieldDataLinkWub, TDataLink)
@@ -55,6 +56,10 @@ public:
   // Bound or unbound again after the data source or the field name changed behind the link's back
   // (an owner that points the inherited DataSource itself calls this afterwards).
   void RefreshUnbound();
+  // Dataset actions (first, next, post ...) run on or update from the link's data source when
+  // they handle it as their target; true when they did.
+  bool ExecuteAction(TBasicAction* Action);
+  bool UpdateAction(TBasicAction* Action);
 
 protected:
   void ActiveChanged() override;

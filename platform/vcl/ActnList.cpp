@@ -105,16 +105,27 @@ Integer TContainedAction::GetIndex() const {
   return static_cast<Integer>(std::find(list.begin(), list.end(), this) - list.begin());
 }
 
+namespace {
+// The controls an action without a handler is offered to: the active form's focused control, then
+// the form itself.
+template <class Offer> bool OfferToActiveForm(Offer&& offer) {
+  TCustomForm* form = Screen ? Screen->GetActiveCustomForm() : nullptr;
+  if (!form) return false;
+  TWinControl* focused = form->GetActiveControl();
+  return (focused && offer(focused)) || offer(form);
+}
+}  // namespace
+
 bool TContainedAction::Execute() {
   if (actionList_ && actionList_->ExecuteAction(this)) return true;
   if (Application && Application->ExecuteAction(this)) return true;
-  return TBasicAction::Execute();
+  return TBasicAction::Execute() || OfferToActiveForm([this](TControl* c) { return c->ExecuteAction(this); });
 }
 
 bool TContainedAction::Update() {
   if (actionList_ && actionList_->UpdateAction(this)) return true;
   if (Application && Application->UpdateAction(this)) return true;
-  return TBasicAction::Update();
+  return TBasicAction::Update() || OfferToActiveForm([this](TControl* c) { return c->UpdateAction(this); });
 }
 
 TComponent* TContainedAction::GetParentComponent() { return actionList_; }

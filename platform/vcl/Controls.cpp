@@ -700,6 +700,18 @@ TBasicAction* TControl::GetAction() const {
   return actionLink_ ? actionLink_->GetAction() : nullptr;
 }
 
+bool TControl::ExecuteAction(TBasicAction* Action) {
+  if (!Action->HandlesTarget(this)) return false;
+  Action->ExecuteTarget(this);
+  return true;
+}
+
+bool TControl::UpdateAction(TBasicAction* Action) {
+  if (!Action->HandlesTarget(this)) return false;
+  Action->UpdateTarget(this);
+  return true;
+}
+
 void TControl::SetAction(TBasicAction* Value) {
   if (!Value) {
     actionLink_.reset();

@@ -456,6 +456,10 @@ public:
   TControlActionLink* GetActionLink() const { return actionLink_.get(); }
   // Asks the linked action to update itself (called while the application is idle).
   virtual void InitiateAction();
+  // An action no handler took reaches the focused control of the active form, then the form:
+  // each runs (or updates) it when the action handles it as its target. True when it did.
+  virtual bool ExecuteAction(TBasicAction* Action);
+  virtual bool UpdateAction(TBasicAction* Action);
 
   // ---- painting ----
   virtual void Invalidate();

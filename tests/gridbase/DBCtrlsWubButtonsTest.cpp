@@ -165,4 +165,19 @@ TEST_F(DBEditWubButtonsTest, AButtonsDropDownMenuDropsFromItsBottomEdgeAndItsPre
   EXPECT_TRUE(Editor->GetDropDownOpen());  // without a menu the button drops down again
 }
 
+TEST_F(DBEditWubButtonsTest, TheButtonsFollowTheEditorBeingDisabledAndEnabled) {
+  ShowMainButton();
+  TEditButtonWub* extra = Editor->GetEditButtons()->Add();
+  extra->SetEnabled(false);
+  Pump();
+  EXPECT_TRUE(Main()->GetEnabled());
+  EXPECT_FALSE(Editor->GetButtonControl(1)->GetEnabled());
+  Editor->SetEnabled(false);
+  EXPECT_FALSE(Main()->GetEnabled());
+  Editor->SetEnabled(true);
+  EXPECT_TRUE(Main()->GetEnabled());
+  EXPECT_FALSE(Editor->GetButtonControl(1)->GetEnabled());  // the button's own setting again
+}
+
 }  // namespace
+

@@ -8,6 +8,7 @@
 #include "grid/base/ToolCtrlsWub.h"
 #include "platform/classes/Filer.h"
 #include "platform/data/ADODB.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/testing/vcl/TestControls.h"
 #include "platform/windows/UxTheme.h"
 #include "platform/testing/TestExpect.h"
@@ -256,4 +257,19 @@ TEST_F(DBCheckBoxWubTest, OnlyAnUnboundStateOtherThanUncheckedIsStored) {
   EXPECT_TRUE(read->GetAlwaysShowBorder());
 }
 
+TEST_F(DBCheckBoxWubTest, OnFarEasternSystemsTheInputMethodStaysOffAndCtl3DMakesTheWindowAgain) {
+  TSysLocale saved = SysLocale;
+  SysLocale.FarEast = true;
+  TDBCheckBoxWub* box = Place("", 10);
+  SysLocale = saved;
+  EXPECT_EQ(box->GetImeMode(), imDisable);
+  EXPECT_EQ(Place("", 40)->GetImeMode(), imDontCare);
+  Show();
+  HWND before = box->GetHandle();
+  box->SetCtl3D(false);
+  Pump();
+  EXPECT_NE(box->GetHandle(), before);
+}
+
 }  // namespace
+

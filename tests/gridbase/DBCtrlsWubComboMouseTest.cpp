@@ -74,6 +74,19 @@ protected:
     Pump();
   }
   TEditButtonControlWub* Main() { return Combo->GetButtonControl(0); }
+  // Where a row of the list lies, in the combo's client coordinates: the list is opened and closed
+  // once to see (it opens at the same place every time).
+  TPoint ListRowInCombo(int Row) {
+    InjectKey(VK_MENU, true);
+    Key(VK_DOWN);
+    InjectKey(VK_MENU, false);
+    Pump();
+    TPopupListboxWub* list = Combo->GetPopupList();
+    Integer height = list->GetItemHeight();
+    TPoint at = Combo->ScreenToClient(list->ClientToScreen({20, Row * height + height / 2}));
+    Key(VK_ESCAPE);
+    return at;
+  }
 };
 
 TEST_F(DBComboBoxWubMouseTest, KeyModeAPressOnTheTextOpensTheListAndTheNextClickClosesIt) {
@@ -119,26 +132,23 @@ TEST_F(DBComboBoxWubMouseTest, KeyModeTheRightButtonsReleaseAsksForTheContextMen
   EXPECT_EQ(asked, TPoint(30, 6));
 }
 
-TEST_F(DBComboBoxWubMouseTest, DraggingFromTheButtonIntoTheListTakesTheItemReleasedOn) {
+// The press opens the list and holds the mouse; dragged into the list it becomes a press there.
+TEST_F(DBComboBoxWubMouseTest, DraggingFromTheButtonOrTheTextIntoTheListTakesTheItemReleasedOn) {
   KeyModeOverCode();
   Focus(Combo);
-  TPoint press = At(Main(), 5, 5);
-  InjectMouse(press.X, press.Y, TMouseAction::Move);
-  InjectMouse(press.X, press.Y, TMouseAction::LeftDown);
-  Pump();
-  ASSERT_TRUE(Combo->GetListShown());
-  TPopupListboxWub* list = Combo->GetPopupList();
-  Integer row = list->GetItemHeight();
-  TPoint over = At(list, 20, row * 2 + row / 2);  // the third item
-  for (int i = 1; i <= 4; ++i) {
-    InjectMouse(press.X + (over.X - press.X) * i / 4, press.Y + (over.Y - press.Y) * i / 4, TMouseAction::Move);
-    Pump();
+  struct Case {
+    TPoint from;  // in the combo's client area: on the main button, or on the text (key mode)
+    int row;
+    const char *text, *key;
+  } cases[] = {{{Main()->GetLeft() + 5, 5}, 2, "轴套", "C3"}, {{20, 5}, 3, "Bolt", "C9"}};
+  for (const Case& c : cases) {
+    TPoint to = ListRowInCombo(c.row);
+    Backend.Clock += 1000;
+    DragOn(Combo, c.from, to);
+    EXPECT_FALSE(Combo->GetListShown());
+    EXPECT_EQ(Combo->GetText(), c.text);
+    EXPECT_EQ(VarToStr(Combo->GetKeyValue()), c.key);
   }
-  InjectMouse(over.X, over.Y, TMouseAction::LeftUp);
-  Pump();
-  EXPECT_FALSE(Combo->GetListShown());
-  EXPECT_EQ(Combo->GetText(), "轴套");
-  EXPECT_EQ(VarToStr(Combo->GetKeyValue()), "C3");
 }
 
 TEST_F(DBComboBoxWubMouseTest, TheWheelStepsThroughTheItemsAndTurnsAnOpenListFirst) {
@@ -278,4 +288,58 @@ TEST_F(DBComboBoxWubMouseTest, AFormKeepsTheItemsKeysAndDropDownSettingsAndReads
   EXPECT_EQ(read->GetDropDownBox()->GetWidth(), -1);
 }
 
+TEST_F(DBComboBoxWubMouseTest, AListResizedByItsGripOpensAgainAtThatSize) {
+  Combo->GetItems()->SetText("a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl");
+  Combo->GetDropDownBox()->SetRows(4);
+  Combo->GetDropDownBox()->SetSizable(true);
+  Focus(Combo);
+  Click(Main(), 5, 5);
+  ASSERT_TRUE(Combo->GetListShown());
+  TPopupListboxWub* list = Combo->GetPopupList();
+  TSizeGripWub* grip = list->GetSizeGrip();
+  ASSERT_TRUE(grip && IsWindowVisible(grip->GetHandle()));
+  Integer row = list->GetItemHeight(), width = list->GetWidth();
+  TPoint corner(grip->GetWidth() - 3, grip->GetHeight() - 3);
+  DragOn(grip, corner, TPoint(corner.X + 40, corner.Y + 2 * row));
+  Key(VK_ESCAPE);
+  ASSERT_FALSE(Combo->GetListShown());
+  EXPECT_EQ(Combo->GetDropDownBox()->GetRows(), 6);
+  EXPECT_EQ(Combo->GetDropDownBox()->GetWidth(), width + 40);
+  Click(Main(), 5, 5);
+  ASSERT_TRUE(Combo->GetListShown());
+  EXPECT_EQ(list->GetRowCount(), 6);
+  EXPECT_EQ(list->GetWidth(), width + 40);
+  Key(VK_ESCAPE);
+}
+
+TEST_F(DBComboBoxWubMouseTest, AutoDropOpensTheListOnTheFirstCharacter) {
+  Combo->SetDataField("name");
+  Combo->GetItems()->SetText("Part 1\nPart 2\nOther");
+  Combo->GetDropDownBox()->SetAutoDrop(true);
+  Focus(Combo);
+  Key(VK_END);
+  EXPECT_FALSE(Combo->GetListShown());
+  InjectText("x");
+  Pump();
+  EXPECT_TRUE(Combo->GetListShown());
+  EXPECT_TRUE(Combo->Focused());
+  Key(VK_ESCAPE);
+}
+
+TEST_F(DBComboBoxWubMouseTest, DeleteClearsAKeyOfAnOptionalFieldOnly) {
+  KeyModeOverCode();
+  Focus(Combo);
+  EXPECT_EQ(Combo->GetText(), "齿轮");
+  Query->FieldByName("code")->SetRequired(true);
+  Key(VK_DELETE);
+  EXPECT_EQ(Combo->GetText(), "齿轮");  // a required key stays
+  Query->FieldByName("code")->SetRequired(false);
+  Key(VK_DELETE);
+  EXPECT_EQ(Combo->GetText(), "");
+  EXPECT_TRUE(VarIsNull(Combo->GetKeyValue()));
+  Focus(Other);
+  EXPECT_TRUE(Query->FieldByName("code")->IsNull());
+}
+
 }  // namespace
+

@@ -328,6 +328,7 @@ TEST_F(DBEditWubLookTest, AFormKeepsTheUnboundTextTheMaskSetAndTheLookAndReadsTh
   EXPECT_TRUE(read->GetFlat());
   EXPECT_TRUE(read->GetTooltips());
   EXPECT_TRUE(read->GetAlwaysShowBorder());
+  EXPECT_TRUE(read->GetBorderActive());  // looked at again once the reading ended
   EXPECT_TRUE(read->IsEditMaskStored());
 }
 
@@ -347,4 +348,23 @@ TEST_F(DBEditWubLookTest, AnUnfocusedRightAlignedEditorStillShowsItsButtons) {
   EXPECT_GT(face, button->GetWidth() * button->GetHeight() / 2) << "the button's face and arrow";
 }
 
+TEST_F(DBEditWubLookTest, LeavingAMaskedEditorPutsTheCaretTwoPlacesBackBeforeOnExit) {
+  TDBEditWub* e = Place("", 10);
+  e->SetEditMask("999999;1;_");
+  Show();
+  Focus(e);
+  e->SetSelStart(0);
+  e->SetSelLength(0);
+  InjectText("1234");
+  Pump();
+  ASSERT_EQ(e->GetSelStart(), 4);
+  Integer caretOnExit = -1;
+  e->OnExit = TNotifyEvent::FromFunction([&](TObject*) { caretOnExit = e->GetSelStart(); });
+  Focus(Other);
+  EXPECT_EQ(caretOnExit, 2);
+  EXPECT_EQ(VarToStr(e->GetDataLink()->GetUnboundValue()), "1234__");
+  e->OnExit = nullptr;
+}
+
 }  // namespace
+

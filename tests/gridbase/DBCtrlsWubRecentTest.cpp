@@ -159,16 +159,8 @@ TEST_F(DBEditWubRecentTest, ResizingTheListByItsGripKeepsItsRowsAndWidth) {
   TSizeGripWub* grip = popup->GetSizeGrip();
   ASSERT_NE(grip, nullptr);
   Integer rowHeight = popup->GetItemHeight();
-  TPoint start = At(grip, grip->GetWidth() - 3, grip->GetHeight() - 3);
-  InjectMouse(start.X, start.Y, TMouseAction::Move);
-  InjectMouse(start.X, start.Y, TMouseAction::LeftDown);
-  Pump();
-  for (int i = 1; i <= 5; ++i) {
-    InjectMouse(start.X + 8 * i, start.Y + 2 * rowHeight * i / 5, TMouseAction::Move);
-    Pump();
-  }
-  InjectMouse(start.X + 40, start.Y + 2 * rowHeight, TMouseAction::LeftUp);
-  Pump();
+  TPoint corner(grip->GetWidth() - 3, grip->GetHeight() - 3);
+  DragOn(grip, corner, TPoint(corner.X + 40, corner.Y + 2 * rowHeight));
   EXPECT_EQ(Editor->GetMRUList()->GetRows(), 6);
   EXPECT_EQ(Editor->GetMRUList()->GetDropDownWidth(), popup->GetWidth());
   EXPECT_EQ(popup->GetWidth(), Editor->GetWidth() + 40);

@@ -14,6 +14,21 @@
 #include "platform/testing/data/OrdersDatabase.h"
 #include "tests/vcl/VclFixture.h"
 
+// A dataset action: moves its target data source's dataset to the next record; enabled while there
+// is one.
+class TNextRecordTestAction : public TAction {
+  VCL_DECLARE_CLASS(TNextRecordTestAction, TAction)
+public:
+  using TAction::TAction;
+  bool HandlesTarget(TObject* Target) override {
+    auto* source = dynamic_cast<TDataSource*>(Target);
+    return source && source->GetDataSet();
+  }
+  void ExecuteTarget(TObject* Target) override { static_cast<TDataSource*>(Target)->GetDataSet()->Next(); }
+  void UpdateTarget(TObject* Target) override { SetEnabled(!static_cast<TDataSource*>(Target)->GetDataSet()->GetEof()); }
+};
+VCL_IMPLEMENT_CLASS(TNextRecordTestAction)
+
 namespace {
 
 class DBEditWubTest : public FormTest {
@@ -413,4 +428,29 @@ TEST_F(DBEditWubTest, TheOwnersWindowIsMadeAgainWhenItsRightAlignmentDisagreesWi
   link.AssignDataSource(nullptr);
 }
 
+TEST_F(DBEditWubTest, DataSetActionsReachTheFocusedEditorsDataSource) {
+  TDBEditWub* e = Place("name", 10);
+  TDBEditWub* unbound = Place("", 40);
+  Show();
+  auto* next = new TNextRecordTestAction(Form);
+  Focus(unbound);
+  EXPECT_FALSE(next->Execute());  // an editor without a data source is no way to a dataset
+  Focus(e);
+  EXPECT_TRUE(next->Execute());
+  Pump();
+  EXPECT_EQ(e->GetText(), "Part 2");
+  // A check box reaches its data source the same way.
+  auto* box = Make<TDBCheckBoxWub>(TRect(10, 70, 150, 87));
+  box->SetDataSource(Source);
+  box->SetDataField("name");
+  Focus(box);
+  EXPECT_TRUE(next->Execute());
+  Pump();
+  EXPECT_EQ(e->GetText(), "Part 3");
+  next->Execute();  // past the last record
+  EXPECT_TRUE(next->Update());
+  EXPECT_FALSE(next->GetEnabled());  // at the end
+}
+
 }  // namespace
+

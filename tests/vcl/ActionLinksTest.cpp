@@ -25,6 +25,17 @@ protected:
 };
 VCL_IMPLEMENT_CLASS(TOwnCaptionButton)
 
+// An action for edits: it clears the edit it is offered.
+class TClearEditAction : public TAction {
+  VCL_DECLARE_CLASS(TClearEditAction, TAction)
+public:
+  using TAction::TAction;
+  bool HandlesTarget(TObject* Target) override { return dynamic_cast<TCustomEdit*>(Target) != nullptr; }
+  void ExecuteTarget(TObject* Target) override { static_cast<TCustomEdit*>(Target)->SetText(""); }
+  void UpdateTarget(TObject* Target) override { SetEnabled(!static_cast<TCustomEdit*>(Target)->GetText().empty()); }
+};
+VCL_IMPLEMENT_CLASS(TClearEditAction)
+
 class ActionLinksTest : public VclTest {
 protected:
   TForm* Form = nullptr;
@@ -141,3 +152,30 @@ TEST_F(ActionLinksTest, MenuItemsFollowEveryActionProperty) {
   item->Click();
   EXPECT_EQ(Log, (std::vector<String>{"action"}));
 }
+
+TEST_F(ActionLinksTest, AnActionWithoutAHandlerReachesTheFocusedControlItHandles) {
+  auto* edit = new TEdit(Form);
+  edit->SetParent(Form);
+  edit->SetBounds(10, 50, 90, 21);
+  edit->SetText("text");
+  auto* clear = new TClearEditAction(Form);
+  Button->SetFocus();
+  Pump();
+  EXPECT_FALSE(clear->Execute());  // a button is no target of it
+  EXPECT_EQ(edit->GetText(), "text");
+  edit->SetFocus();
+  Pump();
+  EXPECT_TRUE(clear->Update());
+  EXPECT_TRUE(clear->GetEnabled());
+  EXPECT_TRUE(clear->Execute());
+  EXPECT_EQ(edit->GetText(), "");
+  EXPECT_TRUE(clear->Update());
+  EXPECT_FALSE(clear->GetEnabled());
+  // A handler of its own comes first.
+  edit->SetText("again");
+  clear->SetOnExecute(Logged("handler"));
+  EXPECT_TRUE(clear->Execute());
+  EXPECT_EQ(Log, std::vector<String>{"handler"});
+  EXPECT_EQ(edit->GetText(), "again");
+}
+

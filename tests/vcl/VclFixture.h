@@ -125,6 +125,20 @@ protected:
     InjectMouse(p.X, p.Y, TMouseAction::LeftUp);
     Pump();
   }
+  // A press at From in c's client area, Steps moves to To (also in c's client coordinates, and
+  // anywhere on the screen), each handled before the next, and the release there.
+  void DragOn(TControl* c, TPoint From, TPoint To, int Steps = 4) {
+    TPoint from = At(c, From.X, From.Y), to = At(c, To.X, To.Y);
+    InjectMouse(from.X, from.Y, TMouseAction::Move);
+    InjectMouse(from.X, from.Y, TMouseAction::LeftDown);
+    Pump();
+    for (int i = 1; i <= Steps; ++i) {
+      InjectMouse(from.X + (to.X - from.X) * i / Steps, from.Y + (to.Y - from.Y) * i / Steps, TMouseAction::Move);
+      Pump();
+    }
+    InjectMouse(to.X, to.Y, TMouseAction::LeftUp);
+    Pump();
+  }
 };
 
 // A test with one borderless form of the application, named Form1, at (50, 50), 400 x 300: the
