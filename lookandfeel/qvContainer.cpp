@@ -1322,6 +1322,16 @@ void TqvContainer::SetDragMode(TDragMode Value) {
   if (innerControl_) innerControl_->SetDragMode(Value);
 }
 
+void TqvContainer::DragCanceled() {
+  TqvControl::DragCanceled();
+  if (innerControl_) innerControl_->DragCanceled();
+}
+
+// The images of a drag are those of the control inside, which is what the user sees.
+TDragImageList* TqvContainer::GetDragImages() {
+  return innerControl_ ? innerControl_->GetDragImages() : TqvControl::GetDragImages();
+}
+
 // ---- Mouse ----
 
 void TqvContainer::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {

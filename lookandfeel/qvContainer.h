@@ -472,6 +472,11 @@ public:
   // IqvMouseTrackingCaller
   void MouseLeave() override { HandleMouseLeave(nullptr); }
 
+  // Passed on to the control inside, which is what the user drags.
+  void SetDragMode(TDragMode Value) override;
+  void DragCanceled() override;
+  TDragImageList* GetDragImages() override;
+
 protected:
   void WndProc(TMessage& Message) override;
   void CreateParams(TCreateParams& Params) override;
@@ -486,7 +491,6 @@ protected:
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void DoContextPopup(const TPoint& MousePos, bool& Handled) override;
-  void SetDragMode(TDragMode Value) override;
   void GetTabOrderList(std::vector<TWinControl*>& List) override;
   void HandleColorChange() override;
   void HandleCursorChange() override;

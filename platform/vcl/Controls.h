@@ -527,6 +527,11 @@ public:
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;
 
+  // Public so that a control made of an outer frame and a control inside it can pass a drag's
+  // cancellation on, and answer with the images of the control inside.
+  virtual void DragCanceled() {}
+  virtual TDragImageList* GetDragImages() { return nullptr; }
+
 protected:
   friend class TWinControl;
   friend class TSizeConstraints;
@@ -575,13 +580,11 @@ protected:
   virtual void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept);
   virtual void DoStartDrag(TDragObject*& DragObject);
   virtual void DoEndDrag(TObject* Target, Integer X, Integer Y);
-  virtual void DragCanceled() {}
   // A docking drag starts (OnStartDock) and ends (OnEndDock; Target nullptr: cancelled or refused).
   virtual void DoStartDock(TDragObject*& DragObject);
   virtual void DoEndDock(TObject* Target, Integer X, Integer Y);
   // Tells the dock site of a message the control handled (CM_DOCKNOTIFICATION).
   void SendDockNotification(UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
-  virtual TDragImageList* GetDragImages() { return nullptr; }
   void BeginAutoDrag() { BeginDrag(false, -1); }
 
   // Painting (graphic controls: on the parent's device context).

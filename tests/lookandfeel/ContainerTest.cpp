@@ -389,6 +389,40 @@ TEST_F(QvContainerTest, FocusGoesOnToTheInnerControlAndTabMovesOn) {
   EXPECT_EQ(GetFocus(), Other->GetHandle()) << "the container itself is no stop of its own";
 }
 
+// A drag of the container is a drag of what the user sees inside it: its images are the inner
+// control's, and a drag that ends on nothing is cancelled for the inner control too.
+TEST_F(QvContainerTest, ADragOfTheContainerUsesAndCancelsTheInnerControlsDrag) {
+  class TDragInner : public TEdit {
+  public:
+    using TEdit::TEdit;
+    void DragCanceled() override { ++Cancels; }
+    TDragImageList* GetDragImages() override { return Images; }
+    Integer Cancels = 0;
+    TDragImageList* Images = nullptr;
+  };
+  class TDragContainer : public TqvContainer {
+  public:
+    explicit TDragContainer(TComponent* AOwner) : TqvContainer(AOwner) {
+      Inner = new TDragInner(this);
+      Inner->SetParent(this);
+      SetInnerControl(Inner);
+    }
+    TDragInner* Inner;
+  };
+  auto* container = new TDragContainer(Form);
+  container->SetBounds(20, 80, 120, 24);
+  container->SetParent(Form);
+  container->SetDragMode(dmAutomatic);
+  TDragImageList images(nullptr);
+  EXPECT_EQ(container->GetDragImages(), nullptr) << "the inner control has none yet";
+  container->Inner->Images = &images;
+  EXPECT_EQ(container->GetDragImages(), &images);
+  PumpMessages();
+  Drag(container->GetHandle(), {1, 1}, {200, 120}, 4);
+  EXPECT_EQ(container->Inner->Cancels, 1) << "no target accepted the drop";
+  container->Inner->Images = nullptr;
+}
+
 TEST_F(QvContainerTest, ChangingTheFontDirectlyKeepsTheStylesFontUnassigned) {
   Container->GetFont()->SetSize(15);
   EXPECT_EQ(Container->GetStyle()->GetFont()->GetSize(), 15);
