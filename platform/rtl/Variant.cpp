@@ -118,7 +118,7 @@ struct Range {
   Int128 low, high;
 };
 
-constexpr Range RangeOf(TVarType t) {
+Range RangeOf(TVarType t) {
   switch (t) {
     case varShortInt: return {INT8_MIN, INT8_MAX};
     case varByte: return {0, UINT8_MAX};
@@ -131,7 +131,7 @@ constexpr Range RangeOf(TVarType t) {
   }
 }
 
-constexpr bool FitsIn(Int128 x, TVarType t) {
+bool FitsIn(Int128 x, TVarType t) {
   Range r = RangeOf(t);
   return x >= r.low && x <= r.high;
 }
@@ -141,12 +141,17 @@ Variant MakeIntegral(TVarType t, Int128 x) {
                         : A::WithInt(t, static_cast<Int64>(x));
 }
 
+// Whether x is a value of T (the compiler folds the bounds, which FitsIn looks up).
+template <class T> bool Holds(Int128 x) {
+  return x >= std::numeric_limits<T>::min() && x <= std::numeric_limits<T>::max();
+}
+
 // The type of an integer result: Integer while both operands are narrower than 64 bits, else
 // Int64, UInt64 only when an operand is one; varEmpty when none holds the value.
 TVarType IntegralResultType(Int128 r, TVarType ta, TVarType tb) {
-  if (!IsWide(ta) && !IsWide(tb) && FitsIn(r, varInteger)) return varInteger;
-  if (FitsIn(r, varInt64)) return varInt64;
-  if ((ta == varUInt64 || tb == varUInt64) && FitsIn(r, varUInt64)) return varUInt64;
+  if (!IsWide(ta) && !IsWide(tb) && Holds<Integer>(r)) return varInteger;
+  if (Holds<Int64>(r)) return varInt64;
+  if ((ta == varUInt64 || tb == varUInt64) && Holds<UInt64>(r)) return varUInt64;
   return varEmpty;
 }
 
