@@ -1,5 +1,7 @@
 #include "script/zn_designators.h"
 
+#include <algorithm>
+
 #include "platform/rtl/Format.h"
 #include "script/zn_expressions.h"
 #include "script/zn_ilbuilder.h"
@@ -83,6 +85,66 @@ void TznDesignator::ResolveLazy() {
   SetNeedResult(needResult);
 }
 
+namespace {
+
+// A macro takes its arguments' source texts instead of their values.
+Variant ArgumentValue(TznCustomVariable* Symbol, TznCustomVariable* Arg) {
+  auto* expr = Symbol->IsMacro() ? dynamic_cast<TznExpression*>(Arg) : nullptr;
+  return expr ? Variant(expr->GetSourceText()) : Arg->GetValue();
+}
+
+// Passes a step's arguments to its symbol's parameters. Every argument is evaluated before the
+// first is passed: they may read the parameters of a running call of the same procedure.
+void PassArguments(TznDesignatorItem* Step, TznCustomVariable* Symbol) {
+  Integer params = Symbol->GetCount();
+  if (params == 0) return;
+  TznKeptValues args;
+  for (Integer k = 0; k < Step->GetCount(); ++k) args.Push(ArgumentValue(Symbol, Step->GetArg(k)));
+  for (Integer k = 0; k < params && k < args.GetCount(); ++k)
+    Symbol->GetParam(k)->SetValue(args.Get(k));
+}
+
+// A call of a procedure that is running already (recursion) keeps the running call's parameters
+// and variables aside, and puts them back once it has returned, however it ends.
+class TCallerLocals {
+public:
+  explicit TCallerLocals(TznProcVariable* Proc)
+      : proc_(Proc && Proc->IsExecuting() ? Proc : nullptr) {
+    if (proc_) proc_->SaveLocals(kept_);
+  }
+  ~TCallerLocals() { Restore(); }
+  TCallerLocals(const TCallerLocals&) = delete;
+  TCallerLocals& operator=(const TCallerLocals&) = delete;
+
+  void Restore() {
+    if (proc_) proc_->RestoreLocals(kept_);
+    proc_ = nullptr;
+  }
+
+private:
+  TznKeptValues kept_;
+  TznProcVariable* proc_;
+};
+
+// Hands the values of var parameters back to their arguments once the caller's locals are back,
+// since an argument may be one of them.
+void ReturnVarParameters(TznDesignatorItem* Step, TznCustomVariable* Symbol,
+                         TCallerLocals& CallerLocals) {
+  Integer passed = std::min(Symbol->GetCount(), Step->GetCount());
+  TznKeptValues results;
+  for (Integer k = 0; k < passed; ++k)
+    if (Symbol->GetParam(k)->IsVarParam()) results.Push(Symbol->GetParam(k)->GetValue());
+  CallerLocals.Restore();
+  for (Integer k = 0, r = 0; k < passed; ++k) {
+    if (!Symbol->GetParam(k)->IsVarParam()) continue;
+    // Assigning may run calls (an index expression) that push onto the stack.
+    Variant result = results.Get(r++);
+    Step->GetArg(k)->SetValue(result);
+  }
+}
+
+}  // namespace
+
 Variant TznDesignator::Evaluate(bool Assign, const Variant& V) {
   Variant value = Null();
   TznCustomVariable* previous = nullptr;
@@ -95,29 +157,8 @@ Variant TznDesignator::Evaluate(bool Assign, const Variant& V) {
       value = inner->GetValue();
       continue;
     }
-    // A procedure that is running already (recursion) keeps its caller's locals aside.
-    TznProcVariable* proc = step->GetProcedure();
-    TznProcVariable::TSavedLocals saved;
-    if (proc && proc->IsExecuting()) saved = proc->SaveLocals();
-    struct TRestore {
-      TznProcVariable* Proc;
-      TznProcVariable::TSavedLocals& Saved;
-      ~TRestore() {
-        if (Proc && !Saved.empty()) Proc->RestoreLocals(Saved);
-      }
-    } restore{proc, saved};
-    Integer params = symbol->GetCount();
-    if (params > 0) {
-      std::vector<Variant> args;
-      args.reserve(static_cast<size_t>(step->GetCount()));
-      for (Integer k = 0; k < step->GetCount(); ++k) {
-        TznCustomVariable* arg = step->GetArg(k);
-        auto* expr = symbol->IsMacro() ? dynamic_cast<TznExpression*>(arg) : nullptr;
-        args.push_back(expr ? Variant(expr->GetSourceText()) : arg->GetValue());
-      }
-      for (Integer k = 0; k < params && k < static_cast<Integer>(args.size()); ++k)
-        symbol->GetParam(k)->SetValue(args[static_cast<size_t>(k)]);
-    }
+    TCallerLocals callerLocals(step->GetProcedure());
+    PassArguments(step, symbol);
     if (TznCustomHelper* helper = step->GetHelper()) {
       helper->SetParentRef(previous);
       helper->SetParentValue(value);
@@ -130,8 +171,7 @@ Variant TznDesignator::Evaluate(bool Assign, const Variant& V) {
       symbol->SetNeedResult(i != n - 1 || GetNeedResult());
       value = symbol->GetValue();
     }
-    for (Integer k = 0; k < params && k < step->GetCount(); ++k)
-      if (symbol->GetParam(k)->IsVarParam()) step->GetArg(k)->SetValue(symbol->GetParam(k)->GetValue());
+    ReturnVarParameters(step, symbol, callerLocals);
   }
   return value;
 }

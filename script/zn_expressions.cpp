@@ -1,7 +1,5 @@
 #include "script/zn_expressions.h"
 
-#include <cstdint>
-
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "script/zn_script.h"
@@ -100,40 +98,6 @@ void CheckShiftCount(const Variant& Value, const Variant& Count) {
     throw EznScriptError("Shift count " + IntToStr(n) + " outside 0.." + IntToStr(width - 1));
 }
 
-// Two 32-bit integers, the commonest operands of script arithmetic, are combined here directly;
-// the results are those of the platform's Variant operations (an Integer, widened to Int64 when
-// it does not fit), which every other pair goes through.
-bool BothIntegers(const Variant& L, const Variant& R) {
-  return L.GetVType() == varInteger && R.GetVType() == varInteger;
-}
-
-Variant IntegerResult(Int64 Value) {
-  if (Value >= INT32_MIN && Value <= INT32_MAX) return Variant(static_cast<Integer>(Value));
-  return Variant(Value);
-}
-
-bool FastIntegerOperation(TznOpCode Code, const Variant& L, const Variant& R, Variant& Result) {
-  if (!BothIntegers(L, R)) return false;
-  Int64 a = L.AsInteger(), b = R.AsInteger();
-  switch (Code) {
-    case opPlus: Result = IntegerResult(a + b); return true;
-    case opMinus: Result = IntegerResult(a - b); return true;
-    case opMul: Result = IntegerResult(a * b); return true;
-    case opGreat: Result = Variant(a > b); return true;
-    case opLess: Result = Variant(a < b); return true;
-    case opLessEq: Result = Variant(a <= b); return true;
-    case opGreatEq: Result = Variant(a >= b); return true;
-    case opNonEq: Result = Variant(a != b); return true;
-    case opEq: Result = Variant(a == b); return true;
-    case opDivInt:
-    case opMod:
-      if (b == 0) return false;  // the platform raises its own error
-      Result = IntegerResult(Code == opDivInt ? a / b : a % b);
-      return true;
-    default: return false;
-  }
-}
-
 bool IsInstanceOf(const Variant& Object, TznExpressionNode* ClassNode) {
   auto* designatorNode = dynamic_cast<TznDesignatorNode*>(ClassNode);
   TznDesignator* d = designatorNode ? designatorNode->GetDesignator() : nullptr;
@@ -175,6 +139,47 @@ bool SetContains(const std::vector<Variant>& Values, const std::vector<bool>& Ra
   return false;
 }
 
+namespace {
+
+// The value of an operator whose two operands have been evaluated.
+Variant BinaryValue(TznOpCode Code, const Variant& L, const Variant& R) {
+  switch (Code) {
+    case opGreat: return Variant(L > R);
+    case opLess: return Variant(L < R);
+    case opLessEq: return Variant(L <= R);
+    case opGreatEq: return Variant(L >= R);
+    case opNonEq: return Variant(!(L == R));
+    case opEq: return Variant(L == R);
+    case opPlus: return VarAdd(L, R);
+    case opStrCat:
+      if (L.GetVType() == varString) return Variant(L.AsString() + VarToStr(R));
+      return VarAdd(L, R);
+    case opMinus: return VarSub(L, R);
+    case opOr: return VarOr(L, R);
+    case opXor: return VarXor(L, R);
+    case opMul: return VarMul(L, R);
+    case opDivFloat: return VarRDiv(L, R);
+    case opDivInt: return VarIntDiv(L, R);
+    case opMod: return VarMod(L, R);
+    case opAnd: return VarAnd(L, R);
+    case opShl: CheckShiftCount(L, R); return VarShl(L, R);
+    case opShr: CheckShiftCount(L, R); return VarShr(L, R);
+    case opIn: {
+      if (!VarIsArray(R)) throw EznScriptError("Set or array expected after in");
+      std::vector<Variant> values;
+      std::vector<bool> marks;
+      for (Integer i = 0; i <= VarArrayHighBound(R, 1); ++i) {
+        values.push_back(R.GetElement({i}));
+        marks.push_back(VarIsNull(values.back()));
+      }
+      return Variant(SetContains(values, marks, L));
+    }
+    default: return Null();
+  }
+}
+
+}  // namespace
+
 Variant TznOperatorNode::GetValue() {
   Variant l = Left ? Left->GetValue() : Null();
   switch (code_) {
@@ -195,42 +200,7 @@ Variant TznOperatorNode::GetValue() {
       break;
     default: break;
   }
-  Variant r = Right ? Right->GetValue() : Null();
-  Variant fast;
-  if (FastIntegerOperation(code_, l, r, fast)) return fast;
-  switch (code_) {
-    case opGreat: return Variant(l > r);
-    case opLess: return Variant(l < r);
-    case opLessEq: return Variant(l <= r);
-    case opGreatEq: return Variant(l >= r);
-    case opNonEq: return Variant(!(l == r));
-    case opEq: return Variant(l == r);
-    case opPlus: return VarAdd(l, r);
-    case opStrCat:
-      if (l.GetVType() == varString) return Variant(l.AsString() + VarToStr(r));
-      return VarAdd(l, r);
-    case opMinus: return VarSub(l, r);
-    case opOr: return VarOr(l, r);
-    case opXor: return VarXor(l, r);
-    case opMul: return VarMul(l, r);
-    case opDivFloat: return VarRDiv(l, r);
-    case opDivInt: return VarIntDiv(l, r);
-    case opMod: return VarMod(l, r);
-    case opAnd: return VarAnd(l, r);
-    case opShl: CheckShiftCount(l, r); return VarShl(l, r);
-    case opShr: CheckShiftCount(l, r); return VarShr(l, r);
-    case opIn: {
-      if (!VarIsArray(r)) throw EznScriptError("Set or array expected after in");
-      std::vector<Variant> values;
-      std::vector<bool> marks;
-      for (Integer i = 0; i <= VarArrayHighBound(r, 1); ++i) {
-        values.push_back(r.GetElement({i}));
-        marks.push_back(VarIsNull(values.back()));
-      }
-      return Variant(SetContains(values, marks, l));
-    }
-    default: return Null();
-  }
+  return BinaryValue(code_, l, Right ? Right->GetValue() : Null());
 }
 
 // ---------------------------------------------------------------------------------------------

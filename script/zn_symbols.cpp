@@ -240,6 +240,8 @@ TznScript* MainProgramOf(TznScript* Scope) {
 
 }  // namespace
 
+std::vector<Variant> TznKeptValues::stack_;
+
 TznProcVariable::TznProcVariable(const String& Name, Byte TypeCode, const String& TypeName,
                                  bool IsFunction, TznScript* DeclaringScript)
     : TznCustomVariable(Name, TypeCode, TypeName),
@@ -260,31 +262,34 @@ TznProcVariable::~TznProcVariable() {
   delete localScope_;
 }
 
-const std::vector<TznCustomVariable*>& TznProcVariable::Locals() {
-  if (localsCount_ != localScope_->GetSymbolCount()) {
-    locals_.clear();
-    for (Integer i = 0; i < localScope_->GetSymbolCount(); ++i)
-      if (auto* v = dynamic_cast<TznCustomVariable*>(localScope_->GetSymbol(i))) locals_.push_back(v);
-    localsCount_ = localScope_->GetSymbolCount();
+const std::vector<TznProcVariable::TLocal>& TznProcVariable::Locals() {
+  if (localsCount_ == localScope_->GetSymbolCount()) return locals_;
+  if (localsCount_ > localScope_->GetSymbolCount()) locals_.clear();
+  // The scope grows while calls run (an except part declares its variables), in name order; new
+  // locals go to the end, so that values kept before still find their variables.
+  for (Integer i = 0; i < localScope_->GetSymbolCount(); ++i) {
+    TObject* symbol = localScope_->GetSymbol(i);
+    bool local = dynamic_cast<TznParamItem*>(symbol) || dynamic_cast<TznVariable*>(symbol);
+    auto known = [symbol](const TLocal& l) { return l.Variable == symbol; };
+    if (local && std::none_of(locals_.begin(), locals_.end(), known))
+      locals_.push_back(
+          {static_cast<TznCustomVariable*>(symbol), dynamic_cast<TznStringVariable*>(symbol)});
   }
+  localsCount_ = localScope_->GetSymbolCount();
   return locals_;
 }
 
-TznProcVariable::TSavedLocals TznProcVariable::SaveLocals() {
-  TSavedLocals saved;
-  const auto& locals = Locals();
-  saved.reserve(locals.size());
-  // A string variable keeps its text apart from its stored value; its value is what it reads.
-  for (TznCustomVariable* v : locals) saved.push_back(v->GetValue());
-  return saved;
+void TznProcVariable::SaveLocals(TznKeptValues& Kept) {
+  // A string variable's value is what it reads.
+  for (const TLocal& local : Locals()) Kept.Push(local.Variable->GetValue());
 }
 
-void TznProcVariable::RestoreLocals(const TSavedLocals& Saved) {
+void TznProcVariable::RestoreLocals(const TznKeptValues& Kept) {
   const auto& locals = Locals();
-  for (size_t i = 0; i < locals.size() && i < Saved.size(); ++i) {
-    TznCustomVariable* v = locals[i];
-    if (auto* text = dynamic_cast<TznStringVariable*>(v)) text->GetText() = VarToStr(Saved[i]);
-    else v->SetStoredValue(Saved[i]);
+  for (Integer i = 0; i < static_cast<Integer>(locals.size()) && i < Kept.GetCount(); ++i) {
+    const TLocal& local = locals[static_cast<size_t>(i)];
+    if (local.Text) local.Text->GetText() = VarToStr(Kept.Get(i));
+    else local.Variable->SetStoredValue(Kept.Get(i));
   }
 }
 

@@ -76,6 +76,28 @@ private:
 
 class TznParamItem;
 
+// Values kept aside while calls run, last in first out: a call's arguments until they are passed,
+// and the parameters and variables of a procedure that calls itself. One stack serves every call,
+// so calls allocate nothing once it has grown to the deepest recursion. A keeper takes the values
+// it pushed off the stack when it goes; keepers end in the reverse order of their making, as the
+// objects of nested scopes do, and each pushes before the next is made. A value read with Get
+// lasts until the next push.
+class TznKeptValues {
+public:
+  TznKeptValues() : base_(stack_.size()) {}
+  ~TznKeptValues() { stack_.resize(base_); }
+  TznKeptValues(const TznKeptValues&) = delete;
+  TznKeptValues& operator=(const TznKeptValues&) = delete;
+
+  void Push(Variant Value) { stack_.push_back(std::move(Value)); }
+  Integer GetCount() const { return static_cast<Integer>(stack_.size() - base_); }
+  const Variant& Get(Integer Index) const { return stack_[base_ + static_cast<size_t>(Index)]; }
+
+private:
+  static std::vector<Variant> stack_;
+  size_t base_;
+};
+
 class TznCustomVariable : public TznItemList {
 public:
   TznCustomVariable(const String& Name, Byte TypeCode, const String& TypeName);
@@ -187,15 +209,21 @@ public:
   bool IsFunction() const { return isFunction_; }
   TznScript* GetLocalScope() const { return localScope_; }
 
-  // The values of the variables and parameters of the local scope, for a recursive call to
-  // put back when it returns.
-  using TSavedLocals = std::vector<Variant>;
-  TSavedLocals SaveLocals();
-  void RestoreLocals(const TSavedLocals& Saved);
+  // A recursive call keeps the values of the running call's parameters and variables in Kept,
+  // and RestoreLocals puts them back when it has returned.
+  void SaveLocals(TznKeptValues& Kept);
+  void RestoreLocals(const TznKeptValues& Kept);
 
 private:
-  // The symbols of the local scope, gathered once (again when the scope has grown).
-  const std::vector<TznCustomVariable*>& Locals();
+  // A parameter or variable of the local scope; Text is set for a string variable, which keeps
+  // its text apart from its stored value.
+  struct TLocal {
+    TznCustomVariable* Variable;
+    TznStringVariable* Text;
+  };
+  // The parameters and variables (Result among them) of the local scope, gathered once (again
+  // when the scope has grown). Nested routines, types and classes hold nothing of a call.
+  const std::vector<TLocal>& Locals();
 
   // Every call starts with the locals and Result as they were built, so nothing is read back
   // from a call that has ended.
@@ -204,7 +232,7 @@ private:
   bool executing_ = false;
   bool localsKept_ = false;
   std::vector<std::pair<TznCustomVariable*, Variant>> initialLocals_;
-  std::vector<TznCustomVariable*> locals_;
+  std::vector<TLocal> locals_;
   Integer localsCount_ = -1;
   bool isFunction_;
   TznScript* localScope_;

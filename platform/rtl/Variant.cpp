@@ -141,12 +141,17 @@ Variant MakeIntegral(TVarType t, Int128 x) {
                         : A::WithInt(t, static_cast<Int64>(x));
 }
 
+// Whether x is a value of T (the compiler folds the bounds, which FitsIn looks up).
+template <class T> bool Holds(Int128 x) {
+  return x >= std::numeric_limits<T>::min() && x <= std::numeric_limits<T>::max();
+}
+
 // The type of an integer result: Integer while both operands are narrower than 64 bits, else
 // Int64, UInt64 only when an operand is one; varEmpty when none holds the value.
 TVarType IntegralResultType(Int128 r, TVarType ta, TVarType tb) {
-  if (!IsWide(ta) && !IsWide(tb) && FitsIn(r, varInteger)) return varInteger;
-  if (FitsIn(r, varInt64)) return varInt64;
-  if ((ta == varUInt64 || tb == varUInt64) && FitsIn(r, varUInt64)) return varUInt64;
+  if (!IsWide(ta) && !IsWide(tb) && Holds<Integer>(r)) return varInteger;
+  if (Holds<Int64>(r)) return varInt64;
+  if ((ta == varUInt64 || tb == varUInt64) && Holds<UInt64>(r)) return varUInt64;
   return varEmpty;
 }
 
@@ -348,18 +353,34 @@ Variant CurrencyOp(Op op, const Variant& a, const Variant& b) {
   return Variant();
 }
 
-Variant IntegralOp(Op op, const Variant& a, const Variant& b) {
-  Int128 x = ToIntegral(a, varInt64), y = ToIntegral(b, varInt64), r = 0;
+// x and y are the values of operands of types ta and tb.
+Variant IntegralOp(Op op, Int128 x, Int128 y, TVarType ta, TVarType tb) {
+  Int128 r = 0;
   bool overflow = false;
   switch (op) {
     case Op::Add: r = x + y; break;
     case Op::Sub: r = x - y; break;
     case Op::Mul: overflow = __builtin_mul_overflow(x, y, &r); break;
   }
-  TVarType t = overflow ? varEmpty : IntegralResultType(r, a.GetVType(), b.GetVType());
+  TVarType t = overflow ? varEmpty : IntegralResultType(r, ta, tb);
   if (t == varEmpty)
     return Variant(FloatOp(op, static_cast<double>(x), static_cast<double>(y)));
   return MakeIntegral(t, r);
+}
+
+// Two Integers or two Doubles, the commonest operands of scripts and expressions, are combined
+// without classifying them; the results are those the general rules give.
+bool BothOfType(TVarType t, const Variant& a, const Variant& b) {
+  return a.GetVType() == t && b.GetVType() == t;
+}
+
+bool CommonNumbers(const Variant& a, const Variant& b) {
+  return BothOfType(varInteger, a, b) || BothOfType(varDouble, a, b);
+}
+
+Variant CommonArithmetic(Op op, const Variant& a, const Variant& b) {
+  if (a.GetVType() == varInteger) return IntegralOp(op, A::Raw(a), A::Raw(b), varInteger, varInteger);
+  return Variant(FloatOp(op, A::Float(a), A::Float(b)));
 }
 
 bool EitherNull(const Variant& a, const Variant& b) {
@@ -372,6 +393,7 @@ void RequireOperands(const Variant& a, const Variant& b) {
 }
 
 Variant Arithmetic(Op op, const Variant& a, const Variant& b) {
+  if (CommonNumbers(a, b)) return CommonArithmetic(op, a, b);
   Kind ka = KindOf(a), kb = KindOf(b);
   if (EitherNull(a, b)) return Null();
   RequireOperands(a, b);
@@ -379,7 +401,7 @@ Variant Arithmetic(Op op, const Variant& a, const Variant& b) {
   bool floating = ka == Kind::Float || kb == Kind::Float || ka == Kind::Text || kb == Kind::Text;
   if (floating) return Variant(FloatOp(op, ToDouble(a, varDouble), ToDouble(b, varDouble)));
   if (ka == Kind::Currency || kb == Kind::Currency) return CurrencyOp(op, a, b);
-  return IntegralOp(op, a, b);
+  return IntegralOp(op, ToIntegral(a, varInt64), ToIntegral(b, varInt64), a.GetVType(), b.GetVType());
 }
 
 Variant Join(const Variant& a, const Variant& b) {
@@ -389,11 +411,17 @@ Variant Join(const Variant& a, const Variant& b) {
 }
 
 // Integer operations (div, mod, bit operations) read both operands as integers; a result that
-// no integer type holds overflows.
+// no integer type holds overflows. Two Integers are combined in 64 bits, which hold every result
+// of theirs.
 template <class F> Variant IntegerOperation(const Variant& a, const Variant& b, F f) {
-  if (EitherNull(a, b)) return Null();
-  RequireOperands(a, b);
-  Int128 r = f(ToIntegral(a, varInt64), ToIntegral(b, varInt64));
+  Int128 r;
+  if (BothOfType(varInteger, a, b)) {
+    r = f(A::Raw(a), A::Raw(b));
+  } else {
+    if (EitherNull(a, b)) return Null();
+    RequireOperands(a, b);
+    r = f(ToIntegral(a, varInt64), ToIntegral(b, varInt64));
+  }
   TVarType t = IntegralResultType(r, a.GetVType(), b.GetVType());
   if (t == varEmpty) OverflowError();
   return MakeIntegral(t, r);
@@ -535,12 +563,9 @@ Variant::Variant(const char16_t* value) : type_(varOleStr), wstr_(value ? value 
 Variant::Variant(std::shared_ptr<IDispatch> value) noexcept
     : type_(varDispatch), disp_(std::move(value)) {}
 
-Variant::Variant(const Variant& other) : type_(varEmpty), i64_(0) { CopyFrom(other); }
-Variant::Variant(Variant&& other) noexcept : type_(varEmpty), i64_(0) { MoveFrom(other); }
-
 // Both assignments build the new value before letting go of the old one, so assigning a value
 // taken from inside this Variant (an element of its own array) is safe.
-Variant& Variant::operator=(const Variant& other) {
+Variant& Variant::AssignResource(const Variant& other) {
   if (this != &other) {
     Variant copy(other);
     Release();
@@ -549,7 +574,7 @@ Variant& Variant::operator=(const Variant& other) {
   return *this;
 }
 
-Variant& Variant::operator=(Variant&& other) noexcept {
+Variant& Variant::MoveAssignResource(Variant& other) noexcept {
   if (this != &other) {
     Variant moved(std::move(other));
     Release();
@@ -577,12 +602,6 @@ void Variant::CopyFrom(const Variant& other) {
   type_ = other.type_;
 }
 
-void Variant::CopyNumber(const Variant& other) noexcept {
-  if (other.type_ == varUInt64) u64_ = other.u64_;
-  else if (KindOf(other.type_) == Kind::Float || other.type_ == varDate) f64_ = other.f64_;
-  else i64_ = other.i64_;
-}
-
 // *this is Empty on entry; other is Empty afterwards.
 void Variant::MoveFrom(Variant& other) noexcept {
   TVarType type = other.type_;
@@ -592,7 +611,7 @@ void Variant::MoveFrom(Variant& other) noexcept {
   else if (type & varArray) {
     array_ = other.array_;
     other.type_ = varEmpty;  // the array changed hands; other must not free it
-  } else CopyNumber(other);
+  } else TakeNumber(other);
   type_ = type;
   other.Release();
 }
@@ -779,6 +798,8 @@ Variant VarFromDateTime(TDateTime value) { return A::WithFloat(varDate, value); 
 // ---- Comparison ----
 
 TVariantRelationship VarCompareValue(const Variant& a, const Variant& b) {
+  if (BothOfType(varInteger, a, b)) return Relate(A::Raw(a), A::Raw(b));
+  if (BothOfType(varDouble, a, b)) return RelateFloats(A::Float(a), A::Float(b));
   Kind ka = KindOf(a), kb = KindOf(b);
   if (ka == Kind::Null || kb == Kind::Null) {
     if (ka == kb) return vrEqual;
@@ -800,6 +821,7 @@ bool VarSameValue(const Variant& a, const Variant& b) {
 // ---- Operators ----
 
 Variant VarAdd(const Variant& a, const Variant& b) {
+  if (CommonNumbers(a, b)) return CommonArithmetic(Op::Add, a, b);
   Kind ka = KindOf(a), kb = KindOf(b);
   if ((ka == Kind::Text || kb == Kind::Text) && IsTextOrEmpty(ka) && IsTextOrEmpty(kb))
     return Join(a, b);
@@ -821,23 +843,23 @@ Variant VarRDiv(const Variant& a, const Variant& b) {
 }
 
 Variant VarIntDiv(const Variant& a, const Variant& b) {
-  return IntegerOperation(a, b, [](Int128 x, Int128 y) { RequireNonZero(y); return x / y; });
+  return IntegerOperation(a, b, [](auto x, auto y) { RequireNonZero(y); return x / y; });
 }
 
 Variant VarMod(const Variant& a, const Variant& b) {
-  return IntegerOperation(a, b, [](Int128 x, Int128 y) { RequireNonZero(y); return x % y; });
+  return IntegerOperation(a, b, [](auto x, auto y) { RequireNonZero(y); return x % y; });
 }
 
 Variant VarAnd(const Variant& a, const Variant& b) {
-  return LogicalOperation(a, b, [](Int128 x, Int128 y) { return x & y; });
+  return LogicalOperation(a, b, [](auto x, auto y) { return x & y; });
 }
 
 Variant VarOr(const Variant& a, const Variant& b) {
-  return LogicalOperation(a, b, [](Int128 x, Int128 y) { return x | y; });
+  return LogicalOperation(a, b, [](auto x, auto y) { return x | y; });
 }
 
 Variant VarXor(const Variant& a, const Variant& b) {
-  return LogicalOperation(a, b, [](Int128 x, Int128 y) { return x ^ y; });
+  return LogicalOperation(a, b, [](auto x, auto y) { return x ^ y; });
 }
 
 Variant VarShl(const Variant& a, const Variant& b) { return Shift(a, b, true); }
@@ -848,7 +870,7 @@ Variant VarNot(const Variant& a) {
   if (k == Kind::Null) return a;
   bool logical = k == Kind::Boolean || (k == Kind::Text && IsBooleanWord(TextOf(a)));
   if (logical) return Variant(!ToBoolean(a));
-  return IntegerOperation(a, a, [](Int128 x, Int128) { return ~x; });
+  return IntegerOperation(a, a, [](auto x, auto) { return ~x; });
 }
 
 Variant VarNeg(const Variant& a) {

@@ -99,11 +99,29 @@ public:
     requires(!std::same_as<std::remove_cv_t<T>, char> && !std::same_as<std::remove_cv_t<T>, char16_t>)
   Variant(T*) = delete;
 
-  Variant(const Variant& other);
-  Variant(Variant&& other) noexcept;
-  Variant& operator=(const Variant& other);
-  Variant& operator=(Variant&& other) noexcept;
-  ~Variant() { Release(); }
+  // Numbers, the commonest values, are copied, moved and dropped inline; only strings, automation
+  // references and arrays go through the out-of-line paths that manage what they own.
+  Variant(const Variant& other) : type_(varEmpty), i64_(0) {
+    if (OwnsResource(other.type_)) CopyFrom(other);
+    else CopyNumber(other);
+  }
+  Variant(Variant&& other) noexcept : type_(varEmpty), i64_(0) {
+    if (OwnsResource(other.type_)) MoveFrom(other);
+    else TakeNumber(other);
+  }
+  Variant& operator=(const Variant& other) {
+    if (OwnsResource(type_) || OwnsResource(other.type_)) return AssignResource(other);
+    CopyNumber(other);
+    return *this;
+  }
+  Variant& operator=(Variant&& other) noexcept {
+    if (OwnsResource(type_) || OwnsResource(other.type_)) return MoveAssignResource(other);
+    if (this != &other) TakeNumber(other);
+    return *this;
+  }
+  ~Variant() {
+    if (OwnsResource(type_)) Release();
+  }
 
   static Variant Null() noexcept { Variant v; v.type_ = varNull; return v; }
   static Variant Unassigned() noexcept { return Variant(); }
@@ -155,10 +173,29 @@ private:
     else if constexpr (sizeof(T) == 4) return s ? varInteger : varLongWord;
     else return s ? varInt64 : varUInt64;
   }
+  // Wide strings, automation references and every code from varString up (strings, arrays).
+  static bool OwnsResource(TVarType type) noexcept {
+    return type == varOleStr || type == varDispatch || type >= varString;
+  }
+  // The payload and type code of a value that owns nothing; the previous value owned nothing
+  // either.
+  void CopyNumber(const Variant& other) noexcept {
+    if (other.type_ == varUInt64) u64_ = other.u64_;
+    else if (other.type_ == varSingle || other.type_ == varDouble || other.type_ == varDate) f64_ = other.f64_;
+    else i64_ = other.i64_;
+    type_ = other.type_;
+  }
+  // Likewise, leaving other Unassigned as every move does.
+  void TakeNumber(Variant& other) noexcept {
+    CopyNumber(other);
+    other.type_ = varEmpty;
+    other.i64_ = 0;
+  }
   void Release() noexcept;
   void CopyFrom(const Variant& other);
   void MoveFrom(Variant& other) noexcept;
-  void CopyNumber(const Variant& other) noexcept;
+  Variant& AssignResource(const Variant& other);
+  Variant& MoveAssignResource(Variant& other) noexcept;
   Variant Invoke(const String& name, Word flags, std::vector<Variant>& args, bool wantResult) const;
 
   TVarType type_;

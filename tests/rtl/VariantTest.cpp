@@ -317,6 +317,7 @@ TEST_F(VariantTest, AdditionJoinsStringsAndPromotesNumbers) {
       {"uint64 stays unsigned", VarAdd, uint64_t(1) << 63, 1, (uint64_t(1) << 63) + 1},
       {"byte + byte", VarAdd, uint8_t(200), uint8_t(100), 300},
       {"int + double", VarAdd, 1, 2.5, 3.5},
+      {"double + double", VarAdd, 1.5, 2.25, 3.75},
       {"single + single", VarAdd, 0.5f, 0.25f, 0.75},
       {"string + string", VarAdd, "1", "2", "12"},
       {"wide + wide", VarAdd, u"a", u"b", u"ab"},
@@ -349,6 +350,9 @@ TEST_F(VariantTest, SubtractionMultiplicationDivision) {
       {"sub null", VarSub, Null(), Null(), Null()},
       {"mul", VarMul, 6, 7, 42},
       {"mul widens", VarMul, 65536, 65536, int64_t(4294967296)},
+      {"mul widens below", VarMul, -65536, 65536, int64_t(-4294967296)},
+      {"double - double", VarSub, 0.5, 2.0, -1.5},
+      {"double * double", VarMul, 1.5, -4.0, -6.0},
       {"mul int64 to double", VarMul, std::numeric_limits<int64_t>::max(), 2, 18446744073709551614.0},
       {"mul uint64 huge", VarMul, std::numeric_limits<uint64_t>::max(), std::numeric_limits<uint64_t>::max(), 3.402823669209385e38},
       {"currency * currency", VarMul, Money(1.5), Money(1.5), Money(2.25)},
@@ -369,6 +373,8 @@ TEST_F(VariantTest, IntegerDivisionModulusAndBits) {
       {"7.6 div 2", VarIntDiv, 7.6, 2, 4},
       {"'9' div 2", VarIntDiv, "9", 2, 4},
       {"int64 div", VarIntDiv, int64_t(10000000000), 2, int64_t(5000000000)},
+      {"int min div -1 widens", VarIntDiv, std::numeric_limits<int32_t>::min(), -1, int64_t(2147483648)},
+      {"int min mod -1", VarMod, std::numeric_limits<int32_t>::min(), -1, 0},
       {"-7 mod 2", VarMod, -7, 2, -1},
       {"7 mod -2", VarMod, 7, -2, 1},
       {"mod null", VarMod, 7, Null(), Null()},
@@ -443,6 +449,7 @@ TEST_F(VariantTest, OperationErrors) {
       {"1 / 0", [] { VarRDiv(1, 0); }, "EZeroDivide: Floating point division by zero"},
       {"0 / 0", [] { VarRDiv(0, 0.0); }, "EInvalidOp: Invalid floating point operation"},
       {"1e308 * 10", [] { VarMul(1e308, 10); }, "EOverflow: Floating point overflow"},
+      {"1e308 + 1e308", [] { VarAdd(1e308, 1e308); }, "EOverflow: Floating point overflow"},
       {"currency overflow", [&] { VarAdd(money, money); }, kOverflow},
       {"currency negation", [] { VarNeg(Currency::FromRaw(std::numeric_limits<int64_t>::min())); }, kOverflow},
       {"0 - smallest currency", [] { VarSub(Currency(), Currency::FromRaw(std::numeric_limits<int64_t>::min())); }, kOverflow},
@@ -463,6 +470,9 @@ TEST_F(VariantTest, CompareValue) {
       {1, 2, vrLessThan},
       {2, 1, vrGreaterThan},
       {2, 2.0, vrEqual},
+      {-5, 3, vrLessThan},
+      {2.5, 1.5, vrGreaterThan},
+      {std::nan(""), 1.0, vrNotEqual},
       {Null(), Null(), vrEqual},
       {Null(), 0, vrLessThan},
       {0, Null(), vrGreaterThan},
@@ -658,6 +668,18 @@ TEST_F(VariantTest, CopyMoveAndAssignKeepValuesIndependent) {
   Variant m = std::move(w);
   EXPECT_TRUE(VarIsEmpty(w));  // NOLINT(bugprone-use-after-move)
   EXPECT_EQ(m.AsWideString(), u"wide");
+
+  Variant n = 2.5;
+  Variant taken = std::move(n);
+  EXPECT_TRUE(VarIsEmpty(n));  // NOLINT(bugprone-use-after-move)
+  ExpectVariant(taken, 2.5, "moved number");
+  Variant copies[] = {VarFromDateTime(kMarch5Noon), std::numeric_limits<uint64_t>::max(), 0.5f, Money(1.5)};
+  for (const Variant& c : copies) {
+    Variant copy = c;
+    ExpectVariant(copy, c, "copied number " + VarTypeAsText(c.GetVType()));
+    taken = c;
+    ExpectVariant(taken, c, "assigned number " + VarTypeAsText(c.GetVType()));
+  }
 
   Variant self = "self";
   const Variant& alias = self;

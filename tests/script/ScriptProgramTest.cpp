@@ -116,6 +116,51 @@ TEST_F(ScriptProgramTest, EveryCallStartsWithFreshLocals) {
   EXPECT_EQ(Value("d"), V(1));
 }
 
+// A recursive call used to hand its var parameter back before the caller's locals were put back,
+// which then overwrote what it had handed back.
+TEST_F(ScriptProgramTest, RecursiveCallsHandVarParametersBackToTheCallersLocals) {
+  ASSERT_TRUE(Compile("var r: Integer;\n"
+                      "procedure Count(n: Integer; var total: Integer);\nvar sub: Integer;\nbegin\n"
+                      "  if n = 0 then total := 0\n"
+                      "  else begin\n    Count(n - 1, sub);\n    total := sub + 1;\n  end;\nend;\n\n"
+                      "begin\n  Count(3, r);\nend."))
+      << Script->ErrorMsg << " at " << Script->ErrorPos;
+  Script->RunProgram();
+  EXPECT_EQ(Value("r"), V(3));
+}
+
+// The locals of a recursive call used to be put back by their place in the scope, which an except
+// part declaring its variables in a deeper call shifted (without the system module, which
+// declares them for every scope).
+TEST_F(ScriptProgramTest, RecursiveCallsKeepTheirLocalsWhenADeeperCallHandlesAnError) {
+  ASSERT_TRUE(Compile("var r: Variant;\n"
+                      "function Down(n: Variant): Variant;\nvar keep, zero: Variant;\nbegin\n"
+                      "  keep := n * 10;\n  zero := 0;\n"
+                      "  if n = 0 then\n    try\n      keep := 1 div zero;\n    except\n      keep := -1;\n    end\n"
+                      "  else\n    keep := Down(n - 1) + keep;\n"
+                      "  Result := keep;\nend;\n\n"
+                      "begin\n  r := Down(2);\nend."))
+      << Script->ErrorMsg << " at " << Script->ErrorPos;
+  Script->UnloadBindingModules();
+  ASSERT_EQ(Script->FindSymbol("ExceptionMessage"), nullptr);
+  Script->RunProgram();
+  EXPECT_EQ(Value("r"), V(29));
+}
+
+// Keeping a recursive function's locals aside used to read every symbol of its scope, which ran
+// a nested routine once more for each recursive call.
+TEST_F(ScriptProgramTest, ANestedRoutineRunsOnlyWhenCalled) {
+  ASSERT_TRUE(Compile("var calls, r: Integer;\n"
+                      "function Depth(n: Integer): Integer;\n"
+                      "  procedure Note;\n  begin\n    calls := calls + 1;\n  end;\n"
+                      "begin\n  Note;\n  if n = 0 then Result := 0 else Result := Depth(n - 1) + 1;\nend;\n\n"
+                      "begin\n  calls := 0;\n  r := Depth(3);\nend."))
+      << Script->ErrorMsg << " at " << Script->ErrorPos;
+  Script->RunProgram();
+  EXPECT_EQ(Value("r"), V(3));
+  EXPECT_EQ(Value("calls"), V(4));
+}
+
 TEST_F(ScriptProgramTest, AComponentAndWhatItOwnsAreDeclared) {
   TDataModule module(nullptr);
   module.SetName("Data1");
