@@ -224,6 +224,22 @@ TEST_F(TEditPopupWindowTest, APopupOpenedAboveItsEditorHasItsGripAndPanelAtTheTo
   EXPECT_LT(Info()->GripSizingRect.Top, Info()->ClientRect.Top);
 }
 
+TEST_F(TEditPopupWindowTest, ARightAlignedPopupGrowsToTheLeftFromItsBottomLeftGrip) {
+  Form->SetLeft(400);
+  Edit->ContentSize = TSize{250, 80};
+  Popup->SetHorzAlignment(phaRight);
+  WithPanel();
+  Open();
+  const TRect before = Popup->GetBoundsRect();
+  EXPECT_EQ(before.Right, Form->ClientToScreen(TPoint(160, 0)).X) << "right edges meet";
+  EXPECT_EQ(Info()->GripCorner, 2);
+  const TPoint grip = Centre(Info()->GripSizingRect);
+  EXPECT_LT(grip.X, 50) << "the grip at the left";
+  Drag(Popup->GetHandle(), POINT{grip.X, grip.Y}, POINT{grip.X - 30, grip.Y + 20});
+  EXPECT_EQ(Popup->GetBoundsRect(), TRect(before.Left - 30, before.Top, before.Right, before.Bottom + 20))
+      << "the right edge stays with the editor";
+}
+
 TEST_F(TEditPopupWindowTest, DraggingTheGripResizesAndTheEditorHearsIt) {
   WithPanel();
   Open();
@@ -247,7 +263,11 @@ TEST_F(TEditPopupWindowTest, TheEdgesAwayFromTheGripDoNotResize) {
   Drag(Popup->GetHandle(), POINT{60, 1}, POINT{60, -30});
   EXPECT_EQ(Popup->GetBoundsRect(), before);
   EXPECT_EQ(Edit->ResizedByUser, 0);
+  MoveMouse(Popup->GetHandle(), 1, 40);
+  EXPECT_EQ(Popup->GetCursor(), crDefault);
   const Integer right = Popup->GetWidth() - 1;
+  MoveMouse(Popup->GetHandle(), right, 40);
+  EXPECT_EQ(Popup->GetCursor(), crSizeWE) << "the sizing cursor over the right edge";
   Drag(Popup->GetHandle(), POINT{right, 40}, POINT{right + 25, 40});
   EXPECT_EQ(Popup->GetWidth(), before.GetWidth() + 25) << "the right edge does";
 }
@@ -258,7 +278,7 @@ TEST_F(TEditPopupWindowTest, ResizingKeepsTheMinimumAndTheWorkAreaAndWholeListRo
   Popup->SetMinHeight(60);
   Open();
   TPoint grip = Centre(Info()->GripSizingRect);
-  Drag(Popup->GetHandle(), POINT{grip.X, grip.Y}, POINT{grip.X - 200, grip.Y - 200});
+  Drag(Popup->GetHandle(), POINT{grip.X, grip.Y}, POINT{grip.X - 200, grip.Y - 200}, 50);
   EXPECT_EQ(Popup->GetBoundsRect(), Bounds(Popup->GetLeft(), Popup->GetTop(), 100, 60)) << "not below the minimum";
   grip = Centre(Info()->GripSizingRect);
   Drag(Popup->GetHandle(), POINT{grip.X, grip.Y}, POINT{grip.X + 2000, grip.Y + 2000});
@@ -270,7 +290,7 @@ TEST_F(TEditPopupWindowTest, ResizingKeepsTheMinimumAndTheWorkAreaAndWholeListRo
   Popup->ClosePopup();
   Open();
   grip = Centre(Info()->GripSizingRect);
-  Drag(Popup->GetHandle(), POINT{grip.X, grip.Y}, POINT{grip.X, grip.Y - 37});
+  Drag(Popup->GetHandle(), POINT{grip.X, grip.Y}, POINT{grip.X, grip.Y - 37}, 10);
   TRect e;
   Info()->GetClientExtent(e);
   EXPECT_EQ((Popup->GetHeight() - e.Top - e.Bottom) % 16, 0) << "the list took whole rows";
