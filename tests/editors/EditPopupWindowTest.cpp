@@ -254,6 +254,25 @@ TEST_F(TEditPopupWindowTest, DraggingTheGripResizesAndTheEditorHearsIt) {
   EXPECT_TRUE(IsPopupWindowShown(Popup));
 }
 
+TEST_F(TEditPopupWindowTest, ClosingDuringAResizeEndsItWithoutResizing) {
+  WithPanel();
+  Open();
+  const TRect before = Popup->GetBoundsRect();
+  const TPoint grip = Popup->ClientToScreen(Centre(Info()->GripSizingRect));
+  InjectMouse(grip.X, grip.Y, TMouseAction::Move);
+  InjectMouse(grip.X, grip.Y, TMouseAction::LeftDown);
+  InjectMouse(grip.X + 30, grip.Y + 30, TMouseAction::Move);
+  PumpMessages();
+  ASSERT_TRUE(TqvCustomEditPopupWindow::IsResizing());
+  Popup->ClosePopup();
+  EXPECT_FALSE(TqvCustomEditPopupWindow::IsResizing());
+  InjectMouse(grip.X + 30, grip.Y + 30, TMouseAction::LeftUp);
+  PumpMessages();
+  Open();
+  EXPECT_EQ(Popup->GetBoundsRect(), before);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
 TEST_F(TEditPopupWindowTest, TheEdgesAwayFromTheGripDoNotResize) {
   Popup->SetBorderStyle(epbsFrame3D);
   Popup->SetSizeable(true);
