@@ -136,18 +136,31 @@ void TqvCustomEditPopupWindowViewInfo::DrawFrame(TqvCanvas* ACanvas, TRect& R) {
     InflateRect(R, -1, -1);
     return;
   }
+  DrawRaisedFrame(ACanvas, R, PopupBorderStyle == epbsFrame3D, ClientEdge);
+}
+
+void TqvCustomEditPopupWindowViewInfo::DrawRaisedFrame(TqvCanvas* ACanvas, TRect& R, bool AFrame3D,
+                                                       bool AFlatInside) {
   ACanvas->DrawEdge3D(R, false, true);
   InflateRect(R, -1, -1);
   ACanvas->DrawEdge3D(R, false, false);
   InflateRect(R, -1, -1);
-  if (PopupBorderStyle != epbsFrame3D) return;
-  ACanvas->FrameBorders(R, ClientEdge ? clInactiveBorder : clBtnFace);
+  if (!AFrame3D) return;
+  ACanvas->FrameBorders(R, AFlatInside ? clInactiveBorder : clBtnFace);
   InflateRect(R, -1, -1);
-  if (ClientEdge)
+  if (AFlatInside)
     ACanvas->FrameBorders(R, clBtnFace);
   else
     ACanvas->DrawEdge3D(R, true, true);
   InflateRect(R, -1, -1);
+}
+
+void TqvPopupEditPopupWindowViewInfo::DrawFrame(TqvCanvas* ACanvas, TRect& R) {
+  // The popup edit's 3-D frame is flat inside whether or not the client edge is on.
+  if (PopupBorderStyle == epbsFrame3D && !NativeStyle)
+    DrawRaisedFrame(ACanvas, R, true, true);
+  else
+    TqvCustomEditPopupWindowViewInfo::DrawFrame(ACanvas, R);
 }
 
 void TqvCustomEditPopupWindowViewInfo::PaintBackground(TqvCanvas* ACanvas) {
@@ -279,14 +292,21 @@ void TqvCustomEditPopupWindow::DescribeMessages(TMessageMapBuilder<TqvCustomEdit
 }
 
 TqvCustomEditPopupWindow::TqvCustomEditPopupWindow(TControl* AOwnerControl)
-    : TqvCustomPopupWindow(AOwnerControl), viewInfo_(CreateViewInfo()) {
-  viewInfo_->CloseButtonState = qbsNormal;
-}
+    : TqvCustomPopupWindow(AOwnerControl) {}
 
 TqvCustomEditPopupWindow::~TqvCustomEditPopupWindow() = default;
 
 TqvCustomEditPopupWindowViewInfo* TqvCustomEditPopupWindow::CreateViewInfo() {
   return new TqvCustomEditPopupWindowViewInfo();
+}
+
+// Made on first use, so that a descendant's own kind of view info is the one made.
+TqvCustomEditPopupWindowViewInfo* TqvCustomEditPopupWindow::GetViewInfo() {
+  if (!viewInfo_) {
+    viewInfo_.reset(CreateViewInfo());
+    ViewInfoChanged();
+  }
+  return viewInfo_.get();
 }
 
 IqvEditPopupOwner* TqvCustomEditPopupWindow::GetPopupOwner() const {
@@ -296,13 +316,14 @@ IqvEditPopupOwner* TqvCustomEditPopupWindow::GetPopupOwner() const {
 bool TqvCustomEditPopupWindow::IsResizing() { return ResizeState().Resizing; }
 
 void TqvCustomEditPopupWindow::ViewInfoChanged() {
-  viewInfo_->PopupBorderStyle = borderStyle_;
-  viewInfo_->ClientEdge = clientEdge_;
-  viewInfo_->CloseButton = closeButton_;
-  viewInfo_->NativeStyle = nativeStyle_;
-  viewInfo_->Shadow = shadow_;
-  viewInfo_->Sizeable = sizeable_;
-  viewInfo_->SysPanel = sysPanel_;
+  TqvCustomEditPopupWindowViewInfo* info = GetViewInfo();
+  info->PopupBorderStyle = borderStyle_;
+  info->ClientEdge = clientEdge_;
+  info->CloseButton = closeButton_;
+  info->NativeStyle = nativeStyle_;
+  info->Shadow = shadow_;
+  info->Sizeable = sizeable_;
+  info->SysPanel = sysPanel_;
 }
 
 void TqvCustomEditPopupWindow::SetBorderStyle(TqvEditPopupBorderStyle Value) {
@@ -349,33 +370,33 @@ void TqvCustomEditPopupWindow::TakeOwnerBounds() {
 }
 
 void TqvCustomEditPopupWindow::CalculateViewInfo() {
-  viewInfo_->Bounds = TRect(0, 0, GetWidth(), GetHeight());
-  viewInfo_->Calculate();
-  if (IqvEditPopupOwner* owner = GetPopupOwner()) viewInfo_->LookAndFeelKind = owner->GetPopupLookAndFeelKind();
+  GetViewInfo()->Bounds = TRect(0, 0, GetWidth(), GetHeight());
+  GetViewInfo()->Calculate();
+  if (IqvEditPopupOwner* owner = GetPopupOwner()) GetViewInfo()->LookAndFeelKind = owner->GetPopupLookAndFeelKind();
 }
 
 void TqvCustomEditPopupWindow::AdjustClientRect(TRect& Rect) {
   TqvCustomPopupWindow::AdjustClientRect(Rect);
   TRect e;
-  viewInfo_->GetClientExtent(e);
+  GetViewInfo()->GetClientExtent(e);
   Rect = TRect(Rect.Left + e.Left, Rect.Top + e.Top, Rect.Right - e.Right, Rect.Bottom - e.Bottom);
 }
 
 void TqvCustomEditPopupWindow::GetMinSize(TSize& ASize) {
   TRect e;
-  viewInfo_->GetClientExtent(e);
+  GetViewInfo()->GetClientExtent(e);
   ASize = TSize{e.Left + e.Right, e.Top + e.Bottom};
   if (sizeable_ && sysPanel_) {
     CalculateViewInfo();
-    ASize.cx += viewInfo_->CloseButtonRect.GetWidth() + viewInfo_->GripSizingRect.GetWidth() + 10;
+    ASize.cx += GetViewInfo()->CloseButtonRect.GetWidth() + GetViewInfo()->GripSizingRect.GetWidth() + 10;
   }
 }
 
 void TqvCustomEditPopupWindow::CalculateSize() {
-  viewInfo_->GripCorner = 3;
+  GetViewInfo()->GripCorner = 3;
   TakeOwnerBounds();
   TRect e;
-  viewInfo_->GetClientExtent(e);
+  GetViewInfo()->GetClientExtent(e);
   TSize m;
   GetMinSize(m);
   TSize c{0, 0};
@@ -400,7 +421,7 @@ void TqvCustomEditPopupWindow::CalculatePosition(TPoint& P) {
                              pr.Right == ob.Left || (pr.Right == wa.Right && pr.Left < ob.Right);
   const bool bottomAnchored = (GetVertAlignment() == pvaBottom && pr.Bottom == ob.Bottom && wa.Top < pr.Top) ||
                               pr.Bottom == ob.Top || (pr.Bottom == wa.Bottom && pr.Top < ob.Bottom);
-  viewInfo_->GripCorner = rightAnchored ? (bottomAnchored ? 0 : 2) : (bottomAnchored ? 1 : 3);
+  GetViewInfo()->GripCorner = rightAnchored ? (bottomAnchored ? 0 : 2) : (bottomAnchored ? 1 : 3);
   if (shadow_ && bottomAnchored) P.Y += ShadowSize;
   CalculateViewInfo();
 }
@@ -416,10 +437,10 @@ bool TqvCustomEditPopupWindow::CanResize(Integer& NewWidth, Integer& NewHeight) 
   IqvEditPopupOwner* owner = GetPopupOwner();
   if (!owner || (NewWidth == GetWidth() && NewHeight == GetHeight())) return true;
   TRect e, ob, wa;
-  viewInfo_->GetClientExtent(e);
+  GetViewInfo()->GetClientExtent(e);
   GetOwnerScreenBounds(ob);
   GetWorkAreaAt(TPoint(GetLeft(), GetTop()), wa);
-  const Integer available = (viewInfo_->IsGripAtTop() ? ob.Top - wa.Top : wa.Bottom - GetTop()) - e.Top - e.Bottom;
+  const Integer available = (GetViewInfo()->IsGripAtTop() ? ob.Top - wa.Top : wa.Bottom - GetTop()) - e.Top - e.Bottom;
   TSize client{NewWidth - e.Left - e.Right, NewHeight - e.Top - e.Bottom};
   if (owner->ResizePopupList(client, available)) {
     NewWidth = std::max(e.Left + e.Right + client.cx, m.cx);
@@ -468,7 +489,7 @@ void TqvCustomEditPopupWindow::DoClosing() {
 void TqvCustomEditPopupWindow::Recalculate() {
   TakeOwnerBounds();
   CalculateViewInfo();
-  if (IqvEditPopupOwner* owner = GetPopupOwner()) owner->SetPopupClientBounds(viewInfo_->ClientRect);
+  if (IqvEditPopupOwner* owner = GetPopupOwner()) owner->SetPopupClientBounds(GetViewInfo()->ClientRect);
   Invalidate();
   Update();
 }
@@ -478,8 +499,8 @@ void TqvCustomEditPopupWindow::Resize() {
   if (!HandleAllocated()) return;
   CalculateViewInfo();
   TRect shapeless;
-  const TRect& b = viewInfo_->Bounds;
-  if (!nativeStyle_ && shadow_ && viewInfo_->IsGripAtTop()) {
+  const TRect& b = GetViewInfo()->Bounds;
+  if (!nativeStyle_ && shadow_ && GetViewInfo()->IsGripAtTop()) {
     // The shadow strip under the editor is not part of the window.
     const TRect ob = GetOwnerRect();
     shapeless = TRect(0, b.Bottom - ShadowSize, std::min(ob.GetWidth(), b.GetWidth()), b.Bottom);
@@ -495,21 +516,21 @@ void TqvCustomEditPopupWindow::Resize() {
 
 void TqvCustomEditPopupWindow::Paint() {
   TqvCanvas canvas(GetCanvas());
-  viewInfo_->PaintBackground(&canvas);
+  GetViewInfo()->PaintBackground(&canvas);
 }
 
 void TqvCustomEditPopupWindow::SetCloseButtonState(TqvButtonState AState) {
-  if (viewInfo_->CloseButtonState == AState) return;
-  viewInfo_->CloseButtonState = AState;
+  if (GetViewInfo()->CloseButtonState == AState) return;
+  GetViewInfo()->CloseButtonState = AState;
   CalculateViewInfo();
-  TRect r = viewInfo_->CloseButtonRect;
+  TRect r = GetViewInfo()->CloseButtonRect;
   InvalidateRect(GetHandle(), &r, FALSE);
   Update();
 }
 
 void TqvCustomEditPopupWindow::UpdateSizingCursor(const TPoint& P) {
   Integer horz = 0, vert = 0;
-  const bool sizing = viewInfo_->GetSizingDirection(P, horz, vert);
+  const bool sizing = GetViewInfo()->GetSizingDirection(P, horz, vert);
   if (sizing) {
     ResizeState().HotSizing = true;
     SetCursor(EditPopupSizingCursor(horz, vert));
@@ -523,15 +544,15 @@ void TqvCustomEditPopupWindow::MouseDown(TMouseButton Button, TShiftState Shift,
   TqvCustomPopupWindow::MouseDown(Button, Shift, X, Y);
   if (Button != mbLeft) return;
   const TPoint p(X, Y);
-  if (PtInRect(viewInfo_->CloseButtonRect, p)) {
+  if (PtInRect(GetViewInfo()->CloseButtonRect, p)) {
     SetCloseButtonState(qbsPressed);
     return;
   }
   TPopupResizeState& s = ResizeState();
-  if (!viewInfo_->GetSizingDirection(p, s.Horz, s.Vert)) return;
+  if (!GetViewInfo()->GetSizingDirection(p, s.Horz, s.Vert)) return;
   // A drag towards the side away from the grip never resizes.
-  if ((s.Horz == 1) == viewInfo_->IsGripAtLeft() && s.Horz != 0) s.Horz = 0;
-  if ((s.Vert == 1) == viewInfo_->IsGripAtTop() && s.Vert != 0) s.Vert = 0;
+  if ((s.Horz == 1) == GetViewInfo()->IsGripAtLeft() && s.Horz != 0) s.Horz = 0;
+  if ((s.Vert == 1) == GetViewInfo()->IsGripAtTop() && s.Vert != 0) s.Vert = 0;
   s.GrabOffset = TPoint(s.Horz == -1 ? X : GetWidth() - X, s.Vert == -1 ? Y : GetHeight() - Y);
   s.Resizing = true;
   s.Target = TRect();
@@ -545,9 +566,9 @@ void TqvCustomEditPopupWindow::MouseMove(TShiftState Shift, Integer X, Integer Y
   const TPoint p(X, Y);
   TPopupResizeState& s = ResizeState();
   if (!s.Resizing) {
-    const bool over = PtInRect(viewInfo_->CloseButtonRect, p);
-    if (viewInfo_->CloseButtonState != qbsNormal && !over) SetCloseButtonState(qbsNormal);
-    else if (viewInfo_->CloseButtonState == qbsNormal && over && !Shift.Contains(ssLeft)) SetCloseButtonState(qbsHot);
+    const bool over = PtInRect(GetViewInfo()->CloseButtonRect, p);
+    if (GetViewInfo()->CloseButtonState != qbsNormal && !over) SetCloseButtonState(qbsNormal);
+    else if (GetViewInfo()->CloseButtonState == qbsNormal && over && !Shift.Contains(ssLeft)) SetCloseButtonState(qbsHot);
     UpdateSizingCursor(p);
     return;
   }
@@ -568,11 +589,11 @@ void TqvCustomEditPopupWindow::ResizeTo(Integer X, Integer Y) {
   const TRect last = IsRectEmpty(s.Target) ? b : s.Target;
   if (w == last.GetWidth() && h == last.GetHeight()) return;
   // The edges away from the grip stay where they are.
-  r = viewInfo_->IsGripAtLeft() ? TRect(b.Right - w, r.Top, b.Right, r.Bottom) : TRect(b.Left, r.Top, b.Left + w, r.Bottom);
-  r = viewInfo_->IsGripAtTop() ? TRect(r.Left, b.Bottom - h, r.Right, b.Bottom) : TRect(r.Left, b.Top, r.Right, b.Top + h);
+  r = GetViewInfo()->IsGripAtLeft() ? TRect(b.Right - w, r.Top, b.Right, r.Bottom) : TRect(b.Left, r.Top, b.Left + w, r.Bottom);
+  r = GetViewInfo()->IsGripAtTop() ? TRect(r.Left, b.Bottom - h, r.Right, b.Bottom) : TRect(r.Left, b.Top, r.Right, b.Top + h);
   TRect ob, wa;
   GetOwnerScreenBounds(ob);
-  if (viewInfo_->IsGripAtLeft())
+  if (GetViewInfo()->IsGripAtLeft())
     r.Left = std::min(r.Left, ob.Right - 1);
   else
     r.Right = std::max(r.Right, ob.Left + 1);
@@ -598,7 +619,7 @@ void TqvCustomEditPopupWindow::MouseUp(TMouseButton Button, TShiftState Shift, I
     UpdateSizingCursor(TPoint(X, Y));
     return;
   }
-  if (viewInfo_->CloseButtonState != qbsPressed) return;
+  if (GetViewInfo()->CloseButtonState != qbsPressed) return;
   TqvObjectGuard guard(this);
   if (CloseQuery()) {
     if (IqvEditPopupOwner* owner = GetPopupOwner())
@@ -611,7 +632,7 @@ void TqvCustomEditPopupWindow::MouseUp(TMouseButton Button, TShiftState Shift, I
 
 void TqvCustomEditPopupWindow::MouseLeave() {
   TqvCustomPopupWindow::MouseLeave();
-  if (viewInfo_->CloseButtonState != qbsNormal) SetCloseButtonState(qbsNormal);
+  if (GetViewInfo()->CloseButtonState != qbsNormal) SetCloseButtonState(qbsNormal);
   ResizeState().HotSizing = false;
   SetCursor(crDefault);
 }
@@ -619,7 +640,7 @@ void TqvCustomEditPopupWindow::MouseLeave() {
 void TqvCustomEditPopupWindow::DrawSizingFrame(const TRect& R) {
   TPopupResizeState& s = ResizeState();
   if (IsRectEmpty(s.LastFrame) && IsRectEmpty(R)) return;
-  const Integer width = std::max(viewInfo_->GetBorderWidth(false), 2);
+  const Integer width = std::max(GetViewInfo()->GetBorderWidth(false), 2);
   HDC dc = GetDC(nullptr);
   // Focus rectangles are drawn by inverting, so drawing the last frame again erases it.
   auto draw = [&](TRect frame) {
@@ -640,4 +661,10 @@ void TqvCustomEditPopupWindow::DrawSizingFrame(const TRect& R) {
     s.Target = R;
   }
   ReleaseDC(nullptr, dc);
+}
+
+VCL_IMPLEMENT_CLASS(TqvPopupEditPopupWindow)
+
+TqvCustomEditPopupWindowViewInfo* TqvPopupEditPopupWindow::CreateViewInfo() {
+  return new TqvPopupEditPopupWindowViewInfo();
 }

@@ -79,6 +79,11 @@ public:
   TRect GripSizingRect;
   TRect GripRect;
 
+protected:
+  // The raised outer and inner 3-D edges of the 3-D and flat styles; the 3-D style adds two rings,
+  // flat (in clInactiveBorder and clBtnFace) or a clBtnFace ring and a sunken edge.
+  static void DrawRaisedFrame(TqvCanvas* ACanvas, TRect& R, bool AFrame3D, bool AFlatInside);
+
 private:
   void CalculateGripRects();
   void CalculateCloseButtonRect();
@@ -110,7 +115,7 @@ public:
   // client rectangle and the window repainted: after every change of size.
   void Recalculate();
 
-  TqvCustomEditPopupWindowViewInfo* GetViewInfo() const { return viewInfo_.get(); }
+  TqvCustomEditPopupWindowViewInfo* GetViewInfo();
   bool GetAutoSize() const { return autoSize_; }
   void SetAutoSize(bool Value) { autoSize_ = Value; }
   TqvEditPopupBorderStyle GetBorderStyle() const { return borderStyle_; }
@@ -139,6 +144,7 @@ public:
   static bool IsResizing();
 
 protected:
+  // The kind of view info this window draws with.
   virtual TqvCustomEditPopupWindowViewInfo* CreateViewInfo();
   void DoClosed() override;
   void DoClosing() override;
@@ -172,6 +178,21 @@ private:
   bool shadow_ = false;
   bool sizeable_ = false;
   bool sysPanel_ = false;
+};
+
+// The popup edit's popup: its 3-D frame is flat inside.
+class TqvPopupEditPopupWindowViewInfo : public TqvCustomEditPopupWindowViewInfo {
+public:
+  void DrawFrame(TqvCanvas* ACanvas, TRect& R) override;
+};
+
+class TqvPopupEditPopupWindow : public TqvCustomEditPopupWindow {
+  VCL_DECLARE_CLASS(TqvPopupEditPopupWindow, TqvCustomEditPopupWindow)
+public:
+  using TqvCustomEditPopupWindow::TqvCustomEditPopupWindow;
+
+protected:
+  TqvCustomEditPopupWindowViewInfo* CreateViewInfo() override;
 };
 
 // The sizing cursor for a pair of directions (crDefault for none).

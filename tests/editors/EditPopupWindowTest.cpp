@@ -179,6 +179,48 @@ TEST(TEditPopupWindowViewInfoTest, SizingCursors) {
   EXPECT_EQ(EditPopupSizingCursor(0, 0), crDefault);
 }
 
+// The colours of the four rings of a 3-D frame drawn by AInfo, at the left side's middle, and
+// where the rectangle ends.
+std::vector<COLORREF> FrameRings(TqvCustomEditPopupWindowViewInfo& AInfo, TRect& R) {
+  TBitmap bitmap;
+  bitmap.SetSize(20, 20);
+  TqvCanvas canvas(bitmap.GetCanvas());
+  R = TRect(0, 0, 20, 20);
+  AInfo.DrawFrame(&canvas, R);
+  std::vector<COLORREF> rings;
+  for (int x = 0; x < 4; ++x) rings.push_back(bitmap.GetCanvas()->GetPixels(x, 10));
+  return rings;
+}
+
+TEST(TEditPopupWindowViewInfoTest, ThePopupEditsThreeDFrameIsFlatInsideWithOrWithoutClientEdge) {
+  TqvCustomEditPopupWindowViewInfo plain;
+  TqvPopupEditPopupWindowViewInfo popupEdit;
+  for (TqvCustomEditPopupWindowViewInfo* info : {&plain, static_cast<TqvCustomEditPopupWindowViewInfo*>(&popupEdit)})
+    info->PopupBorderStyle = epbsFrame3D;
+  const COLORREF inactive = ColorToRGB(clInactiveBorder), face = ColorToRGB(clBtnFace);
+  TRect r;
+  const std::vector<COLORREF> flatInside = FrameRings(popupEdit, r);
+  EXPECT_EQ(flatInside[2], inactive);
+  EXPECT_EQ(flatInside[3], face);
+  EXPECT_EQ(r, TRect(4, 4, 16, 16));
+  const std::vector<COLORREF> sunkenInside = FrameRings(plain, r);
+  EXPECT_EQ(sunkenInside[2], face);
+  EXPECT_NE(sunkenInside[3], face) << "the plain popup's sunken edge without a client edge";
+  EXPECT_EQ(r, TRect(4, 4, 16, 16));
+  plain.ClientEdge = true;
+  EXPECT_EQ(FrameRings(plain, r), flatInside) << "with a client edge both are flat inside";
+  popupEdit.PopupBorderStyle = plain.PopupBorderStyle = epbsFlat;
+  EXPECT_EQ(FrameRings(popupEdit, r), FrameRings(plain, r)) << "other styles as the plain popup";
+}
+
+TEST_F(TEditPopupWindowTest, ThePopupEditsWindowDrawsWithItsOwnViewInfo) {
+  auto* window = new TqvPopupEditPopupWindow(Edit);
+  window->SetBorderStyle(epbsFrame3D);
+  EXPECT_NE(dynamic_cast<TqvPopupEditPopupWindowViewInfo*>(window->GetViewInfo()), nullptr);
+  EXPECT_EQ(window->GetViewInfo()->PopupBorderStyle, epbsFrame3D);
+  EXPECT_EQ(dynamic_cast<TqvPopupEditPopupWindowViewInfo*>(Popup->GetViewInfo()), nullptr);
+}
+
 TEST_F(TEditPopupWindowTest, AnAutoSizedPopupWrapsItsContentBelowTheEditor) {
   Popup->SetBorderStyle(epbsFrame3D);
   Open();
