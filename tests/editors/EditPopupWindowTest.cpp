@@ -264,6 +264,10 @@ TEST_F(TEditPopupWindowTest, APopupOpenedAboveItsEditorHasItsGripAndPanelAtTheTo
   EXPECT_EQ(Popup->GetBoundsRect().Bottom, editorTop.Y + 3) << "moved 3 pixels down for the shadow";
   EXPECT_GT(Info()->ClientRect.Top, Info()->PanelHeight) << "the panel at the top";
   EXPECT_LT(Info()->GripSizingRect.Top, Info()->ClientRect.Top);
+  const TRect r = Popup->GetBoundsRect();
+  HBITMAP shot = ScreenArea(RECT{r.Left - 4, r.Top - 4, r.Right + 4, r.Bottom + 4});
+  EXPECT_TRUE(MatchesReference(shot, "EditPopupWindowAbove.png")) << "the grip's lines point into its corner";
+  DeleteObject(shot);
 }
 
 TEST_F(TEditPopupWindowTest, ARightAlignedPopupGrowsToTheLeftFromItsBottomLeftGrip) {
