@@ -296,14 +296,14 @@ TqvCustomEditPopupWindow::TqvCustomEditPopupWindow(TControl* AOwnerControl)
 
 TqvCustomEditPopupWindow::~TqvCustomEditPopupWindow() = default;
 
-TqvCustomEditPopupWindowViewInfo* TqvCustomEditPopupWindow::CreateViewInfo() {
-  return new TqvCustomEditPopupWindowViewInfo();
+TqvContainerViewInfoClass TqvCustomEditPopupWindow::ViewInfoClass() {
+  return ContainerViewInfoClassOf<TqvCustomEditPopupWindowViewInfo>;
 }
 
 // Made on first use, so that a descendant's own kind of view info is the one made.
 TqvCustomEditPopupWindowViewInfo* TqvCustomEditPopupWindow::GetViewInfo() {
   if (!viewInfo_) {
-    viewInfo_.reset(CreateViewInfo());
+    viewInfo_.reset(static_cast<TqvCustomEditPopupWindowViewInfo*>(ViewInfoClass()()));
     ViewInfoChanged();
   }
   return viewInfo_.get();
@@ -665,6 +665,6 @@ void TqvCustomEditPopupWindow::DrawSizingFrame(const TRect& R) {
 
 VCL_IMPLEMENT_CLASS(TqvPopupEditPopupWindow)
 
-TqvCustomEditPopupWindowViewInfo* TqvPopupEditPopupWindow::CreateViewInfo() {
-  return new TqvPopupEditPopupWindowViewInfo();
+TqvContainerViewInfoClass TqvPopupEditPopupWindow::ViewInfoClass() {
+  return ContainerViewInfoClassOf<TqvPopupEditPopupWindowViewInfo>;
 }

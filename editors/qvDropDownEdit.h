@@ -144,8 +144,8 @@ public:
   static bool IsResizing();
 
 protected:
-  // The kind of view info this window draws with.
-  virtual TqvCustomEditPopupWindowViewInfo* CreateViewInfo();
+  // The kind of view info this window draws with: a TqvCustomEditPopupWindowViewInfo.
+  virtual TqvContainerViewInfoClass ViewInfoClass();
   void DoClosed() override;
   void DoClosing() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
@@ -192,7 +192,7 @@ public:
   using TqvCustomEditPopupWindow::TqvCustomEditPopupWindow;
 
 protected:
-  TqvCustomEditPopupWindowViewInfo* CreateViewInfo() override;
+  TqvContainerViewInfoClass ViewInfoClass() override;
 };
 
 // The sizing cursor for a pair of directions (crDefault for none).
