@@ -40,7 +40,8 @@ public:
   // The user resized the popup (the editor keeps the size when it closes).
   virtual void PopupResizedByUser() = 0;
   // A lookup list shown in the popup decides a resize: offered AClientSize and the height free
-  // for it, answers whether it accepts and the client size it takes.
+  // for it, answers whether it accepts and the client size it takes. An editor without a list in
+  // its popup answers true and leaves the size as offered.
   virtual bool ResizePopupList(TSize& AClientSize, Integer AAvailableHeight) = 0;
 };
 
