@@ -1,0 +1,670 @@
+#include "editors/qvDropDownEdit.h"
+
+#include <algorithm>
+
+#include "editors/qvEditUtils.h"
+#include "lookandfeel/qvClasses.h"
+#include "lookandfeel/qvControls.h"
+#include "lookandfeel/zqThemeManager.h"
+#include "platform/windows/UxTheme.h"
+
+namespace {
+
+constexpr Integer BorderWidths[] = {0, 1, 4, 2};
+constexpr Integer ClientEdgeWidths[] = {0, 2, 2, 1};
+constexpr Integer ShadowSize = 3;
+
+// Only one popup is resized at a time, so the resize state is the process's.
+struct TPopupResizeState {
+  bool Resizing = false;
+  bool HotSizing = false;
+  Integer Horz = 0;
+  Integer Vert = 0;
+  TPoint GrabOffset;
+  TRect LastFrame;
+  TRect Target;
+};
+TPopupResizeState& ResizeState() {
+  static TPopupResizeState state;
+  return state;
+}
+
+TSize ThemePartSize(TzqThemeType AType, int APart, int AState) {
+  SIZE size{0, 0};
+  if (HTHEME theme = OpenThemeByType(AType)) GetThemePartSize(theme, nullptr, APart, AState, nullptr, TS_TRUE, &size);
+  return TSize{size.cx, size.cy};
+}
+
+Integer PanelMetric() { return std::max(GetSystemMetrics(SM_CYHSCROLL), GetSystemMetrics(SM_CYSIZE)); }
+
+}  // namespace
+
+TCursor EditPopupSizingCursor(Integer AHorz, Integer AVert) {
+  if (AHorz == 0 && AVert == 0) return crDefault;
+  if (AHorz == 0) return crSizeNS;
+  if (AVert == 0) return crSizeWE;
+  return AHorz == AVert ? crSizeNWSE : crSizeNESW;
+}
+
+// ---- View info -----------------------------------------------------------------------------------
+
+Integer TqvCustomEditPopupWindowViewInfo::GetBorderWidth(bool AWithClientEdge) const {
+  Integer width = NativeStyle ? 1 : BorderWidths[PopupBorderStyle];
+  if (AWithClientEdge && ClientEdge) width += NativeStyle ? 2 : ClientEdgeWidths[PopupBorderStyle];
+  return width;
+}
+
+Integer TqvCustomEditPopupWindowViewInfo::GetSysPanelHeight() {
+  Integer height = PanelMetric();
+  if (IsNativeThemeAvailable(NativeStyle, totWindow) && IsNativeThemeAvailable(NativeStyle, totScrollBar)) {
+    height = std::max(height, ThemePartSize(totWindow, WP_CLOSEBUTTON, CBS_NORMAL).cy);
+    height = std::max(height, ThemePartSize(totScrollBar, SBP_SIZEBOX, SZB_RIGHTALIGN).cy);
+  }
+  return height;
+}
+
+void TqvCustomEditPopupWindowViewInfo::GetFrameExtent(TRect& AExtent) {
+  const Integer border = GetBorderWidth(true);
+  AExtent = TRect(border, border, border, border);
+  if (Shadow) {
+    AExtent.Right += ShadowSize;
+    AExtent.Bottom += ShadowSize;
+  }
+  PanelHeight = 0;
+  if (SysPanel) {
+    PanelHeight = GetSysPanelHeight();
+    const Integer panel = PanelHeight + (HasPanelSeparator() ? 1 : 0);
+    (IsGripAtTop() ? AExtent.Top : AExtent.Bottom) += panel;
+  }
+  SizingOffset = PanelMetric();
+}
+
+void TqvCustomEditPopupWindowViewInfo::Calculate() {
+  TRect extent;
+  GetFrameExtent(extent);
+  ClientRect = TRect(extent.Left, extent.Top, Bounds.GetWidth() - extent.Right, Bounds.GetHeight() - extent.Bottom);
+  InnerFrameRect = Bounds;
+  InflateRect(InnerFrameRect, -GetBorderWidth(!SysPanel), -GetBorderWidth(!SysPanel));
+  if (Shadow) {
+    InnerFrameRect.Right -= ShadowSize;
+    InnerFrameRect.Bottom -= ShadowSize;
+  }
+  // The themed parts are those of the native style: the panel is sized for them only then.
+  const bool themedClose = SysPanel && IsNativeThemeAvailable(NativeStyle, totWindow);
+  CloseButtonNativeState = themedClose ? Integer(CloseButtonState) : 0;
+  GripSizingRect = GripRect = CloseButtonRect = TRect();
+  if (!SysPanel) return;
+  if (Sizeable) CalculateGripRects();
+  CalculateCloseButtonRect();
+}
+
+void TqvCustomEditPopupWindowViewInfo::CalculateGripRects() {
+  Integer side = GetSysPanelHeight() - 2;
+  if (IsNativeThemeAvailable(NativeStyle, totScrollBar))
+    side = std::max(side, ThemePartSize(totScrollBar, SBP_SIZEBOX, SZB_RIGHTALIGN).cx + 2);
+  const TRect& f = InnerFrameRect;
+  const Integer left = IsGripAtLeft() ? f.Left : f.Right - side;
+  const Integer top = IsGripAtTop() ? f.Top : f.Bottom - side;
+  GripSizingRect = TRect(left, top, left + side, top + side);
+  GripRect = GripSizingRect;
+  (IsGripAtLeft() ? GripRect.Left : GripRect.Right) += IsGripAtLeft() ? 2 : -2;
+  (IsGripAtTop() ? GripRect.Top : GripRect.Bottom) += IsGripAtTop() ? 2 : -2;
+}
+
+void TqvCustomEditPopupWindowViewInfo::CalculateCloseButtonRect() {
+  if (!CloseButton) return;
+  const bool themed = CloseButtonNativeState != 0;
+  TRect f = InnerFrameRect;
+  TSize size = themed ? ThemePartSize(totWindow, WP_CLOSEBUTTON, CBS_NORMAL) : TSize{0, 0};
+  if (!themed) {
+    size.cx = size.cy = GetSysPanelHeight() - 4;
+    (IsGripAtLeft() ? f.Right : f.Left) += IsGripAtLeft() ? -2 : 2;
+  }
+  const Integer left = IsGripAtLeft() ? f.Right - 1 - size.cx : f.Left + 1;
+  const Integer offset = themed ? (PanelHeight - size.cy) / 2 : 2;
+  const Integer top = IsGripAtTop() ? f.Top + offset : f.Bottom - offset - size.cy;
+  CloseButtonRect = TRect(left, top, left + size.cx, top + size.cy);
+}
+
+void TqvCustomEditPopupWindowViewInfo::DrawFrame(TqvCanvas* ACanvas, TRect& R) {
+  if (NativeStyle || PopupBorderStyle == epbsSingle) {
+    ACanvas->FrameBorders(R, clBtnText);
+    InflateRect(R, -1, -1);
+    return;
+  }
+  if (PopupBorderStyle == epbsDefault) {
+    InflateRect(R, -1, -1);
+    return;
+  }
+  DrawRaisedFrame(ACanvas, R, PopupBorderStyle == epbsFrame3D, ClientEdge);
+}
+
+void TqvCustomEditPopupWindowViewInfo::DrawRaisedFrame(TqvCanvas* ACanvas, TRect& R, bool AFrame3D,
+                                                       bool AFlatInside) {
+  ACanvas->DrawEdge3D(R, false, true);
+  InflateRect(R, -1, -1);
+  ACanvas->DrawEdge3D(R, false, false);
+  InflateRect(R, -1, -1);
+  if (!AFrame3D) return;
+  ACanvas->FrameBorders(R, AFlatInside ? clInactiveBorder : clBtnFace);
+  InflateRect(R, -1, -1);
+  if (AFlatInside)
+    ACanvas->FrameBorders(R, clBtnFace);
+  else
+    ACanvas->DrawEdge3D(R, true, true);
+  InflateRect(R, -1, -1);
+}
+
+void TqvPopupEditPopupWindowViewInfo::DrawFrame(TqvCanvas* ACanvas, TRect& R) {
+  // The popup edit's 3-D frame is flat inside whether or not the client edge is on.
+  if (PopupBorderStyle == epbsFrame3D && !NativeStyle)
+    DrawRaisedFrame(ACanvas, R, true, true);
+  else
+    TqvCustomEditPopupWindowViewInfo::DrawFrame(ACanvas, R);
+}
+
+void TqvCustomEditPopupWindowViewInfo::PaintBackground(TqvCanvas* ACanvas) {
+  TRect r(0, 0, Bounds.GetWidth(), Bounds.GetHeight());
+  if (Shadow) {
+    r.Right -= ShadowSize;
+    r.Bottom -= ShadowSize;
+    DrawContainerShadow(ACanvas, r);
+  }
+  DrawFrame(ACanvas, r);
+  if (SysPanel && (PopupBorderStyle == epbsSingle || CloseButtonNativeState != 0)) DrawPanelSeparator(ACanvas);
+  if (ClientEdge) DrawClientEdge(ACanvas);
+  if (SysPanel) {
+    if (Sizeable) DrawGrip(ACanvas);
+    if (!IsRectEmpty(CloseButtonRect)) DrawCloseButton(ACanvas);
+  }
+  ACanvas->SetBrushColor(clBtnFace);
+  TRect fill = ClientRect;
+  if (SysPanel) (IsGripAtTop() ? fill.Top : fill.Bottom) += IsGripAtTop() ? -PanelHeight - 1 : PanelHeight + 1;
+  ACanvas->FillArea(fill);
+}
+
+void TqvCustomEditPopupWindowViewInfo::DrawPanelSeparator(TqvCanvas* ACanvas) {
+  TRect r = ClientRect;
+  if (ClientEdge) {
+    const Integer edge = NativeStyle ? 2 : ClientEdgeWidths[PopupBorderStyle];
+    InflateRect(r, edge, edge);
+  }
+  const Integer y = IsGripAtTop() ? r.Top - 1 : r.Bottom;
+  ACanvas->FrameBorders(TRect(r.Left, y, r.Right, y + 1), clBtnText);
+}
+
+void TqvCustomEditPopupWindowViewInfo::DrawClientEdge(TqvCanvas* ACanvas) {
+  TRect r = Bounds;
+  const Integer border = GetBorderWidth(false);
+  InflateRect(r, -border, -border);
+  if (Shadow) {
+    r.Right -= ShadowSize;
+    r.Bottom -= ShadowSize;
+  }
+  if (SysPanel) {
+    const Integer panel = PanelHeight + (HasPanelSeparator() ? 1 : 0);
+    (IsGripAtTop() ? r.Top : r.Bottom) += IsGripAtTop() ? panel : -panel;
+  }
+  ACanvas->DrawEdge3D(r, true, true);
+  if (PopupBorderStyle == epbsFlat && !NativeStyle) return;
+  InflateRect(r, -1, -1);
+  ACanvas->DrawEdge3D(r, true, false);
+}
+
+void TqvCustomEditPopupWindowViewInfo::DrawGrip(TqvCanvas* ACanvas) {
+  ACanvas->SetBrushColor(clBtnFace);
+  ACanvas->FillArea(GripRect);
+  const bool themed = IsNativeThemeAvailable(NativeStyle, totScrollBar);
+  TSize glyph = themed ? ThemePartSize(totScrollBar, SBP_SIZEBOX, SZB_RIGHTALIGN)
+                       : TSize{GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL)};
+  if (themed) {
+    glyph.cx += 2;
+    glyph.cy += 2;
+  }
+  TBitmap bitmap;
+  bitmap.SetWidth(glyph.cx);
+  bitmap.SetHeight(glyph.cy);
+  RECT r{0, 0, glyph.cx, glyph.cy};
+  bitmap.GetCanvas()->GetBrush()->SetColor(clBtnFace);
+  bitmap.GetCanvas()->FillRect(TRect(r));
+  if (themed)
+    DrawThemeBackground(OpenThemeByType(totScrollBar), bitmap.GetCanvas()->GetHandle(), SBP_SIZEBOX,
+                        SZB_RIGHTALIGN, &r, nullptr);
+  else
+    DrawFrameControl(bitmap.GetCanvas()->GetHandle(), &r, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+  // The grip's lines point into its corner: a half turn mirrors both ways, the flip undoes the
+  // vertical part of it.
+  if (IsGripAtLeft())
+    TqvCanvas::RotateBitmap(&bitmap, 3, !IsGripAtTop());
+  else if (IsGripAtTop())
+    TqvCanvas::RotateBitmap(&bitmap, 0, true);
+  const Integer x = IsGripAtLeft() ? GripRect.Left : GripRect.Right - glyph.cx;
+  const Integer y = IsGripAtTop() ? GripRect.Top : GripRect.Bottom - glyph.cy;
+  ACanvas->DrawGraphic(x, y, &bitmap);
+  ACanvas->ExcludeFromClip(GripRect);
+}
+
+void TqvCustomEditPopupWindowViewInfo::DrawCloseButton(TqvCanvas* ACanvas) {
+  if (CloseButtonNativeState != 0) {
+    HTHEME theme = OpenThemeByType(totWindow);
+    if (IsThemeBackgroundPartiallyTransparent(theme, WP_CLOSEBUTTON, CloseButtonNativeState)) {
+      ACanvas->SetBrushColor(clBtnFace);
+      ACanvas->FillArea(CloseButtonRect);
+    }
+    const RECT r = CloseButtonRect;
+    DrawThemeBackground(theme, ACanvas->GetDeviceContext(), WP_CLOSEBUTTON, CloseButtonNativeState, &r, nullptr);
+  } else {
+    PainterClassFor(NativeStyle, LookAndFeelKind)->PaintFilterCloseBox(ACanvas, CloseButtonRect, CloseButtonState);
+  }
+  ACanvas->ExcludeFromClip(CloseButtonRect);
+}
+
+bool TqvCustomEditPopupWindowViewInfo::GetSizingDirection(const TPoint& P, Integer& AHorz, Integer& AVert) {
+  AHorz = AVert = 0;
+  if (!Sizeable || !PtInRect(Bounds, P)) return false;
+  const bool onGrip = PtInRect(GripSizingRect, P);
+  if (PtInRect(InnerFrameRect, P) && !onGrip) return false;
+  if (onGrip) {
+    AHorz = IsGripAtLeft() ? -1 : 1;
+    AVert = IsGripAtTop() ? -1 : 1;
+    return true;
+  }
+  // Only the edges on the grip's sides move; the others stay next to the editor.
+  if (IsGripAtLeft() && P.X < Bounds.Left + SizingOffset) AHorz = -1;
+  if (!IsGripAtLeft() && P.X >= Bounds.Right - SizingOffset) AHorz = 1;
+  if (IsGripAtTop() && P.Y < Bounds.Top + SizingOffset) AVert = -1;
+  if (!IsGripAtTop() && P.Y >= Bounds.Bottom - SizingOffset) AVert = 1;
+  // With a system panel the panel's ends size through the grip, not through the side edge.
+  if (SysPanel && AHorz != 0) {
+    AHorz = 0;
+    if (P.Y >= InnerFrameRect.Top && P.Y < InnerFrameRect.Bottom) AVert = 0;
+  }
+  return AHorz != 0 || AVert != 0;
+}
+
+// ---- Window ----------------------------------------------------------------------------------------
+
+VCL_IMPLEMENT_CLASS(TqvCustomEditPopupWindow)
+VCL_IMPLEMENT_MESSAGES(TqvCustomEditPopupWindow)
+
+void TqvCustomEditPopupWindow::DescribeMessages(TMessageMapBuilder<TqvCustomEditPopupWindow>& M) {
+  M.On<&TqvCustomEditPopupWindow::QVForwardChar>(QV_POPUPFORWARDCHAR);
+}
+
+TqvCustomEditPopupWindow::TqvCustomEditPopupWindow(TControl* AOwnerControl)
+    : TqvCustomPopupWindow(AOwnerControl) {}
+
+TqvCustomEditPopupWindow::~TqvCustomEditPopupWindow() = default;
+
+TqvContainerViewInfoClass TqvCustomEditPopupWindow::ViewInfoClass() {
+  return ContainerViewInfoClassOf<TqvCustomEditPopupWindowViewInfo>;
+}
+
+// Made on first use, so that a descendant's own kind of view info is the one made.
+TqvCustomEditPopupWindowViewInfo* TqvCustomEditPopupWindow::GetViewInfo() {
+  if (!viewInfo_) {
+    viewInfo_.reset(static_cast<TqvCustomEditPopupWindowViewInfo*>(ViewInfoClass()()));
+    ViewInfoChanged();
+  }
+  return viewInfo_.get();
+}
+
+IqvEditPopupOwner* TqvCustomEditPopupWindow::GetPopupOwner() const {
+  return dynamic_cast<IqvEditPopupOwner*>(GetOwnerControl());
+}
+
+bool TqvCustomEditPopupWindow::IsResizing() { return ResizeState().Resizing; }
+
+void TqvCustomEditPopupWindow::ViewInfoChanged() {
+  TqvCustomEditPopupWindowViewInfo* info = GetViewInfo();
+  info->PopupBorderStyle = borderStyle_;
+  info->ClientEdge = clientEdge_;
+  info->CloseButton = closeButton_;
+  info->NativeStyle = nativeStyle_;
+  info->Shadow = shadow_;
+  info->Sizeable = sizeable_;
+  info->SysPanel = sysPanel_;
+}
+
+void TqvCustomEditPopupWindow::SetBorderStyle(TqvEditPopupBorderStyle Value) {
+  borderStyle_ = Value;
+  ViewInfoChanged();
+}
+
+void TqvCustomEditPopupWindow::SetClientEdge(bool Value) {
+  clientEdge_ = Value;
+  ViewInfoChanged();
+}
+
+void TqvCustomEditPopupWindow::SetCloseButton(bool Value) {
+  closeButton_ = Value;
+  ViewInfoChanged();
+}
+
+void TqvCustomEditPopupWindow::SetNativeStyle(bool Value) {
+  nativeStyle_ = Value;
+  ViewInfoChanged();
+}
+
+void TqvCustomEditPopupWindow::SetShadow(bool Value) {
+  shadow_ = Value;
+  ViewInfoChanged();
+}
+
+void TqvCustomEditPopupWindow::SetSizeable(bool Value) {
+  sizeable_ = Value;
+  ViewInfoChanged();
+}
+
+void TqvCustomEditPopupWindow::SetSysPanel(bool Value) {
+  sysPanel_ = Value;
+  ViewInfoChanged();
+}
+
+void TqvCustomEditPopupWindow::TakeOwnerBounds() {
+  if (IqvEditPopupOwner* owner = GetPopupOwner()) {
+    TRect r;
+    owner->GetPopupOwnerBounds(r);
+    SetOwnerRect(r);
+  }
+}
+
+void TqvCustomEditPopupWindow::CalculateViewInfo() {
+  GetViewInfo()->Bounds = TRect(0, 0, GetWidth(), GetHeight());
+  GetViewInfo()->Calculate();
+  if (IqvEditPopupOwner* owner = GetPopupOwner()) GetViewInfo()->LookAndFeelKind = owner->GetPopupLookAndFeelKind();
+}
+
+void TqvCustomEditPopupWindow::AdjustClientRect(TRect& Rect) {
+  TqvCustomPopupWindow::AdjustClientRect(Rect);
+  TRect e;
+  GetViewInfo()->GetClientExtent(e);
+  Rect = TRect(Rect.Left + e.Left, Rect.Top + e.Top, Rect.Right - e.Right, Rect.Bottom - e.Bottom);
+}
+
+void TqvCustomEditPopupWindow::GetMinSize(TSize& ASize) {
+  TRect e;
+  GetViewInfo()->GetClientExtent(e);
+  ASize = TSize{e.Left + e.Right, e.Top + e.Bottom};
+  if (sizeable_ && sysPanel_) {
+    CalculateViewInfo();
+    ASize.cx += GetViewInfo()->CloseButtonRect.GetWidth() + GetViewInfo()->GripSizingRect.GetWidth() + 10;
+  }
+}
+
+void TqvCustomEditPopupWindow::CalculateSize() {
+  GetViewInfo()->GripCorner = 3;
+  TakeOwnerBounds();
+  TRect e;
+  GetViewInfo()->GetClientExtent(e);
+  TSize m;
+  GetMinSize(m);
+  TSize c{0, 0};
+  if (IqvEditPopupOwner* owner = GetPopupOwner()) owner->GetPopupContentSize(c);
+  Integer w = autoSize_ ? e.Left + e.Right + c.cx : (preferredWidth_ != 0 ? preferredWidth_ : GetOwnerRect().GetWidth());
+  Integer h = autoSize_ ? e.Top + e.Bottom + c.cy : (preferredHeight_ > 0 ? preferredHeight_ : std::max(minHeight_, m.cy));
+  if (sizeable_) {
+    if (minWidth_ > 0) w = std::max(w, minWidth_);
+    if (minHeight_ > 0) h = std::max(h, minHeight_);
+  }
+  SetBounds(GetLeft(), GetTop(), std::max(w, m.cx), std::max(h, m.cy));
+}
+
+void TqvCustomEditPopupWindow::CalculatePosition(TPoint& P) {
+  TakeOwnerBounds();
+  TqvCustomPopupWindow::CalculatePosition(P);
+  TRect ob, wa;
+  GetOwnerScreenBounds(ob);
+  GetWorkAreaAt(P, wa);
+  const TRect pr(P.X, P.Y, P.X + GetWidth(), P.Y + GetHeight());
+  const bool rightAnchored = (GetHorzAlignment() == phaRight && pr.Right == ob.Right && wa.Left < pr.Left) ||
+                             pr.Right == ob.Left || (pr.Right == wa.Right && pr.Left < ob.Right);
+  const bool bottomAnchored = (GetVertAlignment() == pvaBottom && pr.Bottom == ob.Bottom && wa.Top < pr.Top) ||
+                              pr.Bottom == ob.Top || (pr.Bottom == wa.Bottom && pr.Top < ob.Bottom);
+  GetViewInfo()->GripCorner = rightAnchored ? (bottomAnchored ? 0 : 2) : (bottomAnchored ? 1 : 3);
+  if (shadow_ && bottomAnchored) P.Y += ShadowSize;
+  CalculateViewInfo();
+}
+
+bool TqvCustomEditPopupWindow::CanResize(Integer& NewWidth, Integer& NewHeight) {
+  if (!sizeable_ || (NewWidth == GetWidth() && NewHeight == GetHeight())) return true;
+  TSize m;
+  GetMinSize(m);
+  if (minWidth_ > 0) m.cx = std::max(m.cx, minWidth_);
+  if (minHeight_ > 0) m.cy = std::max(m.cy, minHeight_);
+  NewWidth = std::max(NewWidth, m.cx);
+  NewHeight = std::max(NewHeight, m.cy);
+  IqvEditPopupOwner* owner = GetPopupOwner();
+  if (!owner || (NewWidth == GetWidth() && NewHeight == GetHeight())) return true;
+  TRect e, ob, wa;
+  GetViewInfo()->GetClientExtent(e);
+  GetOwnerScreenBounds(ob);
+  GetWorkAreaAt(TPoint(GetLeft(), GetTop()), wa);
+  const Integer available = (GetViewInfo()->IsGripAtTop() ? ob.Top - wa.Top : wa.Bottom - GetTop()) - e.Top - e.Bottom;
+  TSize client{NewWidth - e.Left - e.Right, NewHeight - e.Top - e.Bottom};
+  if (owner->ResizePopupList(client, available)) {
+    NewWidth = std::max(e.Left + e.Right + client.cx, m.cx);
+    NewHeight = std::max(e.Top + e.Bottom + client.cy, m.cy);
+  } else {
+    NewWidth = GetWidth();
+    NewHeight = GetHeight();
+  }
+  return true;
+}
+
+void TqvCustomEditPopupWindow::CloseOnResult() {
+  const TModalResult result = GetModalResult();
+  const Integer reason = result == mrOk ? qvcrEnter : result == mrCancel ? qvcrEscape : qvcrClosed;
+  if (IqvEditPopupOwner* owner = GetPopupOwner())
+    owner->ClosePopupWithReason(reason);
+  else
+    ClosePopup();
+}
+
+void TqvCustomEditPopupWindow::Popup(TWinControl* AFocusedControl) {
+  if (!IsOwnerControlVisible())
+    if (IqvEditPopupOwner* owner = GetPopupOwner()) owner->FinalizePopup();
+  TqvCustomPopupWindow::Popup(AFocusedControl);
+}
+
+void TqvCustomEditPopupWindow::ForwardChar(char16_t AChar) {
+  if (HWND focus = GetFocus()) SendMessage(focus, WM_CHAR, AChar, 0);
+}
+
+void TqvCustomEditPopupWindow::QVForwardChar(TMessage& Message) {
+  if (IsPopupWindowShown(this)) ForwardChar(char16_t(Message.WParam));
+}
+
+void TqvCustomEditPopupWindow::DoClosed() {
+  ResizeState().Resizing = false;
+  ResizeState().HotSizing = false;
+  TqvCustomPopupWindow::DoClosed();
+}
+
+void TqvCustomEditPopupWindow::DoClosing() {
+  TqvCustomPopupWindow::DoClosing();
+  DrawSizingFrame(TRect());
+}
+
+void TqvCustomEditPopupWindow::Recalculate() {
+  TakeOwnerBounds();
+  CalculateViewInfo();
+  if (IqvEditPopupOwner* owner = GetPopupOwner()) owner->SetPopupClientBounds(GetViewInfo()->ClientRect);
+  Invalidate();
+  Update();
+}
+
+void TqvCustomEditPopupWindow::Resize() {
+  TqvCustomPopupWindow::Resize();
+  if (!HandleAllocated()) return;
+  CalculateViewInfo();
+  TRect shapeless;
+  const TRect& b = GetViewInfo()->Bounds;
+  if (!nativeStyle_ && shadow_ && GetViewInfo()->IsGripAtTop()) {
+    // The shadow strip under the editor is not part of the window.
+    const TRect ob = GetOwnerRect();
+    shapeless = TRect(0, b.Bottom - ShadowSize, std::min(ob.GetWidth(), b.GetWidth()), b.Bottom);
+  }
+  TRect r = b;
+  if (shadow_) {
+    r.Right -= ShadowSize;
+    r.Bottom -= ShadowSize;
+  }
+  SetWindowShape(GetHandle(), r, nativeStyle_ || !shadow_, shapeless, shadow_);
+  Recalculate();
+}
+
+void TqvCustomEditPopupWindow::Paint() {
+  TqvCanvas canvas(GetCanvas());
+  GetViewInfo()->PaintBackground(&canvas);
+}
+
+void TqvCustomEditPopupWindow::SetCloseButtonState(TqvButtonState AState) {
+  if (GetViewInfo()->CloseButtonState == AState) return;
+  GetViewInfo()->CloseButtonState = AState;
+  CalculateViewInfo();
+  TRect r = GetViewInfo()->CloseButtonRect;
+  InvalidateRect(GetHandle(), &r, FALSE);
+  Update();
+}
+
+void TqvCustomEditPopupWindow::UpdateSizingCursor(const TPoint& P) {
+  Integer horz = 0, vert = 0;
+  const bool sizing = GetViewInfo()->GetSizingDirection(P, horz, vert);
+  if (sizing) {
+    ResizeState().HotSizing = true;
+    SetCursor(EditPopupSizingCursor(horz, vert));
+  } else if (ResizeState().HotSizing) {
+    ResizeState().HotSizing = false;
+    SetCursor(crDefault);
+  }
+}
+
+void TqvCustomEditPopupWindow::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TqvCustomPopupWindow::MouseDown(Button, Shift, X, Y);
+  if (Button != mbLeft) return;
+  const TPoint p(X, Y);
+  if (PtInRect(GetViewInfo()->CloseButtonRect, p)) {
+    SetCloseButtonState(qbsPressed);
+    return;
+  }
+  TPopupResizeState& s = ResizeState();
+  if (!GetViewInfo()->GetSizingDirection(p, s.Horz, s.Vert)) return;
+  // A drag towards the side away from the grip never resizes.
+  if ((s.Horz == 1) == GetViewInfo()->IsGripAtLeft() && s.Horz != 0) s.Horz = 0;
+  if ((s.Vert == 1) == GetViewInfo()->IsGripAtTop() && s.Vert != 0) s.Vert = 0;
+  s.GrabOffset = TPoint(s.Horz == -1 ? X : GetWidth() - X, s.Vert == -1 ? Y : GetHeight() - Y);
+  s.Resizing = true;
+  s.Target = TRect();
+  SetMouseCapture(true);
+  SetCursor(EditPopupSizingCursor(s.Horz, s.Vert));
+  DrawSizingFrame(GetBoundsRect());
+}
+
+void TqvCustomEditPopupWindow::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+  TqvCustomPopupWindow::MouseMove(Shift, X, Y);
+  const TPoint p(X, Y);
+  TPopupResizeState& s = ResizeState();
+  if (!s.Resizing) {
+    const bool over = PtInRect(GetViewInfo()->CloseButtonRect, p);
+    if (GetViewInfo()->CloseButtonState != qbsNormal && !over) SetCloseButtonState(qbsNormal);
+    else if (GetViewInfo()->CloseButtonState == qbsNormal && over && !Shift.Contains(ssLeft)) SetCloseButtonState(qbsHot);
+    UpdateSizingCursor(p);
+    return;
+  }
+  ResizeTo(X, Y);
+}
+
+void TqvCustomEditPopupWindow::ResizeTo(Integer X, Integer Y) {
+  TPopupResizeState& s = ResizeState();
+  const TRect b = GetBoundsRect();
+  const TPoint screen = ClientToScreen(TPoint(X, Y));
+  TRect r = b;
+  if (s.Horz == -1) r.Left = screen.X - s.GrabOffset.X;
+  if (s.Horz == 1) r.Right = screen.X + s.GrabOffset.X;
+  if (s.Vert == -1) r.Top = screen.Y - s.GrabOffset.Y;
+  if (s.Vert == 1) r.Bottom = screen.Y + s.GrabOffset.Y;
+  Integer w = r.GetWidth(), h = r.GetHeight();
+  CanResize(w, h);
+  const TRect last = IsRectEmpty(s.Target) ? b : s.Target;
+  if (w == last.GetWidth() && h == last.GetHeight()) return;
+  // The edges away from the grip stay where they are.
+  r = GetViewInfo()->IsGripAtLeft() ? TRect(b.Right - w, r.Top, b.Right, r.Bottom) : TRect(b.Left, r.Top, b.Left + w, r.Bottom);
+  r = GetViewInfo()->IsGripAtTop() ? TRect(r.Left, b.Bottom - h, r.Right, b.Bottom) : TRect(r.Left, b.Top, r.Right, b.Top + h);
+  TRect ob, wa;
+  GetOwnerScreenBounds(ob);
+  if (GetViewInfo()->IsGripAtLeft())
+    r.Left = std::min(r.Left, ob.Right - 1);
+  else
+    r.Right = std::max(r.Right, ob.Left + 1);
+  GetWorkAreaAt(screen, wa);
+  IntersectRect(r, r, wa);
+  if (r == last) return;
+  if (IqvEditPopupOwner* owner = GetPopupOwner()) owner->PopupResizedByUser();
+  DrawSizingFrame(r);
+}
+
+void TqvCustomEditPopupWindow::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TqvCustomPopupWindow::MouseUp(Button, Shift, X, Y);
+  if (Button != mbLeft) return;
+  TPopupResizeState& s = ResizeState();
+  if (s.Resizing) {
+    SetMouseCapture(false);
+    s.Resizing = false;
+    const TRect target = s.Target;
+    DrawSizingFrame(TRect());
+    if (!IsRectEmpty(target)) SetBoundsRect(target);
+    s.HotSizing = false;
+    SetCursor(crDefault);
+    UpdateSizingCursor(TPoint(X, Y));
+    return;
+  }
+  if (GetViewInfo()->CloseButtonState != qbsPressed) return;
+  TqvObjectGuard guard(this);
+  if (CloseQuery()) {
+    if (IqvEditPopupOwner* owner = GetPopupOwner())
+      owner->ClosePopupWithReason(qvcrClosed);
+    else
+      ClosePopup();
+  }
+  if (guard.IsAlive() && GetVisible()) SetCloseButtonState(qbsHot);
+}
+
+void TqvCustomEditPopupWindow::MouseLeave() {
+  TqvCustomPopupWindow::MouseLeave();
+  if (GetViewInfo()->CloseButtonState != qbsNormal) SetCloseButtonState(qbsNormal);
+  ResizeState().HotSizing = false;
+  SetCursor(crDefault);
+}
+
+void TqvCustomEditPopupWindow::DrawSizingFrame(const TRect& R) {
+  TPopupResizeState& s = ResizeState();
+  if (IsRectEmpty(s.LastFrame) && IsRectEmpty(R)) return;
+  const Integer width = std::max(GetViewInfo()->GetBorderWidth(false), 2);
+  HDC dc = GetDC(nullptr);
+  // Focus rectangles are drawn by inverting, so drawing the last frame again erases it.
+  auto draw = [&](TRect frame) {
+    if (shadow_) {
+      frame.Right -= ShadowSize;
+      frame.Bottom -= ShadowSize;
+    }
+    for (Integer i = 0; i < width; ++i) {
+      const RECT rc = frame;
+      DrawFocusRect(dc, &rc);
+      InflateRect(frame, -1, -1);
+    }
+  };
+  if (!IsRectEmpty(s.LastFrame)) draw(s.LastFrame);
+  s.LastFrame = R;
+  if (!IsRectEmpty(R)) {
+    draw(R);
+    s.Target = R;
+  }
+  ReleaseDC(nullptr, dc);
+}
+
+VCL_IMPLEMENT_CLASS(TqvPopupEditPopupWindow)
+
+TqvContainerViewInfoClass TqvPopupEditPopupWindow::ViewInfoClass() {
+  return ContainerViewInfoClassOf<TqvPopupEditPopupWindowViewInfo>;
+}
