@@ -105,9 +105,9 @@ TznEventHelper::TznEventHelper(const String& Name, TClass ClassRef, TznEventAdap
 
 Variant TznEventHelper::GetValue() { return Variant(String()); }
 
-void TznEventHelper::SetValue(const Variant& V) {
+void TznEventHelper::SetValue(const Variant& Value) {
   TObject* instance = TznObjectTable::ToObject(GetParentValue());
-  String name = V.AsString();
+  String name = Value.AsString();
   if (!instance) return;
   const TPropInfo* prop = GetPropInfo(instance, GetName());
   if (!prop) return;

@@ -30,7 +30,7 @@ bool IsTextField(const TField* Field) {
 void EditDataSetOf(TComponent* Control, TFieldDataLinkWub* Link) {
   TDataSource* source = Link->GetDataSource();
   TDataSet* ds = source ? source->GetDataSet() : nullptr;
-  if (!ds || !Link->LinkedField())
+  if (!ds || !Link->GetLinkedField())
     throw EDatabaseError((Control->GetName().empty() ? String(Control->ClassName()) : Control->GetName()) +
                          ": no field to write into (DataSource or DataField '" + Link->GetDataFieldName() +
                          "' is missing)");
@@ -143,17 +143,17 @@ void TCustomDBEditWub::SetHighlightRequired(bool Value) {
 }
 
 TAlignment TCustomDBEditWub::GetFieldAlignment() const {
-  TField* f = LinkedField();
+  TField* f = GetLinkedField();
   return f ? f->GetAlignment() : taLeftJustify;
 }
 
 String TCustomDBEditWub::GetFieldEditMask() const {
-  TField* f = LinkedField();
+  TField* f = GetLinkedField();
   return f ? f->GetEditMask() : String();
 }
 
 bool TCustomDBEditWub::AcceptsChar(WideChar Key) {
-  TField* f = LinkedField();
+  TField* f = GetLinkedField();
   return !f || f->IsValidChar(Key);
 }
 
@@ -179,7 +179,7 @@ String TCustomDBEditWub::ValueText(const Variant& Value) {
 
 void TCustomDBEditWub::FieldDataChanged() {
   TFieldDataLinkWub* link = GetDataLink();
-  if (TField* f = LinkedField()) {
+  if (TField* f = GetLinkedField()) {
     if (f->GetAlignment() != alignment_) Invalidate();
     SetEditMask(f->GetEditMask());
     if (!GetComponentState().Contains(csDesigning) && IsTextField(f) && GetMaxLength() == 0)
@@ -202,9 +202,9 @@ void TCustomDBEditWub::ClearFieldMaxLength() {
   if (IsTextField(f) && f->GetSize() == GetMaxLength()) SetMaxLength(0);
 }
 
-void TCustomDBEditWub::SetDataFieldName(const String& Name) {
+void TCustomDBEditWub::SetDataFieldName(const String& Value) {
   if (!GetComponentState().Contains(csDesigning)) ClearFieldMaxLength();
-  GetDataLink()->SetDataFieldName(Name);
+  GetDataLink()->SetDataFieldName(Value);
   Invalidate();
 }
 
@@ -303,7 +303,7 @@ void TCustomDBEditWub::KeyPress(WideChar& Key) {
   if (Key == 0) return;
   TCustomMaskEdit::KeyPress(Key);
   if (Key == 0) return;
-  if (!IsUnbound() && LinkedField() && Key > 31 && !AcceptsChar(Key)) {
+  if (!IsUnbound() && GetLinkedField() && Key > 31 && !AcceptsChar(Key)) {
     MessageBeep(0);
     Key = 0;
     return;
@@ -456,7 +456,7 @@ bool TCustomDBEditWub::ShouldDrawRequiredMark() {
     if (IsUnbound()) {
       draw = VarIsNull(link->GetUnboundValue()) || GetText().empty();
     } else {
-      TField* f = LinkedField();
+      TField* f = GetLinkedField();
       TDataSetState state = link->GetDataSet()->GetState();
       draw = (state == dsEdit || state == dsInsert) && f->GetRequired() && f->IsNull();
     }
@@ -645,7 +645,7 @@ TEditButtonWub* TCustomDBEditWub::ButtonOfEntry(Integer Index) const {
 }
 
 // A plain single border leaves a pixel of frame around the buttons.
-TRect TCustomDBEditWub::ButtonsArea() {
+TRect TCustomDBEditWub::GetButtonsArea() {
   TRect client = GetClientRect();
   Integer w = client.GetWidth(), h = client.GetHeight();
   bool plainBorder = !GetCtl3D() && GetBorderStyle() == bsSingle;
@@ -700,7 +700,7 @@ void TCustomDBEditWub::RebuildButtonControls() {
     buttonControls_.push_back(entry);
   }
   buttonWidth_ = 0;  // the area's height does not depend on its width
-  TRect area = ButtonsArea();
+  TRect area = GetButtonsArea();
   Integer commonHeight = std::numeric_limits<Integer>::max();
   for (size_t i = 0; i < count; ++i)
     ResetButtonControl(buttonControls_[i], ButtonOfEntry(Integer(i)), Integer(i), area.GetHeight(), commonHeight);
@@ -822,13 +822,13 @@ void TCustomDBEditWub::HandleButtonMouseUp(TObject* Sender, TMouseButton, TShift
 
 // ---- hosted in another control -------------------------------------------------------------------
 
-void TCustomDBEditWub::SetInplaceEditHolder(TWinControl* Holder) {
-  if (Holder == holder_) return;
-  auto* holderInterface = dynamic_cast<IInplaceEditHolderWub*>(Holder);
+void TCustomDBEditWub::SetInplaceEditHolder(TWinControl* Value) {
+  if (Value == holder_) return;
+  auto* holderInterface = dynamic_cast<IInplaceEditHolderWub*>(Value);
   // Checked before anything is kept: a refused holder leaves the editor as it was.
-  if (Holder && !holderInterface) throw Exception("InplaceEditHolder have to support IInplaceEditHolderWub interface");
+  if (Value && !holderInterface) throw Exception("InplaceEditHolder have to support IInplaceEditHolderWub interface");
   if (holder_) holder_->RemoveFreeNotification(this);
-  holder_ = Holder;
+  holder_ = Value;
   holderInterface_ = holderInterface;
   if (holder_) holder_->FreeNotification(this);
   RefreshReadOnlyState();
@@ -971,14 +971,14 @@ void TCustomDBCheckBoxWub::SetAlignment(TLeftRight Value) {
   RecreateWnd();
 }
 
-TCheckBoxState TCustomDBCheckBoxWub::FieldState() {
+TCheckBoxState TCustomDBCheckBoxWub::GetFieldState() {
   TFieldDataLinkWub* link = GetDataLink();
   if (IsUnbound()) {
     const Variant& own = link->GetUnboundValue();
     if (SameVariantValues(own, Variant(true))) return cbChecked;
     return SameVariantValues(own, Variant(false)) ? cbUnchecked : cbGrayed;
   }
-  TField* f = link->LinkedField();
+  TField* f = link->GetLinkedField();
   if (!f) return cbUnchecked;
   if (f->GetDataType() == ftBoolean && valueChecked_ == "True" && valueUnchecked_ == "False") {
     if (f->IsNull()) return cbGrayed;
@@ -990,7 +990,7 @@ TCheckBoxState TCustomDBCheckBoxWub::FieldState() {
 }
 
 void TCustomDBCheckBoxWub::LinkRecordChanged(TObject*) {
-  ApplyState(FieldState());
+  ApplyState(GetFieldState());
   modified_ = false;
 }
 
@@ -1019,7 +1019,7 @@ void TCustomDBCheckBoxWub::PostStateToField() {
     link->WriteValue(state_ == cbGrayed ? Null() : Variant(state_ == cbChecked));
     return;
   }
-  TField* f = link->LinkedField();
+  TField* f = link->GetLinkedField();
   if (!f) return;
   if (state_ == cbGrayed) f->Clear();
   else if (f->GetDataType() == ftBoolean) f->SetAsBoolean(state_ == cbChecked);
@@ -1112,7 +1112,7 @@ void TCustomDBCheckBoxWub::WMPaint(TMessage& Message) {
 }
 
 void TCustomDBCheckBoxWub::DrawControl(TCanvas* Canvas) {
-  if (ControlState.Contains(csPaintCopy)) DrawStateAt(Canvas, FieldState(), false, false, false);
+  if (ControlState.Contains(csPaintCopy)) DrawStateAt(Canvas, GetFieldState(), false, false, false);
   else DrawStateAt(Canvas, state_, Focused(), mouseInside_, mouseInside_ && ControlState.Contains(csClicked));
 }
 

@@ -80,7 +80,7 @@ public:
   void SetReadOnly(bool Value);
   const String& GetDataField() const { return GetDataLink()->GetDataFieldName(); }
   void SetDataField(const String& Value) { SetDataFieldName(Value); }
-  TField* LinkedField() const { return GetDataLink()->LinkedField(); }
+  TField* GetLinkedField() const { return GetDataLink()->GetLinkedField(); }
   // The shown text's alignment: the field's until set.
   TAlignment GetAlignment() const;
   void SetAlignment(TAlignment Value);
@@ -126,7 +126,7 @@ public:
   TWinControl* GetInplaceEditHolder() const { return holder_; }
   // Raises Exception when Holder does not offer IInplaceEditHolderWub; the editor then keeps the
   // holder it had (or none).
-  void SetInplaceEditHolder(TWinControl* Holder);
+  void SetInplaceEditHolder(TWinControl* Value);
   bool GetInplaceMode() const { return holder_ != nullptr; }
   bool GetVisible() const;
   void SetVisible(bool Value);
@@ -159,7 +159,7 @@ protected:
   virtual TMRUListboxWub* CreateMRUPopup();
   // After a change the user made in the edit window: drops the recent values down or closes them.
   virtual void TextChangedByUser();
-  TRect ButtonsArea();
+  TRect GetButtonsArea();
   TEditButtonWub* ButtonByShortCut(TShortCut Key);
   void RebuildButtonControls();
   void RefreshButtonControls();
@@ -183,7 +183,7 @@ protected:
   // edit text.
   virtual String GetPaintText();
   virtual void ClearFieldMaxLength();
-  virtual void SetDataFieldName(const String& Name);
+  virtual void SetDataFieldName(const String& Value);
   virtual void SetFocusedState(bool Value);
   virtual void AssignValue(const Variant& Value);
   virtual void RefreshReadOnlyState();
@@ -310,7 +310,7 @@ protected:
   // The next state (through grayed with AllowGrayed), when the link may edit.
   virtual void CycleState();
   virtual void PostEditValue();
-  TCheckBoxState FieldState();
+  TCheckBoxState GetFieldState();
 
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;

@@ -166,7 +166,7 @@ bool TCustomDBComboBoxWub::SelectItemByText(const String& Text, bool Partial) {
 }
 
 bool TCustomDBComboBoxWub::AppendSearchText(const String& S) {
-  if (!IsUnbound() && !LinkedField()) return false;
+  if (!IsUnbound() && !GetLinkedField()) return false;
   if (!EditCanModify()) return false;
   Integer length = CharCount(GetEditText());
   if (S == String(1, char(KeyBackspace))) {
@@ -215,7 +215,7 @@ bool TCustomDBComboBoxWub::AcceptsChar(WideChar Key) { return keyMode_ || TCusto
 void TCustomDBComboBoxWub::FieldDataChanged() {
   TCustomDBEditWub::FieldDataChanged();
   if (keyMode_) {
-    if (TField* f = LinkedField()) ShowValue(f->IsNull() ? Null() : Variant(f->GetText()));
+    if (TField* f = GetLinkedField()) ShowValue(f->IsNull() ? Null() : Variant(f->GetText()));
     else if (IsUnbound()) ShowValue(GetDataLink()->GetUnboundValue());
     ClearFieldMaxLength();
   }
@@ -332,7 +332,7 @@ void TCustomDBComboBoxWub::KeyDown(Word& Key, TShiftState Shift) {
     Key = 0;
     return;
   }
-  TField* f = LinkedField();
+  TField* f = GetLinkedField();
   if (Key == VK_DELETE && keyMode_ && (IsUnbound() || (f && !f->GetRequired())) && !GetReadOnly() &&
       EditCanModify())
     ShowValue(Null());
@@ -391,7 +391,7 @@ void TCustomDBComboBoxWub::ListButtonReleased(TObject*, TMouseButton Button, TSh
     CloseDropDown(PtInRect(popupList_->GetClientRect(), TPoint(X, Y)));
 }
 
-Integer TCustomDBComboBoxWub::WidestItemWidth() {
+Integer TCustomDBComboBoxWub::GetWidestItemWidth() {
   // Measured on the screen: the list may have no window to draw on yet.
   HDC dc = GetDC(nullptr);
   TCanvas canvas;
@@ -418,7 +418,7 @@ void TCustomDBComboBoxWub::OpenDropDown() {
   popupList_->SetItemIndex(itemIndex_);
   Integer rows = std::min(dropDownBox_->Rows, std::max<Integer>(items_->GetCount(), 1));
   popupList_->SetRowCount(rows);
-  Integer width = dropDownBox_->Width == -1 ? WidestItemWidth() + popupList_->FrameHeight()
+  Integer width = dropDownBox_->Width == -1 ? GetWidestItemWidth() + popupList_->GetFrameHeight()
                   : dropDownBox_->Width >= 1 ? dropDownBox_->Width
                                              : GetWidth();
   popupList_->SetWidth(std::max(width, GetWidth()));

@@ -89,7 +89,7 @@ TEST_F(DBEditWubTest, ShowsTheFieldAndFollowsTheDataSetMovingUnderTheFocus) {
   TDBEditWub* e = Place("name", 10);
   Show();
   EXPECT_EQ(e->GetText(), "Part 1");
-  EXPECT_EQ(e->LinkedField(), Query->FieldByName("name"));
+  EXPECT_EQ(e->GetLinkedField(), Query->FieldByName("name"));
   EXPECT_EQ(reinterpret_cast<TFieldDataLinkWub*>(e->Perform(CM_GETDATALINK)), e->GetDataLink());
   Focus(e);
   Query->Next();
