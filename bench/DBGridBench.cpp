@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/QtTableBench.h"
 #include "platform/data/ADODB.h"
 #include "platform/vcl/DBGrids.h"
 
@@ -27,16 +28,6 @@ namespace {
 constexpr int kRows = 100000;
 constexpr int kWidth = 600, kHeight = 400;
 
-// The widgets' application object must exist before the platform's backend makes its own GUI
-// application (which it skips when one exists): made while the program starts.
-QApplication& QtApp() {
-  static int argc = 1;
-  static char name[] = "bench_dbgrid";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
-const bool kQtReady = (QtApp(), true);
 
 struct TBenchData {
   String File;
@@ -232,15 +223,7 @@ struct TTableViewWindow {
   }
 };
 
-void BM_QTableViewShow(benchmark::State& state) {
-  for (auto _ : state) {
-    TTableViewWindow w;
-    w.View.show();
-    w.View.viewport()->repaint();
-    QApplication::processEvents();
-    benchmark::DoNotOptimize(w.View.rowAt(0));
-  }
-}
+void BM_QTableViewShow(benchmark::State& state) { bench::ShowAndPaintQTableView<TTableViewWindow>(state); }
 BENCHMARK(BM_QTableViewShow)->Unit(benchmark::kMillisecond);
 
 void BM_QTableViewPageToEnd(benchmark::State& state) {

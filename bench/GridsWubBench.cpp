@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include "bench/QtTableBench.h"
 #include "grid/base/GridsWub.h"
 #include "platform/rtl/Format.h"
 #include "platform/vcl/Forms.h"
@@ -20,16 +21,6 @@ namespace {
 constexpr int kRows = 1000000, kCols = 50;
 constexpr int kWidth = 600, kHeight = 400;
 
-// The widgets' application object must exist before the platform's backend makes its own GUI
-// application (which it skips when one exists): made while the program starts.
-QApplication& QtApp() {
-  static int argc = 1;
-  static char name[] = "bench_gridswub";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
-const bool kQtReady = (QtApp(), true);
 
 class TBenchGridWub : public TCustomGridWub {
   VCL_DECLARE_CLASS(TBenchGridWub, TCustomGridWub)
@@ -117,15 +108,7 @@ struct TTableViewWindow {
   }
 };
 
-void BM_QTableViewFirstPaint(benchmark::State& state) {
-  for (auto _ : state) {
-    TTableViewWindow w;
-    w.View.show();
-    w.View.viewport()->repaint();
-    QApplication::processEvents();
-    benchmark::DoNotOptimize(w.View.rowAt(0));
-  }
-}
+void BM_QTableViewFirstPaint(benchmark::State& state) { bench::ShowAndPaintQTableView<TTableViewWindow>(state); }
 BENCHMARK(BM_QTableViewFirstPaint)->Unit(benchmark::kMillisecond);
 
 void BM_QTableViewPageDown(benchmark::State& state) {
