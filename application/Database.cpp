@@ -135,10 +135,10 @@ void Complete(const String& file, const String& shownName) {
     if (statements.empty()) connection->RollbackTrans();
     else connection->CommitTrans();
   } catch (const EAppDatabaseError&) {
-    if (connection->InTransaction()) connection->RollbackTrans();
+    if (connection->IsInTransaction()) connection->RollbackTrans();
     throw;
   } catch (const Exception& e) {
-    if (connection->InTransaction()) connection->RollbackTrans();
+    if (connection->IsInTransaction()) connection->RollbackTrans();
     throw EAppDatabaseError("无法补全数据库文件" + Quote(shownName) + "：" + e.GetMessage());
   }
 }

@@ -66,7 +66,7 @@ Integer CommitCounter(TADOConnection* Connection) {
     }
     return value;
   } catch (...) {
-    if (Connection->InTransaction()) Connection->RollbackTrans();
+    if (Connection->IsInTransaction()) Connection->RollbackTrans();
     throw;
   }
 }

@@ -17,8 +17,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "bench/BenchQt.h"
 #include "bench/BenchSupport.h"
+#include "bench/QtTableBench.h"
 #include "platform/data/ADODB.h"
 #include "platform/vcl/DBGrids.h"
 
@@ -221,15 +221,7 @@ struct TTableViewWindow {
   }
 };
 
-void BM_QTableViewShow(benchmark::State& state) {
-  for (auto _ : state) {
-    TTableViewWindow w;
-    w.View.show();
-    w.View.viewport()->repaint();
-    QApplication::processEvents();
-    benchmark::DoNotOptimize(w.View.rowAt(0));
-  }
-}
+void BM_QTableViewShow(benchmark::State& state) { bench::ShowAndPaintQTableView<TTableViewWindow>(state); }
 BENCHMARK(BM_QTableViewShow)->Unit(benchmark::kMillisecond);
 
 void BM_QTableViewPageToEnd(benchmark::State& state) {

@@ -10,7 +10,7 @@
 #include <QScrollBar>
 #include <QTableView>
 
-#include "bench/BenchQt.h"
+#include "bench/QtTableBench.h"
 #include "grid/base/GridsWub.h"
 #include "platform/rtl/Format.h"
 #include "platform/vcl/Forms.h"
@@ -106,15 +106,7 @@ struct TTableViewWindow {
   }
 };
 
-void BM_QTableViewFirstPaint(benchmark::State& state) {
-  for (auto _ : state) {
-    TTableViewWindow w;
-    w.View.show();
-    w.View.viewport()->repaint();
-    QApplication::processEvents();
-    benchmark::DoNotOptimize(w.View.rowAt(0));
-  }
-}
+void BM_QTableViewFirstPaint(benchmark::State& state) { bench::ShowAndPaintQTableView<TTableViewWindow>(state); }
 BENCHMARK(BM_QTableViewFirstPaint)->Unit(benchmark::kMillisecond);
 
 void BM_QTableViewPageDown(benchmark::State& state) {

@@ -91,6 +91,13 @@ function(velmora_test area)
   set(target ${area}_tests)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # In an optimised build GCC 12 follows std::string's and std::vector's inlined code into the
+    # tests' expected values (a string built with + from temporaries, a vector filled from an
+    # initializer list) and reports copies past a zero-size object that cannot happen (GCC bugs
+    # 105651 and 107138). The libraries and programs keep both warnings.
+    target_compile_options(${target} PRIVATE -Wno-stringop-overflow -Wno-array-bounds)
+  endif()
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector>
                             <memory> <functional> <map> "${CMAKE_SOURCE_DIR}/platform/rtl/System.h")
   target_compile_definitions(${target} PRIVATE VELMORA_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"

@@ -52,7 +52,7 @@ std::uint64_t regExprWalkNumber = 0;
 
 // ==== Errors ========================================================================================
 
-String TqvRegExprError::PositionedText() const {
+String TqvRegExprError::GetPositionedText() const {
   if (line_ <= 0) return message_;
   String s = RegExprText("Line") + IntToStr(line_);
   if (column_ > 0) s += ", " + RegExprText("Char") + IntToStr(column_);
@@ -66,7 +66,7 @@ void TqvRegExprErrors::AddError(Integer ALine, Integer AColumn, const String& AM
 namespace {
 String RegExprErrorsText(const TqvRegExprErrors& Errors) {
   String s = RegExprText("Regular expression errors:");
-  for (Integer i = 0; i < Errors.GetErrorCount(); ++i) s += "\r\n" + Errors.GetError(i).PositionedText();
+  for (Integer i = 0; i < Errors.GetErrorCount(); ++i) s += "\r\n" + Errors.GetError(i).GetPositionedText();
   return s;
 }
 }  // namespace
@@ -90,22 +90,22 @@ std::unique_ptr<TqvRegExprItem> TqvRegExprSymbol::Duplicate() const {
 }
 
 bool TqvRegExprTimeSeparator::Matches(char32_t& Ch, bool) const {
-  return Ch == LiteralChar();
+  return Ch == GetLiteralChar();
 }
 std::unique_ptr<TqvRegExprItem> TqvRegExprTimeSeparator::Duplicate() const {
   return std::make_unique<TqvRegExprTimeSeparator>();
 }
-char32_t TqvRegExprTimeSeparator::LiteralChar() const {
+char32_t TqvRegExprTimeSeparator::GetLiteralChar() const {
   return static_cast<unsigned char>(FormatSettings.TimeSeparator);
 }
 
 bool TqvRegExprDateSeparator::Matches(char32_t& Ch, bool) const {
-  return Ch == LiteralChar();
+  return Ch == GetLiteralChar();
 }
 std::unique_ptr<TqvRegExprItem> TqvRegExprDateSeparator::Duplicate() const {
   return std::make_unique<TqvRegExprDateSeparator>();
 }
-char32_t TqvRegExprDateSeparator::LiteralChar() const {
+char32_t TqvRegExprDateSeparator::GetLiteralChar() const {
   return static_cast<unsigned char>(FormatSettings.DateSeparator);
 }
 
@@ -240,7 +240,7 @@ bool TqvRegExprStates::SharedLiteral(char32_t& Ch) const {
   for (TqvRegExprState* s : states_) {
     if (s->IsBlock()) return false;
     const TqvRegExprItem* item = static_cast<TqvRegExprSimpleState*>(s)->GetItem();
-    char32_t ch = item ? item->LiteralChar() : 0;
+    char32_t ch = item ? item->GetLiteralChar() : 0;
     if (ch == 0 || (shared != 0 && ch != shared)) return false;
     shared = ch;
   }
@@ -297,7 +297,7 @@ std::unique_ptr<TqvRegExprParserItem> TqvRegExprParserAlt::ExtractLast() {
   return last;
 }
 
-bool TqvRegExprParserAlt::OnlyAbsentItems() const {
+bool TqvRegExprParserAlt::HasOnlyAbsentItems() const {
   return std::all_of(items_.begin(), items_.end(), [](const auto& i) { return i->AllowsAbsence(); });
 }
 
@@ -313,15 +313,15 @@ void TqvRegExprParserAlt::DumpText(String& S) const {
   S += "<Finish_Alt>\r\n";
 }
 
-Integer TqvRegExprParserAlt::StateCount() const {
+Integer TqvRegExprParserAlt::GetStateCount() const {
   Integer n = 0;
-  for (const auto& item : items_) n += item->StateCount();
+  for (const auto& item : items_) n += item->GetStateCount();
   return n;
 }
 
 void TqvRegExprParserAlt::CollectEntries(std::vector<TqvRegExprState*>& Into, Integer From) const {
   for (size_t i = size_t(From); i < items_.size(); ++i) {
-    Into.push_back(items_[i]->EntryState());
+    Into.push_back(items_[i]->GetEntryState());
     if (!items_[i]->AllowsAbsence()) break;
   }
 }
@@ -334,7 +334,7 @@ bool TqvRegExprParserAlt::Wire(TqvRegExprState* Exit, Integer& Budget) {
                                        [](const auto& item) { return item->AllowsAbsence(); });
     if (Exit && restMayBeAbsent) next.push_back(Exit);
     for (TqvRegExprState* s : next)
-      if (!LinkStates(items_[i]->ExitState(), s, Budget)) return false;
+      if (!LinkStates(items_[i]->GetExitState(), s, Budget)) return false;
     if (!items_[i]->WireInside(Budget)) return false;
   }
   return true;
@@ -348,7 +348,7 @@ void TqvRegExprParserAlt::MarkAccepting() {
 }
 
 bool TqvRegExprParserAlts::HasOnlyAbsentAlt() const {
-  return std::any_of(alts_.begin(), alts_.end(), [](const auto& a) { return a->OnlyAbsentItems(); });
+  return std::any_of(alts_.begin(), alts_.end(), [](const auto& a) { return a->HasOnlyAbsentItems(); });
 }
 
 std::unique_ptr<TqvRegExprParserAlts> TqvRegExprParserAlts::Duplicate() const {
@@ -361,9 +361,9 @@ void TqvRegExprParserAlts::DumpText(String& S) const {
   for (const auto& alt : alts_) alt->DumpText(S);
 }
 
-Integer TqvRegExprParserAlts::StateCount() const {
+Integer TqvRegExprParserAlts::GetStateCount() const {
   Integer n = 0;
-  for (const auto& alt : alts_) n += alt->StateCount();
+  for (const auto& alt : alts_) n += alt->GetStateCount();
   return n;
 }
 
@@ -471,7 +471,7 @@ void TqvRegExprAutomat::Rewind() {
   current_->Append(start_.get());
 }
 
-bool TqvRegExprAutomat::AtStartState() const {
+bool TqvRegExprAutomat::IsAtStartState() const {
   return current_->GetCount() > 0 && current_->GetState(0) == start_.get();
 }
 
@@ -816,7 +816,7 @@ private:
     const TGroup& group = groups_[number - 1];
     if (group.Open)
       return ErrorAt(L, RegExprText("The reference to a block that is not closed yet"));
-    CountStates(group.Item->StateCount());
+    CountStates(group.Item->GetStateCount());
     if (states_ <= kMaxStates) Alt.Append(group.Item->Duplicate());
   }
 
@@ -978,7 +978,7 @@ private:
     if (last->AllowsAbsence())
       return ErrorAt(L, RegExprText("The parameter quantifier cannot be applied here"));
     Integer copies = m < 0 ? n + 1 : m;
-    CountStates(last->StateCount() * (copies - 1));
+    CountStates(last->GetStateCount() * (copies - 1));
     if (states_ > kMaxStates) return;
 
     std::unique_ptr<TqvRegExprParserItem> item = Alt.ExtractLast();
@@ -1060,7 +1060,7 @@ void TqvRegExpr::CompileFrom(TStream* AStream) {
   if (autoLiterals_) automat_->CompleteLiterals();
 }
 
-TStream* TqvRegExpr::SourceStream() { return compiled_ ? &source_ : nullptr; }
+TStream* TqvRegExpr::GetSourceStream() { return compiled_ ? &source_ : nullptr; }
 
 void TqvRegExpr::Discard() {
   source_.Clear();
@@ -1076,20 +1076,20 @@ String TqvRegExpr::DumpText() const {
   return s;
 }
 
-TqvRegExprAutomat& TqvRegExpr::Automat() const {
+TqvRegExprAutomat& TqvRegExpr::GetAutomat() const {
   if (!compiled_) throw EqvEditError(RegExprText("Regular expression is not compiled"));
   return *automat_;
 }
 
 bool TqvRegExpr::Advance(char32_t& Ch) {
-  TqvRegExprAutomat& automat = Automat();
+  TqvRegExprAutomat& automat = GetAutomat();
   if (!automat.Advance(Ch, caseInsensitive_)) return false;
   if (autoLiterals_) automat.CompleteLiterals();
   return true;
 }
 
 void TqvRegExpr::AdvanceText(const String& Text, String& Accepted) {
-  TqvRegExprAutomat& automat = Automat();
+  TqvRegExprAutomat& automat = GetAutomat();
   String accepted;
   for (size_t pos = 0; pos < Text.size();) {
     size_t start = pos;
@@ -1100,16 +1100,16 @@ void TqvRegExpr::AdvanceText(const String& Text, String& Accepted) {
 }
 
 bool TqvRegExpr::StepBack() {
-  TqvRegExprAutomat& automat = Automat();
+  TqvRegExprAutomat& automat = GetAutomat();
   if (autoLiterals_) automat.RetreatLiterals();
   return automat.StepBack();
 }
 
-void TqvRegExpr::Rewind() { Automat().Rewind(); }
+void TqvRegExpr::Rewind() { GetAutomat().Rewind(); }
 
-bool TqvRegExpr::AtAcceptingState() const { return Automat().AtAcceptingState(); }
+bool TqvRegExpr::IsAtAcceptingState() const { return GetAutomat().IsAtAcceptingState(); }
 
-bool TqvRegExpr::AtStartState() const { return Automat().AtStartState(); }
+bool TqvRegExpr::IsAtStartState() const { return GetAutomat().IsAtStartState(); }
 
 void TqvRegExpr::SetAutoLiterals(bool Value) {
   autoLiterals_ = Value;

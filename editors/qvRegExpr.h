@@ -66,7 +66,7 @@ public:
   Integer GetLine() const { return line_; }  // 0: the error has no position
   const String& GetMessage() const { return message_; }
   // "Line2, Char7: Illegal ')'", "Line1: ...", or the message alone without a position.
-  String PositionedText() const;
+  String GetPositionedText() const;
 
 private:
   Integer line_;
@@ -108,7 +108,7 @@ public:
   virtual std::unique_ptr<TqvRegExprItem> Duplicate() const = 0;
   // The one character the item stands for, when it stands for exactly one (a literal or a
   // separator, at this moment); 0 otherwise.
-  virtual char32_t LiteralChar() const { return 0; }
+  virtual char32_t GetLiteralChar() const { return 0; }
 };
 
 class TqvRegExprSymbol : public TqvRegExprItem {
@@ -116,7 +116,7 @@ public:
   explicit TqvRegExprSymbol(char32_t ACh);
   bool Matches(char32_t& Ch, bool CaseInsensitive) const override;
   std::unique_ptr<TqvRegExprItem> Duplicate() const override;
-  char32_t LiteralChar() const override { return ch_; }
+  char32_t GetLiteralChar() const override { return ch_; }
 
 private:
   char32_t ch_;
@@ -127,14 +127,14 @@ class TqvRegExprTimeSeparator : public TqvRegExprItem {
 public:
   bool Matches(char32_t& Ch, bool CaseInsensitive) const override;
   std::unique_ptr<TqvRegExprItem> Duplicate() const override;
-  char32_t LiteralChar() const override;
+  char32_t GetLiteralChar() const override;
 };
 
 class TqvRegExprDateSeparator : public TqvRegExprItem {
 public:
   bool Matches(char32_t& Ch, bool CaseInsensitive) const override;
   std::unique_ptr<TqvRegExprItem> Duplicate() const override;
-  char32_t LiteralChar() const override;
+  char32_t GetLiteralChar() const override;
 };
 
 // A range of characters by code. Under case-insensitive matching a character whose other case
@@ -321,9 +321,9 @@ public:
   virtual void DumpText(String& S) const = 0;
   virtual void MarkAccepting() = 0;
   // How many simple states the item holds (its size in the automaton).
-  virtual Integer StateCount() const = 0;
-  virtual TqvRegExprState* EntryState() = 0;
-  virtual TqvRegExprState* ExitState() = 0;
+  virtual Integer GetStateCount() const = 0;
+  virtual TqvRegExprState* GetEntryState() = 0;
+  virtual TqvRegExprState* GetExitState() = 0;
   // Wires the item's own inside (a group's alternatives); returns false when the expression grew
   // too large to wire.
   virtual bool WireInside(Integer& Budget) = 0;
@@ -346,9 +346,9 @@ public:
   std::unique_ptr<TqvRegExprParserItem> Duplicate() const override;
   void DumpText(String& S) const override;
   void MarkAccepting() override { state_->SetAccepting(true); }
-  Integer StateCount() const override { return 1; }
-  TqvRegExprState* EntryState() override { return state_.get(); }
-  TqvRegExprState* ExitState() override { return state_.get(); }
+  Integer GetStateCount() const override { return 1; }
+  TqvRegExprState* GetEntryState() override { return state_.get(); }
+  TqvRegExprState* GetExitState() override { return state_.get(); }
   bool WireInside(Integer& Budget) override;
 
 private:
@@ -362,10 +362,10 @@ public:
   TqvRegExprParserItem* GetItem(Integer Index) const { return items_.at(size_t(Index)).get(); }
   // Takes the last item out (for a quantifier that wraps or replaces it).
   std::unique_ptr<TqvRegExprParserItem> ExtractLast();
-  bool OnlyAbsentItems() const;
+  bool HasOnlyAbsentItems() const;
   std::unique_ptr<TqvRegExprParserAlt> Duplicate() const;
   void DumpText(String& S) const;
-  Integer StateCount() const;
+  Integer GetStateCount() const;
   // The entry states of the items from the first up to the first that must be present.
   void CollectEntries(std::vector<TqvRegExprState*>& Into, Integer From = 0) const;
   // Wires the items to each other and to what follows the alternative (Exit; nil at the top).
@@ -384,7 +384,7 @@ public:
   bool HasOnlyAbsentAlt() const;
   std::unique_ptr<TqvRegExprParserAlts> Duplicate() const;
   void DumpText(String& S) const;
-  Integer StateCount() const;
+  Integer GetStateCount() const;
   void CollectEntries(std::vector<TqvRegExprState*>& Into) const;
   bool Wire(TqvRegExprState* Exit, Integer& Budget);
   void MarkAccepting();
@@ -400,9 +400,9 @@ public:
   std::unique_ptr<TqvRegExprParserItem> Duplicate() const override;
   void DumpText(String& S) const override;
   void MarkAccepting() override { alts_->MarkAccepting(); }
-  Integer StateCount() const override { return alts_->StateCount(); }
-  TqvRegExprState* EntryState() override { return entry_.get(); }
-  TqvRegExprState* ExitState() override { return exit_.get(); }
+  Integer GetStateCount() const override { return alts_->GetStateCount(); }
+  TqvRegExprState* GetEntryState() override { return entry_.get(); }
+  TqvRegExprState* GetExitState() override { return exit_.get(); }
   bool WireInside(Integer& Budget) override;
   TqvRegExprParserAlts& GetAlts() { return *alts_; }
 
@@ -425,8 +425,8 @@ public:
   bool Advance(char32_t& Ch, bool CaseInsensitive);
   bool StepBack();
   void Rewind();
-  bool AtAcceptingState() const { return current_->HasAccepting(); }
-  bool AtStartState() const;
+  bool IsAtAcceptingState() const { return current_->HasAccepting(); }
+  bool IsAtStartState() const;
   // Adds the literals that must follow, while the text cannot end here.
   void CompleteLiterals();
   // Takes back the literals that were completed before the current position.
@@ -460,7 +460,7 @@ public:
   // expression is not compiled.
   void CompileFrom(TStream* AStream);
   bool IsReady() const { return compiled_; }
-  TStream* SourceStream();
+  TStream* GetSourceStream();
   void Discard();
   const TqvRegExprErrors& GetErrors() const { return errors_; }
   // The tree as text, for diagnostics ("<Start_Alt>", "item --> *", ...).
@@ -471,8 +471,8 @@ public:
   void AdvanceText(const String& Text, String& Accepted);
   bool StepBack();
   void Rewind();
-  bool AtAcceptingState() const;
-  bool AtStartState() const;
+  bool IsAtAcceptingState() const;
+  bool IsAtStartState() const;
 
   bool GetCaseInsensitive() const { return caseInsensitive_; }
   void SetCaseInsensitive(bool Value) { caseInsensitive_ = Value; }
@@ -497,7 +497,7 @@ private:
   friend class TqvRegExprAutomat;
   class TLexer;
   class TParser;
-  TqvRegExprAutomat& Automat() const;
+  TqvRegExprAutomat& GetAutomat() const;
   void Fail();
 
   std::unique_ptr<TqvRegExprAutomat> automat_;

@@ -46,10 +46,10 @@ void TqvStandardMask::Clear() {
   items_.clear();
 }
 
-void TqvStandardMask::SetMask(const String& AMask) {
+void TqvStandardMask::SetMask(const String& Value) {
   Clear();
-  maskText_ = AMask;
-  std::vector<char32_t> chars = MaskChars(AMask);
+  maskText_ = Value;
+  std::vector<char32_t> chars = MaskChars(Value);
   leading_ = !chars.empty() && chars[0] == '!';
   if (leading_) chars.erase(chars.begin());
   ParseMask(chars);

@@ -94,7 +94,7 @@ public:
   TqvStandardMask(const TqvStandardMask&) = delete;
   TqvStandardMask& operator=(const TqvStandardMask&) = delete;
 
-  void SetMask(const String& AMask);
+  void SetMask(const String& Value);
   void Clear();
   Integer GetCount() const { return Integer(items_.size()); }
   const TqvStandardMaskCustomItem* GetItem(Integer AIndex) const { return items_.at(size_t(AIndex)).get(); }

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   Check(r.IsReady());
-  std::vector<bool> accepting{r.AtAcceptingState()};
+  std::vector<bool> accepting{r.IsAtAcceptingState()};
   for (size_t pos = 0; pos < typed.size();) {
     if (typed[pos] == '\x7F') {
       ++pos;
@@ -44,19 +44,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(back || length == 0);
       if (!r.GetAutoLiterals() && back) {
         accepting.pop_back();
-        Check(r.AtAcceptingState() == accepting.back());
+        Check(r.IsAtAcceptingState() == accepting.back());
       }
       continue;
     }
     char32_t ch = Utf8Next(typed, pos);
     if (r.Advance(ch)) {
       ++length;
-      accepting.push_back(r.AtAcceptingState());
+      accepting.push_back(r.IsAtAcceptingState());
     }
   }
   String accepted;
   r.Rewind();
-  Check(r.AtStartState());
+  Check(r.IsAtStartState());
   r.AdvanceText(typed, accepted);
   return 0;
 }

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     w.WriteInt(pos->ButtonIndex);
     w.End();
     w.End();
-    Check(fepReadResourcePayload(w.Bytes()) == pos);
+    Check(fepReadResourcePayload(w.GetBytes()) == pos);
   }
   return 0;
 }

@@ -69,9 +69,9 @@ Variant TznDesignator::GetValue() {
   return Evaluate(false, Null());
 }
 
-void TznDesignator::SetValue(const Variant& V) {
+void TznDesignator::SetValue(const Variant& Value) {
   ResolveLazy();
-  Evaluate(true, V);
+  Evaluate(true, Value);
 }
 
 void TznDesignator::ResolveLazy() {
@@ -178,19 +178,19 @@ Variant TznDesignator::Evaluate(bool Assign, const Variant& V) {
 
 Variant TznVariableDesignator::GetValue() { return GetRefSymbol()->GetValue(); }
 
-void TznVariableDesignator::SetValue(const Variant& V) { GetRefSymbol()->SetValue(V); }
+void TznVariableDesignator::SetValue(const Variant& Value) { GetRefSymbol()->SetValue(Value); }
 
 Variant TznStringDesignator::GetValue() {
   String& text = static_cast<TznStringVariable*>(GetRefSymbol())->GetText();
   return Variant(String(1, text[CheckedStringIndex(text, GetIndexExpr()->GetValue())]));
 }
 
-void TznStringDesignator::SetValue(const Variant& V) {
+void TznStringDesignator::SetValue(const Variant& Value) {
   auto* variable = static_cast<TznStringVariable*>(GetRefSymbol());
   if (variable->IsReadOnly()) return;
   String& text = variable->GetText();
   size_t at = CheckedStringIndex(text, GetIndexExpr()->GetValue());
-  String with = VarToStr(V);
+  String with = VarToStr(Value);
   text[at] = with.empty() ? '\0' : with[0];
 }
 
@@ -205,4 +205,4 @@ TznArrayHelper* TznArrayDesignator::Prepare() {
 
 Variant TznArrayDesignator::GetValue() { return Prepare()->GetValue(); }
 
-void TznArrayDesignator::SetValue(const Variant& V) { Prepare()->SetValue(V); }
+void TznArrayDesignator::SetValue(const Variant& Value) { Prepare()->SetValue(Value); }

@@ -43,7 +43,7 @@ public:
   ~TznDesignator() override;
 
   Variant GetValue() override;
-  void SetValue(const Variant& V) override;
+  void SetValue(const Variant& Value) override;
 
   TznDesignatorItem* AddStep(TznCustomVariable* Symbol, const String& SourcePos);
   TznDesignatorItem* GetStep(Integer Index) const { return GetItemAs<TznDesignatorItem>(Index); }
@@ -58,7 +58,7 @@ public:
   TznDesignatorItem* GetIndexList() const { return indexList_; }
   // The element kept for binding when the statement first runs (a member reached through a
   // Variant whose value is not known at compile time).
-  void SetLazyIL(std::unique_ptr<TznXMLItem> Element) { lazyIL_ = std::move(Element); }
+  void SetLazyIL(std::unique_ptr<TznXMLItem> Value) { lazyIL_ = std::move(Value); }
   bool HasLazyIL() const { return lazyIL_ != nullptr; }
 
 protected:
@@ -77,7 +77,7 @@ class TznVariableDesignator : public TznDesignator {
 public:
   using TznDesignator::TznDesignator;
   Variant GetValue() override;
-  void SetValue(const Variant& V) override;
+  void SetValue(const Variant& Value) override;
 };
 
 // A character of a string variable, indexed in place.
@@ -85,7 +85,7 @@ class TznStringDesignator : public TznDesignator {
 public:
   using TznDesignator::TznDesignator;
   Variant GetValue() override;
-  void SetValue(const Variant& V) override;
+  void SetValue(const Variant& Value) override;
 };
 
 // An element of an array variable through its array helper.
@@ -93,7 +93,7 @@ class TznArrayDesignator : public TznDesignator {
 public:
   using TznDesignator::TznDesignator;
   Variant GetValue() override;
-  void SetValue(const Variant& V) override;
+  void SetValue(const Variant& Value) override;
 
 private:
   TznArrayHelper* Prepare();

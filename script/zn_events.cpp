@@ -135,9 +135,9 @@ TznEventHelper::TznEventHelper(const String& Name, TClass ClassRef, TznEventAdap
 
 Variant TznEventHelper::GetValue() { return Variant(String()); }
 
-void TznEventHelper::SetValue(const Variant& V) {
+void TznEventHelper::SetValue(const Variant& Value) {
   TObject* instance = TznObjectTable::ToObject(GetParentValue());
-  String name = V.AsString();
+  String name = Value.AsString();
   if (!instance) return;
   // A handler hooked to nothing would be a failure reported as success.
   const TPropInfo* prop = GetPropInfo(instance, GetName());

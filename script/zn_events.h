@@ -100,7 +100,7 @@ class TznEventHelper final : public TznCustomHelper {
 public:
   TznEventHelper(const String& Name, TClass ClassRef, TznEventAdapterClass AdapterClass);
   Variant GetValue() override;
-  void SetValue(const Variant& V) override;
+  void SetValue(const Variant& Value) override;
   TClass GetClassRef() const { return classRef_; }
 
 private:

@@ -118,7 +118,7 @@ bool OperatorOfText(const String& Text, TznOpCode& Code) {
   return false;
 }
 
-Integer TznOperatorNode::Priority() const {
+Integer TznOperatorNode::GetPriority() const {
   for (const TOperatorText& op : kOperators)
     if (op.Code == code_) return op.Priority;
   return 0;
@@ -213,9 +213,9 @@ TznExpression::~TznExpression() { delete root_; }
 
 Variant TznExpression::GetValue() { return root_->GetValue(); }
 
-void TznExpression::SetValue(const Variant& V) {
+void TznExpression::SetValue(const Variant& Value) {
   if (IsReadOnly()) return;
-  if (auto* node = dynamic_cast<TznDesignatorNode*>(root_)) node->GetDesignator()->SetValue(V);
+  if (auto* node = dynamic_cast<TznDesignatorNode*>(root_)) node->GetDesignator()->SetValue(Value);
 }
 
 void TznExpression::AddNode(TznExpressionNode* Node) {
@@ -282,7 +282,7 @@ void TznExpression::AddBinary(TznOperatorNode* Node) {
     l = c;
     c = c->Parent;
   }
-  while (c->Parent && Node->Priority() >= c->Priority()) {
+  while (c->Parent && Node->GetPriority() >= c->GetPriority()) {
     l = c;
     c = c->Parent;
   }
@@ -366,7 +366,7 @@ String TznExpression::Finish() {
   return check.ErrorPos;
 }
 
-TznCustomVariable* TznExpression::SimpleOperand() const {
+TznCustomVariable* TznExpression::GetSimpleOperand() const {
   if (auto* node = dynamic_cast<TznDesignatorNode*>(root_)) {
     TznDesignator* d = node->GetDesignator();
     if (dynamic_cast<TznVariableDesignator*>(d)) return d->GetRefSymbol();

@@ -22,7 +22,7 @@ class TznExpressionNode : public TznCustomVariable {
 public:
   TznExpressionNode() : TznCustomVariable("", ztVariant, "") {}
   ~TznExpressionNode() override;
-  virtual Integer Priority() const = 0;
+  virtual Integer GetPriority() const = 0;
 
   TznExpressionNode* Left = nullptr;   // owned
   TznExpressionNode* Right = nullptr;  // owned
@@ -36,7 +36,7 @@ public:
 class TznOperandNode : public TznExpressionNode {
 public:
   explicit TznOperandNode(const Variant& Value);
-  Integer Priority() const override { return 0; }
+  Integer GetPriority() const override { return 0; }
 };
 
 class TznDesignatorNode : public TznOperandNode {
@@ -71,7 +71,7 @@ enum TznOpCode : Byte {
 class TznOperatorNode : public TznExpressionNode {
 public:
   explicit TznOperatorNode(TznOpCode Code) : code_(Code) {}
-  Integer Priority() const override;
+  Integer GetPriority() const override;
   Variant GetValue() override;
   TznOpCode GetOpCode() const { return code_; }
   bool IsShortCircuit() const { return shortCircuit_; }
@@ -92,7 +92,7 @@ public:
   ~TznExpression() override;
 
   Variant GetValue() override;
-  void SetValue(const Variant& V) override;
+  void SetValue(const Variant& Value) override;
 
   void AddOperand(const Variant& Constant);
   void AddDesignator(TznDesignator* Designator);
@@ -103,7 +103,7 @@ public:
   String Finish();
   // The variable or designator when the root is a designator, the node when it is another
   // operand, else nullptr.
-  TznCustomVariable* SimpleOperand() const;
+  TznCustomVariable* GetSimpleOperand() const;
   // Rewrites x := x op e into its compound form; " " when nothing was rewritten.
   String SplitCompoundAssign(TznVariableDesignator* Target);
 

@@ -42,7 +42,7 @@ TznClassVariable* TznILBuilder::FindClassOrFail(TznScript* Script, const String&
 
 void TznILBuilder::CheckTypes(TznCustomVariable* Variable, TznCustomVariable* Expression, TznScript* Script) {
   if (!VariableAcceptsExpression(Variable, Expression, Script))
-    throw Exception(SIncompatibleTypes + ": '" + Variable->TypeText() + "', '" + Expression->TypeText() + "'");
+    throw Exception(SIncompatibleTypes + ": '" + Variable->GetTypeText() + "', '" + Expression->GetTypeText() + "'");
 }
 
 TznCustomVariable* TznILBuilder::FindOrDeclareVariable(TznScript* Script, const String& Name) {
@@ -767,7 +767,7 @@ void TznILBuilder::CheckArguments(TznDesignator* D) {
     Integer params = symbol->GetCount();
     Integer args = step->GetCount();
     errorPos_ = step->GetSourcePos();
-    if (args < symbol->RequiredParamCount()) throw Exception(SNotEnoughParams);
+    if (args < symbol->GetRequiredParamCount()) throw Exception(SNotEnoughParams);
     if (args > params) throw Exception(STooManyParams);
     for (Integer k = args; k < params; ++k) {
       auto* e = new TznExpression(D->GetScript());

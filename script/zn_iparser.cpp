@@ -59,9 +59,9 @@ void TznParser::ResetSettings() {
   matchCase_ = false;
 }
 
-void TznParser::SetIdentChars(const String& Chars) {
+void TznParser::SetIdentChars(const String& Value) {
   identChars_.reset();
-  for (char c : Chars) identChars_.set(static_cast<unsigned char>(c));
+  for (char c : Value) identChars_.set(static_cast<unsigned char>(c));
 }
 
 void TznParser::AddIdentChars(Byte From, Byte To) {
@@ -77,10 +77,10 @@ bool TznParser::IsKeyword(const String& S) const {
   return matchCase_ ? keywords_.count(S) > 0 : upperKeywords_.count(UpperCase(S)) > 0;
 }
 
-void TznParser::SetSource(const String& Text) {
-  src_ = Text;
+void TznParser::SetSource(const String& Value) {
+  src_ = Value;
   src_ += '\0';
-  size_ = static_cast<Integer>(Text.size());
+  size_ = static_cast<Integer>(Value.size());
   cur_ = tokenStart_ = 1;
   lineTable_.assign(1, 0);
   for (Integer i = 1; i <= size_; ++i)

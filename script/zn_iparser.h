@@ -37,7 +37,7 @@ public:
   const String& GetQuoteChars() const { return quoteChars_; }
   void SetQuoteChars(const String& Value) { quoteChars_ = Value; }
   // The identifier characters become exactly the bytes of Chars.
-  void SetIdentChars(const String& Chars);
+  void SetIdentChars(const String& Value);
   // Adds the bytes From..To to the identifier characters (UTF-8 and code-page text).
   void AddIdentChars(Byte From, Byte To);
   bool IsIdentChar(char C) const { return identChars_[static_cast<unsigned char>(C)]; }
@@ -56,7 +56,7 @@ public:
   bool IsKeyword(const String& S) const;
 
   // Reading state.
-  void SetSource(const String& Text);
+  void SetSource(const String& Value);
   Integer GetSourceSize() const { return size_; }
   Integer GetPosition() const { return cur_; }
   Integer GetTokenStart() const { return tokenStart_; }

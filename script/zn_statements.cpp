@@ -40,7 +40,7 @@ void TznAssignmentStmt::Optimize() {
   target_ = dynamic_cast<TznVariableDesignator*>(targetDesignator_) ? targetDesignator_->GetRefSymbol()
                                                                      : targetDesignator_;
   auto* expr = dynamic_cast<TznExpression*>(valueExpr_);
-  TznCustomVariable* simple = expr ? expr->SimpleOperand() : nullptr;
+  TznCustomVariable* simple = expr ? expr->GetSimpleOperand() : nullptr;
   source_ = simple ? simple : valueExpr_;
 }
 

@@ -39,8 +39,8 @@ public:
   using TznStatement::TznStatement;
   ~TznAssignmentStmt() override;
   void Execute() override;
-  void SetTarget(TznDesignator* Designator) { targetDesignator_ = Designator; }
-  void SetValueExpr(TznCustomVariable* Expression) { valueExpr_ = Expression; }
+  void SetTarget(TznDesignator* Value) { targetDesignator_ = Value; }
+  void SetValueExpr(TznCustomVariable* Value) { valueExpr_ = Value; }
   TznDesignator* GetTargetDesignator() const { return targetDesignator_; }
   TznCustomVariable* GetValueExpr() const { return valueExpr_; }
   // Caches the variable of a plain target and the simple operand of the value.
@@ -103,7 +103,7 @@ public:
   using TznStatement::TznStatement;
   ~TznCallStmt() override;
   void Execute() override;
-  void SetDesignator(TznDesignator* Designator) { callDesignator_ = Designator; }
+  void SetDesignator(TznDesignator* Value) { callDesignator_ = Value; }
   TznDesignator* GetDesignator() const { return callDesignator_; }
   void SetIncDec(const String& Value) { incDec_ = Value; }
 
@@ -118,7 +118,7 @@ public:
   TznIfStmt(TznScript* Scope, const String& SourcePos, const String& UnitName);
   ~TznIfStmt() override;
   void Execute() override;
-  void SetTestExpr(TznCustomVariable* Expression) { testExpr_ = Expression; }
+  void SetTestExpr(TznCustomVariable* Value) { testExpr_ = Value; }
   TznStatement* GetElseBranch() const { return elseBranch_.get(); }
 
 private:
@@ -130,7 +130,7 @@ class TznCaseSelector : public TznStatement {
 public:
   using TznStatement::TznStatement;
   ~TznCaseSelector() override;
-  void SetMatchSet(TznSetExpression* Set) { matchSet_ = Set; }
+  void SetMatchSet(TznSetExpression* Value) { matchSet_ = Value; }
   bool Matches(const Variant& V);
 
 private:
@@ -142,7 +142,7 @@ public:
   TznCaseStmt(TznScript* Scope, const String& SourcePos, const String& UnitName);
   ~TznCaseStmt() override;
   void Execute() override;
-  void SetSelectorExpr(TznCustomVariable* Expression) { selectorExpr_ = Expression; }
+  void SetSelectorExpr(TznCustomVariable* Value) { selectorExpr_ = Value; }
   TznStatement* GetElseBranch() const { return elseBranch_.get(); }
 
 private:
@@ -155,7 +155,7 @@ class TznLoopStmt : public TznStatement {
 public:
   using TznStatement::TznStatement;
   ~TznLoopStmt() override;
-  void SetTestExpr(TznCustomVariable* Expression) { testExpr_ = Expression; }
+  void SetTestExpr(TznCustomVariable* Value) { testExpr_ = Value; }
 
 protected:
   // Runs the body once; false when the loop must end (break or exit).
@@ -191,7 +191,7 @@ public:
     toExpr_ = To;
     downward_ = Downward;
   }
-  void SetLoopVar(TznCustomVariable* Variable) { loopVar_ = Variable; }
+  void SetLoopVar(TznCustomVariable* Value) { loopVar_ = Value; }
 
 private:
   TznCustomVariable* fromExpr_ = nullptr;  // owned
@@ -210,7 +210,7 @@ public:
     toExpr_ = To;
     stepExpr_ = Step;
   }
-  void SetLoopVar(TznCustomVariable* Variable) { loopVar_ = Variable; }
+  void SetLoopVar(TznCustomVariable* Value) { loopVar_ = Value; }
 
 private:
   TznCustomVariable* fromExpr_ = nullptr;  // owned

@@ -174,13 +174,13 @@ void TznCustomVariable::SetTypeName(const String& Value) {
   typeName_ = Value.substr(0, kMaxTypeNameLength);
 }
 
-void TznCustomVariable::SetValue(const Variant& V) {
-  if (!readOnly_) value_ = V;
+void TznCustomVariable::SetValue(const Variant& Value) {
+  if (!readOnly_) value_ = Value;
 }
 
 Variant TznCustomVariable::GetValue() { return value_; }
 
-String TznCustomVariable::TypeText() const {
+String TznCustomVariable::GetTypeText() const {
   switch (typeCode_) {
     case ztInteger: return "Integer";
     case ztBoolean: return "Boolean";
@@ -194,15 +194,15 @@ String TznCustomVariable::TypeText() const {
   }
 }
 
-Integer TznCustomVariable::RequiredParamCount() const {
+Integer TznCustomVariable::GetRequiredParamCount() const {
   Integer n = 0;
   for (Integer i = 0; i < GetCount(); ++i)
     if (!GetParam(i)->IsOptional()) ++n;
   return n;
 }
 
-void TznStringVariable::SetValue(const Variant& V) {
-  if (!IsReadOnly()) text_ = VarToStr(V);
+void TznStringVariable::SetValue(const Variant& Value) {
+  if (!IsReadOnly()) text_ = VarToStr(Value);
 }
 
 TznParamItem::TznParamItem(const String& Name, Byte TypeCode, const String& TypeName,
@@ -416,15 +416,15 @@ Variant TznPropertyHelper::GetValue() {
   return value;
 }
 
-void TznPropertyHelper::SetValue(const Variant& V) {
+void TznPropertyHelper::SetValue(const Variant& Value) {
   if (IsReadOnly()) return;
   TObject* instance = InstanceOf(GetParentValue());
   if (!getter_) {
     if (!instance) return;
     if (const TPropInfo* prop = GetPropInfo(instance, GetName()))
-      SetPublishedValue(instance, prop, V, GetTypeCode() == ztBoolean);
+      SetPublishedValue(instance, prop, Value, GetTypeCode() == ztBoolean);
   } else if (setter_) {
-    setter_(instance, classRef_, GetUpperName(), V);
+    setter_(instance, classRef_, GetUpperName(), Value);
   }
 }
 
@@ -442,7 +442,7 @@ TznMethodHelper* TznMethodHelper::FromDeclaration(const String& Syntax, TznScrip
   return helper;
 }
 
-TObject* TznMethodHelper::Instance() {
+TObject* TznMethodHelper::GetInstance() {
   // Only a constructor may be called on an instance that is not constructed yet; any other
   // member finds the placeholder refused by the object table.
   TClass token = GetTypeCode() == ztConstructor ? TznObjectTable::TokenClass(GetParentValue()) : nullptr;
@@ -459,7 +459,7 @@ Variant TznMethodHelper::CallWithArgs(const String& Name, Integer Extra, const V
   Variant params = n + Extra > 0 ? VarArrayCreate({0, n + Extra - 1}, varVariant) : Null();
   for (Integer i = 0; i < n; ++i) params.PutElement({i}, GetParam(i)->GetValue());
   if (Extra) params.PutElement({n}, Assigned);
-  Variant result = callWithArgs_(Instance(), classRef_, Name, params);
+  Variant result = callWithArgs_(GetInstance(), classRef_, Name, params);
   if (!Extra)
     for (Integer i = 0; i < n; ++i)
       if (GetParam(i)->IsVarParam()) GetParam(i)->SetValue(params.GetElement({i}));
@@ -471,7 +471,7 @@ Variant TznMethodHelper::GetValue() {
   Variant token = GetParentValue();
   Variant result;
   if (callWithArgs_) result = CallWithArgs(name, 0, Null());
-  else if (invoke_) result = invoke_(Instance(), classRef_, name, this);
+  else if (invoke_) result = invoke_(GetInstance(), classRef_, name, this);
   else result = Variant(0);
   // A constructor has replaced its placeholder with the object it made, which the script owns.
   if (newInstanceClass_) {
@@ -482,15 +482,15 @@ Variant TznMethodHelper::GetValue() {
   return result;
 }
 
-void TznMethodHelper::SetValue(const Variant& V) {
+void TznMethodHelper::SetValue(const Variant& Value) {
   if (!indexedProperty_) return;
   String name = GetUpperName() + ".SET";
   if (callWithArgs_) {
-    CallWithArgs(name, 1, V);
+    CallWithArgs(name, 1, Value);
   } else if (invoke_) {
-    assignedValue_ = V;
+    assignedValue_ = Value;
     try {
-      invoke_(Instance(), classRef_, name, this);
+      invoke_(GetInstance(), classRef_, name, this);
     } catch (...) {
       assignedValue_ = Null();
       throw;
@@ -686,14 +686,14 @@ Variant TznArrayHelper::GetValue() {
   }
 }
 
-void TznArrayHelper::SetValue(const Variant& V) {
+void TznArrayHelper::SetValue(const Variant& Value) {
   TznCustomVariable* parent = GetParentRef();
   if (!parent) return;
   std::vector<Integer> indexes;
   Variant& array = parent->GetStoredValueRef();
   if (!ArrayIndexes(this, array, indexes)) return;
   try {
-    array.PutElement(indexes, V);
+    array.PutElement(indexes, Value);
   } catch (const EVariantBadIndexError&) {
     ArrayIndexError(indexes);
   }
@@ -715,10 +715,10 @@ Variant TznStringHelper::GetValue() {
   return Variant(String(1, text[CheckedStringIndex(text, GetParam(0)->GetValue())]));
 }
 
-void TznStringHelper::SetValue(const Variant& V) {
+void TznStringHelper::SetValue(const Variant& Value) {
   String text = VarToStr(GetParentValue());
   size_t at = CheckedStringIndex(text, GetParam(0)->GetValue());
-  String with = VarToStr(V);
+  String with = VarToStr(Value);
   text[at] = with.empty() ? '\0' : with[0];
   if (GetParentRef()) GetParentRef()->SetValue(Variant(text));
 }

@@ -102,7 +102,7 @@ class TznCustomVariable : public TznItemList {
 public:
   TznCustomVariable(const String& Name, Byte TypeCode, const String& TypeName);
 
-  virtual void SetValue(const Variant& V);
+  virtual void SetValue(const Variant& Value);
   virtual Variant GetValue();
 
   const String& GetName() const { return name_; }
@@ -113,12 +113,12 @@ public:
   void SetTypeName(const String& Value);
   // "Integer", "Boolean", "Extended", "Char", "String", the class or enumeration name, "Array",
   // "Variant".
-  String TypeText() const;
+  String GetTypeText() const;
   TznTypedItem GetTypedItem() const { return {typeCode_, typeName_}; }
 
   // The stored value, without the kind's read operation.
   const Variant& GetStoredValue() const { return value_; }
-  void SetStoredValue(const Variant& V) { value_ = V; }
+  void SetStoredValue(const Variant& Value) { value_ = Value; }
   // The stored value for changes in place (array elements).
   Variant& GetStoredValueRef() { return value_; }
 
@@ -139,7 +139,7 @@ public:
 
   TznParamItem* GetParam(Integer Index) const { return GetItemAs<TznParamItem>(Index); }
   // Parameters that are not optional.
-  Integer RequiredParamCount() const;
+  Integer GetRequiredParamCount() const;
 
 private:
   NativeInt ownerTag_ = 0;
@@ -172,7 +172,7 @@ public:
 class TznStringVariable : public TznVariable {
 public:
   using TznVariable::TznVariable;
-  void SetValue(const Variant& V) override;
+  void SetValue(const Variant& Value) override;
   Variant GetValue() override { return Variant(text_); }
   String& GetText() { return text_; }
 
@@ -274,7 +274,7 @@ public:
   TznPropertyHelper(const String& Name, Byte TypeCode, const String& TypeName, TClass ClassRef,
                     TznReadPropertyEvent Getter, TznWritePropertyEvent Setter);
   Variant GetValue() override;
-  void SetValue(const Variant& V) override;
+  void SetValue(const Variant& Value) override;
   TClass GetClassRef() const { return classRef_; }
 
 private:
@@ -287,7 +287,7 @@ class TznMethodHelper : public TznCustomHelper {
 public:
   TznMethodHelper(const String& Name, Byte TypeCode, const String& TypeName);
   Variant GetValue() override;
-  void SetValue(const Variant& V) override;
+  void SetValue(const Variant& Value) override;
 
   // For callbacks: parameter Index (0-based); Index = the parameter count gives the value being
   // assigned during a ".SET" call.
@@ -296,8 +296,8 @@ public:
   // During a constructor call: the class the script named, whose instance the callback makes.
   TClass GetNewInstanceClass() const { return newInstanceClass_; }
 
-  void SetInvoke(TznInvokeMethodEvent Callback) { invoke_ = std::move(Callback); }
-  void SetCallWithArgs(TznCallWithArgsEvent Callback) { callWithArgs_ = std::move(Callback); }
+  void SetInvoke(TznInvokeMethodEvent Value) { invoke_ = std::move(Value); }
+  void SetCallWithArgs(TznCallWithArgsEvent Value) { callWithArgs_ = std::move(Value); }
   TClass GetClassRef() const { return classRef_; }
   void SetClassRef(TClass Value) { classRef_ = Value; }
   bool IsIndexedProperty() const { return indexedProperty_; }
@@ -312,7 +312,7 @@ public:
   static TznMethodHelper* FromDeclaration(const String& Syntax, TznScript* Script);
 
 private:
-  TObject* Instance();
+  TObject* GetInstance();
   Variant CallWithArgs(const String& Name, Integer Extra, const Variant& Assigned);
 
   String category_;
@@ -380,7 +380,7 @@ public:
   // Dimensions index parameters; with Optional, the first is required and the others optional.
   TznArrayHelper(const String& Name, Integer Dimensions, bool Optional);
   Variant GetValue() override;
-  void SetValue(const Variant& V) override;
+  void SetValue(const Variant& Value) override;
 };
 
 // Character access into a string held by the parent symbol.
@@ -388,7 +388,7 @@ class TznStringHelper : public TznCustomHelper {
 public:
   explicit TznStringHelper(const String& Name);
   Variant GetValue() override;
-  void SetValue(const Variant& V) override;
+  void SetValue(const Variant& Value) override;
 };
 
 // The byte index of a string element, checked against the string: a script error outside

@@ -58,7 +58,7 @@ void TZembar::BeforeDestruction() {
   TCustomControl::BeforeDestruction();
   closeButton_.reset();
   headers_->BeginUpdate();
-  for (Integer i = HeaderCount() - 1; i >= 0; --i) headers_->Delete(i);
+  for (Integer i = GetHeaderCount() - 1; i >= 0; --i) headers_->Delete(i);
   headers_->EndUpdate();
 }
 
@@ -217,15 +217,15 @@ void TZembar::SetAlertInterval(Cardinal Value) {
 void TZembar::SetEachHeaderSelection(bool Value) {
   if (eachHeaderSelection_ == Value) return;
   eachHeaderSelection_ = Value;
-  for (Integer i = 0; i < HeaderCount(); ++i) GetHeader(i)->selectedIndex_ = -1;
+  for (Integer i = 0; i < GetHeaderCount(); ++i) GetHeader(i)->selectedIndex_ = -1;
   Redraw();
 }
 
 void TZembar::SetExplorerMethod(TfepExplorerMethod Value) {
   if (explorerMethod_ == Value) return;
   explorerMethod_ = Value;
-  for (Integer i = 0; i < HeaderCount(); ++i) GetHeader(i)->FirstVisibleIndex = 0;
-  if (!GetComponentState().Contains(csLoading) && HeaderCount() > 0) SetActiveHeader(GetHeader(0));
+  for (Integer i = 0; i < GetHeaderCount(); ++i) GetHeader(i)->FirstVisibleIndex = 0;
+  if (!GetComponentState().Contains(csLoading) && GetHeaderCount() > 0) SetActiveHeader(GetHeader(0));
   Redraw();
 }
 
@@ -256,26 +256,26 @@ void TZembar::SetViewStyle(TfepViewStyle Value) {
 
 // ---- headers -------------------------------------------------------------------------------------
 TfepHeader* TZembar::GetHeaderByIndex(Integer Index) const {
-  if (Index >= HeaderCount()) return nullptr;
+  if (Index >= GetHeaderCount()) return nullptr;
   return headers_->GetItem(Index);
 }
 
 TfepHeader* TZembar::GetHeader(Integer Index) const {
-  return Index >= 0 && Index < HeaderCount() ? headers_->GetItem(Index) : nullptr;
+  return Index >= 0 && Index < GetHeaderCount() ? headers_->GetItem(Index) : nullptr;
 }
 
-Integer TZembar::HeaderCount() const { return headers_ ? headers_->GetCount() : 0; }
+Integer TZembar::GetHeaderCount() const { return headers_ ? headers_->GetCount() : 0; }
 
-Integer TZembar::VisibleHeaderCount() const {
+Integer TZembar::GetVisibleHeaderCount() const {
   Integer n = 0;
-  for (Integer i = 0; i < HeaderCount(); ++i) n += GetHeader(i)->GetVisible() ? 1 : 0;
+  for (Integer i = 0; i < GetHeaderCount(); ++i) n += GetHeader(i)->GetVisible() ? 1 : 0;
   return n;
 }
 
-Integer TZembar::ActiveIndex() const { return activeHeader_ ? activeHeader_->GetIndex() : -1; }
+Integer TZembar::GetActiveIndex() const { return activeHeader_ ? activeHeader_->GetIndex() : -1; }
 
 Integer TZembar::NextVisibleHeaderIndex(Integer Index) const {
-  for (Integer i = Index + 1; i < HeaderCount(); ++i)
+  for (Integer i = Index + 1; i < GetHeaderCount(); ++i)
     if (GetHeader(i)->GetVisible()) return i;
   return -1;
 }
@@ -288,7 +288,7 @@ void TZembar::DeleteHeaderByIndex(Integer Index) { headers_->Delete(Index); }
 
 void TZembar::ClearHeaders() {
   BeginUpdate();
-  for (Integer i = HeaderCount() - 1; i >= 0; --i) DeleteHeaderByIndex(i);
+  for (Integer i = GetHeaderCount() - 1; i >= 0; --i) DeleteHeaderByIndex(i);
   EndUpdate();
 }
 
@@ -335,11 +335,11 @@ void TZembar::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
   if (Operation != opRemove || !headers_) return;
   headerImages_->Removed(AComponent);
-  for (Integer i = 0; i < HeaderCount(); ++i) {
+  for (Integer i = 0; i < GetHeaderCount(); ++i) {
     TfepHeader* h = GetHeader(i);
     h->GetImages()->Removed(AComponent);
     if (h->GetPopupMenu() == AComponent) h->SetPopupMenu(nullptr);
-    for (Integer j = 0; j < h->ButtonCount(); ++j)
+    for (Integer j = 0; j < h->GetButtonCount(); ++j)
       if (h->GetButton(j)->GetPopupMenu() == AComponent) h->GetButton(j)->SetPopupMenu(nullptr);
   }
 }
@@ -367,7 +367,7 @@ void TZembar::SetActiveHeader(TfepHeader* Value) {
     EndUpdate();
     return;
   }
-  Integer oldIndex = ActiveIndex(), newIndex = Value ? Value->GetIndex() : -1;
+  Integer oldIndex = GetActiveIndex(), newIndex = Value ? Value->GetIndex() : -1;
   if (!designing && !GetComponentState().Contains(csDestroying)) DoChange(oldIndex, newIndex);
   if (!IsSingleOpen()) {
     if (Value) Value->SetOpened(!Value->GetOpened());
@@ -485,15 +485,15 @@ void TZembar::WMTimer(TMessage& Message) {
   }
 }
 
-void TZembar::SetAlertButton(TfepButton* Button) {
+void TZembar::SetAlertButton(TfepButton* Value) {
   if (AlertButton) {
     AlertButton->Alerting = false;
     AlertButton->AlertPhase = false;
   }
-  AlertButton = Button;
-  if (Button) {
-    Button->Alerting = true;
-    Button->AlertPhase = false;
+  AlertButton = Value;
+  if (Value) {
+    Value->Alerting = true;
+    Value->AlertPhase = false;
     if (HandleAllocated()) SetTimer(GetHandle(), kAlertTimer, alertInterval_, nullptr);
   } else if (HandleAllocated()) {
     KillTimer(GetHandle(), kAlertTimer);
@@ -517,7 +517,7 @@ void TZembar::DefineProperties(TFiler* Filer) {
       true);
   Filer->DefineProperty(
       "ActiveIndex", [this](TReader* Reader) { storedActiveIndex_ = Reader->ReadInteger(); },
-      [this](TWriter* Writer) { Writer->WriteInteger(ActiveIndex()); }, true);
+      [this](TWriter* Writer) { Writer->WriteInteger(GetActiveIndex()); }, true);
 }
 
 void TZembar::Loaded() {

@@ -239,9 +239,9 @@ public:
   Integer GetHeaderIndex() const;
   bool IsFirstVisible() const;
   bool IsLastVisible() const;
-  TfepBarSettings* ActiveSettings() const;
-  TfepButtonView ActiveView() const;
-  TfepButtonStyle ActiveStyle() const;
+  TfepBarSettings* GetActiveSettings() const;
+  TfepButtonView GetActiveView() const;
+  TfepButtonStyle GetActiveStyle() const;
   TFont* ActiveFont(bool Highlight) const;
   // Right to left only where the system's locale writes that way.
   bool UseRightToLeftAlignment() const;
@@ -263,7 +263,7 @@ public:
   bool AlertPhase = false;
   Integer DropMarkKind = 0;
   // The state the button is drawn in: hover, or pressed when it is the header's selection.
-  Integer VisualState() const;
+  Integer GetVisualState() const;
   void HideRects();
 
   TNotifyEvent OnClick;
@@ -399,21 +399,21 @@ public:
   TfepButton* GetButtonByIndex(Integer Index) const;
   // nil for any index outside 0..count-1.
   TfepButton* GetButton(Integer Index) const;
-  Integer ButtonCount() const;
+  Integer GetButtonCount() const;
   TfepButton* AddButton();
   void DeleteButton(TfepButton* Button);
   void DeleteButtonByIndex(Integer Index);
   void ClearButtons();
   TZembar* GetBar() const;
-  TfepBarSettings* ActiveSettings() const;
+  TfepBarSettings* GetActiveSettings() const;
   bool IsEnabled() const;
   void CheckRadioButton(TfepButton* Button);
   void ScrollUp();
   void ScrollDown();
   bool CanScrollUp() const { return FirstVisibleIndex > 0; }
   bool CanScrollDown() const;
-  TfepButton* FirstVisibleButton() const;
-  TfepButton* LastVisibleButton() const;
+  TfepButton* GetFirstVisibleButton() const;
+  TfepButton* GetLastVisibleButton() const;
   void BeginUpdate();
   void EndUpdate();
   // The caption's draw state: 0 normal, 1 pressed, 2 hot, 3 disabled.
@@ -594,9 +594,9 @@ public:
   TfepHeader* GetHeaderByIndex(Integer Index) const;
   // nil for any index outside 0..count-1.
   TfepHeader* GetHeader(Integer Index) const;
-  Integer HeaderCount() const;
-  Integer VisibleHeaderCount() const;
-  Integer ActiveIndex() const;
+  Integer GetHeaderCount() const;
+  Integer GetVisibleHeaderCount() const;
+  Integer GetActiveIndex() const;
   Integer NextVisibleHeaderIndex(Integer Index) const;
   void DeleteHeader(TfepHeader* Header);
   void DeleteHeaderByIndex(Integer Index);
@@ -616,7 +616,7 @@ public:
   void FinishSlide();
   bool IsSliding() const { return slide_ != nullptr; }
   // The button that blinks (nil: none), timer 5.
-  void SetAlertButton(TfepButton* Button);
+  void SetAlertButton(TfepButton* Value);
   // The multi-open layout's scroll offset, by ScrollChange (not below 0).
   void ExplorerScrollUp();
   void ExplorerScrollDown();
@@ -668,7 +668,7 @@ public:
   TfepButton* DropTargetAt(Integer X, Integer Y, Integer& Kind);
   TfepHeader* DropHeaderAt(Integer X, Integer Y);
   // The payload of the resource format for the drag source button (empty without one).
-  TfepBytes ResourcePayload();
+  TfepBytes GetResourcePayload();
   TfepDragDropManager* GetDropManager() const { return dropManager_; }
   TfepButton* DragSourceButton = nullptr;
   TfepButton* DropTargetButton = nullptr;

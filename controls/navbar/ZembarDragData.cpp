@@ -63,7 +63,7 @@ TfepBytes fepReferencePayload(const TfepBarReference& Reference) {
   TfepRecordWriter w;
   w.WriteInt(int32_t(Reference.ProcessId));
   w.WriteInt(int32_t(Reference.BarIdentity));
-  return w.Bytes();
+  return w.GetBytes();
 }
 
 std::optional<TfepBarReference> fepReadReferencePayload(const TfepBytes& Payload) {

@@ -35,7 +35,7 @@ public:
   void Begin(int32_t Kind);
   void End();
   void WriteInt(int32_t Value);
-  const TfepBytes& Bytes() const { return bytes_; }
+  const TfepBytes& GetBytes() const { return bytes_; }
 
 private:
   TfepBytes bytes_;

@@ -134,7 +134,7 @@ HRESULT TfepDragDropManager::GetData(FORMATETC* Request, STGMEDIUM* Medium) {
 HRESULT TfepDragDropManager::RenderData(const FORMATETC& Request, STGMEDIUM& Medium) {
   if (!bar_) return E_FAIL;
   TfepBytes payload;
-  if (Request.cfFormat == fepResourceFormat()) payload = bar_->ResourcePayload();
+  if (Request.cfFormat == fepResourceFormat()) payload = bar_->GetResourcePayload();
   else if (Request.cfFormat == fepReferenceFormat())
     payload = fepReferencePayload({CurrentProcessId(), bar_->GetIdentity()});
   if (payload.empty()) return E_FAIL;
@@ -309,13 +309,13 @@ void TZembar::StartButtonDrag() {
   }
 }
 
-TfepBytes TZembar::ResourcePayload() {
+TfepBytes TZembar::GetResourcePayload() {
   if (!DragSourceButton) return {};
   TfepRecordWriter w;
   w.Begin(kfepDragRecord);
   WriteButtonRecord(w, DragSourceButton);
   w.End();
-  return w.Bytes();
+  return w.GetBytes();
 }
 
 void TZembar::WriteButtonRecord(TfepRecordWriter& Writer, TfepButton* Button) {
@@ -497,7 +497,7 @@ bool TZembar::MoveDroppedButton(IDataObject* DataObject, TfepButton* Button, Int
     dragged->SetButtonIndex(MovedIndex(dragged, Button, Kind));
   } else if (Button) {
     copyInto(Button->GetHeader(), Button->GetIndex() + (Kind == 1 ? 0 : 1));
-  } else if (DropHeader && DropHeader->ButtonCount() == 0) {
+  } else if (DropHeader && DropHeader->GetButtonCount() == 0) {
     copyInto(DropHeader, 0);
     Effect = move ? DROPEFFECT_MOVE : DROPEFFECT_NONE;
   } else {
@@ -508,12 +508,12 @@ bool TZembar::MoveDroppedButton(IDataObject* DataObject, TfepButton* Button, Int
 
 TfepButton* TZembar::DropTargetAt(Integer X, Integer Y, Integer& Kind) {
   Kind = 0;
-  for (Integer i = 0; i < HeaderCount(); ++i) {
+  for (Integer i = 0; i < GetHeaderCount(); ++i) {
     TfepHeader* h = GetHeader(i);
     if (IsSingleOpen() ? h != activeHeader_ : !h->GetOpened()) continue;
-    TfepButton* first = h->FirstVisibleButton();
-    TfepButton* last = h->LastVisibleButton();
-    for (Integer j = 0; j < h->ButtonCount(); ++j) {
+    TfepButton* first = h->GetFirstVisibleButton();
+    TfepButton* last = h->GetLastVisibleButton();
+    for (Integer j = 0; j < h->GetButtonCount(); ++j) {
       TfepButton* b = h->GetButton(j);
       if (!b->GetVisible()) continue;
       TRect r = b->ButtonRect;
@@ -539,7 +539,7 @@ TfepButton* TZembar::DropTargetAt(Integer X, Integer Y, Integer& Kind) {
 }
 
 TfepHeader* TZembar::DropHeaderAt(Integer X, Integer Y) {
-  for (Integer i = 0; i < HeaderCount(); ++i) {
+  for (Integer i = 0; i < GetHeaderCount(); ++i) {
     TfepHeader* h = GetHeader(i);
     if (PtInRect(h->CaptionRect, TPoint(X, Y)) || PtInRect(h->BodyRect, TPoint(X, Y))) return h;
   }

@@ -46,12 +46,12 @@ void TZembar::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   TfepHeader* hot = nullptr;
   TfepButton* button = nullptr;
   BodyHeader = nullptr;
-  for (Integer i = 0; i < HeaderCount(); ++i) {
+  for (Integer i = 0; i < GetHeaderCount(); ++i) {
     TfepHeader* h = GetHeader(i);
     if (PtInRect(h->CaptionRect, p)) hot = h;
     if (!BodyHeader && PtInRect(h->BodyRect, p)) {
       BodyHeader = h;
-      for (Integer j = 0; j < h->ButtonCount(); ++j) {
+      for (Integer j = 0; j < h->GetButtonCount(); ++j) {
         TfepButton* b = h->GetButton(j);
         if (!button && PtInRect(b->ButtonRect, p)) {
           button = b;
@@ -215,7 +215,7 @@ bool TZembar::DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) {
 
 void TZembar::KeyDown(Word& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);
-  Integer n = HeaderCount(), active = ActiveIndex();
+  Integer n = GetHeaderCount(), active = GetActiveIndex();
   auto nearestVisible = [&](Integer from, Integer step, Integer fallback) -> TfepHeader* {
     for (Integer i = from; i >= 0 && i < n; i += step)
       if (GetHeader(i)->GetVisible()) return GetHeader(i);
@@ -244,7 +244,7 @@ void TZembar::KeyDown(Word& Key, TShiftState Shift) {
 void TZembar::CMDialogChar(TMessage& Message) {
   if (settings_->GetKeySupport()) {
     WORD key = WORD(Message.WParam);
-    for (Integer i = 0; i < HeaderCount(); ++i) {
+    for (Integer i = 0; i < GetHeaderCount(); ++i) {
       TfepHeader* h = GetHeader(i);
       if (!h->GetSettings()->GetKeySupport()) continue;
       if (IsAccel(key, h->GetCaption())) {
@@ -253,7 +253,7 @@ void TZembar::CMDialogChar(TMessage& Message) {
         return;
       }
       if (h != activeHeader_) continue;
-      for (Integer j = 0; j < h->ButtonCount(); ++j) {
+      for (Integer j = 0; j < h->GetButtonCount(); ++j) {
         TfepButton* b = h->GetButton(j);
         if (!IsAccel(key, b->GetCaption())) continue;
         if (b->GetEnabled()) {

@@ -282,17 +282,17 @@ Integer TfepButton::GetHeaderIndex() const {
   return h ? h->GetIndex() : -1;
 }
 
-bool TfepButton::IsFirstVisible() const { return GetHeader() && GetHeader()->FirstVisibleButton() == this; }
-bool TfepButton::IsLastVisible() const { return GetHeader() && GetHeader()->LastVisibleButton() == this; }
+bool TfepButton::IsFirstVisible() const { return GetHeader() && GetHeader()->GetFirstVisibleButton() == this; }
+bool TfepButton::IsLastVisible() const { return GetHeader() && GetHeader()->GetLastVisibleButton() == this; }
 
-TfepBarSettings* TfepButton::ActiveSettings() const { return GetHeader()->ActiveSettings(); }
+TfepBarSettings* TfepButton::GetActiveSettings() const { return GetHeader()->GetActiveSettings(); }
 
-TfepButtonView TfepButton::ActiveView() const {
-  return options_.Contains(boCustomView) ? view_ : ActiveSettings()->GetButtonView();
+TfepButtonView TfepButton::GetActiveView() const {
+  return options_.Contains(boCustomView) ? view_ : GetActiveSettings()->GetButtonView();
 }
 
-TfepButtonStyle TfepButton::ActiveStyle() const {
-  return options_.Contains(boCustomStyle) ? style_ : ActiveSettings()->GetButtonStyle();
+TfepButtonStyle TfepButton::GetActiveStyle() const {
+  return options_.Contains(boCustomStyle) ? style_ : GetActiveSettings()->GetButtonStyle();
 }
 
 UINT fepBiDiFlags(UINT Flags, bool RightToLeftAlignment, bool RightToLeftReading) {
@@ -307,11 +307,11 @@ bool TfepButton::UseRightToLeftReading() const { return SysLocale.MiddleEast && 
 TFont* TfepButton::ActiveFont(bool Highlight) const {
   bool high = Highlight && HoverState != 0;
   if (options_.Contains(boCustomFont)) return high ? highlightFont_.get() : font_.get();
-  TfepBarSettings* s = ActiveSettings();
+  TfepBarSettings* s = GetActiveSettings();
   return high ? s->GetButtonHighlightFont() : s->GetButtonFont();
 }
 
-Integer TfepButton::VisualState() const {
+Integer TfepButton::GetVisualState() const {
   TfepHeader* h = GetHeader();
   if (h && h->GetSelectedIndex() == GetIndex()) return 1;
   return HoverState;
@@ -483,7 +483,7 @@ void TfepHeader::SetHeaderIndex(Integer Value) {
 void TfepHeader::SetHeaderState(TfepHeaderState Value) {
   state_ = Value;
   CaptionRect = BodyRect = TRect();
-  for (Integer i = 0; i < ButtonCount(); ++i) GetButton(i)->HideRects();
+  for (Integer i = 0; i < GetButtonCount(); ++i) GetButton(i)->HideRects();
   if (bar_ && bar_->GetViewStyle() == vsExplorerBar) Changed();
 }
 
@@ -500,9 +500,9 @@ void TfepHeader::SetName(const String& Value) {
 
 void TfepHeader::SetSelectedIndex(Integer Value) {
   if (!allowSelected_) Value = -1;
-  Value = std::clamp(Value, -1, ButtonCount() - 1 < -1 ? -1 : ButtonCount() - 1);
+  Value = std::clamp(Value, -1, GetButtonCount() - 1 < -1 ? -1 : GetButtonCount() - 1);
   if (bar_ && !bar_->GetEachHeaderSelection()) {
-    for (Integer i = 0; i < bar_->HeaderCount(); ++i) {
+    for (Integer i = 0; i < bar_->GetHeaderCount(); ++i) {
       TfepHeader* h = bar_->GetHeader(i);
       if (h != this) h->selectedIndex_ = -1;
     }
@@ -547,10 +547,10 @@ TfepButton* TfepHeader::GetButtonByIndex(Integer Index) const {
 }
 
 TfepButton* TfepHeader::GetButton(Integer Index) const {
-  return Index >= 0 && Index < ButtonCount() ? buttons_->GetItem(Index) : nullptr;
+  return Index >= 0 && Index < GetButtonCount() ? buttons_->GetItem(Index) : nullptr;
 }
 
-Integer TfepHeader::ButtonCount() const { return buttons_ ? buttons_->GetCount() : 0; }
+Integer TfepHeader::GetButtonCount() const { return buttons_ ? buttons_->GetCount() : 0; }
 
 TfepButton* TfepHeader::AddButton() {
   auto* b = static_cast<TfepButton*>(buttons_->Add());
@@ -568,12 +568,12 @@ void TfepHeader::DeleteButton(TfepButton* Button) {
 void TfepHeader::DeleteButtonByIndex(Integer Index) { DeleteButton(buttons_->GetItem(Index)); }
 
 void TfepHeader::ClearButtons() {
-  for (Integer i = ButtonCount() - 1; i >= 0; --i) DeleteButton(GetButton(i));
+  for (Integer i = GetButtonCount() - 1; i >= 0; --i) DeleteButton(GetButton(i));
 }
 
 TZembar* TfepHeader::GetBar() const { return bar_; }
 
-TfepBarSettings* TfepHeader::ActiveSettings() const {
+TfepBarSettings* TfepHeader::GetActiveSettings() const {
   if (!bar_ || !bar_->GetCommonStyle() || options_.Contains(hoCustomSettings)) return settings_.get();
   return bar_->GetSettings();
 }
@@ -600,7 +600,7 @@ bool TfepHeader::IsEnabled() const { return enabled_ && (!bar_ || bar_->GetEnabl
 
 void TfepHeader::CheckRadioButton(TfepButton* Button) {
   BeginUpdate();
-  for (Integer i = 0; i < ButtonCount(); ++i) GetButton(i)->SetChecked(false);
+  for (Integer i = 0; i < GetButtonCount(); ++i) GetButton(i)->SetChecked(false);
   Button->SetChecked(true);
   EndUpdate();
 }
@@ -609,20 +609,20 @@ void TfepHeader::ScrollUp() {
   if (FirstVisibleIndex > 0) --FirstVisibleIndex;
 }
 
-bool TfepHeader::CanScrollDown() const { return LastFittingIndex < ButtonCount() - 1; }
+bool TfepHeader::CanScrollDown() const { return LastFittingIndex < GetButtonCount() - 1; }
 
 void TfepHeader::ScrollDown() {
-  if (CanScrollDown()) FirstVisibleIndex = std::clamp(FirstVisibleIndex + 1, 0, ButtonCount() - 1);
+  if (CanScrollDown()) FirstVisibleIndex = std::clamp(FirstVisibleIndex + 1, 0, GetButtonCount() - 1);
 }
 
-TfepButton* TfepHeader::FirstVisibleButton() const {
-  for (Integer i = 0; i < ButtonCount(); ++i)
+TfepButton* TfepHeader::GetFirstVisibleButton() const {
+  for (Integer i = 0; i < GetButtonCount(); ++i)
     if (GetButton(i)->GetVisible()) return GetButton(i);
   return nullptr;
 }
 
-TfepButton* TfepHeader::LastVisibleButton() const {
-  for (Integer i = ButtonCount() - 1; i >= 0; --i)
+TfepButton* TfepHeader::GetLastVisibleButton() const {
+  for (Integer i = GetButtonCount() - 1; i >= 0; --i)
     if (GetButton(i)->GetVisible()) return GetButton(i);
   return nullptr;
 }

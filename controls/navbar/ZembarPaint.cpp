@@ -8,14 +8,14 @@
 namespace {
 
 Integer CaptionHeight(const TZembar* Bar, const TfepHeader* H) {
-  TfepBarSettings* s = H->ActiveSettings();
+  TfepBarSettings* s = H->GetActiveSettings();
   return s->GetHeight() + (Bar->GetViewStyle() == vsExplorerBar ? s->GetExplorerAddOn() : 0);
 }
 
 // The image list of a button for its state (Hot and Disabled lists do not fall back).
 TCustomImageList* ButtonImages(TfepButton* B) {
   TfepButtonImages* im = B->GetHeader()->GetImages();
-  bool small = B->ActiveStyle() == bsSmall;
+  bool small = B->GetActiveStyle() == bsSmall;
   Integer state = B->GetEnabled() ? B->HoverState : 3;
   TCustomImageList* hot = im->GetList(small ? 4 : 2);
   TCustomImageList* disabled = im->GetList(small ? 6 : 5);
@@ -80,8 +80,8 @@ UINT AlignmentFlag(TAlignment A) {
 
 // ---- buttons ----
 void CalcButtonRects(TfepButton* B, TRect R) {
-  TfepBarSettings* s = B->ActiveSettings();
-  TfepButtonView view = B->ActiveView();
+  TfepBarSettings* s = B->GetActiveSettings();
+  TfepButtonView view = B->GetActiveView();
   R.Left += 1;
   R.Right -= 1;
   Integer w = R.GetWidth();
@@ -99,7 +99,7 @@ void CalcButtonRects(TfepButton* B, TRect R) {
   w = R.GetWidth();
   TCustomImageList* list = ButtonImages(B);
   bool imageViews = view == bvExplorer || view == bvNormal || view == bvWindowsXP;
-  if (B->ActiveStyle() == bsLarge) {
+  if (B->GetActiveStyle() == bsLarge) {
     Integer bw = B->GetAutoSize() ? s->GetSize(1) : std::min(w, Integer(B->GetWidth()));
     Integer bh = B->GetAutoSize() ? s->GetSize(2) : B->GetHeight();
     bool centred = view != bvToolBox && view != bvWindows2000;
@@ -157,7 +157,7 @@ void DrawEdgeFrame(TfepButton* B, TCanvas* C, Integer State) {
 void DrawXPFrame(TfepButton* B, TCanvas* C, Integer State) {
   if (B->GetButtonKind() != bkButton || (State != 1 && State != 2)) return;
   if (!B->GetEnabled() && !B->GetHeader()->GetOptions().Contains(hoFocusDisabled)) return;
-  TfepXPColors* xp = B->ActiveSettings()->GetXPColors();
+  TfepXPColors* xp = B->GetActiveSettings()->GetXPColors();
   C->GetBrush()->SetColor(xp->GetBorderColor());
   C->FrameRect(B->FocusRect);
   TRect inner = B->FocusRect;
@@ -194,7 +194,7 @@ void DrawImage(TfepButton* B, TCanvas* C, bool Shift, bool XP) {
   TCustomImageList* list = ButtonImages(B);
   if (!HasImage(list, B->GetImageIndex()) || B->ImageRect == kfepHidden) return;
   Integer d = Shift && B->GetEnabled() ? 1 : 0;
-  TfepXPColors* xp = B->ActiveSettings()->GetXPColors();
+  TfepXPColors* xp = B->GetActiveSettings()->GetXPColors();
   if (XP && !Shift && xp->GetUseShadow())
     DrawImageShadow(list, B->GetImageIndex(), C, B->ImageRect.Left + 1, B->ImageRect.Top + 1, xp->GetShadowColor());
   list->Draw(C, B->ImageRect.Left + d, B->ImageRect.Top + d, B->GetImageIndex(), B->GetEnabled());
@@ -211,7 +211,7 @@ void DrawCheckMark(TfepButton* B, TCanvas* C) {
   B->CheckRect = Bounds(left, top, 13, 13);
   if (right) label.Right -= 16;
   else label.Left += 16;
-  bool checked = B->GetChecked(), pressed = B->VisualState() == 1;
+  bool checked = B->GetChecked(), pressed = B->GetVisualState() == 1;
   TCheckBoxState state = B->GetCheckState();
   UINT base = kind == bkCheckBox ? DFCS_BUTTONCHECK : kind == bkRadioButton ? DFCS_BUTTONRADIO : DFCS_BUTTONPUSH;
   UINT flags = base;
@@ -235,7 +235,7 @@ void DrawCaption(TfepButton* B, TCanvas* C, bool Shift, bool Underline) {
   UseFont(C, B->ActiveFont(B->GetButtonKind() == bkButton));
   if (Underline) C->GetFont()->SetStyle(C->GetFont()->GetStyle() + TFontStyles{fsUnderline});
   UINT flags = DT_END_ELLIPSIS | DT_EXPANDTABS | (B->GetWordWrap() ? DT_WORDBREAK : 0);
-  if (B->ActiveStyle() == bsLarge || B->GetButtonKind() == bkLabel) flags |= AlignmentFlag(B->GetAlignment());
+  if (B->GetActiveStyle() == bsLarge || B->GetButtonKind() == bkLabel) flags |= AlignmentFlag(B->GetAlignment());
   if (!B->GetShowAccelChar()) flags |= DT_NOPREFIX;
   flags = fepBiDiFlags(flags, B->UseRightToLeftAlignment(), B->UseRightToLeftReading());
   String text = B->GetCaption();
@@ -258,8 +258,8 @@ void PaintButton(TZembar* Bar, TfepButton* B, TBitmap* Bitmap, TRect& R, Integer
       C->FillRect(B->ButtonRect);
     }
     B->OnBeforeDrawButton(B, C, B->ButtonRect, B->FocusRect, B->ImageRect, B->LabelRect);
-    Integer state = B->VisualState();
-    TfepButtonView view = B->ActiveView();
+    Integer state = B->GetVisualState();
+    TfepButtonView view = B->GetActiveView();
     if (B->OnDrawButton) {
       B->OnDrawButton(B, C, view, TfepButtonState(state), B->ImageRect, B->LabelRect);
     } else {
@@ -273,16 +273,16 @@ void PaintButton(TZembar* Bar, TfepButton* B, TBitmap* Bitmap, TRect& R, Integer
       DrawCaption(B, C, shift, underline);
     }
     B->OnAfterDrawButton(B, C, B->ImageRect, B->LabelRect);
-    if (B->AlertPhase && B->VisualState() == 0) fepBlend(Bitmap, B->ButtonRect, 50, Bar->GetAlertColor());
+    if (B->AlertPhase && B->GetVisualState() == 0) fepBlend(Bitmap, B->ButtonRect, 50, Bar->GetAlertColor());
   }
-  if (R.Top < B->ButtonRect.Bottom) R.Top = B->ButtonRect.Bottom + B->ActiveSettings()->GetDistance();
+  if (R.Top < B->ButtonRect.Bottom) R.Top = B->ButtonRect.Bottom + B->GetActiveSettings()->GetDistance();
 }
 
 void LayoutButtons(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, const TRect& B) {
   TRect R(B.Left, B.Top + H->GetFirstButtonTop(), B.Right, B.Bottom);
-  H->LastFittingIndex = H->ButtonCount() - 1;
+  H->LastFittingIndex = H->GetButtonCount() - 1;
   bool fitting = true;
-  for (Integer i = 0; i < H->ButtonCount(); ++i) {
+  for (Integer i = 0; i < H->GetButtonCount(); ++i) {
     TfepButton* b = H->GetButton(i);
     if (i < H->FirstVisibleIndex || !fitting || (!b->GetVisible() && !Bar->IsDesigning())) {
       b->HideRects();
@@ -300,7 +300,7 @@ void LayoutButtons(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, const TRect& B)
 // ---- headers ----
 void DrawStatusButton(TfepHeader* H, TCanvas* C) {
   if (H->OnDrawStatusButton) return H->OnDrawStatusButton(H, C, H->StatusRect, H->GetHeaderState());
-  TfepStatusButton* sb = H->ActiveSettings()->GetStatusButton();
+  TfepStatusButton* sb = H->GetActiveSettings()->GetStatusButton();
   TRect r = H->StatusRect;
   C->GetBrush()->SetColor(sb->GetColor(2));
   C->GetBrush()->SetStyle(sb->GetTransparent() ? bsClear : bsSolid);
@@ -320,7 +320,7 @@ void DrawStatusButton(TfepHeader* H, TCanvas* C) {
 }
 
 void DrawCaptionContent(TZembar* Bar, TfepHeader* H, TCanvas* C, TRect R, Integer Offset) {
-  TfepBarSettings* s = H->ActiveSettings();
+  TfepBarSettings* s = H->GetActiveSettings();
   Integer addOn = Bar->GetViewStyle() == vsExplorerBar ? s->GetExplorerAddOn() : 0;
   TRect P(R.Left, R.Top + addOn, R.Right, R.Bottom);
   Integer right = R.Right;
@@ -368,7 +368,7 @@ void DrawHeaderCaption(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, TRect R) {
   }
   H->CaptionRect = R;
   TCanvas* C = Bitmap->GetCanvas();
-  TfepBarSettings* s = H->ActiveSettings();
+  TfepBarSettings* s = H->GetActiveSettings();
   TfepHeaderOptions o = H->GetOptions();
   Integer addOn = Bar->GetViewStyle() == vsExplorerBar ? s->GetExplorerAddOn() : 0;
   TRect P(R.Left, R.Top + addOn, R.Right, R.Bottom);
@@ -428,7 +428,7 @@ void DrawHeaderBody(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, const TRect& R
   if (H->OnDrawHeaderBody) H->OnDrawHeaderBody(H, C, R);
   else H->GetBackground()->Paint(Bitmap, R);
   H->GetGlyph()->Draw(C, R);
-  TPen* pen = H->ActiveSettings()->GetHeaderPen();
+  TPen* pen = H->GetActiveSettings()->GetHeaderPen();
   bool frameAllowed = !Bar->GetOptions().Contains(boHeaderFrame) || Bar->GetViewStyle() == vsExplorerBar;
   if (H->GetOptions().Contains(hoDrawBorder) && pen->GetWidth() > 0 && frameAllowed) {
     C->GetPen()->Assign(pen);
@@ -446,11 +446,11 @@ void DrawHeaderBody(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, const TRect& R
 }
 
 Integer CalcBodyHeight(TZembar* Bar, TfepHeader* H) {
-  if (!H->GetOpened() || H->ButtonCount() == 0) return 0;
-  TfepBarSettings* s = H->ActiveSettings();
+  if (!H->GetOpened() || H->GetButtonCount() == 0) return 0;
+  TfepBarSettings* s = H->GetActiveSettings();
   TRect R(0, H->GetFirstButtonTop(), Bar->GetClientWidth(), 1 << 30);
   Integer start = R.Top;
-  for (Integer i = 0; i < H->ButtonCount(); ++i) {
+  for (Integer i = 0; i < H->GetButtonCount(); ++i) {
     TfepButton* b = H->GetButton(i);
     if (!b->GetVisible()) continue;
     CalcButtonRects(b, R);
@@ -570,13 +570,13 @@ void TZembar::PaintParentLook(TCanvas* C) {
 
 void TZembar::PlaceHeaders(TCanvas* C, TRect& A, Integer S) {
   TBitmap* bitmap = paintTarget_;
-  Integer T = A.Top, L = -100, placed = 0, visible = VisibleHeaderCount();
+  Integer T = A.Top, L = -100, placed = 0, visible = GetVisibleHeaderCount();
   downNeeded_ = false;
   Integer activeBodyBottom = A.Bottom;
   Integer next = activeHeader_ ? NextVisibleHeaderIndex(activeHeader_->GetIndex()) : -1;
   bool single = IsSingleOpen(), sliding = SlidingIndex != -1;
   bool first = true;
-  for (Integer i = 0; i < HeaderCount(); ++i) {
+  for (Integer i = 0; i < GetHeaderCount(); ++i) {
     TfepHeader* h = GetHeader(i);
     if (!h) throw Exception("Invalid Header");
     if (!h->GetVisible()) {
@@ -585,7 +585,7 @@ void TZembar::PlaceHeaders(TCanvas* C, TRect& A, Integer S) {
     }
     if (single && i == next) {
       Integer heights = 0;
-      for (Integer j = i; j < HeaderCount(); ++j) {
+      for (Integer j = i; j < GetHeaderCount(); ++j) {
         TfepHeader* o = GetHeader(j);
         if (o->GetVisible() && !o->GetOptions().Contains(hoNoCaption)) heights += CaptionHeight(this, o);
       }
@@ -598,9 +598,9 @@ void TZembar::PlaceHeaders(TCanvas* C, TRect& A, Integer S) {
     if (caption.Right < caption.Left) caption.Left = caption.Right = -10000;
     if (sliding) caption = h->CaptionRect;
     if (caption.Top > L) {
-      if (OnDrawHeaderButtons) OnDrawHeaderButtons(this, C, caption, ActiveIndex());
+      if (OnDrawHeaderButtons) OnDrawHeaderButtons(this, C, caption, GetActiveIndex());
       else DrawHeaderCaption(this, h, bitmap, caption);
-      OnAfterDrawHeaderButtons(this, C, caption, ActiveIndex());
+      OnAfterDrawHeaderButtons(this, C, caption, GetActiveIndex());
     } else {
       h->CaptionRect = caption;
     }
@@ -610,7 +610,7 @@ void TZembar::PlaceHeaders(TCanvas* C, TRect& A, Integer S) {
       if (h == activeHeader_) L = h->CaptionRect.Bottom;
       T = h->CaptionRect.Bottom + S;
     } else {
-      Integer D = h->ActiveSettings()->GetDistance();
+      Integer D = h->GetActiveSettings()->GetDistance();
       TRect body(A.Left, h->CaptionRect.Bottom + 1, A.Right,
                  h->CaptionRect.Bottom + 1 + CalcBodyHeight(this, h) - D);
       L = h->CaptionRect.Bottom - D;
@@ -732,7 +732,7 @@ void TZembar::PaintAlert(TBitmap* Bitmap) {
   bool bodyHidden = IsSingleOpen() ? h != activeHeader_ : !h->GetOpened();
   if (!h->GetVisible() || !bodyHidden) return;
   TRect r = h->CaptionRect;
-  if (viewStyle_ == vsExplorerBar) r.Top += h->ActiveSettings()->GetExplorerAddOn();
+  if (viewStyle_ == vsExplorerBar) r.Top += h->GetActiveSettings()->GetExplorerAddOn();
   fepBlend(Bitmap, r, 50, alertColor_);
 }
 

@@ -52,7 +52,7 @@ void HeaderBase(TfepHeader* H, TColor Background, Word FirstButtonTop, TfepHeade
 }
 
 void TransparentHeaders(TZembar* Bar, Byte Alpha) {
-  for (Integer i = 0; i < Bar->HeaderCount(); ++i) {
+  for (Integer i = 0; i < Bar->GetHeaderCount(); ++i) {
     TfepBackground* b = Bar->GetHeader(i)->GetBackground();
     b->SetAlphaBlend(Alpha);
     b->SetStyle(btTransparent);
@@ -84,7 +84,7 @@ void TZembar::OutlookBase(TColor B, TColor F, Word T) {
   PlainFont(settings_->GetHighlightFont());
   PlainFont(settings_->GetButtonFont(), F);
   PlainFont(settings_->GetButtonHighlightFont(), F);
-  for (Integer i = 0; i < HeaderCount(); ++i) HeaderBase(GetHeader(i), B, T, {hoButtonDown}, false);
+  for (Integer i = 0; i < GetHeaderCount(); ++i) HeaderBase(GetHeader(i), B, T, {hoButtonDown}, false);
 }
 
 void TZembar::OfficeBase() {
@@ -97,7 +97,7 @@ void TZembar::OfficeBase() {
   for (TFont* f : {settings_->GetFont(), settings_->GetHighlightFont(), settings_->GetButtonFont(),
                    settings_->GetButtonHighlightFont()})
     PlainFont(f);
-  for (Integer i = 0; i < HeaderCount(); ++i)
+  for (Integer i = 0; i < GetHeaderCount(); ++i)
     HeaderBase(GetHeader(i), clSilver, 10, {hoActivateOnSelect, hoButtonDown}, false);
 }
 
@@ -134,7 +134,7 @@ void TZembar::ExplorerBase(TColor B, TColor P, Word T, bool WhiteFonts, bool Cap
   }
   TfepHeaderOptions options{hoButtonDown, hoDrawBorder, hoRoundedHeader, hoShowStatusButton};
   if (CaptionBorder) options << hoDrawCaptionBorder;
-  for (Integer i = 0; i < HeaderCount(); ++i) {
+  for (Integer i = 0; i < GetHeaderCount(); ++i) {
     TfepHeader* h = GetHeader(i);
     HeaderBase(h, B, T, options, true);
     h->GetBackground()->SetStyle(btTransparent);

@@ -49,7 +49,7 @@ void TQorCustomButton::DescribeMessages(TMessageMapBuilder<TQorCustomButton>& M)
       .On<&TQorCustomButton::WMEraseBkgnd>(WM_ERASEBKGND);
 }
 
-bool TQorCustomButton::UsingVisualStyle() {
+bool TQorCustomButton::IsUsingVisualStyle() {
   if (!themeAware_ || !IsThemeActive()) return false;
   HTHEME theme = OpenThemeData(GetHandle(), u"BUTTON");
   if (!theme) return false;
@@ -112,7 +112,7 @@ void TQorCustomButton::CMMouseEnter(TMessage& Message) {
   if (GetComponentState().Contains(csDesigning)) return;
   mouseOver_ = true;
   OnMouseEnter(this);
-  if (hotTrack_ || UsingVisualStyle()) {
+  if (hotTrack_ || IsUsingVisualStyle()) {
     TRect r = GetHotTrackRect();
     InvalidateRect(GetHandle(), &r, FALSE);
   }
@@ -122,7 +122,7 @@ void TQorCustomButton::CMMouseLeave(TMessage& Message) {
   InheritedMessage<TQorCustomButton>(Message);
   mouseOver_ = false;
   OnMouseLeave(this);
-  if (hotTrack_ || UsingVisualStyle()) {
+  if (hotTrack_ || IsUsingVisualStyle()) {
     TRect r = GetHotTrackRect();
     InvalidateRect(GetHandle(), &r, FALSE);
   }
@@ -286,16 +286,16 @@ void TQorButton::SetGroupIndex(Integer Value) {
 }
 
 void TQorButton::SetDown(bool Value) {
-  if (!InGroup()) Value = false;
+  if (!IsInGroup()) Value = false;
   if (Value == down_) return;
-  if (down_ && !allowAllUp_ && InGroup()) return;  // only another button of the group lifts it
+  if (down_ && !allowAllUp_ && IsInGroup()) return;  // only another button of the group lifts it
   down_ = Value;
   Invalidate();
   if (down_) BroadcastGroup();
 }
 
 void TQorButton::BroadcastGroup() {
-  if (!InGroup() || !GetParent()) return;
+  if (!IsInGroup() || !GetParent()) return;
   TMessage m{CM_BUTTONPRESSED, WPARAM(groupIndex_), LPARAM(static_cast<TObject*>(this)), 0};
   GetParent()->Broadcast(m);
 }
@@ -312,7 +312,7 @@ void TQorButton::CMButtonPressed(TMessage& Message) {
 }
 
 void TQorButton::ButtonClicked() {
-  if (InGroup())
+  if (IsInGroup())
     SetDown(!down_);
   else
     UpdateDisplay();
@@ -364,7 +364,7 @@ void TQorButton::CMFocusChanged(TMessage& Message) {
 TRect TQorButton::GetTextRect() {
   TRect r = GetClientRect();
   InflateRect(r, -5, -5);
-  if (!GetHotTrack() && !UsingVisualStyle() && Pressed()) OffsetRect(r, 1, 1);
+  if (!GetHotTrack() && !IsUsingVisualStyle() && Pressed()) OffsetRect(r, 1, 1);
   return r;
 }
 
@@ -402,7 +402,7 @@ void TQorButton::PaintVisualStyle(TCanvas* Canvas) {
   int state = !GetEnabled()                                          ? PBS_DISABLED
               : Pressed()                                            ? PBS_PRESSED
               : GetMouseOver()                                       ? PBS_HOT
-              : (InGroup() || !(active_ || Focused()) || GetShowDownVersion()) ? PBS_NORMAL
+              : (IsInGroup() || !(active_ || Focused()) || GetShowDownVersion()) ? PBS_NORMAL
                                                                      : PBS_DEFAULTED;
   HTHEME theme = OpenThemeData(GetHandle(), u"BUTTON");
   TRect r = GetClientRect();
@@ -452,7 +452,7 @@ void TQorButton::PaintHotTrack(TCanvas* Canvas) {
       TColor o = OppositeHueColor(hot, 180);
       DrawGradientRing(Canvas, r, gkVertical, o, DarkenColor(o, 30));
     }
-  } else if (!InGroup() && (active_ || Focused()) && !GetShowDownVersion()) {
+  } else if (!IsInGroup() && (active_ || Focused()) && !GetShowDownVersion()) {
     TColor h = ColorsAreNear(GetHighlightColor(), clBtnFace) ? DarkenColor(GetHighlightColor(), 30)
                                                              : GetHighlightColor();
     TColor b = BrightenColor(color, 30);
@@ -473,16 +473,16 @@ void TQorButton::PaintHotTrackDisabled(TCanvas* Canvas) {
 
 void TQorButton::PaintClassic(TCanvas* Canvas) {
   TRect r = GetClientRect();
-  if (!InGroup() && (((active_ || Focused()) && !GetShowDownVersion()) || clicking_)) {
+  if (!IsInGroup() && (((active_ || Focused()) && !GetShowDownVersion()) || clicking_)) {
     r = DrawFrameSides(Canvas, r, clWindowFrame, clWindowFrame, fsAllSides);
   }
   bool pressed = Pressed();
   if (GetColor() == clBtnFace) {
-    if (InGroup())
+    if (IsInGroup())
       DrawStyledFrame(Canvas, r, pressed ? fkSunken3D : fkReleasedButton);
     else
       DrawPushFrame(Canvas, r, GetShowDownVersion());
-  } else if (!InGroup()) {
+  } else if (!IsInGroup()) {
     DrawTintedPushFrame(Canvas, r, GetColor(), GetShowDownVersion());
   } else if (pressed) {
     DrawTintedFrame(Canvas, r, GetColor(), fkSunken3D);
@@ -493,10 +493,10 @@ void TQorButton::PaintClassic(TCanvas* Canvas) {
 
 void TQorButton::Paint() {
   TCanvas* canvas = GetCanvas();
-  bool visualStyle = UsingVisualStyle();
+  bool visualStyle = IsUsingVisualStyle();
   TRect focus = GetClientRect();
   InflateRect(focus, GetHotTrack() || visualStyle ? -3 : -4, GetHotTrack() || visualStyle ? -3 : -4);
-  if (InGroup() && Pressed()) OffsetRect(focus, 1, 1);
+  if (IsInGroup() && Pressed()) OffsetRect(focus, 1, 1);
   if (visualStyle)
     PaintVisualStyle(canvas);
   else if (GetHotTrack() && GetEnabled())
@@ -505,7 +505,7 @@ void TQorButton::Paint() {
     PaintHotTrackDisabled(canvas);
   else
     PaintClassic(canvas);
-  if (InGroup() && down_ && showDownPattern_) {
+  if (IsInGroup() && down_ && showDownPattern_) {
     TRect face = GetClientRect();
     InflateRect(face, -2, -2);
     PaintDownPattern(canvas, face);

@@ -59,7 +59,7 @@ protected:
     Invalidate();
   }
   // Whether the platform's visual style draws the button now.
-  bool UsingVisualStyle();
+  bool IsUsingVisualStyle();
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
@@ -149,8 +149,8 @@ private:
   void CMFocusChanged(TMessage& Message);
   void CMButtonPressed(TMessage& Message);
   void BroadcastGroup();
-  bool InGroup() const { return groupIndex_ != 0; }
-  bool Pressed() { return GetShowDownVersion() || (InGroup() && down_); }
+  bool IsInGroup() const { return groupIndex_ != 0; }
+  bool Pressed() { return GetShowDownVersion() || (IsInGroup() && down_); }
   void PaintVisualStyle(TCanvas* Canvas);
   void PaintHotTrack(TCanvas* Canvas);
   void PaintHotTrackDisabled(TCanvas* Canvas);

@@ -52,10 +52,10 @@ void TQorTabSheet::CreateParams(TCreateParams& Params) {
   Params.WindowClass.style &= ~UINT(CS_HREDRAW | CS_VREDRAW);
 }
 
-void TQorTabSheet::SetParent(TWinControl* AParent) {
-  auto* control = dynamic_cast<TQorPageControl*>(AParent);
+void TQorTabSheet::SetParent(TWinControl* Value) {
+  auto* control = dynamic_cast<TQorPageControl*>(Value);
   if (pageControl_ && pageControl_ != control) pageControl_->RemovePage(this);
-  TCustomControl::SetParent(AParent);
+  TCustomControl::SetParent(Value);
   if (control && control != pageControl_) control->InsertPage(this);
 }
 
@@ -254,7 +254,7 @@ void TQorPageControl::ChangeActivePage(TQorTabSheet* Page) {
   }
   if (activePage_) {
     activePage_->HideSheet();
-    if (saveResources_ && !Designing()) activePage_->ReleaseWindow();
+    if (saveResources_ && !IsDesigning()) activePage_->ReleaseWindow();
   }
   activePage_ = Page;
   if (form && activePage_ && formActive() == activePage_) activePage_->SelectFirst();
@@ -383,7 +383,7 @@ void TQorPageControl::ShowAllTabs() {
 void TQorPageControl::SetSaveResources(bool Value) {
   if (Value == saveResources_) return;
   saveResources_ = Value;
-  if (!Value || Designing()) return;
+  if (!Value || IsDesigning()) return;
   for (TQorTabSheet* page : pages_)
     if (page != activePage_) page->ReleaseWindow();
 }

@@ -18,7 +18,7 @@ public:
 
   TQorPageControl* GetPageControl() const { return pageControl_; }
   virtual void SetPageControl(TQorPageControl* Value);
-  void SetParent(TWinControl* AParent) override;
+  void SetParent(TWinControl* Value) override;
 
   virtual TColor GetColor() const { return TControl::GetColor(); }
   // A colour other than the page control's turns its coloured tabs on.

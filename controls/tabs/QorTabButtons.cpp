@@ -49,7 +49,7 @@ void TQorTabChildButton::SetFrameColor(TColor Value) {
   Invalidate();
 }
 
-bool TQorTabChildButton::UsingVisualStyle() { return IsThemeActive(); }
+bool TQorTabChildButton::IsUsingVisualStyle() { return IsThemeActive(); }
 
 // ==== TQorTabScroller =============================================================================
 
@@ -73,19 +73,19 @@ bool TQorTabScroller::DownLeftMeansBack() const {
   return s->GetTabSequence() == tsStandard ? !right : right;
 }
 
-bool TQorTabScroller::BackBlocked() const { return GetStrip()->GetFirstShownIndex() == 0; }
+bool TQorTabScroller::IsBackBlocked() const { return GetStrip()->GetFirstShownIndex() == 0; }
 
-bool TQorTabScroller::ForwardBlocked() const {
-  Integer last = GetStrip()->LastVisibleTabIndex();
+bool TQorTabScroller::IsForwardBlocked() const {
+  Integer last = GetStrip()->GetLastVisibleTabIndex();
   return last < 0 || GetStrip()->IsTabFullyShown(last);
 }
 
 void TQorTabScroller::PaintHalf(TCanvas* Canvas, const TRect& Rect, Integer Half,
                                 TQorArrowDirection Direction) {
   bool back = (Half == 0) == DownLeftMeansBack();
-  bool blocked = back ? BackBlocked() : ForwardBlocked();
+  bool blocked = back ? IsBackBlocked() : IsForwardBlocked();
   bool pressed = inside_ && pressedHalf_ == Half;
-  if (UsingVisualStyle()) {
+  if (IsUsingVisualStyle()) {
     if (HTHEME theme = OpenThemeData(GetHandle(), u"SPIN")) {
       int part = orientation_ == orVertical ? (Half == 0 ? SPNP_DOWN : SPNP_UP)
                                             : (Half == 0 ? SPNP_DOWNHORZ : SPNP_UPHORZ);
@@ -102,7 +102,7 @@ void TQorTabScroller::PaintHalf(TCanvas* Canvas, const TRect& Rect, Integer Half
 void TQorTabScroller::Paint() {
   TCanvas* c = GetCanvas();
   Integer w = GetWidth(), h = GetHeight();
-  bool themed = UsingVisualStyle();
+  bool themed = IsUsingVisualStyle();
   if (orientation_ == orVertical) {
     // The classic halves overlap by one pixel so that they share their frame line.
     Integer half = themed ? h / 2 : h / 2 + 1;
@@ -202,7 +202,7 @@ void TQorTabPushChild::MouseUp(TMouseButton Button, TShiftState Shift, Integer X
 void TQorTabCloseButton::Paint() {
   TCanvas* c = GetCanvas();
   TRect r = GetClientRect();
-  if (UsingVisualStyle()) {
+  if (IsUsingVisualStyle()) {
     if (HTHEME theme = OpenThemeData(GetHandle(), u"WINDOW")) {
       int state = GetStrip()->GetTabIndex() == -1 ? CBS_DISABLED : GetPressed() ? CBS_PUSHED : CBS_NORMAL;
       DrawThemeBackground(theme, c->GetHandle(), WP_SMALLCLOSEBUTTON, state, &r, nullptr);
@@ -228,7 +228,7 @@ void TQorTabMenuButton::Paint() {
   TRect r = GetClientRect();
   TQorTabOrientation side = GetStrip()->GetTabOrientation();
   bool sideways = side == toLeft || side == toRight;
-  if (UsingVisualStyle()) {
+  if (IsUsingVisualStyle()) {
     if (HTHEME theme = OpenThemeData(GetHandle(), u"SPIN")) {
       // The spin part is drawn one pixel larger across and shifted so that its outer frame line
       // falls outside the button, which then lines up with the tabs.

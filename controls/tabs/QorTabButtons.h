@@ -29,7 +29,7 @@ public:
   virtual void SetFrameColor(TColor Value);
 
 protected:
-  bool UsingVisualStyle();
+  bool IsUsingVisualStyle();
   bool InsideClient(Integer X, Integer Y) { return X >= 0 && Y >= 0 && X < GetWidth() && Y < GetHeight(); }
 
 private:
@@ -54,8 +54,8 @@ public:
   bool GetInside() const { return inside_; }
   // Whether the down/left or the up/right half scrolls backward, and whether that way is blocked.
   bool DownLeftMeansBack() const;
-  bool BackBlocked() const;
-  bool ForwardBlocked() const;
+  bool IsBackBlocked() const;
+  bool IsForwardBlocked() const;
 
   TNotifyEvent OnUpRightClick;
   TNotifyEvent OnDownLeftClick;

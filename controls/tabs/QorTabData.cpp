@@ -100,10 +100,10 @@ void TQorTextColors::Assign(TPersistent* Source) {
   SetUnselected(source->GetUnselected());
 }
 
-void TQorTabRegionCacheItem::SetRegion(HRGN Handle) {
-  if (Handle == region_) return;
+void TQorTabRegionCacheItem::SetRegion(HRGN Value) {
+  if (Value == region_) return;
   if (region_) DeleteObject(region_);
-  region_ = Handle;
+  region_ = Value;
 }
 
 HRGN TQorTabRegionCache::Find(const TRect& Rect) const {

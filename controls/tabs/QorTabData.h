@@ -110,7 +110,7 @@ class TQorTabRegionCacheItem {
 public:
   ~TQorTabRegionCacheItem() { SetRegion(nullptr); }
   // Deletes the region held before, if it is another one.
-  virtual void SetRegion(HRGN Handle);
+  void SetRegion(HRGN Value);
   HRGN GetRegion() const { return region_; }
 
   TRect Rect{-1, -1, -1, -1};

@@ -20,7 +20,7 @@ bool TQorCustomTabControl::DoClose() {
 bool TQorCustomTabControl::CanChangeTo(Integer Index) {
   if (Index < 0 || Index >= tabs_->GetCount()) return false;
   TQorTabData* t = tabs_->GetItem(Index);
-  bool allow = t->Visible && (t->Enabled || Designing());
+  bool allow = t->Visible && (t->Enabled || IsDesigning());
   if (allow && Index != tabIndex_) DoChanging(Index, allow);
   return allow;
 }
@@ -75,14 +75,14 @@ void TQorCustomTabControl::ScrollTabs(bool Forward) {
   UpdateLayout();
   Integer count = tabs_->GetCount(), saved = firstShownIndex_;
   if (Forward) {
-    Integer last = LastVisibleTabIndex();
+    Integer last = GetLastVisibleTabIndex();
     if (firstShownIndex_ >= count - 1 || last < 0 || IsTabFullyShown(last)) return;
     do ++firstShownIndex_;
     while (firstShownIndex_ < count && !IsTabFullyShown(firstShownIndex_));
     if (firstShownIndex_ >= count) firstShownIndex_ = saved;
     else RequestRepaint();
   } else {
-    Integer first = FirstVisibleTabIndex();
+    Integer first = GetFirstVisibleTabIndex();
     if (firstShownIndex_ <= 0 || first < 0 || IsTabFullyShown(first)) return;
     do --firstShownIndex_;
     while (firstShownIndex_ >= 0 && !IsTabFullyShown(firstShownIndex_));
@@ -162,11 +162,11 @@ void TQorCustomTabControl::CMDialogChar(TMessage& Message) {
 
 void TQorCustomTabControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TCustomControl::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft || (!GetEnabled() && !Designing())) return;
+  if (Button != mbLeft || (!GetEnabled() && !IsDesigning())) return;
   Integer hit = TabAtPos({X, Y});
   downIndex_ = hit;
   if (hit < 0 || !tabs_->GetItem(hit)->Enabled) return;
-  if (GetTabStop() && hit == tabIndex_ && !Designing()) {
+  if (GetTabStop() && hit == tabIndex_ && !IsDesigning()) {
     SetFocus();
     if (!Focused()) return;
   }
@@ -175,20 +175,20 @@ void TQorCustomTabControl::MouseDown(TMouseButton Button, TShiftState Shift, Int
 }
 
 void TQorCustomTabControl::MouseMove(TShiftState Shift, Integer X, Integer Y) {
-  if (!Designing() && (hotTrack_ || tabHints_)) {
+  if (!IsDesigning() && (hotTrack_ || tabHints_)) {
     Integer hit = TabAtPos({X, Y});
     if (hit < 0) {
-      if (tabHints_ && (hotIndex_ >= 0 || PtInRect(TabAreaRect(), TPoint{X, Y}))) {
+      if (tabHints_ && (hotIndex_ >= 0 || PtInRect(GetTabAreaRect(), TPoint{X, Y}))) {
         if (Application) Application->CancelHint();
         if (hotIndex_ >= 0 || !GetHint().empty()) SetHint("");
       }
       if (hotIndex_ >= 0) LeaveHover();
-      if (tabHints_ && PtInRect(TabAreaRect(), TPoint{X, Y})) SetHint("");
+      if (tabHints_ && PtInRect(GetTabAreaRect(), TPoint{X, Y})) SetHint("");
     } else if (hit != hotIndex_) {
       hotIndex_ = hit;
       if (hotTrack_) {
         hotRepaintOnly_ = true;
-        TRect area = TabAreaRect();
+        TRect area = GetTabAreaRect();
         InflateRect(area, 1, 1);
         InvalidateRect(GetHandle(), &area, FALSE);
       }
@@ -213,7 +213,7 @@ void TQorCustomTabControl::LeaveHover() {
   hotIndex_ = -1;
   if (HandleAllocated() && wasHot) {
     hotRepaintOnly_ = true;
-    TRect area = TabAreaRect();
+    TRect area = GetTabAreaRect();
     InflateRect(area, 1, 1);
     InvalidateRect(GetHandle(), &area, FALSE);
   }
@@ -249,7 +249,7 @@ TRect TQorCustomTabControl::DropIndicatorRect(Integer Target) const {
     if (tabStyle_ == tsSingleSlant || tabStyle_ == tsDoubleSlant) shift = -half;
     else if (tabStyle_ == tsCutCorner || tabStyle_ == tsRoundCorners) shift = 1;
   }
-  if (Horizontal()) {
+  if (IsHorizontal()) {
     edge = (before ? t.Left : t.Right) + shift;
     Integer from = before ? edge - 8 : edge - 7;
     Integer top = tabOrientation_ == toTop ? t.Top - 2 : t.Bottom - 6;

@@ -200,7 +200,7 @@ void TQorCustomTabControl::ReplayCommands(TCanvas* Canvas) {
     parent->SetSize(GetWidth(), GetHeight());
     PaintParentBackground(this, parent->GetCanvas(), false);
   }
-  commands_.Replay(Canvas, AdjustedFlatColor(), parent.get());
+  commands_.Replay(Canvas, GetAdjustedFlatColor(), parent.get());
 }
 
 void TQorCustomTabControl::PaintTab(TCanvas* Canvas, Integer Tab) {
@@ -258,18 +258,18 @@ void TQorCustomTabControl::PaintTabBackground(TCanvas* Canvas, Integer Tab, cons
   }
   // From the outer edge toward the card.
   bool farSide = tabOrientation_ == toBottom || tabOrientation_ == toRight;
-  DrawGradientFill(Canvas, r, Horizontal() ? gkVertical : gkHorizontal, farSide ? shade : unselected,
+  DrawGradientFill(Canvas, r, IsHorizontal() ? gkVertical : gkHorizontal, farSide ? shade : unselected,
                    farSide ? unselected : shade, 1);
 }
 
 TRect TQorCustomTabControl::ContentRect(const TRect& Drawn) const {
-  TQorTabShapeMetrics m = ShapeMetrics();
+  TQorTabShapeMetrics m = GetShapeMetrics();
   Integer w = Drawn.GetWidth(), h = Drawn.GetHeight(), cut = cutCornerSize_;
   bool first = tabOrientation_ == toTop || tabOrientation_ == toLeft;  // the outer edge at 0
   TRect r = Drawn;
   if (tabStyle_ == tsRoundCorners) {
-    InflateRect(r, VerticalText() ? -2 : -4, VerticalText() ? -4 : -2);
-  } else if (Horizontal()) {
+    InflateRect(r, HasVerticalText() ? -2 : -4, HasVerticalText() ? -4 : -2);
+  } else if (IsHorizontal()) {
     switch (tabStyle_) {
       case tsSingleSlant:
         InflateRect(r, -1, -1);
@@ -286,7 +286,7 @@ TRect TQorCustomTabControl::ContentRect(const TRect& Drawn) const {
         else r.Bottom -= 2, OffsetRect(r, 0, 1);
         break;
       case tsCutCorner: {
-        Integer side = VerticalText() ? 4 : cut + 3, outer = VerticalText() ? cut + 3 : 3;
+        Integer side = HasVerticalText() ? 4 : cut + 3, outer = HasVerticalText() ? cut + 3 : 3;
         InflateRect(r, -side, -1);
         if (first) r.Top += outer;
         else r.Bottom -= outer, OffsetRect(r, 0, 1);
@@ -323,8 +323,8 @@ TRect TQorCustomTabControl::ContentRect(const TRect& Drawn) const {
         outerSide(2);
         break;
       case tsCutCorner:
-        InflateRect(r, -1, VerticalText() ? -(cut + 3) : -4);
-        outerSide(VerticalText() ? 5 : cut + 5);
+        InflateRect(r, -1, HasVerticalText() ? -(cut + 3) : -4);
+        outerSide(HasVerticalText() ? 5 : cut + 5);
         break;
       case tsBackSlant:
         InflateRect(r, -1, -1);
@@ -409,10 +409,10 @@ void TQorCustomTabControl::PaintTabContent(TCanvas* Canvas, Integer Tab, const T
   }
   if (showFocusRect_ && selected && Focused()) {
     TRect focus = textArea;
-    if (Horizontal()) InflateRect(focus, 1, 0);
+    if (IsHorizontal()) InflateRect(focus, 1, 0);
     else InflateRect(focus, 0, 1);
     if (tabStyle_ == tsRoundCorners) {
-      Integer in = Horizontal() ? 1 : 2;
+      Integer in = IsHorizontal() ? 1 : 2;
       switch (tabOrientation_) {
         case toTop: focus.Top += in; break;
         case toBottom: focus.Bottom -= in; break;

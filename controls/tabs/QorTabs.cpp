@@ -115,7 +115,7 @@ bool TQorCustomTabControl::Loading() const {
   return GetComponentState().Contains(csLoading) || GetComponentState().Contains(csReading);
 }
 
-bool TQorCustomTabControl::Designing() const { return GetComponentState().Contains(csDesigning); }
+bool TQorCustomTabControl::IsDesigning() const { return GetComponentState().Contains(csDesigning); }
 
 void TQorCustomTabControl::RequestRepaint() {
   hotRepaintOnly_ = false;
@@ -150,12 +150,12 @@ void TQorCustomTabControl::SetCutCornerSize(Integer Value) {
   if (tabStyle_ == tsCutCorner) Recalculate();
 }
 
-TColor TQorCustomTabControl::AdjustedFlatColor() const {
+TColor TQorCustomTabControl::GetAdjustedFlatColor() const {
   return ShiftColorLuminance(flatColor_, flatColorAdjustment_);
 }
 
 void TQorCustomTabControl::ApplyFlatColorToChildren() {
-  TColor c = AdjustedFlatColor();
+  TColor c = GetAdjustedFlatColor();
   if (scroller_) scroller_->SetFrameColor(c);
   if (closeButton_) closeButton_->SetFrameColor(c);
   if (menuButton_) menuButton_->SetFrameColor(c);
@@ -219,7 +219,7 @@ void TQorCustomTabControl::SetShowShadow(bool Value) {
 // A child button made out of view, in the outline colour; the layout places it.
 template <class B> B* TQorCustomTabControl::MakeChildButton() {
   auto* button = new B(this, this);
-  button->SetFrameColor(AdjustedFlatColor());
+  button->SetFrameColor(GetAdjustedFlatColor());
   button->SetBounds(-100, -100, 16, 16);
   button->SetParent(this);
   return button;
@@ -248,7 +248,7 @@ void TQorCustomTabControl::SetTabOrientation(TQorTabOrientation Value) {
   if (Value == tabOrientation_) return;
   tabOrientation_ = Value;
   if (Loading()) return;
-  if (scroller_) scroller_->SetOrientation(Horizontal() ? orHorizontal : orVertical);
+  if (scroller_) scroller_->SetOrientation(IsHorizontal() ? orHorizontal : orVertical);
   Recalculate();
 }
 
@@ -257,7 +257,7 @@ void TQorCustomTabControl::SetTextOrientation(TOrientation Value) {
   if (Value == textOrientation_) return;
   textOrientation_ = Value;
   if (Loading()) return;
-  if (VerticalText() && !IsTrueTypeFont(GetFont())) GetFont()->SetName("Verdana");
+  if (HasVerticalText() && !IsTrueTypeFont(GetFont())) GetFont()->SetName("Verdana");
   Recalculate();
 }
 
@@ -282,8 +282,8 @@ void TQorCustomTabControl::Loaded() {
   TCustomControl::Loaded();
   rememberedHint_ = GetHint();
   layoutDirty_ = true;
-  if (VerticalText() && !IsTrueTypeFont(GetFont())) GetFont()->SetName("Verdana");
-  if (scroller_) scroller_->SetOrientation(Horizontal() ? orHorizontal : orVertical);
+  if (HasVerticalText() && !IsTrueTypeFont(GetFont())) GetFont()->SetName("Verdana");
+  if (scroller_) scroller_->SetOrientation(IsHorizontal() ? orHorizontal : orVertical);
   Integer stored = tabIndex_;
   tabIndex_ = -1;
   SetTabIndex(stored);
@@ -323,11 +323,11 @@ void TQorCustomTabControl::WMFocusChanged(TMessage& Message) {
 
 // ==== Layout ======================================================================================
 
-TQorTabShapeMetrics TQorCustomTabControl::ShapeMetrics() const {
+TQorTabShapeMetrics TQorCustomTabControl::GetShapeMetrics() const {
   TQorTabShapeMetrics m;
   m.Style = tabStyle_;
   m.Orientation = tabOrientation_;
-  m.VerticalText = VerticalText();
+  m.VerticalText = HasVerticalText();
   m.CutCornerSize = cutCornerSize_;
   m.TabOverlap = tabOverlap_;
   m.TabHeight = tabHeight_;
@@ -341,7 +341,7 @@ void TQorCustomTabControl::SelectWorkFont(TCanvas* Canvas, bool Bold) const {
   if (Bold) style.Include(fsBold);
   else style.Exclude(fsBold);
   Canvas->GetFont()->SetStyle(style);
-  Canvas->GetFont()->SetOrientation(!VerticalText() ? 0 : tabOrientation_ == toRight ? 2700 : 900);
+  Canvas->GetFont()->SetOrientation(!HasVerticalText() ? 0 : tabOrientation_ == toRight ? 2700 : 900);
 }
 
 TSize TQorCustomTabControl::TabImageSize(const TQorTabData* Tab) const {
@@ -352,21 +352,21 @@ TSize TQorCustomTabControl::TabImageSize(const TQorTabData* Tab) const {
 TSize TQorCustomTabControl::MinimumContent(TCanvas* Canvas) const {
   Integer fontHeight = std::abs(workFont_->GetHeight());
   Integer length = Canvas->TextWidth(tabStyle_ == tsRoundCorners ? "AAA" : "A");
-  return VerticalText() ? TSize{fontHeight, length} : TSize{length, fontHeight};
+  return HasVerticalText() ? TSize{fontHeight, length} : TSize{length, fontHeight};
 }
 
-Integer TQorCustomTabControl::AreaThickness() const {
+Integer TQorCustomTabControl::GetAreaThickness() const {
   if (cardVisible_)
     return fixedDimension_ + (fixedDimension_ - rowOverlap_) * (rowCount_ - 1) +
            (tabStyle_ == tsRoundCorners ? 3 : 0);
-  Integer across = (Horizontal() ? const_cast<TQorCustomTabControl*>(this)->GetHeight()
+  Integer across = (IsHorizontal() ? const_cast<TQorCustomTabControl*>(this)->GetHeight()
                                  : const_cast<TQorCustomTabControl*>(this)->GetWidth()) - 1;
   bool farSide = tabOrientation_ == toBottom || tabOrientation_ == toRight;
   return across - (tabStyle_ == tsRoundCorners && farSide ? 1 : 0);
 }
 
-TRect TQorCustomTabControl::TabAreaRect() const {
-  Integer w = GetWidth() - 1, h = GetHeight() - 1, t = AreaThickness();
+TRect TQorCustomTabControl::GetTabAreaRect() const {
+  Integer w = GetWidth() - 1, h = GetHeight() - 1, t = GetAreaThickness();
   switch (tabOrientation_) {
     case toTop: return {0, 0, w - (showShadow_ && tabSequence_ == tsStandard ? 2 : 0), t};
     case toLeft: return {0, 0, t, h};
@@ -376,33 +376,33 @@ TRect TQorCustomTabControl::TabAreaRect() const {
   return {};
 }
 
-Integer TQorCustomTabControl::AreaLength() const {
-  TRect a = TabAreaRect();
-  return Horizontal() ? a.GetWidth() : a.GetHeight();
+Integer TQorCustomTabControl::GetAreaLength() const {
+  TRect a = GetTabAreaRect();
+  return IsHorizontal() ? a.GetWidth() : a.GetHeight();
 }
 
-Integer TQorCustomTabControl::ChildButtonSize() const {
+Integer TQorCustomTabControl::GetChildButtonSize() const {
   TCanvas* c = workBitmap_->GetCanvas();
   c->GetFont()->Assign(workFont_.get());
-  Integer s = c->TextHeight("A") + (VerticalText() ? 2 : 4);
-  bool fixed = (Horizontal() && !VerticalText() && tabHeight_ > 0) ||
-               (!Horizontal() && VerticalText() && tabWidth_ > 0);
+  Integer s = c->TextHeight("A") + (HasVerticalText() ? 2 : 4);
+  bool fixed = (IsHorizontal() && !HasVerticalText() && tabHeight_ > 0) ||
+               (!IsHorizontal() && HasVerticalText() && tabWidth_ > 0);
   return fixed ? std::max(s, fixedDimension_ - 2) : std::min(s, fixedDimension_ - 2);
 }
 
 // The length the close and menu buttons take from the strip (each its size and 2 between).
-Integer TQorCustomTabControl::ChildButtonsLength() const {
-  Integer size = tabs_->GetCount() > 0 ? ChildButtonSize() : 0;
+Integer TQorCustomTabControl::GetChildButtonsLength() const {
+  Integer size = tabs_->GetCount() > 0 ? GetChildButtonSize() : 0;
   return (showCloseButton_ ? size + 2 : 0) + (showMenuButton_ ? size + 2 : 0);
 }
 
-Integer TQorCustomTabControl::FirstVisibleTabIndex() const {
+Integer TQorCustomTabControl::GetFirstVisibleTabIndex() const {
   for (Integer i = 0; i < tabs_->GetCount(); ++i)
     if (tabs_->GetItem(i)->Visible) return i;
   return -1;
 }
 
-Integer TQorCustomTabControl::LastVisibleTabIndex() const {
+Integer TQorCustomTabControl::GetLastVisibleTabIndex() const {
   for (Integer i = tabs_->GetCount() - 1; i >= 0; --i)
     if (tabs_->GetItem(i)->Visible) return i;
   return -1;
@@ -414,13 +414,13 @@ TQorRowSettings TQorCustomTabControl::RowSettings(Integer Length) const {
   s.Reverse = tabSequence_ == tsReverse;
   s.Margin = margin_;
   s.Available = Length - 2 * margin_;
-  if (!multiLine_) s.Available -= ChildButtonsLength() + 2 * ChildButtonSize() + 2;
+  if (!multiLine_) s.Available -= GetChildButtonsLength() + 2 * GetChildButtonSize() + 2;
   s.RowIndent = rowIndent_;
   s.RowOverlap = rowOverlap_;
   s.FixedDimension = fixedDimension_;
-  s.Overlap = TabOverlapFor(ShapeMetrics(), fixedDimension_);
-  s.AreaThickness = AreaThickness();
-  s.ControlLength = Horizontal() ? GetWidth() : GetHeight();
+  s.Overlap = TabOverlapFor(GetShapeMetrics(), fixedDimension_);
+  s.AreaThickness = GetAreaThickness();
+  s.ControlLength = IsHorizontal() ? GetWidth() : GetHeight();
   return s;
 }
 
@@ -433,7 +433,7 @@ void TQorCustomTabControl::CalculateLayout() {
   TCanvas* canvas = workBitmap_->GetCanvas();
   SelectWorkFont(canvas, boldCurrentTab_);
   canvas->GetFont()->SetOrientation(0);
-  TQorTabShapeMetrics metrics = ShapeMetrics();
+  TQorTabShapeMetrics metrics = GetShapeMetrics();
   TSize minimum = MinimumContent(canvas);
   std::vector<Integer> visible;
   std::vector<TSize> contents;
@@ -443,7 +443,7 @@ void TQorCustomTabControl::CalculateLayout() {
       t->TabRect = TRect(0, 0, 0, 0);
       continue;
     }
-    TSize text = MeasureCaption(canvas, t->Caption, VerticalText());
+    TSize text = MeasureCaption(canvas, t->Caption, HasVerticalText());
     TSize c = TabContentSize(imagePosition_, imageMargin_, TabImageSize(t), text);
     if (tabWidth_ == 0) c.cx = std::max(c.cx, minimum.cx);
     if (tabHeight_ == 0) c.cy = std::max(c.cy, minimum.cy);
@@ -456,28 +456,28 @@ void TQorCustomTabControl::CalculateLayout() {
     Integer thickest = 0;
     for (TSize c : contents) {
       TSize outer = TabOuterSize(metrics, c);
-      thickest = std::max(thickest, Horizontal() ? outer.cy : outer.cx);
-      widestContent = std::max(widestContent, Horizontal() ? c.cy : c.cx);
+      thickest = std::max(thickest, IsHorizontal() ? outer.cy : outer.cx);
+      widestContent = std::max(widestContent, IsHorizontal() ? c.cy : c.cx);
     }
     fixedDimension_ = thickest;
-    if (Horizontal() && tabHeight_ > 0) fixedDimension_ = tabHeight_;
-    if (!Horizontal() && tabWidth_ > 0) fixedDimension_ = tabWidth_;
+    if (IsHorizontal() && tabHeight_ > 0) fixedDimension_ = tabHeight_;
+    if (!IsHorizontal() && tabWidth_ > 0) fixedDimension_ = tabWidth_;
   }
-  Integer length = AreaLength();
+  Integer length = GetAreaLength();
   TQorRowSettings settings = RowSettings(length);
   Integer cap = settings.Available - (tabStyle_ == tsRoundCorners ? 4 : 0);
   std::vector<Integer> lengths;
   for (TSize c : contents) {
-    (Horizontal() ? c.cy : c.cx) = widestContent;
+    (IsHorizontal() ? c.cy : c.cx) = widestContent;
     TSize outer = TabOuterSize(metrics, c);
     if (tabWidth_ > 0) outer.cx = tabWidth_;
     if (tabHeight_ > 0) outer.cy = tabHeight_;
-    lengths.push_back(std::max(0, std::min(Horizontal() ? outer.cx : outer.cy, cap)));
+    lengths.push_back(std::max(0, std::min(IsHorizontal() ? outer.cx : outer.cy, cap)));
   }
   rowCount_ = CountTabRows(settings, lengths);
-  settings.AreaThickness = AreaThickness();
+  settings.AreaThickness = GetAreaThickness();
   std::vector<TQorPlacedTab> placed = PlaceTabs(settings, rowCount_, lengths);
-  bool fixedAlong = Horizontal() ? tabWidth_ > 0 : tabHeight_ > 0;
+  bool fixedAlong = IsHorizontal() ? tabWidth_ > 0 : tabHeight_ > 0;
   if (alignTabs_ && multiLine_ && !fixedAlong)
     AlignTabRows(settings, rowCount_, length, tabStyle_ == tsRoundCorners ? 4 : 0, placed);
   if (multiLine_ && tabIndex_ >= 0) {
@@ -489,8 +489,8 @@ void TQorCustomTabControl::CalculateLayout() {
     tabs_->GetItem(visible[k])->Row = placed[k].Row;
   }
   regionCache_.Clear();
-  Integer first = FirstVisibleTabIndex(), last = LastVisibleTabIndex();
-  Integer room = length - 2 * margin_ - ChildButtonsLength();
+  Integer first = GetFirstVisibleTabIndex(), last = GetLastVisibleTabIndex();
+  Integer room = length - 2 * margin_ - GetChildButtonsLength();
   scrollNeeded_ = !multiLine_ && first >= 0 &&
                   (tabSequence_ == tsStandard ? tabs_->GetItem(last)->TabRect.Right > room
                                               : tabs_->GetItem(first)->TabRect.Right > room);
@@ -507,7 +507,7 @@ void TQorCustomTabControl::CalculateLayout() {
 void TQorCustomTabControl::ChooseFirstShown() {
   Integer count = tabs_->GetCount();
   if (!scrollNeeded_) {
-    firstShownIndex_ = FirstVisibleTabIndex();
+    firstShownIndex_ = GetFirstVisibleTabIndex();
     return;
   }
   Integer previous = firstShownIndex_;
@@ -519,13 +519,13 @@ void TQorCustomTabControl::ChooseFirstShown() {
     firstShownIndex_ = i;
     if (tabs_->GetItem(i)->Visible && IsTabFullyShown(i)) return;
   }
-  firstShownIndex_ = FirstVisibleTabIndex();
+  firstShownIndex_ = GetFirstVisibleTabIndex();
 }
 
 // A selection that became hidden or disabled moves on to the next tab that may be selected (or
 // back, when there is none after it).
 void TQorCustomTabControl::RevalidateSelection() {
-  if (FirstVisibleTabIndex() < 0) {
+  if (GetFirstVisibleTabIndex() < 0) {
     SetInternalTabIndex(-1);
     return;
   }
@@ -533,7 +533,7 @@ void TQorCustomTabControl::RevalidateSelection() {
   if (tabIndex_ < 0) return;
   auto selectable = [&](Integer i) {
     TQorTabData* t = tabs_->GetItem(i);
-    return t->Visible && (t->Enabled || Designing()) && (i == tabIndex_ || CanChangeTo(i));
+    return t->Visible && (t->Enabled || IsDesigning()) && (i == tabIndex_ || CanChangeTo(i));
   };
   Integer chosen = -1;
   for (Integer i = std::min(tabIndex_, count - 1); i < count && chosen < 0; ++i)
@@ -543,7 +543,7 @@ void TQorCustomTabControl::RevalidateSelection() {
   if (chosen != tabIndex_) SetInternalTabIndex(chosen);
 }
 
-Integer TQorCustomTabControl::ScrollOffset() const {
+Integer TQorCustomTabControl::GetScrollOffset() const {
   if (firstShownIndex_ < 0 || firstShownIndex_ >= tabs_->GetCount()) return 0;
   const TRect& r = tabs_->GetItem(firstShownIndex_)->TabRect;
   Integer lead = margin_ + (tabStyle_ == tsRoundCorners ? 2 : 0);
@@ -553,15 +553,15 @@ Integer TQorCustomTabControl::ScrollOffset() const {
 bool TQorCustomTabControl::IsTabFullyShown(Integer Tab) const {
   if (Tab < 0 || Tab >= tabs_->GetCount() || !tabs_->GetItem(Tab)->Visible) return false;
   if (!scrollNeeded_) return true;
-  Integer room = AreaLength() - 2 * ChildButtonSize() - 2 * margin_ - ChildButtonsLength();
-  Integer off = ScrollOffset();
+  Integer room = GetAreaLength() - 2 * GetChildButtonSize() - 2 * margin_ - GetChildButtonsLength();
+  Integer off = GetScrollOffset();
   const TRect& r = tabs_->GetItem(Tab)->TabRect;
   if (tabSequence_ == tsStandard) return r.Left >= off && r.Right - off <= room;
   return r.Right <= off && off - r.Left <= room;
 }
 
 TPoint TQorCustomTabControl::Map(const TPoint& P) const {
-  return MapTabPoint(tabOrientation_, tabSequence_, TabAreaRect(), ScrollOffset(), P);
+  return MapTabPoint(tabOrientation_, tabSequence_, GetTabAreaRect(), GetScrollOffset(), P);
 }
 
 TRect TQorCustomTabControl::LayoutDrawnRect(Integer Tab) const {
@@ -616,8 +616,8 @@ Integer TQorCustomTabControl::TabAtPos(const TPoint& Point) {
 
 TRect TQorCustomTabControl::CardRect(Integer Row) const {
   TRect r(0, 0, GetWidth() - 1, GetHeight() - 1);
-  if (FirstVisibleTabIndex() < 0) return r;
-  Integer t = AreaThickness(), step = fixedDimension_ - rowOverlap_;
+  if (GetFirstVisibleTabIndex() < 0) return r;
+  Integer t = GetAreaThickness(), step = fixedDimension_ - rowOverlap_;
   Integer facing = t - Row * step, opposite = Row * step;
   Integer start = Row * rowIndent_, end = (rowCount_ - Row - 1) * rowIndent_;
   if (tabSequence_ == tsReverse) std::swap(start, end);
@@ -666,7 +666,7 @@ void TQorCustomTabControl::AdjustClientRect(TRect& Rect) {
 void TQorCustomTabControl::EnsureScroller() {
   if (scroller_) return;
   scroller_ = MakeChildButton<TQorTabScroller>();
-  scroller_->SetOrientation(Horizontal() ? orHorizontal : orVertical);
+  scroller_->SetOrientation(IsHorizontal() ? orHorizontal : orVertical);
   scroller_->OnUpRightClick = TNotifyEvent(this, &TQorCustomTabControl::ScrollerUpRight);
   scroller_->OnDownLeftClick = TNotifyEvent(this, &TQorCustomTabControl::ScrollerDownLeft);
 }
@@ -688,8 +688,8 @@ void TQorCustomTabControl::PlaceChildButtons() {
                                         scroller_->GetWidth(), scroller_->GetHeight());
     return;
   }
-  TRect a = TabAreaRect();
-  Integer s = std::max(ChildButtonSize(), 1), M = margin_, e = showShadow_ ? -1 : 1;
+  TRect a = GetTabAreaRect();
+  Integer s = std::max(GetChildButtonSize(), 1), M = margin_, e = showShadow_ ? -1 : 1;
   Integer size = tabs_->GetCount() > 0 ? s : 0;
   Integer c = showCloseButton_ ? size + 2 : 0, m = showMenuButton_ ? size + 2 : 0;
   Integer l2 = 2 * s - 1;
@@ -744,7 +744,7 @@ void TQorCustomTabControl::PlaceChildButtons() {
   if (closeButton_ && showCloseButton_) closeButton_->SetBounds(close.X, close.Y, s, s);
   if (menuButton_ && showMenuButton_) menuButton_->SetBounds(menu.X, menu.Y, s, s);
   if (!scroller_) return;
-  Integer w = Horizontal() ? l2 : s, h = Horizontal() ? s : l2;
+  Integer w = IsHorizontal() ? l2 : s, h = IsHorizontal() ? s : l2;
   if (scrollNeeded_) {
     scroller_->SetBounds(scroll.X, scroll.Y, w, h);
     scroller_->SetVisible(true);

@@ -73,14 +73,14 @@ public:
   Integer GetRowCount() const { return rowCount_; }
   Integer GetFirstShownIndex() const { return firstShownIndex_; }
   bool GetScrollNeeded() const { return scrollNeeded_; }
-  Integer LastVisibleTabIndex() const;
-  Integer FirstVisibleTabIndex() const;
+  Integer GetLastVisibleTabIndex() const;
+  Integer GetFirstVisibleTabIndex() const;
   bool IsTabFullyShown(Integer Tab) const;
   // The tab at a point of the client area, -1 for none.
   Integer TabAtPos(const TPoint& Point);
   // Where the tab is drawn on the control (normalized).
   TRect DrawnTabRect(Integer Tab) const;
-  TRect TabAreaRect() const;
+  TRect GetTabAreaRect() const;
   TRect CardRect(Integer Row) const;
   TRect GetDisplayRect() const;
   bool GetCardVisible() const { return cardVisible_; }
@@ -186,7 +186,7 @@ public:
   Integer GetRegionCacheCapacity() const { return regionCache_.GetCapacity(); }
   virtual void SetRegionCacheCapacity(Integer Value);
   // The outline colour: FlatColor moved by FlatColorAdjustment.
-  TColor AdjustedFlatColor() const;
+  TColor GetAdjustedFlatColor() const;
 
   TNotifyEvent OnChange;
   TQorTabChangingEvent OnChanging;
@@ -238,7 +238,7 @@ protected:
   void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) override;
   void Resize() override;
   bool Loading() const;
-  bool Designing() const;
+  bool IsDesigning() const;
   void SetInternalTabIndex(Integer Value);
   // The tab under the pointer while a hover is running (kept up to date by the mouse moves).
   void LeaveHover();
@@ -249,21 +249,21 @@ private:
   static constexpr Cardinal HoverInterval = 60, DragScrollFirst = 400, DragScrollRepeat = 300;
 
   // ---- layout pass ----
-  TQorTabShapeMetrics ShapeMetrics() const;
-  bool Horizontal() const { return tabOrientation_ == toTop || tabOrientation_ == toBottom; }
-  bool VerticalText() const { return textOrientation_ == orVertical; }
+  TQorTabShapeMetrics GetShapeMetrics() const;
+  bool IsHorizontal() const { return tabOrientation_ == toTop || tabOrientation_ == toBottom; }
+  bool HasVerticalText() const { return textOrientation_ == orVertical; }
   void SelectWorkFont(TCanvas* Canvas, bool Bold) const;
   TSize TabImageSize(const TQorTabData* Tab) const;
   TSize MinimumContent(TCanvas* Canvas) const;
-  Integer AreaThickness() const;
-  Integer AreaLength() const;
-  Integer ChildButtonsLength() const;
-  Integer ChildButtonSize() const;
+  Integer GetAreaThickness() const;
+  Integer GetAreaLength() const;
+  Integer GetChildButtonsLength() const;
+  Integer GetChildButtonSize() const;
   TQorRowSettings RowSettings(Integer AreaLength) const;
   void CalculateLayout();
   void ChooseFirstShown();
   void RevalidateSelection();
-  Integer ScrollOffset() const;
+  Integer GetScrollOffset() const;
   TPoint Map(const TPoint& P) const;
   TRect LayoutDrawnRect(Integer Tab) const;
   std::vector<TPoint> MappedShape(Integer Tab) const;

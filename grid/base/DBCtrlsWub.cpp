@@ -36,7 +36,7 @@ bool IsTextField(const TField* Field) {
 void EditDataSetOf(TComponent* Control, TFieldDataLinkWub* Link) {
   TDataSource* source = Link->GetDataSource();
   TDataSet* ds = source ? source->GetDataSet() : nullptr;
-  if (!ds || !Link->LinkedField())
+  if (!ds || !Link->GetLinkedField())
     throw EDatabaseError((Control->GetName().empty() ? String(Control->ClassName()) : Control->GetName()) +
                          ": no field to write into (DataSource or DataField '" + Link->GetDataFieldName() +
                          "' is missing)");
@@ -309,17 +309,17 @@ void TCustomDBEditWub::CMHintShow(TMessage& Message) {
 }
 
 TAlignment TCustomDBEditWub::GetFieldAlignment() const {
-  TField* f = LinkedField();
+  TField* f = GetLinkedField();
   return f ? f->GetAlignment() : taLeftJustify;
 }
 
 String TCustomDBEditWub::GetFieldEditMask() const {
-  TField* f = LinkedField();
+  TField* f = GetLinkedField();
   return f ? f->GetEditMask() : String();
 }
 
 bool TCustomDBEditWub::AcceptsChar(WideChar Key) {
-  TField* f = LinkedField();
+  TField* f = GetLinkedField();
   return !f || f->IsValidChar(Key);
 }
 
@@ -335,7 +335,7 @@ TRect TCustomDBEditWub::GetTextAreaRect() {
   return r;
 }
 
-TRect TCustomDBEditWub::ImageArea() {
+TRect TCustomDBEditWub::GetImageArea() {
   TRect r(0, 0, imageWidth_, GetClientHeight());
   if (UseRightToLeftAlignment()) OffsetRect(r, GetClientWidth() - imageWidth_, 0);
   return r;
@@ -365,7 +365,7 @@ String TCustomDBEditWub::ValueText(const Variant& Value) {
 
 void TCustomDBEditWub::FieldDataChanged() {
   TFieldDataLinkWub* link = GetDataLink();
-  if (TField* f = LinkedField()) {
+  if (TField* f = GetLinkedField()) {
     if (f->GetAlignment() != alignment_) Invalidate();
     if (!editMaskSet_) TCustomMaskEdit::SetEditMask(f->GetEditMask());
     if (!GetComponentState().Contains(csDesigning) && IsTextField(f) && GetMaxLength() == 0)
@@ -388,9 +388,9 @@ void TCustomDBEditWub::ClearFieldMaxLength() {
   if (IsTextField(f) && f->GetSize() == GetMaxLength()) SetMaxLength(0);
 }
 
-void TCustomDBEditWub::SetDataFieldName(const String& Name) {
+void TCustomDBEditWub::SetDataFieldName(const String& Value) {
   if (!GetComponentState().Contains(csDesigning)) ClearFieldMaxLength();
-  GetDataLink()->SetDataFieldName(Name);
+  GetDataLink()->SetDataFieldName(Value);
   Invalidate();
 }
 
@@ -490,7 +490,7 @@ void TCustomDBEditWub::KeyPress(WideChar& Key) {
   if (Key == 0) return;
   TCustomMaskEdit::KeyPress(Key);
   if (Key == 0) return;
-  if (!IsUnbound() && LinkedField() && Key > 31 && !AcceptsChar(Key)) {
+  if (!IsUnbound() && GetLinkedField() && Key > 31 && !AcceptsChar(Key)) {
     MessageBeep(0);
     Key = 0;
     return;
@@ -603,7 +603,7 @@ void TCustomDBEditWub::DefaultHandler(TMessage& Message) {
   bool button = (Message.Msg >= WM_LBUTTONDOWN && Message.Msg <= WM_MBUTTONDBLCLK);
   if (button && HandleAllocated() && GetCapture() != GetHandle()) {
     TPoint at(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
-    if (PtInRect(ButtonsArea(), at) || PtInRect(ImageArea(), at)) return;
+    if (PtInRect(GetButtonsArea(), at) || PtInRect(GetImageArea(), at)) return;
   }
   TCustomMaskEdit::DefaultHandler(Message);
 }
@@ -668,7 +668,7 @@ bool TCustomDBEditWub::ShouldDrawRequiredMark() {
     if (IsUnbound()) {
       draw = VarIsNull(link->GetUnboundValue()) || GetText().empty();
     } else {
-      TField* f = LinkedField();
+      TField* f = GetLinkedField();
       TDataSetState state = link->GetDataSet()->GetState();
       draw = (state == dsEdit || state == dsInsert) && f->GetRequired() && f->IsNull();
     }
@@ -716,7 +716,7 @@ TAlignment TCustomDBEditWub::MirroredAlignment(TAlignment Value) {
 
 String TCustomDBEditWub::GetPaintText() {
   if (GetComponentState().Contains(csDesigning) && !GetDataLink()->IsLinkActive()) return GetName();
-  TField* f = LinkedField();
+  TField* f = GetLinkedField();
   if (ControlState.Contains(csPaintCopy) && f) return CasedText(f->GetDisplayText());
   return GetEditText();
 }
@@ -917,7 +917,7 @@ void TCustomDBEditWub::WMSetCursor(TMessage& Message) {
   GetCursorPos(&p);
   TPoint at = ScreenToClient(TPoint(p.X, p.Y));
   if (HWND(Message.WParam) == GetHandle() && LOWORD(Message.LParam) == HTCLIENT &&
-      (PtInRect(ButtonsArea(), at) || PtInRect(ImageArea(), at))) {
+      (PtInRect(GetButtonsArea(), at) || PtInRect(GetImageArea(), at))) {
     ::SetCursor(LoadCursor(nullptr, IDC_ARROW));
     Message.Result = 1;
     return;
@@ -1038,7 +1038,7 @@ void TCustomDBEditWub::RefreshImageIndex() {
 
 void TCustomDBEditWub::PaintEditImage(TCanvas* Canvas) {
   if (!editImage_->IsShown() || editImage_->GetImageIndex() < 0) return;
-  TRect area = ImageArea();
+  TRect area = GetImageArea();
   InflateRect(area, -2, -1);
   DrawCenteredImage(Canvas->GetHandle(), area, editImage_->GetImages(), false, editImage_->GetImageIndex());
 }
@@ -1062,7 +1062,7 @@ TEditButtonWub* TCustomDBEditWub::ButtonOfEntry(Integer Index) const {
 }
 
 // A plain single border leaves a pixel of frame around the buttons.
-TRect TCustomDBEditWub::ButtonsArea() {
+TRect TCustomDBEditWub::GetButtonsArea() {
   TRect client = GetClientRect();
   Integer w = client.GetWidth(), h = client.GetHeight();
   bool plainBorder = !GetCtl3D() && GetBorderStyle() == bsSingle;
@@ -1119,7 +1119,7 @@ void TCustomDBEditWub::RebuildButtonControls() {
     buttonControls_.push_back(entry);
   }
   buttonWidth_ = 0;  // the area's height does not depend on its width
-  TRect area = ButtonsArea();
+  TRect area = GetButtonsArea();
   Integer commonHeight = std::numeric_limits<Integer>::max();
   for (size_t i = 0; i < count; ++i)
     ResetButtonControl(buttonControls_[i], ButtonOfEntry(Integer(i)), Integer(i), area.GetHeight(), commonHeight);
@@ -1262,13 +1262,13 @@ void TCustomDBEditWub::HandleButtonMouseUp(TObject* Sender, TMouseButton, TShift
 
 // ---- hosted in another control -------------------------------------------------------------------
 
-void TCustomDBEditWub::SetInplaceEditHolder(TWinControl* Holder) {
-  if (Holder == holder_) return;
-  auto* holderInterface = dynamic_cast<IInplaceEditHolderWub*>(Holder);
+void TCustomDBEditWub::SetInplaceEditHolder(TWinControl* Value) {
+  if (Value == holder_) return;
+  auto* holderInterface = dynamic_cast<IInplaceEditHolderWub*>(Value);
   // Checked before anything is kept: a refused holder leaves the editor as it was.
-  if (Holder && !holderInterface) throw Exception("InplaceEditHolder have to support IInplaceEditHolderWub interface");
+  if (Value && !holderInterface) throw Exception("InplaceEditHolder have to support IInplaceEditHolderWub interface");
   if (holder_) holder_->RemoveFreeNotification(this);
-  holder_ = Holder;
+  holder_ = Value;
   holderInterface_ = holderInterface;
   if (holder_) holder_->FreeNotification(this);
   RefreshReadOnlyState();
@@ -1495,14 +1495,14 @@ void TCustomDBCheckBoxWub::SetAlignment(TLeftRight Value) {
   RecreateWnd();
 }
 
-TCheckBoxState TCustomDBCheckBoxWub::FieldState() {
+TCheckBoxState TCustomDBCheckBoxWub::GetFieldState() {
   TFieldDataLinkWub* link = GetDataLink();
   if (IsUnbound()) {
     const Variant& own = link->GetUnboundValue();
     if (SameVariantValues(own, Variant(true))) return cbChecked;
     return SameVariantValues(own, Variant(false)) ? cbUnchecked : cbGrayed;
   }
-  TField* f = link->LinkedField();
+  TField* f = link->GetLinkedField();
   if (!f) return cbUnchecked;
   if (f->GetDataType() == ftBoolean && valueChecked_ == "True" && valueUnchecked_ == "False") {
     if (f->IsNull()) return cbGrayed;
@@ -1514,7 +1514,7 @@ TCheckBoxState TCustomDBCheckBoxWub::FieldState() {
 }
 
 void TCustomDBCheckBoxWub::LinkRecordChanged(TObject*) {
-  ApplyState(FieldState());
+  ApplyState(GetFieldState());
   modified_ = false;
 }
 
@@ -1543,7 +1543,7 @@ void TCustomDBCheckBoxWub::PostStateToField() {
     link->WriteValue(state_ == cbGrayed ? Null() : Variant(state_ == cbChecked));
     return;
   }
-  TField* f = link->LinkedField();
+  TField* f = link->GetLinkedField();
   if (!f) return;
   if (state_ == cbGrayed) f->Clear();
   else if (f->GetDataType() == ftBoolean) f->SetAsBoolean(state_ == cbChecked);
@@ -1636,7 +1636,7 @@ void TCustomDBCheckBoxWub::WMPaint(TMessage& Message) {
 }
 
 void TCustomDBCheckBoxWub::DrawControl(TCanvas* Canvas) {
-  if (ControlState.Contains(csPaintCopy)) DrawStateAt(Canvas, FieldState(), false, false, false);
+  if (ControlState.Contains(csPaintCopy)) DrawStateAt(Canvas, GetFieldState(), false, false, false);
   else DrawStateAt(Canvas, state_, Focused(), mouseInside_, (mouseInside_ && ControlState.Contains(csClicked)) || spaceDown_);
 }
 

@@ -126,7 +126,7 @@ public:
   void SetReadOnly(bool Value);
   const String& GetDataField() const { return GetDataLink()->GetDataFieldName(); }
   void SetDataField(const String& Value) { SetDataFieldName(Value); }
-  TField* LinkedField() const { return GetDataLink()->LinkedField(); }
+  TField* GetLinkedField() const { return GetDataLink()->GetLinkedField(); }
   // The shown text's alignment: the field's until set.
   TAlignment GetAlignment() const;
   void SetAlignment(TAlignment Value);
@@ -203,14 +203,14 @@ public:
   virtual void MatchMRUItem(const String& Item, bool& Accept);
 
   // ---- areas (client coordinates) ----
-  TRect ButtonsArea();
-  TRect ImageArea();
+  TRect GetButtonsArea();
+  TRect GetImageArea();
 
   // ---- hosted in another control ----
   TWinControl* GetInplaceEditHolder() const { return holder_; }
   // Raises Exception when Holder does not offer IInplaceEditHolderWub; the editor then keeps the
   // holder it had (or none).
-  void SetInplaceEditHolder(TWinControl* Holder);
+  void SetInplaceEditHolder(TWinControl* Value);
   bool GetInplaceMode() const { return holder_ != nullptr; }
   bool GetVisible() const;
   void SetVisible(bool Value);
@@ -282,7 +282,7 @@ protected:
   // The text as CharCase shows it.
   String CasedText(const String& Text) const;
   virtual void ClearFieldMaxLength();
-  virtual void SetDataFieldName(const String& Name);
+  virtual void SetDataFieldName(const String& Value);
   virtual void SetFocusedState(bool Value);
   virtual void AssignValue(const Variant& Value);
   virtual void RefreshReadOnlyState();
@@ -462,7 +462,7 @@ protected:
   // The next state (through grayed with AllowGrayed), when the link may edit.
   virtual void CycleState();
   virtual void PostEditValue();
-  TCheckBoxState FieldState();
+  TCheckBoxState GetFieldState();
 
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;

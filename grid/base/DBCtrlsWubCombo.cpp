@@ -119,7 +119,7 @@ void TCustomDBComboBoxWub::ListItemImage(TObject*, Integer ItemIndex, Integer& I
 
 // A copy painted for another control (a grid's cell) shows the field's value as this combo would.
 String TCustomDBComboBoxWub::GetPaintText() {
-  TField* f = LinkedField();
+  TField* f = GetLinkedField();
   if (!keyMode_ || !f || !ControlState.Contains(csPaintCopy)) return TCustomDBEditWub::GetPaintText();
   Integer key = keyItems_->IndexOf(f->GetText());
   return CasedText(key >= 0 && key < usableItemCount_ ? items_->Get(key) : String());
@@ -202,7 +202,7 @@ bool TCustomDBComboBoxWub::SelectItemByText(const String& Text, bool Partial) {
 }
 
 bool TCustomDBComboBoxWub::AppendSearchText(const String& S) {
-  if (!IsUnbound() && !LinkedField()) return false;
+  if (!IsUnbound() && !GetLinkedField()) return false;
   if (!EditCanModify()) return false;
   Integer length = CharCount(GetEditText());
   if (S == String(1, char(KeyBackspace))) {
@@ -251,7 +251,7 @@ bool TCustomDBComboBoxWub::AcceptsChar(WideChar Key) { return keyMode_ || TCusto
 void TCustomDBComboBoxWub::FieldDataChanged() {
   TCustomDBEditWub::FieldDataChanged();
   if (keyMode_) {
-    if (TField* f = LinkedField()) ShowValue(f->IsNull() ? Null() : Variant(f->GetText()));
+    if (TField* f = GetLinkedField()) ShowValue(f->IsNull() ? Null() : Variant(f->GetText()));
     else if (IsUnbound()) ShowValue(GetDataLink()->GetUnboundValue());
     ClearFieldMaxLength();
   }
@@ -372,7 +372,7 @@ void TCustomDBComboBoxWub::KeyDown(Word& Key, TShiftState Shift) {
     Key = 0;
     return;
   }
-  TField* f = LinkedField();
+  TField* f = GetLinkedField();
   if (Key == VK_DELETE && keyMode_ && (IsUnbound() || (f && !f->GetRequired())) && !GetReadOnly() &&
       EditCanModify())
     ShowValue(Null());
@@ -466,7 +466,7 @@ void TCustomDBComboBoxWub::DefaultHandler(TMessage& Message) {
 // In key mode a press on the text opens the list; the click ending that press keeps it open.
 void TCustomDBComboBoxWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TCustomDBEditWub::MouseDown(Button, Shift, X, Y);
-  if (!keyMode_ || Button != mbLeft || Shift.Contains(ssDouble) || PtInRect(ButtonsArea(), TPoint(X, Y))) return;
+  if (!keyMode_ || Button != mbLeft || Shift.Contains(ssDouble) || PtInRect(GetButtonsArea(), TPoint(X, Y))) return;
   if (!CanUseButtons() || GetDropDownOpen()) return;
   if (!Focused() && CanFocus()) SetFocus();
   SetKeepOpenOnClick(true);
@@ -542,7 +542,7 @@ void TCustomDBComboBoxWub::ListButtonReleased(TObject*, TMouseButton Button, TSh
     CloseDropDown(PtInRect(popupList_->GetClientRect(), TPoint(X, Y)));
 }
 
-Integer TCustomDBComboBoxWub::WidestItemWidth() {
+Integer TCustomDBComboBoxWub::GetWidestItemWidth() {
   // Measured on the screen: the list may have no window to draw on yet.
   HDC dc = GetDC(nullptr);
   TCanvas canvas;
@@ -575,7 +575,7 @@ void TCustomDBComboBoxWub::OpenDropDown() {
   popupList_->SetItemIndex(itemIndex_);
   Integer rows = std::min(dropDownBox_->GetRows(), std::max<Integer>(items_->GetCount(), 1));
   popupList_->SetRowCount(rows);
-  Integer width = dropDownBox_->GetWidth() == -1 ? WidestItemWidth() + popupList_->FrameHeight()
+  Integer width = dropDownBox_->GetWidth() == -1 ? GetWidestItemWidth() + popupList_->GetFrameHeight()
                   : dropDownBox_->GetWidth() >= 1 ? dropDownBox_->GetWidth()
                                              : GetWidth();
   popupList_->SetWidth(std::max(width, GetWidth()));

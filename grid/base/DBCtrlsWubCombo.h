@@ -131,7 +131,7 @@ private:
   Integer FindItem(const String& Text, bool Partial) const;
   void EnsurePopupList();
   void ListButtonReleased(TObject*, TMouseButton Button, TShiftState, Integer X, Integer Y);
-  Integer WidestItemWidth();
+  Integer GetWidestItemWidth();
   bool RouteKeyToList(TMessage& Message);
   void CompleteTypedText(WideChar Key);
   void ListItemImage(TObject*, Integer ItemIndex, Integer& ImageIndex);

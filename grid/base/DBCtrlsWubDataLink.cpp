@@ -27,7 +27,7 @@ bool TFieldDataLinkWub::IsLinkActive() const { return unbound_ || (GetActive() &
 
 bool TFieldDataLinkWub::CanModifyValue() const {
   if (unbound_) return true;
-  TField* f = LinkedField();
+  TField* f = GetLinkedField();
   return f && f->CanModify();
 }
 
@@ -37,9 +37,9 @@ void TFieldDataLinkWub::AssignDataSource(TDataSource* Source) {
   RefreshUnbound();
 }
 
-void TFieldDataLinkWub::SetDataFieldName(const String& Name) {
-  if (Name == dataFieldName_) return;
-  dataFieldName_ = Name;
+void TFieldDataLinkWub::SetDataFieldName(const String& Value) {
+  if (Value == dataFieldName_) return;
+  dataFieldName_ = Value;
   RebuildFieldList();
   RefreshUnbound();
 }
@@ -50,7 +50,7 @@ void TFieldDataLinkWub::WriteText(const String& Text) {
     RecordChanged(nullptr);
     return;
   }
-  TField* f = LinkedField();
+  TField* f = GetLinkedField();
   if (!f) return;
   if (dynamic_cast<TMemoField*>(f)) f->SetAsString(Text);
   else f->SetText(Text);
@@ -72,7 +72,7 @@ void TFieldDataLinkWub::WriteValue(const Variant& Value) {
 }
 
 TField* TFieldDataLinkWub::LinkedFieldAt(Integer Index) const {
-  if (Index < 0 || Index >= LinkedFieldCount()) return nullptr;
+  if (Index < 0 || Index >= GetLinkedFieldCount()) return nullptr;
   return linkedFields_[size_t(Index)];
 }
 
@@ -103,7 +103,7 @@ void TFieldDataLinkWub::UpdateData() {
     return;
   }
   if (!valueModified_) return;
-  if (LinkedField()) Fire(UpdateDataHandler);
+  if (GetLinkedField()) Fire(UpdateDataHandler);
   valueModified_ = false;
 }
 
@@ -154,7 +154,7 @@ void TFieldDataLinkWub::UpdateReadingOrder() {
   auto* control = dynamic_cast<TWinControl*>(OwnerControl);
   if (!control || !control->IsRightToLeft() || !control->HandleAllocated()) return;
   bool rightNow = (GetWindowLong(control->GetHandle(), GWL_EXSTYLE) & WS_EX_RIGHT) != 0;
-  if (rightNow != DBUseRightToLeftAlignment(control, LinkedField())) control->Perform(CM_RECREATEWND, 0, 0);
+  if (rightNow != DBUseRightToLeftAlignment(control, GetLinkedField())) control->Perform(CM_RECREATEWND, 0, 0);
 }
 
 bool TFieldDataLinkWub::ExecuteAction(TBasicAction* Action) {

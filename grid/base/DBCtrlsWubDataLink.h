@@ -40,15 +40,15 @@ public:
   bool CanModifyValue() const;
   void MarkModified() { valueModified_ = true; }
   void AssignDataSource(TDataSource* Source);
-  void SetDataFieldName(const String& Name);
+  void SetDataFieldName(const String& Value);
   // Writes text: into the own value when unbound, else into the first field (a memo field's
   // whole text, any other field's edit text, with its conversion and validation).
   void WriteText(const String& Text);
   // Writes a value: into the own value when unbound; with several fields Null clears all and an
   // array gives element i to field i; with one field the field's value.
   void WriteValue(const Variant& Value);
-  TField* LinkedField() const { return linkedFields_.empty() ? nullptr : linkedFields_.front(); }
-  Integer LinkedFieldCount() const { return Integer(linkedFields_.size()); }
+  TField* GetLinkedField() const { return linkedFields_.empty() ? nullptr : linkedFields_.front(); }
+  Integer GetLinkedFieldCount() const { return Integer(linkedFields_.size()); }
   TField* LinkedFieldAt(Integer Index) const;
   bool ContainsField(TField* Field) const;
   // The owner shows the value again, forgetting what was typed.

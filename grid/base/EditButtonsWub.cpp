@@ -88,13 +88,13 @@ void TEditButtonWub::SetAction(TBasicAction* Value) {
     actionLink_.reset();
     return;
   }
-  if (!actionLink_) actionLink_.reset(As<TEditButtonActionLinkWub>(LinkClass()->Create(this)));
+  if (!actionLink_) actionLink_.reset(As<TEditButtonActionLinkWub>(GetLinkClass()->Create(this)));
   actionLink_->SetAction(Value);
   actionLink_->OnChange = TNotifyEvent(this, &TEditButtonWub::FollowAction);
   ApplyAction(Value, Value->GetComponentState().Contains(csLoading));
 }
 
-TClass TEditButtonWub::LinkClass() const { return TEditButtonActionLinkWub::StaticClass(); }
+TClass TEditButtonWub::GetLinkClass() const { return TEditButtonActionLinkWub::StaticClass(); }
 
 void TEditButtonWub::FollowAction(TObject* Sender) {
   if (Sender == GetAction()) ApplyAction(GetAction(), false);

@@ -76,7 +76,7 @@ public:
 protected:
   // Takes the action's values (with CheckDefaults only where the button still has its default).
   virtual void ApplyAction(TBasicAction* Action, bool CheckDefaults);
-  virtual TClass LinkClass() const;
+  virtual TClass GetLinkClass() const;
   void NotifyChange();
 
 private:

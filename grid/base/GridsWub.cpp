@@ -268,14 +268,14 @@ TGridAxisGeometry TCustomGridWub::CalcAxis(const TGridAxisWub& A, Integer Client
   g.ClientSize = ClientSize;
   g.ContraCount = A.Contra;
   g.HiddenPart = A.PixelOffset;
-  g.ContraEdge = ClientSize - A.Span(A.Count, A.FullCount(), L) - (A.Contra > 0 ? L : 0);
+  g.ContraEdge = ClientSize - A.Span(A.Count, A.GetFullCount(), L) - (A.Contra > 0 ? L : 0);
   g.NearBand = NearBand;
   g.FarBand = FarBand;
   g.FixedCount = A.Fixed;
   g.FixedEdge = NearBand + A.Span(0, A.Fixed, L);
   g.FirstShown = A.First;
   g.OrdinaryCount = A.Count;
-  g.AllCount = A.FullCount();
+  g.AllCount = A.GetFullCount();
   g.FrozenCount = std::min(A.Frozen, A.Fixed);
   g.FrozenEdge = g.FixedEdge - A.Span(A.Fixed - g.FrozenCount, A.Fixed, L);
   g.FarEdge = ClientSize - FarBand;
@@ -384,8 +384,8 @@ TRect TCustomGridWub::BoxRectEx(const TGridDrawGeometry& G, const TGridCellBlock
   return TRect{l, t, rt, b};
 }
 
-Integer TCustomGridWub::MaxLeftCol() { return CalcDrawInfo().Horz.TopLeftEndingAt(cols_.Count - 1); }
-Integer TCustomGridWub::MaxTopRow() { return CalcDrawInfo().Vert.TopLeftEndingAt(rows_.Count - 1); }
+Integer TCustomGridWub::GetMaxLeftCol() { return CalcDrawInfo().Horz.TopLeftEndingAt(cols_.Count - 1); }
+Integer TCustomGridWub::GetMaxTopRow() { return CalcDrawInfo().Vert.TopLeftEndingAt(rows_.Count - 1); }
 
 Integer TCustomGridWub::GetVisibleColCount() { return CalcDrawInfo().Horz.LastWholeCell - cols_.First + 1; }
 Integer TCustomGridWub::GetVisibleRowCount() { return CalcDrawInfo().Vert.LastWholeCell - rows_.First + 1; }
@@ -409,8 +409,8 @@ void TCustomGridWub::InvalidateBlock(const TGridCellBlock& Block) {
 
 void TCustomGridWub::InvalidateCell(Integer ACol, Integer ARow) { InvalidateBlock({ACol, ARow, ACol, ARow}); }
 // The block reaches into the contra cells; BoxRectEx keeps what is shown of it.
-void TCustomGridWub::InvalidateCol(Integer ACol) { InvalidateBlock({ACol, 0, ACol, rows_.FullCount() - 1}); }
-void TCustomGridWub::InvalidateRow(Integer ARow) { InvalidateBlock({0, ARow, cols_.FullCount() - 1, ARow}); }
+void TCustomGridWub::InvalidateCol(Integer ACol) { InvalidateBlock({ACol, 0, ACol, rows_.GetFullCount() - 1}); }
+void TCustomGridWub::InvalidateRow(Integer ARow) { InvalidateBlock({0, ARow, cols_.GetFullCount() - 1, ARow}); }
 
 void TCustomGridWub::InvalidateSelectionChange(const TGridCellBlock& Old) {
   if (!HandleAllocated()) return;
@@ -533,9 +533,9 @@ void TCustomGridWub::ScrollCellIntoView(TGridCoord Cell, bool Horz, bool Vert) {
 // ==== counts and sizes ===========================================================================
 
 void TCustomGridWub::ResizeStoredArrays() {
-  if (!cols_.Sizes.empty()) CountedResize(cols_.Sizes, cols_.FullCount(), cols_.DefaultSize);
-  if (!tabStops_.empty()) CountedResize(tabStops_, cols_.FullCount(), 1);
-  if (!rows_.Sizes.empty()) CountedResize(rows_.Sizes, rows_.FullCount(), rows_.DefaultSize);
+  if (!cols_.Sizes.empty()) CountedResize(cols_.Sizes, cols_.GetFullCount(), cols_.DefaultSize);
+  if (!tabStops_.empty()) CountedResize(tabStops_, cols_.GetFullCount(), 1);
+  if (!rows_.Sizes.empty()) CountedResize(rows_.Sizes, rows_.GetFullCount(), rows_.DefaultSize);
 }
 
 void TCustomGridWub::SetCount(TGridAxisWub& A, Integer Value) {
@@ -691,8 +691,8 @@ void TCustomGridWub::SetFrozenColCount(Integer Value) {
 }
 
 void TCustomGridWub::SetSize(TGridAxisWub& A, Integer Index, Integer Value) {
-  if (Index < 0 || Index >= A.FullCount()) GridError("Grid index out of range");
-  if (A.Sizes.empty()) CountedResize(A.Sizes, A.FullCount(), A.DefaultSize);
+  if (Index < 0 || Index >= A.GetFullCount()) GridError("Grid index out of range");
+  if (A.Sizes.empty()) CountedResize(A.Sizes, A.GetFullCount(), A.DefaultSize);
   Integer old = CountedGet(A.Sizes, Index);
   if (old == Value) return;
   AdjustRange(A, Index, old, Value);
@@ -707,8 +707,8 @@ bool TCustomGridWub::GetTabStops(Integer Index) const {
 }
 
 void TCustomGridWub::SetTabStops(Integer Index, bool Value) {
-  if (Index < 0 || Index >= cols_.FullCount()) GridError("Grid index out of range");
-  if (tabStops_.empty()) CountedResize(tabStops_, cols_.FullCount(), 1);
+  if (Index < 0 || Index >= cols_.GetFullCount()) GridError("Grid index out of range");
+  if (tabStops_.empty()) CountedResize(tabStops_, cols_.GetFullCount(), 1);
   CountedSet(tabStops_, Index, Value ? 1 : 0);
 }
 
@@ -752,7 +752,7 @@ void TCustomGridWub::DeleteRow(Integer ARow) {
 
 void TCustomGridWub::MoveCell(TGridAxisWub& A, Integer FromIndex, Integer ToIndex) {
   if (FromIndex == ToIndex) return;
-  if (FromIndex < 0 || ToIndex < 0 || FromIndex >= A.FullCount() || ToIndex >= A.FullCount())
+  if (FromIndex < 0 || ToIndex < 0 || FromIndex >= A.GetFullCount() || ToIndex >= A.GetFullCount())
     GridError("Grid index out of range");
   const bool horz = IsHorz(A);
   auto moveEntry = [&](TIntegerArray& arr) {
@@ -773,8 +773,8 @@ void TCustomGridWub::MoveCell(TGridAxisWub& A, Integer FromIndex, Integer ToInde
   follow(Along(anchor_, horz));
   follow(horz ? inplaceCol_ : inplaceRow_);
   const Integer lo = std::min(FromIndex, ToIndex), hi = std::max(FromIndex, ToIndex);
-  if (horz) InvalidateBlock({lo, 0, hi, rows_.FullCount() - 1});
-  else InvalidateBlock({0, lo, cols_.FullCount() - 1, hi});
+  if (horz) InvalidateBlock({lo, 0, hi, rows_.GetFullCount() - 1});
+  else InvalidateBlock({0, lo, cols_.GetFullCount() - 1, hi});
   if (horz) ColumnMoved(FromIndex, ToIndex);
   else RowMoved(FromIndex, ToIndex);
   if (stored) {
@@ -855,7 +855,7 @@ void TCustomGridWub::ReadSizes(TReader* Reader, TGridAxisWub& A) {
   Reader->ReadListBegin();
   while (!Reader->EndOfList()) sizes.push_back(Integer(Reader->ReadInteger()));
   Reader->ReadListEnd();
-  if (Integer(sizes.size()) > A.FullCount()) GridError("Grid index out of range");
+  if (Integer(sizes.size()) > A.GetFullCount()) GridError("Grid index out of range");
   for (size_t i = 0; i < sizes.size(); ++i) SetSize(A, Integer(i), sizes[i]);
 }
 

@@ -76,7 +76,7 @@ struct TGridAxisWub {
   // Pixel scrolling: total of the scrollable cells, page, position.
   Integer Range = 0, Page = 0, Pos = 0;
 
-  Integer FullCount() const { return Count + Contra; }
+  Integer GetFullCount() const { return Count + Contra; }
   Integer Size(Integer Index) const;
   // The pixels of cells [From, To) each with LineWidth after it; a cell of size plus line below 0
   // takes no room.
@@ -116,7 +116,7 @@ struct TGridAxisGeometry {
   // of the scrollable room; 0 when T itself is first.
   Integer TopLeftOffsetEndingAt(Integer T) const;
   // Room of the scrollable cells: ContraEdge - FixedEdge, not below 0.
-  Integer ScrollRoom() const { return std::max<Integer>(0, ContraEdge - FixedEdge); }
+  Integer GetScrollRoom() const { return std::max<Integer>(0, ContraEdge - FixedEdge); }
 };
 
 struct TGridDrawGeometry {
@@ -207,7 +207,6 @@ public:
   }
   void ClearBatches() { batches_.clear(); }
   void DrawAll(TCustomGridWub& Grid, TCanvas& Canvas);
-  const std::vector<TGridLinesWub>& Batches() const { return batches_; }
 
 private:
   std::vector<TGridLinesWub> batches_;  // in order of first use
@@ -236,8 +235,8 @@ public:
   Integer GetFrozenColCount() const { return cols_.Frozen; }
   void SetFrozenColCount(Integer Value);
   Integer GetFrozenRowCount() const { return rows_.Frozen; }
-  Integer GetFullColCount() const { return cols_.FullCount(); }
-  Integer GetFullRowCount() const { return rows_.FullCount(); }
+  Integer GetFullColCount() const { return cols_.GetFullCount(); }
+  Integer GetFullRowCount() const { return rows_.GetFullCount(); }
   Integer GetColWidths(Integer Index) const { return cols_.Size(Index); }
   void SetColWidths(Integer Index, Integer Value) { SetSize(cols_, Index, Value); }
   Integer GetRowHeights(Integer Index) const { return rows_.Size(Index); }
@@ -309,8 +308,8 @@ public:
   TRect BoxRect(Integer ALeft, Integer ATop, Integer ARight, Integer ABottom);
   TRect BoxRectEx(const TGridDrawGeometry& G, const TGridCellBlock& Block, bool IncludeLines);
   // The greatest LeftCol / TopRow in cell mode.
-  Integer MaxLeftCol();
-  Integer MaxTopRow();
+  Integer GetMaxLeftCol();
+  Integer GetMaxTopRow();
 
   // ---- moving ----
   void MoveColRow(Integer ACol, Integer ARow, bool MoveAnchor, bool ScrollHorz, bool ScrollVert) {
@@ -340,7 +339,7 @@ public:
   // ---- updates ----
   void LockUpdates() { ++updateLockCount_; }
   void UnlockUpdates() { if (updateLockCount_ > 0) --updateLockCount_; }
-  bool UpdatesLocked() const { return updateLockCount_ > 0; }
+  bool IsLockedForUpdates() const { return updateLockCount_ > 0; }
   bool IsFocusedControl();
 
   // ---- editing ----
@@ -568,7 +567,7 @@ public:
   explicit TInplaceEdit(TComponent* AOwner);
   static void DescribeMessages(TMessageMapBuilder<TInplaceEdit>& M);
   TCustomGridWub* GetGrid() const { return grid_; }
-  void SetGrid(TCustomGridWub* Grid) { grid_ = Grid; }
+  void SetGrid(TCustomGridWub* Value) { grid_ = Value; }
   // The caret after the last character, nothing selected.
   void DropSelection();
   bool IsShown();
@@ -598,8 +597,8 @@ protected:
 private:
   void InternalMoveTo(const TRect& Rect, bool Redraw);
   void SendToGrid(Word& Key, TShiftState Shift);
-  bool CaretAtLeftEdge();
-  bool CaretAtRightEdge();
+  bool IsCaretAtLeftEdge();
+  bool IsCaretAtRightEdge();
   TCustomGridWub* grid_ = nullptr;
   // When the grid last saw a button go down: a click on the editor soon after is a double click.
   DWORD clickTime_ = 0;

@@ -127,12 +127,12 @@ void TInplaceEdit::SendToGrid(Word& Key, TShiftState Shift) {
   Key = 0;
 }
 
-bool TInplaceEdit::CaretAtLeftEdge() {
+bool TInplaceEdit::IsCaretAtLeftEdge() {
   const Integer start = GetSelStart(), end = start + GetSelLength(), len = Integer(GetWindowTextLength(GetHandle()));
   return start == 0 && (end == 0 || end == len);
 }
 
-bool TInplaceEdit::CaretAtRightEdge() {
+bool TInplaceEdit::IsCaretAtRightEdge() {
   const Integer start = GetSelStart(), length = GetSelLength(), len = Integer(GetWindowTextLength(GetHandle()));
   return start + length == len && (start == 0 || length == 0);
 }
@@ -151,11 +151,11 @@ void TInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
     case VK_DOWN: SendToGrid(Key, Shift); break;
     case VK_END:
     case VK_RIGHT:
-      if (forward && (ctrl || CaretAtRightEdge())) SendToGrid(Key, Shift);
+      if (forward && (ctrl || IsCaretAtRightEdge())) SendToGrid(Key, Shift);
       break;
     case VK_HOME:
     case VK_LEFT:
-      if (forward && (ctrl || CaretAtLeftEdge())) SendToGrid(Key, Shift);
+      if (forward && (ctrl || IsCaretAtLeftEdge())) SendToGrid(Key, Shift);
       break;
     case VK_INSERT:
       if (Shift.IsEmpty()) SendToGrid(Key, Shift);

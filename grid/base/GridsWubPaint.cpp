@@ -100,8 +100,8 @@ void TCustomGridWub::CollectRegionLines(const TGridDrawGeometry& G, bool HorzLin
                                         TColor OnColor, const TRect& Rect, Integer StartRow, Integer StartCol,
                                         bool VertLinesOn) {
   linesCache_.ClearBatches();
-  const Integer colLimit = StartCol >= cols_.Count ? cols_.FullCount() : cols_.Count;
-  const Integer rowLimit = StartRow >= rows_.Count ? rows_.FullCount() : rows_.Count;
+  const Integer colLimit = StartCol >= cols_.Count ? cols_.GetFullCount() : cols_.Count;
+  const Integer rowLimit = StartRow >= rows_.Count ? rows_.GetFullCount() : rows_.Count;
   Integer x = Rect.Left;
   for (Integer c = StartCol; c < colLimit && x < Rect.Right - 1; x += G.Horz.Step(c++)) {
     if (G.Horz.Step(c) == 0) continue;
@@ -128,8 +128,8 @@ void TCustomGridWub::DrawCellsRegion(const TGridDrawGeometry& G, Integer StartCo
                                      TColor FillColor, bool Contra) {
   TCanvas* canvas = GetCanvas();
   const TRect clip = canvas->GetClipRect();
-  const Integer colLimit = StartCol >= cols_.Count ? cols_.FullCount() : cols_.Count;
-  const Integer rowLimit = StartRow >= rows_.Count ? rows_.FullCount() : rows_.Count;
+  const Integer colLimit = StartCol >= cols_.Count ? cols_.GetFullCount() : cols_.Count;
+  const Integer rowLimit = StartRow >= rows_.Count ? rows_.GetFullCount() : rows_.Count;
   const TGridCellBlock sel = GetSelection();
   const bool focused = !Contra && IsFocusedControl();
   const bool rowSelect = options_.Contains(gwoRowSelect);
@@ -277,7 +277,7 @@ void TCustomGridWub::DrawExtendedVertLines(const TGridDrawGeometry& G, Integer F
   if (ToX >= h.ContraEdge && h.ContraCount > 0) {
     strip(h.ContraEdge, dark);
     Integer x = h.ContraEdge + h.LineWidthUsed;
-    for (Integer c = cols_.Count; c < cols_.FullCount(); ++c) {
+    for (Integer c = cols_.Count; c < cols_.GetFullCount(); ++c) {
       x += h.Step(c);
       strip(x - h.LineWidthUsed, bright);
     }
@@ -298,7 +298,7 @@ void TCustomGridWub::DrawOutBoundaryArea(const TRect& ARect) {
 }
 
 void TCustomGridWub::Paint() {
-  if (UpdatesLocked()) return;
+  if (IsLockedForUpdates()) return;
   if (!UseRightToLeftAlignment()) return PaintCells();
   // Right to left the cells are painted as left to right through a mirrored canvas.
   SetMirroredMapping(true);

@@ -103,7 +103,7 @@ void TCustomGridWub::ScrollData(Integer DeltaX, Integer DeltaY) {
 
 Integer TCustomGridWub::ClampPixelDelta(const TGridAxisWub& A, const TGridAxisGeometry& G, Integer Delta) {
   Integer pos = A.Span(A.Fixed, A.First, G.LineWidthUsed) + A.PixelOffset;
-  Integer furthest = std::max<Integer>(0, A.Span(A.Fixed, A.Count, G.LineWidthUsed) - G.ScrollRoom());
+  Integer furthest = std::max<Integer>(0, A.Span(A.Fixed, A.Count, G.LineWidthUsed) - G.GetScrollRoom());
   if (Delta > 0) return std::max<Integer>(0, std::min(Delta, furthest - pos));
   return std::max(Delta, -pos);
 }
@@ -138,7 +138,7 @@ void TCustomGridWub::CalcScrollRange(TGridAxisWub& A) {
   A.Range = A.Span(A.Fixed, A.Count, L);
   A.Pos = A.Span(A.Fixed, A.First, L) + A.PixelOffset;
   TGridDrawGeometry g = CalcDrawInfo();
-  A.Page = GeometryOf(g, A).ScrollRoom();
+  A.Page = GeometryOf(g, A).GetScrollRoom();
 }
 
 void TCustomGridWub::AdjustRange(TGridAxisWub& A, Integer Index, Integer OldSize, Integer NewSize) {
@@ -149,7 +149,7 @@ void TCustomGridWub::AdjustRange(TGridAxisWub& A, Integer Index, Integer OldSize
     A.Range += std::max<Integer>(0, NewSize + L) - std::max<Integer>(0, OldSize + L);
   } else {
     TGridDrawGeometry g = CalcDrawInfo();
-    A.Page = GeometryOf(g, A).ScrollRoom();
+    A.Page = GeometryOf(g, A).GetScrollRoom();
   }
 }
 
@@ -159,7 +159,7 @@ void TCustomGridWub::UpdateScrollBar(TGridAxisWub& A, const TGridAxisGeometry& G
   if (IsPixelAxis(A)) {
     // The page is the room the scrollable cells have; the contra cells are not part of it, so a
     // position reached by paging is one the next range update keeps.
-    A.Page = G.ScrollRoom();
+    A.Page = G.GetScrollRoom();
     Integer furthest = std::max<Integer>(0, A.Range - A.Page);
     if (A.Pos > furthest) {
       Integer back = furthest - A.Pos;
@@ -180,7 +180,7 @@ void TCustomGridWub::UpdateScrollBar(TGridAxisWub& A, const TGridAxisGeometry& G
 }
 
 void TCustomGridWub::UpdateScrollRange() {
-  if (scrollBars_ == ssNone || !HandleAllocated() || !GetShowing() || UpdatesLocked()) return;
+  if (scrollBars_ == ssNone || !HandleAllocated() || !GetShowing() || IsLockedForUpdates()) return;
   const TGridCoord oldTopLeft{cols_.First, rows_.First};
   const TScrollStyle bars = scrollBars_;
   const bool hasHorz = bars == ssHorizontal || bars == ssBoth, hasVert = bars == ssVertical || bars == ssBoth;

@@ -21,7 +21,7 @@ void TBaseTreeNodeWub::SetExpanded(bool Value) {
 
 void TBaseTreeNodeWub::SetLevel(Integer Value) {
   if (Value == level_) return;
-  if (owner_) owner_->CheckLevel(Value + Depth());
+  if (owner_) owner_->CheckLevel(Value + GetDepth());
   StoreLevel(Value);
 }
 
@@ -30,9 +30,9 @@ void TBaseTreeNodeWub::StoreLevel(Integer Value) {
   for (TBaseTreeNodeWub* child : items_) child->StoreLevel(Value + 1);
 }
 
-Integer TBaseTreeNodeWub::Depth() const {
+Integer TBaseTreeNodeWub::GetDepth() const {
   Integer depth = 0;
-  for (const TBaseTreeNodeWub* child : items_) depth = std::max(depth, child->Depth() + 1);
+  for (const TBaseTreeNodeWub* child : items_) depth = std::max(depth, child->GetDepth() + 1);
   return depth;
 }
 
@@ -96,7 +96,7 @@ void TBaseTreeNodeWub::ExchangeItems(Integer Index1, Integer Index2) {
   if (!AllChildrenVisible()) BuildVisibleItems();
 }
 
-Integer TBaseTreeNodeWub::Position() const {
+Integer TBaseTreeNodeWub::GetPosition() const {
   if (!parent_) return -1;
   const auto& siblings = parent_->items_;
   if (index_ >= 0 && index_ < parent_->GetCount() && siblings[size_t(index_)] == this) return index_;
@@ -220,7 +220,7 @@ void TTreeListWub::DeleteNode(TBaseTreeNodeWub* Node, bool ReIndex) {
 void TTreeListWub::DetachNode(TBaseTreeNodeWub* Node, bool ReIndex) {
   if (!Node || !Node->parent_) return;
   TBaseTreeNodeWub* parent = Node->parent_;
-  parent->Delete(Node->Position());  // by identity: an index that went stale must not pick a sibling
+  parent->Delete(Node->GetPosition());  // by identity: an index that went stale must not pick a sibling
   parent->hasChildren_ = parent->GetCount() > 0;
   Node->parent_ = nullptr;
   Node->index_ = -1;
@@ -239,7 +239,7 @@ void TTreeListWub::AttachNode(TBaseTreeNodeWub* Node, TBaseTreeNodeWub* Destinat
   for (TBaseTreeNodeWub* up = Destination; up; up = up->parent_)
     if (up == Node) throw Exception("Reference-loop found");
   TBaseTreeNodeWub* parent = Mode >= naAddChildWub && Mode <= naAddChildFirstWub ? Destination : Destination->parent_;
-  CheckLevel(parent->level_ + 1 + Node->Depth());
+  CheckLevel(parent->level_ + 1 + Node->GetDepth());
   DetachNode(Node, ReIndex);
   Node->parent_ = parent;
   parent->hasChildren_ = true;
@@ -254,7 +254,7 @@ void TTreeListWub::AttachNode(TBaseTreeNodeWub* Node, TBaseTreeNodeWub* Destinat
       Node->index_ = 0;
       break;
     default: {  // naInsertWub
-      Integer at = Destination->Position();
+      Integer at = Destination->GetPosition();
       parent->Insert(at, Node);
       Node->index_ = at;
     }
@@ -277,12 +277,12 @@ TBaseTreeNodeWub* TTreeListWub::GetLastChild(TBaseTreeNodeWub* Node) const {
 
 TBaseTreeNodeWub* TTreeListWub::GetPrevSibling(TBaseTreeNodeWub* Node) const {
   if (!Node || !Node->parent_) return nullptr;
-  return Node->parent_->GetItem(Node->Position() - 1);
+  return Node->parent_->GetItem(Node->GetPosition() - 1);
 }
 
 TBaseTreeNodeWub* TTreeListWub::GetNextSibling(TBaseTreeNodeWub* Node) const {
   if (!Node || !Node->parent_) return nullptr;
-  return Node->parent_->GetItem(Node->Position() + 1);
+  return Node->parent_->GetItem(Node->GetPosition() + 1);
 }
 
 TBaseTreeNodeWub* TTreeListWub::GetLastDescendant(TBaseTreeNodeWub* Node) const {

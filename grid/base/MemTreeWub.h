@@ -86,9 +86,9 @@ private:
   void CheckSameOwner(TBaseTreeNodeWub* Node) const;
   bool AllChildrenVisible() const { return visibleCount_ == GetCount(); }
   // The node's true position in its parent (its index, unless that went stale).
-  Integer Position() const;
+  Integer GetPosition() const;
   // Levels below this node, 0 without children.
-  Integer Depth() const;
+  Integer GetDepth() const;
   void StoreLevel(Integer Value);
   void QuickSortRange(const TCompareNodesWub& Compare, TObject* Object, NativeInt Param, Integer Low,
                       Integer High);

@@ -55,7 +55,7 @@ TRect FormNormalBounds(TCustomForm* Form) {
 
 TFormStoragePropertyInterceptor::TFormStoragePropertyInterceptor(TObject* Target)
     : TStoragePropertyInterceptor(Target) {
-  TCustomForm* form = Form();
+  TCustomForm* form = GetForm();
   if (!form) return;
   TRect bounds = FormNormalBounds(form);
   left_ = bounds.Left;
@@ -79,17 +79,17 @@ void TFormStoragePropertyInterceptor::DescribePublished(TPublishedInfo& P) {
   P.Property("WindowState", &T::GetWindowState, &T::SetWindowState).Stored(false);
 }
 
-TCustomForm* TFormStoragePropertyInterceptor::Form() const { return dynamic_cast<TCustomForm*>(GetSubject()); }
+TCustomForm* TFormStoragePropertyInterceptor::GetForm() const { return dynamic_cast<TCustomForm*>(GetSubject()); }
 
-TRect TFormStoragePropertyInterceptor::Bounds() const {
-  TCustomForm* form = Form();
+TRect TFormStoragePropertyInterceptor::GetFormBounds() const {
+  TCustomForm* form = GetForm();
   return form ? FormNormalBounds(form) : TRect();
 }
 
-Integer TFormStoragePropertyInterceptor::GetHeight() const { return Bounds().GetHeight(); }
-Integer TFormStoragePropertyInterceptor::GetLeft() const { return Bounds().Left; }
-Integer TFormStoragePropertyInterceptor::GetTop() const { return Bounds().Top; }
-Integer TFormStoragePropertyInterceptor::GetWidth() const { return Bounds().GetWidth(); }
+Integer TFormStoragePropertyInterceptor::GetHeight() const { return GetFormBounds().GetHeight(); }
+Integer TFormStoragePropertyInterceptor::GetLeft() const { return GetFormBounds().Left; }
+Integer TFormStoragePropertyInterceptor::GetTop() const { return GetFormBounds().Top; }
+Integer TFormStoragePropertyInterceptor::GetWidth() const { return GetFormBounds().GetWidth(); }
 
 void TFormStoragePropertyInterceptor::SetLeft(Integer Value) {
   left_ = Value;
@@ -112,7 +112,7 @@ void TFormStoragePropertyInterceptor::AfterPropertiesRead() {
     top_ = scale(top_);
     width_ = scale(width_);
   }
-  TCustomForm* form = Form();
+  TCustomForm* form = GetForm();
   if (!form) return;
   form->SetWindowState(windowState_);
   form->SetActiveControl(activeControl_);

@@ -54,8 +54,8 @@ public:
   void AfterPropertiesRead() override;
 
 private:
-  TCustomForm* Form() const;
-  TRect Bounds() const;
+  TCustomForm* GetForm() const;
+  TRect GetFormBounds() const;
 
   TWinControl* activeControl_ = nullptr;
   Integer height_ = 0;

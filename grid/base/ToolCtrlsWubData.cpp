@@ -70,10 +70,10 @@ Integer TBMListWub::CompareItems(const TBookmark& Bookmark1, const TBookmark& Bo
   return DataSetCompareBookmarks(GetDataSet(), Bookmark1, Bookmark2);
 }
 
-void TBMListWub::SetLinkActive(bool Active) {
+void TBMListWub::SetLinkActive(bool Value) {
   RemoveAll();
   NotifyChanged();
-  dataSetLinked_ = Active;
+  dataSetLinked_ = Value;
 }
 
 void TBMListWub::DeleteRecords() {

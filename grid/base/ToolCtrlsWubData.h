@@ -37,7 +37,7 @@ public:
   Integer CompareItems(const TBookmark& Bookmark1, const TBookmark& Bookmark2);
   bool GetDataSetLinked() const { return dataSetLinked_; }
   // Empties the list whenever the dataset opens or closes.
-  void SetLinkActive(bool Active);
+  void SetLinkActive(bool Value);
   // Deletes every listed record from the dataset, last first; a failing deletion stops and
   // leaves the entries not yet deleted listed.
   void DeleteRecords();

@@ -131,8 +131,8 @@ void TSizeGripWub::MoveToCorner() {
   if (!parent) return;
   TRect client = parent->GetClientRect();
   Integer w = GetWidth(), h = GetHeight();
-  Integer x = OnRight() ? client.GetWidth() - w : 0;
-  Integer y = AtBottom() ? client.GetHeight() - h : 0;
+  Integer x = IsOnRight() ? client.GetWidth() - w : 0;
+  Integer y = IsAtBottom() ? client.GetHeight() - h : 0;
   internalMove_ = true;
   SetBounds(x, y, w, h);
   internalMove_ = false;
@@ -201,7 +201,7 @@ void TSizeGripWub::DragResize(const TPoint& ScreenPos) {
   const TRect& start = parentScreenRect_;
   Integer dx = ScreenPos.X - initialPos_.X, dy = ScreenPos.Y - initialPos_.Y;
   Integer left = start.Left, top = start.Top, width = parentWidth_, height = parentHeight_;
-  if (OnRight()) {
+  if (IsOnRight()) {
     Integer frame = parentWidth_ - parentClientWidth_;
     Integer clientWidth = std::min(parentClientWidth_ + dx, Integer(work.Right) - start.Left - frame);
     width = clientWidth + frame;
@@ -209,7 +209,7 @@ void TSizeGripWub::DragResize(const TPoint& ScreenPos) {
     width = std::min(parentWidth_ - dx, start.Right - Integer(work.Left));
     left = start.Right - width;
   }
-  if (AtBottom()) {
+  if (IsAtBottom()) {
     Integer frame = parentHeight_ - parentClientHeight_;
     Integer clientHeight = std::min(parentClientHeight_ + dy, Integer(work.Bottom) - start.Top - frame);
     height = clientHeight + frame;
@@ -239,8 +239,8 @@ void TSizeGripWub::Paint() {
       for (Integer t = 0; t <= distance; ++t) {
         Integer x = w - 1 - distance + t, y = h - 1 - t;
         if (x < 0 || y < 0 || x >= w) continue;
-        if (!OnRight()) x = w - 1 - x;
-        if (!AtBottom()) y = h - 1 - y;
+        if (!IsOnRight()) x = w - 1 - x;
+        if (!IsAtBottom()) y = h - 1 - y;
         canvas->FillRect(TRect(x, y, x + 1, y + 1));
       }
     }
@@ -336,7 +336,7 @@ void TPopupListboxWub::CMCtl3DChanged(TMessage& Message) {
 
 Integer TPopupListboxWub::GetTextHeight() { return TextLineHeight(GetFont()); }
 
-Integer TPopupListboxWub::RowHeight() {
+Integer TPopupListboxWub::GetRowHeight() {
   Integer h = GetItemHeight();
   return h > 0 ? h : std::max<Integer>(1, GetTextHeight());
 }
@@ -349,9 +349,9 @@ void TPopupListboxWub::EnforceMinimumSize(Integer& AWidth, Integer& AHeight) {
 
 // Whole rows only: the height is the frame and as many full rows as fit, at least one.
 void TPopupListboxWub::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
-  Integer rowHeight = RowHeight();
-  rowCount_ = std::max<Integer>(1, (AHeight - FrameHeight()) / rowHeight);
-  Integer height = FrameHeight() + rowCount_ * rowHeight;
+  Integer rowHeight = GetRowHeight();
+  rowCount_ = std::max<Integer>(1, (AHeight - GetFrameHeight()) / rowHeight);
+  Integer height = GetFrameHeight() + rowCount_ * rowHeight;
   EnforceMinimumSize(AWidth, height);
   bool resized = AWidth != GetWidth() || height != GetHeight();
   TCustomListBox::SetBounds(ALeft, ATop, AWidth, height);
@@ -360,8 +360,8 @@ void TPopupListboxWub::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, In
   sizeChanged_ = true;
 }
 
-void TPopupListboxWub::SetRowCount(Integer Rows) {
-  SetHeight(std::max<Integer>(Rows, 1) * RowHeight() + FrameHeight());
+void TPopupListboxWub::SetRowCount(Integer Value) {
+  SetHeight(std::max<Integer>(Value, 1) * GetRowHeight() + GetFrameHeight());
 }
 
 void TPopupListboxWub::SetImages(TCustomImageList* Value) {
@@ -402,7 +402,7 @@ void TPopupListboxWub::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State
   else DrawItemPlain(Index, Rect, State);
 }
 
-Integer TPopupListboxWub::ImageColumnWidth() const { return images_->GetWidth() + 4; }
+Integer TPopupListboxWub::GetImageColumnWidth() const { return images_->GetWidth() + 4; }
 
 void TPopupListboxWub::DrawItemPlain(Integer Index, TRect ARect, TOwnerDrawState State) {
   if (!images_) {
@@ -411,7 +411,7 @@ void TPopupListboxWub::DrawItemPlain(Integer Index, TRect ARect, TOwnerDrawState
   }
   TCanvas* canvas = GetCanvas();
   bool rightToLeft = UseRightToLeftReading();
-  Integer column = ImageColumnWidth();
+  Integer column = GetImageColumnWidth();
   TRect imageRect = rightToLeft ? TRect(ARect.Right - column, ARect.Top, ARect.Right, ARect.Bottom)
                                 : TRect(ARect.Left, ARect.Top, ARect.Left + column, ARect.Bottom);
   Integer imageIndex = Index;
@@ -456,8 +456,8 @@ void TPopupListboxWub::DrawItemWithImages(const DRAWITEMSTRUCT& Item) {
   else canvas->FillRect(rect);
   if (state.Contains(odFocused)) {
     TRect focus = rect;
-    if (UseRightToLeftReading()) focus.Right -= ImageColumnWidth();
-    else focus.Left += ImageColumnWidth();
+    if (UseRightToLeftReading()) focus.Right -= GetImageColumnWidth();
+    else focus.Left += GetImageColumnWidth();
     canvas->DrawFocusRect(focus);
   }
   canvas->SetHandle(nullptr);

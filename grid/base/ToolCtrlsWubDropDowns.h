@@ -72,8 +72,8 @@ protected:
   virtual void DragResize(const TPoint& ScreenPos);
 
 private:
-  bool OnRight() const { return corner_ == sgcTopRightWub || corner_ == sgcBottomRightWub; }
-  bool AtBottom() const { return corner_ == sgcBottomRightWub || corner_ == sgcBottomLeftWub; }
+  bool IsOnRight() const { return corner_ == sgcTopRightWub || corner_ == sgcBottomRightWub; }
+  bool IsAtBottom() const { return corner_ == sgcBottomRightWub || corner_ == sgcBottomLeftWub; }
   void UpdateRegion();
 
   TPoint initialPos_;
@@ -122,11 +122,11 @@ public:
   bool CanFocus() override { return false; }
   void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
   // Height for max(Rows, 1) whole rows.
-  void SetRowCount(Integer Rows);
+  void SetRowCount(Integer Value);
   Integer GetRowCount() const { return rowCount_; }
   Integer GetTextHeight();
   Integer GetFrameWidth() const { return frameWidth_; }
-  Integer FrameHeight() const { return 2 * frameWidth_; }
+  Integer GetFrameHeight() const { return 2 * frameWidth_; }
   TCustomImageList* GetImages() const { return images_; }
   void SetImages(TCustomImageList* Value);
   void InvalidateItem(Integer Index);
@@ -175,9 +175,9 @@ protected:
 
 private:
   void EnforceMinimumSize(Integer& AWidth, Integer& AHeight);
-  Integer RowHeight();
+  Integer GetRowHeight();
   void DrawItemWithImages(const DRAWITEMSTRUCT& Item);
-  Integer ImageColumnWidth() const;
+  Integer GetImageColumnWidth() const;
 
   Integer frameWidth_ = 2;
   TCustomImageList* images_ = nullptr;  // not owned

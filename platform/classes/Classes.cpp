@@ -250,14 +250,14 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TComponent::Loaded() { FComponentState >> csLoading; }
 
-void TComponent::SetName(const String& NewName) {
-  if (name_ == NewName) return;
-  if (!NewName.empty() && !IsIdentifier(NewName))
-    throw EComponentError("Component name \"" + NewName + "\" is not a valid identifier");
-  if (owner_) owner_->ValidateRename(this, name_, NewName);
-  else ValidateRename(nullptr, name_, NewName);
+void TComponent::SetName(const String& Value) {
+  if (name_ == Value) return;
+  if (!Value.empty() && !IsIdentifier(Value))
+    throw EComponentError("Component name \"" + Value + "\" is not a valid identifier");
+  if (owner_) owner_->ValidateRename(this, name_, Value);
+  else ValidateRename(nullptr, name_, Value);
   SetReference(false);
-  ChangeName(NewName);
+  ChangeName(Value);
   SetReference(true);
 }
 
@@ -269,11 +269,11 @@ void TComponent::ValidateRename(TComponent* AComponent, const String& CurName,
     throw EComponentError("A component named " + NewName + " already exists");
 }
 
-void TComponent::SetReference(bool Enable) {
+void TComponent::SetReference(bool Value) {
   if (!owner_ || name_.empty()) return;
   const TFieldInfo* field = FindPublishedField(owner_->ClassType(), name_);
   if (!field || !InheritsFrom(field->GetFieldClass())) return;
-  if (Enable) field->Set(owner_, this);
+  if (Value) field->Set(owner_, this);
   else if (field->Get(owner_) == this) field->Set(owner_, nullptr);
 }
 

@@ -140,7 +140,7 @@ public:
   virtual void Updating() { FComponentState << csUpdating; }
   virtual void Updated() { FComponentState >> csUpdating; }
 
-  virtual void SetName(const String& NewName);
+  virtual void SetName(const String& Value);
   // Raises when NewName would clash among AComponent's siblings (AComponent owned by this).
   virtual void ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName);
 
@@ -162,7 +162,7 @@ private:
   void Insert(TComponent* AComponent);
   void Remove(TComponent* AComponent);
   // Points the owner's published field of this component's name at it (or clears it).
-  void SetReference(bool Enable);
+  void SetReference(bool Value);
   void DropFreeNotify(TComponent* AComponent);
 
   TComponent* owner_ = nullptr;

@@ -164,9 +164,9 @@ void TADOConnection::DescribePublished(TPublishedInfo& P) {
   P.Event("AfterDisconnect", &TADOConnection::AfterDisconnect);
 }
 
-void TADOConnection::SetConnectionString(const String& value) {
+void TADOConnection::SetConnectionString(const String& Value) {
   if (GetConnected()) DatabaseError("Operation is not allowed when the object is open");
-  connectionString_ = value;
+  connectionString_ = Value;
 }
 
 String TADOConnection::GetProvider() const {
@@ -174,26 +174,26 @@ String TADOConnection::GetProvider() const {
   return named.empty() ? provider_ : named;
 }
 
-void TADOConnection::SetProvider(const String& value) {
+void TADOConnection::SetProvider(const String& Value) {
   if (GetConnected()) DatabaseError("Operation is not allowed when the object is open");
-  provider_ = value;
+  provider_ = Value;
 }
 
 bool TADOConnection::IsProviderStored() const {
   return ConnectionProperty(connectionString_, "Provider").empty();
 }
 
-void TADOConnection::SetMode(TConnectMode value) {
+void TADOConnection::SetMode(TConnectMode Value) {
   if (GetConnected()) DatabaseError("Operation is not allowed when the object is open");
-  mode_ = value;
+  mode_ = Value;
 }
 
-void TADOConnection::SetConnected(bool value) {
+void TADOConnection::SetConnected(bool Value) {
   if (GetComponentState().Contains(csLoading)) {
-    streamedConnected_ = value;
+    streamedConnected_ = Value;
     return;
   }
-  if (value) Open();
+  if (Value) Open();
   else Close();
 }
 
@@ -255,7 +255,7 @@ void TADOConnection::RollbackTrans() {
   else db_->Exec("ROLLBACK TO level" + IntToStr(transLevel_) + "; RELEASE level" + IntToStr(transLevel_));
 }
 
-bool TADOConnection::InTransaction() const { return transLevel_ > 0; }
+bool TADOConnection::IsInTransaction() const { return transLevel_ > 0; }
 
 // ---- TCustomADODataSet --------------------------------------------------------------------------
 
@@ -309,11 +309,11 @@ TDataSource* TCustomADODataSet::GetDataSource() const {
   return paramLink_ ? paramLink_->GetDataSource() : nullptr;
 }
 
-void TCustomADODataSet::SetDataSource(TDataSource* value) {
-  if (value == GetDataSource()) return;
-  if (value && value->IsLinkedTo(this)) DatabaseError(DBMsg::CircularDataLink);
+void TCustomADODataSet::SetDataSource(TDataSource* Value) {
+  if (Value == GetDataSource()) return;
+  if (Value && Value->IsLinkedTo(this)) DatabaseError(DBMsg::CircularDataLink);
   if (!paramLink_) paramLink_ = std::make_unique<ParamSourceLink>(this);
-  paramLink_->SetDataSource(value);
+  paramLink_->SetDataSource(Value);
 }
 
 TDataSource* TCustomADODataSet::GetLinkedSource() const {
@@ -337,18 +337,18 @@ void TCustomADODataSet::TakeParamSourceValues() {
   }
 }
 
-void TCustomADODataSet::SetConnection(TADOConnection* value) {
-  if (value == connection_) return;
+void TCustomADODataSet::SetConnection(TADOConnection* Value) {
+  if (Value == connection_) return;
   if (GetActive()) Close();
   if (connection_) {
     auto& list = connection_->dataSets_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     connection_->RemoveFreeNotification(this);
   }
-  connection_ = value;
-  if (value) {
-    value->dataSets_.push_back(this);
-    value->FreeNotification(this);
+  connection_ = Value;
+  if (Value) {
+    Value->dataSets_.push_back(this);
+    Value->FreeNotification(this);
   }
 }
 
@@ -357,21 +357,21 @@ void TCustomADODataSet::Notification(TComponent* AComponent, TOperation Operatio
   if (Operation == opRemove && AComponent == connection_) SetConnection(nullptr);
 }
 
-void TCustomADODataSet::SetCommandText(const String& value) {
+void TCustomADODataSet::SetCommandText(const String& Value) {
   if (GetActive()) Close();
-  commandText_ = value;
-  if (commandType_ == cmdText && paramCheck_) parameters_->ParseSQL(value, true);
+  commandText_ = Value;
+  if (commandType_ == cmdText && paramCheck_) parameters_->ParseSQL(Value, true);
 }
 
-void TCustomADODataSet::SetCommandType(TCommandType value) {
+void TCustomADODataSet::SetCommandType(TCommandType Value) {
   if (GetActive()) Close();
-  commandType_ = value;
+  commandType_ = Value;
 }
 
-void TCustomADODataSet::SetLockType(TADOLockType value) {
+void TCustomADODataSet::SetLockType(TADOLockType Value) {
   CheckInactive();
-  lockType_ = value;
-  holdChanges_ = value == ltBatchOptimistic;
+  lockType_ = Value;
+  holdChanges_ = Value == ltBatchOptimistic;
 }
 
 bool TCustomADODataSet::CanModifyData() const { return lockType_ != ltReadOnly && !table_.empty(); }
@@ -569,7 +569,7 @@ Int64 TCustomADODataSet::WriteInsert(std::vector<Cell>& values) {
     for (size_t c : given) st.Bind(i++, sqlengine::ToStorage(values[c], columns_[c].type, columns_[c].scale));
     while (st.Step()) {}
   }
-  Int64 rowid = connection_->GetDatabase().LastInsertRowid();
+  Int64 rowid = connection_->GetDatabase().GetLastInsertRowid();
   // The columns left empty show what the database put there: the rowid of the table's integer
   // key, auto-increment values, defaults.
   std::erase_if(left, [&](size_t c) {
@@ -673,7 +673,7 @@ void TADOQuery::DescribePublished(TPublishedInfo& P) {
   P.Property("SQL", &TADOQuery::GetSQL, &TADOQuery::SetSQL);
 }
 
-void TADOQuery::SetSQL(TStrings* value) { sql_->Assign(value); }
+void TADOQuery::SetSQL(TStrings* Value) { sql_->Assign(Value); }
 
 void TADOQuery::SQLChanged(TObject*) {
   String text = sql_->GetText();
@@ -703,10 +703,10 @@ void TADOCommand::DescribePublished(TPublishedInfo& P) {
   P.Property("Prepared", &C::GetPrepared, &C::SetPrepared).Default(false);
 }
 
-void TADOCommand::SetConnection(TADOConnection* value) {
+void TADOCommand::SetConnection(TADOConnection* Value) {
   if (connection_) connection_->RemoveFreeNotification(this);
-  connection_ = value;
-  if (value) value->FreeNotification(this);
+  connection_ = Value;
+  if (Value) Value->FreeNotification(this);
 }
 
 void TADOCommand::Notification(TComponent* AComponent, TOperation Operation) {
@@ -714,9 +714,9 @@ void TADOCommand::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent == connection_) connection_ = nullptr;
 }
 
-void TADOCommand::SetCommandText(const String& value) {
-  commandText_ = value;
-  if (paramCheck_) parameters_->ParseSQL(value, true);
+void TADOCommand::SetCommandText(const String& Value) {
+  commandText_ = Value;
+  if (paramCheck_) parameters_->ParseSQL(Value, true);
 }
 
 Integer TADOCommand::Execute() {

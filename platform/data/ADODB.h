@@ -94,9 +94,9 @@ public:
   static void DescribePublished(TPublishedInfo& P);
 
   const String& GetConnectionString() const { return connectionString_; }
-  void SetConnectionString(const String& value);
+  void SetConnectionString(const String& Value);
   TConnectMode GetMode() const { return mode_; }
-  void SetMode(TConnectMode value);
+  void SetMode(TConnectMode Value);
   bool GetLoginPrompt() const { return loginPrompt_; }
   void SetLoginPrompt(bool Value) { loginPrompt_ = Value; }
   bool GetKeepConnection() const { return keepConnection_; }
@@ -105,7 +105,7 @@ public:
   void SetCommandTimeout(Integer Value) { commandTimeout_ = Value; }
   // The provider named by the connection string, or the one set here when the string names none.
   String GetProvider() const;
-  void SetProvider(const String& value);
+  void SetProvider(const String& Value);
   // Kept for the description: a local file opens at once, the client holds the snapshots, there
   // is one database per file and every transaction is serialisable.
   Integer GetConnectionTimeout() const { return connectionTimeout_; }
@@ -118,7 +118,7 @@ public:
   void SetIsolationLevel(TIsolationLevel Value) { isolationLevel_ = Value; }
 
   bool GetConnected() const { return db_ != nullptr; }
-  void SetConnected(bool value);
+  void SetConnected(bool Value);
   void Open();
   void Close();
   // Runs one statement; returns the number of rows it changed.
@@ -126,7 +126,7 @@ public:
   Integer BeginTrans();
   void CommitTrans();
   void RollbackTrans();
-  bool InTransaction() const;
+  bool IsInTransaction() const;
 
   TNotifyEvent BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
 
@@ -163,18 +163,18 @@ public:
   static void DescribePublished(TPublishedInfo& P);
 
   TADOConnection* GetConnection() const { return connection_; }
-  void SetConnection(TADOConnection* value);
+  void SetConnection(TADOConnection* Value);
   const String& GetCommandText() const { return commandText_; }
-  void SetCommandText(const String& value);
+  void SetCommandText(const String& Value);
   TCommandType GetCommandType() const { return commandType_; }
-  void SetCommandType(TCommandType value);
+  void SetCommandType(TCommandType Value);
   TParameters* GetParameters() const { return parameters_.get(); }
   TCursorType GetCursorType() const { return cursorType_; }
   void SetCursorType(TCursorType Value) { cursorType_ = Value; }
   TCursorLocation GetCursorLocation() const { return cursorLocation_; }
   void SetCursorLocation(TCursorLocation Value) { cursorLocation_ = Value; }
   TADOLockType GetLockType() const { return lockType_; }
-  void SetLockType(TADOLockType value);
+  void SetLockType(TADOLockType Value);
   // At most this many records are read; 0: all.
   Integer GetMaxRecords() const { return maxRecords_; }
   void SetMaxRecords(Integer Value) { maxRecords_ = Value; }
@@ -194,7 +194,7 @@ public:
   // The source whose current record gives the parameters of the same names their values; the
   // dataset runs again when that record changes (a scroll, or an edit of such a field).
   TDataSource* GetDataSource() const;
-  void SetDataSource(TDataSource* value);
+  void SetDataSource(TDataSource* Value);
   TDataSource* GetLinkedSource() const override;
 
   // Writes the pending changes of batch-optimistic locking in one transaction.
@@ -276,7 +276,7 @@ public:
   static void DescribePublished(TPublishedInfo& P);
   // Changing the lines closes the query and re-reads its parameters.
   TStrings* GetSQL() const { return sql_.get(); }
-  void SetSQL(TStrings* value);
+  void SetSQL(TStrings* Value);
   Integer ExecSQL();
   Integer RowsAffected = 0;
 
@@ -293,9 +293,9 @@ public:
   ~TADOCommand() override;
   static void DescribePublished(TPublishedInfo& P);
   TADOConnection* GetConnection() const { return connection_; }
-  void SetConnection(TADOConnection* value);
+  void SetConnection(TADOConnection* Value);
   const String& GetCommandText() const { return commandText_; }
-  void SetCommandText(const String& value);
+  void SetCommandText(const String& Value);
   TCommandType GetCommandType() const { return commandType_; }
   void SetCommandType(TCommandType Value) { commandType_ = Value; }
   TParameters* GetParameters() const { return parameters_.get(); }

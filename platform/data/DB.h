@@ -118,46 +118,46 @@ public:
   static void DescribePublished(TPublishedInfo& P);
 
   TDataSet* GetDataSet() const { return dataSet_; }
-  void SetDataSet(TDataSet* value);
+  void SetDataSet(TDataSet* Value);
   // In a form description a persistent field is a child of its dataset.
   bool HasParent() override { return true; }
   TComponent* GetParentComponent() override;
   void SetParentComponent(TComponent* Value) override;
   const String& GetFieldName() const { return fieldName_; }
-  void SetFieldName(const String& value);
+  void SetFieldName(const String& Value);
   TFieldKind GetFieldKind() const { return fieldKind_; }
-  void SetFieldKind(TFieldKind value);
+  void SetFieldKind(TFieldKind Value);
   TFieldType GetDataType() const { return dataType_; }
   Integer GetSize() const { return size_; }
-  virtual void SetSize(Integer value);
+  virtual void SetSize(Integer Value);
   Integer GetFieldNo() const { return fieldNo_; }
   String GetDisplayLabel() const { return displayLabel_.empty() ? fieldName_ : displayLabel_; }
-  void SetDisplayLabel(const String& v);
+  void SetDisplayLabel(const String& Value);
   String GetDisplayName() const { return GetDisplayLabel(); }
   Integer GetDisplayWidth() const;
-  void SetDisplayWidth(Integer v);
+  void SetDisplayWidth(Integer Value);
   TAlignment GetAlignment() const { return alignment_; }
-  void SetAlignment(TAlignment v);
+  void SetAlignment(TAlignment Value);
   bool GetVisible() const { return visible_; }
-  void SetVisible(bool v);
+  void SetVisible(bool Value);
   bool GetReadOnly() const { return readOnly_; }
-  void SetReadOnly(bool v);
+  void SetReadOnly(bool Value);
   bool GetRequired() const { return required_; }
-  void SetRequired(bool v) { required_ = v; }
+  void SetRequired(bool Value) { required_ = Value; }
   Integer GetIndex() const;
-  void SetIndex(Integer v);
+  void SetIndex(Integer Value);
   const String& GetOrigin() const { return origin_; }
-  void SetOrigin(const String& v) { origin_ = v; }
+  void SetOrigin(const String& Value) { origin_ = Value; }
   const String& GetEditMask() const { return editMask_; }
-  void SetEditMask(const String& v);
+  void SetEditMask(const String& Value);
   const String& GetDisplayFormat() const { return displayFormat_; }
-  void SetDisplayFormat(const String& v);
+  void SetDisplayFormat(const String& Value);
   const String& GetEditFormat() const { return editFormat_; }
-  void SetEditFormat(const String& v);
+  void SetEditFormat(const String& Value);
   bool IsBlob() const;
   bool GetLookup() const { return fieldKind_ == fkLookup; }
   // True makes it a lookup field, false a data field again.
-  void SetLookup(bool value);
+  void SetLookup(bool Value);
   // Kept for the description; every lookup reads the lookup dataset's current records.
   bool GetLookupCache() const { return lookupCache_; }
   void SetLookupCache(bool Value) { lookupCache_ = Value; }
@@ -172,35 +172,35 @@ public:
   const String& GetLookupResultField() const { return lookupResultField_; }
   void SetLookupResultField(const String& Value) { lookupResultField_ = Value; }
   TDataSet* GetLookupDataSet() const { return lookupDataSet_; }
-  void SetLookupDataSet(TDataSet* v);
+  void SetLookupDataSet(TDataSet* Value);
 
   // Values of the active record.
   bool IsNull() const;
   void Clear();
   Variant GetValue() const { return GetAsVariant(); }
-  void SetValue(const Variant& v) { SetAsVariant(v); }
+  void SetValue(const Variant& Value) { SetAsVariant(Value); }
   virtual Variant GetAsVariant() const;
-  virtual void SetAsVariant(const Variant& v);
+  virtual void SetAsVariant(const Variant& Value);
   virtual String GetAsString() const;
-  virtual void SetAsString(const String& v);
+  virtual void SetAsString(const String& Value);
   WideString GetAsWideString() const;
-  void SetAsWideString(const WideString& v);
+  void SetAsWideString(const WideString& Value);
   virtual Integer GetAsInteger() const;
-  virtual void SetAsInteger(Integer v);
+  virtual void SetAsInteger(Integer Value);
   virtual Int64 GetAsLargeInt() const;
-  virtual void SetAsLargeInt(Int64 v);
+  virtual void SetAsLargeInt(Int64 Value);
   virtual double GetAsFloat() const;
-  virtual void SetAsFloat(double v);
+  virtual void SetAsFloat(double Value);
   virtual Currency GetAsCurrency() const;
-  virtual void SetAsCurrency(Currency v);
+  virtual void SetAsCurrency(Currency Value);
   virtual bool GetAsBoolean() const;
-  virtual void SetAsBoolean(bool v);
+  virtual void SetAsBoolean(bool Value);
   virtual TDateTime GetAsDateTime() const;
-  virtual void SetAsDateTime(TDateTime v);
+  virtual void SetAsDateTime(TDateTime Value);
   // The text the field shows (DisplayText) and the text it is edited with (Text).
   String GetDisplayText() const;
   String GetText() const;
-  void SetText(const String& v);
+  void SetText(const String& Value);
   // Whether typing ch into the field's text makes sense: ch is in ValidChars, or ch lies beyond
   // the single-byte range and ValidChars holds every single-byte character (text fields). Set
   // when the field is made: every character; integer fields the digits and signs; float and
@@ -208,7 +208,7 @@ public:
   // signs and decimal separator.
   virtual bool IsValidChar(WideChar ch) const;
   const TFieldChars& GetValidChars() const { return validChars_; }
-  void SetValidChars(const TFieldChars& v) { validChars_ = v; }
+  void SetValidChars(const TFieldChars& Value) { validChars_ = Value; }
   bool CanModify() const;
   void FocusControl();
   // Raises the platform's conversion errors of this field for a value it cannot hold.
@@ -232,7 +232,7 @@ protected:
   [[noreturn]] void AccessError(const char* typeName) const;
   [[noreturn]] void RangeError(const String& value, const String& min, const String& max) const;
   sqlengine::CellView ReadCell() const;
-  void SetCell(const sqlengine::Cell& value);
+  void SetCell(const sqlengine::Cell& Value);
   void SetNull();
   // A string value stored in whatever cell kind the column gave (computed columns vary).
   String CellAsString() const;
@@ -268,19 +268,19 @@ public:
   explicit TStringField(TComponent* AOwner) : TStringField(AOwner, ftString) {}
   static void DescribePublished(TPublishedInfo& P);
   String GetAsString() const override;
-  void SetAsString(const String& v) override;
+  void SetAsString(const String& Value) override;
   Integer GetAsInteger() const override;
   Int64 GetAsLargeInt() const override;
   double GetAsFloat() const override;
   bool GetAsBoolean() const override;
   TDateTime GetAsDateTime() const override;
   Variant GetAsVariant() const override;
-  void SetAsVariant(const Variant& v) override;
-  void SetAsInteger(Integer v) override { SetAsString(IntToString(v)); }
-  void SetAsLargeInt(Int64 v) override { SetAsString(IntToString(v)); }
-  void SetAsFloat(double v) override;
-  void SetAsBoolean(bool v) override { SetAsString(v ? "True" : "False"); }
-  void SetAsDateTime(TDateTime v) override;
+  void SetAsVariant(const Variant& Value) override;
+  void SetAsInteger(Integer Value) override { SetAsString(IntToString(Value)); }
+  void SetAsLargeInt(Int64 Value) override { SetAsString(IntToString(Value)); }
+  void SetAsFloat(double Value) override;
+  void SetAsBoolean(bool Value) override { SetAsString(Value ? "True" : "False"); }
+  void SetAsDateTime(TDateTime Value) override;
 
 protected:
   TStringField(TComponent* AOwner, TFieldType type);
@@ -324,23 +324,23 @@ public:
   Int64 GetMaxValue() const { return maxValue_; }
   void SetMaxValue(Int64 Value) { maxValue_ = Value; }
   Variant GetAsVariant() const override;
-  void SetAsVariant(const Variant& v) override;
+  void SetAsVariant(const Variant& Value) override;
   String GetAsString() const override;
-  void SetAsString(const String& v) override;
+  void SetAsString(const String& Value) override;
   Integer GetAsInteger() const override;
-  void SetAsInteger(Integer v) override { SetAsLargeInt(v); }
+  void SetAsInteger(Integer Value) override { SetAsLargeInt(Value); }
   Int64 GetAsLargeInt() const override;
-  void SetAsLargeInt(Int64 v) override;
+  void SetAsLargeInt(Int64 Value) override;
   double GetAsFloat() const override { return static_cast<double>(GetAsLargeInt()); }
-  void SetAsFloat(double v) override;
+  void SetAsFloat(double Value) override;
   Currency GetAsCurrency() const override { return Currency::FromInt(GetAsLargeInt()); }
   bool GetAsBoolean() const override { return GetAsLargeInt() != 0; }
 
 protected:
   TIntegerField(TComponent* AOwner, TFieldType type);
   String GetTextOf(bool displayText) const override;
-  Int64 TypeMin() const;
-  Int64 TypeMax() const;
+  Int64 GetTypeMin() const;
+  Int64 GetTypeMax() const;
 private:
   Int64 minValue_ = 0;
   Int64 maxValue_ = 0;
@@ -382,17 +382,17 @@ public:
   bool GetCurrencyFormat() const { return currencyFormat_; }  // the Currency property: show values as money
   void SetCurrencyFormat(bool Value) { currencyFormat_ = Value; }
   Variant GetAsVariant() const override;
-  void SetAsVariant(const Variant& v) override;
+  void SetAsVariant(const Variant& Value) override;
   String GetAsString() const override;
-  void SetAsString(const String& v) override;
+  void SetAsString(const String& Value) override;
   Integer GetAsInteger() const override;
   Int64 GetAsLargeInt() const override;
-  void SetAsInteger(Integer v) override { SetAsFloat(v); }
-  void SetAsLargeInt(Int64 v) override { SetAsFloat(static_cast<double>(v)); }
+  void SetAsInteger(Integer Value) override { SetAsFloat(Value); }
+  void SetAsLargeInt(Int64 Value) override { SetAsFloat(static_cast<double>(Value)); }
   double GetAsFloat() const override;
-  void SetAsFloat(double v) override;
+  void SetAsFloat(double Value) override;
   Currency GetAsCurrency() const override;
-  void SetAsCurrency(Currency v) override { SetAsFloat(v.ToDouble()); }
+  void SetAsCurrency(Currency Value) override { SetAsFloat(Value.ToDouble()); }
 
 protected:
   TFloatField(TComponent* AOwner, TFieldType type);
@@ -438,13 +438,13 @@ public:
   static void DescribePublished(TPublishedInfo& P);
   // "true text;false text"; empty (the default) shows "True" and "False".
   const String& GetDisplayValues() const { return displayValues_; }
-  void SetDisplayValues(const String& v);
+  void SetDisplayValues(const String& Value);
   Variant GetAsVariant() const override;
-  void SetAsVariant(const Variant& v) override;
+  void SetAsVariant(const Variant& Value) override;
   String GetAsString() const override;
-  void SetAsString(const String& v) override;
+  void SetAsString(const String& Value) override;
   bool GetAsBoolean() const override;
-  void SetAsBoolean(bool v) override;
+  void SetAsBoolean(bool Value) override;
   Integer GetAsInteger() const override { return GetAsBoolean() ? 1 : 0; }
 
 protected:
@@ -461,13 +461,13 @@ public:
   explicit TDateTimeField(TComponent* AOwner) : TDateTimeField(AOwner, ftDateTime) {}
   static void DescribePublished(TPublishedInfo& P);
   Variant GetAsVariant() const override;
-  void SetAsVariant(const Variant& v) override;
+  void SetAsVariant(const Variant& Value) override;
   String GetAsString() const override { return GetTextOf(true); }
-  void SetAsString(const String& v) override;
+  void SetAsString(const String& Value) override;
   double GetAsFloat() const override { return GetAsDateTime(); }
-  void SetAsFloat(double v) override { SetAsDateTime(v); }
+  void SetAsFloat(double Value) override { SetAsDateTime(Value); }
   TDateTime GetAsDateTime() const override;
-  void SetAsDateTime(TDateTime v) override;
+  void SetAsDateTime(TDateTime Value) override;
 
 protected:
   TDateTimeField(TComponent* AOwner, TFieldType type);
@@ -499,9 +499,9 @@ public:
   explicit TBlobField(TComponent* AOwner) : TBlobField(AOwner, ftBlob) {}
   static void DescribePublished(TPublishedInfo& P);
   Variant GetAsVariant() const override;
-  void SetAsVariant(const Variant& v) override;
+  void SetAsVariant(const Variant& Value) override;
   String GetAsString() const override;
-  void SetAsString(const String& v) override;
+  void SetAsString(const String& Value) override;
   Integer GetBlobSize() const;
 
 protected:
@@ -548,9 +548,9 @@ class TVariantField : public TField {
 public:
   explicit TVariantField(TComponent* AOwner) : TField(AOwner, ftVariant, 0) {}
   Variant GetAsVariant() const override;
-  void SetAsVariant(const Variant& v) override;
+  void SetAsVariant(const Variant& Value) override;
   String GetAsString() const override { return VarToStr(GetAsVariant()); }
-  void SetAsString(const String& v) override { SetAsVariant(v); }
+  void SetAsString(const String& Value) override { SetAsVariant(Value); }
 
 protected:
   String GetTextOf(bool displayText) const override { return GetAsString(); }
@@ -609,7 +609,7 @@ public:
   void Open();
   void Close();
   bool GetActive() const { return state_ != dsInactive; }
-  void SetActive(bool value);
+  void SetActive(bool Value);
   TDataSetState GetState() const { return state_; }
   bool GetDefaultFields() const { return defaultFields_; }
   TFieldDefs FieldDefs;
@@ -626,7 +626,7 @@ public:
   bool IsEmpty() const;
   Integer GetRecordCount() const;
   Integer GetRecNo() const;
-  void SetRecNo(Integer value);
+  void SetRecNo(Integer Value);
   bool IsSequenced() const { return true; }
 
   // Bookmarks.
@@ -636,7 +636,7 @@ public:
   bool BookmarkValid(const TBookmark& bookmark) const;
   Integer CompareBookmarks(const TBookmark& a, const TBookmark& b) const;
   TBookmarkStr GetBookmarkStr() const { return GetBookmark(); }
-  void SetBookmarkStr(const TBookmarkStr& b) { GotoBookmark(b); }
+  void SetBookmarkStr(const TBookmarkStr& Value) { GotoBookmark(Value); }
 
   // Editing.
   void Append();
@@ -674,17 +674,17 @@ public:
 
   // Filtering.
   const String& GetFilter() const { return filterText_; }
-  void SetFilter(const String& value);
+  void SetFilter(const String& Value);
   bool GetFiltered() const { return filtered_; }
-  void SetFiltered(bool value);
+  void SetFiltered(bool Value);
   TFilterOptions GetFilterOptions() const { return filterOptions_; }
-  void SetFilterOptions(TFilterOptions value);
+  void SetFilterOptions(TFilterOptions Value);
 
   // Master/detail: with a MasterSource, only the records whose MasterFields (';'-separated,
   // matched in order against the master's fields of the same names or of IndexFieldNames) equal
   // the master's current values are visible, and a master scroll re-selects them.
   TDataSource* GetMasterSource() const;
-  void SetMasterSource(TDataSource* value);
+  void SetMasterSource(TDataSource* Value);
   const String& GetMasterFields() const { return masterFields_; }
   void SetMasterFields(const String& Value) { masterFields_ = Value; }
   String DetailFields;  // the detail's own fields matched with MasterFields; empty: same names
@@ -756,7 +756,7 @@ public:
 
 private:
   void CheckEditing() const;
-  void SetState(TDataSetState value);
+  void SetState(TDataSetState Value);
   void CreateFields();
   void BindFields();
   void DestroyDefaultFields();
@@ -815,9 +815,9 @@ public:
   static void DescribePublished(TPublishedInfo& P);
 
   TDataSet* GetDataSet() const { return dataSet_; }
-  void SetDataSet(TDataSet* value);
+  void SetDataSet(TDataSet* Value);
   bool GetEnabled() const { return enabled_; }
-  void SetEnabled(bool value);
+  void SetEnabled(bool Value);
   bool GetAutoEdit() const { return autoEdit_; }
   void SetAutoEdit(bool Value) { autoEdit_ = Value; }
   TDataSetState GetState() const;
@@ -851,11 +851,11 @@ public:
   ~TDataLink() override;
 
   TDataSource* GetDataSource() const { return dataSource_; }
-  void SetDataSource(TDataSource* value);
+  void SetDataSource(TDataSource* Value);
   TDataSet* GetDataSet() const;
   bool DataSourceFixed = false;
   bool GetReadOnly() const { return readOnly_; }
-  void SetReadOnly(bool value);
+  void SetReadOnly(bool Value);
   bool GetActive() const { return active_; }
   bool GetEditing() const { return editing_; }
   bool VisualControl = false;
@@ -863,10 +863,10 @@ public:
   // The window of records the link shows: BufferCount records from the first one on screen;
   // ActiveRecord is the current record's place in it, RecordCount how many it holds.
   Integer GetBufferCount() const { return bufferCount_; }
-  void SetBufferCount(Integer value);
+  void SetBufferCount(Integer Value);
   Integer GetActiveRecord() const;
   // Makes the fields read window record `value` (0-based) until it is set back.
-  void SetActiveRecord(Integer value);
+  void SetActiveRecord(Integer Value);
   Integer GetRecordCount() const;
 
   bool Edit();
@@ -923,19 +923,19 @@ public:
   void SetNumericScale(Integer Value) { numericScale_ = Value; }
   const Variant& GetValue() const { return value_; }
   // Also sets DataType from the value when it is still unknown.
-  void SetValue(const Variant& v);
+  void SetValue(const Variant& Value);
   bool IsNull() const { return VarIsNull(value_) || VarIsEmpty(value_); }
   void Clear() { value_ = Null(); }
   String GetAsString() const { return VarToStr(value_); }
-  void SetAsString(const String& v) { SetValue(v); }
+  void SetAsString(const String& Value) { SetValue(Value); }
   Integer GetAsInteger() const { return value_.AsInteger(); }
-  void SetAsInteger(Integer v) { SetValue(v); }
+  void SetAsInteger(Integer Value) { SetValue(Value); }
   double GetAsFloat() const { return value_.AsDouble(); }
-  void SetAsFloat(double v) { SetValue(v); }
+  void SetAsFloat(double Value) { SetValue(Value); }
   TDateTime GetAsDateTime() const { return value_.AsDateTime(); }
-  void SetAsDateTime(TDateTime v);
+  void SetAsDateTime(TDateTime Value);
   bool GetAsBoolean() const { return value_.AsBoolean(); }
-  void SetAsBoolean(bool v) { SetValue(v); }
+  void SetAsBoolean(bool Value) { SetValue(Value); }
   String GetDisplayName() override { return name_; }
 
 private:

@@ -38,10 +38,10 @@ bool TDataSource::IsLinkedTo(TDataSet* dataSet) const {
   return false;
 }
 
-void TDataSource::SetDataSet(TDataSet* value) {
-  if (value == dataSet_) return;
+void TDataSource::SetDataSet(TDataSet* Value) {
+  if (Value == dataSet_) return;
   // A dataset whose masters lead back to this source would notify itself for ever.
-  TDataSource* master = value ? value->GetLinkedSource() : nullptr;
+  TDataSource* master = Value ? Value->GetLinkedSource() : nullptr;
   for (int depth = 0; master && depth < 64; ++depth) {
     if (master == this) DatabaseError(DBMsg::CircularDataLink);
     master = master->dataSet_ ? master->dataSet_->GetLinkedSource() : nullptr;
@@ -51,18 +51,18 @@ void TDataSource::SetDataSet(TDataSet* value) {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     dataSet_->RemoveFreeNotification(this);
   }
-  dataSet_ = value;
-  if (value) {
-    value->dataSources_.push_back(this);
-    value->FreeNotification(this);
+  dataSet_ = Value;
+  if (Value) {
+    Value->dataSources_.push_back(this);
+    Value->FreeNotification(this);
   }
   DataEvent(deUpdateState, 0);
   if (dataSet_ && dataSet_->GetActive()) NotifyLinks(deDataSetChange, 0);
 }
 
-void TDataSource::SetEnabled(bool value) {
-  if (value == enabled_) return;
-  enabled_ = value;
+void TDataSource::SetEnabled(bool Value) {
+  if (Value == enabled_) return;
+  enabled_ = Value;
   DataEvent(deUpdateState, 0);
 }
 
@@ -125,23 +125,23 @@ TDataLink::~TDataLink() {
   }
 }
 
-void TDataLink::SetDataSource(TDataSource* value) {
-  if (value == dataSource_) return;
+void TDataLink::SetDataSource(TDataSource* Value) {
+  if (Value == dataSource_) return;
   if (DataSourceFixed) DatabaseError("Operation not allowed in a DBCtrlGrid");
   if (dataSource_) {
     auto& list = dataSource_->links_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
   }
-  dataSource_ = value;
-  if (value) value->links_.push_back(this);
+  dataSource_ = Value;
+  if (Value) Value->links_.push_back(this);
   UpdateState();
 }
 
 TDataSet* TDataLink::GetDataSet() const { return dataSource_ ? dataSource_->GetDataSet() : nullptr; }
 
-void TDataLink::SetReadOnly(bool value) {
-  if (readOnly_ == value) return;
-  readOnly_ = value;
+void TDataLink::SetReadOnly(bool Value) {
+  if (readOnly_ == Value) return;
+  readOnly_ = Value;
   UpdateState();
 }
 
@@ -164,9 +164,9 @@ void TDataLink::UpdateState() {
   }
 }
 
-void TDataLink::SetBufferCount(Integer value) {
-  if (value < 1) value = 1;
-  bufferCount_ = value;
+void TDataLink::SetBufferCount(Integer Value) {
+  if (Value < 1) Value = 1;
+  bufferCount_ = Value;
   if (active_) UpdateWindow();
 }
 
@@ -190,11 +190,11 @@ Integer TDataLink::GetActiveRecord() const {
   return std::max(0, shown - firstPosition_);
 }
 
-void TDataLink::SetActiveRecord(Integer value) {
+void TDataLink::SetActiveRecord(Integer Value) {
   if (!active_) return;
   TDataSet* ds = GetDataSet();
-  Integer position = firstPosition_ + value;
-  if (value < 0 || position >= ds->GetRecordCount()) DatabaseError("Record window index out of range");
+  Integer position = firstPosition_ + Value;
+  if (Value < 0 || position >= ds->GetRecordCount()) DatabaseError("Record window index out of range");
   ds->activeOverride_ = position == ds->GetRecNo() - 1 ? -1 : ds->RecordAtPosition(position);
 }
 
@@ -266,16 +266,16 @@ private:
 
 TDataSource* TDataSet::GetMasterSource() const { return masterLink_ ? masterLink_->GetDataSource() : nullptr; }
 
-void TDataSet::SetMasterSource(TDataSource* value) {
-  if (value == GetMasterSource()) return;
-  if (value && value->IsLinkedTo(this)) DatabaseError(DBMsg::CircularDataLink);
+void TDataSet::SetMasterSource(TDataSource* Value) {
+  if (Value == GetMasterSource()) return;
+  if (Value && Value->IsLinkedTo(this)) DatabaseError(DBMsg::CircularDataLink);
   if (auto* old = GetMasterSource()) old->RemoveFreeNotification(this);
   delete masterLink_;
   masterLink_ = nullptr;
-  if (value) {
+  if (Value) {
     masterLink_ = new TMasterDataLink(this);
-    masterLink_->SetDataSource(value);
-    value->FreeNotification(this);
+    masterLink_->SetDataSource(Value);
+    Value->FreeNotification(this);
   }
   if (GetActive() && state_ == dsBrowse) Resync();
 }

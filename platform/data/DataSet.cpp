@@ -279,21 +279,21 @@ void TDataSet::CheckCanModify() const {
 
 bool TDataSet::GetCanModify() const { return GetActive() && CanModifyData(); }
 
-void TDataSet::SetState(TDataSetState value) {
-  if (state_ == value) return;
-  state_ = value;
+void TDataSet::SetState(TDataSetState Value) {
+  if (state_ == Value) return;
+  state_ = Value;
   modified_ = false;
   DataEvent(deUpdateState, 0);
 }
 
 // ---- opening and closing ------------------------------------------------------------------------
 
-void TDataSet::SetActive(bool value) {
+void TDataSet::SetActive(bool Value) {
   if (GetComponentState().Contains(csLoading)) {
-    streamedActive_ = value;
+    streamedActive_ = Value;
     return;
   }
-  if (value) Open();
+  if (Value) Open();
   else Close();
 }
 
@@ -494,9 +494,9 @@ bool TDataSet::MasterAccepts() {
   return master && master->GetActive() && !master->IsEmpty();
 }
 
-void TDataSet::SetFilter(const String& value) {
-  auto parsed = Trim(value).empty() ? nullptr : TFilterExpression::Parse(value);
-  String oldText = std::exchange(filterText_, value);
+void TDataSet::SetFilter(const String& Value) {
+  auto parsed = Trim(Value).empty() ? nullptr : TFilterExpression::Parse(Value);
+  String oldText = std::exchange(filterText_, Value);
   auto oldExpr = std::exchange(filterExpr_, std::move(parsed));
   if (filtered_ && GetActive())
     Refilter([&] {
@@ -505,14 +505,14 @@ void TDataSet::SetFilter(const String& value) {
     });
 }
 
-void TDataSet::SetFiltered(bool value) {
-  if (filtered_ == value) return;
-  filtered_ = value;
-  if (GetActive()) Refilter([&] { filtered_ = !value; });
+void TDataSet::SetFiltered(bool Value) {
+  if (filtered_ == Value) return;
+  filtered_ = Value;
+  if (GetActive()) Refilter([&] { filtered_ = !Value; });
 }
 
-void TDataSet::SetFilterOptions(TFilterOptions value) {
-  const TFilterOptions oldOptions = std::exchange(filterOptions_, value);
+void TDataSet::SetFilterOptions(TFilterOptions Value) {
+  const TFilterOptions oldOptions = std::exchange(filterOptions_, Value);
   if (filtered_ && GetActive()) Refilter([&] { filterOptions_ = oldOptions; });
 }
 
@@ -556,10 +556,10 @@ Integer TDataSet::GetRecNo() const {
   return store_->current + 1;
 }
 
-void TDataSet::SetRecNo(Integer value) {
+void TDataSet::SetRecNo(Integer Value) {
   CheckBrowseMode();
   if (store_->Count() == 0) return;
-  Integer target = std::clamp(value, 1, store_->Count()) - 1;
+  Integer target = std::clamp(Value, 1, store_->Count()) - 1;
   if (target == store_->current) return;
   MoveTo(target);
   bof_ = eof_ = false;

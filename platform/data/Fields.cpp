@@ -93,30 +93,30 @@ void TField::SetParentComponent(TComponent* Value) {
   SetDataSet(dataSet);
 }
 
-void TField::SetLookup(bool value) {
-  if (value == GetLookup()) return;
-  SetFieldKind(value ? fkLookup : fkData);
+void TField::SetLookup(bool Value) {
+  if (Value == GetLookup()) return;
+  SetFieldKind(Value ? fkLookup : fkData);
 }
 
-void TField::SetDataSet(TDataSet* value) {
-  if (value == dataSet_) return;
-  if (value) value->CheckInactive();
+void TField::SetDataSet(TDataSet* Value) {
+  if (Value == dataSet_) return;
+  if (Value) Value->CheckInactive();
   if (dataSet_) {
     dataSet_->CheckInactive();
     dataSet_->Fields.Remove(this);
     dataSet_->RemoveFreeNotification(this);
   }
-  dataSet_ = value;
-  if (value) {
-    value->Fields.Add(this);
-    value->FreeNotification(this);
+  dataSet_ = Value;
+  if (Value) {
+    Value->Fields.Add(this);
+    Value->FreeNotification(this);
   }
 }
 
-void TField::SetLookupDataSet(TDataSet* v) {
+void TField::SetLookupDataSet(TDataSet* Value) {
   if (lookupDataSet_) lookupDataSet_->RemoveFreeNotification(this);
-  lookupDataSet_ = v;
-  if (v) v->FreeNotification(this);
+  lookupDataSet_ = Value;
+  if (Value) Value->FreeNotification(this);
 }
 
 void TField::Notification(TComponent* AComponent, TOperation Operation) {
@@ -128,41 +128,41 @@ void TField::Notification(TComponent* AComponent, TOperation Operation) {
   if (AComponent == lookupDataSet_) lookupDataSet_ = nullptr;
 }
 
-void TField::SetFieldName(const String& value) {
+void TField::SetFieldName(const String& Value) {
   if (dataSet_) dataSet_->CheckInactive();
-  fieldName_ = value;
+  fieldName_ = Value;
 }
 
-void TField::SetFieldKind(TFieldKind value) {
+void TField::SetFieldKind(TFieldKind Value) {
   if (dataSet_) dataSet_->CheckInactive();
-  fieldKind_ = value;
+  fieldKind_ = Value;
 }
 
-void TField::SetSize(Integer value) {
+void TField::SetSize(Integer Value) {
   if (dataSet_) dataSet_->CheckInactive();
-  size_ = value;
+  size_ = Value;
 }
 
 void TField::Changed() {
   if (dataSet_ && dataSet_->GetActive()) dataSet_->DataEvent(deLayoutChange, 0);
 }
 
-void TField::SetDisplayLabel(const String& v) { displayLabel_ = v == fieldName_ ? String() : v; Changed(); }
-void TField::SetDisplayWidth(Integer v) { displayWidth_ = v; Changed(); }
-void TField::SetAlignment(TAlignment v) { alignment_ = v; Changed(); }
-void TField::SetVisible(bool v) { visible_ = v; Changed(); }
-void TField::SetReadOnly(bool v) { readOnly_ = v; Changed(); }
-void TField::SetEditMask(const String& v) { editMask_ = v; Changed(); }
-void TField::SetDisplayFormat(const String& v) { displayFormat_ = v; Changed(); }
-void TField::SetEditFormat(const String& v) { editFormat_ = v; Changed(); }
+void TField::SetDisplayLabel(const String& Value) { displayLabel_ = Value == fieldName_ ? String() : Value; Changed(); }
+void TField::SetDisplayWidth(Integer Value) { displayWidth_ = Value; Changed(); }
+void TField::SetAlignment(TAlignment Value) { alignment_ = Value; Changed(); }
+void TField::SetVisible(bool Value) { visible_ = Value; Changed(); }
+void TField::SetReadOnly(bool Value) { readOnly_ = Value; Changed(); }
+void TField::SetEditMask(const String& Value) { editMask_ = Value; Changed(); }
+void TField::SetDisplayFormat(const String& Value) { displayFormat_ = Value; Changed(); }
+void TField::SetEditFormat(const String& Value) { editFormat_ = Value; Changed(); }
 
 Integer TField::GetDisplayWidth() const { return displayWidth_ > 0 ? displayWidth_ : GetDefaultWidth(); }
 
 Integer TField::GetIndex() const { return dataSet_ ? dataSet_->Fields.IndexOf(const_cast<TField*>(this)) : -1; }
 
-void TField::SetIndex(Integer v) {
+void TField::SetIndex(Integer Value) {
   if (!dataSet_) return;
-  dataSet_->Fields.Move(GetIndex(), v);
+  dataSet_->Fields.Move(GetIndex(), Value);
   Changed();
 }
 
@@ -193,9 +193,9 @@ CellView TField::ReadCell() const {
   return dataSet_->GetFieldCell(this);
 }
 
-void TField::SetCell(const sqlengine::Cell& value) {
+void TField::SetCell(const sqlengine::Cell& Value) {
   if (!dataSet_) DatabaseErrorFmt("Field '%s' has no dataset", {GetDisplayName()});
-  dataSet_->WriteFieldCell(this, value);
+  dataSet_->WriteFieldCell(this, Value);
 }
 
 void TField::SetNull() { SetCell(sqlengine::Cell()); }
@@ -218,15 +218,15 @@ void TField::SetAsVariant(const Variant&) { AccessError("Variant"); }
 String TField::GetAsString() const { return GetClassDesc(); }
 void TField::SetAsString(const String&) { AccessError("String"); }
 WideString TField::GetAsWideString() const { return VarToWideStr(Variant(GetAsString())); }
-void TField::SetAsWideString(const WideString& v) { SetAsString(Variant(v).AsString()); }
+void TField::SetAsWideString(const WideString& Value) { SetAsString(Variant(Value).AsString()); }
 Integer TField::GetAsInteger() const { AccessError("Integer"); }
 void TField::SetAsInteger(Integer) { AccessError("Integer"); }
 Int64 TField::GetAsLargeInt() const { return GetAsInteger(); }
-void TField::SetAsLargeInt(Int64 v) { AccessError("LargeInt"); }
+void TField::SetAsLargeInt(Int64 Value) { AccessError("LargeInt"); }
 double TField::GetAsFloat() const { AccessError("Float"); }
 void TField::SetAsFloat(double) { AccessError("Float"); }
 Currency TField::GetAsCurrency() const { return Currency::FromDouble(GetAsFloat()); }
-void TField::SetAsCurrency(Currency v) { SetAsFloat(v.ToDouble()); }
+void TField::SetAsCurrency(Currency Value) { SetAsFloat(Value.ToDouble()); }
 bool TField::GetAsBoolean() const { AccessError("Boolean"); }
 void TField::SetAsBoolean(bool) { AccessError("Boolean"); }
 TDateTime TField::GetAsDateTime() const { AccessError("DateTime"); }
@@ -252,9 +252,9 @@ String TField::GetText() const {
   return GetTextOf(false);
 }
 
-void TField::SetText(const String& v) {
-  if (OnSetText) OnSetText(this, v);
-  else SetAsString(v);
+void TField::SetText(const String& Value) {
+  if (OnSetText) OnSetText(this, Value);
+  else SetAsString(Value);
 }
 
 bool TField::IsValidChar(WideChar ch) const {
@@ -287,12 +287,12 @@ String TStringField::IntToString(Int64 v) { return IntToStr(v); }
 
 String TStringField::GetAsString() const { return CellAsString(); }
 
-void TStringField::SetAsString(const String& v) {
+void TStringField::SetAsString(const String& Value) {
   // A value longer than the column is refused instead of cut, so no text is lost silently.
   Integer chars = 0;
-  for (unsigned char ch : v) chars += (ch & 0xC0) != 0x80;
+  for (unsigned char ch : Value) chars += (ch & 0xC0) != 0x80;
   if (size_ > 0 && chars > size_) DatabaseErrorFmt(DBMsg::ValueTooLong, {GetDisplayName(), IntToStr(size_)});
-  SetCell(Cell::Text(v));
+  SetCell(Cell::Text(Value));
 }
 
 Integer TStringField::GetAsInteger() const { return StrToInt(GetAsString()); }
@@ -305,17 +305,17 @@ bool TStringField::GetAsBoolean() const {
 }
 
 TDateTime TStringField::GetAsDateTime() const { return StrToDateTime(GetAsString()); }
-void TStringField::SetAsFloat(double v) { SetAsString(FloatToStr(v)); }
-void TStringField::SetAsDateTime(TDateTime v) { SetAsString(DateTimeToStr(v)); }
+void TStringField::SetAsFloat(double Value) { SetAsString(FloatToStr(Value)); }
+void TStringField::SetAsDateTime(TDateTime Value) { SetAsString(DateTimeToStr(Value)); }
 
 Variant TStringField::GetAsVariant() const {
   if (IsNull()) return Null();
   return GetAsString();
 }
 
-void TStringField::SetAsVariant(const Variant& v) {
-  if (VarIsNull(v) || VarIsEmpty(v)) SetNull();
-  else SetAsString(VarToStr(v));
+void TStringField::SetAsVariant(const Variant& Value) {
+  if (VarIsNull(Value) || VarIsEmpty(Value)) SetNull();
+  else SetAsString(VarToStr(Value));
 }
 
 void TStringField::DescribePublished(TPublishedInfo& P) {
@@ -348,7 +348,7 @@ void TIntegerField::DescribePublished(TPublishedInfo& P) {
   P.Property("MinValue", &TIntegerField::GetMinValue, &TIntegerField::SetMinValue).Default(0);
 }
 
-Int64 TIntegerField::TypeMin() const {
+Int64 TIntegerField::GetTypeMin() const {
   switch (dataType_) {
     case ftSmallint: return -32768;
     case ftWord: return 0;
@@ -357,7 +357,7 @@ Int64 TIntegerField::TypeMin() const {
   }
 }
 
-Int64 TIntegerField::TypeMax() const {
+Int64 TIntegerField::GetTypeMax() const {
   switch (dataType_) {
     case ftSmallint: return 32767;
     case ftWord: return 65535;
@@ -383,26 +383,26 @@ Integer TIntegerField::GetAsInteger() const {
   return static_cast<Integer>(v);
 }
 
-void TIntegerField::SetAsLargeInt(Int64 v) {
-  Int64 lo = TypeMin(), hi = TypeMax();
+void TIntegerField::SetAsLargeInt(Int64 Value) {
+  Int64 lo = GetTypeMin(), hi = GetTypeMax();
   if (minValue_ != 0 || maxValue_ != 0) {
     lo = minValue_;
     hi = maxValue_;
   }
-  if (v < lo || v > hi) RangeError(IntToStr(v), IntToStr(lo), IntToStr(hi));
-  SetCell(Cell::Int(v));
+  if (Value < lo || Value > hi) RangeError(IntToStr(Value), IntToStr(lo), IntToStr(hi));
+  SetCell(Cell::Int(Value));
 }
 
-void TIntegerField::SetAsFloat(double v) {
-  if (!std::isfinite(v)) RangeError(FloatToStr(v), IntToStr(TypeMin()), IntToStr(TypeMax()));
-  SetAsLargeInt(static_cast<Int64>(std::llround(v)));
+void TIntegerField::SetAsFloat(double Value) {
+  if (!std::isfinite(Value)) RangeError(FloatToStr(Value), IntToStr(GetTypeMin()), IntToStr(GetTypeMax()));
+  SetAsLargeInt(static_cast<Int64>(std::llround(Value)));
 }
 
 String TIntegerField::GetAsString() const { return IsNull() ? String() : IntToStr(GetAsLargeInt()); }
 
-void TIntegerField::SetAsString(const String& v) {
-  if (Trim(v).empty()) SetNull();
-  else SetAsLargeInt(StrToInt64(Trim(v)));
+void TIntegerField::SetAsString(const String& Value) {
+  if (Trim(Value).empty()) SetNull();
+  else SetAsLargeInt(StrToInt64(Trim(Value)));
 }
 
 Variant TIntegerField::GetAsVariant() const {
@@ -414,11 +414,11 @@ Variant TIntegerField::GetAsVariant() const {
   return static_cast<Integer>(v);
 }
 
-void TIntegerField::SetAsVariant(const Variant& v) {
-  if (VarIsNull(v) || VarIsEmpty(v)) SetNull();
-  else if (VarIsStr(v)) SetAsString(VarToStr(v));
-  else if (VarIsFloat(v)) SetAsFloat(v.AsDouble());
-  else SetAsLargeInt(v.AsInt64());
+void TIntegerField::SetAsVariant(const Variant& Value) {
+  if (VarIsNull(Value) || VarIsEmpty(Value)) SetNull();
+  else if (VarIsStr(Value)) SetAsString(VarToStr(Value));
+  else if (VarIsFloat(Value)) SetAsFloat(Value.AsDouble());
+  else SetAsLargeInt(Value.AsInt64());
 }
 
 String TIntegerField::GetTextOf(bool displayText) const {
@@ -453,11 +453,11 @@ double TFloatField::GetAsFloat() const {
   }
 }
 
-void TFloatField::SetAsFloat(double v) {
-  if (!std::isfinite(v)) RangeError(FloatToStr(v), "-INF", "INF");
-  if ((minValue_ != 0 || maxValue_ != 0) && (v < minValue_ || v > maxValue_))
-    RangeError(FloatToStr(v), FloatToStr(minValue_), FloatToStr(maxValue_));
-  SetCell(Cell::Real(Rounded(v)));
+void TFloatField::SetAsFloat(double Value) {
+  if (!std::isfinite(Value)) RangeError(FloatToStr(Value), "-INF", "INF");
+  if ((minValue_ != 0 || maxValue_ != 0) && (Value < minValue_ || Value > maxValue_))
+    RangeError(FloatToStr(Value), FloatToStr(minValue_), FloatToStr(maxValue_));
+  SetCell(Cell::Real(Rounded(Value)));
 }
 
 Integer TFloatField::GetAsInteger() const {
@@ -472,9 +472,9 @@ Currency TFloatField::GetAsCurrency() const { return Currency::FromDouble(GetAsF
 
 String TFloatField::GetAsString() const { return IsNull() ? String() : FloatToStr(GetAsFloat()); }
 
-void TFloatField::SetAsString(const String& v) {
-  if (Trim(v).empty()) SetNull();
-  else SetAsFloat(StrToFloat(Trim(v)));
+void TFloatField::SetAsString(const String& Value) {
+  if (Trim(Value).empty()) SetNull();
+  else SetAsFloat(StrToFloat(Trim(Value)));
 }
 
 Variant TFloatField::GetAsVariant() const {
@@ -482,10 +482,10 @@ Variant TFloatField::GetAsVariant() const {
   return GetAsFloat();
 }
 
-void TFloatField::SetAsVariant(const Variant& v) {
-  if (VarIsNull(v) || VarIsEmpty(v)) SetNull();
-  else if (VarIsStr(v)) SetAsString(VarToStr(v));
-  else SetAsFloat(v.AsDouble());
+void TFloatField::SetAsVariant(const Variant& Value) {
+  if (VarIsNull(Value) || VarIsEmpty(Value)) SetNull();
+  else if (VarIsStr(Value)) SetAsString(VarToStr(Value));
+  else SetAsFloat(Value.AsDouble());
 }
 
 String TFloatField::GetTextOf(bool displayText) const {
@@ -535,20 +535,20 @@ void TBooleanField::DescribePublished(TPublishedInfo& P) {
   P.Property("DisplayValues", &TBooleanField::GetDisplayValues, &TBooleanField::SetDisplayValues);
 }
 
-void TBooleanField::SetDisplayValues(const String& v) {
-  if (v.empty()) {
+void TBooleanField::SetDisplayValues(const String& Value) {
+  if (Value.empty()) {
     displayValues_.clear();
     trueText_ = "True";
     falseText_ = "False";
     return Changed();
   }
-  auto semi = v.find(';');
-  if (semi == String::npos || v.find(';', semi + 1) != String::npos || semi == 0 ||
-      semi + 1 == v.size())
-    DatabaseErrorFmt("'%s' is not a valid DisplayValues pair 'true text;false text'", {v});
-  displayValues_ = v;
-  trueText_ = v.substr(0, semi);
-  falseText_ = v.substr(semi + 1);
+  auto semi = Value.find(';');
+  if (semi == String::npos || Value.find(';', semi + 1) != String::npos || semi == 0 ||
+      semi + 1 == Value.size())
+    DatabaseErrorFmt("'%s' is not a valid DisplayValues pair 'true text;false text'", {Value});
+  displayValues_ = Value;
+  trueText_ = Value.substr(0, semi);
+  falseText_ = Value.substr(semi + 1);
   Changed();
 }
 
@@ -567,21 +567,21 @@ bool TBooleanField::GetAsBoolean() const {
   }
 }
 
-void TBooleanField::SetAsBoolean(bool v) { SetCell(Cell::Int(v ? 1 : 0)); }
+void TBooleanField::SetAsBoolean(bool Value) { SetCell(Cell::Int(Value ? 1 : 0)); }
 
 String TBooleanField::GetAsString() const {
   if (IsNull()) return "";
   return GetAsBoolean() ? trueText_ : falseText_;
 }
 
-void TBooleanField::SetAsString(const String& v) {
-  String text = Trim(v);
+void TBooleanField::SetAsString(const String& Value) {
+  String text = Trim(Value);
   if (text.empty()) return SetNull();
   // A leading part of either text is enough ("T" for "True").
   auto matches = [&](const String& full) { return AnsiSameText(Copy(full, 1, text.size()), text); };
   if (matches(trueText_)) SetAsBoolean(true);
   else if (matches(falseText_)) SetAsBoolean(false);
-  else DatabaseErrorFmt(DBMsg::InvalidBoolValue, {v, GetDisplayName()});
+  else DatabaseErrorFmt(DBMsg::InvalidBoolValue, {Value, GetDisplayName()});
 }
 
 Variant TBooleanField::GetAsVariant() const {
@@ -589,10 +589,10 @@ Variant TBooleanField::GetAsVariant() const {
   return GetAsBoolean();
 }
 
-void TBooleanField::SetAsVariant(const Variant& v) {
-  if (VarIsNull(v) || VarIsEmpty(v)) SetNull();
-  else if (VarIsStr(v)) SetAsString(VarToStr(v));
-  else SetAsBoolean(v.AsBoolean());
+void TBooleanField::SetAsVariant(const Variant& Value) {
+  if (VarIsNull(Value) || VarIsEmpty(Value)) SetNull();
+  else if (VarIsStr(Value)) SetAsString(VarToStr(Value));
+  else SetAsBoolean(Value.AsBoolean());
 }
 
 Integer TBooleanField::GetDefaultWidth() const {
@@ -617,15 +617,15 @@ TDateTime TDateTimeField::GetAsDateTime() const {
   }
 }
 
-void TDateTimeField::SetAsDateTime(TDateTime v) {
-  if (!std::isfinite(v)) throw EConvertError(DBFormat(DBMsg::InvalidDateTime, {FloatToStr(v)}));
-  if (dataType_ == ftDate) v = std::trunc(v);
-  else if (dataType_ == ftTime) v = TimeOf(v);
-  SetCell(Cell::Real(v));
+void TDateTimeField::SetAsDateTime(TDateTime Value) {
+  if (!std::isfinite(Value)) throw EConvertError(DBFormat(DBMsg::InvalidDateTime, {FloatToStr(Value)}));
+  if (dataType_ == ftDate) Value = std::trunc(Value);
+  else if (dataType_ == ftTime) Value = TimeOf(Value);
+  SetCell(Cell::Real(Value));
 }
 
-void TDateTimeField::SetAsString(const String& v) {
-  String text = Trim(v);
+void TDateTimeField::SetAsString(const String& Value) {
+  String text = Trim(Value);
   if (text.empty()) return SetNull();
   if (dataType_ == ftDate) SetAsDateTime(StrToDate(text));
   else if (dataType_ == ftTime) SetAsDateTime(StrToTime(text));
@@ -646,10 +646,10 @@ Variant TDateTimeField::GetAsVariant() const {
   return VarFromDateTime(GetAsDateTime());
 }
 
-void TDateTimeField::SetAsVariant(const Variant& v) {
-  if (VarIsNull(v) || VarIsEmpty(v)) SetNull();
-  else if (VarIsStr(v)) SetAsString(VarToStr(v));
-  else SetAsDateTime(VarToDateTime(v));
+void TDateTimeField::SetAsVariant(const Variant& Value) {
+  if (VarIsNull(Value) || VarIsEmpty(Value)) SetNull();
+  else if (VarIsStr(Value)) SetAsString(VarToStr(Value));
+  else SetAsDateTime(VarToDateTime(Value));
 }
 
 // ---- blobs and memos ----------------------------------------------------------------------------
@@ -662,9 +662,9 @@ void TBlobField::DescribePublished(TPublishedInfo& P) {
 
 String TBlobField::GetAsString() const { return CellAsString(); }
 
-void TBlobField::SetAsString(const String& v) {
+void TBlobField::SetAsString(const String& Value) {
   bool text = dataType_ == ftMemo || dataType_ == ftWideMemo || dataType_ == ftFmtMemo;
-  SetCell(text ? Cell::Text(v) : Cell::Blob(v));
+  SetCell(text ? Cell::Text(Value) : Cell::Blob(Value));
 }
 
 Integer TBlobField::GetBlobSize() const { return static_cast<Integer>(ReadCell().s.size()); }
@@ -676,9 +676,9 @@ Variant TBlobField::GetAsVariant() const {
   return GetAsString();
 }
 
-void TBlobField::SetAsVariant(const Variant& v) {
-  if (VarIsNull(v) || VarIsEmpty(v)) SetNull();
-  else SetAsString(VarToStr(v));
+void TBlobField::SetAsVariant(const Variant& Value) {
+  if (VarIsNull(Value) || VarIsEmpty(Value)) SetNull();
+  else SetAsString(VarToStr(Value));
 }
 
 // ---- variants and aggregates --------------------------------------------------------------------
@@ -693,7 +693,7 @@ Variant TVariantField::GetAsVariant() const {
   }
 }
 
-void TVariantField::SetAsVariant(const Variant& v) { SetCell(sqlengine::CellFromVariant(v)); }
+void TVariantField::SetAsVariant(const Variant& Value) { SetCell(sqlengine::CellFromVariant(Value)); }
 
 TAggregateField::TAggregateField(TComponent* AOwner) : TField(AOwner, ftUnknown, 0) {
   SetFieldKind(fkAggregate);

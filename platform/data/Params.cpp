@@ -37,14 +37,14 @@ TFieldType TypeOfVariant(const Variant& v) {
 }
 }  // namespace
 
-void TParam::SetValue(const Variant& v) {
-  value_ = v;
-  if (dataType_ == ftUnknown) dataType_ = TypeOfVariant(v);
+void TParam::SetValue(const Variant& Value) {
+  value_ = Value;
+  if (dataType_ == ftUnknown) dataType_ = TypeOfVariant(Value);
 }
 
-void TParam::SetAsDateTime(TDateTime v) {
+void TParam::SetAsDateTime(TDateTime Value) {
   dataType_ = ftDateTime;
-  value_ = VarFromDateTime(v);
+  value_ = VarFromDateTime(Value);
 }
 
 TParams::TParams(TPersistent* owner, TClass itemClass) : TCollection(itemClass), owner_(owner) {}

@@ -340,8 +340,8 @@ void Database::Exec(const String& sql) {
     Fail("SQL error in \"" + sql + "\"");
 }
 
-bool Database::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
-int64_t Database::LastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
+bool Database::IsInTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+int64_t Database::GetLastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
 int Database::GetChanges() const { return sqlite3_changes(db_); }
 
 // ---- statements ---------------------------------------------------------------------------------
@@ -468,7 +468,7 @@ String QuoteIdentifier(const String& name) {
 
 // ---- transactions -------------------------------------------------------------------------------
 
-WriteTransaction::WriteTransaction(Database& db) : db_(db), savepoint_(db.InTransaction()) {
+WriteTransaction::WriteTransaction(Database& db) : db_(db), savepoint_(db.IsInTransaction()) {
   db_.Exec(savepoint_ ? "SAVEPOINT velmora_write" : "BEGIN IMMEDIATE");
 }
 

@@ -107,8 +107,8 @@ public:
   Database& operator=(const Database&) = delete;
 
   void Exec(const String& sql);
-  bool InTransaction() const;
-  int64_t LastInsertRowid() const;
+  bool IsInTransaction() const;
+  int64_t GetLastInsertRowid() const;
   int GetChanges() const;
   const String& GetPath() const { return path_; }
   sqlite3* Handle() const { return db_; }

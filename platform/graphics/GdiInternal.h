@@ -203,7 +203,7 @@ public:
   BrushSampler(const DcObj& dc, const BrushObj* brush, bool mono);
   bool IsNull() const { return null_; }
   bool IsSolid() const { return solid_; }
-  uint32_t Solid() const { return color_; }
+  uint32_t GetSolidColor() const { return color_; }
   // false: transparent here (hatch background in transparent mode)
   bool Sample(int x, int y, uint32_t& out) const;
 

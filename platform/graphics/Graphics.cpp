@@ -171,10 +171,10 @@ bool TGraphicsObject::HandleAllocated() const { return resource_ && resource_->H
 
 HGDIOBJ TGraphicsObject::GetResourceHandle() const { return resource_ ? resource_->Handle : nullptr; }
 
-void TGraphicsObject::SetResource(HGDIOBJ handle) {
-  if (!handle) throw EOutOfResources("Out of system resources");
+void TGraphicsObject::SetResource(HGDIOBJ Value) {
+  if (!Value) throw EOutOfResources("Out of system resources");
   if (!resource_) resource_ = std::make_shared<TGdiResource>();
-  resource_->Handle = handle;
+  resource_->Handle = Value;
 }
 
 void TGraphicsObject::ShareResource(TGraphicsObject& other) {

@@ -218,7 +218,7 @@ protected:
   virtual void Changing() { OnChanging(this); }
   virtual void Changed() { OnChange(this); }
   HGDIOBJ GetResourceHandle() const;
-  void SetResource(HGDIOBJ handle);
+  void SetResource(HGDIOBJ Value);
   // From now on this object and other use one handle, made by whichever needs it first.
   void ShareResource(TGraphicsObject& other);
 

@@ -467,7 +467,7 @@ public:
       case EMR_ARC:
       case EMR_CHORD:
       case EMR_PIE: Shape(r, s); break;
-      case EMR_SETPIXELV: Fill({Box({p[0].X, p[0].Y, p[0].X + 1, p[0].Y + 1})}, Solid(r.Values[0])); break;
+      case EMR_SETPIXELV: Fill({Box({p[0].X, p[0].Y, p[0].X + 1, p[0].Y + 1})}, GetSolidColor(r.Values[0])); break;
       case EMR_FILLRGN: Area(r, s); break;
       case EMR_GRADIENTFILL: Gradient(r); break;
       case EMR_EXTTEXTOUTW: Text(r, s); break;
@@ -513,14 +513,14 @@ private:
     return backend::VectorPen{Rgb(s.Pen.lopnColor), double(s.Pen.lopnWidth.X),
                               style <= PS_DASHDOTDOT ? int(style) : 0};
   }
-  static backend::VectorBrush Solid(int color) {
+  static backend::VectorBrush GetSolidColor(int color) {
     backend::VectorBrush b;
     b.Color = Rgb(COLORREF(color));
     return b;
   }
   static std::optional<backend::VectorBrush> BrushOf(const TMetaBrush& m, const TMetaState& s) {
     if (m.Log.lbStyle == BS_NULL) return std::nullopt;
-    backend::VectorBrush b = Solid(int(m.Log.lbColor & 0xFFFFFF));
+    backend::VectorBrush b = GetSolidColor(int(m.Log.lbColor & 0xFFFFFF));
     if (m.Log.lbStyle == BS_HATCHED) {
       b.Hatch = int(m.Log.lbHatch);
       b.OpaqueBackground = s.BkMode == OPAQUE;
@@ -594,7 +594,7 @@ private:
     if (r.Values[0] != R2_COPYPEN) return;
     std::vector<Figure> figures;
     for (const RECT& q : r.Rects) figures.push_back(Box(q));
-    if (!r.Brush) return Fill(figures, Solid(r.Values[1]));
+    if (!r.Brush) return Fill(figures, GetSolidColor(r.Values[1]));
     if (auto brush = BrushOf(*r.Brush, s)) Fill(figures, *brush);
   }
 
@@ -656,7 +656,7 @@ private:
       if (rop == PATCOPY) {
         if (auto brush = BrushOf(s.Brush, s)) Fill({Box(dest)}, *brush);
       } else if (rop == BLACKNESS || rop == WHITENESS) {
-        Fill({Box(dest)}, Solid(rop == BLACKNESS ? 0 : 0xFFFFFF));
+        Fill({Box(dest)}, GetSolidColor(rop == BLACKNESS ? 0 : 0xFFFFFF));
       }
       return;
     }

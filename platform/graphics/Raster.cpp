@@ -101,7 +101,7 @@ void PaintArea(DcObj* dc, const RegionData& area, const BrushObj* brush, int rop
   BrushSampler b(*dc, brush, t.Mono);
   if (b.IsNull()) return;
   if (b.IsSolid()) {
-    PaintSolid(dc, area, b.Solid(), rop2);
+    PaintSolid(dc, area, b.GetSolidColor(), rop2);
     return;
   }
   ForEachSpan(t, area, [&](uint32_t* row, int y, int x0, int x1) {
@@ -284,7 +284,7 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   TRect r = ToDeviceRect(d->S, *rect);
   BrushSampler s(*d, b, t.Mono);
   if (t && s.IsSolid()) {
-    uint32_t px = t.Pixel(s.Solid());
+    uint32_t px = t.Pixel(s.GetSolidColor());
     ForEachSpan(t, r, [&](uint32_t* row, int, int x0, int x1) { FillPixels(row + x0, x1 - x0, px); });
   } else {
     PaintArea(d, RegionData(r), b, R2_COPYPEN);

@@ -9,7 +9,7 @@ struct WindowDcProvider {
   HDC (*Get)(HWND window) = nullptr;
   int (*Release)(HWND window, HDC dc) = nullptr;
 };
-void SetWindowDcProvider(const WindowDcProvider& provider);
+void SetWindowDcProvider(const WindowDcProvider& Value);
 const WindowDcProvider& GetWindowDcProvider();
 
 // A DC drawing into the bitmap, clipped to a copy of clip (device coordinates; nullptr: the whole

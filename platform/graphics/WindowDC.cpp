@@ -10,7 +10,7 @@ WindowDcProvider& Provider() {
 }
 }  // namespace
 
-void SetWindowDcProvider(const WindowDcProvider& provider) { Provider() = provider; }
+void SetWindowDcProvider(const WindowDcProvider& Value) { Provider() = Value; }
 const WindowDcProvider& GetWindowDcProvider() { return Provider(); }
 
 HDC CreateSurfaceDC(HBITMAP bitmap, HRGN clip) {

@@ -41,7 +41,7 @@ public:
   // Saved is what callers see and set; Stored tells whether the file on disk holds the
   // current contents (false after any change), whatever Saved was set to.
   bool GetSaved() const { return saved_; }
-  void SetSaved(bool saved) { saved_ = saved; }
+  void SetSaved(bool Value) { saved_ = Value; }
   bool GetStored() const { return stored_; }
   void MarkModified() { saved_ = false; stored_ = false; }
 

@@ -152,10 +152,10 @@ TWorkbookModel& TSheet::GetBook() const {
 
 void TSheet::Touch() const { GetBook().MarkModified(); }
 
-void TSheet::SetName(const String& name) {
-  if (name.empty()) throw ESheetError("A worksheet name cannot be empty");
+void TSheet::SetName(const String& Value) {
+  if (Value.empty()) throw ESheetError("A worksheet name cannot be empty");
   Touch();
-  name_ = name;
+  name_ = Value;
 }
 
 TSheet::Row& TSheet::RowRef(Integer row) {

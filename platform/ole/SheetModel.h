@@ -131,7 +131,7 @@ public:
       : name_(std::move(name)), styles_(std::move(styles)), book_(book) {}
 
   const String& GetName() const { return name_; }
-  void SetName(const String& name);
+  void SetName(const String& Value);
   // The workbook that holds the sheet; raises ESheetError once the sheet was deleted or its
   // workbook closed.
   TWorkbookModel& GetBook() const;
@@ -175,7 +175,7 @@ public:
   const std::vector<TCellArea>& GetMergedAreas() const { return merges_; }
 
   const TCellArea& GetSelection() const { return selection_; }
-  void SetSelection(const TCellArea& area) { selection_ = area; }
+  void SetSelection(const TCellArea& Value) { selection_ = Value; }
 
   // Iteration for the writer.
   Integer GetRowCount() const { return static_cast<Integer>(rows_.size()); }

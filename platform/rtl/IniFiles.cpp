@@ -328,7 +328,7 @@ void TMemIniFile::Clear() { content_->Clear(); }
 
 void TMemIniFile::GetStrings(TStrings* List) { content_->Write(*List); }
 
-void TMemIniFile::SetStrings(TStrings* List) { content_->Parse(*List); }
+void TMemIniFile::SetStrings(TStrings* Value) { content_->Parse(*Value); }
 
 // ---- TIniFile: each call works on the file as it is now ----
 

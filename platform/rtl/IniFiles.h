@@ -97,7 +97,7 @@ public:
   void Clear();
   // The contents as the lines of the file, and replacing them by such lines.
   void GetStrings(TStrings* List);
-  void SetStrings(TStrings* List);
+  void SetStrings(TStrings* Value);
 
 private:
   std::unique_ptr<TIniContent> content_;

@@ -89,19 +89,19 @@ void TList::Sort(const TListSortCompare& Compare) {
                    [&](Pointer a, Pointer b) { return Compare(a, b) < 0; });
 }
 
-void TList::SetCount(Integer NewCount) {
-  if (NewCount < 0) ListError("count", NewCount);
-  if (NewCount > GetCount()) {
-    items_.resize(NewCount, nullptr);
+void TList::SetCount(Integer Value) {
+  if (Value < 0) ListError("count", Value);
+  if (Value > GetCount()) {
+    items_.resize(Value, nullptr);
     return;
   }
   // Deleting from the end one by one, so that each item is notified once it has left the list.
-  while (GetCount() > NewCount) Delete(GetCount() - 1);
+  while (GetCount() > Value) Delete(GetCount() - 1);
 }
 
-void TList::SetCapacity(Integer NewCapacity) {
-  if (NewCapacity < GetCount()) ListError("capacity", NewCapacity);
-  if (NewCapacity > GetCapacity()) items_.reserve(NewCapacity);
+void TList::SetCapacity(Integer Value) {
+  if (Value < GetCount()) ListError("capacity", Value);
+  if (Value > GetCapacity()) items_.reserve(Value);
   else items_.shrink_to_fit();
 }
 

@@ -44,10 +44,10 @@ public:
 
   Integer GetCount() const { return static_cast<Integer>(items_.size()); }
   // Growing appends nullptr items; shrinking deletes the items past the new count.
-  void SetCount(Integer NewCount);
+  void SetCount(Integer Value);
   Integer GetCapacity() const { return static_cast<Integer>(items_.capacity()); }
   // A capacity below Count raises EListError "List capacity out of bounds (n)".
-  void SetCapacity(Integer NewCapacity);
+  void SetCapacity(Integer Value);
 
   Pointer GetItems(Integer Index) const;
   void SetItems(Integer Index, Pointer Item);

@@ -175,9 +175,9 @@ private:
 
 }  // namespace
 
-void SetRegistryStoreFolder(const String& Folder) {
+void SetRegistryStoreFolder(const String& Value) {
   std::lock_guard guard(folderLock);
-  storeFolder = Folder.empty() ? String() : IncludeTrailingPathDelimiter(Folder);
+  storeFolder = Value.empty() ? String() : IncludeTrailingPathDelimiter(Value);
 }
 
 String RegistryStoreFolder() {

@@ -26,7 +26,7 @@ constexpr HKEY HKEY_CURRENT_CONFIG = 0x80000005;
 enum TRegDataType { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary };
 
 // "" returns to the default folder.
-void SetRegistryStoreFolder(const String& Folder);
+void SetRegistryStoreFolder(const String& Value);
 // The folder in use, with a trailing '/'.
 String RegistryStoreFolder();
 

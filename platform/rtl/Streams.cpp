@@ -59,7 +59,7 @@ Int64 TStream::GetSize() {
   return size;
 }
 
-void TStream::SetSize(Int64 NewSize) {
+void TStream::SetSize(Int64 Value) {
   throw EStreamError(ClassName() + " cannot change its size");
 }
 
@@ -112,12 +112,12 @@ Int64 THandleStream::Seek(Int64 Offset, TSeekOrigin Origin) {
   return target;
 }
 
-void THandleStream::SetSize(Int64 NewSize) {
-  if (NewSize < 0) throw EStreamError("Invalid stream size (" + std::to_string(NewSize) + ")");
+void THandleStream::SetSize(Int64 Value) {
+  if (Value < 0) throw EStreamError("Invalid stream size (" + std::to_string(Value) + ")");
   Int64 pos = GetPosition();
-  if (::ftruncate(handle_, NewSize) != 0)
+  if (::ftruncate(handle_, Value) != 0)
     throw EStreamError("Cannot change the stream size. " + OsReason(errno));
-  if (pos > NewSize) SetPosition(NewSize);
+  if (pos > Value) SetPosition(Value);
 }
 
 // ---- TFileStream ----
@@ -229,18 +229,18 @@ Integer TMemoryStream::Write(const void* Buffer, Integer Count) {
   return Count;
 }
 
-void TMemoryStream::SetSize(Int64 NewSize) {
-  if (NewSize < 0) throw EStreamError("Invalid stream size (" + std::to_string(NewSize) + ")");
+void TMemoryStream::SetSize(Int64 Value) {
+  if (Value < 0) throw EStreamError("Invalid stream size (" + std::to_string(Value) + ")");
   Int64 pos = GetPosition();
-  SetCapacity(NewSize);
-  SetPointer(buffer_.data(), NewSize);
-  SetPosition(std::min(pos, NewSize));
+  SetCapacity(Value);
+  SetPointer(buffer_.data(), Value);
+  SetPosition(std::min(pos, Value));
 }
 
-void TMemoryStream::SetCapacity(Int64 NewCapacity) {
-  void* block = Realloc(NewCapacity);
-  capacity_ = NewCapacity;
-  SetPointer(block, std::min(GetSize(), NewCapacity));
+void TMemoryStream::SetCapacity(Int64 Value) {
+  void* block = Realloc(Value);
+  capacity_ = Value;
+  SetPointer(block, std::min(GetSize(), Value));
 }
 
 void* TMemoryStream::Realloc(Int64& NewCapacity) {

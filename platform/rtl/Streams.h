@@ -38,10 +38,10 @@ public:
   Int64 CopyFrom(TStream* Source, Int64 Count);
 
   Int64 GetPosition() { return Seek(0, soCurrent); }
-  void SetPosition(Int64 Pos) { Seek(Pos, soBeginning); }
+  void SetPosition(Int64 Value) { Seek(Value, soBeginning); }
   virtual Int64 GetSize();
   // Streams that cannot change their size raise EStreamError.
-  virtual void SetSize(Int64 NewSize);
+  virtual void SetSize(Int64 Value);
 };
 
 // Checks an origin and a resulting position for Seek implementations; returns the position.
@@ -55,7 +55,7 @@ public:
   Integer Read(void* Buffer, Integer Count) override;
   Integer Write(const void* Buffer, Integer Count) override;
   Int64 Seek(Int64 Offset, TSeekOrigin Origin) override;
-  void SetSize(Int64 NewSize) override;
+  void SetSize(Int64 Value) override;
   int GetHandle() const { return handle_; }
 
 protected:
@@ -118,9 +118,9 @@ class TMemoryStream : public TCustomMemoryStream {
   VCL_DECLARE_CLASS(TMemoryStream, TCustomMemoryStream)
 public:
   Integer Write(const void* Buffer, Integer Count) override;
-  void SetSize(Int64 NewSize) override;
+  void SetSize(Int64 Value) override;
   Int64 GetCapacity() const { return capacity_; }
-  void SetCapacity(Int64 NewCapacity);
+  void SetCapacity(Int64 Value);
   // Empties the stream.
   void Clear();
   // Replaces the contents with the whole of Stream (from its start) and rewinds.

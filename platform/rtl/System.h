@@ -64,7 +64,7 @@ class Exception : public std::exception {
 public:
   explicit Exception(String message) : message_(std::move(message)) {}
   const String& GetMessage() const { return message_; }
-  void SetMessage(const String& m) { message_ = m; }
+  void SetMessage(const String& Value) { message_ = Value; }
   const char* what() const noexcept override { return message_.c_str(); }
   // The class name as the platform would report it ("EConvertError", ...).
   virtual const char* ClassName() const { return "Exception"; }

@@ -97,6 +97,29 @@ void MoveMouse(HWND hwnd, int x, int y) {
   PumpMessages();
 }
 
+// Moves the mouse to p unless it is there.
+void MoveTo(POINT p, UINT modifiers) {
+  POINT at{};
+  GetCursorPos(&at);
+  if (at.X != p.X || at.Y != p.Y) InjectMouse(p.X, p.Y, TMouseAction::Move, modifiers);
+}
+
+void MouseDown(HWND hwnd, int x, int y, TTestButton button, UINT modifiers) {
+  POINT p = ScreenPoint(hwnd, x, y);
+  PressModifiers(modifiers);
+  MoveTo(p, modifiers);
+  InjectMouse(p.X, p.Y, Press(button), modifiers);
+  PumpMessages();
+}
+
+void MouseUp(HWND hwnd, int x, int y, TTestButton button, UINT modifiers) {
+  POINT p = ScreenPoint(hwnd, x, y);
+  MoveTo(p, modifiers);
+  InjectMouse(p.X, p.Y, Release(button), modifiers);
+  ReleaseModifiers(modifiers);
+  PumpMessages();
+}
+
 void Click(HWND hwnd, int x, int y, TTestButton button, UINT modifiers) {
   POINT p = ScreenPoint(hwnd, x, y);
   PressModifiers(modifiers);

@@ -18,6 +18,11 @@
 enum class TTestButton { Left, Right, Middle };
 
 void MoveMouse(HWND hwnd, int x, int y);
+// A button pressed and held (a held arrow repeats, a held toolbar button stays sunken), and
+// released: each moves the mouse to the point first, unless it is there already (a person who
+// presses without moving sends no move). modifiers go down with the press and up with the release.
+void MouseDown(HWND hwnd, int x, int y, TTestButton button = TTestButton::Left, UINT modifiers = 0);
+void MouseUp(HWND hwnd, int x, int y, TTestButton button = TTestButton::Left, UINT modifiers = 0);
 // Two clicks at one place within the double-click time make a double click, as on the desktop.
 void Click(HWND hwnd, int x, int y, TTestButton button = TTestButton::Left, UINT modifiers = 0);
 void DoubleClick(HWND hwnd, int x, int y, TTestButton button = TTestButton::Left,

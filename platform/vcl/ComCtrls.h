@@ -396,7 +396,7 @@ public:
   bool GetDeleting() const { return deleting_; }
   bool IsVisible() const;  // every ancestor is expanded
 
-  TTreeNode* getFirstChild() const { return children_.empty() ? nullptr : children_.front(); }
+  TTreeNode* GetFirstChild() const { return children_.empty() ? nullptr : children_.front(); }
   TTreeNode* GetLastChild() const { return children_.empty() ? nullptr : children_.back(); }
   TTreeNode* GetNext() const;          // depth first, all nodes
   TTreeNode* GetPrev() const;

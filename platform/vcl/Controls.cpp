@@ -192,15 +192,15 @@ TControl* GetCaptureControl() {
   return FindControl(GetCapture());
 }
 
-void SetCaptureControl(TControl* Control) {
+void SetCaptureControl(TControl* Value) {
   ReleaseCapture();
   CaptureControl = nullptr;
-  if (!Control) return;
-  auto* win = dynamic_cast<TWinControl*>(Control);
+  if (!Value) return;
+  auto* win = dynamic_cast<TWinControl*>(Value);
   if (!win) {
-    if (!Control->GetParent()) return;
-    CaptureControl = Control;
-    win = Control->GetParent();
+    if (!Value->GetParent()) return;
+    CaptureControl = Value;
+    win = Value->GetParent();
   }
   SetCapture(win->GetHandle());
 }
@@ -365,14 +365,14 @@ LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
 
 // ---- parent and bounds ----
 
-void TControl::SetParent(TWinControl* AParent) {
-  if (AParent == parent_) return;
-  if (AParent == this) throw EInvalidOperation("A control cannot have itself as its parent");
+void TControl::SetParent(TWinControl* Value) {
+  if (Value == parent_) return;
+  if (Value == this) throw EInvalidOperation("A control cannot have itself as its parent");
   if (parent_) parent_->RemoveControl(this);
-  if (AParent) AParent->InsertControl(this);
+  if (Value) Value->InsertControl(this);
 }
 
-void TControl::SetParentValue(TWinControl* AParent) { parent_ = AParent; }
+void TControl::SetParentValue(TWinControl* Value) { parent_ = Value; }
 
 TComponent* TControl::GetParentComponent() { return parent_; }
 
@@ -1386,10 +1386,10 @@ void FreeDeviceContexts() {
 
 TControlCanvas::~TControlCanvas() { FreeHandle(); }
 
-void TControlCanvas::SetControl(TControl* AControl) {
-  if (control_ == AControl) return;
+void TControlCanvas::SetControl(TControl* Value) {
+  if (control_ == Value) return;
   FreeHandle();
-  control_ = AControl;
+  control_ = Value;
 }
 
 void TControlCanvas::CreateHandle() {

@@ -353,7 +353,7 @@ public:
 
   // ---- parent and bounds ----
   TWinControl* GetParent() const { return parent_; }
-  virtual void SetParent(TWinControl* AParent);
+  virtual void SetParent(TWinControl* Value);
   TComponent* GetParentComponent() override;
   bool HasParent() override { return true; }
   void SetParentComponent(TComponent* Value) override;
@@ -368,7 +368,7 @@ public:
   // Applies the size constraints and CanResize, then moves the control (and its window).
   virtual void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight);
   TRect GetBoundsRect() const { return Bounds(left_, top_, width_, height_); }
-  void SetBoundsRect(const TRect& R) { SetBounds(R.Left, R.Top, R.GetWidth(), R.GetHeight()); }
+  void SetBoundsRect(const TRect& Value) { SetBounds(Value.Left, Value.Top, Value.GetWidth(), Value.GetHeight()); }
   virtual TRect GetClientRect();
   Integer GetClientWidth() { return GetClientRect().GetWidth(); }
   Integer GetClientHeight() { return GetClientRect().GetHeight(); }
@@ -639,7 +639,7 @@ private:
   void DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift);
   void DoMouseUp(TMessage& Message, TMouseButton Button);
   void FontChanged(TObject*);
-  void SetParentValue(TWinControl* AParent);
+  void SetParentValue(TWinControl* Value);
   void AnchorToParent(const TRect& ParentClient);
 
   TAlign align_ = alNone;
@@ -976,7 +976,7 @@ public:
   TControlCanvas() = default;
   ~TControlCanvas() override;
   TControl* GetControl() const { return control_; }
-  void SetControl(TControl* AControl);
+  void SetControl(TControl* Value);
   // Releases the DC this canvas acquired itself.
   void FreeHandle();
   void UpdateTextFlags();
@@ -1068,7 +1068,7 @@ extern TMouse* Mouse;
 
 // The control that holds the mouse capture (graphic controls capture through their parent).
 TControl* GetCaptureControl();
-void SetCaptureControl(TControl* Control);
+void SetCaptureControl(TControl* Value);
 // The control whose window is Handle, or nullptr.
 TWinControl* FindControl(HWND Handle);
 // The windowed control of Handle or of its nearest ancestor window that is one.

@@ -569,7 +569,7 @@ void TCustomDBGrid::ColWidthsChanged() {
 void TCustomDBGrid::UpdateRowCount() {
   Integer rows = 1;
   if (GetDataLink()->GetActive()) {
-    GetDataLink()->SetBufferCount(RowsThatFit());
+    GetDataLink()->SetBufferCount(GetRowsThatFit());
     rows = std::max<Integer>(1, GetDataLink()->GetRecordCount());
   }
   SetRowCount(GetTitleOffset() + rows);
@@ -988,7 +988,7 @@ void TCustomDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X,
     return;
   }
   auto* list = dynamic_cast<TInplaceEditList*>(GetInplaceEditor());
-  if (list && GetEditorMode() && PtInRect(list->ButtonRect(), TPoint{X, Y})) {
+  if (list && GetEditorMode() && PtInRect(list->GetButtonRect(), TPoint{X, Y})) {
     list->ButtonClick();
     TCustomControl::MouseDown(Button, Shift, X, Y);
     return;

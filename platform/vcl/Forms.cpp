@@ -732,14 +732,14 @@ void TCustomForm::SetWindowFocus() {
   ::SetFocus(target->GetHandle());
 }
 
-void TCustomForm::SetActiveControl(TWinControl* Control) {
-  if (Control == activeControl_) return;
+void TCustomForm::SetActiveControl(TWinControl* Value) {
+  if (Value == activeControl_) return;
   bool loading = GetComponentState().Contains(csLoading);
-  if (Control && (Control == this || Control->GetParentForm() != this ||
-                  (!loading && !Control->CanFocus())))
+  if (Value && (Value == this || Value->GetParentForm() != this ||
+                  (!loading && !Value->CanFocus())))
     throw EInvalidOperation("Cannot focus a disabled or invisible window");
-  activeControl_ = Control;
-  if (!loading && active_ && Control) SetWindowFocus();
+  activeControl_ = Value;
+  if (!loading && active_ && Value) SetWindowFocus();
 }
 
 void TCustomForm::FocusControl(TWinControl* Control) {

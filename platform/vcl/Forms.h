@@ -181,7 +181,7 @@ public:
 
   // ---- focus ----
   TWinControl* GetActiveControl() const { return activeControl_; }
-  void SetActiveControl(TWinControl* Control);
+  void SetActiveControl(TWinControl* Value);
   void FocusControl(TWinControl* Control);
   // Moves the form's focus to Control with CM_EXIT/CM_ENTER along the way; false when a handler
   // on the way moved the focus elsewhere (the move is then abandoned).

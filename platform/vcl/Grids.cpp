@@ -155,7 +155,7 @@ void TPopupListbox::DescribeMessages(TMessageMapBuilder<TPopupListbox>& M) {
 // losing it would close the list).
 void TPopupListbox::WMLButtonDown(TMessage& Message) {
   TWMMouse m(Message);
-  Integer height = std::max<Integer>(1, ItemHeight());
+  Integer height = std::max<Integer>(1, GetItemHeight());
   Integer top = Integer(SendMessage(GetHandle(), LB_GETTOPINDEX));
   SetItemIndex(top + m.GetYPos() / height);
 }
@@ -168,18 +168,18 @@ void TPopupListbox::CreateParams(TCreateParams& Params) {
   Params.WndParent = nullptr;
 }
 
-void TPopupListbox::SetItems(const TStrings* Items) {
+void TPopupListbox::SetItems(const TStrings* Value) {
   HWND h = GetHandle();
   SendMessage(h, LB_RESETCONTENT);
-  for (Integer i = 0; i < Items->GetCount(); ++i) {
-    String s = Items->Get(i);
+  for (Integer i = 0; i < Value->GetCount(); ++i) {
+    String s = Value->Get(i);
     SendMessage(h, LB_ADDSTRING, 0, LPARAM(s.c_str()));
   }
 }
 
 Integer TPopupListbox::GetItemIndex() { return Integer(SendMessage(GetHandle(), LB_GETCURSEL)); }
 void TPopupListbox::SetItemIndex(Integer Value) { SendMessage(GetHandle(), LB_SETCURSEL, WPARAM(Value)); }
-Integer TPopupListbox::ItemHeight() { return Integer(SendMessage(GetHandle(), LB_GETITEMHEIGHT)); }
+Integer TPopupListbox::GetItemHeight() { return Integer(SendMessage(GetHandle(), LB_GETITEMHEIGHT)); }
 
 void TPopupListbox::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TWinControl::MouseUp(Button, Shift, X, Y);
@@ -208,13 +208,13 @@ Integer TInplaceEditList::GetButtonWidth() const {
 }
 
 // The button sits in the cell to the right of the edit window, on the grid's surface.
-TRect TInplaceEditList::ButtonRect() {
+TRect TInplaceEditList::GetButtonRect() {
   TRect r = GetBoundsRect();
   return TRect{r.Right, r.Top, r.Right + GetButtonWidth(), r.Bottom};
 }
 
 void TInplaceEditList::PaintButton(HDC DC) {
-  RECT r = ButtonRect();
+  RECT r = GetButtonRect();
   if (editStyle_ == esPickList) {
     DrawFrameControl(DC, &r, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | (listVisible_ ? UINT(DFCS_PUSHED) : 0u));
     return;
@@ -252,7 +252,7 @@ void TInplaceEditList::DropDown() {
   Integer rows = std::clamp<Integer>(DropDownRows, 1, std::max<Integer>(1, pickList_->GetCount()));
   TRect cell = GetBoundsRect();
   TPoint origin = GetGrid()->ClientToScreen({cell.Left, cell.Bottom});
-  Integer height = rows * list_->ItemHeight() + 2;
+  Integer height = rows * list_->GetItemHeight() + 2;
   SetWindowPos(list_->GetHandle(), HWND_TOPMOST, origin.X, origin.Y, cell.GetWidth() + GetButtonWidth(), height,
                SWP_NOACTIVATE | SWP_SHOWWINDOW);
   listVisible_ = true;
@@ -576,7 +576,7 @@ Integer TGridAxis::Start(Integer Index) const {
 Integer TGridAxis::At(Integer Pos) const {
   Integer limit = GetClientExtent();
   if (Pos < 0 || Pos >= limit) return -1;
-  for (auto [index, start] : ShownLines())
+  for (auto [index, start] : GetShownLines())
     if (Pos < start + Extent(index)) return index;
   return -1;
 }
@@ -593,16 +593,16 @@ Integer TGridAxis::GetVisibleCount() const {
   return n;
 }
 
-Integer TGridAxis::Span() const {
+Integer TGridAxis::GetSpan() const {
   Integer at = GetFixedExtent(), limit = GetClientExtent();
   for (Integer i = First; i < Count && at < limit; ++i) at += Extent(i);
   return std::min(at, limit);
 }
 
-void TGridAxis::FitFirst() { First = std::min(First, MaxFirst()); }
+void TGridAxis::FitFirst() { First = std::min(First, GetMaxFirst()); }
 
 Integer TGridAxis::SizingLineAt(Integer Pos) const {
-  for (auto [index, start] : ShownLines()) {
+  for (auto [index, start] : GetShownLines()) {
     Integer size = GetSize(index), edge = start + size;
     if (size >= 0 && Pos >= edge - kSizingMargin && Pos <= edge + (Extent(index) - size) + kSizingMargin)
       return index;
@@ -622,7 +622,7 @@ std::pair<Integer, Integer> TGridAxis::Reach(Integer From, Integer To) const {
   return {begin, end};
 }
 
-Integer TGridAxis::MaxFirst() const {
+Integer TGridAxis::GetMaxFirst() const {
   Integer room = GetClientExtent() - GetFixedExtent(), first = Count - 1;
   for (Integer i = Count - 1; i >= Fixed; --i) {
     room -= Extent(i);
@@ -641,7 +641,7 @@ Integer TGridAxis::FirstShowing(Integer Index) const {
   return std::clamp(First, first, Index);
 }
 
-std::vector<std::pair<Integer, Integer>> TGridAxis::ShownLines() const {
+std::vector<std::pair<Integer, Integer>> TGridAxis::GetShownLines() const {
   std::vector<std::pair<Integer, Integer>> lines;
   Integer at = 0, limit = GetClientExtent();
   auto add = [&](Integer i) {
@@ -696,15 +696,15 @@ TGridCoord TCustomGrid::MouseCoord(Integer X, Integer Y) {
 Integer TCustomGrid::GetVisibleColCount() { return cols_.GetVisibleCount(); }
 Integer TCustomGrid::GetVisibleRowCount() { return rows_.GetVisibleCount(); }
 
-Integer TCustomGrid::RowsThatFit() {
+Integer TCustomGrid::GetRowsThatFit() {
   bool line = options_.Contains(goHorzLine);
   Integer step = rows_.DefaultSize + (line ? gridLineWidth_ : 0);
   return std::max<Integer>(1, (rows_.GetClientExtent() - rows_.GetFixedExtent() + (line ? gridLineWidth_ : 0)) /
                                   std::max<Integer>(1, step));
 }
 
-Integer TCustomGrid::GetGridWidth() { return cols_.Span(); }
-Integer TCustomGrid::GetGridHeight() { return rows_.Span(); }
+Integer TCustomGrid::GetGridWidth() { return cols_.GetSpan(); }
+Integer TCustomGrid::GetGridHeight() { return rows_.GetSpan(); }
 
 // ==== position and selection =====================================================================
 
@@ -833,8 +833,8 @@ void TCustomGrid::Paint() {
   TCanvas* canvas = GetCanvas();
   TRect clip = canvas->GetClipRect();
   Integer w = cols_.GetClientExtent(), h = rows_.GetClientExtent();
-  auto cols = cols_.ShownLines();
-  auto rows = rows_.ShownLines();
+  auto cols = cols_.GetShownLines();
+  auto rows = rows_.GetShownLines();
   for (auto [r, y] : rows) {
     Integer rh = GetRowHeights(r);
     if (rh < 0 || y >= clip.Bottom || y + rows_.Extent(r) <= clip.Top) continue;
@@ -846,7 +846,7 @@ void TCustomGrid::Paint() {
       PaintLines(c, r, cell);
     }
   }
-  Integer right = cols_.Span(), bottom = rows_.Span();
+  Integer right = cols_.GetSpan(), bottom = rows_.GetSpan();
   canvas->GetBrush()->SetColor(GetColor());
   canvas->GetBrush()->SetStyle(bsSolid);
   if (right < w) canvas->FillRect(TRect{right, 0, w, h});
@@ -1078,7 +1078,7 @@ bool TCustomGrid::HitSizingLine(Integer X, Integer Y, TGridState& State, Integer
 
 void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   auto* list = dynamic_cast<TInplaceEditList*>(inplaceEdit_);
-  if (Button == mbLeft && list && GetEditorMode() && PtInRect(list->ButtonRect(), TPoint{X, Y})) {
+  if (Button == mbLeft && list && GetEditorMode() && PtInRect(list->GetButtonRect(), TPoint{X, Y})) {
     list->ButtonClick();
   } else if (Button == mbLeft && !Shift.Contains(ssDouble)) {
     if (!Focused() && CanFocus()) SetFocus();

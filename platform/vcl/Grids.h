@@ -127,10 +127,10 @@ public:
   using CloseProc = std::function<void(bool Accept)>;
   TPopupListbox(TComponent* AOwner, CloseProc OnClose);
   static void DescribeMessages(TMessageMapBuilder<TPopupListbox>& M);
-  void SetItems(const TStrings* Items);
+  void SetItems(const TStrings* Value);
   Integer GetItemIndex();
   void SetItemIndex(Integer Value);
-  Integer ItemHeight();
+  Integer GetItemHeight();
 
 protected:
   void CreateParams(TCreateParams& Params) override;
@@ -162,7 +162,7 @@ public:
   TPopupListbox* GetActiveList() const { return list_.get(); }
   // The button's place in the grid's client area; a click there opens or closes the list, or
   // runs the grid's EditButtonClick.
-  TRect ButtonRect();
+  TRect GetButtonRect();
   void ButtonClick();
 
 protected:
@@ -226,19 +226,19 @@ struct TGridAxis {
   // The scrollable lines shown whole (hidden ones among them count).
   Integer GetVisibleCount() const;
   // The pixels the lines take, at most the client extent.
-  Integer Span() const;
+  Integer GetSpan() const;
   // The pixels lines From..To take where they are shown, [first, second); empty when none is.
   std::pair<Integer, Integer> Reach(Integer From, Integer To) const;
   // The first line from which the last ones fill the client extent.
-  Integer MaxFirst() const;
-  Integer ClampFirst(Integer Value) const { return std::clamp(Value, Fixed, MaxFirst()); }
+  Integer GetMaxFirst() const;
+  Integer ClampFirst(Integer Value) const { return std::clamp(Value, Fixed, GetMaxFirst()); }
   // After the room or the sizes changed: no space is left empty after the last line while lines
   // before it are scrolled away.
   void FitFirst();
   // The first line to show so that Index is shown whole, scrolling as little as possible.
   Integer FirstShowing(Integer Index) const;
   // The fixed lines then the scrolled ones, as far as the client extent reaches: (index, start).
-  std::vector<std::pair<Integer, Integer>> ShownLines() const;
+  std::vector<std::pair<Integer, Integer>> GetShownLines() const;
   // The line whose grid line (or the few pixels either side of it) is at Pos; -1 when none.
   Integer SizingLineAt(Integer Pos) const;
   // The line a scroll bar's code asks to have first; nothing for a code that does not scroll.
@@ -387,7 +387,7 @@ protected:
   // Sets the counts without moving the current cell's data around.
   void ChangeSize(Integer NewColCount, Integer NewRowCount);
   // The scrollable rows that fit the client area whole (at least 1).
-  Integer RowsThatFit();
+  Integer GetRowsThatFit();
   TGridState FGridState = gsNormal;
   // The column and next visible column in a direction, skipping hidden ones; -1 when none.
   Integer NextShownCol(Integer From, Integer Step) const { return cols_.NextShown(From, Step); }

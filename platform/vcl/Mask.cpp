@@ -499,8 +499,8 @@ void TCustomMaskEdit::ReplaceText(const WideString& Text, Integer Caret) {
   SetCaret(Caret);
 }
 
-void TCustomMaskEdit::SetCaret(Integer Pos) {
-  if (HandleAllocated()) SendMessage(GetHandle(), EM_SETSEL, WPARAM(Pos), LPARAM(Pos));
+void TCustomMaskEdit::SetCaret(Integer Value) {
+  if (HandleAllocated()) SendMessage(GetHandle(), EM_SETSEL, WPARAM(Value), LPARAM(Value));
 }
 
 void RegisterMaskClasses() {

@@ -134,7 +134,7 @@ private:
   void PutEditText(const WideString& Text, Integer Caret);
   // The user's change: replaces the window's text as an edit and leaves the caret at Caret.
   void ReplaceText(const WideString& Text, Integer Caret);
-  void SetCaret(Integer Pos);
+  void SetCaret(Integer Value);
   // Blanks the input positions from Start to End (exclusive); answers the new text.
   WideString Blanked(WideString Text, Integer Start, Integer End) const;
   void TypeChar(WideChar Ch);

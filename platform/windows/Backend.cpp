@@ -60,7 +60,7 @@ void TWindowBackend::Wake() {
 void TWindowBackend::StoreClipboard(const ClipboardContents& contents) { clipboard_ = contents; }
 TWindowBackend::ClipboardContents TWindowBackend::LoadClipboard() { return clipboard_; }
 
-void SetWindowBackend(TWindowBackend* backend) { Current() = backend; }
+void SetWindowBackend(TWindowBackend* Value) { Current() = Value; }
 TWindowBackend& WindowBackend() { return Current() ? *Current() : Headless(); }
 
 // ==== Monitors ======================================================================================
@@ -95,11 +95,11 @@ HMONITOR Fallback(POINT p, DWORD flags) {
 }
 }  // namespace
 
-void SetMonitors(const std::vector<TMonitorConfig>& monitors) {
-  if (monitors.empty()) throw EInvalidOperation("SetMonitors: at least one screen is needed");
-  Monitors() = monitors;
-  SetPrimaryScreenMetrics(monitors.front().Bounds, monitors.front().WorkArea);
-  S().Desktop->Rect = S().Desktop->Client = monitors.front().Bounds;
+void SetMonitors(const std::vector<TMonitorConfig>& Value) {
+  if (Value.empty()) throw EInvalidOperation("SetMonitors: at least one screen is needed");
+  Monitors() = Value;
+  SetPrimaryScreenMetrics(Value.front().Bounds, Value.front().WorkArea);
+  S().Desktop->Rect = S().Desktop->Client = Value.front().Bounds;
 }
 
 HMONITOR MonitorFromPoint(POINT pt, DWORD flags) {

@@ -25,7 +25,7 @@ struct TMessageView {
   TMessage& Message;
   UINT GetMsg() const { return Message.Msg; }
   LRESULT GetResult() const { return Message.Result; }
-  void SetResult(LRESULT r) const { Message.Result = r; }
+  void SetResult(LRESULT Value) const { Message.Result = Value; }
 
 protected:
   template <class T> T* LParamAs() const { return reinterpret_cast<T*>(Message.LParam); }
@@ -64,7 +64,7 @@ struct TWMKey : TMessageView {
   using TMessageView::TMessageView;
   // The virtual key, or for character messages the UTF-16 code unit.
   WORD GetCharCode() const { return WORD(Message.WParam); }
-  void SetCharCode(WORD code) const { Message.WParam = code; }
+  void SetCharCode(WORD Value) const { Message.WParam = Value; }
   LONG GetKeyData() const { return LONG(Message.LParam); }
   int GetRepeatCount() const { return LOWORD(uintptr_t(Message.LParam)); }
   int GetScanCode() const { return (Message.LParam >> 16) & 0xFF; }
@@ -190,7 +190,7 @@ struct TWMEnable : TMessageView {
 };
 struct TWMContextMenu : TMessageView {
   using TMessageView::TMessageView;
-  HWND hWnd() const { return GetWParamWnd(); }
+  HWND GetWnd() const { return GetWParamWnd(); }
   int GetXPos() const { return GetXFromL(); }
   int GetYPos() const { return GetYFromL(); }
 };

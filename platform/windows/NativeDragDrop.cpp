@@ -15,12 +15,12 @@ TNativeDropSink*& Sink() {
 
 }  // namespace
 
-void SetNativeDragDrop(TNativeDragDrop* native) { Installed() = native; }
+void SetNativeDragDrop(TNativeDragDrop* Value) { Installed() = Value; }
 
 TNativeDragDrop& NativeDragDrop() {
   static TNativeDragDrop headless;
   return Installed() ? *Installed() : headless;
 }
 
-void SetNativeDropSink(TNativeDropSink* sink) { Sink() = sink; }
+void SetNativeDropSink(TNativeDropSink* Value) { Sink() = Value; }
 TNativeDropSink* NativeDropSink() { return Sink(); }

@@ -39,8 +39,8 @@ public:
 };
 
 // Installs the desktop's side (nullptr: back to the headless default); it must outlive its use.
-void SetNativeDragDrop(TNativeDragDrop* native);
+void SetNativeDragDrop(TNativeDragDrop* Value);
 TNativeDragDrop& NativeDragDrop();
 // Where drags from other programs go (the OLE layer while it is initialised); nullptr: nowhere.
-void SetNativeDropSink(TNativeDropSink* sink);
+void SetNativeDropSink(TNativeDropSink* Value);
 TNativeDropSink* NativeDropSink();

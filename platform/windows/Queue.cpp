@@ -81,14 +81,20 @@ DWORD NextDue() {
   return DWORD(std::max<LONG>(best, 0));
 }
 
+// The top-level windows a broadcast goes to, taken before the first is sent to (a handler may
+// create or destroy windows).
+std::vector<HWND> BroadcastTargets() {
+  std::vector<HWND> tops;
+  for (Window* c : S().Desktop->Children) tops.push_back(c->Handle);
+  return tops;
+}
+
 }  // namespace
 
 // ==== Sending ======================================================================================
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (hwnd == HWND_BROADCAST) {
-    std::vector<HWND> tops;
-    for (Window* c : S().Desktop->Children) tops.push_back(c->Handle);
-    for (HWND h : tops) SendMessage(h, msg, wParam, lParam);
+    for (HWND h : BroadcastTargets()) SendMessage(h, msg, wParam, lParam);
     return 0;
   }
   if (!Find(hwnd)) return 0;
@@ -132,11 +138,7 @@ BOOL Post(const MSG& m) {
 
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (hwnd == HWND_BROADCAST) {
-    std::vector<HWND> tops;
-    {
-      for (Window* c : S().Desktop->Children) tops.push_back(c->Handle);
-    }
-    for (HWND h : tops) PostMessage(h, msg, wParam, lParam);
+    for (HWND h : BroadcastTargets()) PostMessage(h, msg, wParam, lParam);
     return TRUE;
   }
   if (hwnd && std::this_thread::get_id() == GuiThread() && !Find(hwnd)) return FALSE;

@@ -139,9 +139,9 @@ private:
     return MAKELRESULT(WORD(part->Text.size()), WORD(part->Type));
   }
 
-  void SetSimple(bool simple) {
-    if (simple == simple_) return;
-    simple_ = simple;
+  void SetSimple(bool Value) {
+    if (Value == simple_) return;
+    simple_ = Value;
     NotifyCode(SBN_SIMPLEMODECHANGE);
     Invalidate();
   }

@@ -279,7 +279,7 @@ HRESULT EnableTheming(BOOL enable) {
   return S_OK;
 }
 
-void SetThemeEngine(std::shared_ptr<TThemeEngine> engine) {
-  Theming().Engine = engine ? std::move(engine) : DefaultThemeEngine();
+void SetThemeEngine(std::shared_ptr<TThemeEngine> Value) {
+  Theming().Engine = Value ? std::move(Value) : DefaultThemeEngine();
   if (Theming().Enabled) SendThemeChanged();
 }

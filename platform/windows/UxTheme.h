@@ -269,4 +269,4 @@ public:
 std::shared_ptr<TThemeEngine> DefaultThemeEngine();
 // Installs the look later OpenThemeData calls use (nullptr: the built-in one) and, when visual
 // styles are on, sends WM_THEMECHANGED like EnableTheming.
-void SetThemeEngine(std::shared_ptr<TThemeEngine> engine);
+void SetThemeEngine(std::shared_ptr<TThemeEngine> Value);

@@ -36,7 +36,7 @@ public:
   // The window's composed surface (GetWindowSurface) changed inside the rectangles (window
   // coordinates).
   virtual void Present(HWND hwnd, HBITMAP surface, const std::vector<RECT>& dirty) {}
-  virtual void SetCursorShape(HCURSOR cursor) {}
+  virtual void SetCursorShape(HCURSOR Value) {}
   // The left button went down on the window's caption (HTCAPTION) or sizing border (HTLEFT ...
   // HTBOTTOMRIGHT): true when the desktop moves or sizes the window itself while the button is
   // held. Its new places come back as moves and resizes by the user; the button's release must
@@ -70,7 +70,7 @@ private:
 constexpr DWORD INFINITE_WAIT = 0xFFFFFFFF;
 
 // Installs the backend (nullptr: back to the headless one). The backend must outlive its use.
-void SetWindowBackend(TWindowBackend* backend);
+void SetWindowBackend(TWindowBackend* Value);
 TWindowBackend& WindowBackend();
 
 // ---- Monitors ----------------------------------------------------------------------------------
@@ -81,7 +81,7 @@ struct TMonitorConfig {
   RECT Bounds;
   RECT WorkArea;
 };
-void SetMonitors(const std::vector<TMonitorConfig>& monitors);
+void SetMonitors(const std::vector<TMonitorConfig>& Value);
 
 // ---- Input -------------------------------------------------------------------------------------
 // Input goes into the queue as it happens and is turned into window messages when the queue

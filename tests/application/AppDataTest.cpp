@@ -47,7 +47,7 @@ TEST_F(AppDataTest, PeekRepeatsUntilACommitTakesTheValue) {
   const Step steps[] = {{0, 1}, {1, 1}, {0, 2}, {0, 2}, {1, 2}, {1, 3}, {0, 4}};
   for (const Step& s : steps) EXPECT_EQ(GetAddNumberOn(conn, s.op), s.expected) << "op " << s.op;
   EXPECT_EQ(StoredCounterRows(), 1);
-  EXPECT_FALSE(conn->InTransaction());
+  EXPECT_FALSE(conn->IsInTransaction());
 }
 
 TEST_F(AppDataTest, CountersBeyondTenThousandMakeLongerNumbersThatTheColumnsHold) {
@@ -120,7 +120,7 @@ TEST_F(AppDataTest, ACounterAtTheLargestIntegerIsRefusedAndStays) {
       EXPECT_RAISES_CONTAINING(GetAddNumberOn(conn, k.op), EDatabaseError, "已到最大值2147483647")
           << k.stored << " op " << k.op;
     }
-    EXPECT_FALSE(conn->InTransaction());
+    EXPECT_FALSE(conn->IsInTransaction());
     TADOQuery* row = Query(conn, " SELECT * FROM SysAddNumber where Mode=1");
     ASSERT_EQ(row->GetRecordCount(), 1);
     EXPECT_EQ(row->FieldByName("Number")->GetAsLargeInt(), after) << k.stored << " op " << k.op;
@@ -132,7 +132,7 @@ TEST_F(AppDataTest, AnUnreadableCounterIsReportedNotAnsweredWithOne) {
   for (Integer op : {0, 1}) {
     EXPECT_RAISES_CONTAINING(GetAddNumberOn(conn, op), EDatabaseError,
                              "计数器") << "op " << op << " gave a number";
-    EXPECT_FALSE(conn->InTransaction());
+    EXPECT_FALSE(conn->IsInTransaction());
   }
 }
 

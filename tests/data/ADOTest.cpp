@@ -127,9 +127,9 @@ TEST_F(ADOTest, TransactionsRollBack) {
   AddLines(1);
   EXPECT_EQ(conn->BeginTrans(), 1);
   conn->Execute("DELETE FROM lines");
-  EXPECT_TRUE(conn->InTransaction());
+  EXPECT_TRUE(conn->IsInTransaction());
   conn->RollbackTrans();
-  EXPECT_FALSE(conn->InTransaction());
+  EXPECT_FALSE(conn->IsInTransaction());
   EXPECT_EQ(Stored("select count(*) from lines"), "1");
   EXPECT_THROW(conn->CommitTrans(), EDatabaseError);
 }

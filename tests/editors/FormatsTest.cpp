@@ -92,7 +92,7 @@ std::pair<Integer, bool> Typed(TqvRegExpr& R, const String& Text) {
     char32_t ch = Utf8Next(Text, pos);
     if (!R.Advance(ch)) break;
   }
-  return {n, R.AtAcceptingState()};
+  return {n, R.IsAtAcceptingState()};
 }
 
 void CompileMask(TqvRegExpr& R, const String& Mask) {

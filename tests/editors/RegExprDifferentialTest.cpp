@@ -208,14 +208,14 @@ void Compile(TqvRegExpr& R, const String& Mask) {
 void ExpectSameAtEveryPrefix(TqvRegExpr& R, const TPcre& P, const String& Text) {
   R.Rewind();
   String prefix;
-  EXPECT_EQ(R.AtAcceptingState(), P.Complete(prefix));
+  EXPECT_EQ(R.IsAtAcceptingState(), P.Complete(prefix));
   for (char c : Text) {
     prefix += c;
     char32_t ch = static_cast<unsigned char>(c);
     bool accepted = R.Advance(ch);
     ASSERT_EQ(accepted, P.Viable(prefix)) << "prefix \"" << prefix << "\"";
     if (!accepted) return;
-    ASSERT_EQ(R.AtAcceptingState(), P.Complete(prefix)) << "prefix \"" << prefix << "\"";
+    ASSERT_EQ(R.IsAtAcceptingState(), P.Complete(prefix)) << "prefix \"" << prefix << "\"";
   }
 }
 

@@ -26,7 +26,7 @@ std::vector<String> CompileErrors(const String& Mask) {
     EXPECT_FALSE(r.IsReady());
     std::vector<String> texts;
     for (Integer i = 0; i < e.GetErrors().GetErrorCount(); ++i)
-      texts.push_back(e.GetErrors().GetError(i).PositionedText());
+      texts.push_back(e.GetErrors().GetError(i).GetPositionedText());
     return texts;
   }
   return {};
@@ -102,14 +102,14 @@ TEST_F(TRegExprTest, ACompilationThatFailsLeavesNothingCompiled) {
   TqvRegExpr r;
   Compile(r, "ab");
   EXPECT_TRUE(r.IsReady());
-  EXPECT_NE(r.SourceStream(), nullptr);
+  EXPECT_NE(r.GetSourceStream(), nullptr);
   EXPECT_RAISES(Compile(r, "a("), EqvRegExprError, "Regular expression errors:\r\nMissing ')'");
   EXPECT_FALSE(r.IsReady());
-  EXPECT_EQ(r.SourceStream(), nullptr);
+  EXPECT_EQ(r.GetSourceStream(), nullptr);
   char32_t ch = 'a';
   EXPECT_RAISES(r.Advance(ch), EqvEditError, "Regular expression is not compiled");
   EXPECT_RAISES(r.StepBack(), EqvEditError, "Regular expression is not compiled");
-  EXPECT_RAISES(r.AtAcceptingState(), EqvEditError, "Regular expression is not compiled");
+  EXPECT_RAISES(r.IsAtAcceptingState(), EqvEditError, "Regular expression is not compiled");
   EXPECT_RAISES(r.CompileFrom(nullptr), EqvRegExprError,
                 "Regular expression errors:\r\nThe source stream is not assigned");
 }
@@ -144,21 +144,21 @@ void ExpectTyping(const TMatchCase& C, bool CaseInsensitive = false) {
   r.SetCaseInsensitive(CaseInsensitive);
   Compile(r, C.Mask);
   std::vector<char32_t> chars = Chars(C.Text);
-  std::vector<bool> complete{r.AtAcceptingState()};
+  std::vector<bool> complete{r.IsAtAcceptingState()};
   Integer accepted = 0;
   for (char32_t ch : chars) {
     if (!r.Advance(ch)) break;
     ++accepted;
-    complete.push_back(r.AtAcceptingState());
+    complete.push_back(r.IsAtAcceptingState());
   }
   EXPECT_EQ(accepted, C.Accepted);
   EXPECT_EQ(complete.back(), C.Complete);
   for (Integer i = accepted; i > 0; --i) {
     ASSERT_TRUE(r.StepBack());
-    EXPECT_EQ(r.AtAcceptingState(), complete[size_t(i - 1)]) << "after stepping back to " << i - 1;
+    EXPECT_EQ(r.IsAtAcceptingState(), complete[size_t(i - 1)]) << "after stepping back to " << i - 1;
   }
   EXPECT_FALSE(r.StepBack());
-  EXPECT_TRUE(r.AtStartState());
+  EXPECT_TRUE(r.IsAtStartState());
 }
 
 TEST_F(TRegExprTest, MasksAcceptAndRefuseAtEveryKeystroke) {
@@ -236,7 +236,7 @@ TEST_F(TRegExprTest, AdvanceTextKeepsTheAcceptedCharactersAsWritten) {
   r.AdvanceText("AxB", accepted);
   EXPECT_EQ(accepted, "AB");
   r.Rewind();
-  EXPECT_TRUE(r.AtStartState());
+  EXPECT_TRUE(r.IsAtStartState());
   EXPECT_FALSE(r.StepBack());
 }
 
@@ -249,14 +249,14 @@ TEST_F(TRegExprTest, SeparatorsAreTheLocalesAtTheMomentOfMatching) {
   String accepted;
   r.AdvanceText("1/2:3", accepted);
   EXPECT_EQ(accepted, "1/2:3");
-  EXPECT_TRUE(r.AtAcceptingState());
+  EXPECT_TRUE(r.IsAtAcceptingState());
 
   UseLocale("zh_CN");
   ASSERT_EQ(FormatSettings.DateSeparator, '-');
   r.Rewind();
   r.AdvanceText("1/2-3:4", accepted);  // the same compiled mask now wants the Chinese separator
   EXPECT_EQ(accepted, "1-3:4");
-  EXPECT_TRUE(r.AtAcceptingState());
+  EXPECT_TRUE(r.IsAtAcceptingState());
 }
 
 TEST_F(TRegExprTest, TheDecimalSeparatorIsTakenWhenCompiling) {
@@ -296,7 +296,7 @@ TEST_F(TRegExprTest, LiteralsThatMustFollowAreCompletedAndTakenBackTogether) {
   ch = '2';
   ASSERT_TRUE(r.Advance(ch));
   EXPECT_EQ(log.Added, ".");
-  EXPECT_FALSE(r.AtAcceptingState());
+  EXPECT_FALSE(r.IsAtAcceptingState());
   ASSERT_TRUE(r.StepBack());
   EXPECT_EQ(log.Removed, 1);
   // Back after the '1': the same three successors may follow again.
@@ -314,11 +314,11 @@ TEST_F(TRegExprTest, CompletionStartsAtOnceAndStopsWhereTheTextMayEnd) {
   EXPECT_EQ(log.Added, "ID-");
   char32_t ch = '7';
   ASSERT_TRUE(r.Advance(ch));
-  EXPECT_TRUE(r.AtAcceptingState());
+  EXPECT_TRUE(r.IsAtAcceptingState());
   EXPECT_EQ(log.Added, "ID-");  // may end after the digit: '-x' is not forced
   ASSERT_TRUE(r.StepBack());
   EXPECT_EQ(log.Removed, 0);  // the literals before the digit stay; the start has no digit
-  EXPECT_FALSE(r.AtStartState());
+  EXPECT_FALSE(r.IsAtStartState());
 }
 
 TEST_F(TRegExprTest, SteppingBackAtTheCompletedStartTakesEveryLiteralBack) {
@@ -332,7 +332,7 @@ TEST_F(TRegExprTest, SteppingBackAtTheCompletedStartTakesEveryLiteralBack) {
   EXPECT_EQ(log.Added, "ab");
   EXPECT_FALSE(r.StepBack());
   EXPECT_EQ(log.Removed, 2);
-  EXPECT_TRUE(r.AtStartState());
+  EXPECT_TRUE(r.IsAtStartState());
 }
 
 // ==== Faults that must not come back =================================================================
@@ -356,7 +356,7 @@ TEST_F(TRegExprTest, PathsThatMeetAgainDoNotMultiplyTheStates) {
   String digits(200, '7'), accepted;
   r.AdvanceText(digits, accepted);
   EXPECT_EQ(accepted, digits);
-  EXPECT_TRUE(r.AtAcceptingState());
+  EXPECT_TRUE(r.IsAtAcceptingState());
 }
 
 TEST_F(TRegExprTest, CountsAndSizesAreCappedWithAClearError) {
@@ -374,7 +374,7 @@ TEST_F(TRegExprTest, CountsAndSizesAreCappedWithAClearError) {
   String text(1000, 'a'), accepted;
   r.AdvanceText(text + "a", accepted);
   EXPECT_EQ(accepted, text);
-  EXPECT_TRUE(r.AtAcceptingState());
+  EXPECT_TRUE(r.IsAtAcceptingState());
 }
 
 TEST_F(TRegExprTest, ReferencesReachOnlyClosedGroupsAsTheyWereWritten) {

@@ -92,12 +92,12 @@ TEST_F(FieldDataLinkWubTest, BindingDropsTheOwnValueAndUnbindingMakesTheOwnerReR
   EXPECT_FALSE(Link.CanModifyValue());
   Link.SetDataFieldName("code");
   EXPECT_TRUE(Link.IsLinkActive());
-  EXPECT_EQ(Link.LinkedField(), Q->FieldByName("code"));
+  EXPECT_EQ(Link.GetLinkedField(), Q->FieldByName("code"));
 
   Link.SetDataFieldName("");
   Link.AssignDataSource(nullptr);
   EXPECT_TRUE(Link.GetUnbound());
-  EXPECT_EQ(Link.LinkedField(), nullptr);
+  EXPECT_EQ(Link.GetLinkedField(), nullptr);
   int records = Log.Records;
   Link.AssignDataSource(Source);
   Link.AssignDataSource(nullptr);  // unbound again: the owner re-reads its (empty) own value
@@ -187,7 +187,7 @@ TEST_F(FieldDataLinkWubTest, SeveralFieldsTakeArrayElementsAndNullClearsThemAll)
   Link.AllowFieldList = true;
   Link.AssignDataSource(Source);
   Link.SetDataFieldName("code;name");
-  ASSERT_EQ(Link.LinkedFieldCount(), 2);
+  ASSERT_EQ(Link.GetLinkedFieldCount(), 2);
   EXPECT_EQ(Link.LinkedFieldAt(1), Q->FieldByName("name"));
   EXPECT_EQ(Link.LinkedFieldAt(2), nullptr);
   EXPECT_TRUE(Link.ContainsField(Q->FieldByName("code")));
@@ -216,10 +216,10 @@ TEST_F(FieldDataLinkWubTest, OpeningAndClosingRebuildsTheFieldsAndTellsTheOwner)
   Link.SetDataFieldName("code");
   int active = Log.Active;
   Q->Close();
-  EXPECT_EQ(Link.LinkedField(), nullptr);
+  EXPECT_EQ(Link.GetLinkedField(), nullptr);
   EXPECT_FALSE(Link.IsLinkActive());
   Q->Open();
-  EXPECT_EQ(Link.LinkedField(), Q->FieldByName("code"));
+  EXPECT_EQ(Link.GetLinkedField(), Q->FieldByName("code"));
   EXPECT_EQ(Log.Active, active + 2);
 }
 

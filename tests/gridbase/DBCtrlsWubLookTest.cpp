@@ -119,7 +119,7 @@ TEST_F(DBEditWubLookTest, TheEditImageTakesTheLeftEdgeAndFollowsTheText) {
   EXPECT_EQ(e->GetEditImage()->GetImageIndex(), 2);
   int middle = e->GetClientHeight() / 2;
   EXPECT_EQ(WindowPixel(e->GetHandle(), 6, middle), PixelOf(clBlue));
-  EXPECT_EQ(e->ImageArea(), TRect(0, 0, 12, e->GetClientHeight()));
+  EXPECT_EQ(e->GetImageArea(), TRect(0, 0, 12, e->GetClientHeight()));
   // Typing changes the image.
   Focus(e);
   e->SelectAll();
@@ -180,7 +180,7 @@ TEST_F(DBEditWubLookTest, TheCursorIsAnArrowOverTheButtonsAndTheImage) {
   EXPECT_EQ(cursorAt(3), arrow);
   EXPECT_NE(cursorAt(60), arrow);
   // The buttons' area under a control of its own: the editor's answer for its own part of it.
-  EXPECT_TRUE(PtInRect(e->ButtonsArea(), TPoint(e->GetClientWidth() - 2, 5)));
+  EXPECT_TRUE(PtInRect(e->GetButtonsArea(), TPoint(e->GetClientWidth() - 2, 5)));
 }
 
 TEST_F(DBEditWubLookTest, TooltipsShowTheWholeTextOnlyWhenItDoesNotFit) {

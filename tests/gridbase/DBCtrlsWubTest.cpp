@@ -105,7 +105,7 @@ TEST_F(DBEditWubTest, ShowsTheFieldAndFollowsTheDataSetMovingUnderTheFocus) {
   TDBEditWub* e = Place("name", 10);
   Show();
   EXPECT_EQ(e->GetText(), "Part 1");
-  EXPECT_EQ(e->LinkedField(), Query->FieldByName("name"));
+  EXPECT_EQ(e->GetLinkedField(), Query->FieldByName("name"));
   EXPECT_EQ(reinterpret_cast<TFieldDataLinkWub*>(e->Perform(CM_GETDATALINK)), e->GetDataLink());
   Focus(e);
   Query->Next();
@@ -378,14 +378,14 @@ TEST_F(DBEditWubTest, DisabledControlsLetGoOfTheFieldsAndEnablingShowsTheRecordR
   TDBEditWub* e = Place("name", 10);
   Show();
   Query->DisableControls();
-  EXPECT_EQ(e->GetDataLink()->LinkedFieldCount(), 0);
+  EXPECT_EQ(e->GetDataLink()->GetLinkedFieldCount(), 0);
   Query->Next();
   Query->Next();
   Pump();
   EXPECT_EQ(e->GetText(), "Part 1");  // nothing follows while disabled
   Query->EnableControls();
   Pump();
-  EXPECT_EQ(e->LinkedField(), Query->FieldByName("name"));
+  EXPECT_EQ(e->GetLinkedField(), Query->FieldByName("name"));
   EXPECT_EQ(e->GetText(), "Part 3");
 }
 

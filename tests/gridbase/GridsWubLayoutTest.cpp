@@ -156,13 +156,13 @@ TEST_F(GridWubTest, LargestFirstCellShowsTheLastColumnWhole) {
     std::unique_ptr<TTestGridWub> grid(NewGrid());
     grid->SetColCount(8);
     if (c.width > -2) grid->SetColWidths(5, c.width);
-    EXPECT_EQ(grid->MaxLeftCol(), c.maxLeft) << c.what;
+    EXPECT_EQ(grid->GetMaxLeftCol(), c.maxLeft) << c.what;
   }
   Grid->SetColCount(8);
   Grid->SetColWidths(5, 0);
   Form->Show();
   Pump();
-  Grid->SetLeftCol(Grid->MaxLeftCol());
+  Grid->SetLeftCol(Grid->GetMaxLeftCol());
   TGridDrawGeometry g = Grid->CalcDrawInfo();
   EXPECT_EQ(g.Horz.LastWholeCell, 7);
   EXPECT_LE(Grid->CellRect(7, 1).Right, 320);

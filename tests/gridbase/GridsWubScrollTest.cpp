@@ -19,7 +19,7 @@ TEST_F(GridWubTest, CellModeThumbFollowsTheFirstRow) {
   Grid->SetScrollBars(ssVertical);
   Grid->SetRowCount(58);
   ShowForm();
-  EXPECT_EQ(Grid->MaxTopRow(), 51);
+  EXPECT_EQ(Grid->GetMaxTopRow(), 51);
   Grid->SetTopRow(26);
   EXPECT_EQ(Bar(Grid, SB_VERT).nPos, 64);  // MulDiv(25, 127, 50), rounded
   EXPECT_EQ(Bar(Grid, SB_VERT).nMax, 127);
@@ -50,7 +50,7 @@ TEST(CellThumb, Positions) {
 TEST_F(GridWubTest, NothingToScrollKeepsTheThumbAtTheStart) {
   Grid->SetScrollBars(ssBoth);
   ShowForm();
-  ASSERT_EQ(Grid->MaxTopRow(), Grid->GetFixedRows());
+  ASSERT_EQ(Grid->GetMaxTopRow(), Grid->GetFixedRows());
   Grid->UpdateScrollPos();
   EXPECT_EQ(Bar(Grid, SB_VERT).nPos, 0);
   EXPECT_EQ(Bar(Grid, SB_VERT).nMax, 0);

@@ -16,7 +16,7 @@ struct EventLog {
     Bar->OnChange = TfepEventHeaderChange::FromFunction([this](TObject*, Integer o, Integer n) {
       Lines.push_back("change " + IntToStr(o) + " " + IntToStr(n));
     });
-    for (Integer i = 0; i < Bar->HeaderCount(); ++i)
+    for (Integer i = 0; i < Bar->GetHeaderCount(); ++i)
       Bar->GetHeader(i)->OnChange = TNotifyEvent::FromFunction([this](TObject* s) {
         Lines.push_back("header " + static_cast<TfepHeader*>(s)->GetCaption());
       });
@@ -36,8 +36,8 @@ TEST_F(NavbarTest, MainWindowBarComesFromItsDescription) {
   TZembar* bar = MainWindowBar();
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->GetAlign(), alLeft);
-  ASSERT_EQ(bar->HeaderCount(), 2);
-  EXPECT_EQ(bar->ActiveIndex(), 1);
+  ASSERT_EQ(bar->GetHeaderCount(), 2);
+  EXPECT_EQ(bar->GetActiveIndex(), 1);
   EXPECT_EQ(bar->GetHeaderByIndex(0)->GetCaption(), "基础数据");
   EXPECT_EQ(bar->GetHeaderByIndex(1)->GetButtonByIndex(2)->GetCaption(), "到货查询");
   EXPECT_EQ(bar->GetHeaderByIndex(1)->GetImages()->GetList(1), Form->ImageList1);
@@ -79,8 +79,8 @@ TEST_F(NavbarTest, SaveAndLoadKeepHeadersButtonsSettingsAndTheActiveHeader) {
   stream.SetPosition(0);
   copy->LoadFromStream(&stream);
   EXPECT_EQ(copy->GetName(), "Copy");
-  ASSERT_EQ(copy->HeaderCount(), 2);
-  EXPECT_EQ(copy->ActiveIndex(), 1);
+  ASSERT_EQ(copy->GetHeaderCount(), 2);
+  EXPECT_EQ(copy->GetActiveIndex(), 1);
   EXPECT_TRUE(log.Lines.empty());
   EXPECT_EQ(copy->GetSettings()->GetPicLabDistance(), 3);
   EXPECT_FALSE(copy->GetHeader(0)->GetButton(1)->GetEnabled());
@@ -115,7 +115,7 @@ TEST_F(NavbarTest, StoredAlignmentAndActiveIndexAreCheckedOnLoad) {
                   c.Align + "'\n  ActiveIndex = " + c.Index + "\nend\n";
     ReadComponentFromText(text, &bar);
     EXPECT_EQ(bar.GetAlign(), c.Expected) << c.Align;
-    EXPECT_EQ(bar.ActiveIndex(), c.Active) << c.Index;
+    EXPECT_EQ(bar.GetActiveIndex(), c.Active) << c.Index;
   }
 }
 

@@ -22,7 +22,7 @@ TEST(NavbarDragData, BlocksHaveTheirByteLayouts) {
   w.WriteInt(2);
   w.End();
   w.End();
-  TfepBytes block = fepBlock(w.Bytes());
+  TfepBytes block = fepBlock(w.GetBytes());
   const uint8_t expected[] = {24, 0, 0, 0, 1, 0, 0, 0, 16, 0, 0, 0, 2, 0, 0, 0, 8, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0};
   EXPECT_EQ(block, TfepBytes(std::begin(expected), std::end(expected)));
   auto payload = fepReadBlock(block.data(), block.size());
@@ -41,7 +41,7 @@ TEST(NavbarDragData, TruncatedAndForgedBlocksAreRefused) {
   w.WriteInt(0);
   w.End();
   w.End();
-  TfepBytes good = fepBlock(w.Bytes());
+  TfepBytes good = fepBlock(w.GetBytes());
   for (size_t n = 0; n < good.size(); ++n) {  // every truncation
     auto payload = fepReadBlock(good.data(), n);
     EXPECT_FALSE(payload && fepReadResourcePayload(*payload)) << n;
@@ -52,7 +52,7 @@ TEST(NavbarDragData, TruncatedAndForgedBlocksAreRefused) {
   TfepBytes negative = good;
   negative[3] = 0x80;
   EXPECT_FALSE(fepReadBlock(negative.data(), negative.size()));
-  TfepBytes inner = w.Bytes();
+  TfepBytes inner = w.GetBytes();
   inner[4] = 100;  // the drag record claims more than it holds
   EXPECT_FALSE(fepReadResourcePayload(inner));
   EXPECT_FALSE(fepReadReferencePayload(TfepBytes(7)));
@@ -213,7 +213,7 @@ TEST_F(NavbarTest, ADragRestingOnAHeaderActivatesItAfterTheDelay) {
     Drag(bar->GetHandle(), {Centre(from).X, Centre(from).Y}, {Centre(to).X, Centre(to).Y}, 24);
     PumpMessages();
     SCOPED_TRACE(testing::Message() << "delay " << c.Delay << " auto change " << c.AutoChange);
-    EXPECT_EQ(bar->ActiveIndex(), c.ActiveAfter);
+    EXPECT_EQ(bar->GetActiveIndex(), c.ActiveAfter);
     EXPECT_EQ(Captions(base), c.Base);
     EXPECT_EQ(Captions(orders), c.Orders);
     delete Form;
@@ -289,8 +289,8 @@ TEST_F(NavbarTest, AButtonFromAnotherBarReachesTheDropEventUnmoved) {
   Drag(Form->GetHandle(), {formStart.X, formStart.Y}, {formTarget.X, formTarget.Y}, 8);
   PumpMessages();
   EXPECT_EQ(effects, std::vector<Integer>{DROPEFFECT_NONE});
-  EXPECT_EQ(bar->GetHeader(1)->ButtonCount(), 3);
-  EXPECT_EQ(h->ButtonCount(), 1);
+  EXPECT_EQ(bar->GetHeader(1)->GetButtonCount(), 3);
+  EXPECT_EQ(h->GetButtonCount(), 1);
 }
 
 TEST_F(NavbarTest, AButtonOrBarDestroyedDuringItsOwnDragEndsTheDragSafely) {

@@ -16,7 +16,7 @@ TEST_F(NavbarTest, PageKeysHomeAndEndChooseTheHeader) {
   } cases[] = {{VK_NEXT, 1}, {VK_PRIOR, 0}, {VK_PRIOR, 0}, {VK_END, 1}, {VK_HOME, 0}};
   for (const Case& c : cases) {
     AppKey(c.Key);
-    EXPECT_EQ(bar->ActiveIndex(), c.Active) << c.Key;
+    EXPECT_EQ(bar->GetActiveIndex(), c.Active) << c.Key;
   }
   EXPECT_EQ(changes, (std::vector<Integer>{1, 0, 0, 1, 0}));  // the events fire also without a change
 }
@@ -31,7 +31,7 @@ TEST_F(NavbarTest, AcceleratorsActivateHeadersAndRunButtons) {
   AppKey('A', true);
   EXPECT_EQ(Form->Clicks, std::vector<String>{"到货查询"});
   AppKey('B', true);
-  EXPECT_EQ(bar->ActiveIndex(), 0);
+  EXPECT_EQ(bar->GetActiveIndex(), 0);
   bar->GetSettings()->SetKeySupport(false);
   AppKey('A', true);
   EXPECT_EQ(Form->Clicks.size(), 1u);

@@ -171,9 +171,9 @@ TEST_F(NavbarTest, DesignersHitTestTracksAndActsWithoutTakingTheMessage) {
   TPoint p = Centre(one->CaptionRect);
   EXPECT_EQ(bar->Perform(CM_DESIGNHITTEST, 0, MAKELPARAM(p.X, p.Y)), 0);
   EXPECT_EQ(bar->HotHeader, one);
-  EXPECT_EQ(bar->ActiveIndex(), 1);
+  EXPECT_EQ(bar->GetActiveIndex(), 1);
   EXPECT_EQ(bar->Perform(CM_DESIGNHITTEST, MK_LBUTTON, MAKELPARAM(p.X, p.Y)), 0);
-  EXPECT_EQ(bar->ActiveIndex(), 0);
+  EXPECT_EQ(bar->GetActiveIndex(), 0);
   EXPECT_EQ(changes, 0);  // a designer's change fires no events
   PumpMessages();
   ASSERT_TRUE(one->CanScrollDown());

@@ -149,7 +149,7 @@ TZembar* NavbarTest::BothHeadersOpen() {
 
 std::vector<String> NavbarTest::Captions(TfepHeader* H) {
   std::vector<String> c;
-  for (Integer i = 0; i < H->ButtonCount(); ++i) c.push_back(H->GetButton(i)->GetCaption());
+  for (Integer i = 0; i < H->GetButtonCount(); ++i) c.push_back(H->GetButton(i)->GetCaption());
   return c;
 }
 

@@ -32,7 +32,7 @@ TEST_F(ScriptRuntimeTest, DeclarationStringsGiveParametersDefaultsAndResult) {
   EXPECT_EQ(pos->GetName(), "Pos");
   EXPECT_EQ(pos->GetTypeCode(), ztInteger);
   ASSERT_EQ(pos->GetCount(), 2);
-  EXPECT_EQ(pos->RequiredParamCount(), 2);
+  EXPECT_EQ(pos->GetRequiredParamCount(), 2);
   EXPECT_EQ(pos->GetParam(1)->GetTypeCode(), ztString);
 
   auto inc = ParseDeclaration("procedure Inc(var i: Integer; incr: Integer = 1)", Script.get());
@@ -53,7 +53,7 @@ TEST_F(ScriptRuntimeTest, DeclarationStringsGiveParametersDefaultsAndResult) {
   EXPECT_TRUE(sum->IsMacro());
   EXPECT_EQ(sum->GetName(), "SUM");
   EXPECT_EQ(sum->GetTypeCode(), ztVariant);
-  EXPECT_EQ(sum->RequiredParamCount(), 1);
+  EXPECT_EQ(sum->GetRequiredParamCount(), 1);
 
   auto group = ParseDeclaration("function F(a, b: Integer = -2; const s: String = 'x'): Boolean", Script.get());
   ASSERT_EQ(group->GetCount(), 3);

@@ -159,8 +159,8 @@ TEST_F(QorTabStripTest, TooManyTabsScrollWithTheArrows) {
   ASSERT_NE(scroller, nullptr);
   EXPECT_TRUE(scroller->GetVisible());
   EXPECT_EQ(scroller->GetWidth(), 2 * scroller->GetHeight() - 1);
-  EXPECT_TRUE(scroller->BackBlocked());
-  EXPECT_FALSE(scroller->ForwardBlocked());
+  EXPECT_TRUE(scroller->IsBackBlocked());
+  EXPECT_FALSE(scroller->IsForwardBlocked());
   EXPECT_FALSE(Strip->IsTabFullyShown(5));
   TPoint right = scroller->ClientToScreen({scroller->GetWidth() - 3, 3});
   InjectMouse(right.X, right.Y, TMouseAction::Move);
@@ -177,7 +177,7 @@ TEST_F(QorTabStripTest, TooManyTabsScrollWithTheArrows) {
   InjectMouse(right.X, right.Y, TMouseAction::LeftUp);
   Pump();
   EXPECT_EQ(Strip->GetFirstShownIndex(), 3) << "and once more on release";
-  EXPECT_FALSE(scroller->BackBlocked());
+  EXPECT_FALSE(scroller->IsBackBlocked());
   TPoint left = scroller->ClientToScreen({2, 3});
   InjectMouse(left.X, left.Y, TMouseAction::Move);
   InjectMouse(left.X, left.Y, TMouseAction::LeftDown);

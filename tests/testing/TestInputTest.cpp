@@ -131,6 +131,23 @@ TYPED_TEST(TestInputTest, DoubleClickOnAClassThatWantsThem) {
   EXPECT_EQ(Records()[dbl].Clicks, 1);  // the first press and the last release
 }
 
+TYPED_TEST(TestInputTest, AHeldButtonStaysDownUntilReleasedAndAPressInPlaceSendsNoMove) {
+  MoveMouse(this->button, 5, 5);
+  MouseDown(this->button, 5, 5, TTestButton::Left, MK_SHIFT);
+  Seen& s = Records()[this->button];
+  EXPECT_TRUE(s.Pressed);
+  EXPECT_EQ(s.PressKeys, WPARAM(MK_LBUTTON | MK_SHIFT));
+  EXPECT_TRUE(GetKeyState(VK_SHIFT) & 0x8000);  // held with the button
+  EXPECT_TRUE(s.DragPath.empty());              // the mouse was there: no move
+  MouseUp(this->button, 30, 10, TTestButton::Left, MK_SHIFT);
+  EXPECT_FALSE(s.Pressed);
+  EXPECT_EQ(s.Clicks, 1);
+  ASSERT_EQ(s.DragPath.size(), 1u);  // the move to where it is released, with the button held
+  EXPECT_EQ(s.DragPath[0].X, 30);
+  EXPECT_EQ(s.DragPath[0].Y, 10);
+  EXPECT_FALSE(GetKeyState(VK_SHIFT) & 0x8000);
+}
+
 TYPED_TEST(TestInputTest, ModifiersAreHeldDuringTheClickOnly) {
   Click(this->button, 5, 5, TTestButton::Left, MK_SHIFT | MK_CONTROL);
   EXPECT_EQ(Records()[this->button].Clicks, 1);

@@ -33,7 +33,7 @@ protected:
     for (TTreeNode* n = first; n; n = n->GetNextSibling()) {
       if (!s.empty()) s += ",";
       s += n->GetText();
-      if (n->GetCount()) s += "(" + Shape(n->getFirstChild()) + ")";
+      if (n->GetCount()) s += "(" + Shape(n->GetFirstChild()) + ")";
     }
     return s;
   }
@@ -136,7 +136,7 @@ TEST_F(TreeViewTest, NavigationLevelsAndAbsoluteIndexes) {
     EXPECT_EQ(text(n->GetNextSibling()), r.NextSibling) << r.Text;
     EXPECT_EQ(text(n->GetPrevSibling()), r.PrevSibling) << r.Text;
     EXPECT_EQ(text(n->GetParent()), r.Parent) << r.Text;
-    EXPECT_EQ(text(n->getFirstChild()), r.FirstChild) << r.Text;
+    EXPECT_EQ(text(n->GetFirstChild()), r.FirstChild) << r.Text;
     EXPECT_EQ(n->GetOwner(), Items) << r.Text;  // every node, whatever its level
     EXPECT_EQ(n->GetTreeView(), Tree) << r.Text;
   }

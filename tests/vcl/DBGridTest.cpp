@@ -270,11 +270,11 @@ TEST_F(DBGridTest, PickListDropsUnderTheCellAndItsChoiceIsPosted) {
 
   // A click on the button opens the list, a click on an item takes it.
   Key(VK_F2);
-  TRect button = editor->ButtonRect();
+  TRect button = editor->GetButtonRect();
   Click(Grid, button.Left + 3, button.Top + 3);
   ASSERT_TRUE(editor->GetListVisible());
   TPopupListbox* list = editor->GetActiveList();
-  TPoint third = list->ClientToScreen({5, 2 * list->ItemHeight() + 3});
+  TPoint third = list->ClientToScreen({5, 2 * list->GetItemHeight() + 3});
   InjectMouse(third.X, third.Y, TMouseAction::Move);
   InjectMouse(third.X, third.Y, TMouseAction::LeftDown);
   InjectMouse(third.X, third.Y, TMouseAction::LeftUp);

@@ -1,6 +1,7 @@
 #pragma once
 // A harness for the common controls: a parent window that records the notifications it gets
-// (and can answer them), input by client coordinates, time that moves in timer-sized steps.
+// (and can answer them), and time that moves in timer-sized steps. Input goes through the shared
+// simulator (platform/testing/TestInput.h).
 
 #include <cstring>
 
@@ -59,30 +60,6 @@ protected:
     return int(std::count_if(Notices.begin(), Notices.end(), [&](const Notice& n) { return n.Code == code; }));
   }
 
-  static POINT ToScreen(HWND hwnd, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(hwnd, &p);
-    return p;
-  }
-  static void Mouse(HWND hwnd, int x, int y, TMouseAction action, UINT mods = 0) {
-    POINT p = ToScreen(hwnd, x, y);
-    InjectMouse(p.X, p.Y, action, mods);
-    Pump();
-  }
-  static void Click(HWND hwnd, int x, int y) {
-    Mouse(hwnd, x, y, TMouseAction::LeftDown);
-    Mouse(hwnd, x, y, TMouseAction::LeftUp);
-  }
-  static void Key(int vk) {
-    InjectKey(vk, true);
-    Pump();
-    InjectKey(vk, false);
-    Pump();
-  }
-  static void Type(const String& text) {
-    InjectText(text);
-    Pump();
-  }
   // Lets ms of virtual time pass in 10 ms steps, running what falls due.
   void Advance(DWORD ms) {
     for (DWORD t = 0; t < ms; t += 10) {

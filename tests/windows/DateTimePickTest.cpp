@@ -54,11 +54,11 @@ protected:
   static void Keys(const String& script) {
     for (char c : script) {
       switch (c) {
-        case '<': Key(VK_LEFT); break;
-        case '>': Key(VK_RIGHT); break;
-        case '^': Key(VK_UP); break;
-        case 'v': Key(VK_DOWN); break;
-        default: Type(String(1, c));
+        case '<': PressKey(VK_LEFT); break;
+        case '>': PressKey(VK_RIGHT); break;
+        case '^': PressKey(VK_UP); break;
+        case 'v': PressKey(VK_DOWN); break;
+        default: TypeText(String(1, c));
       }
     }
   }
@@ -158,7 +158,7 @@ TEST_F(DateTimePickTest, ShowNoneCheckBoxSaysWhetherThereIsAValue) {
   Keys("^");  // nothing to edit without a value
   EXPECT_EQ(Changes.size(), 1u);
   EXPECT_EQ(ColorOf(WindowPixel(p, 60, 11)), GetSysColor(COLOR_WINDOW));  // no field shows as current
-  Type(" ");  // the space bar ticks the box again
+  TypeText(" ");  // the space bar ticks the box again
   EXPECT_EQ(Value(p), (Stamp{2024, 1, 1, 0, 0}));
   EXPECT_EQ(Changes.back().first, DWORD(GDT_VALID));
   EXPECT_TRUE(SendMessage(p, DTM_SETSYSTEMTIME, GDT_NONE, 0));
@@ -217,7 +217,7 @@ TEST_F(DateTimePickTest, DropDownClosesOnEscapeOutsideClicksAndTheButton) {
     return reinterpret_cast<HWND>(SendMessage(p, DTM_GETMONTHCAL));
   };
   ASSERT_NE(open(), nullptr);
-  Key(VK_ESCAPE);
+  PressKey(VK_ESCAPE);
   EXPECT_EQ(SendMessage(p, DTM_GETMONTHCAL), 0);
   ASSERT_NE(open(), nullptr);
   Click(Parent, 400, 300);  // elsewhere
@@ -229,10 +229,10 @@ TEST_F(DateTimePickTest, DropDownClosesOnEscapeOutsideClicksAndTheButton) {
   EXPECT_EQ(Count(DTN_CLOSEUP), 3);
   EXPECT_TRUE(Changes.empty());
   // The keyboard drives an open calendar: a day on, then Enter picks it.
-  Key(VK_F4);
+  PressKey(VK_F4);
   ASSERT_NE(SendMessage(p, DTM_GETMONTHCAL), 0);
-  Key(VK_RIGHT);
-  Key(VK_RETURN);
+  PressKey(VK_RIGHT);
+  PressKey(VK_RETURN);
   EXPECT_EQ(SendMessage(p, DTM_GETMONTHCAL), 0);
   EXPECT_EQ(Value(p), (Stamp{2024, 3, 10, 14, 5}));
 }
@@ -246,7 +246,7 @@ TEST_F(DateTimePickTest, UpDownStyleStepsTheCurrentFieldWithoutACalendar) {
   Click(p, c.Right - 5, c.Bottom - 3);
   Click(p, c.Right - 5, c.Bottom - 3);
   EXPECT_EQ(Value(p), (Stamp{2023, 3, 9, 14, 5}));
-  Key(VK_F4);
+  PressKey(VK_F4);
   EXPECT_EQ(SendMessage(p, DTM_GETMONTHCAL), 0);
 }
 

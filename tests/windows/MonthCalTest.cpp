@@ -198,7 +198,7 @@ TEST_F(MonthCalTest, KeysMoveTheSelection) {
     HWND cal = Calendar(0, Day(2024, 1, 31));
     SetFocus(cal);
     Selections.clear();
-    Key(c.Vk);
+    PressKey(c.Vk);
     EXPECT_EQ(Selected(cal), c.Expected) << c.Vk;
     bool moved = c.Expected != std::tuple(2024, 1, 31);
     EXPECT_EQ(Selections.size(), moved ? 1u : 0u) << c.Vk;
@@ -213,7 +213,7 @@ TEST_F(MonthCalTest, KeysMoveTheSelection) {
   SendMessage(cal, MCM_SETRANGE, GDTR_MIN | GDTR_MAX, reinterpret_cast<LPARAM>(range));
   SetFocus(cal);
   Selections.clear();
-  Key(VK_RIGHT);
+  PressKey(VK_RIGHT);
   EXPECT_EQ(Selected(cal), std::tuple(2024, 1, 31));
   EXPECT_TRUE(Selections.empty());
 }
@@ -221,7 +221,7 @@ TEST_F(MonthCalTest, KeysMoveTheSelection) {
 TEST_F(MonthCalTest, MonthButtonsRepeatWhileHeld) {
   HWND cal = Calendar();
   POINT next = Where(cal, MCHT_TITLEBTNNEXT).front();
-  Mouse(cal, next.X + 1, next.Y + 1, TMouseAction::LeftDown);
+  MouseDown(cal, next.X + 1, next.Y + 1);
   EXPECT_EQ(Selected(cal), std::tuple(2024, 2, 15));
   Advance(490);
   EXPECT_EQ(Selected(cal), std::tuple(2024, 2, 15));
@@ -229,7 +229,7 @@ TEST_F(MonthCalTest, MonthButtonsRepeatWhileHeld) {
   EXPECT_EQ(Selected(cal), std::tuple(2024, 3, 15));
   Advance(500);  // every 250 ms from then on
   EXPECT_EQ(Selected(cal), std::tuple(2024, 5, 15));
-  Mouse(cal, next.X + 1, next.Y + 1, TMouseAction::LeftUp);
+  MouseUp(cal, next.X + 1, next.Y + 1);
   Advance(1000);
   EXPECT_EQ(Selected(cal), std::tuple(2024, 5, 15));
   EXPECT_EQ(Count(MCN_SELCHANGE), 4);

@@ -116,18 +116,18 @@ TEST_F(StatusBarTest, DraggingTheGripSizesTheTopLevelWindow) {
   RECT c;
   GetClientRect(bar, &c);
   EXPECT_EQ(ColorOf(WindowPixel(bar, c.Right - 2, c.Bottom - 1)), GetSysColor(COLOR_BTNSHADOW));  // the grip's grooves
-  Mouse(bar, c.Right - 3, c.Bottom - 3, TMouseAction::LeftDown);
-  Mouse(bar, c.Right + 37, c.Bottom + 17, TMouseAction::Move);
-  Mouse(bar, c.Right + 37, c.Bottom + 17, TMouseAction::LeftUp);
+  MouseDown(bar, c.Right - 3, c.Bottom - 3);
+  MoveMouse(bar, c.Right + 37, c.Bottom + 17);
+  MouseUp(bar, c.Right + 37, c.Bottom + 17);
   RECT r;
   GetWindowRect(Parent, &r);
   EXPECT_EQ(r.Right - r.Left, 680);
   EXPECT_EQ(r.Bottom - r.Top, 500);
   EXPECT_EQ(GetCapture(), nullptr);
   // Away from the grip a press does nothing to the window.
-  Mouse(bar, 10, 5, TMouseAction::LeftDown);
-  Mouse(bar, 60, 25, TMouseAction::Move);
-  Mouse(bar, 60, 25, TMouseAction::LeftUp);
+  MouseDown(bar, 10, 5);
+  MoveMouse(bar, 60, 25);
+  MouseUp(bar, 60, 25);
   GetWindowRect(Parent, &r);
   EXPECT_EQ(r.Right - r.Left, 680);
 }

@@ -125,10 +125,10 @@ TEST_F(ToolBarTest, ClicksCommandCheckAndGroup) {
   EXPECT_EQ(Commands.size(), 7u);
   // Pressed, then released outside: no command.
   RECT r = ItemRect(bar, 0);
-  Mouse(bar, r.Left + 5, r.Top + 5, TMouseAction::LeftDown);
+  MouseDown(bar, r.Left + 5, r.Top + 5);
   EXPECT_TRUE(ColorOf(WindowPixel(bar, r.Left, r.Top)) == GetSysColor(COLOR_BTNSHADOW));  // sunken while held
-  Mouse(bar, 300, 50, TMouseAction::Move);
-  Mouse(bar, 300, 50, TMouseAction::LeftUp);
+  MoveMouse(bar, 300, 50);
+  MouseUp(bar, 300, 50);
   EXPECT_EQ(Commands.size(), 7u);
   // Messages set states as well, and a group keeps one checked.
   SendMessage(bar, TB_CHECKBUTTON, 20, TRUE);
@@ -180,22 +180,22 @@ TEST_F(ToolBarTest, FlatButtonsTrackTheMouse) {
   };
   RECT r1 = ItemRect(bar, 1);
   EXPECT_EQ(ColorOf(WindowPixel(bar, r1.Left, r1.Top + 5)), GetSysColor(COLOR_BTNFACE));  // flat: no frame
-  Mouse(bar, r1.Left + 5, r1.Top + 5, TMouseAction::Move);
+  MoveMouse(bar, r1.Left + 5, r1.Top + 5);
   EXPECT_EQ(SendMessage(bar, TB_GETHOTITEM), 1);
   EXPECT_EQ(ColorOf(WindowPixel(bar, r1.Left, r1.Top + 5)), GetSysColor(COLOR_BTNHIGHLIGHT));  // raised when hot
   RECT r2 = ItemRect(bar, 2);
-  Mouse(bar, r2.Left + 5, r2.Top + 5, TMouseAction::Move);  // disabled: nothing is hot
+  MoveMouse(bar, r2.Left + 5, r2.Top + 5);  // disabled: nothing is hot
   EXPECT_EQ(SendMessage(bar, TB_GETHOTITEM), -1);
-  Mouse(bar, ItemRect(bar, 0).Left + 5, 5, TMouseAction::Move);
+  MoveMouse(bar, ItemRect(bar, 0).Left + 5, 5);
   refuse = true;
-  Mouse(bar, r1.Left + 5, r1.Top + 5, TMouseAction::Move);
+  MoveMouse(bar, r1.Left + 5, r1.Top + 5);
   EXPECT_EQ(SendMessage(bar, TB_GETHOTITEM), 0);  // the parent refused the change
   EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{0, 2}, {2, 0}, {0, 1}, {1, 2}}));
   refuse = false;
-  Mouse(Parent, 600, 400, TMouseAction::Move);  // leaving the bar
+  MoveMouse(Parent, 600, 400);  // leaving the bar
   EXPECT_EQ(SendMessage(bar, TB_GETHOTITEM), -1);
   HWND plain = Bar(0, {Button(1)});
-  Mouse(plain, 5, 5, TMouseAction::Move);
+  MoveMouse(plain, 5, 5);
   EXPECT_EQ(SendMessage(plain, TB_GETHOTITEM), -1);
 }
 
@@ -252,7 +252,7 @@ TEST_F(ToolBarTest, HotAndDisabledImagesComeFromTheirLists) {
   POINT c0{(r0.Left + r0.Right) / 2, (r0.Top + r0.Bottom) / 2}, c1{(r1.Left + r1.Right) / 2, (r1.Top + r1.Bottom) / 2};
   EXPECT_EQ(ColorOf(WindowPixel(bar, c0.X, c0.Y)), RGB(255, 0, 0));
   EXPECT_EQ(ColorOf(WindowPixel(bar, c1.X, c1.Y)), RGB(128, 128, 0));
-  Mouse(bar, c0.X, c0.Y, TMouseAction::Move);
+  MoveMouse(bar, c0.X, c0.Y);
   EXPECT_EQ(ColorOf(WindowPixel(bar, c0.X, c0.Y)), RGB(0, 255, 0));
 }
 

@@ -47,7 +47,7 @@ protected:
 
 TEST_F(ToolTipsTest, ShowsAfterTheInitialDelayAndPopsAfterTheAutoPopDelay) {
   AddTool(1, {10, 10, 110, 40}, "Save the order");
-  Mouse(Parent, 50, 20, TMouseAction::Move);
+  MoveMouse(Parent, 50, 20);
   Advance(280);
   EXPECT_FALSE(Shown());
   Advance(40);
@@ -60,17 +60,17 @@ TEST_F(ToolTipsTest, ShowsAfterTheInitialDelayAndPopsAfterTheAutoPopDelay) {
   EXPECT_EQ(GetActiveWindow(), Parent);
   EXPECT_TRUE(GetWindowLong(Tip, GWL_EXSTYLE) & WS_EX_TOPMOST);
   EXPECT_TRUE(GetWindowLong(Tip, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
-  Mouse(Parent, 52, 21, TMouseAction::Move);  // moving inside the tool keeps it
+  MoveMouse(Parent, 52, 21);  // moving inside the tool keeps it
   Advance(1900);
   EXPECT_TRUE(Shown());
   Advance(200);
   EXPECT_FALSE(Shown());
   EXPECT_EQ(Count(TTN_POP), 1);
-  Mouse(Parent, 60, 25, TMouseAction::Move);  // not again while the mouse stays on the tool
+  MoveMouse(Parent, 60, 25);  // not again while the mouse stays on the tool
   Advance(500);
   EXPECT_FALSE(Shown());
-  Mouse(Parent, 300, 300, TMouseAction::Move);
-  Mouse(Parent, 50, 20, TMouseAction::Move);
+  MoveMouse(Parent, 300, 300);
+  MoveMouse(Parent, 50, 20);
   Advance(400);
   EXPECT_TRUE(Shown());
 }
@@ -78,20 +78,20 @@ TEST_F(ToolTipsTest, ShowsAfterTheInitialDelayAndPopsAfterTheAutoPopDelay) {
 TEST_F(ToolTipsTest, LeavingOrClickingHidesAndTheNextToolIsQuicker) {
   AddTool(1, {10, 10, 110, 40}, "one");
   AddTool(2, {120, 10, 220, 40}, "two");
-  Mouse(Parent, 50, 20, TMouseAction::Move);
+  MoveMouse(Parent, 50, 20);
   Advance(320);
   ASSERT_TRUE(Shown());
-  Mouse(Parent, 150, 20, TMouseAction::Move);  // straight to another tool: the reshow delay
+  MoveMouse(Parent, 150, 20);  // straight to another tool: the reshow delay
   EXPECT_FALSE(Shown());
   Advance(110);  // a fifth of the double-click time
   EXPECT_TRUE(Shown());
-  Mouse(Parent, 150, 20, TMouseAction::LeftDown);
+  MouseDown(Parent, 150, 20);
   EXPECT_FALSE(Shown());
-  Mouse(Parent, 150, 20, TMouseAction::LeftUp);
-  Mouse(Parent, 50, 20, TMouseAction::Move);
+  MouseUp(Parent, 150, 20);
+  MoveMouse(Parent, 50, 20);
   Advance(320);
   ASSERT_TRUE(Shown());
-  Mouse(Parent, 500, 400, TMouseAction::Move);  // off every tool
+  MoveMouse(Parent, 500, 400);  // off every tool
   EXPECT_FALSE(Shown());
   EXPECT_EQ(Count(TTN_SHOW), 3);
   EXPECT_EQ(Count(TTN_POP), 3);
@@ -114,7 +114,7 @@ TEST_F(ToolTipsTest, TextsComeFromTheToolOrItsHolder) {
   EXPECT_EQ(SendMessage(Tip, TTM_GETTOOLCOUNT), 0);
   // No text, no tip.
   AddTool(8, {10, 10, 110, 40}, "");
-  Mouse(Parent, 50, 20, TMouseAction::Move);
+  MoveMouse(Parent, 50, 20);
   Advance(400);
   EXPECT_FALSE(Shown());
 }
@@ -166,7 +166,7 @@ TEST_F(ToolTipsTest, TrackingTipsFollowTheApplicationOnly) {
 TEST_F(ToolTipsTest, InactiveTipsAndInactiveOwnersShowNothing) {
   AddTool(1, {10, 10, 110, 40}, "one");
   SendMessage(Tip, TTM_ACTIVATE, FALSE);
-  Mouse(Parent, 50, 20, TMouseAction::Move);
+  MoveMouse(Parent, 50, 20);
   Advance(400);
   EXPECT_FALSE(Shown());
   SendMessage(Tip, TTM_ACTIVATE, TRUE);
@@ -180,12 +180,12 @@ TEST_F(ToolTipsTest, InactiveTipsAndInactiveOwnersShowNothing) {
   SendMessage(quiet, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti));
   HWND other = Top(WS_POPUP | WS_VISIBLE, {700, 0, 800, 100});
   SetActiveWindow(other);
-  Mouse(Parent, 150, 20, TMouseAction::Move);
+  MoveMouse(Parent, 150, 20);
   Advance(800);
   EXPECT_FALSE(IsWindowVisible(quiet));  // without TTS_ALWAYSTIP the holder must be active
   SetActiveWindow(Parent);
-  Mouse(Parent, 300, 300, TMouseAction::Move);
-  Mouse(Parent, 150, 20, TMouseAction::Move);
+  MoveMouse(Parent, 300, 300);
+  MoveMouse(Parent, 150, 20);
   Advance(800);
   EXPECT_TRUE(IsWindowVisible(quiet));
   DestroyWindow(quiet);

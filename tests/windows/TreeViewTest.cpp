@@ -178,8 +178,8 @@ TEST_F(TreeViewTest, SelectionIsAskedForAndReported) {
   EXPECT_FALSE(SendMessage(Tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(s.B)));
   Refuse = 0;
   // A double click toggles the item; a right click is reported.
-  Mouse(Tree, b.Left + 3, b.Top + 3, TMouseAction::RightDown);
-  Mouse(Tree, b.Left + 3, b.Top + 3, TMouseAction::RightUp);
+  MouseDown(Tree, b.Left + 3, b.Top + 3, TTestButton::Right);
+  MouseUp(Tree, b.Left + 3, b.Top + 3, TTestButton::Right);
   EXPECT_EQ(Count(NM_RCLICK), 1);
 }
 
@@ -232,15 +232,15 @@ TEST_F(TreeViewTest, KeysMoveExpandAndCollapse) {
       {VK_NEXT, s.C, false, true},     {VK_PRIOR, s.Root, false, true},
   };
   for (const Step& st : steps) {
-    Key(st.Vk);
+    PressKey(st.Vk);
     EXPECT_EQ(Next(TVGN_CARET), st.Caret) << st.Vk << " -> " << Text(Next(TVGN_CARET));
     EXPECT_EQ(Expanded(s.Root), st.RootOpen) << st.Vk;
     EXPECT_EQ(Expanded(s.A), st.AOpen) << st.Vk;
   }
   EXPECT_EQ(Count(TVN_KEYDOWN), int(std::size(steps)));
-  Type("+");
+  TypeText("+");
   EXPECT_TRUE(Expanded(s.Root));
-  Type("-");
+  TypeText("-");
   EXPECT_FALSE(Expanded(s.Root));
   auto keyed = std::count_if(Events.begin(), Events.end(), [](auto& e) {
     return std::get<0>(e) == TVN_SELCHANGED && std::get<1>(e) == TVC_BYKEYBOARD;
@@ -258,7 +258,7 @@ TEST_F(TreeViewTest, LabelsAreEditedInAChildEditor) {
   EXPECT_EQ(GetWindowText(editor), "c");
   EXPECT_EQ(GetFocus(), editor);
   SetWindowText(editor, "see");
-  Key(VK_RETURN);
+  PressKey(VK_RETURN);
   EXPECT_FALSE(IsWindow(editor));
   EXPECT_EQ(SendMessage(Tree, TVM_GETEDITCONTROL), 0);
   EXPECT_EQ(Text(s.C), "see");
@@ -266,7 +266,7 @@ TEST_F(TreeViewTest, LabelsAreEditedInAChildEditor) {
   // Escape cancels (the parent hears a null text); a refusal keeps the old text.
   editor = reinterpret_cast<HWND>(SendMessage(Tree, TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(s.C)));
   SetWindowText(editor, "x");
-  Key(VK_ESCAPE);
+  PressKey(VK_ESCAPE);
   AcceptEdit = FALSE;
   editor = reinterpret_cast<HWND>(SendMessage(Tree, TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(s.C)));
   SetWindowText(editor, "y");
@@ -345,7 +345,7 @@ TEST_F(TreeViewTest, LongTreesScrollToShowTheCaret) {
   EXPECT_EQ(Next(TVGN_FIRSTVISIBLE), items[0]);
   SetFocus(Tree);
   SendMessage(Tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(items[0]));
-  Key(VK_END);
+  PressKey(VK_END);
   EXPECT_EQ(Next(TVGN_FIRSTVISIBLE), items[40 - rows]);
 }
 

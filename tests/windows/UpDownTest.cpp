@@ -81,7 +81,7 @@ TEST_F(UpDownTest, LimitsStopOrWrap) {
     SendMessage(spin, UDM_SETRANGE32, 0, 10);
     SendMessage(spin, UDM_SETPOS32, 0, c.Start);
     SetFocus(spin);
-    Key(c.Key);
+    PressKey(c.Key);
     EXPECT_EQ(Pos(spin), c.Expected);
     EXPECT_EQ(Scrolls.back().first, UINT((c.Style & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL));
     DestroyWindow(spin);
@@ -91,7 +91,7 @@ TEST_F(UpDownTest, LimitsStopOrWrap) {
 TEST_F(UpDownTest, HoldingRepeatsAndAccelerates) {
   HWND spin = Spin(0);
   SendMessage(spin, UDM_SETRANGE32, 0, 10000);
-  Mouse(spin, 8, 3, TMouseAction::LeftDown);
+  MouseDown(spin, 8, 3);
   EXPECT_EQ(Pos(spin), 1);
   Advance(390);  // the first repeat waits 400 ms
   EXPECT_EQ(Pos(spin), 1);
@@ -103,7 +103,7 @@ TEST_F(UpDownTest, HoldingRepeatsAndAccelerates) {
   EXPECT_GT(Pos(spin), 12 + 10);
   int held = Pos(spin);
   EXPECT_EQ(Deltas.back().second, 5);
-  Mouse(spin, 8, 3, TMouseAction::LeftUp);
+  MouseUp(spin, 8, 3);
   Advance(500);
   EXPECT_EQ(Pos(spin), held);
   UDACCEL fast[] = {{0, 3}};
@@ -126,7 +126,7 @@ TEST_F(UpDownTest, BuddyIsAlignedTakenAutomaticallyAndLendsItsArrowKeys) {
   SendMessage(spin, UDM_SETRANGE32, 0, 100000);
   SendMessage(spin, UDM_SETPOS32, 0, 4999);
   SetFocus(buddy);
-  Key(VK_UP);
+  PressKey(VK_UP);
   EXPECT_EQ(GetWindowText(buddy), "5000");
   // The buddy's text is the position: bad text is an error and keeps the last good one.
   SetWindowText(buddy, "12,345");
@@ -141,7 +141,7 @@ TEST_F(UpDownTest, BuddyIsAlignedTakenAutomaticallyAndLendsItsArrowKeys) {
   // The buddy going first leaves the control working without it.
   DestroyWindow(buddy);
   SetFocus(spin);
-  Key(VK_UP);
+  PressKey(VK_UP);
   EXPECT_EQ(Pos(spin), 12346);
 }
 

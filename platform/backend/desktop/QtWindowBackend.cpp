@@ -229,7 +229,7 @@ public:
   void SetNativeWindowState(HWND hwnd, int showCmd) override;
   void RestackNativeWindow(HWND hwnd) override;
   void Present(HWND hwnd, HBITMAP surface, const std::vector<RECT>& dirty) override;
-  void SetCursorShape(HCURSOR cursor) override;
+  void SetCursorShape(HCURSOR Value) override;
   bool StartSystemMoveSize(HWND hwnd, int hit) override;
   void WaitForInput(DWORD timeoutMs) override;
   void Wake() override { dispatcher_->wakeUp(); }
@@ -686,8 +686,8 @@ bool TQtBackend::StartSystemMoveSize(HWND hwnd, int hit) {
   return w && w->StartMoveSize(hit);
 }
 
-void TQtBackend::SetCursorShape(HCURSOR cursor) {
-  cursor_ = CursorOf(cursor);
+void TQtBackend::SetCursorShape(HCURSOR Value) {
+  cursor_ = CursorOf(Value);
   for (auto& [h, w] : windows_) w->setCursor(cursor_);
 }
 

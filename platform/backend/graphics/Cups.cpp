@@ -66,7 +66,7 @@ const pwg_media_t* MediaFor(const String& name) {
 
 }  // namespace
 
-void SetServer(const String& server) { cupsSetServer(server.empty() ? nullptr : server.c_str()); }
+void SetServer(const String& Value) { cupsSetServer(Value.empty() ? nullptr : Value.c_str()); }
 
 std::vector<Queue> Queues() {
   std::vector<Queue> out;

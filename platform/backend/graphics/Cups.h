@@ -13,7 +13,7 @@ namespace backend::cups {
 
 // The server to talk to ("host:port" or a socket path); empty returns to the default (the
 // CUPS_SERVER environment variable, the client configuration, the local server).
-void SetServer(const String& server);
+void SetServer(const String& Value);
 
 struct Queue {
   String Name;

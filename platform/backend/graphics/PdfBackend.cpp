@@ -90,13 +90,13 @@ void PdfDocument::BeginPage(double widthMm, double heightMm) {
   ++impl_->pages;
 }
 
-void PdfDocument::SetClip(const std::vector<TRect>& rects) {
-  if (rects.empty()) {
+void PdfDocument::SetClip(const std::vector<TRect>& Value) {
+  if (Value.empty()) {
     impl_->painter.setClipping(false);
     return;
   }
   QRegion region;
-  for (const TRect& r : rects) region += QRect(r.Left, r.Top, r.GetWidth(), r.GetHeight());
+  for (const TRect& r : Value) region += QRect(r.Left, r.Top, r.GetWidth(), r.GetHeight());
   impl_->painter.setClipRegion(region);
 }
 

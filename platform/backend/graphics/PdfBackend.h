@@ -45,7 +45,7 @@ public:
   void BeginPage(double widthMm, double heightMm);
   int GetPageCount() const;
   // Limits what follows to the rectangles; an empty list removes the limit.
-  void SetClip(const std::vector<TRect>& rects);
+  void SetClip(const std::vector<TRect>& Value);
   // Figures filled by the brush (nonzero winding or even-odd) and stroked by the pen; either may
   // be nullptr.
   void DrawPath(const std::vector<std::vector<PointF>>& figures, bool closed, bool winding,
