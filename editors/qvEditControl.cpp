@@ -922,7 +922,7 @@ void TqvCustomEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
     OnNavigationKey(this, Key, Shift);
     if (Key == 0) return;
     Key = 0;
-    if (TCustomForm* form = ::GetParentForm(this)) form->SelectNext(this, !Shift.Contains(ssShift), true);
+    if (TCustomForm* form = ::GetParentForm(this)) form->SelectNext(GetInnerControl(), !Shift.Contains(ssShift), true);
     if (innerEdit_ && HandleAllocated() && GetFocus() == GetHandle()) innerEdit_->SafelySetFocus();
     return;
   }
