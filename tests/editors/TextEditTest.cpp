@@ -13,6 +13,7 @@
 #include "platform/testing/TestInput.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
+#include "tests/Screenshots.h"
 
 namespace {
 
@@ -430,6 +431,59 @@ TEST_F(TTextEditTest, TheSettingsClassIsRegisteredWithItsDescription) {
   const Integer index = registry.IndexOfClass(TqvTextEditProperties::StaticClass());
   ASSERT_GE(index, 0);
   EXPECT_EQ(registry.GetName(index), "TextEdit");
+}
+
+// ---- Looks ----
+
+struct TLookCase {
+  const char* Name;
+  TqvLookAndFeelKind Kind;
+  bool Native;
+};
+
+// The text editor in its states, one picture per look: hot under the mouse, focused with a
+// completed item's tail selected, disabled, right-aligned and painted by its view info (the inner
+// edit hidden), and in password mode.
+TEST_F(TTextEditTest, TheTextEditInItsStatesInTheFiveLooks) {
+  const TLookCase looks[] = {{"Flat", lfFlat, false},
+                             {"Standard", lfStandard, false},
+                             {"UltraFlat", lfUltraFlat, false},
+                             {"Office11", lfOffice11, false},
+                             {"Native", lfStandard, true}};
+  for (const TLookCase& look : looks) {
+    SCOPED_TRACE(look.Name);
+    TForm* form = TForm::CreateNew(App.get());
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(0, 0, 140, 136);
+    auto add = [&](Integer Y, const char* AText) {
+      auto* edit = new TqvTextEdit(form);
+      edit->SetBounds(8, Y, 124, 21);
+      edit->SetParent(form);
+      edit->GetEditStyle()->GetLookAndFeel()->SetKind(look.Kind);
+      edit->GetEditStyle()->GetLookAndFeel()->SetNativeStyle(look.Native);
+      edit->SetEditValue(Variant(String(AText)));
+      return edit;
+    };
+    TqvTextEdit* focused = add(4, "");
+    TqvTextEdit* hot = add(30, "Velmora 上海");
+    add(56, "Disabled")->SetEnabled(false);
+    TqvTextEdit* right = add(82, "Right");
+    right->GetProperties()->GetAlignment()->SetHorz(taRightJustify);
+    right->GetProperties()->SetUseLeftAlignmentOnEditing(false);
+    add(108, "secret")->GetProperties()->SetEchoMode(eemPassword);
+    focused->GetProperties()->GetLookupItems()->Add("Beta");
+    form->Show();
+    PumpMessages();
+    Click(static_cast<TqvCustomInnerTextEdit*>(focused->GetInnerTextEdit())->GetHandle(), 3, 3);
+    TypeText("b");
+    ASSERT_EQ(focused->GetText(), "Beta");
+    MoveMouse(hot->GetHandle(), 60, 10);
+    EXPECT_FALSE(IsWindowVisible(static_cast<TqvCustomInnerTextEdit*>(right->GetInnerTextEdit())->GetHandle()) &&
+                 right->GetInnerControlVisibleArea().WhollyVisible)
+        << "the right-aligned text is painted, not shown by the inner edit";
+    EXPECT_TRUE(MatchesReference(form->GetHandle(), String("TextEditStates") + look.Name + ".png"));
+    delete form;
+  }
 }
 
 // ---- Filter-edit registry ----
