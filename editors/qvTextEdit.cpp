@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "editors/qvEditConsts.h"
+#include "editors/qvEditUtils.h"
 #include "editors/qvFilterControlUtils.h"
 #include "lookandfeel/qvVariants.h"
 #include "platform/classes/PublishedDescription.h"
@@ -25,18 +26,6 @@ VCL_IMPLEMENT_CLASS(TqvCustomTextEdit)
 VCL_IMPLEMENT_CLASS(TqvTextEdit)
 
 namespace {
-
-class TTextFlagGuard {
-public:
-  TTextFlagGuard(bool& AFlag, bool AValue) : flag_(AFlag), old_(AFlag) { flag_ = AValue; }
-  ~TTextFlagGuard() { flag_ = old_; }
-  TTextFlagGuard(const TTextFlagGuard&) = delete;
-  TTextFlagGuard& operator=(const TTextFlagGuard&) = delete;
-
-private:
-  bool& flag_;
-  bool old_;
-};
 
 // Selections count UTF-16 units, as the platform's edit does.
 WideString Wide(const String& S) { return Utf8ToWide(S); }
@@ -280,7 +269,7 @@ bool TqvCustomTextEditProperties::HasValueBounds() {
 }
 
 void TqvCustomTextEditProperties::FormatChanged() {
-  TTextFlagGuard guard(formatChanging_, true);
+  TqvFlagGuard guard(formatChanging_, true);
   Changed();
 }
 
@@ -347,9 +336,7 @@ bool TqvCustomTextEditProperties::IsTextValueValid(Variant& Value, bool) {
 }
 
 String TqvCustomTextEditProperties::GetDefaultErrorText() const {
-  String text;
-  TranslateResString("Value out of bounds", text);
-  return text;
+  return EditResString("Value out of bounds");
 }
 
 bool TqvCustomTextEditProperties::EditValuesEqual(const Variant& AValue1, const Variant& AValue2) {
@@ -804,7 +791,7 @@ void TqvCustomInnerTextEdit::HandleClipboardMessage(TMessage& Message) {
   TqvCustomTextEdit* edit = GetContainer();
   if (!edit) return TCustomEdit::WndProc(Message);
   const bool readOnly = TCustomEdit::GetReadOnly();
-  TTextFlagGuard user(edit->UserAction, true);
+  TqvFlagGuard user(edit->UserAction, true);
   switch (Message.Msg) {
     case WM_CUT:
       if (readOnly) edit->CopyToClipboard();
@@ -1031,7 +1018,7 @@ void TqvCustomTextEditLookupData::SetSelectedKey(const Variant& AKey) {
   const Integer old = selectedKey_;
   const Integer key = VarIsNull(AKey) ? -1 : AKey.AsInteger();
   SetSelectedKeyIndex(key);
-  TTextFlagGuard updating(edit_->lookupUpdating_, true);
+  TqvFlagGuard updating(edit_->lookupUpdating_, true);
   if (selectedKey_ != old) return onItemSelected_(this);
   if (key < 0 || key >= GetItemCount()) return;
   String item;
@@ -1186,7 +1173,7 @@ void TqvCustomTextEdit::SynchronizeDisplayValue() {
     properties->GetDisplayValue(editValue, display, false);
   SaveModified();
   try {
-    TTextFlagGuard synchronizing(synchronizingDisplay_, true);
+    TqvFlagGuard synchronizing(synchronizingDisplay_, true);
     GetDataBinding()->SetDisplayText(VarToStr(display));
   } catch (...) {
     RestoreModified();
@@ -1329,7 +1316,7 @@ Integer TqvCustomTextEdit::GetInnerEditHeight() {
 void TqvCustomTextEdit::AdjustInnerEdit() {
   TqvCustomInnerTextEdit* inner = InnerTextEdit();
   if (!inner || adjustingInnerEdit_) return;
-  TTextFlagGuard adjusting(adjustingInnerEdit_, true);
+  TqvFlagGuard adjusting(adjustingInnerEdit_, true);
   const Integer h = GetInnerEditHeight();
   const TRect r = GetEditViewInfo()->ClientRect;
   Integer top = r.Top;
@@ -1469,7 +1456,7 @@ bool TqvCustomTextEdit::CanReplaceSelection(const String& AText, String& NewText
 }
 
 void TqvCustomTextEdit::ReplaceSelection(const String& AText) {
-  TTextFlagGuard user(UserAction, Focused());
+  TqvFlagGuard user(UserAction, Focused());
   String newText;
   Integer newSelStart = 0;
   if (!CanReplaceSelection(AText, newText, newSelStart)) return;
@@ -1479,7 +1466,7 @@ void TqvCustomTextEdit::ReplaceSelection(const String& AText) {
 
 void TqvCustomTextEdit::ClearSelection() {
   if (GetSelLength() == 0) return;
-  TTextFlagGuard user(UserAction, Focused());
+  TqvFlagGuard user(UserAction, Focused());
   const Integer start = GetSelStart();
   WideString text = Wide(GetText());
   text.erase(size_t(start), size_t(GetSelLength()));
@@ -1498,7 +1485,7 @@ void TqvCustomTextEdit::CutToClipboard() {
     InnerTextEdit()->CopyToClipboard();
     return ReplaceSelection(String());
   }
-  TTextFlagGuard user(UserAction, true);
+  TqvFlagGuard user(UserAction, true);
   String newText;
   Integer newSelStart = 0;
   if (CanReplaceSelection(String(), newText, newSelStart)) InnerTextEdit()->CallDefWndProc(WM_CUT, 0, 0);
@@ -1508,7 +1495,7 @@ void TqvCustomTextEdit::PasteFromClipboard() {
   if (!Clipboard()->HasFormat(CF_TEXT) || !InnerTextEdit()) return;
   const String text = Clipboard()->GetAsText();
   if (!Focused()) return ReplaceSelection(text);
-  TTextFlagGuard user(UserAction, true);
+  TqvFlagGuard user(UserAction, true);
   String newText;
   Integer newSelStart = 0;
   if (!CanReplaceSelection(text, newText, newSelStart)) return;
@@ -1572,7 +1559,7 @@ void TqvCustomTextEdit::WndProc(TMessage& Message) {
     case WM_SETTEXT: return HandleWindowText(Message);
     case WM_CLEAR:
       if (!GetActiveProperties()->GetReadOnly() && GetDataBinding()->HasData()) {
-        TTextFlagGuard user(UserAction, true);
+        TqvFlagGuard user(UserAction, true);
         ClearSelection();
       }
       return;
@@ -1583,7 +1570,7 @@ void TqvCustomTextEdit::WndProc(TMessage& Message) {
 void TqvCustomTextEdit::HandleWindowText(TMessage& Message) {
   if (Message.Msg == WM_SETTEXT) {
     if (settingText_) return TqvCustomEdit::WndProc(Message);
-    TTextFlagGuard setting(settingText_, true);
+    TqvFlagGuard setting(settingText_, true);
     const auto* text = reinterpret_cast<const char*>(Message.LParam);
     Message.Result = SetText(text ? String(text) : String()) ? 1 : 0;
     return;
@@ -1865,9 +1852,8 @@ void RegisterTextEditClasses() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  String description;
-  TranslateResString("TextEdit|Represents a single line text editor", description);
-  GetEditPropertiesRegistry().Register(TqvTextEditProperties::StaticClass(), description);
+  GetEditPropertiesRegistry().Register(TqvTextEditProperties::StaticClass(),
+                                      EditResString("TextEdit|Represents a single line text editor"));
   GetFilterEditsController().Register(TqvTextEditProperties::StaticClass(), &qvFilterTextEditHelper);
   RegisterClass(TqvTextEdit::StaticClass());
 }

@@ -433,6 +433,65 @@ TEST_F(TTextEditTest, TheSettingsClassIsRegisteredWithItsDescription) {
   EXPECT_EQ(registry.GetName(index), "TextEdit");
 }
 
+TEST_F(TTextEditTest, ThePasswordModeOfTheInnerEditFollowsTheSettings) {
+  auto* inner = static_cast<TqvCustomInnerTextEdit*>(Edit->GetInnerTextEdit());
+  Edit->GetProperties()->SetEchoMode(eemPassword);
+  EXPECT_EQ(inner->TCustomEdit::GetPasswordChar(), u'*') << "no character given";
+  Edit->GetProperties()->SetPasswordChar(u'#');
+  EXPECT_EQ(inner->TCustomEdit::GetPasswordChar(), u'#');
+  Edit->GetProperties()->SetEchoMode(eemNormal);
+  EXPECT_EQ(inner->TCustomEdit::GetPasswordChar(), 0);
+}
+
+TEST_F(TTextEditTest, LeftAlignmentWhileEditingKeepsTheInnerWindow) {
+  auto* inner = static_cast<TqvCustomInnerTextEdit*>(Edit->GetInnerTextEdit());
+  const HWND window = inner->GetHandle();
+  Edit->GetProperties()->GetAlignment()->SetHorz(taRightJustify);
+  EXPECT_EQ(inner->GetAlignment(), taLeftJustify);
+  EXPECT_EQ(inner->GetHandle(), window) << "not recreated";
+  Edit->GetProperties()->SetUseLeftAlignmentOnEditing(false);
+  EXPECT_EQ(inner->GetAlignment(), taRightJustify);
+}
+
+TEST_F(TTextEditTest, TheCaretPositionCountsCharacters) {
+  Enter(Edit);
+  EXPECT_EQ(Edit->CaretPosition(), 0);
+  TypeText("a上c");
+  EXPECT_EQ(Edit->CaretPosition(), 3);
+  PressKey(VK_LEFT);
+  EXPECT_EQ(Edit->CaretPosition(), 2);
+}
+
+TEST_F(TTextEditTest, UpAndDownNeverReachTheSingleLineEdit) {
+  SetItems(Edit, {"A", "B"});
+  std::vector<Word> navigation;
+  Edit->OnNavigationKey = TqvNavigationKeyEvent::FromFunction(
+      [&](TObject*, Word& Key, TShiftState) { navigation.push_back(Key); });
+  Enter(Edit);
+  TypeText("x");
+  PressKey(VK_DOWN);
+  PressKey(VK_UP);
+  EXPECT_EQ(navigation, (std::vector<Word>{VK_DOWN, VK_UP}));
+  EXPECT_EQ(Edit->GetText(), "x") << "the text editor moves through no items";
+}
+
+TEST_F(TTextEditTest, AFreeTextThatIsNoItemIsToldWhenPosted) {
+  SetItems(Edit, {"Alpha"});
+  std::vector<String> told;
+  Edit->GetProperties()->OnNewLookupDisplayText = TqvNewLookupDisplayTextEvent::FromFunction(
+      [&](TObject*, const String& AText) { told.push_back(AText); });
+  Enter(Edit);
+  TypeText("Zeta");
+  PressKey(VK_TAB);
+  PressKey(VK_TAB, MK_SHIFT);
+  ASSERT_TRUE(Edit->Focused()) << "back with Shift+Tab";
+  EXPECT_EQ(Edit->GetSelLength(), 4) << "entering selects the text";
+  TypeText("a");
+  PressKey(VK_TAB);
+  EXPECT_EQ(VarToStr(Edit->GetEditValue()), "Alpha");
+  EXPECT_EQ(told, std::vector<String>{"Zeta"});
+}
+
 // ---- Looks ----
 
 struct TLookCase {
