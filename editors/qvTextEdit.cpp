@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "editors/qvEditConsts.h"
+#include "editors/qvEditTextUtils.h"
 #include "editors/qvEditUtils.h"
 #include "editors/qvFilterControlUtils.h"
 #include "lookandfeel/qvVariants.h"
@@ -449,9 +450,9 @@ bool TqvCustomTextEditViewData::InnerEditShown() {
 }
 
 UINT TqvCustomTextEditViewData::GetTextFlags() {
-  static constexpr UINT kHorz[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
-  static constexpr UINT kVert[] = {DT_TOP, DT_BOTTOM, DT_VCENTER};
-  return kHorz[HorzAlignment] | kVert[VertAlignment] | DT_SINGLELINE | DT_NOPREFIX;
+  static constexpr Integer kHorz[] = {tlLeft, tlRight, tlHorzCenter};
+  static constexpr Integer kVert[] = {tlVertTop, tlVertBottom, tlVertCenter};
+  return UINT(kHorz[HorzAlignment] | kVert[VertAlignment] | tlSingleLine | tlKeepInsideLeft | tlKeepInsideTop);
 }
 
 // A stand-alone editor that shows no inner edit draws its text a pixel further from its edges.
@@ -510,7 +511,7 @@ void TqvCustomTextEditViewData::Calculate(TqvCanvas* ACanvas, const TRect& ABoun
   viewInfo->InnerEditShown = InnerEditShown();
   viewInfo->HasOpenPopup = Edit && Edit->HasOpenPopup();
   viewInfo->IsComboBoxLike = IsComboBoxLike();
-  viewInfo->TextFlags = GetTextFlags();
+  viewInfo->TextFlags = GetTextFlags() | ((viewInfo->DrawOptions & 8) ? UINT(tlEndEllipsis) : 0u);
   viewInfo->DrawTextRect = TextInset(viewInfo->TextRect, GetTextEdges());
   if (Edit) EditValueToDrawValue(ACanvas, Edit->GetEditValue(), viewInfo);
 }
@@ -518,12 +519,31 @@ void TqvCustomTextEditViewData::Calculate(TqvCanvas* ACanvas, const TRect& ABoun
 void TqvCustomTextEditViewData::EditValueToDrawValue(TqvCanvas*, const Variant& AEditValue,
                                                      TqvCustomEditViewInfo* AViewInfo) {
   auto* viewInfo = static_cast<TqvCustomTextEditViewInfo*>(AViewInfo);
-  if (ExtraFlag) viewInfo->Text.clear();
-  else if (auto* edit = dynamic_cast<TqvCustomTextEdit*>(Edit); edit && edit->GetInnerEdit())
-    PrepareValueForDisplay(Variant(edit->GetText()), viewInfo->Text);
-  else PrepareValueForDisplay(AEditValue, viewInfo->Text);
+  if (ExtraFlag) {
+    viewInfo->Text.clear();
+    return;
+  }
+  if (auto* edit = dynamic_cast<TqvCustomTextEdit*>(Edit); edit && edit->GetInnerEdit())
+    return edit->PrepareValueForDrawing(viewInfo);
+  PrepareValueForDisplay(AEditValue, viewInfo->Text);
   viewInfo->SelStart = SelStart;
   viewInfo->SelLength = SelLength;
+  if (SelLength == 0) return;
+  // A colour not given is the inverse of the other, or the highlight colours.
+  const auto inverse = [](TColor C) { return TColor(ColorToRGB(C) ^ 0xFFFFFF); };
+  if (SelBackgroundColor != clDefault) {
+    viewInfo->SelBackgroundColor = SelBackgroundColor;
+    viewInfo->SelTextColor = SelTextColor != clDefault ? SelTextColor : inverse(SelBackgroundColor);
+  } else if (SelTextColor != clDefault) {
+    viewInfo->SelTextColor = SelTextColor;
+    viewInfo->SelBackgroundColor = inverse(SelTextColor);
+  } else if (Style->GetColor() == clHighlight) {
+    viewInfo->SelTextColor = TColor(0xFFFFFF);
+    viewInfo->SelBackgroundColor = TColor(0);
+  } else {
+    viewInfo->SelTextColor = clHighlightText;
+    viewInfo->SelBackgroundColor = clHighlight;
+  }
 }
 
 void TqvCustomTextEditViewInfo::PaintBackground(TqvCanvas* ACanvas) {
@@ -543,15 +563,29 @@ void TqvCustomTextEditViewInfo::PaintBackground(TqvCanvas* ACanvas) {
   }
 }
 
+// The text laid out into rows in the drawing rectangle, with the highlighted part (positions in
+// characters of the text) in its own colours.
 void TqvCustomTextEditViewInfo::DrawText(TqvCanvas* ACanvas) {
-  if (Text.empty()) return;
+  if (Text.empty() || IsRectEmpty(DrawTextRect)) return;
   if (Font) ACanvas->SetFont(Font);
   ACanvas->GetCurrentFont()->SetColor(DrawnSelected ? clHighlightText : TextColor);
   PrepareFont(ACanvas);
+  const TqvTextLayoutParams params = GetTextLayoutParams(ACanvas->GetCanvas(), Integer(TextFlags));
+  Integer rowCount = 0;
+  TqvTextRows rows;
+  MakeTextRows(ACanvas->GetCanvas(), Text, DrawTextRect, 0, rowCount, rows, params);
+  if (rowCount == 0) return;
+  PlaceTextRows(DrawTextRect, params, rowCount, rows);
+  const WideString wide = Wide(Text);
+  Integer start = 0, length = 0;
+  if (SelStart >= 0 && size_t(SelStart) < wide.size() && SelLength > 0) {
+    const size_t end = std::min(wide.size(), size_t(SelStart) + size_t(SelLength));
+    start = Integer(Narrow(wide.substr(0, size_t(SelStart))).size());
+    length = Integer(Narrow(wide.substr(size_t(SelStart), end - size_t(SelStart))).size());
+  }
   const HDC dc = ACanvas->GetDeviceContext();
   SetBkMode(dc, TRANSPARENT);
-  RECT r = DrawTextRect;
-  ::DrawText(dc, Text, -1, &r, TextFlags);
+  DrawTextRows(dc, DrawTextRect, params, false, SelTextColor, SelBackgroundColor, length, start, rowCount, rows);
 }
 
 void TqvCustomTextEditViewInfo::MoveBy(const TPoint& P) {
@@ -1196,8 +1230,34 @@ void TqvCustomTextEdit::UpdateEditValueFromDisplay() {
   if (VarType(old) != VarType(value) || !VariantsEqual(old, value)) DoEditValueChanged();
 }
 
+// The painted text follows the editor's; in the list styles the typed part of a completion (or the
+// editor's selection) is highlighted.
 void TqvCustomTextEdit::UpdateDrawnValue() {
-  if (HandleAllocated() && !ShowsInnerEdit()) Invalidate();
+  if (!HandleAllocated() || ShowsInnerEdit()) return;
+  TqvCustomTextEditViewInfo* info = GetTextViewInfo();
+  PrepareValueForDrawing(info);
+  Invalidate();
+}
+
+void TqvCustomTextEdit::PrepareValueForDrawing(TqvCustomTextEditViewInfo* AInfo) {
+  TqvCustomTextEditProperties* properties = GetActiveProperties();
+  String text = GetText();
+  properties->ApplyEchoModeAndCase(text);
+  AInfo->Text = text;
+  const TqvTextEditingStyle style = properties->GetEditingStyle();
+  AInfo->SelStart = AInfo->SelLength = 0;
+  if (!IsListStyle(style) || style == tesNoEdit || !completionActive_ || !properties->GetFixedListSelection()) return;
+  if (AInfo->DrawnSelected) {
+    AInfo->SelStart = 0;
+    AInfo->SelLength = WideLength(text) - GetSelLength();
+    AInfo->SelTextColor = clHighlight;
+    AInfo->SelBackgroundColor = clHighlightText;
+  } else {
+    AInfo->SelStart = GetSelStart();
+    AInfo->SelLength = GetSelLength();
+    AInfo->SelTextColor = clHighlightText;
+    AInfo->SelBackgroundColor = clHighlight;
+  }
 }
 
 void TqvCustomTextEdit::RevalidateTextOnSync() {

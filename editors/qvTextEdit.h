@@ -231,7 +231,7 @@ public:
   virtual bool InnerEditShown();
   virtual Integer GetMaxLineCount() { return 0; }
   virtual bool IsComboBoxLike() { return false; }
-  // The layout flags of the alignment, always on one row here.
+  // The layout flags (of the text layout into rows) of the alignment, always on one row here.
   virtual UINT GetTextFlags();
   virtual TRect GetTextEdges();
 
@@ -645,6 +645,8 @@ public:
   bool RefreshContainer(const TPoint& P, Integer AButton, TShiftState AShift, bool AMouseEvent) override;
   TqvContainerViewInfoClass ViewInfoClass() override { return ContainerViewInfoClassOf<TqvCustomTextEditViewInfo>; }
   TqvCustomTextEditViewInfo* GetTextViewInfo() { return static_cast<TqvCustomTextEditViewInfo*>(GetEditViewInfo()); }
+  // The painted text and its highlighted part, from the editor's text and selection.
+  void PrepareValueForDrawing(TqvCustomTextEditViewInfo* AInfo);
 
 protected:
   friend class TqvCustomInnerTextEdit;

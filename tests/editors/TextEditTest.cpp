@@ -492,6 +492,24 @@ TEST_F(TTextEditTest, AFreeTextThatIsNoItemIsToldWhenPosted) {
   EXPECT_EQ(told, std::vector<String>{"Zeta"});
 }
 
+TEST_F(TTextEditTest, AFixedListPaintsItsTextWithTheTypedCompletionHighlighted) {
+  Edit->Styled()->Style = tesFixedList;
+  SetItems(Edit, {"Alpha", "Beta"});
+  Enter(Edit);
+  TypeText("z");
+  EXPECT_EQ(Edit->GetText(), "") << "only list texts";
+  TypeText("b");
+  EXPECT_EQ(Edit->GetText(), "Beta");
+  EXPECT_FALSE(Edit->ShowsInnerEdit());
+  TqvCustomTextEditViewInfo* info = Edit->GetTextViewInfo();
+  EXPECT_EQ(info->Text, "Beta");
+  EXPECT_EQ(info->SelStart, 1);
+  EXPECT_EQ(info->SelLength, 3);
+  EXPECT_TRUE(MatchesReference(Edit->GetHandle(), "TextEditFixedListCompletion.png"));
+  Edit->GetProperties()->SetFixedListSelection(false);
+  EXPECT_EQ(Edit->GetTextViewInfo()->SelLength, 0) << "no highlight without the fixed-list selection";
+}
+
 // ---- Looks ----
 
 struct TLookCase {
