@@ -34,6 +34,9 @@ public:
   using TqvTextEdit::TqvTextEdit;
   TClass GetPropertiesClass() const override { return TStyledTextEditProperties::StaticClass(); }
   TStyledTextEditProperties* Styled() { return static_cast<TStyledTextEditProperties*>(GetProperties()); }
+  // As the combo box: the navigation keys and the wheel move through the items.
+  bool CanUseLookupNavigation(bool) override { return Navigates; }
+  bool Navigates = false;
 };
 
 }  // namespace
@@ -508,6 +511,38 @@ TEST_F(TTextEditTest, AFixedListPaintsItsTextWithTheTypedCompletionHighlighted) 
   EXPECT_TRUE(MatchesReference(Edit->GetHandle(), "TextEditFixedListCompletion.png"));
   Edit->GetProperties()->SetFixedListSelection(false);
   EXPECT_EQ(Edit->GetTextViewInfo()->SelLength, 0) << "no highlight without the fixed-list selection";
+}
+
+TEST_F(TTextEditTest, AnEditorThatNavigatesItsItemsMovesWithTheKeysAndTheWheel) {
+  Edit->Styled()->Style = tesFixedList;
+  Edit->Navigates = true;
+  SetItems(Edit, {"Alpha", "Beta", "Gamma"});
+  int changes = 0;
+  Edit->GetProperties()->OnChange = TNotifyEvent::FromFunction([&](TObject*) { ++changes; });
+  Enter(Edit);
+  PressKey(VK_DOWN);
+  EXPECT_EQ(Edit->GetText(), "Alpha");
+  PressKey(VK_DOWN);
+  EXPECT_EQ(Edit->GetText(), "Beta");
+  PressKey(VK_END);
+  EXPECT_EQ(Edit->GetText(), "Gamma") << "End selects the last item in a fixed list";
+  PressKey(VK_DOWN);
+  EXPECT_EQ(Edit->GetText(), "Gamma") << "never circular";
+  PressKey(VK_HOME);
+  EXPECT_EQ(Edit->GetText(), "Alpha");
+  PressKey(VK_NEXT, MK_CONTROL);
+  EXPECT_EQ(Edit->GetText(), "Gamma");
+  EXPECT_EQ(changes, 5) << "one change told for each move";
+  EXPECT_TRUE(Edit->IsChangedSinceEnter());
+  const TRect r = Edit->GetBoundsRect();
+  MoveMouse(Form->GetHandle(), r.Left + 20, r.Top + 10);
+  Wheel(1);
+  EXPECT_EQ(Edit->GetText(), "Beta") << "turned away: the previous item";
+  Wheel(-1);
+  EXPECT_EQ(Edit->GetText(), "Gamma");
+  EXPECT_EQ(Edit->ItemIndex(), 2);
+  PressKey(VK_TAB);
+  EXPECT_EQ(VarToStr(Edit->GetEditValue()), "Gamma");
 }
 
 // ---- Looks ----
