@@ -546,21 +546,34 @@ void TqvCustomTextEditViewData::EditValueToDrawValue(TqvCanvas*, const Variant& 
   }
 }
 
+// The background (a combo box's content area in its own mode), a frame in the background colour
+// where no window covers it, then the text unless the inner edit shows it, and the focus
+// rectangle of an editor drawn without one.
 void TqvCustomTextEditViewInfo::PaintBackground(TqvCanvas* ACanvas) {
-  TqvCustomEditViewInfo::PaintBackground(ACanvas);
+  Integer mode = 0;
+  if (IsComboBoxLike) mode = EditingStyle == tesFixedList || EditingStyle == tesNoEdit ? 2 : 1;
+  // The framework's view info names the editor's own window too, which still needs its background.
+  DrawEditBackground(ACanvas, this, !DrawnSelected, mode);
   TRect r = ClientRect;
-  if (!IsInplace) r = TextInset(r, TRect(1, 1, 1, 1));
-  if (DrawnSelected) {
-    ACanvas->SetBrushColor(clHighlight);
-    ACanvas->FillArea(r);
+  if (!IsInplace) {
+    if ((!NativeStyle || DrawnSelected) && !WindowHandle && EditingStyle != tesNoEdit)
+      ACanvas->FrameBorders(r, BackgroundColor);
+    r = TextInset(r, TRect(1, 1, 1, 1));
   }
-  if (!InnerEditVisible || !InnerEditShown) DrawText(ACanvas);
-  if (!InnerEditShown && Focused && !IsInplace && !HasOpenPopup) {
-    ACanvas->SetBrushColor(DrawnSelected ? clHighlight : BackgroundColor);
-    ACanvas->GetCurrentFont()->SetColor(DrawnSelected ? clHighlightText : clBtnText);
-    RECT focus = r;
-    DrawFocusRect(ACanvas->GetDeviceContext(), &focus);
+  if (CustomDrawText) {
+    if (DrawTextHandler) DrawTextHandler(ACanvas, r);
+  } else {
+    if (DrawnSelected) {
+      ACanvas->SetBrushColor(clHighlight);
+      ACanvas->FillArea(r);
+    }
+    if (!InnerEditVisible || !InnerEditShown) DrawText(ACanvas);
   }
+  if (InnerEditShown || !Focused || IsInplace || HasOpenPopup) return;
+  ACanvas->GetCurrentFont()->SetColor(DrawnSelected ? clHighlightText : clBtnText);
+  ACanvas->SetBrushColor(DrawnSelected ? clHighlight : BackgroundColor);
+  RECT focus = r;
+  DrawFocusRect(ACanvas->GetDeviceContext(), &focus);
 }
 
 // The text laid out into rows in the drawing rectangle, with the highlighted part (positions in

@@ -6,6 +6,7 @@
 // derive from these classes.
 
 #include <bitset>
+#include <functional>
 #include <memory>
 
 #include "editors/qvEdit.h"
@@ -263,6 +264,9 @@ public:
   TColor SelTextColor = clHighlightText, SelBackgroundColor = clHighlight;
   String Text;
   TRect DrawTextRect;
+  // With CustomDrawText, the handler draws the text (the combo box's items) instead of DrawText.
+  bool CustomDrawText = false;
+  std::function<void(TqvCanvas* ACanvas, const TRect& ARect)> DrawTextHandler;
 };
 
 // ==== Inner edit ====================================================================================
