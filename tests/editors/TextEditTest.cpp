@@ -629,6 +629,16 @@ TEST_F(TTextEditTest, AllowedOperatorsDependOnTheValueType) {
   EXPECT_EQ(operators.to_ulong(), 0b111111111111110ul);
 }
 
+TEST_F(TTextEditTest, AFilterReadsAPasswordEditorsValueAndMaskedDisplayText) {
+  Edit->GetProperties()->SetEchoMode(eemPassword);
+  qvFilterTextEditHelper.WriteEditorValue(Edit, Edit->GetProperties(), Variant(String("abc")));
+  Variant value;
+  String display;
+  qvFilterTextEditHelper.ReadEditorValue(Edit, Edit->GetProperties(), value, display);
+  EXPECT_EQ(VarToStr(value), "abc");
+  EXPECT_EQ(display, "***");
+}
+
 TEST_F(TTextEditTest, PreparingFilterSettingsDropsButtonsAndHandlersButClosePopup) {
   TqvTextEditProperties source(nullptr), target(nullptr);
   source.GetButtons()->Add();
