@@ -1786,7 +1786,8 @@ void TqvCustomTextEdit::DoEditKeyPress(char16_t& Key) {
   UserAction = true;
   try {
     if (lookup && Key == 8 && IncrementalSearchApplies()) HandleBackspace(style, found, Key);
-    else if (lookup && Key > 31) HandlePrintable(style, wasActive, found, Key);
+    // Half of a character (a surrogate) is typed as it is: a search needs whole characters.
+    else if (lookup && Key > 31 && (Key < 0xD800 || Key > 0xDFFF)) HandlePrintable(style, wasActive, found, Key);
   } catch (...) {
     LockClick(false);
     UserAction = false;

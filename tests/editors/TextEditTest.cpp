@@ -377,6 +377,14 @@ TEST_F(TTextEditTest, ChineseCommittedByAnInputMethodCompletesOnWholeCharacters)
   EXPECT_EQ(VarToStr(Edit->GetEditValue()), "上海浦东");
 }
 
+TEST_F(TTextEditTest, ACharacterBeyondTheBasicPlaneIsTypedWhole) {
+  SetItems(Edit, {"Alpha"});
+  Enter(Edit);
+  TypeText("a😀");
+  EXPECT_EQ(Edit->GetText(), "A😀") << "the completion ends; both halves arrive";
+  EXPECT_EQ(Edit->CaretPosition(), 3);
+}
+
 TEST_F(TTextEditTest, ChineseTextFitsTheMaximumLengthInCharacters) {
   Edit->GetProperties()->SetMaxLength(3);
   Enter(Edit);
