@@ -1132,6 +1132,8 @@ public:
   bool IsLoadingOrDestroying() const;
 
 protected:
+  // The edit value without conversion or events (a descendant that derives it from its display).
+  void StoreEditValue(const Variant& AValue) { editValue_ = AValue; }
 
   bool UserAction = false;
 

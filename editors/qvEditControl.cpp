@@ -15,20 +15,6 @@ VCL_IMPLEMENT_CLASS(TqvCustomEdit)
 
 namespace {
 
-// Sets a flag for the life of the scope and puts the old value back, also when it is left by an
-// exception.
-class TFlagGuard {
-public:
-  TFlagGuard(bool& AFlag, bool AValue) : flag_(AFlag), old_(AFlag) { flag_ = AValue; }
-  ~TFlagGuard() { flag_ = old_; }
-  TFlagGuard(const TFlagGuard&) = delete;
-  TFlagGuard& operator=(const TFlagGuard&) = delete;
-
-private:
-  bool& flag_;
-  bool old_;
-};
-
 // The screen's cursors exist with the application: the editors' cursor joins them when the first
 // editor is made (and again for a new screen).
 void InstallEditCursors() {
@@ -640,7 +626,7 @@ bool TqvCustomEdit::DoEditing() {
   if (GetDataBinding()->GetModified()) return true;
   bool result;
   {
-    TFlagGuard checking(checkingModify_, true);
+    TqvFlagGuard checking(checkingModify_, true);
     result = CanModify();
   }
   if (result && OnEditing) {
@@ -674,7 +660,7 @@ bool TqvCustomEdit::ValidateEdit(bool ARaiseExceptionOnError) {
   // again (leaving the control, Enter, a click on another control): the validation under way
   // answers for both, so the error is reported once and the display text set once.
   if (validating_) return false;
-  TFlagGuard validating(validating_, true);
+  TqvFlagGuard validating(validating_, true);
   Variant displayValue(GetDisplayText());
   bool error = false;
   String errorText;
@@ -716,7 +702,7 @@ void TqvCustomEdit::HandleValidationError(const String& AErrorText) {
     editValueValidated_ = true;
   } else if (GetVisible()) {
     if (!Focused()) {
-      TFlagGuard focusing(focusingForError_, true);
+      TqvFlagGuard focusing(focusingForError_, true);
       SetFocus();
     }
     SelectAll();
@@ -727,7 +713,7 @@ void TqvCustomEdit::HandleValidationError(const String& AErrorText) {
 
 void TqvCustomEdit::PostEditValue(bool AValidateFirst) {
   if (AValidateFirst) {
-    TFlagGuard noUser(UserAction, false);
+    TqvFlagGuard noUser(UserAction, false);
     if (!ValidateEdit(true)) return;
   }
   isPosting_ = true;
@@ -770,7 +756,7 @@ void TqvCustomEdit::DoEnter() {
 }
 
 void TqvCustomEdit::DoExit() {
-  TFlagGuard noUser(UserAction, false);
+  TqvFlagGuard noUser(UserAction, false);
   DoExitValidation();
 }
 
@@ -895,7 +881,7 @@ void TqvCustomEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
   if (shortCut != 0 && shortCut == properties->GetClearKey()) {
     LockChangeEvents(true);
     try {
-      TFlagGuard user(UserAction, true);
+      TqvFlagGuard user(UserAction, true);
       Variant empty;
       GetEmptyEditValue(empty);
       ChangeEditValue(empty);
@@ -922,7 +908,7 @@ void TqvCustomEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
     OnNavigationKey(this, Key, Shift);
     if (Key == 0) return;
     Key = 0;
-    if (TCustomForm* form = ::GetParentForm(this)) form->SelectNext(this, !Shift.Contains(ssShift), true);
+    if (TCustomForm* form = ::GetParentForm(this)) form->SelectNext(GetInnerControl(), !Shift.Contains(ssShift), true);
     if (innerEdit_ && HandleAllocated() && GetFocus() == GetHandle()) innerEdit_->SafelySetFocus();
     return;
   }
@@ -1035,7 +1021,7 @@ bool TqvCustomEdit::RefreshContainer(const TPoint& P, Integer AButton, TShiftSta
   AdjustInnerControl();
   {
     // Shaping the window recalculates its frame; the view info is already right.
-    TFlagGuard shaping(inUpdateWindowShape_, true);
+    TqvFlagGuard shaping(inUpdateWindowShape_, true);
     UpdateWindowShape();
   }
   if (old) ButtonStatesChanged(old.get());
@@ -1179,7 +1165,7 @@ void TqvCustomEdit::CreateHandleIfNeeded() {
   bool parentHasWindow = false;
   for (TWinControl* p = GetParent(); p && !parentHasWindow; p = p->GetParent()) parentHasWindow = p->HandleAllocated();
   if (!parentHasWindow) return;
-  TFlagGuard creating(creatingHandle_, true);
+  TqvFlagGuard creating(creatingHandle_, true);
   HandleNeeded();
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "editors/qvEdit.h"
 
 class TqvEditRepositoryComboBoxItem : public TqvEditRepositoryItem {
@@ -71,6 +74,9 @@ TEST(TEditRepositoryTest, AParentThatIsNoRepositoryIsRefused) {
 
 TEST(TEditRepositoryTest, TheRegistryListsSettingsClassesSortedByName) {
   TqvRegisteredClasses& registry = GetEditPropertiesRegistry();
+  // The editor units registered their classes at start-up: they are put back afterwards.
+  std::vector<std::pair<TClass, String>> registered;
+  for (Integer i = 0; i < registry.GetCount(); ++i) registered.emplace_back(registry.GetItems(i), registry.GetDescriptions(i));
   registry.Clear();
   registry.Register(TqvEditRepositoryComboBoxItem::StaticClass(), "TextEdit|Represents a single line text editor");
   registry.Register(TqvEditRepositoryItem::StaticClass(), "MaskEdit|Represents a generic masked edit control.");
@@ -82,6 +88,7 @@ TEST(TEditRepositoryTest, TheRegistryListsSettingsClassesSortedByName) {
   EXPECT_EQ(registry.GetName(2), "PopupEdit");
   EXPECT_EQ(registry.GetName(3), "TextEdit");
   registry.Clear();
+  for (const auto& [cls, description] : registered) registry.Register(cls, description);
 }
 
 }  // namespace

@@ -1,0 +1,1933 @@
+// The text editor: settings, inner edit, lookup data and the control with typed-prefix completion.
+
+#include "editors/qvTextEdit.h"
+
+#include <algorithm>
+
+#include "editors/qvEditConsts.h"
+#include "editors/qvEditTextUtils.h"
+#include "editors/qvEditUtils.h"
+#include "editors/qvFilterControlUtils.h"
+#include "lookandfeel/qvVariants.h"
+#include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Strings.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Forms.h"
+
+VCL_IMPLEMENT_CLASS(TqvTextEditPropertiesValues)
+VCL_IMPLEMENT_CLASS(TqvCustomTextEditProperties)
+VCL_IMPLEMENT_CLASS(TqvTextEditProperties)
+VCL_IMPLEMENT_CLASS(TqvCustomTextEditViewData)
+VCL_IMPLEMENT_CLASS(TqvCustomInnerTextEdit)
+VCL_IMPLEMENT_CLASS(TqvCustomEditListBox)
+VCL_IMPLEMENT_CLASS(TqvCustomTextEditLookupData)
+VCL_IMPLEMENT_CLASS(TqvCustomTextEdit)
+VCL_IMPLEMENT_CLASS(TqvTextEdit)
+
+namespace {
+
+// Selections count UTF-16 units, as the platform's edit does.
+WideString Wide(const String& S) { return Utf8ToWide(S); }
+String Narrow(const WideString& S) { return WideToUtf8(S); }
+Integer WideLength(const String& S) { return Integer(Wide(S).size()); }
+
+TRect TextInset(const TRect& R, const TRect& E) { return TRect(R.Left + E.Left, R.Top + E.Top, R.Right - E.Right, R.Bottom - E.Bottom); }
+
+bool IsListStyle(TqvTextEditingStyle AStyle) { return AStyle == tesEditList || AStyle == tesFixedList; }
+
+}  // namespace
+
+// ==== Assigned values ===============================================================================
+
+void TqvTextEditPropertiesValues::DescribePublished(TPublishedInfo& P) {
+  using V = TqvTextEditPropertiesValues;
+  P.Property("DisplayFormat", &V::GetDisplayFormat, &V::SetDisplayFormat).Stored(&V::IsDisplayFormatStored);
+  P.Property("EditFormat", &V::GetEditFormat, &V::SetEditFormat).Stored(&V::IsEditFormatStored);
+  P.Property("MaxLength", &V::GetMaxLength, &V::SetMaxLength).Stored(false);
+  P.Property("MaxValue", &V::GetMaxValue, &V::SetMaxValue).Stored(&V::IsMaxValueStored);
+  P.Property("MinValue", &V::GetMinValue, &V::SetMinValue).Stored(&V::IsMinValueStored);
+}
+
+void TqvTextEditPropertiesValues::SetFlag(bool& AFlag, bool AValue) {
+  if (AFlag == AValue) return;
+  AFlag = AValue;
+  Changed();
+}
+
+void TqvTextEditPropertiesValues::SetMaxLength(bool Value) {
+  if (maxLength_ == Value) return;
+  maxLength_ = Value;
+  if (auto* owner = dynamic_cast<TqvCustomTextEditProperties*>(GetOwner())) owner->MaxLengthChanged();
+}
+
+void TqvTextEditPropertiesValues::Assign(TPersistent* Source) {
+  auto* source = dynamic_cast<TqvTextEditPropertiesValues*>(Source);
+  if (!source) return TqvCustomEditPropertiesValues::Assign(Source);
+  BeginUpdate();
+  try {
+    TqvCustomEditPropertiesValues::Assign(Source);
+    SetDisplayFormat(source->displayFormat_);
+    SetEditFormat(source->editFormat_);
+    SetMaxLength(source->maxLength_);
+    SetMaxValue(source->maxValue_);
+    SetMinValue(source->minValue_);
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TqvTextEditPropertiesValues::RestoreDefaults() {
+  BeginUpdate();
+  TqvCustomEditPropertiesValues::RestoreDefaults();
+  displayFormat_ = editFormat_ = maxLength_ = maxValue_ = minValue_ = false;
+  Changed();
+  EndUpdate();
+}
+
+namespace {
+TqvCustomTextEditProperties* TextOwner(TqvTextEditPropertiesValues* V) {
+  return dynamic_cast<TqvCustomTextEditProperties*>(V->GetOwner());
+}
+}  // namespace
+
+bool TqvTextEditPropertiesValues::IsDisplayFormatStored() {
+  auto* owner = TextOwner(this);
+  return displayFormat_ && (!owner || owner->displayFormat_.empty() || !IsPropertyPublished("DisplayFormat"));
+}
+bool TqvTextEditPropertiesValues::IsEditFormatStored() {
+  auto* owner = TextOwner(this);
+  return editFormat_ && (!owner || owner->editFormat_.empty() || !IsPropertyPublished("EditFormat"));
+}
+bool TqvTextEditPropertiesValues::IsMaxValueStored() {
+  auto* owner = TextOwner(this);
+  return maxValue_ && (!owner || owner->maxValue_ == 0 || !IsPropertyPublished("MaxValue"));
+}
+bool TqvTextEditPropertiesValues::IsMinValueStored() {
+  auto* owner = TextOwner(this);
+  return minValue_ && (!owner || owner->minValue_ == 0 || !IsPropertyPublished("MinValue"));
+}
+
+// ==== Settings ======================================================================================
+
+TqvCustomTextEditProperties::TqvCustomTextEditProperties(TPersistent* AOwner)
+    : TqvCustomEditProperties(AOwner), lookupItems_(std::make_unique<TStringList>()) {
+  lookupItems_->SetDuplicates(dupAccept);
+  lookupItems_->OnChange = TNotifyEvent::Bind<&TqvCustomTextEditProperties::LookupItemsChanged>(this);
+}
+
+TqvCustomTextEditProperties::~TqvCustomTextEditProperties() { lookupItems_->OnChange = {}; }
+
+void TqvCustomTextEditProperties::Assign(TPersistent* Source) {
+  auto* source = dynamic_cast<TqvCustomTextEditProperties*>(Source);
+  if (!source) return TqvCustomEditProperties::Assign(Source);
+  BeginUpdate();
+  try {
+    TqvCustomEditProperties::Assign(Source);
+    SetCharCase(source->charCase_);
+    SetEchoMode(source->echoMode_);
+    SetFixedListSelection(source->fixedListSelection_);
+    SetNoTextEditing(source->noTextEditing_);
+    SetHideSelection(source->hideSelection_);
+    SetImmediateUpdateText(source->immediateUpdateText_);
+    SetIncrementalSearch(source->incrementalSearch_);
+    SetExactLookupOnTextChange(source->exactLookupOnTextChange_);
+    validChars_ = source->validChars_;
+    // The copy keeps the source's order before it sorts.
+    SetLookupItemsSorted(false);
+    lookupItems_->Assign(source->lookupItems_.get());
+    SetLookupItemsSorted(source->GetLookupItemsSorted());
+    TqvTextEditPropertiesValues* mine = GetAssignedValues();
+    TqvTextEditPropertiesValues* theirs = source->GetAssignedValues();
+    mine->SetDisplayFormat(false);
+    if (theirs->GetDisplayFormat()) SetDisplayFormat(source->GetDisplayFormat());
+    mine->SetEditFormat(false);
+    if (theirs->GetEditFormat()) SetEditFormat(source->GetEditFormat());
+    mine->SetMaxLength(false);
+    if (theirs->GetMaxLength()) SetMaxLength(source->GetMaxLength());
+    mine->SetMaxValue(false);
+    if (theirs->GetMaxValue()) SetMaxValue(source->GetMaxValue());
+    mine->SetMinValue(false);
+    if (theirs->GetMinValue()) SetMinValue(source->GetMinValue());
+    SetOEMConvert(source->oemConvert_);
+    SetImeMode(source->imeMode_);
+    SetImeName(source->imeName_);
+    SetPasswordChar(source->passwordChar_);
+    SetUseDisplayFormatWhenEditing(source->useDisplayFormatWhenEditing_);
+    OnNewLookupDisplayText = source->OnNewLookupDisplayText;
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+String TqvCustomTextEditProperties::GetDisplayFormat() {
+  if (GetAssignedValues()->GetDisplayFormat()) return displayFormat_;
+  if (IqvEditDefaultValuesProvider* provider = GetDefaultsProvider()) {
+    String format = provider->GetDisplayFormatDefault();
+    if (!format.empty()) return format;
+  }
+  return GetDefaultDisplayFormat();
+}
+
+void TqvCustomTextEditProperties::SetDisplayFormat(const String& Value) {
+  if (GetAssignedValues()->GetDisplayFormat() && displayFormat_ == Value) return;
+  displayFormat_ = Value;
+  GetAssignedValues()->displayFormat_ = true;
+  Changed();
+}
+
+void TqvCustomTextEditProperties::SetEditFormat(const String& Value) {
+  if (GetAssignedValues()->GetEditFormat() && editFormat_ == Value) return;
+  editFormat_ = Value;
+  GetAssignedValues()->editFormat_ = true;
+  Changed();
+}
+
+void TqvCustomTextEditProperties::SetIsDisplayFormatAssigned(bool Value) {
+  GetAssignedValues()->SetDisplayFormat(Value);
+}
+
+void TqvCustomTextEditProperties::SetFixedListSelection(bool Value) {
+  if (fixedListSelection_ == Value) return;
+  fixedListSelection_ = Value;
+  if (GetEditingStyle() == tesFixedList) Changed();
+}
+
+Integer TqvCustomTextEditProperties::GetMaxLength() {
+  return GetAssignedValues()->GetMaxLength() ? maxLength_ : GetDefaultMaxLength();
+}
+
+void TqvCustomTextEditProperties::SetMaxLength(Integer Value) {
+  Value = std::max<Integer>(0, Value);
+  if (GetAssignedValues()->GetMaxLength() && maxLength_ == Value) return;
+  GetAssignedValues()->maxLength_ = true;
+  maxLength_ = Value;
+  MaxLengthChanged();
+}
+
+Integer TqvCustomTextEditProperties::GetDefaultMaxLength() const {
+  IqvEditDefaultValuesProvider* provider = GetDefaultsProvider();
+  return provider ? provider->GetMaxLengthDefault() : 0;
+}
+
+double TqvCustomTextEditProperties::GetMaxValue() {
+  if (GetAssignedValues()->GetMaxValue()) return maxValue_;
+  IqvEditDefaultValuesProvider* provider = GetDefaultsProvider();
+  return provider ? provider->GetMaxValueDefault() : 0;
+}
+
+void TqvCustomTextEditProperties::SetMaxValue(double Value) {
+  if (GetAssignedValues()->GetMaxValue() && maxValue_ == Value) return;
+  GetAssignedValues()->maxValue_ = true;
+  maxValue_ = Value;
+  Changed();
+}
+
+double TqvCustomTextEditProperties::GetMinValue() {
+  if (GetAssignedValues()->GetMinValue()) return minValue_;
+  IqvEditDefaultValuesProvider* provider = GetDefaultsProvider();
+  return provider ? provider->GetMinValueDefault() : 0;
+}
+
+void TqvCustomTextEditProperties::SetMinValue(double Value) {
+  if (GetAssignedValues()->GetMinValue() && minValue_ == Value) return;
+  GetAssignedValues()->minValue_ = true;
+  minValue_ = Value;
+  Changed();
+}
+
+Integer TqvCustomTextEditProperties::GetViewStyle() const {
+  switch (GetButtonsLayout()) {
+    case blButtonsOnly: return 2;
+    case blButtonsSizeEditor: return 3;
+    default: return noTextEditing_ ? 1 : 0;
+  }
+}
+
+void TqvCustomTextEditProperties::SetViewStyle(Integer Value) {
+  if (Value == GetViewStyle()) return;
+  static constexpr TqvEditButtonsLayout kLayouts[] = {blNormal, blNormal, blButtonsOnly, blButtonsSizeEditor};
+  BeginUpdate();
+  SetButtonsLayout(kLayouts[std::clamp<Integer>(Value, 0, 3)]);
+  SetNoTextEditing(Value != 0);
+  EndUpdate();
+}
+
+bool TqvCustomTextEditProperties::IsBoundActive(Integer AKind) {
+  if (GetMaxValue() > GetMinValue()) return true;
+  const bool minSet = GetAssignedValues()->GetMinValue(), maxSet = GetAssignedValues()->GetMaxValue();
+  if (minSet == maxSet) return false;
+  return AKind == 0 ? minSet : maxSet;
+}
+
+bool TqvCustomTextEditProperties::HasValueBounds() {
+  return GetMaxValue() > GetMinValue() || GetAssignedValues()->GetMinValue() != GetAssignedValues()->GetMaxValue();
+}
+
+void TqvCustomTextEditProperties::FormatChanged() {
+  TqvFlagGuard guard(formatChanging_, true);
+  Changed();
+}
+
+void TqvCustomTextEditProperties::CheckValueBounds(const Variant& ADisplayValue, String& ErrorText,
+                                                   TqvCustomEdit* AEdit, bool& Error) {
+  Variant value;
+  AEdit->DisplayToEditValue(ADisplayValue, value, AEdit->UsesEditPresentation());
+  if (!VarIsNumericOrBcd(value) && !VarIsDateOrTimeStamp(value)) return;
+  const double v = value.AsDouble();
+  if ((IsBoundActive(0) && v < GetMinValue()) || (IsBoundActive(1) && v > GetMaxValue())) {
+    Error = true;
+    ErrorText = GetDefaultErrorText();
+  }
+}
+
+bool TqvCustomTextEditProperties::IsLookupItem(const String& AText) const {
+  for (Integer i = 0; i < lookupItems_->GetCount(); ++i)
+    if (AnsiSameText(lookupItems_->Get(i), AText)) return true;
+  return false;
+}
+
+TClass TqvCustomTextEditProperties::GetLookupDataClass() const { return TqvCustomTextEditLookupData::StaticClass(); }
+
+void TqvCustomTextEditProperties::GetEditFormatInfo(bool& IsCurrency, bool& UsesGetText, String& Format,
+                                                    TqvCustomEdit* AEdit) {
+  IsCurrency = UsesGetText = false;
+  Format.clear();
+  if (GetAssignedValues()->GetEditFormat()) {
+    Format = editFormat_;
+    return;
+  }
+  IqvEditDefaultValuesProvider* provider = GetDefaultsProvider();
+  if ((!AEdit || !AEdit->IsInplace()) && provider && provider->HasTextReadHandler()) {
+    UsesGetText = true;
+    return;
+  }
+  if (provider && !provider->GetEditFormatDefault().empty()) {
+    Format = provider->GetEditFormatDefault();
+    return;
+  }
+  Format = GetDisplayFormat();
+  if (Format.empty() && provider && !(GetSourceFormatOptions() & 2)) IsCurrency = provider->IsCurrencyValue();
+  if (!useDisplayFormatWhenEditing_) Format.clear();
+}
+
+void TqvCustomTextEditProperties::ApplyEchoModeAndCase(String& Text) const {
+  if (echoMode_ == eemPassword) {
+    const WideString mask(Wide(Text).size(), passwordChar_ ? passwordChar_ : u'*');
+    Text = Narrow(mask);
+  } else if (charCase_ == ecUpperCase) {
+    Text = AnsiUpperCase(Text);
+  } else if (charCase_ == ecLowerCase) {
+    Text = AnsiLowerCase(Text);
+  }
+}
+
+bool TqvCustomTextEditProperties::IsTextValueValid(Variant& Value, bool) {
+  String s = VarToStr(Value);
+  if (!s.empty() && IsListStyle(GetEditingStyle()) && UsesLookupData() && !IsLookupItem(s)) return false;
+  if (charCase_ == ecUpperCase) s = AnsiUpperCase(s);
+  if (charCase_ == ecLowerCase) s = AnsiLowerCase(s);
+  Value = Variant(s);
+  return true;
+}
+
+String TqvCustomTextEditProperties::GetDefaultErrorText() const {
+  return EditResString("Value out of bounds");
+}
+
+bool TqvCustomTextEditProperties::EditValuesEqual(const Variant& AValue1, const Variant& AValue2) {
+  WideString t1, t2;
+  GetDisplayText(AValue1, t1, false);
+  GetDisplayText(AValue2, t2, false);
+  return t1 == t2;
+}
+
+void TqvCustomTextEditProperties::GetDisplayText(const Variant& AEditValue, WideString& AText, bool) {
+  String text;
+  if (UsesSourceDisplayFormat()) {
+    text = VarToStr(AEditValue);
+  } else {
+    Variant display;
+    GetDisplayValue(AEditValue, display, false);
+    text = VarToStr(display);
+  }
+  ApplyEchoModeAndCase(text);
+  AText = Wide(text);
+}
+
+Word TqvCustomTextEditProperties::GetCapabilities() const {
+  return Word(TqvCustomEditProperties::GetCapabilities() | 0x15E);
+}
+
+bool TqvCustomTextEditProperties::IsEditValueValid(Variant& AEditValue, bool AEditFocused) {
+  if (VarIsNull(AEditValue) || !VarIsStr(AEditValue)) return true;
+  return IsTextValueValid(AEditValue, AEditFocused);
+}
+
+void TqvCustomTextEditProperties::GetDisplayValue(const Variant& AEditValue, Variant& ADisplayValue,
+                                                  bool AEditFocused) {
+  Variant value = AEditValue;
+  if (IsEditValueValid(value, AEditFocused))
+    PrepareDisplayValue(value, ADisplayValue, AEditFocused);
+  else if (VarIsDateOrTimeStamp(AEditValue))
+    ADisplayValue = Variant(DateTimeToStr(VarToDateTime(AEditValue)));
+  else
+    ADisplayValue = Variant(VarToStr(AEditValue));
+}
+
+void TqvCustomTextEditProperties::PrepareDisplayValue(const Variant& AEditValue, Variant& ADisplayValue, bool) {
+  // No editor of this system formats numbers: a value's display is its string form.
+  ADisplayValue = Variant(VarIsNull(AEditValue) ? String() : VarToStr(AEditValue));
+}
+
+void TqvCustomTextEditProperties::ValidateDisplayValue(Variant& ADisplayValue, String& AErrorText, bool& AError,
+                                                       TqvCustomEdit* AEdit) {
+  if (FormatsNumericValues() && HasValueBounds()) CheckValueBounds(ADisplayValue, AErrorText, AEdit, AError);
+  TqvCustomEditProperties::ValidateDisplayValue(ADisplayValue, AErrorText, AError, AEdit);
+}
+
+void TqvCustomTextEditProperties::AlignmentChanged(TObject* Sender) {
+  BeginUpdate();
+  TqvCustomEditProperties::AlignmentChanged(Sender);
+  EndUpdate();
+}
+
+void TqvCustomTextEditProperties::SetAlignment(TqvEditAlignment* Value) {
+  BeginUpdate();
+  TqvCustomEditProperties::SetAlignment(Value);
+  EndUpdate();
+}
+
+TClass TqvCustomTextEditProperties::EditClass() const { return TqvTextEdit::StaticClass(); }
+
+TqvCustomEditViewData* TqvCustomTextEditProperties::CreateViewData(TqvCustomEditStyle* AStyle, bool AIsInplace,
+                                                                   bool AFlag) {
+  auto* viewData = new TqvCustomTextEditViewData(this, AStyle, AIsInplace);
+  viewData->ExtraFlag = AFlag;
+  return viewData;
+}
+
+void TqvTextEditProperties::DescribePublished(TPublishedInfo& P) {
+  using T = TqvTextEditProperties;
+  using C = TqvCustomTextEditProperties;
+  using E = TqvCustomEditProperties;
+  P.Property("Alignment", &E::GetAlignment, &E::SetAlignment).Stored(&E::IsAlignmentStored);
+  P.Property("AssignedValues", &T::GetAssignedValues, &T::SetAssignedValues);
+  P.Property("AutoSelect", &E::GetAutoSelect, &E::SetAutoSelect).Default(true);
+  P.Property("BeepOnError", &E::GetBeepOnError, &E::SetBeepOnError).Default(false);
+  P.Property("CharCase", &C::GetCharCase, &C::SetCharCase).Default(ecNormal);
+  P.Property("ClearKey", &E::GetClearKey, &E::SetClearKey).Default(TShortCut(0));
+  P.Property("EchoMode", &C::GetEchoMode, &C::SetEchoMode).Default(eemNormal);
+  P.Property("HideSelection", &C::GetHideSelection, &C::SetHideSelection).Default(true);
+  P.Property("ImeMode", &C::GetImeMode, &C::SetImeMode).Default(imDontCare);
+  P.Property("ImeName", &C::GetImeName, &C::SetImeName).Stored(&C::IsImeNameStored);
+  P.Property("IncrementalSearch", &C::GetIncrementalSearch, &C::SetIncrementalSearch).Default(true);
+  P.Property("LookupItems", &C::GetLookupItems, &C::SetLookupItems);
+  P.Property("LookupItemsSorted", &C::GetLookupItemsSorted, &C::SetLookupItemsSorted).Default(false);
+  P.Property("MaxLength", &C::GetMaxLength, &C::SetMaxLength).Stored(&C::IsMaxLengthStored);
+  P.Property("OEMConvert", &C::GetOEMConvert, &C::SetOEMConvert).Default(false);
+  P.Property("ReadOnly", &E::GetReadOnly, &E::SetReadOnly).Stored(&E::IsReadOnlyStored);
+  P.Property("UseLeftAlignmentOnEditing", &E::GetUseLeftAlignmentOnEditing, &E::SetUseLeftAlignmentOnEditing)
+      .Stored(&E::IsUseLeftAlignmentOnEditingStored);
+  P.Property("ValidateOnEnter", &E::GetValidateOnEnter, &E::SetValidateOnEnter).Default(false);
+  P.Property("IsDisplayFormatAssigned", &C::GetIsDisplayFormatAssigned, &C::SetIsDisplayFormatAssigned).Stored(false);
+  P.Event("OnChange", &E::OnChange);
+  P.Event("OnEditValueChanged", &E::OnEditValueChanged);
+  P.Event("OnValidate", &E::OnValidate);
+  P.Event("OnNewLookupDisplayText", &C::OnNewLookupDisplayText);
+}
+
+// ==== View data and view info =======================================================================
+
+bool TqvCustomTextEditViewData::InnerEditShown() {
+  auto* edit = dynamic_cast<TqvCustomTextEdit*>(Edit);
+  return edit && edit->ShowsInnerEdit();
+}
+
+UINT TqvCustomTextEditViewData::GetTextFlags() {
+  static constexpr Integer kHorz[] = {tlLeft, tlRight, tlHorzCenter};
+  static constexpr Integer kVert[] = {tlVertTop, tlVertBottom, tlVertCenter};
+  return UINT(kHorz[HorzAlignment] | kVert[VertAlignment] | tlSingleLine | tlKeepInsideLeft | tlKeepInsideTop);
+}
+
+// A stand-alone editor that shows no inner edit draws its text a pixel further from its edges.
+TRect TqvCustomTextEditViewData::GetTextEdges() {
+  TRect r = ContentParams.Offsets;
+  const TqvTextEditingStyle style = static_cast<TqvCustomTextEditProperties*>(Properties)->GetEditingStyle();
+  if (IsInplace || (style != tesFixedList && style != tesNoEdit)) return r;
+  if (VertAlignment == taTopJustify) {
+    ++r.Top;
+    --r.Bottom;
+  }
+  if (HorzAlignment == taRightJustify) ++r.Right;
+  else ++r.Left;
+  return r;
+}
+
+void TqvCustomTextEditViewData::Initialize() {
+  TqvCustomEditViewData::Initialize();
+  UsesSourceFormat = Properties->UsesSourceDisplayFormat();
+}
+
+void TqvCustomTextEditViewData::PrepareDisplayValue(const Variant& AEditValue, String& AText) {
+  auto* properties = static_cast<TqvCustomTextEditProperties*>(Properties);
+  AText.clear();
+  if (UsesSourceFormat) {
+    AText = VarToStr(AEditValue);
+  } else {
+    Variant display;
+    properties->GetDisplayValue(AEditValue, display, UsesEditPresentation());
+    AText = VarToStr(display);
+  }
+  properties->ApplyEchoModeAndCase(AText);
+}
+
+// One row of the style's font; as wide as the text when no width is given.
+void TqvCustomTextEditViewData::GetEditContentSize(TqvCanvas* ACanvas, const Variant& AEditValue,
+                                                   const TqvEditSizeProperties& AEditSizeProps, TSize& ASize) {
+  String text;
+  PrepareValueForDisplay(AEditValue, text);
+  ACanvas->SetFont(Style->GetEffectiveFont());
+  const Integer rowHeight = ACanvas->TextHeight("Zg");
+  const TSize correction = GetContentSizeCorrection();
+  TSize size{0, rowHeight + correction.cy};
+  if (AEditSizeProps.Width < 0) size.cx = (text.empty() ? 0 : ACanvas->TextWidth(text)) + correction.cx;
+  else size.cx = AEditSizeProps.Width;
+  ASize = TSize{std::max(ASize.cx, size.cx), std::max(ASize.cy, size.cy)};
+}
+
+void TqvCustomTextEditViewData::Calculate(TqvCanvas* ACanvas, const TRect& ABounds, const TPoint& P, Integer AButton,
+                                          TShiftState AShift, TqvCustomEditViewInfo* AViewInfo, bool AIsMouseEvent) {
+  TqvCustomEditViewData::Calculate(ACanvas, ABounds, P, AButton, AShift, AViewInfo, AIsMouseEvent);
+  auto* viewInfo = dynamic_cast<TqvCustomTextEditViewInfo*>(AViewInfo);
+  if (!viewInfo) return;
+  viewInfo->DrawnSelected = false;
+  viewInfo->EditingStyle = static_cast<TqvCustomTextEditProperties*>(Properties)->GetEditingStyle();
+  viewInfo->InnerEditShown = InnerEditShown();
+  viewInfo->HasOpenPopup = Edit && Edit->HasOpenPopup();
+  viewInfo->IsComboBoxLike = IsComboBoxLike();
+  viewInfo->TextFlags = GetTextFlags() | ((viewInfo->DrawOptions & 8) ? UINT(tlEndEllipsis) : 0u);
+  viewInfo->DrawTextRect = TextInset(viewInfo->TextRect, GetTextEdges());
+  if (Edit) EditValueToDrawValue(ACanvas, Edit->GetEditValue(), viewInfo);
+}
+
+void TqvCustomTextEditViewData::EditValueToDrawValue(TqvCanvas*, const Variant& AEditValue,
+                                                     TqvCustomEditViewInfo* AViewInfo) {
+  auto* viewInfo = static_cast<TqvCustomTextEditViewInfo*>(AViewInfo);
+  if (ExtraFlag) {
+    viewInfo->Text.clear();
+    return;
+  }
+  if (auto* edit = dynamic_cast<TqvCustomTextEdit*>(Edit); edit && edit->GetInnerEdit())
+    return edit->PrepareValueForDrawing(viewInfo);
+  PrepareValueForDisplay(AEditValue, viewInfo->Text);
+  viewInfo->SelStart = SelStart;
+  viewInfo->SelLength = SelLength;
+  if (SelLength == 0) return;
+  // A colour not given is the inverse of the other, or the highlight colours.
+  const auto inverse = [](TColor C) { return TColor(ColorToRGB(C) ^ 0xFFFFFF); };
+  if (SelBackgroundColor != clDefault) {
+    viewInfo->SelBackgroundColor = SelBackgroundColor;
+    viewInfo->SelTextColor = SelTextColor != clDefault ? SelTextColor : inverse(SelBackgroundColor);
+  } else if (SelTextColor != clDefault) {
+    viewInfo->SelTextColor = SelTextColor;
+    viewInfo->SelBackgroundColor = inverse(SelTextColor);
+  } else if (Style->GetColor() == clHighlight) {
+    viewInfo->SelTextColor = TColor(0xFFFFFF);
+    viewInfo->SelBackgroundColor = TColor(0);
+  } else {
+    viewInfo->SelTextColor = clHighlightText;
+    viewInfo->SelBackgroundColor = clHighlight;
+  }
+}
+
+// The background (a combo box's content area in its own mode), a frame in the background colour
+// where no window covers it, then the text unless the inner edit shows it, and the focus
+// rectangle of an editor drawn without one.
+void TqvCustomTextEditViewInfo::PaintBackground(TqvCanvas* ACanvas) {
+  Integer mode = 0;
+  if (IsComboBoxLike) mode = EditingStyle == tesFixedList || EditingStyle == tesNoEdit ? 2 : 1;
+  // The framework's view info names the editor's own window too, which still needs its background.
+  DrawEditBackground(ACanvas, this, !DrawnSelected, mode);
+  TRect r = ClientRect;
+  if (!IsInplace) {
+    if ((!NativeStyle || DrawnSelected) && !WindowHandle && EditingStyle != tesNoEdit)
+      ACanvas->FrameBorders(r, BackgroundColor);
+    r = TextInset(r, TRect(1, 1, 1, 1));
+  }
+  if (CustomDrawText) {
+    if (DrawTextHandler) DrawTextHandler(ACanvas, r);
+  } else {
+    if (DrawnSelected) {
+      ACanvas->SetBrushColor(clHighlight);
+      ACanvas->FillArea(r);
+    }
+    if (!InnerEditVisible || !InnerEditShown) DrawText(ACanvas);
+  }
+  if (InnerEditShown || !Focused || IsInplace || HasOpenPopup) return;
+  ACanvas->GetCurrentFont()->SetColor(DrawnSelected ? clHighlightText : clBtnText);
+  ACanvas->SetBrushColor(DrawnSelected ? clHighlight : BackgroundColor);
+  RECT focus = r;
+  DrawFocusRect(ACanvas->GetDeviceContext(), &focus);
+}
+
+// The text laid out into rows in the drawing rectangle, with the highlighted part (positions in
+// characters of the text) in its own colours.
+void TqvCustomTextEditViewInfo::DrawText(TqvCanvas* ACanvas) {
+  if (Text.empty() || IsRectEmpty(DrawTextRect)) return;
+  if (Font) ACanvas->SetFont(Font);
+  ACanvas->GetCurrentFont()->SetColor(DrawnSelected ? clHighlightText : TextColor);
+  PrepareFont(ACanvas);
+  const TqvTextLayoutParams params = GetTextLayoutParams(ACanvas->GetCanvas(), Integer(TextFlags));
+  Integer rowCount = 0;
+  TqvTextRows rows;
+  MakeTextRows(ACanvas->GetCanvas(), Text, DrawTextRect, 0, rowCount, rows, params);
+  if (rowCount == 0) return;
+  PlaceTextRows(DrawTextRect, params, rowCount, rows);
+  const WideString wide = Wide(Text);
+  Integer start = 0, length = 0;
+  if (SelStart >= 0 && size_t(SelStart) < wide.size() && SelLength > 0) {
+    const size_t end = std::min(wide.size(), size_t(SelStart) + size_t(SelLength));
+    start = Integer(Narrow(wide.substr(0, size_t(SelStart))).size());
+    length = Integer(Narrow(wide.substr(size_t(SelStart), end - size_t(SelStart))).size());
+  }
+  const HDC dc = ACanvas->GetDeviceContext();
+  SetBkMode(dc, TRANSPARENT);
+  DrawTextRows(dc, DrawTextRect, params, false, SelTextColor, SelBackgroundColor, length, start, rowCount, rows);
+}
+
+void TqvCustomTextEditViewInfo::MoveBy(const TPoint& P) {
+  TqvCustomEditViewInfo::MoveBy(P);
+  OffsetRect(DrawTextRect, P.X, P.Y);
+}
+
+// ==== Inner edit ====================================================================================
+
+TqvCustomInnerTextEdit::TqvCustomInnerTextEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
+  ControlStyle << csDoubleClicks;
+  SetParentColor(true);
+  SetParentFont(false);
+  SetAutoSize(false);
+  creating_ = false;
+}
+
+TqvCustomTextEdit* TqvCustomInnerTextEdit::GetContainer() const { return dynamic_cast<TqvCustomTextEdit*>(GetOwner()); }
+TqvContainer* TqvCustomInnerTextEdit::GetControlContainer() { return GetContainer(); }
+
+LRESULT TqvCustomInnerTextEdit::CallDefWndProc(UINT Msg, WPARAM WParam, LPARAM LParam) {
+  TMessage message{Msg, WParam, LParam, 0};
+  TCustomEdit::WndProc(message);
+  return message.Result;
+}
+
+void TqvCustomInnerTextEdit::LockBounds(bool ALock) {
+  boundsLockCount_ = ALock ? boundsLockCount_ + 1 : std::max(0, boundsLockCount_ - 1);
+}
+
+void TqvCustomInnerTextEdit::SafelySetFocus() {
+  const bool autoSelect = TCustomEdit::GetAutoSelect();
+  TCustomEdit::SetAutoSelect(false);
+  try {
+    SetFocus();
+  } catch (...) {
+    TCustomEdit::SetAutoSelect(autoSelect);
+    throw;
+  }
+  TCustomEdit::SetAutoSelect(autoSelect);
+}
+
+void TqvCustomInnerTextEdit::SetEditValue(const Variant& Value) { SetText(VarIsNull(Value) ? String() : VarToStr(Value)); }
+
+void TqvCustomInnerTextEdit::SelectAll() {
+  if (HandleAllocated()) TCustomEdit::SelectAll();
+}
+
+void TqvCustomInnerTextEdit::SetAlignment(TAlignment Value) {
+  TqvCustomTextEdit* edit = GetContainer();
+  if (edit && edit->GetActiveProperties()->GetUseLeftAlignmentOnEditing()) Value = taLeftJustify;
+  if (alignment_ == Value) return;
+  alignment_ = Value;
+  RecreateWnd();
+}
+
+void TqvCustomInnerTextEdit::SetEchoMode(TqvEditEchoMode Value) {
+  if (echoMode_ == Value) return;
+  echoMode_ = Value;
+  UpdatePasswordChar();
+}
+
+void TqvCustomInnerTextEdit::SetPasswordChar(char16_t Value) {
+  if (passwordChar_ == Value) return;
+  passwordChar_ = Value;
+  if (echoMode_ == eemPassword) UpdatePasswordChar();
+}
+
+void TqvCustomInnerTextEdit::UpdatePasswordChar() {
+  TCustomEdit::SetPasswordChar(echoMode_ == eemNormal ? WideChar(0) : WideChar(passwordChar_ ? passwordChar_ : u'*'));
+}
+
+void TqvCustomInnerTextEdit::SetSelLength(Integer Value) {
+  if (!HandleAllocated()) return;
+  if (imeCharState_ > 0)
+    savedSelLength_ = Value;
+  else
+    TCustomEdit::SetSelLength(Value);
+}
+
+void TqvCustomInnerTextEdit::SetSelStart(Integer Value) {
+  if (!HandleAllocated()) return;
+  if (imeCharState_ > 0)
+    savedSelStart_ = Value;
+  else
+    TCustomEdit::SetSelStart(Value);
+}
+
+Integer TqvCustomInnerTextEdit::CaretCharIndex() {
+  if (!HandleAllocated()) return 0;
+  DWORD start = 0, end = 0;
+  SendMessage(GetHandle(), EM_GETSEL, WPARAM(&start), LPARAM(&end));
+  return Integer(end);
+}
+
+void TqvCustomInnerTextEdit::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+  if (creating_ || boundsLockCount_ > 0) return;
+  TqvContainer* container = GetControlContainer();
+  if (container) container->LockInnerControlAlign(true);
+  try {
+    TCustomEdit::SetBounds(ALeft, ATop, AWidth, AHeight);
+  } catch (...) {
+    if (container) container->LockInnerControlAlign(false);
+    throw;
+  }
+  if (container) container->LockInnerControlAlign(false);
+}
+
+void TqvCustomInnerTextEdit::AdjustMargins() {
+  if (HandleAllocated()) SendMessage(GetHandle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(0, 1));
+}
+
+void TqvCustomInnerTextEdit::CreateParams(TCreateParams& Params) {
+  TCustomEdit::CreateParams(Params);
+  static constexpr DWORD kAlign[] = {ES_LEFT, ES_RIGHT, ES_CENTER};
+  Params.Style = (Params.Style & ~DWORD(WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) | kAlign[alignment_] | ES_AUTOHSCROLL;
+  Params.ExStyle &= ~DWORD(WS_EX_CLIENTEDGE);
+}
+
+void TqvCustomInnerTextEdit::CreateWnd() {
+  TCustomEdit::CreateWnd();
+  AdjustMargins();
+}
+
+// Each key goes to the editor first; only a key it leaves goes on to the edit.
+void TqvCustomInnerTextEdit::KeyDown(Word& Key, TShiftState Shift) {
+  keyHandled_ = false;
+  TqvCustomTextEdit* edit = GetContainer();
+  try {
+    if (edit) edit->KeyDown(Key, Shift);
+  } catch (...) {
+    keyHandled_ = true;
+    throw;
+  }
+  if (Key == 0) keyHandled_ = true;
+  else TCustomEdit::KeyDown(Key, Shift);
+}
+
+void TqvCustomInnerTextEdit::KeyUp(Word& Key, TShiftState Shift) {
+  if (Key == VK_TAB) Key = 0;
+  keyHandled_ = false;
+  if (TqvCustomTextEdit* edit = GetContainer()) edit->KeyUp(Key, Shift);
+  if (Key == 0) keyHandled_ = true;
+  else TCustomEdit::KeyUp(Key, Shift);
+}
+
+void TqvCustomInnerTextEdit::KeyPress(WideChar& Key) {
+  if (Key == u'\t') Key = 0;
+  keyHandled_ = false;
+  TqvCustomTextEdit* edit = GetContainer();
+  try {
+    if (edit && Key != 0) edit->KeyPress(Key);
+  } catch (...) {
+    keyHandled_ = true;
+    throw;
+  }
+  if (Key == 0) keyHandled_ = true;
+  if (edit && (Key == u'\r' || Key == 27) &&
+      (edit->IsInplace() || edit->GetEscapeSwallow() || (Key == u'\r' && !edit->GetBeepOnEnter()))) {
+    edit->SetEscapeSwallow(false);
+    Key = 0;
+  }
+  if (Key != 0) TCustomEdit::KeyPress(Key);
+}
+
+void TqvCustomInnerTextEdit::Click() {
+  TCustomEdit::Click();
+  if (TqvCustomTextEdit* edit = GetContainer()) edit->Click();
+}
+
+void TqvCustomInnerTextEdit::DblClick() {
+  TCustomEdit::DblClick();
+  if (TqvCustomTextEdit* edit = GetContainer()) edit->DblClick();
+}
+
+void TqvCustomInnerTextEdit::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TCustomEdit::MouseDown(Button, Shift, X, Y);
+  if (TqvCustomTextEdit* edit = GetContainer()) {
+    edit->SetInnerControlMouseDown(true);
+    try {
+      edit->MouseDown(Button, Shift, X + GetLeft(), Y + GetTop());
+    } catch (...) {
+      edit->SetInnerControlMouseDown(false);
+      throw;
+    }
+    edit->SetInnerControlMouseDown(false);
+  }
+}
+
+void TqvCustomInnerTextEdit::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+  TCustomEdit::MouseMove(Shift, X, Y);
+  if (TqvCustomTextEdit* edit = GetContainer()) edit->MouseMove(Shift, X + GetLeft(), Y + GetTop());
+}
+
+void TqvCustomInnerTextEdit::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TCustomEdit::MouseUp(Button, Shift, X, Y);
+  if (TqvCustomTextEdit* edit = GetContainer()) edit->MouseUp(Button, Shift, X + GetLeft(), Y + GetTop());
+}
+
+TqvCustomInnerTextEdit::TPrevState TqvCustomInnerTextEdit::SaveState() {
+  return TPrevState{GetText(), GetSelStart(), GetSelLength()};
+}
+
+// A change of letter case alone is no change.
+bool TqvCustomInnerTextEdit::StateChanged(const TPrevState& AState) {
+  return !HandleAllocated() || AState.SelStart != GetSelStart() || AState.SelLength != GetSelLength() ||
+         AnsiUpperCase(AState.Text) != AnsiUpperCase(GetText());
+}
+
+void TqvCustomInnerTextEdit::HandleChar(TMessage& Message) {
+  const TPrevState state = SaveState();
+  keyHandled_ = false;
+  TCustomEdit::WndProc(Message);
+  TqvCustomTextEdit* edit = GetContainer();
+  if (imeCharState_ > 0 && --imeCharState_ == 0 && edit && edit->IsCompletionActive()) {
+    TCustomEdit::SetSelStart(savedSelStart_);
+    TCustomEdit::SetSelLength(savedSelLength_);
+  }
+  if (!edit) return;
+  edit->ClearLookupUpdating();
+  if (!keyHandled_ && StateChanged(state)) edit->SetCompletionActive(false);
+}
+
+void TqvCustomInnerTextEdit::HandleKeyDown(TMessage& Message) {
+  TqvCustomTextEdit* edit = GetContainer();
+  if (edit && edit->HasOpenPopup() &&
+      edit->GetActiveProperties()->IsPopupKey(Word(Message.WParam), KeyDataToShiftState(Message.LParam))) {
+    TWinControl* list = dynamic_cast<TWinControl*>(edit->GetLookupData() ? edit->GetLookupData()->GetListControl() : nullptr);
+    if (list && SendMessage(list->GetHandle(), Message.Msg, Message.WParam, Message.LParam) == 0) return;
+  }
+  keyHandled_ = false;
+  TCustomEdit::WndProc(Message);
+}
+
+// Clipboard and clearing go through the editor, so that its validation applies.
+void TqvCustomInnerTextEdit::HandleClipboardMessage(TMessage& Message) {
+  TqvCustomTextEdit* edit = GetContainer();
+  if (!edit) return TCustomEdit::WndProc(Message);
+  const bool readOnly = TCustomEdit::GetReadOnly();
+  TqvFlagGuard user(edit->UserAction, true);
+  switch (Message.Msg) {
+    case WM_CUT:
+      if (readOnly) edit->CopyToClipboard();
+      else edit->CutToClipboard();
+      break;
+    case WM_PASTE:
+      if (!readOnly) edit->PasteFromClipboard();
+      break;
+    default:
+      if (!readOnly) edit->ClearSelection();
+  }
+}
+
+void TqvCustomInnerTextEdit::WndProc(TMessage& Message) {
+  TqvCustomTextEdit* edit = GetContainer();
+  if (edit && edit->ProcessCNKeyMessage(Message)) return;
+  switch (Message.Msg) {
+    case WM_CHAR: return HandleChar(Message);
+    case WM_KEYDOWN: return HandleKeyDown(Message);
+    case WM_IME_CHAR:
+      // Each unit an input method commits arrives as one whole character.
+      imeCharState_ = 1;
+      savedSelStart_ = TCustomEdit::GetSelStart();
+      savedSelLength_ = TCustomEdit::GetSelLength();
+      return TCustomEdit::WndProc(Message);
+    case WM_IME_COMPOSITION:
+      if (edit && !edit->DoEditing()) return;
+      return TCustomEdit::WndProc(Message);
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR: return HandleClipboardMessage(Message);
+    case WM_GETDLGCODE:
+      TCustomEdit::WndProc(Message);
+      Message.Result |= DLGC_WANTCHARS;
+      if (GetKeyState(VK_CONTROL) >= 0) Message.Result |= DLGC_WANTTAB;
+      if (edit && (edit->IsInplace() || edit->HasOpenPopup())) Message.Result |= DLGC_WANTALLKEYS;
+      return;
+    case EM_SETSEL:
+      TCustomEdit::WndProc(Message);
+      onSelChange_(this);
+      return;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      TCustomEdit::WndProc(Message);
+      if (edit && !GetComponentState().Contains(csDestroying) &&
+          !(Message.Msg == WM_SETFOCUS && edit->HandleAllocated() && HWND(Message.WParam) == edit->GetHandle()))
+        edit->FocusChanged();
+      return;
+    default: TCustomEdit::WndProc(Message);
+  }
+}
+
+// ==== Edit list box =================================================================================
+
+TqvCustomEditListBox::TqvCustomEditListBox(TComponent* AOwner) : TqvCustomInnerListBox(AOwner) {
+  SetBorderStyle(bsNone);
+}
+
+void TqvCustomEditListBox::GetItemText(Integer Index, String& Text) { Text = GetItems()->Get(Index); }
+
+Integer TqvCustomEditListBox::GetItemHeight(Integer) {
+  TCanvas* canvas = GetCanvas();
+  canvas->GetFont()->Assign(GetFont());
+  return canvas->TextHeight("Wg");
+}
+
+Integer TqvCustomEditListBox::GetItemWidth(Integer Index) {
+  String text;
+  GetItemText(Index, text);
+  TCanvas* canvas = GetCanvas();
+  canvas->GetFont()->Assign(GetFont());
+  return canvas->TextWidth(text);
+}
+
+void TqvCustomEditListBox::SetItemCount(Integer N) {
+  TStrings* items = GetItems();
+  if (items->GetCount() == N) return;
+  items->BeginUpdate();
+  while (items->GetCount() < N) items->Add(String());
+  while (items->GetCount() > N) items->Delete(items->GetCount() - 1);
+  items->EndUpdate();
+}
+
+bool TqvCustomEditListBox::IsVisibleNow() { return HandleAllocated() && IsWindowVisible(GetHandle()); }
+
+// ==== Lookup data ===================================================================================
+
+TqvCustomTextEditLookupData::TqvCustomTextEditLookupData(TPersistent* AOwner)
+    : TqvInterfacedPersistent(AOwner), edit_(dynamic_cast<TqvCustomTextEdit*>(AOwner)) {}
+
+TqvCustomTextEditProperties* TqvCustomTextEditLookupData::ActiveProperties() { return edit_->GetActiveProperties(); }
+
+void TqvCustomTextEditLookupData::GetItemText(Integer Index, String& Text) {
+  Text = ActiveProperties()->GetLookupItems()->Get(Index);
+}
+
+Integer TqvCustomTextEditLookupData::GetItemCount() { return ActiveProperties()->GetLookupItems()->GetCount(); }
+
+void TqvCustomTextEditLookupData::ListSelectionChanged(TObject*) { listItemIndex_ = list_->GetItemIndex(); }
+
+// The first item (from the one after the list's when continuing) that starts with AText, ignoring
+// case; the item's own spelling of the prefix replaces AText. The scan never wraps around.
+bool TqvCustomTextEditLookupData::DoLocate(String& AText, String& ATail, bool AContinue, bool AExact) {
+  const Integer count = GetItemCount();
+  if (count > 0 && AExact && ActiveProperties()->GetExactLookupOnTextChange()) {
+    String item;
+    for (Integer i = 0; i < count; ++i) {
+      GetItemText(i, item);
+      if (AnsiSameText(item, AText)) {
+        ATail.clear();
+        SetSelectedKeyIndex(i);
+        return true;
+      }
+    }
+    SetSelectedKeyIndex(-1);
+    return false;
+  }
+  const WideString typed = Wide(AText);
+  if (count > 0 && !typed.empty()) {
+    const String upperTyped = AnsiUpperCase(AText);
+    String item;
+    for (Integer i = AContinue ? listItemIndex_ + 1 : 0; i < count; ++i) {
+      GetItemText(i, item);
+      const WideString wideItem = Wide(item);
+      if (wideItem.size() < typed.size()) continue;
+      const String head = Narrow(wideItem.substr(0, typed.size()));
+      if (AnsiUpperCase(head) != upperTyped) continue;
+      AText = head;
+      ATail = Narrow(wideItem.substr(typed.size()));
+      SetSelectedKeyIndex(i);
+      return true;
+    }
+  }
+  NotFound(AExact, AText);
+  return false;
+}
+
+void TqvCustomTextEditLookupData::NotFound(bool AExact, const String& AText) {
+  switch (ActiveProperties()->GetEditingStyle()) {
+    case tesEditList:
+      if (AExact || (AText.empty() && !ContainsText(String()))) SetSelectedKeyIndex(-1);
+      break;
+    case tesFixedList:
+      if (AExact) SetSelectedKeyIndex(-1);
+      break;
+    default: SetSelectedKeyIndex(-1);
+  }
+}
+
+void TqvCustomTextEditLookupData::UpdateListItemCount() {
+  if (list_) list_->SetItemCount(GetItemCount());
+}
+
+bool TqvCustomTextEditLookupData::ContainsText(const String& AText) { return ActiveProperties()->IsLookupItem(AText); }
+
+void TqvCustomTextEditLookupData::GetDisplayTextForKey(const Variant& AKey, String& Text) {
+  Text.clear();
+  if (VarIsNull(AKey)) return;
+  const Integer key = AKey.AsInteger();
+  if (key >= 0 && key < GetItemCount()) GetItemText(key, Text);
+}
+
+void TqvCustomTextEditLookupData::MoveSelection(Integer ADirection, bool ACircular) {
+  const Integer count = GetItemCount();
+  if (count == 0) return;
+  const Integer current = listItemIndex_ != -1 ? listItemIndex_ : selectedKey_;
+  const Integer pageRows = ActiveProperties()->GetDropDownPageRowCount();
+  Integer target = current;
+  switch (ADirection) {
+    case 0: target = 0; break;
+    case 1: target = count - 1; break;
+    case 2: target = current >= count - 1 ? (ACircular ? 0 : current) : current + 1; break;
+    case 3: target = current - 1 < 0 ? (ACircular ? count - 1 : current) : current - 1; break;
+    case 4:
+      if (current < 0) target = ACircular ? count - 1 : -1;
+      else if (current == 0 && ACircular) target = count - 1;
+      else target = std::max<Integer>(0, current - pageRows + 1);
+      break;
+    default:
+      target = current < 0 ? pageRows - 1 : current + pageRows - 1;
+      if (target >= count) target = ACircular && current == count - 1 ? 0 : count - 1;
+  }
+  if (!list_ || !list_->IsVisibleNow() || (ActiveProperties()->GetImmediateUpdateText() && edit_->DoEditing()))
+    SetSelectedKey(Variant(target));
+  else
+    SetListItemIndex(target);
+}
+
+void TqvCustomTextEditLookupData::CreateListControl(TWinControl* AParent) {
+  if (!list_) {
+    TClass listClass = GetListControlClass();
+    if (!listClass) return;
+    list_ = static_cast<TqvCustomEditListBox*>(listClass->Create(AParent));
+  }
+  list_->SetEdit(edit_);
+  list_->SetColor(edit_->GetActiveStyle()->GetColor());
+  list_->GetFont()->Assign(edit_->GetActiveStyle()->GetEffectiveFont());
+  list_->SetParent(AParent);
+  list_->OnSelectionChange = TNotifyEvent::Bind<&TqvCustomTextEditLookupData::ListSelectionChanged>(this);
+  list_->SetItemCount(GetItemCount());
+  list_->SetItemIndex(listItemIndex_);
+  list_->ListInitialized();
+  SyncWithEditText();
+}
+
+bool TqvCustomTextEditLookupData::ContainsScreenPoint(const TPoint& P) {
+  if (!list_ || !list_->GetParent()) return false;
+  return PtInRect(list_->GetBoundsRect(), list_->GetParent()->ScreenToClient(P));
+}
+
+void TqvCustomTextEditLookupData::SetListBounds(const TRect& R) {
+  if (list_) list_->SetBounds(R.Left, R.Top, R.GetWidth(), R.GetHeight());
+}
+
+void TqvCustomTextEditLookupData::CommitListSelection() {
+  if (listItemIndex_ == -1) return;
+  if (listItemIndex_ != selectedKey_ && !edit_->DoEditing()) return;
+  const Integer old = selectedKey_;
+  SetSelectedKey(Variant(listItemIndex_));
+  if (selectedKey_ == old) onItemSelected_(this);
+}
+
+void TqvCustomTextEditLookupData::SetSelectedKey(const Variant& AKey) {
+  const Integer old = selectedKey_;
+  const Integer key = VarIsNull(AKey) ? -1 : AKey.AsInteger();
+  SetSelectedKeyIndex(key);
+  TqvFlagGuard updating(edit_->lookupUpdating_, true);
+  if (selectedKey_ != old) return onItemSelected_(this);
+  if (key < 0 || key >= GetItemCount()) return;
+  String item;
+  GetItemText(key, item);
+  if (edit_->GetText() != item) onItemSelected_(this);
+}
+
+void TqvCustomTextEditLookupData::SyncWithEditText() {
+  if (edit_->IsSynchronizingDisplay()) return;
+  const String text = edit_->GetText();
+  if (listItemIndex_ >= 0 && listItemIndex_ < GetItemCount()) {
+    String item;
+    GetItemText(listItemIndex_, item);
+    if (AnsiSameText(item, text)) return;
+  }
+  String located = text, tail;
+  DoLocate(located, tail, false, true);
+}
+
+void TqvCustomTextEditLookupData::SetSelectedKeyIndex(Integer K) {
+  if (K < -1 || K >= GetItemCount()) return;
+  selectedKey_ = K;
+  SetListItemIndex(K);
+}
+
+void TqvCustomTextEditLookupData::SetListItemIndex(Integer K) {
+  if (K < -1 || K >= GetItemCount() || (K == listItemIndex_ && K != -1)) return;
+  if (list_ && list_->GetItems()->GetCount() > 0) {
+    if (K == -1) list_->SetItemIndex(0);
+    list_->SetItemIndex(K);
+  }
+  listItemIndex_ = K;
+}
+
+// ==== The control ===================================================================================
+
+// The size is set without sizing to the text: the settings, whose class a descendant names, cannot
+// be made inside the constructor.
+TqvCustomTextEdit::TqvCustomTextEdit(TComponent* AOwner, bool AIsInplace) : TqvCustomEdit(AOwner, AIsInplace) {
+  const bool autoSize = GetAutoSize();
+  TqvCustomEdit::SetAutoSize(false);
+  SetBounds(GetLeft(), GetTop(), 121, 21);
+  TqvCustomEdit::SetAutoSize(autoSize);
+}
+
+TqvCustomTextEdit::~TqvCustomTextEdit() = default;
+
+void TqvCustomTextEdit::BeforeDestruction() {
+  savedText_ = GetText();
+  TqvCustomEdit::BeforeDestruction();
+}
+
+IqvTextEditLookupData* TqvCustomTextEdit::GetLookupData() {
+  if (!lookupDataMade_ && !GetComponentState().Contains(csDestroying)) {
+    lookupDataMade_ = true;
+    if (TClass lookupClass = GetActiveProperties()->GetLookupDataClass()) {
+      lookupData_.reset(static_cast<TqvCustomTextEditLookupData*>(lookupClass->Create(this)));
+      lookupData_->SetOnItemSelected(TNotifyEvent::Bind<&TqvCustomTextEdit::LookupItemSelected>(this));
+    }
+  }
+  return lookupData_.get();
+}
+
+TqvCustomInnerTextEdit* TqvCustomTextEdit::InnerTextEdit() const {
+  return GetInnerEdit() ? dynamic_cast<TqvCustomInnerTextEdit*>(GetInnerEdit()->GetControl()) : nullptr;
+}
+
+IqvInnerTextEdit* TqvCustomTextEdit::GetInnerTextEdit() { return InnerTextEdit(); }
+
+void TqvCustomTextEdit::InitializeInnerEdit() {
+  TqvCustomEdit::InitializeInnerEdit();
+  if (TqvCustomInnerTextEdit* inner = InnerTextEdit()) {
+    inner->SetColor(clWindow);
+    inner->SetOnSelChange(TNotifyEvent::Bind<&TqvCustomTextEdit::SelectionChanged>(this));
+  }
+}
+
+Integer TqvCustomTextEdit::GetSelStart() {
+  const TqvTextEditingStyle style = GetActiveProperties()->GetEditingStyle();
+  if (style == tesNoEdit || (style == tesFixedList && !completionActive_) || !InnerTextEdit()) return 0;
+  return InnerTextEdit()->GetSelStart();
+}
+
+void TqvCustomTextEdit::SetSelStart(Integer Value) {
+  if (GetActiveProperties()->GetEditingStyle() != tesNoEdit && InnerTextEdit()) InnerTextEdit()->SetSelStart(Value);
+}
+
+Integer TqvCustomTextEdit::GetSelLength() {
+  const TqvTextEditingStyle style = GetActiveProperties()->GetEditingStyle();
+  if (style == tesNoEdit || (style == tesFixedList && !completionActive_) || !InnerTextEdit()) return 0;
+  return InnerTextEdit()->GetSelLength();
+}
+
+void TqvCustomTextEdit::SetSelLength(Integer Value) {
+  if (GetActiveProperties()->GetEditingStyle() != tesNoEdit && InnerTextEdit()) InnerTextEdit()->SetSelLength(Value);
+}
+
+Integer TqvCustomTextEdit::CaretPosition() { return InnerTextEdit() ? InnerTextEdit()->CaretCharIndex() : 0; }
+
+void TqvCustomTextEdit::SetCompletionActive(bool Value) {
+  if (!HandleAllocated() || completionActive_ == Value) return;
+  completionActive_ = Value;
+  RefreshViewInfoAtCursor();
+  UpdateDrawnValue();
+}
+
+// ---- Text flow ----
+
+void TqvCustomTextEdit::GetDisplayText(String& AText) {
+  AText = GetInnerEdit() && !IsInnerEditMissing() ? VarToStr(GetInnerEdit()->GetEditValue()) : savedText_;
+}
+
+void TqvCustomTextEdit::SetDisplayText(const String& AText) {
+  if (GetInnerEdit()) GetInnerEdit()->SetEditValue(Variant(AText));
+}
+
+void TqvCustomTextEdit::ApplyDisplayValue(const Variant& AValue) {
+  GetDataBinding()->SetDisplayText(VarToStr(AValue));
+  if (UserAction) return;
+  ResetCompletion();
+  UpdateEditValueFromDisplay();
+  SetModified(false);
+}
+
+bool TqvCustomTextEdit::TrySetDisplayText(const String& AText) {
+  Variant value(AText);
+  if (!GetActiveProperties()->IsTextValueValid(value, UsesEditPresentation())) return false;
+  if (UserAction && !DoEditing()) return false;
+  ApplyDisplayValue(value);
+  return true;
+}
+
+void TqvCustomTextEdit::PostDisplayValue(const Variant& ADisplayValue) {
+  if (GetActiveProperties()->GetEditingStyle() == tesEdit && GetLookupData() &&
+      !GetLookupData()->ContainsText(VarToStr(ADisplayValue)))
+    DoNewLookupDisplayText(VarToStr(ADisplayValue));
+  TqvCustomEdit::PostDisplayValue(ADisplayValue);
+}
+
+bool TqvCustomTextEdit::IsValidChar(char16_t AChar) {
+  return TqvCustomEdit::IsValidChar(AChar) || (AChar < 256 && GetActiveProperties()->GetValidChars().test(AChar));
+}
+
+void TqvCustomTextEdit::SynchronizeDisplayValue() {
+  TqvCustomTextEditProperties* properties = GetActiveProperties();
+  Variant editValue = GetEditValue(), display;
+  if (properties->IsEditValueValid(editValue, UsesEditPresentation()))
+    TqvCustomEdit::PrepareDisplayValue(editValue, display, UsesEditPresentation());
+  else if (Focused())
+    properties->GetEmptyDisplayValue(display);
+  else
+    properties->GetDisplayValue(editValue, display, false);
+  SaveModified();
+  try {
+    TqvFlagGuard synchronizing(synchronizingDisplay_, true);
+    GetDataBinding()->SetDisplayText(VarToStr(display));
+  } catch (...) {
+    RestoreModified();
+    throw;
+  }
+  RestoreModified();
+  ResetCompletion();
+  UpdateDrawnValue();
+}
+
+void TqvCustomTextEdit::UpdateEditValueFromDisplay() {
+  const Variant old = GetEditValue();
+  Variant value;
+  DisplayToEditValue(Variant(GetDisplayText()), value, Focused());
+  StoreEditValue(value);
+  if (UserAction)
+    SetChangedSinceEnter(true);
+  else
+    SetModified(false);
+  if (VarType(old) != VarType(value) || !VariantsEqual(old, value)) DoEditValueChanged();
+}
+
+// The painted text follows the editor's; in the list styles the typed part of a completion (or the
+// editor's selection) is highlighted.
+void TqvCustomTextEdit::UpdateDrawnValue() {
+  if (!HandleAllocated() || ShowsInnerEdit()) return;
+  TqvCustomTextEditViewInfo* info = GetTextViewInfo();
+  PrepareValueForDrawing(info);
+  Invalidate();
+}
+
+void TqvCustomTextEdit::PrepareValueForDrawing(TqvCustomTextEditViewInfo* AInfo) {
+  TqvCustomTextEditProperties* properties = GetActiveProperties();
+  String text = GetText();
+  properties->ApplyEchoModeAndCase(text);
+  AInfo->Text = text;
+  const TqvTextEditingStyle style = properties->GetEditingStyle();
+  AInfo->SelStart = AInfo->SelLength = 0;
+  if (!IsListStyle(style) || style == tesNoEdit || !completionActive_ || !properties->GetFixedListSelection()) return;
+  if (AInfo->DrawnSelected) {
+    AInfo->SelStart = 0;
+    AInfo->SelLength = WideLength(text) - GetSelLength();
+    AInfo->SelTextColor = clHighlight;
+    AInfo->SelBackgroundColor = clHighlightText;
+  } else {
+    AInfo->SelStart = GetSelStart();
+    AInfo->SelLength = GetSelLength();
+    AInfo->SelTextColor = clHighlightText;
+    AInfo->SelBackgroundColor = clHighlight;
+  }
+}
+
+void TqvCustomTextEdit::RevalidateTextOnSync() {
+  if (!GetInnerEdit()) return;
+  TqvCustomTextEditProperties* properties = GetActiveProperties();
+  if (!IsListStyle(properties->GetEditingStyle())) {
+    if (!IsChangedSinceEnter()) GetDataBinding()->UpdateDisplayValue();
+    return;
+  }
+  if ((IsChangedSinceEnter() && !IsEditValueValidated()) || IsStandaloneUnbound()) {
+    Variant text(GetDisplayText());
+    if (properties->IsTextValueValid(text, UsesEditPresentation())) return;
+    Variant empty;
+    properties->GetEmptyDisplayValue(empty);
+    SaveModified();
+    GetDataBinding()->SetDisplayText(VarToStr(empty));
+    RestoreModified();
+    if (!IsChangedSinceEnter()) UpdateEditValueFromDisplay();
+  } else {
+    SynchronizeDisplayValue();
+  }
+}
+
+// ---- Settings ----
+
+void TqvCustomTextEdit::PropertiesChanged(TObject* Sender) {
+  TqvCustomTextEditProperties* properties = GetActiveProperties();
+  TqvCustomInnerTextEdit* inner = InnerTextEdit();
+  if (IqvTextEditLookupData* lookup = GetLookupData()) {
+    lookup->ItemsChanged();
+    if (!lookupUpdating_) lookup->SyncWithEditText();
+  }
+  if (inner) {
+    SetImeMode(properties->GetImeMode());
+    inner->SetAlignment(properties->GetAlignment()->GetHorz());
+    inner->SetAutoSelect(properties->GetAutoSelect() && !IsInplace());
+    inner->SetCharCase(properties->GetCharCase());
+    inner->SetEchoMode(properties->GetEchoMode());
+    inner->SetHideSelection(properties->GetHideSelection());
+    inner->SetImeMode(properties->GetImeMode());
+    inner->SetImeName(properties->GetImeName());
+    inner->SetMaxLength(properties->GetMaxLength());
+    inner->SetOEMConvert(properties->GetOEMConvert());
+    inner->SetPasswordChar(properties->GetPasswordChar());
+    CheckBoundsOnRefresh();
+    RevalidateTextOnSync();
+  }
+  UpdateDrawnValue();
+  TqvCustomEdit::PropertiesChanged(Sender);
+  if (inner) inner->Invalidate();
+}
+
+void TqvCustomTextEdit::FormatChanged() {
+  GetActiveProperties()->Changed();
+  SynchronizeDisplayValue();
+}
+
+void TqvCustomTextEdit::CheckBoundsOnRefresh() {
+  TqvCustomTextEditProperties* properties = GetActiveProperties();
+  if (GetDataBinding()->CanReload() && properties->FormatsNumericValues() && GetInnerEdit() &&
+      properties->HasValueBounds())
+    BoundsCheckHook();
+}
+
+void TqvCustomTextEdit::DoNewLookupDisplayText(const String& AText) {
+  GetProperties()->OnNewLookupDisplayText(this, AText);
+  if (GetRepositoryItem()) GetActiveProperties()->OnNewLookupDisplayText(this, AText);
+}
+
+bool TqvCustomTextEdit::ShowsInnerEdit() {
+  const TqvTextEditingStyle style = GetActiveProperties()->GetEditingStyle();
+  return (style == tesEdit || style == tesEditList) && GetInnerEdit() &&
+         !GetComponentState().Contains(csDesigning) &&
+         (IsActiveControl() || GetActiveProperties()->GetAlignment()->GetHorz() == taLeftJustify);
+}
+
+void TqvCustomTextEdit::CalculateInnerControlVisibleArea(const TRect& R, TWinControl* AControl,
+                                                         TqvControlVisibleArea& AArea) {
+  if (ShowsInnerEdit()) return TqvCustomEdit::CalculateInnerControlVisibleArea(R, AControl, AArea);
+  AArea.WhollyVisible = false;
+  AArea.Rect = TRect();
+}
+
+bool TqvCustomTextEdit::RefreshContainer(const TPoint& P, Integer AButton, TShiftState AShift, bool AMouseEvent) {
+  if (!HandleAllocated() || IsDestroying()) return false;
+  const bool changed = TqvCustomEdit::RefreshContainer(P, AButton, AShift, AMouseEvent);
+  if (changed) SyncInnerEditAppearance();
+  SetDoubleBuffered(!ShowsInnerEdit());
+  return changed;
+}
+
+void TqvCustomTextEdit::SyncInnerEditAppearance() {
+  TqvCustomInnerTextEdit* inner = InnerTextEdit();
+  if (!inner || GetComponentState().Contains(csLoading)) return;
+  inner->LockBounds(true);
+  try {
+    inner->SetColor(GetEditViewInfo()->BackgroundColor);
+    TFont font;
+    font.Assign(GetActiveStyle()->GetEffectiveFont());
+    font.SetColor(GetEditViewInfo()->TextColor);
+    inner->GetFont()->Assign(&font);
+  } catch (...) {
+    inner->LockBounds(false);
+    throw;
+  }
+  inner->LockBounds(false);
+}
+
+Integer TqvCustomTextEdit::GetInnerEditHeight() {
+  TCanvas* canvas = GetScreenCanvas()->GetCanvas();
+  canvas->GetFont()->Assign(GetInnerEdit() ? GetInnerEdit()->GetControl()->GetFont() : GetFont());
+  return canvas->TextHeight("Qq");
+}
+
+// The inner edit sits in the client rectangle, at the vertical place the alignment asks for.
+void TqvCustomTextEdit::AdjustInnerEdit() {
+  TqvCustomInnerTextEdit* inner = InnerTextEdit();
+  if (!inner || adjustingInnerEdit_) return;
+  TqvFlagGuard adjusting(adjustingInnerEdit_, true);
+  const Integer h = GetInnerEditHeight();
+  const TRect r = GetEditViewInfo()->ClientRect;
+  Integer top = r.Top;
+  switch (GetActiveProperties()->GetAlignment()->GetVert()) {
+    case taBottomJustify: top = r.Bottom - h; break;
+    case taVCenter: top = r.Top + (r.GetHeight() - h) / 2; break;
+    default: break;
+  }
+  top = std::max(top, r.Top);
+  const TRect bounds(r.Left, top, r.Right, top + h);
+  if (inner->GetBoundsRect() != bounds) {
+    inner->LockBounds(false);
+    inner->SetBounds(bounds.Left, bounds.Top, bounds.GetWidth(), bounds.GetHeight());
+  }
+  TRect area = r;
+  AlignControls(inner, area);
+}
+
+void TqvCustomTextEdit::GetEditSizeProperties(TqvEditSizeProperties& AProps) {
+  AProps.Height = -1;
+  AProps.MaxLineCount = 1;
+  AProps.Width = -1;
+}
+
+void TqvCustomTextEdit::InnerEditChanged(TObject* Sender) {
+  LockChangeEvents(true);
+  try {
+    TqvCustomEdit::InnerEditChanged(Sender);
+    UpdateDrawnValue();
+  } catch (...) {
+    LockChangeEvents(false);
+    throw;
+  }
+  LockChangeEvents(false);
+}
+
+void TqvCustomTextEdit::Loaded() {
+  TqvCustomEdit::Loaded();
+  RefreshMouseState(false);
+}
+
+// ---- Lookup ----
+
+Integer TqvCustomTextEdit::GetItemIndex() {
+  return GetLookupData() ? ItemIndexFromKey(GetLookupData()->GetSelectedKey()) : -1;
+}
+
+Integer TqvCustomTextEdit::ItemIndexFromKey(const Variant& AKey) { return VarIsNull(AKey) ? -1 : AKey.AsInteger(); }
+
+void TqvCustomTextEdit::GetEditValueForKey(const Variant& AKey, Variant& AEditValue) {
+  String text;
+  if (GetLookupData()) GetLookupData()->GetDisplayTextForKey(AKey, text);
+  DisplayToEditValue(Variant(text), AEditValue, false);
+}
+
+bool TqvCustomTextEdit::IsStandaloneUnbound() { return !IsInplace() && !GetDataBinding()->GetDefaultsProvider()->IsStorageBacked(); }
+
+void TqvCustomTextEdit::ResetCompletion() {
+  if (GetActiveProperties()->UsesLookupData()) SetCompletionActive(false);
+}
+
+void TqvCustomTextEdit::LookupItemSelected(TObject*) {
+  Variant value;
+  GetEditValueForKey(GetLookupData()->GetSelectedKey(), value);
+  const Variant current = GetEditValue();
+  const bool changed = VarType(current) != VarType(value) || !VariantsEqual(current, value);
+  if (changed && !DoEditing()) return;
+  SaveModified();
+  try {
+    ChangeEditValue(value);
+  } catch (...) {
+    RestoreModified();
+    throw;
+  }
+  RestoreModified();
+  if (changed) SetChangedSinceEnter(true);
+  SelectAll();
+  RefreshMouseState(false);
+}
+
+void TqvCustomTextEdit::ReplaceTextByUser(const String& AText) {
+  if (!DoEditing()) return;
+  SetText(AText);
+  SetChangedSinceEnter(true);
+}
+
+void TqvCustomTextEdit::SetItemIndex(Integer AIndex) {
+  const Integer old = GetItemIndex();
+  LockClick(true);
+  try {
+    Variant key, value;
+    KeyFromItemIndex(AIndex, key);
+    GetLookupData()->SetSelectedKey(key);
+    GetEditValueForKey(GetLookupData()->GetSelectedKey(), value);
+    const Variant current = GetEditValue();
+    if (VarType(current) != VarType(value) || !VariantsEqual(current, value)) SetEditValue(value);
+  } catch (...) {
+    LockClick(false);
+    throw;
+  }
+  LockClick(false);
+  if (GetItemIndex() == old) return;
+  SetModified(false);
+  Click();
+}
+
+// ---- Selection replacement, clipboard ----
+
+// The gate of typing, pasting, cutting and clearing: the text the replacement makes, cut to the
+// maximum length counted in characters, must be a valid value.
+bool TqvCustomTextEdit::CanReplaceSelection(const String& AText, String& NewText, Integer& NewSelStart) {
+  NewText.clear();
+  const TqvTextEditingStyle style = GetActiveProperties()->GetEditingStyle();
+  if (UserAction && style == tesNoEdit) return false;
+  if (style == tesFixedList || style == tesNoEdit) SelectAll();
+  const WideString text = Wide(GetText()), inserted = Wide(AText);
+  const size_t selStart = std::min<size_t>(size_t(std::max<Integer>(0, InnerTextEdit() ? InnerTextEdit()->GetSelStart() : 0)), text.size());
+  const size_t selEnd = std::min<size_t>(selStart + size_t(std::max<Integer>(0, InnerTextEdit() ? InnerTextEdit()->GetSelLength() : 0)), text.size());
+  const Integer maxLength = GetActiveProperties()->GetMaxLength();
+  WideString result;
+  if (UserAction && style == tesEdit && maxLength > 0) {
+    WideString before = text.substr(0, selStart) + inserted;
+    if (before.size() > size_t(maxLength)) before.resize(size_t(maxLength));
+    if (before.size() < selStart) return false;
+    NewSelStart = Integer(before.size());
+    result = before + text.substr(selEnd);
+    if (result.size() > size_t(maxLength)) result.resize(size_t(maxLength));
+  } else {
+    result = style == tesFixedList ? inserted : text.substr(0, selStart) + inserted + text.substr(selEnd);
+    NewSelStart = Integer(selStart + inserted.size());
+  }
+  Variant value(Narrow(result));
+  if (!GetActiveProperties()->IsTextValueValid(value, UsesEditPresentation())) return false;
+  if (UserAction && !DoEditing()) return false;
+  NewText = VarToStr(value);
+  return true;
+}
+
+void TqvCustomTextEdit::ReplaceSelection(const String& AText) {
+  TqvFlagGuard user(UserAction, Focused());
+  String newText;
+  Integer newSelStart = 0;
+  if (!CanReplaceSelection(AText, newText, newSelStart)) return;
+  ApplyDisplayValue(Variant(newText));
+  SetSelStart(newSelStart);
+}
+
+void TqvCustomTextEdit::ClearSelection() {
+  if (GetSelLength() == 0) return;
+  TqvFlagGuard user(UserAction, Focused());
+  const Integer start = GetSelStart();
+  WideString text = Wide(GetText());
+  text.erase(size_t(start), size_t(GetSelLength()));
+  if (TrySetDisplayText(Narrow(text))) SetSelStart(start);
+}
+
+void TqvCustomTextEdit::CopyToClipboard() {
+  const TqvTextEditingStyle style = GetActiveProperties()->GetEditingStyle();
+  if (style == tesFixedList || style == tesNoEdit) SelectAll();
+  if (GetSelLength() > 0 && InnerTextEdit()) InnerTextEdit()->CopyToClipboard();
+}
+
+void TqvCustomTextEdit::CutToClipboard() {
+  if (GetSelLength() == 0 || !InnerTextEdit()) return;
+  if (!Focused()) {
+    InnerTextEdit()->CopyToClipboard();
+    return ReplaceSelection(String());
+  }
+  TqvFlagGuard user(UserAction, true);
+  String newText;
+  Integer newSelStart = 0;
+  if (CanReplaceSelection(String(), newText, newSelStart)) InnerTextEdit()->CallDefWndProc(WM_CUT, 0, 0);
+}
+
+void TqvCustomTextEdit::PasteFromClipboard() {
+  if (!Clipboard()->HasFormat(CF_TEXT) || !InnerTextEdit()) return;
+  const String text = Clipboard()->GetAsText();
+  if (!Focused()) return ReplaceSelection(text);
+  TqvFlagGuard user(UserAction, true);
+  String newText;
+  Integer newSelStart = 0;
+  if (!CanReplaceSelection(text, newText, newSelStart)) return;
+  // The edit's own paste would ignore the length the settings allow: the checked text is written.
+  ApplyDisplayValue(Variant(newText));
+  SetSelStart(newSelStart);
+}
+
+void TqvCustomTextEdit::SelectAll() {
+  if (InnerTextEdit()) InnerTextEdit()->SelectAll();
+}
+
+void TqvCustomTextEdit::Activate(TqvCustomEditData*& AEditData) {
+  TqvCustomEdit::Activate(AEditData);
+  if (!HandleAllocated()) return;
+  SetSelStart(0);
+  if (GetActiveProperties()->GetAutoSelect()) SelectAll();
+}
+
+bool TqvCustomTextEdit::IsModifyingKey(Word Key, TShiftState Shift) {
+  if (Key == VK_DELETE) return true;
+  IqvTextEditLookupData* lookup = GetLookupData();
+  if (!lookup || lookup->IsEmpty() || !CanUseLookupNavigation(false)) return false;
+  if ((Key == VK_PRIOR || Key == VK_NEXT) && !HasOpenPopup()) return true;
+  return (Key == VK_UP || Key == VK_DOWN) && !Shift.Contains(ssAlt);
+}
+
+bool TqvCustomTextEdit::IsModifyingChar(char16_t Ch) { return Ch == 8 || Ch == 22 || Ch == 24 || Ch > 31; }
+
+void TqvCustomTextEdit::InnerEditWndProc(TMessage& Message) {
+  if (Message.Msg != WM_SETFOCUS) return TqvCustomEdit::InnerEditWndProc(Message);
+  if (InnerTextEdit() && InnerTextEdit()->GetAutoSelect()) SelectAll();
+}
+
+void TqvCustomTextEdit::UnhookInnerEditWndProc() {
+  TqvCustomEdit::UnhookInnerEditWndProc();
+  TqvCustomInnerTextEdit* inner = InnerTextEdit();
+  if (!inner || !inner->HandleAllocated()) return;
+  const bool autoSelect = inner->GetAutoSelect();
+  inner->SetAutoSelect(false);
+  SendMessage(inner->GetHandle(), WM_SETFOCUS, 0, 0);
+  inner->SetAutoSelect(autoSelect);
+}
+
+void TqvCustomTextEdit::KeyPress(WideChar& Key) {
+  if (Key == 27 && escapeSwallow_ && !HasOpenPopup()) escapeSwallow_ = false;
+  TqvCustomEdit::KeyPress(Key);
+}
+
+void TqvCustomTextEdit::DoExit() {
+  TqvCustomEdit::DoExit();
+  SetCompletionActive(false);
+}
+
+// The window text answers through validation: reading gives the display text (also while the
+// editor is being destroyed), writing goes through SetText.
+void TqvCustomTextEdit::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+    case WM_SETTEXT: return HandleWindowText(Message);
+    case WM_CLEAR:
+      if (!GetActiveProperties()->GetReadOnly() && GetDataBinding()->HasData()) {
+        TqvFlagGuard user(UserAction, true);
+        ClearSelection();
+      }
+      return;
+    default: TqvCustomEdit::WndProc(Message);
+  }
+}
+
+void TqvCustomTextEdit::HandleWindowText(TMessage& Message) {
+  if (Message.Msg == WM_SETTEXT) {
+    if (settingText_) return TqvCustomEdit::WndProc(Message);
+    TqvFlagGuard setting(settingText_, true);
+    const auto* text = reinterpret_cast<const char*>(Message.LParam);
+    Message.Result = SetText(text ? String(text) : String()) ? 1 : 0;
+    return;
+  }
+  const String text = GetComponentState().Contains(csDestroying) ? savedText_ : GetText();
+  if (Message.Msg == WM_GETTEXTLENGTH) {
+    Message.Result = LRESULT(text.size());
+    return;
+  }
+  const auto size = Integer(Message.WParam);
+  if (size < 1) {
+    Message.Result = 0;
+    return;
+  }
+  size_t n = std::min(text.size(), size_t(size - 1));
+  while (n > 0 && n < text.size() && (Byte(text[n]) & 0xC0) == 0x80) --n;  // whole characters only
+  auto* buffer = reinterpret_cast<char*>(Message.LParam);
+  std::copy_n(text.data(), n, buffer);
+  buffer[n] = '\0';
+  Message.Result = LRESULT(n);
+}
+
+// ==== Typed-prefix completion and keys =============================================================
+
+bool TqvCustomTextEdit::IncrementalSearchApplies() {
+  switch (GetActiveProperties()->GetEditingStyle()) {
+    case tesEdit: return GetActiveProperties()->GetIncrementalSearch();
+    case tesNoEdit: return false;
+    default: return true;
+  }
+}
+
+// Typing in the middle of a text, without a selection, never completes.
+bool TqvCustomTextEdit::CanComplete() {
+  if (IsListStyle(GetActiveProperties()->GetEditingStyle())) return true;
+  const Integer selLength = GetSelLength();
+  if (selLength == 0 && GetSelStart() == WideLength(GetText())) return true;
+  return completionActive_ || selLength > 0;
+}
+
+// Looks S up as a prefix of the items; when found, the editor shows the typed part in the item's
+// letter case followed by the rest of the item, selected.
+bool TqvCustomTextEdit::TryComplete(String& S) {
+  String typed = S;
+  const char16_t trail = InnerTextEdit() ? InnerTextEdit()->GetPendingTrailByte() : char16_t(0);
+  if (trail) typed += Narrow(WideString(1, trail));
+  String tail;
+  const bool found = GetLookupData()->LocatePrefix(typed, tail, false);
+  if (found) {
+    S = typed;
+    if (trail) {
+      WideString wide = Wide(S);
+      tail = Narrow(WideString(1, wide.back())) + tail;
+      wide.pop_back();
+      S = Narrow(wide);
+    }
+  }
+  completionActive_ = found;
+  if (S.empty()) {
+    if (GetActiveProperties()->GetEditingStyle() != tesFixedList) ApplyDisplayValue(Variant(String()));
+    completionActive_ = false;
+  }
+  if (found) {
+    GetDataBinding()->SetDisplayText(S + tail);
+    SetSelStart(WideLength(S));
+    SetSelLength(WideLength(tail));
+  }
+  UpdateDrawnValue();
+  return found;
+}
+
+void TqvCustomTextEdit::HandleBackspace(TqvTextEditingStyle AStyle, bool& AFound, char16_t& Key) {
+  if (AStyle == tesEditList && !GetText().empty() && !completionActive_) {
+    SetSelLength(WideLength(GetText()) - GetSelStart());
+    SetCompletionActive(true);
+  }
+  if (completionActive_) {
+    WideString text = Wide(GetText());
+    text.resize(text.size() - std::min<size_t>(text.size(), size_t(GetSelLength())));
+    if (!text.empty()) text.pop_back();
+    if (!text.empty() && text.back() >= 0xD800 && text.back() < 0xDC00) text.pop_back();  // a whole character
+    lookupUpdating_ = true;
+    String s = Narrow(text);
+    AFound = TryComplete(s);
+  }
+  if (AStyle == tesFixedList) Key = 0;
+}
+
+void TqvCustomTextEdit::HandlePrintable(TqvTextEditingStyle AStyle, bool AWasActive, bool& AFound, char16_t& Key) {
+  const String key = Narrow(WideString(1, Key));
+  if (IncrementalSearchApplies() && CanComplete()) {
+    lookupUpdating_ = true;
+    WideString text = Wide(GetText());
+    const size_t selStart = std::min<size_t>(size_t(GetSelStart()), text.size());
+    String s;
+    if (GetSelLength() > 0) {
+      s = Narrow(text.substr(0, selStart)) + key;
+    } else if (AStyle != tesFixedList) {
+      text.insert(selStart, 1, Key);
+      s = Narrow(text);
+    } else if (completionActive_) {
+      s = Narrow(text) + key;
+      AFound = TryComplete(s);
+      if (!AFound) s = key;
+    } else {
+      s = key;
+    }
+    if (!AFound) AFound = TryComplete(s);
+    if (!AFound && AStyle == tesFixedList && !GetActiveProperties()->GetFixedListSelection()) {
+      s = key;
+      AFound = TryComplete(s);
+    }
+  }
+  if (AFound) return;
+  if (AStyle == tesEditList) {
+    Key = 0;
+    if (!GetText().empty()) SetCompletionActive(true);
+  } else if (AStyle == tesFixedList) {
+    Key = 0;
+    if (GetActiveProperties()->GetFixedListSelection() && AWasActive) SetCompletionActive(true);
+  }
+}
+
+void TqvCustomTextEdit::DoEditKeyPress(char16_t& Key) {
+  IqvInnerTextEdit* inner = GetInnerTextEdit();
+  if (inner) inner->SetKeyHandled(true);
+  TqvCustomEdit::DoEditKeyPress(Key);
+  if (Key == 0) return;
+  lookupUpdating_ = false;
+  const TqvTextEditingStyle style = GetActiveProperties()->GetEditingStyle();
+  if (style == tesFixedList && Key == 8 && !GetActiveProperties()->GetFixedListSelection()) {
+    Key = 0;
+    SetCompletionActive(false);
+  }
+  IqvTextEditLookupData* lookup = GetActiveProperties()->UsesLookupData() ? GetLookupData() : nullptr;
+  const Variant oldKey = lookup ? lookup->GetSelectedKey() : Variant();
+  const bool wasActive = completionActive_;
+  bool found = false;
+  LockClick(true);
+  UserAction = true;
+  try {
+    if (lookup && Key == 8 && IncrementalSearchApplies()) HandleBackspace(style, found, Key);
+    // Half of a character (a surrogate) is typed as it is: a search needs whole characters.
+    else if (lookup && Key > 31 && (Key < 0xD800 || Key > 0xDFFF)) HandlePrintable(style, wasActive, found, Key);
+  } catch (...) {
+    LockClick(false);
+    UserAction = false;
+    throw;
+  }
+  LockClick(false);
+  UserAction = false;
+  if (lookup && !VariantsEqual(lookup->GetSelectedKey(), oldKey)) MarkUserChange();
+  if (found) Key = 0;
+  if (Key != 0 && inner) inner->SetKeyHandled(false);
+}
+
+void TqvCustomTextEdit::MoveLookupSelection(Integer ADirection) {
+  IqvTextEditLookupData* lookup = GetLookupData();
+  const Variant oldKey = lookup->GetSelectedKey();
+  LockChangeEvents(true);
+  LockClick(true);
+  try {
+    lookup->MoveSelection(ADirection, false);
+    if (!VariantsEqual(lookup->GetSelectedKey(), oldKey)) {
+      MarkUserChange();
+      if (GetDataBinding()->CanReload() && GetActiveProperties()->GetImmediatePost() && ValidateEdit(true))
+        PostEditValue(false);
+    }
+  } catch (...) {
+    LockClick(false);
+    LockChangeEvents(false);
+    throw;
+  }
+  LockClick(false);
+  LockChangeEvents(false);
+}
+
+void TqvCustomTextEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
+  const TqvTextEditingStyle style = GetActiveProperties()->GetEditingStyle();
+  if (style == tesFixedList && !IsClearOrDefaultButtonKey(Key, Shift) &&
+      (Key == VK_LEFT || Key == VK_RIGHT || Key == VK_DELETE)) {
+    SetCompletionActive(false);
+    OnNavigationKey(this, Key, Shift);
+    Key = 0;
+    return;
+  }
+  IqvInnerTextEdit* inner = GetInnerTextEdit();
+  if (inner) inner->SetKeyHandled(true);
+  const bool wasActive = completionActive_;
+  TqvCustomEdit::DoEditKeyDown(Key, Shift);
+  if (Key == VK_RETURN && wasActive) SelectAll();
+  switch (Key) {
+    case VK_LEFT:
+    case VK_RIGHT:
+      if (!Shift.Contains(ssShift) && GetSelLength() > 0) {
+        const Integer caret = Key == VK_LEFT ? GetSelStart() : GetSelStart() + GetSelLength();
+        SetSelLength(0);
+        SetSelStart(caret);
+        Key = 0;
+      }
+      SetCompletionActive(false);
+      break;
+    case VK_DELETE:
+      if (style == tesEditList) {
+        OnNavigationKey(this, Key, Shift);
+        Key = 0;
+      }
+      SetCompletionActive(false);
+      break;
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+    case VK_UP:
+    case VK_DOWN: {
+      IqvTextEditLookupData* lookup = GetActiveProperties()->UsesLookupData() ? GetLookupData() : nullptr;
+      const bool homeOrEnd = Key == VK_HOME || Key == VK_END;
+      if ((!homeOrEnd || style == tesFixedList) && lookup && CanUseLookupNavigation(false) && !lookup->IsEmpty()) {
+        const bool ctrl = Shift.Contains(ssCtrl);
+        Integer direction = 2;
+        switch (Key) {
+          case VK_PRIOR: direction = ctrl ? 0 : 4; break;
+          case VK_NEXT: direction = ctrl ? 1 : 5; break;
+          case VK_END: direction = 1; break;
+          case VK_HOME: direction = 0; break;
+          case VK_UP: direction = 3; break;
+          default: break;
+        }
+        MoveLookupSelection(direction);
+        Key = 0;
+      }
+      if (Key != 0 && !homeOrEnd) {
+        OnNavigationKey(this, Key, Shift);
+        Key = 0;
+      }
+      break;
+    }
+    default: break;
+  }
+  if (Key == VK_END && GetSelLength() == 0 && style != tesFixedList) SetCompletionActive(false);
+  if (Key != 0 && inner) inner->SetKeyHandled(false);
+}
+
+bool TqvCustomTextEdit::DoMouseWheel(TShiftState Shift, Integer WheelDelta, const TPoint& MousePos) {
+  if (TqvCustomEdit::DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
+  IqvTextEditLookupData* lookup = GetActiveProperties()->UsesLookupData() ? GetLookupData() : nullptr;
+  if (!CanUseLookupNavigation(true) || HasOpenPopup() || !lookup || lookup->IsEmpty() || !CanHandleMouseWheel(Shift))
+    return false;
+  if (DoEditing()) MoveLookupSelection(WheelDelta > 0 ? 3 : 2);
+  return true;
+}
+
+// ==== The published editor and registration =========================================================
+
+void TqvTextEdit::DescribePublished(TPublishedInfo& P) {
+  using T = TqvTextEdit;
+  P.Property("Properties", &T::GetProperties, &T::SetProperties);
+  P.Property("BeepOnEnter", &T::GetBeepOnEnter, &T::SetBeepOnEnter).Default(true);
+  P.Property("Style", &TqvCustomEdit::GetEditStyle, &T::SetEditStyle);
+  P.Property("StyleDisabled", &TqvCustomEdit::GetEditStyleDisabled, &T::SetEditStyleDisabled);
+  P.Property("StyleFocused", &TqvCustomEdit::GetEditStyleFocused, &T::SetEditStyleFocused);
+  P.Property("StyleHot", &TqvCustomEdit::GetEditStyleHot, &T::SetEditStyleHot);
+  P.Property("Text", &T::GetTextProp, &T::SetTextProp);
+  P.Event("OnEditing", &TqvCustomEdit::OnEditing);
+}
+
+namespace {
+// The text editor's classes are known from the program's start.
+struct TTextEditUnit {
+  TTextEditUnit() { RegisterTextEditClasses(); }
+  ~TTextEditUnit() {
+    if (FilterEditsControllerExists())
+      GetFilterEditsController().Unregister(TqvTextEditProperties::StaticClass(), &qvFilterTextEditHelper);
+  }
+};
+[[maybe_unused]] const TTextEditUnit gTextEditUnit;
+}  // namespace
+
+void RegisterTextEditClasses() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  GetEditPropertiesRegistry().Register(TqvTextEditProperties::StaticClass(),
+                                      EditResString("TextEdit|Represents a single line text editor"));
+  GetFilterEditsController().Register(TqvTextEditProperties::StaticClass(), &qvFilterTextEditHelper);
+  RegisterClass(TqvTextEdit::StaticClass());
+}

@@ -1,0 +1,48 @@
+// Text another program left on the clipboard, pasted into a text editor, and lookup items as a
+// stored form brings them: any bytes (invalid UTF-8, lone surrogates, control characters), with a
+// maximum length, a letter case and a password mode chosen by the first byte. The paste, the
+// window text and the typed-prefix search must end without a crash, and the window text keeps to
+// the buffer it is given.
+
+#include <cstdint>
+#include <memory>
+
+#include "editors/qvTextEdit.h"
+#include "fuzz/FuzzSupport.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Forms.h"
+
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Application = new TApplication(nullptr);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const uint8_t options = data[0];
+  const String rest(reinterpret_cast<const char*>(data + 1), size - 1);
+  std::unique_ptr<TForm> form(TForm::CreateNew(nullptr));
+  auto* edit = new TqvTextEdit(form.get());
+  edit->SetParent(form.get());
+  TqvTextEditProperties* properties = edit->GetProperties();
+  const Integer maxLength = options & 7;
+  properties->SetMaxLength(maxLength);
+  properties->SetCharCase(TEditCharCase((options >> 3) % 3));
+  if (options & 0x20) properties->SetEchoMode(eemPassword);
+  // Items before the last line break, the pasted text after it.
+  const size_t cut = rest.rfind('\n');
+  const String pasted = cut == String::npos ? rest : rest.substr(cut + 1);
+  if (cut != String::npos) properties->GetLookupItems()->SetText(rest.substr(0, cut));
+  Clipboard()->SetAsText(pasted);
+  edit->SelectAll();
+  edit->PasteFromClipboard();
+  edit->SetText(pasted);
+  String prefix = pasted, tail;
+  edit->GetLookupData()->LocatePrefix(prefix, tail, options & 0x40);
+  char buffer[8];
+  Check(SendMessage(edit->GetHandle(), WM_GETTEXT, sizeof buffer, LPARAM(buffer)) < LRESULT(sizeof buffer));
+  edit->ValidateEdit(false);
+  return 0;
+}

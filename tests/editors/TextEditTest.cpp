@@ -1,0 +1,666 @@
+// The text editor as a person uses it on a form: typing, selection, the clipboard, Esc, validation
+// when leaving, typed-prefix completion from its lookup items (Latin and Chinese, the latter
+// committed by an input method), and the editor read from a form description; its settings, its
+// lookup data and the filter-edit registry on their own.
+
+#include <gtest/gtest.h>
+
+#include "editors/qvFilterControlUtils.h"
+#include "editors/qvTextEdit.h"
+#include "platform/classes/Filer.h"
+#include "platform/testing/TestExpect.h"
+#include "platform/testing/TestFixtures.h"
+#include "platform/testing/TestInput.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Forms.h"
+#include "tests/Screenshots.h"
+
+namespace {
+
+// Settings whose editing style a test chooses (the combo box chooses it by its list style).
+class TStyledTextEditProperties : public TqvTextEditProperties {
+  VCL_DECLARE_CLASS(TStyledTextEditProperties, TqvTextEditProperties)
+public:
+  using CreateArg = TPersistent*;
+  using TqvTextEditProperties::TqvTextEditProperties;
+  TqvTextEditingStyle GetEditingStyle() const override { return Style; }
+  TqvTextEditingStyle Style = tesEdit;
+};
+
+class TStyledTextEdit : public TqvTextEdit {
+  VCL_DECLARE_CLASS(TStyledTextEdit, TqvTextEdit)
+public:
+  using CreateArg = TComponent*;
+  using TqvTextEdit::TqvTextEdit;
+  TClass GetPropertiesClass() const override { return TStyledTextEditProperties::StaticClass(); }
+  TStyledTextEditProperties* Styled() { return static_cast<TStyledTextEditProperties*>(GetProperties()); }
+  // As the combo box: the navigation keys and the wheel move through the items.
+  bool CanUseLookupNavigation(bool) override { return Navigates; }
+  bool Navigates = false;
+};
+
+}  // namespace
+
+VCL_IMPLEMENT_CLASS(TStyledTextEditProperties)
+VCL_IMPLEMENT_CLASS(TStyledTextEdit)
+
+namespace {
+
+class TTextEditTest : public THeadlessTest {
+protected:
+  void SetUp() override {
+    THeadlessTest::SetUp();
+    App = std::make_unique<TApplication>(nullptr);
+    Form = TForm::CreateNew(App.get());
+    Form->SetBounds(100, 100, 320, 200);
+    Edit = Make(10, 10);
+    Other = Make(10, 60);
+    Form->Show();
+    MoveMouse(Form->GetHandle(), 300, 150);
+    PumpMessages();
+  }
+  void TearDown() override {
+    App.reset();
+    THeadlessTest::TearDown();
+  }
+  TStyledTextEdit* Make(Integer X, Integer Y) {
+    auto* edit = new TStyledTextEdit(Form);
+    edit->SetLeft(X);
+    edit->SetTop(Y);
+    edit->SetParent(Form);
+    return edit;
+  }
+  // Focuses the editor through a click on its text (the form's first editor has the focus when it
+  // opens: it is left first, so that it is entered anew).
+  void Enter(TqvCustomTextEdit* AEdit) {
+    if (AEdit->Focused()) Form->FocusControl(AEdit == Edit ? Other : Edit);
+    Click(AEdit->GetInnerTextEdit() ? static_cast<TqvCustomInnerTextEdit*>(AEdit->GetInnerTextEdit())->GetHandle()
+                                    : AEdit->GetHandle(),
+          5, 5);
+    ASSERT_TRUE(AEdit->Focused());
+  }
+  void SetItems(TqvCustomTextEdit* AEdit, std::initializer_list<const char*> AItems) {
+    TStrings* items = AEdit->GetProperties()->GetLookupItems();
+    items->Clear();
+    for (const char* item : AItems) items->Add(item);
+  }
+
+  std::unique_ptr<TApplication> App;
+  TForm* Form = nullptr;
+  TStyledTextEdit* Edit = nullptr;
+  TStyledTextEdit* Other = nullptr;
+};
+
+// ---- Settings ----
+
+TEST_F(TTextEditTest, ANewTextEditIs121By21AndBeepsOnEnter) {
+  std::unique_ptr<TqvTextEdit> edit(new TqvTextEdit(nullptr));
+  EXPECT_EQ(edit->GetWidth(), 121);
+  EXPECT_EQ(edit->GetHeight(), 21);
+  EXPECT_TRUE(edit->GetBeepOnEnter());
+  EXPECT_EQ(edit->GetProperties()->GetDropDownPageRowCount(), 8);
+}
+
+TEST_F(TTextEditTest, ANegativeMaxLengthIsStoredAsZeroWithItsFlag) {
+  TqvTextEditProperties properties(nullptr);
+  EXPECT_EQ(properties.GetMaxLength(), 0);
+  EXPECT_FALSE(properties.GetAssignedValues()->GetMaxLength());
+  properties.SetMaxLength(-5);
+  EXPECT_EQ(properties.GetMaxLength(), 0);
+  EXPECT_TRUE(properties.GetAssignedValues()->GetMaxLength());
+}
+
+TEST_F(TTextEditTest, AssigningSortedItemsCopiesThemInTheSourcesOrderAndThenSorts) {
+  TqvTextEditProperties source(nullptr), copy(nullptr);
+  source.GetLookupItems()->Add("Beta");
+  source.GetLookupItems()->Add("Beta");
+  source.GetLookupItems()->Add("Alpha");
+  EXPECT_EQ(source.GetLookupItems()->GetCount(), 3) << "duplicates are kept";
+  source.SetLookupItemsSorted(true);
+  source.SetDisplayFormat("0.00");
+  copy.Assign(&source);
+  EXPECT_TRUE(copy.GetLookupItemsSorted());
+  EXPECT_EQ(copy.GetLookupItems()->Get(0), "Alpha");
+  EXPECT_EQ(copy.GetLookupItems()->GetCount(), 3);
+  EXPECT_EQ(copy.GetDisplayFormat(), "0.00");
+  copy.GetAssignedValues()->SetDisplayFormat(false);
+  EXPECT_EQ(copy.GetDisplayFormat(), "") << "falls back to the default";
+  copy.GetAssignedValues()->SetDisplayFormat(true);
+  EXPECT_EQ(copy.GetDisplayFormat(), "0.00") << "the stored text is kept";
+}
+
+TEST_F(TTextEditTest, PasswordModeMasksEveryCharacterWhateverTheCase) {
+  TqvTextEditProperties properties(nullptr);
+  properties.SetCharCase(ecUpperCase);
+  String text = "abc";
+  properties.ApplyEchoModeAndCase(text);
+  EXPECT_EQ(text, "ABC");
+  properties.SetEchoMode(eemPassword);
+  text = "ab上";
+  properties.ApplyEchoModeAndCase(text);
+  EXPECT_EQ(text, "***") << "one mask character per character";
+  properties.SetPasswordChar(u'#');
+  WideString shown;
+  properties.GetDisplayText(Variant(String("abc")), shown, false);
+  EXPECT_EQ(shown, u"###");
+}
+
+TEST_F(TTextEditTest, OnlyListTextsAreValidInAFixedList) {
+  TStyledTextEditProperties properties(nullptr);
+  properties.GetLookupItems()->Add("Alpha");
+  Variant typed(String("Zeta"));
+  EXPECT_TRUE(properties.IsTextValueValid(typed, true)) << "free text";
+  properties.Style = tesFixedList;
+  EXPECT_FALSE(properties.IsTextValueValid(typed, true));
+  Variant item(String("alpha"));
+  EXPECT_TRUE(properties.IsTextValueValid(item, true)) << "ignoring case";
+}
+
+TEST_F(TTextEditTest, TheViewStyleSetsTheButtonsLayoutAndTextEditing) {
+  TqvTextEditProperties properties(nullptr);
+  properties.SetViewStyle(2);
+  EXPECT_EQ(properties.GetButtonsLayout(), blButtonsOnly);
+  EXPECT_TRUE(properties.GetNoTextEditing());
+  EXPECT_EQ(properties.GetEditingStyle(), tesNoEdit);
+  properties.SetViewStyle(0);
+  EXPECT_EQ(properties.GetViewStyle(), 0);
+  EXPECT_EQ(properties.GetEditingStyle(), tesEdit);
+}
+
+// ---- Lookup data ----
+
+TEST_F(TTextEditTest, APrefixFindsTheFirstItemInItsCaseAndTheScanNeverWraps) {
+  SetItems(Edit, {"Apple", "apricot", "Banana", "Bob", "Bob"});
+  auto* lookup = static_cast<TqvCustomTextEditLookupData*>(Edit->GetLookupData()->GetInstance());
+  String text = "AP", tail;
+  ASSERT_TRUE(lookup->LocatePrefix(text, tail, false));
+  EXPECT_EQ(text, "Ap");
+  EXPECT_EQ(tail, "ple");
+  EXPECT_EQ(lookup->GetSelectedKey().AsInteger(), 0);
+  text = "ap";
+  ASSERT_TRUE(lookup->LocatePrefix(text, tail, true));
+  EXPECT_EQ(text, "ap");
+  EXPECT_EQ(tail, "ricot");
+  EXPECT_EQ(lookup->GetSelectedKey().AsInteger(), 1);
+  text = "ap";
+  EXPECT_FALSE(lookup->LocatePrefix(text, tail, true)) << "no wrap to Apple";
+  EXPECT_EQ(lookup->GetSelectedKey().AsInteger(), -1) << "free text clears the key";
+  text = "B";
+  ASSERT_TRUE(lookup->LocatePrefix(text, tail, false));
+  EXPECT_EQ(lookup->GetSelectedKey().AsInteger(), 2);
+  text = "bo";
+  ASSERT_TRUE(lookup->LocatePrefix(text, tail, false));
+  EXPECT_EQ(lookup->GetSelectedKey().AsInteger(), 3) << "the first of equal items";
+  text = "";
+  EXPECT_FALSE(lookup->LocatePrefix(text, tail, false)) << "an empty text finds nothing";
+}
+
+TEST_F(TTextEditTest, MovingTheSelectionStopsAtTheEndsUnlessCircular) {
+  SetItems(Edit, {"A", "B", "C"});
+  IqvTextEditLookupData* lookup = Edit->GetLookupData();
+  lookup->MoveSelection(4, false);
+  EXPECT_EQ(lookup->GetSelectedKey().AsInteger(), -1) << "page up without a current item";
+  lookup->MoveSelection(1, false);
+  EXPECT_EQ(lookup->GetSelectedKey().AsInteger(), 2);
+  EXPECT_EQ(Edit->GetText(), "C") << "the editor shows the item";
+  lookup->MoveSelection(2, false);
+  EXPECT_EQ(lookup->GetSelectedKey().AsInteger(), 2);
+  lookup->MoveSelection(2, true);
+  EXPECT_EQ(lookup->GetSelectedKey().AsInteger(), 0);
+  EXPECT_EQ(Edit->ItemIndex(), 0);
+}
+
+TEST_F(TTextEditTest, SettingTheCurrentItemIndexAgainDoesNotClick) {
+  SetItems(Edit, {"A", "B"});
+  int clicks = 0;
+  Edit->OnClick = TNotifyEvent::FromFunction([&](TObject*) { ++clicks; });
+  Edit->SetItemIndex(1);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(VarToStr(Edit->GetEditValue()), "B");
+  Edit->SetItemIndex(1);
+  EXPECT_EQ(clicks, 1);
+}
+
+// ---- On the form ----
+
+TEST_F(TTextEditTest, TypedTextBecomesTheValueWhenTheEditorIsLeftAndEscRestores) {
+  Edit->SetEditValue(Variant(String("old")));
+  EXPECT_EQ(Edit->GetText(), "old");
+  Enter(Edit);
+  PressKey(VK_END);
+  TypeText("er");
+  EXPECT_EQ(Edit->GetText(), "older");
+  EXPECT_EQ(VarToStr(Edit->GetEditValue()), "old") << "not validated yet";
+  PressKey(VK_ESCAPE);
+  EXPECT_EQ(Edit->GetText(), "old");
+  PressKey(VK_END);
+  TypeText("!");
+  PressKey(VK_TAB);
+  EXPECT_TRUE(Other->Focused());
+  EXPECT_EQ(VarToStr(Edit->GetEditValue()), "old!");
+}
+
+TEST_F(TTextEditTest, AValidationHandlerRefusingTheTextKeepsTheFocus) {
+  std::vector<String> errors;
+  Edit->GetProperties()->OnValidate = TqvEditValidateEvent::FromFunction(
+      [&](TObject*, Variant& V, String& Text, bool& Error) {
+        if (VarToStr(V).size() < 3) {
+          Error = true;
+          Text = "too short";
+          errors.push_back(VarToStr(V));
+        }
+      });
+  Enter(Edit);
+  TypeText("ab");
+  EXPECT_RAISES(Edit->ValidateEdit(true), EqvEditValidationError, "too short");
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(Edit->Focused());
+  EXPECT_EQ(Edit->GetSelLength(), 2) << "the refused text is selected";
+  PressKey(VK_END);
+  TypeText("c");
+  EXPECT_TRUE(Edit->ValidateEdit(true));
+  EXPECT_EQ(VarToStr(Edit->GetEditValue()), "abc");
+}
+
+TEST_F(TTextEditTest, SelectionCopyCutAndPasteThroughTheKeys) {
+  Edit->GetProperties()->SetMaxLength(6);
+  Enter(Edit);
+  TypeText("hello");
+  PressKey(VK_LEFT, MK_SHIFT);
+  PressKey(VK_LEFT, MK_SHIFT);
+  EXPECT_EQ(Edit->GetSelStart(), 3);
+  EXPECT_EQ(Edit->GetSelLength(), 2);
+  PressKey('C', MK_CONTROL);
+  EXPECT_EQ(Clipboard()->GetAsText(), "lo");
+  PressKey('X', MK_CONTROL);
+  EXPECT_EQ(Edit->GetText(), "hel");
+  PressKey(VK_END);
+  Clipboard()->SetAsText("p me now");
+  PressKey('V', MK_CONTROL);
+  EXPECT_EQ(Edit->GetText(), "help m") << "cut to the maximum length";
+  EXPECT_EQ(Edit->GetSelStart(), 6);
+  EXPECT_TRUE(Edit->IsChangedSinceEnter());
+}
+
+TEST_F(TTextEditTest, ReadOnlySettingsRefuseTypingAndPaste) {
+  Edit->SetEditValue(Variant(String("fixed")));
+  Edit->GetProperties()->SetReadOnly(true);
+  Enter(Edit);
+  TypeText("x");
+  Clipboard()->SetAsText("y");
+  PressKey('V', MK_CONTROL);
+  EXPECT_EQ(Edit->GetText(), "fixed");
+}
+
+TEST_F(TTextEditTest, TypingAtTheEndCompletesFromTheFirstItemThatStartsWithIt) {
+  SetItems(Edit, {"Alpha", "Beta"});
+  Enter(Edit);
+  TypeText("b");
+  EXPECT_EQ(Edit->GetText(), "Beta");
+  EXPECT_EQ(Edit->GetSelStart(), 1);
+  EXPECT_EQ(Edit->GetSelLength(), 3);
+  EXPECT_TRUE(Edit->IsCompletionActive());
+  TypeText("x");
+  EXPECT_EQ(Edit->GetText(), "Bx") << "no item starts with it: the key is typed";
+  EXPECT_FALSE(Edit->IsCompletionActive());
+}
+
+TEST_F(TTextEditTest, BackspaceRemovesTheCompletionAndOneTypedCharacter) {
+  SetItems(Edit, {"Alpha", "Alps", "Beta"});
+  Enter(Edit);
+  TypeText("alp");
+  EXPECT_EQ(Edit->GetText(), "Alpha");
+  EXPECT_EQ(Edit->GetSelStart(), 3);
+  PressKey(VK_BACK);
+  EXPECT_EQ(Edit->GetText(), "Alpha");
+  EXPECT_EQ(Edit->GetSelStart(), 2);
+  PressKey(VK_BACK);
+  PressKey(VK_BACK);
+  EXPECT_EQ(Edit->GetText(), "") << "the one typed character gone: the editor is empty";
+}
+
+TEST_F(TTextEditTest, RightArrowEndsTheCompletionShiftRightExtendsIt) {
+  SetItems(Edit, {"Beta"});
+  Enter(Edit);
+  TypeText("b");
+  PressKey(VK_RIGHT, MK_SHIFT);
+  EXPECT_EQ(Edit->GetSelLength(), 3) << "the selection stays to the end";
+  EXPECT_FALSE(Edit->IsCompletionActive());
+  PressKey(VK_BACK);
+  PressKey(VK_BACK);
+  EXPECT_EQ(Edit->GetText(), "");
+  TypeText("b");
+  PressKey(VK_RIGHT);
+  EXPECT_EQ(Edit->GetSelLength(), 0);
+  EXPECT_EQ(Edit->GetSelStart(), 4);
+  EXPECT_FALSE(Edit->IsCompletionActive());
+}
+
+TEST_F(TTextEditTest, TypingInsideTheTextOrWithoutIncrementalSearchDoesNotComplete) {
+  SetItems(Edit, {"Beta", "Bxyz"});
+  Enter(Edit);
+  TypeText("Bt");
+  EXPECT_EQ(Edit->GetText(), "Bt");
+  PressKey(VK_LEFT);
+  TypeText("x");
+  EXPECT_EQ(Edit->GetText(), "Bxt") << "the caret stood inside the text";
+  Edit->GetProperties()->SetIncrementalSearch(false);
+  PressKey(VK_END);
+  PressKey(VK_BACK);
+  PressKey(VK_BACK);
+  TypeText("e");
+  EXPECT_EQ(Edit->GetText(), "Be");
+}
+
+TEST_F(TTextEditTest, AnEditListDropsAKeyThatStartsNoItem) {
+  Edit->Styled()->Style = tesEditList;
+  SetItems(Edit, {"Alpha", "Beta"});
+  Enter(Edit);
+  TypeText("z");
+  EXPECT_EQ(Edit->GetText(), "");
+  TypeText("a");
+  EXPECT_EQ(Edit->GetText(), "Alpha");
+  EXPECT_EQ(Edit->ItemIndex(), 0);
+}
+
+TEST_F(TTextEditTest, ChineseCommittedByAnInputMethodCompletesOnWholeCharacters) {
+  SetItems(Edit, {"北京", "上海浦东", "上海"});
+  Enter(Edit);
+  TypeText("上");
+  EXPECT_EQ(Edit->GetText(), "上海浦东");
+  EXPECT_EQ(Edit->GetSelStart(), 1);
+  EXPECT_EQ(Edit->GetSelLength(), 3);
+  TypeText("海浦");
+  EXPECT_EQ(Edit->GetText(), "上海浦东") << "each committed character continues the prefix, none typed twice";
+  EXPECT_EQ(Edit->GetSelStart(), 3);
+  PressKey(VK_TAB);
+  EXPECT_EQ(VarToStr(Edit->GetEditValue()), "上海浦东");
+}
+
+TEST_F(TTextEditTest, ACharacterBeyondTheBasicPlaneIsTypedWhole) {
+  SetItems(Edit, {"Alpha"});
+  Enter(Edit);
+  TypeText("a😀");
+  EXPECT_EQ(Edit->GetText(), "A😀") << "the completion ends; both halves arrive";
+  EXPECT_EQ(Edit->CaretPosition(), 3);
+}
+
+TEST_F(TTextEditTest, ChineseTextFitsTheMaximumLengthInCharacters) {
+  Edit->GetProperties()->SetMaxLength(3);
+  Enter(Edit);
+  TypeText("上海市");
+  Clipboard()->SetAsText("区");
+  PressKey('V', MK_CONTROL);
+  EXPECT_EQ(Edit->GetText(), "上海市");
+}
+
+TEST_F(TTextEditTest, TheWindowTextGoesThroughValidation) {
+  Edit->Styled()->Style = tesFixedList;
+  SetItems(Edit, {"Alpha"});
+  EXPECT_EQ(SendMessage(Edit->GetHandle(), WM_SETTEXT, 0, LPARAM("Zeta")), 0);
+  EXPECT_EQ(SendMessage(Edit->GetHandle(), WM_SETTEXT, 0, LPARAM("Alpha")), 1);
+  char buffer[4];
+  EXPECT_EQ(SendMessage(Edit->GetHandle(), WM_GETTEXT, 4, LPARAM(buffer)), 3);
+  EXPECT_STREQ(buffer, "Alp");
+}
+
+TEST_F(TTextEditTest, TheTextEditReadsItsFormDescription) {
+  RegisterTextEditClasses();
+  ReadComponentFromText(R"(object Form: TForm
+  Left = 0
+  Top = 0
+  Width = 320
+  Height = 120
+  object Company: TqvTextEdit
+    Left = 8
+    Top = 8
+    Properties.CharCase = ecUpperCase
+    Properties.MaxLength = 10
+    Properties.LookupItems.Strings = (
+      '上海'
+      'Alpha')
+    TabOrder = 0
+    Text = 'abc'
+    Width = 150
+  end
+end)",
+                        Form);
+  auto* edit = static_cast<TqvTextEdit*>(Form->FindComponent("Company"));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->GetProperties()->GetCharCase(), ecUpperCase);
+  EXPECT_EQ(edit->GetProperties()->GetMaxLength(), 10);
+  EXPECT_EQ(edit->GetProperties()->GetLookupItems()->Get(0), "上海");
+  EXPECT_EQ(edit->GetText(), "ABC");
+  EXPECT_EQ(edit->GetWidth(), 150);
+  const String text = WriteComponentToText(Form);
+  EXPECT_NE(text.find("Properties.MaxLength = 10"), String::npos) << text;
+  EXPECT_EQ(text.find("IncrementalSearch"), String::npos) << "defaults are not written";
+}
+
+TEST_F(TTextEditTest, TheSettingsClassIsRegisteredWithItsDescription) {
+  TqvRegisteredClasses& registry = GetEditPropertiesRegistry();
+  const Integer index = registry.IndexOfClass(TqvTextEditProperties::StaticClass());
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(registry.GetName(index), "TextEdit");
+}
+
+TEST_F(TTextEditTest, ThePasswordModeOfTheInnerEditFollowsTheSettings) {
+  auto* inner = static_cast<TqvCustomInnerTextEdit*>(Edit->GetInnerTextEdit());
+  Edit->GetProperties()->SetEchoMode(eemPassword);
+  EXPECT_EQ(inner->TCustomEdit::GetPasswordChar(), u'*') << "no character given";
+  Edit->GetProperties()->SetPasswordChar(u'#');
+  EXPECT_EQ(inner->TCustomEdit::GetPasswordChar(), u'#');
+  Edit->GetProperties()->SetEchoMode(eemNormal);
+  EXPECT_EQ(inner->TCustomEdit::GetPasswordChar(), 0);
+}
+
+TEST_F(TTextEditTest, LeftAlignmentWhileEditingKeepsTheInnerWindow) {
+  auto* inner = static_cast<TqvCustomInnerTextEdit*>(Edit->GetInnerTextEdit());
+  const HWND window = inner->GetHandle();
+  Edit->GetProperties()->GetAlignment()->SetHorz(taRightJustify);
+  EXPECT_EQ(inner->GetAlignment(), taLeftJustify);
+  EXPECT_EQ(inner->GetHandle(), window) << "not recreated";
+  Edit->GetProperties()->SetUseLeftAlignmentOnEditing(false);
+  EXPECT_EQ(inner->GetAlignment(), taRightJustify);
+}
+
+TEST_F(TTextEditTest, TheCaretPositionCountsCharacters) {
+  Enter(Edit);
+  EXPECT_EQ(Edit->CaretPosition(), 0);
+  TypeText("a上c");
+  EXPECT_EQ(Edit->CaretPosition(), 3);
+  PressKey(VK_LEFT);
+  EXPECT_EQ(Edit->CaretPosition(), 2);
+}
+
+TEST_F(TTextEditTest, UpAndDownNeverReachTheSingleLineEdit) {
+  SetItems(Edit, {"A", "B"});
+  std::vector<Word> navigation;
+  Edit->OnNavigationKey = TqvNavigationKeyEvent::FromFunction(
+      [&](TObject*, Word& Key, TShiftState) { navigation.push_back(Key); });
+  Enter(Edit);
+  TypeText("x");
+  PressKey(VK_DOWN);
+  PressKey(VK_UP);
+  EXPECT_EQ(navigation, (std::vector<Word>{VK_DOWN, VK_UP}));
+  EXPECT_EQ(Edit->GetText(), "x") << "the text editor moves through no items";
+}
+
+TEST_F(TTextEditTest, AFreeTextThatIsNoItemIsToldWhenPosted) {
+  SetItems(Edit, {"Alpha"});
+  std::vector<String> told;
+  Edit->GetProperties()->OnNewLookupDisplayText = TqvNewLookupDisplayTextEvent::FromFunction(
+      [&](TObject*, const String& AText) { told.push_back(AText); });
+  Enter(Edit);
+  TypeText("Zeta");
+  PressKey(VK_TAB);
+  PressKey(VK_TAB, MK_SHIFT);
+  ASSERT_TRUE(Edit->Focused()) << "back with Shift+Tab";
+  EXPECT_EQ(Edit->GetSelLength(), 4) << "entering selects the text";
+  TypeText("a");
+  PressKey(VK_TAB);
+  EXPECT_EQ(VarToStr(Edit->GetEditValue()), "Alpha");
+  EXPECT_EQ(told, std::vector<String>{"Zeta"});
+}
+
+TEST_F(TTextEditTest, AFixedListPaintsItsTextWithTheTypedCompletionHighlighted) {
+  Edit->Styled()->Style = tesFixedList;
+  SetItems(Edit, {"Alpha", "Beta"});
+  Enter(Edit);
+  TypeText("z");
+  EXPECT_EQ(Edit->GetText(), "") << "only list texts";
+  TypeText("b");
+  EXPECT_EQ(Edit->GetText(), "Beta");
+  EXPECT_FALSE(Edit->ShowsInnerEdit());
+  TqvCustomTextEditViewInfo* info = Edit->GetTextViewInfo();
+  EXPECT_EQ(info->Text, "Beta");
+  EXPECT_EQ(info->SelStart, 1);
+  EXPECT_EQ(info->SelLength, 3);
+  EXPECT_TRUE(MatchesReference(Edit->GetHandle(), "TextEditFixedListCompletion.png"));
+  Edit->GetProperties()->SetFixedListSelection(false);
+  EXPECT_EQ(Edit->GetTextViewInfo()->SelLength, 0) << "no highlight without the fixed-list selection";
+}
+
+TEST_F(TTextEditTest, AnEditorThatNavigatesItsItemsMovesWithTheKeysAndTheWheel) {
+  Edit->Styled()->Style = tesFixedList;
+  Edit->Navigates = true;
+  SetItems(Edit, {"Alpha", "Beta", "Gamma"});
+  int changes = 0;
+  Edit->GetProperties()->OnChange = TNotifyEvent::FromFunction([&](TObject*) { ++changes; });
+  Enter(Edit);
+  PressKey(VK_DOWN);
+  EXPECT_EQ(Edit->GetText(), "Alpha");
+  PressKey(VK_DOWN);
+  EXPECT_EQ(Edit->GetText(), "Beta");
+  PressKey(VK_END);
+  EXPECT_EQ(Edit->GetText(), "Gamma") << "End selects the last item in a fixed list";
+  PressKey(VK_DOWN);
+  EXPECT_EQ(Edit->GetText(), "Gamma") << "never circular";
+  PressKey(VK_HOME);
+  EXPECT_EQ(Edit->GetText(), "Alpha");
+  PressKey(VK_NEXT, MK_CONTROL);
+  EXPECT_EQ(Edit->GetText(), "Gamma");
+  EXPECT_EQ(changes, 5) << "one change told for each move";
+  EXPECT_TRUE(Edit->IsChangedSinceEnter());
+  const TRect r = Edit->GetBoundsRect();
+  MoveMouse(Form->GetHandle(), r.Left + 20, r.Top + 10);
+  Wheel(1);
+  EXPECT_EQ(Edit->GetText(), "Beta") << "turned away: the previous item";
+  Wheel(-1);
+  EXPECT_EQ(Edit->GetText(), "Gamma");
+  EXPECT_EQ(Edit->ItemIndex(), 2);
+  PressKey(VK_TAB);
+  EXPECT_EQ(VarToStr(Edit->GetEditValue()), "Gamma");
+}
+
+// ---- Looks ----
+
+struct TLookCase {
+  const char* Name;
+  TqvLookAndFeelKind Kind;
+  bool Native;
+};
+
+// The text editor in its states, one picture per look: hot under the mouse, focused with a
+// completed item's tail selected, disabled, right-aligned and painted by its view info (the inner
+// edit hidden), and in password mode.
+TEST_F(TTextEditTest, TheTextEditInItsStatesInTheFiveLooks) {
+  const TLookCase looks[] = {{"Flat", lfFlat, false},
+                             {"Standard", lfStandard, false},
+                             {"UltraFlat", lfUltraFlat, false},
+                             {"Office11", lfOffice11, false},
+                             {"Native", lfStandard, true}};
+  for (const TLookCase& look : looks) {
+    SCOPED_TRACE(look.Name);
+    TForm* form = TForm::CreateNew(App.get());
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(0, 0, 140, 136);
+    auto add = [&](Integer Y, const char* AText) {
+      auto* edit = new TqvTextEdit(form);
+      edit->SetBounds(8, Y, 124, 21);
+      edit->SetParent(form);
+      edit->GetEditStyle()->GetLookAndFeel()->SetKind(look.Kind);
+      edit->GetEditStyle()->GetLookAndFeel()->SetNativeStyle(look.Native);
+      edit->SetEditValue(Variant(String(AText)));
+      return edit;
+    };
+    TqvTextEdit* focused = add(4, "");
+    TqvTextEdit* hot = add(30, "Velmora 上海");
+    add(56, "Disabled")->SetEnabled(false);
+    TqvTextEdit* right = add(82, "Right");
+    right->GetProperties()->GetAlignment()->SetHorz(taRightJustify);
+    right->GetProperties()->SetUseLeftAlignmentOnEditing(false);
+    add(108, "secret")->GetProperties()->SetEchoMode(eemPassword);
+    focused->GetProperties()->GetLookupItems()->Add("Beta");
+    form->Show();
+    PumpMessages();
+    Click(static_cast<TqvCustomInnerTextEdit*>(focused->GetInnerTextEdit())->GetHandle(), 3, 3);
+    TypeText("b");
+    ASSERT_EQ(focused->GetText(), "Beta");
+    MoveMouse(hot->GetHandle(), 60, 10);
+    EXPECT_FALSE(IsWindowVisible(static_cast<TqvCustomInnerTextEdit*>(right->GetInnerTextEdit())->GetHandle()) &&
+                 right->GetInnerControlVisibleArea().WhollyVisible)
+        << "the right-aligned text is painted, not shown by the inner edit";
+    EXPECT_TRUE(MatchesReference(form->GetHandle(), String("TextEditStates") + look.Name + ".png"));
+    delete form;
+  }
+}
+
+// ---- Filter-edit registry ----
+
+TEST_F(TTextEditTest, EveryTextSettingsClassFindsTheTextHelper) {
+  TqvFilterEditsController& controller = GetFilterEditsController();
+  EXPECT_EQ(controller.FindHelper(TStyledTextEditProperties::StaticClass()), &qvFilterTextEditHelper);
+  EXPECT_EQ(controller.FindHelper(TqvCustomTextEditProperties::StaticClass()), &qvFilterTextEditHelper)
+      << "stored under the parent class";
+  EXPECT_EQ(controller.FindHelper(TqvCustomEditProperties::StaticClass()), nullptr);
+  EXPECT_EQ(qvFilterTextEditHelper.FilterEditorClass(), TqvTextEdit::StaticClass());
+}
+
+TEST_F(TTextEditTest, UnregisteringTheLastPairFreesTheRegistry) {
+  const TqvCustomFilterEditHelper other;
+  TqvFilterEditsController& controller = GetFilterEditsController();
+  controller.Register(TStyledTextEditProperties::StaticClass(), &other);
+  EXPECT_EQ(controller.FindHelper(TStyledTextEditProperties::StaticClass()), &other);
+  controller.Unregister(TStyledTextEditProperties::StaticClass(), &other);
+  controller.Unregister(TqvTextEditProperties::StaticClass(), &qvFilterTextEditHelper);
+  EXPECT_FALSE(FilterEditsControllerExists());
+  EXPECT_EQ(GetFilterEditsController().GetCount(), 0) << "a fresh, empty one";
+  GetFilterEditsController().Register(TqvTextEditProperties::StaticClass(), &qvFilterTextEditHelper);
+}
+
+TEST_F(TTextEditTest, AllowedOperatorsDependOnTheValueType) {
+  TqvFilterOperators operators;
+  qvFilterTextEditHelper.AllowedOperators(nullptr, nullptr, operators, false);
+  EXPECT_EQ(operators.to_ulong(), 0b11001111110ul) << "1 to 6, 9 and 10";
+  qvFilterTextEditHelper.AllowedOperators(nullptr, TqvStringValueType::Class(), operators, true);
+  EXPECT_EQ(operators.to_ulong(), 0b111111111111110ul);
+}
+
+TEST_F(TTextEditTest, AFilterReadsAPasswordEditorsValueAndMaskedDisplayText) {
+  Edit->GetProperties()->SetEchoMode(eemPassword);
+  qvFilterTextEditHelper.WriteEditorValue(Edit, Edit->GetProperties(), Variant(String("abc")));
+  Variant value;
+  String display;
+  qvFilterTextEditHelper.ReadEditorValue(Edit, Edit->GetProperties(), value, display);
+  EXPECT_EQ(VarToStr(value), "abc");
+  EXPECT_EQ(display, "***");
+}
+
+TEST_F(TTextEditTest, PreparingFilterSettingsDropsButtonsAndHandlersButClosePopup) {
+  TqvTextEditProperties source(nullptr), target(nullptr);
+  source.GetButtons()->Add();
+  source.SetReadOnly(true);
+  source.OnChange = TNotifyEvent::FromFunction([](TObject*) {});
+  target.OnPopupClosed = TqvEditPopupClosedEvent::FromFunction([](TObject*, Integer) {});
+  source.SetViewStyle(1);
+  qvFilterTextEditHelper.PrepareFilterProperties(&target, &source, false);
+  EXPECT_EQ(target.GetButtons()->GetCount(), 0);
+  EXPECT_FALSE(target.GetReadOnly());
+  EXPECT_TRUE(target.GetValidateOnEnter());
+  EXPECT_FALSE(bool(target.OnChange));
+  EXPECT_TRUE(bool(target.OnPopupClosed));
+  EXPECT_EQ(target.GetViewStyle(), 0);
+}
+
+}  // namespace
