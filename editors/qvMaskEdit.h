@@ -1,0 +1,230 @@
+#pragma once
+// The masked editor's mask logic. A mode object decides what each editing key, each typed
+// character and each paste does to the text and the cursor of one masked editor, formats values
+// for display, takes the value text out and validates the whole text. There is one mode per mask
+// kind: the standard mask, the regular expression, and the regular expression that also types
+// the literal characters the expression requires next.
+//
+// A mode talks to its editor through IqvMaskEditHost and reads the settings it needs through
+// IqvMaskEditSettings, so that a mode without an editor (the settings' display mode) formats and
+// validates values alone. Positions are characters (code points) of the UTF-8 text.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editors/qvEdit.h"
+#include "editors/qvRegExpr.h"
+#include "editors/qvStandardMask.h"
+#include "platform/vcl/StdCtrls.h"
+
+// Raised when a regular-expression mask does not compile.
+VELMORA_EXCEPTION(EqvMaskEditError, EqvEditError)
+
+enum TqvEditMaskKind : Byte { emkStandard, emkRegExpr, emkRegExprEx };
+VCL_ENUM_TYPEINFO(TqvEditMaskKind, "emkStandard", "emkRegExpr", "emkRegExprEx")
+
+// True for an empty text and for one made only of NUL, tab, line feed, form feed, carriage
+// return and space: such a mask is no mask.
+bool IsBlankMask(const String& AText);
+
+// The settings a mode reads: the masked editor's settings object answers them.
+class IqvMaskEditSettings {
+public:
+  virtual ~IqvMaskEditSettings() = default;
+  virtual bool GetBeepOnError() const = 0;
+  virtual bool GetCaseInsensitive() const = 0;
+  virtual bool GetIgnoreMaskBlank() const = 0;
+};
+
+// What a mode asks of its editor. Selection writes through SetSelStart and SetSelLength are
+// reported back to the mode (HandleMouseDown), the quiet ones are not. SendKeyDown and SendChar
+// let the inner edit perform a standard movement, deletion or typing without the editor's own
+// key events.
+class IqvMaskEditHost {
+public:
+  virtual ~IqvMaskEditHost() = default;
+  virtual const IqvMaskEditSettings& GetMaskSettings() = 0;
+  // The editor's window and its inner edit exist.
+  virtual bool HasWindow() = 0;
+  virtual bool IsMasked() = 0;
+  // The inner edit's text (the editor's Text and display text).
+  virtual String GetInnerText() = 0;
+  virtual void SetDisplayText(const String& AText) = 0;
+  // The data binding's display value and display text.
+  virtual String GetBindingDisplayText() = 0;
+  virtual void SetBindingDisplayText(const String& AText) = 0;
+  virtual Integer GetSelStart() = 0;
+  virtual Integer GetSelLength() = 0;
+  virtual void SetSelStart(Integer Value) = 0;
+  virtual void SetSelLength(Integer Value) = 0;
+  virtual void SetSelStartQuietly(Integer Value) = 0;
+  virtual void SetSelLengthQuietly(Integer Value) = 0;
+  virtual Integer GetCaretPosition() = 0;
+  virtual void SendKeyDown(Word AKey, TShiftState AShift) = 0;
+  virtual void SendChar(char32_t ACh) = 0;
+  // The Shift flag: recorded on every key-down that reaches the mask routing.
+  virtual bool GetShiftFlag() = 0;
+  virtual void SetShiftFlag(bool Value) = 0;
+  // Consulted before the standard mode writes a character at a 1-based position; a refusal
+  // drops it, a character changed to 0 is dropped with a beep.
+  virtual bool AcceptsMaskChar(char32_t& ACh, Integer APosition) = 0;
+  virtual bool IsChangedSinceEnter() = 0;
+  // The settings' display value of the edit value, for the editor's focus state.
+  virtual String GetPreparedDisplayText() = 0;
+  virtual void ChangeEditValue(const String& AValue) = 0;
+};
+
+class TqvMaskEditCustomMode {
+public:
+  TqvMaskEditCustomMode(IqvMaskEditHost* AEdit, const IqvMaskEditSettings* AProperties);
+  virtual ~TqvMaskEditCustomMode() = default;
+  TqvMaskEditCustomMode(const TqvMaskEditCustomMode&) = delete;
+  TqvMaskEditCustomMode& operator=(const TqvMaskEditCustomMode&) = delete;
+
+  virtual TqvEditMaskKind Kind() const = 0;
+  virtual void FinishPaste() = 0;
+  virtual void CompileMask(const String& AMask) = 0;
+  virtual String GetEmptyText() = 0;
+  virtual String FormatText(const String& AText, bool ATextHasLiterals) = 0;
+  virtual void PrepareSelectAll() = 0;
+  virtual bool IsCursorAtStart() = 0;
+  virtual bool IsCursorAtEnd() = 0;
+  virtual bool IsTextValid(const String& AText) = 0;
+  virtual void HandleMouseDown() = 0;
+  virtual void PreparePaste() = 0;
+  virtual bool PressBackspace() = 0;
+  virtual bool PressDelete() = 0;
+  virtual bool PressEnd() = 0;
+  virtual bool PressHome() = 0;
+  virtual bool PressLeft() = 0;
+  virtual bool PressRight() = 0;
+  virtual bool PressChar(char32_t& ACh) = 0;
+  virtual void SyncToText(const String& AText) = 0;
+  virtual void RefreshEditValue();
+  virtual void ApplyPendingEmptyValue() = 0;
+  virtual String MakeValueText(const String& AText, bool ATextHasLiterals) = 0;
+
+  const String& GetMaskText() const { return maskText_; }
+  TEditCharCase GetCharCase() const { return charCase_; }
+  void SetCharCase(TEditCharCase Value) { charCase_ = Value; }
+  Byte GetEchoMode() const { return echoMode_; }
+  void SetEchoMode(Byte Value) { echoMode_ = Value; }
+  Integer GetClipboardTextLength() const { return clipboardTextLength_; }
+  void SetClipboardTextLength(Integer Value) { clipboardTextLength_ = Value; }
+  IqvMaskEditHost* GetEdit() const { return edit_; }
+
+protected:
+  // Bound to an editor whose inner edit exists.
+  bool IsBound() const { return edit_ && edit_->HasWindow(); }
+  const IqvMaskEditSettings& Settings() const;
+  void Beep() const;
+  void SetMaskText(const String& Value) { maskText_ = Value; }
+  bool needUpdateEditValue_ = false;
+
+private:
+  TEditCharCase charCase_ = ecNormal;
+  Byte echoMode_ = 0;
+  String maskText_;
+  const IqvMaskEditSettings* properties_;
+  Integer clipboardTextLength_ = 0;
+  IqvMaskEditHost* edit_;
+};
+
+class TqvMaskEditStandardMode : public TqvMaskEditCustomMode {
+public:
+  using TqvMaskEditCustomMode::TqvMaskEditCustomMode;
+  TqvEditMaskKind Kind() const override { return emkStandard; }
+  void FinishPaste() override;
+  void CompileMask(const String& AMask) override;
+  String GetEmptyText() override { return mask_.GetEmptyValue(); }
+  String FormatText(const String& AText, bool ATextHasLiterals) override;
+  void PrepareSelectAll() override {}
+  bool IsCursorAtStart() override;
+  bool IsCursorAtEnd() override;
+  bool IsTextValid(const String& AText) override;
+  void HandleMouseDown() override;
+  void PreparePaste() override;
+  bool PressBackspace() override;
+  bool PressDelete() override;
+  bool PressEnd() override;
+  bool PressHome() override;
+  bool PressLeft() override;
+  bool PressRight() override;
+  bool PressChar(char32_t& ACh) override;
+  void SyncToText(const String&) override { HandleMouseDown(); }
+  void RefreshEditValue() override;
+  void ApplyPendingEmptyValue() override;
+  String MakeValueText(const String& AText, bool ATextHasLiterals) override;
+  // The character an emptied position gets.
+  virtual char32_t BlankCharAt(Integer) { return mask_.GetBlank(); }
+
+  const TqvStandardMask& GetMask() const { return mask_; }
+
+private:
+  bool IsLiteralAt(Integer P) const;
+  bool IsManyAt(Integer P) const;
+  // Literal positions from P in the direction Step (+1 or -1), stopping at the mask's ends.
+  Integer LiteralRun(Integer P, Integer Step) const;
+  void MoveSelection(Integer AStart);
+
+  TqvStandardMask mask_;
+  Integer pasteStart_ = 0;
+};
+
+class TqvMaskEditRegExprMode : public TqvMaskEditCustomMode {
+public:
+  TqvMaskEditRegExprMode(IqvMaskEditHost* AEdit, const IqvMaskEditSettings* AProperties);
+  TqvEditMaskKind Kind() const override { return emkRegExpr; }
+  void FinishPaste() override {}
+  void CompileMask(const String& AMask) override;
+  String GetEmptyText() override { return {}; }
+  String FormatText(const String& AText, bool ATextHasLiterals) override;
+  void PrepareSelectAll() override;
+  bool IsCursorAtStart() override;
+  bool IsCursorAtEnd() override;
+  bool IsTextValid(const String& AText) override;
+  void HandleMouseDown() override { mouseAction_ = true; }
+  void PreparePaste() override {}
+  bool PressBackspace() override;
+  bool PressDelete() override;
+  bool PressEnd() override;
+  bool PressHome() override;
+  bool PressLeft() override;
+  bool PressRight() override;
+  bool PressChar(char32_t& ACh) override;
+  void SyncToText(const String& AText) override;
+  void RefreshEditValue() override;
+  void ApplyPendingEmptyValue() override {}
+  String MakeValueText(const String& AText, bool) override { return AText; }
+  virtual void CutSelection();
+  virtual void PutSelectionBack();
+
+  TqvRegExpr& GetRegExpr() { return regExpr_; }
+  // The text before the cursor (fed to the expression) and from the cursor on.
+  String GetHead() const;
+  String GetTail() const;
+
+protected:
+  // Head and Tail rebuilt from the editor after a selection change or when both are empty.
+  void Resync();
+  bool TailFits();
+  void TruncateTail();
+  // A second expression compiled from the same source, for judging a whole text.
+  std::unique_ptr<TqvRegExpr> CopyCompilation() const;
+  // Feeds ACh and appends it to Head; a character the expression refuses still joins Head
+  // (the text may hold it, after a paste) but is never stepped back over.
+  bool FeedToHead(char32_t ACh);
+  // Moves the last character of Head to the front of Tail, stepping back over it when it was fed.
+  void MoveHeadToTail();
+  void MoveTailToHead();
+  Integer HeadLength() const { return Integer(head_.size()); }
+
+  std::u32string head_;
+  std::vector<bool> fed_;  // per character of Head: the expression accepted it
+  std::u32string select_;
+  std::u32string tail_;
+  bool beginCursor_ = false;
+  bool mouseAction_ = false;
+  TqvRegExpr regExpr_;
+};
