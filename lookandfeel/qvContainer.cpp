@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lookandfeel/qvContainerPopups.h"
 #include "lookandfeel/zqOffice11.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/PublishedDescription.h"
@@ -736,7 +737,8 @@ bool IsRelatedToChildren(TWinControl* AControl, HWND AWnd) {
 
 bool IsRelatedWindow(TWinControl* AControl, HWND AWnd) {
   if (!AControl || !AWnd || !AControl->HandleAllocated() || AControl->GetHandle() == AWnd) return false;
-  return IsChild(AControl->GetHandle(), AWnd) || IsRelatedToChildren(AControl, AWnd);
+  return IsChild(AControl->GetHandle(), AWnd) || IsRelatedToChildren(AControl, AWnd) ||
+         IsRelatedToOpenPopups(AControl, AWnd);
 }
 
 bool IsWindowOfParentForm(TWinControl* AControl, HWND AWnd) {
