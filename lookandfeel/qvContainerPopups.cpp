@@ -156,7 +156,11 @@ void TqvPopupHooks::WindowMessage(const CWPSTRUCT& M) {
       TPopupScan scan(false);
       while (TqvCustomPopupWindow* p = scan.Next())
         if (!IsDestroying(p) && p->HandleAllocated() && p->GetHandle() == wnd) {
+          TqvObjectGuard guard(p);
           p->Close();
+          // Closing the form only hides it: the popup leaves the list too, or it could never be
+          // shown again.
+          if (guard.IsAlive() && IsPopupWindowShown(p)) p->ClosePopup();
           return;
         }
       return;
