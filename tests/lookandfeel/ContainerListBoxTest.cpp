@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "lookandfeel/qvContainerListBox.h"
+#include "platform/rtl/Format.h"
 #include "tests/lookandfeel/QvFormTest.h"
 
 namespace {
@@ -130,6 +134,90 @@ TEST_F(QvInnerListBoxTest, TheBarsFollowTheListsLookAndFeel) {
   List->GetLookAndFeel()->SetKind(lfFlat);
   EXPECT_EQ(List->GetVScrollBar()->GetLookAndFeel()->GetKind(), lfFlat);
   EXPECT_EQ(List->GetHScrollBar()->GetLookAndFeel()->GetKind(), lfFlat);
+}
+
+// ---- Inside a container ----------------------------------------------------------------------------
+
+// A container hosting the list, as the list editors do.
+class TListContainer : public TqvContainer {
+public:
+  explicit TListContainer(TComponent* AOwner) : TqvContainer(AOwner) {
+    List = new TqvCustomInnerListBox(this);
+    List->SetParent(this);
+    List->SetContainer(this);
+    SetInnerControl(List);
+  }
+  TqvCustomInnerListBox* List = nullptr;
+};
+
+class QvInnerListBoxInContainerTest : public QvFormTest {
+protected:
+  void SetUp() override {
+    QvFormTest::SetUp();
+    Box = Place<TListContainer>(Bounds(10, 10, 150, 100));
+    Other = Place<TEdit>(Bounds(10, 150, 100, 21));
+    List = Box->List;
+    for (const char* item : {"alpha", "beta", "gamma", "delta"}) List->GetItems()->Add(item);
+    Box->OnClick = TNotifyEvent::FromFunction([this](TObject*) { Events.push_back("click"); });
+    Box->OnDblClick = TNotifyEvent::FromFunction([this](TObject*) { Events.push_back("double click"); });
+    Box->OnMouseUp = TMouseEvent::FromFunction([this](TObject*, TMouseButton, TShiftState, Integer X, Integer Y) {
+      MouseUpAt = TPoint(X, Y);
+    });
+    Box->OnKeyDown = TKeyEvent::FromFunction([this](TObject*, Word& Key, TShiftState) {
+      Events.push_back("key " + IntToStr(int32_t(Key)));
+      if (Key == VK_DELETE) Key = 0;  // the container's own key
+    });
+    Box->OnKeyPress = TKeyPressEvent::FromFunction([this](TObject*, WideChar& Key) {
+      Events.push_back("char " + IntToStr(int32_t(Key)));
+    });
+    Box->OnMouseWheel = TMouseWheelEvent::FromFunction([this](TObject*, TShiftState, Integer, TPoint, bool&) {
+      Events.push_back("wheel");
+    });
+    ShowForm();
+  }
+  bool Has(const String& Event) const { return std::find(Events.begin(), Events.end(), Event) != Events.end(); }
+  TListContainer* Box = nullptr;
+  TqvCustomInnerListBox* List = nullptr;
+  TEdit* Other = nullptr;
+  std::vector<String> Events;
+  TPoint MouseUpAt{-1, -1};
+};
+
+TEST_F(QvInnerListBoxInContainerTest, TheContainerHearsTheListsMouseInItsOwnCoordinates) {
+  EXPECT_EQ(static_cast<IqvContainerInnerControl*>(List)->GetControlContainer(), Box);
+  EXPECT_EQ(List->GetBoundsRect(), Box->GetViewInfo()->ClientRect) << "the list fills the container's client area";
+  const TRect second = List->ItemRect(1);
+  Click(List->GetHandle(), second.Left + 5, second.Top + 3);
+  EXPECT_EQ(List->GetItemIndex(), 1);
+  EXPECT_TRUE(Has("click"));
+  EXPECT_EQ(MouseUpAt, TPoint(List->GetLeft() + second.Left + 5, List->GetTop() + second.Top + 3));
+  EXPECT_TRUE(Box->Focused()) << "the list's focus is the container's";
+  EXPECT_TRUE(Box->GetViewInfo()->ContainerState.Contains(cstFocused)) << "and it shows so";
+  DoubleClick(List->GetHandle(), second.Left + 5, second.Top + 3);
+  EXPECT_TRUE(Has("double click"));
+  Wheel(-1);
+  EXPECT_TRUE(Has("wheel"));
+  Click(Other->GetHandle(), 5, 5);
+  EXPECT_FALSE(Box->GetViewInfo()->ContainerState.Contains(cstFocused)) << "the focus went on";
+}
+
+TEST_F(QvInnerListBoxInContainerTest, TheContainerSeesTheKeysFirst) {
+  List->SetFocus();
+  PumpMessages();
+  PressKey(VK_DOWN);
+  EXPECT_TRUE(Has("key " + IntToStr(int32_t(VK_DOWN))));
+  EXPECT_EQ(List->GetItemIndex(), 0) << "a key the container left goes on to the list";
+  List->SetItemIndex(2);
+  PressKey(VK_DELETE);
+  EXPECT_EQ(List->GetItemIndex(), 2);
+  Events.clear();
+  PressKey(VK_RETURN);
+  EXPECT_TRUE(Has("char 13")) << "Enter reaches the container";
+  EXPECT_TRUE(List->GetSearchText().empty()) << "but not the search";
+  TypeText("g");
+  EXPECT_TRUE(Has("char 103"));
+  EXPECT_EQ(List->GetItemIndex(), 2) << "typing still searches";
+  EXPECT_EQ(List->GetSearchText(), "g");
 }
 
 }  // namespace

@@ -455,7 +455,8 @@ TEST_F(QvNestedPopupTest, AClickInsideTheNestedPopupKeepsBothAndOneOnItsParentCl
 
 TEST_F(QvNestedPopupTest, ANestedPopupWhoseParentClosedClosesOnAnyClick) {
   Popup->ClosePopup();
-  if (IsOpen(Nested)) Click(Other->GetHandle(), 5, 5);
+  ASSERT_TRUE(IsOpen(Nested)) << "closing the parent popup leaves the nested one to the hooks";
+  Click(Other->GetHandle(), 5, 5);
   EXPECT_FALSE(IsOpen(Nested));
   EXPECT_TRUE(OpenPopupWindows().empty());
 }
