@@ -283,6 +283,17 @@ bool TqvPopupHooks::MouseClick(UINT Msg, const MOUSEHOOKSTRUCT& M) {
   return swallow;
 }
 
+namespace {
+
+// At start-up: style controllers stream in the world of the controls (a form reads them as it
+// reads its controls).
+[[maybe_unused]] const bool StyleControllersGroupedWithControls = [] {
+  GroupDescendentsWith(TqvStyleController::StaticClass(), TControl::StaticClass());
+  return true;
+}();
+
+}  // namespace
+
 const std::vector<TqvCustomPopupWindow*>& OpenPopupWindows() { return PopupList(); }
 
 bool IsPopupWindowShown(TqvCustomPopupWindow* APopup) {

@@ -570,4 +570,11 @@ TEST_F(QvContainerPopupsTest, APopupIsDrawnByItsViewInfoInTheLookOfItsStyle) {
   ExpectFormActiveAndEditFocused("shown");
 }
 
+
+TEST(QvContainerModule, StyleControllersStreamWithTheControls) {
+  // As the class library does when it keeps its controls in a group of their own.
+  StartClassGroup(TControl::StaticClass());
+  EXPECT_EQ(ClassGroupOf(TqvStyleController::StaticClass()), TControl::StaticClass());
+}
+
 }  // namespace
