@@ -314,6 +314,10 @@ void TqvCustomInnerListBox::VScrollBarScroll(TObject*, TScrollCode ScrollCode, I
 
 void TqvCustomInnerListBox::WndProc(TMessage& Message) {
   if (container_ && container_->ProcessCNKeyMessage(Message)) return;
+  if (Message.Msg == WM_LBUTTONDOWN && ContainerDragsAutomatically()) {
+    AutoDragPress(Message);
+    return;
+  }
   TListBox::WndProc(Message);
   // WM_SETREDRAW updates the bars in its own handler.
   switch (Message.Msg) {
@@ -324,6 +328,40 @@ void TqvCustomInnerListBox::WndProc(TMessage& Message) {
     default: return;
   }
   UpdateScrollBars();
+}
+
+bool TqvCustomInnerListBox::ContainerDragsAutomatically() const {
+  return HasLiveContainer() && container_->GetDragMode() == dmAutomatic &&
+         !container_->GetComponentState().Contains(csDesigning);
+}
+
+// The container drags, not the list: a press on an item already selected in a multi-select list
+// starts dragging at once and keeps the selection; any other press is the list's first and then
+// starts the drag, unless it extends a multi-selection with Ctrl or Shift.
+void TqvCustomInnerListBox::AutoDragPress(TMessage& Message) {
+  const TDragMode ownMode = GetDragMode();
+  SetDragMode(dmManual);
+  TqvObjectGuard guard(this);
+  struct TRestore {
+    TqvCustomInnerListBox* List;
+    TqvObjectGuard& Guard;
+    TDragMode Mode;
+    ~TRestore() {
+      if (Guard.IsAlive()) List->SetDragMode(Mode);
+    }
+  } restore{this, guard, ownMode};
+  const bool ctrl = (Message.WParam & MK_CONTROL) != 0, shift = (Message.WParam & MK_SHIFT) != 0;
+  const TPoint p(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
+  if (GetMultiSelect() && !(shift && !ctrl)) {
+    const Integer item = ItemAtPos(p, true);
+    if (item >= 0 && GetSelected(item)) {
+      container_->BeginDrag(false);
+      return;
+    }
+  }
+  TListBox::WndProc(Message);
+  if (!guard.IsAlive() || !HasLiveContainer()) return;
+  if (!(GetMultiSelect() && (ctrl || shift))) container_->BeginDrag(false);
 }
 
 void TqvCustomInnerListBox::DestroyWindowHandle() {

@@ -71,6 +71,8 @@ private:
   void CMMouseEnter(TMessage& Message);
   void CMMouseLeave(TMessage& Message);
   bool HasLiveContainer() const { return container_ && !container_->IsDestroying(); }
+  bool ContainerDragsAutomatically() const;
+  void AutoDragPress(TMessage& Message);
   void WMNCCalcSize(TMessage& Message);
   void WMNCPaint(TMessage& Message);
   void WMSetRedraw(TMessage& Message);

@@ -220,4 +220,35 @@ TEST_F(QvInnerListBoxInContainerTest, TheContainerSeesTheKeysFirst) {
   EXPECT_EQ(List->GetSearchText(), "g");
 }
 
+
+TEST_F(QvInnerListBoxInContainerTest, AContainerThatDragsAutomaticallyDragsFromTheList) {
+  static_cast<TControl*>(Box)->SetDragMode(dmAutomatic);
+  List->SetMultiSelect(true);
+  TObject* droppedFrom = nullptr;
+  Other->OnDragOver = TDragOverEvent::FromFunction([](TObject*, TObject*, Integer, Integer, TDragState, bool& Accept) {
+    Accept = true;
+  });
+  Integer drops = 0;
+  Other->OnDragDrop = TDragDropEvent::FromFunction([&](TObject*, TObject* Source, Integer, Integer) {
+    ++drops;
+    auto* dragged = dynamic_cast<TBaseDragControlObject*>(Source);
+    droppedFrom = dragged ? dragged->GetControl() : Source;
+  });
+  const TRect first = List->ItemRect(0), third = List->ItemRect(2);
+  Click(List->GetHandle(), first.Left + 5, first.Top + 3);
+  EXPECT_TRUE(List->GetSelected(0)) << "a click without moving selects";
+  EXPECT_EQ(drops, 0) << "and drops nothing";
+  Click(List->GetHandle(), third.Left + 5, third.Top + 3, TTestButton::Left, MK_CONTROL);
+  EXPECT_TRUE(List->GetSelected(0) && List->GetSelected(2)) << "Ctrl adds to the selection";
+
+  // From the first item, away from the last click (a second press there would be a double click).
+  const TPoint press(first.Left + 40, first.Top + 3);
+  const TPoint target = List->ScreenToClient(Other->ClientToScreen(TPoint(5, 5)));
+  Drag(List->GetHandle(), {press.X, press.Y}, {target.X, target.Y});
+  EXPECT_EQ(drops, 1);
+  EXPECT_EQ(droppedFrom, static_cast<TObject*>(Box)) << "the container dragged";
+  EXPECT_TRUE(List->GetSelected(0) && List->GetSelected(2)) << "pressing a selected item kept the selection";
+  EXPECT_EQ(List->GetDragMode(), dmAutomatic) << "the list's own mode is back";
+}
+
 }  // namespace
