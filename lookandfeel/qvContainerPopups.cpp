@@ -303,6 +303,13 @@ bool IsPopupWindowShown(TqvCustomPopupWindow* APopup) {
 
 void PostPopupClose(TqvCustomPopupWindow* APopup) { PostMessage(APopup->GetHandle(), QV_CLOSEPOPUP, 0, 0); }
 
+HWND GetPopupOwnerWindow(HWND AWnd) {
+  for (HWND w = AWnd; w; w = GetParent(w))
+    if (auto* popup = dynamic_cast<TqvCustomPopupWindow*>(FindControl(w)))
+      return popup->GetOwnerControl() ? OwnerWindow(popup->GetOwnerControl()) : AWnd;
+  return AWnd;
+}
+
 bool IsRelatedToOpenPopups(TWinControl* AControl, HWND AWnd) {
   // Popups that hang on each other in a ring are looked at once each.
   static std::vector<TWinControl*> examining;

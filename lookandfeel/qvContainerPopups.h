@@ -123,6 +123,9 @@ bool IsPopupWindowShown(TqvCustomPopupWindow* APopup);
 // Posts the close message: the popup closes once the current message is handled, and the owner
 // control's window is told it has the focus again.
 void PostPopupClose(TqvCustomPopupWindow* APopup);
+// The window of the owner control of the first popup up AWnd's parent chain (AWnd itself, when it
+// lies on no popup): the window that stands for a popup's contents towards the rest of the form.
+HWND GetPopupOwnerWindow(HWND AWnd);
 // AWnd belongs to an open popup that hangs on AControl: one whose owner control is AControl, or,
 // when AControl is a popup, one whose owner control lies on it (a nested popup). Part of what
 // IsRelatedWindow answers.

@@ -453,6 +453,13 @@ TEST_F(QvNestedPopupTest, AClickInsideTheNestedPopupKeepsBothAndOneOnItsParentCl
   EXPECT_FALSE(IsOpen(Nested)) << "a click on the form the owner lies on closes the nested popup";
 }
 
+TEST_F(QvNestedPopupTest, AWindowOnAPopupStandsForItsOwnersWindow) {
+  EXPECT_EQ(GetPopupOwnerWindow(Lists[Nested]->GetHandle()), InnerEdit->GetHandle()) << "the nearest popup counts";
+  EXPECT_EQ(GetPopupOwnerWindow(InnerEdit->GetHandle()), Edit->GetHandle());
+  EXPECT_EQ(GetPopupOwnerWindow(Popup->GetHandle()), Edit->GetHandle()) << "the popup itself";
+  EXPECT_EQ(GetPopupOwnerWindow(Other->GetHandle()), Other->GetHandle()) << "on no popup";
+}
+
 TEST_F(QvNestedPopupTest, ANestedPopupWhoseParentClosedClosesOnAnyClick) {
   Popup->ClosePopup();
   ASSERT_TRUE(IsOpen(Nested)) << "closing the parent popup leaves the nested one to the hooks";
