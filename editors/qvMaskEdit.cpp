@@ -275,7 +275,7 @@ void TqvMaskEditRegExprMode::CompileMask(const String& AMask) {
   } catch (const EqvRegExprError& error) {
     String message = EditResString("Regular expression errors:");
     for (Integer i = 0; i < error.GetErrors().GetErrorCount(); ++i)
-      message += "\r\n" + error.GetErrors().GetError(i).PositionedText();
+      message += "\r\n" + error.GetErrors().GetError(i).GetPositionedText();
     throw EqvMaskEditError(message);
   }
 }
@@ -292,7 +292,7 @@ std::unique_ptr<TqvRegExpr> TqvMaskEditRegExprMode::CopyCompilation() const {
   if (!regExpr_.IsReady()) return nullptr;
   auto copy = std::make_unique<TqvRegExpr>();
   copy->SetCaseInsensitive(Settings().GetCaseInsensitive());
-  copy->CompileFrom(const_cast<TqvRegExpr&>(regExpr_).SourceStream());
+  copy->CompileFrom(const_cast<TqvRegExpr&>(regExpr_).GetSourceStream());
   return copy;
 }
 
@@ -302,7 +302,7 @@ bool TqvMaskEditRegExprMode::IsTextValid(const String& AText) {
   if (!copy) return false;
   for (char32_t ch : MaskEditChars(AText))
     if (!copy->Advance(ch)) return false;
-  return Settings().GetIgnoreMaskBlank() || copy->AtAcceptingState();
+  return Settings().GetIgnoreMaskBlank() || copy->IsAtAcceptingState();
 }
 
 String TqvMaskEditRegExprMode::GetHead() const { return MaskEditString(head_); }

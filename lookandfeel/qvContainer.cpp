@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "lookandfeel/qvControlsInternal.h"
+#include "lookandfeel/qvContainerPopups.h"
 #include "lookandfeel/zqOffice11.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/PublishedDescription.h"
@@ -737,7 +738,8 @@ bool IsRelatedToChildren(TWinControl* AControl, HWND AWnd) {
 
 bool IsRelatedWindow(TWinControl* AControl, HWND AWnd) {
   if (!AControl || !AWnd || !AControl->HandleAllocated() || AControl->GetHandle() == AWnd) return false;
-  return IsChild(AControl->GetHandle(), AWnd) || IsRelatedToChildren(AControl, AWnd);
+  return IsChild(AControl->GetHandle(), AWnd) || IsRelatedToChildren(AControl, AWnd) ||
+         IsRelatedToOpenPopups(AControl, AWnd);
 }
 
 bool IsWindowOfParentForm(TWinControl* AControl, HWND AWnd) {

@@ -523,6 +523,10 @@ private:
   bool refreshingMouseState_ = false;
   bool internalSetting_ = false;
   bool creating_ = true;
+  // The inner list box passes its input on to the container; the popups' hooks tell it of focus
+  // lost with the application's activation.
+  friend class TqvCustomInnerListBox;
+  friend class TqvPopupHooks;
 };
 
 // Whether the container stores the style property AName (of a state style when AIsStateStyle).

@@ -8,13 +8,6 @@ VCL_IMPLEMENT_MESSAGES(TqvCustomInnerListBox)
 
 namespace {
 
-// The system's scroll-bar information; without it the list keeps its own bars.
-using TGetScrollBarInfo = BOOL (*)(HWND, LONG, SCROLLBARINFO*);
-TGetScrollBarInfo ScrollBarInfoEntry() {
-  static const TGetScrollBarInfo entry = BindEntryPoint<TGetScrollBarInfo>("USER32", "GetScrollBarInfo");
-  return entry;
-}
-
 // Removes the last whole character (a UTF-8 sequence) of S.
 void RemoveLastCharacter(String& S) {
   while (!S.empty() && (Byte(S.back()) & 0xC0) == 0x80) S.pop_back();
@@ -61,7 +54,12 @@ void TqvCustomInnerListBox::DescribePublished(TPublishedInfo& P) {
 }
 
 void TqvCustomInnerListBox::DescribeMessages(TMessageMapBuilder<TqvCustomInnerListBox>& M) {
-  M.On<&TqvCustomInnerListBox::WMNCCalcSize>(WM_NCCALCSIZE)
+  M.On<&TqvCustomInnerListBox::WMGetDlgCode>(WM_GETDLGCODE)
+      .On<&TqvCustomInnerListBox::WMSetFocus>(WM_SETFOCUS)
+      .On<&TqvCustomInnerListBox::WMKillFocus>(WM_KILLFOCUS)
+      .On<&TqvCustomInnerListBox::CMMouseEnter>(CM_MOUSEENTER)
+      .On<&TqvCustomInnerListBox::CMMouseLeave>(CM_MOUSELEAVE)
+      .On<&TqvCustomInnerListBox::WMNCCalcSize>(WM_NCCALCSIZE)
       .On<&TqvCustomInnerListBox::WMNCPaint>(WM_NCPAINT)
       .On<&TqvCustomInnerListBox::WMSetRedraw>(WM_SETREDRAW)
       .On<&TqvCustomInnerListBox::WMWindowPosChanged>(WM_WINDOWPOSCHANGED)
@@ -73,6 +71,103 @@ void TqvCustomInnerListBox::Notification(TComponent* AComponent, TOperation Oper
   if (Operation != opRemove) return;
   if (AComponent == hScrollBar_) hScrollBar_ = nullptr;
   if (AComponent == vScrollBar_) vScrollBar_ = nullptr;
+  if (AComponent == container_) container_ = nullptr;
+}
+
+void TqvCustomInnerListBox::SetContainer(TqvContainer* Value) {
+  if (Value == container_) return;
+  if (container_) container_->RemoveFreeNotification(this);
+  container_ = Value;
+  if (container_) container_->FreeNotification(this);
+}
+
+// ---- What the container hears ------------------------------------------------------------------
+
+void TqvCustomInnerListBox::Click() {
+  TListBox::Click();
+  if (vScrollBar_) vScrollBar_->SetPosition(GetTopIndex());
+  if (container_) container_->Click();
+}
+
+void TqvCustomInnerListBox::DblClick() {
+  TListBox::DblClick();
+  if (container_) container_->DblClick();
+}
+
+bool TqvCustomInnerListBox::DoMouseWheel(TShiftState Shift, Integer WheelDelta, const TPoint& MousePos) {
+  if (container_ && container_->DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
+  return TListBox::DoMouseWheel(Shift, WheelDelta, MousePos);
+}
+
+void TqvCustomInnerListBox::DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) {
+  if (container_) container_->DragOver(Source, X + GetLeft(), Y + GetTop(), State, Accept);
+}
+
+void TqvCustomInnerListBox::DragDrop(TObject* Source, Integer X, Integer Y) {
+  if (container_) container_->DragDrop(Source, X + GetLeft(), Y + GetTop());
+}
+
+IPopupMenu* TqvCustomInnerListBox::GetPopupMenuIntf() {
+  return container_ ? container_->GetPopupMenuIntf() : TListBox::GetPopupMenuIntf();
+}
+
+void TqvCustomInnerListBox::KeyDown(Word& Key, TShiftState Shift) {
+  if (container_) container_->KeyDown(Key, Shift);
+  if (Key != 0) TListBox::KeyDown(Key, Shift);
+}
+
+void TqvCustomInnerListBox::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TListBox::MouseDown(Button, Shift, X, Y);
+  if (container_ && container_->innerControlMouseDown_)
+    container_->MouseDown(Button, Shift, X + GetLeft(), Y + GetTop());
+}
+
+void TqvCustomInnerListBox::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+  TListBox::MouseMove(Shift, X, Y);
+  if (container_) container_->MouseMove(Shift, X + GetLeft(), Y + GetTop());
+}
+
+void TqvCustomInnerListBox::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TListBox::MouseUp(Button, Shift, X, Y);
+  if (container_) container_->MouseUp(Button, Shift, X + GetLeft(), Y + GetTop());
+}
+
+void TqvCustomInnerListBox::MouseLeave() {
+  if (container_) container_->RefreshMouseState(false);
+}
+
+void TqvCustomInnerListBox::CMMouseEnter(TMessage& Message) {
+  InheritedMessage<TqvCustomInnerListBox>(Message);
+  MouseEnter();
+}
+
+void TqvCustomInnerListBox::CMMouseLeave(TMessage& Message) {
+  InheritedMessage<TqvCustomInnerListBox>(Message);
+  MouseLeave();
+}
+
+void TqvCustomInnerListBox::DefaultHandler(TMessage& Message) {
+  if (container_ && container_->HandleInnerMessage(Message)) return;
+  TListBox::DefaultHandler(Message);
+}
+
+void TqvCustomInnerListBox::WMGetDlgCode(TMessage& Message) {
+  InheritedMessage<TqvCustomInnerListBox>(Message);
+  if (!container_) return;
+  Message.Result |= DLGC_WANTCHARS;
+  if (GetKeyState(VK_CONTROL) >= 0) Message.Result |= DLGC_WANTTAB;
+}
+
+void TqvCustomInnerListBox::WMSetFocus(TMessage& Message) {
+  InheritedMessage<TqvCustomInnerListBox>(Message);
+  if (!HasLiveContainer() || IsDestroying()) return;
+  const HWND from = reinterpret_cast<HWND>(Message.WParam);
+  if (!container_->HandleAllocated() || from != container_->GetHandle()) container_->FocusChanged();
+}
+
+void TqvCustomInnerListBox::WMKillFocus(TMessage& Message) {
+  InheritedMessage<TqvCustomInnerListBox>(Message);
+  if (HasLiveContainer()) container_->FocusChanged();
 }
 
 // ---- Incremental search ------------------------------------------------------------------------
@@ -80,7 +175,9 @@ void TqvCustomInnerListBox::Notification(TComponent* AComponent, TOperation Oper
 // Tab and Enter are the hosting editor's; the list's own one-letter search gives way to the
 // incremental one.
 void TqvCustomInnerListBox::KeyPress(WideChar& Key) {
-  if (Key == VK_TAB || Key == VK_RETURN) Key = 0;
+  if (Key == VK_TAB) Key = 0;
+  if (Key != 0 && container_) container_->KeyPress(Key);
+  if (Key == VK_RETURN) Key = 0;
   if (Key == 0) return;
   TListBox::KeyPress(Key);  // the list's own OnKeyPress
   if (Key != 0) DoIncrementalSearch(Key);
@@ -88,6 +185,7 @@ void TqvCustomInnerListBox::KeyPress(WideChar& Key) {
 
 void TqvCustomInnerListBox::KeyUp(Word& Key, TShiftState Shift) {
   if (Key == VK_TAB) Key = 0;
+  if (container_) container_->KeyUp(Key, Shift);
   if (Key != 0) TListBox::KeyUp(Key, Shift);
 }
 
@@ -149,7 +247,7 @@ TRect TqvCustomInnerListBox::GetSizeGripRect() {
 }
 
 void TqvCustomInnerListBox::UpdateScrollBars() {
-  if (IsDestroying() || scrollBarsLockCount_ > 0 || !ScrollBarInfoEntry() || redrawLocked_) return;
+  if (IsDestroying() || scrollBarsLockCount_ > 0 || !IsScrollBarInfoAvailable() || redrawLocked_) return;
   scrollBarsCalculating_ = true;
   struct TReset {
     bool& Flag;
@@ -161,7 +259,7 @@ void TqvCustomInnerListBox::UpdateScrollBars() {
 
 void TqvCustomInnerListBox::SetScrollBar(TqvScrollBar* ABar, LONG AObject, int ABarKind) {
   SCROLLBARINFO info;
-  bool visible = GetParent() && HandleAllocated() && ScrollBarInfoEntry()(GetHandle(), AObject, &info) &&
+  bool visible = GetParent() && HandleAllocated() && GetScrollBarInfoOf(GetHandle(), AObject, info) &&
                  !(info.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN));
   TRect bounds;
   if (visible) {
@@ -215,6 +313,11 @@ void TqvCustomInnerListBox::VScrollBarScroll(TObject*, TScrollCode ScrollCode, I
 // ---- Messages ----------------------------------------------------------------------------------
 
 void TqvCustomInnerListBox::WndProc(TMessage& Message) {
+  if (container_ && container_->ProcessCNKeyMessage(Message)) return;
+  if (Message.Msg == WM_LBUTTONDOWN && ContainerDragsAutomatically()) {
+    AutoDragPress(Message);
+    return;
+  }
   TListBox::WndProc(Message);
   // WM_SETREDRAW updates the bars in its own handler.
   switch (Message.Msg) {
@@ -225,6 +328,40 @@ void TqvCustomInnerListBox::WndProc(TMessage& Message) {
     default: return;
   }
   UpdateScrollBars();
+}
+
+bool TqvCustomInnerListBox::ContainerDragsAutomatically() const {
+  return HasLiveContainer() && container_->GetDragMode() == dmAutomatic &&
+         !container_->GetComponentState().Contains(csDesigning);
+}
+
+// The container drags, not the list: a press on an item already selected in a multi-select list
+// starts dragging at once and keeps the selection; any other press is the list's first and then
+// starts the drag, unless it extends a multi-selection with Ctrl or Shift.
+void TqvCustomInnerListBox::AutoDragPress(TMessage& Message) {
+  const TDragMode ownMode = GetDragMode();
+  SetDragMode(dmManual);
+  TqvObjectGuard guard(this);
+  struct TRestore {
+    TqvCustomInnerListBox* List;
+    TqvObjectGuard& Guard;
+    TDragMode Mode;
+    ~TRestore() {
+      if (Guard.IsAlive()) List->SetDragMode(Mode);
+    }
+  } restore{this, guard, ownMode};
+  const bool ctrl = (Message.WParam & MK_CONTROL) != 0, shift = (Message.WParam & MK_SHIFT) != 0;
+  const TPoint p(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
+  if (GetMultiSelect() && !(shift && !ctrl)) {
+    const Integer item = ItemAtPos(p, true);
+    if (item >= 0 && GetSelected(item)) {
+      container_->BeginDrag(false);
+      return;
+    }
+  }
+  TListBox::WndProc(Message);
+  if (!guard.IsAlive() || !HasLiveContainer()) return;
+  if (!(GetMultiSelect() && (ctrl || shift))) container_->BeginDrag(false);
 }
 
 void TqvCustomInnerListBox::DestroyWindowHandle() {
@@ -240,7 +377,7 @@ void TqvCustomInnerListBox::WMNCCalcSize(TMessage& Message) {
 void TqvCustomInnerListBox::WMNCPaint(TMessage& Message) {
   InheritedMessage<TqvCustomInnerListBox>(Message);
   const TRect grip = GetSizeGripRect();
-  if (IsRectEmpty(grip) || !ScrollBarInfoEntry()) return;
+  if (IsRectEmpty(grip) || !IsScrollBarInfoAvailable()) return;
   const HDC dc = GetWindowDC(GetHandle());
   HBRUSH brush = CreateSolidBrush(ColorToRGB(clBtnFace));
   FillRect(dc, &grip, brush);

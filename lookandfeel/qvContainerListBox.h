@@ -5,12 +5,15 @@
 
 #include <memory>
 
+#include "lookandfeel/qvContainer.h"
 #include "lookandfeel/qvGraphics.h"
 #include "lookandfeel/qvLookAndFeels.h"
 #include "lookandfeel/qvScrollBar.h"
 #include "platform/vcl/StdCtrls.h"
 
-class TqvCustomInnerListBox : public TListBox {
+// Hosted by a container, it passes the mouse, keys, drag and drop, its popup menu and its focus
+// changes on to it (mouse positions in the container's client coordinates).
+class TqvCustomInnerListBox : public TListBox, public IqvContainerInnerControl {
   VCL_DECLARE_CLASS(TqvCustomInnerListBox, TListBox)
 public:
   explicit TqvCustomInnerListBox(TComponent* AOwner);
@@ -34,7 +37,27 @@ public:
   virtual bool IsDefaultDrawing() { return !OnDrawItem; }
   virtual void UpdateScrollBars();
 
+  // The container that hosts the list (not owned; nullptr when none).
+  TqvContainer* GetContainer() const { return container_; }
+  void SetContainer(TqvContainer* Value);
+  // IqvContainerInnerControl
+  TWinControl* GetControl() override { return this; }
+  TqvContainer* GetControlContainer() override { return container_; }
+
 protected:
+  void Click() override;
+  void DblClick() override;
+  bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, const TPoint& MousePos) override;
+  void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) override;
+  void DragDrop(TObject* Source, Integer X, Integer Y) override;
+  IPopupMenu* GetPopupMenuIntf() override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  virtual void MouseEnter() {}
+  virtual void MouseLeave();
+  void DefaultHandler(TMessage& Message) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void WndProc(TMessage& Message) override;
   void DestroyWindowHandle() override;
@@ -42,6 +65,14 @@ protected:
   void KeyUp(Word& Key, TShiftState Shift) override;
 
 private:
+  void WMGetDlgCode(TMessage& Message);
+  void WMSetFocus(TMessage& Message);
+  void WMKillFocus(TMessage& Message);
+  void CMMouseEnter(TMessage& Message);
+  void CMMouseLeave(TMessage& Message);
+  bool HasLiveContainer() const { return container_ && !container_->IsDestroying(); }
+  bool ContainerDragsAutomatically() const;
+  void AutoDragPress(TMessage& Message);
   void WMNCCalcSize(TMessage& Message);
   void WMNCPaint(TMessage& Message);
   void WMSetRedraw(TMessage& Message);
@@ -63,4 +94,5 @@ private:
   Integer scrollBarsLockCount_ = 0;
   bool scrollBarsCalculating_ = false;
   bool redrawLocked_ = false;
+  TqvContainer* container_ = nullptr;
 };

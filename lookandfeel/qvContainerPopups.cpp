@@ -105,15 +105,6 @@ bool IsClickMessage(UINT Msg) {
   }
 }
 
-// The window is the form's, one of its windows, or (for a form without a parent control) inside
-// the top-level window that holds the form.
-bool BelongsToForm(TCustomForm* AForm, HWND AWnd) {
-  if (!AForm->HandleAllocated()) return false;
-  const HWND form = AForm->GetHandle();
-  if (IsRelatedWindow(form, AWnd)) return true;
-  return !AForm->GetParent() && GetAncestor(form, GA_ROOT) == GetAncestor(AWnd, GA_ROOT);
-}
-
 }  // namespace
 
 LRESULT TqvPopupHooks::CallWndProcHook(int Code, WPARAM WParam, LPARAM LParam) {
@@ -165,7 +156,11 @@ void TqvPopupHooks::WindowMessage(const CWPSTRUCT& M) {
       TPopupScan scan(false);
       while (TqvCustomPopupWindow* p = scan.Next())
         if (!IsDestroying(p) && p->HandleAllocated() && p->GetHandle() == wnd) {
+          TqvObjectGuard guard(p);
           p->Close();
+          // Closing the form only hides it: the popup leaves the list too, or it could never be
+          // shown again.
+          if (guard.IsAlive() && IsPopupWindowShown(p)) p->ClosePopup();
           return;
         }
       return;
@@ -182,9 +177,7 @@ void TqvPopupHooks::WindowMessage(const CWPSTRUCT& M) {
           p->ClosePopup();
           if (!guard.IsAlive() || IsPopupWindowShown(p) || !p->GetTakesFocus() || !ownerAlive) return;
           // The window the owner lives in closes with its popup.
-          HWND target = OwnerWindow(owner);
-          while (target && IsChildWindowStyle(target)) target = GetParent(target);
-          if (target) SendMessage(target, WM_CLOSE, 0, 0);
+          if (HWND target = FindFirstNonChildWindow(OwnerWindow(owner))) SendMessage(target, WM_CLOSE, 0, 0);
           return;
         }
         if (p->GetTakesFocus() || !ownerAlive) continue;
@@ -222,7 +215,11 @@ void TqvPopupHooks::WindowMessage(const CWPSTRUCT& M) {
         const bool activeForm = Screen && Screen->GetActiveCustomForm() == p;
         if ((p->GetTakesFocus() && activeForm) || (p->HandleAllocated() && !IsWindowEnabled(p->GetHandle())))
           continue;
+        TqvObjectGuard ownerGuard(owner);
         p->ClosePopup();
+        // A container shows itself unfocused now that the application lost the activation.
+        if (auto* container = dynamic_cast<TqvContainer*>(owner); container && ownerGuard.IsAlive())
+          container->FocusChanged();
       }
       return;
     }
@@ -256,13 +253,13 @@ bool TqvPopupHooks::MouseClick(UINT Msg, const MOUSEHOOKSTRUCT& M) {
   while (TqvCustomPopupWindow* p = scan.Next()) {
     if (IsDestroying(p)) continue;
     const bool activeForm = Screen && Screen->GetActiveCustomForm() == p;
-    if ((p->GetTakesFocus() && !activeForm) || (p->HandleAllocated() && IsRelatedWindow(p->GetHandle(), M.hwnd)))
-      continue;
+    if ((p->GetTakesFocus() && !activeForm) || IsControlWindow(p, M.hwnd, true)) continue;
     TControl* owner = p->GetOwnerControl();
     if (!owner || IsDestroying(owner)) continue;
     TCustomForm* form = GetParentForm(owner);
     auto* parentPopup = dynamic_cast<TqvCustomPopupWindow*>(form);
-    if (!form || !(BelongsToForm(form, M.hwnd) || (parentPopup && !IsPopupWindowShown(parentPopup)))) continue;
+    const bool onOwnersForm = IsWindowOfParentForm(dynamic_cast<TWinControl*>(owner), M.hwnd);
+    if (!form || !(onOwnersForm || (parentPopup && !IsPopupWindowShown(parentPopup)))) continue;
     TRect bounds;
     p->GetOwnerScreenBounds(bounds);
     const bool onOwner = (Msg == WM_LBUTTONDOWN || Msg == WM_LBUTTONDBLCLK) && OwnerWindow(owner) == M.hwnd &&
@@ -286,6 +283,17 @@ bool TqvPopupHooks::MouseClick(UINT Msg, const MOUSEHOOKSTRUCT& M) {
   return swallow;
 }
 
+namespace {
+
+// At start-up: style controllers stream in the world of the controls (a form reads them as it
+// reads its controls).
+[[maybe_unused]] const bool StyleControllersGroupedWithControls = [] {
+  GroupDescendentsWith(TqvStyleController::StaticClass(), TControl::StaticClass());
+  return true;
+}();
+
+}  // namespace
+
 const std::vector<TqvCustomPopupWindow*>& OpenPopupWindows() { return PopupList(); }
 
 bool IsPopupWindowShown(TqvCustomPopupWindow* APopup) {
@@ -295,9 +303,29 @@ bool IsPopupWindowShown(TqvCustomPopupWindow* APopup) {
 
 void PostPopupClose(TqvCustomPopupWindow* APopup) { PostMessage(APopup->GetHandle(), QV_CLOSEPOPUP, 0, 0); }
 
-bool IsRelatedWindow(HWND AParent, HWND AWnd) {
+HWND GetPopupOwnerWindow(HWND AWnd) {
   for (HWND w = AWnd; w; w = GetParent(w))
-    if (w == AParent) return true;
+    if (auto* popup = dynamic_cast<TqvCustomPopupWindow*>(FindControl(w)))
+      return popup->GetOwnerControl() ? OwnerWindow(popup->GetOwnerControl()) : AWnd;
+  return AWnd;
+}
+
+bool IsRelatedToOpenPopups(TWinControl* AControl, HWND AWnd) {
+  // Popups that hang on each other in a ring are looked at once each.
+  static std::vector<TWinControl*> examining;
+  if (std::find(examining.begin(), examining.end(), AControl) != examining.end()) return false;
+  examining.push_back(AControl);
+  struct TPop {
+    ~TPop() { examining.pop_back(); }
+  } pop;
+  const bool isPopup = dynamic_cast<TqvCustomPopupWindow*>(AControl) != nullptr;
+  for (TqvCustomPopupWindow* p : PopupList()) {
+    if (p == AControl || IsDestroying(p)) continue;
+    TControl* owner = p->GetOwnerControl();
+    if (!owner || IsDestroying(owner)) continue;
+    const bool hangsOn = owner == AControl || (isPopup && ::GetParentForm(owner) == AControl);
+    if (hangsOn && IsControlWindow(p, AWnd, true)) return true;
+  }
   return false;
 }
 
@@ -313,7 +341,27 @@ TqvCustomPopupWindow::TqvCustomPopupWindow(TControl* AOwnerControl)
 TqvCustomPopupWindow::~TqvCustomPopupWindow() {
   std::erase(PopupList(), this);
   ClearObjectLinks(this);
+  viewInfo_.reset();
+  if (style_) style_->SetOnChanged({});
+  style_.reset();
 }
+
+TqvContainerStyle* TqvCustomPopupWindow::GetStyle() {
+  if (!style_) {
+    style_.reset(StyleClass()(this, false, nullptr, cstNormal));
+    style_->SetOnChanged(TqvContainerStyleChangedEvent(this, &TqvCustomPopupWindow::StyleNotified));
+  }
+  return style_.get();
+}
+
+TqvContainerViewInfo* TqvCustomPopupWindow::GetViewInfo() {
+  if (!viewInfo_) viewInfo_.reset(ViewInfoClass()());
+  return viewInfo_.get();
+}
+
+void TqvCustomPopupWindow::AdjustClientRect(TRect& Rect) { Rect = GetViewInfo()->ClientRect; }
+
+void TqvCustomPopupWindow::Paint() { GetViewInfo()->Draw(GetQvCanvas()); }
 
 void TqvCustomPopupWindow::DescribeMessages(TMessageMapBuilder<TqvCustomPopupWindow>& M) {
   M.On<&TqvCustomPopupWindow::WMActivateApp>(WM_ACTIVATEAPP)
@@ -332,7 +380,7 @@ bool TqvCustomPopupWindow::IsOwnerControlVisible() {
 bool TqvCustomPopupWindow::Focused() {
   if (!IsPopupWindowShown(this) || !takesFocus_ || !HandleAllocated()) return false;
   const HWND focus = GetFocus();
-  return focus && IsRelatedWindow(GetHandle(), focus);
+  return focus && IsControlWindow(this, focus, true);
 }
 
 bool TqvCustomPopupWindow::IsPopupKey(Word Key) { return (Key >= VK_PRIOR && Key <= VK_DOWN) || Key == VK_F4; }
@@ -437,7 +485,7 @@ void TqvCustomPopupWindow::ClosePopup() {
   Hide();
   DoClosed();
   if (!guard.IsAlive() || !HandleAllocated()) return;
-  if (HWND capture = GetCapture(); capture && IsRelatedWindow(GetHandle(), capture)) SetCaptureControl(nullptr);
+  if (HWND capture = GetCapture(); capture && IsControlWindow(this, capture, true)) SetCaptureControl(nullptr);
 }
 
 void TqvCustomPopupWindow::DoClosed() {

@@ -18,8 +18,10 @@
 // the popups closed or shown again may open, close or destroy popups), and handles each popup at
 // most once, so no scan can run on without end or touch a popup already destroyed.
 
+#include <memory>
 #include <vector>
 
+#include "lookandfeel/qvContainer.h"
 #include "lookandfeel/qvPopupWindow.h"
 
 class TqvCustomPopupWindow;
@@ -60,6 +62,14 @@ public:
   // True while the popup is closed through its close message or by a click the hooks saw.
   bool IsClosingByMessage() const { return closingByMessage_; }
 
+  // The look: a container style, and the view info that gives the client rectangle and paints
+  // the window. Both are made on first use through the class operations (which answer for the
+  // whole object only once it is constructed).
+  TqvContainerStyle* GetStyle();
+  TqvContainerViewInfo* GetViewInfo();
+  virtual TqvContainerStyleClass StyleClass() { return ContainerStyleClassOf<TqvContainerStyle>; }
+  virtual TqvContainerViewInfoClass ViewInfoClass() { return ContainerViewInfoClassOf<TqvContainerViewInfo>; }
+
   TNotifyEvent OnClosed;
   TNotifyEvent OnClosing;
   TNotifyEvent OnShowed;
@@ -77,6 +87,10 @@ protected:
   virtual void DoClosing();
   virtual void DoShowed();
   virtual bool ErasesBackground() { return false; }
+  // Told whenever the style changes.
+  virtual void StyleChanged() {}
+  void AdjustClientRect(TRect& Rect) override;
+  void Paint() override;
   virtual void MouseEnter() {}
   virtual void MouseLeave() {}
 
@@ -92,12 +106,15 @@ private:
   void KindChanged();
   void RunLocalLoop();
   TWinControl* FocusTarget(TWinControl* AFocusedControl);
+  void StyleNotified(TqvContainerStyle*) { StyleChanged(); }
 
   TControl* ownerControl_;
   TWinControl* focusedControl_ = nullptr;
   bool takesFocus_ = true;
   bool topMostWithParent_ = false;
   bool closingByMessage_ = false;
+  std::unique_ptr<TqvContainerStyle> style_;
+  std::unique_ptr<TqvContainerViewInfo> viewInfo_;
 };
 
 // The open popups, the most recently opened last.
@@ -106,5 +123,10 @@ bool IsPopupWindowShown(TqvCustomPopupWindow* APopup);
 // Posts the close message: the popup closes once the current message is handled, and the owner
 // control's window is told it has the focus again.
 void PostPopupClose(TqvCustomPopupWindow* APopup);
-// AWnd is AParent, a window inside it, or a window owned by it (a nested popup, a menu).
-bool IsRelatedWindow(HWND AParent, HWND AWnd);
+// The window of the owner control of the first popup up AWnd's parent chain (AWnd itself, when it
+// lies on no popup): the window that stands for a popup's contents towards the rest of the form.
+HWND GetPopupOwnerWindow(HWND AWnd);
+// AWnd belongs to an open popup that hangs on AControl: one whose owner control is AControl, or,
+// when AControl is a popup, one whose owner control lies on it (a nested popup). Part of what
+// IsRelatedWindow answers.
+bool IsRelatedToOpenPopups(TWinControl* AControl, HWND AWnd);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "lookandfeel/qvContainerListBox.h"
+#include "platform/rtl/Format.h"
 #include "tests/lookandfeel/QvFormTest.h"
 
 namespace {
@@ -130,6 +134,121 @@ TEST_F(QvInnerListBoxTest, TheBarsFollowTheListsLookAndFeel) {
   List->GetLookAndFeel()->SetKind(lfFlat);
   EXPECT_EQ(List->GetVScrollBar()->GetLookAndFeel()->GetKind(), lfFlat);
   EXPECT_EQ(List->GetHScrollBar()->GetLookAndFeel()->GetKind(), lfFlat);
+}
+
+// ---- Inside a container ----------------------------------------------------------------------------
+
+// A container hosting the list, as the list editors do.
+class TListContainer : public TqvContainer {
+public:
+  explicit TListContainer(TComponent* AOwner) : TqvContainer(AOwner) {
+    List = new TqvCustomInnerListBox(this);
+    List->SetParent(this);
+    List->SetContainer(this);
+    SetInnerControl(List);
+  }
+  TqvCustomInnerListBox* List = nullptr;
+};
+
+class QvInnerListBoxInContainerTest : public QvFormTest {
+protected:
+  void SetUp() override {
+    QvFormTest::SetUp();
+    Box = Place<TListContainer>(Bounds(10, 10, 150, 100));
+    Other = Place<TEdit>(Bounds(10, 150, 100, 21));
+    List = Box->List;
+    for (const char* item : {"alpha", "beta", "gamma", "delta"}) List->GetItems()->Add(item);
+    Box->OnClick = TNotifyEvent::FromFunction([this](TObject*) { Events.push_back("click"); });
+    Box->OnDblClick = TNotifyEvent::FromFunction([this](TObject*) { Events.push_back("double click"); });
+    Box->OnMouseUp = TMouseEvent::FromFunction([this](TObject*, TMouseButton, TShiftState, Integer X, Integer Y) {
+      MouseUpAt = TPoint(X, Y);
+    });
+    Box->OnKeyDown = TKeyEvent::FromFunction([this](TObject*, Word& Key, TShiftState) {
+      Events.push_back("key " + IntToStr(int32_t(Key)));
+      if (Key == VK_DELETE) Key = 0;  // the container's own key
+    });
+    Box->OnKeyPress = TKeyPressEvent::FromFunction([this](TObject*, WideChar& Key) {
+      Events.push_back("char " + IntToStr(int32_t(Key)));
+    });
+    Box->OnMouseWheel = TMouseWheelEvent::FromFunction([this](TObject*, TShiftState, Integer, TPoint, bool&) {
+      Events.push_back("wheel");
+    });
+    ShowForm();
+  }
+  bool Has(const String& Event) const { return std::find(Events.begin(), Events.end(), Event) != Events.end(); }
+  TListContainer* Box = nullptr;
+  TqvCustomInnerListBox* List = nullptr;
+  TEdit* Other = nullptr;
+  std::vector<String> Events;
+  TPoint MouseUpAt{-1, -1};
+};
+
+TEST_F(QvInnerListBoxInContainerTest, TheContainerHearsTheListsMouseInItsOwnCoordinates) {
+  EXPECT_EQ(static_cast<IqvContainerInnerControl*>(List)->GetControlContainer(), Box);
+  EXPECT_EQ(List->GetBoundsRect(), Box->GetViewInfo()->ClientRect) << "the list fills the container's client area";
+  const TRect second = List->ItemRect(1);
+  Click(List->GetHandle(), second.Left + 5, second.Top + 3);
+  EXPECT_EQ(List->GetItemIndex(), 1);
+  EXPECT_TRUE(Has("click"));
+  EXPECT_EQ(MouseUpAt, TPoint(List->GetLeft() + second.Left + 5, List->GetTop() + second.Top + 3));
+  EXPECT_TRUE(Box->Focused()) << "the list's focus is the container's";
+  EXPECT_TRUE(Box->GetViewInfo()->ContainerState.Contains(cstFocused)) << "and it shows so";
+  DoubleClick(List->GetHandle(), second.Left + 5, second.Top + 3);
+  EXPECT_TRUE(Has("double click"));
+  Wheel(-1);
+  EXPECT_TRUE(Has("wheel"));
+  Click(Other->GetHandle(), 5, 5);
+  EXPECT_FALSE(Box->GetViewInfo()->ContainerState.Contains(cstFocused)) << "the focus went on";
+}
+
+TEST_F(QvInnerListBoxInContainerTest, TheContainerSeesTheKeysFirst) {
+  List->SetFocus();
+  PumpMessages();
+  PressKey(VK_DOWN);
+  EXPECT_TRUE(Has("key " + IntToStr(int32_t(VK_DOWN))));
+  EXPECT_EQ(List->GetItemIndex(), 0) << "a key the container left goes on to the list";
+  List->SetItemIndex(2);
+  PressKey(VK_DELETE);
+  EXPECT_EQ(List->GetItemIndex(), 2);
+  Events.clear();
+  PressKey(VK_RETURN);
+  EXPECT_TRUE(Has("char 13")) << "Enter reaches the container";
+  EXPECT_TRUE(List->GetSearchText().empty()) << "but not the search";
+  TypeText("g");
+  EXPECT_TRUE(Has("char 103"));
+  EXPECT_EQ(List->GetItemIndex(), 2) << "typing still searches";
+  EXPECT_EQ(List->GetSearchText(), "g");
+}
+
+
+TEST_F(QvInnerListBoxInContainerTest, AContainerThatDragsAutomaticallyDragsFromTheList) {
+  static_cast<TControl*>(Box)->SetDragMode(dmAutomatic);
+  List->SetMultiSelect(true);
+  TObject* droppedFrom = nullptr;
+  Other->OnDragOver = TDragOverEvent::FromFunction([](TObject*, TObject*, Integer, Integer, TDragState, bool& Accept) {
+    Accept = true;
+  });
+  Integer drops = 0;
+  Other->OnDragDrop = TDragDropEvent::FromFunction([&](TObject*, TObject* Source, Integer, Integer) {
+    ++drops;
+    auto* dragged = dynamic_cast<TBaseDragControlObject*>(Source);
+    droppedFrom = dragged ? dragged->GetControl() : Source;
+  });
+  const TRect first = List->ItemRect(0), third = List->ItemRect(2);
+  Click(List->GetHandle(), first.Left + 5, first.Top + 3);
+  EXPECT_TRUE(List->GetSelected(0)) << "a click without moving selects";
+  EXPECT_EQ(drops, 0) << "and drops nothing";
+  Click(List->GetHandle(), third.Left + 5, third.Top + 3, TTestButton::Left, MK_CONTROL);
+  EXPECT_TRUE(List->GetSelected(0) && List->GetSelected(2)) << "Ctrl adds to the selection";
+
+  // From the first item, away from the last click (a second press there would be a double click).
+  const TPoint press(first.Left + 40, first.Top + 3);
+  const TPoint target = List->ScreenToClient(Other->ClientToScreen(TPoint(5, 5)));
+  Drag(List->GetHandle(), {press.X, press.Y}, {target.X, target.Y});
+  EXPECT_EQ(drops, 1);
+  EXPECT_EQ(droppedFrom, static_cast<TObject*>(Box)) << "the container dragged";
+  EXPECT_TRUE(List->GetSelected(0) && List->GetSelected(2)) << "pressing a selected item kept the selection";
+  EXPECT_EQ(List->GetDragMode(), dmAutomatic) << "the list's own mode is back";
 }
 
 }  // namespace

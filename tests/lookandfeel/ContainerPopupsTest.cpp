@@ -7,6 +7,7 @@
 #include "lookandfeel/qvContainerPopups.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/windows/WindowBackend.h"
+#include "tests/Screenshots.h"
 #include "tests/lookandfeel/QvFormTest.h"
 
 namespace {
@@ -419,6 +420,168 @@ TEST_F(QvFocusPopupTest, GoesTopmostOnlyWithATopmostForm) {
     Popup->ClosePopup();
   }});
   Popup->Popup(nullptr);
+}
+
+// ---- Nested popups and a destroyed popup window --------------------------------------------------
+
+// A popup dropped down from an edit that lies on another popup.
+class QvNestedPopupTest : public QvContainerPopupsTest {
+protected:
+  void SetUp() override {
+    QvContainerPopupsTest::SetUp();
+    Popup->SetAutoSizeToChildren(false);
+    Popup->SetBounds(0, 0, 160, 120);
+    InnerEdit = new TEdit(Popup);
+    InnerEdit->SetParent(Popup);
+    InnerEdit->SetBounds(0, 90, 120, 21);
+    Nested = MakePopup(InnerEdit);
+    Popup->Popup(Edit);
+    Nested->Popup(InnerEdit);
+    PumpMessages();
+  }
+  TEdit* InnerEdit = nullptr;
+  TqvCustomPopupWindow* Nested = nullptr;
+};
+
+TEST_F(QvNestedPopupTest, AClickInsideTheNestedPopupKeepsBothAndOneOnItsParentClosesOnlyIt) {
+  ASSERT_TRUE(IsOpen(Popup) && IsOpen(Nested));
+  Click(Lists[Nested]->GetHandle(), 5, 5);
+  EXPECT_TRUE(IsOpen(Popup)) << "the nested popup belongs to its parent popup";
+  EXPECT_TRUE(IsOpen(Nested));
+  Click(Lists[Popup]->GetHandle(), 5, 5);
+  EXPECT_TRUE(IsOpen(Popup)) << "a click inside a popup keeps it";
+  EXPECT_FALSE(IsOpen(Nested)) << "a click on the form the owner lies on closes the nested popup";
+}
+
+TEST_F(QvNestedPopupTest, AWindowOnAPopupStandsForItsOwnersWindow) {
+  EXPECT_EQ(GetPopupOwnerWindow(Lists[Nested]->GetHandle()), InnerEdit->GetHandle()) << "the nearest popup counts";
+  EXPECT_EQ(GetPopupOwnerWindow(InnerEdit->GetHandle()), Edit->GetHandle());
+  EXPECT_EQ(GetPopupOwnerWindow(Popup->GetHandle()), Edit->GetHandle()) << "the popup itself";
+  EXPECT_EQ(GetPopupOwnerWindow(Other->GetHandle()), Other->GetHandle()) << "on no popup";
+}
+
+TEST_F(QvNestedPopupTest, ANestedPopupWhoseParentClosedClosesOnAnyClick) {
+  Popup->ClosePopup();
+  ASSERT_TRUE(IsOpen(Nested)) << "closing the parent popup leaves the nested one to the hooks";
+  Click(Other->GetHandle(), 5, 5);
+  EXPECT_FALSE(IsOpen(Nested));
+  EXPECT_TRUE(OpenPopupWindows().empty());
+}
+
+TEST_F(QvContainerPopupsTest, APopupWhoseWindowIsDestroyedIsClosedAndShowsAgain) {
+  Integer closings = 0;
+  Popup->OnClosed = TNotifyEvent::FromFunction([&](TObject*) { ++closings; });
+  PressKey(VK_F4);
+  ASSERT_TRUE(IsOpen(Popup));
+  DestroyWindow(Popup->GetHandle());
+  PumpMessages();
+  EXPECT_FALSE(IsOpen(Popup));
+  EXPECT_FALSE(IsPopupWindowShown(Popup));
+  PressKey(VK_F4);
+  EXPECT_TRUE(IsOpen(Popup)) << "in a new window";
+  ExpectFormActiveAndEditFocused("shown again");
+}
+
+// ---- The look from the style and the view info ------------------------------------------------------
+
+// A view info that counts its drawings.
+class TCountingViewInfo : public TqvContainerViewInfo {
+public:
+  void Draw(TqvCanvas* ACanvas) override {
+    ++Drawings;
+    TqvContainerViewInfo::Draw(ACanvas);
+  }
+  Integer Drawings = 0;
+};
+
+// A popup that lays its view info out from its style, as the drop-down editors' popups do: the
+// style's border and shadow around a client rectangle in the style's colour.
+class TStyledPopup : public TqvCustomPopupWindow {
+public:
+  using TqvCustomPopupWindow::TqvCustomPopupWindow;
+  TqvContainerViewInfoClass ViewInfoClass() override { return ContainerViewInfoClassOf<TCountingViewInfo>; }
+  Integer StyleChanges = 0;
+
+protected:
+  void StyleChanged() override {
+    ++StyleChanges;
+    Calculate();
+  }
+  void Resize() override {
+    TqvCustomPopupWindow::Resize();
+    Calculate();
+  }
+
+private:
+  void Calculate() {
+    TqvContainerStyle* style = GetStyle();
+    TqvContainerViewInfo* info = GetViewInfo();
+    info->Bounds = TRect(0, 0, GetWidth(), GetHeight());
+    info->BorderStyle = style->GetBorderStyle();
+    info->BorderWidth = GetContainerBorderWidth(info->BorderStyle);
+    info->BorderColor = style->GetBorderColor();
+    info->Edges = style->GetEdges();
+    info->Shadow = style->GetShadow();
+    info->SetBackgroundColor(style->GetColor());
+    TRect r = info->Bounds;
+    if (info->Shadow) r = TRect(r.Left, r.Top, r.Right - 3, r.Bottom - 3);
+    InflateRect(r, -info->BorderWidth, -info->BorderWidth);
+    InflateRectByMissingEdges(r, -info->BorderWidth, info->Edges);
+    info->BorderRect = r;
+    info->ClientRect = r;
+    Realign();
+    if (!HandleAllocated()) return;
+    // The shadow's corners lie outside the window.
+    SetWindowShape(GetHandle(), info->Shadow ? TRect(0, 0, GetWidth() - 3, GetHeight() - 3) : info->Bounds, false,
+                   TRect(), info->Shadow);
+    Invalidate();
+  }
+};
+
+TEST_F(QvContainerPopupsTest, APopupIsDrawnByItsViewInfoInTheLookOfItsStyle) {
+  auto* popup = new TStyledPopup(Edit);
+  popup->SetTakesFocus(false);
+  popup->SetAutoSizeToChildren(false);
+  popup->SetOwnerControlParent(Form);
+  popup->SetOwnerRect(Edit->GetBoundsRect());
+  popup->SetBounds(0, 0, 150, 100);
+  auto* list = new TqvCustomInnerListBox(popup);
+  list->SetParent(popup);
+  list->SetAlign(alTop);
+  list->SetHeight(60);
+  for (const char* item : {"alpha", "beta", "gamma"}) list->GetItems()->Add(item);
+  ASSERT_NE(dynamic_cast<TCountingViewInfo*>(popup->GetViewInfo()), nullptr) << "made by ViewInfoClass";
+
+  TqvContainerStyle* style = popup->GetStyle();
+  style->SetBorderStyle(cbsSingle);
+  style->SetBorderColor(clRed);
+  style->SetColor(clInfoBk);
+  style->SetShadow(true);
+  EXPECT_EQ(popup->StyleChanges, 4) << "each change of the style is told once";
+  EXPECT_EQ(list->GetBoundsRect(), TRect(1, 1, 146, 61)) << "the children lie in the view info's client rectangle";
+
+  Edit->OnKeyDown = TKeyEvent::FromFunction([&](TObject*, Word& Key, TShiftState) {
+    if (Key == VK_F4) popup->Popup(Edit);
+  });
+  auto* info = static_cast<TCountingViewInfo*>(popup->GetViewInfo());
+  info->Drawings = 0;
+  PressKey(VK_F4);
+  ASSERT_TRUE(IsPopupWindowShown(popup));
+  list->SetItemIndex(1);
+  TRect area;
+  GetWindowRect(Form->GetHandle(), &area);
+  HBITMAP shot = ScreenArea(area);
+  EXPECT_GT(info->Drawings, 0) << "the popup paints through its view info";
+  EXPECT_TRUE(MatchesReference(shot, "lookandfeel-popup-style.png"));
+  DeleteObject(shot);
+  ExpectFormActiveAndEditFocused("shown");
+}
+
+
+TEST(QvContainerModule, StyleControllersStreamWithTheControls) {
+  // As the class library does when it keeps its controls in a group of their own.
+  StartClassGroup(TControl::StaticClass());
+  EXPECT_EQ(ClassGroupOf(TqvStyleController::StaticClass()), TControl::StaticClass());
 }
 
 }  // namespace
