@@ -85,7 +85,7 @@ String ResolveSavePath(const String& fileName) {
 TWorkbookModel::TWorkbookModel(String name, std::shared_ptr<TStyleTable> styles)
     : name_(std::move(name)), styles_(std::move(styles)) {
   for (Integer i = 0; i < kSheetsInNewWorkbook; ++i)
-    sheets_.push_back(std::make_shared<TSheet>(NewSheetName(), styles_, this));
+    sheets_.push_back(std::make_shared<TSheet>(GetNewSheetName(), styles_, this));
   active_ = sheets_.front();
 }
 
@@ -97,7 +97,7 @@ String TWorkbookModel::GetName() const {
 
 String TWorkbookModel::GetFullName() const { return path_.empty() ? name_ : path_; }
 
-String TWorkbookModel::NewSheetName() {
+String TWorkbookModel::GetNewSheetName() {
   String name;
   do name = "Sheet" + IntToStr(++sheetCounter_);
   while (SheetNamed(name));
@@ -127,7 +127,7 @@ std::shared_ptr<TSheet> TWorkbookModel::AddSheet(const TSheet* before, const TSh
   if (before) position = static_cast<size_t>(IndexOf(*before) - 1);
   else if (after) position = static_cast<size_t>(IndexOf(*after));
   else if (auto active = GetActiveSheet()) position = static_cast<size_t>(IndexOf(*active) - 1);
-  auto sheet = std::make_shared<TSheet>(NewSheetName(), styles_, this);
+  auto sheet = std::make_shared<TSheet>(GetNewSheetName(), styles_, this);
   sheets_.insert(sheets_.begin() + static_cast<std::ptrdiff_t>(position), sheet);
   active_ = sheet;
   MarkModified();

@@ -57,7 +57,7 @@ public:
   const std::vector<std::shared_ptr<TSheet>>& GetSheets() const { return sheets_; }
 
 private:
-  String NewSheetName();
+  String GetNewSheetName();
 
   String name_;
   String path_;

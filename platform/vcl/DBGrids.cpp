@@ -528,7 +528,7 @@ void TCustomDBGrid::UpdateBaseOptions() {
   TCustomGrid::SetOptions(o);
 }
 
-Integer TCustomDBGrid::DefaultRowHeightForFont() { return ScreenTextExtent(GetFont(), "Wg").cy + 3; }
+Integer TCustomDBGrid::GetDefaultRowHeightForFont() { return ScreenTextExtent(GetFont(), "Wg").cy + 3; }
 
 void TCustomDBGrid::LayoutChanged() {
   if (layoutLock_ > 0 || GetComponentState().Contains(csLoading)) return;
@@ -542,7 +542,7 @@ void TCustomDBGrid::LayoutChanged() {
   SetRowCount(title + 1);
   SetFixedCols(indicator);
   SetFixedRows(title);
-  SetDefaultRowHeight(DefaultRowHeightForFont());
+  SetDefaultRowHeight(GetDefaultRowHeightForFont());
   if (indicator) SetColWidths(0, kIndicatorWidth);
   for (Integer i = 0; i < columns_->GetCount(); ++i) {
     TColumn* c = columns_->GetItem(i);

@@ -322,7 +322,7 @@ private:
   void TabTo(bool Forward);
   bool CanModifyData() const;
   void WriteText(const TRect& Rect, const String& Text, TAlignment Alignment);
-  Integer DefaultRowHeightForFont();
+  Integer GetDefaultRowHeightForFont();
 
   std::unique_ptr<TDBGridColumns> columns_;
   std::unique_ptr<TFont> titleFont_;

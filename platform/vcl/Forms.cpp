@@ -30,17 +30,17 @@ void TControlScrollBar::DescribePublished(TPublishedInfo& P) {
   P.Property("Visible", &TControlScrollBar::GetVisible, &TControlScrollBar::SetVisible).Default(true);
 }
 
-Integer TControlScrollBar::ControlSize() {
+Integer TControlScrollBar::GetControlSize() {
   TRect r = control_->GetClientRect();
   return kind_ == sbHorizontal ? r.GetWidth() : r.GetHeight();
 }
 
 bool TControlScrollBar::IsScrollBarVisible() {
-  return visible_ && range_ > ControlSize();
+  return visible_ && range_ > GetControlSize();
 }
 
 void TControlScrollBar::SetPosition(Integer Value) {
-  Value = std::clamp<Integer>(Value, 0, std::max<Integer>(0, range_ - ControlSize()));
+  Value = std::clamp<Integer>(Value, 0, std::max<Integer>(0, range_ - GetControlSize()));
   if (Value == position_) return;
   Integer delta = position_ - Value;
   position_ = Value;
@@ -76,7 +76,7 @@ void TControlScrollBar::Update() {
   si.fMask = SIF_ALL;
   si.nMin = 0;
   si.nMax = range_ - 1;
-  si.nPage = UINT(ControlSize());
+  si.nPage = UINT(GetControlSize());
   si.nPos = position_;
   ShowScrollBar(control_->GetHandle(), bar, TRUE);
   SetScrollInfo(control_->GetHandle(), bar, &si, TRUE);
@@ -84,7 +84,7 @@ void TControlScrollBar::Update() {
 
 void TControlScrollBar::ScrollMessage(TMessage& Message) {
   TWMScroll m(Message);
-  Integer page = ControlSize() * 9 / 10;
+  Integer page = GetControlSize() * 9 / 10;
   switch (m.GetScrollCode()) {
     case SB_LINEUP: SetPosition(position_ - increment_); break;
     case SB_LINEDOWN: SetPosition(position_ + increment_); break;

@@ -61,7 +61,7 @@ public:
 
 private:
   friend class TScrollingWinControl;
-  Integer ControlSize();
+  Integer GetControlSize();
   void Update();
   TScrollingWinControl* control_;
   TScrollBarKind kind_;

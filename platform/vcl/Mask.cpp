@@ -209,7 +209,7 @@ void TMaskEdit::DescribePublished(TPublishedInfo& P) {
 void TCustomMaskEdit::SetEditMask(const String& Value) {
   if (Value == editMask_) return;
   // The data survive the change of mask: without literals from one mask to the other.
-  WideString data = IsMasked() ? mask_.Data(WindowText(), false) : Utf8ToWide(TCustomEdit::GetTextValue());
+  WideString data = IsMasked() ? mask_.Data(GetWindowTextWide(), false) : Utf8ToWide(TCustomEdit::GetTextValue());
   bool dataHasLiterals = !IsMasked();
   editMask_ = Value;
   mask_ = TEditMask(Value);
@@ -258,7 +258,7 @@ void TCustomMaskEdit::DestroyWnd() {
 
 String TCustomMaskEdit::GetTextValue() {
   if (!IsMasked() || rawText_) return TCustomEdit::GetTextValue();
-  return WideToUtf8(mask_.Data(WindowText(), mask_.SaveLiterals()));
+  return WideToUtf8(mask_.Data(GetWindowTextWide(), mask_.SaveLiterals()));
 }
 
 void TCustomMaskEdit::SetTextValue(const String& Value) {
@@ -268,7 +268,7 @@ void TCustomMaskEdit::SetTextValue(const String& Value) {
 
 void TCustomMaskEdit::ValidateEdit() {
   if (!IsMasked() || !GetModified()) return;
-  Integer pos = mask_.FirstInvalid(WindowText());
+  Integer pos = mask_.FirstInvalid(GetWindowTextWide());
   if (pos < 0) return;
   if (HandleAllocated() && !Focused() && CanFocus()) {
     reEntering_ = true;
@@ -340,7 +340,7 @@ void TCustomMaskEdit::KeyPress(WideChar& Key) {
 }
 
 void TCustomMaskEdit::TypeChar(WideChar Ch) {
-  WideString text = WindowText();
+  WideString text = GetWindowTextWide();
   Integer start = GetSelStart(), length = GetSelLength();
   Integer pos = mask_.NextInput(start);
   WideChar c = mask_.Accept(pos, Ch);
@@ -361,7 +361,7 @@ void TCustomMaskEdit::DeleteKey(bool Backspace) {
     if (from < 0 || from >= mask_.GetLength()) return;
     to = from + 1;
   }
-  ReplaceText(Blanked(WindowText(), from, to), from);
+  ReplaceText(Blanked(GetWindowTextWide(), from, to), from);
 }
 
 void TCustomMaskEdit::MoveCaret(Word Key) {
@@ -383,7 +383,7 @@ void TCustomMaskEdit::MoveCaret(Word Key) {
 }
 
 void TCustomMaskEdit::InsertThroughMask(const WideString& Text) {
-  WideString text = WindowText();
+  WideString text = GetWindowTextWide();
   Integer start = GetSelStart(), length = GetSelLength();
   if (length > 0) text = Blanked(text, start, start + length);
   Integer pos = start;
@@ -451,7 +451,7 @@ void TCustomMaskEdit::CMEnter(TMessage& Message) {
     reEntering_ = false;
     return;
   }
-  enteredText_ = WindowText();
+  enteredText_ = GetWindowTextWide();
   InheritedMessage<TCustomMaskEdit>(Message);
 }
 
@@ -478,7 +478,7 @@ void TCustomMaskEdit::WMLButtonUp(TMessage& Message) {
 
 // ---- the window's text ----
 
-WideString TCustomMaskEdit::WindowText() {
+WideString TCustomMaskEdit::GetWindowTextWide() {
   WideString text = Utf8ToWide(TCustomEdit::GetTextValue());
   if (IsMasked() && text.size() < size_t(mask_.GetLength()))
     text = mask_.Format(text, true, mask_.GetBlank());  // a text shorter than the mask fills up

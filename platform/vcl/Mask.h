@@ -129,7 +129,7 @@ protected:
   void WMLButtonUp(TMessage& Message);
 
 private:
-  WideString WindowText();
+  WideString GetWindowTextWide();
   // Writes the edit text (a programmatic change) and leaves the caret at Caret.
   void PutEditText(const WideString& Text, Integer Caret);
   // The user's change: replaces the window's text as an edit and leaves the caret at Caret.
