@@ -1,5 +1,7 @@
 #include "editors/qvMaskEdit.h"
 
+#include <algorithm>
+
 #include "editors/qvEditUtils.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/windows/Windows.h"
@@ -328,17 +330,26 @@ void TqvMaskEditRegExprMode::MoveTailToHead() {
   FeedToHead(ch);
 }
 
+bool TqvMaskEditRegExprMode::IsOutOfStep() {
+  return head_ + tail_ != MaskEditChars(GetEdit()->GetInnerText());
+}
+
+void TqvMaskEditRegExprMode::Restart(const String& AText) {
+  regExpr_.Rewind();
+  head_.clear();
+  fed_.clear();
+  tail_ = MaskEditChars(AText);
+}
+
 // The caret may stand anywhere in the editor's text: Head takes the characters before it, fed
 // one by one, so that Head always ends where the caret is and the expression's history holds
 // exactly the characters it accepted (a refused one is kept in Head but never stepped back over).
+// Head and Tail that no longer make up the editor's text (it was changed past the mode) are
+// rebuilt too, so that the cursor and the expression never drift apart.
 void TqvMaskEditRegExprMode::Resync() {
-  String text = GetEdit()->GetInnerText();
-  if (!((head_.empty() && tail_.empty() && !text.empty()) || mouseAction_)) return;
+  if (!mouseAction_ && !IsOutOfStep()) return;
   mouseAction_ = false;
-  regExpr_.Rewind();
-  tail_ = MaskEditChars(text);
-  head_.clear();
-  fed_.clear();
+  Restart(GetEdit()->GetInnerText());
   Integer caret = std::min(GetEdit()->GetCaretPosition(), Integer(tail_.size()));
   for (Integer i = 0; i < caret; ++i) MoveTailToHead();
 }
@@ -532,10 +543,7 @@ bool TqvMaskEditRegExprMode::IsCursorAtEnd() {
 }
 
 void TqvMaskEditRegExprMode::SyncToText(const String& AText) {
-  regExpr_.Rewind();
-  head_.clear();
-  fed_.clear();
-  tail_ = MaskEditChars(AText);
+  Restart(AText);
   if (GetClipboardTextLength() < 1 || AText.empty()) return;
   Integer pasted = std::min(GetEdit()->GetSelStart() + GetClipboardTextLength(), Integer(tail_.size()));
   for (Integer i = 0; i < pasted; ++i) MoveTailToHead();
@@ -548,9 +556,399 @@ void TqvMaskEditRegExprMode::RefreshEditValue() {
   IqvMaskEditHost& e = *GetEdit();
   String text = e.GetInnerText();
   e.SetSelStart(MaskEditLength(text));
-  regExpr_.Rewind();
-  head_.clear();
-  fed_.clear();
-  tail_.clear();
-  for (char32_t ch : MaskEditChars(text)) FeedToHead(ch);
+  SyncToText(text);
+  mouseAction_ = true;
+}
+
+// ==== Extended regular-expression mode ==============================================================
+
+TqvMaskEditRegExprExMode::TqvMaskEditRegExprExMode(IqvMaskEditHost* AEdit, const IqvMaskEditSettings* AProperties)
+    : TqvMaskEditRegExprMode(AEdit, AProperties) {
+  regExpr_.SetOnAutoLiteralAdded(TqvAutoLiteralAddedEvent::FromFunction([this](char32_t ACh) { update_ += ACh; }));
+  regExpr_.SetOnAutoLiteralRemoved(TqvAutoLiteralRemovedEvent::FromFunction([this] { ++deleteNumber_; }));
+  regExpr_.SetAutoLiterals(true);
+  ClearBuffers();
+}
+
+IqvMaskEditHost& TqvMaskEditRegExprExMode::BeginKey() {
+  Resync();
+  ClearBuffers();
+  return *GetEdit();
+}
+
+void TqvMaskEditRegExprExMode::EndKey() {
+  select_.clear();
+  ClearBuffers();
+}
+
+void TqvMaskEditRegExprExMode::ClearBuffers() {
+  update_.clear();
+  deleteNumber_ = 0;
+}
+
+void TqvMaskEditRegExprExMode::CompileMask(const String& AMask) {
+  ClearBuffers();
+  TqvMaskEditRegExprMode::CompileMask(AMask);
+  if (!IsBlankMask(AMask)) needUpdateEditValue_ = !IsBound();
+}
+
+std::u32string TqvMaskEditRegExprExMode::LeadingLiterals(TqvRegExpr& ACopy) {
+  internalUpdate_.clear();
+  ACopy.SetOnAutoLiteralAdded(
+      TqvAutoLiteralAddedEvent::FromFunction([this](char32_t ACh) { internalUpdate_ += ACh; }));
+  ACopy.SetAutoLiterals(true);
+  ACopy.SetAutoLiterals(false);
+  return internalUpdate_;
+}
+
+String TqvMaskEditRegExprExMode::GetEmptyText() {
+  std::unique_ptr<TqvRegExpr> copy = CopyCompilation();
+  return copy ? MaskEditString(LeadingLiterals(*copy)) : String();
+}
+
+void TqvMaskEditRegExprExMode::ApplyPendingEmptyValue() {
+  if (needUpdateEditValue_ && GetEdit()) GetEdit()->ChangeEditValue(GetEmptyText());
+  needUpdateEditValue_ = false;
+}
+
+String TqvMaskEditRegExprExMode::FormatText(const String& AText, bool ATextHasLiterals) {
+  if (!regExpr_.IsReady()) return {};
+  regExpr_.SetAutoLiterals(false);
+  ClearBuffers();
+  String text = TqvMaskEditRegExprMode::FormatText(AText, ATextHasLiterals);
+  regExpr_.SetAutoLiterals(true);
+  text += MaskEditString(update_);
+  ClearBuffers();
+  return text;
+}
+
+bool TqvMaskEditRegExprExMode::IsTextValid(const String& AText) {
+  std::unique_ptr<TqvRegExpr> copy = CopyCompilation();
+  if (!copy) return false;
+  std::u32string text = MaskEditChars(AText);
+  if (text == LeadingLiterals(*copy)) return true;
+  copy->Rewind();
+  for (char32_t ch : text)
+    if (!copy->Advance(ch)) return false;
+  return Settings().GetIgnoreMaskBlank() || copy->IsAtAcceptingState();
+}
+
+void TqvMaskEditRegExprExMode::SyncToText(const String& AText) {
+  regExpr_.SetAutoLiterals(false);
+  Restart(String());
+  for (char32_t ch : MaskEditChars(AText)) FeedToHead(ch);
+  ClearBuffers();
+  regExpr_.SetAutoLiterals(true);
+  for (char32_t ch : update_) {
+    head_ += ch;
+    fed_.push_back(true);
+  }
+  ClearBuffers();
+  if (IsBound()) {
+    mouseAction_ = true;
+    Resync();
+  }
+  SetClipboardTextLength(0);
+}
+
+void TqvMaskEditRegExprExMode::ShiftHeadToTail(size_t ACount) {
+  ACount = std::min(ACount, head_.size());
+  tail_.insert(0, head_.substr(head_.size() - ACount));
+  head_.resize(head_.size() - ACount);
+  fed_.resize(head_.size());
+}
+
+void TqvMaskEditRegExprExMode::StepRight() {
+  ClearBuffers();
+  MoveTailToHead();
+  for (char32_t ch : update_) {
+    if (tail_.empty() || tail_.front() != ch) break;
+    tail_.erase(0, 1);
+    head_ += ch;
+    fed_.push_back(true);
+  }
+  ClearBuffers();
+}
+
+void TqvMaskEditRegExprExMode::StepLeft() {
+  ClearBuffers();
+  if (!fed_.back()) {
+    ShiftHeadToTail(1);
+    return;
+  }
+  regExpr_.StepBack();
+  ShiftHeadToTail(regExpr_.IsAtStartState() ? head_.size() : size_t(deleteNumber_) + 1);
+  ClearBuffers();
+}
+
+// Steps to the editor's selection: Head grows or shrinks to its start (never ending before an
+// inserted literal), then Tail's characters up to its end are fed too. Each step takes at least
+// one character, and stepping right ends with Tail, so the loops always end.
+void TqvMaskEditRegExprExMode::Resync() {
+  if (!IsBound() || (!mouseAction_ && !IsOutOfStep())) return;
+  IqvMaskEditHost& e = *GetEdit();
+  mouseAction_ = false;
+  // Literals on, then back to the start: the leading literals are completed only by the first step.
+  regExpr_.SetAutoLiterals(true);
+  Restart(e.GetInnerText());
+  Integer start = e.GetSelStart(), end = start + e.GetSelLength();
+  if (HeadLength() < start) {
+    while (HeadLength() < start && !tail_.empty()) StepRight();
+    if (HeadLength() > start) StepLeft();
+    if (HeadLength() != start) e.SetSelStartQuietly(HeadLength());
+  } else {
+    while (HeadLength() > start) StepLeft();
+    if (HeadLength() < start) e.SetSelStartQuietly(HeadLength());
+  }
+  if (start < end) {
+    while (HeadLength() < end && !tail_.empty()) StepRight();
+    e.SetSelLengthQuietly(HeadLength() - e.GetSelStart());
+  }
+}
+
+bool TqvMaskEditRegExprExMode::LiteralsOn() {
+  ClearBuffers();
+  // After a character the expression refused (a text changed past the mode) nothing is known to
+  // follow: the literals stay off until the next key starts afresh from the editor.
+  if (std::find(fed_.begin(), fed_.end(), false) != fed_.end()) {
+    mouseAction_ = true;
+    return false;
+  }
+  regExpr_.SetAutoLiterals(true);
+  if (update_.empty()) return false;
+  IqvMaskEditHost& e = *GetEdit();
+  for (char32_t ch : update_) {
+    fed_.push_back(true);
+    head_ += ch;
+    if (!tail_.empty() && tail_.front() == ch) {
+      tail_.erase(0, 1);
+    } else {
+      e.SetSelStartQuietly(HeadLength() - 1);
+      e.SendChar(ch);
+    }
+  }
+  e.SetSelStartQuietly(HeadLength());
+  ClearBuffers();
+  return true;
+}
+
+void TqvMaskEditRegExprExMode::AcceptTail() {
+  IqvMaskEditHost& e = *GetEdit();
+  ClearBuffers();
+  size_t accepted = 0;
+  for (char32_t ch : tail_) {
+    if (!regExpr_.Advance(ch)) break;
+    ++accepted;
+  }
+  e.SetSelStartQuietly(HeadLength() + Integer(tail_.size()));
+  regExpr_.SetAutoLiterals(true);
+  for (char32_t ch : update_) {
+    tail_ += ch;
+    e.SendChar(ch);
+  }
+  accepted += update_.size();
+  regExpr_.SetAutoLiterals(false);
+  for (size_t i = 0; i < accepted; ++i) regExpr_.StepBack();
+  e.SetSelStartQuietly(HeadLength());
+  ClearBuffers();
+}
+
+void TqvMaskEditRegExprExMode::HandleTail() {
+  regExpr_.SetAutoLiterals(false);
+  if (TailFits())
+    AcceptTail();
+  else
+    TruncateTail();
+  LiteralsOn();
+}
+
+void TqvMaskEditRegExprExMode::CutSelection() {
+  regExpr_.SetAutoLiterals(false);
+  TqvMaskEditRegExprMode::CutSelection();
+  KeepLiteralsBehindHead();
+}
+
+void TqvMaskEditRegExprExMode::PutSelectionBack() {
+  regExpr_.SetAutoLiterals(false);
+  TqvMaskEditRegExprMode::PutSelectionBack();
+  KeepLiteralsBehindHead();
+}
+
+// The editor still shows the selection here, so nothing may be typed: when literals would follow
+// Head, the expression goes back to Head with the literals off, and the next key starts afresh
+// from the editor.
+void TqvMaskEditRegExprExMode::KeepLiteralsBehindHead() {
+  ClearBuffers();
+  regExpr_.SetAutoLiterals(true);
+  if (!update_.empty()) {
+    regExpr_.SetAutoLiterals(false);
+    std::u32string head = head_;
+    Restart(String());
+    for (char32_t ch : head) FeedToHead(ch);
+    mouseAction_ = true;
+  }
+  ClearBuffers();
+}
+
+bool TqvMaskEditRegExprExMode::SkipLeadingLiterals() {
+  IqvMaskEditHost& e = *GetEdit();
+  Integer length = e.GetSelLength();
+  if (e.GetSelStart() != 0) return false;
+  std::u32string leading = MaskEditChars(GetEmptyText());
+  Integer literals = Integer(leading.size());
+  // Only a text that begins with them has them to skip (the cursor then rests right after them).
+  if (literals == 0 || MaskEditChars(e.GetInnerText()).compare(0, leading.size(), leading) != 0) return false;
+  e.SetSelStartQuietly(literals);
+  e.SetSelLengthQuietly(std::max(length - literals, 0));
+  mouseAction_ = true;
+  return true;
+}
+
+// The resync runs before the literals are switched off, so that it never leaves the cursor
+// before an inserted literal.
+void TqvMaskEditRegExprExMode::PrepareSelectAll() {
+  Resync();
+  regExpr_.SetAutoLiterals(false);
+  TqvMaskEditRegExprMode::PrepareSelectAll();
+  LiteralsOn();
+}
+
+bool TqvMaskEditRegExprExMode::PressChar(char32_t& ACh) {
+  IqvMaskEditHost& e = BeginKey();
+  bool selection = e.GetSelLength() > 0;
+  if (selection) {
+    if (SkipLeadingLiterals()) return PressChar(ACh);
+    CutSelection();
+  }
+  char32_t ch = ACh;
+  if (regExpr_.Advance(ch)) {
+    ACh = ch;
+    head_ += ch;
+    fed_.push_back(true);
+    e.SendChar(ch);
+    for (char32_t literal : update_) {
+      head_ += literal;
+      fed_.push_back(true);
+      e.SendChar(literal);
+    }
+    HandleTail();
+  } else {
+    if (selection) PutSelectionBack();
+    Beep();
+  }
+  EndKey();
+  return false;
+}
+
+bool TqvMaskEditRegExprExMode::PressBackspace() {
+  IqvMaskEditHost& e = BeginKey();
+  if (e.GetSelLength() > 0) {
+    if (SkipLeadingLiterals()) return PressBackspace();
+    CutSelection();
+    e.SendChar(8);
+    HandleTail();
+  } else if (!head_.empty()) {
+    bool fed = fed_.back();
+    if (fed) regExpr_.StepBack();
+    if (fed && regExpr_.IsAtStartState() && e.GetSelStart() == deleteNumber_) {
+      // Only the literals the expression begins with stand before the cursor: they stay.
+      ClearBuffers();
+      char32_t first = head_.front();
+      regExpr_.Advance(first);
+      Beep();
+    } else {
+      size_t count = std::min(head_.size(), size_t(fed ? deleteNumber_ + 1 : 1));
+      head_.resize(head_.size() - count);
+      fed_.resize(head_.size());
+      for (size_t i = 0; i < count; ++i) e.SendChar(8);
+      HandleTail();
+    }
+  }
+  EndKey();
+  return false;
+}
+
+bool TqvMaskEditRegExprExMode::PressDelete() {
+  IqvMaskEditHost& e = BeginKey();
+  if (e.GetSelLength() > 0) return PressBackspace();
+  if (tail_.empty()) return false;
+  if (head_.empty() && !GetEmptyText().empty()) {
+    // The literals the expression begins with cannot be deleted.
+    Beep();
+    return false;
+  }
+  char32_t ch = tail_.front();
+  bool fed = regExpr_.Advance(ch);
+  size_t count = std::min(tail_.size(), 1 + update_.size());
+  for (size_t i = 0; i < count; ++i) e.SendKeyDown(VK_DELETE, {});
+  tail_.erase(0, count);
+  if (fed) {
+    regExpr_.SetAutoLiterals(false);
+    for (size_t i = 0; i < 1 + update_.size(); ++i) regExpr_.StepBack();
+  }
+  ClearBuffers();
+  HandleTail();
+  return false;
+}
+
+bool TqvMaskEditRegExprExMode::PressHome() {
+  TqvMaskEditRegExprMode::PressHome();
+  ClearBuffers();
+  return true;
+}
+
+bool TqvMaskEditRegExprExMode::PressEnd() {
+  Resync();
+  regExpr_.SetAutoLiterals(false);
+  TqvMaskEditRegExprMode::PressEnd();
+  LiteralsOn();
+  return true;
+}
+
+bool TqvMaskEditRegExprExMode::PressLeft() {
+  IqvMaskEditHost& e = BeginKey();
+  Integer start = e.GetSelStart(), length = e.GetSelLength();
+  bool shift = e.GetShiftFlag();
+  if (length > 0 && !shift) {
+    if (e.GetCaretPosition() == start + length) {
+      regExpr_.SetAutoLiterals(false);
+      for (Integer i = 0; i < length && !head_.empty(); ++i) MoveHeadToTail();
+      // A selection that began before inserted literals leaves the cursor after them.
+      if (LiteralsOn()) return false;
+    }
+    return true;
+  }
+  if (head_.empty()) return true;
+  if (!fed_.back()) {
+    ShiftHeadToTail(1);
+    return true;
+  }
+  regExpr_.StepBack();
+  Integer literals = deleteNumber_;
+  if (regExpr_.IsAtStartState() && literals > 0 && (start == literals || (start == 0 && length == literals)))
+    --literals;
+  ShiftHeadToTail(regExpr_.IsAtStartState() ? head_.size() : size_t(deleteNumber_) + 1);
+  for (Integer i = 0; i < literals; ++i) e.SendKeyDown(VK_LEFT, shift ? TShiftState{ssShift} : TShiftState{});
+  ClearBuffers();
+  return true;
+}
+
+bool TqvMaskEditRegExprExMode::PressRight() {
+  IqvMaskEditHost& e = BeginKey();
+  Integer start = e.GetSelStart(), length = e.GetSelLength();
+  bool shift = e.GetShiftFlag();
+  if (length > 0 && !shift) {
+    if (e.GetCaretPosition() == start) {
+      regExpr_.SetAutoLiterals(false);
+      for (Integer i = 0; i < length && !tail_.empty(); ++i) MoveTailToHead();
+      if (LiteralsOn()) return false;
+    }
+    return true;
+  }
+  if (tail_.empty()) return true;
+  Integer before = HeadLength();
+  StepRight();
+  for (Integer i = before + 1; i < HeadLength(); ++i)
+    e.SendKeyDown(VK_RIGHT, shift ? TShiftState{ssShift} : TShiftState{});
+  return true;
 }

@@ -206,8 +206,11 @@ public:
   String GetTail() const;
 
 protected:
-  // Head and Tail rebuilt from the editor after a selection change or when both are empty.
-  void Resync();
+  // Head and Tail rebuilt from the editor after a selection change, or when they no longer
+  // make up the editor's text.
+  virtual void Resync();
+  bool IsOutOfStep();
+  void Restart(const String& AText);
   bool TailFits();
   void TruncateTail();
   // A second expression compiled from the same source, for judging a whole text.
@@ -227,4 +230,60 @@ protected:
   bool beginCursor_ = false;
   bool mouseAction_ = false;
   TqvRegExpr regExpr_;
+};
+
+// The regular expression that also types the literal characters it requires next: typing the
+// last digit before a literal inserts the literal at once, and Backspace right after it removes
+// the literal with the digit. The cursor never rests before a literal the expression inserts
+// (but at the start, before the literals the expression begins with).
+class TqvMaskEditRegExprExMode : public TqvMaskEditRegExprMode {
+public:
+  TqvMaskEditRegExprExMode(IqvMaskEditHost* AEdit, const IqvMaskEditSettings* AProperties);
+  TqvEditMaskKind Kind() const override { return emkRegExprEx; }
+  void CompileMask(const String& AMask) override;
+  String GetEmptyText() override;
+  String FormatText(const String& AText, bool ATextHasLiterals) override;
+  void PrepareSelectAll() override;
+  bool IsTextValid(const String& AText) override;
+  void PreparePaste() override { Resync(); }
+  bool PressBackspace() override;
+  bool PressDelete() override;
+  bool PressEnd() override;
+  bool PressHome() override;
+  bool PressLeft() override;
+  bool PressRight() override;
+  bool PressChar(char32_t& ACh) override;
+  void SyncToText(const String& AText) override;
+  void ApplyPendingEmptyValue() override;
+  void CutSelection() override;
+  void PutSelectionBack() override;
+
+protected:
+  void Resync() override;
+
+private:
+  // Every key begins with the resync and empty buffers, and ends with nothing selected kept.
+  IqvMaskEditHost& BeginKey();
+  void EndKey();
+  void ClearBuffers();
+  // The literals the expression begins with, as a copy compilation completes them.
+  std::u32string LeadingLiterals(TqvRegExpr& ACopy);
+  // Literals switched on again; the literals that completes are taken into Head: from Tail when
+  // the text has them, typed otherwise, so the expression never stands past Head. True when
+  // it took any (the cursor then stands after them).
+  bool LiteralsOn();
+  void KeepLiteralsBehindHead();
+  // A selection from 0 shrinks to start after the literals the expression begins with, which
+  // stay; false when it begins with none.
+  bool SkipLeadingLiterals();
+  void StepRight();
+  void StepLeft();
+  void AcceptTail();
+  void HandleTail();
+  // Moves ACount characters from the end of Head to the front of Tail without stepping back.
+  void ShiftHeadToTail(size_t ACount);
+
+  std::u32string internalUpdate_;
+  Integer deleteNumber_ = 0;
+  std::u32string update_;
 };

@@ -130,6 +130,131 @@ TEST_F(TMaskEditModesTest, ARegularExpressionMaskTakesOnlyWhatStillMatches) {
               });
 }
 
+TEST_F(TMaskEditModesTest, TheExtendedModeTypesTheLiteralsTheExpressionRequires) {
+  TMaskModeHost host;
+  host.Start(emkRegExprEx, "'('\\d\\d') '\\d+'-'\\d\\d");
+  EXPECT_EQ(host.Picture(), "|(");
+  Drive(host, {
+                  K(VK_END, "(|"),
+                  T("x", "(|"),
+                  T("12", "(12) |"),            // the closing literals come at once
+                  K(VK_BACK, "(1|"),            // and go with the digit before them
+                  T("2", "(12) |"),
+                  T("345", "(12) 345|"),
+                  T("-", "(12) 345-|"),
+                  T("6", "(12) 345-6|"),
+                  K(VK_LEFT, "(12) 345-|6"),
+                  K(VK_LEFT, "(12) 345|-6"),    // a typed literal is a character like others
+                  K(VK_LEFT, "(12) 34|5-6"),
+                  K(VK_RIGHT, "(12) 345|-6"),
+                  K(VK_HOME, "|(12) 345-6"),
+                  K(VK_DELETE, "|(12) 345-6"),  // the leading literal stays
+                  K(VK_BACK, "|(12) 345-6"),
+                  K(VK_RIGHT, "(|12) 345-6"),
+                  K(VK_BACK, "(|12) 345-6"),
+                  K(VK_DELETE, "(|"),           // (2) 345-6 cannot match: the rest goes
+                  T("2", "(2|"),
+                  P("7) 8", "(27) 8|"),
+                  K(VK_BACK, "(27) |"),
+                  K(VK_BACK, "(2|"),            // the digit with the literals before it
+                  P("7x) 8", "(27) 8|"),        // the letter is dropped
+                  T("-9", "(27) 8-9|"),
+              });
+  EXPECT_TRUE(host.Mode->IsTextValid("("));   // only the leading literal: still valid
+  EXPECT_FALSE(host.Mode->IsTextValid("(27) 8-9"));
+  EXPECT_TRUE(host.Mode->IsTextValid("(27) 8-90"));
+  EXPECT_EQ(host.Mode->GetEmptyText(), "(");
+  EXPECT_EQ(host.Mode->FormatText("(1x2) 3", false), "(12) 3");
+  EXPECT_EQ(host.Mode->FormatText("(1", false), "(1");
+}
+
+// A text changed past the mode (shown without the mode being told) used to leave the cursor
+// stepping for ever, or the expression and the cursor apart: now every key first brings the
+// mode back to the editor's text and caret.
+TEST_F(TMaskEditModesTest, AfterTheTextChangedPastTheModeKeysEndAndTheCaretStays) {
+  struct TCase {
+    TqvEditMaskKind Kind;
+    const char* Mask;
+    const char* Typed;
+    const char* Shown;  // written past the mode
+    Integer Caret;
+    std::vector<TMaskStep> Steps;
+  };
+  const TCase cases[] = {
+      {emkRegExprEx, "'('\\d\\d') '\\d+'-'\\d\\d", "12", "(12) 345-67", 9,
+       {K(VK_LEFT, "(12) 345|-67"), K(VK_RIGHT, "(12) 345-|67"), T("8", "(12) 345-8|")}},
+      {emkRegExprEx, "'('\\d\\d') '\\d+'-'\\d\\d", "12", "(1", 2,
+       {K(VK_LEFT, "(|1"), T("5", "(5|1) "), T("6", "(56) |")}},
+      {emkRegExpr, "[A-Z]\\d\\d?'-'\\d+", "B1", "B12-345", 7,
+       {K(VK_LEFT, "B12-34|5"), K(VK_BACK, "B12-3|5"), K(VK_HOME, "|B12-35")}},
+      {emkStandard, "000-0000", "1", "123-456789", 9,
+       {T("5", "123-45678[9]"), K(VK_LEFT, "123-4567[8]9"), K(VK_LEFT, "123-456[7]89"),
+        T("0", "123-4560[8]9")}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Mask);
+    TMaskModeHost host;
+    host.Start(c.Kind, c.Mask);
+    host.Key(VK_END);
+    host.Type(c.Typed);
+    host.SetDisplayText(c.Shown);
+    host.SetSelStart(c.Caret);
+    Drive(host, c.Steps);
+  }
+}
+
+// Found by fuzzing: a selection from the start over the literals the expression begins with
+// keeps the literals (typing over it used to type them a second time); a text that does not
+// begin with them has none to keep (that used to recurse without end); and a cursor put inside
+// a group of inserted literals before End leaves it at the group's start.
+TEST_F(TMaskEditModesTest, SelectionsFromTheStartKeepTheLeadingLiteralsAndEnd) {
+  {
+    TMaskModeHost host;
+    host.Start(emkRegExprEx, "'(,'\\d\\d");
+    Drive(host, {
+                    K(VK_END, "(,|"),
+                    T("12", "(,12|"),
+                    K(VK_HOME, "|(,12"),
+                    K(VK_END, "[(,12]", true),
+                    T("4", "(,4|"),
+                    K(VK_HOME, "|(,4"),
+                    K(VK_END, "[(,4]", true),
+                    K(VK_BACK, "(,|"),
+                });
+  }
+  {
+    TMaskModeHost host;
+    host.Start(emkRegExprEx, "'/'\\d'-'\\d");
+    host.SetDisplayText("3-4");
+    host.SetSelStart(0);
+    Drive(host, {K(VK_END, "[3-4]", true), K(VK_BACK, "/|"), T("5", "/5-|")});
+  }
+  {
+    TMaskModeHost host;
+    host.Start(emkRegExprEx, "'xyz'");
+    host.SetSelStart(1);
+    Drive(host, {K(VK_END, "[xyz]", true), T("8", "xyz|")});
+  }
+}
+
+// Backspace whose deletion leaves a rest that no longer fits cuts the rest off and still takes
+// the character before the cursor, so typing goes on from there.
+TEST_F(TMaskEditModesTest, BackspaceThatCutsTheRestOffKeepsTheExpressionAtTheCursor) {
+  TMaskModeHost host;
+  host.Start(emkRegExpr, "[A-Z]\\d'-'\\d\\d");
+  Drive(host, {
+                  T("b1-23", "B1-23|"),
+                  K(VK_HOME, "|B1-23"),
+                  K(VK_RIGHT, "B|1-23"),
+                  K(VK_RIGHT, "B1|-23"),
+                  K(VK_BACK, "B|"),          // B-23 cannot match
+                  T("5-67", "B5-67|"),
+                  K(VK_LEFT, "B5-6|7"),
+                  K(VK_BACK, "B5-|7"),
+                  T("8", "B5-8|7"),
+              });
+}
+
 TEST_F(TMaskEditModesTest, AModeWithoutAnEditorFormatsAndValidates) {
   TMaskModeSettings settings;
   TqvMaskEditStandardMode standard(nullptr, &settings);

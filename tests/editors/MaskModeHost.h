@@ -29,8 +29,10 @@ public:
   void Start(TqvEditMaskKind AKind, const String& AMask) {
     if (AKind == emkStandard)
       Mode = std::make_unique<TqvMaskEditStandardMode>(this, nullptr);
-    else
+    else if (AKind == emkRegExpr)
       Mode = std::make_unique<TqvMaskEditRegExprMode>(this, nullptr);
+    else
+      Mode = std::make_unique<TqvMaskEditRegExprExMode>(this, nullptr);
     Mode->CompileMask(AMask);
     ApplyDisplayValue(Mode->FormatText(Mode->GetEmptyText(), true));
     SetSelStart(0);
@@ -104,16 +106,16 @@ public:
   Integer GetSelLength() override { return selLength_; }
   void SetSelStart(Integer Value) override {
     SetSelStartQuietly(Value);
-    selLength_ = 0;
     Mode->HandleMouseDown();
   }
   void SetSelLength(Integer Value) override {
     SetSelLengthQuietly(Value);
     Mode->HandleMouseDown();
   }
+  // As on the platform's edit, a new start collapses the selection there.
   void SetSelStartQuietly(Integer Value) override {
     selStart_ = std::clamp(Value, 0, Integer(text_.size()));
-    selLength_ = std::min(selLength_, Integer(text_.size()) - selStart_);
+    selLength_ = 0;
     caretAtStart_ = false;
   }
   void SetSelLengthQuietly(Integer Value) override {
