@@ -376,7 +376,7 @@ void TqvCustomEditPopupWindow::CalculateViewInfo() {
 }
 
 void TqvCustomEditPopupWindow::AdjustClientRect(TRect& Rect) {
-  TqvCustomPopupWindow::AdjustClientRect(Rect);
+  TqvPopupWindow::AdjustClientRect(Rect);
   TRect e;
   GetViewInfo()->GetClientExtent(e);
   Rect = TRect(Rect.Left + e.Left, Rect.Top + e.Top, Rect.Right - e.Right, Rect.Bottom - e.Bottom);

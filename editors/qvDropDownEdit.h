@@ -146,7 +146,7 @@ public:
 
 protected:
   // The kind of view info this window draws with: a TqvCustomEditPopupWindowViewInfo.
-  virtual TqvContainerViewInfoClass ViewInfoClass();
+  TqvContainerViewInfoClass ViewInfoClass() override;
   void DoClosed() override;
   void DoClosing() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;

@@ -1327,20 +1327,6 @@ void TqvControl::HandleMessageAfter(TMessage& Message) {
   }
 }
 
-// ---- Start-up ----------------------------------------------------------------------------------------
-
-void LoadControlCursors() {
-  static const char* const kCursorResources[] = {
-      "QV_DRAGCOPYCURSOR", "QV_FULLSCROLLCURSOR", "QV_HORSCROLLCURSOR", "QV_VERSCROLLCURSOR",
-      "QV_UPSCROLLCURSOR", "QV_RIGHTSCROLLCURSOR", "QV_DOWNSCROLLCURSOR", "QV_LEFTSCROLLCURSOR",
-      "QV_REMOVECURSOR", "QV_VERTSIZECURSOR", "QV_HORZSIZECURSOR", "QV_MULTIDRAGCURSOR",
-      "QV_NODROPCURSOR", "QV_DRAGCURSOR"};
-  if (!Screen) return;
-  for (Integer i = 0; i < Integer(std::size(kCursorResources)); ++i)
-    if (HCURSOR cursor = LoadCursor(nullptr, String(kCursorResources[i]))) Screen->SetCursors(2100 + i, cursor);
-  Screen->SetCursors(-2099, LoadCursor(nullptr, IDC_HAND));
-}
-
 void TqvControl::WndProc(TMessage& Message) {
   TqvObjectGuard guard(this);
   if (Message.Msg == WM_PAINT && CurrentDragObject()) {
@@ -1355,3 +1341,27 @@ void TqvControl::WndProc(TMessage& Message) {
   TCustomControl::WndProc(Message);
   if (guard.IsAlive()) HandleMessageAfter(Message);
 }
+
+// ---- Start-up ----------------------------------------------------------------------------------------
+
+void LoadControlCursors() {
+  static const char* const kCursorResources[] = {
+      "QV_DRAGCOPYCURSOR", "QV_FULLSCROLLCURSOR", "QV_HORSCROLLCURSOR", "QV_VERSCROLLCURSOR",
+      "QV_UPSCROLLCURSOR", "QV_RIGHTSCROLLCURSOR", "QV_DOWNSCROLLCURSOR", "QV_LEFTSCROLLCURSOR",
+      "QV_REMOVECURSOR", "QV_VERTSIZECURSOR", "QV_HORZSIZECURSOR", "QV_MULTIDRAGCURSOR",
+      "QV_NODROPCURSOR", "QV_DRAGCURSOR"};
+  if (!Screen) return;
+  for (Integer i = 0; i < Integer(std::size(kCursorResources)); ++i)
+    if (HCURSOR cursor = LoadCursor(nullptr, String(kCursorResources[i]))) Screen->SetCursors(2100 + i, cursor);
+  Screen->SetCursors(-2099, LoadCursor(nullptr, IDC_HAND));
+}
+
+namespace {
+
+// At start-up: a control's child components stream in the world of the controls.
+[[maybe_unused]] const bool ControlChildComponentsGroupedWithControls = [] {
+  GroupDescendentsWith(TqvControlChildComponent::StaticClass(), TControl::StaticClass());
+  return true;
+}();
+
+}  // namespace

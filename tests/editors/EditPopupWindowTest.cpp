@@ -9,6 +9,7 @@
 #include "platform/testing/TestFixtures.h"
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestPixels.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/Screenshots.h"
@@ -231,6 +232,18 @@ TEST_F(TEditPopupWindowTest, AnAutoSizedPopupWrapsItsContentBelowTheEditor) {
   EXPECT_EQ(Info()->GripCorner, 3) << "below and to the right";
   EXPECT_EQ(Info()->ClientRect, TRect(4, 4, 124, 84));
   EXPECT_EQ(GetFocus(), Edit->GetHandle());
+}
+
+// What the popup holds fills the room inside its frame, as the popup's own view info measures it.
+TEST_F(TEditPopupWindowTest, AChildAlignedToTheClientFillsTheRoomInsideTheFrame) {
+  Popup->SetBorderStyle(epbsFrame3D);
+  auto* content = new TPanel(Popup);
+  content->SetParent(Popup);
+  content->SetAlign(alClient);
+  Open();
+  ASSERT_TRUE(IsPopupWindowShown(Popup));
+  EXPECT_EQ(content->GetBoundsRect(), Info()->ClientRect);
+  EXPECT_EQ(content->GetBoundsRect(), TRect(4, 4, 124, 84));
 }
 
 TEST_F(TEditPopupWindowTest, TheDefaultBorderStyleDrawsNoFrameLines) {

@@ -578,10 +578,11 @@ TEST_F(QvContainerPopupsTest, APopupIsDrawnByItsViewInfoInTheLookOfItsStyle) {
 }
 
 
-TEST(QvContainerModule, StyleControllersStreamWithTheControls) {
+TEST(QvContainerModule, StyleControllersAndChildComponentsStreamWithTheControls) {
   // As the class library does when it keeps its controls in a group of their own.
   StartClassGroup(TControl::StaticClass());
   EXPECT_EQ(ClassGroupOf(TqvStyleController::StaticClass()), TControl::StaticClass());
+  EXPECT_EQ(ClassGroupOf(TqvControlChildComponent::StaticClass()), TControl::StaticClass());
 }
 
 }  // namespace
