@@ -497,7 +497,7 @@ bool TqvControl::CanFocusOnClick() {
 }
 
 Integer TqvControl::GetBorderWidth() const {
-  return borderStyle_ == bsNone ? 0 : GetLookAndFeelPainter()->BorderWidth();
+  return borderStyle_ == bsNone ? 0 : GetLookAndFeelPainter()->GetBorderWidth();
 }
 
 TRect TqvControl::GetBounds() {

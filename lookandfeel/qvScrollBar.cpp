@@ -289,7 +289,7 @@ void TqvScrollBar::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   if (pressedPart_ != sbpNone) timer_->SetEnabled(part == pressedPart_);
   if (part == hotPart_) return;
   hotPart_ = part;
-  if (Painter()->HotTracksButtons()) Repaint();
+  if (Painter()->IsHotTrackingButtons()) Repaint();
 }
 
 void TqvScrollBar::DragThumb(const TPoint& P) {
@@ -351,19 +351,19 @@ void TqvScrollBar::TimerTick(TObject*) {
 }
 
 void TqvScrollBar::MouseEnter(TControl*) {
-  if (Painter()->HotTracksButtons() || RepeatsPart(pressedPart_)) Repaint();
+  if (Painter()->IsHotTrackingButtons() || RepeatsPart(pressedPart_)) Repaint();
 }
 
 void TqvScrollBar::MouseLeave(TControl*) {
   if (pressedPart_ != sbpThumbnail) hotPart_ = sbpNone;
-  if (Painter()->HotTracksButtons() || RepeatsPart(pressedPart_)) Invalidate();
+  if (Painter()->IsHotTrackingButtons() || RepeatsPart(pressedPart_)) Invalidate();
 }
 
 // ---- Painting and notifications --------------------------------------------------------------------
 
 TqvButtonState TqvScrollBar::GetPartState(TqvScrollBarPart APart) const {
   if (!GetEnabled()) return qbsDisabled;
-  if (APart == sbpThumbnail && !Painter()->HotTracksButtons()) return qbsNormal;
+  if (APart == sbpThumbnail && !Painter()->IsHotTrackingButtons()) return qbsNormal;
   if (pressedPart_ != sbpNone) return APart == pressedPart_ && APart == hotPart_ ? qbsPressed : qbsNormal;
   return APart == hotPart_ && !GetComponentState().Contains(csDesigning) ? qbsHot : qbsNormal;
 }
