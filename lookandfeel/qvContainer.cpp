@@ -906,9 +906,9 @@ void TqvContainer::Loaded() {
   ContainerStyleChanged(GetStyle());
 }
 
-TqvContainerStyle* TqvContainer::GetActiveStyle() { return StyleForState(GetViewInfo()->ContainerState); }
+TqvContainerStyle* TqvContainer::GetActiveStyle() { return GetStyleForState(GetViewInfo()->ContainerState); }
 
-TqvContainerStyle* TqvContainer::StyleForState(TqvContainerState AState) {
+TqvContainerStyle* TqvContainer::GetStyleForState(TqvContainerState AState) {
   TqvContainerStyles* styles = GetStyles();
   if (AState.Contains(cstDisabled)) return styles->GetDisabledStyle();
   if (AState.Contains(cstFocused)) return styles->GetFocusedStyle();

@@ -430,7 +430,7 @@ public:
   virtual TqvContainerStylesClass StylesClass() { return ContainerStylesClassOf<TqvContainerStyles>; }
   virtual TqvContainerViewInfoClass ViewInfoClass() { return ContainerViewInfoClassOf<TqvContainerViewInfo>; }
   virtual bool HasShadow();
-  virtual TqvContainerStyle* StyleForState(TqvContainerState AState);
+  virtual TqvContainerStyle* GetStyleForState(TqvContainerState AState);
   virtual TqvContainerStyleValues GetIgnoredStyleValues() { return {}; }
   virtual bool IsPlainContainer() { return false; }
   virtual bool DependsOnParentBackground() { return false; }
