@@ -415,7 +415,7 @@ TqvEditAlignment* TqvCustomEditProperties::GetAlignment() {
   // the provider is not stored as if it had been chosen.
   if (IsAlignmentStored() && component && component->GetComponentState().Contains(csWriting))
     return alignment_.get();
-  if (!storedAlignment_->isHorzAssigned_) alignment_->horz_ = DefaultHorzAlignment();
+  if (!storedAlignment_->isHorzAssigned_) alignment_->horz_ = GetDefaultHorzAlignment();
   alignment_->OnChanged = TNotifyEvent::Bind<&TqvCustomEditProperties::AlignmentChanged>(this);
   return alignment_.get();
 }
@@ -489,7 +489,7 @@ bool TqvCustomEditProperties::UsesSourceDisplayFormat() {
          defaultsProvider_->HasDisplayFormat((options & 2) == 0);
 }
 
-TAlignment TqvCustomEditProperties::DefaultHorzAlignment() const {
+TAlignment TqvCustomEditProperties::GetDefaultHorzAlignment() const {
   if (defaultsProvider_) return defaultsProvider_->GetDefaultHorzAlignment();
   return alignment_->horz_;
 }

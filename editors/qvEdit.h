@@ -358,7 +358,7 @@ public:
   bool GetUseLeftAlignmentOnEditing() const { return useLeftAlignmentOnEditing_; }
   void SetUseLeftAlignmentOnEditing(bool Value);
   bool IsUseLeftAlignmentOnEditingStored() const {
-    return useLeftAlignmentOnEditing_ != DefaultUseLeftAlignmentOnEditing();
+    return useLeftAlignmentOnEditing_ != GetDefaultUseLeftAlignmentOnEditing();
   }
   bool GetValidateOnEnter() const { return validateOnEnter_; }
   void SetValidateOnEnter(bool Value) { validateOnEnter_ = Value; }
@@ -381,11 +381,11 @@ public:
   virtual void AlignmentChanged(TObject* Sender);
   virtual void ButtonsChanged(TObject*) { Changed(); }
   virtual bool CanValidate() const { return false; }
-  virtual bool DefaultUseLeftAlignmentOnEditing() const { return true; }
+  virtual bool GetDefaultUseLeftAlignmentOnEditing() const { return true; }
   virtual void ReleaseDefaultsProvider() { defaultsProvider_ = nullptr; }
   virtual void FreeNotification(TComponent*) {}
   virtual TClass AssignedValuesClass() const { return TqvCustomEditPropertiesValues::StaticClass(); }
-  virtual TAlignment DefaultHorzAlignment() const;
+  virtual TAlignment GetDefaultHorzAlignment() const;
   // Bit 0: the display format may come from the data source; bit 1: currency values need none.
   virtual Byte GetSourceFormatOptions() const { return 0; }
   virtual String GetDefaultErrorText() const;
@@ -557,10 +557,10 @@ public:
   TqvCustomEditStyle(TPersistent* AOwner, bool ADirectAccess, TqvContainerStyle* AParentStyle = nullptr,
                      TqvContainerStateItem AState = cstNormal);
   void Assign(TPersistent* Source) override;
-  Integer StyleValueCount() override { return 14; }
+  Integer GetStyleValueCount() override { return 14; }
   bool LookupStyleValueName(TqvContainerStyleValue AValue, String& AName) override;
   bool IsValueAssigned(TqvContainerStyleValue AValue) override;
-  TqvContainerStyleValues SharedStyleValues() override;
+  TqvContainerStyleValues GetSharedStyleValues() override;
 
   TqvEditButtonStyle GetButtonStyle();
   void SetButtonStyle(TqvEditButtonStyle Value);
@@ -585,13 +585,13 @@ public:
   TqvCustomEdit* GetOwnerEdit();
   TqvCustomEditStyle* GetNormalStyle() { return static_cast<TqvCustomEditStyle*>(GetBaseStyle()); }
 
-  virtual TqvEditButtonStyle DefaultButtonStyle();
-  virtual TqvEditButtonTransparency DefaultButtonTransparency();
-  virtual bool DefaultGradientButtons();
-  virtual TqvEditPopupBorderStyle DefaultPopupBorderStyle();
+  virtual TqvEditButtonStyle GetDefaultButtonStyle();
+  virtual TqvEditButtonTransparency GetDefaultButtonTransparency();
+  virtual bool GetDefaultGradientButtons();
+  virtual TqvEditPopupBorderStyle GetDefaultPopupBorderStyle();
 
 protected:
-  TqvStyleController* DefaultStyleController() override;
+  TqvStyleController* GetDefaultStyleController() override;
 
 private:
   // The style (this one or one up the controller chain) that assigns AValue, as an edit style.
@@ -623,10 +623,10 @@ public:
   static void DescribePublished(TPublishedInfo& P);
   TqvContainerStyleClass StyleClass() override { return ContainerStyleClassOf<TqvEditStyle>; }
 
-  TqvEditStyle* GetStyle() { return static_cast<TqvEditStyle*>(GetStyles()->NormalStyle()); }
-  TqvEditStyle* GetStyleDisabled() { return static_cast<TqvEditStyle*>(GetStyles()->DisabledStyle()); }
-  TqvEditStyle* GetStyleFocused() { return static_cast<TqvEditStyle*>(GetStyles()->FocusedStyle()); }
-  TqvEditStyle* GetStyleHot() { return static_cast<TqvEditStyle*>(GetStyles()->HotStyle()); }
+  TqvEditStyle* GetStyle() { return static_cast<TqvEditStyle*>(GetStyles()->GetNormalStyle()); }
+  TqvEditStyle* GetStyleDisabled() { return static_cast<TqvEditStyle*>(GetStyles()->GetDisabledStyle()); }
+  TqvEditStyle* GetStyleFocused() { return static_cast<TqvEditStyle*>(GetStyles()->GetFocusedStyle()); }
+  TqvEditStyle* GetStyleHot() { return static_cast<TqvEditStyle*>(GetStyles()->GetHotStyle()); }
   void SetStyle(TqvEditStyle* Value) { GetStyles()->SetNormalStyle(Value); }
   void SetStyleDisabled(TqvEditStyle* Value) { GetStyles()->SetDisabledStyle(Value); }
   void SetStyleFocused(TqvEditStyle* Value) { GetStyles()->SetFocusedStyle(Value); }
@@ -1090,7 +1090,7 @@ public:
   // Overrides of the container.
   TqvContainerStyleClass StyleClass() override { return ContainerStyleClassOf<TqvEditStyle>; }
   TqvContainerViewInfoClass ViewInfoClass() override { return ContainerViewInfoClassOf<TqvCustomEditViewInfo>; }
-  TqvContainerStyleValues IgnoredStyleValues() override {
+  TqvContainerStyleValues GetIgnoredStyleValues() override {
     return {svButtonStyle, svButtonTransparency, svPopupBorderStyle, svGradientButtons};
   }
   bool DependsOnParentBackground() override { return DrawsParentBackground() || IsTransparentMode(); }

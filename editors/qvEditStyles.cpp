@@ -51,8 +51,8 @@ bool TqvCustomEditStyle::IsValueAssigned(TqvContainerStyleValue AValue) {
   return AssigningEditStyle(AValue) != nullptr;
 }
 
-TqvContainerStyleValues TqvCustomEditStyle::SharedStyleValues() {
-  return TqvContainerStyle::SharedStyleValues() + TqvContainerStyleValues{svButtonTransparency, svPopupBorderStyle,
+TqvContainerStyleValues TqvCustomEditStyle::GetSharedStyleValues() {
+  return TqvContainerStyle::GetSharedStyleValues() + TqvContainerStyleValues{svButtonTransparency, svPopupBorderStyle,
                                                                           svGradientButtons};
 }
 
@@ -63,7 +63,7 @@ TqvCustomEditStyle* TqvCustomEditStyle::AssigningEditStyle(TqvContainerStyleValu
 template <class V>
 void TqvCustomEditStyle::SetEditValue(TqvContainerStyleValue AValue, V TqvCustomEditStyle::*AField, const V& ANew) {
   // The shared values are the normal style's, whichever style of the set is written.
-  TqvCustomEditStyle* target = SharedStyleValues().Contains(AValue) ? GetNormalStyle() : this;
+  TqvCustomEditStyle* target = GetSharedStyleValues().Contains(AValue) ? GetNormalStyle() : this;
   const bool assigned = target->GetAssignedValues().Contains(AValue);
   if (assigned && target->*AField == ANew) return;
   target->BeginUpdate();
@@ -75,7 +75,7 @@ void TqvCustomEditStyle::SetEditValue(TqvContainerStyleValue AValue, V TqvCustom
 
 TqvEditButtonStyle TqvCustomEditStyle::GetButtonStyle() {
   TqvCustomEditStyle* style = IsDirectAccess() ? this : AssigningEditStyle(svButtonStyle);
-  return style ? style->buttonStyle_ : DefaultButtonStyle();
+  return style ? style->buttonStyle_ : GetDefaultButtonStyle();
 }
 
 void TqvCustomEditStyle::SetButtonStyle(TqvEditButtonStyle Value) {
@@ -84,7 +84,7 @@ void TqvCustomEditStyle::SetButtonStyle(TqvEditButtonStyle Value) {
 
 TqvEditButtonTransparency TqvCustomEditStyle::GetButtonTransparency() {
   TqvCustomEditStyle* style = IsDirectAccess() ? this : GetNormalStyle()->AssigningEditStyle(svButtonTransparency);
-  return style ? style->buttonTransparency_ : DefaultButtonTransparency();
+  return style ? style->buttonTransparency_ : GetDefaultButtonTransparency();
 }
 
 void TqvCustomEditStyle::SetButtonTransparency(TqvEditButtonTransparency Value) {
@@ -93,7 +93,7 @@ void TqvCustomEditStyle::SetButtonTransparency(TqvEditButtonTransparency Value) 
 
 TqvEditPopupBorderStyle TqvCustomEditStyle::GetPopupBorderStyle() {
   TqvCustomEditStyle* style = IsDirectAccess() ? this : GetNormalStyle()->AssigningEditStyle(svPopupBorderStyle);
-  return style ? style->popupBorderStyle_ : DefaultPopupBorderStyle();
+  return style ? style->popupBorderStyle_ : GetDefaultPopupBorderStyle();
 }
 
 void TqvCustomEditStyle::SetPopupBorderStyle(TqvEditPopupBorderStyle Value) {
@@ -102,21 +102,21 @@ void TqvCustomEditStyle::SetPopupBorderStyle(TqvEditPopupBorderStyle Value) {
 
 bool TqvCustomEditStyle::GetGradientButtons() {
   TqvCustomEditStyle* style = IsDirectAccess() ? this : GetNormalStyle()->AssigningEditStyle(svGradientButtons);
-  return style ? style->gradientButtons_ : DefaultGradientButtons();
+  return style ? style->gradientButtons_ : GetDefaultGradientButtons();
 }
 
 void TqvCustomEditStyle::SetGradientButtons(bool Value) {
   SetEditValue(svGradientButtons, &TqvCustomEditStyle::gradientButtons_, Value);
 }
 
-TqvEditButtonStyle TqvCustomEditStyle::DefaultButtonStyle() {
+TqvEditButtonStyle TqvCustomEditStyle::GetDefaultButtonStyle() {
   return IsBaseStyle() ? btsDefault : GetNormalStyle()->GetButtonStyle();
 }
-TqvEditButtonTransparency TqvCustomEditStyle::DefaultButtonTransparency() {
+TqvEditButtonTransparency TqvCustomEditStyle::GetDefaultButtonTransparency() {
   return IsBaseStyle() ? ebtNone : GetNormalStyle()->GetButtonTransparency();
 }
-bool TqvCustomEditStyle::DefaultGradientButtons() { return IsBaseStyle() ? false : GetNormalStyle()->GetGradientButtons(); }
-TqvEditPopupBorderStyle TqvCustomEditStyle::DefaultPopupBorderStyle() {
+bool TqvCustomEditStyle::GetDefaultGradientButtons() { return IsBaseStyle() ? false : GetNormalStyle()->GetGradientButtons(); }
+TqvEditPopupBorderStyle TqvCustomEditStyle::GetDefaultPopupBorderStyle() {
   return IsBaseStyle() ? epbsDefault : GetNormalStyle()->GetPopupBorderStyle();
 }
 
@@ -128,7 +128,7 @@ void TqvCustomEditStyle::SetStyleController(TqvEditStyleController* Value) {
   TqvContainerStyle::SetStyleController(Value);
 }
 
-TqvStyleController* TqvCustomEditStyle::DefaultStyleController() {
+TqvStyleController* TqvCustomEditStyle::GetDefaultStyleController() {
   if (IsDirectAccess()) return nullptr;
   TqvContainer* container = GetContainer();
   if (container && container->IsInplace()) return nullptr;
@@ -164,5 +164,5 @@ void TqvEditStyleController::DescribePublished(TPublishedInfo& P) {
 }
 
 TqvContainerStyle* GetControllerStateStyle(TqvStyleController* AController, TqvContainerStateItem AState) {
-  return AController->GetStyles()->StyleFor(AState);
+  return AController->GetStyles()->GetStyleFor(AState);
 }

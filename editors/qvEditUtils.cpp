@@ -148,7 +148,7 @@ TColor SelectedBorderColor(bool AOffice11) { return AOffice11 ? Office11Colors()
 
 TColor HotButtonFaceColor(bool APressed, bool AOffice11) {
   TqvCustomLookAndFeelPainterClass painter = PainterClassOfKind(AOffice11 ? lfOffice11 : lfUltraFlat);
-  return painter->ButtonFaceColor(APressed ? qbsPressed : qbsHot);
+  return painter->GetButtonFaceColor(APressed ? qbsPressed : qbsHot);
 }
 
 // ==== Editor background and buttons ================================================================

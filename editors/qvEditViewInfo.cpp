@@ -373,7 +373,7 @@ void TqvCustomEditViewData::StateCalculation(const TRect& ABounds, const TPoint&
   // The state just found decides whether the editor is active (focused or hot).
   IsActive = AViewInfo->ContainerState.Contains(cstFocused) || AViewInfo->ContainerState.Contains(cstHot);
   AViewInfo->HotState = (IsDesigning || !Style->GetHotTrack() || IsInplace) ? 0 : (IsActive ? 2 : 1);
-  if (Edit) Style = static_cast<TqvCustomEditStyle*>(Edit->StyleForState(AViewInfo->ContainerState));
+  if (Edit) Style = static_cast<TqvCustomEditStyle*>(Edit->GetStyleForState(AViewInfo->ContainerState));
   AViewInfo->EditBorderStyle =
       (!IsInplace && NativeStyle) ? Style->GetNormalStyle()->GetBorderStyle() : GetBorderStyle();
 }

@@ -52,7 +52,7 @@ void ReadEveryValue(TqvContainerStyle* style) {
   style->GetTextStyle();
   style->GetTransparentBorder();
   style->GetEffectiveFont();
-  for (Integer v = 0; v < style->StyleValueCount(); ++v) style->IsValueAssigned(TqvContainerStyleValue(v));
+  for (Integer v = 0; v < style->GetStyleValueCount(); ++v) style->IsValueAssigned(TqvContainerStyleValue(v));
 }
 
 void Exercise(TFuzzContainer* container) {
@@ -61,7 +61,7 @@ void Exercise(TFuzzContainer* container) {
       container->GetHeight() < 0)
     container->SetBounds(0, 0, 200, 40);
   for (TqvContainerStateItem state : {cstNormal, cstFocused, cstDisabled, cstHot})
-    ReadEveryValue(container->GetStyles()->StyleFor(state));
+    ReadEveryValue(container->GetStyles()->GetStyleFor(state));
   for (bool enabled : {true, false}) {
     container->SetEnabled(enabled);
     container->CalculateViewInfo(TPoint(5, 5), true);
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (auto* container = dynamic_cast<TFuzzContainer*>(form->GetComponent(i))) Exercise(container);
       if (auto* controller = dynamic_cast<TFuzzStyleController*>(form->GetComponent(i)))
         for (TqvContainerStateItem state : {cstNormal, cstFocused, cstDisabled, cstHot})
-          ReadEveryValue(controller->GetStyles()->StyleFor(state));
+          ReadEveryValue(controller->GetStyles()->GetStyleFor(state));
     }
     WriteComponentToText(form.get());
   } catch (const EOutOfResources&) {

@@ -105,9 +105,9 @@ public:
   // A class already listed keeps its earlier description.
   void Register(TClass AClass, const String& ADescription);
   Integer GetCount() const { return static_cast<Integer>(items_.size()); }
-  TClass GetItems(Integer Index) const { return Entry(Index).Class; }
-  const String& GetDescriptions(Integer Index) const { return Entry(Index).Text; }
-  String GetName(Integer Index) const { return ExtractRegisteredName(Entry(Index).Text); }
+  TClass GetItems(Integer Index) const { return GetEntry(Index).Class; }
+  const String& GetDescriptions(Integer Index) const { return GetEntry(Index).Text; }
+  String GetName(Integer Index) const { return ExtractRegisteredName(GetEntry(Index).Text); }
   Integer IndexOfClass(TClass AClass) const;
   bool GetSorted() const { return sorted_; }
   void SetSorted(bool Value);
@@ -122,7 +122,7 @@ private:
     String Text;
     TClass Class;
   };
-  const TEntry& Entry(Integer Index) const { return items_.at(static_cast<size_t>(Index)); }
+  const TEntry& GetEntry(Integer Index) const { return items_.at(static_cast<size_t>(Index)); }
   std::vector<TEntry> items_;
   bool registerClasses_;
   bool sorted_ = false;

@@ -55,13 +55,13 @@ TqvContainerStyle::TqvContainerStyle(TPersistent* AOwner, bool ADirectAccess, Tq
   }
   lookAndFeel_ = std::make_unique<TqvLookAndFeel>(this);
   lookAndFeel_->OnChanged = TqvLookAndFeelChangedEvent(this, &TqvContainerStyle::LookAndFeelChanged);
-  SetStyleController(DefaultStyleController());
+  SetStyleController(GetDefaultStyleController());
 }
 
 TqvContainerStyle::~TqvContainerStyle() {
   destroying_ = true;
   if (IsBaseStyle()) {
-    if (TqvStyleController* controller = EffectiveController()) controller->RemoveListener(this);
+    if (TqvStyleController* controller = GetEffectiveController()) controller->RemoveListener(this);
     controller_ = nullptr;
   }
   if (font_) font_->OnChange = {};
@@ -152,27 +152,27 @@ void TqvContainerStyle::FontChanged(TObject*) {
 void TqvContainerStyle::LookAndFeelChanged(TqvLookAndFeel*, TqvLookAndFeelValues AChangedValues) {
   // A change the look-and-feel took from a controller's style reaches this style through the
   // controller's own notice; telling it here too would announce it twice.
-  if (EffectiveController() && (AChangedValues * lookAndFeel_->GetAssignedValues()).IsEmpty()) return;
+  if (GetEffectiveController() && (AChangedValues * lookAndFeel_->GetAssignedValues()).IsEmpty()) return;
   Changed();
 }
 
-TqvStyleController* TqvContainerStyle::DefaultStyleController() { return GetDefaultStyleController(); }
+TqvStyleController* TqvContainerStyle::GetDefaultStyleController() { return ::GetDefaultStyleController(); }
 
-TqvStyleController* TqvContainerStyle::EffectiveController() {
+TqvStyleController* TqvContainerStyle::GetEffectiveController() {
   TqvContainerStyle* base = GetBaseStyle();
   if (base->controller_) return base->controller_;
-  TqvStyleController* fallback = DefaultStyleController();
+  TqvStyleController* fallback = GetDefaultStyleController();
   // The default controller's own styles take values from nobody.
   return fallback && owner_ != fallback ? fallback : nullptr;
 }
 
-TqvContainerStyle* TqvContainerStyle::ControllerStyle() {
-  TqvStyleController* controller = EffectiveController();
-  return controller ? controller->GetStyles()->StyleFor(state_) : nullptr;
+TqvContainerStyle* TqvContainerStyle::GetControllerStyle() {
+  TqvStyleController* controller = GetEffectiveController();
+  return controller ? controller->GetStyles()->GetStyleFor(state_) : nullptr;
 }
 
 TqvContainerStyle* TqvContainerStyle::FindAssigningStyle(TqvContainerStyleValue AValue) {
-  for (TqvContainerStyle* style = this; style; style = style->ControllerStyle())
+  for (TqvContainerStyle* style = this; style; style = style->GetControllerStyle())
     if (style->assignedValues_.Contains(AValue)) return style;
   return nullptr;
 }
@@ -184,7 +184,7 @@ bool TqvContainerStyle::IsValueAssigned(TqvContainerStyleValue AValue) {
 TqvContainerStyleValues TqvContainerStyle::GetAssignedValues() {
   if (!directAccess_) return assignedValues_;
   TqvContainerStyleValues all;
-  for (Integer v = 0; v < StyleValueCount(); ++v) all << TqvContainerStyleValue(v);
+  for (Integer v = 0; v < GetStyleValueCount(); ++v) all << TqvContainerStyleValue(v);
   return all;
 }
 
@@ -203,7 +203,7 @@ bool TqvContainerStyle::LookupStyleValueName(TqvContainerStyleValue AValue, Stri
 
 bool TqvContainerStyle::FindStyleValue(const String& AName, TqvContainerStyleValue& AValue) {
   String name;
-  for (Integer v = 0; v < StyleValueCount(); ++v)
+  for (Integer v = 0; v < GetStyleValueCount(); ++v)
     if (LookupStyleValueName(TqvContainerStyleValue(v), name) && SameText(name, AName)) {
       AValue = TqvContainerStyleValue(v);
       return true;
@@ -216,13 +216,13 @@ bool TqvContainerStyle::FindStyleValue(const String& AName, TqvContainerStyleVal
 TColor TqvContainerStyle::GetBorderColor() {
   if (directAccess_) return clDefault;
   TqvContainerStyle* style = FindAssigningStyle(csvBorderColor);
-  return style ? style->borderColor_ : DefaultBorderColor();
+  return style ? style->borderColor_ : GetDefaultBorderColor();
 }
 
 TqvContainerBorderStyle TqvContainerStyle::GetBorderStyle() {
-  if (directAccess_) return assignedValues_.Contains(csvBorderStyle) ? borderStyle_ : DefaultBorderStyle();
+  if (directAccess_) return assignedValues_.Contains(csvBorderStyle) ? borderStyle_ : GetDefaultBorderStyle();
   TqvContainerStyle* style = FindAssigningStyle(csvBorderStyle);
-  return style ? style->borderStyle_ : DefaultBorderStyle();
+  return style ? style->borderStyle_ : GetDefaultBorderStyle();
 }
 
 TColor TqvContainerStyle::GetColor() {
@@ -231,7 +231,7 @@ TColor TqvContainerStyle::GetColor() {
                                                 container->GetParent())
     return container->GetParent()->GetColor();
   TqvContainerStyle* style = FindAssigningStyle(csvColor);
-  return style ? style->color_ : DefaultColor();
+  return style ? style->color_ : GetDefaultColor();
 }
 
 TColor TqvContainerStyle::GetVisibleColor() {
@@ -240,14 +240,14 @@ TColor TqvContainerStyle::GetVisibleColor() {
   if (TqvContainer* container = GetContainer(); IsBaseStyle() && container && !container->IsInplace() &&
                                                 container->GetParentColor() && container->GetParent())
     return container->GetParent()->GetColor();
-  return DefaultColor();
+  return GetDefaultColor();
 }
 
 TqvBorders TqvContainerStyle::GetEdges() {
   if (directAccess_) return {};
   if (!IsBaseStyle()) return GetBaseStyle()->GetEdges();
   TqvContainerStyle* style = FindAssigningStyle(csvEdges);
-  return style ? style->edges_ : DefaultEdges();
+  return style ? style->edges_ : GetDefaultEdges();
 }
 
 TFont* TqvContainerStyle::GetFont() {
@@ -257,41 +257,41 @@ TFont* TqvContainerStyle::GetFont() {
 }
 
 bool TqvContainerStyle::GetHotTrack() {
-  if (directAccess_) return assignedValues_.Contains(csvHotTrack) ? hotTrack_ : DefaultHotTrack();
+  if (directAccess_) return assignedValues_.Contains(csvHotTrack) ? hotTrack_ : GetDefaultHotTrack();
   if (!IsBaseStyle()) return GetBaseStyle()->GetHotTrack();
   TqvContainerStyle* style = FindAssigningStyle(csvHotTrack);
-  return style ? style->hotTrack_ : DefaultHotTrack();
+  return style ? style->hotTrack_ : GetDefaultHotTrack();
 }
 
 bool TqvContainerStyle::GetShadow() {
   if (directAccess_) return false;
   if (!IsBaseStyle()) return GetBaseStyle()->GetShadow();
   TqvContainerStyle* style = FindAssigningStyle(csvShadow);
-  return style ? style->shadow_ : DefaultShadow();
+  return style ? style->shadow_ : GetDefaultShadow();
 }
 
 TColor TqvContainerStyle::GetTextColor() {
   if (directAccess_) return textColor_;
   TqvContainerStyle* style = FindAssigningStyle(csvTextColor);
-  return style ? style->textColor_ : DefaultTextColor();
+  return style ? style->textColor_ : GetDefaultTextColor();
 }
 
 TFontStyles TqvContainerStyle::GetTextStyle() {
   if (directAccess_) return borrowedFont_ ? borrowedFont_->GetStyle() : TFontStyles();
   TqvContainerStyle* style = FindAssigningStyle(csvTextStyle);
-  return style ? style->textStyle_ : DefaultTextStyle();
+  return style ? style->textStyle_ : GetDefaultTextStyle();
 }
 
 bool TqvContainerStyle::GetTransparentBorder() {
   if (directAccess_) return true;
   if (!IsBaseStyle()) return GetBaseStyle()->GetTransparentBorder();
   TqvContainerStyle* style = FindAssigningStyle(csvTransparentBorder);
-  return style ? style->transparentBorder_ : DefaultTransparentBorder();
+  return style ? style->transparentBorder_ : GetDefaultTransparentBorder();
 }
 
 TqvStyleController* TqvContainerStyle::GetStyleController() {
   TqvStyleController* controller = GetBaseStyle()->controller_;
-  return controller == DefaultStyleController() ? nullptr : controller;
+  return controller == GetDefaultStyleController() ? nullptr : controller;
 }
 
 TFont* TqvContainerStyle::GetEffectiveFont() {
@@ -303,12 +303,12 @@ TFont* TqvContainerStyle::GetEffectiveFont() {
 
 // ---- Defaults ----
 
-TColor TqvContainerStyle::DefaultBorderColor() {
+TColor TqvContainerStyle::GetDefaultBorderColor() {
   if (IsBaseStyle()) return clWindowFrame;
   return state_ == cstDisabled ? clBtnShadow : GetBaseStyle()->GetBorderColor();
 }
 
-TqvContainerBorderStyle TqvContainerStyle::DefaultBorderStyle() {
+TqvContainerBorderStyle TqvContainerStyle::GetDefaultBorderStyle() {
   if (IsBaseStyle()) {
     switch (GetLookAndFeel()->GetKind()) {
       case lfFlat: return cbsFlat;
@@ -322,7 +322,7 @@ TqvContainerBorderStyle TqvContainerStyle::DefaultBorderStyle() {
   return HotBorderStyle(base);
 }
 
-TColor TqvContainerStyle::DefaultColor() {
+TColor TqvContainerStyle::GetDefaultColor() {
   TqvContainer* container = GetContainer();
   const bool parentBackground = !container || container->UsesParentBackground();
   if (IsBaseStyle()) return parentBackground ? clBtnFace : clWindow;
@@ -330,12 +330,12 @@ TColor TqvContainerStyle::DefaultColor() {
   return clBtnFace;
 }
 
-TColor TqvContainerStyle::DefaultTextColor() {
+TColor TqvContainerStyle::GetDefaultTextColor() {
   if (IsBaseStyle()) return GetFont() ? GetFont()->GetColor() : clWindowText;
   return state_ == cstDisabled ? clBtnShadow : GetBaseStyle()->GetTextColor();
 }
 
-TFontStyles TqvContainerStyle::DefaultTextStyle() {
+TFontStyles TqvContainerStyle::GetDefaultTextStyle() {
   if (IsBaseStyle()) return GetFont() ? GetFont()->GetStyle() : TFontStyles();
   return GetBaseStyle()->GetTextStyle();
 }
@@ -412,7 +412,7 @@ void TqvContainerStyle::SetFont(TFont* Value) {
 
 void TqvContainerStyle::SetStyleController(TqvStyleController* Value) {
   if (!IsBaseStyle()) return GetBaseStyle()->SetStyleController(Value);
-  TqvStyleController* fallback = DefaultStyleController();
+  TqvStyleController* fallback = GetDefaultStyleController();
   if (fallback && owner_ == fallback) return;
   if (!Value) Value = fallback;
   // No controller whose styles lead back to this style through the chain of controllers.
@@ -432,7 +432,7 @@ void TqvContainerStyle::UpdateFont() {
     Integer& Lock;
     ~TUnlock() { --Lock; }
   } unlock{fontAssignedLock_};
-  if (TqvContainerStyle* style = ControllerStyle(); style && style->FindAssigningStyle(csvFont)) {
+  if (TqvContainerStyle* style = GetControllerStyle(); style && style->FindAssigningStyle(csvFont)) {
     font_->Assign(style->FindAssigningStyle(csvFont)->GetFont());
     return;
   }
@@ -449,7 +449,7 @@ void TqvContainerStyle::RestoreDefaults() {
   if (TqvContainer* container = GetContainer()) {
     container->SetParentColor(false);
     container->SetParentFont(true);
-    TqvContainerStyle* controllerStyle = ControllerStyle();
+    TqvContainerStyle* controllerStyle = GetControllerStyle();
     const bool colorFromController = controllerStyle && controllerStyle->GetBaseStyle()->IsValueAssigned(csvColor);
     if (container->UsesParentBackground() && !colorFromController) container->SetParentColor(true);
   } else if (!directAccess_ && font_) {
@@ -831,9 +831,9 @@ bool IsContainerStyleValueStored(TqvContainer* AContainer, const String& AName, 
   const bool isValue = style->FindStyleValue(AName, value);
   if (AIsStateStyle) {
     if (SameText(AName, "LookAndFeel") || SameText(AName, "StyleController")) return false;
-    if (isValue && style->SharedStyleValues().Contains(value)) return false;
+    if (isValue && style->GetSharedStyleValues().Contains(value)) return false;
   }
-  return !isValue || !AContainer->IgnoredStyleValues().Contains(value);
+  return !isValue || !AContainer->GetIgnoredStyleValues().Contains(value);
 }
 
 TqvContainer::TqvContainer(TComponent* AOwner) : TqvControl(AOwner) {
@@ -847,7 +847,7 @@ TqvContainer::~TqvContainer() {
   viewInfo_.reset();
   if (styles_) styles_->SetOnChanged({});
   // The control's look-and-feel followed the normal style's, which goes now.
-  OwnLookAndFeel()->SetMaster(nullptr);
+  GetOwnLookAndFeel()->SetMaster(nullptr);
   styles_.reset();
 }
 
@@ -874,7 +874,7 @@ void TqvContainer::InitializeStyles() {
   styles_.reset(StylesClass()(this, StyleClass()));
   styles_->SetOnChanged(TqvContainerStyleChangedEvent(this, &TqvContainer::ContainerStyleChanged));
   viewInfo_.reset(ViewInfoClass()());
-  OwnLookAndFeel()->SetMaster(GetStyle()->GetLookAndFeel());
+  GetOwnLookAndFeel()->SetMaster(GetStyle()->GetLookAndFeel());
   {
     TFlagScope internal(internalSetting_);
     const bool parentColor = UsesParentBackground() && !IsInplace() && !GetStyle()->IsValueAssigned(csvColor);
@@ -906,14 +906,14 @@ void TqvContainer::Loaded() {
   ContainerStyleChanged(GetStyle());
 }
 
-TqvContainerStyle* TqvContainer::GetActiveStyle() { return StyleForState(GetViewInfo()->ContainerState); }
+TqvContainerStyle* TqvContainer::GetActiveStyle() { return GetStyleForState(GetViewInfo()->ContainerState); }
 
-TqvContainerStyle* TqvContainer::StyleForState(TqvContainerState AState) {
+TqvContainerStyle* TqvContainer::GetStyleForState(TqvContainerState AState) {
   TqvContainerStyles* styles = GetStyles();
-  if (AState.Contains(cstDisabled)) return styles->DisabledStyle();
-  if (AState.Contains(cstFocused)) return styles->FocusedStyle();
-  if (AState.Contains(cstHot) && styles->NormalStyle()->GetHotTrack()) return styles->HotStyle();
-  return styles->NormalStyle();
+  if (AState.Contains(cstDisabled)) return styles->GetDisabledStyle();
+  if (AState.Contains(cstFocused)) return styles->GetFocusedStyle();
+  if (AState.Contains(cstHot) && styles->GetNormalStyle()->GetHotTrack()) return styles->GetHotStyle();
+  return styles->GetNormalStyle();
 }
 
 void TqvContainer::LockInnerControlAlign(bool ALock) {
@@ -925,10 +925,10 @@ void TqvContainer::LockPopupMenu(bool ALock) { popupMenuLock_ = std::max(0, popu
 // ---- Look ----
 
 bool TqvContainer::IsNativeStyle() {
-  return IsNativeThemeAvailable(GetStyle()->GetLookAndFeel()->GetNativeStyle(), ThemedObjectType());
+  return IsNativeThemeAvailable(GetStyle()->GetLookAndFeel()->GetNativeStyle(), GetThemedObjectType());
 }
 
-Integer TqvContainer::ThemedState() {
+Integer TqvContainer::GetThemedState() {
   const TqvContainerState state = GetViewInfo()->ContainerState;
   if (state.Contains(cstDisabled)) return 4;
   if (state.Contains(cstFocused)) return 5;
@@ -1032,9 +1032,9 @@ void TqvContainer::CalculateViewInfo(const TPoint& P, bool AHotTrack) {
   // The hot area depends on the border width: a thinner border widens it.
   if (!viewInfo->NativeStyle && viewInfo->BorderWidth < noted) CalculateStateAndBorder(P, AHotTrack);
   if (viewInfo->NativeStyle) {
-    viewInfo->ThemedObjectType = ThemedObjectType();
-    viewInfo->NativePart = ThemedPart();
-    viewInfo->NativeState = ThemedState();
+    viewInfo->ThemedObjectType = GetThemedObjectType();
+    viewInfo->NativePart = GetThemedPart();
+    viewInfo->NativeState = GetThemedState();
   }
   TqvContainerStyle* active = GetActiveStyle();
   viewInfo->Bounds = TRect(0, 0, GetWidth(), GetHeight());

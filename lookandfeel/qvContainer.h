@@ -77,13 +77,13 @@ public:
   bool FindStyleValue(const String& AName, TqvContainerStyleValue& AValue);
   void UpdateFont();
 
-  virtual Integer StyleValueCount() { return 10; }
+  virtual Integer GetStyleValueCount() { return 10; }
   virtual bool LookupStyleValueName(TqvContainerStyleValue AValue, String& AName);
   virtual bool HasBorder() { return IsBaseStyle() || GetBaseStyle()->HasBorder(); }
   // Assigned here or somewhere up the controller chain.
   virtual bool IsValueAssigned(TqvContainerStyleValue AValue);
   virtual void RestoreDefaults();
-  virtual TqvContainerStyleValues SharedStyleValues() {
+  virtual TqvContainerStyleValues GetSharedStyleValues() {
     return {csvEdges, csvFont, csvHotTrack, csvShadow, csvTransparentBorder};
   }
   // The colour a container paints (the Color property may answer the parent's colour instead).
@@ -131,17 +131,17 @@ public:
 protected:
   void DefineProperties(TFiler* Filer) override;
   virtual void Changed();
-  virtual TColor DefaultBorderColor();
-  virtual TqvContainerBorderStyle DefaultBorderStyle();
-  virtual TColor DefaultColor();
-  virtual TqvBorders DefaultEdges() { return qvAllBorders; }
-  virtual bool DefaultHotTrack() { return true; }
-  virtual bool DefaultShadow() { return false; }
-  virtual TColor DefaultTextColor();
-  virtual TFontStyles DefaultTextStyle();
-  virtual bool DefaultTransparentBorder() { return true; }
+  virtual TColor GetDefaultBorderColor();
+  virtual TqvContainerBorderStyle GetDefaultBorderStyle();
+  virtual TColor GetDefaultColor();
+  virtual TqvBorders GetDefaultEdges() { return qvAllBorders; }
+  virtual bool GetDefaultHotTrack() { return true; }
+  virtual bool GetDefaultShadow() { return false; }
+  virtual TColor GetDefaultTextColor();
+  virtual TFontStyles GetDefaultTextStyle();
+  virtual bool GetDefaultTransparentBorder() { return true; }
   virtual void FontChanged(TObject* Sender);
-  virtual TqvStyleController* DefaultStyleController();
+  virtual TqvStyleController* GetDefaultStyleController();
   // The owning container, when the owner is one.
   TqvContainer* GetContainer();
   bool IsDestroying() const { return destroying_; }
@@ -162,8 +162,8 @@ private:
   bool IsStyleControllerStored();
   TqvStyleController* GetControllerField() const { return controller_; }
   // The effective controller of the base style: the set one or the default.
-  TqvStyleController* EffectiveController();
-  TqvContainerStyle* ControllerStyle();
+  TqvStyleController* GetEffectiveController();
+  TqvContainerStyle* GetControllerStyle();
   void LookAndFeelChanged(TqvLookAndFeel* Sender, TqvLookAndFeelValues AChangedValues);
   // Stores a value through AStore and announces it, unless it is assigned and equal already.
   template <class V> void SetOwnValue(TqvContainerStyleValue AValue, V& AField, const V& ANew, const V& ACurrent);
@@ -201,11 +201,11 @@ class TqvContainerStyles : public TObject {
 public:
   TqvContainerStyles(TPersistent* AOwner, TqvContainerStyleClass AStyleClass);
   ~TqvContainerStyles() override;
-  TqvContainerStyle* StyleFor(TqvContainerStateItem AState) const { return styles_[AState]; }
-  TqvContainerStyle* NormalStyle() const { return styles_[cstNormal]; }
-  TqvContainerStyle* FocusedStyle() const { return styles_[cstFocused]; }
-  TqvContainerStyle* DisabledStyle() const { return styles_[cstDisabled]; }
-  TqvContainerStyle* HotStyle() const { return styles_[cstHot]; }
+  TqvContainerStyle* GetStyleFor(TqvContainerStateItem AState) const { return styles_[AState]; }
+  TqvContainerStyle* GetNormalStyle() const { return styles_[cstNormal]; }
+  TqvContainerStyle* GetFocusedStyle() const { return styles_[cstFocused]; }
+  TqvContainerStyle* GetDisabledStyle() const { return styles_[cstDisabled]; }
+  TqvContainerStyle* GetHotStyle() const { return styles_[cstHot]; }
   void SetOnChanged(const TqvContainerStyleChangedEvent& Value);
   void AssignStyle(TqvContainerStateItem AState, TqvContainerStyle* Value) { styles_[AState]->Assign(Value); }
   void SetNormalStyle(TqvContainerStyle* Value) { AssignStyle(cstNormal, Value); }
@@ -241,7 +241,7 @@ public:
 
   // Made on first use through the class operations.
   TqvContainerStyles* GetStyles();
-  TqvContainerStyle* GetStyle() { return GetStyles()->NormalStyle(); }
+  TqvContainerStyle* GetStyle() { return GetStyles()->GetNormalStyle(); }
   bool IsListening(TqvContainerStyle* AStyle) const;
   Integer GetListenerCount() const { return static_cast<Integer>(listeners_.size()); }
   bool IsDestroying() const { return destroying_; }
@@ -390,10 +390,10 @@ public:
   // The styles and the view info, made on first use through the class operations.
   TqvContainerStyles* GetStyles();
   TqvContainerViewInfo* GetViewInfo();
-  TqvContainerStyle* GetStyle() { return GetStyles()->NormalStyle(); }
-  TqvContainerStyle* GetStyleFocused() { return GetStyles()->FocusedStyle(); }
-  TqvContainerStyle* GetStyleDisabled() { return GetStyles()->DisabledStyle(); }
-  TqvContainerStyle* GetStyleHot() { return GetStyles()->HotStyle(); }
+  TqvContainerStyle* GetStyle() { return GetStyles()->GetNormalStyle(); }
+  TqvContainerStyle* GetStyleFocused() { return GetStyles()->GetFocusedStyle(); }
+  TqvContainerStyle* GetStyleDisabled() { return GetStyles()->GetDisabledStyle(); }
+  TqvContainerStyle* GetStyleHot() { return GetStyles()->GetHotStyle(); }
   void SetStyle(TqvContainerStyle* Value) { GetStyles()->SetNormalStyle(Value); }
   void SetStyleFocused(TqvContainerStyle* Value) { GetStyles()->SetFocusedStyle(Value); }
   void SetStyleDisabled(TqvContainerStyle* Value) { GetStyles()->SetDisabledStyle(Value); }
@@ -430,8 +430,8 @@ public:
   virtual TqvContainerStylesClass StylesClass() { return ContainerStylesClassOf<TqvContainerStyles>; }
   virtual TqvContainerViewInfoClass ViewInfoClass() { return ContainerViewInfoClassOf<TqvContainerViewInfo>; }
   virtual bool HasShadow();
-  virtual TqvContainerStyle* StyleForState(TqvContainerState AState);
-  virtual TqvContainerStyleValues IgnoredStyleValues() { return {}; }
+  virtual TqvContainerStyle* GetStyleForState(TqvContainerState AState);
+  virtual TqvContainerStyleValues GetIgnoredStyleValues() { return {}; }
   virtual bool IsPlainContainer() { return false; }
   virtual bool DependsOnParentBackground() { return false; }
   virtual bool RefreshContainer(const TPoint& P, Integer AButton, TShiftState AShift, bool AMouseEvent);
@@ -439,9 +439,9 @@ public:
   virtual void AdjustInnerControl();
   virtual void ClipToShape();
   virtual bool SkipsTabNavigation() { return false; }
-  virtual TzqThemeType ThemedObjectType() { return totEdit; }
-  virtual Integer ThemedPart() { return 1; }
-  virtual Integer ThemedState();
+  virtual TzqThemeType GetThemedObjectType() { return totEdit; }
+  virtual Integer GetThemedPart() { return 1; }
+  virtual Integer GetThemedState();
   virtual bool IsNativeStyle();
   virtual void FocusInnerControl();
   virtual void SetDragKind(TDragKind Value);

@@ -497,7 +497,7 @@ bool TqvControl::CanFocusOnClick() {
 }
 
 Integer TqvControl::GetBorderWidth() const {
-  return borderStyle_ == bsNone ? 0 : GetLookAndFeelPainter()->BorderWidth();
+  return borderStyle_ == bsNone ? 0 : GetLookAndFeelPainter()->GetBorderWidth();
 }
 
 TRect TqvControl::GetBounds() {
@@ -655,14 +655,14 @@ void TqvControl::KeyDown(Word& Key, TShiftState Shift) {
 
 bool TqvControl::DoMouseWheel(TShiftState Shift, Integer WheelDelta, const TPoint& MousePos) {
   if (TCustomControl::DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
-  const Integer kind = MouseWheelScrollKind();
+  const Integer kind = GetMouseWheelScrollKind();
   if (kind == 0) return false;
   const Integer direction = kind == 2 ? (WheelDelta > 0 ? 3 : 4) : (WheelDelta > 0 ? 1 : 2);
   for (Integer i = 0; i < Mouse->GetWheelScrollLines(); ++i) ScrollContent(direction);
   return true;
 }
 
-Integer TqvControl::MouseWheelScrollKind() { return IsVScrollBarVisible() ? 2 : 0; }
+Integer TqvControl::GetMouseWheelScrollKind() { return IsVScrollBarVisible() ? 2 : 0; }
 
 bool TqvControl::IsFocusable() {
   if (!CanFocus()) return false;
@@ -723,7 +723,7 @@ bool TqvControl::IsVScrollBarVisible() const {
   return calculatingScrollBarParams_ ? vScrollBar_->Data.Visible : vScrollBar_->GetVisible();
 }
 
-TqvControlScrollBar* TqvControl::ScrollBarOf(TScrollBarKind AKind) const {
+TqvControlScrollBar* TqvControl::GetScrollBarOf(TScrollBarKind AKind) const {
   return AKind == sbHorizontal ? hScrollBar_.get() : vScrollBar_.get();
 }
 
@@ -769,7 +769,7 @@ void TqvControl::SetScrollBarInfo(TScrollBarKind AKind, Integer AMin, Integer AM
                                   Integer APos, bool AAllowShow, bool AAllowHide) {
   CreateScrollBars();
   if (!hScrollBar_) return;
-  TqvControlScrollBarData& data = ScrollBarOf(AKind)->Data;
+  TqvControlScrollBarData& data = GetScrollBarOf(AKind)->Data;
   const bool kindShown = scrollBars_ == ssBoth || scrollBars_ == (AKind == sbHorizontal ? ssHorizontal : ssVertical);
   data.AllowShow = AAllowShow && kindShown;
   data.AllowHide = AAllowHide;
@@ -899,7 +899,7 @@ void TqvControl::ScrollContent(Integer ADirection) {
   if (ADirection == 0 || !hScrollBar_) return;
   const TScrollBarKind kind = ADirection >= 3 ? sbVertical : sbHorizontal;
   const TScrollCode code = (ADirection == 1 || ADirection == 3) ? scLineUp : scLineDown;
-  Integer position = ScrollBarOf(kind)->GetPosition();
+  Integer position = GetScrollBarOf(kind)->GetPosition();
   DoScroll(kind, code, position);
   Update();
 }

@@ -365,7 +365,7 @@ public:
   virtual void FinishMouseAction();
   virtual bool CanFocusOnScrollBarClick(TqvControlScrollBar*) { return CanFocusOnClick(); }
   // 0 none, 1 horizontal, 2 vertical.
-  virtual Integer MouseWheelScrollKind();
+  virtual Integer GetMouseWheelScrollKind();
   virtual void InitScrollBarsParent();
   virtual TRect GetHScrollBarBounds();
   virtual TRect GetSizeGripBounds();
@@ -405,7 +405,7 @@ protected:
   virtual void HandleBoundsChange();
   void Resize() override;
   // The look-and-feel the control owns (a descendant may answer another one as its own).
-  TqvLookAndFeel* OwnLookAndFeel() const { return lookAndFeel_.get(); }
+  TqvLookAndFeel* GetOwnLookAndFeel() const { return lookAndFeel_.get(); }
   void CreateWnd() override;
   void CreateParams(TCreateParams& Params) override;
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
@@ -439,7 +439,7 @@ private:
   TPoint MessagePosition(const TMessage& Message);
   void CreateScrollBars();
   void DestroyScrollBars();
-  TqvControlScrollBar* ScrollBarOf(TScrollBarKind AKind) const;
+  TqvControlScrollBar* GetScrollBarOf(TScrollBarKind AKind) const;
   void CalculateScrollBarsVisibility();
   void CompareScrollBarMetrics();
   void ScrollContentByMouse();

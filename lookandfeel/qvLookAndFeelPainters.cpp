@@ -123,7 +123,7 @@ void TqvCustomLookAndFeelPainter::PaintCaptionCell(TqvCanvas* ACanvas, const TRe
 
 TRect TqvCustomLookAndFeelPainter::GetCellContentRect(const TRect& R) const {
   TRect result = R;
-  InflateRect(result, -FooterCellFrameWidth(), -FooterCellFrameWidth());
+  InflateRect(result, -GetFooterCellFrameWidth(), -GetFooterCellFrameWidth());
   return result;
 }
 
@@ -141,12 +141,12 @@ void TqvCustomLookAndFeelPainter::PaintFilledArrow(TqvCanvas* ACanvas, const TRe
 void TqvCustomLookAndFeelPainter::PaintArrowButton(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState,
                                                    TqvArrowDirection ADirection, bool APaintButton) const {
   if (APaintButton) PaintButtonFace(ACanvas, R, AState);
-  else FillSolid(ACanvas, R, ButtonFaceColor(AState));
-  FillPolygon(ACanvas, ArrowPoints(R, ADirection, false), ButtonGlyphColor(AState, clDefault));
+  else FillSolid(ACanvas, R, GetButtonFaceColor(AState));
+  FillPolygon(ACanvas, ArrowPoints(R, ADirection, false), GetButtonGlyphColor(AState, clDefault));
 }
 
 void TqvCustomLookAndFeelPainter::PaintButtonFace(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState) const {
-  FillSolid(ACanvas, R, ButtonFaceColor(AState));
+  FillSolid(ACanvas, R, GetButtonFaceColor(AState));
   PaintButtonBorder(ACanvas, R, AState);
 }
 
@@ -159,12 +159,12 @@ void TqvCustomLookAndFeelPainter::PaintButtonArrowGlyph(TqvCanvas* ACanvas, cons
     return result;
   };
   if (AState == qbsPressed) {
-    FillPolygon(ACanvas, shifted(ButtonPressedShift()), ButtonGlyphColor(AState, clDefault));
+    FillPolygon(ACanvas, shifted(GetButtonPressedShift()), GetButtonGlyphColor(AState, clDefault));
   } else if (AState == qbsDisabled) {
     FillPolygon(ACanvas, shifted(1), clBtnHighlight);
     FillPolygon(ACanvas, points, clBtnShadow);
   } else {
-    FillPolygon(ACanvas, points, ButtonGlyphColor(AState, clDefault));
+    FillPolygon(ACanvas, points, GetButtonGlyphColor(AState, clDefault));
   }
 }
 
@@ -175,11 +175,11 @@ TRect TqvCustomLookAndFeelPainter::GetButtonFocusRect(TqvCanvas*, const TRect& R
 }
 
 TRect TqvCustomLookAndFeelPainter::GetButtonGroupBorders(TqvCanvas*, Integer, Integer) const {
-  const Integer w = ButtonBorderWidth(qbsNormal);
+  const Integer w = GetButtonBorderWidth(qbsNormal);
   return TRect(w, w, w, w);
 }
 
-TColor TqvCustomLookAndFeelPainter::ButtonGlyphColor(TqvButtonState AState, TColor AColor) const {
+TColor TqvCustomLookAndFeelPainter::GetButtonGlyphColor(TqvButtonState AState, TColor AColor) const {
   if (AState == qbsDisabled) return clBtnShadow;
   return AColor == clDefault ? clBtnText : AColor;
 }
@@ -189,15 +189,15 @@ void TqvCustomLookAndFeelPainter::PaintButton(TqvCanvas* ACanvas, TRect R, const
                                               TColor ATextColor) const {
   if (ADrawBorder) {
     PaintButtonBorder(ACanvas, R, AState);
-    InflateRect(R, -ButtonBorderWidth(AState), -ButtonBorderWidth(AState));
+    InflateRect(R, -GetButtonBorderWidth(AState), -GetButtonBorderWidth(AState));
   }
-  FillSolid(ACanvas, R, AFaceColor == clDefault ? ButtonFaceColor(AState) : AFaceColor);
-  ACanvas->GetCurrentFont()->SetColor(ATextColor == clDefault ? ButtonGlyphColor(AState, clDefault) : ATextColor);
+  FillSolid(ACanvas, R, AFaceColor == clDefault ? GetButtonFaceColor(AState) : AFaceColor);
+  ACanvas->GetCurrentFont()->SetColor(ATextColor == clDefault ? GetButtonGlyphColor(AState, clDefault) : ATextColor);
   ACanvas->GetCurrentBrush()->SetStyle(bsClear);
   // An even height, and one more row above small buttons, centre the caption as the eye expects.
   if (R.GetHeight() % 2 != 0) --R.Bottom;
   if (R.GetHeight() < 18) --R.Top;
-  if (AState == qbsPressed) OffsetRect(R, ButtonPressedShift(), ButtonPressedShift());
+  if (AState == qbsPressed) OffsetRect(R, GetButtonPressedShift(), GetButtonPressedShift());
   ACanvas->DrawStateText(ACaption, R, qv::tfHorzCenter | qv::tfVertCenter | qv::tfSingleLine | qv::tfShowPrefix,
                          AState != qbsDisabled);
   ACanvas->GetCurrentBrush()->SetStyle(bsSolid);
@@ -227,7 +227,7 @@ bool TqvCustomLookAndFeelPainter::HitTestGroupExpandBox(const TRect& R, const TP
   return PtInRect(R, P);
 }
 
-TColor TqvCustomLookAndFeelPainter::CheckFaceColor(TqvButtonState AState) const {
+TColor TqvCustomLookAndFeelPainter::GetCheckFaceColor(TqvButtonState AState) const {
   return (AState == qbsPressed || AState == qbsDisabled) ? clBtnFace : clWindow;
 }
 
@@ -242,7 +242,7 @@ TSize TqvCustomLookAndFeelPainter::GetCheckSize() const {
 
 void TqvCustomLookAndFeelPainter::PaintCheckFace(TqvCanvas* ACanvas, const TRect& R, TColor AMarkColor,
                                                  TqvCheckBoxState ACheckState, TqvButtonState AState) const {
-  FillSolid(ACanvas, R, CheckFaceColor(AState));
+  FillSolid(ACanvas, R, GetCheckFaceColor(AState));
   if (ACheckState == qcsUnchecked) return;
   const Integer w = R.GetWidth() - 2, h = R.GetHeight() - 4, x0 = (R.Left + R.Right) / 2 - 1;
   ACanvas->GetCurrentPen()->SetColor(AMarkColor);
@@ -255,7 +255,7 @@ void TqvCustomLookAndFeelPainter::PaintCheckFace(TqvCanvas* ACanvas, const TRect
 void TqvCustomLookAndFeelPainter::PaintCheckBox(TqvCanvas* ACanvas, TRect R, TqvCheckBoxState ACheckState,
                                                 TqvButtonState AState) const {
   PaintCheckFrame(ACanvas, R, AState);
-  InflateRect(R, -CheckFrameWidth(), -CheckFrameWidth());
+  InflateRect(R, -GetCheckFrameWidth(), -GetCheckFrameWidth());
   PaintCheckFace(ACanvas, R, AState == qbsDisabled ? clGrayText : clBtnText, ACheckState, AState);
 }
 
@@ -297,8 +297,8 @@ void TqvCustomLookAndFeelPainter::PaintHeaderControlItemText(TqvCanvas* ACanvas,
 
 TRect TqvCustomLookAndFeelPainter::GetHeaderOuterRect(const TRect& R, TqvBorders ANeighbors,
                                                       TqvBorders ABorders) const {
-  const TqvBorders widened = ABorders - HeaderBorderSides(ANeighbors);
-  const Integer w = HeaderFrameWidth();
+  const TqvBorders widened = ABorders - GetHeaderBorderSides(ANeighbors);
+  const Integer w = GetHeaderFrameWidth();
   TRect result = R;
   if (widened.Contains(bLeft)) result.Left -= w;
   if (widened.Contains(bTop)) result.Top -= w;
@@ -308,7 +308,7 @@ TRect TqvCustomLookAndFeelPainter::GetHeaderOuterRect(const TRect& R, TqvBorders
 }
 
 TRect TqvCustomLookAndFeelPainter::GetHeaderInnerRect(const TRect& R, TqvBorders ABorders) const {
-  const Integer w = HeaderFrameWidth();
+  const Integer w = GetHeaderFrameWidth();
   TRect result = R;
   if (ABorders.Contains(bLeft)) result.Left += w;
   if (ABorders.Contains(bTop)) result.Top += w;
@@ -325,16 +325,16 @@ TRect TqvCustomLookAndFeelPainter::GetHeaderControlItemTextRect(const TRect& R, 
 
 TRect TqvCustomLookAndFeelPainter::GetHeaderControlItemContentRect(const TRect& R, TqvButtonState AState) const {
   TRect result = R;
-  InflateRect(result, -HeaderControlItemFrameWidth(AState), -HeaderControlItemFrameWidth(AState));
+  InflateRect(result, -GetHeaderControlItemFrameWidth(AState), -GetHeaderControlItemFrameWidth(AState));
   return result;
 }
 
-Integer TqvCustomLookAndFeelPainter::HeaderWidthForText(TqvCanvas* ACanvas, TqvBorders ABorders, TFont* AFont,
+Integer TqvCustomLookAndFeelPainter::GetHeaderWidthForText(TqvCanvas* ACanvas, TqvBorders ABorders, TFont* AFont,
                                                         const String& AText) const {
   ACanvas->SetFont(AFont);
   Integer result = ACanvas->TextWidth(AText) + 4;
-  if (ABorders.Contains(bLeft)) result += HeaderFrameWidth();
-  if (ABorders.Contains(bRight)) result += HeaderFrameWidth();
+  if (ABorders.Contains(bLeft)) result += GetHeaderFrameWidth();
+  if (ABorders.Contains(bRight)) result += GetHeaderFrameWidth();
   return result;
 }
 
@@ -347,7 +347,7 @@ void TqvCustomLookAndFeelPainter::PaintFooterCell(TqvCanvas* ACanvas, const TRec
 }
 
 void TqvCustomLookAndFeelPainter::PaintFooterSeparator(TqvCanvas* ACanvas, const TRect& R) const {
-  FillSolid(ACanvas, R, FooterSeparatorColor());
+  FillSolid(ACanvas, R, GetFooterSeparatorColor());
 }
 
 void TqvCustomLookAndFeelPainter::PaintFilterActivationBox(TqvCanvas* ACanvas, const TRect& R,
@@ -357,9 +357,9 @@ void TqvCustomLookAndFeelPainter::PaintFilterActivationBox(TqvCanvas* ACanvas, c
 
 void TqvCustomLookAndFeelPainter::PaintFilterCloseBox(TqvCanvas* ACanvas, TRect R, TqvButtonState AState) const {
   PaintButtonBorder(ACanvas, R, AState);
-  InflateRect(R, -ButtonBorderWidth(qbsNormal), -ButtonBorderWidth(qbsNormal));
-  FillSolid(ACanvas, R, ButtonFaceColor(AState));
-  PaintButtonCross(ACanvas, R, ButtonGlyphState(AState), ButtonGlyphColor(AState, clDefault));
+  InflateRect(R, -GetButtonBorderWidth(qbsNormal), -GetButtonBorderWidth(qbsNormal));
+  FillSolid(ACanvas, R, GetButtonFaceColor(AState));
+  PaintButtonCross(ACanvas, R, GetButtonGlyphState(AState), GetButtonGlyphColor(AState, clDefault));
 }
 
 void TqvCustomLookAndFeelPainter::PaintIndicatorCell(TqvCanvas* ACanvas, const TRect& R, Integer AKind,
@@ -368,7 +368,7 @@ void TqvCustomLookAndFeelPainter::PaintIndicatorCell(TqvCanvas* ACanvas, const T
   caption.TextColor = clNone;
   caption.BackgroundColor = ABackgroundColor;
   const TqvBorders neighbours{bTop, bBottom};
-  PaintHeaderSection(ACanvas, R, R, neighbours, HeaderBorderSides(neighbours), qbsNormal, caption);
+  PaintHeaderSection(ACanvas, R, R, neighbours, GetHeaderBorderSides(neighbours), qbsNormal, caption);
   PaintIndicatorImage(ACanvas, R, AKind);
 }
 
@@ -384,7 +384,7 @@ void TqvCustomLookAndFeelPainter::PaintIndicatorCellPlain(TqvCanvas* ACanvas, co
 void TqvCustomLookAndFeelPainter::PaintCalendarHeader(TqvCanvas* ACanvas, const TRect& R, TqvBorders ANeighbors,
                                                       Integer AArrows, Integer AArrowOffset,
                                                       const TqvCaption& ACaption) const {
-  PaintHeaderSection(ACanvas, R, R, ANeighbors, HeaderBorderSides(ANeighbors), qbsNormal, CenteredOneLine(ACaption));
+  PaintHeaderSection(ACanvas, R, R, ANeighbors, GetHeaderBorderSides(ANeighbors), qbsNormal, CenteredOneLine(ACaption));
   PaintMonthArrows(ACanvas, R, clWindowText, AArrowOffset, AArrows);
 }
 
@@ -420,7 +420,7 @@ void TqvCustomLookAndFeelPainter::PaintGroupExpandMark(TqvCanvas* ACanvas, const
   // Two chevrons of 7 x 3 pixels, each arm two pixels thick, the second one row below the first.
   constexpr Integer Width = 7, Height = 3, Size = Height + 1, Total = 2 * Size;
   const Integer x0 = R.Left + (R.GetWidth() - Width) / 2, y0 = R.Top + (R.GetHeight() - Total) / 2;
-  ACanvas->SetBrushColor(ButtonGlyphColor(AState, clDefault));
+  ACanvas->SetBrushColor(GetButtonGlyphColor(AState, clDefault));
   for (Integer chevron = 0; chevron < 2; ++chevron)
     for (Integer row = 0; row < Height; ++row) {
       const Integer y = y0 + chevron * Size + (AExpanded ? Height - 1 - row : row);
@@ -448,7 +448,7 @@ void TqvCustomLookAndFeelPainter::PaintSortTriangle(TqvCanvas* ACanvas, const TR
 
 void TqvCustomLookAndFeelPainter::PaintButtonCross(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState,
                                                    TColor AColor) const {
-  Integer arm = FilterCloseBoxSize().cx / 2;
+  Integer arm = GetFilterCloseBoxSize().cx / 2;
   if (arm % 2 == 0) --arm;
   Integer x = R.Left + (R.GetWidth() - arm) / 2, y = R.Top + (R.GetHeight() - arm) / 2;
   if (AState == qbsPressed) ++x, ++y;
@@ -468,7 +468,7 @@ void TqvCustomLookAndFeelPainter::PaintIndicatorImage(TqvCanvas* ACanvas, const 
 
 void TqvCustomLookAndFeelPainter::PaintMonthArrows(TqvCanvas* ACanvas, TRect R, TColor AColor, Integer AOffset,
                                                    Integer AArrows) const {
-  R.Top += BorderWidth();
+  R.Top += GetBorderWidth();
   InflateRect(R, 0, -1);
   Integer c = (R.Bottom - R.Top) / 2;
   if (c % 2 == 0) ++c;
@@ -676,7 +676,7 @@ std::array<TColor, 7> RadioColors(TqvButtonState AState, bool AChecked, TqvLookA
   TColor body = clWindow;
   switch (AKind) {
     case lfOffice11:
-      if (AState != qbsNormal) body = PainterClass<TqvOffice11LookAndFeelPainter>()->ButtonFaceColor(AState);
+      if (AState != qbsNormal) body = PainterClass<TqvOffice11LookAndFeelPainter>()->GetButtonFaceColor(AState);
       break;
     case lfUltraFlat:
       if (hot) body = GetHotTintColor();
@@ -757,7 +757,7 @@ void TqvCustomLookAndFeelPainter::PaintRadioButton(TqvCanvas* ACanvas, Integer X
                                                    bool AEmphasis1, bool AEmphasis2, TColor ABackgroundColor,
                                                    bool AChecked) const {
   TImageList* list = RadioImages().List.get();
-  const Integer index = RadioImageIndex(AState, AChecked, RadioImageKind(), AEmphasis1, AEmphasis2);
+  const Integer index = RadioImageIndex(AState, AChecked, GetRadioImageKind(), AEmphasis1, AEmphasis2);
   if (ABackgroundColor == clDefault) {
     list->Draw(ACanvas->GetCanvas(), X, Y, index);
     return;

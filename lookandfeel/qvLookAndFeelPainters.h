@@ -58,24 +58,24 @@ TqvCustomLookAndFeelPainterClass PainterClass() {
 }
 
 // The colour operations and their base values, in slot order.
-#define QV_PAINTER_COLORS(X)                                                                        \
-  X(ContentColor, clWindow) X(ContentTextColor, clWindowText) X(ShadowColorA, clBtnShadow)          \
-  X(HighlightColorA, clBtnHighlight) X(TextColorA, clBtnText) X(FaceColorA, clBtnFace)             \
-  X(TextColorB, clBtnText) X(FaceColorB, clBtnFace) X(TextColorC, clBtnText)                        \
-  X(ShadowColorC, clBtnShadow) X(FaceColorC, clBtnFace) X(FaceColorD, clBtnFace)                    \
-  X(TextColorD, clBtnText) X(ShadowColorD, clBtnShadow) X(FaceColorE, clBtnFace)                    \
-  X(AccentColorA, TColor(0xFF0000)) X(FaceColorF, clBtnFace) X(TextColorE, clBtnText)              \
-  X(AccentColorB, TColor(0xFF0000)) X(FaceColorG, clBtnFace) X(SelectionColor, clHighlight)         \
-  X(SelectionTextColor, clHighlightText) X(ContentColorB, clWindow)                                 \
-  X(ContentTextColorB, clWindowText) X(MarkColorA, TColor(0x0000FF)) X(FaceColorH, clBtnFace)       \
-  X(PaleColorA, TColor(0xD5FFFF)) X(ContentTextColorC, clWindowText) X(SelectionColorB, clHighlight) \
-  X(SelectionTextColorB, clHighlightText) X(FaceColorI, clBtnFace) X(FaceColorJ, clBtnFace)         \
-  X(TextColorF, clBtnText) X(FaceColorK, clBtnFace) X(WhiteColorA, TColor(0xFFFFFF))               \
-  X(BlackColorA, TColor(0)) X(FaceColorL, clBtnFace) X(TextColorG, clBtnText)                      \
-  X(WhiteColorB, TColor(0xFFFFFF)) X(BlackColorB, TColor(0)) X(BlackColorC, TColor(0))             \
-  X(BlackColorD, TColor(0)) X(PaleColorB, TColor(0xCFCFCF)) X(WhiteColorC, TColor(0xFFFFFF))       \
-  X(ShadowColorF, clBtnShadow) X(PaleColorC, TColor(0xF0CAA6)) X(AccentColorC, TColor(0x800000))   \
-  X(ShadowColorG, clBtnShadow) X(ShadowColorH, clBtnShadow)
+#define QV_PAINTER_COLORS(X)                                                                                  \
+  X(GetContentColor, clWindow) X(GetContentTextColor, clWindowText) X(GetShadowColorA, clBtnShadow)           \
+  X(GetHighlightColorA, clBtnHighlight) X(GetTextColorA, clBtnText) X(GetFaceColorA, clBtnFace)               \
+  X(GetTextColorB, clBtnText) X(GetFaceColorB, clBtnFace) X(GetTextColorC, clBtnText)                         \
+  X(GetShadowColorC, clBtnShadow) X(GetFaceColorC, clBtnFace) X(GetFaceColorD, clBtnFace)                     \
+  X(GetTextColorD, clBtnText) X(GetShadowColorD, clBtnShadow) X(GetFaceColorE, clBtnFace)                     \
+  X(GetAccentColorA, TColor(0xFF0000)) X(GetFaceColorF, clBtnFace) X(GetTextColorE, clBtnText)                \
+  X(GetAccentColorB, TColor(0xFF0000)) X(GetFaceColorG, clBtnFace) X(GetSelectionColor, clHighlight)          \
+  X(GetSelectionTextColor, clHighlightText) X(GetContentColorB, clWindow)                                     \
+  X(GetContentTextColorB, clWindowText) X(GetMarkColorA, TColor(0x0000FF)) X(GetFaceColorH, clBtnFace)        \
+  X(GetPaleColorA, TColor(0xD5FFFF)) X(GetContentTextColorC, clWindowText)                                    \
+  X(GetSelectionColorB, clHighlight) X(GetSelectionTextColorB, clHighlightText) X(GetFaceColorI, clBtnFace)   \
+  X(GetFaceColorJ, clBtnFace) X(GetTextColorF, clBtnText) X(GetFaceColorK, clBtnFace)                         \
+  X(GetWhiteColorA, TColor(0xFFFFFF)) X(GetBlackColorA, TColor(0)) X(GetFaceColorL, clBtnFace)                \
+  X(GetTextColorG, clBtnText) X(GetWhiteColorB, TColor(0xFFFFFF)) X(GetBlackColorB, TColor(0))                \
+  X(GetBlackColorC, TColor(0)) X(GetBlackColorD, TColor(0)) X(GetPaleColorB, TColor(0xCFCFCF))                \
+  X(GetWhiteColorC, TColor(0xFFFFFF)) X(GetShadowColorF, clBtnShadow) X(GetPaleColorC, TColor(0xF0CAA6))      \
+  X(GetAccentColorC, TColor(0x800000)) X(GetShadowColorG, clBtnShadow) X(GetShadowColorH, clBtnShadow)
 
 class TqvCustomLookAndFeelPainter {
 public:
@@ -88,15 +88,15 @@ public:
                                 TqvButtonState AState, const TqvCaption& ACaption, bool APlainFill) const;
   virtual TRect GetCellContentRect(const TRect& R) const;
   virtual TRect GetCellTextRect(const TRect& R) const;
-  virtual Integer StyleIndex() const { return 1; }
+  virtual Integer GetStyleIndex() const { return 1; }
 
 #define QV_DECLARE_COLOR(Name, Base) \
   virtual TColor Name() const { return Base; }
   QV_PAINTER_COLORS(QV_DECLARE_COLOR)
 #undef QV_DECLARE_COLOR
   // The two colour operations that take a state and a default colour.
-  virtual TColor ShadowColorB(TqvButtonState, TColor) const { return clBtnShadow; }
-  virtual TColor ShadowColorE(TqvButtonState AState, TColor ADefault) const { return ShadowColorB(AState, ADefault); }
+  virtual TColor GetShadowColorB(TqvButtonState, TColor) const { return clBtnShadow; }
+  virtual TColor GetShadowColorE(TqvButtonState AState, TColor ADefault) const { return GetShadowColorB(AState, ADefault); }
 
   virtual void PaintFilledArrow(TqvCanvas* ACanvas, const TRect& R, TColor AColor, TqvArrowDirection ADirection) const;
   virtual void PaintArrowButton(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState,
@@ -104,18 +104,18 @@ public:
   virtual void PaintButtonFace(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState) const;
   virtual void PaintButtonArrowGlyph(TqvCanvas* ACanvas, const TRect& R, TqvArrowDirection ADirection,
                                      TqvButtonState AState) const;
-  virtual Integer BorderWidth() const { return 0; }
+  virtual Integer GetBorderWidth() const { return 0; }
   virtual void PaintBorder(TqvCanvas*, const TRect&) const {}
   virtual TRect GetGroupButtonRect(const TRect& R, Integer, Integer) const { return R; }
-  virtual Integer ButtonBorderWidth(TqvButtonState) const { return 0; }
-  virtual TColor ButtonFaceColor(TqvButtonState) const { return clBtnFace; }
+  virtual Integer GetButtonBorderWidth(TqvButtonState) const { return 0; }
+  virtual TColor GetButtonFaceColor(TqvButtonState) const { return clBtnFace; }
   virtual TRect GetButtonFocusRect(TqvCanvas* ACanvas, const TRect& R) const;
   // Left, top, right and bottom border widths of a button in a group of ACount.
   virtual TRect GetButtonGroupBorders(TqvCanvas* ACanvas, Integer ACount, Integer AIndex) const;
-  virtual Integer ButtonTextIndent() const { return 0; }
-  virtual Integer ButtonPressedShift() const { return 0; }
-  virtual TColor ButtonGlyphColor(TqvButtonState AState, TColor AColor) const;
-  virtual TqvButtonState ButtonGlyphState(TqvButtonState AState) const { return AState; }
+  virtual Integer GetButtonTextIndent() const { return 0; }
+  virtual Integer GetButtonPressedShift() const { return 0; }
+  virtual TColor GetButtonGlyphColor(TqvButtonState AState, TColor AColor) const;
+  virtual TqvButtonState GetButtonGlyphState(TqvButtonState AState) const { return AState; }
   virtual void PaintButton(TqvCanvas* ACanvas, TRect R, const String& ACaption, TqvButtonState AState,
                            bool ADrawBorder = true, TColor AFaceColor = clDefault, TColor ATextColor = clDefault) const;
   virtual void PaintPlainButton(TqvCanvas* ACanvas, TRect R, TColor AFrameColor, Integer AIndex, Integer ACount,
@@ -123,17 +123,17 @@ public:
   virtual void PaintButtonBorder(TqvCanvas*, const TRect&, TqvButtonState) const {}
   virtual void PaintFlatButtonFrame(TqvCanvas*, const TRect&, bool, bool) const {}
   virtual void PaintExpandBox(TqvCanvas*, const TRect&, TColor, bool) const {}
-  virtual bool ExpandBoxPaintedFirst() const { return true; }
+  virtual bool IsExpandBoxPaintedFirst() const { return true; }
   virtual void PaintGroupExpandBox(TqvCanvas* ACanvas, const TRect& R, bool AExpanded, TqvButtonState AState) const;
   virtual void PaintSmallExpandBox(TqvCanvas* ACanvas, const TRect& R, TColor AFaceColor, TColor AFrameColor,
                                    bool AExpanded) const;
-  virtual Integer ExpandBoxSize() const { return 0; }
-  virtual Integer GroupExpandBoxSize() const { return 15; }
-  virtual bool HotTracksButtons() const { return false; }
+  virtual Integer GetExpandBoxSize() const { return 0; }
+  virtual Integer GetGroupExpandBoxSize() const { return 15; }
+  virtual bool IsHotTrackingButtons() const { return false; }
   virtual bool HitTestGroupExpandBox(const TRect& R, const TPoint& P) const;
-  virtual Integer SmallExpandBoxSize() const { return 9; }
-  virtual Integer CheckFrameWidth() const { return 2; }
-  virtual TColor CheckFaceColor(TqvButtonState AState) const;
+  virtual Integer GetSmallExpandBoxSize() const { return 9; }
+  virtual Integer GetCheckFrameWidth() const { return 2; }
+  virtual TColor GetCheckFaceColor(TqvButtonState AState) const;
   virtual TSize GetCheckSize() const;
   virtual void PaintCheckFace(TqvCanvas* ACanvas, const TRect& R, TColor AMarkColor, TqvCheckBoxState ACheckState,
                               TqvButtonState AState) const;
@@ -157,27 +157,27 @@ public:
   virtual void PaintHeaderControlItemText(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState,
                                           const TqvCaption& ACaption) const;
   virtual void PaintSortMark(TqvCanvas*, const TRect&, bool) const {}
-  virtual TqvBorders HeaderBorderSides(TqvBorders) const { return qvAllBorders; }
-  virtual Integer HeaderFrameWidth() const { return 0; }
+  virtual TqvBorders GetHeaderBorderSides(TqvBorders) const { return qvAllBorders; }
+  virtual Integer GetHeaderFrameWidth() const { return 0; }
   virtual TRect GetHeaderOuterRect(const TRect& R, TqvBorders ANeighbors, TqvBorders ABorders) const;
   virtual TRect GetHeaderInnerRect(const TRect& R, TqvBorders ABorders) const;
-  virtual bool HeaderFlagA() const { return true; }
-  virtual Integer HeaderHeightForText(Integer ATextHeight) const { return 2 * HeaderFrameWidth() + ATextHeight + 4; }
-  virtual Integer HeaderControlItemFrameWidth(TqvButtonState) const { return 1; }
+  virtual bool IsHeaderFlagA() const { return true; }
+  virtual Integer GetHeaderHeightForText(Integer ATextHeight) const { return 2 * GetHeaderFrameWidth() + ATextHeight + 4; }
+  virtual Integer GetHeaderControlItemFrameWidth(TqvButtonState) const { return 1; }
   virtual TRect GetHeaderControlItemTextRect(const TRect& R, TqvButtonState AState) const;
   virtual TRect GetHeaderControlItemContentRect(const TRect& R, TqvButtonState AState) const;
-  virtual Integer HeaderWidthForText(TqvCanvas* ACanvas, TqvBorders ABorders, TFont* AFont, const String& AText) const;
-  virtual bool HotTracksHeaders() const { return false; }
-  virtual TSize SortMarkAreaSize() const { return TSize{16, GetSortMarkSize().cy}; }
+  virtual Integer GetHeaderWidthForText(TqvCanvas* ACanvas, TqvBorders ABorders, TFont* AFont, const String& AText) const;
+  virtual bool IsHotTrackingHeaders() const { return false; }
+  virtual TSize GetSortMarkAreaSize() const { return TSize{16, GetSortMarkSize().cy}; }
   virtual TSize GetSortMarkSize() const { return TSize{0, 0}; }
   virtual void PaintFooterCell(TqvCanvas* ACanvas, const TRect& R, const TqvCaption& ACaption) const;
-  virtual TqvBorders FooterBorderSides() const { return qvAllBorders; }
-  virtual Integer FooterFrameWidth() const { return 0; }
-  virtual Integer FooterCellFrameWidth() const { return 0; }
-  virtual Integer FooterCellIndent() const { return 0; }
-  virtual bool FooterFlagA() const { return true; }
-  virtual TColor FooterSeparatorColor() const { return clBtnShadow; }
-  virtual Integer FooterSeparatorWidth() const { return 1; }
+  virtual TqvBorders GetFooterBorderSides() const { return qvAllBorders; }
+  virtual Integer GetFooterFrameWidth() const { return 0; }
+  virtual Integer GetFooterCellFrameWidth() const { return 0; }
+  virtual Integer GetFooterCellIndent() const { return 0; }
+  virtual bool IsFooterFlagA() const { return true; }
+  virtual TColor GetFooterSeparatorColor() const { return clBtnShadow; }
+  virtual Integer GetFooterSeparatorWidth() const { return 1; }
   virtual void PaintFooterFrame(TqvCanvas*, const TRect&) const {}
   virtual void PaintFooterCellFrame(TqvCanvas*, const TRect&) const {}
   virtual void PaintFooterSeparator(TqvCanvas* ACanvas, const TRect& R) const;
@@ -185,23 +185,23 @@ public:
                                         TqvButtonState AState) const;
   virtual void PaintFilterCloseBox(TqvCanvas* ACanvas, TRect R, TqvButtonState AState) const;
   virtual void PaintFilterDropDownBox(TqvCanvas*, TRect, bool, TqvButtonState) const {}
-  virtual TSize FilterActivationBoxSize() const { return TSize{13, 13}; }
-  virtual TSize FilterCloseBoxSize() const { return TSize{16, 14}; }
-  virtual TSize FilterDropDownBoxSize() const { return TSize{15, 0}; }
-  virtual bool FilterFlagA() const { return true; }
+  virtual TSize GetFilterActivationBoxSize() const { return TSize{13, 13}; }
+  virtual TSize GetFilterCloseBoxSize() const { return TSize{16, 14}; }
+  virtual TSize GetFilterDropDownBoxSize() const { return TSize{15, 0}; }
+  virtual bool IsFilterFlagA() const { return true; }
   // A tab in R: ABorders are the sides it has a border on, the selected tab is the pressed one.
   virtual void PaintTabItem(TqvCanvas*, const TRect&, TqvButtonState, TqvBorders, bool, const TqvCaption&) const {}
   // R is the border strip of one side (ASide) of a tab.
   virtual void PaintTabFrame(TqvCanvas*, TRect, bool, TqvBorders, TqvBorder) const {}
   virtual void PaintTabsArea(TqvCanvas*, const TRect&, bool, TqvBorders) const {}
-  virtual Integer TabIndentA() const { return 0; }
-  virtual Integer TabIndentB() const { return 0; }
-  virtual Integer TabFrameWidth() const { return 0; }
+  virtual Integer GetTabIndentA() const { return 0; }
+  virtual Integer GetTabIndentB() const { return 0; }
+  virtual Integer GetTabFrameWidth() const { return 0; }
   // The indicator kinds: 0 none, 1 arrow, 2 edit, 3 insert, 4 multi-dot, 5 multi-arrow, 6 filter.
   virtual void PaintIndicatorCell(TqvCanvas* ACanvas, const TRect& R, Integer AKind, TColor ABackgroundColor) const;
   virtual void PaintIndicatorCellPlain(TqvCanvas* ACanvas, const TRect& R, Integer AKind,
                                        TColor ABackgroundColor) const;
-  virtual bool IndicatorFlagA() const { return true; }
+  virtual bool IsIndicatorFlagA() const { return true; }
   virtual void PaintScrollBarElement(TqvCanvas*, bool, const TRect&, TqvScrollBarPart, TqvButtonState) const {}
   // A month's header: AArrows 1 the left arrow, 2 the right one, 3 both, AArrowOffset from the
   // edge.
@@ -210,7 +210,7 @@ public:
   virtual void PaintCalendarFrame(TqvCanvas* ACanvas, const TRect& R) const { PaintBorder(ACanvas, R); }
   virtual void PaintCalendarButton(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState) const;
   virtual void PaintSplitterFrame(TqvCanvas*, TRect, bool, TColor) const {}
-  virtual Integer SplitterFrameWidth() const { return 1; }
+  virtual Integer GetSplitterFrameWidth() const { return 1; }
 
 protected:
   // Shared drawing of the styles.
@@ -226,40 +226,40 @@ protected:
   // The scroll-bar page area: the first pattern, the second when pressed.
   void PaintScrollBarPageArea(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState) const;
   // The kind whose radio images this painter shows.
-  virtual TqvLookAndFeelKind RadioImageKind() const { return lfStandard; }
+  virtual TqvLookAndFeelKind GetRadioImageKind() const { return lfStandard; }
 };
 
 // The classic three-dimensional look: two-ring sunken borders, raised buttons.
 class TqvStandardLookAndFeelPainter : public TqvCustomLookAndFeelPainter {
 public:
-  Integer StyleIndex() const override { return 1; }
-  TColor PaleColorA() const override { return clWindow; }
-  Integer BorderWidth() const override { return 2; }
+  Integer GetStyleIndex() const override { return 1; }
+  TColor GetPaleColorA() const override { return clWindow; }
+  Integer GetBorderWidth() const override { return 2; }
   void PaintBorder(TqvCanvas* ACanvas, const TRect& R) const override;
-  Integer ButtonBorderWidth(TqvButtonState AState) const override { return AState == qbsDefault ? 3 : 2; }
-  Integer ButtonTextIndent() const override { return 1; }
-  Integer ButtonPressedShift() const override { return 1; }
+  Integer GetButtonBorderWidth(TqvButtonState AState) const override { return AState == qbsDefault ? 3 : 2; }
+  Integer GetButtonTextIndent() const override { return 1; }
+  Integer GetButtonPressedShift() const override { return 1; }
   void PaintButtonBorder(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState) const override;
   void PaintExpandBox(TqvCanvas* ACanvas, const TRect& R, TColor AFaceColor, bool AExpanded) const override;
   void PaintGroupExpandBox(TqvCanvas* ACanvas, const TRect& R, bool AExpanded, TqvButtonState AState) const override;
-  Integer ExpandBoxSize() const override { return 12; }
+  Integer GetExpandBoxSize() const override { return 12; }
   void PaintCheckFrame(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState) const override;
   void PaintHeaderFrame(TqvCanvas* ACanvas, const TRect& R, TqvBorders ANeighbors, TqvBorders ABorders) const override;
   void PaintHeaderControlItemFrame(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState,
                                    TqvBorders ABorders) const override;
   void PaintSortMark(TqvCanvas* ACanvas, const TRect& R, bool AAscending) const override;
-  Integer HeaderFrameWidth() const override { return 1; }
-  Integer HeaderControlItemFrameWidth(TqvButtonState AState) const override { return AState == qbsPressed ? 1 : 2; }
+  Integer GetHeaderFrameWidth() const override { return 1; }
+  Integer GetHeaderControlItemFrameWidth(TqvButtonState AState) const override { return AState == qbsPressed ? 1 : 2; }
   TSize GetSortMarkSize() const override { return TSize{8, 7}; }
-  Integer FooterFrameWidth() const override { return 1; }
-  Integer FooterCellFrameWidth() const override { return 1; }
-  Integer FooterCellIndent() const override { return 1; }
+  Integer GetFooterFrameWidth() const override { return 1; }
+  Integer GetFooterCellFrameWidth() const override { return 1; }
+  Integer GetFooterCellIndent() const override { return 1; }
   void PaintFooterFrame(TqvCanvas* ACanvas, const TRect& R) const override;
   void PaintFooterCellFrame(TqvCanvas* ACanvas, const TRect& R) const override;
   void PaintFilterDropDownBox(TqvCanvas* ACanvas, TRect R, bool AActive, TqvButtonState AState) const override;
   void PaintTabFrame(TqvCanvas* ACanvas, TRect R, bool AVertical, TqvBorders ABorders, TqvBorder ASide) const override;
   void PaintTabsArea(TqvCanvas* ACanvas, const TRect& R, bool AVertical, TqvBorders ABorders) const override;
-  Integer TabFrameWidth() const override { return 1; }
+  Integer GetTabFrameWidth() const override { return 1; }
   void PaintScrollBarElement(TqvCanvas* ACanvas, bool AHorizontal, const TRect& R, TqvScrollBarPart APart,
                              TqvButtonState AState) const override;
   void PaintCalendarHeader(TqvCanvas* ACanvas, const TRect& R, TqvBorders ANeighbors, Integer AArrows,
@@ -270,60 +270,60 @@ public:
 // The classic look with single rings.
 class TqvFlatLookAndFeelPainter : public TqvCustomLookAndFeelPainter {
 public:
-  Integer StyleIndex() const override { return 0; }
-  Integer BorderWidth() const override { return 1; }
+  Integer GetStyleIndex() const override { return 0; }
+  Integer GetBorderWidth() const override { return 1; }
   void PaintBorder(TqvCanvas* ACanvas, const TRect& R) const override;
-  Integer ButtonBorderWidth(TqvButtonState AState) const override { return AState == qbsDefault ? 2 : 1; }
-  Integer ButtonTextIndent() const override { return 1; }
-  Integer ButtonPressedShift() const override { return 1; }
+  Integer GetButtonBorderWidth(TqvButtonState AState) const override { return AState == qbsDefault ? 2 : 1; }
+  Integer GetButtonTextIndent() const override { return 1; }
+  Integer GetButtonPressedShift() const override { return 1; }
   void PaintButtonBorder(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState) const override;
   void PaintExpandBox(TqvCanvas* ACanvas, const TRect& R, TColor AFaceColor, bool AExpanded) const override;
-  Integer ExpandBoxSize() const override { return 11; }
+  Integer GetExpandBoxSize() const override { return 11; }
   void PaintCheckFrame(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState) const override;
   void PaintHeaderFrame(TqvCanvas* ACanvas, const TRect& R, TqvBorders ANeighbors, TqvBorders ABorders) const override;
   void PaintHeaderControlItemFrame(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState,
                                    TqvBorders ABorders) const override;
   void PaintSortMark(TqvCanvas* ACanvas, const TRect& R, bool AAscending) const override;
-  Integer HeaderFrameWidth() const override { return 1; }
+  Integer GetHeaderFrameWidth() const override { return 1; }
   TSize GetSortMarkSize() const override { return TSize{8, 7}; }
-  Integer FooterFrameWidth() const override { return 1; }
-  Integer FooterCellFrameWidth() const override { return 1; }
-  Integer FooterCellIndent() const override { return 1; }
+  Integer GetFooterFrameWidth() const override { return 1; }
+  Integer GetFooterCellFrameWidth() const override { return 1; }
+  Integer GetFooterCellIndent() const override { return 1; }
   void PaintFooterFrame(TqvCanvas* ACanvas, const TRect& R) const override;
   void PaintFooterCellFrame(TqvCanvas* ACanvas, const TRect& R) const override;
   void PaintFilterDropDownBox(TqvCanvas* ACanvas, TRect R, bool AActive, TqvButtonState AState) const override;
   void PaintTabFrame(TqvCanvas* ACanvas, TRect R, bool AVertical, TqvBorders ABorders, TqvBorder ASide) const override;
   void PaintTabsArea(TqvCanvas* ACanvas, const TRect& R, bool AVertical, TqvBorders ABorders) const override;
-  Integer TabFrameWidth() const override { return 1; }
+  Integer GetTabFrameWidth() const override { return 1; }
   void PaintScrollBarElement(TqvCanvas* ACanvas, bool AHorizontal, const TRect& R, TqvScrollBarPart APart,
                              TqvButtonState AState) const override;
   void PaintSplitterFrame(TqvCanvas* ACanvas, TRect R, bool AHorizontal, TColor ABackground) const override;
 
 protected:
-  TqvLookAndFeelKind RadioImageKind() const override { return lfFlat; }
+  TqvLookAndFeelKind GetRadioImageKind() const override { return lfFlat; }
 };
 
 // Single one-pixel frames, hot tracking and tinted faces: the default look.
 class TqvUltraFlatLookAndFeelPainter : public TqvCustomLookAndFeelPainter {
 public:
-  Integer StyleIndex() const override { return 2; }
-  TColor MarkColorA() const override { return clBtnShadow; }
-  Integer BorderWidth() const override { return 1; }
+  Integer GetStyleIndex() const override { return 2; }
+  TColor GetMarkColorA() const override { return clBtnShadow; }
+  Integer GetBorderWidth() const override { return 1; }
   void PaintBorder(TqvCanvas* ACanvas, const TRect& R) const override;
-  Integer ButtonBorderWidth(TqvButtonState AState) const override { return AState == qbsDefault ? 2 : 1; }
-  TColor ButtonFaceColor(TqvButtonState AState) const override;
+  Integer GetButtonBorderWidth(TqvButtonState AState) const override { return AState == qbsDefault ? 2 : 1; }
+  TColor GetButtonFaceColor(TqvButtonState AState) const override;
   TRect GetButtonFocusRect(TqvCanvas* ACanvas, const TRect& R) const override;
   TRect GetButtonGroupBorders(TqvCanvas* ACanvas, Integer ACount, Integer AIndex) const override;
-  Integer ButtonTextIndent() const override { return 2; }
-  TColor ButtonGlyphColor(TqvButtonState AState, TColor AColor) const override;
-  TqvButtonState ButtonGlyphState(TqvButtonState) const override { return qbsNormal; }
+  Integer GetButtonTextIndent() const override { return 2; }
+  TColor GetButtonGlyphColor(TqvButtonState AState, TColor AColor) const override;
+  TqvButtonState GetButtonGlyphState(TqvButtonState) const override { return qbsNormal; }
   void PaintPlainButton(TqvCanvas* ACanvas, TRect R, TColor AFrameColor, Integer AIndex, Integer ACount,
                         TqvButtonState AState) const override;
   void PaintButtonBorder(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState) const override;
   void PaintFlatButtonFrame(TqvCanvas* ACanvas, const TRect& R, bool ADown, bool AHot) const override;
   void PaintExpandBox(TqvCanvas* ACanvas, const TRect& R, TColor AFaceColor, bool AExpanded) const override;
-  Integer ExpandBoxSize() const override { return 11; }
-  bool HotTracksButtons() const override { return true; }
+  Integer GetExpandBoxSize() const override { return 11; }
+  bool IsHotTrackingButtons() const override { return true; }
   void PaintCheckFrame(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState) const override;
   void PaintHeaderSectionPlain(TqvCanvas* ACanvas, const TRect& R, const TRect& ATextRect, TqvBorders ABorders,
                                TqvButtonState AState, const TqvCaption& ACaption) const override;
@@ -333,32 +333,32 @@ public:
   void PaintHeaderControlItemContent(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState,
                                      const TqvCaption& ACaption) const override;
   void PaintSortMark(TqvCanvas* ACanvas, const TRect& R, bool AAscending) const override;
-  TqvBorders HeaderBorderSides(TqvBorders ANeighbors) const override;
-  Integer HeaderFrameWidth() const override { return 1; }
+  TqvBorders GetHeaderBorderSides(TqvBorders ANeighbors) const override;
+  Integer GetHeaderFrameWidth() const override { return 1; }
   TSize GetSortMarkSize() const override { return TSize{7, 8}; }
-  TqvBorders FooterBorderSides() const override { return TqvBorders{bRight, bBottom}; }
-  Integer FooterFrameWidth() const override { return 1; }
-  Integer FooterCellFrameWidth() const override { return 1; }
-  Integer FooterCellIndent() const override { return 2; }
+  TqvBorders GetFooterBorderSides() const override { return TqvBorders{bRight, bBottom}; }
+  Integer GetFooterFrameWidth() const override { return 1; }
+  Integer GetFooterCellFrameWidth() const override { return 1; }
+  Integer GetFooterCellIndent() const override { return 2; }
   void PaintFooterFrame(TqvCanvas* ACanvas, const TRect& R) const override;
   void PaintFooterCellFrame(TqvCanvas* ACanvas, const TRect& R) const override;
   void PaintFilterDropDownBox(TqvCanvas* ACanvas, TRect R, bool AActive, TqvButtonState AState) const override;
-  TSize FilterCloseBoxSize() const override { return TSize{16, 15}; }
+  TSize GetFilterCloseBoxSize() const override { return TSize{16, 15}; }
   void PaintTabFrame(TqvCanvas* ACanvas, TRect R, bool AVertical, TqvBorders ABorders, TqvBorder ASide) const override;
   void PaintTabsArea(TqvCanvas* ACanvas, const TRect& R, bool AVertical, TqvBorders ABorders) const override;
-  Integer TabFrameWidth() const override { return 1; }
+  Integer GetTabFrameWidth() const override { return 1; }
   void PaintScrollBarElement(TqvCanvas* ACanvas, bool AHorizontal, const TRect& R, TqvScrollBarPart APart,
                              TqvButtonState AState) const override;
   void PaintCalendarButton(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState) const override;
   void PaintSplitterFrame(TqvCanvas* ACanvas, TRect R, bool AHorizontal, TColor ABackground) const override;
 
-  virtual TColor FrameColorForState(TqvButtonState AState) const;
-  virtual TColor FrameColor() const { return clBtnShadow; }
-  virtual TColor FrameGlyphColor() const { return clBtnText; }
-  virtual TColor FrameHotColor() const { return clHighlight; }
+  virtual TColor GetFrameColorForState(TqvButtonState AState) const;
+  virtual TColor GetFrameColor() const { return clBtnShadow; }
+  virtual TColor GetFrameGlyphColor() const { return clBtnText; }
+  virtual TColor GetFrameHotColor() const { return clHighlight; }
 
 protected:
-  TqvLookAndFeelKind RadioImageKind() const override { return lfUltraFlat; }
+  TqvLookAndFeelKind GetRadioImageKind() const override { return lfUltraFlat; }
 };
 
 // The ultra-flat look in the Office 2003 colours, with gradients and bitmap expand boxes.
@@ -366,36 +366,36 @@ class TqvOffice11LookAndFeelPainter : public TqvUltraFlatLookAndFeelPainter {
 public:
   void PaintCaptionCell(TqvCanvas* ACanvas, const TRect& R, const TRect& ATextRect, TqvButtonState AState,
                         const TqvCaption& ACaption, bool APlainFill) const override;
-  Integer StyleIndex() const override { return 4; }
-  TColor ShadowColorA() const override;
-  TColor HighlightColorA() const override;
-  TColor FaceColorA() const override;
-  TColor FaceColorG() const override { return FaceColorA(); }
-  TColor FaceColorL() const override { return FaceColorA(); }
-  TColor TextColorB() const override { return TextColorD(); }
-  TColor FaceColorB() const override;
-  TColor ShadowColorC() const override;
-  TColor FaceColorC() const override;
-  TColor FaceColorD() const override { return OfficeMiddleColor(); }
-  TColor ShadowColorD() const override { return ShadowColorC(); }
-  TColor SelectionColor() const override;
-  TColor SelectionTextColor() const override { return clWindowText; }
-  TColor MarkColorA() const override;
-  TColor FaceColorH() const override;
-  TColor FaceColorJ() const override;
-  TColor FaceColorK() const override { return FaceColorJ(); }
-  TColor WhiteColorB() const override { return FaceColorH(); }
+  Integer GetStyleIndex() const override { return 4; }
+  TColor GetShadowColorA() const override;
+  TColor GetHighlightColorA() const override;
+  TColor GetFaceColorA() const override;
+  TColor GetFaceColorG() const override { return GetFaceColorA(); }
+  TColor GetFaceColorL() const override { return GetFaceColorA(); }
+  TColor GetTextColorB() const override { return GetTextColorD(); }
+  TColor GetFaceColorB() const override;
+  TColor GetShadowColorC() const override;
+  TColor GetFaceColorC() const override;
+  TColor GetFaceColorD() const override { return GetOfficeMiddleColor(); }
+  TColor GetShadowColorD() const override { return GetShadowColorC(); }
+  TColor GetSelectionColor() const override;
+  TColor GetSelectionTextColor() const override { return clWindowText; }
+  TColor GetMarkColorA() const override;
+  TColor GetFaceColorH() const override;
+  TColor GetFaceColorJ() const override;
+  TColor GetFaceColorK() const override { return GetFaceColorJ(); }
+  TColor GetWhiteColorB() const override { return GetFaceColorH(); }
   void PaintBorder(TqvCanvas* ACanvas, const TRect& R) const override;
-  TColor ButtonFaceColor(TqvButtonState AState) const override;
-  TColor ButtonGlyphColor(TqvButtonState AState, TColor AColor) const override;
+  TColor GetButtonFaceColor(TqvButtonState AState) const override;
+  TColor GetButtonGlyphColor(TqvButtonState AState, TColor AColor) const override;
   void PaintButtonBorder(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState) const override;
   void PaintExpandBox(TqvCanvas* ACanvas, const TRect& R, TColor AFaceColor, bool AExpanded) const override;
-  bool ExpandBoxPaintedFirst() const override { return false; }
+  bool IsExpandBoxPaintedFirst() const override { return false; }
   void PaintSmallExpandBox(TqvCanvas* ACanvas, const TRect& R, TColor AFaceColor, TColor AFrameColor,
                            bool AExpanded) const override;
-  Integer ExpandBoxSize() const override { return 11; }
-  Integer SmallExpandBoxSize() const override { return ExpandBoxSize(); }
-  TColor CheckFaceColor(TqvButtonState AState) const override;
+  Integer GetExpandBoxSize() const override { return 11; }
+  Integer GetSmallExpandBoxSize() const override { return GetExpandBoxSize(); }
+  TColor GetCheckFaceColor(TqvButtonState AState) const override;
   void PaintHeaderSection(TqvCanvas* ACanvas, const TRect& R, const TRect& ATextRect, TqvBorders ANeighbors,
                           TqvBorders ABorders, TqvButtonState AState, const TqvCaption& ACaption,
                           bool AIsLast = false) const override;
@@ -403,26 +403,26 @@ public:
   void PaintHeaderControlItem(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState, TqvBorders ABorders,
                               const TqvCaption& ACaption) const override;
   void PaintSortMark(TqvCanvas* ACanvas, const TRect& R, bool AAscending) const override;
-  TqvBorders HeaderBorderSides(TqvBorders) const override { return qvAllBorders; }
-  bool HotTracksHeaders() const override { return true; }
-  TColor FooterSeparatorColor() const override { return OfficeColorB(); }
+  TqvBorders GetHeaderBorderSides(TqvBorders) const override { return qvAllBorders; }
+  bool IsHotTrackingHeaders() const override { return true; }
+  TColor GetFooterSeparatorColor() const override { return GetOfficeColorB(); }
   void PaintScrollBarElement(TqvCanvas* ACanvas, bool AHorizontal, const TRect& R, TqvScrollBarPart APart,
                              TqvButtonState AState) const override;
   void PaintCalendarHeader(TqvCanvas* ACanvas, const TRect& R, TqvBorders ANeighbors, Integer AArrows,
                            Integer AArrowOffset, const TqvCaption& ACaption) const override;
   void PaintCalendarFrame(TqvCanvas* ACanvas, const TRect& R) const override;
   void PaintCalendarButton(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState) const override;
-  TColor FrameColorForState(TqvButtonState AState) const override;
-  TColor FrameColor() const override { return OfficeColorB(); }
-  TColor FrameHotColor() const override;
+  TColor GetFrameColorForState(TqvButtonState AState) const override;
+  TColor GetFrameColor() const override { return GetOfficeColorB(); }
+  TColor GetFrameHotColor() const override;
 
-  virtual TColor OfficeColorA() const;
-  virtual TColor OfficeColorB() const;
-  virtual TColor OfficeColorC() const;
-  virtual TColor OfficeMiddleColor() const;
+  virtual TColor GetOfficeColorA() const;
+  virtual TColor GetOfficeColorB() const;
+  virtual TColor GetOfficeColorC() const;
+  virtual TColor GetOfficeMiddleColor() const;
 
 protected:
-  TqvLookAndFeelKind RadioImageKind() const override { return lfOffice11; }
+  TqvLookAndFeelKind GetRadioImageKind() const override { return lfOffice11; }
 };
 
 // The operating system's visual style, through the theme cache; every operation whose theme
@@ -430,35 +430,35 @@ protected:
 // every call, so a theme change shows at the next paint.
 class TqvWinXPLookAndFeelPainter : public TqvStandardLookAndFeelPainter {
 public:
-  Integer StyleIndex() const override { return 3; }
-  TColor MarkColorA() const override;
-  TColor PaleColorA() const override { return TColor(0xD5FFFF); }
+  Integer GetStyleIndex() const override { return 3; }
+  TColor GetMarkColorA() const override;
+  TColor GetPaleColorA() const override { return TColor(0xD5FFFF); }
   void PaintArrowButton(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState, TqvArrowDirection ADirection,
                         bool APaintButton) const override;
   void PaintButtonFace(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState) const override;
-  Integer BorderWidth() const override;
+  Integer GetBorderWidth() const override;
   void PaintBorder(TqvCanvas* ACanvas, const TRect& R) const override;
   TRect GetGroupButtonRect(const TRect& R, Integer ACount, Integer AIndex) const override;
-  Integer ButtonBorderWidth(TqvButtonState AState) const override;
-  TColor ButtonFaceColor(TqvButtonState AState) const override;
+  Integer GetButtonBorderWidth(TqvButtonState AState) const override;
+  TColor GetButtonFaceColor(TqvButtonState AState) const override;
   TRect GetButtonFocusRect(TqvCanvas* ACanvas, const TRect& R) const override;
   TRect GetButtonGroupBorders(TqvCanvas* ACanvas, Integer ACount, Integer AIndex) const override;
-  Integer ButtonTextIndent() const override { return 2; }
-  Integer ButtonPressedShift() const override { return 0; }
-  TColor ButtonGlyphColor(TqvButtonState AState, TColor AColor) const override;
+  Integer GetButtonTextIndent() const override { return 2; }
+  Integer GetButtonPressedShift() const override { return 0; }
+  TColor GetButtonGlyphColor(TqvButtonState AState, TColor AColor) const override;
   void PaintButton(TqvCanvas* ACanvas, TRect R, const String& ACaption, TqvButtonState AState, bool ADrawBorder = true,
                    TColor AFaceColor = clDefault, TColor ATextColor = clDefault) const override;
   void PaintExpandBox(TqvCanvas* ACanvas, const TRect& R, TColor AFaceColor, bool AExpanded) const override;
-  bool ExpandBoxPaintedFirst() const override { return false; }
+  bool IsExpandBoxPaintedFirst() const override { return false; }
   void PaintGroupExpandBox(TqvCanvas* ACanvas, const TRect& R, bool AExpanded, TqvButtonState AState) const override;
   void PaintSmallExpandBox(TqvCanvas* ACanvas, const TRect& R, TColor AFaceColor, TColor AFrameColor,
                            bool AExpanded) const override;
-  Integer ExpandBoxSize() const override;
-  Integer GroupExpandBoxSize() const override;
-  bool HotTracksButtons() const override { return true; }
+  Integer GetExpandBoxSize() const override;
+  Integer GetGroupExpandBoxSize() const override;
+  bool IsHotTrackingButtons() const override { return true; }
   bool HitTestGroupExpandBox(const TRect& R, const TPoint& P) const override;
-  Integer SmallExpandBoxSize() const override;
-  Integer CheckFrameWidth() const override;
+  Integer GetSmallExpandBoxSize() const override;
+  Integer GetCheckFrameWidth() const override;
   TSize GetCheckSize() const override;
   void PaintCheckFace(TqvCanvas* ACanvas, const TRect& R, TColor AMarkColor, TqvCheckBoxState ACheckState,
                       TqvButtonState AState) const override;
@@ -474,27 +474,27 @@ public:
                               const TqvCaption& ACaption) const override;
   void PaintSortMark(TqvCanvas* ACanvas, const TRect& R, bool AAscending) const override;
   TSize GetSortMarkSize() const override { return TSize{7, 8}; }
-  Integer HeaderFrameWidth() const override;
-  bool HeaderFlagA() const override { return false; }
-  Integer HeaderControlItemFrameWidth(TqvButtonState) const override { return HeaderFrameWidth(); }
+  Integer GetHeaderFrameWidth() const override;
+  bool IsHeaderFlagA() const override { return false; }
+  Integer GetHeaderControlItemFrameWidth(TqvButtonState) const override { return GetHeaderFrameWidth(); }
   TRect GetHeaderControlItemContentRect(const TRect& R, TqvButtonState AState) const override;
-  bool HotTracksHeaders() const override { return true; }
+  bool IsHotTrackingHeaders() const override { return true; }
   void PaintFooterCell(TqvCanvas* ACanvas, const TRect& R, const TqvCaption& ACaption) const override;
-  Integer FooterFrameWidth() const override { return 1; }
-  Integer FooterCellFrameWidth() const override;
-  Integer FooterCellIndent() const override { return 1; }
-  bool FooterFlagA() const override { return false; }
+  Integer GetFooterFrameWidth() const override { return 1; }
+  Integer GetFooterCellFrameWidth() const override;
+  Integer GetFooterCellIndent() const override { return 1; }
+  bool IsFooterFlagA() const override { return false; }
   void PaintFooterFrame(TqvCanvas* ACanvas, const TRect& R) const override;
   void PaintFilterCloseBox(TqvCanvas* ACanvas, TRect R, TqvButtonState AState) const override;
   void PaintFilterDropDownBox(TqvCanvas* ACanvas, TRect R, bool AActive, TqvButtonState AState) const override;
-  TSize FilterActivationBoxSize() const override;
-  TSize FilterCloseBoxSize() const override;
+  TSize GetFilterActivationBoxSize() const override;
+  TSize GetFilterCloseBoxSize() const override;
   void PaintTabItem(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState, TqvBorders ABorders, bool AVertical,
                     const TqvCaption& ACaption) const override;
   void PaintTabFrame(TqvCanvas* ACanvas, TRect R, bool AVertical, TqvBorders ABorders, TqvBorder ASide) const override;
   void PaintTabsArea(TqvCanvas* ACanvas, const TRect& R, bool AVertical, TqvBorders ABorders) const override;
-  Integer TabIndentA() const override;
-  Integer TabIndentB() const override { return TabIndentA(); }
+  Integer GetTabIndentA() const override;
+  Integer GetTabIndentB() const override { return GetTabIndentA(); }
   void PaintScrollBarElement(TqvCanvas* ACanvas, bool AHorizontal, const TRect& R, TqvScrollBarPart APart,
                              TqvButtonState AState) const override;
   void PaintIndicatorCell(TqvCanvas* ACanvas, const TRect& R, Integer AKind, TColor ABackgroundColor) const override;

@@ -134,8 +134,8 @@ TqvLookAndFeel::TqvLookAndFeel(TPersistent* AOwner) : TqvInterfacedPersistent(AO
   notifier_->OnSystemPaletteChanged = TEvent<void()>::FromFunction([this] { SystemPaletteChanged(); }, this);
   if (TqvLookAndFeel* root = RootLookAndFeel()) {
     root->AttachListener(this);
-    currentKind_ = ActualKind();
-    currentNativeStyle_ = ActualNativeStyle();
+    currentKind_ = GetActualKind();
+    currentNativeStyle_ = GetActualNativeStyle();
   }
 }
 
@@ -177,14 +177,14 @@ void TqvLookAndFeel::Assign(TPersistent* Source) {
   ChangedFromSaved();
 }
 
-TqvLookAndFeelKind TqvLookAndFeel::ActualKind() const {
+TqvLookAndFeelKind TqvLookAndFeel::GetActualKind() const {
   if (assignedValues_.Contains(lfvKind)) return ownKind_;
   if (isRoot_) return lfUltraFlat;
   if (TqvLookAndFeel* master = GetMaster()) return master->GetKind();
   return lfUltraFlat;
 }
 
-bool TqvLookAndFeel::ActualNativeStyle() const {
+bool TqvLookAndFeel::GetActualNativeStyle() const {
   if (assignedValues_.Contains(lfvNativeStyle)) return ownNativeStyle_;
   if (isRoot_) return false;
   if (TqvLookAndFeel* master = GetMaster()) return master->GetNativeStyle();
@@ -216,14 +216,14 @@ void TqvLookAndFeel::SetKind(TqvLookAndFeelKind Value) {
   SaveState();
   assignedValues_ << lfvKind;
   ownKind_ = Value;
-  if (ActualKind() != previousKind_) Changed(TqvLookAndFeelValues{lfvKind});
+  if (GetActualKind() != previousKind_) Changed(TqvLookAndFeelValues{lfvKind});
 }
 
 void TqvLookAndFeel::SetNativeStyle(bool Value) {
   SaveState();
   assignedValues_ << lfvNativeStyle;
   ownNativeStyle_ = Value;
-  if (ActualNativeStyle() != previousNativeStyle_) Changed(TqvLookAndFeelValues{lfvNativeStyle});
+  if (GetActualNativeStyle() != previousNativeStyle_) Changed(TqvLookAndFeelValues{lfvNativeStyle});
 }
 
 void TqvLookAndFeel::SetAssignedValues(TqvLookAndFeelValues Value) {
@@ -281,8 +281,8 @@ void TqvLookAndFeel::MasterFreeing(TqvLookAndFeel* Sender) {
 
 void TqvLookAndFeel::Changed(TqvLookAndFeelValues AChangedValues) {
   if (AChangedValues.IsEmpty() || isDestruction_) return;
-  currentKind_ = ActualKind();
-  currentNativeStyle_ = ActualNativeStyle();
+  currentKind_ = GetActualKind();
+  currentNativeStyle_ = GetActualNativeStyle();
   // Followers may leave or join while they are told: each one still listening hears it once, a
   // new one hears the next change.
   const std::vector<IqvLookAndFeelListener*> followers = listeners_;
@@ -298,8 +298,8 @@ void TqvLookAndFeel::SaveState() {
 
 void TqvLookAndFeel::ChangedFromSaved() {
   TqvLookAndFeelValues changed;
-  if (ActualKind() != previousKind_) changed << lfvKind;
-  if (ActualNativeStyle() != previousNativeStyle_) changed << lfvNativeStyle;
+  if (GetActualKind() != previousKind_) changed << lfvKind;
+  if (GetActualNativeStyle() != previousNativeStyle_) changed << lfvNativeStyle;
   Changed(changed);
 }
 

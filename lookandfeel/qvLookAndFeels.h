@@ -61,8 +61,8 @@ public:
   static void DescribePublished(TPublishedInfo& P);
   void Assign(TPersistent* Source) override;
 
-  virtual TqvLookAndFeelKind ActualKind() const;
-  virtual bool ActualNativeStyle() const;
+  virtual TqvLookAndFeelKind GetActualKind() const;
+  virtual bool GetActualNativeStyle() const;
   virtual void SystemPaletteChanged();
 
   // The native painter when the native style is on and visual styles are available (every type

@@ -79,7 +79,7 @@ void TqvScrollBar::DescribePublished(TPublishedInfo& P) {
   P.Event("OnScroll", &TqvScrollBar::OnScroll);
 }
 
-TqvCustomLookAndFeelPainterClass TqvScrollBar::Painter() const {
+TqvCustomLookAndFeelPainterClass TqvScrollBar::GetPainter() const {
   return lookAndFeel_->GetPainterForType(totScrollBar);
 }
 
@@ -108,7 +108,7 @@ TRect TqvScrollBar::Span(Integer AStart, Integer AEnd) const {
 
 void TqvScrollBar::CalculateMinThumbSize() {
   Integer size = kMinThumbSize;
-  if (Painter() == PainterClass<TqvWinXPLookAndFeelPainter>()) {
+  if (GetPainter() == PainterClass<TqvWinXPLookAndFeelPainter>()) {
     if (HTHEME theme = OpenThemeByType(totScrollBar)) {
       // The gripper the native painter draws on the thumb sets how short the thumb may get.
       const int gripper = IsHorizontal() ? SBP_GRIPPERHORZ : SBP_GRIPPERVERT;
@@ -135,7 +135,7 @@ void TqvScrollBar::CalculateLayout() {
 }
 
 void TqvScrollBar::CalculateThumb() {
-  Thumb() = TRect();
+  SetThumb(TRect());
   CalculatePageAreas();
   if (!GetEnabled()) return;
   const Integer trackStart = End(rects_[0]);
@@ -155,7 +155,7 @@ void TqvScrollBar::CalculateThumb() {
     if (track < length) return;
     if (track != length && range != 0) start += MulDivRound(track - length, Int64(position_) - min_, range);
   }
-  Thumb() = Span(static_cast<Integer>(start), static_cast<Integer>(start + length));
+  SetThumb(Span(static_cast<Integer>(start), static_cast<Integer>(start + length)));
   CalculatePageAreas();
 }
 
@@ -168,7 +168,7 @@ void TqvScrollBar::CalculatePageAreas() {
   rects_[4] = Span(End(GetThumb()), Start(rects_[1]));
 }
 
-Integer TqvScrollBar::PositionFromThumb() const {
+Integer TqvScrollBar::GetPositionFromThumb() const {
   Int64 range = Int64(max_) - min_;
   if (pageSize_ > 0) range += 1 - pageSize_;
   const Int64 room = Int64(Start(rects_[1])) - End(rects_[0]) - (End(GetThumb()) - Start(GetThumb()));
@@ -179,9 +179,9 @@ Integer TqvScrollBar::PositionFromThumb() const {
 
 // A thumb back at the place it was pressed stands for the position it had then, which rounding
 // through pixels need not give back (a position past the last whole page, for one).
-Integer TqvScrollBar::DragPosition() const {
+Integer TqvScrollBar::GetDragPosition() const {
   const TPoint origin = GetThumb().GetTopLeft();
-  return origin.X == savedThumbOrigin_.X && origin.Y == savedThumbOrigin_.Y ? savedPosition_ : PositionFromThumb();
+  return origin.X == savedThumbOrigin_.X && origin.Y == savedThumbOrigin_.Y ? savedPosition_ : GetPositionFromThumb();
 }
 
 TqvScrollBarPart TqvScrollBar::HitTest(const TPoint& P) {
@@ -289,7 +289,7 @@ void TqvScrollBar::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   if (pressedPart_ != sbpNone) timer_->SetEnabled(part == pressedPart_);
   if (part == hotPart_) return;
   hotPart_ = part;
-  if (Painter()->HotTracksButtons()) Repaint();
+  if (GetPainter()->IsHotTrackingButtons()) Repaint();
 }
 
 void TqvScrollBar::DragThumb(const TPoint& P) {
@@ -307,7 +307,7 @@ void TqvScrollBar::DragThumb(const TPoint& P) {
   if (offset < 0 && savedStart + offset < End(rects_[0])) offset = End(rects_[0]) - savedStart;
   if (offset > 0 && savedStart + length + offset > Start(rects_[1])) offset = Start(rects_[1]) - (savedStart + length);
   MoveThumb(savedStart + offset);
-  const Integer next = DragPosition();
+  const Integer next = GetDragPosition();
   if (next != position_) {
     position_ = next;
     PerformScroll(scTrack);
@@ -315,7 +315,7 @@ void TqvScrollBar::DragThumb(const TPoint& P) {
 }
 
 void TqvScrollBar::MoveThumb(Integer AStart) {
-  Thumb() = Span(AStart, AStart + End(GetThumb()) - Start(GetThumb()));
+  SetThumb(Span(AStart, AStart + End(GetThumb()) - Start(GetThumb())));
   CalculatePageAreas();
   Repaint();
 }
@@ -330,7 +330,7 @@ void TqvScrollBar::StopScrolling() {
   if (pressedPart_ == sbpNone) return;
   if (pressedPart_ == sbpThumbnail) {
     // A bare click on the thumb moved nothing, so it must not move the position either.
-    position_ = DragPosition();
+    position_ = GetDragPosition();
     PerformScroll(scPosition);
   }
   timer_->SetEnabled(false);
@@ -351,25 +351,25 @@ void TqvScrollBar::TimerTick(TObject*) {
 }
 
 void TqvScrollBar::MouseEnter(TControl*) {
-  if (Painter()->HotTracksButtons() || RepeatsPart(pressedPart_)) Repaint();
+  if (GetPainter()->IsHotTrackingButtons() || RepeatsPart(pressedPart_)) Repaint();
 }
 
 void TqvScrollBar::MouseLeave(TControl*) {
   if (pressedPart_ != sbpThumbnail) hotPart_ = sbpNone;
-  if (Painter()->HotTracksButtons() || RepeatsPart(pressedPart_)) Invalidate();
+  if (GetPainter()->IsHotTrackingButtons() || RepeatsPart(pressedPart_)) Invalidate();
 }
 
 // ---- Painting and notifications --------------------------------------------------------------------
 
 TqvButtonState TqvScrollBar::GetPartState(TqvScrollBarPart APart) const {
   if (!GetEnabled()) return qbsDisabled;
-  if (APart == sbpThumbnail && !Painter()->HotTracksButtons()) return qbsNormal;
+  if (APart == sbpThumbnail && !GetPainter()->IsHotTrackingButtons()) return qbsNormal;
   if (pressedPart_ != sbpNone) return APart == pressedPart_ && APart == hotPart_ ? qbsPressed : qbsNormal;
   return APart == hotPart_ && !GetComponentState().Contains(csDesigning) ? qbsHot : qbsNormal;
 }
 
 void TqvScrollBar::Paint() {
-  const TqvCustomLookAndFeelPainterClass painter = Painter();
+  const TqvCustomLookAndFeelPainterClass painter = GetPainter();
   const bool horizontal = IsHorizontal();
   auto paint = [&](const TRect& R, TqvScrollBarPart APart, TqvButtonState AState) {
     painter->PaintScrollBarElement(canvas_.get(), horizontal, R, APart, AState);

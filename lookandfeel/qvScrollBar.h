@@ -48,7 +48,7 @@ public:
   void SetUnlimitedTracking(bool Value) { unlimitedTracking_ = Value; }
   TqvLookAndFeel* GetLookAndFeel() const { return lookAndFeel_.get(); }
   void SetLookAndFeel(TqvLookAndFeel* Value) { lookAndFeel_->Assign(Value); }
-  TqvCustomLookAndFeelPainterClass Painter() const;
+  TqvCustomLookAndFeelPainterClass GetPainter() const;
 
   // The elements in client coordinates; an empty thumb means there is none.
   const TRect& GetFirstArrow() const { return rects_[0]; }
@@ -83,13 +83,13 @@ private:
   Integer Start(const TRect& R) const { return IsHorizontal() ? R.Left : R.Top; }
   Integer End(const TRect& R) const { return IsHorizontal() ? R.Right : R.Bottom; }
   TRect Span(Integer AStart, Integer AEnd) const;
-  TRect& Thumb() { return rects_[2]; }
+  void SetThumb(const TRect& Value) { rects_[2] = Value; }
   void CalculateMinThumbSize();
   void CalculateLayout();
   void CalculateThumb();
   void CalculatePageAreas();
-  Integer PositionFromThumb() const;
-  Integer DragPosition() const;
+  Integer GetPositionFromThumb() const;
+  Integer GetDragPosition() const;
   void MoveThumb(Integer AOffset);
   void DragThumb(const TPoint& P);
   void ScrollForPart(TqvScrollBarPart APart);

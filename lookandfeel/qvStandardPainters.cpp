@@ -150,7 +150,7 @@ void TqvStandardLookAndFeelPainter::PaintScrollBarElement(TqvCanvas* ACanvas, bo
   if (APart == sbpThumbnail) {
     DrawRing(ACanvas, R, clBtnFace, cl3DDkShadow);
     DrawRing(ACanvas, Deflated(R), clBtnHighlight, clBtnShadow);
-    FillSolid(ACanvas, Deflated(R, ButtonBorderWidth(qbsNormal)), clBtnFace);
+    FillSolid(ACanvas, Deflated(R, GetButtonBorderWidth(qbsNormal)), clBtnFace);
     return;
   }
   static constexpr UINT Arrows[] = {DFCS_SCROLLUP, DFCS_SCROLLDOWN, DFCS_SCROLLLEFT, DFCS_SCROLLRIGHT};
@@ -208,7 +208,7 @@ void TqvFlatLookAndFeelPainter::PaintExpandBox(TqvCanvas* ACanvas, const TRect& 
 
 void TqvFlatLookAndFeelPainter::PaintCheckFrame(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState) const {
   DrawRing(ACanvas, R, clBtnShadow, clBtnHighlight);
-  ACanvas->FrameBorders(Deflated(R), CheckFaceColor(AState));
+  ACanvas->FrameBorders(Deflated(R), GetCheckFaceColor(AState));
 }
 
 void TqvFlatLookAndFeelPainter::PaintHeaderFrame(TqvCanvas* ACanvas, const TRect& R, TqvBorders ANeighbors,
@@ -258,7 +258,7 @@ void TqvFlatLookAndFeelPainter::PaintScrollBarElement(TqvCanvas* ACanvas, bool A
   const TqvButtonState state = AState == qbsHot ? qbsNormal : AState;
   PaintButton(ACanvas, R, "", state);
   if (APart != sbpThumbnail)
-    PaintButtonArrowGlyph(ACanvas, Deflated(R, ButtonBorderWidth(qbsNormal)),
+    PaintButtonArrowGlyph(ACanvas, Deflated(R, GetButtonBorderWidth(qbsNormal)),
                           GetScrollBarArrowDirection(AHorizontal, APart), state);
 }
 

@@ -18,10 +18,10 @@ void TqvUltraFlatLookAndFeelPainter::PaintBorder(TqvCanvas* ACanvas, const TRect
   Frame(ACanvas, R, clBtnShadow);
 }
 
-TColor TqvUltraFlatLookAndFeelPainter::ButtonFaceColor(TqvButtonState AState) const {
+TColor TqvUltraFlatLookAndFeelPainter::GetButtonFaceColor(TqvButtonState AState) const {
   if (AState == qbsHot) return GetHotTintColor();
   if (AState == qbsPressed) return GetPressedTintColor();
-  return TqvCustomLookAndFeelPainter::ButtonFaceColor(AState);
+  return TqvCustomLookAndFeelPainter::GetButtonFaceColor(AState);
 }
 
 TRect TqvUltraFlatLookAndFeelPainter::GetButtonFocusRect(TqvCanvas*, const TRect& R) const {
@@ -36,9 +36,9 @@ TRect TqvUltraFlatLookAndFeelPainter::GetButtonGroupBorders(TqvCanvas*, Integer 
   return borders;
 }
 
-TColor TqvUltraFlatLookAndFeelPainter::ButtonGlyphColor(TqvButtonState AState, TColor AColor) const {
+TColor TqvUltraFlatLookAndFeelPainter::GetButtonGlyphColor(TqvButtonState AState, TColor AColor) const {
   if (AState == qbsPressed) return clHighlightText;
-  return TqvCustomLookAndFeelPainter::ButtonGlyphColor(AState, AColor);
+  return TqvCustomLookAndFeelPainter::GetButtonGlyphColor(AState, AColor);
 }
 
 void TqvUltraFlatLookAndFeelPainter::PaintPlainButton(TqvCanvas* ACanvas, TRect R, TColor AFrameColor, Integer AIndex,
@@ -51,11 +51,11 @@ void TqvUltraFlatLookAndFeelPainter::PaintPlainButton(TqvCanvas* ACanvas, TRect 
     Frame(ACanvas, R, AFrameColor);
     InflateRect(R, -1, -1);
   } else {
-    ACanvas->SetBrushColor(FrameHotColor());
+    ACanvas->SetBrushColor(GetFrameHotColor());
     if (AIndex > 0) ACanvas->FillArea(TRect(R.Left, R.Top, R.Left + 1, R.Bottom)), ++R.Left;
     if (AIndex < ACount - 1) ACanvas->FillArea(TRect(R.Right - 1, R.Top, R.Right, R.Bottom)), --R.Right;
   }
-  FillSolid(ACanvas, R, ButtonFaceColor(AState));
+  FillSolid(ACanvas, R, GetButtonFaceColor(AState));
 }
 
 void TqvUltraFlatLookAndFeelPainter::PaintButtonBorder(TqvCanvas* ACanvas, const TRect& R,
@@ -73,7 +73,7 @@ void TqvUltraFlatLookAndFeelPainter::PaintButtonBorder(TqvCanvas* ACanvas, const
 
 void TqvUltraFlatLookAndFeelPainter::PaintFlatButtonFrame(TqvCanvas* ACanvas, const TRect& R, bool ADown,
                                                           bool AHot) const {
-  Frame(ACanvas, R, ADown ? clBtnText : AHot ? FrameHotColor() : clBtnShadow);
+  Frame(ACanvas, R, ADown ? clBtnText : AHot ? GetFrameHotColor() : clBtnShadow);
 }
 
 void TqvUltraFlatLookAndFeelPainter::PaintExpandBox(TqvCanvas* ACanvas, const TRect& R, TColor AFaceColor,
@@ -88,7 +88,7 @@ void TqvUltraFlatLookAndFeelPainter::PaintExpandBox(TqvCanvas* ACanvas, const TR
 void TqvUltraFlatLookAndFeelPainter::PaintCheckFrame(TqvCanvas* ACanvas, const TRect& R,
                                                      TqvButtonState AState) const {
   Frame(ACanvas, R, clBtnText);
-  Frame(ACanvas, Deflated(R), CheckFaceColor(AState));
+  Frame(ACanvas, Deflated(R), GetCheckFaceColor(AState));
 }
 
 void TqvUltraFlatLookAndFeelPainter::PaintHeaderSectionPlain(TqvCanvas* ACanvas, const TRect& R,
@@ -115,7 +115,7 @@ void TqvUltraFlatLookAndFeelPainter::PaintHeaderControlItemContent(TqvCanvas* AC
                                                                    TqvButtonState AState,
                                                                    const TqvCaption& ACaption) const {
   TqvCaption caption = ACaption;
-  if (AState > qbsNormal) caption.BackgroundColor = ButtonFaceColor(AState);
+  if (AState > qbsNormal) caption.BackgroundColor = GetButtonFaceColor(AState);
   TqvCustomLookAndFeelPainter::PaintHeaderControlItemContent(ACanvas, R, AState, caption);
 }
 
@@ -123,7 +123,7 @@ void TqvUltraFlatLookAndFeelPainter::PaintSortMark(TqvCanvas* ACanvas, const TRe
   PaintSortTriangle(ACanvas, R, AAscending, clBtnShadow, clBtnShadow);
 }
 
-TqvBorders TqvUltraFlatLookAndFeelPainter::HeaderBorderSides(TqvBorders ANeighbors) const {
+TqvBorders TqvUltraFlatLookAndFeelPainter::GetHeaderBorderSides(TqvBorders ANeighbors) const {
   TqvBorders sides = qvAllBorders;
   if (ANeighbors.Contains(bLeft)) sides >> bLeft;
   if (ANeighbors.Contains(bTop)) sides >> bTop;
@@ -131,31 +131,31 @@ TqvBorders TqvUltraFlatLookAndFeelPainter::HeaderBorderSides(TqvBorders ANeighbo
 }
 
 void TqvUltraFlatLookAndFeelPainter::PaintFooterFrame(TqvCanvas* ACanvas, const TRect& R) const {
-  ACanvas->FrameBorders(R, FooterSeparatorColor(), 1, TqvBorders{bRight, bBottom});
+  ACanvas->FrameBorders(R, GetFooterSeparatorColor(), 1, TqvBorders{bRight, bBottom});
 }
 
 void TqvUltraFlatLookAndFeelPainter::PaintFooterCellFrame(TqvCanvas* ACanvas, const TRect& R) const {
-  Frame(ACanvas, R, FooterSeparatorColor());
+  Frame(ACanvas, R, GetFooterSeparatorColor());
 }
 
 void TqvUltraFlatLookAndFeelPainter::PaintFilterDropDownBox(TqvCanvas* ACanvas, TRect R, bool AActive,
                                                             TqvButtonState AState) const {
-  Frame(ACanvas, R, FrameColorForState(AState));
+  Frame(ACanvas, R, GetFrameColorForState(AState));
   InflateRect(R, -1, -1);
-  FillSolid(ACanvas, R, ButtonFaceColor(AState));
-  PaintDropDownArrow(ACanvas, R, AActive ? TColor(0xFF0000) : ButtonGlyphColor(AState, clDefault));
+  FillSolid(ACanvas, R, GetButtonFaceColor(AState));
+  PaintDropDownArrow(ACanvas, R, AActive ? TColor(0xFF0000) : GetButtonGlyphColor(AState, clDefault));
 }
 
 void TqvUltraFlatLookAndFeelPainter::PaintTabFrame(TqvCanvas* ACanvas, TRect R, bool AVertical, TqvBorders,
                                                    TqvBorder ASide) const {
   const bool far = AVertical ? ASide == bBottom : ASide == bRight;
-  if (far && !AVertical) R.Bottom -= TabFrameWidth();
-  FillSolid(ACanvas, R, far ? FrameGlyphColor() : FrameColor());
+  if (far && !AVertical) R.Bottom -= GetTabFrameWidth();
+  FillSolid(ACanvas, R, far ? GetFrameGlyphColor() : GetFrameColor());
 }
 
 void TqvUltraFlatLookAndFeelPainter::PaintTabsArea(TqvCanvas* ACanvas, const TRect& R, bool,
                                                    TqvBorders ABorders) const {
-  ACanvas->FrameBorders(R, FrameColor(), TabFrameWidth(), ABorders);
+  ACanvas->FrameBorders(R, GetFrameColor(), GetTabFrameWidth(), ABorders);
 }
 
 void TqvUltraFlatLookAndFeelPainter::PaintScrollBarElement(TqvCanvas* ACanvas, bool AHorizontal, const TRect& R,
@@ -177,36 +177,36 @@ void TqvUltraFlatLookAndFeelPainter::PaintCalendarButton(TqvCanvas* ACanvas, con
 
 void TqvUltraFlatLookAndFeelPainter::PaintSplitterFrame(TqvCanvas* ACanvas, TRect R, bool AHorizontal,
                                                         TColor ABackground) const {
-  SplitterLines(ACanvas, R, AHorizontal, MarkColorA(), MarkColorA());
+  SplitterLines(ACanvas, R, AHorizontal, GetMarkColorA(), GetMarkColorA());
   FillSolid(ACanvas, R, ABackground);
 }
 
-TColor TqvUltraFlatLookAndFeelPainter::FrameColorForState(TqvButtonState AState) const {
+TColor TqvUltraFlatLookAndFeelPainter::GetFrameColorForState(TqvButtonState AState) const {
   return AState == qbsNormal ? clBtnShadow : clHighlight;
 }
 
 // ---- Office 2003 ------------------------------------------------------------------------------
 
-TColor TqvOffice11LookAndFeelPainter::ShadowColorA() const { return Office().ShadowColor; }
-TColor TqvOffice11LookAndFeelPainter::HighlightColorA() const { return Office().HighlightColor; }
-TColor TqvOffice11LookAndFeelPainter::FaceColorA() const { return Office().FaceColor; }
-TColor TqvOffice11LookAndFeelPainter::FaceColorB() const { return Office().FaceColorB; }
-TColor TqvOffice11LookAndFeelPainter::ShadowColorC() const { return Office().ShadowColorC; }
-TColor TqvOffice11LookAndFeelPainter::FaceColorC() const { return Office().GradientLightColor; }
-TColor TqvOffice11LookAndFeelPainter::SelectionColor() const { return Office().SelectionColor; }
-TColor TqvOffice11LookAndFeelPainter::MarkColorA() const { return Office().MarkColor; }
-TColor TqvOffice11LookAndFeelPainter::FaceColorH() const { return Office().FaceColorH; }
-TColor TqvOffice11LookAndFeelPainter::FaceColorJ() const { return Office().FaceLightColor; }
-TColor TqvOffice11LookAndFeelPainter::OfficeColorA() const { return Office().GradientDarkColor; }
-TColor TqvOffice11LookAndFeelPainter::OfficeColorB() const { return Office().SeparatorDarkColor; }
-TColor TqvOffice11LookAndFeelPainter::OfficeColorC() const { return Office().SeparatorLightColor; }
-TColor TqvOffice11LookAndFeelPainter::OfficeMiddleColor() const {
+TColor TqvOffice11LookAndFeelPainter::GetShadowColorA() const { return Office().ShadowColor; }
+TColor TqvOffice11LookAndFeelPainter::GetHighlightColorA() const { return Office().HighlightColor; }
+TColor TqvOffice11LookAndFeelPainter::GetFaceColorA() const { return Office().FaceColor; }
+TColor TqvOffice11LookAndFeelPainter::GetFaceColorB() const { return Office().FaceColorB; }
+TColor TqvOffice11LookAndFeelPainter::GetShadowColorC() const { return Office().ShadowColorC; }
+TColor TqvOffice11LookAndFeelPainter::GetFaceColorC() const { return Office().GradientLightColor; }
+TColor TqvOffice11LookAndFeelPainter::GetSelectionColor() const { return Office().SelectionColor; }
+TColor TqvOffice11LookAndFeelPainter::GetMarkColorA() const { return Office().MarkColor; }
+TColor TqvOffice11LookAndFeelPainter::GetFaceColorH() const { return Office().FaceColorH; }
+TColor TqvOffice11LookAndFeelPainter::GetFaceColorJ() const { return Office().FaceLightColor; }
+TColor TqvOffice11LookAndFeelPainter::GetOfficeColorA() const { return Office().GradientDarkColor; }
+TColor TqvOffice11LookAndFeelPainter::GetOfficeColorB() const { return Office().SeparatorDarkColor; }
+TColor TqvOffice11LookAndFeelPainter::GetOfficeColorC() const { return Office().SeparatorLightColor; }
+TColor TqvOffice11LookAndFeelPainter::GetOfficeMiddleColor() const {
   return BlendColorPercent(Office().GradientLightColor, Office().GradientDarkColor, 50);
 }
-TColor TqvOffice11LookAndFeelPainter::FrameHotColor() const { return Office().SelectedFrameColor; }
+TColor TqvOffice11LookAndFeelPainter::GetFrameHotColor() const { return Office().SelectedFrameColor; }
 
-TColor TqvOffice11LookAndFeelPainter::FrameColorForState(TqvButtonState AState) const {
-  return AState == qbsNormal ? OfficeColorB() : Office().SelectedFrameColor;
+TColor TqvOffice11LookAndFeelPainter::GetFrameColorForState(TqvButtonState AState) const {
+  return AState == qbsNormal ? GetOfficeColorB() : Office().SelectedFrameColor;
 }
 
 void TqvOffice11LookAndFeelPainter::PaintCaptionCell(TqvCanvas* ACanvas, const TRect& R, const TRect& ATextRect,
@@ -215,8 +215,8 @@ void TqvOffice11LookAndFeelPainter::PaintCaptionCell(TqvCanvas* ACanvas, const T
   const HDC dc = ACanvas->GetDeviceContext();
   if (!ACaption.OnDrawBackground || !ACaption.OnDrawBackground(ACanvas, R)) {
     const bool hot = AState == qbsHot;
-    const TColor top = hot ? Office().GradientLightColor : OfficeMiddleColor();
-    const TColor bottom = hot ? Office().GradientLightColor : OfficeColorA();
+    const TColor top = hot ? Office().GradientLightColor : GetOfficeMiddleColor();
+    const TColor bottom = hot ? Office().GradientLightColor : GetOfficeColorA();
     if (APlainFill) {
       FillRectSolid(dc, R, top);
     } else {
@@ -236,7 +236,7 @@ void TqvOffice11LookAndFeelPainter::PaintBorder(TqvCanvas* ACanvas, const TRect&
   Frame(ACanvas, R, Office().BorderColor);
 }
 
-TColor TqvOffice11LookAndFeelPainter::ButtonFaceColor(TqvButtonState AState) const {
+TColor TqvOffice11LookAndFeelPainter::GetButtonFaceColor(TqvButtonState AState) const {
   switch (AState) {
     case qbsHot: return Office().HotFaceColor;
     case qbsPressed: return Office().PressedFaceColor;
@@ -245,7 +245,7 @@ TColor TqvOffice11LookAndFeelPainter::ButtonFaceColor(TqvButtonState AState) con
   }
 }
 
-TColor TqvOffice11LookAndFeelPainter::ButtonGlyphColor(TqvButtonState AState, TColor) const {
+TColor TqvOffice11LookAndFeelPainter::GetButtonGlyphColor(TqvButtonState AState, TColor) const {
   if (AState == qbsPressed && !IsOffice11SchemeActive()) return clHighlightText;
   if (AState == qbsDisabled) return Office().DisabledColor;
   return Office().GlyphColor;
@@ -284,9 +284,9 @@ void TqvOffice11LookAndFeelPainter::PaintSmallExpandBox(TqvCanvas* ACanvas, cons
   PaintExpandBox(ACanvas, R, AFaceColor, AExpanded);
 }
 
-TColor TqvOffice11LookAndFeelPainter::CheckFaceColor(TqvButtonState AState) const {
-  if (AState == qbsHot || AState == qbsPressed || AState == qbsDisabled) return ButtonFaceColor(AState);
-  return TqvCustomLookAndFeelPainter::CheckFaceColor(AState);
+TColor TqvOffice11LookAndFeelPainter::GetCheckFaceColor(TqvButtonState AState) const {
+  if (AState == qbsHot || AState == qbsPressed || AState == qbsDisabled) return GetButtonFaceColor(AState);
+  return TqvCustomLookAndFeelPainter::GetCheckFaceColor(AState);
 }
 
 void TqvOffice11LookAndFeelPainter::PaintHeaderSection(TqvCanvas* ACanvas, const TRect& R, const TRect& ATextRect,
@@ -301,7 +301,7 @@ void TqvOffice11LookAndFeelPainter::PaintHeaderSection(TqvCanvas* ACanvas, const
 
 void TqvOffice11LookAndFeelPainter::PaintHeaderFrame(TqvCanvas* ACanvas, const TRect& R, TqvBorders ANeighbors,
                                                      TqvBorders ABorders) const {
-  const TColor m = OfficeMiddleColor(), a = OfficeColorA(), b = OfficeColorB(), c = OfficeColorC();
+  const TColor m = GetOfficeMiddleColor(), a = GetOfficeColorA(), b = GetOfficeColorB(), c = GetOfficeColorC();
   const TColor mixMA = BlendColorPercent(m, a, 25);
   const auto vertical = [&](Integer x, Integer from, Integer to, TColor color) {
     FillSolid(ACanvas, TRect(x, from, x + 1, to + 1), color);
@@ -343,7 +343,7 @@ void TqvOffice11LookAndFeelPainter::PaintHeaderControlItem(TqvCanvas* ACanvas, c
 }
 
 void TqvOffice11LookAndFeelPainter::PaintSortMark(TqvCanvas* ACanvas, const TRect& R, bool AAscending) const {
-  PaintSortTriangle(ACanvas, R, AAscending, OfficeColorC(), OfficeColorB());
+  PaintSortTriangle(ACanvas, R, AAscending, GetOfficeColorC(), GetOfficeColorB());
 }
 
 void TqvOffice11LookAndFeelPainter::PaintCalendarHeader(TqvCanvas* ACanvas, const TRect& R, TqvBorders,
@@ -363,7 +363,7 @@ void TqvOffice11LookAndFeelPainter::PaintCalendarHeader(TqvCanvas* ACanvas, cons
 }
 
 void TqvOffice11LookAndFeelPainter::PaintCalendarFrame(TqvCanvas* ACanvas, const TRect& R) const {
-  Frame(ACanvas, R, MarkColorA());
+  Frame(ACanvas, R, GetMarkColorA());
 }
 
 void TqvOffice11LookAndFeelPainter::PaintCalendarButton(TqvCanvas* ACanvas, const TRect& R,

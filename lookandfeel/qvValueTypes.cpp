@@ -104,7 +104,7 @@ void TqvValueType::SaveText(const void* T, TStream* Stream) const {
   WriteCountedString(Stream, StoredText(T));
 }
 
-String TqvValueType::TypeName() const {
+String TqvValueType::GetTypeName() const {
   String name = ClassName();
   if (name.starts_with("Tqv")) name.erase(0, 3);
   if (const size_t at = name.find("ValueType"); at != String::npos) name.erase(at, 9);
@@ -116,9 +116,9 @@ Integer TqvValueType::CompareByRef(const void* R1, const void* R2) const {
 }
 
 bool TqvValueType::AcceptVariant(Variant& V) const {
-  if (VarIsNull(V) || VarTypeCode() == varVariant) return true;
+  if (VarIsNull(V) || GetVarTypeCode() == varVariant) return true;
   try {
-    V = VarAsType(V, VarTypeCode());
+    V = VarAsType(V, GetVarTypeCode());
     return true;
   } catch (const EVariantError&) {
     return false;

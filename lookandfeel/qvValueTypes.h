@@ -4,7 +4,7 @@
 // stream form and release), plus the operations of a display-text slot beside a value.
 //
 // A descriptor is reached through its class: TqvIntegerValueType::Class(). Slots are raw bytes of
-// ValueSize(); fixed-width types hold the value itself (at any alignment), String, WideString and
+// GetValueSize(); fixed-width types hold the value itself (at any alignment), String, WideString and
 // Variant slots hold a pointer to a heap cell made on the first store (nil: no value yet), an
 // Object slot holds an owned object pointer. A text slot holds a pointer to a String cell. The
 // owner of a slot calls ReleaseValue / ReleaseText before it forgets or reuses it; neither clears
@@ -35,7 +35,7 @@ public:
   virtual Integer CompareBuffers(const void* B1, const void* B2) const;
   virtual void ReleaseValue(void* B) const {}
   void ReleaseText(void* T) const;
-  virtual Integer ValueSize() const { return 0; }
+  virtual Integer GetValueSize() const { return 0; }
   virtual Variant BufferToVariant(const void* B) const { return Null(); }
   // Never raises for a value without a text: the empty string.
   virtual String DefaultText(const void* B) const;
@@ -48,11 +48,11 @@ public:
   virtual void SaveValue(const void* B, TStream* Stream) const;
   void SaveText(const void* T, TStream* Stream) const;
   // The class name without a leading "Tqv" and without "ValueType": "Integer", "WideString".
-  String TypeName() const;
+  String GetTypeName() const;
   virtual Integer CompareByRef(const void* R1, const void* R2) const;
   virtual Variant RefToVariant(const void* R) const { return BufferToVariant(R); }
-  virtual TVarType VarTypeCode() const { return varVariant; }
-  // Casts V in place to VarTypeCode(); false when the platform cannot convert it.
+  virtual TVarType GetVarTypeCode() const { return varVariant; }
+  // Casts V in place to GetVarTypeCode(); false when the platform cannot convert it.
   bool AcceptVariant(Variant& V) const;
   virtual bool IsTextType() const { return false; }
   virtual const void* BufferToRef(const void* P) const { return P; }
@@ -68,24 +68,24 @@ public:                                                                   \
 #define QV_FIXED_VALUE_TYPE(Name, Size, Code)                             \
   QV_VALUE_TYPE(Name)                                                     \
   Integer CompareByRef(const void* R1, const void* R2) const override;    \
-  Integer ValueSize() const override { return Size; }                     \
+  Integer GetValueSize() const override { return Size; }                     \
   Variant BufferToVariant(const void* B) const override;                  \
   void LoadValue(void* B, TStream* Stream) const override;                \
   void VariantToBuffer(void* B, const Variant& V) const override;         \
   void SaveValue(const void* B, TStream* Stream) const override;          \
-  TVarType VarTypeCode() const override { return Code; }
+  TVarType GetVarTypeCode() const override { return Code; }
 
 class TqvStringValueType : public TqvValueType {
   QV_VALUE_TYPE(TqvStringValueType)
   Integer CompareByRef(const void* R1, const void* R2) const override;
   void ReleaseValue(void* B) const override;
-  Integer ValueSize() const override { return sizeof(void*); }
+  Integer GetValueSize() const override { return sizeof(void*); }
   Variant BufferToVariant(const void* B) const override;
   void LoadValue(void* B, TStream* Stream) const override;
   void VariantToBuffer(void* B, const Variant& V) const override;
   void SaveValue(const void* B, TStream* Stream) const override;
   Variant RefToVariant(const void* R) const override { return BufferToVariant(&R); }
-  TVarType VarTypeCode() const override { return varString; }
+  TVarType GetVarTypeCode() const override { return varString; }
   bool IsTextType() const override { return true; }
   const void* BufferToRef(const void* P) const override;
 };
@@ -99,7 +99,7 @@ class TqvWideStringValueType : public TqvStringValueType {
   void LoadValue(void* B, TStream* Stream) const override;
   void VariantToBuffer(void* B, const Variant& V) const override;
   void SaveValue(const void* B, TStream* Stream) const override;
-  TVarType VarTypeCode() const override { return varOleStr; }
+  TVarType GetVarTypeCode() const override { return varOleStr; }
 };
 
 class TqvSmallintValueType : public TqvValueType {
@@ -139,7 +139,7 @@ class TqvVariantValueType : public TqvValueType {
   QV_VALUE_TYPE(TqvVariantValueType)
   Integer CompareByRef(const void* R1, const void* R2) const override;
   void ReleaseValue(void* B) const override;
-  Integer ValueSize() const override { return sizeof(void*); }
+  Integer GetValueSize() const override { return sizeof(void*); }
   // A slot never stored gives Null.
   Variant BufferToVariant(const void* B) const override;
   void VariantToBuffer(void* B, const Variant& V) const override;
@@ -153,12 +153,12 @@ class TqvObjectValueType : public TqvIntegerValueType {
   QV_VALUE_TYPE(TqvObjectValueType)
   Integer CompareByRef(const void* R1, const void* R2) const override;
   void ReleaseValue(void* B) const override;
-  Integer ValueSize() const override { return sizeof(void*); }
+  Integer GetValueSize() const override { return sizeof(void*); }
   Variant BufferToVariant(const void* B) const override;
   void LoadValue(void* B, TStream* Stream) const override {}
   void VariantToBuffer(void* B, const Variant& V) const override;
   void SaveValue(const void* B, TStream* Stream) const override {}
-  TVarType VarTypeCode() const override { return varInt64; }
+  TVarType GetVarTypeCode() const override { return varInt64; }
 };
 
 #undef QV_FIXED_VALUE_TYPE

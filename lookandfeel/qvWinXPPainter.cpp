@@ -37,7 +37,7 @@ TSize TrueSize(HTHEME ATheme, Integer APart, Integer AState) {
 
 }  // namespace
 
-TColor TqvWinXPLookAndFeelPainter::MarkColorA() const {
+TColor TqvWinXPLookAndFeelPainter::GetMarkColorA() const {
   COLORREF color = 0;
   if (const HTHEME theme = Theme(totComboBox)) GetThemeColor(theme, 1, 1, TMT_BORDERCOLOR, &color);
   return TColor(color);
@@ -57,7 +57,7 @@ void TqvWinXPLookAndFeelPainter::PaintButtonFace(TqvCanvas* ACanvas, const TRect
   DrawPart(theme, ACanvas, BP_PUSHBUTTON, PushButtonMap[AState], R);
 }
 
-Integer TqvWinXPLookAndFeelPainter::BorderWidth() const { return Theme(totListView) ? 1 : 2; }
+Integer TqvWinXPLookAndFeelPainter::GetBorderWidth() const { return Theme(totListView) ? 1 : 2; }
 
 void TqvWinXPLookAndFeelPainter::PaintBorder(TqvCanvas* ACanvas, const TRect& R) const {
   const HTHEME theme = Theme(totListView);
@@ -79,15 +79,15 @@ TRect TqvWinXPLookAndFeelPainter::GetGroupButtonRect(const TRect& R, Integer, In
   return result;
 }
 
-Integer TqvWinXPLookAndFeelPainter::ButtonBorderWidth(TqvButtonState AState) const {
+Integer TqvWinXPLookAndFeelPainter::GetButtonBorderWidth(TqvButtonState AState) const {
   const HTHEME theme = Theme(totButton);
-  if (!theme) return TStandard::ButtonBorderWidth(qbsNormal);
+  if (!theme) return TStandard::GetButtonBorderWidth(qbsNormal);
   return ContentOf100(theme, BP_PUSHBUTTON, PushButtonMap[AState]).Left;
 }
 
-TColor TqvWinXPLookAndFeelPainter::ButtonFaceColor(TqvButtonState AState) const {
+TColor TqvWinXPLookAndFeelPainter::GetButtonFaceColor(TqvButtonState AState) const {
   const HTHEME theme = Theme(totButton);
-  if (!theme) return TBase::ButtonFaceColor(AState);
+  if (!theme) return TBase::GetButtonFaceColor(AState);
   // A style without a plain colour property gives its face (fill) colour, else the button face.
   COLORREF color = 0;
   if (GetThemeColor(theme, BP_PUSHBUTTON, PushButtonMap[AState], TMT_COLOR, &color) == S_OK ||
@@ -112,11 +112,11 @@ TRect TqvWinXPLookAndFeelPainter::GetButtonGroupBorders(TqvCanvas* ACanvas, Inte
   return TRect(c.Left - less, c.Top - less, 100 - c.Right - less, 100 - c.Bottom - less);
 }
 
-TColor TqvWinXPLookAndFeelPainter::ButtonGlyphColor(TqvButtonState AState, TColor AColor) const {
+TColor TqvWinXPLookAndFeelPainter::GetButtonGlyphColor(TqvButtonState AState, TColor AColor) const {
   const HTHEME theme = Theme(totButton);
   COLORREF color = 0;
   if (!theme || GetThemeColor(theme, BP_PUSHBUTTON, PushButtonMap[AState], TMT_TEXTCOLOR, &color) != S_OK)
-    return TBase::ButtonGlyphColor(AState, AColor);
+    return TBase::GetButtonGlyphColor(AState, AColor);
   return TColor(color);
 }
 
@@ -154,14 +154,14 @@ void TqvWinXPLookAndFeelPainter::PaintSmallExpandBox(TqvCanvas* ACanvas, const T
   else TBase::PaintSmallExpandBox(ACanvas, R, clDefault, AFrameColor, AExpanded);
 }
 
-Integer TqvWinXPLookAndFeelPainter::ExpandBoxSize() const {
+Integer TqvWinXPLookAndFeelPainter::GetExpandBoxSize() const {
   const HTHEME theme = Theme(totTreeView);
-  return theme ? TrueSize(theme, TVP_GLYPH, 2).cx : TStandard::ExpandBoxSize();
+  return theme ? TrueSize(theme, TVP_GLYPH, 2).cx : TStandard::GetExpandBoxSize();
 }
 
-Integer TqvWinXPLookAndFeelPainter::GroupExpandBoxSize() const {
+Integer TqvWinXPLookAndFeelPainter::GetGroupExpandBoxSize() const {
   const HTHEME theme = Theme(totExplorerBar);
-  return theme ? TrueSize(theme, EBP_NORMALGROUPEXPAND, 1).cx : TBase::GroupExpandBoxSize();
+  return theme ? TrueSize(theme, EBP_NORMALGROUPEXPAND, 1).cx : TBase::GetGroupExpandBoxSize();
 }
 
 bool TqvWinXPLookAndFeelPainter::HitTestGroupExpandBox(const TRect& R, const TPoint& P) const {
@@ -174,11 +174,11 @@ bool TqvWinXPLookAndFeelPainter::HitTestGroupExpandBox(const TRect& R, const TPo
   return inside;
 }
 
-Integer TqvWinXPLookAndFeelPainter::SmallExpandBoxSize() const {
-  return Theme(totTreeView) ? ExpandBoxSize() : TBase::SmallExpandBoxSize();
+Integer TqvWinXPLookAndFeelPainter::GetSmallExpandBoxSize() const {
+  return Theme(totTreeView) ? GetExpandBoxSize() : TBase::GetSmallExpandBoxSize();
 }
 
-Integer TqvWinXPLookAndFeelPainter::CheckFrameWidth() const { return Theme(totButton) ? 0 : 2; }
+Integer TqvWinXPLookAndFeelPainter::GetCheckFrameWidth() const { return Theme(totButton) ? 0 : 2; }
 
 TSize TqvWinXPLookAndFeelPainter::GetCheckSize() const {
   const HTHEME theme = Theme(totButton);
@@ -237,9 +237,9 @@ void TqvWinXPLookAndFeelPainter::PaintSortMark(TqvCanvas* ACanvas, const TRect& 
   PaintSortTriangle(ACanvas, R, AAscending, clBtnShadow, clBtnShadow);
 }
 
-Integer TqvWinXPLookAndFeelPainter::HeaderFrameWidth() const {
+Integer TqvWinXPLookAndFeelPainter::GetHeaderFrameWidth() const {
   const HTHEME theme = Theme(totHeader);
-  if (!theme) return TStandard::HeaderFrameWidth();
+  if (!theme) return TStandard::GetHeaderFrameWidth();
   const TRect c = ContentOf100(theme, HP_HEADERITEM, 1);
   return (c.Left + c.Top) / 2;
 }
@@ -247,7 +247,7 @@ Integer TqvWinXPLookAndFeelPainter::HeaderFrameWidth() const {
 TRect TqvWinXPLookAndFeelPainter::GetHeaderControlItemContentRect(const TRect& R, TqvButtonState AState) const {
   if (!Theme(totHeader)) return TBase::GetHeaderControlItemContentRect(R, AState);
   TRect result = R;
-  InflateRect(result, -HeaderFrameWidth(), -HeaderFrameWidth());
+  InflateRect(result, -GetHeaderFrameWidth(), -GetHeaderFrameWidth());
   return result;
 }
 
@@ -258,9 +258,9 @@ void TqvWinXPLookAndFeelPainter::PaintFooterCell(TqvCanvas* ACanvas, const TRect
   PaintThemedText(ACanvas, theme, ACaption, false, GetCellTextRect(R), TKP_TRACK, 1);
 }
 
-Integer TqvWinXPLookAndFeelPainter::FooterCellFrameWidth() const {
+Integer TqvWinXPLookAndFeelPainter::GetFooterCellFrameWidth() const {
   const HTHEME theme = Theme(totTrackBar);
-  return theme ? ContentOf100(theme, TKP_TRACK, 1).Left : TStandard::FooterCellFrameWidth();
+  return theme ? ContentOf100(theme, TKP_TRACK, 1).Left : TStandard::GetFooterCellFrameWidth();
 }
 
 void TqvWinXPLookAndFeelPainter::PaintFooterFrame(TqvCanvas* ACanvas, const TRect& R) const {
@@ -282,14 +282,14 @@ void TqvWinXPLookAndFeelPainter::PaintFilterDropDownBox(TqvCanvas* ACanvas, TRec
   DrawPart(theme, ACanvas, CP_DROPDOWNBUTTON, CommonMap[AState], R);
 }
 
-TSize TqvWinXPLookAndFeelPainter::FilterActivationBoxSize() const {
+TSize TqvWinXPLookAndFeelPainter::GetFilterActivationBoxSize() const {
   const HTHEME theme = Theme(totButton);
-  return theme ? TrueSize(theme, BP_CHECKBOX, CBS_CHECKEDNORMAL) : TBase::FilterActivationBoxSize();
+  return theme ? TrueSize(theme, BP_CHECKBOX, CBS_CHECKEDNORMAL) : TBase::GetFilterActivationBoxSize();
 }
 
-TSize TqvWinXPLookAndFeelPainter::FilterCloseBoxSize() const {
+TSize TqvWinXPLookAndFeelPainter::GetFilterCloseBoxSize() const {
   const HTHEME theme = Theme(totWindow);
-  if (!theme) return TBase::FilterCloseBoxSize();
+  if (!theme) return TBase::GetFilterCloseBoxSize();
   const TSize size = TrueSize(theme, WP_SMALLCLOSEBUTTON, 1);
   return TSize{size.cx + 4, size.cy + 4};
 }
@@ -346,7 +346,7 @@ void TqvWinXPLookAndFeelPainter::PaintTabsArea(TqvCanvas* ACanvas, const TRect& 
   DrawThemeBackground(theme, ACanvas->GetDeviceContext(), TABP_PANE, 0, &pane, &R);
 }
 
-Integer TqvWinXPLookAndFeelPainter::TabIndentA() const { return Theme(totTab) ? 1 : 0; }
+Integer TqvWinXPLookAndFeelPainter::GetTabIndentA() const { return Theme(totTab) ? 1 : 0; }
 
 void TqvWinXPLookAndFeelPainter::PaintScrollBarElement(TqvCanvas* ACanvas, bool AHorizontal, const TRect& R,
                                                        TqvScrollBarPart APart, TqvButtonState AState) const {

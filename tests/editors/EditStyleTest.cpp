@@ -12,7 +12,7 @@ namespace {
 class TEditStyleTest : public THeadlessTest {
 protected:
   TqvContainerStyles Styles{nullptr, ContainerStyleClassOf<TqvEditStyle>};
-  TqvEditStyle* Style(TqvContainerStateItem AState) { return static_cast<TqvEditStyle*>(Styles.StyleFor(AState)); }
+  TqvEditStyle* Style(TqvContainerStateItem AState) { return static_cast<TqvEditStyle*>(Styles.GetStyleFor(AState)); }
 };
 
 TEST_F(TEditStyleTest, TheButtonStyleIsPerStateTheOtherValuesAreTheNormalStyles) {
@@ -72,13 +72,13 @@ TEST_F(TEditStyleTest, EditValuesHaveNamesAfterTheContainersOnes) {
     EXPECT_EQ(name, expected);
   }
   EXPECT_FALSE(Style(cstNormal)->LookupStyleValueName(TqvContainerStyleValue(14), name));
-  EXPECT_EQ(Style(cstNormal)->StyleValueCount(), 14);
-  EXPECT_EQ(Style(cstNormal)->SharedStyleValues().Bits(), 0x3A78u);
+  EXPECT_EQ(Style(cstNormal)->GetStyleValueCount(), 14);
+  EXPECT_EQ(Style(cstNormal)->GetSharedStyleValues().Bits(), 0x3A78u);
 }
 
 TEST_F(TEditStyleTest, AssignCopiesTheEditValuesWithTheContainerOnes) {
   TqvContainerStyles other(nullptr, ContainerStyleClassOf<TqvEditStyle>);
-  auto* source = static_cast<TqvEditStyle*>(other.NormalStyle());
+  auto* source = static_cast<TqvEditStyle*>(other.GetNormalStyle());
   source->SetButtonStyle(btsOffice11);
   source->SetGradientButtons(true);
   source->SetBorderStyle(ebs3D);

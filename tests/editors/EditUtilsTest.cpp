@@ -45,8 +45,8 @@ TEST_F(TEditUtilsPaintTest, PaintersFollowTheKindUnlessTheNativeStyleIsAvailable
 TEST_F(TEditUtilsPaintTest, ColoursOfSelectedAndHotButtons) {
   EXPECT_EQ(SelectedBorderColor(false), clHighlight);
   EXPECT_EQ(SelectedBorderColor(true), Office11Colors().SelectedFrameColor);
-  EXPECT_EQ(HotButtonFaceColor(true, true), PainterClass<TqvOffice11LookAndFeelPainter>()->ButtonFaceColor(qbsPressed));
-  EXPECT_EQ(HotButtonFaceColor(false, false), PainterClass<TqvUltraFlatLookAndFeelPainter>()->ButtonFaceColor(qbsHot));
+  EXPECT_EQ(HotButtonFaceColor(true, true), PainterClass<TqvOffice11LookAndFeelPainter>()->GetButtonFaceColor(qbsPressed));
+  EXPECT_EQ(HotButtonFaceColor(false, false), PainterClass<TqvUltraFlatLookAndFeelPainter>()->GetButtonFaceColor(qbsHot));
   EXPECT_NE(HotButtonFaceColor(true, false), HotButtonFaceColor(false, false));
 }
 

@@ -75,22 +75,22 @@ TEST(QvContainerStyleTest, StateStylesFollowTheNormalStyleAndTurnBordersWhenHot)
                {cbsNone, true, cbsFlat, cbsNone},      {cbsUltraFlat, true, cbsUltraFlat, cbsUltraFlat},
                {cbsSingle, false, cbsSingle, cbsSingle}, {cbsFlat, false, cbsFlat, cbsFlat}};
   for (const auto& c : cases) {
-    styles.NormalStyle()->SetBorderStyle(c.Normal);
-    styles.NormalStyle()->SetHotTrack(c.HotTrack);
-    EXPECT_EQ(styles.FocusedStyle()->GetBorderStyle(), c.Focused) << c.Normal << c.HotTrack;
-    EXPECT_EQ(styles.HotStyle()->GetBorderStyle(), c.Focused) << c.Normal << c.HotTrack;
-    EXPECT_EQ(styles.DisabledStyle()->GetBorderStyle(), c.Disabled) << c.Normal << c.HotTrack;
+    styles.GetNormalStyle()->SetBorderStyle(c.Normal);
+    styles.GetNormalStyle()->SetHotTrack(c.HotTrack);
+    EXPECT_EQ(styles.GetFocusedStyle()->GetBorderStyle(), c.Focused) << c.Normal << c.HotTrack;
+    EXPECT_EQ(styles.GetHotStyle()->GetBorderStyle(), c.Focused) << c.Normal << c.HotTrack;
+    EXPECT_EQ(styles.GetDisabledStyle()->GetBorderStyle(), c.Disabled) << c.Normal << c.HotTrack;
   }
-  styles.NormalStyle()->SetBorderColor(clRed);
-  EXPECT_EQ(styles.FocusedStyle()->GetBorderColor(), clRed);
-  EXPECT_EQ(styles.DisabledStyle()->GetBorderColor(), clBtnShadow);
-  EXPECT_EQ(styles.DisabledStyle()->GetTextColor(), clBtnShadow);
-  EXPECT_EQ(styles.DisabledStyle()->GetColor(), clBtnFace) << "a style owned by no container";
+  styles.GetNormalStyle()->SetBorderColor(clRed);
+  EXPECT_EQ(styles.GetFocusedStyle()->GetBorderColor(), clRed);
+  EXPECT_EQ(styles.GetDisabledStyle()->GetBorderColor(), clBtnShadow);
+  EXPECT_EQ(styles.GetDisabledStyle()->GetTextColor(), clBtnShadow);
+  EXPECT_EQ(styles.GetDisabledStyle()->GetColor(), clBtnFace) << "a style owned by no container";
 }
 
 TEST(QvContainerStyleTest, SharedValuesWrittenOnAStateStyleGoToTheNormalStyle) {
   TqvContainerStyles styles(nullptr, ContainerStyleClassOf<TqvContainerStyle>);
-  TqvContainerStyle* focused = styles.FocusedStyle();
+  TqvContainerStyle* focused = styles.GetFocusedStyle();
   focused->SetEdges({bLeft, bTop});
   focused->SetHotTrack(false);
   focused->SetShadow(true);
@@ -98,7 +98,7 @@ TEST(QvContainerStyleTest, SharedValuesWrittenOnAStateStyleGoToTheNormalStyle) {
   TFont font;
   font.SetSize(21);
   focused->SetFont(&font);
-  TqvContainerStyle* normal = styles.NormalStyle();
+  TqvContainerStyle* normal = styles.GetNormalStyle();
   EXPECT_EQ(normal->GetEdges(), TqvBorders({bLeft, bTop}));
   EXPECT_FALSE(normal->GetHotTrack());
   EXPECT_TRUE(normal->GetShadow());
@@ -107,14 +107,14 @@ TEST(QvContainerStyleTest, SharedValuesWrittenOnAStateStyleGoToTheNormalStyle) {
   EXPECT_EQ(normal->GetAssignedValues(),
             TqvContainerStyleValues({csvEdges, csvHotTrack, csvShadow, csvTransparentBorder, csvFont}));
   EXPECT_TRUE(focused->GetAssignedValues().IsEmpty());
-  EXPECT_TRUE(styles.HotStyle()->GetShadow());
+  EXPECT_TRUE(styles.GetHotStyle()->GetShadow());
 }
 
 TEST(QvContainerStyleTest, WritingAnAssignedEqualValueAnnouncesNothing) {
   TqvContainerStyles styles(nullptr, ContainerStyleClassOf<TqvContainerStyle>);
   Integer notices = 0;
   styles.SetOnChanged(TqvContainerStyleChangedEvent::FromFunction([&](TqvContainerStyle*) { ++notices; }));
-  TqvContainerStyle* normal = styles.NormalStyle();
+  TqvContainerStyle* normal = styles.GetNormalStyle();
   normal->SetBorderColor(clWindowFrame);  // equal to the default, but not assigned yet
   EXPECT_EQ(notices, 1);
   normal->SetBorderColor(clWindowFrame);
@@ -169,22 +169,22 @@ TEST(QvContainerStyleTest, DirectAccessHoldsValuesAndAnnouncesNothing) {
 TEST(QvStyleControllerTest, UnassignedValuesComeFromTheControllersStyleOfTheSameState) {
   TqvStyleController controller(nullptr);
   TqvContainerStyles styles(nullptr, ContainerStyleClassOf<TqvContainerStyle>);
-  TqvContainerStyle* normal = styles.NormalStyle();
+  TqvContainerStyle* normal = styles.GetNormalStyle();
   EXPECT_EQ(normal->GetColor(), clBtnFace) << "defaults without a controller";
   EXPECT_TRUE(normal->GetTransparentBorder());
   normal->SetStyleController(&controller);
-  controller.GetStyles()->NormalStyle()->SetColor(clAqua);
-  controller.GetStyles()->DisabledStyle()->SetTextColor(clMaroon);
+  controller.GetStyles()->GetNormalStyle()->SetColor(clAqua);
+  controller.GetStyles()->GetDisabledStyle()->SetTextColor(clMaroon);
   controller.GetStyle()->SetTransparentBorder(false);
   EXPECT_EQ(normal->GetColor(), clAqua);
-  EXPECT_EQ(styles.DisabledStyle()->GetTextColor(), clMaroon);
+  EXPECT_EQ(styles.GetDisabledStyle()->GetTextColor(), clMaroon);
   EXPECT_FALSE(normal->GetTransparentBorder());
   EXPECT_TRUE(normal->IsValueAssigned(csvTransparentBorder)) << "assigned on the controller's style";
   EXPECT_FALSE(normal->GetAssignedValues().Contains(csvTransparentBorder));
   normal->SetColor(clPurple);
   EXPECT_EQ(normal->GetColor(), clPurple) << "an own value wins";
   EXPECT_EQ(normal->GetStyleController(), &controller);
-  EXPECT_EQ(styles.HotStyle()->GetStyleController(), &controller);
+  EXPECT_EQ(styles.GetHotStyle()->GetStyleController(), &controller);
 }
 
 TEST(QvStyleControllerTest, ChainsThatLeadBackAreRefused) {
@@ -202,12 +202,12 @@ TEST(QvStyleControllerTest, ChainsThatLeadBackAreRefused) {
 TEST(QvStyleControllerTest, AFreedControllerLeavesItsStylesToTheDefaults) {
   auto controller = std::make_unique<TqvStyleController>(nullptr);
   TqvContainerStyles styles(nullptr, ContainerStyleClassOf<TqvContainerStyle>);
-  styles.NormalStyle()->SetStyleController(controller.get());
+  styles.GetNormalStyle()->SetStyleController(controller.get());
   controller->GetStyle()->SetColor(clTeal);
-  EXPECT_EQ(styles.NormalStyle()->GetColor(), clTeal);
+  EXPECT_EQ(styles.GetNormalStyle()->GetColor(), clTeal);
   controller.reset();
-  EXPECT_EQ(styles.NormalStyle()->GetStyleController(), nullptr);
-  EXPECT_EQ(styles.NormalStyle()->GetColor(), clBtnFace);
+  EXPECT_EQ(styles.GetNormalStyle()->GetStyleController(), nullptr);
+  EXPECT_EQ(styles.GetNormalStyle()->GetColor(), clBtnFace);
 }
 
 // A style whose notice makes another style leave the controller, and one join.
@@ -217,12 +217,12 @@ TEST(QvStyleControllerTest, ListenersMayLeaveOrJoinWhileBeingTold) {
   TqvContainerStyles second(nullptr, ContainerStyleClassOf<TqvContainerStyle>);
   TqvContainerStyles late(nullptr, ContainerStyleClassOf<TqvContainerStyle>);
   Integer firstHeard = 0, secondHeard = 0, lateHeard = 0;
-  first.NormalStyle()->SetStyleController(&controller);
-  second.NormalStyle()->SetStyleController(&controller);
+  first.GetNormalStyle()->SetStyleController(&controller);
+  second.GetNormalStyle()->SetStyleController(&controller);
   first.SetOnChanged(TqvContainerStyleChangedEvent::FromFunction([&](TqvContainerStyle*) {
     ++firstHeard;
-    second.NormalStyle()->SetStyleController(nullptr);
-    late.NormalStyle()->SetStyleController(&controller);
+    second.GetNormalStyle()->SetStyleController(nullptr);
+    late.GetNormalStyle()->SetStyleController(&controller);
   }));
   second.SetOnChanged(TqvContainerStyleChangedEvent::FromFunction([&](TqvContainerStyle*) { ++secondHeard; }));
   late.SetOnChanged(TqvContainerStyleChangedEvent::FromFunction([&](TqvContainerStyle*) { ++lateHeard; }));
@@ -471,7 +471,7 @@ TEST_F(QvContainerTest, StoredStyleValuesFollowTheContainersRules) {
   class TIgnoring : public TqvContainer {
   public:
     using TqvContainer::TqvContainer;
-    TqvContainerStyleValues IgnoredStyleValues() override { return {csvColor}; }
+    TqvContainerStyleValues GetIgnoredStyleValues() override { return {csvColor}; }
   } box(Form);
   EXPECT_FALSE(IsContainerStyleValueStored(&box, "Color", false));
   EXPECT_TRUE(IsContainerStyleValueStored(&box, "BorderColor", false));

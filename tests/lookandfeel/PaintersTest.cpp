@@ -65,12 +65,12 @@ TqvCustomLookAndFeelPainterClass P() {
 }
 
 TEST(QvPainterContract, StyleNumbersAndKinds) {
-  EXPECT_EQ(P<TqvFlatLookAndFeelPainter>()->StyleIndex(), 0);
-  EXPECT_EQ(P<TqvCustomLookAndFeelPainter>()->StyleIndex(), 1);
-  EXPECT_EQ(P<TqvStandardLookAndFeelPainter>()->StyleIndex(), 1);
-  EXPECT_EQ(P<TqvUltraFlatLookAndFeelPainter>()->StyleIndex(), 2);
-  EXPECT_EQ(P<TqvWinXPLookAndFeelPainter>()->StyleIndex(), 3);
-  EXPECT_EQ(P<TqvOffice11LookAndFeelPainter>()->StyleIndex(), 4);
+  EXPECT_EQ(P<TqvFlatLookAndFeelPainter>()->GetStyleIndex(), 0);
+  EXPECT_EQ(P<TqvCustomLookAndFeelPainter>()->GetStyleIndex(), 1);
+  EXPECT_EQ(P<TqvStandardLookAndFeelPainter>()->GetStyleIndex(), 1);
+  EXPECT_EQ(P<TqvUltraFlatLookAndFeelPainter>()->GetStyleIndex(), 2);
+  EXPECT_EQ(P<TqvWinXPLookAndFeelPainter>()->GetStyleIndex(), 3);
+  EXPECT_EQ(P<TqvOffice11LookAndFeelPainter>()->GetStyleIndex(), 4);
 }
 
 TEST(QvPainterContract, RadioImageIndexGivesTheDefaultStateTheNormalImage) {
@@ -105,7 +105,7 @@ TEST(QvPainterContract, RectangleMetrics) {
             TRect(4, 5, 50, 20));
   EXPECT_EQ(P<TqvStandardLookAndFeelPainter>()->GetHeaderInnerRect(TRect(0, 0, 40, 20), TqvBorders{bLeft, bBottom}),
             TRect(1, 0, 40, 19));
-  EXPECT_EQ(P<TqvStandardLookAndFeelPainter>()->HeaderHeightForText(13), 19);
+  EXPECT_EQ(P<TqvStandardLookAndFeelPainter>()->GetHeaderHeightForText(13), 19);
   EXPECT_EQ(P<TqvUltraFlatLookAndFeelPainter>()->GetButtonGroupBorders(nullptr, 3, 0), TRect(2, 2, 1, 2));
   EXPECT_EQ(P<TqvUltraFlatLookAndFeelPainter>()->GetButtonGroupBorders(nullptr, 3, 2), TRect(1, 2, 2, 2));
   EXPECT_EQ(P<TqvStandardLookAndFeelPainter>()->GetButtonGroupBorders(nullptr, 3, 1), TRect(2, 2, 2, 2));
@@ -117,8 +117,8 @@ TEST_F(PaintersTest, HeaderWidthCountsTheFrameOfEachSideBorder) {
   canvas_.SetFont(&font);
   const Integer text = canvas_.TextWidth("Order");
   const auto standard = P<TqvStandardLookAndFeelPainter>();
-  EXPECT_EQ(standard->HeaderWidthForText(&canvas_, TqvBorders{bLeft, bRight}, &font, "Order"), text + 6);
-  EXPECT_EQ(standard->HeaderWidthForText(&canvas_, TqvBorders{bTop}, &font, "Order"), text + 4);
+  EXPECT_EQ(standard->GetHeaderWidthForText(&canvas_, TqvBorders{bLeft, bRight}, &font, "Order"), text + 6);
+  EXPECT_EQ(standard->GetHeaderWidthForText(&canvas_, TqvBorders{bTop}, &font, "Order"), text + 4);
 }
 
 TEST_F(PaintersTest, SmallExpandBoxDrawsAPlusOrAMinusOfFivePixels) {
@@ -144,7 +144,7 @@ TEST_F(PaintersTest, StandardButtonBorders) {
   EXPECT_EQ(Pixel(1, 1), ColorToRGB(clBtnShadow)) << "flat shadow ring";
   EXPECT_EQ(Pixel(28, 18), ColorToRGB(clBtnShadow));
   EXPECT_EQ(Pixel(2, 2), ColorToRGB(clBtnFace));
-  EXPECT_EQ(standard->ButtonBorderWidth(qbsDefault), 3);
+  EXPECT_EQ(standard->GetButtonBorderWidth(qbsDefault), 3);
   Clear(30, 20);
   standard->PaintButton(&canvas_, TRect(0, 0, 30, 20), "", qbsDefault);
   EXPECT_EQ(Pixel(0, 0), 0u);
@@ -168,7 +168,7 @@ TEST_F(PaintersTest, ScrollBarThumbsAndHotArrows) {
     const auto normal = Pixels();
     Clear(17, 17);
     painter->PaintScrollBarElement(&canvas_, false, TRect(0, 0, 17, 17), sbpLineUp, qbsHot);
-    EXPECT_EQ(Pixels(), normal) << "a hot arrow looks normal in style " << painter->StyleIndex();
+    EXPECT_EQ(Pixels(), normal) << "a hot arrow looks normal in style " << painter->GetStyleIndex();
   }
   // The ultra-flat look tracks the hot state.
   const auto ultra = P<TqvUltraFlatLookAndFeelPainter>();
@@ -186,8 +186,8 @@ TEST_F(PaintersTest, ExpandBoxesLeaveTheirRectangleOutOfTheClip) {
     // Tree lines drawn later stop at the box.
     bitmap_.GetCanvas()->GetBrush()->SetColor(clRed);
     bitmap_.GetCanvas()->FillRect(TRect(0, 10, 30, 11));
-    EXPECT_EQ(Pixel(2, 10), 0x0000FFu) << painter->StyleIndex();
-    EXPECT_NE(Pixel(10, 10), 0x0000FFu) << painter->StyleIndex();
+    EXPECT_EQ(Pixel(2, 10), 0x0000FFu) << painter->GetStyleIndex();
+    EXPECT_NE(Pixel(10, 10), 0x0000FFu) << painter->GetStyleIndex();
   }
 }
 
@@ -208,7 +208,7 @@ TEST_F(PaintersTest, UltraFlatButtonFramesAndFaces) {
     EXPECT_EQ(Pixel(0, 0), ColorToRGB(c.frame)) << c.state;
     EXPECT_EQ(Pixel(5, 5), ColorToRGB(c.face)) << c.state;
   }
-  for (TqvButtonState s : {qbsNormal, qbsHot, qbsDisabled}) EXPECT_EQ(ultra->ButtonGlyphState(s), qbsNormal);
+  for (TqvButtonState s : {qbsNormal, qbsHot, qbsDisabled}) EXPECT_EQ(ultra->GetButtonGlyphState(s), qbsNormal);
 }
 
 TEST_F(PaintersTest, UltraFlatGroupButtonsLoseTheirOuterPixels) {
@@ -302,9 +302,9 @@ TEST_F(PaintersTest, Office11ColoursFollowTheSystemWithoutVisualStyles) {
   EnableTheming(FALSE);
   RebuildOffice11Colors();
   const auto office = P<TqvOffice11LookAndFeelPainter>();
-  EXPECT_EQ(ColorToRGB(office->FaceColorA()), ColorToRGB(clBtnFace));
-  EXPECT_EQ(ColorToRGB(office->ButtonFaceColor(qbsNormal)), ColorToRGB(clBtnFace));
-  EXPECT_EQ(office->ButtonGlyphColor(qbsPressed, clDefault), clHighlightText);
+  EXPECT_EQ(ColorToRGB(office->GetFaceColorA()), ColorToRGB(clBtnFace));
+  EXPECT_EQ(ColorToRGB(office->GetButtonFaceColor(qbsNormal)), ColorToRGB(clBtnFace));
+  EXPECT_EQ(office->GetButtonGlyphColor(qbsPressed, clDefault), clHighlightText);
   // Its scroll bars are the standard ones.
   Clear(17, 17);
   office->PaintScrollBarElement(&canvas_, false, TRect(0, 0, 17, 17), sbpLineDown, qbsNormal);
@@ -317,18 +317,18 @@ TEST_F(PaintersTest, Office11ColoursFollowTheSystemWithoutVisualStyles) {
 
 TEST_F(PaintersTest, ThemedPainterFallsBackPerThemeClass) {
   const auto themed = P<TqvWinXPLookAndFeelPainter>();
-  EXPECT_EQ(themed->BorderWidth(), 1);
-  EXPECT_EQ(themed->CheckFrameWidth(), 0);
+  EXPECT_EQ(themed->GetBorderWidth(), 1);
+  EXPECT_EQ(themed->GetCheckFrameWidth(), 0);
   SetThemeEngine(std::make_shared<TPartialEngine>(std::vector<String>{"ListView"}));
-  EXPECT_EQ(themed->BorderWidth(), 2) << "decided at every call";
+  EXPECT_EQ(themed->GetBorderWidth(), 2) << "decided at every call";
   Clear(20, 20);
   themed->PaintBorder(&canvas_, TRect(0, 0, 20, 20));
   EXPECT_EQ(Pixel(0, 0), ColorToRGB(clBtnShadow)) << "the standard two-ring border";
   EXPECT_EQ(Pixel(1, 1), ColorToRGB(cl3DDkShadow));
-  EXPECT_EQ(themed->CheckFrameWidth(), 0) << "buttons stay themed";
+  EXPECT_EQ(themed->GetCheckFrameWidth(), 0) << "buttons stay themed";
   EnableTheming(FALSE);
-  EXPECT_EQ(themed->CheckFrameWidth(), 2);
-  EXPECT_EQ(themed->ExpandBoxSize(), 12);
+  EXPECT_EQ(themed->GetCheckFrameWidth(), 2);
+  EXPECT_EQ(themed->GetExpandBoxSize(), 12);
 }
 
 TEST_F(PaintersTest, ThemedGrayedCheckAndDisabledHeaderUseOtherStates) {
@@ -383,14 +383,14 @@ void DrawSheet(TqvCustomLookAndFeelPainterClass painter, TBitmap& bitmap) {
   painter->PaintBorder(&canvas, Bounds(4, 70, 40, 30));
   TqvCaption caption;
   caption.Text = "Part";
-  caption.BackgroundColor = painter->FaceColorA();
-  caption.TextColor = painter->TextColorA();
+  caption.BackgroundColor = painter->GetFaceColorA();
+  caption.TextColor = painter->GetTextColorA();
   for (Integer s = 0; s < 5; ++s) {
     const TRect r = Bounds(50 + s * 60, 70, 60, 20);
     TqvBorders neighbours;
     if (s > 0) neighbours << bLeft;
     if (s < 4) neighbours << bRight;
-    painter->PaintHeaderSection(&canvas, r, Deflated(r, 2), neighbours, painter->HeaderBorderSides(neighbours),
+    painter->PaintHeaderSection(&canvas, r, Deflated(r, 2), neighbours, painter->GetHeaderBorderSides(neighbours),
                                 AllStates[s], caption, s == 4);
     painter->PaintSortMark(&canvas, Bounds(r.Right - 16, 70, 14, 20), s % 2 == 0);
     painter->PaintHeaderControlItem(&canvas, Bounds(50 + s * 60, 92, 58, 18), AllStates[s], qvAllBorders, caption);
@@ -402,7 +402,7 @@ void DrawSheet(TqvCustomLookAndFeelPainterClass painter, TBitmap& bitmap) {
   caption.AlignHorz = taRightJustify;
   painter->PaintFooterCell(&canvas, Bounds(8, 119, 90, 18), caption);
   painter->PaintFooterCell(&canvas, Bounds(104, 119, 96, 18), caption);
-  painter->PaintFooterSeparator(&canvas, Bounds(4, 144, 200, painter->FooterSeparatorWidth()));
+  painter->PaintFooterSeparator(&canvas, Bounds(4, 144, 200, painter->GetFooterSeparatorWidth()));
   // Scroll bars: a vertical and a horizontal one per state.
   for (Integer s = 1; s < 5; ++s) {
     const Integer x = 210 + (s - 1) * 20;
@@ -420,8 +420,8 @@ void DrawSheet(TqvCustomLookAndFeelPainterClass painter, TBitmap& bitmap) {
     painter->PaintScrollBarElement(&canvas, true, Bounds(91, y, 17, 17), sbpLineDown, st);
   }
   // Group expand boxes per state, expand boxes and small ones.
-  const Integer group = painter->GroupExpandBoxSize(), expand = std::max<Integer>(painter->ExpandBoxSize(), 9),
-                small = painter->SmallExpandBoxSize();
+  const Integer group = painter->GetGroupExpandBoxSize(), expand = std::max<Integer>(painter->GetExpandBoxSize(), 9),
+                small = painter->GetSmallExpandBoxSize();
   for (Integer s = 0; s < 5; ++s)
     for (Integer e = 0; e < 2; ++e)
       painter->PaintGroupExpandBox(&canvas, Bounds(300 + s * 22, 116 + e * 22, group, group), e == 1, AllStates[s]);
@@ -439,7 +439,7 @@ void DrawSheet(TqvCustomLookAndFeelPainterClass painter, TBitmap& bitmap) {
   }
   painter->PaintDropDownArrow(&canvas, Bounds(194, 204, 15, 15), clBtnText);
   // Filter boxes: activation per check state, close box per state, drop-down box active or not.
-  const TSize activation = painter->FilterActivationBoxSize(), close = painter->FilterCloseBoxSize();
+  const TSize activation = painter->GetFilterActivationBoxSize(), close = painter->GetFilterCloseBoxSize();
   for (Integer k = 0; k < 3; ++k)
     painter->PaintFilterActivationBox(&canvas, Bounds(200 + k * 18, 222, activation.cx, activation.cy),
                                       TqvCheckBoxState(k), qbsNormal);
@@ -458,8 +458,8 @@ void DrawSheet(TqvCustomLookAndFeelPainterClass painter, TBitmap& bitmap) {
   reset();
   // Indicator cells of every kind, plain and in a column; a month's header, frame and buttons.
   for (Integer kind = 0; kind <= 6; ++kind) {
-    painter->PaintIndicatorCell(&canvas, Bounds(4 + kind * 14, 284, 12, 14), kind, painter->FaceColorA());
-    painter->PaintIndicatorCellPlain(&canvas, Bounds(104 + kind * 14, 284, 12, 14), kind, painter->FaceColorA());
+    painter->PaintIndicatorCell(&canvas, Bounds(4 + kind * 14, 284, 12, 14), kind, painter->GetFaceColorA());
+    painter->PaintIndicatorCellPlain(&canvas, Bounds(104 + kind * 14, 284, 12, 14), kind, painter->GetFaceColorA());
   }
   caption.Text = "May 2026";
   caption.AlignHorz = taLeftJustify;

@@ -44,9 +44,9 @@ TEST(ValueTypes, NamesSizesAndTypeCodes) {
       {TqvObjectValueType::Class(), "Object", sizeof(void*), varInt64},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(c.type->TypeName(), c.name);
-    EXPECT_EQ(c.type->ValueSize(), c.size) << c.name;
-    EXPECT_EQ(c.type->VarTypeCode(), c.code) << c.name;
+    EXPECT_EQ(c.type->GetTypeName(), c.name);
+    EXPECT_EQ(c.type->GetValueSize(), c.size) << c.name;
+    EXPECT_EQ(c.type->GetVarTypeCode(), c.code) << c.name;
     EXPECT_EQ(c.type->IsTextType(), c.code == varString || c.code == varOleStr) << c.name;
   }
 }
@@ -80,7 +80,7 @@ TEST(ValueTypes, StoreReadAndStreamRoundTrip) {
       {TqvVariantValueType::Class(), VarArrayOf({Variant(1), Variant("x")})},
   };
   for (const auto& c : cases) {
-    const String name = c.type->TypeName();
+    const String name = c.type->GetTypeName();
     TSlot slot(c.type), loaded(c.type);
     c.type->VariantToBuffer(slot.Get(), c.value);
     EXPECT_EQ(VarOrder(c.type->BufferToVariant(slot.Get()), c.value), 0) << name;
@@ -133,11 +133,11 @@ TEST(ValueTypes, EmptyPointerSlots) {
                                  TqvVariantValueType::Class()}) {
     TSlot empty(type), alsoEmpty(type), stored(type);
     type->VariantToBuffer(stored.Get(), Variant(""));
-    EXPECT_TRUE(VarIsNull(type->BufferToVariant(empty.Get()))) << type->TypeName();
-    EXPECT_EQ(type->CompareBuffers(empty.Get(), alsoEmpty.Get()), 0) << type->TypeName();
-    EXPECT_LT(type->CompareBuffers(empty.Get(), stored.Get()), 0) << type->TypeName();
-    EXPECT_TRUE(VarIsNull(type->RefToVariant(type->BufferToRef(empty.Get())))) << type->TypeName();
-    EXPECT_EQ(VarToStr(type->RefToVariant(type->BufferToRef(stored.Get()))), "") << type->TypeName();
+    EXPECT_TRUE(VarIsNull(type->BufferToVariant(empty.Get()))) << type->GetTypeName();
+    EXPECT_EQ(type->CompareBuffers(empty.Get(), alsoEmpty.Get()), 0) << type->GetTypeName();
+    EXPECT_LT(type->CompareBuffers(empty.Get(), stored.Get()), 0) << type->GetTypeName();
+    EXPECT_TRUE(VarIsNull(type->RefToVariant(type->BufferToRef(empty.Get())))) << type->GetTypeName();
+    EXPECT_EQ(VarToStr(type->RefToVariant(type->BufferToRef(stored.Get()))), "") << type->GetTypeName();
   }
 }
 
