@@ -1429,17 +1429,7 @@ void TqvCustomMaskEdit::DoEnter() {
 
 // ==== The published editor, the filter helper and registration ====================================
 
-void TqvMaskEdit::DescribePublished(TPublishedInfo& P) {
-  using T = TqvMaskEdit;
-  P.Property("Properties", &T::GetProperties, &T::SetProperties);
-  P.Property("BeepOnEnter", &T::GetBeepOnEnter, &T::SetBeepOnEnter).Default(true);
-  P.Property("Style", &TqvCustomEdit::GetEditStyle, &T::SetEditStyle);
-  P.Property("StyleDisabled", &TqvCustomEdit::GetEditStyleDisabled, &T::SetEditStyleDisabled);
-  P.Property("StyleFocused", &TqvCustomEdit::GetEditStyleFocused, &T::SetEditStyleFocused);
-  P.Property("StyleHot", &TqvCustomEdit::GetEditStyleHot, &T::SetEditStyleHot);
-  P.Property("Text", &T::GetTextProp, &T::SetTextProp);
-  P.Event("OnEditing", &TqvCustomEdit::OnEditing);
-}
+void TqvMaskEdit::DescribePublished(TPublishedInfo& P) { DescribeTextEditPublished<TqvMaskEdit>(P); }
 
 const TqvFilterMaskEditHelper qvFilterMaskEditHelper;
 

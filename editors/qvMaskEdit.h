@@ -461,12 +461,6 @@ public:
   TqvMaskEditProperties* GetProperties() { return static_cast<TqvMaskEditProperties*>(TqvCustomMaskEdit::GetProperties()); }
   void SetProperties(TqvMaskEditProperties* Value) { GetProperties()->Assign(Value); }
   TClass GetPropertiesClass() const override { return TqvMaskEditProperties::StaticClass(); }
-  void SetEditStyle(TqvEditStyle* Value) { SetStyle(Value); }
-  void SetEditStyleDisabled(TqvEditStyle* Value) { SetStyleDisabled(Value); }
-  void SetEditStyleFocused(TqvEditStyle* Value) { SetStyleFocused(Value); }
-  void SetEditStyleHot(TqvEditStyle* Value) { SetStyleHot(Value); }
-  String GetTextProp() { return GetText(); }
-  void SetTextProp(const String& Value) { SetText(Value); }
 };
 
 // The filter row's helper for masked editors: a TqvMaskEdit, the pattern operators only for text

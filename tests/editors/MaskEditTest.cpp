@@ -7,12 +7,14 @@
 
 #include "editors/qvMaskEdit.h"
 #include "lookandfeel/qvValueTypes.h"
+#include "platform/classes/Filer.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/testing/TestExpect.h"
 #include "platform/testing/TestFixtures.h"
 #include "platform/testing/TestInput.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
+#include "tests/editors/MaskSteps.h"
 
 namespace {
 
@@ -61,21 +63,6 @@ protected:
   TForm* Form = nullptr;
   TqvMaskEdit* Edit = nullptr;
 };
-
-// One step: a key (Shift with it when Shift is set), a typed text, or a paste.
-struct TMaskStep {
-  enum { Key, Type, Paste } Kind;
-  Word KeyCode;
-  bool Shift;
-  const char* Text;
-  const char* Picture;  // text and caret afterwards
-};
-
-TMaskStep K(Word AKey, const char* APicture, bool AShift = false) {
-  return {TMaskStep::Key, AKey, AShift, "", APicture};
-}
-TMaskStep T(const char* AText, const char* APicture) { return {TMaskStep::Type, 0, false, AText, APicture}; }
-TMaskStep P(const char* AText, const char* APicture) { return {TMaskStep::Paste, 0, false, AText, APicture}; }
 
 struct TMaskTable {
   const char* Name;
@@ -319,6 +306,32 @@ TEST_F(TMaskEditTest, TheFilterHelperOffersPatternsOnlyForUnmaskedText) {
   EXPECT_EQ(filter.GetMaskKind(), emkRegExprEx);
   EXPECT_EQ(filter.GetEditMask(), "\\d+");
   EXPECT_FALSE(filter.GetAutoSelect());
+}
+
+TEST_F(TMaskEditTest, TheMaskEditReadsItsFormDescription) {
+  ReadComponentFromText(R"(object Form: TForm
+  Left = 0
+  Top = 0
+  Width = 320
+  Height = 120
+  object Phone: TqvMaskEdit
+    Left = 8
+    Top = 40
+    Properties.MaskKind = emkRegExprEx
+    Properties.EditMask = '''(''\d\d'') ''\d+'
+    TabOrder = 1
+    Width = 150
+  end
+end)",
+                        Form);
+  auto* edit = static_cast<TqvMaskEdit*>(Form->FindComponent("Phone"));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->GetProperties()->GetMaskKind(), emkRegExprEx);
+  EXPECT_EQ(edit->GetProperties()->GetEditMask(), "'('\\d\\d') '\\d+");
+  EXPECT_EQ(edit->GetMode()->Kind(), emkRegExprEx);
+  const String text = WriteComponentToText(Form);
+  EXPECT_NE(text.find("Properties.EditMask = "), String::npos) << text;
+  EXPECT_EQ(text.find("CaseInsensitive"), String::npos) << "defaults are not written";
 }
 
 }  // namespace
