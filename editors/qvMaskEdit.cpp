@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "editors/qvEditUtils.h"
+#include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/windows/Windows.h"
 
 namespace {
@@ -951,4 +953,528 @@ bool TqvMaskEditRegExprExMode::PressRight() {
   for (Integer i = before + 1; i < HeadLength(); ++i)
     e.SendKeyDown(VK_RIGHT, shift ? TShiftState{ssShift} : TShiftState{});
   return true;
+}
+
+// ==== The masked editor's settings ==================================================================
+
+VCL_IMPLEMENT_CLASS(TqvCustomMaskEditProperties)
+VCL_IMPLEMENT_CLASS(TqvMaskEditProperties)
+VCL_IMPLEMENT_CLASS(TqvCustomMaskEdit)
+VCL_IMPLEMENT_CLASS(TqvMaskEdit)
+
+namespace {
+template <class TMode>
+std::unique_ptr<TqvMaskEditCustomMode> MakeMode(IqvMaskEditHost* AEdit, const IqvMaskEditSettings* AProperties) {
+  return std::make_unique<TMode>(AEdit, AProperties);
+}
+}  // namespace
+
+TqvCustomMaskEditProperties::TqvCustomMaskEditProperties(TPersistent* AOwner) : TqvCustomTextEditProperties(AOwner) {
+  SetValidateOnEnter(true);
+}
+
+TqvCustomMaskEditProperties::~TqvCustomMaskEditProperties() = default;
+
+void TqvCustomMaskEditProperties::Assign(TPersistent* Source) {
+  auto* source = dynamic_cast<TqvCustomMaskEditProperties*>(Source);
+  if (!source) return TqvCustomTextEditProperties::Assign(Source);
+  BeginUpdate();
+  try {
+    TqvCustomTextEditProperties::Assign(Source);
+    SetMaskKind(source->GetMaskKind());
+    SetEditMask(source->GetEditMask());
+    SetCaseInsensitive(source->GetCaseInsensitive());
+    SetIgnoreMaskBlank(source->GetIgnoreMaskBlank());
+    SetAlwaysShowBlanksAndLiterals(source->GetAlwaysShowBlanksAndLiterals());
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TqvCustomMaskEditProperties::SetAlwaysShowBlanksAndLiterals(bool Value) {
+  Store(alwaysShowBlanksAndLiterals_, Value);
+}
+
+void TqvCustomMaskEditProperties::SetCaseInsensitive(bool Value) {
+  caseInsensitive_ = GetCharCase() != ecNormal || Value;
+  Changed();
+}
+
+String TqvCustomMaskEditProperties::GetEditMask() const {
+  if (maskKind_ != emkStandard || !IsBlankMask(editMask_)) return editMask_;
+  IqvEditDefaultValuesProvider* provider = GetDefaultsProvider();
+  return provider ? provider->GetEditMaskDefault() : String();
+}
+
+void TqvCustomMaskEditProperties::SetEditMask(const String& Value) {
+  if (GetEditMask() == Value) {
+    editMask_ = Value;
+    return;
+  }
+  CreateBareMode()->CompileMask(Value);
+  editMask_ = Value;
+  Changed();
+}
+
+void TqvCustomMaskEditProperties::SetIgnoreMaskBlank(bool Value) { Store(ignoreMaskBlank_, Value); }
+
+void TqvCustomMaskEditProperties::SetMaskKind(TqvEditMaskKind Value) { Store(maskKind_, Value); }
+
+TqvMaskEditModeClass TqvCustomMaskEditProperties::GetModeClass(TqvEditMaskKind AKind) const {
+  switch (AKind) {
+    case emkRegExpr: return &MakeMode<TqvMaskEditRegExprMode>;
+    case emkRegExprEx: return &MakeMode<TqvMaskEditRegExprExMode>;
+    default: return &MakeMode<TqvMaskEditStandardMode>;
+  }
+}
+
+std::unique_ptr<TqvMaskEditCustomMode> TqvCustomMaskEditProperties::CreateBareMode() const {
+  return GetModeClass(maskKind_)(nullptr, this);
+}
+
+std::unique_ptr<TqvMaskEditCustomMode> TqvCustomMaskEditProperties::CreateDisplayMode() const {
+  if (!IsMasked()) return nullptr;
+  std::unique_ptr<TqvMaskEditCustomMode> mode = CreateBareMode();
+  mode->CompileMask(GetEditMask());
+  return mode;
+}
+
+void TqvCustomMaskEditProperties::Changed() {
+  displayMode_.reset();
+  TqvCustomTextEditProperties::Changed();
+}
+
+Byte TqvCustomMaskEditProperties::GetSourceFormatOptions() const {
+  return IsMasked() ? 0 : TqvCustomTextEditProperties::GetSourceFormatOptions();
+}
+
+bool TqvCustomMaskEditProperties::UsesLookupData() const {
+  return !IsMasked() && TqvCustomTextEditProperties::UsesLookupData();
+}
+
+bool TqvCustomMaskEditProperties::IsEditValueValid(Variant& AEditValue, bool AEditFocused) {
+  return IsMasked() || TqvCustomTextEditProperties::IsEditValueValid(AEditValue, AEditFocused);
+}
+
+void TqvCustomMaskEditProperties::MaxLengthChanged() {
+  if (!IsMasked()) return TqvCustomTextEditProperties::MaxLengthChanged();
+  if (resettingMaxLength_) return;
+  TqvFlagGuard resetting(resettingMaxLength_, true);
+  BeginUpdate();
+  try {
+    SetMaxLength(0);
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TqvCustomMaskEditProperties::PrepareDisplayValue(const Variant& AEditValue, Variant& ADisplayValue,
+                                                      bool AEditFocused) {
+  IqvEditDefaultValuesProvider* provider = GetDefaultsProvider();
+  if (!IsMasked() || (!AEditFocused && provider && !provider->GetDisplayFormatDefault().empty()))
+    return TqvCustomTextEditProperties::PrepareDisplayValue(AEditValue, ADisplayValue, AEditFocused);
+  const String text = VarToStr(AEditValue);
+  if (!displayMode_ || displayMode_->Kind() != maskKind_ || displayMode_->GetMaskText() != GetEditMask())
+    displayMode_ = CreateDisplayMode();
+  if (!displayMode_) return;
+  const bool standard = displayMode_->Kind() == emkStandard;
+  if (AEditFocused || !standard || alwaysShowBlanksAndLiterals_)
+    ADisplayValue = Variant(displayMode_->FormatText(text, false));
+  else
+    ADisplayValue = Variant(displayMode_->MakeValueText(text, false));
+}
+
+void TqvCustomMaskEditProperties::ValidateDisplayValue(Variant& ADisplayValue, String& AErrorText, bool& AError,
+                                                       TqvCustomEdit* AEdit) {
+  auto* edit = dynamic_cast<TqvCustomMaskEdit*>(AEdit);
+  if (!AError && IsMasked() && edit && !edit->GetMode()->IsTextValid(VarToStr(ADisplayValue))) {
+    AError = true;
+    AErrorText = "The edit value is invalid";
+  }
+  TqvCustomTextEditProperties::ValidateDisplayValue(ADisplayValue, AErrorText, AError, AEdit);
+}
+
+void TqvCustomMaskEditProperties::SetCharCase(TEditCharCase Value) {
+  if (Value != ecNormal) caseInsensitive_ = true;
+  TqvCustomTextEditProperties::SetCharCase(Value);
+}
+
+void TqvMaskEditProperties::DescribePublished(TPublishedInfo& P) {
+  using T = TqvMaskEditProperties;
+  using M = TqvCustomMaskEditProperties;
+  using C = TqvCustomTextEditProperties;
+  using E = TqvCustomEditProperties;
+  P.Property("Alignment", &E::GetAlignment, &E::SetAlignment).Stored(&E::IsAlignmentStored);
+  P.Property("AlwaysShowBlanksAndLiterals", &M::GetAlwaysShowBlanksAndLiterals, &M::SetAlwaysShowBlanksAndLiterals)
+      .Default(false);
+  P.Property("AssignedValues", &T::GetAssignedValues, &T::SetAssignedValues);
+  P.Property("AutoSelect", &E::GetAutoSelect, &E::SetAutoSelect).Default(true);
+  P.Property("BeepOnError", &E::GetBeepOnError, &E::SetBeepOnError).Default(false);
+  P.Property("CaseInsensitive", &M::GetCaseInsensitive, &M::SetCaseInsensitive).Default(true);
+  P.Property("CharCase", &C::GetCharCase, &C::SetCharCase).Default(ecNormal);
+  P.Property("ClearKey", &E::GetClearKey, &E::SetClearKey).Default(TShortCut(0));
+  P.Property("EchoMode", &C::GetEchoMode, &C::SetEchoMode).Default(eemNormal);
+  P.Property("HideSelection", &C::GetHideSelection, &C::SetHideSelection).Default(true);
+  P.Property("IgnoreMaskBlank", &M::GetIgnoreMaskBlank, &M::SetIgnoreMaskBlank).Default(false);
+  P.Property("ImeMode", &C::GetImeMode, &C::SetImeMode).Default(imDontCare);
+  P.Property("ImeName", &C::GetImeName, &C::SetImeName).Stored(&C::IsImeNameStored);
+  P.Property("IncrementalSearch", &C::GetIncrementalSearch, &C::SetIncrementalSearch).Default(true);
+  P.Property("LookupItems", &C::GetLookupItems, &C::SetLookupItems);
+  P.Property("LookupItemsSorted", &C::GetLookupItemsSorted, &C::SetLookupItemsSorted).Default(false);
+  P.Property("MaskKind", &M::GetMaskKind, &M::SetMaskKind).Default(emkStandard);
+  P.Property("EditMask", &M::GetEditMask, &M::SetEditMask);
+  P.Property("MaxLength", &C::GetMaxLength, &C::SetMaxLength).Stored(&C::IsMaxLengthStored);
+  P.Property("OEMConvert", &C::GetOEMConvert, &C::SetOEMConvert).Default(false);
+  P.Property("PasswordChar", &C::GetPasswordChar, &C::SetPasswordChar).Default(char16_t(0));
+  P.Property("ReadOnly", &E::GetReadOnly, &E::SetReadOnly).Stored(&E::IsReadOnlyStored);
+  P.Property("UseLeftAlignmentOnEditing", &E::GetUseLeftAlignmentOnEditing, &E::SetUseLeftAlignmentOnEditing)
+      .Stored(&E::IsUseLeftAlignmentOnEditingStored);
+  P.Property("ValidateOnEnter", &E::GetValidateOnEnter, &E::SetValidateOnEnter).Default(true);
+  P.Event("OnChange", &E::OnChange);
+  P.Event("OnEditValueChanged", &E::OnEditValueChanged);
+  P.Event("OnNewLookupDisplayText", &C::OnNewLookupDisplayText);
+  P.Event("OnValidate", &E::OnValidate);
+}
+
+// ==== The masked editor =============================================================================
+
+TqvCustomMaskEdit::~TqvCustomMaskEdit() { mode_.reset(); }
+
+TqvMaskEditCustomMode* TqvCustomMaskEdit::GetMode() {
+  if (!mode_) {
+    mode_ = GetActiveProperties()->GetModeClass(emkStandard)(this, nullptr);
+    shiftFlag_ = false;
+  }
+  return mode_.get();
+}
+
+void TqvCustomMaskEdit::ReapplyText() { ApplyDisplayValue(Variant(GetText())); }
+
+bool TqvCustomMaskEdit::HasWindow() { return HandleAllocated() && InnerTextEdit() && InnerTextEdit()->HandleAllocated(); }
+
+String TqvCustomMaskEdit::GetBindingDisplayText() {
+  Variant value;
+  GetDataBinding()->GetDisplayValue(value);
+  return VarToStr(value);
+}
+
+void TqvCustomMaskEdit::SetBindingDisplayText(const String& AText) { GetDataBinding()->SetDisplayText(AText); }
+
+void TqvCustomMaskEdit::SetSelStartQuietly(Integer Value) {
+  TqvFlagGuard quiet(quietSelection_, true);
+  TqvCustomTextEdit::SetSelStart(Value);
+}
+
+void TqvCustomMaskEdit::SetSelLengthQuietly(Integer Value) {
+  TqvFlagGuard quiet(quietSelection_, true);
+  TqvCustomTextEdit::SetSelLength(Value);
+}
+
+void TqvCustomMaskEdit::SendToInnerEdit(UINT AMsg, WPARAM AParam) {
+  if (!HasWindow()) return;
+  TqvFlagGuard suppress(suppressKeys_, true);
+  SendMessage(InnerTextEdit()->GetHandle(), AMsg, AParam, 0);
+}
+
+// The inner edit reads Shift from the keyboard, as it does for a key the person presses.
+void TqvCustomMaskEdit::SendKeyDown(Word AKey, TShiftState) { SendToInnerEdit(WM_KEYDOWN, AKey); }
+
+void TqvCustomMaskEdit::SendChar(char32_t ACh) { SendToInnerEdit(WM_CHAR, WPARAM(ACh)); }
+
+String TqvCustomMaskEdit::GetPreparedDisplayText() {
+  Variant display;
+  GetActiveProperties()->PrepareDisplayValue(GetEditValue(), display, true);
+  return VarToStr(display);
+}
+
+// ---- Text flow ----
+
+String TqvCustomMaskEdit::FormatForDisplay(const String& AText) {
+  TqvMaskEditCustomMode* mode = GetMode();
+  if (Focused() || mode->Kind() != emkStandard || GetActiveProperties()->GetAlwaysShowBlanksAndLiterals())
+    return mode->FormatText(AText, true);
+  return mode->MakeValueText(AText, true);
+}
+
+void TqvCustomMaskEdit::Loaded() {
+  TqvCustomTextEdit::Loaded();
+  if (!IsMasked()) return;
+  LockChangeEvents(true);
+  try {
+    ReapplyText();
+  } catch (...) {
+    LockChangeEvents(false);
+    throw;
+  }
+  LockChangeEvents(false);
+}
+
+void TqvCustomMaskEdit::InnerEditChanged(TObject* Sender) {
+  valueText_ = GetMode()->MakeValueText(GetInnerText(), true);
+  TqvCustomTextEdit::InnerEditChanged(Sender);
+}
+
+String TqvCustomMaskEdit::GetText() { return IsMasked() ? valueText_ : TqvCustomTextEdit::GetText(); }
+
+bool TqvCustomMaskEdit::SetText(const String& AText) {
+  if (!IsMasked()) return TqvCustomTextEdit::SetText(AText);
+  InternalSetEditValue(Variant(AText), false);
+  StoreEditValue(Variant(valueText_));
+  return true;
+}
+
+void TqvCustomMaskEdit::DisplayToEditValue(const Variant& ADisplay, Variant& AEdit, bool AEditFocused) {
+  if (!IsMasked()) return TqvCustomTextEdit::DisplayToEditValue(ADisplay, AEdit, AEditFocused);
+  auto* mode = dynamic_cast<TqvMaskEditStandardMode*>(GetMode());
+  if (!AEditFocused && mode &&
+      (mode->GetMask().GetSaveLiteralCharacters() || GetActiveProperties()->GetAlwaysShowBlanksAndLiterals()))
+    AEdit = ADisplay;
+  else
+    AEdit = Variant(GetMode()->MakeValueText(VarToStr(ADisplay), true));
+}
+
+void TqvCustomMaskEdit::ApplyDisplayValue(const Variant& AValue) {
+  if (!IsMasked() || IsLoadingOrDestroying()) return TqvCustomTextEdit::ApplyDisplayValue(AValue);
+  TqvCustomTextEdit::ApplyDisplayValue(Variant(FormatForDisplay(VarToStr(AValue))));
+  GetMode()->SyncToText(GetInnerText());
+}
+
+void TqvCustomMaskEdit::SynchronizeDisplayValue() {
+  TqvCustomTextEdit::SynchronizeDisplayValue();
+  if (IsMasked()) GetMode()->SyncToText(GetInnerText());
+}
+
+void TqvCustomMaskEdit::ApplyPropertiesToMode(TqvCustomMaskEditProperties* AProperties) {
+  const String mask = AProperties->GetEditMask();
+  const bool maskChanged = GetMode()->GetMaskText() != mask;
+  const bool kindChanged = mode_->Kind() != AProperties->GetMaskKind();
+  const bool caseChanged = mode_->GetCharCase() != AProperties->GetCharCase();
+  bool maskCleared = false;
+  if (kindChanged) {
+    // A standard mask is no regular expression, nor the other way round.
+    maskCleared = (mode_->Kind() == emkStandard) != (AProperties->GetMaskKind() == emkStandard);
+    if (maskCleared) AProperties->StoreEditMask(String());
+    mode_ = AProperties->GetModeClass(AProperties->GetMaskKind())(this, nullptr);
+    mode_->SetCharCase(AProperties->GetCharCase());
+    mode_->CompileMask(AProperties->GetEditMask());
+    if (!IsBlankMask(AProperties->GetEditMask())) mode_->RefreshEditValue();
+  }
+  if (maskChanged) {
+    AProperties->SetMaxLength(0);
+    mode_->CompileMask(mask);
+    if (maskCleared) AProperties->StoreEditMask(mask);
+    if (!IsBlankMask(mask)) mode_->RefreshEditValue();
+    else if (mode_->Kind() == emkStandard && HasWindow() && GetSelLength() == 1) SetSelLengthQuietly(0);
+  }
+  if (caseChanged) {
+    if (AProperties->GetCharCase() == ecNormal) {
+      if (InnerTextEdit()) InnerTextEdit()->SetCharCase(ecNormal);
+      mode_->RefreshEditValue();
+    }
+    mode_->SetCharCase(AProperties->GetCharCase());
+  }
+  if (AProperties->IsMasked() && (!GetInnerEdit() || !VarIsNull(GetEditValue()))) mode_->ApplyPendingEmptyValue();
+  if (maskChanged || kindChanged || caseChanged) valueText_ = mode_->MakeValueText(GetInnerText(), true);
+}
+
+void TqvCustomMaskEdit::PropertiesChanged(TObject* Sender) {
+  TqvCustomMaskEditProperties* properties = GetActiveProperties();
+  const bool locked = properties->GetNotificationsLocked();
+  properties->SetNotificationsLocked(true);
+  try {
+    ApplyPropertiesToMode(properties);
+  } catch (...) {
+    properties->SetNotificationsLocked(locked);
+    throw;
+  }
+  properties->SetNotificationsLocked(locked);
+  if (auto* regExpr = dynamic_cast<TqvMaskEditRegExprMode*>(mode_.get()))
+    regExpr->GetRegExpr().SetCaseInsensitive(properties->GetCaseInsensitive());
+  const bool echoChanged = mode_->GetEchoMode() != Byte(properties->GetEchoMode()) && HasWindow();
+  const Integer selStart = echoChanged ? GetSelStart() : 0, selLength = echoChanged ? GetSelLength() : 0;
+  TqvCustomTextEdit::PropertiesChanged(Sender);
+  if (echoChanged) {
+    SetSelStartQuietly(selStart);
+    SetSelLengthQuietly(selLength);
+  }
+  mode_->SetEchoMode(Byte(properties->GetEchoMode()));
+  if (IsMasked()) valueText_ = mode_->MakeValueText(GetInnerText(), true);
+}
+
+// ---- Keys ----
+
+bool TqvCustomMaskEdit::RouteMaskKey(Word& Key, TShiftState Shift) {
+  TqvMaskEditCustomMode* mode = GetMode();
+  const bool ctrl = Shift.Contains(ssCtrl);
+  switch (Key) {
+    case VK_UP:
+    case VK_DOWN:
+      if (HasOpenPopup()) return true;
+      OnNavigationKey(this, Key, Shift);
+      return false;
+    case VK_LEFT:
+    case VK_RIGHT: {
+      const bool left = Key == VK_LEFT;
+      if (ctrl) {
+        SendKeyDown(left ? VK_HOME : VK_END, Shift);
+        return left ? mode->PressHome() : mode->PressEnd();
+      }
+      const bool atEnd = left ? mode->IsCursorAtStart() : mode->IsCursorAtEnd();
+      const bool allowed = left ? mode->PressLeft() : mode->PressRight();
+      if (!allowed && atEnd) OnNavigationKey(this, Key, Shift);
+      return allowed;
+    }
+    case VK_DELETE:
+      if (Shift.Contains(ssShift)) return GetSelLength() > 0 || mode->PressBackspace();
+      return mode->PressDelete();
+    case VK_HOME: return mode->PressHome();
+    case VK_END: return mode->PressEnd();
+    default: return true;
+  }
+}
+
+void TqvCustomMaskEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
+  if (!IsMasked() || IsClearOrDefaultButtonKey(Key, Shift)) return TqvCustomTextEdit::DoEditKeyDown(Key, Shift);
+  if (!CanKeyDownModify(Key, Shift)) {
+    OnNavigationKey(this, Key, Shift);
+    Key = 0;
+    return;
+  }
+  if (Key == VK_TAB) return TqvCustomTextEdit::DoEditKeyDown(Key, Shift);
+  shiftFlag_ = Shift.Contains(ssShift);
+  if (!RouteMaskKey(Key, Shift)) Key = 0;
+  if (Key != 0) TqvCustomTextEdit::DoEditKeyDown(Key, Shift);
+}
+
+void TqvCustomMaskEdit::DoEditKeyPress(char16_t& Key) {
+  if (!IsMasked()) return TqvCustomTextEdit::DoEditKeyPress(Key);
+  if (Key == u'\t' || Key == 27 || !CanKeyPressModify(Key)) {
+    Key = 0;
+    return;
+  }
+  if (Key == u'\r') return;
+  if (Key == 3 || Key == 22 || Key == 24) return TqvCustomTextEdit::DoEditKeyPress(Key);
+  char32_t ch = Key;
+  const bool allowed = Key == 8 ? GetMode()->PressBackspace() : GetMode()->PressChar(ch);
+  Key = allowed ? char16_t(ch) : 0;
+}
+
+void TqvCustomMaskEdit::KeyDown(Word& Key, TShiftState Shift) {
+  if (!suppressKeys_) TqvCustomTextEdit::KeyDown(Key, Shift);
+}
+
+void TqvCustomMaskEdit::KeyPress(WideChar& Key) {
+  if (!suppressKeys_) TqvCustomTextEdit::KeyPress(Key);
+}
+
+void TqvCustomMaskEdit::KeyUp(Word& Key, TShiftState Shift) {
+  if (!suppressKeys_) TqvCustomTextEdit::KeyUp(Key, Shift);
+}
+
+// ---- Clipboard and selection ----
+
+void TqvCustomMaskEdit::PasteFromClipboard() {
+  if (!IsMasked() || !Clipboard()->HasFormat(CF_TEXT)) return TqvCustomTextEdit::PasteFromClipboard();
+  ReplaceSelection(Clipboard()->GetAsText());
+}
+
+void TqvCustomMaskEdit::ReplaceSelection(const String& AText) {
+  if (!IsMasked()) return TqvCustomTextEdit::ReplaceSelection(AText);
+  GetMode()->SetClipboardTextLength(MaskEditLength(AText));
+  GetMode()->PreparePaste();
+  TqvCustomTextEdit::ReplaceSelection(AText);
+  GetMode()->FinishPaste();
+}
+
+void TqvCustomMaskEdit::CutToClipboard() {
+  if (!IsMasked()) return TqvCustomTextEdit::CutToClipboard();
+  if (GetSelLength() == 0) return;
+  TqvCustomTextEdit::CopyToClipboard();
+  if (GetMode()->PressDelete()) SendChar(8);
+}
+
+void TqvCustomMaskEdit::SelectionChanged(TObject* Sender) {
+  TqvCustomTextEdit::SelectionChanged(Sender);
+  if (!quietSelection_ && mode_) mode_->HandleMouseDown();
+}
+
+// ---- Mouse and focus ----
+
+void TqvCustomMaskEdit::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  if (Button == mbLeft && IsMasked()) GetMode()->HandleMouseDown();
+  TqvCustomTextEdit::MouseDown(Button, Shift, X, Y);
+}
+
+void TqvCustomMaskEdit::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+  if (Shift.Contains(ssLeft) && IsMasked()) {
+    TqvFlagGuard shift(shiftFlag_, true);
+    GetMode()->HandleMouseDown();
+  }
+  TqvCustomTextEdit::MouseMove(Shift, X, Y);
+}
+
+void TqvCustomMaskEdit::DblClick() {
+  if (IsMasked()) GetMode()->PrepareSelectAll();
+  TqvCustomTextEdit::DblClick();
+}
+
+void TqvCustomMaskEdit::DoEnter() {
+  if (IsMasked() && GetActiveProperties()->GetAutoSelect()) GetMode()->PrepareSelectAll();
+  TqvCustomTextEdit::DoEnter();
+}
+
+// ==== The published editor, the filter helper and registration ====================================
+
+void TqvMaskEdit::DescribePublished(TPublishedInfo& P) { DescribeTextEditPublished<TqvMaskEdit>(P); }
+
+const TqvFilterMaskEditHelper qvFilterMaskEditHelper;
+
+TClass TqvFilterMaskEditHelper::FilterEditorClass() const { return TqvMaskEdit::StaticClass(); }
+
+void TqvFilterMaskEditHelper::AllowedOperators(TqvCustomEditProperties* AEditProperties,
+                                               TqvValueTypeClass AValueTypeClass, TqvFilterOperators& AOperators,
+                                               bool AExtended) const {
+  TqvFilterTextEditHelper::AllowedOperators(AEditProperties, AValueTypeClass, AOperators, AExtended);
+  auto* properties = dynamic_cast<TqvCustomMaskEditProperties*>(AEditProperties);
+  if (properties && properties->IsMasked()) {
+    AOperators.reset(7);
+    AOperators.reset(8);
+  }
+}
+
+void TqvFilterMaskEditHelper::PrepareFilterProperties(TqvCustomEditProperties* AProperties,
+                                                      TqvCustomEditProperties* ASourceProperties,
+                                                      bool AKeepButtons) const {
+  TqvFilterTextEditHelper::PrepareFilterProperties(AProperties, ASourceProperties, AKeepButtons);
+  auto* properties = dynamic_cast<TqvCustomMaskEditProperties*>(AProperties);
+  auto* source = dynamic_cast<TqvCustomMaskEditProperties*>(ASourceProperties);
+  if (!properties) return;
+  if (source && source->GetMaskKind() == emkRegExpr) properties->SetMaskKind(emkRegExprEx);
+  properties->SetAutoSelect(!properties->IsMasked());
+}
+
+namespace {
+// The masked editor's classes are known from the program's start.
+struct TMaskEditUnit {
+  TMaskEditUnit() { RegisterMaskEditClasses(); }
+  ~TMaskEditUnit() {
+    if (FilterEditsControllerExists())
+      GetFilterEditsController().Unregister(TqvMaskEditProperties::StaticClass(), &qvFilterMaskEditHelper);
+  }
+};
+[[maybe_unused]] const TMaskEditUnit gMaskEditUnit;
+}  // namespace
+
+void RegisterMaskEditClasses() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  GetEditPropertiesRegistry().Register(TqvMaskEditProperties::StaticClass(),
+                                      "MaskEdit|Represents a generic masked edit control.");
+  GetFilterEditsController().Register(TqvMaskEditProperties::StaticClass(), &qvFilterMaskEditHelper);
+  RegisterClass(TqvMaskEdit::StaticClass());
 }

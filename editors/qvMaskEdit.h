@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "editors/qvEdit.h"
+#include "editors/qvFilterControlUtils.h"
 #include "editors/qvRegExpr.h"
 #include "editors/qvStandardMask.h"
+#include "editors/qvTextEdit.h"
 #include "platform/vcl/StdCtrls.h"
 
 // Raised when a regular-expression mask does not compile.
@@ -287,3 +289,192 @@ private:
   Integer deleteNumber_ = 0;
   std::u32string update_;
 };
+
+// ==== The masked editor ============================================================================
+
+
+// Makes a mode of one kind; with no editor, the settings given answer the mode's questions.
+using TqvMaskEditModeClass = std::unique_ptr<TqvMaskEditCustomMode> (*)(IqvMaskEditHost* AEdit,
+                                                                        const IqvMaskEditSettings* AProperties);
+
+// The masked editor's settings: the mask, its notation and how blanks and case are judged.
+class TqvCustomMaskEditProperties : public TqvCustomTextEditProperties, public IqvMaskEditSettings {
+  VCL_DECLARE_CLASS(TqvCustomMaskEditProperties, TqvCustomTextEditProperties)
+public:
+  using CreateArg = TPersistent*;
+  explicit TqvCustomMaskEditProperties(TPersistent* AOwner);
+  ~TqvCustomMaskEditProperties() override;
+  void Assign(TPersistent* Source) override;
+
+  bool GetAlwaysShowBlanksAndLiterals() const { return alwaysShowBlanksAndLiterals_; }
+  void SetAlwaysShowBlanksAndLiterals(bool Value);
+  bool GetBeepOnError() const override { return TqvCustomTextEditProperties::GetBeepOnError(); }
+  bool GetCaseInsensitive() const override { return caseInsensitive_; }
+  void SetCaseInsensitive(bool Value);
+  // The stored mask; a blank standard mask gives way to the data binding's default mask.
+  String GetEditMask() const;
+  // Raises EqvMaskEditError, keeping the stored mask, when a regular expression does not compile.
+  void SetEditMask(const String& Value);
+  bool GetIgnoreMaskBlank() const override { return ignoreMaskBlank_; }
+  void SetIgnoreMaskBlank(bool Value);
+  TqvEditMaskKind GetMaskKind() const { return maskKind_; }
+  void SetMaskKind(TqvEditMaskKind Value);
+  bool IsMasked() const { return !IsBlankMask(GetEditMask()); }
+  // The stored mask text, written without compiling (a change of notation clears it).
+  void StoreEditMask(const String& Value) { editMask_ = Value; }
+
+  virtual TqvMaskEditModeClass GetModeClass(TqvEditMaskKind AKind) const;
+  // A mode bound to these settings and no editor, compiled with the mask; none without a mask.
+  std::unique_ptr<TqvMaskEditCustomMode> CreateDisplayMode() const;
+  std::unique_ptr<TqvMaskEditCustomMode> CreateBareMode() const;
+
+  void Changed() override;
+  Byte GetSourceFormatOptions() const override;
+  bool UsesLookupData() const override;
+  bool IsEditValueValid(Variant& AEditValue, bool AEditFocused) override;
+  void MaxLengthChanged() override;
+  void PrepareDisplayValue(const Variant& AEditValue, Variant& ADisplayValue, bool AEditFocused) override;
+  void ValidateDisplayValue(Variant& ADisplayValue, String& AErrorText, bool& AError, TqvCustomEdit* AEdit) override;
+  void SetCharCase(TEditCharCase Value) override;
+
+private:
+  template <class T> void Store(T& AField, const T& AValue) {
+    if (AField == AValue) return;
+    AField = AValue;
+    Changed();
+  }
+
+  bool alwaysShowBlanksAndLiterals_ = false;
+  bool caseInsensitive_ = true;
+  String editMask_;
+  bool ignoreMaskBlank_ = false;
+  TqvEditMaskKind maskKind_ = emkStandard;
+  std::unique_ptr<TqvMaskEditCustomMode> displayMode_;
+  bool resettingMaxLength_ = false;
+};
+
+// The masked editor's settings, published for form descriptions.
+class TqvMaskEditProperties : public TqvCustomMaskEditProperties {
+  VCL_DECLARE_CLASS(TqvMaskEditProperties, TqvCustomMaskEditProperties)
+public:
+  using CreateArg = TPersistent*;
+  using TqvCustomMaskEditProperties::TqvCustomMaskEditProperties;
+  static void DescribePublished(TPublishedInfo& P);
+};
+
+// The text editor whose text is held to its settings' mask: keys, characters, clipboard work and
+// clicks go through the mode of the mask's notation. Positions are those of the inner edit, which
+// are characters for every character of the basic plane.
+class TqvCustomMaskEdit : public TqvCustomTextEdit, public IqvMaskEditHost {
+  VCL_DECLARE_CLASS(TqvCustomMaskEdit, TqvCustomTextEdit)
+public:
+  using CreateArg = TComponent*;
+  explicit TqvCustomMaskEdit(TComponent* AOwner) : TqvCustomMaskEdit(AOwner, false) {}
+  TqvCustomMaskEdit(TComponent* AOwner, bool AIsInplace) : TqvCustomTextEdit(AOwner, AIsInplace) {}
+  ~TqvCustomMaskEdit() override;
+
+  TqvCustomMaskEditProperties* GetActiveProperties() {
+    return static_cast<TqvCustomMaskEditProperties*>(TqvCustomEdit::GetActiveProperties());
+  }
+  TqvCustomMaskEditProperties* GetProperties() {
+    return static_cast<TqvCustomMaskEditProperties*>(TqvCustomEdit::GetProperties());
+  }
+  // Made on first use as a standard mode; the settings' notation replaces it on their first change.
+  TqvMaskEditCustomMode* GetMode();
+
+  // The slots of a masked editor, in order.
+  bool AcceptsMaskChar(char32_t&, Integer) override { return true; }
+  virtual void ReapplyText();
+
+  // IqvMaskEditHost
+  const IqvMaskEditSettings& GetMaskSettings() override { return *GetActiveProperties(); }
+  bool HasWindow() override;
+  bool IsMasked() override { return GetActiveProperties()->IsMasked(); }
+  String GetInnerText() override { return TqvCustomEdit::GetDisplayText(); }
+  void SetDisplayText(const String& AText) override { TqvCustomTextEdit::SetDisplayText(AText); }
+  String GetBindingDisplayText() override;
+  void SetBindingDisplayText(const String& AText) override;
+  Integer GetSelStart() override { return TqvCustomTextEdit::GetSelStart(); }
+  Integer GetSelLength() override { return TqvCustomTextEdit::GetSelLength(); }
+  void SetSelStart(Integer Value) override { TqvCustomTextEdit::SetSelStart(Value); }
+  void SetSelLength(Integer Value) override { TqvCustomTextEdit::SetSelLength(Value); }
+  void SetSelStartQuietly(Integer Value) override;
+  void SetSelLengthQuietly(Integer Value) override;
+  Integer GetCaretPosition() override { return CaretPosition(); }
+  void SendKeyDown(Word AKey, TShiftState AShift) override;
+  void SendChar(char32_t ACh) override;
+  bool GetShiftFlag() override { return shiftFlag_; }
+  void SetShiftFlag(bool Value) override { shiftFlag_ = Value; }
+  bool IsChangedSinceEnter() override { return TqvCustomEdit::IsChangedSinceEnter(); }
+  String GetPreparedDisplayText() override;
+  using TqvCustomTextEdit::ChangeEditValue;
+  void ChangeEditValue(const String& AValue) override { TqvCustomEdit::ChangeEditValue(Variant(AValue)); }
+
+  // Overrides of the text editor.
+  void Loaded() override;
+  void InnerEditChanged(TObject* Sender) override;
+  void DoEditKeyDown(Word& Key, TShiftState Shift) override;
+  void DoEditKeyPress(char16_t& Key) override;
+  void ApplyDisplayValue(const Variant& AValue) override;
+  void PropertiesChanged(TObject* Sender) override;
+  void SynchronizeDisplayValue() override;
+  void CutToClipboard() override;
+  TClass GetPropertiesClass() const override { return TqvCustomMaskEditProperties::StaticClass(); }
+  void PasteFromClipboard() override;
+  void DisplayToEditValue(const Variant& ADisplay, Variant& AEdit, bool AEditFocused) override;
+  String GetText() override;
+  bool SetText(const String& AText) override;
+  void SelectionChanged(TObject* Sender) override;
+  void ReplaceSelection(const String& AText) override;
+
+protected:
+  void DblClick() override;
+  void DoEnter() override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(WideChar& Key) override;
+  void KeyUp(Word& Key, TShiftState Shift) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+
+private:
+  // The mode's formatting of an edit value's text for the inner edit.
+  String FormatForDisplay(const String& AText);
+  // A key the mask routing handles; false when the key is to go no further.
+  bool RouteMaskKey(Word& Key, TShiftState Shift);
+  void ApplyPropertiesToMode(TqvCustomMaskEditProperties* AProperties);
+  void SendToInnerEdit(UINT AMsg, WPARAM AParam);
+
+  std::unique_ptr<TqvMaskEditCustomMode> mode_;
+  bool suppressKeys_ = false;
+  bool shiftFlag_ = false;
+  bool quietSelection_ = false;
+  String valueText_;
+};
+
+// The masked editor as a form description places it.
+class TqvMaskEdit : public TqvCustomMaskEdit {
+  VCL_DECLARE_CLASS(TqvMaskEdit, TqvCustomMaskEdit)
+public:
+  using CreateArg = TComponent*;
+  using TqvCustomMaskEdit::TqvCustomMaskEdit;
+  static void DescribePublished(TPublishedInfo& P);
+  TqvMaskEditProperties* GetProperties() { return static_cast<TqvMaskEditProperties*>(TqvCustomMaskEdit::GetProperties()); }
+  void SetProperties(TqvMaskEditProperties* Value) { GetProperties()->Assign(Value); }
+  TClass GetPropertiesClass() const override { return TqvMaskEditProperties::StaticClass(); }
+};
+
+// The filter row's helper for masked editors: a TqvMaskEdit, the pattern operators only for text
+// that no mask holds.
+class TqvFilterMaskEditHelper : public TqvFilterTextEditHelper {
+public:
+  TClass FilterEditorClass() const override;
+  void AllowedOperators(TqvCustomEditProperties* AEditProperties, TqvValueTypeClass AValueTypeClass,
+                        TqvFilterOperators& AOperators, bool AExtended) const override;
+  void PrepareFilterProperties(TqvCustomEditProperties* AProperties, TqvCustomEditProperties* ASourceProperties,
+                               bool AKeepButtons) const override;
+};
+extern const TqvFilterMaskEditHelper qvFilterMaskEditHelper;
+
+// Registers the masked editor's settings in the editor registry, its filter helper and the editor
+// for form descriptions; run at start-up and safely again by anyone who needs the classes known.
+void RegisterMaskEditClasses();

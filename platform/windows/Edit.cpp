@@ -565,9 +565,10 @@ void TypeUnit(Edit& e, char16_t c) {
 void OnChar(Edit& e, WPARAM ch) {
   char16_t c = char16_t(ch);
   switch (c) {
-    case 0x03: CopySelection(e); return;
-    case 0x16: Paste(e); return;
-    case 0x18: Cut(e); return;
+    // The clipboard keys send their messages, so that a window that subclasses the edit sees them.
+    case 0x03: SendMessage(e.Hwnd, WM_COPY, 0, 0); return;
+    case 0x16: SendMessage(e.Hwnd, WM_PASTE, 0, 0); return;
+    case 0x18: SendMessage(e.Hwnd, WM_CUT, 0, 0); return;
     case 0x1A: if (!ReadOnly(e)) UndoLast(e); return;
     default: break;
   }
@@ -630,12 +631,12 @@ void ActOnKey(Edit& e, WPARAM vk) {
       if (e.Multi()) MoveVertically(e, e.VisibleLines(), shift);
       return;
     case VK_DELETE:
-      if (shift) return Cut(e);
+      if (shift) return void(SendMessage(e.Hwnd, WM_CUT, 0, 0));
       if (!ReadOnly(e)) DeleteForward(e);
       return;
     case VK_INSERT:
-      if (ctrl) CopySelection(e);
-      else if (shift) Paste(e);
+      if (ctrl) SendMessage(e.Hwnd, WM_COPY, 0, 0);
+      else if (shift) SendMessage(e.Hwnd, WM_PASTE, 0, 0);
       return;
     default: return;
   }

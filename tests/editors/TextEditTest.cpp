@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "editors/qvFilterControlUtils.h"
+#include "editors/qvMaskEdit.h"
 #include "editors/qvTextEdit.h"
 #include "platform/classes/Filer.h"
 #include "platform/testing/TestExpect.h"
@@ -623,10 +624,12 @@ TEST_F(TTextEditTest, UnregisteringTheLastPairFreesTheRegistry) {
   controller.Register(TStyledTextEditProperties::StaticClass(), &other);
   EXPECT_EQ(controller.FindHelper(TStyledTextEditProperties::StaticClass()), &other);
   controller.Unregister(TStyledTextEditProperties::StaticClass(), &other);
+  controller.Unregister(TqvMaskEditProperties::StaticClass(), &qvFilterMaskEditHelper);
   controller.Unregister(TqvTextEditProperties::StaticClass(), &qvFilterTextEditHelper);
   EXPECT_FALSE(FilterEditsControllerExists());
   EXPECT_EQ(GetFilterEditsController().GetCount(), 0) << "a fresh, empty one";
   GetFilterEditsController().Register(TqvTextEditProperties::StaticClass(), &qvFilterTextEditHelper);
+  GetFilterEditsController().Register(TqvMaskEditProperties::StaticClass(), &qvFilterMaskEditHelper);
 }
 
 TEST_F(TTextEditTest, AllowedOperatorsDependOnTheValueType) {

@@ -173,6 +173,32 @@ TEST_F(EditTest, ClipboardCutCopyPasteByMessageAndKeys) {
   EXPECT_EQ(GetWindowText(e), "");
 }
 
+// A window that subclasses the edit (a masked editor) sees every clipboard key as its message.
+WNDPROC gEditProc;
+std::vector<UINT> gClipboardMessages;
+LRESULT ClipboardSpy(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_CUT || m == WM_COPY || m == WM_PASTE) gClipboardMessages.push_back(m);
+  return CallWindowProc(gEditProc, h, m, w, l);
+}
+
+TEST_F(EditTest, ClipboardKeysSendTheirMessages) {
+  HWND e = MakeEdit(ES_AUTOHSCROLL, "Hello");
+  gEditProc = WNDPROC::FromLongPtr(SetWindowLongPtr(e, GWLP_WNDPROC, WNDPROC(ClipboardSpy).ToLongPtr()));
+  gClipboardMessages.clear();
+  SetFocus(e);
+  SendMessage(e, EM_SETSEL, 0, 2);
+  Chord(VK_CONTROL, 'C');
+  Chord(VK_CONTROL, 'X');
+  Chord(VK_CONTROL, 'V');
+  Chord(VK_CONTROL, VK_INSERT);
+  Chord(VK_SHIFT, VK_INSERT);
+  SendMessage(e, EM_SETSEL, 0, 1);
+  Chord(VK_SHIFT, VK_DELETE);
+  EXPECT_EQ(gClipboardMessages, (std::vector<UINT>{WM_COPY, WM_CUT, WM_PASTE, WM_COPY, WM_PASTE, WM_CUT}));
+  EXPECT_EQ(GetWindowText(e), "eHello") << "each message did its work";
+  SetWindowLongPtr(e, GWLP_WNDPROC, gEditProc.ToLongPtr());
+}
+
 TEST_F(EditTest, PasswordShowsTheCharacterButAnswersTheText) {
   HWND secret = MakeEdit(ES_PASSWORD | ES_AUTOHSCROLL, "secret");
   HWND shown = MakeEdit(ES_AUTOHSCROLL, "******", {10, 40, 210, 61});

@@ -1,0 +1,337 @@
+// The masked editor as a person uses it on a form: the key tables of the mask notations typed,
+// pasted and navigated through the input simulator, with the text and the caret after every step
+// ("|" is the caret, "[x]" the selection); its settings, their published table, and the filter
+// helper on their own.
+
+#include <gtest/gtest.h>
+
+#include "editors/qvMaskEdit.h"
+#include "lookandfeel/qvValueTypes.h"
+#include "platform/classes/Filer.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/testing/TestExpect.h"
+#include "platform/testing/TestFixtures.h"
+#include "platform/testing/TestInput.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Forms.h"
+#include "tests/editors/MaskSteps.h"
+
+namespace {
+
+class TMaskEditTest : public THeadlessTest {
+protected:
+  void SetUp() override {
+    THeadlessTest::SetUp();
+    App = std::make_unique<TApplication>(nullptr);
+    Form = TForm::CreateNew(App.get());
+    Form->SetBounds(100, 100, 320, 200);
+    Edit = new TqvMaskEdit(Form);
+    Edit->SetBounds(10, 10, 200, 21);
+    Edit->SetParent(Form);
+    Form->Show();
+    MoveMouse(Form->GetHandle(), 300, 150);
+    PumpMessages();
+  }
+  void TearDown() override {
+    App.reset();
+    THeadlessTest::TearDown();
+  }
+  // The editor with the mask, focused, the caret put at the start with Home.
+  void Start(TqvEditMaskKind AKind, const String& AMask) {
+    Edit->GetProperties()->SetMaskKind(AKind);
+    Edit->GetProperties()->SetEditMask(AMask);
+    Edit->SetFocus();
+    PumpMessages();
+    ASSERT_TRUE(Edit->Focused());
+    PressKey(VK_HOME);
+  }
+  HWND Inner() { return static_cast<TqvCustomInnerTextEdit*>(Edit->GetInnerTextEdit())->GetHandle(); }
+  // The inner edit's text with the selection in brackets, or a bar at the caret.
+  String Picture() {
+    WideString text = Utf8ToWide(Edit->GetInnerText());
+    const Integer start = Edit->GetSelStart(), length = Edit->GetSelLength();
+    if (length == 0) {
+      text.insert(size_t(start), 1, u'|');
+    } else {
+      text.insert(size_t(start + length), 1, u']');
+      text.insert(size_t(start), 1, u'[');
+    }
+    return WideToUtf8(text);
+  }
+
+  std::unique_ptr<TApplication> App;
+  TForm* Form = nullptr;
+  TqvMaskEdit* Edit = nullptr;
+};
+
+struct TMaskTable {
+  const char* Name;
+  TqvEditMaskKind Kind;
+  const char* Mask;
+  const char* Start;  // the picture once the editor is entered and Home pressed
+  std::vector<TMaskStep> Steps;
+};
+
+const TMaskTable& Tables(size_t AIndex);
+
+class TMaskEditKeysTest : public TMaskEditTest, public ::testing::WithParamInterface<size_t> {
+protected:
+  void Drive(const TMaskTable& ATable) {
+    Start(ATable.Kind, ATable.Mask);
+    EXPECT_EQ(Picture(), ATable.Start);
+    for (size_t i = 0; i < ATable.Steps.size(); ++i) {
+      const TMaskStep& s = ATable.Steps[i];
+      if (s.Kind == TMaskStep::Key) {
+        PressKey(s.KeyCode, s.Shift ? MK_SHIFT : 0);
+      } else if (s.Kind == TMaskStep::Type) {
+        TypeText(s.Text);
+      } else {
+        Clipboard()->SetAsText(s.Text);
+        PressKey('V', MK_CONTROL);
+      }
+      EXPECT_EQ(Picture(), s.Picture) << "after step " << i + 1;
+    }
+  }
+};
+
+TEST_P(TMaskEditKeysTest, KeysTypingAndPastesLeaveTheTextAndTheCaret) { Drive(Tables(GetParam())); }
+
+INSTANTIATE_TEST_SUITE_P(Masks, TMaskEditKeysTest, ::testing::Range<size_t>(0, 5),
+                         [](const auto& AInfo) { return String(Tables(AInfo.param).Name); });
+
+const TMaskTable& Tables(size_t AIndex) {
+  static const TMaskTable tables[] = {
+      {"StandardOverwritesAndSkipsLiterals", emkStandard, "000-0000", "[_]__-____",
+       {
+           T("1", "1[_]_-____"),
+           T("23", "123-[_]___"),      // the literal is passed over
+           T("x", "123-[_]___"),       // refused, nothing moves
+           K(VK_BACK, "12[_]-____"),   // back over the literal, the digit blanked
+           T("-", "12[_]-____"),       // no digit
+           K(VK_HOME, "[1]2_-____"),
+           K(VK_RIGHT, "1[2]_-____"),
+           K(VK_RIGHT, "12[_]-____"),
+           K(VK_RIGHT, "12_-[_]___"),
+           K(VK_LEFT, "12[_]-____"),
+           K(VK_END, "12_-____|"),
+           K(VK_LEFT, "12_-___[_]"),
+           T("9", "12_-___9|"),
+           K(VK_HOME, "[1]2_-___9"),
+           K(VK_DELETE, "[_]2_-___9"),
+           P("5551234", "555-123[4]"),  // a paste overwrites as many as it brings
+           K(VK_HOME, "[5]55-1234"),
+           P("12ab", "121-[2]34_"),     // letters are dropped, the rest refitted
+       }},
+      {"StandardSelectionsAreBlankedAsAWhole", emkStandard, "(000) 000", "([_]__) ___",
+       {
+           T("123456", "(123) 456|"),
+           K(VK_HOME, "([1]23) 456"),        // Home lands past the leading literal
+           K(VK_RIGHT, "([12]3) 456", true),  // Shift extends from the caret
+           K(VK_RIGHT, "([123]) 456", true),
+           K(VK_RIGHT, "([123)] 456", true),
+           K(VK_LEFT, "([1]23) 456"),         // to the selection's start
+           K(VK_RIGHT, "([12]3) 456", true),
+           K(VK_RIGHT, "([123]) 456", true),
+           K(VK_RIGHT, "(12[3]) 456"),        // to the selection's last character
+           K(VK_RIGHT, "(123) [4]56"),        // over both literals
+           K(VK_LEFT, "(12[3]) 456"),
+           K(VK_LEFT, "(1[2]3) 456"),
+           K(VK_RIGHT, "(1[23]) 456", true),
+           K(VK_DELETE, "(1[_]_) 456"),       // the selection blanked, the cursor one wide
+           K(VK_LEFT, "([1]__) 456"),
+           K(VK_LEFT, "([1]__) 456"),         // only literals to the left: it stays
+           T("7", "(7[_]_) 456"),
+           T("(", "(7[_]_) 456"),
+           T("89", "(789) [4]56"),
+       }},
+      {"RegularExpressionTakesOnlyWhatStillMatches", emkRegExpr, "[A-Z]\\d\\d?'-'\\d+", "|",
+       {
+           T("1", "|"),                 // refused
+           T("b", "B|"),                // the expression's letter case
+           T("12-34", "B12-34|"),
+           T("x", "B12-34|"),
+           K(VK_HOME, "|B12-34"),
+           K(VK_RIGHT, "B|12-34"),
+           K(VK_RIGHT, "B1|2-34"),
+           K(VK_DELETE, "B1|-34"),      // B1-34 still matches
+           K(VK_LEFT, "B|1-34"),
+           K(VK_DELETE, "B|"),          // B-34 cannot match: the rest goes
+           T("7-", "B7-|"),
+           K(VK_BACK, "B7|"),
+           K(VK_LEFT, "B|7"),
+           T("5", "B5|7"),              // B57 may still go on
+           T("4", "B54|"),              // B547 cannot: the rest is cut off
+           K(VK_BACK, "B5|"),
+           P("79-1", "B57-1|"),         // a third digit cannot be: dropped
+           K(VK_HOME, "|B57-1"),
+           K(VK_RIGHT, "[B]57-1", true),
+           K(VK_RIGHT, "[B5]7-1", true),
+           T("C", "C|7-1"),             // C7-1 still matches
+           K(VK_END, "C7-1|"),
+           P("x2y3", "C7-123|"),        // what the expression refuses is dropped
+           K(VK_LEFT, "C7-12|3"),
+           K(VK_LEFT, "C7-1[2]3", true),
+           K(VK_LEFT, "C7-[12]3", true),
+           K(VK_RIGHT, "C7-12|3"),
+       }},
+      {"ExtendedModeTypesTheLiteralsTheExpressionRequires", emkRegExprEx, "'('\\d\\d') '\\d+'-'\\d\\d", "|(",
+       {
+           K(VK_END, "(|"),
+           T("x", "(|"),
+           T("12", "(12) |"),            // the closing literals come at once
+           K(VK_BACK, "(1|"),            // and go with the digit before them
+           T("2", "(12) |"),
+           T("345", "(12) 345|"),
+           T("-", "(12) 345-|"),
+           T("6", "(12) 345-6|"),
+           K(VK_LEFT, "(12) 345-|6"),
+           K(VK_LEFT, "(12) 345|-6"),    // a typed literal is a character like others
+           K(VK_LEFT, "(12) 34|5-6"),
+           K(VK_RIGHT, "(12) 345|-6"),
+           K(VK_HOME, "|(12) 345-6"),
+           K(VK_DELETE, "|(12) 345-6"),  // the leading literal stays
+           K(VK_BACK, "|(12) 345-6"),
+           K(VK_RIGHT, "(|12) 345-6"),
+           K(VK_BACK, "(|12) 345-6"),
+           K(VK_DELETE, "(|"),           // (2) 345-6 cannot match: the rest goes
+           T("2", "(2|"),
+           P("7) 8", "(27) 8|"),
+           K(VK_BACK, "(27) |"),
+           K(VK_BACK, "(2|"),            // the digit with the literals before it
+           P("7x) 8", "(27) 8|"),        // the letter is dropped
+           T("-9", "(27) 8-9|"),
+       }},
+      {"BackspaceThatCutsTheRestOffKeepsTheCursor", emkRegExpr, "[A-Z]\\d'-'\\d\\d", "|",
+       {
+           T("b1-23", "B1-23|"),
+           K(VK_HOME, "|B1-23"),
+           K(VK_RIGHT, "B|1-23"),
+           K(VK_RIGHT, "B1|-23"),
+           K(VK_BACK, "B|"),          // B-23 cannot match
+           T("5-67", "B5-67|"),
+           K(VK_LEFT, "B5-6|7"),
+           K(VK_BACK, "B5-|7"),
+           T("8", "B5-8|7"),
+       }},
+  };
+  return tables[AIndex];
+}
+
+// ---- Settings ----
+
+TEST_F(TMaskEditTest, TheSettingsKeepTheirRules) {
+  TqvMaskEditProperties properties(nullptr);
+  EXPECT_TRUE(properties.GetValidateOnEnter());
+  EXPECT_FALSE(properties.IsMasked());
+  properties.SetEditMask(" \t\r\n");
+  EXPECT_FALSE(properties.IsMasked()) << "blanks are no mask";
+  properties.SetEditMask("000");
+  ASSERT_TRUE(properties.IsMasked());
+  properties.SetMaxLength(5);
+  EXPECT_EQ(properties.GetMaxLength(), 0) << "a masked editor keeps no maximum length";
+  EXPECT_FALSE(properties.UsesLookupData());
+  properties.SetCharCase(ecUpperCase);
+  properties.SetCaseInsensitive(false);
+  EXPECT_TRUE(properties.GetCaseInsensitive()) << "not while the case is forced";
+  properties.SetCharCase(ecNormal);
+  properties.SetCaseInsensitive(false);
+  EXPECT_FALSE(properties.GetCaseInsensitive());
+
+  properties.SetMaskKind(emkRegExpr);
+  properties.SetEditMask("\\d+");
+  EXPECT_RAISES_CONTAINING(properties.SetEditMask(")a("), EqvMaskEditError, "Regular expression errors:");
+  EXPECT_EQ(properties.GetEditMask(), "\\d+") << "the mask in force stays";
+
+  TqvMaskEditProperties copy(nullptr);
+  copy.Assign(&properties);
+  EXPECT_EQ(copy.GetMaskKind(), emkRegExpr);
+  EXPECT_EQ(copy.GetEditMask(), "\\d+") << "kind and mask together keep the mask";
+  EXPECT_FALSE(copy.GetCaseInsensitive());
+}
+
+TEST_F(TMaskEditTest, ChangingBetweenStandardAndRegularExpressionClearsTheMask) {
+  Edit->GetProperties()->SetEditMask("000");
+  Edit->GetProperties()->SetMaskKind(emkRegExpr);
+  EXPECT_EQ(Edit->GetProperties()->GetEditMask(), "") << "a standard mask is no regular expression";
+  Edit->GetProperties()->SetEditMask("\\d+");
+  Edit->GetProperties()->SetMaskKind(emkRegExprEx);
+  EXPECT_EQ(Edit->GetProperties()->GetEditMask(), "\\d+") << "kept between the expression kinds";
+  EXPECT_EQ(Edit->GetMode()->Kind(), emkRegExprEx);
+}
+
+TEST_F(TMaskEditTest, EscapeNeverReachesTheTextAndUpAndDownNavigate) {
+  Start(emkStandard, "000");
+  std::vector<Word> navigated;
+  Edit->OnNavigationKey =
+      TqvNavigationKeyEvent::FromFunction([&](TObject*, Word& Key, TShiftState) { navigated.push_back(Key); });
+  TypeText("12");
+  PressKey(VK_UP);
+  PressKey(VK_DOWN);
+  EXPECT_EQ(navigated, (std::vector<Word>{VK_UP, VK_DOWN}));
+  EXPECT_EQ(Picture(), "12[_]") << "the text and the caret as they were";
+  PressKey(VK_ESCAPE);
+  EXPECT_EQ(Edit->GetInnerText(), "___") << "the typing abandoned, no Escape character typed";
+}
+
+TEST_F(TMaskEditTest, AValueTheMaskRefusesIsInvalid) {
+  Start(emkRegExpr, "\\d\\d'-'\\d\\d");
+  Variant value(String("12-3"));
+  String error;
+  bool failed = false;
+  Edit->GetProperties()->ValidateDisplayValue(value, error, failed, Edit);
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(error, "The edit value is invalid");
+  value = Variant(String("12-34"));
+  error.clear();
+  failed = false;
+  Edit->GetProperties()->ValidateDisplayValue(value, error, failed, Edit);
+  EXPECT_FALSE(failed);
+}
+
+TEST_F(TMaskEditTest, TheFilterHelperOffersPatternsOnlyForUnmaskedText) {
+  TqvMaskEditProperties properties(nullptr);
+  EXPECT_EQ(GetFilterEditsController().FindHelper(TqvMaskEditProperties::StaticClass()), &qvFilterMaskEditHelper);
+  EXPECT_EQ(qvFilterMaskEditHelper.FilterEditorClass(), TqvMaskEdit::StaticClass());
+  TqvFilterOperators operators;
+  qvFilterMaskEditHelper.AllowedOperators(&properties, TqvStringValueType::Class(), operators, false);
+  EXPECT_EQ(operators.to_ulong(), 0b11111111110ul) << "1 to 10";
+  properties.SetEditMask("000");
+  qvFilterMaskEditHelper.AllowedOperators(&properties, TqvStringValueType::Class(), operators, true);
+  EXPECT_EQ(operators.to_ulong(), 0b111111001111110ul) << "no patterns on masked text";
+
+  TqvMaskEditProperties source(nullptr), filter(nullptr);
+  source.SetMaskKind(emkRegExpr);
+  source.SetEditMask("\\d+");
+  qvFilterMaskEditHelper.PrepareFilterProperties(&filter, &source, false);
+  EXPECT_EQ(filter.GetMaskKind(), emkRegExprEx);
+  EXPECT_EQ(filter.GetEditMask(), "\\d+");
+  EXPECT_FALSE(filter.GetAutoSelect());
+}
+
+TEST_F(TMaskEditTest, TheMaskEditReadsItsFormDescription) {
+  ReadComponentFromText(R"(object Form: TForm
+  Left = 0
+  Top = 0
+  Width = 320
+  Height = 120
+  object Phone: TqvMaskEdit
+    Left = 8
+    Top = 40
+    Properties.MaskKind = emkRegExprEx
+    Properties.EditMask = '''(''\d\d'') ''\d+'
+    TabOrder = 1
+    Width = 150
+  end
+end)",
+                        Form);
+  auto* edit = static_cast<TqvMaskEdit*>(Form->FindComponent("Phone"));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->GetProperties()->GetMaskKind(), emkRegExprEx);
+  EXPECT_EQ(edit->GetProperties()->GetEditMask(), "'('\\d\\d') '\\d+");
+  EXPECT_EQ(edit->GetMode()->Kind(), emkRegExprEx);
+  const String text = WriteComponentToText(Form);
+  EXPECT_NE(text.find("Properties.EditMask = "), String::npos) << text;
+  EXPECT_EQ(text.find("CaseInsensitive"), String::npos) << "defaults are not written";
+}
+
+}  // namespace
