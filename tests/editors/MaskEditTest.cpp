@@ -346,4 +346,14 @@ TEST_F(TMaskEditTest, CuttingUnderAStandardMaskBlanksThePositions) {
   EXPECT_EQ(Clipboard()->GetAsText(), "123");
   EXPECT_EQ(Edit->GetInnerText(), "___-4567") << "the positions stay, blanked";
 }
+TEST_F(TMaskEditTest, TheTextIsTheValueWithoutTheLiteralsTheMaskDoesNotKeep) {
+  Start(emkStandard, "000-0000;0;_");
+  TypeText("1234567");
+  EXPECT_EQ(Edit->GetInnerText(), "123-4567");
+  EXPECT_EQ(Edit->GetText(), "1234567");
+  EXPECT_TRUE(Edit->SetText("7654321"));
+  EXPECT_EQ(Edit->GetInnerText(), "765-4321");
+  EXPECT_EQ(Edit->GetText(), "7654321");
+}
+
 }  // namespace
