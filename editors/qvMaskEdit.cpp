@@ -1103,6 +1103,8 @@ void TqvCustomMaskEditProperties::SetCharCase(TEditCharCase Value) {
   TqvCustomTextEditProperties::SetCharCase(Value);
 }
 
+TClass TqvCustomMaskEditProperties::EditClass() const { return TqvMaskEdit::StaticClass(); }
+
 void TqvMaskEditProperties::DescribePublished(TPublishedInfo& P) {
   using T = TqvMaskEditProperties;
   using M = TqvCustomMaskEditProperties;

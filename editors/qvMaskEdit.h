@@ -336,6 +336,7 @@ public:
   void PrepareDisplayValue(const Variant& AEditValue, Variant& ADisplayValue, bool AEditFocused) override;
   void ValidateDisplayValue(Variant& ADisplayValue, String& AErrorText, bool& AError, TqvCustomEdit* AEdit) override;
   void SetCharCase(TEditCharCase Value) override;
+  TClass EditClass() const override;
 
 private:
   template <class T> void Store(T& AField, const T& AValue) {

@@ -171,7 +171,7 @@ public:
   // The display value of an edit value: prepared when valid, else its plain string form.
   void GetDisplayValue(const Variant& AEditValue, Variant& ADisplayValue, bool AEditFocused);
   // The editor class these settings go with.
-  TClass EditClass() const;
+  virtual TClass EditClass() const;
   TqvCustomEditViewData* CreateViewData(TqvCustomEditStyle* AStyle, bool AIsInplace, bool AFlag = false) override;
 
 private:

@@ -222,6 +222,7 @@ const TMaskTable& Tables(size_t AIndex) {
 TEST_F(TMaskEditTest, TheSettingsKeepTheirRules) {
   TqvMaskEditProperties properties(nullptr);
   EXPECT_TRUE(properties.GetValidateOnEnter());
+  EXPECT_EQ(properties.EditClass(), TqvMaskEdit::StaticClass());
   EXPECT_FALSE(properties.IsMasked());
   properties.SetEditMask(" \t\r\n");
   EXPECT_FALSE(properties.IsMasked()) << "blanks are no mask";
@@ -332,6 +333,27 @@ end)",
   const String text = WriteComponentToText(Form);
   EXPECT_NE(text.find("Properties.EditMask = "), String::npos) << text;
   EXPECT_EQ(text.find("CaseInsensitive"), String::npos) << "defaults are not written";
+}
+
+TEST_F(TMaskEditTest, CuttingUnderAStandardMaskBlanksThePositions) {
+  Start(emkStandard, "000-0000");
+  TypeText("1234567");
+  PressKey(VK_HOME);
+  PressKey(VK_RIGHT, MK_SHIFT);
+  PressKey(VK_RIGHT, MK_SHIFT);
+  EXPECT_EQ(Picture(), "[123]-4567");
+  PressKey('X', MK_CONTROL);
+  EXPECT_EQ(Clipboard()->GetAsText(), "123");
+  EXPECT_EQ(Edit->GetInnerText(), "___-4567") << "the positions stay, blanked";
+}
+TEST_F(TMaskEditTest, TheTextIsTheValueWithoutTheLiteralsTheMaskDoesNotKeep) {
+  Start(emkStandard, "000-0000;0;_");
+  TypeText("1234567");
+  EXPECT_EQ(Edit->GetInnerText(), "123-4567");
+  EXPECT_EQ(Edit->GetText(), "1234567");
+  EXPECT_TRUE(Edit->SetText("7654321"));
+  EXPECT_EQ(Edit->GetInnerText(), "765-4321");
+  EXPECT_EQ(Edit->GetText(), "7654321");
 }
 
 }  // namespace
