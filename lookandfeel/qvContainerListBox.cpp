@@ -314,7 +314,7 @@ void TqvCustomInnerListBox::VScrollBarScroll(TObject*, TScrollCode ScrollCode, I
 
 void TqvCustomInnerListBox::WndProc(TMessage& Message) {
   if (container_ && container_->ProcessCNKeyMessage(Message)) return;
-  if (Message.Msg == WM_LBUTTONDOWN && ContainerDragsAutomatically()) {
+  if (Message.Msg == WM_LBUTTONDOWN && IsContainerDraggingAutomatically()) {
     AutoDragPress(Message);
     return;
   }
@@ -330,7 +330,7 @@ void TqvCustomInnerListBox::WndProc(TMessage& Message) {
   UpdateScrollBars();
 }
 
-bool TqvCustomInnerListBox::ContainerDragsAutomatically() const {
+bool TqvCustomInnerListBox::IsContainerDraggingAutomatically() const {
   return HasLiveContainer() && container_->GetDragMode() == dmAutomatic &&
          !container_->GetComponentState().Contains(csDesigning);
 }

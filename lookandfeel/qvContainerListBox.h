@@ -71,7 +71,7 @@ private:
   void CMMouseEnter(TMessage& Message);
   void CMMouseLeave(TMessage& Message);
   bool HasLiveContainer() const { return container_ && !container_->IsDestroying(); }
-  bool ContainerDragsAutomatically() const;
+  bool IsContainerDraggingAutomatically() const;
   void AutoDragPress(TMessage& Message);
   void WMNCCalcSize(TMessage& Message);
   void WMNCPaint(TMessage& Message);
