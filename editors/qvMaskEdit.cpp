@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "editors/qvTextEditInternal.h"
 #include "editors/qvEditUtils.h"
-#include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/windows/Windows.h"

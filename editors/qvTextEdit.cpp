@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
+#include "editors/qvTextEditInternal.h"
 #include "editors/qvEditConsts.h"
 #include "editors/qvEditTextUtils.h"
 #include "editors/qvEditUtils.h"
 #include "editors/qvFilterControlUtils.h"
 #include "lookandfeel/qvVariants.h"
-#include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Strings.h"

@@ -702,18 +702,6 @@ public:
   TClass GetPropertiesClass() const override { return TqvTextEditProperties::StaticClass(); }
 };
 
-// The published table of a text editor class T: its settings and the control's properties and events.
-template <class T> void DescribeTextEditPublished(TPublishedInfo& P) {
-  P.Property("Properties", &T::GetProperties, &T::SetProperties);
-  P.Property("BeepOnEnter", &T::GetBeepOnEnter, &T::SetBeepOnEnter).Default(true);
-  P.Property("Style", &TqvCustomEdit::GetEditStyle, &T::SetEditStyle);
-  P.Property("StyleDisabled", &TqvCustomEdit::GetEditStyleDisabled, &T::SetEditStyleDisabled);
-  P.Property("StyleFocused", &TqvCustomEdit::GetEditStyleFocused, &T::SetEditStyleFocused);
-  P.Property("StyleHot", &TqvCustomEdit::GetEditStyleHot, &T::SetEditStyleHot);
-  P.Property("Text", &T::GetTextProp, &T::SetTextProp);
-  P.Event("OnEditing", &TqvCustomEdit::OnEditing);
-}
-
 // Registers the text editor's settings in the editor registry and its filter helper; called by the
 // unit's start-up and again safely by anyone who needs the classes known (a form reader).
 void RegisterTextEditClasses();
