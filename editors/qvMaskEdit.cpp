@@ -1103,6 +1103,8 @@ void TqvCustomMaskEditProperties::SetCharCase(TEditCharCase Value) {
   TqvCustomTextEditProperties::SetCharCase(Value);
 }
 
+TClass TqvCustomMaskEditProperties::EditClass() const { return TqvMaskEdit::StaticClass(); }
+
 void TqvMaskEditProperties::DescribePublished(TPublishedInfo& P) {
   using T = TqvMaskEditProperties;
   using M = TqvCustomMaskEditProperties;
@@ -1429,17 +1431,7 @@ void TqvCustomMaskEdit::DoEnter() {
 
 // ==== The published editor, the filter helper and registration ====================================
 
-void TqvMaskEdit::DescribePublished(TPublishedInfo& P) {
-  using T = TqvMaskEdit;
-  P.Property("Properties", &T::GetProperties, &T::SetProperties);
-  P.Property("BeepOnEnter", &T::GetBeepOnEnter, &T::SetBeepOnEnter).Default(true);
-  P.Property("Style", &TqvCustomEdit::GetEditStyle, &T::SetEditStyle);
-  P.Property("StyleDisabled", &TqvCustomEdit::GetEditStyleDisabled, &T::SetEditStyleDisabled);
-  P.Property("StyleFocused", &TqvCustomEdit::GetEditStyleFocused, &T::SetEditStyleFocused);
-  P.Property("StyleHot", &TqvCustomEdit::GetEditStyleHot, &T::SetEditStyleHot);
-  P.Property("Text", &T::GetTextProp, &T::SetTextProp);
-  P.Event("OnEditing", &TqvCustomEdit::OnEditing);
-}
+void TqvMaskEdit::DescribePublished(TPublishedInfo& P) { DescribeTextEditPublished<TqvMaskEdit>(P); }
 
 const TqvFilterMaskEditHelper qvFilterMaskEditHelper;
 

@@ -336,6 +336,7 @@ public:
   void PrepareDisplayValue(const Variant& AEditValue, Variant& ADisplayValue, bool AEditFocused) override;
   void ValidateDisplayValue(Variant& ADisplayValue, String& AErrorText, bool& AError, TqvCustomEdit* AEdit) override;
   void SetCharCase(TEditCharCase Value) override;
+  TClass EditClass() const override;
 
 private:
   template <class T> void Store(T& AField, const T& AValue) {
@@ -461,12 +462,6 @@ public:
   TqvMaskEditProperties* GetProperties() { return static_cast<TqvMaskEditProperties*>(TqvCustomMaskEdit::GetProperties()); }
   void SetProperties(TqvMaskEditProperties* Value) { GetProperties()->Assign(Value); }
   TClass GetPropertiesClass() const override { return TqvMaskEditProperties::StaticClass(); }
-  void SetEditStyle(TqvEditStyle* Value) { SetStyle(Value); }
-  void SetEditStyleDisabled(TqvEditStyle* Value) { SetStyleDisabled(Value); }
-  void SetEditStyleFocused(TqvEditStyle* Value) { SetStyleFocused(Value); }
-  void SetEditStyleHot(TqvEditStyle* Value) { SetStyleHot(Value); }
-  String GetTextProp() { return GetText(); }
-  void SetTextProp(const String& Value) { SetText(Value); }
 };
 
 // The filter row's helper for masked editors: a TqvMaskEdit, the pattern operators only for text

@@ -1899,17 +1899,7 @@ bool TqvCustomTextEdit::DoMouseWheel(TShiftState Shift, Integer WheelDelta, cons
 
 // ==== The published editor and registration =========================================================
 
-void TqvTextEdit::DescribePublished(TPublishedInfo& P) {
-  using T = TqvTextEdit;
-  P.Property("Properties", &T::GetProperties, &T::SetProperties);
-  P.Property("BeepOnEnter", &T::GetBeepOnEnter, &T::SetBeepOnEnter).Default(true);
-  P.Property("Style", &TqvCustomEdit::GetEditStyle, &T::SetEditStyle);
-  P.Property("StyleDisabled", &TqvCustomEdit::GetEditStyleDisabled, &T::SetEditStyleDisabled);
-  P.Property("StyleFocused", &TqvCustomEdit::GetEditStyleFocused, &T::SetEditStyleFocused);
-  P.Property("StyleHot", &TqvCustomEdit::GetEditStyleHot, &T::SetEditStyleHot);
-  P.Property("Text", &T::GetTextProp, &T::SetTextProp);
-  P.Event("OnEditing", &TqvCustomEdit::OnEditing);
-}
+void TqvTextEdit::DescribePublished(TPublishedInfo& P) { DescribeTextEditPublished<TqvTextEdit>(P); }
 
 namespace {
 // The text editor's classes are known from the program's start.

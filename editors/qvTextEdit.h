@@ -171,7 +171,7 @@ public:
   // The display value of an edit value: prepared when valid, else its plain string form.
   void GetDisplayValue(const Variant& AEditValue, Variant& ADisplayValue, bool AEditFocused);
   // The editor class these settings go with.
-  TClass EditClass() const;
+  virtual TClass EditClass() const;
   TqvCustomEditViewData* CreateViewData(TqvCustomEditStyle* AStyle, bool AIsInplace, bool AFlag = false) override;
 
 private:
@@ -583,6 +583,13 @@ public:
   void SetLookupUpdating() { lookupUpdating_ = true; }
   void ClearLookupUpdating() { lookupUpdating_ = false; }
   Integer ItemIndex() { return GetItemIndex(); }
+  // The published editors' style and text properties.
+  void SetEditStyle(TqvEditStyle* Value) { SetStyle(Value); }
+  void SetEditStyleDisabled(TqvEditStyle* Value) { SetStyleDisabled(Value); }
+  void SetEditStyleFocused(TqvEditStyle* Value) { SetStyleFocused(Value); }
+  void SetEditStyleHot(TqvEditStyle* Value) { SetStyleHot(Value); }
+  String GetTextProp() { return GetText(); }
+  void SetTextProp(const String& Value) { SetText(Value); }
 
   // The slots of a text editor, in order.
   virtual void FormatChanged();
@@ -693,13 +700,19 @@ public:
   TqvTextEditProperties* GetProperties() { return static_cast<TqvTextEditProperties*>(TqvCustomTextEdit::GetProperties()); }
   void SetProperties(TqvTextEditProperties* Value) { GetProperties()->Assign(Value); }
   TClass GetPropertiesClass() const override { return TqvTextEditProperties::StaticClass(); }
-  void SetEditStyle(TqvEditStyle* Value) { SetStyle(Value); }
-  void SetEditStyleDisabled(TqvEditStyle* Value) { SetStyleDisabled(Value); }
-  void SetEditStyleFocused(TqvEditStyle* Value) { SetStyleFocused(Value); }
-  void SetEditStyleHot(TqvEditStyle* Value) { SetStyleHot(Value); }
-  String GetTextProp() { return GetText(); }
-  void SetTextProp(const String& Value) { SetText(Value); }
 };
+
+// The published table of a text editor class T: its settings and the control's properties and events.
+template <class T> void DescribeTextEditPublished(TPublishedInfo& P) {
+  P.Property("Properties", &T::GetProperties, &T::SetProperties);
+  P.Property("BeepOnEnter", &T::GetBeepOnEnter, &T::SetBeepOnEnter).Default(true);
+  P.Property("Style", &TqvCustomEdit::GetEditStyle, &T::SetEditStyle);
+  P.Property("StyleDisabled", &TqvCustomEdit::GetEditStyleDisabled, &T::SetEditStyleDisabled);
+  P.Property("StyleFocused", &TqvCustomEdit::GetEditStyleFocused, &T::SetEditStyleFocused);
+  P.Property("StyleHot", &TqvCustomEdit::GetEditStyleHot, &T::SetEditStyleHot);
+  P.Property("Text", &T::GetTextProp, &T::SetTextProp);
+  P.Event("OnEditing", &TqvCustomEdit::OnEditing);
+}
 
 // Registers the text editor's settings in the editor registry and its filter helper; called by the
 // unit's start-up and again safely by anyone who needs the classes known (a form reader).

@@ -9,32 +9,21 @@
 #include "platform/testing/TestExpect.h"
 #include "tests/editors/LocaleFixture.h"
 #include "tests/editors/MaskModeHost.h"
+#include "tests/editors/MaskSteps.h"
 
 namespace {
 
 class TMaskEditModesTest : public TLocaleTest<> {};
-
-// One step: a key (Shift with it when Shift is set) or a typed text.
-struct TMaskStep {
-  enum { Key, Type } Kind;
-  Word KeyCode;
-  bool Shift;
-  const char* Text;
-  const char* Picture;  // text and caret afterwards
-};
-
-TMaskStep K(Word AKey, const char* APicture, bool AShift = false) {
-  return {TMaskStep::Key, AKey, AShift, "", APicture};
-}
-TMaskStep T(const char* AText, const char* APicture) { return {TMaskStep::Type, 0, false, AText, APicture}; }
 
 void Drive(TMaskModeHost& Host, const std::vector<TMaskStep>& Steps) {
   for (size_t i = 0; i < Steps.size(); ++i) {
     const TMaskStep& s = Steps[i];
     if (s.Kind == TMaskStep::Key)
       Host.Key(s.KeyCode, s.Shift);
-    else
+    else if (s.Kind == TMaskStep::Type)
       Host.Type(s.Text);
+    else
+      Host.Paste(s.Text);
     EXPECT_EQ(Host.Picture(), s.Picture) << "after step " << i + 1;
   }
 }

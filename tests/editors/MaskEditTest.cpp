@@ -7,12 +7,14 @@
 
 #include "editors/qvMaskEdit.h"
 #include "lookandfeel/qvValueTypes.h"
+#include "platform/classes/Filer.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/testing/TestExpect.h"
 #include "platform/testing/TestFixtures.h"
 #include "platform/testing/TestInput.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
+#include "tests/editors/MaskSteps.h"
 
 namespace {
 
@@ -61,21 +63,6 @@ protected:
   TForm* Form = nullptr;
   TqvMaskEdit* Edit = nullptr;
 };
-
-// One step: a key (Shift with it when Shift is set), a typed text, or a paste.
-struct TMaskStep {
-  enum { Key, Type, Paste } Kind;
-  Word KeyCode;
-  bool Shift;
-  const char* Text;
-  const char* Picture;  // text and caret afterwards
-};
-
-TMaskStep K(Word AKey, const char* APicture, bool AShift = false) {
-  return {TMaskStep::Key, AKey, AShift, "", APicture};
-}
-TMaskStep T(const char* AText, const char* APicture) { return {TMaskStep::Type, 0, false, AText, APicture}; }
-TMaskStep P(const char* AText, const char* APicture) { return {TMaskStep::Paste, 0, false, AText, APicture}; }
 
 struct TMaskTable {
   const char* Name;
@@ -235,6 +222,7 @@ const TMaskTable& Tables(size_t AIndex) {
 TEST_F(TMaskEditTest, TheSettingsKeepTheirRules) {
   TqvMaskEditProperties properties(nullptr);
   EXPECT_TRUE(properties.GetValidateOnEnter());
+  EXPECT_EQ(properties.EditClass(), TqvMaskEdit::StaticClass());
   EXPECT_FALSE(properties.IsMasked());
   properties.SetEditMask(" \t\r\n");
   EXPECT_FALSE(properties.IsMasked()) << "blanks are no mask";
@@ -319,6 +307,53 @@ TEST_F(TMaskEditTest, TheFilterHelperOffersPatternsOnlyForUnmaskedText) {
   EXPECT_EQ(filter.GetMaskKind(), emkRegExprEx);
   EXPECT_EQ(filter.GetEditMask(), "\\d+");
   EXPECT_FALSE(filter.GetAutoSelect());
+}
+
+TEST_F(TMaskEditTest, TheMaskEditReadsItsFormDescription) {
+  ReadComponentFromText(R"(object Form: TForm
+  Left = 0
+  Top = 0
+  Width = 320
+  Height = 120
+  object Phone: TqvMaskEdit
+    Left = 8
+    Top = 40
+    Properties.MaskKind = emkRegExprEx
+    Properties.EditMask = '''(''\d\d'') ''\d+'
+    TabOrder = 1
+    Width = 150
+  end
+end)",
+                        Form);
+  auto* edit = static_cast<TqvMaskEdit*>(Form->FindComponent("Phone"));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->GetProperties()->GetMaskKind(), emkRegExprEx);
+  EXPECT_EQ(edit->GetProperties()->GetEditMask(), "'('\\d\\d') '\\d+");
+  EXPECT_EQ(edit->GetMode()->Kind(), emkRegExprEx);
+  const String text = WriteComponentToText(Form);
+  EXPECT_NE(text.find("Properties.EditMask = "), String::npos) << text;
+  EXPECT_EQ(text.find("CaseInsensitive"), String::npos) << "defaults are not written";
+}
+
+TEST_F(TMaskEditTest, CuttingUnderAStandardMaskBlanksThePositions) {
+  Start(emkStandard, "000-0000");
+  TypeText("1234567");
+  PressKey(VK_HOME);
+  PressKey(VK_RIGHT, MK_SHIFT);
+  PressKey(VK_RIGHT, MK_SHIFT);
+  EXPECT_EQ(Picture(), "[123]-4567");
+  PressKey('X', MK_CONTROL);
+  EXPECT_EQ(Clipboard()->GetAsText(), "123");
+  EXPECT_EQ(Edit->GetInnerText(), "___-4567") << "the positions stay, blanked";
+}
+TEST_F(TMaskEditTest, TheTextIsTheValueWithoutTheLiteralsTheMaskDoesNotKeep) {
+  Start(emkStandard, "000-0000;0;_");
+  TypeText("1234567");
+  EXPECT_EQ(Edit->GetInnerText(), "123-4567");
+  EXPECT_EQ(Edit->GetText(), "1234567");
+  EXPECT_TRUE(Edit->SetText("7654321"));
+  EXPECT_EQ(Edit->GetInnerText(), "765-4321");
+  EXPECT_EQ(Edit->GetText(), "7654321");
 }
 
 }  // namespace
