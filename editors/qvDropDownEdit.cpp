@@ -1533,17 +1533,7 @@ void TqvCustomComboBox::DblClick() {
   LockChangeEvents(false);
 }
 
-void TqvComboBox::DescribePublished(TPublishedInfo& P) {
-  using T = TqvComboBox;
-  P.Property("Properties", &T::GetProperties, &T::SetProperties);
-  P.Property("BeepOnEnter", &T::GetBeepOnEnter, &T::SetBeepOnEnter).Default(true);
-  P.Property("Style", &TqvCustomEdit::GetEditStyle, &T::SetEditStyle);
-  P.Property("StyleDisabled", &TqvCustomEdit::GetEditStyleDisabled, &T::SetEditStyleDisabled);
-  P.Property("StyleFocused", &TqvCustomEdit::GetEditStyleFocused, &T::SetEditStyleFocused);
-  P.Property("StyleHot", &TqvCustomEdit::GetEditStyleHot, &T::SetEditStyleHot);
-  P.Property("Text", &T::GetTextProp, &T::SetTextProp);
-  P.Event("OnEditing", &TqvCustomEdit::OnEditing);
-}
+void TqvComboBox::DescribePublished(TPublishedInfo& P) { DescribeTextEditPublished<TqvComboBox>(P); }
 
 namespace {
 // The drop-down editors' classes are known from the program's start.

@@ -569,12 +569,6 @@ public:
   TqvComboBoxProperties* GetProperties() { return static_cast<TqvComboBoxProperties*>(TqvCustomComboBox::GetProperties()); }
   void SetProperties(TqvComboBoxProperties* Value) { GetProperties()->Assign(Value); }
   TClass GetPropertiesClass() const override { return TqvComboBoxProperties::StaticClass(); }
-  void SetEditStyle(TqvEditStyle* Value) { SetStyle(Value); }
-  void SetEditStyleDisabled(TqvEditStyle* Value) { SetStyleDisabled(Value); }
-  void SetEditStyleFocused(TqvEditStyle* Value) { SetStyleFocused(Value); }
-  void SetEditStyleHot(TqvEditStyle* Value) { SetStyleHot(Value); }
-  String GetTextProp() { return GetText(); }
-  void SetTextProp(const String& Value) { SetText(Value); }
 };
 
 // Registers the combo box's settings in the editor registry and the combo box for form
