@@ -1,10 +1,14 @@
 #include "editors/qvDropDownEdit.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "editors/qvEditUtils.h"
 #include "lookandfeel/qvClasses.h"
 #include "lookandfeel/qvControls.h"
+#include "lookandfeel/qvVariants.h"
+#include "platform/classes/Classes.h"
+#include "platform/classes/PublishedDescription.h"
 #include "lookandfeel/zqThemeManager.h"
 #include "platform/windows/UxTheme.h"
 
@@ -464,7 +468,7 @@ void TqvCustomEditPopupWindow::CloseOnResult() {
 void TqvCustomEditPopupWindow::Popup(TWinControl* AFocusedControl) {
   if (!IsOwnerControlVisible())
     if (IqvEditPopupOwner* owner = GetPopupOwner()) owner->FinalizePopup();
-  TqvCustomPopupWindow::Popup(AFocusedControl);
+  TqvCustomPopupWindow::Popup(AFocusedControl ? AFocusedControl : showFocusedControl_);
 }
 
 void TqvCustomEditPopupWindow::ForwardChar(char16_t AChar) {
@@ -667,4 +671,883 @@ VCL_IMPLEMENT_CLASS(TqvPopupEditPopupWindow)
 
 TqvContainerViewInfoClass TqvPopupEditPopupWindow::ViewInfoClass() {
   return ContainerViewInfoClassOf<TqvPopupEditPopupWindowViewInfo>;
+}
+
+// ==== The drop-down editor ==========================================================================
+
+VCL_IMPLEMENT_CLASS(TqvCustomDropDownEditProperties)
+VCL_IMPLEMENT_CLASS(TqvCustomDropDownEdit)
+
+TqvCustomDropDownEditProperties::TqvCustomDropDownEditProperties(TPersistent* AOwner)
+    : TqvCustomMaskEditProperties(AOwner) {
+  GetButtons()->Add();
+  static_cast<TqvEditButton*>(GetButtons()->GetItem(0))->SetKind(bkDown);
+}
+
+void TqvCustomDropDownEditProperties::Changed() {
+  if (changing_) return;
+  TqvFlagGuard guard(changing_, true);
+  TqvCustomMaskEditProperties::Changed();
+}
+
+TAlignment TqvCustomDropDownEditProperties::GetPopupAlignment() const {
+  switch (popupHorzAlignment_) {
+    case phaCenter: return taCenter;
+    case phaRight: return taRightJustify;
+    default: return taLeftJustify;
+  }
+}
+
+void TqvCustomDropDownEditProperties::SetPopupAlignment(TAlignment Value) {
+  Store(popupHorzAlignment_, Value == taCenter ? phaCenter : Value == taRightJustify ? phaRight : phaLeft);
+}
+
+void TqvCustomDropDownEditProperties::SetPopupMinHeight(Integer Value) {
+  popupMinHeight_ = std::max(Value, 0);
+  SetPopupHeight(popupHeight_);
+}
+
+void TqvCustomDropDownEditProperties::SetPopupMinWidth(Integer Value) {
+  popupMinWidth_ = std::max(Value, 0);
+  SetPopupWidth(popupWidth_);
+}
+
+void TqvCustomDropDownEditProperties::SetPopupWidth(Integer Value) {
+  popupWidth_ = Value <= 0 ? 0 : std::max(Value, popupMinWidth_);
+}
+
+void TqvCustomDropDownEditProperties::Assign(TPersistent* Source) {
+  auto* source = dynamic_cast<TqvCustomDropDownEditProperties*>(Source);
+  if (!source) return TqvCustomMaskEditProperties::Assign(Source);
+  BeginUpdate();
+  try {
+    TqvCustomMaskEditProperties::Assign(Source);
+    immediateDropDown_ = source->immediateDropDown_;
+    immediatePopup_ = source->immediatePopup_;
+    SetKeepArrowButtonPressed(source->keepArrowButtonPressed_);
+    popupAutoSize_ = source->popupAutoSize_;
+    SetPopupClientEdge(source->popupClientEdge_);
+    popupDirection_ = source->popupDirection_;
+    SetPopupHeight(source->popupHeight_);
+    popupHorzAlignment_ = source->popupHorzAlignment_;
+    SetPopupMinHeight(source->popupMinHeight_);
+    SetPopupMinWidth(source->popupMinWidth_);
+    SetPopupSizeable(source->popupSizeable_);
+    SetPopupSysPanelStyle(source->popupSysPanelStyle_);
+    popupVertAlignment_ = source->popupVertAlignment_;
+    SetPopupWidth(source->popupWidth_);
+    postPopupValueOnTab_ = source->postPopupValueOnTab_;
+    OnPopupClosed = source->OnPopupClosed;
+    OnCloseQuery = source->OnCloseQuery;
+    OnCloseUp = source->OnCloseUp;
+    OnInitPopup = source->OnInitPopup;
+    OnPopup = source->OnPopup;
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+TqvCustomEditViewData* TqvCustomDropDownEditProperties::CreateViewData(TqvCustomEditStyle* AStyle, bool AIsInplace,
+                                                                       bool AFlag) {
+  auto* viewData = new TqvCustomDropDownEditViewData(this, AStyle, AIsInplace);
+  viewData->ExtraFlag = AFlag;
+  return viewData;
+}
+
+TqvCustomDropDownEditProperties* TqvCustomDropDownEditViewData::DropDownProperties() const {
+  return static_cast<TqvCustomDropDownEditProperties*>(Properties);
+}
+
+bool TqvCustomDropDownEditViewData::CanPressButton(TqvCustomEditViewInfo*, Integer AButtonIndex) {
+  return !(AButtonIndex == DropDownProperties()->GetDropDownButtonIndex() && HotAndPopup);
+}
+
+bool TqvCustomDropDownEditViewData::IsButtonPressed(TqvCustomEditViewInfo* AViewInfo, Integer AButtonIndex) {
+  if (TqvCustomTextEditViewData::IsButtonPressed(AViewInfo, AButtonIndex)) return true;
+  return AButtonIndex == DropDownProperties()->GetDropDownButtonIndex() && (HasPopupWindow || HotAndPopup) &&
+         DropDownProperties()->GetKeepArrowButtonPressed();
+}
+
+void TqvCustomDropDownEditViewData::Calculate(TqvCanvas* ACanvas, const TRect& ABounds, const TPoint& P,
+                                              Integer AButton, TShiftState AShift, TqvCustomEditViewInfo* AViewInfo,
+                                              bool AIsMouseEvent) {
+  TqvCustomTextEditViewData::Calculate(ACanvas, ABounds, P, AButton, AShift, AViewInfo, AIsMouseEvent);
+  auto* info = dynamic_cast<TqvCustomTextEditViewInfo*>(AViewInfo);
+  if (!info) return;
+  auto* edit = dynamic_cast<TqvCustomTextEdit*>(Edit);
+  const bool innerShowsSelection =
+      edit && DropDownProperties()->GetFixedListSelection() && edit->IsCompletionActive();
+  info->DrawnSelected =
+      DropDownProperties()->GetEditingStyle() == tesFixedList && Focused && !IsInplace && !HasPopupWindow &&
+      !innerShowsSelection;
+}
+
+TqvCustomDropDownEdit::~TqvCustomDropDownEdit() {
+  DiscardShowRequest();
+  delete popupWindow_;
+}
+
+void TqvCustomDropDownEdit::Notification(TComponent* AComponent, TOperation Operation) {
+  TqvCustomMaskEdit::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == popupWindow_) popupWindow_ = nullptr;
+}
+
+void TqvCustomDropDownEdit::DescribeMessages(TMessageMapBuilder<TqvCustomDropDownEdit>& M) {
+  M.On<&TqvCustomDropDownEdit::QVReselectAfterPaste>(QV_RESELECTAFTERPASTE);
+}
+
+TqvCustomEditPopupWindow* TqvCustomDropDownEdit::GetPopupWindow() {
+  if (!popupWindow_ && !GetComponentState().Contains(csDesigning)) CreatePopupWindow();
+  return popupWindow_;
+}
+
+bool TqvCustomDropDownEdit::HasOpenPopup() { return popupWindow_ && IsPopupWindowShown(popupWindow_); }
+
+bool TqvCustomDropDownEdit::IsShowRequestQueued() {
+  MSG msg;
+  return popupWindow_ && popupWindow_->HandleAllocated() &&
+         PeekMessage(&msg, popupWindow_->GetHandle(), QV_SHOWPOPUP, QV_SHOWPOPUP, PM_NOREMOVE);
+}
+
+bool TqvCustomDropDownEdit::DiscardShowRequest() {
+  return popupWindow_ && popupWindow_->HandleAllocated() &&
+         DiscardMessages(popupWindow_->GetHandle(), QV_SHOWPOPUP, QV_SHOWPOPUP, true);
+}
+
+void TqvCustomDropDownEdit::SetPopupOpen(bool Value) {
+  if (Value == HasOpenPopup()) return;
+  if (!Value) return ClosePopup(qvcrClosed);
+  if (!IsShowRequestQueued()) DropDown();
+}
+
+void TqvCustomDropDownEdit::FireSettingsEvent(TNotifyEvent TqvCustomDropDownEditProperties::*AEvent) {
+  (GetProperties()->*AEvent)(GetProperties());
+  if (GetActiveProperties() != GetProperties()) (GetActiveProperties()->*AEvent)(GetActiveProperties());
+}
+
+void TqvCustomDropDownEdit::CreatePopupWindow() {
+  TqvCustomDropDownEditProperties* props = GetActiveProperties();
+  popupWindow_ = static_cast<TqvCustomEditPopupWindow*>(props->PopupWindowClass()->Create(this));
+  popupWindow_->SetTakesFocus(props->PopupTakesFocus());
+  popupWindow_->SetTopMostWithParent(!IsInplace());
+  popupWindow_->SetBiDiMode(GetBiDiMode());
+  popupWindow_->OnCloseQuery = TCloseQueryEvent::Bind<&TqvCustomDropDownEdit::PopupWindowCloseQuery>(this);
+  popupWindow_->OnClosed = TNotifyEvent::Bind<&TqvCustomDropDownEdit::PopupWindowClosed>(this);
+  popupWindow_->OnShowed = TNotifyEvent::Bind<&TqvCustomDropDownEdit::PopupWindowShowed>(this);
+}
+
+void TqvCustomDropDownEdit::DoInitPopup() {
+  if (popupInitialized_) return;
+  popupInitialized_ = true;
+  try {
+    FireSettingsEvent(&TqvCustomDropDownEditProperties::OnInitPopup);
+  } catch (...) {
+    popupInitialized_ = false;
+    throw;
+  }
+  if (GetActiveProperties()->UsesLookupData()) GetLookupData()->BeforeListOpen();
+}
+
+void TqvCustomDropDownEdit::DoPopup() {
+  closeReason_ = qvcrClosed;
+  FireSettingsEvent(&TqvCustomDropDownEditProperties::OnPopup);
+}
+
+void TqvCustomDropDownEdit::DoCloseUp() {
+  DoPopupClosed(closeReason_);
+  FireSettingsEvent(&TqvCustomDropDownEditProperties::OnCloseUp);
+}
+
+void TqvCustomDropDownEdit::DoFinalizePopup() {
+  if (!popupInitialized_) return;
+  popupInitialized_ = false;
+  if (GetActiveProperties()->UsesLookupData()) GetLookupData()->SyncListWithCurrentKey();
+  FireSettingsEvent(&TqvCustomDropDownEditProperties::OnFinalizePopup);
+}
+
+void TqvCustomDropDownEdit::DropDown() {
+  if (!HandleAllocated() || !IsWindowVisible(GetHandle())) return;
+  DoInitPopup();
+  if (!CanDropDown()) return DoFinalizePopup();
+  SetupPopup();
+  TqvCustomEditPopupWindow* popup = GetPopupWindow();
+  popup->HandleNeeded();
+  popup->SetShowFocusedControl(GetPopupFocusedControl());
+  PostMessage(popup->GetHandle(), QV_SHOWPOPUP, 0, 0);
+}
+
+void TqvCustomDropDownEdit::ClosePopup(Integer AReason) {
+  if (!HasOpenPopup()) return;
+  TqvCustomDropDownEditProperties* props = GetActiveProperties();
+  LockChangeEvents(true);
+  try {
+    if ((AReason == qvcrTab || AReason == qvcrToggle || AReason == qvcrEnter) && props->UsesLookupData()) {
+      IqvTextEditLookupData* lookup = GetLookupData();
+      const Variant before = lookup->GetSelectedKey();
+      LockClick(true);
+      try {
+        lookup->CommitListSelection();
+      } catch (...) {
+        LockClick(false);
+        throw;
+      }
+      LockClick(false);
+      if (IsChangedSinceEnter() && !VariantsEqual(before, lookup->GetSelectedKey())) MarkUserChange();
+    }
+    if (!props->PostsAfterClosed() && props->GetImmediatePost() && GetDataBinding()->CanReload()) PostEditValue(true);
+  } catch (...) {
+    LockChangeEvents(false);
+    throw;
+  }
+  LockChangeEvents(false);
+  closeReason_ = Byte(AReason);
+  popupWindow_->ClosePopup();
+}
+
+TWinControl* TqvCustomDropDownEdit::GetPopupFocusedControl() {
+  TqvCustomDropDownEditProperties* props = GetActiveProperties();
+  if (props->UsesLookupData() && props->IsDropDownKind() && props->PopupTakesFocus())
+    if (auto* list = dynamic_cast<TWinControl*>(GetLookupData()->GetListControl())) return list;
+  return GetInnerControl();
+}
+
+void TqvCustomDropDownEdit::AttachLookupToPopup() {
+  TqvCustomDropDownEditProperties* props = GetActiveProperties();
+  if (props->UsesLookupData() && props->IsDropDownKind() && GetPopupWindow())
+    GetLookupData()->CreateListControl(GetPopupWindow());
+}
+
+void TqvCustomDropDownEdit::SetPopupClientBounds(const TRect& R) {
+  if (GetActiveProperties()->UsesLookupData()) GetLookupData()->SetListBounds(R);
+}
+
+void TqvCustomDropDownEdit::SetupPopupWindow() {
+  TqvCustomDropDownEditProperties* props = GetActiveProperties();
+  TqvCustomEditPopupWindow* popup = GetPopupWindow();
+  popup->SetOwnerControlParent(GetParent());
+  popup->SetPopupDirection(props->GetPopupDirection());
+  popup->SetHorzAlignment(props->GetPopupHorzAlignment());
+  popup->SetVertAlignment(props->GetPopupVertAlignment());
+  popup->SetClientEdge(props->GetPopupClientEdge());
+  popup->SetMinHeight(props->GetPopupMinHeight());
+  popup->SetMinWidth(props->GetPopupMinWidth());
+  popup->SetAutoSize(props->GetPopupAutoSize());
+  popup->SetSizeable(props->GetPopupSizeable());
+  popup->SetSysPanel(props->GetPopupSysPanelStyle());
+  popup->SetPreferredWidth(props->GetPopupWidth());
+  popup->SetPreferredHeight(props->GetPopupHeight());
+  popup->SetCloseButton(static_cast<TqvCustomEditStyle*>(GetActiveStyle())->GetShowPopupCloseButton());
+  TqvCustomEditViewInfo* info = GetEditViewInfo();
+  popup->SetBorderStyle(info->PopupBorderStyle);
+  popup->SetNativeStyle(info->NativeStyle);
+  popup->SetShadow(info->Shadow);
+}
+
+void TqvCustomDropDownEdit::SetupPopup() {
+  TqvCustomEditPopupWindow* popup = GetPopupWindow();
+  popup->SetTakesFocus(GetActiveProperties()->PopupTakesFocus());
+  AttachLookupToPopup();
+  SetupPopupWindow();
+  popup->CalculateSize();
+  TPoint p;
+  popup->CalculatePosition(p);
+  popup->ClampToWorkArea(p);
+  popup->SetBounds(p.X, p.Y, popup->GetWidth(), popup->GetHeight());
+  popup->Recalculate();
+}
+
+void TqvCustomDropDownEdit::PopupWindowCloseQuery(TObject*, bool& CanClose) {
+  GetProperties()->OnCloseQuery(GetProperties(), CanClose);
+  if (GetActiveProperties() != GetProperties()) GetActiveProperties()->OnCloseQuery(GetActiveProperties(), CanClose);
+}
+
+void TqvCustomDropDownEdit::PopupWindowShowed(TObject*) {
+  RefreshMouseState(false);
+  popupWindow_->Recalculate();
+  DoPopup();
+  UpdateDrawnValue();
+  TqvCustomDropDownEditProperties* props = GetActiveProperties();
+  if (props->UsesLookupData() && Focused() && IsCompletionActive() && props->GetImmediateDropDown() &&
+      props->PopupTakesFocus()) {
+    const String text = GetDisplayText();
+    GetLookupData()->AfterListOpen(text.substr(0, size_t(std::max(GetSelStart(), 0))));
+  }
+  popupResizedSinceShowing_ = false;
+}
+
+void TqvCustomDropDownEdit::PopupWindowClosed(TObject*) {
+  TqvCustomDropDownEditProperties* props = GetActiveProperties();
+  if (props->GetPopupSizeable() && popupResizedSinceShowing_) {
+    props->SetPopupWidth(popupWindow_->GetWidth());
+    props->SetPopupHeight(popupWindow_->GetHeight());
+  }
+  DoFinalizePopup();
+  if (props->GetEditingStyle() == tesFixedList) RefreshMouseState(false);
+  DoCloseUp();
+  LockChangeEvents(true);
+  try {
+    if (props->PostsAfterClosed() && props->GetImmediatePost() && GetDataBinding()->CanReload() && ValidateEdit(false))
+      PostEditValue(false);
+  } catch (...) {
+    LockChangeEvents(false);
+    throw;
+  }
+  LockChangeEvents(false);
+  RefreshMouseState(false);
+  if (!HandleAllocated()) hotAndDroppedDown_ = false;
+}
+
+TqvLookAndFeelKind TqvCustomDropDownEdit::GetPopupLookAndFeelKind() {
+  if (IsInplace()) return GetActiveStyle()->GetLookAndFeel()->ActualKind();
+  TqvCustomEditViewInfo* info = GetEditViewInfo();
+  if (info->GetButtonCount() == 0) return lfStandard;
+  switch (info->GetButton(0)->Data.ButtonStyle) {
+    case btsFlat:
+    case btsSimple:
+    case btsHotFlat: return lfFlat;
+    case btsUltraFlat: return lfUltraFlat;
+    case btsOffice11: return lfOffice11;
+    default: return lfStandard;
+  }
+}
+
+bool TqvCustomDropDownEdit::ResizePopupList(TSize& AClientSize, Integer) {
+  if (!GetActiveProperties()->UsesLookupData()) return true;
+  return GetLookupData()->AllowVisualAreaResize(AClientSize.cx, AClientSize.cy);
+}
+
+bool TqvCustomDropDownEdit::CanUseLookupNavigation(bool AByWheel) {
+  if (IsInnerEditMissing()) return false;
+  return !(IsInplace() && !AByWheel && !HasOpenPopup());
+}
+
+void TqvCustomDropDownEdit::DoButtonDown(Integer AButtonIndex) {
+  TqvCustomMaskEdit::DoButtonDown(AButtonIndex);
+  if (AButtonIndex == GetActiveProperties()->GetDropDownButtonIndex()) DropDown();
+}
+
+void TqvCustomDropDownEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
+  const bool alt = Shift.Contains(ssAlt);
+  if (((Key == VK_UP || Key == VK_DOWN) && alt) || (Key == VK_F4 && !alt)) {
+    if (HasOpenPopup())
+      ClosePopup(qvcrToggle);
+    else
+      DropDown();
+    Key = 0;
+    return;
+  }
+  if ((Key == VK_RETURN || Key == VK_ESCAPE) && !alt && HasOpenPopup()) {
+    SetEscapeSwallow(true);
+    const bool enter = Key == VK_RETURN && DoEditing();
+    ClosePopup(enter ? qvcrEnter : qvcrEscape);
+    if (!HasOpenPopup()) {
+      if (Key == VK_ESCAPE) ReleaseCapture();
+      Key = 0;
+      return;
+    }
+  }
+  TqvCustomMaskEdit::DoEditKeyDown(Key, Shift);
+}
+
+void TqvCustomDropDownEdit::DoEditKeyPress(char16_t& Key) {
+  TqvCustomDropDownEditProperties* props = GetActiveProperties();
+  if (Key >= 32) {
+    if (props->GetImmediateDropDown() && !HasOpenPopup()) DropDown();
+    if (props->PopupTakesFocus() && Key != 13 && CanDropDown() && GetPopupFocusedControl()) {
+      PostMessage(GetPopupWindow()->GetHandle(), QV_POPUPFORWARDCHAR, Key, 0);
+      Key = 0;
+      return;
+    }
+  }
+  TqvCustomMaskEdit::DoEditKeyPress(Key);
+}
+
+void TqvCustomDropDownEdit::HandleTabKey(TShiftState Shift) {
+  if (HasOpenPopup() && GetActiveProperties()->GetPostPopupValueOnTab()) ClosePopup(qvcrTab);
+  TqvCustomMaskEdit::HandleTabKey(Shift);
+}
+
+bool TqvCustomDropDownEdit::IsDefaultButtonKey(Word Key, TShiftState Shift) {
+  if (TqvCustomMaskEdit::IsDefaultButtonKey(Key, Shift)) return true;
+  return IsInplace() && HasOpenPopup() &&
+         (Shift.Contains(ssAlt) || Shift.Contains(ssCtrl) || Key < 32 || Key > 255);
+}
+
+void TqvCustomDropDownEdit::PropertiesChanged(TObject* Sender) {
+  if (!GetActiveProperties()->GetPopupSizeable()) popupResizedByUser_ = false;
+  if (HasOpenPopup()) SetupPopup();
+  TqvCustomMaskEdit::PropertiesChanged(Sender);
+}
+
+void TqvCustomDropDownEdit::PasteFromClipboard() {
+  if (!Focused()) return TqvCustomMaskEdit::PasteFromClipboard();
+  const String before = GetDisplayText();
+  TqvCustomMaskEdit::PasteFromClipboard();
+  if (GetDisplayText() == before || !GetActiveProperties()->GetImmediateDropDown() || HasOpenPopup()) return;
+  DropDown();
+  if (GetActiveProperties()->UsesLookupData()) PostMessage(GetHandle(), QV_RESELECTAFTERPASTE, 0, 0);
+}
+
+void TqvCustomDropDownEdit::QVReselectAfterPaste(TMessage&) {
+  if (HasOpenPopup()) {
+    IqvTextEditLookupData* lookup = GetLookupData();
+    const Variant before = lookup->GetSelectedKey();
+    LockClick(true);
+    try {
+      lookup->SyncWithEditText();
+    } catch (...) {
+      LockClick(false);
+      throw;
+    }
+    LockClick(false);
+    if (!VariantsEqual(before, lookup->GetSelectedKey())) MarkUserChange();
+  }
+  const TqvTextEditingStyle style = GetActiveProperties()->GetEditingStyle();
+  if (style == tesEdit)
+    SetCompletionActive(CaretPosition() == Integer(GetDisplayText().size()) &&
+                        GetLookupData()->ContainsText(GetDisplayText()));
+  else if (style == tesFixedList)
+    SetCompletionActive(true);
+}
+
+TqvCustomEditViewData* TqvCustomDropDownEdit::CreateViewData() {
+  auto* viewData = static_cast<TqvCustomDropDownEditViewData*>(TqvCustomMaskEdit::CreateViewData());
+  viewData->HasPopupWindow = HasOpenPopup();
+  viewData->HotAndPopup = hotAndDroppedDown_;
+  return viewData;
+}
+
+bool TqvCustomDropDownEdit::RefreshContainer(const TPoint& P, Integer AButton, TShiftState AShift, bool AMouseEvent) {
+  const bool result = TqvCustomMaskEdit::RefreshContainer(P, AButton, AShift, AMouseEvent);
+  if (!HandleAllocated()) return result;
+  TqvCustomEditViewInfo* info = GetEditViewInfo();
+  if (HasOpenPopup() && AMouseEvent && AButton == Integer(mbLeft) && !info->HasButtonPressed &&
+      AShift.Contains(ssLeft))
+    ClosePopup(qvcrClosed);
+  if (AMouseEvent) hotAndDroppedDown_ = HasOpenPopup() && info->ContainerState.Contains(cstHot);
+  return result;
+}
+
+void TqvCustomDropDownEdit::CreateHandle() {
+  TqvCustomMaskEdit::CreateHandle();
+  AttachLookupToPopup();
+}
+
+void TqvCustomDropDownEdit::DestroyWnd() {
+  if (popupWindow_) {
+    ClosePopup(qvcrClosed);
+    DoFinalizePopup();
+  }
+  TqvCustomMaskEdit::DestroyWnd();
+}
+
+void TqvCustomDropDownEdit::DoExit() {
+  ClosePopup(qvcrClosed);
+  TqvCustomMaskEdit::DoExit();
+}
+
+void TqvCustomDropDownEdit::FocusChanged() {
+  if (!GetActiveProperties()->PopupTakesFocus() && GetInnerControlField() && !GetInnerControlField()->Focused())
+    ClosePopup(qvcrClosed);
+  TqvCustomMaskEdit::FocusChanged();
+}
+
+bool TqvCustomDropDownEdit::DoMouseWheel(TShiftState Shift, Integer WheelDelta, const TPoint& MousePos) {
+  if (TqvCustomMaskEdit::DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
+  if (!CanUseLookupNavigation(true) || !HasOpenPopup() || !GetActiveProperties()->UsesLookupData() ||
+      GetLookupData()->IsEmpty())
+    return false;
+  if (auto* list = dynamic_cast<TWinControl*>(GetLookupData()->GetListControl()))
+    SendMessage(list->GetHandle(), WM_MOUSEWHEEL, MAKEWPARAM(0, Word(SmallInt(WheelDelta))),
+                MAKELPARAM(Word(MousePos.X), Word(MousePos.Y)));
+  return true;
+}
+
+void TqvCustomDropDownEdit::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TqvCustomMaskEdit::MouseDown(Button, Shift, X, Y);
+  if (GetActiveProperties()->DropsDownOnClick() && Button == mbLeft &&
+      PtInRect(GetEditViewInfo()->ClientRect, TPoint(X, Y)) && !HasOpenPopup() && !hotAndDroppedDown_ && IsFocused())
+    DropDown();
+}
+
+// ==== The combo box =================================================================================
+
+VCL_IMPLEMENT_CLASS(TqvCustomComboBoxProperties)
+VCL_IMPLEMENT_CLASS(TqvComboBoxProperties)
+VCL_IMPLEMENT_CLASS(TqvComboBoxPopupWindow)
+VCL_IMPLEMENT_CLASS(TqvCustomComboBoxListBox)
+VCL_IMPLEMENT_CLASS(TqvComboBoxListBox)
+VCL_IMPLEMENT_CLASS(TqvComboBoxLookupData)
+VCL_IMPLEMENT_CLASS(TqvCustomComboBox)
+VCL_IMPLEMENT_CLASS(TqvComboBox)
+
+void TqvCustomComboBoxProperties::SetDropDownListStyle(TqvEditDropDownListStyle Value) {
+  if (dropDownListStyle_ == Value) return;
+  dropDownListStyle_ = Value;
+  Changed();
+}
+
+void TqvCustomComboBoxProperties::SetDropDownRows(Integer Value) {
+  if (Value <= 0 || dropDownRows_ == Value) return;
+  dropDownRows_ = Value;
+  Changed();
+}
+
+void TqvCustomComboBoxProperties::SetItemHeight(Integer Value) {
+  if (itemHeight_ == Value) return;
+  itemHeight_ = Value;
+  Changed();
+}
+
+void TqvCustomComboBoxProperties::Assign(TPersistent* Source) {
+  auto* source = dynamic_cast<TqvCustomComboBoxProperties*>(Source);
+  if (!source) return TqvCustomDropDownEditProperties::Assign(Source);
+  BeginUpdate();
+  try {
+    TqvCustomDropDownEditProperties::Assign(Source);
+    SetDropDownListStyle(source->dropDownListStyle_);
+    SetDropDownRows(source->dropDownRows_);
+    SetItemHeight(source->itemHeight_);
+    revertable_ = source->revertable_;
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+TqvTextEditingStyle TqvCustomComboBoxProperties::GetEditingStyle() const {
+  switch (dropDownListStyle_) {
+    case lsEditFixedList: return tesEditList;
+    case lsFixedList: return tesFixedList;
+    default: return tesEdit;
+  }
+}
+
+TClass TqvCustomComboBoxProperties::GetLookupDataClass() const { return TqvComboBoxLookupData::StaticClass(); }
+
+TClass TqvCustomComboBoxProperties::PopupWindowClass() const { return TqvComboBoxPopupWindow::StaticClass(); }
+
+TqvCustomEditViewData* TqvCustomComboBoxProperties::CreateViewData(TqvCustomEditStyle* AStyle, bool AIsInplace,
+                                                                   bool AFlag) {
+  auto* viewData = new TqvCustomComboBoxViewData(this, AStyle, AIsInplace);
+  viewData->ExtraFlag = AFlag;
+  return viewData;
+}
+
+void TqvComboBoxProperties::DescribePublished(TPublishedInfo& P) {
+  using T = TqvComboBoxProperties;
+  using B = TqvCustomComboBoxProperties;
+  using D = TqvCustomDropDownEditProperties;
+  using M = TqvCustomMaskEditProperties;
+  using C = TqvCustomTextEditProperties;
+  using E = TqvCustomEditProperties;
+  P.Property("Alignment", &E::GetAlignment, &E::SetAlignment).Stored(&E::IsAlignmentStored);
+  P.Property("AssignedValues", &C::GetAssignedValues, &C::SetAssignedValues);
+  P.Property("AutoSelect", &E::GetAutoSelect, &E::SetAutoSelect).Default(true);
+  P.Property("BeepOnError", &E::GetBeepOnError, &E::SetBeepOnError).Default(false);
+  P.Property("CaseInsensitive", &M::GetCaseInsensitive, &M::SetCaseInsensitive).Default(true);
+  P.Property("CharCase", &C::GetCharCase, &C::SetCharCase).Default(ecNormal);
+  P.Property("ClearKey", &E::GetClearKey, &E::SetClearKey).Default(TShortCut(0));
+  P.Property("DropDownAutoWidth", &D::GetPopupAutoSize, &D::SetPopupAutoSize).Default(true);
+  P.Property("DropDownListStyle", &B::GetDropDownListStyle, &B::SetDropDownListStyle).Default(lsEditList);
+  P.Property("DropDownRows", &B::GetDropDownRows, &B::SetDropDownRows).Default(8);
+  P.Property("DropDownSizeable", &D::GetPopupSizeable, &D::SetPopupSizeable).Default(false);
+  P.Property("DropDownWidth", &D::GetPopupWidth, &D::SetPopupWidth).Default(0);
+  P.Property("HideSelection", &C::GetHideSelection, &C::SetHideSelection).Default(true);
+  P.Property("IgnoreMaskBlank", &M::GetIgnoreMaskBlank, &M::SetIgnoreMaskBlank).Default(false);
+  P.Property("ImeMode", &C::GetImeMode, &C::SetImeMode).Default(imDontCare);
+  P.Property("ImeName", &C::GetImeName, &C::SetImeName).Stored(&C::IsImeNameStored);
+  P.Property("ImmediateDropDown", &D::GetImmediateDropDown, &D::SetImmediateDropDown).Default(true);
+  P.Property("ImmediatePost", &E::GetImmediatePost, &E::SetImmediatePost).Default(false);
+  P.Property("ImmediateUpdateText", &C::GetImmediateUpdateText, &C::SetImmediateUpdateText).Default(false);
+  P.Property("IncrementalSearch", &C::GetIncrementalSearch, &C::SetIncrementalSearch).Default(true);
+  P.Property("ItemHeight", &B::GetItemHeight, &B::SetItemHeight).Default(0);
+  P.Property("Items", &T::GetItems, &T::SetItems);
+  P.Property("MaskKind", &M::GetMaskKind, &M::SetMaskKind).Default(emkStandard);
+  P.Property("EditMask", &M::GetEditMask, &M::SetEditMask);
+  P.Property("MaxLength", &C::GetMaxLength, &C::SetMaxLength).Stored(&C::IsMaxLengthStored);
+  P.Property("OEMConvert", &C::GetOEMConvert, &C::SetOEMConvert).Default(false);
+  P.Property("PopupAlignment", &D::GetPopupAlignment, &D::SetPopupAlignment).Default(taLeftJustify);
+  P.Property("PostPopupValueOnTab", &D::GetPostPopupValueOnTab, &D::SetPostPopupValueOnTab).Default(false);
+  P.Property("ReadOnly", &E::GetReadOnly, &E::SetReadOnly).Stored(&E::IsReadOnlyStored);
+  P.Property("Revertable", &B::GetRevertable, &B::SetRevertable).Default(false);
+  P.Property("Sorted", &C::GetLookupItemsSorted, &C::SetLookupItemsSorted).Default(false);
+  P.Property("UseLeftAlignmentOnEditing", &E::GetUseLeftAlignmentOnEditing, &E::SetUseLeftAlignmentOnEditing)
+      .Stored(&E::IsUseLeftAlignmentOnEditingStored);
+  P.Property("ValidateOnEnter", &E::GetValidateOnEnter, &E::SetValidateOnEnter).Default(true);
+  P.Event("OnChange", &E::OnChange);
+  P.Event("OnCloseUp", &D::OnCloseUp);
+  P.Event("OnEditValueChanged", &E::OnEditValueChanged);
+  P.Event("OnInitPopup", &D::OnInitPopup);
+  P.Event("OnNewLookupDisplayText", &C::OnNewLookupDisplayText);
+  P.Event("OnPopup", &D::OnPopup);
+  P.Event("OnValidate", &E::OnValidate);
+}
+
+void TqvComboBoxPopupWindow::CalculateSize() {
+  TqvCustomEditPopupWindowViewInfo* info = GetViewInfo();
+  info->GripCorner = 3;
+  if (IqvEditPopupOwner* owner = GetPopupOwner()) {
+    TRect r;
+    owner->GetPopupOwnerBounds(r);
+    SetOwnerRect(r);
+  }
+  TRect e;
+  info->GetClientExtent(e);
+  TSize m, c{0, 0};
+  GetMinSize(m);
+  if (IqvEditPopupOwner* owner = GetPopupOwner()) owner->GetPopupContentSize(c);
+  auto* edit = dynamic_cast<TqvCustomDropDownEdit*>(GetOwnerControl());
+  const bool userSized = edit && edit->IsPopupResizedByUser() && GetSizeable();
+  const Integer ownerWidth = GetOwnerRect().GetWidth();
+  Integer w;
+  if (userSized || (!GetAutoSize() && GetPreferredWidth() > 0))
+    w = GetPreferredWidth();
+  else if (GetAutoSize())
+    w = std::max(e.Left + e.Right + c.cx, ownerWidth);
+  else
+    w = ownerWidth;
+  if (GetSizeable() && GetMinWidth() > 0) w = std::max(w, GetMinWidth());
+  Integer h = (!userSized && GetPreferredHeight() == 0) || (!GetSizeable() && GetAutoSize())
+                  ? e.Top + e.Bottom + c.cy
+                  : GetPreferredHeight();
+  if (GetSizeable() && GetMinHeight() > 0) h = std::max(h, GetMinHeight());
+  SetBounds(GetLeft(), GetTop(), std::max(w, m.cx), std::max(h, m.cy));
+}
+
+TqvCustomComboBoxListBox::TqvCustomComboBoxListBox(TComponent* AOwner) : TqvCustomEditListBox(AOwner) {
+  SetStyle(lbOwnerDrawFixed);
+}
+
+TqvCustomComboBox* TqvCustomComboBoxListBox::ComboBox() const { return dynamic_cast<TqvCustomComboBox*>(GetEdit()); }
+
+void TqvCustomComboBoxListBox::GetItemText(Integer Index, String& Text) {
+  Text.clear();
+  if (TqvCustomComboBox* combo = ComboBox()) combo->GetComboLookupData()->GetItemText(Index, Text);
+}
+
+Integer TqvCustomComboBoxListBox::GetItemHeight(Integer Index) {
+  TqvCustomComboBox* combo = ComboBox();
+  const Integer height = combo ? combo->GetActiveProperties()->GetItemHeight() : 0;
+  return height > 0 ? height : TqvCustomEditListBox::GetItemHeight(Index);
+}
+
+Integer TqvCustomComboBoxListBox::RowsHeight(Integer ACount) {
+  Integer sum = 0;
+  for (Integer i = 0; i < ACount; ++i) sum += GetItemHeight(i);
+  return sum;
+}
+
+void TqvCustomComboBoxListBox::ListInitialized() {
+  SetItemHeight(GetItemHeight(-1));
+  SetStyle(lbOwnerDrawFixed);
+}
+
+void TqvCustomComboBoxListBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) {
+  if (CustomDrawItem(Index, Rect, State)) return;
+  String text;
+  GetItemText(Index, text);
+  TCanvas* canvas = GetCanvas();
+  canvas->FillRect(Rect);
+  canvas->TextOut(Rect.Left + 2, Rect.Top, text);
+}
+
+void TqvCustomComboBoxListBox::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+  TqvCustomComboBox* combo = ComboBox();
+  if (combo && combo->IsListMoveGuarded()) {
+    combo->SetListMoveGuard(false);
+    return;
+  }
+  TqvCustomEditListBox::MouseMove(Shift, X, Y);
+  const Integer index = ItemAtPos(TPoint(X, Y), true);
+  if (index >= 0 && index != GetItemIndex()) {
+    SetItemIndex(index);
+    OnSelectionChange(this);
+  }
+}
+
+void TqvComboBoxListBox::MoveHighlight(Integer AIndex) {
+  if (TqvCustomComboBox* combo = ComboBox()) combo->SetListMoveGuard(true);
+  SetItemIndex(AIndex);
+}
+
+void TqvComboBoxListBox::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TqvCustomComboBoxListBox::MouseUp(Button, Shift, X, Y);
+  if (Button != mbLeft) return;
+  const Integer index = ItemAtPos(TPoint(X, Y), true);
+  TqvCustomComboBox* combo = ComboBox();
+  if (index < 0 || !combo) return;
+  ReleaseCapture();
+  SetItemIndex(index);
+  OnSelectionChange(this);
+  combo->ClosePopup(qvcrEnter);
+}
+
+void TqvComboBoxLookupData::MeasureList(Integer AMaxWidth, TSize& Size) {
+  Size = TSize{0, 0};
+  TqvCustomEditListBox* list = GetList();
+  auto* combo = dynamic_cast<TqvCustomComboBox*>(GetEdit());
+  if (!list || !combo) return;
+  const Integer count = GetItemCount();
+  const Integer rows = std::min(count, combo->GetActiveProperties()->GetDropDownRows());
+  Size.cy = list->RowsHeight(rows);
+  Integer widest = 0;
+  for (Integer i = 0; i < count; ++i) widest = std::max(widest, list->GetItemWidth(i));
+  Size.cx = widest + 4;
+  list->SetScrollWidth(0);
+  list->SetScrollWidth(Size.cx);
+  if (count > rows) Size.cx += GetSystemMetrics(SM_CXVSCROLL);
+  if (AMaxWidth > 0 && Size.cx > AMaxWidth) Size.cy += GetSystemMetrics(SM_CYHSCROLL);
+}
+
+bool TqvComboBoxLookupData::AllowVisualAreaResize(Integer& Width, Integer& Height) {
+  TSize size{Width, Height};
+  SnapToRows(size, 0);
+  Width = size.cx;
+  Height = size.cy;
+  return true;
+}
+
+void TqvComboBoxLookupData::SnapToRows(TSize& Size, Integer AMaxHeight) {
+  TqvCustomEditListBox* list = GetList();
+  if (!list || (Size.cx == list->GetWidth() && Size.cy == list->GetHeight())) return;
+  const Integer limit = AMaxHeight > 0 ? AMaxHeight : std::numeric_limits<Integer>::max();
+  const Integer vBar = GetSystemMetrics(SM_CXVSCROLL), hBar = GetSystemMetrics(SM_CYHSCROLL);
+  const Integer count = GetItemCount();
+  // The height of the first rows, with a horizontal bar when the list is narrower than its widest
+  // item (less the vertical bar when more rows follow).
+  auto heightOf = [&](Integer sum, bool more, bool& withBar) {
+    withBar = list->GetScrollWidth() > Size.cx - (more ? vBar : 0);
+    return sum + (withBar ? hBar : 0);
+  };
+  Integer sum = 0, h = 0;
+  bool more = false, withBar = false;
+  for (Integer i = 0; i < count; ++i) {
+    const Integer row = list->GetItemHeight(i);
+    more = i + 1 < count;
+    h = heightOf(sum + row, more, withBar);
+    if (h <= limit && h <= Size.cy) {
+      sum += row;
+      if (h == Size.cy) break;
+      continue;
+    }
+    if (h > limit || Size.cy >= list->GetHeight()) {
+      more = true;
+      h = heightOf(sum, more, withBar);
+    } else {
+      sum += row;
+    }
+    break;
+  }
+  Size.cy = h;
+  Size.cx = std::max(Size.cx, (more ? vBar : 0) + (withBar ? vBar : 0));
+}
+
+TqvComboBoxLookupData* TqvCustomComboBox::GetComboLookupData() {
+  return static_cast<TqvComboBoxLookupData*>(static_cast<TqvCustomTextEditLookupData*>(GetLookupData()->GetInstance()));
+}
+
+bool TqvCustomComboBox::CanDropDown() { return !GetLookupData() || !GetLookupData()->IsEmpty(); }
+
+void TqvCustomComboBox::GetPopupContentSize(TSize& ASize) {
+  TqvCustomEditPopupWindow* popup = GetPopupWindow();
+  TRect e;
+  popup->GetViewInfo()->GetClientExtent(e);
+  TRect r;
+  GetPopupOwnerBounds(r);
+  if (GetParent()) {
+    const TPoint origin = GetParent()->ClientToScreen(TPoint(0, 0));
+    OffsetRect(r, origin.X, origin.Y);
+  }
+  TqvCustomComboBoxProperties* props = GetActiveProperties();
+  Integer maxWidth;
+  if (props->GetPopupSizeable() || props->GetPopupAutoSize()) {
+    TRect wa;
+    GetWorkAreaAt(r.GetTopLeft(), wa);
+    maxWidth = wa.GetWidth() - e.Left - e.Right;
+  } else {
+    maxWidth = (props->GetPopupWidth() > 0 ? props->GetPopupWidth() : r.GetWidth()) - e.Left - e.Right;
+  }
+  GetComboLookupData()->MeasureList(maxWidth, ASize);
+}
+
+void TqvCustomComboBox::SetupPopupWindow() {
+  TqvCustomDropDownEdit::SetupPopupWindow();
+  GetPopupWindow()->SetSysPanel(GetActiveProperties()->GetPopupSizeable());
+}
+
+void TqvCustomComboBox::PopupWindowShowed(TObject* Sender) {
+  TqvCustomDropDownEdit::PopupWindowShowed(Sender);
+  TPoint cursor;
+  GetCursorPos(&cursor);
+  if (dynamic_cast<TWinControl*>(GetLookupData()->GetListControl()) && GetLookupData()->ContainsScreenPoint(cursor))
+    listMoveGuard_ = true;
+}
+
+bool TqvCustomComboBox::ResizePopupList(TSize& AClientSize, Integer AAvailableHeight) {
+  GetComboLookupData()->SnapToRows(AClientSize, AAvailableHeight);
+  return true;
+}
+
+bool TqvCustomComboBox::ShouldSyncLookup() {
+  if (IsLookupUpdating()) return false;
+  if (HasOpenPopup()) return true;
+  const TqvTextEditingStyle style = GetActiveProperties()->GetEditingStyle();
+  return style == tesEditList || style == tesFixedList;
+}
+
+void TqvCustomComboBox::InnerEditChanged(TObject* Sender) {
+  IqvTextEditLookupData* lookup = GetLookupData();
+  const Variant before = lookup->GetSelectedKey();
+  LockClick(true);
+  try {
+    TqvCustomDropDownEdit::InnerEditChanged(Sender);
+    if (ShouldSyncLookup()) lookup->SyncWithEditText();
+  } catch (...) {
+    LockClick(false);
+    if (!VariantsEqual(before, lookup->GetSelectedKey())) MarkUserChange();
+    throw;
+  }
+  LockClick(false);
+  if (!VariantsEqual(before, lookup->GetSelectedKey())) MarkUserChange();
+}
+
+void TqvCustomComboBox::DblClick() {
+  TqvCustomDropDownEdit::DblClick();
+  if (HasOpenPopup() || !GetActiveProperties()->GetRevertable()) return;
+  IqvTextEditLookupData* lookup = GetLookupData();
+  LockChangeEvents(true, true);
+  try {
+    const Variant before = lookup->GetSelectedKey();
+    lookup->MoveSelection(1, true);
+    if (!VariantsEqual(before, lookup->GetSelectedKey()) && GetDataBinding()->CanReload() &&
+        GetActiveProperties()->GetImmediatePost() && ValidateEdit(true))
+      PostEditValue(false);
+  } catch (...) {
+    LockChangeEvents(false);
+    throw;
+  }
+  LockChangeEvents(false);
+}
+
+void TqvComboBox::DescribePublished(TPublishedInfo& P) { DescribeTextEditPublished<TqvComboBox>(P); }
+
+namespace {
+// The drop-down editors' classes are known from the program's start.
+struct TDropDownEditUnit {
+  TDropDownEditUnit() { RegisterDropDownEditClasses(); }
+};
+[[maybe_unused]] const TDropDownEditUnit gDropDownEditUnit;
+}  // namespace
+
+void RegisterDropDownEditClasses() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  GetEditPropertiesRegistry().Register(TqvComboBoxProperties::StaticClass(),
+                                      EditResString("ComboBox|Represents the combo box editor"));
+  RegisterClass(TqvComboBox::StaticClass());
 }

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "editors/qvEdit.h"
+#include "editors/qvMaskEdit.h"
 #include "lookandfeel/qvContainer.h"
 #include "lookandfeel/qvContainerPopups.h"
 #include "lookandfeel/qvLookAndFeelPainters.h"
@@ -20,8 +21,12 @@
 // A character forwarded to the popup's focused control, posted by the editor (WParam: the character).
 inline constexpr UINT QV_POPUPFORWARDCHAR = WM_APP + 107;
 
-// Why a popup closed, as the editor records it: plainly, by Escape (or Cancel), by Enter (or OK).
-inline constexpr Integer qvcrClosed = 0, qvcrEscape = 3, qvcrEnter = 4;
+// The editor re-selects its list item from its text after a paste (posted to the editor).
+inline constexpr UINT QV_RESELECTAFTERPASTE = WM_APP + 108;
+
+// Why a popup closed, as the editor records it: plainly (focus loss, close button, code), by Tab,
+// by the toggle key, by Escape (or Cancel), by Enter (or OK).
+inline constexpr Integer qvcrClosed = 0, qvcrTab = 1, qvcrToggle = 2, qvcrEscape = 3, qvcrEnter = 4;
 
 // What the popup window asks of the editor that owns it.
 class IqvEditPopupOwner {
@@ -98,6 +103,7 @@ private:
 class TqvCustomEditPopupWindow : public TqvCustomPopupWindow {
   VCL_DECLARE_CLASS(TqvCustomEditPopupWindow, TqvCustomPopupWindow)
 public:
+  using CreateArg = TControl*;
   explicit TqvCustomEditPopupWindow(TControl* AOwnerControl);
   ~TqvCustomEditPopupWindow() override;
   static void DescribeMessages(TMessageMapBuilder<TqvCustomEditPopupWindow>& M);
@@ -108,7 +114,9 @@ public:
   void CalculateSize() override;
   bool FitsToWorkArea() override { return true; }
   void CloseOnResult() override;
+  // Shown by the posted show request, the popup focuses the control its editor named (or none).
   void Popup(TWinControl* AFocusedControl) override;
+  void SetShowFocusedControl(TWinControl* Value) { showFocusedControl_ = Value; }
   virtual void CalculateViewInfo();
   virtual void ForwardChar(char16_t AChar);
   virtual void GetMinSize(TSize& ASize);
@@ -167,6 +175,7 @@ private:
   void ViewInfoChanged();
 
   std::unique_ptr<TqvCustomEditPopupWindowViewInfo> viewInfo_;
+  TWinControl* showFocusedControl_ = nullptr;
   bool autoSize_ = false;
   TqvEditPopupBorderStyle borderStyle_ = epbsDefault;
   bool clientEdge_ = false;
@@ -198,3 +207,370 @@ protected:
 
 // The sizing cursor for a pair of directions (crDefault for none).
 TCursor EditPopupSizingCursor(Integer AHorz, Integer AVert);
+
+// ==== The drop-down editor ==========================================================================
+
+class TqvCustomDropDownEdit;
+
+// The settings of an editor with a button that opens a popup below it.
+class TqvCustomDropDownEditProperties : public TqvCustomMaskEditProperties {
+  VCL_DECLARE_CLASS(TqvCustomDropDownEditProperties, TqvCustomMaskEditProperties)
+public:
+  using CreateArg = TPersistent*;
+  explicit TqvCustomDropDownEditProperties(TPersistent* AOwner);
+  void Assign(TPersistent* Source) override;
+  void Changed() override;
+  bool IsDropDownKind() const override { return true; }
+  TqvCustomEditViewData* CreateViewData(TqvCustomEditStyle* AStyle, bool AIsInplace, bool AFlag = false) override;
+
+  bool GetImmediateDropDown() const { return immediateDropDown_; }
+  void SetImmediateDropDown(bool Value) { immediateDropDown_ = Value; }
+  bool GetImmediatePopup() const { return immediatePopup_; }
+  void SetImmediatePopup(bool Value) { immediatePopup_ = Value; }
+  bool GetKeepArrowButtonPressed() const { return keepArrowButtonPressed_; }
+  void SetKeepArrowButtonPressed(bool Value) { Store(keepArrowButtonPressed_, Value); }
+  TAlignment GetPopupAlignment() const;
+  void SetPopupAlignment(TAlignment Value);
+  bool GetPopupAutoSize() const { return popupAutoSize_; }
+  void SetPopupAutoSize(bool Value) { popupAutoSize_ = Value; }
+  bool GetPopupClientEdge() const { return popupClientEdge_; }
+  void SetPopupClientEdge(bool Value) { Store(popupClientEdge_, Value); }
+  TqvPopupDirection GetPopupDirection() const { return popupDirection_; }
+  void SetPopupDirection(TqvPopupDirection Value) { popupDirection_ = Value; }
+  // Never below the minimum height (without a change notice).
+  Integer GetPopupHeight() const { return popupHeight_; }
+  void SetPopupHeight(Integer Value) { popupHeight_ = std::max(Value, popupMinHeight_); }
+  TqvPopupHorzAlignment GetPopupHorzAlignment() const { return popupHorzAlignment_; }
+  void SetPopupHorzAlignment(TqvPopupHorzAlignment Value) { popupHorzAlignment_ = Value; }
+  Integer GetPopupMinHeight() const { return popupMinHeight_; }
+  void SetPopupMinHeight(Integer Value);
+  Integer GetPopupMinWidth() const { return popupMinWidth_; }
+  void SetPopupMinWidth(Integer Value);
+  bool GetPopupSizeable() const { return popupSizeable_; }
+  void SetPopupSizeable(bool Value) { Store(popupSizeable_, Value); }
+  bool GetPopupSysPanelStyle() const { return popupSysPanelStyle_; }
+  void SetPopupSysPanelStyle(bool Value) { Store(popupSysPanelStyle_, Value); }
+  TqvPopupVertAlignment GetPopupVertAlignment() const { return popupVertAlignment_; }
+  void SetPopupVertAlignment(TqvPopupVertAlignment Value) { popupVertAlignment_ = Value; }
+  // 0 means the editor's width; a positive width is never below the minimum width.
+  Integer GetPopupWidth() const { return popupWidth_; }
+  void SetPopupWidth(Integer Value);
+  bool GetPostPopupValueOnTab() const { return postPopupValueOnTab_; }
+  void SetPostPopupValueOnTab(bool Value) { postPopupValueOnTab_ = Value; }
+
+  TCloseQueryEvent OnCloseQuery;
+  TNotifyEvent OnCloseUp;
+  TNotifyEvent OnFinalizePopup;
+  TNotifyEvent OnInitPopup;
+  TNotifyEvent OnPopup;
+
+  // The slots of a drop-down settings class, in order.
+  virtual Integer GetDropDownButtonIndex() const { return 0; }
+  virtual bool DropsDownOnClick() const { return false; }
+  virtual bool PostsAfterClosed() const { return false; }
+  virtual TClass PopupWindowClass() const { return TqvCustomEditPopupWindow::StaticClass(); }
+  virtual bool PopupFitsWorkArea() const { return true; }
+  virtual bool PopupTakesFocus() const { return false; }
+
+private:
+  template <class T> void Store(T& AField, const T& AValue) {
+    if (AField == AValue) return;
+    AField = AValue;
+    Changed();
+  }
+
+  bool immediateDropDown_ = true;
+  bool immediatePopup_ = false;
+  bool changing_ = false;
+  bool keepArrowButtonPressed_ = false;
+  bool popupAutoSize_ = true;
+  bool popupClientEdge_ = false;
+  TqvPopupDirection popupDirection_ = pdirVertical;
+  Integer popupHeight_ = 0;
+  TqvPopupHorzAlignment popupHorzAlignment_ = phaLeft;
+  Integer popupMinHeight_ = 0;
+  Integer popupMinWidth_ = 0;
+  bool popupSizeable_ = false;
+  bool popupSysPanelStyle_ = false;
+  TqvPopupVertAlignment popupVertAlignment_ = pvaBottom;
+  Integer popupWidth_ = 0;
+  bool postPopupValueOnTab_ = false;
+};
+
+// What a drop-down editor's face needs to know of its popup.
+class TqvCustomDropDownEditViewData : public TqvCustomTextEditViewData {
+public:
+  using TqvCustomTextEditViewData::TqvCustomTextEditViewData;
+  bool CanPressButton(TqvCustomEditViewInfo* AViewInfo, Integer AButtonIndex) override;
+  bool IsButtonPressed(TqvCustomEditViewInfo* AViewInfo, Integer AButtonIndex) override;
+  void Calculate(TqvCanvas* ACanvas, const TRect& ABounds, const TPoint& P, Integer AButton, TShiftState AShift,
+                 TqvCustomEditViewInfo* AViewInfo, bool AIsMouseEvent) override;
+
+  bool HasPopupWindow = false, HotAndPopup = false;
+
+private:
+  TqvCustomDropDownEditProperties* DropDownProperties() const;
+};
+
+// The masked editor with a button that opens a popup window below it: it opens, sizes, places and
+// closes the popup, routes the drop-down keys, fires the popup events and, for an editor with a
+// list, shows the list in the popup and commits its choice when the popup closes.
+class TqvCustomDropDownEdit : public TqvCustomMaskEdit, public IqvEditPopupOwner {
+  VCL_DECLARE_CLASS(TqvCustomDropDownEdit, TqvCustomMaskEdit)
+public:
+  using CreateArg = TComponent*;
+  explicit TqvCustomDropDownEdit(TComponent* AOwner) : TqvCustomDropDownEdit(AOwner, false) {}
+  TqvCustomDropDownEdit(TComponent* AOwner, bool AIsInplace) : TqvCustomMaskEdit(AOwner, AIsInplace) {}
+  ~TqvCustomDropDownEdit() override;
+  static void DescribeMessages(TMessageMapBuilder<TqvCustomDropDownEdit>& M);
+
+  TqvCustomDropDownEditProperties* GetActiveProperties() {
+    return static_cast<TqvCustomDropDownEditProperties*>(TqvCustomEdit::GetActiveProperties());
+  }
+  TqvCustomDropDownEditProperties* GetProperties() {
+    return static_cast<TqvCustomDropDownEditProperties*>(TqvCustomEdit::GetProperties());
+  }
+  // Made on first use (outside design mode), of the class the settings name.
+  TqvCustomEditPopupWindow* GetPopupWindow();
+  bool GetPopupOpen() { return HasOpenPopup(); }
+  void SetPopupOpen(bool Value);
+  bool IsPopupResizedByUser() const { return popupResizedByUser_; }
+  Integer GetCloseReason() const { return closeReason_; }
+
+  // The slots of a drop-down editor, in order.
+  virtual bool CanDropDown() { return false; }
+  virtual void ClosePopup(Integer AReason);
+  virtual void CreatePopupWindow();
+  virtual void DoCloseUp();
+  virtual void DoFinalizePopup();
+  virtual void DoInitPopup();
+  virtual void DoPopup();
+  virtual void DropDown();
+  virtual TWinControl* GetPopupFocusedControl();
+  void GetPopupContentSize(TSize& ASize) override = 0;
+  virtual void AttachLookupToPopup();
+  virtual void SetupPopupWindow();
+  void SetPopupClientBounds(const TRect& R) override;
+  virtual void SetupPopup();
+  // Handlers of the popup window's events.
+  virtual void PopupWindowClosed(TObject* Sender);
+  virtual void PopupWindowCloseQuery(TObject* Sender, bool& CanClose);
+  virtual void PopupWindowShowed(TObject* Sender);
+
+  // IqvEditPopupOwner
+  void GetPopupOwnerBounds(TRect& R) override { R = GetBoundsRect(); }
+  void ClosePopupWithReason(Integer AReason) override { ClosePopup(AReason); }
+  void FinalizePopup() override { DoFinalizePopup(); }
+  TqvLookAndFeelKind GetPopupLookAndFeelKind() override;
+  void PopupResizedByUser() override { popupResizedByUser_ = popupResizedSinceShowing_ = true; }
+  bool ResizePopupList(TSize& AClientSize, Integer AAvailableHeight) override;
+
+  // Overrides of the framework.
+  bool HasOpenPopup() override;
+  bool Focused() override { return TqvCustomMaskEdit::Focused() || HasOpenPopup(); }
+  TClass GetPropertiesClass() const override { return TqvCustomDropDownEditProperties::StaticClass(); }
+  bool CanUseLookupNavigation(bool AByWheel) override;
+  void DoButtonDown(Integer AButtonIndex) override;
+  void DoEditKeyDown(Word& Key, TShiftState Shift) override;
+  void DoEditKeyPress(char16_t& Key) override;
+  void HandleTabKey(TShiftState Shift) override;
+  bool IsDefaultButtonKey(Word Key, TShiftState Shift) override;
+  void PropertiesChanged(TObject* Sender) override;
+  void PasteFromClipboard() override;
+  TqvCustomEditViewData* CreateViewData() override;
+  bool RefreshContainer(const TPoint& P, Integer AButton, TShiftState AShift, bool AMouseEvent) override;
+
+protected:
+  void CreateHandle() override;
+  void DestroyWnd() override;
+  void DoExit() override;
+  void FocusChanged() override;
+  bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, const TPoint& MousePos) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  // The show request queued for the popup window is dropped; true when there was one.
+  bool DiscardShowRequest();
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  bool listMoveGuard_ = false;
+
+private:
+  void QVReselectAfterPaste(TMessage& Message);
+  void FireSettingsEvent(TNotifyEvent TqvCustomDropDownEditProperties::*AEvent);
+  bool IsShowRequestQueued();
+
+  bool popupInitialized_ = false;
+  bool popupResizedByUser_ = false;
+  bool popupResizedSinceShowing_ = false;
+  bool hotAndDroppedDown_ = false;
+  Integer closeReason_ = qvcrClosed;
+  // Owned as a component of the editor.
+  TqvCustomEditPopupWindow* popupWindow_ = nullptr;
+};
+
+// ==== The combo box =================================================================================
+
+// How a combo box takes typing: limited to prefixes of items, free text completed from the items,
+// or only items (a click on the text opens the list).
+enum TqvEditDropDownListStyle { lsEditFixedList, lsEditList, lsFixedList };
+VCL_ENUM_TYPEINFO(TqvEditDropDownListStyle, "lsEditFixedList", "lsEditList", "lsFixedList")
+
+class TqvCustomComboBox;
+
+// The combo box's settings: its list style and the rows its list shows.
+class TqvCustomComboBoxProperties : public TqvCustomDropDownEditProperties {
+  VCL_DECLARE_CLASS(TqvCustomComboBoxProperties, TqvCustomDropDownEditProperties)
+public:
+  using CreateArg = TPersistent*;
+  using TqvCustomDropDownEditProperties::TqvCustomDropDownEditProperties;
+  void Assign(TPersistent* Source) override;
+
+  TqvEditDropDownListStyle GetDropDownListStyle() const { return dropDownListStyle_; }
+  void SetDropDownListStyle(TqvEditDropDownListStyle Value);
+  // A value of 0 or less is ignored.
+  Integer GetDropDownRows() const { return dropDownRows_; }
+  void SetDropDownRows(Integer Value);
+  // 0 or less: the list's own row height.
+  Integer GetItemHeight() const { return itemHeight_; }
+  void SetItemHeight(Integer Value);
+  bool GetRevertable() const { return revertable_; }
+  void SetRevertable(bool Value) { revertable_ = Value; }
+
+  Integer GetDropDownPageRowCount() const override { return dropDownRows_; }
+  TqvTextEditingStyle GetEditingStyle() const override;
+  TClass GetLookupDataClass() const override;
+  bool UsesLookupData() const override { return true; }
+  bool DropsDownOnClick() const override { return dropDownListStyle_ == lsFixedList; }
+  TClass PopupWindowClass() const override;
+  TqvCustomEditViewData* CreateViewData(TqvCustomEditStyle* AStyle, bool AIsInplace, bool AFlag = false) override;
+
+private:
+  TqvEditDropDownListStyle dropDownListStyle_ = lsEditList;
+  Integer dropDownRows_ = 8;
+  Integer itemHeight_ = 0;
+  bool revertable_ = false;
+};
+
+// The combo box's settings as a form description sets them; Items are the lookup items.
+class TqvComboBoxProperties : public TqvCustomComboBoxProperties {
+  VCL_DECLARE_CLASS(TqvComboBoxProperties, TqvCustomComboBoxProperties)
+public:
+  using CreateArg = TPersistent*;
+  using TqvCustomComboBoxProperties::TqvCustomComboBoxProperties;
+  static void DescribePublished(TPublishedInfo& P);
+
+  // The live item list: filling or clearing it refreshes the editor.
+  TStrings* GetItems() const { return GetLookupItems(); }
+  void SetItems(TStrings* Value) { SetLookupItems(Value); }
+};
+
+// The combo box's face: like a combo box's, whatever its buttons.
+class TqvCustomComboBoxViewData : public TqvCustomDropDownEditViewData {
+public:
+  using TqvCustomDropDownEditViewData::TqvCustomDropDownEditViewData;
+  bool IsComboBoxLike() override { return true; }
+};
+
+// The combo box's popup: as wide as its widest item and as high as its rows, or the size the user
+// gave it.
+class TqvComboBoxPopupWindow : public TqvCustomEditPopupWindow {
+  VCL_DECLARE_CLASS(TqvComboBoxPopupWindow, TqvCustomEditPopupWindow)
+public:
+  using CreateArg = TControl*;
+  using TqvCustomEditPopupWindow::TqvCustomEditPopupWindow;
+  void CalculateSize() override;
+};
+
+// The list in the combo box's popup: placeholders only, every text and height from the items and
+// the settings.
+class TqvCustomComboBoxListBox : public TqvCustomEditListBox {
+  VCL_DECLARE_CLASS(TqvCustomComboBoxListBox, TqvCustomEditListBox)
+public:
+  using CreateArg = TComponent*;
+  explicit TqvCustomComboBoxListBox(TComponent* AOwner);
+  void GetItemText(Integer Index, String& Text) override;
+  Integer GetItemHeight(Integer Index) override;
+  Integer RowsHeight(Integer ACount) override;
+  void ListInitialized() override;
+
+protected:
+  void DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) override;
+  void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+  TqvCustomComboBox* ComboBox() const;
+};
+
+// The combo box's list: a left-button release on an item chooses it.
+class TqvComboBoxListBox : public TqvCustomComboBoxListBox {
+  VCL_DECLARE_CLASS(TqvComboBoxListBox, TqvCustomComboBoxListBox)
+public:
+  using CreateArg = TComponent*;
+  using TqvCustomComboBoxListBox::TqvCustomComboBoxListBox;
+  // The highlight moved by a key or by code: the next pointer move leaves it.
+  void MoveHighlight(Integer AIndex);
+
+protected:
+  void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+};
+
+// The combo box's items: measures its list for the popup and keeps a resized list in whole rows.
+class TqvComboBoxLookupData : public TqvCustomTextEditLookupData {
+  VCL_DECLARE_CLASS(TqvComboBoxLookupData, TqvCustomTextEditLookupData)
+public:
+  using CreateArg = TPersistent*;
+  using TqvCustomTextEditLookupData::TqvCustomTextEditLookupData;
+  TClass GetListControlClass() override { return TqvComboBoxListBox::StaticClass(); }
+  void MeasureVisualArea(TSize& Size) override { MeasureList(0, Size); }
+  bool AllowVisualAreaResize(Integer& Width, Integer& Height) override;
+  // The rows the list shows (at most the settings' drop-down rows), as wide as the widest item; a
+  // list narrower than AMaxWidth (when above 0) gets a horizontal scroll bar.
+  void MeasureList(Integer AMaxWidth, TSize& Size);
+  // Snaps Size's height to whole rows: a growing list rounds down, a shrinking one up, and no list
+  // is higher than AMaxHeight (0: unlimited).
+  void SnapToRows(TSize& Size, Integer AMaxHeight);
+};
+
+// The text editor with a list of items below it.
+class TqvCustomComboBox : public TqvCustomDropDownEdit {
+  VCL_DECLARE_CLASS(TqvCustomComboBox, TqvCustomDropDownEdit)
+public:
+  using CreateArg = TComponent*;
+  using TqvCustomDropDownEdit::TqvCustomDropDownEdit;
+
+  TqvCustomComboBoxProperties* GetActiveProperties() {
+    return static_cast<TqvCustomComboBoxProperties*>(TqvCustomEdit::GetActiveProperties());
+  }
+  TqvCustomComboBoxProperties* GetProperties() {
+    return static_cast<TqvCustomComboBoxProperties*>(TqvCustomEdit::GetProperties());
+  }
+  TClass GetPropertiesClass() const override { return TqvCustomComboBoxProperties::StaticClass(); }
+  TqvComboBoxLookupData* GetComboLookupData();
+  bool IsListMoveGuarded() const { return listMoveGuard_; }
+  void SetListMoveGuard(bool Value) { listMoveGuard_ = Value; }
+
+  bool CanDropDown() override;
+  void GetPopupContentSize(TSize& ASize) override;
+  void SetupPopupWindow() override;
+  void PopupWindowShowed(TObject* Sender) override;
+  bool ResizePopupList(TSize& AClientSize, Integer AAvailableHeight) override;
+  void InnerEditChanged(TObject* Sender) override;
+  // Whether a change of the text re-selects the list item.
+  virtual bool ShouldSyncLookup();
+
+protected:
+  void DblClick() override;
+};
+
+// The combo box as a form description places it.
+class TqvComboBox : public TqvCustomComboBox {
+  VCL_DECLARE_CLASS(TqvComboBox, TqvCustomComboBox)
+public:
+  using CreateArg = TComponent*;
+  using TqvCustomComboBox::TqvCustomComboBox;
+  static void DescribePublished(TPublishedInfo& P);
+  TqvComboBoxProperties* GetProperties() { return static_cast<TqvComboBoxProperties*>(TqvCustomComboBox::GetProperties()); }
+  void SetProperties(TqvComboBoxProperties* Value) { GetProperties()->Assign(Value); }
+  TClass GetPropertiesClass() const override { return TqvComboBoxProperties::StaticClass(); }
+};
+
+// Registers the combo box's settings in the editor registry and the combo box for form
+// descriptions; run at start-up and safely again by anyone who needs the classes known.
+void RegisterDropDownEditClasses();

@@ -899,8 +899,9 @@ TqvCustomEditListBox::TqvCustomEditListBox(TComponent* AOwner) : TqvCustomInnerL
 
 void TqvCustomEditListBox::GetItemText(Integer Index, String& Text) { Text = GetItems()->Get(Index); }
 
+// Measured on the screen: the list's own canvas has a device context only while it draws an item.
 Integer TqvCustomEditListBox::GetItemHeight(Integer) {
-  TCanvas* canvas = GetCanvas();
+  TCanvas* canvas = SharedScreenCanvas()->GetCanvas();
   canvas->GetFont()->Assign(GetFont());
   return canvas->TextHeight("Wg");
 }
@@ -908,7 +909,7 @@ Integer TqvCustomEditListBox::GetItemHeight(Integer) {
 Integer TqvCustomEditListBox::GetItemWidth(Integer Index) {
   String text;
   GetItemText(Index, text);
-  TCanvas* canvas = GetCanvas();
+  TCanvas* canvas = SharedScreenCanvas()->GetCanvas();
   canvas->GetFont()->Assign(GetFont());
   return canvas->TextWidth(text);
 }

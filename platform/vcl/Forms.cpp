@@ -206,6 +206,7 @@ TCustomForm::TCustomForm(TComponent* AOwner, CreateNewTag)
       canvas_(std::make_unique<TControlCanvas>()) {
   ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   canvas_->SetControl(this);
+  createdNew_ = true;
   SetVisible(false);
   SetParentColor(false);
   SetParentFont(false);
@@ -214,7 +215,7 @@ TCustomForm::TCustomForm(TComponent* AOwner, CreateNewTag)
   if (Screen) Screen->AddForm(this);
 }
 
-TCustomForm::TCustomForm(TComponent* AOwner) : TCustomForm(AOwner, CreateNewTag{}) {}
+TCustomForm::TCustomForm(TComponent* AOwner) : TCustomForm(AOwner, CreateNewTag{}) { createdNew_ = false; }
 
 TCustomForm* TCustomForm::CreateNew(TComponent* AOwner) {
   return New<TCustomForm>(AOwner, CreateNewTag{});
@@ -228,9 +229,9 @@ TCustomForm::~TCustomForm() {
 
 void TCustomForm::AfterConstruction() {
   // A class of its own (TForm1) is described by its embedded description; plain TForm and
-  // TCustomForm objects are built in code.
+  // TCustomForm objects, and any form made by CreateNew, are built in code.
   TClass cls = ClassType();
-  if (cls != TForm::StaticClass() && cls != TCustomForm::StaticClass()) {
+  if (!createdNew_ && cls != TForm::StaticClass() && cls != TCustomForm::StaticClass()) {
     FormState << fsCreating;
     try {
       if (!InitInheritedComponent(this, TForm::StaticClass()))

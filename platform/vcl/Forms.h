@@ -322,6 +322,8 @@ private:
   bool active_ = false;
   bool placed_ = false;
   bool destroyFired_ = false;
+  // Made by CreateNew: no description is read, whatever the class.
+  bool createdNew_ = false;
   Integer focusCount_ = 0;
   Integer clientWidth_ = 0, clientHeight_ = 0;
   std::unique_ptr<TControlCanvas> canvas_;

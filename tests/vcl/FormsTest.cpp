@@ -63,6 +63,15 @@ public:
 };
 VCL_IMPLEMENT_CLASS(TSampleForm)
 
+// A form class built in code, as a popup window is: its constructor is CreateNew's.
+class TCodeBuiltForm : public TForm {
+  VCL_DECLARE_CLASS(TCodeBuiltForm, TForm)
+public:
+  using CreateArg = TComponent*;
+  explicit TCodeBuiltForm(TComponent* AOwner) : TForm(AOwner, CreateNewTag{}) {}
+};
+VCL_IMPLEMENT_CLASS(TCodeBuiltForm)
+
 class FormsTest : public VclTest {
 protected:
   TVclModule* Module = nullptr;
@@ -383,4 +392,12 @@ TEST_F(FormsTest, TheApplicationFollowsTheRegionalSettingsUntilToldNotTo) {
   EXPECT_TRUE(App->GetUpdateFormatSettings());
   App->SetUpdateFormatSettings(false);
   EXPECT_FALSE(Application->GetUpdateFormatSettings());
+}
+
+TEST_F(FormsTest, AFormMadeByCreateNewThroughItsClassReadsNoDescription) {
+  std::unique_ptr<TObject> made(TCodeBuiltForm::StaticClass()->Create(App.get()));
+  auto* form = dynamic_cast<TCodeBuiltForm*>(made.get());
+  ASSERT_NE(form, nullptr) << "no description is looked for";
+  EXPECT_FALSE(form->FormState.Contains(fsCreating));
+  EXPECT_NE(Form->FindComponent("OkButton"), nullptr) << "a form class of its own still reads its description";
 }
