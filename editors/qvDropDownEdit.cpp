@@ -8,7 +8,7 @@
 #include "lookandfeel/qvControls.h"
 #include "lookandfeel/qvVariants.h"
 #include "platform/classes/Classes.h"
-#include "platform/classes/PublishedDescription.h"
+#include "editors/qvTextEditInternal.h"
 #include "lookandfeel/zqThemeManager.h"
 #include "platform/windows/UxTheme.h"
 
@@ -1000,7 +1000,7 @@ void TqvCustomDropDownEdit::PopupWindowClosed(TObject*) {
 }
 
 TqvLookAndFeelKind TqvCustomDropDownEdit::GetPopupLookAndFeelKind() {
-  if (IsInplace()) return GetActiveStyle()->GetLookAndFeel()->ActualKind();
+  if (IsInplace()) return GetActiveStyle()->GetLookAndFeel()->GetActualKind();
   TqvCustomEditViewInfo* info = GetEditViewInfo();
   if (info->GetButtonCount() == 0) return lfStandard;
   switch (info->GetButton(0)->Data.ButtonStyle) {
