@@ -135,6 +135,27 @@ class TqvLargeIntValueType : public TqvValueType {
   QV_FIXED_VALUE_TYPE(TqvLargeIntValueType, 8, varInt64)
 };
 
+// The exact decimal record (34 bytes), ordered numerically; it travels in streams as its text.
+class TqvFMTBcdValueType : public TqvValueType {
+  QV_VALUE_TYPE(TqvFMTBcdValueType)
+  Integer CompareByRef(const void* R1, const void* R2) const override;
+  Integer ValueSize() const override { return 34; }
+  Variant BufferToVariant(const void* B) const override;
+  void VariantToBuffer(void* B, const Variant& V) const override;
+  TVarType VarTypeCode() const override { return varFMTBcd; }
+};
+
+// A time-stamp record (16 bytes) whose variant form is the Date of its moment: it is cast to,
+// saved as and read back from a Date, and ordered field by field.
+class TqvSQLTimeStampValueType : public TqvValueType {
+  QV_VALUE_TYPE(TqvSQLTimeStampValueType)
+  Integer CompareByRef(const void* R1, const void* R2) const override;
+  Integer ValueSize() const override { return 16; }
+  Variant BufferToVariant(const void* B) const override;
+  void VariantToBuffer(void* B, const Variant& V) const override;
+  TVarType VarTypeCode() const override { return varDate; }
+};
+
 class TqvVariantValueType : public TqvValueType {
   QV_VALUE_TYPE(TqvVariantValueType)
   Integer CompareByRef(const void* R1, const void* R2) const override;
