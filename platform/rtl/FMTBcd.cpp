@@ -1,5 +1,6 @@
 #include "platform/rtl/FMTBcd.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
