@@ -5,6 +5,8 @@
 
 #include "lookandfeel/qvVariants.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/FMTBcd.h"
+#include "platform/rtl/SQLTimeStamp.h"
 
 namespace {
 
@@ -365,6 +367,38 @@ void TqvLargeIntValueType::SaveValue(const void* B, TStream* Stream) const {
   WriteLargeIntValue(Stream, Slot<Int64>(B));
 }
 
+// FMTBcd: the record itself.
+
+static_assert(sizeof(TBcd) == 34);
+
+TqvValueTypeClass TqvFMTBcdValueType::Class() { return Descriptor<TqvFMTBcdValueType>(); }
+
+Integer TqvFMTBcdValueType::CompareByRef(const void* R1, const void* R2) const {
+  return BcdCompare(Slot<TBcd>(R1), Slot<TBcd>(R2));
+}
+
+Variant TqvFMTBcdValueType::BufferToVariant(const void* B) const { return VarFMTBcdCreate(Slot<TBcd>(B)); }
+
+void TqvFMTBcdValueType::VariantToBuffer(void* B, const Variant& V) const { SetSlot(B, VarToBcd(V)); }
+
+// SQLTimeStamp: the record itself; a Date in its variant form.
+
+static_assert(sizeof(TSQLTimeStamp) == 16);
+
+TqvValueTypeClass TqvSQLTimeStampValueType::Class() { return Descriptor<TqvSQLTimeStampValueType>(); }
+
+Integer TqvSQLTimeStampValueType::CompareByRef(const void* R1, const void* R2) const {
+  return SQLTimeStampCompare(Slot<TSQLTimeStamp>(R1), Slot<TSQLTimeStamp>(R2));
+}
+
+Variant TqvSQLTimeStampValueType::BufferToVariant(const void* B) const {
+  return VarFromDateTime(SQLTimeStampToDateTime(Slot<TSQLTimeStamp>(B)));
+}
+
+void TqvSQLTimeStampValueType::VariantToBuffer(void* B, const Variant& V) const {
+  SetSlot(B, DateTimeToSQLTimeStamp(V.AsDateTime()));
+}
+
 // Variant: a pointer to a Variant cell.
 
 TqvValueTypeClass TqvVariantValueType::Class() { return Descriptor<TqvVariantValueType>(); }
@@ -427,7 +461,8 @@ struct TValueTypeRegistration {
       TqvStringValueType::Class,  TqvWideStringValueType::Class, TqvSmallintValueType::Class,
       TqvIntegerValueType::Class, TqvWordValueType::Class,       TqvBooleanValueType::Class,
       TqvFloatValueType::Class,   TqvCurrencyValueType::Class,   TqvDateTimeValueType::Class,
-      TqvLargeIntValueType::Class, TqvVariantValueType::Class,   TqvObjectValueType::Class};
+      TqvLargeIntValueType::Class, TqvFMTBcdValueType::Class,    TqvSQLTimeStampValueType::Class,
+      TqvVariantValueType::Class,  TqvObjectValueType::Class};
 
   TValueTypeRegistration() {
     for (auto type : Types) ValueTypeClasses().RegisterValueType(type());

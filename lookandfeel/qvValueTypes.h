@@ -64,16 +64,21 @@ public:                                                                   \
   static TqvValueTypeClass Class();                                       \
   const char* ClassName() const override { return #Name; }
 
-// The overrides of a type whose value lives in the slot itself (ValueSize bytes).
-#define QV_FIXED_VALUE_TYPE(Name, Size, Code)                             \
+// The overrides of a type whose value lives in the slot itself (ValueSize bytes) and is streamed
+// through its variant.
+#define QV_RECORD_VALUE_TYPE(Name, Size, Code)                            \
   QV_VALUE_TYPE(Name)                                                     \
   Integer CompareByRef(const void* R1, const void* R2) const override;    \
-  Integer GetValueSize() const override { return Size; }                     \
+  Integer GetValueSize() const override { return Size; }                  \
   Variant BufferToVariant(const void* B) const override;                  \
-  void LoadValue(void* B, TStream* Stream) const override;                \
   void VariantToBuffer(void* B, const Variant& V) const override;         \
-  void SaveValue(const void* B, TStream* Stream) const override;          \
   TVarType GetVarTypeCode() const override { return Code; }
+
+// Likewise, streamed in its own fixed-width form.
+#define QV_FIXED_VALUE_TYPE(Name, Size, Code)                             \
+  QV_RECORD_VALUE_TYPE(Name, Size, Code)                                  \
+  void LoadValue(void* B, TStream* Stream) const override;                \
+  void SaveValue(const void* B, TStream* Stream) const override;
 
 class TqvStringValueType : public TqvValueType {
   QV_VALUE_TYPE(TqvStringValueType)
@@ -135,6 +140,17 @@ class TqvLargeIntValueType : public TqvValueType {
   QV_FIXED_VALUE_TYPE(TqvLargeIntValueType, 8, varInt64)
 };
 
+// The exact decimal record (34 bytes), ordered numerically; it travels in streams as its text.
+class TqvFMTBcdValueType : public TqvValueType {
+  QV_RECORD_VALUE_TYPE(TqvFMTBcdValueType, 34, varFMTBcd)
+};
+
+// A time-stamp record (16 bytes) whose variant form is the Date of its moment: it is cast to,
+// saved as and read back from a Date, and ordered field by field.
+class TqvSQLTimeStampValueType : public TqvValueType {
+  QV_RECORD_VALUE_TYPE(TqvSQLTimeStampValueType, 16, varDate)
+};
+
 class TqvVariantValueType : public TqvValueType {
   QV_VALUE_TYPE(TqvVariantValueType)
   Integer CompareByRef(const void* R1, const void* R2) const override;
@@ -162,6 +178,7 @@ class TqvObjectValueType : public TqvIntegerValueType {
 };
 
 #undef QV_FIXED_VALUE_TYPE
+#undef QV_RECORD_VALUE_TYPE
 #undef QV_VALUE_TYPE
 
 // The process-wide list of value types, filled at start-up with every type above.

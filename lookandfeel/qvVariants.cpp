@@ -239,7 +239,7 @@ bool VariantsEqual(const Variant& V1, const Variant& V2) {
 
 bool VarIsDateOrTimeStamp(const Variant& V) { return VarIsType(V, varDate); }
 
-bool VarIsNumericOrBcd(const Variant& V) { return VarIsNumeric(V); }
+bool VarIsNumericOrBcd(const Variant& V) { return VarIsNumeric(V) || VarIsType(V, varFMTBcd); }
 
 bool VarIsNullOrEmptyString(const Variant& V) {
   if (VarIsNull(V)) return true;

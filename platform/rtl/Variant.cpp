@@ -8,6 +8,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Dispatch.h"
+#include "platform/rtl/FMTBcd.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
@@ -39,6 +40,7 @@ public:
   static const WideString& WStr(const Variant& v) { return v.wstr_; }
   static IDispatch* Disp(const Variant& v) { return v.disp_.get(); }
   static Array& ArrayOf(const Variant& v) { return *v.array_; }
+  static const TBcd& Bcd(const Variant& v) { return *v.bcd_; }
 
   static Variant WithInt(TVarType type, Int64 value) {
     Variant r;
@@ -58,6 +60,12 @@ public:
     r.f64_ = value;
     return r;
   }
+  static Variant WithBcd(const TBcd& value) {
+    Variant r;
+    r.bcd_ = new TBcd(value);
+    r.type_ = varFMTBcd;
+    return r;
+  }
   static Variant WithArray(std::unique_ptr<Array> data) {
     Variant r;
     r.type_ = varArray | data->elementType;
@@ -72,7 +80,7 @@ using A = VariantAccess;
 
 // ---- Classification ----
 
-enum class Kind { Empty, Null, Ordinal, Boolean, Float, Currency, Date, Text, Other };
+enum class Kind { Empty, Null, Ordinal, Boolean, Float, Currency, Date, Text, Bcd, Other };
 
 Kind KindOf(TVarType t) {
   switch (t) {
@@ -86,6 +94,7 @@ Kind KindOf(TVarType t) {
     case varCurrency: return Kind::Currency;
     case varDate: return Kind::Date;
     case varString: case varOleStr: return Kind::Text;
+    case varFMTBcd: return Kind::Bcd;
     default: return Kind::Other;  // dispatch, error, unknown, arrays
   }
 }
@@ -214,6 +223,7 @@ Int128 ToIntegral(const Variant& v, TVarType to) {
     case Kind::Float: case Kind::Date: return RoundToIntegral(A::Float(v));
     case Kind::Currency: return CurrencyToIntegral(A::Raw(v));
     case Kind::Text: return TextToIntegral(v, to);
+    case Kind::Bcd: return RoundToIntegral(BcdToDouble(A::Bcd(v)));
     default: CastError(v.GetVType(), to);
   }
 }
@@ -232,6 +242,7 @@ double ToDouble(const Variant& v, TVarType to) {
     case Kind::Float: case Kind::Date: return A::Float(v);
     case Kind::Currency: return Currency::FromRaw(A::Raw(v)).ToDouble();
     case Kind::Text: return TextToDouble(v, to);
+    case Kind::Bcd: return BcdToDouble(A::Bcd(v));
     default: CastError(v.GetVType(), to);
   }
 }
@@ -259,6 +270,11 @@ Currency ToCurrency(const Variant& v) {
       if (!TryStrToCurr(TextOf(v), c)) CastError(v.GetVType(), varCurrency);
       return c;
     }
+    case Kind::Bcd: {
+      Currency c;
+      if (!TryBcdToCurr(A::Bcd(v), c)) OverflowError();
+      return c;
+    }
     default: CastError(v.GetVType(), varCurrency);
   }
 }
@@ -270,6 +286,7 @@ bool ToBoolean(const Variant& v) {
     case Kind::Boolean: case Kind::Currency: return A::Raw(v) != 0;
     case Kind::Float: case Kind::Date: return A::Float(v) != 0;
     case Kind::Text: return TextToBoolean(v);
+    case Kind::Bcd: return BcdToDouble(A::Bcd(v)) != 0;
     default: CastError(v.GetVType(), varBoolean);
   }
 }
@@ -277,7 +294,7 @@ bool ToBoolean(const Variant& v) {
 TDateTime ToDate(const Variant& v) {
   switch (KindOf(v)) {
     case Kind::Empty: case Kind::Ordinal: case Kind::Boolean: case Kind::Float:
-    case Kind::Currency: case Kind::Date:
+    case Kind::Currency: case Kind::Date: case Kind::Bcd:
       return ToDouble(v, varDate);
     case Kind::Text: {
       TDateTime d;
@@ -299,7 +316,30 @@ String ToText(const Variant& v) {
     case Kind::Date: return DateTimeToStr(A::Float(v));
     case Kind::Currency: return CurrToStr(Currency::FromRaw(A::Raw(v)));
     case Kind::Text: return TextOf(v);
+    case Kind::Bcd: return BcdToStr(A::Bcd(v));
     default: CastError(v.GetVType(), varString);
+  }
+}
+
+// Numbers and numeric text through their text, which a record holds exactly when it fits.
+TBcd TextToBcd(const Variant& v, const String& text) {
+  TBcd value;
+  if (TryStrToBcd(text, value)) return value;
+  if (KindOf(v) == Kind::Text) CastError(v.GetVType(), varFMTBcd);
+  OverflowError();
+}
+
+TBcd ToBcd(const Variant& v) {
+  switch (KindOf(v)) {
+    case Kind::Empty: return TBcd();
+    case Kind::Ordinal: case Kind::Boolean: case Kind::Text:
+      return TextToBcd(v, KindOf(v) == Kind::Boolean ? IntToStr(A::Raw(v) ? -1 : 0) : ToText(v));
+    case Kind::Float: case Kind::Date:
+      if (!std::isfinite(A::Float(v))) CastError(v.GetVType(), varFMTBcd);
+      return TextToBcd(v, FloatToStr(A::Float(v)));
+    case Kind::Currency: return CurrToBcd(Currency::FromRaw(A::Raw(v)));
+    case Kind::Bcd: return A::Bcd(v);
+    default: CastError(v.GetVType(), varFMTBcd);
   }
 }
 
@@ -398,7 +438,8 @@ Variant Arithmetic(Op op, const Variant& a, const Variant& b) {
   if (EitherNull(a, b)) return Null();
   RequireOperands(a, b);
   if (ka == Kind::Date || kb == Kind::Date) return DateOp(op, a, b);
-  bool floating = ka == Kind::Float || kb == Kind::Float || ka == Kind::Text || kb == Kind::Text;
+  bool floating = ka == Kind::Float || kb == Kind::Float || ka == Kind::Text || kb == Kind::Text ||
+                  ka == Kind::Bcd || kb == Kind::Bcd;
   if (floating) return Variant(FloatOp(op, ToDouble(a, varDouble), ToDouble(b, varDouble)));
   if (ka == Kind::Currency || kb == Kind::Currency) return CurrencyOp(op, a, b);
   return IntegralOp(op, ToIntegral(a, varInt64), ToIntegral(b, varInt64), a.GetVType(), b.GetVType());
@@ -587,6 +628,7 @@ void Variant::Release() noexcept {
   if (type_ == varString) str_.~String();
   else if (type_ == varOleStr) wstr_.~WideString();
   else if (type_ == varDispatch) disp_.~shared_ptr();
+  else if (type_ == varFMTBcd) delete bcd_;
   else if (type_ & varArray) delete array_;
   type_ = varEmpty;
   i64_ = 0;
@@ -597,6 +639,7 @@ void Variant::CopyFrom(const Variant& other) {
   if (other.type_ == varString) new (&str_) String(other.str_);
   else if (other.type_ == varOleStr) new (&wstr_) WideString(other.wstr_);
   else if (other.type_ == varDispatch) new (&disp_) std::shared_ptr<IDispatch>(other.disp_);
+  else if (other.type_ == varFMTBcd) bcd_ = new TBcd(*other.bcd_);
   else if (other.type_ & varArray) array_ = new ArrayData(*other.array_);
   else CopyNumber(other);
   type_ = other.type_;
@@ -608,7 +651,10 @@ void Variant::MoveFrom(Variant& other) noexcept {
   if (type == varString) new (&str_) String(std::move(other.str_));
   else if (type == varOleStr) new (&wstr_) WideString(std::move(other.wstr_));
   else if (type == varDispatch) new (&disp_) std::shared_ptr<IDispatch>(std::move(other.disp_));
-  else if (type & varArray) {
+  else if (type == varFMTBcd) {
+    bcd_ = other.bcd_;
+    other.type_ = varEmpty;  // the record changed hands; other must not free it
+  } else if (type & varArray) {
     array_ = other.array_;
     other.type_ = varEmpty;  // the array changed hands; other must not free it
   } else TakeNumber(other);
@@ -756,6 +802,7 @@ String VarTypeAsText(TVarType type) {
                 : base == varString      ? "String"
                 : base == varStrArg      ? "StrArg"
                 : base == varAny         ? "Any"
+                : base == varFMTBcd      ? "FMTBcd"
                                          : "$" + IntToHex(Integer(base), 4);
   return (type & varArray) ? "Array " + name : name;
 }
@@ -786,6 +833,7 @@ Variant VarAsType(const Variant& v, TVarType type) {
     case varString: return Variant(ToText(v));
     case varOleStr: return Variant(v.AsWideString());
     case varDispatch: return Variant(v.GetVarDispatch());
+    case varFMTBcd: return VarFMTBcdCreate(ToBcd(v));
     case varVariant: return v;
     case varError: case varUnknown: CastError(v.GetVType(), type);
     default: BadVarType();
@@ -793,6 +841,8 @@ Variant VarAsType(const Variant& v, TVarType type) {
 }
 
 TDateTime VarToDateTime(const Variant& v) { return v.AsDateTime(); }
+Variant VarFMTBcdCreate(const TBcd& value) { return A::WithBcd(value); }
+TBcd VarToBcd(const Variant& v) { return ToBcd(v); }
 Variant VarFromDateTime(TDateTime value) { return A::WithFloat(varDate, value); }
 
 // ---- Comparison ----
@@ -809,6 +859,7 @@ TVariantRelationship VarCompareValue(const Variant& a, const Variant& b) {
   if (IsTextOrEmpty(ka) && IsTextOrEmpty(kb)) return Relate(TextOrEmpty(a), TextOrEmpty(b));
   if (IsLogical(a, b)) return Relate(ToBoolean(a), ToBoolean(b));
   if (ka == Kind::Date || kb == Kind::Date) return RelateFloats(ToDate(a), ToDate(b));
+  if (ka == Kind::Bcd || kb == Kind::Bcd) return Relate(BcdCompare(ToBcd(a), ToBcd(b)), 0);
   return CompareNumbers(a, b);
 }
 
@@ -878,6 +929,7 @@ Variant VarNeg(const Variant& a) {
     case Kind::Null: return a;
     case Kind::Float: case Kind::Date: return A::WithFloat(a.GetVType(), -A::Float(a));
     case Kind::Text: return Variant(-ToDouble(a, varDouble));
+    case Kind::Bcd: return VarFMTBcdCreate(BcdNegate(A::Bcd(a)));
     case Kind::Currency:
       if (A::Raw(a) == INT64_MIN) OverflowError();
       return Variant(-Currency::FromRaw(A::Raw(a)));

@@ -4,7 +4,8 @@
 //
 // Layout: a type code and an 8-byte payload for every number (no heap allocation); strings,
 // wide strings and dispatch references live in the same union; arrays are held through a pointer
-// and copied element by element on every copy, so an assignment never shares an array.
+// and copied element by element on every copy, so an assignment never shares an array; an exact
+// decimal (FMTBcd, the 34-byte TBcd record) is held through a pointer and copied whole likewise.
 //
 // Reading a value: the As* members convert with the platform's rules (AsInteger, AsString, ...);
 // there are no implicit conversion operators, so a Variant never turns into a number by accident.
@@ -21,6 +22,8 @@
 // - Single and Double give Double; Currency with an integer or Currency stays Currency; a Date
 //   plus or minus a number stays a Date, Date - Date is a Double; "/" always gives a Double.
 // - Strings compare by code point (binary, case-sensitive); False sorts before True.
+// - An FMTBcd compares exactly with every number and numeric text; in arithmetic it counts as a
+//   Double. Its conversions to integers go through its Double.
 
 #include <concepts>
 #include <initializer_list>
@@ -31,6 +34,7 @@
 #include "platform/rtl/System.h"
 
 class IDispatch;
+struct TBcd;
 
 using TVarType = Word;
 
@@ -57,6 +61,7 @@ constexpr TVarType varUInt64 = 0x0015;
 constexpr TVarType varStrArg = 0x0048;   // a string argument in an automation call's type list
 constexpr TVarType varString = 0x0100;   // holds a String (UTF-8)
 constexpr TVarType varAny = 0x0101;      // another language's any-value; never held here
+constexpr TVarType varFMTBcd = 0x0110;   // holds a TBcd, the database's exact decimal
 constexpr TVarType varTypeMask = 0x0FFF;
 constexpr TVarType varArray = 0x2000;
 constexpr TVarType varByRef = 0x4000;
@@ -207,6 +212,7 @@ private:
     WideString wstr_;
     std::shared_ptr<IDispatch> disp_;
     ArrayData* array_;
+    TBcd* bcd_;
   };
 };
 
@@ -237,6 +243,11 @@ WideString VarToWideStr(const Variant& v);                           // Null giv
 Variant VarAsType(const Variant& v, TVarType type);
 TDateTime VarToDateTime(const Variant& v);
 Variant VarFromDateTime(TDateTime value);
+
+// The exact decimal as a variant, and any variant as one: EVariantTypeCastError for text that
+// is no number (and for values without a number), EVariantOverflowError beyond the record.
+Variant VarFMTBcdCreate(const TBcd& value);
+TBcd VarToBcd(const Variant& v);
 
 // Comparison: Null equals Null and sorts first; arrays cannot be compared
 // (EVariantInvalidOpError); two different automation objects are vrNotEqual.

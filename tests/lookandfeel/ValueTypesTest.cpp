@@ -5,10 +5,23 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "lookandfeel/qvVariants.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/FMTBcd.h"
+#include "platform/rtl/SQLTimeStamp.h"
+#include "platform/testing/TestExpect.h"
 
 namespace {
+
+const TFormatSettings& Point() {
+  static const TFormatSettings settings = GetLocaleFormatSettings("en_US");
+  return settings;
+}
+
+// A decimal read with the decimal point, whatever the machine's conventions.
+Variant Decimal(const String& text) { return VarFMTBcdCreate(StrToBcd(text, Point())); }
 
 // A raw record slot, deliberately misaligned by one byte, released on exit.
 class TSlot {
@@ -19,7 +32,7 @@ public:
 
 private:
   TqvValueTypeClass type_;
-  std::array<Byte, 1 + sizeof(void*) + 8> bytes_{};
+  std::array<Byte, 1 + 34> bytes_{};  // room for the widest slot
 };
 
 TEST(ValueTypes, NamesSizesAndTypeCodes) {
@@ -40,6 +53,8 @@ TEST(ValueTypes, NamesSizesAndTypeCodes) {
       {TqvCurrencyValueType::Class(), "Currency", 8, varCurrency},
       {TqvDateTimeValueType::Class(), "DateTime", 8, varDate},
       {TqvLargeIntValueType::Class(), "LargeInt", 8, varInt64},
+      {TqvFMTBcdValueType::Class(), "FMTBcd", 34, varFMTBcd},
+      {TqvSQLTimeStampValueType::Class(), "SQLTimeStamp", 16, varDate},
       {TqvVariantValueType::Class(), "Variant", sizeof(void*), varVariant},
       {TqvObjectValueType::Class(), "Object", sizeof(void*), varInt64},
   };
@@ -53,13 +68,18 @@ TEST(ValueTypes, NamesSizesAndTypeCodes) {
 
 TEST(ValueTypes, EveryTypeIsRegisteredOnceInOrder) {
   auto& list = ValueTypeClasses();
-  ASSERT_EQ(list.GetCount(), 12);
-  EXPECT_EQ(list.GetItems(0), TqvStringValueType::Class());
-  EXPECT_EQ(list.GetItems(11), TqvObjectValueType::Class());
+  const TqvValueTypeClass order[] = {
+      TqvStringValueType::Class(),   TqvWideStringValueType::Class(), TqvSmallintValueType::Class(),
+      TqvIntegerValueType::Class(),  TqvWordValueType::Class(),       TqvBooleanValueType::Class(),
+      TqvFloatValueType::Class(),    TqvCurrencyValueType::Class(),   TqvDateTimeValueType::Class(),
+      TqvLargeIntValueType::Class(), TqvFMTBcdValueType::Class(),     TqvSQLTimeStampValueType::Class(),
+      TqvVariantValueType::Class(),  TqvObjectValueType::Class()};
+  ASSERT_EQ(list.GetCount(), 14);
+  for (Integer i = 0; i < 14; ++i) EXPECT_EQ(list.GetItems(i), order[i]) << i;
   list.RegisterValueType(TqvIntegerValueType::Class());
-  EXPECT_EQ(list.GetCount(), 12) << "registering twice leaves one entry";
+  EXPECT_EQ(list.GetCount(), 14) << "registering twice leaves one entry";
   list.UnregisterValueType(TqvValueType::Class());
-  EXPECT_EQ(list.GetCount(), 12) << "an absent class is ignored";
+  EXPECT_EQ(list.GetCount(), 14) << "an absent class is ignored";
 }
 
 TEST(ValueTypes, StoreReadAndStreamRoundTrip) {
@@ -77,6 +97,8 @@ TEST(ValueTypes, StoreReadAndStreamRoundTrip) {
       {TqvCurrencyValueType::Class(), Variant(Currency::FromRaw(-123456789))},
       {TqvDateTimeValueType::Class(), VarFromDateTime(45000.75)},
       {TqvLargeIntValueType::Class(), Variant(std::numeric_limits<Int64>::max())},
+      {TqvFMTBcdValueType::Class(), Decimal("-123456789012345678901234567890.125")},
+      {TqvSQLTimeStampValueType::Class(), VarFromDateTime(EncodeDateTime(2024, 2, 29, 13, 45, 30, 250))},
       {TqvVariantValueType::Class(), VarArrayOf({Variant(1), Variant("x")})},
   };
   for (const auto& c : cases) {
@@ -139,6 +161,126 @@ TEST(ValueTypes, EmptyPointerSlots) {
     EXPECT_TRUE(VarIsNull(type->RefToVariant(type->BufferToRef(empty.Get())))) << type->GetTypeName();
     EXPECT_EQ(VarToStr(type->RefToVariant(type->BufferToRef(stored.Get()))), "") << type->GetTypeName();
   }
+}
+
+TEST(ValueTypes, TimeStampsOrderByTheFirstDifferingField) {
+  TqvValueTypeClass type = TqvSQLTimeStampValueType::Class();
+  const TSQLTimeStamp base{2024, 6, 15, 12, 30, 30, 500};
+  const struct {
+    TSQLTimeStamp other;
+    Integer expected;  // CompareBuffers(base, other)
+  } cases[] = {
+      {base, 0},
+      {{2023, 12, 31, 23, 59, 59, 999}, 1},
+      {{2024, 8, 1, 0, 0, 0, 0}, -2},
+      {{2024, 6, 15, 12, 30, 31, 0}, -1},
+      {{2024, 6, 15, 12, 30, 30, 499}, 1},
+  };
+  for (const auto& c : cases) {
+    TSlot a(type), b(type);
+    std::memcpy(a.Get(), &base, sizeof base);
+    std::memcpy(b.Get(), &c.other, sizeof c.other);
+    EXPECT_EQ(type->CompareBuffers(a.Get(), b.Get()), c.expected) << SQLTimeStampToStr(c.other);
+  }
+}
+
+TEST(ValueTypes, ATimeStampTravelsAsADate) {
+  TqvValueTypeClass type = TqvSQLTimeStampValueType::Class();
+  TSlot slot(type), loaded(type);
+  const TSQLTimeStamp stamp{1999, 12, 31, 23, 59, 59, 999};
+  std::memcpy(slot.Get(), &stamp, sizeof stamp);
+  const Variant value = type->BufferToVariant(slot.Get());
+  EXPECT_EQ(VarType(value), varDate);
+  EXPECT_EQ(type->DefaultText(slot.Get()), VarToStr(value));
+
+  TMemoryStream stream;
+  type->SaveValue(slot.Get(), &stream);
+  EXPECT_EQ(stream.GetSize(), 9) << "the Date code and its double";
+  stream.Seek(0, soBeginning);
+  EXPECT_EQ(ReadByteValue(&stream), 17);
+  stream.Seek(0, soBeginning);
+  type->LoadValue(loaded.Get(), &stream);
+  EXPECT_EQ(std::memcmp(slot.Get(), loaded.Get(), 16), 0);
+}
+
+TEST(ValueTypes, ABadTimeStampIsRefusedAndKeepsTheSlot) {
+  TqvValueTypeClass type = TqvSQLTimeStampValueType::Class();
+  TSlot slot(type);
+  const TSQLTimeStamp stamp{2001, 2, 3, 4, 5, 6, 7};
+  std::memcpy(slot.Get(), &stamp, sizeof stamp);
+  const auto loadFrom = [&](const std::vector<Byte>& bytes) {
+    TMemoryStream stream;
+    stream.WriteBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
+    stream.Seek(0, soBeginning);
+    type->LoadValue(slot.Get(), &stream);
+  };
+  EXPECT_THROW(loadFrom({17, 0, 0}), EReadError) << "a short Date";
+  EXPECT_RAISES(loadFrom({7}), EReadError, "Stream read error");
+  EXPECT_THROW(type->VariantToBuffer(slot.Get(), VarFromDateTime(MaxDateTime + 1)), EConvertError);
+  EXPECT_THROW(type->VariantToBuffer(slot.Get(), Variant("no date")), EVariantError);
+  EXPECT_EQ(std::memcmp(slot.Get(), &stamp, sizeof stamp), 0);
+
+  const TSQLTimeStamp invalid{2023, 2, 29, 0, 0, 0, 0};
+  std::memcpy(slot.Get(), &invalid, sizeof invalid);
+  EXPECT_RAISES(type->BufferToVariant(slot.Get()), EConvertError,
+                "'2023-02-29 00:00:00.000' is not a valid time stamp");
+}
+
+TEST(ValueTypes, DecimalsOrderNumerically) {
+  TqvValueTypeClass type = TqvFMTBcdValueType::Class();
+  const struct {
+    const char* a;
+    const char* b;
+    Integer expected;
+  } cases[] = {{"1.50", "1.5", 0}, {"2", "10", -1}, {"-2", "-10", 1}, {"0.1", "0.09", 1}};
+  for (const auto& c : cases) {
+    TSlot x(type), y(type);
+    type->VariantToBuffer(x.Get(), Decimal(c.a));
+    type->VariantToBuffer(y.Get(), Decimal(c.b));
+    EXPECT_EQ(type->CompareBuffers(x.Get(), y.Get()), c.expected) << c.a << " vs " << c.b;
+  }
+}
+
+TEST(ValueTypes, ADecimalTravelsAsItsText) {
+  TqvValueTypeClass type = TqvFMTBcdValueType::Class();
+  // The longest text of a record is far below 256 bytes: always the short string code 6.
+  for (const String& text : {String("-0.5"), String("7"), "-0." + String(62, '0') + "1", String(60, '7') + ".125"}) {
+    TSlot slot(type), loaded(type);
+    type->VariantToBuffer(slot.Get(), Decimal(text));
+    EXPECT_EQ(type->DefaultText(slot.Get()), VarToStr(Decimal(text)));
+    TMemoryStream stream;
+    type->SaveValue(slot.Get(), &stream);
+    EXPECT_EQ(stream.GetSize(), 2 + static_cast<Integer>(text.size())) << text;
+    stream.Seek(0, soBeginning);
+    EXPECT_EQ(ReadByteValue(&stream), 6);
+    stream.Seek(0, soBeginning);
+    type->LoadValue(loaded.Get(), &stream);
+    EXPECT_EQ(std::memcmp(slot.Get(), loaded.Get(), 34), 0) << text;
+  }
+}
+
+TEST(ValueTypes, ABadDecimalIsRefusedAndKeepsTheSlot) {
+  TqvValueTypeClass type = TqvFMTBcdValueType::Class();
+  TSlot slot(type);
+  type->VariantToBuffer(slot.Get(), Decimal("42.5"));
+  const auto loadFrom = [&](std::vector<Byte> bytes) {
+    TMemoryStream stream;
+    stream.WriteBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
+    stream.Seek(0, soBeginning);
+    type->LoadValue(slot.Get(), &stream);
+  };
+  EXPECT_RAISES(loadFrom({6, 3, '1', '2'}), EReadError, "Stream read error");
+  EXPECT_RAISES(loadFrom({14}), EReadError, "Stream read error");
+  EXPECT_RAISES(loadFrom({6, 3, 'a', 'b', 'c'}), EVariantTypeCastError,
+                "Could not convert variant of type (String) into type (FMTBcd)");
+  EXPECT_THROW(type->VariantToBuffer(slot.Get(), Variant(1e300)), EVariantOverflowError);
+  EXPECT_EQ(BcdToStr(VarToBcd(type->BufferToVariant(slot.Get())), Point()), "42.5");
+
+  Variant number(12.5);
+  EXPECT_TRUE(type->AcceptVariant(number));
+  EXPECT_EQ(VarType(number), varFMTBcd);
+  Variant word("twelve");
+  EXPECT_FALSE(type->AcceptVariant(word));
 }
 
 TEST(ValueTypes, NarrowSlotsKeepTheirLowBits) {

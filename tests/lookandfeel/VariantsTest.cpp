@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/rtl/FMTBcd.h"
 #include "platform/rtl/Streams.h"
 
 namespace {
@@ -100,6 +101,7 @@ TEST(VariantPredicates, TableOfCases) {
   EXPECT_TRUE(VarIsNumericOrBcd(Variant(1.5)));
   EXPECT_TRUE(VarIsNumericOrBcd(Variant(Currency::FromInt(3))));
   EXPECT_FALSE(VarIsNumericOrBcd(Variant("1")));
+  EXPECT_TRUE(VarIsNumericOrBcd(VarFMTBcdCreate(CurrToBcd(Currency::FromInt(3)))));
 }
 
 struct StreamCase {
