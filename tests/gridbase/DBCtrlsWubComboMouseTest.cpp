@@ -7,8 +7,8 @@
 #include "platform/testing/TestExpect.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Menus.h"
-#include "tests/gridbase/SolidImages.h"
 #include "tests/gridbase/OrdersFormFixture.h"
+#include "tests/gridbase/SolidImages.h"
 
 // A list of the combo's own class, as the grid's filter row gives one.
 class TOwnComboListWub : public TPopupListboxWub {
@@ -27,10 +27,9 @@ public:
   String PaintText() { return GetPaintText(); }
 };
 
-class DBComboBoxWubMouseTest : public OrdersFormTest {
+class DBComboBoxWubMouseTest : public DBComboBoxWubFormTest<TPaintedComboWub> {
 protected:
   TLabel* Label = nullptr;
-  TPaintedComboWub* Combo = nullptr;
 
   void SetUp() override {
     FormTest::SetUp();
@@ -42,11 +41,6 @@ protected:
     Combo->SetBounds(10, 10, 190, 21);
     Combo->SetDataSource(Source);
     Show();
-  }
-  void KeyModeOverCode() {
-    Combo->SetDataField("code");
-    Combo->GetItems()->SetText("齿轮\n轴承\n轴套\nBolt");
-    Combo->GetKeyItems()->SetText("C1\nC2\nC3\nC9");
   }
   void Wheel(TControl* Over, int Delta) {
     TPoint p = At(Over, 20, 5);

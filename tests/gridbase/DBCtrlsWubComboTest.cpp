@@ -8,22 +8,14 @@
 
 namespace {
 
-class DBComboBoxWubTest : public OrdersFormTest {
+class DBComboBoxWubTest : public DBComboBoxWubFormTest<TDBComboBoxWub> {
 protected:
-  TDBComboBoxWub* Combo = nullptr;
-
   void SetUp() override {
     FormTest::SetUp();
     OpenLines("SELECT id, code, name FROM lines ORDER BY id");
     Combo = Make<TDBComboBoxWub>(TRect(10, 10, 200, 31));
     Combo->SetDataSource(Source);
     Show();
-  }
-  // Key mode over the code column: display names with their codes.
-  void KeyModeOverCode() {
-    Combo->SetDataField("code");
-    Combo->GetItems()->SetText("齿轮\n轴承\n轴套\nBolt");
-    Combo->GetKeyItems()->SetText("C1\nC2\nC3\nC9");
   }
   void Type(const String& Text) {
     InjectText(Text);

@@ -6,12 +6,12 @@
 #include "platform/classes/Filer.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/testing/TestPixels.h"
-#include "tests/gridbase/SolidImages.h"
 #include "tests/gridbase/OrdersFormFixture.h"
+#include "tests/gridbase/SolidImages.h"
 
 namespace {
 
-class DBEditWubLookTest : public OrdersFormTest {
+class DBEditWubLookTest : public DBEditWubFormTest {
 protected:
   TSysLocale savedLocale = SysLocale;
 
@@ -23,15 +23,7 @@ protected:
   }
   void TearDown() override {
     SysLocale = savedLocale;
-    OrdersFormTest::TearDown();
-  }
-  TDBEditWub* Place(const String& Field, int Top) {
-    auto* e = Make<TDBEditWub>(TRect(10, Top, 200, Top + 21));
-    if (!Field.empty()) {
-      e->SetDataSource(Source);
-      e->SetDataField(Field);
-    }
-    return e;
+    DBEditWubFormTest::TearDown();
   }
   static bool WindowReadOnly(TWinControl* c) { return GetWindowLong(c->GetHandle(), GWL_STYLE) & ES_READONLY; }
   static Integer TextHeight(TFont* Font) {

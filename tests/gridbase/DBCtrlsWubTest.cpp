@@ -29,20 +29,12 @@ VCL_IMPLEMENT_CLASS(TNextRecordTestAction)
 
 namespace {
 
-class DBEditWubTest : public OrdersFormTest {
+class DBEditWubTest : public DBEditWubFormTest {
 protected:
 
   void SetUp() override {
     FormTest::SetUp();
     OpenLines("SELECT id, code, name, qty, note FROM lines ORDER BY id");
-  }
-  TDBEditWub* Place(const String& Field, int Top) {
-    auto* e = Make<TDBEditWub>(TRect(10, Top, 200, Top + 21));
-    if (!Field.empty()) {
-      e->SetDataSource(Source);
-      e->SetDataField(Field);
-    }
-    return e;
   }
   void Type(const String& Text) {
     InjectText(Text);
