@@ -435,17 +435,26 @@ bool TqvMaskEditRegExprMode::PressChar(char32_t& ACh) {
   return result;
 }
 
+bool TqvMaskEditRegExprMode::DeleteSelection(bool ABackwards) {
+  CutSelection();
+  if (TailFits()) return true;
+  // What follows the selection no longer fits: the editor deletes the selection with the same
+  // key, and the tail that cannot follow goes with it.
+  IqvMaskEditHost& e = *GetEdit();
+  if (ABackwards)
+    e.SendChar(8);
+  else
+    e.SendKeyDown(VK_DELETE, {});
+  TruncateTail();
+  return false;
+}
+
 bool TqvMaskEditRegExprMode::PressBackspace() {
   Resync();
   IqvMaskEditHost& e = *GetEdit();
   bool result = true;
   if (e.GetSelLength() > 0) {
-    CutSelection();
-    if (!TailFits()) {
-      e.SendChar(8);
-      TruncateTail();
-      result = false;
-    }
+    result = DeleteSelection(true);
   } else if (!head_.empty()) {
     // The character before the caret goes either way: when what follows no longer fits without
     // it, that goes too.
@@ -464,12 +473,7 @@ bool TqvMaskEditRegExprMode::PressDelete() {
   IqvMaskEditHost& e = *GetEdit();
   bool result = true;
   if (e.GetSelLength() > 0) {
-    CutSelection();
-    if (!TailFits()) {
-      e.SendKeyDown(VK_DELETE, {});
-      TruncateTail();
-      result = false;
-    }
+    result = DeleteSelection(false);
   } else if (!tail_.empty()) {
     tail_.erase(0, 1);
     if (!TailFits()) {

@@ -215,6 +215,9 @@ protected:
   void Restart(const String& AText);
   bool TailFits();
   void TruncateTail();
+  // Cuts the selection for Backspace (ABackwards) or Delete; false when the tail no longer fits
+  // and had to go too.
+  bool DeleteSelection(bool ABackwards);
   // A second expression compiled from the same source, for judging a whole text.
   std::unique_ptr<TqvRegExpr> CopyCompilation() const;
   // Feeds ACh and appends it to Head; a character the expression refuses still joins Head

@@ -3,9 +3,7 @@
 // state and paints, every style is read through its controller chain, and the form is written
 // back. A description that cannot be read raises an error and leaves nothing behind.
 
-#include <memory>
-
-#include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzForm.h"
 #include "lookandfeel/qvContainer.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/PublishedDescription.h"
@@ -81,24 +79,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const String text(reinterpret_cast<const char*>(data), size);
-  std::unique_ptr<TForm> form(TForm::CreateNew(nullptr));
-  try {
-    ReadComponentFromText(text, form.get());
-  } catch (const Exception&) {
-    Check(form->GetComponentCount() == 0);
-    return 0;
-  }
-  try {
-    for (Integer i = 0; i < form->GetComponentCount(); ++i) {
-      if (auto* container = dynamic_cast<TFuzzContainer*>(form->GetComponent(i))) Exercise(container);
-      if (auto* controller = dynamic_cast<TFuzzStyleController*>(form->GetComponent(i)))
-        for (TqvContainerStateItem state : {cstNormal, cstFocused, cstDisabled, cstHot})
-          ReadEveryValue(controller->GetStyles()->GetStyleFor(state));
-    }
-    WriteComponentToText(form.get());
-  } catch (const EOutOfResources&) {
-    // a bitmap the graphics cannot make
-  }
-  return 0;
+  return FuzzFormDescription(data, size, [](TComponent* component) {
+    if (auto* container = dynamic_cast<TFuzzContainer*>(component)) Exercise(container);
+    if (auto* controller = dynamic_cast<TFuzzStyleController*>(component))
+      for (TqvContainerStateItem state : {cstNormal, cstFocused, cstDisabled, cstHot})
+        ReadEveryValue(controller->GetStyles()->GetStyleFor(state));
+  });
 }

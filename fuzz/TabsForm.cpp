@@ -2,12 +2,9 @@
 // read onto a form, then every tab strip is laid out, hit-tested, painted and written back. A
 // description that cannot be read raises an error and leaves nothing behind.
 
-#include <memory>
-
 #include "controls/tabs/QorPageControl.h"
 #include "controls/tabs/QorRegister.h"
-#include "fuzz/FuzzSupport.h"
-#include "platform/classes/Filer.h"
+#include "fuzz/FuzzForm.h"
 #include "platform/vcl/Forms.h"
 
 extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
@@ -34,20 +31,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const String text(reinterpret_cast<const char*>(data), size);
-  std::unique_ptr<TForm> form(TForm::CreateNew(nullptr));
-  try {
-    ReadComponentFromText(text, form.get());
-  } catch (const Exception&) {
-    Check(form->GetComponentCount() == 0);
-    return 0;
-  }
-  try {
-    for (Integer i = 0; i < form->GetComponentCount(); ++i)
-      if (auto* strip = dynamic_cast<TQorCustomTabControl*>(form->GetComponent(i))) Exercise(strip);
-    WriteComponentToText(form.get());
-  } catch (const EOutOfResources&) {
-    // a bitmap the graphics cannot make
-  }
-  return 0;
+  return FuzzFormDescription(data, size, [](TComponent* component) {
+    if (auto* strip = dynamic_cast<TQorCustomTabControl*>(component)) Exercise(strip);
+  });
 }

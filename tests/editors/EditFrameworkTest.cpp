@@ -16,6 +16,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/Screenshots.h"
+#include "tests/editors/EditorFormFixture.h"
 
 // Settings of the test editor: it validates, restores its value on Esc and compares values.
 class TTestEditProperties : public TqvCustomEditProperties {
@@ -140,28 +141,24 @@ int RecordBox(const String& Text, const String&, UINT) {
   return IDOK;
 }
 
-class TEditFrameworkTest : public THeadlessTest {
+class TEditFrameworkTest : public TEditorFormTest {
 protected:
   void SetUp() override {
     THeadlessTest::SetUp();
-    App = std::make_unique<TApplication>(nullptr);
+    OpenForm();
     savedBoxProc_ = MessageBoxProc;
     MessageBoxProc = RecordBox;
     gBoxes = &Boxes;
-    Form = TForm::CreateNew(App.get());
-    Form->SetBounds(100, 100, 320, 200);
     Edit = Make(10, 10);
     Other = Make(10, 60);
-    Form->Show();
-    MoveMouse(Form->GetHandle(), 300, 150);
-    PumpMessages();
+    ShowForm();
   }
   void TearDown() override {
     GetDefaultEditStyleController()->GetStyle()->RestoreDefaults();
     App.reset();
     gBoxes = nullptr;
     MessageBoxProc = savedBoxProc_;
-    THeadlessTest::TearDown();
+    TEditorFormTest::TearDown();
   }
   TTestEdit* Make(Integer X, Integer Y) {
     auto* edit = new TTestEdit(Form);
@@ -186,8 +183,6 @@ protected:
     return TPoint((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
   }
 
-  std::unique_ptr<TApplication> App;
-  TForm* Form = nullptr;
   TTestEdit* Edit = nullptr;
   TTestEdit* Other = nullptr;
   std::vector<String> Boxes;

@@ -14,27 +14,20 @@
 #include "platform/testing/TestInput.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
+#include "tests/editors/EditorFormFixture.h"
 #include "tests/editors/MaskSteps.h"
 
 namespace {
 
-class TMaskEditTest : public THeadlessTest {
+class TMaskEditTest : public TEditorFormTest {
 protected:
   void SetUp() override {
     THeadlessTest::SetUp();
-    App = std::make_unique<TApplication>(nullptr);
-    Form = TForm::CreateNew(App.get());
-    Form->SetBounds(100, 100, 320, 200);
+    OpenForm();
     Edit = new TqvMaskEdit(Form);
     Edit->SetBounds(10, 10, 200, 21);
     Edit->SetParent(Form);
-    Form->Show();
-    MoveMouse(Form->GetHandle(), 300, 150);
-    PumpMessages();
-  }
-  void TearDown() override {
-    App.reset();
-    THeadlessTest::TearDown();
+    ShowForm();
   }
   // The editor with the mask, focused, the caret put at the start with Home.
   void Start(TqvEditMaskKind AKind, const String& AMask) {
@@ -59,8 +52,6 @@ protected:
     return WideToUtf8(text);
   }
 
-  std::unique_ptr<TApplication> App;
-  TForm* Form = nullptr;
   TqvMaskEdit* Edit = nullptr;
 };
 

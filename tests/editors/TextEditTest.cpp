@@ -15,6 +15,7 @@
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
 #include "tests/Screenshots.h"
+#include "tests/editors/EditorFormFixture.h"
 
 namespace {
 
@@ -47,22 +48,14 @@ VCL_IMPLEMENT_CLASS(TStyledTextEdit)
 
 namespace {
 
-class TTextEditTest : public THeadlessTest {
+class TTextEditTest : public TEditorFormTest {
 protected:
   void SetUp() override {
     THeadlessTest::SetUp();
-    App = std::make_unique<TApplication>(nullptr);
-    Form = TForm::CreateNew(App.get());
-    Form->SetBounds(100, 100, 320, 200);
+    OpenForm();
     Edit = Make(10, 10);
     Other = Make(10, 60);
-    Form->Show();
-    MoveMouse(Form->GetHandle(), 300, 150);
-    PumpMessages();
-  }
-  void TearDown() override {
-    App.reset();
-    THeadlessTest::TearDown();
+    ShowForm();
   }
   TStyledTextEdit* Make(Integer X, Integer Y) {
     auto* edit = new TStyledTextEdit(Form);
@@ -86,8 +79,6 @@ protected:
     for (const char* item : AItems) items->Add(item);
   }
 
-  std::unique_ptr<TApplication> App;
-  TForm* Form = nullptr;
   TStyledTextEdit* Edit = nullptr;
   TStyledTextEdit* Other = nullptr;
 };

@@ -4,13 +4,11 @@
 
 #include "grid/base/DBCtrlsWubCombo.h"
 #include "platform/classes/Filer.h"
-#include "platform/data/ADODB.h"
 #include "platform/testing/TestExpect.h"
-#include "platform/testing/data/OrdersDatabase.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Menus.h"
+#include "tests/gridbase/OrdersFormFixture.h"
 #include "tests/gridbase/SolidImages.h"
-#include "tests/vcl/VclFixture.h"
 
 // A list of the combo's own class, as the grid's filter row gives one.
 class TOwnComboListWub : public TPopupListboxWub {
@@ -29,43 +27,20 @@ public:
   String PaintText() { return GetPaintText(); }
 };
 
-class DBComboBoxWubMouseTest : public FormTest {
+class DBComboBoxWubMouseTest : public DBComboBoxWubFormTest<TPaintedComboWub> {
 protected:
-  TOrdersDatabase Orders;
-  TADOQuery* Query = nullptr;
-  TDataSource* Source = nullptr;
-  TEdit* Other = nullptr;
   TLabel* Label = nullptr;
-  TPaintedComboWub* Combo = nullptr;
 
   void SetUp() override {
     FormTest::SetUp();
-    Orders.AddLines(3);
-    Source = new TDataSource(Form);
-    Other = Make<TEdit>(TRect(300, 250, 390, 271));
+    OpenLines("SELECT id, code, name FROM lines ORDER BY id");
     Label = Make<TLabel>(TRect(300, 10, 380, 30));  // takes no focus
     Label->SetCaption("label");
-    Query = Orders.Query("SELECT id, code, name FROM lines ORDER BY id");
-    Query->Open();
-    Source->SetDataSet(Query);
     Combo = new TPaintedComboWub(Form);
     Combo->SetParent(Form);
     Combo->SetBounds(10, 10, 190, 21);
     Combo->SetDataSource(Source);
     Show();
-  }
-  void TearDown() override {
-    delete Form;
-    FormTest::TearDown();
-  }
-  void KeyModeOverCode() {
-    Combo->SetDataField("code");
-    Combo->GetItems()->SetText("齿轮\n轴承\n轴套\nBolt");
-    Combo->GetKeyItems()->SetText("C1\nC2\nC3\nC9");
-  }
-  void Focus(TWinControl* c) {
-    c->SetFocus();
-    Pump();
   }
   void Wheel(TControl* Over, int Delta) {
     TPoint p = At(Over, 20, 5);

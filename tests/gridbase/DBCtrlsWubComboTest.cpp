@@ -4,45 +4,18 @@
 // reaching the field.
 
 #include "grid/base/DBCtrlsWubCombo.h"
-#include "platform/data/ADODB.h"
-#include "platform/testing/data/OrdersDatabase.h"
-#include "tests/vcl/VclFixture.h"
+#include "tests/gridbase/OrdersFormFixture.h"
 
 namespace {
 
-class DBComboBoxWubTest : public FormTest {
+class DBComboBoxWubTest : public DBComboBoxWubFormTest<TDBComboBoxWub> {
 protected:
-  TOrdersDatabase Orders;
-  TADOQuery* Query = nullptr;
-  TDataSource* Source = nullptr;
-  TEdit* Other = nullptr;
-  TDBComboBoxWub* Combo = nullptr;
-
   void SetUp() override {
     FormTest::SetUp();
-    Orders.AddLines(3);
-    Source = new TDataSource(Form);
-    Other = Make<TEdit>(TRect(300, 250, 390, 271));
-    Query = Orders.Query("SELECT id, code, name FROM lines ORDER BY id");
-    Query->Open();
-    Source->SetDataSet(Query);
+    OpenLines("SELECT id, code, name FROM lines ORDER BY id");
     Combo = Make<TDBComboBoxWub>(TRect(10, 10, 200, 31));
     Combo->SetDataSource(Source);
     Show();
-  }
-  void TearDown() override {
-    delete Form;
-    FormTest::TearDown();
-  }
-  // Key mode over the code column: display names with their codes.
-  void KeyModeOverCode() {
-    Combo->SetDataField("code");
-    Combo->GetItems()->SetText("齿轮\n轴承\n轴套\nBolt");
-    Combo->GetKeyItems()->SetText("C1\nC2\nC3\nC9");
-  }
-  void Focus(TWinControl* c) {
-    c->SetFocus();
-    Pump();
   }
   void Type(const String& Text) {
     InjectText(Text);

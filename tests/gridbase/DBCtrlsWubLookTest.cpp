@@ -4,50 +4,26 @@
 
 #include "grid/base/DBCtrlsWub.h"
 #include "platform/classes/Filer.h"
-#include "platform/data/ADODB.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/testing/TestPixels.h"
-#include "platform/testing/data/OrdersDatabase.h"
+#include "tests/gridbase/OrdersFormFixture.h"
 #include "tests/gridbase/SolidImages.h"
-#include "tests/vcl/VclFixture.h"
 
 namespace {
 
-class DBEditWubLookTest : public FormTest {
+class DBEditWubLookTest : public DBEditWubFormTest {
 protected:
-  TOrdersDatabase Orders;
-  TADOQuery* Query = nullptr;
-  TDataSource* Source = nullptr;
-  TEdit* Other = nullptr;
   TSysLocale savedLocale = SysLocale;
 
   void SetUp() override {
     FormTest::SetUp();
     RegisterDBCtrlsWubClasses();
-    Orders.AddLines(3);
-    Source = new TDataSource(Form);
+    OpenLines("SELECT id, code, name, qty FROM lines ORDER BY id");
     Source->SetName("Source");
-    Other = Make<TEdit>(TRect(300, 250, 390, 271));
-    Query = Orders.Query("SELECT id, code, name, qty FROM lines ORDER BY id");
-    Query->Open();
-    Source->SetDataSet(Query);
   }
   void TearDown() override {
     SysLocale = savedLocale;
-    delete Form;
-    FormTest::TearDown();
-  }
-  TDBEditWub* Place(const String& Field, int Top) {
-    auto* e = Make<TDBEditWub>(TRect(10, Top, 200, Top + 21));
-    if (!Field.empty()) {
-      e->SetDataSource(Source);
-      e->SetDataField(Field);
-    }
-    return e;
-  }
-  void Focus(TWinControl* c) {
-    c->SetFocus();
-    Pump();
+    DBEditWubFormTest::TearDown();
   }
   static bool WindowReadOnly(TWinControl* c) { return GetWindowLong(c->GetHandle(), GWL_STYLE) & ES_READONLY; }
   static Integer TextHeight(TFont* Font) {

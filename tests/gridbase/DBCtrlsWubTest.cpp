@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "grid/base/DBCtrlsWub.h"
-#include "platform/data/ADODB.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/testing/TestExpect.h"
 #include "platform/testing/TestPixels.h"
-#include "platform/testing/data/OrdersDatabase.h"
-#include "tests/vcl/VclFixture.h"
+#include "tests/gridbase/OrdersFormFixture.h"
 
 // A dataset action: moves its target data source's dataset to the next record; enabled while there
 // is one.
@@ -31,37 +29,12 @@ VCL_IMPLEMENT_CLASS(TNextRecordTestAction)
 
 namespace {
 
-class DBEditWubTest : public FormTest {
+class DBEditWubTest : public DBEditWubFormTest {
 protected:
-  TOrdersDatabase Orders;
-  TADOQuery* Query = nullptr;
-  TDataSource* Source = nullptr;
-  TEdit* Other = nullptr;  // somewhere for the focus to go
 
   void SetUp() override {
     FormTest::SetUp();
-    Orders.AddLines(3);
-    Source = new TDataSource(Form);
-    Other = Make<TEdit>(TRect(300, 250, 390, 271));
-    Query = Orders.Query("SELECT id, code, name, qty, note FROM lines ORDER BY id");
-    Query->Open();
-    Source->SetDataSet(Query);
-  }
-  void TearDown() override {
-    delete Form;
-    FormTest::TearDown();
-  }
-  TDBEditWub* Place(const String& Field, int Top) {
-    auto* e = Make<TDBEditWub>(TRect(10, Top, 200, Top + 21));
-    if (!Field.empty()) {
-      e->SetDataSource(Source);
-      e->SetDataField(Field);
-    }
-    return e;
-  }
-  void Focus(TWinControl* c) {
-    c->SetFocus();
-    Pump();
+    OpenLines("SELECT id, code, name, qty, note FROM lines ORDER BY id");
   }
   void Type(const String& Text) {
     InjectText(Text);

@@ -1,0 +1,32 @@
+#pragma once
+// The editors on a form of a headless application, used as a person uses them: the test opens the
+// form, puts its editors on it and shows it.
+
+#include <memory>
+
+#include "platform/testing/TestFixtures.h"
+#include "platform/testing/TestInput.h"
+#include "platform/vcl/Forms.h"
+
+class TEditorFormTest : public THeadlessTest {
+protected:
+  void TearDown() override {
+    App.reset();
+    THeadlessTest::TearDown();
+  }
+  // The application and its form, not shown yet.
+  void OpenForm() {
+    App = std::make_unique<TApplication>(nullptr);
+    Form = TForm::CreateNew(App.get());
+    Form->SetBounds(100, 100, 320, 200);
+  }
+  // Shows the form, the mouse resting on it away from the editors.
+  void ShowForm() {
+    Form->Show();
+    MoveMouse(Form->GetHandle(), 300, 150);
+    PumpMessages();
+  }
+
+  std::unique_ptr<TApplication> App;
+  TForm* Form = nullptr;
+};
