@@ -389,6 +389,7 @@ protected:
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   // The show request queued for the popup window is dropped; true when there was one.
   bool DiscardShowRequest();
+  void SetCloseReason(Integer AReason) { closeReason_ = AReason; }
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
   bool listMoveGuard_ = false;
@@ -571,6 +572,91 @@ public:
   TClass GetPropertiesClass() const override { return TqvComboBoxProperties::StaticClass(); }
 };
 
-// Registers the combo box's settings in the editor registry and the combo box for form
+// ==== The popup edit ================================================================================
+
+// The settings of an editor whose popup shows a control the application supplies.
+class TqvCustomPopupEditProperties : public TqvCustomDropDownEditProperties {
+  VCL_DECLARE_CLASS(TqvCustomPopupEditProperties, TqvCustomDropDownEditProperties)
+public:
+  using CreateArg = TPersistent*;
+  explicit TqvCustomPopupEditProperties(TPersistent* AOwner);
+  void Assign(TPersistent* Source) override;
+  void FreeNotification(TComponent* AComponent) override;
+  bool IsDropDownKind() const override { return false; }
+  TClass PopupWindowClass() const override;
+  bool PopupTakesFocus() const override { return true; }
+
+  // Not owned; watched, so that freeing it leaves nil here.
+  TControl* GetPopupControl() const { return popupControl_; }
+  void SetPopupControl(TControl* Value);
+
+private:
+  TControl* popupControl_ = nullptr;
+};
+
+// The popup edit's settings as a form description sets them.
+class TqvPopupEditProperties : public TqvCustomPopupEditProperties {
+  VCL_DECLARE_CLASS(TqvPopupEditProperties, TqvCustomPopupEditProperties)
+public:
+  using CreateArg = TPersistent*;
+  explicit TqvPopupEditProperties(TPersistent* AOwner);
+  static void DescribePublished(TPublishedInfo& P);
+};
+
+// The drop-down editor whose popup shows the settings' PopupControl: the control is moved into the
+// popup window while it is open and goes back to where it was when the popup closes.
+class TqvCustomPopupEdit : public TqvCustomDropDownEdit {
+  VCL_DECLARE_CLASS(TqvCustomPopupEdit, TqvCustomDropDownEdit)
+public:
+  using CreateArg = TComponent*;
+  using TqvCustomDropDownEdit::TqvCustomDropDownEdit;
+  ~TqvCustomPopupEdit() override;
+
+  TqvCustomPopupEditProperties* GetActiveProperties() {
+    return static_cast<TqvCustomPopupEditProperties*>(TqvCustomEdit::GetActiveProperties());
+  }
+  TqvCustomPopupEditProperties* GetProperties() {
+    return static_cast<TqvCustomPopupEditProperties*>(TqvCustomEdit::GetProperties());
+  }
+  TClass GetPropertiesClass() const override { return TqvCustomPopupEditProperties::StaticClass(); }
+
+  bool CanDropDown() override;
+  // Refuses, with an EqvEditError, a popup control that would contain the popup or its editor.
+  void DoInitPopup() override;
+  TWinControl* GetPopupFocusedControl() override;
+  void GetPopupContentSize(TSize& ASize) override;
+  void SetPopupClientBounds(const TRect& R) override;
+  void SetupPopup() override;
+  void PopupWindowClosed(TObject* Sender) override;
+
+  // Closes the popup with AReason from a posted message: for the popup's content, which must not
+  // close the window from inside its own event handlers.
+  virtual void ClosePopupDeferred(Integer AReason);
+  virtual void RestorePopupControl();
+  virtual void SavePopupControlState();
+
+private:
+  TAlign savedAlign_ = alNone;
+  TRect savedBounds_;
+  TWinControl* savedParent_ = nullptr;
+  bool savedVisible_ = false;
+  TFormBorderStyle savedBorderStyle_ = bsNone;
+};
+
+// The popup edit as a form description places it.
+class TqvPopupEdit : public TqvCustomPopupEdit {
+  VCL_DECLARE_CLASS(TqvPopupEdit, TqvCustomPopupEdit)
+public:
+  using CreateArg = TComponent*;
+  using TqvCustomPopupEdit::TqvCustomPopupEdit;
+  static void DescribePublished(TPublishedInfo& P);
+  TqvPopupEditProperties* GetProperties() {
+    return static_cast<TqvPopupEditProperties*>(TqvCustomPopupEdit::GetProperties());
+  }
+  void SetProperties(TqvPopupEditProperties* Value) { GetProperties()->Assign(Value); }
+  TClass GetPropertiesClass() const override { return TqvPopupEditProperties::StaticClass(); }
+};
+
+// Registers the combo box's and the popup edit's settings in the editor registry and both editors for form
 // descriptions; run at start-up and safely again by anyone who needs the classes known.
 void RegisterDropDownEditClasses();

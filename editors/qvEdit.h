@@ -421,6 +421,8 @@ public:
 
 protected:
   TPersistent* GetSettingsOwner() const { return owner_; }
+  // Watches components the settings refer to: their freeing reaches FreeNotification.
+  TqvFreeNotificator* GetFreeNotificator() const { return notificator_.get(); }
 
 private:
   TPersistent* owner_;

@@ -6,3 +6,4 @@
 
 inline constexpr const char* sqvEditRepositoryItemNotAcceptable = "The repository item is not acceptable";
 inline constexpr const char* sqvEditInvalidInputValue = "Invalid input value. Use escape key to abandon changes";
+inline constexpr const char* sqvEditCircularReference = "Circular referencing is not allowed";
