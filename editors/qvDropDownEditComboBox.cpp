@@ -1,0 +1,368 @@
+// The combo box: the drop-down editor whose popup shows its list of items.
+#include "editors/qvDropDownEdit.h"
+
+#include <algorithm>
+
+#include "editors/qvTextEditInternal.h"
+#include "lookandfeel/qvVariants.h"
+
+VCL_IMPLEMENT_CLASS(TqvCustomComboBoxProperties)
+VCL_IMPLEMENT_CLASS(TqvComboBoxProperties)
+VCL_IMPLEMENT_CLASS(TqvComboBoxPopupWindow)
+VCL_IMPLEMENT_CLASS(TqvCustomComboBoxListBox)
+VCL_IMPLEMENT_CLASS(TqvComboBoxListBox)
+VCL_IMPLEMENT_CLASS(TqvComboBoxLookupData)
+VCL_IMPLEMENT_CLASS(TqvCustomComboBox)
+VCL_IMPLEMENT_CLASS(TqvComboBox)
+
+void TqvCustomComboBoxProperties::SetDropDownListStyle(TqvEditDropDownListStyle Value) {
+  if (dropDownListStyle_ == Value) return;
+  dropDownListStyle_ = Value;
+  Changed();
+}
+
+void TqvCustomComboBoxProperties::SetDropDownRows(Integer Value) {
+  if (Value <= 0 || dropDownRows_ == Value) return;
+  dropDownRows_ = Value;
+  Changed();
+}
+
+void TqvCustomComboBoxProperties::SetItemHeight(Integer Value) {
+  if (itemHeight_ == Value) return;
+  itemHeight_ = Value;
+  Changed();
+}
+
+void TqvCustomComboBoxProperties::Assign(TPersistent* Source) {
+  auto* source = dynamic_cast<TqvCustomComboBoxProperties*>(Source);
+  if (!source) return TqvCustomDropDownEditProperties::Assign(Source);
+  BeginUpdate();
+  try {
+    TqvCustomDropDownEditProperties::Assign(Source);
+    SetDropDownListStyle(source->dropDownListStyle_);
+    SetDropDownRows(source->dropDownRows_);
+    SetItemHeight(source->itemHeight_);
+    revertable_ = source->revertable_;
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+TqvTextEditingStyle TqvCustomComboBoxProperties::GetEditingStyle() const {
+  switch (dropDownListStyle_) {
+    case lsEditFixedList: return tesEditList;
+    case lsFixedList: return tesFixedList;
+    default: return tesEdit;
+  }
+}
+
+TClass TqvCustomComboBoxProperties::GetLookupDataClass() const { return TqvComboBoxLookupData::StaticClass(); }
+
+TClass TqvCustomComboBoxProperties::PopupWindowClass() const { return TqvComboBoxPopupWindow::StaticClass(); }
+
+TqvCustomEditViewData* TqvCustomComboBoxProperties::CreateViewData(TqvCustomEditStyle* AStyle, bool AIsInplace,
+                                                                   bool AFlag) {
+  auto* viewData = new TqvCustomComboBoxViewData(this, AStyle, AIsInplace);
+  viewData->ExtraFlag = AFlag;
+  return viewData;
+}
+
+void TqvComboBoxProperties::DescribePublished(TPublishedInfo& P) {
+  using T = TqvComboBoxProperties;
+  using B = TqvCustomComboBoxProperties;
+  using D = TqvCustomDropDownEditProperties;
+  using M = TqvCustomMaskEditProperties;
+  using C = TqvCustomTextEditProperties;
+  using E = TqvCustomEditProperties;
+  P.Property("Alignment", &E::GetAlignment, &E::SetAlignment).Stored(&E::IsAlignmentStored);
+  P.Property("AssignedValues", &C::GetAssignedValues, &C::SetAssignedValues);
+  P.Property("AutoSelect", &E::GetAutoSelect, &E::SetAutoSelect).Default(true);
+  P.Property("BeepOnError", &E::GetBeepOnError, &E::SetBeepOnError).Default(false);
+  P.Property("CaseInsensitive", &M::GetCaseInsensitive, &M::SetCaseInsensitive).Default(true);
+  P.Property("CharCase", &C::GetCharCase, &C::SetCharCase).Default(ecNormal);
+  P.Property("ClearKey", &E::GetClearKey, &E::SetClearKey).Default(TShortCut(0));
+  P.Property("DropDownAutoWidth", &D::GetPopupAutoSize, &D::SetPopupAutoSize).Default(true);
+  P.Property("DropDownListStyle", &B::GetDropDownListStyle, &B::SetDropDownListStyle).Default(lsEditList);
+  P.Property("DropDownRows", &B::GetDropDownRows, &B::SetDropDownRows).Default(8);
+  P.Property("DropDownSizeable", &D::GetPopupSizeable, &D::SetPopupSizeable).Default(false);
+  P.Property("DropDownWidth", &D::GetPopupWidth, &D::SetPopupWidth).Default(0);
+  P.Property("HideSelection", &C::GetHideSelection, &C::SetHideSelection).Default(true);
+  P.Property("IgnoreMaskBlank", &M::GetIgnoreMaskBlank, &M::SetIgnoreMaskBlank).Default(false);
+  P.Property("ImeMode", &C::GetImeMode, &C::SetImeMode).Default(imDontCare);
+  P.Property("ImeName", &C::GetImeName, &C::SetImeName).Stored(&C::IsImeNameStored);
+  P.Property("ImmediateDropDown", &D::GetImmediateDropDown, &D::SetImmediateDropDown).Default(true);
+  P.Property("ImmediatePost", &E::GetImmediatePost, &E::SetImmediatePost).Default(false);
+  P.Property("ImmediateUpdateText", &C::GetImmediateUpdateText, &C::SetImmediateUpdateText).Default(false);
+  P.Property("IncrementalSearch", &C::GetIncrementalSearch, &C::SetIncrementalSearch).Default(true);
+  P.Property("ItemHeight", &B::GetItemHeight, &B::SetItemHeight).Default(0);
+  P.Property("Items", &T::GetItems, &T::SetItems);
+  P.Property("MaskKind", &M::GetMaskKind, &M::SetMaskKind).Default(emkStandard);
+  P.Property("EditMask", &M::GetEditMask, &M::SetEditMask);
+  P.Property("MaxLength", &C::GetMaxLength, &C::SetMaxLength).Stored(&C::IsMaxLengthStored);
+  P.Property("OEMConvert", &C::GetOEMConvert, &C::SetOEMConvert).Default(false);
+  P.Property("PopupAlignment", &D::GetPopupAlignment, &D::SetPopupAlignment).Default(taLeftJustify);
+  P.Property("PostPopupValueOnTab", &D::GetPostPopupValueOnTab, &D::SetPostPopupValueOnTab).Default(false);
+  P.Property("ReadOnly", &E::GetReadOnly, &E::SetReadOnly).Stored(&E::IsReadOnlyStored);
+  P.Property("Revertable", &B::GetRevertable, &B::SetRevertable).Default(false);
+  P.Property("Sorted", &C::GetLookupItemsSorted, &C::SetLookupItemsSorted).Default(false);
+  P.Property("UseLeftAlignmentOnEditing", &E::GetUseLeftAlignmentOnEditing, &E::SetUseLeftAlignmentOnEditing)
+      .Stored(&E::IsUseLeftAlignmentOnEditingStored);
+  P.Property("ValidateOnEnter", &E::GetValidateOnEnter, &E::SetValidateOnEnter).Default(true);
+  P.Event("OnChange", &E::OnChange);
+  P.Event("OnCloseUp", &D::OnCloseUp);
+  P.Event("OnEditValueChanged", &E::OnEditValueChanged);
+  P.Event("OnInitPopup", &D::OnInitPopup);
+  P.Event("OnNewLookupDisplayText", &C::OnNewLookupDisplayText);
+  P.Event("OnPopup", &D::OnPopup);
+  P.Event("OnValidate", &E::OnValidate);
+}
+
+void TqvComboBoxPopupWindow::CalculateSize() {
+  TqvCustomEditPopupWindowViewInfo* info = GetViewInfo();
+  info->GripCorner = 3;
+  if (IqvEditPopupOwner* owner = GetPopupOwner()) {
+    TRect r;
+    owner->GetPopupOwnerBounds(r);
+    SetOwnerRect(r);
+  }
+  TRect e;
+  info->GetClientExtent(e);
+  TSize m, c{0, 0};
+  GetMinSize(m);
+  if (IqvEditPopupOwner* owner = GetPopupOwner()) owner->GetPopupContentSize(c);
+  auto* edit = dynamic_cast<TqvCustomDropDownEdit*>(GetOwnerControl());
+  const bool userSized = edit && edit->IsPopupResizedByUser() && GetSizeable();
+  const Integer ownerWidth = GetOwnerRect().GetWidth();
+  Integer w;
+  if (userSized || (!GetAutoSize() && GetPreferredWidth() > 0))
+    w = GetPreferredWidth();
+  else if (GetAutoSize())
+    w = std::max(e.Left + e.Right + c.cx, ownerWidth);
+  else
+    w = ownerWidth;
+  if (GetSizeable() && GetMinWidth() > 0) w = std::max(w, GetMinWidth());
+  Integer h = (!userSized && GetPreferredHeight() == 0) || (!GetSizeable() && GetAutoSize())
+                  ? e.Top + e.Bottom + c.cy
+                  : GetPreferredHeight();
+  if (GetSizeable() && GetMinHeight() > 0) h = std::max(h, GetMinHeight());
+  SetBounds(GetLeft(), GetTop(), std::max(w, m.cx), std::max(h, m.cy));
+}
+
+TqvCustomComboBoxListBox::TqvCustomComboBoxListBox(TComponent* AOwner) : TqvCustomEditListBox(AOwner) {
+  SetStyle(lbOwnerDrawFixed);
+}
+
+TqvCustomComboBox* TqvCustomComboBoxListBox::ComboBox() const { return dynamic_cast<TqvCustomComboBox*>(GetEdit()); }
+
+void TqvCustomComboBoxListBox::GetItemText(Integer Index, String& Text) {
+  Text.clear();
+  if (TqvCustomComboBox* combo = ComboBox()) combo->GetComboLookupData()->GetItemText(Index, Text);
+}
+
+Integer TqvCustomComboBoxListBox::GetItemHeight(Integer Index) {
+  TqvCustomComboBox* combo = ComboBox();
+  const Integer height = combo ? combo->GetActiveProperties()->GetItemHeight() : 0;
+  return height > 0 ? height : TqvCustomEditListBox::GetItemHeight(Index);
+}
+
+Integer TqvCustomComboBoxListBox::RowsHeight(Integer ACount) {
+  Integer sum = 0;
+  for (Integer i = 0; i < ACount; ++i) sum += GetItemHeight(i);
+  return sum;
+}
+
+void TqvCustomComboBoxListBox::ListInitialized() {
+  SetItemHeight(GetItemHeight(-1));
+  SetStyle(lbOwnerDrawFixed);
+}
+
+void TqvCustomComboBoxListBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) {
+  if (CustomDrawItem(Index, Rect, State)) return;
+  String text;
+  GetItemText(Index, text);
+  TCanvas* canvas = GetCanvas();
+  canvas->FillRect(Rect);
+  canvas->TextOut(Rect.Left + 2, Rect.Top, text);
+}
+
+void TqvCustomComboBoxListBox::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+  TqvCustomComboBox* combo = ComboBox();
+  if (combo && combo->IsListMoveGuarded()) {
+    combo->SetListMoveGuard(false);
+    return;
+  }
+  TqvCustomEditListBox::MouseMove(Shift, X, Y);
+  const Integer index = ItemAtPos(TPoint(X, Y), true);
+  if (index >= 0 && index != GetItemIndex()) {
+    SetItemIndex(index);
+    OnSelectionChange(this);
+  }
+}
+
+void TqvComboBoxListBox::MoveHighlight(Integer AIndex) {
+  if (TqvCustomComboBox* combo = ComboBox()) combo->SetListMoveGuard(true);
+  SetItemIndex(AIndex);
+}
+
+void TqvComboBoxListBox::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TqvCustomComboBoxListBox::MouseUp(Button, Shift, X, Y);
+  if (Button != mbLeft) return;
+  const Integer index = ItemAtPos(TPoint(X, Y), true);
+  TqvCustomComboBox* combo = ComboBox();
+  if (index < 0 || !combo) return;
+  ReleaseCapture();
+  SetItemIndex(index);
+  OnSelectionChange(this);
+  combo->ClosePopup(qvcrEnter);
+}
+
+void TqvComboBoxLookupData::MeasureList(Integer AMaxWidth, TSize& Size) {
+  Size = TSize{0, 0};
+  TqvCustomEditListBox* list = GetList();
+  auto* combo = dynamic_cast<TqvCustomComboBox*>(GetEdit());
+  if (!list || !combo) return;
+  const Integer count = GetItemCount();
+  const Integer rows = std::min(count, combo->GetActiveProperties()->GetDropDownRows());
+  Size.cy = list->RowsHeight(rows);
+  Integer widest = 0;
+  for (Integer i = 0; i < count; ++i) widest = std::max(widest, list->GetItemWidth(i));
+  Size.cx = widest + 4;
+  list->SetScrollWidth(0);
+  list->SetScrollWidth(Size.cx);
+  if (count > rows) Size.cx += GetSystemMetrics(SM_CXVSCROLL);
+  if (AMaxWidth > 0 && Size.cx > AMaxWidth) Size.cy += GetSystemMetrics(SM_CYHSCROLL);
+}
+
+bool TqvComboBoxLookupData::AllowVisualAreaResize(Integer& Width, Integer& Height) {
+  TSize size{Width, Height};
+  SnapToRows(size, 0);
+  Width = size.cx;
+  Height = size.cy;
+  return true;
+}
+
+void TqvComboBoxLookupData::SnapToRows(TSize& Size, Integer AMaxHeight) {
+  TqvCustomEditListBox* list = GetList();
+  if (!list || (Size.cx == list->GetWidth() && Size.cy == list->GetHeight())) return;
+  const Integer limit = AMaxHeight > 0 ? AMaxHeight : std::numeric_limits<Integer>::max();
+  const Integer vBar = GetSystemMetrics(SM_CXVSCROLL), hBar = GetSystemMetrics(SM_CYHSCROLL);
+  const Integer count = GetItemCount();
+  // The height of the first rows, with a horizontal bar when the list is narrower than its widest
+  // item (less the vertical bar when more rows follow).
+  auto heightOf = [&](Integer sum, bool more, bool& withBar) {
+    withBar = list->GetScrollWidth() > Size.cx - (more ? vBar : 0);
+    return sum + (withBar ? hBar : 0);
+  };
+  Integer sum = 0, h = 0;
+  bool more = false, withBar = false;
+  for (Integer i = 0; i < count; ++i) {
+    const Integer row = list->GetItemHeight(i);
+    more = i + 1 < count;
+    h = heightOf(sum + row, more, withBar);
+    if (h <= limit && h <= Size.cy) {
+      sum += row;
+      if (h == Size.cy) break;
+      continue;
+    }
+    if (h > limit || Size.cy >= list->GetHeight()) {
+      more = true;
+      h = heightOf(sum, more, withBar);
+    } else {
+      sum += row;
+    }
+    break;
+  }
+  Size.cy = h;
+  Size.cx = std::max(Size.cx, (more ? vBar : 0) + (withBar ? vBar : 0));
+}
+
+TqvComboBoxLookupData* TqvCustomComboBox::GetComboLookupData() {
+  return static_cast<TqvComboBoxLookupData*>(static_cast<TqvCustomTextEditLookupData*>(GetLookupData()->GetInstance()));
+}
+
+bool TqvCustomComboBox::CanDropDown() { return !GetLookupData() || !GetLookupData()->IsEmpty(); }
+
+void TqvCustomComboBox::GetPopupContentSize(TSize& ASize) {
+  TqvCustomEditPopupWindow* popup = GetPopupWindow();
+  TRect e;
+  popup->GetViewInfo()->GetClientExtent(e);
+  TRect r;
+  GetPopupOwnerBounds(r);
+  if (GetParent()) {
+    const TPoint origin = GetParent()->ClientToScreen(TPoint(0, 0));
+    OffsetRect(r, origin.X, origin.Y);
+  }
+  TqvCustomComboBoxProperties* props = GetActiveProperties();
+  Integer maxWidth;
+  if (props->GetPopupSizeable() || props->GetPopupAutoSize()) {
+    TRect wa;
+    GetWorkAreaAt(r.GetTopLeft(), wa);
+    maxWidth = wa.GetWidth() - e.Left - e.Right;
+  } else {
+    maxWidth = (props->GetPopupWidth() > 0 ? props->GetPopupWidth() : r.GetWidth()) - e.Left - e.Right;
+  }
+  GetComboLookupData()->MeasureList(maxWidth, ASize);
+}
+
+void TqvCustomComboBox::SetupPopupWindow() {
+  TqvCustomDropDownEdit::SetupPopupWindow();
+  GetPopupWindow()->SetSysPanel(GetActiveProperties()->GetPopupSizeable());
+}
+
+void TqvCustomComboBox::PopupWindowShowed(TObject* Sender) {
+  TqvCustomDropDownEdit::PopupWindowShowed(Sender);
+  TPoint cursor;
+  GetCursorPos(&cursor);
+  if (dynamic_cast<TWinControl*>(GetLookupData()->GetListControl()) && GetLookupData()->ContainsScreenPoint(cursor))
+    listMoveGuard_ = true;
+}
+
+bool TqvCustomComboBox::ResizePopupList(TSize& AClientSize, Integer AAvailableHeight) {
+  GetComboLookupData()->SnapToRows(AClientSize, AAvailableHeight);
+  return true;
+}
+
+bool TqvCustomComboBox::ShouldSyncLookup() {
+  if (IsLookupUpdating()) return false;
+  if (HasOpenPopup()) return true;
+  const TqvTextEditingStyle style = GetActiveProperties()->GetEditingStyle();
+  return style == tesEditList || style == tesFixedList;
+}
+
+void TqvCustomComboBox::InnerEditChanged(TObject* Sender) {
+  IqvTextEditLookupData* lookup = GetLookupData();
+  const Variant before = lookup->GetSelectedKey();
+  LockClick(true);
+  try {
+    TqvCustomDropDownEdit::InnerEditChanged(Sender);
+    if (ShouldSyncLookup()) lookup->SyncWithEditText();
+  } catch (...) {
+    LockClick(false);
+    if (!VariantsEqual(before, lookup->GetSelectedKey())) MarkUserChange();
+    throw;
+  }
+  LockClick(false);
+  if (!VariantsEqual(before, lookup->GetSelectedKey())) MarkUserChange();
+}
+
+void TqvCustomComboBox::DblClick() {
+  TqvCustomDropDownEdit::DblClick();
+  if (HasOpenPopup() || !GetActiveProperties()->GetRevertable()) return;
+  IqvTextEditLookupData* lookup = GetLookupData();
+  LockChangeEvents(true, true);
+  try {
+    const Variant before = lookup->GetSelectedKey();
+    lookup->MoveSelection(1, true);
+    if (!VariantsEqual(before, lookup->GetSelectedKey()) && GetDataBinding()->CanReload() &&
+        GetActiveProperties()->GetImmediatePost() && ValidateEdit(true))
+      PostEditValue(false);
+  } catch (...) {
+    LockChangeEvents(false);
+    throw;
+  }
+  LockChangeEvents(false);
+}
+
+void TqvComboBox::DescribePublished(TPublishedInfo& P) { DescribeTextEditPublished<TqvComboBox>(P); }

@@ -1,0 +1,204 @@
+// The popup edit, whose popup shows a control the application supplies, and the start-up of the
+// drop-down editors' unit.
+#include "editors/qvDropDownEdit.h"
+
+#include "editors/qvEditConsts.h"
+#include "editors/qvEditUtils.h"
+#include "editors/qvTextEditInternal.h"
+
+VCL_IMPLEMENT_CLASS(TqvCustomPopupEditProperties)
+VCL_IMPLEMENT_CLASS(TqvPopupEditProperties)
+VCL_IMPLEMENT_CLASS(TqvCustomPopupEdit)
+VCL_IMPLEMENT_CLASS(TqvPopupEdit)
+
+TqvCustomPopupEditProperties::TqvCustomPopupEditProperties(TPersistent* AOwner)
+    : TqvCustomDropDownEditProperties(AOwner) {
+  // The minimums first, so that the sizes are taken as they stand.
+  SetPopupAutoSize(true);
+  SetPopupMinHeight(100);
+  SetPopupMinWidth(100);
+  SetPopupHeight(200);
+  SetPopupWidth(250);
+  SetPopupSizeable(true);
+}
+
+void TqvCustomPopupEditProperties::SetPopupControl(TControl* Value) {
+  if (popupControl_ == Value) return;
+  if (popupControl_) GetFreeNotificator()->RemoveSender(popupControl_);
+  popupControl_ = Value;
+  if (popupControl_) GetFreeNotificator()->AddSender(popupControl_);
+}
+
+void TqvCustomPopupEditProperties::FreeNotification(TComponent* AComponent) {
+  TqvCustomDropDownEditProperties::FreeNotification(AComponent);
+  if (AComponent == popupControl_) popupControl_ = nullptr;
+}
+
+void TqvCustomPopupEditProperties::Assign(TPersistent* Source) {
+  auto* source = dynamic_cast<TqvCustomPopupEditProperties*>(Source);
+  if (!source) return TqvCustomDropDownEditProperties::Assign(Source);
+  BeginUpdate();
+  try {
+    TqvCustomDropDownEditProperties::Assign(Source);
+    SetPopupControl(source->popupControl_);
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+TClass TqvCustomPopupEditProperties::PopupWindowClass() const { return TqvPopupEditPopupWindow::StaticClass(); }
+
+TqvPopupEditProperties::TqvPopupEditProperties(TPersistent* AOwner) : TqvCustomPopupEditProperties(AOwner) {
+  SetImmediateDropDown(true);
+  SetImmediatePopup(true);
+}
+
+void TqvPopupEditProperties::DescribePublished(TPublishedInfo& P) {
+  using T = TqvCustomPopupEditProperties;
+  using D = TqvCustomDropDownEditProperties;
+  using M = TqvCustomMaskEditProperties;
+  using C = TqvCustomTextEditProperties;
+  using E = TqvCustomEditProperties;
+  P.Property("Alignment", &E::GetAlignment, &E::SetAlignment).Stored(&E::IsAlignmentStored);
+  P.Property("AssignedValues", &C::GetAssignedValues, &C::SetAssignedValues);
+  P.Property("AutoSelect", &E::GetAutoSelect, &E::SetAutoSelect).Default(true);
+  P.Property("BeepOnError", &E::GetBeepOnError, &E::SetBeepOnError).Default(false);
+  P.Property("CaseInsensitive", &M::GetCaseInsensitive, &M::SetCaseInsensitive).Default(true);
+  P.Property("CharCase", &C::GetCharCase, &C::SetCharCase).Default(ecNormal);
+  P.Property("ClearKey", &E::GetClearKey, &E::SetClearKey).Default(TShortCut(0));
+  P.Property("EchoMode", &C::GetEchoMode, &C::SetEchoMode).Default(eemNormal);
+  P.Property("HideSelection", &C::GetHideSelection, &C::SetHideSelection).Default(true);
+  P.Property("IgnoreMaskBlank", &M::GetIgnoreMaskBlank, &M::SetIgnoreMaskBlank).Default(false);
+  P.Property("ImeMode", &C::GetImeMode, &C::SetImeMode).Default(imDontCare);
+  P.Property("ImeName", &C::GetImeName, &C::SetImeName).Stored(&C::IsImeNameStored);
+  P.Property("ImmediateDropDown", &D::GetImmediateDropDown, &D::SetImmediateDropDown).Default(true);
+  P.Property("ImmediatePopup", &D::GetImmediatePopup, &D::SetImmediatePopup).Default(true);
+  P.Property("IncrementalSearch", &C::GetIncrementalSearch, &C::SetIncrementalSearch).Default(true);
+  P.Property("LookupItems", &C::GetLookupItems, &C::SetLookupItems);
+  P.Property("LookupItemsSorted", &C::GetLookupItemsSorted, &C::SetLookupItemsSorted).Default(false);
+  P.Property("MaxLength", &C::GetMaxLength, &C::SetMaxLength).Stored(&C::IsMaxLengthStored);
+  P.Property("MaskKind", &M::GetMaskKind, &M::SetMaskKind).Default(emkStandard);
+  P.Property("EditMask", &M::GetEditMask, &M::SetEditMask);
+  P.Property("OEMConvert", &C::GetOEMConvert, &C::SetOEMConvert).Default(false);
+  P.Property("PasswordChar", &C::GetPasswordChar, &C::SetPasswordChar).Default(char16_t(0));
+  P.Property("PopupAlignment", &D::GetPopupAlignment, &D::SetPopupAlignment).Default(taLeftJustify);
+  P.Property("PopupAutoSize", &D::GetPopupAutoSize, &D::SetPopupAutoSize).Default(true);
+  P.Property("PopupClientEdge", &D::GetPopupClientEdge, &D::SetPopupClientEdge).Default(false);
+  P.Property("PopupControl", &T::GetPopupControl, &T::SetPopupControl);
+  P.Property("PopupHeight", &D::GetPopupHeight, &D::SetPopupHeight).Default(200);
+  P.Property("PopupMinHeight", &D::GetPopupMinHeight, &D::SetPopupMinHeight).Default(100);
+  P.Property("PopupMinWidth", &D::GetPopupMinWidth, &D::SetPopupMinWidth).Default(100);
+  P.Property("PopupSizeable", &D::GetPopupSizeable, &D::SetPopupSizeable).Default(true);
+  P.Property("PopupSysPanelStyle", &D::GetPopupSysPanelStyle, &D::SetPopupSysPanelStyle).Default(false);
+  P.Property("PopupWidth", &D::GetPopupWidth, &D::SetPopupWidth).Default(250);
+  P.Property("ReadOnly", &E::GetReadOnly, &E::SetReadOnly).Stored(&E::IsReadOnlyStored);
+  P.Property("UseLeftAlignmentOnEditing", &E::GetUseLeftAlignmentOnEditing, &E::SetUseLeftAlignmentOnEditing)
+      .Stored(&E::IsUseLeftAlignmentOnEditingStored);
+  P.Property("ValidateOnEnter", &E::GetValidateOnEnter, &E::SetValidateOnEnter).Default(true);
+  P.Event("OnChange", &E::OnChange);
+  P.Event("OnCloseQuery", &D::OnCloseQuery);
+  P.Event("OnCloseUp", &D::OnCloseUp);
+  P.Event("OnEditValueChanged", &E::OnEditValueChanged);
+  P.Event("OnInitPopup", &D::OnInitPopup);
+  P.Event("OnPopup", &D::OnPopup);
+  P.Event("OnValidate", &E::OnValidate);
+}
+
+TqvCustomPopupEdit::~TqvCustomPopupEdit() {
+  // The popup window is freed with the editor: the control it shows goes home first.
+  if (HasOpenPopup()) RestorePopupControl();
+}
+
+bool TqvCustomPopupEdit::CanDropDown() { return GetActiveProperties()->GetPopupControl() != nullptr; }
+
+void TqvCustomPopupEdit::DoInitPopup() {
+  TControl* control = GetActiveProperties()->GetPopupControl();
+  bool circular = control && (control == GetPopupWindow() || control == this);
+  for (TWinControl* parent = GetParent(); control && parent && !circular; parent = parent->GetParent())
+    circular = control == parent;
+  if (circular) throw EqvEditError(EditResString(sqvEditCircularReference));
+  TqvCustomDropDownEdit::DoInitPopup();
+}
+
+TWinControl* TqvCustomPopupEdit::GetPopupFocusedControl() {
+  return dynamic_cast<TWinControl*>(GetActiveProperties()->GetPopupControl());
+}
+
+void TqvCustomPopupEdit::GetPopupContentSize(TSize& ASize) {
+  TControl* control = GetActiveProperties()->GetPopupControl();
+  ASize = control ? TSize{control->GetWidth(), control->GetHeight()} : TSize{0, 0};
+}
+
+void TqvCustomPopupEdit::SetPopupClientBounds(const TRect& R) {
+  if (TControl* control = GetActiveProperties()->GetPopupControl())
+    control->SetBounds(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
+}
+
+void TqvCustomPopupEdit::SavePopupControlState() {
+  TControl* control = GetActiveProperties()->GetPopupControl();
+  savedAlign_ = control->GetAlign();
+  if (auto* form = dynamic_cast<TCustomForm*>(control)) {
+    savedBorderStyle_ = form->GetBorderStyle();
+    form->SetBorderStyle(bsNone);
+  }
+  savedBounds_ = control->GetBoundsRect();
+  savedParent_ = control->GetParent();
+  savedVisible_ = control->GetVisible();
+}
+
+void TqvCustomPopupEdit::SetupPopup() {
+  TControl* control = GetActiveProperties()->GetPopupControl();
+  TqvCustomEditPopupWindow* popup = GetPopupWindow();
+  // A popup set up again while open already holds the control: its home stays the saved one.
+  if (control->GetParent() != popup) SavePopupControlState();
+  control->SetParent(popup);
+  control->SetVisible(true);
+  TqvCustomDropDownEdit::SetupPopup();
+  control->SetAlign(alClient);
+}
+
+void TqvCustomPopupEdit::RestorePopupControl() {
+  TControl* control = GetActiveProperties()->GetPopupControl();
+  if (!control) return;
+  control->SetVisible(false);
+  GetPopupWindow()->SetFocusedControl(GetPopupWindow());
+  control->SetParent(savedParent_);
+  control->SetAlign(savedAlign_);
+  control->SetBoundsRect(savedBounds_);
+  if (auto* form = dynamic_cast<TCustomForm*>(control)) form->SetBorderStyle(savedBorderStyle_);
+  control->SetVisible(savedVisible_);
+}
+
+void TqvCustomPopupEdit::PopupWindowClosed(TObject* Sender) {
+  RestorePopupControl();
+  TqvCustomDropDownEdit::PopupWindowClosed(Sender);
+}
+
+void TqvCustomPopupEdit::ClosePopupDeferred(Integer AReason) {
+  SetCloseReason(AReason);
+  PostPopupClose(GetPopupWindow());
+}
+
+void TqvPopupEdit::DescribePublished(TPublishedInfo& P) { DescribeTextEditPublished<TqvPopupEdit>(P); }
+
+namespace {
+// The drop-down editors' classes are known from the program's start.
+struct TDropDownEditUnit {
+  TDropDownEditUnit() { RegisterDropDownEditClasses(); }
+};
+[[maybe_unused]] const TDropDownEditUnit gDropDownEditUnit;
+}  // namespace
+
+void RegisterDropDownEditClasses() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  GetEditPropertiesRegistry().Register(TqvComboBoxProperties::StaticClass(),
+                                      EditResString("ComboBox|Represents the combo box editor"));
+  RegisterClass(TqvComboBox::StaticClass());
+  GetEditPropertiesRegistry().Register(TqvPopupEditProperties::StaticClass(),
+                                      String("PopupEdit|Represents an edit control with a dropdown list"));
+  RegisterClass(TqvPopupEdit::StaticClass());
+}
