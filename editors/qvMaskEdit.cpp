@@ -1150,6 +1150,8 @@ void TqvMaskEditProperties::DescribePublished(TPublishedInfo& P) {
 
 namespace {
 
+bool IsEmptyText(const Variant& AValue) { return !VarIsNull(AValue) && VarToStr(AValue).empty(); }
+
 bool IsHighUnit(char16_t AUnit) { return AUnit >= 0xD800 && AUnit <= 0xDBFF; }
 bool IsLowUnit(char16_t AUnit) { return AUnit >= 0xDC00 && AUnit <= 0xDFFF; }
 
@@ -1360,7 +1362,9 @@ void TqvCustomMaskEdit::ApplyPropertiesToMode(TqvCustomMaskEditProperties* AProp
     }
     mode_->SetCharCase(AProperties->GetCharCase());
   }
-  if (AProperties->IsMasked() && (!GetInnerEdit() || !VarIsNull(GetEditValue()))) mode_->ApplyPendingEmptyValue();
+  // The empty text a mask compiled before the window existed leaves pending is for an editor still
+  // without a value: a value given since stays.
+  if (AProperties->IsMasked() && (!GetInnerEdit() || IsEmptyText(GetEditValue()))) mode_->ApplyPendingEmptyValue();
   if (maskChanged || kindChanged || caseChanged) valueText_ = mode_->MakeValueText(GetInnerText(), true);
 }
 

@@ -429,4 +429,18 @@ TEST_F(TMaskEditTest, HalvesOfACharacterNeverReachTheText) {
   EXPECT_EQ(Picture(), "x|") << "a stray half is forgotten, Backspace takes the whole character";
 }
 
+TEST_F(TMaskEditTest, AValueGivenBeforeTheWindowExistsSurvivesALaterChangeOfSettings) {
+  TForm* form = TForm::CreateNew(App.get());
+  auto* edit = new TqvMaskEdit(form);
+  edit->SetParent(form);
+  edit->GetProperties()->SetEditMask("000-0000;1;*");  // compiled without a window: the empty text is pending
+  edit->SetEditValue(Variant(String("123")));
+  edit->GetProperties()->SetAlwaysShowBlanksAndLiterals(true);
+  EXPECT_EQ(VarToStr(edit->GetEditValue()), "123") << "the value was replaced by the empty mask";
+  form->Show();
+  PumpMessages();
+  EXPECT_EQ(edit->GetInnerText(), "123-****");
+  delete form;
+}
+
 }  // namespace
