@@ -15,7 +15,9 @@
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
 #include "platform/windows/WindowBackend.h"
+#include "tests/Screenshots.h"
 #include "tests/editors/EditorFormFixture.h"
+#include "tests/editors/EditorLooks.h"
 #include "tests/editors/MaskSteps.h"
 
 namespace {
@@ -441,6 +443,45 @@ TEST_F(TMaskEditTest, AValueGivenBeforeTheWindowExistsSurvivesALaterChangeOfSett
   PumpMessages();
   EXPECT_EQ(edit->GetInnerText(), "123-****");
   delete form;
+}
+
+// ---- Looks ----
+
+// The masked editor in its states, one picture per look: focused with a standard mask half filled
+// (its blanks shown, the cursor one character wide), a regular-expression mask under the mouse, a
+// standard mask filled from the right that always shows its blanks and literals, disabled, and
+// read-only.
+TEST_F(TMaskEditTest, TheMaskEditInItsStatesInTheFiveLooks) {
+  for (const TEditorLook& look : kEditorLooks) {
+    SCOPED_TRACE(look.Name);
+    TForm* form = TForm::CreateNew(App.get());
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(0, 0, 150, 136);
+    auto add = [&](Integer Y, TqvEditMaskKind AKind, const char* AMask, const char* AValue) {
+      auto* edit = new TqvMaskEdit(form);
+      edit->SetBounds(8, Y, 134, 21);
+      edit->SetParent(form);
+      ApplyEditorLook(edit, look);
+      edit->GetProperties()->SetMaskKind(AKind);
+      edit->GetProperties()->SetEditMask(AMask);
+      edit->SetEditValue(Variant(String(AValue)));
+      return edit;
+    };
+    TqvMaskEdit* focused = add(4, emkStandard, "(000) 000-0000;1;*", "");
+    TqvMaskEdit* hot = add(30, emkRegExpr, "[A-Z]\\d\\d?'-'\\d+", "B12-34");
+    add(56, emkStandard, "!>LL-999;1;#", "ab")->GetProperties()->SetAlwaysShowBlanksAndLiterals(true);
+    add(82, emkStandard, "000-0000", "5551234")->SetEnabled(false);
+    add(108, emkRegExpr, "[A-Z]\\d\\d?'-'\\d+", "C7-123")->GetProperties()->SetReadOnly(true);
+    form->Show();
+    PumpMessages();
+    Click(static_cast<TqvCustomInnerTextEdit*>(focused->GetInnerTextEdit())->GetHandle(), 3, 3);
+    PressKey(VK_HOME);
+    TypeText("02155");
+    ASSERT_EQ(focused->GetInnerText(), "(021) 55*-****");
+    MoveMouse(hot->GetHandle(), 60, 10);
+    EXPECT_TRUE(MatchesReference(form->GetHandle(), String("MaskEditStates") + look.Name + ".png"));
+    delete form;
+  }
 }
 
 }  // namespace
