@@ -48,6 +48,8 @@ void TqvCustomPopupEditProperties::Assign(TPersistent* Source) {
   EndUpdate();
 }
 
+TClass TqvCustomPopupEditProperties::EditClass() const { return TqvPopupEdit::StaticClass(); }
+
 TClass TqvCustomPopupEditProperties::PopupWindowClass() const { return TqvPopupEditPopupWindow::StaticClass(); }
 
 TqvPopupEditProperties::TqvPopupEditProperties(TPersistent* AOwner) : TqvCustomPopupEditProperties(AOwner) {

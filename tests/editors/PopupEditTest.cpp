@@ -187,6 +187,18 @@ TEST_F(TPopupEditTest, TheEditorsOwnFormAsPopupControlIsRefused) {
   EXPECT_FALSE(Edit->HasOpenPopup());
 }
 
+TEST_F(TPopupEditTest, AnAssignedCopyShowsAndWatchesTheSameControl) {
+  Edit->GetProperties()->SetPopupWidth(280);
+  TqvPopupEditProperties copy(nullptr);
+  copy.Assign(Edit->GetProperties());
+  EXPECT_EQ(copy.GetPopupControl(), Panel);
+  EXPECT_EQ(copy.GetPopupWidth(), 280);
+  delete Panel;
+  Panel = nullptr;
+  EXPECT_EQ(copy.GetPopupControl(), nullptr) << "the copy heard of the control's end too";
+  EXPECT_EQ(Edit->GetProperties()->GetPopupControl(), nullptr);
+}
+
 TEST_F(TPopupEditTest, WithoutAutoSizeThePopupTakesItsWidthAndHeightAndNeverLessThanItsMinimum) {
   Edit->GetProperties()->SetPopupAutoSize(false);
   Edit->GetProperties()->SetPopupSysPanelStyle(true);  // a grip to size it by
@@ -478,6 +490,7 @@ TEST(TPopupEditPropertiesTest, ThePopupSizeDefaultsAndTheRegistration) {
   EXPECT_TRUE(props.PopupTakesFocus());
   EXPECT_FALSE(props.IsDropDownKind());
   EXPECT_EQ(props.PopupWindowClass(), TqvPopupEditPopupWindow::StaticClass());
+  EXPECT_EQ(props.EditClass(), TqvPopupEdit::StaticClass()) << "not the masked editor its settings derive from";
   const Integer index = GetEditPropertiesRegistry().IndexOfClass(TqvPopupEditProperties::StaticClass());
   ASSERT_GE(index, 0);
   EXPECT_EQ(GetEditPropertiesRegistry().GetName(index), "PopupEdit");
