@@ -582,6 +582,7 @@ public:
   explicit TqvCustomPopupEditProperties(TPersistent* AOwner);
   void Assign(TPersistent* Source) override;
   void FreeNotification(TComponent* AComponent) override;
+  TClass EditClass() const override;
   bool IsDropDownKind() const override { return false; }
   TClass PopupWindowClass() const override;
   bool PopupTakesFocus() const override { return true; }

@@ -48,6 +48,8 @@ void TqvCustomPopupEditProperties::Assign(TPersistent* Source) {
   EndUpdate();
 }
 
+TClass TqvCustomPopupEditProperties::EditClass() const { return TqvPopupEdit::StaticClass(); }
+
 TClass TqvCustomPopupEditProperties::PopupWindowClass() const { return TqvPopupEditPopupWindow::StaticClass(); }
 
 TqvPopupEditProperties::TqvPopupEditProperties(TPersistent* AOwner) : TqvCustomPopupEditProperties(AOwner) {
@@ -131,8 +133,11 @@ void TqvCustomPopupEdit::GetPopupContentSize(TSize& ASize) {
   ASize = control ? TSize{control->GetWidth(), control->GetHeight()} : TSize{0, 0};
 }
 
+// Only while the control is in the popup: a popup laid out again after it closed (a form that gets
+// its border back is measured anew) must not move the control at home.
 void TqvCustomPopupEdit::SetPopupClientBounds(const TRect& R) {
-  if (TControl* control = GetActiveProperties()->GetPopupControl())
+  TControl* control = GetActiveProperties()->GetPopupControl();
+  if (control && control->GetParent() == GetPopupWindow())
     control->SetBounds(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
 }
 

@@ -1148,11 +1148,86 @@ void TqvMaskEditProperties::DescribePublished(TPublishedInfo& P) {
 
 // ==== The masked editor =============================================================================
 
+namespace {
+
+bool IsEmptyText(const Variant& AValue) { return !VarIsNull(AValue) && VarToStr(AValue).empty(); }
+
+bool IsHighUnit(char16_t AUnit) { return AUnit >= 0xD800 && AUnit <= 0xDBFF; }
+bool IsLowUnit(char16_t AUnit) { return AUnit >= 0xDC00 && AUnit <= 0xDFFF; }
+
+// The characters that begin in the first AUnits units of AText (a position inside a pair counts
+// the pair's character).
+Integer CharsInUnits(const WideString& AText, Integer AUnits) {
+  const size_t end = std::min(size_t(std::max(AUnits, 0)), AText.size());
+  Integer chars = 0;
+  for (size_t i = 0; i < end; ++i)
+    if (!(i > 0 && IsLowUnit(AText[i]) && IsHighUnit(AText[i - 1]))) ++chars;
+  return chars;
+}
+
+// The units the first AChars characters of AText take (at most the whole text).
+Integer UnitsOfChars(const WideString& AText, Integer AChars) {
+  size_t i = 0;
+  for (Integer n = 0; n < AChars && i < AText.size(); ++n)
+    i += IsHighUnit(AText[i]) && i + 1 < AText.size() && IsLowUnit(AText[i + 1]) ? 2 : 1;
+  return Integer(i);
+}
+
+}  // namespace
+
+// The masked editor as its mode sees it: positions in characters, converted to and from the inner
+// edit's UTF-16 units on every crossing.
+class TqvMaskEditHost final : public IqvMaskEditHost {
+public:
+  explicit TqvMaskEditHost(TqvCustomMaskEdit& AEdit) : edit_(AEdit) {}
+
+  const IqvMaskEditSettings& GetMaskSettings() override { return *edit_.GetActiveProperties(); }
+  bool HasWindow() override { return edit_.HasWindow(); }
+  bool IsMasked() override { return edit_.IsMasked(); }
+  String GetInnerText() override { return edit_.GetInnerText(); }
+  void SetDisplayText(const String& AText) override { edit_.TqvCustomTextEdit::SetDisplayText(AText); }
+  String GetBindingDisplayText() override { return edit_.GetBindingDisplayText(); }
+  void SetBindingDisplayText(const String& AText) override { edit_.SetBindingDisplayText(AText); }
+  Integer GetSelStart() override { return CharsInUnits(Text(), edit_.GetSelStart()); }
+  Integer GetSelLength() override {
+    const WideString text = Text();
+    const Integer start = edit_.GetSelStart();
+    return CharsInUnits(text, start + edit_.GetSelLength()) - CharsInUnits(text, start);
+  }
+  void SetSelStart(Integer Value) override { edit_.SetSelStart(UnitsOfChars(Text(), Value)); }
+  void SetSelLength(Integer Value) override { edit_.SetSelLength(LengthInUnits(Value)); }
+  void SetSelStartQuietly(Integer Value) override { edit_.SetSelStartQuietly(UnitsOfChars(Text(), Value)); }
+  void SetSelLengthQuietly(Integer Value) override { edit_.SetSelLengthQuietly(LengthInUnits(Value)); }
+  Integer GetCaretPosition() override { return CharsInUnits(Text(), edit_.CaretPosition()); }
+  void SendKeyDown(Word AKey, TShiftState AShift) override { edit_.SendKeyDown(AKey, AShift); }
+  void SendChar(char32_t ACh) override { edit_.SendChar(ACh); }
+  bool GetShiftFlag() override { return edit_.shiftFlag_; }
+  void SetShiftFlag(bool Value) override { edit_.shiftFlag_ = Value; }
+  bool AcceptsMaskChar(char32_t& ACh, Integer APosition) override { return edit_.AcceptsMaskChar(ACh, APosition); }
+  bool IsChangedSinceEnter() override { return edit_.IsChangedSinceEnter(); }
+  String GetPreparedDisplayText() override { return edit_.GetPreparedDisplayText(); }
+  void ChangeEditValue(const String& AValue) override { edit_.TqvCustomEdit::ChangeEditValue(Variant(AValue)); }
+
+private:
+  WideString Text() { return Utf8ToWide(edit_.GetInnerText()); }
+  // A selection of AChars characters from the current start, in units.
+  Integer LengthInUnits(Integer AChars) {
+    const WideString text = Text();
+    const Integer start = edit_.GetSelStart();
+    return UnitsOfChars(text, CharsInUnits(text, start) + AChars) - start;
+  }
+
+  TqvCustomMaskEdit& edit_;
+};
+
+TqvCustomMaskEdit::TqvCustomMaskEdit(TComponent* AOwner, bool AIsInplace)
+    : TqvCustomTextEdit(AOwner, AIsInplace), host_(std::make_unique<TqvMaskEditHost>(*this)) {}
+
 TqvCustomMaskEdit::~TqvCustomMaskEdit() { mode_.reset(); }
 
 TqvMaskEditCustomMode* TqvCustomMaskEdit::GetMode() {
   if (!mode_) {
-    mode_ = GetActiveProperties()->GetModeClass(emkStandard)(this, nullptr);
+    mode_ = GetActiveProperties()->GetModeClass(emkStandard)(host_.get(), nullptr);
     shiftFlag_ = false;
   }
   return mode_.get();
@@ -1189,7 +1264,11 @@ void TqvCustomMaskEdit::SendToInnerEdit(UINT AMsg, WPARAM AParam) {
 // The inner edit reads Shift from the keyboard, as it does for a key the person presses.
 void TqvCustomMaskEdit::SendKeyDown(Word AKey, TShiftState) { SendToInnerEdit(WM_KEYDOWN, AKey); }
 
-void TqvCustomMaskEdit::SendChar(char32_t ACh) { SendToInnerEdit(WM_CHAR, WPARAM(ACh)); }
+void TqvCustomMaskEdit::SendChar(char32_t ACh) {
+  String text;
+  Utf8Append(text, ACh);
+  for (char16_t unit : Utf8ToWide(text)) SendToInnerEdit(WM_CHAR, unit);
+}
 
 String TqvCustomMaskEdit::GetPreparedDisplayText() {
   Variant display;
@@ -1264,7 +1343,7 @@ void TqvCustomMaskEdit::ApplyPropertiesToMode(TqvCustomMaskEditProperties* AProp
     // A standard mask is no regular expression, nor the other way round.
     maskCleared = (mode_->Kind() == emkStandard) != (AProperties->GetMaskKind() == emkStandard);
     if (maskCleared) AProperties->StoreEditMask(String());
-    mode_ = AProperties->GetModeClass(AProperties->GetMaskKind())(this, nullptr);
+    mode_ = AProperties->GetModeClass(AProperties->GetMaskKind())(host_.get(), nullptr);
     mode_->SetCharCase(AProperties->GetCharCase());
     mode_->CompileMask(AProperties->GetEditMask());
     if (!IsBlankMask(AProperties->GetEditMask())) mode_->RefreshEditValue();
@@ -1274,7 +1353,7 @@ void TqvCustomMaskEdit::ApplyPropertiesToMode(TqvCustomMaskEditProperties* AProp
     mode_->CompileMask(mask);
     if (maskCleared) AProperties->StoreEditMask(mask);
     if (!IsBlankMask(mask)) mode_->RefreshEditValue();
-    else if (mode_->Kind() == emkStandard && HasWindow() && GetSelLength() == 1) SetSelLengthQuietly(0);
+    else if (mode_->Kind() == emkStandard && HasWindow() && host_->GetSelLength() == 1) SetSelLengthQuietly(0);
   }
   if (caseChanged) {
     if (AProperties->GetCharCase() == ecNormal) {
@@ -1283,7 +1362,9 @@ void TqvCustomMaskEdit::ApplyPropertiesToMode(TqvCustomMaskEditProperties* AProp
     }
     mode_->SetCharCase(AProperties->GetCharCase());
   }
-  if (AProperties->IsMasked() && (!GetInnerEdit() || !VarIsNull(GetEditValue()))) mode_->ApplyPendingEmptyValue();
+  // The empty text a mask compiled before the window existed leaves pending is for an editor still
+  // without a value: a value given since stays.
+  if (AProperties->IsMasked() && (!GetInnerEdit() || IsEmptyText(GetEditValue()))) mode_->ApplyPendingEmptyValue();
   if (maskChanged || kindChanged || caseChanged) valueText_ = mode_->MakeValueText(GetInnerText(), true);
 }
 
@@ -1364,9 +1445,25 @@ void TqvCustomMaskEdit::DoEditKeyPress(char16_t& Key) {
   }
   if (Key == u'\r') return;
   if (Key == 3 || Key == 22 || Key == 24) return TqvCustomTextEdit::DoEditKeyPress(Key);
-  char32_t ch = Key;
-  const bool allowed = Key == 8 ? GetMode()->PressBackspace() : GetMode()->PressChar(ch);
-  Key = allowed ? char16_t(ch) : 0;
+  char32_t ch = JoinTypedUnit(Key);
+  Key = 0;
+  if (ch == 0) return;
+  if (ch == 8 ? !GetMode()->PressBackspace() : !GetMode()->PressChar(ch)) return;
+  if (ch < 0x10000)
+    Key = char16_t(ch);
+  else
+    SendChar(ch);  // both halves, as one character
+}
+
+// A character beyond the basic plane arrives as two units, one key press each: the mode is asked
+// about the whole character once its second half is there.
+char32_t TqvCustomMaskEdit::JoinTypedUnit(char16_t AUnit) {
+  const char16_t high = typedHigh_;
+  typedHigh_ = IsHighUnit(AUnit) ? AUnit : 0;
+  if (IsHighUnit(AUnit)) return 0;
+  if (!IsLowUnit(AUnit)) return AUnit;
+  if (!high) return 0;
+  return 0x10000 + ((char32_t(high) - 0xD800) << 10) + (char32_t(AUnit) - 0xDC00);
 }
 
 void TqvCustomMaskEdit::KeyDown(Word& Key, TShiftState Shift) {

@@ -366,15 +366,19 @@ public:
   static void DescribePublished(TPublishedInfo& P);
 };
 
+class TqvMaskEditHost;
+
 // The text editor whose text is held to its settings' mask: keys, characters, clipboard work and
-// clicks go through the mode of the mask's notation. Positions are those of the inner edit, which
-// are characters for every character of the basic plane.
-class TqvCustomMaskEdit : public TqvCustomTextEdit, public IqvMaskEditHost {
+// clicks go through the mode of the mask's notation. The editor's own positions (SelStart,
+// SelLength, the caret) are the inner edit's UTF-16 units; its mode sees characters (code points)
+// through TqvMaskEditHost, so a character beyond the basic plane is one position of a mask and is
+// never split.
+class TqvCustomMaskEdit : public TqvCustomTextEdit {
   VCL_DECLARE_CLASS(TqvCustomMaskEdit, TqvCustomTextEdit)
 public:
   using CreateArg = TComponent*;
   explicit TqvCustomMaskEdit(TComponent* AOwner) : TqvCustomMaskEdit(AOwner, false) {}
-  TqvCustomMaskEdit(TComponent* AOwner, bool AIsInplace) : TqvCustomTextEdit(AOwner, AIsInplace) {}
+  TqvCustomMaskEdit(TComponent* AOwner, bool AIsInplace);
   ~TqvCustomMaskEdit() override;
 
   TqvCustomMaskEditProperties* GetActiveProperties() {
@@ -386,33 +390,24 @@ public:
   // Made on first use as a standard mode; the settings' notation replaces it on their first change.
   TqvMaskEditCustomMode* GetMode();
 
-  // The slots of a masked editor, in order.
-  bool AcceptsMaskChar(char32_t&, Integer) override { return true; }
+  // The slots of a masked editor, in order. AcceptsMaskChar is consulted before the standard
+  // mode writes a character at a 1-based position; a refusal drops it, a character changed to 0
+  // is dropped with a beep.
+  virtual bool AcceptsMaskChar(char32_t&, Integer) { return true; }
   virtual void ReapplyText();
 
-  // IqvMaskEditHost
-  const IqvMaskEditSettings& GetMaskSettings() override { return *GetActiveProperties(); }
-  bool HasWindow() override;
-  bool IsMasked() override { return GetActiveProperties()->IsMasked(); }
-  String GetInnerText() override { return TqvCustomEdit::GetDisplayText(); }
-  void SetDisplayText(const String& AText) override { TqvCustomTextEdit::SetDisplayText(AText); }
-  String GetBindingDisplayText() override;
-  void SetBindingDisplayText(const String& AText) override;
-  Integer GetSelStart() override { return TqvCustomTextEdit::GetSelStart(); }
-  Integer GetSelLength() override { return TqvCustomTextEdit::GetSelLength(); }
-  void SetSelStart(Integer Value) override { TqvCustomTextEdit::SetSelStart(Value); }
-  void SetSelLength(Integer Value) override { TqvCustomTextEdit::SetSelLength(Value); }
-  void SetSelStartQuietly(Integer Value) override;
-  void SetSelLengthQuietly(Integer Value) override;
-  Integer GetCaretPosition() override { return CaretPosition(); }
-  void SendKeyDown(Word AKey, TShiftState AShift) override;
-  void SendChar(char32_t ACh) override;
-  bool GetShiftFlag() override { return shiftFlag_; }
-  void SetShiftFlag(bool Value) override { shiftFlag_ = Value; }
-  bool IsChangedSinceEnter() override { return TqvCustomEdit::IsChangedSinceEnter(); }
-  String GetPreparedDisplayText() override;
-  using TqvCustomTextEdit::ChangeEditValue;
-  void ChangeEditValue(const String& AValue) override { TqvCustomEdit::ChangeEditValue(Variant(AValue)); }
+  bool IsMasked() { return GetActiveProperties()->IsMasked(); }
+  // The inner edit's text (the editor's display text).
+  String GetInnerText() { return TqvCustomEdit::GetDisplayText(); }
+  // The editor's window and its inner edit exist.
+  bool HasWindow();
+  // Selection writes in UTF-16 units that the mode does not hear of.
+  void SetSelStartQuietly(Integer Value);
+  void SetSelLengthQuietly(Integer Value);
+  // A key or a character done by the inner edit without the editor's own key events; a character
+  // beyond the basic plane goes as its two units.
+  void SendKeyDown(Word AKey, TShiftState AShift);
+  void SendChar(char32_t ACh);
 
   // Overrides of the text editor.
   void Loaded() override;
@@ -441,17 +436,26 @@ protected:
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
 
 private:
+  friend class TqvMaskEditHost;
   // The mode's formatting of an edit value's text for the inner edit.
   String FormatForDisplay(const String& AText);
   // A key the mask routing handles; false when the key is to go no further.
   bool RouteMaskKey(Word& Key, TShiftState Shift);
+  // The character a typed unit completes: a high surrogate waits for its low half (0 until then),
+  // a low one without it is no character.
+  char32_t JoinTypedUnit(char16_t AUnit);
   void ApplyPropertiesToMode(TqvCustomMaskEditProperties* AProperties);
   void SendToInnerEdit(UINT AMsg, WPARAM AParam);
+  String GetBindingDisplayText();
+  void SetBindingDisplayText(const String& AText);
+  String GetPreparedDisplayText();
 
+  std::unique_ptr<IqvMaskEditHost> host_;
   std::unique_ptr<TqvMaskEditCustomMode> mode_;
   bool suppressKeys_ = false;
   bool shiftFlag_ = false;
   bool quietSelection_ = false;
+  char16_t typedHigh_ = 0;  // the first half of a character typed as two units
   String valueText_;
 };
 

@@ -14,7 +14,10 @@
 #include "platform/testing/TestInput.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
+#include "platform/windows/WindowBackend.h"
+#include "tests/Screenshots.h"
 #include "tests/editors/EditorFormFixture.h"
+#include "tests/editors/EditorLooks.h"
 #include "tests/editors/MaskSteps.h"
 
 namespace {
@@ -87,7 +90,7 @@ protected:
 
 TEST_P(TMaskEditKeysTest, KeysTypingAndPastesLeaveTheTextAndTheCaret) { Drive(Tables(GetParam())); }
 
-INSTANTIATE_TEST_SUITE_P(Masks, TMaskEditKeysTest, ::testing::Range<size_t>(0, 5),
+INSTANTIATE_TEST_SUITE_P(Masks, TMaskEditKeysTest, ::testing::Range<size_t>(0, 8),
                          [](const auto& AInfo) { return String(Tables(AInfo.param).Name); });
 
 const TMaskTable& Tables(size_t AIndex) {
@@ -203,6 +206,63 @@ const TMaskTable& Tables(size_t AIndex) {
            K(VK_LEFT, "B5-6|7"),
            K(VK_BACK, "B5-|7"),
            T("8", "B5-8|7"),
+       }},
+      // A character beyond the basic plane is two units in the edit and one position of a mask.
+      {"StandardTakesACharacterBeyondTheBasicPlaneWhole", emkStandard, ">CCC-LL", "[_]__-__",
+       {
+           T("𠮷", "𠮷[_]_-__"),
+           T("a", "𠮷A[_]-__"),
+           T("𠮷", "𠮷A𠮷-[_]_"),
+           T("𠮷", "𠮷A𠮷-[_]_"),      // a letter position takes A to Z only
+           T("bc", "𠮷A𠮷-BC|"),
+           K(VK_HOME, "[𠮷]A𠮷-BC"),
+           K(VK_RIGHT, "𠮷[A]𠮷-BC"),
+           K(VK_RIGHT, "𠮷A[𠮷]-BC"),
+           K(VK_RIGHT, "𠮷A𠮷-[B]C"),
+           K(VK_BACK, "𠮷A[_]-BC"),     // back over the literal, the whole character blanked
+           K(VK_LEFT, "𠮷[A]_-BC"),
+           K(VK_LEFT, "[𠮷]A_-BC"),
+           K(VK_DELETE, "[_]A_-BC"),
+           P("𠮷𠮷x", "𠮷𠮷X-[B]C"),      // three characters over three positions
+           K(VK_END, "𠮷𠮷X-BC|"),
+           K(VK_BACK, "𠮷𠮷X-B[_]"),
+           K(VK_HOME, "[𠮷]𠮷X-B_"),
+           K(VK_RIGHT, "[𠮷𠮷]X-B_", true),
+           K(VK_DELETE, "[_]_X-B_"),
+       }},
+      {"RegularExpressionMatchesCodePoints", emkRegExpr, "(𠮷|[a-z])+'-'\\d\\d", "|",
+       {
+           T("𠮷", "𠮷|"),
+           T("1", "𠮷|"),               // refused
+           T("a𠮷", "𠮷a𠮷|"),
+           K(VK_LEFT, "𠮷a|𠮷"),
+           K(VK_LEFT, "𠮷|a𠮷"),
+           K(VK_BACK, "|a𠮷"),          // the whole character goes
+           K(VK_RIGHT, "a|𠮷"),
+           K(VK_DELETE, "a|"),
+           T("𠮷-12", "a𠮷-12|"),
+           K(VK_HOME, "|a𠮷-12"),
+           K(VK_RIGHT, "a|𠮷-12"),
+           K(VK_RIGHT, "a[𠮷]-12", true),
+           T("b", "ab|-12"),
+           K(VK_LEFT, "a|b-12"),
+           P("𠮷1𠮷", "a𠮷𠮷b|-12"),      // the digit is dropped
+           K(VK_LEFT, "a𠮷𠮷|b-12"),
+           K(VK_LEFT, "a𠮷|𠮷b-12"),
+           K(VK_DELETE, "a𠮷|b-12"),
+       }},
+      {"ExtendedModeTypesALiteralBeyondTheBasicPlane", emkRegExprEx, "'𠮷'\\d\\d'𠮷'\\d", "|𠮷",
+       {
+           K(VK_END, "𠮷|"),
+           T("12", "𠮷12𠮷|"),           // the literal typed whole
+           K(VK_BACK, "𠮷1|"),           // and gone with the digit before it
+           T("2", "𠮷12𠮷|"),
+           T("3", "𠮷12𠮷3|"),
+           K(VK_LEFT, "𠮷12𠮷|3"),
+           K(VK_LEFT, "𠮷1|2𠮷3"),       // never resting before an inserted literal
+           K(VK_RIGHT, "𠮷12𠮷|3"),
+           K(VK_HOME, "|𠮷12𠮷3"),
+           K(VK_DELETE, "|𠮷12𠮷3"),      // the leading literal stays
        }},
   };
   return tables[AIndex];
@@ -345,6 +405,83 @@ TEST_F(TMaskEditTest, TheTextIsTheValueWithoutTheLiteralsTheMaskDoesNotKeep) {
   EXPECT_TRUE(Edit->SetText("7654321"));
   EXPECT_EQ(Edit->GetInnerText(), "765-4321");
   EXPECT_EQ(Edit->GetText(), "7654321");
+}
+
+// Units typed on their own (another keyboard layout's keys): a pair makes one character, a half
+// without its other half none.
+TEST_F(TMaskEditTest, HalvesOfACharacterNeverReachTheText) {
+  Start(emkStandard, "CCC");
+  SendMessage(Inner(), WM_CHAR, 0xDFB7, 0);
+  EXPECT_EQ(Picture(), "[_]__") << "a second half alone";
+  SendMessage(Inner(), WM_CHAR, 0xD842, 0);
+  SendMessage(Inner(), WM_CHAR, 'a', 0);
+  EXPECT_EQ(Picture(), "a[_]_") << "a first half followed by another character";
+  InjectTypedText("𠮷");
+  PumpMessages();
+  EXPECT_EQ(Picture(), "a𠮷[_]");
+  Edit->GetProperties()->SetMaskKind(emkRegExpr);
+  Edit->GetProperties()->SetEditMask("'x'.+");
+  Edit->SetEditValue(Variant(String("x")));
+  PressKey(VK_END);
+  InjectTypedText("𠮷");
+  PumpMessages();
+  EXPECT_EQ(Picture(), "x𠮷|") << "the character the expression takes, typed by the edit as two units";
+  SendMessage(Inner(), WM_CHAR, 0xD842, 0);
+  PressKey(VK_BACK);
+  EXPECT_EQ(Picture(), "x|") << "a stray half is forgotten, Backspace takes the whole character";
+}
+
+TEST_F(TMaskEditTest, AValueGivenBeforeTheWindowExistsSurvivesALaterChangeOfSettings) {
+  TForm* form = TForm::CreateNew(App.get());
+  auto* edit = new TqvMaskEdit(form);
+  edit->SetParent(form);
+  edit->GetProperties()->SetEditMask("000-0000;1;*");  // compiled without a window: the empty text is pending
+  edit->SetEditValue(Variant(String("123")));
+  edit->GetProperties()->SetAlwaysShowBlanksAndLiterals(true);
+  EXPECT_EQ(VarToStr(edit->GetEditValue()), "123") << "the value was replaced by the empty mask";
+  form->Show();
+  PumpMessages();
+  EXPECT_EQ(edit->GetInnerText(), "123-****");
+  delete form;
+}
+
+// ---- Looks ----
+
+// The masked editor in its states, one picture per look: focused with a standard mask half filled
+// (its blanks shown, the cursor one character wide), a regular-expression mask under the mouse, a
+// standard mask filled from the right that always shows its blanks and literals, disabled, and
+// read-only.
+TEST_F(TMaskEditTest, TheMaskEditInItsStatesInTheFiveLooks) {
+  for (const TEditorLook& look : kEditorLooks) {
+    SCOPED_TRACE(look.Name);
+    TForm* form = TForm::CreateNew(App.get());
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(0, 0, 150, 136);
+    auto add = [&](Integer Y, TqvEditMaskKind AKind, const char* AMask, const char* AValue) {
+      auto* edit = new TqvMaskEdit(form);
+      edit->SetBounds(8, Y, 134, 21);
+      edit->SetParent(form);
+      ApplyEditorLook(edit, look);
+      edit->GetProperties()->SetMaskKind(AKind);
+      edit->GetProperties()->SetEditMask(AMask);
+      edit->SetEditValue(Variant(String(AValue)));
+      return edit;
+    };
+    TqvMaskEdit* focused = add(4, emkStandard, "(000) 000-0000;1;*", "");
+    TqvMaskEdit* hot = add(30, emkRegExpr, "[A-Z]\\d\\d?'-'\\d+", "B12-34");
+    add(56, emkStandard, "!>LL-999;1;#", "ab")->GetProperties()->SetAlwaysShowBlanksAndLiterals(true);
+    add(82, emkStandard, "000-0000", "5551234")->SetEnabled(false);
+    add(108, emkRegExpr, "[A-Z]\\d\\d?'-'\\d+", "C7-123")->GetProperties()->SetReadOnly(true);
+    form->Show();
+    PumpMessages();
+    Click(static_cast<TqvCustomInnerTextEdit*>(focused->GetInnerTextEdit())->GetHandle(), 3, 3);
+    PressKey(VK_HOME);
+    TypeText("02155");
+    ASSERT_EQ(focused->GetInnerText(), "(021) 55*-****");
+    MoveMouse(hot->GetHandle(), 60, 10);
+    EXPECT_TRUE(MatchesReference(form->GetHandle(), String("MaskEditStates") + look.Name + ".png"));
+    delete form;
+  }
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "editors/qvDropDownEdit.h"
+#include "platform/classes/Filer.h"
 #include "platform/testing/TestExpect.h"
 #include "platform/testing/TestFixtures.h"
 #include "platform/testing/TestInput.h"
@@ -16,15 +18,73 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/windows/WindowBackend.h"
+#include "tests/Screenshots.h"
+#include "tests/editors/EditorFormFixture.h"
+#include "tests/editors/EditorLooks.h"
 
 namespace {
 
-class TPopupEditTest : public THeadlessTest {
+// What the popup edit's tests share: the popup takes the focus and runs its own loop, so a test
+// gives the steps to take while it is open.
+class TPopupEditFixture : public TEditorFormTest {
+protected:
+  void TearDown() override {
+    Backend.OnWait = nullptr;
+    TEditorFormTest::TearDown();
+  }
+  static HWND InnerOf(TqvCustomEdit* AEdit) {
+    return static_cast<TqvCustomInnerTextEdit*>(static_cast<TqvCustomTextEdit*>(AEdit)->GetInnerTextEdit())->GetHandle();
+  }
+  static void ClickButtonOf(TqvCustomEdit* AEdit) {
+    const TRect b = AEdit->GetEditViewInfo()->GetButton(0)->Bounds;
+    Click(AEdit->GetHandle(), (b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
+    PumpMessages();
+  }
+  // Steps run one by one each time the thread waits for input while AEdit's popup is open (a step
+  // may pump messages itself: the waits inside it run no step). A popup still open after them is
+  // closed, so that a failing test ends.
+  void WhileOpen(TqvCustomDropDownEdit* AEdit, std::vector<std::function<void()>> Steps) {
+    auto steps = std::make_shared<std::vector<std::function<void()>>>(std::move(Steps));
+    auto next = std::make_shared<size_t>(0);
+    auto busy = std::make_shared<bool>(false);
+    Backend.OnWait = [AEdit, steps, next, busy] {
+      if (*busy || !AEdit->HasOpenPopup()) return;
+      if (*next < steps->size()) {
+        *busy = true;
+        (*steps)[(*next)++]();
+        *busy = false;
+      } else {
+        ADD_FAILURE() << "the popup is still open after the steps";
+        AEdit->ClosePopup(qvcrClosed);
+      }
+      PostThreadMessage(GetCurrentThreadId(), WM_NULL, 0, 0);
+    };
+  }
+  static void InjectPress(int vk) {
+    InjectKey(vk, true);
+    InjectKey(vk, false);
+  }
+  static void InjectClickOn(TWinControl* AControl, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(AControl->GetHandle(), &p);
+    InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
+    InjectMouse(p.X, p.Y, TMouseAction::LeftUp);
+  }
+  // The client rectangle of an open popup, inside its frame.
+  static TRect PopupClient(TqvCustomDropDownEdit* AEdit) {
+    TRect client = AEdit->GetPopupWindow()->GetClientRect();
+    AEdit->GetPopupWindow()->AdjustClientRect(client);
+    return client;
+  }
+};
+
+// A popup edit on a form whose PopupControl is a 300 x 150 panel holding a button, hidden on the
+// form.
+class TPopupEditTest : public TPopupEditFixture {
 protected:
   void SetUp() override {
     THeadlessTest::SetUp();
-    App = std::make_unique<TApplication>(nullptr);
-    Form = TForm::CreateNew(App.get());
+    OpenForm();
     Form->SetBounds(100, 100, 500, 400);
     Panel = new TPanel(Form);
     Panel->SetParent(Form);
@@ -46,44 +106,10 @@ protected:
     PumpMessages();
     ASSERT_TRUE(Edit->Focused());
   }
-  void TearDown() override {
-    Backend.OnWait = nullptr;
-    App.reset();
-    THeadlessTest::TearDown();
-  }
-  HWND Inner() { return static_cast<TqvCustomInnerTextEdit*>(Edit->GetInnerTextEdit())->GetHandle(); }
-  void ClickButton() {
-    const TRect b = Edit->GetEditViewInfo()->GetButton(0)->Bounds;
-    Click(Edit->GetHandle(), (b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
-    PumpMessages();
-  }
-  // The popup takes the focus and runs its own loop: Steps run one by one each time the thread waits
-  // for input while the popup is open. A popup still open after them is closed, so that a failing
-  // test ends.
-  void WhileOpen(std::vector<std::function<void()>> Steps) {
-    auto steps = std::make_shared<std::vector<std::function<void()>>>(std::move(Steps));
-    auto next = std::make_shared<size_t>(0);
-    Backend.OnWait = [this, steps, next] {
-      if (!Edit->HasOpenPopup()) return;
-      if (*next < steps->size()) {
-        (*steps)[(*next)++]();
-      } else {
-        ADD_FAILURE() << "the popup is still open after the steps";
-        Edit->ClosePopup(qvcrClosed);
-      }
-      PostThreadMessage(GetCurrentThreadId(), WM_NULL, 0, 0);
-    };
-  }
-  static void InjectPress(int vk) {
-    InjectKey(vk, true);
-    InjectKey(vk, false);
-  }
-  static void InjectClickOn(TWinControl* AControl, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(AControl->GetHandle(), &p);
-    InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
-    InjectMouse(p.X, p.Y, TMouseAction::LeftUp);
-  }
+  HWND Inner() { return InnerOf(Edit); }
+  void ClickButton() { ClickButtonOf(Edit); }
+  void WhileOpen(std::vector<std::function<void()>> Steps) { TPopupEditFixture::WhileOpen(Edit, std::move(Steps)); }
+
   // Open: the panel fills the popup inside its frame and is shown there; the form stays active.
   void ExpectPanelInsideThePopup() {
     ASSERT_TRUE(Edit->HasOpenPopup());
@@ -91,8 +117,7 @@ protected:
     EXPECT_EQ(Panel->GetParent(), popup);
     EXPECT_TRUE(Panel->GetVisible());
     EXPECT_EQ(Panel->GetAlign(), alClient);
-    TRect client = popup->GetClientRect();
-    popup->AdjustClientRect(client);
+    const TRect client = PopupClient(Edit);
     EXPECT_EQ(Panel->GetBoundsRect(), client) << "the panel lies inside the popup's frame";
     EXPECT_EQ(client.Right - client.Left, 300) << "auto size: the popup's client is the panel's size";
     EXPECT_EQ(client.Bottom - client.Top, 150);
@@ -112,8 +137,6 @@ protected:
     EXPECT_EQ(CloseUps, 1);
   }
 
-  std::unique_ptr<TApplication> App;
-  TForm* Form = nullptr;
   TPanel* Panel = nullptr;
   TButton* Button = nullptr;
   TqvPopupEdit* Edit = nullptr;
@@ -164,6 +187,296 @@ TEST_F(TPopupEditTest, TheEditorsOwnFormAsPopupControlIsRefused) {
   EXPECT_FALSE(Edit->HasOpenPopup());
 }
 
+TEST_F(TPopupEditTest, AnAssignedCopyShowsAndWatchesTheSameControl) {
+  Edit->GetProperties()->SetPopupWidth(280);
+  TqvPopupEditProperties copy(nullptr);
+  copy.Assign(Edit->GetProperties());
+  EXPECT_EQ(copy.GetPopupControl(), Panel);
+  EXPECT_EQ(copy.GetPopupWidth(), 280);
+  delete Panel;
+  Panel = nullptr;
+  EXPECT_EQ(copy.GetPopupControl(), nullptr) << "the copy heard of the control's end too";
+  EXPECT_EQ(Edit->GetProperties()->GetPopupControl(), nullptr);
+}
+
+TEST_F(TPopupEditTest, WithoutAutoSizeThePopupTakesItsWidthAndHeightAndNeverLessThanItsMinimum) {
+  Edit->GetProperties()->SetPopupAutoSize(false);
+  Edit->GetProperties()->SetPopupSysPanelStyle(true);  // a grip to size it by
+  WhileOpen({[&] {
+    TqvCustomEditPopupWindow* popup = Edit->GetPopupWindow();
+    EXPECT_EQ(popup->GetBoundsRect().GetWidth(), 250);
+    EXPECT_EQ(popup->GetBoundsRect().GetHeight(), 200);
+    EXPECT_EQ(Panel->GetBoundsRect(), PopupClient(Edit)) << "the panel takes the popup's client";
+    const TRect g = popup->GetViewInfo()->GripSizingRect;
+    const POINT grip{(g.Left + g.Right) / 2, (g.Top + g.Bottom) / 2};
+    Drag(popup->GetHandle(), grip, POINT{grip.X - 300, grip.Y - 300}, 10);
+    EXPECT_EQ(popup->GetBoundsRect().GetWidth(), 100) << "not below the minimum";
+    EXPECT_EQ(popup->GetBoundsRect().GetHeight(), 100);
+    EXPECT_EQ(Panel->GetBoundsRect(), PopupClient(Edit)) << "the panel follows";
+    InjectClickOn(Form, 450, 350);
+  }});
+  PressKey(VK_DOWN, MK_ALT);
+  PumpMessages();
+  ExpectPanelBackHome();
+  EXPECT_EQ(Edit->GetProperties()->GetPopupWidth(), 100) << "the size the person chose is kept";
+  EXPECT_EQ(Edit->GetProperties()->GetPopupHeight(), 100);
+}
+
+TEST_F(TPopupEditTest, AFormAsPopupControlLosesItsBorderWhileShownAndGetsItBack) {
+  TForm* picker = TForm::CreateNew(App.get());
+  picker->SetBounds(40, 40, 200, 120);
+  ASSERT_EQ(picker->GetBorderStyle(), bsSizeable);
+  Edit->GetProperties()->SetPopupControl(picker);
+  WhileOpen({[&] {
+    EXPECT_EQ(picker->GetParent(), Edit->GetPopupWindow());
+    EXPECT_EQ(picker->GetBorderStyle(), bsNone) << "no border inside the popup";
+    EXPECT_TRUE(picker->GetVisible());
+    EXPECT_EQ(picker->GetBoundsRect(), PopupClient(Edit));
+    InjectClickOn(Form, 450, 350);
+  }});
+  PressKey(VK_DOWN, MK_ALT);
+  PumpMessages();
+  EXPECT_FALSE(Edit->HasOpenPopup());
+  EXPECT_EQ(picker->GetParent(), nullptr);
+  EXPECT_EQ(picker->GetBorderStyle(), bsSizeable);
+  EXPECT_EQ(picker->GetBoundsRect(), Bounds(40, 40, 200, 120));
+  EXPECT_FALSE(picker->GetVisible());
+}
+
+TEST_F(TPopupEditTest, TypingOpensThePopupAndTheCharacterReachesItsControl) {
+  auto* filter = new TEdit(Form);
+  filter->SetParent(Form);
+  filter->SetBounds(10, 200, 120, 21);
+  filter->SetVisible(false);
+  Edit->GetProperties()->SetPopupControl(filter);
+  String typed;
+  WhileOpen({[&] {
+    EXPECT_EQ(filter->GetParent(), Edit->GetPopupWindow());
+    EXPECT_EQ(GetFocus(), filter->GetHandle());
+    typed = filter->GetText();
+    InjectClickOn(Form, 450, 350);
+  }});
+  TypeText("q");
+  PumpMessages();
+  EXPECT_EQ(typed, "q") << "the character went on to the popup's control";
+  EXPECT_EQ(Edit->GetInnerText(), "") << "and not into the editor";
+  EXPECT_EQ(filter->GetParent(), Form);
+}
+
+// ---- Looks ----
+
+// The popup edit closed and open in each look: its popup shows a panel with a button inside the
+// popup edit's own 3-D frame, flat inside though the client edge is asked for (the native style
+// draws its own single frame).
+TEST_F(TPopupEditFixture, ThePopupEditClosedAndOpenInTheFiveLooks) {
+  OpenForm();
+  for (const TEditorLook& look : kEditorLooks) {
+    SCOPED_TRACE(look.Name);
+    TForm* form = TForm::CreateNew(App.get());
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(100, 100, 240, 40);
+    auto* panel = new TPanel(form);
+    panel->SetParent(form);
+    panel->SetBounds(0, 0, 200, 90);
+    panel->SetCaption("上海 Velmora");
+    panel->SetVisible(false);
+    auto* ok = new TButton(panel);
+    ok->SetParent(panel);
+    ok->SetBounds(122, 58, 70, 25);
+    ok->SetCaption("OK");
+    auto* edit = new TqvPopupEdit(form);
+    edit->SetBounds(8, 8, 150, 21);
+    edit->SetParent(form);
+    ApplyEditorLook(edit, look);
+    edit->GetEditStyle()->SetPopupBorderStyle(epbsFrame3D);
+    edit->GetProperties()->SetPopupClientEdge(true);  // flat inside all the same
+    edit->GetProperties()->SetPopupControl(panel);
+    edit->SetEditValue(Variant(String("Velmora")));
+    form->Show();
+    MoveMouse(form->GetHandle(), 230, 35);
+    PumpMessages();
+    EXPECT_TRUE(MatchesReference(form->GetHandle(), String("PopupEditClosed") + look.Name + ".png"));
+    WhileOpen(edit, {[&] {
+      const TRect f = form->GetBoundsRect(), p = edit->GetPopupWindow()->GetBoundsRect();
+      HBITMAP shot = ScreenArea(RECT{f.Left - 4, f.Top - 4, std::max(f.Right, p.Right) + 4, p.Bottom + 4});
+      EXPECT_TRUE(MatchesReference(shot, String("PopupEditOpen") + look.Name + ".png"));
+      DeleteObject(shot);
+      InjectClickOn(form, 230, 35);
+    }});
+    ClickButtonOf(edit);
+    PumpMessages();
+    EXPECT_FALSE(edit->HasOpenPopup());
+    Backend.OnWait = nullptr;
+    delete form;
+  }
+}
+
+// ---- Read from a form description ----
+
+// A popup edit as a stored form brings it: its popup settings differ from their defaults, and its
+// control is the panel described after it on the same form.
+const char* const kPopupEditForm = R"(object Form: TForm
+  Left = 100
+  Top = 100
+  Width = 500
+  Height = 400
+  object Choice: TqvPopupEdit
+    Left = 20
+    Top = 20
+    Properties.ImmediateDropDown = False
+    Properties.PopupAlignment = taRightJustify
+    Properties.PopupAutoSize = False
+    Properties.PopupClientEdge = True
+    Properties.PopupControl = Picker
+    Properties.PopupHeight = 180
+    Properties.PopupMinHeight = 120
+    Properties.PopupMinWidth = 150
+    Properties.PopupSysPanelStyle = True
+    Properties.PopupWidth = 260
+    TabOrder = 0
+    Width = 150
+  end
+  object Picker: TPanel
+    Left = 10
+    Top = 200
+    Width = 300
+    Height = 150
+    TabOrder = 1
+    Visible = False
+    object Pick: TButton
+      Left = 20
+      Top = 20
+      Width = 80
+      Height = 25
+      Caption = 'Pick'
+      TabOrder = 0
+    end
+  end
+end)";
+
+// The lines of a description that set a popup edit's settings.
+std::vector<String> SettingLines(const String& AText) {
+  std::vector<String> lines;
+  for (size_t start = 0; start < AText.size();) {
+    size_t end = AText.find('\n', start);
+    if (end == String::npos) end = AText.size();
+    String line = AText.substr(start, end - start);
+    const size_t first = line.find_first_not_of(' ');
+    if (first != String::npos && line.compare(first, 11, "Properties.") == 0) lines.push_back(line.substr(first));
+    start = end + 1;
+  }
+  return lines;
+}
+
+class TPopupEditFormTest : public TPopupEditFixture {
+protected:
+  void SetUp() override {
+    THeadlessTest::SetUp();
+    RegisterDropDownEditClasses();
+    OpenForm();
+    ReadComponentFromText(kPopupEditForm, Form);
+    Edit = static_cast<TqvPopupEdit*>(Form->FindComponent("Choice"));
+    Picker = static_cast<TPanel*>(Form->FindComponent("Picker"));
+    ASSERT_NE(Edit, nullptr);
+    ASSERT_NE(Picker, nullptr);
+  }
+
+  TqvPopupEdit* Edit = nullptr;
+  TPanel* Picker = nullptr;
+};
+
+TEST_F(TPopupEditFormTest, EverySettingArrivesAndThePanelNamedLaterIsTheControl) {
+  TqvPopupEditProperties* p = Edit->GetProperties();
+  EXPECT_EQ(p->GetPopupControl(), Picker) << "a reference to a component described further down";
+  EXPECT_FALSE(p->GetImmediateDropDown());
+  EXPECT_TRUE(p->GetImmediatePopup());
+  EXPECT_EQ(p->GetPopupAlignment(), taRightJustify);
+  EXPECT_FALSE(p->GetPopupAutoSize());
+  EXPECT_TRUE(p->GetPopupClientEdge());
+  EXPECT_EQ(p->GetPopupHeight(), 180);
+  EXPECT_EQ(p->GetPopupMinHeight(), 120);
+  EXPECT_EQ(p->GetPopupMinWidth(), 150);
+  EXPECT_TRUE(p->GetPopupSizeable());
+  EXPECT_TRUE(p->GetPopupSysPanelStyle());
+  EXPECT_EQ(p->GetPopupWidth(), 260);
+}
+
+TEST_F(TPopupEditFormTest, OnlyTheSettingsThatDifferFromTheirDefaultsAreWrittenAndReadBackTheSame) {
+  const String written = WriteComponentToText(Form);
+  EXPECT_EQ(SettingLines(written), (std::vector<String>{
+                                       "Properties.ImmediateDropDown = False",
+                                       "Properties.PopupAlignment = taRightJustify",
+                                       "Properties.PopupAutoSize = False",
+                                       "Properties.PopupClientEdge = True",
+                                       "Properties.PopupControl = Picker",
+                                       "Properties.PopupHeight = 180",
+                                       "Properties.PopupMinHeight = 120",
+                                       "Properties.PopupMinWidth = 150",
+                                       "Properties.PopupSysPanelStyle = True",
+                                       "Properties.PopupWidth = 260",
+                                   }))
+      << written;
+  TForm* copy = TForm::CreateNew(App.get());
+  ReadComponentFromText(written, copy);
+  const auto body = [](const String& AText) { return AText.substr(AText.find('\n')); };  // the copy's own name
+  EXPECT_EQ(body(WriteComponentToText(copy)), body(written));
+  auto* edit = static_cast<TqvPopupEdit*>(copy->FindComponent("Choice"));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->GetProperties()->GetPopupControl(), copy->FindComponent("Picker")) << "the copy's own panel";
+
+  // A popup edit left at its defaults writes none.
+  TForm* plain = TForm::CreateNew(App.get());
+  plain->SetName("Plain");
+  auto* defaults = new TqvPopupEdit(plain);
+  defaults->SetName("Defaults");
+  defaults->SetParent(plain);
+  EXPECT_EQ(SettingLines(WriteComponentToText(plain)), std::vector<String>{});
+}
+
+TEST_F(TPopupEditFormTest, ThePanelOpensInsideByTheButtonAndByAltDownAndComesBack) {
+  Form->Show();
+  MoveMouse(Form->GetHandle(), 480, 360);
+  PumpMessages();
+  Click(InnerOf(Edit), 5, 5);
+  PumpMessages();
+  ASSERT_TRUE(Edit->Focused());
+  const TRect home = Picker->GetBoundsRect();
+  auto expectInside = [&] {
+    TqvCustomEditPopupWindow* popup = Edit->GetPopupWindow();
+    EXPECT_EQ(Picker->GetParent(), popup);
+    EXPECT_TRUE(Picker->GetVisible());
+    EXPECT_EQ(Picker->GetBoundsRect(), PopupClient(Edit));
+    const TRect r = popup->GetBoundsRect();
+    EXPECT_EQ(r.GetWidth(), 260) << "no auto size: the popup's own width and height";
+    EXPECT_EQ(r.GetHeight(), 180);
+    const TPoint editRight = Edit->ClientToScreen(TPoint(Edit->GetWidth(), 0));
+    EXPECT_EQ(r.Right, editRight.X) << "aligned to the editor's right edge";
+    EXPECT_FALSE(IsRectEmpty(popup->GetViewInfo()->GripSizingRect)) << "the system panel with its grip";
+  };
+  auto expectHome = [&] {
+    EXPECT_FALSE(Edit->HasOpenPopup());
+    EXPECT_EQ(Picker->GetParent(), Form);
+    EXPECT_EQ(Picker->GetBoundsRect(), home);
+    EXPECT_FALSE(Picker->GetVisible());
+  };
+  WhileOpen(Edit, {[&] {
+    expectInside();
+    InjectClickOn(Form, 450, 350);
+  }});
+  ClickButtonOf(Edit);
+  PumpMessages();
+  expectHome();
+  WhileOpen(Edit, {[&] {
+    expectInside();
+    InjectClickOn(Form, 450, 350);
+  }});
+  PressKey(VK_DOWN, MK_ALT);
+  PumpMessages();
+  expectHome();
+  TypeText("x");
+  EXPECT_FALSE(Edit->HasOpenPopup()) << "typing opens nothing without ImmediateDropDown";
+}
+
 TEST(TPopupEditPropertiesTest, ThePopupSizeDefaultsAndTheRegistration) {
   TqvPopupEditProperties props(nullptr);
   EXPECT_TRUE(props.GetPopupAutoSize());
@@ -177,6 +490,7 @@ TEST(TPopupEditPropertiesTest, ThePopupSizeDefaultsAndTheRegistration) {
   EXPECT_TRUE(props.PopupTakesFocus());
   EXPECT_FALSE(props.IsDropDownKind());
   EXPECT_EQ(props.PopupWindowClass(), TqvPopupEditPopupWindow::StaticClass());
+  EXPECT_EQ(props.EditClass(), TqvPopupEdit::StaticClass()) << "not the masked editor its settings derive from";
   const Integer index = GetEditPropertiesRegistry().IndexOfClass(TqvPopupEditProperties::StaticClass());
   ASSERT_GE(index, 0);
   EXPECT_EQ(GetEditPropertiesRegistry().GetName(index), "PopupEdit");
