@@ -108,11 +108,11 @@ public:
   explicit TextBuilder(String& out) : out_(out) {}
   // Returns an error text, or nullptr when the code was accepted.
   const char* AddCode(uint32_t code) {
-    const bool high = code >= 0xD800 && code <= 0xDBFF;
-    const bool low = code >= 0xDC00 && code <= 0xDFFF;
+    const bool high = IsHighSurrogate(code);
+    const bool low = IsLowSurrogate(code);
     if (pendingHigh_) {
       if (!low) return "Unpaired surrogate in string";
-      Utf8Append(out_, 0x10000 + ((pendingHigh_ - 0xD800) << 10) + (code - 0xDC00));
+      Utf8Append(out_, JoinSurrogates(pendingHigh_, code));
       pendingHigh_ = 0;
       return nullptr;
     }

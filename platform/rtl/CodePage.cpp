@@ -145,7 +145,7 @@ char32_t Utf8Next(std::string_view text, size_t& pos) {
 }
 
 void Utf8Append(String& out, char32_t ch) {
-  if ((ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF) ch = kReplacementChar;
+  if (IsSurrogate(ch) || ch > 0x10FFFF) ch = kReplacementChar;
   if (ch < 0x80) {
     out += static_cast<char>(ch);
   } else if (ch < 0x800) {
@@ -228,10 +228,9 @@ String WideToUtf8(std::u16string_view text) {
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     char32_t ch = text[i];
-    bool high = ch >= 0xD800 && ch <= 0xDBFF;
-    if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      ch = 0x10000 + ((ch - 0xD800) << 10) + (text[++i] - 0xDC00);
-    } else if (ch >= 0xD800 && ch <= 0xDFFF) {
+    if (IsHighSurrogate(ch) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      ch = JoinSurrogates(ch, text[++i]);
+    } else if (IsSurrogate(ch)) {
       ch = kReplacementChar;
     }
     Utf8Append(out, ch);

@@ -16,6 +16,14 @@
 
 inline constexpr char32_t kReplacementChar = U'\uFFFD';
 
+// UTF-16 keeps a character beyond the Basic Multilingual Plane as a high surrogate unit followed
+// by a low one; code that walks units must never separate the two.
+constexpr bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+constexpr bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+constexpr bool IsSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+// The character a high and a low surrogate stand for.
+constexpr char32_t JoinSurrogates(char32_t high, char32_t low) { return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00); }
+
 WideString Utf8ToWide(std::string_view text);
 String WideToUtf8(std::u16string_view text);
 

@@ -224,7 +224,7 @@ void TypeText(const String& utf8) {
       PressKey(vk, shift ? UINT(MK_SHIFT) : 0u);
       continue;
     }
-    size_t n = (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) ? 2 : 1;
+    size_t n = (IsHighSurrogate(c) && i + 1 < text.size()) ? 2 : 1;
     committed += WideToUtf8(text.substr(i, n));
     i += n - 1;
   }

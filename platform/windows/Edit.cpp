@@ -21,8 +21,6 @@ constexpr int kMaxLimit = 0x7FFFFFFE;
 enum : UINT { kMenuUndo = 772, kMenuCut = 768, kMenuCopy = 769, kMenuPaste = 770,
               kMenuDelete = 771, kMenuSelectAll = 177 };
 
-bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 bool IsBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || IsBreak(c); }
 
@@ -106,7 +104,7 @@ public:
     GetTextExtentExPoint(dc, utf8, -1, 0, nullptr, dx.data(), &size);
     size_t cp = 0;
     for (int i = 0; i < len;) {
-      bool pair = IsHigh(shown[size_t(i)]) && i + 1 < len && IsLow(shown[size_t(i) + 1]);
+      bool pair = IsHighSurrogate(shown[size_t(i)]) && i + 1 < len && IsLowSurrogate(shown[size_t(i) + 1]);
       int x = dx[cp++];
       if (pair) out[size_t(i) + 1] = out[size_t(i)];
       i += pair ? 2 : 1;
@@ -142,7 +140,7 @@ void WrapParagraph(Edit& e, const TMeasure& m, int start, int len, int breakLeng
   while (x[size_t(len)] - x[size_t(pos)] > width && width > 0) {
     int fit = pos + 1;
     while (fit < len && x[size_t(fit) + 1] - x[size_t(pos)] <= width) ++fit;
-    if (fit < len && IsLow(e.Text[size_t(start + fit)])) --fit;
+    if (fit < len && IsLowSurrogate(e.Text[size_t(start + fit)])) --fit;
     int cut = fit;
     for (int i = fit; i > pos; --i)
       if (IsBlank(e.Text[size_t(start + i - 1)])) {
@@ -220,7 +218,7 @@ int CharFromPoint(const Edit& e, const TMeasure& m, POINT p) {
   int rel = p.X - LineLeft(e, x.back()) + e.XOffset;
   int best = 0;
   for (int i = 0; i <= l.Length; ++i) {
-    if (i > 0 && i < l.Length && IsLow(e.Text[size_t(l.Start + i)])) continue;
+    if (i > 0 && i < l.Length && IsLowSurrogate(e.Text[size_t(l.Start + i)])) continue;
     if (std::abs(x[size_t(i)] - rel) < std::abs(x[size_t(best)] - rel)) best = i;
   }
   return l.Start + best;
@@ -329,7 +327,7 @@ void MoveCaret(Edit& e, int pos, bool extend) { SetSelection(e, extend ? e.Ancho
 int PrevChar(const Edit& e, int pos) {
   if (pos <= 0) return 0;
   --pos;
-  if (pos > 0 && IsLow(e.Text[size_t(pos)]) && IsHigh(e.Text[size_t(pos) - 1])) --pos;
+  if (pos > 0 && IsLowSurrogate(e.Text[size_t(pos)]) && IsHighSurrogate(e.Text[size_t(pos) - 1])) --pos;
   if (pos > 0 && e.Text[size_t(pos)] == u'\n' && e.Text[size_t(pos) - 1] == u'\r') --pos;
   return pos;
 }
@@ -338,7 +336,7 @@ int NextChar(const Edit& e, int pos) {
   int n = e.Length();
   if (pos >= n) return n;
   if (e.Text[size_t(pos)] == u'\r' && pos + 1 < n && e.Text[size_t(pos) + 1] == u'\n') return pos + 2;
-  if (IsHigh(e.Text[size_t(pos)]) && pos + 1 < n && IsLow(e.Text[size_t(pos) + 1])) return pos + 2;
+  if (IsHighSurrogate(e.Text[size_t(pos)]) && pos + 1 < n && IsLowSurrogate(e.Text[size_t(pos) + 1])) return pos + 2;
   return pos + 1;
 }
 
@@ -421,7 +419,7 @@ bool ReplaceRange(Edit& e, int from, int to, std::u16string text, Group group) {
   bool cut = int(text.size()) > std::max(room, 0);
   if (cut) {
     size_t keep = size_t(std::max(room, 0));
-    if (keep > 0 && keep < text.size() && IsLow(text[keep])) --keep;
+    if (keep > 0 && keep < text.size() && IsLowSurrogate(text[keep])) --keep;
     text.resize(keep);
   }
   if (text.empty() && from == to) {
@@ -549,12 +547,12 @@ void DeleteForward(Edit& e) {
 }
 
 void TypeUnit(Edit& e, char16_t c) {
-  if (IsHigh(c)) {
+  if (IsHighSurrogate(c)) {
     e.PendingHigh = c;
     return;
   }
   std::u16string text(1, c);
-  if (IsLow(c)) {
+  if (IsLowSurrogate(c)) {
     if (!e.PendingHigh) return;
     text.insert(text.begin(), e.PendingHigh);
   }

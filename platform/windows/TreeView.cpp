@@ -58,7 +58,7 @@ void FallbackEditChar(HWND hwnd, WPARAM ch) {
   if (ch == 8) {
     while (!text.empty() && (BYTE(text.back()) & 0xC0) == 0x80) text.pop_back();
     if (!text.empty()) text.pop_back();
-  } else if (ch >= 32 && (ch < 0xD800 || ch > 0xDFFF)) {  // the Basic Multilingual Plane
+  } else if (ch >= 32 && !IsSurrogate(ch)) {  // the Basic Multilingual Plane
     text += WideToUtf8(std::u16string(1, char16_t(ch)));
   }
   SetWindowText(hwnd, text);

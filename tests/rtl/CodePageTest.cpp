@@ -82,6 +82,20 @@ TEST(Utf16, RoundTripsIncludingSurrogatePairs) {
   EXPECT_EQ(Utf8ToWide("系").size(), 1u);
 }
 
+TEST(Utf16, SurrogateHalvesAreToldApartAndJoined) {
+  const WideString pair = Utf8ToWide("\xF0\xA0\xAE\xB7");  // U+20BB7, two units
+  ASSERT_EQ(pair.size(), 2u);
+  EXPECT_TRUE(IsHighSurrogate(pair[0]));
+  EXPECT_FALSE(IsLowSurrogate(pair[0]));
+  EXPECT_TRUE(IsLowSurrogate(pair[1]));
+  EXPECT_FALSE(IsHighSurrogate(pair[1]));
+  EXPECT_EQ(JoinSurrogates(pair[0], pair[1]), U'\U00020BB7');
+  for (char32_t unit : {char32_t(0xD7FF), char32_t(0xE000), char32_t(u'A'), char32_t(0x4E2D)})
+    EXPECT_FALSE(IsSurrogate(unit)) << uint32_t(unit);
+  for (char32_t unit : {char32_t(0xD800), char32_t(0xDBFF), char32_t(0xDC00), char32_t(0xDFFF)})
+    EXPECT_TRUE(IsSurrogate(unit)) << uint32_t(unit);
+}
+
 TEST(Utf16, MalformedInputBecomesReplacementCharacter) {
   EXPECT_EQ(Utf8ToWide("a\x80" "b"), u"a\uFFFDb");
   EXPECT_EQ(Utf8ToWide("\xC0\xAF"), u"\uFFFD\uFFFD");   // overlong '/'

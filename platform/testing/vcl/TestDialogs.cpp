@@ -58,7 +58,7 @@ void InjectTyping(const String& Text) {
       InjectKeyPress(vk, shift ? UINT(MK_SHIFT) : 0u);
       continue;
     }
-    size_t n = text[i] >= 0xD800 && text[i] < 0xDC00 && i + 1 < text.size() ? 2 : 1;
+    size_t n = IsHighSurrogate(text[i]) && i + 1 < text.size() ? 2 : 1;
     InjectText(WideToUtf8(text.substr(i, n)));
     i += n - 1;
   }
