@@ -1059,7 +1059,7 @@ public:
   virtual void AfterRepositoryItemChange() {}
   virtual void BeforeRepositoryItemChange() {}
   virtual void Reset();
-  virtual void SetAutoSize(bool Value);
+  void SetAutoSize(bool Value) override;
   virtual void SetEditValue(const Variant& AValue);
   virtual void ChangeEditValue(const Variant& AValue);
   virtual void SetDisplayText(const String&) {}
