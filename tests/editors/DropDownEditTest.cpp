@@ -14,8 +14,10 @@
 #include "platform/testing/TestFixtures.h"
 #include "platform/testing/TestInput.h"
 #include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/windows/WindowBackend.h"
 #include "tests/editors/EditorFormFixture.h"
 
 namespace {
@@ -284,6 +286,37 @@ TEST_F(TDropDownEditTest, DeactivatingDropsAShowRequestNotYetHandledAndFinishesT
   delete data;
 }
 
+TEST_F(TDropDownEditTest, AKeyThatActivatesAPopupEditInPlaceIsTypedIntoItsPopup) {
+  auto* panel = new TPanel(Form);
+  panel->SetParent(Form);
+  panel->SetBounds(10, 150, 200, 60);
+  panel->SetVisible(false);
+  auto* box = new TEdit(panel);
+  box->SetParent(panel);
+  box->SetBounds(5, 5, 150, 21);
+  auto* edit = new TqvPopupEdit(Form, true);
+  edit->SetParent(Form);
+  edit->SetBounds(20, 60, 150, 21);
+  edit->GetProperties()->SetPopupControl(panel);
+  PumpMessages();
+  // The popup runs its own loop: when it first waits for input, the forwarded key has been typed.
+  String typed = "(popup never opened)";
+  Backend.OnWait = [&] {
+    if (!edit->HasOpenPopup()) return;
+    typed = box->GetText();
+    edit->ClosePopup(qvcrClosed);
+    PostThreadMessage(GetCurrentThreadId(), WM_NULL, 0, 0);
+  };
+  TqvCustomEditData* data = nullptr;
+  edit->ActivateByKey(u'z', data);
+  PumpMessages();
+  Backend.OnWait = nullptr;
+  EXPECT_EQ(typed, "z");
+  EXPECT_EQ(edit->GetDisplayText(), "") << "the key went to the popup, not to the editor";
+  edit->Deactivate();
+  delete data;
+}
+
 TEST(TDropDownEditActivationTest, TheActivationKeyGoesToTheEditorUnlessAFocusTakingPopupWantsIt) {
   TApplication app(nullptr);
   TForm* form = TForm::CreateNew(&app);
@@ -483,6 +516,13 @@ TEST_F(TDropDownEditTest, ThePopupTakesTheEditorsBidiModeAndTheFormsTranslucency
   EXPECT_EQ(Popup()->GetAlphaBlendValue(), 200);
   EXPECT_TRUE(Popup()->GetTransparentColor());
   EXPECT_EQ(Popup()->GetTransparentColorValue(), clFuchsia);
+  COLORREF key = 0;
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  ASSERT_TRUE(GetLayeredWindowAttributes(Popup()->GetHandle(), &key, &alpha, &flags)) << "the popup's window is layered";
+  EXPECT_EQ(alpha, 200);
+  EXPECT_EQ(key, COLORREF(ColorToRGB(clFuchsia)));
+  EXPECT_EQ(flags, DWORD(LWA_ALPHA | LWA_COLORKEY));
 }
 
 // ---- Paste into a combo box ----
