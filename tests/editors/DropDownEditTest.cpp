@@ -471,6 +471,33 @@ TEST_F(TDropDownEditTest, KeepArrowButtonPressedDrawsTheArrowPressedWhileThePopu
   }
 }
 
+// A focused fixed list shows its text selected while its list is closed; an open list shows the
+// selection itself.
+TEST_F(TDropDownEditTest, AFixedListDrawsItsTextSelectedOnlyWhileItsListIsClosed) {
+  auto* combo = new TqvComboBox(Form);
+  combo->SetParent(Form);
+  combo->SetBounds(20, 60, 150, 21);
+  combo->GetProperties()->SetDropDownListStyle(lsFixedList);
+  combo->GetProperties()->GetItems()->Add("甲");
+  combo->GetProperties()->GetItems()->Add("乙");
+  PumpMessages();
+  auto drawnSelected = [&] {
+    combo->RefreshViewInfoAtCursor();
+    return static_cast<TqvCustomTextEditViewInfo*>(combo->GetEditViewInfo())->DrawnSelected;
+  };
+  EXPECT_FALSE(drawnSelected()) << "unfocused";
+  combo->SetFocus();
+  PumpMessages();
+  EXPECT_TRUE(drawnSelected());
+  PressKey(VK_F4);
+  PumpMessages();
+  ASSERT_TRUE(combo->HasOpenPopup());
+  EXPECT_FALSE(drawnSelected());
+  PressKey(VK_ESCAPE);
+  PumpMessages();
+  EXPECT_TRUE(drawnSelected());
+}
+
 TEST_F(TDropDownEditTest, NoHintShowsWhileThePopupIsOpen) {
   auto hintRefused = [](TControl* AControl) {
     THintInfo info;
