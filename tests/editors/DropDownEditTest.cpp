@@ -35,6 +35,15 @@ public:
   std::vector<TqvLookAndFeelValues> LookChanges;
 };
 
+// A repository item sharing drop-down settings.
+class TDropDownRepositoryItem : public TqvEditRepositoryItem {
+  VCL_DECLARE_CLASS(TDropDownRepositoryItem, TqvEditRepositoryItem)
+public:
+  using TqvEditRepositoryItem::TqvEditRepositoryItem;
+  TClass GetPropertiesClass() const override { return TqvCustomDropDownEditProperties::StaticClass(); }
+};
+VCL_IMPLEMENT_CLASS(TDropDownRepositoryItem)
+
 class TDropDownEditTest : public TEditorFormTest {
 protected:
   void SetUp() override {
@@ -148,6 +157,60 @@ TEST_F(TDropDownEditTest, EnterClosesAsOkAndOnAReadOnlyEditorAsACancel) {
   EXPECT_FALSE(Edit->HasOpenPopup());
   EXPECT_EQ(Edit->GetCloseReason(), qvcrEscape);
   EXPECT_EQ(CloseUps, 2);
+}
+
+// ---- Events ----
+
+TEST_F(TDropDownEditTest, ThePopupEventsComeInOrderFromTheOwnSettingsAndTheRepositoryItems) {
+  auto* repository = new TqvEditRepository(Form);
+  TqvEditRepositoryItem* item = repository->CreateItemEx(TDropDownRepositoryItem::StaticClass(), Form);
+  std::vector<String> events;
+  auto record = [&](TqvCustomDropDownEditProperties* AProps, const String& AWho) {
+    AProps->OnInitPopup = TNotifyEvent::FromFunction([&events, AWho](TObject*) { events.push_back(AWho + " init"); });
+    AProps->OnPopup = TNotifyEvent::FromFunction([&events, AWho](TObject*) { events.push_back(AWho + " popup"); });
+    AProps->OnCloseUp = TNotifyEvent::FromFunction([&events, AWho](TObject*) { events.push_back(AWho + " closeup"); });
+    AProps->OnFinalizePopup =
+        TNotifyEvent::FromFunction([&events, AWho](TObject*) { events.push_back(AWho + " finalize"); });
+  };
+  record(Edit->GetProperties(), "own");
+  auto* itemProps = static_cast<TqvCustomDropDownEditProperties*>(item->GetProperties());
+  itemProps->SetPopupAutoSize(false);
+  record(itemProps, "item");
+  Edit->SetRepositoryItem(item);
+  Open();
+  PressKey(VK_F4);
+  PumpMessages();
+  EXPECT_EQ(events, (std::vector<String>{"own init", "item init", "own popup", "item popup", "own finalize",
+                                         "item finalize", "own closeup", "item closeup"}));
+}
+
+TEST_F(TDropDownEditTest, AFailingInitLeavesThePopupClosedAndIsTriedAgainNextTime) {
+  Integer inits = 0;
+  Edit->GetProperties()->OnInitPopup = TNotifyEvent::FromFunction([&](TObject*) {
+    if (++inits == 1) throw EqvEditError("没有数据");
+  });
+  EXPECT_THROW(Edit->DropDown(), EqvEditError);
+  PumpMessages();
+  EXPECT_FALSE(Edit->HasOpenPopup());
+  Open();
+  EXPECT_EQ(inits, 2) << "not left initialized by the failure";
+}
+
+TEST_F(TDropDownEditTest, TheCloseButtonClosesThePopupOnlyWhenTheCloseQueryAllows) {
+  bool allow = false;
+  Edit->GetProperties()->SetPopupSysPanelStyle(true);
+  Edit->GetProperties()->OnCloseQuery = TCloseQueryEvent::FromFunction([&](TObject*, bool& CanClose) { CanClose = allow; });
+  Open();
+  const TRect b = Popup()->GetViewInfo()->CloseButtonRect;
+  ASSERT_FALSE(IsRectEmpty(b)) << "the style shows the close button";
+  Click(Popup()->GetHandle(), (b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
+  PumpMessages();
+  EXPECT_TRUE(Edit->HasOpenPopup()) << "refused";
+  allow = true;
+  Click(Popup()->GetHandle(), (b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
+  PumpMessages();
+  EXPECT_FALSE(Edit->HasOpenPopup());
+  EXPECT_EQ(Edit->GetCloseReason(), qvcrClosed);
 }
 
 TEST_F(TDropDownEditTest, TabClosesThePopupOnlyWhenItPostsOnTab) {
