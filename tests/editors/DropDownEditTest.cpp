@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,14 @@ protected:
     auto* edit = new TTestDropDownEdit(Form, AInplace);
     edit->SetParent(Form);
     return edit;
+  }
+  // A combo box on the form below the editor, listing AItems.
+  TqvComboBox* MakeComboBox(std::initializer_list<const char*> AItems, bool AInplace = false) {
+    auto* combo = new TqvComboBox(Form, AInplace);
+    combo->SetParent(Form);
+    combo->SetBounds(20, 60, 150, 21);
+    for (const char* item : AItems) combo->GetProperties()->GetItems()->Add(item);
+    return combo;
   }
   static HWND Inner(TqvCustomTextEdit* AEdit) {
     return static_cast<TqvCustomInnerTextEdit*>(AEdit->GetInnerTextEdit())->GetHandle();
@@ -402,12 +411,8 @@ TEST(TDropDownEditActivationTest, TheActivationKeyGoesToTheEditorUnlessAFocusTak
 }
 
 TEST_F(TDropDownEditTest, TheClickThatActivatesAFixedListDoesNotDropItDown) {
-  auto* combo = new TqvComboBox(Form, true);
-  combo->SetParent(Form);
-  combo->SetBounds(20, 60, 150, 21);
+  TqvComboBox* combo = MakeComboBox({"甲", "乙"}, true);
   combo->GetProperties()->SetDropDownListStyle(lsFixedList);
-  combo->GetProperties()->GetItems()->Add("甲");
-  combo->GetProperties()->GetItems()->Add("乙");
   PumpMessages();
   TqvCustomEditData* data = nullptr;
   combo->ActivateByMouse(TShiftState{ssLeft}, 30, 65, data);
@@ -537,12 +542,8 @@ TEST_F(TDropDownEditTest, KeepArrowButtonPressedDrawsTheArrowPressedWhileThePopu
 // A focused fixed list shows its text selected while its list is closed; an open list shows the
 // selection itself.
 TEST_F(TDropDownEditTest, AFixedListDrawsItsTextSelectedOnlyWhileItsListIsClosed) {
-  auto* combo = new TqvComboBox(Form);
-  combo->SetParent(Form);
-  combo->SetBounds(20, 60, 150, 21);
+  TqvComboBox* combo = MakeComboBox({"甲", "乙"});
   combo->GetProperties()->SetDropDownListStyle(lsFixedList);
-  combo->GetProperties()->GetItems()->Add("甲");
-  combo->GetProperties()->GetItems()->Add("乙");
   PumpMessages();
   auto drawnSelected = [&] {
     combo->RefreshViewInfoAtCursor();
@@ -618,10 +619,7 @@ TEST_F(TDropDownEditTest, ThePopupTakesTheEditorsBidiModeAndTheFormsTranslucency
 // ---- Paste into a combo box ----
 
 TEST_F(TDropDownEditTest, PastingAnItemsTextOpensTheListOnThatItem) {
-  auto* combo = new TqvComboBox(Form);
-  combo->SetParent(Form);
-  combo->SetBounds(20, 60, 150, 21);
-  for (const char* item : {"北京机械厂", "上海浦东贸易", "上海重工"}) combo->GetProperties()->GetItems()->Add(item);
+  TqvComboBox* combo = MakeComboBox({"北京机械厂", "上海浦东贸易", "上海重工"});
   PumpMessages();
   Click(Inner(combo), 5, 5);
   PumpMessages();
@@ -639,9 +637,7 @@ TEST_F(TDropDownEditTest, PastingAnItemsTextOpensTheListOnThatItem) {
 }
 
 TEST_F(TDropDownEditTest, TheWheelOverAnEditorWithItsListOpenScrollsTheListNotTheText) {
-  auto* combo = new TqvComboBox(Form);
-  combo->SetParent(Form);
-  combo->SetBounds(20, 60, 150, 21);
+  TqvComboBox* combo = MakeComboBox({});
   combo->GetProperties()->SetDropDownRows(4);
   for (int i = 0; i < 20; ++i) combo->GetProperties()->GetItems()->Add("公司" + std::to_string(i));
   combo->SetText("公司0");
