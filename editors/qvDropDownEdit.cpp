@@ -9,6 +9,7 @@
 #include "lookandfeel/qvControls.h"
 #include "lookandfeel/qvVariants.h"
 #include "platform/classes/Classes.h"
+#include "platform/rtl/CodePage.h"
 #include "editors/qvTextEditInternal.h"
 #include "lookandfeel/zqThemeManager.h"
 #include "platform/windows/UxTheme.h"
@@ -41,6 +42,18 @@ TSize ThemePartSize(TzqThemeType AType, int APart, int AState) {
 }
 
 Integer PanelMetric() { return std::max(GetSystemMetrics(SM_CYHSCROLL), GetSystemMetrics(SM_CYSIZE)); }
+
+// The editor's posting guard, held for a scope (also when it ends by an exception).
+class TPostingScope {
+public:
+  explicit TPostingScope(TqvCustomEdit* AEdit) : edit_(AEdit) { edit_->BeginPosting(); }
+  ~TPostingScope() { edit_->EndPosting(); }
+  TPostingScope(const TPostingScope&) = delete;
+  TPostingScope& operator=(const TPostingScope&) = delete;
+
+private:
+  TqvCustomEdit* edit_;
+};
 
 }  // namespace
 
@@ -457,6 +470,11 @@ bool TqvCustomEditPopupWindow::CanResize(Integer& NewWidth, Integer& NewHeight) 
   return true;
 }
 
+bool TqvCustomEditPopupWindow::FitsToWorkArea() {
+  auto* edit = dynamic_cast<TqvCustomDropDownEdit*>(GetOwnerControl());
+  return !edit || edit->GetActiveProperties()->PopupFitsWorkArea();
+}
+
 void TqvCustomEditPopupWindow::CloseOnResult() {
   const TModalResult result = GetModalResult();
   const Integer reason = result == mrOk ? qvcrEnter : result == mrCancel ? qvcrEscape : qvcrClosed;
@@ -677,7 +695,12 @@ TqvContainerViewInfoClass TqvPopupEditPopupWindow::ViewInfoClass() {
 // ==== The drop-down editor ==========================================================================
 
 VCL_IMPLEMENT_CLASS(TqvCustomDropDownEditProperties)
+VCL_IMPLEMENT_CLASS(TqvCustomDropDownEditData)
+VCL_IMPLEMENT_CLASS(TqvEditPopupControlLookAndFeel)
+VCL_IMPLEMENT_CLASS(TqvCustomDropDownInnerEdit)
+VCL_IMPLEMENT_MESSAGES(TqvCustomDropDownInnerEdit)
 VCL_IMPLEMENT_CLASS(TqvCustomDropDownEdit)
+VCL_IMPLEMENT_MESSAGES(TqvCustomDropDownEdit)
 
 TqvCustomDropDownEditProperties::TqvCustomDropDownEditProperties(TPersistent* AOwner)
     : TqvCustomMaskEditProperties(AOwner) {
@@ -688,7 +711,37 @@ TqvCustomDropDownEditProperties::TqvCustomDropDownEditProperties(TPersistent* AO
 void TqvCustomDropDownEditProperties::Changed() {
   if (changing_) return;
   TqvFlagGuard guard(changing_, true);
+  if (glyphButtonIndex_ < GetButtons()->VisibleCount()) FollowGlyph(GlyphButton());
   TqvCustomMaskEditProperties::Changed();
+}
+
+TqvEditButton* TqvCustomDropDownEditProperties::GlyphButton() const {
+  return glyphButtonIndex_ < GetButtons()->GetCount() ? GetButtons()->GetItem(glyphButtonIndex_) : nullptr;
+}
+
+// A glyph makes a glyph button; without one a glyph button is a drop-down arrow again.
+void TqvCustomDropDownEditProperties::FollowGlyph(TqvEditButton* AButton) {
+  if (AButton->HasGlyph() && !AButton->GetGlyph()->GetEmpty())
+    AButton->SetKind(bkGlyph);
+  else if (AButton->GetKind() == bkGlyph)
+    AButton->SetKind(bkDown);
+}
+
+TBitmap* TqvCustomDropDownEditProperties::GetButtonGlyph() const {
+  TqvEditButton* button = GlyphButton();
+  return button ? button->GetGlyph() : nullptr;
+}
+
+void TqvCustomDropDownEditProperties::SetButtonGlyph(TBitmap* Value) {
+  TqvEditButton* button = GlyphButton();
+  if (!button) return;
+  button->SetGlyph(Value);
+  FollowGlyph(button);
+}
+
+bool TqvCustomDropDownEditProperties::IsButtonGlyphStored() const {
+  TqvEditButton* button = GlyphButton();
+  return button && button->HasGlyph() && !button->GetGlyph()->GetEmpty();
 }
 
 TAlignment TqvCustomDropDownEditProperties::GetPopupAlignment() const {
@@ -723,6 +776,7 @@ void TqvCustomDropDownEditProperties::Assign(TPersistent* Source) {
   BeginUpdate();
   try {
     TqvCustomMaskEditProperties::Assign(Source);
+    if (GlyphButton()) SetButtonGlyph(source->IsButtonGlyphStored() ? source->GetButtonGlyph() : nullptr);
     immediateDropDown_ = source->immediateDropDown_;
     immediatePopup_ = source->immediatePopup_;
     SetKeepArrowButtonPressed(source->keepArrowButtonPressed_);
@@ -785,6 +839,56 @@ void TqvCustomDropDownEditViewData::Calculate(TqvCanvas* ACanvas, const TRect& A
       !innerShowsSelection;
 }
 
+// ---- The popup's look and feel, the inner edit, the filter helper ----
+
+TqvEditPopupControlLookAndFeel::TqvEditPopupControlLookAndFeel(TqvCustomDropDownEdit* AEdit)
+    : TqvLookAndFeel(AEdit), edit_(AEdit) {}
+
+TqvLookAndFeelKind TqvEditPopupControlLookAndFeel::GetActualKind() const {
+  if (edit_->IsInplace()) return edit_->GetActiveStyle()->GetLookAndFeel()->GetActualKind();
+  TqvCustomEditViewInfo* info = edit_->GetEditViewInfo();
+  if (info->GetButtonCount() == 0) return lfStandard;
+  switch (info->GetButton(0)->Data.ButtonStyle) {
+    case btsFlat:
+    case btsSimple:
+    case btsHotFlat: return lfFlat;
+    case btsUltraFlat: return lfUltraFlat;
+    case btsOffice11: return lfOffice11;
+    default: return lfStandard;
+  }
+}
+
+bool TqvEditPopupControlLookAndFeel::GetActualNativeStyle() const { return edit_->GetEditViewInfo()->NativeStyle; }
+
+void TqvEditPopupControlLookAndFeel::Refresh() {
+  TqvLookAndFeelValues changed;
+  if (GetActualKind() != GetKind()) changed << lfvKind;
+  if (GetActualNativeStyle() != GetNativeStyle()) changed << lfvNativeStyle;
+  Changed(changed);
+}
+
+void TqvCustomDropDownInnerEdit::DescribeMessages(TMessageMapBuilder<TqvCustomDropDownInnerEdit>& M) {
+  M.On<&TqvCustomDropDownInnerEdit::CMHintShow>(CM_HINTSHOW);
+}
+
+void TqvCustomDropDownInnerEdit::CMHintShow(TMessage& Message) {
+  auto* edit = dynamic_cast<TqvCustomDropDownEdit*>(GetContainer());
+  if (edit && edit->HasOpenPopup())
+    Message.Result = 1;
+  else
+    InheritedMessage<TqvCustomDropDownInnerEdit>(Message);
+}
+
+const TqvFilterDropDownEditHelper qvFilterDropDownEditHelper;
+
+// ---- The editor ----
+
+TqvCustomDropDownEdit::TqvCustomDropDownEdit(TComponent* AOwner, bool AIsInplace)
+    : TqvCustomMaskEdit(AOwner, AIsInplace), popupLookAndFeel_(std::make_unique<TqvEditPopupControlLookAndFeel>(this)) {
+  popupLookAndFeel_->OnChanged =
+      TqvLookAndFeelChangedEvent::Bind<&TqvCustomDropDownEdit::PopupLookAndFeelChanged>(this);
+}
+
 TqvCustomDropDownEdit::~TqvCustomDropDownEdit() {
   DiscardShowRequest();
   delete popupWindow_;
@@ -796,7 +900,72 @@ void TqvCustomDropDownEdit::Notification(TComponent* AComponent, TOperation Oper
 }
 
 void TqvCustomDropDownEdit::DescribeMessages(TMessageMapBuilder<TqvCustomDropDownEdit>& M) {
-  M.On<&TqvCustomDropDownEdit::QVReselectAfterPaste>(QV_RESELECTAFTERPASTE);
+  M.On<&TqvCustomDropDownEdit::QVReselectAfterPaste>(QV_RESELECTAFTERPASTE)
+      .On<&TqvCustomDropDownEdit::CMBiDiModeChanged>(CM_BIDIMODECHANGED)
+      .On<&TqvCustomDropDownEdit::CMHintShow>(CM_HINTSHOW);
+}
+
+void TqvCustomDropDownEdit::CMBiDiModeChanged(TMessage& Message) {
+  InheritedMessage<TqvCustomDropDownEdit>(Message);
+  if (popupWindow_) popupWindow_->SetBiDiMode(GetBiDiMode());
+}
+
+void TqvCustomDropDownEdit::CMHintShow(TMessage& Message) {
+  if (HasOpenPopup())
+    Message.Result = 1;
+  else
+    InheritedMessage<TqvCustomDropDownEdit>(Message);
+}
+
+TqvCustomDropDownEditData* TqvCustomDropDownEdit::DropDownEditData() const {
+  return dynamic_cast<TqvCustomDropDownEditData*>(GetEditData());
+}
+
+// ---- In-place activation ----
+
+void TqvCustomDropDownEdit::EditDataCleared() {
+  TqvCustomDropDownEditData* data = DropDownEditData();
+  if (!data) return;
+  data->PopupResized = false;
+  data->PopupWidth = GetActiveProperties()->GetPopupWidth();
+  data->PopupHeight = GetActiveProperties()->GetPopupHeight();
+}
+
+void TqvCustomDropDownEdit::Activate(TqvCustomEditData*& AEditData) {
+  TqvCustomMaskEdit::Activate(AEditData);
+  TqvCustomDropDownEditData* data = DropDownEditData();
+  if (data && GetActiveProperties()->GetPopupSizeable()) popupResizedByUser_ = data->PopupResized;
+  if (GetActiveProperties()->GetImmediatePopup()) DropDown();
+}
+
+void TqvCustomDropDownEdit::ActivateByKey(char16_t AKey, TqvCustomEditData*& AEditData) {
+  TqvCustomMaskEdit::ActivateByKey(AKey, AEditData);
+  TqvCustomDropDownEditProperties* props = GetActiveProperties();
+  if (ForwardsActivationKey(AKey)) return;
+  if (AKey >= 32 && props->GetImmediateDropDown() && !props->GetImmediatePopup()) DropDown();
+  if (CanDropDown() && GetPopupFocusedControl() && GetPopupWindow())
+    PostMessage(GetPopupWindow()->GetHandle(), QV_POPUPFORWARDCHAR, AKey, 0);
+}
+
+// The replayed click is the activation, not a click that drops down a fixed list.
+void TqvCustomDropDownEdit::ActivateByMouse(TShiftState Shift, Integer X, Integer Y, TqvCustomEditData*& AEditData) {
+  TqvFlagGuard replaying(activationClick_, true);
+  TqvCustomMaskEdit::ActivateByMouse(Shift, X, Y, AEditData);
+}
+
+bool TqvCustomDropDownEdit::ForwardsActivationKey(char16_t AKey) {
+  TqvCustomDropDownEditProperties* props = GetActiveProperties();
+  if (!props->GetImmediateDropDown()) return true;
+  return !props->PopupTakesFocus() || AKey == 13;
+}
+
+bool TqvCustomDropDownEdit::Deactivate() {
+  ClosePopup(qvcrClosed);
+  if (TqvCustomDropDownEditData* data = DropDownEditData()) data->PopupResized = popupResizedByUser_;
+  const bool result = TqvCustomMaskEdit::Deactivate();
+  // A popup asked for but not yet shown is never shown: the editor closes it as if it had been.
+  if (DiscardShowRequest()) PopupWindowClosed(popupWindow_);
+  return result;
 }
 
 TqvCustomEditPopupWindow* TqvCustomDropDownEdit::GetPopupWindow() {
@@ -836,7 +1005,9 @@ void TqvCustomDropDownEdit::CreatePopupWindow() {
   popupWindow_->SetBiDiMode(GetBiDiMode());
   popupWindow_->OnCloseQuery = TCloseQueryEvent::Bind<&TqvCustomDropDownEdit::PopupWindowCloseQuery>(this);
   popupWindow_->OnClosed = TNotifyEvent::Bind<&TqvCustomDropDownEdit::PopupWindowClosed>(this);
+  popupWindow_->OnClosing = TNotifyEvent::Bind<&TqvCustomDropDownEdit::PopupWindowClosing>(this);
   popupWindow_->OnShowed = TNotifyEvent::Bind<&TqvCustomDropDownEdit::PopupWindowShowed>(this);
+  popupWindow_->OnShowing = TNotifyEvent::Bind<&TqvCustomDropDownEdit::PopupWindowShowing>(this);
 }
 
 void TqvCustomDropDownEdit::DoInitPopup() {
@@ -937,8 +1108,10 @@ void TqvCustomDropDownEdit::SetupPopupWindow() {
   popup->SetAutoSize(props->GetPopupAutoSize());
   popup->SetSizeable(props->GetPopupSizeable());
   popup->SetSysPanel(props->GetPopupSysPanelStyle());
-  popup->SetPreferredWidth(props->GetPopupWidth());
-  popup->SetPreferredHeight(props->GetPopupHeight());
+  // In place a size the user gave the popup lives in the activation's data.
+  TqvCustomDropDownEditData* data = IsInplace() && props->GetPopupSizeable() ? DropDownEditData() : nullptr;
+  popup->SetPreferredWidth(data ? data->PopupWidth : props->GetPopupWidth());
+  popup->SetPreferredHeight(data ? data->PopupHeight : props->GetPopupHeight());
   popup->SetCloseButton(static_cast<TqvCustomEditStyle*>(GetActiveStyle())->GetShowPopupCloseButton());
   TqvCustomEditViewInfo* info = GetEditViewInfo();
   popup->SetBorderStyle(info->PopupBorderStyle);
@@ -957,6 +1130,18 @@ void TqvCustomDropDownEdit::SetupPopup() {
   popup->ClampToWorkArea(p);
   popup->SetBounds(p.X, p.Y, popup->GetWidth(), popup->GetHeight());
   popup->Recalculate();
+  CopyFormLayering();
+}
+
+// The popup is as translucent as the form it opens from.
+void TqvCustomDropDownEdit::CopyFormLayering() {
+  TCustomForm* form = GetParentForm();
+  if (!form) return;
+  TqvCustomEditPopupWindow* popup = GetPopupWindow();
+  popup->SetAlphaBlend(form->GetAlphaBlend());
+  popup->SetAlphaBlendValue(form->GetAlphaBlendValue());
+  popup->SetTransparentColor(form->GetTransparentColor());
+  popup->SetTransparentColorValue(form->GetTransparentColorValue());
 }
 
 void TqvCustomDropDownEdit::PopupWindowCloseQuery(TObject*, bool& CanClose) {
@@ -981,8 +1166,14 @@ void TqvCustomDropDownEdit::PopupWindowShowed(TObject*) {
 void TqvCustomDropDownEdit::PopupWindowClosed(TObject*) {
   TqvCustomDropDownEditProperties* props = GetActiveProperties();
   if (props->GetPopupSizeable() && popupResizedSinceShowing_) {
-    props->SetPopupWidth(popupWindow_->GetWidth());
-    props->SetPopupHeight(popupWindow_->GetHeight());
+    if (TqvCustomDropDownEditData* data = IsInplace() ? DropDownEditData() : nullptr) {
+      data->PopupResized = true;
+      data->PopupWidth = popupWindow_->GetWidth();
+      data->PopupHeight = popupWindow_->GetHeight();
+    } else if (!IsInplace()) {
+      props->SetPopupWidth(popupWindow_->GetWidth());
+      props->SetPopupHeight(popupWindow_->GetHeight());
+    }
   }
   DoFinalizePopup();
   if (props->GetEditingStyle() == tesFixedList) RefreshMouseState(false);
@@ -1000,19 +1191,7 @@ void TqvCustomDropDownEdit::PopupWindowClosed(TObject*) {
   if (!HandleAllocated()) hotAndDroppedDown_ = false;
 }
 
-TqvLookAndFeelKind TqvCustomDropDownEdit::GetPopupLookAndFeelKind() {
-  if (IsInplace()) return GetActiveStyle()->GetLookAndFeel()->GetActualKind();
-  TqvCustomEditViewInfo* info = GetEditViewInfo();
-  if (info->GetButtonCount() == 0) return lfStandard;
-  switch (info->GetButton(0)->Data.ButtonStyle) {
-    case btsFlat:
-    case btsSimple:
-    case btsHotFlat: return lfFlat;
-    case btsUltraFlat: return lfUltraFlat;
-    case btsOffice11: return lfOffice11;
-    default: return lfStandard;
-  }
-}
+TqvLookAndFeelKind TqvCustomDropDownEdit::GetPopupLookAndFeelKind() { return popupLookAndFeel_->GetActualKind(); }
 
 bool TqvCustomDropDownEdit::ResizePopupList(TSize& AClientSize, Integer) {
   if (!GetActiveProperties()->UsesLookupData()) return true;
@@ -1042,14 +1221,19 @@ void TqvCustomDropDownEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
   if ((Key == VK_RETURN || Key == VK_ESCAPE) && !alt && HasOpenPopup()) {
     SetEscapeSwallow(true);
     const bool enter = Key == VK_RETURN && DoEditing();
-    ClosePopup(enter ? qvcrEnter : qvcrEscape);
-    if (!HasOpenPopup()) {
+    if (ClosePopupByKey(enter ? qvcrEnter : qvcrEscape)) {
       if (Key == VK_ESCAPE) ReleaseCapture();
       Key = 0;
       return;
     }
   }
   TqvCustomMaskEdit::DoEditKeyDown(Key, Shift);
+}
+
+bool TqvCustomDropDownEdit::ClosePopupByKey(Integer AReason) {
+  TPostingScope posting(this);
+  ClosePopup(AReason);
+  return !HasOpenPopup();
 }
 
 void TqvCustomDropDownEdit::DoEditKeyPress(char16_t& Key) {
@@ -1084,6 +1268,7 @@ void TqvCustomDropDownEdit::PropertiesChanged(TObject* Sender) {
 
 void TqvCustomDropDownEdit::PasteFromClipboard() {
   if (!Focused()) return TqvCustomMaskEdit::PasteFromClipboard();
+  TPostingScope posting(this);
   const String before = GetDisplayText();
   TqvCustomMaskEdit::PasteFromClipboard();
   if (GetDisplayText() == before || !GetActiveProperties()->GetImmediateDropDown() || HasOpenPopup()) return;
@@ -1107,7 +1292,8 @@ void TqvCustomDropDownEdit::QVReselectAfterPaste(TMessage&) {
   }
   const TqvTextEditingStyle style = GetActiveProperties()->GetEditingStyle();
   if (style == tesEdit)
-    SetCompletionActive(CaretPosition() == Integer(GetDisplayText().size()) &&
+    // The caret counts UTF-16 units, as the platform's edit does, not the text's bytes.
+    SetCompletionActive(CaretPosition() == Integer(Utf8ToWide(GetDisplayText()).size()) &&
                         GetLookupData()->ContainsText(GetDisplayText()));
   else if (style == tesFixedList)
     SetCompletionActive(true);
@@ -1120,9 +1306,19 @@ TqvCustomEditViewData* TqvCustomDropDownEdit::CreateViewData() {
   return viewData;
 }
 
+void TqvCustomDropDownEdit::RefreshPopupLookAndFeel() {
+  if (HandleAllocated()) popupLookAndFeel_->Refresh();
+}
+
+void TqvCustomDropDownEdit::ContainerStyleChanged(TqvContainerStyle* Sender) {
+  TqvCustomMaskEdit::ContainerStyleChanged(Sender);
+  RefreshPopupLookAndFeel();
+}
+
 bool TqvCustomDropDownEdit::RefreshContainer(const TPoint& P, Integer AButton, TShiftState AShift, bool AMouseEvent) {
   const bool result = TqvCustomMaskEdit::RefreshContainer(P, AButton, AShift, AMouseEvent);
   if (!HandleAllocated()) return result;
+  RefreshPopupLookAndFeel();
   TqvCustomEditViewInfo* info = GetEditViewInfo();
   if (HasOpenPopup() && AMouseEvent && AButton == Integer(mbLeft) && !info->HasButtonPressed &&
       AShift.Contains(ssLeft))
@@ -1140,6 +1336,7 @@ void TqvCustomDropDownEdit::DestroyWnd() {
   if (popupWindow_) {
     ClosePopup(qvcrClosed);
     DoFinalizePopup();
+    if (popupWindow_->HandleAllocated()) popupWindow_->DestroyHandle();
   }
   TqvCustomMaskEdit::DestroyWnd();
 }
@@ -1166,9 +1363,14 @@ bool TqvCustomDropDownEdit::DoMouseWheel(TShiftState Shift, Integer WheelDelta, 
   return true;
 }
 
+void TqvCustomDropDownEdit::DoStartDock(TDragObject*& DragObject) {
+  ClosePopup(qvcrClosed);
+  TqvCustomMaskEdit::DoStartDock(DragObject);
+}
+
 void TqvCustomDropDownEdit::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TqvCustomMaskEdit::MouseDown(Button, Shift, X, Y);
-  if (GetActiveProperties()->DropsDownOnClick() && Button == mbLeft &&
+  if (!activationClick_ && GetActiveProperties()->DropsDownOnClick() && Button == mbLeft &&
       PtInRect(GetEditViewInfo()->ClientRect, TPoint(X, Y)) && !HasOpenPopup() && !hotAndDroppedDown_ && IsFocused())
     DropDown();
 }

@@ -13,9 +13,11 @@
 #include <memory>
 
 #include "editors/qvEdit.h"
+#include "editors/qvFilterControlUtils.h"
 #include "editors/qvMaskEdit.h"
 #include "lookandfeel/qvContainer.h"
 #include "lookandfeel/qvContainerPopups.h"
+#include "lookandfeel/qvLookAndFeels.h"
 #include "lookandfeel/qvLookAndFeelPainters.h"
 
 // A character forwarded to the popup's focused control, posted by the editor (WParam: the character).
@@ -112,7 +114,10 @@ public:
   void AdjustClientRect(TRect& Rect) override;
   void CalculatePosition(TPoint& P) override;
   void CalculateSize() override;
-  bool FitsToWorkArea() override { return true; }
+  // As its editor's settings ask (a popup without a drop-down editor fits).
+  bool FitsToWorkArea() override;
+  // The editor drops the popup's window with its own.
+  using TqvCustomPopupWindow::DestroyHandle;
   void CloseOnResult() override;
   // Shown by the posted show request, the popup focuses the control its editor named (or none).
   void Popup(TWinControl* AFocusedControl) override;
@@ -257,6 +262,11 @@ public:
   void SetPopupWidth(Integer Value);
   bool GetPostPopupValueOnTab() const { return postPopupValueOnTab_; }
   void SetPostPopupValueOnTab(bool Value) { postPopupValueOnTab_ = Value; }
+  // The glyph of the glyph button (nullptr when there is no such button): a glyph makes it a glyph
+  // button, an empty one turns it back into a drop-down arrow.
+  TBitmap* GetButtonGlyph() const;
+  void SetButtonGlyph(TBitmap* Value);
+  bool IsButtonGlyphStored() const;
 
   TCloseQueryEvent OnCloseQuery;
   TNotifyEvent OnCloseUp;
@@ -278,6 +288,8 @@ private:
     AField = AValue;
     Changed();
   }
+  TqvEditButton* GlyphButton() const;
+  static void FollowGlyph(TqvEditButton* AButton);
 
   bool immediateDropDown_ = true;
   bool immediatePopup_ = false;
@@ -295,7 +307,55 @@ private:
   TqvPopupVertAlignment popupVertAlignment_ = pvaBottom;
   Integer popupWidth_ = 0;
   bool postPopupValueOnTab_ = false;
+  Integer glyphButtonIndex_ = 0;
 };
+
+// The per-activation data of an in-place drop-down editor: a popup the user resized keeps its size
+// from one activation to the next.
+class TqvCustomDropDownEditData : public TqvCustomEditData {
+  VCL_DECLARE_CLASS(TqvCustomDropDownEditData, TqvCustomEditData)
+public:
+  using CreateArg = TqvCustomEdit*;
+  using TqvCustomEditData::TqvCustomEditData;
+  bool PopupResized = false;
+  Integer PopupWidth = 0;
+  Integer PopupHeight = 0;
+};
+
+// The look and feel of the list or control in a drop-down editor's popup: it follows the editor,
+// in place its active style's look and feel, stand-alone the style of its first button.
+class TqvEditPopupControlLookAndFeel : public TqvLookAndFeel {
+  VCL_DECLARE_CLASS(TqvEditPopupControlLookAndFeel, TqvLookAndFeel)
+public:
+  explicit TqvEditPopupControlLookAndFeel(TqvCustomDropDownEdit* AEdit);
+  TqvLookAndFeelKind GetActualKind() const override;
+  bool GetActualNativeStyle() const override;
+  // Tells the followers and OnChanged what changed of the kind and the native style since they
+  // were last told.
+  void Refresh();
+
+private:
+  TqvCustomDropDownEdit* edit_;
+};
+
+// The inner edit of a drop-down editor: no hint while the popup is open.
+class TqvCustomDropDownInnerEdit : public TqvCustomInnerTextEdit {
+  VCL_DECLARE_CLASS(TqvCustomDropDownInnerEdit, TqvCustomInnerTextEdit)
+public:
+  using CreateArg = TComponent*;
+  using TqvCustomInnerTextEdit::TqvCustomInnerTextEdit;
+  static void DescribeMessages(TMessageMapBuilder<TqvCustomDropDownInnerEdit>& M);
+
+private:
+  void CMHintShow(TMessage& Message);
+};
+
+// The filter-edit helper of the drop-down editors: a filter editor keeps their buttons.
+class TqvFilterDropDownEditHelper : public TqvFilterMaskEditHelper {
+public:
+  bool KeepsButtons() const override { return true; }
+};
+extern const TqvFilterDropDownEditHelper qvFilterDropDownEditHelper;
 
 // What a drop-down editor's face needs to know of its popup.
 class TqvCustomDropDownEditViewData : public TqvCustomTextEditViewData {
@@ -320,7 +380,7 @@ class TqvCustomDropDownEdit : public TqvCustomMaskEdit, public IqvEditPopupOwner
 public:
   using CreateArg = TComponent*;
   explicit TqvCustomDropDownEdit(TComponent* AOwner) : TqvCustomDropDownEdit(AOwner, false) {}
-  TqvCustomDropDownEdit(TComponent* AOwner, bool AIsInplace) : TqvCustomMaskEdit(AOwner, AIsInplace) {}
+  TqvCustomDropDownEdit(TComponent* AOwner, bool AIsInplace);
   ~TqvCustomDropDownEdit() override;
   static void DescribeMessages(TMessageMapBuilder<TqvCustomDropDownEdit>& M);
 
@@ -336,6 +396,9 @@ public:
   void SetPopupOpen(bool Value);
   bool IsPopupResizedByUser() const { return popupResizedByUser_; }
   Integer GetCloseReason() const { return closeReason_; }
+  TqvEditPopupControlLookAndFeel* GetPopupLookAndFeel() const { return popupLookAndFeel_.get(); }
+  // The popup is open and the pointer is over the editor.
+  bool IsHotAndDroppedDown() const { return hotAndDroppedDown_; }
 
   // The slots of a drop-down editor, in order.
   virtual bool CanDropDown() { return false; }
@@ -350,11 +413,15 @@ public:
   void GetPopupContentSize(TSize& ASize) override = 0;
   virtual void AttachLookupToPopup();
   virtual void SetupPopupWindow();
+  // The popup look and feel's change handler.
+  virtual void PopupLookAndFeelChanged(TqvLookAndFeel*, TqvLookAndFeelValues) {}
   void SetPopupClientBounds(const TRect& R) override;
   virtual void SetupPopup();
   // Handlers of the popup window's events.
   virtual void PopupWindowClosed(TObject* Sender);
   virtual void PopupWindowCloseQuery(TObject* Sender, bool& CanClose);
+  virtual void PopupWindowClosing(TObject*) {}
+  virtual void PopupWindowShowing(TObject*) {}
   virtual void PopupWindowShowed(TObject* Sender);
 
   // IqvEditPopupOwner
@@ -369,6 +436,17 @@ public:
   bool HasOpenPopup() override;
   bool Focused() override { return TqvCustomMaskEdit::Focused() || HasOpenPopup(); }
   TClass GetPropertiesClass() const override { return TqvCustomDropDownEditProperties::StaticClass(); }
+  TClass InnerEditClass() const override { return TqvCustomDropDownInnerEdit::StaticClass(); }
+  TClass EditDataClass() const override { return TqvCustomDropDownEditData::StaticClass(); }
+  void EditDataCleared() override;
+  void Activate(TqvCustomEditData*& AEditData) override;
+  void ActivateByKey(char16_t AKey, TqvCustomEditData*& AEditData) override;
+  void ActivateByMouse(TShiftState Shift, Integer X, Integer Y, TqvCustomEditData*& AEditData) override;
+  bool ForwardsActivationKey(char16_t AKey) override;
+  bool Deactivate() override;
+  // A drop-down editor stores every style value, its buttons' too.
+  TqvContainerStyleValues GetIgnoredStyleValues() override { return {}; }
+  void ContainerStyleChanged(TqvContainerStyle* Sender) override;
   bool CanUseLookupNavigation(bool AByWheel) override;
   void DoButtonDown(Integer AButtonIndex) override;
   void DoEditKeyDown(Word& Key, TShiftState Shift) override;
@@ -386,6 +464,7 @@ protected:
   void DoExit() override;
   void FocusChanged() override;
   bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, const TPoint& MousePos) override;
+  void DoStartDock(TDragObject*& DragObject) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   // The show request queued for the popup window is dropped; true when there was one.
   bool DiscardShowRequest();
@@ -396,9 +475,18 @@ protected:
 
 private:
   void QVReselectAfterPaste(TMessage& Message);
+  void CMBiDiModeChanged(TMessage& Message);
+  void CMHintShow(TMessage& Message);
   void FireSettingsEvent(TNotifyEvent TqvCustomDropDownEditProperties::*AEvent);
   bool IsShowRequestQueued();
+  TqvCustomDropDownEditData* DropDownEditData() const;
+  void RefreshPopupLookAndFeel();
+  // Closes the popup by Enter or Escape under the posting guard; true when it closed.
+  bool ClosePopupByKey(Integer AReason);
+  void CopyFormLayering();
 
+  bool activationClick_ = false;
+  std::unique_ptr<TqvEditPopupControlLookAndFeel> popupLookAndFeel_;
   bool popupInitialized_ = false;
   bool popupResizedByUser_ = false;
   bool popupResizedSinceShowing_ = false;

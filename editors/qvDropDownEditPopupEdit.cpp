@@ -67,6 +67,7 @@ void TqvPopupEditProperties::DescribePublished(TPublishedInfo& P) {
   P.Property("AssignedValues", &C::GetAssignedValues, &C::SetAssignedValues);
   P.Property("AutoSelect", &E::GetAutoSelect, &E::SetAutoSelect).Default(true);
   P.Property("BeepOnError", &E::GetBeepOnError, &E::SetBeepOnError).Default(false);
+  P.Property("ButtonGlyph", &D::GetButtonGlyph, &D::SetButtonGlyph).Stored(&D::IsButtonGlyphStored);
   P.Property("CaseInsensitive", &M::GetCaseInsensitive, &M::SetCaseInsensitive).Default(true);
   P.Property("CharCase", &C::GetCharCase, &C::SetCharCase).Default(ecNormal);
   P.Property("ClearKey", &E::GetClearKey, &E::SetClearKey).Default(TShortCut(0));

@@ -822,16 +822,21 @@ class TqvEditChangeEventsCatcher;
 class TBasicAction;
 
 // The data of one activation of an editor inside a host. A host that activates editors in place
-// makes it; no host of this system does.
+// keeps it between activations; no host of this system does. An editor kind with data of its own
+// names its class (EditDataClass). A new or cleared edit data is filled by its editor's
+// EditDataCleared when the editor is next activated with it.
 class TqvCustomEditData : public TObject {
+  VCL_DECLARE_CLASS(TqvCustomEditData, TObject)
 public:
+  using CreateArg = TqvCustomEdit*;
   explicit TqvCustomEditData(TqvCustomEdit* AEdit);
   ~TqvCustomEditData() override;
-  void Clear();
+  void Clear() { cleared_ = true; }
   bool IsCleared() const { return cleared_; }
   TqvCustomEdit* GetEdit() const { return edit_; }
 
 private:
+  friend class TqvCustomEdit;
   void EditFreed(TComponent* AComponent);
   bool cleared_ = false;
   TqvCustomEdit* edit_;
@@ -1001,6 +1006,11 @@ public:
   bool IsInnerEditMissing();
   void UpdateInnerReadOnly();
   TqvCustomEditData* GetEditData() const { return editData_; }
+  // Held while a value is posted or a drop-down editor closes its popup by Enter or Escape or
+  // pastes: settings refreshed meanwhile leave the text to the posting.
+  void BeginPosting() { isPosting_ = true; }
+  void EndPosting() { isPosting_ = false; }
+  bool IsPosting() const { return isPosting_; }
 
   // IqvRepositoryItemUser
   void ItemRemoved(TqvEditRepositoryItem*) override { repositoryItem_ = nullptr; }

@@ -12,6 +12,7 @@
 
 VCL_IMPLEMENT_CLASS(TqvEditDataBinding)
 VCL_IMPLEMENT_CLASS(TqvCustomEdit)
+VCL_IMPLEMENT_CLASS(TqvCustomEditData)
 
 namespace {
 
@@ -70,11 +71,6 @@ TqvCustomEditData::TqvCustomEditData(TqvCustomEdit* AEdit)
 }
 
 TqvCustomEditData::~TqvCustomEditData() = default;
-
-void TqvCustomEditData::Clear() {
-  cleared_ = true;
-  if (edit_) edit_->EditDataCleared();
-}
 
 void TqvCustomEditData::EditFreed(TComponent* AComponent) {
   if (AComponent == edit_) edit_ = nullptr;
@@ -244,8 +240,12 @@ void TqvCustomEdit::UnhookInnerEditWndProc() {
 // ---- In-place activation (for hosts that activate editors inside themselves) ----
 
 void TqvCustomEdit::Activate(TqvCustomEditData*& AEditData) {
-  if (!AEditData && EditDataClass()) AEditData = new TqvCustomEditData(this);
+  if (!AEditData && EditDataClass()) AEditData = static_cast<TqvCustomEditData*>(EditDataClass()->Create(this));
   editData_ = AEditData;
+  if (editData_ && editData_->cleared_) {
+    editData_->cleared_ = false;
+    EditDataCleared();
+  }
   SetVisible(true);
   if (HandleAllocated() && CanFocus()) {
     SetFocus();
@@ -716,7 +716,7 @@ void TqvCustomEdit::PostEditValue(bool AValidateFirst) {
     TqvFlagGuard noUser(UserAction, false);
     if (!ValidateEdit(true)) return;
   }
-  isPosting_ = true;
+  BeginPosting();
   try {
     if (isInplace_) {
       DoPostEditValue();
@@ -725,12 +725,12 @@ void TqvCustomEdit::PostEditValue(bool AValidateFirst) {
       GetDataBinding()->StoreValue(GetEditValue());
     }
   } catch (...) {
-    isPosting_ = false;
+    EndPosting();
     if (isInplace_) return;
     HandleValidationError({});
     throw;
   }
-  isPosting_ = false;
+  EndPosting();
 }
 
 // ---- Focus ----

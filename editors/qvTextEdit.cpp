@@ -1317,7 +1317,7 @@ void TqvCustomTextEdit::PropertiesChanged(TObject* Sender) {
     inner->SetOEMConvert(properties->GetOEMConvert());
     inner->SetPasswordChar(properties->GetPasswordChar());
     CheckBoundsOnRefresh();
-    RevalidateTextOnSync();
+    if (!IsPosting()) RevalidateTextOnSync();
   }
   UpdateDrawnValue();
   TqvCustomEdit::PropertiesChanged(Sender);

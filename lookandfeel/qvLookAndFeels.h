@@ -94,11 +94,15 @@ public:
   void MasterLookAndFeelChanged(TqvLookAndFeel* Sender, TqvLookAndFeelValues AChangedValues) override;
   void MasterFreeing(TqvLookAndFeel* Sender) override;
 
+protected:
+  // Takes the actual kind and native style as the current ones and tells the followers and
+  // OnChanged about AChangedValues (nothing for none).
+  void Changed(TqvLookAndFeelValues AChangedValues);
+
 private:
   friend TqvLookAndFeel* RootLookAndFeel();
   struct RootTag {};
   explicit TqvLookAndFeel(RootTag);
-  void Changed(TqvLookAndFeelValues AChangedValues);
   void SaveState();
   void ChangedFromSaved();
   bool IsKindStored() const { return assignedValues_.Contains(lfvKind); }

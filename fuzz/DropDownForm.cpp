@@ -1,0 +1,42 @@
+// Form descriptions holding combo boxes and popup edits, as stored forms bring them (the order
+// form's company selector among them): the text is read onto a form, then every drop-down editor
+// has its settings, its glyph and its popup's look and feel read, lays out its face and paints,
+// and the form is written back. A description that cannot be read raises an error and leaves
+// nothing behind.
+
+#include "editors/qvDropDownEdit.h"
+#include "fuzz/FuzzForm.h"
+#include "platform/vcl/Forms.h"
+
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+namespace {
+
+void Exercise(TqvCustomDropDownEdit* edit) {
+  // Painting needs a bitmap of the control's size: keep it to a size a screen has.
+  if (edit->GetWidth() > 2000 || edit->GetHeight() > 2000 || edit->GetWidth() < 0 || edit->GetHeight() < 0)
+    edit->SetBounds(0, 0, 200, 21);
+  TqvCustomDropDownEditProperties* props = edit->GetActiveProperties();
+  if (TBitmap* glyph = props->GetButtonGlyph()) glyph->GetEmpty();
+  props->GetPopupAlignment();
+  edit->GetDisplayText();
+  edit->GetPopupLookAndFeel()->GetActualKind();
+  edit->CalculateEditViewInfo(TPoint(-1, -1), 0, TShiftState{}, false);
+  TBitmap target;
+  target.SetSize(std::max(1, edit->GetWidth()), std::max(1, edit->GetHeight()));
+  edit->PaintTo(target.GetCanvas()->GetHandle(), 0, 0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Application = new TApplication(nullptr);
+  RegisterDropDownEditClasses();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return FuzzFormDescription(data, size, [](TComponent* component) {
+    if (auto* edit = dynamic_cast<TqvCustomDropDownEdit*>(component)) Exercise(edit);
+  });
+}
