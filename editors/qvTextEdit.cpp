@@ -37,6 +37,10 @@ TRect TextInset(const TRect& R, const TRect& E) { return TRect(R.Left + E.Left, 
 
 bool IsListStyle(TqvTextEditingStyle AStyle) { return AStyle == tesEditList || AStyle == tesFixedList; }
 
+// A side of a layout rectangle that sets no limit, and the layout flags of the vertical alignment.
+constexpr Integer kUnlimitedExtent = 1 << 28;
+constexpr Integer kVertAlignmentBits = tlVertCenter | tlVertBottom;
+
 }  // namespace
 
 // ==== Assigned values ===============================================================================
@@ -477,28 +481,110 @@ void TqvCustomTextEditViewData::Initialize() {
 void TqvCustomTextEditViewData::PrepareDisplayValue(const Variant& AEditValue, String& AText) {
   auto* properties = static_cast<TqvCustomTextEditProperties*>(Properties);
   AText.clear();
-  if (UsesSourceFormat) {
-    AText = VarToStr(AEditValue);
-  } else {
-    Variant display;
-    properties->GetDisplayValue(AEditValue, display, UsesEditPresentation());
-    AText = VarToStr(display);
+  // The text is masked or cased also when the conversion fails, before the error goes on.
+  try {
+    if (UsesSourceFormat) {
+      AText = VarToStr(AEditValue);
+    } else {
+      Variant display;
+      properties->GetDisplayValue(AEditValue, display, UsesEditPresentation());
+      AText = VarToStr(display);
+    }
+  } catch (...) {
+    properties->ApplyEchoModeAndCase(AText);
+    throw;
   }
   properties->ApplyEchoModeAndCase(AText);
 }
 
-// One row of the style's font; as wide as the text when no width is given.
+// A stand-alone editor that draws its text in a list style keeps a pixel more around it.
+bool TqvCustomTextEditViewData::HasFixedListAdjustment() {
+  const TqvTextEditingStyle style = static_cast<TqvCustomTextEditProperties*>(Properties)->GetEditingStyle();
+  return !IsInplace && (style == tesFixedList || style == tesNoEdit) &&
+         (!IsComboBoxLike() || !IsNativeThemeAvailable(Style->GetLookAndFeel()->GetNativeStyle(), totEdit));
+}
+
+// The size the text needs: one row as wide as the text when no width is given; the rows the text
+// wraps into when it is.
 void TqvCustomTextEditViewData::GetEditContentSize(TqvCanvas* ACanvas, const Variant& AEditValue,
                                                    const TqvEditSizeProperties& AEditSizeProps, TSize& ASize) {
   String text;
   PrepareValueForDisplay(AEditValue, text);
   ACanvas->SetFont(Style->GetEffectiveFont());
+  TCanvas* canvas = ACanvas->GetCanvas();
+  const UINT flags = GetTextFlags();
   const Integer rowHeight = ACanvas->TextHeight("Zg");
-  const TSize correction = GetContentSizeCorrection();
-  TSize size{0, rowHeight + correction.cy};
-  if (AEditSizeProps.Width < 0) size.cx = (text.empty() ? 0 : ACanvas->TextWidth(text)) + correction.cx;
-  else size.cx = AEditSizeProps.Width;
+  const bool emptyHasNoRow = text.empty() && (DrawOptions & 1);
+  auto rowCountOf = [&](Integer AFlags, const TRect& R, TqvTextRows& ARows) {
+    Integer count = 0;
+    MakeTextRows(canvas, text, R, 0, count, ARows, GetTextLayoutParams(canvas, AFlags));
+    if (AEditSizeProps.MaxLineCount > 0) count = std::min(count, AEditSizeProps.MaxLineCount);
+    return count;
+  };
+  TSize size{0, 0};
+  TqvTextRows rows;
+  if (AEditSizeProps.Width < 0) {
+    size.cy = rowHeight;
+    if (text.empty()) size.cx = 0;
+    else if (flags & tlSingleLine) size.cx = ACanvas->TextWidth(text);
+    else size.cx = MaxTextRowWidth(rows, rowCountOf(Integer(flags) | tlRowCountOnly, TRect(0, 0, kUnlimitedExtent, kUnlimitedExtent), rows));
+    if (HasFixedListAdjustment()) ++size.cx;
+    size.cx += GetContentSizeCorrection().cx;
+  } else {
+    const Integer width = AEditSizeProps.Width - 3 + (IsInplace ? 0 : 2) + (HasFixedListAdjustment() ? 0 : 1);
+    size.cy = emptyHasNoRow ? 0 : rowHeight;
+    if (width > 0) {
+      size.cx = AEditSizeProps.Width;
+      UINT wrapped = flags;
+      if (wrapped & tlSingleLine) wrapped = (wrapped & ~UINT(tlSingleLine)) | tlWordBreak | tlFullRowsOnly;
+      wrapped &= ~UINT(kVertAlignmentBits);
+      if (!text.empty()) size.cy = rowHeight * rowCountOf(Integer(wrapped), TRect(0, 0, width, kUnlimitedExtent), rows);
+    }
+  }
+  if (size.cy > 0) size.cy += GetContentSizeCorrection().cy;
   ASize = TSize{std::max(ASize.cx, size.cx), std::max(ASize.cy, size.cy)};
+}
+
+// A combo box drawn natively keeps a pixel more on the right.
+TRect TqvCustomTextEditViewData::GetClientExtent(TqvCustomEditViewInfo* AViewInfo) {
+  TRect r = TqvCustomEditViewData::GetClientExtent(AViewInfo);
+  if (!IsInplace && IsComboBoxLike() && IsNativeThemeAvailable(Style->GetLookAndFeel()->GetNativeStyle(), totEdit))
+    ++r.Right;
+  return r;
+}
+
+void TqvCustomTextEditViewData::CalculateTextFlags(TqvCanvas* ACanvas, TqvCustomTextEditViewInfo* AViewInfo) {
+  auto* properties = static_cast<TqvCustomTextEditProperties*>(Properties);
+  if (!properties->PreventsTextWrapping() && (properties->GetCapabilities() & 2) && (DrawOptions & 2))
+    WrapTextFlags(ACanvas, AViewInfo);
+  else
+    AViewInfo->TextFlags = GetTextFlags();
+  if (AViewInfo->DrawOptions & 8) AViewInfo->TextFlags |= tlEndEllipsis;
+  AViewInfo->IsComboBoxLike = IsComboBoxLike();
+}
+
+// A host that asks for wrapping gets several rows when the text needs them in the width it is
+// drawn in; rows that do not all fit in the height start at the top.
+void TqvCustomTextEditViewData::WrapTextFlags(TqvCanvas* ACanvas, TqvCustomTextEditViewInfo* AViewInfo) {
+  TFont* font = Style->GetEffectiveFont();
+  if (!font) return;
+  ACanvas->SetFont(font);
+  AViewInfo->TextFlags = GetTextFlags();
+  if (!(AViewInfo->DrawOptions & 2)) return;
+  const TRect edges = GetTextEdges();
+  const Integer width = AViewInfo->DrawTextRect.GetWidth() + edges.Left + edges.Right -
+                        GetContentSizeCorrection().cx - ContentOffsets.Left - ContentOffsets.Right +
+                        (HorzAlignment == taRightJustify ? 1 : 0);
+  const UINT flags = (AViewInfo->TextFlags & ~UINT(tlSingleLine)) | tlWordBreak | tlFullRowsOnly;
+  TCanvas* canvas = ACanvas->GetCanvas();
+  const TqvTextLayoutParams params = GetTextLayoutParams(canvas, Integer(flags));
+  Integer rowCount = 0;
+  TqvTextRows rows;
+  MakeTextRows(canvas, AViewInfo->Text, TRect(0, 0, width, kUnlimitedExtent), 0, rowCount, rows, params);
+  if (rowCount <= 1) return;
+  AViewInfo->TextFlags = flags;
+  if (AViewInfo->DrawTextRect.GetHeight() < rowCount * params.CharHeight)
+    AViewInfo->TextFlags &= ~UINT(kVertAlignmentBits | tlSingleLine);
 }
 
 void TqvCustomTextEditViewData::Calculate(TqvCanvas* ACanvas, const TRect& ABounds, const TPoint& P, Integer AButton,
@@ -510,15 +596,24 @@ void TqvCustomTextEditViewData::Calculate(TqvCanvas* ACanvas, const TRect& ABoun
   viewInfo->EditingStyle = static_cast<TqvCustomTextEditProperties*>(Properties)->GetEditingStyle();
   viewInfo->InnerEditShown = InnerEditShown();
   viewInfo->HasOpenPopup = Edit && Edit->HasOpenPopup();
-  viewInfo->IsComboBoxLike = IsComboBoxLike();
-  viewInfo->TextFlags = GetTextFlags() | ((viewInfo->DrawOptions & 8) ? UINT(tlEndEllipsis) : 0u);
+  // A rectangle lower than a row still shows one, as far as the text area allows.
   viewInfo->DrawTextRect = TextInset(viewInfo->TextRect, GetTextEdges());
+  if (!IsInplace) {
+    ACanvas->SetFont(Style->GetEffectiveFont());
+    const Integer rowHeight = ACanvas->TextHeight("Zg");
+    TRect& r = viewInfo->DrawTextRect;
+    if (r.GetHeight() < rowHeight) r.Bottom = std::min(r.Top + rowHeight, viewInfo->TextRect.Bottom);
+  }
+  viewInfo->MaxLineCount = GetMaxLineCount();
+  viewInfo->RowsValid = false;
   if (Edit) EditValueToDrawValue(ACanvas, Edit->GetEditValue(), viewInfo);
+  CalculateTextFlags(ACanvas, viewInfo);
 }
 
 void TqvCustomTextEditViewData::EditValueToDrawValue(TqvCanvas*, const Variant& AEditValue,
                                                      TqvCustomEditViewInfo* AViewInfo) {
   auto* viewInfo = static_cast<TqvCustomTextEditViewInfo*>(AViewInfo);
+  viewInfo->InvalidateRows();
   if (ExtraFlag) {
     viewInfo->Text.clear();
     return;
@@ -576,34 +671,104 @@ void TqvCustomTextEditViewInfo::PaintBackground(TqvCanvas* ACanvas) {
   DrawFocusRect(ACanvas->GetDeviceContext(), &focus);
 }
 
-// The text laid out into rows in the drawing rectangle, with the highlighted part (positions in
-// characters of the text) in its own colours.
+// The text laid out into rows in the drawing rectangle, with the highlighted part in its own
+// colours. The rows are kept until the text, its highlight or the layout changes.
 void TqvCustomTextEditViewInfo::DrawText(TqvCanvas* ACanvas) {
-  if (Text.empty() || IsRectEmpty(DrawTextRect)) return;
+  if (Text.empty()) return;
   if (Font) ACanvas->SetFont(Font);
   ACanvas->GetCurrentFont()->SetColor(DrawnSelected ? clHighlightText : TextColor);
   PrepareFont(ACanvas);
-  const TqvTextLayoutParams params = GetTextLayoutParams(ACanvas->GetCanvas(), Integer(TextFlags));
-  Integer rowCount = 0;
-  TqvTextRows rows;
-  MakeTextRows(ACanvas->GetCanvas(), Text, DrawTextRect, 0, rowCount, rows, params);
-  if (rowCount == 0) return;
-  PlaceTextRows(DrawTextRect, params, rowCount, rows);
-  const WideString wide = Wide(Text);
-  Integer start = 0, length = 0;
-  if (SelStart >= 0 && size_t(SelStart) < wide.size() && SelLength > 0) {
-    const size_t end = std::min(wide.size(), size_t(SelStart) + size_t(SelLength));
-    start = Integer(Narrow(wide.substr(0, size_t(SelStart))).size());
-    length = Integer(Narrow(wide.substr(size_t(SelStart), end - size_t(SelStart))).size());
-  }
+  if (!RowsValid || RowsText != Text) MakeRows(ACanvas);
+  if (RowCount == 0) return;
   const HDC dc = ACanvas->GetDeviceContext();
   SetBkMode(dc, TRANSPARENT);
-  DrawTextRows(dc, DrawTextRect, params, false, SelTextColor, SelBackgroundColor, length, start, rowCount, rows);
+  DrawTextRows(dc, RowsRect, RowsParams, false, RowsSelTextColor, RowsSelBackgroundColor, RowsSelLength,
+               RowsSelStart, RowCount, Rows);
+}
+
+// The highlight counts characters of the text; the rows count its bytes.
+void TqvCustomTextEditViewInfo::MakeRows(TqvCanvas* ACanvas) {
+  RowsValid = true;
+  RowCount = 0;
+  Rows.clear();
+  RowsText = Text;
+  RowsParams = GetTextLayoutParams(ACanvas->GetCanvas(), Integer(TextFlags));
+  RowsRect = DrawTextRect;
+  if (IsRectEmpty(RowsRect)) return;
+  MakeTextRows(ACanvas->GetCanvas(), RowsText, RowsRect, MaxLineCount, RowCount, Rows, RowsParams);
+  if (RowCount == 0) return;
+  if (MaxLineCount > 0) RowCount = std::min(RowCount, MaxLineCount);
+  PlaceTextRows(RowsRect, RowsParams, RowCount, Rows);
+  const WideString wide = Wide(RowsText);
+  RowsSelStart = RowsSelLength = 0;
+  if (SelStart >= 0 && size_t(SelStart) < wide.size() && SelLength > 0) {
+    const size_t end = std::min(wide.size(), size_t(SelStart) + size_t(SelLength));
+    RowsSelStart = Integer(Narrow(wide.substr(0, size_t(SelStart))).size());
+    RowsSelLength = Integer(Narrow(wide.substr(size_t(SelStart), end - size_t(SelStart))).size());
+  }
+  RowsSelTextColor = SelTextColor;
+  RowsSelBackgroundColor = SelBackgroundColor;
 }
 
 void TqvCustomTextEditViewInfo::MoveBy(const TPoint& P) {
   TqvCustomEditViewInfo::MoveBy(P);
   OffsetRect(DrawTextRect, P.X, P.Y);
+  if (!RowsValid) return;
+  OffsetRect(RowsRect, P.X, P.Y);
+  for (TqvTextRow& row : Rows) {
+    row.TextOriginX += P.X;
+    row.TextOriginY += P.Y;
+  }
+}
+
+// The hint area is where the text shows: the inner edit's part of the drawing rectangle, or the
+// whole of it when the view info draws the text.
+bool TqvCustomTextEditViewInfo::GetHintTextAt(const TPoint& P, bool& AIsMultiLine, String& AText, TRect& ARect) {
+  AIsMultiLine = false;
+  AText.clear();
+  TRect area = DrawTextRect;
+  if (!IsRectEmpty(InnerEditRect)) {
+    TRect inner = InnerEditRect;
+    OffsetRect(inner, -WindowOffsetX, -WindowOffsetY);
+    IntersectRect(area, inner, DrawTextRect);
+  }
+  if (!PtInRect(area, TPoint(P.X - WindowOffsetX, P.Y - WindowOffsetY)) || TextFits(area)) return false;
+  AIsMultiLine = (TextFlags & tlWordBreak) && !(TextFlags & tlSingleLine);
+  AText = Text;
+  ARect = DrawTextRect;
+  OffsetRect(ARect, WindowOffsetX, WindowOffsetY);
+  return true;
+}
+
+// Whether every row of the text, laid out as drawn but without a limit downwards (nor to the
+// right for one row), stays inside the hint area.
+bool TqvCustomTextEditViewInfo::TextFits(const TRect& AHintArea) {
+  TqvScreenCanvas* screen = SharedScreenCanvas();
+  TCanvas* canvas = screen->GetCanvas();
+  if (Font) canvas->GetFont()->Assign(Font);
+  const UINT flags = TextFlags & ~UINT(kVertAlignmentBits);
+  const bool wraps = (flags & tlWordBreak) && !(flags & tlSingleLine);
+  TRect layout = DrawTextRect;
+  layout.Bottom = kUnlimitedExtent;
+  if (!wraps) layout.Right = kUnlimitedExtent;
+  Integer rowCount = 0;
+  TqvTextRows rows;
+  if (!MakeTextRows(canvas, Text, layout, MaxLineCount, rowCount, rows, GetTextLayoutParams(canvas, Integer(flags))))
+    return false;
+  const HDC dc = canvas->GetHandle();
+  const Integer width = DrawTextRect.GetWidth();
+  const Integer emptyHeight = canvas->TextHeight("Zg");
+  Integer top = DrawTextRect.Top;
+  for (Integer i = 0; i < rowCount; ++i) {
+    Integer length = rows[size_t(i)].TextLength;
+    const char* text = rows[size_t(i)].Text;
+    while (length > 0 && Byte(text[length - 1]) <= ' ') --length;
+    const TSize extent = length > 0 ? MeasureTextExtent(dc, text, length, false) : TSize{0, emptyHeight};
+    if (extent.cx > width || DrawTextRect.Left + extent.cx > AHintArea.Right) return false;
+    top += extent.cy;
+    if (top > AHintArea.Bottom) return false;
+  }
+  return true;
 }
 
 // ==== Inner edit ====================================================================================
@@ -1258,6 +1423,7 @@ void TqvCustomTextEdit::PrepareValueForDrawing(TqvCustomTextEditViewInfo* AInfo)
   String text = GetText();
   properties->ApplyEchoModeAndCase(text);
   AInfo->Text = text;
+  AInfo->InvalidateRows();
   const TqvTextEditingStyle style = properties->GetEditingStyle();
   AInfo->SelStart = AInfo->SelLength = 0;
   if (!IsListStyle(style) || style == tesNoEdit || !completionActive_ || !properties->GetFixedListSelection()) return;
@@ -1631,6 +1797,12 @@ void TqvCustomTextEdit::WndProc(TMessage& Message) {
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH:
     case WM_SETTEXT: return HandleWindowText(Message);
+    case CM_HINTSHOW:
+      if (auto* info = reinterpret_cast<THintInfo*>(Message.LParam); info && GiveClippedTextHint(*info, info->CursorPos)) {
+        Message.Result = 0;
+        return;
+      }
+      return TqvCustomEdit::WndProc(Message);
     case WM_CLEAR:
       if (!GetActiveProperties()->GetReadOnly() && GetDataBinding()->HasData()) {
         TqvFlagGuard user(UserAction, true);
@@ -1639,6 +1811,19 @@ void TqvCustomTextEdit::WndProc(TMessage& Message) {
       return;
     default: TqvCustomEdit::WndProc(Message);
   }
+}
+
+bool TqvCustomTextEdit::GiveClippedTextHint(THintInfo& AInfo, const TPoint& P) {
+  if (!HandleAllocated()) return false;
+  bool multiLine = false;
+  String text;
+  TRect area;
+  if (!GetTextViewInfo()->GetHintTextAt(P, multiLine, text, area)) return false;
+  AInfo.HintStr = text;
+  AInfo.CursorRect = area;
+  AInfo.HintPos = ClientToScreen(TPoint(area.Left, GetHeight()));
+  if (multiLine) AInfo.HintMaxWidth = area.GetWidth();
+  return true;
 }
 
 void TqvCustomTextEdit::HandleWindowText(TMessage& Message) {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "editors/qvEdit.h"
+#include "editors/qvEditTextUtils.h"
 #include "lookandfeel/qvContainerListBox.h"
 #include "platform/rtl/StringList.h"
 #include "platform/vcl/StdCtrls.h"
@@ -233,6 +234,9 @@ public:
   virtual Integer GetMaxLineCount() { return 0; }
   virtual bool IsComboBoxLike() { return false; }
   // The layout flags (of the text layout into rows) of the alignment, always on one row here.
+  // The layout flags of the view info's text: several rows when a host asks for wrapping and the
+  // text needs them.
+  virtual void CalculateTextFlags(TqvCanvas* ACanvas, TqvCustomTextEditViewInfo* AViewInfo);
   virtual UINT GetTextFlags();
   virtual TRect GetTextEdges();
 
@@ -243,8 +247,13 @@ public:
   void Calculate(TqvCanvas* ACanvas, const TRect& ABounds, const TPoint& P, Integer AButton, TShiftState AShift,
                  TqvCustomEditViewInfo* AViewInfo, bool AIsMouseEvent) override;
   void EditValueToDrawValue(TqvCanvas* ACanvas, const Variant& AEditValue, TqvCustomEditViewInfo* AViewInfo) override;
+  TRect GetClientExtent(TqvCustomEditViewInfo* AViewInfo) override;
 
   bool UsesSourceFormat = false;
+
+private:
+  void WrapTextFlags(TqvCanvas* ACanvas, TqvCustomTextEditViewInfo* AViewInfo);
+  bool HasFixedListAdjustment();
 };
 
 // A text editor's calculated look: the text drawn (masked or cased already), its rectangle, and
@@ -253,7 +262,11 @@ class TqvCustomTextEditViewInfo : public TqvCustomEditViewInfo {
 public:
   void PaintBackground(TqvCanvas* ACanvas) override;
   void MoveBy(const TPoint& P) override;
+  // The whole text when the mouse rests over it and it does not fit.
+  bool GetHintTextAt(const TPoint& P, bool& AIsMultiLine, String& AText, TRect& ARect) override;
   virtual void DrawText(TqvCanvas* ACanvas);
+  // The rows are made again at the next drawing (the text or its highlight changed).
+  void InvalidateRows() { RowsValid = false; }
 
   bool IsComboBoxLike = false;
   bool DrawnSelected = false;
@@ -264,9 +277,24 @@ public:
   TColor SelTextColor = clHighlightText, SelBackgroundColor = clHighlight;
   String Text;
   TRect DrawTextRect;
+  // The most rows the text is drawn in (0: no limit).
+  Integer MaxLineCount = 0;
+  // The rows made at the last drawing, with the highlight as it was applied then.
+  bool RowsValid = false;
+  Integer RowCount = 0;
+  Integer RowsSelStart = 0, RowsSelLength = 0;
+  TColor RowsSelTextColor = clHighlightText, RowsSelBackgroundColor = clHighlight;
+  TqvTextLayoutParams RowsParams;
+  TRect RowsRect;
+  TqvTextRows Rows;
+  String RowsText;  // what the rows point into
   // With CustomDrawText, the handler draws the text (the combo box's items) instead of DrawText.
   bool CustomDrawText = false;
   std::function<void(TqvCanvas* ACanvas, const TRect& ARect)> DrawTextHandler;
+
+private:
+  void MakeRows(TqvCanvas* ACanvas);
+  bool TextFits(const TRect& AHintArea);
 };
 
 // ==== Inner edit ====================================================================================
@@ -658,6 +686,9 @@ public:
   TqvCustomTextEditViewInfo* GetTextViewInfo() { return static_cast<TqvCustomTextEditViewInfo*>(GetEditViewInfo()); }
   // The painted text and its highlighted part, from the editor's text and selection.
   void PrepareValueForDrawing(TqvCustomTextEditViewInfo* AInfo);
+  // The whole text as the hint for the point P (client coordinates) when it does not fit there;
+  // the hint stays while the mouse is over the text and shows under the editor.
+  bool GiveClippedTextHint(THintInfo& AInfo, const TPoint& P);
 
 protected:
   friend class TqvCustomInnerTextEdit;
