@@ -9,9 +9,12 @@
 #include "editors/qvEditTextUtils.h"
 #include "editors/qvEditUtils.h"
 #include "editors/qvFilterControlUtils.h"
+#include "editors/qvFormats.h"
 #include "lookandfeel/qvVariants.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/FMTBcd.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
@@ -36,6 +39,26 @@ Integer WideLength(const String& S) { return Integer(Wide(S).size()); }
 TRect TextInset(const TRect& R, const TRect& E) { return TRect(R.Left + E.Left, R.Top + E.Top, R.Right - E.Right, R.Bottom - E.Bottom); }
 
 bool IsListStyle(TqvTextEditingStyle AStyle) { return AStyle == tesEditList || AStyle == tesFixedList; }
+
+// A thousand separator before every third digit of a number's integer part (counted from the
+// decimal separator or the end) and none elsewhere; blanks around it and an exponent stay.
+String GroupDigits(const String& AText) {
+  size_t begin = 0, end = AText.size();
+  while (begin < end && Byte(AText[begin]) < 33) ++begin;
+  while (end > begin && Byte(AText[end - 1]) < 33) --end;
+  String body = AText.substr(begin, end - begin);
+  const size_t exponentAt = body.find_first_of("eE");
+  const String exponent = exponentAt == String::npos ? String() : body.substr(exponentAt);
+  body.resize(std::min(body.size(), exponentAt));
+  std::erase(body, FormatSettings.ThousandSeparator);
+  const auto isDigit = [&](size_t i) { return body[i] >= '0' && body[i] <= '9'; };
+  size_t at = std::min(body.size(), body.find(FormatSettings.DecimalSeparator));
+  for (Integer digits = 1; at > 0 && isDigit(at - 1); ++digits) {
+    --at;
+    if (digits % 3 == 0 && at > 0 && isDigit(at - 1)) body.insert(at, 1, FormatSettings.ThousandSeparator);
+  }
+  return AText.substr(0, begin) + body + exponent + AText.substr(end);
+}
 
 // A side of a layout rectangle that sets no limit, and the layout flags of the vertical alignment.
 constexpr Integer kUnlimitedExtent = 1 << 28;
@@ -121,9 +144,13 @@ TqvCustomTextEditProperties::TqvCustomTextEditProperties(TPersistent* AOwner)
     : TqvCustomEditProperties(AOwner), lookupItems_(std::make_unique<TStringList>()) {
   lookupItems_->SetDuplicates(dupAccept);
   lookupItems_->OnChange = TNotifyEvent::Bind<&TqvCustomTextEditProperties::LookupItemsChanged>(this);
+  formatLink_ = std::make_unique<TqvFormatChangeLink>([this] { FormatChanged(); });
 }
 
-TqvCustomTextEditProperties::~TqvCustomTextEditProperties() { lookupItems_->OnChange = {}; }
+TqvCustomTextEditProperties::~TqvCustomTextEditProperties() {
+  formatLink_.reset();
+  lookupItems_->OnChange = {};
+}
 
 void TqvCustomTextEditProperties::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TqvCustomTextEditProperties*>(Source);
@@ -384,9 +411,39 @@ void TqvCustomTextEditProperties::GetDisplayValue(const Variant& AEditValue, Var
     ADisplayValue = Variant(VarToStr(AEditValue));
 }
 
-void TqvCustomTextEditProperties::PrepareDisplayValue(const Variant& AEditValue, Variant& ADisplayValue, bool) {
-  // No editor of this system formats numbers: a value's display is its string form.
-  ADisplayValue = Variant(VarIsNull(AEditValue) ? String() : VarToStr(AEditValue));
+// A value's display is its string form, formatted as a number by settings that format numbers.
+void TqvCustomTextEditProperties::PrepareDisplayValue(const Variant& AEditValue, Variant& ADisplayValue,
+                                                      bool AEditFocused) {
+  const String text = VarIsNull(AEditValue) ? String() : VarToStr(AEditValue);
+  if (!FormatsNumericValues() || text.empty()) {
+    ADisplayValue = Variant(text);
+    return;
+  }
+  if (!VarIsNumericOrBcd(AEditValue) && !VarIsStr(AEditValue))
+    throw EConvertError(EditResString("Could not convert to numeric value"));
+  ADisplayValue = Variant(FormatNumber(text, AEditFocused));
+}
+
+String TqvCustomTextEditProperties::FormatNumber(const String& AText, bool AEditFocused) {
+  double value = 0;
+  if (!AEditFocused) {
+    const String format = GetDisplayFormat();
+    return !format.empty() && TryStrToFloat(AText, value) ? FormatFloat(format, value) : AText;
+  }
+  bool isCurrency = false, usesGetText = false;
+  String format;
+  GetEditFormatInfo(isCurrency, usesGetText, format, nullptr);
+  IqvEditDefaultValuesProvider* provider = GetDefaultsProvider();
+  const Integer precision = std::clamp<Integer>(provider ? provider->GetPrecisionDefault() : 15, 1, 18);
+  TBcd bcd;
+  if (isCurrency)
+    return TryStrToBcd(AText, bcd)
+               ? FloatToStrF(BcdToDouble(bcd), ffFixed, precision, FormatSettings.CurrencyDecimals)
+               : AText;
+  if (!format.empty()) return TryStrToFloat(AText, value) ? FormatFloat(format, value) : AText;
+  if (!TryStrToBcd(AText, bcd)) return AText;
+  const String general = FloatToStrF(BcdToDouble(bcd), ffGeneral, precision, 0);
+  return UsesThousandSeparators(true) ? GroupDigits(general) : general;
 }
 
 void TqvCustomTextEditProperties::ValidateDisplayValue(Variant& ADisplayValue, String& AErrorText, bool& AError,
@@ -1275,11 +1332,13 @@ TqvCustomTextEdit::TqvCustomTextEdit(TComponent* AOwner, bool AIsInplace) : TqvC
   TqvCustomEdit::SetAutoSize(false);
   SetBounds(GetLeft(), GetTop(), 121, 21);
   TqvCustomEdit::SetAutoSize(autoSize);
+  formatLink_ = std::make_unique<TqvFormatChangeLink>([this] { FormatChanged(); });
 }
 
 TqvCustomTextEdit::~TqvCustomTextEdit() = default;
 
 void TqvCustomTextEdit::BeforeDestruction() {
+  formatLink_.reset();
   savedText_ = GetText();
   TqvCustomEdit::BeforeDestruction();
 }
@@ -1586,11 +1645,35 @@ void TqvCustomTextEdit::InnerEditChanged(TObject* Sender) {
   try {
     TqvCustomEdit::InnerEditChanged(Sender);
     UpdateDrawnValue();
+    TqvCustomTextEditProperties* properties = GetActiveProperties();
+    if (Focused() && properties->FormatsNumericValues() && properties->UsesThousandSeparators(synchronizingDisplay_))
+      RegroupDigits();
   } catch (...) {
     LockChangeEvents(false);
     throw;
   }
   LockChangeEvents(false);
+}
+
+// The typed number grouped again; the caret keeps its place among the characters that are not
+// separators. A text that is no number is left as typed.
+void TqvCustomTextEdit::RegroupDigits() {
+  const String text = GetText();
+  const String grouped = GroupDigits(text);
+  String plain = grouped;
+  std::erase(plain, FormatSettings.ThousandSeparator);
+  double value = 0;
+  if (grouped == text || !TryStrToFloat(plain, value)) return;
+  const char16_t separator = char16_t(Byte(FormatSettings.ThousandSeparator));
+  const WideString before = Wide(text), after = Wide(grouped);
+  const size_t caret = std::min(before.size(), size_t(std::max<Integer>(0, GetSelStart())));
+  auto kept = std::count_if(before.begin(), before.begin() + std::ptrdiff_t(caret), [&](char16_t c) { return c != separator; });
+  SetDisplayText(grouped);
+  size_t position = 0;
+  for (; position < after.size() && kept > 0; ++position)
+    if (after[position] != separator) --kept;
+  SetSelStart(Integer(position));
+  SetSelLength(0);
 }
 
 void TqvCustomTextEdit::Loaded() {

@@ -17,6 +17,7 @@
 
 class TqvCustomTextEdit;
 class TqvCustomTextEditLookupData;
+class TqvFormatChangeLink;
 
 // How a text editor takes typing: free text, free text completed from the list, only list texts,
 // or no typing at all.
@@ -171,6 +172,9 @@ public:
 
   // The display value of an edit value: prepared when valid, else its plain string form.
   void GetDisplayValue(const Variant& AEditValue, Variant& ADisplayValue, bool AEditFocused);
+  // A number's text while editing (the edit format, the currency's places or the precision,
+  // grouped when the settings ask) or for display (the display format); other text stays as it is.
+  String FormatNumber(const String& AText, bool AEditFocused);
   // The editor class these settings go with.
   virtual TClass EditClass() const;
   TqvCustomEditViewData* CreateViewData(TqvCustomEditStyle* AStyle, bool AIsInplace, bool AFlag = false) override;
@@ -208,6 +212,7 @@ private:
   bool useDisplayFormatWhenEditing_ = false;
   std::bitset<256> validChars_;
   bool formatChanging_ = false;
+  std::unique_ptr<TqvFormatChangeLink> formatLink_;
 };
 
 // The text editor's settings, published for form descriptions.
@@ -707,6 +712,7 @@ private:
   void HandleBackspace(TqvTextEditingStyle AStyle, bool& AFound, char16_t& Key);
   void HandlePrintable(TqvTextEditingStyle AStyle, bool AWasActive, bool& AFound, char16_t& Key);
   void HandleWindowText(TMessage& Message);
+  void RegroupDigits();
   void HandleClipboardText(UINT Msg);
 
   bool beepOnEnter_ = true;
@@ -719,6 +725,7 @@ private:
   std::unique_ptr<TqvCustomTextEditLookupData> lookupData_;
   bool lookupDataMade_ = false;
   bool lookupUpdating_ = false;
+  std::unique_ptr<TqvFormatChangeLink> formatLink_;
 };
 
 // The text editor as a form description places it.
