@@ -945,6 +945,49 @@ void TqvCustomInnerTextEdit::CreateWnd() {
   AdjustMargins();
 }
 
+// The editor places the edit anew once its window exists.
+void TqvCustomInnerTextEdit::CreateHandle() {
+  if (TqvCustomTextEdit* edit = GetContainer()) edit->ResetInnerControlBounds();
+  TCustomEdit::CreateHandle();
+}
+
+void TqvCustomInnerTextEdit::MouseLeaveNotify(TControl*) {
+  if (TqvCustomTextEdit* edit = GetContainer()) edit->RefreshMouseState(false);
+}
+
+bool TqvCustomInnerTextEdit::CanFocus() {
+  TqvCustomTextEdit* edit = GetContainer();
+  return edit ? edit->IsFocusable() : TCustomEdit::CanFocus();
+}
+
+bool TqvCustomInnerTextEdit::ExecuteAction(TBasicAction* Action) {
+  if (TCustomEdit::ExecuteAction(Action)) return true;
+  TqvCustomTextEdit* edit = GetContainer();
+  return edit && edit->GetDataBinding()->ExecuteAction(Action);
+}
+
+bool TqvCustomInnerTextEdit::UpdateAction(TBasicAction* Action) {
+  if (TCustomEdit::UpdateAction(Action)) return true;
+  TqvCustomTextEdit* edit = GetContainer();
+  return edit && edit->GetDataBinding()->UpdateAction(Action);
+}
+
+// Dragging over the edit is dragging over the editor, in its coordinates.
+void TqvCustomInnerTextEdit::DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) {
+  Accept = false;
+  if (TqvCustomTextEdit* edit = GetContainer()) edit->DragOver(Source, X + GetLeft(), Y + GetTop(), State, Accept);
+}
+
+void TqvCustomInnerTextEdit::DragDrop(TObject* Source, Integer X, Integer Y) {
+  if (TqvCustomTextEdit* edit = GetContainer()) edit->DragDrop(Source, X + GetLeft(), Y + GetTop());
+}
+
+void TqvCustomInnerTextEdit::DefaultHandler(TMessage& Message) {
+  TqvCustomTextEdit* edit = GetContainer();
+  if (edit && edit->HandleInnerMessage(Message)) return;
+  TCustomEdit::DefaultHandler(Message);
+}
+
 // Each key goes to the editor first; only a key it leaves goes on to the edit.
 void TqvCustomInnerTextEdit::KeyDown(Word& Key, TShiftState Shift) {
   keyHandled_ = false;
@@ -962,7 +1005,12 @@ void TqvCustomInnerTextEdit::KeyDown(Word& Key, TShiftState Shift) {
 void TqvCustomInnerTextEdit::KeyUp(Word& Key, TShiftState Shift) {
   if (Key == VK_TAB) Key = 0;
   keyHandled_ = false;
-  if (TqvCustomTextEdit* edit = GetContainer()) edit->KeyUp(Key, Shift);
+  try {
+    if (TqvCustomTextEdit* edit = GetContainer()) edit->KeyUp(Key, Shift);
+  } catch (...) {
+    keyHandled_ = true;
+    throw;
+  }
   if (Key == 0) keyHandled_ = true;
   else TCustomEdit::KeyUp(Key, Shift);
 }
@@ -1078,6 +1126,29 @@ void TqvCustomInnerTextEdit::WndProc(TMessage& Message) {
   TqvCustomTextEdit* edit = GetContainer();
   if (edit && edit->ProcessCNKeyMessage(Message)) return;
   switch (Message.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      // An editor dragged automatically starts its drag from a press on its text.
+      if (edit && edit->GetDragMode() == dmAutomatic && !edit->GetComponentState().Contains(csDesigning)) {
+        edit->BeginAutoDrag();
+        return;
+      }
+      return TCustomEdit::WndProc(Message);
+    // The editor paints the background and every border around the edit.
+    case WM_ERASEBKGND: Message.Result = 1; return;
+    case WM_NCPAINT: Message.Result = 0; return;
+    case WM_SIZE:
+      TCustomEdit::WndProc(Message);
+      AdjustMargins();
+      return;
+    case CM_MOUSEENTER:
+    case CM_MOUSELEAVE: {
+      TCustomEdit::WndProc(Message);
+      auto* control = Message.LParam ? reinterpret_cast<TControl*>(Message.LParam) : this;
+      if (Message.Msg == CM_MOUSEENTER) MouseEnterNotify(control);
+      else MouseLeaveNotify(control);
+      return;
+    }
     case WM_CHAR: return HandleChar(Message);
     case WM_KEYDOWN: return HandleKeyDown(Message);
     case WM_IME_CHAR:

@@ -360,6 +360,14 @@ public:
   Integer CaretCharIndex();
   void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
   virtual void AdjustMargins();
+  virtual void MouseEnterNotify(TControl*) {}
+  // The editor finds its hot state again from where the mouse is.
+  virtual void MouseLeaveNotify(TControl* AControl);
+  // The editor decides whether it can take the focus; an action the edit does not take goes to
+  // the editor's data binding.
+  bool CanFocus() override;
+  bool ExecuteAction(TBasicAction* Action) override;
+  bool UpdateAction(TBasicAction* Action) override;
 
   // IqvContainerInnerControl
   TWinControl* GetControl() override { return this; }
@@ -425,6 +433,10 @@ protected:
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   bool DoMouseWheel(TShiftState, Integer, const TPoint&) override { return false; }
+  void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) override;
+  void DragDrop(TObject* Source, Integer X, Integer Y) override;
+  void DefaultHandler(TMessage& Message) override;
+  void CreateHandle() override;
 
 private:
   struct TPrevState {
