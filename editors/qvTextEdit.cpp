@@ -1218,6 +1218,42 @@ void TqvCustomEditListBox::SetItemCount(Integer N) {
 
 bool TqvCustomEditListBox::IsVisibleNow() { return HandleAllocated() && IsWindowVisible(GetHandle()); }
 
+bool TqvCustomEditListBox::IsDefaultDrawing() {
+  if (!edit_) return TqvCustomInnerListBox::IsDefaultDrawing();
+  const TqvTextEditingStyle style = edit_->GetActiveProperties()->GetEditingStyle();
+  return style == tesFixedList || style == tesNoEdit;
+}
+
+// The item's text on one row, centred vertically, two pixels in from the side it is read from.
+void TqvCustomEditListBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) {
+  if (CustomDrawItem(Index, Rect, State)) return;
+  TCanvas* canvas = GetCanvas();
+  canvas->FillRect(Rect);
+  if (Index < 0 || Index >= GetItems()->GetCount()) return;
+  String text;
+  GetItemText(Index, text);
+  UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+  if (UseRightToLeftReading()) flags |= DT_RTLREADING;
+  if (UseRightToLeftAlignment()) {
+    flags |= DT_RIGHT;
+    Rect.Right -= 2;
+  } else {
+    Rect.Left += 2;
+  }
+  RECT r = Rect;
+  ::DrawText(canvas->GetHandle(), text, -1, &r, flags);
+}
+
+void TqvCustomEditListBox::MeasureItem(Integer, Integer& Height) { Height = GetItemHeight(-1); }
+
+// Shown, the list draws its focused item as focused while the real focus stays in the editor.
+void TqvCustomEditListBox::WndProc(TMessage& Message) {
+  TqvCustomInnerListBox::WndProc(Message);
+  if (Message.Msg != CM_SHOWINGCHANGED || !HandleAllocated()) return;
+  TMessage focus{WM_SETFOCUS, 0, 0, 0};
+  TListBox::DefaultHandler(focus);
+}
+
 // ==== Lookup data ===================================================================================
 
 TqvCustomTextEditLookupData::TqvCustomTextEditLookupData(TPersistent* AOwner)

@@ -517,8 +517,15 @@ public:
   // The editor whose popup the list lives in; set by the lookup data.
   TqvCustomTextEdit* GetEdit() const { return edit_; }
   void SetEdit(TqvCustomTextEdit* AEdit) { edit_ = AEdit; }
+  // Only a list whose editor takes list texts alone draws the focused item's rectangle.
+  bool IsDefaultDrawing() override;
 
   TNotifyEvent OnSelectionChange;
+
+protected:
+  void DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) override;
+  void MeasureItem(Integer Index, Integer& Height) override;
+  void WndProc(TMessage& Message) override;
 
 private:
   TqvCustomTextEdit* edit_ = nullptr;
