@@ -55,12 +55,8 @@ protected:
   void SetUp() override {
     THeadlessTest::SetUp();
     OpenForm();
-    Edit = new TNumberEdit(Form);
-    Edit->SetBounds(10, 10, 120, 21);
-    Edit->SetParent(Form);
-    Other = new TqvTextEdit(Form);
-    Other->SetBounds(10, 60, 120, 21);
-    Other->SetParent(Form);
+    Edit = AddEditor<TNumberEdit>(10, 10);
+    Other = AddEditor<TqvTextEdit>(10, 60);
     ShowForm();
   }
   void TearDown() override {

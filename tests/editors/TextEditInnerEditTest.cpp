@@ -68,12 +68,8 @@ protected:
   void SetUp() override {
     THeadlessTest::SetUp();
     OpenForm();
-    Edit = new TBindingTextEdit(Form);
-    Edit->SetBounds(10, 10, 120, 21);
-    Edit->SetParent(Form);
-    Other = new TqvTextEdit(Form);
-    Other->SetBounds(10, 60, 120, 21);
-    Other->SetParent(Form);
+    Edit = AddEditor<TBindingTextEdit>(10, 10);
+    Other = AddEditor<TqvTextEdit>(10, 60);
     ShowForm();
   }
   static TqvCustomInnerTextEdit* Inner(TqvCustomTextEdit* AEdit) {

@@ -67,9 +67,7 @@ protected:
   void SetUp() override {
     THeadlessTest::SetUp();
     OpenForm();
-    Edit = new TListTextEdit(Form);
-    Edit->SetBounds(10, 10, 120, 21);
-    Edit->SetParent(Form);
+    Edit = AddEditor<TListTextEdit>(10, 10);
     for (const char* item : {"Alpha", "Beta", "上海浦东贸易", "Delta"}) Edit->GetProperties()->GetLookupItems()->Add(item);
     ShowForm();
   }

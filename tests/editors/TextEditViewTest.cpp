@@ -21,13 +21,9 @@ protected:
   void SetUp() override {
     THeadlessTest::SetUp();
     OpenForm();
-    Edit = new TqvTextEdit(Form);
-    Edit->SetBounds(10, 10, 120, 21);
-    Edit->SetParent(Form);
+    Edit = AddEditor<TqvTextEdit>(10, 10);
     Edit->SetShowHint(true);
-    Other = new TqvTextEdit(Form);
-    Other->SetBounds(10, 60, 120, 21);
-    Other->SetParent(Form);
+    Other = AddEditor<TqvTextEdit>(10, 60);
     ShowForm();
     Canvas.SetHandle(DC.GetHandle());
   }
