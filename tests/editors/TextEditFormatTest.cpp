@@ -114,6 +114,54 @@ TEST_F(TTextEditFormatTest, NumbersShowInTheDisplayFormatAndWhileEditingInTheEdi
   }
 }
 
+// Defaults as a data source gives them: money, a precision, formats.
+class TFormatDefaults : public TqvCustomEditDefaultValuesProvider {
+public:
+  using TqvCustomEditDefaultValuesProvider::TqvCustomEditDefaultValuesProvider;
+  bool IsCurrencyValue() override { return Currency; }
+  Integer GetPrecisionDefault() override { return Precision; }
+  String GetDisplayFormatDefault() override { return DisplayFormat; }
+  String GetEditFormatDefault() override { return EditFormat; }
+  bool Currency = false;
+  Integer Precision = 15;
+  String DisplayFormat, EditFormat;
+};
+
+struct TDefaultsCase {
+  const char* Name;
+  bool Currency;
+  Integer Precision;
+  const char* DisplayFormat;
+  const char* EditFormat;
+  double Value;
+  bool Focused;
+  const char* Expected;
+};
+
+TEST_F(TTextEditFormatTest, TheDataSourcesDefaultsGiveTheFormatsTheSettingsDoNotGive) {
+  const TDefaultsCase cases[] = {
+      {"money while editing: the currency's places", true, 15, "", "", 1234.5, true, "1234.50"},
+      {"money shown: no display format", true, 15, "", "", 1234.5, false, "1234.5"},
+      {"the precision", false, 6, "", "", 0.123456789, true, "0.123457"},
+      {"the default edit format", true, 15, "", "0.000", 1234.5, true, "1234.500"},
+      {"the default display format", false, 15, "#,##0.0", "", 1234.5, false, "1,234.5"},
+      {"the display format is not the edit format", false, 15, "#,##0.0", "", 1234.5, true, "1234.5"},
+  };
+  for (const TDefaultsCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFormatDefaults defaults(nullptr);
+    defaults.Currency = c.Currency;
+    defaults.Precision = c.Precision;
+    defaults.DisplayFormat = c.DisplayFormat;
+    defaults.EditFormat = c.EditFormat;
+    TNumberEditProperties properties(nullptr);
+    properties.SetDefaultsProvider(&defaults);
+    Variant display;
+    properties.PrepareDisplayValue(Variant(c.Value), display, c.Focused);
+    EXPECT_EQ(VarToStr(display), c.Expected);
+  }
+}
+
 TEST_F(TTextEditFormatTest, AValueThatIsNoNumberNorTextCannotBeFormatted) {
   TNumberEditProperties numbers(nullptr);
   Variant display;
