@@ -1246,6 +1246,21 @@ void TqvCustomEditListBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState S
 
 void TqvCustomEditListBox::MeasureItem(Integer, Integer& Height) { Height = GetItemHeight(-1); }
 
+void TqvCustomEditListBox::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+  TqvCustomInnerListBox::MouseMove(Shift, X, Y);
+  if (!HandleAllocated() || GetCapture() == GetHandle()) return;
+  const Integer index = ItemAtPos(TPoint(X, Y), true);
+  if (index < 0 || index == GetItemIndex()) return;
+  SetItemIndex(index);
+  OnSelectionChange(this);
+}
+
+void TqvCustomEditListBox::Click() {
+  TqvCustomInnerListBox::Click();
+  UpdateScrollBars();
+  OnSelectionChange(this);
+}
+
 // Shown, the list draws its focused item as focused while the real focus stays in the editor.
 void TqvCustomEditListBox::WndProc(TMessage& Message) {
   TqvCustomInnerListBox::WndProc(Message);

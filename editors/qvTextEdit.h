@@ -526,6 +526,9 @@ protected:
   void DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) override;
   void MeasureItem(Integer Index, Integer& Height) override;
   void WndProc(TMessage& Message) override;
+  // The row under the mouse is highlighted as it moves (not while a press holds the mouse).
+  void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+  void Click() override;
 
 private:
   TqvCustomTextEdit* edit_ = nullptr;

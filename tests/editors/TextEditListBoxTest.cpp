@@ -103,6 +103,24 @@ TEST_F(TTextEditListBoxTest, TheListIsMadeWithTheEditorsItemsAndFollowsItsText) 
   EXPECT_TRUE(list->IsVisibleNow());
 }
 
+// The mouse moving over the open list highlights the row under it; a click chooses that row. The
+// lookup data follows both, and the editor's item stays until the choice is committed.
+TEST_F(TTextEditListBoxTest, TheRowUnderTheMouseIsHighlightedAndAClickChoosesIt) {
+  TqvCustomEditListBox* list = OpenList();
+  auto* data = static_cast<TqvCustomTextEditLookupData*>(Edit->GetLookupData()->GetInstance());
+  const Integer row = list->GetItemHeight(-1);
+  MoveMouse(list->GetHandle(), 20, 2 * row + row / 2);
+  EXPECT_EQ(list->GetItemIndex(), 2);
+  EXPECT_EQ(data->GetListItemIndex(), 2);
+  MoveMouse(list->GetHandle(), 20, row / 2);
+  EXPECT_EQ(data->GetListItemIndex(), 0);
+  Click(list->GetHandle(), 20, 3 * row + row / 2);
+  EXPECT_EQ(data->GetListItemIndex(), 3);
+  EXPECT_EQ(data->GetSelectedKeyIndex(), -1);
+  Edit->GetLookupData()->CommitListSelection();
+  EXPECT_EQ(Edit->GetText(), "Delta");
+}
+
 TEST_F(TTextEditListBoxTest, EveryRowIsAsHighAsTheListsFontNeeds) {
   TqvCustomEditListBox* list = OpenList();
   const Integer height = list->GetItemHeight(-1);
