@@ -151,4 +151,19 @@ TEST_F(TTextEditInnerEditTest, TheMouseLeavingTheEditEndsTheEditorsHotState) {
   EXPECT_FALSE(Edit->GetViewInfo()->ContainerState.Contains(cstHot));
 }
 
+// The edit takes the colours of the editor's style in force: the focused style once it is entered.
+TEST_F(TTextEditInnerEditTest, TheEditTakesTheColoursOfTheStyleInForce) {
+  Edit->GetEditStyle()->SetColor(clYellow);
+  Edit->GetEditStyle()->SetTextColor(clMaroon);
+  Edit->GetEditStyleFocused()->SetColor(clAqua);
+  Other->SetFocus();
+  PumpMessages();
+  EXPECT_EQ(Inner(Edit)->GetColor(), clYellow);
+  EXPECT_EQ(Inner(Edit)->GetFont()->GetColor(), clMaroon);
+  Edit->SetFocus();
+  PumpMessages();
+  EXPECT_EQ(Inner(Edit)->GetColor(), clAqua);
+  EXPECT_EQ(Inner(Edit)->GetFont()->GetColor(), clMaroon) << "the focused style gives no text colour";
+}
+
 }  // namespace
