@@ -152,6 +152,27 @@ TEST_F(TTextEditViewTest, AGivenWidthSizesTheTextToItsRows) {
   EXPECT_EQ(unlimited.cx, QvCanvas.TextWidth(kLongText) + correction.cx);
 }
 
+// A stand-alone editor that draws its text in a style without typing keeps it a pixel lower (when
+// top-aligned) and a pixel further from the side it is aligned to.
+TEST_F(TTextEditViewTest, TextDrawnWithoutTypingKeepsAPixelFromItsEdges) {
+  Edit->GetProperties()->GetAlignment()->SetVert(taTopJustify);
+  auto drawRect = [&](bool ANoTyping, TAlignment AAlignment) {
+    Edit->GetProperties()->SetNoTextEditing(ANoTyping);
+    Edit->GetProperties()->GetAlignment()->SetHorz(AAlignment);
+    auto data = HostViewData(0);
+    TqvCustomTextEditViewInfo info;
+    CalculateHost(data.get(), "Text", TRect(0, 0, 100, 40), info);
+    return info.DrawTextRect;
+  };
+  const TRect typed = drawRect(false, taLeftJustify), shown = drawRect(true, taLeftJustify);
+  EXPECT_EQ(shown.Top, typed.Top + 1);
+  EXPECT_EQ(shown.Left, typed.Left + 1);
+  EXPECT_EQ(shown.Right, typed.Right);
+  const TRect typedRight = drawRect(false, taRightJustify), shownRight = drawRect(true, taRightJustify);
+  EXPECT_EQ(shownRight.Right, typedRight.Right - 1);
+  EXPECT_EQ(shownRight.Left, typedRight.Left);
+}
+
 // ---- The hint of a clipped text ----
 
 struct THintCase {
