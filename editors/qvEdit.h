@@ -673,6 +673,13 @@ public:
   virtual Integer GetHotButtonIndex();
   virtual bool IsHotTrackPoint(const TPoint& P);
   virtual void PrepareFont(TqvCanvas*) {}
+  // The hint for the point P of the window (a text that does not fit, shown whole): false when
+  // there is none there; ARect is the area the hint stands for, in the window's coordinates.
+  virtual bool GetHintTextAt(const TPoint&, bool& AIsMultiLine, String& AText, TRect&) {
+    AIsMultiLine = false;
+    AText.clear();
+    return false;
+  }
   // Invalidates in AControl's window what differs from AOld, keeping AInnerEditRect; true when
   // anything was invalidated.
   virtual bool RepaintEx(TWinControl* AControl, const TRect& AInnerEditRect, TqvCustomEditViewInfo* AOld);

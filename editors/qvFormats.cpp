@@ -362,6 +362,15 @@ TqvFormatController* FormatControllerInstance() {
   return gFormatController;
 }
 
+TqvFormatChangeLink::TqvFormatChangeLink(std::function<void()> AOnChange) : onChange_(std::move(AOnChange)) {
+  FormatControllerInstance()->AddListener(this);
+}
+
+// The controller in force now: one that was made for a while and is gone no longer holds the link.
+TqvFormatChangeLink::~TqvFormatChangeLink() {
+  if (gFormatController) gFormatController->RemoveListener(this);
+}
+
 TqvFormatController::TqvFormatController() {
   if (!gFormatController) gFormatController = this;
   ReadLocaleFormats();

@@ -6,6 +6,7 @@
 // listeners. Locale texts that go into masks are written as literals, so a separator or a month
 // name holding a mask's special character still means itself.
 
+#include <functional>
 #include <vector>
 
 #include "platform/rtl/Interfaces.h"
@@ -102,6 +103,20 @@ private:
 // The process-wide controller, made on first request (a controller made directly becomes it when
 // there is none yet).
 TqvFormatController* FormatControllerInstance();
+
+// Keeps its owner among the process-wide controller's listeners while it lives, and tells it of
+// each change of the locale's formats (an editor's settings and the editor re-format their text).
+class TqvFormatChangeLink : public TImplements<TInterfacedPersistent, IqvFormatControllerListener> {
+public:
+  explicit TqvFormatChangeLink(std::function<void()> AOnChange);
+  ~TqvFormatChangeLink() override;
+  TqvFormatChangeLink(const TqvFormatChangeLink&) = delete;
+  TqvFormatChangeLink& operator=(const TqvFormatChangeLink&) = delete;
+  void FormatChanged() override { onChange_(); }
+
+private:
+  std::function<void()> onChange_;
+};
 
 // The currency format of the locale's settings (positive and negative parts).
 String CurrencyDisplayFormatOf(const String& CurrencyString, Byte CurrencyFormat,

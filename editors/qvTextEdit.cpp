@@ -9,9 +9,12 @@
 #include "editors/qvEditTextUtils.h"
 #include "editors/qvEditUtils.h"
 #include "editors/qvFilterControlUtils.h"
+#include "editors/qvFormats.h"
 #include "lookandfeel/qvVariants.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/FMTBcd.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
@@ -36,6 +39,30 @@ Integer WideLength(const String& S) { return Integer(Wide(S).size()); }
 TRect TextInset(const TRect& R, const TRect& E) { return TRect(R.Left + E.Left, R.Top + E.Top, R.Right - E.Right, R.Bottom - E.Bottom); }
 
 bool IsListStyle(TqvTextEditingStyle AStyle) { return AStyle == tesEditList || AStyle == tesFixedList; }
+
+// A thousand separator before every third digit of a number's integer part (counted from the
+// decimal separator or the end) and none elsewhere; blanks around it and an exponent stay.
+String GroupDigits(const String& AText) {
+  size_t begin = 0, end = AText.size();
+  while (begin < end && Byte(AText[begin]) < 33) ++begin;
+  while (end > begin && Byte(AText[end - 1]) < 33) --end;
+  String body = AText.substr(begin, end - begin);
+  const size_t exponentAt = body.find_first_of("eE");
+  const String exponent = exponentAt == String::npos ? String() : body.substr(exponentAt);
+  body.resize(std::min(body.size(), exponentAt));
+  std::erase(body, FormatSettings.ThousandSeparator);
+  const auto isDigit = [&](size_t i) { return body[i] >= '0' && body[i] <= '9'; };
+  size_t at = std::min(body.size(), body.find(FormatSettings.DecimalSeparator));
+  for (Integer digits = 1; at > 0 && isDigit(at - 1); ++digits) {
+    --at;
+    if (digits % 3 == 0 && at > 0 && isDigit(at - 1)) body.insert(at, 1, FormatSettings.ThousandSeparator);
+  }
+  return AText.substr(0, begin) + body + exponent + AText.substr(end);
+}
+
+// A side of a layout rectangle that sets no limit, and the layout flags of the vertical alignment.
+constexpr Integer kUnlimitedExtent = 1 << 28;
+constexpr Integer kVertAlignmentBits = tlVertCenter | tlVertBottom;
 
 }  // namespace
 
@@ -117,9 +144,13 @@ TqvCustomTextEditProperties::TqvCustomTextEditProperties(TPersistent* AOwner)
     : TqvCustomEditProperties(AOwner), lookupItems_(std::make_unique<TStringList>()) {
   lookupItems_->SetDuplicates(dupAccept);
   lookupItems_->OnChange = TNotifyEvent::Bind<&TqvCustomTextEditProperties::LookupItemsChanged>(this);
+  formatLink_ = std::make_unique<TqvFormatChangeLink>([this] { FormatChanged(); });
 }
 
-TqvCustomTextEditProperties::~TqvCustomTextEditProperties() { lookupItems_->OnChange = {}; }
+TqvCustomTextEditProperties::~TqvCustomTextEditProperties() {
+  formatLink_.reset();
+  lookupItems_->OnChange = {};
+}
 
 void TqvCustomTextEditProperties::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TqvCustomTextEditProperties*>(Source);
@@ -380,9 +411,39 @@ void TqvCustomTextEditProperties::GetDisplayValue(const Variant& AEditValue, Var
     ADisplayValue = Variant(VarToStr(AEditValue));
 }
 
-void TqvCustomTextEditProperties::PrepareDisplayValue(const Variant& AEditValue, Variant& ADisplayValue, bool) {
-  // No editor of this system formats numbers: a value's display is its string form.
-  ADisplayValue = Variant(VarIsNull(AEditValue) ? String() : VarToStr(AEditValue));
+// A value's display is its string form, formatted as a number by settings that format numbers.
+void TqvCustomTextEditProperties::PrepareDisplayValue(const Variant& AEditValue, Variant& ADisplayValue,
+                                                      bool AEditFocused) {
+  const String text = VarIsNull(AEditValue) ? String() : VarToStr(AEditValue);
+  if (!FormatsNumericValues() || text.empty()) {
+    ADisplayValue = Variant(text);
+    return;
+  }
+  if (!VarIsNumericOrBcd(AEditValue) && !VarIsStr(AEditValue))
+    throw EConvertError(EditResString("Could not convert to numeric value"));
+  ADisplayValue = Variant(FormatNumber(text, AEditFocused));
+}
+
+String TqvCustomTextEditProperties::FormatNumber(const String& AText, bool AEditFocused) {
+  double value = 0;
+  if (!AEditFocused) {
+    const String format = GetDisplayFormat();
+    return !format.empty() && TryStrToFloat(AText, value) ? FormatFloat(format, value) : AText;
+  }
+  bool isCurrency = false, usesGetText = false;
+  String format;
+  GetEditFormatInfo(isCurrency, usesGetText, format, nullptr);
+  IqvEditDefaultValuesProvider* provider = GetDefaultsProvider();
+  const Integer precision = std::clamp<Integer>(provider ? provider->GetPrecisionDefault() : 15, 1, 18);
+  TBcd bcd;
+  if (isCurrency)
+    return TryStrToBcd(AText, bcd)
+               ? FloatToStrF(BcdToDouble(bcd), ffFixed, precision, FormatSettings.CurrencyDecimals)
+               : AText;
+  if (!format.empty()) return TryStrToFloat(AText, value) ? FormatFloat(format, value) : AText;
+  if (!TryStrToBcd(AText, bcd)) return AText;
+  const String general = FloatToStrF(BcdToDouble(bcd), ffGeneral, precision, 0);
+  return UsesThousandSeparators(true) ? GroupDigits(general) : general;
 }
 
 void TqvCustomTextEditProperties::ValidateDisplayValue(Variant& ADisplayValue, String& AErrorText, bool& AError,
@@ -477,28 +538,110 @@ void TqvCustomTextEditViewData::Initialize() {
 void TqvCustomTextEditViewData::PrepareDisplayValue(const Variant& AEditValue, String& AText) {
   auto* properties = static_cast<TqvCustomTextEditProperties*>(Properties);
   AText.clear();
-  if (UsesSourceFormat) {
-    AText = VarToStr(AEditValue);
-  } else {
-    Variant display;
-    properties->GetDisplayValue(AEditValue, display, UsesEditPresentation());
-    AText = VarToStr(display);
+  // The text is masked or cased also when the conversion fails, before the error goes on.
+  try {
+    if (UsesSourceFormat) {
+      AText = VarToStr(AEditValue);
+    } else {
+      Variant display;
+      properties->GetDisplayValue(AEditValue, display, UsesEditPresentation());
+      AText = VarToStr(display);
+    }
+  } catch (...) {
+    properties->ApplyEchoModeAndCase(AText);
+    throw;
   }
   properties->ApplyEchoModeAndCase(AText);
 }
 
-// One row of the style's font; as wide as the text when no width is given.
+// A stand-alone editor that draws its text in a list style keeps a pixel more around it.
+bool TqvCustomTextEditViewData::HasFixedListAdjustment() {
+  const TqvTextEditingStyle style = static_cast<TqvCustomTextEditProperties*>(Properties)->GetEditingStyle();
+  return !IsInplace && (style == tesFixedList || style == tesNoEdit) &&
+         (!IsComboBoxLike() || !IsNativeThemeAvailable(Style->GetLookAndFeel()->GetNativeStyle(), totEdit));
+}
+
+// The size the text needs: one row as wide as the text when no width is given; the rows the text
+// wraps into when it is.
 void TqvCustomTextEditViewData::GetEditContentSize(TqvCanvas* ACanvas, const Variant& AEditValue,
                                                    const TqvEditSizeProperties& AEditSizeProps, TSize& ASize) {
   String text;
   PrepareValueForDisplay(AEditValue, text);
   ACanvas->SetFont(Style->GetEffectiveFont());
+  TCanvas* canvas = ACanvas->GetCanvas();
+  const UINT flags = GetTextFlags();
   const Integer rowHeight = ACanvas->TextHeight("Zg");
-  const TSize correction = GetContentSizeCorrection();
-  TSize size{0, rowHeight + correction.cy};
-  if (AEditSizeProps.Width < 0) size.cx = (text.empty() ? 0 : ACanvas->TextWidth(text)) + correction.cx;
-  else size.cx = AEditSizeProps.Width;
+  const bool emptyHasNoRow = text.empty() && (DrawOptions & 1);
+  auto rowCountOf = [&](Integer AFlags, const TRect& R, TqvTextRows& ARows) {
+    Integer count = 0;
+    MakeTextRows(canvas, text, R, 0, count, ARows, GetTextLayoutParams(canvas, AFlags));
+    if (AEditSizeProps.MaxLineCount > 0) count = std::min(count, AEditSizeProps.MaxLineCount);
+    return count;
+  };
+  TSize size{0, 0};
+  TqvTextRows rows;
+  if (AEditSizeProps.Width < 0) {
+    size.cy = rowHeight;
+    if (text.empty()) size.cx = 0;
+    else if (flags & tlSingleLine) size.cx = ACanvas->TextWidth(text);
+    else size.cx = MaxTextRowWidth(rows, rowCountOf(Integer(flags) | tlRowCountOnly, TRect(0, 0, kUnlimitedExtent, kUnlimitedExtent), rows));
+    if (HasFixedListAdjustment()) ++size.cx;
+    size.cx += GetContentSizeCorrection().cx;
+  } else {
+    const Integer width = AEditSizeProps.Width - 3 + (IsInplace ? 0 : 2) + (HasFixedListAdjustment() ? 0 : 1);
+    size.cy = emptyHasNoRow ? 0 : rowHeight;
+    if (width > 0) {
+      size.cx = AEditSizeProps.Width;
+      UINT wrapped = flags;
+      if (wrapped & tlSingleLine) wrapped = (wrapped & ~UINT(tlSingleLine)) | tlWordBreak | tlFullRowsOnly;
+      wrapped &= ~UINT(kVertAlignmentBits);
+      if (!text.empty()) size.cy = rowHeight * rowCountOf(Integer(wrapped), TRect(0, 0, width, kUnlimitedExtent), rows);
+    }
+  }
+  if (size.cy > 0) size.cy += GetContentSizeCorrection().cy;
   ASize = TSize{std::max(ASize.cx, size.cx), std::max(ASize.cy, size.cy)};
+}
+
+// A combo box drawn natively keeps a pixel more on the right.
+TRect TqvCustomTextEditViewData::GetClientExtent(TqvCustomEditViewInfo* AViewInfo) {
+  TRect r = TqvCustomEditViewData::GetClientExtent(AViewInfo);
+  if (!IsInplace && IsComboBoxLike() && IsNativeThemeAvailable(Style->GetLookAndFeel()->GetNativeStyle(), totEdit))
+    ++r.Right;
+  return r;
+}
+
+void TqvCustomTextEditViewData::CalculateTextFlags(TqvCanvas* ACanvas, TqvCustomTextEditViewInfo* AViewInfo) {
+  auto* properties = static_cast<TqvCustomTextEditProperties*>(Properties);
+  if (!properties->PreventsTextWrapping() && (properties->GetCapabilities() & 2) && (DrawOptions & 2))
+    WrapTextFlags(ACanvas, AViewInfo);
+  else
+    AViewInfo->TextFlags = GetTextFlags();
+  if (AViewInfo->DrawOptions & 8) AViewInfo->TextFlags |= tlEndEllipsis;
+  AViewInfo->IsComboBoxLike = IsComboBoxLike();
+}
+
+// A host that asks for wrapping gets several rows when the text needs them in the width it is
+// drawn in; rows that do not all fit in the height start at the top.
+void TqvCustomTextEditViewData::WrapTextFlags(TqvCanvas* ACanvas, TqvCustomTextEditViewInfo* AViewInfo) {
+  TFont* font = Style->GetEffectiveFont();
+  if (!font) return;
+  ACanvas->SetFont(font);
+  AViewInfo->TextFlags = GetTextFlags();
+  if (!(AViewInfo->DrawOptions & 2)) return;
+  const TRect edges = GetTextEdges();
+  const Integer width = AViewInfo->DrawTextRect.GetWidth() + edges.Left + edges.Right -
+                        GetContentSizeCorrection().cx - ContentOffsets.Left - ContentOffsets.Right +
+                        (HorzAlignment == taRightJustify ? 1 : 0);
+  const UINT flags = (AViewInfo->TextFlags & ~UINT(tlSingleLine)) | tlWordBreak | tlFullRowsOnly;
+  TCanvas* canvas = ACanvas->GetCanvas();
+  const TqvTextLayoutParams params = GetTextLayoutParams(canvas, Integer(flags));
+  Integer rowCount = 0;
+  TqvTextRows rows;
+  MakeTextRows(canvas, AViewInfo->Text, TRect(0, 0, width, kUnlimitedExtent), 0, rowCount, rows, params);
+  if (rowCount <= 1) return;
+  AViewInfo->TextFlags = flags;
+  if (AViewInfo->DrawTextRect.GetHeight() < rowCount * params.CharHeight)
+    AViewInfo->TextFlags &= ~UINT(kVertAlignmentBits | tlSingleLine);
 }
 
 void TqvCustomTextEditViewData::Calculate(TqvCanvas* ACanvas, const TRect& ABounds, const TPoint& P, Integer AButton,
@@ -510,15 +653,24 @@ void TqvCustomTextEditViewData::Calculate(TqvCanvas* ACanvas, const TRect& ABoun
   viewInfo->EditingStyle = static_cast<TqvCustomTextEditProperties*>(Properties)->GetEditingStyle();
   viewInfo->InnerEditShown = InnerEditShown();
   viewInfo->HasOpenPopup = Edit && Edit->HasOpenPopup();
-  viewInfo->IsComboBoxLike = IsComboBoxLike();
-  viewInfo->TextFlags = GetTextFlags() | ((viewInfo->DrawOptions & 8) ? UINT(tlEndEllipsis) : 0u);
+  // A rectangle lower than a row still shows one, as far as the text area allows.
   viewInfo->DrawTextRect = TextInset(viewInfo->TextRect, GetTextEdges());
+  if (!IsInplace) {
+    ACanvas->SetFont(Style->GetEffectiveFont());
+    const Integer rowHeight = ACanvas->TextHeight("Zg");
+    TRect& r = viewInfo->DrawTextRect;
+    if (r.GetHeight() < rowHeight) r.Bottom = std::min(r.Top + rowHeight, viewInfo->TextRect.Bottom);
+  }
+  viewInfo->MaxLineCount = GetMaxLineCount();
+  viewInfo->RowsValid = false;
   if (Edit) EditValueToDrawValue(ACanvas, Edit->GetEditValue(), viewInfo);
+  CalculateTextFlags(ACanvas, viewInfo);
 }
 
 void TqvCustomTextEditViewData::EditValueToDrawValue(TqvCanvas*, const Variant& AEditValue,
                                                      TqvCustomEditViewInfo* AViewInfo) {
   auto* viewInfo = static_cast<TqvCustomTextEditViewInfo*>(AViewInfo);
+  viewInfo->InvalidateRows();
   if (ExtraFlag) {
     viewInfo->Text.clear();
     return;
@@ -576,34 +728,104 @@ void TqvCustomTextEditViewInfo::PaintBackground(TqvCanvas* ACanvas) {
   DrawFocusRect(ACanvas->GetDeviceContext(), &focus);
 }
 
-// The text laid out into rows in the drawing rectangle, with the highlighted part (positions in
-// characters of the text) in its own colours.
+// The text laid out into rows in the drawing rectangle, with the highlighted part in its own
+// colours. The rows are kept until the text, its highlight or the layout changes.
 void TqvCustomTextEditViewInfo::DrawText(TqvCanvas* ACanvas) {
-  if (Text.empty() || IsRectEmpty(DrawTextRect)) return;
+  if (Text.empty()) return;
   if (Font) ACanvas->SetFont(Font);
   ACanvas->GetCurrentFont()->SetColor(DrawnSelected ? clHighlightText : TextColor);
   PrepareFont(ACanvas);
-  const TqvTextLayoutParams params = GetTextLayoutParams(ACanvas->GetCanvas(), Integer(TextFlags));
-  Integer rowCount = 0;
-  TqvTextRows rows;
-  MakeTextRows(ACanvas->GetCanvas(), Text, DrawTextRect, 0, rowCount, rows, params);
-  if (rowCount == 0) return;
-  PlaceTextRows(DrawTextRect, params, rowCount, rows);
-  const WideString wide = Wide(Text);
-  Integer start = 0, length = 0;
-  if (SelStart >= 0 && size_t(SelStart) < wide.size() && SelLength > 0) {
-    const size_t end = std::min(wide.size(), size_t(SelStart) + size_t(SelLength));
-    start = Integer(Narrow(wide.substr(0, size_t(SelStart))).size());
-    length = Integer(Narrow(wide.substr(size_t(SelStart), end - size_t(SelStart))).size());
-  }
+  if (!RowsValid || RowsText != Text) MakeRows(ACanvas);
+  if (RowCount == 0) return;
   const HDC dc = ACanvas->GetDeviceContext();
   SetBkMode(dc, TRANSPARENT);
-  DrawTextRows(dc, DrawTextRect, params, false, SelTextColor, SelBackgroundColor, length, start, rowCount, rows);
+  DrawTextRows(dc, RowsRect, RowsParams, false, RowsSelTextColor, RowsSelBackgroundColor, RowsSelLength,
+               RowsSelStart, RowCount, Rows);
+}
+
+// The highlight counts characters of the text; the rows count its bytes.
+void TqvCustomTextEditViewInfo::MakeRows(TqvCanvas* ACanvas) {
+  RowsValid = true;
+  RowCount = 0;
+  Rows.clear();
+  RowsText = Text;
+  RowsParams = GetTextLayoutParams(ACanvas->GetCanvas(), Integer(TextFlags));
+  RowsRect = DrawTextRect;
+  if (IsRectEmpty(RowsRect)) return;
+  MakeTextRows(ACanvas->GetCanvas(), RowsText, RowsRect, MaxLineCount, RowCount, Rows, RowsParams);
+  if (RowCount == 0) return;
+  if (MaxLineCount > 0) RowCount = std::min(RowCount, MaxLineCount);
+  PlaceTextRows(RowsRect, RowsParams, RowCount, Rows);
+  const WideString wide = Wide(RowsText);
+  RowsSelStart = RowsSelLength = 0;
+  if (SelStart >= 0 && size_t(SelStart) < wide.size() && SelLength > 0) {
+    const size_t end = std::min(wide.size(), size_t(SelStart) + size_t(SelLength));
+    RowsSelStart = Integer(Narrow(wide.substr(0, size_t(SelStart))).size());
+    RowsSelLength = Integer(Narrow(wide.substr(size_t(SelStart), end - size_t(SelStart))).size());
+  }
+  RowsSelTextColor = SelTextColor;
+  RowsSelBackgroundColor = SelBackgroundColor;
 }
 
 void TqvCustomTextEditViewInfo::MoveBy(const TPoint& P) {
   TqvCustomEditViewInfo::MoveBy(P);
   OffsetRect(DrawTextRect, P.X, P.Y);
+  if (!RowsValid) return;
+  OffsetRect(RowsRect, P.X, P.Y);
+  for (TqvTextRow& row : Rows) {
+    row.TextOriginX += P.X;
+    row.TextOriginY += P.Y;
+  }
+}
+
+// The hint area is where the text shows: the inner edit's part of the drawing rectangle, or the
+// whole of it when the view info draws the text.
+bool TqvCustomTextEditViewInfo::GetHintTextAt(const TPoint& P, bool& AIsMultiLine, String& AText, TRect& ARect) {
+  AIsMultiLine = false;
+  AText.clear();
+  TRect area = DrawTextRect;
+  if (!IsRectEmpty(InnerEditRect)) {
+    TRect inner = InnerEditRect;
+    OffsetRect(inner, -WindowOffsetX, -WindowOffsetY);
+    IntersectRect(area, inner, DrawTextRect);
+  }
+  if (!PtInRect(area, TPoint(P.X - WindowOffsetX, P.Y - WindowOffsetY)) || TextFits(area)) return false;
+  AIsMultiLine = (TextFlags & tlWordBreak) && !(TextFlags & tlSingleLine);
+  AText = Text;
+  ARect = DrawTextRect;
+  OffsetRect(ARect, WindowOffsetX, WindowOffsetY);
+  return true;
+}
+
+// Whether every row of the text, laid out as drawn but without a limit downwards (nor to the
+// right for one row), stays inside the hint area.
+bool TqvCustomTextEditViewInfo::TextFits(const TRect& AHintArea) {
+  TqvScreenCanvas* screen = SharedScreenCanvas();
+  TCanvas* canvas = screen->GetCanvas();
+  if (Font) canvas->GetFont()->Assign(Font);
+  const UINT flags = TextFlags & ~UINT(kVertAlignmentBits);
+  const bool wraps = (flags & tlWordBreak) && !(flags & tlSingleLine);
+  TRect layout = DrawTextRect;
+  layout.Bottom = kUnlimitedExtent;
+  if (!wraps) layout.Right = kUnlimitedExtent;
+  Integer rowCount = 0;
+  TqvTextRows rows;
+  if (!MakeTextRows(canvas, Text, layout, MaxLineCount, rowCount, rows, GetTextLayoutParams(canvas, Integer(flags))))
+    return false;
+  const HDC dc = canvas->GetHandle();
+  const Integer width = DrawTextRect.GetWidth();
+  const Integer emptyHeight = canvas->TextHeight("Zg");
+  Integer top = DrawTextRect.Top;
+  for (Integer i = 0; i < rowCount; ++i) {
+    Integer length = rows[size_t(i)].TextLength;
+    const char* text = rows[size_t(i)].Text;
+    while (length > 0 && Byte(text[length - 1]) <= ' ') --length;
+    const TSize extent = length > 0 ? MeasureTextExtent(dc, text, length, false) : TSize{0, emptyHeight};
+    if (extent.cx > width || DrawTextRect.Left + extent.cx > AHintArea.Right) return false;
+    top += extent.cy;
+    if (top > AHintArea.Bottom) return false;
+  }
+  return true;
 }
 
 // ==== Inner edit ====================================================================================
@@ -723,6 +945,49 @@ void TqvCustomInnerTextEdit::CreateWnd() {
   AdjustMargins();
 }
 
+// The editor places the edit anew once its window exists.
+void TqvCustomInnerTextEdit::CreateHandle() {
+  if (TqvCustomTextEdit* edit = GetContainer()) edit->ResetInnerControlBounds();
+  TCustomEdit::CreateHandle();
+}
+
+void TqvCustomInnerTextEdit::MouseLeaveNotify(TControl*) {
+  if (TqvCustomTextEdit* edit = GetContainer()) edit->RefreshMouseState(false);
+}
+
+bool TqvCustomInnerTextEdit::CanFocus() {
+  TqvCustomTextEdit* edit = GetContainer();
+  return edit ? edit->IsFocusable() : TCustomEdit::CanFocus();
+}
+
+bool TqvCustomInnerTextEdit::ExecuteAction(TBasicAction* Action) {
+  if (TCustomEdit::ExecuteAction(Action)) return true;
+  TqvCustomTextEdit* edit = GetContainer();
+  return edit && edit->GetDataBinding()->ExecuteAction(Action);
+}
+
+bool TqvCustomInnerTextEdit::UpdateAction(TBasicAction* Action) {
+  if (TCustomEdit::UpdateAction(Action)) return true;
+  TqvCustomTextEdit* edit = GetContainer();
+  return edit && edit->GetDataBinding()->UpdateAction(Action);
+}
+
+// Dragging over the edit is dragging over the editor, in its coordinates.
+void TqvCustomInnerTextEdit::DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) {
+  Accept = false;
+  if (TqvCustomTextEdit* edit = GetContainer()) edit->DragOver(Source, X + GetLeft(), Y + GetTop(), State, Accept);
+}
+
+void TqvCustomInnerTextEdit::DragDrop(TObject* Source, Integer X, Integer Y) {
+  if (TqvCustomTextEdit* edit = GetContainer()) edit->DragDrop(Source, X + GetLeft(), Y + GetTop());
+}
+
+void TqvCustomInnerTextEdit::DefaultHandler(TMessage& Message) {
+  TqvCustomTextEdit* edit = GetContainer();
+  if (edit && edit->HandleInnerMessage(Message)) return;
+  TCustomEdit::DefaultHandler(Message);
+}
+
 // Each key goes to the editor first; only a key it leaves goes on to the edit.
 void TqvCustomInnerTextEdit::KeyDown(Word& Key, TShiftState Shift) {
   keyHandled_ = false;
@@ -740,7 +1005,12 @@ void TqvCustomInnerTextEdit::KeyDown(Word& Key, TShiftState Shift) {
 void TqvCustomInnerTextEdit::KeyUp(Word& Key, TShiftState Shift) {
   if (Key == VK_TAB) Key = 0;
   keyHandled_ = false;
-  if (TqvCustomTextEdit* edit = GetContainer()) edit->KeyUp(Key, Shift);
+  try {
+    if (TqvCustomTextEdit* edit = GetContainer()) edit->KeyUp(Key, Shift);
+  } catch (...) {
+    keyHandled_ = true;
+    throw;
+  }
   if (Key == 0) keyHandled_ = true;
   else TCustomEdit::KeyUp(Key, Shift);
 }
@@ -856,6 +1126,29 @@ void TqvCustomInnerTextEdit::WndProc(TMessage& Message) {
   TqvCustomTextEdit* edit = GetContainer();
   if (edit && edit->ProcessCNKeyMessage(Message)) return;
   switch (Message.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      // An editor dragged automatically starts its drag from a press on its text.
+      if (edit && edit->GetDragMode() == dmAutomatic && !edit->GetComponentState().Contains(csDesigning)) {
+        edit->BeginAutoDrag();
+        return;
+      }
+      return TCustomEdit::WndProc(Message);
+    // The editor paints the background and every border around the edit.
+    case WM_ERASEBKGND: Message.Result = 1; return;
+    case WM_NCPAINT: Message.Result = 0; return;
+    case WM_SIZE:
+      TCustomEdit::WndProc(Message);
+      AdjustMargins();
+      return;
+    case CM_MOUSEENTER:
+    case CM_MOUSELEAVE: {
+      TCustomEdit::WndProc(Message);
+      auto* control = Message.LParam ? reinterpret_cast<TControl*>(Message.LParam) : this;
+      if (Message.Msg == CM_MOUSEENTER) MouseEnterNotify(control);
+      else MouseLeaveNotify(control);
+      return;
+    }
     case WM_CHAR: return HandleChar(Message);
     case WM_KEYDOWN: return HandleKeyDown(Message);
     case WM_IME_CHAR:
@@ -924,6 +1217,57 @@ void TqvCustomEditListBox::SetItemCount(Integer N) {
 }
 
 bool TqvCustomEditListBox::IsVisibleNow() { return HandleAllocated() && IsWindowVisible(GetHandle()); }
+
+bool TqvCustomEditListBox::IsDefaultDrawing() {
+  if (!edit_) return TqvCustomInnerListBox::IsDefaultDrawing();
+  const TqvTextEditingStyle style = edit_->GetActiveProperties()->GetEditingStyle();
+  return style == tesFixedList || style == tesNoEdit;
+}
+
+// The item's text on one row, centred vertically, two pixels in from the side it is read from.
+void TqvCustomEditListBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) {
+  if (CustomDrawItem(Index, Rect, State)) return;
+  TCanvas* canvas = GetCanvas();
+  canvas->FillRect(Rect);
+  if (Index < 0 || Index >= GetItems()->GetCount()) return;
+  String text;
+  GetItemText(Index, text);
+  UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+  if (UseRightToLeftReading()) flags |= DT_RTLREADING;
+  if (UseRightToLeftAlignment()) {
+    flags |= DT_RIGHT;
+    Rect.Right -= 2;
+  } else {
+    Rect.Left += 2;
+  }
+  RECT r = Rect;
+  ::DrawText(canvas->GetHandle(), text, -1, &r, flags);
+}
+
+void TqvCustomEditListBox::MeasureItem(Integer, Integer& Height) { Height = GetItemHeight(-1); }
+
+void TqvCustomEditListBox::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+  TqvCustomInnerListBox::MouseMove(Shift, X, Y);
+  if (!HandleAllocated() || GetCapture() == GetHandle()) return;
+  const Integer index = ItemAtPos(TPoint(X, Y), true);
+  if (index < 0 || index == GetItemIndex()) return;
+  SetItemIndex(index);
+  OnSelectionChange(this);
+}
+
+void TqvCustomEditListBox::Click() {
+  TqvCustomInnerListBox::Click();
+  UpdateScrollBars();
+  OnSelectionChange(this);
+}
+
+// Shown, the list draws its focused item as focused while the real focus stays in the editor.
+void TqvCustomEditListBox::WndProc(TMessage& Message) {
+  TqvCustomInnerListBox::WndProc(Message);
+  if (Message.Msg != CM_SHOWINGCHANGED || !HandleAllocated()) return;
+  TMessage focus{WM_SETFOCUS, 0, 0, 0};
+  TListBox::DefaultHandler(focus);
+}
 
 // ==== Lookup data ===================================================================================
 
@@ -1110,11 +1454,13 @@ TqvCustomTextEdit::TqvCustomTextEdit(TComponent* AOwner, bool AIsInplace) : TqvC
   TqvCustomEdit::SetAutoSize(false);
   SetBounds(GetLeft(), GetTop(), 121, 21);
   TqvCustomEdit::SetAutoSize(autoSize);
+  formatLink_ = std::make_unique<TqvFormatChangeLink>([this] { FormatChanged(); });
 }
 
 TqvCustomTextEdit::~TqvCustomTextEdit() = default;
 
 void TqvCustomTextEdit::BeforeDestruction() {
+  formatLink_.reset();
   savedText_ = GetText();
   TqvCustomEdit::BeforeDestruction();
 }
@@ -1258,6 +1604,7 @@ void TqvCustomTextEdit::PrepareValueForDrawing(TqvCustomTextEditViewInfo* AInfo)
   String text = GetText();
   properties->ApplyEchoModeAndCase(text);
   AInfo->Text = text;
+  AInfo->InvalidateRows();
   const TqvTextEditingStyle style = properties->GetEditingStyle();
   AInfo->SelStart = AInfo->SelLength = 0;
   if (!IsListStyle(style) || style == tesNoEdit || !completionActive_ || !properties->GetFixedListSelection()) return;
@@ -1420,11 +1767,35 @@ void TqvCustomTextEdit::InnerEditChanged(TObject* Sender) {
   try {
     TqvCustomEdit::InnerEditChanged(Sender);
     UpdateDrawnValue();
+    TqvCustomTextEditProperties* properties = GetActiveProperties();
+    if (Focused() && properties->FormatsNumericValues() && properties->UsesThousandSeparators(synchronizingDisplay_))
+      RegroupDigits();
   } catch (...) {
     LockChangeEvents(false);
     throw;
   }
   LockChangeEvents(false);
+}
+
+// The typed number grouped again; the caret keeps its place among the characters that are not
+// separators. A text that is no number is left as typed.
+void TqvCustomTextEdit::RegroupDigits() {
+  const String text = GetText();
+  const String grouped = GroupDigits(text);
+  String plain = grouped;
+  std::erase(plain, FormatSettings.ThousandSeparator);
+  double value = 0;
+  if (grouped == text || !TryStrToFloat(plain, value)) return;
+  const char16_t separator = char16_t(Byte(FormatSettings.ThousandSeparator));
+  const WideString before = Wide(text), after = Wide(grouped);
+  const size_t caret = std::min(before.size(), size_t(std::max<Integer>(0, GetSelStart())));
+  auto kept = std::count_if(before.begin(), before.begin() + std::ptrdiff_t(caret), [&](char16_t c) { return c != separator; });
+  SetDisplayText(grouped);
+  size_t position = 0;
+  for (; position < after.size() && kept > 0; ++position)
+    if (after[position] != separator) --kept;
+  SetSelStart(Integer(position));
+  SetSelLength(0);
 }
 
 void TqvCustomTextEdit::Loaded() {
@@ -1631,6 +2002,12 @@ void TqvCustomTextEdit::WndProc(TMessage& Message) {
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH:
     case WM_SETTEXT: return HandleWindowText(Message);
+    case CM_HINTSHOW:
+      if (auto* info = reinterpret_cast<THintInfo*>(Message.LParam); info && GiveClippedTextHint(*info, info->CursorPos)) {
+        Message.Result = 0;
+        return;
+      }
+      return TqvCustomEdit::WndProc(Message);
     case WM_CLEAR:
       if (!GetActiveProperties()->GetReadOnly() && GetDataBinding()->HasData()) {
         TqvFlagGuard user(UserAction, true);
@@ -1639,6 +2016,19 @@ void TqvCustomTextEdit::WndProc(TMessage& Message) {
       return;
     default: TqvCustomEdit::WndProc(Message);
   }
+}
+
+bool TqvCustomTextEdit::GiveClippedTextHint(THintInfo& AInfo, const TPoint& P) {
+  if (!HandleAllocated()) return false;
+  bool multiLine = false;
+  String text;
+  TRect area;
+  if (!GetTextViewInfo()->GetHintTextAt(P, multiLine, text, area)) return false;
+  AInfo.HintStr = text;
+  AInfo.CursorRect = area;
+  AInfo.HintPos = ClientToScreen(TPoint(area.Left, GetHeight()));
+  if (multiLine) AInfo.HintMaxWidth = area.GetWidth();
+  return true;
 }
 
 void TqvCustomTextEdit::HandleWindowText(TMessage& Message) {

@@ -10,12 +10,14 @@
 #include <memory>
 
 #include "editors/qvEdit.h"
+#include "editors/qvEditTextUtils.h"
 #include "lookandfeel/qvContainerListBox.h"
 #include "platform/rtl/StringList.h"
 #include "platform/vcl/StdCtrls.h"
 
 class TqvCustomTextEdit;
 class TqvCustomTextEditLookupData;
+class TqvFormatChangeLink;
 
 // How a text editor takes typing: free text, free text completed from the list, only list texts,
 // or no typing at all.
@@ -170,6 +172,9 @@ public:
 
   // The display value of an edit value: prepared when valid, else its plain string form.
   void GetDisplayValue(const Variant& AEditValue, Variant& ADisplayValue, bool AEditFocused);
+  // A number's text while editing (the edit format, the currency's places or the precision,
+  // grouped when the settings ask) or for display (the display format); other text stays as it is.
+  String FormatNumber(const String& AText, bool AEditFocused);
   // The editor class these settings go with.
   virtual TClass EditClass() const;
   TqvCustomEditViewData* CreateViewData(TqvCustomEditStyle* AStyle, bool AIsInplace, bool AFlag = false) override;
@@ -207,6 +212,7 @@ private:
   bool useDisplayFormatWhenEditing_ = false;
   std::bitset<256> validChars_;
   bool formatChanging_ = false;
+  std::unique_ptr<TqvFormatChangeLink> formatLink_;
 };
 
 // The text editor's settings, published for form descriptions.
@@ -233,6 +239,9 @@ public:
   virtual Integer GetMaxLineCount() { return 0; }
   virtual bool IsComboBoxLike() { return false; }
   // The layout flags (of the text layout into rows) of the alignment, always on one row here.
+  // The layout flags of the view info's text: several rows when a host asks for wrapping and the
+  // text needs them.
+  virtual void CalculateTextFlags(TqvCanvas* ACanvas, TqvCustomTextEditViewInfo* AViewInfo);
   virtual UINT GetTextFlags();
   virtual TRect GetTextEdges();
 
@@ -243,8 +252,13 @@ public:
   void Calculate(TqvCanvas* ACanvas, const TRect& ABounds, const TPoint& P, Integer AButton, TShiftState AShift,
                  TqvCustomEditViewInfo* AViewInfo, bool AIsMouseEvent) override;
   void EditValueToDrawValue(TqvCanvas* ACanvas, const Variant& AEditValue, TqvCustomEditViewInfo* AViewInfo) override;
+  TRect GetClientExtent(TqvCustomEditViewInfo* AViewInfo) override;
 
   bool UsesSourceFormat = false;
+
+private:
+  void WrapTextFlags(TqvCanvas* ACanvas, TqvCustomTextEditViewInfo* AViewInfo);
+  bool HasFixedListAdjustment();
 };
 
 // A text editor's calculated look: the text drawn (masked or cased already), its rectangle, and
@@ -253,7 +267,11 @@ class TqvCustomTextEditViewInfo : public TqvCustomEditViewInfo {
 public:
   void PaintBackground(TqvCanvas* ACanvas) override;
   void MoveBy(const TPoint& P) override;
+  // The whole text when the mouse rests over it and it does not fit.
+  bool GetHintTextAt(const TPoint& P, bool& AIsMultiLine, String& AText, TRect& ARect) override;
   virtual void DrawText(TqvCanvas* ACanvas);
+  // The rows are made again at the next drawing (the text or its highlight changed).
+  void InvalidateRows() { RowsValid = false; }
 
   bool IsComboBoxLike = false;
   bool DrawnSelected = false;
@@ -264,9 +282,24 @@ public:
   TColor SelTextColor = clHighlightText, SelBackgroundColor = clHighlight;
   String Text;
   TRect DrawTextRect;
+  // The most rows the text is drawn in (0: no limit).
+  Integer MaxLineCount = 0;
+  // The rows made at the last drawing, with the highlight as it was applied then.
+  bool RowsValid = false;
+  Integer RowCount = 0;
+  Integer RowsSelStart = 0, RowsSelLength = 0;
+  TColor RowsSelTextColor = clHighlightText, RowsSelBackgroundColor = clHighlight;
+  TqvTextLayoutParams RowsParams;
+  TRect RowsRect;
+  TqvTextRows Rows;
+  String RowsText;  // what the rows point into
   // With CustomDrawText, the handler draws the text (the combo box's items) instead of DrawText.
   bool CustomDrawText = false;
   std::function<void(TqvCanvas* ACanvas, const TRect& ARect)> DrawTextHandler;
+
+private:
+  void MakeRows(TqvCanvas* ACanvas);
+  bool TextFits(const TRect& AHintArea);
 };
 
 // ==== Inner edit ====================================================================================
@@ -327,6 +360,14 @@ public:
   Integer CaretCharIndex();
   void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
   virtual void AdjustMargins();
+  virtual void MouseEnterNotify(TControl*) {}
+  // The editor finds its hot state again from where the mouse is.
+  virtual void MouseLeaveNotify(TControl* AControl);
+  // The editor decides whether it can take the focus; an action the edit does not take goes to
+  // the editor's data binding.
+  bool CanFocus() override;
+  bool ExecuteAction(TBasicAction* Action) override;
+  bool UpdateAction(TBasicAction* Action) override;
 
   // IqvContainerInnerControl
   TWinControl* GetControl() override { return this; }
@@ -392,6 +433,10 @@ protected:
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   bool DoMouseWheel(TShiftState, Integer, const TPoint&) override { return false; }
+  void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) override;
+  void DragDrop(TObject* Source, Integer X, Integer Y) override;
+  void DefaultHandler(TMessage& Message) override;
+  void CreateHandle() override;
 
 private:
   struct TPrevState {
@@ -472,8 +517,18 @@ public:
   // The editor whose popup the list lives in; set by the lookup data.
   TqvCustomTextEdit* GetEdit() const { return edit_; }
   void SetEdit(TqvCustomTextEdit* AEdit) { edit_ = AEdit; }
+  // Only a list whose editor takes list texts alone draws the focused item's rectangle.
+  bool IsDefaultDrawing() override;
 
   TNotifyEvent OnSelectionChange;
+
+protected:
+  void DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) override;
+  void MeasureItem(Integer Index, Integer& Height) override;
+  void WndProc(TMessage& Message) override;
+  // The row under the mouse is highlighted as it moves (not while a press holds the mouse).
+  void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+  void Click() override;
 
 private:
   TqvCustomTextEdit* edit_ = nullptr;
@@ -658,6 +713,9 @@ public:
   TqvCustomTextEditViewInfo* GetTextViewInfo() { return static_cast<TqvCustomTextEditViewInfo*>(GetEditViewInfo()); }
   // The painted text and its highlighted part, from the editor's text and selection.
   void PrepareValueForDrawing(TqvCustomTextEditViewInfo* AInfo);
+  // The whole text as the hint for the point P (client coordinates) when it does not fit there;
+  // the hint stays while the mouse is over the text and shows under the editor.
+  bool GiveClippedTextHint(THintInfo& AInfo, const TPoint& P);
 
 protected:
   friend class TqvCustomInnerTextEdit;
@@ -676,6 +734,7 @@ private:
   void HandleBackspace(TqvTextEditingStyle AStyle, bool& AFound, char16_t& Key);
   void HandlePrintable(TqvTextEditingStyle AStyle, bool AWasActive, bool& AFound, char16_t& Key);
   void HandleWindowText(TMessage& Message);
+  void RegroupDigits();
   void HandleClipboardText(UINT Msg);
 
   bool beepOnEnter_ = true;
@@ -688,6 +747,7 @@ private:
   std::unique_ptr<TqvCustomTextEditLookupData> lookupData_;
   bool lookupDataMade_ = false;
   bool lookupUpdating_ = false;
+  std::unique_ptr<TqvFormatChangeLink> formatLink_;
 };
 
 // The text editor as a form description places it.

@@ -338,10 +338,21 @@ void TApplication::StopHintTimer() {
   hintTimerRunning_ = false;
 }
 
-// A mouse move over a control with a hint starts the pause (CM_HINTSHOWPAUSE may change it);
-// moving onto another control while a hint shows switches quickly (HintShortPause).
+namespace {
+// The control whose hint shows over one: itself, or the nearest parent that shows hints (a
+// control hosting another, such as an editor its inner edit, gives the hint for it).
+TControl* HintControlOf(TControl* Control) {
+  while (Control && !Control->GetShowHint()) Control = Control->GetParent();
+  return Control;
+}
+}  // namespace
+
+// A mouse move over a control that shows hints starts the pause (CM_HINTSHOWPAUSE may change
+// it); moving onto another control while a hint shows switches quickly (HintShortPause). A control
+// without a hint text of its own may still give one when CM_HINTSHOW asks (a text it clips).
 void TApplication::HintMouseMessage(TControl* Control, TMessage& Message) {
   if (!showHint_) return;
+  Control = HintControlOf(Control);
   POINT p{};
   GetCursorPos(&p);
   if (hintActive_ && Control == hintControl_) {
@@ -352,8 +363,7 @@ void TApplication::HintMouseMessage(TControl* Control, TMessage& Message) {
   bool wasActive = hintActive_;
   if (Control != hintControl_) CancelHint();
   hintControl_ = Control;
-  bool show = Control && Control->GetShowHint() && !GetShortHint(Control->GetHint()).empty();
-  if (!show) return;
+  if (!Control || !Control->GetShowHint()) return;
   Integer pause = wasActive ? HintShortPause : HintPause;
   Control->Perform(CM_HINTSHOWPAUSE, wasActive ? 1 : 0, LPARAM(&pause));
   hintTimerKind_ = HintTimerKind::Show;
@@ -372,7 +382,7 @@ void TApplication::HintTimerExpired() {
 }
 
 void TApplication::ActivateHint(const TPoint& CursorPos) {
-  TControl* control = FindDragTarget(CursorPos, true);
+  TControl* control = HintControlOf(FindDragTarget(CursorPos, true));
   if (!control || control != hintControl_ || !control->GetShowHint()) return;
   THintInfo info;
   info.HintControl = control;

@@ -396,6 +396,37 @@ TEST_F(TTextEditTest, TheWindowTextGoesThroughValidation) {
   EXPECT_STREQ(buffer, "Alp");
 }
 
+// Told that the editor goes, as a component that refers to it is: it reads the editor's window text
+// then, once the editor's destruction has begun.
+class TWindowTextReader : public TComponent {
+public:
+  using TComponent::TComponent;
+  HWND Window = nullptr;
+  String Text;
+  LRESULT Length = -1;
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation != opRemove || !Window) return;
+    char buffer[64] = {};
+    SendMessage(Window, WM_GETTEXT, sizeof buffer, LPARAM(buffer));
+    Text = buffer;
+    Length = SendMessage(Window, WM_GETTEXTLENGTH, 0, 0);
+  }
+};
+
+TEST_F(TTextEditTest, OnceItsDestructionHasBegunTheWindowTextIsTheTextTheEditorHad) {
+  Edit->SetEditValue(Variant(String("Kept 上海")));
+  TWindowTextReader reader(nullptr);
+  reader.Window = Edit->GetHandle();
+  Edit->FreeNotification(&reader);
+  delete Edit;
+  Edit = nullptr;
+  EXPECT_EQ(reader.Text, "Kept 上海");
+  EXPECT_EQ(reader.Length, LRESULT(String("Kept 上海").size()));
+}
+
 TEST_F(TTextEditTest, TheTextEditReadsItsFormDescription) {
   RegisterTextEditClasses();
   ReadComponentFromText(R"(object Form: TForm

@@ -86,6 +86,58 @@ TEST_F(InputTest, ACancelledHintStaysHidden) {
                IsWindowVisible(App->GetHintWindow()->GetHandle()));
 }
 
+// A panel that has no hint text of its own but gives one when asked, as a control does for a text
+// it clips.
+class TOwnHintPanel : public TTestPanel {
+  VCL_DECLARE_CLASS(TOwnHintPanel, TTestPanel)
+public:
+  using TTestPanel::TTestPanel;
+  String Answer;
+
+protected:
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg == CM_HINTSHOW && !Answer.empty()) {
+      reinterpret_cast<THintInfo*>(Message.LParam)->HintStr = Answer;
+      Message.Result = 0;
+      return;
+    }
+    TTestPanel::WndProc(Message);
+  }
+};
+VCL_IMPLEMENT_CLASS(TOwnHintPanel)
+
+TEST_F(InputTest, AControlWithoutAHintTextMayGiveOneWhenAsked) {
+  auto* panel = new TOwnHintPanel(Form);
+  panel->SetBounds(150, 120, 100, 60);
+  panel->SetParent(Form);
+  panel->SetShowHint(true);
+  auto hintVisible = [&] {
+    THintWindow* h = App->GetHintWindow();
+    return h && h->HandleAllocated() && IsWindowVisible(h->GetHandle());
+  };
+  MoveTo(panel, 20, 20);  // waits until the pause is over
+  EXPECT_FALSE(hintVisible()) << "nothing given, nothing shown";
+  MoveTo(Left, 5, 5);
+  panel->Answer = "The whole text";
+  MoveTo(panel, 20, 20);
+  ASSERT_TRUE(hintVisible());
+  EXPECT_EQ(App->GetHintWindow()->GetCaption(), "The whole text");
+}
+
+// A child that shows no hints of its own (an editor's inner edit) has its parent's over it.
+TEST_F(InputTest, TheNearestParentThatShowsHintsGivesTheHintOverAChild) {
+  Right->SetHint("The parent's hint");
+  Right->SetShowHint(true);
+  auto* child = new TTestPanel(Form);
+  child->SetBounds(10, 10, 40, 40);
+  child->SetParent(Right);
+  child->SetShowHint(false);
+  MoveTo(child, 5, 5);
+  THintWindow* h = App->GetHintWindow();
+  ASSERT_TRUE(h && h->HandleAllocated() && IsWindowVisible(h->GetHandle()));
+  EXPECT_EQ(h->GetCaption(), "The parent's hint");
+}
+
 // A hint window of its own class, remembering the hint data its size was asked with.
 class TDataHintWindow : public THintWindow {
   VCL_DECLARE_CLASS(TDataHintWindow, THintWindow)

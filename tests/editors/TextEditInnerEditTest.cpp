@@ -1,0 +1,169 @@
+// The inner edit of a text editor passing what it does not own to its editor: the automatic drag
+// of the editor started by a press on its text, dragging over and dropping on it, actions the edit
+// does not take, messages the editor handles first, focusability, the hot state when the mouse
+// leaves, and the background and frame it leaves to the editor.
+
+#include <gtest/gtest.h>
+
+#include "editors/qvTextEdit.h"
+#include "platform/testing/TestFixtures.h"
+#include "platform/testing/TestInput.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/Forms.h"
+#include "tests/editors/EditorFormFixture.h"
+
+namespace {
+
+// A data binding that takes every action, as a binding to a data source does for its own.
+class TActionBinding : public TqvEditDataBinding {
+  VCL_DECLARE_CLASS(TActionBinding, TqvEditDataBinding)
+public:
+  using CreateArg = TPersistent*;
+  using TqvEditDataBinding::TqvEditDataBinding;
+  bool ExecuteAction(TBasicAction* Action) override {
+    Executed.push_back(Action);
+    return true;
+  }
+  bool UpdateAction(TBasicAction* Action) override {
+    Updated.push_back(Action);
+    return true;
+  }
+  std::vector<TBasicAction*> Executed, Updated;
+};
+
+// An editor with that binding, which answers one private message of its inner edit itself.
+class TBindingTextEdit : public TqvTextEdit {
+  VCL_DECLARE_CLASS(TBindingTextEdit, TqvTextEdit)
+public:
+  using CreateArg = TComponent*;
+  using TqvTextEdit::TqvTextEdit;
+  static constexpr UINT kAnswered = WM_USER + 77;
+  TClass DataBindingClass() const override { return TActionBinding::StaticClass(); }
+  TActionBinding* Binding() { return static_cast<TActionBinding*>(GetDataBinding()); }
+  bool HandleInnerMessage(TMessage& Message) override {
+    if (Message.Msg != kAnswered) return false;
+    Message.Result = 42;
+    return true;
+  }
+};
+
+// An edit's own action: it takes only targets that are edits.
+class TEditOnlyAction : public TBasicAction {
+public:
+  using TBasicAction::TBasicAction;
+  bool HandlesTarget(TObject* Target) override { return dynamic_cast<TCustomEdit*>(Target) != nullptr; }
+  void ExecuteTarget(TObject* Target) override { Targets.push_back(Target); }
+  std::vector<TObject*> Targets;
+};
+
+}  // namespace
+
+VCL_IMPLEMENT_CLASS(TActionBinding)
+VCL_IMPLEMENT_CLASS(TBindingTextEdit)
+
+namespace {
+
+class TTextEditInnerEditTest : public TEditorFormTest {
+protected:
+  void SetUp() override {
+    THeadlessTest::SetUp();
+    OpenForm();
+    Edit = AddEditor<TBindingTextEdit>(10, 10);
+    Other = AddEditor<TqvTextEdit>(10, 60);
+    ShowForm();
+  }
+  static TqvCustomInnerTextEdit* Inner(TqvCustomTextEdit* AEdit) {
+    return static_cast<TqvCustomInnerTextEdit*>(AEdit->GetInnerTextEdit());
+  }
+
+  TBindingTextEdit* Edit = nullptr;
+  TqvTextEdit* Other = nullptr;
+};
+
+// A press on the text of an editor dragged automatically drags the editor; the editor it is
+// dropped on hears it over its own text, in its own coordinates. Dragged manually, the same
+// gesture stays in the edit.
+TEST_F(TTextEditInnerEditTest, AnEditorDraggedAutomaticallyStartsItsDragFromItsText) {
+  Edit->SetEditValue(Variant(String("Dragged text")));
+  std::vector<TObject*> dropped;
+  std::vector<TPoint> at;
+  Other->OnDragOver = TDragOverEvent::FromFunction(
+      [](TObject*, TObject*, Integer, Integer, TDragState, bool& Accept) { Accept = true; });
+  Other->OnDragDrop = TDragDropEvent::FromFunction([&](TObject*, TObject* Source, Integer X, Integer Y) {
+    dropped.push_back(Source);
+    at.emplace_back(X, Y);
+  });
+  const HWND text = Inner(Edit)->GetHandle();
+  const TqvCustomInnerTextEdit* target = Inner(Other);
+  const POINT to{5 + target->GetLeft(), 50 + target->GetTop() - Inner(Edit)->GetTop()};
+  Drag(text, POINT{5, 5}, to);
+  EXPECT_TRUE(dropped.empty()) << "dragged manually: the press is the edit's";
+  EXPECT_TRUE(Edit->Focused());
+
+  Edit->SetDragMode(dmAutomatic);
+  Drag(text, POINT{5, 5}, to);
+  ASSERT_EQ(dropped.size(), 1u);
+  EXPECT_EQ(dropped[0], static_cast<TObject*>(Edit)) << "the editor is dragged, not its edit";
+  EXPECT_EQ(at[0], TPoint(to.X + Inner(Edit)->GetLeft(), to.Y - 50 + Inner(Edit)->GetTop()))
+      << "in the target editor's coordinates";
+}
+
+TEST_F(TTextEditInnerEditTest, AnActionTheEditDoesNotTakeGoesToTheEditorsDataBinding) {
+  TBasicAction other(nullptr);
+  TEditOnlyAction own(nullptr);
+  TqvCustomInnerTextEdit* inner = Inner(Edit);
+  EXPECT_TRUE(inner->ExecuteAction(&own));
+  EXPECT_EQ(own.Targets, std::vector<TObject*>{inner}) << "the edit's own action";
+  EXPECT_TRUE(Edit->Binding()->Executed.empty());
+  EXPECT_TRUE(inner->ExecuteAction(&other));
+  EXPECT_TRUE(inner->UpdateAction(&other));
+  EXPECT_EQ(Edit->Binding()->Executed, std::vector<TBasicAction*>{&other});
+  EXPECT_EQ(Edit->Binding()->Updated, std::vector<TBasicAction*>{&other});
+}
+
+// The editor sees the messages its inner edit leaves to the default handling first; the edit leaves
+// its background and frame to the editor.
+TEST_F(TTextEditInnerEditTest, TheEditorAnswersBeforeTheEditsDefaultHandling) {
+  const HWND inner = Inner(Edit)->GetHandle();
+  EXPECT_EQ(SendMessage(inner, TBindingTextEdit::kAnswered, 0, 0), 42);
+  EXPECT_EQ(SendMessage(Inner(Other)->GetHandle(), TBindingTextEdit::kAnswered, 0, 0), 0);
+  const HDC dc = GetDC(inner);
+  EXPECT_EQ(SendMessage(inner, WM_ERASEBKGND, WPARAM(dc), 0), 1) << "erased by no one: the editor paints";
+  ReleaseDC(inner, dc);
+  EXPECT_EQ(SendMessage(inner, WM_NCPAINT, 1, 0), 0);
+}
+
+TEST_F(TTextEditInnerEditTest, TheEditCanTakeTheFocusWhenItsEditorCan) {
+  EXPECT_TRUE(Inner(Edit)->CanFocus());
+  Edit->SetEnabled(false);
+  EXPECT_FALSE(Inner(Edit)->CanFocus());
+  Edit->SetEnabled(true);
+  Form->Hide();
+  EXPECT_FALSE(Inner(Edit)->CanFocus()) << "its form hidden";
+}
+
+TEST_F(TTextEditInnerEditTest, TheMouseLeavingTheEditEndsTheEditorsHotState) {
+  MoveMouse(Inner(Edit)->GetHandle(), 10, 5);
+  PumpMessages();
+  ASSERT_TRUE(Edit->GetViewInfo()->ContainerState.Contains(cstHot));
+  MoveMouse(Form->GetHandle(), 300, 150);
+  Inner(Edit)->Perform(CM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(Edit->GetViewInfo()->ContainerState.Contains(cstHot));
+}
+
+// The edit takes the colours of the editor's style in force: the focused style once it is entered.
+TEST_F(TTextEditInnerEditTest, TheEditTakesTheColoursOfTheStyleInForce) {
+  Edit->GetEditStyle()->SetColor(clYellow);
+  Edit->GetEditStyle()->SetTextColor(clMaroon);
+  Edit->GetEditStyleFocused()->SetColor(clAqua);
+  Other->SetFocus();
+  PumpMessages();
+  EXPECT_EQ(Inner(Edit)->GetColor(), clYellow);
+  EXPECT_EQ(Inner(Edit)->GetFont()->GetColor(), clMaroon);
+  Edit->SetFocus();
+  PumpMessages();
+  EXPECT_EQ(Inner(Edit)->GetColor(), clAqua);
+  EXPECT_EQ(Inner(Edit)->GetFont()->GetColor(), clMaroon) << "the focused style gives no text colour";
+}
+
+}  // namespace
