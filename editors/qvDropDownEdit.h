@@ -505,7 +505,16 @@ VCL_ENUM_TYPEINFO(TqvEditDropDownListStyle, "lsEditFixedList", "lsEditList", "ls
 
 class TqvCustomComboBox;
 
-// The combo box's settings: its list style and the rows its list shows.
+// Draws an item of the combo box's list, or the editor's face (odComboBoxEdit in AState): the
+// handler paints the whole rectangle, background included. AControl is nil for a value drawn
+// without an editor.
+using TqvEditDrawItemEvent = TEvent<void(TqvCustomComboBox* AControl, TqvCanvas* ACanvas, Integer AIndex,
+                                         const TRect& ARect, TOwnerDrawState AState)>;
+// Gives the height of an item of the combo box's list; AHeight comes in as the common row height.
+using TMeasureItemEvent =
+    TEvent<void(TqvCustomComboBox* AControl, Integer AIndex, TqvCanvas* ACanvas, Integer& AHeight)>;
+
+// The combo box's settings: its list style, the rows its list shows and the owner drawing.
 class TqvCustomComboBoxProperties : public TqvCustomDropDownEditProperties {
   VCL_DECLARE_CLASS(TqvCustomComboBoxProperties, TqvCustomDropDownEditProperties)
 public:
@@ -523,6 +532,9 @@ public:
   void SetItemHeight(Integer Value);
   bool GetRevertable() const { return revertable_; }
   void SetRevertable(bool Value) { revertable_ = Value; }
+
+  TqvEditDrawItemEvent OnDrawItem;
+  TMeasureItemEvent OnMeasureItem;
 
   Integer GetDropDownPageRowCount() const override { return dropDownRows_; }
   TqvTextEditingStyle GetEditingStyle() const override;
@@ -552,11 +564,31 @@ public:
   void SetItems(TStrings* Value) { SetLookupItems(Value); }
 };
 
-// The combo box's face: like a combo box's, whatever its buttons.
+// The combo box's face: like a combo box's, whatever its buttons; in lsFixedList with a draw
+// handler the shown item is drawn by the handler.
 class TqvCustomComboBoxViewData : public TqvCustomDropDownEditViewData {
 public:
   using TqvCustomDropDownEditViewData::TqvCustomDropDownEditViewData;
   bool IsComboBoxLike() override { return true; }
+  void Calculate(TqvCanvas* ACanvas, const TRect& ABounds, const TPoint& P, Integer AButton, TShiftState AShift,
+                 TqvCustomEditViewInfo* AViewInfo, bool AIsMouseEvent) override;
+  // Without an editor (a value painted alone) the item is the first one equal to the value's text.
+  void EditValueToDrawValue(TqvCanvas* ACanvas, const Variant& AEditValue, TqvCustomEditViewInfo* AViewInfo) override;
+
+private:
+  TqvCustomComboBoxProperties* ComboProperties() const;
+};
+
+// The combo box's calculated face: the item its draw handler paints in place of the text.
+class TqvCustomComboBoxViewInfo : public TqvCustomTextEditViewInfo {
+public:
+  TqvCustomComboBoxViewInfo();
+  // Prepares the canvas's colours and font for the face and lets the handler paint the item;
+  // fills nothing itself.
+  virtual void DrawComboItem(TqvCanvas* ACanvas, const TRect& ARect);
+
+  // -1: the text is drawn as text.
+  Integer DrawItemIndex = -1;
 };
 
 // The combo box's popup: as wide as its widest item and as high as its rows, or the size the user
@@ -570,34 +602,40 @@ public:
 };
 
 // The list in the combo box's popup: placeholders only, every text and height from the items and
-// the settings.
+// the settings, the items drawn and measured by the settings' handlers when there are some.
 class TqvCustomComboBoxListBox : public TqvCustomEditListBox {
   VCL_DECLARE_CLASS(TqvCustomComboBoxListBox, TqvCustomEditListBox)
 public:
   using CreateArg = TComponent*;
   explicit TqvCustomComboBoxListBox(TComponent* AOwner);
+  bool CustomDrawItem(Integer Index, const TRect& Rect, TOwnerDrawState State) override;
   void GetItemText(Integer Index, String& Text) override;
+  // The settings' ItemHeight (or the list's row height), then the measure handler's say for an item.
   Integer GetItemHeight(Integer Index) override;
   Integer RowsHeight(Integer ACount) override;
+  // The common row height; rows of their own heights while there is a measure handler.
   void ListInitialized() override;
 
 protected:
+  void CreateParams(TCreateParams& Params) override;
   void DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) override;
+  void MeasureItem(Integer Index, Integer& Height) override;
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
   TqvCustomComboBox* ComboBox() const;
 };
 
-// The combo box's list: a left-button release on an item chooses it.
+// The combo box's list: a left-button release on an item chooses it; a highlight moved by a key
+// or by code stays where it is at the next pointer move.
 class TqvComboBoxListBox : public TqvCustomComboBoxListBox {
   VCL_DECLARE_CLASS(TqvComboBoxListBox, TqvCustomComboBoxListBox)
 public:
   using CreateArg = TComponent*;
   using TqvCustomComboBoxListBox::TqvCustomComboBoxListBox;
-  // The highlight moved by a key or by code: the next pointer move leaves it.
-  void MoveHighlight(Integer AIndex);
+  void SetItemIndex(Integer Value) override;
 
 protected:
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void Resize() override;
 };
 
 // The combo box's items: measures its list for the popup and keeps a resized list in whole rows.
@@ -617,12 +655,27 @@ public:
   void SnapToRows(TSize& Size, Integer AMaxHeight);
 };
 
+// The combo box's inner edit: its clicks never make the editor's OnClick (choosing an item does).
+class TqvCustomComboBoxInnerEdit : public TqvCustomInnerTextEdit {
+  VCL_DECLARE_CLASS(TqvCustomComboBoxInnerEdit, TqvCustomInnerTextEdit)
+public:
+  using CreateArg = TComponent*;
+  using TqvCustomInnerTextEdit::TqvCustomInnerTextEdit;
+  static void DescribeMessages(TMessageMapBuilder<TqvCustomComboBoxInnerEdit>& M);
+
+private:
+  void WMLButtonUp(TMessage& Message);
+};
+
 // The text editor with a list of items below it.
 class TqvCustomComboBox : public TqvCustomDropDownEdit {
   VCL_DECLARE_CLASS(TqvCustomComboBox, TqvCustomDropDownEdit)
 public:
   using CreateArg = TComponent*;
-  using TqvCustomDropDownEdit::TqvCustomDropDownEdit;
+  explicit TqvCustomComboBox(TComponent* AOwner) : TqvCustomComboBox(AOwner, false) {}
+  // A mouse click makes no OnClick: OnClick comes from choosing an item.
+  TqvCustomComboBox(TComponent* AOwner, bool AIsInplace);
+  static void DescribeMessages(TMessageMapBuilder<TqvCustomComboBox>& M);
 
   TqvCustomComboBoxProperties* GetActiveProperties() {
     return static_cast<TqvCustomComboBoxProperties*>(TqvCustomEdit::GetActiveProperties());
@@ -635,17 +688,31 @@ public:
   bool IsListMoveGuarded() const { return listMoveGuard_; }
   void SetListMoveGuard(bool Value) { listMoveGuard_ = Value; }
 
+  // The own settings' handler, then a repository item's.
+  void DoDrawItem(TqvCanvas* ACanvas, Integer AIndex, const TRect& ARect, TOwnerDrawState AState);
+  void DoMeasureItem(Integer AIndex, TqvCanvas* ACanvas, Integer& AHeight);
+  bool HasDrawItemHandler();
+  bool HasMeasureItemHandler();
+  void SyncLookupWithText();
+
+  void InnerEditChanged(TObject* Sender) override;
+  TClass InnerEditClass() const override { return TqvCustomComboBoxInnerEdit::StaticClass(); }
+  void Activate(TqvCustomEditData*& AEditData) override;
   bool CanDropDown() override;
   void GetPopupContentSize(TSize& ASize) override;
   void SetupPopupWindow() override;
   void PopupWindowShowed(TObject* Sender) override;
   bool ResizePopupList(TSize& AClientSize, Integer AAvailableHeight) override;
-  void InnerEditChanged(TObject* Sender) override;
+  TqvContainerViewInfoClass ViewInfoClass() override { return ContainerViewInfoClassOf<TqvCustomComboBoxViewInfo>; }
   // Whether a change of the text re-selects the list item.
   virtual bool ShouldSyncLookup();
 
 protected:
   void DblClick() override;
+  void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+
+private:
+  void WMLButtonUp(TMessage& Message);
 };
 
 // The combo box as a form description places it.
@@ -659,6 +726,17 @@ public:
   void SetProperties(TqvComboBoxProperties* Value) { GetProperties()->Assign(Value); }
   TClass GetPropertiesClass() const override { return TqvComboBoxProperties::StaticClass(); }
 };
+
+// The combo box's filter helper: a TqvComboBox with its own list, opened only on request.
+class TqvFilterComboBoxHelper : public TqvFilterMaskEditHelper {
+public:
+  // A drop-down editor keeps its buttons in a filter editor.
+  bool KeepsButtons() const override { return true; }
+  TClass FilterEditorClass() const override;
+  void PrepareFilterProperties(TqvCustomEditProperties* AProperties, TqvCustomEditProperties* ASourceProperties,
+                               bool AKeepButtons) const override;
+};
+extern const TqvFilterComboBoxHelper qvFilterComboBoxHelper;
 
 // ==== The popup edit ================================================================================
 

@@ -14,6 +14,9 @@ VCL_IMPLEMENT_CLASS(TqvComboBoxListBox)
 VCL_IMPLEMENT_CLASS(TqvComboBoxLookupData)
 VCL_IMPLEMENT_CLASS(TqvCustomComboBox)
 VCL_IMPLEMENT_CLASS(TqvComboBox)
+VCL_IMPLEMENT_CLASS(TqvCustomComboBoxInnerEdit)
+VCL_IMPLEMENT_MESSAGES(TqvCustomComboBoxInnerEdit)
+VCL_IMPLEMENT_MESSAGES(TqvCustomComboBox)
 
 void TqvCustomComboBoxProperties::SetDropDownListStyle(TqvEditDropDownListStyle Value) {
   if (dropDownListStyle_ == Value) return;
@@ -43,6 +46,8 @@ void TqvCustomComboBoxProperties::Assign(TPersistent* Source) {
     SetDropDownRows(source->dropDownRows_);
     SetItemHeight(source->itemHeight_);
     revertable_ = source->revertable_;
+    OnDrawItem = source->OnDrawItem;
+    OnMeasureItem = source->OnMeasureItem;
   } catch (...) {
     EndUpdate();
     throw;
@@ -113,12 +118,61 @@ void TqvComboBoxProperties::DescribePublished(TPublishedInfo& P) {
   P.Property("ValidateOnEnter", &E::GetValidateOnEnter, &E::SetValidateOnEnter).Default(true);
   P.Event("OnChange", &E::OnChange);
   P.Event("OnCloseUp", &D::OnCloseUp);
+  P.Event("OnDrawItem", &B::OnDrawItem);
   P.Event("OnEditValueChanged", &E::OnEditValueChanged);
   P.Event("OnInitPopup", &D::OnInitPopup);
+  P.Event("OnMeasureItem", &B::OnMeasureItem);
   P.Event("OnNewLookupDisplayText", &C::OnNewLookupDisplayText);
   P.Event("OnPopup", &D::OnPopup);
   P.Event("OnValidate", &E::OnValidate);
 }
+
+// ==== The face ======================================================================================
+
+TqvCustomComboBoxProperties* TqvCustomComboBoxViewData::ComboProperties() const {
+  return static_cast<TqvCustomComboBoxProperties*>(Properties);
+}
+
+void TqvCustomComboBoxViewData::Calculate(TqvCanvas* ACanvas, const TRect& ABounds, const TPoint& P, Integer AButton,
+                                          TShiftState AShift, TqvCustomEditViewInfo* AViewInfo, bool AIsMouseEvent) {
+  TqvCustomDropDownEditViewData::Calculate(ACanvas, ABounds, P, AButton, AShift, AViewInfo, AIsMouseEvent);
+  auto* info = dynamic_cast<TqvCustomComboBoxViewInfo*>(AViewInfo);
+  if (!info) return;
+  auto* combo = dynamic_cast<TqvCustomComboBox*>(Edit);
+  const bool drawn = ComboProperties()->GetDropDownListStyle() == lsFixedList && combo && combo->HasDrawItemHandler();
+  info->DrawItemIndex = drawn ? combo->GetItemIndex() : -1;
+  info->CustomDrawText = info->DrawItemIndex != -1;
+}
+
+void TqvCustomComboBoxViewData::EditValueToDrawValue(TqvCanvas* ACanvas, const Variant& AEditValue,
+                                                     TqvCustomEditViewInfo* AViewInfo) {
+  TqvCustomDropDownEditViewData::EditValueToDrawValue(ACanvas, AEditValue, AViewInfo);
+  auto* info = dynamic_cast<TqvCustomComboBoxViewInfo*>(AViewInfo);
+  if (!info) return;
+  TqvCustomComboBoxProperties* props = ComboProperties();
+  const bool drawn = props->GetDropDownListStyle() == lsFixedList && props->OnDrawItem.Assigned();
+  info->DrawItemIndex = drawn ? props->GetLookupItems()->IndexOf(VarToStr(AEditValue)) : -1;
+  info->CustomDrawText = info->DrawItemIndex != -1;
+}
+
+TqvCustomComboBoxViewInfo::TqvCustomComboBoxViewInfo() {
+  DrawTextHandler = [this](TqvCanvas* ACanvas, const TRect& ARect) { DrawComboItem(ACanvas, ARect); };
+}
+
+void TqvCustomComboBoxViewInfo::DrawComboItem(TqvCanvas* ACanvas, const TRect& ARect) {
+  TOwnerDrawState state{odComboBoxEdit};
+  if (Focused) state << odSelected << odFocused;
+  if (Font) ACanvas->SetFont(Font);
+  ACanvas->SetBrushColor(DrawnSelected ? clHighlight : BackgroundColor);
+  ACanvas->GetCurrentFont()->SetColor(DrawnSelected ? clHighlightText : TextColor);
+  PrepareFont(ACanvas);
+  if (auto* combo = dynamic_cast<TqvCustomComboBox*>(Edit))
+    combo->DoDrawItem(ACanvas, DrawItemIndex, ARect, state);
+  else if (auto* props = dynamic_cast<TqvCustomComboBoxProperties*>(Properties))
+    props->OnDrawItem(nullptr, ACanvas, DrawItemIndex, ARect, state);
+}
+
+// ==== The popup =====================================================================================
 
 void TqvComboBoxPopupWindow::CalculateSize() {
   TqvCustomEditPopupWindowViewInfo* info = GetViewInfo();
@@ -152,21 +206,38 @@ void TqvComboBoxPopupWindow::CalculateSize() {
 }
 
 TqvCustomComboBoxListBox::TqvCustomComboBoxListBox(TComponent* AOwner) : TqvCustomEditListBox(AOwner) {
-  SetStyle(lbOwnerDrawFixed);
+  SetStyle(lbOwnerDrawVariable);
 }
 
 TqvCustomComboBox* TqvCustomComboBoxListBox::ComboBox() const { return dynamic_cast<TqvCustomComboBox*>(GetEdit()); }
+
+// Items drawn by a handler repaint whole when the list's width changes.
+void TqvCustomComboBoxListBox::CreateParams(TCreateParams& Params) {
+  TqvCustomEditListBox::CreateParams(Params);
+  if (TqvCustomComboBox* combo = ComboBox(); combo && combo->HasDrawItemHandler())
+    Params.WindowClass.style |= CS_HREDRAW;
+}
 
 void TqvCustomComboBoxListBox::GetItemText(Integer Index, String& Text) {
   Text.clear();
   if (TqvCustomComboBox* combo = ComboBox()) combo->GetComboLookupData()->GetItemText(Index, Text);
 }
 
+// The handler measures on the screen canvas in the list's font: the list's own canvas has a device
+// context only while it draws an item.
 Integer TqvCustomComboBoxListBox::GetItemHeight(Integer Index) {
   TqvCustomComboBox* combo = ComboBox();
-  const Integer height = combo ? combo->GetActiveProperties()->GetItemHeight() : 0;
-  return height > 0 ? height : TqvCustomEditListBox::GetItemHeight(Index);
+  const Integer fixed = combo ? combo->GetActiveProperties()->GetItemHeight() : 0;
+  Integer height = fixed > 0 ? fixed : TqvCustomEditListBox::GetItemHeight(Index);
+  if (Index >= 0 && combo && combo->HasMeasureItemHandler()) {
+    TqvScreenCanvas* canvas = SharedScreenCanvas();
+    canvas->GetCanvas()->GetFont()->Assign(GetFont());
+    combo->DoMeasureItem(Index, canvas, height);
+  }
+  return height;
 }
+
+void TqvCustomComboBoxListBox::MeasureItem(Integer Index, Integer& Height) { Height = GetItemHeight(Index); }
 
 Integer TqvCustomComboBoxListBox::RowsHeight(Integer ACount) {
   Integer sum = 0;
@@ -176,7 +247,15 @@ Integer TqvCustomComboBoxListBox::RowsHeight(Integer ACount) {
 
 void TqvCustomComboBoxListBox::ListInitialized() {
   SetItemHeight(GetItemHeight(-1));
-  SetStyle(lbOwnerDrawFixed);
+  TqvCustomComboBox* combo = ComboBox();
+  SetStyle(combo && combo->HasMeasureItemHandler() ? lbOwnerDrawVariable : lbOwnerDrawFixed);
+}
+
+bool TqvCustomComboBoxListBox::CustomDrawItem(Integer Index, const TRect& Rect, TOwnerDrawState State) {
+  TqvCustomComboBox* combo = ComboBox();
+  if (!combo || !combo->HasDrawItemHandler()) return false;
+  combo->DoDrawItem(GetQvCanvas(), Index, Rect, State);
+  return true;
 }
 
 void TqvCustomComboBoxListBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) {
@@ -188,6 +267,8 @@ void TqvCustomComboBoxListBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawSta
   canvas->TextOut(Rect.Left + 2, Rect.Top, text);
 }
 
+// The item under the pointer is highlighted, unless the highlight was just moved by a key or by
+// code: then this move only clears the guard. The pointer's own highlighting goes past the guard.
 void TqvCustomComboBoxListBox::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   TqvCustomComboBox* combo = ComboBox();
   if (combo && combo->IsListMoveGuarded()) {
@@ -197,14 +278,14 @@ void TqvCustomComboBoxListBox::MouseMove(TShiftState Shift, Integer X, Integer Y
   TqvCustomEditListBox::MouseMove(Shift, X, Y);
   const Integer index = ItemAtPos(TPoint(X, Y), true);
   if (index >= 0 && index != GetItemIndex()) {
-    SetItemIndex(index);
+    TqvCustomEditListBox::SetItemIndex(index);
     OnSelectionChange(this);
   }
 }
 
-void TqvComboBoxListBox::MoveHighlight(Integer AIndex) {
+void TqvComboBoxListBox::SetItemIndex(Integer Value) {
   if (TqvCustomComboBox* combo = ComboBox()) combo->SetListMoveGuard(true);
-  SetItemIndex(AIndex);
+  TqvCustomComboBoxListBox::SetItemIndex(Value);
 }
 
 void TqvComboBoxListBox::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
@@ -217,6 +298,11 @@ void TqvComboBoxListBox::MouseUp(TMouseButton Button, TShiftState Shift, Integer
   SetItemIndex(index);
   OnSelectionChange(this);
   combo->ClosePopup(qvcrEnter);
+}
+
+void TqvComboBoxListBox::Resize() {
+  TqvCustomComboBoxListBox::Resize();
+  if (TqvCustomComboBox* combo = ComboBox(); combo && combo->HasOpenPopup()) RepaintSizeGrip();
 }
 
 void TqvComboBoxLookupData::MeasureList(Integer AMaxWidth, TSize& Size) {
@@ -279,6 +365,57 @@ void TqvComboBoxLookupData::SnapToRows(TSize& Size, Integer AMaxHeight) {
   Size.cx = std::max(Size.cx, (more ? vBar : 0) + (withBar ? vBar : 0));
 }
 
+// ==== The editor ====================================================================================
+
+void TqvCustomComboBoxInnerEdit::DescribeMessages(TMessageMapBuilder<TqvCustomComboBoxInnerEdit>& M) {
+  M.On<&TqvCustomComboBoxInnerEdit::WMLButtonUp>(WM_LBUTTONUP);
+}
+
+void TqvCustomComboBoxInnerEdit::WMLButtonUp(TMessage& Message) {
+  ControlState >> csClicked;
+  InheritedMessage<TqvCustomComboBoxInnerEdit>(Message);
+}
+
+TqvCustomComboBox::TqvCustomComboBox(TComponent* AOwner, bool AIsInplace) : TqvCustomDropDownEdit(AOwner, AIsInplace) {
+  ControlStyle >> csClickEvents;
+}
+
+void TqvCustomComboBox::DescribeMessages(TMessageMapBuilder<TqvCustomComboBox>& M) {
+  M.On<&TqvCustomComboBox::WMLButtonUp>(WM_LBUTTONUP);
+}
+
+void TqvCustomComboBox::WMLButtonUp(TMessage& Message) {
+  ControlState >> csClicked;
+  InheritedMessage<TqvCustomComboBox>(Message);
+}
+
+void TqvCustomComboBox::DoDrawItem(TqvCanvas* ACanvas, Integer AIndex, const TRect& ARect, TOwnerDrawState AState) {
+  GetProperties()->OnDrawItem(this, ACanvas, AIndex, ARect, AState);
+  if (GetActiveProperties() != GetProperties()) GetActiveProperties()->OnDrawItem(this, ACanvas, AIndex, ARect, AState);
+}
+
+void TqvCustomComboBox::DoMeasureItem(Integer AIndex, TqvCanvas* ACanvas, Integer& AHeight) {
+  GetProperties()->OnMeasureItem(this, AIndex, ACanvas, AHeight);
+  if (GetActiveProperties() != GetProperties()) GetActiveProperties()->OnMeasureItem(this, AIndex, ACanvas, AHeight);
+}
+
+bool TqvCustomComboBox::HasDrawItemHandler() {
+  return GetProperties()->OnDrawItem.Assigned() || GetActiveProperties()->OnDrawItem.Assigned();
+}
+
+bool TqvCustomComboBox::HasMeasureItemHandler() {
+  return GetProperties()->OnMeasureItem.Assigned() || GetActiveProperties()->OnMeasureItem.Assigned();
+}
+
+void TqvCustomComboBox::SyncLookupWithText() {
+  if (GetActiveProperties()->UsesLookupData()) GetLookupData()->SyncWithEditText();
+}
+
+void TqvCustomComboBox::Activate(TqvCustomEditData*& AEditData) {
+  TqvCustomDropDownEdit::Activate(AEditData);
+  SyncLookupWithText();
+}
+
 TqvComboBoxLookupData* TqvCustomComboBox::GetComboLookupData() {
   return static_cast<TqvComboBoxLookupData*>(static_cast<TqvCustomTextEditLookupData*>(GetLookupData()->GetInstance()));
 }
@@ -325,10 +462,18 @@ bool TqvCustomComboBox::ResizePopupList(TSize& AClientSize, Integer AAvailableHe
   return true;
 }
 
+// A combo box's editing style is never tesNoEdit, so completion is off only for free text without
+// incremental search; then a text change while the list is about to show re-selects too.
 bool TqvCustomComboBox::ShouldSyncLookup() {
   if (IsLookupUpdating()) return false;
   if (HasOpenPopup()) return true;
   const TqvTextEditingStyle style = GetActiveProperties()->GetEditingStyle();
+  const bool completes = style != tesEdit || GetActiveProperties()->GetIncrementalSearch();
+  MSG request;
+  TqvCustomEditPopupWindow* popup = GetPopupWindow();
+  if (!completes && popup && popup->HandleAllocated() &&
+      PeekMessage(&request, popup->GetHandle(), QV_SHOWPOPUP, QV_SHOWPOPUP, PM_NOREMOVE))
+    return true;
   return style == tesEditList || style == tesFixedList;
 }
 
@@ -338,7 +483,7 @@ void TqvCustomComboBox::InnerEditChanged(TObject* Sender) {
   LockClick(true);
   try {
     TqvCustomDropDownEdit::InnerEditChanged(Sender);
-    if (ShouldSyncLookup()) lookup->SyncWithEditText();
+    if (ShouldSyncLookup()) SyncLookupWithText();
   } catch (...) {
     LockClick(false);
     if (!VariantsEqual(before, lookup->GetSelectedKey())) MarkUserChange();
@@ -355,7 +500,7 @@ void TqvCustomComboBox::DblClick() {
   LockChangeEvents(true, true);
   try {
     const Variant before = lookup->GetSelectedKey();
-    lookup->MoveSelection(1, true);
+    lookup->MoveSelection(2, true);
     if (!VariantsEqual(before, lookup->GetSelectedKey()) && GetDataBinding()->CanReload() &&
         GetActiveProperties()->GetImmediatePost() && ValidateEdit(true))
       PostEditValue(false);
@@ -366,4 +511,42 @@ void TqvCustomComboBox::DblClick() {
   LockChangeEvents(false);
 }
 
-void TqvComboBox::DescribePublished(TPublishedInfo& P) { DescribeTextEditPublished<TqvComboBox>(P); }
+// A press on the editor (its button, or the text of a fixed list) dragged into the open list is
+// handed to the list as a press there, so the list tracks the mouse and a release chooses.
+void TqvCustomComboBox::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+  TqvCustomDropDownEdit::MouseMove(Shift, X, Y);
+  if (!HandleAllocated() || GetCapture() != GetHandle() || !HasOpenPopup()) return;
+  auto* list = dynamic_cast<TWinControl*>(GetLookupData()->GetListControl());
+  if (!list) return;
+  const TPoint screen = ClientToScreen(TPoint(X, Y));
+  TqvCustomEditPopupWindow* popup = GetPopupWindow();
+  if (!PtInRect(popup->GetViewInfo()->ClientRect, popup->ScreenToClient(screen)) ||
+      !GetLookupData()->ContainsScreenPoint(screen))
+    return;
+  const TPoint p = list->ScreenToClient(screen);
+  SendMessage(list->GetHandle(), WM_LBUTTONDOWN, 0, MAKELPARAM(p.X, p.Y));
+}
+
+void TqvComboBox::DescribePublished(TPublishedInfo& P) {
+  DescribeTextEditPublished<TqvComboBox>(P);
+  P.Property("ItemIndex", &TqvComboBox::GetItemIndex, &TqvComboBox::SetItemIndex).Stored(false);
+}
+
+// ==== The filter helper =============================================================================
+
+const TqvFilterComboBoxHelper qvFilterComboBoxHelper;
+
+TClass TqvFilterComboBoxHelper::FilterEditorClass() const { return TqvComboBox::StaticClass(); }
+
+void TqvFilterComboBoxHelper::PrepareFilterProperties(TqvCustomEditProperties* AProperties,
+                                                      TqvCustomEditProperties* ASourceProperties,
+                                                      bool AKeepButtons) const {
+  TqvFilterMaskEditHelper::PrepareFilterProperties(AProperties, ASourceProperties, AKeepButtons);
+  auto* properties = dynamic_cast<TqvCustomComboBoxProperties*>(AProperties);
+  if (!properties) return;
+  properties->SetDropDownRows(8);
+  properties->SetDropDownListStyle(lsEditList);
+  properties->SetImmediateDropDown(false);
+  properties->SetPopupAlignment(taLeftJustify);
+  properties->SetRevertable(false);
+}

@@ -193,6 +193,10 @@ namespace {
 // The drop-down editors' classes are known from the program's start.
 struct TDropDownEditUnit {
   TDropDownEditUnit() { RegisterDropDownEditClasses(); }
+  ~TDropDownEditUnit() {
+    if (FilterEditsControllerExists())
+      GetFilterEditsController().Unregister(TqvComboBoxProperties::StaticClass(), &qvFilterComboBoxHelper);
+  }
 };
 [[maybe_unused]] const TDropDownEditUnit gDropDownEditUnit;
 }  // namespace
@@ -207,4 +211,5 @@ void RegisterDropDownEditClasses() {
   GetEditPropertiesRegistry().Register(TqvPopupEditProperties::StaticClass(),
                                       String("PopupEdit|Represents an edit control with a dropdown list"));
   RegisterClass(TqvPopupEdit::StaticClass());
+  GetFilterEditsController().Register(TqvComboBoxProperties::StaticClass(), &qvFilterComboBoxHelper);
 }

@@ -873,7 +873,8 @@ void TqvContainer::AfterConstruction() {
 void TqvContainer::InitializeStyles() {
   styles_.reset(StylesClass()(this, StyleClass()));
   styles_->SetOnChanged(TqvContainerStyleChangedEvent(this, &TqvContainer::ContainerStyleChanged));
-  viewInfo_.reset(ViewInfoClass()());
+  viewInfoClass_ = ViewInfoClass();
+  viewInfo_.reset(viewInfoClass_());
   GetOwnLookAndFeel()->SetMaster(GetStyle()->GetLookAndFeel());
   {
     TFlagScope internal(internalSetting_);
@@ -890,8 +891,17 @@ TqvContainerStyles* TqvContainer::GetStyles() {
   return styles_.get();
 }
 
+// A view info made while the object was still being constructed (a base's constructor that sizes
+// the control) is of that base's class: it is made again once the finished object names another.
 TqvContainerViewInfo* TqvContainer::GetViewInfo() {
   GetStyles();
+  if (!IsDestroying()) {
+    const TqvContainerViewInfoClass viewInfoClass = ViewInfoClass();
+    if (viewInfoClass != viewInfoClass_) {
+      viewInfo_.reset(viewInfoClass());
+      viewInfoClass_ = viewInfoClass;
+    }
+  }
   return viewInfo_.get();
 }
 

@@ -513,6 +513,8 @@ private:
 
   std::unique_ptr<TqvContainerStyles> styles_;
   std::unique_ptr<TqvContainerViewInfo> viewInfo_;
+  // The class viewInfo_ was made of.
+  TqvContainerViewInfoClass viewInfoClass_ = nullptr;
   TWinControl* innerControl_ = nullptr;
   TqvControlVisibleArea innerControlVisibleArea_;
   bool innerControlMouseDown_ = false;

@@ -393,6 +393,10 @@ void TqvCustomInnerListBox::WMSetRedraw(TMessage& Message) {
 
 void TqvCustomInnerListBox::WMWindowPosChanged(TMessage& Message) {
   InheritedMessage<TqvCustomInnerListBox>(Message);
+  RepaintSizeGrip();
+}
+
+void TqvCustomInnerListBox::RepaintSizeGrip() {
   const TRect grip = GetSizeGripRect();
   if (IsRectEmpty(grip) || IsDestroying()) return;
   TqvRegion region(grip);

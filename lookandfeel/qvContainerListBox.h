@@ -63,6 +63,8 @@ protected:
   void DestroyWindowHandle() override;
   void KeyPress(WideChar& Key) override;
   void KeyUp(Word& Key, TShiftState Shift) override;
+  // Sends the window a frame repaint of the corner between both scroll bars (none unless both show).
+  void RepaintSizeGrip();
 
 private:
   void WMGetDlgCode(TMessage& Message);

@@ -55,7 +55,11 @@ Integer TextLineHeight(TFont* Font);
 
 // ---- Event types -------------------------------------------------------------------------------------
 using TDrawItemEvent = TEvent<void(TWinControl* Control, Integer Index, TRect Rect, TOwnerDrawState State)>;
+// The platform's measure event stands aside (reached as StdCtrls::TMeasureItemEvent): the editors
+// declare an event of the same name with their own parameters.
+namespace StdCtrls {
 using TMeasureItemEvent = TEvent<void(TWinControl* Control, Integer Index, Integer& Height)>;
+}
 using TScrollEvent = TEvent<void(TObject* Sender, TScrollCode ScrollCode, Integer& ScrollPos)>;
 using TLBGetDataEvent = TEvent<void(TWinControl* Control, Integer Index, String& Data)>;
 using TLBGetDataObjectEvent = TEvent<void(TWinControl* Control, Integer Index, TObject*& DataObject)>;
@@ -578,7 +582,7 @@ public:
   TCanvas* GetCanvas() const { return canvas_.get(); }
 
   TDrawItemEvent OnDrawItem;
-  TMeasureItemEvent OnMeasureItem;
+  StdCtrls::TMeasureItemEvent OnMeasureItem;
 
 protected:
   void CreateParams(TCreateParams& Params) override;
@@ -621,7 +625,8 @@ public:
   TListBoxStyle GetStyle() const { return style_; }
   void SetStyle(TListBoxStyle Value);
   Integer GetItemIndex();
-  void SetItemIndex(Integer Value);
+  // Virtual, so that a list that must know of every change of its highlight sees each write.
+  virtual void SetItemIndex(Integer Value);
   bool GetMultiSelect() const { return multiSelect_; }
   void SetMultiSelect(bool Value);
   bool GetExtendedSelect() const { return extendedSelect_; }
@@ -664,7 +669,7 @@ public:
   void AddItem(const String& Item, TObject* AObject) { items_->AddObject(Item, AObject); }
 
   TDrawItemEvent OnDrawItem;
-  TMeasureItemEvent OnMeasureItem;
+  StdCtrls::TMeasureItemEvent OnMeasureItem;
   TLBGetDataEvent OnData;
   TLBGetDataObjectEvent OnDataObject;
   TLBFindDataEvent OnDataFind;

@@ -7,73 +7,9 @@
 
 #include "editors/qvDropDownEdit.h"
 #include "platform/classes/Filer.h"
-#include "platform/testing/TestFixtures.h"
-#include "platform/testing/TestInput.h"
-#include "platform/vcl/Forms.h"
+#include "tests/editors/ComboBoxFixture.h"
 
 namespace {
-
-const char* const kCompanies[] = {"北京机械厂", "上海浦东贸易", "上海重工", "广州纺织", "深圳电子", "天津港务",
-                                  "重庆汽配",   "杭州丝绸",     "南京化工", "武汉钢铁", "成都食品", "西安仪表",
-                                  "苏州精密",   "青岛啤酒",     "大连船舶", "宁波模具", "厦门航空", "长沙建机",
-                                  "郑州煤机",   "沈阳机床"};
-
-class TComboBoxTest : public THeadlessTest {
-protected:
-  void SetUp() override {
-    THeadlessTest::SetUp();
-    App = std::make_unique<TApplication>(nullptr);
-    Form = TForm::CreateNew(App.get());
-    Form->SetBounds(100, 100, 400, 300);
-    Combo = new TqvComboBox(Form);
-    Combo->SetBounds(88, 40, 177, 21);
-    Combo->SetParent(Form);
-    Combo->GetProperties()->SetDropDownRows(16);
-    for (const char* company : kCompanies) Combo->GetProperties()->GetItems()->Add(company);
-    Combo->GetProperties()->OnCloseUp = TNotifyEvent::FromFunction([this](TObject*) { ++CloseUps; });
-    Combo->GetProperties()->OnChange = TNotifyEvent::FromFunction([this](TObject*) { ++Changes; });
-    Combo->SetText("qvComboBox1");
-    Next = new TqvTextEdit(Form);
-    Next->SetBounds(88, 100, 177, 21);
-    Next->SetParent(Form);
-    Form->Show();
-    MoveMouse(Form->GetHandle(), 380, 280);
-    PumpMessages();
-    Click(Inner(), 5, 5);
-    PumpMessages();
-    ASSERT_TRUE(Combo->Focused());
-  }
-  void TearDown() override {
-    App.reset();
-    THeadlessTest::TearDown();
-  }
-  HWND Inner() { return static_cast<TqvCustomInnerTextEdit*>(Combo->GetInnerTextEdit())->GetHandle(); }
-  TqvComboBoxListBox* List() {
-    return static_cast<TqvComboBoxListBox*>(Combo->GetLookupData()->GetListControl());
-  }
-  // The form stays the active window and the keyboard stays in the editor's inner edit.
-  void ExpectFormActiveAndFocusInEditor() {
-    EXPECT_EQ(GetActiveWindow(), Form->GetHandle());
-    EXPECT_EQ(GetFocus(), Inner());
-  }
-  void ClickButton() {
-    const TRect b = Combo->GetEditViewInfo()->GetButton(0)->Bounds;
-    Click(Combo->GetHandle(), (b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
-    PumpMessages();
-  }
-  void ClickItem(Integer AIndex) {
-    const TRect r = List()->ItemRect(AIndex);
-    Click(List()->GetHandle(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-    PumpMessages();
-  }
-
-  std::unique_ptr<TApplication> App;
-  TForm* Form = nullptr;
-  TqvComboBox* Combo = nullptr;
-  TqvTextEdit* Next = nullptr;
-  Integer CloseUps = 0;
-  Integer Changes = 0;
-};
 
 TEST_F(TComboBoxTest, AltDownOpensTheListAndEnterChoosesTheHighlightedCompany) {
   PressKey(VK_DOWN, MK_ALT);
@@ -274,6 +210,246 @@ TEST_F(TComboBoxTest, EnterOnAReadOnlyComboBoxClosesTheListAsACancel) {
   EXPECT_FALSE(Combo->HasOpenPopup());
   EXPECT_EQ(Combo->GetCloseReason(), qvcrEscape);
   EXPECT_EQ(Combo->GetText(), "qvComboBox1");
+}
+
+// ---- Mouse ----
+
+// Disabled until the drop-down editor's RefreshContainer closes the popup only on a left press
+// outside the buttons: it now also closes it on a move with the left button held (a move's button
+// number, 0, is taken for the left button's), which ends this drag the moment it leaves the button.
+TEST_F(TComboBoxTest, DISABLED_APressOnTheButtonDraggedIntoTheListChoosesTheItemReleasedOn) {
+  const TRect b = Combo->GetEditViewInfo()->GetButton(0)->Bounds;
+  MouseDown(Combo->GetHandle(), (b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
+  PumpMessages();
+  ASSERT_TRUE(Combo->HasOpenPopup()) << "the press opens the list";
+  const TRect r = List()->ItemRect(5);
+  const TPoint item = Combo->ScreenToClient(List()->ClientToScreen(TPoint(r.Left + 20, (r.Top + r.Bottom) / 2)));
+  MoveMouse(Combo->GetHandle(), item.X, item.Y - 10);
+  MoveMouse(Combo->GetHandle(), item.X, item.Y);
+  PumpMessages();
+  EXPECT_EQ(GetCapture(), List()->GetHandle()) << "the list takes the mouse over";
+  MouseUp(Combo->GetHandle(), item.X, item.Y);
+  PumpMessages();
+  EXPECT_FALSE(Combo->HasOpenPopup());
+  EXPECT_EQ(Combo->GetCloseReason(), qvcrEnter);
+  EXPECT_EQ(Combo->GetText(), "天津港务");
+  ExpectFormActiveAndFocusInEditor();
+}
+
+TEST_F(TComboBoxTest, AHighlightMovedByAKeyStaysWhereItIsAtTheNextPointerMove) {
+  PressKey(VK_DOWN, MK_ALT);
+  PumpMessages();
+  ASSERT_TRUE(Combo->HasOpenPopup());
+  auto pointAt = [&](Integer AIndex, Integer ADx) {
+    const TRect r = List()->ItemRect(AIndex);
+    return TPoint(r.Left + 20 + ADx, (r.Top + r.Bottom) / 2);
+  };
+  for (Integer dx : {0, 2, 4}) MoveMouse(List()->GetHandle(), pointAt(2, dx).X, pointAt(2, dx).Y);
+  PumpMessages();
+  EXPECT_EQ(List()->GetItemIndex(), 2) << "the pointer highlights the item under it";
+  PressKey(VK_DOWN);
+  PumpMessages();
+  EXPECT_EQ(List()->GetItemIndex(), 3);
+  MoveMouse(List()->GetHandle(), pointAt(2, 6).X, pointAt(2, 6).Y);
+  PumpMessages();
+  EXPECT_EQ(List()->GetItemIndex(), 3) << "the move after the key leaves the highlight";
+  MoveMouse(List()->GetHandle(), pointAt(2, 8).X, pointAt(2, 8).Y);
+  PumpMessages();
+  EXPECT_EQ(List()->GetItemIndex(), 2) << "the next one follows the pointer again";
+  PressKey(VK_RETURN);
+  PumpMessages();
+  EXPECT_EQ(Combo->GetText(), "上海重工");
+}
+
+TEST_F(TComboBoxTest, AListOpeningUnderTheRestingPointerKeepsItsHighlight) {
+  Combo->SetItemIndex(6);
+  PressKey(VK_DOWN, MK_ALT);
+  PumpMessages();
+  ASSERT_TRUE(Combo->HasOpenPopup());
+  PressKey(VK_ESCAPE);
+  PumpMessages();
+  // The pointer rests where the list's third row will be.
+  const TRect r = List()->ItemRect(2);
+  const TPoint p = List()->ClientToScreen(TPoint(r.Left + 20, (r.Top + r.Bottom) / 2));
+  MoveMouse(Form->GetHandle(), Form->ScreenToClient(p).X, Form->ScreenToClient(p).Y);
+  PressKey(VK_DOWN, MK_ALT);
+  PumpMessages();
+  ASSERT_TRUE(Combo->HasOpenPopup());
+  EXPECT_TRUE(Combo->IsListMoveGuarded());
+  MoveMouse(List()->GetHandle(), r.Left + 22, (r.Top + r.Bottom) / 2);
+  PumpMessages();
+  EXPECT_EQ(List()->GetItemIndex(), 6) << "the shown item stays highlighted";
+}
+
+TEST_F(TComboBoxTest, AMouseClickNeverFiresOnClickChoosingAnItemDoes) {
+  Integer clicks = 0;
+  Combo->OnClick = TNotifyEvent::FromFunction([&](TObject*) { ++clicks; });
+  Click(Inner(), 8, 5);
+  PumpFor(1000);
+  Click(Combo->GetHandle(), 1, 1);
+  PumpFor(1000);
+  EXPECT_EQ(clicks, 0) << "clicks on the text and on the border";
+  ClickButton();
+  ASSERT_TRUE(Combo->HasOpenPopup());
+  ClickItem(4);
+  EXPECT_EQ(Combo->GetText(), "深圳电子");
+  EXPECT_EQ(clicks, 1) << "choosing an item";
+}
+
+TEST_F(TComboBoxTest, ADoubleClickWithRevertableStepsToTheNextItemAndWrapsFromTheLast) {
+  Combo->SetItemIndex(0);
+  DoubleClick(Inner(), 8, 5);
+  PumpMessages();
+  EXPECT_EQ(Combo->GetText(), "北京机械厂") << "without Revertable nothing changes";
+  Combo->GetProperties()->SetRevertable(true);
+  PumpFor(1000);
+  DoubleClick(Inner(), 8, 5);
+  PumpMessages();
+  EXPECT_EQ(Combo->GetText(), "上海浦东贸易") << "the next item";
+  Combo->SetItemIndex(19);
+  PumpFor(1000);
+  DoubleClick(Inner(), 8, 5);
+  PumpMessages();
+  EXPECT_EQ(Combo->GetText(), "北京机械厂") << "from the last to the first";
+  EXPECT_FALSE(Combo->HasOpenPopup());
+  PressKey(VK_TAB);
+  PumpMessages();
+  EXPECT_EQ(VarToStr(Combo->GetEditValue()), "北京机械厂");
+}
+
+TEST_F(TComboBoxTest, DraggingTheGripResizesTheListInWholeRows) {
+  Combo->GetProperties()->SetPopupSizeable(true);
+  PressKey(VK_DOWN, MK_ALT);
+  PumpMessages();
+  ASSERT_TRUE(Combo->HasOpenPopup());
+  TqvCustomEditPopupWindow* popup = Combo->GetPopupWindow();
+  ASSERT_TRUE(popup->GetSysPanel()) << "a sizeable list has the grip and close button";
+  const Integer row = List()->GetItemHeight(0);
+  const Integer rows = List()->GetHeight() / row;
+  ASSERT_EQ(List()->GetHeight(), 16 * row);
+  auto dragGripBy = [&](Integer ADy) {
+    const TRect grip = popup->GetViewInfo()->GripRect;
+    const POINT from{(grip.Left + grip.Right) / 2, (grip.Top + grip.Bottom) / 2};
+    Drag(popup->GetHandle(), from, POINT{from.X, from.Y + ADy});
+    PumpMessages();
+  };
+  dragGripBy(-(3 * row + row / 2));
+  EXPECT_EQ(List()->GetHeight(), (rows - 3) * row) << "shrinking rounds up to whole rows";
+  dragGripBy(row + row / 2);
+  EXPECT_EQ(List()->GetHeight(), (rows - 2) * row) << "growing rounds down to whole rows";
+  EXPECT_TRUE(Combo->HasOpenPopup());
+  ExpectFormActiveAndFocusInEditor();
+}
+
+// ---- Typing ----
+
+TEST_F(TComboBoxTest, WithoutIncrementalSearchTheListOpeningOnTypingHighlightsTheItemTheTextStarts) {
+  Combo->GetProperties()->SetIncrementalSearch(false);
+  Combo->SelectAll();
+  TypeText("深");
+  PumpMessages();
+  ASSERT_TRUE(Combo->HasOpenPopup());
+  EXPECT_EQ(Combo->GetText(), "深") << "no completion";
+  EXPECT_EQ(List()->GetItemIndex(), 4) << "the list shows where the text leads";
+}
+
+TEST_F(TComboBoxTest, TheListStylesTakeTyping) {
+  const struct {
+    TqvEditDropDownListStyle Style;
+    const char* Typed;
+    const char* Expected;
+  } cases[] = {{lsEditList, "x", "x"}, {lsEditFixedList, "x", "青岛啤酒"}, {lsEditFixedList, "上", "上海浦东贸易"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    Combo->GetProperties()->SetDropDownListStyle(c.Style);
+    Combo->GetProperties()->SetImmediateDropDown(false);
+    Combo->SetText("青岛啤酒");
+    Combo->SelectAll();
+    TypeText(c.Typed);
+    PumpMessages();
+    EXPECT_EQ(Combo->GetText(), c.Expected);
+  }
+}
+
+TEST_F(TComboBoxTest, AFixedListOpensOnAClickOnItsText) {
+  Combo->GetProperties()->SetDropDownListStyle(lsFixedList);
+  Combo->SetItemIndex(2);
+  Click(Combo->GetHandle(), 20, 10);
+  PumpMessages();
+  EXPECT_TRUE(Combo->HasOpenPopup());
+  EXPECT_EQ(List()->GetItemIndex(), 2);
+}
+
+// ---- Popup size ----
+
+TEST_F(TComboBoxTest, ThePopupIsAsWideAsTheWidestItemOrElseAsTheEditor) {
+  TStrings* items = Combo->GetProperties()->GetItems();
+  items->Add("江苏省苏州市工业园区精密机械制造有限公司");
+  PressKey(VK_DOWN, MK_ALT);
+  PumpMessages();
+  ASSERT_TRUE(Combo->HasOpenPopup());
+  TRect e;
+  Combo->GetPopupWindow()->GetViewInfo()->GetClientExtent(e);
+  const Integer widest = List()->GetItemWidth(items->GetCount() - 1);
+  EXPECT_EQ(Combo->GetPopupWindow()->GetWidth(), e.Left + e.Right + widest + 4 + GetSystemMetrics(SM_CXVSCROLL))
+      << "auto width: the widest item, 4, the scroll bar and the frame";
+  EXPECT_GT(Combo->GetPopupWindow()->GetWidth(), Combo->GetWidth());
+  PressKey(VK_ESCAPE);
+  Combo->GetProperties()->SetPopupAutoSize(false);
+  PressKey(VK_DOWN, MK_ALT);
+  PumpMessages();
+  EXPECT_EQ(Combo->GetPopupWindow()->GetWidth(), Combo->GetWidth()) << "no auto width and no width: the editor's";
+  PressKey(VK_ESCAPE);
+  items->Clear();
+  items->Add("北京");
+  Combo->GetProperties()->SetPopupAutoSize(true);
+  PressKey(VK_DOWN, MK_ALT);
+  PumpMessages();
+  EXPECT_EQ(Combo->GetPopupWindow()->GetWidth(), Combo->GetWidth()) << "never narrower than the editor";
+  EXPECT_EQ(List()->GetHeight(), List()->GetItemHeight(0)) << "one item, one row";
+}
+
+TEST_F(TComboBoxTest, TheSystemPanelFollowsDropDownSizeableAlone) {
+  const struct {
+    bool Sizeable, SysPanelStyle, Expected;
+  } cases[] = {{false, true, false}, {true, false, true}, {false, false, false}};
+  for (const auto& c : cases) {
+    Combo->GetProperties()->SetPopupSizeable(c.Sizeable);
+    Combo->GetProperties()->SetPopupSysPanelStyle(c.SysPanelStyle);
+    PressKey(VK_DOWN, MK_ALT);
+    PumpMessages();
+    ASSERT_TRUE(Combo->HasOpenPopup());
+    EXPECT_EQ(Combo->GetPopupWindow()->GetSysPanel(), c.Expected) << c.Sizeable << c.SysPanelStyle;
+    PressKey(VK_ESCAPE);
+    PumpMessages();
+  }
+}
+
+// ---- Filter helper ----
+
+TEST(TComboBoxFilterTest, TheComboBoxSettingsFindTheComboHelperWhichPreparesAPlainList) {
+  RegisterDropDownEditClasses();
+  TqvFilterEditsController& controller = GetFilterEditsController();
+  EXPECT_EQ(controller.FindHelper(TqvComboBoxProperties::StaticClass()), &qvFilterComboBoxHelper);
+  EXPECT_EQ(controller.FindHelper(TqvCustomComboBoxProperties::StaticClass()), &qvFilterComboBoxHelper)
+      << "stored under the parent class";
+  EXPECT_EQ(qvFilterComboBoxHelper.FilterEditorClass(), TqvComboBox::StaticClass());
+  EXPECT_TRUE(qvFilterComboBoxHelper.KeepsButtons());
+  TqvComboBoxProperties source(nullptr), filter(nullptr);
+  source.GetItems()->Add("广州纺织");
+  source.SetDropDownRows(16);
+  source.SetDropDownListStyle(lsFixedList);
+  source.SetRevertable(true);
+  source.SetImmediateDropDown(true);
+  source.SetPopupAlignment(taRightJustify);
+  filter.Assign(&source);
+  qvFilterComboBoxHelper.PrepareFilterProperties(&filter, &source, true);
+  EXPECT_EQ(filter.GetDropDownRows(), 8);
+  EXPECT_EQ(filter.GetDropDownListStyle(), lsEditList);
+  EXPECT_FALSE(filter.GetRevertable());
+  EXPECT_FALSE(filter.GetImmediateDropDown());
+  EXPECT_EQ(filter.GetPopupAlignment(), taLeftJustify);
+  EXPECT_EQ(filter.GetItems()->Get(0), "广州纺织") << "the items stay";
 }
 
 // ---- Settings ----

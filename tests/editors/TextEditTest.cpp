@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editors/qvDropDownEdit.h"
 #include "editors/qvFilterControlUtils.h"
 #include "editors/qvMaskEdit.h"
 #include "editors/qvTextEdit.h"
@@ -646,12 +647,14 @@ TEST_F(TTextEditTest, UnregisteringTheLastPairFreesTheRegistry) {
   controller.Register(TStyledTextEditProperties::StaticClass(), &other);
   EXPECT_EQ(controller.FindHelper(TStyledTextEditProperties::StaticClass()), &other);
   controller.Unregister(TStyledTextEditProperties::StaticClass(), &other);
+  controller.Unregister(TqvComboBoxProperties::StaticClass(), &qvFilterComboBoxHelper);
   controller.Unregister(TqvMaskEditProperties::StaticClass(), &qvFilterMaskEditHelper);
   controller.Unregister(TqvTextEditProperties::StaticClass(), &qvFilterTextEditHelper);
   EXPECT_FALSE(FilterEditsControllerExists());
   EXPECT_EQ(GetFilterEditsController().GetCount(), 0) << "a fresh, empty one";
   GetFilterEditsController().Register(TqvTextEditProperties::StaticClass(), &qvFilterTextEditHelper);
   GetFilterEditsController().Register(TqvMaskEditProperties::StaticClass(), &qvFilterMaskEditHelper);
+  GetFilterEditsController().Register(TqvComboBoxProperties::StaticClass(), &qvFilterComboBoxHelper);
 }
 
 TEST_F(TTextEditTest, AllowedOperatorsDependOnTheValueType) {

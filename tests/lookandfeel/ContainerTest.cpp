@@ -65,6 +65,28 @@ protected:
 
 // ---- Styles on their own ----
 
+// A container that sizes itself in its constructor, as a base editor class does, and one derived
+// from it that draws with a view info of its own.
+class TSizingContainer : public TqvContainer {
+public:
+  explicit TSizingContainer(TComponent* AOwner) : TqvContainer(AOwner) { SetBounds(0, 0, 80, 20); }
+};
+class TOwnViewInfo : public TqvContainerViewInfo {};
+class TDerivedContainer : public TSizingContainer {
+public:
+  using TSizingContainer::TSizingContainer;
+  TqvContainerViewInfoClass ViewInfoClass() override { return ContainerViewInfoClassOf<TOwnViewInfo>; }
+};
+
+TEST_F(QvContainerTest, ADerivedContainersViewInfoIsItsOwnThoughABaseUsedOneWhileConstructing) {
+  auto* container = new TDerivedContainer(Form);
+  EXPECT_NE(dynamic_cast<TOwnViewInfo*>(container->GetViewInfo()), nullptr);
+  TqvContainerViewInfo* info = container->GetViewInfo();
+  EXPECT_EQ(container->GetViewInfo(), info) << "made once";
+  auto* made = New<TDerivedContainer>(Form);
+  EXPECT_NE(dynamic_cast<TOwnViewInfo*>(made->GetViewInfo()), nullptr);
+}
+
 TEST(QvContainerStyleTest, StateStylesFollowTheNormalStyleAndTurnBordersWhenHot) {
   TqvContainerStyles styles(nullptr, ContainerStyleClassOf<TqvContainerStyle>);
   const struct {

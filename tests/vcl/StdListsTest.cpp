@@ -134,7 +134,7 @@ TEST_F(StdListsTest, OwnerDrawnComboItemsAreMeasuredAndDrawn) {
   auto* combo = Make<TComboBox>(Bounds(10, 10, 150, 21));
   combo->SetStyle(csOwnerDrawVariable);
   std::vector<Integer> measured;
-  combo->OnMeasureItem = TMeasureItemEvent::FromFunction([&](TWinControl*, Integer Index, Integer& Height) {
+  combo->OnMeasureItem = StdCtrls::TMeasureItemEvent::FromFunction([&](TWinControl*, Integer Index, Integer& Height) {
     measured.push_back(Index);
     Height = 20 + Index;
   });
@@ -169,6 +169,29 @@ TEST_F(StdListsTest, SingleSelectionByClickFiresOnClick) {
   EXPECT_EQ(list->ItemAtPos({5, 95}, true), -1);
   EXPECT_EQ(list->ItemAtPos({5, 95}, false), 3);
   list->ClearSelection();
+  EXPECT_EQ(list->GetItemIndex(), -1);
+}
+
+// A list that records every write of its highlight, as a list that must follow it does.
+class TIndexRecordingListBox : public TListBox {
+public:
+  using TListBox::TListBox;
+  void SetItemIndex(Integer Value) override {
+    Writes.push_back(Value);
+    TListBox::SetItemIndex(Value);
+  }
+  std::vector<Integer> Writes;
+};
+
+TEST_F(StdListsTest, EveryWriteOfTheItemIndexReachesADerivedList) {
+  auto* list = Make<TIndexRecordingListBox>(Bounds(10, 10, 120, 100));
+  AddItems(list->GetItems(), {"a", "b", "c"});
+  Show();
+  TCustomListBox* base = list;
+  base->SetItemIndex(2);
+  base->SetSelected(1, true);
+  base->SetSelected(1, false);
+  EXPECT_EQ(list->Writes, (std::vector<Integer>{2, 1, -1}));
   EXPECT_EQ(list->GetItemIndex(), -1);
 }
 
@@ -224,7 +247,7 @@ TEST_F(StdListsTest, RecreatingAListKeepsItemsObjectsAndSelection) {
 TEST_F(StdListsTest, OwnerDrawEventsGetTheCanvasAndTheItemState) {
   auto* list = Make<TListBox>(Bounds(10, 10, 120, 100));
   list->SetStyle(lbOwnerDrawVariable);
-  list->OnMeasureItem = TMeasureItemEvent::FromFunction([](TWinControl*, Integer Index, Integer& Height) {
+  list->OnMeasureItem = StdCtrls::TMeasureItemEvent::FromFunction([](TWinControl*, Integer Index, Integer& Height) {
     Height = 10 + 5 * Index;
   });
   std::vector<String> drawn;

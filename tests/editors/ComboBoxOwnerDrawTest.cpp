@@ -1,0 +1,236 @@
+// The combo box drawn and measured by the application: rows of their own heights, items and the
+// fixed list's face painted by the draw handler with their states, a value painted without an
+// editor, the handlers of a repository item; and the combo box closed and open in the five looks.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "editors/qvDropDownEdit.h"
+#include "platform/classes/TypInfo.h"
+#include "platform/testing/TestPixels.h"
+#include "platform/testing/vcl/TestControls.h"
+#include "tests/Screenshots.h"
+#include "tests/editors/ComboBoxFixture.h"
+
+namespace {
+
+class TComboRepositoryItem : public TqvEditRepositoryItem {
+  VCL_DECLARE_CLASS(TComboRepositoryItem, TqvEditRepositoryItem)
+public:
+  using TqvEditRepositoryItem::TqvEditRepositoryItem;
+  TClass GetPropertiesClass() const override { return TqvComboBoxProperties::StaticClass(); }
+};
+
+}  // namespace
+
+VCL_IMPLEMENT_CLASS(TComboRepositoryItem)
+
+namespace {
+
+// One call of a draw handler.
+struct TDrawn {
+  TqvCustomComboBox* Control;
+  Integer Index;
+  TOwnerDrawState State;
+  TColor Brush;
+};
+
+class TComboBoxOwnerDrawTest : public TComboBoxTest {
+protected:
+  static Integer RowHeight(Integer AIndex) { return 14 + (AIndex % 3) * 4; }
+  void MeasureRows() {
+    Combo->GetProperties()->OnMeasureItem =
+        TMeasureItemEvent::FromFunction([this](TqvCustomComboBox* AControl, Integer AIndex, TqvCanvas*, Integer& AHeight) {
+          EXPECT_EQ(AControl, Combo);
+          Measured.push_back(AIndex);
+          AHeight = RowHeight(AIndex);
+        });
+  }
+  // Records each call and fills the rectangle in the canvas's brush, or in teal for odd items.
+  void DrawItems(TqvCustomComboBoxProperties* AProperties) {
+    AProperties->OnDrawItem = TqvEditDrawItemEvent::FromFunction(
+        [this](TqvCustomComboBox* AControl, TqvCanvas* ACanvas, Integer AIndex, const TRect& ARect,
+               TOwnerDrawState AState) {
+          Drawn.push_back({AControl, AIndex, AState, ACanvas->GetCurrentBrush()->GetColor()});
+          if (AIndex % 2 == 1 && !AState.Contains(odComboBoxEdit)) ACanvas->SetBrushColor(clTeal);
+          ACanvas->FillArea(ARect);
+        });
+  }
+  void OpenList() {
+    PressKey(VK_DOWN, MK_ALT);
+    PumpMessages();
+    ASSERT_TRUE(Combo->HasOpenPopup());
+  }
+  std::vector<TDrawn> FaceCalls() const {
+    std::vector<TDrawn> face;
+    for (const TDrawn& d : Drawn)
+      if (d.State.Contains(odComboBoxEdit)) face.push_back(d);
+    return face;
+  }
+
+  std::vector<Integer> Measured;
+  std::vector<TDrawn> Drawn;
+};
+
+TEST_F(TComboBoxOwnerDrawTest, AMeasureHandlerGivesEachRowItsHeightAndThePopupTheirSum) {
+  MeasureRows();
+  OpenList();
+  EXPECT_EQ(List()->GetStyle(), lbOwnerDrawVariable);
+  Integer sum = 0;
+  for (Integer i = 0; i < 16; ++i) sum += RowHeight(i);
+  EXPECT_EQ(List()->GetHeight(), sum) << "the first 16 rows";
+  for (Integer i = 0; i < 6; ++i) EXPECT_EQ(List()->ItemRect(i).GetHeight(), RowHeight(i)) << i;
+  ASSERT_FALSE(Measured.empty());
+  for (Integer index : Measured) EXPECT_GE(index, 0) << "the common height is not the handler's";
+  ClickItem(4);
+  EXPECT_EQ(Combo->GetText(), "深圳电子") << "a click finds the item among rows of their own heights";
+}
+
+TEST_F(TComboBoxOwnerDrawTest, WithoutAHandlerRowsHaveTheListsRowHeightOrTheItemHeight) {
+  OpenList();
+  EXPECT_EQ(List()->GetStyle(), lbOwnerDrawFixed);
+  TCanvas* screen = SharedScreenCanvas()->GetCanvas();
+  screen->GetFont()->Assign(List()->GetFont());
+  EXPECT_EQ(List()->ItemRect(0).GetHeight(), screen->TextHeight("Wg")) << "ItemHeight 0: the text's height";
+  PressKey(VK_ESCAPE);
+  Combo->GetProperties()->SetItemHeight(25);
+  OpenList();
+  EXPECT_EQ(List()->ItemRect(3).GetHeight(), 25);
+  EXPECT_EQ(List()->GetHeight(), 16 * 25);
+}
+
+TEST_F(TComboBoxOwnerDrawTest, TheDrawHandlerPaintsEveryItemWithItsState) {
+  DrawItems(Combo->GetProperties());
+  OpenList();
+  PressKey(VK_DOWN);
+  PressKey(VK_DOWN);
+  PumpMessages();
+  EXPECT_NE(GetClassLongPtr(List()->GetHandle(), GCL_STYLE) & CS_HREDRAW, 0u) << "rows repaint whole on resizing";
+  bool drewSecond = false, drewSecondSelected = false;
+  for (const TDrawn& d : Drawn) {
+    EXPECT_EQ(d.Control, Combo);
+    EXPECT_FALSE(d.State.Contains(odComboBoxEdit));
+    if (d.Index == 1) {
+      drewSecond = true;
+      drewSecondSelected = drewSecondSelected || d.State.Contains(odSelected);
+    }
+  }
+  EXPECT_TRUE(drewSecond);
+  EXPECT_TRUE(drewSecondSelected) << "the highlighted item is drawn selected";
+  const TRect r = List()->ItemRect(3);
+  EXPECT_EQ(WindowPixel(List()->GetHandle(), r.Right - 3, r.Top + 2), ColorPixel(clTeal)) << "the handler paints";
+  PressKey(VK_RETURN);
+  PumpMessages();
+  EXPECT_EQ(Combo->GetText(), "上海浦东贸易");
+}
+
+TEST_F(TComboBoxOwnerDrawTest, AFixedListsFaceIsDrawnByTheHandlerSelectedWhileFocused) {
+  Combo->GetProperties()->SetDropDownListStyle(lsFixedList);
+  DrawItems(Combo->GetProperties());
+  Combo->SetItemIndex(2);
+  Combo->Repaint();
+  PumpMessages();
+  std::vector<TDrawn> face = FaceCalls();
+  ASSERT_FALSE(face.empty());
+  EXPECT_EQ(face.back().Index, 2);
+  EXPECT_EQ(face.back().State, (TOwnerDrawState{odComboBoxEdit, odSelected, odFocused}));
+  EXPECT_EQ(face.back().Brush, clHighlight);
+  PressKey(VK_TAB);
+  PumpMessages();
+  Drawn.clear();
+  Combo->Repaint();
+  PumpMessages();
+  face = FaceCalls();
+  ASSERT_FALSE(face.empty());
+  EXPECT_EQ(face.back().State, TOwnerDrawState{odComboBoxEdit});
+  EXPECT_EQ(face.back().Brush, Combo->GetEditViewInfo()->BackgroundColor);
+  Combo->GetProperties()->SetDropDownListStyle(lsEditList);
+  Drawn.clear();
+  Combo->Repaint();
+  PumpMessages();
+  EXPECT_TRUE(FaceCalls().empty()) << "an editable list shows its text";
+}
+
+TEST_F(TComboBoxOwnerDrawTest, AValuePaintedWithoutAnEditorTakesTheItemEqualToIt) {
+  TqvComboBoxProperties properties(nullptr);
+  for (const char* company : kCompanies) properties.GetItems()->Add(company);
+  DrawItems(&properties);
+  const struct {
+    TqvEditDropDownListStyle Style;
+    bool Handler;
+    const char* Value;
+    Integer Expected;
+  } cases[] = {{lsFixedList, true, "上海重工", 2},
+               {lsFixedList, true, "上海", -1},
+               {lsEditList, true, "上海重工", -1},
+               {lsFixedList, false, "上海重工", -1}};
+  TqvCanvas* canvas = SharedScreenCanvas();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Value);
+    properties.SetDropDownListStyle(c.Style);
+    if (!c.Handler) properties.OnDrawItem.Clear();
+    std::unique_ptr<TqvCustomEditViewData> data(properties.CreateViewData(Combo->GetEditStyle(), false));
+    TqvCustomComboBoxViewInfo info;
+    data->EditValueToDrawValue(canvas, Variant(String(c.Value)), &info);
+    EXPECT_EQ(info.DrawItemIndex, c.Expected);
+    EXPECT_EQ(info.CustomDrawText, c.Expected != -1);
+  }
+  DrawItems(&properties);
+  properties.SetDropDownListStyle(lsFixedList);
+  std::unique_ptr<TqvCustomEditViewData> data(properties.CreateViewData(Combo->GetEditStyle(), false));
+  TqvCustomComboBoxViewInfo info;
+  info.Properties = &properties;
+  data->EditValueToDrawValue(canvas, Variant(String("广州纺织")), &info);
+  Drawn.clear();
+  info.DrawComboItem(canvas, TRect(0, 0, 60, 16));
+  ASSERT_EQ(Drawn.size(), 1u);
+  EXPECT_EQ(Drawn[0].Control, nullptr);
+  EXPECT_EQ(Drawn[0].Index, 3);
+  EXPECT_EQ(Drawn[0].State, TOwnerDrawState{odComboBoxEdit});
+}
+
+TEST_F(TComboBoxOwnerDrawTest, ARepositoryItemsHandlersFireAfterTheEditorsOwn) {
+  auto* repository = new TqvEditRepository(Form);
+  TqvEditRepositoryItem* item = repository->CreateItemEx(TComboRepositoryItem::StaticClass(), Form);
+  auto* shared = static_cast<TqvComboBoxProperties*>(item->GetProperties());
+  for (const char* company : kCompanies) shared->GetItems()->Add(company);
+  Combo->SetRepositoryItem(item);
+  EXPECT_FALSE(Combo->HasDrawItemHandler());
+  std::vector<String> order;
+  shared->OnMeasureItem = TMeasureItemEvent::FromFunction([&](TqvCustomComboBox*, Integer, TqvCanvas*, Integer& AHeight) {
+    order.push_back("item");
+    AHeight = 30;
+  });
+  EXPECT_TRUE(Combo->HasMeasureItemHandler()) << "the item's handler alone is enough";
+  Combo->GetProperties()->OnMeasureItem =
+      TMeasureItemEvent::FromFunction([&](TqvCustomComboBox*, Integer, TqvCanvas*, Integer& AHeight) {
+        order.push_back("own");
+        AHeight = 10;
+      });
+  Integer height = 0;
+  Combo->DoMeasureItem(0, SharedScreenCanvas(), height);
+  EXPECT_EQ(order, (std::vector<String>{"own", "item"}));
+  EXPECT_EQ(height, 30);
+  OpenList();
+  EXPECT_EQ(List()->ItemRect(1).GetHeight(), 30);
+}
+
+TEST(TComboBoxOwnerDrawSettingsTest, TheHandlersArePublishedInPlaceAndCopied) {
+  std::vector<String> events;
+  for (const TPropInfo* info : GetPropList(TqvComboBoxProperties::StaticClass()))
+    if (info->GetName().rfind("On", 0) == 0) events.push_back(info->GetName());
+  EXPECT_EQ(events, (std::vector<String>{"OnChange", "OnCloseUp", "OnDrawItem", "OnEditValueChanged", "OnInitPopup",
+                                          "OnMeasureItem", "OnNewLookupDisplayText", "OnPopup", "OnValidate"}));
+  TqvComboBoxProperties source(nullptr), target(nullptr);
+  Integer drawn = 0;
+  source.OnDrawItem = TqvEditDrawItemEvent::FromFunction(
+      [&](TqvCustomComboBox*, TqvCanvas*, Integer, const TRect&, TOwnerDrawState) { ++drawn; });
+  source.OnMeasureItem = TMeasureItemEvent::FromFunction([](TqvCustomComboBox*, Integer, TqvCanvas*, Integer&) {});
+  target.Assign(&source);
+  EXPECT_TRUE(target.OnMeasureItem.Assigned());
+  target.OnDrawItem(nullptr, nullptr, 0, TRect(), TOwnerDrawState());
+  EXPECT_EQ(drawn, 1);
+}
+
+}  // namespace
