@@ -1152,16 +1152,13 @@ namespace {
 
 bool IsEmptyText(const Variant& AValue) { return !VarIsNull(AValue) && VarToStr(AValue).empty(); }
 
-bool IsHighUnit(char16_t AUnit) { return AUnit >= 0xD800 && AUnit <= 0xDBFF; }
-bool IsLowUnit(char16_t AUnit) { return AUnit >= 0xDC00 && AUnit <= 0xDFFF; }
-
 // The characters that begin in the first AUnits units of AText (a position inside a pair counts
 // the pair's character).
 Integer CharsInUnits(const WideString& AText, Integer AUnits) {
   const size_t end = std::min(size_t(std::max(AUnits, 0)), AText.size());
   Integer chars = 0;
   for (size_t i = 0; i < end; ++i)
-    if (!(i > 0 && IsLowUnit(AText[i]) && IsHighUnit(AText[i - 1]))) ++chars;
+    if (!(i > 0 && IsLowSurrogate(AText[i]) && IsHighSurrogate(AText[i - 1]))) ++chars;
   return chars;
 }
 
@@ -1169,7 +1166,7 @@ Integer CharsInUnits(const WideString& AText, Integer AUnits) {
 Integer UnitsOfChars(const WideString& AText, Integer AChars) {
   size_t i = 0;
   for (Integer n = 0; n < AChars && i < AText.size(); ++n)
-    i += IsHighUnit(AText[i]) && i + 1 < AText.size() && IsLowUnit(AText[i + 1]) ? 2 : 1;
+    i += IsHighSurrogate(AText[i]) && i + 1 < AText.size() && IsLowSurrogate(AText[i + 1]) ? 2 : 1;
   return Integer(i);
 }
 
@@ -1459,11 +1456,11 @@ void TqvCustomMaskEdit::DoEditKeyPress(char16_t& Key) {
 // about the whole character once its second half is there.
 char32_t TqvCustomMaskEdit::JoinTypedUnit(char16_t AUnit) {
   const char16_t high = typedHigh_;
-  typedHigh_ = IsHighUnit(AUnit) ? AUnit : 0;
-  if (IsHighUnit(AUnit)) return 0;
-  if (!IsLowUnit(AUnit)) return AUnit;
+  typedHigh_ = IsHighSurrogate(AUnit) ? AUnit : 0;
+  if (IsHighSurrogate(AUnit)) return 0;
+  if (!IsLowSurrogate(AUnit)) return AUnit;
   if (!high) return 0;
-  return 0x10000 + ((char32_t(high) - 0xD800) << 10) + (char32_t(AUnit) - 0xDC00);
+  return JoinSurrogates(high, AUnit);
 }
 
 void TqvCustomMaskEdit::KeyDown(Word& Key, TShiftState Shift) {

@@ -2115,7 +2115,7 @@ void TqvCustomTextEdit::HandleBackspace(TqvTextEditingStyle AStyle, bool& AFound
     WideString text = Wide(GetText());
     text.resize(text.size() - std::min<size_t>(text.size(), size_t(GetSelLength())));
     if (!text.empty()) text.pop_back();
-    if (!text.empty() && text.back() >= 0xD800 && text.back() < 0xDC00) text.pop_back();  // a whole character
+    if (!text.empty() && IsHighSurrogate(text.back())) text.pop_back();  // a whole character
     lookupUpdating_ = true;
     String s = Narrow(text);
     AFound = TryComplete(s);
@@ -2178,7 +2178,7 @@ void TqvCustomTextEdit::DoEditKeyPress(char16_t& Key) {
   try {
     if (lookup && Key == 8 && IncrementalSearchApplies()) HandleBackspace(style, found, Key);
     // Half of a character (a surrogate) is typed as it is: a search needs whole characters.
-    else if (lookup && Key > 31 && (Key < 0xD800 || Key > 0xDFFF)) HandlePrintable(style, wasActive, found, Key);
+    else if (lookup && Key > 31 && !IsSurrogate(Key)) HandlePrintable(style, wasActive, found, Key);
   } catch (...) {
     LockClick(false);
     UserAction = false;
