@@ -702,6 +702,33 @@ VCL_IMPLEMENT_MESSAGES(TqvCustomDropDownInnerEdit)
 VCL_IMPLEMENT_CLASS(TqvCustomDropDownEdit)
 VCL_IMPLEMENT_MESSAGES(TqvCustomDropDownEdit)
 
+const TqvSettingRows& DropDownEditSettingRows() {
+  using D = TqvCustomDropDownEditProperties;
+  static const TqvSettingRows rows = [] {
+    TqvSettingRows all = MaskEditSettingRows();
+    all.insert({
+        {"ButtonGlyph", [](TPublishedInfo& P) {
+           P.Property("ButtonGlyph", &D::GetButtonGlyph, &D::SetButtonGlyph).Stored(&D::IsButtonGlyphStored);
+         }},
+        {"ImmediateDropDown", [](TPublishedInfo& P) {
+           P.Property("ImmediateDropDown", &D::GetImmediateDropDown, &D::SetImmediateDropDown).Default(true);
+         }},
+        {"PopupAlignment", [](TPublishedInfo& P) {
+           P.Property("PopupAlignment", &D::GetPopupAlignment, &D::SetPopupAlignment).Default(taLeftJustify);
+         }},
+        {"PostPopupValueOnTab", [](TPublishedInfo& P) {
+           P.Property("PostPopupValueOnTab", &D::GetPostPopupValueOnTab, &D::SetPostPopupValueOnTab).Default(false);
+         }},
+        {"OnCloseQuery", [](TPublishedInfo& P) { P.Event("OnCloseQuery", &D::OnCloseQuery); }},
+        {"OnCloseUp", [](TPublishedInfo& P) { P.Event("OnCloseUp", &D::OnCloseUp); }},
+        {"OnInitPopup", [](TPublishedInfo& P) { P.Event("OnInitPopup", &D::OnInitPopup); }},
+        {"OnPopup", [](TPublishedInfo& P) { P.Event("OnPopup", &D::OnPopup); }},
+    });
+    return all;
+  }();
+  return rows;
+}
+
 TqvCustomDropDownEditProperties::TqvCustomDropDownEditProperties(TPersistent* AOwner)
     : TqvCustomMaskEditProperties(AOwner) {
   GetButtons()->Add();

@@ -131,7 +131,7 @@ public:
 
   TqvCustomEditPopupWindowViewInfo* GetViewInfo();
   bool GetAutoSize() const { return autoSize_; }
-  void SetAutoSize(bool Value) { autoSize_ = Value; }
+  void SetAutoSize(bool Value) override { autoSize_ = Value; }
   TqvEditPopupBorderStyle GetBorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TqvEditPopupBorderStyle Value);
   bool GetClientEdge() const { return clientEdge_; }

@@ -78,53 +78,28 @@ void TqvComboBoxProperties::DescribePublished(TPublishedInfo& P) {
   using T = TqvComboBoxProperties;
   using B = TqvCustomComboBoxProperties;
   using D = TqvCustomDropDownEditProperties;
-  using M = TqvCustomMaskEditProperties;
   using C = TqvCustomTextEditProperties;
-  using E = TqvCustomEditProperties;
-  P.Property("Alignment", &E::GetAlignment, &E::SetAlignment).Stored(&E::IsAlignmentStored);
-  P.Property("AssignedValues", &C::GetAssignedValues, &C::SetAssignedValues);
-  P.Property("AutoSelect", &E::GetAutoSelect, &E::SetAutoSelect).Default(true);
-  P.Property("BeepOnError", &E::GetBeepOnError, &E::SetBeepOnError).Default(false);
-  P.Property("ButtonGlyph", &D::GetButtonGlyph, &D::SetButtonGlyph).Stored(&D::IsButtonGlyphStored);
-  P.Property("CaseInsensitive", &M::GetCaseInsensitive, &M::SetCaseInsensitive).Default(true);
-  P.Property("CharCase", &C::GetCharCase, &C::SetCharCase).Default(ecNormal);
-  P.Property("ClearKey", &E::GetClearKey, &E::SetClearKey).Default(TShortCut(0));
+  const TqvSettingRows& rows = DropDownEditSettingRows();
+  DescribeSettingRows(P, rows, {"Alignment", "AssignedValues", "AutoSelect", "BeepOnError", "ButtonGlyph",
+                                "CaseInsensitive", "CharCase", "ClearKey"});
   P.Property("DropDownAutoWidth", &D::GetPopupAutoSize, &D::SetPopupAutoSize).Default(true);
   P.Property("DropDownListStyle", &B::GetDropDownListStyle, &B::SetDropDownListStyle).Default(lsEditList);
   P.Property("DropDownRows", &B::GetDropDownRows, &B::SetDropDownRows).Default(8);
   P.Property("DropDownSizeable", &D::GetPopupSizeable, &D::SetPopupSizeable).Default(false);
   P.Property("DropDownWidth", &D::GetPopupWidth, &D::SetPopupWidth).Default(0);
-  P.Property("HideSelection", &C::GetHideSelection, &C::SetHideSelection).Default(true);
-  P.Property("IgnoreMaskBlank", &M::GetIgnoreMaskBlank, &M::SetIgnoreMaskBlank).Default(false);
-  P.Property("ImeMode", &C::GetImeMode, &C::SetImeMode).Default(imDontCare);
-  P.Property("ImeName", &C::GetImeName, &C::SetImeName).Stored(&C::IsImeNameStored);
-  P.Property("ImmediateDropDown", &D::GetImmediateDropDown, &D::SetImmediateDropDown).Default(true);
-  P.Property("ImmediatePost", &E::GetImmediatePost, &E::SetImmediatePost).Default(false);
-  P.Property("ImmediateUpdateText", &C::GetImmediateUpdateText, &C::SetImmediateUpdateText).Default(false);
-  P.Property("IncrementalSearch", &C::GetIncrementalSearch, &C::SetIncrementalSearch).Default(true);
+  DescribeSettingRows(P, rows, {"HideSelection", "IgnoreMaskBlank", "ImeMode", "ImeName", "ImmediateDropDown",
+                                "ImmediatePost", "ImmediateUpdateText", "IncrementalSearch"});
   P.Property("ItemHeight", &B::GetItemHeight, &B::SetItemHeight).Default(0);
   P.Property("Items", &T::GetItems, &T::SetItems);
-  P.Property("MaskKind", &M::GetMaskKind, &M::SetMaskKind).Default(emkStandard);
-  P.Property("EditMask", &M::GetEditMask, &M::SetEditMask);
-  P.Property("MaxLength", &C::GetMaxLength, &C::SetMaxLength).Stored(&C::IsMaxLengthStored);
-  P.Property("OEMConvert", &C::GetOEMConvert, &C::SetOEMConvert).Default(false);
-  P.Property("PopupAlignment", &D::GetPopupAlignment, &D::SetPopupAlignment).Default(taLeftJustify);
-  P.Property("PostPopupValueOnTab", &D::GetPostPopupValueOnTab, &D::SetPostPopupValueOnTab).Default(false);
-  P.Property("ReadOnly", &E::GetReadOnly, &E::SetReadOnly).Stored(&E::IsReadOnlyStored);
+  DescribeSettingRows(P, rows, {"MaskKind", "EditMask", "MaxLength", "OEMConvert", "PopupAlignment",
+                                "PostPopupValueOnTab", "ReadOnly"});
   P.Property("Revertable", &B::GetRevertable, &B::SetRevertable).Default(false);
   P.Property("Sorted", &C::GetLookupItemsSorted, &C::SetLookupItemsSorted).Default(false);
-  P.Property("UseLeftAlignmentOnEditing", &E::GetUseLeftAlignmentOnEditing, &E::SetUseLeftAlignmentOnEditing)
-      .Stored(&E::IsUseLeftAlignmentOnEditingStored);
-  P.Property("ValidateOnEnter", &E::GetValidateOnEnter, &E::SetValidateOnEnter).Default(true);
-  P.Event("OnChange", &E::OnChange);
-  P.Event("OnCloseUp", &D::OnCloseUp);
+  DescribeSettingRows(P, rows, {"UseLeftAlignmentOnEditing", "ValidateOnEnter", "OnChange", "OnCloseUp"});
   P.Event("OnDrawItem", &B::OnDrawItem);
-  P.Event("OnEditValueChanged", &E::OnEditValueChanged);
-  P.Event("OnInitPopup", &D::OnInitPopup);
+  DescribeSettingRows(P, rows, {"OnEditValueChanged", "OnInitPopup"});
   P.Event("OnMeasureItem", &B::OnMeasureItem);
-  P.Event("OnNewLookupDisplayText", &C::OnNewLookupDisplayText);
-  P.Event("OnPopup", &D::OnPopup);
-  P.Event("OnValidate", &E::OnValidate);
+  DescribeSettingRows(P, rows, {"OnNewLookupDisplayText", "OnPopup", "OnValidate"});
 }
 
 // ==== The face ======================================================================================

@@ -60,33 +60,13 @@ TqvPopupEditProperties::TqvPopupEditProperties(TPersistent* AOwner) : TqvCustomP
 void TqvPopupEditProperties::DescribePublished(TPublishedInfo& P) {
   using T = TqvCustomPopupEditProperties;
   using D = TqvCustomDropDownEditProperties;
-  using M = TqvCustomMaskEditProperties;
-  using C = TqvCustomTextEditProperties;
-  using E = TqvCustomEditProperties;
-  P.Property("Alignment", &E::GetAlignment, &E::SetAlignment).Stored(&E::IsAlignmentStored);
-  P.Property("AssignedValues", &C::GetAssignedValues, &C::SetAssignedValues);
-  P.Property("AutoSelect", &E::GetAutoSelect, &E::SetAutoSelect).Default(true);
-  P.Property("BeepOnError", &E::GetBeepOnError, &E::SetBeepOnError).Default(false);
-  P.Property("ButtonGlyph", &D::GetButtonGlyph, &D::SetButtonGlyph).Stored(&D::IsButtonGlyphStored);
-  P.Property("CaseInsensitive", &M::GetCaseInsensitive, &M::SetCaseInsensitive).Default(true);
-  P.Property("CharCase", &C::GetCharCase, &C::SetCharCase).Default(ecNormal);
-  P.Property("ClearKey", &E::GetClearKey, &E::SetClearKey).Default(TShortCut(0));
-  P.Property("EchoMode", &C::GetEchoMode, &C::SetEchoMode).Default(eemNormal);
-  P.Property("HideSelection", &C::GetHideSelection, &C::SetHideSelection).Default(true);
-  P.Property("IgnoreMaskBlank", &M::GetIgnoreMaskBlank, &M::SetIgnoreMaskBlank).Default(false);
-  P.Property("ImeMode", &C::GetImeMode, &C::SetImeMode).Default(imDontCare);
-  P.Property("ImeName", &C::GetImeName, &C::SetImeName).Stored(&C::IsImeNameStored);
-  P.Property("ImmediateDropDown", &D::GetImmediateDropDown, &D::SetImmediateDropDown).Default(true);
+  const TqvSettingRows& rows = DropDownEditSettingRows();
+  DescribeSettingRows(P, rows, {"Alignment", "AssignedValues", "AutoSelect", "BeepOnError", "ButtonGlyph",
+                                "CaseInsensitive", "CharCase", "ClearKey", "EchoMode", "HideSelection",
+                                "IgnoreMaskBlank", "ImeMode", "ImeName", "ImmediateDropDown"});
   P.Property("ImmediatePopup", &D::GetImmediatePopup, &D::SetImmediatePopup).Default(true);
-  P.Property("IncrementalSearch", &C::GetIncrementalSearch, &C::SetIncrementalSearch).Default(true);
-  P.Property("LookupItems", &C::GetLookupItems, &C::SetLookupItems);
-  P.Property("LookupItemsSorted", &C::GetLookupItemsSorted, &C::SetLookupItemsSorted).Default(false);
-  P.Property("MaxLength", &C::GetMaxLength, &C::SetMaxLength).Stored(&C::IsMaxLengthStored);
-  P.Property("MaskKind", &M::GetMaskKind, &M::SetMaskKind).Default(emkStandard);
-  P.Property("EditMask", &M::GetEditMask, &M::SetEditMask);
-  P.Property("OEMConvert", &C::GetOEMConvert, &C::SetOEMConvert).Default(false);
-  P.Property("PasswordChar", &C::GetPasswordChar, &C::SetPasswordChar).Default(char16_t(0));
-  P.Property("PopupAlignment", &D::GetPopupAlignment, &D::SetPopupAlignment).Default(taLeftJustify);
+  DescribeSettingRows(P, rows, {"IncrementalSearch", "LookupItems", "LookupItemsSorted", "MaxLength", "MaskKind",
+                                "EditMask", "OEMConvert", "PasswordChar", "PopupAlignment"});
   P.Property("PopupAutoSize", &D::GetPopupAutoSize, &D::SetPopupAutoSize).Default(true);
   P.Property("PopupClientEdge", &D::GetPopupClientEdge, &D::SetPopupClientEdge).Default(false);
   P.Property("PopupControl", &T::GetPopupControl, &T::SetPopupControl);
@@ -96,17 +76,9 @@ void TqvPopupEditProperties::DescribePublished(TPublishedInfo& P) {
   P.Property("PopupSizeable", &D::GetPopupSizeable, &D::SetPopupSizeable).Default(true);
   P.Property("PopupSysPanelStyle", &D::GetPopupSysPanelStyle, &D::SetPopupSysPanelStyle).Default(false);
   P.Property("PopupWidth", &D::GetPopupWidth, &D::SetPopupWidth).Default(250);
-  P.Property("ReadOnly", &E::GetReadOnly, &E::SetReadOnly).Stored(&E::IsReadOnlyStored);
-  P.Property("UseLeftAlignmentOnEditing", &E::GetUseLeftAlignmentOnEditing, &E::SetUseLeftAlignmentOnEditing)
-      .Stored(&E::IsUseLeftAlignmentOnEditingStored);
-  P.Property("ValidateOnEnter", &E::GetValidateOnEnter, &E::SetValidateOnEnter).Default(true);
-  P.Event("OnChange", &E::OnChange);
-  P.Event("OnCloseQuery", &D::OnCloseQuery);
-  P.Event("OnCloseUp", &D::OnCloseUp);
-  P.Event("OnEditValueChanged", &E::OnEditValueChanged);
-  P.Event("OnInitPopup", &D::OnInitPopup);
-  P.Event("OnPopup", &D::OnPopup);
-  P.Event("OnValidate", &E::OnValidate);
+  DescribeSettingRows(P, rows, {"ReadOnly", "UseLeftAlignmentOnEditing", "ValidateOnEnter", "OnChange",
+                                "OnCloseQuery", "OnCloseUp", "OnEditValueChanged", "OnInitPopup", "OnPopup",
+                                "OnValidate"});
 }
 
 TqvCustomPopupEdit::~TqvCustomPopupEdit() {

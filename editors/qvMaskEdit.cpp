@@ -1109,41 +1109,39 @@ void TqvCustomMaskEditProperties::SetCharCase(TEditCharCase Value) {
 
 TClass TqvCustomMaskEditProperties::EditClass() const { return TqvMaskEdit::StaticClass(); }
 
-void TqvMaskEditProperties::DescribePublished(TPublishedInfo& P) {
-  using T = TqvMaskEditProperties;
+const TqvSettingRows& MaskEditSettingRows() {
   using M = TqvCustomMaskEditProperties;
-  using C = TqvCustomTextEditProperties;
-  using E = TqvCustomEditProperties;
-  P.Property("Alignment", &E::GetAlignment, &E::SetAlignment).Stored(&E::IsAlignmentStored);
-  P.Property("AlwaysShowBlanksAndLiterals", &M::GetAlwaysShowBlanksAndLiterals, &M::SetAlwaysShowBlanksAndLiterals)
-      .Default(false);
-  P.Property("AssignedValues", &T::GetAssignedValues, &T::SetAssignedValues);
-  P.Property("AutoSelect", &E::GetAutoSelect, &E::SetAutoSelect).Default(true);
-  P.Property("BeepOnError", &E::GetBeepOnError, &E::SetBeepOnError).Default(false);
-  P.Property("CaseInsensitive", &M::GetCaseInsensitive, &M::SetCaseInsensitive).Default(true);
-  P.Property("CharCase", &C::GetCharCase, &C::SetCharCase).Default(ecNormal);
-  P.Property("ClearKey", &E::GetClearKey, &E::SetClearKey).Default(TShortCut(0));
-  P.Property("EchoMode", &C::GetEchoMode, &C::SetEchoMode).Default(eemNormal);
-  P.Property("HideSelection", &C::GetHideSelection, &C::SetHideSelection).Default(true);
-  P.Property("IgnoreMaskBlank", &M::GetIgnoreMaskBlank, &M::SetIgnoreMaskBlank).Default(false);
-  P.Property("ImeMode", &C::GetImeMode, &C::SetImeMode).Default(imDontCare);
-  P.Property("ImeName", &C::GetImeName, &C::SetImeName).Stored(&C::IsImeNameStored);
-  P.Property("IncrementalSearch", &C::GetIncrementalSearch, &C::SetIncrementalSearch).Default(true);
-  P.Property("LookupItems", &C::GetLookupItems, &C::SetLookupItems);
-  P.Property("LookupItemsSorted", &C::GetLookupItemsSorted, &C::SetLookupItemsSorted).Default(false);
-  P.Property("MaskKind", &M::GetMaskKind, &M::SetMaskKind).Default(emkStandard);
-  P.Property("EditMask", &M::GetEditMask, &M::SetEditMask);
-  P.Property("MaxLength", &C::GetMaxLength, &C::SetMaxLength).Stored(&C::IsMaxLengthStored);
-  P.Property("OEMConvert", &C::GetOEMConvert, &C::SetOEMConvert).Default(false);
-  P.Property("PasswordChar", &C::GetPasswordChar, &C::SetPasswordChar).Default(char16_t(0));
-  P.Property("ReadOnly", &E::GetReadOnly, &E::SetReadOnly).Stored(&E::IsReadOnlyStored);
-  P.Property("UseLeftAlignmentOnEditing", &E::GetUseLeftAlignmentOnEditing, &E::SetUseLeftAlignmentOnEditing)
-      .Stored(&E::IsUseLeftAlignmentOnEditingStored);
-  P.Property("ValidateOnEnter", &E::GetValidateOnEnter, &E::SetValidateOnEnter).Default(true);
-  P.Event("OnChange", &E::OnChange);
-  P.Event("OnEditValueChanged", &E::OnEditValueChanged);
-  P.Event("OnNewLookupDisplayText", &C::OnNewLookupDisplayText);
-  P.Event("OnValidate", &E::OnValidate);
+  static const TqvSettingRows rows = [] {
+    TqvSettingRows all = TextEditSettingRows();
+    all.insert({
+        {"AlwaysShowBlanksAndLiterals", [](TPublishedInfo& P) {
+           P.Property("AlwaysShowBlanksAndLiterals", &M::GetAlwaysShowBlanksAndLiterals,
+                      &M::SetAlwaysShowBlanksAndLiterals)
+               .Default(false);
+         }},
+        {"CaseInsensitive", [](TPublishedInfo& P) {
+           P.Property("CaseInsensitive", &M::GetCaseInsensitive, &M::SetCaseInsensitive).Default(true);
+         }},
+        {"IgnoreMaskBlank", [](TPublishedInfo& P) {
+           P.Property("IgnoreMaskBlank", &M::GetIgnoreMaskBlank, &M::SetIgnoreMaskBlank).Default(false);
+         }},
+        {"MaskKind", [](TPublishedInfo& P) {
+           P.Property("MaskKind", &M::GetMaskKind, &M::SetMaskKind).Default(emkStandard);
+         }},
+        {"EditMask", [](TPublishedInfo& P) { P.Property("EditMask", &M::GetEditMask, &M::SetEditMask); }},
+    });
+    return all;
+  }();
+  return rows;
+}
+
+void TqvMaskEditProperties::DescribePublished(TPublishedInfo& P) {
+  DescribeSettingRows(P, MaskEditSettingRows(),
+                      {"Alignment", "AlwaysShowBlanksAndLiterals", "AssignedValues", "AutoSelect", "BeepOnError",
+                       "CaseInsensitive", "CharCase", "ClearKey", "EchoMode", "HideSelection", "IgnoreMaskBlank",
+                       "ImeMode", "ImeName", "IncrementalSearch", "LookupItems", "LookupItemsSorted", "MaskKind",
+                       "EditMask", "MaxLength", "OEMConvert", "PasswordChar", "ReadOnly", "UseLeftAlignmentOnEditing",
+                       "ValidateOnEnter", "OnChange", "OnEditValueChanged", "OnNewLookupDisplayText", "OnValidate"});
 }
 
 // ==== The masked editor =============================================================================

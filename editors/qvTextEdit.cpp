@@ -473,34 +473,100 @@ TqvCustomEditViewData* TqvCustomTextEditProperties::CreateViewData(TqvCustomEdit
   return viewData;
 }
 
-void TqvTextEditProperties::DescribePublished(TPublishedInfo& P) {
-  using T = TqvTextEditProperties;
+void DescribeSettingRows(TPublishedInfo& P, const TqvSettingRows& ARows, std::initializer_list<std::string_view> ANames) {
+  for (std::string_view name : ANames) {
+    const auto row = ARows.find(name);
+    if (row == ARows.end()) throw Exception("No published setting row named " + String(name));
+    row->second(P);
+  }
+}
+
+const TqvSettingRows& TextEditSettingRows() {
   using C = TqvCustomTextEditProperties;
   using E = TqvCustomEditProperties;
-  P.Property("Alignment", &E::GetAlignment, &E::SetAlignment).Stored(&E::IsAlignmentStored);
-  P.Property("AssignedValues", &T::GetAssignedValues, &T::SetAssignedValues);
-  P.Property("AutoSelect", &E::GetAutoSelect, &E::SetAutoSelect).Default(true);
-  P.Property("BeepOnError", &E::GetBeepOnError, &E::SetBeepOnError).Default(false);
-  P.Property("CharCase", &C::GetCharCase, &C::SetCharCase).Default(ecNormal);
-  P.Property("ClearKey", &E::GetClearKey, &E::SetClearKey).Default(TShortCut(0));
-  P.Property("EchoMode", &C::GetEchoMode, &C::SetEchoMode).Default(eemNormal);
-  P.Property("HideSelection", &C::GetHideSelection, &C::SetHideSelection).Default(true);
-  P.Property("ImeMode", &C::GetImeMode, &C::SetImeMode).Default(imDontCare);
-  P.Property("ImeName", &C::GetImeName, &C::SetImeName).Stored(&C::IsImeNameStored);
-  P.Property("IncrementalSearch", &C::GetIncrementalSearch, &C::SetIncrementalSearch).Default(true);
-  P.Property("LookupItems", &C::GetLookupItems, &C::SetLookupItems);
-  P.Property("LookupItemsSorted", &C::GetLookupItemsSorted, &C::SetLookupItemsSorted).Default(false);
-  P.Property("MaxLength", &C::GetMaxLength, &C::SetMaxLength).Stored(&C::IsMaxLengthStored);
-  P.Property("OEMConvert", &C::GetOEMConvert, &C::SetOEMConvert).Default(false);
-  P.Property("ReadOnly", &E::GetReadOnly, &E::SetReadOnly).Stored(&E::IsReadOnlyStored);
-  P.Property("UseLeftAlignmentOnEditing", &E::GetUseLeftAlignmentOnEditing, &E::SetUseLeftAlignmentOnEditing)
-      .Stored(&E::IsUseLeftAlignmentOnEditingStored);
+  static const TqvSettingRows rows = {
+      {"Alignment", [](TPublishedInfo& P) {
+         P.Property("Alignment", &E::GetAlignment, &E::SetAlignment).Stored(&E::IsAlignmentStored);
+       }},
+      {"AssignedValues", [](TPublishedInfo& P) {
+         P.Property("AssignedValues", &C::GetAssignedValues, &C::SetAssignedValues);
+       }},
+      {"AutoSelect", [](TPublishedInfo& P) {
+         P.Property("AutoSelect", &E::GetAutoSelect, &E::SetAutoSelect).Default(true);
+       }},
+      {"BeepOnError", [](TPublishedInfo& P) {
+         P.Property("BeepOnError", &E::GetBeepOnError, &E::SetBeepOnError).Default(false);
+       }},
+      {"CharCase", [](TPublishedInfo& P) {
+         P.Property("CharCase", &C::GetCharCase, &C::SetCharCase).Default(ecNormal);
+       }},
+      {"ClearKey", [](TPublishedInfo& P) {
+         P.Property("ClearKey", &E::GetClearKey, &E::SetClearKey).Default(TShortCut(0));
+       }},
+      {"EchoMode", [](TPublishedInfo& P) {
+         P.Property("EchoMode", &C::GetEchoMode, &C::SetEchoMode).Default(eemNormal);
+       }},
+      {"HideSelection", [](TPublishedInfo& P) {
+         P.Property("HideSelection", &C::GetHideSelection, &C::SetHideSelection).Default(true);
+       }},
+      {"ImeMode", [](TPublishedInfo& P) {
+         P.Property("ImeMode", &C::GetImeMode, &C::SetImeMode).Default(imDontCare);
+       }},
+      {"ImeName", [](TPublishedInfo& P) {
+         P.Property("ImeName", &C::GetImeName, &C::SetImeName).Stored(&C::IsImeNameStored);
+       }},
+      {"ImmediatePost", [](TPublishedInfo& P) {
+         P.Property("ImmediatePost", &E::GetImmediatePost, &E::SetImmediatePost).Default(false);
+       }},
+      {"ImmediateUpdateText", [](TPublishedInfo& P) {
+         P.Property("ImmediateUpdateText", &C::GetImmediateUpdateText, &C::SetImmediateUpdateText).Default(false);
+       }},
+      {"IncrementalSearch", [](TPublishedInfo& P) {
+         P.Property("IncrementalSearch", &C::GetIncrementalSearch, &C::SetIncrementalSearch).Default(true);
+       }},
+      {"LookupItems", [](TPublishedInfo& P) {
+         P.Property("LookupItems", &C::GetLookupItems, &C::SetLookupItems);
+       }},
+      {"LookupItemsSorted", [](TPublishedInfo& P) {
+         P.Property("LookupItemsSorted", &C::GetLookupItemsSorted, &C::SetLookupItemsSorted).Default(false);
+       }},
+      {"MaxLength", [](TPublishedInfo& P) {
+         P.Property("MaxLength", &C::GetMaxLength, &C::SetMaxLength).Stored(&C::IsMaxLengthStored);
+       }},
+      {"OEMConvert", [](TPublishedInfo& P) {
+         P.Property("OEMConvert", &C::GetOEMConvert, &C::SetOEMConvert).Default(false);
+       }},
+      {"PasswordChar", [](TPublishedInfo& P) {
+         P.Property("PasswordChar", &C::GetPasswordChar, &C::SetPasswordChar).Default(char16_t(0));
+       }},
+      {"ReadOnly", [](TPublishedInfo& P) {
+         P.Property("ReadOnly", &E::GetReadOnly, &E::SetReadOnly).Stored(&E::IsReadOnlyStored);
+       }},
+      {"UseLeftAlignmentOnEditing", [](TPublishedInfo& P) {
+         P.Property("UseLeftAlignmentOnEditing", &E::GetUseLeftAlignmentOnEditing, &E::SetUseLeftAlignmentOnEditing)
+             .Stored(&E::IsUseLeftAlignmentOnEditingStored);
+       }},
+      {"ValidateOnEnter", [](TPublishedInfo& P) {
+         P.Property("ValidateOnEnter", &E::GetValidateOnEnter, &E::SetValidateOnEnter).Default(true);
+       }},
+      {"OnChange", [](TPublishedInfo& P) { P.Event("OnChange", &E::OnChange); }},
+      {"OnEditValueChanged", [](TPublishedInfo& P) { P.Event("OnEditValueChanged", &E::OnEditValueChanged); }},
+      {"OnNewLookupDisplayText", [](TPublishedInfo& P) { P.Event("OnNewLookupDisplayText", &C::OnNewLookupDisplayText); }},
+      {"OnValidate", [](TPublishedInfo& P) { P.Event("OnValidate", &E::OnValidate); }},
+  };
+  return rows;
+}
+
+void TqvTextEditProperties::DescribePublished(TPublishedInfo& P) {
+  using C = TqvCustomTextEditProperties;
+  using E = TqvCustomEditProperties;
+  const TqvSettingRows& rows = TextEditSettingRows();
+  DescribeSettingRows(P, rows, {"Alignment", "AssignedValues", "AutoSelect", "BeepOnError", "CharCase", "ClearKey",
+                                "EchoMode", "HideSelection", "ImeMode", "ImeName", "IncrementalSearch", "LookupItems",
+                                "LookupItemsSorted", "MaxLength", "OEMConvert", "ReadOnly", "UseLeftAlignmentOnEditing"});
   P.Property("ValidateOnEnter", &E::GetValidateOnEnter, &E::SetValidateOnEnter).Default(false);
   P.Property("IsDisplayFormatAssigned", &C::GetIsDisplayFormatAssigned, &C::SetIsDisplayFormatAssigned).Stored(false);
-  P.Event("OnChange", &E::OnChange);
-  P.Event("OnEditValueChanged", &E::OnEditValueChanged);
-  P.Event("OnValidate", &E::OnValidate);
-  P.Event("OnNewLookupDisplayText", &C::OnNewLookupDisplayText);
+  DescribeSettingRows(P, rows, {"OnChange", "OnEditValueChanged", "OnValidate", "OnNewLookupDisplayText"});
 }
 
 // ==== View data and view info =======================================================================

@@ -3,6 +3,7 @@
 // form, puts its editors on it and shows it.
 
 #include <memory>
+#include <vector>
 
 #include "platform/testing/TestFixtures.h"
 #include "platform/testing/TestInput.h"
@@ -38,3 +39,18 @@ protected:
   std::unique_ptr<TApplication> App;
   TForm* Form = nullptr;
 };
+
+// The lines of a form description that set an editor's settings ("Properties.…"), without their
+// indentation.
+inline std::vector<String> SettingLines(const String& AText) {
+  std::vector<String> lines;
+  for (size_t start = 0; start < AText.size();) {
+    size_t end = AText.find('\n', start);
+    if (end == String::npos) end = AText.size();
+    String line = AText.substr(start, end - start);
+    const size_t first = line.find_first_not_of(' ');
+    if (first != String::npos && line.compare(first, 11, "Properties.") == 0) lines.push_back(line.substr(first));
+    start = end + 1;
+  }
+  return lines;
+}

@@ -354,20 +354,6 @@ const char* const kPopupEditForm = R"(object Form: TForm
   end
 end)";
 
-// The lines of a description that set a popup edit's settings.
-std::vector<String> SettingLines(const String& AText) {
-  std::vector<String> lines;
-  for (size_t start = 0; start < AText.size();) {
-    size_t end = AText.find('\n', start);
-    if (end == String::npos) end = AText.size();
-    String line = AText.substr(start, end - start);
-    const size_t first = line.find_first_not_of(' ');
-    if (first != String::npos && line.compare(first, 11, "Properties.") == 0) lines.push_back(line.substr(first));
-    start = end + 1;
-  }
-  return lines;
-}
-
 class TPopupEditFormTest : public TPopupEditFixture {
 protected:
   void SetUp() override {
