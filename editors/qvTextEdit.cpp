@@ -563,7 +563,8 @@ void TqvTextEditProperties::DescribePublished(TPublishedInfo& P) {
   const TqvSettingRows& rows = TextEditSettingRows();
   DescribeSettingRows(P, rows, {"Alignment", "AssignedValues", "AutoSelect", "BeepOnError", "CharCase", "ClearKey",
                                 "EchoMode", "HideSelection", "ImeMode", "ImeName", "IncrementalSearch", "LookupItems",
-                                "LookupItemsSorted", "MaxLength", "OEMConvert", "ReadOnly", "UseLeftAlignmentOnEditing"});
+                                "LookupItemsSorted", "MaxLength", "OEMConvert", "PasswordChar", "ReadOnly",
+                                "UseLeftAlignmentOnEditing"});
   P.Property("ValidateOnEnter", &E::GetValidateOnEnter, &E::SetValidateOnEnter).Default(false);
   P.Property("IsDisplayFormatAssigned", &C::GetIsDisplayFormatAssigned, &C::SetIsDisplayFormatAssigned).Stored(false);
   DescribeSettingRows(P, rows, {"OnChange", "OnEditValueChanged", "OnValidate", "OnNewLookupDisplayText"});

@@ -29,7 +29,7 @@ TEST(EditSettingsPublishedTest, EachSettingsClassPublishesItsSettingsInItsOrder)
       {TqvTextEditProperties::StaticClass(),
        {"Alignment", "AssignedValues", "AutoSelect", "BeepOnError", "CharCase", "ClearKey", "EchoMode",
         "HideSelection", "ImeMode", "ImeName", "IncrementalSearch", "LookupItems", "LookupItemsSorted", "MaxLength",
-        "OEMConvert", "ReadOnly", "UseLeftAlignmentOnEditing", "ValidateOnEnter", "IsDisplayFormatAssigned",
+        "OEMConvert", "PasswordChar", "ReadOnly", "UseLeftAlignmentOnEditing", "ValidateOnEnter", "IsDisplayFormatAssigned",
         "OnChange", "OnEditValueChanged", "OnValidate", "OnNewLookupDisplayText"}},
       {TqvMaskEditProperties::StaticClass(),
        {"Alignment", "AlwaysShowBlanksAndLiterals", "AssignedValues", "AutoSelect", "BeepOnError",
@@ -68,6 +68,21 @@ TEST_F(TEditSettingsDefaultsTest, EditorsLeftAtTheirDefaultsWriteNoSettings) {
   AddEditor<TqvPopupEdit>(8, 92)->SetName("Popup");
   const String written = WriteComponentToText(Form);
   EXPECT_EQ(SettingLines(written), std::vector<String>{}) << written;
+}
+
+TEST_F(TEditSettingsDefaultsTest, ATextEditsPasswordCharacterIsWrittenAndReadBack) {
+  OpenForm();
+  Form->SetName("Secret");
+  auto* edit = AddEditor<TqvTextEdit>(8, 8);
+  edit->SetName("Password");
+  edit->GetProperties()->SetPasswordChar(u'*');
+  const String written = WriteComponentToText(Form);
+  EXPECT_EQ(SettingLines(written), std::vector<String>{"Properties.PasswordChar = '*'"}) << written;
+  TForm* copy = TForm::CreateNew(App.get());
+  ReadComponentFromText(written, copy);
+  auto* read = static_cast<TqvTextEdit*>(copy->FindComponent("Password"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetProperties()->GetPasswordChar(), u'*');
 }
 
 }  // namespace
