@@ -1416,8 +1416,11 @@ bool TqvCustomMaskEdit::RouteMaskKey(Word& Key, TShiftState Shift) {
       return allowed;
     }
     case VK_DELETE:
-      if (Shift.Contains(ssShift)) return GetSelLength() > 0 || mode->PressBackspace();
-      return mode->PressDelete();
+      if (!Shift.Contains(ssShift)) return mode->PressDelete();
+      if (GetSelLength() > 0) return true;  // cut
+      // Backspace, which moves the cursor rather than extending a selection.
+      shiftFlag_ = false;
+      return mode->PressBackspace();
     case VK_HOME: return mode->PressHome();
     case VK_END: return mode->PressEnd();
     default: return true;

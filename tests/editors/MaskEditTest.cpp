@@ -445,6 +445,70 @@ TEST_F(TMaskEditTest, AValueGivenBeforeTheWindowExistsSurvivesALaterChangeOfSett
   delete form;
 }
 
+TEST_F(TMaskEditTest, CtrlArrowsGoToTheEndsAndShiftDeleteWithoutASelectionIsBackspace) {
+  Start(emkStandard, "(000) 000");
+  TypeText("123456");
+  PressKey(VK_LEFT, MK_CONTROL);
+  EXPECT_EQ(Picture(), "([1]23) 456") << "Home, past the leading literal";
+  PressKey(VK_RIGHT, MK_CONTROL);
+  EXPECT_EQ(Picture(), "(123) 456|");
+  PressKey(VK_DELETE, MK_SHIFT);
+  EXPECT_EQ(Picture(), "(123) 45[_]") << "nothing selected: Backspace";
+  PressKey(VK_LEFT);
+  PressKey(VK_LEFT);
+  PressKey(VK_LEFT);
+  EXPECT_EQ(Picture(), "(12[3]) 45_");
+  PressKey(VK_DELETE, MK_SHIFT);
+  EXPECT_EQ(Picture(), "(12[_]) 45_") << "the cursor is a selection: cut";
+  EXPECT_EQ(Clipboard()->GetAsText(), "3");
+}
+
+TEST_F(TMaskEditTest, RefusedCharactersBeepOnlyWithBeepOnErrorAndNeverUnderAStandardMask) {
+  const size_t before = BeepLog().size();
+  Start(emkRegExpr, "\\d+");
+  TypeText("x");
+  EXPECT_EQ(BeepLog().size(), before) << "silent without BeepOnError";
+  Edit->GetProperties()->SetBeepOnError(true);
+  TypeText("x1");
+  EXPECT_EQ(BeepLog().size(), before + 1);
+  EXPECT_EQ(Picture(), "1|");
+  Edit->GetProperties()->SetMaskKind(emkStandard);
+  Edit->GetProperties()->SetEditMask("000");
+  PressKey(VK_HOME);
+  TypeText("x");
+  EXPECT_EQ(BeepLog().size(), before + 1) << "a standard position drops a character silently";
+}
+
+// A masked editor that refuses fives, drops sevens with a beep and turns a 1 in the second
+// position into a 9.
+class TPickyMaskEdit : public TqvMaskEdit {
+public:
+  using TqvMaskEdit::TqvMaskEdit;
+  bool AcceptsMaskChar(char32_t& ACh, Integer APosition) override {
+    if (ACh == '5') return false;
+    if (ACh == '7') ACh = 0;
+    if (ACh == '1' && APosition == 2) ACh = '9';
+    return true;
+  }
+};
+
+TEST_F(TMaskEditTest, ADescendantRefusesDropsOrChangesTheCharactersTheMaskTakes) {
+  delete Edit;
+  Edit = new TPickyMaskEdit(Form);
+  Edit->SetBounds(10, 10, 200, 21);
+  Edit->SetParent(Form);
+  Edit->GetProperties()->SetBeepOnError(true);
+  Start(emkStandard, "0000");
+  const size_t before = BeepLog().size();
+  TypeText("5");
+  EXPECT_EQ(Picture(), "[_]___");
+  TypeText("7");
+  EXPECT_EQ(Picture(), "[_]___");
+  EXPECT_EQ(BeepLog().size(), before + 1) << "only the dropped one beeps";
+  TypeText("11");
+  EXPECT_EQ(Picture(), "19[_]_");
+}
+
 // ---- Looks ----
 
 // The masked editor in its states, one picture per look: focused with a standard mask half filled
