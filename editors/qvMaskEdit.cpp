@@ -1493,6 +1493,11 @@ void TqvCustomMaskEdit::ReplaceSelection(const String& AText) {
   GetMode()->SetClipboardTextLength(MaskEditLength(AText));
   GetMode()->PreparePaste();
   TqvCustomTextEdit::ReplaceSelection(AText);
+  // The caret goes where the text before the mask refused part of it ended: it may fall between
+  // the two units of a character, and moves past it.
+  const WideString text = Utf8ToWide(GetInnerText());
+  const Integer caret = GetSelStart(), whole = UnitsOfChars(text, CharsInUnits(text, caret));
+  if (GetSelLength() == 0 && whole != caret) SetSelStart(whole);
   GetMode()->FinishPaste();
 }
 

@@ -250,6 +250,9 @@ const TMaskTable& Tables(size_t AIndex) {
            K(VK_LEFT, "a𠮷𠮷|b-12"),
            K(VK_LEFT, "a𠮷|𠮷b-12"),
            K(VK_DELETE, "a𠮷|b-12"),
+           K(VK_HOME, "|a𠮷b-12"),
+           K(VK_RIGHT, "a|𠮷b-12"),
+           P("1", "a𠮷|b-12"),           // the caret past the refused digit: never inside the pair
        }},
       {"ExtendedModeTypesALiteralBeyondTheBasicPlane", emkRegExprEx, "'𠮷'\\d\\d'𠮷'\\d", "|𠮷",
        {
