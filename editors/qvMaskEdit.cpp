@@ -1308,6 +1308,8 @@ String TqvCustomMaskEdit::GetText() { return IsMasked() ? valueText_ : TqvCustom
 bool TqvCustomMaskEdit::SetText(const String& AText) {
   if (!IsMasked()) return TqvCustomTextEdit::SetText(AText);
   InternalSetEditValue(Variant(AText), false);
+  // The inner edit reports no change while a form is read: the value text is taken here.
+  valueText_ = GetMode()->MakeValueText(GetInnerText(), true);
   StoreEditValue(Variant(valueText_));
   return true;
 }

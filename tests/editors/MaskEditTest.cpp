@@ -512,6 +512,49 @@ TEST_F(TMaskEditTest, ADescendantRefusesDropsOrChangesTheCharactersTheMaskTakes)
   EXPECT_EQ(Picture(), "19[_]_");
 }
 
+TEST_F(TMaskEditTest, ADoubleClickOrEnteringByTabSelectsAllAndTypingReplacesIt) {
+  auto* before = new TqvMaskEdit(Form);
+  before->SetBounds(10, 40, 200, 21);
+  before->SetParent(Form);
+  Start(emkRegExpr, "[A-Z]\\d+");
+  TypeText("b12");
+  DoubleClick(Inner(), 5, 5);
+  EXPECT_EQ(Picture(), "[B12]");
+  TypeText("c3");
+  EXPECT_EQ(Picture(), "C3|") << "the expression starts again with the first character typed";
+  before->SetFocus();
+  PumpMessages();
+  PressKey(VK_TAB);
+  ASSERT_TRUE(Edit->Focused());
+  EXPECT_EQ(Picture(), "[C3]") << "AutoSelect";
+  TypeText("d");
+  EXPECT_EQ(Picture(), "D|");
+}
+
+TEST_F(TMaskEditTest, AMaskedEditorReadFromADescriptionKeepsItsText) {
+  ReadComponentFromText(R"(object Form: TForm
+  Left = 0
+  Top = 0
+  Width = 320
+  Height = 120
+  object Phone: TqvMaskEdit
+    Left = 8
+    Top = 40
+    Properties.EditMask = '000-0000;0'
+    Text = '5551234'
+    Width = 150
+  end
+end)",
+                        Form);
+  auto* edit = static_cast<TqvMaskEdit*>(Form->FindComponent("Phone"));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->GetText(), "5551234") << "the text read, the literal not part of the value";
+  EXPECT_EQ(edit->GetInnerText(), "5551234") << "unfocused, a mask that keeps no literals shows the value";
+  edit->SetFocus();
+  PumpMessages();
+  EXPECT_EQ(edit->GetInnerText(), "555-1234");
+}
+
 // ---- Looks ----
 
 // The masked editor in its states, one picture per look: focused with a standard mask half filled
