@@ -555,6 +555,29 @@ end)",
   EXPECT_EQ(edit->GetInnerText(), "555-1234");
 }
 
+// Data that supplies an edit mask of its own, as a bound field does.
+class TPhoneDefaults : public TqvCustomEditDefaultValuesProvider {
+public:
+  using TqvCustomEditDefaultValuesProvider::TqvCustomEditDefaultValuesProvider;
+  String GetEditMaskDefault() override { return "000-0000"; }
+};
+
+TEST_F(TMaskEditTest, AMaskTheDataSuppliesMasksAStandardEditorWithoutOneOfItsOwn) {
+  TPhoneDefaults defaults(nullptr);
+  Edit->GetProperties()->SetDefaultsProvider(&defaults);
+  EXPECT_TRUE(Edit->IsMasked());
+  EXPECT_EQ(Edit->GetProperties()->GetEditMask(), "000-0000");
+  Start(emkStandard, "");
+  TypeText("1234567");
+  EXPECT_EQ(Picture(), "123-4567|");
+  Edit->GetProperties()->SetEditMask("00");
+  EXPECT_EQ(Edit->GetProperties()->GetEditMask(), "00") << "the editor's own mask comes first";
+  Edit->GetProperties()->SetEditMask("");
+  Edit->GetProperties()->SetMaskKind(emkRegExpr);
+  EXPECT_FALSE(Edit->IsMasked()) << "the data's mask is a standard mask";
+  Edit->GetProperties()->SetDefaultsProvider(nullptr);
+}
+
 // ---- Looks ----
 
 // The masked editor in its states, one picture per look: focused with a standard mask half filled
