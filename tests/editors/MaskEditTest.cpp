@@ -377,6 +377,14 @@ TEST_F(TMaskEditTest, TheMaskEditReadsItsFormDescription) {
     TabOrder = 1
     Width = 150
   end
+  object Code: TqvMaskEdit
+    Left = 8
+    Top = 70
+    Properties.EditMask = '000-0000;0'
+    Text = '5551234'
+    TabOrder = 2
+    Width = 150
+  end
 end)",
                         Form);
   auto* edit = static_cast<TqvMaskEdit*>(Form->FindComponent("Phone"));
@@ -384,6 +392,13 @@ end)",
   EXPECT_EQ(edit->GetProperties()->GetMaskKind(), emkRegExprEx);
   EXPECT_EQ(edit->GetProperties()->GetEditMask(), "'('\\d\\d') '\\d+");
   EXPECT_EQ(edit->GetMode()->Kind(), emkRegExprEx);
+  auto* code = static_cast<TqvMaskEdit*>(Form->FindComponent("Code"));
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(code->GetText(), "5551234") << "the text read, the literal not part of the value";
+  EXPECT_EQ(code->GetInnerText(), "5551234") << "unfocused, a mask that keeps no literals shows the value";
+  code->SetFocus();
+  PumpMessages();
+  EXPECT_EQ(code->GetInnerText(), "555-1234");
   const String text = WriteComponentToText(Form);
   EXPECT_NE(text.find("Properties.EditMask = "), String::npos) << text;
   EXPECT_EQ(text.find("CaseInsensitive"), String::npos) << "defaults are not written";
@@ -529,30 +544,6 @@ TEST_F(TMaskEditTest, ADoubleClickOrEnteringByTabSelectsAllAndTypingReplacesIt) 
   EXPECT_EQ(Picture(), "[C3]") << "AutoSelect";
   TypeText("d");
   EXPECT_EQ(Picture(), "D|");
-}
-
-TEST_F(TMaskEditTest, AMaskedEditorReadFromADescriptionKeepsItsText) {
-  ReadComponentFromText(R"(object Form: TForm
-  Left = 0
-  Top = 0
-  Width = 320
-  Height = 120
-  object Phone: TqvMaskEdit
-    Left = 8
-    Top = 40
-    Properties.EditMask = '000-0000;0'
-    Text = '5551234'
-    Width = 150
-  end
-end)",
-                        Form);
-  auto* edit = static_cast<TqvMaskEdit*>(Form->FindComponent("Phone"));
-  ASSERT_NE(edit, nullptr);
-  EXPECT_EQ(edit->GetText(), "5551234") << "the text read, the literal not part of the value";
-  EXPECT_EQ(edit->GetInnerText(), "5551234") << "unfocused, a mask that keeps no literals shows the value";
-  edit->SetFocus();
-  PumpMessages();
-  EXPECT_EQ(edit->GetInnerText(), "555-1234");
 }
 
 // Data that supplies an edit mask of its own, as a bound field does.
