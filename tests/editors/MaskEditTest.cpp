@@ -569,6 +569,33 @@ TEST_F(TMaskEditTest, AMaskTheDataSuppliesMasksAStandardEditorWithoutOneOfItsOwn
   Edit->GetProperties()->SetDefaultsProvider(nullptr);
 }
 
+TEST_F(TMaskEditTest, LeftAndRightPastTheEndsOfTheMaskNavigate) {
+  std::vector<Word> navigated;
+  Edit->OnNavigationKey =
+      TqvNavigationKeyEvent::FromFunction([&](TObject*, Word& Key, TShiftState) { navigated.push_back(Key); });
+  Start(emkStandard, "(000)");
+  PressKey(VK_RIGHT);
+  EXPECT_TRUE(navigated.empty()) << "not at an end yet";
+  PressKey(VK_LEFT);
+  PressKey(VK_LEFT);
+  EXPECT_EQ(navigated, (std::vector<Word>{VK_LEFT})) << "only literals to the left: the start";
+  PressKey(VK_END);
+  PressKey(VK_RIGHT);
+  EXPECT_EQ(navigated, (std::vector<Word>{VK_LEFT, VK_RIGHT}));
+  EXPECT_EQ(Picture(), "(___)|");
+}
+
+TEST_F(TMaskEditTest, ChangingTheEchoModeKeepsTheSelection) {
+  Start(emkRegExpr, "\\d+");
+  TypeText("12345");
+  PressKey(VK_LEFT);
+  PressKey(VK_LEFT, MK_SHIFT);
+  PressKey(VK_LEFT, MK_SHIFT);
+  ASSERT_EQ(Picture(), "12[34]5");
+  Edit->GetProperties()->SetEchoMode(eemPassword);
+  EXPECT_EQ(Picture(), "12[34]5");
+}
+
 // ---- Looks ----
 
 // The masked editor in its states, one picture per look: focused with a standard mask half filled
