@@ -1303,6 +1303,8 @@ String TqvCustomMaskEdit::GetText() { return IsMasked() ? valueText_ : TqvCustom
 bool TqvCustomMaskEdit::SetText(const String& AText) {
   if (!IsMasked()) return TqvCustomTextEdit::SetText(AText);
   InternalSetEditValue(Variant(AText), false);
+  // The inner edit reports no change while a form is read: the value text is taken here.
+  valueText_ = GetMode()->MakeValueText(GetInnerText(), true);
   StoreEditValue(Variant(valueText_));
   return true;
 }
@@ -1411,8 +1413,11 @@ bool TqvCustomMaskEdit::RouteMaskKey(Word& Key, TShiftState Shift) {
       return allowed;
     }
     case VK_DELETE:
-      if (Shift.Contains(ssShift)) return GetSelLength() > 0 || mode->PressBackspace();
-      return mode->PressDelete();
+      if (!Shift.Contains(ssShift)) return mode->PressDelete();
+      if (GetSelLength() > 0) return true;  // cut
+      // Backspace, which moves the cursor rather than extending a selection.
+      shiftFlag_ = false;
+      return mode->PressBackspace();
     case VK_HOME: return mode->PressHome();
     case VK_END: return mode->PressEnd();
     default: return true;
@@ -1485,6 +1490,11 @@ void TqvCustomMaskEdit::ReplaceSelection(const String& AText) {
   GetMode()->SetClipboardTextLength(MaskEditLength(AText));
   GetMode()->PreparePaste();
   TqvCustomTextEdit::ReplaceSelection(AText);
+  // The caret goes where the text before the mask refused part of it ended: it may fall between
+  // the two units of a character, and moves past it.
+  const WideString text = Utf8ToWide(GetInnerText());
+  const Integer caret = GetSelStart(), whole = UnitsOfChars(text, CharsInUnits(text, caret));
+  if (GetSelLength() == 0 && whole != caret) SetSelStart(whole);
   GetMode()->FinishPaste();
 }
 

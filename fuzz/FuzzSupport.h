@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/System.h"
 
 inline void Check(bool condition) {
   if (!condition) std::abort();
@@ -20,4 +22,12 @@ inline TFormatSettings FuzzedSettings(uint8_t choice) {
     fs.ThousandSeparator = '.';
   }
   return fs;
+}
+
+// Text from fuzzed bytes in which the byte 0xFF (never part of UTF-8) stands for U+20BB7, a
+// character beyond the basic plane, so that such characters come often.
+inline String FuzzedText(std::string_view bytes) {
+  String text;
+  for (char c : bytes) text += c == '\xFF' ? String("\xF0\xA0\xAE\xB7") : String(1, c);
+  return text;
 }

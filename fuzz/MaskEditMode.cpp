@@ -1,9 +1,10 @@
 // A masked editor's mode driven with a mask from a stored form and the operator's keystrokes:
-// the first byte chooses the mode and the locale, the rest up to the first zero byte is the mask,
-// each byte after it a keystroke (an arrow, Home, End, Delete or Backspace, with or without
-// Shift, a typed character, or a paste of the next bytes). Every step must end (no resync loops
-// for ever), the cursor stays inside the text, a standard mask keeps one character per position,
-// and a regular expression's text stays a text the expression can continue.
+// the first byte chooses the mode and the locale, the rest up to the first zero byte is the mask
+// (the byte 0xFF standing for U+20BB7, a character beyond the basic plane), each byte after it a
+// keystroke (an arrow, Home, End, Delete or Backspace, with or without Shift, a typed character,
+// or a paste of the next bytes). Every step must end (no resync loops for ever), the cursor stays
+// inside the text, a standard mask keeps one character per position, and a regular expression's
+// text stays a text the expression can continue.
 
 #include <algorithm>
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr char32_t kTyped[] = U"0123456789aZx-().:/ _+\u4E2D";
+constexpr char32_t kTyped[] = U"0123456789aZx-().:/ _+\u4E2D\U00020BB7";
 constexpr Word kKeys[] = {VK_LEFT, VK_RIGHT, VK_HOME, VK_END, VK_DELETE, VK_BACK};
 
 // An edit types no control characters, so an expression that inserts one as a literal leaves a
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto kind = TqvEditMaskKind(data[0] % 3);
   std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
   size_t zero = rest.find('\0');
-  String mask(rest.substr(0, zero));
+  String mask = FuzzedText(rest.substr(0, zero));
   if (IsBlankMask(mask) || zero == std::string_view::npos) return 0;
   bool strict = TypesEveryLiteral(mask);
   TMaskModeHost host;

@@ -1,8 +1,9 @@
 // Mask expressions as masked editors receive them from stored forms: the first byte chooses the
 // locale, case folding and literal completion; the rest up to the first zero byte is the mask,
-// what follows is typed into it, a byte 0x7F standing for a step back. A mask either compiles or
-// raises EqvRegExprError; typing never fails, and stepping back returns exactly to the state
-// before the character.
+// what follows is typed into it, a byte 0x7F standing for a step back (in both, the byte 0xFF
+// stands for U+20BB7, a character beyond the basic plane). A mask either compiles or raises
+// EqvRegExprError; typing never fails, and stepping back returns exactly to the state before the
+// character.
 
 #include <vector>
 
@@ -15,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FormatSettings = FuzzedSettings(data[0]);
   std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
   size_t zero = rest.find('\0');
-  String mask(rest.substr(0, zero));
-  String typed = zero == std::string_view::npos ? String() : String(rest.substr(zero + 1));
+  String mask = FuzzedText(rest.substr(0, zero));
+  String typed = zero == std::string_view::npos ? String() : FuzzedText(rest.substr(zero + 1));
 
   TqvRegExpr r;
   r.SetCaseInsensitive(data[0] & 4);

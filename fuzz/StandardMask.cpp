@@ -1,7 +1,8 @@
 // Standard masks as masked editors receive them from stored forms: the first byte chooses the
 // locale and the fitting options, the rest up to the first zero byte is the mask, what follows is
-// the text. Fitting always gives one character per position, and a fitted text taken back out
-// and fitted again stays the same.
+// the text; in both the byte 0xFF stands for U+20BB7, a character beyond the basic plane. Fitting
+// always gives one character per position, and a fitted text taken back out and fitted again
+// stays the same.
 
 #include "FuzzSupport.h"
 #include "editors/qvStandardMask.h"
@@ -13,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
   size_t zero = rest.find('\0');
   TqvStandardMask mask;
-  mask.SetMask(String(rest.substr(0, zero)));
-  String text = zero == std::string_view::npos ? String() : String(rest.substr(zero + 1));
+  mask.SetMask(FuzzedText(rest.substr(0, zero)));
+  String text = zero == std::string_view::npos ? String() : FuzzedText(rest.substr(zero + 1));
   mask.Format(text, data[0] & 4, data[0] & 8);
   Check(Integer(Utf8Length(text)) == mask.GetCount());
   Check(Integer(Utf8Length(mask.GetEmptyDisplayText())) == mask.GetCount());

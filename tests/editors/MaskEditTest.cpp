@@ -250,6 +250,9 @@ const TMaskTable& Tables(size_t AIndex) {
            K(VK_LEFT, "a𠮷𠮷|b-12"),
            K(VK_LEFT, "a𠮷|𠮷b-12"),
            K(VK_DELETE, "a𠮷|b-12"),
+           K(VK_HOME, "|a𠮷b-12"),
+           K(VK_RIGHT, "a|𠮷b-12"),
+           P("1", "a𠮷|b-12"),           // the caret past the refused digit: never inside the pair
        }},
       {"ExtendedModeTypesALiteralBeyondTheBasicPlane", emkRegExprEx, "'𠮷'\\d\\d'𠮷'\\d", "|𠮷",
        {
@@ -374,6 +377,14 @@ TEST_F(TMaskEditTest, TheMaskEditReadsItsFormDescription) {
     TabOrder = 1
     Width = 150
   end
+  object Code: TqvMaskEdit
+    Left = 8
+    Top = 70
+    Properties.EditMask = '000-0000;0'
+    Text = '5551234'
+    TabOrder = 2
+    Width = 150
+  end
 end)",
                         Form);
   auto* edit = static_cast<TqvMaskEdit*>(Form->FindComponent("Phone"));
@@ -381,6 +392,13 @@ end)",
   EXPECT_EQ(edit->GetProperties()->GetMaskKind(), emkRegExprEx);
   EXPECT_EQ(edit->GetProperties()->GetEditMask(), "'('\\d\\d') '\\d+");
   EXPECT_EQ(edit->GetMode()->Kind(), emkRegExprEx);
+  auto* code = static_cast<TqvMaskEdit*>(Form->FindComponent("Code"));
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(code->GetText(), "5551234") << "the text read, the literal not part of the value";
+  EXPECT_EQ(code->GetInnerText(), "5551234") << "unfocused, a mask that keeps no literals shows the value";
+  code->SetFocus();
+  PumpMessages();
+  EXPECT_EQ(code->GetInnerText(), "555-1234");
   const String text = WriteComponentToText(Form);
   EXPECT_NE(text.find("Properties.EditMask = "), String::npos) << text;
   EXPECT_EQ(text.find("CaseInsensitive"), String::npos) << "defaults are not written";
@@ -443,6 +461,139 @@ TEST_F(TMaskEditTest, AValueGivenBeforeTheWindowExistsSurvivesALaterChangeOfSett
   PumpMessages();
   EXPECT_EQ(edit->GetInnerText(), "123-****");
   delete form;
+}
+
+TEST_F(TMaskEditTest, CtrlArrowsGoToTheEndsAndShiftDeleteWithoutASelectionIsBackspace) {
+  Start(emkStandard, "(000) 000");
+  TypeText("123456");
+  PressKey(VK_LEFT, MK_CONTROL);
+  EXPECT_EQ(Picture(), "([1]23) 456") << "Home, past the leading literal";
+  PressKey(VK_RIGHT, MK_CONTROL);
+  EXPECT_EQ(Picture(), "(123) 456|");
+  PressKey(VK_DELETE, MK_SHIFT);
+  EXPECT_EQ(Picture(), "(123) 45[_]") << "nothing selected: Backspace";
+  PressKey(VK_LEFT);
+  PressKey(VK_LEFT);
+  PressKey(VK_LEFT);
+  EXPECT_EQ(Picture(), "(12[3]) 45_");
+  PressKey(VK_DELETE, MK_SHIFT);
+  EXPECT_EQ(Picture(), "(12[_]) 45_") << "the cursor is a selection: cut";
+  EXPECT_EQ(Clipboard()->GetAsText(), "3");
+}
+
+TEST_F(TMaskEditTest, RefusedCharactersBeepOnlyWithBeepOnErrorAndNeverUnderAStandardMask) {
+  const size_t before = BeepLog().size();
+  Start(emkRegExpr, "\\d+");
+  TypeText("x");
+  EXPECT_EQ(BeepLog().size(), before) << "silent without BeepOnError";
+  Edit->GetProperties()->SetBeepOnError(true);
+  TypeText("x1");
+  EXPECT_EQ(BeepLog().size(), before + 1);
+  EXPECT_EQ(Picture(), "1|");
+  Edit->GetProperties()->SetMaskKind(emkStandard);
+  Edit->GetProperties()->SetEditMask("000");
+  PressKey(VK_HOME);
+  TypeText("x");
+  EXPECT_EQ(BeepLog().size(), before + 1) << "a standard position drops a character silently";
+}
+
+// A masked editor that refuses fives, drops sevens with a beep and turns a 1 in the second
+// position into a 9.
+class TPickyMaskEdit : public TqvMaskEdit {
+public:
+  using TqvMaskEdit::TqvMaskEdit;
+  bool AcceptsMaskChar(char32_t& ACh, Integer APosition) override {
+    if (ACh == '5') return false;
+    if (ACh == '7') ACh = 0;
+    if (ACh == '1' && APosition == 2) ACh = '9';
+    return true;
+  }
+};
+
+TEST_F(TMaskEditTest, ADescendantRefusesDropsOrChangesTheCharactersTheMaskTakes) {
+  delete Edit;
+  Edit = new TPickyMaskEdit(Form);
+  Edit->SetBounds(10, 10, 200, 21);
+  Edit->SetParent(Form);
+  Edit->GetProperties()->SetBeepOnError(true);
+  Start(emkStandard, "0000");
+  const size_t before = BeepLog().size();
+  TypeText("5");
+  EXPECT_EQ(Picture(), "[_]___");
+  TypeText("7");
+  EXPECT_EQ(Picture(), "[_]___");
+  EXPECT_EQ(BeepLog().size(), before + 1) << "only the dropped one beeps";
+  TypeText("11");
+  EXPECT_EQ(Picture(), "19[_]_");
+}
+
+TEST_F(TMaskEditTest, ADoubleClickOrEnteringByTabSelectsAllAndTypingReplacesIt) {
+  auto* before = new TqvMaskEdit(Form);
+  before->SetBounds(10, 40, 200, 21);
+  before->SetParent(Form);
+  Start(emkRegExpr, "[A-Z]\\d+");
+  TypeText("b12");
+  DoubleClick(Inner(), 5, 5);
+  EXPECT_EQ(Picture(), "[B12]");
+  TypeText("c3");
+  EXPECT_EQ(Picture(), "C3|") << "the expression starts again with the first character typed";
+  before->SetFocus();
+  PumpMessages();
+  PressKey(VK_TAB);
+  ASSERT_TRUE(Edit->Focused());
+  EXPECT_EQ(Picture(), "[C3]") << "AutoSelect";
+  TypeText("d");
+  EXPECT_EQ(Picture(), "D|");
+}
+
+// Data that supplies an edit mask of its own, as a bound field does.
+class TPhoneDefaults : public TqvCustomEditDefaultValuesProvider {
+public:
+  using TqvCustomEditDefaultValuesProvider::TqvCustomEditDefaultValuesProvider;
+  String GetEditMaskDefault() override { return "000-0000"; }
+};
+
+TEST_F(TMaskEditTest, AMaskTheDataSuppliesMasksAStandardEditorWithoutOneOfItsOwn) {
+  TPhoneDefaults defaults(nullptr);
+  Edit->GetProperties()->SetDefaultsProvider(&defaults);
+  EXPECT_TRUE(Edit->IsMasked());
+  EXPECT_EQ(Edit->GetProperties()->GetEditMask(), "000-0000");
+  Start(emkStandard, "");
+  TypeText("1234567");
+  EXPECT_EQ(Picture(), "123-4567|");
+  Edit->GetProperties()->SetEditMask("00");
+  EXPECT_EQ(Edit->GetProperties()->GetEditMask(), "00") << "the editor's own mask comes first";
+  Edit->GetProperties()->SetEditMask("");
+  Edit->GetProperties()->SetMaskKind(emkRegExpr);
+  EXPECT_FALSE(Edit->IsMasked()) << "the data's mask is a standard mask";
+  Edit->GetProperties()->SetDefaultsProvider(nullptr);
+}
+
+TEST_F(TMaskEditTest, LeftAndRightPastTheEndsOfTheMaskNavigate) {
+  std::vector<Word> navigated;
+  Edit->OnNavigationKey =
+      TqvNavigationKeyEvent::FromFunction([&](TObject*, Word& Key, TShiftState) { navigated.push_back(Key); });
+  Start(emkStandard, "(000)");
+  PressKey(VK_RIGHT);
+  EXPECT_TRUE(navigated.empty()) << "not at an end yet";
+  PressKey(VK_LEFT);
+  PressKey(VK_LEFT);
+  EXPECT_EQ(navigated, (std::vector<Word>{VK_LEFT})) << "only literals to the left: the start";
+  PressKey(VK_END);
+  PressKey(VK_RIGHT);
+  EXPECT_EQ(navigated, (std::vector<Word>{VK_LEFT, VK_RIGHT}));
+  EXPECT_EQ(Picture(), "(___)|");
+}
+
+TEST_F(TMaskEditTest, ChangingTheEchoModeKeepsTheSelection) {
+  Start(emkRegExpr, "\\d+");
+  TypeText("12345");
+  PressKey(VK_LEFT);
+  PressKey(VK_LEFT, MK_SHIFT);
+  PressKey(VK_LEFT, MK_SHIFT);
+  ASSERT_EQ(Picture(), "12[34]5");
+  Edit->GetProperties()->SetEchoMode(eemPassword);
+  EXPECT_EQ(Picture(), "12[34]5");
 }
 
 // ---- Looks ----

@@ -187,6 +187,25 @@ TEST_F(TPopupEditTest, TheEditorsOwnFormAsPopupControlIsRefused) {
   EXPECT_FALSE(Edit->HasOpenPopup());
 }
 
+TEST_F(TPopupEditTest, AnEditorFreedWhileItsPopupIsOpenGivesTheControlBackFirst) {
+  TWinControl* shownIn = nullptr;
+  Backend.OnWait = [&] {
+    if (!Edit || !Edit->HasOpenPopup()) return;
+    shownIn = Panel->GetParent();
+    delete Edit;  // from inside the popup's own loop
+    Edit = nullptr;
+    PostThreadMessage(GetCurrentThreadId(), WM_NULL, 0, 0);
+  };
+  PressKey(VK_DOWN, MK_ALT);
+  PumpMessages();
+  ASSERT_EQ(Edit, nullptr);
+  EXPECT_NE(shownIn, Form) << "it was in the popup";
+  EXPECT_EQ(Panel->GetParent(), Form) << "the panel outlives the popup that showed it";
+  EXPECT_EQ(Panel->GetBoundsRect(), Bounds(10, 200, 300, 150));
+  EXPECT_EQ(Panel->GetAlign(), alNone);
+  EXPECT_FALSE(Panel->GetVisible());
+}
+
 TEST_F(TPopupEditTest, AnAssignedCopyShowsAndWatchesTheSameControl) {
   Edit->GetProperties()->SetPopupWidth(280);
   TqvPopupEditProperties copy(nullptr);

@@ -41,6 +41,9 @@ TEST_F(TStandardMaskTest, TextsAreFittedIntoTheMask) {
       {"000;1;*", "1", true, false, "1**"},
       {"cc", "\xE4\xB8\x80x", true, false, "\xE4\xB8\x80x"},  // any character, also a Chinese one
       {"LL", "\xE4\xB8\x80x", true, false, "x_"},
+      {"cc-L", "𠮷a𠮷b", true, false, "𠮷a-b"},             // beyond the basic plane: one position
+      {"0𠮷0;1;𠮷", "15", true, false, "1𠮷5"},               // a literal and a blank beyond it
+      {"0𠮷0;1;𠮷", "1", true, false, "1𠮷𠮷"},
       {"\\L0", "5", true, false, "L5"},
       {"a\\;0", "x1", true, false, "x;1"},
   };
