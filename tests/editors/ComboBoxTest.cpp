@@ -353,12 +353,28 @@ TEST_F(TComboBoxTest, WithoutIncrementalSearchTheListOpeningOnTypingHighlightsTh
   EXPECT_EQ(List()->GetItemIndex(), 4) << "the list shows where the text leads";
 }
 
+// A value given by code to a free-text combo box does not move the selected item; activating the
+// editor (as a grid does with its in-place editor) re-selects it from the text.
+TEST_F(TComboBoxTest, ActivationReselectsTheItemFromTheText) {
+  Combo->SetItemIndex(0);
+  Combo->SetEditValue(Variant(String("广州纺织")));
+  ASSERT_EQ(Combo->GetText(), "广州纺织");
+  ASSERT_EQ(Combo->GetItemIndex(), 0);
+  TqvCustomEditData* data = nullptr;
+  Combo->Activate(data);
+  EXPECT_EQ(Combo->GetItemIndex(), 3);
+  delete data;
+}
+
 TEST_F(TComboBoxTest, TheListStylesTakeTyping) {
   const struct {
     TqvEditDropDownListStyle Style;
     const char* Typed;
     const char* Expected;
-  } cases[] = {{lsEditList, "x", "x"}, {lsEditFixedList, "x", "青岛啤酒"}, {lsEditFixedList, "上", "上海浦东贸易"}};
+  } cases[] = {{lsEditList, "x", "x"},
+               {lsEditFixedList, "x", "青岛啤酒"},
+               {lsEditFixedList, "新", "青岛啤酒"},
+               {lsEditFixedList, "上", "上海浦东贸易"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Typed);
     Combo->GetProperties()->SetDropDownListStyle(c.Style);
