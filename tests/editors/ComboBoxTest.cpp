@@ -396,6 +396,29 @@ TEST_F(TComboBoxTest, AFixedListOpensOnAClickOnItsText) {
   EXPECT_EQ(List()->GetItemIndex(), 2);
 }
 
+TEST_F(TComboBoxTest, WithTheListClosedTheNavigationKeysAndTheWheelChangeTheShownItem) {
+  Combo->GetProperties()->SetDropDownListStyle(lsFixedList);
+  Combo->SetItemIndex(0);
+  const struct {
+    Word Key;
+    UINT Modifiers;
+    Integer Expected;
+  } steps[] = {{VK_DOWN, 0, 1},  {VK_NEXT, 0, 16}, {VK_NEXT, 0, 19}, {VK_PRIOR, 0, 4},
+               {VK_END, 0, 19},  {VK_HOME, 0, 0},  {VK_UP, 0, 0},    {VK_NEXT, MK_CONTROL, 19}};
+  for (const auto& step : steps) {
+    PressKey(step.Key, step.Modifiers);
+    PumpMessages();
+    EXPECT_EQ(Combo->GetItemIndex(), step.Expected) << step.Key;
+    EXPECT_EQ(Combo->GetText(), kCompanies[step.Expected]);
+  }
+  EXPECT_FALSE(Combo->HasOpenPopup());
+  Combo->SetItemIndex(5);
+  MoveMouse(Combo->GetHandle(), 20, 10);
+  Wheel(-1);
+  PumpMessages();
+  EXPECT_EQ(Combo->GetItemIndex(), 6) << "the wheel turned towards the user steps down";
+}
+
 // ---- Popup size ----
 
 TEST_F(TComboBoxTest, ThePopupIsAsWideAsTheWidestItemOrElseAsTheEditor) {
