@@ -35,8 +35,24 @@ Integer TControlScrollBar::GetControlSize() {
   return kind_ == sbHorizontal ? r.GetWidth() : r.GetHeight();
 }
 
+// The bars the control shows take room from its client area; whether a bar is needed is judged
+// on the area without them, less the other bar when that one is needed on its own. Judged on the
+// area the bars leave, bars once shown would stay for children that fit only without them.
+Integer TControlScrollBar::GetSizeWithoutBars() {
+  const TRect r = control_->GetClientRect();
+  const DWORD style = control_->HandleAllocated() ? DWORD(GetWindowLongPtr(control_->GetHandle(), GWL_STYLE)) : 0;
+  if (kind_ == sbHorizontal) return r.GetWidth() + ((style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+  return r.GetHeight() + ((style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0);
+}
+
 bool TControlScrollBar::IsScrollBarVisible() {
-  return visible_ && range_ > GetControlSize();
+  if (!visible_) return false;
+  Integer size = GetSizeWithoutBars();
+  if (range_ > size) return true;
+  TControlScrollBar* other = kind_ == sbHorizontal ? control_->vert_.get() : control_->horz_.get();
+  if (other->visible_ && other->range_ > other->GetSizeWithoutBars())
+    size -= GetSystemMetrics(kind_ == sbHorizontal ? SM_CXVSCROLL : SM_CYHSCROLL);
+  return range_ > size;
 }
 
 void TControlScrollBar::SetPosition(Integer Value) {

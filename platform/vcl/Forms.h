@@ -62,6 +62,7 @@ public:
 private:
   friend class TScrollingWinControl;
   Integer GetControlSize();
+  Integer GetSizeWithoutBars();
   void Update();
   TScrollingWinControl* control_;
   TScrollBarKind kind_;

@@ -234,3 +234,116 @@ TEST(TComboBoxOwnerDrawSettingsTest, TheHandlersArePublishedInPlaceAndCopied) {
 }
 
 }  // namespace
+
+// ---- Looks ----
+
+namespace {
+
+struct TComboLook {
+  const char* Name;
+  TqvLookAndFeelKind Kind;
+  bool Native;
+  friend void PrintTo(const TComboLook& Look, std::ostream* Out) { *Out << Look.Name; }
+};
+
+// Two combo boxes on a borderless form: the upper one closed, showing an item; the lower one
+// focused with its list open, five rows of eight with the fourth highlighted.
+class TComboBoxLooksTest : public TEditorFormTest, public ::testing::WithParamInterface<TComboLook> {
+protected:
+  void SetUp() override {
+    TEditorFormTest::SetUp();
+    OpenForm();
+    Form->SetBorderStyle(bsNone);
+    Form->SetBounds(0, 0, 180, 150);
+  }
+  TqvComboBox* Add(Integer Y, const TComboLook& ALook) {
+    auto* combo = new TqvComboBox(Form);
+    combo->SetBounds(8, Y, 150, 21);
+    combo->SetParent(Form);
+    combo->GetEditStyle()->GetLookAndFeel()->SetKind(ALook.Kind);
+    combo->GetEditStyle()->GetLookAndFeel()->SetNativeStyle(ALook.Native);
+    combo->GetProperties()->SetDropDownRows(5);
+    for (Integer i = 0; i < 8; ++i) combo->GetProperties()->GetItems()->Add(kCompanies[i]);
+    return combo;
+  }
+  // Opens the list (a click on a fixed list's text, else a click in the text and Alt+Down) and
+  // moves the highlight three items down from the shown one.
+  void Open(TqvComboBox* ACombo) {
+    if (ACombo->GetProperties()->GetDropDownListStyle() == lsFixedList) {
+      Click(ACombo->GetHandle(), 20, 10);
+    } else {
+      Click(static_cast<TqvCustomInnerTextEdit*>(ACombo->GetInnerTextEdit())->GetHandle(), 3, 3);
+      PressKey(VK_DOWN, MK_ALT);
+    }
+    PumpMessages();
+    PressKey(VK_DOWN);
+    PressKey(VK_DOWN);
+    PressKey(VK_DOWN);
+    PumpMessages();
+    MoveMouse(Form->GetHandle(), 175, 145);
+    PumpMessages();
+    ASSERT_TRUE(ACombo->HasOpenPopup());
+  }
+  // The form and the open popup.
+  void ExpectPicture(const String& AName) {
+    const TRect r = Form->GetBoundsRect();
+    HBITMAP shot = ScreenArea(RECT{r.Left, r.Top, r.Right, r.Bottom});
+    EXPECT_TRUE(MatchesReference(shot, AName));
+    DeleteObject(shot);
+  }
+};
+
+TEST_P(TComboBoxLooksTest, ClosedAndOpen) {
+  const TComboLook& look = GetParam();
+  TqvComboBox* closed = Add(4, look);
+  closed->SetItemIndex(1);
+  TqvComboBox* open = Add(32, look);
+  open->SetItemIndex(0);
+  ShowForm();
+  Open(open);
+  TqvCustomEditPopupWindow* popup = open->GetPopupWindow();
+  ASSERT_TRUE(PtInRect(Form->GetBoundsRect(), popup->GetBoundsRect().GetBottomRight())) << "the picture holds the popup";
+  EXPECT_EQ(closed->GetText(), "上海浦东贸易");
+  ExpectPicture(String("ComboBox") + look.Name + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, TComboBoxLooksTest,
+                         ::testing::Values(TComboLook{"Flat", lfFlat, false}, TComboLook{"Standard", lfStandard, false},
+                                           TComboLook{"UltraFlat", lfUltraFlat, false},
+                                           TComboLook{"Office11", lfOffice11, false},
+                                           TComboLook{"Native", lfStandard, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A fixed list whose face and items the application draws: a swatch of the item's colour and its
+// name, rows growing by four pixels every other item.
+TEST_F(TComboBoxLooksTest, OwnerDrawnFaceAndItems) {
+  static const TColor kSwatches[] = {clRed, clGreen, clBlue, clOlive, clPurple, clTeal, clMaroon, clNavy};
+  const TComboLook standard{"Standard", lfStandard, false};
+  TqvComboBox* closed = Add(4, standard);
+  TqvComboBox* open = Add(32, standard);
+  for (TqvComboBox* combo : {closed, open}) {
+    TqvComboBoxProperties* properties = combo->GetProperties();
+    properties->SetDropDownListStyle(lsFixedList);
+    properties->OnMeasureItem = TMeasureItemEvent::FromFunction(
+        [](TqvCustomComboBox*, Integer AIndex, TqvCanvas*, Integer& AHeight) { AHeight += (AIndex % 2) * 4; });
+    properties->OnDrawItem = TqvEditDrawItemEvent::FromFunction(
+        [](TqvCustomComboBox* AControl, TqvCanvas* ACanvas, Integer AIndex, const TRect& ARect, TOwnerDrawState) {
+          ACanvas->FillArea(ARect);
+          const TColor text = ACanvas->GetCurrentFont()->GetColor();
+          ACanvas->SetBrushColor(kSwatches[AIndex % 8]);
+          ACanvas->FillArea(TRect(ARect.Left + 2, ARect.Top + 2, ARect.Left + 14, ARect.Bottom - 2));
+          String name;
+          AControl->GetComboLookupData()->GetItemText(AIndex, name);
+          ACanvas->GetCurrentFont()->SetColor(text);
+          SetBkMode(ACanvas->GetDeviceContext(), TRANSPARENT);
+          ACanvas->GetCanvas()->TextOut(ARect.Left + 18, ARect.Top + 1, name);
+        });
+  }
+  closed->SetItemIndex(3);
+  open->SetItemIndex(0);
+  ShowForm();
+  Open(open);
+  ExpectPicture("ComboBoxOwnerDrawn.png");
+}
+
+}  // namespace

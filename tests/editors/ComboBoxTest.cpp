@@ -353,12 +353,28 @@ TEST_F(TComboBoxTest, WithoutIncrementalSearchTheListOpeningOnTypingHighlightsTh
   EXPECT_EQ(List()->GetItemIndex(), 4) << "the list shows where the text leads";
 }
 
+// A value given by code to a free-text combo box does not move the selected item; activating the
+// editor (as a grid does with its in-place editor) re-selects it from the text.
+TEST_F(TComboBoxTest, ActivationReselectsTheItemFromTheText) {
+  Combo->SetItemIndex(0);
+  Combo->SetEditValue(Variant(String("广州纺织")));
+  ASSERT_EQ(Combo->GetText(), "广州纺织");
+  ASSERT_EQ(Combo->GetItemIndex(), 0);
+  TqvCustomEditData* data = nullptr;
+  Combo->Activate(data);
+  EXPECT_EQ(Combo->GetItemIndex(), 3);
+  delete data;
+}
+
 TEST_F(TComboBoxTest, TheListStylesTakeTyping) {
   const struct {
     TqvEditDropDownListStyle Style;
     const char* Typed;
     const char* Expected;
-  } cases[] = {{lsEditList, "x", "x"}, {lsEditFixedList, "x", "青岛啤酒"}, {lsEditFixedList, "上", "上海浦东贸易"}};
+  } cases[] = {{lsEditList, "x", "x"},
+               {lsEditFixedList, "x", "青岛啤酒"},
+               {lsEditFixedList, "新", "青岛啤酒"},
+               {lsEditFixedList, "上", "上海浦东贸易"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Typed);
     Combo->GetProperties()->SetDropDownListStyle(c.Style);
@@ -378,6 +394,29 @@ TEST_F(TComboBoxTest, AFixedListOpensOnAClickOnItsText) {
   PumpMessages();
   EXPECT_TRUE(Combo->HasOpenPopup());
   EXPECT_EQ(List()->GetItemIndex(), 2);
+}
+
+TEST_F(TComboBoxTest, WithTheListClosedTheNavigationKeysAndTheWheelChangeTheShownItem) {
+  Combo->GetProperties()->SetDropDownListStyle(lsFixedList);
+  Combo->SetItemIndex(0);
+  const struct {
+    Word Key;
+    UINT Modifiers;
+    Integer Expected;
+  } steps[] = {{VK_DOWN, 0, 1},  {VK_NEXT, 0, 16}, {VK_NEXT, 0, 19}, {VK_PRIOR, 0, 4},
+               {VK_END, 0, 19},  {VK_HOME, 0, 0},  {VK_UP, 0, 0},    {VK_NEXT, MK_CONTROL, 19}};
+  for (const auto& step : steps) {
+    PressKey(step.Key, step.Modifiers);
+    PumpMessages();
+    EXPECT_EQ(Combo->GetItemIndex(), step.Expected) << step.Key;
+    EXPECT_EQ(Combo->GetText(), kCompanies[step.Expected]);
+  }
+  EXPECT_FALSE(Combo->HasOpenPopup());
+  Combo->SetItemIndex(5);
+  MoveMouse(Combo->GetHandle(), 20, 10);
+  Wheel(-1);
+  PumpMessages();
+  EXPECT_EQ(Combo->GetItemIndex(), 6) << "the wheel turned towards the user steps down";
 }
 
 // ---- Popup size ----

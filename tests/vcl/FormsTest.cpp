@@ -122,6 +122,33 @@ TEST_F(FormsTest, AlignedChildrenFillTheClientAreaAndAnchorsFollowResizing) {
   EXPECT_EQ(Form->OkButton->GetBoundsRect(), Bounds(332, 8, 80, 24));  // kept to the right
 }
 
+// A child that grew past a scrolling form's client area gives it scroll bars; shrunk back to fit
+// the area without them, the bars go again (judged on the area they leave, they would stay).
+TEST_F(FormsTest, AutoScrollBarsGoAgainWhenTheChildrenFitWithoutThem) {
+  TForm* f = TForm::CreateNew(App.get());
+  f->SetBorderStyle(bsNone);
+  f->SetBounds(0, 0, 150, 70);
+  auto* child = new TTestPanel(f);
+  child->SetParent(f);
+  f->Show();
+  Pump();
+  auto style = [&] { return DWORD(GetWindowLongPtr(f->GetHandle(), GWL_STYLE)); };
+  child->SetBounds(1, 1, 200, 120);
+  Pump();
+  EXPECT_EQ(style() & (WS_HSCROLL | WS_VSCROLL), DWORD(WS_HSCROLL | WS_VSCROLL));
+  child->SetBounds(1, 1, 148, 65);
+  Pump();
+  EXPECT_EQ(style() & (WS_HSCROLL | WS_VSCROLL), 0u) << "the child fits the area without bars";
+  EXPECT_EQ(f->GetClientRect(), Rect(0, 0, 150, 70));
+  child->SetBounds(1, 1, 130, 100);
+  Pump();
+  EXPECT_EQ(style() & (WS_HSCROLL | WS_VSCROLL), DWORD(WS_VSCROLL)) << "the child fits beside the vertical bar";
+  child->SetBounds(1, 1, 148, 100);
+  Pump();
+  EXPECT_EQ(style() & (WS_HSCROLL | WS_VSCROLL), DWORD(WS_HSCROLL | WS_VSCROLL)) << "not beside it";
+  delete f;
+}
+
 // Aligned controls made in code, in creation order with equal positions: each kind keeps the
 // creation order, and the kinds fill in the order top, bottom, left, right, client.
 // A panel that counts the system-colour notifications reaching it.
