@@ -27,6 +27,7 @@ struct TPopupResizeState {
   Integer Horz = 0;
   Integer Vert = 0;
   TPoint GrabOffset;
+  bool GrabbedOnGrip = false;
   TRect LastFrame;
   TRect Target;
 };
@@ -577,6 +578,7 @@ void TqvCustomEditPopupWindow::MouseDown(TMouseButton Button, TShiftState Shift,
   if ((s.Horz == 1) == GetViewInfo()->IsGripAtLeft() && s.Horz != 0) s.Horz = 0;
   if ((s.Vert == 1) == GetViewInfo()->IsGripAtTop() && s.Vert != 0) s.Vert = 0;
   s.GrabOffset = TPoint(s.Horz == -1 ? X : GetWidth() - X, s.Vert == -1 ? Y : GetHeight() - Y);
+  s.GrabbedOnGrip = GetViewInfo()->SysPanel && PtInRect(GetViewInfo()->GripSizingRect, p);
   s.Resizing = true;
   s.Target = TRect();
   SetMouseCapture(true);
@@ -607,6 +609,7 @@ void TqvCustomEditPopupWindow::ResizeTo(Integer X, Integer Y) {
   if (s.Horz == 1) r.Right = screen.X + s.GrabOffset.X;
   if (s.Vert == -1) r.Top = screen.Y - s.GrabOffset.Y;
   if (s.Vert == 1) r.Bottom = screen.Y + s.GrabOffset.Y;
+  DropGrowthInsideTheWindow(screen, r);
   Integer w = r.GetWidth(), h = r.GetHeight();
   CanResize(w, h);
   const TRect last = IsRectEmpty(s.Target) ? b : s.Target;
@@ -625,6 +628,21 @@ void TqvCustomEditPopupWindow::ResizeTo(Integer X, Integer Y) {
   if (r == last) return;
   if (IqvEditPopupOwner* owner = GetPopupOwner()) owner->PopupResizedByUser();
   DrawSizingFrame(r);
+}
+
+// With a grip, growth to the right or bottom while the pointer is still inside the window counts
+// only for a drag that began on the grip and stays within the grip's extent along that axis: a
+// drag from an edge band grows the window only once the pointer has left it.
+void TqvCustomEditPopupWindow::DropGrowthInsideTheWindow(const TPoint& AScreenPoint, TRect& R) {
+  const TqvCustomEditPopupWindowViewInfo* info = GetViewInfo();
+  if (!info->SysPanel || !info->Sizeable) return;
+  const TRect b = GetBoundsRect();
+  if (!PtInRect(b, AScreenPoint)) return;
+  const TPoint p = ScreenToClient(AScreenPoint);
+  const TRect& grip = info->GripSizingRect;
+  const bool grab = ResizeState().GrabbedOnGrip;
+  if (R.Right > b.Right && !(grab && p.X >= grip.Left && p.X < grip.Right)) R.Right = b.Right;
+  if (R.Bottom > b.Bottom && !(grab && p.Y >= grip.Top && p.Y < grip.Bottom)) R.Bottom = b.Bottom;
 }
 
 void TqvCustomEditPopupWindow::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {

@@ -313,6 +313,38 @@ TEST_F(TEditPopupWindowTest, DraggingTheGripResizesAndTheEditorHearsIt) {
   EXPECT_TRUE(IsPopupWindowShown(Popup));
 }
 
+TEST_F(TEditPopupWindowTest, InsideTheWindowOnlyADragFromTheGripWithinItsExtentGrowsIt) {
+  WithPanel();
+  Popup->SetBorderStyle(epbsFrame3D);
+  Open();
+  ASSERT_EQ(Info()->GripCorner, 3);
+  struct TCase {
+    const char* What;
+    bool FromGrip;  // else from the bottom edge, 3 pixels in
+    Integer Dx, Dy;
+    bool EndBelowGrip;  // the pointer ends inside the window just below the grip
+    Integer GrowX, GrowY;
+  };
+  const TCase cases[] = {
+      {"a small drag inside the grip grows", true, 3, 3, false, 3, 3},
+      {"the bottom edge inside the window does not", false, 0, 2, false, 0, 0},
+      {"the bottom edge once out of the window does", false, 0, 23, false, 0, 23},
+      {"the grip dragged below its extent grows only sideways", true, 2, 0, true, 2, 0},
+  };
+  for (const TCase& c : cases) {
+    const TRect before = Popup->GetBoundsRect();
+    const TRect grip = Info()->GripSizingRect;
+    const TPoint from = c.FromGrip ? Centre(grip) : TPoint(before.GetWidth() / 2, before.GetHeight() - 3);
+    TPoint to(from.X + c.Dx, from.Y + c.Dy);
+    if (c.EndBelowGrip) to.Y = grip.Bottom + 1;
+    ASSERT_LT(grip.Bottom + 1, before.GetHeight());
+    Drag(Popup->GetHandle(), POINT{from.X, from.Y}, POINT{to.X, to.Y}, 1);
+    PumpMessages();
+    EXPECT_EQ(Popup->GetBoundsRect(), TRect(before.Left, before.Top, before.Right + c.GrowX, before.Bottom + c.GrowY))
+        << c.What;
+  }
+}
+
 TEST_F(TEditPopupWindowTest, ClosingDuringAResizeEndsItWithoutResizing) {
   WithPanel();
   Open();
