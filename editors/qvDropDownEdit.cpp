@@ -1365,10 +1365,13 @@ bool TqvCustomDropDownEdit::RefreshContainer(const TPoint& P, Integer AButton, T
   if (!HandleAllocated()) return result;
   RefreshPopupLookAndFeel();
   TqvCustomEditViewInfo* info = GetEditViewInfo();
-  if (HasOpenPopup() && AMouseEvent && AButton == Integer(mbLeft) && !info->HasButtonPressed &&
-      AShift.Contains(ssLeft))
-    ClosePopup(qvcrClosed);
-  if (AMouseEvent) hotAndDroppedDown_ = HasOpenPopup() && info->ContainerState.Contains(cstHot);
+  // Only a left press outside every button closes the list: a move with the button held (a press
+  // on the drop-down button dragged into the list) leaves it open.
+  const bool leftPress = AMouseEvent && AButton == embLeft && AShift.Contains(ssLeft);
+  if (HasOpenPopup() && leftPress && !info->HasButtonPressed) ClosePopup(qvcrClosed);
+  // A press keeps what the editor was before it: the press that closed the list is no press on a
+  // closed editor, which would open the list again.
+  if (AMouseEvent && !leftPress) hotAndDroppedDown_ = HasOpenPopup() && info->ContainerState.Contains(cstHot);
   return result;
 }
 
@@ -1388,6 +1391,7 @@ void TqvCustomDropDownEdit::DestroyWnd() {
 
 void TqvCustomDropDownEdit::DoExit() {
   ClosePopup(qvcrClosed);
+  FocusChanged();
   TqvCustomMaskEdit::DoExit();
 }
 
