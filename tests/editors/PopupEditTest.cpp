@@ -482,4 +482,22 @@ TEST(TPopupEditPropertiesTest, ThePopupSizeDefaultsAndTheRegistration) {
   EXPECT_EQ(GetEditPropertiesRegistry().GetName(index), "PopupEdit");
 }
 
+TEST(TPopupEditPropertiesTest, TheUnitRegistersBothDropDownEditorsOnceWithTheirDescriptions) {
+  struct TCase {
+    TClass Class;
+    const char* Description;
+  };
+  const TCase cases[] = {{TqvComboBoxProperties::StaticClass(), "ComboBox|Represents the combo box editor"},
+                         {TqvPopupEditProperties::StaticClass(), "PopupEdit|Represents an edit control with a dropdown list"}};
+  TqvRegisteredClasses& registry = GetEditPropertiesRegistry();
+  const Integer count = registry.GetCount();
+  RegisterDropDownEditClasses();
+  EXPECT_EQ(registry.GetCount(), count) << "registered once, at start-up";
+  for (const TCase& c : cases) {
+    const Integer index = registry.IndexOfClass(c.Class);
+    ASSERT_GE(index, 0) << c.Description;
+    EXPECT_EQ(registry.GetDescriptions(index), c.Description);
+  }
+}
+
 }  // namespace
