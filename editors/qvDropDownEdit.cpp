@@ -593,7 +593,9 @@ void TqvCustomEditPopupWindow::MouseMove(TShiftState Shift, Integer X, Integer Y
   if (!s.Resizing) {
     const bool over = PtInRect(GetViewInfo()->CloseButtonRect, p);
     if (GetViewInfo()->CloseButtonState != qbsNormal && !over) SetCloseButtonState(qbsNormal);
-    else if (GetViewInfo()->CloseButtonState == qbsNormal && over && !Shift.Contains(ssLeft)) SetCloseButtonState(qbsHot);
+    else if (GetViewInfo()->CloseButtonState == qbsNormal && over && !Shift.Contains(ssLeft) &&
+             !Shift.Contains(ssRight) && !Shift.Contains(ssMiddle))
+      SetCloseButtonState(qbsHot);
     UpdateSizingCursor(p);
     return;
   }

@@ -412,6 +412,10 @@ TEST_F(TEditPopupWindowTest, TheCloseButtonClosesPlainlyUnlessTheCloseQueryRefus
   Popup->OnCloseQuery = TCloseQueryEvent::FromFunction([&](TObject*, bool& CanClose) { CanClose = allow; });
   Open();
   const TPoint button = Centre(Info()->CloseButtonRect);
+  for (TTestButton held : {TTestButton::Right, TTestButton::Middle}) {
+    Drag(Popup->GetHandle(), POINT{button.X + 60, button.Y}, POINT{button.X, button.Y}, 3, held);
+    EXPECT_EQ(Info()->CloseButtonState, qbsNormal) << "not hot under a held button";
+  }
   MoveMouse(Popup->GetHandle(), button.X, button.Y);
   EXPECT_EQ(Info()->CloseButtonState, qbsHot);
   Click(Popup->GetHandle(), button.X, button.Y);
