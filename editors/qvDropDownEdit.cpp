@@ -1285,6 +1285,8 @@ bool TqvCustomDropDownEdit::ClosePopupByKey(Integer AReason) {
 
 void TqvCustomDropDownEdit::DoEditKeyPress(char16_t& Key) {
   TqvCustomDropDownEditProperties* props = GetActiveProperties();
+  // Only printable characters go on to a focus-taking popup: a control character such as Backspace
+  // posted there while the popup is closed would be lost instead of editing the text.
   if (Key >= 32) {
     if (props->GetImmediateDropDown() && !HasOpenPopup()) DropDown();
     if (props->PopupTakesFocus() && Key != 13 && CanDropDown() && GetPopupFocusedControl()) {

@@ -263,6 +263,19 @@ TEST_F(TPopupEditTest, TypingOpensThePopupAndTheCharacterReachesItsControl) {
   EXPECT_EQ(filter->GetParent(), Form);
 }
 
+// Only printable characters go on to the popup's control: a Backspace typed with the popup closed
+// edits the editor's own text.
+TEST_F(TPopupEditTest, ABackspaceWithThePopupClosedEditsTheEditorsText) {
+  Edit->SetEditValue(Variant(String("abc")));
+  PumpMessages();
+  PressKey(VK_END);
+  PressKey(VK_BACK);
+  PumpMessages();
+  EXPECT_FALSE(Edit->HasOpenPopup());
+  EXPECT_EQ(Edit->GetInnerText(), "ab");
+  EXPECT_EQ(CloseUps, 0);
+}
+
 // ---- Looks ----
 
 // The popup edit closed and open in each look: its popup shows a panel with a button inside the
