@@ -299,6 +299,22 @@ TEST_F(TEditPopupWindowTest, ARightAlignedPopupGrowsToTheLeftFromItsBottomLeftGr
       << "the right edge stays with the editor";
 }
 
+TEST_F(TEditPopupWindowTest, NarrowingNeverTakesThePopupOffItsEditor) {
+  Form->SetLeft(400);
+  Edit->ContentSize = TSize{400, 80};
+  Popup->SetHorzAlignment(phaCenter);
+  WithPanel();
+  Open();
+  const TRect before = Popup->GetBoundsRect();
+  const Integer editorLeft = Form->ClientToScreen(TPoint(10, 0)).X;
+  ASSERT_LT(before.Left, editorLeft) << "centred, the popup starts left of its editor";
+  ASSERT_EQ(Info()->GripCorner, 3);
+  const TPoint grip = Centre(Info()->GripSizingRect);
+  Drag(Popup->GetHandle(), POINT{grip.X, grip.Y}, POINT{grip.X - 350, grip.Y});
+  EXPECT_EQ(Popup->GetBoundsRect(), TRect(before.Left, before.Top, editorLeft + 1, before.Bottom))
+      << "one pixel still under the editor";
+}
+
 TEST_F(TEditPopupWindowTest, DraggingTheGripResizesAndTheEditorHearsIt) {
   WithPanel();
   Open();
