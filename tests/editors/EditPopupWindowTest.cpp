@@ -81,6 +81,15 @@ protected:
     Popup->SetSizeable(true);
     Popup->SetCloseButton(true);
   }
+  // Opens a popup with a system panel, AContentWidth wide and aligned so, from a form towards the
+  // screen's right.
+  void OpenAligned(Integer AContentWidth, TqvPopupHorzAlignment AAlignment) {
+    Form->SetLeft(400);
+    Edit->ContentSize = TSize{AContentWidth, 80};
+    Popup->SetHorzAlignment(AAlignment);
+    WithPanel();
+    Open();
+  }
   TqvCustomEditPopupWindowViewInfo* Info() { return Popup->GetViewInfo(); }
   TPoint Centre(const TRect& R) { return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2); }
 
@@ -284,11 +293,7 @@ TEST_F(TEditPopupWindowTest, APopupOpenedAboveItsEditorHasItsGripAndPanelAtTheTo
 }
 
 TEST_F(TEditPopupWindowTest, ARightAlignedPopupGrowsToTheLeftFromItsBottomLeftGrip) {
-  Form->SetLeft(400);
-  Edit->ContentSize = TSize{250, 80};
-  Popup->SetHorzAlignment(phaRight);
-  WithPanel();
-  Open();
+  OpenAligned(250, phaRight);
   const TRect before = Popup->GetBoundsRect();
   EXPECT_EQ(before.Right, Form->ClientToScreen(TPoint(160, 0)).X) << "right edges meet";
   EXPECT_EQ(Info()->GripCorner, 2);
@@ -300,11 +305,7 @@ TEST_F(TEditPopupWindowTest, ARightAlignedPopupGrowsToTheLeftFromItsBottomLeftGr
 }
 
 TEST_F(TEditPopupWindowTest, NarrowingNeverTakesThePopupOffItsEditor) {
-  Form->SetLeft(400);
-  Edit->ContentSize = TSize{400, 80};
-  Popup->SetHorzAlignment(phaCenter);
-  WithPanel();
-  Open();
+  OpenAligned(400, phaCenter);
   const TRect before = Popup->GetBoundsRect();
   const Integer editorLeft = Form->ClientToScreen(TPoint(10, 0)).X;
   ASSERT_LT(before.Left, editorLeft) << "centred, the popup starts left of its editor";
@@ -443,6 +444,32 @@ TEST_F(TEditPopupWindowTest, TheCloseButtonClosesPlainlyUnlessTheCloseQueryRefus
   EXPECT_FALSE(IsPopupWindowShown(Popup));
   EXPECT_EQ(Edit->Reasons, std::vector<Integer>{qvcrClosed});
   EXPECT_EQ(GetFocus(), Edit->GetHandle());
+}
+
+TEST_F(TEditPopupWindowTest, LeavingThePopupPutsTheCloseButtonAndTheCursorBack) {
+  WithPanel();
+  Open();
+  const TPoint grip = Centre(Info()->GripSizingRect);
+  const TPoint button = Centre(Info()->CloseButtonRect);
+  const TPoint outside = Form->ScreenToClient(Popup->ClientToScreen(TPoint(Popup->GetWidth() + 20, 10)));
+  // The application notices at its idle moments which control the pointer is over.
+  auto moveTo = [&](HWND AWindow, const TPoint& P) {
+    MoveMouse(AWindow, P.X, P.Y);
+    PumpMessages();
+    App->OnIdle = TIdleEvent::FromFunction([](TObject*, bool& Done) { Done = false; });
+    App->HandleMessage();
+    App->OnIdle = {};
+    PumpMessages();
+  };
+  moveTo(Popup->GetHandle(), grip);
+  EXPECT_EQ(Popup->GetCursor(), crSizeNWSE) << "the sizing cursor over the grip";
+  moveTo(Form->GetHandle(), outside);
+  EXPECT_EQ(Popup->GetCursor(), crDefault);
+  moveTo(Popup->GetHandle(), button);
+  ASSERT_EQ(Info()->CloseButtonState, qbsHot);
+  moveTo(Form->GetHandle(), outside);
+  EXPECT_EQ(Info()->CloseButtonState, qbsNormal);
+  EXPECT_TRUE(IsPopupWindowShown(Popup));
 }
 
 TEST_F(TEditPopupWindowTest, AModalResultClosesThroughTheEditorWithItsReason) {
