@@ -27,6 +27,7 @@ struct TPopupResizeState {
   Integer Horz = 0;
   Integer Vert = 0;
   TPoint GrabOffset;
+  bool GrabbedOnGrip = false;
   TRect LastFrame;
   TRect Target;
 };
@@ -577,6 +578,7 @@ void TqvCustomEditPopupWindow::MouseDown(TMouseButton Button, TShiftState Shift,
   if ((s.Horz == 1) == GetViewInfo()->IsGripAtLeft() && s.Horz != 0) s.Horz = 0;
   if ((s.Vert == 1) == GetViewInfo()->IsGripAtTop() && s.Vert != 0) s.Vert = 0;
   s.GrabOffset = TPoint(s.Horz == -1 ? X : GetWidth() - X, s.Vert == -1 ? Y : GetHeight() - Y);
+  s.GrabbedOnGrip = GetViewInfo()->SysPanel && PtInRect(GetViewInfo()->GripSizingRect, p);
   s.Resizing = true;
   s.Target = TRect();
   SetMouseCapture(true);
@@ -591,7 +593,9 @@ void TqvCustomEditPopupWindow::MouseMove(TShiftState Shift, Integer X, Integer Y
   if (!s.Resizing) {
     const bool over = PtInRect(GetViewInfo()->CloseButtonRect, p);
     if (GetViewInfo()->CloseButtonState != qbsNormal && !over) SetCloseButtonState(qbsNormal);
-    else if (GetViewInfo()->CloseButtonState == qbsNormal && over && !Shift.Contains(ssLeft)) SetCloseButtonState(qbsHot);
+    else if (GetViewInfo()->CloseButtonState == qbsNormal && over && !Shift.Contains(ssLeft) &&
+             !Shift.Contains(ssRight) && !Shift.Contains(ssMiddle))
+      SetCloseButtonState(qbsHot);
     UpdateSizingCursor(p);
     return;
   }
@@ -607,6 +611,7 @@ void TqvCustomEditPopupWindow::ResizeTo(Integer X, Integer Y) {
   if (s.Horz == 1) r.Right = screen.X + s.GrabOffset.X;
   if (s.Vert == -1) r.Top = screen.Y - s.GrabOffset.Y;
   if (s.Vert == 1) r.Bottom = screen.Y + s.GrabOffset.Y;
+  DropGrowthInsideTheWindow(screen, r);
   Integer w = r.GetWidth(), h = r.GetHeight();
   CanResize(w, h);
   const TRect last = IsRectEmpty(s.Target) ? b : s.Target;
@@ -625,6 +630,21 @@ void TqvCustomEditPopupWindow::ResizeTo(Integer X, Integer Y) {
   if (r == last) return;
   if (IqvEditPopupOwner* owner = GetPopupOwner()) owner->PopupResizedByUser();
   DrawSizingFrame(r);
+}
+
+// With a grip, growth to the right or bottom while the pointer is still inside the window counts
+// only for a drag that began on the grip and stays within the grip's extent along that axis: a
+// drag from an edge band grows the window only once the pointer has left it.
+void TqvCustomEditPopupWindow::DropGrowthInsideTheWindow(const TPoint& AScreenPoint, TRect& R) {
+  const TqvCustomEditPopupWindowViewInfo* info = GetViewInfo();
+  if (!info->SysPanel || !info->Sizeable) return;
+  const TRect b = GetBoundsRect();
+  if (!PtInRect(b, AScreenPoint)) return;
+  const TPoint p = ScreenToClient(AScreenPoint);
+  const TRect& grip = info->GripSizingRect;
+  const bool grab = ResizeState().GrabbedOnGrip;
+  if (R.Right > b.Right && !(grab && p.X >= grip.Left && p.X < grip.Right)) R.Right = b.Right;
+  if (R.Bottom > b.Bottom && !(grab && p.Y >= grip.Top && p.Y < grip.Bottom)) R.Bottom = b.Bottom;
 }
 
 void TqvCustomEditPopupWindow::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
@@ -1265,6 +1285,8 @@ bool TqvCustomDropDownEdit::ClosePopupByKey(Integer AReason) {
 
 void TqvCustomDropDownEdit::DoEditKeyPress(char16_t& Key) {
   TqvCustomDropDownEditProperties* props = GetActiveProperties();
+  // Only printable characters go on to a focus-taking popup: a control character such as Backspace
+  // posted there while the popup is closed would be lost instead of editing the text.
   if (Key >= 32) {
     if (props->GetImmediateDropDown() && !HasOpenPopup()) DropDown();
     if (props->PopupTakesFocus() && Key != 13 && CanDropDown() && GetPopupFocusedControl()) {
@@ -1347,10 +1369,13 @@ bool TqvCustomDropDownEdit::RefreshContainer(const TPoint& P, Integer AButton, T
   if (!HandleAllocated()) return result;
   RefreshPopupLookAndFeel();
   TqvCustomEditViewInfo* info = GetEditViewInfo();
-  if (HasOpenPopup() && AMouseEvent && AButton == Integer(mbLeft) && !info->HasButtonPressed &&
-      AShift.Contains(ssLeft))
-    ClosePopup(qvcrClosed);
-  if (AMouseEvent) hotAndDroppedDown_ = HasOpenPopup() && info->ContainerState.Contains(cstHot);
+  // Only a left press outside every button closes the list: a move with the button held (a press
+  // on the drop-down button dragged into the list) leaves it open.
+  const bool leftPress = AMouseEvent && AButton == embLeft && AShift.Contains(ssLeft);
+  if (HasOpenPopup() && leftPress && !info->HasButtonPressed) ClosePopup(qvcrClosed);
+  // A press keeps what the editor was before it: the press that closed the list is no press on a
+  // closed editor, which would open the list again.
+  if (AMouseEvent && !leftPress) hotAndDroppedDown_ = HasOpenPopup() && info->ContainerState.Contains(cstHot);
   return result;
 }
 
@@ -1370,6 +1395,7 @@ void TqvCustomDropDownEdit::DestroyWnd() {
 
 void TqvCustomDropDownEdit::DoExit() {
   ClosePopup(qvcrClosed);
+  FocusChanged();
   TqvCustomMaskEdit::DoExit();
 }
 

@@ -175,6 +175,7 @@ private:
   void TakeOwnerBounds();
   void SetCloseButtonState(TqvButtonState AState);
   void ResizeTo(Integer X, Integer Y);
+  void DropGrowthInsideTheWindow(const TPoint& AScreenPoint, TRect& R);
   void DrawSizingFrame(const TRect& R);
   void UpdateSizingCursor(const TPoint& P);
   void ViewInfoChanged();

@@ -177,8 +177,9 @@ void RegisterDropDownEditClasses() {
   static bool registered = false;
   if (registered) return;
   registered = true;
+  // The registry's descriptions are the program's own texts, never translated.
   GetEditPropertiesRegistry().Register(TqvComboBoxProperties::StaticClass(),
-                                      EditResString("ComboBox|Represents the combo box editor"));
+                                      String("ComboBox|Represents the combo box editor"));
   RegisterClass(TqvComboBox::StaticClass());
   GetEditPropertiesRegistry().Register(TqvPopupEditProperties::StaticClass(),
                                       String("PopupEdit|Represents an edit control with a dropdown list"));

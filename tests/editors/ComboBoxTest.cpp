@@ -214,10 +214,7 @@ TEST_F(TComboBoxTest, EnterOnAReadOnlyComboBoxClosesTheListAsACancel) {
 
 // ---- Mouse ----
 
-// Disabled until the drop-down editor's RefreshContainer closes the popup only on a left press
-// outside the buttons: it now also closes it on a move with the left button held (a move's button
-// number, 0, is taken for the left button's), which ends this drag the moment it leaves the button.
-TEST_F(TComboBoxTest, DISABLED_APressOnTheButtonDraggedIntoTheListChoosesTheItemReleasedOn) {
+TEST_F(TComboBoxTest, APressOnTheButtonDraggedIntoTheListChoosesTheItemReleasedOn) {
   const TRect b = Combo->GetEditViewInfo()->GetButton(0)->Bounds;
   MouseDown(Combo->GetHandle(), (b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
   PumpMessages();

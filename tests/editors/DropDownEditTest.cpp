@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -229,6 +230,81 @@ TEST_F(TDropDownEditTest, TabClosesThePopupOnlyWhenItPostsOnTab) {
   PumpMessages();
   EXPECT_FALSE(Edit->HasOpenPopup());
   EXPECT_EQ(Edit->GetCloseReason(), qvcrTab);
+}
+
+// Leaving the editor by a click elsewhere or by Tab closes its list plainly: a highlighted item is
+// not chosen, typed text is kept as the value.
+TEST_F(TDropDownEditTest, LeavingTheEditorClosesTheListPlainlyKeepingTheTypedTextNotTheHighlight) {
+  TqvComboBox* combo = MakeComboBox({"甲", "乙", "丙"});
+  Integer closeUps = 0;
+  combo->GetProperties()->OnCloseUp = TNotifyEvent::FromFunction([&](TObject*) { ++closeUps; });
+  combo->SetTabOrder(Next->GetTabOrder());
+  PumpMessages();
+  struct TCase {
+    const char* How;
+    bool ByTab;
+  };
+  for (const TCase c : {TCase{"by a click elsewhere", false}, TCase{"by Tab", true}}) {
+    auto enterAndLeave = [&](const std::function<void()>& AInside) {
+      PumpFor(GetDoubleClickTime() + 50);  // a click of its own, not the second of a double click
+      Click(Inner(combo), 5, 5);
+      PumpMessages();
+      ASSERT_TRUE(combo->Focused()) << c.How;
+      AInside();
+      PumpMessages();
+      ASSERT_TRUE(combo->HasOpenPopup()) << c.How;
+      closeUps = 0;
+      if (c.ByTab)
+        PressKey(VK_TAB);
+      else
+        Click(Inner(Next), 5, 5);
+      PumpMessages();
+      EXPECT_FALSE(combo->HasOpenPopup()) << c.How;
+      EXPECT_EQ(combo->GetCloseReason(), qvcrClosed) << c.How;
+      EXPECT_EQ(closeUps, 1) << c.How;
+      EXPECT_TRUE(Next->Focused()) << c.How;
+    };
+    combo->SetEditValue(Variant(String("丙")));
+    enterAndLeave([] {
+      PressKey(VK_F4);
+      PumpMessages();
+      PressKey(VK_UP);
+    });
+    EXPECT_EQ(VarToStr(combo->GetEditValue()), "丙") << c.How << ": the highlighted item is not chosen";
+    combo->SetEditValue(Variant());
+    enterAndLeave([] { TypeText("乙"); });
+    EXPECT_EQ(combo->GetText(), "乙") << c.How;
+    EXPECT_EQ(VarToStr(combo->GetEditValue()), "乙") << c.How << ": the typed text is the value";
+  }
+}
+
+// A press on the text of an open fixed list closes the list; it does not open it again.
+TEST_F(TDropDownEditTest, APressOnTheTextOfAnOpenFixedListClosesIt) {
+  TqvComboBox* combo = MakeComboBox({"甲", "乙"});
+  combo->GetProperties()->SetDropDownListStyle(lsFixedList);
+  Integer popups = 0, closeUps = 0;
+  combo->GetProperties()->OnPopup = TNotifyEvent::FromFunction([&](TObject*) { ++popups; });
+  combo->GetProperties()->OnCloseUp = TNotifyEvent::FromFunction([&](TObject*) { ++closeUps; });
+  PumpMessages();
+  Click(combo->GetHandle(), 10, 5);
+  PumpMessages();
+  ASSERT_TRUE(combo->HasOpenPopup()) << "a click on the text opens it";
+  PumpFor(GetDoubleClickTime() + 50);
+  Click(combo->GetHandle(), 10, 5);
+  PumpMessages();
+  EXPECT_FALSE(combo->HasOpenPopup());
+  EXPECT_EQ(popups, 1);
+  EXPECT_EQ(closeUps, 1);
+  PumpFor(GetDoubleClickTime() + 50);
+  Click(combo->GetHandle(), 10, 5);
+  PumpMessages();
+  EXPECT_TRUE(combo->HasOpenPopup()) << "and the next click opens it again";
+  const TRect button = combo->GetEditViewInfo()->GetButton(0)->Bounds;
+  PumpFor(GetDoubleClickTime() + 50);
+  Click(combo->GetHandle(), (button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2);
+  PumpMessages();
+  EXPECT_FALSE(combo->HasOpenPopup()) << "a press on its button closes it too";
+  EXPECT_EQ(popups, 2);
 }
 
 // ---- Size ----

@@ -81,6 +81,15 @@ protected:
     Popup->SetSizeable(true);
     Popup->SetCloseButton(true);
   }
+  // Opens a popup with a system panel, AContentWidth wide and aligned so, from a form towards the
+  // screen's right.
+  void OpenAligned(Integer AContentWidth, TqvPopupHorzAlignment AAlignment) {
+    Form->SetLeft(400);
+    Edit->ContentSize = TSize{AContentWidth, 80};
+    Popup->SetHorzAlignment(AAlignment);
+    WithPanel();
+    Open();
+  }
   TqvCustomEditPopupWindowViewInfo* Info() { return Popup->GetViewInfo(); }
   TPoint Centre(const TRect& R) { return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2); }
 
@@ -284,11 +293,7 @@ TEST_F(TEditPopupWindowTest, APopupOpenedAboveItsEditorHasItsGripAndPanelAtTheTo
 }
 
 TEST_F(TEditPopupWindowTest, ARightAlignedPopupGrowsToTheLeftFromItsBottomLeftGrip) {
-  Form->SetLeft(400);
-  Edit->ContentSize = TSize{250, 80};
-  Popup->SetHorzAlignment(phaRight);
-  WithPanel();
-  Open();
+  OpenAligned(250, phaRight);
   const TRect before = Popup->GetBoundsRect();
   EXPECT_EQ(before.Right, Form->ClientToScreen(TPoint(160, 0)).X) << "right edges meet";
   EXPECT_EQ(Info()->GripCorner, 2);
@@ -297,6 +302,18 @@ TEST_F(TEditPopupWindowTest, ARightAlignedPopupGrowsToTheLeftFromItsBottomLeftGr
   Drag(Popup->GetHandle(), POINT{grip.X, grip.Y}, POINT{grip.X - 30, grip.Y + 20});
   EXPECT_EQ(Popup->GetBoundsRect(), TRect(before.Left - 30, before.Top, before.Right, before.Bottom + 20))
       << "the right edge stays with the editor";
+}
+
+TEST_F(TEditPopupWindowTest, NarrowingNeverTakesThePopupOffItsEditor) {
+  OpenAligned(400, phaCenter);
+  const TRect before = Popup->GetBoundsRect();
+  const Integer editorLeft = Form->ClientToScreen(TPoint(10, 0)).X;
+  ASSERT_LT(before.Left, editorLeft) << "centred, the popup starts left of its editor";
+  ASSERT_EQ(Info()->GripCorner, 3);
+  const TPoint grip = Centre(Info()->GripSizingRect);
+  Drag(Popup->GetHandle(), POINT{grip.X, grip.Y}, POINT{grip.X - 350, grip.Y});
+  EXPECT_EQ(Popup->GetBoundsRect(), TRect(before.Left, before.Top, editorLeft + 1, before.Bottom))
+      << "one pixel still under the editor";
 }
 
 TEST_F(TEditPopupWindowTest, DraggingTheGripResizesAndTheEditorHearsIt) {
@@ -311,6 +328,38 @@ TEST_F(TEditPopupWindowTest, DraggingTheGripResizesAndTheEditorHearsIt) {
   EXPECT_FALSE(TqvCustomEditPopupWindow::IsResizing());
   EXPECT_EQ(Edit->ClientBounds, Info()->ClientRect) << "the content follows";
   EXPECT_TRUE(IsPopupWindowShown(Popup));
+}
+
+TEST_F(TEditPopupWindowTest, InsideTheWindowOnlyADragFromTheGripWithinItsExtentGrowsIt) {
+  WithPanel();
+  Popup->SetBorderStyle(epbsFrame3D);
+  Open();
+  ASSERT_EQ(Info()->GripCorner, 3);
+  struct TCase {
+    const char* What;
+    bool FromGrip;  // else from the bottom edge, 3 pixels in
+    Integer Dx, Dy;
+    bool EndBelowGrip;  // the pointer ends inside the window just below the grip
+    Integer GrowX, GrowY;
+  };
+  const TCase cases[] = {
+      {"a small drag inside the grip grows", true, 3, 3, false, 3, 3},
+      {"the bottom edge inside the window does not", false, 0, 2, false, 0, 0},
+      {"the bottom edge once out of the window does", false, 0, 23, false, 0, 23},
+      {"the grip dragged below its extent grows only sideways", true, 2, 0, true, 2, 0},
+  };
+  for (const TCase& c : cases) {
+    const TRect before = Popup->GetBoundsRect();
+    const TRect grip = Info()->GripSizingRect;
+    const TPoint from = c.FromGrip ? Centre(grip) : TPoint(before.GetWidth() / 2, before.GetHeight() - 3);
+    TPoint to(from.X + c.Dx, from.Y + c.Dy);
+    if (c.EndBelowGrip) to.Y = grip.Bottom + 1;
+    ASSERT_LT(grip.Bottom + 1, before.GetHeight());
+    Drag(Popup->GetHandle(), POINT{from.X, from.Y}, POINT{to.X, to.Y}, 1);
+    PumpMessages();
+    EXPECT_EQ(Popup->GetBoundsRect(), TRect(before.Left, before.Top, before.Right + c.GrowX, before.Bottom + c.GrowY))
+        << c.What;
+  }
 }
 
 TEST_F(TEditPopupWindowTest, ClosingDuringAResizeEndsItWithoutResizing) {
@@ -380,6 +429,10 @@ TEST_F(TEditPopupWindowTest, TheCloseButtonClosesPlainlyUnlessTheCloseQueryRefus
   Popup->OnCloseQuery = TCloseQueryEvent::FromFunction([&](TObject*, bool& CanClose) { CanClose = allow; });
   Open();
   const TPoint button = Centre(Info()->CloseButtonRect);
+  for (TTestButton held : {TTestButton::Right, TTestButton::Middle}) {
+    Drag(Popup->GetHandle(), POINT{button.X + 60, button.Y}, POINT{button.X, button.Y}, 3, held);
+    EXPECT_EQ(Info()->CloseButtonState, qbsNormal) << "not hot under a held button";
+  }
   MoveMouse(Popup->GetHandle(), button.X, button.Y);
   EXPECT_EQ(Info()->CloseButtonState, qbsHot);
   Click(Popup->GetHandle(), button.X, button.Y);
@@ -391,6 +444,32 @@ TEST_F(TEditPopupWindowTest, TheCloseButtonClosesPlainlyUnlessTheCloseQueryRefus
   EXPECT_FALSE(IsPopupWindowShown(Popup));
   EXPECT_EQ(Edit->Reasons, std::vector<Integer>{qvcrClosed});
   EXPECT_EQ(GetFocus(), Edit->GetHandle());
+}
+
+TEST_F(TEditPopupWindowTest, LeavingThePopupPutsTheCloseButtonAndTheCursorBack) {
+  WithPanel();
+  Open();
+  const TPoint grip = Centre(Info()->GripSizingRect);
+  const TPoint button = Centre(Info()->CloseButtonRect);
+  const TPoint outside = Form->ScreenToClient(Popup->ClientToScreen(TPoint(Popup->GetWidth() + 20, 10)));
+  // The application notices at its idle moments which control the pointer is over.
+  auto moveTo = [&](HWND AWindow, const TPoint& P) {
+    MoveMouse(AWindow, P.X, P.Y);
+    PumpMessages();
+    App->OnIdle = TIdleEvent::FromFunction([](TObject*, bool& Done) { Done = false; });
+    App->HandleMessage();
+    App->OnIdle = {};
+    PumpMessages();
+  };
+  moveTo(Popup->GetHandle(), grip);
+  EXPECT_EQ(Popup->GetCursor(), crSizeNWSE) << "the sizing cursor over the grip";
+  moveTo(Form->GetHandle(), outside);
+  EXPECT_EQ(Popup->GetCursor(), crDefault);
+  moveTo(Popup->GetHandle(), button);
+  ASSERT_EQ(Info()->CloseButtonState, qbsHot);
+  moveTo(Form->GetHandle(), outside);
+  EXPECT_EQ(Info()->CloseButtonState, qbsNormal);
+  EXPECT_TRUE(IsPopupWindowShown(Popup));
 }
 
 TEST_F(TEditPopupWindowTest, AModalResultClosesThroughTheEditorWithItsReason) {

@@ -282,6 +282,19 @@ TEST_F(TPopupEditTest, TypingOpensThePopupAndTheCharacterReachesItsControl) {
   EXPECT_EQ(filter->GetParent(), Form);
 }
 
+// Only printable characters go on to the popup's control: a Backspace typed with the popup closed
+// edits the editor's own text.
+TEST_F(TPopupEditTest, ABackspaceWithThePopupClosedEditsTheEditorsText) {
+  Edit->SetEditValue(Variant(String("abc")));
+  PumpMessages();
+  PressKey(VK_END);
+  PressKey(VK_BACK);
+  PumpMessages();
+  EXPECT_FALSE(Edit->HasOpenPopup());
+  EXPECT_EQ(Edit->GetInnerText(), "ab");
+  EXPECT_EQ(CloseUps, 0);
+}
+
 // ---- Looks ----
 
 // The popup edit closed and open in each look: its popup shows a panel with a button inside the
@@ -499,6 +512,24 @@ TEST(TPopupEditPropertiesTest, ThePopupSizeDefaultsAndTheRegistration) {
   const Integer index = GetEditPropertiesRegistry().IndexOfClass(TqvPopupEditProperties::StaticClass());
   ASSERT_GE(index, 0);
   EXPECT_EQ(GetEditPropertiesRegistry().GetName(index), "PopupEdit");
+}
+
+TEST(TPopupEditPropertiesTest, TheUnitRegistersBothDropDownEditorsOnceWithTheirDescriptions) {
+  struct TCase {
+    TClass Class;
+    const char* Description;
+  };
+  const TCase cases[] = {{TqvComboBoxProperties::StaticClass(), "ComboBox|Represents the combo box editor"},
+                         {TqvPopupEditProperties::StaticClass(), "PopupEdit|Represents an edit control with a dropdown list"}};
+  TqvRegisteredClasses& registry = GetEditPropertiesRegistry();
+  const Integer count = registry.GetCount();
+  RegisterDropDownEditClasses();
+  EXPECT_EQ(registry.GetCount(), count) << "registered once, at start-up";
+  for (const TCase& c : cases) {
+    const Integer index = registry.IndexOfClass(c.Class);
+    ASSERT_GE(index, 0) << c.Description;
+    EXPECT_EQ(registry.GetDescriptions(index), c.Description);
+  }
 }
 
 }  // namespace
