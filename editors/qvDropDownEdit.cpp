@@ -1204,8 +1204,9 @@ void TqvCustomDropDownEdit::PopupWindowShowed(TObject*) {
   TqvCustomDropDownEditProperties* props = GetActiveProperties();
   if (props->UsesLookupData() && Focused() && IsCompletionActive() && props->GetImmediateDropDown() &&
       props->PopupTakesFocus()) {
-    const String text = GetDisplayText();
-    GetLookupData()->AfterListOpen(text.substr(0, size_t(std::max(GetSelStart(), 0))));
+    // The selection start counts UTF-16 units; the text before it is cut there, not in bytes.
+    const WideString text = Utf8ToWide(GetDisplayText());
+    GetLookupData()->AfterListOpen(WideToUtf8(text.substr(0, std::min(size_t(std::max(GetSelStart(), 0)), text.size()))));
   }
   popupResizedSinceShowing_ = false;
 }
@@ -1285,11 +1286,13 @@ bool TqvCustomDropDownEdit::ClosePopupByKey(Integer AReason) {
 
 void TqvCustomDropDownEdit::DoEditKeyPress(char16_t& Key) {
   TqvCustomDropDownEditProperties* props = GetActiveProperties();
-  // Only printable characters go on to a focus-taking popup: a control character such as Backspace
-  // posted there while the popup is closed would be lost instead of editing the text.
+  // Only printable characters go on to a focus-taking popup, and only to one that is open or about
+  // to open: a character posted to a closed popup (a control character such as Backspace, or any
+  // character without ImmediateDropDown) would be lost instead of editing the text.
   if (Key >= 32) {
     if (props->GetImmediateDropDown() && !HasOpenPopup()) DropDown();
-    if (props->PopupTakesFocus() && Key != 13 && CanDropDown() && GetPopupFocusedControl()) {
+    if (props->PopupTakesFocus() && Key != 13 && CanDropDown() && GetPopupFocusedControl() &&
+        (HasOpenPopup() || IsShowRequestQueued())) {
       PostMessage(GetPopupWindow()->GetHandle(), QV_POPUPFORWARDCHAR, Key, 0);
       Key = 0;
       return;

@@ -491,8 +491,10 @@ TEST_F(TPopupEditFormTest, ThePanelOpensInsideByTheButtonAndByAltDownAndComesBac
   PressKey(VK_DOWN, MK_ALT);
   PumpMessages();
   expectHome();
+  const String before = Edit->GetText();
   TypeText("x");
   EXPECT_FALSE(Edit->HasOpenPopup()) << "typing opens nothing without ImmediateDropDown";
+  EXPECT_EQ(Edit->GetText(), before + "x") << "the character is the editor's, not lost to the closed popup";
 }
 
 TEST(TPopupEditPropertiesTest, ThePopupSizeDefaultsAndTheRegistration) {
