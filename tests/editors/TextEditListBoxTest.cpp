@@ -121,6 +121,24 @@ TEST_F(TTextEditListBoxTest, TheRowUnderTheMouseIsHighlightedAndAClickChoosesIt)
   EXPECT_EQ(Edit->GetText(), "Delta");
 }
 
+// A highlight set from code is followed like one the mouse set; with hot tracking off the mouse
+// moving over the rows leaves the highlight where it is.
+TEST_F(TTextEditListBoxTest, TheHighlightFollowsEveryWriteAndTheMouseOnlyWhileHotTracking) {
+  TqvCustomEditListBox* list = OpenList();
+  auto* data = static_cast<TqvCustomTextEditLookupData*>(Edit->GetLookupData()->GetInstance());
+  EXPECT_TRUE(list->GetHotTrack());
+  list->SetItemIndex(1);
+  EXPECT_EQ(data->GetListItemIndex(), 1);
+  list->SetHotTrack(false);
+  const Integer row = list->GetItemHeight(-1);
+  MoveMouse(list->GetHandle(), 20, 3 * row + row / 2);
+  EXPECT_EQ(list->GetItemIndex(), 1);
+  EXPECT_EQ(data->GetListItemIndex(), 1);
+  list->SetHotTrack(true);
+  MoveMouse(list->GetHandle(), 20, 2 * row + row / 2);
+  EXPECT_EQ(data->GetListItemIndex(), 2);
+}
+
 TEST_F(TTextEditListBoxTest, EveryRowIsAsHighAsTheListsFontNeeds) {
   TqvCustomEditListBox* list = OpenList();
   const Integer height = list->GetItemHeight(-1);

@@ -495,6 +495,29 @@ TEST_F(TTextEditTest, TheCaretPositionCountsCharacters) {
   EXPECT_EQ(Edit->CaretPosition(), 3);
   PressKey(VK_LEFT);
   EXPECT_EQ(Edit->CaretPosition(), 2);
+  PressKey(VK_LEFT, MK_SHIFT);
+  EXPECT_EQ(Edit->CaretPosition(), 1) << "a selection extended leftwards has the caret at its start";
+  EXPECT_EQ(Edit->GetSelStart(), 1);
+  EXPECT_EQ(Edit->GetSelLength(), 1);
+  PressKey(VK_LEFT, MK_SHIFT);
+  EXPECT_EQ(Edit->CaretPosition(), 0);
+  PressKey(VK_RIGHT, MK_SHIFT);
+  EXPECT_EQ(Edit->CaretPosition(), 1);
+  PressKey(VK_END);
+  PressKey(VK_LEFT, MK_SHIFT);
+  EXPECT_EQ(Edit->CaretPosition(), 2);
+  Form->FocusControl(Other);
+  EXPECT_EQ(Edit->CaretPosition(), 3) << "without the caret, the selection's end";
+}
+
+TEST_F(TTextEditTest, TheEditorAndItsInnerEditTakeTheInputMethodOfTheSettings) {
+  auto* inner = static_cast<TqvCustomInnerTextEdit*>(Edit->GetInnerTextEdit());
+  Edit->GetProperties()->SetImeMode(imClose);
+  Edit->GetProperties()->SetImeName("Pinyin");
+  EXPECT_EQ(Edit->GetImeMode(), imClose);
+  EXPECT_EQ(Edit->GetImeName(), "Pinyin");
+  EXPECT_EQ(inner->GetImeMode(), imClose);
+  EXPECT_EQ(inner->GetImeName(), "Pinyin");
 }
 
 TEST_F(TTextEditTest, UpAndDownNeverReachTheSingleLineEdit) {
