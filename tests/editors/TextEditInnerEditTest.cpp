@@ -275,6 +275,20 @@ TEST_F(TTextEditInnerEditTest, TheEditAsksTheDialogForCharactersTabAndInPlaceFor
   EXPECT_TRUE(SendMessage(Inner(inplace.get())->GetHandle(), WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS);
 }
 
+// Clearing the selection (the edit's Delete command) needs settings that allow changes.
+TEST_F(TTextEditInnerEditTest, ClearingTheSelectionNeedsAnEditableEditor) {
+  for (const bool readOnly : {false, true}) {
+    SCOPED_TRACE(testing::Message() << "read-only " << readOnly);
+    Edit->GetProperties()->SetReadOnly(false);
+    Edit->SetEditValue(Variant(String("pear")));
+    Edit->GetProperties()->SetReadOnly(readOnly);
+    Edit->SetSelStart(2);
+    Edit->SetSelLength(2);
+    SendMessage(Edit->GetHandle(), WM_CLEAR, 0, 0);
+    EXPECT_EQ(Edit->GetText(), readOnly ? "pear" : "pe");
+  }
+}
+
 // The edit's Cut command (its context menu sends WM_CUT).
 TEST_F(TTextEditInnerEditTest, CuttingFromAReadOnlyEditorCopies) {
   Edit->SetEditValue(Variant(String("pear")));

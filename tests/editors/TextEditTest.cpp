@@ -42,10 +42,18 @@ public:
   bool Navigates = false;
 };
 
+class TTextRepositoryItem : public TqvEditRepositoryItem {
+  VCL_DECLARE_CLASS(TTextRepositoryItem, TqvEditRepositoryItem)
+public:
+  using TqvEditRepositoryItem::TqvEditRepositoryItem;
+  TClass GetPropertiesClass() const override { return TStyledTextEditProperties::StaticClass(); }
+};
+
 }  // namespace
 
 VCL_IMPLEMENT_CLASS(TStyledTextEditProperties)
 VCL_IMPLEMENT_CLASS(TStyledTextEdit)
+VCL_IMPLEMENT_CLASS(TTextRepositoryItem)
 
 namespace {
 
@@ -186,6 +194,49 @@ TEST_F(TTextEditTest, APrefixFindsTheFirstItemInItsCaseAndTheScanNeverWraps) {
   EXPECT_EQ(lookup->GetSelectedKey().AsInteger(), 3) << "the first of equal items";
   text = "";
   EXPECT_FALSE(lookup->LocatePrefix(text, tail, false)) << "an empty text finds nothing";
+}
+
+// Following the editor's text, the lookup takes the first item the text begins, or with
+// ExactLookupOnTextChange only an item equal to it (ignoring letter case).
+TEST_F(TTextEditTest, TheTextFindsItsItemByPrefixOrExactlyWhenAskedTo) {
+  SetItems(Edit, {"Apple", "AP", "Apricot"});
+  struct TCase {
+    bool Exact;
+    const char* Text;
+    Integer Key;
+  } const cases[] = {
+      {false, "ap", 0}, {true, "ap", 1}, {false, "apr", 2}, {true, "apr", -1}, {true, "APRICOT", 2},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Text << (c.Exact ? " exact" : " prefix"));
+    Edit->GetProperties()->SetExactLookupOnTextChange(c.Exact);
+    Edit->SetEditValue(Variant(String(c.Text)));
+    Edit->GetLookupData()->SyncWithEditText();
+    EXPECT_EQ(Edit->GetLookupData()->GetSelectedKey().AsInteger(), c.Key);
+  }
+}
+
+// Choosing the item the editor already stands for writes its text again when the editor's text
+// differs from it, even in letter case only.
+TEST_F(TTextEditTest, ChoosingTheCurrentItemAgainRestoresItsSpelling) {
+  SetItems(Edit, {"Apple", "Pear"});
+  IqvTextEditLookupData* lookup = Edit->GetLookupData();
+  int selected = 0;
+  const TNotifyEvent handler = lookup->GetOnItemSelected();
+  lookup->SetOnItemSelected(TNotifyEvent::FromFunction([&](TObject* Sender) {
+    ++selected;
+    handler(Sender);
+  }));
+  lookup->SetSelectedKey(Variant(0));
+  EXPECT_EQ(selected, 1);
+  EXPECT_EQ(Edit->GetText(), "Apple");
+  lookup->SetSelectedKey(Variant(0));
+  EXPECT_EQ(selected, 1) << "the same key and the same text: nothing to tell";
+  Edit->SetEditValue(Variant(String("apple")));
+  ASSERT_EQ(lookup->GetSelectedKey().AsInteger(), 0);
+  lookup->SetSelectedKey(Variant(0));
+  EXPECT_EQ(selected, 2);
+  EXPECT_EQ(Edit->GetText(), "Apple");
 }
 
 TEST_F(TTextEditTest, MovingTheSelectionStopsAtTheEndsUnlessCircular) {
@@ -548,6 +599,23 @@ TEST_F(TTextEditTest, AFreeTextThatIsNoItemIsToldWhenPosted) {
   PressKey(VK_TAB);
   EXPECT_EQ(VarToStr(Edit->GetEditValue()), "Alpha");
   EXPECT_EQ(told, std::vector<String>{"Zeta"});
+}
+
+TEST_F(TTextEditTest, AFreeTextIsToldToTheEditorsAndTheSharedSettingsHandlers) {
+  auto* repository = new TqvEditRepository(Form);
+  TqvEditRepositoryItem* item = repository->CreateItemEx(TTextRepositoryItem::StaticClass(), Form);
+  auto* shared = static_cast<TqvTextEditProperties*>(item->GetProperties());
+  shared->GetLookupItems()->Add("Alpha");
+  Edit->SetRepositoryItem(item);
+  std::vector<String> told;
+  Edit->GetProperties()->OnNewLookupDisplayText = TqvNewLookupDisplayTextEvent::FromFunction(
+      [&](TObject* Sender, const String& AText) { told.push_back("own " + AText + (Sender == Edit ? "" : "?")); });
+  shared->OnNewLookupDisplayText = TqvNewLookupDisplayTextEvent::FromFunction(
+      [&](TObject* Sender, const String& AText) { told.push_back("shared " + AText + (Sender == Edit ? "" : "?")); });
+  Enter(Edit);
+  TypeText("Zeta");
+  PressKey(VK_TAB);
+  EXPECT_EQ(told, (std::vector<String>{"own Zeta", "shared Zeta"}));
 }
 
 TEST_F(TTextEditTest, AFixedListPaintsItsTextWithTheTypedCompletionHighlighted) {
