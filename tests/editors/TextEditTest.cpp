@@ -9,6 +9,7 @@
 #include "editors/qvFilterControlUtils.h"
 #include "editors/qvMaskEdit.h"
 #include "editors/qvTextEdit.h"
+#include "lookandfeel/qvValueTypes.h"
 #include "platform/classes/Filer.h"
 #include "platform/testing/TestExpect.h"
 #include "platform/testing/TestFixtures.h"
@@ -766,6 +767,27 @@ TEST_F(TTextEditTest, AFilterReadsAPasswordEditorsValueAndMaskedDisplayText) {
   EXPECT_EQ(display, "***");
 }
 
+// A filter value is checked against the field's type and brought to it.
+TEST_F(TTextEditTest, AFilterValueIsCheckedAndConvertedToTheFieldsType) {
+  struct TCase {
+    TqvValueTypeClass Type;
+    Variant Value;
+    bool Accepted;
+    TVarType After;
+  } const cases[] = {
+      {TqvIntegerValueType::Class(), Variant(String("42")), true, varInteger},
+      {TqvIntegerValueType::Class(), Variant(String("forty")), false, varString},
+      {TqvStringValueType::Class(), Variant(7), true, varString},
+      {TqvIntegerValueType::Class(), Null(), true, varNull},  // no value is no conversion
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(VarToStr(c.Value));
+    Variant value = c.Value;
+    EXPECT_EQ(qvFilterTextEditHelper.CheckFilterValue(c.Type, value), c.Accepted);
+    EXPECT_EQ(VarType(value), c.After);
+  }
+}
+
 TEST_F(TTextEditTest, PreparingFilterSettingsDropsButtonsAndHandlersButClosePopup) {
   TqvTextEditProperties source(nullptr), target(nullptr);
   source.GetButtons()->Add();
@@ -773,7 +795,17 @@ TEST_F(TTextEditTest, PreparingFilterSettingsDropsButtonsAndHandlersButClosePopu
   source.OnChange = TNotifyEvent::FromFunction([](TObject*) {});
   target.OnPopupClosed = TqvEditPopupClosedEvent::FromFunction([](TObject*, Integer) {});
   source.SetViewStyle(1);
+  source.GetAlignment()->SetHorz(taRightJustify);
+  source.GetAlignment()->SetVert(taVCenter);
+  source.SetBeepOnError(true);
+  source.SetAutoSelect(false);
+  source.SetHideSelection(false);
   qvFilterTextEditHelper.PrepareFilterProperties(&target, &source, false);
+  EXPECT_EQ(target.GetAlignment()->GetHorz(), taLeftJustify) << "a filter value reads from the left";
+  EXPECT_EQ(target.GetAlignment()->GetVert(), taTopJustify);
+  EXPECT_FALSE(target.GetBeepOnError());
+  EXPECT_TRUE(target.GetAutoSelect());
+  EXPECT_TRUE(target.GetHideSelection());
   EXPECT_EQ(target.GetButtons()->GetCount(), 0);
   EXPECT_FALSE(target.GetReadOnly());
   EXPECT_TRUE(target.GetValidateOnEnter());
