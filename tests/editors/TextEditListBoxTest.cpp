@@ -139,6 +139,35 @@ TEST_F(TTextEditListBoxTest, TheHighlightFollowsEveryWriteAndTheMouseOnlyWhileHo
   EXPECT_EQ(data->GetListItemIndex(), 2);
 }
 
+// With the list open the keys move its highlight only; with ImmediateUpdateText the editor takes
+// each item at once, unless it refuses editing.
+TEST_F(TTextEditListBoxTest, MovingInTheOpenListWritesTheTextOnlyWithImmediateUpdate) {
+  Edit->SetEditValue(Variant(String("Alpha")));
+  TqvCustomEditListBox* list = OpenList();
+  ASSERT_TRUE(list->IsVisibleNow());
+  auto* data = static_cast<TqvCustomTextEditLookupData*>(Edit->GetLookupData()->GetInstance());
+  bool canEdit = true;
+  Edit->OnEditing = TqvEditEditingEvent::FromFunction([&](TObject*, bool& CanEdit) { CanEdit = canEdit; });
+  struct TCase {
+    bool Immediate, CanEdit;
+    Integer Highlight, Key;
+    const char* Text;
+  } const cases[] = {
+      {false, true, 1, 0, "Alpha"},
+      {true, false, 1, 0, "Alpha"},  // the change of settings brought the highlight back to Alpha
+      {true, true, 2, 2, "上海浦东贸易"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "immediate " << c.Immediate << ", can edit " << c.CanEdit);
+    Edit->GetProperties()->SetImmediateUpdateText(c.Immediate);
+    canEdit = c.CanEdit;
+    Edit->GetLookupData()->MoveSelection(2, false);
+    EXPECT_EQ(list->GetItemIndex(), c.Highlight);
+    EXPECT_EQ(data->GetSelectedKeyIndex(), c.Key);
+    EXPECT_EQ(Edit->GetText(), c.Text);
+  }
+}
+
 TEST_F(TTextEditListBoxTest, EveryRowIsAsHighAsTheListsFontNeeds) {
   TqvCustomEditListBox* list = OpenList();
   const Integer height = list->GetItemHeight(-1);
