@@ -249,6 +249,32 @@ TEST_F(TTextEditInnerEditTest, AConsumedCharacterLeavesTheCompletionAlone) {
   EXPECT_EQ(Edit->GetText(), "Az");
 }
 
+// A character the edit takes without changing the text but for its letter case is no change: the
+// completion stays. (The editor's handler rewrites the text as Ctrl+B reaches it.)
+TEST_F(TTextEditInnerEditTest, AChangeOfLetterCaseAloneLeavesTheCompletion) {
+  Edit->GetProperties()->GetLookupItems()->Add("Apple");
+  Edit->SetFocus();
+  PumpMessages();
+  const HWND inner = Inner(Edit)->GetHandle();
+  for (const char* rewritten : {"APPLE", "Apply"}) {
+    SCOPED_TRACE(rewritten);
+    Edit->OnKeyPress = {};
+    PressKey(VK_HOME);
+    PressKey(VK_END, MK_SHIFT);
+    TypeText("a");
+    ASSERT_TRUE(Edit->IsCompletionActive());
+    Edit->OnKeyPress = TKeyPressEvent::FromFunction([&](TObject*, WideChar& Key) {
+      if (Key != 2) return;
+      DWORD start = 0, end = 0;
+      SendMessage(inner, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+      SendMessage(inner, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(rewritten));
+      SendMessage(inner, EM_SETSEL, start, end);
+    });
+    SendMessage(inner, WM_CHAR, 2, 0);
+    EXPECT_EQ(Edit->IsCompletionActive(), String(rewritten) == "APPLE");
+  }
+}
+
 TEST_F(TTextEditInnerEditTest, AnEditorThatRefusesEditingDropsTheInputMethodsComposition) {
   Edit->SetFocus();
   PumpMessages();
