@@ -317,26 +317,21 @@ TEST_F(TTextEditInnerEditTest, ClearingTheSelectionNeedsAnEditableEditor) {
 
 // The edit's Cut command (its context menu sends WM_CUT).
 TEST_F(TTextEditInnerEditTest, CuttingFromAReadOnlyEditorCopies) {
-  Edit->SetEditValue(Variant(String("pear")));
-  Edit->GetProperties()->SetReadOnly(true);
-  Edit->SetFocus();
-  PumpMessages();
-  PressKey(VK_HOME);
-  PressKey(VK_END, MK_SHIFT);
-  Clipboard()->SetAsText("before");
-  SendMessage(Inner(Edit)->GetHandle(), WM_CUT, 0, 0);
-  EXPECT_EQ(Clipboard()->GetAsText(), "pear");
-  EXPECT_EQ(Edit->GetText(), "pear") << "nothing cut";
-  Other->SetFocus();
-  Edit->GetProperties()->SetReadOnly(false);
-  Edit->SetFocus();
-  PumpMessages();
-  PressKey(VK_HOME);
-  PressKey(VK_END, MK_SHIFT);
-  Clipboard()->SetAsText("before");
-  SendMessage(Inner(Edit)->GetHandle(), WM_CUT, 0, 0);
-  EXPECT_EQ(Clipboard()->GetAsText(), "pear");
-  EXPECT_EQ(Edit->GetText(), "");
+  for (const bool readOnly : {true, false}) {
+    SCOPED_TRACE(testing::Message() << "read-only " << readOnly);
+    Other->SetFocus();
+    Edit->GetProperties()->SetReadOnly(false);
+    Edit->SetEditValue(Variant(String("pear")));
+    Edit->GetProperties()->SetReadOnly(readOnly);
+    Edit->SetFocus();
+    PumpMessages();
+    PressKey(VK_HOME);
+    PressKey(VK_END, MK_SHIFT);
+    Clipboard()->SetAsText("before");
+    SendMessage(Inner(Edit)->GetHandle(), WM_CUT, 0, 0);
+    EXPECT_EQ(Clipboard()->GetAsText(), "pear");
+    EXPECT_EQ(Edit->GetText(), readOnly ? "pear" : "");
+  }
 }
 
 }  // namespace
