@@ -1355,7 +1355,12 @@ void TqvCustomEditListBox::Click() {
 }
 
 // Shown, the list draws its focused item as focused while the real focus stays in the editor.
+// Its rows are remade from the editor's items whenever they change, so it keeps no item data.
 void TqvCustomEditListBox::WndProc(TMessage& Message) {
+  if (Message.Msg == LB_GETITEMDATA || Message.Msg == LB_SETITEMDATA) {
+    Message.Result = 0;
+    return;
+  }
   TqvCustomInnerListBox::WndProc(Message);
   if (Message.Msg != CM_SHOWINGCHANGED || !HandleAllocated()) return;
   TMessage focus{WM_SETFOCUS, 0, 0, 0};

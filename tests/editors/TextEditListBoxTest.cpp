@@ -168,6 +168,13 @@ TEST_F(TTextEditListBoxTest, MovingInTheOpenListWritesTheTextOnlyWithImmediateUp
   }
 }
 
+TEST_F(TTextEditListBoxTest, TheListKeepsNoItemData) {
+  TqvCustomEditListBox* list = OpenList();
+  TObject marker;
+  list->GetItems()->PutObject(1, &marker);
+  EXPECT_EQ(list->GetItems()->GetObject(1), nullptr);
+}
+
 TEST_F(TTextEditListBoxTest, EveryRowIsAsHighAsTheListsFontNeeds) {
   TqvCustomEditListBox* list = OpenList();
   const Integer height = list->GetItemHeight(-1);
