@@ -1332,7 +1332,8 @@ void TqvCustomMaskEdit::SynchronizeDisplayValue() {
 
 void TqvCustomMaskEdit::ApplyPropertiesToMode(TqvCustomMaskEditProperties* AProperties) {
   const String mask = AProperties->GetEditMask();
-  const bool maskChanged = GetMode()->GetMaskText() != mask;
+  // A change of the locale's formats changes what the mask's separators stand for.
+  const bool maskChanged = GetMode()->GetMaskText() != mask || AProperties->IsFormatChanging();
   const bool kindChanged = mode_->Kind() != AProperties->GetMaskKind();
   const bool caseChanged = mode_->GetCharCase() != AProperties->GetCharCase();
   bool maskCleared = false;
@@ -1547,11 +1548,12 @@ void TqvFilterMaskEditHelper::AllowedOperators(TqvCustomEditProperties* AEditPro
                                                TqvValueTypeClass AValueTypeClass, TqvFilterOperators& AOperators,
                                                bool AExtended) const {
   TqvFilterTextEditHelper::AllowedOperators(AEditProperties, AValueTypeClass, AOperators, AExtended);
+  // Patterns make sense on free text of any type not known to be other than text; a mask fixes
+  // the text's shape, so it takes none.
   auto* properties = dynamic_cast<TqvCustomMaskEditProperties*>(AEditProperties);
-  if (properties && properties->IsMasked()) {
-    AOperators.reset(7);
-    AOperators.reset(8);
-  }
+  const bool patterns = (!AValueTypeClass || AValueTypeClass->IsTextType()) && !(properties && properties->IsMasked());
+  AOperators.set(7, patterns);
+  AOperators.set(8, patterns);
 }
 
 void TqvFilterMaskEditHelper::PrepareFilterProperties(TqvCustomEditProperties* AProperties,

@@ -3,6 +3,7 @@
 #include "editors/qvTextEdit.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "editors/qvTextEditInternal.h"
 #include "editors/qvEditConsts.h"
@@ -962,7 +963,7 @@ void TqvCustomInnerTextEdit::UpdatePasswordChar() {
 
 void TqvCustomInnerTextEdit::SetSelLength(Integer Value) {
   if (!HandleAllocated()) return;
-  if (imeCharState_ > 0)
+  if (imeChar_)
     savedSelLength_ = Value;
   else
     TCustomEdit::SetSelLength(Value);
@@ -970,17 +971,34 @@ void TqvCustomInnerTextEdit::SetSelLength(Integer Value) {
 
 void TqvCustomInnerTextEdit::SetSelStart(Integer Value) {
   if (!HandleAllocated()) return;
-  if (imeCharState_ > 0)
+  if (imeChar_)
     savedSelStart_ = Value;
   else
     TCustomEdit::SetSelStart(Value);
 }
 
+// The selection does not tell which of its ends holds the caret (a selection extended leftwards
+// has it at the start), so the caret's place is found among the characters' places. An edit
+// that does not own the caret has none: then the selection's end stands for it.
 Integer TqvCustomInnerTextEdit::CaretCharIndex() {
   if (!HandleAllocated()) return 0;
-  DWORD start = 0, end = 0;
-  SendMessage(GetHandle(), EM_GETSEL, WPARAM(&start), LPARAM(&end));
-  return Integer(end);
+  GUITHREADINFO info;
+  if (!GetGUIThreadInfo(0, &info) || info.hwndCaret != GetHandle()) {
+    DWORD start = 0, end = 0;
+    SendMessage(GetHandle(), EM_GETSEL, WPARAM(&start), LPARAM(&end));
+    return Integer(end);
+  }
+  const SHORT caretX = SHORT(info.rcCaret.Left);
+  auto xOf = [this](Integer AIndex) { return SHORT(LOWORD(SendMessage(GetHandle(), EM_POSFROMCHAR, WPARAM(AIndex), 0))); };
+  Integer lo = 0, hi = Integer(Wide(GetText()).size()) - 1;
+  if (hi < 0) return 0;
+  while (hi - lo >= 2) {
+    const Integer mid = (lo + hi) / 2;
+    if (xOf(mid) < caretX) lo = mid;
+    else hi = mid;
+  }
+  if (xOf(lo) == caretX) return lo;
+  return xOf(hi) == caretX ? hi : hi + 1;
 }
 
 void TqvCustomInnerTextEdit::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
@@ -1150,7 +1168,8 @@ void TqvCustomInnerTextEdit::HandleChar(TMessage& Message) {
   keyHandled_ = false;
   TCustomEdit::WndProc(Message);
   TqvCustomTextEdit* edit = GetContainer();
-  if (imeCharState_ > 0 && --imeCharState_ == 0 && edit && edit->IsCompletionActive()) {
+  const bool imeChar = std::exchange(imeChar_, false);
+  if (imeChar && edit && edit->IsCompletionActive()) {
     TCustomEdit::SetSelStart(savedSelStart_);
     TCustomEdit::SetSelLength(savedSelLength_);
   }
@@ -1220,7 +1239,7 @@ void TqvCustomInnerTextEdit::WndProc(TMessage& Message) {
     case WM_KEYDOWN: return HandleKeyDown(Message);
     case WM_IME_CHAR:
       // Each unit an input method commits arrives as one whole character.
-      imeCharState_ = 1;
+      imeChar_ = true;
       savedSelStart_ = TCustomEdit::GetSelStart();
       savedSelLength_ = TCustomEdit::GetSelLength();
       return TCustomEdit::WndProc(Message);
@@ -1315,21 +1334,33 @@ void TqvCustomEditListBox::MeasureItem(Integer, Integer& Height) { Height = GetI
 
 void TqvCustomEditListBox::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   TqvCustomInnerListBox::MouseMove(Shift, X, Y);
-  if (!HandleAllocated() || GetCapture() == GetHandle()) return;
+  if (!hotTrack_ || !HandleAllocated() || GetCapture() == GetHandle()) return;
   const Integer index = ItemAtPos(TPoint(X, Y), true);
-  if (index < 0 || index == GetItemIndex()) return;
-  SetItemIndex(index);
-  OnSelectionChange(this);
+  if (index >= 0 && index != GetItemIndex()) SetItemIndex(index);
 }
 
-void TqvCustomEditListBox::Click() {
-  TqvCustomInnerListBox::Click();
+void TqvCustomEditListBox::SelectionMoved() {
   UpdateScrollBars();
   OnSelectionChange(this);
 }
 
+void TqvCustomEditListBox::SetItemIndex(Integer Value) {
+  TqvCustomInnerListBox::SetItemIndex(Value);
+  SelectionMoved();
+}
+
+void TqvCustomEditListBox::Click() {
+  TqvCustomInnerListBox::Click();
+  SelectionMoved();
+}
+
 // Shown, the list draws its focused item as focused while the real focus stays in the editor.
+// Its rows are remade from the editor's items whenever they change, so it keeps no item data.
 void TqvCustomEditListBox::WndProc(TMessage& Message) {
+  if (Message.Msg == LB_GETITEMDATA || Message.Msg == LB_SETITEMDATA) {
+    Message.Result = 0;
+    return;
+  }
   TqvCustomInnerListBox::WndProc(Message);
   if (Message.Msg != CM_SHOWINGCHANGED || !HandleAllocated()) return;
   TMessage focus{WM_SETFOCUS, 0, 0, 0};
@@ -1714,12 +1745,15 @@ void TqvCustomTextEdit::RevalidateTextOnSync() {
 void TqvCustomTextEdit::PropertiesChanged(TObject* Sender) {
   TqvCustomTextEditProperties* properties = GetActiveProperties();
   TqvCustomInnerTextEdit* inner = InnerTextEdit();
+  // The inner edit takes the alignment before anything below reads it.
+  if (inner) inner->SetAlignment(properties->GetAlignment()->GetHorz());
   if (IqvTextEditLookupData* lookup = GetLookupData()) {
     lookup->ItemsChanged();
     if (!lookupUpdating_) lookup->SyncWithEditText();
   }
   if (inner) {
     SetImeMode(properties->GetImeMode());
+    SetImeName(properties->GetImeName());
     inner->SetAlignment(properties->GetAlignment()->GetHorz());
     inner->SetAutoSelect(properties->GetAutoSelect() && !IsInplace());
     inner->SetCharCase(properties->GetCharCase());
@@ -2145,20 +2179,8 @@ bool TqvCustomTextEdit::CanComplete() {
 // Looks S up as a prefix of the items; when found, the editor shows the typed part in the item's
 // letter case followed by the rest of the item, selected.
 bool TqvCustomTextEdit::TryComplete(String& S) {
-  String typed = S;
-  const char16_t trail = InnerTextEdit() ? InnerTextEdit()->GetPendingTrailByte() : char16_t(0);
-  if (trail) typed += Narrow(WideString(1, trail));
   String tail;
-  const bool found = GetLookupData()->LocatePrefix(typed, tail, false);
-  if (found) {
-    S = typed;
-    if (trail) {
-      WideString wide = Wide(S);
-      tail = Narrow(WideString(1, wide.back())) + tail;
-      wide.pop_back();
-      S = Narrow(wide);
-    }
-  }
+  const bool found = GetLookupData()->LocatePrefix(S, tail, false);
   completionActive_ = found;
   if (S.empty()) {
     if (GetActiveProperties()->GetEditingStyle() != tesFixedList) ApplyDisplayValue(Variant(String()));

@@ -129,6 +129,8 @@ public:
 
   // The slots of a text settings class, in order.
   virtual void FormatChanged();
+  // True while the settings announce a change of the locale's formats.
+  bool IsFormatChanging() const { return formatChanging_; }
   virtual void CheckValueBounds(const Variant& ADisplayValue, String& ErrorText, TqvCustomEdit* AEdit, bool& Error);
   virtual void GetEmptyDisplayValue(Variant& Value) { Value = Variant(String()); }
   virtual bool IsLookupItem(const String& AText) const;
@@ -315,8 +317,6 @@ public:
   virtual TEditCharCase GetCharCase() = 0;
   virtual TqvEditEchoMode GetEchoMode() = 0;
   virtual bool GetHideSelection() = 0;
-  // The second half of a character an input method is delivering in two parts; 0 when none.
-  virtual char16_t GetPendingTrailByte() = 0;
   virtual TImeMode GetImeMode() = 0;
   virtual TImeName GetImeName() = 0;
   virtual bool GetKeyHandled() = 0;
@@ -391,17 +391,16 @@ public:
   TEditCharCase GetCharCase() override { return TCustomEdit::GetCharCase(); }
   TqvEditEchoMode GetEchoMode() override { return echoMode_; }
   bool GetHideSelection() override { return TCustomEdit::GetHideSelection(); }
-  char16_t GetPendingTrailByte() override { return imeCharState_ == 2 ? imeTrail_ : char16_t(0); }
   TImeMode GetImeMode() override { return TCustomEdit::GetImeMode(); }
-  TImeName GetImeName() override { return imeName_; }
+  TImeName GetImeName() override { return TCustomEdit::GetImeName(); }
   bool GetKeyHandled() override { return keyHandled_; }
   Integer GetMaxLength() override { return TCustomEdit::GetMaxLength(); }
   bool GetMultiLine() override { return false; }
   bool GetOEMConvert() override { return TCustomEdit::GetOEMConvert(); }
   TNotifyEvent GetOnSelChange() override { return onSelChange_; }
   char16_t GetPasswordChar() override { return passwordChar_; }
-  Integer GetSelLength() override { return imeCharState_ > 0 ? savedSelLength_ : TCustomEdit::GetSelLength(); }
-  Integer GetSelStart() override { return imeCharState_ > 0 ? savedSelStart_ : TCustomEdit::GetSelStart(); }
+  Integer GetSelLength() override { return imeChar_ ? savedSelLength_ : TCustomEdit::GetSelLength(); }
+  Integer GetSelStart() override { return imeChar_ ? savedSelStart_ : TCustomEdit::GetSelStart(); }
   String GetSelText() override { return TCustomEdit::GetSelText(); }
   void SelectAll() override;
   void SetAlignment(TAlignment Value) override;
@@ -411,7 +410,7 @@ public:
   void SetHideSelection(bool Value) override { TCustomEdit::SetHideSelection(Value); }
   void SetKeyHandled(bool Value) override { keyHandled_ = Value; }
   void SetImeMode(TImeMode Value) override { TCustomEdit::SetImeMode(Value); }
-  void SetImeName(const TImeName& Value) override { imeName_ = Value; }
+  void SetImeName(const TImeName& Value) override { TCustomEdit::SetImeName(Value); }
   void SetMaxLength(Integer Value) override { TCustomEdit::SetMaxLength(Value); }
   void SetOEMConvert(bool Value) override { TCustomEdit::SetOEMConvert(Value); }
   void SetOnSelChange(const TNotifyEvent& Value) override { onSelChange_ = Value; }
@@ -452,13 +451,13 @@ private:
 
   TAlignment alignment_ = taLeftJustify;
   TqvEditEchoMode echoMode_ = eemNormal;
-  Integer imeCharState_ = 0;
-  char16_t imeTrail_ = 0;
+  // Set while a character an input method committed is typed: the selection the editor asks
+  // for meanwhile is kept aside and applied once it is in.
+  bool imeChar_ = false;
   bool keyHandled_ = false;
   bool creating_ = true;
   Integer boundsLockCount_ = 0;
   char16_t passwordChar_ = 0;
-  TImeName imeName_;
   Integer savedSelStart_ = 0, savedSelLength_ = 0;
   TNotifyEvent onSelChange_;
 };
@@ -519,6 +518,11 @@ public:
   void SetEdit(TqvCustomTextEdit* AEdit) { edit_ = AEdit; }
   // Only a list whose editor takes list texts alone draws the focused item's rectangle.
   bool IsDefaultDrawing() override;
+  // Every new highlight re-establishes the rows and is told through OnSelectionChange.
+  void SetItemIndex(Integer Value) override;
+  // Whether the row under the mouse is highlighted as it moves; on from the start.
+  bool GetHotTrack() const { return hotTrack_; }
+  void SetHotTrack(bool Value) { hotTrack_ = Value; }
 
   TNotifyEvent OnSelectionChange;
 
@@ -526,12 +530,16 @@ protected:
   void DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) override;
   void MeasureItem(Integer Index, Integer& Height) override;
   void WndProc(TMessage& Message) override;
-  // The row under the mouse is highlighted as it moves (not while a press holds the mouse).
+  // The row under the mouse is highlighted as it moves (not while a press holds the mouse, nor
+  // with hot tracking off).
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
   void Click() override;
 
 private:
+  void SelectionMoved();
+
   TqvCustomTextEdit* edit_ = nullptr;
+  bool hotTrack_ = true;
 };
 
 // The items of a text editor (its settings' lookup items), the key of the item its value stands

@@ -18,6 +18,7 @@
 #include "tests/Screenshots.h"
 #include "tests/editors/EditorFormFixture.h"
 #include "tests/editors/EditorLooks.h"
+#include "tests/editors/LocaleFixture.h"
 #include "tests/editors/MaskSteps.h"
 
 namespace {
@@ -328,6 +329,79 @@ TEST_F(TMaskEditTest, EscapeNeverReachesTheTextAndUpAndDownNavigate) {
   EXPECT_EQ(Edit->GetInnerText(), "___") << "the typing abandoned, no Escape character typed";
 }
 
+// A selection extended leftwards has the caret at its start: Shift+Right shrinks it from there,
+// Left at the first position hands the key on, and the expression follows the caret.
+TEST_F(TMaskEditTest, ASelectionExtendedLeftwardsHasTheCaretAtItsStart) {
+  struct TCase {
+    TqvEditMaskKind Kind;
+    const char* Mask;
+    const char* Typed;
+    std::vector<TMaskStep> Steps;
+  };
+  const TCase cases[] = {
+      {emkStandard, "(000) 000", "123456",
+       {K(VK_HOME, "([1]23) 456"), K(VK_RIGHT, "(1[2]3) 456"), K(VK_RIGHT, "(12[3]) 456"),
+        K(VK_LEFT, "([123]) 456", true), K(VK_RIGHT, "(1[23]) 456", true), K(VK_RIGHT, "(12[3]) 456", true),
+        K(VK_RIGHT, "(12[3)] 456", true),  // one wide with the caret at its start: it turns round
+        K(VK_LEFT, "(12[3]) 456"), T("9", "(129) [4]56"), K(VK_LEFT, "(12[9]) 456"), K(VK_LEFT, "([129]) 456", true),
+        K(VK_LEFT, "([1]29) 456")}},
+      {emkRegExpr, "[A-Z]\\d\\d?'-'\\d+", "c7-123",
+       {K(VK_LEFT, "C7-12|3"), K(VK_LEFT, "C7-1[2]3", true), K(VK_LEFT, "C7-[12]3", true),
+        K(VK_RIGHT, "C7-1[2]3", true), K(VK_RIGHT, "C7-12|3", true), T("4", "C7-124|3"),
+        K(VK_LEFT, "C7-12[4]3", true), K(VK_LEFT, "C7-1[24]3", true), K(VK_RIGHT, "C7-124|3"),
+        T("5", "C7-1245|3")}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Mask);
+    Start(c.Kind, c.Mask);
+    Edit->SetEditValue(Variant(String()));
+    PressKey(VK_HOME);
+    TypeText(c.Typed);
+    std::vector<Word> navigated;
+    Edit->OnNavigationKey =
+        TqvNavigationKeyEvent::FromFunction([&](TObject*, Word& Key, TShiftState) { navigated.push_back(Key); });
+    for (size_t i = 0; i < c.Steps.size(); ++i) {
+      const TMaskStep& s = c.Steps[i];
+      if (s.Kind == TMaskStep::Key) PressKey(s.KeyCode, s.Shift ? MK_SHIFT : 0);
+      else TypeText(s.Text);
+      EXPECT_EQ(Picture(), s.Picture) << "after step " << i + 1;
+    }
+    if (c.Kind == emkStandard) {
+      EXPECT_EQ(navigated, (std::vector<Word>{VK_LEFT})) << "Left with the caret at the first position goes on";
+    }
+  }
+}
+
+class TMaskEditLocaleTest : public TLocaleTest<TMaskEditTest> {};
+
+// A separator in a standard mask is the locale's: after a change of the locale's formats the
+// editor shows, keeps as its value and accepts the new separator (a mask left as it was compiled
+// refused every complete text).
+TEST_F(TMaskEditLocaleTest, AChangeOfTheLocalesFormatsGivesTheMaskItsNewSeparators) {
+  FormatSettings.DateSeparator = '.';
+  Start(emkStandard, "00/00");
+  Edit->SetEditValue(Variant(String("1234")));
+  EXPECT_EQ(Edit->GetInnerText(), "12.34");
+  static const char kSection[] = "intl";
+  BroadcastSettingChange(WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(kSection));
+  PumpMessages();
+  ASSERT_EQ(FormatSettings.DateSeparator, '/') << "read anew from the locale";
+  EXPECT_EQ(Edit->GetInnerText(), "12/34");
+  EXPECT_EQ(Edit->GetText(), "12/34");
+  Variant value(String("12/34"));
+  String error;
+  bool failed = false;
+  Edit->GetProperties()->ValidateDisplayValue(value, error, failed, Edit);
+  EXPECT_FALSE(failed) << "the text with the new separator is complete";
+  Edit->SetEditValue(Variant(String("5678")));
+  EXPECT_EQ(Edit->GetInnerText(), "56/78");
+  Edit->SetEditValue(Variant(String()));
+  EXPECT_EQ(Edit->GetInnerText(), "__/__");
+  PressKey(VK_HOME);
+  TypeText("9");
+  EXPECT_EQ(Picture(), "9[_]/__");
+}
+
 TEST_F(TMaskEditTest, AValueTheMaskRefusesIsInvalid) {
   Start(emkRegExpr, "\\d\\d'-'\\d\\d");
   Variant value(String("12-3"));
@@ -347,12 +421,26 @@ TEST_F(TMaskEditTest, TheFilterHelperOffersPatternsOnlyForUnmaskedText) {
   TqvMaskEditProperties properties(nullptr);
   EXPECT_EQ(GetFilterEditsController().FindHelper(TqvMaskEditProperties::StaticClass()), &qvFilterMaskEditHelper);
   EXPECT_EQ(qvFilterMaskEditHelper.FilterEditorClass(), TqvMaskEdit::StaticClass());
-  TqvFilterOperators operators;
-  qvFilterMaskEditHelper.AllowedOperators(&properties, TqvStringValueType::Class(), operators, false);
-  EXPECT_EQ(operators.to_ulong(), 0b11111111110ul) << "1 to 10";
-  properties.SetEditMask("000");
-  qvFilterMaskEditHelper.AllowedOperators(&properties, TqvStringValueType::Class(), operators, true);
-  EXPECT_EQ(operators.to_ulong(), 0b111111001111110ul) << "no patterns on masked text";
+  struct TCase {
+    const char* Mask;
+    TqvValueTypeClass ValueType;
+    bool Extended;
+    unsigned long Operators;
+  } const cases[] = {
+      {"", TqvStringValueType::Class(), false, 0b11111111110ul},   // 1 to 10
+      {"", nullptr, false, 0b11111111110ul},                       // no type given: text may be anything
+      {"", nullptr, true, 0b111111111111110ul},                    // 1 to 14
+      {"", TqvIntegerValueType::Class(), false, 0b11001111110ul},  // no patterns on numbers
+      {"000", TqvStringValueType::Class(), true, 0b111111001111110ul},  // nor on masked text
+      {"000", nullptr, false, 0b11001111110ul},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mask '" << c.Mask << "', typed " << (c.ValueType != nullptr));
+    properties.SetEditMask(c.Mask);
+    TqvFilterOperators operators;
+    qvFilterMaskEditHelper.AllowedOperators(&properties, c.ValueType, operators, c.Extended);
+    EXPECT_EQ(operators.to_ulong(), c.Operators);
+  }
 
   TqvMaskEditProperties source(nullptr), filter(nullptr);
   source.SetMaskKind(emkRegExpr);

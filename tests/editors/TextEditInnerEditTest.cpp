@@ -9,6 +9,7 @@
 #include "platform/testing/TestFixtures.h"
 #include "platform/testing/TestInput.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
 #include "tests/editors/EditorFormFixture.h"
 
@@ -164,6 +165,173 @@ TEST_F(TTextEditInnerEditTest, TheEditTakesTheColoursOfTheStyleInForce) {
   PumpMessages();
   EXPECT_EQ(Inner(Edit)->GetColor(), clAqua);
   EXPECT_EQ(Inner(Edit)->GetFont()->GetColor(), clMaroon) << "the focused style gives no text colour";
+}
+
+}  // namespace
+
+// ---- Keys and messages of the inner edit ----
+
+namespace {
+
+// What reaches the inner edit's own key handling (its events run after the editor had the key).
+struct TInnerKeys {
+  explicit TInnerKeys(TqvCustomInnerTextEdit* AInner) {
+    AInner->OnKeyPress = TKeyPressEvent::FromFunction([this](TObject*, WideChar& Key) { Pressed.push_back(Key); });
+    AInner->OnKeyUp = TKeyEvent::FromFunction([this](TObject*, Word& Key, TShiftState) { Released.push_back(Key); });
+  }
+  std::vector<WideChar> Pressed;
+  std::vector<Word> Released;
+};
+
+TEST_F(TTextEditInnerEditTest, TabNeverReachesTheEditsOwnKeyPressOrKeyUp) {
+  Edit->SetFocus();
+  PumpMessages();
+  TInnerKeys keys(Inner(Edit));
+  std::vector<WideChar> editorPressed;
+  Edit->OnKeyPress = TKeyPressEvent::FromFunction([&](TObject*, WideChar& Key) { editorPressed.push_back(Key); });
+  PressKey('A');
+  KeyDown(VK_TAB);
+  SendMessage(Inner(Edit)->GetHandle(), WM_CHAR, u'\t', 0);
+  SendMessage(Inner(Edit)->GetHandle(), WM_KEYUP, VK_TAB, 0);
+  KeyUp(VK_TAB);
+  EXPECT_EQ(keys.Pressed, (std::vector<WideChar>{u'a'}));
+  EXPECT_EQ(keys.Released, (std::vector<Word>{Word('A')}));
+  EXPECT_EQ(editorPressed, (std::vector<WideChar>{u'a'})) << "nor the editor's";
+  EXPECT_EQ(Edit->GetText(), "a");
+}
+
+// Enter goes on to the edit only for an editor on a form that beeps on Enter; in place (in a grid
+// cell) or without the beep it is swallowed, as Escape is in place.
+TEST_F(TTextEditInnerEditTest, EnterAndEscapeAreSwallowedInPlaceAndEnterWithoutTheBeep) {
+  struct TCase {
+    bool Inplace, BeepOnEnter;
+    std::vector<WideChar> Reaching;  // of Enter, then Escape
+  } const cases[] = {
+      {false, true, {u'\r', 27}},
+      {false, false, {27}},
+      {true, true, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "in place " << c.Inplace << ", beep " << c.BeepOnEnter);
+    auto* edit = new TqvTextEdit(Form, c.Inplace);
+    edit->SetBounds(10, 110, 120, 21);
+    edit->SetParent(Form);
+    edit->SetBeepOnEnter(c.BeepOnEnter);
+    TInnerKeys keys(Inner(edit));
+    SendMessage(Inner(edit)->GetHandle(), WM_CHAR, u'\r', 0);
+    SendMessage(Inner(edit)->GetHandle(), WM_CHAR, 27, 0);
+    EXPECT_EQ(keys.Pressed, c.Reaching);
+    delete edit;
+  }
+}
+
+// A character the editor consumes is handled: the completion the editor shows stays. A character
+// the edit itself takes and that changes the text ends it.
+TEST_F(TTextEditInnerEditTest, AConsumedCharacterLeavesTheCompletionAlone) {
+  Edit->GetProperties()->GetLookupItems()->Add("Apple");
+  Edit->SetFocus();
+  PumpMessages();
+  TypeText("a");
+  ASSERT_TRUE(Edit->IsCompletionActive());
+  ASSERT_EQ(Edit->GetText(), "Apple");
+  Edit->OnKeyPress = TKeyPressEvent::FromFunction([](TObject*, WideChar& Key) {
+    if (Key == u'#') Key = 0;
+  });
+  SendMessage(Inner(Edit)->GetHandle(), WM_CHAR, u'#', 0);
+  EXPECT_TRUE(Inner(Edit)->GetKeyHandled());
+  TypeText("#");
+  EXPECT_TRUE(Edit->IsCompletionActive()) << "a consumed key leaves the completion alone";
+  EXPECT_EQ(Edit->GetText(), "Apple");
+  PressKey(VK_DELETE);
+  SendMessage(Inner(Edit)->GetHandle(), WM_CHAR, u'z', 0);
+  EXPECT_FALSE(Inner(Edit)->GetKeyHandled());
+  EXPECT_FALSE(Edit->IsCompletionActive());
+  EXPECT_EQ(Edit->GetText(), "Az");
+}
+
+// A character the edit takes without changing the text but for its letter case is no change: the
+// completion stays. (The editor's handler rewrites the text as Ctrl+B reaches it.)
+TEST_F(TTextEditInnerEditTest, AChangeOfLetterCaseAloneLeavesTheCompletion) {
+  Edit->GetProperties()->GetLookupItems()->Add("Apple");
+  Edit->SetFocus();
+  PumpMessages();
+  const HWND inner = Inner(Edit)->GetHandle();
+  for (const char* rewritten : {"APPLE", "Apply"}) {
+    SCOPED_TRACE(rewritten);
+    Edit->OnKeyPress = {};
+    PressKey(VK_HOME);
+    PressKey(VK_END, MK_SHIFT);
+    TypeText("a");
+    ASSERT_TRUE(Edit->IsCompletionActive());
+    Edit->OnKeyPress = TKeyPressEvent::FromFunction([&](TObject*, WideChar& Key) {
+      if (Key != 2) return;
+      DWORD start = 0, end = 0;
+      SendMessage(inner, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+      SendMessage(inner, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(rewritten));
+      SendMessage(inner, EM_SETSEL, start, end);
+    });
+    SendMessage(inner, WM_CHAR, 2, 0);
+    EXPECT_EQ(Edit->IsCompletionActive(), String(rewritten) == "APPLE");
+  }
+}
+
+TEST_F(TTextEditInnerEditTest, AnEditorThatRefusesEditingDropsTheInputMethodsComposition) {
+  Edit->SetFocus();
+  PumpMessages();
+  bool allow = false;
+  Edit->OnEditing = TqvEditEditingEvent::FromFunction([&](TObject*, bool& CanEdit) { CanEdit = allow; });
+  TypeText("上");
+  EXPECT_EQ(Edit->GetText(), "");
+  allow = true;
+  TypeText("上");
+  EXPECT_EQ(Edit->GetText(), "上");
+}
+
+TEST_F(TTextEditInnerEditTest, TheEditAsksTheDialogForCharactersTabAndInPlaceForEveryKey) {
+  const HWND inner = Inner(Edit)->GetHandle();
+  const LRESULT plain = SendMessage(inner, WM_GETDLGCODE, 0, 0);
+  EXPECT_TRUE(plain & DLGC_WANTCHARS);
+  EXPECT_TRUE(plain & DLGC_WANTTAB);
+  EXPECT_FALSE(plain & DLGC_WANTALLKEYS);
+  KeyDown(VK_CONTROL);
+  EXPECT_FALSE(SendMessage(inner, WM_GETDLGCODE, 0, 0) & DLGC_WANTTAB) << "Ctrl+Tab leaves for the dialog";
+  KeyUp(VK_CONTROL);
+  std::unique_ptr<TqvTextEdit> inplace(new TqvTextEdit(Form, true));
+  inplace->SetParent(Form);
+  EXPECT_TRUE(SendMessage(Inner(inplace.get())->GetHandle(), WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS);
+}
+
+// Clearing the selection (the edit's Delete command) needs settings that allow changes.
+TEST_F(TTextEditInnerEditTest, ClearingTheSelectionNeedsAnEditableEditor) {
+  for (const bool readOnly : {false, true}) {
+    SCOPED_TRACE(testing::Message() << "read-only " << readOnly);
+    Edit->GetProperties()->SetReadOnly(false);
+    Edit->SetEditValue(Variant(String("pear")));
+    Edit->GetProperties()->SetReadOnly(readOnly);
+    Edit->SetSelStart(2);
+    Edit->SetSelLength(2);
+    SendMessage(Edit->GetHandle(), WM_CLEAR, 0, 0);
+    EXPECT_EQ(Edit->GetText(), readOnly ? "pear" : "pe");
+  }
+}
+
+// The edit's Cut command (its context menu sends WM_CUT).
+TEST_F(TTextEditInnerEditTest, CuttingFromAReadOnlyEditorCopies) {
+  for (const bool readOnly : {true, false}) {
+    SCOPED_TRACE(testing::Message() << "read-only " << readOnly);
+    Other->SetFocus();
+    Edit->GetProperties()->SetReadOnly(false);
+    Edit->SetEditValue(Variant(String("pear")));
+    Edit->GetProperties()->SetReadOnly(readOnly);
+    Edit->SetFocus();
+    PumpMessages();
+    PressKey(VK_HOME);
+    PressKey(VK_END, MK_SHIFT);
+    Clipboard()->SetAsText("before");
+    SendMessage(Inner(Edit)->GetHandle(), WM_CUT, 0, 0);
+    EXPECT_EQ(Clipboard()->GetAsText(), "pear");
+    EXPECT_EQ(Edit->GetText(), readOnly ? "pear" : "");
+  }
 }
 
 }  // namespace

@@ -121,6 +121,60 @@ TEST_F(TTextEditListBoxTest, TheRowUnderTheMouseIsHighlightedAndAClickChoosesIt)
   EXPECT_EQ(Edit->GetText(), "Delta");
 }
 
+// A highlight set from code is followed like one the mouse set; with hot tracking off the mouse
+// moving over the rows leaves the highlight where it is.
+TEST_F(TTextEditListBoxTest, TheHighlightFollowsEveryWriteAndTheMouseOnlyWhileHotTracking) {
+  TqvCustomEditListBox* list = OpenList();
+  auto* data = static_cast<TqvCustomTextEditLookupData*>(Edit->GetLookupData()->GetInstance());
+  EXPECT_TRUE(list->GetHotTrack());
+  list->SetItemIndex(1);
+  EXPECT_EQ(data->GetListItemIndex(), 1);
+  list->SetHotTrack(false);
+  const Integer row = list->GetItemHeight(-1);
+  MoveMouse(list->GetHandle(), 20, 3 * row + row / 2);
+  EXPECT_EQ(list->GetItemIndex(), 1);
+  EXPECT_EQ(data->GetListItemIndex(), 1);
+  list->SetHotTrack(true);
+  MoveMouse(list->GetHandle(), 20, 2 * row + row / 2);
+  EXPECT_EQ(data->GetListItemIndex(), 2);
+}
+
+// With the list open the keys move its highlight only; with ImmediateUpdateText the editor takes
+// each item at once, unless it refuses editing.
+TEST_F(TTextEditListBoxTest, MovingInTheOpenListWritesTheTextOnlyWithImmediateUpdate) {
+  Edit->SetEditValue(Variant(String("Alpha")));
+  TqvCustomEditListBox* list = OpenList();
+  ASSERT_TRUE(list->IsVisibleNow());
+  auto* data = static_cast<TqvCustomTextEditLookupData*>(Edit->GetLookupData()->GetInstance());
+  bool canEdit = true;
+  Edit->OnEditing = TqvEditEditingEvent::FromFunction([&](TObject*, bool& CanEdit) { CanEdit = canEdit; });
+  struct TCase {
+    bool Immediate, CanEdit;
+    Integer Highlight, Key;
+    const char* Text;
+  } const cases[] = {
+      {false, true, 1, 0, "Alpha"},
+      {true, false, 1, 0, "Alpha"},  // the change of settings brought the highlight back to Alpha
+      {true, true, 2, 2, "上海浦东贸易"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "immediate " << c.Immediate << ", can edit " << c.CanEdit);
+    Edit->GetProperties()->SetImmediateUpdateText(c.Immediate);
+    canEdit = c.CanEdit;
+    Edit->GetLookupData()->MoveSelection(2, false);
+    EXPECT_EQ(list->GetItemIndex(), c.Highlight);
+    EXPECT_EQ(data->GetSelectedKeyIndex(), c.Key);
+    EXPECT_EQ(Edit->GetText(), c.Text);
+  }
+}
+
+TEST_F(TTextEditListBoxTest, TheListKeepsNoItemData) {
+  TqvCustomEditListBox* list = OpenList();
+  TObject marker;
+  list->GetItems()->PutObject(1, &marker);
+  EXPECT_EQ(list->GetItems()->GetObject(1), nullptr);
+}
+
 TEST_F(TTextEditListBoxTest, EveryRowIsAsHighAsTheListsFontNeeds) {
   TqvCustomEditListBox* list = OpenList();
   const Integer height = list->GetItemHeight(-1);

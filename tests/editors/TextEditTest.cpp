@@ -9,6 +9,7 @@
 #include "editors/qvFilterControlUtils.h"
 #include "editors/qvMaskEdit.h"
 #include "editors/qvTextEdit.h"
+#include "lookandfeel/qvValueTypes.h"
 #include "platform/classes/Filer.h"
 #include "platform/testing/TestExpect.h"
 #include "platform/testing/TestFixtures.h"
@@ -42,10 +43,18 @@ public:
   bool Navigates = false;
 };
 
+class TTextRepositoryItem : public TqvEditRepositoryItem {
+  VCL_DECLARE_CLASS(TTextRepositoryItem, TqvEditRepositoryItem)
+public:
+  using TqvEditRepositoryItem::TqvEditRepositoryItem;
+  TClass GetPropertiesClass() const override { return TStyledTextEditProperties::StaticClass(); }
+};
+
 }  // namespace
 
 VCL_IMPLEMENT_CLASS(TStyledTextEditProperties)
 VCL_IMPLEMENT_CLASS(TStyledTextEdit)
+VCL_IMPLEMENT_CLASS(TTextRepositoryItem)
 
 namespace {
 
@@ -186,6 +195,49 @@ TEST_F(TTextEditTest, APrefixFindsTheFirstItemInItsCaseAndTheScanNeverWraps) {
   EXPECT_EQ(lookup->GetSelectedKey().AsInteger(), 3) << "the first of equal items";
   text = "";
   EXPECT_FALSE(lookup->LocatePrefix(text, tail, false)) << "an empty text finds nothing";
+}
+
+// Following the editor's text, the lookup takes the first item the text begins, or with
+// ExactLookupOnTextChange only an item equal to it (ignoring letter case).
+TEST_F(TTextEditTest, TheTextFindsItsItemByPrefixOrExactlyWhenAskedTo) {
+  SetItems(Edit, {"Apple", "AP", "Apricot"});
+  struct TCase {
+    bool Exact;
+    const char* Text;
+    Integer Key;
+  } const cases[] = {
+      {false, "ap", 0}, {true, "ap", 1}, {false, "apr", 2}, {true, "apr", -1}, {true, "APRICOT", 2},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Text << (c.Exact ? " exact" : " prefix"));
+    Edit->GetProperties()->SetExactLookupOnTextChange(c.Exact);
+    Edit->SetEditValue(Variant(String(c.Text)));
+    Edit->GetLookupData()->SyncWithEditText();
+    EXPECT_EQ(Edit->GetLookupData()->GetSelectedKey().AsInteger(), c.Key);
+  }
+}
+
+// Choosing the item the editor already stands for writes its text again when the editor's text
+// differs from it, even in letter case only.
+TEST_F(TTextEditTest, ChoosingTheCurrentItemAgainRestoresItsSpelling) {
+  SetItems(Edit, {"Apple", "Pear"});
+  IqvTextEditLookupData* lookup = Edit->GetLookupData();
+  int selected = 0;
+  const TNotifyEvent handler = lookup->GetOnItemSelected();
+  lookup->SetOnItemSelected(TNotifyEvent::FromFunction([&](TObject* Sender) {
+    ++selected;
+    handler(Sender);
+  }));
+  lookup->SetSelectedKey(Variant(0));
+  EXPECT_EQ(selected, 1);
+  EXPECT_EQ(Edit->GetText(), "Apple");
+  lookup->SetSelectedKey(Variant(0));
+  EXPECT_EQ(selected, 1) << "the same key and the same text: nothing to tell";
+  Edit->SetEditValue(Variant(String("apple")));
+  ASSERT_EQ(lookup->GetSelectedKey().AsInteger(), 0);
+  lookup->SetSelectedKey(Variant(0));
+  EXPECT_EQ(selected, 2);
+  EXPECT_EQ(Edit->GetText(), "Apple");
 }
 
 TEST_F(TTextEditTest, MovingTheSelectionStopsAtTheEndsUnlessCircular) {
@@ -495,6 +547,29 @@ TEST_F(TTextEditTest, TheCaretPositionCountsCharacters) {
   EXPECT_EQ(Edit->CaretPosition(), 3);
   PressKey(VK_LEFT);
   EXPECT_EQ(Edit->CaretPosition(), 2);
+  PressKey(VK_LEFT, MK_SHIFT);
+  EXPECT_EQ(Edit->CaretPosition(), 1) << "a selection extended leftwards has the caret at its start";
+  EXPECT_EQ(Edit->GetSelStart(), 1);
+  EXPECT_EQ(Edit->GetSelLength(), 1);
+  PressKey(VK_LEFT, MK_SHIFT);
+  EXPECT_EQ(Edit->CaretPosition(), 0);
+  PressKey(VK_RIGHT, MK_SHIFT);
+  EXPECT_EQ(Edit->CaretPosition(), 1);
+  PressKey(VK_END);
+  PressKey(VK_LEFT, MK_SHIFT);
+  EXPECT_EQ(Edit->CaretPosition(), 2);
+  Form->FocusControl(Other);
+  EXPECT_EQ(Edit->CaretPosition(), 3) << "without the caret, the selection's end";
+}
+
+TEST_F(TTextEditTest, TheEditorAndItsInnerEditTakeTheInputMethodOfTheSettings) {
+  auto* inner = static_cast<TqvCustomInnerTextEdit*>(Edit->GetInnerTextEdit());
+  Edit->GetProperties()->SetImeMode(imClose);
+  Edit->GetProperties()->SetImeName("Pinyin");
+  EXPECT_EQ(Edit->GetImeMode(), imClose);
+  EXPECT_EQ(Edit->GetImeName(), "Pinyin");
+  EXPECT_EQ(inner->GetImeMode(), imClose);
+  EXPECT_EQ(inner->GetImeName(), "Pinyin");
 }
 
 TEST_F(TTextEditTest, UpAndDownNeverReachTheSingleLineEdit) {
@@ -525,6 +600,23 @@ TEST_F(TTextEditTest, AFreeTextThatIsNoItemIsToldWhenPosted) {
   PressKey(VK_TAB);
   EXPECT_EQ(VarToStr(Edit->GetEditValue()), "Alpha");
   EXPECT_EQ(told, std::vector<String>{"Zeta"});
+}
+
+TEST_F(TTextEditTest, AFreeTextIsToldToTheEditorsAndTheSharedSettingsHandlers) {
+  auto* repository = new TqvEditRepository(Form);
+  TqvEditRepositoryItem* item = repository->CreateItemEx(TTextRepositoryItem::StaticClass(), Form);
+  auto* shared = static_cast<TqvTextEditProperties*>(item->GetProperties());
+  shared->GetLookupItems()->Add("Alpha");
+  Edit->SetRepositoryItem(item);
+  std::vector<String> told;
+  Edit->GetProperties()->OnNewLookupDisplayText = TqvNewLookupDisplayTextEvent::FromFunction(
+      [&](TObject* Sender, const String& AText) { told.push_back("own " + AText + (Sender == Edit ? "" : "?")); });
+  shared->OnNewLookupDisplayText = TqvNewLookupDisplayTextEvent::FromFunction(
+      [&](TObject* Sender, const String& AText) { told.push_back("shared " + AText + (Sender == Edit ? "" : "?")); });
+  Enter(Edit);
+  TypeText("Zeta");
+  PressKey(VK_TAB);
+  EXPECT_EQ(told, (std::vector<String>{"own Zeta", "shared Zeta"}));
 }
 
 TEST_F(TTextEditTest, AFixedListPaintsItsTextWithTheTypedCompletionHighlighted) {
@@ -675,6 +767,27 @@ TEST_F(TTextEditTest, AFilterReadsAPasswordEditorsValueAndMaskedDisplayText) {
   EXPECT_EQ(display, "***");
 }
 
+// A filter value is checked against the field's type and brought to it.
+TEST_F(TTextEditTest, AFilterValueIsCheckedAndConvertedToTheFieldsType) {
+  struct TCase {
+    TqvValueTypeClass Type;
+    Variant Value;
+    bool Accepted;
+    TVarType After;
+  } const cases[] = {
+      {TqvIntegerValueType::Class(), Variant(String("42")), true, varInteger},
+      {TqvIntegerValueType::Class(), Variant(String("forty")), false, varString},
+      {TqvStringValueType::Class(), Variant(7), true, varString},
+      {TqvIntegerValueType::Class(), Null(), true, varNull},  // no value is no conversion
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(VarToStr(c.Value));
+    Variant value = c.Value;
+    EXPECT_EQ(qvFilterTextEditHelper.CheckFilterValue(c.Type, value), c.Accepted);
+    EXPECT_EQ(VarType(value), c.After);
+  }
+}
+
 TEST_F(TTextEditTest, PreparingFilterSettingsDropsButtonsAndHandlersButClosePopup) {
   TqvTextEditProperties source(nullptr), target(nullptr);
   source.GetButtons()->Add();
@@ -682,7 +795,17 @@ TEST_F(TTextEditTest, PreparingFilterSettingsDropsButtonsAndHandlersButClosePopu
   source.OnChange = TNotifyEvent::FromFunction([](TObject*) {});
   target.OnPopupClosed = TqvEditPopupClosedEvent::FromFunction([](TObject*, Integer) {});
   source.SetViewStyle(1);
+  source.GetAlignment()->SetHorz(taRightJustify);
+  source.GetAlignment()->SetVert(taVCenter);
+  source.SetBeepOnError(true);
+  source.SetAutoSelect(false);
+  source.SetHideSelection(false);
   qvFilterTextEditHelper.PrepareFilterProperties(&target, &source, false);
+  EXPECT_EQ(target.GetAlignment()->GetHorz(), taLeftJustify) << "a filter value reads from the left";
+  EXPECT_EQ(target.GetAlignment()->GetVert(), taTopJustify);
+  EXPECT_FALSE(target.GetBeepOnError());
+  EXPECT_TRUE(target.GetAutoSelect());
+  EXPECT_TRUE(target.GetHideSelection());
   EXPECT_EQ(target.GetButtons()->GetCount(), 0);
   EXPECT_FALSE(target.GetReadOnly());
   EXPECT_TRUE(target.GetValidateOnEnter());
