@@ -895,6 +895,8 @@ public:
   bool HasData();
 
 private:
+  TqvCustomEditDefaultValuesProvider* Provider();
+
   TqvCustomEdit* edit_;
   std::unique_ptr<TqvCustomEditDefaultValuesProvider> provider_;
 };

@@ -90,9 +90,7 @@ void TqvEditChangeEventsCatcher::Lock(bool ALock, bool AInvokeChangedOnUnlock) {
 
 // ==== Data binding ===================================================================================
 
-TqvEditDataBinding::TqvEditDataBinding(TPersistent* AEdit) : edit_(dynamic_cast<TqvCustomEdit*>(AEdit)) {
-  provider_.reset(static_cast<TqvCustomEditDefaultValuesProvider*>(DefaultValuesProviderClass()->Create(nullptr)));
-}
+TqvEditDataBinding::TqvEditDataBinding(TPersistent* AEdit) : edit_(dynamic_cast<TqvCustomEdit*>(AEdit)) {}
 
 TqvEditDataBinding::~TqvEditDataBinding() = default;
 
@@ -120,8 +118,15 @@ bool TqvEditDataBinding::CanReload() {
 
 void TqvEditDataBinding::UpdateDisplayValue() { edit_->SynchronizeDisplayValue(); }
 
-IqvEditDefaultValuesProvider* TqvEditDataBinding::GetDefaultsProvider() { return provider_.get(); }
-bool TqvEditDataBinding::HasData() { return provider_->HasData(); }
+// Made on first use, not in the constructor, where a descendant's provider class could not be asked.
+TqvCustomEditDefaultValuesProvider* TqvEditDataBinding::Provider() {
+  if (!provider_)
+    provider_.reset(static_cast<TqvCustomEditDefaultValuesProvider*>(DefaultValuesProviderClass()->Create(nullptr)));
+  return provider_.get();
+}
+
+IqvEditDefaultValuesProvider* TqvEditDataBinding::GetDefaultsProvider() { return Provider(); }
+bool TqvEditDataBinding::HasData() { return Provider()->HasData(); }
 
 // ==== The control ===================================================================================
 

@@ -48,6 +48,31 @@ public:
   }
 };
 
+// Defaults of a binding with no data behind it, such as one to a closed dataset.
+class TNoDataDefaults : public TqvCustomEditDefaultValuesProvider {
+  VCL_DECLARE_CLASS(TNoDataDefaults, TqvCustomEditDefaultValuesProvider)
+public:
+  using CreateArg = TPersistent*;
+  using TqvCustomEditDefaultValuesProvider::TqvCustomEditDefaultValuesProvider;
+  bool HasData() override { return false; }
+};
+
+class TNoDataBinding : public TqvEditDataBinding {
+  VCL_DECLARE_CLASS(TNoDataBinding, TqvEditDataBinding)
+public:
+  using CreateArg = TPersistent*;
+  using TqvEditDataBinding::TqvEditDataBinding;
+  TClass DefaultValuesProviderClass() const override { return TNoDataDefaults::StaticClass(); }
+};
+
+class TNoDataTextEdit : public TqvTextEdit {
+  VCL_DECLARE_CLASS(TNoDataTextEdit, TqvTextEdit)
+public:
+  using CreateArg = TComponent*;
+  using TqvTextEdit::TqvTextEdit;
+  TClass DataBindingClass() const override { return TNoDataBinding::StaticClass(); }
+};
+
 // An edit's own action: it takes only targets that are edits.
 class TEditOnlyAction : public TBasicAction {
 public:
@@ -61,6 +86,9 @@ public:
 
 VCL_IMPLEMENT_CLASS(TActionBinding)
 VCL_IMPLEMENT_CLASS(TBindingTextEdit)
+VCL_IMPLEMENT_CLASS(TNoDataDefaults)
+VCL_IMPLEMENT_CLASS(TNoDataBinding)
+VCL_IMPLEMENT_CLASS(TNoDataTextEdit)
 
 namespace {
 
@@ -313,6 +341,17 @@ TEST_F(TTextEditInnerEditTest, ClearingTheSelectionNeedsAnEditableEditor) {
     SendMessage(Edit->GetHandle(), WM_CLEAR, 0, 0);
     EXPECT_EQ(Edit->GetText(), readOnly ? "pear" : "pe");
   }
+}
+
+TEST_F(TTextEditInnerEditTest, ClearingTheSelectionNeedsDataBehindTheEditor) {
+  auto* edit = AddEditor<TNoDataTextEdit>(8, 120);
+  ASSERT_NE(dynamic_cast<TNoDataDefaults*>(edit->GetDataBinding()->GetDefaultsProvider()->GetImplementor()), nullptr)
+      << "the binding's own defaults class";
+  edit->SetEditValue(Variant(String("pear")));
+  edit->SetSelStart(2);
+  edit->SetSelLength(2);
+  SendMessage(edit->GetHandle(), WM_CLEAR, 0, 0);
+  EXPECT_EQ(edit->GetText(), "pear");
 }
 
 // The edit's Cut command (its context menu sends WM_CUT).
