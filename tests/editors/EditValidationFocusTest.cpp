@@ -63,7 +63,8 @@ protected:
   String ValidText() const { return GetParam().Masked ? "123" : "good"; }
   String ErrorText() const { return GetParam().Masked ? "The edit value is invalid." : "No bad values here."; }
 
-  // Where the case's way out takes the focus: Tab and a click on it to the other editor.
+  // The control the case's way out moves the focus to: the button when it is clicked, else the
+  // other editor (the next in the tab order).
   TWinControl* Target() const {
     return GetParam().WayOut == TWayOut::ClickButton ? static_cast<TWinControl*>(Button) : Other;
   }
