@@ -714,9 +714,13 @@ void TCustomForm::WMGetMinMaxInfo(TMessage& Message) {
 // run: a popup form closes when a click elsewhere activates another window. As with the focus
 // moving between forms, only a change between windows of the program counts: switching to
 // another program (no window of ours takes over) leaves the form's state as it is.
+// An activation gives the focus straight back to the active control (SetActive), not first to
+// the form's own window as the default handling would: that detour would make the control leave
+// and enter again each time the form comes back (after a message box, say), and an editor that
+// refuses its value on leaving would report it again and again.
 void TCustomForm::WMActivate(TMessage& Message) {
-  DefaultHandler(Message);
   const bool active = LOWORD(Message.WParam) != WA_INACTIVE;
+  if (!active) DefaultHandler(Message);
   SetActive(active);
   if (!HandleAllocated()) return;
   if (active) SendMessage(GetHandle(), CM_ACTIVATE);
@@ -774,8 +778,8 @@ void TCustomForm::FocusControl(TWinControl* Control) {
 // focus itself (the count changes under us) ends this move: the answer is then false.
 bool TCustomForm::SetFocusedControl(TWinControl* Control) {
   Integer count = ++focusCount_;
-  // The form itself taking the focus (its activation does so first) keeps the active control,
-  // which SetActive then focuses.
+  // The form's own window taking the focus keeps the active control, which the form's next
+  // activation focuses again.
   if (Control != this) activeControl_ = Control;
   if (Screen) Screen->SetFocused(this, Control);
   if (Control->ControlState.Contains(csFocusing)) return false;

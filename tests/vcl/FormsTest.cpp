@@ -6,6 +6,7 @@
 #include "platform/graphics/ImgList.h"
 #include "tests/Screenshots.h"
 #include "platform/testing/vcl/TestControls.h"
+#include "platform/testing/vcl/TestDialogs.h"
 #include "platform/windows/WindowBackend.h"
 #include "tests/vcl/VclFixture.h"
 
@@ -246,6 +247,33 @@ TEST_F(FormsTest, AFocusMoveMadeInOnExitWinsAndTheOtherIsRefused) {
   EXPECT_TRUE(Form->Edit2->Focused());
   EXPECT_EQ(Form->GetActiveControl(), Form->Edit2);
   EXPECT_EQ(Form->GetFocusedControl(), Form->Edit2);
+}
+
+// A form that comes back (after a modal message box, after another form) gives the focus straight
+// back to its active control: the control is not left and entered again, so its exit handler
+// (an editor validating its value) does not run for a mere change of window.
+TEST_F(FormsTest, AFormComingBackRefocusesItsControlWithoutLeavingIt) {
+  ShowForm();
+  Form->Edit2->SetFocus();
+  Pump();
+  Form->FocusLog.clear();
+  TDialogScript script;
+  script.ClickMessageBox(IDOK);
+  MessageBox(Form->GetHandle(), "Saved", "Orders", MB_OK);
+  Pump();
+  EXPECT_EQ(script.GetBoxes().size(), 1u);
+  EXPECT_TRUE(script.GetFailures().empty());
+  EXPECT_TRUE(Form->Edit2->Focused());
+  EXPECT_EQ(Form->GetFocusedControl(), Form->Edit2);
+
+  TForm* other = TForm::CreateNew(App.get());
+  other->SetBounds(500, 50, 200, 150);
+  other->Show();
+  Pump();
+  ASSERT_FALSE(Form->Edit2->Focused());
+  Click(Form, 5, 5);  // the form's background: the form comes back
+  EXPECT_TRUE(Form->Edit2->Focused());
+  EXPECT_TRUE(Form->FocusLog.empty()) << Form->FocusLog.front();
 }
 
 TEST_F(FormsTest, SetFocusOnAHiddenControlRaises) {
