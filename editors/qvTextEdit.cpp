@@ -314,7 +314,7 @@ void TqvCustomTextEditProperties::CheckValueBounds(const Variant& ADisplayValue,
   const double v = value.AsDouble();
   if ((IsBoundActive(0) && v < GetMinValue()) || (IsBoundActive(1) && v > GetMaxValue())) {
     Error = true;
-    ErrorText = GetDefaultErrorText();
+    ErrorText = EditResString("Value out of bounds");
   }
 }
 
@@ -366,10 +366,6 @@ bool TqvCustomTextEditProperties::IsTextValueValid(Variant& Value, bool) {
   if (charCase_ == ecLowerCase) s = AnsiLowerCase(s);
   Value = Variant(s);
   return true;
-}
-
-String TqvCustomTextEditProperties::GetDefaultErrorText() const {
-  return EditResString("Value out of bounds");
 }
 
 bool TqvCustomTextEditProperties::EditValuesEqual(const Variant& AValue1, const Variant& AValue2) {

@@ -158,7 +158,6 @@ public:
   bool CanValidate() const override { return true; }
   TClass AssignedValuesClass() const override { return TqvTextEditPropertiesValues::StaticClass(); }
   Byte GetSourceFormatOptions() const override { return 1; }
-  String GetDefaultErrorText() const override;
   bool ReportsChangeSeparately() const override { return true; }
   bool ComparesEditValues() const override { return true; }
   bool EditValuesEqual(const Variant& AValue1, const Variant& AValue2) override;

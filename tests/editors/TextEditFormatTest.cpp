@@ -251,6 +251,17 @@ TEST_F(TTextEditFormatTest, AValueOutOfItsBoundsIsRefusedWhenValidated) {
 
 // The desktop announces that its regional settings changed: every editor formats its text again
 // with the formats read anew, without being touched.
+// Only the bounds check speaks of bounds: a handler's refusal without a text of its own gets the
+// general message.
+TEST_F(TTextEditFormatTest, AHandlersRefusalWithoutATextIsNoBoundsError) {
+  Edit->Number()->OnValidate = TqvEditValidateEvent::FromFunction(
+      [](TObject*, Variant&, String&, bool& AError) { AError = true; });
+  Enter();
+  TypeText("5");
+  EXPECT_RAISES(Edit->ValidateEdit(true), EqvEditValidationError,
+                "Invalid input value. Use escape key to abandon changes");
+}
+
 TEST_F(TTextEditFormatTest, AChangeOfTheLocalesFormatsFormatsTheTextAgain) {
   FormatSettings.DecimalSeparator = ',';
   FormatSettings.ThousandSeparator = '.';
