@@ -728,10 +728,8 @@ public:
 };
 
 // The combo box's filter helper: a TqvComboBox with its own list, opened only on request.
-class TqvFilterComboBoxHelper : public TqvFilterMaskEditHelper {
+class TqvFilterComboBoxHelper : public TqvFilterDropDownEditHelper {
 public:
-  // A drop-down editor keeps its buttons in a filter editor.
-  bool KeepsButtons() const override { return true; }
   TClass FilterEditorClass() const override;
   void PrepareFilterProperties(TqvCustomEditProperties* AProperties, TqvCustomEditProperties* ASourceProperties,
                                bool AKeepButtons) const override;

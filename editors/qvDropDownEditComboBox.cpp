@@ -516,9 +516,10 @@ TClass TqvFilterComboBoxHelper::FilterEditorClass() const { return TqvComboBox::
 void TqvFilterComboBoxHelper::PrepareFilterProperties(TqvCustomEditProperties* AProperties,
                                                       TqvCustomEditProperties* ASourceProperties,
                                                       bool AKeepButtons) const {
-  TqvFilterMaskEditHelper::PrepareFilterProperties(AProperties, ASourceProperties, AKeepButtons);
+  TqvFilterDropDownEditHelper::PrepareFilterProperties(AProperties, ASourceProperties, AKeepButtons);
   auto* properties = dynamic_cast<TqvCustomComboBoxProperties*>(AProperties);
   if (!properties) return;
+  properties->SetButtonGlyph(nullptr);
   properties->SetDropDownRows(8);
   properties->SetDropDownListStyle(lsEditList);
   properties->SetImmediateDropDown(false);

@@ -473,8 +473,13 @@ TEST(TComboBoxFilterTest, TheComboBoxSettingsFindTheComboHelperWhichPreparesAPla
   EXPECT_EQ(controller.FindHelper(TqvCustomComboBoxProperties::StaticClass()), &qvFilterComboBoxHelper)
       << "stored under the parent class";
   EXPECT_EQ(qvFilterComboBoxHelper.FilterEditorClass(), TqvComboBox::StaticClass());
-  EXPECT_TRUE(qvFilterComboBoxHelper.KeepsButtons());
+  const TqvFilterDropDownEditHelper& dropDownHelper = qvFilterComboBoxHelper;
+  EXPECT_TRUE(dropDownHelper.KeepsButtons()) << "a drop-down editor's helper";
   TqvComboBoxProperties source(nullptr), filter(nullptr);
+  TBitmap glyph;
+  glyph.SetSize(4, 3);
+  source.SetButtonGlyph(&glyph);
+  ASSERT_EQ(source.GetButtons()->GetItem(0)->GetKind(), bkGlyph);
   source.GetItems()->Add("广州纺织");
   source.SetDropDownRows(16);
   source.SetDropDownListStyle(lsFixedList);
@@ -482,7 +487,10 @@ TEST(TComboBoxFilterTest, TheComboBoxSettingsFindTheComboHelperWhichPreparesAPla
   source.SetImmediateDropDown(true);
   source.SetPopupAlignment(taRightJustify);
   filter.Assign(&source);
+  ASSERT_TRUE(filter.IsButtonGlyphStored());
   qvFilterComboBoxHelper.PrepareFilterProperties(&filter, &source, true);
+  EXPECT_FALSE(filter.IsButtonGlyphStored()) << "the filter's button has no glyph";
+  EXPECT_EQ(filter.GetButtons()->GetItem(0)->GetKind(), bkDown) << "it is a drop-down arrow again";
   EXPECT_EQ(filter.GetDropDownRows(), 8);
   EXPECT_EQ(filter.GetDropDownListStyle(), lsEditList);
   EXPECT_FALSE(filter.GetRevertable());
