@@ -656,11 +656,11 @@ public:
 };
 
 // The combo box's inner edit: its clicks never make the editor's OnClick (choosing an item does).
-class TqvCustomComboBoxInnerEdit : public TqvCustomInnerTextEdit {
-  VCL_DECLARE_CLASS(TqvCustomComboBoxInnerEdit, TqvCustomInnerTextEdit)
+class TqvCustomComboBoxInnerEdit : public TqvCustomDropDownInnerEdit {
+  VCL_DECLARE_CLASS(TqvCustomComboBoxInnerEdit, TqvCustomDropDownInnerEdit)
 public:
   using CreateArg = TComponent*;
-  using TqvCustomInnerTextEdit::TqvCustomInnerTextEdit;
+  using TqvCustomDropDownInnerEdit::TqvCustomDropDownInnerEdit;
   static void DescribeMessages(TMessageMapBuilder<TqvCustomComboBoxInnerEdit>& M);
 
 private:

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "editors/qvDropDownEdit.h"
 #include "platform/classes/Filer.h"
 #include "tests/editors/ComboBoxFixture.h"
@@ -341,7 +344,81 @@ TEST_F(TComboBoxTest, DraggingTheGripResizesTheListInWholeRows) {
   ExpectFormActiveAndFocusInEditor();
 }
 
+// ---- Hints ----
+
+TEST_F(TComboBoxTest, NoHintShowsOverTheTextWhileTheListIsOpen) {
+  EXPECT_NE(dynamic_cast<TqvCustomDropDownInnerEdit*>(Combo->GetInnerTextEdit()), nullptr);
+  App->HintPause = 300;
+  Combo->SetHint("选择公司");
+  Combo->SetShowHint(true);
+  auto hintOverText = [&] {
+    MoveMouse(Form->GetHandle(), 380, 280);
+    PumpMessages();
+    App->CancelHint();
+    MoveMouse(Inner(), 20, 8);
+    return WaitUntil(
+        [&] {
+          THintWindow* h = App->GetHintWindow();
+          return h && h->HandleAllocated() && IsWindowVisible(h->GetHandle());
+        },
+        1000);
+  };
+  ASSERT_TRUE(hintOverText()) << "with the list closed the hint shows";
+  App->CancelHint();
+  PressKey(VK_DOWN, MK_ALT);
+  PumpMessages();
+  ASSERT_TRUE(Combo->HasOpenPopup());
+  EXPECT_FALSE(hintOverText());
+  EXPECT_TRUE(Combo->HasOpenPopup());
+}
+
 // ---- Typing ----
+
+// The order form's key handler sees each character, Chinese ones too, before the editor takes
+// it, and may refuse it.
+TEST_F(TComboBoxTest, OnKeyPressSeesEachTypedCharacterBeforeTheEditor) {
+  Combo->GetProperties()->SetImmediateDropDown(false);
+  std::vector<std::pair<WideChar, String>> seen;
+  Combo->OnKeyPress = TKeyPressEvent::FromFunction([&](TObject* Sender, WideChar& Key) {
+    EXPECT_EQ(Sender, Combo);
+    seen.emplace_back(Key, Combo->GetText());
+    if (Key == u'x') Key = 0;
+  });
+  Combo->SelectAll();
+  TypeText("上");
+  PumpMessages();
+  EXPECT_EQ(Combo->GetText(), "上海浦东贸易");
+  Combo->SelectAll();
+  TypeText("ax1");
+  PumpMessages();
+  EXPECT_EQ(Combo->GetText(), "a1") << "the refused x is not typed";
+  const std::vector<std::pair<WideChar, String>> expected = {
+      {u'上', "qvComboBox1"}, {u'a', "上海浦东贸易"}, {u'x', "a"}, {u'1', "a"}};
+  EXPECT_EQ(seen, expected);
+}
+
+// The form writes ReadOnly at run time: typing and deleting leave the text, and typing
+// works again once the form clears it.
+TEST_F(TComboBoxTest, AReadOnlyWrittenByTheFormRefusesTyping) {
+  Combo->GetProperties()->SetReadOnly(true);
+  Combo->SelectAll();
+  TypeText("上x");
+  PressKey(VK_BACK);
+  PressKey(VK_DELETE);
+  PumpMessages();
+  EXPECT_EQ(Combo->GetText(), "qvComboBox1");
+  EXPECT_EQ(Changes, 0);
+  if (Combo->HasOpenPopup()) {
+    PressKey(VK_ESCAPE);
+    PumpMessages();
+  }
+  Combo->GetProperties()->SetReadOnly(false);
+  Combo->SelectAll();
+  TypeText("广");
+  PumpMessages();
+  EXPECT_EQ(Combo->GetText(), "广州纺织");
+}
+
 
 TEST_F(TComboBoxTest, WithoutIncrementalSearchTheListOpeningOnTypingHighlightsTheItemTheTextStarts) {
   Combo->GetProperties()->SetIncrementalSearch(false);
