@@ -618,7 +618,6 @@ public:
 
 protected:
   void CreateParams(TCreateParams& Params) override;
-  void DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) override;
   void MeasureItem(Integer Index, Integer& Height) override;
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
   TqvCustomComboBox* ComboBox() const;

@@ -233,17 +233,8 @@ bool TqvCustomComboBoxListBox::CustomDrawItem(Integer Index, const TRect& Rect, 
   return true;
 }
 
-void TqvCustomComboBoxListBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) {
-  if (CustomDrawItem(Index, Rect, State)) return;
-  String text;
-  GetItemText(Index, text);
-  TCanvas* canvas = GetCanvas();
-  canvas->FillRect(Rect);
-  canvas->TextOut(Rect.Left + 2, Rect.Top, text);
-}
-
-// The item under the pointer is highlighted, unless the highlight was just moved by a key or by
-// code: then this move only clears the guard. The pointer's own highlighting goes past the guard.
+// The list hot-tracks the item under the pointer, unless the highlight was just moved by a key or
+// by code: then this move only clears the guard. The pointer's own highlighting leaves no guard.
 void TqvCustomComboBoxListBox::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   TqvCustomComboBox* combo = ComboBox();
   if (combo && combo->IsListMoveGuarded()) {
@@ -251,11 +242,7 @@ void TqvCustomComboBoxListBox::MouseMove(TShiftState Shift, Integer X, Integer Y
     return;
   }
   TqvCustomEditListBox::MouseMove(Shift, X, Y);
-  const Integer index = ItemAtPos(TPoint(X, Y), true);
-  if (index >= 0 && index != GetItemIndex()) {
-    TqvCustomEditListBox::SetItemIndex(index);
-    OnSelectionChange(this);
-  }
+  if (combo) combo->SetListMoveGuard(false);
 }
 
 void TqvComboBoxListBox::SetItemIndex(Integer Value) {
@@ -269,9 +256,9 @@ void TqvComboBoxListBox::MouseUp(TMouseButton Button, TShiftState Shift, Integer
   const Integer index = ItemAtPos(TPoint(X, Y), true);
   TqvCustomComboBox* combo = ComboBox();
   if (index < 0 || !combo) return;
+  // The list's own click on this release has already told the lookup the item.
   ReleaseCapture();
   SetItemIndex(index);
-  OnSelectionChange(this);
   combo->ClosePopup(qvcrEnter);
 }
 

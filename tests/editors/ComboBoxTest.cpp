@@ -239,6 +239,41 @@ TEST_F(TComboBoxTest, DISABLED_APressOnTheButtonDraggedIntoTheListChoosesTheItem
   ExpectFormActiveAndFocusInEditor();
 }
 
+// The pointer's own highlighting sets no guard, so no move on the way down the list is lost.
+TEST_F(TComboBoxTest, ThePointerMovingDownTheListHighlightsEachItemItPasses) {
+  PressKey(VK_DOWN, MK_ALT);
+  PumpMessages();
+  ASSERT_TRUE(Combo->HasOpenPopup());
+  auto moveOnto = [&](Integer AIndex) {
+    const TRect r = List()->ItemRect(AIndex);
+    MoveMouse(List()->GetHandle(), r.Left + 20, (r.Top + r.Bottom) / 2);
+    PumpMessages();
+  };
+  moveOnto(1);
+  ASSERT_EQ(List()->GetItemIndex(), -1) << "the first move only ends the guard of the opening's highlight";
+  for (Integer i : {2, 3, 4, 5}) {
+    moveOnto(i);
+    EXPECT_EQ(List()->GetItemIndex(), i) << "the move onto item " << i;
+  }
+  PressKey(VK_RETURN);
+  PumpMessages();
+  EXPECT_EQ(Combo->GetText(), "天津港务");
+}
+
+TEST_F(TComboBoxTest, APressDraggedDownTheListChoosesTheItemReleasedOn) {
+  ClickButton();
+  ASSERT_TRUE(Combo->HasOpenPopup());
+  const TRect from = List()->ItemRect(1), to = List()->ItemRect(4);
+  Drag(List()->GetHandle(), POINT{from.Left + 20, (from.Top + from.Bottom) / 2},
+       POINT{to.Left + 20, (to.Top + to.Bottom) / 2});
+  PumpMessages();
+  EXPECT_FALSE(Combo->HasOpenPopup());
+  EXPECT_EQ(Combo->GetCloseReason(), qvcrEnter);
+  EXPECT_EQ(Combo->GetText(), "深圳电子") << "the item released on, not the one pressed";
+  EXPECT_EQ(CloseUps, 1);
+  ExpectFormActiveAndFocusInEditor();
+}
+
 TEST_F(TComboBoxTest, AHighlightMovedByAKeyStaysWhereItIsAtTheNextPointerMove) {
   PressKey(VK_DOWN, MK_ALT);
   PumpMessages();
