@@ -645,6 +645,7 @@ public:
   using TqvCustomTextEditLookupData::TqvCustomTextEditLookupData;
   TClass GetListControlClass() override { return TqvComboBoxListBox::StaticClass(); }
   void MeasureVisualArea(TSize& Size) override { MeasureList(0, Size); }
+  void CreateListControl(TWinControl* AParent) override;
   bool AllowVisualAreaResize(Integer& Width, Integer& Height) override;
   // The rows the list shows (at most the settings' drop-down rows), as wide as the widest item; a
   // list narrower than AMaxWidth (when above 0) gets a horizontal scroll bar.

@@ -284,6 +284,14 @@ void TqvComboBoxLookupData::MeasureList(Integer AMaxWidth, TSize& Size) {
   if (AMaxWidth > 0 && Size.cx > AMaxWidth) Size.cy += GetSystemMetrics(SM_CYHSCROLL);
 }
 
+// The list is drawn in the look of the editor's popup, which follows the editor's buttons.
+void TqvComboBoxLookupData::CreateListControl(TWinControl* AParent) {
+  TqvCustomTextEditLookupData::CreateListControl(AParent);
+  auto* combo = dynamic_cast<TqvCustomComboBox*>(GetEdit());
+  if (TqvCustomEditListBox* list = GetList(); list && combo)
+    list->GetLookAndFeel()->SetMaster(combo->GetPopupLookAndFeel());
+}
+
 bool TqvComboBoxLookupData::AllowVisualAreaResize(Integer& Width, Integer& Height) {
   TSize size{Width, Height};
   SnapToRows(size, 0);

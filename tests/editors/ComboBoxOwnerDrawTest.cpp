@@ -266,6 +266,28 @@ TEST_F(TComboBoxOwnerDrawTest, ARightToLeftListDrawsItsTextAtTheRight) {
   EXPECT_GT(ink.Left - row.Left, 20) << "nothing at the left";
 }
 
+// ---- The list's look ----
+
+TEST_F(TComboBoxOwnerDrawTest, TheOpenListAndItsScrollBarTakeTheLookOfTheEditorsButtons) {
+  const struct {
+    TqvEditButtonStyle Style;
+    TqvLookAndFeelKind Kind;
+  } cases[] = {{btsFlat, lfFlat}, {btsUltraFlat, lfUltraFlat}, {btsOffice11, lfOffice11}, {bts3D, lfStandard}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Style);
+    Combo->GetEditStyle()->SetButtonStyle(c.Style);
+    PumpMessages();
+    OpenList();
+    EXPECT_EQ(List()->GetLookAndFeel()->GetKind(), c.Kind);
+    TqvScrollBar* bar = List()->GetVScrollBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetLookAndFeel()->GetKind(), c.Kind);
+    EXPECT_EQ(bar->GetLookAndFeel()->GetPainter(), PainterClassOfKind(c.Kind)) << "the bar is drawn in that look";
+    PressKey(VK_ESCAPE);
+    PumpMessages();
+  }
+}
+
 TEST(TComboBoxOwnerDrawSettingsTest, TheHandlersArePublishedInPlaceAndCopied) {
   std::vector<String> events;
   for (const TPropInfo* info : GetPropList(TqvComboBoxProperties::StaticClass()))
