@@ -619,7 +619,6 @@ public:
 
 protected:
   void CreateParams(TCreateParams& Params) override;
-  void DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) override;
   void MeasureItem(Integer Index, Integer& Height) override;
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
   TqvCustomComboBox* ComboBox() const;
@@ -647,6 +646,7 @@ public:
   using TqvCustomTextEditLookupData::TqvCustomTextEditLookupData;
   TClass GetListControlClass() override { return TqvComboBoxListBox::StaticClass(); }
   void MeasureVisualArea(TSize& Size) override { MeasureList(0, Size); }
+  void CreateListControl(TWinControl* AParent) override;
   bool AllowVisualAreaResize(Integer& Width, Integer& Height) override;
   // The rows the list shows (at most the settings' drop-down rows), as wide as the widest item; a
   // list narrower than AMaxWidth (when above 0) gets a horizontal scroll bar.
@@ -657,11 +657,11 @@ public:
 };
 
 // The combo box's inner edit: its clicks never make the editor's OnClick (choosing an item does).
-class TqvCustomComboBoxInnerEdit : public TqvCustomInnerTextEdit {
-  VCL_DECLARE_CLASS(TqvCustomComboBoxInnerEdit, TqvCustomInnerTextEdit)
+class TqvCustomComboBoxInnerEdit : public TqvCustomDropDownInnerEdit {
+  VCL_DECLARE_CLASS(TqvCustomComboBoxInnerEdit, TqvCustomDropDownInnerEdit)
 public:
   using CreateArg = TComponent*;
-  using TqvCustomInnerTextEdit::TqvCustomInnerTextEdit;
+  using TqvCustomDropDownInnerEdit::TqvCustomDropDownInnerEdit;
   static void DescribeMessages(TMessageMapBuilder<TqvCustomComboBoxInnerEdit>& M);
 
 private:
@@ -729,10 +729,8 @@ public:
 };
 
 // The combo box's filter helper: a TqvComboBox with its own list, opened only on request.
-class TqvFilterComboBoxHelper : public TqvFilterMaskEditHelper {
+class TqvFilterComboBoxHelper : public TqvFilterDropDownEditHelper {
 public:
-  // A drop-down editor keeps its buttons in a filter editor.
-  bool KeepsButtons() const override { return true; }
   TClass FilterEditorClass() const override;
   void PrepareFilterProperties(TqvCustomEditProperties* AProperties, TqvCustomEditProperties* ASourceProperties,
                                bool AKeepButtons) const override;

@@ -233,17 +233,8 @@ bool TqvCustomComboBoxListBox::CustomDrawItem(Integer Index, const TRect& Rect, 
   return true;
 }
 
-void TqvCustomComboBoxListBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) {
-  if (CustomDrawItem(Index, Rect, State)) return;
-  String text;
-  GetItemText(Index, text);
-  TCanvas* canvas = GetCanvas();
-  canvas->FillRect(Rect);
-  canvas->TextOut(Rect.Left + 2, Rect.Top, text);
-}
-
-// The item under the pointer is highlighted, unless the highlight was just moved by a key or by
-// code: then this move only clears the guard. The pointer's own highlighting goes past the guard.
+// The list hot-tracks the item under the pointer, unless the highlight was just moved by a key or
+// by code: then this move only clears the guard. The pointer's own highlighting leaves no guard.
 void TqvCustomComboBoxListBox::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   TqvCustomComboBox* combo = ComboBox();
   if (combo && combo->IsListMoveGuarded()) {
@@ -251,11 +242,7 @@ void TqvCustomComboBoxListBox::MouseMove(TShiftState Shift, Integer X, Integer Y
     return;
   }
   TqvCustomEditListBox::MouseMove(Shift, X, Y);
-  const Integer index = ItemAtPos(TPoint(X, Y), true);
-  if (index >= 0 && index != GetItemIndex()) {
-    TqvCustomEditListBox::SetItemIndex(index);
-    OnSelectionChange(this);
-  }
+  if (combo) combo->SetListMoveGuard(false);
 }
 
 void TqvComboBoxListBox::SetItemIndex(Integer Value) {
@@ -269,9 +256,9 @@ void TqvComboBoxListBox::MouseUp(TMouseButton Button, TShiftState Shift, Integer
   const Integer index = ItemAtPos(TPoint(X, Y), true);
   TqvCustomComboBox* combo = ComboBox();
   if (index < 0 || !combo) return;
+  // The list's own click on this release has already told the lookup the item.
   ReleaseCapture();
   SetItemIndex(index);
-  OnSelectionChange(this);
   combo->ClosePopup(qvcrEnter);
 }
 
@@ -295,6 +282,14 @@ void TqvComboBoxLookupData::MeasureList(Integer AMaxWidth, TSize& Size) {
   list->SetScrollWidth(Size.cx);
   if (count > rows) Size.cx += GetSystemMetrics(SM_CXVSCROLL);
   if (AMaxWidth > 0 && Size.cx > AMaxWidth) Size.cy += GetSystemMetrics(SM_CYHSCROLL);
+}
+
+// The list is drawn in the look of the editor's popup, which follows the editor's buttons.
+void TqvComboBoxLookupData::CreateListControl(TWinControl* AParent) {
+  TqvCustomTextEditLookupData::CreateListControl(AParent);
+  auto* combo = dynamic_cast<TqvCustomComboBox*>(GetEdit());
+  if (TqvCustomEditListBox* list = GetList(); list && combo)
+    list->GetLookAndFeel()->SetMaster(combo->GetPopupLookAndFeel());
 }
 
 bool TqvComboBoxLookupData::AllowVisualAreaResize(Integer& Width, Integer& Height) {
@@ -516,9 +511,10 @@ TClass TqvFilterComboBoxHelper::FilterEditorClass() const { return TqvComboBox::
 void TqvFilterComboBoxHelper::PrepareFilterProperties(TqvCustomEditProperties* AProperties,
                                                       TqvCustomEditProperties* ASourceProperties,
                                                       bool AKeepButtons) const {
-  TqvFilterMaskEditHelper::PrepareFilterProperties(AProperties, ASourceProperties, AKeepButtons);
+  TqvFilterDropDownEditHelper::PrepareFilterProperties(AProperties, ASourceProperties, AKeepButtons);
   auto* properties = dynamic_cast<TqvCustomComboBoxProperties*>(AProperties);
   if (!properties) return;
+  properties->SetButtonGlyph(nullptr);
   properties->SetDropDownRows(8);
   properties->SetDropDownListStyle(lsEditList);
   properties->SetImmediateDropDown(false);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "editors/qvDropDownEdit.h"
@@ -67,6 +69,24 @@ protected:
     for (const TDrawn& d : Drawn)
       if (d.State.Contains(odComboBoxEdit)) face.push_back(d);
     return face;
+  }
+
+  // The pixels of an open list's row other than the row's background, as a rectangle in the
+  // list's client coordinates (empty when the row is blank).
+  TRect RowInk(Integer AIndex) {
+    const TRect row = List()->ItemRect(AIndex);
+    const TPoint origin = List()->ClientToScreen(TPoint(row.Left, row.Top));
+    HBITMAP shot = ScreenArea(RECT{origin.X, origin.Y, origin.X + row.GetWidth(), origin.Y + row.GetHeight()});
+    const std::vector<uint32_t> pixels = BitmapPixels(shot);
+    DeleteObject(shot);
+    TRect ink(row.Right, row.Bottom, row.Left, row.Top);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+      if (pixels[i] == pixels[0]) continue;
+      const size_t width = size_t(row.GetWidth());
+      const Integer x = row.Left + Integer(i % width), y = row.Top + Integer(i / width);
+      ink = TRect(std::min(ink.Left, x), std::min(ink.Top, y), std::max(ink.Right, x + 1), std::max(ink.Bottom, y + 1));
+    }
+    return ink;
   }
 
   std::vector<Integer> Measured;
@@ -214,6 +234,58 @@ TEST_F(TComboBoxOwnerDrawTest, ARepositoryItemsHandlersFireAfterTheEditorsOwn) {
   EXPECT_EQ(height, 30);
   OpenList();
   EXPECT_EQ(List()->ItemRect(1).GetHeight(), 30);
+}
+
+// ---- The list's own drawing ----
+
+// Without a draw handler an item is drawn as the text editor's list draws it: one line, centred in
+// a row taller than the text, two pixels in from the side it is read from.
+TEST_F(TComboBoxOwnerDrawTest, ATallRowCentresItsTextTwoPixelsInFromTheLeft) {
+  Combo->GetProperties()->SetItemHeight(30);
+  OpenList();
+  const TRect row = List()->ItemRect(6);
+  ASSERT_EQ(row.GetHeight(), 30);
+  const TRect ink = RowInk(6);
+  ASSERT_LT(ink.Left, ink.Right) << "the item's text is drawn";
+  const Integer above = ink.Top - row.Top, below = row.Bottom - ink.Bottom;
+  EXPECT_GE(above, 5);
+  EXPECT_GE(below, 5);
+  EXPECT_LE(std::abs(above - below), 6) << "centred: " << above << " above, " << below << " below";
+  EXPECT_GE(ink.Left - row.Left, 2);
+  EXPECT_LE(ink.Left - row.Left, 4);
+}
+
+TEST_F(TComboBoxOwnerDrawTest, ARightToLeftListDrawsItsTextAtTheRight) {
+  Combo->SetBiDiMode(bdRightToLeft);
+  OpenList();
+  const TRect row = List()->ItemRect(6);
+  const TRect ink = RowInk(6);
+  ASSERT_LT(ink.Left, ink.Right) << "the item's text is drawn";
+  EXPECT_GE(row.Right - ink.Right, 2);
+  EXPECT_LE(row.Right - ink.Right, 5);
+  EXPECT_GT(ink.Left - row.Left, 20) << "nothing at the left";
+}
+
+// ---- The list's look ----
+
+TEST_F(TComboBoxOwnerDrawTest, TheOpenListAndItsScrollBarTakeTheLookOfTheEditorsButtons) {
+  const struct {
+    TqvEditButtonStyle Style;
+    TqvLookAndFeelKind Kind;
+  } cases[] = {{btsFlat, lfFlat}, {btsUltraFlat, lfUltraFlat}, {btsOffice11, lfOffice11}, {bts3D, lfStandard}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Style);
+    Combo->GetEditStyle()->SetButtonStyle(c.Style);
+    PumpMessages();
+    OpenList();
+    EXPECT_EQ(List()->GetLookAndFeel()->GetKind(), c.Kind);
+    TqvScrollBar* bar = List()->GetVScrollBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetLookAndFeel()->GetKind(), c.Kind);
+    EXPECT_EQ(bar->GetLookAndFeel()->GetPainter(), PainterClassOfKind(c.Kind)) << "the bar is drawn in that look";
+    PressKey(VK_ESCAPE);
+    PumpMessages();
+  }
 }
 
 TEST(TComboBoxOwnerDrawSettingsTest, TheHandlersArePublishedInPlaceAndCopied) {

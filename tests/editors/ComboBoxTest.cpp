@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "editors/qvDropDownEdit.h"
 #include "platform/classes/Filer.h"
 #include "tests/editors/ComboBoxFixture.h"
@@ -233,6 +236,41 @@ TEST_F(TComboBoxTest, APressOnTheButtonDraggedIntoTheListChoosesTheItemReleasedO
   ExpectFormActiveAndFocusInEditor();
 }
 
+// The pointer's own highlighting sets no guard, so no move on the way down the list is lost.
+TEST_F(TComboBoxTest, ThePointerMovingDownTheListHighlightsEachItemItPasses) {
+  PressKey(VK_DOWN, MK_ALT);
+  PumpMessages();
+  ASSERT_TRUE(Combo->HasOpenPopup());
+  auto moveOnto = [&](Integer AIndex) {
+    const TRect r = List()->ItemRect(AIndex);
+    MoveMouse(List()->GetHandle(), r.Left + 20, (r.Top + r.Bottom) / 2);
+    PumpMessages();
+  };
+  moveOnto(1);
+  ASSERT_EQ(List()->GetItemIndex(), -1) << "the first move only ends the guard of the opening's highlight";
+  for (Integer i : {2, 3, 4, 5}) {
+    moveOnto(i);
+    EXPECT_EQ(List()->GetItemIndex(), i) << "the move onto item " << i;
+  }
+  PressKey(VK_RETURN);
+  PumpMessages();
+  EXPECT_EQ(Combo->GetText(), "天津港务");
+}
+
+TEST_F(TComboBoxTest, APressDraggedDownTheListChoosesTheItemReleasedOn) {
+  ClickButton();
+  ASSERT_TRUE(Combo->HasOpenPopup());
+  const TRect from = List()->ItemRect(1), to = List()->ItemRect(4);
+  Drag(List()->GetHandle(), POINT{from.Left + 20, (from.Top + from.Bottom) / 2},
+       POINT{to.Left + 20, (to.Top + to.Bottom) / 2});
+  PumpMessages();
+  EXPECT_FALSE(Combo->HasOpenPopup());
+  EXPECT_EQ(Combo->GetCloseReason(), qvcrEnter);
+  EXPECT_EQ(Combo->GetText(), "深圳电子") << "the item released on, not the one pressed";
+  EXPECT_EQ(CloseUps, 1);
+  ExpectFormActiveAndFocusInEditor();
+}
+
 TEST_F(TComboBoxTest, AHighlightMovedByAKeyStaysWhereItIsAtTheNextPointerMove) {
   PressKey(VK_DOWN, MK_ALT);
   PumpMessages();
@@ -338,7 +376,81 @@ TEST_F(TComboBoxTest, DraggingTheGripResizesTheListInWholeRows) {
   ExpectFormActiveAndFocusInEditor();
 }
 
+// ---- Hints ----
+
+TEST_F(TComboBoxTest, NoHintShowsOverTheTextWhileTheListIsOpen) {
+  EXPECT_NE(dynamic_cast<TqvCustomDropDownInnerEdit*>(Combo->GetInnerTextEdit()), nullptr);
+  App->HintPause = 300;
+  Combo->SetHint("选择公司");
+  Combo->SetShowHint(true);
+  auto hintOverText = [&] {
+    MoveMouse(Form->GetHandle(), 380, 280);
+    PumpMessages();
+    App->CancelHint();
+    MoveMouse(Inner(), 20, 8);
+    return WaitUntil(
+        [&] {
+          THintWindow* h = App->GetHintWindow();
+          return h && h->HandleAllocated() && IsWindowVisible(h->GetHandle());
+        },
+        1000);
+  };
+  ASSERT_TRUE(hintOverText()) << "with the list closed the hint shows";
+  App->CancelHint();
+  PressKey(VK_DOWN, MK_ALT);
+  PumpMessages();
+  ASSERT_TRUE(Combo->HasOpenPopup());
+  EXPECT_FALSE(hintOverText());
+  EXPECT_TRUE(Combo->HasOpenPopup());
+}
+
 // ---- Typing ----
+
+// The order form's key handler sees each character, Chinese ones too, before the editor takes
+// it, and may refuse it.
+TEST_F(TComboBoxTest, OnKeyPressSeesEachTypedCharacterBeforeTheEditor) {
+  Combo->GetProperties()->SetImmediateDropDown(false);
+  std::vector<std::pair<WideChar, String>> seen;
+  Combo->OnKeyPress = TKeyPressEvent::FromFunction([&](TObject* Sender, WideChar& Key) {
+    EXPECT_EQ(Sender, Combo);
+    seen.emplace_back(Key, Combo->GetText());
+    if (Key == u'x') Key = 0;
+  });
+  Combo->SelectAll();
+  TypeText("上");
+  PumpMessages();
+  EXPECT_EQ(Combo->GetText(), "上海浦东贸易");
+  Combo->SelectAll();
+  TypeText("ax1");
+  PumpMessages();
+  EXPECT_EQ(Combo->GetText(), "a1") << "the refused x is not typed";
+  const std::vector<std::pair<WideChar, String>> expected = {
+      {u'上', "qvComboBox1"}, {u'a', "上海浦东贸易"}, {u'x', "a"}, {u'1', "a"}};
+  EXPECT_EQ(seen, expected);
+}
+
+// The form writes ReadOnly at run time: typing and deleting leave the text, and typing
+// works again once the form clears it.
+TEST_F(TComboBoxTest, AReadOnlyWrittenByTheFormRefusesTyping) {
+  Combo->GetProperties()->SetReadOnly(true);
+  Combo->SelectAll();
+  TypeText("上x");
+  PressKey(VK_BACK);
+  PressKey(VK_DELETE);
+  PumpMessages();
+  EXPECT_EQ(Combo->GetText(), "qvComboBox1");
+  EXPECT_EQ(Changes, 0);
+  if (Combo->HasOpenPopup()) {
+    PressKey(VK_ESCAPE);
+    PumpMessages();
+  }
+  Combo->GetProperties()->SetReadOnly(false);
+  Combo->SelectAll();
+  TypeText("广");
+  PumpMessages();
+  EXPECT_EQ(Combo->GetText(), "广州纺织");
+}
+
 
 TEST_F(TComboBoxTest, WithoutIncrementalSearchTheListOpeningOnTypingHighlightsTheItemTheTextStarts) {
   Combo->GetProperties()->SetIncrementalSearch(false);
@@ -470,8 +582,13 @@ TEST(TComboBoxFilterTest, TheComboBoxSettingsFindTheComboHelperWhichPreparesAPla
   EXPECT_EQ(controller.FindHelper(TqvCustomComboBoxProperties::StaticClass()), &qvFilterComboBoxHelper)
       << "stored under the parent class";
   EXPECT_EQ(qvFilterComboBoxHelper.FilterEditorClass(), TqvComboBox::StaticClass());
-  EXPECT_TRUE(qvFilterComboBoxHelper.KeepsButtons());
+  const TqvFilterDropDownEditHelper& dropDownHelper = qvFilterComboBoxHelper;
+  EXPECT_TRUE(dropDownHelper.KeepsButtons()) << "a drop-down editor's helper";
   TqvComboBoxProperties source(nullptr), filter(nullptr);
+  TBitmap glyph;
+  glyph.SetSize(4, 3);
+  source.SetButtonGlyph(&glyph);
+  ASSERT_EQ(source.GetButtons()->GetItem(0)->GetKind(), bkGlyph);
   source.GetItems()->Add("广州纺织");
   source.SetDropDownRows(16);
   source.SetDropDownListStyle(lsFixedList);
@@ -479,7 +596,10 @@ TEST(TComboBoxFilterTest, TheComboBoxSettingsFindTheComboHelperWhichPreparesAPla
   source.SetImmediateDropDown(true);
   source.SetPopupAlignment(taRightJustify);
   filter.Assign(&source);
+  ASSERT_TRUE(filter.IsButtonGlyphStored());
   qvFilterComboBoxHelper.PrepareFilterProperties(&filter, &source, true);
+  EXPECT_FALSE(filter.IsButtonGlyphStored()) << "the filter's button has no glyph";
+  EXPECT_EQ(filter.GetButtons()->GetItem(0)->GetKind(), bkDown) << "it is a drop-down arrow again";
   EXPECT_EQ(filter.GetDropDownRows(), 8);
   EXPECT_EQ(filter.GetDropDownListStyle(), lsEditList);
   EXPECT_FALSE(filter.GetRevertable());
