@@ -517,8 +517,18 @@ void TWinControl::UpdateShowing() {
               !GetComponentState().Contains(csLoading);
   if (show) {
     if (!handle_) CreateHandle();
-    for (TControl* c : std::vector<TControl*>(controls_))
-      if (auto* w = dynamic_cast<TWinControl*>(c)) w->UpdateShowing();
+    // A child placed here while the children are being shown (a list laying its scroll bars on
+    // its parent as it takes its size) is shown in the same pass: it found this control not yet
+    // showing and waited for it.
+    std::vector<TControl*> shown;
+    for (std::vector<TControl*> pending = controls_; !pending.empty();) {
+      for (TControl* c : pending)
+        if (auto* w = dynamic_cast<TWinControl*>(c)) w->UpdateShowing();
+      shown.insert(shown.end(), pending.begin(), pending.end());
+      pending.clear();
+      for (TControl* c : controls_)
+        if (std::find(shown.begin(), shown.end(), c) == shown.end()) pending.push_back(c);
+    }
   }
   if (handle_ && showing_ != show) {
     showing_ = show;

@@ -281,6 +281,7 @@ TEST_F(TComboBoxOwnerDrawTest, TheOpenListAndItsScrollBarTakeTheLookOfTheEditors
     EXPECT_EQ(List()->GetLookAndFeel()->GetKind(), c.Kind);
     TqvScrollBar* bar = List()->GetVScrollBar();
     ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->GetShowing()) << "the painter bar lies over the list, not the system's";
     EXPECT_EQ(bar->GetLookAndFeel()->GetKind(), c.Kind);
     EXPECT_EQ(bar->GetLookAndFeel()->GetPainter(), PainterClassOfKind(c.Kind)) << "the bar is drawn in that look";
     PressKey(VK_ESCAPE);

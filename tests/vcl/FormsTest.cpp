@@ -180,6 +180,35 @@ TEST_F(FormsTest, ASystemColourChangeTellsEveryControlInsideTheFormOnce) {
   EXPECT_EQ(inner->Heard, 1);
 }
 
+// A panel that, once it has its window, lays a companion control on its parent, as a list box
+// lays its scroll bars over its parent.
+class TCompanionLayer : public TTestPanel {
+public:
+  using TTestPanel::TTestPanel;
+  TTestPanel* Companion = nullptr;
+
+protected:
+  void CreateWnd() override {
+    TTestPanel::CreateWnd();
+    if (Companion) return;
+    Companion = new TTestPanel(GetOwner());
+    Companion->SetParent(GetParent());
+  }
+};
+
+TEST_F(FormsTest, AChildPlacedWhileItsParentShowsItsChildrenIsShownToo) {
+  TForm* f = TForm::CreateNew(App.get());
+  f->SetBounds(0, 0, 300, 200);
+  auto* layer = new TCompanionLayer(f);
+  layer->SetParent(f);
+  f->Show();
+  Pump();
+  ASSERT_NE(layer->Companion, nullptr);
+  EXPECT_TRUE(layer->Companion->GetShowing());
+  ASSERT_TRUE(layer->Companion->HandleAllocated());
+  EXPECT_TRUE(IsWindowVisible(layer->Companion->GetHandle()));
+}
+
 TEST_F(FormsTest, AlignmentOrderOfControlsMadeInCode) {
   TForm* f = TForm::CreateNew(App.get());
   f->SetBounds(0, 0, 300, 200);
