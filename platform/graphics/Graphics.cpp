@@ -214,8 +214,7 @@ void TFont::Assign(TPersistent* Source) {
     charset_ = f->charset_;
     pitch_ = f->pitch_;
     orientation_ = f->orientation_;
-  });
-  if (pixelsPerInch_ == f->pixelsPerInch_) ShareResource(*f);
+  }, pixelsPerInch_ == f->pixelsPerInch_ ? f : nullptr);
 }
 
 LOGFONT TFont::MakeLogFont() const {
@@ -305,8 +304,7 @@ void TPen::Assign(TPersistent* Source) {
     mode_ = p->mode_;
     style_ = p->style_;
     width_ = p->width_;
-  });
-  ShareResource(*p);
+  }, p);
 }
 
 HPEN TPen::GetHandle() {
@@ -379,8 +377,7 @@ void TBrush::Assign(TPersistent* Source) {
     } else {
       bitmap_.reset();
     }
-  });
-  ShareResource(*b);
+  }, b);
 }
 
 HBRUSH TBrush::GetHandle() {

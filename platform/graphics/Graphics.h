@@ -208,11 +208,14 @@ public:
 
 protected:
   // A property change: OnChanging, the change, the handle dropped, OnChange. The handle is
-  // released after OnChange so that a canvas can deselect it first.
-  template <class F> void Modify(F&& change) {
+  // released after OnChange so that a canvas can deselect it first. An assignment passes its
+  // source, whose handle this object shares from before OnChange on: a handle that a listener
+  // asks for then (a window told its new font) is the one kept, not one made and dropped.
+  template <class F> void Modify(F&& change, TGraphicsObject* shareWith = nullptr) {
     Changing();
     change();
     auto old = std::move(resource_);
+    if (shareWith) ShareResource(*shareWith);
     Changed();
   }
   virtual void Changing() { OnChanging(this); }

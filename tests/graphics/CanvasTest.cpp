@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "platform/classes/Filer.h"
@@ -123,6 +124,37 @@ TEST(Canvas, HandlesAreMadeOnDemandKeptAndSharedByAssign) {
   ASSERT_TRUE(GetObject(b.GetHandle(), sizeof(lf), &lf));
   EXPECT_EQ(lf.lfWeight, FW_BOLD);
   EXPECT_EQ(lf.lfHeight, -16);
+}
+
+// A listener that asks for the handle while an assignment tells it of the change (a window told
+// its new font, a canvas selecting the new pen) gets the handle the object keeps afterwards, alive,
+// not one made then and deleted when the object takes up its source's handle.
+TEST(Canvas, AnAssignmentHandsItsListenersTheHandleItKeeps) {
+  TFont sourceFont, font;
+  sourceFont.SetSize(9);
+  TPen sourcePen, pen;
+  sourcePen.SetWidth(3);
+  TBrush sourceBrush, brush;
+  sourceBrush.SetColor(clRed);
+  const struct {
+    const char* name;
+    TGraphicsObject* object;
+    TGraphicsObject* source;
+    std::function<HGDIOBJ()> handle;
+  } cases[] = {{"font", &font, &sourceFont, [&] { return HGDIOBJ(font.GetHandle()); }},
+               {"pen", &pen, &sourcePen, [&] { return HGDIOBJ(pen.GetHandle()); }},
+               {"brush", &brush, &sourceBrush, [&] { return HGDIOBJ(brush.GetHandle()); }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HGDIOBJ seen = nullptr;
+    c.object->OnChange = TNotifyEvent::FromFunction([&](TObject*) { seen = c.handle(); });
+    c.object->Assign(c.source);
+    EXPECT_EQ(c.handle(), seen);
+    EXPECT_NE(GetObjectType(seen), 0u) << "the handle seen is alive";
+  }
+  LOGFONT lf;
+  ASSERT_TRUE(GetObject(font.GetHandle(), sizeof(lf), &lf));
+  EXPECT_EQ(lf.lfHeight, sourceFont.GetHeight());
 }
 
 TEST(Canvas, ChangeEventsFireOncePerRealChange) {
