@@ -126,3 +126,13 @@ int WindowPixelsOtherThan(HWND hwnd, const RECT& area, COLORREF background) {
   for (uint32_t p : BitmapPixels(GetWindowSurface(top), onSurface)) n += p != PixelOf(background);
   return n;
 }
+
+TEXTMETRIC TextMetricsOf(HFONT font) {
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(screen, font);
+  TEXTMETRIC tm;
+  GetTextMetrics(screen, &tm);
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  return tm;
+}

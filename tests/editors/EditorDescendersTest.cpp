@@ -26,12 +26,7 @@ protected:
     const HFONT font = HFONT(SendMessage(window, WM_GETFONT, 0, 0));
     EXPECT_EQ(font, inner->GetFont()->GetHandle()) << "the font measured is the font drawn with";
     EXPECT_NE(GetObjectType(font), 0u) << "the inner edit's font is alive";
-    TEXTMETRIC tm;
-    HDC dc = GetDC(window);
-    HGDIOBJ old = SelectObject(dc, font);
-    GetTextMetrics(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(window, dc);
+    const TEXTMETRIC tm = TextMetricsOf(font);
     EXPECT_GE(inner->GetClientHeight(), tm.tmHeight);
     return WindowPixelsOtherThan(window, RECT{0, tm.tmAscent, inner->GetClientWidth(), tm.tmHeight},
                                  RGB(255, 255, 255));

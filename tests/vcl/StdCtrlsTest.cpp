@@ -166,11 +166,7 @@ TEST_F(StdCtrlsTest, AFontAssignedToAShownEditIsTheOneItDrawsWith) {
   LOGFONT lf;
   ASSERT_TRUE(GetObject(kept, sizeof(lf), &lf)) << "the window's font is alive";
   EXPECT_EQ(lf.lfHeight, font.GetHeight());
-  TEXTMETRIC tm;
-  HDC dc = GetDC(window);
-  SelectObject(dc, kept);
-  GetTextMetrics(dc, &tm);
-  ReleaseDC(window, dc);
+  const TEXTMETRIC tm = TextMetricsOf(kept);
   const RECT below{0, tm.tmAscent, edit->GetClientWidth(), tm.tmHeight};
   edit->SetText("acemnx");
   const int plain = WindowPixelsOtherThan(window, below, RGB(255, 255, 255));

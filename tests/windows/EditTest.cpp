@@ -312,12 +312,7 @@ TEST_F(EditTest, AnEditOfItsFontsHeightShowsTheDescenders) {
   lf.lfHeight = -11;
   lf.lfFaceName = "MS Sans Serif";
   HFONT font = CreateFontIndirect(lf);
-  HDC screen = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(screen, font);
-  TEXTMETRIC tm;
-  GetTextMetrics(screen, &tm);
-  SelectObject(screen, old);
-  ReleaseDC(nullptr, screen);
+  const TEXTMETRIC tm = TextMetricsOf(font);
   HWND e = MakeEdit(ES_AUTOHSCROLL, "acemnx", {10, 10, 130, 14 + tm.tmHeight});
   SendMessage(e, WM_SETFONT, WPARAM(font), 1);
   RECT client{};
