@@ -214,8 +214,9 @@ void TFont::Assign(TPersistent* Source) {
     charset_ = f->charset_;
     pitch_ = f->pitch_;
     orientation_ = f->orientation_;
+  }, [&] {
+    if (pixelsPerInch_ == f->pixelsPerInch_) ShareResource(*f);
   });
-  if (pixelsPerInch_ == f->pixelsPerInch_) ShareResource(*f);
 }
 
 LOGFONT TFont::MakeLogFont() const {
@@ -239,6 +240,7 @@ HFONT TFont::GetHandle() {
 }
 
 void TFont::SetHandle(HFONT Value) {
+  if (Value && Value == GetResourceHandle()) return;  // its own handle stays, undeleted
   LOGFONT lf;
   if (!GetObject(Value, sizeof(lf), &lf)) throw EInvalidGraphicOperation("Invalid font handle");
   Modify([&] {
@@ -254,8 +256,7 @@ void TFont::SetHandle(HFONT Value) {
              : (lf.lfPitchAndFamily & 3) == VARIABLE_PITCH ? fpVariable
                                                            : fpDefault;
     orientation_ = lf.lfEscapement;
-  });
-  SetResource(Value);
+  }, [&] { SetResource(Value); });
 }
 
 void TFont::SetName(const String& Value) {
@@ -305,8 +306,7 @@ void TPen::Assign(TPersistent* Source) {
     mode_ = p->mode_;
     style_ = p->style_;
     width_ = p->width_;
-  });
-  ShareResource(*p);
+  }, [&] { ShareResource(*p); });
 }
 
 HPEN TPen::GetHandle() {
@@ -319,6 +319,7 @@ HPEN TPen::GetHandle() {
 }
 
 void TPen::SetHandle(HPEN Value) {
+  if (Value && Value == GetResourceHandle()) return;  // its own handle stays, undeleted
   LOGPEN lp;
   if (!GetObject(Value, sizeof(lp), &lp)) throw EInvalidGraphicOperation("Invalid pen handle");
   Modify([&] {
@@ -326,8 +327,7 @@ void TPen::SetHandle(HPEN Value) {
     width_ = lp.lopnWidth.X;
     UINT s = lp.lopnStyle & PS_STYLE_MASK;
     style_ = s <= PS_INSIDEFRAME ? TPenStyle(s) : psSolid;
-  });
-  SetResource(Value);
+  }, [&] { SetResource(Value); });
 }
 
 void TPen::SetColor(TColor Value) {
@@ -379,8 +379,7 @@ void TBrush::Assign(TPersistent* Source) {
     } else {
       bitmap_.reset();
     }
-  });
-  ShareResource(*b);
+  }, [&] { ShareResource(*b); });
 }
 
 HBRUSH TBrush::GetHandle() {
@@ -395,6 +394,7 @@ HBRUSH TBrush::GetHandle() {
 }
 
 void TBrush::SetHandle(HBRUSH Value) {
+  if (Value && Value == GetResourceHandle()) return;  // its own handle stays, undeleted
   LOGBRUSH lb;
   if (!GetObject(Value, sizeof(lb), &lb)) throw EInvalidGraphicOperation("Invalid brush handle");
   Modify([&] {
@@ -403,8 +403,7 @@ void TBrush::SetHandle(HBRUSH Value) {
     style_ = lb.lbStyle == BS_NULL      ? bsClear
              : lb.lbStyle == BS_HATCHED ? TBrushStyle(bsHorizontal + int(lb.lbHatch))
                                         : bsSolid;
-  });
-  SetResource(Value);
+  }, [&] { SetResource(Value); });
 }
 
 void TBrush::SetColor(TColor Value) {

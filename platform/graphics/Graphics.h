@@ -210,9 +210,16 @@ protected:
   // A property change: OnChanging, the change, the handle dropped, OnChange. The handle is
   // released after OnChange so that a canvas can deselect it first.
   template <class F> void Modify(F&& change) {
+    Modify(change, [] {});
+  }
+  // The same for a change that brings its own handle (an assignment sharing its source's, a
+  // handle given): adopt takes it up before OnChange, so that the handle a listener asks for then
+  // (a window told its new font) is the one kept, not one made for the moment and dropped.
+  template <class F, class A> void Modify(F&& change, A&& adopt) {
     Changing();
     change();
     auto old = std::move(resource_);
+    adopt();
     Changed();
   }
   virtual void Changing() { OnChanging(this); }

@@ -111,3 +111,28 @@ COLORREF PaintedPixel(HWND hwnd, int x, int y) {
   SendMessage(hwnd, WM_PAINT, reinterpret_cast<WPARAM>(memory.GetHandle()), 0);
   return memory.GetPixelColor(x, y);
 }
+
+int WindowPixelsOtherThan(HWND hwnd, const RECT& area, COLORREF background) {
+  HWND top = GetAncestor(hwnd, GA_ROOT);
+  RedrawWindow(top, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  FlushWindowSurfaces();
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  RECT frame{};
+  GetWindowRect(top, &frame);
+  RECT onSurface = area;
+  OffsetRect(onSurface, origin.X - frame.Left, origin.Y - frame.Top);
+  int n = 0;
+  for (uint32_t p : BitmapPixels(GetWindowSurface(top), onSurface)) n += p != PixelOf(background);
+  return n;
+}
+
+TEXTMETRIC TextMetricsOf(HFONT font) {
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(screen, font);
+  TEXTMETRIC tm;
+  GetTextMetrics(screen, &tm);
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  return tm;
+}

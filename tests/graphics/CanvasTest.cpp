@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "platform/classes/Filer.h"
@@ -123,6 +124,69 @@ TEST(Canvas, HandlesAreMadeOnDemandKeptAndSharedByAssign) {
   ASSERT_TRUE(GetObject(b.GetHandle(), sizeof(lf), &lf));
   EXPECT_EQ(lf.lfWeight, FW_BOLD);
   EXPECT_EQ(lf.lfHeight, -16);
+}
+
+// A listener that asks for the handle while an assignment or a handle given tells it of the
+// change (a window told its new font, a canvas selecting the new pen) gets the handle the object
+// keeps afterwards, alive, not one made then and deleted or lost when the object takes up its
+// source's handle or the one given.
+TEST(Canvas, AChangeThatBringsAHandleHandsItsListenersTheHandleItKeeps) {
+  TFont sourceFont, font;
+  sourceFont.SetSize(9);
+  TPen sourcePen, pen;
+  sourcePen.SetWidth(3);
+  TBrush sourceBrush, brush;
+  sourceBrush.SetColor(clRed);
+  LOGFONT lf;
+  lf.lfHeight = -20;
+  lf.lfFaceName = "Arial";
+  const HGDIOBJ givenFont = CreateFontIndirect(lf), givenPen = CreatePen(PS_DASH, 1, RGB(0, 0, 255)),
+                givenBrush = CreateSolidBrush(RGB(0, 255, 0));
+  const struct {
+    const char* name;
+    TGraphicsObject* object;
+    std::function<HGDIOBJ()> handle;
+    std::function<void()> change;
+    HGDIOBJ expected;  // nullptr: whatever handle the object keeps
+  } cases[] = {
+      {"font assigned", &font,
+       [&] { return HGDIOBJ(font.GetHandle()); },
+       [&] { font.Assign(&sourceFont); }, nullptr},
+      {"pen assigned", &pen,
+       [&] { return HGDIOBJ(pen.GetHandle()); },
+       [&] { pen.Assign(&sourcePen); }, nullptr},
+      {"brush assigned", &brush,
+       [&] { return HGDIOBJ(brush.GetHandle()); },
+       [&] { brush.Assign(&sourceBrush); }, nullptr},
+      {"font given", &font,
+       [&] { return HGDIOBJ(font.GetHandle()); },
+       [&] { font.SetHandle(HFONT(givenFont)); }, givenFont},
+      {"pen given", &pen,
+       [&] { return HGDIOBJ(pen.GetHandle()); },
+       [&] { pen.SetHandle(HPEN(givenPen)); }, givenPen},
+      {"brush given", &brush,
+       [&] { return HGDIOBJ(brush.GetHandle()); },
+       [&] { brush.SetHandle(HBRUSH(givenBrush)); }, givenBrush}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HGDIOBJ seen = nullptr;
+    c.object->OnChange = TNotifyEvent::FromFunction([&](TObject*) { seen = c.handle(); });
+    c.change();
+    EXPECT_EQ(c.handle(), seen);
+    if (c.expected) {
+      EXPECT_EQ(seen, c.expected);
+    }
+    EXPECT_NE(GetObjectType(seen), 0u) << "the handle seen is alive";
+    c.object->OnChange = {};
+  }
+  EXPECT_EQ(font.GetHeight(), -20);
+  // Given its own handle again, an object keeps it.
+  font.SetHandle(font.GetHandle());
+  pen.SetHandle(pen.GetHandle());
+  brush.SetHandle(brush.GetHandle());
+  EXPECT_NE(GetObjectType(givenFont), 0u);
+  EXPECT_NE(GetObjectType(givenPen), 0u);
+  EXPECT_NE(GetObjectType(givenBrush), 0u);
 }
 
 TEST(Canvas, ChangeEventsFireOncePerRealChange) {

@@ -86,6 +86,28 @@ TEST_F(TextDc, ExtentsAddUpPerCharacterAndExtraSpacing) {
   SetTextJustification(dc, 0, 0);
 }
 
+// The metrics tell where the glyphs go: text drawn at the top of its cell has ink in the rows
+// below the baseline (tmAscent up to tmHeight) and none below the cell, whatever the face and size.
+TEST_F(TextDc, DescendersLieBetweenTheAscentAndTheCellHeight) {
+  const struct { LONG height; const char* face; } fonts[] = {
+      {-11, "MS Sans Serif"}, {-13, "Tahoma"}, {-16, "Arial"}, {-12, "宋体"}, {20, "Courier New"}};
+  for (const auto& f : fonts) {
+    SCOPED_TRACE(f.face);
+    Use(f.height, f.face);
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    Clear();
+    SetBkMode(dc, TRANSPARENT);
+    TextOut(dc, 0, 0, "gjpqy_上海");
+    auto inkIn = [&](int top, int bottom) {
+      const std::vector<uint32_t> rows = BitmapPixels(Surface.GetBitmap(), RECT{0, top, 200, bottom});
+      return int(std::count_if(rows.begin(), rows.end(), [](uint32_t p) { return p != 0xFFFFFF; }));
+    };
+    EXPECT_GT(inkIn(tm.tmAscent, tm.tmHeight), 10) << "the descenders";
+    EXPECT_EQ(inkIn(tm.tmHeight, 60), 0) << "nothing below the cell";
+  }
+}
+
 TEST_F(TextDc, ChineseTextHasWidthAndInk) {
   Use(-12, "宋体", GB2312_CHARSET);
   EXPECT_GT(Width("系统信息"), 0);

@@ -4,6 +4,7 @@
 
 #include "platform/classes/Filer.h"
 #include "platform/testing/TestInput.h"
+#include "platform/testing/TestPixels.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/Screenshots.h"
 #include "tests/vcl/VclFixture.h"
@@ -148,6 +149,29 @@ TEST_F(StdCtrlsTest, AutoSizeFitsTheHeightToTheFont) {
   edit->SetAutoSize(false);
   edit->SetHeight(60);
   EXPECT_EQ(edit->GetHeight(), 60);
+}
+
+// A font assigned to an edit whose window exists is the one the window keeps and draws with: its
+// descenders show below the baseline of that font, inside an edit of the font's height.
+TEST_F(StdCtrlsTest, AFontAssignedToAShownEditIsTheOneItDrawsWith) {
+  auto* edit = Make<TEdit>("Edit1", Form, Bounds(10, 10, 120, 21));
+  Show();
+  TFont font;
+  font.SetName("MS Sans Serif");
+  font.SetSize(8);
+  edit->GetFont()->Assign(&font);
+  const HWND window = edit->GetHandle();
+  const HFONT kept = HFONT(SendMessage(window, WM_GETFONT, 0, 0));
+  EXPECT_EQ(kept, edit->GetFont()->GetHandle());
+  LOGFONT lf;
+  ASSERT_TRUE(GetObject(kept, sizeof(lf), &lf)) << "the window's font is alive";
+  EXPECT_EQ(lf.lfHeight, font.GetHeight());
+  const TEXTMETRIC tm = TextMetricsOf(kept);
+  const RECT below{0, tm.tmAscent, edit->GetClientWidth(), tm.tmHeight};
+  edit->SetText("acemnx");
+  const int plain = WindowPixelsOtherThan(window, below, RGB(255, 255, 255));
+  edit->SetText("gjpqy_");
+  EXPECT_GT(WindowPixelsOtherThan(window, below, RGB(255, 255, 255)), plain + 10);
 }
 
 // ==== Memos =======================================================================================

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/testing/TestPixels.h"
 #include "platform/windows/StdCtrls.h"
 #include "tests/windows/WinFixture.h"
 
@@ -302,6 +303,27 @@ TEST_F(EditTest, MarginsMoveTheFormattingRectangleAndTheText) {
   // The character at a point answers the same position back.
   LRESULT pos = SendMessage(e, EM_POSFROMCHAR, 2, 0);
   EXPECT_EQ(LOWORD(uintptr_t(SendMessage(e, EM_CHARFROMPOS, 0, pos))), 2);
+}
+
+// An edit whose text rectangle is just its font's height shows the descenders whole: the line is
+// drawn from the rectangle's top with the font the edit was given.
+TEST_F(EditTest, AnEditOfItsFontsHeightShowsTheDescenders) {
+  LOGFONT lf;
+  lf.lfHeight = -11;
+  lf.lfFaceName = "MS Sans Serif";
+  HFONT font = CreateFontIndirect(lf);
+  const TEXTMETRIC tm = TextMetricsOf(font);
+  HWND e = MakeEdit(ES_AUTOHSCROLL, "acemnx", {10, 10, 130, 14 + tm.tmHeight});
+  SendMessage(e, WM_SETFONT, WPARAM(font), 1);
+  RECT client{};
+  GetClientRect(e, &client);
+  ASSERT_EQ(client.Bottom, tm.tmHeight);
+  const RECT below{0, tm.tmAscent, client.Right, tm.tmHeight};
+  const int plain = WindowPixelsOtherThan(e, below, RGB(255, 255, 255));
+  SetWindowText(e, "gjpqy_");
+  EXPECT_GT(WindowPixelsOtherThan(e, below, RGB(255, 255, 255)), plain + 10);
+  DestroyWindow(e);
+  DeleteObject(font);
 }
 
 TEST_F(EditTest, ChangeIsSentInsideTheChangingMessageAfterTheDisplay) {

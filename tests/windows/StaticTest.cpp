@@ -1,6 +1,7 @@
 // The STATIC class: text, shapes, images, colours and clicks; and a picture of every standard
 // control in the classic look.
 
+#include "platform/testing/TestPixels.h"
 #include "platform/windows/StdCtrls.h"
 #include "tests/Screenshots.h"
 #include "tests/windows/WinFixture.h"
@@ -65,12 +66,7 @@ TEST_F(StaticTest, WrappingStaticsExpandTabs) {
   HWND h = MakeStatic(SS_LEFT, "a\tb", {10, 10, 210, 50});
   HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   SendMessage(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  HDC screen = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(screen, font);
-  TEXTMETRIC tm;
-  GetTextMetrics(screen, &tm);
-  SelectObject(screen, old);
-  ReleaseDC(nullptr, screen);
+  const TEXTMETRIC tm = TextMetricsOf(font);
   auto ink = Paint(h).Columns(GetSysColor(COLOR_BTNTEXT));
   EXPECT_GE(ink.second, 8 * tm.tmAveCharWidth);  // the b stands at the first tab stop
 }
