@@ -21,10 +21,12 @@ void Exercise(TqvCustomDropDownEdit* edit) {
   props->GetPopupAlignment();
   edit->GetDisplayText();
   edit->GetPopupLookAndFeel()->GetActualKind();
-  edit->CalculateEditViewInfo(TPoint(-1, -1), 0, TShiftState{}, false);
   TBitmap target;
   target.SetSize(std::max(1, edit->GetWidth()), std::max(1, edit->GetHeight()));
   edit->PaintTo(target.GetCanvas()->GetHandle(), 0, 0);
+  // The view info is calculated on the control's own canvas, as the editor does it: only while the
+  // control has its window.
+  if (edit->HandleAllocated()) edit->CalculateEditViewInfo(TPoint(-1, -1), 0, TShiftState{}, false);
 }
 
 }  // namespace
