@@ -1004,6 +1004,9 @@ public:
   void CreateHandleIfNeeded();
   void CalculateEditViewInfo(const TPoint& P, Integer AButton, TShiftState AShift, bool AIsMouseEvent);
   void RefreshViewInfoAtCursor();
+  // The room kept between the client rectangle and the content (the inner edit), as the first view
+  // data of this control gave it; kept for the control's life.
+  TRect GetContentOffsets();
   Integer GetCapturedButtonIndex() const { return capturedButtonIndex_; }
   IqvCustomInnerEdit* GetInnerEdit() const { return innerEdit_; }
   // The height once the window exists (an editor sizing itself knows its height only then).

@@ -1039,6 +1039,11 @@ void TqvCustomEdit::CalculateEditViewInfo(const TPoint& P, Integer AButton, TShi
                       AIsMouseEvent);
 }
 
+TRect TqvCustomEdit::GetContentOffsets() {
+  if (!contentParamsCached_) std::unique_ptr<TqvCustomEditViewData> viewData(CreateViewData());
+  return contentParams_.Offsets;
+}
+
 void TqvCustomEdit::RefreshViewInfoAtCursor() {
   POINT cursor;
   GetCursorPos(&cursor);
@@ -1048,10 +1053,8 @@ void TqvCustomEdit::RefreshViewInfoAtCursor() {
 TqvCustomEditViewData* TqvCustomEdit::CreateViewData() {
   auto* style = static_cast<TqvCustomEditStyle*>(GetActiveStyle());
   TqvCustomEditViewData* viewData = GetActiveProperties()->CreateViewData(style, isInplace_);
-  if (isInplace_) {
-    if (!contentParamsCached_) contentParams_ = viewData->ContentParams, contentParamsCached_ = true;
-    viewData->ContentParams = contentParams_;
-  }
+  if (!contentParamsCached_) contentParams_ = viewData->ContentParams, contentParamsCached_ = true;
+  if (isInplace_) viewData->ContentParams = contentParams_;
   if (!GetComponentState().Contains(csDestroying)) viewData->Edit = this;
   if (HandleAllocated()) viewData->WindowHandle = GetHandle();
   viewData->Enabled = GetEnabled();

@@ -1830,21 +1830,23 @@ Integer TqvCustomTextEdit::GetInnerEditHeight() {
   return canvas->TextHeight("Qq");
 }
 
-// The inner edit sits in the client rectangle, at the vertical place the alignment asks for.
+// The inner edit sits in the client rectangle less the content offsets, at the vertical place the
+// alignment asks for, so its text stands where the editor draws it when the inner edit is hidden.
 void TqvCustomTextEdit::AdjustInnerEdit() {
   TqvCustomInnerTextEdit* inner = InnerTextEdit();
   if (!inner || adjustingInnerEdit_) return;
   TqvFlagGuard adjusting(adjustingInnerEdit_, true);
   const Integer h = GetInnerEditHeight();
   const TRect r = GetEditViewInfo()->ClientRect;
-  Integer top = r.Top;
+  const TRect o = GetContentOffsets();
+  Integer top = r.Top + o.Top;
   switch (GetActiveProperties()->GetAlignment()->GetVert()) {
-    case taBottomJustify: top = r.Bottom - h; break;
-    case taVCenter: top = r.Top + (r.GetHeight() - h) / 2; break;
+    case taBottomJustify: top = r.Bottom - h - o.Bottom; break;
+    case taVCenter: top = r.Top + o.Top + (r.GetHeight() - h - o.Top - o.Bottom) / 2; break;
     default: break;
   }
-  top = std::max(top, r.Top);
-  const TRect bounds(r.Left, top, r.Right, top + h);
+  top = std::max(top, r.Top + o.Top);
+  const TRect bounds(r.Left + o.Left, top, r.Right - o.Right + 1, top + h);
   if (inner->GetBoundsRect() != bounds) {
     inner->LockBounds(false);
     inner->SetBounds(bounds.Left, bounds.Top, bounds.GetWidth(), bounds.GetHeight());

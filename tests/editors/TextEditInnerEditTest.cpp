@@ -354,6 +354,30 @@ TEST_F(TTextEditInnerEditTest, ClearingTheSelectionNeedsDataBehindTheEditor) {
   EXPECT_EQ(edit->GetText(), "pear");
 }
 
+// The inner edit keeps the content offsets (a pixel on each side) inside the client rectangle, so
+// its text stands where the editor paints the text while the inner edit is hidden, at the vertical
+// place the alignment asks for.
+TEST_F(TTextEditInnerEditTest, TheInnerEditKeepsThePixelAroundItsTextAtEachVerticalAlignment) {
+  Edit->SetAutoSize(false);
+  Edit->SetBounds(10, 10, 120, 40);
+  PumpMessages();
+  TWinControl* inner = Edit->GetInnerEdit()->GetControl();
+  for (const TqvEditVertAlignment vert : {taTopJustify, taVCenter, taBottomJustify}) {
+    SCOPED_TRACE(testing::Message() << "vertical alignment " << int(vert));
+    Edit->GetProperties()->GetAlignment()->SetVert(vert);
+    PumpMessages();
+    const TRect c = Edit->GetEditViewInfo()->ClientRect;
+    const TRect b = inner->GetBoundsRect();
+    EXPECT_EQ(b.Left, c.Left + 1);
+    EXPECT_EQ(b.Right, c.Right);
+    const Integer h = b.GetHeight();
+    const Integer expectedTop = vert == taTopJustify ? c.Top + 1
+                                : vert == taBottomJustify ? c.Bottom - h - 1
+                                                          : c.Top + 1 + (c.GetHeight() - h - 2) / 2;
+    EXPECT_EQ(b.Top, expectedTop);
+  }
+}
+
 // The edit's Cut command (its context menu sends WM_CUT).
 TEST_F(TTextEditInnerEditTest, CuttingFromAReadOnlyEditorCopies) {
   for (const bool readOnly : {true, false}) {
