@@ -267,15 +267,16 @@ TEST_F(TFormatsTest, TheDesktopsSettingsChangeIsFollowedWhileTheApplicationAllow
   EXPECT_FALSE(IsWindow(window));
 }
 
-TEST_F(TFormatsTest, TheFirstControllerIsTheProcessWideOne) {
+// Whatever ran before in this process, one controller is in force and a later one does not take
+// over from it.
+TEST_F(TFormatsTest, TheControllerInForceStaysTheProcessWideOne) {
+  TqvFormatController* inForce = FormatControllerInstance();
+  ASSERT_NE(inForce, nullptr);
   {
-    TqvFormatController first;
-    TqvFormatController second;
-    EXPECT_EQ(FormatControllerInstance(), &first);
+    TqvFormatController later;
+    EXPECT_EQ(FormatControllerInstance(), inForce);
   }
-  TqvFormatController* made = FormatControllerInstance();
-  ASSERT_NE(made, nullptr);
-  EXPECT_EQ(FormatControllerInstance(), made);
+  EXPECT_EQ(FormatControllerInstance(), inForce);
 }
 
 }  // namespace
