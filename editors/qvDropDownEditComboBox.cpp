@@ -152,7 +152,8 @@ void TqvCustomComboBoxViewInfo::DrawComboItem(TqvCanvas* ACanvas, const TRect& A
 void TqvComboBoxPopupWindow::CalculateSize() {
   TqvCustomEditPopupWindowViewInfo* info = GetViewInfo();
   info->GripCorner = 3;
-  if (IqvEditPopupOwner* owner = GetPopupOwner()) {
+  IqvEditPopupOwner* owner = GetPopupOwner();
+  if (owner) {
     TRect r;
     owner->GetPopupOwnerBounds(r);
     SetOwnerRect(r);
@@ -161,7 +162,7 @@ void TqvComboBoxPopupWindow::CalculateSize() {
   info->GetClientExtent(e);
   TSize m, c{0, 0};
   GetMinSize(m);
-  if (IqvEditPopupOwner* owner = GetPopupOwner()) owner->GetPopupContentSize(c);
+  if (owner) owner->GetPopupContentSize(c);
   auto* edit = dynamic_cast<TqvCustomDropDownEdit*>(GetOwnerControl());
   const bool userSized = edit && edit->IsPopupResizedByUser() && GetSizeable();
   const Integer ownerWidth = GetOwnerRect().GetWidth();
