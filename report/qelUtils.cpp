@@ -1,0 +1,210 @@
+#include "report/qelUtils.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/rtl/Format.h"
+#include "platform/rtl/FormatSettings.h"
+
+VCL_IMPLEMENT_CLASS(TqelRectArea)
+
+namespace {
+
+constexpr Extended kOverlapTolerance = 0.0001;
+
+bool IsUtf8Continuation(char Ch) { return (static_cast<Byte>(Ch) & 0xC0) == 0x80; }
+
+// The next position to examine: one code unit on, and past the rest of a multi-byte UTF-8
+// character, never beyond the end.
+Integer NextScanPos(const String& Text, Integer Pos) {
+  ++Pos;
+  while (Pos <= static_cast<Integer>(Text.size()) && IsUtf8Continuation(Text[Pos - 1])) ++Pos;
+  return Pos;
+}
+Integer NextScanPos(const WideString&, Integer Pos) { return Pos + 1; }
+
+template <class S>
+bool MatchesAt(const S& Text, Integer Pos, const S& Part) {
+  return !Part.empty() && Text.compare(Pos - 1, Part.size(), Part) == 0;
+}
+
+template <class S>
+void ExtractBracketedIn(const S& Text, const S& Open, const S& Close, S& Result,
+                        Integer& EndPos, Integer& StartPos) {
+  Result.clear();
+  const Integer length = static_cast<Integer>(Text.size());
+  StartPos = std::max<Integer>(StartPos, 1);
+  EndPos = length;
+  if (Text.empty() || StartPos > length) return;
+  Integer depth = 0;
+  bool inDouble = false, inSingle = false, opened = false;
+  Integer closeAt = 0;
+  for (Integer i = StartPos; i <= length; i = NextScanPos(Text, i)) {
+    const auto ch = Text[i - 1];
+    if (!inDouble && !inSingle) {
+      if (MatchesAt(Text, i, Open)) {
+        if (!opened) StartPos = i;
+        opened = true;
+        ++depth;
+      } else if (opened && MatchesAt(Text, i, Close) && --depth == 0) {
+        closeAt = i;
+        break;
+      }
+    }
+    if (ch == '"' && !inSingle) inDouble = !inDouble;
+    else if (ch == '\'' && !inDouble) inSingle = !inSingle;
+  }
+  if (!opened) return;
+  const Integer from = StartPos + static_cast<Integer>(Open.size());
+  const Integer to = closeAt ? closeAt : length + 1;
+  if (to > from) Result = Text.substr(from - 1, to - from);
+  EndPos = closeAt ? closeAt + static_cast<Integer>(Close.size()) - 1 : length;
+}
+
+Integer HexDigitValue(char Ch) {
+  if (Ch >= '0' && Ch <= '9') return Ch - '0';
+  if (Ch >= 'A' && Ch <= 'F') return Ch - 'A' + 10;
+  if (Ch >= 'a' && Ch <= 'f') return Ch - 'a' + 10;
+  return -1;
+}
+
+// Adds From..To as decimal texts, To clamped to PageCount.
+void AddPageRange(TStrings* List, Integer From, Integer To, Integer PageCount) {
+  To = std::min(To, PageCount);
+  for (Integer page = From; page <= To; ++page) List->Add(IntToStr(page));
+}
+
+}  // namespace
+
+TqelRect MakeRect(Extended Left, Extended Top, Extended Right, Extended Bottom) {
+  return {Left, Top, Right, Bottom};
+}
+
+bool TqelRectArea::OverlapsHorizontally(const TqelRectArea& Other) const {
+  return Other.X < X1 - kOverlapTolerance && Other.X1 > X + kOverlapTolerance;
+}
+
+bool TqelRectArea::OverlapsVertically(const TqelRectArea& Other) const {
+  return Other.Y < Y1 - kOverlapTolerance && Other.Y1 > Y + kOverlapTolerance;
+}
+
+std::unique_ptr<TqelRectArea> TqelRectArea::HorizontalIntersection(
+    const TqelRectArea& Other) const {
+  if (!OverlapsHorizontally(Other)) return nullptr;
+  return std::make_unique<TqelRectArea>(MaxValue(X, Other.X), 0, MinValue(X1, Other.X1), 0);
+}
+
+Extended MaxValue(Extended A, Extended B) { return B > A ? B : A; }
+Extended MinValue(Extended A, Extended B) { return B < A ? B : A; }
+
+String NextToken(const String& Text, Integer& Pos, char Delimiter) {
+  const size_t start = static_cast<size_t>(std::max<Integer>(Pos, 1)) - 1;
+  if (start >= Text.size()) {
+    Pos = static_cast<Integer>(Text.size()) + 1;
+    return String();
+  }
+  size_t stop = Text.find(Delimiter, start);
+  if (stop == String::npos) stop = Text.size();
+  Pos = static_cast<Integer>(stop) + 2;
+  return Text.substr(start, stop - start);
+}
+
+void SplitString(const String& Text, TStrings* List, char Delimiter) {
+  List->Clear();
+  Integer pos = 1;
+  while (pos <= static_cast<Integer>(Text.size())) List->Add(NextToken(Text, pos, Delimiter));
+}
+
+Extended StrToFloatAny(const String& Text) {
+  String text;
+  text.reserve(Text.size());
+  for (char ch : Text) {
+    if (ch == ' ') continue;
+    text += (ch == ',' || ch == '.') ? FormatSettings.DecimalSeparator : ch;
+  }
+  return StrToFloat(text);
+}
+
+String FloatToStrShort(Extended Value) {
+  if (std::trunc(Value) == Value) return FloatToStr(Value);
+  return Format("%2.2f", {Value});
+}
+
+void ParsePageRanges(const String& Text, TStrings* List, Integer PageCount) {
+  List->Clear();
+  String text;
+  for (char ch : Text)
+    if (ch != ' ') text += ch;
+  if (text.empty()) return;
+  if (text.back() == '-') text += IntToStr(PageCount);
+  text += ',';
+  Integer rangeStart = 0;
+  bool inRange = false;
+  size_t numberStart = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '-' && text[i] != ',') continue;
+    const Integer number = StrToInt(text.substr(numberStart, i - numberStart));
+    numberStart = i + 1;
+    if (text[i] == '-') {
+      rangeStart = number;
+      inRange = true;
+    } else if (inRange) {
+      AddPageRange(List, rangeStart, number, PageCount);
+      inRange = false;
+    } else {
+      List->Add(IntToStr(number));
+    }
+  }
+}
+
+void ExtractBracketed(const String& Text, const String& Open, const String& Close,
+                      String& Result, Integer& EndPos, Integer& StartPos) {
+  ExtractBracketedIn(Text, Open, Close, Result, EndPos, StartPos);
+}
+
+void ExtractBracketed(const WideString& Text, const WideString& Open, const WideString& Close,
+                      WideString& Result, Integer& EndPos, Integer& StartPos) {
+  ExtractBracketedIn(Text, Open, Close, Result, EndPos, StartPos);
+}
+
+String StreamToHex(TStream* Stream) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  const Int64 size = Stream->GetSize();
+  std::vector<Byte> bytes(static_cast<size_t>(size));
+  Stream->SetPosition(0);
+  if (size > 0) Stream->ReadBuffer(bytes.data(), static_cast<Integer>(size));
+  String hex;
+  hex.reserve(bytes.size() * 2);
+  for (Byte b : bytes) {
+    hex += kDigits[b >> 4];
+    hex += kDigits[b & 15];
+  }
+  return hex;
+}
+
+void HexToStream(const String& Text, TStream* Stream) {
+  if (Text.size() % 2 != 0)
+    throw EConvertError("Hexadecimal text of odd length (" + IntToStr(Text.size()) + ")");
+  std::vector<Byte> bytes(Text.size() / 2);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const Integer high = HexDigitValue(Text[2 * i]), low = HexDigitValue(Text[2 * i + 1]);
+    if (high < 0 || low < 0)
+      throw EConvertError("Invalid hexadecimal digit at position " + IntToStr(2 * i + 1 + (high >= 0)));
+    bytes[i] = static_cast<Byte>(high * 16 + low);
+  }
+  Stream->SetPosition(0);
+  if (!bytes.empty()) Stream->WriteBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
+}
+
+Cardinal StreamCRC32(TStream* Stream) {
+  const Int64 saved = Stream->GetPosition();
+  Stream->SetPosition(0);
+  uLong crc = crc32(0L, Z_NULL, 0);
+  Byte buffer[8192];
+  for (Integer got; (got = Stream->Read(buffer, sizeof buffer)) > 0;)
+    crc = crc32(crc, buffer, static_cast<uInt>(got));
+  Stream->SetPosition(saved);
+  return static_cast<Cardinal>(crc);
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Small services the report classes, the engine, the serializer, the prepared pages, the printer
+// layer and the viewer share: rectangle tests, text tokens, tolerant numbers, page ranges,
+// bracketed expressions, hexadecimal streams and the CRC-32.
+
+#include <memory>
+
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/Streams.h"
+
+// ---- Rectangles of the engine's shift tree (pixels; overlaps need more than 0.0001) ----
+
+struct TqelRect {
+  Extended Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+TqelRect MakeRect(Extended Left, Extended Top, Extended Right, Extended Bottom);
+
+class TqelRectArea : public TObject {
+  VCL_DECLARE_CLASS(TqelRectArea, TObject)
+public:
+  TqelRectArea(Extended AX, Extended AY, Extended AX1, Extended AY1)
+      : X(AX), Y(AY), X1(AX1), Y1(AY1) {}
+  Extended X, Y, X1, Y1;
+
+  bool OverlapsHorizontally(const TqelRectArea& Other) const;
+  bool OverlapsVertically(const TqelRectArea& Other) const;
+  // The common horizontal span (Y and Y1 0), or nothing when the two do not overlap.
+  std::unique_ptr<TqelRectArea> HorizontalIntersection(const TqelRectArea& Other) const;
+};
+
+// Ties give A.
+Extended MaxValue(Extended A, Extended B);
+Extended MinValue(Extended A, Extended B);
+
+// ---- Text ----
+
+// The characters from Pos (1-based) up to the next Delimiter or the end; Pos moves past the
+// delimiter.
+String NextToken(const String& Text, Integer& Pos, char Delimiter);
+// Clears List and adds every token: an empty text adds nothing, a trailing delimiter adds no
+// empty item, two delimiters in a row add an empty one.
+void SplitString(const String& Text, TStrings* List, char Delimiter);
+
+// Reads "1,5", "1.5" and "1 000,25" alike: both separators become the locale's, spaces go.
+// Bad text raises EConvertError as StrToFloat does.
+Extended StrToFloatAny(const String& Text);
+// A whole value in the general format, anything else with two decimals ("%2.2f").
+String FloatToStrShort(Extended Value);
+
+// The pages a text such as "1,3,5-12" selects, as decimal strings in the order written. A text
+// ending in "-" runs to PageCount; a range is clamped to PageCount, and one that runs backwards
+// ("5-3") selects nothing. A number that is not one raises EConvertError.
+void ParsePageRanges(const String& Text, TStrings* List, Integer PageCount);
+
+// ---- Bracketed expressions ----
+
+// From the Open delimiter at StartPos (1-based) to its matching Close, honouring nesting and
+// texts in single or double quotes. Result is the text between them, EndPos the last character
+// of the Close (or the end of the text when it never closes). The 8-bit form walks the UTF-8
+// text character by character, so no byte inside a character is taken for a delimiter.
+void ExtractBracketed(const String& Text, const String& Open, const String& Close,
+                      String& Result, Integer& EndPos, Integer& StartPos);
+void ExtractBracketed(const WideString& Text, const WideString& Open, const WideString& Close,
+                      WideString& Result, Integer& EndPos, Integer& StartPos);
+
+// ---- Streams and checksums ----
+
+// The whole stream, from position 0, as upper-case hexadecimal, two digits a byte.
+String StreamToHex(TStream* Stream);
+// Decodes the pairs of Text and writes them at position 0 of Stream. An odd length or a
+// character that is no hexadecimal digit raises EConvertError before anything is written.
+void HexToStream(const String& Text, TStream* Stream);
+// The CRC-32 zlib uses, over the whole stream from position 0; the position is kept.
+Cardinal StreamCRC32(TStream* Stream);

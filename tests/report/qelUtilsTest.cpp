@@ -1,0 +1,208 @@
+// The report utilities: rectangles, tokens, tolerant numbers, page ranges, bracketed
+// expressions, hexadecimal streams and the CRC-32.
+
+#include <gtest/gtest.h>
+
+#include "platform/rtl/FormatSettings.h"
+#include "platform/testing/TestExpect.h"
+#include "report/qelUtils.h"
+
+namespace {
+
+std::vector<String> Items(const TStrings& List) {
+  std::vector<String> items;
+  for (Integer i = 0; i < List.GetCount(); ++i) items.push_back(List.Get(i));
+  return items;
+}
+
+std::vector<String> Pages(const String& Text, Integer PageCount) {
+  TStringList list;
+  ParsePageRanges(Text, &list, PageCount);
+  return Items(list);
+}
+
+TEST(qelRectAreaTest, OverlapsNeedMoreThanTheTolerance) {
+  TqelRectArea a(10, 10, 20, 20);
+  EXPECT_TRUE(a.OverlapsHorizontally(TqelRectArea(19.9, 0, 30, 5)));
+  EXPECT_FALSE(a.OverlapsHorizontally(TqelRectArea(19.99995, 0, 30, 5)));
+  EXPECT_FALSE(a.OverlapsHorizontally(TqelRectArea(0, 0, 10.00005, 5)));
+  EXPECT_TRUE(a.OverlapsVertically(TqelRectArea(0, 0, 5, 10.001)));
+  EXPECT_FALSE(a.OverlapsVertically(TqelRectArea(0, 20, 5, 30)));
+}
+
+TEST(qelRectAreaTest, HorizontalIntersectionIsTheCommonSpan) {
+  TqelRectArea a(10, 10, 20, 20);
+  auto common = a.HorizontalIntersection(TqelRectArea(15, 50, 40, 60));
+  ASSERT_TRUE(common);
+  EXPECT_EQ(common->X, 15);
+  EXPECT_EQ(common->X1, 20);
+  EXPECT_EQ(common->Y, 0);
+  EXPECT_EQ(common->Y1, 0);
+  EXPECT_FALSE(a.HorizontalIntersection(TqelRectArea(20, 0, 30, 5)));
+  EXPECT_EQ(MaxValue(1, 2), 2);
+  EXPECT_EQ(MinValue(1, 2), 1);
+}
+
+TEST(qelUtilsTextTest, SplitStringKeepsInnerEmptyItemsOnly) {
+  struct Case { String text; std::vector<String> items; };
+  const Case cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a;b", {"a", "b"}},
+      {"a;b;", {"a", "b"}},
+      {"a;;b", {"a", "", "b"}},
+      {";a", {"", "a"}},
+  };
+  for (const auto& c : cases) {
+    TStringList list;
+    list.Add("old");
+    SplitString(c.text, &list, ';');
+    EXPECT_EQ(Items(list), c.items) << c.text;
+  }
+}
+
+TEST(qelUtilsTextTest, NextTokenMovesPastTheDelimiter) {
+  Integer pos = 1;
+  EXPECT_EQ(NextToken("ab,cd", pos, ','), "ab");
+  EXPECT_EQ(pos, 4);
+  EXPECT_EQ(NextToken("ab,cd", pos, ','), "cd");
+  EXPECT_EQ(pos, 7);
+  EXPECT_EQ(NextToken("ab,cd", pos, ','), "");
+}
+
+TEST(qelUtilsNumbersTest, StrToFloatAnyTakesBothSeparatorsAndDropsSpaces) {
+  for (char separator : {'.', ','}) {
+    const char saved = FormatSettings.DecimalSeparator;
+    FormatSettings.DecimalSeparator = separator;
+    EXPECT_DOUBLE_EQ(StrToFloatAny("1,5"), 1.5);
+    EXPECT_DOUBLE_EQ(StrToFloatAny("1.5"), 1.5);
+    EXPECT_DOUBLE_EQ(StrToFloatAny("1 000,25"), 1000.25);
+    EXPECT_RAISES_CONTAINING(StrToFloatAny("1x"), EConvertError, "not a valid floating point");
+    FormatSettings.DecimalSeparator = saved;
+  }
+}
+
+TEST(qelUtilsNumbersTest, FloatToStrShortShowsTwoDecimalsUnlessWhole) {
+  EXPECT_EQ(FloatToStrShort(3), "3");
+  EXPECT_EQ(FloatToStrShort(-12), "-12");
+  EXPECT_EQ(FloatToStrShort(2.5), "2.50");
+  EXPECT_EQ(FloatToStrShort(0.125), "0.13");
+}
+
+TEST(qelUtilsPagesTest, RangesInTheOrderWritten) {
+  struct Case { String text; Integer pageCount; std::vector<String> pages; };
+  const Case cases[] = {
+      {"1,3,5-12", 20, {"1", "3", "5", "6", "7", "8", "9", "10", "11", "12"}},
+      {"2 - 4", 20, {"2", "3", "4"}},
+      {"7-", 9, {"7", "8", "9"}},
+      {"5-3", 9, {}},
+      {"", 9, {}},
+      {"   ", 9, {}},
+      {"4,2", 9, {"4", "2"}},
+      // A range never runs past the last page (the print dialog's box takes any number).
+      {"1-999999999", 3, {"1", "2", "3"}},
+      {"8-2000000000", 9, {"8", "9"}},
+      {"999999999-1000000000", 9, {}},
+      // A single page is kept as written.
+      {"12", 9, {"12"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Pages(c.text, c.pageCount), c.pages) << c.text;
+}
+
+TEST(qelUtilsPagesTest, ANumberThatIsNoneIsAConversionError) {
+  for (const char* text : {"1,,2", "a", "1-b", "-", "3--4", "99999999999"})
+    EXPECT_THROW(Pages(text, 9), EConvertError) << text;
+}
+
+TEST(qelUtilsBracketsTest, NestingAndQuotes) {
+  struct Case { String text; Integer start; String result; Integer endPos; Integer startPos; };
+  const Case cases[] = {
+      {"[a[b]c] x", 1, "a[b]c", 7, 1},
+      {"x [a] y", 1, "a", 5, 3},
+      {"['a]']", 1, "'a]'", 6, 1},
+      {"[\"a]\" b]", 1, "\"a]\" b", 8, 1},
+      {"[\"it's]\"]", 1, "\"it's]\"", 9, 1},
+      {"[abc", 1, "abc", 4, 1},
+      {"", 1, "", 0, 1},
+      {"[中]文]", 1, "中", 5, 1},
+  };
+  for (const auto& c : cases) {
+    String result;
+    Integer endPos = -1, startPos = c.start;
+    ExtractBracketed(c.text, "[", "]", result, endPos, startPos);
+    EXPECT_EQ(result, c.result) << c.text;
+    EXPECT_EQ(endPos, c.endPos) << c.text;
+    EXPECT_EQ(startPos, c.startPos) << c.text;
+  }
+}
+
+TEST(qelUtilsBracketsTest, LongDelimitersAndWideText) {
+  String result;
+  Integer endPos = 0, startPos = 1;
+  ExtractBracketed("<%a<%b%>%>!", "<%", "%>", result, endPos, startPos);
+  EXPECT_EQ(result, "a<%b%>");
+  EXPECT_EQ(endPos, 10);
+  WideString wide;
+  startPos = 1;
+  ExtractBracketed(u"[单价*[数量]] 元", u"[", u"]", wide, endPos, startPos);
+  EXPECT_EQ(wide, u"单价*[数量]");
+  EXPECT_EQ(endPos, 9);
+}
+
+TEST(qelUtilsBracketsTest, AMultiByteCharacterAtTheEndIsNotReadPast) {
+  // The last character's bytes are cut off: the scan stops at the end of the text.
+  String text = "[a\xE4\xB8";
+  String result;
+  Integer endPos = 0, startPos = 1;
+  ExtractBracketed(text, "[", "]", result, endPos, startPos);
+  EXPECT_EQ(result, "a\xE4\xB8");
+  EXPECT_EQ(endPos, 4);
+}
+
+TEST(qelUtilsStreamsTest, HexRoundTrip) {
+  TMemoryStream source;
+  const Byte bytes[] = {0x00, 0x0F, 0xA5, 0xFF, 0x10};
+  source.WriteBuffer(bytes, sizeof bytes);
+  const String hex = StreamToHex(&source);
+  EXPECT_EQ(hex, "000FA5FF10");
+  TMemoryStream target;
+  HexToStream(hex, &target);
+  EXPECT_EQ(target.GetSize(), 5);
+  EXPECT_EQ(0, memcmp(target.GetMemory(), bytes, sizeof bytes));
+}
+
+TEST(qelUtilsStreamsTest, HexToStreamWritesAtTheStartAndReadsBothCases) {
+  TMemoryStream target;
+  target.WriteBuffer("xyz!", 4);
+  HexToStream("616263", &target);
+  EXPECT_EQ(StreamToHex(&target), "61626321");
+  HexToStream("fFeE", &target);
+  EXPECT_EQ(StreamToHex(&target), "FFEE6321");
+}
+
+TEST(qelUtilsStreamsTest, BadHexTextIsAnErrorAndWritesNothing) {
+  struct Case { String text; String message; };
+  const Case cases[] = {
+      {"abc", "Hexadecimal text of odd length (3)"},
+      {"0g", "Invalid hexadecimal digit at position 2"},
+      {"zz", "Invalid hexadecimal digit at position 1"},
+      {"00 1", "Invalid hexadecimal digit at position 3"},
+  };
+  for (const auto& c : cases) {
+    TMemoryStream target;
+    target.WriteBuffer("keep", 4);
+    EXPECT_RAISES(HexToStream(c.text, &target), EConvertError, c.message);
+    EXPECT_EQ(StreamToHex(&target), "6B656570") << c.text;
+  }
+}
+
+TEST(qelUtilsStreamsTest, Crc32OfAbcAndThePositionKept) {
+  TStringStream abc("abc");
+  abc.SetPosition(2);
+  EXPECT_EQ(StreamCRC32(&abc), 0x352441C2u);
+  EXPECT_EQ(abc.GetPosition(), 2);
+  TMemoryStream empty;
+  EXPECT_EQ(StreamCRC32(&empty), 0u);
+}
+
+}  // namespace
