@@ -36,12 +36,13 @@
 #include "platform/backend/desktop/QtBackendInternal.h"
 #include "platform/backend/desktop/QtWindowAccess.h"
 #include "platform/backend/graphics/GuiApplication.h"
-#include "platform/backend/graphics/QtStringsInternal.h"
+#include "platform/backend/graphics/QtStrings.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/windows/BackendHooks.h"
 
 namespace qtbackend {
 using backend::ToQString;
+using backend::ToUtf8;
 
 namespace {
 
@@ -49,11 +50,6 @@ namespace {
 constexpr POINT kNowhere{-32000, -32000};
 // Qt's largest window size (no limit).
 constexpr int kUnlimited = (1 << 24) - 1;
-
-String ToUtf8(const QString& s) {
-  QByteArray b = s.toUtf8();
-  return String(b.constData(), size_t(b.size()));
-}
 
 // Key events carry the modifiers held; a modifier whose own key event went elsewhere (or was
 // never sent) is pressed or released first, so that the keyboard state matches.

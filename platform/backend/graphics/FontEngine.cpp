@@ -13,7 +13,7 @@
 #include <cstdlib>
 
 #include "platform/backend/graphics/GuiApplication.h"
-#include "platform/backend/graphics/QtStringsInternal.h"
+#include "platform/backend/graphics/QtStrings.h"
 
 // Fonts need the GUI application object; a program without windows (tests, tools) gets one made
 // here, headless when no display is available.

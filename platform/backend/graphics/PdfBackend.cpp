@@ -7,7 +7,7 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 
-#include "platform/backend/graphics/QtStringsInternal.h"
+#include "platform/backend/graphics/QtStrings.h"
 
 namespace backend {
 
