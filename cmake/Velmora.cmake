@@ -47,6 +47,18 @@ endif()
 option(VELMORA_UNITY "Compile each library in batches of files (unity build)" ON)
 set(VELMORA_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per batch in a unity build")
 
+# velmora_batch_sources(<target>)
+# Compiles the target's sources in batches of VELMORA_UNITY_BATCH_SIZE files (when VELMORA_UNITY).
+function(velmora_batch_sources target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${VELMORA_UNITY}
+                        UNITY_BUILD_BATCH_SIZE ${VELMORA_UNITY_BATCH_SIZE})
+  if(VELMORA_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # In a batch GCC takes every source but the first for a header, and warns of a class with
+    # a member of a file-local type as it would in a header; in a source file that is sound.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # velmora_library(<target> DIR <folder> [PUBLIC <targets>...] [PRIVATE <targets>...])
 # One static library per folder: every .cpp directly in the folder belongs to it, so adding a
 # module means adding its files, nothing else. PUBLIC names what the library's headers expose to
@@ -58,13 +70,7 @@ function(velmora_library target)
   file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   if(sources)
     add_library(${target} STATIC ${sources})
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ${VELMORA_UNITY}
-                          UNITY_BUILD_BATCH_SIZE ${VELMORA_UNITY_BATCH_SIZE})
-    if(VELMORA_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      # In a batch GCC takes every source but the first for a header, and warns of a class with
-      # a member of a file-local type as it would in a header; in a source file that is sound.
-      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-    endif()
+    velmora_batch_sources(${target})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
   else()
@@ -91,6 +97,10 @@ function(velmora_test area)
   set(target ${area}_tests)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Batched as the libraries are: a test program's sources are a third of the code, and reading
+  # the class library's headers once per batch instead of once per file halves a clean build.
+  # File-local names (anonymous namespaces, statics) must therefore be distinct within an area.
+  velmora_batch_sources(${target})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     # In an optimised build GCC 12 follows std::string's and std::vector's inlined code into the
     # tests' expected values (a string built with + from temporaries, a vector filled from an

@@ -13,6 +13,7 @@
 
 #include "editors/qvRegExpr.h"
 #include "platform/rtl/Format.h"
+#include "tests/editors/RegExprTestSupport.h"
 
 namespace {
 
@@ -197,11 +198,6 @@ private:
   pcre2_code* code_ = nullptr;
   pcre2_match_data* data_ = nullptr;
 };
-
-void Compile(TqvRegExpr& R, const String& Mask) {
-  TStringStream stream(Mask);
-  R.CompileFrom(&stream);
-}
 
 // Types Text into R one character at a time and compares every prefix with PCRE2; the first
 // character R refuses must be one PCRE2 finds no match or partial match for either.

@@ -9,13 +9,9 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/testing/TestExpect.h"
 #include "tests/editors/LocaleFixture.h"
+#include "tests/editors/RegExprTestSupport.h"
 
 namespace {
-
-void Compile(TqvRegExpr& R, const String& Mask) {
-  TStringStream stream(Mask);
-  R.CompileFrom(&stream);
-}
 
 // The errors of a mask that must not compile, one positioned text per error.
 std::vector<String> CompileErrors(const String& Mask) {

@@ -8,6 +8,7 @@
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Streams.h"
 #include "platform/testing/TestExpect.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 
 namespace {
 
@@ -24,8 +25,6 @@ std::vector<uint32_t> AllPixels(TBitmap& b, uint32_t mask = 0xFFFFFF) {
   return v;
 }
 
-void Put16(std::vector<Byte>& o, uint32_t v) { o.push_back(Byte(v)); o.push_back(Byte(v >> 8)); }
-void Put32(std::vector<Byte>& o, uint32_t v) { for (int i = 0; i < 4; ++i) o.push_back(Byte(v >> (8 * i))); }
 
 // A BMP file with a 40-byte header (or the 12-byte core header), palette, and data as given.
 std::vector<Byte> MakeBmp(int w, int h, int bits, uint32_t compression,

@@ -9,15 +9,9 @@
 #include "platform/classes/Filer.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/graphics/Graphics.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 
 namespace {
-
-// A white bitmap of the given size to draw on.
-std::unique_ptr<TBitmap> Sheet(int w, int h) {
-  auto b = std::make_unique<TBitmap>();
-  b->SetSize(w, h);
-  return b;
-}
 
 // Columns of a row with any non-white pixel, as '#' and '.'.
 std::string Ink(TCanvas* c, int y, int x0, int x1) {

@@ -20,13 +20,13 @@ public:
   std::vector<uint32_t> Snapshot() const { return BitmapPixels(GetBitmap()); }
 };
 
-constexpr COLORREF kWhite = RGB(255, 255, 255), kBlack = 0, kRed = RGB(255, 0, 0);
+constexpr COLORREF kWhiteRef = RGB(255, 255, 255), kBlackRef = 0, kRedRef = RGB(255, 0, 0);
 
 TEST(Lines, LineToLeavesOutTheEndPointAndXorTwiceRestores) {
   Surface s(10, 3);
   MoveToEx(s.GetHandle(), 1, 1, nullptr);
   LineTo(s.GetHandle(), 6, 1);
-  EXPECT_EQ(s.Row(1, 0, 10, kBlack), ".#####....");
+  EXPECT_EQ(s.Row(1, 0, 10, kBlackRef), ".#####....");
   POINT cp;
   GetCurrentPositionEx(s.GetHandle(), &cp);
   EXPECT_EQ(cp, (POINT{6, 1}));
@@ -47,7 +47,7 @@ TEST(Lines, LineToLeavesOutTheEndPointAndXorTwiceRestores) {
 
 TEST(Objects, SelectedObjectsCannotBeDeletedAndStockObjectsSurvive) {
   Surface s(4, 4);
-  HBRUSH b = CreateSolidBrush(kRed);
+  HBRUSH b = CreateSolidBrush(kRedRef);
   HGDIOBJ old = SelectObject(s.GetHandle(), b);
   EXPECT_FALSE(DeleteObject(b));
   SaveDC(s.GetHandle());
@@ -61,26 +61,26 @@ TEST(Objects, SelectedObjectsCannotBeDeletedAndStockObjectsSurvive) {
   EXPECT_TRUE(DeleteObject(GetStockObject(BLACK_PEN)));
   LOGPEN lp;
   EXPECT_EQ(GetObject(GetStockObject(BLACK_PEN), sizeof(lp), &lp), int(sizeof(lp)));
-  EXPECT_EQ(lp.lopnColor, kBlack);
+  EXPECT_EQ(lp.lopnColor, kBlackRef);
 }
 
 TEST(Shapes, RectanglePenInsideAndNullPenOnePixelSmaller) {
   Surface s(8, 8);
-  HBRUSH red = CreateSolidBrush(kRed);
+  HBRUSH red = CreateSolidBrush(kRedRef);
   HGDIOBJ oldBrush = SelectObject(s.GetHandle(), red);
   Rectangle(s.GetHandle(), 1, 1, 6, 5);
-  EXPECT_EQ(s.Row(1, 0, 8, kBlack), ".#####..");
-  EXPECT_EQ(s.Row(2, 0, 8, kRed), "..###...");
-  EXPECT_EQ(s.Row(2, 0, 8, kBlack), ".#...#..");
-  EXPECT_EQ(s.Row(4, 0, 8, kBlack), ".#####..");
-  EXPECT_EQ(s.Row(5, 0, 8, kBlack), "........");
+  EXPECT_EQ(s.Row(1, 0, 8, kBlackRef), ".#####..");
+  EXPECT_EQ(s.Row(2, 0, 8, kRedRef), "..###...");
+  EXPECT_EQ(s.Row(2, 0, 8, kBlackRef), ".#...#..");
+  EXPECT_EQ(s.Row(4, 0, 8, kBlackRef), ".#####..");
+  EXPECT_EQ(s.Row(5, 0, 8, kBlackRef), "........");
 
   HGDIOBJ oldPen = SelectObject(s.GetHandle(), GetStockObject(NULL_PEN));
   RECT all{0, 0, 8, 8};
   FillRect(s.GetHandle(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   Rectangle(s.GetHandle(), 1, 1, 6, 5);
-  EXPECT_EQ(s.Row(1, 0, 8, kRed), ".####...");
-  EXPECT_EQ(s.Row(4, 0, 8, kRed), "........");
+  EXPECT_EQ(s.Row(1, 0, 8, kRedRef), ".####...");
+  EXPECT_EQ(s.Row(4, 0, 8, kRedRef), "........");
   SelectObject(s.GetHandle(), oldPen);
   SelectObject(s.GetHandle(), oldBrush);
   DeleteObject(red);
@@ -97,11 +97,11 @@ TEST(Edges, RaisedAndSunkenRowsUseTheClassicColours) {
       {EDGE_RAISED, BF_RECT | BF_MIDDLE, light, hi, dark, shadow, face},
       {EDGE_SUNKEN, BF_RECT | BF_MIDDLE, shadow, dark, hi, light, face},
       {EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_SOFT, hi, light, dark, shadow, face},
-      {EDGE_ETCHED, BF_RECT, shadow, hi, hi, shadow, kWhite},
-      {EDGE_BUMP, BF_RECT, light, dark, dark, light, kWhite},
+      {EDGE_ETCHED, BF_RECT, shadow, hi, hi, shadow, kWhiteRef},
+      {EDGE_BUMP, BF_RECT, light, dark, dark, light, kWhiteRef},
       {EDGE_SUNKEN, BF_RECT | BF_MIDDLE | BF_FLAT, shadow, face, shadow, face,
        GetSysColor(COLOR_WINDOW)},
-      {EDGE_SUNKEN, BF_RECT | BF_MONO, kBlack, kWhite, kBlack, kWhite, kWhite},
+      {EDGE_SUNKEN, BF_RECT | BF_MONO, kBlackRef, kWhiteRef, kBlackRef, kWhiteRef, kWhiteRef},
   };
   for (const Case& c : cases) {
     Surface s(8, 8);
@@ -153,7 +153,7 @@ TEST(Clipping, ExcludeAndIntersectLimitDrawing) {
   EXPECT_EQ(ExcludeClipRect(s.GetHandle(), 3, 0, 5, 4), COMPLEXREGION);
   RECT all{0, 0, 10, 4};
   FillRect(s.GetHandle(), &all, black);
-  EXPECT_EQ(s.Row(1, 0, 10, kBlack), "###..#####");
+  EXPECT_EQ(s.Row(1, 0, 10, kBlackRef), "###..#####");
   RECT box;
   EXPECT_EQ(GetClipBox(s.GetHandle(), &box), COMPLEXREGION);
   EXPECT_EQ(box, (RECT{0, 0, 10, 4}));
@@ -168,8 +168,8 @@ TEST(Clipping, ExcludeAndIntersectLimitDrawing) {
   FillRect(s.GetHandle(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   EXPECT_EQ(IntersectClipRect(s.GetHandle(), 2, 1, 4, 3), SIMPLEREGION);
   FillRect(s.GetHandle(), &all, black);
-  EXPECT_EQ(s.Row(0, 0, 10, kBlack), "..........");
-  EXPECT_EQ(s.Row(1, 0, 10, kBlack), "..##......");
+  EXPECT_EQ(s.Row(0, 0, 10, kBlackRef), "..........");
+  EXPECT_EQ(s.Row(1, 0, 10, kBlackRef), "..##......");
   DeleteObject(rgn);
 }
 
@@ -193,7 +193,7 @@ TEST(Mapping, AnisotropicMirroringFlipsDrawingAndEdges) {
   FillRect(s.GetHandle(), &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   SetMapMode(s.GetHandle(), MM_TEXT);
   SetViewportOrgEx(s.GetHandle(), 0, 0, nullptr);
-  EXPECT_EQ(s.Row(0, 0, 10, kBlack), ".......###");
+  EXPECT_EQ(s.Row(0, 0, 10, kBlackRef), ".......###");
 
   POINT p{2, 1};
   SetMapMode(s.GetHandle(), MM_ANISOTROPIC);
@@ -248,12 +248,12 @@ TEST(Raster, MonochromeMasksTakeTextAndBackgroundColours) {
   EXPECT_EQ(bm.bmBitsPixel, 1);
   HGDIOBJ old = SelectObject(monoDc, mono);
   Surface colour(4, 1);
-  SetPixel(colour.GetHandle(), 1, 0, kRed);
-  SetPixel(colour.GetHandle(), 2, 0, kRed);
-  SetBkColor(colour.GetHandle(), kRed);
+  SetPixel(colour.GetHandle(), 1, 0, kRedRef);
+  SetPixel(colour.GetHandle(), 2, 0, kRedRef);
+  SetBkColor(colour.GetHandle(), kRedRef);
   BitBlt(monoDc, 0, 0, 4, 1, colour.GetHandle(), 0, 0, SRCCOPY);  // red becomes white in the mask
-  EXPECT_EQ(GetPixel(monoDc, 1, 0), kWhite);
-  EXPECT_EQ(GetPixel(monoDc, 0, 0), kBlack);
+  EXPECT_EQ(GetPixel(monoDc, 1, 0), kWhiteRef);
+  EXPECT_EQ(GetPixel(monoDc, 0, 0), kBlackRef);
 
   Surface dst(4, 1);
   SetTextColor(dst.GetHandle(), RGB(0, 0, 255));
@@ -268,13 +268,13 @@ TEST(Raster, MonochromeMasksTakeTextAndBackgroundColours) {
 
 TEST(Raster, StretchAlphaTransparentAndGradient) {
   Surface src(2, 1);
-  SetPixel(src.GetHandle(), 0, 0, kRed);
-  SetPixel(src.GetHandle(), 1, 0, kBlack);
+  SetPixel(src.GetHandle(), 0, 0, kRedRef);
+  SetPixel(src.GetHandle(), 1, 0, kBlackRef);
   Surface dst(4, 2);
   StretchBlt(dst.GetHandle(), 0, 0, 4, 1, src.GetHandle(), 0, 0, 2, 1, SRCCOPY);
-  EXPECT_EQ(dst.Row(0, 0, 4, kRed), "##..");
+  EXPECT_EQ(dst.Row(0, 0, 4, kRedRef), "##..");
   StretchBlt(dst.GetHandle(), 3, 1, -4, 1, src.GetHandle(), 0, 0, 2, 1, SRCCOPY);  // mirrored
-  EXPECT_EQ(dst.Row(1, 0, 4, kRed), "..##");
+  EXPECT_EQ(dst.Row(1, 0, 4, kRedRef), "..##");
 
   Surface half(1, 1);
   BLENDFUNCTION bf{AC_SRC_OVER, 0, 128, 0};
@@ -292,10 +292,10 @@ TEST(Raster, StretchAlphaTransparentAndGradient) {
   EXPECT_EQ(over.GetPixelColor(0, 0), RGB(255, 127, 127));
 
   Surface key(2, 1);
-  SetPixel(src.GetHandle(), 0, 0, kRed);
-  TransparentBlt(key.GetHandle(), 0, 0, 2, 1, src.GetHandle(), 0, 0, 2, 1, kRed);
-  EXPECT_EQ(key.GetPixelColor(0, 0), kWhite);
-  EXPECT_EQ(key.GetPixelColor(1, 0), kBlack);
+  SetPixel(src.GetHandle(), 0, 0, kRedRef);
+  TransparentBlt(key.GetHandle(), 0, 0, 2, 1, src.GetHandle(), 0, 0, 2, 1, kRedRef);
+  EXPECT_EQ(key.GetPixelColor(0, 0), kWhiteRef);
+  EXPECT_EQ(key.GetPixelColor(1, 0), kBlackRef);
 
   Surface g(5, 1);
   TRIVERTEX v[2];
@@ -361,22 +361,22 @@ TEST(Regions, EllipseAndPolygonAreas) {
   EXPECT_TRUE(PtInRegion(wind, 10, 10));
   Surface s(12, 12);
   FrameRgn(s.GetHandle(), el, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), 1, 1);
-  EXPECT_EQ(s.GetPixelColor(0, 5), kBlack);
-  EXPECT_EQ(s.GetPixelColor(5, 5), kWhite);
+  EXPECT_EQ(s.GetPixelColor(0, 5), kBlackRef);
+  EXPECT_EQ(s.GetPixelColor(5, 5), kWhiteRef);
   for (HRGN r : {el, alt, wind}) DeleteObject(r);
 }
 
 TEST(Brushes, HatchesFollowTheBrushOriginAndBackgroundMode) {
   Surface s(8, 8);
-  HBRUSH h = CreateHatchBrush(HS_VERTICAL, kBlack);
-  SetBkColor(s.GetHandle(), kRed);
+  HBRUSH h = CreateHatchBrush(HS_VERTICAL, kBlackRef);
+  SetBkColor(s.GetHandle(), kRedRef);
   RECT r{0, 0, 8, 8};
   FillRect(s.GetHandle(), &r, h);
-  EXPECT_EQ(s.Row(0, 0, 8, kBlack), ".......#");
-  EXPECT_EQ(s.GetPixelColor(0, 0), kRed) << "opaque background";
+  EXPECT_EQ(s.Row(0, 0, 8, kBlackRef), ".......#");
+  EXPECT_EQ(s.GetPixelColor(0, 0), kRedRef) << "opaque background";
   SetBrushOrgEx(s.GetHandle(), 3, 0, nullptr);
   FillRect(s.GetHandle(), &r, h);
-  EXPECT_EQ(s.Row(0, 0, 8, kBlack), "..#.....");
+  EXPECT_EQ(s.Row(0, 0, 8, kBlackRef), "..#.....");
   DeleteObject(h);
 }
 

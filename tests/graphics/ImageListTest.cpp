@@ -24,7 +24,7 @@ std::unique_ptr<TBitmap> Strip(std::initializer_list<TColor> colors, bool white 
   return b;
 }
 
-std::unique_ptr<TBitmap> Sheet(TColor background) {
+std::unique_ptr<TBitmap> FilledSheet(TColor background) {
   auto b = std::make_unique<TBitmap>();
   b->SetSize(8, 8);
   b->GetCanvas()->GetBrush()->SetColor(background);
@@ -45,7 +45,7 @@ protected:
 
 TEST_F(ImageList, NormalAndTransparentDrawing) {
   EXPECT_EQ(list.GetCount(), 3);
-  auto s = Sheet(clWhite);
+  auto s = FilledSheet(clWhite);
   list.Draw(s->GetCanvas(), 2, 2, 1);
   EXPECT_EQ(At(s.get(), 2, 2), clWhite) << "the masked pixel shows the background";
   EXPECT_EQ(At(s.get(), 3, 2), clLime);
@@ -56,24 +56,24 @@ TEST_F(ImageList, NormalAndTransparentDrawing) {
   list.Draw(s->GetCanvas(), 2, 2, 0);
   EXPECT_EQ(At(s.get(), 2, 2), clYellow);
   EXPECT_EQ(At(s.get(), 3, 3), clRed);
-  auto t = Sheet(clWhite);  // ... except when drawn transparently
+  auto t = FilledSheet(clWhite);  // ... except when drawn transparently
   list.Draw(t->GetCanvas(), 0, 0, 0, dsTransparent, itImage);
   EXPECT_EQ(At(t.get(), 0, 0), clWhite);
   EXPECT_EQ(At(t.get(), 1, 0), clRed);
 
-  auto m = Sheet(clGray);
+  auto m = FilledSheet(clGray);
   list.Draw(m->GetCanvas(), 0, 0, 2, dsNormal, itMask);
   EXPECT_EQ(At(m.get(), 0, 0), clWhite);
   EXPECT_EQ(At(m.get(), 1, 1), clBlack);
 
   list.SetMasked(false);
-  auto o = Sheet(clWhite);
+  auto o = FilledSheet(clWhite);
   list.Draw(o->GetCanvas(), 0, 0, 2);
   EXPECT_EQ(At(o.get(), 0, 0), clFuchsia) << "without masks every pixel is drawn";
 }
 
 TEST_F(ImageList, BlendingMixesWithTheBlendColourOrTheBackground) {
-  auto s = Sheet(clWhite);
+  auto s = FilledSheet(clWhite);
   list.SetBlendColor(clBlue);
   list.Draw(s->GetCanvas(), 0, 0, 0, dsSelected, itImage);
   EXPECT_EQ(At(s.get(), 1, 1), TColor(RGB(128, 0, 128))) << "50% red on blue";
@@ -82,7 +82,7 @@ TEST_F(ImageList, BlendingMixesWithTheBlendColourOrTheBackground) {
   EXPECT_EQ(At(s.get(), 5, 5), TColor(RGB(191, 0, 64))) << "25% blue";
 
   list.SetBlendColor(clNone);
-  auto g = Sheet(clBlack);
+  auto g = FilledSheet(clBlack);
   list.Draw(g->GetCanvas(), 0, 0, 1, dsSelected, itImage);
   EXPECT_EQ(At(g.get(), 1, 1), TColor(RGB(0, 128, 0))) << "half over the black background";
   ImageList_DrawEx(list.GetHandle(), 0, g->GetCanvas()->GetHandle(), 4, 4, 0, 0, CLR_NONE,
@@ -95,7 +95,7 @@ TEST_F(ImageList, BlendingMixesWithTheBlendColourOrTheBackground) {
 
 TEST_F(ImageList, DisabledImagesAreEmbossed) {
   ASSERT_EQ(list.AddMasked(Strip({clNavy}, true).get(), clFuchsia), 3);
-  auto s = Sheet(clWhite);
+  auto s = FilledSheet(clWhite);
   list.Draw(s->GetCanvas(), 0, 0, 3, false);
   const TColor shadow = TColor(GetSysColor(COLOR_BTNSHADOW));
   const TColor light = TColor(GetSysColor(COLOR_BTNHIGHLIGHT));
@@ -129,7 +129,7 @@ TEST_F(ImageList, EditingAndChangeLinks) {
   TBitmap mask;
   mask.SetSize(4, 4);  // white: all transparent
   list.Replace(1, Strip({clAqua}).get(), &mask);
-  auto s = Sheet(clBlack);
+  auto s = FilledSheet(clBlack);
   list.Draw(s->GetCanvas(), 0, 0, 1);
   EXPECT_EQ(s->GetCanvas()->GetPixels(2, 2), clBlack);
   EXPECT_THROW(list.Delete(5), EInvalidOperation);
@@ -165,7 +165,7 @@ TEST_F(ImageList, StripsLoadFromEmbeddedBitmaps) {
   EXPECT_EQ(l.GetWidth(), 4);
   EXPECT_EQ(l.GetHeight(), 4);
   EXPECT_EQ(l.GetCount(), 5);
-  auto s = Sheet(clWhite);
+  auto s = FilledSheet(clWhite);
   l.Draw(s->GetCanvas(), 0, 0, 4);
   EXPECT_EQ(s->GetCanvas()->GetPixels(0, 0), clWhite);
   EXPECT_EQ(s->GetCanvas()->GetPixels(1, 0), clAqua);

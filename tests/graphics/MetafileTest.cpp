@@ -5,14 +5,15 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/Streams.h"
 #include "platform/testing/TestPixels.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 
 namespace {
 
 constexpr int kW = 120, kH = 90;
 
 // A memory DC over a white bitmap of the size the pictures are drawn in.
-struct Surface : TMemoryDC {
-  Surface() : TMemoryDC(kW, kH) {}
+struct PictureSurface : TMemoryDC {
+  PictureSurface() : TMemoryDC(kW, kH) {}
 };
 
 // Runs f with a created object selected, then frees it.
@@ -139,7 +140,7 @@ TEST_P(Replay, PlayingTheRecordsPaintsWhatDrawingDirectlyPaints) {
   HENHMETAFILE mf = CloseEnhMetaFile(rec);
   ASSERT_NE(mf, nullptr);
 
-  Surface direct, played;
+  PictureSurface direct, played;
   GetParam().draw(direct.GetHandle());
   SIZE size = GetEnhMetaFileSize(mf);
   RECT all{0, 0, size.cx, size.cy};
@@ -155,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, Replay, ::testing::ValuesIn(kScenes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecordingDc, PaintsNothingAndAnswersLikeItsReference) {
-  Surface ref;
+  PictureSurface ref;
   HDC rec = CreateEnhMetaFile(ref.GetHandle(), "", nullptr, "");
   EXPECT_EQ(GetDeviceCaps(rec, LOGPIXELSX), GetDeviceCaps(ref.GetHandle(), LOGPIXELSX));
   EXPECT_EQ(GetDeviceCaps(rec, TECHNOLOGY), DT_METAFILE);
@@ -192,12 +193,6 @@ void DrawScene(TCanvas* c) {
   RECT g{40, 5, 50, 15};
   FillRect(c->GetHandle(), &g, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   ::TextOut(c->GetHandle(), 5, 22, "Direct", -1);
-}
-
-std::unique_ptr<TBitmap> Sheet(int w, int h) {
-  auto b = std::make_unique<TBitmap>();
-  b->SetSize(w, h);
-  return b;
 }
 
 TEST(Metafile, PlaysBackWhatWasDrawnOnTheCanvasAndItsHandle) {

@@ -11,11 +11,10 @@
 #include "platform/graphics/Jpeg.h"
 #include "platform/rtl/Streams.h"
 #include "platform/testing/TestExpect.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 
 namespace {
 
-void Put16(std::vector<Byte>& o, uint32_t v) { o.push_back(Byte(v)); o.push_back(Byte(v >> 8)); }
-void Put32(std::vector<Byte>& o, uint32_t v) { for (int i = 0; i < 4; ++i) o.push_back(Byte(v >> (8 * i))); }
 
 // The header of an icon image: width, twice the height (colour rows and mask rows), depth and
 // the number of palette colours.

@@ -58,7 +58,7 @@ void SymmetricCells(TTestGridWub& Grid) {
 
 // Fixed, frozen and footer cells, lines in several colours, extended vertical lines below the
 // last row, and no raised edges (they are lit from the top left on either side).
-void DecorateGrid(TTestGridWub& Grid) {
+void DecorateMirroredGrid(TTestGridWub& Grid) {
   FixedFrozenAndFooter(Grid);
   Grid.SetCtl3D(false);
   Grid.SetOptions(Grid.GetOptions() + TGridOptionsWub{gwoExtendVertLines});
@@ -72,7 +72,7 @@ HBITMAP Picture(TTestGridWub& Grid) {
 }
 
 TEST_F(RightToLeftTest, PaintsTheMirrorPictureOfTheLeftToRightGrid) {
-  DecorateGrid(*Grid);
+  DecorateMirroredGrid(*Grid);
   // Another control has the focus: the dotted focus rectangle has a phase of its own.
   TTestGridWub* other = NewGrid();
   other->SetBounds(330, 0, 40, 40);
@@ -98,7 +98,7 @@ TEST_F(RightToLeftTest, PaintsTheMirrorPictureOfTheLeftToRightGrid) {
 
 // What scrolling moves and repaints equals a full repaint of the new view, in either direction.
 TEST_F(RightToLeftTest, ScrollingPaintsWhatAFullRepaintPaints) {
-  DecorateGrid(*Grid);
+  DecorateMirroredGrid(*Grid);
   Grid->SetRowCount(40);
   Grid->SetColCount(12);
   Grid->SetContraRowCount(0);

@@ -9,11 +9,6 @@
 
 namespace {
 
-template <class T>
-TqvCustomLookAndFeelPainterClass P() {
-  return PainterClass<T>();
-}
-
 // Counts what a look-and-feel announces through its event.
 struct TAnnouncements {
   std::vector<TqvLookAndFeelValues> Heard;
@@ -41,14 +36,14 @@ TEST_F(LookAndFeelTest, ANewOneFollowsTheUntouchedRoot) {
   EXPECT_EQ(lf.GetKind(), lfUltraFlat);
   EXPECT_FALSE(lf.GetNativeStyle());
   EXPECT_EQ(lf.GetMaster(), RootLookAndFeel());
-  EXPECT_EQ(lf.GetPainter(), P<TqvUltraFlatLookAndFeelPainter>());
+  EXPECT_EQ(lf.GetPainter(), PainterClass<TqvUltraFlatLookAndFeelPainter>());
   const struct {
     TqvLookAndFeelKind kind;
     TqvCustomLookAndFeelPainterClass painter;
-  } kinds[] = {{lfFlat, P<TqvFlatLookAndFeelPainter>()},
-               {lfStandard, P<TqvStandardLookAndFeelPainter>()},
-               {lfUltraFlat, P<TqvUltraFlatLookAndFeelPainter>()},
-               {lfOffice11, P<TqvOffice11LookAndFeelPainter>()}};
+  } kinds[] = {{lfFlat, PainterClass<TqvFlatLookAndFeelPainter>()},
+               {lfStandard, PainterClass<TqvStandardLookAndFeelPainter>()},
+               {lfUltraFlat, PainterClass<TqvUltraFlatLookAndFeelPainter>()},
+               {lfOffice11, PainterClass<TqvOffice11LookAndFeelPainter>()}};
   for (const auto& k : kinds) {
     lf.SetKind(k.kind);
     EXPECT_EQ(lf.GetPainter(), k.painter) << k.kind;
@@ -96,11 +91,11 @@ TEST_F(LookAndFeelTest, NativeStyleIsHonouredWhenVisualStylesAreOn) {
   TqvLookAndFeel lf(nullptr);
   lf.SetKind(lfStandard);
   lf.SetNativeStyle(true);
-  EXPECT_EQ(lf.GetPainter(), P<TqvStandardLookAndFeelPainter>());
-  EXPECT_EQ(lf.GetPainterForType(totScrollBar), P<TqvStandardLookAndFeelPainter>());
+  EXPECT_EQ(lf.GetPainter(), PainterClass<TqvStandardLookAndFeelPainter>());
+  EXPECT_EQ(lf.GetPainterForType(totScrollBar), PainterClass<TqvStandardLookAndFeelPainter>());
   EnableTheming(TRUE);
-  EXPECT_EQ(lf.GetPainter(), P<TqvWinXPLookAndFeelPainter>()) << "decided at the next request";
-  EXPECT_EQ(lf.GetPainterForTypes((1u << totButton) | (1u << totScrollBar)), P<TqvWinXPLookAndFeelPainter>());
+  EXPECT_EQ(lf.GetPainter(), PainterClass<TqvWinXPLookAndFeelPainter>()) << "decided at the next request";
+  EXPECT_EQ(lf.GetPainterForTypes((1u << totButton) | (1u << totScrollBar)), PainterClass<TqvWinXPLookAndFeelPainter>());
 }
 
 TEST_F(LookAndFeelTest, FreeingTheMasterRelinksToTheRoot) {

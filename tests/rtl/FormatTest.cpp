@@ -9,7 +9,7 @@
 namespace {
 
 // English conventions with a visible currency, independent of the machine's locale.
-TFormatSettings English() {
+TFormatSettings CurrencyEnglish() {
   TFormatSettings fs;
   fs.DecimalSeparator = '.';
   fs.ThousandSeparator = ',';
@@ -20,15 +20,15 @@ TFormatSettings English() {
   return fs;
 }
 
-TFormatSettings Chinese() {
-  TFormatSettings fs = English();
+TFormatSettings CurrencyChinese() {
+  TFormatSettings fs = CurrencyEnglish();
   fs.CurrencyString = "￥";
   fs.NegCurrFormat = 2;
   return fs;
 }
 
-TFormatSettings German() {
-  TFormatSettings fs = English();
+TFormatSettings CurrencyGerman() {
+  TFormatSettings fs = CurrencyEnglish();
   fs.DecimalSeparator = ',';
   fs.ThousandSeparator = '.';
   fs.CurrencyString = "€";
@@ -101,16 +101,16 @@ TEST(StrToInt64, FullRange) {
 // ---- Floating point text ----
 
 TEST(StrToFloat, AcceptedTexts) {
-  TFormatSettings fs = English();
+  TFormatSettings fs = CurrencyEnglish();
   struct Case { const char* text; double value; } cases[] = {
       {"1.5", 1.5}, {" 1.5 ", 1.5}, {"-2.5e3", -2500}, {".5", 0.5}, {"5.", 5}, {"1E-3", 0.001},
       {"+7", 7}, {"1e-400", 0}, {"0.1", 0.1}, {"123456789012345678", 123456789012345678.0}};
   for (const auto& c : cases) EXPECT_EQ(StrToFloat(c.text, fs), c.value) << c.text;
-  EXPECT_EQ(StrToFloat("1,5", German()), 1.5);
+  EXPECT_EQ(StrToFloat("1,5", CurrencyGerman()), 1.5);
 }
 
 TEST(StrToFloat, RejectedTexts) {
-  TFormatSettings fs = English();
+  TFormatSettings fs = CurrencyEnglish();
   const char* bad[] = {"", " ", ".", "1e", "1e+", "1.5.2", "1,5", "e5", "--1", "1e400", "INF",
                        "1 000", "0x10", "1.5x"};
   for (const char* text : bad) {
@@ -119,13 +119,13 @@ TEST(StrToFloat, RejectedTexts) {
     EXPECT_EQ(value, 9);
   }
   double value = 0;
-  EXPECT_FALSE(TryStrToFloat("1.5", value, German()));
+  EXPECT_FALSE(TryStrToFloat("1.5", value, CurrencyGerman()));
   EXPECT_EQ(StrToFloatDef("x", 2.5, fs), 2.5);
   EXPECT_RAISES(StrToFloat("1,5", fs), EConvertError, "'1,5' is not a valid floating point value");
 }
 
 TEST(FloatToStr, GeneralFormWithFifteenDigits) {
-  TFormatSettings fs = English();
+  TFormatSettings fs = CurrencyEnglish();
   struct Case { double value; const char* text; } cases[] = {
       {0, "0"}, {-0.0, "0"}, {123.45, "123.45"}, {-1.5, "-1.5"}, {1e20, "1E20"},
       {1.2345e20, "1.2345E20"}, {1e15, "1E15"}, {123456789012345.0, "123456789012345"},
@@ -133,7 +133,7 @@ TEST(FloatToStr, GeneralFormWithFifteenDigits) {
       {2.5e-10, "2.5E-10"}, {-1234567.125, "-1234567.125"}, {kInf, "INF"}, {-kInf, "-INF"},
       {std::nan(""), "NAN"}};
   for (const auto& c : cases) EXPECT_EQ(FloatToStr(c.value, fs), c.text) << c.text;
-  EXPECT_EQ(FloatToStr(1.5, German()), "1,5");
+  EXPECT_EQ(FloatToStr(1.5, CurrencyGerman()), "1,5");
 }
 
 // FloatToStr keeps 15 significant digits, so the text of the largest doubles is a rounding above
@@ -156,28 +156,28 @@ TEST(FloatToStr, EveryFiniteDoubleReadsBack) {
       {1.0 / 3, "0.333333333333333", 0.333333333333333},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FloatToStr(c.value, English()), c.text) << c.text;
-    EXPECT_EQ(StrToFloat(c.text, English()), c.back) << c.text;
+    EXPECT_EQ(FloatToStr(c.value, CurrencyEnglish()), c.text) << c.text;
+    EXPECT_EQ(StrToFloat(c.text, CurrencyEnglish()), c.back) << c.text;
   }
-  EXPECT_EQ(StrToFloat(FloatToStr(-max, German()), German()), -max);
-  EXPECT_EQ(StrToFloat("1.797693134862316E308", English()), max);
+  EXPECT_EQ(StrToFloat(FloatToStr(-max, CurrencyGerman()), CurrencyGerman()), -max);
+  EXPECT_EQ(StrToFloat("1.797693134862316E308", CurrencyEnglish()), max);
   double value = 0;
   for (const char* outOfRange : {"1.79769313486233E308", "1.7976931348623201E308", "-1.8E308"})
-    EXPECT_FALSE(TryStrToFloat(outOfRange, value, English())) << outOfRange;
+    EXPECT_FALSE(TryStrToFloat(outOfRange, value, CurrencyEnglish())) << outOfRange;
 
   // Every power of two and the double just below the next one, denormals included.
   for (int exponent = -1074; exponent <= 1023; ++exponent) {
     for (double x : {std::ldexp(1.0, exponent), std::nextafter(std::ldexp(2.0, exponent), 0.0)}) {
-      String text = FloatToStr(x, English());
+      String text = FloatToStr(x, CurrencyEnglish());
       double back = 0;
-      ASSERT_TRUE(TryStrToFloat(text, back, English())) << text;
-      EXPECT_EQ(FloatToStr(back, English()), text);
+      ASSERT_TRUE(TryStrToFloat(text, back, CurrencyEnglish())) << text;
+      EXPECT_EQ(FloatToStr(back, CurrencyEnglish()), text);
     }
   }
 }
 
 TEST(FloatToStrF, EveryFormat) {
-  TFormatSettings fs = English();
+  TFormatSettings fs = CurrencyEnglish();
   struct Case { double value; TFloatFormat format; int precision, digits; const char* text; }
   cases[] = {
       {1234.5678, ffFixed, 15, 2, "1234.57"},
@@ -203,7 +203,7 @@ TEST(FloatToStrF, EveryFormat) {
 }
 
 TEST(FloatToStrF, CurrencyLayouts) {
-  TFormatSettings fs = English();
+  TFormatSettings fs = CurrencyEnglish();
   fs.CurrencyString = "¥";
   const char* positive[] = {"¥1.50", "1.50¥", "¥ 1.50", "1.50 ¥"};
   for (int f = 0; f < 4; ++f) {
@@ -220,7 +220,7 @@ TEST(FloatToStrF, CurrencyLayouts) {
 }
 
 TEST(FormatFloat, Patterns) {
-  TFormatSettings fs = English();
+  TFormatSettings fs = CurrencyEnglish();
   struct Case { const char* format; double value; const char* text; } cases[] = {
       {"0.00", 1.005, "1.01"},
       {"0.00", 2.675, "2.68"},
@@ -254,7 +254,7 @@ TEST(FormatFloat, Patterns) {
 }
 
 TEST(FormatFloat, Sections) {
-  TFormatSettings fs = English();
+  TFormatSettings fs = CurrencyEnglish();
   struct Case { const char* format; double value; const char* text; } cases[] = {
       {"0.00;(0.00)", -5, "(5.00)"},
       {"0.00;(0.00)", 5, "5.00"},
@@ -270,7 +270,7 @@ TEST(FormatFloat, Sections) {
 }
 
 TEST(FormatFloat, Exponents) {
-  TFormatSettings fs = English();
+  TFormatSettings fs = CurrencyEnglish();
   struct Case { const char* format; double value; const char* text; } cases[] = {
       {"0.00E+00", 1234.5, "1.23E+03"},
       {"0.00E+00", 0.00012345, "1.23E-04"},
@@ -286,8 +286,8 @@ TEST(FormatFloat, Exponents) {
 }
 
 TEST(FormatFloat, UsesTheSettingsSeparators) {
-  EXPECT_EQ(FormatFloat("#,##0.00", 1234.5, German()), "1.234,50");
-  TFormatSettings none = English();
+  EXPECT_EQ(FormatFloat("#,##0.00", 1234.5, CurrencyGerman()), "1.234,50");
+  TFormatSettings none = CurrencyEnglish();
   none.ThousandSeparator = '\0';
   EXPECT_EQ(FormatFloat("#,##0", 1234567, none), "1234567");
 }
@@ -295,7 +295,7 @@ TEST(FormatFloat, UsesTheSettingsSeparators) {
 // ---- Currency ----
 
 TEST(CurrencyText, ToText) {
-  TFormatSettings fs = English();
+  TFormatSettings fs = CurrencyEnglish();
   EXPECT_EQ(CurrToStr(Currency::FromDouble(1234.5), fs), "1234.5");
   EXPECT_EQ(CurrToStr(Currency::FromRaw(-1), fs), "-0.0001");
   EXPECT_EQ(CurrToStr(Currency::FromRaw(INT64_MAX), fs), "922337203685477.5807");
@@ -310,7 +310,7 @@ TEST(CurrencyText, ToText) {
 }
 
 TEST(CurrencyText, FromText) {
-  TFormatSettings fs = English();
+  TFormatSettings fs = CurrencyEnglish();
   struct Case { const char* text; int64_t raw; } cases[] = {
       {"1.23455", 12346},   // half to even at the fourth decimal
       {"1.23445", 12344},
@@ -333,7 +333,7 @@ TEST(CurrencyText, FromText) {
 // ---- Format ----
 
 TEST(Format, IntegerDirectives) {
-  TFormatSettings fs = English();
+  TFormatSettings fs = CurrencyEnglish();
   struct Case { const char* format; std::initializer_list<FormatArg> args; const char* text; }
   cases[] = {
       {"%d", {42}, "42"},
@@ -355,7 +355,7 @@ TEST(Format, IntegerDirectives) {
 }
 
 TEST(Format, TextDirectives) {
-  TFormatSettings fs = English();
+  TFormatSettings fs = CurrencyEnglish();
   String owned = "str";
   struct Case { const char* format; std::initializer_list<FormatArg> args; const char* text; }
   cases[] = {
@@ -374,7 +374,7 @@ TEST(Format, TextDirectives) {
 }
 
 TEST(Format, FloatDirectives) {
-  TFormatSettings fs = English();
+  TFormatSettings fs = CurrencyEnglish();
   struct Case { const char* format; std::initializer_list<FormatArg> args; const char* text; }
   cases[] = {
       {"%f", {1.5}, "1.50"},
@@ -398,12 +398,12 @@ TEST(Format, FloatDirectives) {
       {"%f", {kInf}, "INF"},
   };
   for (const auto& c : cases) EXPECT_EQ(Format(c.format, c.args, fs), c.text) << c.format;
-  EXPECT_EQ(Format("%.1f|%n|%m", {1.25, 1234.5, -2.0}, German()), "1,3|1.234,50|-2,00 €");
-  EXPECT_EQ(Format("%m", {-2.0}, Chinese()), "￥-2.00");
+  EXPECT_EQ(Format("%.1f|%n|%m", {1.25, 1234.5, -2.0}, CurrencyGerman()), "1,3|1.234,50|-2,00 €");
+  EXPECT_EQ(Format("%m", {-2.0}, CurrencyChinese()), "￥-2.00");
 }
 
 TEST(Format, IndexesAndStars) {
-  TFormatSettings fs = English();
+  TFormatSettings fs = CurrencyEnglish();
   struct Case { const char* format; std::initializer_list<FormatArg> args; const char* text; }
   cases[] = {
       {"%1:s %0:s", {"a", "b"}, "b a"},
@@ -426,7 +426,7 @@ TEST(Format, InvalidDirectivesAndArguments) {
       {"%999999999d", {1}},
   };
   for (const auto& c : cases) {
-    EXPECT_RAISES(Format(c.format, c.args, English()), EConvertError,
+    EXPECT_RAISES(Format(c.format, c.args, CurrencyEnglish()), EConvertError,
                   String("Format '") + c.format + "' invalid or incompatible with argument");
   }
 }
@@ -438,21 +438,21 @@ TEST(Format, ResultIsLimitedTo16MiB) {
     return format;
   };
   // Exactly at the limit the result is built.
-  EXPECT_EQ(Format(repeated("%0:1048576s", 16), {"x"}, English()).size(), size_t{16} << 20);
+  EXPECT_EQ(Format(repeated("%0:1048576s", 16), {"x"}, CurrencyEnglish()).size(), size_t{16} << 20);
   // A short format that would otherwise build gigabytes from one argument.
   struct Case { String format; std::initializer_list<FormatArg> args; } cases[] = {
       {repeated("%0:1048576s", 16) + ".", {"x"}},
       {repeated("%0:-*.1048576d", 1000), {1, 7}},
   };
   for (const auto& c : cases) {
-    EXPECT_RAISES(Format(c.format, c.args, English()), EConvertError,
+    EXPECT_RAISES(Format(c.format, c.args, CurrencyEnglish()), EConvertError,
                   "Format '" + c.format + "' gives a result longer than 16777216 bytes");
   }
 }
 
 TEST(Format, RunTimeArgumentList) {
   std::vector<FormatArg> args = {FormatArg(3), FormatArg("x")};
-  EXPECT_EQ(Format("%d%s", std::span<const FormatArg>(args), English()), "3x");
+  EXPECT_EQ(Format("%d%s", std::span<const FormatArg>(args), CurrencyEnglish()), "3x");
 }
 
 // The routines without a settings argument follow the global FormatSettings.
@@ -460,7 +460,7 @@ class GlobalSettings : public ::testing::Test {
 protected:
   void SetUp() override {
     saved_ = FormatSettings;
-    FormatSettings = German();
+    FormatSettings = CurrencyGerman();
   }
   void TearDown() override { FormatSettings = saved_; }
 

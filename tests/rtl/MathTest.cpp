@@ -7,7 +7,7 @@
 #include "platform/rtl/Math.h"
 
 namespace {
-constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr Integer kIntMax = std::numeric_limits<Integer>::max();
 constexpr Int64 kInt64Min = std::numeric_limits<Int64>::min();
 }  // namespace
@@ -28,7 +28,7 @@ TEST(Rounding, IntegerConversions) {
 }
 
 TEST(Rounding, ValuesThatFitNoInt64RaiseInvalidOp) {
-  double bad[] = {std::nan(""), kInf, -kInf, 9223372036854775808.0, -9300000000000000000.0};
+  double bad[] = {std::nan(""), kInfinity, -kInfinity, 9223372036854775808.0, -9300000000000000000.0};
   for (double v : bad) {
     EXPECT_THROW(Round(v), EInvalidOp) << v;
     EXPECT_THROW(Trunc(v), EInvalidOp) << v;
@@ -174,7 +174,7 @@ TEST(Comparisons, TolerantEqualityAndSpecialValues) {
   EXPECT_TRUE(IsZero(0.05, 0.1));
   EXPECT_FALSE(IsZero(-0.2, 0.1));
   EXPECT_TRUE(IsNan(std::nan("")));
-  EXPECT_FALSE(IsNan(kInf));
-  EXPECT_TRUE(IsInfinite(-kInf));
+  EXPECT_FALSE(IsNan(kInfinity));
+  EXPECT_TRUE(IsInfinite(-kInfinity));
   EXPECT_FALSE(IsInfinite(1e308));
 }

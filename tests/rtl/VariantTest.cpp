@@ -817,10 +817,10 @@ TEST_F(VariantTest, DispatchReferencesAreShared) {
 
 // ---- Exact decimals ----
 
-Variant Bcd(const char* text) { return VarFMTBcdCreate(StrToBcd(text)); }
+Variant VarBcd(const char* text) { return VarFMTBcdCreate(StrToBcd(text)); }
 
 TEST_F(VariantTest, FMTBcdHoldsItsRecordAndNamesItsType) {
-  const Variant v = Bcd("-1234.5678");
+  const Variant v = VarBcd("-1234.5678");
   EXPECT_EQ(VarType(v), varFMTBcd);
   EXPECT_EQ(VarTypeAsText(varFMTBcd), "FMTBcd");
   EXPECT_FALSE(VarIsNumeric(v));
@@ -829,7 +829,7 @@ TEST_F(VariantTest, FMTBcdHoldsItsRecordAndNamesItsType) {
 }
 
 TEST_F(VariantTest, FMTBcdCopiesMovesAndAssignmentsKeepValuesApart) {
-  Variant a = Bcd("1.5");
+  Variant a = VarBcd("1.5");
   Variant b = a;
   b = VarNeg(b);
   EXPECT_EQ(a.AsString(), "1.5");
@@ -837,7 +837,7 @@ TEST_F(VariantTest, FMTBcdCopiesMovesAndAssignmentsKeepValuesApart) {
   Variant moved = std::move(b);
   EXPECT_TRUE(VarIsEmpty(b));  // NOLINT(bugprone-use-after-move)
   EXPECT_EQ(moved.AsString(), "-1.5");
-  for (const Variant& next : {Variant("s"), Bcd("2"), Variant(2.5), Bcd("3"), VarArrayOf({1}), Bcd("4")}) {
+  for (const Variant& next : {Variant("s"), VarBcd("2"), Variant(2.5), VarBcd("3"), VarArrayOf({1}), VarBcd("4")}) {
     moved = next;
     EXPECT_EQ(VarType(moved), VarType(next));
   }
@@ -848,14 +848,14 @@ TEST_F(VariantTest, FMTBcdCopiesMovesAndAssignmentsKeepValuesApart) {
 }
 
 TEST_F(VariantTest, FMTBcdConvertsToEveryScalar) {
-  const Variant v = Bcd("12.5");
+  const Variant v = VarBcd("12.5");
   EXPECT_EQ(v.AsString(), "12.5");
   EXPECT_EQ(v.AsWideString(), u"12.5");
   EXPECT_EQ(v.AsDouble(), 12.5);
   EXPECT_EQ(v.AsCurrency().GetRaw(), 125000);
   EXPECT_EQ(v.AsInteger(), 12) << "halves to even, as a Double does";
   EXPECT_TRUE(v.AsBoolean());
-  EXPECT_FALSE(Bcd("0").AsBoolean());
+  EXPECT_FALSE(VarBcd("0").AsBoolean());
   EXPECT_EQ(v.AsDateTime(), 12.5);
   EXPECT_EQ(VarType(VarAsType(v, varCurrency)), varCurrency);
   EXPECT_EQ(VarToStr(VarAsType(v, varString)), "12.5");
@@ -874,7 +874,7 @@ TEST_F(VariantTest, FMTBcdEveryScalarConvertsToIt) {
       {Variant(Currency::FromRaw(-5)), "-0.0005"},
       {Variant(" 3.75 "), "3.75"},
       {Variant(u"-0.5"), "-0.5"},
-      {Bcd("9.99"), "9.99"},
+      {VarBcd("9.99"), "9.99"},
   };
   for (const auto& c : cases) {
     const Variant v = VarAsType(c.from, varFMTBcd);
@@ -892,7 +892,7 @@ TEST_F(VariantTest, FMTBcdValuesWithoutADecimalRaise) {
                 "Could not convert variant of type (Null) into type (FMTBcd)");
   EXPECT_RAISES(VarToBcd(Variant(1e300)), EVariantOverflowError, "Arithmetic overflow occurred");
   EXPECT_RAISES(VarToBcd(Variant(String(70, '9'))), EVariantTypeCastError, castFromString);
-  EXPECT_RAISES(Bcd("1e20").AsCurrency(), EVariantOverflowError, "Arithmetic overflow occurred");
+  EXPECT_RAISES(VarBcd("1e20").AsCurrency(), EVariantOverflowError, "Arithmetic overflow occurred");
   EXPECT_THROW(VarToBcd(VarArrayOf({1})), EVariantTypeCastError);
 }
 
@@ -901,28 +901,28 @@ TEST_F(VariantTest, FMTBcdComparesExactlyWithNumbersAndText) {
     Variant a, b;
     TVariantRelationship expected;
   } cases[] = {
-      {Bcd("1.5"), Bcd("1.50"), vrEqual},
-      {Bcd("12345678901234567890.1"), Bcd("12345678901234567890.2"), vrLessThan},
-      {Bcd("2"), Variant(10), vrLessThan},
-      {Bcd("0.1"), Variant(0.1), vrEqual},
-      {Bcd("1.5"), Variant(Currency::FromRaw(15000)), vrEqual},
-      {Bcd("3"), Variant("3.0"), vrEqual},
-      {Bcd("0"), Variant(), vrEqual},
-      {Bcd("-1"), Null(), vrGreaterThan},
-      {Null(), Bcd("-1"), vrLessThan},
+      {VarBcd("1.5"), VarBcd("1.50"), vrEqual},
+      {VarBcd("12345678901234567890.1"), VarBcd("12345678901234567890.2"), vrLessThan},
+      {VarBcd("2"), Variant(10), vrLessThan},
+      {VarBcd("0.1"), Variant(0.1), vrEqual},
+      {VarBcd("1.5"), Variant(Currency::FromRaw(15000)), vrEqual},
+      {VarBcd("3"), Variant("3.0"), vrEqual},
+      {VarBcd("0"), Variant(), vrEqual},
+      {VarBcd("-1"), Null(), vrGreaterThan},
+      {Null(), VarBcd("-1"), vrLessThan},
   };
   for (const auto& c : cases)
     EXPECT_EQ(VarCompareValue(c.a, c.b), c.expected) << VarToStr(c.a) << " vs " << VarToStr(c.b);
-  EXPECT_THROW(VarCompareValue(Bcd("1"), Variant("one")), EVariantTypeCastError);
+  EXPECT_THROW(VarCompareValue(VarBcd("1"), Variant("one")), EVariantTypeCastError);
 }
 
 TEST_F(VariantTest, FMTBcdArithmeticCountsItAsADouble) {
-  const Variant sum = VarAdd(Bcd("1.5"), Variant(1));
+  const Variant sum = VarAdd(VarBcd("1.5"), Variant(1));
   EXPECT_EQ(VarType(sum), varDouble);
   EXPECT_EQ(sum.AsDouble(), 2.5);
-  EXPECT_EQ(VarMul(Bcd("1.5"), Variant(Currency::FromRaw(20000))).AsDouble(), 3.0);
-  EXPECT_EQ(VarType(VarNeg(Bcd("1.5"))), varFMTBcd);
-  EXPECT_TRUE(VarIsNull(VarAdd(Bcd("1"), Null())));
+  EXPECT_EQ(VarMul(VarBcd("1.5"), Variant(Currency::FromRaw(20000))).AsDouble(), 3.0);
+  EXPECT_EQ(VarType(VarNeg(VarBcd("1.5"))), varFMTBcd);
+  EXPECT_TRUE(VarIsNull(VarAdd(VarBcd("1"), Null())));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "script/zn_hostbindings.h"
 #include "script/zn_script.h"
 #include "script/zn_symbols.h"
+#include "tests/script/ScriptTestValues.h"
 
 template <class Fixture> class TBindTestOver : public Fixture {
 protected:
@@ -81,4 +82,3 @@ private:
 using BindTest = TBindTestOver<::testing::Test>;
 using BindUiTest = TBindTestOver<THeadlessTest>;
 
-inline Variant V(Integer i) { return Variant(i); }

@@ -18,7 +18,7 @@ struct TBuiltForm {
   TEdit* Edit;
 };
 
-const char* const kPascal =
+const char* const kPascalEvent =
     "var F: TForm; B: TButton; E: TEdit; clicks: Integer; log: String;\n"
     "procedure ButtonClick(Sender: TObject);\nbegin\n"
     "  if Sender = B then clicks := clicks + 1;\nend;\n"
@@ -34,7 +34,7 @@ const char* const kPascal =
     "  F.Show;\nend.";
 
 TEST_F(ScriptEventsTest, ScriptHandlersRunWhenTheControlsRaiseTheirEvents) {
-  Run(kPascal);
+  Run(kPascalEvent);
   TBuiltForm f{static_cast<TForm*>(TznObjectTable::ToObject(Value("F"))),
                static_cast<TButton*>(TznObjectTable::ToObject(Value("B"))),
                static_cast<TEdit*>(TznObjectTable::ToObject(Value("E")))};

@@ -23,7 +23,7 @@ protected:
   }
 };
 
-const char* const kPascal = R"(var i, n: Integer;
+const char* const kPascalLoops = R"(var i, n: Integer;
     s: String;
     a: array[0..2] of Integer;
     L: TStringList;
@@ -49,7 +49,7 @@ begin
 end.
 )";
 
-const char* const kCpp = R"(int i, n;
+const char* const kCppLoops = R"(int i, n;
 string s;
 int a[3];
 TStringList L;
@@ -71,7 +71,7 @@ int Fib(int k)
 }
 )";
 
-const char* const kBasic = R"(Dim i, n, s, a[3], L
+const char* const kBasicLoops = R"(Dim i, n, s, a[3], L
 Function Fib(k)
   If k < 2 Then
     Return k
@@ -97,7 +97,7 @@ L.Add("x")
 Out = s & "," & IntToStr(Fib(10)) & "," & IntToStr(a[2]) & "," & L[0]
 )";
 
-const char* const kJScript = R"(var i, n, s, a[3], L;
+const char* const kJScriptLoops = R"(var i, n, s, a[3], L;
 function Fib(k) {
   if (k < 2) return k; else return Fib(k - 1) + Fib(k - 2);
 }
@@ -115,7 +115,7 @@ TEST_F(ScriptLanguagesRunTest, TheSameProgramGivesTheSameOutputInEveryLanguage) 
   struct Case {
     const char* Language;
     const char* Source;
-  } cases[] = {{"PascalScript", kPascal}, {"C++Script", kCpp}, {"BasicScript", kBasic}, {"JScript", kJScript}};
+  } cases[] = {{"PascalScript", kPascalLoops}, {"C++Script", kCppLoops}, {"BasicScript", kBasicLoops}, {"JScript", kJScriptLoops}};
   for (const Case& c : cases) EXPECT_EQ(Run(c.Language, c.Source), "中文55错误,55,3,x") << c.Language;
 }
 

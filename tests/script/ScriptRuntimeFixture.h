@@ -15,6 +15,7 @@
 #include "script/zn_expressions.h"
 #include "script/zn_script.h"
 #include "script/zn_statements.h"
+#include "tests/script/ScriptTestValues.h"
 
 class ScriptRuntimeTest : public ::testing::Test {
 public:
@@ -129,8 +130,6 @@ private:
   TFormatSettings savedSettings_;
 };
 
-inline Variant V(Integer i) { return Variant(i); }
-inline Variant V(const char* s) { return Variant(String(s)); }
 
 // A binding module publishing the string list: a constructor, methods, a read-only property
 // and a default indexed property, with the calls it received.

@@ -13,7 +13,7 @@
 
 namespace {
 
-struct Logged {
+struct FrameLogged {
   HWND Hwnd;
   UINT Msg;
   WPARAM WParam;
@@ -21,7 +21,7 @@ struct Logged {
 
 class FormFrameTest : public THeadlessTest {
 public:
-  static inline std::vector<Logged> Log;
+  static inline std::vector<FrameLogged> Log;
 
   static LRESULT Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
     Log.push_back({h, m, w});
@@ -85,14 +85,14 @@ protected:
   }
   static std::vector<UINT> Messages(HWND h, std::initializer_list<UINT> kinds) {
     std::vector<UINT> out;
-    for (const Logged& l : Log)
+    for (const FrameLogged& l : Log)
       if (l.Hwnd == h && std::find(kinds.begin(), kinds.end(), l.Msg) != kinds.end())
         out.push_back(l.Msg);
     return out;
   }
   static std::vector<WPARAM> SysCommands(HWND h) {
     std::vector<WPARAM> out;
-    for (const Logged& l : Log)
+    for (const FrameLogged& l : Log)
       if (l.Hwnd == h && l.Msg == WM_SYSCOMMAND) out.push_back(l.WParam);
     return out;
   }
@@ -104,16 +104,16 @@ constexpr DWORD kDialog = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 
 // ---- Geometry ----------------------------------------------------------------------------------
 
-struct FrameCase {
+struct FormFrameCase {
   const char* Name;
   DWORD Style, ExStyle;
   int Frame, Caption;  // system metrics
 };
 
-class FrameGeometryTest : public FormFrameTest, public ::testing::WithParamInterface<FrameCase> {};
+class FrameGeometryTest : public FormFrameTest, public ::testing::WithParamInterface<FormFrameCase> {};
 
 TEST_P(FrameGeometryTest, TheClientAreaLiesInsideFrameAndCaption) {
-  const FrameCase& c = GetParam();
+  const FormFrameCase& c = GetParam();
   HWND h = Form(c.Style, c.ExStyle);
   int frame = GetSystemMetrics(c.Frame), caption = c.Caption ? GetSystemMetrics(c.Caption) : 0;
   RECT window = WindowRect(h), client;
@@ -132,12 +132,12 @@ TEST_P(FrameGeometryTest, TheClientAreaLiesInsideFrameAndCaption) {
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, FrameGeometryTest,
-    ::testing::Values(FrameCase{"Sizeable", kSizeable, 0, SM_CXFRAME, SM_CYCAPTION},
-                      FrameCase{"Single", kSingle, 0, SM_CXDLGFRAME, SM_CYCAPTION},
-                      FrameCase{"Dialog", kDialog, WS_EX_DLGMODALFRAME, SM_CXDLGFRAME, SM_CYCAPTION},
-                      FrameCase{"ToolWindow", kSizeable, WS_EX_TOOLWINDOW, SM_CXFRAME, SM_CYSMCAPTION},
-                      FrameCase{"DialogFrameOnly", WS_POPUP | WS_DLGFRAME, 0, SM_CXDLGFRAME, 0},
-                      FrameCase{"Border", WS_POPUP | WS_BORDER, 0, SM_CXBORDER, 0}),
+    ::testing::Values(FormFrameCase{"Sizeable", kSizeable, 0, SM_CXFRAME, SM_CYCAPTION},
+                      FormFrameCase{"Single", kSingle, 0, SM_CXDLGFRAME, SM_CYCAPTION},
+                      FormFrameCase{"Dialog", kDialog, WS_EX_DLGMODALFRAME, SM_CXDLGFRAME, SM_CYCAPTION},
+                      FormFrameCase{"ToolWindow", kSizeable, WS_EX_TOOLWINDOW, SM_CXFRAME, SM_CYSMCAPTION},
+                      FormFrameCase{"DialogFrameOnly", WS_POPUP | WS_DLGFRAME, 0, SM_CXDLGFRAME, 0},
+                      FormFrameCase{"Border", WS_POPUP | WS_BORDER, 0, SM_CXBORDER, 0}),
     [](const auto& info) { return String(info.param.Name); });
 
 // ---- Hit tests ---------------------------------------------------------------------------------

@@ -189,9 +189,9 @@ TEST_F(MessagesTest, GetMessageWaitsForTheNextTimer) {
 
 // ---- Subclassing ----------------------------------------------------------------------------
 LRESULT Doubler(HWND h, UINT m, WPARAM w, LPARAM l);
-LONG_PTR gOriginal = 0;
+LONG_PTR gOriginalLong = 0;
 LRESULT Doubler(HWND h, UINT m, WPARAM w, LPARAM l) {
-  LRESULT r = CallWindowProc(WNDPROC::FromLongPtr(gOriginal), h, m, w, l);
+  LRESULT r = CallWindowProc(WNDPROC::FromLongPtr(gOriginalLong), h, m, w, l);
   return m == kA ? r * 2 : r;
 }
 
@@ -201,8 +201,8 @@ TEST_F(MessagesTest, SubclassingChainsThroughCallWindowProc) {
     if (m == kA) return LRESULT(wp + 1);
     return std::nullopt;
   };
-  gOriginal = SetWindowLongPtr(w, GWLP_WNDPROC, WNDPROC(Doubler).ToLongPtr());
-  EXPECT_EQ(WNDPROC::FromLongPtr(gOriginal), WNDPROC(WinTest::Proc));
+  gOriginalLong = SetWindowLongPtr(w, GWLP_WNDPROC, WNDPROC(Doubler).ToLongPtr());
+  EXPECT_EQ(WNDPROC::FromLongPtr(gOriginalLong), WNDPROC(WinTest::Proc));
   EXPECT_EQ(SendMessage(w, kA, 4, 0), 10);
 
   // An object-bound procedure on top, chaining to the function below it.
