@@ -96,6 +96,8 @@ void TBMListWub::DeleteRecords() {
 
 void TBMListWub::InsertItem(Integer Index, const TBookmark& Bookmark) { bookmarks_->Insert(Index, Bookmark); }
 
+void TBMListWub::DeleteItem(Integer Index) { bookmarks_->Delete(Index); }
+
 void TBMListWub::AppendItem(const TBookmark& Bookmark) { bookmarks_->Add(Bookmark); }
 
 void TBMListWub::SelectCurrentRow(bool Select) {

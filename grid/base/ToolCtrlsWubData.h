@@ -42,6 +42,7 @@ public:
   // leaves the entries not yet deleted listed.
   void DeleteRecords();
   void InsertItem(Integer Index, const TBookmark& Bookmark);
+  void DeleteItem(Integer Index);
   // At the end, out of order until SortItems.
   void AppendItem(const TBookmark& Bookmark);
   // Adds (Select) or removes the current record.

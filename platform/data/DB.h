@@ -627,7 +627,9 @@ public:
   Integer GetRecordCount() const;
   Integer GetRecNo() const;
   void SetRecNo(Integer Value);
-  bool IsSequenced() const { return true; }
+  // Whether the records have numbers of their own (RecNo); a dataset that cannot number its
+  // records answers false, and a control that needs numbers keeps its own.
+  virtual bool IsSequenced() const { return true; }
 
   // Bookmarks.
   TBookmark GetBookmark() const;

@@ -1,0 +1,546 @@
+#include "grid/base/DBSumLst.h"
+
+#include <cmath>
+
+#include "grid/base/WubLibVCL.h"
+#include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/Format.h"
+
+VCL_IMPLEMENT_CLASS(TDBSum)
+VCL_IMPLEMENT_CLASS(TDBSumCollection)
+VCL_IMPLEMENT_CLASS(TSLBookmarkListWub)
+VCL_IMPLEMENT_CLASS(TDBSumListProducer)
+
+namespace {
+
+constexpr Int64 kOneRecord = 10000;  // a count of one, in Currency's raw units
+
+// x rounded to nearest, ties to even, as a Currency's raw integer. A value beyond the 64-bit range
+// has no such integer: it raises a clear error instead of wrapping.
+Int64 RoundedRaw(long double X, const String& FieldName) {
+  constexpr long double limit = 9223372036854775808.0L;  // 2^63
+  if (!(X >= -limit && X < limit))
+    throw EOverflow(Format("The aggregate of field '%s' is out of range", {FieldName}));
+  return std::llrint(X);
+}
+
+// Field's value x 10000 plus Base, rounded; a null field reads as 0.
+Int64 ScaledPlus(TField* Field, Int64 Base, const String& FieldName) {
+  long double value = Field->IsNull() ? 0.0L : static_cast<long double>(Field->GetAsFloat());
+  return RoundedRaw(value * kOneRecord + static_cast<long double>(Base), FieldName);
+}
+
+Int64 AverageOf(Int64 Sum, Integer Count, const String& FieldName) {
+  if (Count == 0) return 0;
+  return RoundedRaw(static_cast<long double>(Sum) / Count, FieldName);
+}
+
+}  // namespace
+
+// ---- One aggregate -------------------------------------------------------------------------------
+
+// The collection heard of the item while only its base part existed; it hears again now that the
+// aggregate is whole.
+TDBSum::TDBSum(TCollection* Collection) : TCollectionItem(Collection) {
+  if (Collection) Changed(false);
+}
+
+void TDBSum::DescribePublished(TPublishedInfo& P) {
+  P.Property("FieldName", &TDBSum::GetFieldName, &TDBSum::SetFieldName);
+  P.Property("GroupOperation", &TDBSum::GetGroupOperation, &TDBSum::SetGroupOperation).Default(goSum);
+}
+
+void TDBSum::Assign(TPersistent* Source) {
+  auto* other = dynamic_cast<TDBSum*>(Source);
+  if (!other) {
+    TCollectionItem::Assign(Source);
+    return;
+  }
+  SetGroupOperation(other->groupOperation_);
+  SetFieldName(other->fieldName_);
+  recordContribution_ = other->recordContribution_;
+  total_ = other->total_;
+}
+
+void TDBSum::SetFieldName(const String& Value) {
+  if (Value == fieldName_) return;
+  fieldName_ = Value;
+  Changed(false);
+}
+
+void TDBSum::SetGroupOperation(TGroupOperation Value) {
+  if (Value == groupOperation_) return;
+  groupOperation_ = Value;
+  Changed(false);
+}
+
+void TDBSum::Reset() {
+  total_ = Currency();
+  recordContribution_ = 0;
+  avgSum_ = 0;
+  nonNullCount_ = 0;
+}
+
+// ---- The aggregates ------------------------------------------------------------------------------
+
+TDBSumCollection::TDBSumCollection(TDBSumListProducer* Producer)
+    : TCollection(TDBSum::StaticClass()), producer_(Producer) {}
+
+TPersistent* TDBSumCollection::GetOwner() const { return producer_; }
+
+TDBSum* TDBSumCollection::FindSum(TGroupOperation Operation, const String& FieldName) const {
+  for (Integer i = 0; i < GetCount(); ++i) {
+    TDBSum* sum = GetItem(i);
+    if (sum->GetGroupOperation() == Operation && LocaleCompareText(sum->GetFieldName(), FieldName) == 0)
+      return sum;
+  }
+  return nullptr;
+}
+
+void TDBSumCollection::Update(TCollectionItem* Item) {
+  bool lastIsWhole = GetCount() == 0 || dynamic_cast<TDBSum*>(TCollection::GetItem(GetCount() - 1));
+  if (Item || lastIsWhole) producer_->Update();
+}
+
+TDataSet* TSLBookmarkListWub::GetDataSet() { return producer_->GetDataSet(); }
+
+// ---- The producer --------------------------------------------------------------------------------
+
+TDBSumListProducer::TDBSumListProducer(TComponent* AOwner)
+    : owner_(AOwner),
+      sumCollection_(std::make_unique<TDBSumCollection>(this)),
+      bookmarks_(std::make_unique<TSLBookmarkListWub>(this)) {}
+
+TDBSumListProducer::~TDBSumListProducer() {
+  try {
+    TurnOff(false);
+  } catch (const Exception&) {
+    // A producer going away leaves the dataset's handlers as they are when it cannot restore them.
+  }
+}
+
+void TDBSumListProducer::Assign(TPersistent* Source) {
+  auto* other = dynamic_cast<TDBSumListProducer*>(Source);
+  if (!other) {
+    TPersistent::Assign(Source);
+    return;
+  }
+  SwitchActive(other->active_);
+  AttachDataSet(other->dataSet_);
+  SetExternalRecalc(other->externalRecalc_);
+  sumCollection_->Assign(other->sumCollection_.get());
+  SumListChanged = other->SumListChanged;
+  SetVirtualRecords(other->virtualRecords_);
+  OnAfterRecalcAll = other->OnAfterRecalcAll;
+  OnRecalcAll = other->OnRecalcAll;
+}
+
+bool TDBSumListProducer::IsOwnerIn(TComponentStateE State) const {
+  return owner_ && owner_->GetComponentState().Contains(State);
+}
+
+bool TDBSumListProducer::IsGuarded() const {
+  return IsOwnerIn(csLoading) || (IsOwnerIn(csDesigning) && !worksAtDesignTime_);
+}
+
+bool TDBSumListProducer::KeepsBookmarks() const {
+  return dataSet_ && !dataSet_->IsSequenced() && virtualRecords_;
+}
+
+bool TDBSumListProducer::HasVirtualNumbering() const { return KeepsBookmarks() && active_; }
+
+// ---- Record numbers ------------------------------------------------------------------------------
+
+Integer TDBSumListProducer::GetRecordNumber() {
+  if (HasVirtualNumbering()) return FindVirtualRecordIndex(dataSet_->GetBookmark()) + 1;
+  return dataSet_->GetRecNo();
+}
+
+Integer TDBSumListProducer::FindVirtualRecordIndex(const TBookmark& Bookmark) {
+  if (lastListIndex_ == -1) lastListIndex_ = 0;
+  Integer count = bookmarks_->GetCount();
+  if (count == 0) return -1;
+  if (lastListIndex_ >= count) lastListIndex_ = 0;
+  Integer order = bookmarks_->CompareItems(bookmarks_->GetBookmark(lastListIndex_), Bookmark);
+  if (order == 0) return lastListIndex_;
+  Integer step = order > 0 ? -1 : 1;
+  for (Integer i = lastListIndex_ + step; i >= 0 && i < count; i += step) {
+    lastListIndex_ = i;
+    if (bookmarks_->CompareItems(bookmarks_->GetBookmark(i), Bookmark) == 0) return i;
+  }
+  return -1;
+}
+
+void TDBSumListProducer::GoToRecordNumber(Integer N) {
+  if (HasVirtualNumbering()) dataSet_->SetBookmarkStr(bookmarks_->GetBookmark(N - 1));
+  else dataSet_->SetRecNo(N);
+}
+
+bool TDBSumListProducer::HasRecordNumbers() {
+  if (!dataSet_) return false;
+  if (dataSet_->IsSequenced()) return true;
+  if (!virtualRecords_ || !active_) return false;
+  return bookmarks_->GetCount() > 0 || (dataSet_->GetBof() && dataSet_->GetEof());
+}
+
+Integer TDBSumListProducer::GetRecordTotal() {
+  if (!dataSet_) return 0;
+  if (HasVirtualNumbering()) return bookmarks_->GetCount();
+  return dataSet_->GetRecordCount();
+}
+
+// ---- Switching on and off ------------------------------------------------------------------------
+
+void TDBSumListProducer::AttachDataSet(TDataSet* Value) {
+  if (Value && Value == dataSet_ && Value->GetComponentState().Contains(csDestroying)) {
+    UnhookDataSetEvents();
+    dataSet_ = nullptr;
+  }
+  if (Value == dataSet_) return;
+  if (IsGuarded()) {
+    dataSet_ = Value;
+    return;
+  }
+  bool wasActive = active_;
+  TurnOff(true);
+  dataSet_ = Value;
+  if (wasActive) TurnOn(true);
+}
+
+void TDBSumListProducer::SwitchActive(bool Value) {
+  if (Value == active_) return;
+  if (Value) TurnOn(true);
+  else TurnOff(true);
+}
+
+void TDBSumListProducer::TurnOn(bool Recalc) {
+  active_ = true;
+  if (IsGuarded()) return;
+  HookDataSetEvents();
+  if (Recalc) RecalculateAll();
+}
+
+void TDBSumListProducer::TurnOff(bool Clear) {
+  active_ = false;
+  if (IsGuarded()) return;
+  UnhookDataSetEvents();
+  if (Clear) ResetSumValues();
+}
+
+void TDBSumListProducer::AfterOwnerLoaded() {
+  if (dataSet_ && active_) TurnOn(true);
+}
+
+void TDBSumListProducer::SetExternalRecalc(bool Value) {
+  if (Value == externalRecalc_) return;
+  externalRecalc_ = Value;
+  RecalculateAll();
+}
+
+void TDBSumListProducer::SetVirtualRecords(bool Value) {
+  if (Value == virtualRecords_) return;
+  virtualRecords_ = Value;
+  if (Value) RecalculateAll();
+}
+
+void TDBSumListProducer::NotifySumListChanged() {
+  if (SumListChanged) SumListChanged(this);
+}
+
+void TDBSumListProducer::Update() {
+  if (IsOwnerIn(csLoading) || IsOwnerIn(csDestroying)) return;
+  RecalculateAll();
+}
+
+// ---- Hooking ---------------------------------------------------------------------------------------
+
+void TDBSumListProducer::HookDataSetEvents() {
+  if (!dataSet_ || eventsHooked_) return;
+  masterDataSet_ = DataSetOfObjectProperty(dataSet_, GetPropInfo(dataSet_, "MasterSource"));
+  SaveDataSetEvents();
+  InstallOwnHandlers();
+  eventsHooked_ = true;
+}
+
+void TDBSumListProducer::SaveDataSetEvents() {
+  savedAfterEdit_ = dataSet_->AfterEdit;
+  savedAfterInsert_ = dataSet_->AfterInsert;
+  savedAfterOpen_ = dataSet_->AfterOpen;
+  savedAfterPost_ = dataSet_->AfterPost;
+  savedAfterScroll_ = dataSet_->AfterScroll;
+  savedBeforeDelete_ = dataSet_->BeforeDelete;
+  savedAfterClose_ = dataSet_->AfterClose;
+  savedAfterCancel_ = dataSet_->AfterCancel;
+  if (masterDataSet_) savedMasterAfterScroll_ = masterDataSet_->AfterScroll;
+}
+
+// The handlers call the virtual operations, so a descendant's replacement is the one that runs.
+void TDBSumListProducer::InstallOwnHandlers() {
+  using E = TDataSetNotifyEvent;
+  using P = TDBSumListProducer;
+  dataSet_->AfterEdit = E::Bind<&P::HandleAfterEdit>(this);
+  dataSet_->AfterInsert = E::Bind<&P::HandleAfterInsert>(this);
+  dataSet_->AfterOpen = E::Bind<&P::HandleAfterOpen>(this);
+  dataSet_->AfterPost = E::Bind<&P::HandleAfterPost>(this);
+  dataSet_->AfterScroll = E::Bind<&P::HandleAfterScroll>(this);
+  dataSet_->BeforeDelete = E::Bind<&P::HandleBeforeDelete>(this);
+  dataSet_->AfterClose = E::Bind<&P::HandleAfterClose>(this);
+  dataSet_->AfterCancel = E::Bind<&P::HandleAfterCancel>(this);
+  if (masterDataSet_) masterDataSet_->AfterScroll = E::Bind<&P::HandleMasterAfterScroll>(this);
+}
+
+void TDBSumListProducer::UnhookDataSetEvents() {
+  if (!dataSet_ || !eventsHooked_) return;
+  RestoreDataSetEvents();
+  eventsHooked_ = false;
+  bookmarks_->RemoveAll();
+}
+
+void TDBSumListProducer::RestoreDataSetEvents() {
+  dataSet_->AfterEdit = savedAfterEdit_;
+  dataSet_->AfterInsert = savedAfterInsert_;
+  dataSet_->AfterOpen = savedAfterOpen_;
+  dataSet_->AfterPost = savedAfterPost_;
+  dataSet_->AfterScroll = savedAfterScroll_;
+  dataSet_->BeforeDelete = savedBeforeDelete_;
+  dataSet_->AfterClose = savedAfterClose_;
+  dataSet_->AfterCancel = savedAfterCancel_;
+  if (masterDataSet_) masterDataSet_->AfterScroll = savedMasterAfterScroll_;
+  for (auto* saved : {&savedAfterEdit_, &savedAfterInsert_, &savedAfterOpen_, &savedAfterPost_,
+                      &savedAfterScroll_, &savedBeforeDelete_, &savedAfterClose_, &savedAfterCancel_,
+                      &savedMasterAfterScroll_})
+    saved->Clear();
+  masterDataSet_ = nullptr;
+}
+
+// ---- The full walk -------------------------------------------------------------------------------
+
+TField* TDBSumListProducer::FieldOf(const TDBSum* Sum) const {
+  return Sum->fieldName_.empty() ? nullptr : dataSet_->FieldByName(Sum->fieldName_);
+}
+
+void TDBSumListProducer::ResetSumValues() {
+  for (Integer i = 0; i < sumCollection_->GetCount(); ++i) sumCollection_->GetItem(i)->Reset();
+  NotifySumListChanged();
+}
+
+void TDBSumListProducer::RecalculateAll() {
+  if (IsGuarded() || !active_ || !dataSet_ || !dataSet_->GetActive() || !eventsHooked_) return;
+  auto finish = [this] {
+    rememberedFiltered_ = dataSet_->GetFiltered();
+    rememberedFilter_ = dataSet_->GetFilter();
+    inRecalc_ = false;
+    NotifySumListChanged();
+  };
+  try {
+    ResetSumValues();
+    lastListIndex_ = -1;
+    if (OnRecalcAll) OnRecalcAll(this);
+    if (!externalRecalc_) {
+      WalkDataSet();
+      if (OnAfterRecalcAll) OnAfterRecalcAll(this);
+    }
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+}
+
+void TDBSumListProducer::WalkDataSet() {
+  bool anyRelevant = false;
+  for (Integer i = 0; i < sumCollection_->GetCount(); ++i)
+    anyRelevant = anyRelevant || sumCollection_->GetItem(i)->IsRelevant();
+  if (!anyRelevant && !KeepsBookmarks()) return;
+  std::vector<TField*> fields;
+  for (Integer i = 0; i < sumCollection_->GetCount(); ++i) fields.push_back(FieldOf(sumCollection_->GetItem(i)));
+  TBookmark current = dataSet_->GetBookmark();
+  dataSet_->DisableControls();
+  // The controls come back also when the walk fails: disabled, they would freeze every view of
+  // the dataset.
+  try {
+    bookmarks_->RemoveAll();
+    inRecalc_ = true;
+    dataSet_->First();
+    while (!dataSet_->GetEof()) {
+      AccumulateRecord(fields);
+      if (KeepsBookmarks()) bookmarks_->AppendItem(dataSet_->GetBookmark());
+      dataSet_->Next();
+    }
+    if (current.empty()) dataSet_->First();
+    else dataSet_->GotoBookmark(current);
+    for (Integer i = 0; i < sumCollection_->GetCount(); ++i) {
+      TDBSum* sum = sumCollection_->GetItem(i);
+      if (sum->groupOperation_ == goAvg)
+        sum->total_ = Currency::FromRaw(AverageOf(sum->avgSum_, sum->nonNullCount_, sum->fieldName_));
+    }
+  } catch (...) {
+    dataSet_->EnableControls();
+    throw;
+  }
+  dataSet_->EnableControls();
+}
+
+void TDBSumListProducer::AccumulateRecord(const std::vector<TField*>& Fields) {
+  for (Integer i = 0; i < sumCollection_->GetCount(); ++i) {
+    TDBSum* sum = sumCollection_->GetItem(i);
+    if (!sum->IsRelevant()) continue;
+    TField* field = Fields[i];
+    bool counted = !field || !field->IsNull();
+    switch (sum->groupOperation_) {
+      case goSum:
+        if (counted) sum->total_ = Currency::FromRaw(ScaledPlus(field, sum->total_.GetRaw(), sum->fieldName_));
+        break;
+      case goAvg:
+        if (counted) ++sum->nonNullCount_;
+        sum->avgSum_ = ScaledPlus(field, sum->avgSum_, sum->fieldName_);
+        break;
+      case goCount:
+        if (counted) sum->total_ = Currency::FromRaw(sum->total_.GetRaw() + kOneRecord);
+        break;
+    }
+  }
+}
+
+// ---- The dataset's events ------------------------------------------------------------------------
+
+void TDBSumListProducer::HandleAfterCancel(TDataSet* DataSet) {
+  savedAfterCancel_(DataSet);
+  insertPending_ = false;
+}
+
+void TDBSumListProducer::HandleAfterClose(TDataSet* DataSet) {
+  if (active_) {
+    ResetSumValues();
+    NotifySumListChanged();
+    inRecalc_ = false;
+  }
+  bookmarks_->RemoveAll();
+  savedAfterClose_(DataSet);
+}
+
+void TDBSumListProducer::HandleAfterEdit(TDataSet* DataSet) {
+  if (active_) {
+    for (Integer i = 0; i < sumCollection_->GetCount(); ++i) {
+      TDBSum* sum = sumCollection_->GetItem(i);
+      if (!sum->IsRelevant()) continue;
+      TField* field = FieldOf(sum);
+      if (sum->groupOperation_ == goCount) {
+        sum->recordContribution_ = field && field->IsNull() ? 0 : kOneRecord;
+      } else {
+        sum->recordContribution_ = field->IsNull() ? 0 : ScaledPlus(field, 0, sum->fieldName_);
+        sum->recordOldValue_ = field->GetAsVariant();
+      }
+    }
+  }
+  savedAfterEdit_(DataSet);
+}
+
+void TDBSumListProducer::HandleAfterInsert(TDataSet* DataSet) {
+  if (active_) {
+    for (Integer i = 0; i < sumCollection_->GetCount(); ++i) {
+      TDBSum* sum = sumCollection_->GetItem(i);
+      if (!sum->IsRelevant()) continue;
+      sum->recordContribution_ = 0;
+      if (sum->groupOperation_ != goCount) sum->recordOldValue_ = Null();
+    }
+    if (KeepsBookmarks()) {
+      TBookmark bookmark = dataSet_->GetBookmark();
+      if (bookmark.empty()) insertPending_ = true;
+      else bookmarks_->AppendItem(bookmark);
+    }
+  }
+  savedAfterInsert_(DataSet);
+}
+
+void TDBSumListProducer::HandleAfterOpen(TDataSet* DataSet) {
+  if (active_) RecalculateAll();
+  savedAfterOpen_(DataSet);
+}
+
+void TDBSumListProducer::HandleAfterPost(TDataSet* DataSet) {
+  if (active_) {
+    for (Integer i = 0; i < sumCollection_->GetCount(); ++i) {
+      TDBSum* sum = sumCollection_->GetItem(i);
+      if (!sum->IsRelevant()) continue;
+      TField* field = FieldOf(sum);
+      bool isNull = field && field->IsNull();
+      Int64 withoutRecord;
+      switch (sum->groupOperation_) {
+        case goSum:
+          withoutRecord = sum->total_.GetRaw() - sum->recordContribution_;
+          sum->total_ = Currency::FromRaw(isNull ? withoutRecord : ScaledPlus(field, withoutRecord, sum->fieldName_));
+          break;
+        case goAvg:
+          withoutRecord = sum->avgSum_ - sum->recordContribution_;
+          if (isNull && !VarIsNull(sum->recordOldValue_)) --sum->nonNullCount_;
+          if (!isNull && VarIsNull(sum->recordOldValue_)) ++sum->nonNullCount_;
+          sum->avgSum_ = isNull ? withoutRecord : ScaledPlus(field, withoutRecord, sum->fieldName_);
+          sum->total_ = Currency::FromRaw(AverageOf(sum->avgSum_, sum->nonNullCount_, sum->fieldName_));
+          break;
+        case goCount:
+          withoutRecord = sum->total_.GetRaw() - sum->recordContribution_;
+          sum->total_ = Currency::FromRaw(isNull ? withoutRecord : withoutRecord + kOneRecord);
+          break;
+      }
+    }
+    if (KeepsBookmarks() && insertPending_) PlacePostedBookmark();
+    NotifySumListChanged();
+  }
+  savedAfterPost_(DataSet);
+}
+
+// The posted record goes where it belongs in bookmark order, searched from the last position used.
+void TDBSumListProducer::PlacePostedBookmark() {
+  TBookmark bookmark = dataSet_->GetBookmark();
+  Integer count = bookmarks_->GetCount();
+  Integer at = lastListIndex_ < 0 || lastListIndex_ >= count ? 0 : lastListIndex_;
+  if (count > 0) {
+    while (at < count && bookmarks_->CompareItems(bookmarks_->GetBookmark(at), bookmark) < 0) ++at;
+    while (at > 0 && bookmarks_->CompareItems(bookmarks_->GetBookmark(at - 1), bookmark) > 0) --at;
+  }
+  bookmarks_->InsertItem(at, bookmark);
+  insertPending_ = false;
+}
+
+void TDBSumListProducer::HandleAfterScroll(TDataSet* DataSet) {
+  savedAfterScroll_(DataSet);
+  if (!active_ || inRecalc_) return;
+  bool filterChanged = DataSet->GetFiltered() && DataSet->GetFilter() != rememberedFilter_;
+  if (filterChanged || DataSet->GetFiltered() != rememberedFiltered_) RecalculateAll();
+}
+
+void TDBSumListProducer::HandleMasterAfterScroll(TDataSet* DataSet) {
+  savedMasterAfterScroll_(DataSet);
+  if (active_ && !inRecalc_) RecalculateAll();
+}
+
+void TDBSumListProducer::HandleBeforeDelete(TDataSet* DataSet) {
+  savedBeforeDelete_(DataSet);
+  if (!active_) return;
+  for (Integer i = 0; i < sumCollection_->GetCount(); ++i) {
+    TDBSum* sum = sumCollection_->GetItem(i);
+    if (!sum->IsRelevant()) continue;
+    TField* field = FieldOf(sum);
+    bool isNull = field && field->IsNull();
+    long double value = isNull || !field ? 0.0L : static_cast<long double>(field->GetAsFloat());
+    switch (sum->groupOperation_) {
+      case goSum:
+        sum->total_ = Currency::FromRaw(RoundedRaw(static_cast<long double>(sum->total_.GetRaw()) - value * kOneRecord, sum->fieldName_));
+        break;
+      case goAvg:
+        sum->avgSum_ = RoundedRaw(static_cast<long double>(sum->avgSum_) - value * kOneRecord, sum->fieldName_);
+        if (!isNull) --sum->nonNullCount_;
+        sum->total_ = Currency::FromRaw(AverageOf(sum->avgSum_, sum->nonNullCount_, sum->fieldName_));
+        break;
+      case goCount:
+        if (!isNull) sum->total_ = Currency::FromRaw(sum->total_.GetRaw() - kOneRecord);
+        break;
+    }
+  }
+  if (KeepsBookmarks()) {
+    Integer index = FindVirtualRecordIndex(dataSet_->GetBookmark());
+    if (index >= 0) bookmarks_->DeleteItem(index);
+  }
+  NotifySumListChanged();
+}
