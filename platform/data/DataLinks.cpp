@@ -50,6 +50,10 @@ void TDataSource::SetDataSet(TDataSet* Value) {
     auto& list = dataSet_->dataSources_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     dataSet_->RemoveFreeNotification(this);
+    // The links let go of the old dataset before they take the new one: a link that follows
+    // its dataset (hooking its events, say) hears it go even when another open one comes.
+    dataSet_ = nullptr;
+    DataEvent(deUpdateState, 0);
   }
   dataSet_ = Value;
   if (Value) {

@@ -335,6 +335,22 @@ TEST_F(DataSetTest, DisableControlsHoldsNotificationsUntilEnabled) {
   EXPECT_EQ(link.log.back(), "inactive");
 }
 
+TEST_F(DataSetTest, ALinkHearsItsOpenDataSetGoBeforeAnotherComes) {
+  AddLines(2);
+  TADOQuery* first = Query("select * from lines order by id");
+  TADOQuery* second = Query("select * from lines order by id desc");
+  first->Open();
+  second->Open();
+  auto* ds = Own(new TDataSource(nullptr));
+  ds->SetDataSet(first);
+  RecordingLink link;
+  link.SetDataSource(ds);
+  link.log.clear();
+  ds->SetDataSet(second);
+  EXPECT_EQ(link.log, (std::vector<String>{"inactive", "active", "changed"}));
+  EXPECT_EQ(link.GetDataSet(), second);
+}
+
 TEST_F(DataSetTest, DataLinkShowsAWindowOfRecords) {
   AddLines(10);
   TADOQuery* q = Query("select * from lines order by id");
