@@ -453,6 +453,8 @@ protected:
   void DrawMoveMarker(const TGridDrawGeometry& G);
   bool IsOverSizingBorder(Integer X, Integer Y);
   TGridOptionsWub DesignOptionsBoost{gwoRowSizing, gwoColSizing, gwoColMoving};
+  // Whether "ColWidths" and "RowHeights" are streamed; a grid that derives its sizes turns it off.
+  void SetStoreSizes(bool Value) { storeSizes_ = Value; }
 
   // ---- message handlers ----
   void WMGetDlgCode(TMessage& Message);

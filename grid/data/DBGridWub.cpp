@@ -1,0 +1,640 @@
+// The data grid: its objects, settings, options, creation and loading, and its reactions to the
+// data link. Layout and scrolling are in DBGridWubLayout.cpp.
+
+#include "grid/data/DBGridWub.h"
+
+#include <algorithm>
+
+#include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/Math.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
+
+VCL_IMPLEMENT_CLASS(TCustomDBGridWub)
+VCL_IMPLEMENT_MESSAGES(TCustomDBGridWub)
+VCL_IMPLEMENT_CLASS(TDBGridWub)
+
+// ==== Creation and destruction ====================================================================
+
+TCustomDBGridWub::TCustomDBGridWub(TComponent* AOwner) : TCustomGridWub(AOwner) {
+  columnDefValues_.reset(CreateColumnDefValues());
+  columns_.reset(CreateColumns());
+  dataLink_ = std::make_unique<TGridDataLinkWub>(this);
+  titleFont_ = std::make_unique<TFont>();
+  titleFont_->Assign(GetFont());
+  titleFont_->OnChange = TNotifyEvent::Bind<&TCustomDBGridWub::TitleFontChanged>(this);
+  selectedRows_ = std::make_unique<TBookmarkListWub>(this);
+  sumList_ = std::make_unique<TDBGridWubSumList>(this);
+  sumList_->SumListChanged = TNotifyEvent::Bind<&TCustomDBGridWub::SumListChanged>(this);
+  sumList_->OnRecalcAll = TNotifyEvent::Bind<&TCustomDBGridWub::SumListRecalcAll>(this);
+  sumList_->OnAfterRecalcAll = TNotifyEvent::Bind<&TCustomDBGridWub::SumListAfterRecalcAll>(this);
+  footerFont_ = std::make_unique<TFont>();
+  footerFont_->Assign(GetFont());
+  footerFont_->OnChange = TNotifyEvent::Bind<&TCustomDBGridWub::FooterFontChanged>(this);
+  // The layout derives every width and height: none is stored with the form (read back before the
+  // columns are laid out, stored sizes would not even fit the counts).
+  SetStoreSizes(false);
+  SetRepaintOnSizeChange(true);
+  SetColCount(2);
+  SetRowCount(2);
+  MapBaseOptions(options_);
+  SyncResizeOptions(options_, optionsWub_);
+}
+
+TCustomDBGridWub::~TCustomDBGridWub() {
+  Destroying();
+  sumList_->SumListChanged.Clear();
+  sumList_->OnRecalcAll.Clear();
+  sumList_->OnAfterRecalcAll.Clear();
+  dataLink_->SetDataSource(nullptr);
+  columns_.reset();
+  columnDefValues_.reset();
+  dataLink_.reset();
+  sumList_.reset();
+}
+
+TDBGridWubColumnDefValuesWub* TCustomDBGridWub::CreateColumnDefValues() { return new TDBGridWubColumnDefValuesWub(this); }
+
+TDBGridColumnsWub* TCustomDBGridWub::CreateColumns() {
+  return new TDBGridColumnsWub(this, TDBGridColumnWub::StaticClass());
+}
+
+void TCustomDBGridWub::DescribeMessages(TMessageMapBuilder<TCustomDBGridWub>& M) {
+  M.On<&TCustomDBGridWub::WMDeferredLayout>(WM_DEFERRED_LAYOUT_WUB)
+      .On<&TCustomDBGridWub::WMVScrollData>(WM_VSCROLL)
+      .On<&TCustomDBGridWub::WMSizeData>(WM_SIZE);
+}
+
+// ==== Options =====================================================================================
+
+void TCustomDBGridWub::MapBaseOptions(TDBGridOptions Value) {
+  TGridOptionsWub base = TCustomGridWub::GetOptions() - TGridOptionsWub{gwoFixedColLines, gwoColLines, gwoFixedRowLines,
+                                                        gwoRowLines, gwoRowSizing, gwoTabs, gwoRowSelect,
+                                                        gwoEditing, gwoAlwaysShowEditor, gwoExtendVertLines};
+  if (optionsWub_.Contains(dghExtendVertLines)) base << gwoExtendVertLines;
+  if (rowSizingAllowed_) base << gwoRowSizing;
+  if (Value.Contains(dgColLines)) base << gwoFixedColLines << gwoColLines;
+  if (Value.Contains(dgRowLines)) base << gwoFixedRowLines << gwoRowLines;
+  if (Value.Contains(dgTabs)) base << gwoTabs;
+  if (Value.Contains(dgRowSelect)) base << gwoRowSelect;
+  if (Value.Contains(dgEditing)) base << gwoEditing;
+  if (Value.Contains(dgAlwaysShowEditor)) base << gwoAlwaysShowEditor;
+  TCustomGridWub::SetOptions(base);
+}
+
+void TCustomDBGridWub::SetOptions(TDBGridOptions Value) {
+  if (Value == options_) return;
+  // A selected row is never edited in place.
+  if (Value.Contains(dgRowSelect)) Value -= TDBGridOptions{dgEditing, dgAlwaysShowEditor};
+  MapBaseOptions(Value);
+  if (options_.Contains(dgMultiSelect) && !Value.Contains(dgMultiSelect)) selectedRows_->RemoveAll();
+  if (!IsLoading()) SyncResizeOptions(Value, optionsWub_);
+  TDBGridOptions changed = (options_ - Value) + (Value - options_);
+  options_ = Value;
+  const TDBGridOptions layoutOptions{dgEditing, dgAlwaysShowEditor, dgTitles, dgIndicator,
+                                     dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection};
+  if (!(changed * layoutOptions).IsEmpty()) LayoutChanged();
+  if (GetEditorMode()) InvalidateEditor();
+}
+
+void TCustomDBGridWub::SetOptionsWub(TDBGridWubOptions Value) {
+  if (Value == optionsWub_) return;
+  // Without multi-sort marking only the first marker stays; the others are cleared while the
+  // numbering still counts them.
+  if (optionsWub_.Contains(dghMultiSortMarking) && !Value.Contains(dghMultiSortMarking)) {
+    TColumnsWubList later = sortMarkedColumns_;
+    for (Integer i = later.GetCount() - 1; i >= 1; --i) later.GetItem(i)->GetTitle()->SetSortMarker(smNoneWub);
+  }
+  if (!IsLoading()) SyncResizeOptions(options_, Value);
+  TGridOptionsWub base = TCustomGridWub::GetOptions();
+  if (Value.Contains(dghExtendVertLines)) base << gwoExtendVertLines;
+  else base -= TGridOptionsWub{gwoExtendVertLines};
+  TCustomGridWub::SetOptions(base);
+  optionsWub_ = Value;
+  LayoutChanged();
+}
+
+// dgColumnResize and the pair dghColumnResize + dghColumnMove follow each other; the base grid's
+// column sizing and moving follow the pair.
+void TCustomDBGridWub::SyncResizeOptions(TDBGridOptions NewOptions, TDBGridWubOptions NewOptionsWub) {
+  const TDBGridWubOptions pair{dghColumnResize, dghColumnMove};
+  bool resizeOn = NewOptions.Contains(dgColumnResize) && !options_.Contains(dgColumnResize);
+  bool resizeOff = !NewOptions.Contains(dgColumnResize) && options_.Contains(dgColumnResize);
+  if (resizeOn) {
+    optionsWub_ += pair;
+    NewOptionsWub += pair;
+  } else if (resizeOff) {
+    optionsWub_ -= pair;
+    NewOptionsWub -= pair;
+  } else if ((NewOptionsWub * pair) == pair && (optionsWub_ * pair) != pair) {
+    options_ << dgColumnResize;
+    optionsWub_ += pair;
+  } else if ((NewOptionsWub * pair) != pair && (optionsWub_ * pair) == pair) {
+    options_ -= TDBGridOptions{dgColumnResize};
+    optionsWub_ -= pair;
+  }
+  if (NewOptions == options_ && NewOptionsWub == optionsWub_ && options_.Contains(dgColumnResize)) {
+    optionsWub_ += pair;
+    NewOptionsWub += pair;
+  }
+  TGridOptionsWub base = TCustomGridWub::GetOptions() - TGridOptionsWub{gwoColSizing, gwoColMoving};
+  if (NewOptionsWub.Contains(dghColumnResize)) base << gwoColSizing;
+  if (NewOptionsWub.Contains(dghColumnMove)) base << gwoColMoving;
+  TCustomGridWub::SetOptions(base);
+}
+
+bool TCustomDBGridWub::HasIndicator() const {
+  return options_.Contains(dgIndicator) || optionsWub_.Contains(dghShowRecNo);
+}
+
+bool TCustomDBGridWub::CanEditCurrentRecord() {
+  if (!dataLink_->GetActive()) return false;
+  TDataSet* dataSet = dataLink_->GetDataSet();
+  if (!allowedOperations_.Contains(alopUpdateWub) && dataSet->GetState() != dsInsert) return false;
+  return !dataSet->IsEmpty() || allowedOperations_.Contains(alopInsertWub) ||
+         allowedOperations_.Contains(alopAppendWub);
+}
+
+// ==== Settings ====================================================================================
+
+void TCustomDBGridWub::SetDataSource(TDataSource* Value) {
+  if (Value == GetDataSource()) return;
+  selectedRows_->RemoveAll();
+  dataLink_->SetDataSource(Value);
+  if (Value) Value->FreeNotification(this);
+  LinkActive(dataLink_->GetActive());
+  sumList_->SetDataSet(Value ? Value->GetDataSet() : nullptr);
+}
+
+void TCustomDBGridWub::SetReadOnly(bool Value) {
+  if (Value == readOnly_) return;
+  readOnly_ = Value;
+  Invalidate();
+  if (!GetComponentState().Contains(csReading)) ApplyColumnWidths();
+}
+
+void TCustomDBGridWub::SetFooterColor(TColor Value) {
+  if (Value == footerColor_) return;
+  footerColor_ = Value;
+  InvalidateFooterRows();
+}
+
+void TCustomDBGridWub::SetFooterRowCount(Integer Value) {
+  if (Value == footerRowCount_ || Value < 0) return;
+  footerRowCount_ = Value;
+  LayoutChanged();
+}
+
+void TCustomDBGridWub::SetFrozenCols(Integer Value) {
+  if (Value == frozenCols_ || Value < 0) return;
+  frozenCols_ = Value;
+  LayoutChanged();
+}
+
+void TCustomDBGridWub::SetMinAutoFitWidth(Integer Value) {
+  minAutoFitWidth_ = Value;
+  LayoutChanged();
+}
+
+void TCustomDBGridWub::SetRowHeight(Integer Value) {
+  Value = std::max<Integer>(0, Value);
+  if (Value == rowHeight_) return;
+  rowHeight_ = Value;
+  LayoutChanged();
+}
+
+void TCustomDBGridWub::SetRowLines(Integer Value) {
+  Value = std::max<Integer>(0, Value);
+  if (Value == rowLines_) return;
+  rowLines_ = Value;
+  LayoutChanged();
+}
+
+void TCustomDBGridWub::SetRowSizingAllowed(bool Value) {
+  if (Value == rowSizingAllowed_) return;
+  rowSizingAllowed_ = Value;
+  TGridOptionsWub base = TCustomGridWub::GetOptions();
+  if (Value) base << gwoRowSizing;
+  else base -= TGridOptionsWub{gwoRowSizing};
+  TCustomGridWub::SetOptions(base);
+}
+
+void TCustomDBGridWub::SetTitleHeight(Integer Value) {
+  titleHeight_ = Value;
+  LayoutChanged();
+}
+
+void TCustomDBGridWub::SetTitleLines(Integer Value) {
+  titleLines_ = Value;
+  LayoutChanged();
+}
+
+void TCustomDBGridWub::SetUseMultiTitle(bool Value) {
+  if (Value == useMultiTitle_) return;
+  useMultiTitle_ = Value;
+  LayoutChanged();
+}
+
+void TCustomDBGridWub::SetVTitleMargin(Integer Value) {
+  if (Value == vTitleMargin_) return;
+  vTitleMargin_ = Value;
+  LayoutChanged();
+}
+
+void TCustomDBGridWub::SetEvenRowColor(TColor Value) {
+  if (Value == evenRowColor_) return;
+  evenRowColor_ = Value;
+  Invalidate();
+}
+
+void TCustomDBGridWub::SetOddRowColor(TColor Value) {
+  if (Value == oddRowColor_) return;
+  oddRowColor_ = Value;
+  Invalidate();
+}
+
+void TCustomDBGridWub::SetDrawMemoText(bool Value) {
+  if (Value == drawMemoText_) return;
+  drawMemoText_ = Value;
+  Invalidate();
+}
+
+void TCustomDBGridWub::SetContraColCountSetting(Integer Value) {
+  if (Value == contraColCount_) return;
+  contraColCount_ = Value;
+  LayoutChanged();
+}
+
+void TCustomDBGridWub::SetAutoFitColWidths(bool Value) {
+  if (Value == autoFitColWidths_) return;
+  autoFitColWidths_ = Value;
+  if (IsDesigning()) return;
+  if (Value) {
+    if (!IsLoading())
+      for (Integer i = 0; i < columns_->GetCount(); ++i) {
+        TColumnWub* column = columns_->GetItem(i);
+        column->SetSavedWidth(column->GetWidth());
+        column->SetAutoFitBaseWidth(column->GetWidth());
+      }
+    if (GetScrollBars() == ssBoth) SetScrollBars(ssVertical);
+    else if (GetScrollBars() == ssHorizontal) SetScrollBars(ssNone);
+  } else {
+    columns_->BeginUpdate();
+    for (Integer i = 0; i < columns_->GetCount(); ++i) {
+      TColumnWub* column = columns_->GetItem(i);
+      column->SetWidth(column->GetSavedWidth());
+    }
+    columns_->EndUpdate();
+    if (GetScrollBars() == ssVertical) SetScrollBars(ssBoth);
+    else if (GetScrollBars() == ssNone) SetScrollBars(ssHorizontal);
+  }
+  if (Value) SetLeftCol(GetFixedCols());
+  LayoutChanged();
+}
+
+void TCustomDBGridWub::TitleFontChanged(TObject*) { LayoutChanged(); }
+
+void TCustomDBGridWub::FooterFontChanged(TObject*) { InvalidateFooterRows(); }
+
+void TCustomDBGridWub::SumListChanged(TObject*) { InvalidateFooterRows(); }
+
+void TCustomDBGridWub::SumListRecalcAll(TObject*) {
+  if (OnSumListRecalcAll) OnSumListRecalcAll(this);
+}
+
+void TCustomDBGridWub::SumListAfterRecalcAll(TObject*) {
+  if (OnSumListAfterRecalcAll) OnSumListAfterRecalcAll(this);
+}
+
+void TCustomDBGridWub::InvalidateFooterRows() {
+  if (!HandleAllocated()) return;
+  for (Integer row = GetRowCount(); row < GetFullRowCount(); ++row) InvalidateRow(row);
+}
+
+// ==== Loading, scaling, notifications ===============================================================
+
+void TCustomDBGridWub::RebuildSortMarkedColumns() {
+  std::vector<TColumnWub*> sorted;
+  for (Integer i = 0; i < columns_->GetCount(); ++i) {
+    TColumnWub* column = columns_->GetItem(i);
+    Integer index = column->GetTitle()->GetSortIndex();
+    if (index <= 0) continue;
+    if (size_t(index) > sorted.size()) sorted.resize(size_t(index), nullptr);
+    sorted[size_t(index) - 1] = column;
+  }
+  sortMarkedColumns_.Clear();
+  for (TColumnWub* column : sorted)
+    if (column) sortMarkedColumns_.Add(column);
+}
+
+void TCustomDBGridWub::Loaded() {
+  TCustomGridWub::Loaded();
+  MapBaseOptions(options_);
+  SyncResizeOptions(options_, optionsWub_);
+  if (columns_->GetCount() > 0) {
+    SetColCount(columns_->GetCount() + indicatorOffset_);
+    if (autoFitColWidths_ && !IsDesigning()) {
+      columns_->BeginUpdate();
+      for (Integer i = 0; i < columns_->GetCount(); ++i)
+        columns_->GetItem(i)->SetAutoFitBaseWidth(columns_->GetItem(i)->GetWidth());
+      columns_->EndUpdate();
+      SetScrollBars(ssNone);
+    }
+  }
+  RebuildSortMarkedColumns();
+  if (GetDataSource()) sumList_->AfterOwnerLoaded();
+  LayoutChanged();
+  PostDeferredLayout();
+}
+
+// Scales the running sum of the widths, so that the rounding of one column does not add up.
+void TCustomDBGridWub::ChangeScale(Integer M, Integer D) {
+  if (M != D) {
+    if (!GetParentFont()) {
+      titleFont_->SetSize(MulDiv(titleFont_->GetSize(), M, D));
+      footerFont_->SetSize(MulDiv(footerFont_->GetSize(), M, D));
+    }
+    columns_->BeginUpdate();
+    Integer sum = 0, scaledSum = 0;
+    for (Integer i = 0; i < columns_->GetCount(); ++i) {
+      TColumnWub* column = columns_->GetItem(i);
+      auto scaleFont = [M, D](TFont* Font) { Font->SetSize(MulDiv(Font->GetSize(), M, D)); };
+      if (column->IsAssigned(cvwFont)) scaleFont(column->GetFont());
+      if (column->IsAssigned(cvwTitleFont)) scaleFont(column->GetTitle()->GetFont());
+      if (column->GetFooter()->GetAssignedValues().Contains(fvwFont)) scaleFont(column->GetFooter()->GetFont());
+      for (Integer f = 0; f < column->GetFooters()->GetCount(); ++f)
+        if (column->GetFooters()->GetItem(f)->GetAssignedValues().Contains(fvwFont))
+          scaleFont(column->GetFooters()->GetItem(f)->GetFont());
+      sum += column->GetWidth();
+      Integer next = MulDiv(sum, M, D);
+      column->SetWidth(next - scaledSum);
+      scaledSum = next;
+    }
+    columns_->EndUpdate();
+  }
+  TCustomGridWub::ChangeScale(M, D);
+}
+
+void TCustomDBGridWub::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomGridWub::Notification(AComponent, Operation);
+  if (Operation != opRemove || !columns_) return;
+  if (auto* menu = dynamic_cast<TPopupMenu*>(AComponent)) {
+    for (Integer i = 0; i < columns_->GetCount(); ++i)
+      if (columns_->GetItem(i)->GetPopupMenu() == menu) columns_->GetItem(i)->SetPopupMenu(nullptr);
+  }
+  if (dataLink_ && AComponent == GetDataSource()) SetDataSource(nullptr);
+  if (auto* field = dynamic_cast<TField*>(AComponent)) {
+    BeginLayout();
+    try {
+      for (Integer i = 0; i < columns_->GetCount(); ++i)
+        if (columns_->GetItem(i)->GetField() == field) columns_->GetItem(i)->SetField(nullptr);
+    } catch (...) {
+      EndLayout();
+      throw;
+    }
+    TDataSet* dataSet = dataLink_->GetDataSet();
+    if (dataSet && !dataSet->ControlsDisabled()) EndLayout();
+    else {
+      EndLayoutQuietly();
+      PostDeferredLayout();
+    }
+  }
+}
+
+void TCustomDBGridWub::CreateWnd() {
+  BeginUpdateLock();
+  try {
+    TCustomGridWub::CreateWnd();
+  } catch (...) {
+    EndUpdateLock();
+    throw;
+  }
+  EndUpdateLock();
+  if (autoFitColWidths_) {
+    LayoutChanged();
+  } else if (layoutLock_ == 0 && !IsLoading()) {
+    ApplyColumnWidths();
+    UpdateRowCount();
+    UpdateActiveRow();
+  }
+  UpdateVertScrollBar();
+}
+
+// A right-button release over a data cell pops up the column's own menu.
+void TCustomDBGridWub::DefaultHandler(TMessage& Message) {
+  TCustomGridWub::DefaultHandler(Message);
+  if (Message.Msg != WM_RBUTTONUP) return;
+  Integer x = Integer(SmallInt(LOWORD(Message.LParam))), y = Integer(SmallInt(HIWORD(Message.LParam)));
+  TGridCoord cell = MouseToCell(x, y);
+  if (cell.X < 0 || cell.Y < 0) return;
+  Integer areaCol = 0, areaRow = 0;
+  Word type = GetCellType(cell.X, cell.Y, areaCol, areaRow);
+  if (type != (kCellAreaDataRow | kCellAreaDataColumn) || areaCol >= columns_->GetCount()) return;
+  TPopupMenu* menu = columns_->GetItem(areaCol)->GetPopupMenu();
+  if (!menu || !menu->GetAutoPopup()) return;
+  SendMessage(GetHandle(), WM_CANCELMODE, 0, 0);
+  menu->SetPopupComponent(this);
+  TPoint at = ClientToScreen(TPoint(x, y));
+  menu->Popup(at.X, at.Y);
+  Message.Result = 1;
+}
+
+bool TCustomDBGridWub::ConfirmDeleteRecords() {
+  if (!options_.Contains(dgConfirmDelete)) return true;
+  String text = selectedRows_->GetCount() < 2 ? "Delete record?" : "Delete all selected records?";
+  HWND focus = GetFocus();
+  bool confirmed = MessageDlg(text, mtConfirmation, TMsgDlgButtons{mbOK, mbCancel}, 0) != mrCancel;
+  if (focus) ::SetFocus(focus);
+  return confirmed;
+}
+
+bool TCustomDBGridWub::TakeFocus() {
+  if (IsDesigning() || !CanFocus()) return false;
+  if (!Focused()) SetFocus();
+  return Focused() || (GetInplaceEditor() && GetInplaceEditor()->Focused());
+}
+
+// ==== Reactions to the data link ==================================================================
+
+void TCustomDBGridWub::LinkActive(bool Value) {
+  if (!Value) HideEditor();
+  selectedRows_->SetLinkActive(Value);
+  TDataSource* source = GetDataSource();
+  sumList_->SetDataSet(source ? source->GetDataSet() : nullptr);
+  if (IsDestroying()) return;
+  LayoutChanged();
+  UpdateVertScrollBar();
+}
+
+void TCustomDBGridWub::DataChanged() {
+  if (!HandleAllocated() || inDataChanged_) return;
+  inDataChanged_ = true;
+  try {
+    if (IsDesigning() && sumList_->GetActive()) sumList_->RecalculateAll();
+    Integer records = dataLink_->GetRecordCount();
+    if (records != cachedDataRowCount_) {
+      cachedDataRowCount_ = records;
+      LayoutChanged();
+    } else {
+      UpdateRowCount();
+    }
+    UpdateVertScrollBar();
+    UpdateActiveRow();
+    if (GetEditorMode()) InvalidateEditor();
+    Invalidate();
+  } catch (...) {
+    inDataChanged_ = false;
+    throw;
+  }
+  inDataChanged_ = false;
+}
+
+void TCustomDBGridWub::RecordChanged(TField* Field) {
+  if (!HandleAllocated()) return;
+  if (!Field) {
+    Invalidate();
+  } else {
+    for (Integer i = 0; i < columns_->GetCount(); ++i)
+      if (columns_->GetItem(i)->GetField() == Field) {
+        InvalidateRow(GetRow());
+        break;
+      }
+  }
+  // The in-place editor reloads its text when its field changed under it.
+  if (GetEditorMode() && (!Field || Field == GetSelectedField())) InvalidateEditor();
+}
+
+void TCustomDBGridWub::EditingChanged() {
+  if (options_.Contains(dgIndicator) && HandleAllocated()) InvalidateCell(0, GetRow());
+}
+
+Integer TCustomDBGridWub::GetSelectedIndex() const { return RawToDataColumn(GetCol()); }
+
+void TCustomDBGridWub::SetSelectedIndex(Integer Value) {
+  Integer raw = DataToRawColumn(Value);
+  if (raw != GetCol() && raw >= 0 && raw < GetColCount()) SetCol(raw);
+}
+
+TField* TCustomDBGridWub::GetSelectedField() {
+  Integer index = GetSelectedIndex();
+  return index >= 0 && index < columns_->GetCount() ? columns_->GetItem(index)->GetField() : nullptr;
+}
+
+bool TCustomDBGridWub::FocusField(TField* Field) {
+  for (Integer i = 0; i < columns_->GetCount(); ++i)
+    if (columns_->GetItem(i)->GetField() == Field) SetSelectedIndex(i);
+  if (GetSelectedField() != Field || !TakeFocus()) return false;
+  ShowEditor();
+  return true;
+}
+
+// ==== The columns collection's changes ============================================================
+
+void TDBGridColumnsWub::Update(TCollectionItem* Item) {
+  // A column's base part joins the collection before the column is whole; the column's own
+  // constructor lays the grid out once it is.
+  if (!Item && GetCount() > 0 && !dynamic_cast<TColumnWub*>(TCollection::GetItem(GetCount() - 1))) return;
+  if (!grid_ || grid_->IsLoading() || grid_->IsDestroying()) return;
+  if (auto* column = dynamic_cast<TColumnWub*>(Item)) grid_->ColumnChanged(column);
+  else grid_->ColumnsChanged();
+}
+
+void TCustomDBGridWub::ColumnsChanged() {
+  RebuildSortMarkedColumns();
+  LayoutChanged();
+  EnsureVisibleCurrentColumn();
+  if (layoutLock_ == 0 && GetEditorMode()) InvalidateEditor();
+}
+
+// One column changed: its raw width follows it, or, with automatic widths, its share of the room.
+void TCustomDBGridWub::ColumnChanged(TColumnWub* Column) {
+  Integer raw = DataToRawColumn(Column->GetIndex());
+  if (raw >= GetFullColCount()) {
+    LayoutChanged();
+    return;
+  }
+  InvalidateCol(raw);
+  Integer rawWidth = GetColWidths(raw);
+  if (!autoFitColWidths_ || IsDesigning()) {
+    if (LayoutWidthOf(Column) == rawWidth) {
+      if (useMultiTitle_) LayoutChanged();
+    } else {
+      SetColWidths(raw, LayoutWidthOf(Column));
+    }
+  } else if (rawWidth != -1) {
+    Integer oldBase = BaseWidthOf(Column);
+    Integer newBase = ScaleOrKeep(oldBase, Column->GetWidth(), rawWidth - IndentOf(Column));
+    Column->SetAutoFitBaseWidth(newBase);
+    Integer next = Column->GetIndex() + 1;
+    if (next < columns_->GetCount()) {
+      TColumnWub* neighbour = columns_->GetItem(next);
+      neighbour->SetAutoFitBaseWidth(std::max<Integer>(0, BaseWidthOf(neighbour) + oldBase - newBase));
+    }
+    LayoutChanged();
+  }
+  EnsureVisibleCurrentColumn();
+  if (layoutLock_ == 0 && GetEditorMode()) InvalidateEditor();
+}
+
+// The current column is one that exists and shows, when any shows.
+void TCustomDBGridWub::EnsureVisibleCurrentColumn() {
+  Integer index = GetSelectedIndex();
+  bool valid = index >= 0 && index < columns_->GetCount() && columns_->GetItem(index)->GetVisible();
+  if (valid || visibleColumns_.GetCount() == 0) return;
+  SetSelectedIndex(visibleColumns_.GetItem(0)->GetIndex());
+}
+
+// ==== The published grid ==========================================================================
+
+void TDBGridWub::DescribePublished(TPublishedInfo& P) {
+  using T = TCustomDBGridWub;
+  P.Property("AllowedOperations", &T::GetAllowedOperations, &T::SetAllowedOperations)
+      .Default(TDBGridWubAllowedOperations{alopInsertWub, alopUpdateWub, alopDeleteWub, alopAppendWub});
+  P.Property("AutoFitColWidths", &T::GetAutoFitColWidths, &T::SetAutoFitColWidths).Default(false);
+  P.Property("BorderStyle", &T::GetBorderStyle, &T::SetBorderStyle).Default(bsSingle);
+  P.Property("ColumnDefValues", &T::GetColumnDefValues, &T::SetColumnDefValues);
+  P.Property("Columns", &T::GetColumns, &T::SetColumns)
+      .Stored([](T* g) { return g->GetColumns()->GetState() == csCustomized; });
+  P.Property("ContraColCount", &T::GetContraColCountSetting, &T::SetContraColCountSetting).Default(0);
+  P.Property("DataSource", &T::GetDataSource, &T::SetDataSource);
+  P.Property("DrawMemoText", &T::GetDrawMemoText, &T::SetDrawMemoText).Default(false);
+  P.Property("EvenRowColor", &T::GetEvenRowColor, &T::SetEvenRowColor).Default(clWindow);
+  P.Property("FixedColor", &T::GetFixedColor, &T::SetFixedColor).Default(clBtnFace);
+  P.Property("Flat", &T::GetFlat, &T::SetFlat).Default(false);
+  P.Property("FooterColor", &T::GetFooterColor, &T::SetFooterColor).Default(clWindow);
+  P.Property("FooterFont", &T::GetFooterFont, &T::SetFooterFont);
+  P.Property("FooterRowCount", &T::GetFooterRowCount, &T::SetFooterRowCount).Default(0);
+  P.Property("FrozenCols", &T::GetFrozenCols, &T::SetFrozenCols).Default(0);
+  P.Property("MinAutoFitWidth", &T::GetMinAutoFitWidth, &T::SetMinAutoFitWidth).Default(0);
+  P.Property("OddRowColor", &T::GetOddRowColor, &T::SetOddRowColor).Default(clWindow);
+  P.Property("Options", &T::GetOptions, &T::SetOptions)
+      .Default(TDBGridOptions{dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs,
+                              dgConfirmDelete, dgCancelOnExit});
+  P.Property("OptionsWub", &T::GetOptionsWub, &T::SetOptionsWub)
+      .Default(TDBGridWubOptions{dghFixed3D, dghHighlightFocus, dghClearSelection, dghDialogFind, dghColumnResize,
+                                 dghColumnMove, dghExtendVertLines});
+  P.Property("ReadOnly", &T::GetReadOnly, &T::SetReadOnly).Default(false);
+  P.Property("RowHeight", &T::GetRowHeight, &T::SetRowHeight).Default(0);
+  P.Property("RowLines", &T::GetRowLines, &T::SetRowLines).Default(0);
+  P.Property("RowSizingAllowed", &T::GetRowSizingAllowed, &T::SetRowSizingAllowed).Default(false);
+  P.Property("SortLocal", &T::GetSortLocal, &T::SetSortLocal).Default(false);
+  P.Property("SumList", &T::GetSumList, &T::SetSumList);
+  P.Property("TitleFont", &T::GetTitleFont, &T::SetTitleFont);
+  P.Property("TitleHeight", &T::GetTitleHeight, &T::SetTitleHeight).Default(0);
+  P.Property("TitleLines", &T::GetTitleLines, &T::SetTitleLines).Default(0);
+  P.Property("UseMultiTitle", &T::GetUseMultiTitle, &T::SetUseMultiTitle).Default(false);
+  P.Property("VTitleMargin", &T::GetVTitleMargin, &T::SetVTitleMargin).Default(10);
+  P.Event("OnColEnter", &T::OnColEnter);
+  P.Event("OnColExit", &T::OnColExit);
+  P.Event("OnColumnMoved", &T::OnColumnMoved);
+  P.Event("OnColWidthsChanged", &T::OnColWidthsChanged);
+  P.Event("OnEditButtonClick", &T::OnEditButtonClick);
+  P.Event("OnSelectionChanged", &T::OnSelectionChanged);
+  P.Event("OnSortMarkingChanged", &T::OnSortMarkingChanged);
+  P.Event("OnSumListAfterRecalcAll", &T::OnSumListAfterRecalcAll);
+  P.Event("OnSumListRecalcAll", &T::OnSumListRecalcAll);
+}
+
+void RegisterDBGridWubClasses() {
+  RegisterClasses({TDBGridWub::StaticClass(), TDBGridColumnWub::StaticClass(), TColumnFooterWub::StaticClass()});
+}

@@ -1,0 +1,944 @@
+#pragma once
+// The data grid: a grid over the records of a dataset, with a columns collection whose columns
+// follow the grid's settings until they set their own, titles with sort markers, footer rows with
+// sums, averages and counts, column defaults, and the data link that maps columns to fields and
+// turns the dataset's events into calls on the grid.
+//
+// Column and title properties that may follow a default keep a bit in the column's assigned-values
+// set: reading gives the own value when the bit is set, else the fallback (the grid, its column
+// defaults or the field); only assigned values are written to a form.
+
+#include <memory>
+
+#include "grid/base/DBSumLst.h"
+#include "grid/base/GridsWub.h"
+#include "grid/base/ToolCtrlsWubData.h"
+#include "platform/vcl/DBGrids.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+
+class TCustomDBGridWub;
+class TColumnWub;
+class TDBGridColumnsWub;
+
+// ---- Enumerations --------------------------------------------------------------------------------
+
+enum TDBGridWubOption {
+  dghFixed3D, dghFrozen3D, dghFooter3D, dghData3D, dghResizeWholeRightPart, dghHighlightFocus,
+  dghClearSelection, dghFitRowHeightToText, dghAutoSortMarking, dghMultiSortMarking, dghEnterAsTab,
+  dghTraceColSizing, dghIncSearch, dghPreferIncSearch, dghRowHighlight, dghDblClickOptimizeColWidth,
+  dghDialogFind, dghRecordMoving, dghShowRecNo, dghColumnResize, dghColumnMove, dghAutoFitRowHeight,
+  dghHotTrack, dghExtendVertLines
+};
+VCL_ENUM_TYPEINFO(TDBGridWubOption, "dghFixed3D", "dghFrozen3D", "dghFooter3D", "dghData3D",
+                  "dghResizeWholeRightPart", "dghHighlightFocus", "dghClearSelection",
+                  "dghFitRowHeightToText", "dghAutoSortMarking", "dghMultiSortMarking", "dghEnterAsTab",
+                  "dghTraceColSizing", "dghIncSearch", "dghPreferIncSearch", "dghRowHighlight",
+                  "dghDblClickOptimizeColWidth", "dghDialogFind", "dghRecordMoving", "dghShowRecNo",
+                  "dghColumnResize", "dghColumnMove", "dghAutoFitRowHeight", "dghHotTrack",
+                  "dghExtendVertLines")
+using TDBGridWubOptions = Set<TDBGridWubOption>;
+
+enum TDBGridWubAllowedOperation { alopInsertWub, alopUpdateWub, alopDeleteWub, alopAppendWub };
+VCL_ENUM_TYPEINFO(TDBGridWubAllowedOperation, "alopInsertWub", "alopUpdateWub", "alopDeleteWub", "alopAppendWub")
+using TDBGridWubAllowedOperations = Set<TDBGridWubAllowedOperation>;
+
+enum TSortMarkerWub { smNoneWub, smDownWub, smUpWub };
+VCL_ENUM_TYPEINFO(TSortMarkerWub, "smNoneWub", "smDownWub", "smUpWub")
+
+enum TTextOrientationWub { tohHorizontal, tohVertical };
+VCL_ENUM_TYPEINFO(TTextOrientationWub, "tohHorizontal", "tohVertical")
+
+enum TFooterValueType { fvtNon, fvtSum, fvtAvg, fvtCount, fvtFieldValue, fvtStaticText };
+VCL_ENUM_TYPEINFO(TFooterValueType, "fvtNon", "fvtSum", "fvtAvg", "fvtCount", "fvtFieldValue", "fvtStaticText")
+
+// The platform's grid already names its button styles cbsAuto, cbsEllipsis and cbsNone; these
+// carry the suffix in code and the plain names in stored forms.
+enum TColumnButtonStyleWub {
+  cbsAutoWub, cbsEllipsisWub, cbsNoneWub, cbsUpDownWub, cbsDropDownWub, cbsAltDropDownWub, cbsAltUpDownWub
+};
+VCL_ENUM_TYPEINFO(TColumnButtonStyleWub, "cbsAuto", "cbsEllipsis", "cbsNone", "cbsUpDown", "cbsDropDown",
+                  "cbsAltDropDown", "cbsAltUpDown")
+
+// Bits of a column's assigned-values set; 5 to 12 belong to its title.
+enum TColumnValueWub {
+  cvwColor, cvwWidth, cvwFont, cvwAlignment, cvwReadOnly, cvwTitleColor, cvwTitleCaption,
+  cvwTitleAlignment, cvwTitleFont, cvwTitleButton, cvwTitleEndEllipsis, cvwTitleToolTips,
+  cvwTitleOrientation, cvwImeMode, cvwImeName, cvwWordWrap, cvwLookupDisplayFields, cvwCheckboxes,
+  cvwAlwaysShowEditButton, cvwEndEllipsis, cvwAutoDropDown, cvwDblClickNextVal, cvwToolTips,
+  cvwDropDownSizing, cvwDropDownShowTitles, cvwLayout, cvwHighlightRequired, cvwBiDiMode, cvwTextEditing
+};
+using TColumnValuesWub = Set<TColumnValueWub>;
+
+// ---- Column defaults -----------------------------------------------------------------------------
+
+class TColumnDefValuesWub;
+
+class TColumnTitleDefValuesWub : public TPersistent {
+  VCL_DECLARE_CLASS(TColumnTitleDefValuesWub, TPersistent)
+public:
+  explicit TColumnTitleDefValuesWub(TColumnDefValuesWub* Owner) : owner_(Owner) {}
+  static void DescribePublished(TPublishedInfo& P);
+  // Alignment and Color only where Source assigned them.
+  void Assign(TPersistent* Source) override;
+  TPersistent* GetOwner() const override;
+
+  // taCenter while the grid uses multi-level titles, else taLeftJustify, until assigned.
+  TAlignment GetAlignment() const;
+  void SetAlignment(TAlignment Value);
+  // The grid's FixedColor until assigned.
+  TColor GetColor() const;
+  void SetColor(TColor Value);
+  bool GetEndEllipsis() const { return endEllipsis_; }
+  void SetEndEllipsis(bool Value);
+  TTextOrientationWub GetOrientation() const { return orientation_; }
+  void SetOrientation(TTextOrientationWub Value);
+  bool GetTitleButton() const { return titleButton_; }
+  void SetTitleButton(bool Value) { titleButton_ = Value; }
+  bool GetToolTips() const { return toolTips_; }
+  void SetToolTips(bool Value) { toolTips_ = Value; }
+
+private:
+  TCustomDBGridWub* GetGrid() const;
+  TAlignment DefaultAlignment() const;
+  TColor DefaultColor() const;
+
+  TColumnDefValuesWub* owner_;
+  bool colorAssigned_ = false, alignmentAssigned_ = false;
+  TAlignment alignment_ = taLeftJustify;
+  TColor color_ = clBtnFace;
+  bool endEllipsis_ = false;
+  TTextOrientationWub orientation_ = tohHorizontal;
+  bool titleButton_ = false, toolTips_ = false;
+};
+
+class TColumnFooterDefValuesWub : public TPersistent {
+  VCL_DECLARE_CLASS(TColumnFooterDefValuesWub, TPersistent)
+public:
+  static void DescribePublished(TPublishedInfo& P);
+  void Assign(TPersistent* Source) override;
+  bool GetToolTips() const { return toolTips_; }
+  void SetToolTips(bool Value) { toolTips_ = Value; }
+
+private:
+  bool toolTips_ = false;
+};
+
+class TColumnDefValuesWub : public TPersistent {
+  VCL_DECLARE_CLASS(TColumnDefValuesWub, TPersistent)
+public:
+  explicit TColumnDefValuesWub(TCustomDBGridWub* Grid);
+  ~TColumnDefValuesWub() override;
+  // Title, AlwaysShowEditButton, EndEllipsis and the plain Booleans; not Layout,
+  // HighlightRequired or Footer.
+  void Assign(TPersistent* Source) override;
+  TPersistent* GetOwner() const override;
+  TCustomDBGridWub* GetGrid() const { return grid_; }
+
+  TColumnTitleDefValuesWub* GetTitle() const { return title_.get(); }
+  void SetTitle(TColumnTitleDefValuesWub* Value) { title_->Assign(Value); }
+  TColumnFooterDefValuesWub* GetFooter() const { return footer_.get(); }
+  void SetFooter(TColumnFooterDefValuesWub* Value) { footer_->Assign(Value); }
+  bool GetAlwaysShowEditButton() const { return alwaysShowEditButton_; }
+  void SetAlwaysShowEditButton(bool Value);
+  bool GetAutoDropDown() const { return autoDropDown_; }
+  void SetAutoDropDown(bool Value) { autoDropDown_ = Value; }
+  bool GetDblClickNextVal() const { return dblClickNextVal_; }
+  void SetDblClickNextVal(bool Value) { dblClickNextVal_ = Value; }
+  bool GetDropDownShowTitles() const { return dropDownShowTitles_; }
+  void SetDropDownShowTitles(bool Value) { dropDownShowTitles_ = Value; }
+  bool GetDropDownSizing() const { return dropDownSizing_; }
+  void SetDropDownSizing(bool Value) { dropDownSizing_ = Value; }
+  bool GetEndEllipsis() const { return endEllipsis_; }
+  void SetEndEllipsis(bool Value);
+  bool GetHighlightRequired() const { return highlightRequired_; }
+  void SetHighlightRequired(bool Value);
+  TTextLayout GetLayout() const { return layout_; }
+  void SetLayout(TTextLayout Value);
+  bool GetToolTips() const { return toolTips_; }
+  void SetToolTips(bool Value) { toolTips_ = Value; }
+
+private:
+  void RepaintGrid();
+
+  TCustomDBGridWub* grid_;
+  std::unique_ptr<TColumnTitleDefValuesWub> title_;
+  std::unique_ptr<TColumnFooterDefValuesWub> footer_;
+  bool alwaysShowEditButton_ = false, autoDropDown_ = false, dblClickNextVal_ = false,
+       dropDownShowTitles_ = false, dropDownSizing_ = false, endEllipsis_ = false,
+       highlightRequired_ = false, toolTips_ = false;
+  TTextLayout layout_ = tlTop;
+};
+
+// The data grid's defaults: all eleven published.
+class TDBGridWubColumnDefValuesWub : public TColumnDefValuesWub {
+  VCL_DECLARE_CLASS(TDBGridWubColumnDefValuesWub, TColumnDefValuesWub)
+public:
+  using TColumnDefValuesWub::TColumnDefValuesWub;
+  static void DescribePublished(TPublishedInfo& P);
+};
+
+// ---- Footers -------------------------------------------------------------------------------------
+
+enum TFooterValueWub { fvwAlignment, fvwFont, fvwColor, fvwToolTips };
+using TFooterValuesWub = Set<TFooterValueWub>;
+
+class TColumnFooterWub : public TCollectionItem {
+  VCL_DECLARE_CLASS(TColumnFooterWub, TCollectionItem)
+public:
+  // An item of a column's Footers.
+  explicit TColumnFooterWub(TCollection* Collection);
+  // A column's single Footer, in no collection.
+  explicit TColumnFooterWub(TColumnWub* Column);
+  ~TColumnFooterWub() override;
+  static void DescribePublished(TPublishedInfo& P);
+  // Alignment, Color and Font where Source assigned them; the rest through their setters.
+  void Assign(TPersistent* Source) override;
+  TPersistent* GetOwner() const override;
+  TColumnWub* GetColumn() const { return column_; }
+
+  TAlignment GetAlignment() const;
+  void SetAlignment(TAlignment Value);
+  TColor GetColor() const;
+  void SetColor(TColor Value);
+  TFont* GetFont();
+  void SetFont(TFont* Value) { font_->Assign(Value); }
+  bool GetToolTips() const;
+  void SetToolTips(bool Value);
+  const String& GetDisplayFormat() const { return displayFormat_; }
+  void SetDisplayFormat(const String& Value);
+  bool GetEndEllipsis() const { return endEllipsis_; }
+  void SetEndEllipsis(bool Value);
+  const String& GetFieldName() const { return fieldName_; }
+  void SetFieldName(const String& Value);
+  const String& GetValue() const { return value_; }
+  void SetValue(const String& Value);
+  TFooterValueType GetValueType() const { return valueType_; }
+  void SetValueType(TFooterValueType Value);
+  bool GetWordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool Value);
+  TFooterValuesWub GetAssignedValues() const { return assigned_; }
+  // The aggregate this footer shows, or nullptr.
+  TDBSum* GetSum() const { return sum_; }
+
+  // Follow the grid's defaults again.
+  virtual void RestoreDefaults();
+  // Brings the footer's aggregate in line with its value type and field.
+  void BindSum();
+
+private:
+  void Init();
+  TFont* DefaultFont() const;
+  void RefreshDefaultFont();
+  void FontChanged(TObject* Sender);
+  void NotifyColumn(bool AllItems);
+  void InvalidateGridFooter();
+
+  TColumnWub* column_ = nullptr;
+  TFooterValuesWub assigned_;
+  TAlignment alignment_ = taLeftJustify;
+  TColor color_ = clWindow;
+  std::unique_ptr<TFont> font_;
+  bool toolTips_ = false;
+  String displayFormat_;
+  bool endEllipsis_ = false;
+  String fieldName_;
+  String value_;
+  TFooterValueType valueType_ = fvtNon;
+  bool wordWrap_ = false;
+  TDBSum* sum_ = nullptr;
+};
+
+class TColumnFootersWub : public TCollection {
+  VCL_DECLARE_CLASS(TColumnFootersWub, TCollection)
+public:
+  TColumnFootersWub(TColumnWub* Column, TClass ItemClass) : TCollection(ItemClass), column_(Column) {}
+  TPersistent* GetOwner() const override;
+  TColumnWub* GetColumn() const { return column_; }
+  TColumnFooterWub* GetItem(Integer Index) const { return static_cast<TColumnFooterWub*>(TCollection::GetItem(Index)); }
+  TColumnFooterWub* Add() { return static_cast<TColumnFooterWub*>(TCollection::Add()); }
+
+private:
+  TColumnWub* column_;
+};
+
+// ---- Titles --------------------------------------------------------------------------------------
+
+class TColumnTitleWub : public TPersistent {
+  VCL_DECLARE_CLASS(TColumnTitleWub, TPersistent)
+public:
+  explicit TColumnTitleWub(TColumnWub* Column);
+  ~TColumnTitleWub() override;
+  static void DescribePublished(TPublishedInfo& P);
+  void Assign(TPersistent* Source) override;
+  TPersistent* GetOwner() const override;
+  TColumnWub* GetColumn() const { return column_; }
+
+  TAlignment GetAlignment() const;
+  void SetAlignment(TAlignment Value);
+  // The field's display name, else the column's FieldName, until assigned.
+  String GetCaption() const;
+  virtual void SetCaption(const String& Value);
+  TColor GetColor() const;
+  void SetColor(TColor Value);
+  bool GetEndEllipsis() const;
+  void SetEndEllipsis(bool Value);
+  TFont* GetFont();
+  void SetFont(TFont* Value) { font_->Assign(Value); }
+  const String& GetHint() const { return hint_; }
+  void SetHint(const String& Value) { hint_ = Value; }
+  Integer GetImageIndex() const { return imageIndex_; }
+  void SetImageIndex(Integer Value);
+  TTextOrientationWub GetOrientation() const;
+  void SetOrientation(TTextOrientationWub Value);
+  Integer GetSortIndex() const { return sortIndex_; }
+  void SetSortIndex(Integer Value);
+  TSortMarkerWub GetSortMarker() const { return sortMarker_; }
+  void SetSortMarker(TSortMarkerWub Value);
+  bool GetTitleButton() const;
+  void SetTitleButton(bool Value);
+  bool GetToolTips() const;
+  void SetToolTips(bool Value);
+
+  // Forgets the title's own values: it follows the grid's defaults again.
+  virtual void ResetToDefaults();
+  // The column's own font changed: an unassigned title font follows the default again.
+  void ReapplyDefaultFont();
+  // One step of a title click: none -> down -> up, then none (KeepOthers) or down.
+  void ToggleSortMarker(bool KeepOthers);
+  // The room the sort marker takes in the title; 0 without one or when it does not fit.
+  Integer SortMarkerAreaWidth();
+
+private:
+  bool IsAssigned(TColumnValueWub Value) const;
+  TColumnTitleDefValuesWub* Defaults() const;
+  TFont* DefaultFont() const;
+  void CopyDefaultFont();
+  void FontChanged(TObject* Sender);
+  void MarkAndNotify(TColumnValueWub Value);
+  bool IsInCollectionUpdate() const;
+  void RenumberForMarker(TSortMarkerWub Old);
+
+  TAlignment alignment_ = taLeftJustify;
+  String caption_;
+  TColor color_ = clBtnFace;
+  TColumnWub* column_;
+  bool endEllipsis_ = false;
+  std::unique_ptr<TFont> font_;
+  String hint_;
+  Integer imageIndex_ = -1;
+  TTextOrientationWub orientation_ = tohHorizontal;
+  Integer sortIndex_ = 0;
+  bool toolTips_ = false;
+  TSortMarkerWub sortMarker_ = smNoneWub;
+  bool titleButton_ = false;
+};
+
+// ---- Columns -------------------------------------------------------------------------------------
+
+class TColumnWub : public TCollectionItem {
+  VCL_DECLARE_CLASS(TColumnWub, TCollectionItem)
+public:
+  explicit TColumnWub(TCollection* Collection);
+  ~TColumnWub() override;
+  // From another column: ResetToDefaults, FieldName, the assigned values where Source assigned
+  // them, then the rest.
+  void Assign(TPersistent* Source) override;
+  String GetDisplayName() override;
+  TCustomDBGridWub* GetGrid() const;
+
+  // ---- field binding ----
+  const String& GetFieldName() const { return fieldName_; }
+  void SetFieldName(const String& Value);
+  // The dataset field named by FieldName, looked up again when none is cached.
+  TField* GetField();
+  virtual void SetField(TField* Value);
+  // Forgets the cached field (the dataset's fields may have changed).
+  void ClearFieldCache() { field_ = nullptr; }
+  // Visible, editable, on an active link, over a field that takes input.
+  bool AcceptsInput();
+  // The grid made this column from the dataset's fields.
+  virtual bool IsAutoCreated() const { return !stored_; }
+  bool IsStored() const { return stored_; }
+  void SetStored(bool Value) { stored_ = Value; }
+
+  // ---- assignable values ----
+  TColumnValuesWub GetAssignedValues() const { return assigned_; }
+  bool IsAssigned(TColumnValueWub Value) const { return assigned_.Contains(Value); }
+  TAlignment GetAlignment();
+  virtual void SetAlignment(TAlignment Value);
+  bool GetAlwaysShowEditButton() const;
+  void SetAlwaysShowEditButton(bool Value);
+  bool GetAutoDropDown() const;
+  void SetAutoDropDown(bool Value);
+  TBiDiMode GetBiDiMode() const;
+  void SetBiDiMode(TBiDiMode Value);
+  bool GetCheckboxes();
+  void SetCheckboxes(bool Value);
+  TColor GetColor() const;
+  void SetColor(TColor Value);
+  bool GetDblClickNextVal() const;
+  void SetDblClickNextVal(bool Value);
+  bool GetDropDownShowTitles() const;
+  void SetDropDownShowTitles(bool Value);
+  bool GetDropDownSizing() const;
+  void SetDropDownSizing(bool Value);
+  bool GetEndEllipsis() const;
+  void SetEndEllipsis(bool Value);
+  TFont* GetFont();
+  void SetFont(TFont* Value);
+  bool GetHighlightRequired() const;
+  virtual void SetHighlightRequired(bool Value);
+  TImeMode GetImeMode() const;
+  virtual void SetImeMode(TImeMode Value);
+  String GetImeName() const;
+  virtual void SetImeName(const String& Value);
+  TTextLayout GetLayout() const;
+  void SetLayout(TTextLayout Value);
+  String GetLookupDisplayFields();
+  virtual void SetLookupDisplayFields(const String& Value);
+  bool GetReadOnly();
+  virtual void SetReadOnly(bool Value);
+  bool GetTextEditing();
+  void SetTextEditing(bool Value);
+  bool GetToolTips() const;
+  void SetToolTips(bool Value);
+  Integer GetWidth();
+  virtual void SetWidth(Integer Value);
+  bool GetWordWrap();
+  virtual void SetWordWrap(bool Value);
+
+  // ---- plain values ----
+  bool GetAutoFitColWidth() const { return autoFitColWidth_; }
+  virtual void SetAutoFitColWidth(bool Value);
+  TColumnButtonStyleWub GetButtonStyle() const { return buttonStyle_; }
+  void SetButtonStyle(TColumnButtonStyleWub Value);
+  const String& GetDisplayFormat() const { return displayFormat_; }
+  void SetDisplayFormat(const String& Value);
+  Cardinal GetDropDownRows() const { return dropDownRows_; }
+  void SetDropDownRows(Cardinal Value) { dropDownRows_ = Value; }
+  Integer GetDropDownWidth() const { return dropDownWidth_; }
+  void SetDropDownWidth(Integer Value) { dropDownWidth_ = Value; }
+  const String& GetEditMask() const { return editMask_; }
+  void SetEditMask(const String& Value) { editMask_ = Value; }
+  bool GetHideDuplicates() const { return hideDuplicates_; }
+  virtual void SetHideDuplicates(bool Value);
+  double GetIncrement() const { return increment_; }
+  void SetIncrement(double Value) { increment_ = Value; }
+  // Created on first read.
+  TStrings* GetKeyList();
+  void SetKeyList(TStrings* Value);
+  Integer GetMaxWidth() const { return maxWidth_; }
+  void SetMaxWidth(Integer Value);
+  Integer GetMinWidth() const { return minWidth_; }
+  void SetMinWidth(Integer Value);
+  Integer GetNotInKeyListIndex() const { return notInKeyListIndex_; }
+  void SetNotInKeyListIndex(Integer Value);
+  // Created on first read; nullptr frees it.
+  TStrings* GetPickList();
+  void SetPickList(TStrings* Value);
+  TPopupMenu* GetPopupMenu() const { return popupMenu_; }
+  void SetPopupMenu(TPopupMenu* Value);
+  bool GetShowImageAndText() const { return showImageAndText_; }
+  void SetShowImageAndText(bool Value);
+  Integer GetTag() const { return tag_; }
+  void SetTag(Integer Value) { tag_ = Value; }
+  bool GetVisible() const { return visible_; }
+  void SetVisible(bool Value);
+  TColumnTitleWub* GetTitle() const { return title_.get(); }
+  void SetTitle(TColumnTitleWub* Value) { title_->Assign(Value); }
+  TColumnFooterWub* GetFooter() const { return footer_.get(); }
+  void SetFooter(TColumnFooterWub* Value) { footer_->Assign(Value); }
+  TColumnFootersWub* GetFooters() const { return footers_.get(); }
+  void SetFooters(TColumnFootersWub* Value) { footers_->Assign(Value); }
+  // The footer of footer row Index: Footers[Index] when there is one, else Footer.
+  TColumnFooterWub* FooterOfRow(Integer Index) const;
+  // Every footer's aggregate rebound to its value type and field.
+  void BindFooterSums();
+
+  // ---- widths ----
+  // The width the column had when bound; auto-fitting starts from it.
+  Integer GetInitialWidth() const { return initialWidth_; }
+  void SetInitialWidth(Integer Value) { initialWidth_ = Value; }
+  // The base width the grid's automatic widths scale.
+  Integer GetAutoFitBaseWidth() const { return autoFitBaseWidth_; }
+  void SetAutoFitBaseWidth(Integer Value) { autoFitBaseWidth_ = Value; }
+  // A proposed width kept within MinWidth and MaxWidth.
+  Integer ClampWidth(Integer Proposed) const;
+  // Width before AutoFitColWidths was switched on.
+  Integer GetSavedWidth() const { return savedWidth_; }
+  void SetSavedWidth(Integer Value) { savedWidth_ = Value; }
+
+  // ---- row panel placement, stored as "InRowLinePos" and "InRowLineHeight" ----
+  Integer GetRowPanelLine() const { return std::max<Integer>(0, panelLine_); }
+  void SetRowPanelLine(Integer Value);
+  Integer GetRowPanelLines() const { return panelLines_ > 0 ? panelLines_ : 1; }
+  void SetRowPanelLines(Integer Value);
+
+  // Forgets every assigned value: the column follows the grid again.
+  virtual void ResetToDefaults();
+  // "Column_" + index + "_" + FieldName: the name the grid's settings storage keeps it under.
+  String StorageName() const;
+  // Notifies the collection: this item, or every item when All.
+  void NotifyChanged(bool All) { Changed(All); }
+
+protected:
+  void DefineProperties(TFiler* Filer) override;
+
+private:
+  friend class TColumnTitleWub;
+  friend class TDBGridColumnWub;
+  template <class V> V AssignedOr(TColumnValueWub Bit, const V& Own, const V& Fallback) const {
+    return assigned_.Contains(Bit) ? Own : Fallback;
+  }
+  template <class V> bool SetAssigned(TColumnValueWub Bit, V& Own, const V& Value);
+  TColumnDefValuesWub* Defaults() const;
+  Integer DefaultWidth();
+  bool IsGridMadeWithActiveLink() const;
+  void FontChanged(TObject* Sender);
+  void CopyGridFont();
+  void ReadPanelLine(TReader* Reader);
+  void WritePanelLine(TWriter* Writer);
+  void ReadPanelLines(TReader* Reader);
+  void WritePanelLines(TWriter* Writer);
+
+  TAlignment alignment_ = taLeftJustify;
+  TColumnValuesWub assigned_;
+  TBiDiMode biDiMode_ = bdLeftToRight;
+  TColumnButtonStyleWub buttonStyle_ = cbsAutoWub;
+  bool checkboxes_ = false;
+  TColor color_ = clWindow;
+  bool dblClickNextVal_ = false;
+  String displayFormat_;
+  Cardinal dropDownRows_ = 7;
+  bool dropDownShowTitles_ = false, dropDownSizing_ = false;
+  String editMask_;
+  TField* field_ = nullptr;
+  String fieldName_;
+  std::unique_ptr<TFont> font_;
+  std::unique_ptr<TColumnFooterWub> footer_;
+  std::unique_ptr<TColumnFootersWub> footers_;
+  bool hideDuplicates_ = false;
+  bool highlightRequired_ = false;
+  TImeMode imeMode_ = imDontCare;
+  String imeName_;
+  double increment_ = 1.0;
+  TTextLayout layout_ = tlTop;
+  std::unique_ptr<TStringList> keyList_;
+  Integer maxWidth_ = 0, minWidth_ = 0;
+  Integer notInKeyListIndex_ = -1;
+  std::unique_ptr<TStringList> pickList_;
+  TPopupMenu* popupMenu_ = nullptr;
+  bool readOnly_ = false;
+  bool stored_ = true;
+  bool showImageAndText_ = false;
+  Integer tag_ = 0;
+  bool textEditing_ = true;
+  std::unique_ptr<TColumnTitleWub> title_;
+  bool toolTips_ = false;
+  bool visible_ = true;
+  Integer width_ = 0;
+  bool alwaysShowEditButton_ = false, autoDropDown_ = false;
+  bool autoFitColWidth_ = true;
+  Integer dropDownWidth_ = 0;
+  bool endEllipsis_ = false;
+  Integer initialWidth_ = 0;
+  Integer autoFitBaseWidth_ = 0;
+  Integer savedWidth_ = 0;
+  String lookupDisplayFields_;
+  bool wordWrap_ = false;
+  Integer panelLine_ = 0, panelLines_ = 1;
+  bool measuring_ = false;
+};
+
+// The class the data grid's Columns collection makes; it publishes the column's properties.
+class TDBGridColumnWub : public TColumnWub {
+  VCL_DECLARE_CLASS(TDBGridColumnWub, TColumnWub)
+public:
+  using TColumnWub::TColumnWub;
+  static void DescribePublished(TPublishedInfo& P);
+};
+
+// A list of grid columns that does not own them.
+class TColumnsWubList {
+public:
+  Integer GetCount() const { return static_cast<Integer>(items_.size()); }
+  void SetCount(Integer Value) { items_.resize(static_cast<size_t>(std::max<Integer>(0, Value)), nullptr); }
+  TColumnWub* GetItem(Integer Index) const { return items_.at(static_cast<size_t>(Index)); }
+  void SetItem(Integer Index, TColumnWub* Value) { items_.at(static_cast<size_t>(Index)) = Value; }
+  void Add(TColumnWub* Column) { items_.push_back(Column); }
+  void Clear() { items_.clear(); }
+  Integer IndexOf(const TColumnWub* Column) const;
+  void Remove(const TColumnWub* Column);
+
+private:
+  std::vector<TColumnWub*> items_;
+};
+
+class TDBGridColumnsWub : public TCollection {
+  VCL_DECLARE_CLASS(TDBGridColumnsWub, TCollection)
+public:
+  TDBGridColumnsWub(TCustomDBGridWub* Grid, TClass ColumnClass) : TCollection(ColumnClass), grid_(Grid) {}
+  TPersistent* GetOwner() const override;
+  TCustomDBGridWub* GetGrid() const { return grid_; }
+  TColumnWub* GetItem(Integer Index) const { return static_cast<TColumnWub*>(TCollection::GetItem(Index)); }
+  TColumnWub* Add() { return static_cast<TColumnWub*>(TCollection::Add()); }
+  // Customised when the first column was made by the user or a form, default otherwise.
+  TDBGridColumnsState GetState() const;
+  // A column the grid makes from the dataset's fields.
+  TColumnWub* AddAutoColumn();
+  // Inside a layout section of the grid.
+  void Assign(TPersistent* Source) override;
+  // Every column forgets its cached field.
+  void ClearColumnCaches();
+  TColumnWub* FindColumnByStorageName(const String& Name) const;
+  // The next column after (or before) Column that accepts input; Column itself when none.
+  TColumnWub* FindNextInputColumn(TColumnWub* Column, bool Forward) const;
+  TColumnWub* FirstInputColumn() const;
+  TColumnWub* LastInputColumn() const;
+
+protected:
+  void Update(TCollectionItem* Item) override;
+
+private:
+  TCustomDBGridWub* grid_;
+};
+
+// ---- The data link -------------------------------------------------------------------------------
+
+class TGridDataLinkWub : public TDataLink {
+  VCL_DECLARE_CLASS(TGridDataLinkWub, TDataLink)
+public:
+  explicit TGridDataLinkWub(TCustomDBGridWub* Grid) : grid_(Grid) {}
+  ~TGridDataLinkWub() override;
+
+  // Appends the field named FieldName to the map (-1 when a sparse map misses it).
+  bool MapField(const String& FieldName);
+  void ClearFieldMap();
+  TField* MappedField(Integer Index) const;
+  Integer GetMappedCount() const { return mappedCount_; }
+  Integer GetMapCapacity() const { return static_cast<Integer>(fieldMap_.size()); }
+  bool UsesDefaultFields() const;
+  bool GetSparseMap() const { return sparseMap_; }
+  void SetSparseMap(bool Value) { sparseMap_ = Value; }
+  bool IsModified() const { return modified_; }
+  void MarkModified() { modified_ = true; }
+  void CancelRecordEdit();
+  const String& GetLastBookmark() const { return lastBookmark_; }
+
+  // The most entries the map takes.
+  static constexpr Integer kMaxMappedFields = 268435455;
+
+protected:
+  void ActiveChanged() override;
+  void DataEvent(TDataEvent Event, NativeInt Info) override;
+  void DataSetChanged() override;
+  void DataSetScrolled(Integer Distance) override;
+  void EditingChanged() override;
+  void FocusControl(TField*& Field) override;
+  void LayoutChanged() override;
+  void RecordChanged(TField* Field) override;
+  void UpdateData() override;
+
+private:
+  void RememberBookmark();
+
+  Integer mappedCount_ = 0;
+  std::vector<Integer> fieldMap_;
+  TCustomDBGridWub* grid_;
+  bool inUpdateData_ = false;
+  bool modified_ = false;
+  bool sparseMap_ = false;
+  String lastBookmark_;
+};
+
+// ---- The sum list --------------------------------------------------------------------------------
+
+// The grid's footer aggregates. It also works while the grid is designed, and then computes
+// without taking over the dataset's handlers.
+class TDBGridWubSumList : public TDBSumListProducer {
+  VCL_DECLARE_CLASS(TDBGridWubSumList, TDBSumListProducer)
+public:
+  explicit TDBGridWubSumList(TCustomDBGridWub* Grid);
+  ~TDBGridWubSumList() override;
+  static void DescribePublished(TPublishedInfo& P);
+
+protected:
+  void UnhookDataSetEvents() override;
+  void HookDataSetEvents() override;
+
+private:
+  bool IsGridDesigned() const;
+};
+
+// ---- The selected records ------------------------------------------------------------------------
+
+class TBookmarkListWub : public TBMListWub {
+  VCL_DECLARE_CLASS(TBookmarkListWub, TBMListWub)
+public:
+  explicit TBookmarkListWub(TCustomDBGridWub* Grid) : grid_(Grid) {}
+
+protected:
+  TDataSet* GetDataSet() override;
+  void InvalidateView() override;
+
+private:
+  TCustomDBGridWub* grid_;
+};
+
+// ---- The grid ------------------------------------------------------------------------------------
+
+// The cell type of a raw cell: low byte the column area, high byte the row area.
+enum : Word {
+  kCellAreaIndicator = 0x0000, kCellAreaDataColumn = 0x0001,
+  kCellAreaTitleRow = 0x0000, kCellAreaFilterRow = 0x0100, kCellAreaDataRow = 0x0200, kCellAreaFooterRow = 0x0400
+};
+
+// The grid's private message: a deferred relayout, at most one queued at a time.
+constexpr UINT WM_DEFERRED_LAYOUT_WUB = WM_USER + 100;
+
+class TCustomDBGridWub : public TCustomGridWub {
+  VCL_DECLARE_CLASS(TCustomDBGridWub, TCustomGridWub)
+public:
+  explicit TCustomDBGridWub(TComponent* AOwner);
+  ~TCustomDBGridWub() override;
+  static void DescribeMessages(TMessageMapBuilder<TCustomDBGridWub>& M);
+
+  // ---- published settings ----
+  TDBGridWubAllowedOperations GetAllowedOperations() const { return allowedOperations_; }
+  void SetAllowedOperations(TDBGridWubAllowedOperations Value) { allowedOperations_ = Value; }
+  bool GetAutoFitColWidths() const { return autoFitColWidths_; }
+  void SetAutoFitColWidths(bool Value);
+  TDBGridWubColumnDefValuesWub* GetColumnDefValues() const { return columnDefValues_.get(); }
+  void SetColumnDefValues(TDBGridWubColumnDefValuesWub* Value) { columnDefValues_->Assign(Value); }
+  TDBGridColumnsWub* GetColumns() const { return columns_.get(); }
+  void SetColumns(TDBGridColumnsWub* Value) { columns_->Assign(Value); }
+  TDataSource* GetDataSource() const { return dataLink_->GetDataSource(); }
+  void SetDataSource(TDataSource* Value);
+  TColor GetFooterColor() const { return footerColor_; }
+  void SetFooterColor(TColor Value);
+  TFont* GetFooterFont() const { return footerFont_.get(); }
+  void SetFooterFont(TFont* Value) { footerFont_->Assign(Value); }
+  Integer GetFooterRowCount() const { return footerRowCount_; }
+  void SetFooterRowCount(Integer Value);
+  Integer GetFrozenCols() const { return frozenCols_; }
+  void SetFrozenCols(Integer Value);
+  Integer GetMinAutoFitWidth() const { return minAutoFitWidth_; }
+  void SetMinAutoFitWidth(Integer Value);
+  TDBGridOptions GetOptions() const { return options_; }
+  void SetOptions(TDBGridOptions Value);
+  TDBGridWubOptions GetOptionsWub() const { return optionsWub_; }
+  void SetOptionsWub(TDBGridWubOptions Value);
+  bool GetReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool Value);
+  Integer GetRowHeight() const { return rowHeight_; }
+  void SetRowHeight(Integer Value);
+  Integer GetRowLines() const { return rowLines_; }
+  void SetRowLines(Integer Value);
+  bool GetRowSizingAllowed() const { return rowSizingAllowed_; }
+  void SetRowSizingAllowed(bool Value);
+  TDBGridWubSumList* GetSumList() const { return sumList_.get(); }
+  void SetSumList(TDBGridWubSumList* Value) { sumList_->Assign(Value); }
+  TFont* GetTitleFont() const { return titleFont_.get(); }
+  void SetTitleFont(TFont* Value) { titleFont_->Assign(Value); }
+  Integer GetTitleHeight() const { return titleHeight_; }
+  void SetTitleHeight(Integer Value);
+  Integer GetTitleLines() const { return titleLines_; }
+  void SetTitleLines(Integer Value);
+  bool GetUseMultiTitle() const { return useMultiTitle_; }
+  void SetUseMultiTitle(bool Value);
+  Integer GetVTitleMargin() const { return vTitleMargin_; }
+  void SetVTitleMargin(Integer Value);
+  TColor GetEvenRowColor() const { return evenRowColor_; }
+  void SetEvenRowColor(TColor Value);
+  TColor GetOddRowColor() const { return oddRowColor_; }
+  void SetOddRowColor(TColor Value);
+  bool GetSortLocal() const { return sortLocal_; }
+  void SetSortLocal(bool Value) { sortLocal_ = Value; }
+  bool GetDrawMemoText() const { return drawMemoText_; }
+  void SetDrawMemoText(bool Value);
+  Integer GetContraColCountSetting() const { return contraColCount_; }
+  void SetContraColCountSetting(Integer Value);
+
+  // ---- the model ----
+  TGridDataLinkWub* GetDataLink() const { return dataLink_.get(); }
+  TBookmarkListWub* GetSelectedRows() const { return selectedRows_.get(); }
+  // The columns carrying a sort marker, in marking order.
+  TColumnsWubList& GetSortMarkedColumns() { return sortMarkedColumns_; }
+  const TColumnsWubList& GetVisibleColumns() const { return visibleColumns_; }
+  Byte GetIndicatorOffset() const { return indicatorOffset_; }
+  bool HasIndicator() const;
+  bool IsLoading() const { return GetComponentState().Contains(csLoading); }
+  bool IsDesigning() const { return GetComponentState().Contains(csDesigning); }
+  bool IsDestroying() const { return GetComponentState().Contains(csDestroying); }
+  // The grid is inside a layout pass that the data link started.
+  bool IsLayoutFromDataLink() const { return layoutFromDataLink_; }
+  Integer DataToRawColumn(Integer DataCol) const { return DataCol + indicatorOffset_; }
+  Integer RawToDataColumn(Integer RawCol) const { return RawCol - indicatorOffset_; }
+  bool CanEditCurrentRecord();
+  // Asks whether to delete the selected record(s).
+  bool ConfirmDeleteRecords();
+
+  // ---- layout ----
+  virtual Integer GetTitleRowCount() const { return options_.Contains(dgTitles) ? 1 : 0; }
+  // The filter row comes with the filter-row issue: no grid shows one yet.
+  virtual Integer GetFilterRowCount() const { return 0; }
+  Integer GetFixedRowCount() const { return GetTitleRowCount() + GetFilterRowCount(); }
+  // The 16-bit cell type of a raw cell and its place in its area.
+  Word GetCellType(Integer ACol, Integer ARow, Integer& AreaCol, Integer& AreaRow) const;
+  void BeginUpdateLock() { ++updateLock_; }
+  void EndUpdateLock() { if (updateLock_ > 0) --updateLock_; }
+  void BeginLayout();
+  void EndLayout();
+  void EndLayoutQuietly();
+  bool TryBeginLayout();
+  virtual void LayoutChanged();
+  void PostDeferredLayout();
+  Integer GetDefaultDataRowHeight() const { return defaultRowHeight_; }
+  Integer GetTitleRowHeight() const { return titleRowHeight_; }
+  Integer GetGroupIndent() const { return 0; }
+  Integer IndicatorWidth();
+  Integer CalcDefaultRowHeight();
+  virtual void UpdateRowCount();
+  virtual void ApplyColumnWidths();
+  void InvalidateFooterRows();
+
+  // ---- reactions to the data link ----
+  virtual void LinkActive(bool Value);
+  virtual void DataChanged();
+  virtual void RecordChanged(TField* Field);
+  virtual void Scroll(Integer Distance);
+  virtual void UpdateActiveRow();
+  virtual void UpdateVertScrollBar();
+  virtual void EditingChanged();
+  // Makes the column showing Field current; true when the grid then holds Field and the focus.
+  bool FocusField(TField* Field);
+  // The editor's text goes into the current field (written by the editor hosting, a later issue).
+  virtual void UpdateData() {}
+  // Whether the grid could take the focus (it then has it).
+  virtual bool TakeFocus();
+  Integer GetSelectedIndex() const;
+  void SetSelectedIndex(Integer Value);
+  TField* GetSelectedField();
+
+  TNotifyEvent OnColWidthsChanged, OnSortMarkingChanged, OnSumListRecalcAll, OnSumListAfterRecalcAll,
+      OnColEnter, OnColExit, OnSelectionChanged, OnEditButtonClick;
+  TMovedEvent OnColumnMoved;
+
+  // Fonts and column widths scaled by M / D.
+  void ChangeScale(Integer M, Integer D) override;
+
+protected:
+  void CreateWnd() override;
+  void DefaultHandler(TMessage& Message) override;
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void ColWidthsChanged() override;
+  void RowHeightsChanged() override;
+  // Cell painting comes with the grid's painting issue; until then a cell is left as the base grid
+  // filled it.
+  void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) override {}
+  virtual TDBGridWubColumnDefValuesWub* CreateColumnDefValues();
+  virtual TDBGridColumnsWub* CreateColumns();
+  virtual void MapColumnFields();
+  virtual void InternalLayout();
+  void WMDeferredLayout(TMessage& Message);
+  void WMVScrollData(TMessage& Message);
+  bool DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) override;
+
+private:
+  friend class TGridDataLinkWub;
+  friend class TDBGridColumnsWub;
+  static Integer ScaleOrKeep(Integer Value, Integer Numerator, Integer Denominator);
+  Integer IndentOf(const TColumnWub* Column) const;
+  Integer LayoutWidthOf(TColumnWub* Column);
+  Integer BaseWidthOf(TColumnWub* Column);
+  void ColumnsChanged();
+  void ColumnChanged(TColumnWub* Column);
+  void EnsureVisibleCurrentColumn();
+  void WMSizeData(TMessage& Message);
+  void UpdateScrollBarStyle();
+  void ApplyTitleHeightSettings();
+  void TakeRawWidths();
+  void RescaleRightPart(Integer VisibleIndex, Integer NewWidth);
+  bool IsVertBarShown();
+  void ScrollDataRows(Integer Distance);
+  void ThumbDropped(Integer Pos);
+  void TitleFontChanged(TObject* Sender);
+  void FooterFontChanged(TObject* Sender);
+  void SumListChanged(TObject* Sender);
+  void SumListRecalcAll(TObject* Sender);
+  void SumListAfterRecalcAll(TObject* Sender);
+  void SyncResizeOptions(TDBGridOptions NewOptions, TDBGridWubOptions NewOptionsWub);
+  void MapBaseOptions(TDBGridOptions Value);
+  void RebuildSortMarkedColumns();
+  void DropMixedColumns();
+  void BindColumnsToFields();
+  void RebuildVisibleColumns();
+  void SetRawColumnCounts();
+  void MeasureDefaultRowHeight();
+  void MeasureTitleHeight();
+  void FitColumnWidths();
+  Integer GridLineWidthUsed() const;
+  Integer StepHeight() const;
+  Integer VisibleDataRows();
+  void GridMoveBy(Integer Distance);
+  bool HasRecordNumbers();
+
+  TDBGridWubAllowedOperations allowedOperations_{alopInsertWub, alopUpdateWub, alopDeleteWub, alopAppendWub};
+  bool autoFitColWidths_ = false;
+  std::unique_ptr<TDBGridWubColumnDefValuesWub> columnDefValues_;
+  std::unique_ptr<TDBGridColumnsWub> columns_;
+  TColumnsWubList visibleColumns_;
+  std::unique_ptr<TGridDataLinkWub> dataLink_;
+  std::unique_ptr<TFont> titleFont_;
+  std::unique_ptr<TBookmarkListWub> selectedRows_;
+  std::unique_ptr<TDBGridWubSumList> sumList_;
+  TColumnsWubList sortMarkedColumns_;
+  std::unique_ptr<TFont> footerFont_;
+  TColor footerColor_ = clWindow;
+  Integer footerRowCount_ = 0;
+  Integer frozenCols_ = 0;
+  Integer minAutoFitWidth_ = 0;
+  TDBGridOptions options_{dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs,
+                          dgConfirmDelete, dgCancelOnExit};
+  TDBGridWubOptions optionsWub_{dghFixed3D, dghHighlightFocus, dghClearSelection, dghDialogFind,
+                                dghColumnResize, dghColumnMove, dghExtendVertLines};
+  bool readOnly_ = false;
+  Integer rowHeight_ = 0, rowLines_ = 0;
+  bool rowSizingAllowed_ = false;
+  Integer titleHeight_ = 0, titleLines_ = 0;
+  bool useMultiTitle_ = false;
+  Integer vTitleMargin_ = 10;
+  TColor evenRowColor_ = clWindow, oddRowColor_ = clWindow;
+  bool sortLocal_ = false;
+  bool drawMemoText_ = false;
+  Integer contraColCount_ = 0;
+  // layout state
+  Byte layoutLock_ = 0, updateLock_ = 0;
+  Byte indicatorOffset_ = 1;
+  bool layoutFromDataLink_ = false;
+  bool deferredLayoutPosted_ = false;
+  bool inDataChanged_ = false;
+  bool rowHeightsStale_ = false;
+  bool multiLineRows_ = false;
+  // A data row was sized with the mouse (set by the mouse handling, a later issue).
+  bool dataRowSized_ = false;
+  Integer cachedDataRowCount_ = -1;
+  Integer defaultRowHeight_ = 0, titleRowHeight_ = 0;
+  Integer hiddenFrozenCount_ = 0;
+  Integer lastPositiveRawColumn_ = -1;
+  Integer selectedIndex_ = -1;
+};
+
+// The data grid the forms place: the published settings of TCustomDBGridWub.
+class TDBGridWub : public TCustomDBGridWub {
+  VCL_DECLARE_CLASS(TDBGridWub, TCustomDBGridWub)
+public:
+  using TCustomDBGridWub::TCustomDBGridWub;
+  static void DescribePublished(TPublishedInfo& P);
+};
+
+// Makes the grid's classes known to the form reader.
+void RegisterDBGridWubClasses();

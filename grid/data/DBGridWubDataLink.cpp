@@ -1,0 +1,167 @@
+// The grid's data link, its sum list and its list of selected records.
+
+#include "grid/data/DBGridWub.h"
+#include "platform/classes/PublishedDescription.h"
+
+VCL_IMPLEMENT_CLASS(TGridDataLinkWub)
+VCL_IMPLEMENT_CLASS(TDBGridWubSumList)
+VCL_IMPLEMENT_CLASS(TBookmarkListWub)
+
+// ==== The data link ===============================================================================
+
+TGridDataLinkWub::~TGridDataLinkWub() { ClearFieldMap(); }
+
+bool TGridDataLinkWub::MapField(const String& FieldName) {
+  if (mappedCount_ >= kMaxMappedFields)
+    throw EInvalidGridOperationWub("Grid requested to display more than 256 columns");
+  TDataSet* dataSet = GetDataSet();
+  TField* field = sparseMap_ ? dataSet->FindField(FieldName) : dataSet->FieldByName(FieldName);
+  if (mappedCount_ == GetMapCapacity()) {
+    Int64 capacity = fieldMap_.empty() ? 8 : Int64(fieldMap_.size()) * 2;
+    if (capacity < mappedCount_) capacity = mappedCount_ + 1;
+    fieldMap_.resize(static_cast<size_t>(std::min<Int64>(capacity, kMaxMappedFields)));
+  }
+  fieldMap_[static_cast<size_t>(mappedCount_)] = field ? dataSet->Fields.IndexOf(field) : -1;
+  if (field) field->FreeNotification(grid_);
+  ++mappedCount_;
+  return true;
+}
+
+void TGridDataLinkWub::ClearFieldMap() {
+  fieldMap_.clear();
+  fieldMap_.shrink_to_fit();
+  mappedCount_ = 0;
+}
+
+TField* TGridDataLinkWub::MappedField(Integer Index) const {
+  if (Index < 0 || Index >= mappedCount_) return nullptr;
+  Integer fieldIndex = fieldMap_[static_cast<size_t>(Index)];
+  TDataSet* dataSet = GetDataSet();
+  if (fieldIndex < 0 || !dataSet || fieldIndex >= dataSet->Fields.GetCount()) return nullptr;
+  return dataSet->Fields[fieldIndex];
+}
+
+bool TGridDataLinkWub::UsesDefaultFields() const {
+  TDataSet* dataSet = GetDataSet();
+  if (!dataSet) return true;
+  if (!dataSet->GetDefaultFields()) return false;
+  if (!sparseMap_) return true;
+  for (Integer i = 0; i < mappedCount_; ++i)
+    if (fieldMap_[static_cast<size_t>(i)] < 0) return false;
+  return true;
+}
+
+void TGridDataLinkWub::CancelRecordEdit() {
+  if (modified_) RecordChanged(nullptr);
+  else if (TDataSet* dataSet = GetDataSet()) dataSet->Cancel();
+}
+
+void TGridDataLinkWub::RememberBookmark() {
+  if (GetActive()) lastBookmark_ = GetDataSet()->GetBookmarkStr();
+}
+
+void TGridDataLinkWub::ActiveChanged() {
+  grid_->LinkActive(GetActive());
+  modified_ = false;
+  RememberBookmark();
+}
+
+void TGridDataLinkWub::DataEvent(TDataEvent Event, NativeInt Info) {
+  TDataLink::DataEvent(Event, Info);
+  if (Event == deDisabledStateChange) grid_->GetColumns()->ClearColumnCaches();
+}
+
+void TGridDataLinkWub::DataSetChanged() {
+  grid_->DataChanged();
+  modified_ = false;
+  RememberBookmark();
+}
+
+void TGridDataLinkWub::DataSetScrolled(Integer Distance) {
+  grid_->Scroll(Distance);
+  RememberBookmark();
+}
+
+void TGridDataLinkWub::EditingChanged() { grid_->EditingChanged(); }
+
+void TGridDataLinkWub::FocusControl(TField*& Field) {
+  if (Field && grid_->FocusField(Field)) Field = nullptr;
+}
+
+void TGridDataLinkWub::LayoutChanged() {
+  bool previous = grid_->layoutFromDataLink_;
+  grid_->layoutFromDataLink_ = true;
+  try {
+    grid_->LayoutChanged();
+  } catch (...) {
+    grid_->layoutFromDataLink_ = previous;
+    throw;
+  }
+  grid_->layoutFromDataLink_ = previous;
+  TDataLink::LayoutChanged();
+}
+
+void TGridDataLinkWub::RecordChanged(TField* Field) {
+  grid_->RecordChanged(Field);
+  modified_ = false;
+}
+
+void TGridDataLinkWub::UpdateData() {
+  if (inUpdateData_) return;
+  inUpdateData_ = true;
+  try {
+    if (modified_) grid_->UpdateData();
+    modified_ = false;
+  } catch (...) {
+    inUpdateData_ = false;
+    throw;
+  }
+  inUpdateData_ = false;
+}
+
+// ==== The sum list ================================================================================
+
+TDBGridWubSumList::TDBGridWubSumList(TCustomDBGridWub* Grid) : TDBSumListProducer(Grid) {
+  SetWorksAtDesignTime(true);
+  SetActive(false);
+}
+
+// The producer's own destructor cannot reach this class's unhooking any more.
+TDBGridWubSumList::~TDBGridWubSumList() {
+  try {
+    UnhookDataSetEvents();
+  } catch (const Exception&) {
+    // A list going away leaves the dataset's handlers as they are when it cannot restore them.
+  }
+}
+
+void TDBGridWubSumList::DescribePublished(TPublishedInfo& P) {
+  using T = TDBSumListProducer;
+  P.Property("Active", &T::GetActive, &T::SetActive).Default(false);
+  P.Property("ExternalRecalc", &T::GetExternalRecalc, &T::SetExternalRecalc).Default(false);
+  P.Property("VirtualRecords", &T::GetVirtualRecords, &T::SetVirtualRecords).Default(false);
+  P.Event("OnAfterRecalcAll", &T::OnAfterRecalcAll);
+  P.Event("OnRecalcAll", &T::OnRecalcAll);
+  P.Event("SumListChanged", &T::SumListChanged);
+}
+
+bool TDBGridWubSumList::IsGridDesigned() const {
+  TComponent* grid = GetOwnerComponent();
+  return grid && grid->GetComponentState().Contains(csDesigning);
+}
+
+void TDBGridWubSumList::HookDataSetEvents() {
+  if (IsGridDesigned()) SetEventsHooked(true);
+  else TDBSumListProducer::HookDataSetEvents();
+}
+
+void TDBGridWubSumList::UnhookDataSetEvents() {
+  if (IsGridDesigned()) SetEventsHooked(false);
+  else TDBSumListProducer::UnhookDataSetEvents();
+}
+
+// ==== The selected records ========================================================================
+
+TDataSet* TBookmarkListWub::GetDataSet() { return grid_->GetDataLink()->GetDataSet(); }
+
+void TBookmarkListWub::InvalidateView() { grid_->Invalidate(); }

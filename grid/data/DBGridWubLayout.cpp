@@ -1,0 +1,662 @@
+// The data grid's layout: cell classification, the layout locks, the recomputation of columns,
+// widths and heights, the row count the data link buffers, and scrolling through the dataset.
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "grid/data/DBGridWub.h"
+#include "platform/rtl/Math.h"
+
+namespace {
+
+// Height of "Wg" in Font, and the font's external leading.
+struct TLineMetrics {
+  Integer Height = 0, ExternalLeading = 0, InternalLeading = 0;
+};
+
+TLineMetrics MeasureLine(TFont* Font) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, Font->GetHandle());
+  SIZE size{};
+  GetTextExtentPoint32(dc, "Wg", 2, &size);
+  TEXTMETRIC metrics{};
+  GetTextMetrics(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return {size.cy, metrics.tmExternalLeading, metrics.tmInternalLeading};
+}
+
+Integer TextWidthIn(TFont* Font, const String& Text) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, Font->GetHandle());
+  SIZE size{};
+  GetTextExtentPoint32(dc, Text, Integer(Text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return size.cx;
+}
+
+constexpr Integer kIndicatorBaseWidth = 11;
+
+}  // namespace
+
+// A zero divisor (a hidden column's raw width 0, an old width of 0, no width to the right) has no
+// ratio: the value stays as it was instead of becoming the -1 MulDiv answers.
+Integer TCustomDBGridWub::ScaleOrKeep(Integer Value, Integer Numerator, Integer Denominator) {
+  return Denominator == 0 ? Value : MulDiv(Value, Numerator, Denominator);
+}
+
+Integer TCustomDBGridWub::IndentOf(const TColumnWub* Column) const {
+  return visibleColumns_.GetCount() > 0 && visibleColumns_.GetItem(0) == Column ? GetGroupIndent() : 0;
+}
+
+Integer TCustomDBGridWub::LayoutWidthOf(TColumnWub* Column) {
+  if (!Column->GetVisible()) return options_.Contains(dgColLines) ? -1 : 0;
+  return Column->GetWidth() + IndentOf(Column);
+}
+
+Integer TCustomDBGridWub::BaseWidthOf(TColumnWub* Column) {
+  return Column->GetAutoFitBaseWidth() > 0 ? Column->GetAutoFitBaseWidth() : Column->GetWidth();
+}
+
+// ==== Cells =======================================================================================
+
+Word TCustomDBGridWub::GetCellType(Integer ACol, Integer ARow, Integer& AreaCol, Integer& AreaRow) const {
+  AreaCol = ACol;
+  AreaRow = ARow;
+  Word type = kCellAreaIndicator;
+  if (ACol >= indicatorOffset_) {
+    type = kCellAreaDataColumn;
+    AreaCol -= indicatorOffset_;
+  }
+  Integer titles = GetTitleRowCount(), fixed = GetFixedRowCount();
+  if (ARow < titles) return type | kCellAreaTitleRow;
+  if (ARow < fixed) {
+    AreaRow -= titles;
+    return type | kCellAreaFilterRow;
+  }
+  if (ARow < GetRowCount()) {
+    AreaRow -= fixed;
+    return type | kCellAreaDataRow;
+  }
+  if (ARow < GetFullRowCount()) {
+    AreaRow = ARow - GetRowCount();
+    return type | kCellAreaFooterRow;
+  }
+  throw EInvalidGridOperationWub("Algorithm error in TCustomDBGridWub.GetCellType");
+}
+
+// ==== Locks =======================================================================================
+
+void TCustomDBGridWub::BeginLayout() {
+  BeginUpdateLock();
+  if (layoutLock_ == 0) columns_->BeginUpdate();
+  ++layoutLock_;
+}
+
+void TCustomDBGridWub::EndLayout() {
+  if (layoutLock_ == 0) return;
+  if (layoutLock_ == 1) {
+    // The locks come off also when the recomputation fails.
+    try {
+      InternalLayout();
+    } catch (...) {
+      layoutLock_ = 0;
+      columns_->EndUpdate();
+      EndUpdateLock();
+      throw;
+    }
+    columns_->EndUpdate();
+  }
+  --layoutLock_;
+  EndUpdateLock();
+}
+
+void TCustomDBGridWub::EndLayoutQuietly() {
+  if (layoutLock_ == 0) return;
+  if (layoutLock_ == 1) columns_->EndUpdate();
+  --layoutLock_;
+  EndUpdateLock();
+}
+
+bool TCustomDBGridWub::TryBeginLayout() {
+  if (layoutLock_ != 0 || updateLock_ != 0) return false;
+  BeginLayout();
+  return true;
+}
+
+void TCustomDBGridWub::LayoutChanged() {
+  if (TryBeginLayout()) EndLayout();
+}
+
+void TCustomDBGridWub::PostDeferredLayout() {
+  if (HandleAllocated() && !deferredLayoutPosted_) {
+    deferredLayoutPosted_ = true;
+    PostMessage(GetHandle(), WM_DEFERRED_LAYOUT_WUB, 0, 0);
+  }
+  EndLayoutQuietly();
+  EndUpdateLock();
+}
+
+void TCustomDBGridWub::WMDeferredLayout(TMessage&) {
+  deferredLayoutPosted_ = false;
+  LayoutChanged();
+}
+
+// ==== The recomputation ===========================================================================
+
+void TCustomDBGridWub::InternalLayout() {
+  if (IsLoading() || IsDestroying()) return;
+  rowHeightsStale_ = false;
+  if (deferredLayoutPosted_ && HandleAllocated()) {
+    MSG queued{};
+    PeekMessage(&queued, GetHandle(), WM_DEFERRED_LAYOUT_WUB, WM_DEFERRED_LAYOUT_WUB, PM_REMOVE);
+    deferredLayoutPosted_ = false;
+  }
+  LockUpdates();
+  try {
+    DropMixedColumns();
+    indicatorOffset_ = HasIndicator() ? 1 : 0;
+    dataLink_->ClearFieldMap();
+    if (dataLink_->GetActive()) MapColumnFields();
+    BindColumnsToFields();
+    RebuildVisibleColumns();
+    SetRawColumnCounts();
+    MeasureDefaultRowHeight();
+    MeasureTitleHeight();
+    UpdateScrollBarStyle();
+    ApplyColumnWidths();
+    FitColumnWidths();
+    ApplyTitleHeightSettings();
+    ApplyColumnWidths();
+    UpdateRowCount();
+    UpdateActiveRow();
+    cachedDataRowCount_ = dataLink_->GetRecordCount();
+  } catch (...) {
+    UnlockUpdates();
+    throw;
+  }
+  UnlockUpdates();
+  Invalidate();
+}
+
+// User columns and grid-made columns do not mix: a user column after a grid-made one drops every
+// grid-made column.
+void TCustomDBGridWub::DropMixedColumns() {
+  bool sawGridMade = false, mixed = false;
+  for (Integer i = 0; i < columns_->GetCount(); ++i) {
+    if (columns_->GetItem(i)->IsAutoCreated()) sawGridMade = true;
+    else if (sawGridMade) mixed = true;
+  }
+  if (!mixed) return;
+  for (Integer i = columns_->GetCount() - 1; i >= 0; --i)
+    if (columns_->GetItem(i)->IsAutoCreated()) delete columns_->GetItem(i);
+}
+
+void TCustomDBGridWub::MapColumnFields() {
+  bool customised = columns_->GetState() == csCustomized;
+  dataLink_->SetSparseMap(customised);
+  if (customised) {
+    for (Integer i = 0; i < columns_->GetCount(); ++i) dataLink_->MapField(columns_->GetItem(i)->GetFieldName());
+    return;
+  }
+  TDataSet* dataSet = dataLink_->GetDataSet();
+  for (Integer i = 0; i < dataSet->Fields.GetCount(); ++i)
+    if (dataSet->Fields[i]->GetVisible()) dataLink_->MapField(dataSet->Fields[i]->GetFieldName());
+}
+
+// Customised columns look their fields up again; default columns are made to follow the mapped
+// fields one to one.
+void TCustomDBGridWub::BindColumnsToFields() {
+  if (columns_->GetState() == csCustomized) {
+    for (Integer i = 0; i < columns_->GetCount(); ++i) columns_->GetItem(i)->SetField(nullptr);
+    return;
+  }
+  Integer mapped = dataLink_->GetMappedCount();
+  if (dataLink_->GetActive() || !dataLink_->UsesDefaultFields()) {
+    for (Integer i = columns_->GetCount() - 1; i >= 0; --i) {
+      TField* field = columns_->GetItem(i)->GetField();
+      bool isMapped = false;
+      for (Integer m = 0; m < mapped && !isMapped; ++m) isMapped = dataLink_->MappedField(m) == field;
+      if (!field || !isMapped) delete columns_->GetItem(i);
+    }
+  } else {
+    columns_->Clear();
+  }
+  Integer positions = std::max<Integer>(mapped, columns_->GetCount() == 0 ? 1 : 0);
+  for (Integer i = 0; i < positions; ++i) {
+    TField* field = dataLink_->MappedField(i);
+    TColumnWub* column = nullptr;
+    for (Integer c = i; c < columns_->GetCount() && !column; ++c)
+      if (field && columns_->GetItem(c)->GetField() == field) column = columns_->GetItem(c);
+    if (!column) {
+      column = columns_->AddAutoColumn();
+      column->SetField(field);
+    }
+    column->SetIndex(i);
+  }
+}
+
+// The visible columns in order; hidden columns in (and directly after) the frozen range are
+// counted, as they keep their raw places among the fixed ones.
+void TCustomDBGridWub::RebuildVisibleColumns() {
+  visibleColumns_.Clear();
+  hiddenFrozenCount_ = 0;
+  for (Integer i = 0; i < columns_->GetCount(); ++i) {
+    TColumnWub* column = columns_->GetItem(i);
+    if (column->GetVisible()) visibleColumns_.Add(column);
+    else if (i <= frozenCols_ + hiddenFrozenCount_) ++hiddenFrozenCount_;
+  }
+}
+
+void TCustomDBGridWub::SetRawColumnCounts() {
+  Integer visible = visibleColumns_.GetCount();
+  Integer frozenRaw = frozenCols_ < visible ? frozenCols_ + indicatorOffset_ : indicatorOffset_ + visible - 1;
+  bool followsColumns = dataLink_->GetActive() || columns_->GetState() == csCustomized;
+  Integer contra = followsColumns ? std::max<Integer>(0, std::min(contraColCount_, visible - frozenRaw)) : 0;
+  SetColCount(columns_->GetCount() + indicatorOffset_ - contra);
+  SetContraColCount(contra);
+  Integer fixed = followsColumns ? frozenRaw : indicatorOffset_ + hiddenFrozenCount_ - (visible == 0 ? 1 : 0);
+  fixed = std::clamp<Integer>(fixed, 0, GetColCount() - 1);
+  SetFixedCols(fixed);
+  SetFrozenColCount(followsColumns ? std::max<Integer>(0, fixed - indicatorOffset_) : 0);
+}
+
+// The data row height from RowHeight and RowLines, or from the font; with dghFitRowHeightToText
+// rounded to whole text lines. A line is the text height with the font's external leading, the
+// same step RowLines counts in, so laying out again keeps the height instead of adding the
+// leading once more each time.
+void TCustomDBGridWub::MeasureDefaultRowHeight() {
+  Integer base = GetFlat() ? 1 : 3;
+  if (options_.Contains(dgRowLines)) base += GetGridLineWidth();
+  TLineMetrics line = MeasureLine(GetFont());
+  Integer h = line.Height, step = line.ExternalLeading + h;
+  Integer height = rowHeight_ > 0 || rowLines_ > 0 ? rowHeight_ + step * rowLines_ : base + h;
+  if (optionsWub_.Contains(dghFitRowHeightToText) && step > 0) {
+    Integer lines = (height - base) / step, rest = (height - base) % step;
+    height = rest <= step / 2 && lines > 0 ? base + lines * step : base + (lines + 1) * step;
+    rowLines_ = (height - base) / step;
+    rowHeight_ = base;
+  }
+  defaultRowHeight_ = height;
+  multiLineRows_ = line.ExternalLeading + h + line.InternalLeading + (GetFlat() ? 2 : 4) < height;
+}
+
+void TCustomDBGridWub::MeasureTitleHeight() {
+  Integer margin = GetFlat() ? 2 : 4;
+  titleRowHeight_ = 0;
+  if (!options_.Contains(dgTitles)) return;
+  if (columns_->GetCount() == 0) titleRowHeight_ = MeasureLine(titleFont_.get()).Height + margin;
+  for (Integer i = 0; i < columns_->GetCount(); ++i)
+    titleRowHeight_ = std::max(titleRowHeight_, MeasureLine(columns_->GetItem(i)->GetTitle()->GetFont()).Height + margin);
+}
+
+void TCustomDBGridWub::ApplyTitleHeightSettings() {
+  if (!options_.Contains(dgTitles) || (titleHeight_ == 0 && titleLines_ == 0)) return;
+  TFont* tallest = titleFont_.get();
+  Integer tallestHeight = MeasureLine(tallest).Height;
+  for (Integer i = 0; i < columns_->GetCount(); ++i) {
+    TFont* font = columns_->GetItem(i)->GetTitle()->GetFont();
+    Integer height = MeasureLine(font).Height;
+    if (height > tallestHeight) tallest = font, tallestHeight = height;
+  }
+  TLineMetrics line = MeasureLine(tallest);
+  titleRowHeight_ = titleLines_ * line.Height + line.ExternalLeading + titleHeight_ + 2;
+  if (options_.Contains(dgRowLines)) ++titleRowHeight_;
+}
+
+// Automatic widths take the horizontal bar away; a scroll-bar change re-creates the window.
+void TCustomDBGridWub::UpdateScrollBarStyle() {
+  TScrollStyle wanted = autoFitColWidths_ && !IsDesigning() ? ssVertical : ssBoth;
+  if (wanted == GetScrollBars()) return;
+  SetScrollBars(wanted);
+  if (HandleAllocated()) UpdateVertScrollBar();
+}
+
+// The auto-fit columns share the room the others leave; a column its limits hold back is pinned
+// and the rest share again; the last unpinned one takes what rounding leaves.
+void TCustomDBGridWub::FitColumnWidths() {
+  if (!autoFitColWidths_ || IsDesigning() || !HandleAllocated()) return;
+  UpdateVertScrollBar();
+  Integer visible = visibleColumns_.GetCount();
+  std::vector<bool> pinned(size_t(visible), false);
+  auto fits = [&](Integer i) { return !pinned[size_t(i)] && visibleColumns_.GetItem(i)->GetAutoFitColWidth(); };
+  auto roomLeft = [&] {
+    Integer fixedSum = 0;
+    for (Integer i = 0; i < visible; ++i)
+      if (!fits(i)) fixedSum += visibleColumns_.GetItem(i)->GetWidth();
+    Integer room = std::max<Integer>(0, std::max(GetClientWidth(), minAutoFitWidth_) - fixedSum);
+    if (HasIndicator()) room -= IndicatorWidth();
+    if (options_.Contains(dgColLines)) room -= visible + (HasIndicator() ? 1 : 0);
+    return room - GetGroupIndent();
+  };
+  Integer room = 0;
+  for (Integer round = 0; round < std::max<Integer>(1, visible); ++round) {
+    Integer baseSum = 0;
+    for (Integer i = 0; i < visible; ++i)
+      if (fits(i)) baseSum += BaseWidthOf(visibleColumns_.GetItem(i));
+    room = roomLeft();
+    bool newlyPinned = false;
+    for (Integer i = 0; i < visible; ++i) {
+      if (!fits(i)) continue;
+      TColumnWub* column = visibleColumns_.GetItem(i);
+      Integer width = ScaleOrKeep(BaseWidthOf(column), room, baseSum);
+      column->SetWidth(width);
+      if (column->GetWidth() != width) pinned[size_t(i)] = newlyPinned = true;
+    }
+    if (!newlyPinned) break;
+  }
+  Integer sum = 0, last = -1;
+  for (Integer i = 0; i < visible; ++i)
+    if (fits(i)) sum += visibleColumns_.GetItem(i)->GetWidth(), last = i;
+  if (last >= 0 && sum != room) {
+    TColumnWub* column = visibleColumns_.GetItem(last);
+    column->SetWidth(std::max<Integer>(0, column->GetWidth() + room - sum));
+  }
+}
+
+// ==== Widths and heights ==========================================================================
+
+Integer TCustomDBGridWub::IndicatorWidth() {
+  Integer base = options_.Contains(dgIndicator) ? kIndicatorBaseWidth : 0;
+  TDataSet* dataSet = dataLink_->GetDataSet();
+  if (!optionsWub_.Contains(dghShowRecNo) || !dataSet) return base;
+  Integer records = dataLink_->GetActive() ? dataSet->GetRecordCount() : 0;
+  String digits(std::max<size_t>(1, std::to_string(records).size()), '0');
+  TFont smaller;
+  smaller.Assign(GetFont());
+  smaller.SetSize(GetFont()->GetSize() - 1);
+  Integer width = (base ? base : 2) + TextWidthIn(&smaller, digits);
+  return width >= 9 ? width + 2 : kIndicatorBaseWidth;
+}
+
+Integer TCustomDBGridWub::CalcDefaultRowHeight() {
+  Integer height = MeasureLine(GetFont()).Height + (GetFlat() ? 1 : 3);
+  return options_.Contains(dgRowLines) ? height + GetGridLineWidth() : height;
+}
+
+Integer TCustomDBGridWub::GridLineWidthUsed() const {
+  return options_.Contains(dgRowLines) ? GetGridLineWidth() : 0;
+}
+
+Integer TCustomDBGridWub::StepHeight() const { return defaultRowHeight_ + GridLineWidthUsed(); }
+
+void TCustomDBGridWub::ApplyColumnWidths() {
+  for (Integer i = 0; i < columns_->GetCount(); ++i) {
+    Integer raw = DataToRawColumn(i);
+    if (raw >= GetFullColCount()) break;
+    TColumnWub* column = columns_->GetItem(i);
+    SetTabStops(raw, column->AcceptsInput());
+    Integer width = LayoutWidthOf(column);
+    if (GetColWidths(raw) != width) SetColWidths(raw, width);
+  }
+  if (HasIndicator() && HandleAllocated() && GetFullColCount() > 0 && GetColWidths(0) != IndicatorWidth())
+    SetColWidths(0, IndicatorWidth());
+  lastPositiveRawColumn_ = -1;
+  for (Integer raw = GetFullColCount() - 1; raw >= 0 && lastPositiveRawColumn_ < 0; --raw)
+    if (GetColWidths(raw) > 0) lastPositiveRawColumn_ = raw;
+}
+
+// The rows: title and filter rows, then as many data rows as the client height holds (the data
+// link buffers that many records), then the footer rows.
+void TCustomDBGridWub::UpdateRowCount() {
+  if (!dataLink_) return;
+  Integer fixed = GetFixedRowCount();
+  if (fixed >= GetRowCount()) {
+    if (GetRow() > fixed) SetRow(fixed);
+    SetRowCount(fixed + 1);
+  }
+  SetFixedRows(fixed);
+  Integer lineWidth = GetGridLineWidth();
+  Integer fixedHeight = 0;
+  if (options_.Contains(dgTitles)) fixedHeight += titleRowHeight_ + lineWidth;
+  fixedHeight += GetFilterRowCount() * StepHeight();
+  fixedHeight += footerRowCount_ * StepHeight() + (footerRowCount_ > 0 ? lineWidth : 0);
+  Integer oldCount = GetRowCount();
+  SetDefaultRowHeight(defaultRowHeight_);
+  if (options_.Contains(dgTitles)) SetRowHeights(0, titleRowHeight_);
+  SetTopRow(fixed);
+  TDataSet* dataSet = dataLink_->GetDataSet();
+  if (dataLink_->GetActive() && dataSet && !dataSet->IsEmpty() && HandleAllocated()) {
+    Integer step = std::max<Integer>(1, StepHeight());
+    dataLink_->SetBufferCount(std::max<Integer>(1, (GetClientHeight() - fixedHeight) / step));
+    SetRowCount(dataLink_->GetRecordCount() + fixed);
+    SetContraRowCount(footerRowCount_);
+    UpdateActiveRow();
+  } else {
+    SetRowCount(fixed + 1);
+    SetContraRowCount(footerRowCount_);
+  }
+  if (GetRowCount() != oldCount) Invalidate();
+}
+
+void TCustomDBGridWub::ColWidthsChanged() {
+  bool followsColumns = dataLink_->GetActive() || columns_->GetState() == csCustomized;
+  if (followsColumns && TryBeginLayout()) {
+    try {
+      TCustomGridWub::ColWidthsChanged();
+      TakeRawWidths();
+    } catch (...) {
+      EndLayout();
+      throw;
+    }
+    EndLayout();
+  } else {
+    TCustomGridWub::ColWidthsChanged();
+  }
+  if (GetEditorMode()) InvalidateEditor();
+  rowHeightsStale_ = true;
+  if (OnColWidthsChanged) OnColWidthsChanged(this);
+}
+
+// The widths the user gave the raw columns go back into the columns.
+void TCustomDBGridWub::TakeRawWidths() {
+  for (Integer i = 0; i < columns_->GetCount(); ++i) {
+    Integer raw = DataToRawColumn(i);
+    if (raw >= GetFullColCount()) break;
+    TColumnWub* column = columns_->GetItem(i);
+    if (!column->GetVisible()) continue;
+    Integer indent = IndentOf(column);
+    Integer clamped = column->ClampWidth(GetColWidths(raw) - indent) + indent;
+    if (clamped != GetColWidths(raw)) SetColWidths(raw, clamped);
+  }
+  for (Integer v = 0; v < visibleColumns_.GetCount(); ++v) {
+    TColumnWub* column = visibleColumns_.GetItem(v);
+    Integer raw = DataToRawColumn(column->GetIndex());
+    if (raw >= GetFullColCount()) continue;
+    Integer width = GetColWidths(raw) - IndentOf(column);
+    if (!autoFitColWidths_ || IsDesigning()) {
+      column->SetWidth(width);
+      continue;
+    }
+    if (width == column->GetWidth()) continue;
+    if (optionsWub_.Contains(dghResizeWholeRightPart)) {
+      RescaleRightPart(v, width);
+    } else if (column->GetAutoFitColWidth()) {
+      Integer oldBase = BaseWidthOf(column);
+      Integer newBase = ScaleOrKeep(oldBase, width, column->GetWidth());
+      column->SetAutoFitBaseWidth(newBase);
+      if (v + 1 < visibleColumns_.GetCount()) {
+        TColumnWub* next = visibleColumns_.GetItem(v + 1);
+        next->SetAutoFitBaseWidth(std::max<Integer>(0, BaseWidthOf(next) + oldBase - newBase));
+      }
+    } else {
+      column->SetWidth(width);
+    }
+  }
+}
+
+// Sizing one column with dghResizeWholeRightPart rescales every auto-fit column to its right.
+void TCustomDBGridWub::RescaleRightPart(Integer VisibleIndex, Integer NewWidth) {
+  TColumnWub* column = visibleColumns_.GetItem(VisibleIndex);
+  Integer oldWidth = column->GetWidth();
+  if (column->GetAutoFitColWidth()) column->SetAutoFitBaseWidth(ScaleOrKeep(BaseWidthOf(column), NewWidth, oldWidth));
+  else column->SetWidth(NewWidth);
+  Integer sum = 0;
+  for (Integer v = VisibleIndex + 1; v < visibleColumns_.GetCount(); ++v)
+    if (visibleColumns_.GetItem(v)->GetAutoFitColWidth()) sum += visibleColumns_.GetItem(v)->GetWidth();
+  for (Integer v = VisibleIndex + 1; v < visibleColumns_.GetCount(); ++v) {
+    TColumnWub* right = visibleColumns_.GetItem(v);
+    if (!right->GetAutoFitColWidth()) continue;
+    right->SetAutoFitBaseWidth(std::max<Integer>(1, ScaleOrKeep(BaseWidthOf(right), sum + oldWidth - NewWidth, sum)));
+  }
+}
+
+// A user's sizing of one data row sets the height of every data row.
+void TCustomDBGridWub::RowHeightsChanged() {
+  if (dataRowSized_ && !optionsWub_.Contains(dghAutoFitRowHeight)) {
+    dataRowSized_ = false;
+    for (Integer row = options_.Contains(dgTitles) ? 1 : 0; row < GetRowCount(); ++row) {
+      if (GetRowHeights(row) == defaultRowHeight_) continue;
+      rowLines_ = 0;
+      SetRowHeight(GetRowHeights(row));
+      UpdateVertScrollBar();
+      break;
+    }
+  }
+  TCustomGridWub::RowHeightsChanged();
+}
+
+void TCustomDBGridWub::WMSizeData(TMessage& Message) {
+  TCustomGridWub::WMSize(Message);
+  if (IsLockedForUpdates() || layoutLock_ > 0) return;
+  if (autoFitColWidths_ && !IsDesigning()) {
+    LayoutChanged();
+  } else {
+    UpdateRowCount();
+    UpdateVertScrollBar();
+  }
+}
+
+// ==== Scrolling ===================================================================================
+
+Integer TCustomDBGridWub::VisibleDataRows() { return GetVisibleRowCount(); }
+
+bool TCustomDBGridWub::IsVertBarShown() {
+  return HandleAllocated() && (GetWindowLong(GetHandle(), GWL_STYLE) & WS_VSCROLL) != 0;
+}
+
+void TCustomDBGridWub::Scroll(Integer Distance) {
+  if (!HandleAllocated()) return;
+  TRect oldRow = BoxRect(0, GetRow(), GetFullColCount() - 1, GetRow());
+  oldRow.Right = GetClientWidth();
+  if (dataLink_->GetActiveRecord() >= GetRowCount() - GetFixedRowCount()) UpdateRowCount();
+  bool barWasShown = IsVertBarShown();
+  UpdateVertScrollBar();
+  if (barWasShown != IsVertBarShown() && autoFitColWidths_ && !IsDesigning()) PostDeferredLayout();
+  UpdateActiveRow();
+  TRect newRow = BoxRect(0, GetRow(), GetFullColCount() - 1, GetRow());
+  newRow.Right = GetClientWidth();
+  ValidateRect(GetHandle(), &oldRow);
+  InvalidateRect(GetHandle(), &oldRow, FALSE);
+  InvalidateRect(GetHandle(), &newRow, FALSE);
+  if (Distance != 0) ScrollDataRows(Distance);
+  InvalidateFooterRows();
+  if (!IsLockedForUpdates()) Update();
+}
+
+// The window's data rows move with the records, or are all repainted beyond a page.
+void TCustomDBGridWub::ScrollDataRows(Integer Distance) {
+  HideEditor();
+  if (std::abs(Distance) > VisibleDataRows()) {
+    Invalidate();
+  } else {
+    Integer fixed = GetFixedRowCount();
+    TRect area = BoxRect(0, fixed, GetFullColCount() - 1, GetRowCount() - 1);
+    area.Left = 0;
+    area.Right = GetClientWidth();
+    ScrollWindowEx(GetHandle(), 0, -StepHeight() * Distance, &area, &area, nullptr, nullptr, SW_INVALIDATE);
+    if (HasIndicator()) InvalidateRow(GetRow());
+  }
+  if (options_.Contains(dgAlwaysShowEditor)) ShowEditor();
+}
+
+void TCustomDBGridWub::UpdateActiveRow() {
+  if (!dataLink_->GetActive() || !HandleAllocated() || IsLoading()) return;
+  Integer target = dataLink_->GetActiveRecord() + GetFixedRowCount();
+  if (target == GetRow() || target >= GetRowCount()) return;
+  if (!options_.Contains(dgAlwaysShowEditor)) HideEditor();
+  InternalMoveColRow(GetCol(), target, false, false, false);
+  if (GetEditorMode()) InvalidateEditor();
+}
+
+bool TCustomDBGridWub::HasRecordNumbers() { return sumList_->HasRecordNumbers(); }
+
+// The bar follows the record number when the sum list can give one; otherwise it has three
+// places: the start, somewhere in between, the end.
+void TCustomDBGridWub::UpdateVertScrollBar() {
+  if (!HandleAllocated() || !dataLink_) return;
+  SCROLLINFO old{};
+  old.cbSize = sizeof(old);
+  old.fMask = SIF_ALL;
+  GetScrollInfo(GetHandle(), SB_VERT, &old);
+  SCROLLINFO bar{};
+  bar.cbSize = sizeof(bar);
+  bar.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  bar.nMin = 0, bar.nMax = 1, bar.nPage = 2, bar.nPos = 0;
+  if (dataLink_->GetActive()) {
+    TDataSet* dataSet = dataLink_->GetDataSet();
+    if (HasRecordNumbers()) {
+      bar.nMin = 1;
+      bar.nPage = UINT(std::max<Integer>(0, VisibleDataRows()));
+      bar.nMax = sumList_->GetRecordTotal() + Integer(bar.nPage) - 1;
+      // While a record is being inserted the thumb keeps its place.
+      bar.nPos = dataSet->GetState() > dsEdit ? old.nPos : sumList_->GetRecordNumber();
+    } else {
+      bar.nMin = 0, bar.nPage = 0, bar.nMax = 4;
+      bar.nPos = dataSet->GetBof() ? 0 : dataSet->GetEof() ? 4 : 2;
+    }
+  }
+  if (bar.nMin == old.nMin && bar.nMax == old.nMax && bar.nPage == old.nPage && bar.nPos == old.nPos) return;
+  SetScrollInfo(GetHandle(), SB_VERT, &bar, TRUE);
+}
+
+void TCustomDBGridWub::GridMoveBy(Integer Distance) { dataLink_->MoveBy(Distance); }
+
+void TCustomDBGridWub::WMVScrollData(TMessage& Message) {
+  if (!TakeFocus() || !dataLink_->GetActive()) return;
+  TDataSet* dataSet = dataLink_->GetDataSet();
+  Integer code = LOWORD(Message.WParam);
+  Integer pos = Integer(SmallInt(HIWORD(Message.WParam)));
+  switch (code) {
+    case SB_LINEUP: GridMoveBy(-dataLink_->GetActiveRecord() - 1); break;
+    case SB_LINEDOWN: GridMoveBy(dataLink_->GetRecordCount() - dataLink_->GetActiveRecord()); break;
+    case SB_PAGEUP: GridMoveBy(-VisibleDataRows()); break;
+    case SB_PAGEDOWN: GridMoveBy(VisibleDataRows()); break;
+    case SB_THUMBPOSITION: ThumbDropped(pos); break;
+    // Moving while the thumb is dragged follows the vertical bar's Tracking setting, which comes
+    // with the scroll-bar settings; until then the dataset moves when the thumb is dropped.
+    case SB_THUMBTRACK: break;
+    case SB_TOP: dataSet->First(); break;
+    case SB_BOTTOM: dataSet->Last(); break;
+    default: break;
+  }
+}
+
+void TCustomDBGridWub::ThumbDropped(Integer Pos) {
+  TDataSet* dataSet = dataLink_->GetDataSet();
+  if (HasRecordNumbers()) {
+    if (Pos <= 1) dataSet->First();
+    else if (Pos >= sumList_->GetRecordTotal()) dataSet->Last();
+    else sumList_->GoToRecordNumber(Pos);
+    return;
+  }
+  switch (Pos) {
+    case 0: dataSet->First(); break;
+    case 1: GridMoveBy(-VisibleDataRows()); break;
+    case 3: GridMoveBy(VisibleDataRows()); break;
+    case 4: dataSet->Last(); break;
+    default: break;
+  }
+}
+
+// The wheel moves one record per notch, whatever the modifiers.
+bool TCustomDBGridWub::DoMouseWheelDown(TShiftState, const TPoint&) {
+  if (dataLink_->GetActive()) GridMoveBy(1);
+  return true;
+}
+
+bool TCustomDBGridWub::DoMouseWheelUp(TShiftState, const TPoint&) {
+  if (dataLink_->GetActive()) GridMoveBy(-1);
+  return true;
+}

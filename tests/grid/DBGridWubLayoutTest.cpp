@@ -1,0 +1,180 @@
+// The data grid's layout: cell types, locks, columns following the dataset, widths, heights,
+// automatic widths and scaling.
+
+#include <gtest/gtest.h>
+
+#include "platform/testing/TestExpect.h"
+#include "platform/testing/TestPixels.h"
+#include "tests/grid/GridFixture.h"
+
+namespace {
+
+// A grid with a filter row under its titles, as the filter-row grid will have.
+class TFilterRowGrid : public TDBGridWub {
+public:
+  using TDBGridWub::TDBGridWub;
+  Integer GetFilterRowCount() const override { return 1; }
+};
+
+using DBGridWubLayoutTest = GridFormTest;
+
+TEST_F(DBGridWubLayoutTest, CellTypesFollowTheRowBands) {
+  auto* grid = Make<TFilterRowGrid>("Filtered", Form, TRect(0, 0, 300, 200));
+  grid->SetFooterRowCount(2);
+  grid->SetRowCount(10);
+  struct Case {
+    Integer row;
+    Word type;
+    Integer areaRow;
+  };
+  const Case cases[] = {
+      {0, kCellAreaTitleRow, 0},  {1, kCellAreaFilterRow, 0}, {2, kCellAreaDataRow, 0},
+      {9, kCellAreaDataRow, 7},   {10, kCellAreaFooterRow, 0}, {11, kCellAreaFooterRow, 1},
+  };
+  for (const Case& c : cases) {
+    Integer areaCol = 0, areaRow = 0;
+    EXPECT_EQ(grid->GetCellType(1, c.row, areaCol, areaRow), c.type | kCellAreaDataColumn) << c.row;
+    EXPECT_EQ(areaRow, c.areaRow) << c.row;
+    EXPECT_EQ(areaCol, 0);
+  }
+  Integer areaCol = 0, areaRow = 0;
+  EXPECT_EQ(grid->GetCellType(0, 2, areaCol, areaRow), kCellAreaDataRow | kCellAreaIndicator);
+  EXPECT_RAISES(grid->GetCellType(1, 12, areaCol, areaRow), EInvalidGridOperationWub,
+                "Algorithm error in TCustomDBGridWub.GetCellType");
+}
+
+TEST_F(DBGridWubLayoutTest, WithoutAnIndicatorRawColumnZeroIsDataColumnZero) {
+  Grid->SetOptions(Grid->GetOptions() - TDBGridOptions{dgIndicator});
+  EXPECT_EQ(Grid->GetIndicatorOffset(), 0);
+  Integer areaCol = -1, areaRow = -1;
+  EXPECT_EQ(Grid->GetCellType(0, 1, areaCol, areaRow) & 0xFF, kCellAreaDataColumn);
+  EXPECT_EQ(areaCol, 0);
+}
+
+TEST_F(DBGridWubLayoutTest, DefaultColumnsFollowTheVisibleFields) {
+  OpenLines(3);
+  ASSERT_EQ(Grid->GetColumns()->GetCount(), 5);
+  EXPECT_EQ(Grid->GetColumns()->GetState(), csDefault);
+  EXPECT_EQ(Grid->GetColumns()->GetItem(2)->GetFieldName(), "name");
+  EXPECT_EQ(Grid->GetColCount(), 6);
+  Query->FieldByName("name")->SetVisible(false);
+  EXPECT_EQ(Grid->GetColumns()->GetCount(), 4);
+}
+
+TEST_F(DBGridWubLayoutTest, AUserColumnDropsTheGridMadeOnes) {
+  OpenLines(1);
+  ASSERT_TRUE(Grid->GetColumns()->GetItem(0)->IsAutoCreated());
+  TColumnWub* mine = AddColumn("qty");
+  Grid->LayoutChanged();
+  ASSERT_EQ(Grid->GetColumns()->GetCount(), 1);
+  EXPECT_EQ(Grid->GetColumns()->GetItem(0), mine);
+  EXPECT_EQ(Grid->GetColumns()->GetState(), csCustomized);
+}
+
+TEST_F(DBGridWubLayoutTest, HiddenColumnsKeepTheirPlaceWithNoWidth) {
+  AddColumn("code", 50);
+  TColumnWub* hidden = AddColumn("name", 60);
+  AddColumn("qty", 40);
+  OpenLines(1);
+  Show();
+  hidden->SetVisible(false);
+  EXPECT_EQ(Grid->GetColWidths(2), -1) << "its grid line goes with it";
+  Grid->SetOptions(Grid->GetOptions() - TDBGridOptions{dgColLines});
+  EXPECT_EQ(Grid->GetColWidths(2), 0);
+  EXPECT_EQ(Grid->GetColWidths(3), 40);
+}
+
+TEST_F(DBGridWubLayoutTest, AutomaticWidthsPinAColumnItsLimitHolds) {
+  Grid->SetOptions(Grid->GetOptions() - TDBGridOptions{dgIndicator, dgColLines});
+  TColumnWub* first = AddColumn("code", 100);
+  AddColumn("name", 100);
+  AddColumn("qty", 100);
+  first->SetMaxWidth(50);
+  // The room is the larger of the client width and MinAutoFitWidth: 300 pixels here.
+  Grid->SetBounds(0, 0, 250, 200);
+  Grid->SetMinAutoFitWidth(300);
+  Show();
+  Grid->SetAutoFitColWidths(true);
+  std::vector<Integer> widths;
+  for (Integer i = 0; i < 3; ++i) widths.push_back(Grid->GetColumns()->GetItem(i)->GetWidth());
+  EXPECT_EQ(widths, (std::vector<Integer>{50, 125, 125}));
+}
+
+// A hidden column without grid lines has raw width 0: sizing next to it must not divide by it.
+TEST_F(DBGridWubLayoutTest, AutomaticWidthsSurviveAZeroWidthColumn) {
+  Grid->SetOptions(Grid->GetOptions() - TDBGridOptions{dgColLines});
+  AddColumn("code", 100);
+  TColumnWub* hidden = AddColumn("name", 100);
+  AddColumn("qty", 100);
+  Show();
+  Grid->SetAutoFitColWidths(true);
+  hidden->SetVisible(false);
+  hidden->SetWidth(30);
+  for (Integer i = 0; i < 3; ++i) EXPECT_GE(Grid->GetColumns()->GetItem(i)->GetAutoFitBaseWidth(), 0) << i;
+  EXPECT_GE(Grid->GetColumns()->GetItem(0)->GetWidth(), 0);
+}
+
+// A line is the text height with the font's external leading: with 13-pixel lines and a base of 3,
+// RowHeight 23 gives 29 (two lines) and 22 gives 16 (one line).
+TEST_F(DBGridWubLayoutTest, RowHeightsRoundToWholeTextLines) {
+  Grid->SetOptions(Grid->GetOptions() - TDBGridOptions{dgRowLines});
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghFitRowHeightToText});
+  Integer line = Grid->CalcDefaultRowHeight() - 3 + TextMetricsOf(Grid->GetFont()->GetHandle()).tmExternalLeading;
+  struct Case {
+    Integer rowHeight, height, lines;
+  };
+  const Case cases[] = {{3 + line + line / 2 + 1, 3 + 2 * line, 2}, {3 + line + line / 2, 3 + line, 1}};
+  for (const Case& c : cases) {
+    Grid->BeginLayout();  // both settings go in before the layout rounds them
+    Grid->SetRowLines(0);
+    Grid->SetRowHeight(c.rowHeight);
+    Grid->EndLayout();
+    EXPECT_EQ(Grid->GetDefaultDataRowHeight(), c.height) << c.rowHeight;
+    EXPECT_EQ(Grid->GetRowLines(), c.lines);
+    EXPECT_EQ(Grid->GetRowHeight(), 3);
+    Grid->LayoutChanged();
+    EXPECT_EQ(Grid->GetDefaultDataRowHeight(), c.height) << "laying out again keeps the height";
+  }
+}
+
+TEST_F(DBGridWubLayoutTest, ScalingSpreadsTheRoundingOverTheColumns) {
+  for (const char* name : {"code", "name", "qty"}) AddColumn(name, 11);
+  Grid->ChangeScale(3, 2);
+  std::vector<Integer> widths;
+  for (Integer i = 0; i < 3; ++i) widths.push_back(Grid->GetColumns()->GetItem(i)->GetWidth());
+  EXPECT_EQ(widths, (std::vector<Integer>{17, 16, 17}));
+}
+
+TEST_F(DBGridWubLayoutTest, OnlyTheOutermostLayoutSectionLaysOut) {
+  OpenLines(1);
+  Grid->BeginLayout();
+  Grid->BeginLayout();
+  AddColumn("qty");
+  Grid->EndLayout();
+  EXPECT_EQ(Grid->GetColumns()->GetCount(), 6) << "nothing is laid out inside the outer section";
+  Grid->EndLayout();
+  EXPECT_EQ(Grid->GetColumns()->GetCount(), 1);
+}
+
+TEST_F(DBGridWubLayoutTest, TheRowCountFollowsTheClientHeight) {
+  OpenLines(30);
+  Show();
+  Integer step = Grid->GetDefaultDataRowHeight() + 1;
+  Integer fixedHeight = Grid->GetTitleRowHeight() + 1;
+  Integer expected = (Grid->GetClientHeight() - fixedHeight) / step;
+  EXPECT_EQ(Grid->GetDataLink()->GetBufferCount(), expected);
+  EXPECT_EQ(Grid->GetRowCount(), expected + 1);
+  Grid->SetFooterRowCount(2);
+  EXPECT_EQ(Grid->GetContraRowCount(), 2);
+  EXPECT_EQ(Grid->GetDataLink()->GetBufferCount(), (Grid->GetClientHeight() - fixedHeight - 2 * step - 1) / step);
+}
+
+TEST_F(DBGridWubLayoutTest, TheIndicatorWidensForRecordNumbers) {
+  OpenLines(0);
+  Show();
+  EXPECT_EQ(Grid->GetColWidths(0), 11);
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghShowRecNo});
+  EXPECT_GE(Grid->IndicatorWidth(), 11);
+}
+
+}  // namespace

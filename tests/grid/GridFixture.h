@@ -1,0 +1,39 @@
+#pragma once
+// A form of the test application with a data grid over the orders database's lines.
+
+#include "grid/data/DBGridWub.h"
+#include "platform/data/ADODB.h"
+#include "platform/testing/data/OrdersDatabase.h"
+#include "tests/vcl/VclFixture.h"
+
+class GridFormTest : public FormTest {
+protected:
+  TOrdersDatabase Orders;
+  TADOQuery* Query = nullptr;
+  TDataSource* Source = nullptr;
+  TDBGridWub* Grid = nullptr;
+
+  void SetUp() override {
+    FormTest::SetUp();
+    Source = new TDataSource(Form);
+    Grid = Make<TDBGridWub>("Grid", Form, TRect(0, 0, 320, 200));
+  }
+  void TearDown() override {
+    delete Form;
+    FormTest::TearDown();
+  }
+  // Count order lines, opened as Sql behind the grid.
+  void OpenLines(int Count, const String& Sql = "SELECT id, code, name, qty, price FROM lines ORDER BY id") {
+    if (Count > 0) Orders.AddLines(Count);
+    Query = Orders.Query(Sql);
+    Query->Open();
+    Source->SetDataSet(Query);
+    Grid->SetDataSource(Source);
+  }
+  TColumnWub* AddColumn(const String& FieldName, Integer Width = 0) {
+    TColumnWub* column = Grid->GetColumns()->Add();
+    column->SetFieldName(FieldName);
+    if (Width > 0) column->SetWidth(Width);
+    return column;
+  }
+};
