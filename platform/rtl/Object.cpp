@@ -23,12 +23,8 @@ bool TMetaClass::InheritsFrom(TClass ancestor) const {
 TObject* TMetaClass::Create(TObject* arg) const {
   if (!creator_) throw EInvalidOperation("Cannot create an instance of abstract class " + name_);
   TObject* obj = creator_(arg);
-  try {
-    obj->AfterConstruction();
-  } catch (...) {
-    delete obj;
-    throw;
-  }
+  auto freeObj = OnFailure([&] { delete obj; });
+  obj->AfterConstruction();
   return obj;
 }
 

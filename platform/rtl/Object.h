@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/System.h"
 
 class TObject;
@@ -79,12 +80,8 @@ TObjectFreedHook SetObjectFreedHook(TObjectFreedHook Hook);
 // the finished object (forms and data modules read their descriptions there).
 template <class T, class... Args> T* New(Args&&... args) {
   T* obj = new T(std::forward<Args>(args)...);
-  try {
-    obj->AfterConstruction();
-  } catch (...) {
-    delete obj;
-    throw;
-  }
+  auto freeObj = OnFailure([&] { delete obj; });
+  obj->AfterConstruction();
   return obj;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
 
@@ -100,13 +101,8 @@ Integer TStrings::AddObject(const String& S, TObject* AObject) {
 
 void TStrings::AddStrings(const TStrings* Strings) {
   BeginUpdate();
-  try {
-    for (Integer i = 0; i < Strings->GetCount(); ++i) AddObject(Strings->Get(i), Strings->GetObject(i));
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  auto endUpdate = Finally([&] { EndUpdate(); });
+  for (Integer i = 0; i < Strings->GetCount(); ++i) AddObject(Strings->Get(i), Strings->GetObject(i));
 }
 
 void TStrings::Assign(TPersistent* Source) {
@@ -117,18 +113,13 @@ void TStrings::Assign(TPersistent* Source) {
   }
   if (source == this) return;
   BeginUpdate();
-  try {
-    Clear();
-    delimiter_ = source->delimiter_;
-    quoteChar_ = source->quoteChar_;
-    nameValueSeparator_ = source->nameValueSeparator_;
-    strictDelimiter_ = source->strictDelimiter_;
-    AddStrings(source);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  auto endUpdate = Finally([&] { EndUpdate(); });
+  Clear();
+  delimiter_ = source->delimiter_;
+  quoteChar_ = source->quoteChar_;
+  nameValueSeparator_ = source->nameValueSeparator_;
+  strictDelimiter_ = source->strictDelimiter_;
+  AddStrings(source);
 }
 
 bool TStrings::Equals(const TStrings* Strings) const {
@@ -140,37 +131,27 @@ bool TStrings::Equals(const TStrings* Strings) const {
 
 void TStrings::Exchange(Integer Index1, Integer Index2) {
   BeginUpdate();
-  try {
-    String s1 = Get(Index1), s2 = Get(Index2);
-    TObject* o1 = GetObject(Index1);
-    TObject* o2 = GetObject(Index2);
-    Put(Index1, s2);
-    PutObject(Index1, o2);
-    Put(Index2, s1);
-    PutObject(Index2, o1);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  auto endUpdate = Finally([&] { EndUpdate(); });
+  String s1 = Get(Index1), s2 = Get(Index2);
+  TObject* o1 = GetObject(Index1);
+  TObject* o2 = GetObject(Index2);
+  Put(Index1, s2);
+  PutObject(Index1, o2);
+  Put(Index2, s1);
+  PutObject(Index2, o1);
 }
 
 void TStrings::Move(Integer CurIndex, Integer NewIndex) {
   if (CurIndex == NewIndex) return;
   if (NewIndex < 0 || NewIndex >= GetCount()) IndexError(NewIndex);
   BeginUpdate();
-  try {
-    String s = Get(CurIndex);
-    TObject* object = GetObject(CurIndex);
-    // Detach the object first, so that an owning list does not delete it on the way.
-    PutObject(CurIndex, nullptr);
-    Delete(CurIndex);
-    InsertObject(NewIndex, s, object);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  auto endUpdate = Finally([&] { EndUpdate(); });
+  String s = Get(CurIndex);
+  TObject* object = GetObject(CurIndex);
+  // Detach the object first, so that an owning list does not delete it on the way.
+  PutObject(CurIndex, nullptr);
+  Delete(CurIndex);
+  InsertObject(NewIndex, s, object);
 }
 
 int TStrings::CompareStrings(const String& S1, const String& S2) const {
@@ -242,22 +223,17 @@ String TStrings::GetText() const {
 
 void TStrings::SetText(const String& Value) {
   BeginUpdate();
-  try {
-    Clear();
-    size_t start = 0;
-    while (start < Value.size()) {
-      size_t end = Value.find_first_of("\r\n", start);
-      if (end == String::npos) end = Value.size();
-      Add(Value.substr(start, end - start));
-      start = end + 1;
-      if (end < Value.size() && Value[end] == '\r' && start < Value.size() && Value[start] == '\n')
-        ++start;
-    }
-  } catch (...) {
-    EndUpdate();
-    throw;
+  auto endUpdate = Finally([&] { EndUpdate(); });
+  Clear();
+  size_t start = 0;
+  while (start < Value.size()) {
+    size_t end = Value.find_first_of("\r\n", start);
+    if (end == String::npos) end = Value.size();
+    Add(Value.substr(start, end - start));
+    start = end + 1;
+    if (end < Value.size() && Value[end] == '\r' && start < Value.size() && Value[start] == '\n')
+      ++start;
   }
-  EndUpdate();
 }
 
 String TStrings::JoinDelimited(char delimiter, char quote, bool strict) const {
@@ -284,31 +260,26 @@ void TStrings::SplitDelimited(const String& value, char delimiter, char quote, b
     while (!rest.empty() && IsBlankOrControl(rest.front())) rest.remove_prefix(1);
   };
   BeginUpdate();
-  try {
-    Clear();
-    skipBlanks();
-    while (!rest.empty()) {
-      if (rest.front() == quote) {
-        Add(AnsiExtractQuotedStr(rest, quote));
-      } else {
-        size_t end = 0;
-        while (end < rest.size() && rest[end] != delimiter && (strict || !IsBlankOrControl(rest[end])))
-          ++end;
-        Add(String(rest.substr(0, end)));
-        rest.remove_prefix(end);
-      }
-      skipBlanks();
-      if (!rest.empty() && rest.front() == delimiter) {
-        rest.remove_prefix(1);
-        if (rest.empty()) Add(String());  // a delimiter at the very end ends an empty item
-        skipBlanks();
-      }
+  auto endUpdate = Finally([&] { EndUpdate(); });
+  Clear();
+  skipBlanks();
+  while (!rest.empty()) {
+    if (rest.front() == quote) {
+      Add(AnsiExtractQuotedStr(rest, quote));
+    } else {
+      size_t end = 0;
+      while (end < rest.size() && rest[end] != delimiter && (strict || !IsBlankOrControl(rest[end])))
+        ++end;
+      Add(String(rest.substr(0, end)));
+      rest.remove_prefix(end);
     }
-  } catch (...) {
-    EndUpdate();
-    throw;
+    skipBlanks();
+    if (!rest.empty() && rest.front() == delimiter) {
+      rest.remove_prefix(1);
+      if (rest.empty()) Add(String());  // a delimiter at the very end ends an empty item
+      skipBlanks();
+    }
   }
-  EndUpdate();
 }
 
 String TStrings::GetCommaText() const { return JoinDelimited(',', '"', false); }

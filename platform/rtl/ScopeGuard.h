@@ -1,0 +1,56 @@
+#pragma once
+// Undoing what a scope did, however the scope is left: the one guard the system uses in place of
+// try { ... } catch (...) { restore; throw; } restore;
+//
+//   BeginUpdate();
+//   auto endUpdate = Finally([&] { EndUpdate(); });     // on every way out
+//   auto* item = new TItem;
+//   auto freeItem = OnFailure([&] { delete item; });   // only when an exception leaves the scope
+//
+// On a normal way out the action runs as a statement would: an exception it raises propagates.
+// While an exception leaves the scope the action still runs, but whatever it raises is dropped:
+// the exception that is already on its way is the one the caller gets (two at once would end the
+// process).
+
+#include <exception>
+#include <utility>
+
+template <class TAction>
+class TScopeGuard {
+ public:
+  enum class TWhen { Always, OnFailure };
+
+  TScopeGuard(TWhen AWhen, TAction AAction)
+      : action_(std::move(AAction)), when_(AWhen), exceptions_(std::uncaught_exceptions()) {}
+  TScopeGuard(const TScopeGuard&) = delete;
+  TScopeGuard& operator=(const TScopeGuard&) = delete;
+
+  ~TScopeGuard() noexcept(false) {
+    if (std::uncaught_exceptions() <= exceptions_) {
+      if (when_ == TWhen::Always) action_();
+      return;
+    }
+    try {
+      action_();
+    } catch (...) {  // the exception leaving the scope wins
+    }
+  }
+
+ private:
+  TAction action_;
+  TWhen when_;
+  int exceptions_;  // in flight when the guard was made: more at its end means a failure
+};
+
+// Runs the action when the scope ends, however it ends.
+template <class TAction>
+[[nodiscard]] TScopeGuard<TAction> Finally(TAction AAction) {
+  return {TScopeGuard<TAction>::TWhen::Always, std::move(AAction)};
+}
+
+// Runs the action only when an exception leaves the scope: the undoing of a step that a later
+// failure must not leave half done.
+template <class TAction>
+[[nodiscard]] TScopeGuard<TAction> OnFailure(TAction AAction) {
+  return {TScopeGuard<TAction>::TWhen::OnFailure, std::move(AAction)};
+}

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/System.h"
+#include "platform/testing/TestExpect.h"
+
+namespace {
+
+// A scope with both guards that is left normally, by a return half way, or by an exception.
+enum class TExit { Normal, Return, Raise };
+
+struct TRuns {
+  int Always = 0;
+  int OnFailure = 0;
+};
+
+void GuardedScope(TExit AExit, TRuns& ARuns) {
+  auto always = Finally([&] { ++ARuns.Always; });
+  auto onFailure = OnFailure([&] { ++ARuns.OnFailure; });
+  if (AExit == TExit::Return) return;
+  if (AExit == TExit::Raise) throw Exception("the step failed");
+}
+
+TEST(ScopeGuardTest, FinallyRunsOnEveryWayOutAndOnFailureOnlyOnAnException) {
+  struct {
+    TExit Exit;
+    int Always, OnFailure;
+  } cases[] = {{TExit::Normal, 1, 0}, {TExit::Return, 1, 0}, {TExit::Raise, 1, 1}};
+  for (auto c : cases) {
+    TRuns runs;
+    try {
+      GuardedScope(c.Exit, runs);
+    } catch (const Exception&) {
+    }
+    EXPECT_EQ(runs.Always, c.Always) << int(c.Exit);
+    EXPECT_EQ(runs.OnFailure, c.OnFailure) << int(c.Exit);
+  }
+}
+
+TEST(ScopeGuardTest, TheExceptionLeavingTheScopeReachesTheCallerUnchanged) {
+  TRuns runs;
+  EXPECT_RAISES(GuardedScope(TExit::Raise, runs), Exception, "the step failed");
+}
+
+TEST(ScopeGuardTest, AnActionThatRaisesOnANormalWayOutPropagates) {
+  int after = 0;
+  auto scope = [&] {
+    auto restore = Finally([] { throw Exception("restoring failed"); });
+    ++after;
+  };
+  EXPECT_RAISES(scope(), Exception, "restoring failed");
+  EXPECT_EQ(after, 1);
+}
+
+TEST(ScopeGuardTest, AnActionThatRaisesWhileAnExceptionLeavesIsDroppedForTheFirstOne) {
+  int laterGuardRan = 0;
+  auto scope = [&] {
+    auto later = Finally([&] { ++laterGuardRan; });
+    auto restore = Finally([] { throw std::runtime_error("restoring failed"); });
+    auto undo = OnFailure([] { throw std::runtime_error("undoing failed"); });
+    throw Exception("the step failed");
+  };
+  EXPECT_RAISES(scope(), Exception, "the step failed");
+  EXPECT_EQ(laterGuardRan, 1) << "the guards made before still run";
+}
+
+TEST(ScopeGuardTest, AGuardMadeWhileAnExceptionIsInFlightTakesItsOwnScopeAsNormal) {
+  // A destructor that runs during unwinding may guard its own work: leaving that work normally is
+  // not a failure of its scope.
+  int runs = 0, undone = 0;
+  struct TCleaner {
+    int& Runs;
+    int& Undone;
+    ~TCleaner() {
+      auto always = Finally([&] { ++Runs; });
+      auto undo = OnFailure([&] { ++Undone; });
+    }
+  };
+  try {
+    TCleaner cleaner{runs, undone};
+    throw Exception("unwinding");
+  } catch (const Exception&) {
+  }
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(undone, 0);
+}
+
+}  // namespace
