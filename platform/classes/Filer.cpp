@@ -6,6 +6,7 @@
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Resources.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
@@ -457,11 +458,7 @@ struct TReader::Impl {
                    const TFormProperty& prop, const String& path) {
     Defining outer = std::move(defining);
     defining = Defining{&prop, name, path, holder, false, {}};
-    struct Restore {
-      Defining& target;
-      Defining& saved;
-      ~Restore() { target = std::move(saved); }
-    } restore{defining, outer};
+    auto restore = Finally([&] { defining = std::move(outer); });
     reader.CallDefineProperties(obj);
     return defining.found;
   }
@@ -533,14 +530,12 @@ void TReader::ReadRootComponent(TComponent* Root) {
                      ", not of " + Root->ClassName());
   SetRoot(Root);
   owner_ = parent_ = Root;
-  try {
+  {
+    auto abandon = OnFailure([&] { d.Abandon(); });
     if (Root->GetName().empty() && !d.tree.Name.empty())
       Wrap(d.tree.Line, d.tree.Name, [&] { Root->SetName(UniqueName(Root, d.tree.Name)); });
     d.ReadComponentBody(Root, d.tree);
     d.ResolveFixups();
-  } catch (...) {
-    d.Abandon();
-    throw;
   }
   d.CallLoaded();
   GlobalFixupReferences();
@@ -554,12 +549,8 @@ TComponent* TReader::CreateRootComponent(TComponent* Owner) {
     throw EReadError(LinePrefix(tree.Line) + "Class " + tree.ClassName +
                      " is not a component class that can be created");
   auto* root = static_cast<TComponent*>(cls->Create(Owner));
-  try {
-    ReadRootComponent(root);
-  } catch (...) {
-    delete root;
-    throw;
-  }
+  auto freeRoot = OnFailure([&] { delete root; });
+  ReadRootComponent(root);
   return root;
 }
 
@@ -852,11 +843,7 @@ struct TWriter::Impl {
   void WriteDefined(TPersistent* obj, const String& prefix, std::vector<TFormProperty>& props) {
     Defining outer = std::move(defining);
     defining = Defining{&props, prefix, false};
-    struct Restore {
-      Defining& target;
-      Defining& saved;
-      ~Restore() { target = std::move(saved); }
-    } restore{defining, outer};
+    auto restore = Finally([&] { defining = std::move(outer); });
     writer.CallDefineProperties(obj);
     auto* strings = dynamic_cast<TStrings*>(obj);
     if (strings && !defining.stringsDefined && strings->GetCount() > 0) {

@@ -5,6 +5,7 @@
 
 #include "platform/classes/PublishedDescription.h"
 #include "platform/data/DB.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 
 VCL_IMPLEMENT_CLASS(TDataSource)
@@ -214,13 +215,8 @@ bool TDataLink::Edit() {
 
 void TDataLink::UpdateRecord() {
   updating_ = true;
-  try {
-    UpdateData();
-  } catch (...) {
-    updating_ = false;
-    throw;
-  }
-  updating_ = false;
+  auto endUpdating = Finally([&] { updating_ = false; });
+  UpdateData();
 }
 
 Integer TDataLink::MoveBy(Integer distance) { return GetDataSet()->MoveBy(distance); }

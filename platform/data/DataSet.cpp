@@ -10,6 +10,7 @@
 #include "platform/data/FilterExprInternal.h"
 #include "platform/data/SqlEngineInternal.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 
 using sqlengine::Cell;
@@ -301,7 +302,12 @@ void TDataSet::Open() {
   if (GetActive()) return;
   Fire(BeforeOpen);
   state_ = dsOpening;
-  try {
+  {
+    auto undoOpen = OnFailure([&] {
+      state_ = dsInactive;
+      *store_ = TDataSetStore();
+      DestroyDefaultFields();
+    });
     *store_ = TDataSetStore();
     ++generation_;
     FieldDefs.Clear();
@@ -309,11 +315,6 @@ void TDataSet::Open() {
     if (Fields.GetCount() == 0) CreateFields();
     BindFields();
     RebuildView();
-  } catch (...) {
-    state_ = dsInactive;
-    *store_ = TDataSetStore();
-    DestroyDefaultFields();
-    throw;
   }
   store_->current = store_->Count() > 0 ? 0 : -1;
   bof_ = true;
@@ -477,14 +478,9 @@ bool TDataSet::RecordVisible(Integer record) {
   TDataSetState saved = state_;
   state_ = dsFilter;
   bool accept = true;
-  try {
-    if (filterExpr_) accept = filterExpr_->Test(this, filterOptions_);
-    if (accept && OnFilterRecord) OnFilterRecord(this, accept);
-  } catch (...) {
-    state_ = saved;
-    throw;
-  }
-  state_ = saved;
+  auto restoreState = Finally([&] { state_ = saved; });
+  if (filterExpr_) accept = filterExpr_->Test(this, filterOptions_);
+  if (accept && OnFilterRecord) OnFilterRecord(this, accept);
   return accept;
 }
 
@@ -520,12 +516,8 @@ void TDataSet::SetFilterOptions(TFilterOptions Value) {
 // filter names a field the dataset lacks, or compares values that cannot be compared), restore
 // puts the former settings back, the records stay as they were and the error is raised.
 void TDataSet::Refilter(const std::function<void()>& restore) {
-  try {
-    Resync();
-  } catch (...) {
-    restore();
-    throw;
-  }
+  auto putBack = OnFailure(restore);
+  Resync();
 }
 
 void TDataSet::Resync() {
@@ -721,13 +713,13 @@ void TDataSet::StartInsert(bool append) {
   st.edit.assign(FieldDefs.GetCount(), Cell());
   eof_ = bof_ = false;
   SetState(dsInsert);
-  try {
+  {
+    auto dropEditRecord = OnFailure([&] {
+      DropEditRecord();
+      SetState(dsBrowse);
+      DataEvent(deDataSetChange, 0);
+    });
     Fire(OnNewRecord);
-  } catch (...) {
-    DropEditRecord();
-    SetState(dsBrowse);
-    DataEvent(deDataSetChange, 0);
-    throw;
   }
   modified_ = false;
   DataEvent(deDataSetChange, 0);
@@ -923,19 +915,14 @@ void TDataSet::CalculateFields(Integer record) {
   RecordOverride show(activeOverride_, record);
   TDataSetState saved = state_;
   state_ = dsCalcFields;
-  try {
-    for (TField* f : Fields.list_) {
-      if (f->fieldKind_ != fkLookup || !f->lookupDataSet_ || !f->lookupDataSet_->GetActive()) continue;
-      Variant key = GetFieldValues(f->GetKeyFields());
-      Variant v = f->lookupDataSet_->Lookup(f->GetLookupKeyFields(), key, f->GetLookupResultField());
-      store_->records[record].calc[f->calcSlot_] = sqlengine::CellFromVariant(v);
-    }
-    Fire(OnCalcFields);
-  } catch (...) {
-    state_ = saved;
-    throw;
+  auto restoreState = Finally([&] { state_ = saved; });
+  for (TField* f : Fields.list_) {
+    if (f->fieldKind_ != fkLookup || !f->lookupDataSet_ || !f->lookupDataSet_->GetActive()) continue;
+    Variant key = GetFieldValues(f->GetKeyFields());
+    Variant v = f->lookupDataSet_->Lookup(f->GetLookupKeyFields(), key, f->GetLookupResultField());
+    store_->records[record].calc[f->calcSlot_] = sqlengine::CellFromVariant(v);
   }
-  state_ = saved;
+  Fire(OnCalcFields);
 }
 
 void TDataSet::WriteFieldCell(TField* field, const Cell& value) {
@@ -954,11 +941,9 @@ void TDataSet::WriteFieldCell(TField* field, const Cell& value) {
   Integer column = field->fieldNo_ - 1;
   Cell old = std::move(st.edit[column]);
   st.edit[column] = value;
-  try {
+  {
+    auto putOldBack = OnFailure([&] { if (st.editRecord == record) st.edit[column] = std::move(old); });
     field->Validate();
-  } catch (...) {
-    if (st.editRecord == record) st.edit[column] = std::move(old);
-    throw;
   }
   modified_ = true;
   if (field->OnChange) field->OnChange(field);

@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 
 extern char** environ;
@@ -156,11 +157,9 @@ void TWorkbookModel::SaveAs(const String& fileName) {
   String temp = CreateUniqueFile((target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string(), 0);
   if (temp.empty())
     throw ESheetError("Cannot save '" + target.string() + "': " + String(std::strerror(errno)));
-  try {
+  {
+    auto removeTemp = OnFailure([&] { fs::remove(temp, ec); });
     WriteWorkbookFile(*this, temp);
-  } catch (...) {
-    fs::remove(temp, ec);
-    throw;
   }
   if (std::rename(temp.c_str(), target.c_str()) != 0) {
     String reason = std::strerror(errno);

@@ -1,4 +1,5 @@
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/ActnList.h"
 
 #include <algorithm>
@@ -31,10 +32,7 @@ void TBasicActionLink::SetAction(TBasicAction* Value) {
 bool TBasicActionLink::Execute(TComponent* Target) {
   if (!action_) return false;
   action_->SetActionComponent(Target);
-  struct Reset {
-    TBasicAction* a;
-    ~Reset() { a->SetActionComponent(nullptr); }
-  } reset{action_};
+  auto reset = Finally([action = action_] { action->SetActionComponent(nullptr); });
   return action_->Execute();
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ComCtrlsInternal.h"
 #include "platform/vcl/Forms.h"
@@ -461,10 +462,7 @@ void TToolBar::ButtonChanged(TToolButton* Button) {
 void TToolBar::PlaceControls() {
   if (!HandleAllocated() || placing_) return;
   placing_ = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{placing_};
+  auto done = Finally([&] { placing_ = false; });
   placed_.assign(items_.size(), TRect());
   Integer bottom = 0;
   for (size_t i = 0; i < items_.size(); ++i) {

@@ -2,6 +2,7 @@
 // drop. TWinControl is in WinControl.cpp.
 
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Controls.h"
 
 #include <algorithm>
@@ -520,10 +521,7 @@ void TControl::AnchorToParent(const TRect& ParentClient) {
   axis(anchors_.Contains(akTop), anchors_.Contains(akBottom), anchorBounds_.Top,
        anchorBounds_.GetHeight(), anchorParentSize_.cy, ParentClient.GetHeight(), t, h);
   anchoring_ = true;
-  struct Reset {
-    bool& f;
-    ~Reset() { f = false; }
-  } reset{anchoring_};
+  auto reset = Finally([&] { anchoring_ = false; });
   SetBounds(l, t, w, h);
 }
 
@@ -1313,12 +1311,10 @@ void TControl::BeginDrag(bool Immediate, Integer Threshold) {
   op->Source = this;
   op->Threshold = Threshold < 0 ? Mouse->GetDragThreshold() : Threshold;
   TDragObject* obj = nullptr;
-  try {
+  {
+    auto freeOp = OnFailure([&] { delete op; });
     if (dragKind_ == dkDock) DoStartDock(obj);
     else DoStartDrag(obj);
-  } catch (...) {
-    delete op;
-    throw;
   }
   if (!obj) {
     if (dragKind_ == dkDock) obj = new TDragDockObject(this);

@@ -1,4 +1,5 @@
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/DBCtrls.h"
 
 #include "platform/rtl/FormatSettings.h"
@@ -27,12 +28,8 @@ bool IsTyping(WideChar Key) { return Key == KeyBackspace || Key >= 32; }
 // Writes the control's value before the focus leaves it; a value the field refuses keeps the focus
 // on the control so that the user can correct it.
 void UpdateOnExit(TWinControl* Control, TFieldDataLink* Link) {
-  try {
-    Link->UpdateRecord();
-  } catch (...) {
-    if (Control->CanFocus()) Control->SetFocus();
-    throw;
-  }
+  auto refocus = OnFailure([&] { if (Control->CanFocus()) Control->SetFocus(); });
+  Link->UpdateRecord();
 }
 
 // Whether Text is one of the ';'-separated Values (case-insensitive).

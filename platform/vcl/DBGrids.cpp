@@ -2,6 +2,7 @@
 // the dataset.
 
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/DBGrids.h"
 
 #include <algorithm>
@@ -402,16 +403,16 @@ void TBookmarkList::Delete() {
   TDataSet* ds = GetDataSet();
   if (!ds) return;
   ds->DisableControls();
-  try {
+  {
+    auto enableControls = OnFailure([&] {
+      ds->EnableControls();
+      Refresh();
+    });
     for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
       if (!ds->BookmarkValid(*it)) continue;
       ds->GotoBookmark(*it);
       ds->Delete();
     }
-  } catch (...) {
-    ds->EnableControls();
-    Refresh();
-    throw;
   }
   ds->EnableControls();
   Clear();
@@ -959,18 +960,13 @@ void TCustomDBGrid::ClickSelect(TShiftState Shift) {
     TBookmark target = ds->GetBookmark();
     Integer step = ds->CompareBookmarks(anchorBookmark_, target) <= 0 ? 1 : -1;
     ds->DisableControls();
-    try {
-      ds->GotoBookmark(anchorBookmark_);
-      while (true) {
-        selectedRows_.SetCurrentRowSelected(true);
-        if (ds->CompareBookmarks(ds->GetBookmark(), target) == 0 || ds->MoveBy(step) == 0) break;
-      }
-      ds->GotoBookmark(target);
-    } catch (...) {
-      ds->EnableControls();
-      throw;
+    auto enableControls = Finally([&] { ds->EnableControls(); });
+    ds->GotoBookmark(anchorBookmark_);
+    while (true) {
+      selectedRows_.SetCurrentRowSelected(true);
+      if (ds->CompareBookmarks(ds->GetBookmark(), target) == 0 || ds->MoveBy(step) == 0) break;
     }
-    ds->EnableControls();
+    ds->GotoBookmark(target);
   } else {
     selectedRows_.Clear();
   }

@@ -5,6 +5,7 @@
 
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/DialogsInternal.h"
 #include "platform/vcl/PrintDlgs.h"
 
@@ -341,15 +342,8 @@ void TCommonDialog::DescribePublished(TPublishedInfo& P) {
 TModalResult TCommonDialog::Run(TForm* Form) {
   Form->SetHelpContext(helpContext_);
   if (OnShow) OnShow(this);
-  TModalResult result;
-  try {
-    result = RunModal(Form);
-  } catch (...) {
-    if (OnClose) OnClose(this);
-    throw;
-  }
-  if (OnClose) OnClose(this);
-  return result;
+  auto close = Finally([&] { if (OnClose) OnClose(this); });
+  return RunModal(Form);
 }
 
 namespace dialogs {

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "platform/rtl/ScopeGuard.h"
+
 VCL_IMPLEMENT_CLASS(TDragDockObject)
 VCL_IMPLEMENT_CLASS(TCustomDockForm)
 
@@ -18,13 +20,11 @@ void TControl::Dock(TWinControl* NewDockSite, const TRect& ARect) {
   if (NewDockSite) {
     if (old != NewDockSite) NewDockSite->dockClients_.push_back(this);
     hostDockSite_ = NewDockSite;
-    try {
-      NewDockSite->DoAddDockClient(this, ARect);
-    } catch (...) {
+    auto undock = OnFailure([&] {
       std::erase(NewDockSite->dockClients_, this);
       hostDockSite_ = old;
-      throw;
-    }
+    });
+    NewDockSite->DoAddDockClient(this, ARect);
   } else {
     hostDockSite_ = nullptr;
     SetParent(nullptr);

@@ -1,4 +1,5 @@
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/ExtCtrls.h"
 
 #include <algorithm>
@@ -708,10 +709,7 @@ void TCustomRadioGroup::UpdateButtons() {
 
 void TCustomRadioGroup::CheckButtons() {
   updating_ = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{updating_};
+  auto done = Finally([&] { updating_ = false; });
   for (size_t i = 0; i < buttons_.size(); ++i) {
     buttons_[i]->SetChecked(Integer(i) == itemIndex_);
     buttons_[i]->SetTabStop(Integer(i) == itemIndex_ || (itemIndex_ < 0 && i == 0));

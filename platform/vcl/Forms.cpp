@@ -1,6 +1,7 @@
 // Scrolling containers, forms, the hint window and the screen.
 
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Forms.h"
 
 #include <algorithm>
@@ -78,10 +79,7 @@ void TControlScrollBar::SetVisible(bool Value) {
 void TControlScrollBar::Update() {
   if (!control_->HandleAllocated() || updating_) return;
   updating_ = true;
-  struct Reset {
-    bool& f;
-    ~Reset() { f = false; }
-  } reset{updating_};
+  auto reset = Finally([&] { updating_ = false; });
   int bar = kind_ == sbHorizontal ? SB_HORZ : SB_VERT;
   if (!IsScrollBarVisible()) {
     if (position_ != 0) SetPosition(0);
@@ -249,14 +247,9 @@ void TCustomForm::AfterConstruction() {
   TClass cls = ClassType();
   if (!createdNew_ && cls != TForm::StaticClass() && cls != TCustomForm::StaticClass()) {
     FormState << fsCreating;
-    try {
-      if (!InitInheritedComponent(this, TForm::StaticClass()))
-        throw EResNotFound("Resource " + AnsiUpperCase(ClassName()) + " not found");
-    } catch (...) {
-      FormState >> fsCreating;
-      throw;
-    }
-    FormState >> fsCreating;
+    auto endCreating = Finally([&] { FormState >> fsCreating; });
+    if (!InitInheritedComponent(this, TForm::StaticClass()))
+      throw EResNotFound("Resource " + AnsiUpperCase(ClassName()) + " not found");
   }
   DoCreate();
 }
@@ -583,10 +576,7 @@ void TCustomForm::PlaceForm() {
 void TCustomForm::CMShowingChanged(TMessage& Message) {
   if (GetShowing()) {
     FormState << fsShowing;
-    struct Reset {
-      TCustomForm* f;
-      ~Reset() { f->FormState >> fsShowing; }
-    } reset{this};
+    auto reset = Finally([&] { FormState >> fsShowing; });
     PlaceForm();
     DoShow();
     static const int cmd[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
@@ -784,10 +774,7 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
   if (Screen) Screen->SetFocused(this, Control);
   if (Control->ControlState.Contains(csFocusing)) return false;
   Control->ControlState << csFocusing;
-  struct Reset {
-    TWinControl* c;
-    ~Reset() { c->ControlState >> csFocusing; }
-  } reset{Control};
+  auto reset = Finally([&] { Control->ControlState >> csFocusing; });
   auto send = [&](TWinControl* c, UINT msg) {
     c->Perform(msg);
     return focusCount_ == count;

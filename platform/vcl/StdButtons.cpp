@@ -1,6 +1,7 @@
 // Push buttons, check boxes, radio buttons, group boxes and scroll bars.
 
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/StdCtrls.h"
 
 VCL_IMPLEMENT_CLASS(TButtonControl)
@@ -24,11 +25,7 @@ namespace {
 template <class F> void WithoutClicks(bool& ClicksDisabled, F f) {
   bool saved = ClicksDisabled;
   ClicksDisabled = true;
-  struct Restore {
-    bool& flag;
-    bool saved;
-    ~Restore() { flag = saved; }
-  } restore{ClicksDisabled, saved};
+  auto restore = Finally([&] { ClicksDisabled = saved; });
   f();
 }
 

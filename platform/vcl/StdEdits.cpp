@@ -5,6 +5,7 @@
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/CodePage.h"
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/StdCtrls.h"
 
 VCL_IMPLEMENT_CLASS(TCustomLabel)
@@ -266,10 +267,7 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
 
 void TCustomEdit::CreateWnd() {
   creating_ = true;
-  struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{creating_};
+  auto reset = Finally([&] { creating_ = false; });
   TWinControl::CreateWnd();
   SendMessage(handle_, EM_LIMITTEXT, WPARAM(maxLength_), 0);
   if (passwordChar_) SendMessage(handle_, EM_SETPASSWORDCHAR, WPARAM(passwordChar_), 0);

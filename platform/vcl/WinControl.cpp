@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/windows/UxTheme.h"
@@ -420,10 +421,7 @@ void TWinControl::CreateWnd() {
     if (!RegisterClass(wc)) throw EOSError("Cannot register the window class " + params.WinClassName);
   }
   ControlState << csCreating;
-  struct Reset {
-    TWinControl* c;
-    ~Reset() { c->ControlState >> csCreating; }
-  } reset{this};
+  auto reset = Finally([&] { ControlState >> csCreating; });
   CreateWindowHandle(params);
   if (!handle_) throw EOSError("Error creating window " + params.WinClassName);
   if (GetTextValue() != params.Caption) SetWindowText(handle_, GetTextValue());
@@ -482,10 +480,7 @@ void TWinControl::SetParentWindow(HWND Value) {
 
 void TWinControl::DestroyWindowHandle() {
   ControlState << csDestroyingHandle;
-  struct Reset {
-    TWinControl* c;
-    ~Reset() { c->ControlState >> csDestroyingHandle; }
-  } reset{this};
+  auto reset = Finally([&] { ControlState >> csDestroyingHandle; });
   HWND h = handle_;
   DestroyWindow(h);
   handle_ = nullptr;
@@ -532,12 +527,8 @@ void TWinControl::UpdateShowing() {
   }
   if (handle_ && showing_ != show) {
     showing_ = show;
-    try {
-      Perform(CM_SHOWINGCHANGED);
-    } catch (...) {
-      showing_ = !show;
-      throw;
-    }
+    auto restoreShowing = OnFailure([&] { showing_ = !show; });
+    Perform(CM_SHOWINGCHANGED);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <deque>
 #include <optional>
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "platform/windows/SystemClassesInternal.h"
 #include "platform/windows/WinInternal.h"
@@ -48,14 +49,9 @@ LRESULT WNDPROC::operator()(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) c
   if (e.Fn) return e.Fn(hwnd, msg, wParam, lParam);
   TMessage m{msg, wParam, lParam, 0};
   ++e.Running;
-  try {
-    e.Method(m);
-  } catch (...) {
-    if (--e.Running == 0 && !e.Live) e.Method = nullptr;
-    throw;
-  }
   // The object may have freed its own procedure while handling the message.
-  if (--e.Running == 0 && !e.Live) e.Method = nullptr;
+  auto leave = Finally([&] { if (--e.Running == 0 && !e.Live) e.Method = nullptr; });
+  e.Method(m);
   return m.Result;
 }
 
