@@ -11,6 +11,7 @@
 
 #include "platform/data/ADODB.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 
 namespace {
@@ -173,12 +174,10 @@ void Create(const String& file) {
   } catch (const Exception& e) {
     throw EAppDatabaseError("无法在文件夹" + Quote(folder) + "中建立数据库文件：" + e.GetMessage());
   }
-  try {
+  {
+    auto deleteFile = OnFailure([&] { DeleteFile(temp); });
     GiveSharedPermissions(temp, file);
     Complete(temp, file);
-  } catch (...) {
-    DeleteFile(temp);
-    throw;
   }
   if (RenameFile(temp, file)) return;
   DeleteFile(temp);

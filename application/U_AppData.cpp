@@ -6,6 +6,7 @@
 #include "application/U_data.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeGuard.h"
 
 namespace {
 
@@ -55,20 +56,16 @@ Integer CommitCounter(TADOConnection* Connection) {
   } catch (const Exception& e) {
     throw EDatabaseError("无法更新加工单编号计数器：" + e.GetMessage());
   }
+  auto rollBack = OnFailure([&] { if (Connection->IsInTransaction()) Connection->RollbackTrans(); });
+  std::unique_ptr<TADODataSet> counter = OpenCounter(Connection);
+  Integer value = NextCounter(counter.get());
   try {
-    std::unique_ptr<TADODataSet> counter = OpenCounter(Connection);
-    Integer value = NextCounter(counter.get());
-    try {
-      WriteCounter(counter.get(), value);
-      Connection->CommitTrans();
-    } catch (const Exception& e) {
-      throw EDatabaseError("无法更新加工单编号计数器：" + e.GetMessage());
-    }
-    return value;
-  } catch (...) {
-    if (Connection->IsInTransaction()) Connection->RollbackTrans();
-    throw;
+    WriteCounter(counter.get(), value);
+    Connection->CommitTrans();
+  } catch (const Exception& e) {
+    throw EDatabaseError("无法更新加工单编号计数器：" + e.GetMessage());
   }
+  return value;
 }
 
 // The record number of the first row, from the first on, whose Field equals Value or is empty; 0
@@ -86,19 +83,11 @@ Integer WalkAndComeBack(TDataSet* Query, const String& FieldName, const Variant&
   TField* field = Query->FieldByName(FieldName);
   Query->CheckBrowseMode();
   TBookmark place = Query->GetBookmark();
-  auto comeBack = [&] {
+  auto comeBack = Finally([&] {
     if (Query->BookmarkValid(place)) Query->GotoBookmark(place);
     Query->FreeBookmark(place);
-  };
-  Integer found = 0;
-  try {
-    found = FirstEmptyRow(Query, field, Value);
-  } catch (...) {
-    comeBack();
-    throw;
-  }
-  comeBack();
-  return found;
+  });
+  return FirstEmptyRow(Query, field, Value);
 }
 
 }  // namespace
@@ -143,13 +132,6 @@ String GetBillNo(Integer Kind, Integer Op) {
 
 Integer FindEmptyRow(TDataSet* Query, const String& FieldName, const Variant& Value) {
   Query->DisableControls();
-  Integer found = 0;
-  try {
-    found = WalkAndComeBack(Query, FieldName, Value);
-  } catch (...) {
-    Query->EnableControls();
-    throw;
-  }
-  Query->EnableControls();
-  return found;
+  auto enableControls = Finally([&] { Query->EnableControls(); });
+  return WalkAndComeBack(Query, FieldName, Value);
 }

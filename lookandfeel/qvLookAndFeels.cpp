@@ -5,6 +5,7 @@
 
 #include "lookandfeel/zqOffice11.h"
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/windows/Windows.h"
 
 VCL_IMPLEMENT_CLASS(TqvLookAndFeel)
@@ -35,11 +36,9 @@ void ListenerProc(TMessage& Message) {
     Message.Result = DefWindowProc(window, Message.Msg, Message.WParam, Message.LParam);
     return;
   }
-  try {
+  {
+    auto defWindowProc = OnFailure([&] { DefWindowProc(window, Message.Msg, Message.WParam, Message.LParam); });
     NotifySystemPaletteChanged();
-  } catch (...) {
-    DefWindowProc(window, Message.Msg, Message.WParam, Message.LParam);
-    throw;
   }
   Message.Result = DefWindowProc(window, Message.Msg, Message.WParam, Message.LParam);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/classes/PublishedDescription.h"
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "script/zn_bindings.h"
 #include "script/zn_ilbuilder.h"
@@ -196,11 +197,9 @@ void TznScript::LoadBindingModules() {
   if (modulesLoaded_) return;
   NativeInt saved = ownerTag_;
   ownerTag_ = kModuleOwnerTag;
-  try {
+  {
+    auto restoreOwnerTag = OnFailure([&] { ownerTag_ = saved; });
     for (TznRTTIModuleClass moduleClass : BindingModuleClasses()) AddSymbol("", moduleClass(this));
-  } catch (...) {
-    ownerTag_ = saved;
-    throw;
   }
   ownerTag_ = 0;
   modulesLoaded_ = true;

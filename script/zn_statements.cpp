@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "platform/rtl/ScopeGuard.h"
 #include "script/zn_script.h"
 
 TznStatement::TznStatement(TznScript* Scope, const String& SourcePos, const String& UnitName)
@@ -273,19 +274,13 @@ void TznTryStmt::Execute() {
     handlerList_->Execute();
     return;
   }
-  auto runFinally = [&] {
+  auto runFinally = Finally([&] {
     bool exitRequested = s->ExitRequested;
     s->ExitRequested = false;
     handlerList_->Execute();
     s->ExitRequested = exitRequested;
-  };
-  try {
-    ExecuteList();
-  } catch (...) {
-    runFinally();
-    throw;
-  }
-  runFinally();
+  });
+  ExecuteList();
 }
 
 // ---- jumps and with ----

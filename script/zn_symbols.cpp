@@ -7,6 +7,7 @@
 
 #include "platform/classes/Classes.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "script/zn_script.h"
 #include "script/zn_statements.h"
@@ -489,13 +490,8 @@ void TznMethodHelper::SetValue(const Variant& Value) {
     CallWithArgs(name, 1, Value);
   } else if (invoke_) {
     assignedValue_ = Value;
-    try {
-      invoke_(GetInstance(), classRef_, name, this);
-    } catch (...) {
-      assignedValue_ = Null();
-      throw;
-    }
-    assignedValue_ = Null();
+    auto restoreAssignedValue = Finally([&] { assignedValue_ = Null(); });
+    invoke_(GetInstance(), classRef_, name, this);
   }
 }
 

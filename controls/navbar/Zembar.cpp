@@ -6,6 +6,7 @@
 
 #include "platform/classes/Filer.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
 
 VCL_IMPLEMENT_CLASS(TZembar)
@@ -529,11 +530,7 @@ void TZembar::Loaded() {
 // The bar's name is changed only for the stream and comes back whatever happens.
 void TZembar::SaveToStream(TStream* Stream) {
   String name = GetName();
-  struct Restore {
-    TZembar* bar;
-    String name;
-    ~Restore() { bar->ChangeName(name); }
-  } restore{this, name};
+  auto restore = Finally([&] { ChangeName(name); });
   ChangeName(kSaveName);
   String text = WriteComponentToText(this);
   Stream->WriteBuffer(text.data(), Integer(text.size()));

@@ -3,6 +3,7 @@
 
 #include "controls/navbar/Zembar.h"
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/ExtCtrls.h"
 
 namespace {
@@ -486,10 +487,7 @@ void DrawArrow(TCanvas* C, const TRect& R, bool Up, Integer State) {
 void TZembar::Paint() {
   if (updating_ || painting_) return;
   painting_ = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{painting_};
+  auto done = Finally([&] { painting_ = false; });
   // The off-screen bitmap is kept between paints: every paint covers all of it again.
   if (!offscreen_) {
     offscreen_ = std::make_unique<TBitmap>();

@@ -1,5 +1,6 @@
 #include "controls/navbar/ZembarSettings.h"
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <cmath>
 
@@ -340,10 +341,7 @@ void TfepCustomBackground::Assign(TPersistent* Source) {
 void TfepCustomBackground::Paint(TBitmap* Target, const TRect& Rect) {
   if (busy_ || Rect.GetWidth() <= 0) return;
   busy_ = true;
-  struct Done {
-    bool& b;
-    ~Done() { b = false; }
-  } done{busy_};
+  auto done = Finally([&] { busy_ = false; });
   TCanvas* c = Target->GetCanvas();
   c->GetBrush()->SetStyle(bsSolid);
   switch (style_) {
@@ -608,11 +606,7 @@ void TfepBarSettings::Assign(TPersistent* Source) {
   if (!s) return TfepPersistent::Assign(Source);
   TNotifyEvent saved = OnChangeParameter;
   OnChangeParameter = {};
-  struct Restore {
-    TfepBarSettings* self;
-    TNotifyEvent event;
-    ~Restore() { self->OnChangeParameter = event; }
-  } restore{this, saved};
+  auto restore = Finally([&] { OnChangeParameter = saved; });
   alignment_ = s->alignment_;
   color_ = s->color_;
   font_->Assign(s->font_.get());

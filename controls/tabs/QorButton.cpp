@@ -3,6 +3,7 @@
 #include "controls/tabs/QorGrafx.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/classes/Filer.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/MessageMap.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/windows/UxTheme.h"
@@ -317,13 +318,8 @@ void TQorButton::ButtonClicked() {
   else
     UpdateDisplay();
   clicking_ = true;
-  try {
-    Click();
-  } catch (...) {
-    clicking_ = false;
-    throw;
-  }
-  clicking_ = false;
+  auto restoreClicking = Finally([&] { clicking_ = false; });
+  Click();
 }
 
 void TQorButton::Click() {

@@ -4,6 +4,7 @@
 
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/MessageMap.h"
 
@@ -310,23 +311,18 @@ void TQorPageControl::CMDialogKey(TMessage& Message) {
 
 void TQorPageControl::Loaded() {
   loading_ = true;
-  try {
-    TQorCustomTabControl::Loaded();
-    UpdateLayout();
-    SetTabIndex(-1);
-    TQorTabSheet* chosen = activePage_;
-    if (activePageDefault_ && activePageDefault_ != activePage_) {
-      if (activePage_) activePage_->HideSheet();
-      chosen = activePageDefault_;
-    }
-    activePage_ = nullptr;
-    Recalculate();
-    SetActivePage(chosen);
-  } catch (...) {
-    loading_ = false;
-    throw;
+  auto restoreLoading = Finally([&] { loading_ = false; });
+  TQorCustomTabControl::Loaded();
+  UpdateLayout();
+  SetTabIndex(-1);
+  TQorTabSheet* chosen = activePage_;
+  if (activePageDefault_ && activePageDefault_ != activePage_) {
+    if (activePage_) activePage_->HideSheet();
+    chosen = activePageDefault_;
   }
-  loading_ = false;
+  activePage_ = nullptr;
+  Recalculate();
+  SetActivePage(chosen);
 }
 
 void TQorPageControl::GetChildren(TGetChildProc Proc, TComponent* Root) {
@@ -407,13 +403,11 @@ TQorTabSheet* TQorPageControl::SheetOf(TControl* Client) const {
 
 void TQorPageControl::DoAddDockClient(TControl* Client, const TRect& ARect) {
   auto* sheet = new TQorTabSheet(this);
-  try {
+  {
+    auto freeSheet = OnFailure([&] { delete sheet; });
     if (auto* form = dynamic_cast<TCustomForm*>(Client)) sheet->SetCaption(form->GetCaption());
     sheet->SetPageControl(this);
     Client->SetParent(sheet);
-  } catch (...) {
-    delete sheet;
-    throw;
   }
   sheet->SetTabVisible(Client->GetVisible());
   if (Client->GetVisible()) SetActivePage(sheet);

@@ -3,6 +3,7 @@
 #include "controls/tabs/QorGrafx.h"
 #include "controls/tabs/QorTabs.h"
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/MessageMap.h"
 #include "platform/windows/UxTheme.h"
 
@@ -143,12 +144,8 @@ void TQorTabScroller::MouseDown(TMouseButton Button, TShiftState Shift, Integer 
 void TQorTabScroller::RepeatStep(TObject*) {
   timer_->SetInterval(RepeatInterval);
   if (!inside_ || !GetMouseCapture()) return;
-  try {
-    RaisePressed();
-  } catch (...) {
-    timer_->SetEnabled(false);
-    throw;
-  }
+  auto stopTimer = OnFailure([&] { timer_->SetEnabled(false); });
+  RaisePressed();
 }
 
 void TQorTabScroller::MouseMove(TShiftState Shift, Integer X, Integer Y) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "controls/tabs/QorGrafx.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Forms.h"
 
 // ==== Selection ===================================================================================
@@ -28,13 +29,8 @@ bool TQorCustomTabControl::CanChangeTo(Integer Index) {
 void TQorCustomTabControl::SetInternalTabIndex(Integer Value) {
   bool was = internalChange_;
   internalChange_ = true;
-  try {
-    SetTabIndex(Value);
-  } catch (...) {
-    internalChange_ = was;
-    throw;
-  }
-  internalChange_ = was;
+  auto restoreInternalChange = Finally([&] { internalChange_ = was; });
+  SetTabIndex(Value);
 }
 
 void TQorCustomTabControl::SetTabIndex(Integer Value) {
@@ -337,21 +333,17 @@ void TQorCustomTabControl::DragDrop(TObject* Source, Integer X, Integer Y) {
 void TQorCustomTabControl::DragScrollStep(TObject*) {
   dragScrollTimer_->SetInterval(DragScrollRepeat);
   if (!Dragging()) return;
-  try {
-    TPoint p;
-    GetCursorPos(&p);
-    p = ScreenToClient(p);
-    int direction = 0;  // -1 backward, +1 forward
-    switch (tabOrientation_) {
-      case toTop:
-      case toBottom: direction = p.X < 0 ? -1 : p.X > GetWidth() ? 1 : 0; break;
-      case toLeft: direction = p.Y < 0 ? 1 : p.Y > GetHeight() ? -1 : 0; break;
-      case toRight: direction = p.Y < 0 ? -1 : p.Y > GetHeight() ? 1 : 0; break;
-    }
-    if (tabSequence_ == tsReverse) direction = -direction;
-    if (direction != 0) ScrollTabs(direction > 0);
-  } catch (...) {
-    dragScrollTimer_->SetEnabled(false);
-    throw;
+  auto stopScrolling = OnFailure([&] { dragScrollTimer_->SetEnabled(false); });
+  TPoint p;
+  GetCursorPos(&p);
+  p = ScreenToClient(p);
+  int direction = 0;  // -1 backward, +1 forward
+  switch (tabOrientation_) {
+    case toTop:
+    case toBottom: direction = p.X < 0 ? -1 : p.X > GetWidth() ? 1 : 0; break;
+    case toLeft: direction = p.Y < 0 ? 1 : p.Y > GetHeight() ? -1 : 0; break;
+    case toRight: direction = p.Y < 0 ? -1 : p.Y > GetHeight() ? 1 : 0; break;
   }
+  if (tabSequence_ == tsReverse) direction = -direction;
+  if (direction != 0) ScrollTabs(direction > 0);
 }

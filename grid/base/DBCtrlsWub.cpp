@@ -11,6 +11,7 @@
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "platform/windows/UxTheme.h"
 
@@ -50,12 +51,8 @@ void ShowAndPost(TComponent* Control, TFieldDataLinkWub* Link, bool Posting, Sho
   if (!Link->GetUnbound()) EditDataSetOf(Control, Link);
   ShowValue();
   if (Posting) return;
-  try {
-    PostValue();
-  } catch (...) {
-    Link->Reload();
-    throw;
-  }
+  auto reload = OnFailure([&] { Link->Reload(); });
+  PostValue();
 }
 
 // Whether Text is one of the ';'-separated Values, without regard to case; an empty entry
@@ -572,11 +569,9 @@ void TCustomDBEditWub::WndProc(TMessage& Message) {
     return;
   }
   ++inputDepth_;
-  try {
+  {
+    auto leaveInput = OnFailure([&] { --inputDepth_; });
     TCustomMaskEdit::WndProc(Message);
-  } catch (...) {
-    --inputDepth_;
-    throw;
   }
   if (--inputDepth_ == 0 && userTextChanged_) {
     userTextChanged_ = false;
@@ -648,12 +643,12 @@ void TCustomDBEditWub::CMExit(TMessage& Message) {
   }
   // Validated here already: on to the exit event, past the masked edit's own validation.
   InheritedMessage<TCustomMaskEdit>(Message);
-  try {
+  {
+    auto reselect = OnFailure([&] {
+      SelectAll();
+      if (CanFocus()) SetFocus();
+    });
     GetDataLink()->UpdateRecord();
-  } catch (...) {
-    SelectAll();
-    if (CanFocus()) SetFocus();
-    throw;
   }
   SetFocusedState(false);
   ResetCaretAfterExit();
@@ -1597,11 +1592,9 @@ void TCustomDBCheckBoxWub::KeyPress(WideChar& Key) {
 
 // A state the field refuses keeps the focus here.
 void TCustomDBCheckBoxWub::CMExit(TMessage& Message) {
-  try {
+  {
+    auto refocus = OnFailure([&] { if (CanFocus()) SetFocus(); });
     GetDataLink()->UpdateRecord();
-  } catch (...) {
-    if (CanFocus()) SetFocus();
-    throw;
   }
   InheritedMessage<TCustomDBCheckBoxWub>(Message);
 }

@@ -5,6 +5,7 @@
 #include "grid/base/WubLibVCL.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Clipbrd.h"
 
 VCL_IMPLEMENT_CLASS(TDropDownBoxWub)
@@ -151,14 +152,10 @@ void TCustomDBComboBoxWub::ApplyItemIndex(Integer Index) {
 
 void TCustomDBComboBoxWub::SetItemIndex(Integer Value) {
   if (GetComponentState().Contains(csDesigning) && !IsUnbound()) return;
-  try {
-    if (!IsUnbound()) GetDataLink()->StartEditing();
-    ApplyItemIndex(Value);
-    PostEditValue();
-  } catch (...) {
-    GetDataLink()->Reload();
-    throw;
-  }
+  auto reload = OnFailure([&] { GetDataLink()->Reload(); });
+  if (!IsUnbound()) GetDataLink()->StartEditing();
+  ApplyItemIndex(Value);
+  PostEditValue();
 }
 
 void TCustomDBComboBoxWub::Clear() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/classes/Filer.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Forms.h"
 
 VCL_IMPLEMENT_CLASS(TGridLineColorsWub)
@@ -544,13 +545,11 @@ void TCustomGridWub::SetCount(TGridAxisWub& A, Integer Value) {
   const bool horz = IsHorz(A);
   const Integer oldFixed = A.Fixed;
   if (A.Fixed >= Value) A.Fixed = Value - 1;
-  try {
+  {
+    auto restoreFixed = OnFailure([&] { A.Fixed = oldFixed; });
     if (A.Contra > 0) InsertDeleteCells(std::min(A.Count, Value), Value - A.Count, !horz);
     else if (horz) ChangeSize(Value, rows_.Count);
     else ChangeSize(cols_.Count, Value);
-  } catch (...) {
-    A.Fixed = oldFixed;
-    throw;
   }
   if (horz && options_.Contains(gwoRowSelect)) {
     anchor_.X = cols_.Count - 1;
@@ -568,7 +567,18 @@ void TCustomGridWub::ChangeSize(Integer NewColCount, Integer NewRowCount) {
   const TGridCoord oldTopLeft{cols_.First, rows_.First};
   const TIntegerArray oldColSizes = cols_.Sizes, oldRowSizes = rows_.Sizes, oldTabs = tabStops_;
   const Integer oldHorz[] = {cols_.Range, cols_.Page, cols_.Pos}, oldVert[] = {rows_.Range, rows_.Page, rows_.Pos};
-  try {
+  {
+    auto restoreLayout = OnFailure([&] {
+      cols_.Count = oldCols, rows_.Count = oldRows;
+      cols_.Fixed = oldFixedCols, rows_.Fixed = oldFixedRows;
+      cols_.First = oldTopLeft.X, rows_.First = oldTopLeft.Y;
+      cols_.Sizes = oldColSizes, rows_.Sizes = oldRowSizes, tabStops_ = oldTabs;
+      cols_.Range = oldHorz[0], cols_.Page = oldHorz[1], cols_.Pos = oldHorz[2];
+      rows_.Range = oldVert[0], rows_.Page = oldVert[1], rows_.Pos = oldVert[2];
+      current_ = {std::min(current_.X, oldCols - 1), std::min(current_.Y, oldRows - 1)};
+      anchor_ = {std::min(anchor_.X, oldCols - 1), std::min(anchor_.Y, oldRows - 1)};
+      Invalidate();
+    });
     cols_.Count = NewColCount;
     rows_.Count = NewRowCount;
     for (TGridAxisWub* a : {&cols_, &rows_}) {
@@ -581,17 +591,6 @@ void TCustomGridWub::ChangeSize(Integer NewColCount, Integer NewRowCount) {
     if (!(cur == current_)) InternalMoveColRow(cur.X, cur.Y, true, true, true);
     TGridCoord anchor{std::min(anchor_.X, cols_.Count - 1), std::min(anchor_.Y, rows_.Count - 1)};
     if (!(anchor == current_)) MoveAnchor(anchor, false);
-  } catch (...) {
-    cols_.Count = oldCols, rows_.Count = oldRows;
-    cols_.Fixed = oldFixedCols, rows_.Fixed = oldFixedRows;
-    cols_.First = oldTopLeft.X, rows_.First = oldTopLeft.Y;
-    cols_.Sizes = oldColSizes, rows_.Sizes = oldRowSizes, tabStops_ = oldTabs;
-    cols_.Range = oldHorz[0], cols_.Page = oldHorz[1], cols_.Pos = oldHorz[2];
-    rows_.Range = oldVert[0], rows_.Page = oldVert[1], rows_.Pos = oldVert[2];
-    current_ = {std::min(current_.X, oldCols - 1), std::min(current_.Y, oldRows - 1)};
-    anchor_ = {std::min(anchor_.X, oldCols - 1), std::min(anchor_.Y, oldRows - 1)};
-    Invalidate();
-    throw;
   }
   if (real) {
     if (repaintOnSizeChange_ || !(oldTopLeft == TGridCoord{cols_.First, rows_.First})) {
@@ -739,15 +738,10 @@ void TCustomGridWub::DeleteColumn(Integer ACol) {
 
 void TCustomGridWub::DeleteRow(Integer ARow) {
   LockUpdates();
-  try {
-    if (ARow == current_.Y && ARow > 0) SetRow(ARow - 1);
-    MoveRow(ARow, rows_.Count - 1);
-    SetRowCount(rows_.Count - 1);
-  } catch (...) {
-    UnlockUpdates();
-    throw;
-  }
-  UnlockUpdates();
+  auto unlockUpdates = Finally([&] { UnlockUpdates(); });
+  if (ARow == current_.Y && ARow > 0) SetRow(ARow - 1);
+  MoveRow(ARow, rows_.Count - 1);
+  SetRowCount(rows_.Count - 1);
 }
 
 void TCustomGridWub::MoveCell(TGridAxisWub& A, Integer FromIndex, Integer ToIndex) {

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "grid/base/GridsWub.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Forms.h"
 
 VCL_IMPLEMENT_CLASS(TInplaceEdit)
@@ -222,13 +223,10 @@ void TCustomGridWub::LoadEditor() {
   // Loading sets the editor's text, which reports a change; that is not the user's text and must
   // not be written into the cell.
   loadingEditor_ = true;
-  try {
+  {
+    auto restoreLoadingEditor = Finally([&] { loadingEditor_ = false; });
     inplaceEdit_->LoadCellContents();
-  } catch (...) {
-    loadingEditor_ = false;
-    throw;
   }
-  loadingEditor_ = false;
   canEditModify_ = GetEditLimit() != -1;
   loadedText_ = inplaceEdit_->GetText();
   inplaceEdit_->SelectAllText();

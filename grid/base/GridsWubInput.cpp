@@ -8,6 +8,7 @@
 
 #include "grid/base/GridsWub.h"
 #include "grid/base/GridsWubDrag.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Forms.h"
 
 namespace {
@@ -230,12 +231,8 @@ void TCustomGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer X
   }
   // A handler's error reaches the application like any other; the gesture it interrupted is
   // ended first, so the grid does not keep following a mouse whose button is up.
-  try {
-    TCustomControl::MouseDown(Button, Shift, X, Y);
-  } catch (...) {
-    CancelGridState();
-    throw;
-  }
+  auto cancelGridState = OnFailure([&] { CancelGridState(); });
+  TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
 void TCustomGridWub::MouseMove(TShiftState Shift, Integer X, Integer Y) {
@@ -306,12 +303,12 @@ void TCustomGridWub::FinishGesture(Integer X, Integer Y) {
 }
 
 void TCustomGridWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  try {
+  {
+    auto cancelState = OnFailure([&] {
+      gridState_ = gwsNormal;
+      StopTimer();
+    });
     FinishGesture(X, Y);
-  } catch (...) {
-    gridState_ = gwsNormal;
-    StopTimer();
-    throw;
   }
   gridState_ = gwsNormal;
   TCustomControl::MouseUp(Button, Shift, X, Y);

@@ -6,6 +6,7 @@
 
 #include "grid/base/GridsWub.h"
 #include "grid/base/ToolCtrlsWub.h"
+#include "platform/rtl/ScopeGuard.h"
 
 namespace {
 
@@ -302,13 +303,8 @@ void TCustomGridWub::Paint() {
   if (!UseRightToLeftAlignment()) return PaintCells();
   // Right to left the cells are painted as left to right through a mirrored canvas.
   SetMirroredMapping(true);
-  try {
-    PaintCells();
-  } catch (...) {
-    SetMirroredMapping(false);
-    throw;
-  }
-  SetMirroredMapping(false);
+  auto resetMirroredMapping = Finally([&] { SetMirroredMapping(false); });
+  PaintCells();
 }
 
 void TCustomGridWub::PaintCells() {

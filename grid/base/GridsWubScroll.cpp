@@ -7,6 +7,7 @@
 
 #include "grid/base/GridsWub.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/ScopeGuard.h"
 
 namespace {
 
@@ -187,7 +188,8 @@ void TCustomGridWub::UpdateScrollRange() {
   // While the bars are set, changes they cause (a bar appearing resizes the client area) must not
   // come back here.
   scrollBars_ = ssNone;
-  try {
+  {
+    auto restoreScrollBars = Finally([&] { scrollBars_ = bars; });
     // The horizontal bar is decided from the room the grid has without bars, so two bars that
     // would each be needed only for the room the other takes do not keep each other shown.
     const LONG style = GetWindowLong(GetHandle(), GWL_STYLE);
@@ -197,11 +199,7 @@ void TCustomGridWub::UpdateScrollRange() {
     if (hasVert) UpdateScrollBar(rows_, AxisGeometryFor(rows_, height), height);
     // The vertical bar came or went: the horizontal one again, for the width now left.
     if (hasHorz && GetClientWidth() != width) UpdateScrollBar(cols_, CalcDrawInfo().Horz, GetClientWidth());
-  } catch (...) {
-    scrollBars_ = bars;
-    throw;
   }
-  scrollBars_ = bars;
   UpdateScrollPos();
   const bool moved = IsHorzPixelScrolling() ? oldTopLeft.Y != rows_.First : !(oldTopLeft == TGridCoord{cols_.First, rows_.First});
   if (moved) TopLeftMoved(oldTopLeft, {cols_.PixelOffset, rows_.PixelOffset});

@@ -1,8 +1,7 @@
 #include "grid/base/ToolCtrlsWubData.h"
 
-#include <exception>
-
 #include "platform/data/DBCommon.h"
+#include "platform/rtl/ScopeGuard.h"
 
 VCL_IMPLEMENT_CLASS(TBMListWub)
 VCL_IMPLEMENT_CLASS(TDataLinkWub)
@@ -79,18 +78,14 @@ void TBMListWub::SetLinkActive(bool Value) {
 void TBMListWub::DeleteRecords() {
   TDataSet* dataSet = GetDataSet();
   dataSet->DisableControls();
-  std::exception_ptr failure;
-  try {
+  {
+    auto enableControls = Finally([&] { dataSet->EnableControls(); });
     for (Integer i = GetCount() - 1; i >= 0; --i) {
       dataSet->GotoBookmark(bookmarks_->GetStrings(i));
       dataSet->Delete();
       bookmarks_->Delete(i);
     }
-  } catch (...) {
-    failure = std::current_exception();
   }
-  dataSet->EnableControls();
-  if (failure) std::rethrow_exception(failure);
   NotifyChanged();
 }
 
@@ -200,20 +195,18 @@ void TDatasetFieldValueListWub::RefreshValues() {
   if (!field) return;
   dataLink_->SetBufferCount(std::max(1, dataSet->GetRecordCount()));
   values_->BeginUpdate();
-  std::exception_ptr failure;
-  try {
+  {
+    auto restoreWindow = Finally([&] {
+      // Back to a window of the current record alone, its fields showing the current record again.
+      dataLink_->SetBufferCount(1);
+      if (dataLink_->GetRecordCount() > 0) dataLink_->SetActiveRecord(0);
+      values_->EndUpdate();
+    });
     for (Integer i = 0; i < dataLink_->GetRecordCount(); ++i) {
       dataLink_->SetActiveRecord(i);
       values_->Add(field->GetAsString());
     }
-  } catch (...) {
-    failure = std::current_exception();
   }
-  // Back to a window of the current record alone, its fields showing the current record again.
-  dataLink_->SetBufferCount(1);
-  if (dataLink_->GetRecordCount() > 0) dataLink_->SetActiveRecord(0);
-  values_->EndUpdate();
-  if (failure) std::rethrow_exception(failure);
   obsolete_ = false;
 }
 
