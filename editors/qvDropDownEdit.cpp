@@ -12,6 +12,7 @@
 #include "platform/rtl/CodePage.h"
 #include "editors/qvTextEditInternal.h"
 #include "lookandfeel/zqThemeManager.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/windows/UxTheme.h"
 
 namespace {
@@ -821,34 +822,29 @@ void TqvCustomDropDownEditProperties::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TqvCustomDropDownEditProperties*>(Source);
   if (!source) return TqvCustomMaskEditProperties::Assign(Source);
   BeginUpdate();
-  try {
-    TqvCustomMaskEditProperties::Assign(Source);
-    if (GlyphButton()) SetButtonGlyph(source->IsButtonGlyphStored() ? source->GetButtonGlyph() : nullptr);
-    immediateDropDown_ = source->immediateDropDown_;
-    immediatePopup_ = source->immediatePopup_;
-    SetKeepArrowButtonPressed(source->keepArrowButtonPressed_);
-    popupAutoSize_ = source->popupAutoSize_;
-    SetPopupClientEdge(source->popupClientEdge_);
-    popupDirection_ = source->popupDirection_;
-    SetPopupHeight(source->popupHeight_);
-    popupHorzAlignment_ = source->popupHorzAlignment_;
-    SetPopupMinHeight(source->popupMinHeight_);
-    SetPopupMinWidth(source->popupMinWidth_);
-    SetPopupSizeable(source->popupSizeable_);
-    SetPopupSysPanelStyle(source->popupSysPanelStyle_);
-    popupVertAlignment_ = source->popupVertAlignment_;
-    SetPopupWidth(source->popupWidth_);
-    postPopupValueOnTab_ = source->postPopupValueOnTab_;
-    OnPopupClosed = source->OnPopupClosed;
-    OnCloseQuery = source->OnCloseQuery;
-    OnCloseUp = source->OnCloseUp;
-    OnInitPopup = source->OnInitPopup;
-    OnPopup = source->OnPopup;
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  auto endUpdate = Finally([&] { EndUpdate(); });
+  TqvCustomMaskEditProperties::Assign(Source);
+  if (GlyphButton()) SetButtonGlyph(source->IsButtonGlyphStored() ? source->GetButtonGlyph() : nullptr);
+  immediateDropDown_ = source->immediateDropDown_;
+  immediatePopup_ = source->immediatePopup_;
+  SetKeepArrowButtonPressed(source->keepArrowButtonPressed_);
+  popupAutoSize_ = source->popupAutoSize_;
+  SetPopupClientEdge(source->popupClientEdge_);
+  popupDirection_ = source->popupDirection_;
+  SetPopupHeight(source->popupHeight_);
+  popupHorzAlignment_ = source->popupHorzAlignment_;
+  SetPopupMinHeight(source->popupMinHeight_);
+  SetPopupMinWidth(source->popupMinWidth_);
+  SetPopupSizeable(source->popupSizeable_);
+  SetPopupSysPanelStyle(source->popupSysPanelStyle_);
+  popupVertAlignment_ = source->popupVertAlignment_;
+  SetPopupWidth(source->popupWidth_);
+  postPopupValueOnTab_ = source->postPopupValueOnTab_;
+  OnPopupClosed = source->OnPopupClosed;
+  OnCloseQuery = source->OnCloseQuery;
+  OnCloseUp = source->OnCloseUp;
+  OnInitPopup = source->OnInitPopup;
+  OnPopup = source->OnPopup;
 }
 
 TqvCustomEditViewData* TqvCustomDropDownEditProperties::CreateViewData(TqvCustomEditStyle* AStyle, bool AIsInplace,
@@ -1060,11 +1056,9 @@ void TqvCustomDropDownEdit::CreatePopupWindow() {
 void TqvCustomDropDownEdit::DoInitPopup() {
   if (popupInitialized_) return;
   popupInitialized_ = true;
-  try {
+  {
+    auto uninitialize = OnFailure([&] { popupInitialized_ = false; });
     FireSettingsEvent(&TqvCustomDropDownEditProperties::OnInitPopup);
-  } catch (...) {
-    popupInitialized_ = false;
-    throw;
   }
   if (GetActiveProperties()->UsesLookupData()) GetLookupData()->BeforeListOpen();
 }
@@ -1101,26 +1095,20 @@ void TqvCustomDropDownEdit::ClosePopup(Integer AReason) {
   if (!HasOpenPopup()) return;
   TqvCustomDropDownEditProperties* props = GetActiveProperties();
   LockChangeEvents(true);
-  try {
+  {
+    auto unlockChangeEvents = Finally([&] { LockChangeEvents(false); });
     if ((AReason == qvcrTab || AReason == qvcrToggle || AReason == qvcrEnter) && props->UsesLookupData()) {
       IqvTextEditLookupData* lookup = GetLookupData();
       const Variant before = lookup->GetSelectedKey();
       LockClick(true);
-      try {
+      {
+        auto unlockClick = Finally([&] { LockClick(false); });
         lookup->CommitListSelection();
-      } catch (...) {
-        LockClick(false);
-        throw;
       }
-      LockClick(false);
       if (IsChangedSinceEnter() && !VariantsEqual(before, lookup->GetSelectedKey())) MarkUserChange();
     }
     if (!props->PostsAfterClosed() && props->GetImmediatePost() && GetDataBinding()->CanReload()) PostEditValue(true);
-  } catch (...) {
-    LockChangeEvents(false);
-    throw;
   }
-  LockChangeEvents(false);
   closeReason_ = Byte(AReason);
   popupWindow_->ClosePopup();
 }
@@ -1227,14 +1215,11 @@ void TqvCustomDropDownEdit::PopupWindowClosed(TObject*) {
   if (props->GetEditingStyle() == tesFixedList) RefreshMouseState(false);
   DoCloseUp();
   LockChangeEvents(true);
-  try {
+  {
+    auto unlockChangeEvents = Finally([&] { LockChangeEvents(false); });
     if (props->PostsAfterClosed() && props->GetImmediatePost() && GetDataBinding()->CanReload() && ValidateEdit(false))
       PostEditValue(false);
-  } catch (...) {
-    LockChangeEvents(false);
-    throw;
   }
-  LockChangeEvents(false);
   RefreshMouseState(false);
   if (!HandleAllocated()) hotAndDroppedDown_ = false;
 }
@@ -1333,13 +1318,10 @@ void TqvCustomDropDownEdit::QVReselectAfterPaste(TMessage&) {
     IqvTextEditLookupData* lookup = GetLookupData();
     const Variant before = lookup->GetSelectedKey();
     LockClick(true);
-    try {
+    {
+      auto unlockClick = Finally([&] { LockClick(false); });
       lookup->SyncWithEditText();
-    } catch (...) {
-      LockClick(false);
-      throw;
     }
-    LockClick(false);
     if (!VariantsEqual(before, lookup->GetSelectedKey())) MarkUserChange();
   }
   const TqvTextEditingStyle style = GetActiveProperties()->GetEditingStyle();

@@ -5,6 +5,7 @@
 
 #include "editors/qvTextEditInternal.h"
 #include "lookandfeel/qvVariants.h"
+#include "platform/rtl/ScopeGuard.h"
 
 VCL_IMPLEMENT_CLASS(TqvCustomComboBoxProperties)
 VCL_IMPLEMENT_CLASS(TqvComboBoxProperties)
@@ -40,19 +41,14 @@ void TqvCustomComboBoxProperties::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TqvCustomComboBoxProperties*>(Source);
   if (!source) return TqvCustomDropDownEditProperties::Assign(Source);
   BeginUpdate();
-  try {
-    TqvCustomDropDownEditProperties::Assign(Source);
-    SetDropDownListStyle(source->dropDownListStyle_);
-    SetDropDownRows(source->dropDownRows_);
-    SetItemHeight(source->itemHeight_);
-    revertable_ = source->revertable_;
-    OnDrawItem = source->OnDrawItem;
-    OnMeasureItem = source->OnMeasureItem;
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  auto endUpdate = Finally([&] { EndUpdate(); });
+  TqvCustomDropDownEditProperties::Assign(Source);
+  SetDropDownListStyle(source->dropDownListStyle_);
+  SetDropDownRows(source->dropDownRows_);
+  SetItemHeight(source->itemHeight_);
+  revertable_ = source->revertable_;
+  OnDrawItem = source->OnDrawItem;
+  OnMeasureItem = source->OnMeasureItem;
 }
 
 TqvTextEditingStyle TqvCustomComboBoxProperties::GetEditingStyle() const {
@@ -452,16 +448,12 @@ void TqvCustomComboBox::InnerEditChanged(TObject* Sender) {
   IqvTextEditLookupData* lookup = GetLookupData();
   const Variant before = lookup->GetSelectedKey();
   LockClick(true);
-  try {
-    TqvCustomDropDownEdit::InnerEditChanged(Sender);
-    if (ShouldSyncLookup()) SyncLookupWithText();
-  } catch (...) {
+  auto unlockClick = Finally([&] {
     LockClick(false);
     if (!VariantsEqual(before, lookup->GetSelectedKey())) MarkUserChange();
-    throw;
-  }
-  LockClick(false);
-  if (!VariantsEqual(before, lookup->GetSelectedKey())) MarkUserChange();
+  });
+  TqvCustomDropDownEdit::InnerEditChanged(Sender);
+  if (ShouldSyncLookup()) SyncLookupWithText();
 }
 
 void TqvCustomComboBox::DblClick() {
@@ -469,17 +461,12 @@ void TqvCustomComboBox::DblClick() {
   if (HasOpenPopup() || !GetActiveProperties()->GetRevertable()) return;
   IqvTextEditLookupData* lookup = GetLookupData();
   LockChangeEvents(true, true);
-  try {
-    const Variant before = lookup->GetSelectedKey();
-    lookup->MoveSelection(2, true);
-    if (!VariantsEqual(before, lookup->GetSelectedKey()) && GetDataBinding()->CanReload() &&
-        GetActiveProperties()->GetImmediatePost() && ValidateEdit(true))
-      PostEditValue(false);
-  } catch (...) {
-    LockChangeEvents(false);
-    throw;
-  }
-  LockChangeEvents(false);
+  auto unlockChangeEvents = Finally([&] { LockChangeEvents(false); });
+  const Variant before = lookup->GetSelectedKey();
+  lookup->MoveSelection(2, true);
+  if (!VariantsEqual(before, lookup->GetSelectedKey()) && GetDataBinding()->CanReload() &&
+      GetActiveProperties()->GetImmediatePost() && ValidateEdit(true))
+    PostEditValue(false);
 }
 
 // A press on the editor (its button, or the text of a fixed list) dragged into the open list is

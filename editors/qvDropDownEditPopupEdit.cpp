@@ -5,6 +5,7 @@
 #include "editors/qvEditConsts.h"
 #include "editors/qvEditUtils.h"
 #include "editors/qvTextEditInternal.h"
+#include "platform/rtl/ScopeGuard.h"
 
 VCL_IMPLEMENT_CLASS(TqvCustomPopupEditProperties)
 VCL_IMPLEMENT_CLASS(TqvPopupEditProperties)
@@ -38,14 +39,9 @@ void TqvCustomPopupEditProperties::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TqvCustomPopupEditProperties*>(Source);
   if (!source) return TqvCustomDropDownEditProperties::Assign(Source);
   BeginUpdate();
-  try {
-    TqvCustomDropDownEditProperties::Assign(Source);
-    SetPopupControl(source->popupControl_);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  auto endUpdate = Finally([&] { EndUpdate(); });
+  TqvCustomDropDownEditProperties::Assign(Source);
+  SetPopupControl(source->popupControl_);
 }
 
 TClass TqvCustomPopupEditProperties::EditClass() const { return TqvPopupEdit::StaticClass(); }

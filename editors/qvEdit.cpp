@@ -8,6 +8,7 @@
 #include "lookandfeel/qvVariants.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/ScopeGuard.h"
 
 VCL_IMPLEMENT_CLASS(TqvEditButton)
 VCL_IMPLEMENT_CLASS(TqvEditButtons)
@@ -133,22 +134,17 @@ void TqvEditButton::Assign(TPersistent* Source) {
   if (!source) return TCollectionItem::Assign(Source);
   TCollection* collection = GetCollection();
   if (collection) collection->BeginUpdate();
-  try {
-    SetCaption(source->caption_);
-    SetCaptionColor(source->captionColor_);
-    SetDefault(source->default_);
-    SetEnabled(source->enabled_);
-    SetGlyph(source->glyph_.get());
-    SetKind(source->kind_);
-    SetLeftAlignment(source->leftAlignment_);
-    SetStretchable(source->stretchable_);
-    SetVisible(source->visible_);
-    SetWidth(source->width_);
-  } catch (...) {
-    if (collection) collection->EndUpdate();
-    throw;
-  }
-  if (collection) collection->EndUpdate();
+  auto endUpdate = Finally([&] { if (collection) collection->EndUpdate(); });
+  SetCaption(source->caption_);
+  SetCaptionColor(source->captionColor_);
+  SetDefault(source->default_);
+  SetEnabled(source->enabled_);
+  SetGlyph(source->glyph_.get());
+  SetKind(source->kind_);
+  SetLeftAlignment(source->leftAlignment_);
+  SetStretchable(source->stretchable_);
+  SetVisible(source->visible_);
+  SetWidth(source->width_);
 }
 
 void TqvEditButton::SetCaption(const String& Value) {
@@ -223,13 +219,8 @@ std::unique_ptr<TqvRegion> TqvEditButtonViewInfo::GetChangedRegion(TqvEditButton
 TqvEditButton* TqvEditButtons::Add() {
   BeginUpdate();
   TCollectionItem* item;
-  try {
-    item = TCollection::Add();
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  auto endUpdate = Finally([&] { EndUpdate(); });
+  item = TCollection::Add();
   return static_cast<TqvEditButton*>(item);
 }
 
@@ -378,31 +369,26 @@ void TqvCustomEditProperties::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TqvCustomEditProperties*>(Source);
   if (!source) return TqvInterfacedPersistent::Assign(Source);
   BeginUpdate();
-  try {
-    SetAutoSelect(source->autoSelect_);
-    buttons_->Assign(source->buttons_.get());
-    SetButtonsLayout(source->buttonsLayout_);
-    beepOnError_ = source->beepOnError_;
-    clearKey_ = source->clearKey_;
-    defaultButtonKey_ = source->defaultButtonKey_;
-    useLeftAlignmentOnEditing_ = source->useLeftAlignmentOnEditing_;
-    defaultsProvider_ = source->defaultsProvider_;
-    SetAlignment(source->GetAlignment());
-    GetAssignedValues()->SetReadOnly(false);
-    if (source->GetAssignedValues()->GetReadOnly()) SetReadOnly(source->GetReadOnly());
-    immediatePost_ = source->immediatePost_;
-    SetIsTransparent(source->isTransparent_);
-    mouseWheelEnabled_ = source->mouseWheelEnabled_;
-    validateOnEnter_ = source->validateOnEnter_;
-    OnEditButtonClick = source->OnEditButtonClick;
-    OnChange = source->OnChange;
-    OnEditValueChanged = source->OnEditValueChanged;
-    OnValidate = source->OnValidate;
-  } catch (...) {
-    EndUpdate(true);
-    throw;
-  }
-  EndUpdate(true);
+  auto endUpdate = Finally([&] { EndUpdate(true); });
+  SetAutoSelect(source->autoSelect_);
+  buttons_->Assign(source->buttons_.get());
+  SetButtonsLayout(source->buttonsLayout_);
+  beepOnError_ = source->beepOnError_;
+  clearKey_ = source->clearKey_;
+  defaultButtonKey_ = source->defaultButtonKey_;
+  useLeftAlignmentOnEditing_ = source->useLeftAlignmentOnEditing_;
+  defaultsProvider_ = source->defaultsProvider_;
+  SetAlignment(source->GetAlignment());
+  GetAssignedValues()->SetReadOnly(false);
+  if (source->GetAssignedValues()->GetReadOnly()) SetReadOnly(source->GetReadOnly());
+  immediatePost_ = source->immediatePost_;
+  SetIsTransparent(source->isTransparent_);
+  mouseWheelEnabled_ = source->mouseWheelEnabled_;
+  validateOnEnter_ = source->validateOnEnter_;
+  OnEditButtonClick = source->OnEditButtonClick;
+  OnChange = source->OnChange;
+  OnEditValueChanged = source->OnEditValueChanged;
+  OnValidate = source->OnValidate;
 }
 
 TqvEditAlignment* TqvCustomEditProperties::GetAlignment() {
@@ -526,13 +512,8 @@ void TqvCustomEditProperties::PrepareDisplayValue(const Variant& AEditValue, Var
 void TqvCustomEditProperties::RestoreDefaults() {
   storedAlignment_->UnassignHorz();
   BeginUpdate();
-  try {
-    GetAssignedValues()->RestoreDefaults();
-  } catch (...) {
-    EndUpdate(true);
-    throw;
-  }
-  EndUpdate(true);
+  auto endUpdate = Finally([&] { EndUpdate(true); });
+  GetAssignedValues()->RestoreDefaults();
 }
 
 // ==== Repository ===================================================================================

@@ -8,6 +8,7 @@
 #include "editors/qvEditUtils.h"
 #include "lookandfeel/qvVariants.h"
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Forms.h"
 
 VCL_IMPLEMENT_CLASS(TqvEditDataBinding)
@@ -262,14 +263,9 @@ void TqvCustomEdit::Activate(TqvCustomEditData*& AEditData) {
 
 void TqvCustomEdit::ActivateByKey(char16_t AKey, TqvCustomEditData*& AEditData) {
   HookInnerEditWndProc();
-  try {
-    Activate(AEditData);
-    if (ForwardsActivationKey(AKey)) SendMessage(GetHandle(), WM_CHAR, AKey, 0);
-  } catch (...) {
-    UnhookInnerEditWndProc();
-    throw;
-  }
-  UnhookInnerEditWndProc();
+  auto unhookInnerEditWndProc = Finally([&] { UnhookInnerEditWndProc(); });
+  Activate(AEditData);
+  if (ForwardsActivationKey(AKey)) SendMessage(GetHandle(), WM_CHAR, AKey, 0);
 }
 
 void TqvCustomEdit::ActivateByMouse(TShiftState Shift, Integer X, Integer Y, TqvCustomEditData*& AEditData) {
@@ -393,20 +389,16 @@ void TqvCustomEdit::Loaded() {
   TqvContainer::Loaded();
   LockChangeEvents(true);
   LockClick(true);
-  try {
-    GetDataBinding()->RefreshBinding();
-    RefreshMouseState(false);
-    if (!repositoryItem_) GetProperties()->OnSettingsChanged = TNotifyEvent::Bind<&TqvCustomEdit::PropertiesChanged>(this);
-    PropertiesChanged(GetActiveProperties());
-    GetEditViewInfo()->Shadow = false;
-    ContainerStyleChanged(GetStyle());
-  } catch (...) {
+  auto unlockClick = Finally([&] {
     LockClick(false);
     LockChangeEvents(false, false);
-    throw;
-  }
-  LockClick(false);
-  LockChangeEvents(false, false);
+  });
+  GetDataBinding()->RefreshBinding();
+  RefreshMouseState(false);
+  if (!repositoryItem_) GetProperties()->OnSettingsChanged = TNotifyEvent::Bind<&TqvCustomEdit::PropertiesChanged>(this);
+  PropertiesChanged(GetActiveProperties());
+  GetEditViewInfo()->Shadow = false;
+  ContainerStyleChanged(GetStyle());
 }
 
 void TqvCustomEdit::SetParent(TWinControl* AParent) {
@@ -489,13 +481,8 @@ void TqvCustomEdit::DoChange() {
     } else if (isInplace_) {
       SaveModified();
       modified_ = changedSinceEnter_ = true;
-      try {
-        DoOnChange();
-      } catch (...) {
-        RestoreModified();
-        throw;
-      }
-      RestoreModified();
+      auto restoreModified = Finally([&] { RestoreModified(); });
+      DoOnChange();
     } else {
       DoOnChange();
     }
@@ -513,13 +500,8 @@ void TqvCustomEdit::DoEditValueChanged() {
   if (!isInplace_) return DoOnEditValueChanged();
   SaveModified();
   modified_ = changedSinceEnter_ = true;
-  try {
-    DoOnEditValueChanged();
-  } catch (...) {
-    RestoreModified();
-    throw;
-  }
-  RestoreModified();
+  auto restoreModified = Finally([&] { RestoreModified(); });
+  DoOnEditValueChanged();
 }
 
 void TqvCustomEdit::LockChangeEvents(bool ALock, bool AInvokeChangedOnUnlock) {
@@ -587,13 +569,8 @@ void TqvCustomEdit::InternalSetEditValue(const Variant& AValue, bool) {
 void TqvCustomEdit::SetEditValue(const Variant& AValue) {
   if (editingLockCount_ > 0) return;
   LockClick(true);
-  try {
-    if (!UserAction || DoEditing()) InternalSetEditValue(AValue, true);
-  } catch (...) {
-    LockClick(false);
-    throw;
-  }
-  LockClick(false);
+  auto unlockClick = Finally([&] { LockClick(false); });
+  if (!UserAction || DoEditing()) InternalSetEditValue(AValue, true);
 }
 
 void TqvCustomEdit::ChangeEditValue(const Variant& AValue) {
@@ -609,13 +586,8 @@ void TqvCustomEdit::Clear() {
 
 void TqvCustomEdit::PostDisplayValue(const Variant& ADisplayValue) {
   SaveModified();
-  try {
-    ApplyDisplayValue(ADisplayValue);
-  } catch (...) {
-    RestoreModified();
-    throw;
-  }
-  RestoreModified();
+  auto restoreModified = Finally([&] { RestoreModified(); });
+  ApplyDisplayValue(ADisplayValue);
 }
 
 bool TqvCustomEdit::CanModify() {
@@ -636,23 +608,13 @@ bool TqvCustomEdit::DoEditing() {
   }
   if (result && OnEditing) {
     if (isInplace_) LockEditing(true);
-    try {
-      OnEditing(this, result);
-    } catch (...) {
-      if (isInplace_) LockEditing(false);
-      throw;
-    }
-    if (isInplace_) LockEditing(false);
+    auto unlockEditing = Finally([&] { if (isInplace_) LockEditing(false); });
+    OnEditing(this, result);
   }
   if (result && !isInplace_) {
     LockEditing(true);
-    try {
-      result = GetDataBinding()->SetEditMode();
-    } catch (...) {
-      LockEditing(false);
-      throw;
-    }
-    LockEditing(false);
+    auto unlockEditing = Finally([&] { LockEditing(false); });
+    result = GetDataBinding()->SetEditMode();
   }
   return result;
 }
@@ -672,23 +634,17 @@ bool TqvCustomEdit::ValidateEdit(bool ARaiseExceptionOnError) {
   TqvCustomEditProperties* properties = GetActiveProperties();
   if (properties->CanValidate()) properties->ValidateDisplayValue(displayValue, errorText, error, this);
   if (error) {
-    auto restoreDisplay = [&] {
+    auto restoreDisplay = Finally([&] {
       if (VarToStr(displayValue) != GetDisplayText()) SetDisplayText(VarToStr(displayValue));
       if (GetVisible()) {
         SelectAll();
         UpdateDrawnValue();
       }
-    };
-    try {
-      if (ARaiseExceptionOnError) {
-        HandleValidationError(errorText);
-        ProcessPendingMessagesAfterError();
-      }
-    } catch (...) {
-      restoreDisplay();
-      throw;
+    });
+    if (ARaiseExceptionOnError) {
+      HandleValidationError(errorText);
+      ProcessPendingMessagesAfterError();
     }
-    restoreDisplay();
     return false;
   }
   if (UserAction && !DoEditing()) return true;
@@ -744,18 +700,14 @@ void TqvCustomEdit::DoEnter() {
   if (GetComponentState().Contains(csDestroying)) return;
   if (!focusingForError_) {
     SaveModified();
-    try {
-      TqvContainer::DoEnter();
-      if (RefreshesOnFocusChange()) GetDataBinding()->UpdateDisplayValue();
-      if (GetActiveProperties()->RestoresValueOnCancel()) editValueAtEnter_ = GetEditValue();
-      if (RefreshesOnFocusChange()) SynchronizeDisplayValue();
-    } catch (...) {
+    auto restoreModified = Finally([&] {
       RestoreModified();
       changedSinceEnter_ = false;
-      throw;
-    }
-    RestoreModified();
-    changedSinceEnter_ = false;
+    });
+    TqvContainer::DoEnter();
+    if (RefreshesOnFocusChange()) GetDataBinding()->UpdateDisplayValue();
+    if (GetActiveProperties()->RestoresValueOnCancel()) editValueAtEnter_ = GetEditValue();
+    if (RefreshesOnFocusChange()) SynchronizeDisplayValue();
   }
   RefreshMouseState(false);
 }
@@ -769,36 +721,25 @@ void TqvCustomEdit::DoExitValidation() {
   if (GetComponentState().Contains(csDestroying) || focusingForError_) return;
   SaveModified();
   LockChangeEvents(true);
-  try {
+  {
+    auto unlock = OnFailure([&] {
+      LockChangeEvents(false);
+      RestoreModified();
+    });
     if (!ValidateEdit(true)) {
       LockChangeEvents(false);
       RestoreModified();
       return;
     }
-  } catch (...) {
-    LockChangeEvents(false);
-    RestoreModified();
-    throw;
-  }
-  try {
     if (!isInplace_ && !GetComponentState().Contains(csDesigning) && GetDataBinding()->IsValueChanged()) PostEditValue(false);
-  } catch (...) {
-    LockChangeEvents(false);
-    RestoreModified();
-    throw;
   }
   LockChangeEvents(false);
   if (RefreshesOnFocusChange()) GetDataBinding()->UpdateDisplayValue();
   UpdateDrawnValue();
   RefreshMouseState(false);
   RestoreModified();
-  try {
-    TqvContainer::DoExit();
-  } catch (...) {
-    SetChangedSinceEnter(false);
-    throw;
-  }
-  SetChangedSinceEnter(false);
+  auto resetChangedSinceEnter = Finally([&] { SetChangedSinceEnter(false); });
+  TqvContainer::DoExit();
 }
 
 void TqvCustomEdit::FocusChanged() {
@@ -885,17 +826,14 @@ void TqvCustomEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
   const TShortCut shortCut = ShortCut(Key, Shift);
   if (shortCut != 0 && shortCut == properties->GetClearKey()) {
     LockChangeEvents(true);
-    try {
+    {
+      auto unlockChangeEvents = Finally([&] { LockChangeEvents(false); });
       TqvFlagGuard user(UserAction, true);
       Variant empty;
       GetEmptyEditValue(empty);
       ChangeEditValue(empty);
       editValueValidated_ = true;
-    } catch (...) {
-      LockChangeEvents(false);
-      throw;
     }
-    LockChangeEvents(false);
     Key = 0;
   }
   if (Key != 0 && GetDefaultButtonIndex() >= 0 && shortCut == properties->GetDefaultButtonKey()) {
@@ -920,13 +858,10 @@ void TqvCustomEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
   if (Key == VK_RETURN && properties->GetValidateOnEnter()) {
     Key = 0;
     LockChangeEvents(true);
-    try {
+    {
+      auto unlockChangeEvents = Finally([&] { LockChangeEvents(false); });
       if (ValidateEdit(true) && GetDataBinding()->IsValueChanged()) PostEditValue(false);
-    } catch (...) {
-      LockChangeEvents(false);
-      throw;
     }
-    LockChangeEvents(false);
     return;
   }
   if (Key == VK_ESCAPE && changedSinceEnter_) {
@@ -944,23 +879,18 @@ void TqvCustomEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
 void TqvCustomEdit::Reset() {
   if (!changedSinceEnter_ || !GetActiveProperties()->RestoresValueOnCancel()) return;
   LockChangeEvents(true);
-  try {
-    changedSinceEnter_ = false;
-    Variant stored;
-    if (IsStorageBacked()) {
-      GetDataBinding()->GetStoredValue(stored);
-      ChangeEditValue(stored);
-    } else {
-      ChangeEditValue(editValueAtEnter_);
-    }
-    SetModified(true);
-    SelectAll();
-    if (GetActiveProperties()->GetImmediatePost() && GetDataBinding()->IsValueChanged()) PostEditValue(false);
-  } catch (...) {
-    LockChangeEvents(false);
-    throw;
+  auto unlockChangeEvents = Finally([&] { LockChangeEvents(false); });
+  changedSinceEnter_ = false;
+  Variant stored;
+  if (IsStorageBacked()) {
+    GetDataBinding()->GetStoredValue(stored);
+    ChangeEditValue(stored);
+  } else {
+    ChangeEditValue(editValueAtEnter_);
   }
-  LockChangeEvents(false);
+  SetModified(true);
+  SelectAll();
+  if (GetActiveProperties()->GetImmediatePost() && GetDataBinding()->IsValueChanged()) PostEditValue(false);
 }
 
 // ---- Buttons and mouse ----

@@ -2,6 +2,7 @@
 
 #include "editors/qvEdit.h"
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/ScopeGuard.h"
 
 VCL_IMPLEMENT_CLASS(TqvCustomEditStyle)
 VCL_IMPLEMENT_CLASS(TqvEditStyle)
@@ -22,20 +23,16 @@ void TqvCustomEditStyle::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TqvCustomEditStyle*>(Source);
   if (!source) return TqvContainerStyle::Assign(Source);
   BeginUpdate();
-  try {
-    buttonStyle_ = source->buttonStyle_;
-    buttonTransparency_ = source->buttonTransparency_;
-    gradientButtons_ = source->gradientButtons_;
-    popupBorderStyle_ = source->popupBorderStyle_;
-    showPopupCloseButton_ = source->showPopupCloseButton_;
-    TqvContainerStyle::Assign(Source);
-  } catch (...) {
+  auto endUpdate = Finally([&] {
     Changed();
     EndUpdate();
-    throw;
-  }
-  Changed();
-  EndUpdate();
+  });
+  buttonStyle_ = source->buttonStyle_;
+  buttonTransparency_ = source->buttonTransparency_;
+  gradientButtons_ = source->gradientButtons_;
+  popupBorderStyle_ = source->popupBorderStyle_;
+  showPopupCloseButton_ = source->showPopupCloseButton_;
+  TqvContainerStyle::Assign(Source);
 }
 
 bool TqvCustomEditStyle::LookupStyleValueName(TqvContainerStyleValue AValue, String& AName) {

@@ -8,6 +8,7 @@
 #include "editors/qvEditPaintUtils.h"
 #include "editors/qvEditUtils.h"
 #include "lookandfeel/zqOffice11.h"
+#include "platform/rtl/ScopeGuard.h"
 
 VCL_IMPLEMENT_CLASS(TqvCustomEditViewData)
 
@@ -128,13 +129,8 @@ void TqvCustomEditViewInfo::PaintBackground(TqvCanvas* ACanvas) { DrawEditBackgr
 void TqvCustomEditViewInfo::DrawButtons(TqvCanvas* ACanvas) {
   if ((PaintFlags & 1) || (Edit && Edit->CustomPaintsButtons(ACanvas))) return;
   PaintFlags |= 1;
-  try {
-    for (Integer i = 0; i < GetButtonCount(); ++i) DrawButton(ACanvas, i);
-  } catch (...) {
-    PaintFlags &= ~1;
-    throw;
-  }
-  PaintFlags &= ~1;
+  auto clearPaintFlag = Finally([&] { PaintFlags &= ~1; });
+  for (Integer i = 0; i < GetButtonCount(); ++i) DrawButton(ACanvas, i);
 }
 
 void TqvCustomEditViewInfo::DrawButton(TqvCanvas* ACanvas, Integer AIndex) {

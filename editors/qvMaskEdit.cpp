@@ -5,6 +5,7 @@
 #include "editors/qvTextEditInternal.h"
 #include "editors/qvEditUtils.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/windows/Windows.h"
 
@@ -983,18 +984,13 @@ void TqvCustomMaskEditProperties::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TqvCustomMaskEditProperties*>(Source);
   if (!source) return TqvCustomTextEditProperties::Assign(Source);
   BeginUpdate();
-  try {
-    TqvCustomTextEditProperties::Assign(Source);
-    SetMaskKind(source->GetMaskKind());
-    SetEditMask(source->GetEditMask());
-    SetCaseInsensitive(source->GetCaseInsensitive());
-    SetIgnoreMaskBlank(source->GetIgnoreMaskBlank());
-    SetAlwaysShowBlanksAndLiterals(source->GetAlwaysShowBlanksAndLiterals());
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  auto endUpdate = Finally([&] { EndUpdate(); });
+  TqvCustomTextEditProperties::Assign(Source);
+  SetMaskKind(source->GetMaskKind());
+  SetEditMask(source->GetEditMask());
+  SetCaseInsensitive(source->GetCaseInsensitive());
+  SetIgnoreMaskBlank(source->GetIgnoreMaskBlank());
+  SetAlwaysShowBlanksAndLiterals(source->GetAlwaysShowBlanksAndLiterals());
 }
 
 void TqvCustomMaskEditProperties::SetAlwaysShowBlanksAndLiterals(bool Value) {
@@ -1067,13 +1063,8 @@ void TqvCustomMaskEditProperties::MaxLengthChanged() {
   if (resettingMaxLength_) return;
   TqvFlagGuard resetting(resettingMaxLength_, true);
   BeginUpdate();
-  try {
-    SetMaxLength(0);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  auto endUpdate = Finally([&] { EndUpdate(); });
+  SetMaxLength(0);
 }
 
 void TqvCustomMaskEditProperties::PrepareDisplayValue(const Variant& AEditValue, Variant& ADisplayValue,
@@ -1284,13 +1275,8 @@ void TqvCustomMaskEdit::Loaded() {
   TqvCustomTextEdit::Loaded();
   if (!IsMasked()) return;
   LockChangeEvents(true);
-  try {
-    ReapplyText();
-  } catch (...) {
-    LockChangeEvents(false);
-    throw;
-  }
-  LockChangeEvents(false);
+  auto unlockChangeEvents = Finally([&] { LockChangeEvents(false); });
+  ReapplyText();
 }
 
 void TqvCustomMaskEdit::InnerEditChanged(TObject* Sender) {
@@ -1370,13 +1356,10 @@ void TqvCustomMaskEdit::PropertiesChanged(TObject* Sender) {
   TqvCustomMaskEditProperties* properties = GetActiveProperties();
   const bool locked = properties->GetNotificationsLocked();
   properties->SetNotificationsLocked(true);
-  try {
+  {
+    auto restoreLocked = Finally([&] { properties->SetNotificationsLocked(locked); });
     ApplyPropertiesToMode(properties);
-  } catch (...) {
-    properties->SetNotificationsLocked(locked);
-    throw;
   }
-  properties->SetNotificationsLocked(locked);
   if (auto* regExpr = dynamic_cast<TqvMaskEditRegExprMode*>(mode_.get()))
     regExpr->GetRegExpr().SetCaseInsensitive(properties->GetCaseInsensitive());
   const bool echoChanged = mode_->GetEchoMode() != Byte(properties->GetEchoMode()) && HasWindow();

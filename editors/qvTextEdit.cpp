@@ -16,6 +16,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FMTBcd.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
@@ -94,18 +95,13 @@ void TqvTextEditPropertiesValues::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TqvTextEditPropertiesValues*>(Source);
   if (!source) return TqvCustomEditPropertiesValues::Assign(Source);
   BeginUpdate();
-  try {
-    TqvCustomEditPropertiesValues::Assign(Source);
-    SetDisplayFormat(source->displayFormat_);
-    SetEditFormat(source->editFormat_);
-    SetMaxLength(source->maxLength_);
-    SetMaxValue(source->maxValue_);
-    SetMinValue(source->minValue_);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  auto endUpdate = Finally([&] { EndUpdate(); });
+  TqvCustomEditPropertiesValues::Assign(Source);
+  SetDisplayFormat(source->displayFormat_);
+  SetEditFormat(source->editFormat_);
+  SetMaxLength(source->maxLength_);
+  SetMaxValue(source->maxValue_);
+  SetMinValue(source->minValue_);
 }
 
 void TqvTextEditPropertiesValues::RestoreDefaults() {
@@ -157,44 +153,39 @@ void TqvCustomTextEditProperties::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TqvCustomTextEditProperties*>(Source);
   if (!source) return TqvCustomEditProperties::Assign(Source);
   BeginUpdate();
-  try {
-    TqvCustomEditProperties::Assign(Source);
-    SetCharCase(source->charCase_);
-    SetEchoMode(source->echoMode_);
-    SetFixedListSelection(source->fixedListSelection_);
-    SetNoTextEditing(source->noTextEditing_);
-    SetHideSelection(source->hideSelection_);
-    SetImmediateUpdateText(source->immediateUpdateText_);
-    SetIncrementalSearch(source->incrementalSearch_);
-    SetExactLookupOnTextChange(source->exactLookupOnTextChange_);
-    validChars_ = source->validChars_;
-    // The copy keeps the source's order before it sorts.
-    SetLookupItemsSorted(false);
-    lookupItems_->Assign(source->lookupItems_.get());
-    SetLookupItemsSorted(source->GetLookupItemsSorted());
-    TqvTextEditPropertiesValues* mine = GetAssignedValues();
-    TqvTextEditPropertiesValues* theirs = source->GetAssignedValues();
-    mine->SetDisplayFormat(false);
-    if (theirs->GetDisplayFormat()) SetDisplayFormat(source->GetDisplayFormat());
-    mine->SetEditFormat(false);
-    if (theirs->GetEditFormat()) SetEditFormat(source->GetEditFormat());
-    mine->SetMaxLength(false);
-    if (theirs->GetMaxLength()) SetMaxLength(source->GetMaxLength());
-    mine->SetMaxValue(false);
-    if (theirs->GetMaxValue()) SetMaxValue(source->GetMaxValue());
-    mine->SetMinValue(false);
-    if (theirs->GetMinValue()) SetMinValue(source->GetMinValue());
-    SetOEMConvert(source->oemConvert_);
-    SetImeMode(source->imeMode_);
-    SetImeName(source->imeName_);
-    SetPasswordChar(source->passwordChar_);
-    SetUseDisplayFormatWhenEditing(source->useDisplayFormatWhenEditing_);
-    OnNewLookupDisplayText = source->OnNewLookupDisplayText;
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  auto endUpdate = Finally([&] { EndUpdate(); });
+  TqvCustomEditProperties::Assign(Source);
+  SetCharCase(source->charCase_);
+  SetEchoMode(source->echoMode_);
+  SetFixedListSelection(source->fixedListSelection_);
+  SetNoTextEditing(source->noTextEditing_);
+  SetHideSelection(source->hideSelection_);
+  SetImmediateUpdateText(source->immediateUpdateText_);
+  SetIncrementalSearch(source->incrementalSearch_);
+  SetExactLookupOnTextChange(source->exactLookupOnTextChange_);
+  validChars_ = source->validChars_;
+  // The copy keeps the source's order before it sorts.
+  SetLookupItemsSorted(false);
+  lookupItems_->Assign(source->lookupItems_.get());
+  SetLookupItemsSorted(source->GetLookupItemsSorted());
+  TqvTextEditPropertiesValues* mine = GetAssignedValues();
+  TqvTextEditPropertiesValues* theirs = source->GetAssignedValues();
+  mine->SetDisplayFormat(false);
+  if (theirs->GetDisplayFormat()) SetDisplayFormat(source->GetDisplayFormat());
+  mine->SetEditFormat(false);
+  if (theirs->GetEditFormat()) SetEditFormat(source->GetEditFormat());
+  mine->SetMaxLength(false);
+  if (theirs->GetMaxLength()) SetMaxLength(source->GetMaxLength());
+  mine->SetMaxValue(false);
+  if (theirs->GetMaxValue()) SetMaxValue(source->GetMaxValue());
+  mine->SetMinValue(false);
+  if (theirs->GetMinValue()) SetMinValue(source->GetMinValue());
+  SetOEMConvert(source->oemConvert_);
+  SetImeMode(source->imeMode_);
+  SetImeName(source->imeName_);
+  SetPasswordChar(source->passwordChar_);
+  SetUseDisplayFormatWhenEditing(source->useDisplayFormatWhenEditing_);
+  OnNewLookupDisplayText = source->OnNewLookupDisplayText;
 }
 
 String TqvCustomTextEditProperties::GetDisplayFormat() {
@@ -603,19 +594,14 @@ void TqvCustomTextEditViewData::PrepareDisplayValue(const Variant& AEditValue, S
   auto* properties = static_cast<TqvCustomTextEditProperties*>(Properties);
   AText.clear();
   // The text is masked or cased also when the conversion fails, before the error goes on.
-  try {
-    if (UsesSourceFormat) {
-      AText = VarToStr(AEditValue);
-    } else {
-      Variant display;
-      properties->GetDisplayValue(AEditValue, display, UsesEditPresentation());
-      AText = VarToStr(display);
-    }
-  } catch (...) {
-    properties->ApplyEchoModeAndCase(AText);
-    throw;
+  auto applyEchoModeAndCase = Finally([&] { properties->ApplyEchoModeAndCase(AText); });
+  if (UsesSourceFormat) {
+    AText = VarToStr(AEditValue);
+  } else {
+    Variant display;
+    properties->GetDisplayValue(AEditValue, display, UsesEditPresentation());
+    AText = VarToStr(display);
   }
-  properties->ApplyEchoModeAndCase(AText);
 }
 
 // A stand-alone editor that draws its text in a list style keeps a pixel more around it.
@@ -918,13 +904,8 @@ void TqvCustomInnerTextEdit::LockBounds(bool ALock) {
 void TqvCustomInnerTextEdit::SafelySetFocus() {
   const bool autoSelect = TCustomEdit::GetAutoSelect();
   TCustomEdit::SetAutoSelect(false);
-  try {
-    SetFocus();
-  } catch (...) {
-    TCustomEdit::SetAutoSelect(autoSelect);
-    throw;
-  }
-  TCustomEdit::SetAutoSelect(autoSelect);
+  auto restoreAutoSelect = Finally([&] { TCustomEdit::SetAutoSelect(autoSelect); });
+  SetFocus();
 }
 
 void TqvCustomInnerTextEdit::SetEditValue(const Variant& Value) { SetText(VarIsNull(Value) ? String() : VarToStr(Value)); }
@@ -1001,13 +982,8 @@ void TqvCustomInnerTextEdit::SetBounds(Integer ALeft, Integer ATop, Integer AWid
   if (creating_ || boundsLockCount_ > 0) return;
   TqvContainer* container = GetControlContainer();
   if (container) container->LockInnerControlAlign(true);
-  try {
-    TCustomEdit::SetBounds(ALeft, ATop, AWidth, AHeight);
-  } catch (...) {
-    if (container) container->LockInnerControlAlign(false);
-    throw;
-  }
-  if (container) container->LockInnerControlAlign(false);
+  auto unlockAlign = Finally([&] { if (container) container->LockInnerControlAlign(false); });
+  TCustomEdit::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
 void TqvCustomInnerTextEdit::AdjustMargins() {
@@ -1073,11 +1049,9 @@ void TqvCustomInnerTextEdit::DefaultHandler(TMessage& Message) {
 void TqvCustomInnerTextEdit::KeyDown(Word& Key, TShiftState Shift) {
   keyHandled_ = false;
   TqvCustomTextEdit* edit = GetContainer();
-  try {
+  {
+    auto markHandled = OnFailure([&] { keyHandled_ = true; });
     if (edit) edit->KeyDown(Key, Shift);
-  } catch (...) {
-    keyHandled_ = true;
-    throw;
   }
   if (Key == 0) keyHandled_ = true;
   else TCustomEdit::KeyDown(Key, Shift);
@@ -1086,11 +1060,9 @@ void TqvCustomInnerTextEdit::KeyDown(Word& Key, TShiftState Shift) {
 void TqvCustomInnerTextEdit::KeyUp(Word& Key, TShiftState Shift) {
   if (Key == VK_TAB) Key = 0;
   keyHandled_ = false;
-  try {
+  {
+    auto markHandled = OnFailure([&] { keyHandled_ = true; });
     if (TqvCustomTextEdit* edit = GetContainer()) edit->KeyUp(Key, Shift);
-  } catch (...) {
-    keyHandled_ = true;
-    throw;
   }
   if (Key == 0) keyHandled_ = true;
   else TCustomEdit::KeyUp(Key, Shift);
@@ -1100,11 +1072,9 @@ void TqvCustomInnerTextEdit::KeyPress(WideChar& Key) {
   if (Key == u'\t') Key = 0;
   keyHandled_ = false;
   TqvCustomTextEdit* edit = GetContainer();
-  try {
+  {
+    auto markHandled = OnFailure([&] { keyHandled_ = true; });
     if (edit && Key != 0) edit->KeyPress(Key);
-  } catch (...) {
-    keyHandled_ = true;
-    throw;
   }
   if (Key == 0) keyHandled_ = true;
   if (edit && (Key == u'\r' || Key == 27) &&
@@ -1129,13 +1099,8 @@ void TqvCustomInnerTextEdit::MouseDown(TMouseButton Button, TShiftState Shift, I
   TCustomEdit::MouseDown(Button, Shift, X, Y);
   if (TqvCustomTextEdit* edit = GetContainer()) {
     edit->SetInnerControlMouseDown(true);
-    try {
-      edit->MouseDown(Button, Shift, X + GetLeft(), Y + GetTop());
-    } catch (...) {
-      edit->SetInnerControlMouseDown(false);
-      throw;
-    }
-    edit->SetInnerControlMouseDown(false);
+    auto resetInnerControlMouseDown = Finally([&] { edit->SetInnerControlMouseDown(false); });
+    edit->MouseDown(Button, Shift, X + GetLeft(), Y + GetTop());
   }
 }
 
@@ -1660,14 +1625,11 @@ void TqvCustomTextEdit::SynchronizeDisplayValue() {
   else
     properties->GetDisplayValue(editValue, display, false);
   SaveModified();
-  try {
+  {
+    auto restoreModified = Finally([&] { RestoreModified(); });
     TqvFlagGuard synchronizing(synchronizingDisplay_, true);
     GetDataBinding()->SetDisplayText(VarToStr(display));
-  } catch (...) {
-    RestoreModified();
-    throw;
   }
-  RestoreModified();
   ResetCompletion();
   UpdateDrawnValue();
 }
@@ -1811,17 +1773,12 @@ void TqvCustomTextEdit::SyncInnerEditAppearance() {
   TqvCustomInnerTextEdit* inner = InnerTextEdit();
   if (!inner || GetComponentState().Contains(csLoading)) return;
   inner->LockBounds(true);
-  try {
-    inner->SetColor(GetEditViewInfo()->BackgroundColor);
-    TFont font;
-    font.Assign(GetActiveStyle()->GetEffectiveFont());
-    font.SetColor(GetEditViewInfo()->TextColor);
-    inner->GetFont()->Assign(&font);
-  } catch (...) {
-    inner->LockBounds(false);
-    throw;
-  }
-  inner->LockBounds(false);
+  auto unlockBounds = Finally([&] { inner->LockBounds(false); });
+  inner->SetColor(GetEditViewInfo()->BackgroundColor);
+  TFont font;
+  font.Assign(GetActiveStyle()->GetEffectiveFont());
+  font.SetColor(GetEditViewInfo()->TextColor);
+  inner->GetFont()->Assign(&font);
 }
 
 Integer TqvCustomTextEdit::GetInnerEditHeight() {
@@ -1863,17 +1820,12 @@ void TqvCustomTextEdit::GetEditSizeProperties(TqvEditSizeProperties& AProps) {
 
 void TqvCustomTextEdit::InnerEditChanged(TObject* Sender) {
   LockChangeEvents(true);
-  try {
-    TqvCustomEdit::InnerEditChanged(Sender);
-    UpdateDrawnValue();
-    TqvCustomTextEditProperties* properties = GetActiveProperties();
-    if (Focused() && properties->FormatsNumericValues() && properties->UsesThousandSeparators(synchronizingDisplay_))
-      RegroupDigits();
-  } catch (...) {
-    LockChangeEvents(false);
-    throw;
-  }
-  LockChangeEvents(false);
+  auto unlockChangeEvents = Finally([&] { LockChangeEvents(false); });
+  TqvCustomEdit::InnerEditChanged(Sender);
+  UpdateDrawnValue();
+  TqvCustomTextEditProperties* properties = GetActiveProperties();
+  if (Focused() && properties->FormatsNumericValues() && properties->UsesThousandSeparators(synchronizingDisplay_))
+    RegroupDigits();
 }
 
 // The typed number grouped again; the caret keeps its place among the characters that are not
@@ -1929,13 +1881,10 @@ void TqvCustomTextEdit::LookupItemSelected(TObject*) {
   const bool changed = VarType(current) != VarType(value) || !VariantsEqual(current, value);
   if (changed && !DoEditing()) return;
   SaveModified();
-  try {
+  {
+    auto restoreModified = Finally([&] { RestoreModified(); });
     ChangeEditValue(value);
-  } catch (...) {
-    RestoreModified();
-    throw;
   }
-  RestoreModified();
   if (changed) SetChangedSinceEnter(true);
   SelectAll();
   RefreshMouseState(false);
@@ -1950,18 +1899,15 @@ void TqvCustomTextEdit::ReplaceTextByUser(const String& AText) {
 void TqvCustomTextEdit::SetItemIndex(Integer AIndex) {
   const Integer old = GetItemIndex();
   LockClick(true);
-  try {
+  {
+    auto unlockClick = Finally([&] { LockClick(false); });
     Variant key, value;
     KeyFromItemIndex(AIndex, key);
     GetLookupData()->SetSelectedKey(key);
     GetEditValueForKey(GetLookupData()->GetSelectedKey(), value);
     const Variant current = GetEditValue();
     if (VarType(current) != VarType(value) || !VariantsEqual(current, value)) SetEditValue(value);
-  } catch (...) {
-    LockClick(false);
-    throw;
   }
-  LockClick(false);
   if (GetItemIndex() == old) return;
   SetModified(false);
   Click();
@@ -2262,17 +2208,15 @@ void TqvCustomTextEdit::DoEditKeyPress(char16_t& Key) {
   bool found = false;
   LockClick(true);
   UserAction = true;
-  try {
+  {
+    auto unlockClick = Finally([&] {
+      LockClick(false);
+      UserAction = false;
+    });
     if (lookup && Key == 8 && IncrementalSearchApplies()) HandleBackspace(style, found, Key);
     // Half of a character (a surrogate) is typed as it is: a search needs whole characters.
     else if (lookup && Key > 31 && !IsSurrogate(Key)) HandlePrintable(style, wasActive, found, Key);
-  } catch (...) {
-    LockClick(false);
-    UserAction = false;
-    throw;
   }
-  LockClick(false);
-  UserAction = false;
   if (lookup && !VariantsEqual(lookup->GetSelectedKey(), oldKey)) MarkUserChange();
   if (found) Key = 0;
   if (Key != 0 && inner) inner->SetKeyHandled(false);
@@ -2283,20 +2227,16 @@ void TqvCustomTextEdit::MoveLookupSelection(Integer ADirection) {
   const Variant oldKey = lookup->GetSelectedKey();
   LockChangeEvents(true);
   LockClick(true);
-  try {
-    lookup->MoveSelection(ADirection, false);
-    if (!VariantsEqual(lookup->GetSelectedKey(), oldKey)) {
-      MarkUserChange();
-      if (GetDataBinding()->CanReload() && GetActiveProperties()->GetImmediatePost() && ValidateEdit(true))
-        PostEditValue(false);
-    }
-  } catch (...) {
+  auto unlockClick = Finally([&] {
     LockClick(false);
     LockChangeEvents(false);
-    throw;
+  });
+  lookup->MoveSelection(ADirection, false);
+  if (!VariantsEqual(lookup->GetSelectedKey(), oldKey)) {
+    MarkUserChange();
+    if (GetDataBinding()->CanReload() && GetActiveProperties()->GetImmediatePost() && ValidateEdit(true))
+      PostEditValue(false);
   }
-  LockClick(false);
-  LockChangeEvents(false);
 }
 
 void TqvCustomTextEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
