@@ -819,32 +819,29 @@ void TqvCustomDropDownEditProperties::SetPopupWidth(Integer Value) {
 }
 
 void TqvCustomDropDownEditProperties::Assign(TPersistent* Source) {
-  auto* source = dynamic_cast<TqvCustomDropDownEditProperties*>(Source);
-  if (!source) return TqvCustomMaskEditProperties::Assign(Source);
-  BeginUpdate();
-  auto endUpdate = Finally([&] { EndUpdate(); });
-  TqvCustomMaskEditProperties::Assign(Source);
-  if (GlyphButton()) SetButtonGlyph(source->IsButtonGlyphStored() ? source->GetButtonGlyph() : nullptr);
-  immediateDropDown_ = source->immediateDropDown_;
-  immediatePopup_ = source->immediatePopup_;
-  SetKeepArrowButtonPressed(source->keepArrowButtonPressed_);
-  popupAutoSize_ = source->popupAutoSize_;
-  SetPopupClientEdge(source->popupClientEdge_);
-  popupDirection_ = source->popupDirection_;
-  SetPopupHeight(source->popupHeight_);
-  popupHorzAlignment_ = source->popupHorzAlignment_;
-  SetPopupMinHeight(source->popupMinHeight_);
-  SetPopupMinWidth(source->popupMinWidth_);
-  SetPopupSizeable(source->popupSizeable_);
-  SetPopupSysPanelStyle(source->popupSysPanelStyle_);
-  popupVertAlignment_ = source->popupVertAlignment_;
-  SetPopupWidth(source->popupWidth_);
-  postPopupValueOnTab_ = source->postPopupValueOnTab_;
-  OnPopupClosed = source->OnPopupClosed;
-  OnCloseQuery = source->OnCloseQuery;
-  OnCloseUp = source->OnCloseUp;
-  OnInitPopup = source->OnInitPopup;
-  OnPopup = source->OnPopup;
+  AssignInUpdate<TqvCustomDropDownEditProperties, TqvCustomMaskEditProperties>(Source, [&](auto* source) {
+    if (GlyphButton()) SetButtonGlyph(source->IsButtonGlyphStored() ? source->GetButtonGlyph() : nullptr);
+    immediateDropDown_ = source->immediateDropDown_;
+    immediatePopup_ = source->immediatePopup_;
+    SetKeepArrowButtonPressed(source->keepArrowButtonPressed_);
+    popupAutoSize_ = source->popupAutoSize_;
+    SetPopupClientEdge(source->popupClientEdge_);
+    popupDirection_ = source->popupDirection_;
+    SetPopupHeight(source->popupHeight_);
+    popupHorzAlignment_ = source->popupHorzAlignment_;
+    SetPopupMinHeight(source->popupMinHeight_);
+    SetPopupMinWidth(source->popupMinWidth_);
+    SetPopupSizeable(source->popupSizeable_);
+    SetPopupSysPanelStyle(source->popupSysPanelStyle_);
+    popupVertAlignment_ = source->popupVertAlignment_;
+    SetPopupWidth(source->popupWidth_);
+    postPopupValueOnTab_ = source->postPopupValueOnTab_;
+    OnPopupClosed = source->OnPopupClosed;
+    OnCloseQuery = source->OnCloseQuery;
+    OnCloseUp = source->OnCloseUp;
+    OnInitPopup = source->OnInitPopup;
+    OnPopup = source->OnPopup;
+  });
 }
 
 TqvCustomEditViewData* TqvCustomDropDownEditProperties::CreateViewData(TqvCustomEditStyle* AStyle, bool AIsInplace,

@@ -38,17 +38,14 @@ void TqvCustomComboBoxProperties::SetItemHeight(Integer Value) {
 }
 
 void TqvCustomComboBoxProperties::Assign(TPersistent* Source) {
-  auto* source = dynamic_cast<TqvCustomComboBoxProperties*>(Source);
-  if (!source) return TqvCustomDropDownEditProperties::Assign(Source);
-  BeginUpdate();
-  auto endUpdate = Finally([&] { EndUpdate(); });
-  TqvCustomDropDownEditProperties::Assign(Source);
-  SetDropDownListStyle(source->dropDownListStyle_);
-  SetDropDownRows(source->dropDownRows_);
-  SetItemHeight(source->itemHeight_);
-  revertable_ = source->revertable_;
-  OnDrawItem = source->OnDrawItem;
-  OnMeasureItem = source->OnMeasureItem;
+  AssignInUpdate<TqvCustomComboBoxProperties, TqvCustomDropDownEditProperties>(Source, [&](auto* source) {
+    SetDropDownListStyle(source->dropDownListStyle_);
+    SetDropDownRows(source->dropDownRows_);
+    SetItemHeight(source->itemHeight_);
+    revertable_ = source->revertable_;
+    OnDrawItem = source->OnDrawItem;
+    OnMeasureItem = source->OnMeasureItem;
+  });
 }
 
 TqvTextEditingStyle TqvCustomComboBoxProperties::GetEditingStyle() const {

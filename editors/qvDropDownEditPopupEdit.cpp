@@ -5,7 +5,6 @@
 #include "editors/qvEditConsts.h"
 #include "editors/qvEditUtils.h"
 #include "editors/qvTextEditInternal.h"
-#include "platform/rtl/ScopeGuard.h"
 
 VCL_IMPLEMENT_CLASS(TqvCustomPopupEditProperties)
 VCL_IMPLEMENT_CLASS(TqvPopupEditProperties)
@@ -36,12 +35,9 @@ void TqvCustomPopupEditProperties::FreeNotification(TComponent* AComponent) {
 }
 
 void TqvCustomPopupEditProperties::Assign(TPersistent* Source) {
-  auto* source = dynamic_cast<TqvCustomPopupEditProperties*>(Source);
-  if (!source) return TqvCustomDropDownEditProperties::Assign(Source);
-  BeginUpdate();
-  auto endUpdate = Finally([&] { EndUpdate(); });
-  TqvCustomDropDownEditProperties::Assign(Source);
-  SetPopupControl(source->popupControl_);
+  AssignInUpdate<TqvCustomPopupEditProperties, TqvCustomDropDownEditProperties>(Source, [&](auto* source) {
+    SetPopupControl(source->popupControl_);
+  });
 }
 
 TClass TqvCustomPopupEditProperties::EditClass() const { return TqvPopupEdit::StaticClass(); }

@@ -13,6 +13,7 @@
 #include "lookandfeel/qvGraphics.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/Events.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Variant.h"
 #include "platform/vcl/Controls.h"
 
@@ -420,6 +421,21 @@ public:
                   bool& AError);
 
 protected:
+  // Assign of a settings class TSettings whose parent is TInherited: a source of TSettings is
+  // copied in one update, closed however the copy ends, first what TInherited's Assign copies,
+  // then what AssignOwn copies of the fields TSettings adds; any other source goes to
+  // TInherited's Assign alone.
+  template <class TSettings, class TInherited, class TAssignOwn>
+  void AssignInUpdate(TPersistent* Source, TAssignOwn AssignOwn) {
+    auto* inherited = static_cast<TInherited*>(this);
+    auto* source = dynamic_cast<TSettings*>(Source);
+    if (!source) return inherited->TInherited::Assign(Source);
+    BeginUpdate();
+    auto endUpdate = Finally([&] { EndUpdate(); });
+    inherited->TInherited::Assign(Source);
+    AssignOwn(source);
+  }
+
   TPersistent* GetSettingsOwner() const { return owner_; }
   // Watches components the settings refer to: their freeing reaches FreeNotification.
   TqvFreeNotificator* GetFreeNotificator() const { return notificator_.get(); }

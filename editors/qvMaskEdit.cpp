@@ -981,16 +981,13 @@ TqvCustomMaskEditProperties::TqvCustomMaskEditProperties(TPersistent* AOwner) : 
 TqvCustomMaskEditProperties::~TqvCustomMaskEditProperties() = default;
 
 void TqvCustomMaskEditProperties::Assign(TPersistent* Source) {
-  auto* source = dynamic_cast<TqvCustomMaskEditProperties*>(Source);
-  if (!source) return TqvCustomTextEditProperties::Assign(Source);
-  BeginUpdate();
-  auto endUpdate = Finally([&] { EndUpdate(); });
-  TqvCustomTextEditProperties::Assign(Source);
-  SetMaskKind(source->GetMaskKind());
-  SetEditMask(source->GetEditMask());
-  SetCaseInsensitive(source->GetCaseInsensitive());
-  SetIgnoreMaskBlank(source->GetIgnoreMaskBlank());
-  SetAlwaysShowBlanksAndLiterals(source->GetAlwaysShowBlanksAndLiterals());
+  AssignInUpdate<TqvCustomMaskEditProperties, TqvCustomTextEditProperties>(Source, [&](auto* source) {
+    SetMaskKind(source->GetMaskKind());
+    SetEditMask(source->GetEditMask());
+    SetCaseInsensitive(source->GetCaseInsensitive());
+    SetIgnoreMaskBlank(source->GetIgnoreMaskBlank());
+    SetAlwaysShowBlanksAndLiterals(source->GetAlwaysShowBlanksAndLiterals());
+  });
 }
 
 void TqvCustomMaskEditProperties::SetAlwaysShowBlanksAndLiterals(bool Value) {

@@ -150,42 +150,39 @@ TqvCustomTextEditProperties::~TqvCustomTextEditProperties() {
 }
 
 void TqvCustomTextEditProperties::Assign(TPersistent* Source) {
-  auto* source = dynamic_cast<TqvCustomTextEditProperties*>(Source);
-  if (!source) return TqvCustomEditProperties::Assign(Source);
-  BeginUpdate();
-  auto endUpdate = Finally([&] { EndUpdate(); });
-  TqvCustomEditProperties::Assign(Source);
-  SetCharCase(source->charCase_);
-  SetEchoMode(source->echoMode_);
-  SetFixedListSelection(source->fixedListSelection_);
-  SetNoTextEditing(source->noTextEditing_);
-  SetHideSelection(source->hideSelection_);
-  SetImmediateUpdateText(source->immediateUpdateText_);
-  SetIncrementalSearch(source->incrementalSearch_);
-  SetExactLookupOnTextChange(source->exactLookupOnTextChange_);
-  validChars_ = source->validChars_;
-  // The copy keeps the source's order before it sorts.
-  SetLookupItemsSorted(false);
-  lookupItems_->Assign(source->lookupItems_.get());
-  SetLookupItemsSorted(source->GetLookupItemsSorted());
-  TqvTextEditPropertiesValues* mine = GetAssignedValues();
-  TqvTextEditPropertiesValues* theirs = source->GetAssignedValues();
-  mine->SetDisplayFormat(false);
-  if (theirs->GetDisplayFormat()) SetDisplayFormat(source->GetDisplayFormat());
-  mine->SetEditFormat(false);
-  if (theirs->GetEditFormat()) SetEditFormat(source->GetEditFormat());
-  mine->SetMaxLength(false);
-  if (theirs->GetMaxLength()) SetMaxLength(source->GetMaxLength());
-  mine->SetMaxValue(false);
-  if (theirs->GetMaxValue()) SetMaxValue(source->GetMaxValue());
-  mine->SetMinValue(false);
-  if (theirs->GetMinValue()) SetMinValue(source->GetMinValue());
-  SetOEMConvert(source->oemConvert_);
-  SetImeMode(source->imeMode_);
-  SetImeName(source->imeName_);
-  SetPasswordChar(source->passwordChar_);
-  SetUseDisplayFormatWhenEditing(source->useDisplayFormatWhenEditing_);
-  OnNewLookupDisplayText = source->OnNewLookupDisplayText;
+  AssignInUpdate<TqvCustomTextEditProperties, TqvCustomEditProperties>(Source, [&](auto* source) {
+    SetCharCase(source->charCase_);
+    SetEchoMode(source->echoMode_);
+    SetFixedListSelection(source->fixedListSelection_);
+    SetNoTextEditing(source->noTextEditing_);
+    SetHideSelection(source->hideSelection_);
+    SetImmediateUpdateText(source->immediateUpdateText_);
+    SetIncrementalSearch(source->incrementalSearch_);
+    SetExactLookupOnTextChange(source->exactLookupOnTextChange_);
+    validChars_ = source->validChars_;
+    // The copy keeps the source's order before it sorts.
+    SetLookupItemsSorted(false);
+    lookupItems_->Assign(source->lookupItems_.get());
+    SetLookupItemsSorted(source->GetLookupItemsSorted());
+    TqvTextEditPropertiesValues* mine = GetAssignedValues();
+    TqvTextEditPropertiesValues* theirs = source->GetAssignedValues();
+    mine->SetDisplayFormat(false);
+    if (theirs->GetDisplayFormat()) SetDisplayFormat(source->GetDisplayFormat());
+    mine->SetEditFormat(false);
+    if (theirs->GetEditFormat()) SetEditFormat(source->GetEditFormat());
+    mine->SetMaxLength(false);
+    if (theirs->GetMaxLength()) SetMaxLength(source->GetMaxLength());
+    mine->SetMaxValue(false);
+    if (theirs->GetMaxValue()) SetMaxValue(source->GetMaxValue());
+    mine->SetMinValue(false);
+    if (theirs->GetMinValue()) SetMinValue(source->GetMinValue());
+    SetOEMConvert(source->oemConvert_);
+    SetImeMode(source->imeMode_);
+    SetImeName(source->imeName_);
+    SetPasswordChar(source->passwordChar_);
+    SetUseDisplayFormatWhenEditing(source->useDisplayFormatWhenEditing_);
+    OnNewLookupDisplayText = source->OnNewLookupDisplayText;
+  });
 }
 
 String TqvCustomTextEditProperties::GetDisplayFormat() {
