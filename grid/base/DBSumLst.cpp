@@ -5,6 +5,7 @@
 #include "grid/base/WubLibVCL.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeGuard.h"
 
 VCL_IMPLEMENT_CLASS(TDBSum)
 VCL_IMPLEMENT_CLASS(TDBSumCollection)
@@ -326,25 +327,19 @@ void TDBSumListProducer::ResetSumValues() {
 
 void TDBSumListProducer::RecalculateAll() {
   if (IsGuarded() || !active_ || !dataSet_ || !dataSet_->GetActive() || !eventsHooked_) return;
-  auto finish = [this] {
+  auto finish = Finally([this] {
     rememberedFiltered_ = dataSet_->GetFiltered();
     rememberedFilter_ = dataSet_->GetFilter();
     inRecalc_ = false;
     NotifySumListChanged();
-  };
-  try {
-    ResetSumValues();
-    lastListIndex_ = -1;
-    if (OnRecalcAll) OnRecalcAll(this);
-    if (!externalRecalc_) {
-      WalkDataSet();
-      if (OnAfterRecalcAll) OnAfterRecalcAll(this);
-    }
-  } catch (...) {
-    finish();
-    throw;
+  });
+  ResetSumValues();
+  lastListIndex_ = -1;
+  if (OnRecalcAll) OnRecalcAll(this);
+  if (!externalRecalc_) {
+    WalkDataSet();
+    if (OnAfterRecalcAll) OnAfterRecalcAll(this);
   }
-  finish();
 }
 
 void TDBSumListProducer::WalkDataSet() {
@@ -358,27 +353,22 @@ void TDBSumListProducer::WalkDataSet() {
   dataSet_->DisableControls();
   // The controls come back also when the walk fails: disabled, they would freeze every view of
   // the dataset.
-  try {
-    bookmarks_->RemoveAll();
-    inRecalc_ = true;
-    dataSet_->First();
-    while (!dataSet_->GetEof()) {
-      AccumulateRecord(fields);
-      if (KeepsBookmarks()) bookmarks_->AppendItem(dataSet_->GetBookmark());
-      dataSet_->Next();
-    }
-    if (current.empty()) dataSet_->First();
-    else dataSet_->GotoBookmark(current);
-    for (Integer i = 0; i < sumCollection_->GetCount(); ++i) {
-      TDBSum* sum = sumCollection_->GetItem(i);
-      if (sum->groupOperation_ == goAvg)
-        sum->total_ = Currency::FromRaw(AverageOf(sum->avgSum_, sum->nonNullCount_, sum->fieldName_));
-    }
-  } catch (...) {
-    dataSet_->EnableControls();
-    throw;
+  auto enableControls = Finally([this] { dataSet_->EnableControls(); });
+  bookmarks_->RemoveAll();
+  inRecalc_ = true;
+  dataSet_->First();
+  while (!dataSet_->GetEof()) {
+    AccumulateRecord(fields);
+    if (KeepsBookmarks()) bookmarks_->AppendItem(dataSet_->GetBookmark());
+    dataSet_->Next();
   }
-  dataSet_->EnableControls();
+  if (current.empty()) dataSet_->First();
+  else dataSet_->GotoBookmark(current);
+  for (Integer i = 0; i < sumCollection_->GetCount(); ++i) {
+    TDBSum* sum = sumCollection_->GetItem(i);
+    if (sum->groupOperation_ == goAvg)
+      sum->total_ = Currency::FromRaw(AverageOf(sum->avgSum_, sum->nonNullCount_, sum->fieldName_));
+  }
 }
 
 void TDBSumListProducer::AccumulateRecord(const std::vector<TField*>& Fields) {
