@@ -97,13 +97,14 @@ String StoredValue(TRegDataType type, std::string_view data) {
   throw ERegistryException("Unsupported registry data type");
 }
 
-// A value of a kind this store does not write reads as rdUnknown.
+// A value of a kind this store does not write reads as rdUnknown, and so does an integer that is
+// not four bytes.
 void ParseStored(const String& stored, TRegDataType& type, String& data) {
   for (const StoredKind& k : kKinds) {
     if (stored.rfind(k.prefix, 0) != 0) continue;
     std::string_view body = std::string_view(stored).substr(std::strlen(k.prefix));
     if (k.type == rdString) data = Unescape(body);
-    else if (!HexToBin(body, data)) break;
+    else if (!HexToBin(body, data) || (k.type == rdInteger && data.size() != 4)) break;
     type = k.type;
     return;
   }
@@ -422,9 +423,12 @@ bool TRegistryIniFile::OpenSection(TRegistry& reg, const String& Section) const 
 String TRegistryIniFile::ReadString(const String& Section, const String& Ident,
                                     const String& Default) {
   TRegistry reg;
-  if (!OpenSection(reg, Section) || !reg.ValueExists(Ident)) return Default;
-  if (reg.GetDataType(Ident) == rdInteger) return IntToStr(reg.ReadInteger(Ident));
-  return reg.ReadString(Ident);
+  if (!OpenSection(reg, Section)) return Default;
+  switch (reg.GetDataType(Ident)) {
+    case rdString: return reg.ReadString(Ident);
+    case rdInteger: return IntToStr(reg.ReadInteger(Ident));
+    default: return Default;  // missing, or binary data another writer left: not text
+  }
 }
 
 void TRegistryIniFile::WriteString(const String& Section, const String& Ident, const String& Value) {

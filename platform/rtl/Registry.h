@@ -98,7 +98,9 @@ private:
 
 // Settings in the style of an ini file kept under a registry key of the current user:
 // sections are the key's subkeys, names their values. Integers and Booleans are stored as
-// integers (ReadString gives them as decimal text), everything else as strings.
+// integers (ReadString gives them as decimal text), everything else as strings. As for every ini
+// file, a value that does not read as the type asked for (binary data read as a string) gives the
+// default.
 class TRegistryIniFile : public TCustomIniFile {
   VCL_DECLARE_CLASS(TRegistryIniFile, TCustomIniFile)
 public:

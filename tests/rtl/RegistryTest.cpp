@@ -119,6 +119,28 @@ TEST_F(Registry, TypeMismatchesAndMissingValuesRaise) {
   EXPECT_EQ(reg.ReadString("Missing"), "");
 }
 
+// Values another writer left in the store file: an integer of the wrong size is no integer, and
+// the ini view reads what is not text as missing instead of failing the whole section.
+TEST_F(Registry, TheIniViewReadsValuesOfOtherKindsAsTheirDefault) {
+  ASSERT_TRUE(ForceDirectories(Path("store")));
+  WriteBytes(Path("store/HKEY_CURRENT_USER.ini"),
+             "[Software\\Ostrel\\Page]\r\nName=sz:A4\r\nZoom=hex:000000000000F83F\r\nShort=dword:0700\r\n"
+             "Lines=multi:a,b\r\nCount=dword:07000000\r\n");
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\Ostrel\\Page"));
+  EXPECT_EQ(reg.GetDataType("Short"), rdUnknown);
+  EXPECT_RAISES(reg.ReadInteger("Short"), ERegistryException, "Invalid data type for 'Short'");
+  EXPECT_EQ(reg.ReadFloat("Zoom"), 1.5);
+
+  TRegistryIniFile ini("\\Software\\Ostrel");
+  EXPECT_EQ(ini.ReadString("Page", "Zoom", "none"), "none");
+  EXPECT_EQ(ini.ReadString("Page", "Short", "none"), "none");
+  EXPECT_EQ(ini.ReadInteger("Page", "Short", 3), 3);
+  TStringList values;
+  ini.ReadSectionValues("Page", &values);
+  EXPECT_EQ(values.GetCommaText(), "Name=A4,Zoom=,Short=,Lines=,Count=7");
+}
+
 TEST_F(Registry, ReadOnlyKeysRefuseWrites) {
   TRegistry reg;
   reg.OpenKey("\\Software\\Ostrel", true);
