@@ -162,7 +162,7 @@ Integer TEditMask::NextInput(Integer Index) const {
 }
 
 Integer TEditMask::PriorInput(Integer Index) const {
-  Integer i = std::min(Index, GetLength()) - 1;
+  Integer i = std::clamp(Index, 0, GetLength()) - 1;
   while (i >= 0 && !IsInput(i)) --i;
   return i;
 }

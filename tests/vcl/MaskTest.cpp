@@ -85,6 +85,19 @@ TEST(EditMaskTest, SectionsGiveTheLiteralFlagAndTheBlank) {
   }
 }
 
+// Positions outside the mask count as its ends: nothing before the start, nothing after the end.
+TEST(EditMaskTest, NextAndPriorInputStayWithinTheMask) {
+  const TEditMask m("(000)0");  // input positions 1, 2, 3 and 5
+  struct Case {
+    Integer Index, Next, Prior;
+  };
+  for (Case c : {Case{-5, 1, -1}, Case{-1, 1, -1}, Case{0, 1, -1}, Case{1, 1, -1}, Case{4, 5, 3},
+                 Case{6, 6, 5}, Case{9, 6, 5}}) {
+    EXPECT_EQ(m.NextInput(c.Index), c.Next) << c.Index;
+    EXPECT_EQ(m.PriorInput(c.Index), c.Prior) << c.Index;
+  }
+}
+
 TEST(EditMaskTest, FirstInvalidFindsEmptyRequiredAndUnfitCharacters) {
   SeparatorScope separators('/', ':');
   struct Case {
