@@ -23,25 +23,6 @@ namespace {
 constexpr char16_t kUnits[] = u"09aZ-( _\u4E2D\xD842\xDFB7";
 constexpr Word kKeys[] = {VK_LEFT, VK_RIGHT, VK_HOME, VK_END, VK_DELETE};
 
-bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// Where the character at AChar begins (past the end: the end), as a click there puts the caret.
-WPARAM UnitOfChar(const WideString& AText, size_t AChar) {
-  size_t unit = 0;
-  for (size_t n = 0; n < AChar && unit < AText.size(); ++n) unit += IsHigh(AText[unit]) ? 2 : 1;
-  return std::min(unit, AText.size());
-}
-
-// No unit of a pair without the other, and no position between the two.
-void CheckWhole(const WideString& AText, DWORD AStart, DWORD AEnd) {
-  for (size_t i = 0; i < AText.size(); ++i) {
-    if (IsHigh(AText[i])) Check(i + 1 < AText.size() && IsLow(AText[i + 1]));
-    if (IsLow(AText[i])) Check(i > 0 && IsHigh(AText[i - 1]));
-  }
-  for (DWORD p : {AStart, AEnd}) Check(p <= AText.size() && (p == 0 || p == AText.size() || !IsLow(AText[p])));
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
