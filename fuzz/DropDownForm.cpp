@@ -13,17 +13,12 @@ extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { ret
 namespace {
 
 void Exercise(TqvCustomDropDownEdit* edit) {
-  // Painting needs a bitmap of the control's size: keep it to a size a screen has.
-  if (edit->GetWidth() > 2000 || edit->GetHeight() > 2000 || edit->GetWidth() < 0 || edit->GetHeight() < 0)
-    edit->SetBounds(0, 0, 200, 21);
   TqvCustomDropDownEditProperties* props = edit->GetActiveProperties();
   if (TBitmap* glyph = props->GetButtonGlyph()) glyph->GetEmpty();
   props->GetPopupAlignment();
   edit->GetDisplayText();
   edit->GetPopupLookAndFeel()->GetActualKind();
-  TBitmap target;
-  target.SetSize(std::max(1, edit->GetWidth()), std::max(1, edit->GetHeight()));
-  edit->PaintTo(target.GetCanvas()->GetHandle(), 0, 0);
+  PaintOnBitmap(edit, 200, 21);
   // The view info is calculated on the control's own canvas, as the editor does it: only while the
   // control has its window.
   if (edit->HandleAllocated()) edit->CalculateEditViewInfo(TPoint(-1, -1), 0, TShiftState{}, false);

@@ -3,6 +3,7 @@
 // brings it. A description that cannot be read raises an error and leaves no component behind;
 // one that reads has every component exercised and is written back.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -27,4 +28,14 @@ int FuzzFormDescription(const uint8_t* data, size_t size, TExercise Exercise) {
     // a bitmap the graphics cannot make
   }
   return 0;
+}
+
+// Paints the control on a bitmap of its size. Painting needs a bitmap that large: a size no screen
+// has (negative, or over 2000 pixels) is first replaced by Width x Height.
+inline void PaintOnBitmap(TWinControl* Control, Integer Width, Integer Height) {
+  if (Control->GetWidth() > 2000 || Control->GetHeight() > 2000 || Control->GetWidth() < 0 || Control->GetHeight() < 0)
+    Control->SetBounds(0, 0, Width, Height);
+  TBitmap target;
+  target.SetSize(std::max(1, Control->GetWidth()), std::max(1, Control->GetHeight()));
+  Control->PaintTo(target.GetCanvas()->GetHandle(), 0, 0);
 }
