@@ -23,7 +23,7 @@
 
 namespace {
 
-TTempFolder* folder = nullptr;
+TTempFolder folder("fuzz-db");  // removed with its files when the fuzzer ends
 
 bool Allowed(const String& statement) {
   const String upper = UpperCase(Trim(statement));
@@ -84,15 +84,14 @@ void ReadSchemaTables(const String& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  folder = new TTempFolder("fuzz-db");
-  ConfineDatabaseFiles(folder->GetDir());
+  ConfineDatabaseFiles(folder.GetDir());
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
-  const String file = folder->Path("quenby_db.mdb");
+  const String file = folder.Path("quenby_db.mdb");
   if (data[0] & 1) WriteBytes(file, String(rest));
   else RunStatements(file, rest);
   const String held = ReadBytes(file);

@@ -17,7 +17,7 @@
 
 namespace {
 
-TTempFolder* folder = nullptr;
+TTempFolder folder("fuzz-ini");  // removed with its files when the fuzzer ends
 TznScript* script = nullptr;
 
 constexpr const char* kWrittenName = "Fuzz\x01Written";
@@ -103,7 +103,7 @@ void WalkKeys(TRegistry& reg, const String& path, int depth) {
 }
 
 void ReadRegistryStore(const String& bytes) {
-  WriteBytes(folder->Path("HKEY_CURRENT_USER.ini"), bytes);
+  WriteBytes(folder.Path("HKEY_CURRENT_USER.ini"), bytes);
   TRegistry reg;
   WalkKeys(reg, "", 3);
   TRegistryIniFile settings("\\Software\\Ostrel");
@@ -156,16 +156,15 @@ void CompileScript(const String& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  folder = new TTempFolder("fuzz-ini");
-  SetRegistryStoreFolder(folder->GetDir());
-  CompileScript(folder->Path("settings.ini"));
+  SetRegistryStoreFolder(folder.GetDir());
+  CompileScript(folder.Path("settings.ini"));
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const String bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-  const String path = folder->Path("settings.ini");
+  const String path = folder.Path("settings.ini");
   WriteBytes(path, bytes);
   if (data[0] & 1) script->RunProgram();
   ReadIniFile(path);

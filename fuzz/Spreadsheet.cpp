@@ -23,7 +23,7 @@
 
 namespace {
 
-TTempFolder* folder = nullptr;
+TTempFolder folder("fuzz-sheet");  // removed with its files when the fuzzer ends
 Variant* excel = nullptr;
 
 void Call(const Variant& sheet, char op, const String& area, const String& value) {
@@ -52,8 +52,7 @@ void Call(const Variant& sheet, char op, const String& area, const String& value
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  folder = new TTempFolder("fuzz-sheet");
-  setenv("VELMORA_DOCUMENTS_DIR", folder->GetName().c_str(), 1);
+  setenv("VELMORA_DOCUMENTS_DIR", folder.GetName().c_str(), 1);
   excel = new Variant(CreateOleObject("Excel.Application"));
   excel->OleSet("DisplayAlerts", {}, false);
   return 0;
@@ -79,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (data[0] & 1) {
     book.OleCall("SaveAs", {"book.xlsx"});
-    Check(std::filesystem::exists(folder->Path("book.xlsx")));
-    std::filesystem::remove(folder->Path("book.xlsx"));
+    Check(std::filesystem::exists(folder.Path("book.xlsx")));
+    std::filesystem::remove(folder.Path("book.xlsx"));
   }
   book.OleCall("Close", {false});
   return 0;

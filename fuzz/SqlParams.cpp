@@ -21,7 +21,7 @@
 
 namespace {
 
-TTempFolder* folder = nullptr;
+TTempFolder folder("fuzz-sql");  // removed with its files when the fuzzer ends
 TADOConnection* connection = nullptr;
 
 constexpr const char* kOrdersTable =
@@ -87,12 +87,11 @@ void OpenConnection(const String& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  folder = new TTempFolder("fuzz-sql");
-  ConfineDatabaseFiles(folder->GetDir());
-  WriteBytes(folder->Path("orders.mdb"), "");
-  WriteBytes(folder->Path("text.mdb"), "not a database");
+  ConfineDatabaseFiles(folder.GetDir());
+  WriteBytes(folder.Path("orders.mdb"), "");
+  WriteBytes(folder.Path("text.mdb"), "not a database");
   connection = new TADOConnection(nullptr);
-  connection->SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder->Path("orders.mdb"));
+  connection->SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder.Path("orders.mdb"));
   connection->Execute(kOrdersTable);
   connection->Execute(kOneLine);
   return 0;
