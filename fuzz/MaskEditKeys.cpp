@@ -4,11 +4,11 @@
 // an editing key, a UTF-16 unit typed on its own (the halves of a pair among them), a whole pair,
 // a selection made with the mouse (between any two characters) or a paste. The text never holds
 // half a character, the selection never ends inside one, and a standard mask keeps one character
-// per position.
+// per position. One form, shown once, serves every input (showing a form for each would cost
+// more than the keys): the focused editor is emptied and given the input's mask.
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 
 #include "editors/qvMaskEdit.h"
 #include "fuzz/FuzzSupport.h"
@@ -23,10 +23,20 @@ namespace {
 constexpr char16_t kUnits[] = u"09aZ-( _\u4E2D\xD842\xDFB7";
 constexpr Word kKeys[] = {VK_LEFT, VK_RIGHT, VK_HOME, VK_END, VK_DELETE};
 
+TqvMaskEdit* edit = nullptr;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   Application = new TApplication(nullptr);
+  TForm* form = TForm::CreateNew(Application);
+  form->SetBounds(0, 0, 300, 60);
+  edit = new TqvMaskEdit(form);
+  edit->SetParent(form);
+  edit->SetBounds(4, 4, 280, 21);
+  edit->GetProperties()->SetIgnoreMaskBlank(true);  // a regular expression's text is judged as a prefix
+  form->Show();
+  edit->SetFocus();
   return 0;
 }
 
@@ -37,20 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t zero = rest.find('\0');
   if (zero == std::string_view::npos) return 0;
   const String mask = FuzzedText(rest.substr(0, zero));
-  std::unique_ptr<TForm> form(TForm::CreateNew(nullptr));
-  form->SetBounds(0, 0, 300, 60);
-  auto* edit = new TqvMaskEdit(form.get());
-  edit->SetParent(form.get());
-  edit->SetBounds(4, 4, 280, 21);
-  edit->GetProperties()->SetIgnoreMaskBlank(true);  // a regular expression's text is judged as a prefix
+  edit->GetProperties()->SetEditMask("");
+  edit->SetText("");
   try {
     edit->GetProperties()->SetMaskKind(kind);
     edit->GetProperties()->SetEditMask(mask);
   } catch (const EqvMaskEditError&) {
     return 0;
   }
-  form->Show();
-  edit->SetFocus();
   const HWND inner = static_cast<TqvCustomInnerTextEdit*>(edit->GetInnerTextEdit())->GetHandle();
   const std::string_view keys = rest.substr(zero + 1);
   for (size_t i = 0; i < keys.size(); ++i) {

@@ -2,10 +2,10 @@
 // stored form brings them: any bytes (invalid UTF-8, lone surrogates, control characters), with a
 // maximum length, a letter case and a password mode chosen by the first byte. The paste, the
 // window text and the typed-prefix search must end without a crash, and the window text keeps to
-// the buffer it is given.
+// the buffer it is given. One editor on one form serves every input (making a window for each
+// would cost more than the paste): each input sets every property it chooses anew.
 
 #include <cstdint>
-#include <memory>
 
 #include "editors/qvTextEdit.h"
 #include "fuzz/FuzzSupport.h"
@@ -14,8 +14,18 @@
 
 extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
+namespace {
+
+TqvTextEdit* edit = nullptr;
+
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   Application = new TApplication(nullptr);
+  TForm* form = TForm::CreateNew(Application);
+  edit = new TqvTextEdit(form);
+  edit->SetParent(form);
+  edit->HandleNeeded();
   return 0;
 }
 
@@ -23,18 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const uint8_t options = data[0];
   const String rest(reinterpret_cast<const char*>(data + 1), size - 1);
-  std::unique_ptr<TForm> form(TForm::CreateNew(nullptr));
-  auto* edit = new TqvTextEdit(form.get());
-  edit->SetParent(form.get());
   TqvTextEditProperties* properties = edit->GetProperties();
-  const Integer maxLength = options & 7;
-  properties->SetMaxLength(maxLength);
+  properties->SetMaxLength(0);
+  edit->SetText("");
+  properties->SetMaxLength(options & 7);
   properties->SetCharCase(TEditCharCase((options >> 3) % 3));
-  if (options & 0x20) properties->SetEchoMode(eemPassword);
+  properties->SetEchoMode(options & 0x20 ? eemPassword : eemNormal);
   // Items before the last line break, the pasted text after it.
   const size_t cut = rest.rfind('\n');
   const String pasted = cut == String::npos ? rest : rest.substr(cut + 1);
-  if (cut != String::npos) properties->GetLookupItems()->SetText(rest.substr(0, cut));
+  properties->GetLookupItems()->SetText(cut == String::npos ? String() : rest.substr(0, cut));
   Clipboard()->SetAsText(pasted);
   edit->SelectAll();
   edit->PasteFromClipboard();
