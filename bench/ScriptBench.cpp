@@ -18,7 +18,7 @@
 #include "platform/classes/Classes.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/StringList.h"
-#include "script/zn_script.h"
+#include "script/zn_iinterpreter.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/testing/TempFiles.h"
 #include "script/zn_hostbindings.h"
-#include "script/zn_script.h"
+#include "script/zn_iinterpreter.h"
 
 namespace {
 

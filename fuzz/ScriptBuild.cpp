@@ -13,7 +13,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/ole/ComObj.h"
 #include "platform/rtl/StringList.h"
-#include "script/zn_script.h"
+#include "script/zn_iinterpreter.h"
 #include "script/zn_statements.h"
 
 namespace {

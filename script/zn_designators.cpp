@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/rtl/Format.h"
-#include "script/zn_expressions.h"
+#include "script/zn_iexpression.h"
 #include "script/zn_ilbuilder.h"
-#include "script/zn_script.h"
+#include "script/zn_iinterpreter.h"
 
 TznDesignatorItem::TznDesignatorItem(TznCustomVariable* Symbol, const String& SourcePos)
     : symbol_(Symbol),

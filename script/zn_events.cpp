@@ -4,7 +4,7 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 #include "script/zn_imessages.h"
-#include "script/zn_script.h"
+#include "script/zn_iinterpreter.h"
 #include "script/zn_types.h"
 
 TznCustomEvent::TznCustomEvent(TObject* EventSource, TznProcVariable* HandlerProc)

@@ -7,7 +7,7 @@
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Streams.h"
 #include "script/zn_rttiargs.h"
-#include "script/zn_script.h"
+#include "script/zn_iinterpreter.h"
 #include "script/zn_xml.h"
 
 using namespace zn_rtti;

@@ -1,5 +1,5 @@
 #include "script/zn_icpp.h"
 
-#include "script/zn_ilanguages.h"
+#include "script/zn_itools.h"
 
 void RegisterCppScript() { RegisterLanguageResource("C++Script"); }

@@ -7,7 +7,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "script/zn_events.h"
 #include "script/zn_rttiargs.h"
-#include "script/zn_script.h"
+#include "script/zn_iinterpreter.h"
 
 using namespace zn_rtti;
 

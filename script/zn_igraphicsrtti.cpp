@@ -3,7 +3,7 @@
 #include "platform/graphics/Graphics.h"
 #include "script/zn_iclassesrtti.h"
 #include "script/zn_rttiargs.h"
-#include "script/zn_script.h"
+#include "script/zn_iinterpreter.h"
 
 using namespace zn_rtti;
 

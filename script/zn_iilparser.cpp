@@ -6,7 +6,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
-#include "script/zn_ilanguages.h"
+#include "script/zn_itools.h"
 #include "script/zn_imessages.h"
 
 VCL_IMPLEMENT_CLASS(TznILParser)

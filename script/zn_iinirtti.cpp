@@ -4,7 +4,7 @@
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Streams.h"
 #include "script/zn_rttiargs.h"
-#include "script/zn_script.h"
+#include "script/zn_iinterpreter.h"
 
 using namespace zn_rtti;
 

@@ -1,5 +1,5 @@
 #include "script/zn_ijs.h"
 
-#include "script/zn_ilanguages.h"
+#include "script/zn_itools.h"
 
 void RegisterJScript() { RegisterLanguageResource("JScript"); }

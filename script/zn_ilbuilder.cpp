@@ -6,7 +6,7 @@
 #include "platform/rtl/Strings.h"
 #include "script/zn_imessages.h"
 #include "script/zn_olehelper.h"
-#include "script/zn_script.h"
+#include "script/zn_iinterpreter.h"
 #include "script/zn_xml.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "script/zn_designators.h"
-#include "script/zn_expressions.h"
+#include "script/zn_iexpression.h"
 #include "script/zn_statements.h"
 
 class TznScript;

@@ -1,5 +1,5 @@
 #include "script/zn_ipascal.h"
 
-#include "script/zn_ilanguages.h"
+#include "script/zn_itools.h"
 
 void RegisterPascalScript() { RegisterLanguageResource("PascalScript"); }

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "platform/rtl/ScopeGuard.h"
-#include "script/zn_script.h"
+#include "script/zn_iinterpreter.h"
 
 TznStatement::TznStatement(TznScript* Scope, const String& SourcePos, const String& UnitName)
     : scope_(Scope), sourcePos_(SourcePos), unitName_(UnitName) {}

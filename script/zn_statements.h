@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "script/zn_designators.h"
-#include "script/zn_expressions.h"
+#include "script/zn_iexpression.h"
 
 class TznScript;
 

@@ -9,7 +9,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
-#include "script/zn_script.h"
+#include "script/zn_iinterpreter.h"
 #include "script/zn_statements.h"
 
 // ---------------------------------------------------------------------------------------------

@@ -9,7 +9,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Mask.h"
-#include "script/zn_script.h"
+#include "script/zn_iinterpreter.h"
 
 namespace {
 

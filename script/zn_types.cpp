@@ -2,7 +2,7 @@
 
 #include "platform/rtl/Strings.h"
 #include "script/zn_iparser.h"
-#include "script/zn_script.h"
+#include "script/zn_iinterpreter.h"
 #include "script/zn_symbols.h"
 
 Byte TypeCodeOf(const String& TypeName, TznScript* Script) {

@@ -14,7 +14,7 @@
 #include "platform/testing/TestFixtures.h"
 #include "platform/vcl/Forms.h"
 #include "script/zn_hostbindings.h"
-#include "script/zn_script.h"
+#include "script/zn_iinterpreter.h"
 #include "script/zn_symbols.h"
 #include "tests/script/ScriptTestValues.h"
 

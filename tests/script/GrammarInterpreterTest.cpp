@@ -5,7 +5,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestExpect.h"
-#include "script/zn_ilanguages.h"
+#include "script/zn_itools.h"
 #include "script/zn_imessages.h"
 #include "tests/script/CompileHost.h"
 

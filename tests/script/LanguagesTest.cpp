@@ -2,7 +2,7 @@
 // each turned into the intermediate program, and compile errors with their message and place.
 #include <gtest/gtest.h>
 
-#include "script/zn_ilanguages.h"
+#include "script/zn_itools.h"
 #include "tests/script/CompileHost.h"
 
 namespace {

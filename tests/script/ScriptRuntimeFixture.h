@@ -12,8 +12,8 @@
 #include "platform/testing/TestExpect.h"
 #include "platform/rtl/StringList.h"
 #include "script/zn_bindings.h"
-#include "script/zn_expressions.h"
-#include "script/zn_script.h"
+#include "script/zn_iexpression.h"
+#include "script/zn_iinterpreter.h"
 #include "script/zn_statements.h"
 #include "tests/script/ScriptTestValues.h"
 

@@ -8,7 +8,7 @@
 #include "platform/classes/Filer.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/StringList.h"
-#include "script/zn_script.h"
+#include "script/zn_iinterpreter.h"
 
 TEST(ScriptStorage, LinesAndLanguageRoundTripAndTheDefaultLanguageIsLeftOut) {
   TznScript written(nullptr);

@@ -1,4 +1,4 @@
-#include "script/zn_ilanguages.h"
+#include "script/zn_itools.h"
 
 #include <utility>
 #include <vector>

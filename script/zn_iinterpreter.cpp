@@ -1,4 +1,4 @@
-#include "script/zn_script.h"
+#include "script/zn_iinterpreter.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "script/zn_expressions.h"
+#include "script/zn_iexpression.h"
 
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
-#include "script/zn_script.h"
+#include "script/zn_iinterpreter.h"
 
 TznExpressionNode::~TznExpressionNode() {
   delete Left;
