@@ -529,6 +529,9 @@ TznExpression* TznILBuilder::BuildExpression(TznXMLItem* Element, TznScript* Scr
       e->AddSet(BuildSet(c, Script));
     }
   }
+  // The nodes took the positions of their own tokens; the expression keeps its first token's,
+  // where an error about the expression as a whole (an argument of the wrong type) points.
+  e->SetSourcePos(Element->GetProp("pos"));
   if (!currentUnit_.empty() || !lexer_ || !source_) e->SetSourceText(String());
   else e->SetSourceText(SourceTextOf(Element));
   String error = e->Finish();
@@ -779,6 +782,7 @@ void TznILBuilder::CheckArguments(TznDesignator* D) {
       TznParamItem* p = symbol->GetParam(k);
       TznCustomVariable* arg = step->GetArg(k);
       if (p->IsVarParam() && arg->IsReadOnly()) throw Exception(SVarRequired);
+      if (!arg->GetSourcePos().empty()) errorPos_ = arg->GetSourcePos();
       CheckTypes(p, arg, D->GetScript());
     }
   }

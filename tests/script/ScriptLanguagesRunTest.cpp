@@ -176,6 +176,12 @@ TEST_F(ScriptLanguagesRunTest, CompileErrorsGiveMessageAndPosition) {
       {"PascalScript", "var n: Integer;\nbegin\n  n := 'a' - 'b';\nend.", SIncompatibleTypes, "3:13"},
       {"PascalScript", "var s: String;\nbegin\n  s.Length := 1;\nend.", SStringError, "3:11"},
       {"C++Script", "int n;\n{\n  n = Copy(\"a\");\n}", SNotEnoughParams, "3:11"},
+      // An argument of the wrong type is reported at the argument's first token, not at the
+      // routine's name nor at the argument's last token.
+      {"PascalScript", "var s: String;\nbegin\n  s := Copy('abc', 'x' + 'y', 1);\nend.",
+       SIncompatibleTypes + ": 'Integer', 'String'", "3:20"},
+      {"C++Script", "string s;\n{\n  s = Copy(\"abc\", 1,\n    \"x\");\n}",
+       SIncompatibleTypes + ": 'Integer', 'String'", "4:5"},
       // No rule records an error for a first line that cannot begin a statement; the compile
       // used to fail with an empty message, which counted as success.
       {"BasicScript", "1 = 2\nn = 3\n", "Statement expected", "1:1"},
