@@ -66,7 +66,7 @@ Variant Construct(TznMethodHelper* Caller) {
   String fileName = StrArg(Caller, 0);
   if (named->InheritsFrom(TMemIniFile::StaticClass())) return Obj(new TMemIniFile(fileName));
   if (named->InheritsFrom(TIniFile::StaticClass())) return Obj(new TIniFile(fileName));
-  throw EznScriptError("Cannot create an instance of " + named->ClassName());
+  return Obj(new TCustomIniFile(fileName));
 }
 
 // Appends the values of a section, without their names, to Strings.

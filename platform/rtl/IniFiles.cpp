@@ -179,7 +179,22 @@ String FormatStored(const char* format, TDateTime value) {
   return FormatDateTime(format, value, StorageFormat());
 }
 
+[[noreturn]] void RaiseAbstractIniOperation() { throw EAbstractError("Abstract Error"); }
+
 }  // namespace
+
+String TCustomIniFile::ReadString(const String&, const String&, const String&) {
+  RaiseAbstractIniOperation();
+}
+void TCustomIniFile::WriteString(const String&, const String&, const String&) {
+  RaiseAbstractIniOperation();
+}
+void TCustomIniFile::ReadSection(const String&, TStrings*) { RaiseAbstractIniOperation(); }
+void TCustomIniFile::ReadSections(TStrings*) { RaiseAbstractIniOperation(); }
+void TCustomIniFile::ReadSectionValues(const String&, TStrings*) { RaiseAbstractIniOperation(); }
+void TCustomIniFile::EraseSection(const String&) { RaiseAbstractIniOperation(); }
+void TCustomIniFile::DeleteKey(const String&, const String&) { RaiseAbstractIniOperation(); }
+void TCustomIniFile::UpdateFile() { RaiseAbstractIniOperation(); }
 
 Integer TCustomIniFile::ReadInteger(const String& Section, const String& Ident, Integer Default) {
   Integer value;

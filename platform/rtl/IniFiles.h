@@ -31,14 +31,19 @@ class TStream;
 String BinToHex(std::string_view Bytes);
 bool HexToBin(std::string_view Hex, String& Bytes);
 
+// Calling an operation that a class leaves to its descendants, on an instance of that class.
+VELMORA_EXCEPTION(EAbstractError, Exception)
+
+// The base of the settings files. It can be created (it keeps its file name), but only its
+// descendants read and write: the operations they supply raise EAbstractError here.
 class TCustomIniFile : public TObject {
   VCL_DECLARE_CLASS(TCustomIniFile, TObject)
 public:
   explicit TCustomIniFile(const String& AFileName) : fileName_(AFileName) {}
   const String& GetFileName() const { return fileName_; }
 
-  virtual String ReadString(const String& Section, const String& Ident, const String& Default) = 0;
-  virtual void WriteString(const String& Section, const String& Ident, const String& Value) = 0;
+  virtual String ReadString(const String& Section, const String& Ident, const String& Default);
+  virtual void WriteString(const String& Section, const String& Ident, const String& Value);
   virtual Integer ReadInteger(const String& Section, const String& Ident, Integer Default);
   virtual void WriteInteger(const String& Section, const String& Ident, Integer Value);
   virtual bool ReadBool(const String& Section, const String& Ident, bool Default);
@@ -58,15 +63,15 @@ public:
 
   // Each of these clears Strings first: the names of a section, the section names, and the
   // section's lines as name=value.
-  virtual void ReadSection(const String& Section, TStrings* Strings) = 0;
-  virtual void ReadSections(TStrings* Strings) = 0;
-  virtual void ReadSectionValues(const String& Section, TStrings* Strings) = 0;
+  virtual void ReadSection(const String& Section, TStrings* Strings);
+  virtual void ReadSections(TStrings* Strings);
+  virtual void ReadSectionValues(const String& Section, TStrings* Strings);
   virtual bool SectionExists(const String& Section);
   virtual bool ValueExists(const String& Section, const String& Ident);
-  virtual void EraseSection(const String& Section) = 0;
-  virtual void DeleteKey(const String& Section, const String& Ident) = 0;
+  virtual void EraseSection(const String& Section);
+  virtual void DeleteKey(const String& Section, const String& Ident);
   // Writes pending changes to the file (nothing to do for files written through).
-  virtual void UpdateFile() = 0;
+  virtual void UpdateFile();
 
 private:
   String fileName_;

@@ -10,6 +10,7 @@
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Streams.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/TestExpect.h"
 
 namespace {
 
@@ -157,6 +158,18 @@ TEST_F(IniFiles, FailedWriteRaisesAndLeavesNoFile) {
   TIniFile ini(Path("none/s.ini"));
   EXPECT_THROW(ini.WriteString("S", "k", "v"), EFCreateError);
   EXPECT_EQ(ini.ReadString("S", "k", "dflt"), "dflt");
+}
+
+// The base class keeps its file name; what only its descendants can do raises, typed readings
+// included, and touches no file.
+TEST_F(IniFiles, TheBaseClassIsCreatedButLeavesReadingAndWritingToDescendants) {
+  TCustomIniFile ini(Path("s.ini"));
+  EXPECT_EQ(ini.GetFileName(), Path("s.ini"));
+  EXPECT_RAISES(ini.ReadString("S", "k", "dflt"), EAbstractError, "Abstract Error");
+  EXPECT_RAISES(ini.ReadInteger("S", "k", 1), EAbstractError, "Abstract Error");
+  EXPECT_RAISES(ini.WriteString("S", "k", "v"), EAbstractError, "Abstract Error");
+  EXPECT_RAISES(ini.UpdateFile(), EAbstractError, "Abstract Error");
+  EXPECT_FALSE(FileExists(Path("s.ini")));
 }
 
 TEST(HexForm, RoundTripsAndRejectsBadText) {

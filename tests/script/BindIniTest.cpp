@@ -87,9 +87,18 @@ TEST_F(BindIniTest, AnIniMemberGivenTheWrongObjectIsAScriptError) {
                       "  end;\nend."))
       << Script->ErrorMsg;
   EXPECT_RAISES(Script->RunProgram(), EznScriptError, "TStream expected, not TStringList");
-  // The abstract base class is not constructed.
-  ASSERT_TRUE(Compile("var Ini: TCustomIniFile;\nbegin\n  Ini := TCustomIniFile.Create('x.ini');\nend."));
-  EXPECT_RAISES(Script->RunProgram(), EznScriptError, "Cannot create an instance of TCustomIniFile");
+}
+
+// The base class's constructor makes an instance of the base class: it keeps its file name, and
+// what only its descendants do is an error of the script.
+TEST_F(BindIniTest, TheBaseClassIsCreatedWithItsFileName) {
+  ASSERT_TRUE(Compile("var Ini: TCustomIniFile; name: String;\nbegin\n"
+                      "  Ini := TCustomIniFile.Create('x.ini');\n"
+                      "  try\n    name := Ini.FileName;\n    Ini.ReadInteger('S', 'k', 1);\n"
+                      "  finally\n    Ini.Free;\n  end;\nend."))
+      << Script->ErrorMsg;
+  EXPECT_RAISES(Script->RunProgram(), EAbstractError, "Abstract Error");
+  EXPECT_EQ(Text("name"), "x.ini");
 }
 
 }  // namespace
