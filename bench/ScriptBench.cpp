@@ -59,7 +59,7 @@ std::unique_ptr<TznScript> Compiled(const char* Source,
   TStringList lines;
   lines.SetText(Source);
   script->SetLines(&lines);
-  if (!script->CompileProgram()) throw Exception(script->ErrorMsg + " at " + script->ErrorPos);
+  if (!script->CompileProgram()) throw Exception(script->GetErrorMsg() + " at " + script->GetErrorPos());
   return script;
 }
 

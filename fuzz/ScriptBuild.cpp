@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   script->DeclareVariable("Excel", "Variant", Variant())->SetValue(CreateOleObject("Excel.Application"));
   script->SetOwnerTag(0);
   // Units come from the host; no file is read.
-  script->OnGetUnit = TznGetUnitEvent::FromFunction([](TznScript*, const String&, String& Text) { Text = "var u;"; });
+  script->SetOnGetUnit(TznGetUnitEvent::FromFunction([](TznScript*, const String&, String& Text) { Text = "var u;"; }));
   return 0;
 }
 

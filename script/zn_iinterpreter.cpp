@@ -16,9 +16,9 @@ void TznScript::DescribePublished(TPublishedInfo& P) {
   P.Property("Lines", &TznScript::GetLines, &TznScript::SetLines);
   P.Property("SyntaxType", &TznScript::GetSyntaxType, &TznScript::SetSyntaxType)
       .Stored([](TznScript* s) { return s->GetSyntaxType() != "PascalScript"; });
-  P.Event("OnGetUnit", &TznScript::OnGetUnit);
-  P.Event("OnGetILUnit", &TznScript::OnGetILUnit);
-  P.Event("OnRunLine", &TznScript::OnRunLine);
+  P.Event("OnGetUnit", &TznScript::GetOnGetUnit, &TznScript::SetOnGetUnit);
+  P.Event("OnGetILUnit", &TznScript::GetOnGetILUnit, &TznScript::SetOnGetILUnit);
+  P.Event("OnRunLine", &TznScript::GetOnRunLine, &TznScript::SetOnRunLine);
 }
 
 TznScript::TznScript(TComponent* AOwner)
@@ -220,26 +220,26 @@ void TznScript::UnloadBindingModules() {
 // ---- program ----
 
 void TznScript::RunGuarded(const std::function<void()>& Run) {
-  ExitRequested = false;
-  Terminated = false;
-  Running = true;
+  exitRequested_ = false;
+  terminated_ = false;
+  running_ = true;
   struct TReset {
     TznScript* Self;
-    ~TReset() { Self->ExitRequested = Self->Terminated = Self->Running = false; }
+    ~TReset() { Self->exitRequested_ = Self->terminated_ = Self->running_ = false; }
   } reset{this};
   Run();
 }
 
 void TznScript::RunProgram() {
-  RunErrorPos.clear();
-  RunErrorUnit.clear();
-  MainProgram = true;
+  runErrorPos_.clear();
+  runErrorUnit_.clear();
+  mainProgram_ = true;
   RunGuarded([this] { mainStatement_->Execute(); });
 }
 
 bool TznScript::CompileProgram() {
-  ErrorMsg.clear();
-  ErrorUnit.clear();
+  errorMsg_.clear();
+  errorUnit_.clear();
   TznILParser parser(this);
   parser.LoadGrammar(syntaxType_);
   String text = lines_->GetText();
@@ -247,15 +247,15 @@ bool TznScript::CompileProgram() {
     TznILBuilder builder(this, parser.GetDeclarationsRequired(), parser.GetLexer(), &text);
     builder.BuildProgram(parser.GetILDoc()->GetRoot());
   }
-  if (!ErrorMsg.empty()) return false;
-  ErrorPos.clear();
+  if (!errorMsg_.empty()) return false;
+  errorPos_.clear();
   return true;
 }
 
 bool TznScript::GetUnitText(const String& UnitName, String& UnitText) {
-  if (!OnGetUnit) return false;
+  if (!onGetUnit_) return false;
   UnitText.clear();
-  OnGetUnit(this, UnitName, UnitText);
+  onGetUnit_(this, UnitName, UnitText);
   return true;
 }
 
@@ -284,8 +284,8 @@ void TznScript::CallProcedure(const String& Name, const Variant& Args, Variant& 
   Result = Null();
   TznProcVariable* proc = FindProcedure(Name);
   if (!proc) return;
-  RunErrorPos.clear();
-  RunErrorUnit.clear();
+  runErrorPos_.clear();
+  runErrorUnit_.clear();
   GiveArguments(proc, Args);
   Result = proc->GetValue();
 }
@@ -294,16 +294,16 @@ void TznScript::CallProcedureByRef(const String& Name, Variant& Args, Variant& R
   Result = Null();
   TznProcVariable* proc = FindProcedure(Name);
   if (!proc) return;
-  RunErrorPos.clear();
-  RunErrorUnit.clear();
+  runErrorPos_.clear();
+  runErrorUnit_.clear();
   GiveArguments(proc, Args);
   Result = proc->GetValue();
   for (Integer i = 0; i < ArrayCount(Args); ++i) Args.PutElement({i}, proc->GetParam(i)->GetValue());
 }
 
 void TznScript::StopProgram() {
-  ExitRequested = true;
-  Terminated = true;
+  exitRequested_ = true;
+  terminated_ = true;
   for (const TEntry& e : table_)
     if (auto* proc = dynamic_cast<TznProcVariable*>(e.Obj)) proc->GetLocalScope()->StopProgram();
 }
@@ -318,9 +318,9 @@ void TznScript::ClearProgram() {
       false);
   mainStatement_->Clear();
   UnbindHelpers();
-  ErrorPos.clear();
-  ErrorMsg.clear();
-  ErrorUnit.clear();
+  errorPos_.clear();
+  errorMsg_.clear();
+  errorUnit_.clear();
 }
 
 void TznScript::ClearOwnedSymbols(NativeInt Owner) {
@@ -356,23 +356,23 @@ void TznScript::UnbindHelpers() {
 
 void TznScript::NotifyRunLine(const String& UnitName, const String& SourcePos) {
   for (TznScript* s = this; s; s = s->parent_)
-    if (s->OnRunLine) {
-      s->OnRunLine(this, UnitName, SourcePos);
+    if (s->onRunLine_) {
+      s->onRunLine_(this, UnitName, SourcePos);
       return;
     }
 }
 
 void TznScript::NoteRunError(const String& SourcePos, const String& UnitName) {
   for (TznScript* s = this; s; s = s->parent_)
-    if (s->RunErrorPos.empty()) {
-      s->RunErrorPos = SourcePos;
-      s->RunErrorUnit = UnitName;
+    if (s->runErrorPos_.empty()) {
+      s->runErrorPos_ = SourcePos;
+      s->runErrorUnit_ = UnitName;
     }
 }
 
 void TznScript::ClearRunError() {
   for (TznScript* s = this; s; s = s->parent_) {
-    s->RunErrorPos.clear();
-    s->RunErrorUnit.clear();
+    s->runErrorPos_.clear();
+    s->runErrorUnit_.clear();
   }
 }

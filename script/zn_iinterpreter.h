@@ -4,9 +4,9 @@
 // compile error). Procedures' local scopes are scripts too: a name is looked up here, then up
 // the Parent chain.
 //
-// Compile errors are stored (ErrorMsg, ErrorPos "line:col", ErrorUnit), never raised. Run-time
-// errors propagate as exceptions; the statement they escaped from leaves its position in
-// RunErrorPos / RunErrorUnit of the scripts that were running, so the host can show where.
+// Compile errors are stored (GetErrorMsg, GetErrorPos "line:col", GetErrorUnit), never raised.
+// Run-time errors propagate as exceptions; the statement they escaped from leaves its position
+// (GetRunErrorPos, GetRunErrorUnit) in the scripts that were running, so the host can show where.
 
 #include <functional>
 #include <memory>
@@ -44,9 +44,12 @@ public:
   const String& GetSyntaxType() const { return syntaxType_; }
   void SetSyntaxType(const String& Value) { syntaxType_ = Value; }
   void SetExtendedCharset(bool Value) { extendedCharset_ = Value; }
-  TznGetUnitEvent OnGetUnit;
-  TznGetUnitEvent OnGetILUnit;
-  TznRunLineEvent OnRunLine;
+  const TznGetUnitEvent& GetOnGetUnit() const { return onGetUnit_; }
+  void SetOnGetUnit(const TznGetUnitEvent& Value) { onGetUnit_ = Value; }
+  const TznGetUnitEvent& GetOnGetILUnit() const { return onGetILUnit_; }
+  void SetOnGetILUnit(const TznGetUnitEvent& Value) { onGetILUnit_ = Value; }
+  const TznRunLineEvent& GetOnRunLine() const { return onRunLine_; }
+  void SetOnRunLine(const TznRunLineEvent& Value) { onRunLine_ = Value; }
   // The folders below which units named in a uses clause may be read from files; none: units
   // come only from OnGetUnit.
   std::vector<String> GetUnitFolders() const override { return unitFolders_; }
@@ -106,21 +109,26 @@ public:
   TznStatement* GetMainStatement() const { return mainStatement_.get(); }
 
   // ---- run state ----
-  bool BreakRequested = false;
-  bool ContinueRequested = false;
-  bool ExitRequested = false;
-  bool Terminated = false;
-  bool Running = false;
-  bool MainProgram = false;
+  // Leaving a loop or a routine early travels as these flags of the scope it happens in.
+  bool IsBreakRequested() const { return breakRequested_; }
+  void SetBreakRequested(bool Value) { breakRequested_ = Value; }
+  bool IsContinueRequested() const { return continueRequested_; }
+  void SetContinueRequested(bool Value) { continueRequested_ = Value; }
+  bool IsExitRequested() const { return exitRequested_; }
+  void SetExitRequested(bool Value) { exitRequested_ = Value; }
+  bool IsTerminated() const { return terminated_; }
+  void SetTerminated(bool Value) { terminated_ = Value; }
+  bool IsRunning() const { return running_; }
+  void SetRunning(bool Value) { running_ = Value; }
+  // Whether this scope is the program whose main block ran (the root of the scopes a run sees).
+  bool IsMainProgram() const { return mainProgram_; }
   TznScript* GetRunningScope() const { return runningScope_; }
   void SetRunningScope(TznScript* Value) { runningScope_ = Value; }
 
   // ---- errors ----
-  String ErrorMsg;
-  String ErrorPos;
-  String ErrorUnit;
-  String RunErrorPos;
-  String RunErrorUnit;
+  // Where the last run-time error escaped a statement.
+  const String& GetRunErrorPos() const { return runErrorPos_; }
+  const String& GetRunErrorUnit() const { return runErrorUnit_; }
   // Records where a run-time error escaped a statement: in this script and every script up the
   // Parent chain that has no position yet.
   void NoteRunError(const String& SourcePos, const String& UnitName);
@@ -129,12 +137,12 @@ public:
 
   // ---- what the grammar interpreter asks of its host ----
   bool GetExtendedCharset() const override { return extendedCharset_; }
-  String GetErrorMsg() const override { return ErrorMsg; }
-  void SetErrorMsg(const String& Value) override { ErrorMsg = Value; }
-  String GetErrorPos() const override { return ErrorPos; }
-  void SetErrorPos(const String& Value) override { ErrorPos = Value; }
-  String GetErrorUnit() const override { return ErrorUnit; }
-  void SetErrorUnit(const String& Value) override { ErrorUnit = Value; }
+  String GetErrorMsg() const override { return errorMsg_; }
+  void SetErrorMsg(const String& Value) override { errorMsg_ = Value; }
+  String GetErrorPos() const override { return errorPos_; }
+  void SetErrorPos(const String& Value) override { errorPos_ = Value; }
+  String GetErrorUnit() const override { return errorUnit_; }
+  void SetErrorUnit(const String& Value) override { errorUnit_ = Value; }
   bool GetUnitText(const String& UnitName, String& UnitText) override;
 
 private:
@@ -163,4 +171,18 @@ private:
   std::unique_ptr<TznStatement> mainStatement_;
   TznScript* runningScope_ = nullptr;
   std::vector<String> unitFolders_;
+  TznGetUnitEvent onGetUnit_;
+  TznGetUnitEvent onGetILUnit_;
+  TznRunLineEvent onRunLine_;
+  bool breakRequested_ = false;
+  bool continueRequested_ = false;
+  bool exitRequested_ = false;
+  bool terminated_ = false;
+  bool running_ = false;
+  bool mainProgram_ = false;
+  String errorMsg_;
+  String errorPos_;
+  String errorUnit_;
+  String runErrorPos_;
+  String runErrorUnit_;
 };

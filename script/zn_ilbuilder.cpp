@@ -72,17 +72,17 @@ Byte TznILBuilder::ResolveTypeCode(TznScript* Script, String& TypeName) {
 // ---- program and blocks ----
 
 bool TznILBuilder::BuildProgram(TznXMLItem* Program) {
-  script_->ErrorUnit.clear();
+  script_->SetErrorUnit(String());
   currentUnit_.clear();
   try {
     BuildBlock(Program, script_);
   } catch (const Exception& e) {
-    script_->ErrorMsg = e.GetMessage();
-    script_->ErrorPos = errorPos_;
-    script_->ErrorUnit = currentUnit_;
+    script_->SetErrorMsg(e.GetMessage());
+    script_->SetErrorPos(errorPos_);
+    script_->SetErrorUnit(currentUnit_);
     return false;
   }
-  script_->ErrorPos.clear();
+  script_->SetErrorPos(String());
   return true;
 }
 
@@ -437,7 +437,7 @@ void TznILBuilder::BuildUses(TznXMLItem* Element, TznScript* Script) {
   String savedUnit = currentUnit_;
   currentUnit_ = Element->GetProp("unit");
   String il;
-  if (script_->OnGetILUnit) script_->OnGetILUnit(script_, currentUnit_, il);
+  if (script_->GetOnGetILUnit()) script_->GetOnGetILUnit()(script_, currentUnit_, il);
   if (!il.empty()) {
     TznXMLDocument unit;
     TStringStream stream(il);

@@ -22,9 +22,9 @@ void TznStatement::RunChild(TznStatement* Child) {
 
 void TznStatement::ExecuteList() {
   TznScript* s = scope_;
-  for (Integer i = 0; i < GetCount() && !s->Terminated; ++i) {
+  for (Integer i = 0; i < GetCount() && !s->IsTerminated(); ++i) {
     RunChild(GetItemAs<TznStatement>(i));
-    if (s->BreakRequested || s->ContinueRequested || s->ExitRequested) break;
+    if (s->IsBreakRequested() || s->IsContinueRequested() || s->IsExitRequested()) break;
   }
 }
 
@@ -49,7 +49,7 @@ Variant TznAssignmentStmt::Combine(const Variant&, const Variant& Value) const {
 
 void TznAssignmentStmt::Execute() {
   RunLine();
-  if (GetScope()->Terminated) return;
+  if (GetScope()->IsTerminated()) return;
   if (!target_) Optimize();
   if (AppendInPlace()) return;
   if (IsCompound()) {
@@ -100,7 +100,7 @@ TznCallStmt::~TznCallStmt() { delete callDesignator_; }
 
 void TznCallStmt::Execute() {
   RunLine();
-  if (GetScope()->Terminated) return;
+  if (GetScope()->IsTerminated()) return;
   if (incDec_.empty()) {
     callDesignator_->SetNeedResult(false);
     callDesignator_->GetValue();
@@ -121,7 +121,7 @@ TznIfStmt::~TznIfStmt() { delete testExpr_; }
 
 void TznIfStmt::Execute() {
   RunLine();
-  if (GetScope()->Terminated) return;
+  if (GetScope()->IsTerminated()) return;
   if (testExpr_->GetValue().AsBoolean()) ExecuteList();
   else elseBranch_->Execute();
 }
@@ -139,7 +139,7 @@ TznCaseStmt::~TznCaseStmt() { delete selectorExpr_; }
 void TznCaseStmt::Execute() {
   Variant value = selectorExpr_->GetValue();
   RunLine();
-  if (GetScope()->Terminated) return;
+  if (GetScope()->IsTerminated()) return;
   for (Integer i = 0; i < GetCount(); ++i) {
     auto* selector = GetItemAs<TznCaseSelector>(i);
     if (selector->Matches(value)) {
@@ -157,21 +157,21 @@ TznLoopStmt::~TznLoopStmt() { delete testExpr_; }
 bool TznLoopStmt::RunBody() {
   ExecuteList();
   TznScript* s = GetScope();
-  if (s->BreakRequested || s->ExitRequested || s->Terminated) return false;
-  s->ContinueRequested = false;
+  if (s->IsBreakRequested() || s->IsExitRequested() || s->IsTerminated()) return false;
+  s->SetContinueRequested(false);
   return true;
 }
 
 void TznLoopStmt::EndLoop() {
-  GetScope()->BreakRequested = false;
-  GetScope()->ContinueRequested = false;
+  GetScope()->SetBreakRequested(false);
+  GetScope()->SetContinueRequested(false);
 }
 
 bool TznLoopStmt::Test() { return testExpr_->GetValue().AsBoolean(); }
 
 void TznRepeatStmt::Execute() {
   RunLine();
-  if (GetScope()->Terminated) return;
+  if (GetScope()->IsTerminated()) return;
   while (RunBody() && Test() != !loopWhileTrue_) {
   }
   EndLoop();
@@ -179,7 +179,7 @@ void TznRepeatStmt::Execute() {
 
 void TznWhileStmt::Execute() {
   RunLine();
-  if (GetScope()->Terminated) return;
+  if (GetScope()->IsTerminated()) return;
   while (Test() && RunBody()) {
   }
   EndLoop();
@@ -204,7 +204,7 @@ void TznForStmt::Execute() {
   Int64 first = fromExpr_->GetValue().AsInt64();
   Int64 last = toExpr_->GetValue().AsInt64();
   RunLine();
-  if (GetScope()->Terminated) return;
+  if (GetScope()->IsTerminated()) return;
   // The count is fixed before the first iteration, and the counter never steps past the bound:
   // a loop up to the largest integer ends there instead of wrapping around.
   if (downward_ ? first >= last : last >= first) {
@@ -228,7 +228,7 @@ void TznVbForStmt::Execute() {
   Variant step = stepExpr_ ? stepExpr_->GetValue() : Variant(1);
   bool negative = step < Variant(0);
   RunLine();
-  if (GetScope()->Terminated) return;
+  if (GetScope()->IsTerminated()) return;
   while (negative ? v >= last : v <= last) {
     loopVar_->SetStoredValue(v);
     if (!RunBody()) break;
@@ -244,7 +244,7 @@ TznCppForStmt::TznCppForStmt(TznScript* Scope, const String& SourcePos, const St
 
 void TznCppForStmt::Execute() {
   initList_->Execute();
-  if (GetScope()->Terminated) return;
+  if (GetScope()->IsTerminated()) return;
   while (Test() && RunBody()) nextList_->Execute();
   EndLoop();
 }
@@ -258,7 +258,7 @@ TznTryStmt::TznTryStmt(TznScript* Scope, const String& SourcePos, const String& 
 void TznTryStmt::Execute() {
   RunLine();
   TznScript* s = GetScope();
-  if (s->Terminated) return;
+  if (s->IsTerminated()) return;
   if (catchesErrors_) {
     String className, message;
     try {
@@ -275,23 +275,23 @@ void TznTryStmt::Execute() {
     return;
   }
   auto runFinally = Finally([&] {
-    bool exitRequested = s->ExitRequested;
-    s->ExitRequested = false;
+    bool exitRequested = s->IsExitRequested();
+    s->SetExitRequested(false);
     handlerList_->Execute();
-    s->ExitRequested = exitRequested;
+    s->SetExitRequested(exitRequested);
   });
   ExecuteList();
 }
 
 // ---- jumps and with ----
 
-void TznBreakStmt::Execute() { GetScope()->BreakRequested = true; }
+void TznBreakStmt::Execute() { GetScope()->SetBreakRequested(true); }
 
-void TznContinueStmt::Execute() { GetScope()->ContinueRequested = true; }
+void TznContinueStmt::Execute() { GetScope()->SetContinueRequested(true); }
 
 void TznExitStmt::Execute() {
   RunLine();
-  GetScope()->ExitRequested = true;
+  GetScope()->SetExitRequested(true);
 }
 
 TznWithStmt::~TznWithStmt() { delete subject_; }

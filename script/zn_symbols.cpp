@@ -235,7 +235,7 @@ public:
 
 TznScript* MainProgramOf(TznScript* Scope) {
   for (TznScript* s = Scope; s; s = s->GetParent())
-    if (s->MainProgram) return s;
+    if (s->IsMainProgram()) return s;
   return nullptr;
 }
 
@@ -325,14 +325,16 @@ Variant TznProcVariable::GetValue() {
     TznScript* SavedScope;
     ~TRestore() {
       TznScript* scope = Self->localScope_;
-      scope->ExitRequested = scope->Terminated = scope->Running = false;
+      scope->SetExitRequested(false);
+      scope->SetTerminated(false);
+      scope->SetRunning(false);
       if (Main) Main->SetRunningScope(SavedScope);
       Self->executing_ = WasExecuting;
     }
   } restore{this, wasExecuting, main, savedScope};
-  localScope_->ExitRequested = false;
-  localScope_->Terminated = false;
-  localScope_->Running = true;
+  localScope_->SetExitRequested(false);
+  localScope_->SetTerminated(false);
+  localScope_->SetRunning(true);
   localScope_->GetMainStatement()->Execute();
   return isFunction_ ? GetRefSymbol()->GetValue() : Null();
 }

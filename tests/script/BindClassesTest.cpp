@@ -133,7 +133,7 @@ TEST_F(BindClassesTest, AScriptFreesOnlyWhatItMade) {
                                "  L := TStringList.Create;\n  try\n    ") +
                         c.Body + "\n  finally\n    n := D.Root.Count;\n    B.Canvas.Pixels[0, 0] := clRed;\n"
                                  "    L.Free;\n    D.Free;\n    B.Free;\n  end;\nend."))
-        << Script->ErrorMsg;
+        << Script->GetErrorMsg();
     if (c.Message) EXPECT_RAISES_CONTAINING(Script->RunProgram(), EznScriptError, c.Message);
     else Script->RunProgram();
     EXPECT_EQ(Value("n"), V(c.Items));
@@ -188,7 +188,7 @@ TEST_F(BindClassesTest, BadStreamArgumentsAreScriptErrors) {
     ASSERT_TRUE(Compile(String("var S, S2: TMemoryStream;\nbegin\n  S := TMemoryStream.Create;\n"
                                "  S2 := TMemoryStream.Create;\n  try\n    ") +
                         c.Body + "\n  finally\n    S.Free; S2.Free;\n  end;\nend."))
-        << Script->ErrorMsg;
+        << Script->GetErrorMsg();
     EXPECT_RAISES(Script->RunProgram(), EznScriptError, c.Message);
   }
 }

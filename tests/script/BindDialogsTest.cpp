@@ -43,7 +43,7 @@ TEST_F(BindDialogsTest, MessageDlgAnswersTheButtonPressed) {
 TEST_F(BindDialogsTest, InputQueryWritesTheTextBackWhetherOrNotConfirmed) {
   ASSERT_TRUE(Compile("var s: String; ok: Boolean;\nbegin\n  s := 'old';\n"
                       "  ok := InputQuery('Order', 'Number:', s);\nend."))
-      << Script->ErrorMsg;
+      << Script->GetErrorMsg();
   Answers.TypeAndEnter("A7");
   Script->RunProgram();
   EXPECT_EQ(Text("s"), "A7");

@@ -52,7 +52,7 @@ protected:
   }
   // Compiles Source (a compile error fails the test) and runs it.
   void Run(const String& Source, const String& Language = "PascalScript") {
-    ASSERT_TRUE(Compile(Source, Language)) << Script->ErrorMsg << " at " << Script->ErrorPos << "\n"
+    ASSERT_TRUE(Compile(Source, Language)) << Script->GetErrorMsg() << " at " << Script->GetErrorPos() << "\n"
                                            << Source;
     Script->RunProgram();
   }

@@ -85,7 +85,7 @@ TEST_F(BindIniTest, AnIniMemberGivenTheWrongObjectIsAScriptError) {
                       "  Ini := TMemIniFile.Create('x.ini');\n  L := TStringList.Create;\n"
                       "  try\n    Ini.LoadIniFileFromStream(L);\n  finally\n    L.Free; Ini.Free;\n"
                       "  end;\nend."))
-      << Script->ErrorMsg;
+      << Script->GetErrorMsg();
   EXPECT_RAISES(Script->RunProgram(), EznScriptError, "TStream expected, not TStringList");
 }
 
@@ -96,7 +96,7 @@ TEST_F(BindIniTest, TheBaseClassIsCreatedWithItsFileName) {
                       "  Ini := TCustomIniFile.Create('x.ini');\n"
                       "  try\n    name := Ini.FileName;\n    Ini.ReadInteger('S', 'k', 1);\n"
                       "  finally\n    Ini.Free;\n  end;\nend."))
-      << Script->ErrorMsg;
+      << Script->GetErrorMsg();
   EXPECT_RAISES(Script->RunProgram(), EAbstractError, "Abstract Error");
   EXPECT_EQ(Text("name"), "x.ini");
 }

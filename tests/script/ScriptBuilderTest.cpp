@@ -57,7 +57,7 @@ TEST_F(ScriptBuilderTest, AProgramOfLoopsAndConditionsRuns) {
                     "<ifstmt>" + IlExpr(IlName("i") + IlOp("mod") + IlNum("5") + IlOp("=") + IlNum("0")) +
                     "<thenstmt>" + IlAssign("s", IlName("s") + IlOp("+") + IlStr("五")) + "</thenstmt></ifstmt>" +
                     "</compoundstmt></forstmt></compoundstmt>"))
-      << Script->ErrorMsg;
+      << Script->GetErrorMsg();
   Script->RunProgram();
   EXPECT_EQ(Value("sum"), V(55));
   EXPECT_EQ(Value("s"), V("五五"));
@@ -73,7 +73,7 @@ TEST_F(ScriptBuilderTest, FunctionsRecurseAndAreCallableBeforeTheirText) {
       "</elsestmt></ifstmt></compoundstmt></function>";
   ASSERT_TRUE(Build(IlVar("r", "Integer") + "<compoundstmt>" + IlAssign("r", IlCall("Fact", IlExpr(IlNum("10")))) +
                     "</compoundstmt>" + fact))
-      << Script->ErrorMsg << " at " << Script->ErrorPos;
+      << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
   Script->RunProgram();
   EXPECT_EQ(Value("r"), V(3628800));
 }
@@ -107,9 +107,9 @@ TEST_F(ScriptBuilderTest, CompileErrorsGiveMessageAndPosition) {
   for (const Case& c : cases) {
     Script->ClearProgram();
     EXPECT_FALSE(Build(c.Program)) << c.Message;
-    EXPECT_EQ(Script->ErrorMsg, c.Message);
+    EXPECT_EQ(Script->GetErrorMsg(), c.Message);
     if (!c.Pos.empty()) {
-      EXPECT_EQ(Script->ErrorPos, c.Pos) << c.Message;
+      EXPECT_EQ(Script->GetErrorPos(), c.Pos) << c.Message;
     }
   }
 }
@@ -145,7 +145,7 @@ TEST_F(ScriptBuilderTest, SingleStatementsAndNestedAssignmentsAreBuilt) {
                         IlAssign("n", IlName("n") + IlOp("+") + IlName("i")) + "</cppforstmt>" +
                         "<assignstmt>" + IlAssign("m", IlNum("42")) + "</assignstmt></compoundstmt>",
                     false))
-      << Script->ErrorMsg;
+      << Script->GetErrorMsg();
   Script->RunProgram();
   EXPECT_EQ(Value("n"), V(6));
   EXPECT_EQ(Value("i"), V(4));
@@ -159,7 +159,7 @@ TEST_F(ScriptBuilderTest, MissingArgumentsTakeTheirDefaultsAndVarArgumentsNeedVa
   EXPECT_EQ(Value("x"), V(6));
   Script->ClearProgram();
   EXPECT_FALSE(Build("<compoundstmt><callstmt>" + IlCall("Inc", IlExpr(IlNum("1"))) + "</callstmt></compoundstmt>"));
-  EXPECT_EQ(Script->ErrorMsg, SVarRequired);
+  EXPECT_EQ(Script->GetErrorMsg(), SVarRequired);
 }
 
 TEST_F(ScriptBuilderTest, TryExceptAndArraysBuild) {
@@ -171,7 +171,7 @@ TEST_F(ScriptBuilderTest, TryExceptAndArraysBuild) {
                     "<trystmt pos=\"9:1\">" + "<assignstmt pos=\"9:5\">" + IlCall("a", "<node text=\"[\"/>" + IlExpr(IlNum("3"))) +
                     IlExpr(IlNum("1")) + "</assignstmt><exceptstmt>" + IlAssign("m", IlName("m") + IlOp("+") + IlName("ExceptionMessage")) +
                     "</exceptstmt></trystmt></compoundstmt>"))
-      << Script->ErrorMsg;
+      << Script->GetErrorMsg();
   Script->RunProgram();
   EXPECT_EQ(Script->FindSymbol("a")->GetStoredValue().GetElement({2}), V(7));
   EXPECT_EQ(Value("m"), V("错误Array index out of bounds [3]"));

@@ -123,7 +123,7 @@ TEST_F(ScriptEventsTest, OnlyAProcedureCanHandleAnEventAndNilUnhooks) {
                            "  B := TButton.Create(F);\n  B.Parent := F;\n"
                            "  B.SetBounds(10, 10, 80, 24);\n  F.Show;\n  ") +
                     c.Assignment + "\nend.";
-    ASSERT_TRUE(Compile(source)) << Script->ErrorMsg;
+    ASSERT_TRUE(Compile(source)) << Script->GetErrorMsg();
     if (c.Raises)
       EXPECT_RAISES_CONTAINING(Script->RunProgram(), EznScriptError, "Event handler must be a procedure");
     else
@@ -220,7 +220,7 @@ TEST_F(ScriptEventsTest, ModalFormAndComboBoxListEventsReachTheirHandlers) {
       "  F.OnHide := 'FormHide';\n  F.OnDestroy := 'FormDestroy';\n"
       "  C.OnDropDown := 'ComboDropDown';\n  C.OnCloseUp := 'ComboCloseUp';\n"
       "  r := F.ShowModal;\n  F.Free;\nend."))
-      << Script->ErrorMsg;
+      << Script->GetErrorMsg();
   // The person's input goes into the queue the modal loop reads.
   AnswerNextModal([this](HWND) {
     static_cast<TComboBox*>(TznObjectTable::ToObject(Value("C")))->SetFocus();
@@ -242,7 +242,7 @@ TEST_F(ScriptEventsTest, AnEventTheInstanceDoesNotPublishIsAScriptError) {
   Script->SetOwnerTag(0);
   ASSERT_TRUE(Compile("procedure Shown(Sender: TObject);\nbegin\nend;\n\n"
                       "begin\n  Bare.OnShow := 'Shown';\nend."))
-      << Script->ErrorMsg;
+      << Script->GetErrorMsg();
   EXPECT_RAISES(Script->RunProgram(), EznScriptError, "TCustomForm has no event OnShow");
 }
 

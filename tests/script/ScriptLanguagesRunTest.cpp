@@ -15,7 +15,7 @@ protected:
     Script->DeclareVariable("Out", "String", Variant(String()))->SetValue(Variant(String()));
     Script->SetOwnerTag(0);
     if (!Compile(Source, Language)) {
-      ADD_FAILURE() << Language << ": " << Script->ErrorMsg << " at " << Script->ErrorPos;
+      ADD_FAILURE() << Language << ": " << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
       return String();
     }
     Script->RunProgram();
@@ -148,9 +148,9 @@ TEST_F(ScriptLanguagesRunTest, FaultyScriptsStopWithAnErrorAndItsPosition) {
     String source = String("var n: Integer; s: String; a: array[0..2] of Integer; L: TStringList;\nbegin\n  ") +
                     c.Body + "\nend.";
     source.insert(source.find("begin"), "procedure Deep(d: Integer);\nbegin\n  Deep(d + 1);\nend;\n\n");
-    ASSERT_TRUE(Compile(source)) << c.Name << ": " << Script->ErrorMsg << " at " << Script->ErrorPos;
+    ASSERT_TRUE(Compile(source)) << c.Name << ": " << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
     EXPECT_RAISES_CONTAINING(Script->RunProgram(), Exception, c.Message) << c.Name;
-    EXPECT_EQ(Script->RunErrorPos, c.Pos) << c.Name;
+    EXPECT_EQ(Script->GetRunErrorPos(), c.Pos) << c.Name;
   }
 }
 
@@ -189,8 +189,8 @@ TEST_F(ScriptLanguagesRunTest, CompileErrorsGiveMessageAndPosition) {
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(Compile(c.Source, c.Language)) << c.Source;
-    EXPECT_EQ(Script->ErrorMsg, c.Message) << c.Source;
-    EXPECT_EQ(Script->ErrorPos, c.Pos) << c.Source;
+    EXPECT_EQ(Script->GetErrorMsg(), c.Message) << c.Source;
+    EXPECT_EQ(Script->GetErrorPos(), c.Pos) << c.Source;
   }
 }
 
@@ -199,7 +199,7 @@ TEST_F(ScriptLanguagesRunTest, CompileErrorsGiveMessageAndPosition) {
 TEST_F(ScriptLanguagesRunTest, ABlankBasicScriptIsAnEmptyProgram) {
   for (const char* source : {"", "   ", "\n\n", "' nothing yet\n"}) {
     SCOPED_TRACE(source);
-    EXPECT_TRUE(Compile(source, "BasicScript")) << Script->ErrorMsg;
+    EXPECT_TRUE(Compile(source, "BasicScript")) << Script->GetErrorMsg();
     EXPECT_EQ(Script->GetMainStatement()->GetCount(), 0);
   }
 }

@@ -84,7 +84,7 @@ protected:
 
   // Compiles Source and runs it; a compile error fails the test.
   void Run(const String& Source, const String& Language = "PascalScript") {
-    ASSERT_TRUE(Compile(Source, Language)) << Language << ": " << Script->ErrorMsg << " at " << Script->ErrorPos;
+    ASSERT_TRUE(Compile(Source, Language)) << Language << ": " << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
     Script->RunProgram();
   }
 
@@ -247,9 +247,9 @@ TEST_F(ScriptOleTest, ServerErrorsAreScriptErrorsWithTheStatusTheMemberAndThePos
     Made.clear();
     ASSERT_TRUE(Compile("var o: Variant;\nbegin\n  o := CreateOleObject('Velmora.Recorder');\n  " +
                         String(c.Statement) + "\nend."));
-    Script->RunErrorPos.clear();
+    Script->ClearRunError();
     EXPECT_RAISES(Script->RunProgram(), Exception, c.Message);
-    EXPECT_EQ(Script->RunErrorPos, "4:3") << c.Statement;
+    EXPECT_EQ(Script->GetRunErrorPos(), "4:3") << c.Statement;
   }
 }
 
@@ -264,7 +264,7 @@ begin
   end;
 end.)"));
   EXPECT_RAISES(Script->RunProgram(), Exception, "Could not convert variant of type (Integer) into type (Dispatch)");
-  EXPECT_EQ(Script->RunErrorPos, "6:5");
+  EXPECT_EQ(Script->GetRunErrorPos(), "6:5");
   EXPECT_EQ(Calls().size(), 1u);
 }
 
@@ -299,9 +299,9 @@ TEST_F(ScriptOleTest, MoreArgumentsThanACallHoldsIsAScriptErrorBeforeTheObjectIs
       EXPECT_EQ(Calls()[0].Args.size(), 64u);
       EXPECT_EQ(Calls()[0].Args.back(), c.Statement.find(":=") != String::npos ? V(0) : V(64));
     } else {
-      Script->RunErrorPos.clear();
+      Script->ClearRunError();
       EXPECT_RAISES(Script->RunProgram(), EznScriptError, c.Message);
-      EXPECT_EQ(Script->RunErrorPos, "4:3");
+      EXPECT_EQ(Script->GetRunErrorPos(), "4:3");
       EXPECT_TRUE(Calls().empty());
     }
   }
@@ -310,7 +310,7 @@ TEST_F(ScriptOleTest, MoreArgumentsThanACallHoldsIsAScriptErrorBeforeTheObjectIs
 TEST_F(ScriptOleTest, AVariantThatHoldsNoObjectWhenTheStatementRunsStillNeedsAClass) {
   ASSERT_TRUE(Compile("var o: Variant;\nbegin\n  o.Visible := True;\nend."));
   EXPECT_RAISES(Script->RunProgram(), Exception, "Class type required");
-  EXPECT_EQ(Script->RunErrorPos, "3:3");
+  EXPECT_EQ(Script->GetRunErrorPos(), "3:3");
 }
 
 // A statement that could not be bound is bound again when it runs next, instead of running no
@@ -449,13 +449,13 @@ TEST_F(ScriptSpreadsheetTest, TheApplicationsErrorsNameTheStatementInEveryLangua
       {"JScript", "var xl;\nxl = CreateOleObject(\"Excel.Application\");\n\nxl.Workbooks(3).Close;\n", "4:1"},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(Compile(c.Source, c.Language)) << c.Language << ": " << Script->ErrorMsg;
-    Script->RunErrorPos.clear();
+    ASSERT_TRUE(Compile(c.Source, c.Language)) << c.Language << ": " << Script->GetErrorMsg();
+    Script->ClearRunError();
     EXPECT_RAISES(Script->RunProgram(), Exception,
                   "OLE error 80020009: Workbooks: Exception occurred.\r\nSource        ::  Spreadsheet\r\n"
                   "Description ::  Workbook index 3 is out of range 1..0")
         << c.Language;
-    EXPECT_EQ(Script->RunErrorPos, c.Pos) << c.Language;
+    EXPECT_EQ(Script->GetRunErrorPos(), c.Pos) << c.Language;
   }
 }
 

@@ -18,7 +18,7 @@ TEST_F(ScriptProgramTest, WithReachesMembersOfItsSubjectThroughHiddenVariables) 
                       "  L := TStringList.Create;\n  M := TStringList.Create;\n"
                       "  with L, M do begin Add('a'); Add('b'); c := Count end;\n"
                       "  with L do c := c * 10 + Count;\nend."))
-      << Script->ErrorMsg << " at " << Script->ErrorPos;
+      << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
   Script->RunProgram();
   // Inside the with, names go to the innermost subject first.
   EXPECT_EQ(Value("c"), V(20));
@@ -29,7 +29,7 @@ TEST_F(ScriptProgramTest, WithReachesMembersOfItsSubjectThroughHiddenVariables) 
 TEST_F(ScriptProgramTest, AVariantSubjectIsBoundWhenTheStatementRuns) {
   ASSERT_TRUE(Compile("var V: Variant; n: Integer;\nbegin\n  V := TStringList.Create;\n"
                       "  V.Add('x'); V.Add('y');\n  n := V.Count;\n  with V do n := n + Count;\nend."))
-      << Script->ErrorMsg << " at " << Script->ErrorPos;
+      << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
   Script->RunProgram();
   EXPECT_EQ(Value("n"), V(4));
   // A member of a Variant that holds no object when the statement runs is an error.
@@ -46,20 +46,20 @@ TEST_F(ScriptProgramTest, UnitsComeFromTheHostOrFromItsFoldersOnly) {
   }
   Script->SetUnitFolders({folder.GetName()});
   ASSERT_TRUE(Compile("uses 'half.pas';\nvar n: Integer;\nbegin\n  n := Half(10);\nend."))
-      << Script->ErrorMsg << " at " << Script->ErrorPos;
+      << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
   Script->RunProgram();
   EXPECT_EQ(Value("n"), V(5));
   // A unit outside the allowed folders is not read.
   EXPECT_FALSE(Compile("uses '../half.pas';\nbegin\nend."));
-  EXPECT_EQ(Script->ErrorMsg, "Unit '../half.pas' not found");
+  EXPECT_EQ(Script->GetErrorMsg(), "Unit '../half.pas' not found");
   Script->SetUnitFolders({});
   EXPECT_FALSE(Compile("uses 'half.pas';\nbegin\nend."));
   // The host's own text wins.
-  Script->OnGetUnit = TznGetUnitEvent::FromFunction([](TznScript*, const String&, String& Text) {
+  Script->SetOnGetUnit(TznGetUnitEvent::FromFunction([](TznScript*, const String&, String& Text) {
     Text = "const Answer = 42;\nbegin\nend.";
-  });
+  }));
   ASSERT_TRUE(Compile("uses 'answer';\nvar n: Integer;\nbegin\n  n := Answer;\nend."))
-      << Script->ErrorMsg << " at " << Script->ErrorPos;
+      << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
   Script->RunProgram();
   EXPECT_EQ(Value("n"), V(42));
 }
@@ -76,7 +76,7 @@ TEST_F(ScriptProgramTest, PublishedPropertiesOfHostComponents) {
   Script->DeclareObject("C", &owner);
   Script->SetOwnerTag(0);
   ASSERT_TRUE(Compile("var s: String;\nbegin\n  C.Tag := C.Tag + 5;\n  s := C.Name;\nend."))
-      << Script->ErrorMsg << " at " << Script->ErrorPos;
+      << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
   owner.SetTag(2);
   Script->RunProgram();
   EXPECT_EQ(owner.GetTag(), 7);
@@ -88,9 +88,9 @@ TEST_F(ScriptProgramTest, PublishedPropertiesOfHostComponents) {
 // local scope as the sender.
 TEST_F(ScriptProgramTest, EveryStatementReportsItsLineToTheHost) {
   std::vector<String> lines;
-  Script->OnRunLine = TznRunLineEvent::FromFunction([&](TznScript* Sender, const String&, const String& Pos) {
+  Script->SetOnRunLine(TznRunLineEvent::FromFunction([&](TznScript* Sender, const String&, const String& Pos) {
     lines.push_back(Pos + (Sender == Script.get() ? "" : " in a procedure"));
-  });
+  }));
   ASSERT_TRUE(Compile("var s: String;\nprocedure Mark;\nbegin\n  s := s + '!';\nend;\n\n"
                       "begin\n  s := 'abc';\n  s[2] := 'X';\n  Mark;\nend."));
   Script->RunProgram();
@@ -108,7 +108,7 @@ TEST_F(ScriptProgramTest, EveryCallStartsWithFreshLocals) {
                       "function Maybe(give: Boolean): Variant;\nbegin\n  if give then Result := 1;\nend;\n\n"
                       "function Count: Integer;\nvar n: Integer;\nbegin\n  n := n + 1;\n  Result := n;\nend;\n\n"
                       "begin\n  a := Maybe(True);\n  b := Maybe(False);\n  c := Count;\n  d := Count;\nend."))
-      << Script->ErrorMsg << " at " << Script->ErrorPos;
+      << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
   Script->RunProgram();
   EXPECT_EQ(Value("a"), V(1));
   EXPECT_TRUE(VarIsNull(Value("b")));
@@ -124,7 +124,7 @@ TEST_F(ScriptProgramTest, RecursiveCallsHandVarParametersBackToTheCallersLocals)
                       "  if n = 0 then total := 0\n"
                       "  else begin\n    Count(n - 1, sub);\n    total := sub + 1;\n  end;\nend;\n\n"
                       "begin\n  Count(3, r);\nend."))
-      << Script->ErrorMsg << " at " << Script->ErrorPos;
+      << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
   Script->RunProgram();
   EXPECT_EQ(Value("r"), V(3));
 }
@@ -140,7 +140,7 @@ TEST_F(ScriptProgramTest, RecursiveCallsKeepTheirLocalsWhenADeeperCallHandlesAnE
                       "  else\n    keep := Down(n - 1) + keep;\n"
                       "  Result := keep;\nend;\n\n"
                       "begin\n  r := Down(2);\nend."))
-      << Script->ErrorMsg << " at " << Script->ErrorPos;
+      << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
   Script->UnloadBindingModules();
   ASSERT_EQ(Script->FindSymbol("ExceptionMessage"), nullptr);
   Script->RunProgram();
@@ -155,7 +155,7 @@ TEST_F(ScriptProgramTest, ANestedRoutineRunsOnlyWhenCalled) {
                       "  procedure Note;\n  begin\n    calls := calls + 1;\n  end;\n"
                       "begin\n  Note;\n  if n = 0 then Result := 0 else Result := Depth(n - 1) + 1;\nend;\n\n"
                       "begin\n  calls := 0;\n  r := Depth(3);\nend."))
-      << Script->ErrorMsg << " at " << Script->ErrorPos;
+      << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
   Script->RunProgram();
   EXPECT_EQ(Value("r"), V(3));
   EXPECT_EQ(Value("calls"), V(4));
@@ -179,7 +179,7 @@ TEST_F(ScriptProgramTest, AComponentAndWhatItOwnsAreDeclared) {
   Script->SetOwnerTag(kModuleOwnerTag);  // the host's declarations outlive each compile
   Script->DeclareComponent(&module);
   Script->SetOwnerTag(0);
-  ASSERT_TRUE(Compile("var t: Integer;\nbegin\n  t := Data1.Child1.Tag;\nend.")) << Script->ErrorMsg;
+  ASSERT_TRUE(Compile("var t: Integer;\nbegin\n  t := Data1.Child1.Tag;\nend.")) << Script->GetErrorMsg();
   Script->RunProgram();
   EXPECT_EQ(Value("t"), Variant(Int64(9)));
 }

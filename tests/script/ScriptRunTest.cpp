@@ -140,7 +140,7 @@ TEST_F(ScriptRuntimeTest, TryExceptFillsTheExceptionVariables) {
          guarded->GetHandlerList());
   Script->RunProgram();
   EXPECT_EQ(seen->GetValue(), V("boom 中文/Exception"));
-  EXPECT_EQ(Script->RunErrorPos, "");
+  EXPECT_EQ(Script->GetRunErrorPos(), "");
 }
 
 // A run-time error leaves where it happened; the operation raises, nothing crashes.
@@ -172,8 +172,8 @@ TEST_F(ScriptRuntimeTest, RunTimeErrorsNameTheirPosition) {
     TznCustomVariable* r = NewVariable("r");
     Assign(Var("r"), c.Make(), nullptr, "5:9");
     EXPECT_RAISES_CONTAINING(Script->RunProgram(), Exception, c.Message) << c.Name;
-    EXPECT_EQ(Script->RunErrorPos, "5:9") << c.Name;
-    EXPECT_FALSE(Script->Running);
+    EXPECT_EQ(Script->GetRunErrorPos(), "5:9") << c.Name;
+    EXPECT_FALSE(Script->IsRunning());
     (void)r;
   }
 }
@@ -234,7 +234,7 @@ TEST_F(ScriptRuntimeTest, RunawayRecursionIsAScriptError) {
   Call(Dsgn({{proc, {}}}, proc->GetLocalScope()), proc->GetLocalScope()->GetMainStatement(), "3:5");
   Call(Dsgn({{proc, {}}}), nullptr, "9:1");
   EXPECT_RAISES_CONTAINING(Script->RunProgram(), EznScriptError, "Too deep recursion");
-  EXPECT_EQ(Script->RunErrorPos, "3:5");
+  EXPECT_EQ(Script->GetRunErrorPos(), "3:5");
   EXPECT_FALSE(proc->IsExecuting());
 }
 
@@ -273,7 +273,7 @@ TEST_F(ScriptRuntimeTest, StopProgramEndsTheProcedureAndTheLoop) {
   Call(Dsgn({{Sym("Stop"), {}}}), test);
   Script->RunProgram();
   EXPECT_EQ(n->GetValue(), V(3));
-  EXPECT_FALSE(Script->Terminated);
+  EXPECT_FALSE(Script->IsTerminated());
 }
 
 // ---- a host class from a binding module ----
@@ -312,7 +312,7 @@ TEST_F(ScriptClassTest, OnlyLiveObjectsAreObjects) {
   Call(Dsgn({{l, {}}, {List()->FindMember("Free"), {}}}));
   Assign(Var("c"), Expr({Dsgn({{l, {}}, {List()->FindMember("Count"), {}}})}), nullptr, "4:2");
   EXPECT_RAISES_CONTAINING(Script->RunProgram(), EznScriptError, "is not a live object");
-  EXPECT_EQ(Script->RunErrorPos, "4:2");
+  EXPECT_EQ(Script->GetRunErrorPos(), "4:2");
   // A destroyed component leaves the table by itself.
   auto* owner = new TComponent(nullptr);
   Variant handle = TznObjectTable::ToVariant(owner);

@@ -80,7 +80,7 @@ TEST(ScriptStorage, EventsAreBoundByNameToMethodsOfTheForm) {
   auto* script = dynamic_cast<TznScript*>(host.FindComponent("Script1"));
   ASSERT_NE(script, nullptr);
   script->LoadBindingModules();
-  ASSERT_TRUE(script->CompileProgram()) << script->ErrorMsg << " at " << script->ErrorPos;
+  ASSERT_TRUE(script->CompileProgram()) << script->GetErrorMsg() << " at " << script->GetErrorPos();
   script->RunProgram();
   EXPECT_EQ(host.Log, "unit answer;il answer;line Script1 4:3;");
   EXPECT_EQ(script->FindSymbol("n")->GetValue(), Variant(42));
