@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "CompileSource.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StringList.h"
 #include "platform/testing/TempFolder.h"
@@ -43,12 +44,7 @@ protected:
   }
 
   bool Compile(const String& Source, const String& Language = "PascalScript") {
-    Script->ClearProgram();
-    Script->SetSyntaxType(Language);
-    TStringList lines;
-    lines.SetText(Source);
-    Script->SetLines(&lines);
-    return Script->CompileProgram();
+    return CompileSource(*Script, Source, Language);
   }
   // Compiles Source (a compile error fails the test) and runs it.
   void Run(const String& Source, const String& Language = "PascalScript") {

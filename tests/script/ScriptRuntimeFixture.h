@@ -8,6 +8,7 @@
 #include <memory>
 #include <variant>
 
+#include "CompileSource.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/testing/TestExpect.h"
 #include "platform/rtl/StringList.h"
@@ -110,12 +111,7 @@ public:
 
   // Clears the program and compiles Source in Language.
   bool Compile(const String& Source, const String& Language = "PascalScript") {
-    Script->ClearProgram();
-    Script->SetSyntaxType(Language);
-    TStringList lines;
-    lines.SetText(Source);
-    Script->SetLines(&lines);
-    return Script->CompileProgram();
+    return CompileSource(*Script, Source, Language);
   }
 
   Variant Eval(std::initializer_list<Token> Tokens) {
