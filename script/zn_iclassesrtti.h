@@ -3,21 +3,11 @@
 // lists, string lists, streams, components, and the engine's own XML tree.
 
 #include "script/zn_bindings.h"
-#include "script/zn_symbols.h"
 
 namespace zn_iclassesrtti {
 
-class TFunctions : public TznRTTIModule {
-public:
-  explicit TFunctions(TznScript* AScript);
-
-private:
-  static Variant InvokeMethod(TObject* Instance, TClass ClassType, const String& MethodName,
-                              TznMethodHelper* Caller);
-  static Variant ReadProperty(TObject* Instance, TClass ClassType, const String& PropName);
-  static void WriteProperty(TObject* Instance, TClass ClassType, const String& PropName,
-                            const Variant& Value);
-};
+void DeclareInto(TznScript* Script);
+using TFunctions = TznDeclaringModule<&DeclareInto>;
 
 }  // namespace zn_iclassesrtti
 

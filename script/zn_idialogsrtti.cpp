@@ -35,12 +35,6 @@ constexpr TNames kEnums[] = {
     {"TMsgDlgType", "mtWarning, mtError, mtInformation, mtConfirmation, mtCustom"},
 };
 
-const char* const kFunctions[] = {
-    "function MessageDlg(Msg: string; DlgType: TMsgDlgType; Buttons: TMsgDlgButtons; HelpCtx: Longint): Integer",
-    "function InputBox(ACaption, APrompt, ADefault: string): string",
-    "function InputQuery(ACaption, APrompt: string; var Value: string): Boolean",
-};
-
 TMsgDlgType DialogType(TznMethodHelper* Caller) {
   Integer type = IntArg(Caller, 1);
   if (type < mtWarning || type > mtCustom) throw EznScriptError("Invalid dialog type " + IntToStr(type));
@@ -55,40 +49,50 @@ TMsgDlgButtons DialogButtons(TznMethodHelper* Caller) {
   return TMsgDlgButtons::FromBits(static_cast<UInt64>(bits));
 }
 
+Variant InputQueryOf(TObject*, TznMethodHelper* Caller) {
+  String value = StrArg(Caller, 2);
+  bool ok = InputQuery(StrArg(Caller, 0), StrArg(Caller, 1), value);
+  Caller->SetParamValue(2, Variant(value));
+  return Variant(ok);
+}
+
+const TznMember kFunctions[] = {
+    {"function MessageDlg(Msg: string; DlgType: TMsgDlgType; Buttons: TMsgDlgButtons; HelpCtx: Longint): Integer",
+     [](TObject*, TznMethodHelper* C) {
+       return Variant(MessageDlg(StrArg(C, 0), DialogType(C), DialogButtons(C), IntArg(C, 3)));
+     }},
+    {"function InputBox(ACaption, APrompt, ADefault: string): string",
+     [](TObject*, TznMethodHelper* C) { return Variant(InputBox(StrArg(C, 0), StrArg(C, 1), StrArg(C, 2))); }},
+    {"function InputQuery(ACaption, APrompt: string; var Value: string): Boolean", &InputQueryOf},
+};
+
+const char* const kExecute = "function Execute: Boolean";
+
+const TznMemberTable& DialogMembers() {
+  static const TznMemberTable table = [] {
+    TznMemberTable t;
+    t.Declared(TCommonDialog::StaticClass(), kExecute, [](TObject* I, TznMethodHelper*) {
+      return Variant(static_cast<TCommonDialog*>(I)->Execute());
+    });
+    t.Declared(nullptr, kFunctions);
+    return t;
+  }();
+  return table;
+}
+
 }  // namespace
 
-TFunctions::TFunctions(TznScript* AScript) : TznRTTIModule(AScript) {
-  TznScript* s = AScript;
-  TznInvokeMethodEvent invoke = &TFunctions::InvokeMethod;
+void DeclareInto(TznScript* Script) {
+  TznScript* s = Script;
+  TznInvokeMethodEvent invoke = DialogMembers().Invoker();
   for (const TNames& set : kSets) s->DeclareSetEnum(set.Type, set.Names);
   for (const TNames& e : kEnums) s->DeclareEnum(e.Type, e.Names);
-  s->DeclareClass(TCommonDialog::StaticClass(), "TComponent")
-      ->DeclareMethod("function Execute: Boolean", invoke);
+  s->DeclareClass(TCommonDialog::StaticClass(), "TComponent")->DeclareMethod(kExecute, invoke);
   for (TClass c : {TOpenDialog::StaticClass(), TSaveDialog::StaticClass(), TColorDialog::StaticClass(),
                    TFontDialog::StaticClass(), TPrintDialog::StaticClass(),
                    TPrinterSetupDialog::StaticClass()})
     s->DeclareClass(c, "TCommonDialog");
-  for (const char* syntax : kFunctions) s->DeclareFunction(syntax, "ctOther", "", invoke);
-}
-
-Variant TFunctions::InvokeMethod(TObject* Instance, TClass ClassType, const String& MethodName,
-                                 TznMethodHelper* Caller) {
-  if (ClassType == TCommonDialog::StaticClass()) {
-    auto* dialog = dynamic_cast<TCommonDialog*>(Instance);
-    if (dialog && MethodName == "EXECUTE") return Variant(dialog->Execute());
-    return Variant(0);
-  }
-  if (MethodName == "MESSAGEDLG")
-    return Variant(MessageDlg(StrArg(Caller, 0), DialogType(Caller), DialogButtons(Caller), IntArg(Caller, 3)));
-  if (MethodName == "INPUTBOX")
-    return Variant(InputBox(StrArg(Caller, 0), StrArg(Caller, 1), StrArg(Caller, 2)));
-  if (MethodName == "INPUTQUERY") {
-    String value = StrArg(Caller, 2);
-    bool ok = InputQuery(StrArg(Caller, 0), StrArg(Caller, 1), value);
-    Caller->SetParamValue(2, Variant(value));
-    return Variant(ok);
-  }
-  return Variant(0);
+  for (const TznMember& f : kFunctions) s->DeclareFunction(f.Syntax, "ctOther", "", invoke);
 }
 
 }  // namespace zn_idialogsrtti

@@ -3,17 +3,10 @@
 // scripts.
 
 #include "script/zn_bindings.h"
-#include "script/zn_symbols.h"
 
 namespace zn_idialogsrtti {
 
-class TFunctions : public TznRTTIModule {
-public:
-  explicit TFunctions(TznScript* AScript);
-
-private:
-  static Variant InvokeMethod(TObject* Instance, TClass ClassType, const String& MethodName,
-                              TznMethodHelper* Caller);
-};
+void DeclareInto(TznScript* Script);
+using TFunctions = TznDeclaringModule<&DeclareInto>;
 
 }  // namespace zn_idialogsrtti

@@ -105,36 +105,78 @@ struct TPlainClass {
   const char* Ancestor;
 };
 
-Variant CallControl(TControl* Control, const String& Name, TznMethodHelper* Caller) {
-  if (Name == "HIDE") Control->Hide();
-  else if (Name == "SHOW") Control->Show();
-  else if (Name == "SETBOUNDS")
-    Control->SetBounds(IntArg(Caller, 0), IntArg(Caller, 1), IntArg(Caller, 2), IntArg(Caller, 3));
-  return Variant(0);
+const TznMember kControlMembers[] = {
+    {"procedure Hide", [](TObject* O, TznMethodHelper*) { As<TControl>(O)->Hide(); }},
+    {"procedure Show", [](TObject* O, TznMethodHelper*) { As<TControl>(O)->Show(); }},
+    {"procedure SetBounds(ALeft, ATop, AWidth, AHeight: Integer)",
+     [](TObject* O, TznMethodHelper* C) {
+       As<TControl>(O)->SetBounds(IntArg(C, 0), IntArg(C, 1), IntArg(C, 2), IntArg(C, 3));
+     }},
+};
+
+const TznMember kWinControlMembers[] = {
+    {"procedure SetFocus", [](TObject* O, TznMethodHelper*) { As<TWinControl>(O)->SetFocus(); }},
+};
+
+const TznMember kFormMembers[] = {
+    {"procedure Close", [](TObject* O, TznMethodHelper*) { As<TCustomForm>(O)->Close(); }},
+    {"procedure Hide", [](TObject* O, TznMethodHelper*) { As<TCustomForm>(O)->Hide(); }},
+    {"procedure Show", [](TObject* O, TznMethodHelper*) { As<TCustomForm>(O)->Show(); }},
+    {"function ShowModal: Integer",
+     [](TObject* O, TznMethodHelper*) { return Variant(static_cast<Integer>(As<TCustomForm>(O)->ShowModal())); }},
+};
+
+const TznMember kApplicationMembers[] = {
+    {"procedure Minimize", [](TObject* O, TznMethodHelper*) { As<TApplication>(O)->Minimize(); }},
+    {"procedure ProcessMessages", [](TObject* O, TznMethodHelper*) { As<TApplication>(O)->ProcessMessages(); }},
+    {"procedure Restore", [](TObject* O, TznMethodHelper*) { As<TApplication>(O)->Restore(); }},
+};
+
+void AddFormProperties(TznMemberTable& T) {
+  T.Property(TControl::StaticClass(), "Parent", [](TObject* O) { return Obj(As<TControl>(O)->GetParent()); },
+             [](TObject* O, const Variant& V) { As<TControl>(O)->SetParent(ObjectAs<TWinControl>(V, "TWinControl")); });
+  TClass combo = TCustomComboBox::StaticClass();
+  T.Property(combo, "DroppedDown", [](TObject* O) { return Variant(As<TCustomComboBox>(O)->GetDroppedDown()); },
+             [](TObject* O, const Variant& V) { As<TCustomComboBox>(O)->SetDroppedDown(V.AsBoolean()); });
+  T.Property(combo, "ItemIndex", [](TObject* O) { return Variant(As<TCustomComboBox>(O)->GetItemIndex()); },
+             [](TObject* O, const Variant& V) { As<TCustomComboBox>(O)->SetItemIndex(V.AsInteger()); });
+  TClass list = TCustomListBox::StaticClass();
+  T.Property(list, "ItemIndex", [](TObject* O) { return Variant(As<TCustomListBox>(O)->GetItemIndex()); },
+             [](TObject* O, const Variant& V) { As<TCustomListBox>(O)->SetItemIndex(V.AsInteger()); });
+  T.Property(list, "SelCount", [](TObject* O) { return Variant(As<TCustomListBox>(O)->GetSelCount()); });
+  T.Method(list, "SELECTED.GET",
+           [](TObject* O, TznMethodHelper* C) { return Variant(As<TCustomListBox>(O)->GetSelected(IntArg(C, 0))); });
+  T.Method(list, "SELECTED.SET",
+           [](TObject* O, TznMethodHelper* C) { As<TCustomListBox>(O)->SetSelected(IntArg(C, 0), BoolArg(C, 1)); });
+  TClass form = TCustomForm::StaticClass();
+  T.Property(form, "Canvas", [](TObject* O) { return Obj(As<TCustomForm>(O)->GetCanvas()); });
+  T.Property(form, "ModalResult",
+             [](TObject* O) { return Variant(static_cast<Integer>(As<TCustomForm>(O)->GetModalResult())); },
+             [](TObject* O, const Variant& V) {
+               As<TCustomForm>(O)->SetModalResult(static_cast<TModalResult>(V.AsInteger()));
+             });
+  T.Property(TApplication::StaticClass(), "ExeName",
+             [](TObject* O) { return Variant(As<TApplication>(O)->GetExeName()); });
 }
 
-Variant CallForm(TCustomForm* Form, const String& Name) {
-  if (Name == "SHOWMODAL") return Variant(static_cast<Integer>(Form->ShowModal()));
-  if (Name == "CLOSE") Form->Close();
-  else if (Name == "HIDE") Form->Hide();
-  else if (Name == "SHOW") Form->Show();
-  return Variant(0);
-}
-
-Variant CallApplication(TApplication* App, const String& Name) {
-  if (Name == "MINIMIZE") App->Minimize();
-  else if (Name == "PROCESSMESSAGES") App->ProcessMessages();
-  else if (Name == "RESTORE") App->Restore();
-  return Variant(0);
+const TznMemberTable& FormMembers() {
+  static const TznMemberTable table = [] {
+    TznMemberTable t;
+    t.Declared(TControl::StaticClass(), kControlMembers);
+    t.Declared(TWinControl::StaticClass(), kWinControlMembers);
+    t.Declared(TCustomForm::StaticClass(), kFormMembers);
+    t.Declared(TApplication::StaticClass(), kApplicationMembers);
+    AddFormProperties(t);
+    return t;
+  }();
+  return table;
 }
 
 }  // namespace
 
-TFunctions::TFunctions(TznScript* AScript) : TznRTTIModule(AScript) {
-  TznScript* s = AScript;
-  TznInvokeMethodEvent invoke = &TFunctions::InvokeMethod;
-  TznReadPropertyEvent read = &TFunctions::ReadProperty;
-  TznWritePropertyEvent write = &TFunctions::WriteProperty;
+void DeclareInto(TznScript* Script) {
+  TznScript* s = Script;
+  auto [invoke, read, write] = FormMembers().GetCallbacks();
   for (const TConstant& c : kConstants) s->DeclareConstant(c.Name, "Integer", Variant(c.Value));
   for (Integer i = 0; i <= 9; ++i)
     s->DeclareConstant("VK_NUMPAD" + std::to_string(i), "Integer", Variant(96 + i));
@@ -145,11 +187,8 @@ TFunctions::TFunctions(TznScript* AScript) : TznRTTIModule(AScript) {
 
   TznClassVariable* c = s->DeclareClass(TControl::StaticClass(), "TComponent");
   c->DeclareProperty("Parent", "TWinControl", read, write);
-  c->DeclareMethod("procedure Hide", invoke);
-  c->DeclareMethod("procedure Show", invoke);
-  c->DeclareMethod("procedure SetBounds(ALeft, ATop, AWidth, AHeight: Integer)", invoke);
-  c = s->DeclareClass(TWinControl::StaticClass(), "TControl");
-  c->DeclareMethod("procedure SetFocus", invoke);
+  DeclareMembers(c, kControlMembers, invoke);
+  DeclareMembers(s->DeclareClass(TWinControl::StaticClass(), "TControl"), kWinControlMembers, invoke);
   for (const TPlainClass& p : {TPlainClass{TCustomControl::StaticClass(), "TWinControl"},
                                {TGraphicControl::StaticClass(), "TControl"},
                                {TGroupBox::StaticClass(), "TWinControl"},
@@ -175,81 +214,17 @@ TFunctions::TFunctions(TznScript* AScript) : TznRTTIModule(AScript) {
                                {TScrollBox::StaticClass(), "TScrollingWinControl"}})
     s->DeclareClass(p.Class, p.Ancestor);
   c = s->DeclareClass(TCustomForm::StaticClass(), "TScrollingWinControl");
-  c->DeclareMethod("procedure Close", invoke);
-  c->DeclareMethod("procedure Hide", invoke);
-  c->DeclareMethod("procedure Show", invoke);
-  c->DeclareMethod("function ShowModal: Integer", invoke);
+  DeclareMembers(c, kFormMembers, invoke);
   c->DeclareProperty("Canvas", "TCanvas", read);
   c->DeclareProperty("ModalResult", "Integer", read, write);
   s->DeclareClass(TForm::StaticClass(), "TCustomForm");
   s->DeclareClass(TDataModule::StaticClass(), "TComponent");
   c = s->DeclareClass(TApplication::StaticClass(), "TComponent");
-  c->DeclareMethod("procedure Minimize", invoke);
-  c->DeclareMethod("procedure ProcessMessages", invoke);
-  c->DeclareMethod("procedure Restore", invoke);
+  DeclareMembers(c, kApplicationMembers, invoke);
   c->DeclareProperty("ExeName", "String", read);
   for (const TEventProperty& e : kEvents)
     DeclareEvent(s->FindClassSymbol(e.Class->ClassName()), e.Name, e.Adapter);
   if (Application) s->DeclareObject("Application", Application);
-}
-
-Variant TFunctions::InvokeMethod(TObject* Instance, TClass ClassType, const String& MethodName,
-                                 TznMethodHelper* Caller) {
-  if (!Instance) return Variant(0);
-  if (ClassType == TControl::StaticClass())
-    return CallControl(static_cast<TControl*>(Instance), MethodName, Caller);
-  if (ClassType == TWinControl::StaticClass() && MethodName == "SETFOCUS")
-    static_cast<TWinControl*>(Instance)->SetFocus();
-  if (ClassType == TCustomForm::StaticClass())
-    return CallForm(static_cast<TCustomForm*>(Instance), MethodName);
-  if (ClassType == TApplication::StaticClass())
-    return CallApplication(static_cast<TApplication*>(Instance), MethodName);
-  if (ClassType == TCustomListBox::StaticClass()) {
-    auto* list = static_cast<TCustomListBox*>(Instance);
-    if (MethodName == "SELECTED.GET") return Variant(list->GetSelected(IntArg(Caller, 0)));
-    if (MethodName == "SELECTED.SET") list->SetSelected(IntArg(Caller, 0), BoolArg(Caller, 1));
-  }
-  return Variant(0);
-}
-
-Variant TFunctions::ReadProperty(TObject* Instance, TClass ClassType, const String& PropName) {
-  if (!Instance) return Variant(0);
-  if (ClassType == TControl::StaticClass() && PropName == "PARENT")
-    return Obj(static_cast<TControl*>(Instance)->GetParent());
-  if (ClassType == TCustomComboBox::StaticClass()) {
-    auto* combo = static_cast<TCustomComboBox*>(Instance);
-    if (PropName == "DROPPEDDOWN") return Variant(combo->GetDroppedDown());
-    if (PropName == "ITEMINDEX") return Variant(combo->GetItemIndex());
-  }
-  if (ClassType == TCustomListBox::StaticClass()) {
-    auto* list = static_cast<TCustomListBox*>(Instance);
-    if (PropName == "ITEMINDEX") return Variant(list->GetItemIndex());
-    if (PropName == "SELCOUNT") return Variant(list->GetSelCount());
-  }
-  if (ClassType == TCustomForm::StaticClass()) {
-    auto* form = static_cast<TCustomForm*>(Instance);
-    if (PropName == "CANVAS") return Obj(form->GetCanvas());
-    if (PropName == "MODALRESULT") return Variant(static_cast<Integer>(form->GetModalResult()));
-  }
-  if (ClassType == TApplication::StaticClass() && PropName == "EXENAME")
-    return Variant(static_cast<TApplication*>(Instance)->GetExeName());
-  return Variant(0);
-}
-
-void TFunctions::WriteProperty(TObject* Instance, TClass ClassType, const String& PropName,
-                               const Variant& Value) {
-  if (!Instance) return;
-  if (ClassType == TControl::StaticClass() && PropName == "PARENT")
-    static_cast<TControl*>(Instance)->SetParent(ObjectAs<TWinControl>(Value, "TWinControl"));
-  if (ClassType == TCustomComboBox::StaticClass()) {
-    auto* combo = static_cast<TCustomComboBox*>(Instance);
-    if (PropName == "DROPPEDDOWN") combo->SetDroppedDown(Value.AsBoolean());
-    if (PropName == "ITEMINDEX") combo->SetItemIndex(Value.AsInteger());
-  }
-  if (ClassType == TCustomListBox::StaticClass() && PropName == "ITEMINDEX")
-    static_cast<TCustomListBox*>(Instance)->SetItemIndex(Value.AsInteger());
-  if (ClassType == TCustomForm::StaticClass() && PropName == "MODALRESULT")
-    static_cast<TCustomForm*>(Instance)->SetModalResult(static_cast<TModalResult>(Value.AsInteger()));
 }
 
 }  // namespace zn_iformsrtti

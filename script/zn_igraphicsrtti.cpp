@@ -20,44 +20,90 @@ constexpr TNames kEnums[] = {
                     "bsDiagCross"},
 };
 
-const char* const kCanvasMethods[] = {
-    "procedure Draw(X, Y: Integer; Graphic: TGraphic)",
-    "procedure Ellipse(X1, Y1, X2, Y2: Integer)",
-    "procedure LineTo(X, Y: Integer)",
-    "procedure MoveTo(X, Y: Integer)",
-    "procedure Rectangle(X1, Y1, X2, Y2: Integer)",
-    "procedure RoundRect(X1, Y1, X2, Y2, X3, Y3: Integer)",
-    "procedure StretchDraw(X1, Y1, X2, Y2: Integer; Graphic: TGraphic)",
-    "function TextHeight(const Text: string): Integer",
-    "procedure TextOut(X, Y: Integer; const Text: string)",
-    "function TextWidth(const Text: string): Integer",
+Integer I(TznMethodHelper* Caller, Integer Index) { return IntArg(Caller, Index); }
+
+const TznMember kCanvasMembers[] = {
+    {"procedure Draw(X, Y: Integer; Graphic: TGraphic)",
+     [](TObject* O, TznMethodHelper* C) { As<TCanvas>(O)->Draw(I(C, 0), I(C, 1), NeedArg<TGraphic>(C, 2, "TGraphic")); }},
+    {"procedure Ellipse(X1, Y1, X2, Y2: Integer)",
+     [](TObject* O, TznMethodHelper* C) { As<TCanvas>(O)->Ellipse(I(C, 0), I(C, 1), I(C, 2), I(C, 3)); }},
+    {"procedure LineTo(X, Y: Integer)", [](TObject* O, TznMethodHelper* C) { As<TCanvas>(O)->LineTo(I(C, 0), I(C, 1)); }},
+    {"procedure MoveTo(X, Y: Integer)", [](TObject* O, TznMethodHelper* C) { As<TCanvas>(O)->MoveTo(I(C, 0), I(C, 1)); }},
+    {"procedure Rectangle(X1, Y1, X2, Y2: Integer)",
+     [](TObject* O, TznMethodHelper* C) { As<TCanvas>(O)->Rectangle(I(C, 0), I(C, 1), I(C, 2), I(C, 3)); }},
+    {"procedure RoundRect(X1, Y1, X2, Y2, X3, Y3: Integer)",
+     [](TObject* O, TznMethodHelper* C) {
+       As<TCanvas>(O)->RoundRect(I(C, 0), I(C, 1), I(C, 2), I(C, 3), I(C, 4), I(C, 5));
+     }},
+    {"procedure StretchDraw(X1, Y1, X2, Y2: Integer; Graphic: TGraphic)",
+     [](TObject* O, TznMethodHelper* C) {
+       As<TCanvas>(O)->StretchDraw(TRect{I(C, 0), I(C, 1), I(C, 2), I(C, 3)}, NeedArg<TGraphic>(C, 4, "TGraphic"));
+     }},
+    {"function TextHeight(const Text: string): Integer",
+     [](TObject* O, TznMethodHelper* C) { return Variant(As<TCanvas>(O)->TextHeight(StrArg(C, 0))); }},
+    {"procedure TextOut(X, Y: Integer; const Text: string)",
+     [](TObject* O, TznMethodHelper* C) { As<TCanvas>(O)->TextOut(I(C, 0), I(C, 1), StrArg(C, 2)); }},
+    {"function TextWidth(const Text: string): Integer",
+     [](TObject* O, TznMethodHelper* C) { return Variant(As<TCanvas>(O)->TextWidth(StrArg(C, 0))); }},
 };
 
-Variant CallCanvas(TCanvas* Canvas, const String& Name, TznMethodHelper* Caller) {
-  auto i = [&](Integer Index) { return IntArg(Caller, Index); };
-  if (Name == "TEXTHEIGHT") return Variant(Canvas->TextHeight(StrArg(Caller, 0)));
-  if (Name == "TEXTWIDTH") return Variant(Canvas->TextWidth(StrArg(Caller, 0)));
-  if (Name == "PIXELS.GET") return Variant(static_cast<Integer>(Canvas->GetPixels(i(0), i(1))));
-  if (Name == "PIXELS.SET") Canvas->SetPixels(i(0), i(1), TColor(i(2)));
-  else if (Name == "DRAW") Canvas->Draw(i(0), i(1), NeedArg<TGraphic>(Caller, 2, "TGraphic"));
-  else if (Name == "ELLIPSE") Canvas->Ellipse(i(0), i(1), i(2), i(3));
-  else if (Name == "LINETO") Canvas->LineTo(i(0), i(1));
-  else if (Name == "MOVETO") Canvas->MoveTo(i(0), i(1));
-  else if (Name == "RECTANGLE") Canvas->Rectangle(i(0), i(1), i(2), i(3));
-  else if (Name == "ROUNDRECT") Canvas->RoundRect(i(0), i(1), i(2), i(3), i(4), i(5));
-  else if (Name == "STRETCHDRAW")
-    Canvas->StretchDraw(TRect{i(0), i(1), i(2), i(3)}, NeedArg<TGraphic>(Caller, 4, "TGraphic"));
-  else if (Name == "TEXTOUT") Canvas->TextOut(i(0), i(1), StrArg(Caller, 2));
-  return Variant(0);
+const TznMember kGraphicMembers[] = {
+    {"procedure LoadFromFile(const Filename: string)",
+     [](TObject* O, TznMethodHelper* C) { As<TGraphic>(O)->LoadFromFile(StrArg(C, 0)); }},
+    {"procedure SaveToFile(const Filename: string)",
+     [](TObject* O, TznMethodHelper* C) { As<TGraphic>(O)->SaveToFile(StrArg(C, 0)); }},
+};
+
+const TznMember kPictureMembers[] = {
+    {"procedure LoadFromFile(const Filename: string)",
+     [](TObject* O, TznMethodHelper* C) { As<TPicture>(O)->LoadFromFile(StrArg(C, 0)); }},
+    {"procedure SaveToFile(const Filename: string)",
+     [](TObject* O, TznMethodHelper* C) { As<TPicture>(O)->SaveToFile(StrArg(C, 0)); }},
+};
+
+Variant MetafileCanvasCreate(TObject*, TznMethodHelper* Caller) {
+  // Only the screen (0) is a reference device a script can name.
+  if (IntArg(Caller, 1) != 0) throw EznScriptError("Invalid reference device");
+  return Obj(new TMetafileCanvas(NeedArg<TMetafile>(Caller, 0, "TMetafile"), nullptr));
+}
+
+// The classes a script creates through the class library's constructor.
+const TClass kCreatable[] = {TFont::StaticClass(), TPen::StaticClass(), TBrush::StaticClass(),
+                             TCanvas::StaticClass(), TGraphic::StaticClass()};
+
+const TznMemberTable& GraphicsMembers() {
+  static const TznMemberTable table = [] {
+    TznMemberTable t;
+    for (TClass c : kCreatable)
+      t.Constructor(c, [](TObject*, TznMethodHelper* C) {
+        return ZnConstructNamed(C, C->GetClassRef(), nullptr);
+      });
+    t.Constructor(TMetafileCanvas::StaticClass(), &MetafileCanvasCreate);
+    t.Declared(TCanvas::StaticClass(), kCanvasMembers);
+    t.Method(TCanvas::StaticClass(), "PIXELS.GET", [](TObject* O, TznMethodHelper* C) {
+      return Variant(static_cast<Integer>(As<TCanvas>(O)->GetPixels(I(C, 0), I(C, 1))));
+    });
+    t.Method(TCanvas::StaticClass(), "PIXELS.SET",
+             [](TObject* O, TznMethodHelper* C) { As<TCanvas>(O)->SetPixels(I(C, 0), I(C, 1), TColor(I(C, 2))); });
+    t.Declared(TGraphic::StaticClass(), kGraphicMembers);
+    t.Declared(TPicture::StaticClass(), kPictureMembers);
+    t.Property(TGraphic::StaticClass(), "Height", [](TObject* O) { return Variant(As<TGraphic>(O)->GetHeight()); },
+               [](TObject* O, const Variant& V) { As<TGraphic>(O)->SetHeight(V.AsInteger()); });
+    t.Property(TGraphic::StaticClass(), "Width", [](TObject* O) { return Variant(As<TGraphic>(O)->GetWidth()); },
+               [](TObject* O, const Variant& V) { As<TGraphic>(O)->SetWidth(V.AsInteger()); });
+    t.Property(TPicture::StaticClass(), "Height", [](TObject* O) { return Variant(As<TPicture>(O)->GetHeight()); });
+    t.Property(TPicture::StaticClass(), "Width", [](TObject* O) { return Variant(As<TPicture>(O)->GetWidth()); });
+    t.Property(TBitmap::StaticClass(), "Canvas", [](TObject* O) { return Obj(As<TBitmap>(O)->GetCanvas()); });
+    return t;
+  }();
+  return table;
 }
 
 }  // namespace
 
-TFunctions::TFunctions(TznScript* AScript) : TznRTTIModule(AScript) {
-  TznScript* s = AScript;
-  TznInvokeMethodEvent invoke = &TFunctions::InvokeMethod;
-  TznReadPropertyEvent read = &TFunctions::ReadProperty;
-  TznWritePropertyEvent write = &TFunctions::WriteProperty;
+void DeclareInto(TznScript* Script) {
+  TznScript* s = Script;
+  auto [invoke, read, write] = GraphicsMembers().GetCallbacks();
   GetColorValues([s](const String& Name) {
     Integer color = 0;
     if (IdentToColor(Name, color)) s->DeclareConstant(Name, "Integer", Variant(color));
@@ -69,19 +115,17 @@ TFunctions::TFunctions(TznScript* AScript) : TznRTTIModule(AScript) {
     s->DeclareClass(c, "TPersistent")->DeclareConstructor("constructor Create", invoke);
   TznClassVariable* c = s->DeclareClass(TCanvas::StaticClass(), "TPersistent");
   c->DeclareConstructor("constructor Create", invoke);
-  for (const char* syntax : kCanvasMethods) c->DeclareMethod(syntax, invoke);
+  DeclareMembers(c, kCanvasMembers, invoke);
   c->DeclareIndexedProperty("Pixels", "Integer, Integer", "TColor", invoke, false);
 
   c = s->DeclareClass(TGraphic::StaticClass(), "TPersistent");
   c->DeclareConstructor("constructor Create", invoke);
-  c->DeclareMethod("procedure LoadFromFile(const Filename: string)", invoke);
-  c->DeclareMethod("procedure SaveToFile(const Filename: string)", invoke);
+  DeclareMembers(c, kGraphicMembers, invoke);
   c->DeclareProperty("Height", "Integer", read, write);
   c->DeclareProperty("Width", "Integer", read, write);
 
   c = s->DeclareClass(TPicture::StaticClass(), "TPersistent");
-  c->DeclareMethod("procedure LoadFromFile(const Filename: string)", invoke);
-  c->DeclareMethod("procedure SaveToFile(const Filename: string)", invoke);
+  DeclareMembers(c, kPictureMembers, invoke);
   c->DeclareProperty("Height", "Integer", read);
   c->DeclareProperty("Width", "Integer", read);
 
@@ -89,56 +133,6 @@ TFunctions::TFunctions(TznScript* AScript) : TznRTTIModule(AScript) {
   s->DeclareClass(TMetafileCanvas::StaticClass(), "TCanvas")
       ->DeclareConstructor("constructor Create(AMetafile: TMetafile; ReferenceDevice: Integer)", invoke);
   s->DeclareClass(TBitmap::StaticClass(), "TGraphic")->DeclareProperty("Canvas", "TCanvas", read);
-}
-
-Variant TFunctions::InvokeMethod(TObject* Instance, TClass ClassType, const String& MethodName,
-                                 TznMethodHelper* Caller) {
-  if (MethodName == "CREATE") {
-    if (ClassType == TMetafileCanvas::StaticClass()) {
-      // Only the screen (0) is a reference device a script can name.
-      if (IntArg(Caller, 1) != 0) throw EznScriptError("Invalid reference device");
-      return Obj(new TMetafileCanvas(NeedArg<TMetafile>(Caller, 0, "TMetafile"), nullptr));
-    }
-    return ZnConstructNamed(Caller, ClassType, nullptr);
-  }
-  if (!Instance) return Variant(0);
-  if (ClassType == TCanvas::StaticClass())
-    return CallCanvas(static_cast<TCanvas*>(Instance), MethodName, Caller);
-  if (ClassType == TGraphic::StaticClass()) {
-    auto* graphic = static_cast<TGraphic*>(Instance);
-    if (MethodName == "LOADFROMFILE") graphic->LoadFromFile(StrArg(Caller, 0));
-    if (MethodName == "SAVETOFILE") graphic->SaveToFile(StrArg(Caller, 0));
-  } else if (ClassType == TPicture::StaticClass()) {
-    auto* picture = static_cast<TPicture*>(Instance);
-    if (MethodName == "LOADFROMFILE") picture->LoadFromFile(StrArg(Caller, 0));
-    if (MethodName == "SAVETOFILE") picture->SaveToFile(StrArg(Caller, 0));
-  }
-  return Variant(0);
-}
-
-Variant TFunctions::ReadProperty(TObject* Instance, TClass ClassType, const String& PropName) {
-  if (!Instance) return Variant(0);
-  if (ClassType == TGraphic::StaticClass()) {
-    auto* graphic = static_cast<TGraphic*>(Instance);
-    if (PropName == "HEIGHT") return Variant(graphic->GetHeight());
-    if (PropName == "WIDTH") return Variant(graphic->GetWidth());
-  }
-  if (ClassType == TPicture::StaticClass()) {
-    auto* picture = static_cast<TPicture*>(Instance);
-    if (PropName == "HEIGHT") return Variant(picture->GetHeight());
-    if (PropName == "WIDTH") return Variant(picture->GetWidth());
-  }
-  if (ClassType == TBitmap::StaticClass() && PropName == "CANVAS")
-    return Obj(static_cast<TBitmap*>(Instance)->GetCanvas());
-  return Variant(0);
-}
-
-void TFunctions::WriteProperty(TObject* Instance, TClass ClassType, const String& PropName,
-                               const Variant& Value) {
-  if (!Instance || ClassType != TGraphic::StaticClass()) return;
-  auto* graphic = static_cast<TGraphic*>(Instance);
-  if (PropName == "HEIGHT") graphic->SetHeight(Value.AsInteger());
-  if (PropName == "WIDTH") graphic->SetWidth(Value.AsInteger());
 }
 
 }  // namespace zn_igraphicsrtti

@@ -1,5 +1,7 @@
 #include "script/zn_iinirtti.h"
 
+#include <vector>
+
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Streams.h"
@@ -12,56 +14,16 @@ namespace zn_iinirtti {
 
 namespace {
 
-const char* const kCustomIniMembers[] = {
-    "function ReadInteger(const Section, Ident: String; Default: LongInt): LongInt",
-    "procedure WriteInteger(const Section, Ident: String; Value: LongInt)",
-    "function ReadBool(const Section, Ident: String; Default: Boolean): Boolean",
-    "procedure WriteBool(const Section, Ident: String; Value: Boolean)",
-    "function ReadDate(const Section, Name: String; Default: TDateTime): TDateTime",
-    "procedure WriteDate(const Section, Name: String; Value: TDateTime)",
-    "function ReadDateTime(const Section, Name: String; Default: TDateTime): TDateTime",
-    "procedure WriteDateTime(const Section, Name: String; Value: TDateTime)",
-    "function ReadFloat(const Section, Name: String; Default: Double): Double",
-    "procedure WriteFloat(const Section, Name: String; Value: Double)",
-    "function ReadTime(const Section, Name: String; Default: TDateTime): TDateTime",
-    "procedure WriteTime(const Section, Name: String; Value: TDateTime)",
-    "function ReadBinaryStream(const Section, Name: String; Value: TStream): Integer",
-    "procedure WriteBinaryStream(const Section, Name: String; Value: TStream)",
-    "function SectionExists(const Section: String): Boolean",
-    "function ValueExists(const Section, Ident: String): Boolean",
-};
-
-// Members of both the in-memory and the written-through ini file.
-const char* const kIniMembers[] = {
-    "procedure WriteString(const Section, Ident, Value: String)",
-    "function ReadString(const Section, Ident, Default: String): String",
-    "procedure ReadSectionValuesEx(const Section: String; Strings: TStrings)",
-    "procedure DeleteKey(const Section, Ident: String)",
-    "procedure ReadSection(const Section: String; Strings: TStrings)",
-    "procedure ReadSections(Strings: TStrings)",
-    "procedure ReadSectionValues(const Section: String; Strings: TStrings)",
-    "procedure EraseSection(const Section: String)",
-    "procedure SaveIniFileToStream(oStream: TStream)",
-    "procedure LoadIniFileFromStream(oStream: TStream)",
-};
-
-const char* const kMemIniMembers[] = {
-    "procedure Clear",
-    "procedure GetStrings(List: TStrings)",
-    "procedure SetStrings(List: TStrings)",
-};
-
-template <size_t N>
-void DeclareMethods(TznClassVariable* Class, const char* const (&Syntaxes)[N],
-                    const TznInvokeMethodEvent& Callback) {
-  for (const char* syntax : Syntaxes) Class->DeclareMethod(syntax, Callback);
-}
-
 TStrings* StringsArg(TznMethodHelper* Caller, Integer Index) {
   return NeedArg<TStrings>(Caller, Index, "TStrings");
 }
 
-Variant Construct(TznMethodHelper* Caller) {
+TCustomIniFile* Ini(TObject* Instance) { return static_cast<TCustomIniFile*>(Instance); }
+TMemIniFile* MemIni(TObject* Instance) { return static_cast<TMemIniFile*>(Instance); }
+String Section(TznMethodHelper* Caller) { return StrArg(Caller, 0); }
+String Ident(TznMethodHelper* Caller) { return StrArg(Caller, 1); }
+
+Variant Construct(TObject*, TznMethodHelper* Caller) {
   TClass named = NamedClass(Caller, TCustomIniFile::StaticClass());
   String fileName = StrArg(Caller, 0);
   if (named->InheritsFrom(TMemIniFile::StaticClass())) return Obj(new TMemIniFile(fileName));
@@ -70,113 +32,156 @@ Variant Construct(TznMethodHelper* Caller) {
 }
 
 // Appends the values of a section, without their names, to Strings.
-void ReadSectionValuesEx(TCustomIniFile* Ini, const String& Section, TStrings* Strings) {
+void ReadSectionValuesEx(TObject* Instance, TznMethodHelper* Caller) {
+  TStrings* strings = StringsArg(Caller, 1);
   TStringList lines;
-  Ini->ReadSectionValues(Section, &lines);
+  Ini(Instance)->ReadSectionValues(Section(Caller), &lines);
   for (Integer i = 0; i < lines.GetCount(); ++i) {
     String line = lines.Get(i);
     size_t eq = line.find('=');
-    Strings->Add(eq == String::npos ? String() : line.substr(eq + 1));
+    strings->Add(eq == String::npos ? String() : line.substr(eq + 1));
   }
 }
 
-void SaveIniFileToStream(TCustomIniFile* Ini, TStream* Stream) {
-  if (!Stream) return;
+void SaveIniFileToStream(TObject* Instance, TznMethodHelper* Caller) {
+  TStream* stream = ObjArg<TStream>(Caller, 0, "TStream");
+  if (!stream) return;
   TStringList lines;
-  if (auto* mem = dynamic_cast<TMemIniFile*>(Ini)) mem->GetStrings(&lines);
-  else if (dynamic_cast<TIniFile*>(Ini) && FileExists(Ini->GetFileName()))
-    lines.LoadFromFile(Ini->GetFileName());
-  else if (!dynamic_cast<TIniFile*>(Ini)) return;
-  lines.SaveToStream(Stream);
+  if (auto* mem = dynamic_cast<TMemIniFile*>(Instance)) mem->GetStrings(&lines);
+  else if (dynamic_cast<TIniFile*>(Instance) && FileExists(Ini(Instance)->GetFileName()))
+    lines.LoadFromFile(Ini(Instance)->GetFileName());
+  else if (!dynamic_cast<TIniFile*>(Instance)) return;
+  lines.SaveToStream(stream);
 }
 
-void LoadIniFileFromStream(TCustomIniFile* Ini, TStream* Stream) {
-  if (!Stream) return;
+void LoadIniFileFromStream(TObject* Instance, TznMethodHelper* Caller) {
+  TStream* stream = ObjArg<TStream>(Caller, 0, "TStream");
+  if (!stream) return;
   TStringList lines;
-  lines.LoadFromStream(Stream);
-  if (auto* mem = dynamic_cast<TMemIniFile*>(Ini)) mem->SetStrings(&lines);
-  else if (dynamic_cast<TIniFile*>(Ini)) lines.SaveToFile(Ini->GetFileName());
+  lines.LoadFromStream(stream);
+  if (auto* mem = dynamic_cast<TMemIniFile*>(Instance)) mem->SetStrings(&lines);
+  else if (dynamic_cast<TIniFile*>(Instance)) lines.SaveToFile(Ini(Instance)->GetFileName());
 }
 
-Variant ReadWrite(TCustomIniFile* Ini, const String& Name, TznMethodHelper* Caller) {
-  String section = StrArg(Caller, 0);
-  if (Name == "SECTIONEXISTS") return Variant(Ini->SectionExists(section));
-  if (Name == "READSECTIONS") {
-    Ini->ReadSections(StringsArg(Caller, 0));
-    return Variant(0);
-  }
-  if (Name == "ERASESECTION") Ini->EraseSection(section);
-  else if (Name == "READSECTION") Ini->ReadSection(section, StringsArg(Caller, 1));
-  else if (Name == "READSECTIONVALUES") Ini->ReadSectionValues(section, StringsArg(Caller, 1));
-  else if (Name == "READSECTIONVALUESEX") ReadSectionValuesEx(Ini, section, StringsArg(Caller, 1));
-  if (Caller->GetCount() < 2) return Variant(0);
-  String ident = StrArg(Caller, 1);
-  if (Name == "READINTEGER") return Variant(Ini->ReadInteger(section, ident, IntArg(Caller, 2)));
-  if (Name == "READBOOL") return Variant(Ini->ReadBool(section, ident, BoolArg(Caller, 2)));
-  if (Name == "READFLOAT") return Variant(Ini->ReadFloat(section, ident, FloatArg(Caller, 2)));
-  if (Name == "READDATE") return VarFromDateTime(Ini->ReadDate(section, ident, FloatArg(Caller, 2)));
-  if (Name == "READDATETIME")
-    return VarFromDateTime(Ini->ReadDateTime(section, ident, FloatArg(Caller, 2)));
-  if (Name == "READTIME") return VarFromDateTime(Ini->ReadTime(section, ident, FloatArg(Caller, 2)));
-  if (Name == "READSTRING") return Variant(Ini->ReadString(section, ident, StrArg(Caller, 2)));
-  if (Name == "VALUEEXISTS") return Variant(Ini->ValueExists(section, ident));
-  if (Name == "READBINARYSTREAM")
-    return Variant(Ini->ReadBinaryStream(section, ident, NeedArg<TStream>(Caller, 2, "TStream")));
-  if (Name == "WRITEBINARYSTREAM")
-    Ini->WriteBinaryStream(section, ident, NeedArg<TStream>(Caller, 2, "TStream"));
-  else if (Name == "WRITEINTEGER") Ini->WriteInteger(section, ident, IntArg(Caller, 2));
-  else if (Name == "WRITEBOOL") Ini->WriteBool(section, ident, BoolArg(Caller, 2));
-  else if (Name == "WRITEFLOAT") Ini->WriteFloat(section, ident, FloatArg(Caller, 2));
-  else if (Name == "WRITEDATE") Ini->WriteDate(section, ident, FloatArg(Caller, 2));
-  else if (Name == "WRITEDATETIME") Ini->WriteDateTime(section, ident, FloatArg(Caller, 2));
-  else if (Name == "WRITETIME") Ini->WriteTime(section, ident, FloatArg(Caller, 2));
-  else if (Name == "WRITESTRING") Ini->WriteString(section, ident, StrArg(Caller, 2));
-  else if (Name == "DELETEKEY") Ini->DeleteKey(section, ident);
-  return Variant(0);
+const TznMember kCustomIniMembers[] = {
+    {"function ReadInteger(const Section, Ident: String; Default: LongInt): LongInt",
+     [](TObject* I, TznMethodHelper* C) { return Variant(Ini(I)->ReadInteger(Section(C), Ident(C), IntArg(C, 2))); }},
+    {"procedure WriteInteger(const Section, Ident: String; Value: LongInt)",
+     [](TObject* I, TznMethodHelper* C) { Ini(I)->WriteInteger(Section(C), Ident(C), IntArg(C, 2)); }},
+    {"function ReadBool(const Section, Ident: String; Default: Boolean): Boolean",
+     [](TObject* I, TznMethodHelper* C) { return Variant(Ini(I)->ReadBool(Section(C), Ident(C), BoolArg(C, 2))); }},
+    {"procedure WriteBool(const Section, Ident: String; Value: Boolean)",
+     [](TObject* I, TznMethodHelper* C) { Ini(I)->WriteBool(Section(C), Ident(C), BoolArg(C, 2)); }},
+    {"function ReadDate(const Section, Name: String; Default: TDateTime): TDateTime",
+     [](TObject* I, TznMethodHelper* C) {
+       return VarFromDateTime(Ini(I)->ReadDate(Section(C), Ident(C), FloatArg(C, 2)));
+     }},
+    {"procedure WriteDate(const Section, Name: String; Value: TDateTime)",
+     [](TObject* I, TznMethodHelper* C) { Ini(I)->WriteDate(Section(C), Ident(C), FloatArg(C, 2)); }},
+    {"function ReadDateTime(const Section, Name: String; Default: TDateTime): TDateTime",
+     [](TObject* I, TznMethodHelper* C) {
+       return VarFromDateTime(Ini(I)->ReadDateTime(Section(C), Ident(C), FloatArg(C, 2)));
+     }},
+    {"procedure WriteDateTime(const Section, Name: String; Value: TDateTime)",
+     [](TObject* I, TznMethodHelper* C) { Ini(I)->WriteDateTime(Section(C), Ident(C), FloatArg(C, 2)); }},
+    {"function ReadFloat(const Section, Name: String; Default: Double): Double",
+     [](TObject* I, TznMethodHelper* C) { return Variant(Ini(I)->ReadFloat(Section(C), Ident(C), FloatArg(C, 2))); }},
+    {"procedure WriteFloat(const Section, Name: String; Value: Double)",
+     [](TObject* I, TznMethodHelper* C) { Ini(I)->WriteFloat(Section(C), Ident(C), FloatArg(C, 2)); }},
+    {"function ReadTime(const Section, Name: String; Default: TDateTime): TDateTime",
+     [](TObject* I, TznMethodHelper* C) {
+       return VarFromDateTime(Ini(I)->ReadTime(Section(C), Ident(C), FloatArg(C, 2)));
+     }},
+    {"procedure WriteTime(const Section, Name: String; Value: TDateTime)",
+     [](TObject* I, TznMethodHelper* C) { Ini(I)->WriteTime(Section(C), Ident(C), FloatArg(C, 2)); }},
+    {"function ReadBinaryStream(const Section, Name: String; Value: TStream): Integer",
+     [](TObject* I, TznMethodHelper* C) {
+       return Variant(Ini(I)->ReadBinaryStream(Section(C), Ident(C), NeedArg<TStream>(C, 2, "TStream")));
+     }},
+    {"procedure WriteBinaryStream(const Section, Name: String; Value: TStream)",
+     [](TObject* I, TznMethodHelper* C) { Ini(I)->WriteBinaryStream(Section(C), Ident(C), NeedArg<TStream>(C, 2, "TStream")); }},
+    {"function SectionExists(const Section: String): Boolean",
+     [](TObject* I, TznMethodHelper* C) { return Variant(Ini(I)->SectionExists(Section(C))); }},
+    {"function ValueExists(const Section, Ident: String): Boolean",
+     [](TObject* I, TznMethodHelper* C) { return Variant(Ini(I)->ValueExists(Section(C), Ident(C))); }},
+};
+
+// Members of both the in-memory and the written-through ini file.
+const TznMember kIniMembers[] = {
+    {"procedure WriteString(const Section, Ident, Value: String)",
+     [](TObject* I, TznMethodHelper* C) { Ini(I)->WriteString(Section(C), Ident(C), StrArg(C, 2)); }},
+    {"function ReadString(const Section, Ident, Default: String): String",
+     [](TObject* I, TznMethodHelper* C) { return Variant(Ini(I)->ReadString(Section(C), Ident(C), StrArg(C, 2))); }},
+    {"procedure ReadSectionValuesEx(const Section: String; Strings: TStrings)", &ReadSectionValuesEx},
+    {"procedure DeleteKey(const Section, Ident: String)",
+     [](TObject* I, TznMethodHelper* C) { Ini(I)->DeleteKey(Section(C), Ident(C)); }},
+    {"procedure ReadSection(const Section: String; Strings: TStrings)",
+     [](TObject* I, TznMethodHelper* C) { Ini(I)->ReadSection(Section(C), StringsArg(C, 1)); }},
+    {"procedure ReadSections(Strings: TStrings)",
+     [](TObject* I, TznMethodHelper* C) { Ini(I)->ReadSections(StringsArg(C, 0)); }},
+    {"procedure ReadSectionValues(const Section: String; Strings: TStrings)",
+     [](TObject* I, TznMethodHelper* C) { Ini(I)->ReadSectionValues(Section(C), StringsArg(C, 1)); }},
+    {"procedure EraseSection(const Section: String)",
+     [](TObject* I, TznMethodHelper* C) { Ini(I)->EraseSection(Section(C)); }},
+    {"procedure SaveIniFileToStream(oStream: TStream)", &SaveIniFileToStream},
+    {"procedure LoadIniFileFromStream(oStream: TStream)", &LoadIniFileFromStream},
+};
+
+const TznMember kMemIniMembers[] = {
+    {"procedure Clear",
+     [](TObject* I, TznMethodHelper*) { MemIni(I)->Clear(); }},
+    {"procedure GetStrings(List: TStrings)",
+     [](TObject* I, TznMethodHelper* C) { MemIni(I)->GetStrings(StringsArg(C, 0)); }},
+    {"procedure SetStrings(List: TStrings)",
+     [](TObject* I, TznMethodHelper* C) { MemIni(I)->SetStrings(StringsArg(C, 0)); }},
+};
+
+const char* const kCreate = "constructor Create(const FileName: String)";
+
+// Each class with the members it declares.
+struct TIniClass {
+  TClass Class;
+  const char* Ancestor;
+  bool HasConstructor;
+  std::vector<std::pair<const TznMember*, size_t>> Members;
+};
+
+template <size_t N> std::pair<const TznMember*, size_t> Members(const TznMember (&List)[N]) { return {List, N}; }
+
+const std::vector<TIniClass>& IniClasses() {
+  static const std::vector<TIniClass> classes = {
+      {TCustomIniFile::StaticClass(), "TObject", true, {Members(kCustomIniMembers)}},
+      {TMemIniFile::StaticClass(), "TCustomIniFile", true, {Members(kIniMembers), Members(kMemIniMembers)}},
+      {TIniFile::StaticClass(), "TCustomIniFile", false, {Members(kIniMembers)}},
+  };
+  return classes;
+}
+
+const TznMemberTable& IniMembers() {
+  static const TznMemberTable table = [] {
+    TznMemberTable t;
+    for (const TIniClass& c : IniClasses()) {
+      if (c.HasConstructor) t.Constructor(c.Class, &Construct);
+      for (auto [list, count] : c.Members) t.Declared(c.Class, list, count);
+    }
+    t.Property(TCustomIniFile::StaticClass(), "FileName",
+               [](TObject* I) { return Variant(Ini(I)->GetFileName()); });
+    return t;
+  }();
+  return table;
 }
 
 }  // namespace
 
-TFunctions::TFunctions(TznScript* AScript) : TznRTTIModule(AScript) {
-  TznInvokeMethodEvent invoke = &TFunctions::InvokeMethod;
-  TznClassVariable* custom = AScript->DeclareClass(TCustomIniFile::StaticClass(), "TObject");
-  custom->DeclareConstructor("constructor Create(const FileName: String)", invoke);
-  DeclareMethods(custom, kCustomIniMembers, invoke);
-  custom->DeclareProperty("FileName", "String", &TFunctions::ReadProperty);
-
-  TznClassVariable* mem = AScript->DeclareClass(TMemIniFile::StaticClass(), "TCustomIniFile");
-  mem->DeclareConstructor("constructor Create(const FileName: String)", invoke);
-  DeclareMethods(mem, kIniMembers, invoke);
-  DeclareMethods(mem, kMemIniMembers, invoke);
-
-  TznClassVariable* ini = AScript->DeclareClass(TIniFile::StaticClass(), "TCustomIniFile");
-  DeclareMethods(ini, kIniMembers, invoke);
-}
-
-Variant TFunctions::InvokeMethod(TObject* Instance, TClass ClassType, const String& MethodName,
-                                 TznMethodHelper* Caller) {
-  if (MethodName == "CREATE") return Construct(Caller);
-  auto* ini = dynamic_cast<TCustomIniFile*>(Instance);
-  if (!ini) return Variant(0);
-  if (ClassType == TMemIniFile::StaticClass()) {
-    auto* mem = static_cast<TMemIniFile*>(ini);
-    if (MethodName == "CLEAR") mem->Clear();
-    else if (MethodName == "GETSTRINGS") mem->GetStrings(StringsArg(Caller, 0));
-    else if (MethodName == "SETSTRINGS") mem->SetStrings(StringsArg(Caller, 0));
+void DeclareInto(TznScript* Script) {
+  const TznMemberTable& members = IniMembers();
+  TznInvokeMethodEvent invoke = members.Invoker();
+  for (const TIniClass& c : IniClasses()) {
+    TznClassVariable* declared = Script->DeclareClass(c.Class, c.Ancestor);
+    if (c.HasConstructor) declared->DeclareConstructor(kCreate, invoke);
+    for (auto [list, count] : c.Members) DeclareMembers(declared, list, count, invoke);
   }
-  if (MethodName == "SAVEINIFILETOSTREAM")
-    SaveIniFileToStream(ini, ObjArg<TStream>(Caller, 0, "TStream"));
-  else if (MethodName == "LOADINIFILEFROMSTREAM")
-    LoadIniFileFromStream(ini, ObjArg<TStream>(Caller, 0, "TStream"));
-  else if (Caller->GetCount() > 0)
-    return ReadWrite(ini, MethodName, Caller);
-  return Variant(0);
-}
-
-Variant TFunctions::ReadProperty(TObject* Instance, TClass, const String& PropName) {
-  auto* ini = dynamic_cast<TCustomIniFile*>(Instance);
-  if (ini && PropName == "FILENAME") return Variant(ini->GetFileName());
-  return Variant(0);
+  Script->FindClassSymbol("TCustomIniFile")->DeclareProperty("FileName", "String", members.Reader());
 }
 
 }  // namespace zn_iinirtti

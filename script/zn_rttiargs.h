@@ -3,6 +3,7 @@
 // modules that publish the platform's classes. Objects travel as handles of the object table.
 
 #include "platform/rtl/Variant.h"
+#include "script/zn_bindings.h"
 #include "script/zn_symbols.h"
 
 namespace zn_rtti {
@@ -62,6 +63,22 @@ template <class T> T* NeedArg(TznMethodHelper* Caller, Integer Index, const char
 }
 
 inline Variant Obj(TObject* Object) { return TznObjectTable::ToVariant(Object); }
+
+// Declares a member a module lists: a constructor or a method, as its declaration string says.
+inline void DeclareMember(TznClassVariable* Class, const char* Syntax, const TznInvokeMethodEvent& Callback) {
+  if (String(Syntax).rfind("constructor", 0) == 0) Class->DeclareConstructor(Syntax, Callback);
+  else Class->DeclareMethod(Syntax, Callback);
+}
+
+// Declares the members of a module's list into a class.
+inline void DeclareMembers(TznClassVariable* Class, const TznMember* Members, size_t Count,
+                           const TznInvokeMethodEvent& Callback) {
+  for (size_t i = 0; i < Count; ++i) DeclareMember(Class, Members[i].Syntax, Callback);
+}
+template <size_t N>
+void DeclareMembers(TznClassVariable* Class, const TznMember (&Members)[N], const TznInvokeMethodEvent& Callback) {
+  DeclareMembers(Class, Members, N, Callback);
+}
 
 // The class a constructor call named: the declaring class or a descendant of it.
 inline TClass NamedClass(TznMethodHelper* Caller, TClass Declared) {

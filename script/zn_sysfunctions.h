@@ -4,17 +4,7 @@
 // for indexing strings and arrays, and the standard functions.
 
 #include "script/zn_bindings.h"
-#include "script/zn_symbols.h"
 
-class TznSysFunctions : public TznRTTIModule {
-public:
-  explicit TznSysFunctions(TznScript* AScript);
+void DeclareSysFunctions(TznScript* Script);
 
-private:
-  static Variant CallConv(TObject*, TClass, const String& Name, TznMethodHelper* Caller);
-  static Variant CallFormat(TObject*, TClass, const String& Name, TznMethodHelper* Caller);
-  static Variant CallDate(TObject*, TClass, const String& Name, TznMethodHelper* Caller);
-  static Variant CallString(TObject*, TClass, const String& Name, TznMethodHelper* Caller);
-  static Variant CallMath(TObject*, TClass, const String& Name, TznMethodHelper* Caller);
-  static Variant CallOther(TObject*, TClass, const String& Name, TznMethodHelper* Caller);
-};
+using TznSysFunctions = TznDeclaringModule<&DeclareSysFunctions>;

@@ -193,6 +193,27 @@ TEST_F(BindClassesTest, BadStreamArgumentsAreScriptErrors) {
   }
 }
 
+// A cast claims a class the object does not have: its members refuse the object instead of
+// treating a stream as a list.
+TEST_F(BindClassesTest, AMemberOfAClassTheObjectLacksIsAScriptError) {
+  struct Case {
+    const char* Body;
+    const char* Message;
+  } cases[] = {
+      {"TStringList(S).Add('x');", "TStrings expected, not TMemoryStream"},
+      {"n := TStringList(S).Count;", "TStrings expected, not TMemoryStream"},
+      {"TStringList(S).Sorted := True;", "TStringList expected, not TMemoryStream"},
+      {"TStringList(S)[0] := 'x';", "TStrings expected, not TMemoryStream"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Compile(String("var S: TMemoryStream; n: Integer;\nbegin\n  S := TMemoryStream.Create;\n"
+                               "  try\n    ") +
+                        c.Body + "\n  finally\n    S.Free;\n  end;\nend."))
+        << c.Body << ": " << Script->GetErrorMsg();
+    EXPECT_RAISES(Script->RunProgram(), EznScriptError, c.Message);
+  }
+}
+
 TEST_F(BindClassesTest, FileStreamsListsAndComponents) {
   Run("var F: TFileStream; L: TList; O, P: TComponent; n, k: Integer; cls: String; same: Boolean;\n"
       "begin\n"
