@@ -1,6 +1,7 @@
 #include "script/zn_designators.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/rtl/Format.h"
 #include "script/zn_iexpression.h"
@@ -93,48 +94,27 @@ Variant ArgumentValue(TznCustomVariable* Symbol, TznCustomVariable* Arg) {
   return expr ? Variant(expr->GetSourceText()) : Arg->GetValue();
 }
 
-// Passes a step's arguments to its symbol's parameters. Every argument is evaluated before the
-// first is passed: they may read the parameters of a running call of the same procedure.
-void PassArguments(TznDesignatorItem* Step, TznCustomVariable* Symbol) {
-  Integer params = Symbol->GetCount();
-  if (params == 0) return;
-  TznKeptValues args;
-  for (Integer k = 0; k < Step->GetCount(); ++k) args.Push(ArgumentValue(Symbol, Step->GetArg(k)));
-  for (Integer k = 0; k < params && k < args.GetCount(); ++k)
-    Symbol->GetParam(k)->SetValue(args.Get(k));
+// The values of a step's arguments, evaluated before any is passed: they may read the
+// parameters of a running call of the same procedure.
+void EvaluateArguments(TznDesignatorItem* Step, TznCustomVariable* Symbol, TznKeptValues& Args) {
+  if (Symbol->GetCount() == 0) return;
+  for (Integer k = 0; k < Step->GetCount(); ++k) Args.Push(ArgumentValue(Symbol, Step->GetArg(k)));
 }
 
-// A call of a procedure that is running already (recursion) keeps the running call's parameters
-// and variables aside, and puts them back once it has returned, however it ends.
-class TCallerLocals {
-public:
-  explicit TCallerLocals(TznProcVariable* Proc)
-      : proc_(Proc && Proc->IsExecuting() ? Proc : nullptr) {
-    if (proc_) proc_->SaveLocals(kept_);
-  }
-  ~TCallerLocals() { Restore(); }
-  TCallerLocals(const TCallerLocals&) = delete;
-  TCallerLocals& operator=(const TCallerLocals&) = delete;
+void PassArguments(TznCustomVariable* Symbol, const TznKeptValues& Args) {
+  for (Integer k = 0; k < Symbol->GetCount() && k < Args.GetCount(); ++k)
+    Symbol->GetParam(k)->SetValue(Args.Get(k));
+}
 
-  void Restore() {
-    if (proc_) proc_->RestoreLocals(kept_);
-    proc_ = nullptr;
-  }
-
-private:
-  TznKeptValues kept_;
-  TznProcVariable* proc_;
-};
-
-// Hands the values of var parameters back to their arguments once the caller's locals are back,
-// since an argument may be one of them.
+// Hands the values of var parameters back to their arguments once the call has ended (the
+// caller's frame is current again), since an argument may be one of the caller's locals.
 void ReturnVarParameters(TznDesignatorItem* Step, TznCustomVariable* Symbol,
-                         TCallerLocals& CallerLocals) {
+                         std::optional<TznProcVariable::TCall>& Call) {
   Integer passed = std::min(Symbol->GetCount(), Step->GetCount());
   TznKeptValues results;
   for (Integer k = 0; k < passed; ++k)
     if (Symbol->GetParam(k)->IsVarParam()) results.Push(Symbol->GetParam(k)->GetValue());
-  CallerLocals.Restore();
+  if (Call) Call->End();
   for (Integer k = 0, r = 0; k < passed; ++k) {
     if (!Symbol->GetParam(k)->IsVarParam()) continue;
     // Assigning may run calls (an index expression) that push onto the stack.
@@ -157,8 +137,11 @@ Variant TznDesignator::Evaluate(bool Assign, const Variant& V) {
       value = inner->GetValue();
       continue;
     }
-    TCallerLocals callerLocals(step->GetProcedure());
-    PassArguments(step, symbol);
+    TznKeptValues args;
+    EvaluateArguments(step, symbol, args);
+    std::optional<TznProcVariable::TCall> call;
+    if (TznProcVariable* procedure = step->GetProcedure()) call.emplace(procedure);
+    PassArguments(symbol, args);
     if (TznCustomHelper* helper = step->GetHelper()) {
       helper->SetParentRef(previous);
       helper->SetParentValue(value);
@@ -171,7 +154,7 @@ Variant TznDesignator::Evaluate(bool Assign, const Variant& V) {
       symbol->SetNeedResult(i != n - 1 || GetNeedResult());
       value = symbol->GetValue();
     }
-    ReturnVarParameters(step, symbol, callerLocals);
+    ReturnVarParameters(step, symbol, call);
   }
   return value;
 }

@@ -31,13 +31,16 @@ void TznCustomEvent::CallHandler(const std::vector<Variant>& Args) {
   if (count > handlerProc_->GetCount())
     throw EznScriptError(handlerProc_->GetName() + " takes " + IntToStr(handlerProc_->GetCount()) +
                          " parameters, the event gives " + IntToStr(count));
+  TznProcVariable::TCall call(handlerProc_);
   for (Integer i = 0; i < count; ++i) handlerProc_->GetParam(i)->SetValue(Args[static_cast<size_t>(i)]);
   handlerProc_->GetValue();
+  results_.clear();
+  for (Integer i = 0; i < handlerProc_->GetCount(); ++i) results_.push_back(handlerProc_->GetParam(i)->GetValue());
 }
 
 Variant TznCustomEvent::Param(Integer Index) const {
-  if (Index >= handlerProc_->GetCount()) return Null();
-  return handlerProc_->GetParam(Index)->GetValue();
+  if (Index < 0 || static_cast<size_t>(Index) >= results_.size()) return Null();
+  return results_[static_cast<size_t>(Index)];
 }
 
 namespace {

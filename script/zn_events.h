@@ -37,6 +37,7 @@ private:
   TznProcVariable* handlerProc_;
   const TPropInfo* hookedProp_ = nullptr;
   TMethod hooked_;
+  std::vector<Variant> results_;  // the parameters as the last run left them
 };
 
 // Makes an adapter of one class for (source, procedure).

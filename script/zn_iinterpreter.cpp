@@ -286,6 +286,7 @@ void TznScript::CallProcedure(const String& Name, const Variant& Args, Variant& 
   if (!proc) return;
   runErrorPos_.clear();
   runErrorUnit_.clear();
+  TznProcVariable::TCall call(proc);
   GiveArguments(proc, Args);
   Result = proc->GetValue();
 }
@@ -296,6 +297,7 @@ void TznScript::CallProcedureByRef(const String& Name, Variant& Args, Variant& R
   if (!proc) return;
   runErrorPos_.clear();
   runErrorUnit_.clear();
+  TznProcVariable::TCall call(proc);
   GiveArguments(proc, Args);
   Result = proc->GetValue();
   for (Integer i = 0; i < ArrayCount(Args); ++i) Args.PutElement({i}, proc->GetParam(i)->GetValue());

@@ -167,7 +167,7 @@ void TznItemList::Clear() {
 }
 
 TznCustomVariable::TznCustomVariable(const String& Name, Byte TypeCode, const String& TypeName)
-    : name_(Name), typeCode_(TypeCode), upperName_(AnsiUpperCase(Name)), value_(Null()) {
+    : name_(Name), typeCode_(TypeCode), upperName_(AnsiUpperCase(Name)) {
   SetTypeName(TypeName);
 }
 
@@ -176,10 +176,10 @@ void TznCustomVariable::SetTypeName(const String& Value) {
 }
 
 void TznCustomVariable::SetValue(const Variant& Value) {
-  if (!readOnly_) value_ = Value;
+  if (!readOnly_) Storage().Value = Value;
 }
 
-Variant TznCustomVariable::GetValue() { return value_; }
+Variant TznCustomVariable::GetValue() { return Storage().Value; }
 
 String TznCustomVariable::GetTypeText() const {
   switch (typeCode_) {
@@ -203,7 +203,7 @@ Integer TznCustomVariable::GetRequiredParamCount() const {
 }
 
 void TznStringVariable::SetValue(const Variant& Value) {
-  if (!IsReadOnly()) text_ = VarToStr(Value);
+  if (!IsReadOnly()) Storage().Text = VarToStr(Value);
 }
 
 TznParamItem::TznParamItem(const String& Name, Byte TypeCode, const String& TypeName,
@@ -263,56 +263,39 @@ TznProcVariable::~TznProcVariable() {
   delete localScope_;
 }
 
-const std::vector<TznProcVariable::TLocal>& TznProcVariable::Locals() {
-  if (localsCount_ == localScope_->GetSymbolCount()) return locals_;
-  if (localsCount_ > localScope_->GetSymbolCount()) locals_.clear();
-  // The scope grows while calls run (an except part declares its variables), in name order; new
-  // locals go to the end, so that values kept before still find their variables.
+void TznProcVariable::LayOutFrame() {
+  laidOut_ = true;
   for (Integer i = 0; i < localScope_->GetSymbolCount(); ++i) {
     TObject* symbol = localScope_->GetSymbol(i);
-    bool local = dynamic_cast<TznParamItem*>(symbol) || dynamic_cast<TznVariable*>(symbol);
-    auto known = [symbol](const TLocal& l) { return l.Variable == symbol; };
-    if (local && std::none_of(locals_.begin(), locals_.end(), known))
-      locals_.push_back(
-          {static_cast<TznCustomVariable*>(symbol), dynamic_cast<TznStringVariable*>(symbol)});
+    if (!dynamic_cast<TznParamItem*>(symbol) && !dynamic_cast<TznVariable*>(symbol)) continue;
+    auto* local = static_cast<TznCustomVariable*>(symbol);
+    TznSlot slot;
+    if (auto* text = dynamic_cast<TznStringVariable*>(local)) slot.Text = text->GetText();
+    else slot.Value = local->GetStoredValue();
+    base_.push_back(std::move(slot));
+    local->BindToFrame(&current_, static_cast<Integer>(base_.size() - 1));
   }
-  localsCount_ = localScope_->GetSymbolCount();
-  return locals_;
+  initial_ = base_;
 }
 
-void TznProcVariable::SaveLocals(TznKeptValues& Kept) {
-  // A string variable's value is what it reads.
-  for (const TLocal& local : Locals()) Kept.Push(local.Variable->GetValue());
+TznProcVariable::TCall::TCall(TznProcVariable* Proc) : proc_(Proc) {
+  if (!proc_->laidOut_) proc_->LayOutFrame();
+  auto& frames = proc_->frames_;
+  if (proc_->depth_ == frames.size()) frames.push_back(std::make_unique<TznFrame>());
+  TznFrame* frame = frames[proc_->depth_++].get();
+  *frame = proc_->initial_;
+  proc_->current_ = frame;
 }
 
-void TznProcVariable::RestoreLocals(const TznKeptValues& Kept) {
-  const auto& locals = Locals();
-  for (Integer i = 0; i < static_cast<Integer>(locals.size()) && i < Kept.GetCount(); ++i) {
-    const TLocal& local = locals[static_cast<size_t>(i)];
-    if (local.Text) local.Text->GetText() = VarToStr(Kept.Get(i));
-    else local.Variable->SetStoredValue(Kept.Get(i));
-  }
-}
-
-void TznProcVariable::ResetLocals() {
-  if (!localsKept_) {
-    for (Integer i = 0; i < localScope_->GetSymbolCount(); ++i) {
-      auto* v = dynamic_cast<TznVariable*>(localScope_->GetSymbol(i));
-      if (v) initialLocals_.push_back({v, v->GetValue()});
-    }
-    localsKept_ = true;
-  }
-  for (auto& [variable, value] : initialLocals_) {
-    bool readOnly = variable->IsReadOnly();
-    variable->SetReadOnly(false);
-    variable->SetValue(value);
-    variable->SetReadOnly(readOnly);
-  }
+void TznProcVariable::TCall::End() {
+  if (!proc_) return;
+  size_t depth = --proc_->depth_;
+  proc_->current_ = depth == 0 ? &proc_->base_ : proc_->frames_[depth - 1].get();
+  proc_ = nullptr;
 }
 
 Variant TznProcVariable::GetValue() {
   TCallDepthGuard depth(GetName());
-  ResetLocals();
   bool wasExecuting = executing_;
   executing_ = true;
   TznScript* main = MainProgramOf(localScope_);

@@ -77,7 +77,7 @@ private:
 class TznParamItem;
 
 // Values kept aside while calls run, last in first out: a call's arguments until they are passed,
-// and the parameters and variables of a procedure that calls itself. One stack serves every call,
+// and its var parameters' results until they are handed back. One stack serves every call,
 // so calls allocate nothing once it has grown to the deepest recursion. A keeper takes the values
 // it pushed off the stack when it goes; keepers end in the reverse order of their making, as the
 // objects of nested scopes do, and each pushes before the next is made. A value read with Get
@@ -98,6 +98,15 @@ private:
   size_t base_;
 };
 
+// What a variable holds: its value, or for a string variable its text (indexed in place).
+struct TznSlot {
+  Variant Value = Null();
+  String Text;
+};
+
+// The values of one call of a procedure: a slot for each of its parameters and variables.
+using TznFrame = std::vector<TznSlot>;
+
 class TznCustomVariable : public TznItemList {
 public:
   TznCustomVariable(const String& Name, Byte TypeCode, const String& TypeName);
@@ -117,10 +126,18 @@ public:
   TznTypedItem GetTypedItem() const { return {typeCode_, typeName_}; }
 
   // The stored value, without the kind's read operation.
-  const Variant& GetStoredValue() const { return value_; }
-  void SetStoredValue(const Variant& Value) { value_ = Value; }
+  const Variant& GetStoredValue() const { return Storage().Value; }
+  void SetStoredValue(const Variant& Value) { Storage().Value = Value; }
   // The stored value for changes in place (array elements).
-  Variant& GetStoredValueRef() { return value_; }
+  Variant& GetStoredValueRef() { return Storage().Value; }
+
+  // A parameter or variable of a procedure keeps what it holds in the frame of the call that
+  // runs (*Frame), at Slot, instead of in the symbol.
+  void BindToFrame(TznFrame* const* Frame, Integer Slot) {
+    frame_ = Frame;
+    slot_ = static_cast<size_t>(Slot);
+  }
+  bool IsBoundToFrame() const { return frame_ != nullptr; }
 
   bool IsReadOnly() const { return readOnly_; }
   void SetReadOnly(bool Value) { readOnly_ = Value; }
@@ -141,6 +158,9 @@ public:
   // Parameters that are not optional.
   Integer GetRequiredParamCount() const;
 
+protected:
+  TznSlot& Storage() const { return frame_ ? (**frame_)[slot_] : own_; }
+
 private:
   NativeInt ownerTag_ = 0;
   bool isMacro_ = false;
@@ -153,7 +173,9 @@ private:
   Byte typeCode_ = ztVariant;
   String typeName_;
   String upperName_;
-  Variant value_;
+  mutable TznSlot own_;
+  TznFrame* const* frame_ = nullptr;
+  size_t slot_ = 0;
 };
 
 // Variables and constants (read-only), enumeration types and values.
@@ -173,11 +195,8 @@ class TznStringVariable : public TznVariable {
 public:
   using TznVariable::TznVariable;
   void SetValue(const Variant& Value) override;
-  Variant GetValue() override { return Variant(text_); }
-  String& GetText() { return text_; }
-
-private:
-  String text_;
+  Variant GetValue() override { return Variant(Storage().Text); }
+  String& GetText() { return Storage().Text; }
 };
 
 class TznParamItem : public TznCustomVariable {
@@ -197,45 +216,52 @@ private:
 
 // A script procedure or function; its parameters are its items and also entries of its local
 // scope.
+//
+// Every call runs on a frame of its own: the parameters and variables of the local scope (Result
+// among them) keep their values in the frame of the call that runs, which starts with the values
+// they were built with. A recursive call therefore leaves the running call's values untouched,
+// and nothing is read back from a call that has ended.
 class TznProcVariable : public TznCustomVariable {
 public:
   TznProcVariable(const String& Name, Byte TypeCode, const String& TypeName, bool IsFunction,
                   TznScript* DeclaringScript);
   ~TznProcVariable() override;
-  // Runs the body in the local scope; a function yields its Result variable.
+  // Runs the body in the local scope, on the frame of the call made for it; a function yields
+  // its Result variable.
   Variant GetValue() override;
   void SetValue(const Variant&) override {}
   bool IsExecuting() const { return executing_; }
   bool IsFunction() const { return isFunction_; }
   TznScript* GetLocalScope() const { return localScope_; }
 
-  // A recursive call keeps the values of the running call's parameters and variables in Kept,
-  // and RestoreLocals puts them back when it has returned.
-  void SaveLocals(TznKeptValues& Kept);
-  void RestoreLocals(const TznKeptValues& Kept);
+  // One call: made before its arguments are given to the parameters, ended (the caller's frame
+  // current again) once its results have been read.
+  class TCall {
+  public:
+    explicit TCall(TznProcVariable* Proc);
+    ~TCall() { End(); }
+    TCall(const TCall&) = delete;
+    TCall& operator=(const TCall&) = delete;
+    void End();
+
+  private:
+    TznProcVariable* proc_;
+  };
 
 private:
-  // A parameter or variable of the local scope; Text is set for a string variable, which keeps
-  // its text apart from its stored value.
-  struct TLocal {
-    TznCustomVariable* Variable;
-    TznStringVariable* Text;
-  };
-  // The parameters and variables (Result among them) of the local scope, gathered once (again
-  // when the scope has grown). Nested routines, types and classes hold nothing of a call.
-  const std::vector<TLocal>& Locals();
-
-  // Every call starts with the locals and Result as they were built, so nothing is read back
-  // from a call that has ended.
-  void ResetLocals();
+  // Binds the parameters and variables of the local scope to frame slots, once, before the first
+  // call. What the scope gains later (nested routines, types) holds nothing of a call.
+  void LayOutFrame();
 
   bool executing_ = false;
-  bool localsKept_ = false;
-  std::vector<std::pair<TznCustomVariable*, Variant>> initialLocals_;
-  std::vector<TLocal> locals_;
-  Integer localsCount_ = -1;
+  bool laidOut_ = false;
   bool isFunction_;
   TznScript* localScope_;
+  TznFrame base_;      // what the locals hold while no call runs
+  TznFrame initial_;   // what every call starts with
+  std::vector<std::unique_ptr<TznFrame>> frames_;  // one per depth of recursion, kept for reuse
+  size_t depth_ = 0;
+  TznFrame* current_ = &base_;
 };
 
 // ---------------------------------------------------------------------------------------------
