@@ -1,8 +1,12 @@
 // The script engine beside Lua 5.4, the small embeddable interpreter a report engine could have
-// used instead: the same three programs (recursive fib(25), a loop of 1 000 000 steps with
-// arithmetic, a string built to 100 000 characters), compile time and run time measured apart.
-// Our scripts are PascalScript compiled once and run through TznScript; Lua's are loaded once
-// (luaL_loadstring) and run with lua_pcall.
+// used instead: the same programs (recursive fib(25), a loop of 1 000 000 steps with arithmetic,
+// a string built to 100 000 characters), compile time and run time measured apart. Our scripts
+// are PascalScript compiled once and run through TznScript; Lua's are loaded once
+// (luaL_loadstring) and run with lua_pcall, so neither side compiles inside a timed run.
+//
+// Strings are built each side's two ways: piece by piece with the language's own operator
+// (s := s + 'x' beside s = s .. 'x'), and each language's best way (a string of the final length
+// filled in place beside table.concat of the pieces).
 //
 // Host properties: a million reads and a million writes of a component's published property
 // from a script, beside the same through the published-property table directly, with the
@@ -33,13 +37,16 @@ const char* const kLoop =
 const char* const kString =
     "var i: Integer; s: String;\nbegin\n  s := '';\n"
     "  for i := 1 to 100000 do s := s + 'x';\nend.";
+const char* const kStringInPlace =
+    "var i: Integer; s: String;\nbegin\n  s := '';\n  SetLength(s, 100000);\n"
+    "  for i := 1 to 100000 do s[i] := 'x';\nend.";
 
 const char* const kLuaFib =
     "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end\n"
     "r = fib(25)";
 const char* const kLuaLoop =
     "local s = 0\nfor i = 1, 1000000 do s = (s + i * 3) % 1000003 end\nr = s";
-const char* const kLuaString =
+const char* const kLuaTableConcat =
     "local t = {}\nfor i = 1, 100000 do t[#t + 1] = 'x' end\nr = table.concat(t)";
 const char* const kLuaStringConcat =
     "local s = ''\nfor i = 1, 100000 do s = s .. 'x' end\nr = s";
@@ -93,8 +100,10 @@ void LuaCompile(benchmark::State& state, const char* Source) {
 void LuaRun(benchmark::State& state, const char* Source) {
   lua_State* L = luaL_newstate();
   luaL_openlibs(L);
+  if (luaL_loadstring(L, Source) != LUA_OK) state.SkipWithError(lua_tostring(L, -1));
   for (auto _ : state) {
-    if (luaL_loadstring(L, Source) != LUA_OK || lua_pcall(L, 0, 0, 0) != LUA_OK) {
+    lua_pushvalue(L, -1);
+    if (lua_pcall(L, 0, 0, 0) != LUA_OK) {
       state.SkipWithError(lua_tostring(L, -1));
       break;
     }
@@ -153,7 +162,8 @@ BENCHMARK_CAPTURE(LuaCompile, loop, kLuaLoop);
 BENCHMARK_CAPTURE(ScriptRun, loop, kLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LuaRun, loop, kLuaLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ScriptCompile, string, kString);
-BENCHMARK_CAPTURE(LuaCompile, string, kLuaString);
-BENCHMARK_CAPTURE(ScriptRun, string, kString)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LuaRun, string, kLuaString)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LuaRun, string_concat, kLuaStringConcat)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LuaCompile, string, kLuaStringConcat);
+BENCHMARK_CAPTURE(ScriptRun, string_operator, kString)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LuaRun, string_operator, kLuaStringConcat)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ScriptRun, string_best, kStringInPlace)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LuaRun, string_best, kLuaTableConcat)->Unit(benchmark::kMillisecond);
