@@ -116,6 +116,26 @@ TEST_F(ScriptProgramTest, EveryCallStartsWithFreshLocals) {
   EXPECT_EQ(Value("d"), V(1));
 }
 
+// A nested routine that reads a local of its enclosing procedure sees the innermost running
+// call's value, and a host's call given fewer arguments than parameters starts the others as
+// they were built, not as the last call left them.
+TEST_F(ScriptProgramTest, EachCallHasAFrameOfItsOwn) {
+  ASSERT_TRUE(Compile("var trace: String;\n"
+                      "procedure Walk(n: Integer);\nvar depth: Integer;\n"
+                      "  procedure Mark;\n  begin\n    trace := trace + IntToStr(depth);\n  end;\n"
+                      "begin\n  depth := n;\n  if n > 0 then Walk(n - 1);\n  Mark;\nend;\n\n"
+                      "function Pair(a, b: Variant): String;\nbegin\n  Result := VarToStr(a) + '/' + VarToStr(b);\nend;\n\n"
+                      "begin\n  Walk(3);\nend."))
+      << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
+  Script->RunProgram();
+  EXPECT_EQ(VarToStr(Value("trace")), "0123");
+  Variant result;
+  Script->CallProcedure("Pair", VarArrayOf({V(1), V(2)}), result);
+  EXPECT_EQ(VarToStr(result), "1/2");
+  Script->CallProcedure("Pair", VarArrayOf({V(7)}), result);
+  EXPECT_EQ(VarToStr(result), "7/");
+}
+
 // A recursive call used to hand its var parameter back before the caller's locals were put back,
 // which then overwrote what it had handed back.
 TEST_F(ScriptProgramTest, RecursiveCallsHandVarParametersBackToTheCallersLocals) {
