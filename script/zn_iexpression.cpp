@@ -1,5 +1,7 @@
 #include "script/zn_iexpression.h"
 
+#include <limits>
+
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "script/zn_iinterpreter.h"
@@ -141,8 +143,40 @@ bool SetContains(const std::vector<Variant>& Values, const std::vector<bool>& Ra
 
 namespace {
 
+Variant IntegerResult(Int64 R) {
+  bool fits = R >= std::numeric_limits<Integer>::min() && R <= std::numeric_limits<Integer>::max();
+  return fits ? Variant(static_cast<Integer>(R)) : Variant(R);
+}
+
+// Two Integers, the commonest operands of scripts, are combined without the general rules'
+// classification; the results are the ones those rules give (a result past Integer's range is an
+// Int64). False for an operator this does not cover.
+bool IntegerValue(TznOpCode Code, Int64 X, Int64 Y, Variant& Result) {
+  switch (Code) {
+    case opGreat: Result = Variant(X > Y); return true;
+    case opLess: Result = Variant(X < Y); return true;
+    case opLessEq: Result = Variant(X <= Y); return true;
+    case opGreatEq: Result = Variant(X >= Y); return true;
+    case opNonEq: Result = Variant(X != Y); return true;
+    case opEq: Result = Variant(X == Y); return true;
+    case opPlus: Result = IntegerResult(X + Y); return true;
+    case opMinus: Result = IntegerResult(X - Y); return true;
+    case opMul: Result = IntegerResult(X * Y); return true;
+    case opMod:
+    case opDivInt:
+      if (Y == 0) throw EDivByZero("Division by zero");
+      Result = IntegerResult(Code == opMod ? X % Y : X / Y);
+      return true;
+    default: return false;
+  }
+}
+
 // The value of an operator whose two operands have been evaluated.
 Variant BinaryValue(TznOpCode Code, const Variant& L, const Variant& R) {
+  if (L.GetVType() == varInteger && R.GetVType() == varInteger) {
+    Variant result;
+    if (IntegerValue(Code, L.AsInteger(), R.AsInteger(), result)) return result;
+  }
   switch (Code) {
     case opGreat: return Variant(L > R);
     case opLess: return Variant(L < R);

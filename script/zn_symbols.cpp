@@ -283,7 +283,14 @@ TznProcVariable::TCall::TCall(TznProcVariable* Proc) : proc_(Proc) {
   auto& frames = proc_->frames_;
   if (proc_->depth_ == frames.size()) frames.push_back(std::make_unique<TznFrame>());
   TznFrame* frame = frames[proc_->depth_++].get();
-  *frame = proc_->initial_;
+  const TznFrame& initial = proc_->initial_;
+  frame->resize(initial.size());
+  for (size_t i = 0; i < initial.size(); ++i) {
+    TznSlot& slot = (*frame)[i];
+    slot.Value = initial[i].Value;
+    // Most locals hold no text: an empty text is not copied over an empty one.
+    if (!slot.Text.empty() || !initial[i].Text.empty()) slot.Text = initial[i].Text;
+  }
   proc_->current_ = frame;
 }
 

@@ -15,6 +15,40 @@ TEST_F(ScriptRuntimeTest, OperatorPrioritiesBuildTheTree) {
   EXPECT_EQ(Eval({V(6), O{"and"}, V(3)}), V(2));  // integers: bitwise
 }
 
+// Two Integers take a short way through the operators; what they give is what the Variant rules
+// give for every other pair: the same value and the same type, an Int64 past Integer's range.
+TEST_F(ScriptRuntimeTest, IntegerOperatorsGiveWhatTheVariantRulesGive) {
+  const Integer big = 2147483647, small = -2147483647 - 1;
+  struct Case {
+    Variant L;
+    const char* Op;
+    Variant R;
+    Variant Expected;
+  } cases[] = {
+      {V(big), "+", V(1), Variant(Int64{2147483648})},
+      {V(small), "-", V(1), Variant(Int64{-2147483649})},
+      {V(big), "*", V(big), Variant(Int64{4611686014132420609})},
+      {V(small), "div", V(-1), Variant(Int64{2147483648})},
+      {V(-7), "mod", V(3), V(-1)},
+      {V(7), "div", V(-2), V(-3)},
+      {V(3), "-", V(5), V(-2)},
+      {V(2), "<", V(3), Variant(true)},
+      {V(2), ">=", V(3), Variant(false)},
+      {V(4), "<>", V(4), Variant(false)},
+      {V(4), "=", V(4), Variant(true)},
+  };
+  for (const Case& c : cases) {
+    Variant got = Eval({c.L, O{c.Op}, c.R});
+    EXPECT_EQ(got.GetVType(), c.Expected.GetVType()) << c.Op;
+    EXPECT_EQ(got, c.Expected) << c.Op;
+    // The general rules, reached through an Int64 operand, agree.
+    Variant general = Eval({Variant(Int64{c.L.AsInteger()}), O{c.Op}, c.R});
+    EXPECT_EQ(general, c.Expected) << c.Op;
+  }
+  EXPECT_RAISES(Eval({V(1), O{"mod"}, V(0)}), EDivByZero, "Division by zero");
+  EXPECT_RAISES(Eval({V(1), O{"div"}, V(0)}), EDivByZero, "Division by zero");
+}
+
 TEST_F(ScriptRuntimeTest, RealDivisionIsTypedFloat) {
   std::unique_ptr<TznExpression> e(Expr({V(7), O{"/"}, V(2)}));
   EXPECT_EQ(e->GetTypeCode(), ztFloat);
