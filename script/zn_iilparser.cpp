@@ -227,7 +227,10 @@ bool TznILParser::BuildILScript(const String& Text) {
   bool ok = matched && errorMsg_.empty();
   if (ok) {
     String xml = "<?xml version=\"1.0\"?><program>";
-    for (const TOutput& o : out_) xml += o.Xml;
+    for (const TOutput& o : out_) {
+      for (auto open = o.Opens.rbegin(); open != o.Opens.rend(); ++open) xml += *open;
+      xml += o.Xml;
+    }
     xml += "</program>";
     TStringStream stream(xml);
     ilDoc_->LoadFromStream(&stream);
@@ -255,14 +258,17 @@ String TznILParser::StartPosition(Integer Start) {
 void TznILParser::Wrap(const String& Node, size_t Entry, Integer Start) {
   String open = "<" + Node + Attr("pos", StartPosition(Start));
   if (SameText(Node, "expr")) open += Attr("pos1", lexer_->PositionToLineCol());
-  out_.insert(out_.begin() + static_cast<std::ptrdiff_t>(Entry), {open + ">", "", ""});
-  out_.push_back({"</" + Node + ">", "", ""});
+  // The opening goes before what was emitted from Entry on, without moving it: every entry
+  // still pending belongs to an enclosing element and lies at or before Entry.
+  if (Entry < out_.size()) out_[Entry].Opens.push_back(open + ">");
+  else out_.push_back({open + ">", "", "", {}});
+  out_.push_back({"</" + Node + ">", "", "", {}});
 }
 
 void TznILParser::EmitAdd(const TznGrammarElement& El, const String& Token) {
   String text = El.AddText.empty() ? Token : El.AddText;
   String pos = lexer_->PositionToLineCol();
-  out_.push_back({"<" + El.Add + Attr("text", text) + Attr("pos", pos) + "/>", text, pos});
+  out_.push_back({"<" + El.Add + Attr("text", text) + Attr("pos", pos) + "/>", text, pos, {}});
 }
 
 // A report expression between angle brackets becomes a call of the script function Get with
@@ -272,7 +278,7 @@ void TznILParser::EmitBracketed(const String& Text) {
   out_.push_back({"<dsgn" + pos + "><node" + Attr("text", "Get") + pos + "/><expr" + pos +
                       Attr("pos1", lexer_->PositionToLineCol()) + "><string" +
                       Attr("text", "'" + Text + "'") + pos + "/></expr></dsgn>",
-                  "", ""});
+                  "", "", {}});
 }
 
 void TznILParser::RecordError(const TznGrammarElement& El, Integer Start) {
@@ -417,7 +423,7 @@ void TznILParser::LoadUnits(size_t Entry) {
     String name = quoted.size() >= 2 ? quoted.substr(1, quoted.size() - 2) : String();
     String uses = LoadUnit(name, it->Pos);
     if (uses.empty()) continue;
-    out_.insert(out_.begin() + static_cast<std::ptrdiff_t>(Entry), {uses, "", ""});
+    out_.insert(out_.begin() + static_cast<std::ptrdiff_t>(Entry), {uses, "", "", {}});
     ++Entry;
   }
 }

@@ -79,6 +79,9 @@ private:
     String Xml;    // one element's opening, closing or whole text
     String Token;  // of an add element: the text it holds, for the units of a uses clause
     String Pos;
+    // The openings of elements that begin here, wrapped around what was emitted from here on
+    // once they had matched; the last one added is the outermost.
+    std::vector<String> Opens;
   };
   struct TDepthExceeded {};
 

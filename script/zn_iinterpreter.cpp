@@ -72,11 +72,13 @@ TznClassVariable* TznScript::FindClassSymbol(const String& Name) const {
 }
 
 void TznScript::FreeEntries(const std::function<bool(TObject*)>& Selected, bool FromLast) {
-  // Entries are taken out before they are freed: freeing one may look names up.
+  // Entries are taken out before they are freed: freeing one may look names up. The kept ones
+  // keep their order, moved rather than copied.
+  auto firstDoomed = std::stable_partition(table_.begin(), table_.end(),
+                                           [&Selected](const TEntry& e) { return !Selected(e.Obj); });
   std::vector<TObject*> doomed;
-  std::vector<TEntry> kept;
-  for (const TEntry& e : table_) (Selected(e.Obj) ? doomed.push_back(e.Obj) : kept.push_back(e));
-  table_.swap(kept);
+  for (auto e = firstDoomed; e != table_.end(); ++e) doomed.push_back(e->Obj);
+  table_.erase(firstDoomed, table_.end());
   if (FromLast) std::reverse(doomed.begin(), doomed.end());
   for (TObject* obj : doomed) delete obj;
 }

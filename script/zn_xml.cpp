@@ -22,10 +22,22 @@ bool NeedsReference(char C) {
 
 // Where attribute Name's name starts in Text (0-based), or npos. Names match ignoring case, and
 // only where a blank or the start of the text precedes them.
+bool SameLetters(char A, char B) {
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  return upper(A) == upper(B);
+}
+
+// Where the attribute Name (in any case) begins in Text: the name at the start or after a blank,
+// followed by '=' and a quote. Read on every look-up of an attribute, so it copies nothing.
 size_t FindAttribute(const String& Text, const String& Name) {
-  String haystack = " " + UpperCase(Text);
-  // The blank found stands at 'at' in the haystack, so the name starts at 'at' in Text.
-  return haystack.find(" " + UpperCase(Name) + "=\"");
+  const size_t n = Name.size();
+  for (size_t at = 0; at + n + 2 <= Text.size(); ++at) {
+    if ((at > 0 && Text[at - 1] != ' ') || Text[at + n] != '=' || Text[at + n + 1] != '"') continue;
+    size_t k = 0;
+    while (k < n && SameLetters(Text[at + k], Name[k])) ++k;
+    if (k == n) return at;
+  }
+  return String::npos;
 }
 
 }  // namespace
