@@ -81,7 +81,7 @@ TEST_F(DataSetTest, EditingAnEmptyDatasetInserts) {
   q->FieldByName("code")->SetAsString("N1");
   q->Post();
   EXPECT_EQ(q->GetRecordCount(), 1);
-  EXPECT_GT(q->FieldByName("id")->GetAsInteger(), 0);  // read back after the insert
+  EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 1);  // read back after the insert
   EXPECT_EQ(q->FieldByName("1st")->GetAsInteger(), 0);  // the column's default
 }
 

@@ -30,7 +30,7 @@ TEST_F(TComboBoxTest, AltDownOpensTheListAndEnterChoosesTheHighlightedCompany) {
   EXPECT_EQ(Combo->GetCloseReason(), qvcrEnter);
   EXPECT_EQ(Combo->GetText(), "上海浦东贸易");
   EXPECT_EQ(CloseUps, 1);
-  EXPECT_GE(Changes, 1);
+  EXPECT_EQ(Changes, 1);
   ExpectFormActiveAndFocusInEditor();
   PressKey(VK_TAB);
   PumpMessages();

@@ -308,7 +308,7 @@ TEST_F(TEditFrameworkTest, AValidationCannotStartInsideAnother) {
   PressKey(VK_RETURN);
   EXPECT_EQ(deepest, 1);
   EXPECT_FALSE(Edit->IsValidating());
-  EXPECT_GE(asked, 1);
+  EXPECT_EQ(asked, 1) << "the Enter pressed during validation asks nothing more";
   EXPECT_GT(BeepLog().size(), beeps) << "the failed validation beeped";
   EXPECT_TRUE(Boxes.empty());
 }
@@ -398,7 +398,7 @@ TEST_F(TEditFrameworkTest, AnInPlaceEditorIsActivatedByAKeyOrTheMouseAndValidate
   // A press that activates it and a second one within the double-click time make a double click.
   edit->ActivateByMouse(TShiftState{ssLeft}, 20, 115, data);
   Click(edit->GetHandle(), 10, 5);
-  EXPECT_GE(edit->DoubleClicks, 1);
+  EXPECT_EQ(edit->DoubleClicks, 1);
 }
 
 // ---- Repository items ----

@@ -324,7 +324,7 @@ TEST_F(TEditPopupWindowTest, DraggingTheGripResizesAndTheEditorHearsIt) {
   Drag(Popup->GetHandle(), POINT{grip.X, grip.Y}, POINT{grip.X + 40, grip.Y + 30});
   PumpMessages();
   EXPECT_EQ(Popup->GetBoundsRect(), TRect(before.Left, before.Top, before.Right + 40, before.Bottom + 30));
-  EXPECT_GT(Edit->ResizedByUser, 0);
+  EXPECT_EQ(Edit->ResizedByUser, 5) << "once for each of the drag's five moves";
   EXPECT_FALSE(TqvCustomEditPopupWindow::IsResizing());
   EXPECT_EQ(Edit->ClientBounds, Info()->ClientRect) << "the content follows";
   EXPECT_TRUE(IsPopupWindowShown(Popup));

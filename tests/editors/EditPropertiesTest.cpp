@@ -132,7 +132,7 @@ TEST_F(TEditPropertiesTest, ButtonsTellTheSettingsAndOnlyOneIsDefault) {
   TqvEditButton* a = Properties.GetButtons()->Add();
   TqvEditButton* b = Properties.GetButtons()->Add();
   const int afterAdding = Notices;
-  EXPECT_GT(afterAdding, 0);
+  EXPECT_EQ(afterAdding, 2) << "one notice for each button added";
   a->SetDefault(true);
   b->SetDefault(true);
   EXPECT_FALSE(a->GetDefault());

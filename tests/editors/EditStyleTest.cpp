@@ -48,7 +48,7 @@ TEST_F(TEditStyleTest, ValuesNotSetComeFromTheStyleController) {
   Styles.SetOnChanged(TqvContainerStyleChangedEvent::FromFunction([&](TqvContainerStyle*) { ++notices; }));
   controller.GetStyle()->SetPopupBorderStyle(epbsFrame3D);
   EXPECT_EQ(Style(cstNormal)->GetPopupBorderStyle(), epbsFrame3D);
-  EXPECT_GT(notices, 0) << "the styles hear their controller";
+  EXPECT_EQ(notices, 1) << "the styles hear their controller's change once";
   Style(cstNormal)->SetStyleController(nullptr);
 }
 

@@ -144,7 +144,7 @@ TEST_F(DBComboBoxWubMouseTest, TheWheelStepsThroughTheItemsAndTurnsAnOpenListFir
   Click(Main(), 5, 5);
   ASSERT_TRUE(Combo->GetListShown());
   Wheel(Combo, -240);
-  EXPECT_GT(Combo->GetPopupList()->GetTopIndex(), 0);
+  EXPECT_EQ(Combo->GetPopupList()->GetTopIndex(), 2) << "a row for each of the two notches";
   EXPECT_EQ(Combo->GetText(), "Part 1");
 }
 

@@ -134,7 +134,7 @@ TEST_F(DBEditWubRecentTest, TheWheelTurnsTheOpenListAndAPressElsewhereClosesIt) 
   InjectMouse(over.X, over.Y, TMouseAction::Move);
   InjectWheel(-240);
   Pump();
-  EXPECT_GT(popup->GetTopIndex(), 0);
+  EXPECT_EQ(popup->GetTopIndex(), 2) << "a row for each of the two notches";
   EXPECT_EQ(Editor->GetText(), "v");  // the editor's text did not step
   // A press on the list itself keeps it; one anywhere else of the form closes it.
   Click(popup, 5, 5);

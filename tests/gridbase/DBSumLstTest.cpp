@@ -161,7 +161,7 @@ TEST_F(DBSumLstTest, ExternalRecalcLeavesTheWalkToTheApplication) {
   producer->SetExternalRecalc(true);
   EXPECT_EQ(recalcs, 1);
   EXPECT_EQ(afterRecalcs, 0);
-  EXPECT_GE(changed, 1);
+  EXPECT_EQ(changed, 2) << "the values reset, then the recalculation ended";
   EXPECT_EQ(sum->GetTotal().GetRaw(), 0);
 }
 

@@ -125,7 +125,7 @@ TEST_F(WubBookmarkListTest, LocateRemembersItsLastAnswerUntilTheListChanges) {
   Integer index;
   EXPECT_TRUE(counted.Locate(b, index));
   int first = counted.Compares;
-  EXPECT_GT(first, 0);
+  EXPECT_EQ(first, 1);
   EXPECT_TRUE(counted.Locate(b, index));
   EXPECT_EQ(counted.Compares, first) << "the second time answers from the cache";
   counted.InsertItem(0, BookmarkOf(1));
@@ -154,7 +154,7 @@ TEST_F(WubBookmarkListTest, DeletingTheListedRecords) {
   EXPECT_EQ(list->GetCount(), 0);
   EXPECT_EQ(q->GetRecordCount(), 3);
   EXPECT_FALSE(q->ControlsDisabled());
-  EXPECT_GE(list->Notified, 1);
+  EXPECT_EQ(list->Notified, 1);
   q->First();
   EXPECT_EQ(q->FieldByName("code")->GetAsString(), "C1");
   q->Next();

@@ -323,7 +323,7 @@ TEST_F(DropDownsTest, ItemObjectsDrawThemselvesAndDecideWhetherAClickCloses) {
   edit->SetFocus();
   Key(VK_F4);
   ASSERT_TRUE(edit->List->GetVisible());
-  EXPECT_GT(stayOpen.Drawn, 0);
+  EXPECT_EQ(stayOpen.Drawn, 1);
   TRect item2 = edit->List->ItemRect(2);
   Click(edit->List, item2.Left + 5, item2.Top + 3);
   EXPECT_TRUE(edit->List->GetVisible()) << "this item keeps the list open";
@@ -485,7 +485,7 @@ TEST_F(DropDownsTest, DraggingTheGripResizesTheListWithinTheWorkArea) {
   DragBy(grip, {grip->GetWidth() - 3, grip->GetHeight() - 3}, {40, 52});
   EXPECT_EQ(list->GetWidth(), 160);
   EXPECT_EQ(list->GetHeight(), 164 + 48);
-  EXPECT_GT(resized, 0);
+  EXPECT_EQ(resized, 5) << "once for each of the drag's five moves";
   EXPECT_EQ(grip->GetLeft(), list->GetClientRect().Right - grip->GetWidth()) << "back in its corner";
   // Far beyond the work area: the list ends at its edges.
   DragBy(grip, {grip->GetWidth() - 3, grip->GetHeight() - 3}, {600, 600});
@@ -620,7 +620,7 @@ TEST_F(DropDownsTest, TheRecentValuesListShowsItsScrollBarBesideTheGrip) {
   SendMessage(list->GetHandle(), WM_DROPDOWNPLACED_WUB, 3, 0);
   SendMessage(list->GetHandle(), WM_KEYDOWN, VK_END, 0);
   EXPECT_EQ(bar->GetPosition(), list->GetTopIndex());
-  EXPECT_GT(list->GetTopIndex(), 0);
+  EXPECT_EQ(list->GetTopIndex(), 3) << "the last page: 8 rows, 5 shown";
   // Its arrows scroll the list.
   list->SetTopIndex(0);
   list->ArrangeScrollBar();

@@ -32,8 +32,7 @@ TEST_F(GridWubTest, OnlyVisibleCellsOfAHugeGridAreAskedFor) {
   asked.clear();
   Key(VK_NEXT);
   EXPECT_GT(Grid->GetTopRow(), 1);
-  EXPECT_GT(Grid->DrawCalls, 0);
-  EXPECT_LE(Grid->DrawCalls, 40);
+  EXPECT_EQ(Grid->DrawCalls, 35) << "the 7 scrolled rows of 5 columns; the fixed row stays";
   for (auto [c, r] : asked) {
     EXPECT_LT(c, 5);
     EXPECT_TRUE(r == 0 || (r >= Grid->GetTopRow() && r <= Grid->GetTopRow() + 7)) << r;

@@ -160,7 +160,7 @@ TEST_F(GridWubTest, BringingACellIntoViewOnAPixelAxisEndsItAtTheEdge) {
   Grid->ScrollCellIntoView({6, 1}, true, false);
   const TGridDrawGeometry g = Grid->CalcDrawInfo();
   EXPECT_EQ(Grid->CellRect(6, 1).Right, g.Horz.ContraEdge);
-  EXPECT_GT(Grid->GetHorzPixelOffset(), 0);
+  EXPECT_EQ(Grid->GetHorzPixelOffset(), 4);
 }
 
 // Five columns of 64 + 1 and five rows of 24 + 1 need 324 by 124 pixels (the last lines may fall

@@ -571,7 +571,7 @@ TEST_F(QvContainerPopupsTest, APopupIsDrawnByItsViewInfoInTheLookOfItsStyle) {
   TRect area;
   GetWindowRect(Form->GetHandle(), &area);
   HBITMAP shot = ScreenArea(area);
-  EXPECT_GT(info->Drawings, 0) << "the popup paints through its view info";
+  EXPECT_EQ(info->Drawings, 1) << "the popup paints through its view info";
   EXPECT_TRUE(MatchesReference(shot, "lookandfeel-popup-style.png"));
   DeleteObject(shot);
   ExpectFormActiveAndEditFocused("shown");

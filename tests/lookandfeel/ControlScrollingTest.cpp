@@ -419,7 +419,7 @@ TEST_F(QvDragAndDropTest, AnAutomaticDragWaitsForTheMouseToMove) {
   DragPressingKeys(source->GetHandle(), {40, 40}, {-150, 40}, MK_CONTROL, 2, 5);
   EXPECT_EQ(starts, 1);
   EXPECT_TRUE(accepted);
-  EXPECT_GT(copyCursors, 0) << "Ctrl held over a target that accepts";
+  EXPECT_EQ(copyCursors, 3) << "the three moves with Ctrl held over a target that accepts";
   EXPECT_EQ(CurrentDragObject(), nullptr) << "nothing is dragged any more";
 }
 

@@ -131,7 +131,7 @@ TEST_F(QorTabStripTest, MultiLineBringsTheSelectedRowNextToTheCard) {
   AddTabs({"First", "Second", "Third", "Fourth", "Fifth"});
   ASSERT_GT(Strip->GetRowCount(), 1);
   Integer outer = 4;
-  ASSERT_GT(Tab(outer)->Row, 0);
+  ASSERT_EQ(Tab(outer)->Row, 1);
   Strip->SetTabIndex(outer);
   Strip->UpdateLayout();
   EXPECT_EQ(Tab(outer)->Row, 0);

@@ -377,7 +377,7 @@ TEST_F(FileDialogTest, ListsFoldersAndFilteredFilesAndSwitchesFilter) {
   EXPECT_FALSE(dialog.Execute());
   EXPECT_EQ(first, (std::vector<String>{"[..]", "[sub]", "a.txt", "b.TXT"}));
   EXPECT_EQ(dialog.GetFilterIndex(), 1);  // cancelled: unchanged
-  EXPECT_GE(typeChanges, 1);
+  EXPECT_EQ(typeChanges, 1);
 
   dialog.SetFilterIndex(2);
   Script->Answer([&](HWND dlg) {

@@ -220,7 +220,7 @@ TEST_F(DockingTest, TheDescriptionBindsTheDockingEvents) {
 TEST_F(DockingTest, ADraggedControlDocksIntoASheetOfItsOwn) {
   DragTo(Form->Tool, At(Form->Pages, 100, 70));
   EXPECT_EQ(Form->Log, (std::vector<String>{"start", "over enter", "over move", "drop Tool", "end on Pages"}));
-  EXPECT_GT(Form->SiteInfoAsked, 0);
+  EXPECT_EQ(Form->SiteInfoAsked, 2) << "once for each drag over the site";
   ASSERT_EQ(Form->Pages->Sheets.size(), 1u);
   TTestSheet* sheet = Form->Pages->Sheets[0];
   EXPECT_EQ(sheet->GetCaption(), "Tools");

@@ -79,7 +79,7 @@ TEST_F(ClipboardTest, RegisteredFormatsRoundTripByName) {
   EXPECT_GE(f, 0xC000u);
   EXPECT_EQ(RegisterClipboardFormat("velmora grid rows"), f);
   String name;
-  ASSERT_GT(GetClipboardFormatName(f, &name), 0);
+  ASSERT_EQ(GetClipboardFormatName(f, &name), 17) << "the length of the name";
   EXPECT_EQ(name, "Velmora Grid Rows");
   ASSERT_TRUE(OpenClipboard(nullptr));
   EmptyClipboard();
