@@ -7,6 +7,7 @@
 
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 
@@ -385,12 +386,10 @@ void TCustomDBGridWub::Notification(TComponent* AComponent, TOperation Operation
   if (dataLink_ && AComponent == GetDataSource()) SetDataSource(nullptr);
   if (auto* field = dynamic_cast<TField*>(AComponent)) {
     BeginLayout();
-    try {
+    {
+      auto endLayout = OnFailure([&] { EndLayout(); });
       for (Integer i = 0; i < columns_->GetCount(); ++i)
         if (columns_->GetItem(i)->GetField() == field) columns_->GetItem(i)->SetField(nullptr);
-    } catch (...) {
-      EndLayout();
-      throw;
     }
     TDataSet* dataSet = dataLink_->GetDataSet();
     if (dataSet && !dataSet->ControlsDisabled()) EndLayout();
@@ -403,13 +402,10 @@ void TCustomDBGridWub::Notification(TComponent* AComponent, TOperation Operation
 
 void TCustomDBGridWub::CreateWnd() {
   BeginUpdateLock();
-  try {
+  {
+    auto endUpdateLock = Finally([&] { EndUpdateLock(); });
     TCustomGridWub::CreateWnd();
-  } catch (...) {
-    EndUpdateLock();
-    throw;
   }
-  EndUpdateLock();
   if (autoFitColWidths_) {
     LayoutChanged();
   } else if (layoutLock_ == 0 && !IsLoading()) {
@@ -469,24 +465,19 @@ void TCustomDBGridWub::LinkActive(bool Value) {
 void TCustomDBGridWub::DataChanged() {
   if (!HandleAllocated() || inDataChanged_) return;
   inDataChanged_ = true;
-  try {
-    if (IsDesigning() && sumList_->GetActive()) sumList_->RecalculateAll();
-    Integer records = dataLink_->GetRecordCount();
-    if (records != cachedDataRowCount_) {
-      cachedDataRowCount_ = records;
-      LayoutChanged();
-    } else {
-      UpdateRowCount();
-    }
-    UpdateVertScrollBar();
-    UpdateActiveRow();
-    if (GetEditorMode()) InvalidateEditor();
-    Invalidate();
-  } catch (...) {
-    inDataChanged_ = false;
-    throw;
+  auto restoreInDataChanged = Finally([&] { inDataChanged_ = false; });
+  if (IsDesigning() && sumList_->GetActive()) sumList_->RecalculateAll();
+  Integer records = dataLink_->GetRecordCount();
+  if (records != cachedDataRowCount_) {
+    cachedDataRowCount_ = records;
+    LayoutChanged();
+  } else {
+    UpdateRowCount();
   }
-  inDataChanged_ = false;
+  UpdateVertScrollBar();
+  UpdateActiveRow();
+  if (GetEditorMode()) InvalidateEditor();
+  Invalidate();
 }
 
 void TCustomDBGridWub::RecordChanged(TField* Field) {

@@ -2,6 +2,7 @@
 
 #include "grid/data/DBGridWub.h"
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/ScopeGuard.h"
 
 VCL_IMPLEMENT_CLASS(TColumnTitleDefValuesWub)
 VCL_IMPLEMENT_CLASS(TColumnFooterDefValuesWub)
@@ -282,13 +283,8 @@ void TColumnFooterWub::RefreshDefaultFont() {
   if (!font) return;
   TNotifyEvent keep = font_->OnChange;
   font_->OnChange.Clear();
-  try {
-    font_->Assign(font);
-  } catch (...) {
-    font_->OnChange = keep;
-    throw;
-  }
-  font_->OnChange = keep;
+  auto restoreOnChange = Finally([&] { font_->OnChange = keep; });
+  font_->Assign(font);
 }
 
 void TColumnFooterWub::FontChanged(TObject*) {
@@ -375,14 +371,9 @@ void TColumnFooterWub::BindSum() {
   }
   TDBSumCollection* sums = grid->GetSumList()->GetSumCollection();
   sums->BeginUpdate();
-  try {
-    sum_ = sums->Add();
-    configure(sum_);
-  } catch (...) {
-    sums->EndUpdate();
-    throw;
-  }
-  sums->EndUpdate();
+  auto endUpdate = Finally([&] { sums->EndUpdate(); });
+  sum_ = sums->Add();
+  configure(sum_);
 }
 
 TPersistent* TColumnFootersWub::GetOwner() const { return column_; }

@@ -5,6 +5,7 @@
 #include "grid/data/DBGridWub.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/ScopeGuard.h"
 
 VCL_IMPLEMENT_CLASS(TColumnTitleWub)
 VCL_IMPLEMENT_CLASS(TColumnWub)
@@ -366,20 +367,15 @@ TColumnWub::TColumnWub(TCollection* Collection) : TCollectionItem(Collection) {
   auto* columns = dynamic_cast<TDBGridColumnsWub*>(Collection);
   TCustomDBGridWub* grid = columns ? columns->GetGrid() : nullptr;
   if (grid) grid->BeginLayout();
-  try {
-    font_ = std::make_unique<TFont>();
-    if (grid) font_->Assign(grid->GetFont());
-    font_->OnChange = TNotifyEvent::Bind<&TColumnWub::FontChanged>(this);
-    title_ = std::make_unique<TColumnTitleWub>(this);
-    footer_ = std::make_unique<TColumnFooterWub>(this);
-    footers_ = std::make_unique<TColumnFootersWub>(this, TColumnFooterWub::StaticClass());
-    if (grid) imeName_ = grid->GetImeName();
-    initialWidth_ = GetWidth();
-  } catch (...) {
-    if (grid) grid->EndLayout();
-    throw;
-  }
-  if (grid) grid->EndLayout();
+  auto endLayout = Finally([&] { if (grid) grid->EndLayout(); });
+  font_ = std::make_unique<TFont>();
+  if (grid) font_->Assign(grid->GetFont());
+  font_->OnChange = TNotifyEvent::Bind<&TColumnWub::FontChanged>(this);
+  title_ = std::make_unique<TColumnTitleWub>(this);
+  footer_ = std::make_unique<TColumnFooterWub>(this);
+  footers_ = std::make_unique<TColumnFootersWub>(this, TColumnFooterWub::StaticClass());
+  if (grid) imeName_ = grid->GetImeName();
+  initialWidth_ = GetWidth();
 }
 
 TColumnWub::~TColumnWub() {
@@ -840,53 +836,48 @@ void TColumnWub::Assign(TPersistent* Source) {
   }
   TCollection* collection = GetCollection();
   if (collection) collection->BeginUpdate();
-  try {
-    ResetToDefaults();
-    SetFieldName(other->fieldName_);
-    if (other->IsAssigned(cvwColor)) SetColor(other->color_);
-    if (other->IsAssigned(cvwWidth)) SetWidth(other->width_);
-    if (other->IsAssigned(cvwFont)) SetFont(other->font_.get());
-    if (other->IsAssigned(cvwImeMode)) SetImeMode(other->imeMode_);
-    if (other->IsAssigned(cvwImeName)) SetImeName(other->imeName_);
-    if (other->IsAssigned(cvwAlignment)) SetAlignment(other->alignment_);
-    if (other->IsAssigned(cvwReadOnly)) SetReadOnly(other->readOnly_);
-    if (other->IsAssigned(cvwWordWrap)) SetWordWrap(other->wordWrap_);
-    if (other->IsAssigned(cvwLookupDisplayFields)) SetLookupDisplayFields(other->lookupDisplayFields_);
-    if (other->IsAssigned(cvwCheckboxes)) SetCheckboxes(other->checkboxes_);
-    title_->Assign(other->title_.get());
-    dropDownRows_ = other->dropDownRows_;
-    SetButtonStyle(other->buttonStyle_);
-    SetPickList(other->pickList_.get());
-    SetPopupMenu(other->popupMenu_);
-    initialWidth_ = other->initialWidth_;
-    autoFitColWidth_ = other->autoFitColWidth_;
-    if (other->IsAssigned(cvwEndEllipsis)) SetEndEllipsis(other->endEllipsis_);
-    dropDownWidth_ = other->dropDownWidth_;
-    if (other->IsAssigned(cvwAutoDropDown)) SetAutoDropDown(other->autoDropDown_);
-    if (other->IsAssigned(cvwAlwaysShowEditButton)) SetAlwaysShowEditButton(other->alwaysShowEditButton_);
-    footer_->Assign(other->footer_.get());
-    SetKeyList(other->keyList_.get());
-    increment_ = other->increment_;
-    if (other->IsAssigned(cvwToolTips)) SetToolTips(other->toolTips_);
-    footers_->Assign(other->footers_.get());
-    tag_ = other->tag_;
-    SetVisible(other->visible_);
-    notInKeyListIndex_ = other->notInKeyListIndex_;
-    minWidth_ = other->minWidth_;
-    maxWidth_ = other->maxWidth_;
-    if (other->IsAssigned(cvwDblClickNextVal)) SetDblClickNextVal(other->dblClickNextVal_);
-    if (other->IsAssigned(cvwDropDownSizing)) SetDropDownSizing(other->dropDownSizing_);
-    if (other->IsAssigned(cvwDropDownShowTitles)) SetDropDownShowTitles(other->dropDownShowTitles_);
-    SetDisplayFormat(other->displayFormat_);
-    editMask_ = other->editMask_;
-    SetShowImageAndText(other->showImageAndText_);
-    SetHideDuplicates(other->hideDuplicates_);
-    if (other->IsAssigned(cvwLayout)) SetLayout(other->layout_);
-  } catch (...) {
-    if (collection) collection->EndUpdate();
-    throw;
-  }
-  if (collection) collection->EndUpdate();
+  auto endUpdate = Finally([&] { if (collection) collection->EndUpdate(); });
+  ResetToDefaults();
+  SetFieldName(other->fieldName_);
+  if (other->IsAssigned(cvwColor)) SetColor(other->color_);
+  if (other->IsAssigned(cvwWidth)) SetWidth(other->width_);
+  if (other->IsAssigned(cvwFont)) SetFont(other->font_.get());
+  if (other->IsAssigned(cvwImeMode)) SetImeMode(other->imeMode_);
+  if (other->IsAssigned(cvwImeName)) SetImeName(other->imeName_);
+  if (other->IsAssigned(cvwAlignment)) SetAlignment(other->alignment_);
+  if (other->IsAssigned(cvwReadOnly)) SetReadOnly(other->readOnly_);
+  if (other->IsAssigned(cvwWordWrap)) SetWordWrap(other->wordWrap_);
+  if (other->IsAssigned(cvwLookupDisplayFields)) SetLookupDisplayFields(other->lookupDisplayFields_);
+  if (other->IsAssigned(cvwCheckboxes)) SetCheckboxes(other->checkboxes_);
+  title_->Assign(other->title_.get());
+  dropDownRows_ = other->dropDownRows_;
+  SetButtonStyle(other->buttonStyle_);
+  SetPickList(other->pickList_.get());
+  SetPopupMenu(other->popupMenu_);
+  initialWidth_ = other->initialWidth_;
+  autoFitColWidth_ = other->autoFitColWidth_;
+  if (other->IsAssigned(cvwEndEllipsis)) SetEndEllipsis(other->endEllipsis_);
+  dropDownWidth_ = other->dropDownWidth_;
+  if (other->IsAssigned(cvwAutoDropDown)) SetAutoDropDown(other->autoDropDown_);
+  if (other->IsAssigned(cvwAlwaysShowEditButton)) SetAlwaysShowEditButton(other->alwaysShowEditButton_);
+  footer_->Assign(other->footer_.get());
+  SetKeyList(other->keyList_.get());
+  increment_ = other->increment_;
+  if (other->IsAssigned(cvwToolTips)) SetToolTips(other->toolTips_);
+  footers_->Assign(other->footers_.get());
+  tag_ = other->tag_;
+  SetVisible(other->visible_);
+  notInKeyListIndex_ = other->notInKeyListIndex_;
+  minWidth_ = other->minWidth_;
+  maxWidth_ = other->maxWidth_;
+  if (other->IsAssigned(cvwDblClickNextVal)) SetDblClickNextVal(other->dblClickNextVal_);
+  if (other->IsAssigned(cvwDropDownSizing)) SetDropDownSizing(other->dropDownSizing_);
+  if (other->IsAssigned(cvwDropDownShowTitles)) SetDropDownShowTitles(other->dropDownShowTitles_);
+  SetDisplayFormat(other->displayFormat_);
+  editMask_ = other->editMask_;
+  SetShowImageAndText(other->showImageAndText_);
+  SetHideDuplicates(other->hideDuplicates_);
+  if (other->IsAssigned(cvwLayout)) SetLayout(other->layout_);
 }
 
 // ---- the published column ----
@@ -998,13 +989,8 @@ TColumnWub* TDBGridColumnsWub::AddAutoColumn() {
 
 void TDBGridColumnsWub::Assign(TPersistent* Source) {
   grid_->BeginLayout();
-  try {
-    TCollection::Assign(Source);
-  } catch (...) {
-    grid_->EndLayout();
-    throw;
-  }
-  grid_->EndLayout();
+  auto endLayout = Finally([&] { grid_->EndLayout(); });
+  TCollection::Assign(Source);
 }
 
 void TDBGridColumnsWub::ClearColumnCaches() {

@@ -2,6 +2,7 @@
 
 #include "grid/data/DBGridWub.h"
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/ScopeGuard.h"
 
 VCL_IMPLEMENT_CLASS(TGridDataLinkWub)
 VCL_IMPLEMENT_CLASS(TDBGridWubSumList)
@@ -91,13 +92,10 @@ void TGridDataLinkWub::FocusControl(TField*& Field) {
 void TGridDataLinkWub::LayoutChanged() {
   bool previous = grid_->layoutFromDataLink_;
   grid_->layoutFromDataLink_ = true;
-  try {
+  {
+    auto restoreLayoutFromDataLink = Finally([&] { grid_->layoutFromDataLink_ = previous; });
     grid_->LayoutChanged();
-  } catch (...) {
-    grid_->layoutFromDataLink_ = previous;
-    throw;
   }
-  grid_->layoutFromDataLink_ = previous;
   TDataLink::LayoutChanged();
 }
 
@@ -109,14 +107,9 @@ void TGridDataLinkWub::RecordChanged(TField* Field) {
 void TGridDataLinkWub::UpdateData() {
   if (inUpdateData_) return;
   inUpdateData_ = true;
-  try {
-    if (modified_) grid_->UpdateData();
-    modified_ = false;
-  } catch (...) {
-    inUpdateData_ = false;
-    throw;
-  }
-  inUpdateData_ = false;
+  auto restoreInUpdateData = Finally([&] { inUpdateData_ = false; });
+  if (modified_) grid_->UpdateData();
+  modified_ = false;
 }
 
 // ==== The sum list ================================================================================

@@ -6,6 +6,7 @@
 
 #include "grid/data/DBGridWub.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/ScopeGuard.h"
 
 namespace {
 
@@ -98,13 +99,13 @@ void TCustomDBGridWub::EndLayout() {
   if (layoutLock_ == 0) return;
   if (layoutLock_ == 1) {
     // The locks come off also when the recomputation fails.
-    try {
+    {
+      auto restoreLayoutLock = OnFailure([&] {
+        layoutLock_ = 0;
+        columns_->EndUpdate();
+        EndUpdateLock();
+      });
       InternalLayout();
-    } catch (...) {
-      layoutLock_ = 0;
-      columns_->EndUpdate();
-      EndUpdateLock();
-      throw;
     }
     columns_->EndUpdate();
   }
@@ -154,7 +155,8 @@ void TCustomDBGridWub::InternalLayout() {
     deferredLayoutPosted_ = false;
   }
   LockUpdates();
-  try {
+  {
+    auto unlockUpdates = Finally([&] { UnlockUpdates(); });
     DropMixedColumns();
     indicatorOffset_ = HasIndicator() ? 1 : 0;
     dataLink_->ClearFieldMap();
@@ -172,11 +174,7 @@ void TCustomDBGridWub::InternalLayout() {
     UpdateRowCount();
     UpdateActiveRow();
     cachedDataRowCount_ = dataLink_->GetRecordCount();
-  } catch (...) {
-    UnlockUpdates();
-    throw;
   }
-  UnlockUpdates();
   Invalidate();
 }
 
@@ -433,14 +431,9 @@ void TCustomDBGridWub::UpdateRowCount() {
 void TCustomDBGridWub::ColWidthsChanged() {
   bool followsColumns = dataLink_->GetActive() || columns_->GetState() == csCustomized;
   if (followsColumns && TryBeginLayout()) {
-    try {
-      TCustomGridWub::ColWidthsChanged();
-      TakeRawWidths();
-    } catch (...) {
-      EndLayout();
-      throw;
-    }
-    EndLayout();
+    auto endLayout = Finally([&] { EndLayout(); });
+    TCustomGridWub::ColWidthsChanged();
+    TakeRawWidths();
   } else {
     TCustomGridWub::ColWidthsChanged();
   }
