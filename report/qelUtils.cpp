@@ -5,8 +5,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/classes/DataModule.h"
+#include "platform/classes/Filer.h"
+#include "platform/classes/TypInfo.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/ImgList.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/Strings.h"
+#include "platform/vcl/Forms.h"
 
 VCL_IMPLEMENT_CLASS(TqelRectArea)
 
@@ -207,4 +215,144 @@ Cardinal StreamCRC32(TStream* Stream) {
     crc = crc32(crc, buffer, static_cast<uInt>(got));
   Stream->SetPosition(saved);
   return static_cast<Cardinal>(crc);
+}
+
+void ImageListFromStrip(TBitmap* Bitmap, Integer CellWidth, Integer CellHeight,
+                        TCustomImageList* SecondList, TCustomImageList* List) {
+  if (CellWidth <= 0 || CellHeight <= 0) return;
+  bool toSecond = false;
+  for (Integer top = 0; top < Bitmap->GetHeight(); top += CellHeight)
+    for (Integer left = 0; left < Bitmap->GetWidth(); left += CellWidth) {
+      TBitmap cell;
+      cell.SetSize(CellWidth, CellHeight);
+      cell.GetCanvas()->CopyRect(TRect(0, 0, CellWidth, CellHeight), Bitmap->GetCanvas(),
+                                 TRect(left, top, left + CellWidth, top + CellHeight));
+      TCustomImageList* target = SecondList && toSecond ? SecondList : List;
+      target->AddMasked(&cell, cell.GetTransparentColor());
+      toSecond = !toSecond;
+    }
+}
+
+void DrawTransparentBitmap(TCanvas* Canvas, Integer X, Integer Y, TBitmap* Bitmap) {
+  if (!Bitmap) return;
+  TImageList list(nullptr);
+  list.SetWidth(Bitmap->GetWidth());
+  list.SetHeight(Bitmap->GetHeight());
+  list.AddMasked(Bitmap, Bitmap->GetTransparentColor());
+  list.Draw(Canvas, X, Y, 0);
+}
+
+void WriteCollection(TCollection* Collection, TWriter* Writer,
+                     const TqelItemAttributes* Attributes) {
+  if (!Attributes) {
+    Writer->WriteCollection(Collection);
+    return;
+  }
+  Writer->WriteListBegin();
+  for (Integer i = 0; i < Collection->GetCount(); ++i) {
+    Writer->WriteListBegin();
+    Writer->WriteString(Attributes->PropsToText(Collection->GetItem(i)));
+    Writer->WriteListEnd();
+  }
+  Writer->WriteListEnd();
+}
+
+void ReadCollection(TCollection* Collection, TReader* Reader,
+                    const TqelItemAttributes& Attributes) {
+  if (Reader->NextValue() == vaCollection) {
+    Reader->ReadCollection(Collection);
+    for (Integer i = 0; i < Collection->GetCount(); ++i) DecodeItemStrings(Collection->GetItem(i));
+    return;
+  }
+  Reader->ReadListBegin();
+  Collection->Clear();
+  while (!Reader->EndOfList()) {
+    Reader->ReadListBegin();
+    const String text = Reader->ReadString();
+    Reader->ReadListEnd();
+    Attributes.TextToProps(Collection->Add(), text);
+  }
+  Reader->ReadListEnd();
+}
+
+String DecodeHighBytes(const String& Text) {
+  String decoded;
+  std::string bytes;  // a run of decoded bytes, in the system code page
+  auto flush = [&] {
+    if (bytes.empty()) return;
+    decoded += Ansi936ToUtf8(bytes);
+    bytes.clear();
+  };
+  for (size_t i = 0; i < Text.size(); ++i) {
+    if (Text[i] == '\x01' && i + 1 < Text.size()) {
+      bytes += static_cast<char>(static_cast<Byte>(Text[++i]) + 128);
+      continue;
+    }
+    flush();
+    decoded += Text[i];
+  }
+  flush();
+  return decoded;
+}
+
+void DecodeItemStrings(TPersistent* Item) {
+  for (const TPropInfo* prop : GetPropList(Item)) {
+    if (!prop->IsWritable()) continue;
+    const TTypeKind kind = prop->GetPropType()->Kind;
+    if (kind == tkLString || kind == tkWString || kind == tkString) {
+      const String text = GetStrProp(Item, prop);
+      const String decoded = DecodeHighBytes(text);
+      if (decoded != text) SetStrProp(Item, prop, decoded);
+    } else if (kind == tkVariant) {
+      const Variant value = GetVariantProp(Item, prop);
+      if (!VarIsStr(value)) continue;
+      const String text = VarToStr(value);
+      const String decoded = DecodeHighBytes(text);
+      if (decoded != text) SetVariantProp(Item, prop, Variant(decoded));
+    }
+  }
+}
+
+namespace {
+
+// Whether Object is a report, known by its class's name so that the utilities stand below the
+// report classes.
+bool IsReport(TObject* Object) {
+  for (TClass cls = Object->ClassType(); cls; cls = cls->ClassParent())
+    if (SameText(cls->ClassName(), "TqelReport")) return true;
+  return false;
+}
+
+TComponent* FindIn(TComponent* Owner, const String& Name) {
+  return Owner ? Owner->FindComponent(Name) : nullptr;
+}
+
+}  // namespace
+
+TComponent* FindComponentByPath(TComponent* Owner, const String& Name) {
+  try {
+    const size_t dot = Name.find('.');
+    if (dot == String::npos) {
+      TComponent* found = FindIn(Owner, Name);
+      if (!found && Owner && IsReport(Owner)) found = FindIn(Owner->GetOwner(), Name);
+      return found;
+    }
+    TComponent* global = FindGlobalComponent(Name.substr(0, dot));
+    const String rest = Name.substr(dot + 1);
+    const size_t second = rest.find('.');
+    if (second == String::npos) return FindIn(global, rest);
+    return FindIn(FindIn(global, rest.substr(0, second)), rest.substr(second + 1));
+  } catch (const Exception&) {
+    throw EClassNotFound("Missing " + Name);
+  }
+}
+
+String GetComponentFullName(TComponent* Report, TComponent* Component) {
+  if (!Component) return String();
+  TComponent* owner = Component->GetOwner();
+  if (!owner || owner == Report || (Report && owner == Report->GetOwner()))
+    return Component->GetName();
+  if (owner->InheritsFrom(TForm::StaticClass()) || owner->InheritsFrom(TDataModule::StaticClass()))
+    return owner->GetName() + "." + Component->GetName();
+  return Component->GetName();
 }

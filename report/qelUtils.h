@@ -3,6 +3,7 @@
 // layer and the viewer share: rectangle tests, text tokens, tolerant numbers, page ranges,
 // bracketed expressions, hexadecimal streams and the CRC-32.
 
+#include <functional>
 #include <memory>
 
 #include "platform/rtl/StringList.h"
@@ -72,3 +73,58 @@ String StreamToHex(TStream* Stream);
 void HexToStream(const String& Text, TStream* Stream);
 // The CRC-32 zlib uses, over the whole stream from position 0; the position is kept.
 Cardinal StreamCRC32(TStream* Stream);
+
+// ---- Pictures ----
+
+class TBitmap;
+class TCanvas;
+class TCustomImageList;
+
+// Cuts Bitmap into cells, rows from the top and left to right within a row (a row is read while
+// its top edge is inside the bitmap), and appends each cell masked by its transparent colour to
+// List, or alternately to List and SecondList when that is given (the first cell to List).
+void ImageListFromStrip(TBitmap* Bitmap, Integer CellWidth, Integer CellHeight,
+                        TCustomImageList* SecondList, TCustomImageList* List);
+// Draws Bitmap at (X, Y) without its transparent colour; nothing for nil.
+void DrawTransparentBitmap(TCanvas* Canvas, Integer X, Integer Y, TBitmap* Bitmap);
+
+// ---- Collections inside form descriptions ----
+
+class TCollection;
+class TPersistent;
+class TReader;
+class TWriter;
+
+// How the report XML serializer turns a collection item into XML attributes and back. The
+// report hands one to the collection routines while it writes its properties or loads.
+struct TqelItemAttributes {
+  std::function<String(TPersistent* Item)> PropsToText;
+  std::function<void(TPersistent* Item, const String& Text)> TextToProps;
+};
+
+// With Attributes: a list holding, per item, a list with one string of the item's attributes;
+// without: the platform's collection value.
+void WriteCollection(TCollection* Collection, TWriter* Writer, const TqelItemAttributes* Attributes);
+// Reads either form. The platform's collection value is read the standard way, and then the
+// string properties of every item are decoded (DecodeItemStrings); a list clears the collection
+// and adds an item for each nested list, applying its attribute string.
+void ReadCollection(TCollection* Collection, TReader* Reader, const TqelItemAttributes& Attributes);
+// The older files keep each byte above 127 of a string property as the character 1 followed by
+// the byte - 128. Every string property (and Variant holding a string) of Item is decoded so,
+// the bytes taken in the system code page; a property is written only when its text changes.
+void DecodeItemStrings(TPersistent* Item);
+// The text of one such property decoded.
+String DecodeHighBytes(const String& Text);
+
+// ---- Components by name ----
+
+class TComponent;
+
+// "Global.Component" or "Global.Container.Component" among the application's forms and data
+// modules; a plain name among Owner's components and, when Owner is a report with an owner,
+// among that owner's. Not found gives nullptr; a failure while looking raises EClassNotFound
+// "Missing <Name>".
+TComponent* FindComponentByPath(TComponent* Owner, const String& Name);
+// How the report refers to Component: its plain name when it has no owner or belongs to the
+// report or the report's owner, else "Form.Name" for a component of a form or data module.
+String GetComponentFullName(TComponent* Report, TComponent* Component);

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/classes/DataModule.h"
+#include "platform/classes/Filer.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/Strings.h"
 #include "platform/testing/TestExpect.h"
 #include "report/qelUtils.h"
 
@@ -203,6 +206,91 @@ TEST(qelUtilsStreamsTest, Crc32OfAbcAndThePositionKept) {
   EXPECT_EQ(abc.GetPosition(), 2);
   TMemoryStream empty;
   EXPECT_EQ(StreamCRC32(&empty), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A report-like owner: the look-up knows reports by their class name.
+class TqelReport : public TComponent {
+  VCL_DECLARE_CLASS(TqelReport, TComponent)
+public:
+  using TComponent::TComponent;
+};
+VCL_IMPLEMENT_CLASS(TqelReport)
+
+TComponent* gGlobalModule = nullptr;
+TComponent* FindTestGlobal(const String& Name) {
+  if (Name == "Broken") throw EListError("List index out of bounds (3)");
+  return gGlobalModule && SameText(gGlobalModule->GetName(), Name) ? gGlobalModule : nullptr;
+}
+
+class qelComponentPathTest : public ::testing::Test {
+protected:
+  TDataModule Module{nullptr};
+  TComponent* Query = nullptr;
+  TComponent* Panel = nullptr;
+  void SetUp() override {
+    Module.SetName("U_data");
+    Query = new TComponent(&Module);
+    Query->SetName("ADO_process_info");
+    Panel = new TComponent(&Module);
+    Panel->SetName("Panel1");
+    gGlobalModule = &Module;
+    RegisterFindGlobalComponentProc(FindTestGlobal);
+  }
+  void TearDown() override {
+    UnregisterFindGlobalComponentProc(FindTestGlobal);
+    gGlobalModule = nullptr;
+  }
+};
+
+TEST_F(qelComponentPathTest, DottedNamesReachGlobalComponents) {
+  EXPECT_EQ(FindComponentByPath(nullptr, "U_data.ADO_process_info"), Query);
+  EXPECT_EQ(FindComponentByPath(nullptr, "u_data.ado_process_info"), Query);
+  EXPECT_EQ(FindComponentByPath(nullptr, "U_data.Missing"), nullptr);
+  EXPECT_EQ(FindComponentByPath(nullptr, "Nowhere.ADO_process_info"), nullptr);
+  // Global, container, component: the container is looked up in the global one.
+  EXPECT_EQ(FindComponentByPath(nullptr, "U_data.Panel1.Anything"), nullptr);
+  EXPECT_RAISES(FindComponentByPath(nullptr, "Broken.X"), EClassNotFound, "Missing Broken.X");
+}
+
+TEST_F(qelComponentPathTest, PlainNamesLookInTheOwnerThenTheReportsOwner) {
+  TComponent form(nullptr);
+  auto* report = new TqelReport(&form);
+  auto* dataset = new TComponent(&form);
+  dataset->SetName("qelDBDataset1");
+  auto* memo = new TComponent(report);
+  memo->SetName("Memo27");
+  EXPECT_EQ(FindComponentByPath(report, "memo27"), memo);
+  EXPECT_EQ(FindComponentByPath(report, "qelDBDataset1"), dataset);
+  EXPECT_EQ(FindComponentByPath(&form, "Memo27"), nullptr);
+  // Only a report passes the search on to its owner.
+  TComponent plain(nullptr);
+  auto* other = new TComponent(&plain);
+  auto* sibling = new TComponent(&plain);
+  sibling->SetName("Sibling");
+  EXPECT_EQ(FindComponentByPath(other, "Sibling"), nullptr);
+  EXPECT_EQ(FindComponentByPath(nullptr, "x"), nullptr);
+}
+
+TEST_F(qelComponentPathTest, FullNames) {
+  TComponent form(nullptr);
+  form.SetName("F_process_info");
+  auto* report = new TqelReport(&form);
+  auto* memo = new TComponent(report);
+  memo->SetName("Memo1");
+  auto* onForm = new TComponent(&form);
+  onForm->SetName("DataSource1");
+  TComponent loose(nullptr);
+  loose.SetName("Loose");
+  EXPECT_EQ(GetComponentFullName(report, nullptr), "");
+  EXPECT_EQ(GetComponentFullName(report, &loose), "Loose");
+  EXPECT_EQ(GetComponentFullName(report, memo), "Memo1");
+  EXPECT_EQ(GetComponentFullName(report, onForm), "DataSource1");
+  EXPECT_EQ(GetComponentFullName(report, Query), "U_data.ADO_process_info");
+  EXPECT_EQ(GetComponentFullName(report, Panel), "U_data.Panel1");
 }
 
 }  // namespace
