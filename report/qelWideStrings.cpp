@@ -1,0 +1,193 @@
+#include "report/qelWideStrings.h"
+
+#include "platform/classes/Filer.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Lists.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/Streams.h"
+
+VCL_IMPLEMENT_CLASS(TWideStrings)
+
+namespace {
+
+constexpr char16_t kLineSeparator = u'\u2028';
+
+bool IsLineEnd(char16_t Ch) { return Ch == 0 || Ch == u'\n' || Ch == u'\r' || Ch == kLineSeparator; }
+
+// A "UTF8" line as the form description holds it. The designs keep each line's UTF-8 bytes as
+// a string in the system code page, so the line is those bytes again read as UTF-8; a line
+// stored as plain text (its code-page bytes are no UTF-8) is taken as it stands.
+WideString DecodeUtf8Line(const String& Stored) {
+  const std::string bytes = Utf8ToAnsi936(Stored);
+  if (bytes != Stored && IsValidUtf8(bytes) && Ansi936ToUtf8(bytes) == Stored)
+    return Utf8ToWide(bytes);
+  return Utf8ToWide(Stored);
+}
+
+// The inverse: the line's UTF-8 bytes read through the system code page, when that reads back;
+// otherwise the line itself, so that nothing is lost.
+String EncodeUtf8Line(const WideString& Line) {
+  const String utf8 = WideToUtf8(Line);
+  const String stored = Ansi936ToUtf8(utf8);
+  if (Utf8ToAnsi936(stored) == utf8 && DecodeUtf8Line(stored) == Line) return stored;
+  return utf8;
+}
+
+}  // namespace
+
+WideString TWideStrings::GetString(Integer Index) const {
+  if (Index < 0 || Index >= GetCount()) return WideString();
+  return items_[Index].Text;
+}
+
+void TWideStrings::SetString(Integer Index, const WideString& S) {
+  if (Index == GetCount()) Add(S);
+  else if (Index >= 0 && Index < GetCount()) items_[Index].Text = S;
+  else throw EStringListError("Wide String Out of Bounds");
+}
+
+TObject* TWideStrings::GetObject(Integer Index) const {
+  if (Index < 0 || Index >= GetCount()) return nullptr;
+  return items_[Index].Object;
+}
+
+void TWideStrings::SetObject(Integer Index, TObject* Obj) {
+  if (Index >= 0 && Index < GetCount()) items_[Index].Object = Obj;
+}
+
+Integer TWideStrings::AddObject(const WideString& S, TObject* Obj) {
+  items_.push_back({S, Obj});
+  return GetCount() - 1;
+}
+
+void TWideStrings::AddStrings(const TWideStrings* Other) {
+  const std::vector<TItem> copy = Other->items_;  // Other may be this list
+  items_.insert(items_.end(), copy.begin(), copy.end());
+}
+
+void TWideStrings::Delete(Integer Index) {
+  if (Index < 0 || Index >= GetCount()) ListError("index", Index);
+  items_.erase(items_.begin() + Index);
+}
+
+Integer TWideStrings::IndexOf(const WideString& S) const {
+  for (Integer i = 0; i < GetCount(); ++i)
+    if (items_[i].Text == S) return i;
+  return -1;
+}
+
+WideString TWideStrings::GetText() const {
+  WideString text;
+  for (const TItem& item : items_) text += item.Text + u"\r\n";
+  return text;
+}
+
+void TWideStrings::SetText(const WideString& S) {
+  Clear();
+  size_t pos = 0;
+  while (pos < S.size() && S[pos] != 0) {
+    const size_t start = pos;
+    while (pos < S.size() && !IsLineEnd(S[pos])) ++pos;
+    Add(S.substr(start, pos - start));
+    if (pos < S.size() && S[pos] == u'\r') ++pos;
+    if (pos < S.size() && S[pos] == u'\n') ++pos;
+    if (pos < S.size() && S[pos] == kLineSeparator) ++pos;
+  }
+}
+
+void TWideStrings::LoadFromFile(const String& FileName) {
+  TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
+  LoadFromStream(&stream);
+}
+
+void TWideStrings::LoadFromStream(TStream* Stream) {
+  const Int64 left = Stream->GetSize() - Stream->GetPosition();
+  if (left <= 0) {
+    Clear();
+    return;
+  }
+  std::string bytes(static_cast<size_t>(left), '\0');
+  Stream->ReadBuffer(bytes.data(), static_cast<Integer>(left));
+  if (left > 2 && static_cast<Byte>(bytes[0]) == 0xFF && static_cast<Byte>(bytes[1]) == 0xFE) {
+    WideString text((bytes.size() - 2) / 2, u'\0');
+    for (size_t i = 0; i < text.size(); ++i)
+      text[i] = static_cast<char16_t>(static_cast<Byte>(bytes[2 + 2 * i]) |
+                                      static_cast<Byte>(bytes[3 + 2 * i]) << 8);
+    SetText(text);
+  } else {
+    // 8-bit text as the platform's lists read it: UTF-8 when it is, else code page 936.
+    SetText(Utf8ToWide(IsValidUtf8(bytes) ? bytes : Ansi936ToUtf8(bytes)));
+  }
+}
+
+void TWideStrings::SaveToFile(const String& FileName) const {
+  TFileStream stream(FileName, fmCreate);
+  SaveToStream(&stream);
+}
+
+void TWideStrings::SaveToStream(TStream* Stream) const {
+  const WideString text = GetText();
+  std::string bytes;
+  bytes.reserve(text.size() * 2);
+  for (char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  if (!bytes.empty()) Stream->WriteBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
+}
+
+void TWideStrings::Assign(TPersistent* Source) {
+  if (auto* wide = dynamic_cast<TWideStrings*>(Source)) {
+    if (wide == this) return;
+    Clear();
+    AddStrings(wide);
+  } else if (auto* strings = dynamic_cast<TStrings*>(Source)) {
+    Clear();
+    for (Integer i = 0; i < strings->GetCount(); ++i)
+      AddObject(Utf8ToWide(strings->Get(i)), strings->GetObject(i));
+  } else {
+    TPersistent::Assign(Source);
+  }
+}
+
+void TWideStrings::AssignTo(TPersistent* Dest) {
+  if (auto* wide = dynamic_cast<TWideStrings*>(Dest)) {
+    wide->Assign(this);
+  } else if (auto* strings = dynamic_cast<TStrings*>(Dest)) {
+    strings->BeginUpdate();
+    strings->Clear();
+    for (const TItem& item : items_) strings->AddObject(WideToUtf8(item.Text), item.Object);
+    strings->EndUpdate();
+  } else {
+    TPersistent::AssignTo(Dest);
+  }
+}
+
+void TWideStrings::DefineProperties(TFiler* Filer) {
+  const bool hasLines = GetCount() > 0;
+  Filer->DefineProperty(
+      "UTF8", [this](TReader* Reader) { ReadUtf8Lines(Reader); },
+      [this](TWriter* Writer) { WriteUtf8Lines(Writer); }, hasLines);
+  Filer->DefineProperty("Strings", [this](TReader* Reader) { ReadStrings(Reader); }, nullptr,
+                        false);
+}
+
+void TWideStrings::ReadUtf8Lines(TReader* Reader) {
+  Clear();
+  Reader->ReadListBegin();
+  while (!Reader->EndOfList()) Add(DecodeUtf8Line(Reader->ReadString()));
+  Reader->ReadListEnd();
+}
+
+void TWideStrings::WriteUtf8Lines(TWriter* Writer) const {
+  Writer->WriteListBegin();
+  for (const TItem& item : items_) Writer->WriteString(EncodeUtf8Line(item.Text));
+  Writer->WriteListEnd();
+}
+
+void TWideStrings::ReadStrings(TReader* Reader) {
+  Clear();
+  Reader->ReadListBegin();
+  while (!Reader->EndOfList()) Add(Utf8ToWide(Reader->ReadString()));
+  Reader->ReadListEnd();
+}

@@ -1,0 +1,67 @@
+#pragma once
+// TWideStrings: the list of UTF-16 lines that holds a text object's memo and the wrapped lines of
+// the text layout. Each line carries an object reference it does not own. The lines travel
+// through form descriptions as "UTF8" (and are read from the older "Strings").
+
+#include <vector>
+
+#include "platform/rtl/Persistent.h"
+
+class TStream;
+class TReader;
+class TWriter;
+
+class TWideStrings : public TPersistent {
+  VCL_DECLARE_CLASS(TWideStrings, TPersistent)
+public:
+  Integer GetCount() const { return static_cast<Integer>(items_.size()); }
+  // Empty out of range.
+  WideString GetString(Integer Index) const;
+  // Replaces a line, or appends at Index = Count; any other index raises EStringListError
+  // "Wide String Out of Bounds".
+  void SetString(Integer Index, const WideString& S);
+  // nil out of range; setting out of range is ignored.
+  TObject* GetObject(Integer Index) const;
+  void SetObject(Integer Index, TObject* Obj);
+
+  Integer Add(const WideString& S) { return AddObject(S, nullptr); }
+  Integer AddObject(const WideString& S, TObject* Obj);
+  void AddStrings(const TWideStrings* Other);
+  // A bad index raises EListError as the platform's lists do.
+  void Delete(Integer Index);
+  void Clear() { items_.clear(); }
+  // The first line equal code unit by code unit, or -1.
+  Integer IndexOf(const WideString& S) const;
+
+  // Every line followed by CR LF, the last one too.
+  WideString GetText() const;
+  // Lines end at NUL, LF, CR or U+2028; CR LF (and a following U+2028) counts as one break, and
+  // a break at the very end adds no empty line.
+  void SetText(const WideString& S);
+
+  void LoadFromFile(const String& FileName);
+  // UTF-16 little endian after a mark FF FE; anything else is 8-bit text (UTF-8, or code page
+  // 936 when it is not).
+  void LoadFromStream(TStream* Stream);
+  void SaveToFile(const String& FileName) const;
+  // The text as UTF-16 little endian, without a mark.
+  void SaveToStream(TStream* Stream) const;
+
+  // From another TWideStrings or an 8-bit TStrings; anything else is the platform's assign error.
+  void Assign(TPersistent* Source) override;
+
+protected:
+  void AssignTo(TPersistent* Dest) override;
+  void DefineProperties(TFiler* Filer) override;
+
+private:
+  struct TItem {
+    WideString Text;
+    TObject* Object = nullptr;
+  };
+  void ReadUtf8Lines(TReader* Reader);
+  void WriteUtf8Lines(TWriter* Writer) const;
+  void ReadStrings(TReader* Reader);
+
+  std::vector<TItem> items_;
+};

@@ -1,0 +1,216 @@
+// The wide string list: lines and their breaks, bounds, streams with and without a mark, assigning
+// to and from 8-bit lists, and the "UTF8" and "Strings" properties of form descriptions.
+
+#include <gtest/gtest.h>
+
+#include "platform/classes/Filer.h"
+#include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/Streams.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/testing/TestExpect.h"
+#include "report/qelWideStrings.h"
+
+namespace {
+
+std::vector<WideString> Lines(const TWideStrings& List) {
+  std::vector<WideString> lines;
+  for (Integer i = 0; i < List.GetCount(); ++i) lines.push_back(List.GetString(i));
+  return lines;
+}
+
+std::vector<WideString> LinesOf(const WideString& Text) {
+  TWideStrings list;
+  list.SetText(Text);
+  return Lines(list);
+}
+
+TEST(TWideStringsTest, SetTextBreaks) {
+  struct Case { WideString text; std::vector<WideString> lines; };
+  const Case cases[] = {
+      {u"", {}},
+      {u"a\r\nb\r\n", {u"a", u"b"}},
+      {u"\r\n", {u""}},
+      {u"a\n\rb", {u"a", u"", u"b"}},
+      {u"a\rb", {u"a", u"b"}},
+      {u"a\u2028b", {u"a", u"b"}},
+      {u"a\r\n\u2028b", {u"a", u"b"}},
+      {u"a\r\n\r\nb", {u"a", u"", u"b"}},
+      {WideString(u"a\0b", 3), {u"a"}},
+      {u"单价\r\n总价", {u"单价", u"总价"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LinesOf(c.text), c.lines) << WideToUtf8(c.text);
+}
+
+TEST(TWideStringsTest, GetTextEndsEveryLine) {
+  TWideStrings list;
+  EXPECT_EQ(list.GetText(), u"");
+  list.Add(u"a");
+  list.Add(u"b");
+  EXPECT_EQ(list.GetText(), u"a\r\nb\r\n");
+}
+
+TEST(TWideStringsTest, TheTableTextsOfTheOrderForm) {
+  // The order entry screen sets its memos' texts this way.
+  TWideStrings list;
+  list.SetText(u"合        计：");
+  EXPECT_EQ(Lines(list), std::vector<WideString>{u"合        计："});
+  list.SetText(u"（小写）：\r\n");
+  EXPECT_EQ(Lines(list), std::vector<WideString>{u"（小写）："});
+  list.SetText(u"[SUM(<qelDBDataset1.\"总价\">)]");
+  EXPECT_EQ(list.GetString(0), u"[SUM(<qelDBDataset1.\"总价\">)]");
+}
+
+TEST(TWideStringsTest, BoundsOfReadsAndWrites) {
+  TWideStrings list;
+  TObject marker;
+  list.AddObject(u"a", &marker);
+  EXPECT_EQ(list.GetString(-1), u"");
+  EXPECT_EQ(list.GetString(1), u"");
+  EXPECT_EQ(list.GetObject(0), &marker);
+  EXPECT_EQ(list.GetObject(5), nullptr);
+  list.SetObject(5, &marker);  // ignored
+  list.SetString(1, u"b");     // Count appends
+  EXPECT_EQ(Lines(list), (std::vector<WideString>{u"a", u"b"}));
+  EXPECT_RAISES(list.SetString(3, u"x"), EStringListError, "Wide String Out of Bounds");
+  EXPECT_RAISES(list.SetString(-1, u"x"), EStringListError, "Wide String Out of Bounds");
+  EXPECT_RAISES(list.Delete(2), EListError, "List index out of bounds (2)");
+  list.Delete(0);
+  EXPECT_EQ(Lines(list), std::vector<WideString>{u"b"});
+  EXPECT_EQ(list.IndexOf(u"b"), 0);
+  EXPECT_EQ(list.IndexOf(u"B"), -1);
+}
+
+TEST(TWideStringsTest, AddStringsOfItselfDoublesIt) {
+  TWideStrings list;
+  list.Add(u"a");
+  list.AddStrings(&list);
+  EXPECT_EQ(Lines(list), (std::vector<WideString>{u"a", u"a"}));
+}
+
+String StreamBytes(const TWideStrings& List) {
+  TMemoryStream stream;
+  List.SaveToStream(&stream);
+  return String(static_cast<const char*>(stream.GetMemory()), stream.GetSize());
+}
+
+std::vector<WideString> LoadedFrom(const String& Bytes) {
+  TStringStream stream(Bytes);
+  TWideStrings list;
+  list.Add(u"old");
+  list.LoadFromStream(&stream);
+  return Lines(list);
+}
+
+TEST(TWideStringsTest, SavedWithoutAMarkAndReadBackAs8BitText) {
+  TWideStrings list;
+  list.SetText(u"ab");
+  EXPECT_EQ(StreamBytes(list), String("a\0b\0\r\0\n\0", 8));
+  // No mark: the bytes are 8-bit text, zeros end the first line.
+  EXPECT_EQ(LoadedFrom(StreamBytes(list)), std::vector<WideString>{u"a"});
+}
+
+TEST(TWideStringsTest, LoadFromStreamKinds) {
+  struct Case { String bytes; std::vector<WideString> lines; };
+  const Case cases[] = {
+      {String("\xFF\xFE" "a\0\r\0\n\0\x2D\x4E", 10), {u"a", u"中"}},
+      {String("\xFF\xFE" "a\0b", 5), {u"a"}},  // an odd last byte is no part of the text
+      // Two bytes are 8-bit text even when they look like the mark.
+      {"\xFF\xFE", {Utf8ToWide(Ansi936ToUtf8("\xFF\xFE"))}},
+      {"ab", {u"ab"}},
+      {"x", {u"x"}},
+      {"", {}},
+      {"单价\r\n", {u"单价"}},
+      {Utf8ToAnsi936("总价"), {u"总价"}},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(LoadedFrom(cases[i].bytes), cases[i].lines) << i;
+}
+
+class TWideStringsFileTest : public TTempFolderTest {};
+
+TEST_F(TWideStringsFileTest, AFileWithTheMarkIsUtf16) {
+  const String name = Path("memo.txt");
+  WriteBytes(name, String("\xFF\xFE\x55\x53\xF7\x4E", 6));
+  TWideStrings list;
+  list.LoadFromFile(name);
+  EXPECT_EQ(Lines(list), std::vector<WideString>{u"单价"});
+  list.Add(u"x");
+  list.SaveToFile(name);
+  EXPECT_EQ(ReadBytes(name), String("\x55\x53\xF7\x4E\r\0\n\0x\0\r\0\n\0", 14));
+  EXPECT_THROW(list.LoadFromFile(Path("missing.txt")), EFOpenError);
+}
+
+TEST(TWideStringsTest, AssignToAndFrom8BitLists) {
+  TStringList strings;
+  TObject marker;
+  strings.AddObject("数量", &marker);
+  strings.Add("b");
+  TWideStrings wide;
+  wide.Add(u"old");
+  wide.Assign(&strings);
+  EXPECT_EQ(Lines(wide), (std::vector<WideString>{u"数量", u"b"}));
+  EXPECT_EQ(wide.GetObject(0), &marker);
+  TStringList back;
+  back.Add("old");
+  back.Assign(&wide);
+  EXPECT_EQ(back.GetText(), "数量\r\nb\r\n");
+  EXPECT_EQ(back.GetObject(0), &marker);
+  TWideStrings copy;
+  copy.Assign(&wide);
+  EXPECT_EQ(Lines(copy), Lines(wide));
+  TPersistent other;
+  EXPECT_RAISES(wide.Assign(&other), EConvertError, "Cannot assign a TPersistent to a TWideStrings");
+}
+
+// A component with a memo, as a text object publishes its lines.
+class TMemoHolder : public TComponent {
+  VCL_DECLARE_CLASS(TMemoHolder, TComponent)
+public:
+  using TComponent::TComponent;
+  TWideStrings Memo;
+  static void DescribePublished(TPublishedInfo& P) {
+    P.Property("Memo", [](TMemoHolder* h) { return &h->Memo; });
+  }
+};
+VCL_IMPLEMENT_CLASS(TMemoHolder)
+
+TEST(TWideStringsFormTest, Utf8LinesRoundTrip) {
+  RegisterClass(TMemoHolder::StaticClass());
+  TMemoHolder holder(nullptr);
+  holder.SetName("Memo1");
+  holder.Memo.SetText(u"单价 1\r\n\r\nab'c\r\n中1");
+  const String text = WriteComponentToText(&holder);
+  EXPECT_NE(text.find("Memo.UTF8 = ("), String::npos) << text;
+  TMemoHolder read(nullptr);
+  ReadComponentFromText(text, &read);
+  EXPECT_EQ(Lines(read.Memo), Lines(holder.Memo)) << text;
+  holder.Memo.Clear();
+  EXPECT_EQ(WriteComponentToText(&holder).find("UTF8"), String::npos);
+}
+
+TEST(TWideStringsFormTest, StoredUtf8BytesThroughTheCodePage) {
+  // The designs keep each line's UTF-8 bytes as a string of the system code page: the
+  // characters below are the bytes of "单价" read as code page 936.
+  const String stored = Ansi936ToUtf8("\xE5\x8D\x95\xE4\xBB\xB7");
+  const String text = "object Memo1: TMemoHolder\n  Memo.UTF8 = (\n    '" + stored +
+                      "'\n    'plain'\n    '总价')\nend\n";
+  RegisterClass(TMemoHolder::StaticClass());
+  TMemoHolder read(nullptr);
+  ReadComponentFromText(text, &read);
+  EXPECT_EQ(Lines(read.Memo), (std::vector<WideString>{u"单价", u"plain", u"总价"}));
+}
+
+TEST(TWideStringsFormTest, TheOlderStringsAreReadNeverWritten) {
+  RegisterClass(TMemoHolder::StaticClass());
+  TMemoHolder read(nullptr);
+  ReadComponentFromText("object Memo1: TMemoHolder\n  Memo.Strings = (\n    'a'\n    '数量')\nend\n",
+                        &read);
+  EXPECT_EQ(Lines(read.Memo), (std::vector<WideString>{u"a", u"数量"}));
+  const String text = WriteComponentToText(&read);
+  EXPECT_EQ(text.find("Strings"), String::npos) << text;
+  EXPECT_NE(text.find("UTF8"), String::npos) << text;
+}
+
+}  // namespace
