@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/backend/graphics/Cups.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Files.h"
@@ -153,11 +154,27 @@ int GetLocaleInfo(LCID locale, LCTYPE type, char* data, int size) {
   return CopyLocaleText(IntToStr(firstDay), data, size);
 }
 
+namespace {
+
+// The "device" key of section "windows" names the default printer as "name,driver,port". The
+// profile holds it when it was written there; otherwise it is the print server's default queue.
+String ProfileDefault(const String& appName, const String& keyName, const String& Default) {
+  if (!SameText(appName, "windows") || !SameText(keyName, "device")) return Default;
+  for (const backend::cups::Queue& queue : backend::cups::Queues())
+    if (queue.IsDefault) return queue.Name + ",winspool," + queue.DeviceUri;
+  return Default;
+}
+
+}  // namespace
+
 DWORD GetProfileString(const String& appName, const String& keyName, const String& Default,
                        char* buffer, DWORD size) {
   if (!buffer || size == 0) return 0;
   TIniFile profile(RegistryStoreFolder() + "win.ini");
-  return static_cast<DWORD>(CopyUtf8ToBuffer(profile.ReadString(appName, keyName, Default), buffer, size));
+  const String value = profile.ValueExists(appName, keyName)
+                           ? profile.ReadString(appName, keyName, Default)
+                           : ProfileDefault(appName, keyName, Default);
+  return static_cast<DWORD>(CopyUtf8ToBuffer(value, buffer, size));
 }
 
 char* CharNext(const char* text) {

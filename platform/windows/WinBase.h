@@ -55,6 +55,8 @@ int GetLocaleInfo(LCID locale, LCTYPE type, char* data, int size);
 // (RegistryStoreFolder, platform/rtl/Registry.h). GetProfileString copies the value of key in
 // section appName (Default when there is none) into buffer, cut to size - 1 bytes without
 // splitting a character, with a terminating zero, and answers the bytes copied without the zero.
+// The key "device" of section "windows", when the profile does not hold it, answers the print
+// server's default queue as "name,winspool,device URI" (Default when the server has none).
 DWORD GetProfileString(const String& appName, const String& keyName, const String& Default,
                        char* buffer, DWORD size);
 

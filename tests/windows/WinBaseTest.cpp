@@ -12,6 +12,7 @@
 #include "platform/windows/UxTheme.h"
 #include "platform/windows/Windows.h"
 #include "platform/testing/TempFolder.h"
+#include "tests/print/CupsServer.h"
 #include "tests/windows/WinFixture.h"
 
 namespace {
@@ -220,6 +221,24 @@ TEST_F(ProfileTest, CutsLongValuesWithoutSplittingACharacter) {
   EXPECT_STREQ(cut, "中");
   EXPECT_EQ(GetProfileString("intl", "sCountry", "", nullptr, 10), 0u);
   EXPECT_EQ(GetProfileString("intl", "sCountry", "", cut, 0), 0u);
+}
+
+// Without a "device" key of its own the profile names the print server's default queue, so that
+// programs reading the default printer from it find one.
+TEST_F(ProfileTest, TheDefaultPrinterIsTheServersWhenTheProfileHasNone) {
+  CupsServer& server = CupsServer::Instance();
+  if (!server.Available()) GTEST_SKIP() << server.Why();
+  backend::cups::SetServer(server.Address());
+  std::ofstream(Path("win.ini")) << "[intl]\nsCountry=中国\n";
+  char buffer[256];
+  const String expected = "velmora,winspool,file://" + server.Output().string();
+  EXPECT_EQ(GetProfileString("windows", "device", "", buffer, sizeof buffer), expected.size());
+  EXPECT_EQ(String(buffer), expected);
+  EXPECT_EQ(GetProfileString("windows", "other", "none", buffer, sizeof buffer), 4u);
+  // A value the profile holds is kept, even an empty one.
+  std::ofstream(Path("win.ini")) << "[windows]\ndevice=\n";
+  EXPECT_EQ(GetProfileString("windows", "device", "x", buffer, sizeof buffer), 0u);
+  backend::cups::SetServer("");
 }
 
 TEST(CharNext, StepsOverWholeUtf8Characters) {
