@@ -5,6 +5,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/Streams.h"
 #include "report/qelWideStrings.h"
 
 namespace {
@@ -31,6 +32,8 @@ void FromStream(const String& bytes) {
   TStringStream stream(bytes);
   TWideStrings lines;
   lines.LoadFromStream(&stream);
+  // An empty list saves as the mark alone, which two bytes read back as 8-bit text.
+  if (lines.GetCount() == 0) return;
   TMemoryStream saved;
   saved.WriteBuffer("\xFF\xFE", 2);
   lines.SaveToStream(&saved);

@@ -11,10 +11,12 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImgList.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/Forms.h"
+#include "report/qelRes.h"
 
 VCL_IMPLEMENT_CLASS(TqelRectArea)
 
@@ -78,8 +80,9 @@ Integer HexDigitValue(char Ch) {
   return -1;
 }
 
-// Adds From..To as decimal texts, To clamped to PageCount.
+// Adds From..To as decimal texts, clamped to the pages 1..PageCount.
 void AddPageRange(TStrings* List, Integer From, Integer To, Integer PageCount) {
+  From = std::max(From, 1);
   To = std::min(To, PageCount);
   for (Integer page = From; page <= To; ++page) List->Add(IntToStr(page));
 }
@@ -242,6 +245,47 @@ void DrawTransparentBitmap(TCanvas* Canvas, Integer X, Integer Y, TBitmap* Bitma
   list.Draw(Canvas, X, Y, 0);
 }
 
+void StretchDIB(TCanvas* Canvas, const TRect& Rect, TBitmap* Bitmap) {
+  const Integer width = Bitmap->GetWidth(), height = Bitmap->GetHeight();
+  if (width <= 0 || height <= 0) return;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  std::vector<DWORD> bits(static_cast<size_t>(width) * height);
+  if (!GetDIBits(nullptr, Bitmap->GetHandle(), 0, height, bits.data(), &info, DIB_RGB_COLORS)) return;
+  HDC dc = Canvas->GetHandle();
+  const int oldMode = SetStretchBltMode(dc, HALFTONE);
+  StretchDIBits(dc, Rect.Left, Rect.Top, Rect.Right - Rect.Left, Rect.Bottom - Rect.Top, 0, 0,
+                width, height, bits.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+  SetStretchBltMode(dc, oldMode);
+}
+
+void DrawGraphic(TCanvas* Canvas, const TRect& Rect, TGraphic* Graphic, bool ViaBitmap) {
+  if (!ViaBitmap || Graphic->InheritsFrom(TMetafile::StaticClass())) {
+    Canvas->StretchDraw(Rect, Graphic);
+    return;
+  }
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf32bit);
+  bitmap.SetSize(Graphic->GetWidth(), Graphic->GetHeight());
+  bitmap.GetCanvas()->Draw(0, 0, Graphic);
+  StretchDIB(Canvas, Rect, &bitmap);
+}
+
+void ErrorMessageBox(const String& Text) {
+  const String caption = Resources()->GetText("mbError");
+  if (Application) Application->MessageBox(Text, caption, MB_OK | MB_ICONERROR);
+  else MessageBoxProc(Text, caption, MB_OK | MB_ICONERROR);
+}
+
+String GetTempFileNameIn(const String& Dir) {
+  return GetTempFileName(Dir.empty() ? String() : IncludeTrailingPathDelimiter(Dir), "qe");
+}
+
 void WriteCollection(TCollection* Collection, TWriter* Writer,
                      const TqelItemAttributes* Attributes) {
   if (!Attributes) {
@@ -284,7 +328,8 @@ String DecodeHighBytes(const String& Text) {
     bytes.clear();
   };
   for (size_t i = 0; i < Text.size(); ++i) {
-    if (Text[i] == '\x01' && i + 1 < Text.size()) {
+    // Only an ASCII character after the 1 is an escaped byte; anything else is left as written.
+    if (Text[i] == '\x01' && i + 1 < Text.size() && static_cast<Byte>(Text[i + 1]) < 0x80) {
       bytes += static_cast<char>(static_cast<Byte>(Text[++i]) + 128);
       continue;
     }

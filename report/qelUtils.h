@@ -49,7 +49,7 @@ Extended StrToFloatAny(const String& Text);
 String FloatToStrShort(Extended Value);
 
 // The pages a text such as "1,3,5-12" selects, as decimal strings in the order written. A text
-// ending in "-" runs to PageCount; a range is clamped to PageCount, and one that runs backwards
+// ending in "-" runs to PageCount; a range is clamped to 1..PageCount, and one that runs backwards
 // ("5-3") selects nothing. A number that is not one raises EConvertError.
 void ParsePageRanges(const String& Text, TStrings* List, Integer PageCount);
 
@@ -79,6 +79,8 @@ Cardinal StreamCRC32(TStream* Stream);
 class TBitmap;
 class TCanvas;
 class TCustomImageList;
+class TGraphic;
+struct TRect;
 
 // Cuts Bitmap into cells, rows from the top and left to right within a row (a row is read while
 // its top edge is inside the bitmap), and appends each cell masked by its transparent colour to
@@ -87,6 +89,21 @@ void ImageListFromStrip(TBitmap* Bitmap, Integer CellWidth, Integer CellHeight,
                         TCustomImageList* SecondList, TCustomImageList* List);
 // Draws Bitmap at (X, Y) without its transparent colour; nothing for nil.
 void DrawTransparentBitmap(TCanvas* Canvas, Integer X, Integer Y, TBitmap* Bitmap);
+
+// Draws Bitmap stretched into Rect as a device-independent bitmap, with half-tone stretching.
+void StretchDIB(TCanvas* Canvas, const TRect& Rect, TBitmap* Bitmap);
+// A metafile, or any graphic when ViaBitmap is false, is stretch-drawn directly; otherwise the
+// graphic is first drawn into a 32-bit bitmap of its own size, which is then stretched.
+void DrawGraphic(TCanvas* Canvas, const TRect& Rect, TGraphic* Graphic, bool ViaBitmap);
+
+// ---- Messages and files ----
+
+// The application's message box with Text, the caption of the string table's "mbError" and the
+// error icon.
+void ErrorMessageBox(const String& Text);
+// A new empty temporary file with the prefix "qe" in Dir (the system's temporary folder when Dir
+// is empty); its full name. Dir is used whole, however long.
+String GetTempFileNameIn(const String& Dir);
 
 // ---- Collections inside form descriptions ----
 

@@ -116,6 +116,10 @@ TEST_F(qelCollectionTest, HighByteDecodingCases) {
       {"\x01" "5\x01%", "单"},
       {"单价", "单价"},          // text without escapes is untouched
       {"\x01" "5\x01% ok", "单 ok"},
+      // Found by fuzzing: a 1 before a character beyond ASCII is no escape, and the text stays
+      // whole UTF-8.
+      {"a\x01中", "a\x01中"},
+      {"\x01\xF0\xA0\xAE\xB7", "\x01\xF0\xA0\xAE\xB7"},
   };
   for (const auto& c : cases) EXPECT_EQ(DecodeHighBytes(c.text), c.decoded) << c.text;
 }

@@ -5,9 +5,15 @@
 
 #include "platform/classes/DataModule.h"
 #include "platform/classes/Filer.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/ImgList.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Strings.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/testing/TestExpect.h"
+#include "platform/testing/TestPixels.h"
+#include "platform/vcl/Forms.h"
 #include "report/qelUtils.h"
 
 namespace {
@@ -106,6 +112,10 @@ TEST(qelUtilsPagesTest, RangesInTheOrderWritten) {
       {"1-999999999", 3, {"1", "2", "3"}},
       {"8-2000000000", 9, {"8", "9"}},
       {"999999999-1000000000", 9, {}},
+      // Found by fuzzing: a start below the first page (the integer conversion reads "$FFFFFFF0"
+      // as -16) begins at page 1.
+      {"$FFFFFFF0-3", 9, {"1", "2", "3"}},
+      {"0-2", 9, {"1", "2"}},
       // A single page is kept as written.
       {"12", 9, {"12"}},
   };
@@ -291,6 +301,75 @@ TEST_F(qelComponentPathTest, FullNames) {
   EXPECT_EQ(GetComponentFullName(report, onForm), "DataSource1");
   EXPECT_EQ(GetComponentFullName(report, Query), "U_data.ADO_process_info");
   EXPECT_EQ(GetComponentFullName(report, Panel), "U_data.Panel1");
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::tuple<String, String, UINT>> gUtilsBoxes;
+int RecordUtilsBox(const String& Text, const String& Caption, UINT Flags) {
+  gUtilsBoxes.emplace_back(Text, Caption, Flags);
+  return IDOK;
+}
+
+TEST(qelUtilsMessagesTest, ErrorMessageBoxHasTheErrorCaptionAndIcon) {
+  const TMessageBoxProc saved = MessageBoxProc;
+  MessageBoxProc = RecordUtilsBox;
+  gUtilsBoxes.clear();
+  ErrorMessageBox("DataSet qelDBDataset1 is not connected to data");
+  MessageBoxProc = saved;
+  ASSERT_EQ(gUtilsBoxes.size(), 1u);
+  EXPECT_EQ(std::get<0>(gUtilsBoxes[0]), "DataSet qelDBDataset1 is not connected to data");
+  EXPECT_EQ(std::get<1>(gUtilsBoxes[0]), "Error");
+  EXPECT_EQ(std::get<2>(gUtilsBoxes[0]) & 0xF0u, static_cast<UINT>(MB_ICONERROR));
+}
+
+class qelUtilsTempFileTest : public TTempFolderTest {};
+
+TEST_F(qelUtilsTempFileTest, ALongFolderIsUsedWhole) {
+  // Longer than the 64 characters a fixed buffer once held.
+  const String dir = Path(String(80, 'd'));
+  ASSERT_TRUE(ForceDirectories(dir));
+  for (const String& given : {dir, dir + "/"}) {
+    const String name = GetTempFileNameIn(given);
+    EXPECT_EQ(ExtractFilePath(name), IncludeTrailingPathDelimiter(dir));
+    EXPECT_EQ(ExtractFileName(name).substr(0, 2), "qe");
+    EXPECT_TRUE(FileExists(name));
+  }
+  const String inTemp = GetTempFileNameIn("");
+  EXPECT_EQ(ExtractFilePath(inTemp), GetTempPath());
+  DeleteFile(inTemp);
+}
+
+TEST(qelUtilsPicturesTest, StretchDIBAndDrawGraphicFillTheRectangle) {
+  TBitmap source;
+  source.SetSize(2, 2);
+  source.GetCanvas()->GetBrush()->SetColor(clRed);
+  source.GetCanvas()->FillRect(TRect(0, 0, 2, 2));
+  for (bool viaBitmap : {true, false}) {
+    TBitmap target;
+    target.SetSize(20, 20);
+    DrawGraphic(target.GetCanvas(), TRect(5, 5, 15, 15), &source, viaBitmap);
+    EXPECT_EQ(BitmapPixel(target.GetHandle(), 10, 10), 0xFF0000u) << viaBitmap;
+    EXPECT_EQ(BitmapPixel(target.GetHandle(), 2, 2), 0xFFFFFFu) << viaBitmap;
+  }
+}
+
+TEST(qelUtilsPicturesTest, AStripCutIntoCellsAlternatesBetweenTwoLists) {
+  TBitmap strip;
+  strip.SetSize(48, 16);
+  TImageList first(nullptr), second(nullptr);
+  for (TImageList* list : {&first, &second}) {
+    list->SetWidth(16);
+    list->SetHeight(16);
+  }
+  ImageListFromStrip(&strip, 16, 16, &second, &first);
+  EXPECT_EQ(first.GetCount(), 2);
+  EXPECT_EQ(second.GetCount(), 1);
+  TBitmap canvasBitmap;
+  canvasBitmap.SetSize(4, 4);
+  DrawTransparentBitmap(canvasBitmap.GetCanvas(), 0, 0, nullptr);  // nothing for nil
 }
 
 }  // namespace
