@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/rtl/ScopeGuard.h"
+
 namespace {
 
 constexpr Byte kGZipFlagName = 0x08;
@@ -50,6 +52,7 @@ TBytes ZLibStreamOf(const TBytes& Member) {
 TBytes Inflate(TBytes& Packed) {
   z_stream z{};
   if (inflateInit(&z) != Z_OK) GZipError("zlib cannot start");
+  auto endInflate = Finally([&] { inflateEnd(&z); });
   z.next_in = Packed.data();
   z.avail_in = static_cast<uInt>(Packed.size());
   TBytes unpacked;
@@ -62,7 +65,6 @@ TBytes Inflate(TBytes& Packed) {
     unpacked.insert(unpacked.end(), chunk, chunk + (sizeof chunk - z.avail_out));
   } while (result == Z_OK);
   const String message = z.msg ? z.msg : (result == Z_BUF_ERROR ? "unexpected end of data" : "");
-  inflateEnd(&z);
   if (result != Z_STREAM_END) GZipError(message.empty() ? "Stream decompress error" : message);
   return unpacked;
 }

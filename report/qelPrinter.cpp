@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/Forms.h"
 #include "report/qelRes.h"
@@ -255,17 +256,16 @@ void TqelPrinter::ApplyJobSettings(Integer Paper, TPrinterOrientation Orientatio
 
 void TqelPrinter::StartJob() {
   printing_ = true;
-  try {
-    RecreateDC();
-    DOCINFO info;
-    info.lpszDocName = jobTitle_;
-    info.lpszOutput = outputFile_;
-    if (StartDoc(dc_, &info) <= 0) throw EPrinter("Printer selected is not valid");
-  } catch (...) {
+  // A job that cannot start leaves the printer measuring again.
+  auto notPrinting = OnFailure([&] {
     printing_ = false;
     RecreateDC();
-    throw;
-  }
+  });
+  RecreateDC();
+  DOCINFO info;
+  info.lpszDocName = jobTitle_;
+  info.lpszOutput = outputFile_;
+  if (StartDoc(dc_, &info) <= 0) throw EPrinter("Printer selected is not valid");
 }
 
 void TqelPrinter::StartSheet() { StartPage(GetDC()); }
