@@ -222,13 +222,16 @@ TEST(qelUtilsStreamsTest, Crc32OfAbcAndThePositionKept) {
 
 namespace {
 
-// A report-like owner: the look-up knows reports by their class name.
+// A report-like owner: the look-up knows reports by their class name. Its own namespace keeps it
+// apart from the report classes in a batch of test files.
+namespace standin {
 class TqelReport : public TComponent {
   VCL_DECLARE_CLASS(TqelReport, TComponent)
 public:
   using TComponent::TComponent;
 };
 VCL_IMPLEMENT_CLASS(TqelReport)
+}  // namespace standin
 
 TComponent* gGlobalModule = nullptr;
 TComponent* FindTestGlobal(const String& Name) {
@@ -268,7 +271,7 @@ TEST_F(qelComponentPathTest, DottedNamesReachGlobalComponents) {
 
 TEST_F(qelComponentPathTest, PlainNamesLookInTheOwnerThenTheReportsOwner) {
   TComponent form(nullptr);
-  auto* report = new TqelReport(&form);
+  auto* report = new standin::TqelReport(&form);
   auto* dataset = new TComponent(&form);
   dataset->SetName("qelDBDataset1");
   auto* memo = new TComponent(report);
@@ -288,7 +291,7 @@ TEST_F(qelComponentPathTest, PlainNamesLookInTheOwnerThenTheReportsOwner) {
 TEST_F(qelComponentPathTest, FullNames) {
   TComponent form(nullptr);
   form.SetName("F_process_info");
-  auto* report = new TqelReport(&form);
+  auto* report = new standin::TqelReport(&form);
   auto* memo = new TComponent(report);
   memo->SetName("Memo1");
   auto* onForm = new TComponent(&form);
