@@ -1,0 +1,467 @@
+#include "report/qelXML.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
+namespace {
+
+constexpr Integer kXMLBlock = 4096;
+const char kXMLHeader[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+
+// Where one attribute stands in an attribute text: its name starts at NameStart, its value
+// (still escaped) lies between the quotes at ValueStart - 1 and ValueEnd.
+struct TXMLAttrSpan {
+  size_t NameStart = 0;
+  size_t ValueStart = 0;
+  size_t ValueEnd = 0;
+};
+
+// Walks the text attribute by attribute, so that a name is only ever matched where an
+// attribute begins and never inside a value.
+bool FindXMLAttr(const String& text, std::string_view name, TXMLAttrSpan& span) {
+  size_t i = 0;
+  const size_t n = text.size();
+  for (;;) {
+    while (i < n && text[i] == ' ') ++i;
+    if (i >= n) return false;
+    size_t eq = text.find('=', i);
+    if (eq == String::npos) return false;
+    size_t nameEnd = eq;
+    while (nameEnd > i && text[nameEnd - 1] == ' ') --nameEnd;
+    size_t open = text.find('"', eq + 1);
+    if (open == String::npos) return false;
+    size_t close = text.find('"', open + 1);
+    if (close == String::npos) return false;
+    if (SameText(text.substr(i, nameEnd - i), String(name))) {
+      span = {i, open + 1, close};
+      return true;
+    }
+    i = close + 1;
+  }
+}
+
+// Reads a parked element back from Stream; the attributes it has in memory win over the stored.
+void ReadParkedItem(TStream* stream, TqelXMLItem* item) {
+  String attributes = item->GetText();
+  {
+    TqelXMLReader reader(stream);
+    reader.SeekTo(item->GetOffset());
+    reader.ReadItem(item, true);
+  }
+  item->SetText(attributes);
+  item->SetLoaded(true);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Elements
+
+TqelXMLItem::~TqelXMLItem() {
+  RemoveChildren();
+  Detach();
+}
+
+void TqelXMLItem::Detach() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+  parent_ = nullptr;
+}
+
+TqelXMLItem* TqelXMLItem::AddChild() {
+  auto* item = new TqelXMLItem();
+  AppendItem(item);
+  return item;
+}
+
+void TqelXMLItem::AppendItem(TqelXMLItem* Item) {
+  Item->Detach();
+  children_.push_back(Item);
+  Item->parent_ = this;
+}
+
+void TqelXMLItem::InsertItemAt(Integer Index, TqelXMLItem* Item) {
+  AppendItem(Item);
+  children_.pop_back();
+  Index = std::clamp<Integer>(Index, 0, GetChildCount());
+  children_.insert(children_.begin() + Index, Item);
+}
+
+TqelXMLItem* TqelXMLItem::ChildAt(Integer Index) const {
+  if (Index < 0 || Index >= GetChildCount())
+    throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
+  return children_[static_cast<size_t>(Index)];
+}
+
+Integer TqelXMLItem::IndexOfName(const String& Name) const {
+  for (size_t i = 0; i < children_.size(); ++i)
+    if (SameText(children_[i]->name_, Name)) return static_cast<Integer>(i);
+  return -1;
+}
+
+TqelXMLItem* TqelXMLItem::ChildByName(const String& Name) {
+  Integer index = IndexOfName(Name);
+  if (index >= 0) return children_[static_cast<size_t>(index)];
+  TqelXMLItem* item = AddChild();
+  item->name_ = Name;
+  return item;
+}
+
+Integer TqelXMLItem::IndexOfItem(const TqelXMLItem* Item) const {
+  auto it = std::find(children_.begin(), children_.end(), Item);
+  return it == children_.end() ? -1 : static_cast<Integer>(it - children_.begin());
+}
+
+void TqelXMLItem::RemoveChildren() {
+  std::vector<TqelXMLItem*> children;
+  children.swap(children_);
+  for (TqelXMLItem* child : children) {
+    child->parent_ = nullptr;
+    delete child;
+  }
+  if (unloadable_) loaded_ = false;
+}
+
+String TqelXMLItem::GetAttr(const String& Name) const {
+  TXMLAttrSpan span;
+  if (!FindXMLAttr(text_, Name, span)) return String();
+  return UnescapeXML(text_.substr(span.ValueStart, span.ValueEnd - span.ValueStart));
+}
+
+void TqelXMLItem::SetAttr(const String& Name, const String& Value) {
+  String attribute = Name + "=\"" + EscapeXML(Value) + "\"";
+  TXMLAttrSpan span;
+  size_t at = text_.size();
+  if (FindXMLAttr(text_, Name, span)) {
+    at = span.NameStart;
+    text_.erase(at, span.ValueEnd + 1 - at);
+  }
+  if (at > 0 && text_[at - 1] != ' ') attribute.insert(attribute.begin(), ' ');
+  text_.insert(at, attribute);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reader
+
+TqelXMLReader::TqelXMLReader(TStream* Stream)
+    : stream_(Stream), buffer_(kXMLBlock), position_(Stream->GetPosition()), size_(Stream->GetSize()) {}
+
+TqelXMLReader::~TqelXMLReader() {
+  try {
+    stream_->SetPosition(position_);
+  } catch (const Exception&) {
+    // A stream that cannot seek back is left where the read-ahead put it.
+  }
+}
+
+void TqelXMLReader::SeekTo(Int64 Position) {
+  position_ = Position;
+  stream_->SetPosition(Position);
+  fill_ = index_ = 0;
+}
+
+int TqelXMLReader::NextByte() {
+  if (index_ >= fill_) {
+    fill_ = stream_->Read(buffer_.data(), kXMLBlock);
+    index_ = 0;
+    if (fill_ <= 0) {
+      fill_ = 0;
+      return -1;
+    }
+  }
+  ++position_;
+  return static_cast<unsigned char>(buffer_[static_cast<size_t>(index_++)]);
+}
+
+String TqelXMLReader::ReadTag() {
+  enum { Outside, Inside, InComment } state = Outside;
+  String tag;
+  int dashes = 0;
+  for (;;) {
+    int c = NextByte();
+    if (c < 0) {
+      if (state == Outside) return String();
+      throw TqelInvalidXMLException();
+    }
+    switch (state) {
+      case Outside:
+        if (c == '<') {
+          state = Inside;
+          tag.clear();
+        }
+        break;
+      case Inside:
+        if (c == '<') throw TqelInvalidXMLException();
+        if (c == '>') {
+          if (!tag.empty() && tag.back() == ' ') tag.pop_back();
+          return tag;
+        }
+        tag += static_cast<char>(c);
+        if (tag.size() == 3 && tag == "!--") {
+          state = InComment;
+          dashes = 0;
+        }
+        break;
+      case InComment:
+        // "-->" ends a comment; a third dash starts the count again.
+        if (c == '-') dashes = dashes == 2 ? 0 : dashes + 1;
+        else if (c == '>' && dashes == 2) state = Outside;
+        else dashes = 0;
+        break;
+    }
+  }
+}
+
+void TqelXMLReader::ReadHeader() {
+  if (!ReadTag().starts_with("?xml")) throw TqelInvalidXMLException();
+}
+
+bool TqelXMLReader::ReadItem(TqelXMLItem* Item, bool KeepAll) { return ReadItemAt(Item, KeepAll, 0); }
+
+bool TqelXMLReader::ReadItemAt(TqelXMLItem* Item, bool KeepAll, int Depth) {
+  if (Depth > kqelXMLMaxDepth) throw TqelInvalidXMLException();
+  const Int64 start = position_;
+  String tag = ReadTag();
+  size_t space = tag.find(' ');
+  String name = tag.substr(0, space);
+  String attributes = space == String::npos ? String() : tag.substr(space);
+  if (name.empty() || name[0] == '/') {
+    lastName_ = name;
+    return false;
+  }
+  if (name.back() == '/') {
+    name.pop_back();
+  } else if (!attributes.empty() && attributes.back() == '/') {
+    attributes.pop_back();
+  } else {
+    Item->SetName(name);
+    for (;;) {
+      TqelXMLItem* child = Item->AddChild();
+      if (!ReadItemAt(child, KeepAll, Depth + 1)) {
+        delete child;
+        break;
+      }
+    }
+    if (!lastName_.empty() && !SameText(lastName_, "/" + name)) throw TqelInvalidXMLException();
+  }
+  Item->SetName(name);
+  TXMLAttrSpan marker;
+  bool parked = FindXMLAttr(attributes, "ld", marker) &&
+                attributes.compare(marker.ValueStart, marker.ValueEnd - marker.ValueStart, "0") == 0;
+  if (parked) {
+    size_t from = marker.NameStart > 0 && attributes[marker.NameStart - 1] == ' ' ? marker.NameStart - 1
+                                                                                  : marker.NameStart;
+    attributes.erase(from, marker.ValueEnd + 1 - from);
+  }
+  Item->SetText(attributes);
+  if (parked && !KeepAll) {
+    Item->SetUnloadable(true);
+    Item->RemoveChildren();
+    Item->SetOffset(start);
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writer
+
+TqelXMLWriter::TqelXMLWriter(TStream* Stream, TStream* TempStream)
+    : stream_(Stream), tempStream_(TempStream) {}
+
+TqelXMLWriter::~TqelXMLWriter() = default;
+
+void TqelXMLWriter::Flush() {
+  if (!buffer_.empty()) stream_->WriteBuffer(buffer_.data(), static_cast<Integer>(buffer_.size()));
+  buffer_.clear();
+}
+
+void TqelXMLWriter::WriteLine(const String& Text, int Level) {
+  if (autoIndent_) buffer_.append(static_cast<size_t>(Level) * 2, ' ');
+  buffer_ += Text;
+  if (autoIndent_) buffer_ += "\r\n";
+  if (buffer_.size() > static_cast<size_t>(kXMLBlock)) Flush();
+}
+
+void TqelXMLWriter::WriteHeader() { WriteLine(kXMLHeader, 0); }
+
+void TqelXMLWriter::WriteItem(TqelXMLItem* Item) {
+  WriteAt(Item, 0);
+  Flush();
+}
+
+void TqelXMLWriter::WriteAt(TqelXMLItem* Item, int Level) {
+  if (!Item->IsLoaded() && Item->IsUnloadable() && tempStream_) {
+    ReadParkedItem(tempStream_, Item);
+    WriteAt(Item, Level);
+    Item->RemoveChildren();
+    return;
+  }
+  const String& text = Item->GetText();
+  String line = "<" + Item->GetName();
+  if (!text.empty() || Item->IsUnloadable()) {
+    if (text.empty() || text[0] != ' ') line += ' ';
+    line += text;
+    if (Item->IsUnloadable()) {
+      if (!text.empty() && text.back() != ' ') line += ' ';
+      line += "ld=\"0\"";
+    }
+  }
+  if (Item->GetChildCount() == 0) {
+    WriteLine(line + "/>", Level);
+    return;
+  }
+  WriteLine(line + ">", Level);
+  for (Integer i = 0; i < Item->GetChildCount(); ++i) WriteAt(Item->ChildAt(i), Level + 1);
+  WriteLine("</" + Item->GetName() + ">", Level);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Document
+
+TqelXMLDocument::TqelXMLDocument() : root_(new TqelXMLItem()) {}
+
+TqelXMLDocument::~TqelXMLDocument() {
+  DropTempFile();
+  delete root_;
+}
+
+void TqelXMLDocument::Clear() {
+  root_->RemoveChildren();
+  DropTempFile();
+}
+
+void TqelXMLDocument::ReadStream(TStream* Stream, bool Partial) {
+  DropTempFile();
+  root_->RemoveChildren();
+  root_->SetOffset(0);
+  if (Partial) tempStream_ = Stream;
+  TqelXMLReader reader(Stream);
+  reader.ReadHeader();
+  reader.ReadItem(root_, !Partial);
+}
+
+void TqelXMLDocument::WriteStream(TStream* Stream) {
+  TqelXMLWriter writer(Stream, tempStream_);
+  writer.SetAutoIndent(autoIndent_);
+  writer.WriteHeader();
+  writer.WriteItem(root_);
+}
+
+void TqelXMLDocument::CreateTempFile() {
+  if (tempFileCreated_) return;
+  String dir = tempDir_.empty() ? GetTempPath() : IncludeTrailingPathDelimiter(tempDir_);
+  String name = GetTempFileName(dir, "qe");
+  auto file = std::make_unique<TFileStream>(name, fmOpenReadWrite);
+  // After a partial load the parked elements live in the source stream: they move into the file
+  // at the same offsets, so that what is parked from now on never overwrites them.
+  if (tempStream_) file->CopyFrom(tempStream_, 0);
+  delete tempStream_;
+  tempStream_ = file.release();
+  tempFile_ = name;
+  tempFileCreated_ = true;
+}
+
+void TqelXMLDocument::UnloadItem(TqelXMLItem* Item) {
+  if (!Item->IsLoaded() || !Item->IsUnloadable()) return;
+  CreateTempFile();
+  // The element is written apart first: its own parked descendants are read from the file.
+  TMemoryStream markup;
+  TqelXMLWriter(&markup, tempStream_).WriteItem(Item);
+  Int64 end = tempStream_->Seek(0, soEnd);
+  tempStream_->WriteBuffer(markup.GetMemory(), static_cast<Integer>(markup.GetSize()));
+  Item->SetOffset(end);
+  Item->RemoveChildren();
+}
+
+void TqelXMLDocument::LoadItem(TqelXMLItem* Item) {
+  if (!tempStream_ || !Item->IsUnloadable() || Item->IsLoaded()) return;
+  ReadParkedItem(tempStream_, Item);
+}
+
+void TqelXMLDocument::DropTempFile() {
+  delete tempStream_;
+  tempStream_ = nullptr;
+  if (tempFileCreated_) DeleteFile(tempFile_);
+  tempFile_.clear();
+  tempFileCreated_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Escaping
+
+String EscapeXML(const String& Text) {
+  String result;
+  result.reserve(Text.size() + Text.size() / 8);
+  for (size_t i = 0; i < Text.size(); ++i) {
+    char c = Text[i];
+    if (c == '&' && Text.compare(i + 1, 5, "quot;") == 0) {
+      result += "&#34;";
+      i += 5;
+      continue;
+    }
+    switch (c) {
+      case '\n': result += "&#10;"; break;
+      case '\r': result += "&#13;"; break;
+      case '"': result += "&#34;"; break;
+      case '&': result += "&#38;"; break;
+      case '<': result += "&#60;"; break;
+      case '>': result += "&#62;"; break;
+      default: result += c; break;
+    }
+  }
+  return result;
+}
+
+String UnescapeXML(const String& Text) {
+  if (Text.find('&') == String::npos) return Text;
+  String result;
+  result.reserve(Text.size());
+  for (size_t i = 0; i < Text.size(); ++i) {
+    if (Text[i] != '&') {
+      result += Text[i];
+      continue;
+    }
+    if (i + 2 < Text.size() && Text[i + 1] == '#') {
+      size_t semicolon = Text.find(';', i + 2);
+      if (semicolon != String::npos) {
+        result += static_cast<char>(StrToInt(Text.substr(i + 2, semicolon - i - 2)) & 0xFF);
+        i = semicolon;
+        continue;
+      }
+    } else if (Text.compare(i + 1, 5, "quot;") == 0) {
+      result += '"';
+      i += 5;
+      continue;
+    }
+    result += '&';
+  }
+  return result;
+}
+
+String ValueToXML(const Variant& Value) {
+  switch (VarType(Value)) {
+    case varSmallint:
+    case varInteger:
+    case varByte:
+      return IntToStr(Value.AsInt64());
+    case varSingle:
+    case varDouble:
+    case varCurrency:
+      return FloatToStr(Value.AsDouble());
+    case varDate:
+      return DateToStr(Value.AsDateTime());
+    case varOleStr:
+    case varString:
+      return EscapeXML(Value.AsString());
+    case varBoolean:
+      return Value.AsBoolean() ? "1" : "0";
+    default:
+      return String();
+  }
+}

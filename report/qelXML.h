@@ -1,0 +1,182 @@
+#pragma once
+// The report engine's own XML layer: report designs and prepared pages are stored with it.
+//
+// It reads and writes the narrow subset of XML that the engine itself writes: elements whose
+// attributes are kept as one raw text (values stay escaped inside it), text between tags skipped,
+// no namespaces, CDATA sections or entity declarations. Bytes pass through unchanged; a caller
+// that needs UTF-8 encodes before handing text over.
+//
+// A document can park the children of an element marked unloadable in a temporary file ("qe"
+// prefix, in the document's TempDir or the system's) and bring them back on demand; such
+// elements are written with the marker ` ld="0"`.
+//
+// Malformed input raises TqelInvalidXMLException "Invalid file format"; what was read until then
+// stays attached to the root. Elements nest at most kqelXMLMaxDepth levels, so a hostile file
+// cannot exhaust the stack.
+
+#include <vector>
+
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/System.h"
+#include "platform/rtl/Variant.h"
+
+constexpr int kqelXMLMaxDepth = 256;
+
+class TqelInvalidXMLException : public Exception {
+public:
+  TqelInvalidXMLException() : Exception("Invalid file format") {}
+};
+
+class TqelXMLItem : public TObject {
+public:
+  TqelXMLItem() = default;
+  // Frees the children and leaves the parent's list.
+  ~TqelXMLItem() override;
+
+  // A new element appended to the children (empty name and attribute text).
+  TqelXMLItem* AddChild();
+  // Appends an existing element, taking it out of its old parent's list first.
+  void AppendItem(TqelXMLItem* Item);
+  // As AppendItem, then moves it to Index.
+  void InsertItemAt(Integer Index, TqelXMLItem* Item);
+  TqelXMLItem* ChildAt(Integer Index) const;  // EListError when out of range
+  Integer GetChildCount() const { return static_cast<Integer>(children_.size()); }
+  // The first child of that name (ignoring case), or -1 / a new child of that name.
+  Integer IndexOfName(const String& Name) const;
+  TqelXMLItem* ChildByName(const String& Name);
+  Integer IndexOfItem(const TqelXMLItem* Item) const;
+  // Frees the children; an unloadable element is then marked not loaded.
+  void RemoveChildren();
+
+  // Attributes by name, ignoring case; names are matched only where an attribute starts, never
+  // inside a value. GetAttr answers the unescaped value ("" when absent); SetAttr replaces the
+  // value in place (keeping the order) or appends the attribute.
+  String GetAttr(const String& Name) const;
+  void SetAttr(const String& Name, const String& Value);
+
+  const String& GetName() const { return name_; }
+  void SetName(const String& Value) { name_ = Value; }
+  // The attribute text as it stands inside the start tag.
+  const String& GetText() const { return text_; }
+  void SetText(const String& Value) { text_ = Value; }
+  TqelXMLItem* GetParent() const { return parent_; }
+  bool IsLoaded() const { return loaded_; }
+  void SetLoaded(bool Value) { loaded_ = Value; }
+  bool IsUnloadable() const { return unloadable_; }
+  void SetUnloadable(bool Value) { unloadable_ = Value; }
+  // Where the element's markup starts in the document's temporary stream while it is parked.
+  Int64 GetOffset() const { return offset_; }
+  void SetOffset(Int64 Value) { offset_ = Value; }
+
+private:
+  void Detach();
+
+  Int64 offset_ = 0;
+  std::vector<TqelXMLItem*> children_;
+  bool loaded_ = true;
+  String name_;
+  TqelXMLItem* parent_ = nullptr;
+  String text_;
+  bool unloadable_ = false;
+};
+
+// Reads elements from a stream in blocks of 4096 bytes. When destroyed it puts the stream just
+// after the last byte it consumed.
+class TqelXMLReader : public TObject {
+public:
+  explicit TqelXMLReader(TStream* Stream);
+  ~TqelXMLReader() override;
+
+  // Reads the first tag, whose name must start with "?xml".
+  void ReadHeader();
+  // Reads one element with its children into Item; false when an end tag or the end of the
+  // stream came instead. An element marked ` ld="0"` is read whole but, unless KeepAll, parked:
+  // its children are dropped and its offset set to where its markup starts.
+  bool ReadItem(TqelXMLItem* Item, bool KeepAll);
+  void SeekTo(Int64 Position);
+  Int64 GetPosition() const { return position_; }
+
+private:
+  bool ReadItemAt(TqelXMLItem* Item, bool KeepAll, int Depth);
+  int NextByte();
+  // The next tag's text (name and attributes); "" at the end of the stream outside a tag.
+  String ReadTag();
+
+  TStream* stream_;
+  std::vector<char> buffer_;
+  Integer fill_ = 0;
+  Integer index_ = 0;
+  Int64 position_ = 0;
+  Int64 size_ = 0;
+  String lastName_;
+};
+
+// Writes elements to a stream, flushing whenever more than 4096 characters are collected.
+class TqelXMLWriter : public TObject {
+public:
+  // TempStream: where parked elements are read back from while they are written (may be null).
+  TqelXMLWriter(TStream* Stream, TStream* TempStream);
+  ~TqelXMLWriter() override;
+
+  void WriteHeader();
+  void WriteItem(TqelXMLItem* Item);
+  bool IsAutoIndent() const { return autoIndent_; }
+  void SetAutoIndent(bool Value) { autoIndent_ = Value; }
+
+private:
+  void WriteAt(TqelXMLItem* Item, int Level);
+  void WriteLine(const String& Text, int Level);
+  void Flush();
+
+  TStream* stream_;
+  TStream* tempStream_;
+  String buffer_;
+  bool autoIndent_ = false;
+};
+
+class TqelXMLDocument : public TObject {
+public:
+  TqelXMLDocument();
+  ~TqelXMLDocument() override;
+
+  TqelXMLItem* GetRoot() const { return root_; }
+  bool IsAutoIndent() const { return autoIndent_; }
+  void SetAutoIndent(bool Value) { autoIndent_ = Value; }
+  const String& GetTempDir() const { return tempDir_; }
+  void SetTempDir(const String& Value) { tempDir_ = Value; }
+  const String& GetTempFile() const { return tempFile_; }
+
+  // Empties the tree and drops the temporary file.
+  void Clear();
+  // Reads the header and the root element. With Partial, elements marked ` ld="0"` stay parked in
+  // Stream, which the document then owns; otherwise the stream is only read.
+  void ReadStream(TStream* Stream, bool Partial);
+  // The header line and the whole tree (parked elements included, read back for the purpose).
+  void WriteStream(TStream* Stream);
+  // Parks an unloadable, loaded element's children in the temporary file.
+  void UnloadItem(TqelXMLItem* Item);
+  // Brings a parked element's children back; its attributes stay as they are in memory.
+  void LoadItem(TqelXMLItem* Item);
+  // Frees the temporary stream and deletes the temporary file.
+  void DropTempFile();
+
+private:
+  void CreateTempFile();
+
+  bool autoIndent_ = false;
+  TqelXMLItem* root_;
+  String tempDir_;
+  String tempFile_;
+  TStream* tempStream_ = nullptr;
+  bool tempFileCreated_ = false;
+};
+
+// The six characters LF, CR, ", &, <, > as numeric references "&#n;" ("&quot;" counts as one
+// quote). Every "&" is escaped, so no text reads back as something else.
+String EscapeXML(const String& Text);
+// Numeric references and "&quot;" back to characters; a reference without ";" stays as it is.
+// Digits that are no number raise EConvertError.
+String UnescapeXML(const String& Text);
+// A variant as attribute text: integers in decimal, floats and dates in the locale's form,
+// strings escaped, Booleans "1"/"0", anything else empty.
+String ValueToXML(const Variant& Value);

@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Streams.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/testing/TestExpect.h"
+#include "report/qelXML.h"
+
+namespace {
+
+String Read(const String& xml, TqelXMLDocument& doc, bool partial = false) {
+  // After a partial read the document owns the stream.
+  auto stream = std::make_unique<TStringStream>(xml);
+  doc.ReadStream(partial ? stream.release() : stream.get(), partial);
+  return doc.GetRoot()->GetName();
+}
+
+String Written(TqelXMLDocument& doc) {
+  TStringStream out;
+  doc.WriteStream(&out);
+  return out.GetDataString();
+}
+
+// ---- escaping ----
+
+struct EscapeCase {
+  const char* Text;
+  const char* Escaped;
+};
+
+TEST(qelXMLEscapeTest, EscapesTheSixCharactersAndEveryAmpersand) {
+  const EscapeCase cases[] = {
+      {"plain", "plain"},
+      {"a<b>c", "a&#60;b&#62;c"},
+      {"\"q\"", "&#34;q&#34;"},
+      {"l1\r\nl2", "l1&#13;&#10;l2"},
+      // A lone ampersand is escaped in a short text as in a long one.
+      {"a&b", "a&#38;b"},
+      {"a&#60;b", "a&#38;#60;b"},
+      {"0123456789012345678901234567890123456789&", "0123456789012345678901234567890123456789&#38;"},
+      // "&quot;" is taken for one quote already escaped.
+      {"say &quot;hi", "say &#34;hi"},
+      {"\xE9\x9B\xB6\xE4\xBB\xB6", "\xE9\x9B\xB6\xE4\xBB\xB6"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EscapeXML(c.Text), c.Escaped) << c.Text;
+}
+
+TEST(qelXMLEscapeTest, EveryTextReadsBackAsItWas) {
+  const char* texts[] = {"a&b", "a&#60;b", "&quot;", "&", "x&#", "<>\"\r\n&",
+                         "0123456789012345678901234567890123456789 & more", "&amp;"};
+  for (const char* text : texts) {
+    String back = UnescapeXML(EscapeXML(text));
+    // "&quot;" is one quote by design: it is the escaped form of a quote.
+    EXPECT_EQ(back, String(text) == "&quot;" ? "\"" : text) << text;
+  }
+}
+
+struct UnescapeCase {
+  const char* Escaped;
+  const char* Text;
+};
+
+TEST(qelXMLEscapeTest, UnescapesReferencesAndLeavesTheRest) {
+  const UnescapeCase cases[] = {
+      {"a&#60;b", "a<b"},        {"&#34;x&#34;", "\"x\""}, {"&quot;", "\""},
+      {"a & b", "a & b"},        {"&#65", "&#65"},          {"&#", "&#"},
+      {"x&#321;", "xA"},  // low 8 bits of 321
+      {"&amp;", "&amp;"},        {"&#9;&#10;", "\t\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(UnescapeXML(c.Escaped), c.Text) << c.Escaped;
+  EXPECT_THROW(UnescapeXML("&#1x;"), EConvertError);
+}
+
+TEST(qelXMLEscapeTest, ValuesAsAttributeText) {
+  EXPECT_EQ(ValueToXML(Variant(42)), "42");
+  EXPECT_EQ(ValueToXML(Variant(true)), "1");
+  EXPECT_EQ(ValueToXML(Variant(false)), "0");
+  EXPECT_EQ(ValueToXML(Variant(String("a<b"))), "a&#60;b");
+  EXPECT_EQ(ValueToXML(Variant(2.5)), "2.5");
+  EXPECT_EQ(ValueToXML(Variant()), "");
+  EXPECT_EQ(ValueToXML(Null()), "");
+}
+
+// ---- attributes ----
+
+TEST(qelXMLAttrTest, FindsNamesIgnoringCaseAndKeepsTheirOrder) {
+  TqelXMLItem item;
+  item.SetText(" name=\"Memo1\" l=\"10\" t=\"20\"");
+  EXPECT_EQ(item.GetAttr("NAME"), "Memo1");
+  EXPECT_EQ(item.GetAttr("T"), "20");
+  EXPECT_EQ(item.GetAttr("w"), "");
+  item.SetAttr("L", "11");
+  EXPECT_EQ(item.GetText(), " name=\"Memo1\" L=\"11\" t=\"20\"");
+  item.SetAttr("w", "a\"b");
+  EXPECT_EQ(item.GetText(), " name=\"Memo1\" L=\"11\" t=\"20\" w=\"a&#34;b\"");
+  EXPECT_EQ(item.GetAttr("w"), "a\"b");
+}
+
+TEST(qelXMLAttrTest, ANameInsideAValueIsNotAnAttribute) {
+  // A memo text ending in ' l=' (escaped, its quote a reference) must not be taken for "l".
+  TqelXMLItem item;
+  item.SetAttr("Text", "x l=\"5\" y");
+  item.SetAttr("w", "3");
+  EXPECT_EQ(item.GetAttr("l"), "");
+  item.SetAttr("l", "7");
+  EXPECT_EQ(item.GetAttr("Text"), "x l=\"5\" y");
+  EXPECT_EQ(item.GetAttr("l"), "7");
+  EXPECT_EQ(item.GetText(), "Text=\"x l=&#34;5&#34; y\" w=\"3\" l=\"7\"");
+  // Even a raw quote left in a value by hand does not shift the names after it.
+  item.SetText(" a=\"u v=\" v=\"2\"");
+  EXPECT_EQ(item.GetAttr("v"), "2");
+}
+
+TEST(qelXMLAttrTest, ChildByNameFindsOrCreates) {
+  TqelXMLItem root;
+  TqelXMLItem* a = root.ChildByName("Page");
+  EXPECT_EQ(root.GetChildCount(), 1);
+  EXPECT_EQ(root.ChildByName("PAGE"), a);
+  EXPECT_EQ(root.IndexOfName("page"), 0);
+  EXPECT_EQ(root.IndexOfName("Band"), -1);
+  TqelXMLItem* b = root.AddChild();
+  root.InsertItemAt(0, b);
+  EXPECT_EQ(root.IndexOfItem(b), 0);
+  EXPECT_EQ(root.IndexOfItem(a), 1);
+  delete b;
+  EXPECT_EQ(root.GetChildCount(), 1);
+  TqelXMLItem other;
+  other.AppendItem(a);
+  EXPECT_EQ(root.GetChildCount(), 0);
+  EXPECT_EQ(a->GetParent(), &other);
+}
+
+// ---- writing and reading ----
+
+TEST(qelXMLDocumentTest, WritesIndentedWithCRLF) {
+  TqelXMLDocument doc;
+  doc.SetAutoIndent(true);
+  doc.GetRoot()->SetName("TqelReport");
+  TqelXMLItem* page = doc.GetRoot()->AddChild();
+  page->SetName("TqelReportPage");
+  page->SetAttr("Name", "Page1");
+  page->AddChild()->SetName("TqelMasterData");
+  EXPECT_EQ(Written(doc),
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+            "<TqelReport>\r\n"
+            "  <TqelReportPage Name=\"Page1\">\r\n"
+            "    <TqelMasterData/>\r\n"
+            "  </TqelReportPage>\r\n"
+            "</TqelReport>\r\n");
+  doc.SetAutoIndent(false);
+  EXPECT_EQ(Written(doc),
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?><TqelReport><TqelReportPage Name=\"Page1\">"
+            "<TqelMasterData/></TqelReportPage></TqelReport>");
+}
+
+TEST(qelXMLDocumentTest, ReadsWhatItWroteAndSkipsComments) {
+  TqelXMLDocument doc;
+  Read("<?xml version=\"1.0\"?>\r\n<!-- made -- by hand -->"
+       "<R a=\"&#60;1&#62;\"><!-- x ---> still comment --><C/><D b=\"2\"/>text<E></E></R>",
+       doc);
+  TqelXMLItem* root = doc.GetRoot();
+  EXPECT_EQ(root->GetName(), "R");
+  EXPECT_EQ(root->GetAttr("a"), "<1>");
+  ASSERT_EQ(root->GetChildCount(), 3);
+  EXPECT_EQ(root->ChildAt(0)->GetName(), "C");
+  EXPECT_EQ(root->ChildAt(1)->GetAttr("b"), "2");
+  EXPECT_EQ(root->ChildAt(2)->GetName(), "E");
+  TqelXMLDocument copy;
+  Read(Written(doc), copy);
+  EXPECT_EQ(Written(copy), Written(doc));
+}
+
+struct BadXMLCase {
+  const char* Xml;
+  const char* Why;
+};
+
+TEST(qelXMLDocumentTest, MalformedInputIsInvalidFileFormat) {
+  const BadXMLCase cases[] = {
+      {"<R/>", "no header"},
+      {"<?xml?><R><C></D></R>", "end tag of another element"},
+      {"<?xml?><R a<b/>", "< inside a tag"},
+      {"<?xml?><R><C", "end of stream inside a tag"},
+      {"<?xml?><R><!-- never closed", "end of stream inside a comment"},
+  };
+  for (const auto& c : cases) {
+    TqelXMLDocument doc;
+    EXPECT_RAISES(Read(c.Xml, doc), TqelInvalidXMLException, "Invalid file format") << c.Why;
+  }
+}
+
+TEST(qelXMLDocumentTest, WhatWasReadBeforeAnErrorStaysAttached) {
+  TqelXMLDocument doc;
+  EXPECT_THROW(Read("<?xml?><R><A/><B><C x", doc), TqelInvalidXMLException);
+  ASSERT_EQ(doc.GetRoot()->GetChildCount(), 2);
+  EXPECT_EQ(doc.GetRoot()->ChildAt(0)->GetName(), "A");
+}
+
+TEST(qelXMLDocumentTest, AnElementLeftOpenAtTheEndIsAccepted) {
+  TqelXMLDocument doc;
+  Read("<?xml?><R><A><B/>", doc);
+  ASSERT_EQ(doc.GetRoot()->GetChildCount(), 1);
+  EXPECT_EQ(doc.GetRoot()->ChildAt(0)->GetChildCount(), 1);
+}
+
+TEST(qelXMLDocumentTest, DeepNestingIsRefusedNotOverflowed) {
+  String deep = "<?xml?>";
+  for (int i = 0; i < 100000; ++i) deep += "<a>";
+  TqelXMLDocument doc;
+  EXPECT_RAISES(Read(deep, doc), TqelInvalidXMLException, "Invalid file format");
+  String fine = "<?xml?>";
+  for (int i = 0; i < kqelXMLMaxDepth; ++i) fine += "<a>";
+  EXPECT_NO_THROW(Read(fine, doc));
+}
+
+// ---- parking ----
+
+class qelXMLParkingTest : public TTempFolderTest {
+protected:
+  // A report of three pages, the second parkable.
+  void Fill(TqelXMLDocument& doc) {
+    doc.SetTempDir(GetDir());
+    doc.GetRoot()->SetName("R");
+    for (int i = 0; i < 3; ++i) {
+      TqelXMLItem* page = doc.GetRoot()->AddChild();
+      page->SetName("page");
+      page->AddChild()->SetText(" n=\"" + IntToStr(i) + "\"");
+      page->ChildAt(0)->SetName("obj");
+    }
+    doc.GetRoot()->ChildAt(1)->SetUnloadable(true);
+  }
+};
+
+TEST_F(qelXMLParkingTest, AParkedElementIsWrittenWholeAndParkedAgain) {
+  TqelXMLDocument doc;
+  Fill(doc);
+  String before = Written(doc);
+  TqelXMLItem* page = doc.GetRoot()->ChildAt(1);
+  doc.UnloadItem(page);
+  EXPECT_FALSE(page->IsLoaded());
+  EXPECT_EQ(page->GetChildCount(), 0);
+  EXPECT_TRUE(FileExists(doc.GetTempFile()));
+  EXPECT_EQ(ExtractFileName(doc.GetTempFile()).substr(0, 2), "qe");
+  EXPECT_EQ(Written(doc), before);
+  EXPECT_EQ(page->GetChildCount(), 0);
+  page->SetAttr("seen", "1");
+  doc.LoadItem(page);
+  EXPECT_TRUE(page->IsLoaded());
+  ASSERT_EQ(page->GetChildCount(), 1);
+  EXPECT_EQ(page->ChildAt(0)->GetAttr("n"), "1");
+  EXPECT_EQ(page->GetAttr("seen"), "1");
+  String name = doc.GetTempFile();
+  doc.Clear();
+  EXPECT_FALSE(FileExists(name));
+}
+
+TEST_F(qelXMLParkingTest, ALongTempDirIsUsedAsItIs) {
+  String dir = IncludeTrailingPathDelimiter(GetDir()) + String(80, 'd');
+  ASSERT_TRUE(ForceDirectories(dir));
+  TqelXMLDocument doc;
+  Fill(doc);
+  doc.SetTempDir(dir);
+  doc.UnloadItem(doc.GetRoot()->ChildAt(1));
+  EXPECT_EQ(ExtractFileDir(doc.GetTempFile()), dir);
+  doc.DropTempFile();
+}
+
+TEST_F(qelXMLParkingTest, PartialLoadLeavesMarkedPagesParked) {
+  TqelXMLDocument doc;
+  Fill(doc);
+  String text = Written(doc);
+  EXPECT_NE(text.find("<page ld=\"0\">"), String::npos);
+  size_t marked = text.find("<page ld");
+  TqelXMLDocument partial;
+  partial.SetTempDir(GetDir());
+  Read(text, partial, true);
+  TqelXMLItem* page = partial.GetRoot()->ChildAt(1);
+  EXPECT_EQ(page->GetChildCount(), 0);
+  EXPECT_TRUE(page->IsUnloadable());
+  EXPECT_FALSE(page->IsLoaded());
+  EXPECT_EQ(page->GetText(), "");
+  // The offset is just after the previous tag, from where the element's tag is found again.
+  EXPECT_EQ(static_cast<size_t>(page->GetOffset()), text.rfind('>', marked) + 1);
+  // Parking another page after a partial load keeps the loaded pages' offsets valid.
+  TqelXMLItem* last = partial.GetRoot()->ChildAt(2);
+  last->SetUnloadable(true);
+  partial.UnloadItem(last);
+  partial.LoadItem(page);
+  partial.LoadItem(last);
+  ASSERT_EQ(page->GetChildCount(), 1);
+  EXPECT_EQ(page->ChildAt(0)->GetAttr("n"), "1");
+  EXPECT_EQ(last->ChildAt(0)->GetAttr("n"), "2");
+  // A complete load keeps everything.
+  TqelXMLDocument whole;
+  Read(text, whole);
+  EXPECT_EQ(whole.GetRoot()->ChildAt(1)->GetChildCount(), 1);
+  EXPECT_FALSE(whole.GetRoot()->ChildAt(1)->IsUnloadable());
+}
+
+TEST(qelXMLReaderTest, LeavesTheStreamAfterWhatItConsumed) {
+  TStringStream stream("<?xml?><A/><B/>");
+  {
+    TqelXMLReader reader(&stream);
+    reader.ReadHeader();
+    TqelXMLItem item;
+    EXPECT_TRUE(reader.ReadItem(&item, true));
+    EXPECT_EQ(item.GetName(), "A");
+  }
+  EXPECT_EQ(stream.GetPosition(), 11);
+}
+
+}  // namespace
