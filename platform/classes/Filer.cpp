@@ -576,6 +576,16 @@ void TReader::ReadData(TComponent* Instance) {
   for (const TFormObject& child : node.Children) d.ReadComponent(child);
 }
 
+void TReader::ReadDefinedProperties(TPersistent* Instance, TComponent* Root) {
+  SetRoot(Root);
+  Impl& d = *impl_;
+  const String context = Instance->ClassName();
+  for (const TFormProperty& prop : d.tree.Properties)
+    if (!d.ReadDefined(Instance, Root, prop.Name, prop, context + "." + prop.Name))
+      Impl::NoProperty(prop.Line, context, prop.Name);
+  d.ResolveFixups();
+}
+
 void TReader::DefineProperty(const String& Name, TReaderProc ReadData, TWriterProc WriteData,
                              bool HasData) {
   Impl& d = *impl_;
@@ -889,6 +899,14 @@ void TWriter::WriteData(TComponent* Instance) {
         node.Children.push_back(std::move(childNode));
       },
       GetRoot());
+}
+
+String TWriter::WriteDefinedProperties(TPersistent* Instance, TComponent* Root) {
+  SetRoot(Root);
+  TFormObject node;
+  node.ClassName = Instance->ClassName();
+  impl_->WriteDefined(Instance, "", node.Properties);
+  return node.Properties.empty() ? String() : PrintFormText(node);
 }
 
 void TWriter::DefineProperty(const String& Name, TReaderProc ReadData, TWriterProc WriteData,

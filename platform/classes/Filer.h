@@ -103,6 +103,11 @@ public:
   TComponent* GetOwner() const { return owner_; }
   TComponent* GetParent() const { return parent_; }
 
+  // Applies the description's properties to Instance as data Instance defines itself
+  // (DefineProperties), as WriteDefinedProperties wrote them; references resolve against Root.
+  // A property Instance does not define raises EReadError naming the line.
+  void ReadDefinedProperties(TPersistent* Instance, TComponent* Root);
+
   // Consulted whenever a component is about to be created or an ancestor is missing; a
   // component's ReadState may replace them while its children are read.
   TCreateComponentEvent OnCreateComponent;
@@ -154,6 +159,10 @@ public:
 
   // The body of TComponent::WriteState: Instance's properties and its children.
   void WriteData(TComponent* Instance);
+  // Only the data Instance defines itself (DefineProperties), as a description of Instance's
+  // class without published properties or children; "" when it stores no such data. Root is
+  // what references are named against.
+  String WriteDefinedProperties(TPersistent* Instance, TComponent* Root);
 
   // ---- for DefineProperties writing procedures ----
   void WriteListBegin();

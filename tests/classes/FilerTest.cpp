@@ -444,6 +444,24 @@ TEST_F(FilerTest, DefinedPropertiesReadAndWriteTypedValues) {
   EXPECT_EQ(WriteComponentToText(module), text);
 }
 
+TEST_F(FilerTest, DefinedPropertiesAloneRoundTrip) {
+  TTestControl source(nullptr);
+  source.Points = {3, 1, 4};
+  source.Blob = {0x00, 0xFF};
+  source.SetCaption("not written");
+  const String text = TWriter().WriteDefinedProperties(&source, nullptr);
+  EXPECT_EQ(text.find("Caption"), String::npos);
+  TTestControl target(nullptr);
+  TReader(text).ReadDefinedProperties(&target, nullptr);
+  EXPECT_EQ(target.Points, source.Points);
+  EXPECT_EQ(target.Blob, source.Blob);
+  EXPECT_EQ(TWriter().WriteDefinedProperties(&target, nullptr), text);
+  TTestControl empty(nullptr);
+  EXPECT_EQ(TWriter().WriteDefinedProperties(&empty, nullptr), "");
+  EXPECT_THROW(TReader("object TTestControl\n  Caption = 'x'\nend\n").ReadDefinedProperties(&empty, nullptr),
+               EReadError);
+}
+
 TEST_F(FilerTest, LoadingStatesAndLoadedOrder) {
   TTestForm* form = CreateForm(kForm);
   auto* button = As<TTestControl>(form->FindComponent("Button1"));
