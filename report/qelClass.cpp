@@ -1,0 +1,549 @@
+#include "report/qelClass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/classes/Filer.h"
+#include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "platform/vcl/Controls.h"
+#include "report/qelTextsInternal.h"
+#include "report/qelXML.h"
+#include "report/qelXMLSerializer.h"
+
+namespace {
+
+constexpr double kDiffTolerance = 0.0001;
+
+// The report classes that report XML and form descriptions name.
+const bool qelClassRegistered = (RegisterClasses({TqelReport::StaticClass()}), true);
+
+TComponent* PlatformOwnerOf(TComponent* AOwner) {
+  auto* parent = dynamic_cast<TqelComponent*>(AOwner);
+  return parent ? static_cast<TComponent*>(parent->GetReport()) : AOwner;
+}
+
+String RemoveFirst(String text, const String& part) {
+  size_t at = text.find(part);
+  if (at != String::npos) text.erase(at, part.size());
+  return text;
+}
+
+String QuotedAttr(const char* name, const String& value) {
+  return String(" ") + name + "=\"" + value + "\"";
+}
+
+// The sort key AlignChildren orders views by: negative positions first, by their size.
+String AlignKey(double left) {
+  return left >= 0 ? "1" + Format("%9.2f", {left}) : "0" + Format("%9.2f", {-left});
+}
+
+}  // namespace
+
+VCL_IMPLEMENT_CLASS(TqelComponent)
+VCL_IMPLEMENT_CLASS(TqelReportComponent)
+VCL_IMPLEMENT_CLASS(TqelDialogComponent)
+VCL_IMPLEMENT_CLASS(TqelDialogControl)
+VCL_IMPLEMENT_CLASS(TqelReport)
+
+// ---------------------------------------------------------------------------------------------
+// TqelComponent
+
+TqelComponent::TqelComponent(TComponent* AOwner) : TComponent(PlatformOwnerOf(AOwner)), font_(new TFont()) {
+  font_->SetPixelsPerInch(96);
+  font_->SetName("Arial");
+  font_->SetSize(10);
+  font_->SetColor(clBlack);
+  font_->SetCharset(TFontCharset(DEFAULT_CHARSET));
+  font_->OnChange = TNotifyEvent(this, &TqelComponent::FontChanged);
+  SetParentFont(true);
+  if (auto* parent = dynamic_cast<TqelComponent*>(AOwner)) SetParent(parent);
+}
+
+TqelComponent* TqelComponent::DesignCreate(TClass AClass, TComponent* AOwner, Integer Flags) {
+  auto* object = As<TqelComponent>(AClass->Create(AOwner));
+  object->designing_ = true;
+  return object;
+}
+
+TqelComponent::~TqelComponent() {
+  Detach();
+  FreeChildren();
+  delete font_;
+}
+
+void TqelComponent::BeforeDestruction() {
+  SetParent(nullptr);
+  Clear();
+  inherited::BeforeDestruction();
+}
+
+void TqelComponent::FreeChildren() {
+  // Each child leaves this list as it goes.
+  while (!objects_.empty()) delete objects_.back();
+}
+
+void TqelComponent::Detach() {
+  if (!parent_) return;
+  std::erase(parent_->objects_, this);
+  parent_ = nullptr;
+}
+
+bool TqelComponent::IsSelfOrAncestorOf(const TqelComponent* Other) const {
+  for (const TqelComponent* p = Other; p; p = p->parent_)
+    if (p == this) return true;
+  return false;
+}
+
+void TqelComponent::SetParent(TqelComponent* Value) {
+  if (Value == parent_) return;
+  if (Value && IsSelfOrAncestorOf(Value))
+    throw EInvalidOperation("An object cannot be placed inside itself or one of its children");
+  Detach();
+  parent_ = Value;
+  if (!Value) return;
+  Value->objects_.push_back(this);
+  SetParentFont(parentFont_);
+}
+
+void TqelComponent::SetParentComponent(TComponent* Value) {
+  SetParent(dynamic_cast<TqelComponent*>(Value));
+}
+
+void TqelComponent::GetChildren(TGetChildProc Proc, TComponent* Root) {
+  for (TqelComponent* child : objects_) Proc(child);
+}
+
+void TqelComponent::CollectAll(std::vector<TqelComponent*>& List) const {
+  for (TqelComponent* child : objects_) {
+    List.push_back(child);
+    child->CollectAll(List);
+  }
+}
+
+const std::vector<TqelComponent*>& TqelComponent::GetAllObjects() {
+  allObjects_.clear();
+  CollectAll(allObjects_);
+  return allObjects_;
+}
+
+TqelComponent* TqelComponent::FindObject(const String& AName) {
+  for (TqelComponent* object : GetAllObjects())
+    if (SameText(object->GetName(), AName)) return object;
+  return nullptr;
+}
+
+TqelReport* TqelComponent::GetReport() const {
+  for (const TqelComponent* p = this; p; p = p->parent_)
+    if (auto* report = dynamic_cast<const TqelReport*>(p)) return const_cast<TqelReport*>(report);
+  return nullptr;
+}
+
+void TqelComponent::Clear() {
+  size_t i = 0;
+  while (i < objects_.size()) {
+    TqelComponent* child = objects_[i];
+    if (child->GetComponentState().Contains(csAncestor)) {
+      child->Clear();
+      ++i;
+    } else {
+      delete child;
+    }
+  }
+}
+
+void TqelComponent::SetLeft(double Value) {
+  if (!(designing_ && restrictions_.Contains(rfDontMove))) left_ = Value;
+}
+
+void TqelComponent::SetTop(double Value) {
+  if (!(designing_ && restrictions_.Contains(rfDontMove))) top_ = Value;
+}
+
+void TqelComponent::SetWidth(double Value) {
+  if (!(designing_ && restrictions_.Contains(rfDontSize))) width_ = Value;
+}
+
+void TqelComponent::SetHeight(double Value) {
+  if (!(designing_ && restrictions_.Contains(rfDontSize))) height_ = Value;
+}
+
+void TqelComponent::SetBounds(double ALeft, double ATop, double AWidth, double AHeight) {
+  SetLeft(ALeft);
+  SetTop(ATop);
+  SetWidth(AWidth);
+  SetHeight(AHeight);
+}
+
+double TqelComponent::GetAbsLeft() const {
+  return !parent_ || parent_->IsPositionOrigin() ? left_ : parent_->GetAbsLeft() + left_;
+}
+
+double TqelComponent::GetAbsTop() const {
+  return !parent_ || parent_->IsPositionOrigin() ? top_ : parent_->GetAbsTop() + top_;
+}
+
+void TqelComponent::SetFont(TFont* Value) {
+  font_->Assign(Value);
+  parentFont_ = false;
+}
+
+void TqelComponent::SetParentFont(bool Value) {
+  if (Value && parent_) SetFont(parent_->font_);
+  parentFont_ = Value;
+}
+
+void TqelComponent::FontChanged(TObject* Sender) {
+  parentFont_ = false;
+  for (TqelComponent* child : objects_)
+    if (child->parentFont_) child->SetParentFont(true);
+}
+
+String TqelComponent::GetDescription() { return ClassName(); }
+
+String TqelComponent::GetBaseName() const {
+  return RemoveFirst(RemoveFirst(ClassName(), "Tqel"), "View");
+}
+
+bool TqelComponent::IsLoading() const {
+  return loading_ || GetComponentState().Contains(csLoading);
+}
+
+bool TqelComponent::IsAncestor() const {
+  return ancestor_ || GetComponentState().Contains(csAncestor);
+}
+
+void TqelComponent::SetName(const String& Value) {
+  if (SameText(Value, GetName())) return;
+  TqelReport* report = GetReport();
+  if (!Value.empty() && report) {
+    TqelComponent* other = report->FindObject(Value);
+    if (other && other != this) throw EComponentError(qelText("prDupl"));
+    if (IsAncestor())
+      throw EComponentError("Could not rename " + GetName() + ", it was introduced in the ancestor report");
+  }
+  inherited::SetName(Value);
+}
+
+void TqelComponent::CreateUniqueName() {
+  TqelComponent* root = GetReport();
+  if (!root) root = parent_;
+  TStringList names;
+  names.SetSorted(true);
+  names.SetCaseSensitive(false);
+  if (root)
+    for (TqelComponent* object : root->GetAllObjects()) names.Add(object->GetName());
+  const String base = GetBaseName();
+  for (Integer n = 1;; ++n) {
+    String candidate = base + IntToStr(n);
+    if (names.IndexOf(candidate) < 0) {
+      SetName(candidate);
+      return;
+    }
+  }
+}
+
+void TqelComponent::Assign(TPersistent* Source) {
+  auto* source = dynamic_cast<TqelComponent*>(Source);
+  if (!source) {
+    inherited::Assign(Source);
+    return;
+  }
+  TMemoryStream stream;
+  source->SaveToStream(&stream, false, true);
+  stream.SetPosition(0);
+  LoadFromStream(&stream);
+}
+
+void TqelComponent::AssignAll(TqelComponent* Source) {
+  TMemoryStream stream;
+  Source->SaveToStream(&stream, true, true);
+  stream.SetPosition(0);
+  LoadFromStream(&stream);
+}
+
+void TqelComponent::LoadFromStream(TStream* Stream) {
+  Clear();
+  TqelReport* report = GetReport();
+  TqelXMLSerializer serializer(Stream);
+  serializer.SetOwner(report);
+  // The report knows its serializer while it loads, so that what it reads besides the
+  // published properties goes through the same one.
+  struct TInUse {
+    TqelReport* Report;
+    TqelXMLSerializer* Previous;
+    ~TInUse() {
+      if (Report) Report->SetXMLSerializer(Previous);
+    }
+  } inUse{report, report ? report->GetXMLSerializer() : nullptr};
+  if (report) report->SetXMLSerializer(&serializer);
+  serializer.ReadTree(this, nullptr);
+  if (report) report->GetErrors()->AddStrings(serializer.GetErrors());
+}
+
+void TqelComponent::SaveToStream(TStream* Stream, bool SaveChildren, bool SaveDefaultValues) {
+  TqelXMLSerializer serializer(Stream);
+  serializer.SetOwner(GetReport());
+  serializer.SetSerializeDefaultValues(SaveDefaultValues);
+  serializer.WriteTree(this, SaveChildren, nullptr);
+}
+
+String TqelComponent::DiffText(TqelComponent* Reference) {
+  String text;
+  auto differs = [](double a, double b) { return std::fabs(a - b) > kDiffTolerance; };
+  if (differs(left_, Reference->left_)) text += QuotedAttr("l", FloatToStr(left_));
+  if (IsTopAlwaysDiffed() || differs(top_, Reference->top_)) text += QuotedAttr("t", FloatToStr(top_));
+  if (IsWidthDiffed() && differs(width_, Reference->width_)) text += QuotedAttr("w", FloatToStr(width_));
+  if (differs(height_, Reference->height_)) text += QuotedAttr("h", FloatToStr(height_));
+  if (visible_ != Reference->visible_) text += QuotedAttr("Visible", ValueToXML(Variant(visible_)));
+  if (!parentFont_) text += DiffFont(font_, Reference->font_, " ");
+  if (parentFont_ != Reference->parentFont_)
+    text += QuotedAttr("ParentFont", ValueToXML(Variant(parentFont_)));
+  if (GetTag() != Reference->GetTag()) text += QuotedAttr("Tag", IntToStr(GetTag()));
+  return text;
+}
+
+String TqelComponent::DiffFont(TFont* Font, TFont* ReferenceFont, const String& Prefix) {
+  auto styleBits = [](TFontStyles style) {
+    return (style.Contains(fsBold) ? 1 : 0) + (style.Contains(fsItalic) ? 2 : 0) +
+           (style.Contains(fsUnderline) ? 4 : 0) + (style.Contains(fsStrikeOut) ? 8 : 0);
+  };
+  auto attr = [&Prefix](const char* name, const String& value) {
+    return Prefix + "Font." + name + "=\"" + value + "\"";
+  };
+  String text;
+  if (Font->GetName() != ReferenceFont->GetName()) text += attr("Name", EscapeXML(Font->GetName()));
+  if (Font->GetSize() != ReferenceFont->GetSize()) text += attr("Size", IntToStr(Font->GetSize()));
+  if (Font->GetColor() != ReferenceFont->GetColor())
+    text += attr("Color", IntToStr(static_cast<Integer>(Font->GetColor())));
+  if (styleBits(Font->GetStyle()) != styleBits(ReferenceFont->GetStyle()))
+    text += attr("Style", IntToStr(styleBits(Font->GetStyle())));
+  if (Font->GetCharset() != ReferenceFont->GetCharset())
+    text += attr("Charset", IntToStr(static_cast<Integer>(Font->GetCharset())));
+  return text;
+}
+
+String TqelComponent::FullDiffText(TqelComponent* Reference) {
+  TStringStream stream;
+  TqelXMLSerializer serializer(&stream);
+  serializer.SetOwner(GetReport());
+  serializer.WriteShortTag(this);
+  String element = stream.GetDataString();
+  size_t blank = element.find(' ');
+  String text = blank == String::npos ? String() : element.substr(blank + 1, element.size() - blank - 3);
+  if (Reference) text += " " + DiffText(Reference);
+  return text;
+}
+
+void TqelComponent::AlignChildren() {
+  struct TKeyed {
+    String Key;
+    TqelComponent* View;
+  };
+  std::vector<TKeyed> list;
+  for (TqelComponent* child : objects_) {
+    if (!child->IsAlignable()) continue;
+    TKeyed entry{AlignKey(child->left_), child};
+    // Equal keys go in front of the earlier ones.
+    auto at = std::lower_bound(list.begin(), list.end(), entry.Key,
+                               [](const TKeyed& e, const String& key) { return CompareText(e.Key, key) < 0; });
+    list.insert(at, entry);
+  }
+  const Integer count = static_cast<Integer>(list.size());
+  auto neighbour = [&](Integer index, Integer direction) -> TqelComponent* {
+    TqelComponent* v = list[static_cast<size_t>(index)].View;
+    for (Integer j = index - direction; j >= 0 && j < count; j -= direction) {
+      TqelComponent* q = list[static_cast<size_t>(j)].View;
+      if (q == v) continue;
+      if (q->GetAbsTop() >= v->GetAbsTop() + v->height_ - kDiffTolerance ||
+          v->GetAbsTop() >= q->GetAbsTop() + q->height_ - kDiffTolerance)
+        continue;
+      if (v->GetAlign() == baWidth && ((direction == 1 && q->left_ > v->left_) ||
+                                       (direction == -1 && v->left_ + v->width_ > q->left_ + q->width_)))
+        continue;
+      return q;
+    }
+    return nullptr;
+  };
+  auto place = [&](Integer index, Integer direction) {
+    TqelComponent* v = list[static_cast<size_t>(index)].View;
+    TqelComponent* q = neighbour(index, direction);
+    TqelAlign align = v->GetAlign();
+    if (direction == 1 && (align == baLeft || align == baWidth)) v->SetLeft(q ? q->left_ + q->width_ : 0);
+    else if (align == baRight) v->SetLeft((q ? q->left_ : width_) - v->width_);
+    else if (direction == -1 && align == baWidth) v->SetWidth((q ? q->left_ : width_) - v->left_);
+  };
+  for (Integer i = 0; i < count; ++i) {
+    TqelAlign align = list[static_cast<size_t>(i)].View->GetAlign();
+    if (align == baLeft || align == baWidth) place(i, 1);
+  }
+  for (Integer i = count - 1; i >= 0; --i) {
+    TqelAlign align = list[static_cast<size_t>(i)].View->GetAlign();
+    if (align == baRight || align == baWidth) place(i, -1);
+  }
+  for (TqelComponent* child : objects_) {
+    if (!child->IsAlignable()) continue;
+    switch (child->GetAlign()) {
+      case baCenter: child->SetLeft((width_ - child->width_) / 2); break;
+      case baBottom: child->SetTop(height_ - child->height_); break;
+      case baClient: child->SetBounds(0, 0, width_, height_); break;
+      default: break;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// TqelReportComponent
+
+void TqelReportComponent::DescribePublished(TPublishedInfo& P) {
+  P.Property("Description", &TqelReportComponent::GetComponentDescription,
+             &TqelReportComponent::SetComponentDescription);
+}
+
+void TqelReportComponent::SaveState() {
+  savedLeft_ = GetLeft();
+  savedTop_ = GetTop();
+  savedWidth_ = GetWidth();
+  savedHeight_ = GetHeight();
+}
+
+void TqelReportComponent::RestoreState() { SetBounds(savedLeft_, savedTop_, savedWidth_, savedHeight_); }
+
+TRect TqelReportComponent::GetRealBounds() {
+  auto round = [](double v) { return static_cast<Integer>(std::nearbyint(v)); };
+  return TRect(round(GetAbsLeft()), round(GetAbsTop()), round(GetAbsLeft() + GetWidth()),
+               round(GetAbsTop() + GetHeight()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// TqelDialogComponent
+
+TqelDialogComponent::TqelDialogComponent(TComponent* AOwner) : TqelReportComponent(AOwner) {
+  SetComponentFlags(GetComponentFlags() & ~cfShownInPrepared);
+  SetWidth(28);
+  SetHeight(28);
+}
+
+void TqelDialogComponent::DefineProperties(TFiler* Filer) {
+  inherited::DefineProperties(Filer);
+  if (!GetReport()) return;
+  auto round = [](double v) { return static_cast<Int64>(std::nearbyint(v)); };
+  Filer->DefineProperty(
+      "pLeft", [this](TReader* Reader) { SetLeft(Reader->ReadInteger()); },
+      [this, round](TWriter* Writer) { Writer->WriteInteger(round(GetLeft())); }, true);
+  Filer->DefineProperty(
+      "pTop", [this](TReader* Reader) { SetTop(Reader->ReadInteger()); },
+      [this, round](TWriter* Writer) { Writer->WriteInteger(round(GetTop())); }, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TqelDialogControl
+
+TqelDialogControl::TqelDialogControl(TComponent* AOwner) : TqelReportComponent(AOwner) {}
+
+TqelDialogControl::~TqelDialogControl() { delete control_; }
+
+String TqelDialogControl::GetBaseName() const {
+  return RemoveFirst(RemoveFirst(ClassName(), "Tqel"), "Control");
+}
+
+void TqelDialogControl::DescribePublished(TPublishedInfo& P) {
+  P.Property("Left", &TqelDialogControl::GetLeft, &TqelDialogControl::SetLeft);
+  P.Property("Top", &TqelDialogControl::GetTop, &TqelDialogControl::SetTop);
+  P.Property("Width", &TqelDialogControl::GetWidth, &TqelDialogControl::SetWidth);
+  P.Property("Height", &TqelDialogControl::GetHeight, &TqelDialogControl::SetHeight);
+  P.Property("Font", &TqelDialogControl::GetFont, &TqelDialogControl::SetFont)
+      .Stored([](TqelDialogControl* c) { return !c->IsParentFont(); });
+  P.Property("GroupIndex", &TqelDialogControl::GetGroupIndex, &TqelDialogControl::SetGroupIndex).Default(0);
+  P.Property("ParentFont", &TqelDialogControl::IsParentFont, &TqelDialogControl::SetParentFont).Default(true);
+  P.Property("Enabled", &TqelDialogControl::IsEnabled, &TqelDialogControl::SetEnabled).Default(true);
+  P.Property("Hint", &TqelDialogControl::GetHint, &TqelDialogControl::SetHint);
+  P.Property("Visible", &TqelDialogControl::IsVisible, &TqelDialogControl::SetVisible).Default(true);
+}
+
+void TqelDialogControl::SetControl(TControl* Value) {
+  control_ = Value;
+  if (!control_) return;
+  control_->SetBounds(static_cast<Integer>(std::nearbyint(GetLeft())), static_cast<Integer>(std::nearbyint(GetTop())),
+                      static_cast<Integer>(std::nearbyint(GetWidth())),
+                      static_cast<Integer>(std::nearbyint(GetHeight())));
+  control_->GetFont()->Assign(GetFont());
+}
+
+namespace {
+Integer Rounded(double v) { return static_cast<Integer>(std::nearbyint(v)); }
+}  // namespace
+
+void TqelDialogControl::SetLeft(double Value) {
+  inherited::SetLeft(Value);
+  if (control_) control_->SetLeft(Rounded(GetLeft()));
+}
+
+void TqelDialogControl::SetTop(double Value) {
+  inherited::SetTop(Value);
+  if (control_) control_->SetTop(Rounded(GetTop()));
+}
+
+void TqelDialogControl::SetWidth(double Value) {
+  inherited::SetWidth(Value);
+  if (control_) control_->SetWidth(Rounded(GetWidth()));
+}
+
+void TqelDialogControl::SetHeight(double Value) {
+  inherited::SetHeight(Value);
+  if (control_) control_->SetHeight(Rounded(GetHeight()));
+}
+
+void TqelDialogControl::SetVisible(bool Value) {
+  inherited::SetVisible(Value);
+  if (control_) control_->SetVisible(Value);
+}
+
+void TqelDialogControl::SetParentFont(bool Value) {
+  inherited::SetParentFont(Value);
+  if (control_) control_->SetParentFont(Value);
+}
+
+void TqelDialogControl::FontChanged(TObject* Sender) {
+  inherited::FontChanged(Sender);
+  if (control_) control_->GetFont()->Assign(GetFont());
+}
+
+void TqelDialogControl::SetParent(TqelComponent* Value) {
+  inherited::SetParent(Value);
+  if (!control_) return;
+  auto* container = dynamic_cast<TqelDialogControl*>(Value);
+  auto* window = container ? dynamic_cast<TWinControl*>(container->control_) : nullptr;
+  control_->SetParent(window);
+}
+
+void TqelDialogControl::SetName(const String& Value) {
+  String old = GetName();
+  inherited::SetName(Value);
+  if (control_ && !IsLoading() && control_->GetText() == old) control_->SetText(GetName());
+}
+
+bool TqelDialogControl::IsEnabled() const { return !control_ || control_->GetEnabled(); }
+
+void TqelDialogControl::SetEnabled(bool Value) {
+  if (control_) control_->SetEnabled(Value);
+}
+
+String TqelDialogControl::GetHint() const { return control_ ? control_->GetHint() : String(); }
+
+void TqelDialogControl::SetHint(const String& Value) {
+  if (control_) control_->SetHint(Value);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TqelReport
+
+TqelReport::TqelReport(TComponent* AOwner) : TqelComponent(AOwner), errors_(new TStringList()) {
+  errors_->SetSorted(true);
+  errors_->SetDuplicates(dupIgnore);
+}
+
+TqelReport::~TqelReport() { delete errors_; }
+
+String TqelReport::GetDescription() { return qelText("obReport"); }

@@ -1,0 +1,407 @@
+#include "report/qelXMLSerializer.h"
+
+#include <cmath>
+
+#include "platform/classes/Classes.h"
+#include "platform/classes/Filer.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "report/qelTextsInternal.h"
+#include "report/qelUtils.h"
+
+namespace {
+
+constexpr double kFloatTolerance = 1e-6;
+
+bool IsOrdinalKind(TTypeKind kind) {
+  return kind == tkInteger || kind == tkChar || kind == tkEnumeration || kind == tkSet || kind == tkWChar;
+}
+
+String OrdinalText(TObject* obj, const TPropInfo* prop) {
+  Int64 value = GetOrdProp(obj, prop);
+  if (prop->GetPropType()->Kind == tkEnumeration) return GetEnumName(prop->GetPropType(), value);
+  return IntToStr(value);
+}
+
+// A string list's text without its one trailing line break.
+String ListText(TStrings* list) {
+  String text = list->GetText();
+  if (text.ends_with("\r\n")) text.resize(text.size() - 2);
+  return text;
+}
+
+String MemoTextUtf8(IqelMemoText* memo) {
+  String text = WideToUtf8(memo->GetMemoText());
+  if (text.ends_with("\r\n")) text.resize(text.size() - 2);
+  return text;
+}
+
+// Attribute text scanned name by name: spaces skipped, the name up to "=", the value between
+// the next two double quotes.
+template <class F> void ForEachAttribute(const String& text, F&& apply) {
+  size_t i = 0;
+  const size_t n = text.size();
+  for (;;) {
+    while (i < n && text[i] == ' ') ++i;
+    size_t eq = text.find('=', i);
+    if (eq == String::npos) return;
+    String name = TrimRight(text.substr(i, eq - i));
+    if (name.empty()) return;
+    size_t open = text.find('"', eq + 1);
+    if (open == String::npos) return;
+    size_t close = text.find('"', open + 1);
+    if (close == String::npos) return;
+    apply(name, text.substr(open + 1, close - open - 1));
+    i = close + 1;
+  }
+}
+
+// How a referenced component is named from the report: plainly when it belongs to the report or
+// the report's owner, as "Owner.Name" when it belongs to another form or data module.
+String ReferenceName(TqelComponent* report, TComponent* c) {
+  TComponent* owner = c->GetOwner();
+  TComponent* reportOwner = report ? report->GetOwner() : nullptr;
+  if (!owner || owner == report || owner == reportOwner) return c->GetName();
+  return owner->GetName() + "." + c->GetName();
+}
+
+// The component a reference names: "Form.Name" among the global roots, else among the report's
+// components and those of the report's owner.
+TComponent* FindByPath(TqelComponent* report, const String& name) {
+  size_t dot = name.find('.');
+  if (dot != String::npos) {
+    TComponent* root = FindGlobalComponent(name.substr(0, dot));
+    return root ? root->FindComponent(name.substr(dot + 1)) : nullptr;
+  }
+  TComponent* found = report->FindComponent(name);
+  if (!found && report->GetOwner()) found = report->GetOwner()->FindComponent(name);
+  return found;
+}
+
+// The data an object stores through DefineProperties, as the platform's writer writes it.
+String DefinedData(TPersistent* obj, TComponent* root) { return TWriter().WriteDefinedProperties(obj, root); }
+
+Cardinal DataCRC32(const String& data) {
+  TStringStream stream(data);
+  return StreamCRC32(&stream);
+}
+
+bool IsReportObjectClass(TClass cls) {
+  return cls && cls->InheritsFrom(TqelComponent::StaticClass());
+}
+
+}  // namespace
+
+TqelXMLSerializer::TqelXMLSerializer(TStream* Stream) : errors_(std::make_unique<TStringList>()), stream_(Stream) {
+  errors_->SetSorted(true);
+  errors_->SetDuplicates(dupIgnore);
+}
+
+TqelXMLSerializer::~TqelXMLSerializer() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+String TqelXMLSerializer::PropsToText(TPersistent* Obj, const String& Prefix, TPersistent* Base) {
+  auto* component = dynamic_cast<TqelComponent*>(Obj);
+  bool wasWriting = component && component->IsWriting();
+  if (component) component->SetWriting(true);
+  if (!Base && onGetAncestor_ && component) Base = onGetAncestor_(component->GetName());
+  // A component's name is the element's "Name" attribute, written apart.
+  const bool isComponent = dynamic_cast<TComponent*>(Obj) != nullptr;
+  String text;
+  for (const TPropInfo* prop : GetPropList(Obj)) {
+    if (!IsStoredProp(Obj, prop) || (isComponent && SameText(prop->GetName(), "Name"))) continue;
+    text += PropText(Obj, prop, Prefix, Base);
+  }
+  if (auto* memo = dynamic_cast<IqelMemoText*>(Obj)) {
+    auto* baseMemo = dynamic_cast<IqelMemoText*>(Base);
+    if (!baseMemo || baseMemo->GetMemoText() != memo->GetMemoText())
+      text += " " + Prefix + "Text=\"" + EscapeXML(MemoTextUtf8(memo)) + "\"";
+  }
+  // Last the data the object defines itself, unless the base has the same.
+  String data = DefinedData(Obj, owner_);
+  if (!data.empty() && !(Base && DataCRC32(DefinedData(Base, owner_)) == DataCRC32(data))) {
+    TStringStream stream(data);
+    text += " " + Prefix + "PropData=\"" + StreamToHex(&stream) + "\"";
+  }
+  if (component) component->SetWriting(wasWriting);
+  return text;
+}
+
+String TqelXMLSerializer::PropText(TPersistent* Obj, const TPropInfo* Prop, const String& Prefix,
+                                   TPersistent* Base) {
+  const TTypeKind kind = Prop->GetPropType()->Kind;
+  const bool always = serializeDefaultValues_;
+  auto attr = [&](const String& name, const String& value) {
+    return " " + Prefix + name + "=\"" + value + "\"";
+  };
+  if (IsOrdinalKind(kind)) {
+    bool differs = Base ? GetOrdProp(Base, Prop) != GetOrdProp(Obj, Prop) : !IsDefaultPropValue(Obj, Prop);
+    return always || differs ? attr(Prop->GetName(), OrdinalText(Obj, Prop)) : String();
+  }
+  switch (kind) {
+    case tkFloat: {
+      double value = GetFloatProp(Obj, Prop);
+      bool differs = !Base || std::fabs(GetFloatProp(Base, Prop) - value) >= kFloatTolerance;
+      return always || differs ? attr(Prop->GetName(), FloatToStr(value)) : String();
+    }
+    case tkString:
+    case tkLString:
+    case tkWString: {
+      String value = GetStrProp(Obj, Prop);
+      bool differs = Base ? GetStrProp(Base, Prop) != value : !value.empty();
+      return always || differs ? attr(Prop->GetName(), EscapeXML(value)) : String();
+    }
+    case tkVariant: {
+      Variant value = GetVariantProp(Obj, Prop);
+      bool differs = !Base || !VarSameValue(GetVariantProp(Base, Prop), value);
+      return always || differs ? attr(Prop->GetName(), EscapeXML(VarToStr(value))) : String();
+    }
+    case tkClass:
+      break;
+    default:
+      return String();
+  }
+  TObject* value = GetObjectProp(Obj, Prop);
+  TObject* baseValue = Base ? GetObjectProp(Base, Prop) : nullptr;
+  if (Prop->GetPropType()->ClassType->InheritsFrom(TComponent::StaticClass())) {
+    auto* ref = static_cast<TComponent*>(value);
+    auto* baseRef = static_cast<TComponent*>(baseValue);
+    bool differs = Base ? (!ref != !baseRef) || (ref && !SameText(ref->GetName(), baseRef->GetName())) : ref != nullptr;
+    if (!differs) return String();
+    return attr(Prop->GetName(), ref ? ReferenceName(owner_, ref) : String("nil"));
+  }
+  if (auto* list = dynamic_cast<TStrings*>(value)) {
+    auto* baseList = dynamic_cast<TStrings*>(baseValue);
+    if (Base && baseList && ListText(baseList) == ListText(list)) return String();
+    return attr(Prop->GetName() + ".Text", EscapeXML(ListText(list)));
+  }
+  if (auto* sub = dynamic_cast<TPersistent*>(value))
+    return PropsToText(sub, Prefix + Prop->GetName() + ".", dynamic_cast<TPersistent*>(baseValue));
+  return String();
+}
+
+String TqelXMLSerializer::ObjectText(TPersistent* Obj) { return Obj->ClassName() + PropsToText(Obj, "", nullptr); }
+
+void TqelXMLSerializer::WriteShortTag(TqelComponent* Obj) {
+  String tag = "<" + ObjectText(Obj) + "/>";
+  stream_->WriteBuffer(tag.data(), static_cast<Integer>(tag.size()));
+}
+
+void TqelXMLSerializer::WriteTree(TqelComponent* Obj, bool WriteChildren, TqelXMLItem* Item) {
+  if (!owner_) owner_ = Obj;
+  if (Item) {
+    WriteElement(Obj, WriteChildren, Item, true);
+    return;
+  }
+  TqelXMLDocument doc;
+  doc.SetAutoIndent(true);
+  WriteElement(Obj, WriteChildren, doc.GetRoot(), true);
+  doc.WriteStream(stream_);
+}
+
+void TqelXMLSerializer::WriteElement(TqelComponent* Obj, bool WriteChildren, TqelXMLItem* Item, bool IsRoot) {
+  Item->SetName(Obj->IsAncestor() ? String("inherited") : Obj->ClassName());
+  String text = PropsToText(Obj, "", nullptr);
+  if (!IsRoot) text = " Name=\"" + Obj->GetName() + "\"" + text;
+  Item->SetText(text);
+  if (!WriteChildren) return;
+  for (TqelComponent* child : Obj->GetObjects()) WriteElement(child, true, Item->AddChild(), false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+void TqelXMLSerializer::TextToProps(const String& Text, TPersistent* Obj) {
+  ForEachAttribute(Text, [&](const String& name, const String& value) {
+    try {
+      ApplyAttribute(Obj, name, value);
+    } catch (const Exception& e) {
+      errors_->Add(e.GetMessage());
+    }
+  });
+}
+
+void TqelXMLSerializer::ApplyAttribute(TPersistent* Obj, const String& Name, const String& Value) {
+  // "Font.Style": every part but the last names a published object property.
+  TPersistent* target = Obj;
+  String name = Name;
+  for (size_t dot = name.find('.'); dot != String::npos; dot = name.find('.')) {
+    const TPropInfo* prop = GetPropInfo(target, name.substr(0, dot));
+    if (!prop || prop->GetPropType()->Kind != tkClass) return;
+    target = dynamic_cast<TPersistent*>(GetObjectProp(target, prop));
+    if (!target) return;
+    name.erase(0, dot + 1);
+  }
+  auto* component = dynamic_cast<TqelComponent*>(target);
+  auto* memo = dynamic_cast<IqelMemoText*>(target);
+  if (component && name.size() == 1 && String("ltwh").find(name[0]) != String::npos) {
+    double value = StrToFloatAny(Value);
+    switch (name[0]) {
+      case 'l': component->SetLeft(value); break;
+      case 't': component->SetTop(value); break;
+      case 'w': component->SetWidth(value); break;
+      default: component->SetHeight(value); break;
+    }
+  } else if (memo && (name == "u" || name == "Text")) {
+    memo->SetMemoText(Utf8ToWide(UnescapeXML(Value)));
+  } else if (memo && name == "x") {
+    memo->SetMemoText(Utf8ToWide(Ansi936ToUtf8(UnescapeXML(Value))));
+  } else if (auto* list = dynamic_cast<TStrings*>(target); list && name == "Text") {
+    list->SetText(UnescapeXML(Value));
+  } else if (name == "PropData") {
+    ReadDefinedData(target, Value);
+  } else if (dynamic_cast<TqelReport*>(target) && name == "Name") {
+    return;
+  } else if (const TPropInfo* prop = GetPropInfo(target, name); prop && prop->IsWritable()) {
+    ApplyProperty(target, prop, Value);
+  }
+}
+
+void TqelXMLSerializer::ReadDefinedData(TPersistent* Obj, const String& Hex) {
+  TStringStream stream;
+  HexToStream(Hex, &stream);
+  try {
+    TReader(stream.GetDataString()).ReadDefinedProperties(Obj, owner_);
+  } catch (const Exception&) {
+    // What was read stays; the rest of the data is given up, as a damaged block would be.
+  }
+}
+
+void TqelXMLSerializer::ApplyProperty(TPersistent* Obj, const TPropInfo* Prop, const String& Value) {
+  switch (Prop->GetPropType()->Kind) {
+    case tkEnumeration: {
+      Integer number;
+      // Numbers are checked against the type's range by the property.
+      if (TryStrToInt(Value, number)) SetOrdProp(Obj, Prop, number);
+      else SetEnumProp(Obj, Prop, Value);
+      break;
+    }
+    case tkFloat:
+      SetFloatProp(Obj, Prop, StrToFloatAny(Value));
+      break;
+    case tkString:
+    case tkLString:
+    case tkWString:
+      SetStrProp(Obj, Prop, UnescapeXML(Value));
+      break;
+    case tkClass:
+      if (Prop->GetPropType()->ClassType->InheritsFrom(TComponent::StaticClass())) AddFixup(Obj, Prop, Value);
+      break;
+    case tkVariant:
+      SetVariantProp(Obj, Prop, Variant(UnescapeXML(Value)));
+      break;
+    case tkInteger:
+    case tkChar:
+    case tkSet:
+    case tkWChar:
+      SetOrdProp(Obj, Prop, StrToInt(Value));
+      break;
+    default:
+      break;
+  }
+}
+
+void TqelXMLSerializer::ReadTree(TqelComponent* Obj, TqelXMLItem* Item) {
+  if (!owner_) owner_ = Obj;
+  std::unique_ptr<TqelXMLDocument> doc;
+  if (!Item) {
+    doc = std::make_unique<TqelXMLDocument>();
+    doc->ReadStream(stream_, false);
+    Item = doc->GetRoot();
+  }
+  std::vector<TqelComponent*> read;
+  ReadElement(Item, Obj, nullptr, read);
+  ResolveFixups();
+  for (TqelComponent* object : read) {
+    object->SetLoading(false);
+    if (!dynamic_cast<TqelReport*>(object)) object->Loaded();
+  }
+}
+
+void TqelXMLSerializer::ReadElement(TqelXMLItem* Item, TqelComponent* Obj, TqelComponent* Parent,
+                                    std::vector<TqelComponent*>& Read) {
+  const String& className = Item->GetName();
+  const bool inherited = SameText(className, "inherited");
+  TClass cls = inherited ? nullptr : GetClass(className);
+  if (!inherited && !IsReportObjectClass(cls)) {
+    errors_->Add(qelText("xrCantFindClass") + " " + className);
+    return;
+  }
+  if (!Obj) {
+    Obj = dynamic_cast<TqelComponent*>(owner_->FindComponent(Item->GetAttr("Name")));
+    if (!Obj && inherited) return;
+    if (!Obj) {
+      try {
+        Obj = As<TqelComponent>(cls->Create(Parent));
+      } catch (const Exception& e) {
+        errors_->Add(e.GetMessage());
+        return;
+      }
+    }
+  }
+  Obj->SetLoading(true);
+  TextToProps(Item->GetText(), Obj);
+  Read.push_back(Obj);
+  for (Integer i = 0; i < Item->GetChildCount(); ++i) ReadElement(Item->ChildAt(i), nullptr, Obj, Read);
+}
+
+TqelComponent* TqelXMLSerializer::ObjectFromText(TqelComponent* Owner, const String& Text, bool DropReferences) {
+  String text = Trim(Text);
+  if (text.empty()) return nullptr;
+  size_t space = text.find(' ');
+  String className = text.substr(0, space);
+  TClass cls = FindClass(className);
+  if (!IsReportObjectClass(cls)) throw EClassNotFound("Class " + className + " not found");
+  auto* obj = As<TqelComponent>(cls->Create(Owner));
+  obj->SetLoading(true);
+  auto finish = [&] {
+    if (DropReferences) ClearFixups();
+    else ResolveFixups();
+    obj->SetLoading(false);
+    if (!dynamic_cast<TqelReport*>(obj)) obj->Loaded();
+  };
+  try {
+    TextToProps(space == String::npos ? String() : text.substr(space), obj);
+  } catch (...) {
+    ClearFixups();
+    obj->SetLoading(false);
+    throw;
+  }
+  finish();
+  return obj;
+}
+
+void TqelXMLSerializer::TextToItem(TCollectionItem* Item, const String& Text) {
+  TextToProps(Text, Item);
+  ResolveFixups();
+}
+
+// ---------------------------------------------------------------------------------------------
+// References
+
+void TqelXMLSerializer::AddFixup(TPersistent* Obj, const TPropInfo* Prop, const String& Value) {
+  fixups_.push_back({Obj, Prop, Value});
+}
+
+TComponent* TqelXMLSerializer::FindReferenced(const String& Name) const {
+  if (!owner_) return nullptr;
+  if (TComponent* found = owner_->FindObject(Name)) return found;
+  return FindByPath(owner_, Name);
+}
+
+void TqelXMLSerializer::ResolveFixups() {
+  std::vector<TqelFixupItem> fixups;
+  fixups.swap(fixups_);
+  for (const TqelFixupItem& fixup : fixups) {
+    TComponent* found = FindReferenced(fixup.Value);
+    if (!found) continue;
+    try {
+      SetObjectProp(fixup.Object, fixup.Prop, found);
+    } catch (const Exception& e) {
+      errors_->Add(e.GetMessage());
+    }
+  }
+}

@@ -1,0 +1,91 @@
+#pragma once
+// Report XML: one element per report object (named after its class, "inherited" for an object of
+// an ancestor report), one attribute per published property that differs from its reference
+// (the class default, or a base object such as the ancestor report's). The same attribute syntax
+// serves report files, the objects kept in prepared pages and collection items streamed as text.
+//
+// Reading never stops at a bad attribute or an unknown class: the messages collect in Errors
+// (each once) and the caller hands them on. Only report objects (TqelComponent descendants) are
+// ever created from a file; any other class name is "Cannot find class <name>".
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/classes/TypInfo.h"
+#include "platform/rtl/StringList.h"
+#include "report/qelClass.h"
+#include "report/qelXML.h"
+
+// What the serializer asks of a text object: its text, stored as the "Text" attribute (UTF-8)
+// apart from the published properties.
+class IqelMemoText {
+public:
+  virtual ~IqelMemoText() = default;
+  virtual WideString GetMemoText() const = 0;
+  virtual void SetMemoText(const WideString& Value) = 0;
+};
+
+// A pending reference: Object's property Prop names the object Value.
+struct TqelFixupItem {
+  TPersistent* Object;
+  const TPropInfo* Prop;
+  String Value;
+};
+
+// Given an object's name, the object of an ancestor report it is compared with (or nullptr).
+using TqelGetAncestorFunc = std::function<TPersistent*(const String& Name)>;
+
+class TqelXMLSerializer : public TObject {
+public:
+  // Stream: where WriteTree and WriteShortTag write, and ReadTree reads, when no element is given.
+  explicit TqelXMLSerializer(TStream* Stream);
+  ~TqelXMLSerializer() override;
+
+  // Writes Obj (and its descendants when WriteChildren) into Item; with no Item, into an
+  // indented document saved to the stream.
+  void WriteTree(TqelComponent* Obj, bool WriteChildren, TqelXMLItem* Item);
+  // Reads an element tree into Obj and its children; with no Item, from the stream.
+  void ReadTree(TqelComponent* Obj, TqelXMLItem* Item);
+  // The attributes of Obj's stored properties that differ from Base (or from their defaults).
+  String PropsToText(TPersistent* Obj, const String& Prefix, TPersistent* Base);
+  // Applies attribute text to Obj; a bad attribute adds its message to Errors.
+  void TextToProps(const String& Text, TPersistent* Obj);
+  // The class name followed by all the object's attributes.
+  String ObjectText(TPersistent* Obj);
+  // "<" + ObjectText + "/>" to the stream.
+  void WriteShortTag(TqelComponent* Obj);
+  // A new object, child of Owner, from ObjectText. An unknown class raises EClassNotFound.
+  TqelComponent* ObjectFromText(TqelComponent* Owner, const String& Text, bool DropReferences);
+  // Attribute text applied to a collection item, references resolved at once.
+  void TextToItem(TCollectionItem* Item, const String& Text);
+
+  void AddFixup(TPersistent* Obj, const TPropInfo* Prop, const String& Value);
+  // Stores the objects pending references name (those found nowhere are left as they are).
+  void ResolveFixups();
+  void ClearFixups() { fixups_.clear(); }
+
+  TStringList* GetErrors() const { return errors_.get(); }
+  TqelComponent* GetOwner() const { return owner_; }
+  void SetOwner(TqelComponent* Value) { owner_ = Value; }
+  bool IsSerializeDefaultValues() const { return serializeDefaultValues_; }
+  void SetSerializeDefaultValues(bool Value) { serializeDefaultValues_ = Value; }
+  void SetOnGetAncestor(TqelGetAncestorFunc Value) { onGetAncestor_ = std::move(Value); }
+
+private:
+  void WriteElement(TqelComponent* Obj, bool WriteChildren, TqelXMLItem* Item, bool IsRoot);
+  void ReadElement(TqelXMLItem* Item, TqelComponent* Obj, TqelComponent* Parent,
+                   std::vector<TqelComponent*>& Read);
+  String PropText(TPersistent* Obj, const TPropInfo* Prop, const String& Prefix, TPersistent* Base);
+  void ApplyAttribute(TPersistent* Obj, const String& Name, const String& Value);
+  void ApplyProperty(TPersistent* Obj, const TPropInfo* Prop, const String& Value);
+  void ReadDefinedData(TPersistent* Obj, const String& Hex);
+  TComponent* FindReferenced(const String& Name) const;
+
+  std::unique_ptr<TStringList> errors_;
+  std::vector<TqelFixupItem> fixups_;
+  TqelComponent* owner_ = nullptr;
+  bool serializeDefaultValues_ = false;
+  TStream* stream_;
+  TqelGetAncestorFunc onGetAncestor_;
+};
