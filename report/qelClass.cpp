@@ -17,7 +17,7 @@ namespace {
 constexpr double kDiffTolerance = 0.0001;
 
 // The report classes that report XML and form descriptions name.
-const bool qelClassRegistered = (RegisterClasses({TqelReport::StaticClass()}), true);
+const bool qelClassRegistered = (RegisterClasses({TqelReport::StaticClass(), TqelStyleItem::StaticClass()}), true);
 
 TComponent* PlatformOwnerOf(TComponent* AOwner) {
   auto* parent = dynamic_cast<TqelComponent*>(AOwner);
@@ -539,11 +539,107 @@ void TqelDialogControl::SetHint(const String& Value) {
 // ---------------------------------------------------------------------------------------------
 // TqelReport
 
-TqelReport::TqelReport(TComponent* AOwner) : TqelComponent(AOwner), errors_(new TStringList()) {
+TqelReport::TqelReport(TComponent* AOwner)
+    : TqelComponent(AOwner),
+      dataSets_(new TqelReportDataSets(this)),
+      variables_(new TqelVariables()),
+      styles_(new TqelStyles(this)),
+      engineOptions_(new TqelEngineOptions()),
+      previewOptions_(new TqelPreviewOptions()),
+      printOptions_(new TqelPrintOptions()),
+      reportOptions_(new TqelReportOptions(this)),
+      errors_(new TStringList()) {
   errors_->SetSorted(true);
   errors_->SetDuplicates(dupIgnore);
 }
 
-TqelReport::~TqelReport() { delete errors_; }
+TqelReport::~TqelReport() {
+  delete dataSets_;
+  delete variables_;
+  delete styles_;
+  delete engineOptions_;
+  delete previewOptions_;
+  delete printOptions_;
+  delete reportOptions_;
+  delete errors_;
+}
+
+void TqelReport::Clear() {
+  inherited::Clear();
+  dataSets_->Clear();
+  variables_->Clear();
+  engineOptions_->Clear();
+  previewOptions_->Clear();
+  printOptions_->Clear();
+  reportOptions_->Clear();
+  styles_->Clear();
+}
+
+namespace {
+
+// A collection of the report in its stored form: while the report XML serializer writes the
+// report, one XML attribute text per item; otherwise the platform's collection.
+void WriteReportCollection(TCollection* collection, TWriter* writer, TqelReport* report) {
+  if (!report->IsWriting()) {
+    writer->WriteCollection(collection);
+    return;
+  }
+  TqelXMLSerializer serializer(nullptr);
+  serializer.SetOwner(report);
+  writer->WriteListBegin();
+  for (Integer i = 0; i < collection->GetCount(); ++i) {
+    writer->WriteListBegin();
+    writer->WriteString(serializer.PropsToText(collection->GetItem(i), "", nullptr));
+    writer->WriteListEnd();
+  }
+  writer->WriteListEnd();
+}
+
+// Either form back: the attribute texts go through the serializer of the load in progress, whose
+// references are resolved when the load ends, or through one of their own.
+void ReadReportCollection(TCollection* collection, TReader* reader, TqelReport* report) {
+  if (reader->NextValue() == vaCollection) {
+    reader->ReadCollection(collection);
+    return;
+  }
+  collection->Clear();
+  reader->ReadListBegin();
+  while (!reader->EndOfList()) {
+    TCollectionItem* item = collection->Add();
+    reader->ReadListBegin();
+    const String text = reader->ReadString();
+    reader->ReadListEnd();
+    if (TqelXMLSerializer* loading = report->GetXMLSerializer()) {
+      loading->TextToProps(text, item);
+    } else {
+      TqelXMLSerializer serializer(nullptr);
+      serializer.SetOwner(report);
+      serializer.TextToItem(item, text);
+    }
+  }
+  reader->ReadListEnd();
+}
+
+}  // namespace
+
+void TqelReport::DefineProperties(TFiler* Filer) {
+  inherited::DefineProperties(Filer);
+  auto define = [this, Filer](const char* name, TCollection* collection) {
+    Filer->DefineProperty(
+        name, [this, collection](TReader* Reader) { ReadReportCollection(collection, Reader, this); },
+        [this, collection](TWriter* Writer) { WriteReportCollection(collection, Writer, this); },
+        collection->GetCount() > 0);
+  };
+  define("Datasets", dataSets_);
+  define("Variables", variables_);
+  define("Style", styles_);
+}
+
+void TqelReport::Notification(TComponent* AComponent, TOperation Operation) {
+  inherited::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (auto* dataSet = dynamic_cast<TqelDataSet*>(AComponent))
+    while (TqelDataSetItem* item = dataSets_->FindItem(dataSet)) delete item;
+}
 
 String TqelReport::GetDescription() { return qelText("obReport"); }

@@ -18,6 +18,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Streams.h"
+#include "platform/data/DB.h"
 #include "platform/vcl/Controls.h"
 
 class TqelReport;
@@ -27,6 +28,9 @@ enum TqelRestriction { rfDontModify, rfDontSize, rfDontMove, rfDontDelete, rfDon
 VCL_ENUM_TYPEINFO(TqelRestriction, "rfDontModify", "rfDontSize", "rfDontMove", "rfDontDelete",
                   "rfDontEdit")
 using TqelRestrictions = Set<TqelRestriction>;
+
+// No fill: drawing steps skip this colour.
+constexpr TColor clTransparent = TColor(0x1FFFFFFF);
 
 // ComponentFlags: copied into prepared pages; stored there with its full attribute text.
 constexpr Integer cfShownInPrepared = 2;
@@ -254,9 +258,572 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
+// Report datasets: every source of rows a report reads. Texts name a dataset by its UserName
+// ("qelDBDataset1"."零件图号"). All datasets of the process are listed, under a lock, so that
+// designs resolve dataset names (FindDataSet).
+
+enum TqelRangeBegin { rbFirst, rbCurrent };
+VCL_ENUM_TYPEINFO(TqelRangeBegin, "rbFirst", "rbCurrent")
+enum TqelRangeEnd { reLast, reCurrent, reCount };
+VCL_ENUM_TYPEINFO(TqelRangeEnd, "reLast", "reCurrent", "reCount")
+enum TqelFieldType { fftNumeric, fftString, fftBoolean };
+VCL_ENUM_TYPEINFO(TqelFieldType, "fftNumeric", "fftString", "fftBoolean")
+
+using TqelCheckEOFEvent = TEvent<void(TObject* Sender, bool& Eof)>;
+using TqelGetValueEvent = TEvent<void(const String& VarName, Variant& Value)>;
+
+class TqelDataSet : public TqelDialogComponent {
+  VCL_DECLARE_CLASS(TqelDataSet, TqelDialogComponent)
+public:
+  explicit TqelDataSet(TComponent* AOwner);
+  ~TqelDataSet() override;
+  static void DescribePublished(TPublishedInfo& P);
+
+  virtual WideString DisplayText(const String& Index);
+  virtual Integer DisplayWidth(const String& Index);
+  virtual TqelFieldType FieldType(const String& Index);
+  virtual Variant Value(const String& Index);
+  virtual void Initialize() {}
+  virtual void Finalize() {}
+  virtual void Open();
+  virtual void Close();
+  virtual void First();
+  virtual void Next();
+  virtual void Prior();
+  virtual bool Eof();
+  virtual Integer FieldsCount();
+  virtual bool IsBlobField(const String& Index);
+  virtual Integer RecordCount();
+  virtual void AssignBlobTo(const String& Index, TObject* Target) {}
+  virtual void GetFieldList(TStrings* List);
+  // Whether GetFieldList names the field, ignoring case.
+  bool HasField(const String& Name);
+
+  const String& GetUserName() const { return userName_; }
+  // A name that is blank raises "prInvProp"; the name is kept as given.
+  virtual void SetUserName(const String& Value);
+  // The user name follows the component name until it is set otherwise.
+  void SetName(const String& Value) override;
+
+  bool IsCloseDataSource() const { return closeDataSource_; }
+  void SetCloseDataSource(bool Value) { closeDataSource_ = Value; }
+  bool IsEnabled() const { return enabled_; }
+  void SetEnabled(bool Value) { enabled_ = Value; }
+  bool IsOpenDataSource() const { return openDataSource_; }
+  void SetOpenDataSource(bool Value) { openDataSource_ = Value; }
+  TqelRangeBegin GetRangeBegin() const { return rangeBegin_; }
+  void SetRangeBegin(TqelRangeBegin Value) { rangeBegin_ = Value; }
+  TqelRangeEnd GetRangeEnd() const { return rangeEnd_; }
+  void SetRangeEnd(TqelRangeEnd Value) { rangeEnd_ = Value; }
+  Integer GetRangeEndCount() const { return rangeEndCount_; }
+  void SetRangeEndCount(Integer Value) { rangeEndCount_ = Value; }
+  TqelReport* GetReportRef() const { return reportRef_; }
+  void SetReportRef(TqelReport* Value) { reportRef_ = Value; }
+  Integer GetRecNo() const { return recNo_; }
+  bool IsOpened() const { return opened_; }
+
+  TqelCheckEOFEvent OnCheckEOF;
+  TNotifyEvent OnFirst, OnNext, OnPrior, OnOpen, OnClose;
+
+protected:
+  void SetOpened(bool Value) { opened_ = Value; }
+  // Adds a line to the errors of the report that runs the dataset.
+  void ReportError(const String& Text);
+
+private:
+  bool closeDataSource_ = false;
+  bool enabled_ = true;
+  bool openDataSource_ = true;
+  bool rangeEndReached_ = false;
+  TqelRangeBegin rangeBegin_ = rbFirst;
+  TqelRangeEnd rangeEnd_ = reLast;
+  Integer rangeEndCount_ = 0;
+  TqelReport* reportRef_ = nullptr;
+  String userName_;
+  bool opened_ = false;
+  Integer recNo_ = 0;
+};
+
+// Values from an event.
+class TqelUserDataSet : public TqelDataSet {
+  VCL_DECLARE_CLASS(TqelUserDataSet, TqelDataSet)
+public:
+  explicit TqelUserDataSet(TComponent* AOwner);
+  ~TqelUserDataSet() override;
+  static void DescribePublished(TPublishedInfo& P);
+  TStrings* GetFields() const { return fields_; }
+  void SetFields(TStrings* Value) { fields_->Assign(Value); }
+  void GetFieldList(TStrings* List) override;
+  Integer FieldsCount() override { return fields_->GetCount(); }
+  Variant Value(const String& Index) override;
+  WideString DisplayText(const String& Index) override;
+
+  TqelGetValueEvent OnGetValue;
+
+private:
+  TStringList* fields_;
+};
+
+// A dataset whose fields may be renamed: FieldAliases lines "field=alias"; a field name written
+// "-field" hides the field.
+class TqelCustomDBDataSet : public TqelDataSet {
+  VCL_DECLARE_CLASS(TqelCustomDBDataSet, TqelDataSet)
+public:
+  explicit TqelCustomDBDataSet(TComponent* AOwner);
+  ~TqelCustomDBDataSet() override;
+  static void DescribePublished(TPublishedInfo& P);
+  TStrings* GetFieldAliases() const { return fieldAliases_; }
+  void SetFieldAliases(TStrings* Value) { fieldAliases_->Assign(Value); }
+  // The field an alias stands for (the alias itself when no line names it).
+  String ConvertAlias(const String& Alias) const;
+  Integer FieldsCount() override;
+
+protected:
+  // Alias -> platform field, sorted, ignoring case; filled when the platform dataset opens.
+  TStringList* GetFieldMap() const { return fieldMap_; }
+
+private:
+  TStringList* fieldAliases_;
+  TStringList* fieldMap_;
+};
+
+// Rows of a platform dataset (the application's queries).
+class TqelDBDataset : public TqelCustomDBDataSet {
+  VCL_DECLARE_CLASS(TqelDBDataset, TqelCustomDBDataSet)
+public:
+  explicit TqelDBDataset(TComponent* AOwner);
+  ~TqelDBDataset() override;
+  static void DescribePublished(TPublishedInfo& P);
+
+  TDataSet* GetDataSet() const { return dataSet_; }
+  void SetDataSet(TDataSet* Value);
+  TDataSource* GetDataSource() const { return dataSource_; }
+  void SetDataSource(TDataSource* Value);
+
+  // Hooks the platform dataset's AfterOpen and BeforeClose (chaining the handlers it had);
+  // "DataSet %s is not connected to data" without one. Finalize unhooks, returns to the record
+  // the range started from and closes the dataset when CloseDataSource asks.
+  void Initialize() override;
+  void Finalize() override;
+  void Open() override;
+  void Close() override;
+  void First() override;
+  void Next() override;
+  void Prior() override;
+  bool Eof() override;
+  Variant Value(const String& Index) override;
+  WideString DisplayText(const String& Index) override;
+  Integer DisplayWidth(const String& Index) override;
+  TqelFieldType FieldType(const String& Index) override;
+  bool IsBlobField(const String& Index) override;
+  Integer RecordCount() override;
+  void AssignBlobTo(const String& Index, TObject* Target) override;
+  void GetFieldList(TStrings* List) override;
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void BeforeDestruction() override;
+
+private:
+  void UpdateEffectiveDataSet();
+  void FillFieldMap();
+  void DoAfterOpen(TDataSet* DataSet);
+  void DoBeforeClose(TDataSet* DataSet);
+  void Unhook();
+  TField* MappedField(const String& Index, bool& Mapped) const;
+  String NotFoundText(const String& Index) const;
+
+  TDataSet* dataSet_ = nullptr;
+  TDataSource* dataSource_ = nullptr;
+  TDataSet* effective_ = nullptr;
+  TDataSet* hooked_ = nullptr;
+  TDataSetNotifyEvent savedAfterOpen_;
+  TDataSetNotifyEvent savedBeforeClose_;
+  TBookmark bookmark_;
+  bool hasBookmark_ = false;
+  bool pastRangeEnd_ = false;
+};
+
+// A database component of a report; the system defines no concrete one.
+class TqelCustomDatabase : public TqelDialogComponent {
+  VCL_DECLARE_CLASS(TqelCustomDatabase, TqelDialogComponent)
+public:
+  using TqelDialogComponent::TqelDialogComponent;
+  virtual void SetConnected(bool Value) {}
+  virtual bool GetConnected() { return false; }
+  virtual void SetDatabaseName(const String& Value) {}
+  virtual String GetDatabaseName() { return String(); }
+  virtual void SetLoginPrompt(bool Value) {}
+  virtual bool GetLoginPrompt() { return false; }
+  virtual void SetLogin(const String& Login, const String& Password) {}
+  virtual void FromString(const String& Connection) {}
+  virtual String ToString() { return String(); }
+};
+
+// The dataset of that user name among the process's datasets (ignoring case), the first made;
+// a dataset another report owns is not taken when Requester is a report. Current when none
+// matches or Requester is nullptr; nullptr for an empty name.
+TqelDataSet* FindDataSet(TqelDataSet* Current, const String& Name, TComponent* Requester);
+
+// ---------------------------------------------------------------------------------------------
+// Variables: named values of a report (its Variables) or of the process (qelGlobalVariables).
+// Names need not be unique; lookups take the first match, ignoring case.
+
+class TqelVariable : public TCollectionItem {
+  VCL_DECLARE_CLASS(TqelVariable, TCollectionItem)
+public:
+  explicit TqelVariable(TCollection* Collection);
+  static void DescribePublished(TPublishedInfo& P);
+  // Copies Name and Value from another variable; any other source is ignored.
+  void Assign(TPersistent* Source) override;
+  const String& GetName() const { return name_; }
+  void SetName(const String& Value) { name_ = Value; }
+  const Variant& GetValue() const { return value_; }
+  void SetValue(const Variant& Value) { value_ = Value; }
+
+private:
+  String name_;
+  Variant value_;
+};
+
+class TqelVariables : public TCollection {
+  VCL_DECLARE_CLASS(TqelVariables, TCollection)
+public:
+  TqelVariables() : TCollection(TqelVariable::StaticClass()) {}
+  TqelVariable* Add() { return static_cast<TqelVariable*>(TCollection::Add()); }
+  TqelVariable* GetItems(Integer Index) const { return static_cast<TqelVariable*>(GetItem(Index)); }
+  Integer IndexOf(const String& Name) const;
+  // The first variable's value, Null when there is none.
+  Variant GetVariable(const String& Name) const;
+  // Replaces the first variable's value, or appends a variable of that name.
+  void SetVariable(const String& Name, const Variant& Value);
+};
+
+// Variables addressed by any key, through the key's text (1 and "1" are one entry).
+class TqelArray : public TCollection {
+  VCL_DECLARE_CLASS(TqelArray, TCollection)
+public:
+  TqelArray() : TCollection(TqelVariable::StaticClass()) {}
+  Integer IndexOf(const Variant& Key) const;
+  Variant GetVariable(const Variant& Key) const;
+  void SetVariable(const Variant& Key, const Variant& Value);
+};
+
+// The process-wide variables every report script sees.
+TqelVariables* qelGlobalVariables();
+
+// ---------------------------------------------------------------------------------------------
+// Options
+
+enum TqelSilentMode { simMessageBoxes, simSilent, simReThrow };
+VCL_ENUM_TYPEINFO(TqelSilentMode, "simMessageBoxes", "simSilent", "simReThrow")
+
+class TqelEngineOptions : public TPersistent {
+  VCL_DECLARE_CLASS(TqelEngineOptions, TPersistent)
+public:
+  static void DescribePublished(TPublishedInfo& P);
+  // From other engine options: all but RestoreAfterBuild and ThreadSafeMode.
+  void Assign(TPersistent* Source) override;
+  // ConvertNulls on and DoublePass off again; nothing else changes.
+  void Clear();
+
+  bool IsConvertNulls() const { return convertNulls_; }
+  void SetConvertNulls(bool Value) { convertNulls_ = Value; }
+  bool IsRestoreAfterBuild() const { return restoreAfterBuild_; }
+  void SetRestoreAfterBuild(bool Value) { restoreAfterBuild_ = Value; }
+  bool IsDoublePass() const { return doublePass_; }
+  void SetDoublePass(bool Value) { doublePass_ = Value; }
+  Integer GetMaxMemSize() const { return maxMemSize_; }
+  void SetMaxMemSize(Integer Value) { maxMemSize_ = Value; }
+  bool IsPrintIfEmpty() const { return printIfEmpty_; }
+  void SetPrintIfEmpty(bool Value) { printIfEmpty_ = Value; }
+  bool IsThreadSafeMode() const { return threadSafeMode_; }
+  void SetThreadSafeMode(bool Value) { threadSafeMode_ = Value; }
+  TqelSilentMode GetNewSilentMode() const { return newSilentMode_; }
+  void SetNewSilentMode(TqelSilentMode Value) { newSilentMode_ = Value; }
+  // True for simSilent; writing false gives simMessageBoxes (whatever the mode was).
+  bool IsSilentMode() const { return newSilentMode_ == simSilent; }
+  void SetSilentMode(bool Value) { newSilentMode_ = Value ? simSilent : simMessageBoxes; }
+  const String& GetTempDir() const { return tempDir_; }
+  void SetTempDir(const String& Value) { tempDir_ = Value; }
+  bool IsUseFileCache() const { return useFileCache_; }
+  void SetUseFileCache(bool Value) { useFileCache_ = Value; }
+
+private:
+  bool convertNulls_ = true;
+  bool restoreAfterBuild_ = true;
+  bool doublePass_ = false;
+  Integer maxMemSize_ = 10;
+  bool printIfEmpty_ = true;
+  bool threadSafeMode_ = false;
+  TqelSilentMode newSilentMode_ = simMessageBoxes;
+  String tempDir_;
+  bool useFileCache_ = false;
+};
+
+enum TqelPreviewButton {
+  pbPrint, pbLoad, pbSave, pbExport, pbZoom, pbFind, pbOutline, pbPageSetup, pbTools, pbEdit,
+  pbNavigator, pbExportQuick, pbNoClose, pbNoFullScreen, pbNoEmail
+};
+VCL_ENUM_TYPEINFO(TqelPreviewButton, "pbPrint", "pbLoad", "pbSave", "pbExport", "pbZoom", "pbFind",
+                  "pbOutline", "pbPageSetup", "pbTools", "pbEdit", "pbNavigator", "pbExportQuick",
+                  "pbNoClose", "pbNoFullScreen", "pbNoEmail")
+using TqelPreviewButtons = Set<TqelPreviewButton>;
+enum TqelZoomMode { zmDefault, zmWholePage, zmPageWidth, zmManyPages };
+VCL_ENUM_TYPEINFO(TqelZoomMode, "zmDefault", "zmWholePage", "zmPageWidth", "zmManyPages")
+
+class TqelPreviewOptions : public TPersistent {
+  VCL_DECLARE_CLASS(TqelPreviewOptions, TPersistent)
+public:
+  static void DescribePublished(TPublishedInfo& P);
+  void Assign(TPersistent* Source) override;
+  // The outline and thumbnail settings and the page cache back to their defaults.
+  void Clear();
+
+  bool IsAllowEdit() const { return allowEdit_; }
+  void SetAllowEdit(bool Value) { allowEdit_ = Value; }
+  TqelPreviewButtons GetButtons() const { return buttons_; }
+  void SetButtons(TqelPreviewButtons Value) { buttons_ = Value; }
+  bool IsDoubleBuffered() const { return doubleBuffered_; }
+  void SetDoubleBuffered(bool Value) { doubleBuffered_ = Value; }
+  bool IsMaximized() const { return maximized_; }
+  void SetMaximized(bool Value) { maximized_ = Value; }
+  bool IsMDIChild() const { return mdiChild_; }
+  void SetMDIChild(bool Value) { mdiChild_ = Value; }
+  bool IsModal() const { return modal_; }
+  void SetModal(bool Value) { modal_ = Value; }
+  bool IsOutlineExpand() const { return outlineExpand_; }
+  void SetOutlineExpand(bool Value) { outlineExpand_ = Value; }
+  bool IsOutlineVisible() const { return outlineVisible_; }
+  void SetOutlineVisible(bool Value) { outlineVisible_ = Value; }
+  Integer GetOutlineWidth() const { return outlineWidth_; }
+  void SetOutlineWidth(Integer Value) { outlineWidth_ = Value; }
+  Integer GetPagesInCache() const { return pagesInCache_; }
+  void SetPagesInCache(Integer Value) { pagesInCache_ = Value; }
+  bool IsShowCaptions() const { return showCaptions_; }
+  void SetShowCaptions(bool Value) { showCaptions_ = Value; }
+  bool IsThumbnailVisible() const { return thumbnailVisible_; }
+  void SetThumbnailVisible(bool Value) { thumbnailVisible_ = Value; }
+  double GetZoom() const { return zoom_; }
+  void SetZoom(double Value) { zoom_ = Value; }
+  TqelZoomMode GetZoomMode() const { return zoomMode_; }
+  void SetZoomMode(TqelZoomMode Value) { zoomMode_ = Value; }
+
+  static TqelPreviewButtons DefaultButtons();
+
+private:
+  bool allowEdit_ = true;
+  TqelPreviewButtons buttons_ = DefaultButtons();
+  bool doubleBuffered_ = true;
+  bool maximized_ = true;
+  bool mdiChild_ = false;
+  bool modal_ = true;
+  bool outlineExpand_ = true;
+  bool outlineVisible_ = false;
+  Integer outlineWidth_ = 120;
+  Integer pagesInCache_ = 50;
+  bool showCaptions_ = false;
+  bool thumbnailVisible_ = false;
+  double zoom_ = 1.0;
+  TqelZoomMode zoomMode_ = zmDefault;
+};
+
+enum TqelPrintMode { pmDefault, pmSplit, pmJoin, pmScale };
+VCL_ENUM_TYPEINFO(TqelPrintMode, "pmDefault", "pmSplit", "pmJoin", "pmScale")
+enum TqelPrintPages { ppAll, ppOdd, ppEven };
+VCL_ENUM_TYPEINFO(TqelPrintPages, "ppAll", "ppOdd", "ppEven")
+
+class TqelPrintOptions : public TPersistent {
+  VCL_DECLARE_CLASS(TqelPrintOptions, TPersistent)
+public:
+  TqelPrintOptions();
+  static void DescribePublished(TPublishedInfo& P);
+  // The published settings (not the pages per sheet).
+  void Assign(TPersistent* Source) override;
+  // Every setting back to its value after construction.
+  void Clear();
+
+  Integer GetCopies() const { return copies_; }
+  void SetCopies(Integer Value) { copies_ = Value; }
+  bool IsCollate() const { return collate_; }
+  void SetCollate(bool Value) { collate_ = Value; }
+  const String& GetPageNumbers() const { return pageNumbers_; }
+  void SetPageNumbers(const String& Value) { pageNumbers_ = Value; }
+  Integer GetPagesOnSheet() const { return pagesOnSheet_; }
+  void SetPagesOnSheet(Integer Value) { pagesOnSheet_ = Value; }
+  const String& GetPrinter() const { return printer_; }
+  void SetPrinter(const String& Value) { printer_ = Value; }
+  TqelPrintMode GetPrintMode() const { return printMode_; }
+  void SetPrintMode(TqelPrintMode Value) { printMode_ = Value; }
+  Integer GetPrintOnSheet() const { return printOnSheet_; }
+  void SetPrintOnSheet(Integer Value) { printOnSheet_ = Value; }
+  TqelPrintPages GetPrintPages() const { return printPages_; }
+  void SetPrintPages(TqelPrintPages Value) { printPages_ = Value; }
+  bool IsReverse() const { return reverse_; }
+  void SetReverse(bool Value) { reverse_ = Value; }
+  bool IsShowDialog() const { return showDialog_; }
+  void SetShowDialog(bool Value) { showDialog_ = Value; }
+
+private:
+  Integer copies_;
+  bool collate_;
+  String pageNumbers_;
+  Integer pagesOnSheet_;
+  String printer_;
+  TqelPrintMode printMode_;
+  Integer printOnSheet_;
+  TqelPrintPages printPages_;
+  bool reverse_;
+  bool showDialog_;
+};
+
+// Hands a connection string to whoever connects the report's databases.
+using TqelConnectionEvent = TEvent<void(const String& ConnectionString)>;
+
+class TqelReportOptions : public TPersistent {
+  VCL_DECLARE_CLASS(TqelReportOptions, TPersistent)
+public:
+  explicit TqelReportOptions(TqelReport* Report);
+  ~TqelReportOptions() override;
+  static void DescribePublished(TPublishedInfo& P);
+  // Everything published; ConnectionName as a value, without looking it up.
+  void Assign(TPersistent* Source) override;
+  // Everything empty again, the dates now.
+  void Clear();
+
+  const String& GetAuthor() const { return author_; }
+  void SetAuthor(const String& Value) { author_ = Value; }
+  bool IsCompressed() const { return compressed_; }
+  void SetCompressed(bool Value) { compressed_ = Value; }
+  const String& GetConnectionName() const { return connectionName_; }
+  // Stores the name; with a handler to hear it, the connection of that name is read from the
+  // registry (the machine's, then the user's) and each string found is handed over.
+  void SetConnectionName(const String& Value);
+  double GetCreateDate() const { return createDate_; }
+  void SetCreateDate(double Value) { createDate_ = Value; }
+  TStrings* GetDescription() const { return description_; }
+  void SetDescription(TStrings* Value) { description_->Assign(Value); }
+  const String& GetInitString() const { return initString_; }
+  void SetInitString(const String& Value) { initString_ = Value; }
+  const String& GetName() const { return name_; }
+  void SetName(const String& Value) { name_ = Value; }
+  double GetLastChange() const { return lastChange_; }
+  void SetLastChange(double Value) { lastChange_ = Value; }
+  const String& GetPassword() const { return password_; }
+  void SetPassword(const String& Value) { password_ = Value; }
+  TPicture* GetPicture() const { return picture_; }
+  void SetPicture(TPicture* Value) { picture_->Assign(Value); }
+  const String& GetVersionBuild() const { return versionBuild_; }
+  void SetVersionBuild(const String& Value) { versionBuild_ = Value; }
+  const String& GetVersionMajor() const { return versionMajor_; }
+  void SetVersionMajor(const String& Value) { versionMajor_ = Value; }
+  const String& GetVersionMinor() const { return versionMinor_; }
+  void SetVersionMinor(const String& Value) { versionMinor_ = Value; }
+  const String& GetVersionRelease() const { return versionRelease_; }
+  void SetVersionRelease(const String& Value) { versionRelease_ = Value; }
+  const String& GetRememberedPassword() const { return rememberedPassword_; }
+  void SetRememberedPassword(const String& Value) { rememberedPassword_ = Value; }
+
+  TqelConnectionEvent OnConnection;
+
+private:
+  String author_;
+  bool compressed_ = false;
+  String connectionName_;
+  double createDate_ = 0;
+  TStringList* description_;
+  String initString_;
+  String name_;
+  double lastChange_ = 0;
+  String password_;
+  TPicture* picture_;
+  String versionBuild_, versionMajor_, versionMinor_, versionRelease_;
+  String rememberedPassword_;
+  TqelReport* report_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The report's dataset list and styles.
+
+class TqelDataSet;
+
+class TqelDataSetItem : public TCollectionItem {
+  VCL_DECLARE_CLASS(TqelDataSetItem, TCollectionItem)
+public:
+  explicit TqelDataSetItem(TCollection* Collection) : TCollectionItem(Collection) {}
+  static void DescribePublished(TPublishedInfo& P);
+  TqelDataSet* GetDataSet() const { return dataSet_; }
+  // Stores the dataset and takes its UserName as the name.
+  void SetDataSet(TqelDataSet* Value);
+  // The dataset's UserName while one is set, else the name stored.
+  String GetDataSetName() const;
+  // Stores the name and looks the dataset up among the process's (a name that matches none
+  // keeps the dataset).
+  void SetDataSetName(const String& Value);
+
+private:
+  TqelDataSet* dataSet_ = nullptr;
+  String dataSetName_;
+};
+
+class TqelReportDataSets : public TCollection {
+  VCL_DECLARE_CLASS(TqelReportDataSets, TCollection)
+public:
+  explicit TqelReportDataSets(TqelReport* Report);
+  TqelReport* GetReport() const { return report_; }
+  TqelDataSetItem* GetItems(Integer Index) const { return static_cast<TqelDataSetItem*>(GetItem(Index)); }
+  TqelDataSetItem* Add() { return static_cast<TqelDataSetItem*>(TCollection::Add()); }
+  // Each dataset gets the report and its Initialize when a run starts, its Finalize at the end.
+  void Initialize();
+  void Finalize();
+  // The first item with that dataset object, or whose dataset's UserName is Name (ignoring case).
+  TqelDataSetItem* FindItem(TqelDataSet* DataSet) const;
+  TqelDataSetItem* Find(const String& Name) const;
+
+private:
+  TqelReport* report_;
+};
+
+class TqelStyleItem : public TCollectionItem {
+  VCL_DECLARE_CLASS(TqelStyleItem, TCollectionItem)
+public:
+  explicit TqelStyleItem(TCollection* Collection);
+  ~TqelStyleItem() override;
+  static void DescribePublished(TPublishedInfo& P);
+  // Name (without the duplicate check), Color and Font of another style.
+  void Assign(TPersistent* Source) override;
+  const String& GetName() const { return name_; }
+  // "Duplicate name" when another style of the list has it (ignoring case).
+  void SetName(const String& Value);
+  TColor GetColor() const { return color_; }
+  void SetColor(TColor Value) { color_ = Value; }
+  TFont* GetFont() const { return font_; }
+  void SetFont(TFont* Value) { font_->Assign(Value); }
+
+private:
+  String name_;
+  TColor color_;
+  TFont* font_;
+};
+
+class TqelStyles : public TCollection {
+  VCL_DECLARE_CLASS(TqelStyles, TCollection)
+public:
+  explicit TqelStyles(TqelReport* Report) : TCollection(TqelStyleItem::StaticClass()), report_(Report) {}
+  TqelStyleItem* Add() { return static_cast<TqelStyleItem*>(TCollection::Add()); }
+  TqelStyleItem* GetItems(Integer Index) const { return static_cast<TqelStyleItem*>(GetItem(Index)); }
+  TqelStyleItem* Find(const String& Name) const;
+  TqelReport* GetReport() const { return report_; }
+
+private:
+  TqelReport* report_;
+};
+
+// ---------------------------------------------------------------------------------------------
 // The report: the root of the tree. What it holds for building, previewing and storing reports
-// comes with those parts; here it keeps the error list of the last load or build, the name of the
-// object whose expression is evaluated, and the serializer of the load in progress.
+// comes with those parts; here it keeps its options, dataset list, variables and styles, the
+// error list of the last load or build, the name of the object whose expression is evaluated,
+// and the serializer of the load in progress.
 class TqelReport : public TqelComponent {
   VCL_DECLARE_CLASS(TqelReport, TqelComponent)
 public:
@@ -270,8 +837,36 @@ public:
   TqelXMLSerializer* GetXMLSerializer() const { return xmlSerializer_; }
   void SetXMLSerializer(TqelXMLSerializer* Value) { xmlSerializer_ = Value; }
   String GetDescription() override;
+  // Frees the objects, empties the dataset list, variables and styles and resets the options
+  // (each only in part).
+  void Clear() override;
+
+  TqelReportDataSets* GetDataSets() const { return dataSets_; }
+  TqelVariables* GetVariables() const { return variables_; }
+  TqelStyles* GetStyles() const { return styles_; }
+  TqelEngineOptions* GetEngineOptions() const { return engineOptions_; }
+  void SetEngineOptions(TqelEngineOptions* Value) { engineOptions_->Assign(Value); }
+  TqelPreviewOptions* GetPreviewOptions() const { return previewOptions_; }
+  void SetPreviewOptions(TqelPreviewOptions* Value) { previewOptions_->Assign(Value); }
+  TqelPrintOptions* GetPrintOptions() const { return printOptions_; }
+  void SetPrintOptions(TqelPrintOptions* Value) { printOptions_->Assign(Value); }
+  TqelReportOptions* GetReportOptions() const { return reportOptions_; }
+  void SetReportOptions(TqelReportOptions* Value) { reportOptions_->Assign(Value); }
+
+protected:
+  // A dataset that goes away leaves the dataset list.
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  // The dataset list, the variables and the styles: "Datasets", "Variables" and "Style".
+  void DefineProperties(TFiler* Filer) override;
 
 private:
+  TqelReportDataSets* dataSets_;
+  TqelVariables* variables_;
+  TqelStyles* styles_;
+  TqelEngineOptions* engineOptions_;
+  TqelPreviewOptions* previewOptions_;
+  TqelPrintOptions* printOptions_;
+  TqelReportOptions* reportOptions_;
   TStringList* errors_;
   String currentObjectName_;
   TqelXMLSerializer* xmlSerializer_ = nullptr;
