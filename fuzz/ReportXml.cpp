@@ -1,15 +1,21 @@
 // The report XML reader on any bytes (report designs and prepared pages come through it). A
-// document either loads or raises "Invalid file format" or a conversion error, and what loads is
-// written out so that it reads back and writes out the same.
+// document either loads or raises "Invalid file format", and what loads is written out so that it
+// reads back and writes out the same. Then the tree is read into a report as a design: whatever
+// the elements and attributes, the report collects errors and never crashes.
 
 #include <cstddef>
 #include <cstdint>
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/rtl/Streams.h"
+#include "report/qelClass.h"
 #include "report/qelXML.h"
+#include "report/qelXMLSerializer.h"
 
 namespace {
+
+// Report objects that a design may name besides the report itself.
+const bool registered = (RegisterClasses({TqelUserDataSet::StaticClass(), TqelDBDataset::StaticClass()}), true);
 
 String Written(TqelXMLDocument& doc) {
   TStringStream out;
@@ -32,5 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TqelXMLDocument copy;
   copy.ReadStream(&again, false);
   Check(Written(copy) == text);
+  TqelReport report(nullptr);
+  TqelXMLSerializer serializer(nullptr);
+  serializer.SetOwner(&report);
+  serializer.ReadTree(&report, doc.GetRoot());
   return 0;
 }

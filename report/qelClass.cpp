@@ -7,6 +7,7 @@
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/SyncObjs.h"
 #include "platform/vcl/Controls.h"
 #include "report/qelTextsInternal.h"
 #include "report/qelXML.h"
@@ -22,6 +23,12 @@ const bool qelClassRegistered = (RegisterClasses({TqelReport::StaticClass(), Tqe
 TComponent* PlatformOwnerOf(TComponent* AOwner) {
   auto* parent = dynamic_cast<TqelComponent*>(AOwner);
   return parent ? static_cast<TComponent*>(parent->GetReport()) : AOwner;
+}
+
+// Serialises reading report XML for reports whose engine options ask for it.
+TCriticalSection& ReportLoadLock() {
+  static auto* lock = new TCriticalSection();
+  return *lock;
 }
 
 String RemoveFirst(String text, const String& part) {
@@ -278,6 +285,15 @@ void TqelComponent::LoadFromStream(TStream* Stream) {
     }
   } inUse{report, report ? report->GetXMLSerializer() : nullptr};
   if (report) report->SetXMLSerializer(&serializer);
+  TCriticalSection* lock =
+      report && report->GetEngineOptions()->IsThreadSafeMode() ? &ReportLoadLock() : nullptr;
+  if (lock) lock->Enter();
+  struct TLeave {
+    TCriticalSection* Lock;
+    ~TLeave() {
+      if (Lock) Lock->Leave();
+    }
+  } leave{lock};
   serializer.ReadTree(this, nullptr);
   if (report) report->GetErrors()->AddStrings(serializer.GetErrors());
 }
