@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/graphics/FontFamilies.h"
 #include "platform/graphics/GdiInternal.h"
 
 namespace gdi {
@@ -687,3 +688,5 @@ int DrawText(HDC dc, const String& text, int count, RECT* rect, UINT format) {
   String copy = text;
   return DrawTextEx(dc, copy, count, rect, format & ~DT_MODIFYSTRING, nullptr);
 }
+
+std::vector<String> GetFontFamilies() { return backend::FontFamilies(); }

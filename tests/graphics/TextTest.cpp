@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/graphics/FontFamilies.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/testing/TestPixels.h"
 
@@ -274,3 +275,12 @@ TEST_F(TextDc, OpaqueExtTextOutFillsTheRectangle) {
 }
 
 }  // namespace
+
+TEST(FontFamiliesTest, ListsTheInstalledFamiliesSorted) {
+  std::vector<String> families = GetFontFamilies();
+  ASSERT_FALSE(families.empty());
+  EXPECT_TRUE(std::is_sorted(families.begin(), families.end()));
+  // The CJK font the program needs for its Chinese texts is among them.
+  EXPECT_TRUE(std::any_of(families.begin(), families.end(),
+                          [](const String& f) { return f.find("WenQuanYi") != String::npos; }));
+}

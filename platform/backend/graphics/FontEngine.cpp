@@ -174,6 +174,17 @@ String SubstituteFace(const String& face, int charset, bool fixedPitch) {
   return kSans;
 }
 
+std::vector<String> FontFamilies() {
+  EnsureGuiApplication();
+  std::vector<String> families;
+  for (const QString& family : QFontDatabase::families()) {
+    QByteArray name = family.toUtf8();
+    families.emplace_back(name.constData(), static_cast<size_t>(name.size()));
+  }
+  std::sort(families.begin(), families.end());
+  return families;
+}
+
 }  // namespace backend
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -92,4 +92,7 @@ bool LoadPng(const String& fileName, std::vector<uint32_t>* pixels, int* width, 
 // default sans-serif family.
 String SubstituteFace(const String& face, int charset, bool fixedPitch);
 
+// The families of the installed fonts, sorted.
+std::vector<String> FontFamilies();
+
 }  // namespace backend
