@@ -1,0 +1,186 @@
+// The registries of report object classes and property editors, and what each editor shows,
+// lists and accepts.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ReportTestObjects.h"
+#include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Menus.h"
+#include "report/qelDsgnIntf.h"
+
+namespace {
+
+// A component with a property of each type that has its own editor.
+class TEditedThing : public TComponent {
+  VCL_DECLARE_CLASS(TEditedThing, TComponent)
+public:
+  using TComponent::TComponent;
+  static void DescribePublished(TPublishedInfo& P) {
+    P.Property("Color", &TEditedThing::color_, &TEditedThing::color_);
+    P.Property("ModalResult", &TEditedThing::modalResult_, &TEditedThing::modalResult_);
+    P.Property("ShortCut", &TEditedThing::shortCut_, &TEditedThing::shortCut_);
+    P.Property("Cursor", &TEditedThing::cursor_, &TEditedThing::cursor_);
+    P.Property("Charset", &TEditedThing::charset_, &TEditedThing::charset_);
+    P.Property("When", &TEditedThing::when_, &TEditedThing::when_).AsDateTime();
+    P.Property("Caption", &TEditedThing::caption_, &TEditedThing::caption_);
+  }
+  TColor color_ = clRed;
+  TModalResult modalResult_ = 0;
+  TShortCut shortCut_ = 0;
+  TCursor cursor_ = crDefault;
+  TFontCharset charset_ = TFontCharset(DEFAULT_CHARSET);
+  double when_ = 0;
+  String caption_;
+};
+VCL_IMPLEMENT_CLASS(TEditedThing)
+
+template <class E> std::unique_ptr<E> EditorOf(TEditedThing& a, TEditedThing* b, const char* prop) {
+  auto editor = std::unique_ptr<E>(As<E>(E::StaticClass()->Create(nullptr)));
+  editor->AddComponent(&a, GetPropInfo(&a, prop));
+  if (b) editor->AddComponent(b, GetPropInfo(b, prop));
+  return editor;
+}
+
+class qelBenchDataSet : public TqelUserDataSet {
+  VCL_DECLARE_CLASS(qelBenchDataSet, TqelUserDataSet)
+public:
+  using TqelUserDataSet::TqelUserDataSet;
+};
+VCL_IMPLEMENT_CLASS(qelBenchDataSet)
+
+TEST(qelObjectRegistryTest, OneItemPerClassAndSubKeyWithItsKind) {
+  const Integer before = ObjectRegistry()->GetCount();
+  RegisterObject(TTestView::StaticClass(), nullptr, "", "", 0, 3);
+  RegisterObject(TTestView::StaticClass(), nullptr, "", "", 0, 4);
+  EXPECT_EQ(ObjectRegistry()->GetCount(), before + 1);
+  RegisterObject(TTestView::StaticClass(), new TBitmap(), "hint", "cat", 1, 5);
+  EXPECT_EQ(ObjectRegistry()->GetCount(), before + 2);
+  RegisterObject(qelBenchDataSet::StaticClass(), nullptr, "", "");
+  RegisterObject(TqelDialogComponent::StaticClass(), nullptr, "", "");
+  RegisterObject(TTestMemo::StaticClass(), nullptr, "", "", 0, 2, okDotMatrix);
+  auto item = [&](Integer i) { return ObjectRegistry()->GetItems(before + i); };
+  EXPECT_EQ(item(0)->GetToolImageIndex(), 3);
+  EXPECT_EQ(item(0)->GetObjectKind(), okReportObject);
+  EXPECT_EQ(item(1)->GetHint(), "hint");
+  EXPECT_EQ(item(1)->GetCategoryName(), "cat");
+  EXPECT_EQ(item(2)->GetObjectKind(), okDataComponent);
+  EXPECT_EQ(item(3)->GetObjectKind(), okDialogControl);
+  EXPECT_EQ(item(4)->GetObjectKind(), okDotMatrix);
+  // Registered for report XML too.
+  EXPECT_EQ(GetClass("qelBenchDataSet"), qelBenchDataSet::StaticClass());
+  EXPECT_EQ(ExportFilterRegistry()->GetCount(), 0);
+}
+
+TEST(qelPropertyEditorRegistryTest, HoldsTheStandardEditorsInOrder) {
+  TqelPropertyEditorCollection* registry = PropertyEditorRegistry();
+  ASSERT_GE(registry->GetCount(), 11);
+  EXPECT_EQ(registry->GetItems(0)->GetPropertyName(), "Name");
+  EXPECT_EQ(registry->GetItems(0)->GetEditorClass(), TqelNameProperty::StaticClass());
+  EXPECT_EQ(registry->GetItems(3)->GetComponentClass(), TFont::StaticClass());
+  EXPECT_EQ(registry->GetItems(10)->GetEditorClass(), TqelTimeProperty::StaticClass());
+  RegisterPropertyEditor(TypeInfoOf<String>(), TTestView::StaticClass(), "Caption", TqelStringProperty::StaticClass());
+  EXPECT_EQ(registry->GetItems(registry->GetCount() - 1)->GetPropertyName(), "Caption");
+}
+
+TEST(qelPropertyEditorTest, TheBaseKnowsNothingAndStepsThroughValues) {
+  TEditedThing a(nullptr);
+  auto base = EditorOf<TqelPropertyEditor>(a, nullptr, "Caption");
+  EXPECT_EQ(base->GetValue(), "(Unknown)");
+  EXPECT_EQ(base->GetName(), "Caption");
+  EXPECT_EQ(base->GetExtraWidth(), 2);
+  EXPECT_FALSE(base->Edit());
+  auto modal = EditorOf<TqelModalResultProperty>(a, nullptr, "ModalResult");
+  EXPECT_TRUE(modal->Edit());
+  EXPECT_EQ(a.modalResult_, 1);
+  a.modalResult_ = 10;
+  EXPECT_TRUE(modal->Edit());
+  EXPECT_EQ(a.modalResult_, 0);
+}
+
+struct ModalCase {
+  const char* Text;
+  TModalResult Value;
+  const char* Shown;
+};
+
+TEST(qelPropertyEditorTest, ModalResultsByNameOrNumber) {
+  const ModalCase cases[] = {{"mrcancel", 2, "mrCancel"}, {"11", 11, "11"}, {"", 0, "mrNone"}, {"MRYESTOALL", 10, "mrYesToAll"}};
+  TEditedThing a(nullptr), b(nullptr);
+  auto editor = EditorOf<TqelModalResultProperty>(a, &b, "ModalResult");
+  for (const auto& c : cases) {
+    editor->SetValue(c.Text);
+    EXPECT_EQ(a.modalResult_, c.Value) << c.Text;
+    EXPECT_EQ(b.modalResult_, c.Value) << c.Text;
+    EXPECT_EQ(editor->GetValue(), c.Shown) << c.Text;
+  }
+  editor->GetValues();
+  EXPECT_EQ(editor->GetValueList()->GetCount(), 11);
+  EXPECT_EQ(editor->GetAttributes(), 9);
+}
+
+TEST(qelPropertyEditorTest, ShortCutsListNoneAndTheHundredAndEightKeys) {
+  TEditedThing a(nullptr);
+  auto editor = EditorOf<TqelShortCutProperty>(a, nullptr, "ShortCut");
+  EXPECT_EQ(editor->GetValue(), "(None)");
+  editor->GetValues();
+  TStrings* values = editor->GetValueList();
+  ASSERT_EQ(values->GetCount(), 109);
+  EXPECT_EQ((*values)[0], "(None)");
+  EXPECT_EQ((*values)[1], "Ctrl+A");
+  EXPECT_EQ((*values)[108], ShortCutToText(ShortCut(VK_BACK, TShiftState{ssShift, ssAlt})));
+  editor->SetValue("Ctrl+S");
+  EXPECT_EQ(a.shortCut_, ShortCut('S', TShiftState{ssCtrl}));
+  editor->SetValue("(none)");
+  EXPECT_EQ(a.shortCut_, 0);
+}
+
+TEST(qelPropertyEditorTest, NamedIntegersReadAndWriteTheirNames) {
+  TEditedThing a(nullptr);
+  auto color = EditorOf<TqelColorProperty>(a, nullptr, "Color");
+  EXPECT_EQ(color->GetValue(), "clRed");
+  color->SetValue("clBlue");
+  EXPECT_EQ(a.color_, clBlue);
+  color->SetValue("255");
+  EXPECT_EQ(color->GetValue(), "clRed");
+  color->GetValues();
+  EXPECT_GT(color->GetValueList()->IndexOf("clWindow"), 0);
+  EXPECT_EQ(color->GetAttributes(), 73);
+  auto charset = EditorOf<TqelFontCharsetProperty>(a, nullptr, "Charset");
+  charset->SetValue("GB2312_CHARSET");
+  EXPECT_EQ(static_cast<Integer>(a.charset_), 134);
+  EXPECT_EQ(charset->GetValue(), "GB2312_CHARSET");
+  charset->SetValue("3");
+  EXPECT_EQ(charset->GetValue(), "3");
+  auto cursor = EditorOf<TqelCursorProperty>(a, nullptr, "Cursor");
+  cursor->SetValue("crHandPoint");
+  EXPECT_EQ(a.cursor_, crHandPoint);
+  cursor->GetValues();
+  EXPECT_GE(cursor->GetValueList()->IndexOf("crDefault"), 0);
+}
+
+TEST(qelPropertyEditorTest, DatesAreEmptyForZero) {
+  TEditedThing a(nullptr);
+  auto editor = EditorOf<TqelDateTimeProperty>(a, nullptr, "When");
+  EXPECT_EQ(editor->GetValue(), "");
+  editor->SetValue(DateTimeToStr(45000.5));
+  EXPECT_DOUBLE_EQ(a.when_, 45000.5);
+  editor->SetValue("");
+  EXPECT_DOUBLE_EQ(a.when_, 0);
+  auto date = EditorOf<TqelDateProperty>(a, nullptr, "When");
+  date->SetValue(DateToStr(45000));
+  EXPECT_EQ(date->GetValue(), DateToStr(45000));
+}
+
+TEST(qelPropertyEditorTest, FontNamesAreTheInstalledFamilies) {
+  TFont font;
+  auto editor = std::unique_ptr<TqelFontNameProperty>(new TqelFontNameProperty(nullptr));
+  editor->AddComponent(&font, GetPropInfo(&font, "Name"));
+  editor->GetValues();
+  EXPECT_GT(editor->GetValueList()->GetCount(), 0);
+  EXPECT_EQ(editor->GetValue(), font.GetName());
+}
+
+}  // namespace
