@@ -56,6 +56,10 @@ protected:
     view->SetCaption("line1\r\nline2");
     view->SetLink(memo);
     view->SetCount(7);
+    report->GetVariables()->SetVariable("标题", "外协加工通知单");
+    TqelStyleItem* style = report->GetStyles()->Add();
+    style->SetName("Heading");
+    style->GetFont()->SetStyle(TFontStyles{fsBold});
   }
 
   std::unique_ptr<TqelReport> report;
@@ -87,6 +91,9 @@ TEST_F(qelXMLSerializerTest, ATreeRoundTripsByteForByte) {
   EXPECT_TRUE(view->IsParentFont());
   EXPECT_EQ(view->GetFont()->GetName(), "Arial");
   EXPECT_DOUBLE_EQ(loaded.FindObject("MasterData1")->GetTop(), 100.5);
+  EXPECT_EQ(loaded.GetVariables()->GetVariable("标题").AsString(), "外协加工通知单");
+  ASSERT_EQ(loaded.GetStyles()->GetCount(), 1);
+  EXPECT_TRUE(loaded.GetStyles()->Find("heading")->GetFont()->GetStyle().Contains(fsBold));
 }
 
 TEST_F(qelXMLSerializerTest, TheFileIsIndentedOneElementPerObject) {
