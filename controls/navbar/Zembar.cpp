@@ -8,14 +8,16 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
+#include "platform/vcl/Forms.h"
 
 VCL_IMPLEMENT_CLASS(TZembar)
 VCL_IMPLEMENT_MESSAGES(TZembar)
 
 namespace {
-constexpr UINT_PTR kCloseTimer = 1, kExplorerScrollTimer = 2, kAlertTimer = 5, kSlideTimer = 6;
-// A slide frame every 10 ms: the frames the synchronous loop painted, now one per tick, so no
-// input reaches the bar half-way through a slide.
+constexpr UINT_PTR kCloseTimer = 1, kExplorerScrollTimer = 2, kDragChangeTimer = 3, kDragScrollBoxTimer = 4,
+                   kAlertTimer = 5, kSlideTimer = 6;
+// A slide frame every 10 ms: the frames the synchronous loop painted, now one per tick; input
+// waits for the slide's end.
 constexpr UINT kSlideInterval = 10;
 const char* const kAlignNames[] = {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"};
 const char* const kSaveName = "FEPCOMPONENTSAVEDATA";
@@ -376,30 +378,24 @@ void TZembar::SetActiveHeader(TfepHeader* Value) {
     SlidingIndex = -1;
     if (Value != activeHeader_ && Value && activeHeader_ &&
         headerScrollType_ != TfepHeaderScrollType::stNone && headerScrollValue_ != 0 &&
-        HandleAllocated() && GetShowing()) {
+        HandleAllocated() && GetShowing())
       StartSlide(Value);
-      return;  // the slide's last frame completes the change
-    }
   }
-  CompleteActivation(Value);
-}
-
-// Steps after the slide: the header's OnChange, the new active header, its hot caption, redraw.
-void TZembar::CompleteActivation(TfepHeader* Value) {
-  if (!IsDesigning() && Value) Value->OnChange(Value);
+  // The change itself is complete before this returns; only the picture slides on the timer.
+  if (!designing && Value) Value->OnChange(Value);
   activeHeader_ = Value;
   if (activeHeader_) activeHeader_->SetCaptionState(2);
   EndUpdate();
 }
 
+// The picture of the slide starts from the old layout: the old header keeps its body until the
+// new one's has grown over it.
 void TZembar::StartSlide(TfepHeader* Value) {
   slide_ = std::make_unique<TSlide>();
   slide_->Target = Value;
   slide_->Old = activeHeader_;
   slide_->Multiplier = 1;
   slide_->PassesLeft = activeHeader_->BodyRect.GetHeight() / headerScrollValue_ + 1;
-  // The bar paints while the slide runs.
-  updating_ = false;
   Value->SetCaptionState(2);
   Integer newIndex = Value->GetIndex(), oldIndex = activeHeader_->GetIndex();
   SlidingIndex = newIndex;
@@ -408,7 +404,6 @@ void TZembar::StartSlide(TfepHeader* Value) {
   body = newIndex < oldIndex ? TRect(Value->CaptionRect.Left, bottom, activeHeader_->BodyRect.Right, bottom)
                              : TRect(Value->CaptionRect.Left, bottom - 1, Value->CaptionRect.Right, bottom);
   SetTimer(GetHandle(), kSlideTimer, kSlideInterval, nullptr);
-  Redraw();
 }
 
 // One pass of the slide; false when the slide has reached its end.
@@ -432,7 +427,11 @@ bool TZembar::SlideStep() {
     value->BodyRect.Top -= step;
     old->BodyRect.Bottom -= step;
   }
-  ScrollRects[2] = ScrollRects[3] = TRect();
+  // The tool box's scroll boxes sit on the captions: the one on a moving caption moves with it
+  // (the old header's up box when it slides down, the down box on the caption below it when the
+  // new header slides up). Other scroll boxes are not shown during the slide.
+  if (viewStyle_ == vsOutlook && scrollView_ == ssToolBox) OffsetRect(ScrollRects[above ? 2 : 3], 0, dy);
+  else ScrollRects[2] = ScrollRects[3] = TRect();
   if (headerScrollType_ == TfepHeaderScrollType::stAccelerated) ++s.Multiplier;
   if (above) return old->BodyRect.Bottom >= old->CaptionRect.Bottom;
   TfepHeader* first = hi - lo > 1 ? GetHeader(lo + 1) : value;
@@ -441,29 +440,32 @@ bool TZembar::SlideStep() {
 
 void TZembar::FinishSlide() {
   if (!slide_) return;
-  std::unique_ptr<TSlide> s = std::move(slide_);
+  slide_.reset();
   if (HandleAllocated()) KillTimer(GetHandle(), kSlideTimer);
   SlidingIndex = -1;
-  updating_ = updateCount_ > 0;
-  CompleteActivation(s->Target);
+  Redraw();
 }
 
 void TZembar::WMTimer(TMessage& Message) {
+  // The timers that move the content under the pointer take any hint away first.
+  bool movesContent = Message.WParam == kExplorerScrollTimer || Message.WParam == kDragChangeTimer ||
+                      Message.WParam == kDragScrollBoxTimer;
+  if (movesContent && Application) Application->CancelHint();
   switch (Message.WParam) {
     case kSlideTimer:
       if (!slide_) KillTimer(GetHandle(), kSlideTimer);
       else if (SlideStep()) Redraw();
       else FinishSlide();
       break;
-    case 3:  // a drag rests on another header: open it
-      KillTimer(GetHandle(), 3);
+    case kDragChangeTimer:  // a drag rests on another header: open it
+      KillTimer(GetHandle(), kDragChangeTimer);
       if (DropHeader && IsSingleOpen() && DropHeader != activeHeader_) SetActiveHeader(DropHeader);
       else if (DropHeader && !IsSingleOpen() && !DropHeader->GetOpened()) DropHeader->SetOpened(true);
       break;
-    case 4:  // a drag rests on a scroll box
+    case kDragScrollBoxTimer:  // a drag rests on a scroll box
       if (DropHeader && ScrollStates[3] == 1) DropHeader->ScrollDown(), Redraw();
       else if (DropHeader && ScrollStates[2] == 1) DropHeader->ScrollUp(), Redraw();
-      else KillTimer(GetHandle(), 4);
+      else KillTimer(GetHandle(), kDragScrollBoxTimer);
       break;
     case kCloseTimer:
       KillTimer(GetHandle(), kCloseTimer);

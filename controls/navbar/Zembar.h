@@ -752,7 +752,7 @@ private:
     Redraw();
   }
   void SetActiveHeaderDirect(TfepHeader* Value) { activeHeader_ = Value; }
-  // The header slide, one pass per timer tick.
+  // The picture of a header change sliding, one pass per timer tick; the change itself is made.
   struct TSlide {
     TfepHeader* Target = nullptr;
     TfepHeader* Old = nullptr;
@@ -761,7 +761,6 @@ private:
   };
   void StartSlide(TfepHeader* Value);
   bool SlideStep();
-  void CompleteActivation(TfepHeader* Value);
   // Presets (ZembarPresets.cpp).
   void PresetBar(TBevelCut Inner, bool Flat, TfepViewStyle View);
   void OutlookBase(TColor B, TColor F, Word T);
@@ -772,6 +771,8 @@ private:
   void PaintBar(TBitmap* Bitmap);
   void PlaceHeaders(TCanvas* C, TRect& A, Integer S);
   void PaintScrollBoxes(TCanvas* C, const TRect& A);
+  // The scroll-up (2) or scroll-down (3) box in its state.
+  void PaintScrollBox(TCanvas* C, size_t K);
   void PaintExplorerArrows(TCanvas* C, const TRect& Inner);
   bool downNeeded_ = false;
   void PaintCloseHeader(TCanvas* C);

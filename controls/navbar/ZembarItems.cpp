@@ -409,6 +409,7 @@ void TfepHeader::Init() {
 
 TfepHeader::~TfepHeader() {
   if (bar_) {
+    bar_->FinishSlide();  // the slide's picture holds the headers it moves
     if (bar_->GetActiveHeader() == this) bar_->SetActiveHeader(nullptr);
     if (bar_->HotHeader == this) bar_->HotHeader = nullptr;
     if (bar_->BodyHeader == this) bar_->BodyHeader = nullptr;

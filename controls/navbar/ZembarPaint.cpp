@@ -572,7 +572,7 @@ void TZembar::PlaceHeaders(TCanvas* C, TRect& A, Integer S) {
   downNeeded_ = false;
   Integer activeBodyBottom = A.Bottom;
   Integer next = activeHeader_ ? NextVisibleHeaderIndex(activeHeader_->GetIndex()) : -1;
-  bool single = IsSingleOpen(), sliding = SlidingIndex != -1;
+  bool single = IsSingleOpen(), sliding = IsSliding();
   bool first = true;
   for (Integer i = 0; i < GetHeaderCount(); ++i) {
     TfepHeader* h = GetHeader(i);
@@ -623,10 +623,11 @@ void TZembar::PlaceHeaders(TCanvas* C, TRect& A, Integer S) {
       }
     }
   }
-  if (single && activeHeader_) {
-    TRect body = sliding ? activeHeader_->BodyRect
-                         : TRect(A.Left, activeHeader_->CaptionRect.Bottom + 1, A.Right, activeBodyBottom);
-    DrawHeaderBody(this, activeHeader_, bitmap, body);
+  if (sliding) {
+    DrawHeaderBody(this, slide_->Old, bitmap, slide_->Old->BodyRect);
+  } else if (single && activeHeader_) {
+    DrawHeaderBody(this, activeHeader_, bitmap,
+                   TRect(A.Left, activeHeader_->CaptionRect.Bottom + 1, A.Right, activeBodyBottom));
   }
 }
 
@@ -650,14 +651,20 @@ void TZembar::PaintExplorerArrows(TCanvas* C, const TRect& Inner) {
 }
 
 void TZembar::PaintScrollBoxes(TCanvas* C, const TRect& A) {
-  if (!IsSingleOpen() || !activeHeader_ || SlidingIndex != -1) {
+  bool toolBox = scrollView_ == ssToolBox && viewStyle_ == vsOutlook;
+  if (IsSliding()) {
+    // The slide moves the tool box's boxes with their captions and hides the others.
+    for (size_t k = 2; k <= 3; ++k)
+      if (!IsRectEmpty(ScrollRects[k])) PaintScrollBox(C, k);
+    return;
+  }
+  if (!IsSingleOpen() || !activeHeader_) {
     if (IsSingleOpen()) ScrollRects[2] = ScrollRects[3] = TRect();
     return;
   }
   TfepHeader* h = activeHeader_;
   Integer size = scrollBoxSize_;
   // The tool box puts its boxes at the right end of the captions around the body.
-  bool toolBox = scrollView_ == ssToolBox && viewStyle_ == vsOutlook;
   auto captionBox = [](TfepHeader* on) {
     TRect& cap = on->CaptionRect;
     TRect box(cap.Right - cap.GetHeight() - 2, cap.Top, cap.Right, cap.Bottom);
@@ -681,23 +688,24 @@ void TZembar::PaintScrollBoxes(TCanvas* C, const TRect& A) {
     ScrollRects[2] = TRect(right - size, h->CaptionRect.Bottom + 2, right, h->CaptionRect.Bottom + 2 + size);
     ScrollRects[3] = TRect(right - size, h->BodyRect.Bottom - 2 - size, right, h->BodyRect.Bottom - 2);
   }
-  for (Integer k = 2; k <= 3; ++k) {
+  for (size_t k = 2; k <= 3; ++k) {
     bool can = k == 2 ? h->CanScrollUp() : h->CanScrollDown();
-    if (!GetEnabled() || !can) ScrollStates[size_t(k)] = 3;
-    else if (ScrollStates[size_t(k)] == 3) ScrollStates[size_t(k)] = 0;
+    if (!GetEnabled() || !can) ScrollStates[k] = 3;
+    else if (ScrollStates[k] == 3) ScrollStates[k] = 0;
     bool show = (can || toolBox) && (k == 2 || ScrollRects[3].Top > ScrollRects[2].Bottom - 1);
-    if (!show) {
-      ScrollRects[size_t(k)] = TRect();
-      continue;
-    }
-    Integer state = ScrollStates[size_t(k)];
-    C->GetBrush()->SetColor(clBtnFace);
-    C->FillRect(ScrollRects[size_t(k)]);
-    bool flat = flat_ && !(state == 2 && options_.Contains(boActivateToolBoxScroller));
-    Edge(C, ScrollRects[size_t(k)], flat ? (state == 1 ? BDR_SUNKENOUTER : BDR_RAISEDINNER)
-                                         : (state == 1 ? EDGE_SUNKEN : EDGE_RAISED));
-    DrawArrow(C, ScrollRects[size_t(k)], k == 2, state);
+    if (show) PaintScrollBox(C, k);
+    else ScrollRects[k] = TRect();
   }
+}
+
+void TZembar::PaintScrollBox(TCanvas* C, size_t K) {
+  Integer state = ScrollStates[K];
+  C->GetBrush()->SetColor(clBtnFace);
+  C->FillRect(ScrollRects[K]);
+  bool flat = flat_ && !(state == 2 && options_.Contains(boActivateToolBoxScroller));
+  Edge(C, ScrollRects[K], flat ? (state == 1 ? BDR_SUNKENOUTER : BDR_RAISEDINNER)
+                               : (state == 1 ? EDGE_SUNKEN : EDGE_RAISED));
+  DrawArrow(C, ScrollRects[K], K == 2, state);
 }
 
 void TZembar::PaintCloseHeader(TCanvas* C) {

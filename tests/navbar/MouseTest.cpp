@@ -44,27 +44,18 @@ TEST_F(NavbarTest, AButtonsHintShowsBelowRightOfItsCorner) {
 }
 
 TEST_F(NavbarTest, AReflectedInfoTipShowsTheHintAtOnce) {
-  TZembar* bar = MainWindowBar();
-  bar->SetShowHint(true);
-  TfepButton* b = bar->GetHeader(1)->GetButton(1);
-  b->SetHint("选择查询");
-  ShowForm();
-  MoveMouse(bar->GetHandle(), Centre(b->ButtonRect).X, Centre(b->ButtonRect).Y);
-  auto hintShown = [&] {
-    THintWindow* hint = App->GetHintWindow();
-    return hint && hint->HandleAllocated() && IsWindowVisible(hint->GetHandle());
-  };
-  ASSERT_FALSE(hintShown());  // the hint pause has not passed
+  TZembar* bar = HintedButtonUnderTheMouse();
+  ASSERT_FALSE(IsHintShown());  // the hint pause has not passed
   NMHDR other;
   other.code = NM_CLICK;
   bar->Perform(CN_NOTIFY, 0, LPARAM(&other));
-  EXPECT_FALSE(hintShown());
+  EXPECT_FALSE(IsHintShown());
   for (int code : {LVN_GETINFOTIPW, LVN_GETINFOTIPA}) {
     App->CancelHint();
     NMHDR tip;
     tip.code = code;
     bar->Perform(CN_NOTIFY, 0, LPARAM(&tip));
-    ASSERT_TRUE(hintShown()) << code;
+    ASSERT_TRUE(IsHintShown()) << code;
     EXPECT_EQ(App->GetHintWindow()->GetText(), "选择查询");
   }
 }

@@ -177,3 +177,18 @@ void NavbarTest::AppWheel(int delta) {
   InjectWheel(delta);
   App->ProcessMessages();
 }
+
+TZembar* NavbarTest::HintedButtonUnderTheMouse() {
+  TZembar* bar = MainWindowBar();
+  bar->SetShowHint(true);
+  TfepButton* b = bar->GetHeader(1)->GetButton(1);
+  b->SetHint("选择查询");
+  ShowForm();
+  MoveMouse(bar->GetHandle(), Centre(b->ButtonRect).X, Centre(b->ButtonRect).Y);
+  return bar;
+}
+
+bool NavbarTest::IsHintShown() const {
+  THintWindow* hint = App->GetHintWindow();
+  return hint && hint->HandleAllocated() && IsWindowVisible(hint->GetHandle());
+}

@@ -48,6 +48,11 @@ protected:
   void AppWheel(int delta);
   // The main window's bar in the explorer view, both headers open, shown.
   TZembar* BothHeadersOpen();
+  // The main window's bar shown with hints on, the mouse resting on its "选择查询" button, which
+  // has that hint.
+  TZembar* HintedButtonUnderTheMouse();
+  // Whether the application's hint window is showing.
+  bool IsHintShown() const;
   // The captions of a header's buttons in order.
   static std::vector<String> Captions(TfepHeader* H);
   // The centre of a rectangle.

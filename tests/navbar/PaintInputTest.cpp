@@ -48,7 +48,7 @@ TEST_F(NavbarTest, PressingOffAButtonAndReleasingDoesNotClick) {
   EXPECT_TRUE(Form->Clicks.empty());
 }
 
-TEST_F(NavbarTest, HeaderSlideRunsByTimerRefusesInputAndEndsAsAnInstantSwitch) {
+TEST_F(NavbarTest, HeaderChangeIsMadeAtOnceWhileItsPictureSlidesByTimer) {
   TZembar* bar = MainWindowBar();
   ShowForm();
   // Reference: the instant switch.
@@ -64,9 +64,12 @@ TEST_F(NavbarTest, HeaderSlideRunsByTimerRefusesInputAndEndsAsAnInstantSwitch) {
     events.push_back(IntToStr(o) + ">" + IntToStr(n));
   });
   TfepHeader* first = bar->GetHeader(0);
-  ClickBar(bar, Centre(first->CaptionRect));
+  first->OnChange = TNotifyEvent::FromFunction([&](TObject*) { events.push_back("header 0"); });
+  bar->SetActiveHeader(first);
+  // The change and its events are complete when the call returns; only the picture slides.
+  EXPECT_EQ(bar->GetActiveHeader(), first);
+  EXPECT_EQ(events, (std::vector<String>{"1>0", "header 0"}));
   EXPECT_TRUE(bar->IsSliding());
-  EXPECT_EQ(bar->GetActiveHeader(), bar->GetHeader(1));  // not yet: the frames come by timer
   Integer top = bar->GetHeader(1)->CaptionRect.Top;
   PumpFor(10);
   EXPECT_GT(bar->GetHeader(1)->CaptionRect.Top, top);  // one frame further down
@@ -76,10 +79,45 @@ TEST_F(NavbarTest, HeaderSlideRunsByTimerRefusesInputAndEndsAsAnInstantSwitch) {
   PumpFor(2000);
   EXPECT_FALSE(bar->IsSliding());
   EXPECT_EQ(bar->GetActiveHeader(), first);
-  EXPECT_EQ(events, std::vector<String>{"1>0"});
+  EXPECT_EQ(events, (std::vector<String>{"1>0", "header 0"}));
   PumpMessages();
   EXPECT_EQ(bar->GetHeader(1)->CaptionRect, instantCaption);
   EXPECT_EQ(first->BodyRect, instantBody);
+}
+
+TEST_F(NavbarTest, ToolBoxScrollBoxMovesWithItsCaptionDuringTheSlide) {
+  TZembar* bar = MainWindowBar();
+  bar->SetScrollView(ssToolBox);
+  bar->SetActiveHeader(bar->GetHeader(0));
+  ShowForm();
+  TfepHeader* second = bar->GetHeader(1);
+  TRect downBox = bar->ScrollRects[3];
+  ASSERT_EQ(downBox.Top, second->CaptionRect.Top);  // the down box sits on the caption below
+  bar->SetHeaderScrollType(TfepHeaderScrollType::stLinear);
+  bar->SetHeaderScrollValue(20);
+  bar->SetActiveHeader(second);
+  ASSERT_TRUE(bar->IsSliding());
+  PumpFor(10);  // one pass: the new header's caption moves up by 20, its box with it
+  EXPECT_EQ(second->CaptionRect.Top, downBox.Top - 20);
+  EXPECT_EQ(bar->ScrollRects[3], TRect(downBox.Left, downBox.Top - 20, downBox.Right, downBox.Bottom - 20));
+  EXPECT_EQ(bar->ScrollRects[3].Top, second->CaptionRect.Top);
+  PumpFor(2000);
+  EXPECT_FALSE(bar->IsSliding());
+}
+
+TEST_F(NavbarTest, TheTimersThatMoveTheContentCancelTheHint) {
+  TZembar* bar = HintedButtonUnderTheMouse();
+  // Explorer arrow, drag resting on a header, drag resting on a scroll box: each cancels; the
+  // alert's blink does not.
+  for (auto [timer, cancels] : {std::pair{2, true}, {3, true}, {4, true}, {5, false}}) {
+    NMHDR tip;
+    tip.code = LVN_GETINFOTIPW;
+    bar->Perform(CN_NOTIFY, 0, LPARAM(&tip));
+    ASSERT_TRUE(IsHintShown()) << timer;
+    bar->Perform(WM_TIMER, WPARAM(timer), 0);
+    EXPECT_EQ(IsHintShown(), !cancels) << timer;
+    App->CancelHint();
+  }
 }
 
 TEST_F(NavbarTest, AlertBlinksByTimerAndAClickStopsIt) {
