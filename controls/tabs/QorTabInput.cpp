@@ -190,8 +190,9 @@ void TQorCustomTabControl::MouseMove(TShiftState Shift, Integer X, Integer Y) {
       }
       if (tabHints_) {
         if (Application) Application->CancelHint();
+        // A tab without a hint of its own leaves the strip's hint as it stands.
         const String& hint = tabs_->GetItem(hit)->Hint;
-        SetHint(hint.empty() ? rememberedHint_ : hint);
+        if (!hint.empty()) SetHint(hint);
       }
       if (!hoverTimer_) hoverTimer_ = SetTimer(GetHandle(), HoverTimerId, HoverInterval, nullptr);
     }

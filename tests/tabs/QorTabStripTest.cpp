@@ -369,7 +369,7 @@ TEST_F(QorTabStripTest, AnAcceleratorSelectsItsTab) {
 }
 
 TEST_F(QorTabStripTest, HoveringShowsEachTabsHintAndLeavingRestoresTheStripsOwn) {
-  AddTabs({"One", "Two"});
+  AddTabs({"One", "Two", "Three"});
   Tab(0)->Hint = "first hint";
   Tab(1)->Hint = "second hint";
   Strip->SetHint("strip hint");
@@ -386,6 +386,9 @@ TEST_F(QorTabStripTest, HoveringShowsEachTabsHintAndLeavingRestoresTheStripsOwn)
   moveTo(CentreOf(1));
   EXPECT_EQ(Strip->GetHotIndex(), 1);
   EXPECT_EQ(Strip->GetHint(), "second hint");
+  moveTo(CentreOf(2));
+  EXPECT_EQ(Strip->GetHotIndex(), 2);
+  EXPECT_EQ(Strip->GetHint(), "second hint") << "a tab without a hint keeps the hint that stands";
   moveTo({Strip->GetWidth() / 2, Strip->GetHeight() / 2});
   EXPECT_EQ(Strip->GetHotIndex(), -1);
   EXPECT_EQ(Strip->GetHint(), "strip hint") << "the strip's own hint comes back";
