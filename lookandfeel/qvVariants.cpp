@@ -1,5 +1,6 @@
 #include "lookandfeel/qvVariants.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -212,7 +213,11 @@ Integer ArrayOrder(const Variant& V1, const Variant& V2) {
   if (!VarIsArray(V2)) return 1;
   const Integer high1 = VarArrayHighBound(V1, 1);
   const Integer high2 = VarArrayHighBound(V2, 1);
-  if (high1 != high2) return high1 < high2 ? -1 : 1;
+  // Arrays of different lengths order by the difference of their lengths (held in range: the
+  // bounds of a real array may lie anywhere).
+  if (high1 != high2)
+    return static_cast<Integer>(std::clamp<Int64>(Int64(high1) - high2, std::numeric_limits<Integer>::min(),
+                                                  std::numeric_limits<Integer>::max()));
   for (Integer i = 0; i <= high1; ++i)
     if (const Integer order = VarOrder(V1[i], V2[i]); order != 0) return order;
   return 0;
@@ -237,7 +242,7 @@ bool VariantsEqual(const Variant& V1, const Variant& V2) {
   }
 }
 
-bool VarIsDateOrTimeStamp(const Variant& V) { return VarIsType(V, varDate); }
+bool VarIsDateOrTimeStamp(const Variant& V) { return VarIsType(V, {varDate, varSQLTimeStamp}); }
 
 bool VarIsNumericOrBcd(const Variant& V) { return VarIsNumeric(V) || VarIsType(V, varFMTBcd); }
 

@@ -10,6 +10,7 @@
 #include "platform/rtl/Dispatch.h"
 #include "platform/rtl/FMTBcd.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/SQLTimeStamp.h"
 #include "platform/rtl/Strings.h"
 
 using Int128 = __int128;
@@ -34,7 +35,11 @@ public:
   static Int128 Ordinal(const Variant& v) {
     return v.type_ == varUInt64 ? Int128(v.u64_) : Int128(v.i64_);
   }
-  static double Float(const Variant& v) { return v.f64_; }
+  // A time stamp's value is the moment it stands for.
+  static double Float(const Variant& v) {
+    return v.type_ == varSQLTimeStamp ? SQLTimeStampToDateTime(*v.stamp_) : v.f64_;
+  }
+  static const TSQLTimeStamp& Stamp(const Variant& v) { return *v.stamp_; }
   static Int64 Raw(const Variant& v) { return v.i64_; }
   static const String& Str(const Variant& v) { return v.str_; }
   static const WideString& WStr(const Variant& v) { return v.wstr_; }
@@ -66,6 +71,12 @@ public:
     r.type_ = varFMTBcd;
     return r;
   }
+  static Variant WithStamp(const TSQLTimeStamp& value) {
+    Variant r;
+    r.stamp_ = new TSQLTimeStamp(value);
+    r.type_ = varSQLTimeStamp;
+    return r;
+  }
   static Variant WithArray(std::unique_ptr<Array> data) {
     Variant r;
     r.type_ = varArray | data->elementType;
@@ -92,7 +103,7 @@ Kind KindOf(TVarType t) {
     case varBoolean: return Kind::Boolean;
     case varSingle: case varDouble: return Kind::Float;
     case varCurrency: return Kind::Currency;
-    case varDate: return Kind::Date;
+    case varDate: case varSQLTimeStamp: return Kind::Date;
     case varString: case varOleStr: return Kind::Text;
     case varFMTBcd: return Kind::Bcd;
     default: return Kind::Other;  // dispatch, error, unknown, arrays
@@ -629,6 +640,7 @@ void Variant::Release() noexcept {
   else if (type_ == varOleStr) wstr_.~WideString();
   else if (type_ == varDispatch) disp_.~shared_ptr();
   else if (type_ == varFMTBcd) delete bcd_;
+  else if (type_ == varSQLTimeStamp) delete stamp_;
   else if (type_ & varArray) delete array_;
   type_ = varEmpty;
   i64_ = 0;
@@ -640,6 +652,7 @@ void Variant::CopyFrom(const Variant& other) {
   else if (other.type_ == varOleStr) new (&wstr_) WideString(other.wstr_);
   else if (other.type_ == varDispatch) new (&disp_) std::shared_ptr<IDispatch>(other.disp_);
   else if (other.type_ == varFMTBcd) bcd_ = new TBcd(*other.bcd_);
+  else if (other.type_ == varSQLTimeStamp) stamp_ = new TSQLTimeStamp(*other.stamp_);
   else if (other.type_ & varArray) array_ = new ArrayData(*other.array_);
   else CopyNumber(other);
   type_ = other.type_;
@@ -654,6 +667,9 @@ void Variant::MoveFrom(Variant& other) noexcept {
   else if (type == varFMTBcd) {
     bcd_ = other.bcd_;
     other.type_ = varEmpty;  // the record changed hands; other must not free it
+  } else if (type == varSQLTimeStamp) {
+    stamp_ = other.stamp_;
+    other.type_ = varEmpty;
   } else if (type & varArray) {
     array_ = other.array_;
     other.type_ = varEmpty;  // the array changed hands; other must not free it
@@ -803,6 +819,7 @@ String VarTypeAsText(TVarType type) {
                 : base == varStrArg      ? "StrArg"
                 : base == varAny         ? "Any"
                 : base == varFMTBcd      ? "FMTBcd"
+                : base == varSQLTimeStamp ? "SQLTimeStamp"
                                          : "$" + IntToHex(Integer(base), 4);
   return (type & varArray) ? "Array " + name : name;
 }
@@ -834,6 +851,7 @@ Variant VarAsType(const Variant& v, TVarType type) {
     case varOleStr: return Variant(v.AsWideString());
     case varDispatch: return Variant(v.GetVarDispatch());
     case varFMTBcd: return VarFMTBcdCreate(ToBcd(v));
+    case varSQLTimeStamp: return VarSQLTimeStampCreate(VarToSQLTimeStamp(v));
     case varVariant: return v;
     case varError: case varUnknown: CastError(v.GetVType(), type);
     default: BadVarType();
@@ -843,6 +861,10 @@ Variant VarAsType(const Variant& v, TVarType type) {
 TDateTime VarToDateTime(const Variant& v) { return v.AsDateTime(); }
 Variant VarFMTBcdCreate(const TBcd& value) { return A::WithBcd(value); }
 TBcd VarToBcd(const Variant& v) { return ToBcd(v); }
+Variant VarSQLTimeStampCreate(const TSQLTimeStamp& value) { return A::WithStamp(value); }
+TSQLTimeStamp VarToSQLTimeStamp(const Variant& v) {
+  return v.GetVType() == varSQLTimeStamp ? A::Stamp(v) : DateTimeToSQLTimeStamp(ToDate(v));
+}
 Variant VarFromDateTime(TDateTime value) { return A::WithFloat(varDate, value); }
 
 // ---- Comparison ----
@@ -927,7 +949,8 @@ Variant VarNot(const Variant& a) {
 Variant VarNeg(const Variant& a) {
   switch (KindOf(a)) {
     case Kind::Null: return a;
-    case Kind::Float: case Kind::Date: return A::WithFloat(a.GetVType(), -A::Float(a));
+    case Kind::Float: return A::WithFloat(a.GetVType(), -A::Float(a));
+    case Kind::Date: return A::WithFloat(varDate, -A::Float(a));
     case Kind::Text: return Variant(-ToDouble(a, varDouble));
     case Kind::Bcd: return VarFMTBcdCreate(BcdNegate(A::Bcd(a)));
     case Kind::Currency:

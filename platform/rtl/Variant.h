@@ -24,6 +24,9 @@
 // - Strings compare by code point (binary, case-sensitive); False sorts before True.
 // - An FMTBcd compares exactly with every number and numeric text; in arithmetic it counts as a
 //   Double. Its conversions to integers go through its Double.
+// - A SQL time stamp (the database's date and time record, held through a pointer as the FMTBcd
+//   is) is a Date in every conversion, comparison and operation: its value is the moment it
+//   stands for, and a stamp that is no moment raises EConvertError when its value is needed.
 
 #include <concepts>
 #include <initializer_list>
@@ -35,6 +38,7 @@
 
 class IDispatch;
 struct TBcd;
+struct TSQLTimeStamp;
 
 using TVarType = Word;
 
@@ -62,6 +66,7 @@ constexpr TVarType varStrArg = 0x0048;   // a string argument in an automation c
 constexpr TVarType varString = 0x0100;   // holds a String (UTF-8)
 constexpr TVarType varAny = 0x0101;      // another language's any-value; never held here
 constexpr TVarType varFMTBcd = 0x0110;   // holds a TBcd, the database's exact decimal
+constexpr TVarType varSQLTimeStamp = 0x0111;  // holds a TSQLTimeStamp, the database's date and time
 constexpr TVarType varTypeMask = 0x0FFF;
 constexpr TVarType varArray = 0x2000;
 constexpr TVarType varByRef = 0x4000;
@@ -213,6 +218,7 @@ private:
     std::shared_ptr<IDispatch> disp_;
     ArrayData* array_;
     TBcd* bcd_;
+    TSQLTimeStamp* stamp_;
   };
 };
 
@@ -248,6 +254,12 @@ Variant VarFromDateTime(TDateTime value);
 // is no number (and for values without a number), EVariantOverflowError beyond the record.
 Variant VarFMTBcdCreate(const TBcd& value);
 TBcd VarToBcd(const Variant& v);
+
+// The database's time stamp as a variant, and any variant's moment as one: the stamp itself, or
+// the stamp of its date (EConvertError outside the stamp's range, a cast error for values that
+// are no date).
+Variant VarSQLTimeStampCreate(const TSQLTimeStamp& value);
+TSQLTimeStamp VarToSQLTimeStamp(const Variant& v);
 
 // Comparison: Null equals Null and sorts first; arrays cannot be compared
 // (EVariantInvalidOpError); two different automation objects are vrNotEqual.

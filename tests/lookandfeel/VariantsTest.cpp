@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/rtl/FMTBcd.h"
+#include "platform/rtl/SQLTimeStamp.h"
 #include "platform/rtl/Streams.h"
 
 namespace {
@@ -70,6 +71,14 @@ TEST(VarOrder, TableOfCases) {
   }
 }
 
+TEST(VarOrder, ArraysOfDifferentLengthsOrderByTheDifference) {
+  const Variant one = VarArrayOf({Variant(9)});
+  const Variant three = VarArrayOf({Variant(1), Variant(1), Variant(1)});
+  EXPECT_EQ(VarOrder(one, three), -2);
+  EXPECT_EQ(VarOrder(three, one), 2);
+  EXPECT_EQ(VarOrder(VarArrayOf({}), three), -3);
+}
+
 TEST(VariantsEqual, BooleansCompareByTheirText) {
   const String trueText = VarToStr(Variant(true));
   const struct {
@@ -98,6 +107,8 @@ TEST(VariantPredicates, TableOfCases) {
   EXPECT_FALSE(VarIsNullOrEmptyString(Variant(0)));
   EXPECT_TRUE(VarIsDateOrTimeStamp(VarFromDateTime(45000.5)));
   EXPECT_FALSE(VarIsDateOrTimeStamp(Variant(45000.5)));
+  EXPECT_TRUE(VarIsDateOrTimeStamp(VarSQLTimeStampCreate(TSQLTimeStamp{2026, 3, 14, 9, 30, 0, 0})));
+  EXPECT_FALSE(VarIsDateOrTimeStamp(Variant("2026-03-14")));
   EXPECT_TRUE(VarIsNumericOrBcd(Variant(1.5)));
   EXPECT_TRUE(VarIsNumericOrBcd(Variant(Currency::FromInt(3))));
   EXPECT_FALSE(VarIsNumericOrBcd(Variant("1")));

@@ -7,6 +7,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Dispatch.h"
 #include "platform/rtl/FMTBcd.h"
+#include "platform/rtl/SQLTimeStamp.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/Variant.h"
@@ -923,6 +924,53 @@ TEST_F(VariantTest, FMTBcdArithmeticCountsItAsADouble) {
   EXPECT_EQ(VarMul(VarBcd("1.5"), Variant(Currency::FromRaw(20000))).AsDouble(), 3.0);
   EXPECT_EQ(VarType(VarNeg(VarBcd("1.5"))), varFMTBcd);
   EXPECT_TRUE(VarIsNull(VarAdd(VarBcd("1"), Null())));
+}
+
+// ---- SQL time stamps ----
+
+TEST_F(VariantTest, SQLTimeStampHoldsItsRecordAndActsAsItsMoment) {
+  const TSQLTimeStamp stamp{2026, 3, 14, 9, 30, 15, 250};
+  const TDateTime moment = SQLTimeStampToDateTime(stamp);
+  const Variant v = VarSQLTimeStampCreate(stamp);
+  EXPECT_EQ(VarType(v), varSQLTimeStamp);
+  EXPECT_EQ(VarTypeAsText(varSQLTimeStamp), "SQLTimeStamp");
+  EXPECT_EQ(VarToSQLTimeStamp(v), stamp);
+  EXPECT_EQ(v.AsDateTime(), moment);
+  EXPECT_EQ(v.AsDouble(), moment);
+  EXPECT_EQ(v.AsString(), VarFromDateTime(moment).AsString());
+  EXPECT_EQ(VarCompareValue(v, VarFromDateTime(moment)), vrEqual);
+  EXPECT_EQ(VarCompareValue(v, VarFromDateTime(moment + 1)), vrLessThan);
+  const Variant later = VarAdd(v, Variant(1));
+  EXPECT_EQ(VarType(later), varDate);
+  EXPECT_EQ(later.AsDateTime(), moment + 1);
+  EXPECT_EQ(VarType(VarSub(v, VarFromDateTime(moment))), varDouble);
+  EXPECT_EQ(VarType(VarNeg(v)), varDate);
+  const Variant back = VarAsType(VarFromDateTime(moment), varSQLTimeStamp);
+  EXPECT_EQ(VarType(back), varSQLTimeStamp);
+  EXPECT_EQ(VarToSQLTimeStamp(back), stamp);
+}
+
+TEST_F(VariantTest, SQLTimeStampCopiesMovesAndAssignmentsKeepValuesApart) {
+  const TSQLTimeStamp first{2026, 1, 2, 3, 4, 5, 6}, second{1999, 12, 31, 23, 59, 59, 999};
+  Variant a = VarSQLTimeStampCreate(first);
+  Variant b = a;
+  b = VarSQLTimeStampCreate(second);
+  EXPECT_EQ(VarToSQLTimeStamp(a), first);
+  Variant moved = std::move(b);
+  EXPECT_TRUE(VarIsEmpty(b));  // NOLINT(bugprone-use-after-move)
+  EXPECT_EQ(VarToSQLTimeStamp(moved), second);
+  for (const Variant& next : {Variant("s"), a, Variant(2.5), VarBcd("3"), a}) {
+    moved = next;
+    EXPECT_EQ(VarType(moved), VarType(next));
+  }
+  EXPECT_EQ(VarToSQLTimeStamp(moved), first);
+}
+
+TEST_F(VariantTest, SQLTimeStampThatIsNoMomentRaisesWhenItsValueIsNeeded) {
+  const Variant v = VarSQLTimeStampCreate(TSQLTimeStamp{2026, 13, 1, 0, 0, 0, 0});
+  EXPECT_EQ(VarToSQLTimeStamp(v).Month, 13) << "the record itself is kept as given";
+  EXPECT_THROW(v.AsDateTime(), EConvertError);
+  EXPECT_THROW(VarToSQLTimeStamp(Variant("no date")), EVariantTypeCastError);
 }
 
 }  // namespace
