@@ -34,7 +34,6 @@ char32_t FirstChar(const String& S) {
 }
 
 char32_t AnsiUpperChar(char32_t Ch) { return FirstChar(AnsiUpperCase(CharText(Ch))); }
-char32_t AnsiLowerChar(char32_t Ch) { return FirstChar(AnsiLowerCase(CharText(Ch))); }
 
 // Tab, line feed, form feed, carriage return and space, and code 0: the blanks the lexer skips
 // and \s matches (the vertical tab is not one).
@@ -109,17 +108,8 @@ char32_t TqvRegExprDateSeparator::GetLiteralChar() const {
   return static_cast<unsigned char>(FormatSettings.DateSeparator);
 }
 
-bool TqvRegExprSubrange::Matches(char32_t& Ch, bool CaseInsensitive) const {
-  if (Contains(Ch)) return true;
-  if (!CaseInsensitive) return false;
-  for (char32_t other : {AnsiUpperChar(Ch), AnsiLowerChar(Ch)}) {
-    if (Contains(other)) {
-      Ch = other;
-      return true;
-    }
-  }
-  return false;
-}
+// A range is of code values: it never folds case, even when matching does.
+bool TqvRegExprSubrange::Matches(char32_t& Ch, bool) const { return Contains(Ch); }
 
 std::unique_ptr<TqvRegExprItem> TqvRegExprSubrange::Duplicate() const {
   return std::make_unique<TqvRegExprSubrange>(start_, finish_);
@@ -217,10 +207,18 @@ std::unique_ptr<TqvRegExprStates> TqvRegExprStates::Walk(Take take) const {
   return result;
 }
 
+// Every state sees the character as typed, so that a literal matching it in another letter case
+// cannot make a range of another alternative take it; the first state that matched it in the
+// expression's own case gives that case back.
 std::unique_ptr<TqvRegExprStates> TqvRegExprStates::Follow(char32_t& Ch,
                                                            bool CaseInsensitive) const {
+  const char32_t typed = Ch;
+  bool recased = false;
   return Walk([&](TqvRegExprSimpleState* s) {
-    return s->GetItem() && s->GetItem()->Matches(Ch, CaseInsensitive);
+    char32_t probe = typed;
+    if (!s->GetItem() || !s->GetItem()->Matches(probe, CaseInsensitive)) return false;
+    if (!recased && probe != typed) Ch = probe, recased = true;
+    return true;
   });
 }
 
@@ -964,9 +962,10 @@ private:
     return true;
   }
 
-  // A counted repeat copies the item: 'a{2,4}' is 'aa(a(a)?)?', 'a{2,}' is 'aaa*'. A repeat
-  // that may be absent altogether ({0,m}) is optional as a whole, so that what precedes it may
-  // end the text. '{0}' (nothing at all) is refused as a mistake.
+  // A counted repeat copies the item into a plain group: 'a{2,4}' is '(aa(a(a)?)?)', 'a{2,}' is
+  // '(aaa*)', 'a{0,2}' is '((a(a)?)?)'. The group's own quantifier stays plain even when its
+  // inside may be empty, so, as for any such group, it does not make the text before it complete.
+  // '{0}' (nothing at all) is refused as a mistake.
   void Bounds(TqvRegExprParserAlt& Alt, const TqvLexem& L) {
     if (Alt.GetCount() == 0) return ErrorAt(L, RegExprText("Incorrect parameter quantifier"));
     Integer errors = owner_.errors_.GetErrorCount();
@@ -982,8 +981,7 @@ private:
     if (states_ > kMaxStates) return;
 
     std::unique_ptr<TqvRegExprParserItem> item = Alt.ExtractLast();
-    auto group = std::make_unique<TqvRegExprParserBlockItem>(
-        n == 0 ? std::make_unique<TqvRegExprQuestionQuantifier>() : nullptr);
+    auto group = std::make_unique<TqvRegExprParserBlockItem>(nullptr);
     auto alt = std::make_unique<TqvRegExprParserAlt>();
     for (Integer i = 0; i < n; ++i) alt->Append(item->Duplicate());
     if (m < 0)

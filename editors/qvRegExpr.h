@@ -137,8 +137,8 @@ public:
   char32_t GetLiteralChar() const override;
 };
 
-// A range of characters by code. Under case-insensitive matching a character whose other case
-// lies in the range matches too and comes back in that case, as a literal does.
+// A range of characters by code value; case is never folded (so '[^a-z]' takes "A" even when
+// matching ignores case).
 class TqvRegExprSubrange : public TqvRegExprItem {
 public:
   TqvRegExprSubrange(char32_t AStart, char32_t AFinish) : start_(AStart), finish_(AFinish) {}

@@ -142,7 +142,8 @@ const TMaskTable& Tables(size_t AIndex) {
       {"RegularExpressionTakesOnlyWhatStillMatches", emkRegExpr, "[A-Z]\\d\\d?'-'\\d+", "|",
        {
            T("1", "|"),                 // refused
-           T("b", "B|"),                // the expression's letter case
+           T("b", "|"),                 // a range is of code values: no other case
+           T("B", "B|"),
            T("12-34", "B12-34|"),
            T("x", "B12-34|"),
            K(VK_HOME, "|B12-34"),
@@ -198,7 +199,7 @@ const TMaskTable& Tables(size_t AIndex) {
        }},
       {"BackspaceThatCutsTheRestOffKeepsTheCursor", emkRegExpr, "[A-Z]\\d'-'\\d\\d", "|",
        {
-           T("b1-23", "B1-23|"),
+           T("B1-23", "B1-23|"),
            K(VK_HOME, "|B1-23"),
            K(VK_RIGHT, "B|1-23"),
            K(VK_RIGHT, "B1|-23"),
@@ -345,7 +346,7 @@ TEST_F(TMaskEditTest, ASelectionExtendedLeftwardsHasTheCaretAtItsStart) {
         K(VK_RIGHT, "(12[3)] 456", true),  // one wide with the caret at its start: it turns round
         K(VK_LEFT, "(12[3]) 456"), T("9", "(129) [4]56"), K(VK_LEFT, "(12[9]) 456"), K(VK_LEFT, "([129]) 456", true),
         K(VK_LEFT, "([1]29) 456")}},
-      {emkRegExpr, "[A-Z]\\d\\d?'-'\\d+", "c7-123",
+      {emkRegExpr, "[A-Z]\\d\\d?'-'\\d+", "C7-123",
        {K(VK_LEFT, "C7-12|3"), K(VK_LEFT, "C7-1[2]3", true), K(VK_LEFT, "C7-[12]3", true),
         K(VK_RIGHT, "C7-1[2]3", true), K(VK_RIGHT, "C7-12|3", true), T("4", "C7-124|3"),
         K(VK_LEFT, "C7-12[4]3", true), K(VK_LEFT, "C7-1[24]3", true), K(VK_RIGHT, "C7-124|3"),
@@ -620,17 +621,17 @@ TEST_F(TMaskEditTest, ADoubleClickOrEnteringByTabSelectsAllAndTypingReplacesIt) 
   before->SetBounds(10, 40, 200, 21);
   before->SetParent(Form);
   Start(emkRegExpr, "[A-Z]\\d+");
-  TypeText("b12");
+  TypeText("B12");
   DoubleClick(Inner(), 5, 5);
   EXPECT_EQ(Picture(), "[B12]");
-  TypeText("c3");
+  TypeText("C3");
   EXPECT_EQ(Picture(), "C3|") << "the expression starts again with the first character typed";
   before->SetFocus();
   PumpMessages();
   PressKey(VK_TAB);
   ASSERT_TRUE(Edit->Focused());
   EXPECT_EQ(Picture(), "[C3]") << "AutoSelect";
-  TypeText("d");
+  TypeText("D");
   EXPECT_EQ(Picture(), "D|");
 }
 

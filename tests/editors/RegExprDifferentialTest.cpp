@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <tuple>
 
 #include "editors/qvRegExpr.h"
 #include "platform/rtl/Format.h"
@@ -24,6 +25,7 @@ struct TGenNode {
   std::vector<std::vector<TGenNode>> Alts;     // Group
   Integer Min = 1, Max = 1;                    // repetitions, Max -1 unbounded
   String Quantifier;                           // as written in both languages
+  String CaselessSet;                          // Set: its body for PCRE when folding case
 };
 
 class TPatternGenerator {
@@ -46,7 +48,7 @@ public:
       Quantify(item);
       solid = solid || item.Min > 0;
     }
-    if (!solid) items.push_back(TGenNode{TGenNode::Literal, "a", {}, 1, 1, ""});
+    if (!solid) items.push_back(TGenNode{TGenNode::Literal, "a", {}, 1, 1, "", ""});
     return items;
   }
 
@@ -56,14 +58,21 @@ public:
 private:
   TGenNode Atom(int Depth) {
     static const char* const kLiterals[] = {"a", "b", "c", "1", "2", "A"};
-    static const char* const kSets[] = {"a-c", "^ab", "ab1", "^0-9", "A-Ca"};
+    // A set's ranges are of code values and never fold, its single letters fold as literals do:
+    // for PCRE's caseless matching the set is written case-sensitive with both cases of letters.
+    static const std::pair<const char*, const char*> kSets[] = {
+        {"a-c", "a-c"}, {"^ab", "^aAbB"}, {"ab1", "aAbB1"}, {"^0-9", "^0-9"}, {"A-Ca", "A-CaA"}};
     static const char* const kClasses[] = {"d", "w", "s", "D", "W"};
     TGenNode n;
     switch (Pick(0, Depth < 2 ? 6 : 4)) {
       case 0: case 1: n.Kind = TGenNode::Literal; n.Text = kLiterals[Pick(0, 5)]; break;
       case 2: n.Kind = TGenNode::Quoted; n.Text = Pick(0, 1) ? "b a" : "ab"; break;
       case 3: n.Kind = TGenNode::Class; n.Text = kClasses[Pick(0, 4)]; break;
-      case 4: n.Kind = Pick(0, 3) ? TGenNode::Set : TGenNode::Any; n.Text = kSets[Pick(0, 4)]; break;
+      case 4: {
+        n.Kind = Pick(0, 3) ? TGenNode::Set : TGenNode::Any;
+        std::tie(n.Text, n.CaselessSet) = kSets[Pick(0, 4)];
+        break;
+      }
       default: n.Kind = TGenNode::Group; n.Alts = Alternatives(Depth + 1, 3); break;
     }
     return n;
@@ -75,7 +84,9 @@ private:
       case 1: N.Quantifier = "*"; N.Min = 0; N.Max = -1; break;
       case 2: N.Quantifier = "+"; N.Max = -1; break;
       case 3: {
-        N.Min = Pick(0, 2);
+        // At least one: a counted repeat is a plain group, and one that may be empty does not end a
+        // text (where the mask language deliberately differs, as for groups).
+        N.Min = Pick(1, 2);
         N.Max = Pick(0, 3) == 0 ? -1 : std::max(1, N.Min + Pick(0, 2));
         N.Quantifier = "{" + IntToStr(N.Min) +
                        (N.Max == N.Min ? String() : "," + (N.Max < 0 ? String() : IntToStr(N.Max))) + "}";
@@ -89,7 +100,7 @@ private:
 };
 
 String MaskOf(const std::vector<std::vector<TGenNode>>& Alts);
-String PcreOf(const std::vector<std::vector<TGenNode>>& Alts);
+String PcreOf(const std::vector<std::vector<TGenNode>>& Alts, bool Caseless);
 
 String MaskOf(const TGenNode& N) {
   switch (N.Kind) {
@@ -103,13 +114,13 @@ String MaskOf(const TGenNode& N) {
   return {};
 }
 
-String PcreOf(const TGenNode& N) {
+String PcreOf(const TGenNode& N, bool Caseless) {
   switch (N.Kind) {
     case TGenNode::Literal: case TGenNode::Quoted: return N.Text;
     case TGenNode::Class: return "\\" + N.Text;
     case TGenNode::Any: return ".";
-    case TGenNode::Set: return "[" + N.Text + "]";
-    case TGenNode::Group: return "(?:" + PcreOf(N.Alts) + ")";
+    case TGenNode::Set: return Caseless ? "(?-i:[" + N.CaselessSet + "])" : "[" + N.Text + "]";
+    case TGenNode::Group: return "(?:" + PcreOf(N.Alts, Caseless) + ")";
   }
   return {};
 }
@@ -126,8 +137,8 @@ template <class Of> String Join(const std::vector<std::vector<TGenNode>>& Alts, 
 String MaskOf(const std::vector<std::vector<TGenNode>>& Alts) {
   return Join(Alts, [](const TGenNode& n) { return MaskOf(n); });
 }
-String PcreOf(const std::vector<std::vector<TGenNode>>& Alts) {
-  return Join(Alts, [](const TGenNode& n) { return PcreOf(n); });
+String PcreOf(const std::vector<std::vector<TGenNode>>& Alts, bool Caseless) {
+  return Join(Alts, [Caseless](const TGenNode& n) { return PcreOf(n, Caseless); });
 }
 
 // A text the pattern matches, built by walking it at random.
@@ -221,7 +232,7 @@ void RunDifferential(unsigned Seed, bool Caseless) {
   int compared = 0;
   for (int round = 0; round < 1500; ++round) {
     auto alts = generator.Alternatives(0, 2);
-    String mask = MaskOf(alts), pcre = PcreOf(alts);
+    String mask = MaskOf(alts), pcre = PcreOf(alts, Caseless);
     SCOPED_TRACE("mask " + mask + "  pcre " + pcre);
     TqvRegExpr r;
     r.SetCaseInsensitive(Caseless);

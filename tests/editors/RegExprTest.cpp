@@ -176,8 +176,11 @@ TEST_F(TRegExprTest, MasksAcceptAndRefuseAtEveryKeystroke) {
       {"a{2,}", "aaaa", 4, true},
       {"a{2,4}", "aaaaa", 4, true},
       {"a{3}", "aaa", 3, true},
-      {"x\\d{0,2}", "x", 1, true},
+      {"x\\d{0,2}", "x", 1, false},  // the repeat is a plain group that may be empty
+      {"x\\d{0,2}", "x1", 2, true},
       {"x\\d{0,2}", "x123", 3, true},
+      {"a{0,1}", "", 0, false},
+      {"a{0,1}", "a", 1, true},
       {"(ab)\\1", "abab", 4, true},
       {"(ab)\\1", "aba", 3, false},
       {"[a-]", "-", 1, true},
@@ -198,9 +201,13 @@ TEST_F(TRegExprTest, MasksAcceptAndRefuseAtEveryKeystroke) {
 TEST_F(TRegExprTest, LiteralsFoldCaseOnlyWhenAskedAndComeBackInTheMasksCase) {
   const TMatchCase insensitive[] = {
       {"'abc'", "ABC", 3, true},
-      {"[a-c]+", "AbC", 3, true},  // sets fold too (this system's choice)
-      {"[^a-c]", "B", 0, false},
-      {"[A-C]", "b", 1, true},
+      {"[a-c]+", "AbC", 0, false},  // a range is of code values and never folds
+      {"[a-c]+", "abc", 3, true},
+      {"[^a-z]", "A", 1, true},
+      {"[^a-c]", "B", 1, true},
+      {"[abc]", "B", 1, true},      // a set's single letters fold as literals do
+      {"[A-C]", "b", 0, false},
+      {"'b'x|[a-c]y", "By", 1, false},  // the literal's case never reaches the other alternative's range
       {"\\d'x'", "1X", 2, true},
   };
   for (const TMatchCase& c : insensitive) ExpectTyping(c, true);
@@ -213,7 +220,7 @@ TEST_F(TRegExprTest, LiteralsFoldCaseOnlyWhenAskedAndComeBackInTheMasksCase) {
 
   TqvRegExpr r;
   r.SetCaseInsensitive(true);
-  Compile(r, "x[a-c][A-C][^q]");
+  Compile(r, "x[abc][ABC][^q]");
   for (auto [typed, expected] : {std::pair{U'X', U'x'}, {U'B', U'b'}, {U'b', U'B'}, {U'Z', U'Z'}}) {
     char32_t ch = typed;
     EXPECT_TRUE(r.Advance(ch));
@@ -315,6 +322,12 @@ TEST_F(TRegExprTest, CompletionStartsAtOnceAndStopsWhereTheTextMayEnd) {
   ASSERT_TRUE(r.StepBack());
   EXPECT_EQ(log.Removed, 0);  // the literals before the digit stay; the start has no digit
   EXPECT_FALSE(r.IsAtStartState());
+  // 'a{0,1}' is the plain group '(a?)', which does not make the empty text complete: its
+  // literal is completed.
+  log.Added.clear();
+  Compile(r, "a{0,1}");
+  EXPECT_EQ(log.Added, "a");
+  EXPECT_TRUE(r.IsAtAcceptingState());
 }
 
 TEST_F(TRegExprTest, SteppingBackAtTheCompletedStartTakesEveryLiteralBack) {
