@@ -759,7 +759,7 @@ TqvCustomDropDownEditProperties::TqvCustomDropDownEditProperties(TPersistent* AO
 void TqvCustomDropDownEditProperties::Changed() {
   if (changing_) return;
   TqvFlagGuard guard(changing_, true);
-  if (glyphButtonIndex_ < GetButtons()->VisibleCount()) FollowGlyph(GlyphButton());
+  if (glyphButtonIndex_ < GetButtons()->GetVisibleCount()) FollowGlyph(GlyphButton());
   TqvCustomMaskEditProperties::Changed();
 }
 
@@ -1324,7 +1324,7 @@ void TqvCustomDropDownEdit::QVReselectAfterPaste(TMessage&) {
   const TqvTextEditingStyle style = GetActiveProperties()->GetEditingStyle();
   if (style == tesEdit)
     // The caret counts UTF-16 units, as the platform's edit does, not the text's bytes.
-    SetCompletionActive(CaretPosition() == Integer(Utf8ToWide(GetDisplayText()).size()) &&
+    SetCompletionActive(GetCaretPosition() == Integer(Utf8ToWide(GetDisplayText()).size()) &&
                         GetLookupData()->ContainsText(GetDisplayText()));
   else if (style == tesFixedList)
     SetCompletionActive(true);

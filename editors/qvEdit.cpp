@@ -224,7 +224,7 @@ TqvEditButton* TqvEditButtons::Add() {
   return static_cast<TqvEditButton*>(item);
 }
 
-Integer TqvEditButtons::VisibleCount() const {
+Integer TqvEditButtons::GetVisibleCount() const {
   Integer count = 0;
   for (Integer i = 0; i < GetCount(); ++i) count += GetItem(i)->GetVisible() ? 1 : 0;
   return count;

@@ -113,7 +113,7 @@ public:
   // The change is told once the button is whole.
   TqvEditButton* Add();
   TqvEditButton* GetItem(Integer Index) const { return static_cast<TqvEditButton*>(TCollection::GetItem(Index)); }
-  Integer VisibleCount() const;
+  Integer GetVisibleCount() const;
   TNotifyEvent OnChange;
 
 protected:

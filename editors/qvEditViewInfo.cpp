@@ -206,7 +206,7 @@ void TqvCustomEditViewData::InitCacheData() {
 }
 
 void TqvCustomEditViewData::Initialize() {
-  VisibleButtonCount = Properties->GetButtons()->VisibleCount();
+  VisibleButtonCount = Properties->GetButtons()->GetVisibleCount();
   UsesOwnFormat = !Properties->ValueKindCheck(false);
   TqvEditAlignment* alignment = Properties->GetAlignment();
   HorzAlignment = alignment->GetHorz();

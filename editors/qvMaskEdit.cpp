@@ -1070,10 +1070,10 @@ void TqvCustomMaskEditProperties::PrepareDisplayValue(const Variant& AEditValue,
   if (!IsMasked() || (!AEditFocused && provider && !provider->GetDisplayFormatDefault().empty()))
     return TqvCustomTextEditProperties::PrepareDisplayValue(AEditValue, ADisplayValue, AEditFocused);
   const String text = VarToStr(AEditValue);
-  if (!displayMode_ || displayMode_->Kind() != maskKind_ || displayMode_->GetMaskText() != GetEditMask())
+  if (!displayMode_ || displayMode_->GetKind() != maskKind_ || displayMode_->GetMaskText() != GetEditMask())
     displayMode_ = CreateDisplayMode();
   if (!displayMode_) return;
-  const bool standard = displayMode_->Kind() == emkStandard;
+  const bool standard = displayMode_->GetKind() == emkStandard;
   if (AEditFocused || !standard || alwaysShowBlanksAndLiterals_)
     ADisplayValue = Variant(displayMode_->FormatText(text, false));
   else
@@ -1181,7 +1181,7 @@ public:
   void SetSelLength(Integer Value) override { edit_.SetSelLength(LengthInUnits(Value)); }
   void SetSelStartQuietly(Integer Value) override { edit_.SetSelStartQuietly(UnitsOfChars(Text(), Value)); }
   void SetSelLengthQuietly(Integer Value) override { edit_.SetSelLengthQuietly(LengthInUnits(Value)); }
-  Integer GetCaretPosition() override { return CharsInUnits(Text(), edit_.CaretPosition()); }
+  Integer GetCaretPosition() override { return CharsInUnits(Text(), edit_.GetCaretPosition()); }
   void SendKeyDown(Word AKey, TShiftState AShift) override { edit_.SendKeyDown(AKey, AShift); }
   void SendChar(char32_t ACh) override { edit_.SendChar(ACh); }
   bool GetShiftFlag() override { return edit_.shiftFlag_; }
@@ -1263,7 +1263,7 @@ String TqvCustomMaskEdit::GetPreparedDisplayText() {
 
 String TqvCustomMaskEdit::FormatForDisplay(const String& AText) {
   TqvMaskEditCustomMode* mode = GetMode();
-  if (Focused() || mode->Kind() != emkStandard || GetActiveProperties()->GetAlwaysShowBlanksAndLiterals())
+  if (Focused() || mode->GetKind() != emkStandard || GetActiveProperties()->GetAlwaysShowBlanksAndLiterals())
     return mode->FormatText(AText, true);
   return mode->MakeValueText(AText, true);
 }
@@ -1317,12 +1317,12 @@ void TqvCustomMaskEdit::ApplyPropertiesToMode(TqvCustomMaskEditProperties* AProp
   const String mask = AProperties->GetEditMask();
   // A change of the locale's formats changes what the mask's separators stand for.
   const bool maskChanged = GetMode()->GetMaskText() != mask || AProperties->IsFormatChanging();
-  const bool kindChanged = mode_->Kind() != AProperties->GetMaskKind();
+  const bool kindChanged = mode_->GetKind() != AProperties->GetMaskKind();
   const bool caseChanged = mode_->GetCharCase() != AProperties->GetCharCase();
   bool maskCleared = false;
   if (kindChanged) {
     // A standard mask is no regular expression, nor the other way round.
-    maskCleared = (mode_->Kind() == emkStandard) != (AProperties->GetMaskKind() == emkStandard);
+    maskCleared = (mode_->GetKind() == emkStandard) != (AProperties->GetMaskKind() == emkStandard);
     if (maskCleared) AProperties->StoreEditMask(String());
     mode_ = AProperties->GetModeClass(AProperties->GetMaskKind())(host_.get(), nullptr);
     mode_->SetCharCase(AProperties->GetCharCase());
@@ -1334,7 +1334,7 @@ void TqvCustomMaskEdit::ApplyPropertiesToMode(TqvCustomMaskEditProperties* AProp
     mode_->CompileMask(mask);
     if (maskCleared) AProperties->StoreEditMask(mask);
     if (!IsBlankMask(mask)) mode_->RefreshEditValue();
-    else if (mode_->Kind() == emkStandard && HasWindow() && host_->GetSelLength() == 1) SetSelLengthQuietly(0);
+    else if (mode_->GetKind() == emkStandard && HasWindow() && host_->GetSelLength() == 1) SetSelLengthQuietly(0);
   }
   if (caseChanged) {
     if (AProperties->GetCharCase() == ecNormal) {

@@ -84,7 +84,7 @@ public:
   TqvMaskEditCustomMode(const TqvMaskEditCustomMode&) = delete;
   TqvMaskEditCustomMode& operator=(const TqvMaskEditCustomMode&) = delete;
 
-  virtual TqvEditMaskKind Kind() const = 0;
+  virtual TqvEditMaskKind GetKind() const = 0;
   virtual void FinishPaste() = 0;
   virtual void CompileMask(const String& AMask) = 0;
   virtual String GetEmptyText() = 0;
@@ -136,7 +136,7 @@ private:
 class TqvMaskEditStandardMode : public TqvMaskEditCustomMode {
 public:
   using TqvMaskEditCustomMode::TqvMaskEditCustomMode;
-  TqvEditMaskKind Kind() const override { return emkStandard; }
+  TqvEditMaskKind GetKind() const override { return emkStandard; }
   void FinishPaste() override;
   void CompileMask(const String& AMask) override;
   String GetEmptyText() override { return mask_.GetEmptyValue(); }
@@ -177,7 +177,7 @@ private:
 class TqvMaskEditRegExprMode : public TqvMaskEditCustomMode {
 public:
   TqvMaskEditRegExprMode(IqvMaskEditHost* AEdit, const IqvMaskEditSettings* AProperties);
-  TqvEditMaskKind Kind() const override { return emkRegExpr; }
+  TqvEditMaskKind GetKind() const override { return emkRegExpr; }
   void FinishPaste() override {}
   void CompileMask(const String& AMask) override;
   String GetEmptyText() override { return {}; }
@@ -244,7 +244,7 @@ protected:
 class TqvMaskEditRegExprExMode : public TqvMaskEditRegExprMode {
 public:
   TqvMaskEditRegExprExMode(IqvMaskEditHost* AEdit, const IqvMaskEditSettings* AProperties);
-  TqvEditMaskKind Kind() const override { return emkRegExprEx; }
+  TqvEditMaskKind GetKind() const override { return emkRegExprEx; }
   void CompileMask(const String& AMask) override;
   String GetEmptyText() override;
   String FormatText(const String& AText, bool ATextHasLiterals) override;

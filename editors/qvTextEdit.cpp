@@ -1566,7 +1566,7 @@ void TqvCustomTextEdit::SetSelLength(Integer Value) {
   if (GetActiveProperties()->GetEditingStyle() != tesNoEdit && InnerTextEdit()) InnerTextEdit()->SetSelLength(Value);
 }
 
-Integer TqvCustomTextEdit::CaretPosition() { return InnerTextEdit() ? InnerTextEdit()->CaretCharIndex() : 0; }
+Integer TqvCustomTextEdit::GetCaretPosition() { return InnerTextEdit() ? InnerTextEdit()->CaretCharIndex() : 0; }
 
 void TqvCustomTextEdit::SetCompletionActive(bool Value) {
   if (!HandleAllocated() || completionActive_ == Value) return;

@@ -637,7 +637,7 @@ public:
   void SetSelStart(Integer Value);
   Integer GetSelLength();
   void SetSelLength(Integer Value);
-  Integer CaretPosition();
+  Integer GetCaretPosition();
   IqvInnerTextEdit* GetInnerTextEdit();
   // Made on first use, of the class the settings name; nullptr when they use none.
   IqvTextEditLookupData* GetLookupData();

@@ -140,7 +140,7 @@ TEST_F(TEditPropertiesTest, ButtonsTellTheSettingsAndOnlyOneIsDefault) {
   a->SetCaption("&OK");
   EXPECT_EQ(a->GetDisplayCaption(), "OK");
   b->SetVisible(false);
-  EXPECT_EQ(Properties.GetButtons()->VisibleCount(), 1);
+  EXPECT_EQ(Properties.GetButtons()->GetVisibleCount(), 1);
   EXPECT_EQ(Properties.GetCapabilities(), Word(1u << 5));
   a->SetWidth(-3);  // refused
   EXPECT_EQ(a->GetWidth(), 0);

@@ -313,7 +313,7 @@ TEST_F(TMaskEditTest, ChangingBetweenStandardAndRegularExpressionClearsTheMask) 
   Edit->GetProperties()->SetEditMask("\\d+");
   Edit->GetProperties()->SetMaskKind(emkRegExprEx);
   EXPECT_EQ(Edit->GetProperties()->GetEditMask(), "\\d+") << "kept between the expression kinds";
-  EXPECT_EQ(Edit->GetMode()->Kind(), emkRegExprEx);
+  EXPECT_EQ(Edit->GetMode()->GetKind(), emkRegExprEx);
 }
 
 TEST_F(TMaskEditTest, EscapeNeverReachesTheTextAndUpAndDownNavigate) {
@@ -480,7 +480,7 @@ end)",
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(edit->GetProperties()->GetMaskKind(), emkRegExprEx);
   EXPECT_EQ(edit->GetProperties()->GetEditMask(), "'('\\d\\d') '\\d+");
-  EXPECT_EQ(edit->GetMode()->Kind(), emkRegExprEx);
+  EXPECT_EQ(edit->GetMode()->GetKind(), emkRegExprEx);
   auto* code = static_cast<TqvMaskEdit*>(Form->FindComponent("Code"));
   ASSERT_NE(code, nullptr);
   EXPECT_EQ(code->GetText(), "5551234") << "the text read, the literal not part of the value";

@@ -427,7 +427,7 @@ TEST_F(TTextEditTest, ACharacterBeyondTheBasicPlaneIsTypedWhole) {
   Enter(Edit);
   TypeText("a😀");
   EXPECT_EQ(Edit->GetText(), "A😀") << "the completion ends; both halves arrive";
-  EXPECT_EQ(Edit->CaretPosition(), 3);
+  EXPECT_EQ(Edit->GetCaretPosition(), 3);
 }
 
 TEST_F(TTextEditTest, ChineseTextFitsTheMaximumLengthInCharacters) {
@@ -542,24 +542,24 @@ TEST_F(TTextEditTest, LeftAlignmentWhileEditingKeepsTheInnerWindow) {
 
 TEST_F(TTextEditTest, TheCaretPositionCountsCharacters) {
   Enter(Edit);
-  EXPECT_EQ(Edit->CaretPosition(), 0);
+  EXPECT_EQ(Edit->GetCaretPosition(), 0);
   TypeText("a上c");
-  EXPECT_EQ(Edit->CaretPosition(), 3);
+  EXPECT_EQ(Edit->GetCaretPosition(), 3);
   PressKey(VK_LEFT);
-  EXPECT_EQ(Edit->CaretPosition(), 2);
+  EXPECT_EQ(Edit->GetCaretPosition(), 2);
   PressKey(VK_LEFT, MK_SHIFT);
-  EXPECT_EQ(Edit->CaretPosition(), 1) << "a selection extended leftwards has the caret at its start";
+  EXPECT_EQ(Edit->GetCaretPosition(), 1) << "a selection extended leftwards has the caret at its start";
   EXPECT_EQ(Edit->GetSelStart(), 1);
   EXPECT_EQ(Edit->GetSelLength(), 1);
   PressKey(VK_LEFT, MK_SHIFT);
-  EXPECT_EQ(Edit->CaretPosition(), 0);
+  EXPECT_EQ(Edit->GetCaretPosition(), 0);
   PressKey(VK_RIGHT, MK_SHIFT);
-  EXPECT_EQ(Edit->CaretPosition(), 1);
+  EXPECT_EQ(Edit->GetCaretPosition(), 1);
   PressKey(VK_END);
   PressKey(VK_LEFT, MK_SHIFT);
-  EXPECT_EQ(Edit->CaretPosition(), 2);
+  EXPECT_EQ(Edit->GetCaretPosition(), 2);
   Form->FocusControl(Other);
-  EXPECT_EQ(Edit->CaretPosition(), 3) << "without the caret, the selection's end";
+  EXPECT_EQ(Edit->GetCaretPosition(), 3) << "without the caret, the selection's end";
 }
 
 TEST_F(TTextEditTest, TheEditorAndItsInnerEditTakeTheInputMethodOfTheSettings) {
