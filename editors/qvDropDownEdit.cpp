@@ -19,7 +19,6 @@ namespace {
 
 constexpr Integer BorderWidths[] = {0, 1, 4, 2};
 constexpr Integer ClientEdgeWidths[] = {0, 2, 2, 1};
-constexpr Integer ShadowSize = 3;
 
 // Only one popup is resized at a time, so the resize state is the process's.
 struct TPopupResizeState {
@@ -87,8 +86,8 @@ void TqvCustomEditPopupWindowViewInfo::GetFrameExtent(TRect& AExtent) {
   const Integer border = GetBorderWidth(true);
   AExtent = TRect(border, border, border, border);
   if (Shadow) {
-    AExtent.Right += ShadowSize;
-    AExtent.Bottom += ShadowSize;
+    AExtent.Right += qvPopupShadowSize;
+    AExtent.Bottom += qvPopupShadowSize;
   }
   PanelHeight = 0;
   if (SysPanel) {
@@ -106,8 +105,8 @@ void TqvCustomEditPopupWindowViewInfo::Calculate() {
   InnerFrameRect = Bounds;
   InflateRect(InnerFrameRect, -GetBorderWidth(!SysPanel), -GetBorderWidth(!SysPanel));
   if (Shadow) {
-    InnerFrameRect.Right -= ShadowSize;
-    InnerFrameRect.Bottom -= ShadowSize;
+    InnerFrameRect.Right -= qvPopupShadowSize;
+    InnerFrameRect.Bottom -= qvPopupShadowSize;
   }
   // The themed parts are those of the native style: the panel is sized for them only then.
   const bool themedClose = SysPanel && IsNativeThemeAvailable(NativeStyle, totWindow);
@@ -186,8 +185,8 @@ void TqvPopupEditPopupWindowViewInfo::DrawFrame(TqvCanvas* ACanvas, TRect& R) {
 void TqvCustomEditPopupWindowViewInfo::PaintBackground(TqvCanvas* ACanvas) {
   TRect r(0, 0, Bounds.GetWidth(), Bounds.GetHeight());
   if (Shadow) {
-    r.Right -= ShadowSize;
-    r.Bottom -= ShadowSize;
+    r.Right -= qvPopupShadowSize;
+    r.Bottom -= qvPopupShadowSize;
     DrawContainerShadow(ACanvas, r);
   }
   DrawFrame(ACanvas, r);
@@ -218,8 +217,8 @@ void TqvCustomEditPopupWindowViewInfo::DrawClientEdge(TqvCanvas* ACanvas) {
   const Integer border = GetBorderWidth(false);
   InflateRect(r, -border, -border);
   if (Shadow) {
-    r.Right -= ShadowSize;
-    r.Bottom -= ShadowSize;
+    r.Right -= qvPopupShadowSize;
+    r.Bottom -= qvPopupShadowSize;
   }
   if (SysPanel) {
     const Integer panel = PanelHeight + (HasPanelSeparator() ? 1 : 0);
@@ -442,7 +441,7 @@ void TqvCustomEditPopupWindow::CalculatePosition(TPoint& P) {
   const bool bottomAnchored = (GetVertAlignment() == pvaBottom && pr.Bottom == ob.Bottom && wa.Top < pr.Top) ||
                               pr.Bottom == ob.Top || (pr.Bottom == wa.Bottom && pr.Top < ob.Bottom);
   GetViewInfo()->GripCorner = rightAnchored ? (bottomAnchored ? 0 : 2) : (bottomAnchored ? 1 : 3);
-  if (shadow_ && bottomAnchored) P.Y += ShadowSize;
+  if (shadow_ && bottomAnchored) P.Y += qvPopupShadowSize;
   CalculateViewInfo();
 }
 
@@ -528,12 +527,12 @@ void TqvCustomEditPopupWindow::Resize() {
   if (!nativeStyle_ && shadow_ && GetViewInfo()->IsGripAtTop()) {
     // The shadow strip under the editor is not part of the window.
     const TRect ob = GetOwnerRect();
-    shapeless = TRect(0, b.Bottom - ShadowSize, std::min(ob.GetWidth(), b.GetWidth()), b.Bottom);
+    shapeless = TRect(0, b.Bottom - qvPopupShadowSize, std::min(ob.GetWidth(), b.GetWidth()), b.Bottom);
   }
   TRect r = b;
   if (shadow_) {
-    r.Right -= ShadowSize;
-    r.Bottom -= ShadowSize;
+    r.Right -= qvPopupShadowSize;
+    r.Bottom -= qvPopupShadowSize;
   }
   SetWindowShape(GetHandle(), r, nativeStyle_ || !shadow_, shapeless, shadow_);
   Recalculate();
@@ -689,8 +688,8 @@ void TqvCustomEditPopupWindow::DrawSizingFrame(const TRect& R) {
   // Focus rectangles are drawn by inverting, so drawing the last frame again erases it.
   auto draw = [&](TRect frame) {
     if (shadow_) {
-      frame.Right -= ShadowSize;
-      frame.Bottom -= ShadowSize;
+      frame.Right -= qvPopupShadowSize;
+      frame.Bottom -= qvPopupShadowSize;
     }
     for (Integer i = 0; i < width; ++i) {
       const RECT rc = frame;
@@ -1223,9 +1222,9 @@ void TqvCustomDropDownEdit::PopupWindowClosed(TObject*) {
 
 TqvLookAndFeelKind TqvCustomDropDownEdit::GetPopupLookAndFeelKind() { return popupLookAndFeel_->GetActualKind(); }
 
-bool TqvCustomDropDownEdit::ResizePopupList(TSize& AClientSize, Integer) {
+bool TqvCustomDropDownEdit::ResizePopupList(TSize& AClientSize, Integer AAvailableHeight) {
   if (!GetActiveProperties()->UsesLookupData()) return true;
-  return GetLookupData()->AllowVisualAreaResize(AClientSize.cx, AClientSize.cy);
+  return GetLookupData()->AllowVisualAreaResize(AClientSize, AAvailableHeight);
 }
 
 bool TqvCustomDropDownEdit::CanUseLookupNavigation(bool AByWheel) {

@@ -52,6 +52,9 @@ public:
   virtual bool ResizePopupList(TSize& AClientSize, Integer AAvailableHeight) = 0;
 };
 
+// The width of the popup's shadow, to its right and below it.
+inline constexpr Integer qvPopupShadowSize = 3;
+
 class TqvCustomEditPopupWindowViewInfo : public TqvContainerViewInfo {
 public:
   void PaintBackground(TqvCanvas* ACanvas) override;
@@ -645,15 +648,14 @@ public:
   using CreateArg = TPersistent*;
   using TqvCustomTextEditLookupData::TqvCustomTextEditLookupData;
   TClass GetListControlClass() override { return TqvComboBoxListBox::StaticClass(); }
-  void MeasureVisualArea(TSize& Size) override { MeasureList(0, Size); }
+  // The rows the list shows (at most the settings' drop-down rows, and no more than fit in
+  // AMaxHeight when it is above 0), as wide as the widest item; a list wider than AMaxWidth (when
+  // above 0) gets a horizontal scroll bar.
+  void MeasureVisualArea(Integer AMaxHeight, Integer AMaxWidth, TSize& Size) override;
   void CreateListControl(TWinControl* AParent) override;
-  bool AllowVisualAreaResize(Integer& Width, Integer& Height) override;
-  // The rows the list shows (at most the settings' drop-down rows), as wide as the widest item; a
-  // list narrower than AMaxWidth (when above 0) gets a horizontal scroll bar.
-  void MeasureList(Integer AMaxWidth, TSize& Size);
   // Snaps Size's height to whole rows: a growing list rounds down, a shrinking one up, and no list
   // is higher than AMaxHeight (0: unlimited).
-  void SnapToRows(TSize& Size, Integer AMaxHeight);
+  bool AllowVisualAreaResize(TSize& Size, Integer AMaxHeight) override;
 };
 
 // The combo box's inner edit: its clicks never make the editor's OnClick (choosing an item does).
@@ -703,7 +705,6 @@ public:
   void GetPopupContentSize(TSize& ASize) override;
   void SetupPopupWindow() override;
   void PopupWindowShowed(TObject* Sender) override;
-  bool ResizePopupList(TSize& AClientSize, Integer AAvailableHeight) override;
   TqvContainerViewInfoClass ViewInfoClass() override { return ContainerViewInfoClassOf<TqvCustomComboBoxViewInfo>; }
   // Whether a change of the text re-selects the list item.
   virtual bool ShouldSyncLookup();

@@ -261,21 +261,27 @@ void TqvComboBoxListBox::Resize() {
   if (TqvCustomComboBox* combo = ComboBox(); combo && combo->HasOpenPopup()) RepaintSizeGrip();
 }
 
-void TqvComboBoxLookupData::MeasureList(Integer AMaxWidth, TSize& Size) {
+void TqvComboBoxLookupData::MeasureVisualArea(Integer AMaxHeight, Integer AMaxWidth, TSize& Size) {
   Size = TSize{0, 0};
   TqvCustomEditListBox* list = GetList();
   auto* combo = dynamic_cast<TqvCustomComboBox*>(GetEdit());
   if (!list || !combo) return;
   const Integer count = GetItemCount();
-  const Integer rows = std::min(count, combo->GetActiveProperties()->GetDropDownRows());
-  Size.cy = list->RowsHeight(rows);
   Integer widest = 0;
   for (Integer i = 0; i < count; ++i) widest = std::max(widest, list->GetItemWidth(i));
-  Size.cx = widest + 4;
   list->SetScrollWidth(0);
-  list->SetScrollWidth(Size.cx);
-  if (count > rows) Size.cx += GetSystemMetrics(SM_CXVSCROLL);
-  if (AMaxWidth > 0 && Size.cx > AMaxWidth) Size.cy += GetSystemMetrics(SM_CYHSCROLL);
+  list->SetScrollWidth(widest + 4);
+  // The size with the first Rows rows: a vertical scroll bar when rows are left out, a horizontal
+  // one when that is wider than AMaxWidth.
+  auto sizeOf = [&](Integer Rows) {
+    TSize s{widest + 4 + (count > Rows ? GetSystemMetrics(SM_CXVSCROLL) : 0), list->RowsHeight(Rows)};
+    if (AMaxWidth > 0 && s.cx > AMaxWidth) s.cy += GetSystemMetrics(SM_CYHSCROLL);
+    return s;
+  };
+  Integer rows = std::min(count, combo->GetActiveProperties()->GetDropDownRows());
+  // The height limit wins over the rows asked for: rows are left out until the rest fit.
+  while (AMaxHeight > 0 && rows > 0 && sizeOf(rows).cy > AMaxHeight) --rows;
+  Size = sizeOf(rows);
 }
 
 // The list is drawn in the look of the editor's popup, which follows the editor's buttons.
@@ -286,17 +292,9 @@ void TqvComboBoxLookupData::CreateListControl(TWinControl* AParent) {
     list->GetLookAndFeel()->SetMaster(combo->GetPopupLookAndFeel());
 }
 
-bool TqvComboBoxLookupData::AllowVisualAreaResize(Integer& Width, Integer& Height) {
-  TSize size{Width, Height};
-  SnapToRows(size, 0);
-  Width = size.cx;
-  Height = size.cy;
-  return true;
-}
-
-void TqvComboBoxLookupData::SnapToRows(TSize& Size, Integer AMaxHeight) {
+bool TqvComboBoxLookupData::AllowVisualAreaResize(TSize& Size, Integer AMaxHeight) {
   TqvCustomEditListBox* list = GetList();
-  if (!list || (Size.cx == list->GetWidth() && Size.cy == list->GetHeight())) return;
+  if (!list || (Size.cx == list->GetWidth() && Size.cy == list->GetHeight())) return true;
   const Integer limit = AMaxHeight > 0 ? AMaxHeight : std::numeric_limits<Integer>::max();
   const Integer vBar = GetSystemMetrics(SM_CXVSCROLL), hBar = GetSystemMetrics(SM_CYHSCROLL);
   const Integer count = GetItemCount();
@@ -327,6 +325,7 @@ void TqvComboBoxLookupData::SnapToRows(TSize& Size, Integer AMaxHeight) {
   }
   Size.cy = h;
   Size.cx = std::max(Size.cx, (more ? vBar : 0) + (withBar ? vBar : 0));
+  return true;
 }
 
 // ==== The editor ====================================================================================
@@ -397,15 +396,18 @@ void TqvCustomComboBox::GetPopupContentSize(TSize& ASize) {
     OffsetRect(r, origin.X, origin.Y);
   }
   TqvCustomComboBoxProperties* props = GetActiveProperties();
+  TRect wa;
+  GetWorkAreaAt(r.GetTopLeft(), wa);
   Integer maxWidth;
-  if (props->GetPopupSizeable() || props->GetPopupAutoSize()) {
-    TRect wa;
-    GetWorkAreaAt(r.GetTopLeft(), wa);
+  if (props->GetPopupSizeable() || props->GetPopupAutoSize())
     maxWidth = wa.GetWidth() - e.Left - e.Right;
-  } else {
+  else
     maxWidth = (props->GetPopupWidth() > 0 ? props->GetPopupWidth() : r.GetWidth()) - e.Left - e.Right;
-  }
-  GetComboLookupData()->MeasureList(maxWidth, ASize);
+  // The popup opens above or below the editor, where there is more room.
+  const Integer above = r.Top - wa.Top + (popup->GetShadow() ? qvPopupShadowSize : 0);
+  const Integer below = wa.Bottom - r.Bottom;
+  const Integer maxHeight = std::max(above, below) - e.Top - e.Bottom;
+  GetComboLookupData()->MeasureVisualArea(std::max(maxHeight, 1), maxWidth, ASize);
 }
 
 void TqvCustomComboBox::SetupPopupWindow() {
@@ -419,11 +421,6 @@ void TqvCustomComboBox::PopupWindowShowed(TObject* Sender) {
   GetCursorPos(&cursor);
   if (dynamic_cast<TWinControl*>(GetLookupData()->GetListControl()) && GetLookupData()->ContainsScreenPoint(cursor))
     listMoveGuard_ = true;
-}
-
-bool TqvCustomComboBox::ResizePopupList(TSize& AClientSize, Integer AAvailableHeight) {
-  GetComboLookupData()->SnapToRows(AClientSize, AAvailableHeight);
-  return true;
 }
 
 // A combo box's editing style is never tesNoEdit, so completion is off only for free text without

@@ -469,7 +469,8 @@ class TqvCustomEditListBox;
 class IqvTextEditLookupData {
 public:
   virtual ~IqvTextEditLookupData() = default;
-  virtual bool AllowVisualAreaResize(Integer& Width, Integer& Height) = 0;
+  // A size the user proposes for the list, in a height of at most AMaxHeight (0: unlimited).
+  virtual bool AllowVisualAreaResize(TSize& Size, Integer AMaxHeight) = 0;
   virtual void SyncListWithCurrentKey() = 0;
   virtual TObject* GetInstance() = 0;
   virtual void BeforeListOpen() = 0;
@@ -480,7 +481,9 @@ public:
   virtual void GetDisplayTextForKey(const Variant& AKey, String& Text) = 0;
   virtual TNotifyEvent GetOnKeyChanged() = 0;
   virtual TNotifyEvent GetOnItemSelected() = 0;
-  virtual void MeasureVisualArea(TSize& Size) = 0;
+  // The list's size for the popup, at most AMaxHeight high and, past AMaxWidth (each 0:
+  // unlimited), scrolled sideways.
+  virtual void MeasureVisualArea(Integer AMaxHeight, Integer AMaxWidth, TSize& Size) = 0;
   virtual void MoveSelection(Integer ADirection, bool ACircular) = 0;
   virtual void CreateListControl(TWinControl* AParent) = 0;
   virtual bool IsEmpty() = 0;
@@ -563,7 +566,7 @@ public:
   virtual void UpdateListItemCount();
 
   // IqvTextEditLookupData
-  bool AllowVisualAreaResize(Integer&, Integer&) override { return true; }
+  bool AllowVisualAreaResize(TSize&, Integer) override { return true; }
   void SyncListWithCurrentKey() override { SetListItemIndex(selectedKey_); }
   TObject* GetInstance() override { return this; }
   void BeforeListOpen() override {}
@@ -574,7 +577,7 @@ public:
   void GetDisplayTextForKey(const Variant& AKey, String& Text) override;
   TNotifyEvent GetOnKeyChanged() override { return onKeyChanged_; }
   TNotifyEvent GetOnItemSelected() override { return onItemSelected_; }
-  void MeasureVisualArea(TSize& Size) override { Size = TSize{0, 0}; }
+  void MeasureVisualArea(Integer, Integer, TSize& Size) override { Size = TSize{0, 0}; }
   void MoveSelection(Integer ADirection, bool ACircular) override;
   void CreateListControl(TWinControl* AParent) override;
   bool IsEmpty() override { return GetItemCount() == 0; }

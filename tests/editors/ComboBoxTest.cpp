@@ -139,7 +139,7 @@ TEST_F(TComboBoxTest, ThePopupShowsWholeRowsUpToTheDropDownRows) {
   EXPECT_FALSE(Combo->HasOpenPopup()) << "an empty list does not open";
 }
 
-TEST_F(TComboBoxTest, AGrowingListRoundsDownToWholeRowsAndAShrinkingOneUp) {
+TEST_F(TComboBoxTest, AGrowingListRoundsDownToWholeRowsAShrinkingOneUpAndALimitWins) {
   PressKey(VK_DOWN, MK_ALT);
   PumpMessages();
   ASSERT_TRUE(Combo->HasOpenPopup());
@@ -156,8 +156,23 @@ TEST_F(TComboBoxTest, AGrowingListRoundsDownToWholeRowsAndAShrinkingOneUp) {
   };
   for (const TCase& c : cases) {
     TSize size{width, c.Height};
-    lookup->SnapToRows(size, c.MaxHeight);
+    EXPECT_TRUE(lookup->AllowVisualAreaResize(size, c.MaxHeight));
     EXPECT_EQ(size.cy, c.Expected) << c.Height << " within " << c.MaxHeight;
+  }
+  // Measured for the popup, the rows asked for give way to the height limit.
+  struct TLimitCase {
+    Integer MaxHeight, Expected;
+  } limits[] = {
+      {0, 16 * row},            // unlimited: the drop-down rows
+      {16 * row, 16 * row},     // exactly room for them
+      {5 * row + 3, 5 * row},   // whole rows within the limit
+      {row - 1, 0},             // not one row fits
+  };
+  for (const TLimitCase& c : limits) {
+    TSize size;
+    lookup->MeasureVisualArea(c.MaxHeight, 0, size);
+    EXPECT_EQ(size.cy, c.Expected) << c.MaxHeight;
+    EXPECT_GT(size.cx, GetSystemMetrics(SM_CXVSCROLL)) << "20 items in fewer rows scroll";
   }
 }
 
