@@ -123,10 +123,10 @@ Integer TGridAxisGeometry::TopLeftOffsetEndingAt(Integer T) const {
   Integer prev = first - 1;
   while (prev >= FixedCount && Step(prev) == 0) --prev;
   if (prev < FixedCount || first > T) return 0;
-  Integer room = ContraEdge - FixedEdge + LineWidthUsed;
-  Integer left = room - Axis->Span(first, T + 1, LineWidthUsed);
+  // T's trailing line ends where the scrollable area does.
+  Integer left = GetScrollRoom() - Axis->Span(first, T + 1, LineWidthUsed);
   Integer overhang = Step(prev) - left;
-  return overhang > 0 && overhang < Step(prev) ? overhang : 0;
+  return std::max<Integer>(overhang, 0);
 }
 
 // ==== line colours and bands =====================================================================
@@ -284,9 +284,10 @@ TGridAxisGeometry TCustomGridWub::CalcAxis(const TGridAxisWub& A, Integer Client
   g.LastWholeCell = g.FirstShown;
   g.LastWholeEdge = g.FixedEdge;
   Integer x = g.FirstShownStart;
+  // A cell is whole when it fits with its trailing line.
   for (Integer i = g.FirstShown; i < A.Count && x < g.ContraEdge; ++i) {
     Integer step = g.Step(i);
-    if (x + step > g.ContraEdge + L) {
+    if (x + step > g.ContraEdge) {
       x = g.ContraEdge;
       break;
     }
@@ -334,8 +335,9 @@ TRect TCustomGridWub::BoxRect(Integer ALeft, Integer ATop, Integer ARight, Integ
 
 namespace {
 
-// The pixels cells S..E take along one axis, as far as they are shown: [Lo, Hi). False when none
-// of them shows or they take no room (a rectangle never ends before it starts).
+// The pixels cells S..E take along one axis, as far as they are shown: [Lo, Hi). A cell of no
+// width has an empty extent at its place; false when none of them shows or the block ends before
+// it starts (a hidden cell alone), so a rectangle never ends before it starts.
 bool AxisExtent(const TGridAxisGeometry& g, Integer S, Integer E, bool IncludeLines, Integer& Lo, Integer& Hi) {
   if (E < S || E < 0 || S >= g.AllCount) return false;
   Integer lastShown = g.FirstShown;
@@ -365,10 +367,10 @@ bool AxisExtent(const TGridAxisGeometry& g, Integer S, Integer E, bool IncludeLi
   Integer sa = g.StartOf(a), sb = g.StartOf(b);
   if (sa < 0 || sb < 0) return false;
   Lo = sa;
-  Hi = sb + std::max<Integer>(0, g.CellSize(b));
+  Hi = sb + g.CellSize(b);
   if (g.IsScrollable(a)) Lo = std::max(Lo, g.FixedEdge);
   Hi = std::min(Hi, b < g.OrdinaryCount ? g.ContraEdge : g.FarEdge);
-  if (Hi <= Lo) return false;
+  if (Hi < Lo) return false;
   if (IncludeLines) Hi += g.LineWidthUsed;
   return true;
 }
@@ -519,6 +521,8 @@ void TCustomGridWub::ScrollCellIntoView(TGridCoord Cell, bool Horz, bool Vert) {
         --first;
         while (first > a->Fixed && ag.Step(first) == 0) --first;
         offset = overhang;
+        // Short of room by no more than T's own line, the overhang reaches into the next cell.
+        while (first < c && offset >= ag.Step(first)) offset -= ag.Step(first++);
       }
     }
     if (first != a->First || offset != a->PixelOffset) {

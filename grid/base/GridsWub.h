@@ -112,8 +112,9 @@ struct TGridAxisGeometry {
   bool IsScrollable(Integer Index) const { return Index >= FixedCount && Index < OrdinaryCount; }
   // The earliest first cell from which cells up to T fit the scrollable room.
   Integer TopLeftEndingAt(Integer T) const;
-  // The pixels to hide of TopLeftEndingAt(T) (on a pixel axis) so that T ends exactly at the end
-  // of the scrollable room; 0 when T itself is first.
+  // The pixels to hide of the cell before TopLeftEndingAt(T) (on a pixel axis) so that T's
+  // trailing line ends exactly at the end of the scrollable room (more than that cell holds when
+  // only T's line lacks room); 0 when T itself is first.
   Integer TopLeftOffsetEndingAt(Integer T) const;
   // Room of the scrollable cells: ContraEdge - FixedEdge, not below 0.
   Integer GetScrollRoom() const { return std::max<Integer>(0, ContraEdge - FixedEdge); }

@@ -35,6 +35,9 @@ const GridSetup contraColumn = [](TTestGridWub& g) {
   g.SetColWidths(5, 40);
 };
 const GridSetup topBand = [](TTestGridWub& g) { g.GetOutBoundaryData()->SetTopExtent(30); };
+// Column 4 of 60 ends at 320, its line one pixel past the edge; of 59 its line is the last pixel.
+const GridSetup lineOffTheEdge = [](TTestGridWub& g) { g.SetColWidths(4, 60); };
+const GridSetup lineAtTheEdge = [](TTestGridWub& g) { g.SetColWidths(4, 59); };
 
 TEST_F(GridWubTest, GeometryOfEachAxis) {
   struct Case {
@@ -56,6 +59,8 @@ TEST_F(GridWubTest, GeometryOfEachAxis) {
       // 320 - (40 + 1) - 1: the contra column starts at 279 and ends one line before the edge.
       {"a contra column of 40", contraColumn, true, 65, 65, 278, 278, 3, 260, 320},
       {"a top band of 30", topBand, false, 55, 55, 200, 155, 4, 155, 155},
+      {"a column whose line falls off is not whole", lineOffTheEdge, true, 65, 65, 320, 320, 3, 260, 320},
+      {"a column whose line is the last pixel is whole", lineAtTheEdge, true, 65, 65, 320, 320, 4, 320, 320},
   };
   for (const Case& c : cases) {
     std::unique_ptr<TTestGridWub> grid(NewGrid());
@@ -117,6 +122,8 @@ TEST_F(GridWubTest, CellRectangles) {
       {"a contra row", threeContraRows, {1, 5, 1, 5}, {65, 137, 129, 157}},
       {"ordinary and contra rows together", threeContraRows, {1, 4, 1, 6}, {65, 100, 129, 178}},
       {"a hidden column is empty", hiddenColumn, {2, 1, 2, 1}, {0, 0, 0, 0}},
+      {"a zero-wide column is a zero-wide rectangle at its place", zeroColumn, {2, 1, 2, 1}, {130, 25, 130, 49}},
+      {"a block ending in a hidden column ends before its line", hiddenColumn, {1, 1, 2, 1}, {65, 25, 129, 49}},
       {"right before left is empty", plain, {3, 1, 2, 1}, {0, 0, 0, 0}},
       {"a frozen column", frozen, {1, 1, 1, 1}, {65, 25, 129, 49}},
       {"a contra column", contraColumn, {5, 1, 5, 1}, {279, 25, 319, 49}},

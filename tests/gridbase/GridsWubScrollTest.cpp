@@ -159,8 +159,16 @@ TEST_F(GridWubTest, BringingACellIntoViewOnAPixelAxisEndsItAtTheEdge) {
   ShowForm();
   Grid->ScrollCellIntoView({6, 1}, true, false);
   const TGridDrawGeometry g = Grid->CalcDrawInfo();
-  EXPECT_EQ(Grid->CellRect(6, 1).Right, g.Horz.ContraEdge);
-  EXPECT_EQ(Grid->GetHorzPixelOffset(), 4);
+  // The cell's trailing line ends at the edge, not a pixel past it.
+  EXPECT_EQ(Grid->CellRect(6, 1).Right + 1, g.Horz.ContraEdge);
+  EXPECT_EQ(g.Horz.LastWholeCell, 6);
+  EXPECT_EQ(Grid->GetHorzPixelOffset(), 5);
+  // Short of room by only the cell's own line: the first cell itself hides that line's width.
+  Grid->SetColWidths(8, 125);
+  Grid->ScrollCellIntoView({8, 1}, true, false);
+  EXPECT_EQ(Grid->CellRect(8, 1).Right + 1, Grid->CalcDrawInfo().Horz.ContraEdge);
+  EXPECT_EQ(Grid->GetLeftCol(), 6);
+  EXPECT_EQ(Grid->GetHorzPixelOffset(), 1);
 }
 
 // Five columns of 64 + 1 and five rows of 24 + 1 need 324 by 124 pixels (the last lines may fall
