@@ -178,6 +178,7 @@ protected:
   // AutoSize: the height that fits one line of the font with the border.
   bool CanAutoSize(Integer& NewWidth, Integer& NewHeight) override;
   void CNCommand(TMessage& Message);
+  void CMTextChanged(TMessage& Message);
   void CMEnter(TMessage& Message);
   void CMFontChanged(TMessage& Message);
 

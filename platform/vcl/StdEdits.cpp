@@ -243,7 +243,8 @@ void TCustomEdit::DescribePublished(TPublishedInfo& P) {
 void TCustomEdit::DescribeMessages(TMessageMapBuilder<TCustomEdit>& M) {
   M.On<&TCustomEdit::CNCommand>(CN_COMMAND)
       .On<&TCustomEdit::CMEnter>(CM_ENTER)
-      .On<&TCustomEdit::CMFontChanged>(CM_FONTCHANGED);
+      .On<&TCustomEdit::CMFontChanged>(CM_FONTCHANGED)
+      .On<&TCustomEdit::CMTextChanged>(CM_TEXTCHANGED);
 }
 
 void TEdit::DescribePublished(TPublishedInfo& P) {
@@ -285,6 +286,14 @@ void TCustomEdit::Change() {
 
 void TCustomEdit::CNCommand(TMessage& Message) {
   if (HIWORD(Message.WParam) == EN_CHANGE && !creating_) Change();
+}
+
+// Text the program sets into the window is a change: a single-line window reports it with
+// EN_CHANGE; a multi-line one tells nothing of it, so the edit reports it itself. Text set before
+// the window exists changes nothing yet.
+void TCustomEdit::CMTextChanged(TMessage& Message) {
+  InheritedMessage<TCustomEdit>(Message);
+  if (HandleAllocated() && (GetWindowLongPtr(GetHandle(), GWL_STYLE) & ES_MULTILINE)) Change();
 }
 
 // Entering by keyboard (not by a click, which places the caret) selects the whole text.

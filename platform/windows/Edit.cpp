@@ -473,6 +473,7 @@ bool UndoLast(Edit& e) {
   return true;
 }
 
+// Program text notifies the parent only in a single-line edit; a multi-line one just shows it.
 void SetText(Edit& e, const char* utf8) {
   e.Text = Cased(e, Utf8ToWide(utf8 ? utf8 : ""));
   e.Anchor = e.Caret = 0;
@@ -481,7 +482,8 @@ void SetText(Edit& e, const char* utf8) {
   e.Modified = false;
   EmptyUndo(e);
   Layout(e);
-  Changed(e);
+  if (e.Style() & ES_MULTILINE) Redraw(e);
+  else Changed(e);
 }
 
 // ---- Clipboard -----------------------------------------------------------------------------------

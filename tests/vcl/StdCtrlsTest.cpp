@@ -198,6 +198,30 @@ TEST_F(StdCtrlsTest, MemoLinesWorkWithAndWithoutTheWindow) {
   EXPECT_EQ(lines->GetCount(), 0);
 }
 
+// The multi-line window tells nothing of program text, so the edit reports it itself: every
+// change in the window once, whether the program set it or the user typed it.
+TEST_F(StdCtrlsTest, AnEditReportsEveryChangeOnceWhateverMadeIt) {
+  auto* memo = Make<TMemo>("Memo1", Form, Bounds(10, 10, 200, 100));
+  memo->OnChange = Record("change");
+  memo->SetText("one");
+  EXPECT_TRUE(Events.empty()) << "no window to change yet";
+  Show();
+  memo->GetLines()->Add("two");
+  EXPECT_EQ(Events, std::vector<String>{"change"});
+  memo->SetText("three");
+  EXPECT_EQ(Events.size(), 2u);
+  memo->SetFocus();
+  Type("x");
+  EXPECT_EQ(Events.size(), 3u);
+  memo->SetText(memo->GetText());  // no change, no event
+  EXPECT_EQ(Events.size(), 3u);
+  auto* edit = Make<TEdit>("Edit1", Form, Bounds(10, 120, 120, 21));
+  edit->OnChange = Record("edit");
+  edit->SetText("single line");  // the window's EN_CHANGE, once
+  EXPECT_EQ(Events.back(), "edit");
+  EXPECT_EQ(Events.size(), 4u);
+}
+
 TEST_F(StdCtrlsTest, TypingEnterInAMemoStartsALineOnlyWithWantReturns) {
   auto* memo = Make<TMemo>("Memo1", Form, Bounds(10, 10, 200, 100));
   auto* ok = Make<TButton>("Ok", Form, Bounds(220, 10, 75, 25));

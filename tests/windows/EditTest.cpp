@@ -259,16 +259,22 @@ TEST_F(EditTest, LimitCutsInputAndSendsMaxText) {
   EXPECT_EQ(SendMessage(e, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
 }
 
-// Program text set with WM_SETTEXT notifies the parent whatever the edit's kind: a data-aware
-// memo reads EN_CHANGE as it does for a single-line edit.
-TEST_F(EditTest, SetTextSendsUpdateAndChangeForEveryKindOfEdit) {
-  const DWORD kinds[] = {ES_AUTOHSCROLL, ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
-                         ES_MULTILINE | WS_VSCROLL, ES_MULTILINE | ES_READONLY};
-  for (DWORD style : kinds) {
-    HWND e = MakeEdit(style, "old", {10, 10, 210, 110});
+// Program text set with WM_SETTEXT notifies the parent of a single-line edit only; a multi-line
+// edit sends no EN_CHANGE (nor EN_UPDATE) for it.
+TEST_F(EditTest, SetTextNotifiesOnlyForASingleLineEdit) {
+  const struct {
+    DWORD Style;
+    std::vector<int> Notes;
+  } kinds[] = {{ES_AUTOHSCROLL, {EN_UPDATE, EN_CHANGE}},
+               {ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, {}},
+               {ES_MULTILINE | WS_VSCROLL, {}},
+               {ES_MULTILINE | ES_READONLY, {}}};
+  for (const auto& kind : kinds) {
+    HWND e = MakeEdit(kind.Style, "old", {10, 10, 210, 110});
     Log.clear();
     EXPECT_TRUE(SendMessage(e, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("new\r\ntext")));
-    EXPECT_EQ(Notes(e), (std::vector<int>{EN_UPDATE, EN_CHANGE})) << std::hex << style;
+    EXPECT_EQ(GetWindowText(e), "new\r\ntext");
+    EXPECT_EQ(Notes(e), kind.Notes) << std::hex << kind.Style;
     DestroyWindow(e);
   }
 }
