@@ -267,7 +267,8 @@ public:
   void PaintSplitterFrame(TqvCanvas* ACanvas, TRect R, bool AHorizontal, TColor ABackground) const override;
 };
 
-// The classic look with single rings.
+// The classic look with single rings; the frames without rings of their own are the standard
+// look's.
 class TqvFlatLookAndFeelPainter : public TqvCustomLookAndFeelPainter {
 public:
   Integer GetStyleIndex() const override { return 0; }
@@ -280,20 +281,32 @@ public:
   void PaintExpandBox(TqvCanvas* ACanvas, const TRect& R, TColor AFaceColor, bool AExpanded) const override;
   Integer GetExpandBoxSize() const override { return 11; }
   void PaintCheckFrame(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState) const override;
-  void PaintHeaderFrame(TqvCanvas* ACanvas, const TRect& R, TqvBorders ANeighbors, TqvBorders ABorders) const override;
+  void PaintHeaderFrame(TqvCanvas* ACanvas, const TRect& R, TqvBorders ANeighbors, TqvBorders ABorders) const override {
+    Standard()->PaintHeaderFrame(ACanvas, R, ANeighbors, ABorders);
+  }
   void PaintHeaderControlItemFrame(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState,
                                    TqvBorders ABorders) const override;
-  void PaintSortMark(TqvCanvas* ACanvas, const TRect& R, bool AAscending) const override;
+  void PaintSortMark(TqvCanvas* ACanvas, const TRect& R, bool AAscending) const override {
+    Standard()->PaintSortMark(ACanvas, R, AAscending);
+  }
   Integer GetHeaderFrameWidth() const override { return 1; }
   TSize GetSortMarkSize() const override { return TSize{8, 7}; }
   Integer GetFooterFrameWidth() const override { return 1; }
   Integer GetFooterCellFrameWidth() const override { return 1; }
   Integer GetFooterCellIndent() const override { return 1; }
-  void PaintFooterFrame(TqvCanvas* ACanvas, const TRect& R) const override;
-  void PaintFooterCellFrame(TqvCanvas* ACanvas, const TRect& R) const override;
-  void PaintFilterDropDownBox(TqvCanvas* ACanvas, TRect R, bool AActive, TqvButtonState AState) const override;
-  void PaintTabFrame(TqvCanvas* ACanvas, TRect R, bool AVertical, TqvBorders ABorders, TqvBorder ASide) const override;
-  void PaintTabsArea(TqvCanvas* ACanvas, const TRect& R, bool AVertical, TqvBorders ABorders) const override;
+  void PaintFooterFrame(TqvCanvas* ACanvas, const TRect& R) const override { Standard()->PaintFooterFrame(ACanvas, R); }
+  void PaintFooterCellFrame(TqvCanvas* ACanvas, const TRect& R) const override {
+    Standard()->PaintFooterCellFrame(ACanvas, R);
+  }
+  void PaintFilterDropDownBox(TqvCanvas* ACanvas, TRect R, bool AActive, TqvButtonState AState) const override {
+    Standard()->PaintFilterDropDownBox(ACanvas, R, AActive, AState);
+  }
+  void PaintTabFrame(TqvCanvas* ACanvas, TRect R, bool AVertical, TqvBorders ABorders, TqvBorder ASide) const override {
+    Standard()->PaintTabFrame(ACanvas, R, AVertical, ABorders, ASide);
+  }
+  void PaintTabsArea(TqvCanvas* ACanvas, const TRect& R, bool AVertical, TqvBorders ABorders) const override {
+    Standard()->PaintTabsArea(ACanvas, R, AVertical, ABorders);
+  }
   Integer GetTabFrameWidth() const override { return 1; }
   void PaintScrollBarElement(TqvCanvas* ACanvas, bool AHorizontal, const TRect& R, TqvScrollBarPart APart,
                              TqvButtonState AState) const override;
@@ -301,6 +314,10 @@ public:
 
 protected:
   TqvLookAndFeelKind GetRadioImageKind() const override { return lfFlat; }
+
+private:
+  // The frames both classic looks draw alike are the standard painter's.
+  static TqvCustomLookAndFeelPainterClass Standard() { return PainterClass<TqvStandardLookAndFeelPainter>(); }
 };
 
 // Single one-pixel frames, hot tracking and tinted faces: the default look.

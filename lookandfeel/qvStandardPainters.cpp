@@ -211,41 +211,10 @@ void TqvFlatLookAndFeelPainter::PaintCheckFrame(TqvCanvas* ACanvas, const TRect&
   ACanvas->FrameBorders(Deflated(R), GetCheckFaceColor(AState));
 }
 
-void TqvFlatLookAndFeelPainter::PaintHeaderFrame(TqvCanvas* ACanvas, const TRect& R, TqvBorders ANeighbors,
-                                                 TqvBorders) const {
-  ClassicHeaderFrame(ACanvas, R, ANeighbors);
-}
-
 void TqvFlatLookAndFeelPainter::PaintHeaderControlItemFrame(TqvCanvas* ACanvas, const TRect& R,
                                                             TqvButtonState AState, TqvBorders ABorders) const {
   if (AState == qbsPressed) DrawRing(ACanvas, R, clBtnShadow, clBtnHighlight, ABorders);
   else DrawRing(ACanvas, R, clBtnHighlight, clBtnShadow, ABorders);
-}
-
-void TqvFlatLookAndFeelPainter::PaintSortMark(TqvCanvas* ACanvas, const TRect& R, bool AAscending) const {
-  PaintSortTriangle(ACanvas, R, AAscending, clBtnHighlight, clBtnShadow);
-}
-
-void TqvFlatLookAndFeelPainter::PaintFooterFrame(TqvCanvas* ACanvas, const TRect& R) const {
-  DrawRing(ACanvas, R, clBtnHighlight, clBtnShadow);
-}
-
-void TqvFlatLookAndFeelPainter::PaintFooterCellFrame(TqvCanvas* ACanvas, const TRect& R) const {
-  DrawRing(ACanvas, R, clBtnShadow, clBtnHighlight);
-}
-
-void TqvFlatLookAndFeelPainter::PaintFilterDropDownBox(TqvCanvas* ACanvas, TRect R, bool AActive,
-                                                       TqvButtonState AState) const {
-  ClassicFilterDropDownBox(this, ACanvas, R, AActive, AState);
-}
-
-void TqvFlatLookAndFeelPainter::PaintTabFrame(TqvCanvas* ACanvas, TRect R, bool AVertical, TqvBorders ABorders,
-                                              TqvBorder ASide) const {
-  ClassicTabFrame(ACanvas, R, AVertical, ABorders, ASide);
-}
-
-void TqvFlatLookAndFeelPainter::PaintTabsArea(TqvCanvas* ACanvas, const TRect& R, bool, TqvBorders ABorders) const {
-  DrawRing(ACanvas, R, clBtnHighlight, clBtnShadow, ABorders);
 }
 
 void TqvFlatLookAndFeelPainter::PaintScrollBarElement(TqvCanvas* ACanvas, bool AHorizontal, const TRect& R,
