@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "controls/tabs/QorButton.h"
+#include "controls/tabs/QorCommon.h"
 #include "controls/tabs/QorRegister.h"
 #include "platform/classes/Filer.h"
+#include "platform/testing/vcl/TestControls.h"
 #include "tests/Screenshots.h"
 #include "tests/tabs/TabsFixture.h"
 
@@ -221,6 +223,83 @@ TEST_F(QorButtonTest, StatesAndLooksMatchTheReference) {
   EXPECT_FALSE(hovered->GetMouseOver());
   FlushWindowSurfaces();
   EXPECT_TRUE(MatchesReference(Form->GetHandle(), "tabs-buttons-complement.png"));
+}
+
+// The colour a vertical gradient gives its top row over Rows rows: the band run starts at the
+// bottom with the stop colour and steps towards the start colour in Rows equal 16.16 steps, so
+// the top row is one step short of the start colour.
+uint32_t TopRowOfGradient(TColor Start, TColor Stop, int Rows) {
+  const uint32_t from = ColorPixel(Stop), to = ColorPixel(Start);
+  uint32_t result = 0;
+  for (int shift : {16, 8, 0}) {
+    const int a = int((from >> shift) & 0xFF) << 16, b = int((to >> shift) & 0xFF) << 16;
+    result |= uint32_t((a + (Rows - 1) * ((b - a) / Rows)) >> 16) << shift;
+  }
+  return result;
+}
+
+// The hot-tracking look by its numbers, on an 80 x 25 button of clBtnFace: the rounded outer
+// frame, the inner frame, the face's gradient and its two bottom rows, and the ring that tells the
+// focus or the pointer. The face is rows 2..22 (21 rows), its gradient the first 19 of them.
+TEST_F(QorButtonTest, TheHotTrackingLookIsDrawnByItsRules) {
+  Form->SetColor(clBtnFace);
+  TQorButton* focused = Button(TRect(8, 8, 88, 33), "");
+  focused->SetHotTrack(true);
+  TQorButton* plain = Button(TRect(96, 8, 176, 33), "");
+  plain->SetHotTrack(true);
+  ShowForm();
+  focused->SetFocus();
+  Pump();
+  ASSERT_TRUE(focused->Focused());
+  const uint32_t dark = ColorPixel(DarkenColor(clBtnFace, 20)), light = ColorPixel(BrightenColor(clBtnFace, 20));
+  const struct {
+    int X, Y;
+    uint32_t Expected;
+    const char* What;
+  } plainPixels[] = {
+      {0, 12, dark, "left edge"},
+      {40, 0, dark, "top edge"},
+      {79, 12, light, "right edge"},
+      {40, 24, light, "bottom edge"},
+      {1, 1, dark, "top-left corner"},
+      {78, 1, dark, "top-right corner"},
+      {1, 23, dark, "bottom-left corner"},
+      {78, 23, light, "bottom-right corner"},
+      {0, 0, ColorPixel(clBtnFace), "the cut corner shows the parent"},
+      {1, 12, ColorPixel(cl3DDkShadow), "inner frame, left"},
+      {40, 1, ColorPixel(cl3DDkShadow), "inner frame, top"},
+      {78, 12, ColorPixel(cl3DDkShadow), "inner frame, right"},
+      {40, 23, ColorPixel(cl3DDkShadow), "inner frame, bottom"},
+      {40, 2, TopRowOfGradient(BrightenColor(clBtnFace, 30), DarkenColor(clBtnFace, 10), 19), "the gradient's top"},
+      {40, 21, ColorPixel(DarkenColor(clBtnFace, 20)), "the row above the bottom"},
+      {40, 22, ColorPixel(DarkenColor(clBtnFace, 30)), "the bottom row"},
+  };
+  for (const auto& p : plainPixels) EXPECT_EQ(ControlPixel(plain, p.X, p.Y), p.Expected) << p.What;
+  // Focused: a ring on the face from the highlight mixed with the face's light tint.
+  const TColor b = BrightenColor(clBtnFace, 30);
+  EXPECT_EQ(ControlPixel(focused, 40, 2),
+            TopRowOfGradient(WeightedColorMix(clHighlight, b, 60), WeightedColorMix(clHighlight, b, 160), 21));
+  EXPECT_EQ(ControlPixel(focused, 40, 22), ColorPixel(WeightedColorMix(clHighlight, b, 160)));
+  // Under the pointer: the ring from a light tint of the hot-track colour to the colour itself.
+  Mouse(plain, 10, 10, TMouseAction::Move);
+  RunIdle();
+  ASSERT_TRUE(plain->GetMouseOver());
+  const TColor hot = plain->GetHotTrackColor();
+  EXPECT_EQ(hot, TColor(RGB(240, 155, 20)));
+  EXPECT_EQ(ControlPixel(plain, 40, 2), TopRowOfGradient(WeightedColorMix(clWhite, hot, 190), hot, 21));
+  EXPECT_EQ(ControlPixel(plain, 40, 22), ColorPixel(hot));
+}
+
+// The classic look: the focused button's one-pixel clWindowFrame frame comes first.
+TEST_F(QorButtonTest, TheFocusedClassicButtonHasAWindowFrameRing) {
+  TQorButton* focused = Button(TRect(8, 8, 88, 33), "");
+  TQorButton* plain = Button(TRect(96, 8, 176, 33), "");
+  ShowForm();
+  focused->SetFocus();
+  Pump();
+  for (auto [x, y] : {std::pair{40, 0}, {0, 12}, {79, 12}, {40, 24}})
+    EXPECT_EQ(ControlPixel(focused, x, y), ColorPixel(clWindowFrame)) << x << "," << y;
+  EXPECT_NE(ControlPixel(plain, 40, 0), ColorPixel(clWindowFrame));
 }
 
 }  // namespace
