@@ -6,9 +6,12 @@
 
 VCL_IMPLEMENT_CLASS(TLabelsmalltobig)
 
+constinit TUnit LabelsmalltobigUnit("Labelsmalltobig", {&ClassesUnit},
+                                    [] { RegisterClass(TLabelsmalltobig::StaticClass()); });
+
 namespace {
 // Registered wherever the class is linked, so that form descriptions can name it.
-const bool registered = (RegisterClass(TLabelsmalltobig::StaticClass()), true);
+[[maybe_unused]] const TUnitAtStartUp gLabelsmalltobigAtStartUp(LabelsmalltobigUnit);
 }  // namespace
 
 TLabelsmalltobig::TLabelsmalltobig(TComponent* AOwner) : TLabel(AOwner) { Getbigmoney1(); }

@@ -4,6 +4,9 @@
 
 #include "platform/vcl/StdCtrls.h"
 
+// The module's unit: it registers the label for form descriptions when the program starts.
+extern TUnit LabelsmalltobigUnit;
+
 class TLabelsmalltobig : public TLabel {
   VCL_DECLARE_CLASS(TLabelsmalltobig, TLabel)
 public:

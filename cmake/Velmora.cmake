@@ -95,8 +95,9 @@ function(velmora_test area)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   set(target ${area}_tests)
-  add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # The entry (tests/TestMain.cpp) stops the units the tests started, as the program's does.
+  add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/tests/TestMain.cpp)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   # Batched as the libraries are: a test program's sources are a third of the code, and reading
   # the class library's headers once per batch instead of once per file halves a clean build.
   # File-local names (anonymous namespaces, statics) must therefore be distinct within an area.

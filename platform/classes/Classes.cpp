@@ -13,10 +13,15 @@ struct ClassRegistry {
   std::vector<std::pair<TClass, TClass>> groupedWith;  // (class, a class of the group it joins)
 };
 
-ClassRegistry& Registry() {
-  static ClassRegistry registry;
-  return registry;
-}
+constinit TUnitObject<ClassRegistry> gClassRegistry;
+
+}  // namespace
+
+constinit TUnit ClassesUnit("Classes", {}, MakeUnitObject<gClassRegistry>, FreeUnitObject<gClassRegistry>);
+
+namespace {
+
+ClassRegistry& Registry() { return gClassRegistry.In(ClassesUnit); }
 
 bool IsIdentifier(const String& s) {
   auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };

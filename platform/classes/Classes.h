@@ -10,6 +10,7 @@
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/Persistent.h"
 #include "platform/rtl/Set.h"
+#include "platform/rtl/Units.h"
 
 class TReader;     // platform/classes/Filer.h
 class TWriter;     // platform/classes/Filer.h
@@ -17,6 +18,9 @@ class TComponent;
 class TCollection;
 
 // ---------------------------------------------------------------------------------------------
+// The unit holding the class registry.
+extern TUnit ClassesUnit;
+
 // Class registry: names are case-insensitive. RegisterClass also registers the class's ancestors
 // down to TPersistent. Registering the same class again does nothing; registering a different
 // class under a taken name raises EFilerError "A class named <name> already exists".

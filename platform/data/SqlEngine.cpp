@@ -301,9 +301,29 @@ void FromStorage(CellView& v, TFieldType type) {
   }
 }
 
+// ---- the engine's unit ----------------------------------------------------------------------------
+
+namespace {
+
+// Connections open now: the engine's own state is released only when none is left.
+constinit int gOpenDatabases = 0;
+
+void StartSqlEngine() {
+  if (sqlite3_initialize() != SQLITE_OK) throw EDatabaseError("The database engine cannot start");
+}
+
+void StopSqlEngine() {
+  if (gOpenDatabases == 0) sqlite3_shutdown();
+}
+
+}  // namespace
+
+constinit TUnit SqlEngineUnit("SqlEngine", {}, StartSqlEngine, StopSqlEngine);
+
 // ---- database -----------------------------------------------------------------------------------
 
 Database::Database(const String& path, int busyTimeoutMs) : path_(path) {
+  SqlEngineUnit.Require();
   // A connection belongs to one thread, so the engine's per-call locking is not needed.
   int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
@@ -312,6 +332,7 @@ Database::Database(const String& path, int busyTimeoutMs) : path_(path) {
     db_ = nullptr;
     throw EDatabaseError("Cannot open database file '" + path + "': " + msg);
   }
+  ++gOpenDatabases;
   sqlite3_busy_timeout(db_, busyTimeoutMs);
   sqlite3_extended_result_codes(db_, 1);
   // Opening is lazy in SQLite; reading the schema now reports a file that is no database.
@@ -324,7 +345,10 @@ Database::Database(const String& path, int busyTimeoutMs) : path_(path) {
   }
 }
 
-Database::~Database() { sqlite3_close_v2(db_); }
+Database::~Database() {
+  sqlite3_close_v2(db_);
+  --gOpenDatabases;
+}
 
 void Database::Fail(const String& what) const {
   int code = sqlite3_errcode(db_) & 0xff;

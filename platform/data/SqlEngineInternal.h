@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/data/DBCommon.h"
+#include "platform/rtl/Units.h"
 #include "platform/rtl/Variant.h"
 
 struct sqlite3;
@@ -96,6 +97,9 @@ Cell ToStorage(const Cell& client, TFieldType type, int scale);
 // Converts a stored value to the client form; text that is no valid date stays text, so the
 // field reports it when read instead of the whole query failing.
 void FromStorage(CellView& v, TFieldType type);
+
+// The unit of the database engine's own state (SQLite's), started with the first connection.
+extern TUnit SqlEngineUnit;
 
 class Database {
 public:

@@ -1,0 +1,53 @@
+#include "platform/rtl/Units.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constinit TUnit* gLastStarted = nullptr;
+
+// With VELMORA_TRACE_UNITS set, each unit says on the error output when it starts and stops, so
+// that the order can be seen in a running program.
+void Trace(const char* What, const TUnit& Unit) {
+  if (std::getenv("VELMORA_TRACE_UNITS")) std::fprintf(stderr, "unit %s: %s\n", What, Unit.GetName());
+}
+
+}  // namespace
+
+void TUnit::Require() {
+  if (state_ == TState::StartingUses) throw EUnitError(String("Units stand on each other: ") + name_);
+  if (state_ != TState::Stopped) return;
+  state_ = TState::StartingUses;
+  try {
+    for (size_t i = 0; i < useCount_; ++i) uses_[i]->Require();
+  } catch (EUnitError& e) {
+    state_ = TState::Stopped;
+    throw EUnitError(e.GetMessage() + ", " + name_);
+  } catch (...) {
+    state_ = TState::Stopped;
+    throw;
+  }
+  state_ = TState::Initializing;
+  try {
+    if (initialization_) initialization_();
+  } catch (...) {
+    state_ = TState::Stopped;
+    throw;
+  }
+  state_ = TState::Started;
+  startedBefore_ = gLastStarted;
+  gLastStarted = this;
+  Trace("started", *this);
+}
+
+void FinalizeUnits() noexcept {
+  while (TUnit* unit = gLastStarted) {
+    gLastStarted = unit->startedBefore_;
+    unit->startedBefore_ = nullptr;
+    unit->state_ = TUnit::TState::Finalizing;
+    if (unit->finalization_) unit->finalization_();
+    unit->state_ = TUnit::TState::Stopped;
+    Trace("stopped", *unit);
+  }
+}
