@@ -15,6 +15,7 @@
 #include "platform/data/DBCommon.h"
 #include "platform/rtl/CharSet.h"
 #include "platform/rtl/Events.h"
+#include "platform/rtl/Listeners.h"
 #include "platform/rtl/Set.h"
 #include "platform/rtl/Variant.h"
 
@@ -795,7 +796,7 @@ private:
   String filterText_;
   TFilterOptions filterOptions_;
   std::unique_ptr<TDataSetStore> store_;
-  std::vector<TDataSource*> dataSources_;
+  TListenerList<TDataSource> dataSources_;
   TDataLink* masterLink_ = nullptr;
   Integer activeOverride_ = -1;  // a record shown through a data link's window
   Integer calcCount_ = 0;
@@ -842,7 +843,7 @@ private:
   TDataSet* dataSet_ = nullptr;
   bool enabled_ = true;
   TDataSetState lastState_ = dsInactive;
-  std::vector<TDataLink*> links_;
+  TListenerList<TDataLink> links_;
   bool autoEdit_ = true;
 };
 

@@ -16,7 +16,7 @@ VCL_IMPLEMENT_CLASS(TDataLink)
 TDataSource::TDataSource(TComponent* AOwner) : TComponent(AOwner) {}
 
 TDataSource::~TDataSource() {
-  for (TDataLink* link : std::vector<TDataLink*>(links_)) link->SetDataSource(nullptr);
+  links_.ForEach([](TDataLink* link) { link->SetDataSource(nullptr); });
   SetDataSet(nullptr);
 }
 
@@ -48,8 +48,7 @@ void TDataSource::SetDataSet(TDataSet* Value) {
     master = master->dataSet_ ? master->dataSet_->GetLinkedSource() : nullptr;
   }
   if (dataSet_) {
-    auto& list = dataSet_->dataSources_;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    dataSet_->dataSources_.Remove(this);
     dataSet_->RemoveFreeNotification(this);
     // The links let go of the old dataset before they take the new one: a link that follows
     // its dataset (hooking its events, say) hears it go even when another open one comes.
@@ -58,7 +57,7 @@ void TDataSource::SetDataSet(TDataSet* Value) {
   }
   dataSet_ = Value;
   if (Value) {
-    Value->dataSources_.push_back(this);
+    Value->dataSources_.Add(this);
     Value->FreeNotification(this);
   }
   DataEvent(deUpdateState, 0);
@@ -88,8 +87,7 @@ void TDataSource::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TDataSource::NotifyLinks(TDataEvent event, NativeInt info) {
-  for (TDataLink* link : std::vector<TDataLink*>(links_))
-    if (std::find(links_.begin(), links_.end(), link) != links_.end()) link->DataEvent(event, info);
+  links_.ForEach([&](TDataLink* link) { link->DataEvent(event, info); });
 }
 
 void TDataSource::DataEvent(TDataEvent event, NativeInt info) {
@@ -124,21 +122,15 @@ void TDataSource::DataEvent(TDataEvent event, NativeInt info) {
 TDataLink::TDataLink() = default;
 
 TDataLink::~TDataLink() {
-  if (dataSource_) {
-    auto& list = dataSource_->links_;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-  }
+  if (dataSource_) dataSource_->links_.Remove(this);
 }
 
 void TDataLink::SetDataSource(TDataSource* Value) {
   if (Value == dataSource_) return;
   if (DataSourceFixed) DatabaseError("Operation not allowed in a DBCtrlGrid");
-  if (dataSource_) {
-    auto& list = dataSource_->links_;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-  }
+  if (dataSource_) dataSource_->links_.Remove(this);
   dataSource_ = Value;
-  if (Value) Value->links_.push_back(this);
+  if (Value) Value->links_.Add(this);
   UpdateState();
 }
 

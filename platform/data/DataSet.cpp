@@ -198,7 +198,7 @@ TDataSet::~TDataSet() {
   state_ = dsInactive;
   SetMasterSource(nullptr);
   for (TField* f : Fields.list_) f->dataSet_ = nullptr;
-  for (TDataSource* ds : std::vector<TDataSource*>(dataSources_)) ds->SetDataSet(nullptr);
+  dataSources_.ForEach([](TDataSource* ds) { ds->SetDataSet(nullptr); });
 }
 
 void TDataSet::DescribePublished(TPublishedInfo& P) {
@@ -255,7 +255,7 @@ void TDataSet::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation != opRemove) return;
   if (auto* f = dynamic_cast<TField*>(AComponent)) Fields.Remove(f);
   if (auto* ds = dynamic_cast<TDataSource*>(AComponent)) {
-    dataSources_.erase(std::remove(dataSources_.begin(), dataSources_.end(), ds), dataSources_.end());
+    dataSources_.Remove(ds);
     if (GetMasterSource() == ds) SetMasterSource(nullptr);
   }
 }
@@ -1068,9 +1068,7 @@ void TDataSet::DataEvent(TDataEvent event, NativeInt info) {
 }
 
 void TDataSet::NotifySources(TDataEvent event, NativeInt info) {
-  for (TDataSource* ds : std::vector<TDataSource*>(dataSources_))
-    if (std::find(dataSources_.begin(), dataSources_.end(), ds) != dataSources_.end())
-      ds->DataEvent(event, info);
+  dataSources_.ForEach([&](TDataSource* ds) { ds->DataEvent(event, info); });
 }
 
 void TDataSet::DisableControls() {

@@ -87,7 +87,7 @@ VCL_IMPLEMENT_CLASS(TImageList)
 TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner) {}
 
 TCustomImageList::~TCustomImageList() {
-  for (TChangeLink* link : links_) link->SetSender(nullptr);
+  links_.ForEach([](TChangeLink* link) { link->SetSender(nullptr); });
 }
 
 void TCustomImageList::DescribePublished(TPublishedInfo& P) {
@@ -108,7 +108,8 @@ void TCustomImageList::DescribePublished(TPublishedInfo& P) {
 void TCustomImageList::Change() {
   strip_.reset();
   maskStrip_.reset();
-  for (TChangeLink* link : std::vector<TChangeLink*>(links_)) link->Change();
+  // A link told may stop following, or make another stop: each one still following is told once.
+  links_.ForEach([](TChangeLink* link) { link->Change(); });
   OnChange(this);
 }
 
@@ -116,11 +117,11 @@ void TCustomImageList::RegisterChanges(TChangeLink* Value) {
   // A link follows one list: the one it followed before lets it go.
   if (Value->GetSender() && Value->GetSender() != this) Value->GetSender()->UnRegisterChanges(Value);
   Value->SetSender(this);
-  if (std::find(links_.begin(), links_.end(), Value) == links_.end()) links_.push_back(Value);
+  links_.Add(Value);
 }
 
 void TCustomImageList::UnRegisterChanges(TChangeLink* Value) {
-  std::erase(links_, Value);
+  links_.Remove(Value);
   if (Value->GetSender() == this) Value->SetSender(nullptr);
 }
 

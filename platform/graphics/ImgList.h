@@ -12,6 +12,7 @@
 
 #include "platform/classes/Classes.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/rtl/Listeners.h"
 
 class TCustomImageList;
 using HIMAGELIST = TCustomImageList*;
@@ -124,7 +125,7 @@ private:
   void DrawDisabled(HDC dc, Integer X, Integer Y, const Image& image);
 
   std::vector<Image> images_;
-  std::vector<TChangeLink*> links_;
+  TListenerList<TChangeLink> links_;
   Integer width_ = 16;
   Integer height_ = 16;
   TColor bkColor_ = clNone;

@@ -44,7 +44,7 @@ bool TBasicActionLink::Update() { return action_ && action_->Update(); }
 
 TBasicAction::~TBasicAction() {
   // The clients' links outlive the action: they forget it.
-  for (TBasicActionLink* link : std::vector<TBasicActionLink*>(clients_)) link->action_ = nullptr;
+  clients_.ForEach([](TBasicActionLink* link) { link->action_ = nullptr; });
 }
 
 void TBasicAction::DescribePublished(TPublishedInfo& P) {
@@ -54,7 +54,7 @@ void TBasicAction::DescribePublished(TPublishedInfo& P) {
 
 void TBasicAction::SetOnExecute(const TNotifyEvent& Value) {
   if (Value == onExecute_) return;
-  for (TBasicActionLink* link : std::vector<TBasicActionLink*>(clients_)) link->SetOnExecute(Value);
+  clients_.ForEach([&](TBasicActionLink* link) { link->SetOnExecute(Value); });
   onExecute_ = Value;
 }
 
@@ -71,15 +71,16 @@ bool TBasicAction::Update() {
 }
 
 void TBasicAction::RegisterChanges(TBasicActionLink* Link) {
-  clients_.push_back(Link);
+  clients_.Add(Link);
 }
 
 void TBasicAction::UnRegisterChanges(TBasicActionLink* Link) {
-  std::erase(clients_, Link);
+  clients_.Remove(Link);
 }
 
 void TBasicAction::Change() {
-  for (TBasicActionLink* link : std::vector<TBasicActionLink*>(clients_)) link->Change();
+  // A client told may let go of the action, or make another let go: each still listed is told once.
+  clients_.ForEach([](TBasicActionLink* link) { link->Change(); });
 }
 
 // ---- TContainedAction ---------------------------------------------------------------------------------

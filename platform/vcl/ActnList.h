@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/classes/Classes.h"
+#include "platform/rtl/Listeners.h"
 
 class TBasicAction;
 class TCustomAction;
@@ -84,7 +85,7 @@ protected:
 
 private:
   TNotifyEvent onExecute_;
-  std::vector<TBasicActionLink*> clients_;
+  TListenerList<TBasicActionLink> clients_;
   TComponent* actionComponent_ = nullptr;
 };
 
@@ -185,8 +186,9 @@ protected:
 };
 
 template <class F> void TBasicAction::ForEachActionLink(F&& Set) {
-  for (TBasicActionLink* link : std::vector<TBasicActionLink*>(clients_))
+  clients_.ForEach([&](TBasicActionLink* link) {
     if (auto* l = dynamic_cast<TActionLink*>(link)) Set(l);
+  });
 }
 
 class TAction : public TCustomAction {

@@ -1,6 +1,9 @@
 // The dataset model over a real database file: navigation, bookmarks, searching, fields and their
 // conversions, field events, data links and their record window, filters, master/detail.
 
+#include <functional>
+#include <utility>
+
 #include "platform/testing/TestExpect.h"
 #include "tests/data/DataFixture.h"
 
@@ -69,6 +72,42 @@ TEST_F(DataSetTest, LinksHearOfFirstAndLastWithBofAndEofAlreadySet) {
   q->First();
   EXPECT_EQ(link.edgesWhenScrolled, (std::vector<String>{"eof", "bof"}));
   link.SetDataSource(nullptr);
+}
+
+// A link that, hearing a scroll, makes another link (or another source) leave and join again, as
+// one made where a freed one lived would join: the one that joined hears the next scroll only.
+TEST_F(DataSetTest, ALinkOrSourceThatLeftAndJoinedAgainDuringAnEventHearsOnlyTheNext) {
+  AddLines(3);
+  TADOQuery* q = Query("select * from lines order by id");
+  q->Open();
+  TDataSource first(nullptr), second(nullptr);
+  first.SetDataSet(q);
+  second.SetDataSet(q);
+  struct TMeddlingLink : RecordingLink {
+    std::function<void()> Meddle;
+    void DataSetScrolled(Integer distance) override {
+      RecordingLink::DataSetScrolled(distance);
+      if (Meddle) std::exchange(Meddle, nullptr)();
+    }
+  } meddler;
+  RecordingLink sameSource, otherSource;
+  meddler.SetDataSource(&first);
+  sameSource.SetDataSource(&first);
+  otherSource.SetDataSource(&second);
+  meddler.Meddle = [&] {
+    sameSource.SetDataSource(nullptr);
+    sameSource.SetDataSource(&first);
+    second.SetDataSet(nullptr);
+    second.SetDataSet(q);
+  };
+  q->Next();
+  EXPECT_EQ(meddler.scrolled, 1);
+  EXPECT_EQ(sameSource.scrolled, 0);
+  EXPECT_EQ(otherSource.scrolled, 0);
+  q->Next();
+  EXPECT_EQ(sameSource.scrolled, 1);
+  EXPECT_EQ(otherSource.scrolled, 1);
+  for (RecordingLink* link : {static_cast<RecordingLink*>(&meddler), &sameSource, &otherSource}) link->SetDataSource(nullptr);
 }
 
 TEST_F(DataSetTest, EditingAnEmptyDatasetInserts) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 #include "platform/graphics/ImgList.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Streams.h"
@@ -104,6 +107,29 @@ TEST_F(ImageList, DisabledImagesAreEmbossed) {
   EXPECT_EQ(At(s.get(), 3, 3), clWhite) << "white is not ink; nothing lies one up-left of it";
   EXPECT_EQ(At(s.get(), 4, 3), light) << "the highlight shows below-right of the ink";
   EXPECT_EQ(At(s.get(), 4, 4), clWhite) << "under the white pixel, no ink";
+}
+
+// A link freed while a change is told is not told of it (it would be told after its end), and
+// one made in its place joined during the change.
+TEST_F(ImageList, ALinkFreedDuringAChangeIsNotToldAndOneMadeInItsPlaceWaits) {
+  TChangeLink first;
+  std::optional<TChangeLink> slot(std::in_place);
+  TChangeLink* const place = &*slot;
+  int newcomerTold = 0;
+  bool replaced = false;
+  first.OnChange = TNotifyEvent::FromFunction([&](TObject*) {
+    if (std::exchange(replaced, true)) return;
+    slot.emplace();
+    ASSERT_EQ(&*slot, place);
+    slot->OnChange = TNotifyEvent::FromFunction([&](TObject*) { ++newcomerTold; });
+    list.RegisterChanges(place);
+  });
+  list.RegisterChanges(&first);
+  list.RegisterChanges(place);
+  list.Delete(0);
+  EXPECT_EQ(newcomerTold, 0);
+  list.Delete(0);
+  EXPECT_EQ(newcomerTold, 1);
 }
 
 TEST_F(ImageList, EditingAndChangeLinks) {

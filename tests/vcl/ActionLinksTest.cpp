@@ -63,6 +63,39 @@ protected:
   }
 };
 
+namespace {
+// An action whose change report a test can give.
+class TReportingAction : public TAction {
+public:
+  using TAction::TAction;
+  using TAction::Change;
+};
+}  // namespace
+
+// A client whose link, told of a change, makes another link let go of the action (as a control
+// freed by the handler would): the one that let go is not told, and one linked meanwhile waits
+// for the next change.
+TEST_F(ActionLinksTest, ALinkThatLetGoDuringAChangeIsNotToldOfIt) {
+  TReportingAction action(nullptr);
+  TBasicActionLink first(nullptr), second(nullptr), late(nullptr);
+  second.OnChange = Logged("second");
+  late.OnChange = Logged("late");
+  first.SetAction(&action);
+  second.SetAction(&action);
+  first.OnChange = TNotifyEvent::FromFunction([&](TObject*) {
+    Log.push_back("first");
+    second.SetAction(nullptr);
+    late.SetAction(&action);
+  });
+  action.Change();
+  EXPECT_EQ(Log, std::vector<String>{"first"});
+  first.OnChange = nullptr;
+  action.Change();
+  EXPECT_EQ(Log, (std::vector<String>{"first", "late"}));
+  first.SetAction(nullptr);
+  late.SetAction(nullptr);
+}
+
 TEST_F(ActionLinksTest, LinkedPropertiesFollowAndOwnValuesStay) {
   Button->SetAction(Action);
   TControlActionLink* link = Button->GetActionLink();

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "platform/rtl/Listeners.h"
+
+namespace {
+
+struct TProbe {
+  String Name;
+};
+
+// Walks List with a log of who heard it; Act runs for each listener told, after it is logged.
+template <class F> std::vector<String> Heard(TListenerList<TProbe>& List, F&& Act, bool Reversed = false) {
+  std::vector<String> heard;
+  auto tell = [&](TProbe* probe) {
+    heard.push_back(probe->Name);
+    Act(probe);
+  };
+  if (Reversed)
+    List.ForEachReversed(tell);
+  else
+    List.ForEach(tell);
+  return heard;
+}
+
+}  // namespace
+
+// The allocator hands a freed listener's memory to the next one made; here the slot makes that
+// certain. The newcomer is not the one removed, so this walk passes it by.
+TEST(ListenersTest, AListenerAddedWhereOneRemovedDuringTheWalkLivedWaitsForTheNextWalk) {
+  TListenerList<TProbe> list;
+  TProbe first{"first"};
+  std::optional<TProbe> slot(TProbe{"second"});
+  TProbe* const place = &*slot;
+  list.Add(&first);
+  list.Add(place);
+  const auto replaceSecond = [&](TProbe* probe) {
+    if (probe != &first) return;
+    list.Remove(place);
+    slot.reset();
+    slot.emplace(TProbe{"newcomer"});
+    ASSERT_EQ(&*slot, place);
+    list.Add(place);
+  };
+  EXPECT_EQ(Heard(list, replaceSecond), std::vector<String>{"first"});
+  EXPECT_EQ(Heard(list, [](TProbe*) {}), (std::vector<String>{"first", "newcomer"}));
+}
+
+TEST(ListenersTest, AWalkSkipsListenersRemovedAndPassesThoseAddedMeanwhile) {
+  TListenerList<TProbe> list;
+  TProbe a{"a"}, b{"b"}, c{"c"}, late{"late"};
+  for (TProbe* p : {&a, &b, &c}) list.Add(p);
+  const auto act = [&](TProbe* probe) {
+    if (probe == &a) {
+      list.Remove(&c);
+      list.Add(&late);
+    }
+  };
+  EXPECT_EQ(Heard(list, act), (std::vector<String>{"a", "b"}));
+  EXPECT_EQ(Heard(list, [](TProbe*) {}, true), (std::vector<String>{"late", "b", "a"}));
+}
+
+TEST(ListenersTest, AListenerIsListedOnceAndRemovedWhole) {
+  TListenerList<TProbe> list;
+  TProbe a{"a"};
+  list.Add(&a);
+  list.Add(&a);
+  EXPECT_EQ(list.GetCount(), 1u);
+  EXPECT_TRUE(list.Contains(&a));
+  const auto entry = list.Snapshot().front();
+  list.Remove(&a);
+  EXPECT_TRUE(list.IsEmpty());
+  list.Add(&a);
+  EXPECT_FALSE(list.IsListed(entry)) << "added again, it is a new registration";
+  EXPECT_TRUE(list.IsListed(list.Snapshot().front()));
+}
+
+// Two lists never share a registration, so an entry of one is never listed in another made at
+// the same place.
+TEST(ListenersTest, AListMadeWhereAnotherWasKnowsNoneOfItsEntries) {
+  TProbe a{"a"};
+  std::optional<TListenerList<TProbe>> slot(std::in_place);
+  slot->Add(&a);
+  const auto entry = slot->Snapshot().front();
+  slot.emplace();
+  slot->Add(&a);
+  EXPECT_FALSE(slot->IsListed(entry));
+}
