@@ -824,6 +824,9 @@ public:
   TClass GetPropertiesClass() const override { return TqvPopupEditProperties::StaticClass(); }
 };
 
-// Registers the combo box's and the popup edit's settings in the editor registry and both editors for form
-// descriptions; run at start-up and safely again by anyone who needs the classes known.
+// The drop-down editors' unit: its start registers the combo box's and the popup edit's settings in
+// the editor registry, the combo box's filter helper and both editors for form descriptions; it
+// starts with the program.
+extern TUnit qvDropDownEditUnit;
+// Starts the unit unless it has started, for anyone who needs the classes known.
 void RegisterDropDownEditClasses();

@@ -154,21 +154,8 @@ void TqvCustomPopupEdit::ClosePopupDeferred(Integer AReason) {
 void TqvPopupEdit::DescribePublished(TPublishedInfo& P) { DescribeTextEditPublished<TqvPopupEdit>(P); }
 
 namespace {
-// The drop-down editors' classes are known from the program's start.
-struct TDropDownEditUnit {
-  TDropDownEditUnit() { RegisterDropDownEditClasses(); }
-  ~TDropDownEditUnit() {
-    if (FilterEditsControllerExists())
-      GetFilterEditsController().Unregister(TqvComboBoxProperties::StaticClass(), &qvFilterComboBoxHelper);
-  }
-};
-[[maybe_unused]] const TDropDownEditUnit gDropDownEditUnit;
-}  // namespace
 
-void RegisterDropDownEditClasses() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+void StartDropDownEdit() {
   // The registry's descriptions are the program's own texts, never translated.
   GetEditPropertiesRegistry().Register(TqvComboBoxProperties::StaticClass(),
                                       String("ComboBox|Represents the combo box editor"));
@@ -178,3 +165,16 @@ void RegisterDropDownEditClasses() {
   RegisterClass(TqvPopupEdit::StaticClass());
   GetFilterEditsController().Register(TqvComboBoxProperties::StaticClass(), &qvFilterComboBoxHelper);
 }
+
+void StopDropDownEdit() { UnregisterFilterEditHelper(TqvComboBoxProperties::StaticClass(), &qvFilterComboBoxHelper); }
+
+}  // namespace
+
+constinit TUnit qvDropDownEditUnit("qvDropDownEdit", {&qvTextEditUnit}, StartDropDownEdit, StopDropDownEdit);
+
+namespace {
+// The drop-down editors' classes are known from the program's start.
+[[maybe_unused]] const TUnitAtStartUp gDropDownEditAtStartUp(qvDropDownEditUnit);
+}  // namespace
+
+void RegisterDropDownEditClasses() { qvDropDownEditUnit.Require(); }

@@ -22,35 +22,39 @@ VCL_IMPLEMENT_CLASS(TqvEditRepository)
 
 namespace {
 
-// The settings objects alive, and the registry of settings classes: both live from their first
-// use to the end of the program.
-std::vector<TqvCustomEditProperties*>* gAllProperties = nullptr;
-
-struct TEditUnit {
-  TEditUnit() {
-    gAllProperties = new std::vector<TqvCustomEditProperties*>;
-    SetEditResStringHook(&TranslateResString);
+// The unit's objects: the settings objects alive, the registry of settings classes and the
+// default style controller (made on first use and installed as every container style's default).
+struct TEditObjects {
+  ~TEditObjects() {
+    Registry.Clear();
+    if (GetDefaultStyleController() == StyleController.get()) SetDefaultStyleController(nullptr);
   }
-  ~TEditUnit() {
-    registry.Clear();
-    delete gAllProperties;
-    gAllProperties = nullptr;
-    if (GetDefaultStyleController() == styleController.get()) SetDefaultStyleController(nullptr);
-    styleController.reset();
-  }
-  TqvRegisteredClasses registry;
-  // Made on first use and installed as every container style's default controller.
-  std::unique_ptr<TqvEditStyleController> styleController;
+  std::vector<TqvCustomEditProperties*> AllProperties;
+  TqvRegisteredClasses Registry;
+  std::unique_ptr<TqvEditStyleController> StyleController;
 };
 
-TEditUnit& EditUnit() {
-  static TEditUnit unit;
-  return unit;
+constinit TUnitObject<TEditObjects> gEditObjects;
+
+TEditObjects& EditObjects() { return gEditObjects.In(qvEditUnit); }
+
+// The hook is in place before the first text is shown.
+void StartEdit() {
+  gEditObjects.Make();
+  SetEditResStringHook(&TranslateResString);
 }
 
-// Made with the program, so that the hook is in place before the first text is shown.
-[[maybe_unused]] const TEditUnit& gEditUnitAtStart = EditUnit();
+void StopEdit() {
+  SetEditResStringHook(nullptr);
+  gEditObjects.Free();
+}
 
+}  // namespace
+
+constinit TUnit qvEditUnit("qvEdit", {&qvLookAndFeelsUnit, &qvClassesUnit}, StartEdit, StopEdit);
+
+namespace {
+[[maybe_unused]] const TUnitAtStartUp gEditAtStartUp(qvEditUnit);
 }  // namespace
 
 // ==== Small routines ===============================================================================
@@ -235,8 +239,8 @@ Integer TqvEditButtons::GetVisibleCount() const {
 TqvCustomEditDefaultValuesProvider::~TqvCustomEditDefaultValuesProvider() { DetachFromProperties(); }
 
 void TqvCustomEditDefaultValuesProvider::DetachFromProperties() {
-  if (!gAllProperties) return;
-  for (TqvCustomEditProperties* properties : *gAllProperties)
+  if (!gEditObjects.Exists()) return;
+  for (TqvCustomEditProperties* properties : EditObjects().AllProperties)
     if (properties->GetDefaultsProvider() == this) properties->ReleaseDefaultsProvider();
 }
 
@@ -316,8 +320,7 @@ bool TqvCustomEditPropertiesValues::IsPropertyPublished(const String& AName) {
 
 TqvCustomEditProperties::TqvCustomEditProperties(TPersistent* AOwner)
     : TqvInterfacedPersistent(AOwner), owner_(AOwner) {
-  EditUnit();
-  gAllProperties->push_back(this);
+  EditObjects().AllProperties.push_back(this);
   notificator_ = std::make_unique<TqvFreeNotificator>(nullptr);
   notificator_->SetOnFreeNotification(
       TqvFreeNotificator::TFreeNotificationEvent::Bind<&TqvCustomEditProperties::FreeNotification>(this));
@@ -330,7 +333,7 @@ TqvCustomEditProperties::TqvCustomEditProperties(TPersistent* AOwner)
 
 TqvCustomEditProperties::~TqvCustomEditProperties() {
   defaultsProvider_ = nullptr;
-  if (gAllProperties) std::erase(*gAllProperties, this);
+  if (gEditObjects.Exists()) std::erase(EditObjects().AllProperties, this);
 }
 
 TqvCustomEditPropertiesValues* TqvCustomEditProperties::GetAssignedValues() const {
@@ -342,8 +345,7 @@ TqvCustomEditPropertiesValues* TqvCustomEditProperties::GetAssignedValues() cons
 }
 
 const std::vector<TqvCustomEditProperties*>& TqvCustomEditProperties::AllProperties() {
-  EditUnit();
-  return *gAllProperties;
+  return EditObjects().AllProperties;
 }
 
 void TqvCustomEditProperties::BeginUpdate() {
@@ -535,9 +537,8 @@ TqvCustomEditProperties* TqvEditRepositoryItem::GetProperties() {
 }
 
 void TqvEditRepositoryItem::Detach() {
-  for (size_t i = listeners_.size(); i-- > 0;)
-    if (i < listeners_.size()) listeners_[i]->ItemRemoved(this);
-  listeners_.clear();
+  listeners_.ForEachReversed([this](IqvRepositoryItemUser* listener) { listener->ItemRemoved(this); });
+  listeners_.Clear();
   SetRepository(nullptr);
   properties_.reset();
 }
@@ -548,15 +549,14 @@ void TqvEditRepositoryItem::BeforeDestruction() {
 }
 
 void TqvEditRepositoryItem::PropertiesChanged(TObject*) {
-  for (size_t i = listeners_.size(); i-- > 0;)
-    if (i < listeners_.size()) listeners_[i]->ItemPropertiesChanged(this);
+  listeners_.ForEachReversed([this](IqvRepositoryItemUser* listener) { listener->ItemPropertiesChanged(this); });
 }
 
 void TqvEditRepositoryItem::AddListener(IqvRepositoryItemUser* AListener) {
-  if (std::find(listeners_.begin(), listeners_.end(), AListener) == listeners_.end()) listeners_.push_back(AListener);
+  listeners_.Add(AListener);
 }
 
-void TqvEditRepositoryItem::RemoveListener(IqvRepositoryItemUser* AListener) { std::erase(listeners_, AListener); }
+void TqvEditRepositoryItem::RemoveListener(IqvRepositoryItemUser* AListener) { listeners_.Remove(AListener); }
 
 String TqvEditRepositoryItem::GetBaseName() const {
   static const String kPrefix = "TqvEditRepository";
@@ -619,16 +619,16 @@ void TqvEditRepository::Clear() {
 }
 
 TqvEditStyleController* GetDefaultEditStyleController() {
-  TEditUnit& unit = EditUnit();
-  if (!unit.styleController) {
-    unit.styleController = std::make_unique<TqvEditStyleController>(nullptr);
-    SetDefaultStyleController(unit.styleController.get());
+  TEditObjects& objects = EditObjects();
+  if (!objects.StyleController) {
+    objects.StyleController = std::make_unique<TqvEditStyleController>(nullptr);
+    SetDefaultStyleController(objects.StyleController.get());
   }
-  return unit.styleController.get();
+  return objects.StyleController.get();
 }
 
 TqvRegisteredClasses& GetEditPropertiesRegistry() {
-  TqvRegisteredClasses& registry = EditUnit().registry;
+  TqvRegisteredClasses& registry = EditObjects().Registry;
   registry.SetSorted(true);
   return registry;
 }

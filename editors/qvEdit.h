@@ -17,6 +17,10 @@
 #include "platform/rtl/Variant.h"
 #include "platform/vcl/Controls.h"
 
+// The unit holding the settings objects alive, the registry of settings classes and the default
+// edit style controller.
+extern TUnit qvEditUnit;
+
 // The editor family's errors: every editor reports its own failures as an EqvEditError, and a
 // value that fails validation as an EqvEditValidationError.
 VELMORA_EXCEPTION(EqvEditError, Exception)
@@ -492,7 +496,7 @@ public:
   void SetProperties(TqvCustomEditProperties* Value) { GetProperties()->Assign(Value); }
   TqvEditRepository* GetRepository() const { return repository_; }
   void SetRepository(TqvEditRepository* ARepository);
-  Integer GetListenerCount() const { return Integer(listeners_.size()); }
+  Integer GetListenerCount() const { return Integer(listeners_.GetCount()); }
 
   virtual void PropertiesChanged(TObject* Sender);
   virtual void AddListener(IqvRepositoryItemUser* AListener);
@@ -513,7 +517,7 @@ protected:
 
 private:
   void Detach();
-  std::vector<IqvRepositoryItemUser*> listeners_;
+  TListenerList<IqvRepositoryItemUser> listeners_;
   std::unique_ptr<TqvCustomEditProperties> properties_;
   TqvEditRepository* repository_ = nullptr;
 };

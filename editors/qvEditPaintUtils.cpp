@@ -11,7 +11,7 @@ namespace {
 constexpr Cardinal kFirstSystemColor = Cardinal(clSystemColor);
 constexpr Cardinal kLastSystemColor = Cardinal(clSystemColor) + 30;
 
-std::unique_ptr<TqvSolidBrushCache> gSolidBrushCache;
+constinit TUnitObject<TqvSolidBrushCache> gSolidBrushCache;
 
 }  // namespace
 
@@ -81,10 +81,10 @@ void TqvSolidBrushCache::ReleaseAll() {
     if (DeleteObject(brushes_[i])) Erase(i);
 }
 
-TqvSolidBrushCache& SolidBrushCache() {
-  if (!gSolidBrushCache) gSolidBrushCache = std::make_unique<TqvSolidBrushCache>();
-  return *gSolidBrushCache;
-}
+constinit TUnit qvEditPaintUtilsUnit("qvEditPaintUtils", {&qvLookAndFeelsUnit}, MakeUnitObject<gSolidBrushCache>,
+                                       FreeUnitObject<gSolidBrushCache>);
+
+TqvSolidBrushCache& SolidBrushCache() { return gSolidBrushCache.In(qvEditPaintUtilsUnit); }
 
 HBRUSH SolidBrushFor(TColor AColor) { return SolidBrushCache().GetBrush(AColor); }
 HBRUSH SolidBrushFor(TCanvas*, TColor AColor) { return SolidBrushFor(AColor); }

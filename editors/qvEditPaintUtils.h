@@ -48,6 +48,8 @@ private:
   std::unique_ptr<TqvSystemPaletteChangedNotifier> notifier_;
 };
 
+// The unit holding the process-wide brush cache.
+extern TUnit qvEditPaintUtilsUnit;
 TqvSolidBrushCache& SolidBrushCache();
 HBRUSH SolidBrushFor(TColor AColor);
 HBRUSH SolidBrushFor(TCanvas* ACanvas, TColor AColor);

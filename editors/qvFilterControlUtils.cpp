@@ -9,17 +9,21 @@
 #include "platform/rtl/CodePage.h"
 
 namespace {
-std::unique_ptr<TqvFilterEditsController> gController;
+// Made on first use, freed with its last pair or with the unit.
+constinit TUnitObject<TqvFilterEditsController> gController;
 }  // namespace
+
+constinit TUnit qvFilterControlUtilsUnit("qvFilterControlUtils", {&qvEditUnit}, nullptr, FreeUnitObject<gController>);
 
 const TqvFilterTextEditHelper qvFilterTextEditHelper;
 
-TqvFilterEditsController& GetFilterEditsController() {
-  if (!gController) gController = std::make_unique<TqvFilterEditsController>();
-  return *gController;
-}
+TqvFilterEditsController& GetFilterEditsController() { return gController.MadeIn(qvFilterControlUtilsUnit); }
 
-bool FilterEditsControllerExists() { return gController != nullptr; }
+bool FilterEditsControllerExists() { return gController.Exists(); }
+
+void UnregisterFilterEditHelper(TClass AItemClass, TqvFilterEditHelperClass AHelperClass) {
+  if (FilterEditsControllerExists()) GetFilterEditsController().Unregister(AItemClass, AHelperClass);
+}
 
 void TqvFilterEditsController::Register(TClass AItemClass, TqvFilterEditHelperClass AHelperClass) {
   TClass key = AItemClass->ClassParent();
@@ -30,7 +34,7 @@ void TqvFilterEditsController::Register(TClass AItemClass, TqvFilterEditHelperCl
 
 void TqvFilterEditsController::Unregister(TClass AItemClass, TqvFilterEditHelperClass AHelperClass) {
   std::erase(pairs_, std::pair<TClass, TqvFilterEditHelperClass>(AItemClass->ClassParent(), AHelperClass));
-  if (pairs_.empty() && gController.get() == this) gController.reset();
+  if (pairs_.empty() && gController.Exists() && &gController.In(qvFilterControlUtilsUnit) == this) gController.Free();
 }
 
 TqvFilterEditHelperClass TqvFilterEditsController::FindHelper(TClass AItemClass) const {

@@ -36,9 +36,14 @@ private:
   std::vector<std::pair<TClass, TqvFilterEditHelperClass>> pairs_;
 };
 
+// The unit holding the process-wide registry.
+extern TUnit qvFilterControlUtilsUnit;
+
 TqvFilterEditsController& GetFilterEditsController();
 // Whether the process-wide registry exists now.
 bool FilterEditsControllerExists();
+// Unregisters the pair from the registry while it exists (an editor's unit stopping).
+void UnregisterFilterEditHelper(TClass AItemClass, TqvFilterEditHelperClass AHelperClass);
 
 class TqvCustomFilterEditHelper {
 public:

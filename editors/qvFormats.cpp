@@ -353,12 +353,16 @@ void TqvFormatController::ReadLocaleFormats() {
 // ==== The controller ================================================================================
 
 namespace {
-TqvFormatController* gFormatController = nullptr;
-std::unique_ptr<TqvFormatController> gOwnedFormatController;
+constinit TqvFormatController* gFormatController = nullptr;
+// The one the unit made, when none was in force.
+constinit TUnitObject<TqvFormatController> gOwnedFormatController;
 }  // namespace
 
+constinit TUnit qvFormatsUnit("qvFormats", {}, nullptr, FreeUnitObject<gOwnedFormatController>);
+
 TqvFormatController* FormatControllerInstance() {
-  if (!gFormatController) gOwnedFormatController = std::make_unique<TqvFormatController>();
+  qvFormatsUnit.Require();
+  if (!gFormatController) gOwnedFormatController.Make();
   return gFormatController;
 }
 
@@ -382,15 +386,15 @@ TqvFormatController::~TqvFormatController() {
 }
 
 void TqvFormatController::AddListener(IqvFormatControllerListener* Listener) {
-  if (std::find(listeners_.begin(), listeners_.end(), Listener) != listeners_.end()) return;
-  if (listeners_.empty() && !window_)
+  if (listeners_.Contains(Listener)) return;
+  if (listeners_.IsEmpty() && !window_)
     window_ = AllocateHWnd([this](TMessage& Message) { HandleNotifyMessage(Message); });
-  listeners_.push_back(Listener);
+  listeners_.Add(Listener);
 }
 
 void TqvFormatController::RemoveListener(IqvFormatControllerListener* Listener) {
-  std::erase(listeners_, Listener);
-  if (listeners_.empty() && window_) {
+  listeners_.Remove(Listener);
+  if (listeners_.IsEmpty() && window_) {
     DeallocateHWnd(window_);
     window_ = nullptr;
   }
@@ -400,10 +404,7 @@ void TqvFormatController::FormatsChanged() {
   ReadLocaleSettings();
   ReadLocaleFormats();
   // A listener may leave the list while it is told.
-  std::vector<IqvFormatControllerListener*> listeners = listeners_;
-  for (IqvFormatControllerListener* listener : listeners)
-    if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end())
-      listener->FormatChanged();
+  listeners_.ForEach([](IqvFormatControllerListener* listener) { listener->FormatChanged(); });
 }
 
 void TqvFormatController::HandleNotifyMessage(TMessage& Message) {
@@ -415,9 +416,9 @@ void TqvFormatController::HandleNotifyMessage(TMessage& Message) {
       FormatsChanged();
       Message.Result = 0;
     } else if (Message.Msg == WM_TIMECHANGE) {
-      std::vector<IqvFormatControllerListener*> listeners = listeners_;
-      for (IqvFormatControllerListener* listener : listeners)
+      listeners_.ForEach([](IqvFormatControllerListener* listener) {
         if (auto time = Supports<IqvFormatControllerTimeListener>(listener)) time->TimeChanged();
+      });
       Message.Result = 0;
     } else {
       Message.Result = DefWindowProc(window_, Message.Msg, Message.WParam, Message.LParam);

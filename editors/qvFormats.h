@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/rtl/Interfaces.h"
+#include "platform/rtl/Listeners.h"
+#include "platform/rtl/Units.h"
 #include "platform/windows/Messages.h"
 
 enum TqvDateTimeFormatItemKind : Byte {
@@ -91,7 +93,7 @@ public:
 private:
   void FormatsChanged();
 
-  std::vector<IqvFormatControllerListener*> listeners_;
+  TListenerList<IqvFormatControllerListener> listeners_;
   HWND window_ = nullptr;
   TqvDateTimeFormatInfo dateInfo_, timeInfo_, dateTimeInfo_;
   String currencyDisplayFormat_;
@@ -99,6 +101,9 @@ private:
   String dateStandardMask_, dateRegExprMask_, dateTimeRegExprMask_, dateTimeStandardMask_;
   String dateDisplayFormat_, dateTimeDisplayFormat_, shortDateInputFormat_;
 };
+
+// The unit holding the process-wide controller.
+extern TUnit qvFormatsUnit;
 
 // The process-wide controller, made on first request (a controller made directly becomes it when
 // there is none yet).

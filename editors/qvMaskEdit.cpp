@@ -1548,23 +1548,23 @@ void TqvFilterMaskEditHelper::PrepareFilterProperties(TqvCustomEditProperties* A
 }
 
 namespace {
-// The masked editor's classes are known from the program's start.
-struct TMaskEditUnit {
-  TMaskEditUnit() { RegisterMaskEditClasses(); }
-  ~TMaskEditUnit() {
-    if (FilterEditsControllerExists())
-      GetFilterEditsController().Unregister(TqvMaskEditProperties::StaticClass(), &qvFilterMaskEditHelper);
-  }
-};
-[[maybe_unused]] const TMaskEditUnit gMaskEditUnit;
-}  // namespace
 
-void RegisterMaskEditClasses() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+void StartMaskEdit() {
   GetEditPropertiesRegistry().Register(TqvMaskEditProperties::StaticClass(),
                                       "MaskEdit|Represents a generic masked edit control.");
   GetFilterEditsController().Register(TqvMaskEditProperties::StaticClass(), &qvFilterMaskEditHelper);
   RegisterClass(TqvMaskEdit::StaticClass());
 }
+
+void StopMaskEdit() { UnregisterFilterEditHelper(TqvMaskEditProperties::StaticClass(), &qvFilterMaskEditHelper); }
+
+}  // namespace
+
+constinit TUnit qvMaskEditUnit("qvMaskEdit", {&qvTextEditUnit}, StartMaskEdit, StopMaskEdit);
+
+namespace {
+// The masked editor's classes are known from the program's start.
+[[maybe_unused]] const TUnitAtStartUp gMaskEditAtStartUp(qvMaskEditUnit);
+}  // namespace
+
+void RegisterMaskEditClasses() { qvMaskEditUnit.Require(); }

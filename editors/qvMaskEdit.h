@@ -483,6 +483,8 @@ public:
 };
 extern const TqvFilterMaskEditHelper qvFilterMaskEditHelper;
 
-// Registers the masked editor's settings in the editor registry, its filter helper and the editor
-// for form descriptions; run at start-up and safely again by anyone who needs the classes known.
+// The masked editor's unit: its start registers the editor's settings in the editor registry, its
+// filter helper and the editor for form descriptions; it starts with the program.
+extern TUnit qvMaskEditUnit;
+// Starts the unit unless it has started, for anyone who needs the classes known.
 void RegisterMaskEditClasses();

@@ -2316,23 +2316,23 @@ bool TqvCustomTextEdit::DoMouseWheel(TShiftState Shift, Integer WheelDelta, cons
 void TqvTextEdit::DescribePublished(TPublishedInfo& P) { DescribeTextEditPublished<TqvTextEdit>(P); }
 
 namespace {
-// The text editor's classes are known from the program's start.
-struct TTextEditUnit {
-  TTextEditUnit() { RegisterTextEditClasses(); }
-  ~TTextEditUnit() {
-    if (FilterEditsControllerExists())
-      GetFilterEditsController().Unregister(TqvTextEditProperties::StaticClass(), &qvFilterTextEditHelper);
-  }
-};
-[[maybe_unused]] const TTextEditUnit gTextEditUnit;
-}  // namespace
 
-void RegisterTextEditClasses() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+void StartTextEdit() {
   GetEditPropertiesRegistry().Register(TqvTextEditProperties::StaticClass(),
                                       EditResString("TextEdit|Represents a single line text editor"));
   GetFilterEditsController().Register(TqvTextEditProperties::StaticClass(), &qvFilterTextEditHelper);
   RegisterClass(TqvTextEdit::StaticClass());
 }
+
+void StopTextEdit() { UnregisterFilterEditHelper(TqvTextEditProperties::StaticClass(), &qvFilterTextEditHelper); }
+
+}  // namespace
+
+constinit TUnit qvTextEditUnit("qvTextEdit", {&qvEditUnit, &qvFilterControlUtilsUnit}, StartTextEdit, StopTextEdit);
+
+namespace {
+// The text editor's classes are known from the program's start.
+[[maybe_unused]] const TUnitAtStartUp gTextEditAtStartUp(qvTextEditUnit);
+}  // namespace
+
+void RegisterTextEditClasses() { qvTextEditUnit.Require(); }

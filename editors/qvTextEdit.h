@@ -772,6 +772,8 @@ public:
   TClass GetPropertiesClass() const override { return TqvTextEditProperties::StaticClass(); }
 };
 
-// Registers the text editor's settings in the editor registry and its filter helper; called by the
-// unit's start-up and again safely by anyone who needs the classes known (a form reader).
+// The text editor's unit: its start registers the editor's settings in the editor registry, its
+// filter helper and the editor for form descriptions; it starts with the program.
+extern TUnit qvTextEditUnit;
+// Starts the unit unless it has started, for anyone who needs the classes known (a form reader).
 void RegisterTextEditClasses();

@@ -31,20 +31,29 @@ Integer MidValue(Integer A, Integer B) {
 
 namespace {
 
-std::unique_ptr<TStringList> ResStringSources, ResStringTranslations;
+// The unit's objects: the texts to translate and their translations, the program's own lists.
+struct TResStringTranslations {
+  std::unique_ptr<TStringList> Sources, Translations;
+};
+
+constinit TUnitObject<TResStringTranslations> gTranslations;
 
 }  // namespace
 
+constinit TUnit qvClassesUnit("qvClasses", {}, MakeUnitObject<gTranslations>, FreeUnitObject<gTranslations>);
+
 void TranslateResString(const String& Text, String& Dest) {
   Dest = Text;
-  if (!ResStringSources || !ResStringTranslations) return;
-  const Integer index = ResStringSources->IndexOf(Text);
-  if (index >= 0 && index < ResStringTranslations->GetCount()) Dest = ResStringTranslations->GetStrings(index);
+  const TResStringTranslations& lists = gTranslations.In(qvClassesUnit);
+  if (!lists.Sources || !lists.Translations) return;
+  const Integer index = lists.Sources->IndexOf(Text);
+  if (index >= 0 && index < lists.Translations->GetCount()) Dest = lists.Translations->GetStrings(index);
 }
 
 void SetResStringTranslations(TStringList* Sources, TStringList* Translations) {
-  ResStringSources.reset(Sources);
-  ResStringTranslations.reset(Translations);
+  TResStringTranslations& lists = gTranslations.In(qvClassesUnit);
+  lists.Sources.reset(Sources);
+  lists.Translations.reset(Translations);
 }
 
 // TqvComponent

@@ -11,6 +11,10 @@
 #include "platform/rtl/Interfaces.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Types.h"
+#include "platform/rtl/Units.h"
+
+// The unit holding the translations of the families' resource strings.
+extern TUnit qvClassesUnit;
 
 // The part of a "name|description" text before its first bar; the whole text without a bar.
 String ExtractRegisteredName(const String& Text);

@@ -14,7 +14,15 @@ VCL_IMPLEMENT_CLASS(TqvContainerStyle)
 VCL_IMPLEMENT_CLASS(TqvStyleController)
 VCL_IMPLEMENT_CLASS(TqvContainer)
 
+// From the program's start, style controllers stream in the world of the controls (a form reads
+// them as it reads its controls).
+constinit TUnit qvContainerUnit("qvContainer", {&ClassesUnit}, [] {
+  GroupDescendentsWith(TqvStyleController::StaticClass(), TControl::StaticClass());
+});
+
 namespace {
+
+[[maybe_unused]] const TUnitAtStartUp gContainerAtStartUp(qvContainerUnit);
 
 TqvStyleController*& DefaultController() {
   static TqvStyleController* controller = nullptr;
@@ -518,11 +526,9 @@ TqvStyleController::TqvStyleController(TComponent* AOwner) : TComponent(AOwner) 
 TqvStyleController::~TqvStyleController() {
   destroying_ = true;
   if (GetDefaultStyleController() == this) SetDefaultStyleController(nullptr);
-  // Each style falls back to the default controller; the list may change meanwhile.
-  const std::vector<TqvContainerStyle*> listeners = listeners_;
-  for (TqvContainerStyle* style : listeners)
-    if (IsListening(style)) style->ControllerFreed(this);
-  listeners_.clear();
+  // Each style falls back to the default controller; one that leaves meanwhile is not told.
+  listeners_.ForEach([this](TqvContainerStyle* style) { style->ControllerFreed(this); });
+  listeners_.Clear();
   styles_.reset();
 }
 
@@ -546,18 +552,18 @@ void TqvStyleController::Loaded() {
 }
 
 bool TqvStyleController::IsListening(TqvContainerStyle* AStyle) const {
-  return std::find(listeners_.begin(), listeners_.end(), AStyle) != listeners_.end();
+  return listeners_.Contains(AStyle);
 }
 
 void TqvStyleController::AddListener(TqvContainerStyle* AStyle) {
   if (!AStyle || IsListening(AStyle)) return;
-  listeners_.push_back(AStyle);
+  listeners_.Add(AStyle);
   AStyle->GetLookAndFeel()->SetMaster(GetStyle()->GetLookAndFeel());
 }
 
 void TqvStyleController::RemoveListener(TqvContainerStyle* AStyle) {
   if (!IsListening(AStyle)) return;
-  if (!destroying_) std::erase(listeners_, AStyle);
+  listeners_.Remove(AStyle);
   AStyle->GetLookAndFeel()->SetMaster(nullptr);
 }
 
@@ -566,9 +572,9 @@ void TqvStyleController::StyleChanged(TqvContainerStyle*) {
   if (destroying_) return;
   // A listener told may leave, or make others join or leave: each style still listening hears it
   // once.
-  const std::vector<TqvContainerStyle*> listeners = listeners_;
-  for (TqvContainerStyle* style : listeners)
-    if (!destroying_ && IsListening(style)) style->ControllerChanged();
+  listeners_.ForEach([this](TqvContainerStyle* style) {
+    if (!destroying_) style->ControllerChanged();
+  });
 }
 
 void TqvStyleController::ScaleFont(Integer M, Integer D) {

@@ -15,6 +15,9 @@
 #include "lookandfeel/zqThemeManager.h"
 #include "platform/vcl/Forms.h"
 
+// The unit that, from the program's start, streams style controllers with the controls.
+extern TUnit qvContainerUnit;
+
 class TqvContainer;
 class TqvContainerStyle;
 class TqvStyleController;
@@ -243,7 +246,7 @@ public:
   TqvContainerStyles* GetStyles();
   TqvContainerStyle* GetStyle() { return GetStyles()->GetNormalStyle(); }
   bool IsListening(TqvContainerStyle* AStyle) const;
-  Integer GetListenerCount() const { return static_cast<Integer>(listeners_.size()); }
+  Integer GetListenerCount() const { return static_cast<Integer>(listeners_.GetCount()); }
   bool IsDestroying() const { return destroying_; }
   // The base style's controller, read only.
   TqvStyleController* GetFakeStyleController() { return GetStyle()->GetStyleController(); }
@@ -257,7 +260,7 @@ protected:
   void StyleChanged(TqvContainerStyle* Sender);
 
 private:
-  std::vector<TqvContainerStyle*> listeners_;
+  TListenerList<TqvContainerStyle> listeners_;
   std::unique_ptr<TqvContainerStyles> styles_;
   bool destroying_ = false;
   bool fontScaled_ = false;

@@ -10,20 +10,11 @@ VCL_IMPLEMENT_MESSAGES(TqvCustomPopupWindow)
 
 // ---- The open popups and the hooks that watch them ---------------------------------------------------
 
-// The list of open popups with the three thread hooks, made together on first use and undone at
-// shut-down; the hooks act only while the list is not empty.
+// The list of open popups with the three thread hooks, made together when the unit starts and
+// undone when it stops; the hooks act only while the list is not empty.
 class TqvPopupHooks {
 public:
-  static TqvPopupHooks& Instance() {
-    static TqvPopupHooks hooks;
-    return hooks;
-  }
-  TqvPopupHooks(const TqvPopupHooks&) = delete;
-  TqvPopupHooks& operator=(const TqvPopupHooks&) = delete;
-
-  std::vector<TqvCustomPopupWindow*> Popups;
-
-private:
+  static TqvPopupHooks& Instance();
   TqvPopupHooks()
       : callWndProcHook_(SetWindowsHookEx(WH_CALLWNDPROC, &CallWndProcHook, nullptr, GetCurrentThreadId())),
         getMessageHook_(SetWindowsHookEx(WH_GETMESSAGE, &GetMessageHook, nullptr, GetCurrentThreadId())),
@@ -33,7 +24,12 @@ private:
     UnhookWindowsHookEx(getMessageHook_);
     UnhookWindowsHookEx(callWndProcHook_);
   }
+  TqvPopupHooks(const TqvPopupHooks&) = delete;
+  TqvPopupHooks& operator=(const TqvPopupHooks&) = delete;
 
+  std::vector<TqvCustomPopupWindow*> Popups;
+
+private:
   static LRESULT CallWndProcHook(int Code, WPARAM WParam, LPARAM LParam);
   static LRESULT GetMessageHook(int Code, WPARAM WParam, LPARAM LParam);
   static LRESULT MouseHook(int Code, WPARAM WParam, LPARAM LParam);
@@ -52,6 +48,14 @@ public:
   // Set while a click on the owner's form closes a popup: the form's caption stays active.
   bool Lock = false;
 };
+
+namespace {
+constinit TUnitObject<TqvPopupHooks> gPopupHooks;
+}  // namespace
+
+constinit TUnit qvContainerPopupsUnit("qvContainerPopups", {}, MakeUnitObject<gPopupHooks>, FreeUnitObject<gPopupHooks>);
+
+TqvPopupHooks& TqvPopupHooks::Instance() { return gPopupHooks.In(qvContainerPopupsUnit); }
 
 namespace {
 
@@ -283,16 +287,6 @@ bool TqvPopupHooks::MouseClick(UINT Msg, const MOUSEHOOKSTRUCT& M) {
   return swallow;
 }
 
-namespace {
-
-// At start-up: style controllers stream in the world of the controls (a form reads them as it
-// reads its controls).
-[[maybe_unused]] const bool StyleControllersGroupedWithControls = [] {
-  GroupDescendentsWith(TqvStyleController::StaticClass(), TControl::StaticClass());
-  return true;
-}();
-
-}  // namespace
 
 const std::vector<TqvCustomPopupWindow*>& OpenPopupWindows() { return PopupList(); }
 

@@ -12,7 +12,7 @@
 // its caption included), the owner's form closing, hiding, moving out of sight or being
 // destroyed, and the application losing activation; they keep the owner form's caption active
 // and swallow Alt key presses a popup that does not take the focus must not see. They are
-// installed with the list, on first use, and removed at shut-down.
+// installed with the list when the unit starts (on first use) and removed when it stops.
 //
 // Every scan over the list reads it afresh after each step that may run user code (events of
 // the popups closed or shown again may open, close or destroy popups), and handles each popup at
@@ -23,6 +23,9 @@
 
 #include "lookandfeel/qvContainer.h"
 #include "lookandfeel/qvPopupWindow.h"
+
+// The unit holding the list of open popups and its hooks.
+extern TUnit qvContainerPopupsUnit;
 
 class TqvCustomPopupWindow;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 #include "platform/classes/PublishedDescription.h"
 #include "platform/vcl/Forms.h"
@@ -171,31 +172,33 @@ void TqvMessageWindow::WndProc(TMessage& Message) {
   Message.Result = DefWindowProc(handle_, Message.Msg, Message.WParam, Message.LParam);
 }
 
-TqvMessageWindow* SharedMessageWindow() {
-  static TqvMessageWindow window;
-  return &window;
-}
+namespace {
+constinit TUnitObject<TqvMessageWindow> gSharedMessageWindow;
+}  // namespace
 
-// All timers run on one window; a timer's identifier is the timer itself, answered only while it
-// is listed as running.
+TqvMessageWindow* SharedMessageWindow() { return &gSharedMessageWindow.In(qvControlsUnit); }
+
+// All timers run on one window. A timer's identifier is new each time it starts and answered only
+// while that start runs: a tick already read for a timer stopped or freed (and another timer
+// made at its address) finds nothing.
 class TqvTimerWindow : public TqvMessageWindow {
 public:
-  std::vector<TqvTimer*> Running;
+  std::map<UINT_PTR, TqvTimer*> Running;
+  UINT_PTR LastId = 0;
 
 protected:
   void WndProc(TMessage& Message) override {
     if (Message.Msg != WM_TIMER) return TqvMessageWindow::WndProc(Message);
-    auto* timer = reinterpret_cast<TqvTimer*>(Message.WParam);
-    if (std::find(Running.begin(), Running.end(), timer) != Running.end()) timer->FireTimer();
+    auto running = Running.find(Message.WParam);
+    if (running != Running.end()) running->second->FireTimer();
   }
 };
 
 namespace {
 
-TqvTimerWindow& TimerWindow() {
-  static TqvTimerWindow window;
-  return window;
-}
+constinit TUnitObject<TqvTimerWindow> gTimerWindow;
+
+TqvTimerWindow& TimerWindow() { return gTimerWindow.In(qvControlsUnit); }
 
 }  // namespace
 
@@ -233,8 +236,8 @@ void TqvTimer::FireTimer() {
 void TqvTimer::Kill() {
   if (!running_) return;
   TqvTimerWindow& window = TimerWindow();
-  KillTimer(window.GetHandle(), reinterpret_cast<UINT_PTR>(this));
-  std::erase(window.Running, this);
+  KillTimer(window.GetHandle(), timerId_);
+  window.Running.erase(timerId_);
   running_ = false;
 }
 
@@ -242,8 +245,9 @@ void TqvTimer::Update() {
   Kill();
   if (!enabled_ || !onTimer_) return;
   TqvTimerWindow& window = TimerWindow();
-  running_ = SetTimer(window.GetHandle(), reinterpret_cast<UINT_PTR>(this), interval_, nullptr) != 0;
-  if (running_) window.Running.push_back(this);
+  timerId_ = ++window.LastId;
+  running_ = SetTimer(window.GetHandle(), timerId_, interval_, nullptr) != 0;
+  if (running_) window.Running[timerId_] = this;
 }
 
 // ---- Settings controller -----------------------------------------------------------------------
@@ -281,10 +285,11 @@ void TqvSettingsController::WndProc(TMessage& Message) {
   Message.Result = DefWindowProc(window_, Message.Msg, Message.WParam, Message.LParam);
 }
 
-TqvSettingsController* SettingsController() {
-  static TqvSettingsController controller;
-  return &controller;
-}
+namespace {
+constinit TUnitObject<TqvSettingsController> gSettingsController;
+}  // namespace
+
+TqvSettingsController* SettingsController() { return &gSettingsController.In(qvControlsUnit); }
 
 // ---- Hot tracking ----------------------------------------------------------------------------------
 
@@ -313,10 +318,9 @@ struct TTrackingList {
   const TMouseTrackingTimer* Ticking = nullptr;
 };
 
-TTrackingList& Tracking() {
-  static TTrackingList list;
-  return list;
-}
+constinit TUnitObject<TTrackingList> gTracking;
+
+TTrackingList& Tracking() { return gTracking.In(qvControlsUnit); }
 
 void FreeEndedTimers() {
   std::erase_if(Tracking().Ended, [](const auto& t) { return t.get() != Tracking().Ticking; });
@@ -1356,12 +1360,26 @@ void LoadControlCursors() {
   Screen->SetCursors(-2099, LoadCursor(nullptr, IDC_HAND));
 }
 
+// ---- The unit ----------------------------------------------------------------------------------------
+
+// It starts with the program, since a control's child components stream in the world of the
+// controls from the start. The tracking timers go before the window they run on.
+constinit TUnit qvControlsUnit(
+    "qvControls", {&ClassesUnit},
+    [] {
+      GroupDescendentsWith(TqvControlChildComponent::StaticClass(), TControl::StaticClass());
+      gSharedMessageWindow.Make();
+      gTimerWindow.Make();
+      gSettingsController.Make();
+      gTracking.Make();
+    },
+    [] {
+      gTracking.Free();
+      gSettingsController.Free();
+      gTimerWindow.Free();
+      gSharedMessageWindow.Free();
+    });
+
 namespace {
-
-// At start-up: a control's child components stream in the world of the controls.
-[[maybe_unused]] const bool ControlChildComponentsGroupedWithControls = [] {
-  GroupDescendentsWith(TqvControlChildComponent::StaticClass(), TControl::StaticClass());
-  return true;
-}();
-
+[[maybe_unused]] const TUnitAtStartUp gControlsAtStartUp(qvControlsUnit);
 }  // namespace

@@ -14,6 +14,11 @@
 #include "platform/vcl/StdCtrls.h"
 #include "lookandfeel/qvClasses.h"
 #include "lookandfeel/qvLookAndFeels.h"
+#include "platform/rtl/Units.h"
+
+// The unit holding the shared message window, the timers' window, the settings controller and the
+// hot-tracking timers; it starts with the program.
+extern TUnit qvControlsUnit;
 
 // ---- Free routines --------------------------------------------------------------------------
 
@@ -101,6 +106,7 @@ private:
   bool enabled_ = true;
   Cardinal interval_ = 1000;
   bool running_ = false;
+  UINT_PTR timerId_ = 0;  // new at each start, so a tick of a timer gone never reaches another
   TNotifyEvent onTimer_;
 };
 
@@ -111,7 +117,7 @@ private:
 inline constexpr UINT QV_SCROLLBARMETRICSCHANGED = 0x8131;
 class TqvSettingsController {
 public:
-  ~TqvSettingsController();
+  virtual ~TqvSettingsController();
   void RegisterControl(TWinControl* AControl);
   void UnregisterControl(TWinControl* AControl);
   void NotifyControls();

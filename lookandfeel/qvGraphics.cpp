@@ -305,10 +305,13 @@ void TScreenCanvas::FreeHandle() {
   dc_ = nullptr;
 }
 
-TqvScreenCanvas* SharedScreenCanvas() {
-  static TqvScreenCanvas canvas;
-  return &canvas;
-}
+namespace {
+constinit TUnitObject<TqvScreenCanvas> gScreenCanvas;
+}  // namespace
+
+constinit TUnit qvGraphicsUnit("qvGraphics", {}, MakeUnitObject<gScreenCanvas>, FreeUnitObject<gScreenCanvas>);
+
+TqvScreenCanvas* SharedScreenCanvas() { return &gScreenCanvas.In(qvGraphicsUnit); }
 
 // Free routines
 

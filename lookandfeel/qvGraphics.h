@@ -12,6 +12,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/Set.h"
 #include "platform/rtl/Types.h"
+#include "platform/rtl/Units.h"
 #include "platform/windows/WinBase.h"
 
 // The text-format flags shared by all painting of the families (ConvertTextFlags turns them into
@@ -164,6 +165,8 @@ private:
   TScreenCanvas screen_;
 };
 
+// The unit holding the shared screen canvas.
+extern TUnit qvGraphicsUnit;
 TqvScreenCanvas* SharedScreenCanvas();
 
 UINT ConvertTextFlags(TqvTextFormat Flags);

@@ -498,10 +498,14 @@ std::unique_ptr<TBitmap> CheckerBitmap(TColor AOdd, TColor AEven) {
   return bitmap;
 }
 
+struct TScrollBarPatterns {
+  std::array<std::unique_ptr<TBitmap>, 2> Bitmaps{CheckerBitmap(clBtnHighlight, clBtnFace),
+                                                  CheckerBitmap(cl3DDkShadow, clBlack)};
+};
+constinit TUnitObject<TScrollBarPatterns> gScrollBarPatterns;
+
 std::array<std::unique_ptr<TBitmap>, 2>& ScrollBarPatterns() {
-  static std::array<std::unique_ptr<TBitmap>, 2> patterns{CheckerBitmap(clBtnHighlight, clBtnFace),
-                                                          CheckerBitmap(cl3DDkShadow, clBlack)};
-  return patterns;
+  return gScrollBarPatterns.In(qvLookAndFeelPaintersUnit).Bitmaps;
 }
 
 }  // namespace
@@ -533,12 +537,14 @@ std::unique_ptr<TImageList> MakeIndicatorImages() {
   return list;
 }
 
+struct TIndicatorImages {
+  std::unique_ptr<TImageList> List = MakeIndicatorImages();
+};
+constinit TUnitObject<TIndicatorImages> gIndicatorImages;
+
 }  // namespace
 
-TImageList* IndicatorImages() {
-  static const std::unique_ptr<TImageList> images = MakeIndicatorImages();
-  return images.get();
-}
+TImageList* IndicatorImages() { return gIndicatorImages.In(qvLookAndFeelPaintersUnit).List.get(); }
 
 TBitmap* ScrollBarPatternBitmap(bool APressed) { return ScrollBarPatterns()[APressed ? 1 : 0].get(); }
 
@@ -567,7 +573,10 @@ struct TRadioImages {
   TRect Dot;     // the dot's box, same coordinates
   std::vector<Byte> Pattern;  // Circle-sized
   std::unique_ptr<TImageList> List;
+  // Rebuilds the list from the new colours before the look-and-feels hear of a system-colour change.
+  std::unique_ptr<TqvSystemPaletteChangedNotifier> Notifier;
 };
+constinit TUnitObject<TRadioImages> gRadioImages;
 
 std::unique_ptr<TBitmap> WhiteBitmap(Integer W, Integer H) {
   auto bitmap = std::make_unique<TBitmap>();
@@ -709,11 +718,12 @@ std::array<TColor, 7> RadioColors(TqvButtonState AState, bool AChecked, TqvLookA
 }
 
 TRadioImages& RadioImages() {
-  static TRadioImages images;
+  TRadioImages& images = gRadioImages.In(qvLookAndFeelPaintersUnit);
   if (images.List) return images;
-  // Rebuilt from the new colours before the look-and-feels hear of a system-colour change.
-  static TqvSystemPaletteChangedNotifier notifier(true);
-  notifier.OnSystemPaletteChanged = TEvent<void()>::FromFunction(RebuildRadioButtonImages);
+  if (!images.Notifier) {
+    images.Notifier = std::make_unique<TqvSystemPaletteChangedNotifier>(true);
+    images.Notifier->OnSystemPaletteChanged = TEvent<void()>::FromFunction(RebuildRadioButtonImages);
+  }
   const TSize size = PainterClass<TqvCustomLookAndFeelPainter>()->GetCheckSize();
   MeasureRadio(images, size);
   BuildPattern(images);
@@ -768,3 +778,16 @@ void TqvCustomLookAndFeelPainter::PaintRadioButton(TqvCanvas* ACanvas, Integer X
   list->Draw(composed->GetCanvas(), 0, 0, index);
   ACanvas->DrawGraphic(X, Y, composed.get());
 }
+
+constinit TUnit qvLookAndFeelPaintersUnit(
+    "qvLookAndFeelPainters", {},
+    [] {
+      gScrollBarPatterns.Make();
+      gIndicatorImages.Make();
+      gRadioImages.Make();
+    },
+    [] {
+      gRadioImages.Free();
+      gIndicatorImages.Free();
+      gScrollBarPatterns.Free();
+    });

@@ -17,6 +17,11 @@
 #include "lookandfeel/zqOffice11.h"
 #include "lookandfeel/zqThemeManager.h"
 #include "platform/classes/Classes.h"
+#include "platform/rtl/Units.h"
+
+// The unit holding the painters' shared bitmaps and image lists (scroll-bar patterns, indicator
+// and radio-button images).
+extern TUnit qvLookAndFeelPaintersUnit;
 
 enum TqvButtonState { qbsDefault, qbsNormal, qbsHot, qbsPressed, qbsDisabled };
 enum TqvCheckBoxState { qcsUnchecked, qcsChecked, qcsGrayed };

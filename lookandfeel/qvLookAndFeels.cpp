@@ -13,22 +13,17 @@ VCL_IMPLEMENT_CLASS(TqvLookAndFeelController)
 
 namespace {
 
-bool Contains(const std::vector<IqvLookAndFeelListener*>& AList, IqvLookAndFeelListener* AListener) {
-  return std::find(AList.begin(), AList.end(), AListener) != AList.end();
-}
-
 // ---- The system-colour listener -----------------------------------------------------------------
 
 struct TPaletteListener {
-  std::vector<TqvSystemPaletteChangedNotifier*> Primary, Ordinary;
+  TListenerList<TqvSystemPaletteChangedNotifier> Primary, Ordinary;
   HWND Window = nullptr;
 };
 
 // Exists while notifiers exist; it holds the Office 2003 colours for that time.
-std::unique_ptr<TPaletteListener>& PaletteListener() {
-  static std::unique_ptr<TPaletteListener> listener;
-  return listener;
-}
+constinit TPaletteListener* gPaletteListener = nullptr;
+
+TPaletteListener*& PaletteListener() { return gPaletteListener; }
 
 void ListenerProc(TMessage& Message) {
   const HWND window = PaletteListener() ? PaletteListener()->Window : nullptr;
@@ -51,13 +46,13 @@ void EnsureListenerWindow(TPaletteListener& AListener) {
 
 // Each notifier of the list that is still listening, from the last to the first; one that
 // joins meanwhile hears the next change.
-void NotifyEach(std::vector<TqvSystemPaletteChangedNotifier*> TPaletteListener::*AList) {
-  const std::vector<TqvSystemPaletteChangedNotifier*> snapshot = (*PaletteListener()).*AList;
+void NotifyEach(TListenerList<TqvSystemPaletteChangedNotifier> TPaletteListener::*AList) {
+  const auto snapshot = (PaletteListener()->*AList).Snapshot();
   for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
-    const auto& current = PaletteListener();
+    // The last notifier told may have taken the listener with it.
+    const TPaletteListener* current = PaletteListener();
     if (!current) return;
-    const auto& list = (*current).*AList;
-    if (std::find(list.begin(), list.end(), *it) != list.end()) (*it)->NotifyPaletteChanged();
+    if ((current->*AList).IsListed(*it)) it->Listener->NotifyPaletteChanged();
   }
 }
 
@@ -66,21 +61,20 @@ void NotifyEach(std::vector<TqvSystemPaletteChangedNotifier*> TPaletteListener::
 TqvSystemPaletteChangedNotifier::TqvSystemPaletteChangedNotifier(bool AIsPrimary) : isPrimary_(AIsPrimary) {
   auto& listener = PaletteListener();
   if (!listener) {
-    listener = std::make_unique<TPaletteListener>();
+    listener = new TPaletteListener;
     AcquireOffice11Colors();
   }
   EnsureListenerWindow(*listener);
-  (AIsPrimary ? listener->Primary : listener->Ordinary).push_back(this);
+  (AIsPrimary ? listener->Primary : listener->Ordinary).Add(this);
 }
 
 TqvSystemPaletteChangedNotifier::~TqvSystemPaletteChangedNotifier() {
   auto& listener = PaletteListener();
   if (!listener) return;
-  auto& list = isPrimary_ ? listener->Primary : listener->Ordinary;
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
-  if (!listener->Primary.empty() || !listener->Ordinary.empty()) return;
+  (isPrimary_ ? listener->Primary : listener->Ordinary).Remove(this);
+  if (!listener->Primary.IsEmpty() || !listener->Ordinary.IsEmpty()) return;
   if (listener->Window && IsWindow(listener->Window)) DeallocateHWnd(listener->Window);
-  listener.reset();
+  delete std::exchange(listener, nullptr);
   ReleaseOffice11ColorSet();
 }
 
@@ -101,12 +95,7 @@ HWND SystemPaletteListenerWindow() {
 // ---- The look-and-feel ----------------------------------------------------------------------------
 
 namespace {
-
-TqvLookAndFeel*& Root() {
-  static TqvLookAndFeel* root = nullptr;
-  return root;
-}
-
+constinit TqvLookAndFeel* gRoot = nullptr;
 }  // namespace
 
 TqvLookAndFeel::TqvLookAndFeel(RootTag) : TqvInterfacedPersistent(nullptr), isRoot_(true) {
@@ -114,18 +103,16 @@ TqvLookAndFeel::TqvLookAndFeel(RootTag) : TqvInterfacedPersistent(nullptr), isRo
   notifier_->OnSystemPaletteChanged = TEvent<void()>::FromFunction([this] { SystemPaletteChanged(); }, this);
 }
 
+void MakeRootLookAndFeel() { gRoot = new TqvLookAndFeel(TqvLookAndFeel::RootTag{}); }
+
+// The root's destructor forgets it.
+void FreeRootLookAndFeel() { delete gRoot; }
+
+constinit TUnit qvLookAndFeelsUnit("qvLookAndFeels", {&zqThemeManagerUnit}, MakeRootLookAndFeel, FreeRootLookAndFeel);
+
 TqvLookAndFeel* RootLookAndFeel() {
-  // The root lives from the first request to the end of the program; the listener it uses is
-  // made first so that it outlives the root.
-  PaletteListener();
-  static std::unique_ptr<TqvLookAndFeel> holder;
-  static bool made = false;
-  if (!made) {
-    made = true;
-    holder.reset(new TqvLookAndFeel(TqvLookAndFeel::RootTag{}));
-    Root() = holder.get();
-  }
-  return Root();
+  qvLookAndFeelsUnit.Require();
+  return gRoot;
 }
 
 TqvLookAndFeel::TqvLookAndFeel(TPersistent* AOwner) : TqvInterfacedPersistent(AOwner) {
@@ -140,15 +127,13 @@ TqvLookAndFeel::TqvLookAndFeel(TPersistent* AOwner) : TqvInterfacedPersistent(AO
 
 TqvLookAndFeel::~TqvLookAndFeel() {
   notifier_.reset();
-  if (isRoot_) Root() = nullptr;
+  if (isRoot_) gRoot = nullptr;
   isDestruction_ = true;
-  // Each follower relinks to the root (or to nothing when this is the root); the list is walked
-  // as it was when the destruction began.
-  const std::vector<IqvLookAndFeelListener*> followers = listeners_;
-  for (IqvLookAndFeelListener* listener : followers)
-    if (Contains(listeners_, listener)) listener->MasterFreeing(this);
+  // Each follower relinks to the root (or to nothing when this is the root); one that leaves
+  // meanwhile is not told.
+  listeners_.ForEach([this](IqvLookAndFeelListener* listener) { listener->MasterFreeing(this); });
   isDestruction_ = false;
-  listeners_.clear();
+  listeners_.Clear();
   if (TqvLookAndFeel* master = GetMaster()) master->DetachListener(this);
 }
 
@@ -234,7 +219,7 @@ void TqvLookAndFeel::SetAssignedValues(TqvLookAndFeelValues Value) {
 
 TqvLookAndFeel* TqvLookAndFeel::GetMaster() const {
   if (isRoot_) return nullptr;
-  return master_ ? master_ : Root();
+  return master_ ? master_ : gRoot;
 }
 
 void TqvLookAndFeel::SetMaster(TqvLookAndFeel* AValue) {
@@ -252,14 +237,14 @@ void TqvLookAndFeel::SetMaster(TqvLookAndFeel* AValue) {
 void TqvLookAndFeel::AttachListener(IqvLookAndFeelListener* AListener) {
   const bool controller = dynamic_cast<TqvLookAndFeelController*>(AListener->GetListenerObject()) != nullptr;
   if (controller && !isRoot_) return;  // controllers listen only to the root
-  if (Contains(listeners_, AListener)) return;
-  listeners_.push_back(AListener);
+  if (listeners_.Contains(AListener)) return;
+  listeners_.Add(AListener);
   if (controller) ++controllerCount_;
 }
 
 void TqvLookAndFeel::DetachListener(IqvLookAndFeelListener* AListener) {
-  if (!Contains(listeners_, AListener)) return;
-  if (!isDestruction_) listeners_.erase(std::find(listeners_.begin(), listeners_.end(), AListener));
+  if (!listeners_.Contains(AListener)) return;
+  listeners_.Remove(AListener);
   if (isRoot_ && dynamic_cast<TqvLookAndFeelController*>(AListener->GetListenerObject()) && --controllerCount_ == 0)
     Reset();
 }
@@ -284,9 +269,8 @@ void TqvLookAndFeel::Changed(TqvLookAndFeelValues AChangedValues) {
   currentNativeStyle_ = GetActualNativeStyle();
   // Followers may leave or join while they are told: each one still listening hears it once, a
   // new one hears the next change.
-  const std::vector<IqvLookAndFeelListener*> followers = listeners_;
-  for (IqvLookAndFeelListener* listener : followers)
-    if (Contains(listeners_, listener)) listener->MasterLookAndFeelChanged(this, AChangedValues);
+  listeners_.ForEach(
+      [&](IqvLookAndFeelListener* listener) { listener->MasterLookAndFeelChanged(this, AChangedValues); });
   if (OnChanged) OnChanged(this, AChangedValues);
 }
 

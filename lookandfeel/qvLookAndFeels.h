@@ -12,6 +12,8 @@
 #include "lookandfeel/qvLookAndFeelPainters.h"
 #include "lookandfeel/zqThemeManager.h"
 #include "platform/rtl/Events.h"
+#include "platform/rtl/Listeners.h"
+#include "platform/rtl/Units.h"
 
 VCL_ENUM_TYPEINFO(TqvLookAndFeelKind, "lfFlat", "lfStandard", "lfUltraFlat", "lfOffice11")
 
@@ -100,7 +102,7 @@ protected:
   void Changed(TqvLookAndFeelValues AChangedValues);
 
 private:
-  friend TqvLookAndFeel* RootLookAndFeel();
+  friend void MakeRootLookAndFeel();
   struct RootTag {};
   explicit TqvLookAndFeel(RootTag);
   void SaveState();
@@ -109,7 +111,7 @@ private:
   bool IsNativeStyleStored() const { return assignedValues_.Contains(lfvNativeStyle); }
 
   TqvLookAndFeelValues assignedValues_;
-  std::vector<IqvLookAndFeelListener*> listeners_;
+  TListenerList<IqvLookAndFeelListener> listeners_;
   TqvLookAndFeelKind currentKind_ = lfUltraFlat, ownKind_ = lfUltraFlat, previousKind_ = lfUltraFlat;
   bool currentNativeStyle_ = false, ownNativeStyle_ = false, previousNativeStyle_ = false;
   bool isDestruction_ = false;
@@ -122,7 +124,10 @@ private:
 // The painter of a kind when the native style is not in use.
 TqvCustomLookAndFeelPainterClass PainterClassOfKind(TqvLookAndFeelKind AKind);
 
-// The process-wide root (nullptr once shut down).
+// The unit holding the root look-and-feel.
+extern TUnit qvLookAndFeelsUnit;
+
+// The process-wide root (nullptr while its unit stops).
 TqvLookAndFeel* RootLookAndFeel();
 
 // Edits the root look-and-feel, and so every look-and-feel that has not set its own values.

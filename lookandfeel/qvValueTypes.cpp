@@ -447,30 +447,29 @@ void TqvValueTypeClassList::UnregisterValueType(TqvValueTypeClass ValueType) {
   std::erase(classes_, ValueType);
 }
 
-TqvValueTypeClassList& ValueTypeClasses() {
-  static TqvValueTypeClassList list;
-  return list;
-}
-
 namespace {
 
-// Every type is listed at start-up and leaves in the reverse order at shut-down. The list itself
-// is made on the first call above, so it outlives this registration.
-struct TValueTypeRegistration {
-  static constexpr TqvValueTypeClass (*Types[])() = {
-      TqvStringValueType::Class,  TqvWideStringValueType::Class, TqvSmallintValueType::Class,
-      TqvIntegerValueType::Class, TqvWordValueType::Class,       TqvBooleanValueType::Class,
-      TqvFloatValueType::Class,   TqvCurrencyValueType::Class,   TqvDateTimeValueType::Class,
-      TqvLargeIntValueType::Class, TqvFMTBcdValueType::Class,    TqvSQLTimeStampValueType::Class,
-      TqvVariantValueType::Class,  TqvObjectValueType::Class};
+constexpr TqvValueTypeClass (*ValueTypes[])() = {
+    TqvStringValueType::Class,  TqvWideStringValueType::Class, TqvSmallintValueType::Class,
+    TqvIntegerValueType::Class, TqvWordValueType::Class,       TqvBooleanValueType::Class,
+    TqvFloatValueType::Class,   TqvCurrencyValueType::Class,   TqvDateTimeValueType::Class,
+    TqvLargeIntValueType::Class, TqvFMTBcdValueType::Class,    TqvSQLTimeStampValueType::Class,
+    TqvVariantValueType::Class,  TqvObjectValueType::Class};
 
-  TValueTypeRegistration() {
-    for (auto type : Types) ValueTypeClasses().RegisterValueType(type());
-  }
-  ~TValueTypeRegistration() {
-    for (auto it = std::rbegin(Types); it != std::rend(Types); ++it)
-      ValueTypeClasses().UnregisterValueType((*it)());
-  }
-} ValueTypeRegistration;
+constinit TUnitObject<TqvValueTypeClassList> gValueTypeClasses;
+
+// Every type is listed when the unit starts; the list goes when it stops.
+void StartValueTypes() {
+  TqvValueTypeClassList& list = gValueTypeClasses.Make();
+  for (auto type : ValueTypes) list.RegisterValueType(type());
+}
 
 }  // namespace
+
+constinit TUnit qvValueTypesUnit("qvValueTypes", {}, StartValueTypes, FreeUnitObject<gValueTypeClasses>);
+
+namespace {
+[[maybe_unused]] const TUnitAtStartUp gValueTypesAtStartUp(qvValueTypesUnit);
+}  // namespace
+
+TqvValueTypeClassList& ValueTypeClasses() { return gValueTypeClasses.In(qvValueTypesUnit); }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/Units.h"
 #include "platform/rtl/Variant.h"
 
 class TqvValueType;
@@ -195,4 +196,6 @@ private:
   std::vector<TqvValueTypeClass> classes_;
 };
 
+// The unit holding the list of value types, every type of this module listed from the start.
+extern TUnit qvValueTypesUnit;
 TqvValueTypeClassList& ValueTypeClasses();

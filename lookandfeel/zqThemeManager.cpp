@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/rtl/Listeners.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/windows/Windows.h"
@@ -20,16 +21,26 @@ struct TzqThemeData {
   WideString ClassList;
 };
 
-// The process-wide state, made on first use: the cache, the active flag, the listeners and the
-// hidden window that hears WM_THEMECHANGED.
+// The unit's state: the cache, the active flag, the listeners and the hidden window that hears
+// WM_THEMECHANGED.
 struct TThemeManager {
   std::array<TzqThemeData, ThemeTypeCount> Cache;
   bool ThemesActive = IsThemeActive() != FALSE;
-  std::vector<TzqThemeChangedNotificator*> Notificators;
+  TListenerList<TzqThemeChangedNotificator> Notificators;
   HWND Receiver = nullptr;
 };
 
+constinit TUnitObject<TThemeManager> gManager;
+
 TThemeManager& Manager();
+
+void CloseHandles(TThemeManager& manager) {
+  for (TzqThemeData& data : manager.Cache)
+    if (data.Handle) {
+      CloseThemeData(data.Handle);
+      data.Handle = nullptr;
+    }
+}
 
 void ReceiverProc(TMessage& Message) {
   if (Message.Msg != WM_THEMECHANGED) {
@@ -48,17 +59,21 @@ void EnsureReceiver(TThemeManager& manager) {
   manager.Receiver = AllocateHWnd(ReceiverProc);
   if (!recreated) return;
   manager.ThemesActive = IsThemeActive() != FALSE;
-  for (TzqThemeData& data : manager.Cache)
-    if (data.Handle) {
-      CloseThemeData(data.Handle);
-      data.Handle = nullptr;
-    }
+  CloseHandles(manager);
 }
 
 TThemeManager& Manager() {
-  static TThemeManager manager;
+  TThemeManager& manager = gManager.In(zqThemeManagerUnit);
   EnsureReceiver(manager);
   return manager;
+}
+
+// The handles and the window go with the unit.
+void FreeManager() {
+  TThemeManager& manager = gManager.In(zqThemeManagerUnit);
+  CloseHandles(manager);
+  if (manager.Receiver && IsWindow(manager.Receiver)) DeallocateHWnd(manager.Receiver);
+  gManager.Free();
 }
 
 bool SameClassList(const WideString& A, const WideString& B) {
@@ -73,12 +88,8 @@ void NotifyThemeChanged() {
   TThemeManager& manager = Manager();
   CloseCachedThemes();
   manager.ThemesActive = IsThemeActive() != FALSE;
-  // A listener may add or remove listeners (itself included): walk a copy, and skip those that
-  // left meanwhile.
-  const std::vector<TzqThemeChangedNotificator*> listeners = manager.Notificators;
-  for (TzqThemeChangedNotificator* listener : listeners)
-    if (std::find(manager.Notificators.begin(), manager.Notificators.end(), listener) != manager.Notificators.end())
-      listener->onThemeChanged_(nullptr);
+  // A listener may add or remove listeners (itself included).
+  manager.Notificators.ForEach([](TzqThemeChangedNotificator* listener) { listener->onThemeChanged_(nullptr); });
 }
 
 bool IsUxThemeLoaded() { return true; }
@@ -121,14 +132,12 @@ HRESULT CloseThemeByType(TzqThemeType AType) {
   return result;
 }
 
-void CloseCachedThemes() {
-  for (TzqThemeData& data : Manager().Cache)
-    if (data.Handle) {
-      CloseThemeData(data.Handle);
-      data.Handle = nullptr;
-    }
+void CloseCachedThemes() { CloseHandles(Manager()); }
+
+TzqThemeChangedNotificator::TzqThemeChangedNotificator() { Manager().Notificators.Add(this); }
+
+TzqThemeChangedNotificator::~TzqThemeChangedNotificator() {
+  if (gManager.Exists()) gManager.In(zqThemeManagerUnit).Notificators.Remove(this);
 }
 
-TzqThemeChangedNotificator::TzqThemeChangedNotificator() { Manager().Notificators.push_back(this); }
-
-TzqThemeChangedNotificator::~TzqThemeChangedNotificator() { std::erase(Manager().Notificators, this); }
+constinit TUnit zqThemeManagerUnit("zqThemeManager", {}, MakeUnitObject<gManager>, FreeManager);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/rtl/Events.h"
+#include "platform/rtl/Units.h"
 #include "platform/windows/UxTheme.h"
 
 using TzqThemeType = Integer;  // 0..23, one per theme class below
@@ -16,6 +17,9 @@ inline constexpr TzqThemeType totButton = 0, totClock = 1, totComboBox = 2, totE
                               totToolBar = 18, totToolTip = 19, totTrackBar = 20, totTrayNotify = 21,
                               totTreeView = 22, totWindow = 23;
 inline constexpr Integer ThemeTypeCount = 24;
+// The unit holding the cache, the listeners and the window that hears theme changes.
+extern TUnit zqThemeManagerUnit;
+
 // A set of theme types: bit n for type n.
 using TzqThemeTypes = Cardinal;
 

@@ -12,10 +12,7 @@ struct TModuleRegistry {
   std::vector<TznRTTIModuleClass> Classes{&CreateModule<TznSysFunctions>};
 };
 
-TModuleRegistry& Registry() {
-  static TModuleRegistry registry;
-  return registry;
-}
+constinit TUnitObject<TModuleRegistry> gModules;
 
 // The name a declaration string declares: the identifier after its first word.
 String DeclaredName(const char* Syntax) {
@@ -27,6 +24,12 @@ String DeclaredName(const char* Syntax) {
   return UpperCase(text.substr(from, to - from));
 }
 
+}  // namespace
+
+constinit TUnit zn_bindingsUnit("zn_bindings", {}, MakeUnitObject<gModules>, FreeUnitObject<gModules>);
+
+namespace {
+TModuleRegistry& Registry() { return gModules.In(zn_bindingsUnit); }
 }  // namespace
 
 const std::vector<TznRTTIModuleClass>& BindingModuleClasses() { return Registry().Classes; }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/rtl/Object.h"
+#include "platform/rtl/Units.h"
 #include "script/zn_symbols.h"
 
 class TznScript;
@@ -37,8 +38,10 @@ public:
   explicit TznDeclaringModule(TznScript* AScript) : TznRTTIModule(AScript) { Declare(AScript); }
 };
 
-// The registered module classes in loading order; the system module comes first. Empty once
-// the registry has shut down.
+// The unit holding the registry of module classes.
+extern TUnit zn_bindingsUnit;
+
+// The registered module classes in loading order; the system module comes first.
 const std::vector<TznRTTIModuleClass>& BindingModuleClasses();
 void RegisterBindingModule(TznRTTIModuleClass ModuleClass);
 void UnregisterBindingModule(TznRTTIModuleClass ModuleClass);

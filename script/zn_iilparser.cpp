@@ -116,8 +116,18 @@ void CompileGrammar(TznGrammar& G) {
 // The prepared grammar of a language, made again only when the registered text has changed:
 // scripts compile one expression at a time, and reading the grammar each time would cost more
 // than the expression.
+using TGrammarCache = std::vector<std::pair<String, std::shared_ptr<const TznGrammar>>>;
+constinit TUnitObject<TGrammarCache> gGrammars;
+
+}  // namespace
+
+constinit TUnit zn_iilparserUnit("zn_iilparser", {&zn_ilanguagesUnit}, MakeUnitObject<gGrammars>,
+                                 FreeUnitObject<gGrammars>);
+
+namespace {
+
 std::shared_ptr<const TznGrammar> SharedGrammar(const String& LanguageName) {
-  static std::vector<std::pair<String, std::shared_ptr<const TznGrammar>>> cache;
+  TGrammarCache& cache = gGrammars.In(zn_iilparserUnit);
   String text = GetLanguageGrammar(LanguageName);
   String key = UpperCase(LanguageName);
   for (auto& [name, grammar] : cache)

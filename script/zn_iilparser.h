@@ -40,6 +40,9 @@ public:
   virtual std::vector<String> GetUnitFolders() const = 0;
 };
 
+// The unit holding the prepared grammars, each made again only when its language's text changes.
+extern TUnit zn_iilparserUnit;
+
 // A grammar text read and prepared for matching; shared by every parser of the language.
 struct TznGrammar;
 struct TznGrammarElement;

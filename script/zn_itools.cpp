@@ -25,17 +25,13 @@ void Store(TLanguageList& List, const String& Name, const String& Grammar) {
   List.emplace_back(Name, Grammar);
 }
 
-TLanguageList& Languages() {
-  static TLanguageList list;
-  return list;
-}
+constinit TUnitObject<TLanguageList> gLanguages;
 
-// The built-in languages come in on the registry's first use, so they are in place whichever
-// start-up code asks first, and a host's own registration made afterwards replaces them.
-void EnsureBuiltInLanguages() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+// The built-in languages come in when the unit starts, on the registry's first use, so they are
+// in place whichever start-up code asks first, and a host's own registration made afterwards
+// replaces them.
+void StartLanguages() {
+  gLanguages.Make();
   RegisterPascalScript();
   RegisterCppScript();
   RegisterBasicScript();
@@ -44,13 +40,17 @@ void EnsureBuiltInLanguages() {
 
 }  // namespace
 
+constinit TUnit zn_ilanguagesUnit("zn_ilanguages", {}, StartLanguages, FreeUnitObject<gLanguages>);
+
+namespace {
+TLanguageList& Languages() { return gLanguages.In(zn_ilanguagesUnit); }
+}  // namespace
+
 void RegisterLanguage(const String& Name, const String& Grammar) {
-  EnsureBuiltInLanguages();
   Store(Languages(), Name, Grammar);
 }
 
 String GetLanguageGrammar(const String& Name) {
-  EnsureBuiltInLanguages();
   for (const auto& entry : Languages())
     if (SameText(entry.first, Name)) return entry.second;
   throw Exception(Format(SLangNotFound, {Name}));

@@ -1,10 +1,14 @@
 #pragma once
 // The language registry: each language the engine compiles is a grammar text kept here under
 // the language's name. The four built-in languages ("PascalScript", "C++Script", "BasicScript",
-// "JScript") are registered when the registry is first used, from the grammar texts embedded in
-// the program as resources of the same names.
+// "JScript") are registered when the registry's unit starts (on its first use), from the grammar
+// texts embedded in the program as resources of the same names.
 
 #include "platform/rtl/System.h"
+#include "platform/rtl/Units.h"
+
+// The unit holding the language registry.
+extern TUnit zn_ilanguagesUnit;
 
 // Adds a language, or replaces the grammar of one registered under that name in any case.
 void RegisterLanguage(const String& Name, const String& Grammar);

@@ -94,10 +94,15 @@ private:
   std::unordered_map<Int64, TObjectEntry> byHandle_;
 };
 
-TObjectTableData& Table() {
-  static TObjectTableData data;
-  return data;
-}
+constinit TUnitObject<TObjectTableData> gObjectTable;
+
+}  // namespace
+
+constinit TUnit zn_symbolsUnit("zn_symbols", {}, MakeUnitObject<gObjectTable>, FreeUnitObject<gObjectTable>);
+
+namespace {
+
+TObjectTableData& Table() { return gObjectTable.In(zn_symbolsUnit); }
 
 void TObjectTableData::ObjectFreed(TObject* Obj) { Table().Forget(Obj); }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/rtl/Object.h"
+#include "platform/rtl/Units.h"
 #include "platform/rtl/Variant.h"
 #include "script/zn_types.h"
 
@@ -27,6 +28,9 @@ VELMORA_EXCEPTION(EznScriptError, Exception)
 
 // ---------------------------------------------------------------------------------------------
 // The checked object table: handles of live host objects.
+
+// The unit holding the process-wide object table (its handles and the hook that hears objects freed).
+extern TUnit zn_symbolsUnit;
 
 class TznObjectTable {
 public:

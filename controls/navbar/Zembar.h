@@ -13,7 +13,11 @@
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Menus.h"
+#include "platform/rtl/Units.h"
 #include "platform/vcl/StdCtrls.h"
+
+// The unit holding the live bars of the process, with OLE drag and drop initialised for them.
+extern TUnit ZembarUnit;
 
 class TZembar;
 class TfepHeader;

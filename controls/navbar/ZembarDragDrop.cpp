@@ -11,10 +11,27 @@
 namespace {
 // The live bars of this process by identity. Dropped data names its source bar by identity, so
 // data that names a bar that is gone, or never was, finds nothing.
-std::map<uint32_t, TZembar*>& LiveBars() {
-  static std::map<uint32_t, TZembar*> bars;
-  return bars;
+using TLiveBars = std::map<uint32_t, TZembar*>;
+constinit TUnitObject<TLiveBars> gLiveBars;
+
+// OLE drag and drop is initialised for the bars while the unit runs.
+void StartZembar() {
+  OleInitialize(nullptr);
+  gLiveBars.Make();
 }
+
+void StopZembar() {
+  gLiveBars.Free();
+  OleUninitialize();
+}
+
+}  // namespace
+
+constinit TUnit ZembarUnit("Zembar", {}, StartZembar, StopZembar);
+
+namespace {
+
+TLiveBars& LiveBars() { return gLiveBars.In(ZembarUnit); }
 
 uint32_t CurrentProcessId() { return uint32_t(getpid()); }
 
@@ -219,8 +236,6 @@ void TZembar::EnterRegistry() {
   static uint32_t next = 0;
   identity_ = ++next;
   LiveBars()[identity_] = this;
-  static const bool ole = (OleInitialize(nullptr), true);
-  (void)ole;
 }
 
 void TZembar::LeaveRegistry() {

@@ -119,11 +119,13 @@ void TQorTabSheet::Paint() {
 
 // ==== TQorPageControl =============================================================================
 
+// The sheets a stored page control holds are known to the form reader once a page control exists.
+constinit TUnit QorPageControlUnit("QorPageControl", {&ClassesUnit}, [] { RegisterClass(TQorTabSheet::StaticClass()); });
+
 TQorPageControl::TQorPageControl(TComponent* AOwner) : TQorCustomTabControl(AOwner) {
   ControlStyle.Exclude(csAcceptsControls);
   SetHeight(150);
-  static const bool registered = (RegisterClass(TQorTabSheet::StaticClass()), true);
-  (void)registered;
+  QorPageControlUnit.Require();
 }
 
 // The sheets are told first that their page control is going, so that they do not leave it.

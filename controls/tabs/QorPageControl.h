@@ -72,6 +72,9 @@ private:
   bool tabVisible_ = true;
 };
 
+// The page control's unit: it registers the tab sheet for form descriptions.
+extern TUnit QorPageControlUnit;
+
 class TQorPageControl : public TQorCustomTabControl {
   VCL_DECLARE_CLASS(TQorPageControl, TQorCustomTabControl)
 public:

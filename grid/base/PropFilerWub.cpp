@@ -14,13 +14,19 @@ namespace {
 
 using TInterceptorPairs = std::vector<std::pair<TClass, TClass>>;  // target, interceptor
 
-// Filled on first use with the forms' interceptor, as the module's start-up would.
-TInterceptorPairs& Registry() {
-  static TInterceptorPairs pairs = {
-      {TCustomForm::StaticClass(), TFormStoragePropertyInterceptor::StaticClass()}};
-  return pairs;
+constinit TUnitObject<TInterceptorPairs> gInterceptors;
+
+// The unit starts with the forms' interceptor registered.
+void StartPropFiler() {
+  gInterceptors.Make(TInterceptorPairs{{TCustomForm::StaticClass(), TFormStoragePropertyInterceptor::StaticClass()}});
 }
 
+}  // namespace
+
+constinit TUnit PropFilerWubUnit("PropFilerWub", {}, StartPropFiler, FreeUnitObject<gInterceptors>);
+
+namespace {
+TInterceptorPairs& Registry() { return gInterceptors.In(PropFilerWubUnit); }
 }  // namespace
 
 void AddPropertyInterceptorClass(TClass TargetClass, TClass InterceptorClass) {

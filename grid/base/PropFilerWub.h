@@ -6,7 +6,11 @@
 // applies the values to the target. Forms have one registered from the start, which stores a
 // form's normal placement so it comes back right on a screen of another pixel density.
 
+#include "platform/rtl/Units.h"
 #include "platform/vcl/Forms.h"
+
+// The unit holding the registry of property interceptors, the forms' one registered from its start.
+extern TUnit PropFilerWubUnit;
 
 class TStoragePropertyInterceptor : public TPersistent {
   VCL_DECLARE_CLASS(TStoragePropertyInterceptor, TPersistent)

@@ -7,7 +7,11 @@
 #include "grid/base/WubLibVCL.h"
 #include "platform/graphics/ImgList.h"
 #include "platform/vcl/Controls.h"
+#include "platform/rtl/Units.h"
 #include "platform/vcl/StdCtrls.h"
+
+// The unit holding the cache of drawn button faces.
+extern TUnit ToolCtrlsWubUnit;
 
 // ---- Values --------------------------------------------------------------------------------------
 // Equal values; Empty equals only Empty. Arrays of the same shape compare element by element along

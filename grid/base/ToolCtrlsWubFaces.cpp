@@ -58,10 +58,16 @@ private:
   WideString style_ = u"classic";
 };
 
-TButtonsBitmapCache& ButtonsBitmapCache() {
-  static TButtonsBitmapCache cache;
-  return cache;
-}
+constinit TUnitObject<TButtonsBitmapCache> gButtonsBitmapCache;
+
+}  // namespace
+
+constinit TUnit ToolCtrlsWubUnit("ToolCtrlsWub", {}, MakeUnitObject<gButtonsBitmapCache>,
+                                 FreeUnitObject<gButtonsBitmapCache>);
+
+namespace {
+
+TButtonsBitmapCache& ButtonsBitmapCache() { return gButtonsBitmapCache.In(ToolCtrlsWubUnit); }
 
 // Row colours of a themed glyph: a dark edge fading out, or grey text fading to white.
 std::pair<TColor, TColor> ThemedGlyphColours(bool Enabled) {

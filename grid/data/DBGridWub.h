@@ -15,7 +15,11 @@
 #include "grid/base/ToolCtrlsWubData.h"
 #include "platform/vcl/DBGrids.h"
 #include "platform/vcl/Menus.h"
+#include "platform/rtl/Units.h"
 #include "platform/vcl/StdCtrls.h"
+
+// The grid unit: the objects every data grid shares (the sort-index digits' font).
+extern TUnit DBGridWubUnit;
 
 class TCustomDBGridWub;
 class TColumnWub;

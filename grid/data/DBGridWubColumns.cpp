@@ -32,15 +32,21 @@ TTextMeasure MeasureColumnText(TFont* Font, const String& Text) {
 }
 
 // The sort-index digits are drawn in a small font of their own beside the marker.
-TFont* SortIndexFont() {
-  static TFont* font = [] {
-    auto* f = new TFont();
-    f->SetName("Arial");
-    f->SetHeight(-7);
-    return f;
-  }();
-  return font;
+constinit TUnitObject<TFont> gSortIndexFont;
+
+void MakeSortIndexFont() {
+  TFont& font = gSortIndexFont.Make();
+  font.SetName("Arial");
+  font.SetHeight(-7);
 }
+
+}  // namespace
+
+constinit TUnit DBGridWubUnit("DBGridWub", {}, MakeSortIndexFont, FreeUnitObject<gSortIndexFont>);
+
+namespace {
+
+TFont* SortIndexFont() { return &gSortIndexFont.In(DBGridWubUnit); }
 
 constexpr Integer kSortMarkerWidth = 16;
 constexpr Integer kSortMarkerGlyphWidth = 14;

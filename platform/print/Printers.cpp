@@ -182,19 +182,15 @@ void TPrinter::SetPrinter(const String& Device, const String&, const String&, co
 }
 
 namespace {
-std::unique_ptr<TPrinter>& Current() {
-  static std::unique_ptr<TPrinter> printer;
-  return printer;
-}
+// Made on first use.
+constinit TUnitObject<TPrinter> gPrinter;
 }  // namespace
 
-TPrinter* Printer() {
-  if (!Current()) Current() = std::make_unique<TPrinter>();
-  return Current().get();
-}
+constinit TUnit PrintersUnit("Printers", {}, nullptr, FreeUnitObject<gPrinter>);
+
+TPrinter* Printer() { return &gPrinter.MadeIn(PrintersUnit); }
 
 TPrinter* SetPrinter(TPrinter* NewPrinter) {
-  TPrinter* old = Current().release();
-  Current().reset(NewPrinter);
-  return old;
+  PrintersUnit.Require();
+  return gPrinter.Exchange(NewPrinter);
 }

@@ -7,6 +7,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/print/WinSpool.h"
 #include "platform/rtl/StringList.h"
+#include "platform/rtl/Units.h"
 
 enum TPrinterOrientation { poPortrait, poLandscape };
 
@@ -65,6 +66,9 @@ private:
   bool printing_ = false;
   bool aborted_ = false;
 };
+
+// The unit holding the process's printer object.
+extern TUnit PrintersUnit;
 
 // The process's printer object, made on first use.
 TPrinter* Printer();

@@ -107,20 +107,15 @@ void TClipboard::SetAsText(const String& Value) {
 }
 
 namespace {
-std::unique_ptr<TClipboard>& TheClipboard() {
-  static std::unique_ptr<TClipboard> clipboard;
-  return clipboard;
-}
+// Made on first use.
+constinit TUnitObject<TClipboard> gClipboard;
 }  // namespace
 
-TClipboard* Clipboard() {
-  auto& c = TheClipboard();
-  if (!c) c = std::make_unique<TClipboard>();
-  return c.get();
-}
+constinit TUnit ClipbrdUnit("Clipbrd", {}, nullptr, FreeUnitObject<gClipboard>);
+
+TClipboard* Clipboard() { return &gClipboard.MadeIn(ClipbrdUnit); }
 
 TClipboard* SetClipboard(TClipboard* NewClipboard) {
-  TClipboard* old = TheClipboard().release();
-  TheClipboard().reset(NewClipboard);
-  return old;
+  ClipbrdUnit.Require();
+  return gClipboard.Exchange(NewClipboard);
 }

@@ -7,6 +7,7 @@
 // clipboard; later writes of the same open add formats beside it.
 
 #include "platform/classes/Classes.h"
+#include "platform/rtl/Units.h"
 #include "platform/windows/Windows.h"
 
 VELMORA_EXCEPTION(EClipboardException, Exception)
@@ -44,6 +45,9 @@ private:
   HWND window_ = nullptr;
   bool emptied_ = false;
 };
+
+// The unit holding the process's clipboard object.
+extern TUnit ClipbrdUnit;
 
 // The process's clipboard object, made on first use.
 TClipboard* Clipboard();

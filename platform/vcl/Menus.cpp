@@ -850,25 +850,28 @@ namespace {
 
 // The pop-up menus alive, and the hidden window that hears their commands while one is tracked.
 struct TPopupList {
-  std::vector<TPopupMenu*> Menus;
+  ~TPopupList() {
+    if (Window) DeallocateHWnd(Window);
+  }
+  TListenerList<TPopupMenu> Menus;
   HWND Window = nullptr;
 
   void Add(TPopupMenu* Menu) {
-    if (Menus.empty()) Window = AllocateHWnd([this](TMessage& Message) { WndProc(Message); });
-    Menus.push_back(Menu);
+    if (Menus.IsEmpty()) Window = AllocateHWnd([this](TMessage& Message) { WndProc(Message); });
+    Menus.Add(Menu);
   }
   void Remove(TPopupMenu* Menu) {
-    std::erase(Menus, Menu);
-    if (Menus.empty() && Window) {
+    Menus.Remove(Menu);
+    if (Menus.IsEmpty() && Window) {
       DeallocateHWnd(Window);
       Window = nullptr;
     }
   }
+  // A menu's handler may free menus or make new ones: each menu still listed is asked once.
   void WndProc(TMessage& Message) {
     try {
-      for (TPopupMenu* menu : std::vector<TPopupMenu*>(Menus))
-        if (std::find(Menus.begin(), Menus.end(), menu) != Menus.end() && menu->HandleMenuMessage(Message))
-          return;
+      for (const auto& entry : Menus.Snapshot())
+        if (Menus.IsListed(entry) && entry.Listener->HandleMenuMessage(Message)) return;
     } catch (...) {
       if (Application) Application->HandleException(nullptr);
       return;
@@ -877,11 +880,14 @@ struct TPopupList {
   }
 };
 
-TPopupList& PopupList() {
-  static TPopupList list;
-  return list;
-}
+constinit TUnitObject<TPopupList> gPopupList;
 
+}  // namespace
+
+constinit TUnit MenusUnit("Menus", {}, MakeUnitObject<gPopupList>, FreeUnitObject<gPopupList>);
+
+namespace {
+TPopupList& PopupList() { return gPopupList.In(MenusUnit); }
 }  // namespace
 
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {
@@ -889,7 +895,9 @@ TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {
   windowHandle_ = PopupList().Window;
 }
 
-TPopupMenu::~TPopupMenu() { PopupList().Remove(this); }
+TPopupMenu::~TPopupMenu() {
+  if (gPopupList.Exists()) PopupList().Remove(this);
+}
 
 void TPopupMenu::DescribePublished(TPublishedInfo& P) {
   P.Property("Alignment", &TPopupMenu::GetAlignment, &TPopupMenu::SetAlignment).Default(paLeft);

@@ -27,7 +27,12 @@
 
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/StdCtrls.h"  // TOwnerDrawState
+#include "platform/rtl/Listeners.h"
+#include "platform/rtl/Units.h"
 #include "platform/windows/Menus.h"
+
+// The unit holding the pop-up menus alive and the window that hears their commands.
+extern TUnit MenusUnit;
 
 class TMenu;
 class TMenuItem;

@@ -42,6 +42,30 @@ TEST(TEditRepositoryTest, EveryUserHearsOfChangesLastFirstAndOfTheItemGoing) {
   EXPECT_EQ(log, std::vector<String>{"a removed"});
 }
 
+// A user that makes another leave and join again while it hears a change (as one made where a
+// freed user lived would join): each user is told at most once, the one that joined not at all.
+TEST(TEditRepositoryTest, AUserThatLeftAndJoinedAgainDuringAChangeIsNotToldOfIt) {
+  std::vector<String> log;
+  TRecordingUser a(log, "a");
+  TqvEditRepositoryItem item(nullptr);
+  struct TMeddlingUser : TRecordingUser {
+    using TRecordingUser::TRecordingUser;
+    void ItemPropertiesChanged(TqvEditRepositoryItem* AItem) override {
+      TRecordingUser::ItemPropertiesChanged(AItem);
+      AItem->RemoveListener(Other);
+      AItem->AddListener(Other);
+    }
+    IqvRepositoryItemUser* Other = nullptr;
+  } b(log, "b");
+  b.Other = &a;
+  item.AddListener(&a);
+  item.AddListener(&b);
+  item.GetProperties()->SetReadOnly(true);
+  EXPECT_EQ(log, std::vector<String>{"b changed"});
+  item.RemoveListener(&a);
+  item.RemoveListener(&b);
+}
+
 TEST(TEditRepositoryTest, ItemsAreListedByTheirRepositoryAndFreedWithIt) {
   TComponent form(nullptr);
   auto* repository = new TqvEditRepository(&form);

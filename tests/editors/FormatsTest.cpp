@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "editors/qvDateUtils.h"
 #include "editors/qvFormats.h"
@@ -265,6 +266,49 @@ TEST_F(TFormatsTest, TheDesktopsSettingsChangeIsFollowedWhileTheApplicationAllow
   c.RemoveListener(&formatsOnly);
   EXPECT_EQ(c.GetNotifyWindow(), nullptr);
   EXPECT_FALSE(IsWindow(window));
+}
+
+// A listener that acts on the controller when it hears a change.
+class TMeddlingFormatListener : public TFormatListener {
+public:
+  void FormatChanged() override {
+    TFormatListener::FormatChanged();
+    if (OnFormat) OnFormat();
+  }
+  void TimeChanged() override {
+    TFormatListener::TimeChanged();
+    if (OnTime) OnTime();
+  }
+  std::function<void()> OnFormat, OnTime;
+};
+
+// One removed while a change is told is not told of it, and one removed and added again (as one
+// made where a freed listener lived would be) hears only the next change.
+TEST_F(TFormatsTest, AListenerRemovedWhileAChangeIsToldIsNotToldOfIt) {
+  TApplication app(nullptr);
+  UseLocale("en_US");
+  TqvFormatController c;
+  TMeddlingFormatListener first;
+  TFormatListener second;
+  c.AddListener(&first);
+  c.AddListener(&second);
+  first.OnTime = [&] { c.RemoveListener(&second); };
+  BroadcastSettingChange(WM_TIMECHANGE);
+  EXPECT_EQ(first.Times, 1);
+  EXPECT_EQ(second.Times, 0);
+
+  c.AddListener(&second);
+  first.OnFormat = [&] {
+    c.RemoveListener(&second);
+    c.AddListener(&second);
+  };
+  AnnounceLocaleChange();
+  EXPECT_EQ(second.Formats, 0);
+  first.OnFormat = nullptr;
+  AnnounceLocaleChange();
+  EXPECT_EQ(second.Formats, 1);
+  c.RemoveListener(&first);
+  c.RemoveListener(&second);
 }
 
 // Whatever ran before in this process, one controller is in force and a later one does not take

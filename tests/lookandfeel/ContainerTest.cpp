@@ -255,6 +255,29 @@ TEST(QvStyleControllerTest, ListenersMayLeaveOrJoinWhileBeingTold) {
   EXPECT_EQ(controller.GetListenerCount(), 2);
 }
 
+// A style that leaves the controller and joins it again during a notice (as one made where a
+// freed style lived would join) hears of leaving and of joining, not of the change it left.
+TEST(QvStyleControllerTest, AStyleThatLeftAndJoinedAgainIsNotToldOfTheChangeItLeft) {
+  TqvStyleController controller(nullptr);
+  TqvContainerStyles first(nullptr, ContainerStyleClassOf<TqvContainerStyle>);
+  TqvContainerStyles second(nullptr, ContainerStyleClassOf<TqvContainerStyle>);
+  Integer secondHeard = 0;
+  bool rejoined = false;
+  first.GetNormalStyle()->SetStyleController(&controller);
+  second.GetNormalStyle()->SetStyleController(&controller);
+  first.SetOnChanged(TqvContainerStyleChangedEvent::FromFunction([&](TqvContainerStyle*) {
+    if (rejoined) return;
+    rejoined = true;
+    second.GetNormalStyle()->SetStyleController(nullptr);
+    second.GetNormalStyle()->SetStyleController(&controller);
+  }));
+  second.SetOnChanged(TqvContainerStyleChangedEvent::FromFunction([&](TqvContainerStyle*) { ++secondHeard; }));
+  controller.GetStyle()->SetColor(clGreen);
+  EXPECT_EQ(secondHeard, 2) << "of leaving and of joining";
+  controller.GetStyle()->SetColor(clRed);
+  EXPECT_EQ(secondHeard, 3);
+}
+
 // ---- The container ----
 
 TEST_F(QvContainerTest, AStyleControllerChangesTheLookAtRunTimeAndEachListenerHearsOnce) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "tests/lookandfeel/QvFormTest.h"
 #include "platform/vcl/Forms.h"
 
@@ -102,6 +104,27 @@ TEST_F(QvControlsTest, TimersRunOnlyWithAHandlerAndMayFreeThemselves) {
   EXPECT_TRUE(timer->IsRunning());
   PumpFor(200);
   EXPECT_EQ(ticks, 2) << "freed inside its second tick, never ticked again";
+}
+
+// A tick already read for a timer that is then freed must not reach another timer made at its
+// address (the slot makes the address certain).
+TEST_F(QvControlsTest, ATickReadForAFreedTimerDoesNotReachOneMadeInItsPlace) {
+  std::optional<TqvTimer> slot(std::in_place, nullptr);
+  TqvTimer* const place = &*slot;
+  Integer ticks = 0;
+  slot->SetInterval(20);
+  slot->SetOnTimer(TNotifyEvent::FromFunction([&](TObject*) { ++ticks; }));
+  Backend.Clock += 30;
+  MSG tick{};
+  ASSERT_TRUE(PeekMessage(&tick, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+  slot.emplace(nullptr);
+  ASSERT_EQ(&*slot, place);
+  slot->SetInterval(20);
+  slot->SetOnTimer(TNotifyEvent::FromFunction([&](TObject*) { ++ticks; }));
+  DispatchMessage(&tick);
+  EXPECT_EQ(ticks, 0);
+  PumpFor(30);
+  EXPECT_GE(ticks, 1) << "its own ticks arrive";
 }
 
 // Counts mouse leaves; may start or end tracking again from inside the notice.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "platform/classes/TypInfo.h"
 #include "platform/testing/TestFixtures.h"
@@ -192,6 +193,48 @@ TEST_F(LookAndFeelTest, ListenersMayLeaveOrJoinWhileBeingTold) {
   EXPECT_EQ(late.Heard, 1);
   source.DetachListener(&second);
   source.DetachListener(&late);
+}
+
+// A listener removed and added again during the change (as one made where a freed one lived
+// would be) joined during it: it hears the next change only.
+TEST_F(LookAndFeelTest, AListenerThatLeftAndJoinedAgainDuringAChangeHearsOnlyTheNext) {
+  TqvLookAndFeel source(nullptr);
+  TMeddlingListener first, second;
+  for (auto* l : {&first, &second}) {
+    l->Source = &source;
+    source.AttachListener(l);
+  }
+  first.Victim = &second;
+  first.Newcomer = &second;
+  source.SetKind(lfFlat);
+  EXPECT_EQ(first.Heard, 1);
+  EXPECT_EQ(second.Heard, 0);
+  first.Victim = first.Newcomer = nullptr;
+  source.SetKind(lfStandard);
+  EXPECT_EQ(second.Heard, 1);
+  source.DetachListener(&first);
+  source.DetachListener(&second);
+}
+
+// A notifier that leaves during a system-colour change, and one made in its place, are not told.
+TEST_F(LookAndFeelTest, ANotifierMadeWhereOneThatLeftLivedIsNotToldOfThatChange) {
+  std::optional<TqvSystemPaletteChangedNotifier> slot(std::in_place, false);
+  TqvSystemPaletteChangedNotifier* const place = &*slot;
+  TqvSystemPaletteChangedNotifier last(false);  // told first: ordinary ones go from the last
+  int newcomerTold = 0;
+  bool replaced = false;
+  last.OnSystemPaletteChanged = TEvent<void()>::FromFunction([&] {
+    if (replaced) return;
+    replaced = true;
+    slot.emplace(false);
+    ASSERT_EQ(&*slot, place);
+    slot->OnSystemPaletteChanged = TEvent<void()>::FromFunction([&] { ++newcomerTold; });
+  });
+  slot->OnSystemPaletteChanged = TEvent<void()>::FromFunction([] {});
+  SendMessage(HWND_BROADCAST, WM_SYSCOLORCHANGE, 0, 0);
+  EXPECT_EQ(newcomerTold, 0);
+  SendMessage(HWND_BROADCAST, WM_SYSCOLORCHANGE, 0, 0);
+  EXPECT_EQ(newcomerTold, 1);
 }
 
 TEST_F(LookAndFeelTest, KindAndNativeStyleAreStoredOnlyWhenAssigned) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/testing/TestFixtures.h"
 
 namespace {
@@ -109,6 +111,25 @@ TEST_F(ThemeManagerTest, ListenersHearEachChangeOnceAndMayLeaveDuringIt) {
   first->SetOnThemeChanged(nullptr);
   EnableTheming(TRUE);
   EXPECT_EQ(lateHeard, 1);
+}
+
+// The memory of a listener that left is handed to the next one made (the slot makes it certain):
+// the newcomer still joined during the change and hears only the next one.
+TEST_F(ThemeManagerTest, AListenerMadeWhereOneThatLeftLivedHearsOnlyTheNextChange) {
+  TzqThemeChangedNotificator first;
+  std::optional<TzqThemeChangedNotificator> slot(std::in_place);
+  TzqThemeChangedNotificator* const place = &*slot;
+  int newcomerHeard = 0;
+  first.SetOnThemeChanged(TNotifyEvent::FromFunction([&](TObject*) {
+    slot.emplace();  // the one there leaves, a new one comes
+    ASSERT_EQ(&*slot, place);
+    slot->SetOnThemeChanged(TNotifyEvent::FromFunction([&](TObject*) { ++newcomerHeard; }));
+  }));
+  EnableTheming(FALSE);
+  EXPECT_EQ(newcomerHeard, 0) << "joined during this change";
+  first.SetOnThemeChanged(nullptr);
+  EnableTheming(TRUE);
+  EXPECT_EQ(newcomerHeard, 1);
 }
 
 }  // namespace
