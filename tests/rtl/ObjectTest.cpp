@@ -21,10 +21,12 @@ TEST(ObjectTest, TheFreedHookHearsEveryObjectAfterItsDestructorsRan) {
   TObjectFreedHook before = SetObjectFreedHook(&NoteFreed);
   auto* plain = new TObject;
   auto* tracked = new Tracked(deletions);
+  // The addresses the hook must hear, taken while both objects still live.
+  const std::vector<TObject*> expected{tracked, plain};
   delete tracked;
   EXPECT_EQ(deletions, 1);
   delete plain;
-  EXPECT_EQ(freed, (std::vector<TObject*>{tracked, plain}));
+  EXPECT_EQ(freed, expected);
   EXPECT_EQ(SetObjectFreedHook(before), &NoteFreed);
   delete new TObject;
   EXPECT_EQ(freed.size(), 2u);
