@@ -5,9 +5,6 @@
 // as the data of a drag from another program: converted into formats, into the data object a drop
 // target receives and back; converting what came out again gives the same formats.
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -36,11 +33,7 @@ std::vector<TMimeEntry> EntriesOf(std::string_view bytes) {
 }
 
 void ReadDesktopClipboard(const std::vector<TMimeEntry>& entries) {
-  auto mime = std::make_unique<QMimeData>();
-  for (const TMimeEntry& e : entries)
-    mime->setData(QString::fromUtf8(e.Type.data(), qsizetype(e.Type.size())),
-                  QByteArray(reinterpret_cast<const char*>(e.Bytes.data()), qsizetype(e.Bytes.size())));
-  QGuiApplication::clipboard()->setMimeData(mime.release());
+  SetDesktopClipboardMime(entries);
   Check(OpenClipboard(nullptr));
   for (UINT format = EnumClipboardFormats(0); format; format = EnumClipboardFormats(format)) {
     Check(IsClipboardFormatAvailable(format));

@@ -163,6 +163,11 @@ check_test_includes() {
   while IFS=: read -r file target; do
     file=${file#"$root"/}
     check_own_include "$file" "${file%/*}" "$target" || failed=1
+    # A fuzz target reaches Qt only through the backends' Qt-free interfaces, as the system does.
+    if [[ $file == fuzz/* && $target =~ ^\<Q ]]; then
+      echo "$file: includes $target of Qt, which only platform/backend may use"
+      failed=1
+    fi
   done < <(find "${folders[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | includes_of)
   return $failed
 }
@@ -389,6 +394,8 @@ self_test() {
     'application/CMakeLists.txt: velmora_application links Qt6::Gui of Qt'
   expect_failure script/CMakeLists.txt 'target_link_libraries(velmora_script PUBLIC velmora_ole)' \
     'script/CMakeLists.txt: velmora_script links velmora_ole PUBLIC'
+  expect_failure fuzz/Variant.cpp '#include <QMimeData>' \
+    'fuzz/Variant.cpp: includes <QMimeData> of Qt'
   echo "check-layers self-test: passed"
 }
 

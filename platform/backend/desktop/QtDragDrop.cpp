@@ -5,8 +5,10 @@
 #include "platform/backend/desktop/QtDragDrop.h"
 
 #include <cctype>
+#include <memory>
 #include <string_view>
 
+#include <QClipboard>
 #include <QCursor>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -263,4 +265,12 @@ void InstallQtDragDrop() {
   qt->setParent(qGuiApp);  // lives as long as the application
   qGuiApp->installEventFilter(qt);
   SetNativeDragDrop(qt);
+}
+
+void SetDesktopClipboardMime(const std::vector<TMimeEntry>& entries) {
+  auto mime = std::make_unique<QMimeData>();
+  for (const TMimeEntry& e : entries)
+    mime->setData(QString::fromUtf8(e.Type.data(), qsizetype(e.Type.size())),
+                  QByteArray(reinterpret_cast<const char*>(e.Bytes.data()), qsizetype(e.Bytes.size())));
+  QGuiApplication::clipboard()->setMimeData(mime.release());
 }

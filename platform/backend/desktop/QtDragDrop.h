@@ -24,3 +24,6 @@ std::vector<TMimeEntry> MimeEntriesOf(const TDragFormats& data);
 // "text/plain" gives both CF_UNICODETEXT and CF_TEXT (NUL-terminated); types that are neither
 // text nor ours are left out.
 TDragFormats DragFormatsOfMime(const std::vector<TMimeEntry>& entries);
+// Puts the entries on the desktop clipboard as another program would, for tests and fuzzing that
+// read what other programs offer. Needs the QGuiApplication.
+void SetDesktopClipboardMime(const std::vector<TMimeEntry>& entries);
