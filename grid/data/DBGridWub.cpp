@@ -32,6 +32,7 @@ TCustomDBGridWub::TCustomDBGridWub(TComponent* AOwner) : TCustomGridWub(AOwner) 
   footerFont_ = std::make_unique<TFont>();
   footerFont_->Assign(GetFont());
   footerFont_->OnChange = TNotifyEvent::Bind<&TCustomDBGridWub::FooterFontChanged>(this);
+  indicatorTitle_ = std::make_unique<TDBGridWubIndicatorTitle>(this);
   // The layout derives every width and height: none is stored with the form (read back before the
   // columns are laid out, stored sizes would not even fit the counts).
   SetStoreSizes(false);
@@ -380,6 +381,7 @@ void TCustomDBGridWub::Notification(TComponent* AComponent, TOperation Operation
   TCustomGridWub::Notification(AComponent, Operation);
   if (Operation != opRemove || !columns_) return;
   if (auto* menu = dynamic_cast<TPopupMenu*>(AComponent)) {
+    if (indicatorTitle_ && indicatorTitle_->GetDropdownMenu() == menu) indicatorTitle_->SetDropdownMenu(nullptr);
     for (Integer i = 0; i < columns_->GetCount(); ++i)
       if (columns_->GetItem(i)->GetPopupMenu() == menu) columns_->GetItem(i)->SetPopupMenu(nullptr);
   }
@@ -596,6 +598,7 @@ void TDBGridWub::DescribePublished(TPublishedInfo& P) {
   P.Property("FooterFont", &T::GetFooterFont, &T::SetFooterFont);
   P.Property("FooterRowCount", &T::GetFooterRowCount, &T::SetFooterRowCount).Default(0);
   P.Property("FrozenCols", &T::GetFrozenCols, &T::SetFrozenCols).Default(0);
+  P.Property("IndicatorTitle", &T::GetIndicatorTitle, &T::SetIndicatorTitle);
   P.Property("MinAutoFitWidth", &T::GetMinAutoFitWidth, &T::SetMinAutoFitWidth).Default(0);
   P.Property("OddRowColor", &T::GetOddRowColor, &T::SetOddRowColor).Default(clWindow);
   P.Property("Options", &T::GetOptions, &T::SetOptions)
@@ -628,4 +631,6 @@ void TDBGridWub::DescribePublished(TPublishedInfo& P) {
 
 void RegisterDBGridWubClasses() {
   RegisterClasses({TDBGridWub::StaticClass(), TDBGridColumnWub::StaticClass(), TColumnFooterWub::StaticClass()});
+  AddPropertyInterceptorClass(TDBGridColumnWub::StaticClass(), TColumnWubPropertyInterceptor::StaticClass());
+  AddPropertyInterceptorClass(TDBGridColumnsWub::StaticClass(), TColumnsWubPropertyInterceptor::StaticClass());
 }

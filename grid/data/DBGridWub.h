@@ -12,6 +12,7 @@
 
 #include "grid/base/DBSumLst.h"
 #include "grid/base/GridsWub.h"
+#include "grid/base/PropFilerWub.h"
 #include "grid/base/ToolCtrlsWubData.h"
 #include "platform/vcl/DBGrids.h"
 #include "platform/vcl/Menus.h"
@@ -690,6 +691,61 @@ private:
   TCustomDBGridWub* grid_;
 };
 
+// ---- Storage interceptors ------------------------------------------------------------------------
+
+// Stands in for a column while stored grid settings are read: Width, written only.
+class TColumnWubPropertyInterceptor : public TStoragePropertyInterceptor {
+  VCL_DECLARE_CLASS(TColumnWubPropertyInterceptor, TStoragePropertyInterceptor)
+public:
+  using TStoragePropertyInterceptor::TStoragePropertyInterceptor;
+  static void DescribePublished(TPublishedInfo& P);
+  Integer GetWidth() const;
+  void SetWidth(Integer Value);
+
+private:
+  TColumnWub* GetColumn() const;
+};
+
+// Stands in for a grid's columns: ColumnsIndex, their field names in order as comma text.
+class TColumnsWubPropertyInterceptor : public TStoragePropertyInterceptor {
+  VCL_DECLARE_CLASS(TColumnsWubPropertyInterceptor, TStoragePropertyInterceptor)
+public:
+  using TStoragePropertyInterceptor::TStoragePropertyInterceptor;
+  static void DescribePublished(TPublishedInfo& P);
+  String GetColumnsIndex() const;
+  void SetColumnsIndex(const String& Value);
+  // The text last written.
+  const String& GetWrittenColumnsIndex() const { return columnsIndex_; }
+
+private:
+  TDBGridColumnsWub* GetColumns() const;
+  String columnsIndex_;
+};
+
+// ---- The indicator title -------------------------------------------------------------------------
+
+class TDBGridWubIndicatorTitle : public TPersistent {
+  VCL_DECLARE_CLASS(TDBGridWubIndicatorTitle, TPersistent)
+public:
+  explicit TDBGridWubIndicatorTitle(TCustomDBGridWub* Grid) : grid_(Grid) {}
+  static void DescribePublished(TPublishedInfo& P);
+  void Assign(TPersistent* Source) override;
+  TPersistent* GetOwner() const override;
+  TPopupMenu* GetDropdownMenu() const { return dropdownMenu_; }
+  void SetDropdownMenu(TPopupMenu* Value);
+  bool GetShowDropDownSign() const { return showDropDownSign_; }
+  void SetShowDropDownSign(bool Value);
+  bool GetTitleButton() const { return titleButton_; }
+  void SetTitleButton(bool Value) { titleButton_ = Value; }
+  bool GetUseGlobalMenu() const { return useGlobalMenu_; }
+  void SetUseGlobalMenu(bool Value) { useGlobalMenu_ = Value; }
+
+private:
+  TCustomDBGridWub* grid_;
+  TPopupMenu* dropdownMenu_ = nullptr;
+  bool showDropDownSign_ = false, titleButton_ = false, useGlobalMenu_ = true;
+};
+
 // ---- The grid ------------------------------------------------------------------------------------
 
 // The cell type of a raw cell: low byte the column area, high byte the row area.
@@ -741,6 +797,8 @@ public:
   void SetRowLines(Integer Value);
   bool GetRowSizingAllowed() const { return rowSizingAllowed_; }
   void SetRowSizingAllowed(bool Value);
+  TDBGridWubIndicatorTitle* GetIndicatorTitle() const { return indicatorTitle_.get(); }
+  void SetIndicatorTitle(TDBGridWubIndicatorTitle* Value) { indicatorTitle_->Assign(Value); }
   TDBGridWubSumList* GetSumList() const { return sumList_.get(); }
   void SetSumList(TDBGridWubSumList* Value) { sumList_->Assign(Value); }
   TFont* GetTitleFont() const { return titleFont_.get(); }
@@ -901,6 +959,7 @@ private:
   std::unique_ptr<TDBGridWubSumList> sumList_;
   TColumnsWubList sortMarkedColumns_;
   std::unique_ptr<TFont> footerFont_;
+  std::unique_ptr<TDBGridWubIndicatorTitle> indicatorTitle_;
   TColor footerColor_ = clWindow;
   Integer footerRowCount_ = 0;
   Integer frozenCols_ = 0;

@@ -342,6 +342,41 @@ TEST_F(GridDataLinkTest, AFieldNoColumnShowsLeavesTheFocusRequestUnhandled) {
   EXPECT_FALSE(Grid->FocusField(request));
 }
 
+// ---- Stored settings ----
+
+TEST_F(DBGridWubModelTest, ColumnsIndexKeepsTheOrderAndQuotesNamesWithQuotes) {
+  AddColumn("code");
+  AddColumn("say \"hi\"");
+  AddColumn("qty");
+  TColumnsWubPropertyInterceptor columns(Grid->GetColumns());
+  EXPECT_EQ(columns.GetColumnsIndex(), "\"code\",\"say \"\"hi\"\"\",\"qty\"");
+  columns.SetColumnsIndex("\"qty\",\"gone\",\"say \"\"hi\"\"\"");
+  std::vector<String> order;
+  for (Integer i = 0; i < 3; ++i) order.push_back(Grid->GetColumns()->GetItem(i)->GetFieldName());
+  EXPECT_EQ(order, (std::vector<String>{"qty", "code", "say \"hi\""})) << "a name no column has is skipped";
+  columns.SetColumnsIndex("\"code\",\"qty\"");  // a text stored without doubled quotes still reads
+  EXPECT_EQ(Grid->GetColumns()->GetItem(0)->GetFieldName(), "code");
+}
+
+TEST_F(DBGridWubModelTest, ARestoredWidthOfAnAutoFittingGridIsWhereFittingStarts) {
+  TColumnWub* code = AddColumn("code", 80);
+  TColumnWubPropertyInterceptor restore(code);
+  restore.SetWidth(120);
+  EXPECT_EQ(code->GetWidth(), 120);
+  Grid->SetAutoFitColWidths(true);
+  restore.SetWidth(40);
+  EXPECT_EQ(code->GetAutoFitBaseWidth(), 40);
+  EXPECT_EQ(code->GetWidth(), 120);
+}
+
+TEST_F(DBGridWubModelTest, TheIndicatorTitleStoresWhatDiffers) {
+  EXPECT_TRUE(Grid->GetIndicatorTitle()->GetUseGlobalMenu());
+  Grid->GetIndicatorTitle()->SetShowDropDownSign(true);
+  String text = WriteComponentToText(Grid);
+  EXPECT_NE(text.find("IndicatorTitle.ShowDropDownSign = True"), String::npos) << text;
+  EXPECT_EQ(text.find("UseGlobalMenu"), String::npos);
+}
+
 // ---- The stored form ----
 
 TEST_F(DBGridWubModelTest, AStoredGridReadsBackEqual) {
