@@ -2,6 +2,7 @@
 // column order.
 
 #include "grid/data/DBGridWub.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "grid/base/WubLibVCL.h"
 #include "platform/classes/PublishedDescription.h"
 
@@ -63,18 +64,13 @@ void TColumnsWubPropertyInterceptor::SetColumnsIndex(const String& Value) {
   names.SetCommaText(Value);
   TDBGridColumnsWub* columns = GetColumns();
   columns->BeginUpdate();
-  try {
-    for (Integer i = 0; i < names.GetCount() && i < columns->GetCount(); ++i)
-      for (Integer c = 0; c < columns->GetCount(); ++c)
-        if (LocaleCompareStr(columns->GetItem(c)->GetFieldName(), names.GetStrings(i)) == 0) {
-          columns->GetItem(c)->SetIndex(i);
-          break;
-        }
-  } catch (...) {
-    columns->EndUpdate();
-    throw;
-  }
-  columns->EndUpdate();
+  auto restore = Finally([&] { columns->EndUpdate(); });
+  for (Integer i = 0; i < names.GetCount() && i < columns->GetCount(); ++i)
+    for (Integer c = 0; c < columns->GetCount(); ++c)
+      if (LocaleCompareStr(columns->GetItem(c)->GetFieldName(), names.GetStrings(i)) == 0) {
+        columns->GetItem(c)->SetIndex(i);
+        break;
+      }
 }
 
 // ==== The indicator title =========================================================================
