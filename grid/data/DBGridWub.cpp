@@ -33,6 +33,7 @@ TCustomDBGridWub::TCustomDBGridWub(TComponent* AOwner) : TCustomGridWub(AOwner) 
   footerFont_->Assign(GetFont());
   footerFont_->OnChange = TNotifyEvent::Bind<&TCustomDBGridWub::FooterFontChanged>(this);
   indicatorTitle_ = std::make_unique<TDBGridWubIndicatorTitle>(this);
+  cellParams_ = std::make_unique<TColCellParamsWub>();
   // The layout derives every width and height: none is stored with the form (read back before the
   // columns are laid out, stored sizes would not even fit the counts).
   SetStoreSizes(false);
@@ -261,6 +262,12 @@ void TCustomDBGridWub::SetDrawMemoText(bool Value) {
   Invalidate();
 }
 
+void TCustomDBGridWub::SetDrawGraphicData(bool Value) {
+  if (Value == drawGraphicData_) return;
+  drawGraphicData_ = Value;
+  Invalidate();
+}
+
 void TCustomDBGridWub::SetContraColCountSetting(Integer Value) {
   if (Value == contraColCount_) return;
   contraColCount_ = Value;
@@ -384,6 +391,11 @@ void TCustomDBGridWub::Notification(TComponent* AComponent, TOperation Operation
     if (indicatorTitle_ && indicatorTitle_->GetDropdownMenu() == menu) indicatorTitle_->SetDropdownMenu(nullptr);
     for (Integer i = 0; i < columns_->GetCount(); ++i)
       if (columns_->GetItem(i)->GetPopupMenu() == menu) columns_->GetItem(i)->SetPopupMenu(nullptr);
+  }
+  for (Integer i = 0; i < columns_->GetCount(); ++i) {
+    TColumnWub* column = columns_->GetItem(i);
+    if (column->GetImageList() == AComponent) column->ForgetImageList();
+    if (column->GetDropDownBox()->GetListSource() == AComponent) column->GetDropDownBox()->SetListSource(nullptr);
   }
   if (dataLink_ && AComponent == GetDataSource()) SetDataSource(nullptr);
   if (auto* field = dynamic_cast<TField*>(AComponent)) {
@@ -590,6 +602,7 @@ void TDBGridWub::DescribePublished(TPublishedInfo& P) {
       .Stored([](T* g) { return g->GetColumns()->GetState() == csCustomized; });
   P.Property("ContraColCount", &T::GetContraColCountSetting, &T::SetContraColCountSetting).Default(0);
   P.Property("DataSource", &T::GetDataSource, &T::SetDataSource);
+  P.Property("DrawGraphicData", &T::GetDrawGraphicData, &T::SetDrawGraphicData).Default(false);
   P.Property("DrawMemoText", &T::GetDrawMemoText, &T::SetDrawMemoText).Default(false);
   P.Property("EvenRowColor", &T::GetEvenRowColor, &T::SetEvenRowColor).Default(clWindow);
   P.Property("FixedColor", &T::GetFixedColor, &T::SetFixedColor).Default(clBtnFace);

@@ -12,8 +12,12 @@
 
 #include "grid/base/DBSumLst.h"
 #include "grid/base/GridsWub.h"
+#include "grid/base/EditButtonsWub.h"
 #include "grid/base/PropFilerWub.h"
+#include "grid/base/ToolCtrlsWubDropDowns.h"
 #include "grid/base/ToolCtrlsWubData.h"
+#include "platform/graphics/ImgList.h"
+#include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/DBGrids.h"
 #include "platform/vcl/Menus.h"
 #include "platform/rtl/Units.h"
@@ -339,6 +343,116 @@ private:
   bool titleButton_ = false;
 };
 
+// ---- Cell values ---------------------------------------------------------------------------------
+
+// What a column's cells are, decided in the order CheckBox, Graphic, Lookup, PickList, Images,
+// KeyPickList, Plain.
+enum TColumnKindWub { ckPlain, ckPickList, ckLookup, ckKeyPickList, ckImages, ckCheckBox, ckGraphic };
+
+// The check box of a cell: unchecked, checked, or grayed (a null or unmatched value).
+enum : Integer { kCheckboxUncheckedWub = 0, kCheckboxCheckedWub = 1, kCheckboxGrayedWub = 2 };
+
+// What one data cell is drawn with: the column fills in its defaults, then the application's
+// OnGetCellParams handlers may change them.
+class TColCellParamsWub : public TObject {
+  VCL_DECLARE_CLASS(TColCellParamsWub, TObject)
+public:
+  TGridDrawState GetState() const { return v_.state; }
+  void SetState(TGridDrawState Value) { v_.state = Value; }
+  TFont* GetFont() const { return v_.font; }
+  void SetFont(TFont* Value) { v_.font = Value; }
+  TAlignment GetAlignment() const { return v_.alignment; }
+  void SetAlignment(TAlignment Value) { v_.alignment = Value; }
+  TColor GetBackground() const { return v_.background; }
+  void SetBackground(TColor Value) { v_.background = Value; }
+  // A handler chose the background.
+  bool IsBackgroundSetByHandler() const { return v_.backgroundSetByHandler; }
+  void SetBackgroundSetByHandler(bool Value) { v_.backgroundSetByHandler = Value; }
+  // The cell is drawn as a fixed cell.
+  bool IsDrawnFixed() const { return v_.drawnFixed; }
+  void SetDrawnFixed(bool Value) { v_.drawnFixed = Value; }
+  const String& GetText() const { return v_.text; }
+  void SetText(const String& Value) { v_.text = Value; }
+  Integer GetImageIndex() const { return v_.imageIndex; }
+  void SetImageIndex(Integer Value) { v_.imageIndex = Value; }
+  Integer GetCheckboxState() const { return v_.checkboxState; }
+  void SetCheckboxState(Integer Value) { v_.checkboxState = Value; }
+  bool GetReadOnly() const { return v_.readOnly; }
+  void SetReadOnly(bool Value) { v_.readOnly = Value; }
+  Integer GetCol() const { return v_.col; }
+  void SetCol(Integer Value) { v_.col = Value; }
+  Integer GetRow() const { return v_.row; }
+  void SetRow(Integer Value) { v_.row = Value; }
+  const TRect& GetCellRect() const { return v_.cellRect; }
+  void SetCellRect(const TRect& Value) { v_.cellRect = Value; }
+  bool GetTextEditing() const { return v_.textEditing; }
+  void SetTextEditing(bool Value) { v_.textEditing = Value; }
+  // Everything back to nothing: no cell (column and row -1), no flags.
+  void Clear() { v_ = TValues(); }
+
+private:
+  struct TValues {
+    TGridDrawState state;
+    TFont* font = nullptr;
+    TAlignment alignment = taLeftJustify;
+    TColor background = clWindow;
+    bool backgroundSetByHandler = false, drawnFixed = false;
+    String text;
+    Integer imageIndex = -1, checkboxState = kCheckboxUncheckedWub;
+    bool readOnly = false;
+    Integer col = -1, row = -1;
+    TRect cellRect;
+    bool textEditing = true;
+  } v_;
+};
+
+using TColCellParamsEventWub = TEvent<void(TObject* Sender, bool EditMode, TColCellParamsWub* Params)>;
+using TColumnUpdateDataEventWub =
+    TEvent<void(TObject* Sender, String& Text, Variant& Value, bool& UseText, bool& Handled)>;
+
+// ---- The drop-down box --------------------------------------------------------------------------
+
+// The settings of a column's drop-down data grid. The drop-down grid itself (its columns, column
+// defaults, options and local sorting) comes with the lookup grid.
+class TColumnDropDownBoxWub : public TPersistent {
+  VCL_DECLARE_CLASS(TColumnDropDownBoxWub, TPersistent)
+public:
+  explicit TColumnDropDownBoxWub(TColumnWub* Column);
+  ~TColumnDropDownBoxWub() override;
+  static void DescribePublished(TPublishedInfo& P);
+  void Assign(TPersistent* Source) override;
+  TPersistent* GetOwner() const override;
+
+  TDropDownAlign GetAlign() const { return align_; }
+  void SetAlign(TDropDownAlign Value) { align_ = Value; }
+  bool GetAutoDrop() const { return autoDrop_; }
+  void SetAutoDrop(bool Value) { autoDrop_ = Value; }
+  bool GetAutoFitColWidths() const { return autoFitColWidths_; }
+  void SetAutoFitColWidths(bool Value) { autoFitColWidths_ = Value; }
+  // The list's rows come from this source's dataset; none: the field's lookup dataset.
+  TDataSource* GetListSource() const { return listSource_; }
+  void SetListSource(TDataSource* Value);
+  Integer GetRows() const { return rows_; }
+  void SetRows(Integer Value) { rows_ = Value; }
+  bool GetShowTitles() const { return showTitles_; }
+  void SetShowTitles(bool Value) { showTitles_ = Value; }
+  bool GetSizable() const { return sizable_; }
+  void SetSizable(bool Value) { sizable_ = Value; }
+  TSpecRowWub* GetSpecRow() const { return specRow_.get(); }
+  bool GetUseMultiTitle() const { return useMultiTitle_; }
+  void SetUseMultiTitle(bool Value) { useMultiTitle_ = Value; }
+  Integer GetWidth() const { return width_; }
+  void SetWidth(Integer Value) { width_ = Value; }
+
+private:
+  TColumnWub* column_;
+  TDropDownAlign align_ = daLeft;
+  bool autoDrop_ = false, autoFitColWidths_ = true, showTitles_ = false, sizable_ = false, useMultiTitle_ = false;
+  TDataSource* listSource_ = nullptr;
+  Integer rows_ = 0, width_ = 0;
+  std::unique_ptr<TSpecRowWub> specRow_;
+};
+
 // ---- Columns -------------------------------------------------------------------------------------
 
 class TColumnWub : public TCollectionItem {
@@ -480,6 +594,74 @@ public:
   Integer GetRowPanelLines() const { return panelLines_ > 0 ? panelLines_ : 1; }
   void SetRowPanelLines(Integer Value);
 
+  // ---- cell values of the current record ----
+  TColumnKindWub GetColumnKind();
+  // The text a data cell shows.
+  String GetDisplayText();
+  // The text the column offers as its editable value.
+  String GetEditText();
+  // The in-place editor's starting text, also kept as the grid's editor text.
+  String GetEditorText();
+  void SetEditorText(const String& Text);
+  // Field's value in a display format; the field's display text without one.
+  static String FormatFieldValue(TField* Field, const String& Format);
+  // The image (or pick-list line) that stands for the value; NotInKeyListIndex when none does.
+  Integer GetImageIndex();
+  // kCheckboxUncheckedWub, kCheckboxCheckedWub or kCheckboxGrayedWub.
+  Integer GetCheckboxState();
+  void SetCheckboxState(Integer State);
+  void FillCellParams(TColCellParamsWub* Params);
+  // Whether the in-place editor may edit the cell's text, as OnGetCellParams leaves it.
+  bool AllowsTextEditing();
+  // Whether the current cell may change; with StartEdit the dataset is also put into edit state.
+  bool CanModify(bool StartEdit);
+  // Writes a new value into the field (through OnUpdateData first).
+  void UpdateDataValues(const String& Text, const Variant& Value, bool UseText);
+  // The next (Delta 1) or previous value: lists wrap around, numbers add Delta.
+  void StepValue(double Delta);
+  bool IsValidChar(WideChar Char);
+  // Text without the characters the column does not take.
+  String FilterValidChars(const String& Text);
+  // The mask the in-place editor uses: the column's own, else the field's.
+  String GetCellEditMask();
+  // The width the column's edit buttons take in a cell.
+  Integer EditButtonsWidth();
+  // The height a data cell of this column needs for the current record.
+  Integer CalcCellHeight();
+  // Whether a cell Height tall has room for more than one line of the column's font.
+  bool IsMultiLineCell(Integer Height);
+  Integer GridRowHeight(Integer Row) const;
+  // The lookup list: the drop-down box's list source's dataset, else the field's.
+  TDataSet* LookupDataSet();
+  TDataSet* FieldLookupDataSet();
+  // A lookup field's key values name a record of its lookup dataset.
+  bool IsLookupValueFound();
+  void FireGetCellParams(bool EditMode, TColCellParamsWub* Params);
+
+  // ---- owned settings ----
+  TEditButtonsWub* GetEditButtons() const { return editButtons_.get(); }
+  void SetEditButtons(TEditButtonsWub* Value) { editButtons_->Assign(Value); }
+  TSpecRowWub* GetDropDownSpecRow() const { return specRow_.get(); }
+  void SetDropDownSpecRow(TSpecRowWub* Value) { specRow_->Assign(Value); }
+  TMRUListWub* GetMRUList() const { return mruList_.get(); }
+  void SetMRUList(TMRUListWub* Value) { mruList_->Assign(Value); }
+  TColumnDropDownBoxWub* GetDropDownBox() const { return dropDownBox_.get(); }
+  void SetDropDownBox(TColumnDropDownBoxWub* Value) { dropDownBox_->Assign(Value); }
+  TCustomImageList* GetImageList() const { return imageList_; }
+  void SetImageList(TCustomImageList* Value);
+  // The image list is being freed: the column lets go of it without telling it.
+  void ForgetImageList();
+  // The special row changed: the cells it shows are painted again.
+  virtual void SpecRowChanged(TObject* Sender);
+
+  // ---- events ----
+  TColCellParamsEventWub OnGetCellParams;
+  TColumnUpdateDataEventWub OnUpdateData;
+  TEvent<void(TObject* Sender, bool& Handled)> OnEditButtonClick;
+  TEvent<void(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled)> OnEditButtonDown;
+  TEvent<void(TObject* Sender, String NewText, bool& RecheckInList)> OnNotInList;
+  TEvent<void(TObject* Sender, String Text, bool& DrawState)> OnCheckDrawRequiredState;
+
   // Forgets every assigned value: the column follows the grid again.
   virtual void ResetToDefaults();
   // "Column_" + index + "_" + FieldName: the name the grid's settings storage keeps it under.
@@ -502,6 +684,18 @@ private:
   bool IsGridMadeWithActiveLink() const;
   void FontChanged(TObject* Sender);
   void CopyGridFont();
+  String PickTextOfKey(const String& Key, Integer Fallback);
+  bool IsSpecRowShownFor(TField* Field, bool ValueFound);
+  TField* EditedField(TField* Field);
+  bool IsFieldEditable(bool ReadOnly);
+  bool StartEditing();
+  void StepLookupValue(TField* Field, const String& Current, bool Forward);
+  void StepNumber(TField* Field, const String& Current, double Delta);
+  bool ShowsEditorButton();
+  Integer GraphicHeight(TField* Field, Integer DefaultHeight);
+  void ImageListChanged(TObject* Sender);
+  void InvalidateGrid();
+  void EditButtonsChanged(TCollectionItem* Item);
   void ReadPanelLine(TReader* Reader);
   void WritePanelLine(TWriter* Writer);
   void ReadPanelLines(TReader* Reader);
@@ -554,6 +748,12 @@ private:
   bool wordWrap_ = false;
   Integer panelLine_ = 0, panelLines_ = 1;
   bool measuring_ = false;
+  std::unique_ptr<TEditButtonsWub> editButtons_;
+  std::unique_ptr<TSpecRowWub> specRow_;
+  std::unique_ptr<TMRUListWub> mruList_;
+  std::unique_ptr<TColumnDropDownBoxWub> dropDownBox_;
+  TCustomImageList* imageList_ = nullptr;
+  std::unique_ptr<TChangeLink> imageChangeLink_;
 };
 
 // The class the data grid's Columns collection makes; it publishes the column's properties.
@@ -819,6 +1019,8 @@ public:
   void SetSortLocal(bool Value) { sortLocal_ = Value; }
   bool GetDrawMemoText() const { return drawMemoText_; }
   void SetDrawMemoText(bool Value);
+  bool GetDrawGraphicData() const { return drawGraphicData_; }
+  void SetDrawGraphicData(bool Value);
   Integer GetContraColCountSetting() const { return contraColCount_; }
   void SetContraColCountSetting(Integer Value);
 
@@ -838,6 +1040,15 @@ public:
   Integer DataToRawColumn(Integer DataCol) const { return DataCol + indicatorOffset_; }
   Integer RawToDataColumn(Integer RawCol) const { return RawCol - indicatorOffset_; }
   bool CanEditCurrentRecord();
+  // The cell parameters the grid fills for one cell at a time.
+  TColCellParamsWub* GetCellParams() const { return cellParams_.get(); }
+  // The in-place editor's starting text and, for a lookup column, the key values it stands for.
+  const String& GetEditorValueText() const { return editorValueText_; }
+  void SetEditorValueText(const String& Value) { editorValueText_ = Value; }
+  const Variant& GetEditorValue() const { return editorValue_; }
+  void SetEditorValue(const Variant& Value) { editorValue_ = Value; }
+  // The margin measured title and multi-line rows add to their text: 4, or 2 while Flat.
+  Integer GetTextMargin() const { return GetFlat() ? 2 : 4; }
   // Asks whether to delete the selected record(s).
   bool ConfirmDeleteRecords();
 
@@ -912,6 +1123,7 @@ protected:
 private:
   friend class TGridDataLinkWub;
   friend class TDBGridColumnsWub;
+  friend class TColumnWub;
   static Integer ScaleOrKeep(Integer Value, Integer Numerator, Integer Denominator);
   Integer IndentOf(const TColumnWub* Column) const;
   Integer LayoutWidthOf(TColumnWub* Column);
@@ -978,6 +1190,10 @@ private:
   bool sortLocal_ = false;
   bool drawMemoText_ = false;
   Integer contraColCount_ = 0;
+  bool drawGraphicData_ = false;
+  std::unique_ptr<TColCellParamsWub> cellParams_;
+  String editorValueText_;
+  Variant editorValue_ = Null();
   // layout state
   Byte layoutLock_ = 0, updateLock_ = 0;
   Byte indicatorOffset_ = 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubInternal.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -20,14 +21,8 @@ struct TTextMeasure {
 };
 
 TTextMeasure MeasureColumnText(TFont* Font, const String& Text) {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, Font->GetHandle());
-  SIZE size{};
-  GetTextExtentPoint32(dc, Text, Integer(Text.size()), &size);
-  TEXTMETRIC metrics{};
-  GetTextMetrics(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  SIZE size = TextExtentIn(Font, Text);
+  TEXTMETRIC metrics = FontMetrics(Font);
   return {size.cx, metrics.tmOverhang, metrics.tmAveCharWidth};
 }
 
@@ -380,12 +375,21 @@ TColumnWub::TColumnWub(TCollection* Collection) : TCollectionItem(Collection) {
   title_ = std::make_unique<TColumnTitleWub>(this);
   footer_ = std::make_unique<TColumnFooterWub>(this);
   footers_ = std::make_unique<TColumnFootersWub>(this, TColumnFooterWub::StaticClass());
+  editButtons_ = std::make_unique<TEditButtonsWub>(this, TVisibleEditButtonWub::StaticClass());
+  editButtons_->OnInternalUpdate = TEvent<void(TCollectionItem*)>::Bind<&TColumnWub::EditButtonsChanged>(this);
+  specRow_ = std::make_unique<TSpecRowWub>(this);
+  specRow_->OnChange = TNotifyEvent::Bind<&TColumnWub::SpecRowChanged>(this);
+  dropDownBox_ = std::make_unique<TColumnDropDownBoxWub>(this);
+  mruList_ = std::make_unique<TMRUListWub>(this);
+  imageChangeLink_ = std::make_unique<TChangeLink>();
+  imageChangeLink_->OnChange = TNotifyEvent::Bind<&TColumnWub::ImageListChanged>(this);
   if (grid) imeName_ = grid->GetImeName();
   initialWidth_ = GetWidth();
 }
 
 TColumnWub::~TColumnWub() {
   if (TCustomDBGridWub* grid = GetGrid()) grid->GetSortMarkedColumns().Remove(this);
+  if (imageList_) imageList_->UnRegisterChanges(imageChangeLink_.get());
   footers_.reset();
   footer_.reset();
 }
@@ -640,8 +644,12 @@ void TColumnWub::SetReadOnly(bool Value) {
   if (SetAssigned(cvwReadOnly, readOnly_, Value)) Changed(false);
 }
 
-// Text is edited unless the cell is a check box (image cells come with the painting issue).
-bool TColumnWub::GetTextEditing() { return AssignedOr(cvwTextEditing, textEditing_, !GetCheckboxes()); }
+// Text is edited unless the cell is a check box or an image.
+bool TColumnWub::GetTextEditing() {
+  if (IsAssigned(cvwTextEditing)) return textEditing_;
+  TColumnKindWub kind = GetColumnKind();
+  return kind != ckImages && kind != ckCheckBox;
+}
 
 void TColumnWub::SetTextEditing(bool Value) {
   TCustomDBGridWub* grid = GetGrid();
@@ -784,6 +792,32 @@ void TColumnWub::SetPopupMenu(TPopupMenu* Value) {
   if (Value && grid) Value->FreeNotification(grid);
 }
 
+void TColumnWub::SetImageList(TCustomImageList* Value) {
+  if (Value == imageList_) return;
+  if (imageList_) imageList_->UnRegisterChanges(imageChangeLink_.get());
+  imageList_ = Value;
+  if (Value) {
+    Value->RegisterChanges(imageChangeLink_.get());
+    if (TCustomDBGridWub* grid = GetGrid()) Value->FreeNotification(grid);
+  }
+  InvalidateGrid();
+}
+
+void TColumnWub::ForgetImageList() {
+  imageList_ = nullptr;
+  InvalidateGrid();
+}
+
+void TColumnWub::ImageListChanged(TObject*) { InvalidateGrid(); }
+
+void TColumnWub::InvalidateGrid() {
+  if (TCustomDBGridWub* grid = GetGrid()) grid->Invalidate();
+}
+
+void TColumnWub::SpecRowChanged(TObject*) { Changed(false); }
+
+void TColumnWub::EditButtonsChanged(TCollectionItem*) { Changed(false); }
+
 void TColumnWub::SetShowImageAndText(bool Value) {
   if (Value == showImageAndText_) return;
   showImageAndText_ = Value;
@@ -884,6 +918,15 @@ void TColumnWub::Assign(TPersistent* Source) {
   SetShowImageAndText(other->showImageAndText_);
   SetHideDuplicates(other->hideDuplicates_);
   if (other->IsAssigned(cvwLayout)) SetLayout(other->layout_);
+  SetImageList(other->imageList_);
+  OnGetCellParams = other->OnGetCellParams;
+  OnNotInList = other->OnNotInList;
+  OnUpdateData = other->OnUpdateData;
+  OnEditButtonClick = other->OnEditButtonClick;
+  OnEditButtonDown = other->OnEditButtonDown;
+  editButtons_->Assign(other->editButtons_.get());
+  dropDownBox_->Assign(other->dropDownBox_.get());
+  mruList_->Assign(other->mruList_.get());
 }
 
 // ---- the published column ----
@@ -919,11 +962,15 @@ void TDBGridColumnWub::DescribePublished(TPublishedInfo& P) {
       .Stored(differs(cvwDblClickNextVal, same(&T::GetDblClickNextVal), same(&T::GetDblClickNextVal)));
   P.Property("DisplayFormat", &T::GetDisplayFormat, &T::SetDisplayFormat);
   P.Property("DropDownRows", &T::GetDropDownRows, &T::SetDropDownRows).Default(7u);
+  P.Property("DropDownBox", &T::GetDropDownBox, &T::SetDropDownBox);
   P.Property("DropDownShowTitles", &T::GetDropDownShowTitles, &T::SetDropDownShowTitles)
       .Stored(differs(cvwDropDownShowTitles, same(&T::GetDropDownShowTitles), same(&T::GetDropDownShowTitles)));
   P.Property("DropDownSizing", &T::GetDropDownSizing, &T::SetDropDownSizing)
       .Stored(differs(cvwDropDownSizing, same(&T::GetDropDownSizing), same(&T::GetDropDownSizing)));
+  P.Property("DropDownSpecRow", &T::GetDropDownSpecRow, &T::SetDropDownSpecRow);
   P.Property("DropDownWidth", &T::GetDropDownWidth, &T::SetDropDownWidth).Default(0);
+  P.Property("EditButtons", &T::GetEditButtons, &T::SetEditButtons)
+      .Stored([](T* c) { return c->editButtons_->GetCount() > 0; });
   P.Property("EditMask", &T::GetEditMask, &T::SetEditMask);
   P.Property("EndEllipsis", &T::GetEndEllipsis, &T::SetEndEllipsis)
       .Stored(differs(cvwEndEllipsis, same(&T::GetEndEllipsis), same(&T::GetEndEllipsis)));
@@ -939,6 +986,7 @@ void TDBGridColumnWub::DescribePublished(TPublishedInfo& P) {
       .Stored(differs(cvwImeMode, same(&T::GetImeMode), same(&T::GetImeMode)));
   P.Property("ImeName", &T::GetImeName, &T::SetImeName)
       .Stored(differs(cvwImeName, same(&T::GetImeName), same(&T::GetImeName)));
+  P.Property("ImageList", &T::GetImageList, &T::SetImageList);
   P.Property("Increment", &T::GetIncrement, &T::SetIncrement).Default(1.0);
   P.Property("KeyList", &T::GetKeyList, &T::SetKeyList)
       .Stored([](T* c) { return c->keyList_ && c->keyList_->GetCount() > 0; });
@@ -948,6 +996,7 @@ void TDBGridColumnWub::DescribePublished(TPublishedInfo& P) {
       .Stored(differs(cvwLookupDisplayFields, same(&T::GetLookupDisplayFields), same(&T::GetLookupDisplayFields)));
   P.Property("MaxWidth", &T::GetMaxWidth, &T::SetMaxWidth).Default(0);
   P.Property("MinWidth", &T::GetMinWidth, &T::SetMinWidth).Default(0);
+  P.Property("MRUList", &T::GetMRUList, &T::SetMRUList);
   P.Property("NotInKeyListIndex", &T::GetNotInKeyListIndex, &T::SetNotInKeyListIndex).Default(-1);
   P.Property("PickList", &T::GetPickList, &T::SetPickList)
       .Stored([](T* c) { return c->pickList_ && c->pickList_->GetCount() > 0; });
@@ -965,6 +1014,12 @@ void TDBGridColumnWub::DescribePublished(TPublishedInfo& P) {
   P.Property("Width", &T::GetWidth, &T::SetWidth).Stored(differs(cvwWidth, same(&T::GetWidth), same(&T::GetWidth)));
   P.Property("WordWrap", &T::GetWordWrap, &T::SetWordWrap)
       .Stored(differs(cvwWordWrap, same(&T::GetWordWrap), same(&T::GetWordWrap)));
+  P.Event("OnCheckDrawRequiredState", &T::OnCheckDrawRequiredState);
+  P.Event("OnEditButtonClick", &T::OnEditButtonClick);
+  P.Event("OnEditButtonDown", &T::OnEditButtonDown);
+  P.Event("OnGetCellParams", &T::OnGetCellParams);
+  P.Event("OnNotInList", &T::OnNotInList);
+  P.Event("OnUpdateData", &T::OnUpdateData);
 }
 
 // ==== The column list =============================================================================

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubInternal.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -16,26 +17,12 @@ struct TLineMetrics {
 };
 
 TLineMetrics MeasureLine(TFont* Font) {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, Font->GetHandle());
-  SIZE size{};
-  GetTextExtentPoint32(dc, "Wg", 2, &size);
-  TEXTMETRIC metrics{};
-  GetTextMetrics(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  SIZE size = TextExtentIn(Font, "Wg");
+  TEXTMETRIC metrics = FontMetrics(Font);
   return {size.cy, metrics.tmExternalLeading, metrics.tmInternalLeading};
 }
 
-Integer TextWidthIn(TFont* Font, const String& Text) {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, Font->GetHandle());
-  SIZE size{};
-  GetTextExtentPoint32(dc, Text, Integer(Text.size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  return size.cx;
-}
+Integer TextWidthIn(TFont* Font, const String& Text) { return TextExtentIn(Font, Text).cx; }
 
 constexpr Integer kIndicatorBaseWidth = 11;
 
@@ -277,11 +264,11 @@ void TCustomDBGridWub::MeasureDefaultRowHeight() {
     rowHeight_ = base;
   }
   defaultRowHeight_ = height;
-  multiLineRows_ = line.ExternalLeading + h + line.InternalLeading + (GetFlat() ? 2 : 4) < height;
+  multiLineRows_ = line.ExternalLeading + h + line.InternalLeading + GetTextMargin() < height;
 }
 
 void TCustomDBGridWub::MeasureTitleHeight() {
-  Integer margin = GetFlat() ? 2 : 4;
+  Integer margin = GetTextMargin();
   titleRowHeight_ = 0;
   if (!options_.Contains(dgTitles)) return;
   if (columns_->GetCount() == 0) titleRowHeight_ = MeasureLine(titleFont_.get()).Height + margin;

@@ -1,0 +1,33 @@
+#pragma once
+// What the data grid's own files share.
+
+#include "platform/graphics/Graphics.h"
+#include "platform/rtl/ScopeGuard.h"
+
+// Measure(dc) on a screen device context with Font selected: text is measured alike whether the
+// grid has a window yet or not.
+template <class F> auto MeasureInFont(TFont* Font, F&& Measure) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, Font->GetHandle());
+  auto release = Finally([&] {
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+  });
+  return Measure(dc);
+}
+
+inline TEXTMETRIC FontMetrics(TFont* Font) {
+  return MeasureInFont(Font, [](HDC dc) {
+    TEXTMETRIC metrics{};
+    GetTextMetrics(dc, &metrics);
+    return metrics;
+  });
+}
+
+inline SIZE TextExtentIn(TFont* Font, const String& Text) {
+  return MeasureInFont(Font, [&](HDC dc) {
+    SIZE size{};
+    GetTextExtentPoint32(dc, Text, Integer(Text.size()), &size);
+    return size;
+  });
+}
