@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/data/SqlEngineInternal.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 
 using sqlengine::Cell;
@@ -230,6 +234,21 @@ void TADOConnection::Close() {
 sqlengine::Database& TADOConnection::GetDatabase() {
   Open();
   return *db_;
+}
+
+void TADOConnection::BackupTo(const String& FileName) {
+  sqlengine::Database& db = GetDatabase();
+  const String target = NativePath(FileName);
+  String temp;
+  try {
+    temp = GetTempFileName(ExtractFilePath(target), "." + ExtractFileName(target) + ".~");
+  } catch (const EInOutError& e) {
+    throw EDatabaseError("Cannot copy the database to '" + target + "': " + e.GetMessage());
+  }
+  auto dropTemp = OnFailure([&] { DeleteFile(temp); });
+  db.CopyTo(temp);
+  if (std::rename(temp.c_str(), target.c_str()) != 0)
+    throw EDatabaseError("Cannot copy the database to '" + target + "': " + std::strerror(errno));
 }
 
 Integer TADOConnection::Execute(const String& commandText) {

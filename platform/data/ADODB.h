@@ -127,6 +127,11 @@ public:
   void CommitTrans();
   void RollbackTrans();
   bool IsInTransaction() const;
+  // Writes a copy of the database to FileName (a Windows-style name is mapped), as it stands at
+  // one moment even while other connections write. The copy is made in a new file beside
+  // FileName and renamed over it once complete, so a failure (EDatabaseError) leaves an existing
+  // FileName as it was and no partial file behind. Opens the connection when needed.
+  void BackupTo(const String& FileName);
 
   TNotifyEvent BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
 

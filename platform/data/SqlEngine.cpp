@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <cctype>
 #include <cmath>
@@ -322,7 +323,7 @@ constinit TUnit SqlEngineUnit("SqlEngine", {}, StartSqlEngine, StopSqlEngine);
 
 // ---- database -----------------------------------------------------------------------------------
 
-Database::Database(const String& path, int busyTimeoutMs) : path_(path) {
+Database::Database(const String& path, int busyTimeoutMs) : path_(path), busyTimeoutMs_(busyTimeoutMs) {
   SqlEngineUnit.Require();
   // A connection belongs to one thread, so the engine's per-call locking is not needed.
   int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -362,6 +363,33 @@ void Database::Fail(const String& what) const {
 void Database::Exec(const String& sql) {
   if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
     Fail("SQL error in \"" + sql + "\"");
+}
+
+void Database::CopyTo(const String& path) {
+  sqlite3* target = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  auto closeTarget = Finally([&] { sqlite3_close_v2(target); });
+  if (rc != SQLITE_OK)
+    throw EDatabaseError("Cannot open database file '" + path + "': " +
+                         (target ? sqlite3_errmsg(target) : sqlite3_errstr(rc)));
+  sqlite3_backup* backup = sqlite3_backup_init(target, "main", db_, "main");
+  if (!backup) throw EDatabaseError("Cannot copy the database to '" + path + "': " + sqlite3_errmsg(target));
+  // All pages in one step, so the source's read lock covers the whole copy. Another connection
+  // in the middle of a commit holds the file a moment; wait for it as statements do.
+  constexpr int kRetryMs = 10;
+  for (int waited = 0;; waited += kRetryMs) {
+    rc = sqlite3_backup_step(backup, -1);
+    if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || waited >= busyTimeoutMs_) break;
+    sqlite3_sleep(kRetryMs);
+  }
+  sqlite3_backup_finish(backup);
+  if (rc != SQLITE_DONE) {
+    int code = rc & 0xff;
+    String reason = code == SQLITE_BUSY || code == SQLITE_LOCKED
+                        ? String("the database file '" + path_ + "' is locked by another connection")
+                        : String(sqlite3_errstr(rc));
+    throw EDatabaseError("Cannot copy the database to '" + path + "': " + reason);
+  }
 }
 
 bool Database::IsInTransaction() const { return sqlite3_get_autocommit(db_) == 0; }

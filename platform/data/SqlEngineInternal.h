@@ -114,6 +114,11 @@ public:
   bool IsInTransaction() const;
   int64_t GetLastInsertRowid() const;
   int GetChanges() const;
+  // Copies the whole database into the database file at path (an existing, empty or database
+  // file, which it replaces) through the engine's online backup, under one read lock of this
+  // database, so the copy is the state of one moment even while other connections write. A
+  // writer holding the file waits the busy timeout out at most; then EDatabaseError.
+  void CopyTo(const String& path);
   const String& GetPath() const { return path_; }
   sqlite3* Handle() const { return db_; }
   [[noreturn]] void Fail(const String& what) const;
@@ -121,6 +126,7 @@ public:
 private:
   sqlite3* db_ = nullptr;
   String path_;
+  int busyTimeoutMs_ = 0;
 };
 
 class Statement {

@@ -1,6 +1,7 @@
 // ADO on SQLite: connections and their errors, storage conventions, parameters, immediate and
 // batch updates, conflicts between two connections (two workstations on one file), locks.
 
+#include "platform/rtl/Files.h"
 #include "platform/testing/TestExpect.h"
 #include "tests/data/DataFixture.h"
 
@@ -262,6 +263,51 @@ TEST_F(ADOTest, ALockedFileFailsAfterTheBusyWait) {
   q->Cancel();
   q->Refresh();
   EXPECT_EQ(q->FieldByName("qty")->GetAsFloat(), 2);
+}
+
+// What a copy holds: "code=qty" of every line, by id.
+String LinesIn(TOrdersDatabase& db, const String& file) {
+  TADOQuery* q = db.Query("select code, qty from lines order by id", ltReadOnly, db.Connect(file));
+  q->Open();
+  String rows;
+  for (; !q->GetEof(); q->Next())
+    rows += q->Fields[0]->GetAsString() + "=" + q->Fields[1]->GetAsString() + "|";
+  return rows;
+}
+
+TEST_F(ADOTest, BackupCopiesTheCommittedStateWhileAnotherConnectionWrites) {
+  AddLines(2);
+  const String copy = Db.GetFolder().Path("copy.bak");
+  TADOConnection* writer = Second();
+  writer->BeginTrans();
+  writer->Execute("UPDATE lines SET qty = 99 WHERE id = 1");
+  writer->Execute("INSERT INTO lines (code) VALUES ('C3')");
+  conn->BackupTo(copy);
+  EXPECT_EQ(LinesIn(Db, copy), "C1=10|C2=20|");
+  writer->CommitTrans();
+
+  conn->BackupTo(copy);  // replaces the earlier copy
+  EXPECT_EQ(LinesIn(Db, copy), "C1=99|C2=20|C3=|");
+  EXPECT_EQ(ListFiles(Db.GetFolder().GetDir(), "*"), (std::vector<String>{"copy.bak", "orders.mdb"}));
+}
+
+TEST_F(ADOTest, AFailedBackupLeavesTheEarlierCopyAndNoPartialFile) {
+  AddLines(1);
+  const String copy = Db.GetFolder().Path("copy.bak");
+  conn->Close();
+  conn->SetCommandTimeout(1);
+  conn->BackupTo(copy);
+  // Another workstation keeps the file locked for writing: the copy cannot be read.
+  TADOConnection* writer = Second();
+  writer->Execute("PRAGMA locking_mode = EXCLUSIVE");
+  writer->Execute("UPDATE lines SET qty = 2");
+  EXPECT_RAISES_CONTAINING(conn->BackupTo(copy), EDatabaseError, "is locked by another connection");
+  writer->Close();
+  EXPECT_EQ(LinesIn(Db, copy), "C1=10|");
+  EXPECT_EQ(ListFiles(Db.GetFolder().GetDir(), "*"), (std::vector<String>{"copy.bak", "orders.mdb"}));
+
+  EXPECT_RAISES_CONTAINING(conn->BackupTo(Db.GetFolder().Path("missing/copy.bak")), EDatabaseError,
+                           "Cannot copy the database to '" + Db.GetFolder().Path("missing/copy.bak") + "'");
 }
 
 }  // namespace
