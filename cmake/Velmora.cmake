@@ -15,6 +15,23 @@ if(VELMORA_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# The optimised builds. The program users run is RelWithDebInfo (./build-and-run.sh): -O2 with
+# debugging information, so a crash report or a debugger still shows variables and lines that
+# follow the source; -O3's extra inlining and unrolling grows the code for little gain on paths
+# that mostly wait for the user. What -O2 lacks for the hot loops (pixel fills and copies, text
+# runs, the dataset's row walk) is the vectoriser's cost model: at -O2 GCC vectorises only loops
+# that need no scalar remainder, which a span of any width always does; the dynamic model, as
+# -O3 uses it, vectorises them. Release is the same code without the debugging information, so
+# the benchmarks (built as Release) measure exactly what users run.
+set(VELMORA_OPTIMIZE_FLAGS "-O2 -DNDEBUG")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  string(APPEND VELMORA_OPTIMIZE_FLAGS " -fvect-cost-model=dynamic")
+endif()
+foreach(lang C CXX)
+  set(CMAKE_${lang}_FLAGS_RELEASE "${VELMORA_OPTIMIZE_FLAGS}")
+  set(CMAKE_${lang}_FLAGS_RELWITHDEBINFO "${VELMORA_OPTIMIZE_FLAGS} -g")
+endforeach()
+
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -fdiagnostics-color=always)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   # GCC 12 sees overlapping copies inside std::string's own inlined code when a short literal is

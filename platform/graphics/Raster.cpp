@@ -11,7 +11,17 @@ namespace gdi {
 __attribute__((target_clones("avx2", "default")))
 #endif
 void FillPixels(uint32_t* p, int n, uint32_t v) {
-  for (int i = 0; i < n; ++i) p[i] = v;
+  // Whole vectors on aligned addresses, four at a time: a store that straddles two cache lines
+  // costs two, and a fill starts at any pixel of a row.
+  using Vector = uint32_t __attribute__((vector_size(32), may_alias));
+  uint32_t* end = p + n;
+  while (p < end && reinterpret_cast<uintptr_t>(p) % sizeof(Vector) != 0) *p++ = v;
+  const Vector w = {v, v, v, v, v, v, v, v};
+  constexpr int kLanes = sizeof(Vector) / sizeof(uint32_t);
+  for (; end - p >= 4 * kLanes; p += 4 * kLanes)
+    for (int k = 0; k < 4; ++k) *reinterpret_cast<Vector*>(p + k * kLanes) = w;
+  for (; end - p >= kLanes; p += kLanes) *reinterpret_cast<Vector*>(p) = w;
+  while (p < end) *p++ = v;
 }
 
 // A raster code's truth table is indexed by the operand bits; evaluating it on whole words gives

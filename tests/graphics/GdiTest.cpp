@@ -183,6 +183,24 @@ TEST(Clipping, SavedStateRestoresTheClip) {
   DeleteObject(rgn);
 }
 
+// A solid fill is written a vector at a time from the first aligned pixel on: every start and
+// width around the vector's and the unrolled loop's sizes covers exactly its own pixels.
+TEST(Fills, SolidFillCoversExactlyItsSpanAtEveryStartAndWidth) {
+  Surface s(120, 1);
+  HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  RECT all{0, 0, 120, 1};
+  for (int left = 0; left < 9; ++left)
+    for (int width : {0, 1, 7, 8, 9, 31, 32, 33, 40, 63, 64, 65, 100}) {
+      FillRect(s.GetHandle(), &all, white);
+      RECT r{left, 0, left + width, 1};
+      FillRect(s.GetHandle(), &r, black);
+      std::string expected(size_t(left), '.');
+      expected += std::string(size_t(width), '#') + std::string(size_t(120 - left - width), '.');
+      ASSERT_EQ(s.Row(0, 0, 120, kBlackRef), expected) << "from " << left << ", " << width << " wide";
+    }
+}
+
 TEST(Mapping, AnisotropicMirroringFlipsDrawingAndEdges) {
   Surface s(10, 4);
   SetMapMode(s.GetHandle(), MM_ANISOTROPIC);
