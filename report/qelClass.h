@@ -12,6 +12,7 @@
 // AbsLeft and AbsTop add up the parents'. Fonts are inherited down the tree while ParentFont is
 // set. Objects are copied and stored through report XML (report/qelXMLSerializer.h).
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -882,6 +883,11 @@ private:
   Integer charPos_ = 1;
 };
 
+enum TqelHAlign { haLeft, haRight, haCenter, haBlock };
+VCL_ENUM_TYPEINFO(TqelHAlign, "haLeft", "haRight", "haCenter", "haBlock")
+enum TqelVAlign { vaTop, vaBottom, vaCenter };
+VCL_ENUM_TYPEINFO(TqelVAlign, "vaTop", "vaBottom", "vaCenter")
+
 // Paragraph flags of a wrapped line.
 constexpr Integer qelParagraphStart = 1;
 constexpr Integer qelParagraphEnd = 2;
@@ -946,7 +952,33 @@ public:
   // largest break of the word's Russian syllables before it, or 0.
   static Integer HyphenPart(const std::u32string& Text, size_t From, size_t Overflow);
 
+  // Draws the lines into DeviceRect on a screen or printer canvas, rotated by Rotation and
+  // aligned. With Wysiwyg, line pitches and character widths are corrected by whole pixels so
+  // that lines end where they end at 600 dpi. Drawing leaves the records as they are, so the
+  // same text draws alike again.
+  void Draw(TCanvas* Canvas, TqelHAlign HAlign, TqelVAlign VAlign);
+  // Adds Count steps of Step to Values[Lo..Hi], spread evenly; nothing without room.
+  static void SpreadPixels(std::vector<Integer>& Values, Integer Lo, Integer Hi, Integer Step, Integer Count);
+  // A copy of Font turned by Rotation degrees (escapement and orientation).
+  static std::unique_ptr<TFont> CreateRotatedFont(TFont* Font, Integer Rotation);
+
 private:
+  // What a drawing needs of its device: printers size fonts by their resolution.
+  struct TDevice {
+    TCanvas* Canvas = nullptr;
+    bool Printer = false;
+    Integer DpiX = ScreenDpi, DpiY = ScreenDpi;
+    Extended Sin = 0, Cos = 1;  // of the rotation, in device directions
+  };
+  Integer DeviceFontHeight(Integer Size) const;
+  // The device font takes the record's format (turned when the text is).
+  void SelectFormat(const TqelHTMLTag& Tag);
+  void DrawLine(Integer LineIndex, TqelHAlign Align, Integer Width, Integer Y, Integer X);
+  // Device widths of the line's characters with the device's character spacing.
+  Integer DeviceWidths(const std::u32string& Line, const TqelHTMLTags& Tags, std::vector<Integer>& Widths);
+  void DrawRuns(const std::u32string& Line, const TqelHTMLTags& Tags, const std::vector<Integer>& Widths,
+                Integer X, Integer Y);
+
   void WrapLine(const std::u32string& Line, Integer MaxWidth, Integer CharSpacing, Integer FirstWidth);
   void AddLine(const std::u32string& Chars);
   Integer MeasureRun(const std::u32string& Line, size_t From, size_t To, Integer* Extents);
@@ -966,6 +998,7 @@ private:
   Extended deviceScale_ = 1, scaleX_ = 1, scaleY_ = 1;
   Integer rotation_ = 0;
   bool rtlReading_ = false, wordBreak_ = false, wordWrap_ = true, wysiwyg_ = true;
+  TDevice device_;
 };
 
 // ---------------------------------------------------------------------------------------------

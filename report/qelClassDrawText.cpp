@@ -2,12 +2,14 @@
 // splitting at 600 dots per inch.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "report/qelClass.h"
+#include "report/qelPrinter.h"
 
 VCL_IMPLEMENT_CLASS(TqelDrawText)
 
@@ -486,3 +488,236 @@ WideString TqelDrawText::SplitAtBounds(bool& InsideParagraph) {
 }
 
 WideString TqelDrawText::GetFittedText() const { return CharsToWide(plainText_); }
+
+// ---- Drawing ----
+
+std::unique_ptr<TFont> TqelDrawText::CreateRotatedFont(TFont* Font, Integer Rotation) {
+  auto rotated = std::make_unique<TFont>();
+  rotated->Assign(Font);
+  rotated->SetOrientation(Rotation * 10);
+  return rotated;
+}
+
+void TqelDrawText::SpreadPixels(std::vector<Integer>& Values, Integer Lo, Integer Hi, Integer Step,
+                                Integer Count) {
+  if (Count <= 0 || Hi < Lo) return;
+  if (Lo == Hi) {
+    Values[size_t(Lo)] += Step * Count;
+    return;
+  }
+  Integer half = std::max<Integer>((Hi - Lo + 1) / 2, 1);
+  if (Count == 1) {
+    Values[size_t(Lo + half - 1)] += Step;
+    return;
+  }
+  SpreadPixels(Values, Lo, Lo + half - 1, Step, Count / 2);
+  SpreadPixels(Values, Lo + half, Hi, Step, Count - Count / 2);
+}
+
+Integer TqelDrawText::DeviceFontHeight(Integer Size) const {
+  if (device_.Printer) return -Nearest(device_.DpiY * Size * deviceScale_ / 72);
+  return -Nearest(Size * scaleY_ * ScreenDpi / 72);
+}
+
+void TqelDrawText::SelectFormat(const TqelHTMLTag& Tag) {
+  TFont format;
+  format.Assign(GetMeasureCanvas()->GetFont());
+  format.SetHeight(DeviceFontHeight(Tag.FontSize));
+  format.SetStyle(Tag.FontStyle);
+  format.SetColor(Tag.FontColor);
+  if (rotation_ == 0) device_.Canvas->SetFont(&format);
+  else device_.Canvas->SetFont(CreateRotatedFont(&format, rotation_).get());
+}
+
+namespace {
+
+// Where a text block of height H starts in the device rectangle, the width of its lines and the
+// height free for it, for a rotation R (degrees, 0..359).
+struct TBlockPlace {
+  TPoint Start;
+  Integer Width = 0;
+  Integer Free = 0;
+};
+
+TBlockPlace PlaceBlock(const TRect& Rect, Integer R, Integer H, Extended S, Extended C) {
+  const Integer L = Rect.Left, T = Rect.Top, Ri = Rect.Right, B = Rect.Bottom;
+  TBlockPlace place;
+  switch (R) {
+    case 0: return {TPoint(L, T), Ri - L, B - T};
+    case 90: return {TPoint(L, B), B - T, Ri - L};
+    case 180: return {TPoint(Ri, B), Ri - L, B - T};
+    case 270: return {TPoint(Ri, T), B - T, Ri - L};
+    default: break;
+  }
+  place.Width = Nearest((Ri - L - S * H) / C);
+  const Integer w = place.Width;
+  if (R < 90) {
+    place.Start = TPoint(L, T + Nearest(S * w));
+    place.Free = H + B - place.Start.Y - Nearest(C * H);
+  } else if (R < 180) {
+    place.Start = TPoint(L + Nearest(C * w), B);
+    place.Free = H + (B - T) - Nearest(C * H + S * w);
+  } else if (R < 270) {
+    place.Start = TPoint(Ri, B - Nearest(S * w));
+    place.Free = H + place.Start.Y - T - Nearest(C * H);
+  } else {
+    place.Start = TPoint(L + Nearest(S * H), T);
+    place.Free = H + (B - T) - Nearest(S * w + C * H);
+  }
+  return place;
+}
+
+bool IsBlank(char32_t Ch) { return Ch == 32 || Ch == 160; }
+
+}  // namespace
+
+void TqelDrawText::Draw(TCanvas* Canvas, TqelHAlign HAlign, TqelVAlign VAlign) {
+  const Integer n = lines_->GetCount();
+  if (n == 0) return;
+  TCanvas* measure = GetMeasureCanvas();
+  measure->Lock();
+  TFont saved;
+  saved.Assign(Canvas->GetFont());
+  auto restore = Finally([&] {
+    Canvas->SetFont(&saved);
+    measure->Unlock();
+    device_ = TDevice();
+  });
+  device_.Canvas = Canvas;
+  device_.Printer = dynamic_cast<TqelPrinterCanvas*>(Canvas) != nullptr;
+  if (device_.Printer) {
+    device_.DpiX = GetDeviceCaps(Canvas->GetHandle(), LOGPIXELSX);
+    device_.DpiY = GetDeviceCaps(Canvas->GetHandle(), LOGPIXELSY);
+  }
+  const Extended radians = rotation_ * std::numbers::pi / 180;
+  device_.Sin = std::sin(radians);
+  device_.Cos = std::cos(radians);
+  SelectFormat(tags_.GetItems(0).front());
+
+  // The block's height as laid out at 600 dpi, and the device's own pitch between lines.
+  const Extended fontPixels = -measure->GetFont()->GetHeight();
+  Integer height;
+  if (device_.Printer) {
+    Extended g = Extended(LayoutDpi) / device_.DpiY / deviceScale_;
+    height = Nearest((lineSpacing_ * scaleY_ * g * n + fontPixels * n) / g);
+  } else {
+    height = Nearest((lineSpacing_ * LayoutScale * n + fontPixels * n) / LayoutScale * scaleY_);
+  }
+  const Integer pitch = -DeviceFontHeight(fontSize_) + Nearest(lineSpacing_ * scaleY_);
+  std::vector<Integer> pitches(size_t(n), pitch);
+  const Integer surplus = wysiwyg_ ? height - n * pitch : 0;
+  SpreadPixels(pitches, 0, n - 2, surplus < 0 ? -1 : 1, std::abs(surplus));
+
+  TBlockPlace place = PlaceBlock(deviceRect_, rotation_, height, std::abs(device_.Sin), std::abs(device_.Cos));
+  Integer move = VAlign == vaBottom ? place.Free - height : VAlign == vaCenter ? (place.Free - height) / 2 : 0;
+  Extended x = place.Start.X, y = place.Start.Y;
+  if (rotation_ % 90 == 0) {
+    x += move * device_.Sin;
+    y += move * device_.Cos;
+  } else {
+    y += rotation_ > 90 && rotation_ < 270 ? -move : move;
+  }
+
+  SetBkMode(Canvas->GetHandle(), TRANSPARENT);
+  for (Integer i = 0; i < n; ++i) {
+    const Integer flags = lineFlags_[size_t(i)];
+    Integer indent = (flags & qelParagraphStart) && (HAlign == haLeft || HAlign == haBlock)
+                         ? Nearest(paragraphGap_ * scaleX_) : 0;
+    TqelHAlign align = HAlign;
+    if (HAlign == haBlock && (flags & qelParagraphEnd)) align = rtlReading_ ? haRight : haLeft;
+    // The gap goes along the baseline, whichever way the text is turned.
+    DrawLine(i, align, place.Width - indent, Nearest(y - indent * device_.Sin), Nearest(x + indent * device_.Cos));
+    x += pitches[size_t(i)] * device_.Sin;
+    y += pitches[size_t(i)] * device_.Cos;
+  }
+}
+
+Integer TqelDrawText::DeviceWidths(const std::u32string& Line, const TqelHTMLTags& Tags,
+                                   std::vector<Integer>& Widths) {
+  const Integer spacing = Nearest(charSpacing_ * (device_.Printer ? device_.DpiX * deviceScale_ / ScreenDpi : scaleX_));
+  Widths.assign(Line.size(), 0);
+  measureBuffer_.resize(Line.size());
+  Integer total = 0;
+  for (size_t runStart = 0; runStart < Line.size();) {
+    size_t runEnd = runStart + 1;
+    while (runEnd < Line.size() && Tags[runEnd].SameAsPrevious) ++runEnd;
+    SelectFormat(Tags[runStart]);
+    String text = CharsToUtf8(std::u32string_view(Line).substr(runStart, runEnd - runStart));
+    SIZE size{};
+    GetTextExtentExPoint(device_.Canvas->GetHandle(), text, Integer(runEnd - runStart), 0, nullptr,
+                         measureBuffer_.data() + runStart, &size);
+    for (size_t i = runStart; i < runEnd; ++i) {
+      Widths[i] = measureBuffer_[i] - (i > runStart ? measureBuffer_[i - 1] : 0) + spacing;
+      total += Widths[i];
+    }
+    runStart = runEnd;
+  }
+  return total - spacing;
+}
+
+void TqelDrawText::DrawLine(Integer LineIndex, TqelHAlign Align, Integer Width, Integer Y, Integer X) {
+  const std::u32string line = WideToChars(lines_->GetString(LineIndex));
+  const TqelHTMLTags& tags = tags_.GetItems(LineIndex);
+  const Integer count = Integer(line.size());
+  const Integer spacing600 = Nearest(charSpacing_ * LayoutScale);
+  std::vector<Integer> widths600;
+  const Integer natural600 = CalcLineWidths(line, false, spacing600, LineIndex, widths600) - spacing600;
+  std::vector<Integer>& widths = charWidths_;
+  const Integer naturalDevice = DeviceWidths(line, tags, widths);
+  Integer desired = naturalDevice;
+  if (wysiwyg_)
+    desired = device_.Printer ? Nearest(natural600 * deviceScale_ * device_.DpiX / LayoutDpi)
+                              : Nearest(natural600 / LayoutScale * scaleX_);
+  Integer surplus = desired - naturalDevice;
+  const Integer room = Width - desired;
+  Integer shift = 0, back = 0;
+  if (Align == haRight) {
+    // One past the room along the baseline, then a pixel back (two for a bold or italic line
+    // that is not turned, whose last glyph leans over its advance).
+    shift = room + 1;
+    const bool slanted = tags.front().FontStyle.Contains(fsBold) || tags.front().FontStyle.Contains(fsItalic);
+    back = slanted && rotation_ == 0 ? 2 : 1;
+  } else if (Align == haCenter) {
+    shift = room / 2;
+  }
+  const Integer blanks = Integer(std::count_if(line.begin(), line.end(), IsBlank));
+  if (Align == haBlock && blanks > 0) {
+    const Integer extra = std::abs(Width) - naturalDevice;
+    Integer each = extra / blanks, rest = extra % blanks;
+    for (Integer i = 0; i < count; ++i) {
+      if (!IsBlank(line[size_t(i)])) continue;
+      widths[size_t(i)] += each + (rest > 0 ? 1 : rest < 0 ? -1 : 0);
+      rest += rest > 0 ? -1 : rest < 0 ? 1 : 0;
+    }
+  } else if (surplus != 0) {
+    const Integer step = surplus < 0 ? -1 : 1;
+    surplus = std::abs(surplus);
+    if (surplus >= count) {
+      for (Integer& width : widths) width += step * (surplus / count);
+      surplus %= count;
+    }
+    SpreadPixels(widths, 0, count - 1, step, surplus);
+  }
+  DrawRuns(line, tags, widths, X + Nearest(shift * device_.Cos) - back, Y - Nearest(shift * device_.Sin));
+}
+
+void TqelDrawText::DrawRuns(const std::u32string& Line, const TqelHTMLTags& Tags,
+                            const std::vector<Integer>& Widths, Integer X, Integer Y) {
+  Extended x = X, y = Y;
+  for (size_t runStart = 0; runStart < Line.size();) {
+    size_t runEnd = runStart + 1;
+    while (runEnd < Line.size() && Tags[runEnd].SameAsPrevious) ++runEnd;
+    const TqelHTMLTag& tag = Tags[runStart];
+    SelectFormat(tag);
+    const Integer drop = Nearest(tag.DropFactor * fontSize_ * scaleY_);
+    String text = CharsToUtf8(std::u32string_view(Line).substr(runStart, runEnd - runStart));
+    ExtTextOut(device_.Canvas->GetHandle(), Nearest(x + drop * device_.Sin), Nearest(y + drop * device_.Cos),
+               UINT(textOutOptions_), &deviceRect_, text, Integer(runEnd - runStart),
+               wysiwyg_ ? Widths.data() + runStart : nullptr);
+    Integer runWidth = 0;
+    for (size_t i = runStart; i < runEnd; ++i) runWidth += Widths[i];
+    x += runWidth * device_.Cos;
+    y -= runWidth * device_.Sin;
+    runStart = runEnd;
+  }
+}
