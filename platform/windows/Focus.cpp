@@ -69,6 +69,8 @@ void Activate(HWND hwnd, int how) {
   SendMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(WORD(how), WORD(IsIconic(hwnd))),
               reinterpret_cast<LPARAM>(old));
   if (s.Active != hwnd || !(w = Find(hwnd))) return;
+  WindowBackend().ActivateNativeWindow(hwnd);
+  if (s.Active != hwnd || !(w = Find(hwnd))) return;
   Window* focus = Find(s.Focus);
   if ((!focus || TopLevelOf(focus) != w) && !IsIconic(hwnd)) SetFocus(hwnd);
 }

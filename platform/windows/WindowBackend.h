@@ -33,6 +33,10 @@ public:
   // HWND_TOPMOST, HWND_BOTTOM or another window, activation): GetWindow(hwnd, GW_HWNDPREV)
   // names the window now directly above it, nullptr when it is on top.
   virtual void RestackNativeWindow(HWND hwnd) {}
+  // The window manager made the top-level window the active one (the program activated it, or a
+  // modal loop ended and gave the activation back): the desktop gives its native window the
+  // keyboard focus, so that keys reach it without the person clicking it first.
+  virtual void ActivateNativeWindow(HWND hwnd) {}
   // The window's composed surface (GetWindowSurface) changed inside the rectangles (window
   // coordinates).
   virtual void Present(HWND hwnd, HBITMAP surface, const std::vector<RECT>& dirty) {}

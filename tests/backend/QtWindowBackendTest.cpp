@@ -500,6 +500,22 @@ TEST_F(QtBackendTest, ActivationByTheDesktopActivatesTheForm) {
   EXPECT_FALSE(Only({WM_ACTIVATE}).empty());
 }
 
+TEST_F(QtBackendTest, ActivationByTheProgramGivesTheDesktopsFocus) {
+  HWND a = CreateWindowEx(0, "QtRed", "A", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 100, 100,
+                          nullptr, nullptr, nullptr, nullptr);
+  PumpMessages();
+  EXPECT_EQ(QGuiApplication::focusWindow(), Q(a));  // shown active
+  HWND b = CreateWindowEx(0, "QtRed", "B", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 10, 100, 100,
+                          nullptr, nullptr, nullptr, nullptr);
+  PumpMessages();
+  EXPECT_EQ(QGuiApplication::focusWindow(), Q(b));
+  // A modal window going away gives the activation back: keys must reach the window it left.
+  DestroyWindow(b);
+  PumpMessages();
+  EXPECT_EQ(GetActiveWindow(), a);
+  EXPECT_EQ(QGuiApplication::focusWindow(), Q(a));
+}
+
 // A drop-down made as a child window placed on the desktop: the desktop is told not to give it
 // the focus, and should it still do so, the form stays active with the focus in its editor.
 TEST_F(QtBackendTest, ChildWindowsOnTheDesktopAreNeverActivated) {

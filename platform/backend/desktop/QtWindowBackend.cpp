@@ -26,6 +26,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -224,6 +225,7 @@ public:
   void RestyleNativeWindow(HWND hwnd) override;
   void SetNativeWindowState(HWND hwnd, int showCmd) override;
   void RestackNativeWindow(HWND hwnd) override;
+  void ActivateNativeWindow(HWND hwnd) override;
   void Present(HWND hwnd, HBITMAP surface, const std::vector<RECT>& dirty) override;
   void SetCursorShape(HCURSOR Value) override;
   bool StartSystemMoveSize(HWND hwnd, int hit) override;
@@ -634,6 +636,7 @@ void TQtBackend::ShowNativeWindow(HWND hwnd, bool show) {
   GetWindowRect(hwnd, &r);
   w->Place(r);
   w->show();
+  if (GetActiveWindow() == hwnd) ActivateNativeWindow(hwnd);
 }
 
 void TQtBackend::MoveNativeWindow(HWND hwnd, const RECT& screenRect) {
@@ -666,6 +669,13 @@ void TQtBackend::SetNativeWindowState(HWND hwnd, int showCmd) {
 void TQtBackend::RestackNativeWindow(HWND hwnd) {
   for (HWND h = hwnd; h; h = GetWindow(h, GW_HWNDPREV))
     if (TQtWindow* w = WindowOf(h); w && w->isVisible()) w->raise();
+}
+
+// A window Qt focuses already is left alone, so that the desktop's own activation (focusInEvent)
+// does not come back to it; one not shown yet takes the focus when it shows.
+void TQtBackend::ActivateNativeWindow(HWND hwnd) {
+  TQtWindow* w = WindowOf(hwnd);
+  if (w && w->isVisible() && QGuiApplication::focusWindow() != w) w->requestActivate();
 }
 
 void TQtBackend::Present(HWND hwnd, HBITMAP surface, const std::vector<RECT>& dirty) {
@@ -726,4 +736,30 @@ void InstallQtWindowBackend() {
 QWindow* QtWindowOf(HWND hwnd) {
   using namespace qtbackend;
   return Installed() ? Backend().WindowOf(hwnd) : nullptr;
+}
+
+String DesktopPlatforms(const char* QpaPlatform, const char* WaylandDisplay, const char* Display) {
+  auto named = [](const char* value) { return value && *value; };
+  if (named(QpaPlatform)) return QpaPlatform;
+  String platforms;
+  if (named(WaylandDisplay)) platforms = "wayland";
+  if (named(Display)) platforms += platforms.empty() ? "xcb" : ";xcb";
+  return platforms;
+}
+
+void InstallQtDesktopBackend() {
+  static constexpr char kNeeded[] =
+      "Velmora shows its windows on the desktop and needs a desktop session (an X11 or Wayland "
+      "display); ";
+  const String platforms = DesktopPlatforms(std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"),
+                                            std::getenv("DISPLAY"));
+  if (platforms.empty()) throw EDesktopUnavailable(String(kNeeded) + "none is named (DISPLAY is not set).");
+  if (QGuiApplication::instance()) throw EInvalidOperation("InstallQtDesktopBackend: the GUI application exists already");
+  // Qt ends the process when no platform of its list starts; offscreen always starts, so it stands
+  // last as the sign that none of the desktops could be reached.
+  const bool offscreenAsked = platforms.find("offscreen") != String::npos;
+  qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(offscreenAsked ? platforms : platforms + ";offscreen"));
+  InstallQtWindowBackend();
+  if (!offscreenAsked && QGuiApplication::platformName() == QLatin1String("offscreen"))
+    throw EDesktopUnavailable(String(kNeeded) + "the one named cannot be reached (Qt platforms tried: " + platforms + ").");
 }

@@ -188,7 +188,8 @@ std::vector<String> FontFamilies() {
 }  // namespace backend
 
 #if defined(__SANITIZE_ADDRESS__)
-// Fontconfig keeps its configuration and pattern caches for the life of the process; the leak
-// checker is told so, and still reports every other leak.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+// Fontconfig keeps its configuration and pattern caches for the life of the process, and so does
+// D-Bus for the connection Qt opens on a real desktop (this is the one place of the process that
+// tells the leak checker); the checker is told so, and still reports every other leak.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\nleak:libdbus-1\n"; }
 #endif
