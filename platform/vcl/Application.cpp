@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "platform/graphics/ImgList.h"
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/DBCtrls.h"
@@ -52,7 +53,7 @@ void RegisterVclClasses() {
                    TBasicAction::StaticClass(), TContainedAction::StaticClass(),
                    TCustomAction::StaticClass(), TAction::StaticClass(),
                    TCustomActionList::StaticClass(), TActionList::StaticClass(),
-                   TTimer::StaticClass(), TDataModule::StaticClass()});
+                   TTimer::StaticClass(), TDataModule::StaticClass(), TImageList::StaticClass()});
   RegisterExtCtrlsClasses();
   RegisterMenuClasses();
   RegisterComCtrlsClasses();

@@ -146,16 +146,20 @@ void TScrollingWinControl::WMSize(TMessage& Message) {
   UpdateScrollBars();
 }
 
-// With AutoScroll the ranges reach the farthest child edge (children not aligned to a side).
+// With AutoScroll the ranges reach the farthest child edge. A child aligned to the bottom or the
+// right follows that edge of the client area, wherever it is, so it never reaches past it: only
+// children placed freely or stacked from the top (vertically) or from the left (horizontally)
+// count; counting the others kept a bar whose own width they had been aligned into.
 void TScrollingWinControl::UpdateScrollBars() {
   if (autoScroll_) {
     Integer right = 0, bottom = 0;
     for (Integer i = 0; i < GetControlCount(); ++i) {
       TControl* c = GetControl(i);
-      if (!c->GetVisible() || c->GetAlign() == alClient) continue;
-      if (c->GetAlign() != alLeft && c->GetAlign() != alRight)
+      if (!c->GetVisible()) continue;
+      const TAlign align = c->GetAlign();
+      if (align == alNone || align == alTop || align == alCustom)
         bottom = std::max(bottom, c->GetTop() + c->GetHeight() + vert_->position_);
-      if (c->GetAlign() != alTop && c->GetAlign() != alBottom)
+      if (align == alNone || align == alLeft || align == alCustom)
         right = std::max(right, c->GetLeft() + c->GetWidth() + horz_->position_);
     }
     horz_->range_ = right;

@@ -485,7 +485,13 @@ TEST_F(ComCtrlsTest, MonthCalendarDateFollowsTheUser) {
 
 // ==== Descriptions and screenshot =================================================================
 TEST_F(ComCtrlsTest, FormDescriptionRoundTripKeepsTheControls) {
+  // A description names its image list's class like any other component's.
+  auto* images = new TImageList(Form);
+  images->SetName("ImageList1");
+  images->SetWidth(32);
+  images->SetHeight(32);
   auto* bar = Make<TToolBar>("ToolBar1", Form);
+  bar->SetImages(images);
   bar->SetButtonWidth(67);
   bar->SetButtonHeight(50);
   bar->SetShowCaptions(true);
@@ -532,6 +538,10 @@ TEST_F(ComCtrlsTest, FormDescriptionRoundTripKeepsTheControls) {
   EXPECT_EQ(bar2->GetButton(1)->GetStyle(), tbsDivider);
   EXPECT_FALSE(bar2->GetButton(2)->GetVisible());
   EXPECT_EQ(bar2->GetButtonWidth(), 67);
+  auto* images2 = dynamic_cast<TImageList*>(copy->FindComponent("ImageList1"));
+  ASSERT_NE(images2, nullptr);
+  EXPECT_EQ(bar2->GetImages(), images2);
+  EXPECT_EQ(images2->GetWidth(), 32);
   auto* status2 = static_cast<TStatusBar*>(copy->FindComponent("StatusBar1"));
   ASSERT_EQ(status2->GetPanels()->GetCount(), 2);
   EXPECT_EQ(status2->GetPanels()->GetItem(1)->GetBevel(), pbRaised);

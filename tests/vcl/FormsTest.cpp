@@ -150,6 +150,32 @@ TEST_F(FormsTest, AutoScrollBarsGoAgainWhenTheChildrenFitWithoutThem) {
   delete f;
 }
 
+// A form made smaller (a maximized window restored) keeps its bottom and right aligned children at
+// its edges: they never need scrolling, so no bar comes and the children fill the client area.
+TEST_F(FormsTest, ChildrenAlignedToTheBottomOrRightNeverBringAScrollBar) {
+  TForm* f = TForm::CreateNew(App.get());
+  f->SetBorderStyle(bsNone);
+  f->SetBounds(0, 0, 600, 400);
+  TTestPanel* parts[4];
+  const TAlign aligns[] = {alTop, alBottom, alRight, alClient};
+  for (int i = 0; i < 4; ++i) {
+    parts[i] = new TTestPanel(f);
+    parts[i]->SetBounds(0, 0, 50, 30);
+    parts[i]->SetAlign(aligns[i]);
+    parts[i]->SetParent(f);
+  }
+  f->Show();
+  Pump();
+  f->SetBounds(0, 0, 300, 200);
+  Pump();
+  EXPECT_EQ(DWORD(GetWindowLongPtr(f->GetHandle(), GWL_STYLE)) & (WS_HSCROLL | WS_VSCROLL), 0u);
+  EXPECT_EQ(parts[0]->GetBoundsRect(), Bounds(0, 0, 300, 30));
+  EXPECT_EQ(parts[1]->GetBoundsRect(), Bounds(0, 170, 300, 30));
+  EXPECT_EQ(parts[2]->GetBoundsRect(), Bounds(250, 30, 50, 140));
+  EXPECT_EQ(parts[3]->GetBoundsRect(), Bounds(0, 30, 250, 140));
+  delete f;
+}
+
 // Aligned controls made in code, in creation order with equal positions: each kind keeps the
 // creation order, and the kinds fill in the order top, bottom, left, right, client.
 // A panel that counts the system-colour notifications reaching it.
