@@ -27,6 +27,7 @@ declare -A outside_headers=(
   [zlib]='^zlib\.h$'
   [libxlsxwriter]='^xlsxwriter'
   [GoogleTest]='^(gtest|gmock)/'
+  [libsodium]='^sodium(\.h$|/)'
 )
 
 # Reads the table: folder_of[lib], lib_of[folder], direct_uses[lib] (libraries), outside_uses[lib].
@@ -183,6 +184,7 @@ outside_of_link() {
     ZLIB::*) echo zlib ;;
     *XLSXWRITER*) echo libxlsxwriter ;;
     GTest::*) echo GoogleTest ;;
+    *SODIUM*) echo libsodium ;;
     Threads::Threads) ;;
     *) echo "?" ;;
   esac

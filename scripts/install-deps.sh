@@ -11,6 +11,7 @@ packages=(
   fonts-wqy-microhei locales
   cups  # the print server the printing tests start privately
   liblua5.4-dev  # the script engine's benchmark measures against Lua
+  libsodium-dev  # operators' passwords are kept as salted hashes
 )
 
 missing=()

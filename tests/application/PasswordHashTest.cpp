@@ -1,0 +1,44 @@
+// Passwords kept as salted hashes: the operators' comparison rule holds for hashes and for older
+// clear-text passwords alike, and stored text is only ever checked at a login's cost.
+#include <gtest/gtest.h>
+
+#include "application/PasswordHash.h"
+
+TEST(PasswordHashTest, AHashMatchesExactlyItsPassword) {
+  for (const char* password : {"", "abc", "密码123", "a b\tc"}) {
+    SCOPED_TRACE(password);
+    const String hash = HashPassword(password);
+    EXPECT_TRUE(IsPasswordHash(hash));
+    EXPECT_NE(hash, HashPassword(password));  // salted
+    EXPECT_TRUE(PasswordMatches(hash, password));
+    EXPECT_FALSE(PasswordMatches(hash, String(password) + " "));
+    EXPECT_FALSE(PasswordMatches(hash, "ABC"));
+  }
+  EXPECT_TRUE(PasswordMatches(HashPassword(""), ""));
+  EXPECT_FALSE(PasswordMatches(HashPassword(""), "x"));
+}
+
+TEST(PasswordHashTest, ClearTextComparesExactlyAndCaseSensitively) {
+  struct Case {
+    const char *stored, *typed;
+    bool matches;
+  };
+  const Case cases[] = {{"", "", true},       {"abc", "abc", true}, {"abc", "ABC", false},
+                        {"abc", "abc ", false}, {"", "x", false},   {"x", "", false}};
+  for (const Case& c : cases) {
+    EXPECT_FALSE(IsPasswordHash(c.stored));
+    EXPECT_EQ(PasswordMatches(c.stored, c.typed), c.matches) << c.stored << " / " << c.typed;
+  }
+}
+
+TEST(PasswordHashTest, OnlyAHashWithTheProgramsParametersIsCheckedAsAHash) {
+  const String hash = HashPassword("abc");
+  const String costly = "$argon2id$v=19$m=4194304,t=100,p=1" + hash.substr(hash.rfind('$', hash.rfind('$') - 1));
+  for (const String& text : {String("$argon2id$"), String("$argon2id$v=19$m=65536,t=2,p=1$garbage"), costly,
+                             hash.substr(0, hash.size() - 1)}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(IsPasswordHash(text));
+    EXPECT_FALSE(PasswordMatches(text, "abc"));
+    EXPECT_TRUE(PasswordMatches(text, text));  // plain text, as any other stored text
+  }
+}
