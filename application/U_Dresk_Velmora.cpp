@@ -1,0 +1,75 @@
+#include "application/U_Dresk_Velmora.h"
+
+#include "application/U_load.h"
+#include "platform/classes/PublishedDescription.h"
+
+VCL_IMPLEMENT_CLASS(TF_main)
+
+TF_main* F_main = nullptr;
+
+namespace {
+
+// The commands' pictures: one strip of 32 x 32 images, magenta where the background shows.
+constexpr const char* kCommandImages = "MAIN_COMMANDS";
+constexpr const char* kBackgroundPicture = "MAIN_BACKGROUND";
+
+}  // namespace
+
+// The description names the navigation bar's classes, which the reader must know first.
+TF_main::TF_main(TComponent* AOwner) : TForm(AOwner) { RegisterZembarClasses(); }
+
+TF_main::~TF_main() {
+  if (F_main == this) F_main = nullptr;
+}
+
+void TF_main::DescribePublished(TPublishedInfo& P) {
+  using F = TF_main;
+  P.Field("Panel1", &F::Panel1);
+  P.Field("ToolBar1", &F::ToolBar1);
+  P.Field("ToolButton1", &F::ToolButton1);
+  P.Field("ToolButton2", &F::ToolButton2);
+  P.Field("ToolButton7", &F::ToolButton7);
+  P.Field("ToolButton3", &F::ToolButton3);
+  P.Field("ToolButton4", &F::ToolButton4);
+  P.Field("ToolButton5", &F::ToolButton5);
+  P.Field("ToolButton8", &F::ToolButton8);
+  P.Field("ToolButton6", &F::ToolButton6);
+  P.Field("Zembar1", &F::Zembar1);
+  P.Field("Image1", &F::Image1);
+  P.Field("StatusBar1", &F::StatusBar1);
+  P.Field("MainMenu1", &F::MainMenu1);
+  P.Field("N3", &F::N3);
+  P.Field("N2", &F::N2);
+  P.Field("N7", &F::N7);
+  P.Field("N4", &F::N4);
+  P.Field("N5", &F::N5);
+  P.Field("N6", &F::N6);
+  P.Field("N1", &F::N1);
+  P.Field("SaveDialog1", &F::SaveDialog1);
+  P.Field("ImageList1", &F::ImageList1);
+  P.Method("FormCreate", &F::FormCreate);
+  P.Method("FormActivate", &F::FormActivate);
+  P.Method("ToolButton6Click", &F::ToolButton6Click);
+  P.Method("N1Click", &F::N1Click);
+}
+
+void TF_main::FormCreate(TObject*) {
+  ImageList1->ResourceLoad(rtBitmap, kCommandImages, clFuchsia);
+  Image1->GetPicture()->GetBitmap()->LoadFromResourceName(kBackgroundPicture);
+}
+
+void TF_main::FormActivate(TObject*) {
+  // Coming back from a modal screen activates the window again; the login belongs to the first
+  // activation only.
+  if (loginShown_) return;
+  loginShown_ = true;
+  F_load->ShowModal();
+}
+
+void TF_main::ToolButton6Click(TObject*) { AskToExit(); }
+
+void TF_main::N1Click(TObject*) { AskToExit(); }
+
+void TF_main::AskToExit() {
+  if (Application->MessageBox(ExitQuestionText, ExitQuestionCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) Close();
+}

@@ -1,0 +1,159 @@
+// The main window as the program makes it: its parts as described, the login shown once when it
+// is first activated, the exit question, and its pictures after an administrator's and a
+// viewer's login.
+#include "tests/Screenshots.h"
+#include "tests/application/MainWindowFixture.h"
+
+namespace {
+
+std::vector<String> ButtonCaptions(TfepHeader* Header) {
+  std::vector<String> captions;
+  for (Integer i = 0; TfepButton* b = Header->GetButtonByIndex(i); ++i) captions.push_back(b->GetCaption());
+  return captions;
+}
+
+// The status bar's date panel in the main window's picture: it differs from day to day.
+RECT DatePanelInWindow() {
+  RECT panel{}, window{};
+  SendMessage(F_main->StatusBar1->GetHandle(), SB_GETRECT, 2, LPARAM(&panel));
+  const TPoint topLeft = F_main->StatusBar1->ClientToScreen({panel.Left, panel.Top});
+  GetWindowRect(F_main->GetHandle(), &window);
+  const LONG x = topLeft.X - window.Left, y = topLeft.Y - window.Top;
+  return RECT{x, y, x + panel.Right - panel.Left, y + panel.Bottom - panel.Top};
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, TheMainWindowIsBuiltAsDescribed) {
+  EXPECT_EQ(F_main->GetCaption(), "Korvane");
+  EXPECT_EQ(F_main->GetWindowState(), wsMaximized);
+  EXPECT_EQ(F_main->GetColor(), clBackground);
+  EXPECT_EQ(F_main->GetMenu(), F_main->MainMenu1);
+
+  struct Tool {
+    TToolButton* button;
+    const char* caption;
+    TToolButtonStyle style;
+    bool visible;
+  };
+  const Tool tools[] = {{F_main->ToolButton1, "加工单输入", tbsButton, true},
+                        {F_main->ToolButton2, "到货查询", tbsButton, true},
+                        {F_main->ToolButton7, "在制品", tbsButton, false},
+                        {F_main->ToolButton3, "", tbsDivider, true},
+                        {F_main->ToolButton4, "操作员设置", tbsButton, true},
+                        {F_main->ToolButton5, "", tbsSeparator, true},
+                        {F_main->ToolButton8, "数据备份", tbsButton, true},
+                        {F_main->ToolButton6, "退出系统", tbsButton, true}};
+  TToolBar* bar = F_main->ToolBar1;
+  ASSERT_EQ(bar->GetButtonCount(), 8);
+  for (Integer i = 0; i < 8; ++i) {
+    SCOPED_TRACE(tools[i].caption);
+    EXPECT_EQ(bar->GetButton(i), tools[i].button);
+    EXPECT_EQ(tools[i].button->GetCaption(), tools[i].caption);
+    EXPECT_EQ(tools[i].button->GetStyle(), tools[i].style);
+    EXPECT_EQ(tools[i].button->GetVisible(), tools[i].visible);
+  }
+  EXPECT_EQ(bar->GetButtonWidth(), 67);
+  EXPECT_EQ(bar->GetButtonHeight(), 50);
+  EXPECT_TRUE(bar->GetShowCaptions());
+  EXPECT_EQ(bar->GetImages(), F_main->ImageList1);
+  EXPECT_EQ(F_main->ImageList1->GetCount(), 9);
+
+  TZembar* nav = F_main->Zembar1;
+  EXPECT_EQ(nav->GetAlign(), alLeft);
+  EXPECT_EQ(nav->GetActiveIndex(), 1);
+  ASSERT_EQ(nav->GetHeaderCount(), 2);
+  EXPECT_EQ(nav->GetHeaderByIndex(0)->GetCaption(), "基础数据");
+  EXPECT_EQ(ButtonCaptions(nav->GetHeaderByIndex(0)), (std::vector<String>{"基础设置", "员工设置"}));
+  EXPECT_EQ(nav->GetHeaderByIndex(1)->GetCaption(), "外协系统");
+  EXPECT_EQ(ButtonCaptions(nav->GetHeaderByIndex(1)), (std::vector<String>{"加工单", "选择查询", "到货查询"}));
+  EXPECT_EQ(nav->GetHeaderByIndex(2), nullptr);
+
+  TMenuItem* items = F_main->MainMenu1->GetItems();
+  ASSERT_EQ(items->GetCount(), 3);
+  EXPECT_EQ(items->GetItem(0)->GetCaption(), "【基础数据&I】");
+  EXPECT_EQ(items->GetItem(0)->GetItem(0), F_main->N2);
+  EXPECT_EQ(F_main->N2->GetCaption(), "外协单位");
+  EXPECT_EQ(items->GetItem(1)->GetCaption(), "【外协系统&R】");
+  EXPECT_EQ(items->GetItem(1)->GetItem(0)->GetCaption(), "新增加工单");
+  EXPECT_EQ(items->GetItem(1)->GetItem(1)->GetCaption(), "选择查询");
+  EXPECT_EQ(items->GetItem(1)->GetItem(2)->GetCaption(), "到货查询");
+  EXPECT_EQ(items->GetItem(2), F_main->N1);
+  EXPECT_EQ(F_main->N1->GetCaption(), "〖退出系统&X〗");
+
+  TStatusPanels* panels = F_main->StatusBar1->GetPanels();
+  ASSERT_EQ(panels->GetCount(), 4);
+  const Integer widths[] = {140, 60, 150, 50};
+  for (Integer i = 0; i < 4; ++i) EXPECT_EQ(panels->GetItem(i)->GetWidth(), widths[i]);
+
+  EXPECT_EQ(F_main->Image1->GetAlign(), alClient);
+  EXPECT_TRUE(F_main->Image1->GetStretch());
+  EXPECT_GT(F_main->Image1->GetPicture()->GetWidth(), 0);
+}
+
+TEST_F(MainWindowTest, ACommandWithoutItsScreenIsDisabledAndSaysSo) {
+  for (TToolButton* b : {F_main->ToolButton1, F_main->ToolButton2, F_main->ToolButton4, F_main->ToolButton8}) {
+    EXPECT_FALSE(b->GetEnabled()) << b->GetCaption();
+    EXPECT_EQ(b->GetHint(), "此功能尚未提供");
+  }
+  EXPECT_TRUE(F_main->ToolButton6->GetEnabled());
+  EXPECT_TRUE(F_main->N1->GetEnabled());
+}
+
+TEST_F(MainWindowTest, TheLoginAppearsOnceWhenTheMainWindowIsFirstActivated) {
+  StartWith(LoginSteps(kAdministratorName, ""));
+  EXPECT_TRUE(F_main->IsLoginShown());
+  EXPECT_FALSE(F_load->GetVisible());
+  EXPECT_EQ(F_main->StatusBar1->GetPanels()->GetItem(0)->GetText(), String("  当前用户：") + kAdministratorName);
+  EXPECT_EQ(GetActiveWindow(), F_main->GetHandle());
+
+  // Coming back from a modal screen activates the main window again, without a new login.
+  TDialogScript script;
+  script.Answer([](HWND Dialog) { PostMessage(Dialog, WM_CLOSE, 0, 0); });
+  std::unique_ptr<TForm> screen(TForm::CreateNew(App.get()));
+  screen->SetBorderStyle(bsDialog);
+  screen->ShowModal();
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), F_main->GetHandle());
+  EXPECT_FALSE(F_load->GetVisible());
+  EXPECT_TRUE(script.GetFailures().empty());
+}
+
+TEST_F(MainWindowTest, ExitAsksAndEndsTheProgramOnlyOnYes) {
+  StartWith(LoginSteps(kAdministratorName, ""));
+  TDialogScript script;
+  script.ClickMessageBox(IDNO);
+  ClickOn(F_main->ToolButton6);
+  EXPECT_FALSE(App->GetTerminated());
+  EXPECT_TRUE(F_main->GetVisible());
+  script.ClickMessageBox(IDYES);
+  InjectKey(VK_MENU, true);  // the menu's 〖退出系统&X〗
+  InjectPress('X');
+  InjectKey(VK_MENU, false);
+  Pump();
+  EXPECT_TRUE(App->GetTerminated());
+  ASSERT_EQ(script.GetBoxes().size(), 2u);
+  for (const TMessageBoxContent& box : script.GetBoxes()) {
+    EXPECT_EQ(box.Text, "您将要退出本系统！确认是否继续？");
+    EXPECT_EQ(box.Caption, "询问");
+    EXPECT_EQ(box.Flags & MB_ICONMASK, UINT(MB_ICONQUESTION));
+    EXPECT_EQ(box.Flags & MB_TYPEMASK, UINT(MB_YESNO));
+  }
+  EXPECT_TRUE(script.GetFailures().empty());
+}
+
+TEST_F(MainWindowTest, PictureOfTheLoginDialog) {
+  StartWith({[] { EXPECT_TRUE(MatchesReference(F_load->GetHandle(), "login-dialog.png")); },
+             [] { InjectClickOn(F_load->BitBtn2); }});
+}
+
+TEST_F(MainWindowTest, PictureOfTheMainWindowAfterAnAdministratorsLogin) {
+  StartWith(LoginSteps(kAdministratorName, ""));
+  EXPECT_TRUE(MatchesReference(F_main->GetHandle(), "main-window-administrator.png", {DatePanelInWindow()}));
+}
+
+TEST_F(MainWindowTest, PictureOfTheMainWindowAfterAViewersLogin) {
+  MakeEveryCommandAvailable();  // as with every screen built, so that the role shows
+  StartWith(LoginSteps(kViewerName, "Pw"));
+  EXPECT_TRUE(MatchesReference(F_main->GetHandle(), "main-window-viewer.png", {DatePanelInWindow()}));
+}
