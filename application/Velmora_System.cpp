@@ -1,18 +1,48 @@
-// Velmora's program entry. Until the main window and its screens exist, the program prepares its
-// database (creating it on first run, completing an older one) and says where it is. Every way
-// out of it stops the units that started, the last started first.
+// Velmora's program entry. It opens the desktop, prepares the database (creating it on first run,
+// completing an older one), creates the forms that live for the whole run from their embedded
+// descriptions, the main window first, and runs the message loop until the main window closes or
+// the login is left through "退出". Without a desktop it says so and ends at once. Every way out
+// stops the units that started, the last started first.
 #include <cstdio>
 
 #include "application/Database.h"
+#include "application/MessageHook.h"
+#include "application/U_Dresk_Velmora.h"
+#include "application/U_data.h"
+#include "application/U_load.h"
+#include "platform/backend/desktop/QtWindowBackend.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Units.h"
+
+namespace {
+
+// The data module's messages (its field rules) go through the application's message box.
+int ApplicationMessageBox(const String& Text, const String& Caption, UINT Flags) {
+  return Application->MessageBox(Text, Caption, Flags);
+}
+
+int Run() {
+  InstallQtDesktopBackend();
+  const String database = PrepareAppDatabase();
+  TApplication application(nullptr);
+  const TShowMessageBox previous = ShowMessageBox;
+  ShowMessageBox = ApplicationMessageBox;
+  auto restore = Finally([&] { ShowMessageBox = previous; });
+  application.Initialize();
+  application.CreateForm(F_main);
+  application.CreateForm(F_load);
+  application.CreateForm(DataModule1);
+  F_load->SetDatabaseFile(database);
+  application.Run();
+  return 0;
+}
+
+}  // namespace
 
 int main() {
   const TUnitsFinalization units;
   try {
-    String file = PrepareAppDatabase();
-    std::printf("Velmora: database ready at %s\n", file.c_str());
-    std::puts("The order screens are not built yet.");
-    return 0;
+    return Run();
   } catch (const Exception& e) {
     std::fprintf(stderr, "Velmora: %s\n", e.GetMessage().c_str());
     return 1;

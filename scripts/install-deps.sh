@@ -12,6 +12,7 @@ packages=(
   cups  # the print server the printing tests start privately
   liblua5.4-dev  # the script engine's benchmark measures against Lua
   libsodium-dev  # operators' passwords are kept as salted hashes
+  xvfb xdotool  # the end-to-end test runs the program on a virtual X display with real key events
 )
 
 missing=()
