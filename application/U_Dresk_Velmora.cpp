@@ -1,5 +1,6 @@
 #include "application/U_Dresk_Velmora.h"
 
+#include "application/DatabaseBackup.h"
 #include "application/U_load.h"
 #include "platform/classes/PublishedDescription.h"
 
@@ -50,6 +51,7 @@ void TF_main::DescribePublished(TPublishedInfo& P) {
   P.Method("FormCreate", &F::FormCreate);
   P.Method("FormActivate", &F::FormActivate);
   P.Method("ToolButton6Click", &F::ToolButton6Click);
+  P.Method("ToolButton8Click", &F::ToolButton8Click);
   P.Method("N1Click", &F::N1Click);
 }
 
@@ -69,6 +71,8 @@ void TF_main::FormActivate(TObject*) {
 void TF_main::ToolButton6Click(TObject*) { AskToExit(); }
 
 void TF_main::N1Click(TObject*) { AskToExit(); }
+
+void TF_main::ToolButton8Click(TObject*) { BackupDatabase(SaveDialog1); }
 
 void TF_main::AskToExit() {
   if (Application->MessageBox(ExitQuestionText, ExitQuestionCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) Close();

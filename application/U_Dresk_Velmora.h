@@ -48,6 +48,7 @@ public:
   void FormCreate(TObject* Sender);
   void FormActivate(TObject* Sender);
   void ToolButton6Click(TObject* Sender);
+  void ToolButton8Click(TObject* Sender);  // 数据备份
   void N1Click(TObject* Sender);
 
   // Whether the login dialog has been shown in this run.

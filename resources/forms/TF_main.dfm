@@ -87,9 +87,8 @@ object F_main: TF_main
         Left = 217
         Top = 0
         Caption = '数据备份'
-        Enabled = False
-        Hint = '此功能尚未提供'
         ImageIndex = 4
+        OnClick = ToolButton8Click
       end
       object ToolButton6: TToolButton
         Left = 284

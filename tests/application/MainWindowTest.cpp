@@ -1,6 +1,7 @@
 // The main window as the program makes it: its parts as described, the login shown once when it
 // is first activated, the exit question, and its pictures after an administrator's and a
 // viewer's login.
+#include "application/DatabaseBackup.h"
 #include "tests/Screenshots.h"
 #include "tests/application/MainWindowFixture.h"
 
@@ -92,12 +93,23 @@ TEST_F(MainWindowTest, TheMainWindowIsBuiltAsDescribed) {
 }
 
 TEST_F(MainWindowTest, ACommandWithoutItsScreenIsDisabledAndSaysSo) {
-  for (TToolButton* b : {F_main->ToolButton1, F_main->ToolButton2, F_main->ToolButton4, F_main->ToolButton8}) {
+  for (TToolButton* b : {F_main->ToolButton1, F_main->ToolButton2, F_main->ToolButton4}) {
     EXPECT_FALSE(b->GetEnabled()) << b->GetCaption();
     EXPECT_EQ(b->GetHint(), "此功能尚未提供");
   }
   EXPECT_TRUE(F_main->ToolButton6->GetEnabled());
   EXPECT_TRUE(F_main->N1->GetEnabled());
+}
+
+TEST_F(MainWindowTest, TheBackupButtonAsksFirstAndDoesNothingOnNo) {
+  StartWith(LoginSteps(kViewerName, "Pw"));  // a viewer may back up: it changes no data
+  ASSERT_TRUE(F_main->ToolButton8->GetEnabled());
+  TDialogScript script;
+  script.ClickMessageBox(IDNO);
+  ClickOn(F_main->ToolButton8);
+  ASSERT_EQ(script.GetBoxes().size(), 1u);
+  EXPECT_EQ(script.GetBoxes()[0].Text, BackupQuestionText);
+  EXPECT_TRUE(script.GetFailures().empty());  // no file dialog followed
 }
 
 TEST_F(MainWindowTest, TheLoginAppearsOnceWhenTheMainWindowIsFirstActivated) {
