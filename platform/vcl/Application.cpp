@@ -353,9 +353,12 @@ TControl* HintControlOf(TControl* Control) {
 // without a hint text of its own may still give one when CM_HINTSHOW asks (a text it clips).
 void TApplication::HintMouseMessage(TControl* Control, TMessage& Message) {
   if (!showHint_) return;
-  Control = HintControlOf(Control);
   POINT p{};
   GetCursorPos(&p);
+  // The hint is the one of the control under the mouse, as ActivateHint finds it: a disabled
+  // control too, whose messages its parent receives, since its hint often says why it is disabled.
+  if (TControl* under = FindDragTarget(p, true)) Control = under;
+  Control = HintControlOf(Control);
   if (hintActive_ && Control == hintControl_) {
     TPoint local = Control->ScreenToClient(p);
     if (PtInRect(hintCursorRect_, local)) return;

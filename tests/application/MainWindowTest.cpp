@@ -101,6 +101,22 @@ TEST_F(MainWindowTest, ACommandWithoutItsScreenIsDisabledAndSaysSo) {
   EXPECT_TRUE(F_main->N1->GetEnabled());
 }
 
+TEST_F(MainWindowTest, RestingTheMouseOnACommandWithoutItsScreenShowsWhy) {
+  StartWith(LoginSteps(kAdministratorName, ""));
+  const TPoint p = F_main->ToolButton1->ClientToScreen({10, 10});
+  InjectMouse(p.X, p.Y, TMouseAction::Move);
+  Pump();
+  auto shown = [&] {
+    THintWindow* hint = App->GetHintWindow();
+    return hint && hint->HandleAllocated() && IsWindowVisible(hint->GetHandle());
+  };
+  const DWORD start = Backend.Clock;
+  while (!shown() && Backend.Clock - start < App->HintPause + 100u) App->HandleMessage();
+  ASSERT_TRUE(shown());
+  THintWindow* hint = App->GetHintWindow();
+  EXPECT_EQ(hint->GetCaption(), "此功能尚未提供");
+}
+
 TEST_F(MainWindowTest, TheBackupButtonAsksFirstAndDoesNothingOnNo) {
   StartWith(LoginSteps(kViewerName, "Pw"));  // a viewer may back up: it changes no data
   ASSERT_TRUE(F_main->ToolButton8->GetEnabled());

@@ -74,6 +74,18 @@ TEST_F(InputTest, HintShowsAfterThePauseAndHidesWhenTheMouseMovesOn) {
   EXPECT_FALSE(hintVisible());
 }
 
+// A disabled control still has its hint, which often says why it does nothing: the mouse over it
+// is over it, not over the control that receives the mouse's messages.
+TEST_F(InputTest, ADisabledControlShowsItsHint) {
+  Shape->SetHint("Not available yet");
+  Shape->SetShowHint(true);
+  Shape->SetEnabled(false);
+  MoveTo(Shape, 5, 5);  // the loop waits until the pause is over
+  THintWindow* h = App->GetHintWindow();
+  ASSERT_TRUE(h && h->HandleAllocated() && IsWindowVisible(h->GetHandle()));
+  EXPECT_EQ(h->GetCaption(), "Not available yet");
+}
+
 TEST_F(InputTest, ACancelledHintStaysHidden) {
   Right->SetHint("Never");
   Right->SetShowHint(true);
