@@ -1,11 +1,16 @@
 #pragma once
 // What the benchmarks share: a fresh folder for the files a benchmark program writes (removed
-// when it ends), a check that turns a failed SQLite call into an exception, and a table filled
-// row by row through the raw SQLite C API in one transaction (so the filling is the same fair
-// baseline for every program).
+// when it ends), a check that turns a failed SQLite call into an exception, a database opened as
+// the platform opens it, a table filled row by row through the raw SQLite C API in one
+// transaction (so the filling is the same fair baseline for every program), and the peak memory
+// of one case measured in a process of its own.
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -22,6 +27,14 @@ inline std::string FilePath(const std::string& name) {
 
 inline void Check(int rc, sqlite3* db) {
   if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+// An existing file opened as the data layer opens it: read and write, without the engine's
+// per-call mutex (a connection belongs to one thread).
+inline sqlite3* OpenAsPlatform(const std::string& path) {
+  sqlite3* db = nullptr;
+  Check(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr), db);
+  return db;
 }
 
 inline void Exec(sqlite3* db, const std::string& sql) { Check(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), db); }
@@ -44,6 +57,47 @@ inline void FillDatabase(const std::string& path, const std::function<void(sqlit
   sqlite3_finalize(st);
   Exec(db, "COMMIT");
   sqlite3_close(db);
+}
+
+// ---- peak memory, one case per process -----------------------------------------------------------
+// A process's peak resident memory stays at its highest, and freed memory is reused by the next
+// case, so each case's peak is measured in a new process of the benchmark program: started again
+// with --peak-rss-of=<case>, it runs the case once and prints how far its resident memory rose
+// above what it held before (kB).
+
+// A field of /proc/self/status in kB ("VmHWM:" the peak, "VmRSS:" the current resident memory).
+inline long StatusKilobytes(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with(field)) return std::stol(line.substr(field.size()));
+  return -1;
+}
+
+// The rise of resident memory during one run of a case in a new process of this program.
+inline double PeakMegabytes(const std::string& name) {
+  char self[4096] = {};
+  if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return -1;
+  FILE* child = popen(("'" + std::string(self) + "' --peak-rss-of=" + name).c_str(), "r");
+  if (!child) return -1;
+  long kilobytes = -1;
+  if (std::fscanf(child, "%ld", &kilobytes) != 1) kilobytes = -1;
+  pclose(child);
+  return static_cast<double>(kilobytes) / 1024.0;
+}
+
+// The program's entry: the benchmarks, or with --peak-rss-of=<case> that case alone.
+inline int RunBenchmarksOrPeakCase(int argc, char** argv, const std::function<void(const std::string&)>& runCase) {
+  const std::string option = "--peak-rss-of=";
+  if (argc == 2 && std::string(argv[1]).starts_with(option)) {
+    long before = StatusKilobytes("VmRSS:");
+    runCase(std::string(argv[1]).substr(option.size()));
+    std::printf("%ld\n", StatusKilobytes("VmHWM:") - before);
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
 }
 
 }  // namespace bench

@@ -1,31 +1,93 @@
-// The dataset model on SQLite side by side with the raw SQLite C API doing the same work:
-// opening a 100 000-row static query and walking it, Locate, and a batch of 10 000 inserts.
-// Peak memory (the process's maximum resident set) is reported as a counter; run one benchmark
-// per process (--benchmark_filter) to read it per case.
+// The dataset model on SQLite side by side with the raw SQLite C API doing the same work: the
+// program's arrival query over 100 000 order lines (its 31 columns, its ordering, a static
+// cursor) opened and walked, Locate, and a batch of 10 000 inserts. The raw side opens the file
+// as the data layer does (bench::OpenAsPlatform). The peak memory of opening and walking the
+// order lines is measured once per case in a process of its own (peak_MB), beside the bytes the
+// raw side keeps for the rows' values (values_MB).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "application/Database.h"
 #include "bench/BenchSupport.h"
 #include "platform/data/ADODB.h"
+#include "platform/rtl/DateTime.h"
 
 namespace {
 
 constexpr int kRows = 100000;
+constexpr int kLines = 100000;
 constexpr int kInserts = 10000;
 const char* kCreate =
     "CREATE TABLE lines (id INTEGER PRIMARY KEY AUTOINCREMENT, code VARCHAR(12), name TEXT(30), "
     "qty DOUBLE, price DECIMAL(6,2), sent DATETIME, settled YESNO)";
 
-std::string DatabasePath() { return bench::FilePath("databench.mdb"); }
+// The database file of this program; a case measured in a process of its own uses its parent's.
+std::string DatabasePath() {
+  if (const char* inherited = std::getenv("VELMORA_BENCH_DATABASE")) return inherited;
+  return bench::FilePath("databench.mdb");
+}
 
-// The same file for every benchmark: kRows rows plus an empty table for the inserts.
+// The arrival query of the data module (ADO_remember_find), as the program runs it.
+const char* kArrivalQuery = "select * from 外协件加工统计表 where (not 制表人='') order by 编号,序号";
+
+void BindOrderLine(sqlite3_stmt* st, int i) {
+  auto text = [st](int column, const std::string& value) {
+    sqlite3_bind_text(st, column, value.c_str(), -1, SQLITE_TRANSIENT);
+  };
+  double qty = 1 + i % 50, price = (i % 1000) / 4.0, first = qty / 2, second = i % 3 ? qty / 4 : 0;
+  text(1, "20240305" + std::to_string(kLines - i / 10));  // ten lines per order, orders backwards
+  text(2, "QB-" + std::to_string(1000 + i % 5000));
+  text(3, "轴承座" + std::to_string(i % 300));
+  sqlite3_bind_double(st, 4, qty);
+  text(5, "件");
+  sqlite3_bind_double(st, 6, price);
+  sqlite3_bind_double(st, 7, qty * price);
+  text(8, "宁波精工机械厂");
+  text(9, "车削外圆、铣键槽、热处理");
+  text(10, "2024-03-05 08:30:00");
+  text(11, "2024-03-12 00:00:00");
+  text(12, "2024-03-11");
+  text(13, i % 7 ? "" : "加急");
+  text(14, second > 0 ? "是" : "否");
+  text(15, "张三");
+  text(16, "泵体改造");
+  text(17, "王工");
+  text(18, "0574-87654321");
+  text(19, "330201198001011234");
+  sqlite3_bind_double(st, 20, first);
+  sqlite3_bind_double(st, 21, second);
+  sqlite3_bind_null(st, 22);
+  text(23, "2024-03-08 00:00:00");
+  if (second > 0) text(24, "2024-03-10 00:00:00");
+  else sqlite3_bind_null(st, 24);
+  sqlite3_bind_null(st, 25);
+  sqlite3_bind_double(st, 26, first + second);
+  sqlite3_bind_int(st, 27, i % 2);
+  sqlite3_bind_double(st, 28, price * 0.9);
+  sqlite3_bind_double(st, 29, (qty - first - second) * price * 0.9);
+  sqlite3_bind_double(st, 30, qty - first - second);
+}
+
+// The same file for every benchmark: the program's own tables with kLines order lines, and a
+// table of kRows rows plus an empty one for Locate and the inserts.
 void MakeDatabase() {
   static bool made = false;
-  if (made) return;
+  if (made || std::getenv("VELMORA_BENCH_DATABASE")) return;
+  PrepareDatabase(DatabasePath());
+  bench::FillDatabase(DatabasePath(), [](sqlite3*) {},
+                      "INSERT INTO 外协件加工统计表 (编号, 零件图号, 零件名称, 数量, 单位, 单价, 总价, "
+                      "加工单位, 加工内容, 发货日期, 收货日期, 实到日期, 备注, 到货状况, 制表人, 项目名称, "
+                      "联系人, 电话, 身份证ID, [1st到货数量], [2nd到货数量], [3rd到货数量], [1st到货时间], "
+                      "[2nd到货时间], [3rd到货时间], 累计到货数量, 两清状况, 计划单价, 计划总价, 剩余累计) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                      "?, ?, ?, ?)",
+                      kLines, BindOrderLine);
   auto create = [](sqlite3* db) {
     std::string batch = kCreate;
     bench::Exec(db, batch);
@@ -42,84 +104,173 @@ void MakeDatabase() {
                         sqlite3_bind_text(st, 5, "2024-03-05 08:30:00", -1, SQLITE_STATIC);
                         sqlite3_bind_int(st, 6, i % 2);
                       });
+  setenv("VELMORA_BENCH_DATABASE", DatabasePath().c_str(), 1);
   made = true;
-}
-
-void ReportPeakMemory(benchmark::State& state) {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["peak_MB"] = usage.ru_maxrss / 1024.0;
 }
 
 struct Connection {
   TADOConnection conn{nullptr};
   Connection() {
-    conn.SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + DatabasePath());
+    conn.SetConnectionString(AppConnectionString(DatabasePath()));
     conn.SetLoginPrompt(false);
     conn.Open();
   }
 };
 
-// ---- open and walk ------------------------------------------------------------------------------
+// ---- open and walk the order lines --------------------------------------------------------------
 
-void RawOpenWalk(benchmark::State& state) {
-  MakeDatabase();
-  sqlite3* db = nullptr;
-  sqlite3_open(DatabasePath().c_str(), &db);
-  for (auto _ : state) {
+// What a walk adds up, so that no value read is thrown away.
+struct Walked {
+  double sum = 0;
+  size_t chars = 0;
+};
+
+// "YYYY-MM-DD HH:MM:SS" as a day count, as the data layer reads a stored date.
+double ParseDateTime(const char* t) {
+  auto n = [t](int at, int count) {
+    int v = 0;
+    for (int i = at; i < at + count; ++i) v = v * 10 + (t[i] - '0');
+    return v;
+  };
+  return EncodeDate(Word(n(0, 4)), Word(n(5, 2)), Word(n(8, 2))) +
+         (n(11, 2) * 3600 + n(14, 2) * 60 + n(17, 2)) / 86400.0;
+}
+
+// The raw side: each row of the query kept in one compact buffer (per column its type byte,
+// then 8 bytes for a number or the length and bytes of a text), then every value read back as
+// the dataset's fields give it: texts as strings, numbers as doubles, dates as day counts.
+struct RawRows {
+  std::vector<std::string> rows;
+  size_t bytes = 0;
+
+  void Load(sqlite3* db) {
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "select * from lines", -1, &st, nullptr);
-    double sum = 0;
-    size_t chars = 0;
+    bench::Check(sqlite3_prepare_v2(db, kArrivalQuery, -1, &st, nullptr), db);
+    int columns = sqlite3_column_count(st);
+    std::string row;
     while (sqlite3_step(st) == SQLITE_ROW) {
-      sum += sqlite3_column_int64(st, 0);
-      chars += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))).size();
-      chars += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))).size();
-      sum += sqlite3_column_double(st, 3) + sqlite3_column_double(st, 4);
-      chars += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 5))).size();
-      sum += sqlite3_column_int(st, 6);
+      row.clear();
+      for (int c = 0; c < columns; ++c) {
+        int type = sqlite3_column_type(st, c);
+        row += char(type);
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+          double v = sqlite3_column_double(st, c);
+          row.append(reinterpret_cast<const char*>(&v), sizeof v);
+        } else if (type == SQLITE_TEXT) {
+          auto size = uint32_t(sqlite3_column_bytes(st, c));
+          row.append(reinterpret_cast<const char*>(&size), sizeof size);
+          row.append(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), size);
+        }
+      }
+      rows.push_back(row);
+      bytes += row.size();
     }
     sqlite3_finalize(st);
-    benchmark::DoNotOptimize(sum);
-    benchmark::DoNotOptimize(chars);
   }
-  sqlite3_close(db);
-  ReportPeakMemory(state);
-}
-BENCHMARK(RawOpenWalk)->Unit(benchmark::kMillisecond);
 
-void DataSetOpenWalk(benchmark::State& state) {
+  Walked Walk(const std::vector<bool>& isDate) const {
+    Walked w;
+    for (const std::string& row : rows) {
+      const char* p = row.data();
+      for (bool date : isDate) {
+        int type = *p++;
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+          double v;
+          std::memcpy(&v, p, sizeof v);
+          p += sizeof v;
+          w.sum += v;
+        } else if (type == SQLITE_TEXT) {
+          uint32_t size;
+          std::memcpy(&size, p, sizeof size);
+          p += sizeof size;
+          if (date && size == 19) w.sum += ParseDateTime(p);
+          else w.chars += std::string(p, size).size();
+          p += size;
+        }
+      }
+    }
+    return w;
+  }
+};
+
+// Which columns of the query hold dates.
+std::vector<bool> DateColumns(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  bench::Check(sqlite3_prepare_v2(db, kArrivalQuery, -1, &st, nullptr), db);
+  std::vector<bool> dates;
+  for (int c = 0; c < sqlite3_column_count(st); ++c) {
+    const char* declared = sqlite3_column_decltype(st, c);
+    dates.push_back(declared && std::strcmp(declared, "DATETIME") == 0);
+  }
+  sqlite3_finalize(st);
+  return dates;
+}
+
+size_t RawOpenWalk() {
+  sqlite3* db = bench::OpenAsPlatform(DatabasePath());
+  RawRows rows;
+  rows.Load(db);
+  Walked w = rows.Walk(DateColumns(db));
+  benchmark::DoNotOptimize(w);
+  sqlite3_close(db);
+  return rows.bytes;
+}
+
+// The dataset side: the query opened as the data module opens it, every field of every row read
+// as its type gives it.
+void DataSetOpenWalk(TADOConnection& connection) {
+  TADOQuery q(nullptr);
+  q.SetConnection(&connection);
+  q.SetCursorType(ctStatic);
+  q.GetSQL()->SetText(kArrivalQuery);
+  q.Open();
+  std::vector<TField*> fields;
+  for (Integer i = 0; i < q.Fields.GetCount(); ++i) fields.push_back(q.Fields[i]);
+  Walked w;
+  for (; !q.GetEof(); q.Next())
+    for (TField* f : fields) {
+      if (f->IsNull()) continue;
+      switch (f->GetDataType()) {
+        case ftWideString: w.chars += f->GetAsString().size(); break;
+        case ftDateTime: w.sum += f->GetAsDateTime(); break;
+        case ftBoolean: w.sum += f->GetAsBoolean(); break;
+        default: w.sum += f->GetAsFloat(); break;
+      }
+    }
+  benchmark::DoNotOptimize(w);
+}
+
+void BM_OrderLinesRawOpenWalk(benchmark::State& state) {
+  MakeDatabase();
+  size_t bytes = 0;
+  for (auto _ : state) bytes = RawOpenWalk();
+  state.counters["values_MB"] = double(bytes) / (1024.0 * 1024.0);
+  state.counters["peak_MB"] = bench::PeakMegabytes("raw");
+}
+BENCHMARK(BM_OrderLinesRawOpenWalk)->Unit(benchmark::kMillisecond);
+
+void BM_OrderLinesDataSetOpenWalk(benchmark::State& state) {
   MakeDatabase();
   Connection c;
-  for (auto _ : state) {
-    TADOQuery q(nullptr);
-    q.SetConnection(&c.conn);
-    q.SetCursorType(ctStatic);
-    q.GetSQL()->SetText("select * from lines");
-    q.Open();
-    TField* f[7];
-    for (int i = 0; i < 7; ++i) f[i] = q.Fields[i];
-    double sum = 0;
-    size_t chars = 0;
-    for (; !q.GetEof(); q.Next()) {
-      sum += f[0]->GetAsLargeInt();
-      chars += f[1]->GetAsString().size() + f[2]->GetAsString().size();
-      sum += f[3]->GetAsFloat() + f[4]->GetAsFloat() + f[5]->GetAsDateTime();
-      sum += f[6]->GetAsBoolean();
-    }
-    benchmark::DoNotOptimize(sum);
-    benchmark::DoNotOptimize(chars);
-  }
-  ReportPeakMemory(state);
+  for (auto _ : state) DataSetOpenWalk(c.conn);
+  state.counters["peak_MB"] = bench::PeakMegabytes("dataset");
 }
-BENCHMARK(DataSetOpenWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderLinesDataSetOpenWalk)->Unit(benchmark::kMillisecond);
+
+void RunPeakCase(const std::string& name) {
+  if (name == "raw") {
+    RawOpenWalk();
+  } else {
+    Connection c;
+    DataSetOpenWalk(c.conn);
+  }
+}
 
 // ---- Locate -------------------------------------------------------------------------------------
 
 void RawLocate(benchmark::State& state) {
   MakeDatabase();
-  sqlite3* db = nullptr;
-  sqlite3_open(DatabasePath().c_str(), &db);
+  sqlite3* db = bench::OpenAsPlatform(DatabasePath());
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(db, "select rowid from lines where code = ?", -1, &st, nullptr);
   int i = 0;
@@ -154,8 +305,7 @@ BENCHMARK(DataSetLocate)->Unit(benchmark::kMillisecond);
 
 void RawBatchInsert(benchmark::State& state) {
   MakeDatabase();
-  sqlite3* db = nullptr;
-  sqlite3_open(DatabasePath().c_str(), &db);
+  sqlite3* db = bench::OpenAsPlatform(DatabasePath());
   for (auto _ : state) {
     state.PauseTiming();
     sqlite3_exec(db, "DELETE FROM batch", nullptr, nullptr, nullptr);
@@ -178,7 +328,6 @@ void RawBatchInsert(benchmark::State& state) {
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   }
   sqlite3_close(db);
-  ReportPeakMemory(state);
 }
 BENCHMARK(RawBatchInsert)->Unit(benchmark::kMillisecond);
 
@@ -213,8 +362,9 @@ void DataSetBatchInsert(benchmark::State& state) {
     }
     q.UpdateBatch();
   }
-  ReportPeakMemory(state);
 }
 BENCHMARK(DataSetBatchInsert)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) { return bench::RunBenchmarksOrPeakCase(argc, argv, RunPeakCase); }

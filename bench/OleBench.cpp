@@ -1,16 +1,11 @@
 // Writing a full 65 535-row, 20-column sheet through the spreadsheet automation calls the grid
 // export makes (headings, column formats, rows in blocks of 1000 as two-dimensional arrays of
 // field texts, SaveAs), side by side with libxlsxwriter called directly for the same typed cells.
-// Each case also runs once in a fresh child process (this program started again with
-// --peak-rss-of=<case>, which prints its VmHWM) to report its peak memory (peak_rss_MB) without
-// the parent's heap.
+// Each case also runs once in a process of its own (bench::PeakMegabytes) to report how far it
+// raised the resident memory (peak_rss_MB).
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
-
-#include <cstdio>
-#include <fstream>
 
 #include "bench/BenchSupport.h"
 #include "platform/ole/ComObj.h"
@@ -109,37 +104,17 @@ void RunCase(const String& name) {
   else ExportDirectly();
 }
 
-// The process's peak resident memory in kB (VmHWM).
-long PeakKilobytes() {
-  std::ifstream status("/proc/self/status");
-  for (String line; std::getline(status, line);)
-    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
-  return -1;
-}
-
-// Peak resident memory of one run of a case in a new process of this program.
-double PeakMegabytes(const char* name) {
-  char self[4096] = {};
-  if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return -1;
-  FILE* child = popen(("'" + String(self) + "' --peak-rss-of=" + name).c_str(), "r");
-  if (!child) return -1;
-  long kilobytes = -1;
-  if (std::fscanf(child, "%ld", &kilobytes) != 1) kilobytes = -1;
-  pclose(child);
-  return static_cast<double>(kilobytes) / 1024.0;
-}
-
 void BM_SheetThroughAutomation(benchmark::State& state) {
   UseIsoDates();
   for (auto _ : state) ExportThroughAutomation();
-  state.counters["peak_rss_MB"] = PeakMegabytes("automation");
+  state.counters["peak_rss_MB"] = bench::PeakMegabytes("automation");
   state.counters["cells"] = kRows * kColumns;
 }
 
 void BM_SheetWithLibxlsxwriterDirectly(benchmark::State& state) {
   UseIsoDates();
   for (auto _ : state) ExportDirectly();
-  state.counters["peak_rss_MB"] = PeakMegabytes("direct");
+  state.counters["peak_rss_MB"] = bench::PeakMegabytes("direct");
   state.counters["cells"] = kRows * kColumns;
 }
 
@@ -149,14 +124,5 @@ BENCHMARK(BM_SheetThroughAutomation)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_SheetWithLibxlsxwriterDirectly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
-  const String option = "--peak-rss-of=";
-  if (argc == 2 && String(argv[1]).starts_with(option)) {
-    RunCase(String(argv[1]).substr(option.size()));
-    std::printf("%ld\n", PeakKilobytes());
-    return 0;
-  }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBenchmarksOrPeakCase(argc, argv, [](const std::string& name) { RunCase(name); });
 }
