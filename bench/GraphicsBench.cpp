@@ -1,5 +1,6 @@
 // FillRect, TextOut and BitBlt through the device contexts, side by side with QPainter doing the
-// same work on a QImage of the same size.
+// same work on a QImage of the same size, the painter kept across the calls as the device context
+// is.
 
 #include <benchmark/benchmark.h>
 
@@ -94,12 +95,13 @@ void Qt_TextOut(benchmark::State& state) {
   font.setPixelSize(13);
   font.setKerning(false);
   font.setHintingPreference(QFont::PreferFullHinting);
+  font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+  // The painter is kept across the calls, as the device context is with its font and colour.
+  QPainter p(&img);
+  p.setFont(font);
+  p.setPen(Qt::black);
   int i = 0;
   for (auto _ : state) {
-    // A device context paints each call on its own; so does this side.
-    QPainter p(&img);
-    p.setFont(font);
-    p.setPen(Qt::black);
     p.drawText(10 + i % 50, 20 + i % 500 + 13, QStringLiteral("Processing order 2024-0815 line 12"));
     ++i;
   }
