@@ -241,3 +241,5 @@ void BM_QTableViewPageToEnd(benchmark::State& state) {
 BENCHMARK(BM_QTableViewPageToEnd)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv) { return bench::RunWithWidgets(argc, argv); }

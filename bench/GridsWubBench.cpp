@@ -129,3 +129,5 @@ void BM_QTableViewPageDown(benchmark::State& state) {
 BENCHMARK(BM_QTableViewPageDown)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv) { return bench::RunWithWidgets(argc, argv); }

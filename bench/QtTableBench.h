@@ -1,25 +1,30 @@
 #pragma once
-// The QTableView side of the grid benchmarks: the widgets' application, made while the program
-// starts, and the first-paint measurement of a view made, shown and painted afresh each time.
-// A program's TTableViewWindow holds its QTableView as View, over its own model and sizes.
+// The QTableView side of the grid benchmarks: the program's entry, which makes the widgets'
+// application, and the first-paint measurement of a view made, shown and painted afresh each
+// time. A program's TTableViewWindow holds its QTableView as View, over its own model and sizes.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTableView>
 
+#include "platform/rtl/Units.h"
+
 namespace bench {
 
-// The widgets' application object must exist before the platform's backend makes its own GUI
-// application (which it skips when one exists).
-inline QApplication& QtApp() {
-  static int argc = 1;
-  static char name[] = "bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+// The program's entry. The widgets' application is made before anything asks the platform's
+// backend for its own GUI application (which it then skips), and lives in this frame: it must be
+// gone before the exit handlers run, which destroy Qt's own statics first (a static application
+// then unregisters its input devices from a list already destroyed, and the program crashes on
+// its way out). The units stop before it, while what they made of Qt can still be freed.
+inline int RunWithWidgets(int argc, char** argv) {
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  FinalizeUnits();
+  return 0;
 }
-inline const bool kQtReady = (QtApp(), true);
 
 // Makes, shows and paints a TWindow each iteration: the view's share of showing a grid.
 template <class TWindow> void ShowAndPaintQTableView(benchmark::State& state) {
