@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "platform/ole/ExcelAppInternal.h"
 #include "platform/rtl/Strings.h"
@@ -35,10 +36,10 @@ TOleFactory FindProvider(const String& progID) {
 
 }  // namespace
 
-void RegisterOleProvider(const String& progID, TOleFactory factory) {
+TOleFactory RegisterOleProvider(const String& progID, TOleFactory factory) {
   TProviderRegistry& r = Registry();
   std::lock_guard guard(r.lock);
-  r.byProgID[UpperCase(progID)] = std::move(factory);
+  return std::exchange(r.byProgID[UpperCase(progID)], std::move(factory));
 }
 
 void UnregisterOleProvider(const String& progID) {

@@ -12,8 +12,9 @@ constexpr HRESULT MK_E_UNAVAILABLE = static_cast<HRESULT>(0x800401E3u);
 
 using TOleFactory = std::function<std::shared_ptr<IDispatch>()>;
 
-// Registers (or replaces) the provider of progID; the ProgID matches without regard to case.
-void RegisterOleProvider(const String& progID, TOleFactory factory);
+// Registers (or replaces) the provider of progID and answers the provider it replaces (empty
+// when there was none); the ProgID matches without regard to case.
+TOleFactory RegisterOleProvider(const String& progID, TOleFactory factory);
 // Removes a provider; unknown ProgIDs are ignored.
 void UnregisterOleProvider(const String& progID);
 

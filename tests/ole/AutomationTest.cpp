@@ -165,4 +165,14 @@ TEST(ComObj, TheSpreadsheetApplicationIsAlwaysThere) {
   EXPECT_EQ(excel.OleGet("Workbooks").OleGet("Count").AsInteger(), 0);
 }
 
+TEST(ComObj, ReplacingAProviderAnswersTheOneReplaced) {
+  EXPECT_FALSE(RegisterOleProvider("Velmora.Counter", [] { return std::make_shared<TCounter>(); }));
+  TOleFactory spreadsheet = RegisterOleProvider("excel.application", [] { return std::make_shared<TCounter>(); });
+  ASSERT_TRUE(spreadsheet);
+  EXPECT_EQ(CreateOleObject("Excel.Application").OleGet("Value").AsInteger(), 0);  // the counter
+  RegisterOleProvider("Excel.Application", spreadsheet);
+  EXPECT_FALSE(CreateOleObject("Excel.Application").OleGet("Visible").AsBoolean());
+  UnregisterOleProvider("Velmora.Counter");
+}
+
 }  // namespace

@@ -1,0 +1,154 @@
+#include "application/DBGrid2Excel.h"
+
+#include <algorithm>
+
+#include "platform/classes/PublishedDescription.h"
+#include "platform/classes/TypInfo.h"
+#include "platform/ole/ComObj.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/vcl/Forms.h"
+
+VCL_IMPLEMENT_CLASS(TDBGridToExcel)
+
+constinit TUnit DBGrid2ExcelUnit("DBGrid2Excel", {&ClassesUnit},
+                                 [] { RegisterClass(TDBGridToExcel::StaticClass()); });
+
+namespace {
+
+// Registered wherever the module is linked, so that form descriptions can name the component.
+[[maybe_unused]] const TUnitAtStartUp gDBGrid2ExcelAtStartUp(DBGrid2ExcelUnit);
+
+constexpr Integer kRowsPerBlock = 1000;
+// A sheet's rows, the heading row included.
+constexpr Integer kSheetRows = 65536;
+
+bool IsTextField(const TField* Field) {
+  return Field->GetDataType() == ftString || Field->GetDataType() == ftWideString;
+}
+
+// The state of one export: where the rows go and how far it got.
+class TGridExport {
+public:
+  TGridExport(TCustomDBGrid* Grid, TDataSet* DataSet, Variant Book)
+      : grid_(Grid), dataSet_(DataSet), book_(std::move(Book)), fields_(Grid->GetFieldCount()) {}
+
+  // Writes every row from the dataset's current one on; answers the number written.
+  Integer WriteRows() {
+    const Integer block = std::min(dataSet_->GetRecordCount(), kRowsPerBlock);
+    Variant rows = VarArrayCreate({1, std::max(block, 1), 1, std::max(fields_, 1)}, varVariant);
+    while (!dataSet_->GetEof()) {
+      if (rowCounter_ == 0 || rowCounter_ > kSheetRows) StartSheet();
+      const Integer used = FillBlock(rows, block);
+      Variant cells = sheet_.OleGet("Cells");
+      Variant from = cells.OleGet("Item", {rowCounter_ - used, 1});
+      Variant to = cells.OleGet("Item", {rowCounter_ - 1, fields_});
+      sheet_.OleGet("Range", {from, to}).OleSet("Value", {}, rows);
+      if (rowCounter_ > kSheetRows) SelectTopLeft(sheet_);
+    }
+    return written_;
+  }
+
+  static void SelectTopLeft(const Variant& Sheet) {
+    Sheet.OleCall("Select");
+    Sheet.OleGet("Cells").OleGet("Item", {1, 1}).OleCall("Select");
+  }
+
+private:
+  // The next sheet, with the headings in its first row.
+  void StartSheet() {
+    Variant sheets = book_.OleGet("WorkSheets");
+    sheet_ = sheetNumber_ > sheets.OleGet("Count").AsInteger() ? sheets.OleCall("Add", {Unassigned(), sheet_})
+                                                                : sheets.OleGet("Item", {sheetNumber_});
+    ++sheetNumber_;
+    for (Integer i = 1; i <= fields_; ++i) {
+      TField* field = grid_->GetFields(i - 1);
+      Variant cell = sheet_.OleGet("Cells").OleGet("Item", {1, i});
+      cell.OleSet("Value", {}, field->GetDisplayName());
+      cell.OleGet("Font").OleSet("Bold", {}, true);
+      Variant column = sheet_.OleGet("Columns").OleGet("Item", {i});
+      column.OleSet("ColumnWidth", {}, std::min(field->GetDisplayWidth(), 255));
+      if (IsTextField(field)) column.OleSet("NumberFormatLocal", {}, "@");
+    }
+    rowCounter_ = 2;
+  }
+
+  // Puts the next rows into the array, up to a block, the sheet's end or the dataset's; answers
+  // how many.
+  Integer FillBlock(Variant& Rows, Integer Block) {
+    Integer row = 1;
+    while (!dataSet_->GetEof() && rowCounter_ <= kSheetRows) {
+      for (Integer i = 1; i <= fields_; ++i) Rows.PutElement({row, i}, grid_->GetFields(i - 1)->GetAsString());
+      ++rowCounter_, ++row, ++written_;
+      dataSet_->Next();
+      if (row > Block) {
+        // Let the screens repaint between blocks.
+        Application->ProcessMessages();
+        break;
+      }
+    }
+    return row - 1;
+  }
+
+  TCustomDBGrid* grid_;
+  TDataSet* dataSet_;
+  Variant book_, sheet_;
+  const Integer fields_;
+  Integer sheetNumber_ = 1, rowCounter_ = 0, written_ = 0;
+};
+
+void ShowError(const char* Text) { Application->MessageBox(Text, "错误", MB_OK | MB_ICONERROR); }
+
+}  // namespace
+
+Integer ExportDBGridToExcel(TCustomDBGrid* Grid, const String& FileName) {
+  TDataSet* dataSet = Grid->GetDataSource()->GetDataSet();
+  dataSet->DisableControls();
+  const TBookmark position = dataSet->GetRecordCount() > 0 ? dataSet->GetBookmark() : TBookmark();
+  auto restore = Finally([&] {
+    if (!position.empty()) dataSet->GotoBookmark(position);
+    dataSet->EnableControls();
+  });
+  dataSet->First();
+
+  Variant excel;
+  try {
+    excel = CreateOleObject("Excel.Application");
+  } catch (const EOleError&) {
+    ShowError(NoSpreadsheetText);
+    return 0;
+  }
+  Variant book = excel.OleGet("WorkBooks").OleCall("Add");
+  excel.OleSet("Visible", {}, false);
+
+  const Integer written = TGridExport(Grid, dataSet, book).WriteRows();
+
+  TGridExport::SelectTopLeft(book.OleGet("WorkSheets").OleGet("Item", {1}));
+  excel.OleSet("Visible", {}, true);
+  if (!FileName.empty()) {
+    try {
+      book.OleCall("SaveAs", {FileName});
+    } catch (const EOleError&) {
+      ShowError(CannotSaveText);
+    }
+  }
+  book.OleSet("Saved", {}, true);
+  return written;
+}
+
+void TDBGridToExcel::DescribePublished(TPublishedInfo& P) {
+  P.Property("MAX_VAR_ONCE", &TDBGridToExcel::GetMAX_VAR_ONCE, &TDBGridToExcel::SetMAX_VAR_ONCE).Default(1000);
+  P.Property("FileName", &TDBGridToExcel::GetFileName, &TDBGridToExcel::SetFileName);
+  P.Property("AllCountHead", &TDBGridToExcel::GetAllCountHead, &TDBGridToExcel::SetAllCountHead).Default(true);
+  P.Event("OnWorkBegin", &TDBGridToExcel::OnWorkBegin);
+  P.Event("OnWork", &TDBGridToExcel::OnWork);
+  P.Event("OnWorkEnd", &TDBGridToExcel::OnWorkEnd);
+}
+
+void TDBGridToExcel::SetMAX_VAR_ONCE(Integer Value) {
+  maxVarOnce_ = Value > 5000 || Value < 100 ? 1000 : Value;
+}
+
+void TDBGridToExcel::SetFileName(const String& Value) {
+  fileName_ = Value;
+  fileNameVariant_ = Value;
+}
