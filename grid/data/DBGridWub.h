@@ -18,6 +18,7 @@
 #include "grid/base/ToolCtrlsWubData.h"
 #include "platform/graphics/ImgList.h"
 #include "platform/vcl/DBCtrls.h"
+#include "grid/data/DBGridWubTitleTree.h"
 #include "platform/vcl/DBGrids.h"
 #include "platform/vcl/Menus.h"
 #include "platform/rtl/Units.h"
@@ -1094,6 +1095,18 @@ public:
   void SetSelectedIndex(Integer Value);
   TField* GetSelectedField();
 
+  // ---- multi-level titles ----
+  // UseMultiTitle (the row panel, a later issue, will turn it off).
+  bool IsMultiTitleActive() const;
+  // The root of the title tree; its children are the top cells of the title row.
+  THeadTreeNode* GetTitleTree() const { return titleTree_.get(); }
+  // The leaf of the column with index ColumnIndex, nullptr before the tree is built.
+  THeadTreeNode* GetTitleLeaf(Integer ColumnIndex) const;
+  // Builds the tree from the columns' "|" captions, with placeholder heights.
+  void BuildTitleTree();
+  // Sets the heights of the cells below Node from their texts; answers the height they need.
+  Integer CalcTitleTreeHeights(THeadTreeNode* Node);
+
   TNotifyEvent OnColWidthsChanged, OnSortMarkingChanged, OnSumListRecalcAll, OnSumListAfterRecalcAll,
       OnColEnter, OnColExit, OnSelectionChanged, OnEditButtonClick;
   TMovedEvent OnColumnMoved;
@@ -1159,6 +1172,8 @@ private:
   Integer VisibleDataRows();
   void GridMoveBy(Integer Distance);
   bool HasRecordNumbers();
+  bool GroupTitleLeaves();
+  Integer TitleCellNeed(THeadTreeNode* Cell);
 
   TDBGridWubAllowedOperations allowedOperations_{alopInsertWub, alopUpdateWub, alopDeleteWub, alopAppendWub};
   bool autoFitColWidths_ = false;
@@ -1209,6 +1224,8 @@ private:
   Integer hiddenFrozenCount_ = 0;
   Integer lastPositiveRawColumn_ = -1;
   Integer selectedIndex_ = -1;
+  std::unique_ptr<THeadTreeNode> titleTree_ = std::make_unique<THeadTreeNode>("Root", 10, 0);
+  std::vector<THeadTreeNode*> titleLeaves_;
 };
 
 // The data grid the forms place: the published settings of TCustomDBGridWub.
