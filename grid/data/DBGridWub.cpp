@@ -42,10 +42,13 @@ TCustomDBGridWub::TCustomDBGridWub(TComponent* AOwner) : TCustomGridWub(AOwner) 
   SetRowCount(2);
   MapBaseOptions(options_);
   SyncResizeOptions(options_, optionsWub_);
+  style_ = GetDBGridWubDefaultStyle();
+  if (style_) style_->AddGrid(this);
 }
 
 TCustomDBGridWub::~TCustomDBGridWub() {
   Destroying();
+  if (style_) style_->RemoveGrid(this);
   sumList_->SumListChanged.Clear();
   sumList_->OnRecalcAll.Clear();
   sumList_->OnAfterRecalcAll.Clear();

@@ -18,13 +18,15 @@
 #include "grid/base/ToolCtrlsWubData.h"
 #include "platform/graphics/ImgList.h"
 #include "platform/vcl/DBCtrls.h"
+#include "grid/data/DBGridWubStyle.h"
 #include "grid/data/DBGridWubTitleTree.h"
 #include "platform/vcl/DBGrids.h"
 #include "platform/vcl/Menus.h"
 #include "platform/rtl/Units.h"
 #include "platform/vcl/StdCtrls.h"
 
-// The grid unit: the objects every data grid shares (the sort-index digits' font).
+// The grid unit: the objects every data grid shares (the sort-index digits' font, the default
+// style).
 extern TUnit DBGridWubUnit;
 
 class TCustomDBGridWub;
@@ -1107,6 +1109,16 @@ public:
   // Sets the heights of the cells below Node from their texts; answers the height they need.
   Integer CalcTitleTreeHeights(THeadTreeNode* Node);
 
+  // ---- style ----
+  TDBGridWubStyle* GetStyle() const { return style_; }
+  // nullptr: the default style.
+  void SetStyle(TDBGridWubStyle* Value);
+  void UseDefaultStyle();
+  // The focused window is the grid or its in-place editor.
+  bool IsGridFocused();
+  // The style's colours of a selected fixed cell; false when not Selected or without a style.
+  virtual bool GetFixedCellSelectedColors(TFont* AFont, TColor& Background, bool Selected, Word CellType);
+
   TNotifyEvent OnColWidthsChanged, OnSortMarkingChanged, OnSumListRecalcAll, OnSumListAfterRecalcAll,
       OnColEnter, OnColExit, OnSelectionChanged, OnEditButtonClick;
   TMovedEvent OnColumnMoved;
@@ -1226,6 +1238,7 @@ private:
   Integer selectedIndex_ = -1;
   std::unique_ptr<THeadTreeNode> titleTree_ = std::make_unique<THeadTreeNode>("Root", 10, 0);
   std::vector<THeadTreeNode*> titleLeaves_;
+  TDBGridWubStyle* style_ = nullptr;
 };
 
 // The data grid the forms place: the published settings of TCustomDBGridWub.

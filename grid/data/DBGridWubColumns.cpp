@@ -26,23 +26,6 @@ TTextMeasure MeasureColumnText(TFont* Font, const String& Text) {
   return {size.cx, metrics.tmOverhang, metrics.tmAveCharWidth};
 }
 
-// The sort-index digits are drawn in a small font of their own beside the marker.
-constinit TUnitObject<TFont> gSortIndexFont;
-
-void MakeSortIndexFont() {
-  TFont& font = gSortIndexFont.Make();
-  font.SetName("Arial");
-  font.SetHeight(-7);
-}
-
-}  // namespace
-
-constinit TUnit DBGridWubUnit("DBGridWub", {}, MakeSortIndexFont, FreeUnitObject<gSortIndexFont>);
-
-namespace {
-
-TFont* SortIndexFont() { return &gSortIndexFont.In(DBGridWubUnit); }
-
 constexpr Integer kSortMarkerWidth = 16;
 constexpr Integer kSortMarkerGlyphWidth = 14;
 

@@ -31,3 +31,10 @@ inline SIZE TextExtentIn(TFont* Font, const String& Text) {
     return size;
   });
 }
+
+class TDBGridWubStyle;
+
+// The small font of the sort-index digits beside a sort marker.
+TFont* SortIndexFont();
+// The default style is being destroyed: the unit forgets it when it is Style.
+void ForgetDefaultStyle(TDBGridWubStyle* Style);

@@ -1,0 +1,186 @@
+// The grid style shared by the data grids, the grids' binding to it, and the unit's small
+// helpers for colours, text measuring, the wait cursor and pending messages.
+
+#include "grid/data/DBGridWubStyle.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubInternal.h"
+#include "platform/vcl/Forms.h"
+
+VCL_IMPLEMENT_CLASS(TDBGridWubStyle)
+
+namespace {
+
+// NUMCOLORS of the screen as last read: -1 for more than 256 colours.
+Integer gScreenColorCount = -1;
+
+Integer gWaitCursorCount = 0;
+TCursor gSavedCursor = crDefault;
+
+Byte Channel(COLORREF Color, Integer Shift) { return Byte((Color >> Shift) & 0xFF); }
+
+}  // namespace
+
+// ==== The style ===================================================================================
+
+TDBGridWubStyle::TDBGridWubStyle() {
+  GetUtilityWindow();
+  UpdateColorCount();
+}
+
+TDBGridWubStyle::~TDBGridWubStyle() {
+  if (IsWindow(window_)) DeallocateHWnd(window_);
+  ForgetDefaultStyle(this);
+  while (!grids_.empty()) grids_.back()->SetStyle(nullptr);
+}
+
+// The window is a top-level window: made again when something destroyed it.
+HWND TDBGridWubStyle::GetUtilityWindow() {
+  if (!window_ || !IsWindow(window_)) window_ = AllocateHWnd([this](TMessage& Message) { StyleWndProc(Message); });
+  return window_;
+}
+
+void TDBGridWubStyle::AddGrid(TCustomDBGridWub* Grid) {
+  GetUtilityWindow();
+  if (!HasGrid(Grid)) grids_.push_back(Grid);
+}
+
+bool TDBGridWubStyle::HasGrid(TCustomDBGridWub* Grid) const {
+  return std::find(grids_.begin(), grids_.end(), Grid) != grids_.end();
+}
+
+void TDBGridWubStyle::RemoveGrid(TCustomDBGridWub* Grid) { std::erase(grids_, Grid); }
+
+void TDBGridWubStyle::StyleWndProc(TMessage& Message) {
+  if (Message.Msg != WM_SYSCOLORCHANGE) {
+    Message.Result = DefWindowProc(window_, Message.Msg, Message.WParam, Message.LParam);
+    return;
+  }
+  try {
+    UpdateColorCount();
+  } catch (...) {
+    if (Application) Application->HandleException(this);
+  }
+}
+
+void TDBGridWubStyle::UpdateColorCount() {
+  HDC dc = GetDC(nullptr);
+  SetScreenColorCount(GetDeviceCaps(dc, NUMCOLORS));
+  ReleaseDC(nullptr, dc);
+}
+
+Integer TDBGridWubStyle::GetScreenColorCount() { return gScreenColorCount; }
+
+void TDBGridWubStyle::SetScreenColorCount(Integer Value) { gScreenColorCount = Value; }
+
+TColor TDBGridWubStyle::TintColor(TColor Color, TColor GlassColor, bool Ungray) {
+  COLORREF c = ColorToRGB(Color), g = ColorToRGB(GlassColor);
+  COLORREF result = 0;
+  for (Integer shift : {0, 8, 16}) {
+    double v = Channel(c, shift) + (Channel(g, shift) - Channel(c, shift)) * 0.5;
+    v = v + (225 - v) * 0.6;
+    if (Ungray) v = v - (122 - v) * 0.25;
+    result |= COLORREF(std::clamp<long>(long(std::nearbyint(v)), 0, 255)) << shift;
+  }
+  return TColor(result);
+}
+
+bool TDBGridWubStyle::GetFixedCellSelectedColors(TCustomDBGridWub* Grid, TFont* AFont, TColor& Background,
+                                                 bool Selected, Word CellType) {
+  if (!Selected) return false;
+  bool dataColumn = (CellType & 0xFF) == kCellAreaDataColumn;
+  Word rowArea = CellType & 0xFF00;
+  if (!dataColumn || rowArea == kCellAreaTitleRow || rowArea == kCellAreaFilterRow) {
+    Background = TColor(RGB(64, 64, 64));
+    AFont->SetColor(clWhite);
+  } else if (Grid->IsGridFocused()) {
+    if (luminateSelection_ && HasManyColors()) {
+      Background = TintColor(Background, clHighlight, true);
+    } else {
+      Background = clHighlight;
+      AFont->SetColor(clHighlightText);
+    }
+  } else {
+    Background = HasManyColors() ? TintColor(Background, clBtnShadow, false) : clBtnFace;
+  }
+  return true;
+}
+
+// ==== The grids' binding ==========================================================================
+
+void TCustomDBGridWub::SetStyle(TDBGridWubStyle* Value) {
+  if (Value == style_) return;
+  if (!Value) {
+    UseDefaultStyle();
+    return;
+  }
+  if (style_) style_->RemoveGrid(this);
+  style_ = Value;
+  style_->AddGrid(this);
+  LayoutChanged();
+}
+
+void TCustomDBGridWub::UseDefaultStyle() {
+  TDBGridWubStyle* style = GetDBGridWubDefaultStyle();
+  if (style && style != style_) {
+    SetStyle(style);
+    return;
+  }
+  if (style_) style_->RemoveGrid(this);
+  style_ = style;
+  LayoutChanged();
+}
+
+bool TCustomDBGridWub::IsGridFocused() {
+  if (!HandleAllocated()) return false;
+  HWND focus = ::GetFocus();
+  return focus && (focus == GetHandle() || (GetInplaceEditor() && GetInplaceEditor()->HandleAllocated() &&
+                                            focus == GetInplaceEditor()->GetHandle()));
+}
+
+bool TCustomDBGridWub::GetFixedCellSelectedColors(TFont* AFont, TColor& Background, bool Selected, Word CellType) {
+  return style_ && style_->GetFixedCellSelectedColors(this, AFont, Background, Selected, CellType);
+}
+
+// ==== Helpers =====================================================================================
+
+TColor ColorBlend(TColor Color1, TColor Color2, double Alpha) {
+  COLORREF a = ColorToRGB(Color1), b = ColorToRGB(Color2);
+  COLORREF result = 0;
+  for (Integer shift : {0, 8, 16}) {
+    long v = Channel(a, shift) + long(std::nearbyint((Channel(b, shift) - Channel(a, shift)) / 255.0 * Alpha));
+    result |= COLORREF(std::clamp<long>(v, 0, 255)) << shift;
+  }
+  return TColor(result);
+}
+
+void BeginWaitCursor() {
+  if (gWaitCursorCount++ > 0 || !Screen) return;
+  gSavedCursor = Screen->GetCursor();
+  Screen->SetCursor(crHourGlass);
+}
+
+void EndWaitCursor() {
+  if (gWaitCursorCount == 0) return;
+  if (--gWaitCursorCount == 0 && Screen) Screen->SetCursor(gSavedCursor);
+}
+
+void DropPendingMessage(HWND Window, UINT Msg) {
+  MSG message{};
+  if (PeekMessage(&message, Window, Msg, Msg, PM_REMOVE) && message.message == WM_QUIT)
+    PostQuitMessage(int(message.wParam));
+}
+
+bool MeasureCellText(UINT Flags, TCanvas* Canvas, Integer Margin, Integer& Width, Integer& Height, bool WordWrap,
+                     const TRect& Rect, const String& Text, Integer BottomMargin) {
+  Integer room = std::max<Integer>(1, Rect.GetWidth() - Margin - 2);
+  RECT measured(0, 0, room, 0);
+  UINT layout = WordWrap ? DT_WORDBREAK : DT_SINGLELINE;
+  DrawText(Canvas->GetHandle(), Text, -1, &measured, DT_CALCRECT | layout | Flags);
+  Width = measured.GetWidth();
+  Height = measured.GetHeight();
+  return Width > room || Height > Rect.GetHeight() - BottomMargin;
+}
