@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubInternal.h"
 
 // ==== Nodes =======================================================================================
 
@@ -143,26 +144,16 @@ const String kTitleSeparators = "|";
 
 // The height DrawText gives Text wrapped into Width pixels in Font.
 Integer WrappedTextHeight(TFont* Font, const String& Text, Integer Width) {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, Font->GetHandle());
-  RECT rect(0, 0, Width, 0);
-  DrawText(dc, Text, -1, &rect, DT_CALCRECT | DT_WORDBREAK);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  return rect.Bottom - rect.Top;
+  return MeasureInFont(Font, [&](HDC dc) {
+    RECT rect(0, 0, Width, 0);
+    DrawText(dc, Text, -1, &rect, DT_CALCRECT | DT_WORDBREAK);
+    return rect.GetHeight();
+  });
 }
 
 // The length of Text written upwards in Font: its width and the font's overhang.
 Integer RotatedTextExtent(TFont* Font, const String& Text) {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, Font->GetHandle());
-  SIZE size{};
-  GetTextExtentPoint32(dc, Text, Integer(Text.size()), &size);
-  TEXTMETRIC metrics{};
-  GetTextMetrics(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  return size.cx + metrics.tmOverhang;
+  return TextExtentIn(Font, Text).cx + FontMetrics(Font).tmOverhang;
 }
 
 }  // namespace
