@@ -42,12 +42,14 @@ TCustomDBGridWub::TCustomDBGridWub(TComponent* AOwner) : TCustomGridWub(AOwner) 
   SetRowCount(2);
   MapBaseOptions(options_);
   SyncResizeOptions(options_, optionsWub_);
+  selection_ = std::make_unique<TDBGridWubSelection>(this);
   style_ = GetDBGridWubDefaultStyle();
   if (style_) style_->AddGrid(this);
 }
 
 TCustomDBGridWub::~TCustomDBGridWub() {
   Destroying();
+  selection_->Clear();
   if (style_) style_->RemoveGrid(this);
   sumList_->SumListChanged.Clear();
   sumList_->OnRecalcAll.Clear();
@@ -471,7 +473,7 @@ bool TCustomDBGridWub::TakeFocus() {
 
 void TCustomDBGridWub::LinkActive(bool Value) {
   if (!Value) HideEditor();
-  selectedRows_->SetLinkActive(Value);
+  selection_->LinkActiveChanged(Value);
   TDataSource* source = GetDataSource();
   sumList_->SetDataSet(source ? source->GetDataSet() : nullptr);
   if (IsDestroying()) return;
@@ -598,6 +600,8 @@ void TDBGridWub::DescribePublished(TPublishedInfo& P) {
   using T = TCustomDBGridWub;
   P.Property("AllowedOperations", &T::GetAllowedOperations, &T::SetAllowedOperations)
       .Default(TDBGridWubAllowedOperations{alopInsertWub, alopUpdateWub, alopDeleteWub, alopAppendWub});
+  P.Property("AllowedSelections", &T::GetAllowedSelections, &T::SetAllowedSelections)
+      .Default(TDBGridWubAllowedSelections{gstRecordBookmarks, gstRectangle, gstColumns, gstAll});
   P.Property("AutoFitColWidths", &T::GetAutoFitColWidths, &T::SetAutoFitColWidths).Default(false);
   P.Property("BorderStyle", &T::GetBorderStyle, &T::SetBorderStyle).Default(bsSingle);
   P.Property("ColumnDefValues", &T::GetColumnDefValues, &T::SetColumnDefValues);

@@ -885,10 +885,19 @@ class TBookmarkListWub : public TBMListWub {
   VCL_DECLARE_CLASS(TBookmarkListWub, TBMListWub)
 public:
   explicit TBookmarkListWub(TCustomDBGridWub* Grid) : grid_(Grid) {}
+  // Selecting on an empty dataset does nothing; a first selected record makes the grid's
+  // selection a record selection.
+  void SelectCurrentRow(bool Select) override;
+  void RemoveAll() override;
+  // The raw cells of the selected records among those the grid shows: all columns, from the first
+  // to the last selected record shown; (-1, -1, -1, -1) when none is shown.
+  TGridCellBlock SelectedRecordsRect();
 
 protected:
   TDataSet* GetDataSet() override;
   void InvalidateView() override;
+  void ListChanged(TObject* Sender) override;
+  void NotifyChanged() override;
 
 private:
   TCustomDBGridWub* grid_;
@@ -948,6 +957,14 @@ private:
   TPopupMenu* dropdownMenu_ = nullptr;
   bool showDropDownSign_ = false, titleButton_ = false, useGlobalMenu_ = true;
 };
+
+// ---- Selection kinds -----------------------------------------------------------------------------
+
+enum TDBGridWubSelectionType { gstRecordBookmarks, gstRectangle, gstColumns, gstAll, gstNon };
+VCL_ENUM_TYPEINFO(TDBGridWubSelectionType, "gstRecordBookmarks", "gstRectangle", "gstColumns", "gstAll", "gstNon")
+using TDBGridWubAllowedSelections = Set<TDBGridWubSelectionType>;
+
+class TDBGridWubSelection;
 
 // ---- The grid ------------------------------------------------------------------------------------
 
@@ -1119,6 +1136,24 @@ public:
   // The style's colours of a selected fixed cell; false when not Selected or without a style.
   virtual bool GetFixedCellSelectedColors(TFont* AFont, TColor& Background, bool Selected, Word CellType);
 
+  // ---- selection ----
+  TDBGridWubSelection* GetSelection() const { return selection_.get(); }
+  TDBGridWubAllowedSelections GetAllowedSelections() const { return allowedSelections_; }
+  // A selection of a kind no longer allowed is cleared.
+  void SetAllowedSelections(TDBGridWubAllowedSelections Value);
+  // gstNon always; the others with dgMultiSelect when allowed, rectangles and columns not with
+  // dgRowSelect.
+  bool SelectionTypeAllowed(TDBGridWubSelectionType Type) const;
+  // Whether a raw cell (of data column DataCol, on the record of Bookmark) is selected.
+  virtual bool IsCellSelected(Integer ACol, Integer ARow, Integer DataCol, const TBookmark& Bookmark);
+  // The selection told that it changed: the cells it covers and the current row are repainted.
+  virtual void SelectionChanged();
+  // Repaints a block of raw cells.
+  void InvalidateGridRect(const TGridCellBlock& Rect);
+  bool CanSelectAll();
+  // Whether the grid had the focus when its selection last changed.
+  bool WasGridFocused() const { return gridFocused_; }
+
   TNotifyEvent OnColWidthsChanged, OnSortMarkingChanged, OnSumListRecalcAll, OnSumListAfterRecalcAll,
       OnColEnter, OnColExit, OnSelectionChanged, OnEditButtonClick;
   TMovedEvent OnColumnMoved;
@@ -1144,6 +1179,8 @@ protected:
   void WMVScrollData(TMessage& Message);
   bool DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) override;
+  // Up and down step past the records the grid shows by moving the dataset.
+  void ExtendSelectionStep(Integer Directions) override;
 
 private:
   friend class TGridDataLinkWub;
@@ -1239,6 +1276,9 @@ private:
   std::unique_ptr<THeadTreeNode> titleTree_ = std::make_unique<THeadTreeNode>("Root", 10, 0);
   std::vector<THeadTreeNode*> titleLeaves_;
   TDBGridWubStyle* style_ = nullptr;
+  std::unique_ptr<TDBGridWubSelection> selection_;
+  TDBGridWubAllowedSelections allowedSelections_{gstRecordBookmarks, gstRectangle, gstColumns, gstAll};
+  bool gridFocused_ = false;
 };
 
 // The data grid the forms place: the published settings of TCustomDBGridWub.
@@ -1251,3 +1291,5 @@ public:
 
 // Makes the grid's classes known to the form reader.
 void RegisterDBGridWubClasses();
+
+#include "grid/data/DBGridWubSelection.h"
