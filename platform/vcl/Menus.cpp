@@ -857,8 +857,13 @@ struct TPopupList {
   HWND Window = nullptr;
 
   void Add(TPopupMenu* Menu) {
-    if (Menus.IsEmpty()) Window = AllocateHWnd([this](TMessage& Message) { WndProc(Message); });
+    if (Menus.IsEmpty()) EnsureWindow();
     Menus.Add(Menu);
+  }
+  // The window is a top-level window: made again when something destroyed it.
+  HWND EnsureWindow() {
+    if (!Window || !IsWindow(Window)) Window = AllocateHWnd([this](TMessage& Message) { WndProc(Message); });
+    return Window;
   }
   void Remove(TPopupMenu* Menu) {
     Menus.Remove(Menu);
@@ -930,6 +935,7 @@ void TPopupMenu::DoClose() {
 
 void TPopupMenu::Popup(Integer X, Integer Y) {
   popupPoint_ = {X, Y};
+  windowHandle_ = PopupList().EnsureWindow();
   DoPopup(this);
   static const UINT align[2][3] = {{TPM_LEFTALIGN, TPM_RIGHTALIGN, TPM_CENTERALIGN},
                                    {TPM_RIGHTALIGN, TPM_LEFTALIGN, TPM_CENTERALIGN}};

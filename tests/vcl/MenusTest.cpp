@@ -498,6 +498,19 @@ TEST_F(MenusTest, OnPopupRunsBeforeTheMenuShowsAndTheChosenItemRunsAfterIt) {
   EXPECT_EQ(Form->Log, Strings{"N11"});
 }
 
+// A menu living longer than the window that hears its commands (every top-level window closed)
+// makes that window again when it pops up.
+TEST_F(MenusTest, APopupMenuOutlivingItsCommandWindowStillRunsTheChosenItem) {
+  ShowForm();
+  DestroyWindow(Form->PopupMenu1->GetWindowHandle());
+  TPoint at = Form->ClientToScreen({200, 150});
+  ClickStep(ItemOf(Form->PopupMenu1->GetHandle(), 0));
+  Form->PopupMenu1->Popup(at.X, at.Y);
+  EXPECT_TRUE(IsWindow(Form->PopupMenu1->GetWindowHandle()));
+  Pump();
+  EXPECT_EQ(Form->Log, (Strings{"popup for nothing", "N11"}));
+}
+
 TEST_F(MenusTest, AlignmentPlacesThePopupAroundThePoint) {
   ShowForm();
   TPoint at = Form->ClientToScreen({200, 120});
