@@ -45,12 +45,14 @@ TCustomDBGridWub::TCustomDBGridWub(TComponent* AOwner) : TCustomGridWub(AOwner) 
   selection_ = std::make_unique<TDBGridWubSelection>(this);
   style_ = GetDBGridWubDefaultStyle();
   if (style_) style_->AddGrid(this);
+  SetCenter(GetDBGridWubCenter());
 }
 
 TCustomDBGridWub::~TCustomDBGridWub() {
   Destroying();
   selection_->Clear();
   if (style_) style_->RemoveGrid(this);
+  SetCenter(nullptr);
   sumList_->SumListChanged.Clear();
   sumList_->OnRecalcAll.Clear();
   sumList_->OnAfterRecalcAll.Clear();
@@ -609,6 +611,7 @@ void TDBGridWub::DescribePublished(TPublishedInfo& P) {
       .Stored([](T* g) { return g->GetColumns()->GetState() == csCustomized; });
   P.Property("ContraColCount", &T::GetContraColCountSetting, &T::SetContraColCountSetting).Default(0);
   P.Property("DataSource", &T::GetDataSource, &T::SetDataSource);
+  P.Property("EditActions", &T::GetEditActions, &T::SetEditActions).Default(TDBGridWubEditActions{});
   P.Property("DrawGraphicData", &T::GetDrawGraphicData, &T::SetDrawGraphicData).Default(false);
   P.Property("DrawMemoText", &T::GetDrawMemoText, &T::SetDrawMemoText).Default(false);
   P.Property("EvenRowColor", &T::GetEvenRowColor, &T::SetEvenRowColor).Default(clWindow);
@@ -644,6 +647,8 @@ void TDBGridWub::DescribePublished(TPublishedInfo& P) {
   P.Event("OnColWidthsChanged", &T::OnColWidthsChanged);
   P.Event("OnEditButtonClick", &T::OnEditButtonClick);
   P.Event("OnSelectionChanged", &T::OnSelectionChanged);
+  P.Event("OnBuildIndicatorTitleMenu", &T::OnBuildIndicatorTitleMenu);
+  P.Event("OnIndicatorTitleMouseDown", &T::OnIndicatorTitleMouseDown);
   P.Event("OnSortMarkingChanged", &T::OnSortMarkingChanged);
   P.Event("OnSumListAfterRecalcAll", &T::OnSumListAfterRecalcAll);
   P.Event("OnSumListRecalcAll", &T::OnSumListRecalcAll);

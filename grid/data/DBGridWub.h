@@ -965,6 +965,14 @@ VCL_ENUM_TYPEINFO(TDBGridWubSelectionType, "gstRecordBookmarks", "gstRectangle",
 using TDBGridWubAllowedSelections = Set<TDBGridWubSelectionType>;
 
 class TDBGridWubSelection;
+class TDBGridWubCenter;
+
+// The edit actions a grid performs from its keys and its indicator title's menu.
+enum TDBGridWubEditAction { geaCutWub, geaCopyWub, geaPasteWub, geaDeleteWub, geaSelectAllWub };
+VCL_ENUM_TYPEINFO(TDBGridWubEditAction, "geaCutWub", "geaCopyWub", "geaPasteWub", "geaDeleteWub", "geaSelectAllWub")
+using TDBGridWubEditActions = Set<TDBGridWubEditAction>;
+
+using TDBGridWubBuildMenuEvent = TEvent<void(TCustomDBGridWub* Grid, TPopupMenu*& PopupMenu)>;
 
 // ---- The grid ------------------------------------------------------------------------------------
 
@@ -1154,6 +1162,33 @@ public:
   // Whether the grid had the focus when its selection last changed.
   bool WasGridFocused() const { return gridFocused_; }
 
+  // ---- the grid centre ----
+  TDBGridWubCenter* GetCenter() const { return center_; }
+  void SetCenter(TDBGridWubCenter* Value);
+  TDBGridWubEditActions GetEditActions() const { return editActions_; }
+  void SetEditActions(TDBGridWubEditActions Value) { editActions_ = Value; }
+  // Sorting and filtering through the centre.
+  virtual void DefaultApplyFilter();
+  virtual void DefaultApplySorting();
+  // The sort markers changed: with dghAutoSortMarking, OnSortMarkingChanged or the centre's sorting.
+  void DoSortMarkingChanged();
+  // OnBuildIndicatorTitleMenu, else the centre's menu.
+  void BuildIndicatorTitleMenu(TPopupMenu*& PopupMenu);
+  virtual void DefaultBuildIndicatorTitleMenu(TPopupMenu*& PopupMenu);
+  // A press on the indicator title: OnIndicatorTitleMouseDown, else the default: with a title
+  // button its menu drops down, else everything is selected or the selection cleared.
+  void IndicatorTitleMouseDown(TGridCoord Cell, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+  virtual void DefaultIndicatorTitleMouseDown(TGridCoord Cell, TMouseButton Button, TShiftState Shift, Integer X,
+                                              Integer Y);
+  bool IsIndicatorTitlePressed() const { return indicatorTitlePressed_; }
+  // Whether the indicator title's menu may offer an edit action now, and running its command
+  // (1 cut, 2 copy, 3 paste, 4 delete, 5 select all).
+  bool CanRunEditCommand(TDBGridWubEditAction Action);
+  void RunEditCommand(Integer Command);
+
+  TDBGridWubBuildMenuEvent OnBuildIndicatorTitleMenu;
+  TGridWubCellMouseEvent OnIndicatorTitleMouseDown;
+
   TNotifyEvent OnColWidthsChanged, OnSortMarkingChanged, OnSumListRecalcAll, OnSumListAfterRecalcAll,
       OnColEnter, OnColExit, OnSelectionChanged, OnEditButtonClick;
   TMovedEvent OnColumnMoved;
@@ -1181,6 +1216,9 @@ protected:
   bool DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) override;
   // Up and down step past the records the grid shows by moving the dataset.
   void ExtendSelectionStep(Integer Directions) override;
+  // A click in a cell goes to the centre.
+  void DefaultCellMouseClick(const TGridCoord& Cell, TMouseButton Button, TShiftState Shift, Integer X,
+                             Integer Y) override;
 
 private:
   friend class TGridDataLinkWub;
@@ -1222,6 +1260,7 @@ private:
   void GridMoveBy(Integer Distance);
   bool HasRecordNumbers();
   bool GroupTitleLeaves();
+  void PopUpIndicatorTitleMenu(TGridCoord Cell);
   Integer TitleCellNeed(THeadTreeNode* Cell);
 
   TDBGridWubAllowedOperations allowedOperations_{alopInsertWub, alopUpdateWub, alopDeleteWub, alopAppendWub};
@@ -1279,6 +1318,9 @@ private:
   std::unique_ptr<TDBGridWubSelection> selection_;
   TDBGridWubAllowedSelections allowedSelections_{gstRecordBookmarks, gstRectangle, gstColumns, gstAll};
   bool gridFocused_ = false;
+  TDBGridWubCenter* center_ = nullptr;
+  TDBGridWubEditActions editActions_;
+  bool indicatorTitlePressed_ = false;
 };
 
 // The data grid the forms place: the published settings of TCustomDBGridWub.
@@ -1293,3 +1335,4 @@ public:
 void RegisterDBGridWubClasses();
 
 #include "grid/data/DBGridWubSelection.h"
+#include "grid/data/DBGridWubCenter.h"

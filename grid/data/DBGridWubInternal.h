@@ -38,3 +38,8 @@ class TDBGridWubStyle;
 TFont* SortIndexFont();
 // The default style is being destroyed: the unit forgets it when it is Style.
 void ForgetDefaultStyle(TDBGridWubStyle* Style);
+class TDBGridWubCenter;
+// The same for the unit's grid centre.
+void ForgetCenter(TDBGridWubCenter* Center);
+// Frees the indicator title's shared menu and its items, when they were made.
+void FreeIndicatorTitleMenu();

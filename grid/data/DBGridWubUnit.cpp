@@ -8,6 +8,7 @@ namespace {
 
 constinit TUnitObject<TFont> gSortIndexFont;
 constinit TUnitObject<TDBGridWubStyle> gDefaultStyle;
+constinit TUnitObject<TDBGridWubCenter> gCenter;
 
 void MakeSortIndexFont() {
   TFont& font = gSortIndexFont.Make();
@@ -18,9 +19,12 @@ void MakeSortIndexFont() {
 void InitializeGridUnit() {
   MakeSortIndexFont();
   gDefaultStyle.Make();
+  gCenter.Make();
 }
 
 void FinalizeGridUnit() {
+  FreeIndicatorTitleMenu();
+  gCenter.Free();
   gDefaultStyle.Free();
   gSortIndexFont.Free();
 }
@@ -38,4 +42,13 @@ TDBGridWubStyle* GetDBGridWubDefaultStyle() {
 
 void ForgetDefaultStyle(TDBGridWubStyle* Style) {
   if (gDefaultStyle.Exists() && &gDefaultStyle.In(DBGridWubUnit) == Style) gDefaultStyle.Exchange(nullptr);
+}
+
+TDBGridWubCenter* GetDBGridWubCenter() {
+  DBGridWubUnit.Require();
+  return gCenter.Exists() ? &gCenter.In(DBGridWubUnit) : nullptr;
+}
+
+void ForgetCenter(TDBGridWubCenter* Center) {
+  if (gCenter.Exists() && &gCenter.In(DBGridWubUnit) == Center) gCenter.Exchange(nullptr);
 }

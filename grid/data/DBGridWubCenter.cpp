@@ -1,0 +1,288 @@
+// The grid centre with the indicator title's shared menu, and the grids' side of it: the centre
+// they use, sorting and filtering through it, the indicator title's press and menu, cell clicks.
+
+#include <algorithm>
+
+#include "grid/base/ToolCtrlsWub.h"
+#include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubInternal.h"
+#include "platform/vcl/Forms.h"
+
+VCL_IMPLEMENT_CLASS(TDBGridWubCenter)
+VCL_IMPLEMENT_CLASS(TColumnWubMenuItem)
+VCL_IMPLEMENT_CLASS(TDBGridWubMenuItem)
+
+namespace {
+
+// The indicator title's menu, shared by every grid, with the items it always reuses: the column
+// list and the five commands.
+constinit TUnitObject<TPopupMenu> gIndicatorMenu;
+constinit TUnitObject<TMenuItem> gColumnsItem;
+constinit std::array<TUnitObject<TDBGridWubMenuItem>, 5> gCommandItems;
+
+struct TCommandItem {
+  Byte Bit;
+  const char* Caption;
+  TDBGridWubEditAction Action;
+};
+const TCommandItem kCommandItems[5] = {
+    {kIndicatorMenuCut, "剪贴", geaCutWub},       {kIndicatorMenuCopy, "复制", geaCopyWub},
+    {kIndicatorMenuPaste, "粘贴", geaPasteWub},   {kIndicatorMenuDelete, "删除", geaDeleteWub},
+    {kIndicatorMenuSelectAll, "全选", geaSelectAllWub},
+};
+
+TPopupMenu* SharedIndicatorMenu() {
+  DBGridWubUnit.Require();
+  if (!gIndicatorMenu.Exists()) {
+    gIndicatorMenu.Make(nullptr).SetName("DBGridWubIndicatorTitlePopupMenu");
+    gColumnsItem.Make(nullptr);
+    for (size_t i = 0; i < gCommandItems.size(); ++i) gCommandItems[i].Make(nullptr, Integer(i) + 1);
+  }
+  return &gIndicatorMenu.In(DBGridWubUnit);
+}
+
+bool IsSharedItem(TMenuItem* Item) {
+  if (Item == &gColumnsItem.In(DBGridWubUnit)) return true;
+  return std::any_of(gCommandItems.begin(), gCommandItems.end(),
+                     [&](auto& Holder) { return Item == &Holder.In(DBGridWubUnit); });
+}
+
+// Frees the items the menu made for the last grid; the shared items are only taken out.
+void EmptySharedMenu() {
+  TMenuItem* root = gIndicatorMenu.In(DBGridWubUnit).GetItems();
+  for (Integer i = root->GetCount() - 1; i >= 0; --i) {
+    TMenuItem* item = root->GetItem(i);
+    root->Delete(i);
+    if (!IsSharedItem(item)) delete item;
+  }
+  gColumnsItem.In(DBGridWubUnit).Clear();
+}
+
+void CopyMenuItem(TMenuItem* Source, TMenuItem* Target) {
+  Target->SetAction(Source->GetAction());
+  Target->SetAutoCheck(Source->GetAutoCheck());
+  Target->SetAutoHotkeys(Source->GetAutoHotkeys());
+  Target->SetAutoLineReduction(Source->GetAutoLineReduction());
+  Target->SetBitmap(Source->GetBitmap());
+  Target->SetBreak(Source->GetBreak());
+  Target->SetCaption(Source->GetCaption());
+  Target->SetChecked(Source->GetChecked());
+  Target->SetSubMenuImages(Source->GetSubMenuImages());
+  Target->SetDefault(Source->GetDefault());
+  Target->SetEnabled(Source->GetEnabled());
+  Target->SetGroupIndex(Source->GetGroupIndex());
+  Target->SetHelpContext(Source->GetHelpContext());
+  Target->SetHint(Source->GetHint());
+  Target->SetImageIndex(Source->GetImageIndex());
+  Target->SetRadioItem(Source->GetRadioItem());
+  Target->SetShortCut(Source->GetShortCut());
+  Target->SetVisible(Source->GetVisible());
+  Target->OnClick = Source->OnClick;
+  Target->OnDrawItem = Source->OnDrawItem;
+  Target->OnAdvancedDrawItem = Source->OnAdvancedDrawItem;
+  Target->OnMeasureItem = Source->OnMeasureItem;
+}
+
+}  // namespace
+
+void FreeIndicatorTitleMenu() {
+  if (!gIndicatorMenu.Exists()) return;
+  EmptySharedMenu();
+  gIndicatorMenu.Free();
+  gColumnsItem.Free();
+  for (auto& holder : gCommandItems) holder.Free();
+}
+
+// ==== The centre ==================================================================================
+
+TDBGridWubCenter::~TDBGridWubCenter() {
+  ForgetCenter(this);
+  while (!grids_.empty()) grids_.back()->SetCenter(nullptr);
+}
+
+void TDBGridWubCenter::AddGrid(TCustomDBGridWub* Grid) {
+  if (!HasGrid(Grid)) grids_.push_back(Grid);
+}
+
+bool TDBGridWubCenter::HasGrid(TCustomDBGridWub* Grid) const {
+  return std::find(grids_.begin(), grids_.end(), Grid) != grids_.end();
+}
+
+void TDBGridWubCenter::RemoveGrid(TCustomDBGridWub* Grid) { std::erase(grids_, Grid); }
+
+void TDBGridWubCenter::ApplyFilter(TCustomDBGridWub* Grid) {
+  if (ApplyFilterHandler) ApplyFilterHandler(Grid);
+  else DefaultApplyFilter(Grid);
+}
+
+void TDBGridWubCenter::ApplySorting(TCustomDBGridWub* Grid) {
+  if (ApplySortingHandler) ApplySortingHandler(Grid);
+  else DefaultApplySorting(Grid);
+}
+
+void TDBGridWubCenter::BuildIndicatorTitleMenu(TCustomDBGridWub* Grid, TPopupMenu*& PopupMenu) {
+  if (BuildIndicatorTitleMenuHandler) BuildIndicatorTitleMenuHandler(Grid, PopupMenu);
+  else DefaultBuildIndicatorTitleMenu(Grid, PopupMenu);
+}
+
+void TDBGridWubCenter::CellMouseClick(TCustomDBGridWub* Grid, TGridCoord Cell, TMouseButton Button, TShiftState Shift,
+                                      Integer X, Integer Y) {
+  if (CellMouseClickHandler) CellMouseClickHandler(Grid, Cell, Button, Shift, X, Y);
+  else DefaultCellMouseClick(Grid, Cell, Button, Shift, X, Y);
+}
+
+void TDBGridWubCenter::IndicatorTitleMouseDown(TCustomDBGridWub* Grid, TGridCoord Cell, TMouseButton Button,
+                                               TShiftState Shift, Integer X, Integer Y) {
+  if (IndicatorTitleMouseDownHandler) IndicatorTitleMouseDownHandler(Grid, Cell, Button, Shift, X, Y);
+  else DefaultIndicatorTitleMouseDown(Grid, Cell, Button, Shift, X, Y);
+}
+
+void TDBGridWubCenter::DefaultIndicatorTitleMouseDown(TCustomDBGridWub* Grid, TGridCoord Cell, TMouseButton Button,
+                                                      TShiftState Shift, Integer X, Integer Y) {
+  Grid->IndicatorTitleMouseDown(Cell, Button, Shift, X, Y);
+}
+
+void TDBGridWubCenter::DefaultBuildIndicatorTitleMenu(TCustomDBGridWub* Grid, TPopupMenu*& PopupMenu) {
+  TPopupMenu* menu = SharedIndicatorMenu();
+  EmptySharedMenu();
+  PopupMenu = menu;
+  TMenuItem* root = menu->GetItems();
+  TDBGridWubIndicatorTitle* indicator = Grid->GetIndicatorTitle();
+  if (indicator->GetUseGlobalMenu()) {
+    if (menuItems_ & kIndicatorMenuColumns) {
+      TMenuItem* columnsItem = &gColumnsItem.In(DBGridWubUnit);
+      // The system's own text for this list, kept as it has always read.
+      columnsItem->SetCaption("错误的列");
+      for (Integer i = 0; i < Grid->GetColumns()->GetCount(); ++i) {
+        TColumnWub* column = Grid->GetColumns()->GetItem(i);
+        if (column->GetTitle()->GetCaption().empty()) continue;
+        auto* item = new TColumnWubMenuItem(menu, column);
+        item->SetCaption(column->GetTitle()->GetCaption());
+        item->SetChecked(column->GetVisible());
+        columnsItem->Add(item);
+      }
+      root->Add(columnsItem);
+    }
+    for (size_t i = 0; i < gCommandItems.size(); ++i) {
+      const TCommandItem& command = kCommandItems[i];
+      if (!(menuItems_ & command.Bit)) continue;
+      TDBGridWubMenuItem* item = &gCommandItems[i].In(DBGridWubUnit);
+      item->SetGrid(Grid);
+      item->SetCaption(command.Caption);
+      item->SetEnabled(Grid->GetEditActions().Contains(command.Action) && Grid->CanRunEditCommand(command.Action));
+      root->Add(item);
+    }
+  }
+  if (TPopupMenu* own = indicator->GetDropdownMenu()) {
+    if (root->GetCount() > 0) {
+      auto* line = new TMenuItem(menu);
+      line->SetCaption("-");
+      root->Add(line);
+    }
+    for (Integer i = 0; i < own->GetItems()->GetCount(); ++i) {
+      auto* copy = new TMenuItem(menu);
+      CopyMenuItem(own->GetItems()->GetItem(i), copy);
+      root->Add(copy);
+    }
+  }
+}
+
+// ==== The menu's items ============================================================================
+
+void TColumnWubMenuItem::Click() {
+  TCustomDBGridWub* grid = column_->GetGrid();
+  if (column_->GetVisible() && grid && grid->GetVisibleColumns().GetCount() <= 1) return;
+  column_->SetVisible(!column_->GetVisible());
+}
+
+void TDBGridWubMenuItem::Click() {
+  if (grid_ && GetEnabled()) grid_->RunEditCommand(command_);
+}
+
+// ==== The grids' side =============================================================================
+
+void TCustomDBGridWub::SetCenter(TDBGridWubCenter* Value) {
+  if (Value == center_) return;
+  if (center_) center_->RemoveGrid(this);
+  center_ = Value;
+  if (center_) center_->AddGrid(this);
+}
+
+void TCustomDBGridWub::DefaultApplyFilter() {
+  if (center_) center_->ApplyFilter(this);
+}
+
+void TCustomDBGridWub::DefaultApplySorting() {
+  if (center_) center_->ApplySorting(this);
+}
+
+void TCustomDBGridWub::DoSortMarkingChanged() {
+  if (!optionsWub_.Contains(dghAutoSortMarking)) return;
+  if (OnSortMarkingChanged) OnSortMarkingChanged(this);
+  else DefaultApplySorting();
+}
+
+void TCustomDBGridWub::DefaultCellMouseClick(const TGridCoord& Cell, TMouseButton Button, TShiftState Shift,
+                                             Integer X, Integer Y) {
+  if (center_) center_->CellMouseClick(this, Cell, Button, Shift, X, Y);
+}
+
+void TCustomDBGridWub::BuildIndicatorTitleMenu(TPopupMenu*& PopupMenu) {
+  if (OnBuildIndicatorTitleMenu) OnBuildIndicatorTitleMenu(this, PopupMenu);
+  else DefaultBuildIndicatorTitleMenu(PopupMenu);
+}
+
+void TCustomDBGridWub::DefaultBuildIndicatorTitleMenu(TPopupMenu*& PopupMenu) {
+  if (center_) center_->BuildIndicatorTitleMenu(this, PopupMenu);
+}
+
+void TCustomDBGridWub::IndicatorTitleMouseDown(TGridCoord Cell, TMouseButton Button, TShiftState Shift, Integer X,
+                                               Integer Y) {
+  if (OnIndicatorTitleMouseDown) OnIndicatorTitleMouseDown(this, Cell, Button, Shift, X, Y);
+  else DefaultIndicatorTitleMouseDown(Cell, Button, Shift, X, Y);
+}
+
+void TCustomDBGridWub::DefaultIndicatorTitleMouseDown(TGridCoord Cell, TMouseButton Button, TShiftState Shift,
+                                                      Integer X, Integer Y) {
+  if (indicatorTitle_->GetTitleButton()) {
+    PopUpIndicatorTitleMenu(Cell);
+    return;
+  }
+  if (options_.Contains(dgMultiSelect) && dataLink_->GetActive() && allowedSelections_.Contains(gstAll)) {
+    if (selection_->GetSelectionType() == gstNon) selection_->SelectAll();
+    else selection_->Clear();
+  }
+}
+
+// The menu drops down under the indicator title, drawn pressed meanwhile; the click that closed it
+// does not reach the grid.
+void TCustomDBGridWub::PopUpIndicatorTitleMenu(TGridCoord Cell) {
+  indicatorTitlePressed_ = true;
+  InvalidateCell(0, 0);
+  TPopupMenu* menu = nullptr;
+  auto release = Finally([&] {
+    indicatorTitlePressed_ = false;
+    InvalidateCell(0, 0);
+  });
+  BuildIndicatorTitleMenu(menu);
+  // Without a menu the press ends here (a held press with the mouse comes with the grid's mouse
+  // handling).
+  if (!menu || menu->GetItems()->GetCount() == 0) return;
+  auto freeMenu = Finally([&] {
+    if (!menu->GetOwner() && menu != SharedIndicatorMenu()) delete menu;
+    ConsumePendingClickInside(this);
+  });
+  TRect cell = CellRect(Cell.X, Cell.Y);
+  TPoint below = ClientToScreen(TPoint(cell.Left, cell.Bottom));
+  menu->Popup(below.X, below.Y);
+}
+
+// The commands of the indicator title's menu. The clipboard commands (cut, copy, paste, delete)
+// come with the grid's import and export; until then they are never offered.
+bool TCustomDBGridWub::CanRunEditCommand(TDBGridWubEditAction Action) {
+  return Action == geaSelectAllWub && CanSelectAll();
+}
+
+void TCustomDBGridWub::RunEditCommand(Integer Command) {
+  if (Command == 5) selection_->SelectAll();
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The grid centre: one object every data grid goes through for the services an application may
+// replace as a whole, by a descendant or by assigning a hook: sorting and filtering the grid's
+// dataset, the indicator title's menu and mouse press, and clicks in cells. Each operation calls
+// its hook when one is assigned, else its default. Included at the end of DBGridWub.h.
+
+#include "grid/data/DBGridWub.h"
+
+using TDBGridWubHandler = TEvent<void(TCustomDBGridWub* Grid)>;
+using TDBGridWubBuildMenuHandler = TEvent<void(TCustomDBGridWub* Grid, TPopupMenu*& PopupMenu)>;
+using TDBGridWubCellMouseHandler =
+    TEvent<void(TCustomDBGridWub* Grid, TGridCoord Cell, TMouseButton Button, TShiftState Shift, Integer X, Integer Y)>;
+
+// Bits of the centre's MenuItems: which items the indicator title's shared menu offers.
+enum : Byte {
+  kIndicatorMenuColumns = 1, kIndicatorMenuCut = 2, kIndicatorMenuCopy = 4, kIndicatorMenuPaste = 8,
+  kIndicatorMenuDelete = 16, kIndicatorMenuSelectAll = 32
+};
+
+class TDBGridWubCenter : public TPersistent {
+  VCL_DECLARE_CLASS(TDBGridWubCenter, TPersistent)
+public:
+  TDBGridWubCenter() = default;
+  // Detaches every grid still using the centre.
+  ~TDBGridWubCenter() override;
+
+  void AddGrid(TCustomDBGridWub* Grid);
+  bool HasGrid(TCustomDBGridWub* Grid) const;
+  void RemoveGrid(TCustomDBGridWub* Grid);
+
+  Byte GetMenuItems() const { return menuItems_; }
+  void SetMenuItems(Byte Value) { menuItems_ = Value; }
+
+  virtual void ApplyFilter(TCustomDBGridWub* Grid);
+  virtual void ApplySorting(TCustomDBGridWub* Grid);
+  virtual void IndicatorTitleMouseDown(TCustomDBGridWub* Grid, TGridCoord Cell, TMouseButton Button,
+                                       TShiftState Shift, Integer X, Integer Y);
+  void BuildIndicatorTitleMenu(TCustomDBGridWub* Grid, TPopupMenu*& PopupMenu);
+  void CellMouseClick(TCustomDBGridWub* Grid, TGridCoord Cell, TMouseButton Button, TShiftState Shift, Integer X,
+                      Integer Y);
+
+  // No dataset in this system offers its own filtering or sorting: the defaults leave the
+  // dataset as it is.
+  virtual void DefaultApplyFilter(TCustomDBGridWub* Grid) {}
+  virtual void DefaultApplySorting(TCustomDBGridWub* Grid) {}
+  // The shared menu "DBGridWubIndicatorTitlePopupMenu", emptied and filled for Grid.
+  virtual void DefaultBuildIndicatorTitleMenu(TCustomDBGridWub* Grid, TPopupMenu*& PopupMenu);
+  virtual void DefaultCellMouseClick(TCustomDBGridWub* Grid, TGridCoord Cell, TMouseButton Button,
+                                     TShiftState Shift, Integer X, Integer Y) {}
+  // The grid's own indicator title press (its event, else its default).
+  virtual void DefaultIndicatorTitleMouseDown(TCustomDBGridWub* Grid, TGridCoord Cell, TMouseButton Button,
+                                              TShiftState Shift, Integer X, Integer Y);
+
+  TDBGridWubHandler ApplyFilterHandler, ApplySortingHandler;
+  TDBGridWubBuildMenuHandler BuildIndicatorTitleMenuHandler;
+  TDBGridWubCellMouseHandler CellMouseClickHandler, IndicatorTitleMouseDownHandler;
+
+private:
+  std::vector<TCustomDBGridWub*> grids_;
+  Byte menuItems_ = 63;
+};
+
+// The unit's grid centre; nullptr once it has been destroyed.
+TDBGridWubCenter* GetDBGridWubCenter();
+
+// An item of the indicator title's column list: clicking it shows or hides its column, but never
+// hides the last visible one.
+class TColumnWubMenuItem : public TMenuItem {
+  VCL_DECLARE_CLASS(TColumnWubMenuItem, TMenuItem)
+public:
+  TColumnWubMenuItem(TComponent* AOwner, TColumnWub* Column) : TMenuItem(AOwner), column_(Column) {}
+  TColumnWub* GetColumn() const { return column_; }
+  void Click() override;
+
+private:
+  TColumnWub* column_;
+};
+
+// A command of the indicator title's menu on its grid: 1 cut, 2 copy, 3 paste, 4 delete, 5 select
+// all.
+class TDBGridWubMenuItem : public TMenuItem {
+  VCL_DECLARE_CLASS(TDBGridWubMenuItem, TMenuItem)
+public:
+  TDBGridWubMenuItem(TComponent* AOwner, Integer Command) : TMenuItem(AOwner), command_(Command) {}
+  TCustomDBGridWub* GetGrid() const { return grid_; }
+  void SetGrid(TCustomDBGridWub* Value) { grid_ = Value; }
+  Integer GetCommandNumber() const { return command_; }
+  void Click() override;
+
+private:
+  TCustomDBGridWub* grid_ = nullptr;
+  Integer command_;
+};
