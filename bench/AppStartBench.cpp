@@ -153,3 +153,5 @@ void QtWidgetsStartToLogin(benchmark::State& state) {
 BENCHMARK(QtWidgetsStartToLogin)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) { return bench::RunWithWidgets(argc, argv); }
