@@ -19,6 +19,7 @@
 #include "platform/graphics/ImgList.h"
 #include "platform/vcl/DBCtrls.h"
 #include "grid/data/DBGridWubStyle.h"
+#include "grid/data/DBGridWubText.h"
 #include "grid/data/DBGridWubTitleTree.h"
 #include "platform/vcl/DBGrids.h"
 #include "platform/vcl/Menus.h"
@@ -1161,6 +1162,13 @@ public:
   bool CanSelectAll();
   // Whether the grid had the focus when its selection last changed.
   bool WasGridFocused() const { return gridFocused_; }
+
+  // ---- painting ----
+  // Text in a cell by WriteTextInRect; a right-to-left grid writes it on the plain mapping, and
+  // swaps left and right alignment for a right-to-left column.
+  void WriteCellText(TColumnWub* Column, TCanvas* ACanvas, TRect ARect, bool FillRect, Integer MarginX,
+                     Integer MarginY, const String& Text, TAlignment Alignment, TTextLayout Layout, bool WordWrap,
+                     bool EndEllipsis, Integer LeftMargin, Integer RightMargin);
 
   // ---- the grid centre ----
   TDBGridWubCenter* GetCenter() const { return center_; }

@@ -43,3 +43,5 @@ class TDBGridWubCenter;
 void ForgetCenter(TDBGridWubCenter* Center);
 // Frees the indicator title's shared menu and its items, when they were made.
 void FreeIndicatorTitleMenu();
+// The work bitmap text on a dithered background is drawn in; it only grows.
+TBitmap& SharedTextBitmap();

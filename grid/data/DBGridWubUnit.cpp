@@ -8,6 +8,7 @@ namespace {
 
 constinit TUnitObject<TFont> gSortIndexFont;
 constinit TUnitObject<TDBGridWubStyle> gDefaultStyle;
+constinit TUnitObject<TBitmap> gTextBitmap;
 constinit TUnitObject<TDBGridWubCenter> gCenter;
 
 void MakeSortIndexFont() {
@@ -23,6 +24,7 @@ void InitializeGridUnit() {
 }
 
 void FinalizeGridUnit() {
+  gTextBitmap.Free();
   FreeIndicatorTitleMenu();
   gCenter.Free();
   gDefaultStyle.Free();
@@ -52,3 +54,5 @@ TDBGridWubCenter* GetDBGridWubCenter() {
 void ForgetCenter(TDBGridWubCenter* Center) {
   if (gCenter.Exists() && &gCenter.In(DBGridWubUnit) == Center) gCenter.Exchange(nullptr);
 }
+
+TBitmap& SharedTextBitmap() { return gTextBitmap.MadeIn(DBGridWubUnit); }

@@ -1,0 +1,281 @@
+// The text and image routines of the grid's cells, and the grid's own text writer, which mirrors
+// them for a right-to-left grid.
+
+#include "grid/data/DBGridWubText.h"
+
+#include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubInternal.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/ScopeGuard.h"
+
+namespace {
+
+// The output precision that picks TrueType fonts only.
+constexpr BYTE kTrueTypeOnlyPrecision = 7;
+
+constexpr UINT kAlignmentFlags[] = {
+    DT_EXPANDTABS | DT_NOPREFIX | DT_LEFT,    // taLeftJustify
+    DT_EXPANDTABS | DT_NOPREFIX | DT_RIGHT,   // taRightJustify
+    DT_EXPANDTABS | DT_NOPREFIX | DT_CENTER,  // taCenter
+};
+
+// The brush's colour is one the device can only dither.
+bool IsDitheredBrush(TCanvas* Canvas) {
+  COLORREF color = ColorToRGB(Canvas->GetBrush()->GetColor());
+  return GetNearestColor(Canvas->GetHandle(), color) != color;
+}
+
+// Puts the brush back as it was when the scope ends, after drawing with a clear one.
+auto ClearBrushFor(TCanvas* Canvas) {
+  TBrushStyle style = Canvas->GetBrush()->GetStyle();
+  TColor color = Canvas->GetBrush()->GetColor();
+  Canvas->GetBrush()->SetStyle(bsClear);
+  return Finally([=] {
+    Canvas->GetBrush()->SetStyle(style);
+    Canvas->GetBrush()->SetColor(color);
+  });
+}
+
+// A rotated copy of Font is selected into DC until the scope ends; then it is freed.
+auto SelectRotatedFont(HDC DC, TFont* Font) {
+  HFONT rotated = CreateRotatedFont(Font);
+  HGDIOBJ upright = SelectObject(DC, rotated);
+  return Finally([=] {
+    SelectObject(DC, upright);
+    DeleteObject(rotated);
+  });
+}
+
+// Text drawn by DrawTextEx in Rect less the margins, placed by Layout, clipped to Rect when it is
+// taller.
+void DrawTextBlock(TCanvas* Canvas, const TRect& Rect, Integer MarginX, Integer MarginY, const String& Text,
+                   TAlignment Alignment, TTextLayout Layout, bool WordWrap, bool EndEllipsis, Integer LeftMargin,
+                   Integer RightMargin, bool RightToLeftReading) {
+  UINT flags = kAlignmentFlags[Alignment];
+  if (WordWrap) flags |= DT_WORDBREAK;
+  if (EndEllipsis) flags |= DT_END_ELLIPSIS;
+  if (RightToLeftReading) flags |= DT_RTLREADING;
+  DRAWTEXTPARAMS params;
+  params.iLeftMargin = LeftMargin;
+  params.iRightMargin = RightMargin;
+  String text = Text;
+  TRect inner(Rect.Left + MarginX, Rect.Top + MarginY, Rect.Right - MarginX, Rect.Bottom - MarginY);
+  TRect drawn = inner;
+  HDC dc = Canvas->GetHandle();
+  if (Layout != tlTop) {
+    TRect measured = inner;
+    DrawTextEx(dc, text, -1, &measured, flags | DT_CALCRECT, &params);
+    Integer height = measured.GetHeight();
+    drawn.Top = Layout == tlCenter ? inner.Top + inner.GetHeight() / 2 - height / 2 : inner.Bottom - height;
+  }
+  if (MarginX > 0) ++drawn.Bottom;
+  if (drawn.Top < inner.Top) {
+    TSavedClip saved = SaveAndClipRect(Canvas, inner);
+    auto restore = Finally([&] { RestoreClip(Canvas, saved); });
+    DrawTextEx(dc, text, -1, &drawn, flags, &params);
+    return;
+  }
+  DrawTextEx(dc, text, -1, &drawn, flags, &params);
+}
+
+// Draws on the shared bitmap, solid in the canvas's brush and font, and copies the result into
+// Rect: a dithered background under text would look broken.
+template <class TDraw> void DrawThroughSharedBitmap(TCanvas* Canvas, const TRect& Rect, TDraw Draw) {
+  TBitmap& work = SharedTextBitmap();
+  TCanvas* canvas = work.GetCanvas();
+  canvas->Lock();
+  auto unlock = Finally([&] { canvas->Unlock(); });
+  if (work.GetWidth() < Rect.GetWidth()) work.SetWidth(Rect.GetWidth());
+  if (work.GetHeight() < Rect.GetHeight()) work.SetHeight(Rect.GetHeight());
+  canvas->GetFont()->Assign(Canvas->GetFont());
+  canvas->GetBrush()->Assign(Canvas->GetBrush());
+  canvas->GetBrush()->SetStyle(bsSolid);
+  SetBkMode(canvas->GetHandle(), TRANSPARENT);
+  TRect local(0, 0, Rect.GetWidth(), Rect.GetHeight());
+  canvas->FillRect(local);
+  Draw(canvas, local);
+  Canvas->CopyRect(Rect, canvas, local);
+}
+
+}  // namespace
+
+String EllipsizeText(const String& Text, TCanvas* Canvas, Integer MaxWidth) {
+  String result = Text;
+  size_t length = Utf8Length(Text);
+  for (size_t i = 1; i <= length && Canvas->TextWidth(result) > MaxWidth; ++i) {
+    size_t kept = length > i + 1 ? length - i - 1 : 0;
+    result = Text.substr(0, Utf8Offset(Text, kept)) + "...";
+  }
+  return result;
+}
+
+TSavedClip SaveAndClipRect(TCanvas* Canvas, const TRect& Rect) {
+  TSavedClip saved;
+  HDC dc = Canvas->GetHandle();
+  saved.Region = CreateRectRgn(0, 0, 0, 0);
+  saved.HadClip = GetClipRgn(dc, saved.Region) == 1;
+  IntersectClipRect(dc, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
+  return saved;
+}
+
+void RestoreClip(TCanvas* Canvas, TSavedClip& Saved) {
+  SelectClipRgn(Canvas->GetHandle(), Saved.HadClip ? Saved.Region : nullptr);
+  DeleteObject(Saved.Region);
+  Saved.Region = nullptr;
+}
+
+void WriteTextInRect(TCanvas* Canvas, const TRect& Rect, bool FillRect, Integer MarginX, Integer MarginY,
+                     const String& Text, TAlignment Alignment, TTextLayout Layout, bool WordWrap, bool EndEllipsis,
+                     Integer LeftMargin, Integer RightMargin, bool RightToLeftReading) {
+  if (IsDitheredBrush(Canvas)) {
+    DrawThroughSharedBitmap(Canvas, Rect, [&](TCanvas* Work, const TRect& Local) {
+      DrawTextBlock(Work, Local, MarginX, MarginY, Text, Alignment, Layout, WordWrap, EndEllipsis, LeftMargin,
+                    RightMargin, RightToLeftReading);
+    });
+    return;
+  }
+  if (WordWrap || LeftMargin != 0 || RightMargin != 0) {
+    if (FillRect) {
+      Canvas->FillRect(Rect);
+      DrawTextBlock(Canvas, Rect, MarginX, MarginY, Text, Alignment, Layout, WordWrap, EndEllipsis, LeftMargin,
+                    RightMargin, RightToLeftReading);
+    } else {
+      auto restore = ClearBrushFor(Canvas);
+      DrawTextBlock(Canvas, Rect, MarginX, MarginY, Text, Alignment, Layout, WordWrap, EndEllipsis, LeftMargin,
+                    RightMargin, RightToLeftReading);
+    }
+    return;
+  }
+  String text = EndEllipsis ? EllipsizeText(Text, Canvas, Rect.GetWidth() - MarginX) : Text;
+  Integer width = Canvas->TextWidth(text);
+  TFontStyles style = Canvas->GetFont()->GetStyle();
+  if (Alignment != taLeftJustify && (style.Contains(fsBold) || style.Contains(fsItalic))) {
+    TRect measured(0, 0, 0, 0);
+    DrawText(Canvas->GetHandle(), text, -1, &measured, DT_CALCRECT | DT_NOPREFIX);
+    width = measured.GetWidth();
+  }
+  Integer x = Rect.Left + MarginX;
+  if (Alignment == taRightJustify) x = Rect.Right - width - 3;
+  else if (Alignment == taCenter) x = Rect.Left < Rect.Right ? Rect.Left + Rect.GetWidth() / 2 - width / 2 : 0;
+  Integer y = Rect.Top + MarginY;
+  Integer height = Canvas->TextHeight(text);
+  if (Layout != tlTop && height < Rect.GetHeight() - MarginY)
+    y = Layout == tlCenter ? (Rect.Top + Rect.Bottom - height) / 2 : Rect.Bottom - height;
+  if (FillRect) {
+    Canvas->TextRect(Rect, x, y, text);
+    return;
+  }
+  auto restore = ClearBrushFor(Canvas);
+  Canvas->TextRect(Rect, x, y, text);
+}
+
+HFONT CreateRotatedFont(TFont* Font) {
+  LOGFONT font;
+  font.lfHeight = Font->GetHeight();
+  font.lfWidth = 0;
+  font.lfEscapement = 900;
+  font.lfOrientation = 900;
+  TFontStyles style = Font->GetStyle();
+  font.lfWeight = style.Contains(fsBold) ? FW_BOLD : FW_NORMAL;
+  font.lfItalic = style.Contains(fsItalic);
+  font.lfUnderline = style.Contains(fsUnderline);
+  font.lfStrikeOut = style.Contains(fsStrikeOut);
+  font.lfCharSet = BYTE(Font->GetCharset());
+  font.lfFaceName = AnsiSameText(Font->GetName(), "Default") ? String("MS Sans Serif") : Font->GetName();
+  font.lfQuality = DEFAULT_QUALITY;
+  font.lfOutPrecision = kTrueTypeOnlyPrecision;
+  font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  switch (Font->GetPitch()) {
+    case fpVariable: font.lfPitchAndFamily = VARIABLE_PITCH; break;
+    case fpFixed: font.lfPitchAndFamily = FIXED_PITCH; break;
+    case fpDefault: font.lfPitchAndFamily = DEFAULT_PITCH; break;
+  }
+  return CreateFontIndirect(font);
+}
+
+Integer WriteRotatedText(TCanvas* Canvas, const TRect& Rect, bool FillRect, Integer MarginX, Integer MarginY,
+                         const String& Text, TAlignment Alignment, TTextLayout Layout, bool EndEllipsis,
+                         bool CalcTextExtent) {
+  HDC dc = Canvas->GetHandle();
+  auto upright = SelectRotatedFont(dc, Canvas->GetFont());
+  TEXTMETRIC metrics{};
+  GetTextMetrics(dc, &metrics);
+  SIZE size{};
+  GetTextExtentPoint32(dc, Text, -1, &size);
+  Integer extent = size.cx + metrics.tmOverhang;
+  if (CalcTextExtent) return extent;
+  if (FillRect && IsDitheredBrush(Canvas)) {
+    DrawThroughSharedBitmap(Canvas, Rect, [&](TCanvas* Work, const TRect& Local) {
+      HDC work = Work->GetHandle();
+      auto workUpright = SelectRotatedFont(work, Canvas->GetFont());
+      TRect upwards(MarginX, Local.GetHeight() - 1, Local.GetWidth() - 1, MarginY);
+      String text = Text;
+      DrawText(work, text, -1, &upwards, kAlignmentFlags[Alignment]);
+    });
+    return extent;
+  }
+  // The text runs upwards from its start (x, y): ending at the top, starting at the bottom, or
+  // centred.
+  Integer x = Rect.Left + MarginX;
+  if (Alignment == taRightJustify) x = Rect.Right - metrics.tmHeight;
+  else if (Alignment == taCenter) x = Rect.Left + Rect.GetWidth() / 2 - (metrics.tmHeight + metrics.tmOverhang) / 2;
+  Integer y = Rect.Top + extent;
+  if (Layout == tlBottom) y = Rect.Bottom - MarginY;
+  else if (Layout == tlCenter) y = Rect.Bottom + extent / 2 - Rect.GetHeight() / 2;
+  UINT options = ETO_CLIPPED;
+  if (FillRect) {
+    SetBkColor(dc, ColorToRGB(Canvas->GetBrush()->GetColor()));
+    options |= ETO_OPAQUE;
+  }
+  int mode = SetBkMode(dc, FillRect ? OPAQUE : TRANSPARENT);
+  auto backgroundMode = Finally([&] { SetBkMode(dc, mode); });
+  ExtTextOut(dc, x, y, options, &Rect, Text);
+  return extent;
+}
+
+void DrawImageClipped(TCustomImageList* ImageList, TBitmap* Bitmap, TCanvas* Canvas, const TRect& Rect,
+                      Integer ImageIndex, Integer MarginX, TAlignment Alignment) {
+  Integer width = ImageList ? ImageList->GetWidth() : Bitmap->GetWidth();
+  Integer height = ImageList ? ImageList->GetHeight() : Bitmap->GetHeight();
+  Integer x = Rect.Left + MarginX;
+  if (Alignment == taRightJustify) x = Rect.Right - width + MarginX;
+  else if (Alignment == taCenter) x = (Rect.Left + Rect.Right - width) / 2 + MarginX;
+  Integer y = (Rect.Top + Rect.Bottom - height) / 2;
+  auto draw = [&] {
+    if (ImageList) ImageList->Draw(Canvas, x, y, ImageIndex, true);
+    else Canvas->Draw(x, y, Bitmap);
+  };
+  TRect image(x, y, x + width, y + height);
+  if (image.Left >= Rect.Left && image.Top >= Rect.Top && image.Right <= Rect.Right && image.Bottom <= Rect.Bottom) {
+    draw();
+    return;
+  }
+  TSavedClip saved = SaveAndClipRect(Canvas, Rect);
+  auto restore = Finally([&] { RestoreClip(Canvas, saved); });
+  draw();
+}
+
+// ==== The grid's text writer ======================================================================
+
+void TCustomDBGridWub::WriteCellText(TColumnWub* Column, TCanvas* ACanvas, TRect ARect, bool FillRect,
+                                     Integer MarginX, Integer MarginY, const String& Text, TAlignment Alignment,
+                                     TTextLayout Layout, bool WordWrap, bool EndEllipsis, Integer LeftMargin,
+                                     Integer RightMargin) {
+  bool rightToLeftReading = Column ? Column->GetBiDiMode() != bdLeftToRight : UseRightToLeftReading();
+  if (!UseRightToLeftAlignment()) {
+    WriteTextInRect(ACanvas, ARect, FillRect, MarginX, MarginY, Text, Alignment, Layout, WordWrap, EndEllipsis,
+                    LeftMargin, RightMargin, rightToLeftReading);
+    return;
+  }
+  // The mirrored canvas would write the text backwards: it is written on the plain mapping in
+  // the rectangle's place on the device.
+  LPtoDP(ACanvas->GetHandle(), reinterpret_cast<POINT*>(&ARect), 2);
+  std::swap(ARect.Left, ARect.Right);
+  if (Column && Column->GetBiDiMode() != bdLeftToRight && Alignment != taCenter)
+    Alignment = Alignment == taLeftJustify ? taRightJustify : taLeftJustify;
+  SetMirroredMapping(false);
+  auto mirrorAgain = Finally([&] { SetMirroredMapping(true); });
+  WriteTextInRect(ACanvas, ARect, FillRect, MarginX, MarginY, Text, Alignment, Layout,
+                  WordWrap, EndEllipsis, RightMargin, LeftMargin, rightToLeftReading);
+}
