@@ -1170,6 +1170,15 @@ public:
                      Integer MarginY, const String& Text, TAlignment Alignment, TTextLayout Layout, bool WordWrap,
                      bool EndEllipsis, Integer LeftMargin, Integer RightMargin);
 
+  // The text of a data column's footer cell in footer row FooterIndex: its sum, average or count
+  // formatted by the footer's or the field's format, the field's value, or the footer's text.
+  virtual String FooterValueText(Integer FooterIndex, TColumnWub* Column);
+  // Whether a cell is drawn raised: fixed cells with dghFixed3D, footers with dghFooter3D, data
+  // cells with dghData3D, frozen data cells with dghFrozen3D.
+  virtual bool IsCell3D(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState State);
+  // The colours of the current row and of selected rows; false when the row is not highlighted.
+  virtual bool GetHighlightColors(Integer DataRow, TGridDrawState State, TColor& Background, TFont* AFont);
+
   // ---- the grid centre ----
   TDBGridWubCenter* GetCenter() const { return center_; }
   void SetCenter(TDBGridWubCenter* Value);

@@ -1,0 +1,104 @@
+// The painting services of the data grid's cells: footer texts from the footers' aggregates,
+// which cells are raised, and the highlight colours of current and selected rows.
+
+#include <gtest/gtest.h>
+
+#include "tests/grid/GridFixture.h"
+
+namespace {
+
+class DBGridWubCellLookTest : public GridFormTest {
+protected:
+  TColumnFooterWub* Footer(TColumnWub* Column, TFooterValueType Type) {
+    Column->GetFooter()->SetValueType(Type);
+    return Column->GetFooter();
+  }
+  // Five lines with quantities 10 .. 50 and prices behind a grid whose sums are kept.
+  void OpenSummedLines() {
+    Grid->SetFooterRowCount(1);
+    Grid->GetSumList()->SetActive(true);
+    AddColumn("code");
+    AddColumn("qty");
+    AddColumn("price");
+    OpenLines(5);
+  }
+};
+
+TEST_F(DBGridWubCellLookTest, FooterTextsFollowTheirValueType) {
+  OpenSummedLines();
+  TColumnWub* code = Grid->GetColumns()->GetItem(0);
+  TColumnWub* qty = Grid->GetColumns()->GetItem(1);
+  TColumnWub* price = Grid->GetColumns()->GetItem(2);
+  Footer(qty, fvtSum)->SetDisplayFormat("#0.00");
+  EXPECT_EQ(Grid->FooterValueText(0, qty), "150.00");
+  Footer(qty, fvtAvg)->SetDisplayFormat("");
+  EXPECT_EQ(Grid->FooterValueText(0, qty), "30");
+  EXPECT_EQ(Grid->FooterValueText(0, Footer(code, fvtCount)->GetColumn()), "5");
+  TColumnFooterWub* label = Footer(price, fvtStaticText);
+  label->SetValue("合计：");
+  EXPECT_EQ(Grid->FooterValueText(0, price), "合计：");
+  EXPECT_EQ(Grid->FooterValueText(0, Footer(price, fvtNon)->GetColumn()), "");
+  TColumnFooterWub* value = Footer(code, fvtFieldValue);
+  value->SetFieldName("code");
+  Query->First();
+  EXPECT_EQ(Grid->FooterValueText(0, code), "C1");
+}
+
+TEST_F(DBGridWubCellLookTest, ASumWithoutItsFieldShowsZero) {
+  TColumnWub* qty = AddColumn("qty");
+  Footer(qty, fvtSum);
+  EXPECT_EQ(Grid->FooterValueText(0, qty), "0");
+  Footer(qty, fvtCount);
+  EXPECT_EQ(Grid->FooterValueText(0, qty), "0");
+}
+
+TEST_F(DBGridWubCellLookTest, RaisedCellsFollowTheThreeDOptions) {
+  OpenSummedLines();
+  Show();
+  Grid->SetFrozenCols(1);
+  ASSERT_GT(Grid->GetRowCount(), 3);
+  const Integer footerRow = Grid->GetRowCount();
+  struct Case {
+    TDBGridWubOptions options;
+    Integer col, row;
+    bool fixed, raised;
+  };
+  const Case cases[] = {
+      {{dghFixed3D}, 0, 2, true, true},    {{dghFixed3D}, 1, 0, true, true},
+      {{dghFixed3D}, 1, 2, false, false},  {{}, 0, 2, true, false},
+      {{dghFooter3D}, 1, footerRow, false, true}, {{dghData3D}, 2, 2, false, true},
+      {{dghData3D}, 2, footerRow, false, false},  {{dghFrozen3D}, 1, 2, false, true},
+      {{dghFrozen3D}, 2, 2, false, false},
+  };
+  for (const Case& c : cases) {
+    Grid->SetOptionsWub(c.options);
+    TGridDrawState state = c.fixed ? TGridDrawState{gdFixed} : TGridDrawState{};
+    EXPECT_EQ(Grid->IsCell3D(c.col, c.row, TRect(), state), c.raised) << c.col << "," << c.row;
+  }
+}
+
+TEST_F(DBGridWubCellLookTest, WithoutFocusTheCurrentRowIsShadowAndOtherSelectedRowsFace) {
+  OpenSummedLines();
+  Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgAlwaysShowSelection});
+  TFont font;
+  font.SetColor(clBlack);
+  TColor background = clWindow;
+  Integer currentDataRow = Grid->GetRow() - Grid->GetFixedRowCount();
+  ASSERT_TRUE(Grid->GetHighlightColors(currentDataRow, {}, background, &font));
+  EXPECT_EQ(background, clBtnShadow);
+  EXPECT_EQ(font.GetColor(), clHighlightText);
+  font.SetColor(clBlack);
+  background = clWindow;
+  ASSERT_TRUE(Grid->GetHighlightColors(currentDataRow + 1, {gdSelected}, background, &font));
+  EXPECT_EQ(background, clBtnFace);
+  EXPECT_EQ(font.GetColor(), clBlack);
+  EXPECT_FALSE(Grid->GetHighlightColors(currentDataRow + 2, {}, background, &font));
+  Show();
+  Grid->SetFocus();
+  background = clWindow;
+  ASSERT_TRUE(Grid->GetHighlightColors(currentDataRow + 1, {gdSelected}, background, &font));
+  EXPECT_EQ(background, clHighlight);
+  EXPECT_EQ(font.GetColor(), clHighlightText);
+}
+
+}  // namespace
