@@ -1,8 +1,8 @@
 // A keystroke of the masked editors' incremental matching on masks of 10, 100 and 1,000 states
 // (a straight mask, whose state sets hold one state, and one of optional digits, whose sets hold
-// them all), beside PCRE2 matching the same prefix partially from its start, as a matcher without
-// history must on every keystroke; and the compilation of the masks the application derives from
-// the locale.
+// them all), beside PCRE2 with its JIT matching the same pattern (the mask's own text) partially
+// on the same prefix from its start, as a matcher without history must on every keystroke; and
+// the compilation of the masks the application derives from the locale.
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -17,13 +17,11 @@
 namespace {
 
 String StraightMask(int States) { return "\\d{" + std::to_string(States) + "}"; }
-String StraightPcre(int States) { return "\\d{" + std::to_string(States) + "}"; }
 String OptionalMask(int States) {
   String s;
   for (int i = 0; i < States; ++i) s += "\\d?";
   return s;
 }
-String OptionalPcre(int States) { return "\\d{0," + std::to_string(States) + "}"; }
 
 void Compile(TqvRegExpr& R, const String& Mask) {
   TStringStream stream(Mask);
@@ -51,6 +49,11 @@ void PcrePartial(benchmark::State& State, String (*PatternOf)(int)) {
   PCRE2_SIZE offset = 0;
   pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.c_str()), pattern.size(),
                                    PCRE2_ANCHORED, &error, &offset, nullptr);
+  if (!code || pcre2_jit_compile(code, PCRE2_JIT_PARTIAL_HARD) != 0) {
+    State.SkipWithError("PCRE2 cannot compile the pattern with its JIT");
+    pcre2_code_free(code);
+    return;
+  }
   pcre2_match_data* data = pcre2_match_data_create_from_pattern(code, nullptr);
   String subject(size_t(states / 2), '7');
   subject += '5';
@@ -62,9 +65,9 @@ void PcrePartial(benchmark::State& State, String (*PatternOf)(int)) {
 }
 
 void BM_KeystrokeStraightMask(benchmark::State& s) { Keystroke(s, StraightMask); }
-void BM_PcrePartialStraight(benchmark::State& s) { PcrePartial(s, StraightPcre); }
+void BM_PcrePartialStraight(benchmark::State& s) { PcrePartial(s, StraightMask); }
 void BM_KeystrokeOptionalMask(benchmark::State& s) { Keystroke(s, OptionalMask); }
-void BM_PcrePartialOptional(benchmark::State& s) { PcrePartial(s, OptionalPcre); }
+void BM_PcrePartialOptional(benchmark::State& s) { PcrePartial(s, OptionalMask); }
 BENCHMARK(BM_KeystrokeStraightMask)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(BM_PcrePartialStraight)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(BM_KeystrokeOptionalMask)->Arg(10)->Arg(100)->Arg(1000);

@@ -46,6 +46,7 @@ bool IsAsciiDigit(char32_t Ch) { return Ch >= '0' && Ch <= '9'; }
 // Each walk over the states marks those it saw with a number of its own, so that a state is
 // taken once however many paths lead to it.
 std::uint64_t regExprWalkNumber = 0;
+std::uint64_t regExprVisitCount = 0;
 
 }  // namespace
 
@@ -181,31 +182,39 @@ std::unique_ptr<TqvRegExprState> TqvRegExprBlockState::Duplicate() const {
 }
 
 // Visits the successors of every state of the set, depth first and in order, looking through
-// block states; each state is visited once (a loop of empty moves, as a repeated group that may
-// match nothing makes, ends there). Take decides which simple states join the result.
+// block states. A state is entered once, and a successor already entered is passed over where it
+// is met, never stacked (a loop of empty moves, as a repeated group that may match nothing
+// makes, ends there). Take decides which simple states join the result.
 template <class Take>
 std::unique_ptr<TqvRegExprStates> TqvRegExprStates::Walk(Take take) const {
   auto result = std::make_unique<TqvRegExprStates>();
   std::uint64_t walk = ++regExprWalkNumber;
-  std::vector<TqvRegExprState*> pending;
-  for (auto from = states_.rbegin(); from != states_.rend(); ++from) {
-    const auto& next = (*from)->GetSuccessors();
-    pending.insert(pending.end(), next.rbegin(), next.rend());
-  }
-  while (!pending.empty()) {
-    TqvRegExprState* state = pending.back();
-    pending.pop_back();
-    if (state->visited_ == walk) continue;
-    state->visited_ = walk;
-    if (state->IsBlock()) {
-      const auto& next = state->GetSuccessors();
-      pending.insert(pending.end(), next.rbegin(), next.rend());
-    } else if (take(static_cast<TqvRegExprSimpleState*>(state))) {
-      result->Append(state);
+  // The successor lists being read, each with how far it has been read.
+  struct TReading {
+    const std::vector<TqvRegExprState*>* states;
+    size_t next;
+  };
+  std::vector<TReading> reading;
+  for (TqvRegExprState* from : states_) {
+    reading.push_back({&from->GetSuccessors(), 0});
+    while (!reading.empty()) {
+      TReading& r = reading.back();
+      if (r.next == r.states->size()) {
+        reading.pop_back();
+        continue;
+      }
+      TqvRegExprState* state = (*r.states)[r.next++];
+      ++regExprVisitCount;
+      if (state->visited_ == walk) continue;
+      state->visited_ = walk;
+      if (state->IsBlock()) reading.push_back({&state->GetSuccessors(), 0});
+      else if (take(static_cast<TqvRegExprSimpleState*>(state))) result->Append(state);
     }
   }
   return result;
 }
+
+std::uint64_t TqvRegExprStates::GetVisitCount() { return regExprVisitCount; }
 
 // Every state sees the character as typed, so that a literal matching it in another letter case
 // cannot make a range of another alternative take it; the first state that matched it in the
@@ -324,14 +333,28 @@ void TqvRegExprParserAlt::CollectEntries(std::vector<TqvRegExprState*>& Into, In
   }
 }
 
+// Each item's exit leads on to the next item's entry and, when that item may be absent, to an
+// empty move past it, which leads on in the same way; after the last item comes Exit. A run of
+// optional items thus costs each state two links instead of one to every later item, so that a
+// keystroke's walk grows with the states and not with their square; the walk still meets the
+// entries in the order a link to each would give.
 bool TqvRegExprParserAlt::Wire(TqvRegExprState* Exit, Integer& Budget) {
-  for (size_t i = 0; i < items_.size(); ++i) {
-    std::vector<TqvRegExprState*> next;
-    CollectEntries(next, Integer(i + 1));
-    bool restMayBeAbsent = std::all_of(items_.begin() + Integer(i + 1), items_.end(),
-                                       [](const auto& item) { return item->AllowsAbsence(); });
-    if (Exit && restMayBeAbsent) next.push_back(Exit);
-    for (TqvRegExprState* s : next)
+  const size_t count = items_.size();
+  bypasses_.clear();
+  bypasses_.resize(count);
+  // ways[i]: where the expression may go before item i.
+  std::vector<std::vector<TqvRegExprState*>> ways(count + 1);
+  if (Exit) ways[count].push_back(Exit);
+  for (size_t i = count; i-- > 0;) {
+    ways[i].push_back(items_[i]->GetEntryState());
+    if (!items_[i]->AllowsAbsence()) continue;
+    bypasses_[i] = std::make_unique<TqvRegExprBlockState>();
+    for (TqvRegExprState* s : ways[i + 1])
+      if (!LinkStates(bypasses_[i].get(), s, Budget)) return false;
+    ways[i].push_back(bypasses_[i].get());
+  }
+  for (size_t i = 0; i < count; ++i) {
+    for (TqvRegExprState* s : ways[i + 1])
       if (!LinkStates(items_[i]->GetExitState(), s, Budget)) return false;
     if (!items_[i]->WireInside(Budget)) return false;
   }

@@ -302,6 +302,10 @@ public:
   // True when every state stands for one and the same character (a literal, or a separator of
   // the locale), which Ch receives.
   bool SharedLiteral(char32_t& Ch) const;
+  // How many times the walks of this process have reached a state over a link (entering it, or
+  // finding it entered already): a keystroke's work, which grows with the mask's states and never
+  // with their square.
+  static std::uint64_t GetVisitCount();
 
 private:
   template <class Take> std::unique_ptr<TqvRegExprStates> Walk(Take take) const;
@@ -374,6 +378,8 @@ public:
 
 private:
   std::vector<std::unique_ptr<TqvRegExprParserItem>> items_;
+  // The empty moves past the items that may be absent (see Wire).
+  std::vector<std::unique_ptr<TqvRegExprBlockState>> bypasses_;
 };
 
 class TqvRegExprParserAlts {

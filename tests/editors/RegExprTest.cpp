@@ -368,6 +368,27 @@ TEST_F(TRegExprTest, PathsThatMeetAgainDoNotMultiplyTheStates) {
   EXPECT_TRUE(r.IsAtAcceptingState());
 }
 
+// A keystroke reaches each state of the mask over a few links at most, however many states
+// follow each other optionally: its work grows with the states, not with their square (a mask of
+// n optional digits used to link every state to all that follow it).
+TEST_F(TRegExprTest, AKeystrokeReachesEachStateOverAFewLinksOnly) {
+  for (int states : {10, 100, 1000}) {
+    String optional;
+    for (int i = 0; i < states; ++i) optional += "\\d?";
+    for (const String& mask : {"\\d{" + std::to_string(states) + "}", optional}) {
+      TqvRegExpr r;
+      Compile(r, mask);
+      String prefix(size_t(states / 2), '7'), accepted;
+      r.AdvanceText(prefix, accepted);
+      ASSERT_EQ(accepted, prefix) << states;
+      std::uint64_t before = TqvRegExprStates::GetVisitCount();
+      char32_t ch = '5';
+      ASSERT_TRUE(r.Advance(ch)) << states;
+      EXPECT_LE(TqvRegExprStates::GetVisitCount() - before, std::uint64_t(3 * states)) << mask.substr(0, 12) << ", " << states << " states";
+    }
+  }
+}
+
 TEST_F(TRegExprTest, CountsAndSizesAreCappedWithAClearError) {
   EXPECT_EQ(CompileErrors("a{1001}"),
             std::vector<String>{"Line1, Char3: The parameter quantifier cannot be more than 1000"});
