@@ -1,6 +1,6 @@
 // A full paint of the main window's navigation bar (200 x 800: two headers, five large buttons
 // with images and captions) beside a plain loop drawing the same fills, edges, images and texts
-// with the graphics layer onto a bitmap of the same size; and one frame of the header slide.
+// with the graphics layer onto a bitmap of the same size; and one frame of a header slide.
 
 #include <benchmark/benchmark.h>
 
@@ -99,14 +99,31 @@ void BM_PlainLoopSameDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLoopSameDrawing)->Unit(benchmark::kMicrosecond);
 
-// A slide frame: the paint while a header slides in, with the stored rectangles.
+// The bar's timer that moves a header change's picture one pass on (Zembar.cpp).
+constexpr WPARAM kSlideTimerId = 6;
+
+// A frame of a real header slide: one pass of the slide's timer and the paint of what it shows.
+// The other header is made active (with a linear slide) whenever a slide has ended, outside the
+// timing.
 void BM_SlideFrame(benchmark::State& state) {
   BarFixture f;
+  f.Bar->SetHeaderScrollType(TfepHeaderScrollType::stLinear);
+  f.Form->Show();
   HDC dc = f.Target.GetCanvas()->GetHandle();
-  f.Bar->PaintTo(dc, 0, 0);
-  f.Bar->SlidingIndex = 0;
-  for (auto _ : state) f.Bar->PaintTo(dc, 0, 0);
-  f.Bar->SlidingIndex = -1;
+  f.Bar->PaintTo(dc, 0, 0);  // lays the headers out, which the slide starts from
+  int64_t slideFrames = 0;
+  for (auto _ : state) {
+    if (!f.Bar->IsSliding()) {
+      state.PauseTiming();
+      f.Bar->SetActiveHeader(f.Bar->GetHeader(1 - f.Bar->GetActiveIndex()));
+      state.ResumeTiming();
+    }
+    f.Bar->Perform(WM_TIMER, kSlideTimerId);
+    slideFrames += f.Bar->IsSliding();
+    f.Bar->PaintTo(dc, 0, 0);
+  }
+  if (slideFrames == 0) state.SkipWithError("the bar never slid");
+  state.counters["slide_frames"] = double(slideFrames);
 }
 BENCHMARK(BM_SlideFrame)->Unit(benchmark::kMicrosecond);
 
