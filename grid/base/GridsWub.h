@@ -296,6 +296,8 @@ public:
   Integer GetVertPos() const { return rows_.Pos; }
   Integer GetHorzPage() const { return cols_.Page; }
   Integer GetVertPage() const { return rows_.Page; }
+  // The hot-tracked cell; (-1, -1) when none.
+  TGridCoord GetHotTrackCell() const { return hotTrackCell_; }
   // The scrolled-away part of the one column of a single-column grid, which does not scroll it.
   Integer GetColOffset() const { return 0; }
 

@@ -1144,6 +1144,12 @@ public:
   bool IsGridFocused();
   // The style's colours of a selected fixed cell; false when not Selected or without a style.
   virtual bool GetFixedCellSelectedColors(TFont* AFont, TColor& Background, bool Selected, Word CellType);
+  // The style's colours of a data cell; false without a style.
+  virtual bool GetCellColors(Integer ACol, Integer ARow, Integer DataCol, Integer DataRow, TGridDrawState& State,
+                             TColor& Background, TFont* AFont);
+  TDataCellPlace DataCellPlace(Integer ACol, Integer ARow, Integer DataCol);
+  // The colour the screen shows for Color.
+  TColor NearestColor(TColor Color);
 
   // ---- selection ----
   TDBGridWubSelection* GetSelection() const { return selection_.get(); }
@@ -1233,6 +1239,8 @@ protected:
   bool DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) override;
   // Up and down step past the records the grid shows by moving the dataset.
   void ExtendSelectionStep(Integer Directions) override;
+  // With dghHotTrack every cell is hot-tracked.
+  bool IsHotTrackCell(Integer ACol, Integer ARow) override;
   // A click in a cell goes to the centre.
   void DefaultCellMouseClick(const TGridCoord& Cell, TMouseButton Button, TShiftState Shift, Integer X,
                              Integer Y) override;

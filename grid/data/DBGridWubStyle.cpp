@@ -184,3 +184,97 @@ bool MeasureCellText(UINT Flags, TCanvas* Canvas, Integer Margin, Integer& Width
   Height = measured.GetHeight();
   return Width > room || Height > Rect.GetHeight() - BottomMargin;
 }
+
+// ==== Data cells ==================================================================================
+
+bool TDBGridWubStyle::GetDataCellColors(TCustomDBGridWub* Grid, Integer ACol, TFont* AFont, TColor& Background,
+                                        TGridDrawState& State, Integer DataRow, Integer DataCol, Integer ARow) {
+  TDataCellPlace place = Grid->DataCellPlace(ACol, ARow, DataCol);
+  TDBGridOptions options = Grid->GetOptions();
+  TDBGridWubOptions optionsWub = Grid->GetOptionsWub();
+  TDBGridWubSelectionType kind = Grid->GetSelection()->GetSelectionType();
+  bool focused = Grid->IsGridFocused();
+  bool alwaysShow = options.Contains(dgAlwaysShowSelection);
+  bool highlight = focused && optionsWub.Contains(dghHighlightFocus);
+  bool hotTrack = optionsWub.Contains(dghHotTrack) && place.HotRow;
+  auto tintHighlight = [&](TColor Color) { return Grid->NearestColor(TintColor(Color, clHighlight, true)); };
+  bool selected = Grid->GetDataLink()->GetActive() && kind != gstNon &&
+                  Grid->GetSelection()->IsDataCellSelected(DataCol, Grid->GetDataLink()->GetDataSet()->GetBookmark());
+  if (!selected) {
+    if (optionsWub.Contains(dghRowHighlight) && place.Current && kind == gstNon && !place.SelectedColumn &&
+        (highlight || alwaysShow)) {
+      highlight = true;
+      State << gdSelected;
+    }
+    selected = (State.Contains(gdSelected) || (place.Current && place.RowSelect)) && (alwaysShow || highlight) &&
+               (!Grid->IsLockedForUpdates() || place.RowSelect);
+  }
+  bool wholeRow = optionsWub.Contains(dghRowHighlight) || place.RowSelect;
+  if (!selected) {
+    if (HasManyColors() && hotTrack) {
+      TColor before = Background;
+      if (wholeRow) {
+        Background = tintHighlight(Background);
+        if (place.RowSelect || !place.HotCell) Background = ColorBlend(Background, before, 255 * 2 / 3.0);
+      } else if (place.HotCell) {
+        Background = tintHighlight(Background);
+      }
+    }
+    return false;
+  }
+  bool currentCell = place.Current && (place.SelectedColumn || place.RowSelect);
+  if (!focused) {
+    if (currentCell && (highlight || alwaysShow)) {
+      Background = clBtnShadow;
+      AFont->SetColor(clHighlightText);
+    } else if (HasManyColors()) {
+      Background = Grid->NearestColor(TintColor(Background, clBtnShadow, false));
+    } else {
+      Background = clBtnFace;
+      return true;
+    }
+    if (hotTrack && (place.HotColumn || place.RowSelect))
+      Background = ColorBlend(Background, TintColor(Background, clHighlight, true), 255 * 2 / 3.0);
+    return true;
+  }
+  if (currentCell) {
+    Background = clHighlight;
+    AFont->SetColor(clHighlightText);
+  } else if (luminateSelection_ && HasManyColors()) {
+    Background = tintHighlight(Background);
+    if (hotTrack && optionsWub.Contains(dghRowHighlight) &&
+        ((place.HotColumn && !place.SelectedColumn) || place.RowSelect))
+      Background = ColorBlend(Background, clHighlight, 255 / 3.0);
+  }
+  return true;
+}
+
+bool TCustomDBGridWub::GetCellColors(Integer ACol, Integer ARow, Integer DataCol, Integer DataRow,
+                                     TGridDrawState& State, TColor& Background, TFont* AFont) {
+  return style_ && style_->GetDataCellColors(this, ACol, AFont, Background, State, DataRow, DataCol, ARow);
+}
+
+TDataCellPlace TCustomDBGridWub::DataCellPlace(Integer ACol, Integer ARow, Integer DataCol) {
+  TDataCellPlace place;
+  place.Current = ARow == GetRow();
+  place.RowSelect = options_.Contains(dgRowSelect);
+  place.SelectedColumn = DataCol == GetSelectedIndex();
+  TGridCoord hot = GetHotTrackCell();
+  bool hotDataCell = hot.X >= indicatorOffset_ && hot.Y >= GetFixedRowCount() && hot.Y < GetRowCount();
+  place.HotRow = hotDataCell && hot.Y == ARow;
+  place.HotColumn = hotDataCell && hot.X == ACol;
+  place.HotCell = place.HotRow && place.HotColumn;
+  return place;
+}
+
+TColor TCustomDBGridWub::NearestColor(TColor Color) {
+  HDC dc = GetDC(nullptr);
+  COLORREF nearest = GetNearestColor(dc, ColorToRGB(Color));
+  ReleaseDC(nullptr, dc);
+  return TColor(nearest);
+}
+
+bool TCustomDBGridWub::IsHotTrackCell(Integer ACol, Integer ARow) {
+  if (optionsWub_.Contains(dghHotTrack)) return ACol >= 0 && ARow >= 0;
+  return TCustomGridWub::IsHotTrackCell(ACol, ARow);
+}

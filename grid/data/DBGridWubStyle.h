@@ -12,6 +12,16 @@
 
 class TCustomDBGridWub;
 
+// Where a data cell lies as its colours depend on it.
+struct TDataCellPlace {
+  bool Current = false;         // on the current row
+  bool RowSelect = false;       // the grid selects whole rows
+  bool SelectedColumn = false;  // in the current column
+  bool HotRow = false;          // on the row of the hot-tracked data cell
+  bool HotCell = false;         // the hot-tracked cell itself
+  bool HotColumn = false;       // in the column of the hot-tracked cell
+};
+
 class TDBGridWubStyle : public TPersistent {
   VCL_DECLARE_CLASS(TDBGridWubStyle, TPersistent)
 public:
@@ -38,6 +48,11 @@ public:
   // byte 0 title, 1 filter row, 2 data, 4 footer). False, changing nothing, when not Selected.
   virtual bool GetFixedCellSelectedColors(TCustomDBGridWub* Grid, TFont* AFont, TColor& Background, bool Selected,
                                           Word CellType);
+  // The colours of a data cell (raw ACol, ARow; data DataCol, DataRow) on the record the grid's
+  // data link has active: selected cells, the highlighted current row, hot tracking. State gains
+  // gdSelected for a highlighted current row. Answers whether the cell is drawn selected.
+  virtual bool GetDataCellColors(TCustomDBGridWub* Grid, Integer ACol, TFont* AFont, TColor& Background,
+                                 TGridDrawState& State, Integer DataRow, Integer DataCol, Integer ARow);
   virtual void StyleWndProc(TMessage& Message);
   // Reads the screen's colour count again.
   virtual void UpdateColorCount();

@@ -193,4 +193,99 @@ TEST_F(DBGridWubStyleTest, MeasuredCellTextTellsWhetherItFits) {
   }
 }
 
+// A grid over five lines with multi-select, shown, its third record selected and the first current.
+class DBGridWubDataCellColorsTest : public GridFormTest {
+protected:
+  void SetUp() override {
+    GridFormTest::SetUp();
+    Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect});
+    OpenLines(5);
+    Show();
+    Query->SetRecNo(3);
+    Grid->GetSelectedRows()->SelectCurrentRow(true);
+    Query->SetRecNo(1);
+  }
+  struct TColors {
+    bool selected;
+    COLORREF background, font;
+  };
+  // The colours of the cell of data column DataCol on the record at RecNo.
+  TColors Colors(Integer RecNo, Integer DataCol, TGridDrawState State = {}) {
+    TGridDataLinkWub* link = Grid->GetDataLink();
+    Integer saved = link->GetActiveRecord();
+    Integer active = RecNo - 1 - (Query->GetRecNo() - 1 - saved);
+    link->SetActiveRecord(active);
+    TFont font;
+    font.SetColor(clBlack);
+    TColor background = clWindow;
+    Integer row = Grid->GetFixedRowCount() + active;
+    bool selected = Grid->GetCellColors(Grid->DataToRawColumn(DataCol), row, DataCol, active, State, background, &font);
+    link->SetActiveRecord(saved);
+    return {selected, ColorToRGB(background), ColorToRGB(font.GetColor())};
+  }
+};
+
+TEST_F(DBGridWubDataCellColorsTest, SelectedRecordsAreTintedAndTheCurrentCellIsHighlighted) {
+  const COLORREF window = ColorToRGB(clWindow), black = RGB(0, 0, 0);
+  // Not focused: a selected record in the shadow's tint.
+  Make<TEdit>("Elsewhere", Form, TRect(0, 250, 100, 270))->SetFocus();
+  ASSERT_FALSE(Grid->IsGridFocused());
+  TColors other = Colors(3, 1);
+  EXPECT_TRUE(other.selected);
+  EXPECT_EQ(other.background, ColorToRGB(TDBGridWubStyle::TintColor(clWindow, clBtnShadow, false)));
+  TColors plain = Colors(2, 1);
+  EXPECT_FALSE(plain.selected);
+  EXPECT_EQ(plain.background, window);
+  EXPECT_EQ(plain.font, black);
+  Grid->SetFocus();
+  ASSERT_TRUE(Grid->IsGridFocused());
+  other = Colors(3, 1);
+  EXPECT_EQ(other.background, ColorToRGB(TDBGridWubStyle::TintColor(clWindow, clHighlight, true)));
+  EXPECT_EQ(other.font, black);
+  // The current record selected too: its current cell is the highlight.
+  Grid->GetSelectedRows()->SelectCurrentRow(true);
+  TColors current = Colors(1, Grid->GetSelectedIndex());
+  EXPECT_TRUE(current.selected);
+  EXPECT_EQ(current.background, ColorToRGB(clHighlight));
+  EXPECT_EQ(current.font, ColorToRGB(clHighlightText));
+  // Without lightening, other selected cells keep their colour.
+  Grid->GetStyle()->SetLuminateSelection(false);
+  EXPECT_EQ(Colors(3, 1).background, window);
+  Grid->GetStyle()->SetLuminateSelection(true);
+}
+
+TEST_F(DBGridWubDataCellColorsTest, RowHighlightMarksTheCurrentRowsOtherCells) {
+  Grid->GetSelectedRows()->RemoveAll();
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghRowHighlight});
+  Grid->SetFocus();
+  TGridDrawState state;
+  Integer other = Grid->GetSelectedIndex() == 0 ? 1 : 0;
+  TFont font;
+  TColor background = clWindow;
+  Integer row = Grid->GetRow();
+  EXPECT_TRUE(Grid->GetCellColors(Grid->DataToRawColumn(other), row, other, row - Grid->GetFixedRowCount(), state,
+                                  background, &font));
+  EXPECT_TRUE(state.Contains(gdSelected));
+  EXPECT_EQ(ColorToRGB(background), ColorToRGB(TDBGridWubStyle::TintColor(clWindow, clHighlight, true)));
+  EXPECT_FALSE(Colors(2, other).selected);
+}
+
+// The row under the mouse is lightened, the hot cell more than the others of its row.
+TEST_F(DBGridWubDataCellColorsTest, TheHotRowIsLightenedMostInTheHotCell) {
+  Grid->GetSelectedRows()->RemoveAll();
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghHotTrack, dghRowHighlight});
+  TRect cell = Grid->CellRect(Grid->DataToRawColumn(1), Grid->GetFixedRowCount() + 2);
+  // The grid follows the mouse where it is (here told as it leaves a control above the grid).
+  TPoint at = Grid->ClientToScreen(TPoint(cell.Left + 3, cell.Top + 3));
+  SetCursorPos(at.X, at.Y);
+  SendMessage(Grid->GetHandle(), CM_MOUSELEAVE, 0, 0);
+  ASSERT_EQ(Grid->GetHotTrackCell().Y, Grid->GetFixedRowCount() + 2);
+  const COLORREF hot = ColorToRGB(TDBGridWubStyle::TintColor(clWindow, clHighlight, true));
+  TColors hotCell = Colors(3, 1), sameRow = Colors(3, 2), otherRow = Colors(4, 1);
+  EXPECT_FALSE(hotCell.selected);
+  EXPECT_EQ(hotCell.background, hot);
+  EXPECT_EQ(sameRow.background, ColorToRGB(ColorBlend(TColor(hot), clWindow, 255 * 2 / 3.0)));
+  EXPECT_EQ(otherRow.background, ColorToRGB(clWindow));
+}
+
 }  // namespace
