@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 
 #include "platform/backend/graphics/GuiApplication.h"
 #include "platform/backend/graphics/QtStrings.h"
@@ -114,14 +115,46 @@ void Font::Advances(const std::u32string& text, std::vector<int>& out) const {
   for (size_t i = 0; i < text.size(); ++i) out[i] = GetAdvance(text[i]);
 }
 
+namespace {
+// The image over the pixels the last run was drawn into. An image made for every run makes its
+// paint engine anew, which costs more than drawing a short text; kept while the runs go to the
+// same pixels (a device context's bitmap), the engine is made once. The image only refers to
+// the caller's memory, so a new bitmap at the same address and of the same size is rightly the
+// same view. Never freed: the engine must not outlive the GUI application, which a program may
+// destroy before its statics go. Runs from several threads take turns.
+struct TTextTarget {
+  std::mutex Lock;
+  PixelView Key;
+  QImage Image;
+};
+
+TTextTarget& TextTarget() {
+  static auto* target = new TTextTarget();
+  return *target;
+}
+
+QImage& ViewFor(TTextTarget& t, const PixelView& v) {
+  if (t.Key.Bits != v.Bits || t.Key.Width != v.Width || t.Key.Height != v.Height || t.Key.Stride != v.Stride) {
+    t.Image = View(v);
+    t.Key = v;
+  }
+  return t.Image;
+}
+}  // namespace
+
 void DrawText(const PixelView& target, const Font& font, const TextRun& run,
               const std::vector<TRect>& clip) {
   if (!target.Bits || clip.empty() || !run.Text || run.Text->empty()) return;
-  QImage image = View(target);
-  QPainter p(&image);
-  QRegion region;
-  for (const TRect& r : clip) region += QRect(r.Left, r.Top, r.GetWidth(), r.GetHeight());
-  p.setClipRegion(region);
+  TTextTarget& t = TextTarget();
+  std::lock_guard lock(t.Lock);
+  QPainter p(&ViewFor(t, target));
+  if (clip.size() == 1) {
+    p.setClipRect(QRect(clip[0].Left, clip[0].Top, clip[0].GetWidth(), clip[0].GetHeight()));
+  } else {
+    QRegion region;
+    for (const TRect& r : clip) region += QRect(r.Left, r.Top, r.GetWidth(), r.GetHeight());
+    p.setClipRegion(region);
+  }
   p.setFont(font.impl().font);
   p.setPen(QColor(QRgb(run.Color | 0xFF000000u)));
   p.translate(run.X, run.Y);
