@@ -2,6 +2,7 @@
 
 #include "application/DatabaseBackup.h"
 #include "application/U_load.h"
+#include "application/U_process_find.h"
 #include "platform/classes/PublishedDescription.h"
 
 VCL_IMPLEMENT_CLASS(TF_main)
@@ -52,6 +53,8 @@ void TF_main::DescribePublished(TPublishedInfo& P) {
   P.Method("FormActivate", &F::FormActivate);
   P.Method("ToolButton6Click", &F::ToolButton6Click);
   P.Method("ToolButton8Click", &F::ToolButton8Click);
+  P.Method("N5Click", &F::N5Click);
+  P.Method("Zembar1Headers1Buttons1Click", &F::Zembar1Headers1Buttons1Click);
   P.Method("N1Click", &F::N1Click);
 }
 
@@ -73,6 +76,15 @@ void TF_main::ToolButton6Click(TObject*) { AskToExit(); }
 void TF_main::N1Click(TObject*) { AskToExit(); }
 
 void TF_main::ToolButton8Click(TObject*) { BackupDatabase(SaveDialog1); }
+
+void TF_main::N5Click(TObject*) { ShowSummaryQuery(); }
+
+void TF_main::Zembar1Headers1Buttons1Click(TObject*) { ShowSummaryQuery(); }
+
+void TF_main::ShowSummaryQuery() {
+  F_process_find->BitBtn9->SetEnabled(false);
+  F_process_find->ShowModal();
+}
 
 void TF_main::AskToExit() {
   if (Application->MessageBox(ExitQuestionText, ExitQuestionCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) Close();

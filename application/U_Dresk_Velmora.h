@@ -49,6 +49,8 @@ public:
   void FormActivate(TObject* Sender);
   void ToolButton6Click(TObject* Sender);
   void ToolButton8Click(TObject* Sender);  // 数据备份
+  void N5Click(TObject* Sender);           // 选择查询
+  void Zembar1Headers1Buttons1Click(TObject* Sender);  // 选择查询
   void N1Click(TObject* Sender);
 
   // Whether the login dialog has been shown in this run.
@@ -57,6 +59,8 @@ public:
 private:
   // The exit question; on Yes the main window closes, which ends the program.
   void AskToExit();
+  // The summary query, opened from here only to look: its "复制" (into an order) stays disabled.
+  void ShowSummaryQuery();
   bool loginShown_ = false;
 };
 

@@ -1,6 +1,7 @@
 // Velmora's program entry. It opens the desktop, prepares the database (creating it on first run,
 // completing an older one), creates the forms that live for the whole run from their embedded
-// descriptions, the main window first, and runs the message loop until the main window closes or
+// descriptions (the main window first, the summary query, the login dialog, the data module) and
+// runs the message loop until the main window closes or
 // the login is left through "退出". Without a desktop it says so and ends at once. Every way out
 // stops the units that started, the last started first.
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "application/U_Dresk_Velmora.h"
 #include "application/U_data.h"
 #include "application/U_load.h"
+#include "application/U_process_find.h"
 #include "platform/backend/desktop/QtWindowBackend.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Units.h"
@@ -30,6 +32,7 @@ int Run() {
   auto restore = Finally([&] { ShowMessageBox = previous; });
   application.Initialize();
   application.CreateForm(F_main);
+  application.CreateForm(F_process_find);
   application.CreateForm(F_load);
   application.CreateForm(DataModule1);
   F_load->SetDatabaseFile(database);

@@ -170,10 +170,9 @@ object F_main: TF_main
             AutoSize = True
             ButtonStyle = bsLarge
             Caption = '选择查询'
-            Enabled = False
-            Hint = '此功能尚未提供'
             ImageIndex = 8
             Options = [boAutoWidthLabel, boUnderlineFont]
+            OnClick = Zembar1Headers1Buttons1Click
           end
           item
             AutoSize = True
@@ -233,8 +232,7 @@ object F_main: TF_main
         end
         object N5: TMenuItem
           Caption = '选择查询'
-          Enabled = False
-          Hint = '此功能尚未提供'
+          OnClick = N5Click
         end
         object N6: TMenuItem
           Caption = '到货查询'

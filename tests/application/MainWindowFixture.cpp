@@ -28,6 +28,7 @@ void MainWindowTest::SetUp() {
   connection->Close();
   App.reset(new TApplication(nullptr));
   App->CreateForm(F_main);
+  App->CreateForm(F_process_find);
   App->CreateForm(F_load);
   App->CreateForm(DataModule1);
   F_load->SetDatabaseFile(Database);

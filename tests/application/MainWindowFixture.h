@@ -1,6 +1,6 @@
 #pragma once
-// The program's long-lived forms as its main block makes them (the main window, the login dialog,
-// the data module) over a prepared database holding one operator of each role besides the
+// The program's long-lived forms as its main block makes them (the main window, the summary
+// query, the login dialog, the data module) over a prepared database holding one operator of each role besides the
 // first-run administrator, in a headless window backend; and a person's input to them through
 // the application's message loop.
 
@@ -10,6 +10,7 @@
 #include "application/U_Dresk_Velmora.h"
 #include "application/U_data.h"
 #include "application/U_load.h"
+#include "application/U_process_find.h"
 #include "platform/testing/TestFixtures.h"
 #include "platform/testing/vcl/TestDialogs.h"
 #include "tests/application/AppFixture.h"

@@ -117,6 +117,37 @@ TEST_F(MainWindowTest, RestingTheMouseOnACommandWithoutItsScreenShowsWhy) {
   EXPECT_EQ(hint->GetCaption(), "此功能尚未提供");
 }
 
+TEST_F(MainWindowTest, TheSummaryQueryOpensFromTheBarAndTheMenuWithCopyDisabled) {
+  StartWith(LoginSteps(kViewerName, "Pw"));  // a viewer may look
+  std::vector<std::pair<bool, bool>> opened;  // whether the summary query opened, with "复制" enabled
+  TDialogScript script;
+  auto record = [&](HWND Dialog) {
+    opened.push_back({Dialog == F_process_find->GetHandle(), F_process_find->BitBtn9->GetEnabled()});
+    PostMessage(Dialog, WM_CLOSE, 0, 0);
+  };
+  script.Answer(record);
+  script.Answer(record);
+
+  F_process_find->BitBtn9->SetEnabled(true);  // as order entry's "选择" leaves it
+  const TRect button = F_main->Zembar1->GetHeaderByIndex(1)->GetButtonByIndex(1)->ButtonRect;
+  InjectClickAt(F_main->Zembar1->ClientToScreen({(button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2}));
+  Pump();
+  F_process_find->BitBtn9->SetEnabled(true);
+  InjectKey(VK_MENU, true);  // 【外协系统&R】, then its second item, 选择查询
+  InjectPress('R');
+  InjectKey(VK_MENU, false);
+  InjectPress(VK_DOWN);
+  InjectPress(VK_RETURN);
+  Pump();
+
+  ASSERT_EQ(opened.size(), 2u);
+  for (const auto& [summary, copyEnabled] : opened) {
+    EXPECT_TRUE(summary);
+    EXPECT_FALSE(copyEnabled);
+  }
+  EXPECT_TRUE(script.GetFailures().empty());
+}
+
 TEST_F(MainWindowTest, TheBackupButtonAsksFirstAndDoesNothingOnNo) {
   StartWith(LoginSteps(kViewerName, "Pw"));  // a viewer may back up: it changes no data
   ASSERT_TRUE(F_main->ToolButton8->GetEnabled());
