@@ -235,11 +235,12 @@ bool TqelXMLReader::ReadItemAt(TqelXMLItem* Item, bool KeepAll, int Depth) {
     lastName_ = name;
     return false;
   }
-  if (name.back() == '/') {
-    name.pop_back();
-  } else if (!attributes.empty() && attributes.back() == '/') {
-    attributes.pop_back();
-  } else {
+  const bool empty = name.back() == '/' || (!attributes.empty() && attributes.back() == '/');
+  if (name.back() == '/') name.pop_back();
+  else if (empty) attributes.pop_back();
+  // A name keeps no other "/": "<a// b>" would be written back as an element of another name.
+  if (name.find('/') != String::npos) throw TqelInvalidXMLException();
+  if (!empty) {
     Item->SetName(name);
     for (;;) {
       TqelXMLItem* child = Item->AddChild();
@@ -316,6 +317,8 @@ void TqelXMLWriter::WriteAt(TqelXMLItem* Item, int Level) {
     WriteLine(line + "/>", Level);
     return;
   }
+  // The reader drops one space before ">": a text that ends in one gets it back.
+  if (!text.empty() && text.back() == ' ' && !Item->IsUnloadable()) line += ' ';
   WriteLine(line + ">", Level);
   for (Integer i = 0; i < Item->GetChildCount(); ++i) WriteAt(Item->ChildAt(i), Level + 1);
   WriteLine("</" + Item->GetName() + ">", Level);

@@ -10,6 +10,10 @@
 // prefix, in the document's TempDir or the system's) and bring them back on demand; such
 // elements are written with the marker ` ld="0"`.
 //
+// What the writer writes reads back as the same tree: an attribute text that ends in a space
+// keeps it (the reader drops one space before ">"), and an element name holding a "/" other than
+// the one closing an empty element is malformed.
+//
 // Malformed input raises TqelInvalidXMLException "Invalid file format"; what was read until then
 // stays attached to the root. Elements nest at most kqelXMLMaxDepth levels, so a hostile file
 // cannot exhaust the stack.

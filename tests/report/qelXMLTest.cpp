@@ -186,10 +186,47 @@ TEST(qelXMLDocumentTest, MalformedInputIsInvalidFileFormat) {
       {"<?xml?><R a<b/>", "< inside a tag"},
       {"<?xml?><R><C", "end of stream inside a tag"},
       {"<?xml?><R><!-- never closed", "end of stream inside a comment"},
+      {"<?xml?><R><a// b=\"1\"/></R>", "a slash left in a name"},
+      {"<?xml?><R><a/b><c/></a/b></R>", "a slash inside a name"},
   };
   for (const auto& c : cases) {
     TqelXMLDocument doc;
     EXPECT_RAISES(Read(c.Xml, doc), TqelInvalidXMLException, "Invalid file format") << c.Why;
+  }
+}
+
+struct RoundTripCase {
+  const char* Xml;
+  const char* Text;  // the first child's attribute text as read
+};
+
+// What a document writes reads back as the same tree, whatever spaces and line breaks its names
+// and attribute texts hold (found by fuzzing the reader).
+TEST(qelXMLDocumentTest, WhatIsWrittenReadsBackTheSame) {
+  const RoundTripCase cases[] = {
+      {"<?xml?><R><a  ><b/></a></R>", " "},
+      {"<?xml?><R><a   ><b/></a></R>", "  "},
+      {"<?xml?><R><a x=\"1\"  ><b/></a></R>", " x=\"1\" "},
+      {"<?xml?><R><a  /></R>", "  "},
+      {"<?xml?><R><a\r\n x=\"1\"><b/></a\r\n></R>", " x=\"1\""},
+      {"<?xml?><R><a\nb  ld=\"0\"><b/></a\nb></R>", " "},
+      {"<?xml?><R><a/ x=\"1\"></R>", " x=\"1\""},
+  };
+  for (const auto& c : cases) {
+    TqelXMLDocument doc;
+    Read(c.Xml, doc);
+    ASSERT_GE(doc.GetRoot()->GetChildCount(), 1) << c.Xml;
+    EXPECT_EQ(doc.GetRoot()->ChildAt(0)->GetText(), c.Text) << c.Xml;
+    for (bool indent : {false, true}) {
+      doc.SetAutoIndent(indent);
+      const String written = Written(doc);
+      TqelXMLDocument copy;
+      Read(written, copy);
+      EXPECT_EQ(copy.GetRoot()->ChildAt(0)->GetName(), doc.GetRoot()->ChildAt(0)->GetName()) << c.Xml;
+      EXPECT_EQ(copy.GetRoot()->ChildAt(0)->GetText(), c.Text) << c.Xml;
+      copy.SetAutoIndent(indent);
+      EXPECT_EQ(Written(copy), written) << c.Xml;
+    }
   }
 }
 
