@@ -9,7 +9,8 @@
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SyncObjs.h"
 #include "platform/vcl/Controls.h"
-#include "report/qelTextsInternal.h"
+#include "report/qelRes.h"
+#include "report/qelUtils.h"
 #include "report/qelXML.h"
 #include "report/qelXMLSerializer.h"
 
@@ -226,7 +227,7 @@ void TqelComponent::SetName(const String& Value) {
   TqelReport* report = GetReport();
   if (!Value.empty() && report) {
     TqelComponent* other = report->FindObject(Value);
-    if (other && other != this) throw EComponentError(qelText("prDupl"));
+    if (other && other != this) throw EComponentError(Resources()->GetText("prDupl"));
     if (IsAncestor())
       throw EComponentError("Could not rename " + GetName() + ", it was introduced in the ancestor report");
   }
@@ -593,47 +594,25 @@ void TqelReport::Clear() {
 
 namespace {
 
-// A collection of the report in its stored form: while the report XML serializer writes the
-// report, one XML attribute text per item; otherwise the platform's collection.
-void WriteReportCollection(TCollection* collection, TWriter* writer, TqelReport* report) {
-  if (!report->IsWriting()) {
-    writer->WriteCollection(collection);
-    return;
-  }
-  TqelXMLSerializer serializer(nullptr);
-  serializer.SetOwner(report);
-  writer->WriteListBegin();
-  for (Integer i = 0; i < collection->GetCount(); ++i) {
-    writer->WriteListBegin();
-    writer->WriteString(serializer.PropsToText(collection->GetItem(i), "", nullptr));
-    writer->WriteListEnd();
-  }
-  writer->WriteListEnd();
-}
-
-// Either form back: the attribute texts go through the serializer of the load in progress, whose
-// references are resolved when the load ends, or through one of their own.
-void ReadReportCollection(TCollection* collection, TReader* reader, TqelReport* report) {
-  if (reader->NextValue() == vaCollection) {
-    reader->ReadCollection(collection);
-    return;
-  }
-  collection->Clear();
-  reader->ReadListBegin();
-  while (!reader->EndOfList()) {
-    TCollectionItem* item = collection->Add();
-    reader->ReadListBegin();
-    const String text = reader->ReadString();
-    reader->ReadListEnd();
-    if (TqelXMLSerializer* loading = report->GetXMLSerializer()) {
-      loading->TextToProps(text, item);
-    } else {
-      TqelXMLSerializer serializer(nullptr);
-      serializer.SetOwner(report);
-      serializer.TextToItem(item, text);
-    }
-  }
-  reader->ReadListEnd();
+// How the report's collections turn items into attribute texts and back: through the serializer
+// of the load in progress, whose references are resolved when the load ends, or through one of
+// their own.
+TqelItemAttributes ReportItemAttributes(TqelReport* report) {
+  return {
+      [report](TPersistent* item) {
+        TqelXMLSerializer serializer(nullptr);
+        serializer.SetOwner(report);
+        return serializer.PropsToText(item, "", nullptr);
+      },
+      [report](TPersistent* item, const String& text) {
+        if (TqelXMLSerializer* loading = report->GetXMLSerializer()) {
+          loading->TextToProps(text, item);
+          return;
+        }
+        TqelXMLSerializer serializer(nullptr);
+        serializer.SetOwner(report);
+        serializer.TextToItem(item, text);
+      }};
 }
 
 }  // namespace
@@ -642,8 +621,12 @@ void TqelReport::DefineProperties(TFiler* Filer) {
   inherited::DefineProperties(Filer);
   auto define = [this, Filer](const char* name, TCollection* collection) {
     Filer->DefineProperty(
-        name, [this, collection](TReader* Reader) { ReadReportCollection(collection, Reader, this); },
-        [this, collection](TWriter* Writer) { WriteReportCollection(collection, Writer, this); },
+        name, [this, collection](TReader* Reader) { ReadCollection(collection, Reader, ReportItemAttributes(this)); },
+        [this, collection](TWriter* Writer) {
+          // Written by the report XML serializer: one attribute text per item.
+          const TqelItemAttributes attributes = ReportItemAttributes(this);
+          WriteCollection(collection, Writer, IsWriting() ? &attributes : nullptr);
+        },
         collection->GetCount() > 0);
   };
   define("Datasets", dataSets_);
@@ -658,4 +641,4 @@ void TqelReport::Notification(TComponent* AComponent, TOperation Operation) {
     while (TqelDataSetItem* item = dataSets_->FindItem(dataSet)) delete item;
 }
 
-String TqelReport::GetDescription() { return qelText("obReport"); }
+String TqelReport::GetDescription() { return Resources()->GetText("obReport"); }

@@ -10,7 +10,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SyncObjs.h"
 #include "report/qelClass.h"
-#include "report/qelTextsInternal.h"
+#include "report/qelRes.h"
 
 VCL_IMPLEMENT_CLASS(TqelDataSet)
 VCL_IMPLEMENT_CLASS(TqelUserDataSet)
@@ -91,7 +91,7 @@ void TqelDataSet::DescribePublished(TPublishedInfo& P) {
 }
 
 void TqelDataSet::SetUserName(const String& Value) {
-  if (Trim(Value).empty()) throw EPropertyError(qelText("prInvProp"));
+  if (Trim(Value).empty()) throw EPropertyError(Resources()->GetText("prInvProp"));
   userName_ = Value;
 }
 
@@ -281,7 +281,7 @@ void TqelDBDataset::UpdateEffectiveDataSet() {
 
 void TqelDBDataset::Initialize() {
   UpdateEffectiveDataSet();
-  if (!effective_) throw EDatabaseError(Format(qelText("dbNotConn"), {GetName()}));
+  if (!effective_) throw EDatabaseError(Format(Resources()->GetText("dbNotConn"), {GetName()}));
   Unhook();
   hooked_ = effective_;
   savedAfterOpen_ = hooked_->AfterOpen;
@@ -339,7 +339,7 @@ void TqelDBDataset::DoBeforeClose(TDataSet* DataSet) {
 void TqelDBDataset::Open() {
   if (IsOpened()) return;
   if (!effective_) UpdateEffectiveDataSet();
-  if (!effective_) throw EDatabaseError(Format(qelText("dbNotConn"), {GetName()}));
+  if (!effective_) throw EDatabaseError(Format(Resources()->GetText("dbNotConn"), {GetName()}));
   SetOpened(true);
   effective_->Open();
   FillFieldMap();
@@ -394,7 +394,7 @@ TField* TqelDBDataset::MappedField(const String& Index, bool& Mapped) const {
 }
 
 String TqelDBDataset::NotFoundText(const String& Index) const {
-  return qelText("dbFldNotFound") + " " + GetUserName() + ".\"" + Index + "\"";
+  return Resources()->GetText("dbFldNotFound") + " " + GetUserName() + ".\"" + Index + "\"";
 }
 
 Variant TqelDBDataset::Value(const String& Index) {

@@ -7,7 +7,7 @@
 #include "platform/rtl/Registry.h"
 #include "platform/rtl/Strings.h"
 #include "report/qelClass.h"
-#include "report/qelTextsInternal.h"
+#include "report/qelRes.h"
 
 VCL_IMPLEMENT_CLASS(TqelVariable)
 VCL_IMPLEMENT_CLASS(TqelVariables)
@@ -203,7 +203,7 @@ void TqelPrintOptions::Clear() {
   collate_ = true;
   pageNumbers_.clear();
   pagesOnSheet_ = 0;
-  printer_ = qelText("prDefault");
+  printer_ = Resources()->GetText("prDefault");
   printMode_ = pmDefault;
   printOnSheet_ = 0;
   printPages_ = ppAll;

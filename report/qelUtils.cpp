@@ -16,6 +16,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/Forms.h"
+#include "report/qelClass.h"
 #include "report/qelRes.h"
 
 VCL_IMPLEMENT_CLASS(TqelRectArea)
@@ -280,6 +281,14 @@ void ErrorMessageBox(const String& Text) {
   const String caption = Resources()->GetText("mbError");
   if (Application) Application->MessageBox(Text, caption, MB_OK | MB_ICONERROR);
   else MessageBoxProc(Text, caption, MB_OK | MB_ICONERROR);
+}
+
+void ShowReportError(TqelReport* Report, const String& Text) {
+  switch (Report->GetEngineOptions()->GetNewSilentMode()) {
+    case simMessageBoxes: ErrorMessageBox(Text); break;
+    case simSilent: break;
+    case simReThrow: throw Exception(Text);
+  }
 }
 
 String GetTempFileNameIn(const String& Dir) {

@@ -98,9 +98,14 @@ void DrawGraphic(TCanvas* Canvas, const TRect& Rect, TGraphic* Graphic, bool Via
 
 // ---- Messages and files ----
 
+class TqelReport;
+
 // The application's message box with Text, the caption of the string table's "mbError" and the
 // error icon.
 void ErrorMessageBox(const String& Text);
+// An error of a report's load or build, as its EngineOptions.NewSilentMode says: in the error
+// message box (simMessageBoxes), not at all (simSilent) or raised as an Exception (simReThrow).
+void ShowReportError(TqelReport* Report, const String& Text);
 // A new empty temporary file with the prefix "qe" in Dir (the system's temporary folder when Dir
 // is empty); its full name. Dir is used whole, however long.
 String GetTempFileNameIn(const String& Dir);

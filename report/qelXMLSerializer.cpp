@@ -7,7 +7,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
-#include "report/qelTextsInternal.h"
+#include "report/qelRes.h"
 #include "report/qelUtils.h"
 
 namespace {
@@ -55,28 +55,6 @@ template <class F> void ForEachAttribute(const String& text, F&& apply) {
     apply(name, text.substr(open + 1, close - open - 1));
     i = close + 1;
   }
-}
-
-// How a referenced component is named from the report: plainly when it belongs to the report or
-// the report's owner, as "Owner.Name" when it belongs to another form or data module.
-String ReferenceName(TqelComponent* report, TComponent* c) {
-  TComponent* owner = c->GetOwner();
-  TComponent* reportOwner = report ? report->GetOwner() : nullptr;
-  if (!owner || owner == report || owner == reportOwner) return c->GetName();
-  return owner->GetName() + "." + c->GetName();
-}
-
-// The component a reference names: "Form.Name" among the global roots, else among the report's
-// components and those of the report's owner.
-TComponent* FindByPath(TqelComponent* report, const String& name) {
-  size_t dot = name.find('.');
-  if (dot != String::npos) {
-    TComponent* root = FindGlobalComponent(name.substr(0, dot));
-    return root ? root->FindComponent(name.substr(dot + 1)) : nullptr;
-  }
-  TComponent* found = report->FindComponent(name);
-  if (!found && report->GetOwner()) found = report->GetOwner()->FindComponent(name);
-  return found;
 }
 
 // The data an object stores through DefineProperties, as the platform's writer writes it.
@@ -171,7 +149,7 @@ String TqelXMLSerializer::PropText(TPersistent* Obj, const TPropInfo* Prop, cons
     auto* baseRef = static_cast<TComponent*>(baseValue);
     bool differs = Base ? (!ref != !baseRef) || (ref && !SameText(ref->GetName(), baseRef->GetName())) : ref != nullptr;
     if (!differs) return String();
-    return attr(Prop->GetName(), ref ? ReferenceName(owner_, ref) : String("nil"));
+    return attr(Prop->GetName(), ref ? GetComponentFullName(owner_, ref) : String("nil"));
   }
   if (auto* list = dynamic_cast<TStrings*>(value)) {
     auto* baseList = dynamic_cast<TStrings*>(baseValue);
@@ -327,7 +305,7 @@ void TqelXMLSerializer::ReadElement(TqelXMLItem* Item, TqelComponent* Obj, TqelC
   const bool inherited = SameText(className, "inherited");
   TClass cls = inherited ? nullptr : GetClass(className);
   if (!inherited && !IsReportObjectClass(cls)) {
-    errors_->Add(qelText("xrCantFindClass") + " " + className);
+    errors_->Add(Resources()->GetText("xrCantFindClass") + " " + className);
     return;
   }
   if (!Obj) {
@@ -374,7 +352,7 @@ TqelComponent* TqelXMLSerializer::ObjectFromText(TqelComponent* Owner, const Str
   return obj;
 }
 
-void TqelXMLSerializer::TextToItem(TCollectionItem* Item, const String& Text) {
+void TqelXMLSerializer::TextToItem(TPersistent* Item, const String& Text) {
   TextToProps(Text, Item);
   ResolveFixups();
 }
@@ -389,17 +367,15 @@ void TqelXMLSerializer::AddFixup(TPersistent* Obj, const TPropInfo* Prop, const 
 TComponent* TqelXMLSerializer::FindReferenced(const String& Name) const {
   if (!owner_) return nullptr;
   if (TComponent* found = owner_->FindObject(Name)) return found;
-  return FindByPath(owner_, Name);
+  return FindComponentByPath(owner_, Name);
 }
 
 void TqelXMLSerializer::ResolveFixups() {
   std::vector<TqelFixupItem> fixups;
   fixups.swap(fixups_);
   for (const TqelFixupItem& fixup : fixups) {
-    TComponent* found = FindReferenced(fixup.Value);
-    if (!found) continue;
     try {
-      SetObjectProp(fixup.Object, fixup.Prop, found);
+      if (TComponent* found = FindReferenced(fixup.Value)) SetObjectProp(fixup.Object, fixup.Prop, found);
     } catch (const Exception& e) {
       errors_->Add(e.GetMessage());
     }

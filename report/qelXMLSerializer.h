@@ -58,7 +58,7 @@ public:
   // A new object, child of Owner, from ObjectText. An unknown class raises EClassNotFound.
   TqelComponent* ObjectFromText(TqelComponent* Owner, const String& Text, bool DropReferences);
   // Attribute text applied to a collection item, references resolved at once.
-  void TextToItem(TCollectionItem* Item, const String& Text);
+  void TextToItem(TPersistent* Item, const String& Text);
 
   void AddFixup(TPersistent* Obj, const TPropInfo* Prop, const String& Value);
   // Stores the objects pending references name (those found nowhere are left as they are).

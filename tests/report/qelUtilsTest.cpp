@@ -8,12 +8,14 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImgList.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Strings.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestExpect.h"
 #include "platform/testing/TestPixels.h"
 #include "platform/vcl/Forms.h"
+#include "report/qelClass.h"
 #include "report/qelUtils.h"
 
 namespace {
@@ -326,6 +328,26 @@ TEST(qelUtilsMessagesTest, ErrorMessageBoxHasTheErrorCaptionAndIcon) {
   EXPECT_EQ(std::get<0>(gUtilsBoxes[0]), "DataSet qelDBDataset1 is not connected to data");
   EXPECT_EQ(std::get<1>(gUtilsBoxes[0]), "Error");
   EXPECT_EQ(std::get<2>(gUtilsBoxes[0]) & 0xF0u, static_cast<UINT>(MB_ICONERROR));
+}
+
+TEST(qelUtilsMessagesTest, AReportErrorIsShownAsTheEngineOptionsSay) {
+  const TMessageBoxProc saved = MessageBoxProc;
+  MessageBoxProc = RecordUtilsBox;
+  auto restore = Finally([saved] { MessageBoxProc = saved; });
+  TqelReport report(nullptr);
+  const String text = "The following error(s) have occured:\r\nDataset \"x\" does not exist";
+  gUtilsBoxes.clear();
+  report.GetEngineOptions()->SetNewSilentMode(simSilent);
+  ShowReportError(&report, text);
+  EXPECT_TRUE(gUtilsBoxes.empty());
+  report.GetEngineOptions()->SetNewSilentMode(simReThrow);
+  EXPECT_RAISES(ShowReportError(&report, text), Exception, text);
+  EXPECT_TRUE(gUtilsBoxes.empty());
+  report.GetEngineOptions()->SetNewSilentMode(simMessageBoxes);
+  ShowReportError(&report, text);
+  ASSERT_EQ(gUtilsBoxes.size(), 1u);
+  EXPECT_EQ(std::get<0>(gUtilsBoxes[0]), text);
+  EXPECT_EQ(std::get<1>(gUtilsBoxes[0]), "Error");
 }
 
 class qelUtilsTempFileTest : public TTempFolderTest {};
