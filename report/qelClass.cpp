@@ -19,7 +19,20 @@ namespace {
 constexpr double kDiffTolerance = 0.0001;
 
 // The report classes that report XML and form descriptions name.
-const bool qelClassRegistered = (RegisterClasses({TqelReport::StaticClass(), TqelStyleItem::StaticClass()}), true);
+const bool qelClassRegistered =
+    (RegisterClasses({TqelChild::StaticClass(),        TqelColumnFooter::StaticClass(),
+                      TqelColumnHeader::StaticClass(), TqelMasterData::StaticClass(),
+                      TqelDetailData::StaticClass(),   TqelSubdetailData::StaticClass(),
+                      TqelDataBand4::StaticClass(),    TqelDataBand5::StaticClass(),
+                      TqelDataBand6::StaticClass(),    TqelFooter::StaticClass(),
+                      TqelGroupFooter::StaticClass(),  TqelGroupHeader::StaticClass(),
+                      TqelHeader::StaticClass(),       TqelOverlay::StaticClass(),
+                      TqelPageFooter::StaticClass(),   TqelPageHeader::StaticClass(),
+                      TqelReport::StaticClass(),       TqelReportPage::StaticClass(),
+                      TqelReportSummary::StaticClass(), TqelReportTitle::StaticClass(),
+                      TqelStyleItem::StaticClass(),    TqelNullBand::StaticClass(),
+                      TqelDataPage::StaticClass()}),
+     true);
 
 TComponent* PlatformOwnerOf(TComponent* AOwner) {
   auto* parent = dynamic_cast<TqelComponent*>(AOwner);

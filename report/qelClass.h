@@ -22,6 +22,8 @@
 #include "platform/rtl/Streams.h"
 #include "platform/data/DB.h"
 #include "platform/vcl/Controls.h"
+#include "platform/print/Printers.h"
+#include "platform/rtl/Lists.h"
 #include "report/qelWideStrings.h"
 
 class TqelReport;
@@ -820,6 +822,436 @@ public:
 
 private:
   TqelReport* report_;
+};
+
+// A report object's dataset kept with its name: the name is the dataset's UserName while one is
+// set; a name given alone is looked up among the process's datasets. The holder hears when the
+// dataset goes and passes it to Removed.
+class TqelDataSetRef {
+public:
+  TqelDataSet* Get() const { return dataSet_; }
+  void Set(TqelComponent* Holder, TqelDataSet* Value);
+  String GetName() const;
+  // A dataset another report owns is not taken.
+  void SetName(TqelComponent* Holder, const String& Value);
+  // A dataset that goes away is forgotten; its name stays.
+  void Removed(TComponent* Component);
+
+private:
+  TqelDataSet* dataSet_ = nullptr;
+  String name_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Bands: the strips of a report page that the engine repeats and places; the class alone decides
+// a band's role. A band holds printable objects as its children.
+
+// A script event property: the name of a procedure of the report script ("" for none).
+using TqelNotifyEvent = String;
+
+class TqelBand;
+class TqelChild;
+
+class TqelBand : public TqelReportComponent {
+  VCL_DECLARE_CLASS(TqelBand, TqelReportComponent)
+public:
+  explicit TqelBand(TComponent* AOwner);
+  ~TqelBand() override;
+  static void DescribePublished(TPublishedInfo& P);
+  String GetDescription() override;
+
+  // The position of the band's class in the engine's table of 18 band kinds (0 for a kind the
+  // table does not hold, such as a plain data band).
+  Integer KindIndex() const;
+
+  // On a dot-matrix page, Left snaps to whole characters (9.6 pixels), Top and Height to whole
+  // lines (17 pixels), ties to even.
+  void SetLeft(double Value) override;
+  void SetTop(double Value) override;
+  void SetHeight(double Value) override;
+
+  // The band printed after this one. A chain that leads back to this band raises "Circular
+  // child reference is not allowed" and changes nothing.
+  TqelChild* GetChild() const { return child_; }
+  void SetChild(TqelChild* Value);
+  bool IsAllowSplit() const { return allowSplit_; }
+  void SetAllowSplit(bool Value) { allowSplit_ = Value; }
+  bool IsKeepChild() const { return keepChild_; }
+  void SetKeepChild(bool Value) { keepChild_ = Value; }
+  const String& GetOutlineText() const { return outlineText_; }
+  void SetOutlineText(const String& Value) { outlineText_ = Value; }
+  bool IsPrintChildIfInvisible() const { return printChildIfInvisible_; }
+  void SetPrintChildIfInvisible(bool Value) { printChildIfInvisible_ = Value; }
+  bool IsStartNewPage() const { return startNewPage_; }
+  void SetStartNewPage(bool Value) { startNewPage_ = Value; }
+  bool IsStretched() const { return stretched_; }
+  void SetStretched(bool Value) { stretched_ = Value; }
+  bool IsVertical() const { return vertical_; }
+  void SetVertical(bool Value) { vertical_ = Value; }
+  const TqelNotifyEvent& GetOnAfterCalcHeight() const { return onAfterCalcHeight_; }
+  void SetOnAfterCalcHeight(const TqelNotifyEvent& Value) { onAfterCalcHeight_ = Value; }
+  const TqelNotifyEvent& GetOnAfterPrint() const { return onAfterPrint_; }
+  void SetOnAfterPrint(const TqelNotifyEvent& Value) { onAfterPrint_ = Value; }
+  const TqelNotifyEvent& GetOnBeforePrint() const { return onBeforePrint_; }
+  void SetOnBeforePrint(const TqelNotifyEvent& Value) { onBeforePrint_ = Value; }
+
+  // What the engine keeps in a band while it runs (never stored).
+  TList* GetSubBands() const { return subBands_.get(); }
+  TqelBand* HeaderBand = nullptr;
+  TqelBand* FooterBand = nullptr;
+  TqelBand* FirstGroup = nullptr;
+  Integer RowNo = 0;
+  Integer RowNoTotal = 0;
+  Integer SavedObjectCount = -1;
+  bool HoldsVerticalCells = false;
+  double PrintedHeight = 0;
+
+protected:
+  bool IsTopAlwaysDiffed() const override { return true; }
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  // Value snapped to the dot-matrix grid Unit when the band lies on a dot-matrix page.
+  double Snapped(double Value, double Unit) const;
+
+private:
+  std::unique_ptr<TList> subBands_;
+  TqelChild* child_ = nullptr;
+  bool allowSplit_ = false;
+  bool keepChild_ = false;
+  String outlineText_;
+  bool printChildIfInvisible_ = false;
+  bool startNewPage_ = false;
+  bool stretched_ = false;
+  bool vertical_ = false;
+  TqelNotifyEvent onAfterCalcHeight_, onAfterPrint_, onBeforePrint_;
+};
+
+// A band repeated for every row of its dataset, or RowCount times without one.
+class TqelDataBand : public TqelBand {
+  VCL_DECLARE_CLASS(TqelDataBand, TqelBand)
+public:
+  explicit TqelDataBand(TComponent* AOwner);
+  ~TqelDataBand() override;
+  static void DescribePublished(TPublishedInfo& P);
+  String GetDescription() override;
+
+  Integer GetColumns() const { return columns_; }
+  void SetColumns(Integer Value) { columns_ = Value; }
+  double GetColumnWidth() const { return columnWidth_; }
+  void SetColumnWidth(double Value) { columnWidth_ = Value; }
+  double GetColumnGap() const { return columnGap_; }
+  void SetColumnGap(double Value) { columnGap_ = Value; }
+  TqelDataSet* GetDataSet() const { return dataSet_.Get(); }
+  void SetDataSet(TqelDataSet* Value) { dataSet_.Set(this, Value); }
+  String GetDataSetName() const { return dataSet_.GetName(); }
+  void SetDataSetName(const String& Value) { dataSet_.SetName(this, Value); }
+  bool IsFooterAfterEach() const { return footerAfterEach_; }
+  void SetFooterAfterEach(bool Value) { footerAfterEach_ = Value; }
+  bool IsKeepFooter() const { return keepFooter_; }
+  void SetKeepFooter(bool Value) { keepFooter_ = Value; }
+  bool IsKeepHeader() const { return keepHeader_; }
+  void SetKeepHeader(bool Value) { keepHeader_ = Value; }
+  bool IsKeepTogether() const { return keepTogether_; }
+  void SetKeepTogether(bool Value) { keepTogether_ = Value; }
+  bool IsPrintIfDetailEmpty() const { return printIfDetailEmpty_; }
+  void SetPrintIfDetailEmpty(bool Value) { printIfDetailEmpty_ = Value; }
+  Integer GetRowCount() const { return rowCount_; }
+  // Also the number of rows the band's own row-count dataset yields.
+  void SetRowCount(Integer Value);
+  const TqelNotifyEvent& GetOnMasterDetail() const { return onMasterDetail_; }
+  void SetOnMasterDetail(const TqelNotifyEvent& Value) { onMasterDetail_ = Value; }
+
+  // The dataset the engine runs the band over when it has no DataSet and a positive RowCount.
+  TqelUserDataSet* GetRowCountDataSet() const { return rowCountDataSet_; }
+  Integer CurColumnNo = 0;
+  double ColumnsMaxY = 0;
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+  Integer columns_ = 0;
+  double columnWidth_ = 0, columnGap_ = 0;
+  TqelDataSetRef dataSet_;
+  bool footerAfterEach_ = false;
+  bool keepFooter_ = false;
+  bool keepHeader_ = false;
+  bool keepTogether_ = false;
+  bool printIfDetailEmpty_ = false;
+  Integer rowCount_ = 0;
+  TqelNotifyEvent onMasterDetail_;
+  TqelUserDataSet* rowCountDataSet_;
+};
+
+// Band kinds that add nothing but their role; those of the second group publish more of the
+// fields every band has.
+#define QEL_BAND_CLASS(Name, Parent) \
+  class Name : public Parent {       \
+    VCL_DECLARE_CLASS(Name, Parent)  \
+  public:                            \
+    using Parent::Parent;            \
+  };
+#define QEL_PUBLISHING_BAND_CLASS(Name, Parent)       \
+  class Name : public Parent {                        \
+    VCL_DECLARE_CLASS(Name, Parent)                   \
+  public:                                             \
+    using Parent::Parent;                             \
+    static void DescribePublished(TPublishedInfo& P); \
+  };
+
+QEL_BAND_CLASS(TqelMasterData, TqelDataBand)
+QEL_BAND_CLASS(TqelDetailData, TqelDataBand)
+QEL_BAND_CLASS(TqelSubdetailData, TqelDataBand)
+QEL_BAND_CLASS(TqelDataBand4, TqelDataBand)
+QEL_BAND_CLASS(TqelDataBand5, TqelDataBand)
+QEL_BAND_CLASS(TqelDataBand6, TqelDataBand)
+QEL_BAND_CLASS(TqelColumnFooter, TqelBand)
+// The engine's invisible carrier of objects placed directly on a page; never placed itself.
+QEL_BAND_CLASS(TqelNullBand, TqelBand)
+QEL_PUBLISHING_BAND_CLASS(TqelFooter, TqelBand)
+QEL_PUBLISHING_BAND_CLASS(TqelColumnHeader, TqelBand)
+QEL_PUBLISHING_BAND_CLASS(TqelReportTitle, TqelBand)
+QEL_PUBLISHING_BAND_CLASS(TqelReportSummary, TqelBand)
+QEL_PUBLISHING_BAND_CLASS(TqelChild, TqelBand)
+#undef QEL_BAND_CLASS
+#undef QEL_PUBLISHING_BAND_CLASS
+
+class TqelHeader : public TqelBand {
+  VCL_DECLARE_CLASS(TqelHeader, TqelBand)
+public:
+  using TqelBand::TqelBand;
+  static void DescribePublished(TPublishedInfo& P);
+  bool IsReprintOnNewPage() const { return reprintOnNewPage_; }
+  void SetReprintOnNewPage(bool Value) { reprintOnNewPage_ = Value; }
+
+private:
+  bool reprintOnNewPage_ = false;
+};
+
+class TqelPageHeader : public TqelBand {
+  VCL_DECLARE_CLASS(TqelPageHeader, TqelBand)
+public:
+  using TqelBand::TqelBand;
+  static void DescribePublished(TPublishedInfo& P);
+  bool IsPrintOnFirstPage() const { return printOnFirstPage_; }
+  void SetPrintOnFirstPage(bool Value) { printOnFirstPage_ = Value; }
+
+private:
+  bool printOnFirstPage_ = true;
+};
+
+class TqelPageFooter : public TqelBand {
+  VCL_DECLARE_CLASS(TqelPageFooter, TqelBand)
+public:
+  using TqelBand::TqelBand;
+  static void DescribePublished(TPublishedInfo& P);
+  bool IsPrintOnFirstPage() const { return printOnFirstPage_; }
+  void SetPrintOnFirstPage(bool Value) { printOnFirstPage_ = Value; }
+  bool IsPrintOnLastPage() const { return printOnLastPage_; }
+  void SetPrintOnLastPage(bool Value) { printOnLastPage_ = Value; }
+
+private:
+  bool printOnFirstPage_ = true;
+  bool printOnLastPage_ = true;
+};
+
+class TqelGroupHeader : public TqelBand {
+  VCL_DECLARE_CLASS(TqelGroupHeader, TqelBand)
+public:
+  using TqelBand::TqelBand;
+  static void DescribePublished(TPublishedInfo& P);
+  // With DrillDown, the group's number travels as the Tag of its copy in the prepared pages.
+  String DiffText(TqelComponent* Reference) override;
+
+  const String& GetCondition() const { return condition_; }
+  void SetCondition(const String& Value) { condition_ = Value; }
+  bool IsDrillDown() const { return drillDown_; }
+  void SetDrillDown(bool Value) { drillDown_ = Value; }
+  bool IsExpandDrillDown() const { return expandDrillDown_; }
+  void SetExpandDrillDown(bool Value) { expandDrillDown_ = Value; }
+  bool IsKeepTogether() const { return keepTogether_; }
+  void SetKeepTogether(bool Value) { keepTogether_ = Value; }
+  bool IsReprintOnNewPage() const { return reprintOnNewPage_; }
+  void SetReprintOnNewPage(bool Value) { reprintOnNewPage_ = Value; }
+  bool IsResetPageNumbers() const { return resetPageNumbers_; }
+  void SetResetPageNumbers(bool Value) { resetPageNumbers_ = Value; }
+  bool IsShowFooterIfDrillDown() const { return showFooterIfDrillDown_; }
+  void SetShowFooterIfDrillDown(bool Value) { showFooterIfDrillDown_ = Value; }
+  // The condition's value for the group being printed (run time).
+  Variant ConditionValue;
+
+private:
+  String condition_;
+  bool drillDown_ = false;
+  bool expandDrillDown_ = false;
+  bool keepTogether_ = false;
+  bool reprintOnNewPage_ = false;
+  bool resetPageNumbers_ = false;
+  bool showFooterIfDrillDown_ = false;
+};
+
+class TqelGroupFooter : public TqelBand {
+  VCL_DECLARE_CLASS(TqelGroupFooter, TqelBand)
+public:
+  using TqelBand::TqelBand;
+  static void DescribePublished(TPublishedInfo& P);
+  bool IsHideIfSingleDataRecord() const { return hideIfSingleDataRecord_; }
+  void SetHideIfSingleDataRecord(bool Value) { hideIfSingleDataRecord_ = Value; }
+
+private:
+  bool hideIfSingleDataRecord_ = false;
+};
+
+class TqelOverlay : public TqelBand {
+  VCL_DECLARE_CLASS(TqelOverlay, TqelBand)
+public:
+  using TqelBand::TqelBand;
+  static void DescribePublished(TPublishedInfo& P);
+  bool IsPrintOnTop() const { return printOnTop_; }
+  void SetPrintOnTop(bool Value) { printOnTop_ = Value; }
+
+private:
+  bool printOnTop_ = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Pages: the report's children. A report page is printed with its paper, margins and columns; the
+// data page holds the non-visual data components.
+
+enum TqelDuplexMode { dmNone, dmVertical, dmHorizontal, dmSimplex };
+VCL_ENUM_TYPEINFO(TqelDuplexMode, "dmNone", "dmVertical", "dmHorizontal", "dmSimplex")
+
+// Millimetres to report pixels.
+constexpr double kqelMillimetre = 3.77953;
+
+class TqelPage : public TqelComponent {
+  VCL_DECLARE_CLASS(TqelPage, TqelComponent)
+public:
+  using TqelComponent::TqelComponent;
+  static void DescribePublished(TPublishedInfo& P);
+};
+
+class TqelReportPage : public TqelPage {
+  VCL_DECLARE_CLASS(TqelReportPage, TqelPage)
+public:
+  // Portrait A4 (paper 9), bins 7, no margins.
+  explicit TqelReportPage(TComponent* AOwner);
+  ~TqelReportPage() override;
+  static void DescribePublished(TPublishedInfo& P);
+  String GetDescription() override;
+  String GetBaseName() const override { return "Page"; }
+
+  // Margins 10 mm; paper and orientation as the current printer has them.
+  virtual void SetDefaults();
+  // Whether bands snap to the character grid of a dot-matrix printer.
+  virtual bool IsDotMatrix() const { return false; }
+  // The bands sized to the printable area and their objects aligned in them.
+  void AlignChildren() override;
+  // The first child of that class, or nullptr.
+  TqelComponent* FindBand(TClass BandClass) const;
+
+  double GetPaperWidth() const { return paperWidth_; }
+  // Rounded to 8 decimals; the paper becomes a custom size (256).
+  void SetPaperWidth(double Value);
+  double GetPaperHeight() const { return paperHeight_; }
+  void SetPaperHeight(double Value);
+  Integer GetPaperSize() const { return paperSize_; }
+  // A paper the paper table knows gives its width and height (exchanged in landscape).
+  void SetPaperSize(Integer Value);
+  TPrinterOrientation GetOrientation() const { return orientation_; }
+  // A change exchanges the paper's width and height and rotates the margins with the paper.
+  void SetOrientation(TPrinterOrientation Value);
+  Integer GetBin() const { return bin_; }
+  void SetBin(Integer Value) { bin_ = Value; }
+  Integer GetBinOtherPages() const { return binOtherPages_; }
+  void SetBinOtherPages(Integer Value) { binOtherPages_ = Value; }
+  TqelDuplexMode GetDuplex() const { return duplex_; }
+  void SetDuplex(TqelDuplexMode Value) { duplex_ = Value; }
+  double GetLeftMargin() const { return leftMargin_; }
+  void SetLeftMargin(double Value) { leftMargin_ = Value; }
+  double GetRightMargin() const { return rightMargin_; }
+  void SetRightMargin(double Value) { rightMargin_ = Value; }
+  double GetTopMargin() const { return topMargin_; }
+  void SetTopMargin(double Value) { topMargin_ = Value; }
+  double GetBottomMargin() const { return bottomMargin_; }
+  void SetBottomMargin(double Value) { bottomMargin_ = Value; }
+  bool IsMirrorMargins() const { return mirrorMargins_; }
+  void SetMirrorMargins(bool Value) { mirrorMargins_ = Value; }
+  Integer GetColumns() const { return columns_; }
+  // A positive count divides the printable width into equal columns and lists their left edges.
+  void SetColumns(Integer Value);
+  double GetColumnWidth() const { return columnWidth_; }
+  void SetColumnWidth(double Value) { columnWidth_ = Value; }
+  TStrings* GetColumnPositions() const { return columnPositions_.get(); }
+  void SetColumnPositions(TStrings* Value) { columnPositions_->Assign(Value); }
+  TqelDataSet* GetDataSet() const { return dataSet_.Get(); }
+  void SetDataSet(TqelDataSet* Value) { dataSet_.Set(this, Value); }
+  String GetDataSetName() const { return dataSet_.GetName(); }
+  void SetDataSetName(const String& Value) { dataSet_.SetName(this, Value); }
+  bool IsEndlessHeight() const { return endlessHeight_; }
+  void SetEndlessHeight(bool Value) { endlessHeight_ = Value; }
+  bool IsEndlessWidth() const { return endlessWidth_; }
+  void SetEndlessWidth(bool Value) { endlessWidth_ = Value; }
+  bool IsLargeDesignHeight() const { return largeDesignHeight_; }
+  void SetLargeDesignHeight(bool Value) { largeDesignHeight_ = Value; }
+  bool IsPrintIfEmpty() const { return printIfEmpty_; }
+  void SetPrintIfEmpty(bool Value) { printIfEmpty_ = Value; }
+  bool IsPrintOnPreviousPage() const { return printOnPreviousPage_; }
+  void SetPrintOnPreviousPage(bool Value) { printOnPreviousPage_ = Value; }
+  bool IsResetPageNumbers() const { return resetPageNumbers_; }
+  void SetResetPageNumbers(bool Value) { resetPageNumbers_ = Value; }
+  bool IsTitleBeforeHeader() const { return titleBeforeHeader_; }
+  void SetTitleBeforeHeader(bool Value) { titleBeforeHeader_ = Value; }
+  const String& GetOutlineText() const { return outlineText_; }
+  void SetOutlineText(const String& Value) { outlineText_ = Value; }
+  TStrings* GetHGuides() const { return hGuides_.get(); }
+  void SetHGuides(TStrings* Value) { hGuides_->Assign(Value); }
+  TStrings* GetVGuides() const { return vGuides_.get(); }
+  void SetVGuides(TStrings* Value) { vGuides_->Assign(Value); }
+  const TqelNotifyEvent& GetOnAfterPrint() const { return onAfterPrint_; }
+  void SetOnAfterPrint(const TqelNotifyEvent& Value) { onAfterPrint_ = Value; }
+  const TqelNotifyEvent& GetOnBeforePrint() const { return onBeforePrint_; }
+  void SetOnBeforePrint(const TqelNotifyEvent& Value) { onBeforePrint_ = Value; }
+  const TqelNotifyEvent& GetOnManualBuild() const { return onManualBuild_; }
+  void SetOnManualBuild(const TqelNotifyEvent& Value) { onManualBuild_ = Value; }
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+  // Width and Height follow the paper.
+  void UpdateSize();
+
+  double paperWidth_ = 0, paperHeight_ = 0;
+  Integer paperSize_ = 0;
+  TPrinterOrientation orientation_ = poPortrait;
+  Integer bin_, binOtherPages_;
+  TqelDuplexMode duplex_ = dmNone;
+  double leftMargin_ = 0, rightMargin_ = 0, topMargin_ = 0, bottomMargin_ = 0;
+  bool mirrorMargins_ = false;
+  Integer columns_ = 0;
+  double columnWidth_ = 0;
+  std::unique_ptr<TStringList> columnPositions_;
+  TqelDataSetRef dataSet_;
+  bool endlessHeight_ = false;
+  bool endlessWidth_ = false;
+  bool largeDesignHeight_ = false;
+  bool printIfEmpty_ = true;
+  bool printOnPreviousPage_ = false;
+  bool resetPageNumbers_ = false;
+  bool titleBeforeHeader_ = true;
+  String outlineText_;
+  std::unique_ptr<TStringList> hGuides_, vGuides_;
+  TqelNotifyEvent onAfterPrint_, onBeforePrint_, onManualBuild_;
+};
+
+// The page of the report's non-visual data components (datasets, databases), 1000 x 1000.
+class TqelDataPage : public TqelPage {
+  VCL_DECLARE_CLASS(TqelDataPage, TqelPage)
+public:
+  explicit TqelDataPage(TComponent* AOwner);
+  static void DescribePublished(TPublishedInfo& P);
+  String GetDescription() override;
+  String GetBaseName() const override { return "Data"; }
 };
 
 // ---------------------------------------------------------------------------------------------

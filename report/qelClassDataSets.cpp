@@ -517,3 +517,24 @@ void TqelDBDataset::GetFieldList(TStrings* List) {
     // A dataset that cannot list its fields yet simply offers none.
   }
 }
+
+// ---------------------------------------------------------------------------------------------
+// TqelDataSetRef
+
+void TqelDataSetRef::Set(TqelComponent* Holder, TqelDataSet* Value) {
+  if (dataSet_) dataSet_->RemoveFreeNotification(Holder);
+  dataSet_ = Value;
+  name_ = Value ? Value->GetUserName() : String();
+  if (dataSet_) dataSet_->FreeNotification(Holder);
+}
+
+String TqelDataSetRef::GetName() const { return dataSet_ ? dataSet_->GetUserName() : name_; }
+
+void TqelDataSetRef::SetName(TqelComponent* Holder, const String& Value) {
+  Set(Holder, FindDataSet(dataSet_, Value, Holder->GetReport()));
+  name_ = Value;
+}
+
+void TqelDataSetRef::Removed(TComponent* Component) {
+  if (Component == dataSet_) dataSet_ = nullptr;
+}

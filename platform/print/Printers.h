@@ -4,12 +4,14 @@
 
 #include <memory>
 
+#include "platform/classes/TypInfo.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/print/WinSpool.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Units.h"
 
 enum TPrinterOrientation { poPortrait, poLandscape };
+VCL_ENUM_TYPEINFO(TPrinterOrientation, "poPortrait", "poLandscape")
 
 class TPrinter : public TObject {
   VCL_DECLARE_CLASS(TPrinter, TObject)
