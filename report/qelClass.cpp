@@ -6,6 +6,7 @@
 #include "platform/classes/Filer.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SyncObjs.h"
 #include "platform/vcl/Controls.h"
@@ -66,7 +67,6 @@ VCL_IMPLEMENT_CLASS(TqelComponent)
 VCL_IMPLEMENT_CLASS(TqelReportComponent)
 VCL_IMPLEMENT_CLASS(TqelDialogComponent)
 VCL_IMPLEMENT_CLASS(TqelDialogControl)
-VCL_IMPLEMENT_CLASS(TqelReport)
 
 // ---------------------------------------------------------------------------------------------
 // TqelComponent
@@ -126,6 +126,14 @@ void TqelComponent::SetParent(TqelComponent* Value) {
   if (!Value) return;
   Value->objects_.push_back(this);
   SetParentFont(parentFont_);
+}
+
+void TqelComponent::SetOrder(Integer Index) {
+  if (!parent_) return;
+  auto& siblings = parent_->objects_;
+  std::erase(siblings, this);
+  Index = std::clamp<Integer>(Index, 0, static_cast<Integer>(siblings.size()));
+  siblings.insert(siblings.begin() + Index, this);
 }
 
 void TqelComponent::SetParentComponent(TComponent* Value) {
@@ -291,23 +299,17 @@ void TqelComponent::LoadFromStream(TStream* Stream) {
   serializer.SetOwner(report);
   // The report knows its serializer while it loads, so that what it reads besides the
   // published properties goes through the same one.
-  struct TInUse {
-    TqelReport* Report;
-    TqelXMLSerializer* Previous;
-    ~TInUse() {
-      if (Report) Report->SetXMLSerializer(Previous);
-    }
-  } inUse{report, report ? report->GetXMLSerializer() : nullptr};
+  TqelXMLSerializer* previous = report ? report->GetXMLSerializer() : nullptr;
   if (report) report->SetXMLSerializer(&serializer);
+  auto restore = Finally([report, previous] {
+    if (report) report->SetXMLSerializer(previous);
+  });
   TCriticalSection* lock =
       report && report->GetEngineOptions()->IsThreadSafeMode() ? &ReportLoadLock() : nullptr;
   if (lock) lock->Enter();
-  struct TLeave {
-    TCriticalSection* Lock;
-    ~TLeave() {
-      if (Lock) Lock->Leave();
-    }
-  } leave{lock};
+  auto leave = Finally([lock] {
+    if (lock) lock->Leave();
+  });
   serializer.ReadTree(this, nullptr);
   if (report) report->GetErrors()->AddStrings(serializer.GetErrors());
 }
@@ -565,93 +567,3 @@ String TqelDialogControl::GetHint() const { return control_ ? control_->GetHint(
 void TqelDialogControl::SetHint(const String& Value) {
   if (control_) control_->SetHint(Value);
 }
-
-// ---------------------------------------------------------------------------------------------
-// TqelReport
-
-TqelReport::TqelReport(TComponent* AOwner)
-    : TqelComponent(AOwner),
-      dataSets_(new TqelReportDataSets(this)),
-      variables_(new TqelVariables()),
-      styles_(new TqelStyles(this)),
-      engineOptions_(new TqelEngineOptions()),
-      previewOptions_(new TqelPreviewOptions()),
-      printOptions_(new TqelPrintOptions()),
-      reportOptions_(new TqelReportOptions(this)),
-      errors_(new TStringList()) {
-  errors_->SetSorted(true);
-  errors_->SetDuplicates(dupIgnore);
-}
-
-TqelReport::~TqelReport() {
-  delete dataSets_;
-  delete variables_;
-  delete styles_;
-  delete engineOptions_;
-  delete previewOptions_;
-  delete printOptions_;
-  delete reportOptions_;
-  delete errors_;
-}
-
-void TqelReport::Clear() {
-  inherited::Clear();
-  dataSets_->Clear();
-  variables_->Clear();
-  engineOptions_->Clear();
-  previewOptions_->Clear();
-  printOptions_->Clear();
-  reportOptions_->Clear();
-  styles_->Clear();
-}
-
-namespace {
-
-// How the report's collections turn items into attribute texts and back: through the serializer
-// of the load in progress, whose references are resolved when the load ends, or through one of
-// their own.
-TqelItemAttributes ReportItemAttributes(TqelReport* report) {
-  return {
-      [report](TPersistent* item) {
-        TqelXMLSerializer serializer(nullptr);
-        serializer.SetOwner(report);
-        return serializer.PropsToText(item, "", nullptr);
-      },
-      [report](TPersistent* item, const String& text) {
-        if (TqelXMLSerializer* loading = report->GetXMLSerializer()) {
-          loading->TextToProps(text, item);
-          return;
-        }
-        TqelXMLSerializer serializer(nullptr);
-        serializer.SetOwner(report);
-        serializer.TextToItem(item, text);
-      }};
-}
-
-}  // namespace
-
-void TqelReport::DefineProperties(TFiler* Filer) {
-  inherited::DefineProperties(Filer);
-  auto define = [this, Filer](const char* name, TCollection* collection) {
-    Filer->DefineProperty(
-        name, [this, collection](TReader* Reader) { ReadCollection(collection, Reader, ReportItemAttributes(this)); },
-        [this, collection](TWriter* Writer) {
-          // Written by the report XML serializer: one attribute text per item.
-          const TqelItemAttributes attributes = ReportItemAttributes(this);
-          WriteCollection(collection, Writer, IsWriting() ? &attributes : nullptr);
-        },
-        collection->GetCount() > 0);
-  };
-  define("Datasets", dataSets_);
-  define("Variables", variables_);
-  define("Style", styles_);
-}
-
-void TqelReport::Notification(TComponent* AComponent, TOperation Operation) {
-  inherited::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  if (auto* dataSet = dynamic_cast<TqelDataSet*>(AComponent))
-    while (TqelDataSetItem* item = dataSets_->FindItem(dataSet)) delete item;
-}
-
-String TqelReport::GetDescription() { return Resources()->GetText("obReport"); }

@@ -12,6 +12,7 @@
 // AbsLeft and AbsTop add up the parents'. Fonts are inherited down the tree while ParentFont is
 // set. Objects are copied and stored through report XML (report/qelXMLSerializer.h).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,8 @@ public:
 
   // ---- tree ----
   TqelComponent* GetParent() const { return parent_; }
+  // Moves the object to Index among its parent's Objects (clamped to the list).
+  void SetOrder(Integer Index);
   // Moves the object to the end of Value's Objects. The object itself or one of its descendants
   // as the new parent would make a cycle: EInvalidOperation, nothing changes.
   virtual void SetParent(TqelComponent* Value);
@@ -1434,15 +1437,217 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
-// The report: the root of the tree. What it holds for building, previewing and storing reports
-// comes with those parts; here it keeps its options, dataset list, variables and styles, the
-// error list of the last load or build, the name of the object whose expression is evaluated,
-// and the serializer of the load in progress.
+// The report component's partners. The engine that builds pages, the prepared pages with their
+// outline and the preview control are reached through these abstract bases, so that the report
+// depends on none of the classes that implement them.
+
+class TqelCustomPreviewPages;
+class TCustomIniFile;
+class TTimer;
+class TznScript;
+
+enum TqelProgressType { ptRunning, ptExporting, ptPrinting };
+VCL_ENUM_TYPEINFO(TqelProgressType, "ptRunning", "ptExporting", "ptPrinting")
+
+using TqelBeforePrintEvent = TEvent<void(TqelReportComponent* Sender)>;
+using TqelProgressEvent = TEvent<void(TqelReport* Sender, TqelProgressType ProgressType, Integer Progress)>;
+using TqelClickObjectEvent =
+    TEvent<void(TqelReportComponent* View, TMouseButton Button, TShiftState Shift, bool& Modified)>;
+using TqelLoadTemplateEvent = TEvent<void(TqelReport* Report, const String& TemplateName)>;
+using TqelManualBuildEvent = TEvent<void(TqelReportPage* Page)>;
+using TqelShowDialogPageEvent = TEvent<void(TqelPage* Page)>;
+
+class TqelCustomEngine : public TPersistent {
+  VCL_DECLARE_CLASS(TqelCustomEngine, TPersistent)
+public:
+  explicit TqelCustomEngine(TqelReport* AReport);
+  ~TqelCustomEngine() override;
+  static void DescribePublished(TPublishedInfo& P);
+
+  // Prints what closes the current page.
+  virtual void FinishPage() = 0;
+  // The next column, or a new page after the last.
+  virtual void NewColumn() = 0;
+  virtual void NewPage() = 0;
+  // One band and its child bands.
+  virtual void ShowBand(TqelBand* Band) = 0;
+  virtual void ShowBandOfClass(TClass BandClass) = 0;
+  virtual double PageHeadersHeight() = 0;
+  virtual double PageFootersHeight() = 0;
+  virtual double FreeSpace() = 0;
+  // Builds the report into the prepared pages: true when the band checks passed and the dialogs
+  // were confirmed.
+  virtual bool Run() = 0;
+  // Asks the report to stop (scripts: "procedure StopReport").
+  void StopReport();
+
+  TqelReport* GetReport() const { return report_; }
+  TqelCustomPreviewPages* GetPreviewPages() const { return previewPages_; }
+  void SetPreviewPages(TqelCustomPreviewPages* Value) { previewPages_ = Value; }
+  // The objects told when a band is output; the report empties it before every run.
+  TList* GetNotifyList() const { return notifyList_.get(); }
+  bool IsRunning() const { return running_; }
+  void SetRunning(bool Value) { running_ = Value; }
+  // The system variables "Line" and "Line#".
+  Integer GetCurLine() const { return curLine_; }
+  void SetCurLine(Integer Value) { curLine_ = Value; }
+  Integer GetCurLineThrough() const { return curLineThrough_; }
+  void SetCurLineThrough(Integer Value) { curLineThrough_ = Value; }
+
+  Integer GetCurColumn() const { return curColumn_; }
+  void SetCurColumn(Integer Value) { curColumn_ = Value; }
+  Integer GetCurVColumn() const { return curVColumn_; }
+  void SetCurVColumn(Integer Value) { curVColumn_ = Value; }
+  double GetCurX() const { return curX_; }
+  void SetCurX(double Value) { curX_ = Value; }
+  double GetCurY() const { return curY_; }
+  void SetCurY(double Value) { curY_ = Value; }
+  // The report's EngineOptions.DoublePass.
+  bool IsDoublePass() const;
+  bool IsFinalPass() const { return finalPass_; }
+  void SetFinalPass(bool Value) { finalPass_ = Value; }
+  double GetPageHeight() const { return pageHeight_; }
+  void SetPageHeight(double Value) { pageHeight_ = Value; }
+  double GetPageWidth() const { return pageWidth_; }
+  void SetPageWidth(double Value) { pageWidth_ = Value; }
+  double GetStartDate() const { return startDate_; }
+  void SetStartDate(double Value) { startDate_ = Value; }
+  double GetStartTime() const { return startTime_; }
+  void SetStartTime(double Value) { startTime_ = Value; }
+  Integer GetTotalPages() const { return totalPages_; }
+  void SetTotalPages(Integer Value) { totalPages_ = Value; }
+
+  TqelShowDialogPageEvent OnShowDialogPage;
+
+private:
+  TqelReport* report_;
+  TqelCustomPreviewPages* previewPages_ = nullptr;
+  std::unique_ptr<TList> notifyList_;
+  bool running_ = false;
+  Integer curLine_ = 0, curLineThrough_ = 0;
+  Integer curColumn_ = 0, curVColumn_ = 0;
+  double curX_ = 0, curY_ = 0;
+  bool finalPass_ = false;
+  double pageHeight_ = 0, pageWidth_ = 0;
+  double startDate_ = 0, startTime_ = 0;
+  Integer totalPages_ = 0;
+};
+
+// The bookmark tree of the prepared pages.
+class TqelCustomOutline : public TPersistent {
+  VCL_DECLARE_CLASS(TqelCustomOutline, TPersistent)
+public:
+  explicit TqelCustomOutline(TqelCustomPreviewPages* APreviewPages) : previewPages_(APreviewPages) {}
+  TqelCustomPreviewPages* GetPreviewPages() const { return previewPages_; }
+  // The engine through the prepared pages: where it is when scripts add items.
+  TqelCustomEngine* GetEngine() const;
+
+  virtual void AddItem(const String& Text, Integer Top) = 0;
+  virtual void LevelRoot() = 0;
+  virtual void LevelUp() = 0;
+  virtual Integer EntryCount() = 0;
+  virtual void GetEntry(Integer Index, String& Text, Integer& Page, Integer& Top) = 0;
+  virtual void EnterEntry(Integer Index) = 0;
+
+private:
+  TqelCustomPreviewPages* previewPages_;
+};
+
+enum TqelPageAddMode { pamReuse, pamAppend };
+
+// The prepared pages the engine writes into and the preview, printing and export read from.
+class TqelCustomPreviewPages : public TObject {
+  VCL_DECLARE_CLASS(TqelCustomPreviewPages, TObject)
+public:
+  explicit TqelCustomPreviewPages(TqelReport* AReport) : report_(AReport) {}
+  ~TqelCustomPreviewPages() override;
+
+  virtual Integer Count() = 0;
+  // Empties the pages; OutputPage -1.
+  virtual void Clear() = 0;
+  // Starts a build (and its progress display).
+  virtual void PrepareBuild() = 0;
+  virtual void FinishBuild() = 0;
+  // The logical page number of the output page, and the total of its numbering group.
+  virtual Integer LogicalPageNumber() = 0;
+  virtual Integer LogicalPageTotal() = 0;
+
+  TqelReport* GetReport() const { return report_; }
+  TqelCustomOutline* GetOutline() const { return outline_.get(); }
+  TqelCustomEngine* GetEngine() const { return engine_; }
+  void SetEngine(TqelCustomEngine* Value) { engine_ = Value; }
+  TqelPageAddMode GetPageAddMode() const { return pageAddMode_; }
+  void SetPageAddMode(TqelPageAddMode Value) { pageAddMode_ = Value; }
+  Integer GetOutputPage() const { return outputPage_; }
+  void SetOutputPage(Integer Value) { outputPage_ = Value; }
+  Integer GetCurrentPage() const { return currentPage_; }
+  void SetCurrentPage(Integer Value) { currentPage_ = Value; }
+  Integer GetNumberingStart() const { return numberingStart_; }
+  void SetNumberingStart(Integer Value) { numberingStart_ = Value; }
+
+protected:
+  // The outline the implementation makes in its constructor; freed with the pages.
+  void SetOutline(std::unique_ptr<TqelCustomOutline> Value) { outline_ = std::move(Value); }
+
+private:
+  TqelReport* report_;
+  std::unique_ptr<TqelCustomOutline> outline_;
+  TqelCustomEngine* engine_ = nullptr;
+  TqelPageAddMode pageAddMode_ = pamReuse;
+  Integer outputPage_ = -1;
+  Integer currentPage_ = 0;
+  Integer numberingStart_ = 0;
+};
+
+// A control that shows a report's prepared pages: the report drives it through these seven.
+class TqelCustomPreview : public TCustomControl {
+  VCL_DECLARE_CLASS(TqelCustomPreview, TCustomControl)
+public:
+  using TCustomControl::TCustomControl;
+  // The report attached its prepared pages.
+  virtual void Init() = 0;
+  virtual void Lock() = 0;
+  virtual void Unlock() = 0;
+  // Rebuilds the report in place.
+  virtual void RefreshReport() = 0;
+  // A build starts, finished a page (Progress: its 0-based index) or ends.
+  virtual void ProgressStarted(TqelReport* Sender, TqelProgressType ProgressType, Integer Progress) = 0;
+  virtual void ProgressAdvanced(TqelReport* Sender, TqelProgressType ProgressType, Integer Progress) = 0;
+  virtual void ProgressStopped(TqelReport* Sender, TqelProgressType ProgressType, Integer Progress) = 0;
+
+  TqelReport* GetReport() const { return report_; }
+  void SetReport(TqelReport* Value) { report_ = Value; }
+  TqelCustomPreviewPages* GetPreviewPages() const { return previewPages_; }
+  void SetPreviewPages(TqelCustomPreviewPages* Value) { previewPages_ = Value; }
+
+private:
+  TqelReport* report_ = nullptr;
+  TqelCustomPreviewPages* previewPages_ = nullptr;
+};
+
+// How reports make their engine and prepared pages; the engine's unit installs its own. Without
+// them a report builds nothing ("No report engine is installed").
+using TqelEngineFactory = std::function<TqelCustomEngine*(TqelReport* Report)>;
+using TqelPreviewPagesFactory = std::function<TqelCustomPreviewPages*(TqelReport* Report)>;
+void SetReportEngineFactories(TqelEngineFactory Engine, TqelPreviewPagesFactory PreviewPages);
+
+// ---------------------------------------------------------------------------------------------
+// The report: the root of the tree. It owns everything that turns the design into prepared pages
+// (the engine, the prepared pages, the report script with its expression cache) and shows them;
+// it keeps its options, dataset list, variables and styles, the error list of the last load or
+// build, the name of the object whose expression is evaluated, and the serializer of the load in
+// progress.
+
+// Asks the user for a report's password: false when cancelled. The password window installs it.
+using TqelPasswordPrompt = std::function<bool(String& Password)>;
+void SetReportPasswordPrompt(TqelPasswordPrompt Prompt);
+
 class TqelReport : public TqelComponent {
   VCL_DECLARE_CLASS(TqelReport, TqelComponent)
 public:
   explicit TqelReport(TComponent* AOwner);
   ~TqelReport() override;
+  static void DescribePublished(TPublishedInfo& P);
 
   // Sorted, each text once.
   TStringList* GetErrors() const { return errors_; }
@@ -1451,8 +1656,9 @@ public:
   TqelXMLSerializer* GetXMLSerializer() const { return xmlSerializer_; }
   void SetXMLSerializer(TqelXMLSerializer* Value) { xmlSerializer_ = Value; }
   String GetDescription() override;
-  // Frees the objects, empties the dataset list, variables and styles and resets the options
-  // (each only in part).
+  // Frees the objects, empties the dataset list, variables and styles, resets the options (each
+  // only in part), the report dataset, the template and the script. Pages of an ancestor, event
+  // handlers, IniFile, Preview, the progress settings and StoreInDFM stay.
   void Clear() override;
 
   TqelReportDataSets* GetDataSets() const { return dataSets_; }
@@ -1467,13 +1673,130 @@ public:
   TqelReportOptions* GetReportOptions() const { return reportOptions_; }
   void SetReportOptions(TqelReportOptions* Value) { reportOptions_->Assign(Value); }
 
+  // ---- published settings ----
+  // Always "4.3": a stored design cannot change it.
+  String GetVersion() const { return "4.3"; }
+  void SetVersion(const String&) {}
+  const String& GetParentReport() const { return parentReport_; }
+  // Loads the ancestor template of that name and marks everything it brought as inherited; an
+  // empty name drops the template and every mark. A template already being loaded (a template
+  // that names itself, or a cycle) raises EInvalidOperation.
+  void SetParentReport(const String& Value);
+  TqelDataSet* GetDataSet() const { return dataSet_.Get(); }
+  void SetDataSet(TqelDataSet* Value) { dataSet_.Set(this, Value); }
+  String GetDataSetName() const { return dataSet_.GetName(); }
+  // Resolved among the datasets no other report owns.
+  void SetDataSetName(const String& Value) { dataSet_.SetName(this, Value); }
+  bool IsDotMatrixReport() const { return dotMatrixReport_; }
+  void SetDotMatrixReport(bool Value) { dotMatrixReport_ = Value; }
+  const String& GetIniFile() const { return iniFile_; }
+  void SetIniFile(const String& Value) { iniFile_ = Value; }
+  bool IsOldStyleProgress() const { return oldStyleProgress_; }
+  void SetOldStyleProgress(bool Value) { oldStyleProgress_ = Value; }
+  TqelCustomPreview* GetPreview() const { return preview_; }
+  // A control attached gets the report and its prepared pages and is initialised; nil detaches
+  // the one attached.
+  void SetPreview(TqelCustomPreview* Value);
+  const String& GetScriptLanguage() const { return scriptLanguage_; }
+  void SetScriptLanguage(const String& Value) { scriptLanguage_ = Value; }
+  TStrings* GetScriptText() const { return scriptText_.get(); }
+  void SetScriptText(TStrings* Value) { scriptText_->Assign(Value); }
+  bool IsShowProgress() const { return showProgress_; }
+  void SetShowProgress(bool Value) { showProgress_ = Value; }
+  bool IsStoreInDFM() const { return storeInDFM_; }
+  void SetStoreInDFM(bool Value) { storeInDFM_ = Value; }
+  const TqelNotifyEvent& GetOnRunDialogs() const { return onRunDialogs_; }
+  void SetOnRunDialogs(const TqelNotifyEvent& Value) { onRunDialogs_ = Value; }
+  const TqelNotifyEvent& GetOnStartReport() const { return onStartReport_; }
+  void SetOnStartReport(const TqelNotifyEvent& Value) { onStartReport_ = Value; }
+  const TqelNotifyEvent& GetOnStopReport() const { return onStopReport_; }
+  void SetOnStopReport(const TqelNotifyEvent& Value) { onStopReport_ = Value; }
+
+  // ---- building and showing ----
+  // Builds and shows: the preview first and the build 50 ms later from the message loop, or,
+  // with OldStyleProgress, the build first and the preview only after a build without errors.
+  void ShowReport(bool ClearLastReport = true);
+  // Builds into the prepared pages; true when pages were built without errors. The design is
+  // saved before and restored after the build (EngineOptions.RestoreAfterBuild), errors are
+  // shown once at the end. A report that is building refuses a second build (EInvalidOperation).
+  bool BuildReport(bool ClearLastReport);
+  // Shows the prepared pages in Preview; without one, in the preview window (EInvalidOperation
+  // while the program has none).
+  void ShowPreparedPages();
+  bool IsBuilding() const { return building_; }
+  // The report's child at Index (its pages, the data page first) and how many there are.
+  TqelComponent* Pages(Integer Index) const;
+  Integer PagesCount() const { return static_cast<Integer>(GetObjects().size()); }
+  // The dataset of the dataset list whose UserName is Alias (ignoring case), or nullptr.
+  TqelDataSet* GetDataset(const String& Alias) const;
+  // Registry-backed settings when IniFile begins with "\Software\", an ini file otherwise; the
+  // caller frees it.
+  TCustomIniFile* GetIniFileObject() const;
+  // The printer PrintOptions.Printer names becomes the current one, when it is installed.
+  void SelectPrinter();
+  bool IsTerminated() const { return terminated_; }
+  // True also stops the report script at its next statement.
+  void SetTerminated(bool Value);
+
+  // ---- progress (nothing at all in EngineOptions.ThreadSafeMode) ----
+  virtual void DoProgressStart(TqelProgressType ProgressType);
+  virtual void DoProgress(TqelProgressType ProgressType, Integer Progress);
+  virtual void DoProgressStop(TqelProgressType ProgressType);
+
+  TqelCustomEngine* GetEngine() const { return engine_.get(); }
+  TqelCustomPreviewPages* GetPreviewPages() const { return previewPages_.get(); }
+  TznScript* GetScript() const { return script_.get(); }
+
+  // ---- storage ----
+  // Report XML with the password shifted by 10; a load keeps the application's settings and
+  // asks for the password of a protected design (a wrong one leaves the report empty).
+  void LoadFromStream(TStream* Stream) override;
+  void SaveToStream(TStream* Stream, bool SaveChildren = true, bool SaveDefaultValues = false) override;
+  // Clears the report and loads the file when it exists (or raises when ExceptionIfNotFound);
+  // whether the file existed.
+  bool LoadFromFile(const String& AFileName, bool ExceptionIfNotFound = false);
+  void SaveToFile(const String& AFileName);
+  const String& GetFileName() const { return fileName_; }
+  // True for an empty password or the one remembered; else asks (see SetReportPasswordPrompt).
+  bool CheckPassword();
+  // A report without a data page gets one, named "Data", as its first child, and its datasets
+  // and databases move onto it.
+  void EnsureDataPage();
+  TqelReport* GetParentReportObject() const { return parentReportObject_.get(); }
+  bool IsReloadingAfterBuild() const { return reloadingAfterBuild_; }
+
+  // ---- events ----
+  TqelBeforePrintEvent OnAfterPrint, OnBeforePrint;
+  TNotifyEvent OnBeforeConnect, OnBeginDoc, OnEndDoc, OnPreview, OnPrintReport, OnAfterPrintReport,
+      OnClosePreview;
+  TqelClickObjectEvent OnClickObject;
+  TqelGetValueEvent OnGetValue;
+  TqelManualBuildEvent OnManualBuild;
+  TqelProgressEvent OnProgressStart, OnProgress, OnProgressStop;
+  TqelLoadTemplateEvent OnLoadTemplate;
+
 protected:
-  // A dataset that goes away leaves the dataset list.
+  // A dataset that goes away leaves the dataset list; a preview that goes away is forgotten.
   void Notification(TComponent* AComponent, TOperation Operation) override;
-  // The dataset list, the variables and the styles: "Datasets", "Variables" and "Style".
+  // The dataset list, the variables and the styles: "Datasets", "Variables" and "Style" (not
+  // written while StoreInDFM is off).
   void DefineProperties(TFiler* Filer) override;
+  // A form description holds the report's objects only while StoreInDFM is on.
+  void GetChildren(TGetChildProc Proc, TComponent* Root) override;
 
 private:
+  void BuildTimerFired(TObject* Sender);
+  // A form description's reference to an object of this report found by name.
+  void AncestorNotFound(TReader* Reader, const String& ComponentName, TClass ComponentClass, TComponent*& Component);
+  // Steps of BuildReport.
+  void CheckDataSets();
+  bool RunBuild();
+  // "The following error(s) have occured:" and the errors, as NewSilentMode says.
+  void ShowErrors();
+  // Every object of the report and the report itself marked inherited, or not.
+  void MarkAncestors(bool Value);
+  void LoadTemplate(const String& Name);
+
   TqelReportDataSets* dataSets_;
   TqelVariables* variables_;
   TqelStyles* styles_;
@@ -1484,4 +1807,25 @@ private:
   TStringList* errors_;
   String currentObjectName_;
   TqelXMLSerializer* xmlSerializer_ = nullptr;
+
+  std::unique_ptr<TznScript> script_;
+  std::unique_ptr<TTimer> buildTimer_;
+  String iniFile_ = "\\Software\\Ostrel";
+  std::unique_ptr<TStringList> scriptText_;
+  std::unique_ptr<TqelCustomEngine> engine_;
+  std::unique_ptr<TqelCustomPreviewPages> previewPages_;
+  std::unique_ptr<TqelReport> parentReportObject_;
+  String parentReport_;
+  TqelDataSetRef dataSet_;
+  bool dotMatrixReport_ = false;
+  bool oldStyleProgress_ = false;
+  TqelCustomPreview* preview_ = nullptr;
+  String scriptLanguage_ = "PascalScript";
+  bool showProgress_ = true;
+  bool storeInDFM_ = true;
+  TqelNotifyEvent onRunDialogs_, onStartReport_, onStopReport_;
+  String fileName_;
+  bool terminated_ = false;
+  bool building_ = false;
+  bool reloadingAfterBuild_ = false;
 };

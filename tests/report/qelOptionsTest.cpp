@@ -115,6 +115,8 @@ TEST(qelOptionsTest, VariablesStylesAndDatasetsTravelWithTheDesign) {
   style->GetFont()->SetName("黑体");
   auto* page = new TTestPage(report);
   page->SetName("Page1");
+  // Every design read has its data page.
+  report->EnsureDataPage();
   TStringStream first;
   report->SaveToStream(&first);
   EXPECT_NE(first.GetDataString().find(" PropData=\""), String::npos);

@@ -60,6 +60,8 @@ protected:
     TqelStyleItem* style = report->GetStyles()->Add();
     style->SetName("Heading");
     style->GetFont()->SetStyle(TFontStyles{fsBold});
+    // Every design read has its data page.
+    report->EnsureDataPage();
   }
 
   std::unique_ptr<TqelReport> report;
@@ -103,14 +105,15 @@ TEST_F(qelXMLSerializerTest, TheFileIsIndentedOneElementPerObject) {
   auto* memo = new TTestMemo(page);
   memo->SetName("Memo1");
   memo->SetMemoText(u"a<b\r\n\r\n");
-  EXPECT_EQ(Saved(report.get()),
-            Header() +
-                "<TqelReport>\r\n"
-                "  <TTestPage Name=\"Page1\" Left=\"0\" Top=\"0\" Width=\"10\" Height=\"0\">\r\n"
+  // The report's own attributes stand in its start tag.
+  const String saved = Saved(report.get());
+  ASSERT_EQ(saved.rfind(Header() + "<TqelReport Version=\"4.3\"", 0), 0u) << saved;
+  EXPECT_EQ(saved.substr(saved.find(">\r\n", Header().size()) + 3),
+            String("  <TTestPage Name=\"Page1\" Left=\"0\" Top=\"0\" Width=\"10\" Height=\"0\">\r\n"
                 "    <TTestMemo Name=\"Memo1\" Left=\"0\" Top=\"0\" Width=\"0\" Height=\"0\" Frame.Width=\"1\""
                 " Lines.Text=\"\" Data=\"\" Text=\"a&#60;b&#13;&#10;\"/>\r\n"
                 "  </TTestPage>\r\n"
-                "</TqelReport>\r\n");
+                "</TqelReport>\r\n"));
 }
 
 TEST_F(qelXMLSerializerTest, AgainstABaseOnlyDifferencesAreWritten) {
@@ -191,11 +194,17 @@ TEST_F(qelXMLSerializerTest, UnknownAndForeignClassesAreSkippedWithTheirSubtrees
   auto* kept = dynamic_cast<TTestMemo*>(report->FindObject("Kept"));
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(kept->GetLink(), nullptr);
-  EXPECT_EQ(report->GetComponentCount(), 2);
+  // The page, the memo and the data page every loaded design gets.
+  EXPECT_EQ(report->GetComponentCount(), 3);
 }
 
-TEST_F(qelXMLSerializerTest, MalformedXMLStillRaises) {
-  EXPECT_RAISES(Load(report.get(), Header() + "<TqelReport><TTestPage></TqelReport>"), TqelInvalidXMLException,
+TEST_F(qelXMLSerializerTest, MalformedXMLIsAnErrorOfTheLoad) {
+  report->GetEngineOptions()->SetNewSilentMode(simSilent);
+  Load(report.get(), Header() + "<TqelReport><TTestPage></TqelReport>");
+  EXPECT_GE(report->GetErrors()->IndexOf("Invalid file format"), 0);
+  // An object that is not a report raises it.
+  TTestPage page(nullptr);
+  EXPECT_RAISES(Load(&page, Header() + "<TTestPage><TTestPage></TqelReport>"), TqelInvalidXMLException,
                 "Invalid file format");
 }
 

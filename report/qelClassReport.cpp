@@ -1,0 +1,346 @@
+#include <algorithm>
+
+#include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/rtl/Registry.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Strings.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "report/qelClass.h"
+#include "report/qelPrinter.h"
+#include "report/qelRes.h"
+#include "report/qelUtils.h"
+#include "script/zn_iinterpreter.h"
+
+VCL_IMPLEMENT_CLASS(TqelCustomEngine)
+VCL_IMPLEMENT_CLASS(TqelCustomOutline)
+VCL_IMPLEMENT_CLASS(TqelCustomPreviewPages)
+VCL_IMPLEMENT_CLASS(TqelCustomPreview)
+VCL_IMPLEMENT_CLASS(TqelReport)
+
+namespace {
+
+constexpr Cardinal kBuildDelay = 50;
+
+struct TFactories {
+  TqelEngineFactory Engine;
+  TqelPreviewPagesFactory PreviewPages;
+};
+TFactories& Factories() {
+  static TFactories factories;
+  return factories;
+}
+
+}  // namespace
+
+void SetReportEngineFactories(TqelEngineFactory Engine, TqelPreviewPagesFactory PreviewPages) {
+  Factories() = {std::move(Engine), std::move(PreviewPages)};
+}
+
+// ---------------------------------------------------------------------------------------------
+// The partners' bases
+
+TqelCustomEngine::TqelCustomEngine(TqelReport* AReport) : report_(AReport), notifyList_(std::make_unique<TList>()) {}
+
+TqelCustomEngine::~TqelCustomEngine() = default;
+
+void TqelCustomEngine::DescribePublished(TPublishedInfo& P) {
+  using C = TqelCustomEngine;
+  P.Property("CurColumn", &C::GetCurColumn, &C::SetCurColumn);
+  P.Property("CurVColumn", &C::GetCurVColumn, &C::SetCurVColumn);
+  P.Property("CurX", &C::GetCurX, &C::SetCurX);
+  P.Property("CurY", &C::GetCurY, &C::SetCurY);
+  P.Property("DoublePass", &C::IsDoublePass);
+  P.Property("FinalPass", &C::IsFinalPass, &C::SetFinalPass);
+  P.Property("PageHeight", &C::GetPageHeight, &C::SetPageHeight);
+  P.Property("PageWidth", &C::GetPageWidth, &C::SetPageWidth);
+  P.Property("StartDate", &C::GetStartDate, &C::SetStartDate).AsDateTime();
+  P.Property("StartTime", &C::GetStartTime, &C::SetStartTime).AsDateTime();
+  P.Property("TotalPages", &C::GetTotalPages, &C::SetTotalPages);
+}
+
+bool TqelCustomEngine::IsDoublePass() const { return report_->GetEngineOptions()->IsDoublePass(); }
+
+void TqelCustomEngine::StopReport() { report_->SetTerminated(true); }
+
+TqelCustomEngine* TqelCustomOutline::GetEngine() const { return previewPages_->GetEngine(); }
+
+TqelCustomPreviewPages::~TqelCustomPreviewPages() = default;
+
+// ---------------------------------------------------------------------------------------------
+// TqelReport: life and settings
+
+TqelReport::TqelReport(TComponent* AOwner)
+    : TqelComponent(AOwner),
+      dataSets_(new TqelReportDataSets(this)),
+      variables_(new TqelVariables()),
+      styles_(nullptr),
+      engineOptions_(nullptr),
+      previewOptions_(nullptr),
+      printOptions_(nullptr),
+      reportOptions_(nullptr),
+      errors_(nullptr) {
+  script_ = std::make_unique<TznScript>(nullptr);
+  script_->SetExtendedCharset(true);
+  script_->LoadBindingModules();
+  buildTimer_ = std::make_unique<TTimer>(nullptr);
+  buildTimer_->SetEnabled(false);
+  buildTimer_->SetInterval(kBuildDelay);
+  buildTimer_->SetOnTimer(TNotifyEvent(this, &TqelReport::BuildTimerFired));
+  engineOptions_ = new TqelEngineOptions();
+  previewOptions_ = new TqelPreviewOptions();
+  printOptions_ = new TqelPrintOptions();
+  reportOptions_ = new TqelReportOptions(this);
+  scriptText_ = std::make_unique<TStringList>();
+  errors_ = new TStringList();
+  errors_->SetSorted(true);
+  errors_->SetDuplicates(dupIgnore);
+  styles_ = new TqelStyles(this);
+  if (Factories().Engine && Factories().PreviewPages) {
+    engine_.reset(Factories().Engine(this));
+    previewPages_.reset(Factories().PreviewPages(this));
+    engine_->SetPreviewPages(previewPages_.get());
+    previewPages_->SetEngine(engine_.get());
+  }
+  Clear();
+}
+
+TqelReport::~TqelReport() {
+  SetPreview(nullptr);
+  delete dataSets_;
+  delete variables_;
+  delete styles_;
+  delete engineOptions_;
+  delete previewOptions_;
+  delete printOptions_;
+  delete reportOptions_;
+  delete errors_;
+}
+
+void TqelReport::DescribePublished(TPublishedInfo& P) {
+  using C = TqelReport;
+  P.Property("Version", &C::GetVersion, &C::SetVersion);
+  P.Property("ParentReport", &C::GetParentReport, &C::SetParentReport);
+  P.Property("DataSet", &C::GetDataSet, &C::SetDataSet);
+  P.Property("DataSetName", &C::GetDataSetName, &C::SetDataSetName);
+  P.Property("DotMatrixReport", &C::IsDotMatrixReport, &C::SetDotMatrixReport).Default(false);
+  P.Property("EngineOptions", &C::GetEngineOptions, &C::SetEngineOptions);
+  P.Property("PreviewOptions", &C::GetPreviewOptions, &C::SetPreviewOptions);
+  P.Property("PrintOptions", &C::GetPrintOptions, &C::SetPrintOptions);
+  P.Property("ReportOptions", &C::GetReportOptions, &C::SetReportOptions);
+  P.Property("IniFile", &C::GetIniFile, &C::SetIniFile);
+  P.Property("OldStyleProgress", &C::IsOldStyleProgress, &C::SetOldStyleProgress).Default(false);
+  P.Property("Preview", &C::GetPreview, &C::SetPreview);
+  P.Property("ScriptLanguage", &C::GetScriptLanguage, &C::SetScriptLanguage);
+  P.Property("ScriptText", &C::GetScriptText, &C::SetScriptText);
+  P.Property("ShowProgress", &C::IsShowProgress, &C::SetShowProgress).Default(true);
+  P.Property("StoreInDFM", &C::IsStoreInDFM, &C::SetStoreInDFM).Default(true);
+  P.Event("OnAfterPrint", &C::OnAfterPrint);
+  P.Event("OnBeforeConnect", &C::OnBeforeConnect);
+  P.Event("OnBeforePrint", &C::OnBeforePrint);
+  P.Event("OnBeginDoc", &C::OnBeginDoc);
+  P.Event("OnClickObject", &C::OnClickObject);
+  P.Event("OnEndDoc", &C::OnEndDoc);
+  P.Event("OnGetValue", &C::OnGetValue);
+  P.Event("OnManualBuild", &C::OnManualBuild);
+  P.Event("OnPreview", &C::OnPreview);
+  P.Event("OnPrintReport", &C::OnPrintReport);
+  P.Event("OnAfterPrintReport", &C::OnAfterPrintReport);
+  P.Event("OnProgressStart", &C::OnProgressStart);
+  P.Event("OnProgress", &C::OnProgress);
+  P.Event("OnProgressStop", &C::OnProgressStop);
+  P.Event("OnLoadTemplate", &C::OnLoadTemplate);
+  P.Event("OnClosePreview", &C::OnClosePreview);
+  P.Property("OnRunDialogs", &C::GetOnRunDialogs, &C::SetOnRunDialogs);
+  P.Property("OnStartReport", &C::GetOnStartReport, &C::SetOnStartReport);
+  P.Property("OnStopReport", &C::GetOnStopReport, &C::SetOnStopReport);
+}
+
+String TqelReport::GetDescription() { return Resources()->GetText("obReport"); }
+
+void TqelReport::Clear() {
+  inherited::Clear();
+  dataSets_->Clear();
+  variables_->Clear();
+  engineOptions_->Clear();
+  previewOptions_->Clear();
+  printOptions_->Clear();
+  reportOptions_->Clear();
+  styles_->Clear();
+  SetDataSet(nullptr);
+  dotMatrixReport_ = false;
+  SetParentReport(String());
+  scriptLanguage_ = "PascalScript";
+  scriptText_->SetText("begin\r\n\r\nend.");
+  onRunDialogs_.clear();
+  onStartReport_.clear();
+  onStopReport_.clear();
+}
+
+void TqelReport::SetPreview(TqelCustomPreview* Value) {
+  if (preview_) {
+    preview_->RemoveFreeNotification(this);
+    if (!Value) {
+      preview_->SetReport(nullptr);
+      preview_->SetPreviewPages(nullptr);
+    }
+  }
+  preview_ = Value;
+  if (!Value) return;
+  Value->FreeNotification(this);
+  Value->SetReport(this);
+  Value->SetPreviewPages(previewPages_.get());
+  Value->Init();
+}
+
+void TqelReport::Notification(TComponent* AComponent, TOperation Operation) {
+  inherited::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (AComponent == preview_) preview_ = nullptr;
+  if (auto* dataSet = dynamic_cast<TqelDataSet*>(AComponent)) {
+    while (TqelDataSetItem* item = dataSets_->FindItem(dataSet)) delete item;
+    dataSet_.Removed(dataSet);
+  }
+}
+
+TqelComponent* TqelReport::Pages(Integer Index) const {
+  if (Index < 0 || Index >= PagesCount()) throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
+  return GetObjects()[static_cast<size_t>(Index)];
+}
+
+TqelDataSet* TqelReport::GetDataset(const String& Alias) const {
+  TqelDataSetItem* item = dataSets_->Find(Alias);
+  return item ? item->GetDataSet() : nullptr;
+}
+
+TCustomIniFile* TqelReport::GetIniFileObject() const {
+  if (iniFile_.starts_with("\\Software\\")) return new TRegistryIniFile(iniFile_);
+  return new TIniFile(iniFile_);
+}
+
+void TqelReport::SelectPrinter() {
+  const Integer index = ReportPrinters()->IndexOfPrinter(printOptions_->GetPrinter());
+  if (index >= 0) ReportPrinters()->SelectIndex(index);
+}
+
+void TqelReport::SetTerminated(bool Value) {
+  terminated_ = Value;
+  if (Value) script_->StopProgram();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building and showing
+
+void TqelReport::ShowReport(bool ClearLastReport) {
+  if (building_) throw EInvalidOperation("The report is being built");
+  if (ClearLastReport && previewPages_) previewPages_->Clear();
+  if (oldStyleProgress_) {
+    if (BuildReport(false)) ShowPreparedPages();
+    return;
+  }
+  buildTimer_->SetEnabled(true);
+  auto disarm = OnFailure([this] { buildTimer_->SetEnabled(false); });
+  ShowPreparedPages();
+}
+
+void TqelReport::BuildTimerFired(TObject*) {
+  buildTimer_->SetEnabled(false);
+  if (!building_) BuildReport(false);
+}
+
+void TqelReport::ShowPreparedPages() {
+  if (!preview_) throw EInvalidOperation("The report has no preview to show its pages in");
+  preview_->SetReport(this);
+  preview_->SetPreviewPages(previewPages_.get());
+  preview_->Init();
+}
+
+bool TqelReport::BuildReport(bool ClearLastReport) {
+  // The build processes messages: a second build of the same report would run over this one.
+  if (building_) throw EInvalidOperation("The report is being built");
+  building_ = true;
+  auto done = Finally([this] { building_ = false; });
+  if (ClearLastReport && previewPages_) previewPages_->Clear();
+  errors_->Clear();
+  terminated_ = false;
+  bool built = false;
+  CheckDataSets();
+  if (errors_->GetCount() == 0) {
+    const String password = reportOptions_->GetPassword();
+    std::unique_ptr<TMemoryStream> design;
+    if (engineOptions_->IsRestoreAfterBuild()) {
+      design = std::make_unique<TMemoryStream>();
+      reportOptions_->SetPassword(String());
+      SaveToStream(design.get(), true, false);
+    }
+    try {
+      built = RunBuild();
+    } catch (const Exception& e) {
+      errors_->Add(e.GetMessage());
+    }
+    if (design) {
+      const String errors = errors_->GetText();
+      design->SetPosition(0);
+      reloadingAfterBuild_ = true;
+      {
+        auto reloaded = Finally([this, &password] {
+          reloadingAfterBuild_ = false;
+          reportOptions_->SetPassword(password);
+        });
+        LoadFromStream(design.get());
+      }
+      errors_->SetText(errors);
+    }
+  }
+  if (errors_->GetCount() == 0) return built;
+  ShowErrors();
+  return false;
+}
+
+void TqelReport::CheckDataSets() {
+  for (Integer i = 0; i < dataSets_->GetCount(); ++i) {
+    TqelDataSetItem* item = dataSets_->GetItems(i);
+    if (!item->GetDataSet())
+      errors_->Add(Format(Resources()->GetText("clDSNotExist"), {item->GetDataSetName()}));
+  }
+}
+
+bool TqelReport::RunBuild() {
+  if (!engine_) throw EInvalidOperation("No report engine is installed");
+  if (OnBeginDoc) OnBeginDoc(this);
+  if (!engine_->Run()) return false;
+  if (OnEndDoc) OnEndDoc(this);
+  return true;
+}
+
+void TqelReport::ShowErrors() {
+  String text = Resources()->GetText("clErrors");
+  for (Integer i = 0; i < errors_->GetCount(); ++i) text += "\r\n" + errors_->Get(i);
+  ShowReportError(this, text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Progress
+
+void TqelReport::DoProgressStart(TqelProgressType ProgressType) {
+  if (engineOptions_->IsThreadSafeMode()) return;
+  if (OnProgressStart) OnProgressStart(this, ProgressType, 0);
+  if (preview_ && ProgressType == ptRunning) preview_->ProgressStarted(this, ProgressType, 0);
+  if (Application) Application->ProcessMessages();
+}
+
+void TqelReport::DoProgress(TqelProgressType ProgressType, Integer Progress) {
+  if (engineOptions_->IsThreadSafeMode()) return;
+  if (OnProgress) OnProgress(this, ProgressType, Progress);
+  if (preview_ && ProgressType == ptRunning) preview_->ProgressAdvanced(this, ProgressType, Progress - 1);
+  if (Application) Application->ProcessMessages();
+}
+
+void TqelReport::DoProgressStop(TqelProgressType ProgressType) {
+  if (engineOptions_->IsThreadSafeMode()) return;
+  if (OnProgressStop) OnProgressStop(this, ProgressType, 0);
+  if (preview_ && ProgressType == ptRunning) preview_->ProgressStopped(this, ProgressType, 0);
+  if (Application) Application->ProcessMessages();
+}

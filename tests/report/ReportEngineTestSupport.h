@@ -1,0 +1,129 @@
+#pragma once
+// The report's partners for tests of the report component: an engine whose Run places nothing
+// (a test gives it what to do), prepared pages that only count, an outline that does nothing and
+// a preview control that records what the report tells it. A TReportEngineTest installs them for
+// the reports a test makes.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "report/qelClass.h"
+
+class TTestEngine : public TqelCustomEngine {
+public:
+  using TqelCustomEngine::TqelCustomEngine;
+  void FinishPage() override {}
+  void NewColumn() override {}
+  void NewPage() override {}
+  void ShowBand(TqelBand*) override {}
+  void ShowBandOfClass(TClass) override {}
+  double PageHeadersHeight() override { return 0; }
+  double PageFootersHeight() override { return 0; }
+  double FreeSpace() override { return 0; }
+  bool Run() override {
+    ++Runs;
+    SetRunning(true);
+    auto stop = Finally([this] { SetRunning(false); });
+    if (OnRun) OnRun();
+    return Result;
+  }
+
+  std::function<void()> OnRun;
+  bool Result = true;
+  int Runs = 0;
+};
+
+class TTestOutline : public TqelCustomOutline {
+public:
+  using TqelCustomOutline::TqelCustomOutline;
+  void AddItem(const String&, Integer) override {}
+  void LevelRoot() override {}
+  void LevelUp() override {}
+  Integer EntryCount() override { return 0; }
+  void GetEntry(Integer, String&, Integer&, Integer&) override {}
+  void EnterEntry(Integer) override {}
+};
+
+class TTestPreviewPages : public TqelCustomPreviewPages {
+public:
+  explicit TTestPreviewPages(TqelReport* AReport) : TqelCustomPreviewPages(AReport) {
+    SetOutline(std::make_unique<TTestOutline>(this));
+  }
+  Integer Count() override { return Pages; }
+  void Clear() override {
+    Pages = 0;
+    ++Clears;
+    SetOutputPage(-1);
+  }
+  void PrepareBuild() override {}
+  void FinishBuild() override {}
+  Integer LogicalPageNumber() override { return LogicalNumber; }
+  Integer LogicalPageTotal() override { return LogicalTotal; }
+
+  Integer Pages = 0;
+  int Clears = 0;
+  Integer LogicalNumber = 0;
+  Integer LogicalTotal = 0;
+};
+
+// Records each call as "Init", "Lock", "Started 0", "Advanced 2" ...
+class TTestPreview : public TqelCustomPreview {
+public:
+  using TqelCustomPreview::TqelCustomPreview;
+  void Init() override { Calls.push_back("Init"); }
+  void Lock() override { Calls.push_back("Lock"); }
+  void Unlock() override { Calls.push_back("Unlock"); }
+  void RefreshReport() override { Calls.push_back("RefreshReport"); }
+  void ProgressStarted(TqelReport*, TqelProgressType, Integer Progress) override {
+    Calls.push_back("Started " + IntToStr(Progress));
+  }
+  void ProgressAdvanced(TqelReport*, TqelProgressType, Integer Progress) override {
+    Calls.push_back("Advanced " + IntToStr(Progress));
+  }
+  void ProgressStopped(TqelReport*, TqelProgressType, Integer Progress) override {
+    Calls.push_back("Stopped " + IntToStr(Progress));
+  }
+
+  std::vector<String> Calls;
+};
+
+inline TTestEngine* TestEngineOf(TqelReport* Report) { return static_cast<TTestEngine*>(Report->GetEngine()); }
+inline TTestPreviewPages* TestPagesOf(TqelReport* Report) {
+  return static_cast<TTestPreviewPages*>(Report->GetPreviewPages());
+}
+
+class TReportEngineTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SetReportEngineFactories([](TqelReport* r) { return new TTestEngine(r); },
+                             [](TqelReport* r) { return new TTestPreviewPages(r); });
+  }
+  void TearDown() override { SetReportEngineFactories(nullptr, nullptr); }
+};
+
+// A design: a report (errors kept silent) with a page "Page1" holding a data band "MasterData1".
+class TReportDesignTest : public TReportEngineTest {
+protected:
+  void SetUp() override {
+    TReportEngineTest::SetUp();
+    report = std::make_unique<TqelReport>(nullptr);
+    report->GetEngineOptions()->SetNewSilentMode(simSilent);
+    page = new TqelReportPage(report.get());
+    page->SetName("Page1");
+    band = new TqelMasterData(page);
+    band->SetName("MasterData1");
+  }
+  void TearDown() override {
+    report.reset();
+    TReportEngineTest::TearDown();
+  }
+
+  std::unique_ptr<TqelReport> report;
+  TqelReportPage* page = nullptr;
+  TqelMasterData* band = nullptr;
+};

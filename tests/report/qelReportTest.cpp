@@ -1,0 +1,359 @@
+// The report component: building with an engine whose run the test scripts, the error list and
+// how it is shown, the design restored after every build, showing prepared pages in a preview,
+// progress, and storage with its password, data page and templates.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ReportEngineTestSupport.h"
+#include "ReportTestObjects.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/rtl/Registry.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Streams.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/testing/TestExpect.h"
+#include "report/qelClass.h"
+
+namespace {
+
+// The design with a memo on its band.
+class qelReportTest : public TReportDesignTest {
+protected:
+  void SetUp() override {
+    TReportDesignTest::SetUp();
+    RegisterTestObjects();
+    memo = new TTestMemo(band);
+    memo->SetName("Memo27");
+    memo->SetCaption("design");
+  }
+  String Saved() {
+    TStringStream stream;
+    report->SaveToStream(&stream);
+    return stream.GetDataString();
+  }
+
+  TTestMemo* memo;
+};
+
+TEST_F(qelReportTest, ABuildRunsTheEngineAndTheDesignComesBackTwiceInARow) {
+  std::vector<String> calls;
+  struct THost : TObject {
+    std::vector<String>* Calls;
+    void BeginDoc(TObject*) { Calls->push_back("BeginDoc"); }
+    void EndDoc(TObject*) { Calls->push_back("EndDoc"); }
+  } host;
+  host.Calls = &calls;
+  report->OnBeginDoc = TNotifyEvent(&host, &THost::BeginDoc);
+  report->OnEndDoc = TNotifyEvent(&host, &THost::EndDoc);
+  TestEngineOf(report.get())->OnRun = [&] {
+    calls.push_back("Run");
+    // What a run changes in the design.
+    static_cast<TTestMemo*>(report->FindObject("Memo27"))->SetCaption("built");
+    new TTestMemo(report->FindObject("MasterData1"));
+  };
+  // A loaded design has its data page; so has the design each build restores.
+  report->EnsureDataPage();
+  const String design = Saved();
+  for (int build = 1; build <= 2; ++build) {
+    EXPECT_TRUE(report->BuildReport(true)) << build;
+    EXPECT_EQ(report->GetErrors()->GetCount(), 0) << build;
+    EXPECT_EQ(Saved(), design) << build;
+    auto* restored = dynamic_cast<TTestMemo*>(report->FindObject("Memo27"));
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->GetCaption(), "design");
+  }
+  EXPECT_EQ(calls, (std::vector<String>{"BeginDoc", "Run", "EndDoc", "BeginDoc", "Run", "EndDoc"}));
+  EXPECT_EQ(TestPagesOf(report.get())->Clears, 2);
+}
+
+TEST_F(qelReportTest, WithoutRestoreAfterBuildTheRunsChangesStay) {
+  report->GetEngineOptions()->SetRestoreAfterBuild(false);
+  TestEngineOf(report.get())->OnRun = [&] { memo->SetCaption("built"); };
+  EXPECT_TRUE(report->BuildReport(false));
+  EXPECT_EQ(memo->GetCaption(), "built");
+}
+
+TEST_F(qelReportTest, AMissingDatasetStopsTheBuildBeforeTheScript) {
+  report->GetDataSets()->Add()->SetDataSetName("Query_Company_DB");
+  report->GetScriptText()->SetText("begin\r\n  Set('ran', 1);\r\nend.");
+  EXPECT_FALSE(report->BuildReport(true));
+  EXPECT_EQ(TestEngineOf(report.get())->Runs, 0);
+  ASSERT_EQ(report->GetErrors()->GetCount(), 1);
+  EXPECT_EQ(report->GetErrors()->Get(0), "Dataset \"Query_Company_DB\" does not exist");
+  EXPECT_EQ(report->GetVariables()->IndexOf("ran"), -1);
+}
+
+TEST_F(qelReportTest, ErrorsAreShownOnceSortedAsTheSilentModeSays) {
+  TestEngineOf(report.get())->OnRun = [&] {
+    report->GetErrors()->Add("b second");
+    report->GetErrors()->Add("a first");
+    report->GetErrors()->Add("b second");
+    throw EConvertError("b second");
+  };
+  report->GetEngineOptions()->SetNewSilentMode(simReThrow);
+  EXPECT_RAISES(report->BuildReport(true), Exception,
+                "The following error(s) have occured:\r\na first\r\nb second");
+  report->GetEngineOptions()->SetNewSilentMode(simSilent);
+  EXPECT_FALSE(report->BuildReport(true));
+  EXPECT_EQ(report->GetErrors()->GetCount(), 2);
+}
+
+TEST_F(qelReportTest, AnEngineThatFailsMakesTheBuildFail) {
+  TestEngineOf(report.get())->Result = false;
+  EXPECT_FALSE(report->BuildReport(true));
+  EXPECT_EQ(report->GetErrors()->GetCount(), 0);
+}
+
+TEST_F(qelReportTest, ASecondBuildWhileOneRunsIsRefused) {
+  TestEngineOf(report.get())->OnRun = [&] {
+    EXPECT_TRUE(report->IsBuilding());
+    report->BuildReport(true);
+  };
+  EXPECT_FALSE(report->BuildReport(true));
+  EXPECT_EQ(TestEngineOf(report.get())->Runs, 1);
+  EXPECT_GE(report->GetErrors()->IndexOf("The report is being built"), 0);
+  EXPECT_FALSE(report->IsBuilding());
+  TestEngineOf(report.get())->OnRun = nullptr;
+  EXPECT_TRUE(report->BuildReport(true)) << "the report builds again afterwards";
+}
+
+TEST_F(qelReportTest, AReportWithoutAnEngineSaysSo) {
+  SetReportEngineFactories(nullptr, nullptr);
+  TqelReport bare(nullptr);
+  bare.GetEngineOptions()->SetNewSilentMode(simSilent);
+  EXPECT_FALSE(bare.BuildReport(true));
+  EXPECT_GE(bare.GetErrors()->IndexOf("No report engine is installed"), 0);
+}
+
+TEST_F(qelReportTest, ClearResetsTheDesignAndKeepsTheApplicationsSettings) {
+  report->SetIniFile("/tmp/viewer.ini");
+  report->SetShowProgress(false);
+  report->SetScriptLanguage("JScript");
+  report->SetOnStartReport("Start");
+  report->SetDotMatrixReport(true);
+  report->Clear();
+  EXPECT_EQ(report->PagesCount(), 0);
+  EXPECT_EQ(report->GetScriptLanguage(), "PascalScript");
+  EXPECT_EQ(report->GetScriptText()->GetText(), "begin\r\n\r\nend.\r\n");
+  EXPECT_EQ(report->GetOnStartReport(), "");
+  EXPECT_FALSE(report->IsDotMatrixReport());
+  EXPECT_EQ(report->GetIniFile(), "/tmp/viewer.ini");
+  EXPECT_FALSE(report->IsShowProgress());
+  EXPECT_EQ(report->GetVersion(), "4.3");
+}
+
+TEST_F(qelReportTest, ThePreviewIsToldOfTheBuildPageByPage) {
+  TTestPreview preview(nullptr);
+  report->SetPreview(&preview);
+  EXPECT_EQ(preview.GetReport(), report.get());
+  EXPECT_EQ(preview.GetPreviewPages(), report->GetPreviewPages());
+  TestEngineOf(report.get())->OnRun = [&] {
+    report->DoProgressStart(ptRunning);
+    report->DoProgress(ptRunning, 1);
+    report->DoProgress(ptRunning, 2);
+    report->DoProgress(ptPrinting, 1);
+    report->DoProgressStop(ptRunning);
+  };
+  EXPECT_TRUE(report->BuildReport(true));
+  EXPECT_EQ(preview.Calls,
+            (std::vector<String>{"Init", "Started 0", "Advanced 0", "Advanced 1", "Stopped 0"}));
+  report->SetPreview(nullptr);
+  EXPECT_EQ(preview.GetReport(), nullptr);
+}
+
+TEST_F(qelReportTest, ThreadSafeModeRaisesNoProgress) {
+  int heard = 0;
+  struct THost : TObject {
+    int* Heard;
+    void Progress(TqelReport*, TqelProgressType, Integer) { ++*Heard; }
+  } host;
+  host.Heard = &heard;
+  report->OnProgressStart = TqelProgressEvent(&host, &THost::Progress);
+  report->OnProgress = TqelProgressEvent(&host, &THost::Progress);
+  report->OnProgressStop = TqelProgressEvent(&host, &THost::Progress);
+  report->GetEngineOptions()->SetThreadSafeMode(true);
+  report->DoProgressStart(ptRunning);
+  report->DoProgress(ptRunning, 1);
+  report->DoProgressStop(ptRunning);
+  EXPECT_EQ(heard, 0);
+  report->GetEngineOptions()->SetThreadSafeMode(false);
+  report->DoProgressStart(ptExporting);
+  report->DoProgress(ptExporting, 1);
+  report->DoProgressStop(ptExporting);
+  EXPECT_EQ(heard, 3);
+}
+
+TEST_F(qelReportTest, OldStyleProgressBuildsFirstAndShowsOnlyWhatBuilt) {
+  TTestPreview preview(nullptr);
+  report->SetPreview(&preview);
+  preview.Calls.clear();
+  report->SetOldStyleProgress(true);
+  TestEngineOf(report.get())->Result = false;
+  report->ShowReport(true);
+  EXPECT_TRUE(preview.Calls.empty());
+  TestEngineOf(report.get())->Result = true;
+  report->ShowReport(true);
+  EXPECT_EQ(preview.Calls, (std::vector<String>{"Init"}));
+  EXPECT_EQ(TestEngineOf(report.get())->Runs, 2);
+}
+
+TEST_F(qelReportTest, ShowingWithoutAPreviewIsRefusedAndBuildsNothing) {
+  EXPECT_RAISES(report->ShowReport(true), EInvalidOperation, "The report has no preview to show its pages in");
+}
+
+TEST_F(qelReportTest, TheSettingsStoreIsTheRegistryOnlyForASoftwareKey) {
+  struct TCase {
+    const char* IniFile;
+    bool Registry;
+  };
+  for (const TCase& c : {TCase{"\\Software\\Ostrel", true}, TCase{"/tmp/qel-viewer.ini", false},
+                         TCase{"Software\\Ostrel", false}}) {
+    report->SetIniFile(c.IniFile);
+    std::unique_ptr<TCustomIniFile> ini(report->GetIniFileObject());
+    EXPECT_EQ(dynamic_cast<TRegistryIniFile*>(ini.get()) != nullptr, c.Registry) << c.IniFile;
+    EXPECT_EQ(dynamic_cast<TIniFile*>(ini.get()) != nullptr, !c.Registry) << c.IniFile;
+  }
+}
+
+// ---- storage ----
+
+TEST_F(qelReportTest, AStoredPasswordHasEveryByteLoweredByTen) {
+  report->GetReportOptions()->SetPassword(String("a\x05", 2));
+  const String xml = Saved();
+  EXPECT_NE(xml.find(String("Password=\"W\xFB\"")), String::npos);
+  EXPECT_EQ(report->GetReportOptions()->GetPassword(), String("a\x05", 2));
+  // The same report reloads it without asking.
+  int asked = 0;
+  SetReportPasswordPrompt([&](String&) { return ++asked, false; });
+  auto forget = Finally([] { SetReportPasswordPrompt(nullptr); });
+  TStringStream in(xml);
+  report->LoadFromStream(&in);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(report->GetReportOptions()->GetPassword(), String("a\x05", 2));
+  EXPECT_NE(report->FindObject("Memo27"), nullptr);
+}
+
+TEST_F(qelReportTest, AnotherReportAsksForThePasswordAndAWrongOneLeavesItEmpty) {
+  report->GetReportOptions()->SetPassword("secret");
+  const String xml = Saved();
+  struct TCase {
+    const char* Typed;
+    bool Given;
+    bool Loaded;
+  };
+  for (const TCase& c : {TCase{"Secret", true, false}, TCase{"secret", false, false}, TCase{"secret", true, true}}) {
+    SetReportPasswordPrompt([&](String& typed) {
+      typed = c.Typed;
+      return c.Given;
+    });
+    TqelReport other(nullptr);
+    other.GetEngineOptions()->SetNewSilentMode(simReThrow);
+    TStringStream in(xml);
+    other.LoadFromStream(&in);
+    EXPECT_EQ(other.FindObject("Memo27") != nullptr, c.Loaded) << c.Typed << c.Given;
+    EXPECT_EQ(other.GetReportOptions()->GetPassword(), c.Loaded ? "secret" : "") << c.Typed;
+  }
+  SetReportPasswordPrompt(nullptr);
+}
+
+TEST_F(qelReportTest, ALoadKeepsTheApplicationsSettingsAndTheVersion) {
+  report->SetIniFile("/tmp/stored.ini");
+  report->SetShowProgress(false);
+  report->GetEngineOptions()->SetConvertNulls(false);
+  report->GetEngineOptions()->SetMaxMemSize(99);
+  report->GetPreviewOptions()->SetOutlineWidth(200);
+  report->GetPreviewOptions()->SetZoom(3);
+  String xml = Saved();
+  const size_t version = xml.find("Version=\"4.3\"");
+  ASSERT_NE(version, String::npos);
+  xml.replace(version, 13, "Version=\"9.9\"");
+  TqelReport other(nullptr);
+  other.SetIniFile("\\Software\\Velmora");
+  TStringStream in(xml);
+  other.LoadFromStream(&in);
+  EXPECT_EQ(other.GetVersion(), "4.3");
+  EXPECT_EQ(other.GetIniFile(), "\\Software\\Velmora");
+  EXPECT_TRUE(other.IsShowProgress());
+  EXPECT_EQ(other.GetEngineOptions()->GetMaxMemSize(), 10);
+  EXPECT_FALSE(other.GetEngineOptions()->IsConvertNulls()) << "ConvertNulls comes with the design";
+  EXPECT_EQ(other.GetPreviewOptions()->GetOutlineWidth(), 200) << "so does the outline";
+  EXPECT_DOUBLE_EQ(other.GetPreviewOptions()->GetZoom(), 1);
+}
+
+TEST_F(qelReportTest, ALoadedDesignGetsADataPageFirstWithItsDatasetsOnIt) {
+  RegisterClasses({TqelUserDataSet::StaticClass()});
+  auto* data1 = new TqelUserDataSet(page);
+  data1->SetName("Data");
+  auto* data2 = new TqelUserDataSet(band);
+  data2->SetName("Rows");
+  TStringStream stream(Saved());
+  TqelReport other(nullptr);
+  other.LoadFromStream(&stream);
+  auto* dataPage = dynamic_cast<TqelDataPage*>(other.Pages(0));
+  ASSERT_NE(dataPage, nullptr);
+  EXPECT_EQ(dataPage->GetName(), "Data1") << "the name Data is taken";
+  // In the order of the object list: the band's dataset comes before the page's.
+  ASSERT_EQ(dataPage->GetObjects().size(), 2u);
+  EXPECT_EQ(dataPage->GetObjects()[0]->GetName(), "Rows");
+  EXPECT_DOUBLE_EQ(dataPage->GetObjects()[0]->GetLeft(), 60);
+  EXPECT_DOUBLE_EQ(dataPage->GetObjects()[0]->GetTop(), 20);
+  EXPECT_EQ(dataPage->GetObjects()[1]->GetName(), "Data");
+  EXPECT_DOUBLE_EQ(dataPage->GetObjects()[1]->GetLeft(), 124);
+  // A design that has its data page keeps it as it is.
+  TStringStream again;
+  other.SaveToStream(&again);
+  TqelReport third(nullptr);
+  again.SetPosition(0);
+  third.LoadFromStream(&again);
+  EXPECT_EQ(third.PagesCount(), 2);
+}
+
+class qelReportFileTest : public qelReportTest {
+protected:
+  TTempFolder Folder;
+};
+
+TEST_F(qelReportFileTest, AMissingFileLoadsNothingAndAnExistingOneIsRemembered) {
+  TqelReport other(nullptr);
+  EXPECT_FALSE(other.LoadFromFile(Folder.Path("none.xml")));
+  EXPECT_EQ(other.PagesCount(), 0);
+  EXPECT_EQ(other.GetFileName(), "");
+  EXPECT_THROW(other.LoadFromFile(Folder.Path("none.xml"), true), Exception);
+  report->SaveToFile(Folder.Path("notice.xml"));
+  EXPECT_TRUE(other.LoadFromFile(Folder.Path("notice.xml")));
+  EXPECT_EQ(other.GetFileName(), Folder.Path("notice.xml"));
+  EXPECT_NE(other.FindObject("Memo27"), nullptr);
+}
+
+TEST_F(qelReportFileTest, ATemplateIsInheritedAndItsObjectsCannotBeRenamed) {
+  report->SaveToFile(Folder.Path("base.xml"));
+  TqelReport derived(nullptr);
+  derived.SetParentReport(Folder.Path("base.xml"));
+  ASSERT_NE(derived.FindObject("Memo27"), nullptr);
+  EXPECT_TRUE(derived.FindObject("Memo27")->IsAncestor());
+  ASSERT_NE(derived.GetParentReportObject(), nullptr);
+  EXPECT_NE(derived.GetParentReportObject()->FindObject("Memo27"), nullptr);
+  EXPECT_THROW(derived.FindObject("Memo27")->SetName("Other"), EComponentError);
+  derived.SetParentReport("");
+  EXPECT_FALSE(derived.FindObject("Memo27")->IsAncestor());
+  EXPECT_EQ(derived.GetParentReportObject(), nullptr);
+}
+
+TEST_F(qelReportFileTest, ATemplateThatNamesItselfIsRefusedNotLoadedForever) {
+  const String self = Folder.Path("self.xml");
+  const String first = Folder.Path("a.xml"), second = Folder.Path("b.xml");
+  report->SetParentReport(String());
+  WriteBytes(self, "<?xml version=\"1.0\" encoding=\"utf-8\"?><TqelReport ParentReport=\"" + self + "\"/>");
+  WriteBytes(first, "<?xml version=\"1.0\" encoding=\"utf-8\"?><TqelReport ParentReport=\"" + second + "\"/>");
+  WriteBytes(second, "<?xml version=\"1.0\" encoding=\"utf-8\"?><TqelReport ParentReport=\"" + first + "\"/>");
+  for (const String& name : {self, first}) {
+    TqelReport other(nullptr);
+    other.GetEngineOptions()->SetNewSilentMode(simSilent);
+    other.LoadFromFile(name);
+    EXPECT_NE(other.GetErrors()->GetText().find("is already being loaded"), String::npos) << name;
+  }
+}
+
+}  // namespace
