@@ -1444,6 +1444,7 @@ private:
 class TqelCustomPreviewPages;
 class TCustomIniFile;
 class TTimer;
+class TznCustomVariable;
 class TznScript;
 
 enum TqelProgressType { ptRunning, ptExporting, ptPrinting };
@@ -1631,6 +1632,33 @@ using TqelEngineFactory = std::function<TqelCustomEngine*(TqelReport* Report)>;
 using TqelPreviewPagesFactory = std::function<TqelCustomPreviewPages*(TqelReport* Report)>;
 void SetReportEngineFactories(TqelEngineFactory Engine, TqelPreviewPagesFactory PreviewPages);
 
+// Every distinct expression text of a build compiled once, as a function "qe3f" + n of the
+// report's script language, into a script of its own whose Parent is the scope it runs in.
+class TqelExpressionCache : public TObject {
+  VCL_DECLARE_CLASS(TqelExpressionCache, TObject)
+public:
+  explicit TqelExpressionCache(TznScript* AMainScript);
+  ~TqelExpressionCache() override;
+
+  // The value of Expression in Scope; with a compile or run error, Null and ErrorText set.
+  Variant Calc(const String& Expression, TznScript* Scope, String& ErrorText);
+  // Forgets every compiled expression.
+  void Clear();
+  const String& GetScriptLanguage() const { return scriptLanguage_; }
+  void SetScriptLanguage(const String& Value) { scriptLanguage_ = Value; }
+  TznScript* GetCacheScript() const { return cacheScript_.get(); }
+
+private:
+  // Compiles Expression as function Name; false with ErrorText when it does not compile to that
+  // one function alone.
+  bool Compile(const String& Expression, const String& Name, String& ErrorText);
+
+  std::unique_ptr<TStringList> expressions_;
+  std::unique_ptr<TznScript> cacheScript_;
+  TznScript* mainScript_;
+  String scriptLanguage_;
+};
+
 // ---------------------------------------------------------------------------------------------
 // The report: the root of the tree. It owns everything that turns the design into prepared pages
 // (the engine, the prepared pages, the report script with its expression cache) and shows them;
@@ -1743,9 +1771,38 @@ public:
   virtual void DoProgress(TqelProgressType ProgressType, Integer Progress);
   virtual void DoProgressStop(TqelProgressType ProgressType);
 
+  // ---- expressions ----
+  // The value of Expression: a name looked up directly, anything else through the expression
+  // cache in Scope (the report script when nullptr). An error goes to Errors (prefixed with
+  // CurrentObjectName) and is raised.
+  Variant Calc(const String& Expression, TznScript* Scope = nullptr);
+  // The value of a name: a dataset field, a system variable, OnGetValue, a report variable
+  // (evaluated when it holds a one-line text), a global variable, a variable of the report
+  // script. False when no source knows it.
+  bool DoGetValue(const String& Name, Variant& Value);
+  TStrings* GetSystemVariableNames() const { return systemVariableNames_.get(); }
   TqelCustomEngine* GetEngine() const { return engine_.get(); }
   TqelCustomPreviewPages* GetPreviewPages() const { return previewPages_.get(); }
+  TqelExpressionCache* GetExpressionCache() const { return expressionCache_.get(); }
+
+  // ---- scripts ----
   TznScript* GetScript() const { return script_.get(); }
+  // Declares the report's objects, the report, engine, outline, Value and the report functions
+  // to the report script and compiles ScriptText; a compile error goes to Errors.
+  bool PrepareScript();
+  // Runs the script procedure ProcName with the object (as its handle), while the engine runs or
+  // when RunAlways; a name that is no procedure does nothing.
+  void DoNotifyEvent(TObject* Obj, const String& ProcName, bool RunAlways = false);
+  // The same with an array of arguments, whose var parameters come back in Params.
+  void DoParamEvent(const String& ProcName, Variant& Params, bool RunAlways = false);
+  // The host's event, then the object's OnBeforePrint / OnAfterPrint procedure.
+  void DoBeforePrint(TqelReportComponent* Obj);
+  void DoAfterPrint(TqelReportComponent* Obj);
+  // The object's OnPreviewClick procedure (View, Button, Shift, Modified), then the host's
+  // OnClickObject, both with the same Modified.
+  void DoPreviewClick(TqelReportComponent* View, TMouseButton Button, TShiftState Shift, bool& Modified);
+  // The script variable "Value".
+  void SetScriptValue(const Variant& Value);
 
   // ---- storage ----
   // Report XML with the password shifted by 10; a load keeps the application's settings and
@@ -1793,6 +1850,12 @@ private:
   bool RunBuild();
   // "The following error(s) have occured:" and the errors, as NewSilentMode says.
   void ShowErrors();
+  // Script functions: Get, Set and IIF.
+  Variant ScriptGet(const String& Name);
+  Variant ScriptIIF(const Variant& Params);
+  bool FindFieldValue(const String& Name, Variant& Value);
+  bool FindSystemVariable(const String& Name, Variant& Value);
+  bool FindVariable(const String& Name, Variant& Value);
   // Every object of the report and the report itself marked inherited, or not.
   void MarkAncestors(bool Value);
   void LoadTemplate(const String& Name);
@@ -1812,6 +1875,8 @@ private:
   std::unique_ptr<TTimer> buildTimer_;
   String iniFile_ = "\\Software\\Ostrel";
   std::unique_ptr<TStringList> scriptText_;
+  std::unique_ptr<TqelExpressionCache> expressionCache_;
+  std::unique_ptr<TStringList> systemVariableNames_;
   std::unique_ptr<TqelCustomEngine> engine_;
   std::unique_ptr<TqelCustomPreviewPages> previewPages_;
   std::unique_ptr<TqelReport> parentReportObject_;
@@ -1828,4 +1893,6 @@ private:
   bool terminated_ = false;
   bool building_ = false;
   bool reloadingAfterBuild_ = false;
+  Integer valueDepth_ = 0;
+  TznCustomVariable* valueVariable_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "report/qelRes.h"
 #include "report/qelUtils.h"
 #include "script/zn_iinterpreter.h"
+#include "script/zn_statements.h"
 
 VCL_IMPLEMENT_CLASS(TqelCustomEngine)
 VCL_IMPLEMENT_CLASS(TqelCustomOutline)
@@ -32,6 +33,9 @@ TFactories& Factories() {
   static TFactories factories;
   return factories;
 }
+
+const char* const kSystemVariables[] = {"Date", "Time", "Page", "Page#", "TotalPages", "TotalPages#",
+                                        "Line", "Line#", "CopyName#"};
 
 }  // namespace
 
@@ -94,10 +98,12 @@ TqelReport::TqelReport(TComponent* AOwner)
   printOptions_ = new TqelPrintOptions();
   reportOptions_ = new TqelReportOptions(this);
   scriptText_ = std::make_unique<TStringList>();
+  expressionCache_ = std::make_unique<TqelExpressionCache>(script_.get());
   errors_ = new TStringList();
   errors_->SetSorted(true);
   errors_->SetDuplicates(dupIgnore);
   styles_ = new TqelStyles(this);
+  systemVariableNames_ = std::make_unique<TStringList>();
   if (Factories().Engine && Factories().PreviewPages) {
     engine_.reset(Factories().Engine(this));
     previewPages_.reset(Factories().PreviewPages(this));
@@ -174,6 +180,8 @@ void TqelReport::Clear() {
   SetParentReport(String());
   scriptLanguage_ = "PascalScript";
   scriptText_->SetText("begin\r\n\r\nend.");
+  systemVariableNames_->Clear();
+  for (const char* name : kSystemVariables) systemVariableNames_->Add(name);
   onRunDialogs_.clear();
   onStartReport_.clear();
   onStopReport_.clear();
@@ -310,6 +318,9 @@ void TqelReport::CheckDataSets() {
 bool TqelReport::RunBuild() {
   if (!engine_) throw EInvalidOperation("No report engine is installed");
   if (OnBeginDoc) OnBeginDoc(this);
+  // A script that does not compile has put its error in the list.
+  if (!PrepareScript()) return false;
+  if (script_->GetMainStatement()->GetCount() > 0) script_->RunProgram();
   if (!engine_->Run()) return false;
   if (OnEndDoc) OnEndDoc(this);
   return true;

@@ -122,6 +122,9 @@ public:
   void SetRunning(bool Value) { running_ = Value; }
   // Whether this scope is the program whose main block ran (the root of the scopes a run sees).
   bool IsMainProgram() const { return mainProgram_; }
+  // A host that runs code of another script inside a run switches this off meanwhile, so that
+  // the running procedure's scope is not recorded here.
+  void SetMainProgram(bool Value) { mainProgram_ = Value; }
   TznScript* GetRunningScope() const { return runningScope_; }
   void SetRunningScope(TznScript* Value) { runningScope_ = Value; }
 

@@ -139,6 +139,8 @@ TEST_F(qelReportTest, ClearResetsTheDesignAndKeepsTheApplicationsSettings) {
   EXPECT_EQ(report->GetScriptText()->GetText(), "begin\r\n\r\nend.\r\n");
   EXPECT_EQ(report->GetOnStartReport(), "");
   EXPECT_FALSE(report->IsDotMatrixReport());
+  EXPECT_EQ(report->GetSystemVariableNames()->GetCommaText(),
+            "Date,Time,Page,Page#,TotalPages,TotalPages#,Line,Line#,CopyName#");
   EXPECT_EQ(report->GetIniFile(), "/tmp/viewer.ini");
   EXPECT_FALSE(report->IsShowProgress());
   EXPECT_EQ(report->GetVersion(), "4.3");

@@ -1,0 +1,100 @@
+#include "platform/classes/TypInfo.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Strings.h"
+#include "report/qelClass.h"
+#include "report/qelRes.h"
+#include "script/zn_iinterpreter.h"
+#include "script/zn_symbols.h"
+
+namespace {
+
+// The script procedure an object's event property names ("" when it has no such property).
+String ScriptEventName(TObject* obj, const char* event) {
+  const TPropInfo* prop = GetPropInfo(obj, event);
+  return prop && prop->GetPropType()->Kind == tkLString ? GetStrProp(obj, prop) : String();
+}
+
+// What the report declares to its script, each with the report as what the call reaches.
+const char* const kReportFunctions[] = {
+    "function Get(Name: String): Variant",
+    "procedure Set(Name: String; Value: Variant)",
+    "macrofunction IIF(Expr: Boolean; TrueValue, FalseValue: Variant): Variant",
+};
+
+}  // namespace
+
+bool TqelReport::PrepareScript() {
+  expressionCache_->Clear();
+  expressionCache_->SetScriptLanguage(scriptLanguage_);
+  if (engine_) engine_->GetNotifyList()->Clear();
+  const auto tag = reinterpret_cast<NativeInt>(this);
+  script_->ClearOwnedSymbols(tag);
+  valueVariable_ = nullptr;
+  // Everything declared and compiled from here on is the report's, cleared by the next preparation.
+  script_->SetOwnerTag(tag);
+  script_->SetMainProgram(true);
+  auto untag = Finally([this] { script_->SetOwnerTag(0); });
+  // A name declared first keeps its meaning: the report's own names go before its objects, so
+  // that an object called "Report", "Engine", "Outline" or "Value" cannot hide them.
+  script_->DeclareObject("Report", this);
+  script_->DeclareObject("Engine", engine_.get());
+  script_->DeclareObject("Outline", previewPages_ ? previewPages_->GetOutline() : nullptr);
+  script_->DeclareVariable("Value", "Variant", Null());
+  for (TqelComponent* object : GetAllObjects()) {
+    object->SetDesigning(false);
+    object->PrepareForRun();
+    if (!object->GetName().empty()) script_->DeclareObject(object->GetName(), object);
+  }
+  for (const char* function : kReportFunctions)
+    script_->DeclareFunctionWithArgs(function, "", "",
+                                     [this](TObject*, TClass, const String& Name, Variant& Params) -> Variant {
+                                       if (Name == "GET") return ScriptGet(VarToStr(Params.GetElement({0})));
+                                       if (Name == "SET") {
+                                         variables_->SetVariable(VarToStr(Params.GetElement({0})),
+                                                                 Params.GetElement({1}));
+                                         return Null();
+                                       }
+                                       return ScriptIIF(Params);
+                                     });
+  valueVariable_ = script_->FindSymbol("Value");
+  script_->SetLines(scriptText_.get());
+  script_->SetSyntaxType(scriptLanguage_);
+  if (script_->CompileProgram()) return true;
+  errors_->Add(Format(Resources()->GetText("clScrError"), {script_->GetErrorPos(), script_->GetErrorMsg()}));
+  return false;
+}
+
+void TqelReport::DoNotifyEvent(TObject* Obj, const String& ProcName, bool RunAlways) {
+  if (ProcName.empty() || !(RunAlways || (engine_ && engine_->IsRunning()))) return;
+  Variant result;
+  script_->CallProcedure(ProcName, VarArrayOf({TznObjectTable::ToVariant(Obj)}), result);
+}
+
+void TqelReport::DoParamEvent(const String& ProcName, Variant& Params, bool RunAlways) {
+  if (ProcName.empty() || !(RunAlways || (engine_ && engine_->IsRunning()))) return;
+  Variant result;
+  script_->CallProcedureByRef(ProcName, Params, result);
+}
+
+void TqelReport::DoBeforePrint(TqelReportComponent* Obj) {
+  if (OnBeforePrint) OnBeforePrint(Obj);
+  DoNotifyEvent(Obj, ScriptEventName(Obj, "OnBeforePrint"));
+}
+
+void TqelReport::DoAfterPrint(TqelReportComponent* Obj) {
+  if (OnAfterPrint) OnAfterPrint(Obj);
+  DoNotifyEvent(Obj, ScriptEventName(Obj, "OnAfterPrint"));
+}
+
+void TqelReport::DoPreviewClick(TqelReportComponent* View, TMouseButton Button, TShiftState Shift, bool& Modified) {
+  Variant params = VarArrayOf({TznObjectTable::ToVariant(View), Variant(static_cast<Integer>(Button)),
+                               Variant(static_cast<Integer>(Shift.Bits() & 0xFF)), Variant(Modified)});
+  DoParamEvent(ScriptEventName(View, "OnPreviewClick"), params, true);
+  Modified = params.GetElement({3}).AsBoolean();
+  if (OnClickObject) OnClickObject(View, Button, Shift, Modified);
+}
+
+void TqelReport::SetScriptValue(const Variant& Value) {
+  if (valueVariable_) valueVariable_->SetValue(Value);
+}
