@@ -4,9 +4,12 @@
 
 #include <memory>
 
+#include "ReportEngineTestSupport.h"
+
 #include "application/Database.h"
 #include "application/U_data.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/testing/TestExpect.h"
 #include "report/qelClass.h"
 #include "tests/application/AppFixture.h"
@@ -249,6 +252,37 @@ TEST_F(qelDBDatasetTest, AClosedQueryShowsTheReferenceText) {
   ds->Open();
   // Closed behind the dataset's back: the text names the field instead.
   EXPECT_EQ(ds->DisplayText("单价"), u"qelDBDataset1.\"单价\"");
+}
+
+}  // namespace
+
+namespace {
+
+// The order notice's build as the engine will run it: the report's dataset walked row by row,
+// its fields evaluated as the notice's texts name them, directly and inside expressions.
+TEST_F(qelDBDatasetTest, ABuildEvaluatesTheNoticesFieldsRowByRow) {
+  SetReportEngineFactories([](TqelReport* r) { return new TTestEngine(r); },
+                           [](TqelReport* r) { return new TTestPreviewPages(r); });
+  auto uninstall = Finally([] { SetReportEngineFactories(nullptr, nullptr); });
+  TqelReport notice(nullptr);
+  notice.GetEngineOptions()->SetNewSilentMode(simSilent);
+  notice.GetDataSets()->Add()->SetDataSet(ds);
+  std::vector<String> texts;
+  TestEngineOf(&notice)->OnRun = [&] {
+    notice.GetDataSets()->Initialize();
+    for (ds->First(); !ds->Eof(); ds->Next())
+      texts.push_back(VarToStr(notice.Calc("qelDBDataset1.\"零件图号\"")) + " " +
+                      VarToStr(notice.Calc("<qelDBDataset1.\"总价\"> * 2")));
+    notice.GetDataSets()->Finalize();
+  };
+  EXPECT_TRUE(notice.BuildReport(true)) << notice.GetErrors()->GetText();
+  EXPECT_EQ(texts, (std::vector<String>{"P-1 50", "P-2 98", "P-3 200"}));
+  // A dataset the design names but the screen did not bind stops the build.
+  notice.GetDataSets()->Add()->SetDataSetName("Query_Company_DB");
+  texts.clear();
+  EXPECT_FALSE(notice.BuildReport(true));
+  EXPECT_TRUE(texts.empty());
+  EXPECT_EQ(notice.GetErrors()->GetText(), "Dataset \"Query_Company_DB\" does not exist\r\n");
 }
 
 }  // namespace
