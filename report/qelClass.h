@@ -1783,6 +1783,8 @@ public:
   TStrings* GetSystemVariableNames() const { return systemVariableNames_.get(); }
   TqelCustomEngine* GetEngine() const { return engine_.get(); }
   TqelCustomPreviewPages* GetPreviewPages() const { return previewPages_.get(); }
+  // The text layout the report's text objects share.
+  TqelDrawText* GetDrawText() const { return drawText_.get(); }
   TqelExpressionCache* GetExpressionCache() const { return expressionCache_.get(); }
 
   // ---- scripts ----
@@ -1879,6 +1881,7 @@ private:
   std::unique_ptr<TStringList> systemVariableNames_;
   std::unique_ptr<TqelCustomEngine> engine_;
   std::unique_ptr<TqelCustomPreviewPages> previewPages_;
+  std::unique_ptr<TqelDrawText> drawText_;
   std::unique_ptr<TqelReport> parentReportObject_;
   String parentReport_;
   TqelDataSetRef dataSet_;

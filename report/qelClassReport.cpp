@@ -110,6 +110,7 @@ TqelReport::TqelReport(TComponent* AOwner)
     engine_->SetPreviewPages(previewPages_.get());
     previewPages_->SetEngine(engine_.get());
   }
+  drawText_ = std::make_unique<TqelDrawText>();
   Clear();
 }
 

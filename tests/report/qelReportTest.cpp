@@ -144,6 +144,7 @@ TEST_F(qelReportTest, ClearResetsTheDesignAndKeepsTheApplicationsSettings) {
   EXPECT_EQ(report->GetIniFile(), "/tmp/viewer.ini");
   EXPECT_FALSE(report->IsShowProgress());
   EXPECT_EQ(report->GetVersion(), "4.3");
+  EXPECT_NE(report->GetDrawText(), nullptr);
 }
 
 TEST_F(qelReportTest, ThePreviewIsToldOfTheBuildPageByPage) {
