@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IniFiles.h"
