@@ -174,8 +174,17 @@ bool SameText(const String& a, const String& b) { return CompareText(a, b) == 0;
 int AnsiCompareText(const String& a, const String& b) {
   size_t pa = 0, pb = 0;
   while (pa < a.size() && pb < b.size()) {
-    char32_t ca = CharLower(NextForCompare(a, pa));
-    char32_t cb = CharLower(NextForCompare(b, pb));
+    // Two ASCII characters compare without decoding: field and column names, found by name for
+    // every cell a grid shows or exports, mostly are.
+    auto ba = static_cast<unsigned char>(a[pa]), bb = static_cast<unsigned char>(b[pb]);
+    char32_t ca, cb;
+    if (ba < 0x80 && bb < 0x80) {
+      ca = AsciiLower(ba), cb = AsciiLower(bb);
+      ++pa, ++pb;
+    } else {
+      ca = CharLower(NextForCompare(a, pa));
+      cb = CharLower(NextForCompare(b, pb));
+    }
     if (ca != cb) return ca < cb ? -1 : 1;
   }
   return (pa < a.size()) - (pb < b.size());

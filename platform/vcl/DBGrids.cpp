@@ -602,8 +602,10 @@ Integer TCustomDBGrid::GetFieldCount() const {
 TField* TCustomDBGrid::GetFields(Integer Index) const {
   for (Integer i = 0, n = 0; i < columns_->GetCount(); ++i) {
     TColumn* c = columns_->GetItem(i);
-    if (!c->GetVisible() || !c->GetField()) continue;
-    if (n++ == Index) return c->GetField();
+    if (!c->GetVisible()) continue;
+    // A column finds its field by name: once per column.
+    TField* field = c->GetField();
+    if (field && n++ == Index) return field;
   }
   throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
 }

@@ -35,6 +35,11 @@ TEST(Compare, AnsiCompareTextOrdersLettersIgnoringCase) {
   EXPECT_LT(AnsiCompareText("abc", "abcd"), 0);
   EXPECT_GT(AnsiCompareText("系统", "提示"), 0);  // code point order: U+7CFB > U+63D0
   EXPECT_NE(AnsiCompareText("\xFF", "\xFE"), 0);
+  // ASCII and other characters mixed in one name, at one position and after each other.
+  EXPECT_EQ(AnsiCompareText("1st到货数量", "1ST到货数量"), 0);
+  EXPECT_EQ(AnsiCompareText("到货ID", "到货id"), 0);
+  EXPECT_LT(AnsiCompareText("z", "é"), 0);
+  EXPECT_GT(AnsiCompareText("É", "z"), 0);
 }
 
 TEST(Compare, AnsiCompareStrPutsLowerCaseFirstOnTies) {
