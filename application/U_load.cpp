@@ -73,6 +73,8 @@ TOperatorRole RoleOf(const String& Text) {
 
 const TCurrentOperator& GetCurrentOperator() { return CurrentOperator(); }
 
+void SetCurrentOperator(const TCurrentOperator& Operator) { CurrentOperator() = Operator; }
+
 bool CanChangeData() {
   TOperatorRole role = CurrentOperator().Role;
   return role == orAdministrator || role == orOperator;
@@ -90,7 +92,7 @@ void ApplyRole(TF_main* Main, const String& Name, TOperatorRole Role) {
   if (Role == orNone) return;
   SetStatusPanels(Main, Name, Role);
   SetRoleCommands(Main, Role);
-  CurrentOperator() = {Name, Role};
+  SetCurrentOperator({Name, Role});
 }
 
 TF_load::~TF_load() {

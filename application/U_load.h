@@ -23,6 +23,9 @@ struct TCurrentOperator {
 
 // The operator logged in (no name and no role before the login).
 const TCurrentOperator& GetCurrentOperator();
+// Makes Operator the current one; the login does so through ApplyRole (and the tests of the
+// screens that act for an operator, without a main window).
+void SetCurrentOperator(const TCurrentOperator& Operator);
 // Whether the current operator may change data: an administrator or an operator, not a viewer.
 bool CanChangeData();
 bool IsAdministrator();

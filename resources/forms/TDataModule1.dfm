@@ -337,6 +337,22 @@ object DataModule1: TDataModule1
     CursorType = ctStatic
     SQL.Strings = (
       'select * from password1')
+    object ADO_sys_userDSDesigner: TWideStringField
+      FieldName = '用户名'
+      Size = 20
+    end
+    object ADO_sys_userDSDesigner2: TWideStringField
+      FieldName = '密码'
+      Size = 128
+    end
+    object ADO_sys_userDSDesigner3: TWideStringField
+      FieldName = '权限'
+      Size = 20
+    end
+    object ADO_sys_userDSDesigner4: TWideStringField
+      FieldName = '备注'
+      Size = 20
+    end
   end
   object ADO_sys_user1: TADOQuery
     Connection = ADOConnection1
