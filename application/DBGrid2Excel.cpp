@@ -101,7 +101,9 @@ void ShowError(const char* Text) { Application->MessageBox(Text, "错误", MB_OK
 }  // namespace
 
 Integer ExportDBGridToExcel(TCustomDBGrid* Grid, const String& FileName) {
-  TDataSet* dataSet = Grid->GetDataSource()->GetDataSet();
+  TDataSource* source = Grid->GetDataSource();
+  TDataSet* dataSet = source ? source->GetDataSet() : nullptr;
+  if (!dataSet || !dataSet->GetActive()) return 0;  // no rows to write, and no workbook
   dataSet->DisableControls();
   const TBookmark position = dataSet->GetRecordCount() > 0 ? dataSet->GetBookmark() : TBookmark();
   auto restore = Finally([&] {

@@ -21,7 +21,8 @@ inline constexpr const char* CannotSaveText = "路径不存在或者文件不可
 // bare name lands in the spreadsheet application's folder). Answers the number of data rows
 // written, 0 when the application cannot be started ("没有安装Excel！"). A refused save says
 // "路径不存在或者文件不可写！" and leaves the workbook open. Every way out puts the dataset back
-// on its row and lets its controls follow it again.
+// on its row and lets its controls follow it again. A grid without an open dataset writes
+// nothing and answers 0.
 Integer ExportDBGridToExcel(TCustomDBGrid* Grid, const String& FileName);
 
 using TWorkBeginEvent = TEvent<void(TObject* Sender, const Integer AWorkCountMax)>;

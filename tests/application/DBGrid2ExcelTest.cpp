@@ -60,6 +60,13 @@ TEST_F(DBGrid2ExcelTest, AnEmptyDatasetWritesNoHeadingAndIsStillSaved) {
   EXPECT_FALSE(file.CellIn(file.SheetXml(1), "A1").Exists);
 }
 
+TEST_F(DBGrid2ExcelTest, AGridWithoutAnOpenDatasetWritesNothing) {
+  EXPECT_EQ(ExportDBGridToExcel(Grid, "x.xls"), 0);  // the query is closed
+  Grid->SetDataSource(nullptr);
+  EXPECT_EQ(ExportDBGridToExcel(Grid, "x.xls"), 0);
+  EXPECT_TRUE(Excel.Calls.empty());
+}
+
 TEST_F(DBGrid2ExcelTest, RowsGoInBlocksOfAThousandBelowOneHeading) {
   OpenLines(2500);
   EXPECT_EQ(ExportDBGridToExcel(Grid, "外协加工统计查询表.xls"), 2500);
