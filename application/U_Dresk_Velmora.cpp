@@ -3,6 +3,8 @@
 #include "application/DatabaseBackup.h"
 #include "application/U_load.h"
 #include "application/U_process_find.h"
+#include "application/U_user.h"
+#include "application/U_user_password_edit.h"
 #include "platform/classes/PublishedDescription.h"
 
 VCL_IMPLEMENT_CLASS(TF_main)
@@ -53,6 +55,8 @@ void TF_main::DescribePublished(TPublishedInfo& P) {
   P.Method("FormActivate", &F::FormActivate);
   P.Method("ToolButton6Click", &F::ToolButton6Click);
   P.Method("ToolButton8Click", &F::ToolButton8Click);
+  P.Method("ToolButton4Click", &F::ToolButton4Click);
+  P.Method("Zembar1Headers0Buttons1Click", &F::Zembar1Headers0Buttons1Click);
   P.Method("N5Click", &F::N5Click);
   P.Method("Zembar1Headers1Buttons1Click", &F::Zembar1Headers1Buttons1Click);
   P.Method("N1Click", &F::N1Click);
@@ -76,6 +80,19 @@ void TF_main::ToolButton6Click(TObject*) { AskToExit(); }
 void TF_main::N1Click(TObject*) { AskToExit(); }
 
 void TF_main::ToolButton8Click(TObject*) { BackupDatabase(SaveDialog1); }
+
+// Each frees itself when closed.
+void TF_main::ToolButton4Click(TObject*) {
+  F_user_password_edit = New<TF_user_password_edit>(this);
+  F_user_password_edit->ShowModal();
+}
+
+// Administrators only: the role disables the button for the others, and the handler refuses too.
+void TF_main::Zembar1Headers0Buttons1Click(TObject*) {
+  RequireAdministrator();
+  F_user = New<TF_user>(this);
+  F_user->ShowModal();
+}
 
 void TF_main::N5Click(TObject*) { ShowSummaryQuery(); }
 

@@ -49,6 +49,8 @@ public:
   void FormActivate(TObject* Sender);
   void ToolButton6Click(TObject* Sender);
   void ToolButton8Click(TObject* Sender);  // 数据备份
+  void ToolButton4Click(TObject* Sender);  // 操作员设置: the password form
+  void Zembar1Headers0Buttons1Click(TObject* Sender);  // 员工设置: the operator list
   void N5Click(TObject* Sender);           // 选择查询
   void Zembar1Headers1Buttons1Click(TObject* Sender);  // 选择查询
   void N1Click(TObject* Sender);

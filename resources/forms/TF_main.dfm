@@ -74,9 +74,8 @@ object F_main: TF_main
         Left = 142
         Top = 0
         Caption = '操作员设置'
-        Enabled = False
-        Hint = '此功能尚未提供'
         ImageIndex = 3
+        OnClick = ToolButton4Click
       end
       object ToolButton5: TToolButton
         Left = 209
@@ -144,10 +143,9 @@ object F_main: TF_main
             AutoSize = True
             ButtonStyle = bsLarge
             Caption = '员工设置'
-            Enabled = False
-            Hint = '此功能尚未提供'
             ImageIndex = 7
             Options = [boAutoWidthLabel, boUnderlineFont]
+            OnClick = Zembar1Headers0Buttons1Click
           end>
       end
       item

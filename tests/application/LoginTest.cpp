@@ -138,12 +138,12 @@ TEST_F(LoginTest, EachRoleSetsTheStatusBarAndTheCommandsOfItsRow) {
   }
 }
 
-TEST_F(LoginTest, ARoleDoesNotEnableACommandWhoseScreenIsNotThere) {
-  TfepButton* staff = F_main->Zembar1->GetHeaderByIndex(0)->GetButtonByIndex(1);
-  ASSERT_FALSE(IsCommandAvailable(staff));
-  LogIn(kAdministratorName, "");
-  EXPECT_FALSE(staff->GetEnabled());
-  EXPECT_EQ(staff->GetHint(), "此功能尚未提供");
+TEST_F(LoginTest, EnablingACommandWhoseScreenIsNotThereLeavesItDisabled) {
+  TfepButton* order = F_main->Zembar1->GetHeaderByIndex(1)->GetButtonByIndex(0);  // 加工单
+  ASSERT_FALSE(IsCommandAvailable(order));
+  SetCommandEnabled(order, true);
+  EXPECT_FALSE(order->GetEnabled());
+  EXPECT_EQ(order->GetHint(), "此功能尚未提供");
 }
 
 TEST_F(LoginTest, AClearTextPasswordLogsInOnceAndIsThenKeptAsItsHash) {

@@ -31,6 +31,7 @@ void MainWindowTest::SetUp() {
   App->CreateForm(F_process_find);
   App->CreateForm(F_load);
   App->CreateForm(DataModule1);
+  App->CreateForm(F_user_info);
   F_load->SetDatabaseFile(Database);
 }
 

@@ -93,7 +93,7 @@ TEST_F(MainWindowTest, TheMainWindowIsBuiltAsDescribed) {
 }
 
 TEST_F(MainWindowTest, ACommandWithoutItsScreenIsDisabledAndSaysSo) {
-  for (TToolButton* b : {F_main->ToolButton1, F_main->ToolButton2, F_main->ToolButton4}) {
+  for (TToolButton* b : {F_main->ToolButton1, F_main->ToolButton2}) {
     EXPECT_FALSE(b->GetEnabled()) << b->GetCaption();
     EXPECT_EQ(b->GetHint(), "此功能尚未提供");
   }
@@ -146,6 +146,33 @@ TEST_F(MainWindowTest, TheSummaryQueryOpensFromTheBarAndTheMenuWithCopyDisabled)
     EXPECT_FALSE(copyEnabled);
   }
   EXPECT_TRUE(script.GetFailures().empty());
+}
+
+TEST_F(MainWindowTest, StaffSettingsOpensTheOperatorListForAnAdministratorOnly) {
+  StartWith(LoginSteps(kAdministratorName, ""));
+  String caption;
+  TDialogScript script;
+  script.Answer([&](HWND Dialog) {
+    caption = F_user ? F_user->GetCaption() : String();
+    PostMessage(Dialog, WM_CLOSE, 0, 0);
+  });
+  F_main->Zembar1->GetHeaderByIndex(0)->GetButtonByIndex(1)->Click();  // as the bar does for a click
+  Pump();
+  EXPECT_EQ(caption, "操作员设置");
+  EXPECT_EQ(F_user, nullptr);  // freed when closed
+  EXPECT_EQ(GetCurrentOperator().Name, kAdministratorName);
+  EXPECT_TRUE(script.GetFailures().empty());
+}
+
+TEST_F(MainWindowTest, AStrayStaffSettingsCommandIsRefusedToAnOperator) {
+  StartWith(LoginSteps(kOperatorName, "abc"));
+  EXPECT_FALSE(F_main->Zembar1->GetHeaderByIndex(0)->GetButtonByIndex(1)->GetEnabled());
+  TDialogScript script;
+  script.ClickMessageBox(IDOK);
+  EXPECT_THROW(F_main->Zembar1Headers0Buttons1Click(nullptr), EAbort);
+  EXPECT_EQ(F_user, nullptr);
+  ASSERT_EQ(script.GetBoxes().size(), 1u);
+  EXPECT_EQ(script.GetBoxes()[0].Text, NotAdministratorText);
 }
 
 TEST_F(MainWindowTest, TheBackupButtonAsksFirstAndDoesNothingOnNo) {
