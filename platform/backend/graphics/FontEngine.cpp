@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <algorithm>
+#include <unordered_map>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
@@ -62,6 +63,9 @@ struct Font::Impl {
   QFont font;
   FontMetrics metrics;
   mutable std::vector<int> ascii;  // advances of the ASCII characters, filled on first use
+  // Advances of the other characters, each asked of Qt once: shaping one character at a time is
+  // what measuring Chinese text costs.
+  mutable std::unordered_map<char32_t, int> others;
   std::unique_ptr<QFontMetrics> qm;
 };
 
@@ -107,7 +111,9 @@ int Font::GetAdvance(char32_t c) const {
         ascii.push_back(impl_->qm->horizontalAdvance(CodePointString(i)));
     return ascii[c];
   }
-  return impl_->qm->horizontalAdvance(CodePointString(c));
+  auto [known, added] = impl_->others.try_emplace(c, 0);
+  if (added) known->second = impl_->qm->horizontalAdvance(CodePointString(c));
+  return known->second;
 }
 
 void Font::Advances(const std::u32string& text, std::vector<int>& out) const {

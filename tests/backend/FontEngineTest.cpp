@@ -1,0 +1,28 @@
+// The font engine's advances: each character beyond ASCII has its own, the same whether it is
+// measured first or again (they are kept once asked of Qt).
+
+#include <gtest/gtest.h>
+
+#include "platform/backend/graphics/FontEngine.h"
+
+namespace {
+
+TEST(FontEngineTest, AdvancesBeyondAsciiAreEachCharactersOwn) {
+  backend::FontRequest request;
+  request.Face = "DejaVu Sans";
+  request.PixelSize = 40;
+  backend::Font font(request);
+  std::vector<int> advances;
+  font.Advances(U"é—é—加a", advances);
+  ASSERT_EQ(advances.size(), 6u);
+  EXPECT_EQ(advances[0], advances[2]);
+  EXPECT_EQ(advances[1], advances[3]);
+  EXPECT_LT(advances[0], advances[1]);  // an e with its accent is narrower than an em dash
+  backend::Font fresh(request);
+  EXPECT_EQ(fresh.GetAdvance(U'加'), advances[4]);
+  EXPECT_EQ(fresh.GetAdvance(U'—'), advances[1]);
+  EXPECT_EQ(fresh.GetAdvance(U'é'), advances[0]);
+  EXPECT_EQ(fresh.GetAdvance(U'a'), advances[5]);
+}
+
+}  // namespace
