@@ -34,8 +34,10 @@ TEST(PasswordHashTest, ClearTextComparesExactlyAndCaseSensitively) {
 TEST(PasswordHashTest, OnlyAHashWithTheProgramsParametersIsCheckedAsAHash) {
   const String hash = HashPassword("abc");
   const String costly = "$argon2id$v=19$m=4194304,t=100,p=1" + hash.substr(hash.rfind('$', hash.rfind('$') - 1));
+  // A hash cut by two characters never decodes (41 base64 characters leave six bits over); cut by
+  // one it still decodes, as a shorter hash, one time in sixteen.
   for (const String& text : {String("$argon2id$"), String("$argon2id$v=19$m=65536,t=2,p=1$garbage"), costly,
-                             hash.substr(0, hash.size() - 1)}) {
+                             hash.substr(0, hash.size() - 2)}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(IsPasswordHash(text));
     EXPECT_FALSE(PasswordMatches(text, "abc"));
