@@ -210,6 +210,7 @@ TControl::TControl(TComponent* AOwner)
     : TComponent(AOwner), font_(std::make_unique<TFont>()),
       constraints_(std::make_unique<TSizeConstraints>(this)) {
   font_->OnChange = TNotifyEvent(this, &TControl::FontChanged);
+  windowProc_ = OwnWindowProc();
   ControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
 }
 
@@ -360,7 +361,7 @@ void TControl::DefaultHandler(TMessage& Message) {}
 
 LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
   TMessage m{Msg, WParam, LParam, 0};
-  WndProc(m);
+  windowProc_(m);
   return m.Result;
 }
 

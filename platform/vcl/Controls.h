@@ -4,11 +4,12 @@
 // its own and child controls), TGraphicControl (painted on its parent's window) and
 // TCustomControl (a window with a canvas and Paint).
 //
-// Messages: a control's window procedure is MainWndProc, which passes every message to WndProc
-// (overridable), which passes it to Dispatch: the message handler registered for the number
-// (MessageMap.h) or DefaultHandler, which for a TWinControl calls the window class's own
-// procedure (DefWndProc). Perform sends a message straight to WndProc. An exception that leaves
-// WndProc goes to Application->HandleException, and the message loop goes on.
+// Messages: a control's window procedure is MainWndProc, which passes every message to the
+// control's WindowProc: WndProc (overridable) unless another object took the messages over. WndProc
+// passes it to Dispatch: the message handler registered for the number (MessageMap.h) or
+// DefaultHandler, which for a TWinControl calls the window class's own procedure (DefWndProc).
+// Perform sends a message straight to WindowProc. An exception that leaves WndProc goes to
+// Application->HandleException, and the message loop goes on.
 //
 // Windows are created lazily: a control gets its window when it is shown (UpdateShowing) or when
 // something needs the handle (HandleNeeded / GetHandle). Descriptions are read without windows;
@@ -331,6 +332,8 @@ struct THintInfo {
 };
 
 // ---- TControl ---------------------------------------------------------------------------------------------
+using TWndMethod = TEvent<void(TMessage& Message)>;
+
 class TControl : public TComponent {
   VCL_DECLARE_CLASS(TControl, TComponent)
 public:
@@ -345,6 +348,12 @@ public:
   virtual void Dispatch(TMessage& Message);
   virtual void DefaultHandler(TMessage& Message);
   LRESULT Perform(UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
+  // Where the control's messages arrive (from the window and from Perform): its own WndProc
+  // until another object takes the messages over, passes them on and finally gives them back.
+  const TWndMethod& GetWindowProc() const { return windowProc_; }
+  void SetWindowProc(const TWndMethod& Value) { windowProc_ = Value ? Value : OwnWindowProc(); }
+  // The control's own message entry, as GetWindowProc answers it while nobody took it over.
+  TWndMethod OwnWindowProc() { return TWndMethod::Bind<&TControl::WndProc>(this); }
   // Calls the handler the parent class of Self registered for the message (or DefaultHandler).
   template <class Self> void InheritedMessage(TMessage& Message) {
     if (auto h = FindMessageHandler(Self::inherited::StaticClass(), Message.Msg)) h(this, Message);
@@ -641,6 +650,7 @@ private:
   void FontChanged(TObject*);
   void SetParentValue(TWinControl* Value);
   void AnchorToParent(const TRect& ParentClient);
+  TWndMethod windowProc_;
 
   TAlign align_ = alNone;
   TAnchors anchors_{akLeft, akTop};

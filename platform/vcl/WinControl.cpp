@@ -159,7 +159,7 @@ void TWinControl::DescribeMessages(TMessageMapBuilder<TWinControl>& M) {
 
 void TWinControl::MainWndProc(TMessage& Message) {
   try {
-    WndProc(Message);
+    GetWindowProc()(Message);
   } catch (...) {
     if (Application) Application->HandleException(this);
   }

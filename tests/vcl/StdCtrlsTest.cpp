@@ -469,6 +469,31 @@ TEST_F(StdCtrlsTest, AnAutoSizedLabelFitsItsText) {
   EXPECT_EQ(label->GetLeft() + label->GetWidth(), right);
 }
 
+// ==== Taking over a control's messages ===========================================================
+
+TEST_F(StdCtrlsTest, AnObjectThatTakesOverAScrollBarsMessagesHearsItsArrowsFirst) {
+  auto* bar = Make<TScrollBar>("Bar", Form, Bounds(10, 10, 120, 17));
+  Show();
+  EXPECT_EQ(bar->GetWindowProc(), bar->OwnWindowProc());
+  std::vector<UINT> heard;
+  bar->SetWindowProc(TWndMethod::FromFunction([&](TMessage& m) {
+    if (m.Msg == CN_HSCROLL) heard.push_back(LOWORD(m.WParam));
+    bar->WndProc(m);
+  }));
+  EXPECT_NE(bar->GetWindowProc(), bar->OwnWindowProc());
+  Click(bar, 114, 8);
+  Pump();
+  EXPECT_NE(std::find(heard.begin(), heard.end(), UINT(SB_LINEDOWN)), heard.end());
+  EXPECT_EQ(bar->GetPosition(), 1) << "the bar still moves: the messages were passed on";
+  bar->SetWindowProc(nullptr);
+  EXPECT_EQ(bar->GetWindowProc(), bar->OwnWindowProc()) << "nothing gives the control its own entry back";
+  heard.clear();
+  Click(bar, 114, 8);
+  Pump();
+  EXPECT_TRUE(heard.empty());
+  EXPECT_EQ(bar->GetPosition(), 2);
+}
+
 // ==== Descriptions ================================================================================
 
 TEST_F(StdCtrlsTest, FormDescriptionRoundTripKeepsEveryControl) {
