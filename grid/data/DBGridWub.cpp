@@ -29,6 +29,8 @@ TCustomDBGridWub::TCustomDBGridWub(TComponent* AOwner) : TCustomGridWub(AOwner) 
   sumList_->SumListChanged = TNotifyEvent::Bind<&TCustomDBGridWub::SumListChanged>(this);
   sumList_->OnRecalcAll = TNotifyEvent::Bind<&TCustomDBGridWub::SumListRecalcAll>(this);
   sumList_->OnAfterRecalcAll = TNotifyEvent::Bind<&TCustomDBGridWub::SumListAfterRecalcAll>(this);
+  horzScrollBar_.reset(CreateScrollBar(sbHorizontal));
+  vertScrollBar_.reset(CreateScrollBar(sbVertical));
   footerFont_ = std::make_unique<TFont>();
   footerFont_->Assign(GetFont());
   footerFont_->OnChange = TNotifyEvent::Bind<&TCustomDBGridWub::FooterFontChanged>(this);
@@ -59,6 +61,8 @@ TCustomDBGridWub::~TCustomDBGridWub() {
   dataLink_->SetDataSource(nullptr);
   columns_.reset();
   columnDefValues_.reset();
+  horzScrollBar_.reset();
+  vertScrollBar_.reset();
   dataLink_.reset();
   sumList_.reset();
 }
@@ -69,9 +73,15 @@ TDBGridColumnsWub* TCustomDBGridWub::CreateColumns() {
   return new TDBGridColumnsWub(this, TDBGridColumnWub::StaticClass());
 }
 
+TDBGridWubScrollBar* TCustomDBGridWub::CreateScrollBar(TScrollBarKind Kind) {
+  if (Kind == sbVertical) return new TVertDBGridWubScrollBar(this, Kind);
+  return new THorzDBGridWubScrollBar(this, Kind);
+}
+
 void TCustomDBGridWub::DescribeMessages(TMessageMapBuilder<TCustomDBGridWub>& M) {
   M.On<&TCustomDBGridWub::WMDeferredLayout>(WM_DEFERRED_LAYOUT_WUB)
       .On<&TCustomDBGridWub::WMVScrollData>(WM_VSCROLL)
+      .On<&TCustomDBGridWub::WMHScrollData>(WM_HSCROLL)
       .On<&TCustomDBGridWub::WMSizeData>(WM_SIZE);
 }
 
@@ -404,6 +414,8 @@ void TCustomDBGridWub::Notification(TComponent* AComponent, TOperation Operation
     if (column->GetImageList() == AComponent) column->ForgetImageList();
     if (column->GetDropDownBox()->GetListSource() == AComponent) column->GetDropDownBox()->SetListSource(nullptr);
   }
+  for (TDBGridWubScrollBar* bar : {horzScrollBar_.get(), vertScrollBar_.get()})
+    if (bar && bar->GetExtScrollBar() == AComponent) bar->SetExtScrollBar(nullptr);
   if (dataLink_ && AComponent == GetDataSource()) SetDataSource(nullptr);
   if (auto* field = dynamic_cast<TField*>(AComponent)) {
     BeginLayout();
@@ -612,6 +624,8 @@ void TDBGridWub::DescribePublished(TPublishedInfo& P) {
   P.Property("ContraColCount", &T::GetContraColCountSetting, &T::SetContraColCountSetting).Default(0);
   P.Property("DataSource", &T::GetDataSource, &T::SetDataSource);
   P.Property("EditActions", &T::GetEditActions, &T::SetEditActions).Default(TDBGridWubEditActions{});
+  P.Property("HorzScrollBar", &T::GetHorzScrollBar, &T::SetHorzScrollBar);
+  P.Property("VertScrollBar", &T::GetVertScrollBar, &T::SetVertScrollBar);
   P.Property("DrawGraphicData", &T::GetDrawGraphicData, &T::SetDrawGraphicData).Default(false);
   P.Property("DrawMemoText", &T::GetDrawMemoText, &T::SetDrawMemoText).Default(false);
   P.Property("EvenRowColor", &T::GetEvenRowColor, &T::SetEvenRowColor).Default(clWindow);

@@ -935,6 +935,73 @@ private:
   String columnsIndex_;
 };
 
+// ---- Scroll-bar settings -------------------------------------------------------------------------
+
+enum TScrollBarVisibleModeWub { sbAlwaysShowWub, sbNeverShowWub, sbAutoShowWub };
+VCL_ENUM_TYPEINFO(TScrollBarVisibleModeWub, "sbAlwaysShowWub", "sbNeverShowWub", "sbAutoShowWub")
+
+// A scroll bar of the grid: when it shows, whether the grid moves while the thumb is dragged,
+// pixel steps, and an external scroll bar control that stands in for the window's own bar.
+class TDBGridWubScrollBar : public TPersistent {
+  VCL_DECLARE_CLASS(TDBGridWubScrollBar, TPersistent)
+public:
+  TDBGridWubScrollBar(TCustomDBGridWub* Grid, TScrollBarKind Kind);
+  ~TDBGridWubScrollBar() override;
+  void Assign(TPersistent* Source) override;
+  TPersistent* GetOwner() const override;
+  TCustomDBGridWub* GetGrid() const { return grid_; }
+  TScrollBarKind GetKind() const { return kind_; }
+
+  // Taking a bar over raises when another control already took its messages over.
+  TScrollBar* GetExtScrollBar() const { return extScrollBar_; }
+  void SetExtScrollBar(TScrollBar* Value);
+  bool GetSmoothStep() const { return smoothStep_; }
+  void SetSmoothStep(bool Value);
+  bool GetTracking() const { return tracking_; }
+  void SetTracking(bool Value) { tracking_ = Value; }
+  // Not sbNeverShowWub; true sets sbAutoShowWub, false sbNeverShowWub.
+  bool GetVisible() const { return visibleMode_ != sbNeverShowWub; }
+  void SetVisible(bool Value);
+  TScrollBarVisibleModeWub GetVisibleMode() const { return visibleMode_; }
+  void SetVisibleMode(TScrollBarVisibleModeWub Value);
+
+  // The bar shows: the external bar's Visible, else Visible and the window's bar style.
+  bool IsShown();
+  // The bar would show: always, never, or when its range can scroll.
+  bool IsNeeded();
+  // The external bar's scroll information, else the window's bar of this kind.
+  bool ReadScrollInfo(SCROLLINFO& Info);
+  // The external bar shows as Visible says.
+  void UpdateExtScrollBar();
+
+protected:
+  virtual void SmoothStepChanged();
+
+private:
+  void ExtWindowProc(TMessage& Message);
+  void ReleaseExtScrollBar();
+
+  TCustomDBGridWub* grid_;
+  TScrollBarKind kind_;
+  TScrollBar* extScrollBar_ = nullptr;
+  bool tracking_ = true, smoothStep_ = false;
+  TScrollBarVisibleModeWub visibleMode_ = sbAutoShowWub;
+};
+
+class THorzDBGridWubScrollBar : public TDBGridWubScrollBar {
+  VCL_DECLARE_CLASS(THorzDBGridWubScrollBar, TDBGridWubScrollBar)
+public:
+  THorzDBGridWubScrollBar(TCustomDBGridWub* Grid, TScrollBarKind Kind);
+  static void DescribePublished(TPublishedInfo& P);
+};
+
+class TVertDBGridWubScrollBar : public TDBGridWubScrollBar {
+  VCL_DECLARE_CLASS(TVertDBGridWubScrollBar, TDBGridWubScrollBar)
+public:
+  using TDBGridWubScrollBar::TDBGridWubScrollBar;
+  static void DescribePublished(TPublishedInfo& P);
+};
+
 // ---- The indicator title -------------------------------------------------------------------------
 
 class TDBGridWubIndicatorTitle : public TPersistent {
@@ -1028,6 +1095,10 @@ public:
   void SetRowSizingAllowed(bool Value);
   TDBGridWubIndicatorTitle* GetIndicatorTitle() const { return indicatorTitle_.get(); }
   void SetIndicatorTitle(TDBGridWubIndicatorTitle* Value) { indicatorTitle_->Assign(Value); }
+  TDBGridWubScrollBar* GetHorzScrollBar() const { return horzScrollBar_.get(); }
+  void SetHorzScrollBar(TDBGridWubScrollBar* Value) { horzScrollBar_->Assign(Value); }
+  TDBGridWubScrollBar* GetVertScrollBar() const { return vertScrollBar_.get(); }
+  void SetVertScrollBar(TDBGridWubScrollBar* Value) { vertScrollBar_->Assign(Value); }
   TDBGridWubSumList* GetSumList() const { return sumList_.get(); }
   void SetSumList(TDBGridWubSumList* Value) { sumList_->Assign(Value); }
   TFont* GetTitleFont() const { return titleFont_.get(); }
@@ -1112,6 +1183,8 @@ public:
   virtual void Scroll(Integer Distance);
   virtual void UpdateActiveRow();
   virtual void UpdateVertScrollBar();
+  // The external horizontal bar on a 0..127 scale of the left column.
+  virtual void UpdateHorzExtScrollBar();
   virtual void EditingChanged();
   // Makes the column showing Field current; true when the grid then holds Field and the focus.
   bool FocusField(TField* Field);
@@ -1215,6 +1288,8 @@ public:
   TNotifyEvent OnColWidthsChanged, OnSortMarkingChanged, OnSumListRecalcAll, OnSumListAfterRecalcAll,
       OnColEnter, OnColExit, OnSelectionChanged, OnEditButtonClick;
   TMovedEvent OnColumnMoved;
+  // Heard after every change of the left column or top row (not published).
+  TNotifyEvent OnTopLeftChanged;
 
   // Fonts and column widths scaled by M / D.
   void ChangeScale(Integer M, Integer D) override;
@@ -1231,6 +1306,12 @@ protected:
   void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) override {}
   virtual TDBGridWubColumnDefValuesWub* CreateColumnDefValues();
   virtual TDBGridColumnsWub* CreateColumns();
+  // Kind sbVertical makes the vertical settings, any other the horizontal.
+  virtual TDBGridWubScrollBar* CreateScrollBar(TScrollBarKind Kind);
+  bool IsHorzPixelScrolling() override;
+  bool IsVertPixelScrolling() override;
+  void TopLeftChanged() override;
+  void WMHScrollData(TMessage& Message);
   virtual void MapColumnFields();
   virtual void InternalLayout();
   void WMDeferredLayout(TMessage& Message);
@@ -1264,6 +1345,8 @@ private:
   bool IsVertBarShown();
   void ScrollDataRows(Integer Distance);
   void ThumbDropped(Integer Pos);
+  Integer VertTrackPos(WPARAM WParam);
+  void ApplyVertBarInfo(SCROLLINFO Bar);
   void TitleFontChanged(TObject* Sender);
   void FooterFontChanged(TObject* Sender);
   void SumListChanged(TObject* Sender);
@@ -1300,6 +1383,7 @@ private:
   TColumnsWubList sortMarkedColumns_;
   std::unique_ptr<TFont> footerFont_;
   std::unique_ptr<TDBGridWubIndicatorTitle> indicatorTitle_;
+  std::unique_ptr<TDBGridWubScrollBar> horzScrollBar_, vertScrollBar_;
   TColor footerColor_ = clWindow;
   Integer footerRowCount_ = 0;
   Integer frozenCols_ = 0;
@@ -1346,6 +1430,11 @@ private:
   TDBGridWubCenter* center_ = nullptr;
   TDBGridWubEditActions editActions_;
   bool indicatorTitlePressed_ = false;
+  // scrolling state
+  bool justTracked_ = false;
+  Integer appliedVisibleMode_ = -1;
+  Integer previousLeftCol_ = -1, previousTopRow_ = -1;
+  bool leftColIsFirst_ = true;
 };
 
 // The data grid the forms place: the published settings of TCustomDBGridWub.

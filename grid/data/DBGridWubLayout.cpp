@@ -565,11 +565,11 @@ bool TCustomDBGridWub::HasRecordNumbers() { return sumList_->HasRecordNumbers();
 // The bar follows the record number when the sum list can give one; otherwise it has three
 // places: the start, somewhere in between, the end.
 void TCustomDBGridWub::UpdateVertScrollBar() {
-  if (!HandleAllocated() || !dataLink_) return;
+  if (!HandleAllocated() || !dataLink_ || !vertScrollBar_) return;
   SCROLLINFO old{};
   old.cbSize = sizeof(old);
   old.fMask = SIF_ALL;
-  GetScrollInfo(GetHandle(), SB_VERT, &old);
+  vertScrollBar_->ReadScrollInfo(old);
   SCROLLINFO bar{};
   bar.cbSize = sizeof(bar);
   bar.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -587,8 +587,98 @@ void TCustomDBGridWub::UpdateVertScrollBar() {
       bar.nPos = dataSet->GetBof() ? 0 : dataSet->GetEof() ? 4 : 2;
     }
   }
-  if (bar.nMin == old.nMin && bar.nMax == old.nMax && bar.nPage == old.nPage && bar.nPos == old.nPos) return;
-  SetScrollInfo(GetHandle(), SB_VERT, &bar, TRUE);
+  ApplyVertBarInfo(bar);
+}
+
+// The window's bar, or the external bar with the window's bar left empty.
+void TCustomDBGridWub::ApplyVertBarInfo(SCROLLINFO Bar) {
+  TScrollBar* external = vertScrollBar_->GetExtScrollBar();
+  Integer range = Bar.nMax;
+  if (!vertScrollBar_->GetVisible() || external) Bar.nMax = Bar.nMin;
+  SCROLLINFO own{};
+  own.cbSize = sizeof(own);
+  own.fMask = SIF_ALL;
+  GetScrollInfo(GetHandle(), SB_VERT, &own);
+  TScrollBarVisibleModeWub mode = vertScrollBar_->GetVisibleMode();
+  bool changed = Bar.nMin != own.nMin || Bar.nMax != own.nMax || Bar.nPage != own.nPage || Bar.nPos != own.nPos ||
+                 Integer(mode) != appliedVisibleMode_;
+  if (changed) {
+    // Showing or hiding the bar sizes the window, which asks for the bar again: the mode counts
+    // as applied from here.
+    bool modeChanged = Integer(mode) != appliedVisibleMode_;
+    appliedVisibleMode_ = Integer(mode);
+    bool scrolls = Bar.nMin < Bar.nMax && Bar.nPage < UINT(Bar.nMax - Bar.nMin);
+    if (mode == sbAlwaysShowWub && !external) {
+      Bar.fMask |= SIF_DISABLENOSCROLL;
+      if (!IsVertBarShown()) ShowScrollBar(GetHandle(), SB_VERT, TRUE);
+    } else if (modeChanged && !scrolls) {
+      EnableScrollBar(GetHandle(), SB_VERT, ESB_ENABLE_BOTH);
+      ShowScrollBar(GetHandle(), SB_VERT, FALSE);
+    }
+    SetScrollInfo(GetHandle(), SB_VERT, &Bar, TRUE);
+  }
+  if (!external) return;
+  external->SetPageSize(0);
+  Integer min = std::min<Integer>(Bar.nMin, range);
+  external->SetParams(Bar.nPos, min, range);
+  external->SetPageSize(Integer(Bar.nPage));
+}
+
+void TCustomDBGridWub::UpdateHorzExtScrollBar() {
+  TScrollBar* external = horzScrollBar_ ? horzScrollBar_->GetExtScrollBar() : nullptr;
+  if (!external || !HandleAllocated()) return;
+  Integer fixed = GetFixedCols();
+  bool allFit = GetVisibleColCount() + fixed >= GetColCount();
+  Integer max = allFit ? 0 : 127;
+  Integer maxLeft = GetMaxLeftCol();
+  Integer pos = allFit ? 0 : (maxLeft > fixed ? MulDiv(GetLeftCol() - fixed, 127, maxLeft - fixed) : 0);
+  if (external->GetMin() == 0 && external->GetMax() == max && external->GetPosition() == pos) return;
+  external->SetPageSize(0);
+  external->SetParams(pos, 0, max);
+}
+
+bool TCustomDBGridWub::IsHorzPixelScrolling() {
+  if (!horzScrollBar_) return TCustomGridWub::IsHorzPixelScrolling();
+  return horzScrollBar_->GetSmoothStep();
+}
+
+bool TCustomDBGridWub::IsVertPixelScrolling() {
+  if (!vertScrollBar_) return TCustomGridWub::IsVertPixelScrolling();
+  return vertScrollBar_->GetSmoothStep();
+}
+
+void TCustomDBGridWub::TopLeftChanged() {
+  bool leftIsFirst = GetLeftCol() == GetFixedCols();
+  if (leftIsFirst != leftColIsFirst_) {
+    for (Integer row = 0; row < GetFixedRowCount(); ++row) InvalidateRow(row);
+    leftColIsFirst_ = leftIsFirst;
+  }
+  TCustomGridWub::TopLeftChanged();
+  UpdateHorzExtScrollBar();
+  if (OnTopLeftChanged) OnTopLeftChanged(this);
+  previousLeftCol_ = GetLeftCol();
+  previousTopRow_ = GetTopRow();
+}
+
+// While the thumb is dragged the grid moves with it when the horizontal bar tracks.
+void TCustomDBGridWub::WMHScrollData(TMessage& Message) {
+  if (LOWORD(Message.WParam) == SB_THUMBTRACK && horzScrollBar_->GetTracking()) {
+    Perform(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, HIWORD(Message.WParam)), Message.LParam);
+  } else {
+    WMHScroll(Message);
+  }
+  UpdateHorzExtScrollBar();
+}
+
+// A program's message carries the thumb's position in 16 bits; a dragged thumb's full position (a
+// record number may need more) is the bar's track position, whose low 16 bits the message repeats.
+Integer TCustomDBGridWub::VertTrackPos(WPARAM WParam) {
+  Integer sent = HIWORD(WParam);
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_TRACKPOS;
+  if (vertScrollBar_->ReadScrollInfo(info) && Integer(WORD(info.nTrackPos)) == sent) return info.nTrackPos;
+  return sent;
 }
 
 void TCustomDBGridWub::GridMoveBy(Integer Distance) { dataLink_->MoveBy(Distance); }
@@ -596,17 +686,20 @@ void TCustomDBGridWub::GridMoveBy(Integer Distance) { dataLink_->MoveBy(Distance
 void TCustomDBGridWub::WMVScrollData(TMessage& Message) {
   if (!TakeFocus() || !dataLink_->GetActive()) return;
   TDataSet* dataSet = dataLink_->GetDataSet();
-  Integer code = LOWORD(Message.WParam);
-  Integer pos = Integer(SmallInt(HIWORD(Message.WParam)));
-  switch (code) {
+  switch (LOWORD(Message.WParam)) {
     case SB_LINEUP: GridMoveBy(-dataLink_->GetActiveRecord() - 1); break;
     case SB_LINEDOWN: GridMoveBy(dataLink_->GetRecordCount() - dataLink_->GetActiveRecord()); break;
     case SB_PAGEUP: GridMoveBy(-VisibleDataRows()); break;
     case SB_PAGEDOWN: GridMoveBy(VisibleDataRows()); break;
-    case SB_THUMBPOSITION: ThumbDropped(pos); break;
-    // Moving while the thumb is dragged follows the vertical bar's Tracking setting, which comes
-    // with the scroll-bar settings; until then the dataset moves when the thumb is dropped.
-    case SB_THUMBTRACK: break;
+    case SB_THUMBPOSITION:
+      if (justTracked_) justTracked_ = false;
+      else ThumbDropped(VertTrackPos(Message.WParam));
+      break;
+    case SB_THUMBTRACK:
+      if (!vertScrollBar_->GetTracking()) break;
+      GridMoveBy(VertTrackPos(Message.WParam) - sumList_->GetRecordNumber());
+      justTracked_ = true;
+      break;
     case SB_TOP: dataSet->First(); break;
     case SB_BOTTOM: dataSet->Last(); break;
     default: break;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/classes/Filer.h"
+#include "platform/testing/TestExpect.h"
 #include "platform/testing/TestInput.h"
 #include "tests/grid/GridFixture.h"
 
@@ -122,6 +124,92 @@ TEST_F(DBGridWubScrollTest, WithoutRecordNumbersTheBarHasThreePlaces) {
   EXPECT_EQ(BarPos(), 4);
   SendScroll(SB_THUMBPOSITION, 0);
   EXPECT_TRUE(query->GetBof());
+}
+
+TEST_F(DBGridWubScrollTest, ThumbTrackingMovesOnlyWhenTheBarTracks) {
+  Grid->GetVertScrollBar()->SetTracking(false);
+  SendScroll(SB_THUMBTRACK, 5000);
+  EXPECT_EQ(Query->GetRecNo(), 1) << "the dataset waits for the thumb to be dropped";
+  SendScroll(SB_THUMBPOSITION, 5000);
+  EXPECT_EQ(Query->GetRecNo(), 5000);
+  Grid->GetVertScrollBar()->SetTracking(true);
+  SendScroll(SB_THUMBTRACK, 7000);
+  EXPECT_EQ(Query->GetRecNo(), 7000);
+  SendScroll(SB_THUMBPOSITION, 100);
+  EXPECT_EQ(Query->GetRecNo(), 7000) << "the drop after a tracked move is not a move of its own";
+  SendScroll(SB_THUMBPOSITION, 100);
+  EXPECT_EQ(Query->GetRecNo(), 100);
+}
+
+TEST_F(DBGridWubScrollTest, AnExternalBarTakesTheRangeAndMovesTheDataSet) {
+  auto* bar = new TScrollBar(Form);
+  bar->SetKind(sbVertical);
+  bar->SetParent(Form);
+  bar->SetBoundsRect(TRect(330, 0, 347, 200));
+  Grid->GetVertScrollBar()->SetExtScrollBar(bar);
+  Query->MoveBy(9);
+  SCROLLINFO own{};
+  own.cbSize = sizeof(own);
+  own.fMask = SIF_ALL;
+  GetScrollInfo(Grid->GetHandle(), SB_VERT, &own);
+  EXPECT_EQ(own.nMax, own.nMin) << "the window's own bar is left empty";
+  EXPECT_EQ(bar->GetMin(), 1);
+  EXPECT_EQ(bar->GetMax(), kLines + Grid->GetVisibleRowCount() - 1);
+  EXPECT_EQ(bar->GetPosition(), 10);
+  EXPECT_EQ(bar->GetPageSize(), Grid->GetVisibleRowCount());
+  Grid->SetFocus();
+  Click(bar, 8, 200 - 8);  // the arrow at the bottom
+  Pump();
+  EXPECT_GT(Query->GetRecNo(), 10);
+  EXPECT_EQ(bar->GetPosition(), Query->GetRecNo());
+  Grid->GetVertScrollBar()->SetVisible(false);
+  EXPECT_FALSE(bar->GetVisible());
+  Grid->GetVertScrollBar()->SetVisible(true);
+  EXPECT_TRUE(bar->GetVisible());
+}
+
+TEST_F(DBGridWubScrollTest, ABarServesOneGridOnly) {
+  auto* bar = Make<TScrollBar>("Bar", Form, TRect(330, 0, 347, 200));
+  Grid->GetVertScrollBar()->SetExtScrollBar(bar);
+  auto* other = Make<TDBGridWub>("Other", Form, TRect(0, 210, 300, 290));
+  EXPECT_RAISES(other->GetVertScrollBar()->SetExtScrollBar(bar), Exception,
+                "Possible Bar already attached to the other control.");
+  EXPECT_EQ(other->GetVertScrollBar()->GetExtScrollBar(), nullptr);
+  Grid->GetVertScrollBar()->SetExtScrollBar(nullptr);
+  EXPECT_EQ(bar->GetWindowProc(), bar->OwnWindowProc()) << "the bar has its messages back";
+  other->GetVertScrollBar()->SetExtScrollBar(bar);
+  delete bar;
+  EXPECT_EQ(other->GetVertScrollBar()->GetExtScrollBar(), nullptr);
+}
+
+TEST_F(DBGridWubScrollTest, VisibleModesShowHideOrDisableTheBar) {
+  auto hasBar = [&] { return (GetWindowLong(Grid->GetHandle(), GWL_STYLE) & WS_VSCROLL) != 0; };
+  EXPECT_TRUE(hasBar());
+  EXPECT_TRUE(Grid->GetVertScrollBar()->IsNeeded());
+  Grid->GetVertScrollBar()->SetVisibleMode(sbNeverShowWub);
+  EXPECT_FALSE(hasBar());
+  EXPECT_FALSE(Grid->GetVertScrollBar()->IsShown());
+  Grid->GetVertScrollBar()->SetVisibleMode(sbAlwaysShowWub);
+  EXPECT_TRUE(hasBar());
+  Query->Close();
+  Query->GetSQL()->SetText("SELECT id, code FROM lines WHERE id < 2");
+  Query->Open();
+  Pump();
+  EXPECT_TRUE(hasBar()) << "always shown, disabled when nothing scrolls";
+  Grid->GetVertScrollBar()->SetVisibleMode(sbAutoShowWub);
+  EXPECT_FALSE(hasBar());
+}
+
+TEST_F(DBGridWubScrollTest, ScrollBarSettingsAreStoredWhenTheyDiffer) {
+  String plain = WriteComponentToText(Grid);
+  EXPECT_EQ(plain.find("ScrollBar."), String::npos) << plain;
+  Grid->GetVertScrollBar()->SetTracking(false);
+  Grid->GetHorzScrollBar()->SetSmoothStep(false);
+  Grid->GetVertScrollBar()->SetVisibleMode(sbAlwaysShowWub);
+  String text = WriteComponentToText(Grid);
+  for (const char* line : {"VertScrollBar.Tracking = False", "HorzScrollBar.SmoothStep = False",
+                           "VertScrollBar.VisibleMode = sbAlwaysShowWub"})
+    EXPECT_NE(text.find(line), String::npos) << line << "\n" << text;
 }
 
 }  // namespace
