@@ -2,6 +2,7 @@
 // data link. Layout and scrolling are in DBGridWubLayout.cpp.
 
 #include "grid/data/DBGridWub.h"
+#include "grid/base/ToolCtrlsWub.h"
 
 #include <algorithm>
 
@@ -31,6 +32,11 @@ TCustomDBGridWub::TCustomDBGridWub(TComponent* AOwner) : TCustomGridWub(AOwner) 
   sumList_->OnAfterRecalcAll = TNotifyEvent::Bind<&TCustomDBGridWub::SumListAfterRecalcAll>(this);
   horzScrollBar_.reset(CreateScrollBar(sbHorizontal));
   vertScrollBar_.reset(CreateScrollBar(sbVertical));
+  stFilter_ = std::make_unique<TSTDBGridWubFilter>(this);
+  rowPanel_ = std::make_unique<TGridRowPanelWub>(this);
+  rowDetailPanel_ = std::make_unique<TRowDetailPanelWub>(this);
+  titleImagesLink_ = std::make_unique<TChangeLink>();
+  titleImagesLink_->OnChange = TNotifyEvent::Bind<&TCustomDBGridWub::TitleImagesChanged>(this);
   footerFont_ = std::make_unique<TFont>();
   footerFont_->Assign(GetFont());
   footerFont_->OnChange = TNotifyEvent::Bind<&TCustomDBGridWub::FooterFontChanged>(this);
@@ -63,6 +69,7 @@ TCustomDBGridWub::~TCustomDBGridWub() {
   columnDefValues_.reset();
   horzScrollBar_.reset();
   vertScrollBar_.reset();
+  if (titleImages_) titleImages_->UnRegisterChanges(titleImagesLink_.get());
   dataLink_.reset();
   sumList_.reset();
 }
@@ -196,7 +203,26 @@ void TCustomDBGridWub::SetReadOnly(bool Value) {
 void TCustomDBGridWub::SetFooterColor(TColor Value) {
   if (Value == footerColor_) return;
   footerColor_ = Value;
+  UpdateGridLineColors();
   InvalidateFooterRows();
+}
+
+void TCustomDBGridWub::SetTitleImages(TCustomImageList* Value) {
+  if (Value == titleImages_) return;
+  if (titleImages_) titleImages_->UnRegisterChanges(titleImagesLink_.get());
+  titleImages_ = Value;
+  if (Value) {
+    Value->RegisterChanges(titleImagesLink_.get());
+    Value->FreeNotification(this);
+  }
+  LayoutChanged();
+}
+
+void TCustomDBGridWub::TitleImagesChanged(TObject*) { Invalidate(); }
+
+Integer TCustomDBGridWub::CellButtonWidth() const {
+  if (!GetFlat()) return GetSystemMetrics(SM_CXVSCROLL);
+  return GetFlatButtonWidth() + (AreThemesEnabled() ? 0 : 1);
 }
 
 void TCustomDBGridWub::SetFooterRowCount(Integer Value) {
@@ -414,6 +440,11 @@ void TCustomDBGridWub::Notification(TComponent* AComponent, TOperation Operation
     if (column->GetImageList() == AComponent) column->ForgetImageList();
     if (column->GetDropDownBox()->GetListSource() == AComponent) column->GetDropDownBox()->SetListSource(nullptr);
   }
+  // The list is being freed: it is let go of without being told.
+  if (AComponent == titleImages_) {
+    titleImages_ = nullptr;
+    Invalidate();
+  }
   for (TDBGridWubScrollBar* bar : {horzScrollBar_.get(), vertScrollBar_.get()})
     if (bar && bar->GetExtScrollBar() == AComponent) bar->SetExtScrollBar(nullptr);
   if (dataLink_ && AComponent == GetDataSource()) SetDataSource(nullptr);
@@ -625,6 +656,10 @@ void TDBGridWub::DescribePublished(TPublishedInfo& P) {
   P.Property("DataSource", &T::GetDataSource, &T::SetDataSource);
   P.Property("EditActions", &T::GetEditActions, &T::SetEditActions).Default(TDBGridWubEditActions{});
   P.Property("HorzScrollBar", &T::GetHorzScrollBar, &T::SetHorzScrollBar);
+  P.Property("RowDetailPanel", &T::GetRowDetailPanel, &T::SetRowDetailPanel);
+  P.Property("RowPanel", &T::GetRowPanel, &T::SetRowPanel);
+  P.Property("STFilter", &T::GetSTFilter, &T::SetSTFilter);
+  P.Property("TitleImages", &T::GetTitleImages, &T::SetTitleImages);
   P.Property("VertScrollBar", &T::GetVertScrollBar, &T::SetVertScrollBar);
   P.Property("DrawGraphicData", &T::GetDrawGraphicData, &T::SetDrawGraphicData).Default(false);
   P.Property("DrawMemoText", &T::GetDrawMemoText, &T::SetDrawMemoText).Default(false);

@@ -321,6 +321,8 @@ public:
   void ToggleSortMarker(bool KeepOthers);
   // The room the sort marker takes in the title; 0 without one or when it does not fit.
   Integer SortMarkerAreaWidth();
+  // The room the filter drop-down button takes in the title while the filter sits in the titles.
+  Integer FilterButtonWidth() const;
 
 private:
   bool IsAssigned(TColumnValueWub Value) const;
@@ -641,6 +643,8 @@ public:
   // A lookup field's key values name a record of its lookup dataset.
   bool IsLookupValueFound();
   void FireGetCellParams(bool EditMode, TColCellParamsWub* Params);
+  // A right-to-left BiDiMode in a right-to-left (Middle-East) locale, where the field allows it.
+  bool IsRightToLeftAligned();
 
   // ---- owned settings ----
   TEditButtonsWub* GetEditButtons() const { return editButtons_.get(); }
@@ -1002,6 +1006,126 @@ public:
   static void DescribePublished(TPublishedInfo& P);
 };
 
+// ---- Filter row, row panel and row detail panel settings -----------------------------------------
+
+enum TSTFilterLocationWub { stflUnderTitleFilterWub, stflInTitleFilterWub };
+VCL_ENUM_TYPEINFO(TSTFilterLocationWub, "stflUnderTitleFilterWub", "stflInTitleFilterWub")
+
+// The grid's filter row: whether it shows, under the titles or inside them, and how its filter
+// applies. The filter row itself comes with its own issue; these are its settings.
+class TSTDBGridWubFilter : public TPersistent {
+  VCL_DECLARE_CLASS(TSTDBGridWubFilter, TPersistent)
+public:
+  explicit TSTDBGridWubFilter(TCustomDBGridWub* Grid) : grid_(Grid) {}
+  static void DescribePublished(TPublishedInfo& P);
+  // Visible and Local.
+  void Assign(TPersistent* Source) override;
+  TPersistent* GetOwner() const override;
+
+  // Local until assigned.
+  bool GetInstantApply() const { return instantApplyAssigned_ ? instantApply_ : local_; }
+  void SetInstantApply(bool Value);
+  bool IsInstantApplyAssigned() const { return instantApplyAssigned_; }
+  bool GetLocal() const { return local_; }
+  void SetLocal(bool Value) { local_ = Value; }
+  TSTFilterLocationWub GetLocation() const { return location_; }
+  void SetLocation(TSTFilterLocationWub Value);
+  bool GetVisible() const { return visible_; }
+  void SetVisible(bool Value);
+  // While locked the grid leaves its filter editor where it is.
+  void Lock() { ++lock_; }
+  void Unlock() { if (lock_ > 0) --lock_; }
+  bool IsLocked() const { return lock_ > 0; }
+
+private:
+  TCustomDBGridWub* grid_;
+  bool instantApply_ = false, instantApplyAssigned_ = false, local_ = false, visible_ = false;
+  TSTFilterLocationWub location_ = stflUnderTitleFilterWub;
+  Integer lock_ = 0;
+};
+
+enum TGridRowPanelNavKeysNavigationTypeWub { rpntRowToRowWub, rpntCellToCellWub };
+VCL_ENUM_TYPEINFO(TGridRowPanelNavKeysNavigationTypeWub, "rpntRowToRowWub", "rpntCellToCellWub")
+enum TGridRowPanelTabNavigationTypeWub { rpntUpToDownPriorityWub, rpntLeftToRightPriorityWub };
+VCL_ENUM_TYPEINFO(TGridRowPanelTabNavigationTypeWub, "rpntUpToDownPriorityWub", "rpntLeftToRightPriorityWub")
+
+// Whether the grid lays each record out as a panel of lines, and how keys move inside it. The
+// panel layout itself comes with its own issue; these are its settings.
+class TGridRowPanelWub : public TPersistent {
+  VCL_DECLARE_CLASS(TGridRowPanelWub, TPersistent)
+public:
+  explicit TGridRowPanelWub(TCustomDBGridWub* Grid) : grid_(Grid) {}
+  static void DescribePublished(TPublishedInfo& P);
+  // Active.
+  void Assign(TPersistent* Source) override;
+  TPersistent* GetOwner() const override;
+
+  bool GetActive() const { return active_; }
+  void SetActive(bool Value);
+  TGridRowPanelNavKeysNavigationTypeWub GetNavKeysNavigationType() const { return navKeys_; }
+  void SetNavKeysNavigationType(TGridRowPanelNavKeysNavigationTypeWub Value) { navKeys_ = Value; }
+  TGridRowPanelTabNavigationTypeWub GetTabNavigationType() const { return tabNavigation_; }
+  void SetTabNavigationType(TGridRowPanelTabNavigationTypeWub Value) { tabNavigation_ = Value; }
+
+private:
+  TCustomDBGridWub* grid_;
+  bool active_ = false;
+  TGridRowPanelNavKeysNavigationTypeWub navKeys_ = rpntRowToRowWub;
+  TGridRowPanelTabNavigationTypeWub tabNavigation_ = rpntUpToDownPriorityWub;
+};
+
+// The panel of controls that opens under the current record: its size, frame and colour. Opening,
+// placing and painting the panel come with its own issue; these are its settings.
+class TRowDetailPanelWub : public TPersistent {
+  VCL_DECLARE_CLASS(TRowDetailPanelWub, TPersistent)
+public:
+  explicit TRowDetailPanelWub(TCustomDBGridWub* Grid);
+  static void DescribePublished(TPublishedInfo& P);
+  // Active.
+  void Assign(TPersistent* Source) override;
+  TPersistent* GetOwner() const override;
+
+  bool GetActive() const { return active_; }
+  void SetActive(bool Value);
+  TWinControl* GetActiveControl() const { return activeControl_; }
+  void SetActiveControl(TWinControl* Value) { activeControl_ = Value; }
+  TBevelEdges GetBevelEdges() const { return bevelEdges_; }
+  void SetBevelEdges(TBevelEdges Value) { bevelEdges_ = Value; }
+  TBevelCut GetBevelInner() const { return bevelInner_; }
+  void SetBevelInner(TBevelCut Value) { bevelInner_ = Value; }
+  TBevelKind GetBevelKind() const { return bevelKind_; }
+  void SetBevelKind(TBevelKind Value) { bevelKind_ = Value; }
+  TBevelCut GetBevelOuter() const { return bevelOuter_; }
+  void SetBevelOuter(TBevelCut Value) { bevelOuter_ = Value; }
+  TBevelWidth GetBevelWidth() const { return bevelWidth_; }
+  void SetBevelWidth(TBevelWidth Value) { bevelWidth_ = Value; }
+  TBorderStyle GetBorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TBorderStyle Value) { borderStyle_ = Value; }
+  // The grid's Color while ParentColor.
+  TColor GetColor() const;
+  void SetColor(TColor Value);
+  bool GetParentColor() const { return parentColor_; }
+  void SetParentColor(bool Value) { parentColor_ = Value; }
+  // 0: as far as the grid allows.
+  Integer GetHeight() const { return height_; }
+  void SetHeight(Integer Value) { height_ = Value; }
+  Integer GetWidth() const { return width_; }
+  void SetWidth(Integer Value) { width_ = Value; }
+
+private:
+  TCustomDBGridWub* grid_;
+  bool active_ = false;
+  TWinControl* activeControl_ = nullptr;
+  TBevelEdges bevelEdges_{beLeft, beTop, beRight, beBottom};
+  TBevelCut bevelInner_ = bvRaised, bevelOuter_ = bvLowered;
+  TBevelKind bevelKind_ = bkNone;
+  TBevelWidth bevelWidth_ = 1;
+  TBorderStyle borderStyle_ = bsSingle;
+  TColor color_;
+  bool parentColor_ = false;
+  Integer height_ = 120, width_ = 0;
+};
+
 // ---- The indicator title -------------------------------------------------------------------------
 
 class TDBGridWubIndicatorTitle : public TPersistent {
@@ -1099,6 +1223,15 @@ public:
   void SetHorzScrollBar(TDBGridWubScrollBar* Value) { horzScrollBar_->Assign(Value); }
   TDBGridWubScrollBar* GetVertScrollBar() const { return vertScrollBar_.get(); }
   void SetVertScrollBar(TDBGridWubScrollBar* Value) { vertScrollBar_->Assign(Value); }
+  TSTDBGridWubFilter* GetSTFilter() const { return stFilter_.get(); }
+  void SetSTFilter(TSTDBGridWubFilter* Value) { stFilter_->Assign(Value); }
+  TGridRowPanelWub* GetRowPanel() const { return rowPanel_.get(); }
+  void SetRowPanel(TGridRowPanelWub* Value) { rowPanel_->Assign(Value); }
+  TRowDetailPanelWub* GetRowDetailPanel() const { return rowDetailPanel_.get(); }
+  void SetRowDetailPanel(TRowDetailPanelWub* Value) { rowDetailPanel_->Assign(Value); }
+  // Pictures for the column titles (a title's ImageIndex).
+  TCustomImageList* GetTitleImages() const { return titleImages_; }
+  void SetTitleImages(TCustomImageList* Value);
   TDBGridWubSumList* GetSumList() const { return sumList_.get(); }
   void SetSumList(TDBGridWubSumList* Value) { sumList_->Assign(Value); }
   TFont* GetTitleFont() const { return titleFont_.get(); }
@@ -1149,6 +1282,9 @@ public:
   void SetEditorValue(const Variant& Value) { editorValue_ = Value; }
   // The margin measured title and multi-line rows add to their text: 4, or 2 while Flat.
   Integer GetTextMargin() const { return GetFlat() ? 2 : 4; }
+  // The width of a button drawn in a cell: the flat edit-button width (one more without visual
+  // themes) in a Flat grid, else a vertical scroll bar's.
+  Integer CellButtonWidth() const;
   // Asks whether to delete the selected record(s).
   bool ConfirmDeleteRecords();
 
@@ -1311,6 +1447,7 @@ protected:
   bool IsHorzPixelScrolling() override;
   bool IsVertPixelScrolling() override;
   void TopLeftChanged() override;
+  void FlatChanged() override { LayoutChanged(); }
   void WMHScrollData(TMessage& Message);
   virtual void MapColumnFields();
   virtual void InternalLayout();
@@ -1347,6 +1484,8 @@ private:
   void ThumbDropped(Integer Pos);
   Integer VertTrackPos(WPARAM WParam);
   void ApplyVertBarInfo(SCROLLINFO Bar);
+  void UpdateGridLineColors();
+  void TitleImagesChanged(TObject* Sender);
   void TitleFontChanged(TObject* Sender);
   void FooterFontChanged(TObject* Sender);
   void SumListChanged(TObject* Sender);
@@ -1384,6 +1523,11 @@ private:
   std::unique_ptr<TFont> footerFont_;
   std::unique_ptr<TDBGridWubIndicatorTitle> indicatorTitle_;
   std::unique_ptr<TDBGridWubScrollBar> horzScrollBar_, vertScrollBar_;
+  std::unique_ptr<TSTDBGridWubFilter> stFilter_;
+  std::unique_ptr<TGridRowPanelWub> rowPanel_;
+  std::unique_ptr<TRowDetailPanelWub> rowDetailPanel_;
+  TCustomImageList* titleImages_ = nullptr;
+  std::unique_ptr<TChangeLink> titleImagesLink_;
   TColor footerColor_ = clWindow;
   Integer footerRowCount_ = 0;
   Integer frozenCols_ = 0;

@@ -14,6 +14,7 @@
 #include "grid/data/DBGridWubInternal.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Strings.h"
 
 VCL_IMPLEMENT_CLASS(TColCellParamsWub)
@@ -231,6 +232,12 @@ void TColumnWub::FillCellParams(TColCellParamsWub* Params) {
   Params->SetTextEditing(GetTextEditing());
 }
 
+bool TColumnWub::IsRightToLeftAligned() {
+  if (!SysLocale.MiddleEast || GetBiDiMode() != bdRightToLeft) return false;
+  TField* field = GetField();
+  return !field || OkToChangeFieldAlignment(field, GetAlignment());
+}
+
 void TColumnWub::FireGetCellParams(bool EditMode, TColCellParamsWub* Params) {
   if (OnGetCellParams) OnGetCellParams(this, EditMode, Params);
 }
@@ -414,7 +421,7 @@ bool TColumnWub::ShowsEditorButton() {
 Integer TColumnWub::EditButtonsWidth() {
   TCustomDBGridWub* grid = GetGrid();
   bool flatClassic = grid && grid->GetFlat() && !AreThemesEnabled();
-  Integer standard = flatClassic ? GetFlatButtonWidth() + 1 : GetSystemMetrics(SM_CXVSCROLL);
+  Integer standard = grid ? grid->CellButtonWidth() : GetSystemMetrics(SM_CXVSCROLL);
   Integer width = ShowsEditorButton() ? standard : 0;
   for (Integer i = 0; i < editButtons_->GetCount(); ++i) {
     TEditButtonWub* button = editButtons_->GetItem(i);

@@ -333,6 +333,13 @@ void TColumnTitleWub::ToggleSortMarker(bool KeepOthers) {
   }
 }
 
+Integer TColumnTitleWub::FilterButtonWidth() const {
+  TCustomDBGridWub* grid = column_->GetGrid();
+  if (!grid || !grid->GetSTFilter()->GetVisible() || grid->GetSTFilter()->GetLocation() != stflInTitleFilterWub)
+    return 0;
+  return grid->CellButtonWidth();
+}
+
 Integer TColumnTitleWub::SortMarkerAreaWidth() {
   if (sortIndex_ == 0) return 0;
   TCustomDBGridWub* grid = column_->GetGrid();

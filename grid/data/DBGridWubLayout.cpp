@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "grid/data/DBGridWub.h"
+#include "grid/base/ToolCtrlsWub.h"
 #include "grid/data/DBGridWubInternal.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -162,7 +163,22 @@ void TCustomDBGridWub::InternalLayout() {
     UpdateActiveRow();
     cachedDataRowCount_ = dataLink_->GetRecordCount();
   }
+  UpdateGridLineColors();
   Invalidate();
+}
+
+// Fixed lines are darker in the classic looks; footer lines are fixed lines when the footer looks
+// fixed (3-D or coloured), else data lines.
+void TCustomDBGridWub::UpdateGridLineColors() {
+  TGridLineColorsWub* lines = GetLineColors();
+  bool themed = AreThemesEnabled();
+  TColor dark = GetFlat()                                         ? TColor(RGB(128, 128, 128))
+                : themed && optionsWub_.Contains(dghFixed3D)     ? clBtnShadow
+                : themed                                          ? cl3DDkShadow
+                                                                  : clBlack;
+  lines->SetDarkColor(dark);
+  bool fixedFooter = optionsWub_.Contains(dghFooter3D) || footerColor_ != clWindow;
+  lines->SetContraRowsColor(fixedFooter ? dark : clDefault);
 }
 
 // User columns and grid-made columns do not mix: a user column after a grid-made one drops every
@@ -291,8 +307,12 @@ void TCustomDBGridWub::ApplyTitleHeightSettings() {
 }
 
 // Automatic widths take the horizontal bar away; a scroll-bar change re-creates the window.
+// The horizontal bar shows unless the columns fit the grid, it is hidden or an external bar stands
+// in for it.
 void TCustomDBGridWub::UpdateScrollBarStyle() {
-  TScrollStyle wanted = autoFitColWidths_ && !IsDesigning() ? ssVertical : ssBoth;
+  bool horizontal = horzScrollBar_->GetVisible() && !horzScrollBar_->GetExtScrollBar() &&
+                    (!autoFitColWidths_ || IsDesigning());
+  TScrollStyle wanted = horizontal ? ssBoth : ssVertical;
   if (wanted == GetScrollBars()) return;
   SetScrollBars(wanted);
   if (HandleAllocated()) UpdateVertScrollBar();
