@@ -392,8 +392,9 @@ void ClearModalAnswers() {
 void TVirtualClockBackend::WaitForInput(DWORD timeoutMs) {
   if (OnWait)
     OnWait();
-  else if (timeoutMs == INFINITE_WAIT)
+  else if (timeoutMs == INFINITE_WAIT && !WakeWaits)
     throw EInvalidOperation("The test waits for input that nothing will send");
+  if (WakeWaits && timeoutMs != 0) PostThreadMessage(GetCurrentThreadId(), WM_NULL, 0, 0);
   if (timeoutMs != INFINITE_WAIT) Clock += timeoutMs;
 }
 

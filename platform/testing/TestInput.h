@@ -81,6 +81,10 @@ public:
   // Runs at every wait of the queue (the pumps' polls too), before the clock moves: a scripted
   // user gives its next input here, so a wait without a timeout finds something to read.
   std::function<void()> OnWait;
+  // A wait posts WM_NULL (a thread message) after OnWait, so that a loop waiting for a user no
+  // test script plays goes round instead of blocking. A poll (no timeout) posts nothing: the
+  // pumps still find the queue idle.
+  bool WakeWaits = false;
   // The surfaces presented, with their dirty rectangles, in order.
   std::vector<std::pair<HWND, std::vector<RECT>>> Presented;
 

@@ -275,10 +275,7 @@ TEST_F(DBGridWubDataCellColorsTest, TheHotRowIsLightenedMostInTheHotCell) {
   Grid->GetSelectedRows()->RemoveAll();
   Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghHotTrack, dghRowHighlight});
   TRect cell = Grid->CellRect(Grid->DataToRawColumn(1), Grid->GetFixedRowCount() + 2);
-  // The grid follows the mouse where it is (here told as it leaves a control above the grid).
-  TPoint at = Grid->ClientToScreen(TPoint(cell.Left + 3, cell.Top + 3));
-  SetCursorPos(at.X, at.Y);
-  SendMessage(Grid->GetHandle(), CM_MOUSELEAVE, 0, 0);
+  MoveMouse(Grid->GetHandle(), cell.Left + 3, cell.Top + 3);
   ASSERT_EQ(Grid->GetHotTrackCell().Y, Grid->GetFixedRowCount() + 2);
   const COLORREF hot = ColorToRGB(TDBGridWubStyle::TintColor(clWindow, clHighlight, true));
   TColors hotCell = Colors(3, 1), sameRow = Colors(3, 2), otherRow = Colors(4, 1);

@@ -64,6 +64,25 @@ TEST_F(SupportTest, AWaitRunsTheScriptedStepThenMovesTheClockByItsTimeout) {
   EXPECT_GE(Backend.Clock, start + 25 + 120);
 }
 
+// A wait is woken, so a loop waiting for a user goes round, while the pumps' polls post nothing,
+// so PumpMessages finds the queue idle.
+TEST_F(SupportTest, WakingWaitsPostsForEveryWaitButAPoll) {
+  Backend.WakeWaits = true;
+  PumpMessages();
+  DWORD start = Backend.Clock;
+  WindowBackend().WaitForInput(0);
+  EXPECT_EQ(HIWORD(GetQueueStatus(QS_POSTMESSAGE)), 0u) << "a poll posts nothing";
+  EXPECT_NO_THROW(PumpMessages());
+  for (DWORD timeout : {DWORD(25), INFINITE_WAIT}) {
+    WindowBackend().WaitForInput(timeout);
+    MSG m;
+    ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) << timeout;
+    EXPECT_EQ(m.message, UINT(WM_NULL));
+    EXPECT_EQ(m.hwnd, nullptr);
+  }
+  EXPECT_EQ(Backend.Clock, start + 25);
+}
+
 TEST_F(SupportTest, PresentedSurfacesAreRecordedWithTheirDirtyAreas) {
   Backend.Presented.clear();
   PumpMessages();

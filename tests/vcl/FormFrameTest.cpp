@@ -47,8 +47,6 @@ protected:
 
   void SetUp() override {
     VclTest::SetUp();
-    // The input simulator pumps until the queue is idle: waits must not post anything.
-    Backend.OnWait = nullptr;
     Form = new TMovingForm(App.get());
     Form->SetBounds(100, 100, 320, 200);
     Form->SetCaption("Orders");

@@ -78,8 +78,9 @@ protected:
 
   void SetUp() override {
     THeadlessTest::SetUp();
-    // A wait for input returns at once (time still moves by the timeout), so loops never block.
-    Backend.OnWait = [] { PostThreadMessage(GetCurrentThreadId(), WM_NULL, 0, 0); };
+    // A wait for input returns at once (time still moves by the timeout), so loops never block;
+    // polls post nothing, so the input simulator's pumps find the queue idle.
+    Backend.WakeWaits = true;
     Boxes.clear();
     savedBoxProc_ = MessageBoxProc;
     MessageBoxProc = RecordBox;
@@ -91,7 +92,7 @@ protected:
     App.reset();
     MSG m;
     while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
-    // The pumps of the shared fixture's clean-up would run the waits' WM_NULL without end.
+    // A test's scripted user may hold the finished test's locals.
     Backend.OnWait = nullptr;
     MessageBoxProc = savedBoxProc_;
     THeadlessTest::TearDown();
