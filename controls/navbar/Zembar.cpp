@@ -56,8 +56,8 @@ void TZembar::BeforeDestruction() {
   LeaveRegistry();
   painting_ = true;
   activeHeader_ = nullptr;
-  HotHeader = BodyHeader = nullptr;
-  HotButton = nullptr;
+  hotHeader_ = bodyHeader_ = nullptr;
+  hotButton_ = nullptr;
   TCustomControl::BeforeDestruction();
   closeButton_.reset();
   headers_->BeginUpdate();
@@ -211,7 +211,7 @@ void TZembar::SetBorderStyle(TBorderStyle Value) {
 void TZembar::SetAlertInterval(Cardinal Value) {
   if (alertInterval_ == Value) return;
   alertInterval_ = Value;
-  if (AlertButton && HandleAllocated()) {
+  if (alertButton_ && HandleAllocated()) {
     KillTimer(GetHandle(), kAlertTimer);
     SetTimer(GetHandle(), kAlertTimer, alertInterval_, nullptr);
   }
@@ -251,7 +251,7 @@ void TZembar::SetViewStyle(TfepViewStyle Value) {
   bool can = true;
   DoChangeViewStyle(viewStyle_, Value, can);
   if (!can) return;
-  ExplorerScrollOffset = 0;
+  explorerScrollOffset_ = 0;
   viewStyle_ = Value;
   if (HandleAllocated()) RecreateWnd();
   Redraw();
@@ -375,7 +375,7 @@ void TZembar::SetActiveHeader(TfepHeader* Value) {
   if (!IsSingleOpen()) {
     if (Value) Value->SetOpened(!Value->GetOpened());
   } else {
-    SlidingIndex = -1;
+    slidingIndex_ = -1;
     if (Value != activeHeader_ && Value && activeHeader_ &&
         headerScrollType_ != TfepHeaderScrollType::stNone && headerScrollValue_ != 0 &&
         HandleAllocated() && GetShowing())
@@ -398,7 +398,7 @@ void TZembar::StartSlide(TfepHeader* Value) {
   slide_->PassesLeft = activeHeader_->BodyRect.GetHeight() / headerScrollValue_ + 1;
   Value->SetCaptionState(2);
   Integer newIndex = Value->GetIndex(), oldIndex = activeHeader_->GetIndex();
-  SlidingIndex = newIndex;
+  slidingIndex_ = newIndex;
   TRect& body = Value->BodyRect;
   Integer bottom = Value->CaptionRect.Bottom;
   body = newIndex < oldIndex ? TRect(Value->CaptionRect.Left, bottom, activeHeader_->BodyRect.Right, bottom)
@@ -430,8 +430,8 @@ bool TZembar::SlideStep() {
   // The tool box's scroll boxes sit on the captions: the one on a moving caption moves with it
   // (the old header's up box when it slides down, the down box on the caption below it when the
   // new header slides up). Other scroll boxes are not shown during the slide.
-  if (viewStyle_ == vsOutlook && scrollView_ == ssToolBox) OffsetRect(ScrollRects[above ? 2 : 3], 0, dy);
-  else ScrollRects[2] = ScrollRects[3] = TRect();
+  if (viewStyle_ == vsOutlook && scrollView_ == ssToolBox) OffsetRect(scrollRects_[above ? 2 : 3], 0, dy);
+  else scrollRects_[2] = scrollRects_[3] = TRect();
   if (headerScrollType_ == TfepHeaderScrollType::stAccelerated) ++s.Multiplier;
   if (above) return old->BodyRect.Bottom >= old->CaptionRect.Bottom;
   TfepHeader* first = hi - lo > 1 ? GetHeader(lo + 1) : value;
@@ -442,7 +442,7 @@ void TZembar::FinishSlide() {
   if (!slide_) return;
   slide_.reset();
   if (HandleAllocated()) KillTimer(GetHandle(), kSlideTimer);
-  SlidingIndex = -1;
+  slidingIndex_ = -1;
   Redraw();
 }
 
@@ -459,12 +459,12 @@ void TZembar::WMTimer(TMessage& Message) {
       break;
     case kDragChangeTimer:  // a drag rests on another header: open it
       KillTimer(GetHandle(), kDragChangeTimer);
-      if (DropHeader && IsSingleOpen() && DropHeader != activeHeader_) SetActiveHeader(DropHeader);
-      else if (DropHeader && !IsSingleOpen() && !DropHeader->GetOpened()) DropHeader->SetOpened(true);
+      if (dropHeader_ && IsSingleOpen() && dropHeader_ != activeHeader_) SetActiveHeader(dropHeader_);
+      else if (dropHeader_ && !IsSingleOpen() && !dropHeader_->GetOpened()) dropHeader_->SetOpened(true);
       break;
     case kDragScrollBoxTimer:  // a drag rests on a scroll box
-      if (DropHeader && ScrollStates[3] == 1) DropHeader->ScrollDown(), Redraw();
-      else if (DropHeader && ScrollStates[2] == 1) DropHeader->ScrollUp(), Redraw();
+      if (dropHeader_ && scrollStates_[3] == 1) dropHeader_->ScrollDown(), Redraw();
+      else if (dropHeader_ && scrollStates_[2] == 1) dropHeader_->ScrollUp(), Redraw();
       else KillTimer(GetHandle(), kDragScrollBoxTimer);
       break;
     case kCloseTimer:
@@ -472,15 +472,15 @@ void TZembar::WMTimer(TMessage& Message) {
       DoClose();
       break;
     case kExplorerScrollTimer:
-      if (ScrollStates[1] == 1) ExplorerScrollDown();
-      else if (ScrollStates[0] == 1) ExplorerScrollUp();
+      if (scrollStates_[1] == 1) ExplorerScrollDown();
+      else if (scrollStates_[0] == 1) ExplorerScrollUp();
       else KillTimer(GetHandle(), kExplorerScrollTimer);
       break;
     case kAlertTimer:
-      if (!AlertButton) {
+      if (!alertButton_) {
         KillTimer(GetHandle(), kAlertTimer);
       } else if (!sourceDragRunning_) {
-        AlertButton->AlertPhase = !AlertButton->AlertPhase;
+        alertButton_->AlertPhase = !alertButton_->AlertPhase;
         if (!IsDragging()) Redraw();
       }
       break;
@@ -488,12 +488,22 @@ void TZembar::WMTimer(TMessage& Message) {
   }
 }
 
+void TZembar::ForgetButton(TfepButton* Button) {
+  for (TfepButton** state : {&hotButton_, &dragSourceButton_, &dropTargetButton_, &savedDropTargetButton_})
+    if (*state == Button) *state = nullptr;
+}
+
+void TZembar::ForgetHeader(TfepHeader* Header) {
+  for (TfepHeader** state : {&hotHeader_, &bodyHeader_, &dropHeader_})
+    if (*state == Header) *state = nullptr;
+}
+
 void TZembar::SetAlertButton(TfepButton* Value) {
-  if (AlertButton) {
-    AlertButton->Alerting = false;
-    AlertButton->AlertPhase = false;
+  if (alertButton_) {
+    alertButton_->Alerting = false;
+    alertButton_->AlertPhase = false;
   }
-  AlertButton = Value;
+  alertButton_ = Value;
   if (Value) {
     Value->Alerting = true;
     Value->AlertPhase = false;

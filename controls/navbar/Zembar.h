@@ -674,22 +674,19 @@ public:
   // The payload of the resource format for the drag source button (empty without one).
   TfepBytes GetResourcePayload();
   TfepDragDropManager* GetDropManager() const { return dropManager_; }
-  TfepButton* DragSourceButton = nullptr;
-  TfepButton* DropTargetButton = nullptr;
-  TfepHeader* DropHeader = nullptr;
-  TfepDropMode DropMode = dmNowhere;
-  TfepButton* SavedDropTargetButton = nullptr;
 
-  // ---- run-time state shared by layout, painting and input ----
-  Integer SlidingIndex = -1;
-  TfepHeader* HotHeader = nullptr;
-  TfepHeader* BodyHeader = nullptr;
-  TfepButton* HotButton = nullptr;
-  Integer ExplorerScrollOffset = 0;
-  // Explorer up arrow, explorer down arrow, scroll-up box, scroll-down box.
-  std::array<TRect, 4> ScrollRects{kfepHidden, kfepHidden, kfepHidden, kfepHidden};
-  std::array<Integer, 4> ScrollStates{};
-  TfepButton* AlertButton = nullptr;
+  // ---- run-time state: hover, the scroll controls, the alert, a drop ----
+  TfepButton* GetHotButton() const { return hotButton_; }
+  TfepHeader* GetHotHeader() const { return hotHeader_; }
+  TfepButton* GetDropTargetButton() const { return dropTargetButton_; }
+  TfepButton* GetAlertButton() const { return alertButton_; }
+  // The multi-open layout's scroll offset in pixels.
+  Integer GetExplorerScrollOffset() const { return explorerScrollOffset_; }
+  // Explorer up arrow (0), explorer down arrow (1), scroll-up box (2), scroll-down box (3): where
+  // each is (kfepHidden or empty when not shown) and its state (0 normal, 1 pressed, 2 hot,
+  // 3 disabled).
+  const TRect& GetScrollRect(size_t K) const { return scrollRects_.at(K); }
+  Integer GetScrollState(size_t K) const { return scrollStates_.at(K); }
 
 protected:
   void CreateParams(TCreateParams& Params) override;
@@ -750,6 +747,7 @@ protected:
 
 private:
   friend class TfepHeader;
+  friend class TfepButton;
   template <class T> void UpdateAndRedraw(T& Field, const T& Value) {
     if (Field == Value) return;
     Field = Value;
@@ -785,6 +783,24 @@ private:
   void PaintBevels(TCanvas* C, TRect R);
 
   std::unique_ptr<TSlide> slide_;
+  // A going button or header is forgotten by the state that points at it.
+  void ForgetButton(TfepButton* Button);
+  void ForgetHeader(TfepHeader* Header);
+  // Drag and drop.
+  TfepButton* dragSourceButton_ = nullptr;
+  TfepButton* dropTargetButton_ = nullptr;
+  TfepHeader* dropHeader_ = nullptr;
+  TfepDropMode dropMode_ = dmNowhere;
+  TfepButton* savedDropTargetButton_ = nullptr;
+  // Shared by layout, painting and input.
+  Integer slidingIndex_ = -1;
+  TfepHeader* hotHeader_ = nullptr;
+  TfepHeader* bodyHeader_ = nullptr;
+  TfepButton* hotButton_ = nullptr;
+  Integer explorerScrollOffset_ = 0;
+  std::array<TRect, 4> scrollRects_{kfepHidden, kfepHidden, kfepHidden, kfepHidden};
+  std::array<Integer, 4> scrollStates_{};
+  TfepButton* alertButton_ = nullptr;
   // The off-screen bitmap of the paint that is running.
   TBitmap* paintTarget_ = nullptr;
   std::unique_ptr<TBitmap> offscreen_;

@@ -292,13 +292,13 @@ void TZembar::PrepareButtonDrag(Integer X, Integer Y, TShiftState Shift) {
 }
 
 void TZembar::StartButtonDrag() {
-  if (!HotButton || !dropManager_) return;
-  DragSourceButton = HotButton;
-  DragSourceButton->HoverState = 0;
-  DropHeader = nullptr;
+  if (!hotButton_ || !dropManager_) return;
+  dragSourceButton_ = hotButton_;
+  dragSourceButton_->HoverState = 0;
+  dropHeader_ = nullptr;
   dragWaiting_ = false;
   dragging_ = true;
-  DropMode = dmButton;
+  dropMode_ = dmButton;
   sourceDragRunning_ = true;
   std::shared_ptr<bool> alive = alive_;
   TComPtr<TfepDragDropManager> manager(dropManager_);
@@ -310,25 +310,25 @@ void TZembar::StartButtonDrag() {
       if (!*alive) return;  // the bar went away during its own drag
       bar->sourceDragRunning_ = false;
       bar->dragging_ = false;
-      bar->DragSourceButton = nullptr;
+      bar->dragSourceButton_ = nullptr;
     }
   } finish{this, alive};
   DoDragDrop(manager.Get(), manager.Get(), DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect);
   if (!*alive) return;
   sourceDragRunning_ = false;
   // The button may have gone during the drag (deleted by a handler): then nothing is left to move.
-  if (effect == DROPEFFECT_MOVE && DragSourceButton) {
+  if (effect == DROPEFFECT_MOVE && dragSourceButton_) {
     BeginUpdate();
-    DragSourceButton->GetHeader()->DeleteButton(DragSourceButton);
+    dragSourceButton_->GetHeader()->DeleteButton(dragSourceButton_);
     EndUpdate();
   }
 }
 
 TfepBytes TZembar::GetResourcePayload() {
-  if (!DragSourceButton) return {};
+  if (!dragSourceButton_) return {};
   TfepRecordWriter w;
   w.Begin(kfepDragRecord);
-  WriteButtonRecord(w, DragSourceButton);
+  WriteButtonRecord(w, dragSourceButton_);
   w.End();
   return w.GetBytes();
 }
@@ -358,9 +358,9 @@ HRESULT TZembar::OleDragEnter(IDataObject* DataObject, DWORD Keys, DWORD& Effect
     Integer effect = Integer(GetDropEffect(source, shift, Effect));
     bool accept = true;
     std::shared_ptr<bool> alive = alive_;
-    OnOleDragEnter(this, DataObject, source, shift, dsDragEnter, p, DropMode, effect, accept);
+    OnOleDragEnter(this, DataObject, source, shift, dsDragEnter, p, dropMode_, effect, accept);
     if (!*alive) return E_UNEXPECTED;  // a handler destroyed the bar
-    OnOleDragOver(this, source, shift, dsDragEnter, p, DropMode, effect, accept);
+    OnOleDragOver(this, source, shift, dsDragEnter, p, dropMode_, effect, accept);
     if (!*alive) return E_UNEXPECTED;
     dropAccepted_ = accept;
     Effect = accept ? DWORD(effect) : DROPEFFECT_NONE;
@@ -379,21 +379,21 @@ HRESULT TZembar::OleDragOver(TObject* Source, DWORD Keys, DWORD& Effect, POINT P
     TfepButton* candidate = DropTargetAt(p.X, p.Y, kind);
     if (options_.Contains(boAutoChangeHeader)) {
       TfepHeader* h = DropHeaderAt(p.X, p.Y);
-      if (h && h != DropHeader) {
-        DropHeader = h;
+      if (h && h != dropHeader_) {
+        dropHeader_ = h;
         SetTimer(GetHandle(), 3, autoChangeDelay_, nullptr);
       }
     }
     if (options_.Contains(boAutoScroll)) CheckDragAutoScroll(p.X, p.Y);
-    if (candidate != DropTargetButton) {
-      if (DropTargetButton) Redraw();
-      DropTargetButton = candidate;
+    if (candidate != dropTargetButton_) {
+      if (dropTargetButton_) Redraw();
+      dropTargetButton_ = candidate;
     }
-    DropMode = DropTargetButton ? dmButton : dmNowhere;
-    if (DropTargetButton) Redraw();
+    dropMode_ = dropTargetButton_ ? dmButton : dmNowhere;
+    if (dropTargetButton_) Redraw();
     Integer effect = Integer(GetDropEffect(Source, shift, Effect));
     std::shared_ptr<bool> alive = alive_;
-    OnOleDragOver(this, Source, shift, State, p, DropMode, effect, accept);
+    OnOleDragOver(this, Source, shift, State, p, dropMode_, effect, accept);
     if (!*alive) return E_UNEXPECTED;  // a handler destroyed the bar
     dropAccepted_ = accept;
     Effect = accept ? DWORD(effect) : DROPEFFECT_NONE;
@@ -406,10 +406,10 @@ HRESULT TZembar::OleDragOver(TObject* Source, DWORD Keys, DWORD& Effect, POINT P
 // A drag over the bar has left it or dropped: no target, no drop header, and the scroll controls
 // the drag held down come up again (a later release would otherwise scroll by them).
 void TZembar::EndDragOver() {
-  if (DropTargetButton) InvalidateButton(DropTargetButton);
-  DropTargetButton = nullptr;
-  DropHeader = nullptr;
-  for (Integer& state : ScrollStates)
+  if (dropTargetButton_) InvalidateButton(dropTargetButton_);
+  dropTargetButton_ = nullptr;
+  dropHeader_ = nullptr;
+  for (Integer& state : scrollStates_)
     if (state == 1) state = 0;
 }
 
@@ -418,7 +418,7 @@ bool TZembar::OleDragLeave() {
   bool accept = false;
   Integer effect = DROPEFFECT_NONE;
   std::shared_ptr<bool> alive = alive_;
-  OnOleDragOver(this, nullptr, {}, dsDragLeave, TPoint(), DropMode, effect, accept);
+  OnOleDragOver(this, nullptr, {}, dsDragLeave, TPoint(), dropMode_, effect, accept);
   if (*alive) dropAccepted_ = accept;
   return accept;
 }
@@ -441,12 +441,12 @@ HRESULT TZembar::OleDrop(IDataObject* DataObject, DWORD Keys, DWORD& Effect, POI
     TObject* source = dropManager_ ? dropManager_->GetSourceBar() : nullptr;
     Effect = GetDropEffect(source, shift, Effect);
     if (options_.Contains(boInternalDrop)) {
-      Integer kind = DropTargetButton ? DropTargetButton->DropMarkKind : 1;
-      if (InternalDrop(DataObject, DropTargetButton, kind, Effect)) return E_FAIL;
+      Integer kind = dropTargetButton_ ? dropTargetButton_->DropMarkKind : 1;
+      if (InternalDrop(DataObject, dropTargetButton_, kind, Effect)) return E_FAIL;
     }
     if (!OnOleDragDrop) return E_FAIL;
     Integer effect = Integer(Effect);
-    OnOleDragDrop(this, source, DataObject, formats, shift, p, effect, DropMode);
+    OnOleDragDrop(this, source, DataObject, formats, shift, p, effect, dropMode_);
     Effect = DWORD(effect);
     return S_OK;
   } catch (...) {
@@ -492,7 +492,7 @@ bool TZembar::MoveDroppedButton(IDataObject* DataObject, TfepButton* Button, Int
   std::optional<TfepBytes> block = BlockOf(DataObject, fepResourceFormat());
   std::optional<TfepButtonPosition> pos = block ? fepReadResourcePayload(*block) : std::nullopt;
   TZembar* source = TfepDragDropManager::SourceBarOf(DataObject);
-  TfepButton* dragged = DragSourceButton;
+  TfepButton* dragged = dragSourceButton_;
   if (source != this || !dragged || !pos || pos->HeaderIndex != dragged->GetHeaderIndex() ||
       pos->ButtonIndex != dragged->GetIndex())
     return false;
@@ -512,8 +512,8 @@ bool TZembar::MoveDroppedButton(IDataObject* DataObject, TfepButton* Button, Int
     dragged->SetButtonIndex(MovedIndex(dragged, Button, Kind));
   } else if (Button) {
     copyInto(Button->GetHeader(), Button->GetIndex() + (Kind == 1 ? 0 : 1));
-  } else if (DropHeader && DropHeader->GetButtonCount() == 0) {
-    copyInto(DropHeader, 0);
+  } else if (dropHeader_ && dropHeader_->GetButtonCount() == 0) {
+    copyInto(dropHeader_, 0);
     Effect = move ? DROPEFFECT_MOVE : DROPEFFECT_NONE;
   } else {
     return false;
@@ -568,7 +568,7 @@ void TZembar::InvalidateButton(TfepButton* Button) {
 }
 
 void TZembar::DrawDropMark(TCanvas* Canvas, TRect R, Integer Kind) {
-  if (!dropAccepted_ || DropMode != dmButton) return;
+  if (!dropAccepted_ || dropMode_ != dmButton) return;
   Integer L = R.Left, T = R.Top, Rr = R.Right, B = R.Bottom;
   std::vector<TPoint> pts;
   if (Kind == 1) pts = {{L + 5, T - 1}, {Rr - 5, T - 1}, {Rr - 2, T + 5}, {Rr - 2, T - 2}, {L + 2, T - 2}, {L + 2, T + 5}};
@@ -591,9 +591,9 @@ void TZembar::CheckDragAutoScroll(Integer X, Integer Y) {
   UINT_PTR timer = IsSingleOpen() ? 4 : 2;
   Cardinal delay = IsSingleOpen() ? autoButtonScrollDelay_ : autoScrollDelay_;
   for (size_t k = first; k < first + 2; ++k) {
-    bool inside = PtInRect(ScrollRects[k], TPoint(X, Y));
-    bool was = ScrollStates[k] == 1;
-    ScrollStates[k] = inside ? 1 : 0;
+    bool inside = PtInRect(scrollRects_[k], TPoint(X, Y));
+    bool was = scrollStates_[k] == 1;
+    scrollStates_[k] = inside ? 1 : 0;
     if (inside && !was) SetTimer(GetHandle(), timer, delay, nullptr);
   }
 }
@@ -612,16 +612,16 @@ void TZembar::CMDrag(TMessage& Message) {
       DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
       OleDragOver(rec->Source, keys, effect, screen, TDragState(Message.WParam));
       Message.Result = LRESULT(effect);
-      SavedDropTargetButton = DropTargetButton;
+      savedDropTargetButton_ = dropTargetButton_;
       if (TDragMessage(Message.WParam) == dmDragLeave) EndDragOver();
       break;
     }
     case dmDragDrop: {
-      if (DropTargetButton) InvalidateButton(DropTargetButton);
-      DropTargetButton = SavedDropTargetButton;
+      if (dropTargetButton_) InvalidateButton(dropTargetButton_);
+      dropTargetButton_ = savedDropTargetButton_;
       TPoint p = ScreenToClient(rec->Pos);
       Integer effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
-      OnOleDragDrop(this, rec->Source, nullptr, {}, ShiftOfKeys(keys), p, effect, DropMode);
+      OnOleDragDrop(this, rec->Source, nullptr, {}, ShiftOfKeys(keys), p, effect, dropMode_);
       EndDragOver();
       break;
     }

@@ -6,8 +6,8 @@
 
 void TZembar::CMMouseEnter(TMessage& Message) {
   InheritedMessage<TZembar>(Message);
-  HotHeader = BodyHeader = nullptr;
-  HotButton = nullptr;
+  hotHeader_ = bodyHeader_ = nullptr;
+  hotButton_ = nullptr;
   closeButton_->State = 0;
   if (!IsDesigning() && !IsEditing() && options_.Contains(boFocusOnMouseEnter) && !Focused() && CanFocus())
     SetFocus();
@@ -17,10 +17,10 @@ void TZembar::CMMouseEnter(TMessage& Message) {
 void TZembar::CMMouseLeave(TMessage& Message) {
   InheritedMessage<TZembar>(Message);
   if (!IsDesigning() && Screen) Screen->SetCursor(crDefault);
-  if (HotHeader) HotHeader->SetCaptionState(HotHeader == activeHeader_ ? 2 : 0);
-  if (HotButton) HotButton->HoverState = 0;
-  HotHeader = BodyHeader = nullptr;
-  HotButton = nullptr;
+  if (hotHeader_) hotHeader_->SetCaptionState(hotHeader_ == activeHeader_ ? 2 : 0);
+  if (hotButton_) hotButton_->HoverState = 0;
+  hotHeader_ = bodyHeader_ = nullptr;
+  hotButton_ = nullptr;
   closeButton_->State = 0;
   Redraw();
 }
@@ -36,21 +36,21 @@ void TZembar::MouseMove(TShiftState Shift, Integer X, Integer Y) {
     return;
   }
   if (closeButton_->State == 2) closeButton_->State = 0, Redraw();
-  for (size_t k = 0; k < ScrollRects.size(); ++k) {
-    bool inside = PtInRect(ScrollRects[k], p);
-    if (inside && ScrollStates[k] != 1 && ScrollStates[k] != 3) ScrollStates[k] = 2, Redraw();
-    else if (!inside && ScrollStates[k] == 2) ScrollStates[k] = 0, Redraw();
+  for (size_t k = 0; k < scrollRects_.size(); ++k) {
+    bool inside = PtInRect(scrollRects_[k], p);
+    if (inside && scrollStates_[k] != 1 && scrollStates_[k] != 3) scrollStates_[k] = 2, Redraw();
+    else if (!inside && scrollStates_[k] == 2) scrollStates_[k] = 0, Redraw();
   }
   bool designing = IsDesigning();
   if (!designing && Screen) Screen->SetCursor(GetCursor());
   TfepHeader* hot = nullptr;
   TfepButton* button = nullptr;
-  BodyHeader = nullptr;
+  bodyHeader_ = nullptr;
   for (Integer i = 0; i < GetHeaderCount(); ++i) {
     TfepHeader* h = GetHeader(i);
     if (PtInRect(h->CaptionRect, p)) hot = h;
-    if (!BodyHeader && PtInRect(h->BodyRect, p)) {
-      BodyHeader = h;
+    if (!bodyHeader_ && PtInRect(h->BodyRect, p)) {
+      bodyHeader_ = h;
       for (Integer j = 0; j < h->GetButtonCount(); ++j) {
         TfepButton* b = h->GetButton(j);
         if (!button && PtInRect(b->ButtonRect, p)) {
@@ -62,16 +62,16 @@ void TZembar::MouseMove(TShiftState Shift, Integer X, Integer Y) {
       }
     }
   }
-  if (button != HotButton) {
-    if (HotButton) HotButton->HoverState = 0, HotButton->Pressed = false;
+  if (button != hotButton_) {
+    if (hotButton_) hotButton_->HoverState = 0, hotButton_->Pressed = false;
     if (button) button->HoverState = 2, button->Pressed = false;
-    HotButton = button;
+    hotButton_ = button;
     Redraw();
   }
-  if (hot != HotHeader) {
-    if (HotHeader) HotHeader->SetCaptionState(0);
+  if (hot != hotHeader_) {
+    if (hotHeader_) hotHeader_->SetCaptionState(0);
     if (hot) hot->SetCaptionState(2);
-    HotHeader = hot;
+    hotHeader_ = hot;
     Redraw();
   }
 }
@@ -110,16 +110,16 @@ void TZembar::CMDesignHitTest(TMessage& Message) {
     Perform(WM_MOUSEMOVE, Message.WParam, Message.LParam);
     return;
   }
-  if (HotHeader && PtInRect(HotHeader->CaptionRect, p)) {
-    SetActiveHeader(HotHeader);
-  } else if (PtInRect(ScrollRects[0], p)) {
+  if (hotHeader_ && PtInRect(hotHeader_->CaptionRect, p)) {
+    SetActiveHeader(hotHeader_);
+  } else if (PtInRect(scrollRects_[0], p)) {
     ExplorerScrollUp();
-  } else if (PtInRect(ScrollRects[1], p)) {
+  } else if (PtInRect(scrollRects_[1], p)) {
     ExplorerScrollDown();
-  } else if (activeHeader_ && PtInRect(ScrollRects[2], p)) {
+  } else if (activeHeader_ && PtInRect(scrollRects_[2], p)) {
     activeHeader_->ScrollUp();
     Redraw();
-  } else if (activeHeader_ && PtInRect(ScrollRects[3], p)) {
+  } else if (activeHeader_ && PtInRect(scrollRects_[3], p)) {
     activeHeader_->ScrollDown();
     Redraw();
   }
@@ -131,16 +131,16 @@ void TZembar::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integ
   TPoint p(X, Y);
   if (PtInRect(closeButton_->BoxRect, p)) {
     closeButton_->State = 1;
-  } else if (HotHeader && PtInRect(HotHeader->CaptionRect, p)) {
-    HotHeader->SetCaptionState(1);
-  } else if (HotButton && PtInRect(HotButton->ButtonRect, p) && HotButton->GetEnabled()) {
-    HotButton->HoverState = 1;
-    HotButton->Pressed = true;
+  } else if (hotHeader_ && PtInRect(hotHeader_->CaptionRect, p)) {
+    hotHeader_->SetCaptionState(1);
+  } else if (hotButton_ && PtInRect(hotButton_->ButtonRect, p) && hotButton_->GetEnabled()) {
+    hotButton_->HoverState = 1;
+    hotButton_->Pressed = true;
     PrepareButtonDrag(X, Y, Shift);
   } else {
-    for (size_t k = 0; k < ScrollStates.size(); ++k) {
-      if (!PtInRect(ScrollRects[k], p) || ScrollStates[k] == 3) continue;
-      ScrollStates[k] = 1;
+    for (size_t k = 0; k < scrollStates_.size(); ++k) {
+      if (!PtInRect(scrollRects_[k], p) || scrollStates_[k] == 3) continue;
+      scrollStates_[k] = 1;
       if (k < 2) SetTimer(GetHandle(), 2, autoScrollDelay_, nullptr);
     }
   }
@@ -157,9 +157,9 @@ void TZembar::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer
     SetTimer(GetHandle(), 1, 200, nullptr);
     return;
   }
-  for (size_t k = 0; k < ScrollStates.size(); ++k) {
-    if (ScrollStates[k] != 1) continue;
-    ScrollStates[k] = 0;
+  for (size_t k = 0; k < scrollStates_.size(); ++k) {
+    if (scrollStates_[k] != 1) continue;
+    scrollStates_[k] = 0;
     if (k == 0) ExplorerScrollUp();
     else if (k == 1) ExplorerScrollDown();
     else if (activeHeader_ && k == 2) activeHeader_->ScrollUp();
@@ -167,11 +167,11 @@ void TZembar::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer
     Redraw();
     return;
   }
-  if (HotHeader) {
-    if (HotHeader->GetCaptionState() == 1) SetActiveHeader(HotHeader);
+  if (hotHeader_) {
+    if (hotHeader_->GetCaptionState() == 1) SetActiveHeader(hotHeader_);
     return;
   }
-  TfepButton* b = HotButton;
+  TfepButton* b = hotButton_;
   if (!b || b->HoverState != 1) return;
   b->Pressed = false;
   if (b->GetButtonKind() == bkRadioButton) b->GetHeader()->CheckRadioButton(b);
@@ -183,12 +183,12 @@ void TZembar::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer
 }
 
 void TZembar::ExplorerScrollUp() {
-  ExplorerScrollOffset = std::max(0, ExplorerScrollOffset - scrollChange_);
+  explorerScrollOffset_ = std::max(0, explorerScrollOffset_ - scrollChange_);
   Redraw();
 }
 
 void TZembar::ExplorerScrollDown() {
-  ExplorerScrollOffset += scrollChange_;
+  explorerScrollOffset_ += scrollChange_;
   Redraw();
 }
 
@@ -197,7 +197,7 @@ bool TZembar::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
   if (TCustomControl::DoMouseWheelUp(Shift, MousePos) || !Shift.IsEmpty()) return true;
   if (IsSingleOpen()) {
     if (activeHeader_ && activeHeader_->CanScrollUp()) activeHeader_->ScrollUp(), Redraw();
-  } else if (ScrollRects[0] != kfepHidden) {
+  } else if (scrollRects_[0] != kfepHidden) {
     ExplorerScrollUp();
   }
   return true;
@@ -207,7 +207,7 @@ bool TZembar::DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) {
   if (TCustomControl::DoMouseWheelDown(Shift, MousePos) || !Shift.IsEmpty()) return true;
   if (IsSingleOpen()) {
     if (activeHeader_ && activeHeader_->CanScrollDown()) activeHeader_->ScrollDown(), Redraw();
-  } else if (ScrollRects[1] != kfepHidden) {
+  } else if (scrollRects_[1] != kfepHidden) {
     ExplorerScrollDown();
   }
   return true;
@@ -271,10 +271,10 @@ void TZembar::CMDialogChar(TMessage& Message) {
 
 void TZembar::CMHintShow(TMessage& Message) {
   auto* info = reinterpret_cast<THintInfo*>(Message.LParam);
-  if (!info || !HotButton || HotButton->GetHint().empty()) return InheritedMessage<TZembar>(Message);
-  info->HintStr = HotButton->GetHint();
-  info->CursorRect = HotButton->ButtonRect;
-  TPoint p = ClientToScreen(HotButton->ButtonRect.GetTopLeft());
+  if (!info || !hotButton_ || hotButton_->GetHint().empty()) return InheritedMessage<TZembar>(Message);
+  info->HintStr = hotButton_->GetHint();
+  info->CursorRect = hotButton_->ButtonRect;
+  TPoint p = ClientToScreen(hotButton_->ButtonRect.GetTopLeft());
   info->HintPos = TPoint(p.X + GetSystemMetrics(SM_CXCURSOR), p.Y + GetSystemMetrics(SM_CYCURSOR));
   info->HintMaxWidth = GetClientWidth();
   Message.Result = 0;
@@ -302,9 +302,9 @@ void TZembar::DoContextPopup(const TPoint& MousePos, bool& Handled) {
       Handled = true;
     }
   };
-  if (HotButton && PtInRect(HotButton->ButtonRect, MousePos)) return offer(HotButton, HotButton->GetPopupMenu());
-  TfepHeader* h = !HotHeader && BodyHeader && PtInRect(BodyHeader->BodyRect, MousePos) ? BodyHeader
-                  : HotHeader && PtInRect(HotHeader->CaptionRect, MousePos)             ? HotHeader
+  if (hotButton_ && PtInRect(hotButton_->ButtonRect, MousePos)) return offer(hotButton_, hotButton_->GetPopupMenu());
+  TfepHeader* h = !hotHeader_ && bodyHeader_ && PtInRect(bodyHeader_->BodyRect, MousePos) ? bodyHeader_
+                  : hotHeader_ && PtInRect(hotHeader_->CaptionRect, MousePos)             ? hotHeader_
                                                                                         : nullptr;
   if (h) return offer(h, h->GetPopupMenu());
   TCustomControl::DoContextPopup(MousePos, Handled);

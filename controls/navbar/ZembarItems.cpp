@@ -117,12 +117,7 @@ TfepButton::TfepButton(TCollection* Collection)
 }
 
 TfepButton::~TfepButton() {
-  if (TZembar* bar = GetBar()) {
-    if (bar->HotButton == this) bar->HotButton = nullptr;
-    if (bar->DragSourceButton == this) bar->DragSourceButton = nullptr;
-    if (bar->DropTargetButton == this) bar->DropTargetButton = nullptr;
-    if (bar->SavedDropTargetButton == this) bar->SavedDropTargetButton = nullptr;
-  }
+  if (TZembar* bar = GetBar()) bar->ForgetButton(this);
   StopAlert();
 }
 
@@ -411,8 +406,7 @@ TfepHeader::~TfepHeader() {
   if (bar_) {
     bar_->FinishSlide();  // the slide's picture holds the headers it moves
     if (bar_->GetActiveHeader() == this) bar_->SetActiveHeader(nullptr);
-    if (bar_->HotHeader == this) bar_->HotHeader = nullptr;
-    if (bar_->BodyHeader == this) bar_->BodyHeader = nullptr;
+    bar_->ForgetHeader(this);
   }
   if (buttons_) {
     for (Integer i = buttons_->GetCount() - 1; i >= 0; --i) buttons_->Delete(i);

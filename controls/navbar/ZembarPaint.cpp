@@ -424,7 +424,7 @@ void DrawHeaderCaption(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, TRect R) {
 
 void DrawHeaderBody(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, const TRect& R) {
   if (R.Bottom < R.Top || R.GetWidth() <= 0) return;
-  if (Bar->SlidingIndex == -1) H->BodyRect = R;
+  if (!Bar->IsSliding()) H->BodyRect = R;
   TCanvas* C = Bitmap->GetCanvas();
   if (H->OnDrawHeaderBody) H->OnDrawHeaderBody(H, C, R);
   else H->GetBackground()->Paint(Bitmap, R);
@@ -440,7 +440,7 @@ void DrawHeaderBody(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, const TRect& R
   }
   H->OnAfterDrawHeaderBody(H, C, R);
   LayoutButtons(Bar, H, Bitmap, R);
-  TfepButton* target = Bar->DropTargetButton;
+  TfepButton* target = Bar->GetDropTargetButton();
   if (target && target->GetHeader() == H && target->ButtonRect != kfepHidden)
     Bar->DrawDropMark(C, TRect(R.Left, target->ButtonRect.Top, R.Right, target->ButtonRect.Bottom),
                       target->DropMarkKind);
@@ -516,7 +516,7 @@ void TZembar::PaintBar(TBitmap* Bitmap) {
     close->CaptionRect = TRect(A.Left, A.Top, A.Right, A.Top + CaptionHeight(this, close));
     A.Top = close->CaptionRect.Bottom;
   }
-  ScrollRects[0] = !IsSingleOpen() && ExplorerScrollOffset > 0 ? TRect(A.Left, A.Top, A.Right, A.Top + 14) : kfepHidden;
+  scrollRects_[0] = !IsSingleOpen() && explorerScrollOffset_ > 0 ? TRect(A.Left, A.Top, A.Right, A.Top + 14) : kfepHidden;
   Integer S = 0;
   if (viewStyle_ == vsExplorerBar || options_.Contains(boExplorerBorder)) {
     A = TRect(A.Left + border_->GetWidth(3), A.Top + border_->GetWidth(1), A.Right - border_->GetWidth(4),
@@ -590,7 +590,7 @@ void TZembar::PlaceHeaders(TCanvas* C, TRect& A, Integer S) {
       T = A.Bottom - heights - (visible - placed) * (S - 1);
       activeBodyBottom = T - S + 1;
     }
-    if (!single && first) T -= ExplorerScrollOffset;
+    if (!single && first) T -= explorerScrollOffset_;
     first = false;
     TRect caption(A.Left, T, A.Right, T + CaptionHeight(this, h));
     if (caption.Right < caption.Left) caption.Left = caption.Right = -10000;
@@ -602,7 +602,7 @@ void TZembar::PlaceHeaders(TCanvas* C, TRect& A, Integer S) {
     } else {
       h->CaptionRect = caption;
     }
-    if (sliding && i == SlidingIndex) DrawHeaderBody(this, h, bitmap, h->BodyRect);
+    if (sliding && i == slidingIndex_) DrawHeaderBody(this, h, bitmap, h->BodyRect);
     ++placed;
     if (single) {
       if (h == activeHeader_) L = h->CaptionRect.Bottom;
@@ -634,19 +634,19 @@ void TZembar::PlaceHeaders(TCanvas* C, TRect& A, Integer S) {
 // The multi-open layout's arrows: the up arrow while the column is scrolled, the down arrow while
 // the last header reaches below the bottom.
 void TZembar::PaintExplorerArrows(TCanvas* C, const TRect& Inner) {
-  ScrollRects[1] = downNeeded_ ? TRect(Inner.Left, Inner.Bottom - 14, Inner.Right, Inner.Bottom) : kfepHidden;
-  if (!downNeeded_ && ScrollStates[1] == 1 && HandleAllocated()) KillTimer(GetHandle(), 2);
+  scrollRects_[1] = downNeeded_ ? TRect(Inner.Left, Inner.Bottom - 14, Inner.Right, Inner.Bottom) : kfepHidden;
+  if (!downNeeded_ && scrollStates_[1] == 1 && HandleAllocated()) KillTimer(GetHandle(), 2);
   for (size_t k = 0; k < 2; ++k) {
-    if (!GetEnabled()) ScrollStates[k] = 3;
-    else if (ScrollStates[k] == 3) ScrollStates[k] = 0;
-    if (ScrollRects[k] == kfepHidden) continue;
-    Integer state = ScrollStates[k];
+    if (!GetEnabled()) scrollStates_[k] = 3;
+    else if (scrollStates_[k] == 3) scrollStates_[k] = 0;
+    if (scrollRects_[k] == kfepHidden) continue;
+    Integer state = scrollStates_[k];
     C->GetBrush()->SetColor(clBtnFace);
-    C->FillRect(ScrollRects[k]);
+    C->FillRect(scrollRects_[k]);
     bool flat = (flat_ || options_.Contains(boAlwaysFlatScroller)) && state != 2;
-    Edge(C, ScrollRects[k], flat ? (state == 1 ? BDR_SUNKENOUTER : BDR_RAISEDINNER)
+    Edge(C, scrollRects_[k], flat ? (state == 1 ? BDR_SUNKENOUTER : BDR_RAISEDINNER)
                                  : (state == 1 ? EDGE_SUNKEN : EDGE_RAISED));
-    DrawArrow(C, ScrollRects[k], k == 0, state == 1 ? 1 : 0);
+    DrawArrow(C, scrollRects_[k], k == 0, state == 1 ? 1 : 0);
   }
 }
 
@@ -655,11 +655,11 @@ void TZembar::PaintScrollBoxes(TCanvas* C, const TRect& A) {
   if (IsSliding()) {
     // The slide moves the tool box's boxes with their captions and hides the others.
     for (size_t k = 2; k <= 3; ++k)
-      if (!IsRectEmpty(ScrollRects[k])) PaintScrollBox(C, k);
+      if (!IsRectEmpty(scrollRects_[k])) PaintScrollBox(C, k);
     return;
   }
   if (!IsSingleOpen() || !activeHeader_) {
-    if (IsSingleOpen()) ScrollRects[2] = ScrollRects[3] = TRect();
+    if (IsSingleOpen()) scrollRects_[2] = scrollRects_[3] = TRect();
     return;
   }
   TfepHeader* h = activeHeader_;
@@ -672,40 +672,40 @@ void TZembar::PaintScrollBoxes(TCanvas* C, const TRect& A) {
     return box;
   };
   if (toolBox) {
-    ScrollRects[2] = captionBox(h);
+    scrollRects_[2] = captionBox(h);
     Integer next = NextVisibleHeaderIndex(h->GetIndex());
     if (next == h->GetIndex() + 1) {
-      ScrollRects[3] = captionBox(GetHeader(next));
+      scrollRects_[3] = captionBox(GetHeader(next));
     } else {
-      TRect up = ScrollRects[2];
-      ScrollRects[3] = TRect(up.Left, A.Bottom - (up.GetWidth() - 2), up.Right, A.Bottom);
+      TRect up = scrollRects_[2];
+      scrollRects_[3] = TRect(up.Left, A.Bottom - (up.GetWidth() - 2), up.Right, A.Bottom);
     }
   } else if (scrollView_ == ssExpress) {
-    ScrollRects[2] = TRect(A.Left, h->CaptionRect.Bottom, A.Right, h->CaptionRect.Bottom + size);
-    ScrollRects[3] = TRect(A.Left, h->BodyRect.Bottom - size, A.Right, h->BodyRect.Bottom);
+    scrollRects_[2] = TRect(A.Left, h->CaptionRect.Bottom, A.Right, h->CaptionRect.Bottom + size);
+    scrollRects_[3] = TRect(A.Left, h->BodyRect.Bottom - size, A.Right, h->BodyRect.Bottom);
   } else {
     Integer right = h->CaptionRect.Right - 2;
-    ScrollRects[2] = TRect(right - size, h->CaptionRect.Bottom + 2, right, h->CaptionRect.Bottom + 2 + size);
-    ScrollRects[3] = TRect(right - size, h->BodyRect.Bottom - 2 - size, right, h->BodyRect.Bottom - 2);
+    scrollRects_[2] = TRect(right - size, h->CaptionRect.Bottom + 2, right, h->CaptionRect.Bottom + 2 + size);
+    scrollRects_[3] = TRect(right - size, h->BodyRect.Bottom - 2 - size, right, h->BodyRect.Bottom - 2);
   }
   for (size_t k = 2; k <= 3; ++k) {
     bool can = k == 2 ? h->CanScrollUp() : h->CanScrollDown();
-    if (!GetEnabled() || !can) ScrollStates[k] = 3;
-    else if (ScrollStates[k] == 3) ScrollStates[k] = 0;
-    bool show = (can || toolBox) && (k == 2 || ScrollRects[3].Top > ScrollRects[2].Bottom - 1);
+    if (!GetEnabled() || !can) scrollStates_[k] = 3;
+    else if (scrollStates_[k] == 3) scrollStates_[k] = 0;
+    bool show = (can || toolBox) && (k == 2 || scrollRects_[3].Top > scrollRects_[2].Bottom - 1);
     if (show) PaintScrollBox(C, k);
-    else ScrollRects[k] = TRect();
+    else scrollRects_[k] = TRect();
   }
 }
 
 void TZembar::PaintScrollBox(TCanvas* C, size_t K) {
-  Integer state = ScrollStates[K];
+  Integer state = scrollStates_[K];
   C->GetBrush()->SetColor(clBtnFace);
-  C->FillRect(ScrollRects[K]);
+  C->FillRect(scrollRects_[K]);
   bool flat = flat_ && !(state == 2 && options_.Contains(boActivateToolBoxScroller));
-  Edge(C, ScrollRects[K], flat ? (state == 1 ? BDR_SUNKENOUTER : BDR_RAISEDINNER)
+  Edge(C, scrollRects_[K], flat ? (state == 1 ? BDR_SUNKENOUTER : BDR_RAISEDINNER)
                                : (state == 1 ? EDGE_SUNKEN : EDGE_RAISED));
-  DrawArrow(C, ScrollRects[K], K == 2, state);
+  DrawArrow(C, scrollRects_[K], K == 2, state);
 }
 
 void TZembar::PaintCloseHeader(TCanvas* C) {
@@ -732,7 +732,7 @@ void TZembar::PaintCloseHeader(TCanvas* C) {
 }
 
 void TZembar::PaintAlert(TBitmap* Bitmap) {
-  TfepButton* b = AlertButton;
+  TfepButton* b = alertButton_;
   if (!b || !b->AlertPhase || b->HoverState != 0) return;
   TfepHeader* h = b->GetHeader();
   bool bodyHidden = IsSingleOpen() ? h != activeHeader_ : !h->GetOpened();

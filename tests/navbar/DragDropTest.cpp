@@ -140,13 +140,13 @@ TEST_F(NavbarTest, ADragRestingOnTheExplorerArrowScrollsTheColumn) {
   bar->SetViewStyle(vsExplorerBar);
   bar->SetAutoScrollDelay(10);
   ShowForm(260);
-  TRect down = bar->ScrollRects[1];
+  TRect down = bar->GetScrollRect(1);
   ASSERT_GT(down.GetHeight(), 0);
   TRect from = bar->GetHeader(0)->GetButton(0)->ButtonRect;
   Drag(bar->GetHandle(), {Centre(from).X, Centre(from).Y}, {Centre(down).X, Centre(down).Y}, 48);
   PumpMessages();
-  EXPECT_GT(bar->ExplorerScrollOffset, 0);
-  EXPECT_NE(bar->ScrollStates[1], 1);
+  EXPECT_GT(bar->GetExplorerScrollOffset(), 0);
+  EXPECT_NE(bar->GetScrollState(1), 1);
 }
 
 // Ctrl pressed once the drag runs, as a person chooses a copy: the dragged button stays.
@@ -231,7 +231,7 @@ TEST_F(NavbarTest, ADragRestingOnAScrollBoxScrollsTheHeader) {
     ShowForm(190);
     TfepHeader* orders = bar->GetHeader(1);
     ASSERT_TRUE(orders->CanScrollDown());
-    TRect box = bar->ScrollRects[3];
+    TRect box = bar->GetScrollRect(3);
     ASSERT_GT(box.GetHeight(), 0);
     TRect from = orders->GetButton(0)->ButtonRect;
     Drag(bar->GetHandle(), {Centre(from).X, Centre(from).Y}, {Centre(box).X, Centre(box).Y}, 48);
@@ -240,7 +240,7 @@ TEST_F(NavbarTest, ADragRestingOnAScrollBoxScrollsTheHeader) {
     Integer scrolled = orders->FirstVisibleIndex;
     if (delay == 10) EXPECT_GT(scrolled, 0);
     else EXPECT_EQ(scrolled, 0);
-    EXPECT_NE(bar->ScrollStates[3], 1);
+    EXPECT_NE(bar->GetScrollState(3), 1);
     ClickBar(bar, {orders->BodyRect.Left + 3, orders->BodyRect.Top + 3});
     EXPECT_EQ(orders->FirstVisibleIndex, scrolled);
     delete Form;
@@ -337,5 +337,5 @@ TEST_F(NavbarTest, TheClassLibrarysOwnDragReachesTheDropEvent) {
   PumpMessages();
   EXPECT_EQ(fromDragObject, std::vector<bool>{true});
   EXPECT_EQ(hadData, std::vector<bool>{false});
-  EXPECT_EQ(bar->DropTargetButton, nullptr);
+  EXPECT_EQ(bar->GetDropTargetButton(), nullptr);
 }

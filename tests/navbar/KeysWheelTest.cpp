@@ -83,15 +83,19 @@ TEST_F(NavbarTest, MultiOpenLayoutScrollsTheWholeColumn) {
   ShowForm();
   TfepHeader* first = bar->GetHeader(0);
   Integer top = first->CaptionRect.Top;
-  EXPECT_EQ(bar->ScrollRects[0], kfepHidden);  // offset 0: no up arrow
-  EXPECT_NE(bar->ScrollRects[1], kfepHidden);  // the column is longer than the bar
+  EXPECT_EQ(bar->GetScrollRect(0), kfepHidden);  // offset 0: no up arrow
+  EXPECT_NE(bar->GetScrollRect(1), kfepHidden);  // the column is longer than the bar
   bar->ExplorerScrollDown();
   PumpMessages();
   EXPECT_EQ(first->CaptionRect.Top, top - 50);
-  EXPECT_NE(bar->ScrollRects[0], kfepHidden);
-  bar->ExplorerScrollOffset = 30;
+  EXPECT_NE(bar->GetScrollRect(0), kfepHidden);
+  EXPECT_EQ(bar->GetExplorerScrollOffset(), 50);
+  bar->SetScrollChange(30);
   bar->ExplorerScrollUp();
-  EXPECT_EQ(bar->ExplorerScrollOffset, 0);
+  EXPECT_EQ(bar->GetExplorerScrollOffset(), 20);
+  bar->SetScrollChange(50);
+  bar->ExplorerScrollUp();  // never below 0
+  EXPECT_EQ(bar->GetExplorerScrollOffset(), 0);
   bar->SetActiveHeader(first);  // multi-open: toggles the header
   EXPECT_FALSE(first->GetOpened());
   bar->SetActiveHeader(first);

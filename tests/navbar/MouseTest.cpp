@@ -38,7 +38,7 @@ TEST_F(NavbarTest, AButtonsHintShowsBelowRightOfItsCorner) {
   info.HintStr = "bar";
   TfepButton* plain = bar->GetHeader(1)->GetButton(0);
   MoveMouse(bar->GetHandle(), Centre(plain->ButtonRect).X, Centre(plain->ButtonRect).Y);
-  ASSERT_EQ(bar->HotButton, plain);
+  ASSERT_EQ(bar->GetHotButton(), plain);
   bar->Perform(CM_HINTSHOW, 0, LPARAM(&info));
   EXPECT_EQ(info.HintStr, "bar");
 }
@@ -161,18 +161,18 @@ TEST_F(NavbarTest, DesignersHitTestTracksAndActsWithoutTakingTheMessage) {
   TfepHeader* one = bar->GetHeader(0);
   TPoint p = Centre(one->CaptionRect);
   EXPECT_EQ(bar->Perform(CM_DESIGNHITTEST, 0, MAKELPARAM(p.X, p.Y)), 0);
-  EXPECT_EQ(bar->HotHeader, one);
+  EXPECT_EQ(bar->GetHotHeader(), one);
   EXPECT_EQ(bar->GetActiveIndex(), 1);
   EXPECT_EQ(bar->Perform(CM_DESIGNHITTEST, MK_LBUTTON, MAKELPARAM(p.X, p.Y)), 0);
   EXPECT_EQ(bar->GetActiveIndex(), 0);
   EXPECT_EQ(changes, 0);  // a designer's change fires no events
   PumpMessages();
   ASSERT_TRUE(one->CanScrollDown());
-  TPoint down = Centre(bar->ScrollRects[3]);
+  TPoint down = Centre(bar->GetScrollRect(3));
   EXPECT_EQ(bar->Perform(CM_DESIGNHITTEST, MK_LBUTTON, MAKELPARAM(down.X, down.Y)), 0);
   EXPECT_EQ(one->FirstVisibleIndex, 1);
   PumpMessages();
-  TPoint up = Centre(bar->ScrollRects[2]);
+  TPoint up = Centre(bar->GetScrollRect(2));
   EXPECT_EQ(bar->Perform(CM_DESIGNHITTEST, MK_LBUTTON, MAKELPARAM(up.X, up.Y)), 0);
   EXPECT_EQ(one->FirstVisibleIndex, 0);
 }

@@ -91,7 +91,7 @@ TEST_F(NavbarTest, ToolBoxScrollBoxMovesWithItsCaptionDuringTheSlide) {
   bar->SetActiveHeader(bar->GetHeader(0));
   ShowForm();
   TfepHeader* second = bar->GetHeader(1);
-  TRect downBox = bar->ScrollRects[3];
+  TRect downBox = bar->GetScrollRect(3);
   ASSERT_EQ(downBox.Top, second->CaptionRect.Top);  // the down box sits on the caption below
   bar->SetHeaderScrollType(TfepHeaderScrollType::stLinear);
   bar->SetHeaderScrollValue(20);
@@ -99,8 +99,8 @@ TEST_F(NavbarTest, ToolBoxScrollBoxMovesWithItsCaptionDuringTheSlide) {
   ASSERT_TRUE(bar->IsSliding());
   PumpFor(10);  // one pass: the new header's caption moves up by 20, its box with it
   EXPECT_EQ(second->CaptionRect.Top, downBox.Top - 20);
-  EXPECT_EQ(bar->ScrollRects[3], TRect(downBox.Left, downBox.Top - 20, downBox.Right, downBox.Bottom - 20));
-  EXPECT_EQ(bar->ScrollRects[3].Top, second->CaptionRect.Top);
+  EXPECT_EQ(bar->GetScrollRect(3), TRect(downBox.Left, downBox.Top - 20, downBox.Right, downBox.Bottom - 20));
+  EXPECT_EQ(bar->GetScrollRect(3).Top, second->CaptionRect.Top);
   PumpFor(2000);
   EXPECT_FALSE(bar->IsSliding());
 }
@@ -133,7 +133,7 @@ TEST_F(NavbarTest, AlertBlinksByTimerAndAClickStopsIt) {
   EXPECT_FALSE(b->AlertPhase);
   b->Click();
   EXPECT_FALSE(b->Alerting);
-  EXPECT_EQ(bar->AlertButton, nullptr);
+  EXPECT_EQ(bar->GetAlertButton(), nullptr);
 }
 
 TEST_F(NavbarTest, TransparentBarShowsItsParentBehindIt) {
@@ -159,12 +159,12 @@ TEST_F(NavbarTest, ToolBoxScrollBoxesSitOnTheCaptions) {
   ShowForm(200);
   TfepHeader* first = bar->GetHeader(0);
   TfepHeader* second = bar->GetHeader(1);
-  EXPECT_EQ(bar->ScrollRects[2].Top, first->CaptionRect.Top);
-  EXPECT_EQ(first->CaptionRect.Right, bar->ScrollRects[2].Left);  // the caption ends at the box
-  EXPECT_EQ(bar->ScrollRects[3].Top, second->CaptionRect.Top);
+  EXPECT_EQ(bar->GetScrollRect(2).Top, first->CaptionRect.Top);
+  EXPECT_EQ(first->CaptionRect.Right, bar->GetScrollRect(2).Left);  // the caption ends at the box
+  EXPECT_EQ(bar->GetScrollRect(3).Top, second->CaptionRect.Top);
   bar->SetHeaderScrollType(TfepHeaderScrollType::stNone);
   bar->SetActiveHeader(second);  // the last header: the down box stands at the bottom
   PumpMessages();
-  EXPECT_EQ(bar->ScrollRects[3].Bottom, bar->GetClientHeight() - 1);
-  EXPECT_EQ(bar->ScrollRects[3].GetHeight(), bar->ScrollRects[3].GetWidth() - 2);
+  EXPECT_EQ(bar->GetScrollRect(3).Bottom, bar->GetClientHeight() - 1);
+  EXPECT_EQ(bar->GetScrollRect(3).GetHeight(), bar->GetScrollRect(3).GetWidth() - 2);
 }
