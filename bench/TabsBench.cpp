@@ -25,7 +25,7 @@ struct StripFixture {
     Strip->SetMultiLine(true);
     for (int i = 0; i < kTabs; ++i) {
       auto* t = new TQorTabData;
-      t->Caption = "Tab " + std::to_string(i + 1);
+      t->SetCaption("Tab " + std::to_string(i + 1));
       Strip->GetTabs()->Add(t);
     }
     Strip->SetParent(Form);
@@ -58,7 +58,7 @@ void BM_PlainLoopSameOutlinesAndTexts(benchmark::State& state) {
   for (int i = 0; i < kTabs; ++i) {
     TRect r = f.Strip->DrawnTabRect(i);
     tabs.push_back({TabShapePoints(tsSingleSlant, false, r, 6), {r.Left + 6, r.Top + 4},
-                    f.Strip->GetTabs()->GetItem(i)->Caption});
+                    f.Strip->GetTabs()->GetItem(i)->GetCaption()});
   }
   TRect card = f.Strip->CardRect(0);
   TBitmap off;

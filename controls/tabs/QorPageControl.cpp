@@ -206,13 +206,13 @@ void TQorPageControl::Recalculate() {
   for (TQorTabSheet* page : pages_) {
     if (!page->GetTabVisible()) continue;
     auto* tab = new TQorTabData;
-    tab->Caption = page->GetCaption();
-    tab->Color = page->GetColor();
-    tab->Enabled = page->GetTabEnabled();
-    tab->Visible = true;
-    tab->Hint = page->GetHint();
-    tab->ImageIndex = page->GetImageIndex();
-    tab->DisabledIndex = page->GetDisabledIndex();
+    tab->SetCaption(page->GetCaption());
+    tab->SetColor(page->GetColor());
+    tab->SetEnabled(page->GetTabEnabled());
+    tab->SetVisible(true);
+    tab->SetHint(page->GetHint());
+    tab->SetImageIndex(page->GetImageIndex());
+    tab->SetDisabledIndex(page->GetDisabledIndex());
     tabs->Add(tab);
   }
   if (activePage_) {

@@ -256,12 +256,12 @@ void TQorTabMenuButton::BuildMenu() {
   TQorTabDataList* tabs = s->GetTabs();
   for (Integer i = 0; i < tabs->GetCount(); ++i) {
     TQorTabData* t = tabs->GetItem(i);
-    if (!t->Visible) continue;
+    if (!t->GetVisible()) continue;
     auto* item = new TMenuItem(s->GetOwner());
-    item->SetCaption(t->Caption);
-    item->SetEnabled(t->Enabled);
+    item->SetCaption(t->GetCaption());
+    item->SetEnabled(t->GetEnabled());
     item->SetChecked(i == s->GetTabIndex());
-    item->SetImageIndex(!t->Enabled && t->DisabledIndex != -1 ? t->DisabledIndex : t->ImageIndex);
+    item->SetImageIndex(!t->GetEnabled() && t->GetDisabledIndex() != -1 ? t->GetDisabledIndex() : t->GetImageIndex());
     item->SetTag(i);
     item->OnClick = TNotifyEvent(this, &TQorTabMenuButton::ItemClick);
     menu_->GetItems()->Add(item);

@@ -15,13 +15,13 @@ VCL_IMPLEMENT_CLASS(TQorTextColors)
 void TQorTabData::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TQorTabData*>(Source);
   if (!source) return TPersistent::Assign(Source);
-  Caption = source->Caption;
-  DisabledIndex = source->DisabledIndex;
-  ImageIndex = source->ImageIndex;
-  Color = source->Color;
-  Enabled = source->Enabled;
-  Visible = source->Visible;
-  Hint = source->Hint;
+  caption_ = source->caption_;
+  disabledIndex_ = source->disabledIndex_;
+  imageIndex_ = source->imageIndex_;
+  color_ = source->color_;
+  enabled_ = source->enabled_;
+  visible_ = source->visible_;
+  hint_ = source->hint_;
 }
 
 void TQorTabDataList::Assign(TPersistent* Source) {

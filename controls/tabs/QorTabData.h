@@ -16,15 +16,36 @@ public:
   // Copies the caption, images, colour, state and hint; the place stays.
   void Assign(TPersistent* Source) override;
 
-  String Caption;
-  TColor Color = clBtnFace;
-  TImageIndex DisabledIndex = -1;
-  bool Enabled = true;
-  String Hint;
-  TImageIndex ImageIndex = -1;
-  TRect TabRect{0, 0, 0, 0};
-  bool Visible = true;
-  Integer Row = 0;
+  const String& GetCaption() const { return caption_; }
+  void SetCaption(const String& Value) { caption_ = Value; }
+  TColor GetColor() const { return color_; }
+  void SetColor(TColor Value) { color_ = Value; }
+  TImageIndex GetDisabledIndex() const { return disabledIndex_; }
+  void SetDisabledIndex(TImageIndex Value) { disabledIndex_ = Value; }
+  bool GetEnabled() const { return enabled_; }
+  void SetEnabled(bool Value) { enabled_ = Value; }
+  const String& GetHint() const { return hint_; }
+  void SetHint(const String& Value) { hint_ = Value; }
+  TImageIndex GetImageIndex() const { return imageIndex_; }
+  void SetImageIndex(TImageIndex Value) { imageIndex_ = Value; }
+  bool GetVisible() const { return visible_; }
+  void SetVisible(bool Value) { visible_ = Value; }
+  // Where the layout placed the tab and on which row.
+  const TRect& GetTabRect() const { return tabRect_; }
+  void SetTabRect(const TRect& Value) { tabRect_ = Value; }
+  Integer GetRow() const { return row_; }
+  void SetRow(Integer Value) { row_ = Value; }
+
+private:
+  String caption_;
+  TColor color_ = clBtnFace;
+  TImageIndex disabledIndex_ = -1;
+  bool enabled_ = true;
+  String hint_;
+  TImageIndex imageIndex_ = -1;
+  TRect tabRect_{0, 0, 0, 0};
+  bool visible_ = true;
+  Integer row_ = 0;
 };
 
 // The strip's tabs in order; the list owns them.

@@ -21,7 +21,7 @@ bool TQorCustomTabControl::DoClose() {
 bool TQorCustomTabControl::CanChangeTo(Integer Index) {
   if (Index < 0 || Index >= tabs_->GetCount()) return false;
   TQorTabData* t = tabs_->GetItem(Index);
-  bool allow = t->Visible && (t->Enabled || IsDesigning());
+  bool allow = t->GetVisible() && (t->GetEnabled() || IsDesigning());
   if (allow && Index != tabIndex_) DoChanging(Index, allow);
   return allow;
 }
@@ -141,7 +141,7 @@ void TQorCustomTabControl::CMDialogChar(TMessage& Message) {
   if (CanFocus()) {
     for (Integer i = 0; i < tabs_->GetCount(); ++i) {
       TQorTabData* t = tabs_->GetItem(i);
-      if (!t->Enabled || !t->Visible || !IsAccel(WORD(Message.WParam), t->Caption)) continue;
+      if (!t->GetEnabled() || !t->GetVisible() || !IsAccel(WORD(Message.WParam), t->GetCaption())) continue;
       SetFocus();
       if (Focused()) {
         SetTabIndex(i);
@@ -161,7 +161,7 @@ void TQorCustomTabControl::MouseDown(TMouseButton Button, TShiftState Shift, Int
   if (Button != mbLeft || (!GetEnabled() && !IsDesigning())) return;
   Integer hit = TabAtPos({X, Y});
   downIndex_ = hit;
-  if (hit < 0 || !tabs_->GetItem(hit)->Enabled) return;
+  if (hit < 0 || !tabs_->GetItem(hit)->GetEnabled()) return;
   if (GetTabStop() && hit == tabIndex_ && !IsDesigning()) {
     SetFocus();
     if (!Focused()) return;
@@ -191,7 +191,7 @@ void TQorCustomTabControl::MouseMove(TShiftState Shift, Integer X, Integer Y) {
       if (tabHints_) {
         if (Application) Application->CancelHint();
         // A tab without a hint of its own leaves the strip's hint as it stands.
-        const String& hint = tabs_->GetItem(hit)->Hint;
+        const String& hint = tabs_->GetItem(hit)->GetHint();
         if (!hint.empty()) SetHint(hint);
       }
       if (!hoverTimer_) hoverTimer_ = SetTimer(GetHandle(), HoverTimerId, HoverInterval, nullptr);
@@ -199,7 +199,7 @@ void TQorCustomTabControl::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   }
   TCustomControl::MouseMove(Shift, X, Y);
   if (allowTabDragging_ && Shift.Contains(ssLeft) && downIndex_ >= 0 &&
-      downIndex_ < tabs_->GetCount() && tabs_->GetItem(downIndex_)->Enabled && !Dragging())
+      downIndex_ < tabs_->GetCount() && tabs_->GetItem(downIndex_)->GetEnabled() && !Dragging())
     BeginDrag(false);
 }
 

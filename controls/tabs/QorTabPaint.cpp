@@ -58,15 +58,15 @@ void TQorCustomTabControl::PaintTabsAndCards(TCanvas* Canvas) {
   if (count > 0) {
     Integer firstOnRow0 = -1;
     for (Integer i = 0; i < count && firstOnRow0 < 0; ++i)
-      if (tabs_->GetItem(i)->Visible && tabs_->GetItem(i)->Row == 0) firstOnRow0 = i;
+      if (tabs_->GetItem(i)->GetVisible() && tabs_->GetItem(i)->GetRow() == 0) firstOnRow0 = i;
     Integer b = firstOnRow0 <= 0 ? count - 1 : firstOnRow0 - 1;
     Integer c = rowCount_ - 1, i = b;
     do {
       TQorTabData* t = tabs_->GetItem(i);
-      if (t->Visible && IsTabFullyShown(i) && i >= firstShownIndex_ && i != tabIndex_) {
-        if (t->Row < c && c > 0) {
+      if (t->GetVisible() && IsTabFullyShown(i) && i >= firstShownIndex_ && i != tabIndex_) {
+        if (t->GetRow() < c && c > 0) {
           PaintCard(Canvas, c);
-          c = t->Row;
+          c = t->GetRow();
         }
         PaintTab(Canvas, i);
       }
@@ -90,7 +90,7 @@ void TQorCustomTabControl::PaintCard(TCanvas* Canvas, Integer Row) {
   DoPaintCardBackground(Canvas, Row, fill, handled);
   if (!handled) {
     bool colored = useColoredTabs_ && tabIndex_ >= 0;
-    Canvas->GetBrush()->SetColor(colored ? tabs_->GetItem(tabIndex_)->Color : GetColor());
+    Canvas->GetBrush()->SetColor(colored ? tabs_->GetItem(tabIndex_)->GetColor() : GetColor());
     Canvas->FillRect(fill);
   }
   if (!showCardFrame_) return;
@@ -246,8 +246,8 @@ void TQorCustomTabControl::PaintTabBackground(TCanvas* Canvas, Integer Tab, cons
   TQorTabData* t = tabs_->GetItem(Tab);
   TColor face = GetColor(), unselected = tabColors_->GetUnselected(), shade = tabColors_->GetShadow();
   if (useColoredTabs_) {
-    face = unselected = t->Color;
-    shade = ColorToRGB(t->Color) == ColorToRGB(clWhite) ? clBtnFace : DarkenColor(t->Color, 30);
+    face = unselected = t->GetColor();
+    shade = ColorToRGB(t->GetColor()) == ColorToRGB(clWhite) ? clBtnFace : DarkenColor(t->GetColor(), 30);
   }
   TRect r = Drawn;
   InflateRect(r, 1, 1);
@@ -365,7 +365,7 @@ void TQorCustomTabControl::PaintTabContent(TCanvas* Canvas, Integer Tab, const T
   TQorTabData* t = tabs_->GetItem(Tab);
   TRect content = ContentRect(Drawn), imageArea = content, textArea = content;
   TSize image = TabImageSize(t);
-  Integer gap = t->ImageIndex >= 0 ? imageMargin_ : 0;
+  Integer gap = t->GetImageIndex() >= 0 ? imageMargin_ : 0;
   switch (imagePosition_) {
     case ipLeft: imageArea.Right = imageArea.Left + image.cx; textArea.Left += image.cx + gap; break;
     case ipRight: imageArea.Left = imageArea.Right - image.cx; textArea.Right -= image.cx + gap; break;
@@ -374,24 +374,24 @@ void TQorCustomTabControl::PaintTabContent(TCanvas* Canvas, Integer Tab, const T
     case ipBack:
     case ipStretch: break;
   }
-  if (t->ImageIndex >= 0 && images_) {
+  if (t->GetImageIndex() >= 0 && images_) {
     TPoint at{imageArea.Left, imageArea.Top};
     if (imagePosition_ != ipStretch) {
       Integer freeX = imageArea.GetWidth() - image.cx, freeY = imageArea.GetHeight() - image.cy;
       at.X += imageAlignment_ == haLeft ? 0 : imageAlignment_ == haCenter ? freeX / 2 : freeX;
       at.Y += imageAlignmentVertical_ == vaTop ? 0 : imageAlignmentVertical_ == vaCenter ? freeY / 2 : freeY;
     }
-    bool ownDisabled = t->DisabledIndex >= 0;
-    Integer index = ownDisabled && !t->Enabled ? t->DisabledIndex : t->ImageIndex;
-    images_->Draw(Canvas, at.X, at.Y, index, t->Enabled || ownDisabled);
+    bool ownDisabled = t->GetDisabledIndex() >= 0;
+    Integer index = ownDisabled && !t->GetEnabled() ? t->GetDisabledIndex() : t->GetImageIndex();
+    images_->Draw(Canvas, at.X, at.Y, index, t->GetEnabled() || ownDisabled);
   }
   bool selected = Tab == tabIndex_, bold = selected && boldCurrentTab_;
-  if (!t->Enabled) {
+  if (!t->GetEnabled()) {
     TRect shifted = textArea;
     OffsetRect(shifted, 1, 1);
-    DrawCaption(Canvas, t->Caption, shifted,
+    DrawCaption(Canvas, t->GetCaption(), shifted,
                 TextColor(Tab, tsDisabledHighlight, textColors_->GetDisabledHighlight()), bold);
-    DrawCaption(Canvas, t->Caption, textArea,
+    DrawCaption(Canvas, t->GetCaption(), textArea,
                 TextColor(Tab, tsDisabledShadow, textColors_->GetDisabledShadow()), bold);
   } else {
     TColor color;
@@ -405,7 +405,7 @@ void TQorCustomTabControl::PaintTabContent(TCanvas* Canvas, Integer Tab, const T
     } else {
       color = TextColor(Tab, tsUnselected, textColors_->GetUnselected());
     }
-    DrawCaption(Canvas, t->Caption, textArea, color, bold);
+    DrawCaption(Canvas, t->GetCaption(), textArea, color, bold);
   }
   if (showFocusRect_ && selected && Focused()) {
     TRect focus = textArea;

@@ -345,7 +345,7 @@ void TQorCustomTabControl::SelectWorkFont(TCanvas* Canvas, bool Bold) const {
 }
 
 TSize TQorCustomTabControl::TabImageSize(const TQorTabData* Tab) const {
-  if (Tab->ImageIndex < 0 || !images_) return {0, 0};
+  if (Tab->GetImageIndex() < 0 || !images_) return {0, 0};
   return {images_->GetWidth(), images_->GetHeight()};
 }
 
@@ -398,13 +398,13 @@ Integer TQorCustomTabControl::GetChildButtonsLength() const {
 
 Integer TQorCustomTabControl::GetFirstVisibleTabIndex() const {
   for (Integer i = 0; i < tabs_->GetCount(); ++i)
-    if (tabs_->GetItem(i)->Visible) return i;
+    if (tabs_->GetItem(i)->GetVisible()) return i;
   return -1;
 }
 
 Integer TQorCustomTabControl::GetLastVisibleTabIndex() const {
   for (Integer i = tabs_->GetCount() - 1; i >= 0; --i)
-    if (tabs_->GetItem(i)->Visible) return i;
+    if (tabs_->GetItem(i)->GetVisible()) return i;
   return -1;
 }
 
@@ -439,11 +439,11 @@ void TQorCustomTabControl::CalculateLayout() {
   std::vector<TSize> contents;
   for (Integer i = 0; i < tabs_->GetCount(); ++i) {
     TQorTabData* t = tabs_->GetItem(i);
-    if (!t->Visible) {
-      t->TabRect = TRect(0, 0, 0, 0);
+    if (!t->GetVisible()) {
+      t->SetTabRect(TRect(0, 0, 0, 0));
       continue;
     }
-    TSize text = MeasureCaption(canvas, t->Caption, HasVerticalText());
+    TSize text = MeasureCaption(canvas, t->GetCaption(), HasVerticalText());
     TSize c = TabContentSize(imagePosition_, imageMargin_, TabImageSize(t), text);
     if (tabWidth_ == 0) c.cx = std::max(c.cx, minimum.cx);
     if (tabHeight_ == 0) c.cy = std::max(c.cy, minimum.cy);
@@ -485,15 +485,15 @@ void TQorCustomTabControl::CalculateLayout() {
     if (selected != visible.end()) BringRowToCard(placed, Integer(selected - visible.begin()));
   }
   for (size_t k = 0; k < visible.size(); ++k) {
-    tabs_->GetItem(visible[k])->TabRect = placed[k].TabRect;
-    tabs_->GetItem(visible[k])->Row = placed[k].Row;
+    tabs_->GetItem(visible[k])->SetTabRect(placed[k].TabRect);
+    tabs_->GetItem(visible[k])->SetRow(placed[k].Row);
   }
   regionCache_.Clear();
   Integer first = GetFirstVisibleTabIndex(), last = GetLastVisibleTabIndex();
   Integer room = length - 2 * margin_ - GetChildButtonsLength();
   scrollNeeded_ = !multiLine_ && first >= 0 &&
-                  (tabSequence_ == tsStandard ? tabs_->GetItem(last)->TabRect.Right > room
-                                              : tabs_->GetItem(first)->TabRect.Right > room);
+                  (tabSequence_ == tsStandard ? tabs_->GetItem(last)->GetTabRect().Right > room
+                                              : tabs_->GetItem(first)->GetTabRect().Right > room);
   if (scrollNeeded_) EnsureScroller();
   ChooseFirstShown();
   RevalidateSelection();
@@ -513,11 +513,11 @@ void TQorCustomTabControl::ChooseFirstShown() {
   Integer previous = firstShownIndex_;
   for (Integer i = std::max(previous, 0); i < count; ++i) {
     firstShownIndex_ = i;
-    if (tabs_->GetItem(i)->Visible && IsTabFullyShown(i)) return;
+    if (tabs_->GetItem(i)->GetVisible() && IsTabFullyShown(i)) return;
   }
   for (Integer i = std::min(previous, count) - 1; i >= 0; --i) {
     firstShownIndex_ = i;
-    if (tabs_->GetItem(i)->Visible && IsTabFullyShown(i)) return;
+    if (tabs_->GetItem(i)->GetVisible() && IsTabFullyShown(i)) return;
   }
   firstShownIndex_ = GetFirstVisibleTabIndex();
 }
@@ -533,7 +533,7 @@ void TQorCustomTabControl::RevalidateSelection() {
   if (tabIndex_ < 0) return;
   auto selectable = [&](Integer i) {
     TQorTabData* t = tabs_->GetItem(i);
-    return t->Visible && (t->Enabled || IsDesigning()) && (i == tabIndex_ || CanChangeTo(i));
+    return t->GetVisible() && (t->GetEnabled() || IsDesigning()) && (i == tabIndex_ || CanChangeTo(i));
   };
   Integer chosen = -1;
   for (Integer i = std::min(tabIndex_, count - 1); i < count && chosen < 0; ++i)
@@ -545,17 +545,17 @@ void TQorCustomTabControl::RevalidateSelection() {
 
 Integer TQorCustomTabControl::GetScrollOffset() const {
   if (firstShownIndex_ < 0 || firstShownIndex_ >= tabs_->GetCount()) return 0;
-  const TRect& r = tabs_->GetItem(firstShownIndex_)->TabRect;
+  const TRect& r = tabs_->GetItem(firstShownIndex_)->GetTabRect();
   Integer lead = margin_ + (tabStyle_ == tsRoundCorners ? 2 : 0);
   return tabSequence_ == tsStandard ? r.Left - lead : r.Right + lead;
 }
 
 bool TQorCustomTabControl::IsTabFullyShown(Integer Tab) const {
-  if (Tab < 0 || Tab >= tabs_->GetCount() || !tabs_->GetItem(Tab)->Visible) return false;
+  if (Tab < 0 || Tab >= tabs_->GetCount() || !tabs_->GetItem(Tab)->GetVisible()) return false;
   if (!scrollNeeded_) return true;
   Integer room = GetAreaLength() - 2 * GetChildButtonSize() - 2 * margin_ - GetChildButtonsLength();
   Integer off = GetScrollOffset();
-  const TRect& r = tabs_->GetItem(Tab)->TabRect;
+  const TRect& r = tabs_->GetItem(Tab)->GetTabRect();
   if (tabSequence_ == tsStandard) return r.Left >= off && r.Right - off <= room;
   return r.Right <= off && off - r.Left <= room;
 }
@@ -566,8 +566,8 @@ TPoint TQorCustomTabControl::Map(const TPoint& P) const {
 
 TRect TQorCustomTabControl::LayoutDrawnRect(Integer Tab) const {
   const TQorTabData* t = tabs_->GetItem(Tab);
-  TRect r = t->TabRect;
-  OffsetRect(r, (tabSequence_ == tsReverse ? -1 : 1) * t->Row * rowIndent_, 0);
+  TRect r = t->GetTabRect();
+  OffsetRect(r, (tabSequence_ == tsReverse ? -1 : 1) * t->GetRow() * rowIndent_, 0);
   if (Tab == tabIndex_ && tabStyle_ == tsRoundCorners) {
     r.Left -= 2;
     r.Right += 2;

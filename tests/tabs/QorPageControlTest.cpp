@@ -123,7 +123,7 @@ TEST_F(QorPageControlTest, TheMasterDataPagesLoadWithTheFirstSheetShown) {
   ASSERT_EQ(Pages->GetTabs()->GetCount(), 4);
   for (Integer i = 0; i < 4; ++i) {
     EXPECT_EQ(Pages->GetPage(i), Sheet(i + 1)) << "page order is the description's order";
-    EXPECT_EQ(Pages->GetTabs()->GetItem(i)->Caption, captions[i]);
+    EXPECT_EQ(Pages->GetTabs()->GetItem(i)->GetCaption(), captions[i]);
     EXPECT_EQ(Sheet(i + 1)->GetPageIndex(), i);
   }
   EXPECT_EQ(Pages->GetFixedDimension(), 19) << "the stored thickness serves until the first layout";
@@ -266,7 +266,7 @@ TEST_F(QorPageControlTest, HiddenSheetsHaveNoTab) {
   LoadMasterData();
   Sheet(2)->SetTabVisible(false);
   ASSERT_EQ(Pages->GetTabs()->GetCount(), 3);
-  EXPECT_EQ(Pages->GetTabs()->GetItem(1)->Caption, "项目预设");
+  EXPECT_EQ(Pages->GetTabs()->GetItem(1)->GetCaption(), "项目预设");
   EXPECT_EQ(Sheet(2)->GetTabIndex(), -1);
   EXPECT_EQ(Sheet(3)->GetTabIndex(), 1) << "later tabs are renumbered";
   ShowForm();
@@ -304,7 +304,7 @@ TEST_F(QorPageControlTest, APageIndexBeyondTheLastIsRefused) {
       [&](TObject*, Integer from, Integer to) { moves.emplace_back(from, to); });
   Sheet(1)->SetPageIndex(3);
   EXPECT_EQ(Pages->GetPage(3), Sheet(1));
-  EXPECT_EQ(Pages->GetTabs()->GetItem(3)->Caption, "外协公司信息");
+  EXPECT_EQ(Pages->GetTabs()->GetItem(3)->GetCaption(), "外协公司信息");
   EXPECT_EQ(moves, (std::vector<std::pair<Integer, Integer>>{{0, 3}}));
 }
 
@@ -321,7 +321,7 @@ TEST_F(QorPageControlTest, DraggingATabMovesItsSheetToTheTargetsPagePlace) {
   EXPECT_EQ(Sheet(4)->GetPageIndex(), 2) << "sheet 3's page place, not its tab number";
   EXPECT_EQ(Pages->GetPage(3), Sheet(3));
   EXPECT_EQ(Pages->GetPage(1), Sheet(2)) << "the hidden sheet stays where it was";
-  EXPECT_EQ(Pages->GetTabs()->GetItem(1)->Caption, "使用单位信息");
+  EXPECT_EQ(Pages->GetTabs()->GetItem(1)->GetCaption(), "使用单位信息");
   EXPECT_EQ(Pages->GetTabIndex(), 1) << "the moved sheet's tab stays selected";
 }
 
@@ -351,7 +351,7 @@ TEST_F(QorPageControlTest, AColouredSheetTurnsColouredTabsOn) {
   EXPECT_EQ(Sheet(2)->GetColor(), clAqua) << "sheets take the page control's colour";
   Sheet(2)->SetColor(clYellow);
   EXPECT_TRUE(Pages->GetUseColoredTabs());
-  EXPECT_EQ(Pages->GetTabs()->GetItem(1)->Color, clYellow);
+  EXPECT_EQ(Pages->GetTabs()->GetItem(1)->GetColor(), clYellow);
   Pages->SetUseColoredTabs(false);
   EXPECT_EQ(Sheet(2)->GetColor(), clAqua) << "back to the page control's colour";
 }
@@ -383,7 +383,7 @@ TEST_F(QorPageControlTest, AWindowDockedIntoThePageControlBecomesASheet) {
 
   tool->SetCaption("Tool window\r\nsecond line");
   EXPECT_EQ(sheet->GetCaption(), "Tool window") << "up to the line break";
-  EXPECT_EQ(Pages->GetTabs()->GetItem(4)->Caption, "Tool window");
+  EXPECT_EQ(Pages->GetTabs()->GetItem(4)->GetCaption(), "Tool window");
   tool->Hide();
   EXPECT_FALSE(sheet->GetTabVisible());
   EXPECT_EQ(Pages->GetTabs()->GetCount(), 4);

@@ -10,45 +10,45 @@ namespace {
 
 TEST(QorTabData, AssignCopiesWhatATabShowsButNotItsPlace) {
   TQorTabData a;
-  a.Caption = "&Orders";
-  a.Color = clRed;
-  a.DisabledIndex = 3;
-  a.Enabled = false;
-  a.Hint = "hint";
-  a.ImageIndex = 2;
-  a.Visible = false;
-  a.TabRect = TRect(1, 2, 3, 4);
-  a.Row = 2;
+  a.SetCaption("&Orders");
+  a.SetColor(clRed);
+  a.SetDisabledIndex(3);
+  a.SetEnabled(false);
+  a.SetHint("hint");
+  a.SetImageIndex(2);
+  a.SetVisible(false);
+  a.SetTabRect(TRect(1, 2, 3, 4));
+  a.SetRow(2);
   TQorTabData b;
   b.Assign(&a);
-  EXPECT_EQ(b.Caption, "&Orders");
-  EXPECT_EQ(b.Color, clRed);
-  EXPECT_EQ(b.DisabledIndex, 3);
-  EXPECT_FALSE(b.Enabled);
-  EXPECT_EQ(b.Hint, "hint");
-  EXPECT_EQ(b.ImageIndex, 2);
-  EXPECT_FALSE(b.Visible);
-  EXPECT_EQ(b.TabRect, TRect(0, 0, 0, 0));
-  EXPECT_EQ(b.Row, 0);
+  EXPECT_EQ(b.GetCaption(), "&Orders");
+  EXPECT_EQ(b.GetColor(), clRed);
+  EXPECT_EQ(b.GetDisabledIndex(), 3);
+  EXPECT_FALSE(b.GetEnabled());
+  EXPECT_EQ(b.GetHint(), "hint");
+  EXPECT_EQ(b.GetImageIndex(), 2);
+  EXPECT_FALSE(b.GetVisible());
+  EXPECT_EQ(b.GetTabRect(), TRect(0, 0, 0, 0));
+  EXPECT_EQ(b.GetRow(), 0);
 }
 
 TEST(QorTabData, ListOwnsCopiesAndReplacesItems) {
   TQorTabDataList list;
   for (const char* caption : {"A", "B"}) {
     auto* tab = new TQorTabData;
-    tab->Caption = caption;
+    tab->SetCaption(caption);
     list.Add(tab);
   }
   TQorTabDataList copy;
   copy.Add(new TQorTabData);
   copy.Assign(&list);
   ASSERT_EQ(copy.GetCount(), 2);
-  EXPECT_EQ(copy.GetItem(1)->Caption, "B");
+  EXPECT_EQ(copy.GetItem(1)->GetCaption(), "B");
   EXPECT_NE(copy.GetItem(1), list.GetItem(1));
   auto* replacement = new TQorTabData;
-  replacement->Caption = "C";
+  replacement->SetCaption("C");
   copy.SetItem(0, replacement);  // the replaced tab is freed (the sanitizer watches)
-  EXPECT_EQ(copy.GetItem(0)->Caption, "C");
+  EXPECT_EQ(copy.GetItem(0)->GetCaption(), "C");
   EXPECT_THROW(copy.GetItem(2), EListError);
   EXPECT_THROW(copy.SetItem(-1, nullptr), EListError);
   copy.Clear();

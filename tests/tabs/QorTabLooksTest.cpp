@@ -27,7 +27,7 @@ protected:
     if (side == toLeft || side == toRight) s->SetTextOrientation(orVertical);
     for (const char* c : captions) {
       auto* t = new TQorTabData;
-      t->Caption = c;
+      t->SetCaption(c);
       s->GetTabs()->Add(t);
     }
     s->SetParent(Form);

@@ -31,7 +31,7 @@ protected:
   void AddTabs(std::initializer_list<const char*> captions) {
     for (const char* c : captions) {
       auto* t = new TQorTabData;
-      t->Caption = c;
+      t->SetCaption(c);
       Strip->GetTabs()->Add(t);
     }
     Strip->Recalculate();
@@ -59,8 +59,8 @@ TEST_F(QorTabStripTest, TabsThatFitLieSideBySideWithoutScroller) {
   EXPECT_EQ(Strip->GetScroller(), nullptr) << "made only when the tabs do not fit";
   EXPECT_EQ(Strip->GetFirstShownIndex(), 0);
   for (Integer i = 1; i < 3; ++i) {
-    EXPECT_GT(Tab(i)->TabRect.Left, Tab(i - 1)->TabRect.Left);
-    EXPECT_LT(Tab(i)->TabRect.Left, Tab(i - 1)->TabRect.Right) << "single slants overlap";
+    EXPECT_GT(Tab(i)->GetTabRect().Left, Tab(i - 1)->GetTabRect().Left);
+    EXPECT_LT(Tab(i)->GetTabRect().Left, Tab(i - 1)->GetTabRect().Right) << "single slants overlap";
   }
   TRect display = Strip->GetDisplayRect();
   EXPECT_EQ(display.Top, Strip->GetFixedDimension() + 1) << "the pages start below the tabs";
@@ -69,14 +69,15 @@ TEST_F(QorTabStripTest, TabsThatFitLieSideBySideWithoutScroller) {
 
 TEST_F(QorTabStripTest, HiddenTabsTakeNoPlaceAndAreNeverHit) {
   AddTabs({"One", "Two", "Three"});
-  Tab(0)->Visible = false;
+  Tab(0)->SetVisible(false);
   Strip->Recalculate();
   Strip->UpdateLayout();
   EXPECT_EQ(Strip->GetFirstShownIndex(), 1);
-  EXPECT_EQ(Tab(1)->TabRect.Left, 0) << "the first visible tab starts the row";
+  EXPECT_EQ(Tab(1)->GetTabRect().Left, 0) << "the first visible tab starts the row";
   for (Integer i = 1; i < 3; ++i) EXPECT_EQ(Strip->TabAtPos(CentreOf(i)), i);
   EXPECT_EQ(Strip->TabAtPos({Strip->GetWidth() - 10, 5}), -1);
-  Tab(1)->Visible = Tab(2)->Visible = false;
+  Tab(1)->SetVisible(false);
+  Tab(2)->SetVisible(false);
   Strip->SetTabIndex(2);
   Strip->Recalculate();
   Strip->UpdateLayout();
@@ -120,9 +121,9 @@ TEST_F(QorTabStripTest, MultiLineGivesAnOverlongTabARowOfItsOwn) {
   Strip->SetMultiLine(true);
   AddTabs({"A", "A very very long caption that takes more than the whole strip", "B"});
   EXPECT_EQ(Strip->GetRowCount(), 3);
-  EXPECT_NE(Tab(0)->Row, Tab(1)->Row);
-  EXPECT_NE(Tab(1)->Row, Tab(2)->Row);
-  EXPECT_LE(Tab(1)->TabRect.GetWidth(), Strip->GetWidth()) << "capped at the available length";
+  EXPECT_NE(Tab(0)->GetRow(), Tab(1)->GetRow());
+  EXPECT_NE(Tab(1)->GetRow(), Tab(2)->GetRow());
+  EXPECT_LE(Tab(1)->GetTabRect().GetWidth(), Strip->GetWidth()) << "capped at the available length";
 }
 
 TEST_F(QorTabStripTest, MultiLineBringsTheSelectedRowNextToTheCard) {
@@ -131,11 +132,11 @@ TEST_F(QorTabStripTest, MultiLineBringsTheSelectedRowNextToTheCard) {
   AddTabs({"First", "Second", "Third", "Fourth", "Fifth"});
   ASSERT_GT(Strip->GetRowCount(), 1);
   Integer outer = 4;
-  ASSERT_EQ(Tab(outer)->Row, 1);
+  ASSERT_EQ(Tab(outer)->GetRow(), 1);
   Strip->SetTabIndex(outer);
   Strip->UpdateLayout();
-  EXPECT_EQ(Tab(outer)->Row, 0);
-  EXPECT_EQ(Tab(outer)->TabRect.Bottom, Strip->CardRect(0).Top) << "the selected row touches the card";
+  EXPECT_EQ(Tab(outer)->GetRow(), 0);
+  EXPECT_EQ(Tab(outer)->GetTabRect().Bottom, Strip->CardRect(0).Top) << "the selected row touches the card";
 }
 
 TEST_F(QorTabStripTest, OverlappingTabsResolveToTheSelectedOneThenTheLowerIndex) {
@@ -218,7 +219,7 @@ TEST_F(QorTabStripTest, WithoutAnOnCloseHandlerTheCloseButtonClosesNothing) {
   strip->SetParent(Form);
   for (const char* c : {"One", "Two"}) {
     auto* t = new TQorTabData;
-    t->Caption = c;
+    t->SetCaption(c);
     strip->GetTabs()->Add(t);
   }
   strip->SetTabIndex(0);
@@ -262,7 +263,7 @@ TEST_F(QorTabStripTest, TheBackgroundFollowsTheParentUntilSetItself) {
 
 TEST_F(QorTabStripTest, ColouredTabsGiveTheCardTheSelectedTabsColour) {
   AddTabs({"One", "Two"});
-  Tab(1)->Color = clYellow;
+  Tab(1)->SetColor(clYellow);
   Strip->SetTabIndex(1);
   ShowForm();
   TPoint inCard{Strip->GetWidth() / 2, Strip->GetHeight() / 2};
@@ -324,8 +325,8 @@ TEST_F(QorTabStripTest, ArrowKeysSkipDisabledAndHiddenTabsAndWrap) {
       {toTop, tsStandard, VK_END, 3},   {toLeft, tsStandard, VK_HOME, 3},
   };
   AddTabs({"A", "B", "C", "D", "E"});
-  Tab(1)->Enabled = false;
-  Tab(4)->Visible = false;
+  Tab(1)->SetEnabled(false);
+  Tab(4)->SetVisible(false);
   ShowForm();
   Strip->SetFocus();
   for (const Case& c : cases) {
@@ -339,7 +340,8 @@ TEST_F(QorTabStripTest, ArrowKeysSkipDisabledAndHiddenTabsAndWrap) {
 
 TEST_F(QorTabStripTest, ArrowKeysKeepTheSelectionWhenNoOtherTabMayBeChosen) {
   AddTabs({"A", "B", "C"});
-  Tab(0)->Enabled = Tab(2)->Enabled = false;
+  Tab(0)->SetEnabled(false);
+  Tab(2)->SetEnabled(false);
   Strip->SetTabIndex(1);
   ShowForm();
   Strip->SetFocus();
@@ -352,7 +354,7 @@ TEST_F(QorTabStripTest, ArrowKeysKeepTheSelectionWhenNoOtherTabMayBeChosen) {
 
 TEST_F(QorTabStripTest, AnAcceleratorSelectsItsTab) {
   AddTabs({"&One", "T&wo", "&Three"});
-  Tab(2)->Enabled = false;
+  Tab(2)->SetEnabled(false);
   Strip->SetTabIndex(0);
   ShowForm();
   InjectKey(VK_MENU, true);
@@ -370,8 +372,8 @@ TEST_F(QorTabStripTest, AnAcceleratorSelectsItsTab) {
 
 TEST_F(QorTabStripTest, HoveringShowsEachTabsHintAndLeavingRestoresTheStripsOwn) {
   AddTabs({"One", "Two", "Three"});
-  Tab(0)->Hint = "first hint";
-  Tab(1)->Hint = "second hint";
+  Tab(0)->SetHint("first hint");
+  Tab(1)->SetHint("second hint");
   Strip->SetHint("strip hint");
   Strip->SetTabHints(true);
   ShowForm();
@@ -405,7 +407,7 @@ TEST_F(QorTabStripTest, DraggingATabOntoAnotherMovesItThere) {
   strip->SetParent(Form);
   for (const char* c : {"One", "Two", "Three", "Four"}) {
     auto* t = new TQorTabData;
-    t->Caption = c;
+    t->SetCaption(c);
     strip->GetTabs()->Add(t);
   }
   strip->SetTabIndex(0);
@@ -445,8 +447,8 @@ TEST_F(QorTabStripTest, DraggingATabOntoAnotherMovesItThere) {
 
 TEST_F(QorTabStripTest, TheMenuButtonListsTheVisibleTabsAndSelectsTheOneChosen) {
   AddTabs({"One", "Two", "Three", "Four"});
-  Tab(1)->Visible = false;
-  Tab(3)->Enabled = false;
+  Tab(1)->SetVisible(false);
+  Tab(3)->SetEnabled(false);
   Strip->SetTabIndex(0);
   Strip->SetShowMenuButton(true);
   ShowForm();
@@ -485,7 +487,7 @@ TEST_F(QorTabStripTest, TheMenuButtonListsTheVisibleTabsAndSelectsTheOneChosen) 
 TEST_F(QorTabStripTest, ADisabledTabsCaptionIsEmbossedAndTheHotBarMayTakeTheOppositeHue) {
   AddTabs({"MMMM", "WWWW"});
   Strip->SetTabIndex(0);
-  Tab(1)->Enabled = false;
+  Tab(1)->SetEnabled(false);
   Strip->SetUseGradients(false);
   Strip->GetTextColors()->SetDisabledHighlight(clLime);
   Strip->GetTextColors()->SetDisabledShadow(clRed);
@@ -532,7 +534,7 @@ TEST_F(QorTabStripTest, ADisabledTabsCaptionIsEmbossedAndTheHotBarMayTakeTheOppo
   EXPECT_NE(std::find(asked.begin(), asked.end(), std::make_pair(Integer(1), tsDisabledShadow)), asked.end());
   EXPECT_NE(std::find(asked.begin(), asked.end(), std::make_pair(Integer(0), tsSelected)), asked.end());
 
-  Tab(1)->Enabled = true;
+  Tab(1)->SetEnabled(true);
   Strip->SetHotTrackColorType(htctComplement);
   TPoint p = Strip->ClientToScreen(CentreOf(1));
   InjectMouse(p.X, p.Y, TMouseAction::Move);
