@@ -965,15 +965,13 @@ TqvCustomDropDownEditData* TqvCustomDropDownEdit::DropDownEditData() const {
 void TqvCustomDropDownEdit::EditDataCleared() {
   TqvCustomDropDownEditData* data = DropDownEditData();
   if (!data) return;
-  data->PopupResized = false;
-  data->PopupWidth = GetActiveProperties()->GetPopupWidth();
-  data->PopupHeight = GetActiveProperties()->GetPopupHeight();
+  data->SetPopupSize(false, GetActiveProperties()->GetPopupWidth(), GetActiveProperties()->GetPopupHeight());
 }
 
 void TqvCustomDropDownEdit::Activate(TqvCustomEditData*& AEditData) {
   TqvCustomMaskEdit::Activate(AEditData);
   TqvCustomDropDownEditData* data = DropDownEditData();
-  if (data && GetActiveProperties()->GetPopupSizeable()) popupResizedByUser_ = data->PopupResized;
+  if (data && GetActiveProperties()->GetPopupSizeable()) popupResizedByUser_ = data->IsPopupResized();
   if (GetActiveProperties()->GetImmediatePopup()) DropDown();
 }
 
@@ -1000,7 +998,7 @@ bool TqvCustomDropDownEdit::ForwardsActivationKey(char16_t AKey) {
 
 bool TqvCustomDropDownEdit::Deactivate() {
   ClosePopup(qvcrClosed);
-  if (TqvCustomDropDownEditData* data = DropDownEditData()) data->PopupResized = popupResizedByUser_;
+  if (TqvCustomDropDownEditData* data = DropDownEditData()) data->SetPopupResized(popupResizedByUser_);
   const bool result = TqvCustomMaskEdit::Deactivate();
   // A popup asked for but not yet shown is never shown: the editor closes it as if it had been.
   if (DiscardShowRequest()) PopupWindowClosed(popupWindow_);
@@ -1141,8 +1139,8 @@ void TqvCustomDropDownEdit::SetupPopupWindow() {
   popup->SetSysPanel(props->GetPopupSysPanelStyle());
   // In place a size the user gave the popup lives in the activation's data.
   TqvCustomDropDownEditData* data = IsInplace() && props->GetPopupSizeable() ? DropDownEditData() : nullptr;
-  popup->SetPreferredWidth(data ? data->PopupWidth : props->GetPopupWidth());
-  popup->SetPreferredHeight(data ? data->PopupHeight : props->GetPopupHeight());
+  popup->SetPreferredWidth(data ? data->GetPopupWidth() : props->GetPopupWidth());
+  popup->SetPreferredHeight(data ? data->GetPopupHeight() : props->GetPopupHeight());
   popup->SetCloseButton(static_cast<TqvCustomEditStyle*>(GetActiveStyle())->GetShowPopupCloseButton());
   TqvCustomEditViewInfo* info = GetEditViewInfo();
   popup->SetBorderStyle(info->PopupBorderStyle);
@@ -1199,9 +1197,7 @@ void TqvCustomDropDownEdit::PopupWindowClosed(TObject*) {
   TqvCustomDropDownEditProperties* props = GetActiveProperties();
   if (props->GetPopupSizeable() && popupResizedSinceShowing_) {
     if (TqvCustomDropDownEditData* data = IsInplace() ? DropDownEditData() : nullptr) {
-      data->PopupResized = true;
-      data->PopupWidth = popupWindow_->GetWidth();
-      data->PopupHeight = popupWindow_->GetHeight();
+      data->SetPopupSize(true, popupWindow_->GetWidth(), popupWindow_->GetHeight());
     } else if (!IsInplace()) {
       props->SetPopupWidth(popupWindow_->GetWidth());
       props->SetPopupHeight(popupWindow_->GetHeight());

@@ -321,9 +321,21 @@ class TqvCustomDropDownEditData : public TqvCustomEditData {
 public:
   using CreateArg = TqvCustomEdit*;
   using TqvCustomEditData::TqvCustomEditData;
-  bool PopupResized = false;
-  Integer PopupWidth = 0;
-  Integer PopupHeight = 0;
+  bool IsPopupResized() const { return popupResized_; }
+  Integer GetPopupWidth() const { return popupWidth_; }
+  Integer GetPopupHeight() const { return popupHeight_; }
+  // The popup's size: the settings' at the start, the user's once resized.
+  void SetPopupSize(bool AResized, Integer AWidth, Integer AHeight) {
+    popupResized_ = AResized;
+    popupWidth_ = AWidth;
+    popupHeight_ = AHeight;
+  }
+  void SetPopupResized(bool Value) { popupResized_ = Value; }
+
+private:
+  bool popupResized_ = false;
+  Integer popupWidth_ = 0;
+  Integer popupHeight_ = 0;
 };
 
 // The look and feel of the list or control in a drop-down editor's popup: it follows the editor,
@@ -403,6 +415,10 @@ public:
   TqvEditPopupControlLookAndFeel* GetPopupLookAndFeel() const { return popupLookAndFeel_.get(); }
   // The popup is open and the pointer is over the editor.
   bool IsHotAndDroppedDown() const { return hotAndDroppedDown_; }
+  // Set while the popup shows with the pointer over its list, so that the list does not take the
+  // first move of the pointer for a choice.
+  bool IsListMoveGuarded() const { return listMoveGuard_; }
+  void SetListMoveGuard(bool Value) { listMoveGuard_ = Value; }
 
   // The slots of a drop-down editor, in order.
   virtual bool CanDropDown() { return false; }
@@ -475,9 +491,8 @@ protected:
   void SetCloseReason(Integer AReason) { closeReason_ = AReason; }
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
-  bool listMoveGuard_ = false;
-
 private:
+  bool listMoveGuard_ = false;
   void QVReselectAfterPaste(TMessage& Message);
   void CMBiDiModeChanged(TMessage& Message);
   void CMHintShow(TMessage& Message);
@@ -688,8 +703,6 @@ public:
   }
   TClass GetPropertiesClass() const override { return TqvCustomComboBoxProperties::StaticClass(); }
   TqvComboBoxLookupData* GetComboLookupData();
-  bool IsListMoveGuarded() const { return listMoveGuard_; }
-  void SetListMoveGuard(bool Value) { listMoveGuard_ = Value; }
 
   // The own settings' handler, then a repository item's.
   void DoDrawItem(TqvCanvas* ACanvas, Integer AIndex, const TRect& ARect, TOwnerDrawState AState);

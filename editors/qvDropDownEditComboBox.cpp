@@ -420,7 +420,7 @@ void TqvCustomComboBox::PopupWindowShowed(TObject* Sender) {
   TPoint cursor;
   GetCursorPos(&cursor);
   if (dynamic_cast<TWinControl*>(GetLookupData()->GetListControl()) && GetLookupData()->ContainsScreenPoint(cursor))
-    listMoveGuard_ = true;
+    SetListMoveGuard(true);
 }
 
 // A combo box's editing style is never tesNoEdit, so completion is off only for free text without

@@ -362,9 +362,9 @@ TEST_F(TDropDownEditTest, AnInPlaceEditorKeepsAUserResizedPopupsSizeInItsEditDat
   edit->Activate(data);
   auto* dropDownData = dynamic_cast<TqvCustomDropDownEditData*>(data);
   ASSERT_NE(dropDownData, nullptr) << "the editor names its own kind of edit data";
-  EXPECT_FALSE(dropDownData->PopupResized);
-  EXPECT_EQ(dropDownData->PopupWidth, 200) << "a new edit data starts from the settings";
-  EXPECT_EQ(dropDownData->PopupHeight, 100);
+  EXPECT_FALSE(dropDownData->IsPopupResized());
+  EXPECT_EQ(dropDownData->GetPopupWidth(), 200) << "a new edit data starts from the settings";
+  EXPECT_EQ(dropDownData->GetPopupHeight(), 100);
   PressKey(VK_F4);
   PumpMessages();
   ASSERT_TRUE(edit->HasOpenPopup());
@@ -375,9 +375,9 @@ TEST_F(TDropDownEditTest, AnInPlaceEditorKeepsAUserResizedPopupsSizeInItsEditDat
   PumpMessages();
   EXPECT_TRUE(edit->Deactivate());
   EXPECT_FALSE(edit->HasOpenPopup());
-  EXPECT_TRUE(dropDownData->PopupResized);
-  EXPECT_EQ(dropDownData->PopupWidth, before.cx + 30);
-  EXPECT_EQ(dropDownData->PopupHeight, before.cy + 20);
+  EXPECT_TRUE(dropDownData->IsPopupResized());
+  EXPECT_EQ(dropDownData->GetPopupWidth(), before.cx + 30);
+  EXPECT_EQ(dropDownData->GetPopupHeight(), before.cy + 20);
   EXPECT_EQ(edit->GetProperties()->GetPopupWidth(), 200) << "in place the settings keep their size";
 
   edit->Activate(data);
@@ -391,8 +391,8 @@ TEST_F(TDropDownEditTest, AnInPlaceEditorKeepsAUserResizedPopupsSizeInItsEditDat
 
   data->Clear();
   edit->Activate(data);
-  EXPECT_FALSE(dropDownData->PopupResized) << "a cleared edit data starts from the settings again";
-  EXPECT_EQ(dropDownData->PopupWidth, 200);
+  EXPECT_FALSE(dropDownData->IsPopupResized()) << "a cleared edit data starts from the settings again";
+  EXPECT_EQ(dropDownData->GetPopupWidth(), 200);
   edit->Deactivate();
   delete data;
 }
