@@ -137,11 +137,11 @@ TCustomDBEditWub::TCustomDBEditWub(TComponent* AOwner)
     : TDataLinkControl(AOwner, std::make_unique<TFieldDataLinkWub>()) {
   ControlStyle << csCaptureMouse << csReplicatable;
   TFieldDataLinkWub* link = GetDataLink();
-  link->OwnerControl = this;
-  link->RecordChangedHandler = TNotifyEvent::Bind<&TCustomDBEditWub::LinkRecordChanged>(this);
-  link->EditingChangedHandler = TNotifyEvent::Bind<&TCustomDBEditWub::LinkEditingChanged>(this);
-  link->UpdateDataHandler = TNotifyEvent::Bind<&TCustomDBEditWub::LinkUpdateData>(this);
-  link->ActiveChangedHandler = TNotifyEvent::Bind<&TCustomDBEditWub::LinkActiveChanged>(this);
+  link->SetOwnerControl(this);
+  link->SetOnRecordChanged(TNotifyEvent::Bind<&TCustomDBEditWub::LinkRecordChanged>(this));
+  link->SetOnEditingChanged(TNotifyEvent::Bind<&TCustomDBEditWub::LinkEditingChanged>(this));
+  link->SetOnUpdateData(TNotifyEvent::Bind<&TCustomDBEditWub::LinkUpdateData>(this));
+  link->SetOnActiveChanged(TNotifyEvent::Bind<&TCustomDBEditWub::LinkActiveChanged>(this));
   editButton_ = std::make_unique<TEditButtonWub>(this);
   editButton_->OnInternalChange = TNotifyEvent::Bind<&TCustomDBEditWub::MainButtonChanged>(this);
   editButtons_ = std::make_unique<TEditButtonsWub>(this, TVisibleEditButtonWub::StaticClass());
@@ -1388,9 +1388,9 @@ TCustomDBCheckBoxWub::TCustomDBCheckBoxWub(TComponent* AOwner)
   ControlStyle >> csDoubleClicks;
   ControlStyle << csReplicatable;
   TFieldDataLinkWub* link = GetDataLink();
-  link->OwnerControl = this;
-  link->RecordChangedHandler = TNotifyEvent::Bind<&TCustomDBCheckBoxWub::LinkRecordChanged>(this);
-  link->UpdateDataHandler = TNotifyEvent::Bind<&TCustomDBCheckBoxWub::LinkUpdateData>(this);
+  link->SetOwnerControl(this);
+  link->SetOnRecordChanged(TNotifyEvent::Bind<&TCustomDBCheckBoxWub::LinkRecordChanged>(this));
+  link->SetOnUpdateData(TNotifyEvent::Bind<&TCustomDBCheckBoxWub::LinkUpdateData>(this));
   link->WriteValue(Variant(false));
 }
 

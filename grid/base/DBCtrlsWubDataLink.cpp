@@ -15,7 +15,7 @@ bool TFieldDataLinkWub::StartEditing() {
     if (!inEditState_ && !GetReadOnly()) {
       inEditState_ = true;
       valueModified_ = false;
-      Fire(EditingChangedHandler);
+      Fire(onEditingChanged_);
     }
   } else if (CanModifyValue()) {
     Edit();
@@ -82,7 +82,7 @@ bool TFieldDataLinkWub::ContainsField(TField* Field) const {
 
 void TFieldDataLinkWub::RecordChanged(TField* Field) {
   if (Field && !ContainsField(Field)) return;
-  Fire(RecordChangedHandler);
+  Fire(onRecordChanged_);
   valueModified_ = false;
 }
 
@@ -92,24 +92,24 @@ void TFieldDataLinkWub::SetInEditState(bool Value) {
   if (Value == inEditState_) return;
   inEditState_ = Value;
   valueModified_ = false;
-  Fire(EditingChangedHandler);
+  Fire(onEditingChanged_);
 }
 
 void TFieldDataLinkWub::UpdateData() {
   if (unbound_) {
-    if (valueModified_) Fire(UpdateDataHandler);
+    if (valueModified_) Fire(onUpdateData_);
     inEditState_ = false;
     valueModified_ = false;
     return;
   }
   if (!valueModified_) return;
-  if (GetLinkedField()) Fire(UpdateDataHandler);
+  if (GetLinkedField()) Fire(onUpdateData_);
   valueModified_ = false;
 }
 
 void TFieldDataLinkWub::ActiveChanged() {
   RebuildFieldList();
-  Fire(ActiveChangedHandler);
+  Fire(onActiveChanged_);
 }
 
 void TFieldDataLinkWub::LayoutChanged() { RebuildFieldList(); }
@@ -122,7 +122,7 @@ void TFieldDataLinkWub::DataEvent(TDataEvent Event, NativeInt Info) {
 }
 
 void TFieldDataLinkWub::FocusControl(TField*& Field) {
-  auto* control = dynamic_cast<TWinControl*>(OwnerControl);
+  auto* control = dynamic_cast<TWinControl*>(ownerControl_);
   if (!ContainsField(Field) || !control || !control->CanFocus()) return;
   Field = nullptr;
   control->SetFocus();
@@ -132,11 +132,11 @@ void TFieldDataLinkWub::RebuildFieldList() {
   TFieldsArrWub list;
   TDataSet* ds = GetDataSet();
   if (GetActive() && ds && !dataFieldName_.empty()) {
-    if (AllowFieldList) {
-      if (OwnerControl) CollectFieldsByNames(&list, ds, OwnerControl, dataFieldName_);
+    if (allowFieldList_) {
+      if (ownerControl_) CollectFieldsByNames(&list, ds, ownerControl_, dataFieldName_);
       else ds->GetFieldList(list, dataFieldName_);
     } else {
-      list.push_back(OwnerControl ? GetFieldProperty(ds, OwnerControl, dataFieldName_)
+      list.push_back(ownerControl_ ? GetFieldProperty(ds, ownerControl_, dataFieldName_)
                                   : ds->FieldByName(dataFieldName_));
     }
   }
@@ -151,7 +151,7 @@ void TFieldDataLinkWub::ApplyFieldList(const TFieldsArrWub& List) {
 }
 
 void TFieldDataLinkWub::UpdateReadingOrder() {
-  auto* control = dynamic_cast<TWinControl*>(OwnerControl);
+  auto* control = dynamic_cast<TWinControl*>(ownerControl_);
   if (!control || !control->IsRightToLeft() || !control->HandleAllocated()) return;
   bool rightNow = (GetWindowLong(control->GetHandle(), GWL_EXSTYLE) & WS_EX_RIGHT) != 0;
   if (rightNow != DBUseRightToLeftAlignment(control, GetLinkedField())) control->Perform(CM_RECREATEWND, 0, 0);

@@ -19,13 +19,20 @@ public:
   TFieldDataLinkWub();
 
   // The owner's editor (not owned): names it in field errors, takes the focus for FocusControl.
-  TComponent* OwnerControl = nullptr;
-  TNotifyEvent RecordChangedHandler;
-  TNotifyEvent EditingChangedHandler;
-  TNotifyEvent UpdateDataHandler;
-  TNotifyEvent ActiveChangedHandler;
+  TComponent* GetOwnerControl() const { return ownerControl_; }
+  void SetOwnerControl(TComponent* Value) { ownerControl_ = Value; }
+  // The owner's handlers of the dataset's notifications.
+  TNotifyEvent GetOnRecordChanged() const { return onRecordChanged_; }
+  void SetOnRecordChanged(const TNotifyEvent& Value) { onRecordChanged_ = Value; }
+  TNotifyEvent GetOnEditingChanged() const { return onEditingChanged_; }
+  void SetOnEditingChanged(const TNotifyEvent& Value) { onEditingChanged_ = Value; }
+  TNotifyEvent GetOnUpdateData() const { return onUpdateData_; }
+  void SetOnUpdateData(const TNotifyEvent& Value) { onUpdateData_ = Value; }
+  TNotifyEvent GetOnActiveChanged() const { return onActiveChanged_; }
+  void SetOnActiveChanged(const TNotifyEvent& Value) { onActiveChanged_ = Value; }
   // One field name, or a ';'-separated list when set (before DataFieldName is given).
-  bool AllowFieldList = false;
+  bool GetAllowFieldList() const { return allowFieldList_; }
+  void SetAllowFieldList(bool Value) { allowFieldList_ = Value; }
 
   bool GetUnbound() const { return unbound_; }
   bool GetInEditState() const { return inEditState_; }
@@ -77,6 +84,9 @@ protected:
   void UpdateReadingOrder();
 
 private:
+  TComponent* ownerControl_ = nullptr;
+  TNotifyEvent onRecordChanged_, onEditingChanged_, onUpdateData_, onActiveChanged_;
+  bool allowFieldList_ = false;
   void Fire(const TNotifyEvent& Handler) {
     if (Handler) Handler(this);
   }

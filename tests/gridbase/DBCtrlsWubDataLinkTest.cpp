@@ -17,10 +17,10 @@ struct THandlerLog {
   void Update(TObject*) { ++Updates; }
   void Activate(TObject*) { ++Active; }
   void Attach(TFieldDataLinkWub& Link) {
-    Link.RecordChangedHandler = TNotifyEvent::Bind<&THandlerLog::Record>(this);
-    Link.EditingChangedHandler = TNotifyEvent::Bind<&THandlerLog::Edit>(this);
-    Link.UpdateDataHandler = TNotifyEvent::Bind<&THandlerLog::Update>(this);
-    Link.ActiveChangedHandler = TNotifyEvent::Bind<&THandlerLog::Activate>(this);
+    Link.SetOnRecordChanged(TNotifyEvent::Bind<&THandlerLog::Record>(this));
+    Link.SetOnEditingChanged(TNotifyEvent::Bind<&THandlerLog::Edit>(this));
+    Link.SetOnUpdateData(TNotifyEvent::Bind<&THandlerLog::Update>(this));
+    Link.SetOnActiveChanged(TNotifyEvent::Bind<&THandlerLog::Activate>(this));
   }
 };
 
@@ -148,10 +148,10 @@ TEST_F(FieldDataLinkWubTest, ChangesOfOtherFieldsLeaveThePendingValueAlone) {
 TEST_F(FieldDataLinkWubTest, PostingAsksTheOwnerForTheValueOnlyWhenModified) {
   Link.AssignDataSource(Source);
   Link.SetDataFieldName("name");
-  Link.UpdateDataHandler = TNotifyEvent::FromFunction([&](TObject*) {
+  Link.SetOnUpdateData(TNotifyEvent::FromFunction([&](TObject*) {
     ++Log.Updates;
     Link.WriteText("from owner");
-  });
+  }));
   Link.StartEditing();
   Q->Post();
   EXPECT_EQ(Log.Updates, 0);
@@ -184,7 +184,7 @@ TEST_F(FieldDataLinkWubTest, TextGoesInAsEditTextOrAsAMemoWholeText) {
 }
 
 TEST_F(FieldDataLinkWubTest, SeveralFieldsTakeArrayElementsAndNullClearsThemAll) {
-  Link.AllowFieldList = true;
+  Link.SetAllowFieldList(true);
   Link.AssignDataSource(Source);
   Link.SetDataFieldName("code;name");
   ASSERT_EQ(Link.GetLinkedFieldCount(), 2);
@@ -207,7 +207,7 @@ TEST_F(FieldDataLinkWubTest, UnknownFieldNamesRaiseTheFieldNotFoundError) {
   Link.AssignDataSource(Source);
   EXPECT_RAISES(Link.SetDataFieldName("nope"), EDatabaseError, "Field 'nope' not found");
   Link.SetDataFieldName("");
-  Link.AllowFieldList = true;
+  Link.SetAllowFieldList(true);
   EXPECT_RAISES(Link.SetDataFieldName("code;nope"), EDatabaseError, "Field 'nope' not found");
 }
 

@@ -370,7 +370,7 @@ TEST_F(DBEditWubTest, TheOwnersWindowIsMadeAgainWhenItsRightAlignmentDisagreesWi
   owner->SetBiDiMode(bdRightToLeft);
   Show();
   TFieldDataLinkWub link;
-  link.OwnerControl = owner;
+  link.SetOwnerControl(owner);
   link.AssignDataSource(Source);
   auto setRight = [&](bool Right) {
     LONG ex = GetWindowLong(owner->GetHandle(), GWL_EXSTYLE);
