@@ -71,7 +71,12 @@ extern TF_main* F_main;
 
 // A command (tool button, menu item, navigation-bar button) is available when the program has its
 // screen: it has a handler. Enabling a command that is not available leaves it disabled.
-template <class TCommand> bool IsCommandAvailable(const TCommand* Command) { return bool(Command->OnClick); }
+template <class TCommand> bool IsCommandAvailable(const TCommand* Command) {
+  // The navigation bar's buttons keep their handler behind GetOnClick, the class library's
+  // commands in their OnClick field.
+  if constexpr (requires { Command->GetOnClick(); }) return bool(Command->GetOnClick());
+  else return bool(Command->OnClick);
+}
 template <class TCommand> void SetCommandEnabled(TCommand* Command, bool Enabled) {
   Command->SetEnabled(Enabled && IsCommandAvailable(Command));
 }

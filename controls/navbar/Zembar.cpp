@@ -107,22 +107,22 @@ void TZembar::DescribePublished(TPublishedInfo& P) {
   // Painting takes the colour from Background.Color: not a property of its own here.
   P.Property("Color", &Z::GetColor, &Z::SetColor).Stored(false);
   P.Property("TabStop", &Z::GetTabStop, &Z::SetTabStop).Default(false);
-  P.Event("OnChange", &Z::OnChange);
-  P.Event("OnCanChange", &Z::OnCanChange);
-  P.Event("OnDrawCloseButton", &Z::OnDrawCloseButton);
-  P.Event("OnDrawHeaderButtons", &Z::OnDrawHeaderButtons);
-  P.Event("OnAfterDrawHeaderButtons", &Z::OnAfterDrawHeaderButtons);
-  P.Event("OnChangeViewStyle", &Z::OnChangeViewStyle);
-  P.Event("OnHide", &Z::OnHide);
-  P.Event("OnShow", &Z::OnShow);
-  P.Event("OnClose", [](Z* z) { return z->closeButton_->OnClose; },
-          [](Z* z, TNotifyEvent e) { z->closeButton_->OnClose = e; });
-  P.Event("OnAfterChangeStyle", &Z::OnAfterChangeStyle);
-  P.Event("OnEditorContextPopup", &Z::OnEditorContextPopup);
-  P.Event("OnDragAllowed", &Z::OnDragAllowed);
-  P.Event("OnDragOver", &Z::OnOleDragOver);
-  P.Event("OnDragEnter", &Z::OnOleDragEnter);
-  P.Event("OnDragDrop", &Z::OnOleDragDrop);
+  P.Event("OnChange", &Z::GetOnChange, &Z::SetOnChange);
+  P.Event("OnCanChange", &Z::GetOnCanChange, &Z::SetOnCanChange);
+  P.Event("OnDrawCloseButton", &Z::GetOnDrawCloseButton, &Z::SetOnDrawCloseButton);
+  P.Event("OnDrawHeaderButtons", &Z::GetOnDrawHeaderButtons, &Z::SetOnDrawHeaderButtons);
+  P.Event("OnAfterDrawHeaderButtons", &Z::GetOnAfterDrawHeaderButtons, &Z::SetOnAfterDrawHeaderButtons);
+  P.Event("OnChangeViewStyle", &Z::GetOnChangeViewStyle, &Z::SetOnChangeViewStyle);
+  P.Event("OnHide", &Z::GetOnHide, &Z::SetOnHide);
+  P.Event("OnShow", &Z::GetOnShow, &Z::SetOnShow);
+  P.Event("OnClose", [](Z* z) { return z->closeButton_->GetOnClose(); },
+          [](Z* z, TNotifyEvent e) { z->closeButton_->SetOnClose(e); });
+  P.Event("OnAfterChangeStyle", &Z::GetOnAfterChangeStyle, &Z::SetOnAfterChangeStyle);
+  P.Event("OnEditorContextPopup", &Z::GetOnEditorContextPopup, &Z::SetOnEditorContextPopup);
+  P.Event("OnDragAllowed", &Z::GetOnDragAllowed, &Z::SetOnDragAllowed);
+  P.Event("OnDragOver", &Z::GetOnOleDragOver, &Z::SetOnOleDragOver);
+  P.Event("OnDragEnter", &Z::GetOnOleDragEnter, &Z::SetOnOleDragEnter);
+  P.Event("OnDragDrop", &Z::GetOnOleDragDrop, &Z::SetOnOleDragDrop);
 }
 
 void TZembar::DescribeMessages(TMessageMapBuilder<TZembar>& M) {
@@ -348,14 +348,14 @@ void TZembar::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 // ---- events --------------------------------------------------------------------------------------
-void TZembar::DoChange(Integer OldIndex, Integer NewIndex) { OnChange(this, OldIndex, NewIndex); }
-void TZembar::DoCanChange(TfepHeader* NewHeader, bool& CanChange) { OnCanChange(this, NewHeader, CanChange); }
+void TZembar::DoChange(Integer OldIndex, Integer NewIndex) { onChange_(this, OldIndex, NewIndex); }
+void TZembar::DoCanChange(TfepHeader* NewHeader, bool& CanChange) { onCanChange_(this, NewHeader, CanChange); }
 void TZembar::DoChangeViewStyle(TfepViewStyle Old, TfepViewStyle New, bool& CanChange) {
-  OnChangeViewStyle(this, Old, New, CanChange);
+  onChangeViewStyle_(this, Old, New, CanChange);
 }
-void TZembar::DoShow() { OnShow(this); }
-void TZembar::DoHide() { OnHide(this); }
-void TZembar::DoClose() { closeButton_->OnClose(this); }
+void TZembar::DoShow() { onShow_(this); }
+void TZembar::DoHide() { onHide_(this); }
+void TZembar::DoClose() { closeButton_->GetOnClose()(this); }
 
 // ---- active header -------------------------------------------------------------------------------
 void TZembar::SetActiveHeader(TfepHeader* Value) {
@@ -382,7 +382,7 @@ void TZembar::SetActiveHeader(TfepHeader* Value) {
       StartSlide(Value);
   }
   // The change itself is complete before this returns; only the picture slides on the timer.
-  if (!designing && Value) Value->OnChange(Value);
+  if (!designing && Value) Value->GetOnChange()(Value);
   activeHeader_ = Value;
   if (activeHeader_) activeHeader_->SetCaptionState(2);
   EndUpdate();

@@ -270,10 +270,14 @@ public:
   Integer GetVisualState() const;
   void HideRects();
 
-  TNotifyEvent OnClick;
-  TfepEventBeforeDrawCommandButton OnBeforeDrawButton;
-  TfepEventDrawCommandButton OnDrawButton;
-  TfepEventAfterDrawCommandButton OnAfterDrawButton;
+  TNotifyEvent GetOnClick() const { return onClick_; }
+  void SetOnClick(const TNotifyEvent& Value) { onClick_ = Value; }
+  TfepEventBeforeDrawCommandButton GetOnBeforeDrawButton() const { return onBeforeDrawButton_; }
+  void SetOnBeforeDrawButton(const TfepEventBeforeDrawCommandButton& Value) { onBeforeDrawButton_ = Value; }
+  TfepEventDrawCommandButton GetOnDrawButton() const { return onDrawButton_; }
+  void SetOnDrawButton(const TfepEventDrawCommandButton& Value) { onDrawButton_ = Value; }
+  TfepEventAfterDrawCommandButton GetOnAfterDrawButton() const { return onAfterDrawButton_; }
+  void SetOnAfterDrawButton(const TfepEventAfterDrawCommandButton& Value) { onAfterDrawButton_ = Value; }
 
   // Reports a change to the bar, which repaints.
   void Changed();
@@ -285,6 +289,10 @@ protected:
   virtual TClass GetActionLinkClass() { return TfepButtonActionLink::StaticClass(); }
 
 private:
+  TNotifyEvent onClick_;
+  TfepEventBeforeDrawCommandButton onBeforeDrawButton_;
+  TfepEventDrawCommandButton onDrawButton_;
+  TfepEventAfterDrawCommandButton onAfterDrawButton_;
   template <class T> void Update(T& Field, const T& Value) {
     if (Field == Value) return;
     Field = Value;
@@ -438,13 +446,29 @@ public:
   Integer FirstVisibleIndex = 0;
   Integer LastFittingIndex = -1;
 
-  TNotifyEvent OnChange;
-  TfepEventCheckScroll OnCheckScroll;
-  TfepEventDrawHeader OnDrawHeaderButton, OnDrawHeaderBody, OnAfterDrawHeaderButton,
-      OnAfterDrawHeaderBody;
-  TfepEventDrawStatusButton OnDrawStatusButton;
+  TNotifyEvent GetOnChange() const { return onChange_; }
+  void SetOnChange(const TNotifyEvent& Value) { onChange_ = Value; }
+  TfepEventCheckScroll GetOnCheckScroll() const { return onCheckScroll_; }
+  void SetOnCheckScroll(const TfepEventCheckScroll& Value) { onCheckScroll_ = Value; }
+  TfepEventDrawHeader GetOnDrawHeaderButton() const { return onDrawHeaderButton_; }
+  void SetOnDrawHeaderButton(const TfepEventDrawHeader& Value) { onDrawHeaderButton_ = Value; }
+  TfepEventDrawHeader GetOnDrawHeaderBody() const { return onDrawHeaderBody_; }
+  void SetOnDrawHeaderBody(const TfepEventDrawHeader& Value) { onDrawHeaderBody_ = Value; }
+  TfepEventDrawHeader GetOnAfterDrawHeaderButton() const { return onAfterDrawHeaderButton_; }
+  void SetOnAfterDrawHeaderButton(const TfepEventDrawHeader& Value) { onAfterDrawHeaderButton_ = Value; }
+  TfepEventDrawHeader GetOnAfterDrawHeaderBody() const { return onAfterDrawHeaderBody_; }
+  void SetOnAfterDrawHeaderBody(const TfepEventDrawHeader& Value) { onAfterDrawHeaderBody_ = Value; }
+  TfepEventDrawStatusButton GetOnDrawStatusButton() const { return onDrawStatusButton_; }
+  void SetOnDrawStatusButton(const TfepEventDrawStatusButton& Value) { onDrawStatusButton_ = Value; }
 
 private:
+  TNotifyEvent onChange_;
+  TfepEventCheckScroll onCheckScroll_;
+  TfepEventDrawHeader onDrawHeaderButton_;
+  TfepEventDrawHeader onDrawHeaderBody_;
+  TfepEventDrawHeader onAfterDrawHeaderButton_;
+  TfepEventDrawHeader onAfterDrawHeaderBody_;
+  TfepEventDrawStatusButton onDrawStatusButton_;
   template <class T> void Update(T& Field, const T& Value) {
     if (Field == Value) return;
     Field = Value;
@@ -506,11 +530,13 @@ public:
   void SetVisible(bool Value);
   TfepHeader* GetHeader() const { return header_.get(); }
 
-  TNotifyEvent OnClose;
+  TNotifyEvent GetOnClose() const { return onClose_; }
+  void SetOnClose(const TNotifyEvent& Value) { onClose_ = Value; }
   TRect BoxRect = kfepHidden;
   Integer State = 0;
 
 private:
+  TNotifyEvent onClose_;
   template <class F> void Apply(F&& change);
   TZembar* bar_;
   std::unique_ptr<TfepHeader> header_;
@@ -637,19 +663,34 @@ public:
   virtual void SaveToStream(TStream* Stream);
 
   // ---- events ----
-  TfepEventHeaderChange OnChange;
-  TfepEventCanChangeHeader OnCanChange;
-  TfepEventDrawButton OnDrawCloseButton;
-  TfepEventDrawHeaderButtons OnDrawHeaderButtons, OnAfterDrawHeaderButtons;
-  TfepEventChangeViewStyle OnChangeViewStyle;
-  TNotifyEvent OnHide, OnShow;
-  TfepEventAfterChangeStyle OnAfterChangeStyle;
-  TContextPopupEvent OnEditorContextPopup;
-  TfepEventDragAllowed OnDragAllowed;
-  // Published as OnDragOver, OnDragEnter and OnDragDrop (the bar's own, over OLE drag and drop).
-  TfepEventDragOver OnOleDragOver;
-  TfepEventDragEnter OnOleDragEnter;
-  TfepEventDragDrop OnOleDragDrop;
+  TfepEventHeaderChange GetOnChange() const { return onChange_; }
+  void SetOnChange(const TfepEventHeaderChange& Value) { onChange_ = Value; }
+  TfepEventCanChangeHeader GetOnCanChange() const { return onCanChange_; }
+  void SetOnCanChange(const TfepEventCanChangeHeader& Value) { onCanChange_ = Value; }
+  TfepEventDrawButton GetOnDrawCloseButton() const { return onDrawCloseButton_; }
+  void SetOnDrawCloseButton(const TfepEventDrawButton& Value) { onDrawCloseButton_ = Value; }
+  TfepEventDrawHeaderButtons GetOnDrawHeaderButtons() const { return onDrawHeaderButtons_; }
+  void SetOnDrawHeaderButtons(const TfepEventDrawHeaderButtons& Value) { onDrawHeaderButtons_ = Value; }
+  TfepEventDrawHeaderButtons GetOnAfterDrawHeaderButtons() const { return onAfterDrawHeaderButtons_; }
+  void SetOnAfterDrawHeaderButtons(const TfepEventDrawHeaderButtons& Value) { onAfterDrawHeaderButtons_ = Value; }
+  TfepEventChangeViewStyle GetOnChangeViewStyle() const { return onChangeViewStyle_; }
+  void SetOnChangeViewStyle(const TfepEventChangeViewStyle& Value) { onChangeViewStyle_ = Value; }
+  TNotifyEvent GetOnHide() const { return onHide_; }
+  void SetOnHide(const TNotifyEvent& Value) { onHide_ = Value; }
+  TNotifyEvent GetOnShow() const { return onShow_; }
+  void SetOnShow(const TNotifyEvent& Value) { onShow_ = Value; }
+  TfepEventAfterChangeStyle GetOnAfterChangeStyle() const { return onAfterChangeStyle_; }
+  void SetOnAfterChangeStyle(const TfepEventAfterChangeStyle& Value) { onAfterChangeStyle_ = Value; }
+  TContextPopupEvent GetOnEditorContextPopup() const { return onEditorContextPopup_; }
+  void SetOnEditorContextPopup(const TContextPopupEvent& Value) { onEditorContextPopup_ = Value; }
+  TfepEventDragAllowed GetOnDragAllowed() const { return onDragAllowed_; }
+  void SetOnDragAllowed(const TfepEventDragAllowed& Value) { onDragAllowed_ = Value; }
+  TfepEventDragOver GetOnOleDragOver() const { return onOleDragOver_; }
+  void SetOnOleDragOver(const TfepEventDragOver& Value) { onOleDragOver_ = Value; }
+  TfepEventDragEnter GetOnOleDragEnter() const { return onOleDragEnter_; }
+  void SetOnOleDragEnter(const TfepEventDragEnter& Value) { onOleDragEnter_ = Value; }
+  TfepEventDragDrop GetOnOleDragDrop() const { return onOleDragDrop_; }
+  void SetOnOleDragDrop(const TfepEventDragDrop& Value) { onOleDragDrop_ = Value; }
 
   // ---- drag and drop (ZembarDragDrop.cpp) ----
   // The bar of this process with that identity, while it lives; nil for any other value.
@@ -746,6 +787,20 @@ protected:
   void CMDrag(TMessage& Message);
 
 private:
+  TfepEventHeaderChange onChange_;
+  TfepEventCanChangeHeader onCanChange_;
+  TfepEventDrawButton onDrawCloseButton_;
+  TfepEventDrawHeaderButtons onDrawHeaderButtons_;
+  TfepEventDrawHeaderButtons onAfterDrawHeaderButtons_;
+  TfepEventChangeViewStyle onChangeViewStyle_;
+  TNotifyEvent onHide_;
+  TNotifyEvent onShow_;
+  TfepEventAfterChangeStyle onAfterChangeStyle_;
+  TContextPopupEvent onEditorContextPopup_;
+  TfepEventDragAllowed onDragAllowed_;
+  TfepEventDragOver onOleDragOver_;
+  TfepEventDragEnter onOleDragEnter_;
+  TfepEventDragDrop onOleDragDrop_;
   friend class TfepHeader;
   friend class TfepButton;
   template <class T> void UpdateAndRedraw(T& Field, const T& Value) {

@@ -272,7 +272,7 @@ void TZembar::RegisterDropTarget(bool Register) {
 
 bool TZembar::DoDragAllowed(TfepButton* Button) {
   bool allowed = true;
-  OnDragAllowed(this, Button, allowed);
+  onDragAllowed_(this, Button, allowed);
   return allowed;
 }
 
@@ -358,9 +358,9 @@ HRESULT TZembar::OleDragEnter(IDataObject* DataObject, DWORD Keys, DWORD& Effect
     Integer effect = Integer(GetDropEffect(source, shift, Effect));
     bool accept = true;
     std::shared_ptr<bool> alive = alive_;
-    OnOleDragEnter(this, DataObject, source, shift, dsDragEnter, p, dropMode_, effect, accept);
+    onOleDragEnter_(this, DataObject, source, shift, dsDragEnter, p, dropMode_, effect, accept);
     if (!*alive) return E_UNEXPECTED;  // a handler destroyed the bar
-    OnOleDragOver(this, source, shift, dsDragEnter, p, dropMode_, effect, accept);
+    onOleDragOver_(this, source, shift, dsDragEnter, p, dropMode_, effect, accept);
     if (!*alive) return E_UNEXPECTED;
     dropAccepted_ = accept;
     Effect = accept ? DWORD(effect) : DROPEFFECT_NONE;
@@ -393,7 +393,7 @@ HRESULT TZembar::OleDragOver(TObject* Source, DWORD Keys, DWORD& Effect, POINT P
     if (dropTargetButton_) Redraw();
     Integer effect = Integer(GetDropEffect(Source, shift, Effect));
     std::shared_ptr<bool> alive = alive_;
-    OnOleDragOver(this, Source, shift, State, p, dropMode_, effect, accept);
+    onOleDragOver_(this, Source, shift, State, p, dropMode_, effect, accept);
     if (!*alive) return E_UNEXPECTED;  // a handler destroyed the bar
     dropAccepted_ = accept;
     Effect = accept ? DWORD(effect) : DROPEFFECT_NONE;
@@ -418,7 +418,7 @@ bool TZembar::OleDragLeave() {
   bool accept = false;
   Integer effect = DROPEFFECT_NONE;
   std::shared_ptr<bool> alive = alive_;
-  OnOleDragOver(this, nullptr, {}, dsDragLeave, TPoint(), dropMode_, effect, accept);
+  onOleDragOver_(this, nullptr, {}, dsDragLeave, TPoint(), dropMode_, effect, accept);
   if (*alive) dropAccepted_ = accept;
   return accept;
 }
@@ -444,9 +444,9 @@ HRESULT TZembar::OleDrop(IDataObject* DataObject, DWORD Keys, DWORD& Effect, POI
       Integer kind = dropTargetButton_ ? dropTargetButton_->DropMarkKind : 1;
       if (InternalDrop(DataObject, dropTargetButton_, kind, Effect)) return E_FAIL;
     }
-    if (!OnOleDragDrop) return E_FAIL;
+    if (!onOleDragDrop_) return E_FAIL;
     Integer effect = Integer(Effect);
-    OnOleDragDrop(this, source, DataObject, formats, shift, p, effect, dropMode_);
+    onOleDragDrop_(this, source, DataObject, formats, shift, p, effect, dropMode_);
     Effect = DWORD(effect);
     return S_OK;
   } catch (...) {
@@ -621,7 +621,7 @@ void TZembar::CMDrag(TMessage& Message) {
       dropTargetButton_ = savedDropTargetButton_;
       TPoint p = ScreenToClient(rec->Pos);
       Integer effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
-      OnOleDragDrop(this, rec->Source, nullptr, {}, ShiftOfKeys(keys), p, effect, dropMode_);
+      onOleDragDrop_(this, rec->Source, nullptr, {}, ShiftOfKeys(keys), p, effect, dropMode_);
       EndDragOver();
       break;
     }

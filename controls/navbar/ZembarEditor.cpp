@@ -127,7 +127,7 @@ void TfepInplaceEdit::DoContextPopup(const TPoint& MousePos, bool& Handled) {
   auto* bar = dynamic_cast<TZembar*>(GetParent());
   if (!bar || !Settings) return TCustomEdit::DoContextPopup(MousePos, Handled);
   Handled = false;
-  bar->OnEditorContextPopup(Settings, TPoint(MousePos.X + GetLeft(), MousePos.Y + GetTop()), Handled);
+  bar->GetOnEditorContextPopup()(Settings, TPoint(MousePos.X + GetLeft(), MousePos.Y + GetTop()), Handled);
 }
 
 // ==== TfepInplaceEditor =============================================================================
@@ -151,7 +151,7 @@ void TfepInplaceEditor::DescribePublished(TPublishedInfo& P) {
   P.Property("Font", &S::GetFont, &S::SetFont);
   P.Property("WordWrap", &S::GetWordWrap, &S::SetWordWrap).NoDefault();
   P.Property("PopupMenu", &S::GetPopupMenu, &S::SetPopupMenu);
-  P.Event("OnChange", &S::OnChange);
+  P.Event("OnChange", &S::GetOnChange, &S::SetOnChange);
 }
 
 void TfepInplaceEditor::Assign(TPersistent* Source) {
@@ -162,7 +162,7 @@ void TfepInplaceEditor::Assign(TPersistent* Source) {
   edit_->SetBorderColor(s->edit_->GetBorderColor());
   edit_->SetShowBorder(s->edit_->GetShowBorder());
   edit_->OnChange(edit_);
-  OnChange(this);
+  onChange_(this);
 }
 
 void TfepInplaceEditor::EndEdit(bool Cancel) {
@@ -173,7 +173,7 @@ void TfepInplaceEditor::EndEdit(bool Cancel) {
     String text = edit_->GetText();
     if (TargetIsHeader) static_cast<TfepHeader*>(Target)->SetCaption(text);
     else static_cast<TfepButton*>(Target)->SetCaption(text);
-    OnChange(this);
+    onChange_(this);
   }
   edit_->Hide();
   Target = nullptr;

@@ -79,9 +79,11 @@ public:
   TObject* Target = nullptr;
   bool TargetIsHeader = false;
   bool Editing = false;
-  TNotifyEvent OnChange;
+  TNotifyEvent GetOnChange() const { return onChange_; }
+  void SetOnChange(const TNotifyEvent& Value) { onChange_ = Value; }
 
 private:
+  TNotifyEvent onChange_;
   TZembar* bar_;
   TfepInplaceEdit* edit_;
 };

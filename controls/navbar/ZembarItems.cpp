@@ -74,7 +74,7 @@ bool TfepButtonActionLink::IsVisibleLinked() {
   return IsCustomAction() && client_->GetVisible() == CustomAction()->GetVisible();
 }
 bool TfepButtonActionLink::IsOnExecuteLinked() {
-  return GetAction() && client_->OnClick == GetAction()->GetOnExecute();
+  return GetAction() && client_->GetOnClick() == GetAction()->GetOnExecute();
 }
 void TfepButtonActionLink::SetCaption(const String& Value) {
   if (IsCaptionLinked()) client_->SetCaption(Value);
@@ -95,7 +95,7 @@ void TfepButtonActionLink::SetVisible(bool Value) {
   if (IsVisibleLinked()) client_->SetVisible(Value);
 }
 void TfepButtonActionLink::SetOnExecute(const TNotifyEvent& Value) {
-  if (IsOnExecuteLinked()) client_->OnClick = Value;
+  if (IsOnExecuteLinked()) client_->SetOnClick(Value);
 }
 
 // ==== TfepButtons ===================================================================================
@@ -156,10 +156,10 @@ void TfepButton::DescribePublished(TPublishedInfo& P) {
   P.Property("Visible", &B::GetVisible, &B::SetVisible).NoDefault();
   P.Property("Width", &B::GetWidth, &B::SetWidth).Default(Word(20));
   P.Property("WordWrap", &B::GetWordWrap, &B::SetWordWrap).Default(false);
-  P.Event("OnClick", &B::OnClick);
-  P.Event("OnBeforeDrawButton", &B::OnBeforeDrawButton);
-  P.Event("OnDrawButton", &B::OnDrawButton);
-  P.Event("OnAfterDrawButton", &B::OnAfterDrawButton);
+  P.Event("OnClick", &B::GetOnClick, &B::SetOnClick);
+  P.Event("OnBeforeDrawButton", &B::GetOnBeforeDrawButton, &B::SetOnBeforeDrawButton);
+  P.Event("OnDrawButton", &B::GetOnDrawButton, &B::SetOnDrawButton);
+  P.Event("OnAfterDrawButton", &B::GetOnAfterDrawButton, &B::SetOnAfterDrawButton);
 }
 
 void TfepButton::Changed() {
@@ -255,10 +255,10 @@ void TfepButton::Assign(TPersistent* Source) {
   SetVisible(s->visible_);
   SetWidth(s->width_);
   SetWordWrap(s->wordWrap_);
-  OnAfterDrawButton = s->OnAfterDrawButton;
-  OnBeforeDrawButton = s->OnBeforeDrawButton;
-  OnClick = s->OnClick;
-  OnDrawButton = s->OnDrawButton;
+  onAfterDrawButton_ = s->onAfterDrawButton_;
+  onBeforeDrawButton_ = s->onBeforeDrawButton_;
+  onClick_ = s->onClick_;
+  onDrawButton_ = s->onDrawButton_;
   Changed();
 }
 
@@ -340,7 +340,7 @@ void TfepButton::ActionChange(TObject* Sender, bool CheckDefaults) {
   if (!CheckDefaults || hint_.empty()) SetHint(a->GetHint());
   if (!CheckDefaults || imageIndex_ == -1) SetImageIndex(a->GetImageIndex());
   if (!CheckDefaults || visible_) SetVisible(a->GetVisible());
-  if (!CheckDefaults || !OnClick) OnClick = a->GetOnExecute();
+  if (!CheckDefaults || !onClick_) onClick_ = a->GetOnExecute();
 }
 
 void TfepButton::StepCheckState() {
@@ -352,9 +352,9 @@ void TfepButton::Click() {
   if (!enabled_) return;
   StopAlert();
   TBasicAction* action = GetAction();
-  if (OnClick && action && !(OnClick == action->GetOnExecute())) OnClick(this);
+  if (onClick_ && action && !(onClick_ == action->GetOnExecute())) onClick_(this);
   else if (actionLink_) actionLink_->Execute();
-  else OnClick(this);
+  else onClick_(this);
 }
 
 void TfepButton::StopAlert() {
@@ -438,14 +438,14 @@ void TfepHeader::DescribePublished(TPublishedInfo& P) {
   P.Property("SelectedIndex", &H::GetSelectedIndex, &H::SetSelectedIndex).Default(-1);
   P.Property("Spacing", &H::GetSpacing, &H::SetSpacing).Default(Word(2));
   P.Property("Visible", &H::GetVisible, &H::SetVisible).Default(true);
-  P.Event("OnChange", &H::OnChange);
+  P.Event("OnChange", &H::GetOnChange, &H::SetOnChange);
   P.Event("OnChangeParameter", &H::GetOnChangeParameter, &H::SetOnChangeParameter);
-  P.Event("OnCheckScroll", &H::OnCheckScroll);
-  P.Event("OnDrawHeaderButton", &H::OnDrawHeaderButton);
-  P.Event("OnDrawHeaderBody", &H::OnDrawHeaderBody);
-  P.Event("OnAfterDrawHeaderButton", &H::OnAfterDrawHeaderButton);
-  P.Event("OnAfterDrawHeaderBody", &H::OnAfterDrawHeaderBody);
-  P.Event("OnDrawStatusButton", &H::OnDrawStatusButton);
+  P.Event("OnCheckScroll", &H::GetOnCheckScroll, &H::SetOnCheckScroll);
+  P.Event("OnDrawHeaderButton", &H::GetOnDrawHeaderButton, &H::SetOnDrawHeaderButton);
+  P.Event("OnDrawHeaderBody", &H::GetOnDrawHeaderBody, &H::SetOnDrawHeaderBody);
+  P.Event("OnAfterDrawHeaderButton", &H::GetOnAfterDrawHeaderButton, &H::SetOnAfterDrawHeaderButton);
+  P.Event("OnAfterDrawHeaderBody", &H::GetOnAfterDrawHeaderBody, &H::SetOnAfterDrawHeaderBody);
+  P.Event("OnDrawStatusButton", &H::GetOnDrawStatusButton, &H::SetOnDrawStatusButton);
 }
 
 void TfepHeader::Changed() { onChangeParameter_(this); }
@@ -533,7 +533,7 @@ void TfepHeader::Assign(TPersistent* Source) {
   transparent_ = s->transparent_;
   spacing_ = s->spacing_;
   visible_ = s->visible_;
-  OnChange(this);
+  onChange_(this);
 }
 
 TfepButton* TfepHeader::GetButtonByIndex(Integer Index) const {
@@ -651,7 +651,7 @@ void TfepCloseButton::DescribePublished(TPublishedInfo& P) {
   P.Property("Margin", &C::GetMargin, &C::SetMargin).NoDefault();
   P.Property("Transparent", &C::GetTransparent, &C::SetTransparent).NoDefault();
   P.Property("Visible", &C::GetVisible, &C::SetVisible).Default(false);
-  P.Event("OnClose", &C::OnClose);
+  P.Event("OnClose", &C::GetOnClose, &C::SetOnClose);
 }
 
 template <class F> void TfepCloseButton::Apply(F&& change) {

@@ -258,11 +258,11 @@ void PaintButton(TZembar* Bar, TfepButton* B, TBitmap* Bitmap, TRect& R, Integer
       C->GetBrush()->SetColor(B->GetColor());
       C->FillRect(B->ButtonRect);
     }
-    B->OnBeforeDrawButton(B, C, B->ButtonRect, B->FocusRect, B->ImageRect, B->LabelRect);
+    B->GetOnBeforeDrawButton()(B, C, B->ButtonRect, B->FocusRect, B->ImageRect, B->LabelRect);
     Integer state = B->GetVisualState();
     TfepButtonView view = B->GetActiveView();
-    if (B->OnDrawButton) {
-      B->OnDrawButton(B, C, view, TfepButtonState(state), B->ImageRect, B->LabelRect);
+    if (B->GetOnDrawButton()) {
+      B->GetOnDrawButton()(B, C, view, TfepButtonState(state), B->ImageRect, B->LabelRect);
     } else {
       bool pressed = state == 1;
       bool xp = view == bvWindows2000 || view == bvWindowsXP;
@@ -273,7 +273,7 @@ void PaintButton(TZembar* Bar, TfepButton* B, TBitmap* Bitmap, TRect& R, Integer
       bool underline = view == bvExplorer && (state == 1 || state == 2);
       DrawCaption(B, C, shift, underline);
     }
-    B->OnAfterDrawButton(B, C, B->ImageRect, B->LabelRect);
+    B->GetOnAfterDrawButton()(B, C, B->ImageRect, B->LabelRect);
     if (B->AlertPhase && B->GetVisualState() == 0) fepBlend(Bitmap, B->ButtonRect, 50, Bar->GetAlertColor());
   }
   if (R.Top < B->ButtonRect.Bottom) R.Top = B->ButtonRect.Bottom + B->GetActiveSettings()->GetDistance();
@@ -300,7 +300,7 @@ void LayoutButtons(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, const TRect& B)
 
 // ---- headers ----
 void DrawStatusButton(TfepHeader* H, TCanvas* C) {
-  if (H->OnDrawStatusButton) return H->OnDrawStatusButton(H, C, H->StatusRect, H->GetHeaderState());
+  if (H->GetOnDrawStatusButton()) return H->GetOnDrawStatusButton()(H, C, H->StatusRect, H->GetHeaderState());
   TfepStatusButton* sb = H->GetActiveSettings()->GetStatusButton();
   TRect r = H->StatusRect;
   C->GetBrush()->SetColor(sb->GetColor(2));
@@ -376,8 +376,8 @@ void DrawHeaderCaption(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, TRect R) {
   C->GetBrush()->SetColor(s->GetColor());
   C->GetBrush()->SetStyle(bsSolid);
   C->GetPen()->SetColor(clBtnFace);
-  if (H->OnDrawHeaderButton) {
-    H->OnDrawHeaderButton(H, C, R);
+  if (H->GetOnDrawHeaderButton()) {
+    H->GetOnDrawHeaderButton()(H, C, R);
   } else {
     if (!H->IsEnabled()) H->SetCaptionState(3);
     else if (H->GetCaptionState() == 3) H->SetCaptionState(0);
@@ -419,14 +419,14 @@ void DrawHeaderCaption(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, TRect R) {
     InflateRect(inner, -1, -1);
     DrawCaptionContent(Bar, H, C, inner, down ? 1 : 0);
   }
-  H->OnAfterDrawHeaderButton(H, C, R);
+  H->GetOnAfterDrawHeaderButton()(H, C, R);
 }
 
 void DrawHeaderBody(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, const TRect& R) {
   if (R.Bottom < R.Top || R.GetWidth() <= 0) return;
   if (!Bar->IsSliding()) H->BodyRect = R;
   TCanvas* C = Bitmap->GetCanvas();
-  if (H->OnDrawHeaderBody) H->OnDrawHeaderBody(H, C, R);
+  if (H->GetOnDrawHeaderBody()) H->GetOnDrawHeaderBody()(H, C, R);
   else H->GetBackground()->Paint(Bitmap, R);
   H->GetGlyph()->Draw(C, R);
   TPen* pen = H->GetActiveSettings()->GetHeaderPen();
@@ -438,7 +438,7 @@ void DrawHeaderBody(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, const TRect& R
     C->Rectangle(R.Left + in, R.Top + in, R.Right - in + even, R.Bottom - in + even);
     C->GetBrush()->SetStyle(bsSolid);
   }
-  H->OnAfterDrawHeaderBody(H, C, R);
+  H->GetOnAfterDrawHeaderBody()(H, C, R);
   LayoutButtons(Bar, H, Bitmap, R);
   TfepButton* target = Bar->GetDropTargetButton();
   if (target && target->GetHeader() == H && target->ButtonRect != kfepHidden)
@@ -596,9 +596,9 @@ void TZembar::PlaceHeaders(TCanvas* C, TRect& A, Integer S) {
     if (caption.Right < caption.Left) caption.Left = caption.Right = -10000;
     if (sliding) caption = h->CaptionRect;
     if (caption.Top > L) {
-      if (OnDrawHeaderButtons) OnDrawHeaderButtons(this, C, caption, GetActiveIndex());
+      if (onDrawHeaderButtons_) onDrawHeaderButtons_(this, C, caption, GetActiveIndex());
       else DrawHeaderCaption(this, h, bitmap, caption);
-      OnAfterDrawHeaderButtons(this, C, caption, GetActiveIndex());
+      onAfterDrawHeaderButtons_(this, C, caption, GetActiveIndex());
     } else {
       h->CaptionRect = caption;
     }
@@ -720,7 +720,7 @@ void TZembar::PaintCloseHeader(TCanvas* C) {
   }
   closeButton_->BoxRect = box;
   Integer state = closeButton_->State;
-  if (OnDrawCloseButton) return OnDrawCloseButton(this, C, box, TfepButtonState(state));
+  if (onDrawCloseButton_) return onDrawCloseButton_(this, C, box, TfepButtonState(state));
   if (state != 0) Edge(C, box, state == 2 ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT);
   C->GetPen()->SetColor(clBlack);
   C->GetPen()->SetWidth(2);

@@ -203,7 +203,7 @@ void TZembar::SetPreSet(TfepPreSet Value) {
       TransparentHeaders(this, 150);
       break;
   }
-  OnAfterChangeStyle(this, Value);
+  onAfterChangeStyle_(this, Value);
   EndUpdate();
 }
 

@@ -52,7 +52,7 @@ void MainWindowTest::MakeEveryCommandAvailable() {
   }
   for (Integer h = 0; h < 2; ++h)
     for (Integer b = 0; TfepButton* button = F_main->Zembar1->GetHeaderByIndex(h)->GetButtonByIndex(b); ++b) {
-      button->OnClick = handler;
+      button->SetOnClick(handler);
       button->SetEnabled(true);
     }
 }

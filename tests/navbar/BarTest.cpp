@@ -10,16 +10,16 @@ namespace {
 struct EventLog {
   std::vector<String> Lines;
   void Watch(TZembar* Bar) {
-    Bar->OnCanChange = TfepEventCanChangeHeader::FromFunction([this](TObject*, TfepHeader* h, bool&) {
+    Bar->SetOnCanChange(TfepEventCanChangeHeader::FromFunction([this](TObject*, TfepHeader* h, bool&) {
       Lines.push_back("can " + String(h ? h->GetCaption() : "nil"));
-    });
-    Bar->OnChange = TfepEventHeaderChange::FromFunction([this](TObject*, Integer o, Integer n) {
+    }));
+    Bar->SetOnChange(TfepEventHeaderChange::FromFunction([this](TObject*, Integer o, Integer n) {
       Lines.push_back("change " + IntToStr(o) + " " + IntToStr(n));
-    });
+    }));
     for (Integer i = 0; i < Bar->GetHeaderCount(); ++i)
-      Bar->GetHeader(i)->OnChange = TNotifyEvent::FromFunction([this](TObject* s) {
+      Bar->GetHeader(i)->SetOnChange(TNotifyEvent::FromFunction([this](TObject* s) {
         Lines.push_back("header " + static_cast<TfepHeader*>(s)->GetCaption());
-      });
+      }));
   }
 };
 
@@ -75,7 +75,7 @@ TEST_F(NavbarTest, SaveAndLoadKeepHeadersButtonsSettingsAndTheActiveHeader) {
   auto* copy = new TZembar(Form);
   copy->SetName("Copy");
   EventLog log;
-  copy->OnChange = TfepEventHeaderChange::FromFunction([&](TObject*, Integer, Integer) { log.Lines.push_back("change"); });
+  copy->SetOnChange(TfepEventHeaderChange::FromFunction([&](TObject*, Integer, Integer) { log.Lines.push_back("change"); }));
   stream.SetPosition(0);
   copy->LoadFromStream(&stream);
   EXPECT_EQ(copy->GetName(), "Copy");
@@ -130,11 +130,11 @@ TEST_F(NavbarTest, ActiveHeaderChangeAsksAndTells) {
   EXPECT_EQ(log.Lines, (std::vector<String>{"can 外协系统", "change 1 1", "header 外协系统", "can 基础数据",
                                             "change 1 0", "header 基础数据", "can nil", "change 0 -1"}));
   log.Lines.clear();
-  bar->OnCanChange = TfepEventCanChangeHeader::FromFunction([](TObject*, TfepHeader*, bool& can) { can = false; });
+  bar->SetOnCanChange(TfepEventCanChangeHeader::FromFunction([](TObject*, TfepHeader*, bool& can) { can = false; }));
   bar->SetActiveHeader(bar->GetHeader(1));
   EXPECT_EQ(bar->GetActiveHeader(), nullptr);
   EXPECT_TRUE(log.Lines.empty());
-  bar->OnCanChange = {};
+  bar->SetOnCanChange({});
   bar->GetHeader(1)->SetEnabled(false);
   bar->SetActiveHeader(bar->GetHeader(1));
   EXPECT_EQ(bar->GetActiveHeader(), nullptr);

@@ -275,13 +275,13 @@ TEST_F(NavbarTest, AButtonFromAnotherBarReachesTheDropEventUnmoved) {
   other->SetActiveHeader(h);
   ShowForm();
   std::vector<Integer> effects;
-  bar->OnOleDragDrop = TfepEventDragDrop::FromFunction(
+  bar->SetOnOleDragDrop(TfepEventDragDrop::FromFunction(
       [&](TZembar*, TObject* source, IDataObject*, const std::vector<Word>& formats, TShiftState, TPoint,
           Integer& effect, TfepDropMode) {
         EXPECT_EQ(source, other);
         EXPECT_EQ(formats.size(), 2u);
         effects.push_back(effect);
-      });
+      }));
   TRect from = h->GetButton(0)->ButtonRect;
   TPoint start = other->ClientToScreen(Centre(from));
   TPoint target = bar->ClientToScreen(Centre(bar->GetHeader(1)->GetButton(0)->ButtonRect));
@@ -298,20 +298,20 @@ TEST_F(NavbarTest, AButtonOrBarDestroyedDuringItsOwnDragEndsTheDragSafely) {
   ShowForm();
   TfepHeader* h = bar->GetHeader(1);
   bool deleted = false;
-  bar->OnOleDragOver = TfepEventDragOver::FromFunction(
+  bar->SetOnOleDragOver(TfepEventDragOver::FromFunction(
       [&](TZembar*, TObject*, TShiftState, TDragState, TPoint, TfepDropMode, Integer&, bool&) {
         if (!deleted) h->DeleteButton(h->GetButton(0)), deleted = true;
-      });
+      }));
   TRect first = h->GetButton(0)->ButtonRect, last = h->GetButton(2)->ButtonRect;
   Drag(bar->GetHandle(), {Centre(first).X, Centre(first).Y}, {Centre(last).X, last.Bottom - 3}, 8);
   PumpMessages();
   EXPECT_EQ(Captions(h), (std::vector<String>{"选择查询", "到货查询"}));
   // The bar itself goes while a drag of its own is over it.
   TRect second = h->GetButton(0)->ButtonRect;
-  bar->OnOleDragOver = TfepEventDragOver::FromFunction(
+  bar->SetOnOleDragOver(TfepEventDragOver::FromFunction(
       [&](TZembar* sender, TObject*, TShiftState, TDragState, TPoint, TfepDropMode, Integer&, bool&) {
         if (Form->Zembar1) delete sender;
-      });
+      }));
   Drag(Form->GetHandle(), {Centre(second).X, Centre(second).Y}, {Centre(second).X, second.Bottom + 40}, 8);
   PumpMessages();
   EXPECT_EQ(Form->Zembar1, nullptr);
@@ -326,12 +326,12 @@ TEST_F(NavbarTest, TheClassLibrarysOwnDragReachesTheDropEvent) {
   ShowForm();
   std::vector<bool> fromDragObject;
   std::vector<bool> hadData;
-  bar->OnOleDragDrop = TfepEventDragDrop::FromFunction(
+  bar->SetOnOleDragDrop(TfepEventDragDrop::FromFunction(
       [&](TZembar*, TObject* source, IDataObject* data, const std::vector<Word>& formats, TShiftState, TPoint,
           Integer&, TfepDropMode) {
         fromDragObject.push_back(dynamic_cast<TDragObject*>(source) != nullptr);
         hadData.push_back(data != nullptr || !formats.empty());
-      });
+      }));
   TPoint target = Centre(bar->GetHeader(1)->GetButton(1)->ButtonRect);
   Drag(Form->GetHandle(), {170, 120}, {target.X, target.Y}, 8);
   PumpMessages();

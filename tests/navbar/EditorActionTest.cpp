@@ -23,7 +23,7 @@ TEST_F(NavbarTest, CaptionEditorAppliesOnEnterAndCancelsOnEscape) {
   TZembar* bar = MainWindowBar();
   ShowForm();
   int changes = 0;
-  bar->GetInplaceEditor()->OnChange = TNotifyEvent::FromFunction([&](TObject*) { ++changes; });
+  bar->GetInplaceEditor()->SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { ++changes; }));
   EditFirstCaption(bar, "Cancelled");
   EXPECT_TRUE(bar->IsEditing());
   AppKey(VK_ESCAPE);
@@ -50,7 +50,7 @@ TEST_F(NavbarTest, ButtonsFollowTheirActions) {
   int executed = 0;
   action->SetOnExecute(TNotifyEvent::FromFunction([&](TObject*) { ++executed; }));
   TfepButton* b = bar->GetHeader(1)->GetButton(0);
-  b->OnClick = {};
+  b->SetOnClick({});
   b->SetAction(action);
   EXPECT_EQ(b->GetCaption(), "Orders");  // a loaded bar's button takes every value
   EXPECT_EQ(b->GetHint(), "New order");

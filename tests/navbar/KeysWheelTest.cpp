@@ -9,7 +9,7 @@ TEST_F(NavbarTest, PageKeysHomeAndEndChooseTheHeader) {
   ShowForm();
   bar->SetFocus();
   std::vector<Integer> changes;
-  bar->OnChange = TfepEventHeaderChange::FromFunction([&](TObject*, Integer, Integer n) { changes.push_back(n); });
+  bar->SetOnChange(TfepEventHeaderChange::FromFunction([&](TObject*, Integer, Integer n) { changes.push_back(n); }));
   struct Case {
     int Key;
     Integer Active;

@@ -153,7 +153,7 @@ TEST_F(NavbarTest, DesignersHitTestTracksAndActsWithoutTakingTheMessage) {
   }
   bar->SetParent(Form);
   Integer changes = 0;
-  bar->OnChange = TfepEventHeaderChange::FromFunction([&](TObject*, Integer, Integer) { ++changes; });
+  bar->SetOnChange(TfepEventHeaderChange::FromFunction([&](TObject*, Integer, Integer) { ++changes; }));
   bar->SetActiveHeader(bar->GetHeader(1));
   PumpMessages();
   bar->Design();

@@ -35,7 +35,7 @@ TEST_F(NavbarTest, SingleOpenLayoutPutsLaterHeadersAtTheBottom) {
 
 TEST_F(NavbarTest, PressingOffAButtonAndReleasingDoesNotClick) {
   TZembar* bar = MainWindowBar();
-  bar->OnDragAllowed = TfepEventDragAllowed::FromFunction([](TZembar*, TfepButton*, bool& allowed) { allowed = false; });
+  bar->SetOnDragAllowed(TfepEventDragAllowed::FromFunction([](TZembar*, TfepButton*, bool& allowed) { allowed = false; }));
   ShowForm();
   TRect r = bar->GetHeader(1)->GetButton(0)->ButtonRect;
   HWND w = bar->GetHandle();
@@ -60,11 +60,11 @@ TEST_F(NavbarTest, HeaderChangeIsMadeAtOnceWhileItsPictureSlidesByTimer) {
   PumpMessages();
   bar->SetHeaderScrollType(TfepHeaderScrollType::stLinear);
   std::vector<String> events;
-  bar->OnChange = TfepEventHeaderChange::FromFunction([&](TObject*, Integer o, Integer n) {
+  bar->SetOnChange(TfepEventHeaderChange::FromFunction([&](TObject*, Integer o, Integer n) {
     events.push_back(IntToStr(o) + ">" + IntToStr(n));
-  });
+  }));
   TfepHeader* first = bar->GetHeader(0);
-  first->OnChange = TNotifyEvent::FromFunction([&](TObject*) { events.push_back("header 0"); });
+  first->SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { events.push_back("header 0"); }));
   bar->SetActiveHeader(first);
   // The change and its events are complete when the call returns; only the picture slides.
   EXPECT_EQ(bar->GetActiveHeader(), first);

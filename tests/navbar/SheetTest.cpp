@@ -99,7 +99,7 @@ TEST_F(NavbarTest, PresetsRestyleExistingHeadersOnlyAndAreNotStored) {
   TZembar bar(nullptr);
   auto* before = static_cast<TfepHeader*>(bar.GetHeaders()->Add());
   int styles = 0;
-  bar.OnAfterChangeStyle = TfepEventAfterChangeStyle::FromFunction([&](TObject*, TfepPreSet) { ++styles; });
+  bar.SetOnAfterChangeStyle(TfepEventAfterChangeStyle::FromFunction([&](TObject*, TfepPreSet) { ++styles; }));
   bar.SetPreSet(psExplorerBar);
   auto* after = static_cast<TfepHeader*>(bar.GetHeaders()->Add());
   EXPECT_EQ(before->GetBackground()->GetStyle(), btTransparent);
