@@ -36,8 +36,8 @@ void TQorCustomButton::DescribePublished(TPublishedInfo& P) {
   P.Property("TextShadowDepth", &B::GetTextShadowDepth, &B::SetTextShadowDepth).Default(2);
   P.Property("TextStyle", &B::GetTextStyle, &B::SetTextStyle).Default(tsNormal);
   P.Property("ThemeAware", &B::GetThemeAware, &B::SetThemeAware).Default(true);
-  P.Event("OnMouseEnter", &B::OnMouseEnter);
-  P.Event("OnMouseLeave", &B::OnMouseLeave);
+  P.Event("OnMouseEnter", &B::GetOnMouseEnter, &B::SetOnMouseEnter);
+  P.Event("OnMouseLeave", &B::GetOnMouseLeave, &B::SetOnMouseLeave);
 }
 
 void TQorCustomButton::DescribeMessages(TMessageMapBuilder<TQorCustomButton>& M) {
@@ -112,7 +112,7 @@ void TQorCustomButton::CMMouseEnter(TMessage& Message) {
   InheritedMessage<TQorCustomButton>(Message);
   if (GetComponentState().Contains(csDesigning)) return;
   mouseOver_ = true;
-  OnMouseEnter(this);
+  onMouseEnter_(this);
   if (hotTrack_ || IsUsingVisualStyle()) {
     TRect r = GetHotTrackRect();
     InvalidateRect(GetHandle(), &r, FALSE);
@@ -122,7 +122,7 @@ void TQorCustomButton::CMMouseEnter(TMessage& Message) {
 void TQorCustomButton::CMMouseLeave(TMessage& Message) {
   InheritedMessage<TQorCustomButton>(Message);
   mouseOver_ = false;
-  OnMouseLeave(this);
+  onMouseLeave_(this);
   if (hotTrack_ || IsUsingVisualStyle()) {
     TRect r = GetHotTrackRect();
     InvalidateRect(GetHandle(), &r, FALSE);

@@ -49,8 +49,10 @@ public:
   bool GetMouseOver() const { return mouseOver_; }
   bool GetShowDownVersion() const { return showDownVersion_; }
 
-  TNotifyEvent OnMouseEnter;
-  TNotifyEvent OnMouseLeave;
+  TNotifyEvent GetOnMouseEnter() const { return onMouseEnter_; }
+  void SetOnMouseEnter(const TNotifyEvent& Value) { onMouseEnter_ = Value; }
+  TNotifyEvent GetOnMouseLeave() const { return onMouseLeave_; }
+  void SetOnMouseLeave(const TNotifyEvent& Value) { onMouseLeave_ = Value; }
 
 protected:
   template <class T> void Change(T& Field, T Value) {
@@ -68,6 +70,8 @@ protected:
   void SetShowDownVersion(bool Value);
 
 private:
+  TNotifyEvent onMouseEnter_;
+  TNotifyEvent onMouseLeave_;
   void CMMouseEnter(TMessage& Message);
   void CMMouseLeave(TMessage& Message);
   void CMEnabledChanged(TMessage& Message);

@@ -33,7 +33,7 @@ void TQorTabSheet::DescribePublished(TPublishedInfo& P) {
   P.Property("PageIndex", &S::GetPageIndex, &S::SetPageIndex).Stored(false);
   P.Property("TabEnabled", &S::GetTabEnabled, &S::SetTabEnabled).Default(true);
   P.Property("TabVisible", &S::GetTabVisible, &S::SetTabVisible).Default(true);
-  P.Event("OnPaintBackground", &S::OnPaintBackground);
+  P.Event("OnPaintBackground", &S::GetOnPaintBackground, &S::SetOnPaintBackground);
   // The page control places, shows and hides its sheets: none of that is stored.
   P.Property("Left", &TControl::GetLeft, &TControl::SetLeft).Stored(false);
   P.Property("Top", &TControl::GetTop, &TControl::SetTop).Stored(false);
@@ -111,7 +111,7 @@ void TQorTabSheet::SetVisible(bool) { throw EInvalidOperation("You cannot change
 void TQorTabSheet::Paint() {
   TRect all(0, 0, GetWidth(), GetHeight());
   bool handled = false;
-  OnPaintBackground(this, GetCanvas(), all, handled);
+  onPaintBackground_(this, GetCanvas(), all, handled);
   if (handled) return;
   GetCanvas()->GetBrush()->SetColor(GetColor());
   GetCanvas()->FillRect(all);

@@ -42,7 +42,8 @@ public:
   // The page control shows and hides its sheets itself: assigning raises EInvalidOperation.
   virtual void SetVisible(bool Value);
 
-  TQorPaintBackgroundEvent OnPaintBackground;
+  TQorPaintBackgroundEvent GetOnPaintBackground() const { return onPaintBackground_; }
+  void SetOnPaintBackground(const TQorPaintBackgroundEvent& Value) { onPaintBackground_ = Value; }
 
 protected:
   friend class TQorPageControl;
@@ -56,6 +57,7 @@ protected:
   }
 
 private:
+  TQorPaintBackgroundEvent onPaintBackground_;
   template <class T> void ChangeTab(T& Field, T Value) {
     if (Field == Value) return;
     Field = Value;

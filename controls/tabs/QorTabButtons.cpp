@@ -58,8 +58,8 @@ void TQorTabScroller::DescribePublished(TPublishedInfo& P) {
   using S = TQorTabScroller;
   P.Property("FrameColor", &S::GetFrameColor, &S::SetFrameColor).Default(clBtnShadow);
   P.Property("Orientation", &S::GetOrientation, &S::SetOrientation).Stored(false);
-  P.Event("OnUpRightClick", &S::OnUpRightClick);
-  P.Event("OnDownLeftClick", &S::OnDownLeftClick);
+  P.Event("OnUpRightClick", &S::GetOnUpRightClick, &S::SetOnUpRightClick);
+  P.Event("OnDownLeftClick", &S::GetOnDownLeftClick, &S::SetOnDownLeftClick);
 }
 
 void TQorTabScroller::SetOrientation(TOrientation Value) {
@@ -122,8 +122,8 @@ Integer TQorTabScroller::HalfAt(Integer X, Integer Y) {
 }
 
 void TQorTabScroller::RaisePressed() {
-  if (pressedHalf_ == 1) OnUpRightClick(this);
-  else OnDownLeftClick(this);
+  if (pressedHalf_ == 1) onUpRightClick_(this);
+  else onDownLeftClick_(this);
 }
 
 void TQorTabScroller::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
@@ -217,7 +217,7 @@ TQorTabMenuButton::TQorTabMenuButton(TComponent* AOwner, TQorCustomTabControl* S
     : TQorTabPushChild(AOwner, Strip), menu_(std::make_unique<TPopupMenu>(nullptr)) {}
 
 void TQorTabMenuButton::DescribePublished(TPublishedInfo& P) {
-  P.Event("OnDisplayMenu", &TQorTabMenuButton::OnDisplayMenu);
+  P.Event("OnDisplayMenu", &TQorTabMenuButton::GetOnDisplayMenu, &TQorTabMenuButton::SetOnDisplayMenu);
 }
 
 void TQorTabMenuButton::Paint() {

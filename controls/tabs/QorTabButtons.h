@@ -57,8 +57,10 @@ public:
   bool IsBackBlocked() const;
   bool IsForwardBlocked() const;
 
-  TNotifyEvent OnUpRightClick;
-  TNotifyEvent OnDownLeftClick;
+  TNotifyEvent GetOnUpRightClick() const { return onUpRightClick_; }
+  void SetOnUpRightClick(const TNotifyEvent& Value) { onUpRightClick_ = Value; }
+  TNotifyEvent GetOnDownLeftClick() const { return onDownLeftClick_; }
+  void SetOnDownLeftClick(const TNotifyEvent& Value) { onDownLeftClick_ = Value; }
 
   static constexpr Cardinal InitialRepeatDelay = 400, RepeatInterval = 100;
 
@@ -69,6 +71,8 @@ protected:
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
 
 private:
+  TNotifyEvent onUpRightClick_;
+  TNotifyEvent onDownLeftClick_;
   Integer HalfAt(Integer X, Integer Y);
   void RepeatStep(TObject* Sender);
   void RaisePressed();
@@ -103,11 +107,15 @@ class TQorTabCloseButton : public TQorTabPushChild {
   VCL_DECLARE_CLASS(TQorTabCloseButton, TQorTabPushChild)
 public:
   using TQorTabPushChild::TQorTabPushChild;
-  TNotifyEvent OnClose;
+  TNotifyEvent GetOnClose() const { return onClose_; }
+  void SetOnClose(const TNotifyEvent& Value) { onClose_ = Value; }
 
 protected:
   void Paint() override;
-  void Clicked() override { OnClose(this); }
+  void Clicked() override { onClose_(this); }
+
+private:
+  TNotifyEvent onClose_;
 };
 
 // Lists the visible tabs in its own menu; choosing one selects that tab.
@@ -119,13 +127,15 @@ public:
   TPopupMenu* GetMenu() const { return menu_.get(); }
   // Fills the menu with the visible tabs (the selected one checked).
   void BuildMenu();
-  TNotifyEvent OnDisplayMenu;
+  TNotifyEvent GetOnDisplayMenu() const { return onDisplayMenu_; }
+  void SetOnDisplayMenu(const TNotifyEvent& Value) { onDisplayMenu_ = Value; }
 
 protected:
   void Paint() override;
   void Clicked() override;
 
 private:
+  TNotifyEvent onDisplayMenu_;
   void ItemClick(TObject* Sender);
   std::unique_ptr<TPopupMenu> menu_;
 };

@@ -10,11 +10,11 @@
 
 // ==== Selection ===================================================================================
 
-void TQorCustomTabControl::DoChanging(Integer NewIndex, bool& Allow) { OnChanging(this, NewIndex, Allow); }
+void TQorCustomTabControl::DoChanging(Integer NewIndex, bool& Allow) { onChanging_(this, NewIndex, Allow); }
 
 bool TQorCustomTabControl::DoClose() {
   bool allow = false;
-  OnClose(this, allow);
+  onClose_(this, allow);
   return allow;
 }
 

@@ -9,21 +9,21 @@
 // ==== Painting ====================================================================================
 
 void TQorCustomTabControl::DoGetTextColor(Integer Tab, TQorTextStyle Style, TColor& Color, bool& Handled) {
-  OnGetTextColor(this, Tab, Style, Color, Handled);
+  onGetTextColor_(this, Tab, Style, Color, Handled);
 }
 
 void TQorCustomTabControl::DoPaintBackground(TCanvas* Canvas, const TRect& Rect, bool& Handled) {
-  OnPaintBackground(this, Canvas, Rect, Handled);
+  onPaintBackground_(this, Canvas, Rect, Handled);
 }
 
 void TQorCustomTabControl::DoPaintCardBackground(TCanvas* Canvas, Integer Row, const TRect& Rect,
                                                  bool& Handled) {
-  OnPaintCardBackground(this, Canvas, Row, Rect, Handled);
+  onPaintCardBackground_(this, Canvas, Row, Rect, Handled);
 }
 
 void TQorCustomTabControl::DoPaintTabBackground(TCanvas* Canvas, Integer Tab, const TRect& Rect,
                                                 bool& Handled) {
-  OnPaintTabBackground(this, Canvas, Tab, Rect, Handled);
+  onPaintTabBackground_(this, Canvas, Tab, Rect, Handled);
 }
 
 void TQorCustomTabControl::Paint() {

@@ -85,16 +85,16 @@ void TQorCustomTabControl::DescribePublished(TPublishedInfo& P) {
   P.Property("UseColoredTabs", &S::GetUseColoredTabs, &S::SetUseColoredTabs).Default(false);
   P.Property("UseGradients", &S::GetUseGradients, &S::SetUseGradients).Default(true);
   P.Property("AllowTabDragging", &S::GetAllowTabDragging, &S::SetAllowTabDragging).Default(false);
-  P.Event("OnChange", &S::OnChange);
-  P.Event("OnChanging", &S::OnChanging);
-  P.Event("OnClose", &S::OnClose);
-  P.Event("OnGetTextColor", &S::OnGetTextColor);
-  P.Event("OnPageChange", &S::OnPageChange);
-  P.Event("OnPaintBackground", &S::OnPaintBackground);
-  P.Event("OnPaintCardBackground", &S::OnPaintCardBackground);
-  P.Event("OnPaintTabBackground", &S::OnPaintTabBackground);
-  P.Event("OnTabClick", &S::OnTabClick);
-  P.Event("OnTabOrderChange", &S::OnTabOrderChange);
+  P.Event("OnChange", &S::GetOnChange, &S::SetOnChange);
+  P.Event("OnChanging", &S::GetOnChanging, &S::SetOnChanging);
+  P.Event("OnClose", &S::GetOnClose, &S::SetOnClose);
+  P.Event("OnGetTextColor", &S::GetOnGetTextColor, &S::SetOnGetTextColor);
+  P.Event("OnPageChange", &S::GetOnPageChange, &S::SetOnPageChange);
+  P.Event("OnPaintBackground", &S::GetOnPaintBackground, &S::SetOnPaintBackground);
+  P.Event("OnPaintCardBackground", &S::GetOnPaintCardBackground, &S::SetOnPaintCardBackground);
+  P.Event("OnPaintTabBackground", &S::GetOnPaintTabBackground, &S::SetOnPaintTabBackground);
+  P.Event("OnTabClick", &S::GetOnTabClick, &S::SetOnTabClick);
+  P.Event("OnTabOrderChange", &S::GetOnTabOrderChange, &S::SetOnTabOrderChange);
 }
 
 void TQorCustomTabControl::DescribeMessages(TMessageMapBuilder<TQorCustomTabControl>& M) {
@@ -230,7 +230,7 @@ void TQorCustomTabControl::SetShowCloseButton(bool Value) {
   showCloseButton_ = Value;
   if (!closeButton_) {
     closeButton_ = MakeChildButton<TQorTabCloseButton>();
-    closeButton_->OnClose = TNotifyEvent(this, &TQorCustomTabControl::CloseClicked);
+    closeButton_->SetOnClose(TNotifyEvent(this, &TQorCustomTabControl::CloseClicked));
   }
   closeButton_->SetVisible(Value);
   Recalculate();
@@ -667,8 +667,8 @@ void TQorCustomTabControl::EnsureScroller() {
   if (scroller_) return;
   scroller_ = MakeChildButton<TQorTabScroller>();
   scroller_->SetOrientation(IsHorizontal() ? orHorizontal : orVertical);
-  scroller_->OnUpRightClick = TNotifyEvent(this, &TQorCustomTabControl::ScrollerUpRight);
-  scroller_->OnDownLeftClick = TNotifyEvent(this, &TQorCustomTabControl::ScrollerDownLeft);
+  scroller_->SetOnUpRightClick(TNotifyEvent(this, &TQorCustomTabControl::ScrollerUpRight));
+  scroller_->SetOnDownLeftClick(TNotifyEvent(this, &TQorCustomTabControl::ScrollerDownLeft));
 }
 
 // The up/right arrow scrolls forward where the tabs run that way on the screen.

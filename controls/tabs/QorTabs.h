@@ -188,16 +188,26 @@ public:
   // The outline colour: FlatColor moved by FlatColorAdjustment.
   TColor GetAdjustedFlatColor() const;
 
-  TNotifyEvent OnChange;
-  TQorTabChangingEvent OnChanging;
-  TQorTabCloseEvent OnClose;
-  TQorGetTextColorEvent OnGetTextColor;
-  TNotifyEvent OnPageChange;
-  TQorPaintBackgroundEvent OnPaintBackground;
-  TQorPaintCardBackgroundEvent OnPaintCardBackground;
-  TQorPaintTabBackgroundEvent OnPaintTabBackground;
-  TNotifyEvent OnTabClick;
-  TQorTabOrderChangeEvent OnTabOrderChange;
+  TNotifyEvent GetOnChange() const { return onChange_; }
+  void SetOnChange(const TNotifyEvent& Value) { onChange_ = Value; }
+  TQorTabChangingEvent GetOnChanging() const { return onChanging_; }
+  void SetOnChanging(const TQorTabChangingEvent& Value) { onChanging_ = Value; }
+  TQorTabCloseEvent GetOnClose() const { return onClose_; }
+  void SetOnClose(const TQorTabCloseEvent& Value) { onClose_ = Value; }
+  TQorGetTextColorEvent GetOnGetTextColor() const { return onGetTextColor_; }
+  void SetOnGetTextColor(const TQorGetTextColorEvent& Value) { onGetTextColor_ = Value; }
+  TNotifyEvent GetOnPageChange() const { return onPageChange_; }
+  void SetOnPageChange(const TNotifyEvent& Value) { onPageChange_ = Value; }
+  TQorPaintBackgroundEvent GetOnPaintBackground() const { return onPaintBackground_; }
+  void SetOnPaintBackground(const TQorPaintBackgroundEvent& Value) { onPaintBackground_ = Value; }
+  TQorPaintCardBackgroundEvent GetOnPaintCardBackground() const { return onPaintCardBackground_; }
+  void SetOnPaintCardBackground(const TQorPaintCardBackgroundEvent& Value) { onPaintCardBackground_ = Value; }
+  TQorPaintTabBackgroundEvent GetOnPaintTabBackground() const { return onPaintTabBackground_; }
+  void SetOnPaintTabBackground(const TQorPaintTabBackgroundEvent& Value) { onPaintTabBackground_ = Value; }
+  TNotifyEvent GetOnTabClick() const { return onTabClick_; }
+  void SetOnTabClick(const TNotifyEvent& Value) { onTabClick_ = Value; }
+  TQorTabOrderChangeEvent GetOnTabOrderChange() const { return onTabOrderChange_; }
+  void SetOnTabOrderChange(const TQorTabOrderChangeEvent& Value) { onTabOrderChange_ = Value; }
 
 protected:
   template <class T> void ChangeGeometry(T& Field, T Value) {
@@ -216,10 +226,10 @@ protected:
   }
 
   virtual void DoChanging(Integer NewIndex, bool& Allow);
-  virtual void DoChange() { OnChange(this); }
-  virtual void DoPageChange() { OnPageChange(this); }
-  virtual void DoTabClick() { OnTabClick(this); }
-  virtual void DoTabOrderChange(Integer OldIndex, Integer NewIndex) { OnTabOrderChange(this, OldIndex, NewIndex); }
+  virtual void DoChange() { onChange_(this); }
+  virtual void DoPageChange() { onPageChange_(this); }
+  virtual void DoTabClick() { onTabClick_(this); }
+  virtual void DoTabOrderChange(Integer OldIndex, Integer NewIndex) { onTabOrderChange_(this, OldIndex, NewIndex); }
   virtual bool DoClose();
   virtual void DoGetTextColor(Integer Tab, TQorTextStyle Style, TColor& Color, bool& Handled);
   virtual void DoPaintBackground(TCanvas* Canvas, const TRect& Rect, bool& Handled);
@@ -244,6 +254,16 @@ protected:
   void LeaveHover();
 
 private:
+  TNotifyEvent onChange_;
+  TQorTabChangingEvent onChanging_;
+  TQorTabCloseEvent onClose_;
+  TQorGetTextColorEvent onGetTextColor_;
+  TNotifyEvent onPageChange_;
+  TQorPaintBackgroundEvent onPaintBackground_;
+  TQorPaintCardBackgroundEvent onPaintCardBackground_;
+  TQorPaintTabBackgroundEvent onPaintTabBackground_;
+  TNotifyEvent onTabClick_;
+  TQorTabOrderChangeEvent onTabOrderChange_;
   friend class TQorTabScroller;
   static constexpr UINT_PTR HoverTimerId = 1;
   static constexpr Cardinal HoverInterval = 60, DragScrollFirst = 400, DragScrollRepeat = 300;

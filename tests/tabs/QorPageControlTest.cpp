@@ -89,8 +89,8 @@ protected:
     ReadComponentFromText(MasterData, Form);
     Pages = static_cast<TQorPageControl*>(Form->FindComponent("QorPageControl1"));
     ASSERT_NE(Pages, nullptr);
-    Pages->OnChange = TNotifyEvent::FromFunction([this](TObject*) { Log.push_back("change"); });
-    Pages->OnPageChange = TNotifyEvent::FromFunction([this](TObject*) { Log.push_back("page"); });
+    Pages->SetOnChange(TNotifyEvent::FromFunction([this](TObject*) { Log.push_back("change"); }));
+    Pages->SetOnPageChange(TNotifyEvent::FromFunction([this](TObject*) { Log.push_back("page"); }));
   }
   TQorTabSheet* Sheet(int n) { return static_cast<TQorTabSheet*>(Form->FindComponent("TabSheet" + std::to_string(n))); }
   TEdit* Edit(int n) { return static_cast<TEdit*>(Form->FindComponent("Edit" + std::to_string(n))); }
@@ -245,10 +245,10 @@ TEST_F(QorPageControlTest, ARefusingOnChangingKeepsThePage) {
   LoadMasterData();
   ShowForm();
   std::vector<Integer> asked;
-  Pages->OnChanging = TQorTabChangingEvent::FromFunction([&](TObject*, Integer index, bool& allow) {
+  Pages->SetOnChanging(TQorTabChangingEvent::FromFunction([&](TObject*, Integer index, bool& allow) {
     asked.push_back(index);
     allow = false;
-  });
+  }));
   ClickTab(Pages, 1);
   ExpectShown(Sheet(1));
   Edit(1)->SetFocus();
@@ -300,8 +300,8 @@ TEST_F(QorPageControlTest, APageIndexBeyondTheLastIsRefused) {
   EXPECT_THROW(Sheet(1)->SetPageIndex(-1), EListError);
   EXPECT_EQ(Sheet(1)->GetPageIndex(), 0) << "nothing moved";
   std::vector<std::pair<Integer, Integer>> moves;
-  Pages->OnTabOrderChange = TQorTabOrderChangeEvent::FromFunction(
-      [&](TObject*, Integer from, Integer to) { moves.emplace_back(from, to); });
+  Pages->SetOnTabOrderChange(TQorTabOrderChangeEvent::FromFunction(
+      [&](TObject*, Integer from, Integer to) { moves.emplace_back(from, to); }));
   Sheet(1)->SetPageIndex(3);
   EXPECT_EQ(Pages->GetPage(3), Sheet(1));
   EXPECT_EQ(Pages->GetTabs()->GetItem(3)->GetCaption(), "外协公司信息");
@@ -336,7 +336,7 @@ TEST_F(QorPageControlTest, ClosingTheActiveTabFreesItsSheetAndSelectsThePrevious
   auto clickClose = [&] { ClickAt(close, {3, 3}); };
   clickClose();
   EXPECT_EQ(Pages->GetPageCount(), 4) << "nothing closes without an OnClose that allows it";
-  Pages->OnClose = TQorTabCloseEvent::FromFunction([](TObject*, bool& allow) { allow = true; });
+  Pages->SetOnClose(TQorTabCloseEvent::FromFunction([](TObject*, bool& allow) { allow = true; }));
   clickClose();
   EXPECT_EQ(Pages->GetPageCount(), 3);
   EXPECT_EQ(Form->FindComponent("TabSheet3"), nullptr);

@@ -24,9 +24,9 @@ protected:
     Strip = new TQorCustomTabControl(Form);
     Strip->SetBounds(10, 10, 380, 150);
     Strip->SetParent(Form);
-    Strip->OnChange = TNotifyEvent::FromFunction([this](TObject*) { Log.push_back("change"); });
-    Strip->OnPageChange = TNotifyEvent::FromFunction([this](TObject*) { Log.push_back("page"); });
-    Strip->OnTabClick = TNotifyEvent::FromFunction([this](TObject*) { Log.push_back("click"); });
+    Strip->SetOnChange(TNotifyEvent::FromFunction([this](TObject*) { Log.push_back("change"); }));
+    Strip->SetOnPageChange(TNotifyEvent::FromFunction([this](TObject*) { Log.push_back("page"); }));
+    Strip->SetOnTabClick(TNotifyEvent::FromFunction([this](TObject*) { Log.push_back("click"); }));
   }
   void AddTabs(std::initializer_list<const char*> captions) {
     for (const char* c : captions) {
@@ -231,7 +231,7 @@ TEST_F(QorTabStripTest, WithoutAnOnCloseHandlerTheCloseButtonClosesNothing) {
   auto clickClose = [&] { ClickAt(close, {3, 3}); };
   clickClose();
   EXPECT_EQ(strip->Closed, 0);
-  strip->OnClose = TQorTabCloseEvent::FromFunction([](TObject*, bool& allow) { allow = true; });
+  strip->SetOnClose(TQorTabCloseEvent::FromFunction([](TObject*, bool& allow) { allow = true; }));
   clickClose();
   EXPECT_EQ(strip->Closed, 1);
 }
@@ -291,10 +291,10 @@ TEST_F(QorTabStripTest, ClickSelectsAndARefusingOnChangingKeepsTheSelection) {
   ShowForm();
   Log.clear();
   bool allow = true;
-  Strip->OnChanging = TQorTabChangingEvent::FromFunction([&](TObject*, Integer, bool& a) {
+  Strip->SetOnChanging(TQorTabChangingEvent::FromFunction([&](TObject*, Integer, bool& a) {
     Log.push_back("changing");
     a = allow;
-  });
+  }));
   ClickTab(Strip, 2);
   EXPECT_EQ(Strip->GetTabIndex(), 2);
   EXPECT_EQ(Log, (std::vector<String>{"changing", "change", "page", "click"}));
@@ -492,8 +492,8 @@ TEST_F(QorTabStripTest, ADisabledTabsCaptionIsEmbossedAndTheHotBarMayTakeTheOppo
   Strip->GetTextColors()->SetDisabledHighlight(clLime);
   Strip->GetTextColors()->SetDisabledShadow(clRed);
   std::vector<std::pair<Integer, TQorTextStyle>> asked;
-  Strip->OnGetTextColor = TQorGetTextColorEvent::FromFunction(
-      [&](TObject*, Integer tab, TQorTextStyle style, TColor&, bool&) { asked.emplace_back(tab, style); });
+  Strip->SetOnGetTextColor(TQorGetTextColorEvent::FromFunction(
+      [&](TObject*, Integer tab, TQorTextStyle style, TColor&, bool&) { asked.emplace_back(tab, style); }));
   ShowForm();
   // The window is composed once, then its surface read pixel by pixel.
   HWND top = GetAncestor(Strip->GetHandle(), GA_ROOT);
