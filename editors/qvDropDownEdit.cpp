@@ -924,8 +924,8 @@ const TqvFilterDropDownEditHelper qvFilterDropDownEditHelper;
 
 TqvCustomDropDownEdit::TqvCustomDropDownEdit(TComponent* AOwner, bool AIsInplace)
     : TqvCustomMaskEdit(AOwner, AIsInplace), popupLookAndFeel_(std::make_unique<TqvEditPopupControlLookAndFeel>(this)) {
-  popupLookAndFeel_->OnChanged =
-      TqvLookAndFeelChangedEvent::Bind<&TqvCustomDropDownEdit::PopupLookAndFeelChanged>(this);
+  popupLookAndFeel_->SetOnChanged(
+      TqvLookAndFeelChangedEvent::Bind<&TqvCustomDropDownEdit::PopupLookAndFeelChanged>(this));
 }
 
 TqvCustomDropDownEdit::~TqvCustomDropDownEdit() {
@@ -1041,10 +1041,10 @@ void TqvCustomDropDownEdit::CreatePopupWindow() {
   popupWindow_->SetTopMostWithParent(!IsInplace());
   popupWindow_->SetBiDiMode(GetBiDiMode());
   popupWindow_->OnCloseQuery = TCloseQueryEvent::Bind<&TqvCustomDropDownEdit::PopupWindowCloseQuery>(this);
-  popupWindow_->OnClosed = TNotifyEvent::Bind<&TqvCustomDropDownEdit::PopupWindowClosed>(this);
-  popupWindow_->OnClosing = TNotifyEvent::Bind<&TqvCustomDropDownEdit::PopupWindowClosing>(this);
-  popupWindow_->OnShowed = TNotifyEvent::Bind<&TqvCustomDropDownEdit::PopupWindowShowed>(this);
-  popupWindow_->OnShowing = TNotifyEvent::Bind<&TqvCustomDropDownEdit::PopupWindowShowing>(this);
+  popupWindow_->SetOnClosed(TNotifyEvent::Bind<&TqvCustomDropDownEdit::PopupWindowClosed>(this));
+  popupWindow_->SetOnClosing(TNotifyEvent::Bind<&TqvCustomDropDownEdit::PopupWindowClosing>(this));
+  popupWindow_->SetOnShowed(TNotifyEvent::Bind<&TqvCustomDropDownEdit::PopupWindowShowed>(this));
+  popupWindow_->SetOnShowing(TNotifyEvent::Bind<&TqvCustomDropDownEdit::PopupWindowShowing>(this));
 }
 
 void TqvCustomDropDownEdit::DoInitPopup() {

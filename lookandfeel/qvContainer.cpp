@@ -62,7 +62,7 @@ TqvContainerStyle::TqvContainerStyle(TPersistent* AOwner, bool ADirectAccess, Tq
     font_->OnChange = TNotifyEvent(this, &TqvContainerStyle::FontChanged);
   }
   lookAndFeel_ = std::make_unique<TqvLookAndFeel>(this);
-  lookAndFeel_->OnChanged = TqvLookAndFeelChangedEvent(this, &TqvContainerStyle::LookAndFeelChanged);
+  lookAndFeel_->SetOnChanged(TqvLookAndFeelChangedEvent(this, &TqvContainerStyle::LookAndFeelChanged));
   SetStyleController(GetDefaultStyleController());
 }
 
@@ -73,7 +73,7 @@ TqvContainerStyle::~TqvContainerStyle() {
     controller_ = nullptr;
   }
   if (font_) font_->OnChange = {};
-  if (lookAndFeel_) lookAndFeel_->OnChanged = {};
+  if (lookAndFeel_) lookAndFeel_->SetOnChanged({});
 }
 
 void TqvContainerStyle::DescribePublished(TPublishedInfo& P) {
@@ -568,7 +568,7 @@ void TqvStyleController::RemoveListener(TqvContainerStyle* AStyle) {
 }
 
 void TqvStyleController::StyleChanged(TqvContainerStyle*) {
-  if (OnStyleChanged) OnStyleChanged(this);
+  if (onStyleChanged_) onStyleChanged_(this);
   if (destroying_) return;
   // A listener told may leave, or make others join or leave: each style still listening hears it
   // once.

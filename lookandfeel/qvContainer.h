@@ -254,12 +254,14 @@ public:
   // Scales the font of the controller that assigns it, once.
   void ScaleFont(Integer M, Integer D);
 
-  TNotifyEvent OnStyleChanged;
+  TNotifyEvent GetOnStyleChanged() const { return onStyleChanged_; }
+  void SetOnStyleChanged(const TNotifyEvent& Value) { onStyleChanged_ = Value; }
 
 protected:
   void StyleChanged(TqvContainerStyle* Sender);
 
 private:
+  TNotifyEvent onStyleChanged_;
   TListenerList<TqvContainerStyle> listeners_;
   std::unique_ptr<TqvContainerStyles> styles_;
   bool destroying_ = false;

@@ -32,13 +32,13 @@ TqvCustomInnerListBox::TqvCustomInnerListBox(TComponent* AOwner)
     bar->SetSmallChange(1);
     bar->SetVisible(false);
     bar->GetLookAndFeel()->SetMaster(lookAndFeel_.get());
-    bar->OnScroll = TScrollEvent(this, AHandler);
+    bar->SetOnScroll(TScrollEvent(this, AHandler));
     bar->FreeNotification(this);
     return bar;
   };
   hScrollBar_ = makeBar(sbHorizontal, &TqvCustomInnerListBox::HScrollBarScroll);
   vScrollBar_ = makeBar(sbVertical, &TqvCustomInnerListBox::VScrollBarScroll);
-  lookAndFeel_->OnChanged = TqvLookAndFeelChangedEvent(this, &TqvCustomInnerListBox::LookAndFeelChanged);
+  lookAndFeel_->SetOnChanged(TqvLookAndFeelChangedEvent(this, &TqvCustomInnerListBox::LookAndFeelChanged));
 }
 
 TqvCustomInnerListBox::~TqvCustomInnerListBox() {

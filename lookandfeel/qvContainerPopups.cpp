@@ -426,7 +426,7 @@ void TqvCustomPopupWindow::Popup(TWinControl* AFocusedControl) {
   ClampToWorkArea(p);
   PopupList().push_back(this);
   TqvObjectGuard guard(this);
-  if (OnShowing) OnShowing(this);
+  if (onShowing_) onShowing_(this);
   if (!guard.IsAlive()) return;
   SetBounds(p.X, p.Y, GetWidth(), GetHeight());
   Show();
@@ -483,15 +483,15 @@ void TqvCustomPopupWindow::ClosePopup() {
 }
 
 void TqvCustomPopupWindow::DoClosed() {
-  if (OnClosed) OnClosed(this);
+  if (onClosed_) onClosed_(this);
 }
 
 void TqvCustomPopupWindow::DoClosing() {
-  if (OnClosing) OnClosing(this);
+  if (onClosing_) onClosing_(this);
 }
 
 void TqvCustomPopupWindow::DoShowed() {
-  if (OnShowed) OnShowed(this);
+  if (onShowed_) onShowed_(this);
 }
 
 void TqvCustomPopupWindow::SetTakesFocus(bool Value) {

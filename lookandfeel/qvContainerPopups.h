@@ -73,10 +73,14 @@ public:
   virtual TqvContainerStyleClass StyleClass() { return ContainerStyleClassOf<TqvContainerStyle>; }
   virtual TqvContainerViewInfoClass ViewInfoClass() { return ContainerViewInfoClassOf<TqvContainerViewInfo>; }
 
-  TNotifyEvent OnClosed;
-  TNotifyEvent OnClosing;
-  TNotifyEvent OnShowed;
-  TNotifyEvent OnShowing;
+  TNotifyEvent GetOnClosed() const { return onClosed_; }
+  void SetOnClosed(const TNotifyEvent& Value) { onClosed_ = Value; }
+  TNotifyEvent GetOnClosing() const { return onClosing_; }
+  void SetOnClosing(const TNotifyEvent& Value) { onClosing_ = Value; }
+  TNotifyEvent GetOnShowed() const { return onShowed_; }
+  void SetOnShowed(const TNotifyEvent& Value) { onShowed_ = Value; }
+  TNotifyEvent GetOnShowing() const { return onShowing_; }
+  void SetOnShowing(const TNotifyEvent& Value) { onShowing_ = Value; }
 
 protected:
   void CreateParams(TCreateParams& Params) override;
@@ -98,6 +102,10 @@ protected:
   virtual void MouseLeave() {}
 
 private:
+  TNotifyEvent onClosed_;
+  TNotifyEvent onClosing_;
+  TNotifyEvent onShowed_;
+  TNotifyEvent onShowing_;
   friend class TqvPopupHooks;
   void WMActivateApp(TMessage& Message) {}
   void WMEraseBkgnd(TMessage& Message);

@@ -410,7 +410,7 @@ VCL_IMPLEMENT_CLASS(TqvControl)
 TqvControl::TqvControl(TComponent* AOwner)
     : TCustomControl(AOwner), lookAndFeel_(std::make_unique<TqvLookAndFeel>(this)),
       canvas_(std::make_unique<TqvCanvas>(GetCanvas())) {
-  lookAndFeel_->OnChanged = TqvLookAndFeelChangedEvent(this, &TqvControl::LookAndFeelChanged);
+  lookAndFeel_->SetOnChanged(TqvLookAndFeelChangedEvent(this, &TqvControl::LookAndFeelChanged));
   defaultCursor_ = GetCursor();
   SetTabStop(AllowFocusOnClick());
   SetParentBackground(true);
@@ -579,7 +579,7 @@ bool TqvControl::HandleContextMenu(TMessage& Message) {
 }
 
 void TqvControl::FocusChanged() {
-  if (OnFocusChanged) OnFocusChanged(this);
+  if (onFocusChanged_) onFocusChanged_(this);
 }
 
 void TqvControl::FontChanged() {
@@ -589,11 +589,11 @@ void TqvControl::FontChanged() {
 }
 
 void TqvControl::MouseEnter(TControl* AControl) {
-  if (OnMouseEnter) OnMouseEnter(AControl);
+  if (onMouseEnter_) onMouseEnter_(AControl);
 }
 
 void TqvControl::MouseLeave(TControl* AControl) {
-  if (OnMouseLeave) OnMouseLeave(AControl);
+  if (onMouseLeave_) onMouseLeave_(AControl);
 }
 
 void TqvControl::HandleCursorChange() {
@@ -687,7 +687,7 @@ void TqvControl::CreateScrollBars() {
   vScrollBar_ = std::make_unique<TqvControlScrollBar>(this);
   vScrollBar_->SetKind(sbVertical);
   for (TqvControlScrollBar* bar : {hScrollBar_.get(), vScrollBar_.get()})
-    bar->OnScroll = TScrollEvent(this, &TqvControl::ScrollBarScroll);
+    bar->SetOnScroll(TScrollEvent(this, &TqvControl::ScrollBarScroll));
   sizeGrip_ = std::make_unique<TqvSizeGrip>(nullptr);
   SettingsController()->RegisterControl(this);
 }

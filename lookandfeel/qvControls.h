@@ -344,9 +344,12 @@ public:
   bool IsMenuShortCut(TWMKey& Message);
   void InvalidateArea(const TRect& R, bool AEraseBackground);
 
-  TNotifyEvent OnFocusChanged;
-  TNotifyEvent OnMouseEnter;
-  TNotifyEvent OnMouseLeave;
+  TNotifyEvent GetOnFocusChanged() const { return onFocusChanged_; }
+  void SetOnFocusChanged(const TNotifyEvent& Value) { onFocusChanged_ = Value; }
+  TNotifyEvent GetOnMouseEnter() const { return onMouseEnter_; }
+  void SetOnMouseEnter(const TNotifyEvent& Value) { onMouseEnter_ = Value; }
+  TNotifyEvent GetOnMouseLeave() const { return onMouseLeave_; }
+  void SetOnMouseLeave(const TNotifyEvent& Value) { onMouseLeave_ = Value; }
 
   virtual bool DoShowPopupMenu(TComponent* AMenu, Integer X, Integer Y);
   virtual void BeforeMouseDown(TMouseButton, TShiftState, Integer, Integer) {}
@@ -437,6 +440,9 @@ protected:
   void SetExplicitBounds(const TRect& R) { explicitBounds_ = R; }
 
 private:
+  TNotifyEvent onFocusChanged_;
+  TNotifyEvent onMouseEnter_;
+  TNotifyEvent onMouseLeave_;
   friend class TqvControlScrollBar;
   bool HandleContextMenu(TMessage& Message);
   bool HandleMessageBefore(TMessage& Message);

@@ -271,7 +271,7 @@ void TqvLookAndFeel::Changed(TqvLookAndFeelValues AChangedValues) {
   // new one hears the next change.
   listeners_.ForEach(
       [&](IqvLookAndFeelListener* listener) { listener->MasterLookAndFeelChanged(this, AChangedValues); });
-  if (OnChanged) OnChanged(this, AChangedValues);
+  if (onChanged_) onChanged_(this, AChangedValues);
 }
 
 void TqvLookAndFeel::SaveState() {

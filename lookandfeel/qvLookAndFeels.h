@@ -90,7 +90,8 @@ public:
   void AttachListener(IqvLookAndFeelListener* AListener);
   void DetachListener(IqvLookAndFeelListener* AListener);
 
-  TqvLookAndFeelChangedEvent OnChanged;
+  TqvLookAndFeelChangedEvent GetOnChanged() const { return onChanged_; }
+  void SetOnChanged(const TqvLookAndFeelChangedEvent& Value) { onChanged_ = Value; }
 
   TObject* GetListenerObject() override { return this; }
   void MasterLookAndFeelChanged(TqvLookAndFeel* Sender, TqvLookAndFeelValues AChangedValues) override;
@@ -102,6 +103,7 @@ protected:
   void Changed(TqvLookAndFeelValues AChangedValues);
 
 private:
+  TqvLookAndFeelChangedEvent onChanged_;
   friend void MakeRootLookAndFeel();
   struct RootTag {};
   explicit TqvLookAndFeel(RootTag);

@@ -45,7 +45,7 @@ TqvScrollBar::TqvScrollBar(TComponent* AOwner)
       lookAndFeel_(std::make_unique<TqvLookAndFeel>(this)),
       themeListener_(std::make_unique<TzqThemeChangedNotificator>()) {
   bitmap_->SetPixelFormat(pfDevice);
-  lookAndFeel_->OnChanged = TqvLookAndFeelChangedEvent(this, &TqvScrollBar::LookAndFeelChanged);
+  lookAndFeel_->SetOnChanged(TqvLookAndFeelChangedEvent(this, &TqvScrollBar::LookAndFeelChanged));
   ControlStyle = TControlStyle{csCaptureMouse, csFramed, csOpaque};
   SetBounds(GetLeft(), GetTop(), 121, GetScrollBarMetrics().cy);
   themeListener_->SetOnThemeChanged(TNotifyEvent(this, &TqvScrollBar::ThemeChanged));
@@ -75,8 +75,8 @@ void TqvScrollBar::DescribePublished(TPublishedInfo& P) {
   P.Property("SmallChange", &TqvScrollBar::GetSmallChange, &TqvScrollBar::SetSmallChange).Default(TScrollBarInc(1));
   P.Property("UnlimitedTracking", &TqvScrollBar::GetUnlimitedTracking, &TqvScrollBar::SetUnlimitedTracking)
       .Default(false);
-  P.Event("OnChange", &TqvScrollBar::OnChange);
-  P.Event("OnScroll", &TqvScrollBar::OnScroll);
+  P.Event("OnChange", &TqvScrollBar::GetOnChange, &TqvScrollBar::SetOnChange);
+  P.Event("OnScroll", &TqvScrollBar::GetOnScroll, &TqvScrollBar::SetOnScroll);
 }
 
 TqvCustomLookAndFeelPainterClass TqvScrollBar::GetPainter() const {
@@ -248,11 +248,11 @@ void TqvScrollBar::ScrollForPart(TqvScrollBarPart APart) {
 
 void TqvScrollBar::NotifyChange() {
   Perform(CM_CHANGED, 0, reinterpret_cast<LPARAM>(this));
-  if (OnChange) OnChange(this);
+  if (onChange_) onChange_(this);
 }
 
 void TqvScrollBar::NotifyScroll(TScrollCode ScrollCode, Integer& ScrollPos) {
-  if (OnScroll) OnScroll(this, ScrollCode, ScrollPos);
+  if (onScroll_) onScroll_(this, ScrollCode, ScrollPos);
 }
 
 // ---- Mouse -----------------------------------------------------------------------------------------

@@ -62,8 +62,10 @@ public:
   TqvScrollBarPart GetHotPart() const { return hotPart_; }
   TqvButtonState GetPartState(TqvScrollBarPart APart) const;
 
-  TNotifyEvent OnChange;
-  TScrollEvent OnScroll;
+  TNotifyEvent GetOnChange() const { return onChange_; }
+  void SetOnChange(const TNotifyEvent& Value) { onChange_ = Value; }
+  TScrollEvent GetOnScroll() const { return onScroll_; }
+  void SetOnScroll(const TScrollEvent& Value) { onScroll_ = Value; }
 
 protected:
   void WndProc(TMessage& Message) override;
@@ -77,6 +79,8 @@ protected:
   virtual void MouseLeave(TControl* AControl);
 
 private:
+  TNotifyEvent onChange_;
+  TScrollEvent onScroll_;
   bool IsHorizontal() const { return kind_ == sbHorizontal; }
   // Coordinate along the bar: x for a horizontal bar, y for a vertical one.
   Integer Along(const TPoint& P) const { return IsHorizontal() ? P.X : P.Y; }

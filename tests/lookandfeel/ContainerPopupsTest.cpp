@@ -173,7 +173,7 @@ TEST_F(QvContainerPopupsTest, AltKeysNeverReachTheFormWhileAPopupWithoutFocusIsO
 
 TEST_F(QvContainerPopupsTest, ShowingAnOpenPopupAgainDoesNothing) {
   Integer showings = 0;
-  Popup->OnShowing = TNotifyEvent::FromFunction([&](TObject*) { ++showings; });
+  Popup->SetOnShowing(TNotifyEvent::FromFunction([&](TObject*) { ++showings; }));
   Popup->Popup(Edit);
   Popup->Popup(Edit);
   EXPECT_EQ(showings, 1);
@@ -182,14 +182,14 @@ TEST_F(QvContainerPopupsTest, ShowingAnOpenPopupAgainDoesNothing) {
 
 TEST_F(QvContainerPopupsTest, EventsComeInOrder) {
   std::vector<String> events;
-  Popup->OnShowing = TNotifyEvent::FromFunction([&](TObject*) { events.push_back("showing"); });
-  Popup->OnShowed = TNotifyEvent::FromFunction([&](TObject*) { events.push_back("showed"); });
-  Popup->OnClosing = TNotifyEvent::FromFunction([&](TObject*) {
+  Popup->SetOnShowing(TNotifyEvent::FromFunction([&](TObject*) { events.push_back("showing"); }));
+  Popup->SetOnShowed(TNotifyEvent::FromFunction([&](TObject*) { events.push_back("showed"); }));
+  Popup->SetOnClosing(TNotifyEvent::FromFunction([&](TObject*) {
     events.push_back(Popup->GetVisible() ? "closing, visible" : "closing, hidden");
-  });
-  Popup->OnClosed = TNotifyEvent::FromFunction([&](TObject*) {
+  }));
+  Popup->SetOnClosed(TNotifyEvent::FromFunction([&](TObject*) {
     events.push_back(Popup->GetVisible() ? "closed, visible" : "closed, hidden");
-  });
+  }));
   Popup->Popup(Edit);
   Popup->ClosePopup();
   Popup->ClosePopup();  // closed already: nothing
@@ -198,8 +198,8 @@ TEST_F(QvContainerPopupsTest, EventsComeInOrder) {
 
 TEST_F(QvContainerPopupsTest, ChangingTheKindOfAnOpenPopupShowsItAgainInANewWindow) {
   Integer showings = 0, closings = 0;
-  Popup->OnShowing = TNotifyEvent::FromFunction([&](TObject*) { ++showings; });
-  Popup->OnClosed = TNotifyEvent::FromFunction([&](TObject*) { ++closings; });
+  Popup->SetOnShowing(TNotifyEvent::FromFunction([&](TObject*) { ++showings; }));
+  Popup->SetOnClosed(TNotifyEvent::FromFunction([&](TObject*) { ++closings; }));
   Popup->Popup(Edit);
   const HWND before = Popup->GetHandle();
   Popup->SetTopMostWithParent(true);
@@ -212,7 +212,7 @@ TEST_F(QvContainerPopupsTest, ChangingTheKindOfAnOpenPopupShowsItAgainInANewWind
 
 TEST_F(QvContainerPopupsTest, TheCloseAndShowMessagesWorkOnceTheCurrentMessageIsDone) {
   std::vector<bool> closingByMessage;
-  Popup->OnClosing = TNotifyEvent::FromFunction([&](TObject*) { closingByMessage.push_back(Popup->IsClosingByMessage()); });
+  Popup->SetOnClosing(TNotifyEvent::FromFunction([&](TObject*) { closingByMessage.push_back(Popup->IsClosingByMessage()); }));
   Popup->Popup(Edit);
   PostPopupClose(Popup);
   EXPECT_TRUE(IsOpen(Popup)) << "posted, not yet handled";
@@ -233,24 +233,24 @@ TEST_F(QvContainerPopupsTest, PopupsReopenedFromTheirEventsDoNotKeepTheScanGoing
   TqvCustomPopupWindow* second = MakePopup(Other);
   Integer closings = 0;
   for (TqvCustomPopupWindow* p : {Popup, second})
-    p->OnClosed = TNotifyEvent::FromFunction([&, p](TObject*) {
+    p->SetOnClosed(TNotifyEvent::FromFunction([&, p](TObject*) {
       if (++closings < 100) p->Popup(nullptr);
-    });
+    }));
   Popup->Popup(Edit);
   second->Popup(Other);
   SendMessage(Form->GetHandle(), WM_ACTIVATEAPP, 0, 0);
   EXPECT_EQ(closings, 2) << "each popup was closed once";
   EXPECT_TRUE(IsOpen(Popup) && IsOpen(second)) << "and opened again by its event";
-  for (TqvCustomPopupWindow* p : {Popup, second}) p->OnClosed = {};
+  for (TqvCustomPopupWindow* p : {Popup, second}) p->SetOnClosed({});
 }
 
 // A popup's event may destroy another open popup: the scan must not touch it afterwards.
 TEST_F(QvContainerPopupsTest, APopupDestroyedByAnotherOnesEventIsNotTouched) {
   TqvCustomPopupWindow* second = MakePopup(Other);
-  Popup->OnClosing = TNotifyEvent::FromFunction([&](TObject*) {
+  Popup->SetOnClosing(TNotifyEvent::FromFunction([&](TObject*) {
     delete second;
     second = nullptr;
-  });
+  }));
   Popup->Popup(Edit);
   second->Popup(Other);
   ASSERT_EQ(OpenPopupWindows().size(), 2u);
@@ -470,7 +470,7 @@ TEST_F(QvNestedPopupTest, ANestedPopupWhoseParentClosedClosesOnAnyClick) {
 
 TEST_F(QvContainerPopupsTest, APopupWhoseWindowIsDestroyedIsClosedAndShowsAgain) {
   Integer closings = 0;
-  Popup->OnClosed = TNotifyEvent::FromFunction([&](TObject*) { ++closings; });
+  Popup->SetOnClosed(TNotifyEvent::FromFunction([&](TObject*) { ++closings; }));
   PressKey(VK_F4);
   ASSERT_TRUE(IsOpen(Popup));
   DestroyWindow(Popup->GetHandle());

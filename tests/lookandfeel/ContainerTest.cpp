@@ -325,7 +325,7 @@ TEST_F(QvContainerTest, HotTrackingShowsTheHotStyleOnlyWithNoButtonOrKeyHeld) {
   EXPECT_EQ(box->GetViewInfo()->BorderStyle, cbsThick);
   EXPECT_EQ(box->GetViewInfo()->BackgroundColor, clYellow);
   Integer leaves = 0;
-  box->OnMouseLeave = TNotifyEvent::FromFunction([&](TObject*) { ++leaves; });
+  box->SetOnMouseLeave(TNotifyEvent::FromFunction([&](TObject*) { ++leaves; }));
   MoveMouse(Other->GetHandle(), 5, 5);
   PumpFor(50);
   EXPECT_FALSE(box->GetViewInfo()->ContainerState.Contains(cstHot)) << "the tracking poll noticed the leave";

@@ -128,9 +128,9 @@ TEST_F(QvControlTest, BorderIsPaintedByTheLookAndFeelsPainter) {
 
 TEST_F(QvControlTest, FocusAndMouseEvents) {
   Integer focusChanges = 0, enters = 0, leaves = 0;
-  Control->OnFocusChanged = TNotifyEvent::FromFunction([&](TObject*) { ++focusChanges; });
-  Control->OnMouseEnter = TNotifyEvent::FromFunction([&](TObject* s) { enters += s == Control; });
-  Control->OnMouseLeave = TNotifyEvent::FromFunction([&](TObject* s) { leaves += s == Control; });
+  Control->SetOnFocusChanged(TNotifyEvent::FromFunction([&](TObject*) { ++focusChanges; }));
+  Control->SetOnMouseEnter(TNotifyEvent::FromFunction([&](TObject* s) { enters += s == Control; }));
+  Control->SetOnMouseLeave(TNotifyEvent::FromFunction([&](TObject* s) { leaves += s == Control; }));
   Other->SetFocus();
   const Integer before = focusChanges;
   Control->SetFocus();

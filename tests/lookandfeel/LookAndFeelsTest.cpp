@@ -14,8 +14,8 @@ namespace {
 struct TAnnouncements {
   std::vector<TqvLookAndFeelValues> Heard;
   void Watch(TqvLookAndFeel& ALookAndFeel) {
-    ALookAndFeel.OnChanged = TqvLookAndFeelChangedEvent::FromFunction(
-        [this](TqvLookAndFeel*, TqvLookAndFeelValues v) { Heard.push_back(v); });
+    ALookAndFeel.SetOnChanged(TqvLookAndFeelChangedEvent::FromFunction(
+        [this](TqvLookAndFeel*, TqvLookAndFeelValues v) { Heard.push_back(v); }));
   }
 };
 
@@ -130,7 +130,7 @@ TEST_F(LookAndFeelTest, AssignCopiesValuesAndMasterButNotListeners) {
   EXPECT_TRUE(target.GetNativeStyle());
   EXPECT_EQ(target.GetAssignedValues(), TqvLookAndFeelValues{lfvKind});
   EXPECT_EQ(target.GetMaster(), &master);
-  EXPECT_FALSE(target.OnChanged);
+  EXPECT_FALSE(target.GetOnChanged());
   target.SetKind(lfFlat);
   EXPECT_EQ(listener.GetKind(), lfStandard) << "the source's follower does not follow the copy";
   target.Reset();

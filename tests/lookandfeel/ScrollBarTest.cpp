@@ -21,11 +21,11 @@ protected:
     Bar = new TqvScrollBar(Form);
     Bar->SetParent(Form);
     Bar->SetBounds(20, 20, 200, Bar->GetHeight());
-    Bar->OnScroll = TScrollEvent::FromFunction([this](TObject*, TScrollCode Code, Integer& Pos) {
+    Bar->SetOnScroll(TScrollEvent::FromFunction([this](TObject*, TScrollCode Code, Integer& Pos) {
       Codes.push_back(Code);
       if (Answer) Pos = *Answer;
-    });
-    Bar->OnChange = TNotifyEvent::FromFunction([this](TObject*) { ++Changes; });
+    }));
+    Bar->SetOnChange(TNotifyEvent::FromFunction([this](TObject*) { ++Changes; }));
     ShowForm();
   }
   TPoint Centre(const TRect& R) const { return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2); }
