@@ -739,10 +739,10 @@ const TqvSettingRows& DropDownEditSettingRows() {
         {"PostPopupValueOnTab", [](TPublishedInfo& P) {
            P.Property("PostPopupValueOnTab", &D::GetPostPopupValueOnTab, &D::SetPostPopupValueOnTab).Default(false);
          }},
-        {"OnCloseQuery", [](TPublishedInfo& P) { P.Event("OnCloseQuery", &D::OnCloseQuery); }},
-        {"OnCloseUp", [](TPublishedInfo& P) { P.Event("OnCloseUp", &D::OnCloseUp); }},
-        {"OnInitPopup", [](TPublishedInfo& P) { P.Event("OnInitPopup", &D::OnInitPopup); }},
-        {"OnPopup", [](TPublishedInfo& P) { P.Event("OnPopup", &D::OnPopup); }},
+        {"OnCloseQuery", [](TPublishedInfo& P) { P.Event("OnCloseQuery", &D::GetOnCloseQuery, &D::SetOnCloseQuery); }},
+        {"OnCloseUp", [](TPublishedInfo& P) { P.Event("OnCloseUp", &D::GetOnCloseUp, &D::SetOnCloseUp); }},
+        {"OnInitPopup", [](TPublishedInfo& P) { P.Event("OnInitPopup", &D::GetOnInitPopup, &D::SetOnInitPopup); }},
+        {"OnPopup", [](TPublishedInfo& P) { P.Event("OnPopup", &D::GetOnPopup, &D::SetOnPopup); }},
     });
     return all;
   }();
@@ -835,11 +835,11 @@ void TqvCustomDropDownEditProperties::Assign(TPersistent* Source) {
     popupVertAlignment_ = source->popupVertAlignment_;
     SetPopupWidth(source->popupWidth_);
     postPopupValueOnTab_ = source->postPopupValueOnTab_;
-    OnPopupClosed = source->OnPopupClosed;
-    OnCloseQuery = source->OnCloseQuery;
-    OnCloseUp = source->OnCloseUp;
-    OnInitPopup = source->OnInitPopup;
-    OnPopup = source->OnPopup;
+    onPopupClosed_ = source->GetOnPopupClosed();
+    onCloseQuery_ = source->GetOnCloseQuery();
+    onCloseUp_ = source->GetOnCloseUp();
+    onInitPopup_ = source->GetOnInitPopup();
+    onPopup_ = source->GetOnPopup();
   });
 }
 
@@ -1029,9 +1029,9 @@ void TqvCustomDropDownEdit::SetPopupOpen(bool Value) {
   if (!IsShowRequestQueued()) DropDown();
 }
 
-void TqvCustomDropDownEdit::FireSettingsEvent(TNotifyEvent TqvCustomDropDownEditProperties::*AEvent) {
-  (GetProperties()->*AEvent)(GetProperties());
-  if (GetActiveProperties() != GetProperties()) (GetActiveProperties()->*AEvent)(GetActiveProperties());
+void TqvCustomDropDownEdit::FireSettingsEvent(TNotifyEvent (TqvCustomDropDownEditProperties::*AEvent)() const) {
+  (GetProperties()->*AEvent)()(GetProperties());
+  if (GetActiveProperties() != GetProperties()) (GetActiveProperties()->*AEvent)()(GetActiveProperties());
 }
 
 void TqvCustomDropDownEdit::CreatePopupWindow() {
@@ -1052,26 +1052,26 @@ void TqvCustomDropDownEdit::DoInitPopup() {
   popupInitialized_ = true;
   {
     auto uninitialize = OnFailure([&] { popupInitialized_ = false; });
-    FireSettingsEvent(&TqvCustomDropDownEditProperties::OnInitPopup);
+    FireSettingsEvent(&TqvCustomDropDownEditProperties::GetOnInitPopup);
   }
   if (GetActiveProperties()->UsesLookupData()) GetLookupData()->BeforeListOpen();
 }
 
 void TqvCustomDropDownEdit::DoPopup() {
   closeReason_ = qvcrClosed;
-  FireSettingsEvent(&TqvCustomDropDownEditProperties::OnPopup);
+  FireSettingsEvent(&TqvCustomDropDownEditProperties::GetOnPopup);
 }
 
 void TqvCustomDropDownEdit::DoCloseUp() {
   DoPopupClosed(closeReason_);
-  FireSettingsEvent(&TqvCustomDropDownEditProperties::OnCloseUp);
+  FireSettingsEvent(&TqvCustomDropDownEditProperties::GetOnCloseUp);
 }
 
 void TqvCustomDropDownEdit::DoFinalizePopup() {
   if (!popupInitialized_) return;
   popupInitialized_ = false;
   if (GetActiveProperties()->UsesLookupData()) GetLookupData()->SyncListWithCurrentKey();
-  FireSettingsEvent(&TqvCustomDropDownEditProperties::OnFinalizePopup);
+  FireSettingsEvent(&TqvCustomDropDownEditProperties::GetOnFinalizePopup);
 }
 
 void TqvCustomDropDownEdit::DropDown() {
@@ -1174,8 +1174,8 @@ void TqvCustomDropDownEdit::CopyFormLayering() {
 }
 
 void TqvCustomDropDownEdit::PopupWindowCloseQuery(TObject*, bool& CanClose) {
-  GetProperties()->OnCloseQuery(GetProperties(), CanClose);
-  if (GetActiveProperties() != GetProperties()) GetActiveProperties()->OnCloseQuery(GetActiveProperties(), CanClose);
+  GetProperties()->GetOnCloseQuery()(GetProperties(), CanClose);
+  if (GetActiveProperties() != GetProperties()) GetActiveProperties()->GetOnCloseQuery()(GetActiveProperties(), CanClose);
 }
 
 void TqvCustomDropDownEdit::PopupWindowShowed(TObject*) {

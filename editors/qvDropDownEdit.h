@@ -272,11 +272,16 @@ public:
   void SetButtonGlyph(TBitmap* Value);
   bool IsButtonGlyphStored() const;
 
-  TCloseQueryEvent OnCloseQuery;
-  TNotifyEvent OnCloseUp;
-  TNotifyEvent OnFinalizePopup;
-  TNotifyEvent OnInitPopup;
-  TNotifyEvent OnPopup;
+  TCloseQueryEvent GetOnCloseQuery() const { return onCloseQuery_; }
+  void SetOnCloseQuery(const TCloseQueryEvent& Value) { onCloseQuery_ = Value; }
+  TNotifyEvent GetOnCloseUp() const { return onCloseUp_; }
+  void SetOnCloseUp(const TNotifyEvent& Value) { onCloseUp_ = Value; }
+  TNotifyEvent GetOnFinalizePopup() const { return onFinalizePopup_; }
+  void SetOnFinalizePopup(const TNotifyEvent& Value) { onFinalizePopup_ = Value; }
+  TNotifyEvent GetOnInitPopup() const { return onInitPopup_; }
+  void SetOnInitPopup(const TNotifyEvent& Value) { onInitPopup_ = Value; }
+  TNotifyEvent GetOnPopup() const { return onPopup_; }
+  void SetOnPopup(const TNotifyEvent& Value) { onPopup_ = Value; }
 
   // The slots of a drop-down settings class, in order.
   virtual Integer GetDropDownButtonIndex() const { return 0; }
@@ -312,6 +317,13 @@ private:
   Integer popupWidth_ = 0;
   bool postPopupValueOnTab_ = false;
   Integer glyphButtonIndex_ = 0;
+
+protected:
+  TCloseQueryEvent onCloseQuery_;
+  TNotifyEvent onCloseUp_;
+  TNotifyEvent onFinalizePopup_;
+  TNotifyEvent onInitPopup_;
+  TNotifyEvent onPopup_;
 };
 
 // The per-activation data of an in-place drop-down editor: a popup the user resized keeps its size
@@ -496,7 +508,7 @@ private:
   void QVReselectAfterPaste(TMessage& Message);
   void CMBiDiModeChanged(TMessage& Message);
   void CMHintShow(TMessage& Message);
-  void FireSettingsEvent(TNotifyEvent TqvCustomDropDownEditProperties::*AEvent);
+  void FireSettingsEvent(TNotifyEvent (TqvCustomDropDownEditProperties::*AEvent)() const);
   bool IsShowRequestQueued();
   TqvCustomDropDownEditData* DropDownEditData() const;
   void RefreshPopupLookAndFeel();
@@ -552,8 +564,10 @@ public:
   bool GetRevertable() const { return revertable_; }
   void SetRevertable(bool Value) { revertable_ = Value; }
 
-  TqvEditDrawItemEvent OnDrawItem;
-  TMeasureItemEvent OnMeasureItem;
+  TqvEditDrawItemEvent GetOnDrawItem() const { return onDrawItem_; }
+  void SetOnDrawItem(const TqvEditDrawItemEvent& Value) { onDrawItem_ = Value; }
+  TMeasureItemEvent GetOnMeasureItem() const { return onMeasureItem_; }
+  void SetOnMeasureItem(const TMeasureItemEvent& Value) { onMeasureItem_ = Value; }
 
   Integer GetDropDownPageRowCount() const override { return dropDownRows_; }
   TqvTextEditingStyle GetEditingStyle() const override;
@@ -568,6 +582,10 @@ private:
   Integer dropDownRows_ = 8;
   Integer itemHeight_ = 0;
   bool revertable_ = false;
+
+protected:
+  TqvEditDrawItemEvent onDrawItem_;
+  TMeasureItemEvent onMeasureItem_;
 };
 
 // The combo box's settings as a form description sets them; Items are the lookup items.

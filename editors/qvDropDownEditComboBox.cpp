@@ -43,8 +43,8 @@ void TqvCustomComboBoxProperties::Assign(TPersistent* Source) {
     SetDropDownRows(source->dropDownRows_);
     SetItemHeight(source->itemHeight_);
     revertable_ = source->revertable_;
-    OnDrawItem = source->OnDrawItem;
-    OnMeasureItem = source->OnMeasureItem;
+    onDrawItem_ = source->GetOnDrawItem();
+    onMeasureItem_ = source->GetOnMeasureItem();
   });
 }
 
@@ -89,9 +89,9 @@ void TqvComboBoxProperties::DescribePublished(TPublishedInfo& P) {
   P.Property("Revertable", &B::GetRevertable, &B::SetRevertable).Default(false);
   P.Property("Sorted", &C::GetLookupItemsSorted, &C::SetLookupItemsSorted).Default(false);
   DescribeSettingRows(P, rows, {"UseLeftAlignmentOnEditing", "ValidateOnEnter", "OnChange", "OnCloseUp"});
-  P.Event("OnDrawItem", &B::OnDrawItem);
+  P.Event("OnDrawItem", &B::GetOnDrawItem, &B::SetOnDrawItem);
   DescribeSettingRows(P, rows, {"OnEditValueChanged", "OnInitPopup"});
-  P.Event("OnMeasureItem", &B::OnMeasureItem);
+  P.Event("OnMeasureItem", &B::GetOnMeasureItem, &B::SetOnMeasureItem);
   DescribeSettingRows(P, rows, {"OnNewLookupDisplayText", "OnPopup", "OnValidate"});
 }
 
@@ -118,7 +118,7 @@ void TqvCustomComboBoxViewData::EditValueToDrawValue(TqvCanvas* ACanvas, const V
   auto* info = dynamic_cast<TqvCustomComboBoxViewInfo*>(AViewInfo);
   if (!info) return;
   TqvCustomComboBoxProperties* props = ComboProperties();
-  const bool drawn = props->GetDropDownListStyle() == lsFixedList && props->OnDrawItem.Assigned();
+  const bool drawn = props->GetDropDownListStyle() == lsFixedList && props->GetOnDrawItem().Assigned();
   info->DrawItemIndex = drawn ? props->GetLookupItems()->IndexOf(VarToStr(AEditValue)) : -1;
   info->CustomDrawText = info->DrawItemIndex != -1;
 }
@@ -137,7 +137,7 @@ void TqvCustomComboBoxViewInfo::DrawComboItem(TqvCanvas* ACanvas, const TRect& A
   if (auto* combo = dynamic_cast<TqvCustomComboBox*>(Edit))
     combo->DoDrawItem(ACanvas, DrawItemIndex, ARect, state);
   else if (auto* props = dynamic_cast<TqvCustomComboBoxProperties*>(Properties))
-    props->OnDrawItem(nullptr, ACanvas, DrawItemIndex, ARect, state);
+    props->GetOnDrawItem()(nullptr, ACanvas, DrawItemIndex, ARect, state);
 }
 
 // ==== The popup =====================================================================================
@@ -353,21 +353,21 @@ void TqvCustomComboBox::WMLButtonUp(TMessage& Message) {
 }
 
 void TqvCustomComboBox::DoDrawItem(TqvCanvas* ACanvas, Integer AIndex, const TRect& ARect, TOwnerDrawState AState) {
-  GetProperties()->OnDrawItem(this, ACanvas, AIndex, ARect, AState);
-  if (GetActiveProperties() != GetProperties()) GetActiveProperties()->OnDrawItem(this, ACanvas, AIndex, ARect, AState);
+  GetProperties()->GetOnDrawItem()(this, ACanvas, AIndex, ARect, AState);
+  if (GetActiveProperties() != GetProperties()) GetActiveProperties()->GetOnDrawItem()(this, ACanvas, AIndex, ARect, AState);
 }
 
 void TqvCustomComboBox::DoMeasureItem(Integer AIndex, TqvCanvas* ACanvas, Integer& AHeight) {
-  GetProperties()->OnMeasureItem(this, AIndex, ACanvas, AHeight);
-  if (GetActiveProperties() != GetProperties()) GetActiveProperties()->OnMeasureItem(this, AIndex, ACanvas, AHeight);
+  GetProperties()->GetOnMeasureItem()(this, AIndex, ACanvas, AHeight);
+  if (GetActiveProperties() != GetProperties()) GetActiveProperties()->GetOnMeasureItem()(this, AIndex, ACanvas, AHeight);
 }
 
 bool TqvCustomComboBox::HasDrawItemHandler() {
-  return GetProperties()->OnDrawItem.Assigned() || GetActiveProperties()->OnDrawItem.Assigned();
+  return GetProperties()->GetOnDrawItem().Assigned() || GetActiveProperties()->GetOnDrawItem().Assigned();
 }
 
 bool TqvCustomComboBox::HasMeasureItemHandler() {
-  return GetProperties()->OnMeasureItem.Assigned() || GetActiveProperties()->OnMeasureItem.Assigned();
+  return GetProperties()->GetOnMeasureItem().Assigned() || GetActiveProperties()->GetOnMeasureItem().Assigned();
 }
 
 void TqvCustomComboBox::SyncLookupWithText() {

@@ -325,9 +325,9 @@ TqvCustomEditProperties::TqvCustomEditProperties(TPersistent* AOwner)
   notificator_->SetOnFreeNotification(
       TqvFreeNotificator::TFreeNotificationEvent::Bind<&TqvCustomEditProperties::FreeNotification>(this));
   alignment_ = std::make_unique<TqvEditAlignment>(this);
-  alignment_->OnChanged = TNotifyEvent::Bind<&TqvCustomEditProperties::AlignmentChanged>(this);
+  alignment_->SetOnChanged(TNotifyEvent::Bind<&TqvCustomEditProperties::AlignmentChanged>(this));
   buttons_ = std::make_unique<TqvEditButtons>(this);
-  buttons_->OnChange = TNotifyEvent::Bind<&TqvCustomEditProperties::ButtonsChanged>(this);
+  buttons_->SetOnChange(TNotifyEvent::Bind<&TqvCustomEditProperties::ButtonsChanged>(this));
   storedAlignment_ = std::make_unique<TqvEditAlignment>(this);
 }
 
@@ -361,7 +361,7 @@ void TqvCustomEditProperties::EndUpdate(bool AInvokeChanged) {
 void TqvCustomEditProperties::Changed() {
   TComponent* owner = dynamic_cast<TComponent*>(owner_);
   if (!IsChangeLocked() && !(owner && owner->GetComponentState().Contains(csDestroying))) {
-    OnSettingsChanged(this);
+    onSettingsChanged_(this);
     return;
   }
   pendingChange_ = true;
@@ -387,14 +387,14 @@ void TqvCustomEditProperties::Assign(TPersistent* Source) {
   SetIsTransparent(source->isTransparent_);
   mouseWheelEnabled_ = source->mouseWheelEnabled_;
   validateOnEnter_ = source->validateOnEnter_;
-  OnEditButtonClick = source->OnEditButtonClick;
-  OnChange = source->OnChange;
-  OnEditValueChanged = source->OnEditValueChanged;
-  OnValidate = source->OnValidate;
+  onEditButtonClick_ = source->GetOnEditButtonClick();
+  onChange_ = source->GetOnChange();
+  onEditValueChanged_ = source->GetOnEditValueChanged();
+  onValidate_ = source->GetOnValidate();
 }
 
 TqvEditAlignment* TqvCustomEditProperties::GetAlignment() {
-  alignment_->OnChanged = nullptr;
+  alignment_->SetOnChanged(nullptr);
   alignment_->horz_ = storedAlignment_->horz_;
   alignment_->isHorzAssigned_ = storedAlignment_->isHorzAssigned_;
   alignment_->vert_ = storedAlignment_->vert_;
@@ -404,7 +404,7 @@ TqvEditAlignment* TqvCustomEditProperties::GetAlignment() {
   if (IsAlignmentStored() && component && component->GetComponentState().Contains(csWriting))
     return alignment_.get();
   if (!storedAlignment_->isHorzAssigned_) alignment_->horz_ = GetDefaultHorzAlignment();
-  alignment_->OnChanged = TNotifyEvent::Bind<&TqvCustomEditProperties::AlignmentChanged>(this);
+  alignment_->SetOnChanged(TNotifyEvent::Bind<&TqvCustomEditProperties::AlignmentChanged>(this));
   return alignment_.get();
 }
 
@@ -531,7 +531,7 @@ void TqvEditRepositoryItem::DescribePublished(TPublishedInfo& P) {
 TqvCustomEditProperties* TqvEditRepositoryItem::GetProperties() {
   if (!properties_) {
     properties_.reset(static_cast<TqvCustomEditProperties*>(GetPropertiesClass()->Create(this)));
-    properties_->OnSettingsChanged = TNotifyEvent::Bind<&TqvEditRepositoryItem::PropertiesChanged>(this);
+    properties_->SetOnSettingsChanged(TNotifyEvent::Bind<&TqvEditRepositoryItem::PropertiesChanged>(this));
   }
   return properties_.get();
 }

@@ -118,10 +118,14 @@ public:
   TqvEditButton* Add();
   TqvEditButton* GetItem(Integer Index) const { return static_cast<TqvEditButton*>(TCollection::GetItem(Index)); }
   Integer GetVisibleCount() const;
-  TNotifyEvent OnChange;
+  TNotifyEvent GetOnChange() const { return onChange_; }
+  void SetOnChange(const TNotifyEvent& Value) { onChange_ = Value; }
 
 protected:
-  void Update(TCollectionItem*) override { OnChange(this); }
+  void Update(TCollectionItem*) override { onChange_(this); }
+
+protected:
+  TNotifyEvent onChange_;
 };
 
 // How an editor's buttons are drawn.
@@ -274,16 +278,20 @@ public:
   void UnassignHorz();
   bool IsHorzStored() const { return isHorzAssigned_; }
   bool IsVertStored() const { return vert_ != taTopJustify; }
-  TNotifyEvent OnChanged;
+  TNotifyEvent GetOnChanged() const { return onChanged_; }
+  void SetOnChanged(const TNotifyEvent& Value) { onChanged_ = Value; }
 
 private:
   friend class TqvCustomEditProperties;
-  void NotifyChanged() { OnChanged(this); }
+  void NotifyChanged() { onChanged_(this); }
 
   TPersistent* owner_;
   TAlignment horz_ = taLeftJustify;
   bool isHorzAssigned_ = false;
   TqvEditVertAlignment vert_ = taTopJustify;
+
+protected:
+  TNotifyEvent onChanged_;
 };
 
 // Which optional values of a settings object are set.
@@ -375,12 +383,18 @@ public:
   bool CanModify() const;
   bool UsesSourceDisplayFormat();
 
-  TqvEditButtonClickEvent OnEditButtonClick;
-  TNotifyEvent OnChange;
-  TqvEditPopupClosedEvent OnPopupClosed;
-  TNotifyEvent OnEditValueChanged;
-  TqvEditValidateEvent OnValidate;
-  TNotifyEvent OnSettingsChanged;
+  TqvEditButtonClickEvent GetOnEditButtonClick() const { return onEditButtonClick_; }
+  void SetOnEditButtonClick(const TqvEditButtonClickEvent& Value) { onEditButtonClick_ = Value; }
+  TNotifyEvent GetOnChange() const { return onChange_; }
+  void SetOnChange(const TNotifyEvent& Value) { onChange_ = Value; }
+  TqvEditPopupClosedEvent GetOnPopupClosed() const { return onPopupClosed_; }
+  void SetOnPopupClosed(const TqvEditPopupClosedEvent& Value) { onPopupClosed_ = Value; }
+  TNotifyEvent GetOnEditValueChanged() const { return onEditValueChanged_; }
+  void SetOnEditValueChanged(const TNotifyEvent& Value) { onEditValueChanged_ = Value; }
+  TqvEditValidateEvent GetOnValidate() const { return onValidate_; }
+  void SetOnValidate(const TqvEditValidateEvent& Value) { onValidate_ = Value; }
+  TNotifyEvent GetOnSettingsChanged() const { return onSettingsChanged_; }
+  void SetOnSettingsChanged(const TNotifyEvent& Value) { onSettingsChanged_ = Value; }
 
   // The slots of a settings class, in order.
   virtual void AlignmentChanged(TObject* Sender);
@@ -466,6 +480,14 @@ private:
   mutable std::unique_ptr<TqvCustomEditPropertiesValues> assignedValues_;
   bool notificationsLocked_ = false;
   TComPtr<IqvEditDefaultValuesProvider> defaultsProvider_;
+
+protected:
+  TqvEditButtonClickEvent onEditButtonClick_;
+  TNotifyEvent onChange_;
+  TqvEditPopupClosedEvent onPopupClosed_;
+  TNotifyEvent onEditValueChanged_;
+  TqvEditValidateEvent onValidate_;
+  TNotifyEvent onSettingsChanged_;
 };
 using TqvCustomEditPropertiesClass = TClass;
 
@@ -710,10 +732,14 @@ public:
   void DrawButtons(TqvCanvas* ACanvas);
   void DrawButtonBackground(TqvCanvas* ACanvas, Integer AIndex, TColor AColor, const TRect& R);
 
-  TqvEditPaintEvent OnPaintBackground;
-  TqvEditPaintButtonEvent OnPaintButton;
-  TqvEditPaintButtonBackgroundEvent OnPaintButtonBackground;
-  TqvEditGetButtonStateEvent OnGetButtonState;
+  TqvEditPaintEvent GetOnPaintBackground() const { return onPaintBackground_; }
+  void SetOnPaintBackground(const TqvEditPaintEvent& Value) { onPaintBackground_ = Value; }
+  TqvEditPaintButtonEvent GetOnPaintButton() const { return onPaintButton_; }
+  void SetOnPaintButton(const TqvEditPaintButtonEvent& Value) { onPaintButton_ = Value; }
+  TqvEditPaintButtonBackgroundEvent GetOnPaintButtonBackground() const { return onPaintButtonBackground_; }
+  void SetOnPaintButtonBackground(const TqvEditPaintButtonBackgroundEvent& Value) { onPaintButtonBackground_ = Value; }
+  TqvEditGetButtonStateEvent GetOnGetButtonState() const { return onGetButtonState_; }
+  void SetOnGetButtonState(const TqvEditGetButtonStateEvent& Value) { onGetButtonState_ = Value; }
   TqvCustomEdit* Edit = nullptr;
   Integer PaintFlags = 0;  // bit 0: the buttons are being painted
   TRect BorderExtent;
@@ -733,6 +759,12 @@ public:
   TRect TextRect;
   TColor TextColor = clWindowText;
   HWND WindowHandle = nullptr;
+
+protected:
+  TqvEditPaintEvent onPaintBackground_;
+  TqvEditPaintButtonEvent onPaintButton_;
+  TqvEditPaintButtonBackgroundEvent onPaintButtonBackground_;
+  TqvEditGetButtonStateEvent onGetButtonState_;
 };
 
 // The parameters of an editor's content, kept once per control.
@@ -812,8 +844,10 @@ public:
 
   bool IsInplace;
   Integer LeftOuterButton = -1, LeftInnerButton = -1, RightInnerButton = -1, RightOuterButton = -1;
-  TqvGetDefaultButtonWidthEvent OnGetDefaultButtonWidth;
-  TqvPrepareValueEvent OnPrepareValue;
+  TqvGetDefaultButtonWidthEvent GetOnGetDefaultButtonWidth() const { return onGetDefaultButtonWidth_; }
+  void SetOnGetDefaultButtonWidth(const TqvGetDefaultButtonWidthEvent& Value) { onGetDefaultButtonWidth_ = Value; }
+  TqvPrepareValueEvent GetOnPrepareValue() const { return onPrepareValue_; }
+  void SetOnPrepareValue(const TqvPrepareValueEvent& Value) { onPrepareValue_ = Value; }
   TqvCustomEdit* Edit = nullptr;
   TqvCustomEditProperties* Properties;
   TqvCustomEditStyle* Style;
@@ -840,6 +874,10 @@ private:
   void StretchButtons(TqvCustomEditViewInfo* AViewInfo, Integer AExtra);
   void CalculateButtonStates(TqvCustomEditViewInfo* AViewInfo, const TPoint& P, Integer AButton, TShiftState AShift,
                              bool AIsMouseEvent, Integer AOldPressed);
+
+protected:
+  TqvGetDefaultButtonWidthEvent onGetDefaultButtonWidth_;
+  TqvPrepareValueEvent onPrepareValue_;
 };
 
 // ==== The control ==================================================================================
@@ -999,7 +1037,7 @@ public:
   void DoChange();
   void DoEditValueChanged();
   void DoPopupClosed(Integer AReason);
-  void DoPostEditValue() { OnPostEditValue(this); }
+  void DoPostEditValue() { onPostEditValue_(this); }
   void DoValidateEvent(Variant& ADisplayValue, String& AErrorText, bool& AError);
   bool HasChangeHandlers();
   bool HasEditValueChangedHandlers();
@@ -1145,9 +1183,12 @@ public:
   bool IsNativeStyle() override;
   TRect GetBorderExtent() override;
 
-  TqvNavigationKeyEvent OnNavigationKey;
-  TqvEditEditingEvent OnEditing;
-  TNotifyEvent OnPostEditValue;
+  TqvNavigationKeyEvent GetOnNavigationKey() const { return onNavigationKey_; }
+  void SetOnNavigationKey(const TqvNavigationKeyEvent& Value) { onNavigationKey_ = Value; }
+  TqvEditEditingEvent GetOnEditing() const { return onEditing_; }
+  void SetOnEditing(const TqvEditEditingEvent& Value) { onEditing_ = Value; }
+  TNotifyEvent GetOnPostEditValue() const { return onPostEditValue_; }
+  void SetOnPostEditValue(const TNotifyEvent& Value) { onPostEditValue_ = Value; }
   TNotifyEvent PropertiesEvents;
 
   void SetParent(TWinControl* AParent) override;
@@ -1221,4 +1262,9 @@ private:
   TqvCustomEditData* editData_ = nullptr;
   // After a mouse activation in place, a second press within the double-click time is a double click.
   std::unique_ptr<TqvTimer> activationTimer_;
+
+protected:
+  TqvNavigationKeyEvent onNavigationKey_;
+  TqvEditEditingEvent onEditing_;
+  TNotifyEvent onPostEditValue_;
 };

@@ -160,7 +160,7 @@ void TqvCustomEdit::DescribePublished(TPublishedInfo& P) {
 TqvCustomEditProperties* TqvCustomEdit::GetProperties() {
   if (!properties_) {
     properties_.reset(static_cast<TqvCustomEditProperties*>(GetPropertiesClass()->Create(this)));
-    properties_->OnSettingsChanged = TNotifyEvent::Bind<&TqvCustomEdit::PropertiesChanged>(this);
+    properties_->SetOnSettingsChanged(TNotifyEvent::Bind<&TqvCustomEdit::PropertiesChanged>(this));
     if (!isInplace_) properties_->StoreDefaultsProvider(GetDataBinding()->GetDefaultsProvider());
     EnsureInnerEdit();
   }
@@ -314,7 +314,7 @@ TqvCustomEdit::~TqvCustomEdit() {
   UnhookInnerEditWndProc();
   innerEdit_ = nullptr;
   if (properties_) {
-    properties_->OnSettingsChanged = nullptr;
+    properties_->SetOnSettingsChanged(nullptr);
     if (!isInplace_) properties_->SetDefaultsProvider(nullptr);
   }
   dataBinding_.reset();
@@ -367,9 +367,9 @@ void TqvCustomEdit::SetRepositoryItem(TqvEditRepositoryItem* Value) {
     repositoryItem_->FreeNotification(this);
     GetProperties()->StoreDefaultsProvider(nullptr);
     if (!IsLoadingOrDestroying()) PropertiesChanged(repositoryItem_->GetProperties());
-    GetProperties()->OnSettingsChanged = nullptr;
+    GetProperties()->SetOnSettingsChanged(nullptr);
   } else {
-    if (!IsLoadingOrDestroying()) GetProperties()->OnSettingsChanged = TNotifyEvent::Bind<&TqvCustomEdit::PropertiesChanged>(this);
+    if (!IsLoadingOrDestroying()) GetProperties()->SetOnSettingsChanged(TNotifyEvent::Bind<&TqvCustomEdit::PropertiesChanged>(this));
     GetProperties()->SetDefaultsProvider(GetDataBinding()->GetDefaultsProvider());
   }
   AfterRepositoryItemChange();
@@ -381,7 +381,7 @@ void TqvCustomEdit::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TqvCustomEdit::ReadState(TReader* Reader) {
-  GetProperties()->OnSettingsChanged = nullptr;
+  GetProperties()->SetOnSettingsChanged(nullptr);
   TqvContainer::ReadState(Reader);
 }
 
@@ -395,7 +395,7 @@ void TqvCustomEdit::Loaded() {
   });
   GetDataBinding()->RefreshBinding();
   RefreshMouseState(false);
-  if (!repositoryItem_) GetProperties()->OnSettingsChanged = TNotifyEvent::Bind<&TqvCustomEdit::PropertiesChanged>(this);
+  if (!repositoryItem_) GetProperties()->SetOnSettingsChanged(TNotifyEvent::Bind<&TqvCustomEdit::PropertiesChanged>(this));
   PropertiesChanged(GetActiveProperties());
   GetEditViewInfo()->Shadow = false;
   ContainerStyleChanged(GetStyle());
@@ -434,43 +434,46 @@ bool TqvCustomEdit::IsStorageBacked() {
 
 namespace {
 
-// Fires an event of the own settings object, then, with a repository item, of the item's.
+// Fires an event of the own settings object, then, with a repository item, of the item's (each
+// read through its getter).
 template <class Event, class... Args>
-void FireBoth(TqvCustomEditProperties* AOwn, TqvEditRepositoryItem* AItem, Event TqvCustomEditProperties::*AEvent,
-              Args&&... AArgs) {
-  if (AOwn->*AEvent) (AOwn->*AEvent)(AArgs...);
-  if (AItem && AItem->GetProperties()->*AEvent) (AItem->GetProperties()->*AEvent)(AArgs...);
+void FireBoth(TqvCustomEditProperties* AOwn, TqvEditRepositoryItem* AItem,
+              Event (TqvCustomEditProperties::*AEvent)() const, Args&&... AArgs) {
+  if (Event own = (AOwn->*AEvent)()) own(AArgs...);
+  if (!AItem) return;
+  if (Event item = (AItem->GetProperties()->*AEvent)()) item(AArgs...);
 }
 
 template <class Event>
-bool HasEither(TqvCustomEditProperties* AOwn, TqvCustomEditProperties* AActive, Event TqvCustomEditProperties::*AEvent) {
-  return bool(AOwn->*AEvent) || bool(AActive->*AEvent);
+bool HasEither(TqvCustomEditProperties* AOwn, TqvCustomEditProperties* AActive,
+               Event (TqvCustomEditProperties::*AEvent)() const) {
+  return bool((AOwn->*AEvent)()) || bool((AActive->*AEvent)());
 }
 
 }  // namespace
 
 void TqvCustomEdit::DoButtonClick(Integer AButtonIndex) {
-  FireBoth(GetProperties(), repositoryItem_, &TqvCustomEditProperties::OnEditButtonClick, this, AButtonIndex);
+  FireBoth(GetProperties(), repositoryItem_, &TqvCustomEditProperties::GetOnEditButtonClick, this, AButtonIndex);
 }
-void TqvCustomEdit::DoOnChange() { FireBoth(GetProperties(), repositoryItem_, &TqvCustomEditProperties::OnChange, this); }
+void TqvCustomEdit::DoOnChange() { FireBoth(GetProperties(), repositoryItem_, &TqvCustomEditProperties::GetOnChange, this); }
 void TqvCustomEdit::DoOnEditValueChanged() {
-  FireBoth(GetProperties(), repositoryItem_, &TqvCustomEditProperties::OnEditValueChanged, this);
+  FireBoth(GetProperties(), repositoryItem_, &TqvCustomEditProperties::GetOnEditValueChanged, this);
 }
 void TqvCustomEdit::DoPopupClosed(Integer AReason) {
-  FireBoth(GetProperties(), repositoryItem_, &TqvCustomEditProperties::OnPopupClosed, this, AReason);
+  FireBoth(GetProperties(), repositoryItem_, &TqvCustomEditProperties::GetOnPopupClosed, this, AReason);
 }
 void TqvCustomEdit::DoValidateEvent(Variant& ADisplayValue, String& AErrorText, bool& AError) {
-  FireBoth(GetProperties(), repositoryItem_, &TqvCustomEditProperties::OnValidate, this, ADisplayValue, AErrorText,
+  FireBoth(GetProperties(), repositoryItem_, &TqvCustomEditProperties::GetOnValidate, this, ADisplayValue, AErrorText,
            AError);
 }
 bool TqvCustomEdit::HasChangeHandlers() {
-  return HasEither(GetProperties(), GetActiveProperties(), &TqvCustomEditProperties::OnChange);
+  return HasEither(GetProperties(), GetActiveProperties(), &TqvCustomEditProperties::GetOnChange);
 }
 bool TqvCustomEdit::HasEditValueChangedHandlers() {
-  return HasEither(GetProperties(), GetActiveProperties(), &TqvCustomEditProperties::OnEditValueChanged);
+  return HasEither(GetProperties(), GetActiveProperties(), &TqvCustomEditProperties::GetOnEditValueChanged);
 }
 bool TqvCustomEdit::HasValidateHandlers() {
-  return HasEither(GetProperties(), GetActiveProperties(), &TqvCustomEditProperties::OnValidate);
+  return HasEither(GetProperties(), GetActiveProperties(), &TqvCustomEditProperties::GetOnValidate);
 }
 
 void TqvCustomEdit::DoChange() {
@@ -606,10 +609,10 @@ bool TqvCustomEdit::DoEditing() {
     TqvFlagGuard checking(checkingModify_, true);
     result = CanModify();
   }
-  if (result && OnEditing) {
+  if (result && onEditing_) {
     if (isInplace_) LockEditing(true);
     auto unlockEditing = Finally([&] { if (isInplace_) LockEditing(false); });
-    OnEditing(this, result);
+    onEditing_(this, result);
   }
   if (result && !isInplace_) {
     LockEditing(true);
@@ -842,13 +845,13 @@ void TqvCustomEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
     Key = 0;
   }
   if (Key != 0 && !CanKeyDownModify(Key, Shift)) {
-    OnNavigationKey(this, Key, Shift);
+    onNavigationKey_(this, Key, Shift);
     Key = 0;
     return;
   }
   if (Key == VK_TAB && !Shift.Contains(ssAlt) && !Shift.Contains(ssCtrl) && Focused() && !properties->WantsTabKey()) {
     HandleTabKey(Shift);
-    OnNavigationKey(this, Key, Shift);
+    onNavigationKey_(this, Key, Shift);
     if (Key == 0) return;
     Key = 0;
     if (TCustomForm* form = ::GetParentForm(this)) form->SelectNext(GetInnerControl(), !Shift.Contains(ssShift), true);
@@ -871,7 +874,7 @@ void TqvCustomEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
     return;
   }
   if (!HandlesNavigationKeys() && Key >= VK_PRIOR && Key <= VK_DOWN) {
-    OnNavigationKey(this, Key, Shift);
+    onNavigationKey_(this, Key, Shift);
     Key = 0;
   }
 }

@@ -238,7 +238,7 @@ void DrawEditBackground(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, bo
     for (auto& button : AViewInfo->Buttons) ACanvas->ExcludeFromClip(button->Bounds);
   }
   bool handled = false;
-  AViewInfo->OnPaintBackground(AViewInfo, ACanvas, handled);
+  AViewInfo->GetOnPaintBackground()(AViewInfo, ACanvas, handled);
   if (!handled) {
     if (AViewInfo->NativeStyle)
       DrawEditBackgroundThemed(ACanvas, AViewInfo, APaintBackground, AContentMode, brush);

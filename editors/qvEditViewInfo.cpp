@@ -145,7 +145,7 @@ void TqvCustomEditViewInfo::DrawButton(TqvCanvas* ACanvas, Integer AIndex) {
     ACanvas->IntersectClip(button->VisibleBounds);
   }
   bool handled = false;
-  OnPaintButton(this, ACanvas, AIndex, handled);
+  onPaintButton_(this, ACanvas, AIndex, handled);
   if (!handled) DrawButtonBorder(ACanvas, AIndex);
   if (clip) ACanvas->ApplyClipRegion(saved.get(), rgoCopy, true, false);
 }
@@ -171,7 +171,7 @@ void TqvCustomEditViewInfo::DrawButtonContent(TqvCanvas* ACanvas, Integer AIndex
 
 void TqvCustomEditViewInfo::DrawButtonBackground(TqvCanvas* ACanvas, Integer AIndex, TColor AColor, const TRect& R) {
   bool handled = false;
-  OnPaintButtonBackground(this, ACanvas, AIndex, R, handled);
+  onPaintButtonBackground_(this, ACanvas, AIndex, R, handled);
   if (handled) return;
   const TqvEditButtonViewInfoData& data = GetButton(AIndex)->Data;
   if (data.ButtonStyle == btsOffice11 && data.GradientButtons && !data.Transparent && data.State != ebstDisabled) {
@@ -266,15 +266,15 @@ bool TqvCustomEditViewData::UsesEditPresentation() { return Edit ? Edit->UsesEdi
 
 Integer TqvCustomEditViewData::AskDefaultButtonWidth(Integer AIndex) {
   Integer width = 0;
-  OnGetDefaultButtonWidth(this, AIndex, width);
+  onGetDefaultButtonWidth_(this, AIndex, width);
   return width;
 }
 
 void TqvCustomEditViewData::PrepareValueForDisplay(const Variant& AValue, String& AText) {
   PrepareDisplayValue(AValue, AText);
-  if (OnPrepareValue) {
+  if (onPrepareValue_) {
     Variant v(AText);
-    OnPrepareValue(this, v);
+    onPrepareValue_(this, v);
     AText = VarToStr(v);
   }
 }
@@ -600,7 +600,7 @@ void TqvCustomEditViewData::CalculateButtonStates(TqvCustomEditViewInfo* AViewIn
         state = ebstNormal;
       }
     }
-    AViewInfo->OnGetButtonState(AViewInfo, i, state);
+    AViewInfo->GetOnGetButtonState()(AViewInfo, i, state);
     view->Data.State = state;
     CalculateButtonNativeState(*view);
   }

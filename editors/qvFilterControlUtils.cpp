@@ -45,10 +45,10 @@ TqvFilterEditHelperClass TqvFilterEditsController::FindHelper(TClass AItemClass)
 
 void TqvCustomFilterEditHelper::ClearEditEvents(TqvCustomEditProperties* AProperties) const {
   if (!AProperties) return;
-  AProperties->OnEditButtonClick = {};
-  AProperties->OnChange = {};
-  AProperties->OnEditValueChanged = {};
-  AProperties->OnValidate = {};
+  AProperties->SetOnEditButtonClick({});
+  AProperties->SetOnChange({});
+  AProperties->SetOnEditValueChanged({});
+  AProperties->SetOnValidate({});
 }
 
 void TqvCustomFilterEditHelper::PrepareFilterEditor(TqvCustomEdit* AEdit,

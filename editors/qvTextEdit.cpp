@@ -181,7 +181,7 @@ void TqvCustomTextEditProperties::Assign(TPersistent* Source) {
     SetImeName(source->imeName_);
     SetPasswordChar(source->passwordChar_);
     SetUseDisplayFormatWhenEditing(source->useDisplayFormatWhenEditing_);
-    OnNewLookupDisplayText = source->OnNewLookupDisplayText;
+    onNewLookupDisplayText_ = source->GetOnNewLookupDisplayText();
   });
 }
 
@@ -534,10 +534,10 @@ const TqvSettingRows& TextEditSettingRows() {
       {"ValidateOnEnter", [](TPublishedInfo& P) {
          P.Property("ValidateOnEnter", &E::GetValidateOnEnter, &E::SetValidateOnEnter).Default(true);
        }},
-      {"OnChange", [](TPublishedInfo& P) { P.Event("OnChange", &E::OnChange); }},
-      {"OnEditValueChanged", [](TPublishedInfo& P) { P.Event("OnEditValueChanged", &E::OnEditValueChanged); }},
-      {"OnNewLookupDisplayText", [](TPublishedInfo& P) { P.Event("OnNewLookupDisplayText", &C::OnNewLookupDisplayText); }},
-      {"OnValidate", [](TPublishedInfo& P) { P.Event("OnValidate", &E::OnValidate); }},
+      {"OnChange", [](TPublishedInfo& P) { P.Event("OnChange", &E::GetOnChange, &E::SetOnChange); }},
+      {"OnEditValueChanged", [](TPublishedInfo& P) { P.Event("OnEditValueChanged", &E::GetOnEditValueChanged, &E::SetOnEditValueChanged); }},
+      {"OnNewLookupDisplayText", [](TPublishedInfo& P) { P.Event("OnNewLookupDisplayText", &C::GetOnNewLookupDisplayText, &C::SetOnNewLookupDisplayText); }},
+      {"OnValidate", [](TPublishedInfo& P) { P.Event("OnValidate", &E::GetOnValidate, &E::SetOnValidate); }},
   };
   return rows;
 }
@@ -1299,7 +1299,7 @@ void TqvCustomEditListBox::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 
 void TqvCustomEditListBox::SelectionMoved() {
   UpdateScrollBars();
-  OnSelectionChange(this);
+  onSelectionChange_(this);
 }
 
 void TqvCustomEditListBox::SetItemIndex(Integer Value) {
@@ -1438,7 +1438,7 @@ void TqvCustomTextEditLookupData::CreateListControl(TWinControl* AParent) {
   list_->SetColor(edit_->GetActiveStyle()->GetColor());
   list_->GetFont()->Assign(edit_->GetActiveStyle()->GetEffectiveFont());
   list_->SetParent(AParent);
-  list_->OnSelectionChange = TNotifyEvent::Bind<&TqvCustomTextEditLookupData::ListSelectionChanged>(this);
+  list_->SetOnSelectionChange(TNotifyEvent::Bind<&TqvCustomTextEditLookupData::ListSelectionChanged>(this));
   list_->SetItemCount(GetItemCount());
   list_->SetItemIndex(listItemIndex_);
   list_->ListInitialized();
@@ -1740,8 +1740,8 @@ void TqvCustomTextEdit::CheckBoundsOnRefresh() {
 }
 
 void TqvCustomTextEdit::DoNewLookupDisplayText(const String& AText) {
-  GetProperties()->OnNewLookupDisplayText(this, AText);
-  if (GetRepositoryItem()) GetActiveProperties()->OnNewLookupDisplayText(this, AText);
+  GetProperties()->GetOnNewLookupDisplayText()(this, AText);
+  if (GetRepositoryItem()) GetActiveProperties()->GetOnNewLookupDisplayText()(this, AText);
 }
 
 bool TqvCustomTextEdit::ShowsInnerEdit() {
@@ -2241,7 +2241,7 @@ void TqvCustomTextEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
   if (style == tesFixedList && !IsClearOrDefaultButtonKey(Key, Shift) &&
       (Key == VK_LEFT || Key == VK_RIGHT || Key == VK_DELETE)) {
     SetCompletionActive(false);
-    OnNavigationKey(this, Key, Shift);
+    onNavigationKey_(this, Key, Shift);
     Key = 0;
     return;
   }
@@ -2263,7 +2263,7 @@ void TqvCustomTextEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
       break;
     case VK_DELETE:
       if (style == tesEditList) {
-        OnNavigationKey(this, Key, Shift);
+        onNavigationKey_(this, Key, Shift);
         Key = 0;
       }
       SetCompletionActive(false);
@@ -2291,7 +2291,7 @@ void TqvCustomTextEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
         Key = 0;
       }
       if (Key != 0 && !homeOrEnd) {
-        OnNavigationKey(this, Key, Shift);
+        onNavigationKey_(this, Key, Shift);
         Key = 0;
       }
       break;

@@ -125,7 +125,8 @@ public:
   void SetViewStyle(Integer Value);
   bool HasValueBounds();
 
-  TqvNewLookupDisplayTextEvent OnNewLookupDisplayText;
+  TqvNewLookupDisplayTextEvent GetOnNewLookupDisplayText() const { return onNewLookupDisplayText_; }
+  void SetOnNewLookupDisplayText(const TqvNewLookupDisplayTextEvent& Value) { onNewLookupDisplayText_ = Value; }
 
   // The slots of a text settings class, in order.
   virtual void FormatChanged();
@@ -214,6 +215,9 @@ private:
   std::bitset<256> validChars_;
   bool formatChanging_ = false;
   std::unique_ptr<TqvFormatChangeLink> formatLink_;
+
+protected:
+  TqvNewLookupDisplayTextEvent onNewLookupDisplayText_;
 };
 
 // The text editor's settings, published for form descriptions.
@@ -526,7 +530,8 @@ public:
   bool GetHotTrack() const { return hotTrack_; }
   void SetHotTrack(bool Value) { hotTrack_ = Value; }
 
-  TNotifyEvent OnSelectionChange;
+  TNotifyEvent GetOnSelectionChange() const { return onSelectionChange_; }
+  void SetOnSelectionChange(const TNotifyEvent& Value) { onSelectionChange_ = Value; }
 
 protected:
   void DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) override;
@@ -542,6 +547,9 @@ private:
 
   TqvCustomTextEdit* edit_ = nullptr;
   bool hotTrack_ = true;
+
+protected:
+  TNotifyEvent onSelectionChange_;
 };
 
 // The items of a text editor (its settings' lookup items), the key of the item its value stands

@@ -30,5 +30,5 @@ template <class T> void DescribeTextEditPublished(TPublishedInfo& P) {
   P.Property("StyleFocused", &TqvCustomEdit::GetEditStyleFocused, &T::SetEditStyleFocused);
   P.Property("StyleHot", &TqvCustomEdit::GetEditStyleHot, &T::SetEditStyleHot);
   P.Property("Text", &T::GetTextProp, &T::SetTextProp);
-  P.Event("OnEditing", &TqvCustomEdit::OnEditing);
+  P.Event("OnEditing", &TqvCustomEdit::GetOnEditing, &TqvCustomEdit::SetOnEditing);
 }

@@ -22,8 +22,8 @@ protected:
     Combo->SetParent(Form);
     Combo->GetProperties()->SetDropDownRows(16);
     for (const char* company : kCompanies) Combo->GetProperties()->GetItems()->Add(company);
-    Combo->GetProperties()->OnCloseUp = TNotifyEvent::FromFunction([this](TObject*) { ++CloseUps; });
-    Combo->GetProperties()->OnChange = TNotifyEvent::FromFunction([this](TObject*) { ++Changes; });
+    Combo->GetProperties()->SetOnCloseUp(TNotifyEvent::FromFunction([this](TObject*) { ++CloseUps; }));
+    Combo->GetProperties()->SetOnChange(TNotifyEvent::FromFunction([this](TObject*) { ++Changes; }));
     Combo->SetText("qvComboBox1");
     Next = new TqvTextEdit(Form);
     Next->SetBounds(88, 100, 177, 21);

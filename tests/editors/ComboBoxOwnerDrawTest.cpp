@@ -42,22 +42,22 @@ class TComboBoxOwnerDrawTest : public TComboBoxTest {
 protected:
   static Integer RowHeight(Integer AIndex) { return 14 + (AIndex % 3) * 4; }
   void MeasureRows() {
-    Combo->GetProperties()->OnMeasureItem =
+    Combo->GetProperties()->SetOnMeasureItem(
         TMeasureItemEvent::FromFunction([this](TqvCustomComboBox* AControl, Integer AIndex, TqvCanvas*, Integer& AHeight) {
           EXPECT_EQ(AControl, Combo);
           Measured.push_back(AIndex);
           AHeight = RowHeight(AIndex);
-        });
+        }));
   }
   // Records each call and fills the rectangle in the canvas's brush, or in teal for odd items.
   void DrawItems(TqvCustomComboBoxProperties* AProperties) {
-    AProperties->OnDrawItem = TqvEditDrawItemEvent::FromFunction(
+    AProperties->SetOnDrawItem(TqvEditDrawItemEvent::FromFunction(
         [this](TqvCustomComboBox* AControl, TqvCanvas* ACanvas, Integer AIndex, const TRect& ARect,
                TOwnerDrawState AState) {
           Drawn.push_back({AControl, AIndex, AState, ACanvas->GetCurrentBrush()->GetColor()});
           if (AIndex % 2 == 1 && !AState.Contains(odComboBoxEdit)) ACanvas->SetBrushColor(clTeal);
           ACanvas->FillArea(ARect);
-        });
+        }));
   }
   void OpenList() {
     PressKey(VK_DOWN, MK_ALT);
@@ -189,7 +189,7 @@ TEST_F(TComboBoxOwnerDrawTest, AValuePaintedWithoutAnEditorTakesTheItemEqualToIt
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Value);
     properties.SetDropDownListStyle(c.Style);
-    if (!c.Handler) properties.OnDrawItem.Clear();
+    if (!c.Handler) properties.SetOnDrawItem({});
     std::unique_ptr<TqvCustomEditViewData> data(properties.CreateViewData(Combo->GetEditStyle(), false));
     TqvCustomComboBoxViewInfo info;
     data->EditValueToDrawValue(canvas, Variant(String(c.Value)), &info);
@@ -218,16 +218,16 @@ TEST_F(TComboBoxOwnerDrawTest, ARepositoryItemsHandlersFireAfterTheEditorsOwn) {
   Combo->SetRepositoryItem(item);
   EXPECT_FALSE(Combo->HasDrawItemHandler());
   std::vector<String> order;
-  shared->OnMeasureItem = TMeasureItemEvent::FromFunction([&](TqvCustomComboBox*, Integer, TqvCanvas*, Integer& AHeight) {
+  shared->SetOnMeasureItem(TMeasureItemEvent::FromFunction([&](TqvCustomComboBox*, Integer, TqvCanvas*, Integer& AHeight) {
     order.push_back("item");
     AHeight = 30;
-  });
+  }));
   EXPECT_TRUE(Combo->HasMeasureItemHandler()) << "the item's handler alone is enough";
-  Combo->GetProperties()->OnMeasureItem =
+  Combo->GetProperties()->SetOnMeasureItem(
       TMeasureItemEvent::FromFunction([&](TqvCustomComboBox*, Integer, TqvCanvas*, Integer& AHeight) {
         order.push_back("own");
         AHeight = 10;
-      });
+      }));
   Integer height = 0;
   Combo->DoMeasureItem(0, SharedScreenCanvas(), height);
   EXPECT_EQ(order, (std::vector<String>{"own", "item"}));
@@ -297,12 +297,12 @@ TEST(TComboBoxOwnerDrawSettingsTest, TheHandlersArePublishedInPlaceAndCopied) {
                                           "OnMeasureItem", "OnNewLookupDisplayText", "OnPopup", "OnValidate"}));
   TqvComboBoxProperties source(nullptr), target(nullptr);
   Integer drawn = 0;
-  source.OnDrawItem = TqvEditDrawItemEvent::FromFunction(
-      [&](TqvCustomComboBox*, TqvCanvas*, Integer, const TRect&, TOwnerDrawState) { ++drawn; });
-  source.OnMeasureItem = TMeasureItemEvent::FromFunction([](TqvCustomComboBox*, Integer, TqvCanvas*, Integer&) {});
+  source.SetOnDrawItem(TqvEditDrawItemEvent::FromFunction(
+      [&](TqvCustomComboBox*, TqvCanvas*, Integer, const TRect&, TOwnerDrawState) { ++drawn; }));
+  source.SetOnMeasureItem(TMeasureItemEvent::FromFunction([](TqvCustomComboBox*, Integer, TqvCanvas*, Integer&) {}));
   target.Assign(&source);
-  EXPECT_TRUE(target.OnMeasureItem.Assigned());
-  target.OnDrawItem(nullptr, nullptr, 0, TRect(), TOwnerDrawState());
+  EXPECT_TRUE(target.GetOnMeasureItem().Assigned());
+  target.GetOnDrawItem()(nullptr, nullptr, 0, TRect(), TOwnerDrawState());
   EXPECT_EQ(drawn, 1);
 }
 
@@ -397,9 +397,9 @@ TEST_F(TComboBoxLooksTest, OwnerDrawnFaceAndItems) {
   for (TqvComboBox* combo : {closed, open}) {
     TqvComboBoxProperties* properties = combo->GetProperties();
     properties->SetDropDownListStyle(lsFixedList);
-    properties->OnMeasureItem = TMeasureItemEvent::FromFunction(
-        [](TqvCustomComboBox*, Integer AIndex, TqvCanvas*, Integer& AHeight) { AHeight += (AIndex % 2) * 4; });
-    properties->OnDrawItem = TqvEditDrawItemEvent::FromFunction(
+    properties->SetOnMeasureItem(TMeasureItemEvent::FromFunction(
+        [](TqvCustomComboBox*, Integer AIndex, TqvCanvas*, Integer& AHeight) { AHeight += (AIndex % 2) * 4; }));
+    properties->SetOnDrawItem(TqvEditDrawItemEvent::FromFunction(
         [](TqvCustomComboBox* AControl, TqvCanvas* ACanvas, Integer AIndex, const TRect& ARect, TOwnerDrawState) {
           ACanvas->FillArea(ARect);
           const TColor text = ACanvas->GetCurrentFont()->GetColor();
@@ -410,7 +410,7 @@ TEST_F(TComboBoxLooksTest, OwnerDrawnFaceAndItems) {
           ACanvas->GetCurrentFont()->SetColor(text);
           SetBkMode(ACanvas->GetDeviceContext(), TRANSPARENT);
           ACanvas->GetCanvas()->TextOut(ARect.Left + 18, ARect.Top + 1, name);
-        });
+        }));
   }
   closed->SetItemIndex(3);
   open->SetItemIndex(0);

@@ -55,10 +55,10 @@ protected:
     Edit = MakeEdit(false);
     Edit->SetBounds(20, 20, 150, 21);
     Edit->GetProperties()->SetPopupAutoSize(false);
-    Edit->GetProperties()->OnCloseUp = TNotifyEvent::FromFunction([this](TObject*) {
+    Edit->GetProperties()->SetOnCloseUp(TNotifyEvent::FromFunction([this](TObject*) {
       ++CloseUps;
       PostingAtCloseUp = Edit->IsPosting();
-    });
+    }));
     Next = new TqvTextEdit(Form);
     Next->SetBounds(20, 200, 150, 21);
     Next->SetParent(Form);
@@ -176,11 +176,11 @@ TEST_F(TDropDownEditTest, ThePopupEventsComeInOrderFromTheOwnSettingsAndTheRepos
   TqvEditRepositoryItem* item = repository->CreateItemEx(TDropDownRepositoryItem::StaticClass(), Form);
   std::vector<String> events;
   auto record = [&](TqvCustomDropDownEditProperties* AProps, const String& AWho) {
-    AProps->OnInitPopup = TNotifyEvent::FromFunction([&events, AWho](TObject*) { events.push_back(AWho + " init"); });
-    AProps->OnPopup = TNotifyEvent::FromFunction([&events, AWho](TObject*) { events.push_back(AWho + " popup"); });
-    AProps->OnCloseUp = TNotifyEvent::FromFunction([&events, AWho](TObject*) { events.push_back(AWho + " closeup"); });
-    AProps->OnFinalizePopup =
-        TNotifyEvent::FromFunction([&events, AWho](TObject*) { events.push_back(AWho + " finalize"); });
+    AProps->SetOnInitPopup(TNotifyEvent::FromFunction([&events, AWho](TObject*) { events.push_back(AWho + " init"); }));
+    AProps->SetOnPopup(TNotifyEvent::FromFunction([&events, AWho](TObject*) { events.push_back(AWho + " popup"); }));
+    AProps->SetOnCloseUp(TNotifyEvent::FromFunction([&events, AWho](TObject*) { events.push_back(AWho + " closeup"); }));
+    AProps->SetOnFinalizePopup(
+        TNotifyEvent::FromFunction([&events, AWho](TObject*) { events.push_back(AWho + " finalize"); }));
   };
   record(Edit->GetProperties(), "own");
   auto* itemProps = static_cast<TqvCustomDropDownEditProperties*>(item->GetProperties());
@@ -196,9 +196,9 @@ TEST_F(TDropDownEditTest, ThePopupEventsComeInOrderFromTheOwnSettingsAndTheRepos
 
 TEST_F(TDropDownEditTest, AFailingInitLeavesThePopupClosedAndIsTriedAgainNextTime) {
   Integer inits = 0;
-  Edit->GetProperties()->OnInitPopup = TNotifyEvent::FromFunction([&](TObject*) {
+  Edit->GetProperties()->SetOnInitPopup(TNotifyEvent::FromFunction([&](TObject*) {
     if (++inits == 1) throw EqvEditError("没有数据");
-  });
+  }));
   EXPECT_THROW(Edit->DropDown(), EqvEditError);
   PumpMessages();
   EXPECT_FALSE(Edit->HasOpenPopup());
@@ -209,7 +209,7 @@ TEST_F(TDropDownEditTest, AFailingInitLeavesThePopupClosedAndIsTriedAgainNextTim
 TEST_F(TDropDownEditTest, TheCloseButtonClosesThePopupOnlyWhenTheCloseQueryAllows) {
   bool allow = false;
   Edit->GetProperties()->SetPopupSysPanelStyle(true);
-  Edit->GetProperties()->OnCloseQuery = TCloseQueryEvent::FromFunction([&](TObject*, bool& CanClose) { CanClose = allow; });
+  Edit->GetProperties()->SetOnCloseQuery(TCloseQueryEvent::FromFunction([&](TObject*, bool& CanClose) { CanClose = allow; }));
   Open();
   const TRect b = Popup()->GetViewInfo()->CloseButtonRect;
   ASSERT_FALSE(IsRectEmpty(b)) << "the style shows the close button";
@@ -237,7 +237,7 @@ TEST_F(TDropDownEditTest, TabClosesThePopupOnlyWhenItPostsOnTab) {
 TEST_F(TDropDownEditTest, LeavingTheEditorClosesTheListPlainlyKeepingTheTypedTextNotTheHighlight) {
   TqvComboBox* combo = MakeComboBox({"甲", "乙", "丙"});
   Integer closeUps = 0;
-  combo->GetProperties()->OnCloseUp = TNotifyEvent::FromFunction([&](TObject*) { ++closeUps; });
+  combo->GetProperties()->SetOnCloseUp(TNotifyEvent::FromFunction([&](TObject*) { ++closeUps; }));
   combo->SetTabOrder(Next->GetTabOrder());
   PumpMessages();
   struct TCase {
@@ -283,8 +283,8 @@ TEST_F(TDropDownEditTest, APressOnTheTextOfAnOpenFixedListClosesIt) {
   TqvComboBox* combo = MakeComboBox({"甲", "乙"});
   combo->GetProperties()->SetDropDownListStyle(lsFixedList);
   Integer popups = 0, closeUps = 0;
-  combo->GetProperties()->OnPopup = TNotifyEvent::FromFunction([&](TObject*) { ++popups; });
-  combo->GetProperties()->OnCloseUp = TNotifyEvent::FromFunction([&](TObject*) { ++closeUps; });
+  combo->GetProperties()->SetOnPopup(TNotifyEvent::FromFunction([&](TObject*) { ++popups; }));
+  combo->GetProperties()->SetOnCloseUp(TNotifyEvent::FromFunction([&](TObject*) { ++closeUps; }));
   PumpMessages();
   Click(combo->GetHandle(), 10, 5);
   PumpMessages();
@@ -421,7 +421,7 @@ TEST_F(TDropDownEditTest, DeactivatingDropsAShowRequestNotYetHandledAndFinishesT
   TTestDropDownEdit* edit = MakeEdit(true);
   edit->SetBounds(20, 60, 150, 21);
   Integer closeUps = 0;
-  edit->GetProperties()->OnCloseUp = TNotifyEvent::FromFunction([&](TObject*) { ++closeUps; });
+  edit->GetProperties()->SetOnCloseUp(TNotifyEvent::FromFunction([&](TObject*) { ++closeUps; }));
   PumpMessages();
   TqvCustomEditData* data = nullptr;
   edit->Activate(data);

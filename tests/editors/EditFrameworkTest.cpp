@@ -218,8 +218,8 @@ TEST_F(TEditFrameworkTest, ASizeTheEditorWorksOutItselfIsNotStored) {
 TEST_F(TEditFrameworkTest, ANewEditorSizesItselfAndValidatesWithoutAsking) {
   EXPECT_TRUE(TTestEdit(nullptr).GetAutoSize());
   int asked = 0;
-  Edit->GetProperties()->OnValidate =
-      TqvEditValidateEvent::FromFunction([&](TObject*, Variant&, String&, bool&) { ++asked; });
+  Edit->GetProperties()->SetOnValidate(
+      TqvEditValidateEvent::FromFunction([&](TObject*, Variant&, String&, bool&) { ++asked; }));
   EXPECT_TRUE(Edit->ValidateEdit(true));
   EXPECT_EQ(asked, 0);
   EXPECT_TRUE(VarIsNull(Edit->GetEditValue()));
@@ -227,8 +227,8 @@ TEST_F(TEditFrameworkTest, ANewEditorSizesItselfAndValidatesWithoutAsking) {
 
 TEST_F(TEditFrameworkTest, TypedTextBecomesTheValueWhenTheEditorIsLeft) {
   int changes = 0, valueChanges = 0;
-  Edit->GetProperties()->OnChange = TNotifyEvent::FromFunction([&](TObject*) { ++changes; });
-  Edit->GetProperties()->OnEditValueChanged = TNotifyEvent::FromFunction([&](TObject*) { ++valueChanges; });
+  Edit->GetProperties()->SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { ++changes; }));
+  Edit->GetProperties()->SetOnEditValueChanged(TNotifyEvent::FromFunction([&](TObject*) { ++valueChanges; }));
   Enter(Edit);
   TypeText("abc");
   EXPECT_EQ(Edit->GetDisplayText(), "abc");
@@ -245,9 +245,9 @@ TEST_F(TEditFrameworkTest, TypedTextBecomesTheValueWhenTheEditorIsLeft) {
 
 TEST_F(TEditFrameworkTest, AValidationErrorIsShownTheFocusStaysAndTheOldValueIsKept) {
   Edit->SetEditValue(Variant(String("old")));
-  Edit->GetProperties()->OnValidate = TqvEditValidateEvent::FromFunction([](TObject*, Variant& V, String&, bool& E) {
+  Edit->GetProperties()->SetOnValidate(TqvEditValidateEvent::FromFunction([](TObject*, Variant& V, String&, bool& E) {
     E = VarToStr(V).find("bad") != String::npos;
-  });
+  }));
   Enter(Other);  // the form focused the first editor when it showed, before its value was set
   Enter(Edit);
   TypeText("bad");
@@ -268,10 +268,10 @@ TEST_F(TEditFrameworkTest, AValidationErrorIsShownTheFocusStaysAndTheOldValueIsK
 
 TEST_F(TEditFrameworkTest, TheErrorTextIsTheHandlersOrTheTranslatedDefault) {
   Edit->GetProperties()->SetValidateOnEnter(true);
-  Edit->GetProperties()->OnValidate = TqvEditValidateEvent::FromFunction([](TObject*, Variant& V, String& T, bool& E) {
+  Edit->GetProperties()->SetOnValidate(TqvEditValidateEvent::FromFunction([](TObject*, Variant& V, String& T, bool& E) {
     E = true;
     if (VarToStr(V) == "x") T = "必须是数字";
-  });
+  }));
   Enter(Edit);
   TypeText("x");
   PressKey(VK_RETURN);
@@ -292,7 +292,7 @@ TEST_F(TEditFrameworkTest, AValidationCannotStartInsideAnother) {
   Edit->GetProperties()->SetValidateOnEnter(true);
   Edit->GetProperties()->SetBeepOnError(true);
   int depth = 0, deepest = 0, asked = 0;
-  Edit->GetProperties()->OnValidate = TqvEditValidateEvent::FromFunction([&](TObject*, Variant&, String& T, bool& E) {
+  Edit->GetProperties()->SetOnValidate(TqvEditValidateEvent::FromFunction([&](TObject*, Variant&, String& T, bool& E) {
     ++asked;
     deepest = std::max(deepest, ++depth);
     T.clear();
@@ -301,7 +301,7 @@ TEST_F(TEditFrameworkTest, AValidationCannotStartInsideAnother) {
     PostMessage(Edit->GetHandle(), WM_KEYDOWN, VK_RETURN, 0);
     Application->ProcessMessages();
     --depth;
-  });
+  }));
   Enter(Edit);
   TypeText("z");
   const size_t beeps = BeepLog().size();
@@ -317,8 +317,8 @@ TEST_F(TEditFrameworkTest, TheClearKeyEmptiesTheValueAndReportsOnceAfterTheKey) 
   Edit->SetEditValue(Variant(String("full")));
   Edit->GetProperties()->SetClearKey(ShortCut(VK_DELETE, TShiftState{ssCtrl}));
   int changes = 0, valueChanges = 0;
-  Edit->GetProperties()->OnChange = TNotifyEvent::FromFunction([&](TObject*) { ++changes; });
-  Edit->GetProperties()->OnEditValueChanged = TNotifyEvent::FromFunction([&](TObject*) { ++valueChanges; });
+  Edit->GetProperties()->SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { ++changes; }));
+  Edit->GetProperties()->SetOnEditValueChanged(TNotifyEvent::FromFunction([&](TObject*) { ++valueChanges; }));
   Enter(Edit);
   PressKey(VK_DELETE, MK_CONTROL);
   EXPECT_TRUE(VarIsNull(Edit->GetEditValue()));
@@ -338,7 +338,7 @@ TEST_F(TEditFrameworkTest, ReadOnlySettingsDropAnUnvalidatedChangeAndRefuseTypin
 }
 
 TEST_F(TEditFrameworkTest, EditingRefusedByTheHandlerSwallowsTheCharacter) {
-  Edit->OnEditing = TqvEditEditingEvent::FromFunction([](TObject*, bool& CanEdit) { CanEdit = false; });
+  Edit->SetOnEditing(TqvEditEditingEvent::FromFunction([](TObject*, bool& CanEdit) { CanEdit = false; }));
   Enter(Edit);
   TypeText("q");
   EXPECT_EQ(Edit->GetDisplayText(), "");
@@ -350,7 +350,7 @@ TEST_F(TEditFrameworkTest, AnInnerEditIsHostedItsChangesAreTheEditorsAndItsWindo
   editor->SetBounds(10, 110, 140, 21);
   editor->SetParent(Form);
   int changes = 0;
-  editor->GetProperties()->OnChange = TNotifyEvent::FromFunction([&](TObject*) { ++changes; });
+  editor->GetProperties()->SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { ++changes; }));
   PumpMessages();
   IqvCustomInnerEdit* inner = editor->GetInnerEdit();
   ASSERT_NE(inner, nullptr);
@@ -407,8 +407,8 @@ TEST_F(TEditFrameworkTest, EditorsLinkedToOneItemShareItsSettings) {
   auto* repository = new TqvEditRepository(Form);
   TqvEditRepositoryItem* item = repository->CreateItemEx(TTestEditRepositoryItem::StaticClass(), Form);
   std::vector<String> order;
-  Edit->GetProperties()->OnChange = TNotifyEvent::FromFunction([&](TObject*) { order.push_back("own"); });
-  item->GetProperties()->OnChange = TNotifyEvent::FromFunction([&](TObject*) { order.push_back("item"); });
+  Edit->GetProperties()->SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { order.push_back("own"); }));
+  item->GetProperties()->SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { order.push_back("item"); }));
   Edit->SetRepositoryItem(item);
   Other->SetRepositoryItem(item);
   EXPECT_EQ(Edit->GetActiveProperties(), item->GetProperties());
@@ -548,8 +548,8 @@ TEST_F(TEditFrameworkTest, ButtonStylesAndPopupBordersFollowTheBorderStyle) {
 TEST_F(TEditFrameworkTest, ButtonsAreHotUnderTheMousePressedWhileHeldAndClickedWhenReleasedOverThem) {
   AddButton(Edit, bkEllipsis);
   std::vector<Integer> clicks;
-  Edit->GetProperties()->OnEditButtonClick =
-      TqvEditButtonClickEvent::FromFunction([&](TObject*, Integer AIndex) { clicks.push_back(AIndex); });
+  Edit->GetProperties()->SetOnEditButtonClick(
+      TqvEditButtonClickEvent::FromFunction([&](TObject*, Integer AIndex) { clicks.push_back(AIndex); }));
   const TPoint c = ButtonCentre(Edit, 0);
   MoveMouse(Edit->GetHandle(), c.X, c.Y);
   EXPECT_EQ(Edit->GetEditViewInfo()->GetButton(0)->Data.State, ebstHot);

@@ -15,7 +15,7 @@ namespace {
 class TEditPropertiesTest : public ::testing::Test {
 protected:
   TEditPropertiesTest() {
-    Properties.OnSettingsChanged = TNotifyEvent::FromFunction([this](TObject*) { ++Notices; });
+    Properties.SetOnSettingsChanged(TNotifyEvent::FromFunction([this](TObject*) { ++Notices; }));
   }
   TqvCustomEditProperties Properties{nullptr};
   int Notices = 0;
@@ -56,7 +56,7 @@ TEST_F(TEditPropertiesTest, ChangesInsideAnUpdateMakeAtMostOneNoticeAtItsEnd) {
   for (const TCase& c : cases) {
     TqvCustomEditProperties properties(nullptr);
     int notices = 0;
-    properties.OnSettingsChanged = TNotifyEvent::FromFunction([&](TObject*) { ++notices; });
+    properties.SetOnSettingsChanged(TNotifyEvent::FromFunction([&](TObject*) { ++notices; }));
     properties.BeginUpdate();
     c.Changes(properties);
     EXPECT_EQ(notices, 0) << c.Name;
@@ -100,8 +100,8 @@ TEST_F(TEditPropertiesTest, TheAlignmentHandedOutIsNotStoredUntilChangedAndChang
 TEST_F(TEditPropertiesTest, AssignCopiesTheSettingsAndTheirEventsButNotThePopupOrListenerOnes) {
   TqvCustomEditProperties source(nullptr);
   int validated = 0, closed = 0;
-  source.OnValidate = TqvEditValidateEvent::FromFunction([&](TObject*, Variant&, String&, bool&) { ++validated; });
-  source.OnPopupClosed = TqvEditPopupClosedEvent::FromFunction([&](TObject*, Integer) { ++closed; });
+  source.SetOnValidate(TqvEditValidateEvent::FromFunction([&](TObject*, Variant&, String&, bool&) { ++validated; }));
+  source.SetOnPopupClosed(TqvEditPopupClosedEvent::FromFunction([&](TObject*, Integer) { ++closed; }));
   source.SetAutoSelect(false);
   source.SetClearKey(46);
   source.GetButtons()->Add()->SetKind(bkEllipsis);
@@ -117,8 +117,8 @@ TEST_F(TEditPropertiesTest, AssignCopiesTheSettingsAndTheirEventsButNotThePopupO
   Variant v;
   String text;
   bool error = false;
-  Properties.OnValidate(nullptr, v, text, error);
-  Properties.OnPopupClosed(nullptr, 1);
+  Properties.GetOnValidate()(nullptr, v, text, error);
+  Properties.GetOnPopupClosed()(nullptr, 1);
   EXPECT_EQ(validated, 1);
   EXPECT_EQ(closed, 0);
 

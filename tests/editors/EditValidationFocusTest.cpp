@@ -50,13 +50,13 @@ protected:
   }
   TqvCustomTextEdit* MakeRefusingTextEdit() {
     auto* edit = AddEditor<TqvTextEdit>(10, 10);
-    edit->GetProperties()->OnValidate =
+    edit->GetProperties()->SetOnValidate(
         TqvEditValidateEvent::FromFunction([this](TObject*, Variant& AValue, String& AErrorText, bool& AError) {
           // Refusing only a few times keeps a focus loop from overflowing the stack: it fails as
           // boxes counted instead.
           AError = VarToStr(AValue).find("bad") != String::npos && ++Validations <= 4;
           AErrorText = "No bad values here";
-        });
+        }));
     return edit;
   }
   String RefusedText() const { return GetParam().Masked ? "4" : "bad"; }

@@ -319,8 +319,8 @@ TEST_F(TMaskEditTest, ChangingBetweenStandardAndRegularExpressionClearsTheMask) 
 TEST_F(TMaskEditTest, EscapeNeverReachesTheTextAndUpAndDownNavigate) {
   Start(emkStandard, "000");
   std::vector<Word> navigated;
-  Edit->OnNavigationKey =
-      TqvNavigationKeyEvent::FromFunction([&](TObject*, Word& Key, TShiftState) { navigated.push_back(Key); });
+  Edit->SetOnNavigationKey(
+      TqvNavigationKeyEvent::FromFunction([&](TObject*, Word& Key, TShiftState) { navigated.push_back(Key); }));
   TypeText("12");
   PressKey(VK_UP);
   PressKey(VK_DOWN);
@@ -359,8 +359,8 @@ TEST_F(TMaskEditTest, ASelectionExtendedLeftwardsHasTheCaretAtItsStart) {
     PressKey(VK_HOME);
     TypeText(c.Typed);
     std::vector<Word> navigated;
-    Edit->OnNavigationKey =
-        TqvNavigationKeyEvent::FromFunction([&](TObject*, Word& Key, TShiftState) { navigated.push_back(Key); });
+    Edit->SetOnNavigationKey(
+        TqvNavigationKeyEvent::FromFunction([&](TObject*, Word& Key, TShiftState) { navigated.push_back(Key); }));
     for (size_t i = 0; i < c.Steps.size(); ++i) {
       const TMaskStep& s = c.Steps[i];
       if (s.Kind == TMaskStep::Key) PressKey(s.KeyCode, s.Shift ? MK_SHIFT : 0);
@@ -660,8 +660,8 @@ TEST_F(TMaskEditTest, AMaskTheDataSuppliesMasksAStandardEditorWithoutOneOfItsOwn
 
 TEST_F(TMaskEditTest, LeftAndRightPastTheEndsOfTheMaskNavigate) {
   std::vector<Word> navigated;
-  Edit->OnNavigationKey =
-      TqvNavigationKeyEvent::FromFunction([&](TObject*, Word& Key, TShiftState) { navigated.push_back(Key); });
+  Edit->SetOnNavigationKey(
+      TqvNavigationKeyEvent::FromFunction([&](TObject*, Word& Key, TShiftState) { navigated.push_back(Key); }));
   Start(emkStandard, "(000)");
   PressKey(VK_RIGHT);
   EXPECT_TRUE(navigated.empty()) << "not at an end yet";

@@ -98,7 +98,7 @@ protected:
     Edit->SetBounds(20, 20, 150, 21);
     Edit->SetParent(Form);
     Edit->GetProperties()->SetPopupControl(Panel);
-    Edit->GetProperties()->OnCloseUp = TNotifyEvent::FromFunction([this](TObject*) { ++CloseUps; });
+    Edit->GetProperties()->SetOnCloseUp(TNotifyEvent::FromFunction([this](TObject*) { ++CloseUps; }));
     Form->Show();
     MoveMouse(Form->GetHandle(), 480, 380);
     PumpMessages();

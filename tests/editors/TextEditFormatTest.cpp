@@ -254,8 +254,8 @@ TEST_F(TTextEditFormatTest, AValueOutOfItsBoundsIsRefusedWhenValidated) {
 // Only the bounds check speaks of bounds: a handler's refusal without a text of its own gets the
 // general message.
 TEST_F(TTextEditFormatTest, AHandlersRefusalWithoutATextIsNoBoundsError) {
-  Edit->Number()->OnValidate = TqvEditValidateEvent::FromFunction(
-      [](TObject*, Variant&, String&, bool& AError) { AError = true; });
+  Edit->Number()->SetOnValidate(TqvEditValidateEvent::FromFunction(
+      [](TObject*, Variant&, String&, bool& AError) { AError = true; }));
   Enter();
   TypeText("5");
   EXPECT_RAISES(Edit->ValidateEdit(true), EqvEditValidationError,

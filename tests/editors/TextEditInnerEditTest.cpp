@@ -307,7 +307,7 @@ TEST_F(TTextEditInnerEditTest, AnEditorThatRefusesEditingDropsTheInputMethodsCom
   Edit->SetFocus();
   PumpMessages();
   bool allow = false;
-  Edit->OnEditing = TqvEditEditingEvent::FromFunction([&](TObject*, bool& CanEdit) { CanEdit = allow; });
+  Edit->SetOnEditing(TqvEditEditingEvent::FromFunction([&](TObject*, bool& CanEdit) { CanEdit = allow; }));
   TypeText("上");
   EXPECT_EQ(Edit->GetText(), "");
   allow = true;

@@ -94,7 +94,7 @@ TEST_F(TTextEditListBoxTest, TheListIsMadeWithTheEditorsItemsAndFollowsItsText) 
   EXPECT_EQ(list->GetItemIndex(), 1) << "the item the editor's text is, ignoring case";
   EXPECT_EQ(list->GetColor(), Edit->GetActiveStyle()->GetColor());
   list->SetItemIndex(3);
-  list->OnSelectionChange(list);
+  list->GetOnSelectionChange()(list);
   auto* data = static_cast<TqvCustomTextEditLookupData*>(Edit->GetLookupData()->GetInstance());
   EXPECT_EQ(data->GetListItemIndex(), 3) << "the highlight follows the list";
   EXPECT_EQ(data->GetSelectedKeyIndex(), 1) << "the editor's item stays until the choice is committed";
@@ -147,7 +147,7 @@ TEST_F(TTextEditListBoxTest, MovingInTheOpenListWritesTheTextOnlyWithImmediateUp
   ASSERT_TRUE(list->IsVisibleNow());
   auto* data = static_cast<TqvCustomTextEditLookupData*>(Edit->GetLookupData()->GetInstance());
   bool canEdit = true;
-  Edit->OnEditing = TqvEditEditingEvent::FromFunction([&](TObject*, bool& CanEdit) { CanEdit = canEdit; });
+  Edit->SetOnEditing(TqvEditEditingEvent::FromFunction([&](TObject*, bool& CanEdit) { CanEdit = canEdit; }));
   struct TCase {
     bool Immediate, CanEdit;
     Integer Highlight, Key;

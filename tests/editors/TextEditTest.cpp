@@ -287,14 +287,14 @@ TEST_F(TTextEditTest, TypedTextBecomesTheValueWhenTheEditorIsLeftAndEscRestores)
 
 TEST_F(TTextEditTest, AValidationHandlerRefusingTheTextKeepsTheFocus) {
   std::vector<String> errors;
-  Edit->GetProperties()->OnValidate = TqvEditValidateEvent::FromFunction(
+  Edit->GetProperties()->SetOnValidate(TqvEditValidateEvent::FromFunction(
       [&](TObject*, Variant& V, String& Text, bool& Error) {
         if (VarToStr(V).size() < 3) {
           Error = true;
           Text = "too short";
           errors.push_back(VarToStr(V));
         }
-      });
+      }));
   Enter(Edit);
   TypeText("ab");
   EXPECT_RAISES(Edit->ValidateEdit(true), EqvEditValidationError, "too short");
@@ -575,8 +575,8 @@ TEST_F(TTextEditTest, TheEditorAndItsInnerEditTakeTheInputMethodOfTheSettings) {
 TEST_F(TTextEditTest, UpAndDownNeverReachTheSingleLineEdit) {
   SetItems(Edit, {"A", "B"});
   std::vector<Word> navigation;
-  Edit->OnNavigationKey = TqvNavigationKeyEvent::FromFunction(
-      [&](TObject*, Word& Key, TShiftState) { navigation.push_back(Key); });
+  Edit->SetOnNavigationKey(TqvNavigationKeyEvent::FromFunction(
+      [&](TObject*, Word& Key, TShiftState) { navigation.push_back(Key); }));
   Enter(Edit);
   TypeText("x");
   PressKey(VK_DOWN);
@@ -588,8 +588,8 @@ TEST_F(TTextEditTest, UpAndDownNeverReachTheSingleLineEdit) {
 TEST_F(TTextEditTest, AFreeTextThatIsNoItemIsToldWhenPosted) {
   SetItems(Edit, {"Alpha"});
   std::vector<String> told;
-  Edit->GetProperties()->OnNewLookupDisplayText = TqvNewLookupDisplayTextEvent::FromFunction(
-      [&](TObject*, const String& AText) { told.push_back(AText); });
+  Edit->GetProperties()->SetOnNewLookupDisplayText(TqvNewLookupDisplayTextEvent::FromFunction(
+      [&](TObject*, const String& AText) { told.push_back(AText); }));
   Enter(Edit);
   TypeText("Zeta");
   PressKey(VK_TAB);
@@ -609,10 +609,10 @@ TEST_F(TTextEditTest, AFreeTextIsToldToTheEditorsAndTheSharedSettingsHandlers) {
   shared->GetLookupItems()->Add("Alpha");
   Edit->SetRepositoryItem(item);
   std::vector<String> told;
-  Edit->GetProperties()->OnNewLookupDisplayText = TqvNewLookupDisplayTextEvent::FromFunction(
-      [&](TObject* Sender, const String& AText) { told.push_back("own " + AText + (Sender == Edit ? "" : "?")); });
-  shared->OnNewLookupDisplayText = TqvNewLookupDisplayTextEvent::FromFunction(
-      [&](TObject* Sender, const String& AText) { told.push_back("shared " + AText + (Sender == Edit ? "" : "?")); });
+  Edit->GetProperties()->SetOnNewLookupDisplayText(TqvNewLookupDisplayTextEvent::FromFunction(
+      [&](TObject* Sender, const String& AText) { told.push_back("own " + AText + (Sender == Edit ? "" : "?")); }));
+  shared->SetOnNewLookupDisplayText(TqvNewLookupDisplayTextEvent::FromFunction(
+      [&](TObject* Sender, const String& AText) { told.push_back("shared " + AText + (Sender == Edit ? "" : "?")); }));
   Enter(Edit);
   TypeText("Zeta");
   PressKey(VK_TAB);
@@ -642,7 +642,7 @@ TEST_F(TTextEditTest, AnEditorThatNavigatesItsItemsMovesWithTheKeysAndTheWheel) 
   Edit->Navigates = true;
   SetItems(Edit, {"Alpha", "Beta", "Gamma"});
   int changes = 0;
-  Edit->GetProperties()->OnChange = TNotifyEvent::FromFunction([&](TObject*) { ++changes; });
+  Edit->GetProperties()->SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { ++changes; }));
   Enter(Edit);
   PressKey(VK_DOWN);
   EXPECT_EQ(Edit->GetText(), "Alpha");
@@ -792,8 +792,8 @@ TEST_F(TTextEditTest, PreparingFilterSettingsDropsButtonsAndHandlersButClosePopu
   TqvTextEditProperties source(nullptr), target(nullptr);
   source.GetButtons()->Add();
   source.SetReadOnly(true);
-  source.OnChange = TNotifyEvent::FromFunction([](TObject*) {});
-  target.OnPopupClosed = TqvEditPopupClosedEvent::FromFunction([](TObject*, Integer) {});
+  source.SetOnChange(TNotifyEvent::FromFunction([](TObject*) {}));
+  target.SetOnPopupClosed(TqvEditPopupClosedEvent::FromFunction([](TObject*, Integer) {}));
   source.SetViewStyle(1);
   source.GetAlignment()->SetHorz(taRightJustify);
   source.GetAlignment()->SetVert(taVCenter);
@@ -809,8 +809,8 @@ TEST_F(TTextEditTest, PreparingFilterSettingsDropsButtonsAndHandlersButClosePopu
   EXPECT_EQ(target.GetButtons()->GetCount(), 0);
   EXPECT_FALSE(target.GetReadOnly());
   EXPECT_TRUE(target.GetValidateOnEnter());
-  EXPECT_FALSE(bool(target.OnChange));
-  EXPECT_TRUE(bool(target.OnPopupClosed));
+  EXPECT_FALSE(bool(target.GetOnChange()));
+  EXPECT_TRUE(bool(target.GetOnPopupClosed()));
   EXPECT_EQ(target.GetViewStyle(), 0);
 }
 
