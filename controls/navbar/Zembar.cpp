@@ -227,7 +227,7 @@ void TZembar::SetEachHeaderSelection(bool Value) {
 void TZembar::SetExplorerMethod(TfepExplorerMethod Value) {
   if (explorerMethod_ == Value) return;
   explorerMethod_ = Value;
-  for (Integer i = 0; i < GetHeaderCount(); ++i) GetHeader(i)->FirstVisibleIndex = 0;
+  for (Integer i = 0; i < GetHeaderCount(); ++i) GetHeader(i)->SetFirstVisibleIndex(0);
   if (!GetComponentState().Contains(csLoading) && GetHeaderCount() > 0) SetActiveHeader(GetHeader(0));
   Redraw();
 }
@@ -480,7 +480,7 @@ void TZembar::WMTimer(TMessage& Message) {
       if (!alertButton_) {
         KillTimer(GetHandle(), kAlertTimer);
       } else if (!sourceDragRunning_) {
-        alertButton_->AlertPhase = !alertButton_->AlertPhase;
+        alertButton_->SetAlertPhase(!alertButton_->GetAlertPhase());
         if (!IsDragging()) Redraw();
       }
       break;
@@ -500,13 +500,13 @@ void TZembar::ForgetHeader(TfepHeader* Header) {
 
 void TZembar::SetAlertButton(TfepButton* Value) {
   if (alertButton_) {
-    alertButton_->Alerting = false;
-    alertButton_->AlertPhase = false;
+    alertButton_->SetAlerting(false);
+    alertButton_->SetAlertPhase(false);
   }
   alertButton_ = Value;
   if (Value) {
-    Value->Alerting = true;
-    Value->AlertPhase = false;
+    Value->SetAlerting(true);
+    Value->SetAlertPhase(false);
     if (HandleAllocated()) SetTimer(GetHandle(), kAlertTimer, alertInterval_, nullptr);
   } else if (HandleAllocated()) {
     KillTimer(GetHandle(), kAlertTimer);

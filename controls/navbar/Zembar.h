@@ -261,11 +261,18 @@ public:
   // Run-time state shared with the bar's paint and input.
   TRect ButtonRect = kfepHidden, CheckRect = kfepHidden, ImageRect = kfepHidden,
         FocusRect = kfepHidden, LabelRect = kfepHidden;
-  Integer HoverState = 0;  // 0 normal, 1 pressed, 2 hot
-  bool Pressed = false;
-  bool Alerting = false;
-  bool AlertPhase = false;
-  Integer DropMarkKind = 0;
+  // Hover: 0 normal, 1 pressed, 2 hot; held down by the mouse; alerting and its blink phase; the
+  // drop mark a drag shows at it.
+  Integer GetHoverState() const { return hoverState_; }
+  void SetHoverState(Integer Value) { hoverState_ = Value; }
+  bool IsPressed() const { return pressed_; }
+  void SetPressed(bool Value) { pressed_ = Value; }
+  bool IsAlerting() const { return alerting_; }
+  void SetAlerting(bool Value) { alerting_ = Value; }
+  bool GetAlertPhase() const { return alertPhase_; }
+  void SetAlertPhase(bool Value) { alertPhase_ = Value; }
+  Integer GetDropMarkKind() const { return dropMarkKind_; }
+  void SetDropMarkKind(Integer Value) { dropMarkKind_ = Value; }
   // The state the button is drawn in: hover, or pressed when it is the header's selection.
   Integer GetVisualState() const;
   void HideRects();
@@ -289,6 +296,11 @@ protected:
   virtual TClass GetActionLinkClass() { return TfepButtonActionLink::StaticClass(); }
 
 private:
+  Integer hoverState_ = 0;
+  bool pressed_ = false;
+  bool alerting_ = false;
+  bool alertPhase_ = false;
+  Integer dropMarkKind_ = 0;
   TNotifyEvent onClick_;
   TfepEventBeforeDrawCommandButton onBeforeDrawButton_;
   TfepEventDrawCommandButton onDrawButton_;
@@ -422,7 +434,7 @@ public:
   void CheckRadioButton(TfepButton* Button);
   void ScrollUp();
   void ScrollDown();
-  bool CanScrollUp() const { return FirstVisibleIndex > 0; }
+  bool CanScrollUp() const { return firstVisibleIndex_ > 0; }
   bool CanScrollDown() const;
   TfepButton* GetFirstVisibleButton() const;
   TfepButton* GetLastVisibleButton() const;
@@ -443,8 +455,11 @@ public:
 
   // Run-time state shared with the bar's paint and input.
   TRect CaptionRect, BodyRect, StatusRect = kfepHidden, CaptionTextRect;
-  Integer FirstVisibleIndex = 0;
-  Integer LastFittingIndex = -1;
+  // The header's scroll position: its first shown button, and the last that fits.
+  Integer GetFirstVisibleIndex() const { return firstVisibleIndex_; }
+  void SetFirstVisibleIndex(Integer Value) { firstVisibleIndex_ = Value; }
+  Integer GetLastFittingIndex() const { return lastFittingIndex_; }
+  void SetLastFittingIndex(Integer Value) { lastFittingIndex_ = Value; }
 
   TNotifyEvent GetOnChange() const { return onChange_; }
   void SetOnChange(const TNotifyEvent& Value) { onChange_ = Value; }
@@ -462,6 +477,8 @@ public:
   void SetOnDrawStatusButton(const TfepEventDrawStatusButton& Value) { onDrawStatusButton_ = Value; }
 
 private:
+  Integer firstVisibleIndex_ = 0;
+  Integer lastFittingIndex_ = -1;
   TNotifyEvent onChange_;
   TfepEventCheckScroll onCheckScroll_;
   TfepEventDrawHeader onDrawHeaderButton_;
@@ -532,10 +549,15 @@ public:
 
   TNotifyEvent GetOnClose() const { return onClose_; }
   void SetOnClose(const TNotifyEvent& Value) { onClose_ = Value; }
-  TRect BoxRect = kfepHidden;
-  Integer State = 0;
+  // Where the close box is drawn (kfepHidden when not) and its state: 0 normal, 1 pressed, 2 hot.
+  const TRect& GetBoxRect() const { return boxRect_; }
+  void SetBoxRect(const TRect& Value) { boxRect_ = Value; }
+  Integer GetState() const { return state_; }
+  void SetState(Integer Value) { state_ = Value; }
 
 private:
+  TRect boxRect_ = kfepHidden;
+  Integer state_ = 0;
   TNotifyEvent onClose_;
   template <class F> void Apply(F&& change);
   TZembar* bar_;
@@ -654,7 +676,7 @@ public:
   bool IsLoadingOrDestroying() const;
   // Single-open layout: only the active header has a body.
   bool IsSingleOpen() const { return viewStyle_ == vsOutlook || explorerMethod_ == emStandard; }
-  bool IsEditing() const { return inplaceEditor_ && inplaceEditor_->Editing; }
+  bool IsEditing() const { return inplaceEditor_ && inplaceEditor_->IsEditing(); }
 
   // ---- storage ----
   virtual void LoadFromFile(const String& FileName);

@@ -294,7 +294,7 @@ void TZembar::PrepareButtonDrag(Integer X, Integer Y, TShiftState Shift) {
 void TZembar::StartButtonDrag() {
   if (!hotButton_ || !dropManager_) return;
   dragSourceButton_ = hotButton_;
-  dragSourceButton_->HoverState = 0;
+  dragSourceButton_->SetHoverState(0);
   dropHeader_ = nullptr;
   dragWaiting_ = false;
   dragging_ = true;
@@ -441,7 +441,7 @@ HRESULT TZembar::OleDrop(IDataObject* DataObject, DWORD Keys, DWORD& Effect, POI
     TObject* source = dropManager_ ? dropManager_->GetSourceBar() : nullptr;
     Effect = GetDropEffect(source, shift, Effect);
     if (options_.Contains(boInternalDrop)) {
-      Integer kind = dropTargetButton_ ? dropTargetButton_->DropMarkKind : 1;
+      Integer kind = dropTargetButton_ ? dropTargetButton_->GetDropMarkKind() : 1;
       if (InternalDrop(DataObject, dropTargetButton_, kind, Effect)) return E_FAIL;
     }
     if (!onOleDragDrop_) return E_FAIL;
@@ -539,14 +539,14 @@ TfepButton* TZembar::DropTargetAt(Integer X, Integer Y, Integer& Kind) {
       if (IsSingleOpen() && b == last) r.Bottom = 20000;
       if (!PtInRect(r, TPoint(X, Y))) continue;
       const TRect& br = b->ButtonRect;
-      b->DropMarkKind = 2;
+      b->SetDropMarkKind(2);
       if (Y < br.Top + (br.Bottom - br.Top) / 2) {
         Kind = 1;
-        if (b == first) return b->DropMarkKind = 1, b;
+        if (b == first) return b->SetDropMarkKind(1), b;
       } else {
         Kind = 3;
       }
-      if (b == last) b->DropMarkKind = 3;
+      if (b == last) b->SetDropMarkKind(3);
       return b;
     }
   }

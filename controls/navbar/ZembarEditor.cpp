@@ -166,15 +166,15 @@ void TfepInplaceEditor::Assign(TPersistent* Source) {
 }
 
 void TfepInplaceEditor::EndEdit(bool Cancel) {
-  if (!Editing) return;
-  Editing = false;
+  if (!editing_) return;
+  editing_ = false;
   edit_->SetTop(-1000);
-  if (!Cancel && Target) {
+  if (!Cancel && target_) {
     String text = edit_->GetText();
-    if (TargetIsHeader) static_cast<TfepHeader*>(Target)->SetCaption(text);
-    else static_cast<TfepButton*>(Target)->SetCaption(text);
+    if (targetIsHeader_) static_cast<TfepHeader*>(target_)->SetCaption(text);
+    else static_cast<TfepButton*>(target_)->SetCaption(text);
     onChange_(this);
   }
   edit_->Hide();
-  Target = nullptr;
+  target_ = nullptr;
 }

@@ -76,13 +76,22 @@ public:
   // Ends a running edit: the text goes to the target's caption unless Cancel, then OnChange.
   void EndEdit(bool Cancel);
 
-  TObject* Target = nullptr;
-  bool TargetIsHeader = false;
-  bool Editing = false;
+  // The header or button whose caption is edited, and whether an edit runs.
+  TObject* GetTarget() const { return target_; }
+  bool IsTargetHeader() const { return targetIsHeader_; }
+  void SetTarget(TObject* Value, bool IsHeader) {
+    target_ = Value;
+    targetIsHeader_ = IsHeader;
+  }
+  bool IsEditing() const { return editing_; }
+  void SetEditing(bool Value) { editing_ = Value; }
   TNotifyEvent GetOnChange() const { return onChange_; }
   void SetOnChange(const TNotifyEvent& Value) { onChange_ = Value; }
 
 private:
+  TObject* target_ = nullptr;
+  bool targetIsHeader_ = false;
+  bool editing_ = false;
   TNotifyEvent onChange_;
   TZembar* bar_;
   TfepInplaceEdit* edit_;

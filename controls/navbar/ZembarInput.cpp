@@ -8,7 +8,7 @@ void TZembar::CMMouseEnter(TMessage& Message) {
   InheritedMessage<TZembar>(Message);
   hotHeader_ = bodyHeader_ = nullptr;
   hotButton_ = nullptr;
-  closeButton_->State = 0;
+  closeButton_->SetState(0);
   if (!IsDesigning() && !IsEditing() && options_.Contains(boFocusOnMouseEnter) && !Focused() && CanFocus())
     SetFocus();
   Redraw();
@@ -18,10 +18,10 @@ void TZembar::CMMouseLeave(TMessage& Message) {
   InheritedMessage<TZembar>(Message);
   if (!IsDesigning() && Screen) Screen->SetCursor(crDefault);
   if (hotHeader_) hotHeader_->SetCaptionState(hotHeader_ == activeHeader_ ? 2 : 0);
-  if (hotButton_) hotButton_->HoverState = 0;
+  if (hotButton_) hotButton_->SetHoverState(0);
   hotHeader_ = bodyHeader_ = nullptr;
   hotButton_ = nullptr;
-  closeButton_->State = 0;
+  closeButton_->SetState(0);
   Redraw();
 }
 
@@ -31,11 +31,11 @@ void TZembar::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   TCustomControl::MouseMove(Shift, X, Y);
   if (IsSliding() || IsEditing()) return;  // the layout is moving; input waits for the slide's end
   TPoint p(X, Y);
-  if (PtInRect(closeButton_->BoxRect, p)) {
-    if (closeButton_->State != 2) closeButton_->State = 2, Redraw();
+  if (PtInRect(closeButton_->GetBoxRect(), p)) {
+    if (closeButton_->GetState() != 2) closeButton_->SetState(2), Redraw();
     return;
   }
-  if (closeButton_->State == 2) closeButton_->State = 0, Redraw();
+  if (closeButton_->GetState() == 2) closeButton_->SetState(0), Redraw();
   for (size_t k = 0; k < scrollRects_.size(); ++k) {
     bool inside = PtInRect(scrollRects_[k], p);
     if (inside && scrollStates_[k] != 1 && scrollStates_[k] != 3) scrollStates_[k] = 2, Redraw();
@@ -57,14 +57,14 @@ void TZembar::MouseMove(TShiftState Shift, Integer X, Integer Y) {
           button = b;
           if (!designing && Screen) Screen->SetCursor(b->GetCursor());
         } else {
-          b->HoverState = 0;
+          b->SetHoverState(0);
         }
       }
     }
   }
   if (button != hotButton_) {
-    if (hotButton_) hotButton_->HoverState = 0, hotButton_->Pressed = false;
-    if (button) button->HoverState = 2, button->Pressed = false;
+    if (hotButton_) hotButton_->SetHoverState(0), hotButton_->SetPressed(false);
+    if (button) button->SetHoverState(2), button->SetPressed(false);
     hotButton_ = button;
     Redraw();
   }
@@ -129,13 +129,13 @@ void TZembar::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integ
   TCustomControl::MouseDown(Button, Shift, X, Y);
   if (Button != mbLeft || IsSliding() || IsEditing()) return;
   TPoint p(X, Y);
-  if (PtInRect(closeButton_->BoxRect, p)) {
-    closeButton_->State = 1;
+  if (PtInRect(closeButton_->GetBoxRect(), p)) {
+    closeButton_->SetState(1);
   } else if (hotHeader_ && PtInRect(hotHeader_->CaptionRect, p)) {
     hotHeader_->SetCaptionState(1);
   } else if (hotButton_ && PtInRect(hotButton_->ButtonRect, p) && hotButton_->GetEnabled()) {
-    hotButton_->HoverState = 1;
-    hotButton_->Pressed = true;
+    hotButton_->SetHoverState(1);
+    hotButton_->SetPressed(true);
     PrepareButtonDrag(X, Y, Shift);
   } else {
     for (size_t k = 0; k < scrollStates_.size(); ++k) {
@@ -152,8 +152,8 @@ void TZembar::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer
   TCustomControl::MouseUp(Button, Shift, X, Y);
   if (HandleAllocated()) KillTimer(GetHandle(), 2);
   if (Button != mbLeft || IsSliding() || IsEditing()) return;
-  if (closeButton_->State == 1) {
-    closeButton_->State = 0;
+  if (closeButton_->GetState() == 1) {
+    closeButton_->SetState(0);
     SetTimer(GetHandle(), 1, 200, nullptr);
     return;
   }
@@ -172,11 +172,11 @@ void TZembar::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer
     return;
   }
   TfepButton* b = hotButton_;
-  if (!b || b->HoverState != 1) return;
-  b->Pressed = false;
+  if (!b || b->GetHoverState() != 1) return;
+  b->SetPressed(false);
   if (b->GetButtonKind() == bkRadioButton) b->GetHeader()->CheckRadioButton(b);
   else b->StepCheckState();
-  b->HoverState = 0;
+  b->SetHoverState(0);
   b->GetHeader()->SetSelectedIndex(b->GetIndex());
   Redraw();
   b->Click();

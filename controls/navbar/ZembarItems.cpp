@@ -300,7 +300,7 @@ bool TfepButton::UseRightToLeftAlignment() const { return SysLocale.MiddleEast &
 bool TfepButton::UseRightToLeftReading() const { return SysLocale.MiddleEast && biDiMode_ != bdLeftToRight; }
 
 TFont* TfepButton::ActiveFont(bool Highlight) const {
-  bool high = Highlight && HoverState != 0;
+  bool high = Highlight && hoverState_ != 0;
   if (options_.Contains(boCustomFont)) return high ? highlightFont_.get() : font_.get();
   TfepBarSettings* s = GetActiveSettings();
   return high ? s->GetButtonHighlightFont() : s->GetButtonFont();
@@ -309,7 +309,7 @@ TFont* TfepButton::ActiveFont(bool Highlight) const {
 Integer TfepButton::GetVisualState() const {
   TfepHeader* h = GetHeader();
   if (h && h->GetSelectedIndex() == GetIndex()) return 1;
-  return HoverState;
+  return hoverState_;
 }
 
 void TfepButton::HideRects() {
@@ -359,7 +359,7 @@ void TfepButton::Click() {
 
 void TfepButton::StopAlert() {
   TZembar* bar = GetBar();
-  if (Alerting && bar) bar->SetAlertButton(nullptr);
+  if (alerting_ && bar) bar->SetAlertButton(nullptr);
 }
 
 // ==== TfepHeaders ===================================================================================
@@ -601,13 +601,13 @@ void TfepHeader::CheckRadioButton(TfepButton* Button) {
 }
 
 void TfepHeader::ScrollUp() {
-  if (FirstVisibleIndex > 0) --FirstVisibleIndex;
+  if (firstVisibleIndex_ > 0) --firstVisibleIndex_;
 }
 
-bool TfepHeader::CanScrollDown() const { return LastFittingIndex < GetButtonCount() - 1; }
+bool TfepHeader::CanScrollDown() const { return lastFittingIndex_ < GetButtonCount() - 1; }
 
 void TfepHeader::ScrollDown() {
-  if (CanScrollDown()) FirstVisibleIndex = std::clamp(FirstVisibleIndex + 1, 0, GetButtonCount() - 1);
+  if (CanScrollDown()) firstVisibleIndex_ = std::clamp(firstVisibleIndex_ + 1, 0, GetButtonCount() - 1);
 }
 
 TfepButton* TfepHeader::GetFirstVisibleButton() const {

@@ -17,7 +17,7 @@ Integer CaptionHeight(const TZembar* Bar, const TfepHeader* H) {
 TCustomImageList* ButtonImages(TfepButton* B) {
   TfepButtonImages* im = B->GetHeader()->GetImages();
   bool small = B->GetActiveStyle() == bsSmall;
-  Integer state = B->GetEnabled() ? B->HoverState : 3;
+  Integer state = B->GetEnabled() ? B->GetHoverState() : 3;
   TCustomImageList* hot = im->GetList(small ? 4 : 2);
   TCustomImageList* disabled = im->GetList(small ? 6 : 5);
   if ((state == 1 || state == 2) && hot) return hot;
@@ -274,25 +274,25 @@ void PaintButton(TZembar* Bar, TfepButton* B, TBitmap* Bitmap, TRect& R, Integer
       DrawCaption(B, C, shift, underline);
     }
     B->GetOnAfterDrawButton()(B, C, B->ImageRect, B->LabelRect);
-    if (B->AlertPhase && B->GetVisualState() == 0) fepBlend(Bitmap, B->ButtonRect, 50, Bar->GetAlertColor());
+    if (B->GetAlertPhase() && B->GetVisualState() == 0) fepBlend(Bitmap, B->ButtonRect, 50, Bar->GetAlertColor());
   }
   if (R.Top < B->ButtonRect.Bottom) R.Top = B->ButtonRect.Bottom + B->GetActiveSettings()->GetDistance();
 }
 
 void LayoutButtons(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, const TRect& B) {
   TRect R(B.Left, B.Top + H->GetFirstButtonTop(), B.Right, B.Bottom);
-  H->LastFittingIndex = H->GetButtonCount() - 1;
+  H->SetLastFittingIndex(H->GetButtonCount() - 1);
   bool fitting = true;
   for (Integer i = 0; i < H->GetButtonCount(); ++i) {
     TfepButton* b = H->GetButton(i);
-    if (i < H->FirstVisibleIndex || !fitting || (!b->GetVisible() && !Bar->IsDesigning())) {
+    if (i < H->GetFirstVisibleIndex() || !fitting || (!b->GetVisible() && !Bar->IsDesigning())) {
       b->HideRects();
       continue;
     }
     PaintButton(Bar, b, Bitmap, R, B.Bottom);
     if (b->ButtonRect.Bottom > B.Bottom) {
       fitting = false;
-      H->LastFittingIndex = i - 1;
+      H->SetLastFittingIndex(i - 1);
       b->HideRects();
     }
   }
@@ -443,7 +443,7 @@ void DrawHeaderBody(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, const TRect& R
   TfepButton* target = Bar->GetDropTargetButton();
   if (target && target->GetHeader() == H && target->ButtonRect != kfepHidden)
     Bar->DrawDropMark(C, TRect(R.Left, target->ButtonRect.Top, R.Right, target->ButtonRect.Bottom),
-                      target->DropMarkKind);
+                      target->GetDropMarkKind());
 }
 
 Integer CalcBodyHeight(TZembar* Bar, TfepHeader* H) {
@@ -715,11 +715,11 @@ void TZembar::PaintCloseHeader(TCanvas* C) {
   Integer right = c.Right - 2, top = c.Top + 2, bottom = c.Bottom - 2;
   TRect box(right - (bottom - top), top, right, bottom);
   if (close->CaptionTextRect.Right >= box.Left) {
-    closeButton_->BoxRect = kfepHidden;
+    closeButton_->SetBoxRect(kfepHidden);
     return;
   }
-  closeButton_->BoxRect = box;
-  Integer state = closeButton_->State;
+  closeButton_->SetBoxRect(box);
+  Integer state = closeButton_->GetState();
   if (onDrawCloseButton_) return onDrawCloseButton_(this, C, box, TfepButtonState(state));
   if (state != 0) Edge(C, box, state == 2 ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT);
   C->GetPen()->SetColor(clBlack);
@@ -733,7 +733,7 @@ void TZembar::PaintCloseHeader(TCanvas* C) {
 
 void TZembar::PaintAlert(TBitmap* Bitmap) {
   TfepButton* b = alertButton_;
-  if (!b || !b->AlertPhase || b->HoverState != 0) return;
+  if (!b || !b->GetAlertPhase() || b->GetHoverState() != 0) return;
   TfepHeader* h = b->GetHeader();
   bool bodyHidden = IsSingleOpen() ? h != activeHeader_ : !h->GetOpened();
   if (!h->GetVisible() || !bodyHidden) return;

@@ -237,12 +237,12 @@ TEST_F(NavbarTest, ADragRestingOnAScrollBoxScrollsTheHeader) {
     Drag(bar->GetHandle(), {Centre(from).X, Centre(from).Y}, {Centre(box).X, Centre(box).Y}, 48);
     PumpMessages();
     SCOPED_TRACE(testing::Message() << "delay " << delay);
-    Integer scrolled = orders->FirstVisibleIndex;
+    Integer scrolled = orders->GetFirstVisibleIndex();
     if (delay == 10) EXPECT_GT(scrolled, 0);
     else EXPECT_EQ(scrolled, 0);
     EXPECT_NE(bar->GetScrollState(3), 1);
     ClickBar(bar, {orders->BodyRect.Left + 3, orders->BodyRect.Top + 3});
-    EXPECT_EQ(orders->FirstVisibleIndex, scrolled);
+    EXPECT_EQ(orders->GetFirstVisibleIndex(), scrolled);
     delete Form;
     Form = nullptr;
   }

@@ -8,9 +8,8 @@ namespace {
 TfepInplaceEditor* EditFirstCaption(TZembar* Bar, const String& Text) {
   TfepInplaceEditor* ed = Bar->GetInplaceEditor();
   TfepHeader* h = Bar->GetHeader(0);
-  ed->Target = h;
-  ed->TargetIsHeader = true;
-  ed->Editing = true;
+  ed->SetTarget(h, true);
+  ed->SetEditing(true);
   ed->GetEdit()->SetBoundsRect(h->CaptionRect);
   ed->GetEdit()->Show();
   ed->GetEdit()->SetFocus();

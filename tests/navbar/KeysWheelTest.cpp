@@ -46,17 +46,17 @@ TEST_F(NavbarTest, WheelScrollsTheActiveHeaderByWholeNotches) {
   MoveMouse(bar->GetHandle(), 20, 100);
 
   AppWheel(40);  // a high-resolution step up: not yet a notch, and never the wrong way
-  EXPECT_EQ(h->FirstVisibleIndex, 0);
+  EXPECT_EQ(h->GetFirstVisibleIndex(), 0);
   AppWheel(-40);
   AppWheel(-40);
   AppWheel(-40);
-  EXPECT_EQ(h->FirstVisibleIndex, 0);
+  EXPECT_EQ(h->GetFirstVisibleIndex(), 0);
   AppWheel(-40);  // -120 since the start: one notch down
-  EXPECT_EQ(h->FirstVisibleIndex, 1);
+  EXPECT_EQ(h->GetFirstVisibleIndex(), 1);
   AppWheel(120);
-  EXPECT_EQ(h->FirstVisibleIndex, 0);
+  EXPECT_EQ(h->GetFirstVisibleIndex(), 0);
   AppWheel(120);  // cannot scroll further: nothing
-  EXPECT_EQ(h->FirstVisibleIndex, 0);
+  EXPECT_EQ(h->GetFirstVisibleIndex(), 0);
 }
 
 TEST_F(NavbarTest, ClicksStepTheCheckStateAndSelectTheButton) {

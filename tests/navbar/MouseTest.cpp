@@ -170,9 +170,9 @@ TEST_F(NavbarTest, DesignersHitTestTracksAndActsWithoutTakingTheMessage) {
   ASSERT_TRUE(one->CanScrollDown());
   TPoint down = Centre(bar->GetScrollRect(3));
   EXPECT_EQ(bar->Perform(CM_DESIGNHITTEST, MK_LBUTTON, MAKELPARAM(down.X, down.Y)), 0);
-  EXPECT_EQ(one->FirstVisibleIndex, 1);
+  EXPECT_EQ(one->GetFirstVisibleIndex(), 1);
   PumpMessages();
   TPoint up = Centre(bar->GetScrollRect(2));
   EXPECT_EQ(bar->Perform(CM_DESIGNHITTEST, MK_LBUTTON, MAKELPARAM(up.X, up.Y)), 0);
-  EXPECT_EQ(one->FirstVisibleIndex, 0);
+  EXPECT_EQ(one->GetFirstVisibleIndex(), 0);
 }

@@ -125,14 +125,14 @@ TEST_F(NavbarTest, AlertBlinksByTimerAndAClickStopsIt) {
   ShowForm();
   TfepButton* b = bar->GetHeader(0)->GetButton(0);  // its header is closed: the caption blinks
   bar->SetAlertButton(b);
-  EXPECT_TRUE(b->Alerting);
-  EXPECT_FALSE(b->AlertPhase);
+  EXPECT_TRUE(b->IsAlerting());
+  EXPECT_FALSE(b->GetAlertPhase());
   PumpFor(bar->GetAlertInterval());
-  EXPECT_TRUE(b->AlertPhase);
+  EXPECT_TRUE(b->GetAlertPhase());
   PumpFor(bar->GetAlertInterval());
-  EXPECT_FALSE(b->AlertPhase);
+  EXPECT_FALSE(b->GetAlertPhase());
   b->Click();
-  EXPECT_FALSE(b->Alerting);
+  EXPECT_FALSE(b->IsAlerting());
   EXPECT_EQ(bar->GetAlertButton(), nullptr);
 }
 

@@ -53,7 +53,7 @@ TEST_F(NavbarTest, ReferenceSheetOfTheSixButtonLooks) {
     bar->GetSettings()->SetSize(1, 50);
     bar->GetSettings()->SetSize(2, 44);
     bar->GetSettings()->SetPicLabDistance(2);
-    bar->GetHeader(1)->GetButton(2)->HoverState = 2;  // hot
+    bar->GetHeader(1)->GetButton(2)->SetHoverState(2);  // hot
     bar->GetHeader(1)->GetButton(0)->SetEnabled(false);
   }
   Form->SetBorderStyle(bsNone);
