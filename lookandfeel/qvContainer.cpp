@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "lookandfeel/qvControlsInternal.h"
 #include "lookandfeel/qvContainerPopups.h"
 #include "lookandfeel/zqOffice11.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 
 VCL_IMPLEMENT_CLASS(TqvContainerStyle)
@@ -883,7 +883,7 @@ void TqvContainer::InitializeStyles() {
   viewInfo_.reset(viewInfoClass_());
   GetOwnLookAndFeel()->SetMaster(GetStyle()->GetLookAndFeel());
   {
-    TFlagScope internal(internalSetting_);
+    auto internal = RaiseFlag(internalSetting_);
     const bool parentColor = UsesParentBackground() && !IsInplace() && !GetStyle()->IsValueAssigned(csvColor);
     SetParentColor(parentColor);
     if (!parentColor) SetColor(clWindow);
@@ -1100,7 +1100,7 @@ bool TqvContainer::RefreshContainer(const TPoint& P, Integer, TShiftState AShift
 
 bool TqvContainer::RefreshMouseState(bool AMouseEvent) {
   if (!HandleAllocated() || IsDestroying() || refreshingMouseState_) return false;
-  TFlagScope running(refreshingMouseState_);
+  auto running = RaiseFlag(refreshingMouseState_);
   POINT cursor;
   GetCursorPos(&cursor);
   const HWND under = WindowFromPoint(cursor);
@@ -1152,7 +1152,7 @@ void TqvContainer::AdjustInnerControl() {
   if (!innerControl_) return;
   const TRect& client = GetViewInfo()->ClientRect;
   if (innerControl_->GetBoundsRect() == client) return;
-  TFlagScope lock(refreshLock_);
+  auto lock = RaiseFlag(refreshLock_);
   innerControl_->SetBounds(client.Left, client.Top, client.GetWidth(), client.GetHeight());
 }
 
@@ -1191,7 +1191,7 @@ TRect TqvContainer::GetClientBounds() { return GetViewInfo()->ClientRect; }
 void TqvContainer::ContainerStyleChanged(TqvContainerStyle*) {
   if (creating_ || GetComponentState().Contains(csLoading)) return;
   RefreshMouseState(false);
-  TFlagScope internal(internalSetting_);
+  auto internal = RaiseFlag(internalSetting_);
   TqvContainerStyle* normal = GetStyle();
   if (!GetParentColor() || normal->IsValueAssigned(csvColor)) SetColor(normal->GetVisibleColor());
   // A font the style does not assign follows the parent's while ParentFont is on: copying it
@@ -1249,7 +1249,7 @@ void TqvContainer::ChangeScale(Integer M, Integer D) {
   const bool loading = GetComponentState().Contains(csLoading);
   const bool scaleFont = M != D && normal->IsValueAssigned(csvFont);
   {
-    TFlagScope internal(internalSetting_);
+    auto internal = RaiseFlag(internalSetting_);
     if (GetParentFont()) internalSetting_ = false;
     TqvControl::ChangeScale(M, D);
   }

@@ -5,10 +5,10 @@
 #include <map>
 
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Forms.h"
 #include "platform/windows/CaptureLoop.h"
 #include "platform/windows/WinBase.h"
-#include "lookandfeel/qvControlsInternal.h"
 #include "lookandfeel/qvScrollBar.h"
 
 VCL_IMPLEMENT_CLASS(TqvTimer)
@@ -612,7 +612,7 @@ void TqvControl::HandleBoundsChange() { UpdateScrollBars(); }
 void TqvControl::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   // The cursor shown here; the default cursor itself stays.
   {
-    TFlagScope setting(settingCursor_);
+    auto setting = RaiseFlag(settingCursor_);
     SetCursor(GetDefaultCursor(X, Y));
   }
   TqvObjectGuard guard(this);
@@ -804,7 +804,7 @@ void TqvControl::SetScrollBarInfo(TScrollBarKind AKind, Integer AMin, Integer AM
 
 void TqvControl::CalculateScrollBarsVisibility() {
   if (calculatingScrollBarParams_) return;
-  TFlagScope calculating(calculatingScrollBarParams_);
+  auto calculating = RaiseFlag(calculatingScrollBarParams_);
   TqvControlScrollBarData& h = hScrollBar_->Data;
   TqvControlScrollBarData& v = vScrollBar_->Data;
   h.Visible = v.Visible = false;
@@ -958,7 +958,7 @@ HWND ShowPanningAnchor(HWND AOwner, const TPoint& AAnchor, TBitmap* ABitmap) {
 void TqvControl::ScrollContentByMouse() {
   const bool hVisible = IsHScrollBarVisible(), vVisible = IsVScrollBarVisible();
   if (!hVisible && !vVisible) return;
-  TFlagScope scrolling(scrollingContent_);
+  auto scrolling = RaiseFlag(scrollingContent_);
   TPoint anchor;
   GetCursorPos(&anchor);
   const HWND wnd = GetHandle();
@@ -1161,7 +1161,7 @@ void TqvControl::EndDragAndDrop(bool Accepted) {
 
 void TqvControl::FinishDragAndDrop(bool Accepted) {
   if (finishingDragAndDrop_) return;
-  TFlagScope finishing(finishingDragAndDrop_);
+  auto finishing = RaiseFlag(finishingDragAndDrop_);
   if (dragAndDropState_ == dndActive) EndDragAndDrop(Accepted);
   else dragAndDropState_ = dndNone;
   // The object is made anew for the next time; one still running a call of its own (a callback

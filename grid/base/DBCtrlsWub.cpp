@@ -69,13 +69,6 @@ bool ValueMatches(const String& Values, const String& Text) {
 }
 
 String FirstValue(const String& Values) { return Values.substr(0, Values.find(';')); }
-
-// Sets a flag for the lifetime of the scope, also when it is left by an exception.
-struct TFlagScope {
-  explicit TFlagScope(bool& Flag) : flag(Flag) { flag = true; }
-  ~TFlagScope() { flag = false; }
-  bool& flag;
-};
 }  // namespace
 
 // ---- TEditImageWub -------------------------------------------------------------------------------
@@ -258,7 +251,7 @@ void TCustomDBEditWub::SetShowHint(bool Value) {
 // editor following its parent when it did.
 void TCustomDBEditWub::RefreshShowHint() {
   bool followsParent = GetParentShowHint();
-  TFlagScope refreshing(refreshingHint_);
+  auto refreshing = RaiseFlag(refreshingHint_);
   TControl::SetShowHint(tooltips_ || showHint_);
   if (followsParent) TControl::SetParentShowHint(true);
 }
@@ -435,7 +428,7 @@ void TCustomDBEditWub::PostEditValue() {
   if (focused_) ValidateEdit();
   bool handled = false;
   if (OnUpdateData) {
-    TFlagScope posting(posting_);
+    auto posting = RaiseFlag(posting_);
     OnUpdateData(this, handled);
   }
   if (!handled) PostValueToField();
@@ -1441,7 +1434,7 @@ void TCustomDBCheckBoxWub::WndProc(TMessage& Message) {
   bool press = Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK;
   if (press && !GetComponentState().Contains(csDesigning) && !Focused()) {
     {
-      TFlagScope disabled(clicksDisabled_);
+      auto disabled = RaiseFlag(clicksDisabled_);
       if (CanFocus()) SetFocus();
     }
     if (!Focused()) return;
@@ -1548,7 +1541,7 @@ void TCustomDBCheckBoxWub::PostStateToField() {
 void TCustomDBCheckBoxWub::PostEditValue() {
   bool handled = false;
   if (OnUpdateData) {
-    TFlagScope posting(posting_);
+    auto posting = RaiseFlag(posting_);
     OnUpdateData(this, handled);
   }
   if (!handled) PostStateToField();

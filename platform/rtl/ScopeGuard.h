@@ -6,6 +6,7 @@
 //   auto endUpdate = Finally([&] { EndUpdate(); });     // on every way out
 //   auto* item = new TItem;
 //   auto freeItem = OnFailure([&] { delete item; });   // only when an exception leaves the scope
+//   auto busy = RaiseFlag(posting_);                    // true for the scope, then as it was
 //
 // On a normal way out the action runs as a statement would: an exception it raises propagates.
 // While an exception leaves the scope the action still runs, but whatever it raises is dropped:
@@ -53,4 +54,11 @@ template <class TAction>
 template <class TAction>
 [[nodiscard]] TScopeGuard<TAction> OnFailure(TAction AAction) {
   return {TScopeGuard<TAction>::TWhen::OnFailure, std::move(AAction)};
+}
+
+// Sets a flag for the scope and gives it back the value it held, however the scope ends: a "busy"
+// flag stays raised while an outer scope that raised it first is still running.
+[[nodiscard]] inline auto RaiseFlag(bool& AFlag) {
+  const bool held = std::exchange(AFlag, true);
+  return Finally([&AFlag, held] { AFlag = held; });
 }

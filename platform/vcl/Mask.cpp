@@ -5,6 +5,7 @@
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/ScopeGuard.h"
 
 const char* const SMaskEditErr = "Invalid input value. Use escape key to abandon changes";
 
@@ -236,23 +237,14 @@ void TCustomMaskEdit::SetEditText(const String& Value) {
   Perform(CM_TEXTCHANGED);
 }
 
-namespace {
-// A flag set for the lifetime of the scope.
-struct TFlagScope {
-  bool& Flag;
-  explicit TFlagScope(bool& flag) : Flag(flag) { Flag = true; }
-  ~TFlagScope() { Flag = false; }
-};
-}  // namespace
-
 // While the window is made or destroyed, the text it takes or leaves is the edit text.
 void TCustomMaskEdit::CreateWnd() {
-  TFlagScope raw(rawText_);
+  auto raw = RaiseFlag(rawText_);
   TCustomEdit::CreateWnd();
 }
 
 void TCustomMaskEdit::DestroyWnd() {
-  TFlagScope raw(rawText_);
+  auto raw = RaiseFlag(rawText_);
   TCustomEdit::DestroyWnd();
 }
 

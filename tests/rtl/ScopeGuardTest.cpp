@@ -87,4 +87,24 @@ TEST(ScopeGuardTest, AGuardMadeWhileAnExceptionIsInFlightTakesItsOwnScopeAsNorma
   EXPECT_EQ(undone, 0);
 }
 
+TEST(ScopeGuardTest, ARaisedFlagIsGivenBackWhatItHeldOnEveryWayOut) {
+  bool busy = false;
+  {
+    auto outer = RaiseFlag(busy);
+    EXPECT_TRUE(busy);
+    {
+      auto inner = RaiseFlag(busy);
+      EXPECT_TRUE(busy);
+    }
+    EXPECT_TRUE(busy) << "the inner scope must not lower the flag the outer one still holds";
+  }
+  EXPECT_FALSE(busy);
+  try {
+    auto raised = RaiseFlag(busy);
+    throw Exception("the step failed");
+  } catch (const Exception&) {
+  }
+  EXPECT_FALSE(busy) << "an exception must not leave the flag standing";
+}
+
 }  // namespace
