@@ -136,13 +136,13 @@ TCustomDBEditWub::TCustomDBEditWub(TComponent* AOwner)
   link->SetOnUpdateData(TNotifyEvent::Bind<&TCustomDBEditWub::LinkUpdateData>(this));
   link->SetOnActiveChanged(TNotifyEvent::Bind<&TCustomDBEditWub::LinkActiveChanged>(this));
   editButton_ = std::make_unique<TEditButtonWub>(this);
-  editButton_->OnInternalChange = TNotifyEvent::Bind<&TCustomDBEditWub::MainButtonChanged>(this);
+  editButton_->SetOnInternalChange(TNotifyEvent::Bind<&TCustomDBEditWub::MainButtonChanged>(this));
   editButtons_ = std::make_unique<TEditButtonsWub>(this, TVisibleEditButtonWub::StaticClass());
   editButtons_->OnInternalUpdate =
       TEvent<void(TCollectionItem*)>::Bind<&TCustomDBEditWub::ButtonsUpdated>(this);
   mruList_ = std::make_unique<TMRUListWub>(this);
-  mruList_->OnDropDownRequest = TNotifyEvent::Bind<&TCustomDBEditWub::MRUDropDownRequest>(this);
-  mruList_->OnCloseUpRequest = TCloseUpRequestEventWub::Bind<&TCustomDBEditWub::MRUCloseUpRequest>(this);
+  mruList_->SetOnDropDownRequest(TNotifyEvent::Bind<&TCustomDBEditWub::MRUDropDownRequest>(this));
+  mruList_->SetOnCloseUpRequest(TCloseUpRequestEventWub::Bind<&TCustomDBEditWub::MRUCloseUpRequest>(this));
   editImage_ = std::make_unique<TEditImageWub>(this);
   RefreshReadOnlyState();
   RefreshImageIndex();
@@ -402,7 +402,7 @@ void TCustomDBEditWub::RefreshReadOnlyState() {
   if (!readOnly) {
     readOnly = !GetDataLink()->GetInEditState();
     TDataSet* ds = GetDataLink()->GetDataSet();
-    if (readOnly && OnUpdateData && ds && ds->GetState() == dsInsert) readOnly = false;
+    if (readOnly && onUpdateData_ && ds && ds->GetState() == dsInsert) readOnly = false;
   }
   if (!readOnly && holderInterface_) readOnly = !holderInterface_->HolderAllowsEditing(this);
   TCustomEdit::SetReadOnly(readOnly);
@@ -427,9 +427,9 @@ void TCustomDBEditWub::AssignValue(const Variant& Value) {
 void TCustomDBEditWub::PostEditValue() {
   if (focused_) ValidateEdit();
   bool handled = false;
-  if (OnUpdateData) {
+  if (onUpdateData_) {
     auto posting = RaiseFlag(posting_);
-    OnUpdateData(this, handled);
+    onUpdateData_(this, handled);
   }
   if (!handled) PostValueToField();
   SetModified(false);
@@ -661,7 +661,7 @@ bool TCustomDBEditWub::ShouldDrawRequiredMark() {
       draw = (state == dsEdit || state == dsInsert) && f->GetRequired() && f->IsNull();
     }
   }
-  if (OnCheckDrawRequiredState) OnCheckDrawRequiredState(this, draw);
+  if (onCheckDrawRequiredState_) onCheckDrawRequiredState_(this, draw);
   return draw;
 }
 
@@ -794,7 +794,7 @@ void TCustomDBEditWub::MRUDropDownRequest(TObject*) {
   mruList_->SetListOpen(true);
   mruPopup_->SetSizeChanged(false);
   if (TSizeGripWub* grip = mruPopup_->GetSizeGrip())
-    grip->OnParentResize = TNotifyEvent::Bind<&TCustomDBEditWub::MRUPopupResized>(this);
+    grip->SetOnParentResize(TNotifyEvent::Bind<&TCustomDBEditWub::MRUPopupResized>(this));
 }
 
 void TCustomDBEditWub::MRUPopupResized(TObject*) {
@@ -807,7 +807,7 @@ void TCustomDBEditWub::MatchMRUItem(const String& Item, bool& Accept) {
   String text = GetText();
   String head = Item.substr(0, Utf8Offset(Item, Utf8Length(text)));
   Accept = (mruList_->GetCaseSensitive() ? LocaleCompareStr(head, text) : LocaleCompareText(head, text)) == 0;
-  if (mruList_->OnItemFilter) mruList_->OnItemFilter(this, Accept);
+  if (mruList_->GetOnItemFilter()) mruList_->GetOnItemFilter()(this, Accept);
 }
 
 bool TCustomDBEditWub::IsWithin(TControl* Control, TWinControl* Window) {
@@ -1081,7 +1081,7 @@ void TCustomDBEditWub::ResetButtonControl(TEditButtonControlLineRec& Entry, TEdi
   bool line = flat_ && Button->GetVisible() && !AreThemesEnabled();
   Entry.ButtonLine->SetVisible(line);
   Entry.ButtonLine->SetWidth(line ? 1 : 0);
-  control->OnDown = TButtonDownEventWub::Bind<&TCustomDBEditWub::HandleButtonDown>(this);
+  control->SetOnDown(TButtonDownEventWub::Bind<&TCustomDBEditWub::HandleButtonDown>(this));
   control->OnClick = TNotifyEvent::Bind<&TCustomDBEditWub::HandleButtonClick>(this);
   control->OnMouseUp = TMouseEvent::Bind<&TCustomDBEditWub::HandleButtonMouseUp>(this);
   control->OnMouseMove = TMouseMoveEvent::Bind<&TCustomDBEditWub::HandleButtonMouseMove>(this);
@@ -1207,7 +1207,7 @@ void TCustomDBEditWub::HandleButtonClick(TObject* Sender) {
   bool main = control->GetTag() == 0;
   if (main) {
     editButton_->HandleClick(Sender, handled);
-    if (!handled && OnButtonClick) OnButtonClick(Sender, handled);
+    if (!handled && onButtonClick_) onButtonClick_(Sender, handled);
   } else if (TEditButtonWub* button = ButtonOfEntry(Integer(control->GetTag()))) {
     button->HandleClick(Sender, handled);
   }
@@ -1220,12 +1220,12 @@ void TCustomDBEditWub::HandleButtonDown(TObject* Sender, bool TopButton, bool& A
   Handled = false;
   auto* control = static_cast<TEditButtonControlWub*>(Sender);
   if (control->GetTag() == 0) {
-    if (OnButtonDown) OnButtonDown(Sender, TopButton, AutoRepeat, Handled);
+    if (onButtonDown_) onButtonDown_(Sender, TopButton, AutoRepeat, Handled);
     if (Handled) return;
     if (editButton_->GetDropdownMenu()) PopupButtonMenu(control, editButton_->GetDropdownMenu());
     else if (!editButton_->GetAction()) DropDownFromButton(!TopButton);
   } else if (TEditButtonWub* button = ButtonOfEntry(Integer(control->GetTag()))) {
-    if (button->OnDown) button->OnDown(Sender, TopButton, AutoRepeat, Handled);
+    if (button->GetOnDown()) button->GetOnDown()(Sender, TopButton, AutoRepeat, Handled);
     if (!Handled && button->GetDropdownMenu()) PopupButtonMenu(control, button->GetDropdownMenu());
   }
 }
@@ -1363,9 +1363,9 @@ void TCustomDBEditWub::DescribeEditorProperties(TPublishedInfo& P, bool TypedLin
     P.Property("WantTabs", &E::GetWantTabs, &E::SetWantTabs).Default(false);
   }
   P.Property("WordWrap", &E::GetWordWrap, &E::SetWordWrap).Default(false);
-  P.Event("OnCheckDrawRequiredState", &E::OnCheckDrawRequiredState);
+  P.Event("OnCheckDrawRequiredState", &E::GetOnCheckDrawRequiredState, &E::SetOnCheckDrawRequiredState);
   P.Event("OnGetImageIndex", &E::GetOnGetImageIndex, &E::SetOnGetImageIndex);
-  P.Event("OnUpdateData", &E::OnUpdateData);
+  P.Event("OnUpdateData", &E::GetOnUpdateData, &E::SetOnUpdateData);
 }
 
 void TDBEditWub::DescribePublished(TPublishedInfo& P) { DescribeEditorProperties(P, true); }
@@ -1540,9 +1540,9 @@ void TCustomDBCheckBoxWub::PostStateToField() {
 
 void TCustomDBCheckBoxWub::PostEditValue() {
   bool handled = false;
-  if (OnUpdateData) {
+  if (onUpdateData_) {
     auto posting = RaiseFlag(posting_);
-    OnUpdateData(this, handled);
+    onUpdateData_(this, handled);
   }
   if (!handled) PostStateToField();
 }

@@ -188,8 +188,10 @@ public:
   TEditButtonControlWub* GetButtonControl(Integer Index) const;
   // Drop-down windows close themselves through this.
   void CloseUp(bool Accept) override { CloseDropDown(Accept); }
-  TButtonClickEventWub OnButtonClick;
-  TButtonDownEventWub OnButtonDown;
+  TButtonClickEventWub GetOnButtonClick() const { return onButtonClick_; }
+  void SetOnButtonClick(const TButtonClickEventWub& Value) { onButtonClick_ = Value; }
+  TButtonDownEventWub GetOnButtonDown() const { return onButtonDown_; }
+  void SetOnButtonDown(const TButtonDownEventWub& Value) { onButtonDown_ = Value; }
 
   // ---- recent values ----
   TMRUListWub* GetMRUList() const { return mruList_.get(); }
@@ -233,8 +235,10 @@ public:
   void SetEditorKeyPress(TKeyPressEvent Value) override { OnKeyPress = Value; }
   void SetEditorExit(TNotifyEvent Value) override { OnExit = Value; }
 
-  TOnCheckDrawRequiredStateEventWub OnCheckDrawRequiredState;
-  TUpdateDataEventWub OnUpdateData;
+  TOnCheckDrawRequiredStateEventWub GetOnCheckDrawRequiredState() const { return onCheckDrawRequiredState_; }
+  void SetOnCheckDrawRequiredState(const TOnCheckDrawRequiredStateEventWub& Value) { onCheckDrawRequiredState_ = Value; }
+  TUpdateDataEventWub GetOnUpdateData() const { return onUpdateData_; }
+  void SetOnUpdateData(const TUpdateDataEventWub& Value) { onUpdateData_ = Value; }
 
 protected:
   // The published properties every data-aware editor shares; TypedLines adds WantReturns and
@@ -342,6 +346,10 @@ protected:
   void SetKeepOpenOnClick(bool Value) { keepOpenOnClick_ = Value; }
 
 private:
+  TButtonClickEventWub onButtonClick_;
+  TButtonDownEventWub onButtonDown_;
+  TOnCheckDrawRequiredStateEventWub onCheckDrawRequiredState_;
+  TUpdateDataEventWub onUpdateData_;
   void LinkRecordChanged(TObject*);
   void LinkEditingChanged(TObject*) { EditingStateChanged(); }
   void LinkUpdateData(TObject*) { PostEditValue(); }
@@ -448,7 +456,8 @@ public:
     return TButtonControl::UpdateAction(Action) || GetDataLink()->UpdateAction(Action);
   }
 
-  TUpdateDataEventWub OnUpdateData;
+  TUpdateDataEventWub GetOnUpdateData() const { return onUpdateData_; }
+  void SetOnUpdateData(const TUpdateDataEventWub& Value) { onUpdateData_ = Value; }
 
 protected:
   virtual bool IsUnbound() const { return GetDataLink()->GetUnbound(); }
@@ -484,6 +493,7 @@ protected:
   void Repaint(TMessage& Message);
 
 private:
+  TUpdateDataEventWub onUpdateData_;
   void LinkRecordChanged(TObject*);
   void LinkUpdateData(TObject*) { PostEditValue(); }
 

@@ -110,12 +110,12 @@ void TCustomDBComboBoxWub::SetPopupListClass(TClass Value) {
 
 void TCustomDBComboBoxWub::RefreshImageIndex() {
   itemImageIndex_ = itemIndex_;
-  if (OnGetItemImageIndex) OnGetItemImageIndex(this, itemIndex_, itemImageIndex_);
+  if (onGetItemImageIndex_) onGetItemImageIndex_(this, itemIndex_, itemImageIndex_);
   TCustomDBEditWub::RefreshImageIndex();
 }
 
 void TCustomDBComboBoxWub::ListItemImage(TObject*, Integer ItemIndex, Integer& ImageIndex) {
-  if (OnGetItemImageIndex) OnGetItemImageIndex(this, ItemIndex, ImageIndex);
+  if (onGetItemImageIndex_) onGetItemImageIndex_(this, ItemIndex, ImageIndex);
 }
 
 // A copy painted for another control (a grid's cell) shows the field's value as this combo would.
@@ -128,7 +128,7 @@ String TCustomDBComboBoxWub::GetPaintText() {
 
 Integer TCustomDBComboBoxWub::EnsureItems() {
   Integer count = items_->GetCount();
-  if (count == 0 && OnFillItems) count = OnFillItems(this);
+  if (count == 0 && onFillItems_) count = onFillItems_(this);
   return count;
 }
 
@@ -304,9 +304,9 @@ void TCustomDBComboBoxWub::RefreshReadOnlyState() {
 }
 
 void TCustomDBComboBoxWub::PostEditValue() {
-  if (OnNotInList && itemIndex_ == -1) {
+  if (onNotInList_ && itemIndex_ == -1) {
     bool recheck = false;
-    OnNotInList(this, GetEditText(), recheck);
+    onNotInList_(this, GetEditText(), recheck);
   }
   TCustomDBEditWub::PostEditValue();
 }
@@ -531,7 +531,7 @@ void TCustomDBComboBoxWub::EnsurePopupList() {
   popupList_->SetCtl3D(true);
   popupList_->SetParent(this);
   popupList_->OnMouseUp = TMouseEvent::Bind<&TCustomDBComboBoxWub::ListButtonReleased>(this);
-  popupList_->OnItemImageIndex = TListGetImageIndexEventWub::Bind<&TCustomDBComboBoxWub::ListItemImage>(this);
+  popupList_->SetOnItemImageIndex(TListGetImageIndexEventWub::Bind<&TCustomDBComboBoxWub::ListItemImage>(this));
 }
 
 void TCustomDBComboBoxWub::ListButtonReleased(TObject*, TMouseButton Button, TShiftState, Integer X, Integer Y) {
@@ -556,7 +556,7 @@ Integer TCustomDBComboBoxWub::GetWidestItemWidth() {
 void TCustomDBComboBoxWub::OpenDropDown() {
   if (listShown_) return;
   TCustomDBEditWub::OpenDropDown();
-  if (OnDropDown) OnDropDown(this);
+  if (onDropDown_) onDropDown_(this);
   EnsurePopupList();
   EnsureItems();
   popupList_->SetColor(GetColor());
@@ -602,12 +602,12 @@ void TCustomDBComboBoxWub::CloseDropDown(bool Accept) {
   if (hadFocus) SetFocus();
   listShown_ = false;
   TCustomDBEditWub::CloseDropDown(Accept);
-  if (OnBeforeCloseUp) OnBeforeCloseUp(this, Accept);
+  if (onBeforeCloseUp_) onBeforeCloseUp_(this, Accept);
   if (Accept && !GetReadOnly() && GetDataLink()->StartEditing()) {
     ApplyItemIndex(popupList_->GetItemIndex());
     if (GetFocusedState()) SelectAll();
   }
-  if (OnCloseUp) OnCloseUp(this, Accept);
+  if (onCloseUp_) onCloseUp_(this, Accept);
 }
 
 // ---- TDBComboBoxWub ------------------------------------------------------------------------------
@@ -619,10 +619,10 @@ void TDBComboBoxWub::DescribePublished(TPublishedInfo& P) {
   P.Property("EditButton", &C::GetEditButton, &C::SetEditButton);
   P.Property("Items", [](C* c) { return static_cast<TStrings*>(c->GetItems()); }, &C::SetItems);
   P.Property("KeyItems", [](C* c) { return static_cast<TStrings*>(c->GetKeyItems()); }, &C::SetKeyItems);
-  P.Event("OnButtonClick", &C::OnButtonClick);
-  P.Event("OnButtonDown", &C::OnButtonDown);
-  P.Event("OnCloseUp", &C::OnCloseUp);
-  P.Event("OnDropDown", &C::OnDropDown);
-  P.Event("OnGetItemImageIndex", &C::OnGetItemImageIndex);
-  P.Event("OnNotInList", &C::OnNotInList);
+  P.Event("OnButtonClick", &C::GetOnButtonClick, &C::SetOnButtonClick);
+  P.Event("OnButtonDown", &C::GetOnButtonDown, &C::SetOnButtonDown);
+  P.Event("OnCloseUp", &C::GetOnCloseUp, &C::SetOnCloseUp);
+  P.Event("OnDropDown", &C::GetOnDropDown, &C::SetOnDropDown);
+  P.Event("OnGetItemImageIndex", &C::GetOnGetItemImageIndex, &C::SetOnGetItemImageIndex);
+  P.Event("OnNotInList", &C::GetOnNotInList, &C::SetOnNotInList);
 }

@@ -75,12 +75,18 @@ public:
   // The image of the current item: its index unless OnGetItemImageIndex chooses another.
   Integer GetItemImageIndex() const { return itemImageIndex_; }
 
-  TNotInListEventWub OnNotInList;
-  TCloseUpEventWub OnCloseUp;
-  TBeforeCloseUpEventWub OnBeforeCloseUp;
-  TNotifyEvent OnDropDown;
-  TFillItemsEventWub OnFillItems;
-  TListGetImageIndexEventWub OnGetItemImageIndex;
+  TNotInListEventWub GetOnNotInList() const { return onNotInList_; }
+  void SetOnNotInList(const TNotInListEventWub& Value) { onNotInList_ = Value; }
+  TCloseUpEventWub GetOnCloseUp() const { return onCloseUp_; }
+  void SetOnCloseUp(const TCloseUpEventWub& Value) { onCloseUp_ = Value; }
+  TBeforeCloseUpEventWub GetOnBeforeCloseUp() const { return onBeforeCloseUp_; }
+  void SetOnBeforeCloseUp(const TBeforeCloseUpEventWub& Value) { onBeforeCloseUp_ = Value; }
+  TNotifyEvent GetOnDropDown() const { return onDropDown_; }
+  void SetOnDropDown(const TNotifyEvent& Value) { onDropDown_ = Value; }
+  TFillItemsEventWub GetOnFillItems() const { return onFillItems_; }
+  void SetOnFillItems(const TFillItemsEventWub& Value) { onFillItems_ = Value; }
+  TListGetImageIndexEventWub GetOnGetItemImageIndex() const { return onGetItemImageIndex_; }
+  void SetOnGetItemImageIndex(const TListGetImageIndexEventWub& Value) { onGetItemImageIndex_ = Value; }
 
 protected:
   virtual TDropDownBoxWub* CreateDropDownBox() { return new TDropDownBoxWub(); }
@@ -123,6 +129,12 @@ protected:
   void DefaultHandler(TMessage& Message) override;
 
 private:
+  TNotInListEventWub onNotInList_;
+  TCloseUpEventWub onCloseUp_;
+  TBeforeCloseUpEventWub onBeforeCloseUp_;
+  TNotifyEvent onDropDown_;
+  TFillItemsEventWub onFillItems_;
+  TListGetImageIndexEventWub onGetItemImageIndex_;
   void ItemsChanged(TObject*);
   void KeyItemsChanged(TObject*);
   void RefreshItemCounts();

@@ -130,10 +130,10 @@ void TDBSumListProducer::Assign(TPersistent* Source) {
   AttachDataSet(other->dataSet_);
   SetExternalRecalc(other->externalRecalc_);
   sumCollection_->Assign(other->sumCollection_.get());
-  SumListChanged = other->SumListChanged;
+  sumListChanged_ = other->sumListChanged_;
   SetVirtualRecords(other->virtualRecords_);
-  OnAfterRecalcAll = other->OnAfterRecalcAll;
-  OnRecalcAll = other->OnRecalcAll;
+  onAfterRecalcAll_ = other->GetOnAfterRecalcAll();
+  onRecalcAll_ = other->GetOnRecalcAll();
 }
 
 bool TDBSumListProducer::IsOwnerIn(TComponentStateE State) const {
@@ -245,7 +245,7 @@ void TDBSumListProducer::SetVirtualRecords(bool Value) {
 }
 
 void TDBSumListProducer::NotifySumListChanged() {
-  if (SumListChanged) SumListChanged(this);
+  if (sumListChanged_) sumListChanged_(this);
 }
 
 void TDBSumListProducer::Update() {
@@ -335,10 +335,10 @@ void TDBSumListProducer::RecalculateAll() {
   });
   ResetSumValues();
   lastListIndex_ = -1;
-  if (OnRecalcAll) OnRecalcAll(this);
+  if (onRecalcAll_) onRecalcAll_(this);
   if (!externalRecalc_) {
     WalkDataSet();
-    if (OnAfterRecalcAll) OnAfterRecalcAll(this);
+    if (onAfterRecalcAll_) onAfterRecalcAll_(this);
   }
 }
 

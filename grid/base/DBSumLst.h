@@ -119,7 +119,12 @@ public:
   // The owner calls it after loading: an active producer with a dataset starts working.
   void AfterOwnerLoaded();
 
-  TNotifyEvent OnAfterRecalcAll, OnRecalcAll, SumListChanged;
+  TNotifyEvent GetOnAfterRecalcAll() const { return onAfterRecalcAll_; }
+  void SetOnAfterRecalcAll(const TNotifyEvent& Value) { onAfterRecalcAll_ = Value; }
+  TNotifyEvent GetOnRecalcAll() const { return onRecalcAll_; }
+  void SetOnRecalcAll(const TNotifyEvent& Value) { onRecalcAll_ = Value; }
+  TNotifyEvent GetSumListChanged() const { return sumListChanged_; }
+  void SetSumListChanged(const TNotifyEvent& Value) { sumListChanged_ = Value; }
 
 protected:
   virtual void HandleAfterCancel(TDataSet* DataSet);
@@ -139,6 +144,9 @@ protected:
   void NotifySumListChanged();
 
 private:
+  TNotifyEvent onAfterRecalcAll_;
+  TNotifyEvent onRecalcAll_;
+  TNotifyEvent sumListChanged_;
   friend class TDBSumCollection;
   // Nothing is hooked or calculated while the owner loads, or is designed without
   // WorksAtDesignTime.

@@ -137,7 +137,7 @@ void TEditButtonControlWub::UpdatePressedPart(Integer Y) {
 
 void TEditButtonControlWub::DoDown(bool TopButton, bool& AutoRepeat) {
   bool handled = false;
-  if (OnDown) OnDown(this, TopButton, AutoRepeat, handled);
+  if (onDown_) onDown_(this, TopButton, AutoRepeat, handled);
 }
 
 void TEditButtonControlWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {

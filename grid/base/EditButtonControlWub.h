@@ -25,7 +25,8 @@ public:
   // 0 none, 1 the face or the upper half, 2 the lower half.
   Integer GetPressedPart() const { return pressedPart_; }
   // Fires at the press and at every auto-repeat tick.
-  TButtonDownEventWub OnDown;
+  TButtonDownEventWub GetOnDown() const { return onDown_; }
+  void SetOnDown(const TButtonDownEventWub& Value) { onDown_ = Value; }
 
 protected:
   void Paint() override;
@@ -37,6 +38,7 @@ protected:
   void DrawFlatCaption();
 
 private:
+  TButtonDownEventWub onDown_;
   bool IsTwoPart() const { return style_ == ebsUpDownWub || style_ == ebsAltUpDownWub; }
   bool IsPressed() const { return state_ == bsDown || state_ == bsExclusive; }
   bool IsHot() const;

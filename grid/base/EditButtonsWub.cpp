@@ -53,8 +53,8 @@ void TEditButtonWub::DescribePublished(TPublishedInfo& P) {
   P.Property("Style", &T::GetStyle, &T::SetStyle).Default(ebsDropDownWub);
   P.Property("Visible", &T::GetVisible, &T::SetVisible).Default(false).Stored(StoredUnlessLinked(&TActionLink::IsVisibleLinked));
   P.Property("Width", &T::GetWidth, &T::SetWidth).Default(0);
-  P.Event("OnClick", &T::OnClick);
-  P.Event("OnDown", &T::OnDown);
+  P.Event("OnClick", &T::GetOnClick, &T::SetOnClick);
+  P.Event("OnDown", &T::GetOnDown, &T::SetOnDown);
 }
 
 bool TEditButtonWub::IsPropertyLinked(bool (TActionLink::*Test)()) const {
@@ -77,8 +77,8 @@ void TEditButtonWub::Assign(TPersistent* Source) {
   SetStyle(other->style_);
   SetVisible(other->visible_);
   SetWidth(other->width_);
-  OnClick = other->OnClick;
-  OnDown = other->OnDown;
+  onClick_ = other->onClick_;
+  onDown_ = other->onDown_;
 }
 
 TBasicAction* TEditButtonWub::GetAction() const { return actionLink_ ? actionLink_->GetAction() : nullptr; }
@@ -114,8 +114,8 @@ void TEditButtonWub::RefreshFromAction() {
 }
 
 void TEditButtonWub::HandleClick(TObject* Sender, bool& Handled) {
-  if (OnClick) {
-    OnClick(Sender, Handled);
+  if (onClick_) {
+    onClick_(Sender, Handled);
     return;
   }
   if (!actionLink_) return;
@@ -126,7 +126,7 @@ void TEditButtonWub::HandleClick(TObject* Sender, bool& Handled) {
 }
 
 void TEditButtonWub::NotifyChange() {
-  if (OnInternalChange) OnInternalChange(this);
+  if (onInternalChange_) onInternalChange_(this);
   else if (GetCollection()) Changed(false);
 }
 

@@ -57,10 +57,13 @@ public:
   // 0: the hosting editor's default width.
   Integer GetWidth() const { return width_; }
   void SetWidth(Integer Value);
-  TButtonClickEventWub OnClick;
-  TButtonDownEventWub OnDown;
+  TButtonClickEventWub GetOnClick() const { return onClick_; }
+  void SetOnClick(const TButtonClickEventWub& Value) { onClick_ = Value; }
+  TButtonDownEventWub GetOnDown() const { return onDown_; }
+  void SetOnDown(const TButtonDownEventWub& Value) { onDown_ = Value; }
   // How an owning editor hears of changes of a button outside a collection.
-  TNotifyEvent OnInternalChange;
+  TNotifyEvent GetOnInternalChange() const { return onInternalChange_; }
+  void SetOnInternalChange(const TNotifyEvent& Value) { onInternalChange_ = Value; }
 
   // A button control for the editor: owned by it, inside it, 10 x 17, visible, opaque.
   virtual TEditButtonControlWub* MakeButtonControl();
@@ -80,6 +83,9 @@ protected:
   void NotifyChange();
 
 private:
+  TButtonClickEventWub onClick_;
+  TButtonDownEventWub onDown_;
+  TNotifyEvent onInternalChange_;
   friend class TEditButtonActionLinkWub;
   void FollowAction(TObject* Sender);
 

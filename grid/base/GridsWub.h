@@ -352,7 +352,8 @@ public:
   Integer GetInplaceCol() const { return inplaceCol_; }
   Integer GetInplaceRow() const { return inplaceRow_; }
 
-  TGridWubCellMouseEvent OnCellMouseClick;
+  TGridWubCellMouseEvent GetOnCellMouseClick() const { return onCellMouseClick_; }
+  void SetOnCellMouseClick(const TGridWubCellMouseEvent& Value) { onCellMouseClick_ = Value; }
   // Draws N/2 two-point lines in the pen's colour with one call.
   void DrawLinesBatch(TPoint* Points, const DWORD* Counts, Integer N);
   // One polyline through the points in the pen's colour.
@@ -484,6 +485,7 @@ protected:
   TGridCoord current_{1, 1}, anchor_{1, 1};
 
 private:
+  TGridWubCellMouseEvent onCellMouseClick_;
   // Current or Anchor along an axis.
   static Integer& Along(TGridCoord& C, bool Horz) { return Horz ? C.X : C.Y; }
   bool IsHorz(const TGridAxisWub& A) const { return &A == &cols_; }

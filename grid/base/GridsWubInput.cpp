@@ -597,7 +597,7 @@ void TCustomGridWub::ExtendSelectionStep(Integer Directions) {
 
 void TCustomGridWub::CellMouseClick(const TGridCoord& Cell, TMouseButton Button, TShiftState Shift, Integer X,
                                     Integer Y) {
-  if (OnCellMouseClick) OnCellMouseClick(this, Cell, Button, Shift, X, Y);
+  if (onCellMouseClick_) onCellMouseClick_(this, Cell, Button, Shift, X, Y);
   else DefaultCellMouseClick(Cell, Button, Shift, X, Y);
 }
 

@@ -367,10 +367,10 @@ void TTreeListWub::SortTree(const TCompareNodesWub& Compare, TObject* Object, Na
 
 bool TTreeListWub::ExpandedChanging(TBaseTreeNodeWub* Node) {
   bool allow = true;
-  if (OnExpandedChanging) OnExpandedChanging(Node, allow);
+  if (onExpandedChanging_) onExpandedChanging_(Node, allow);
   return allow;
 }
 
 void TTreeListWub::ExpandedChanged(TBaseTreeNodeWub* Node) {
-  if (OnExpandedChanged) OnExpandedChanged(Node);
+  if (onExpandedChanged_) onExpandedChanged_(Node);
 }

@@ -119,8 +119,10 @@ public:
   TBaseTreeNodeWub* GetRoot() const { return root_; }
   Integer GetMaxLevel() const { return maxLevel_; }
   void SetMaxLevel(Integer Value) { maxLevel_ = Value; }
-  TTreeNodeNotifyEventWub OnExpandedChanged;
-  TTreeNodeAllowEventWub OnExpandedChanging;
+  TTreeNodeNotifyEventWub GetOnExpandedChanged() const { return onExpandedChanged_; }
+  void SetOnExpandedChanged(const TTreeNodeNotifyEventWub& Value) { onExpandedChanged_ = Value; }
+  TTreeNodeAllowEventWub GetOnExpandedChanging() const { return onExpandedChanging_; }
+  void SetOnExpandedChanging(const TTreeNodeAllowEventWub& Value) { onExpandedChanging_ = Value; }
 
   // A node of this tree attached nowhere (level 0, index -1); the caller owns it until attached.
   TBaseTreeNodeWub* CreateNode(const String& Text, NativeInt Data);
@@ -161,6 +163,8 @@ protected:
   virtual void ExpandedChanged(TBaseTreeNodeWub* Node);
 
 private:
+  TTreeNodeNotifyEventWub onExpandedChanged_;
+  TTreeNodeAllowEventWub onExpandedChanging_;
   friend class TBaseTreeNodeWub;
   TBaseTreeNodeWub* NewNode();
   TBaseTreeNodeWub* NearestShownAncestor(TBaseTreeNodeWub* Node, bool ExpandedOnly) const;

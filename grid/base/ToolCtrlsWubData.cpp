@@ -147,7 +147,7 @@ void TBMListWub::ListChanged(TObject*) {
 
 void TDataLinkWub::DataEvent(TDataEvent Event, NativeInt Info) {
   TDataLink::DataEvent(Event, Info);
-  if (OnDataEvent) OnDataEvent(Event, Info);
+  if (onDataEvent_) onDataEvent_(Event, Info);
 }
 
 // ---- Distinct values of a field ------------------------------------------------------------------
@@ -156,11 +156,11 @@ TDatasetFieldValueListWub::TDatasetFieldValueListWub()
     : values_(std::make_unique<TStringList>()), dataLink_(std::make_unique<TDataLinkWub>()) {
   values_->SetSorted(true);
   values_->SetDuplicates(dupIgnore);
-  dataLink_->OnDataEvent = TDataEventWub::Bind<&TDatasetFieldValueListWub::HandleDataEvent>(this);
+  dataLink_->SetOnDataEvent(TDataEventWub::Bind<&TDatasetFieldValueListWub::HandleDataEvent>(this));
 }
 
 TDatasetFieldValueListWub::~TDatasetFieldValueListWub() {
-  dataLink_->OnDataEvent = nullptr;
+  dataLink_->SetOnDataEvent(nullptr);
   dataLink_->SetDataSource(nullptr);
 }
 

@@ -74,10 +74,12 @@ class TDataLinkWub : public TDataLink {
   VCL_DECLARE_CLASS(TDataLinkWub, TDataLink)
 public:
   // Runs after the link's own handling of every data event.
-  TDataEventWub OnDataEvent;
+  TDataEventWub GetOnDataEvent() const { return onDataEvent_; }
+  void SetOnDataEvent(const TDataEventWub& Value) { onDataEvent_ = Value; }
 
 protected:
   void DataEvent(TDataEvent Event, NativeInt Info) override;
+  TDataEventWub onDataEvent_;
 };
 
 // ---- In-memory-table interfaces ------------------------------------------------------------------

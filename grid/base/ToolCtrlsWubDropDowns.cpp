@@ -219,7 +219,7 @@ void TSizeGripWub::DragResize(const TPoint& ScreenPos) {
   }
   TRect before = parent->GetClientRect();
   parent->SetBounds(left, top, width, height);
-  if (parent->GetClientRect() != before && OnParentResize) OnParentResize(this);
+  if (parent->GetClientRect() != before && onParentResize_) onParentResize_(this);
   MoveToCorner();
 }
 
@@ -415,7 +415,7 @@ void TPopupListboxWub::DrawItemPlain(Integer Index, TRect ARect, TOwnerDrawState
   TRect imageRect = rightToLeft ? TRect(ARect.Right - column, ARect.Top, ARect.Right, ARect.Bottom)
                                 : TRect(ARect.Left, ARect.Top, ARect.Left + column, ARect.Bottom);
   Integer imageIndex = Index;
-  if (OnItemImageIndex) OnItemImageIndex(this, Index, imageIndex);
+  if (onItemImageIndex_) onItemImageIndex_(this, Index, imageIndex);
   canvas->FillRect(ARect);
   DrawCenteredImage(canvas->GetHandle(), imageRect, images_, State.Contains(odSelected), imageIndex);
   String text = GetItems()->Get(Index);
@@ -567,7 +567,7 @@ void TMRUListWub::DescribePublished(TPublishedInfo& P) {
 void TMRUListWub::SetActive(bool Value) {
   if (active_ == Value) return;
   active_ = Value;
-  if (OnActiveToggle) OnActiveToggle(this);
+  if (onActiveToggle_) onActiveToggle_(this);
 }
 
 void TMRUListWub::SetItems(TStrings* Value) { items_->Assign(Value); }
@@ -622,7 +622,7 @@ bool TMRUListWub::CollectMatchingItems(TStrings* Target, const String& Typed) {
     String entry = items_->Get(i);
     String head = CharacterPrefix(entry, length);
     bool accept = caseSensitive_ ? LocaleCompareStr(head, Typed) == 0 : LocaleCompareText(head, Typed) == 0;
-    if (OnItemFilter) OnItemFilter(this, accept);
+    if (onItemFilter_) onItemFilter_(this, accept);
     if (accept) Target->Add(entry);
   }
   Target->EndUpdate();
@@ -643,11 +643,11 @@ void TMRUListWub::Assign(TPersistent* Source) {
 }
 
 void TMRUListWub::RequestCloseUp(bool Accept) {
-  if (OnCloseUpRequest) OnCloseUpRequest(this, Accept);
+  if (onCloseUpRequest_) onCloseUpRequest_(this, Accept);
 }
 
 void TMRUListWub::RequestDropDown() {
-  if (OnDropDownRequest) OnDropDownRequest(this);
+  if (onDropDownRequest_) onDropDownRequest_(this);
 }
 
 // ---- Recent-values list box ----------------------------------------------------------------------
@@ -875,7 +875,7 @@ void TSpecRowWub::EndUpdate() {
 }
 
 void TSpecRowWub::NotifyChange() {
-  if (updateCount_ == 0 && OnChange) OnChange(this);
+  if (updateCount_ == 0 && onChange_) onChange_(this);
 }
 
 void TSpecRowWub::Assign(TPersistent* Source) {

@@ -62,7 +62,8 @@ public:
   void ShowGrip(bool Value);
   void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
 
-  TNotifyEvent OnParentResize;
+  TNotifyEvent GetOnParentResize() const { return onParentResize_; }
+  void SetOnParentResize(const TNotifyEvent& Value) { onParentResize_ = Value; }
 
 protected:
   void CreateWnd() override;
@@ -72,6 +73,7 @@ protected:
   virtual void DragResize(const TPoint& ScreenPos);
 
 private:
+  TNotifyEvent onParentResize_;
   bool IsOnRight() const { return corner_ == sgcTopRightWub || corner_ == sgcBottomRightWub; }
   bool IsAtBottom() const { return corner_ == sgcBottomRightWub || corner_ == sgcBottomLeftWub; }
   void UpdateRegion();
@@ -145,7 +147,8 @@ public:
   // The item object of the item, when item objects are used and it is one.
   TPopupListboxItemWub* ItemObject(Integer Index);
 
-  TListGetImageIndexEventWub OnItemImageIndex;
+  TListGetImageIndexEventWub GetOnItemImageIndex() const { return onItemImageIndex_; }
+  void SetOnItemImageIndex(const TListGetImageIndexEventWub& Value) { onItemImageIndex_ = Value; }
 
   virtual void DrawBorder(HDC DC, TRect Rect);
   virtual String SourceItemText(Integer Index);
@@ -174,6 +177,7 @@ protected:
   void WMCloseUpLater(TMessage& Message);
 
 private:
+  TListGetImageIndexEventWub onItemImageIndex_;
   void EnforceMinimumSize(Integer& AWidth, Integer& AHeight);
   Integer GetRowHeight();
   void DrawItemWithImages(const DRAWITEMSTRUCT& Item);
@@ -234,12 +238,20 @@ public:
   virtual void RequestCloseUp(bool Accept);
   virtual void RequestDropDown();
 
-  TNotifyEvent OnActiveToggle;
-  TAcceptEventWub OnItemFilter;
-  TCloseUpRequestEventWub OnCloseUpRequest;
-  TNotifyEvent OnDropDownRequest;
+  TNotifyEvent GetOnActiveToggle() const { return onActiveToggle_; }
+  void SetOnActiveToggle(const TNotifyEvent& Value) { onActiveToggle_ = Value; }
+  TAcceptEventWub GetOnItemFilter() const { return onItemFilter_; }
+  void SetOnItemFilter(const TAcceptEventWub& Value) { onItemFilter_ = Value; }
+  TCloseUpRequestEventWub GetOnCloseUpRequest() const { return onCloseUpRequest_; }
+  void SetOnCloseUpRequest(const TCloseUpRequestEventWub& Value) { onCloseUpRequest_ = Value; }
+  TNotifyEvent GetOnDropDownRequest() const { return onDropDownRequest_; }
+  void SetOnDropDownRequest(const TNotifyEvent& Value) { onDropDownRequest_ = Value; }
 
 private:
+  TNotifyEvent onActiveToggle_;
+  TAcceptEventWub onItemFilter_;
+  TCloseUpRequestEventWub onCloseUpRequest_;
+  TNotifyEvent onDropDownRequest_;
   void Trim();
 
   bool active_ = false;
@@ -318,12 +330,14 @@ public:
   // a double quote is a quoted string (two quotes stand for one).
   static void SplitCellsText(const String& Text, TStrings* Cells);
 
-  TNotifyEvent OnChange;
+  TNotifyEvent GetOnChange() const { return onChange_; }
+  void SetOnChange(const TNotifyEvent& Value) { onChange_ = Value; }
 
 protected:
   void NotifyChange();
 
 private:
+  TNotifyEvent onChange_;
   void FontChanged(TObject* Sender);
 
   std::unique_ptr<TStringList> cells_;

@@ -27,9 +27,9 @@ TCustomDBGridWub::TCustomDBGridWub(TComponent* AOwner) : TCustomGridWub(AOwner) 
   titleFont_->OnChange = TNotifyEvent::Bind<&TCustomDBGridWub::TitleFontChanged>(this);
   selectedRows_ = std::make_unique<TBookmarkListWub>(this);
   sumList_ = std::make_unique<TDBGridWubSumList>(this);
-  sumList_->SumListChanged = TNotifyEvent::Bind<&TCustomDBGridWub::SumListChanged>(this);
-  sumList_->OnRecalcAll = TNotifyEvent::Bind<&TCustomDBGridWub::SumListRecalcAll>(this);
-  sumList_->OnAfterRecalcAll = TNotifyEvent::Bind<&TCustomDBGridWub::SumListAfterRecalcAll>(this);
+  sumList_->SetSumListChanged(TNotifyEvent::Bind<&TCustomDBGridWub::SumListChanged>(this));
+  sumList_->SetOnRecalcAll(TNotifyEvent::Bind<&TCustomDBGridWub::SumListRecalcAll>(this));
+  sumList_->SetOnAfterRecalcAll(TNotifyEvent::Bind<&TCustomDBGridWub::SumListAfterRecalcAll>(this));
   horzScrollBar_.reset(CreateScrollBar(sbHorizontal));
   vertScrollBar_.reset(CreateScrollBar(sbVertical));
   stFilter_ = std::make_unique<TSTDBGridWubFilter>(this);
@@ -61,9 +61,9 @@ TCustomDBGridWub::~TCustomDBGridWub() {
   selection_->Clear();
   if (style_) style_->RemoveGrid(this);
   SetCenter(nullptr);
-  sumList_->SumListChanged.Clear();
-  sumList_->OnRecalcAll.Clear();
-  sumList_->OnAfterRecalcAll.Clear();
+  sumList_->SetSumListChanged({});
+  sumList_->SetOnRecalcAll({});
+  sumList_->SetOnAfterRecalcAll({});
   dataLink_->SetDataSource(nullptr);
   columns_.reset();
   columnDefValues_.reset();

@@ -368,7 +368,7 @@ TColumnWub::TColumnWub(TCollection* Collection) : TCollectionItem(Collection) {
   editButtons_ = std::make_unique<TEditButtonsWub>(this, TVisibleEditButtonWub::StaticClass());
   editButtons_->OnInternalUpdate = TEvent<void(TCollectionItem*)>::Bind<&TColumnWub::EditButtonsChanged>(this);
   specRow_ = std::make_unique<TSpecRowWub>(this);
-  specRow_->OnChange = TNotifyEvent::Bind<&TColumnWub::SpecRowChanged>(this);
+  specRow_->SetOnChange(TNotifyEvent::Bind<&TColumnWub::SpecRowChanged>(this));
   dropDownBox_ = std::make_unique<TColumnDropDownBoxWub>(this);
   mruList_ = std::make_unique<TMRUListWub>(this);
   imageChangeLink_ = std::make_unique<TChangeLink>();

@@ -133,9 +133,9 @@ void TDBGridWubSumList::DescribePublished(TPublishedInfo& P) {
   P.Property("Active", &T::GetActive, &T::SetActive).Default(false);
   P.Property("ExternalRecalc", &T::GetExternalRecalc, &T::SetExternalRecalc).Default(false);
   P.Property("VirtualRecords", &T::GetVirtualRecords, &T::SetVirtualRecords).Default(false);
-  P.Event("OnAfterRecalcAll", &T::OnAfterRecalcAll);
-  P.Event("OnRecalcAll", &T::OnRecalcAll);
-  P.Event("SumListChanged", &T::SumListChanged);
+  P.Event("OnAfterRecalcAll", &T::GetOnAfterRecalcAll, &T::SetOnAfterRecalcAll);
+  P.Event("OnRecalcAll", &T::GetOnRecalcAll, &T::SetOnRecalcAll);
+  P.Event("SumListChanged", &T::GetSumListChanged, &T::SetSumListChanged);
 }
 
 bool TDBGridWubSumList::IsGridDesigned() const {

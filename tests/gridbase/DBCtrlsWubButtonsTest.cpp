@@ -71,7 +71,7 @@ TEST_F(DBEditWubButtonsTest, AButtonTallerThanOneAndAHalfWidthsTakesTheHeightFor
 TEST_F(DBEditWubButtonsTest, ThePressOpensTheDropDownItsClickKeepsItOpenTheNextClickClosesIt) {
   ShowMainButton();
   int clicks = 0;
-  Editor->OnButtonClick = TButtonClickEventWub::FromFunction([&](TObject*, bool&) { ++clicks; });
+  Editor->SetOnButtonClick(TButtonClickEventWub::FromFunction([&](TObject*, bool&) { ++clicks; }));
   Click(Main(), 5, 5);
   EXPECT_TRUE(Editor->GetDropDownOpen());
   EXPECT_TRUE(Main()->GetLatchedDown());
@@ -93,11 +93,11 @@ TEST_F(DBEditWubButtonsTest, AnExtraButtonsClickRunsItsOwnHandlerAndLeavesTheLat
   ShowMainButton();
   TEditButtonWub* extra = Editor->GetEditButtons()->Add();
   int extraClicks = 0, editorClicks = 0;
-  extra->OnClick = TButtonClickEventWub::FromFunction([&](TObject*, bool& Handled) {
+  extra->SetOnClick(TButtonClickEventWub::FromFunction([&](TObject*, bool& Handled) {
     ++extraClicks;
     Handled = true;
-  });
-  Editor->OnButtonClick = TButtonClickEventWub::FromFunction([&](TObject*, bool&) { ++editorClicks; });
+  }));
+  Editor->SetOnButtonClick(TButtonClickEventWub::FromFunction([&](TObject*, bool&) { ++editorClicks; }));
   Pump();
   Click(Editor->GetButtonControl(1), 4, 4);
   EXPECT_EQ(extraClicks, 1);
@@ -126,7 +126,7 @@ TEST_F(DBEditWubButtonsTest, AButtonsDropDownMenuDropsFromItsBottomEdgeAndItsPre
   menu->GetItems()->Add(item);
   Editor->GetEditButton()->SetDropdownMenu(menu);
   int clicks = 0;
-  Editor->OnButtonClick = TButtonClickEventWub::FromFunction([&](TObject*, bool&) { ++clicks; });
+  Editor->SetOnButtonClick(TButtonClickEventWub::FromFunction([&](TObject*, bool&) { ++clicks; }));
   // The user looks where the menu is and closes it with Esc.
   RECT shown{};
   auto pressAndLook = [&] {

@@ -199,10 +199,10 @@ TEST_F(DBComboBoxWubMouseTest, ItemImagesShowInTheEditorAndTheList) {
   Key(VK_DOWN);
   EXPECT_EQ(Combo->GetEditImage()->GetImageIndex(), 1);
   std::vector<Integer> asked;
-  Combo->OnGetItemImageIndex = TListGetImageIndexEventWub::FromFunction([&](TObject*, Integer Item, Integer& Image) {
+  Combo->SetOnGetItemImageIndex(TListGetImageIndexEventWub::FromFunction([&](TObject*, Integer Item, Integer& Image) {
     asked.push_back(Item);
     Image = 3 - Item;
-  });
+  }));
   Key(VK_DOWN);
   EXPECT_EQ(Combo->GetItemImageIndex(), 1);  // item 2 shows image 1
   EXPECT_EQ(Combo->GetEditImage()->GetImageIndex(), 1);
@@ -214,7 +214,7 @@ TEST_F(DBComboBoxWubMouseTest, ItemImagesShowInTheEditorAndTheList) {
   Pump();
   EXPECT_GT(asked.size(), 1u);  // the list asked for its rows' images too
   Key(VK_ESCAPE);
-  Combo->OnGetItemImageIndex = nullptr;
+  Combo->SetOnGetItemImageIndex(nullptr);
 }
 
 TEST_F(DBComboBoxWubMouseTest, AListOfTheCombosOwnClassIsUsedAndOtherClassesAreRefused) {

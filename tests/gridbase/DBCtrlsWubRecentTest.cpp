@@ -108,10 +108,10 @@ TEST_F(DBEditWubRecentTest, MatchMRUItemTakesEntriesStartingWithTheTextAndTheFil
     EXPECT_EQ(accept, c.accept) << c.text << " / " << c.item;
   }
   TObject* asked = nullptr;
-  Editor->GetMRUList()->OnItemFilter = TAcceptEventWub::FromFunction([&](TObject* Sender, bool& Accept) {
+  Editor->GetMRUList()->SetOnItemFilter(TAcceptEventWub::FromFunction([&](TObject* Sender, bool& Accept) {
     asked = Sender;
     Accept = !Accept;
-  });
+  }));
   bool accept = false;
   Editor->SetText("x");
   Editor->MatchMRUItem("xylophone", accept);

@@ -182,8 +182,8 @@ TEST_F(DBEditWubTest, ARequiredFieldIsMarkedWhileEmptyInEditOrInsertOnly) {
   Pump();
   EXPECT_EQ(RedOnBottomRow(code), 0);
 
-  code->OnCheckDrawRequiredState = TOnCheckDrawRequiredStateEventWub::FromFunction(
-      [](TObject*, bool& Draw) { Draw = true; });
+  code->SetOnCheckDrawRequiredState(TOnCheckDrawRequiredStateEventWub::FromFunction(
+      [](TObject*, bool& Draw) { Draw = true; }));
   code->Invalidate();
   EXPECT_GT(RedOnBottomRow(code), 10);  // the handler has the last word
 }
@@ -255,12 +255,12 @@ TEST_F(DBEditWubTest, LettersAreDroppedByANumberField) {
 TEST_F(DBEditWubTest, AnUpdateHandlerThatWritesTextDoesNotPostTwice) {
   TDBEditWub* e = Place("name", 10);
   int calls = 0;
-  e->OnUpdateData = TUpdateDataEventWub::FromFunction([&](TObject*, bool& Handled) {
+  e->SetOnUpdateData(TUpdateDataEventWub::FromFunction([&](TObject*, bool& Handled) {
     ++calls;
     e->SetText(e->GetText() + "!");
     Query->FieldByName("name")->SetAsString(e->GetText());
     Handled = true;
-  });
+  }));
   Show();
   Focus(e);
   Key(VK_END);

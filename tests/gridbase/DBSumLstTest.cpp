@@ -24,7 +24,7 @@ protected:
   int changed = 0;
 
   void SetUp() override {
-    producer->SumListChanged = TNotifyEvent::FromFunction([this](TObject*) { ++changed; });
+    producer->SetSumListChanged(TNotifyEvent::FromFunction([this](TObject*) { ++changed; }));
   }
   void TearDown() override { producer.reset(); }
 
@@ -155,8 +155,8 @@ TEST_F(DBSumLstTest, ExternalRecalcLeavesTheWalkToTheApplication) {
   TDBSum* sum = AddSum(goSum, "qty");
   Attach();
   int recalcs = 0, afterRecalcs = 0;
-  producer->OnRecalcAll = TNotifyEvent::FromFunction([&](TObject*) { ++recalcs; });
-  producer->OnAfterRecalcAll = TNotifyEvent::FromFunction([&](TObject*) { ++afterRecalcs; });
+  producer->SetOnRecalcAll(TNotifyEvent::FromFunction([&](TObject*) { ++recalcs; }));
+  producer->SetOnAfterRecalcAll(TNotifyEvent::FromFunction([&](TObject*) { ++afterRecalcs; }));
   changed = 0;
   producer->SetExternalRecalc(true);
   EXPECT_EQ(recalcs, 1);

@@ -255,9 +255,9 @@ TEST_F(DropDownsTest, ImagesStandInAColumnBeforeTheText) {
   TPopupListboxWub* list = MakeList(3);
   list->SetImages(&images);
   // Item 0 shows image 0; the others image 1.
-  list->OnItemImageIndex = TListGetImageIndexEventWub::FromFunction([](TObject*, Integer item, Integer& image) {
+  list->SetOnItemImageIndex(TListGetImageIndexEventWub::FromFunction([](TObject*, Integer item, Integer& image) {
     image = item == 0 ? 0 : 1;
-  });
+  }));
   list->SetBounds(300, 300, 90, 4 + 3 * 16);
   list->SetVisible(true);
   Pump();
@@ -478,7 +478,7 @@ TEST_F(DropDownsTest, DraggingTheGripResizesTheListWithinTheWorkArea) {
   list->SetVisible(true);
   Pump();
   int resized = 0;
-  list->GetSizeGrip()->OnParentResize = TNotifyEvent::FromFunction([&](TObject*) { ++resized; });
+  list->GetSizeGrip()->SetOnParentResize(TNotifyEvent::FromFunction([&](TObject*) { ++resized; }));
   TSizeGripWub* grip = list->GetSizeGrip();
   ASSERT_EQ(grip->GetCorner(), sgcBottomRightWub);
   // Wider by 40 and taller by 3 rows and a bit (snapped to whole rows).
@@ -540,7 +540,7 @@ TEST(MRUListWub, AddingMovesEqualEntriesToTheEndAndTrimsToTheLimit) {
 TEST(MRUListWub, LimitTogglesAndAssign) {
   TMRUListWub list(nullptr);
   int toggles = 0;
-  list.OnActiveToggle = TNotifyEvent::FromFunction([&](TObject*) { ++toggles; });
+  list.SetOnActiveToggle(TNotifyEvent::FromFunction([&](TObject*) { ++toggles; }));
   list.SetActive(true);
   list.SetActive(true);
   EXPECT_EQ(toggles, 1);
@@ -580,10 +580,10 @@ TEST_F(DropDownsTest, CollectingMatchesFiltersAndStopsForAWaitingKey) {
     EXPECT_EQ(target.GetCommaText(), c.found);
   }
   list.SetCaseSensitive(false);
-  list.OnItemFilter = TAcceptEventWub::FromFunction([](TObject*, bool& accept) { accept = !accept; });
+  list.SetOnItemFilter(TAcceptEventWub::FromFunction([](TObject*, bool& accept) { accept = !accept; }));
   list.CollectMatchingItems(&target, "alp");
   EXPECT_EQ(target.GetCommaText(), "Beta,车削,车床");
-  list.OnItemFilter = {};
+  list.SetOnItemFilter({});
   // A key waiting in the queue stops a long scan at its next hundredth entry.
   for (int i = 0; i < 250; ++i) list.GetItems()->Add("alp" + IntToStr(i));
   list.SetStopOnPendingKey(true);
@@ -671,7 +671,7 @@ TEST_F(DropDownsTest, TheSpecialRowFollowsItsOwnerUntilGivenItsOwnLook) {
   owner->GetFont()->SetName("Arial");
   TSpecRowWub row(owner);
   int changes = 0;
-  row.OnChange = TNotifyEvent::FromFunction([&](TObject*) { ++changes; });
+  row.SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { ++changes; }));
   EXPECT_EQ(row.GetColor(), clInfoBk);
   EXPECT_EQ(row.GetFont()->GetName(), "Arial");
   EXPECT_FALSE(row.IsFontAssigned()) << "reading the owner's font does not make it the row's own";
@@ -695,7 +695,7 @@ TEST_F(DropDownsTest, TheSpecialRowFollowsItsOwnerUntilGivenItsOwnLook) {
   EXPECT_EQ(changes, 0);
   TSpecRowWub copy(nullptr);
   int copyChanges = 0;
-  copy.OnChange = TNotifyEvent::FromFunction([&](TObject*) { ++copyChanges; });
+  copy.SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { ++copyChanges; }));
   row.SetCellsText("（空）;-");
   row.SetValue(0);
   row.SetVisible(true);

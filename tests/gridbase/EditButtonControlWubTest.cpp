@@ -24,10 +24,10 @@ protected:
     button->SetParent(form);
     button->SetBounds(20, 20, 17, 21);
     button->SetStyle(ebsUpDownWub);
-    button->OnDown = TButtonDownEventWub::FromFunction([this](TObject*, bool top, bool& autoRepeat, bool&) {
+    button->SetOnDown(TButtonDownEventWub::FromFunction([this](TObject*, bool top, bool& autoRepeat, bool&) {
       downs.emplace_back(top, Backend.Clock);
       if (int(downs.size()) == stopAfter) autoRepeat = false;
-    });
+    }));
     button->OnClick = TNotifyEvent::FromFunction([this](TObject*) { ++clicks; });
     form->Show();
     Pump();

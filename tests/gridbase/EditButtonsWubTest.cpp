@@ -53,7 +53,7 @@ TEST(WubEditButtons, SettersKeepTheirRangesAndReportChanges) {
   // A button of an editor tells the editor instead.
   TEditButtonWub own(static_cast<TWinControl*>(nullptr));
   int heard = 0;
-  own.OnInternalChange = TNotifyEvent::FromFunction([&](TObject* s) { heard += s == &own; });
+  own.SetOnInternalChange(TNotifyEvent::FromFunction([&](TObject* s) { heard += s == &own; }));
   own.SetEnabled(false);
   own.SetVisible(true);
   EXPECT_EQ(heard, 2);
@@ -70,7 +70,7 @@ TEST(WubEditButtons, AssignCopiesEverything) {
   a.SetEnabled(false);
   a.GetGlyph()->SetSize(4, 3);
   int clicks = 0;
-  a.OnClick = TButtonClickEventWub::FromFunction([&](TObject*, bool&) { ++clicks; });
+  a.SetOnClick(TButtonClickEventWub::FromFunction([&](TObject*, bool&) { ++clicks; }));
   b.Assign(&a);
   EXPECT_EQ(b.GetStyle(), ebsEllipsisWub);
   EXPECT_EQ(b.GetHint(), "…");
@@ -126,7 +126,7 @@ TEST(WubEditButtons, AClickRunsTheActionForTheEditorUnlessHandled) {
   b.HandleClick(&b, handled);
   EXPECT_TRUE(handled);
   EXPECT_EQ(runs, 1);
-  b.OnClick = TButtonClickEventWub::FromFunction([&](TObject*, bool& h) { h = false; });
+  b.SetOnClick(TButtonClickEventWub::FromFunction([&](TObject*, bool& h) { h = false; }));
   handled = false;
   b.HandleClick(&b, handled);
   EXPECT_EQ(runs, 1) << "the handler replaces the action";

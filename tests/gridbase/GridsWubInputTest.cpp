@@ -254,10 +254,10 @@ TEST_F(GridWubTest, MovingAColumnPastTheFixedColumnsScrollsBackAtItsPace) {
 
 TEST_F(GridWubTest, CellClicksNeedTheSameCell) {
   std::vector<std::pair<TGridCoord, bool>> clicks;
-  Grid->OnCellMouseClick = TGridWubCellMouseEvent::FromFunction(
+  Grid->SetOnCellMouseClick(TGridWubCellMouseEvent::FromFunction(
       [&](TCustomGridWub*, TGridCoord cell, TMouseButton, TShiftState shift, Integer, Integer) {
         clicks.push_back({cell, shift.Contains(ssDouble)});
-      });
+      }));
   ShowForm();
   auto right = [&](TMouseAction action, int x, int y) {
     TPoint p = At(x, y);

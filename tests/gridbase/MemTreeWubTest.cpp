@@ -211,8 +211,8 @@ TEST(WubTree, SortingKeepsIndexesAndTheVisibleOrder) {
 TEST(WubTree, ExpandingAsksTheTreeAndReports) {
   TSample t;
   std::vector<String> changed;
-  t.tree.OnExpandedChanged = TTreeNodeNotifyEventWub::FromFunction([&](TBaseTreeNodeWub* n) { changed.push_back(n->GetText()); });
-  t.tree.OnExpandedChanging = TTreeNodeAllowEventWub::FromFunction([](TBaseTreeNodeWub* n, bool& allow) { allow = n->GetText() != "B"; });
+  t.tree.SetOnExpandedChanged(TTreeNodeNotifyEventWub::FromFunction([&](TBaseTreeNodeWub* n) { changed.push_back(n->GetText()); }));
+  t.tree.SetOnExpandedChanging(TTreeNodeAllowEventWub::FromFunction([](TBaseTreeNodeWub* n, bool& allow) { allow = n->GetText() != "B"; }));
   t.A->SetExpanded(true);
   t.A->SetExpanded(true);  // no change, no report
   t.B->SetExpanded(true);  // refused
