@@ -155,17 +155,21 @@ check_library_includes() {
   return $failed
 }
 
+# The Qt backend's own tests: they drive Qt's windows and events, so they live with the backend.
+backend_tests=platform/backend/tests
+
 # The tests, fuzz targets and benchmarks of the tree at $1 use the libraries through their
 # public headers, included in quotes.
 check_test_includes() {
   local root="$1" failed=0 file target folders=()
-  for file in tests fuzz bench; do [ -d "$root/$file" ] && folders+=("$root/$file"); done
+  for file in tests fuzz bench $backend_tests; do [ -d "$root/$file" ] && folders+=("$root/$file"); done
   [ ${#folders[@]} -gt 0 ] || return 0
   while IFS=: read -r file target; do
     file=${file#"$root"/}
     check_own_include "$file" "${file%/*}" "$target" || failed=1
-    # A fuzz target reaches Qt only through the backends' Qt-free interfaces, as the system does.
-    if [[ $file == fuzz/* && $target =~ ^\<Q ]]; then
+    # Tests and fuzz targets reach Qt only through the backends' Qt-free interfaces, as the system
+    # does; only the backend's own tests (beside it) and the benchmarks' Qt alternatives use Qt.
+    if [[ ($file == fuzz/* || $file == tests/*) && $target =~ ^\<Q ]]; then
       echo "$file: includes $target of Qt, which only platform/backend may use"
       failed=1
     fi
@@ -323,6 +327,7 @@ check_tree() {
   while IFS= read -r -d '' file; do
     dir=${file#"$root"/}
     dir=${dir%/*}
+    [ "$dir" = "$backend_tests" ] && continue
     [ -n "${lib_of[$dir]:-}" ] || { echo "${file#"$root"/}: in a folder no library of the table holds"; failed=1; }
   done < <(find $(top_folders "$root") -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
   return $failed
@@ -398,6 +403,8 @@ self_test() {
     'script/CMakeLists.txt: velmora_script links velmora_ole PUBLIC'
   expect_failure fuzz/Variant.cpp '#include <QMimeData>' \
     'fuzz/Variant.cpp: includes <QMimeData> of Qt'
+  expect_failure tests/vcl/FormsTest.cpp '#include <QWindow>' \
+    'tests/vcl/FormsTest.cpp: includes <QWindow> of Qt'
   echo "check-layers self-test: passed"
 }
 
