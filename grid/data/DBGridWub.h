@@ -1333,7 +1333,7 @@ public:
   TField* GetSelectedField();
 
   // ---- multi-level titles ----
-  // UseMultiTitle (the row panel, a later issue, will turn it off).
+  // UseMultiTitle, unless the row panel lays the records out.
   bool IsMultiTitleActive() const;
   // The root of the title tree; its children are the top cells of the title row.
   THeadTreeNode* GetTitleTree() const { return titleTree_.get(); }
@@ -1477,6 +1477,7 @@ private:
   void WMSizeData(TMessage& Message);
   void UpdateScrollBarStyle();
   void ApplyTitleHeightSettings();
+  void ApplyTitleLines();
   void TakeRawWidths();
   void RescaleRightPart(Integer VisibleIndex, Integer NewWidth);
   bool IsVertBarShown();

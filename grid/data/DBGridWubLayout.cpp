@@ -292,8 +292,17 @@ void TCustomDBGridWub::MeasureTitleHeight() {
     titleRowHeight_ = std::max(titleRowHeight_, MeasureLine(columns_->GetItem(i)->GetTitle()->GetFont()).Height + margin);
 }
 
+// TitleHeight and TitleLines set the title row's height; multi-level titles take the height
+// their tree of cells needs.
 void TCustomDBGridWub::ApplyTitleHeightSettings() {
-  if (!options_.Contains(dgTitles) || (titleHeight_ == 0 && titleLines_ == 0)) return;
+  if (!options_.Contains(dgTitles)) return;
+  if (titleHeight_ != 0 || titleLines_ != 0) ApplyTitleLines();
+  if (!IsMultiTitleActive()) return;
+  BuildTitleTree();
+  titleRowHeight_ = CalcTitleTreeHeights(titleTree_.get()) - (optionsWub_.Contains(dghFixed3D) ? 1 : 3);
+}
+
+void TCustomDBGridWub::ApplyTitleLines() {
   TFont* tallest = titleFont_.get();
   Integer tallestHeight = MeasureLine(tallest).Height;
   for (Integer i = 0; i < columns_->GetCount(); ++i) {

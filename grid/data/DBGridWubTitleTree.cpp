@@ -158,7 +158,7 @@ Integer RotatedTextExtent(TFont* Font, const String& Text) {
 
 }  // namespace
 
-bool TCustomDBGridWub::IsMultiTitleActive() const { return useMultiTitle_; }
+bool TCustomDBGridWub::IsMultiTitleActive() const { return useMultiTitle_ && !rowPanel_->GetActive(); }
 
 THeadTreeNode* TCustomDBGridWub::GetTitleLeaf(Integer ColumnIndex) const {
   return ColumnIndex >= 0 && size_t(ColumnIndex) < titleLeaves_.size() ? titleLeaves_[size_t(ColumnIndex)] : nullptr;

@@ -192,4 +192,32 @@ TEST_F(DBGridWubTitleTreeTest, AVerticalTitleNeedsItsTextLength) {
   EXPECT_GT(vertical, 60);
 }
 
+
+// The layout builds the tree from the columns it laid out and gives the title row the height the
+// tree needs: one less with raised titles (their edge), three less flat.
+TEST_F(DBGridWubTitleTreeTest, TheLayoutSizesTheTitleRowFromTheTree) {
+  OpenLines(3);
+  AddColumn("code", 60)->GetTitle()->SetCaption("图号");
+  AddColumn("qty", 50)->GetTitle()->SetCaption("第一次收货|数量");
+  AddColumn("price", 50)->GetTitle()->SetCaption("第一次收货|日期");
+  Form->Show();
+  Pump();
+  Integer single = Grid->GetRowHeights(0);
+  Grid->SetUseMultiTitle(true);
+  Pump();
+  ASSERT_NE(Leaf(1), nullptr);
+  EXPECT_EQ(Leaf(1)->Parent->Caption, "第一次收货");
+  EXPECT_EQ(Leaf(1)->Width, 50);
+  EXPECT_EQ(Leaf(1)->Parent->Width, 50 + 1 + 50);
+  Integer tree = Root()->Height;
+  EXPECT_EQ(Grid->GetRowHeights(0), tree - 1);
+  EXPECT_GT(Grid->GetRowHeights(0), single);
+  EXPECT_EQ(Leaf(0)->Height, tree);
+  EXPECT_EQ(Leaf(1)->Height + Leaf(1)->Parent->Height, tree);
+  Grid->SetOptionsWub(Grid->GetOptionsWub() - TDBGridWubOptions{dghFixed3D});
+  EXPECT_EQ(Grid->GetRowHeights(0), Root()->Height - 3);
+  Grid->GetRowPanel()->SetActive(true);
+  EXPECT_FALSE(Grid->IsMultiTitleActive());
+}
+
 }  // namespace
