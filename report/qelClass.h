@@ -793,13 +793,15 @@ private:
   TqelReport* report_;
 };
 
+class TqelFrame;
+
 class TqelStyleItem : public TCollectionItem {
   VCL_DECLARE_CLASS(TqelStyleItem, TCollectionItem)
 public:
   explicit TqelStyleItem(TCollection* Collection);
   ~TqelStyleItem() override;
   static void DescribePublished(TPublishedInfo& P);
-  // Name (without the duplicate check), Color and Font of another style.
+  // Name (without the duplicate check), Color, Font and Frame of another style.
   void Assign(TPersistent* Source) override;
   const String& GetName() const { return name_; }
   // "Duplicate name" when another style of the list has it (ignoring case).
@@ -808,11 +810,14 @@ public:
   void SetColor(TColor Value) { color_ = Value; }
   TFont* GetFont() const { return font_; }
   void SetFont(TFont* Value) { font_->Assign(Value); }
+  TqelFrame* GetFrame() const { return frame_.get(); }
+  void SetFrame(TqelFrame* Value);
 
 private:
   String name_;
   TColor color_;
   TFont* font_;
+  std::unique_ptr<TqelFrame> frame_;
 };
 
 class TqelStyles : public TCollection {
@@ -1583,6 +1588,11 @@ public:
   void Draw(TCanvas* Canvas, double ScaleX, double ScaleY, double OffsetX, double OffsetY) override;
   void SaveState() override;
   void RestoreState() override;
+  // TagStr and URL with their bracketed expressions evaluated, for one printed copy.
+  void FetchData() override;
+  // Each "[...]" of Text replaced by the value the report gives its expression (nothing for an
+  // object outside a report).
+  void ExpandBrackets(String& Text);
   // The component's differences, then BrushStyle, Align, Color, the frame, Cursor, Printable,
   // TagStr and URL where they differ from Reference.
   String DiffText(TqelComponent* Reference) override;
@@ -1689,6 +1699,228 @@ private:
   String decimalSeparator_;
   String formatStr_;
   TqelFormatKind kind_ = fkText;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Text objects: a memo of lines that may hold expressions between delimiters ("[" and "]" unless
+// ExpressionDelimiters says otherwise), evaluated for every printed copy, or the value of a
+// dataset field; formatted by the display format, coloured while the highlight's condition
+// holds, laid out by the report's TqelDrawText, measured and split for the engine.
+
+class TqelStyleItem;
+
+// What the serializer asks of a text object: its text, stored as the "Text" attribute (UTF-8)
+// apart from the published properties.
+class IqelMemoText {
+public:
+  virtual ~IqelMemoText() = default;
+  virtual WideString GetMemoText() const = 0;
+  virtual void SetMemoText(const WideString& Value) = 0;
+};
+
+class TqelCustomMemoView : public TqelStretcheable, public IqelMemoText {
+  VCL_DECLARE_CLASS(TqelCustomMemoView, TqelStretcheable)
+public:
+  explicit TqelCustomMemoView(TComponent* AOwner);
+  ~TqelCustomMemoView() override;
+  // FirstParaBreak and LastParaBreak.
+  static void DescribePublished(TPublishedInfo& P);
+  String GetDescription() override;
+
+  bool IsAllowExpressions() const { return allowExpressions_; }
+  void SetAllowExpressions(bool Value) { allowExpressions_ = Value; }
+  bool IsAllowHTMLTags() const { return allowHTMLTags_; }
+  void SetAllowHTMLTags(bool Value) { allowHTMLTags_ = Value; }
+  bool IsAutoWidth() const { return autoWidth_; }
+  void SetAutoWidth(bool Value) { autoWidth_ = Value; }
+  Extended GetCharSpacing() const { return charSpacing_; }
+  void SetCharSpacing(Extended Value) { charSpacing_ = Value; }
+  bool IsClipped() const { return clipped_; }
+  void SetClipped(bool Value) { clipped_ = Value; }
+  TqelFormat* GetDisplayFormat() const { return displayFormat_.get(); }
+  void SetDisplayFormat(TqelFormat* Value) { displayFormat_->Assign(Value); }
+  // The opening and the closing delimiter, separated by the first comma.
+  const String& GetExpressionDelimiters() const { return expressionDelimiters_; }
+  void SetExpressionDelimiters(const String& Value) { expressionDelimiters_ = Value; }
+  // The text object that receives what does not fit; forgotten when it goes.
+  TqelCustomMemoView* GetFlowTo() const { return flowTo_; }
+  void SetFlowTo(TqelCustomMemoView* Value);
+  Extended GetGapX() const { return gapX_; }
+  void SetGapX(Extended Value) { gapX_ = Value; }
+  Extended GetGapY() const { return gapY_; }
+  void SetGapY(Extended Value) { gapY_ = Value; }
+  TqelHAlign GetHAlign() const { return hAlign_; }
+  void SetHAlign(TqelHAlign Value) { hAlign_ = Value; }
+  TqelVAlign GetVAlign() const { return vAlign_; }
+  void SetVAlign(TqelVAlign Value) { vAlign_ = Value; }
+  bool IsHideZeros() const { return hideZeros_; }
+  void SetHideZeros(bool Value) { hideZeros_ = Value; }
+  TqelHighlight* GetHighlight() const { return highlight_.get(); }
+  void SetHighlight(TqelHighlight* Value) { highlight_->Assign(Value); }
+  Extended GetLineSpacing() const { return lineSpacing_; }
+  void SetLineSpacing(Extended Value) { lineSpacing_ = Value; }
+  TWideStrings* GetMemo() const { return memo_.get(); }
+  void SetMemo(TWideStrings* Value) { memo_->Assign(Value); }
+  Extended GetParagraphGap() const { return paragraphGap_; }
+  void SetParagraphGap(Extended Value) { paragraphGap_ = Value; }
+  Integer GetRotation() const { return rotation_; }
+  // Kept modulo 360, with the sign of Value.
+  void SetRotation(Integer Value) { rotation_ = Value % 360; }
+  bool IsRTLReading() const { return rtlReading_; }
+  void SetRTLReading(bool Value) { rtlReading_ = Value; }
+  const String& GetStyle() const { return style_; }
+  // Applies the report's style of that name; a name no style has changes nothing else.
+  void SetStyle(const String& Value);
+  bool IsSuppressRepeated() const { return suppressRepeated_; }
+  void SetSuppressRepeated(bool Value) { suppressRepeated_ = Value; }
+  bool IsUnderlines() const { return underlines_; }
+  void SetUnderlines(bool Value) { underlines_ = Value; }
+  bool IsWordBreak() const { return wordBreak_; }
+  void SetWordBreak(bool Value) { wordBreak_ = Value; }
+  bool IsWordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool Value) { wordWrap_ = Value; }
+  bool IsWysiwyg() const { return wysiwyg_; }
+  void SetWysiwyg(bool Value) { wysiwyg_ = Value; }
+  // This part's first line continues a paragraph of an earlier part; its last line goes on in a
+  // later one.
+  bool IsFirstParaBreak() const { return firstParaBreak_; }
+  void SetFirstParaBreak(bool Value) { firstParaBreak_ = Value; }
+  bool IsLastParaBreak() const { return lastParaBreak_; }
+  void SetLastParaBreak(bool Value) { lastParaBreak_ = Value; }
+
+  // ---- run time ----
+  // The value of the last field read or expression evaluated.
+  const Variant& GetValue() const { return value_; }
+  // The text printed last time (SuppressRepeated); Null at first.
+  const Variant& GetLastValue() const { return lastValue_; }
+  void SetLastValue(const Variant& Value) { lastValue_ = Value; }
+  // The next copy prints its text even when it repeats the last one.
+  void ResetSuppress() { lastValue_ = Variant(String()); }
+  // The text still to be placed while the object is split.
+  const WideString& GetPartText() const { return partText_; }
+  // Inside the gaps and the frame, in report pixels (of the last PrepareDraw).
+  const TRect& GetTextRect() const { return textRect_; }
+  // Written by whoever draws a prepared page, before Draw.
+  Integer GetPageTotal() const { return pageTotal_; }
+  void SetPageTotal(Integer Value) { pageTotal_ = Value; }
+  Integer GetCopyNumber() const { return copyNumber_; }
+  void SetCopyNumber(Integer Value) { copyNumber_ = Value; }
+  // Set when a prepared page is printed (DeviceScale applies then); 1 on a screen.
+  bool IsPrinting() const { return printing_; }
+  void SetPrinting(bool Value) { printing_ = Value; }
+  Extended GetDeviceScale() const { return deviceScale_; }
+  void SetDeviceScale(Extended Value) { deviceScale_ = Value; }
+
+  // The memo's text, each line followed by CR LF.
+  WideString GetMemoText() const override { return memo_->GetText(); }
+  void SetMemoText(const WideString& Value) override { memo_->SetText(Value); }
+
+  // Twice GapX, and the frame's and shadow's share on the sides that have them.
+  Extended HorizontalInset() const;
+  Extended VerticalInset() const;
+  // The geometry of the view, and TextRect inside its frame and gaps.
+  void PrepareDraw(TCanvas* Canvas, Extended ScaleX, Extended ScaleY, Extended OffsetX, Extended OffsetY) override;
+  // Background, frame, underlines and the text as laid out, aligned by HAlign and VAlign.
+  void Draw(TCanvas* Canvas, double ScaleX, double ScaleY, double OffsetX, double OffsetY) override;
+  // Lines under every text line, in the frame's colour.
+  void DrawUnderlines();
+  void SaveState() override;
+  void RestoreState() override;
+  // One printed copy: the field's value or the expressions evaluated, the highlight's
+  // condition, repeats suppressed, and the rest flowed into FlowTo.
+  void FetchData() override;
+  // The memo text, with the page total in place of "[TOTALPAGES#]" as it is drawn.
+  String GetComponentText() override;
+  Extended CalcHeight() override;
+  Extended FitPart() override;
+  void StartSplit() override;
+  // The width the text needs on one line per memo line, with the insets.
+  virtual Extended CalcWidth();
+  // The view's differences, the text's settings, the text itself as "u" and the paragraph
+  // breaks; the next part then starts as a continued paragraph.
+  String DiffText(TqelComponent* Reference) override;
+
+  // The value of Text: an expression, followed after " #" by a format of its own ("n%2.2f",
+  // "dyyyy-mm-dd", "bNo,Yes"); "TotalPages#" and "CopyName#" are left for drawing time.
+  WideString EvaluateExpression(const WideString& Text);
+  // Value as Format shows it; a value it cannot format shows as its plain text.
+  static WideString FormatValue(const Variant& Value, const TqelFormat* Format);
+  // "[TOTALPAGES#]" becomes the page total and "[COPYNAME#]" the name of the copy.
+  void ReplacePageTotals();
+  // The style's colour, font and frame.
+  void ApplyStyle(TqelStyleItem* Item);
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  bool IsWidthDiffed() const override { return !autoWidth_; }
+
+private:
+  // The report's layout, or the one shared by text objects outside a report.
+  TqelDrawText* GetLayout() const;
+  // Font (the highlight's while it is active), options and spacings.
+  void PrepareLayout(TqelDrawText* Layout) const;
+  void SetTextParams(TqelDrawText* Layout, TCanvas* Canvas, Extended ScaleX, Extended ScaleY, Extended OffsetX,
+                     Extended OffsetY);
+  // The width fitted to the text, keeping the side HAlign holds.
+  void FitWidth(TqelDrawText* Layout);
+  // Size of the layout set for measuring at scale 1 (within TextRect, or on unbounded lines),
+  // rounded to a whole pixel.
+  Extended MeasureText(bool Unbounded, const std::function<Extended(TqelDrawText*)>& Size);
+  void FetchFieldData();
+  void ExpandExpressions();
+  WideString TextDiff() const;
+
+  bool allowExpressions_ = true;
+  bool allowHTMLTags_ = false;
+  bool autoWidth_ = false;
+  Extended charSpacing_ = 0;
+  bool clipped_ = true;
+  std::unique_ptr<TqelFormat> displayFormat_;
+  String expressionDelimiters_ = "[,]";
+  TqelCustomMemoView* flowTo_ = nullptr;
+  Extended gapX_ = 2, gapY_ = 1;
+  TqelHAlign hAlign_ = haLeft;
+  TqelVAlign vAlign_ = vaTop;
+  bool hideZeros_ = false;
+  std::unique_ptr<TqelHighlight> highlight_;
+  Extended lineSpacing_ = 2;
+  std::unique_ptr<TWideStrings> memo_;
+  Extended paragraphGap_ = 0;
+  Integer rotation_ = 0;
+  bool rtlReading_ = false;
+  String style_;
+  bool suppressRepeated_ = false;
+  bool underlines_ = false;
+  bool wordBreak_ = false;
+  bool wordWrap_ = true;
+  bool wysiwyg_ = true;
+  bool firstParaBreak_ = false, lastParaBreak_ = false;
+
+  Variant value_;
+  Variant lastValue_;
+  WideString savedText_;
+  WideString partText_;
+  TRect textRect_;
+  Integer pageTotal_ = 0, copyNumber_ = 0;
+  bool printing_ = false;
+  Extended deviceScale_ = 1;
+};
+
+// The text object of the designs.
+class TqelMemoView : public TqelCustomMemoView {
+  VCL_DECLARE_CLASS(TqelMemoView, TqelCustomMemoView)
+public:
+  using TqelCustomMemoView::TqelCustomMemoView;
+  static void DescribePublished(TPublishedInfo& P);
+};
+
+// A text object for system texts ("[PAGE#]", "[TOTALPAGES#]", "[DATE]"), publishing less.
+class TqelSysMemoView : public TqelCustomMemoView {
+  VCL_DECLARE_CLASS(TqelSysMemoView, TqelCustomMemoView)
+public:
+  using TqelCustomMemoView::TqelCustomMemoView;
+  static void DescribePublished(TPublishedInfo& P);
+  String GetDescription() override;
 };
 
 // ---------------------------------------------------------------------------------------------

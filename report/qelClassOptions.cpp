@@ -357,7 +357,7 @@ TqelDataSetItem* TqelReportDataSets::Find(const String& Name) const {
 // Styles
 
 TqelStyleItem::TqelStyleItem(TCollection* Collection)
-    : TCollectionItem(Collection), color_(clTransparent), font_(new TFont()) {
+    : TCollectionItem(Collection), color_(clTransparent), font_(new TFont()), frame_(std::make_unique<TqelFrame>()) {
   font_->SetName("Arial");
   font_->SetSize(10);
   font_->SetCharset(TFontCharset(DEFAULT_CHARSET));
@@ -369,7 +369,10 @@ void TqelStyleItem::DescribePublished(TPublishedInfo& P) {
   P.Property("Name", &TqelStyleItem::GetName, &TqelStyleItem::SetName);
   P.Property("Color", &TqelStyleItem::GetColor, &TqelStyleItem::SetColor);
   P.Property("Font", &TqelStyleItem::GetFont, &TqelStyleItem::SetFont);
+  P.Property("Frame", &TqelStyleItem::GetFrame, &TqelStyleItem::SetFrame);
 }
+
+void TqelStyleItem::SetFrame(TqelFrame* Value) { frame_->Assign(Value); }
 
 void TqelStyleItem::SetName(const String& Value) {
   if (auto* styles = dynamic_cast<TqelStyles*>(GetCollection())) {
@@ -388,6 +391,7 @@ void TqelStyleItem::Assign(TPersistent* Source) {
   name_ = source->name_;
   color_ = source->color_;
   font_->Assign(source->font_);
+  frame_->Assign(source->frame_.get());
 }
 
 TqelStyleItem* TqelStyles::Find(const String& Name) const {

@@ -3,6 +3,8 @@
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/Math.h"
 #include "report/qelClass.h"
+#include "report/qelDiffTextInternal.h"
+#include "report/qelUtils.h"
 #include "report/qelXML.h"
 
 VCL_IMPLEMENT_CLASS(TqelFrameLine)
@@ -15,11 +17,6 @@ VCL_IMPLEMENT_CLASS(TqelFormat)
 namespace {
 
 Integer NearestPixel(Extended Value) { return static_cast<Integer>(Round(Value)); }
-
-// One difference attribute: a blank, the name, "=" and the value in double quotes.
-String Attribute(const String& Name, const String& Value) { return " " + Name + "=\"" + Value + "\""; }
-String NumberAttribute(const String& Name, Int64 Value) { return Attribute(Name, IntToStr(Value)); }
-String FloatAttribute(const String& Name, Extended Value) { return Attribute(Name, ValueToXML(Variant(Value))); }
 
 Integer FrameTypBits(TqelFrameTypes Typ) {
   return (Typ.Contains(ftLeft) ? 1 : 0) | (Typ.Contains(ftRight) ? 2 : 0) | (Typ.Contains(ftTop) ? 4 : 0) |
@@ -308,22 +305,34 @@ void TqelView::RestoreState() {
   url_ = savedURL_;
 }
 
+void TqelView::FetchData() {
+  TqelReportComponent::FetchData();
+  if (tagStr_.find('[') != String::npos) ExpandBrackets(tagStr_);
+  if (url_.find('[') != String::npos) ExpandBrackets(url_);
+}
+
+void TqelView::ExpandBrackets(String& Text) {
+  TqelReport* report = GetReport();
+  if (!report) return;
+  ReplaceBracketed(Text, "[", "]", [report](const String& Expression) { return VarToStr(report->Calc(Expression)); });
+}
+
 String TqelView::FrameDiffText(const TqelFrame* Reference) const {
   const TqelFrame* f = frame_;
   String text;
   const bool color = f->GetColor() != Reference->GetColor();
   const bool style = f->GetStyle() != Reference->GetStyle();
   const bool width = f->GetWidth() != Reference->GetWidth();
-  if (color) text += NumberAttribute("Frame.Color", Integer(f->GetColor()));
+  if (color) text += DiffNumberAttribute("Frame.Color", Integer(f->GetColor()));
   if (f->IsDropShadow() != Reference->IsDropShadow())
-    text += Attribute("Frame.DropShadow", ValueToXML(Variant(f->IsDropShadow())));
+    text += DiffBoolAttribute("Frame.DropShadow", f->IsDropShadow());
   if (f->GetShadowColor() != Reference->GetShadowColor())
-    text += NumberAttribute("Frame.ShadowColor", Integer(f->GetShadowColor()));
+    text += DiffNumberAttribute("Frame.ShadowColor", Integer(f->GetShadowColor()));
   if (f->GetShadowWidth() != Reference->GetShadowWidth())
-    text += FloatAttribute("Frame.ShadowWidth", f->GetShadowWidth());
-  if (style) text += NumberAttribute("Frame.Style", Integer(f->GetStyle()));
-  if (!(f->GetTyp() == Reference->GetTyp())) text += NumberAttribute("Frame.Typ", FrameTypBits(f->GetTyp()));
-  if (width) text += FloatAttribute("Frame.Width", f->GetWidth());
+    text += DiffFloatAttribute("Frame.ShadowWidth", f->GetShadowWidth());
+  if (style) text += DiffNumberAttribute("Frame.Style", Integer(f->GetStyle()));
+  if (!(f->GetTyp() == Reference->GetTyp())) text += DiffNumberAttribute("Frame.Typ", FrameTypBits(f->GetTyp()));
+  if (width) text += DiffFloatAttribute("Frame.Width", f->GetWidth());
   static const char* const kNames[] = {"Frame.LeftLine", "Frame.TopLine", "Frame.RightLine", "Frame.BottomLine"};
   for (size_t i = 0; i < 4; ++i) {
     const TqelFrameLine* line = f->GetLines()[i];
@@ -331,11 +340,11 @@ String TqelView::FrameDiffText(const TqelFrame* Reference) const {
     const String name = kNames[i];
     // Against the frame's own value when the frame's attribute was written, else the reference.
     if (color ? line->GetColor() != f->GetColor() : line->GetColor() != ref->GetColor())
-      text += NumberAttribute(name + ".Color", Integer(line->GetColor()));
+      text += DiffNumberAttribute(name + ".Color", Integer(line->GetColor()));
     if (style ? line->GetStyle() != f->GetStyle() : line->GetStyle() != ref->GetStyle())
-      text += NumberAttribute(name + ".Style", Integer(line->GetStyle()));
+      text += DiffNumberAttribute(name + ".Style", Integer(line->GetStyle()));
     if (width ? line->GetWidth() != f->GetWidth() : line->GetWidth() != ref->GetWidth())
-      text += FloatAttribute(name + ".Width", line->GetWidth());
+      text += DiffFloatAttribute(name + ".Width", line->GetWidth());
   }
   return text;
 }
@@ -344,14 +353,14 @@ String TqelView::DiffText(TqelComponent* Reference) {
   String text = TqelReportComponent::DiffText(Reference);
   auto* ref = dynamic_cast<TqelView*>(Reference);
   if (!ref) return text;
-  if (brushStyle_ != ref->brushStyle_) text += NumberAttribute("BrushStyle", Integer(brushStyle_));
-  if (align_ != ref->align_) text += NumberAttribute("Align", Integer(align_));
-  if (color_ != ref->color_) text += NumberAttribute("Color", Integer(color_));
+  if (brushStyle_ != ref->brushStyle_) text += DiffNumberAttribute("BrushStyle", Integer(brushStyle_));
+  if (align_ != ref->align_) text += DiffNumberAttribute("Align", Integer(align_));
+  if (color_ != ref->color_) text += DiffNumberAttribute("Color", Integer(color_));
   text += FrameDiffText(ref->frame_);
-  if (cursor_ != ref->cursor_) text += NumberAttribute("Cursor", cursor_);
-  if (printable_ != ref->printable_) text += Attribute("Printable", ValueToXML(Variant(printable_)));
-  if (tagStr_ != ref->tagStr_) text += Attribute("TagStr", EscapeXML(tagStr_));
-  if (url_ != ref->url_) text += Attribute("URL", EscapeXML(url_));
+  if (cursor_ != ref->cursor_) text += DiffNumberAttribute("Cursor", cursor_);
+  if (printable_ != ref->printable_) text += DiffBoolAttribute("Printable", printable_);
+  if (tagStr_ != ref->tagStr_) text += DiffAttribute("TagStr", EscapeXML(tagStr_));
+  if (url_ != ref->url_) text += DiffAttribute("URL", EscapeXML(url_));
   return text;
 }
 

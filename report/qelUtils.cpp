@@ -42,13 +42,13 @@ bool MatchesAt(const S& Text, Integer Pos, const S& Part) {
 }
 
 template <class S>
-void ExtractBracketedIn(const S& Text, const S& Open, const S& Close, S& Result,
+bool ExtractBracketedIn(const S& Text, const S& Open, const S& Close, S& Result,
                         Integer& EndPos, Integer& StartPos) {
   Result.clear();
   const Integer length = static_cast<Integer>(Text.size());
   StartPos = std::max<Integer>(StartPos, 1);
   EndPos = length;
-  if (Text.empty() || StartPos > length) return;
+  if (Text.empty() || StartPos > length) return false;
   Integer depth = 0;
   bool inDouble = false, inSingle = false, opened = false;
   Integer closeAt = 0;
@@ -67,11 +67,27 @@ void ExtractBracketedIn(const S& Text, const S& Open, const S& Close, S& Result,
     if (ch == '"' && !inSingle) inDouble = !inDouble;
     else if (ch == '\'' && !inDouble) inSingle = !inSingle;
   }
-  if (!opened) return;
+  if (!opened) return false;
   const Integer from = StartPos + static_cast<Integer>(Open.size());
   const Integer to = closeAt ? closeAt : length + 1;
   if (to > from) Result = Text.substr(from - 1, to - from);
   EndPos = closeAt ? closeAt + static_cast<Integer>(Close.size()) - 1 : length;
+  return closeAt != 0;
+}
+
+template <class S>
+void ReplaceBracketedIn(S& Text, const S& Open, const S& Close, const std::function<S(const S&)>& Evaluate) {
+  if (Open.empty() || Close.empty()) return;
+  S text = Text;
+  for (size_t at = text.find(Open); at != S::npos;) {
+    Integer startPos = static_cast<Integer>(at) + 1, endPos = 0;
+    S inner;
+    if (!ExtractBracketedIn(text, Open, Close, inner, endPos, startPos)) break;
+    const S value = Evaluate(inner);
+    text.replace(at, static_cast<size_t>(endPos) - at, value);
+    at = text.find(Open, at + value.size());
+  }
+  Text = std::move(text);
 }
 
 Integer HexDigitValue(char Ch) {
@@ -171,14 +187,24 @@ void ParsePageRanges(const String& Text, TStrings* List, Integer PageCount) {
   }
 }
 
-void ExtractBracketed(const String& Text, const String& Open, const String& Close,
+bool ExtractBracketed(const String& Text, const String& Open, const String& Close,
                       String& Result, Integer& EndPos, Integer& StartPos) {
-  ExtractBracketedIn(Text, Open, Close, Result, EndPos, StartPos);
+  return ExtractBracketedIn(Text, Open, Close, Result, EndPos, StartPos);
 }
 
-void ExtractBracketed(const WideString& Text, const WideString& Open, const WideString& Close,
+bool ExtractBracketed(const WideString& Text, const WideString& Open, const WideString& Close,
                       WideString& Result, Integer& EndPos, Integer& StartPos) {
-  ExtractBracketedIn(Text, Open, Close, Result, EndPos, StartPos);
+  return ExtractBracketedIn(Text, Open, Close, Result, EndPos, StartPos);
+}
+
+void ReplaceBracketed(String& Text, const String& Open, const String& Close,
+                      const std::function<String(const String&)>& Evaluate) {
+  ReplaceBracketedIn(Text, Open, Close, Evaluate);
+}
+
+void ReplaceBracketed(WideString& Text, const WideString& Open, const WideString& Close,
+                      const std::function<WideString(const WideString&)>& Evaluate) {
+  ReplaceBracketedIn(Text, Open, Close, Evaluate);
 }
 
 String StreamToHex(TStream* Stream) {

@@ -57,12 +57,21 @@ void ParsePageRanges(const String& Text, TStrings* List, Integer PageCount);
 
 // From the Open delimiter at StartPos (1-based) to its matching Close, honouring nesting and
 // texts in single or double quotes. Result is the text between them, EndPos the last character
-// of the Close (or the end of the text when it never closes). The 8-bit form walks the UTF-8
-// text character by character, so no byte inside a character is taken for a delimiter.
-void ExtractBracketed(const String& Text, const String& Open, const String& Close,
+// of the Close (or the end of the text when it never closes); true when the Close was found. The
+// 8-bit form walks the UTF-8 text character by character, so no byte inside a character is taken
+// for a delimiter.
+bool ExtractBracketed(const String& Text, const String& Open, const String& Close,
                       String& Result, Integer& EndPos, Integer& StartPos);
-void ExtractBracketed(const WideString& Text, const WideString& Open, const WideString& Close,
+bool ExtractBracketed(const WideString& Text, const WideString& Open, const WideString& Close,
                       WideString& Result, Integer& EndPos, Integer& StartPos);
+// Replaces each expression, from an Open to its matching Close as ExtractBracketed finds it, by
+// what Evaluate gives for the text between them; the scan goes on after the inserted text. An
+// Open without its Close ends the scan and stays as it is, and an empty delimiter replaces
+// nothing. What Evaluate raises passes on, with Text as it was.
+void ReplaceBracketed(String& Text, const String& Open, const String& Close,
+                      const std::function<String(const String&)>& Evaluate);
+void ReplaceBracketed(WideString& Text, const WideString& Open, const WideString& Close,
+                      const std::function<WideString(const WideString&)>& Evaluate);
 
 // ---- Streams and checksums ----
 

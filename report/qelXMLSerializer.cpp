@@ -156,6 +156,8 @@ String TqelXMLSerializer::PropText(TPersistent* Obj, const TPropInfo* Prop, cons
     if (Base && baseList && ListText(baseList) == ListText(list)) return String();
     return attr(Prop->GetName() + ".Text", EscapeXML(ListText(list)));
   }
+  // A text object's lines are its "Text" attribute, written apart.
+  if (dynamic_cast<TWideStrings*>(value)) return String();
   if (auto* sub = dynamic_cast<TPersistent*>(value))
     return PropsToText(sub, Prefix + Prop->GetName() + ".", dynamic_cast<TPersistent*>(baseValue));
   return String();

@@ -17,15 +17,6 @@
 #include "report/qelClass.h"
 #include "report/qelXML.h"
 
-// What the serializer asks of a text object: its text, stored as the "Text" attribute (UTF-8)
-// apart from the published properties.
-class IqelMemoText {
-public:
-  virtual ~IqelMemoText() = default;
-  virtual WideString GetMemoText() const = 0;
-  virtual void SetMemoText(const WideString& Value) = 0;
-};
-
 // A pending reference: Object's property Prop names the object Value.
 struct TqelFixupItem {
   TPersistent* Object;

@@ -113,6 +113,9 @@ TEST(qelOptionsTest, VariablesStylesAndDatasetsTravelWithTheDesign) {
   style->SetName("Header");
   style->SetColor(clYellow);
   style->GetFont()->SetName("黑体");
+  style->GetFrame()->SetTyp(TqelFrameTypes() << ftTop << ftBottom);
+  style->GetFrame()->SetWidth(2);
+  style->GetFrame()->GetBottomLine()->SetStyle(fsDouble);
   auto* page = new TTestPage(report);
   page->SetName("Page1");
   // Every design read has its data page.
@@ -132,6 +135,15 @@ TEST(qelOptionsTest, VariablesStylesAndDatasetsTravelWithTheDesign) {
   ASSERT_EQ(loaded->GetStyles()->GetCount(), 1);
   EXPECT_EQ(loaded->GetStyles()->GetItems(0)->GetColor(), clYellow);
   EXPECT_EQ(loaded->GetStyles()->GetItems(0)->GetFont()->GetName(), "黑体");
+  TqelFrame* frame = loaded->GetStyles()->GetItems(0)->GetFrame();
+  EXPECT_TRUE(frame->GetTyp() == (TqelFrameTypes() << ftTop << ftBottom));
+  EXPECT_EQ(frame->GetTopLine()->GetWidth(), 2);
+  EXPECT_EQ(frame->GetTopLine()->GetStyle(), fsSolid);
+  EXPECT_EQ(frame->GetBottomLine()->GetStyle(), fsDouble);
+  TqelStyleItem copy(nullptr);
+  copy.Assign(loaded->GetStyles()->GetItems(0));
+  EXPECT_EQ(copy.GetFrame()->GetBottomLine()->GetStyle(), fsDouble);
+  EXPECT_EQ(copy.GetName(), "Header");
   EXPECT_NE(loaded->FindObject("page1"), nullptr);
   TStringStream second;
   loaded->SaveToStream(&second);

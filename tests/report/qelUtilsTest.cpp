@@ -164,6 +164,48 @@ TEST(qelUtilsBracketsTest, LongDelimitersAndWideText) {
   EXPECT_EQ(endPos, 9);
 }
 
+TEST(qelUtilsBracketsTest, ReplacingEveryExpressionOnce) {
+  // Each expression becomes "<" + its text + ">" and a "[" of its own, never scanned again.
+  auto replaced = [](String Text, const String& Open, const String& Close) {
+    ReplaceBracketed(Text, Open, Close, [](const String& Inner) { return "<" + Inner + ">["; });
+    return Text;
+  };
+  struct TCase {
+    const char* Text;
+    const char* Open;
+    const char* Close;
+    const char* Replaced;
+  };
+  const TCase cases[] = {
+      {"a [x] b [y] c", "[", "]", "a <x>[ b <y>[ c"},
+      {"[[1]]", "[", "]", "<[1]>["},
+      {"['a]b'] \"[\"", "[", "]", "<'a]b'>[ \"[\""},
+      {"\"[x]\"", "[", "]", "\"<x>[\""},
+      {"[x] [y", "[", "]", "<x>[ [y"},
+      {"[]", "[", "]", "<>["},
+      {"<%2*3%>%>", "<%", "%>", "<2*3>[%>"},
+      {"合计[1]元", "[", "]", "合计<1>[元"},
+      {"[x]", "", "]", "[x]"},
+      {"[x]", "[", "", "[x]"},
+      {"", "[", "]", ""},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(replaced(c.Text, c.Open, c.Close), c.Replaced) << c.Text;
+  WideString wide = u"[单价]*2";
+  ReplaceBracketed(wide, u"[", u"]", [](const WideString&) { return WideString(u"7"); });
+  EXPECT_EQ(wide, u"7*2");
+}
+
+TEST(qelUtilsBracketsTest, WhatTheEvaluatorRaisesLeavesTheTextAsItWas) {
+  String text = "[1] [2]";
+  EXPECT_THROW(ReplaceBracketed(text, "[", "]",
+                                [](const String& Inner) -> String {
+                                  if (Inner == "2") throw EConvertError("bad");
+                                  return "one";
+                                }),
+               EConvertError);
+  EXPECT_EQ(text, "[1] [2]");
+}
+
 TEST(qelUtilsBracketsTest, AMultiByteCharacterAtTheEndIsNotReadPast) {
   // The last character's bytes are cut off: the scan stops at the end of the text.
   String text = "[a\xE4\xB8";
