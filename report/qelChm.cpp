@@ -1,10 +1,12 @@
 #include "report/qelChm.h"
 
+#include "platform/rtl/Units.h"
+
 namespace {
 
 using THtmlHelpA = HWND (*)(HWND, const char*, UINT, DWORD_PTR);
 
-// The viewer's library, loaded once and released when the program ends.
+// The viewer's library, loaded when first asked for and released when its unit stops.
 struct THtmlHelpLibrary {
   HMODULE Module = LoadLibrary("HHCtrl.OCX");
   // The entry point as the function it is, through the type that stands for any function.
@@ -16,10 +18,10 @@ struct THtmlHelpLibrary {
   }
 };
 
-THtmlHelpLibrary& HtmlHelpLibrary() {
-  static THtmlHelpLibrary library;
-  return library;
-}
+constinit TUnitObject<THtmlHelpLibrary> gHtmlHelpLibrary;
+constinit TUnit qelChmUnit("qelChm", {}, MakeUnitObject<gHtmlHelpLibrary>, FreeUnitObject<gHtmlHelpLibrary>);
+
+THtmlHelpLibrary& HtmlHelpLibrary() { return gHtmlHelpLibrary.In(qelChmUnit); }
 
 }  // namespace
 

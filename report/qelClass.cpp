@@ -10,6 +10,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SyncObjs.h"
 #include "platform/vcl/Controls.h"
+#include "report/qelClassInternal.h"
 #include "report/qelRes.h"
 #include "report/qelUtils.h"
 #include "report/qelXML.h"
@@ -19,31 +20,37 @@ namespace {
 
 constexpr double kDiffTolerance = 0.0001;
 
-// The report classes that report XML and form descriptions name.
-const bool qelClassRegistered =
-    (RegisterClasses({TqelChild::StaticClass(),        TqelColumnFooter::StaticClass(),
-                      TqelColumnHeader::StaticClass(), TqelMasterData::StaticClass(),
-                      TqelDetailData::StaticClass(),   TqelSubdetailData::StaticClass(),
-                      TqelDataBand4::StaticClass(),    TqelDataBand5::StaticClass(),
-                      TqelDataBand6::StaticClass(),    TqelFooter::StaticClass(),
-                      TqelGroupFooter::StaticClass(),  TqelGroupHeader::StaticClass(),
-                      TqelHeader::StaticClass(),       TqelOverlay::StaticClass(),
-                      TqelPageFooter::StaticClass(),   TqelPageHeader::StaticClass(),
-                      TqelReport::StaticClass(),       TqelReportPage::StaticClass(),
-                      TqelReportSummary::StaticClass(), TqelReportTitle::StaticClass(),
-                      TqelStyleItem::StaticClass(),    TqelNullBand::StaticClass(),
-                      TqelDataPage::StaticClass()}),
-     true);
+// Serialises reading report XML for reports whose engine options ask for it.
+constinit TUnitObject<TCriticalSection> gReportLoadLock;
+
+void StartClass() {
+  // The report classes that report XML and form descriptions name.
+  RegisterClasses({TqelChild::StaticClass(),        TqelColumnFooter::StaticClass(),
+                   TqelColumnHeader::StaticClass(), TqelMasterData::StaticClass(),
+                   TqelDetailData::StaticClass(),   TqelSubdetailData::StaticClass(),
+                   TqelDataBand4::StaticClass(),    TqelDataBand5::StaticClass(),
+                   TqelDataBand6::StaticClass(),    TqelFooter::StaticClass(),
+                   TqelGroupFooter::StaticClass(),  TqelGroupHeader::StaticClass(),
+                   TqelHeader::StaticClass(),       TqelOverlay::StaticClass(),
+                   TqelPageFooter::StaticClass(),   TqelPageHeader::StaticClass(),
+                   TqelReport::StaticClass(),       TqelReportPage::StaticClass(),
+                   TqelReportSummary::StaticClass(), TqelReportTitle::StaticClass(),
+                   TqelStyleItem::StaticClass(),    TqelNullBand::StaticClass(),
+                   TqelDataPage::StaticClass()});
+  gReportLoadLock.Make();
+}
+
+void StopClass() {
+  gqelPasswordPrompt.Free();
+  gqelEngineFactories.Free();
+  gReportLoadLock.Free();
+  gqelGlobalVariables.Free();
+  gqelGlobalDataSets.Free();
+}
 
 TComponent* PlatformOwnerOf(TComponent* AOwner) {
   auto* parent = dynamic_cast<TqelComponent*>(AOwner);
   return parent ? static_cast<TComponent*>(parent->GetReport()) : AOwner;
-}
-
-// Serialises reading report XML for reports whose engine options ask for it.
-TCriticalSection& ReportLoadLock() {
-  static auto* lock = new TCriticalSection();
-  return *lock;
 }
 
 String RemoveFirst(String text, const String& part) {
@@ -61,6 +68,17 @@ String AlignKey(double left) {
   return left >= 0 ? "1" + Format("%9.2f", {left}) : "0" + Format("%9.2f", {-left});
 }
 
+}  // namespace
+
+constinit TUnitObject<TqelGlobalDataSetList> gqelGlobalDataSets;
+constinit TUnitObject<TqelVariables> gqelGlobalVariables;
+constinit TUnitObject<TqelEngineFactories> gqelEngineFactories;
+constinit TUnitObject<TqelPasswordPrompt> gqelPasswordPrompt;
+constinit TUnit qelClassUnit("qelClass", {&ClassesUnit}, StartClass, StopClass);
+
+namespace {
+// Stored reports and forms may name the report classes before any report is made.
+[[maybe_unused]] const TUnitAtStartUp gClassAtStartUp(qelClassUnit);
 }  // namespace
 
 VCL_IMPLEMENT_CLASS(TqelComponent)
@@ -305,7 +323,7 @@ void TqelComponent::LoadFromStream(TStream* Stream) {
     if (report) report->SetXMLSerializer(previous);
   });
   TCriticalSection* lock =
-      report && report->GetEngineOptions()->IsThreadSafeMode() ? &ReportLoadLock() : nullptr;
+      report && report->GetEngineOptions()->IsThreadSafeMode() ? &gReportLoadLock.In(qelClassUnit) : nullptr;
   if (lock) lock->Enter();
   auto leave = Finally([lock] {
     if (lock) lock->Leave();

@@ -521,6 +521,11 @@ public:
 // The process-wide variables every report script sees.
 TqelVariables* qelGlobalVariables();
 
+// The object model's unit: registers the report classes that stored reports and forms name, and
+// keeps the process's report datasets, global variables and load lock, and the engine factories
+// and password prompt that other units install.
+extern TUnit qelClassUnit;
+
 // ---------------------------------------------------------------------------------------------
 // Options
 

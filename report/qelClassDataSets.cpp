@@ -1,7 +1,6 @@
 // Report datasets and the process-wide list through which designs find them by name.
 
 #include <algorithm>
-#include <memory>
 
 #include "platform/classes/PublishedDescription.h"
 #include "platform/data/DBCommon.h"
@@ -10,6 +9,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SyncObjs.h"
 #include "report/qelClass.h"
+#include "report/qelClassInternal.h"
 #include "report/qelRes.h"
 
 VCL_IMPLEMENT_CLASS(TqelDataSet)
@@ -20,17 +20,7 @@ VCL_IMPLEMENT_CLASS(TqelCustomDatabase)
 
 namespace {
 
-// Every report dataset of the process, in creation order. It lives as long as the process, so
-// that datasets freed at exit still find it.
-struct TqelGlobalDataSetList {
-  TCriticalSection Lock;
-  std::vector<TqelDataSet*> Items;
-};
-
-TqelGlobalDataSetList& GlobalDataSets() {
-  static auto* list = new TqelGlobalDataSetList();
-  return *list;
-}
+TqelGlobalDataSetList& GlobalDataSets() { return gqelGlobalDataSets.MadeIn(qelClassUnit); }
 
 class TGlobalDataSetsLock {
 public:
@@ -74,6 +64,8 @@ TqelDataSet::TqelDataSet(TComponent* AOwner) : TqelDialogComponent(AOwner) {
 }
 
 TqelDataSet::~TqelDataSet() {
+  // A dataset that outlives the units finds no list to leave.
+  if (!gqelGlobalDataSets.Exists()) return;
   TGlobalDataSetsLock lock;
   std::erase(GlobalDataSets().Items, this);
 }

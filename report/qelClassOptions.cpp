@@ -1,12 +1,11 @@
 // Variables, options, the report's dataset list and styles.
 
-#include <memory>
-
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Registry.h"
 #include "platform/rtl/Strings.h"
 #include "report/qelClass.h"
+#include "report/qelClassInternal.h"
 #include "report/qelRes.h"
 
 VCL_IMPLEMENT_CLASS(TqelVariable)
@@ -75,10 +74,7 @@ void TqelArray::SetVariable(const Variant& Key, const Variant& Value) {
   SetVariableValue(this, VarToStr(Key), Value);
 }
 
-TqelVariables* qelGlobalVariables() {
-  static const std::unique_ptr<TqelVariables> variables = std::make_unique<TqelVariables>();
-  return variables.get();
-}
+TqelVariables* qelGlobalVariables() { return &gqelGlobalVariables.MadeIn(qelClassUnit); }
 
 // ---------------------------------------------------------------------------------------------
 // Engine options

@@ -7,6 +7,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "report/qelClass.h"
+#include "report/qelClassInternal.h"
 #include "report/qelPrinter.h"
 #include "report/qelRes.h"
 #include "report/qelUtils.h"
@@ -23,14 +24,7 @@ namespace {
 
 constexpr Cardinal kBuildDelay = 50;
 
-struct TFactories {
-  TqelEngineFactory Engine;
-  TqelPreviewPagesFactory PreviewPages;
-};
-TFactories& Factories() {
-  static TFactories factories;
-  return factories;
-}
+TqelEngineFactories& Factories() { return gqelEngineFactories.MadeIn(qelClassUnit); }
 
 const char* const kSystemVariables[] = {"Date", "Time", "Page", "Page#", "TotalPages", "TotalPages#",
                                         "Line", "Line#", "CopyName#"};

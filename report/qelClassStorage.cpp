@@ -5,6 +5,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "report/qelClass.h"
+#include "report/qelClassInternal.h"
 #include "report/qelRes.h"
 #include "report/qelUtils.h"
 #include "report/qelXMLSerializer.h"
@@ -20,10 +21,7 @@ String ShiftedBytes(const String& text, int delta) {
   return shifted;
 }
 
-TqelPasswordPrompt& PasswordPrompt() {
-  static TqelPasswordPrompt prompt;
-  return prompt;
-}
+TqelPasswordPrompt& PasswordPrompt() { return gqelPasswordPrompt.MadeIn(qelClassUnit); }
 
 // The templates being loaded, outermost first: a template that names itself, directly or through
 // others, would otherwise load without end.

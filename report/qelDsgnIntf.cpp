@@ -6,6 +6,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/Units.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
@@ -63,6 +64,27 @@ void DrawSwatch(TCanvas* canvas, const TRect& rect, TColor color) {
   canvas->Rectangle(swatch);
 }
 
+void RegisterStandardEditors(TqelPropertyEditorCollection* editors);
+
+// The designer's registries: report object classes, export filters and property editors.
+constinit TUnitObject<TqelObjectCollection> gObjectRegistry;
+constinit TUnitObject<TqelExportFilterCollection> gExportFilterRegistry;
+constinit TUnitObject<TqelPropertyEditorCollection> gPropertyEditorRegistry;
+
+void StartDsgnIntf() {
+  gObjectRegistry.Make();
+  gExportFilterRegistry.Make();
+  RegisterStandardEditors(&gPropertyEditorRegistry.Make());
+}
+
+void StopDsgnIntf() {
+  gPropertyEditorRegistry.Free();
+  gExportFilterRegistry.Free();
+  gObjectRegistry.Free();
+}
+
+constinit TUnit qelDsgnIntfUnit("qelDsgnIntf", {&ClassesUnit}, StartDsgnIntf, StopDsgnIntf);
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -81,10 +103,7 @@ void TqelObjectItem::Init(TClass ObjectClass, TBitmap* ToolBitmap, const String&
   objectKind_ = ObjectKind;
 }
 
-TqelObjectCollection* ObjectRegistry() {
-  static const std::unique_ptr<TqelObjectCollection> registry = std::make_unique<TqelObjectCollection>();
-  return registry.get();
-}
+TqelObjectCollection* ObjectRegistry() { return &gObjectRegistry.In(qelDsgnIntfUnit); }
 
 void RegisterObject(TClass AClass, TBitmap* Bitmap, const String& Hint, const String& CategoryName, Word SubKey,
                     Integer ImageIndex, Integer ObjectKind) {
@@ -110,11 +129,7 @@ void RegisterObject(TClass AClass, TBitmap* Bitmap, const String& Hint, const St
   static_cast<TqelObjectItem*>(registry->Add())->Init(AClass, Bitmap, Hint, CategoryName, SubKey, ImageIndex, ObjectKind);
 }
 
-TqelExportFilterCollection* ExportFilterRegistry() {
-  static const std::unique_ptr<TqelExportFilterCollection> registry =
-      std::make_unique<TqelExportFilterCollection>();
-  return registry.get();
-}
+TqelExportFilterCollection* ExportFilterRegistry() { return &gExportFilterRegistry.In(qelDsgnIntfUnit); }
 
 // ---------------------------------------------------------------------------------------------
 // Property editor base
@@ -363,14 +378,7 @@ void RegisterStandardEditors(TqelPropertyEditorCollection* editors) {
 
 }  // namespace
 
-TqelPropertyEditorCollection* PropertyEditorRegistry() {
-  static const std::unique_ptr<TqelPropertyEditorCollection> registry = [] {
-    auto editors = std::make_unique<TqelPropertyEditorCollection>();
-    RegisterStandardEditors(editors.get());
-    return editors;
-  }();
-  return registry.get();
-}
+TqelPropertyEditorCollection* PropertyEditorRegistry() { return &gPropertyEditorRegistry.In(qelDsgnIntfUnit); }
 
 void RegisterPropertyEditor(const TTypeInfo* PropertyType, TClass ComponentClass, const String& PropertyName,
                             TqelPropertyEditorClass EditorClass) {

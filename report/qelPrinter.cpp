@@ -4,6 +4,7 @@
 
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/Units.h"
 #include "platform/vcl/Forms.h"
 #include "report/qelRes.h"
 
@@ -414,7 +415,10 @@ String TqelPrinters::DefaultPrinterName() {
   return comma == String::npos ? String() : value.substr(0, comma);
 }
 
-TqelPrinters* ReportPrinters() {
-  static const std::unique_ptr<TqelPrinters> printers = std::make_unique<TqelPrinters>();
-  return printers.get();
-}
+namespace {
+// The printers the reports print on, read when first asked for.
+constinit TUnitObject<TqelPrinters> gReportPrinters;
+constinit TUnit qelPrinterUnit("qelPrinter", {&qelResUnit}, nullptr, FreeUnitObject<gReportPrinters>);
+}  // namespace
+
+TqelPrinters* ReportPrinters() { return &gReportPrinters.MadeIn(qelPrinterUnit); }

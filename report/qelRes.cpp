@@ -6,6 +6,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/Units.h"
 #include "platform/vcl/Forms.h"
 #include "report/qelChm.h"
 #include "report/qelGZip.h"
@@ -162,7 +163,11 @@ void TqelResources::ShowHelp(TObject* Form) const {
               HH_DISPLAY_TOC, 0);
 }
 
-TqelResources* Resources() {
-  static const std::unique_ptr<TqelResources> instance = std::make_unique<TqelResources>();
-  return instance.get();
-}
+namespace {
+// The string table and the pictures of the report library, made when first asked for.
+constinit TUnitObject<TqelResources> gResources;
+}  // namespace
+
+constinit TUnit qelResUnit("qelRes", {}, nullptr, FreeUnitObject<gResources>);
+
+TqelResources* Resources() { return &gResources.MadeIn(qelResUnit); }

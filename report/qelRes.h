@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/rtl/StringList.h"
+#include "platform/rtl/Units.h"
 
 class TBitmap;
 class TImageList;
@@ -61,6 +62,8 @@ private:
 
 // The shared instance, made on first use and freed when the program ends.
 TqelResources* Resources();
+// Keeps the report library's resources for the process.
+extern TUnit qelResUnit;
 
 // The built-in table: 193 lines, 177 entries (resource "qelrcClass").
 String BuiltInResourceText();

@@ -1,0 +1,24 @@
+#pragma once
+// What the sources of the report object model share: the objects its unit keeps for the process.
+#include <vector>
+
+#include "platform/rtl/SyncObjs.h"
+#include "platform/rtl/Units.h"
+#include "report/qelClass.h"
+
+// Every report dataset of the process, in creation order.
+struct TqelGlobalDataSetList {
+  TCriticalSection Lock;
+  std::vector<TqelDataSet*> Items;
+};
+
+// How reports make their engine and prepared pages, as the engine's unit installed them.
+struct TqelEngineFactories {
+  TqelEngineFactory Engine;
+  TqelPreviewPagesFactory PreviewPages;
+};
+
+extern TUnitObject<TqelGlobalDataSetList> gqelGlobalDataSets;
+extern TUnitObject<TqelVariables> gqelGlobalVariables;
+extern TUnitObject<TqelEngineFactories> gqelEngineFactories;
+extern TUnitObject<TqelPasswordPrompt> gqelPasswordPrompt;

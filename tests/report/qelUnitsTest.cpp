@@ -1,0 +1,46 @@
+// The report library's units: what the object model, the designer's registries and the resources
+// keep for the process goes when the units stop, a report dataset that outlives them leaves no list
+// behind, and a unit required again starts afresh.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/rtl/Units.h"
+#include "report/qelClass.h"
+#include "report/qelDsgnIntf.h"
+#include "report/qelRes.h"
+
+namespace {
+
+TEST(qelUnitsTest, AGlobalVariableGoesWithTheObjectModelsUnitAndComesBackEmpty) {
+  qelGlobalVariables()->SetVariable("Stamp", "kept");
+  ASSERT_EQ(qelGlobalVariables()->GetVariable("Stamp").AsString(), "kept");
+  FinalizeUnits();
+  EXPECT_FALSE(qelClassUnit.IsStarted());
+  EXPECT_EQ(qelGlobalVariables()->IndexOf("Stamp"), -1) << "the unit started afresh";
+  EXPECT_TRUE(qelClassUnit.IsStarted());
+}
+
+TEST(qelUnitsTest, ADataSetFreedAfterTheUnitsStoppedIsNotFoundAgain) {
+  auto late = std::make_unique<TqelUserDataSet>(nullptr);
+  late->SetUserName("Late");
+  ASSERT_EQ(FindDataSet(nullptr, "Late", late.get()), late.get());
+  FinalizeUnits();
+  late.reset();
+  EXPECT_FALSE(qelClassUnit.IsStarted()) << "freeing a late dataset does not start the units again";
+  TqelUserDataSet asker(nullptr);
+  EXPECT_EQ(FindDataSet(nullptr, "Late", &asker), nullptr);
+  EXPECT_EQ(FindDataSet(nullptr, "", &asker), nullptr);
+}
+
+TEST(qelUnitsTest, TheRegistriesAndResourcesAreMadeAgainAfterTheUnitsStopped) {
+  const Integer editors = PropertyEditorRegistry()->GetCount();
+  ASSERT_GT(editors, 0) << "the standard property editors are registered when the unit starts";
+  const String text = Resources()->GetText("prVirtual");
+  FinalizeUnits();
+  EXPECT_FALSE(qelResUnit.IsStarted());
+  EXPECT_EQ(PropertyEditorRegistry()->GetCount(), editors);
+  EXPECT_EQ(Resources()->GetText("prVirtual"), text);
+}
+
+}  // namespace
