@@ -711,7 +711,9 @@ void TDataSet::StartInsert(bool append) {
   st.positionsValid = false;
   st.current = position;
   st.edit.assign(FieldDefs.GetCount(), Cell());
-  eof_ = bof_ = false;
+  // An appended record stands after the last one: the dataset is at its end.
+  bof_ = false;
+  eof_ = append;
   SetState(dsInsert);
   {
     auto dropEditRecord = OnFailure([&] {

@@ -124,6 +124,23 @@ TEST_F(DataSetTest, EditingAnEmptyDatasetInserts) {
   EXPECT_EQ(q->FieldByName("1st")->GetAsInteger(), 0);  // the column's default
 }
 
+// An appended record stands after the last one, so the dataset is at its end while it is new; an
+// inserted one stands in the records' midst.
+TEST_F(DataSetTest, AnAppendedRecordIsAtTheEndAnInsertedOneIsNot) {
+  AddLines(3);
+  TADOQuery* q = Query("select * from lines order by id");
+  q->Open();
+  q->Append();
+  EXPECT_TRUE(q->GetEof());
+  EXPECT_FALSE(q->GetBof());
+  q->Cancel();
+  q->First();
+  q->Insert();
+  EXPECT_FALSE(q->GetEof());
+  EXPECT_FALSE(q->GetBof());
+  q->Cancel();
+}
+
 TEST_F(DataSetTest, BookmarksCompareInDatasetOrderAndDieWithTheirRecord) {
   AddLines(5);
   TADOQuery* q = Query("select * from lines order by id");
