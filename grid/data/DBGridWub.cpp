@@ -89,7 +89,8 @@ void TCustomDBGridWub::DescribeMessages(TMessageMapBuilder<TCustomDBGridWub>& M)
   M.On<&TCustomDBGridWub::WMDeferredLayout>(WM_DEFERRED_LAYOUT_WUB)
       .On<&TCustomDBGridWub::WMVScrollData>(WM_VSCROLL)
       .On<&TCustomDBGridWub::WMHScrollData>(WM_HSCROLL)
-      .On<&TCustomDBGridWub::WMSizeData>(WM_SIZE);
+      .On<&TCustomDBGridWub::WMSizeData>(WM_SIZE)
+      .On<&TCustomDBGridWub::WMCharData>(WM_CHAR);
 }
 
 // ==== Options =====================================================================================

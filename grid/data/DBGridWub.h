@@ -1418,6 +1418,25 @@ public:
   bool CanRunEditCommand(TDBGridWubEditAction Action);
   void RunEditCommand(Integer Command);
 
+  // ---- keys and mouse ----
+  // Makes data column Index current; with a Step other than 0 the nearest visible column from
+  // Index in that direction (nothing happens when none is left). ExtendSelection stretches the
+  // selected rectangle to the new current cell.
+  void SelectDataColumn(Integer Index, Integer Step, bool ExtendSelection);
+  // Moves Distance records (ToEnd: to the first record for a negative Distance, else the last).
+  // ExtendSelection selects the records passed over, or stretches the selected rectangle unless
+  // RecordsOnly.
+  void MoveWithSelection(bool ExtendSelection, Integer Distance, bool RecordsOnly, bool ToEnd);
+  // Every kind of selection is cleared and the extension anchor forgotten.
+  void ClearSelection();
+  // ClearSelection with dghClearSelection; the extension anchor is forgotten either way.
+  void ClearSelectionIfAsked();
+  // dgAlwaysShowEditor (the filter row, which would take the editor's place, is not built).
+  bool CanAlwaysShowEditor() const { return options_.Contains(dgAlwaysShowEditor); }
+  // The data link is active, the grid and dataset may change and the selection may be deleted:
+  // records or everything with alopDeleteWub, a rectangle or columns with alopUpdateWub.
+  bool CanDelete();
+
   TDBGridWubBuildMenuEvent OnBuildIndicatorTitleMenu;
   TGridWubCellMouseEvent OnIndicatorTitleMouseDown;
 
@@ -1462,6 +1481,18 @@ protected:
   // A click in a cell goes to the centre.
   void DefaultCellMouseClick(const TGridCoord& Cell, TMouseButton Button, TShiftState Shift, Integer X,
                              Integer Y) override;
+  // ---- keys ----
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(WideChar& Key) override;
+  bool CanEditAcceptKey(WideChar Key) override;
+  bool CanEditModify() override;
+  bool CanEditShow() override;
+  Integer GetEditLimit() override;
+  String GetEditMask(Integer ACol, Integer ARow) override;
+  String GetEditText(Integer ACol, Integer ARow) override;
+  virtual void DoColEnter();
+  virtual void DoColExit();
+  void WMCharData(TMessage& Message);
 
 private:
   friend class TGridDataLinkWub;
@@ -1505,11 +1536,29 @@ private:
   Integer GridLineWidthUsed() const;
   Integer StepHeight() const;
   Integer VisibleDataRows();
-  void GridMoveBy(Integer Distance);
+  // Moves the dataset by Distance records; answers how far it moved.
+  Integer GridMoveBy(Integer Distance);
   bool HasRecordNumbers();
   bool GroupTitleLeaves();
   void PopUpIndicatorTitleMenu(TGridCoord Cell);
   Integer TitleCellNeed(THeadTreeNode* Cell);
+  TColumnWub* CurrentColumn() const;
+  Integer FirstVisibleIndex() const;
+  Integer LastVisibleIndex() const;
+  void CtrlKeyDown(Word Key, TShiftState Shift);
+  void PlainKeyDown(Word Key, TShiftState Shift);
+  void MoveRecords(Integer Distance, bool ToEnd, TShiftState Shift);
+  void NextRecord(bool Extend);
+  void PriorRecord(bool Extend);
+  void TabToInputColumn(bool Forward);
+  void CancelFromKeyboard();
+  void InsertFromKeyboard();
+  void DeleteFromKeyboard();
+  void ClearCellFromKeyboard();
+  void RunEditKey(TDBGridWubEditAction Action, Integer Command);
+  void MoveRecordsExtending(Integer Distance, bool ToEnd);
+  void MarkExtendedRow(bool BackTowardsAnchor);
+  bool StepsBackTowardsAnchor(Integer Direction);
 
   TDBGridWubAllowedOperations allowedOperations_{alopInsertWub, alopUpdateWub, alopDeleteWub, alopAppendWub};
   bool autoFitColWidths_ = false;
@@ -1580,6 +1629,11 @@ private:
   Integer appliedVisibleMode_ = -1;
   Integer previousLeftCol_ = -1, previousTopRow_ = -1;
   bool leftColIsFirst_ = true;
+  // keys: the record a Shift-extension started from and its selected state before, and whether
+  // passing rows toggles them to the anchor's opposite state instead of selecting them
+  TBookmark extendAnchor_;
+  bool hasExtendAnchor_ = false, extendAnchorSelected_ = false, extendToggles_ = false;
+  bool inColExit_ = false;
 };
 
 // The data grid the forms place: the published settings of TCustomDBGridWub.

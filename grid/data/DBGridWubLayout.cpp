@@ -710,7 +710,7 @@ Integer TCustomDBGridWub::VertTrackPos(WPARAM WParam) {
   return sent;
 }
 
-void TCustomDBGridWub::GridMoveBy(Integer Distance) { dataLink_->MoveBy(Distance); }
+Integer TCustomDBGridWub::GridMoveBy(Integer Distance) { return dataLink_->MoveBy(Distance); }
 
 void TCustomDBGridWub::WMVScrollData(TMessage& Message) {
   if (!TakeFocus() || !dataLink_->GetActive()) return;
