@@ -448,6 +448,7 @@ Window* AddWindow(ClassInfo* cls, DWORD exStyle, DWORD style, const TParentage& 
   w->Id = (style & WS_CHILD) ? reinterpret_cast<LONG_PTR>(menu) : 0;
   w->Extra.assign(size_t(cls->Def.cbWndExtra), 0);
   SetBounds(w, r);
+  w->RestoreRect = r;  // a window made maximized or minimized is restored to where it was made
   s.Windows[w->Handle] = std::move(owned);
   // A new child goes below its siblings, so that the z-order (GW_CHILD, then GW_HWNDNEXT) follows
   // the order of creation, as tab order and radio groups expect; a new top-level window goes on top.

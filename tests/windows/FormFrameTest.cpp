@@ -379,6 +379,16 @@ TEST_F(FormFrameTest, PlacementGivesAndSetsTheRestoredRectangle) {
   EXPECT_FALSE(GetWindowPlacement(nullptr, &p));
 }
 
+TEST_F(FormFrameTest, AWindowMadeMaximizedRestoresToWhereItWasMade) {
+  HWND h = Form(kSizeable | WS_MAXIMIZE);
+  EXPECT_TRUE(IsZoomed(h));
+  WINDOWPLACEMENT p;
+  ASSERT_TRUE(GetWindowPlacement(h, &p));
+  EXPECT_EQ(p.rcNormalPosition, (RECT{100, 100, 400, 300}));
+  ShowWindow(h, SW_RESTORE);
+  EXPECT_EQ(WindowRect(h), (RECT{100, 100, 400, 300}));
+}
+
 TEST_F(FormFrameTest, AMissingMaximizeStyleDisablesItsButton) {
   HWND h = Form(WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
   EXPECT_EQ(HitAt(h, 270, 12), HTMAXBUTTON);

@@ -160,6 +160,10 @@ public:
   // Flags, title, owner and modality from the window's styles, before it is shown.
   void Configure();
   void Place(const RECT& screenRect);
+  // At the place the window manager has for it now.
+  void PlaceAsWindowManager();
+  // Shown in the state the window manager has for it (QWindow::show would make it normal).
+  void ShowAsWindowManager();
   // Copies the region (all of it when the store changes size) from the surface and flushes it.
   void Paint(HBITMAP surface, QRegion region);
   void UpdateTitle();
@@ -321,16 +325,35 @@ void TQtWindow::Place(const RECT& r) {
   }
 }
 
+void TQtWindow::PlaceAsWindowManager() {
+  RECT r;
+  GetWindowRect(hwnd_, &r);
+  Place(r);
+}
+
+// The state goes with the window from the start: showing it may run a modal loop (a login over
+// the main window) before the window manager tells the desktop the state it gave it.
+void TQtWindow::ShowAsWindowManager() {
+  if (IsIconic(hwnd_)) showMinimized();
+  else if (IsZoomed(hwnd_)) showMaximized();
+  else showNormal();
+}
+
 void TQtWindow::UpdateTitle() {
   QString title = ToQString(GetWindowText(hwnd_));
   if (title != this->title()) setTitle(title);
 }
 
+// Without a window manager on the desktop (a bare X server) nothing acts on the request: the
+// window has the place the window manager gives it already (the work area when maximized, placed
+// before the request), and takes its restored place itself once the state is gone.
 void TQtWindow::ShowState(int showCmd) {
   Qt::WindowStates want = showCmd == SW_SHOWMINIMIZED   ? Qt::WindowMinimized
                           : showCmd == SW_SHOWMAXIMIZED ? Qt::WindowMaximized
                                                         : Qt::WindowNoState;
-  if (windowStates() != want) setWindowStates(want);
+  if (windowStates() == want) return;
+  setWindowStates(want);
+  if (want == Qt::WindowNoState) PlaceAsWindowManager();
 }
 
 // The desktop minimized, maximized or restored the window: the window manager hears it as the
@@ -632,10 +655,8 @@ void TQtBackend::ShowNativeWindow(HWND hwnd, bool show) {
     return;
   }
   w->Configure();
-  RECT r;
-  GetWindowRect(hwnd, &r);
-  w->Place(r);
-  w->show();
+  w->PlaceAsWindowManager();
+  w->ShowAsWindowManager();
   if (GetActiveWindow() == hwnd) ActivateNativeWindow(hwnd);
 }
 
@@ -654,10 +675,8 @@ void TQtBackend::RestyleNativeWindow(HWND hwnd) {
   bool shown = w->isVisible();
   if (shown) w->hide();
   w->Configure();
-  RECT r;
-  GetWindowRect(hwnd, &r);
-  w->Place(r);
-  if (shown) w->show();
+  w->PlaceAsWindowManager();
+  if (shown) w->ShowAsWindowManager();
 }
 
 void TQtBackend::SetNativeWindowState(HWND hwnd, int showCmd) {

@@ -191,6 +191,26 @@ TEST_F(QtBackendTest, MinimizingAndMaximizingGoBothWays) {
   EXPECT_EQ(sizes.back().WParam, WPARAM(SIZE_MINIMIZED));
 }
 
+// A form made maximized is maximized on the desktop from its first showing, over the work area
+// (placed there before the request, so that a bare X server without a window manager shows it
+// there too); restored, it goes back to its place.
+TEST_F(QtBackendTest, AFormMadeMaximizedShowsMaximizedOverTheWorkArea) {
+  HWND form = CreateWindowEx(0, "QtRed", "Orders", WS_OVERLAPPEDWINDOW | WS_MAXIMIZE | WS_VISIBLE,
+                             50, 50, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  PumpMessages();
+  EXPECT_TRUE(IsZoomed(form));
+  EXPECT_TRUE(Q(form)->windowStates() & Qt::WindowMaximized);
+  // (The offscreen desktop maximizes over a screen of its own size; the window manager follows.)
+  RECT r;
+  GetWindowRect(form, &r);
+  EXPECT_EQ(Q(form)->geometry(), QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
+  ShowWindow(form, SW_RESTORE);
+  PumpMessages();
+  EXPECT_FALSE(IsZoomed(form));
+  EXPECT_EQ(Q(form)->windowStates(), Qt::WindowNoState);
+  EXPECT_EQ(Q(form)->geometry(), QRect(50, 50, 300, 200));
+}
+
 TEST_F(QtBackendTest, AnotherProgramTakingTheFocusDeactivatesTheApplication) {
   HWND form = CreateWindowEx(0, "QtRed", "Orders", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300,
                              200, nullptr, nullptr, nullptr, nullptr);
