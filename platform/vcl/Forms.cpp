@@ -614,6 +614,9 @@ TModalResult TCustomForm::ShowModal() {
     std::vector<HWND>& windows;
     HWND& active;
     ~Restore() {
+      // The window the form was shown over owns it only for the run: the form outlives that
+      // window, which would otherwise take the form's window with it when it is destroyed.
+      if (form->HandleAllocated()) SetWindowLongPtr(form->GetHandle(), GWLP_HWNDPARENT, 0);
       for (HWND h : windows)
         if (IsWindow(h)) EnableWindow(h, TRUE);
       if (active && IsWindow(active)) SetActiveWindow(active);

@@ -396,6 +396,37 @@ TEST_F(FormsTest, NestedModalFormsReturnTheirResultsAndDisableTheOthers) {
   EXPECT_THROW({ Form->ShowModal(); }, EInvalidOperation);  // already showing
 }
 
+// A dialog shown modally over a form that is freed afterwards (an add dialog used from a list
+// that is created per use) keeps its window and what its controls hold.
+TEST_F(FormsTest, AFormShownModallyOutlivesTheFormItWasShownOver) {
+  ShowForm();
+  TForm* list = TForm::CreateNew(App.get());
+  TForm* dialog = TForm::CreateNew(App.get());
+  auto* roles = new TComboBox(dialog);
+  roles->SetParent(dialog);
+  roles->SetStyle(csDropDownList);
+  for (const char* role : {"计算机管理员", "操作员", "浏览员"}) roles->GetItems()->Add(role);
+  HWND ownerInside = nullptr;
+  App->OnIdle = TIdleEvent::FromFunction([&](TObject*, bool&) {
+    if (dialog->FormState.Contains(fsModal)) {
+      ownerInside = GetWindow(dialog->GetHandle(), GW_OWNER);
+      dialog->SetModalResult(mrOk);
+    } else if (list->FormState.Contains(fsModal) && !ownerInside) {
+      dialog->ShowModal();
+      list->SetModalResult(mrOk);
+    }
+  });
+  list->ShowModal();
+  App->OnIdle = nullptr;
+  EXPECT_EQ(ownerInside, list->GetHandle());
+  HWND kept = dialog->GetHandle();
+  delete list;
+  EXPECT_TRUE(IsWindow(kept));
+  EXPECT_EQ(roles->GetItems()->GetCount(), 3);
+  EXPECT_EQ(roles->GetItems()->IndexOf("操作员"), 1);
+  EXPECT_EQ(roles->GetItems()->IndexOf("访客"), -1);
+}
+
 // The desktop's activation moving between the program's windows (showing one, a click on
 // another) tells the forms, once per change; switching to another program does not; a modal run
 // tells its form once at its start and once at its end.
