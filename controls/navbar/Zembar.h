@@ -788,6 +788,8 @@ protected:
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+  // The close button, scroll boxes, caption and button under a client point become hot.
+  void TrackMouse(TPoint p);
   // Mouse wheel, one call per whole notch (the platform accumulates high-resolution deltas).
   bool DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) override;

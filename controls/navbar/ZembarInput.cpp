@@ -4,6 +4,9 @@
 
 #include "platform/vcl/Forms.h"
 
+// The application tells the bar once it is idle, after the moves that brought the mouse here: the
+// hot caption and button are found again where the mouse is, so that a press that comes with no
+// further move (the mouse resting on the bar when a dialog over it closes) still finds them.
 void TZembar::CMMouseEnter(TMessage& Message) {
   InheritedMessage<TZembar>(Message);
   hotHeader_ = bodyHeader_ = nullptr;
@@ -11,6 +14,11 @@ void TZembar::CMMouseEnter(TMessage& Message) {
   closeButton_->SetState(0);
   if (!IsDesigning() && !IsEditing() && options_.Contains(boFocusOnMouseEnter) && !Focused() && CanFocus())
     SetFocus();
+  if (!IsSliding() && !IsEditing()) {
+    POINT cursor;
+    GetCursorPos(&cursor);
+    TrackMouse(ScreenToClient(TPoint(cursor.X, cursor.Y)));
+  }
   Redraw();
 }
 
@@ -30,7 +38,10 @@ void TZembar::MouseMove(TShiftState Shift, Integer X, Integer Y) {
     return StartButtonDrag();
   TCustomControl::MouseMove(Shift, X, Y);
   if (IsSliding() || IsEditing()) return;  // the layout is moving; input waits for the slide's end
-  TPoint p(X, Y);
+  TrackMouse(TPoint(X, Y));
+}
+
+void TZembar::TrackMouse(TPoint p) {
   if (PtInRect(closeButton_->GetBoxRect(), p)) {
     if (closeButton_->GetState() != 2) closeButton_->SetState(2), Redraw();
     return;

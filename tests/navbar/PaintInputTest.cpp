@@ -48,6 +48,27 @@ TEST_F(NavbarTest, PressingOffAButtonAndReleasingDoesNotClick) {
   EXPECT_TRUE(Form->Clicks.empty());
 }
 
+// The application tells the bar that the mouse entered once it is idle, after the moves; a press
+// that follows with no further move (the mouse resting on the bar as a dialog over it closes)
+// finds the caption or button under the mouse.
+TEST_F(NavbarTest, APressWithNoMoveAfterTheMouseEnteredFindsWhatIsUnderIt) {
+  TZembar* bar = MainWindowBar();
+  ShowForm();
+  ASSERT_EQ(bar->GetActiveHeader(), bar->GetHeader(1));
+  auto pressWithoutMove = [&](TPoint at) {
+    MoveMouse(bar->GetHandle(), at.X, at.Y);
+    bar->Perform(CM_MOUSEENTER);
+    TPoint s = bar->ClientToScreen(at);
+    InjectMouse(s.X, s.Y, TMouseAction::LeftDown);
+    InjectMouse(s.X, s.Y, TMouseAction::LeftUp);
+    PumpFor(2000);  // the slide of a header change ends
+  };
+  pressWithoutMove(Centre(bar->GetHeader(0)->CaptionRect));
+  EXPECT_EQ(bar->GetActiveHeader(), bar->GetHeader(0));
+  pressWithoutMove(Centre(bar->GetHeader(0)->GetButton(1)->ButtonRect));
+  EXPECT_EQ(Form->Clicks, (std::vector<String>{"员工设置"}));
+}
+
 TEST_F(NavbarTest, HeaderChangeIsMadeAtOnceWhileItsPictureSlidesByTimer) {
   TZembar* bar = MainWindowBar();
   ShowForm();
