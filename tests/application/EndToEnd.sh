@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# The program on a real (virtual) X display, driven by real key events: it starts, shows the login
-# dialog "系统登录", takes "超级用户" with an empty password from the keyboard, leaves the main window
-# "Korvane" with the focus, and ends through "退出系统" and Yes with exit status 0.
+# The program on a real (virtual) X display without a window manager, driven by real key events
+# and clicks as a person would: it starts, shows the login dialog "系统登录", takes "超级用户" with
+# an empty password from the keyboard, leaves the main window "Korvane" maximized over the screen
+# with the focus; "员工设置" on the navigation bar opens the operator list "操作员设置", whose
+# "添加" adds an operator through "添加用户"; the list closes, the tool button "操作员设置" opens
+# the password form "密码设置", which changes the password; and the program ends through
+# "退出系统" and Yes with exit status 0. After each dialog the focus is back where it was.
 #   tests/application/EndToEnd.sh <program> [picture folder]
 # Needs Xvfb and xdotool (scripts/install-deps.sh). On failure the screen is left as
 # end-to-end-failure.png in the picture folder (default: the current folder).
@@ -41,40 +45,96 @@ cp "$program" "$work/Velmora_System"
 (cd "$work" && exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY ./Velmora_System >"$work/program.log" 2>&1) &
 program_pid=$!
 
-# Waits up to $2 seconds for a window named $1; prints its id.
-window_named() {
-  local id
-  for _ in $(seq $(($2 * 5))); do
-    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -1) && [ -n "$id" ] && { echo "$id"; return 0; }
+# Polls five times a second, up to $1 seconds, until the rest of the line succeeds.
+poll() {
+  local tries=$(($1 * 5))
+  shift
+  for _ in $(seq "$tries"); do
+    "$@" && return 0
     kill -0 "$program_pid" 2>/dev/null || return 1
     sleep 0.2
   done
   return 1
 }
-# Waits up to $2 seconds for the window with the keyboard focus to be named $1.
-focus_named() {
-  for _ in $(seq $(($2 * 5))); do
-    [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = "$1" ] && return 0
-    sleep 0.2
+shown() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 | grep .; }
+gone() { ! shown "$1" >/dev/null; }
+focused() { [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = "$1" ]; }
+# Waits up to $2 seconds for the window named $1 to show; prints its id.
+window_named() { poll "$2" shown "$1"; }
+key() { xdotool key --delay 50 "$@"; }
+type_text() { xdotool type --delay 50 "$1"; }
+# Clicks at ($2, $3) of the window $1 (window coordinates: a form's client area starts below its
+# 22-pixel caption and 3-pixel border), pointing there first as a person does: a control learns
+# that the mouse is over it once the program is idle (the navigation bar forgets its hot header
+# then, and a press before it would find none).
+click() {
+  xdotool mousemove --window "$1" "$2" "$3"
+  sleep 0.2
+  xdotool click 1
+}
+# Clicks at ($3, $4) of the window $2 until the window named $1 shows.
+open_by_click() {
+  for _ in 1 2 3 4 5; do
+    click "$2" "$3" "$4"
+    poll 2 shown "$1" >/dev/null && return 0
   done
   return 1
 }
-key() { xdotool key --delay 100 "$@"; sleep 0.5; }
 
 window_named "系统登录" 60 >/dev/null || fail "the login dialog 系统登录 did not appear"
-focus_named "系统登录" 10 || fail "the login dialog does not have the keyboard focus"
+poll 10 focused "系统登录" || fail "the login dialog does not have the keyboard focus"
 key Down           # the first operator, 超级用户: the focus moves to the password box
 key Return         # Enter in the empty password box moves to 确定
 key Return         # 确定
-focus_named "Korvane" 30 || fail "the main window Korvane is not active after the login"
+poll 30 focused "Korvane" || fail "the main window Korvane is not active after the login"
+main=$(window_named "Korvane" 5) || fail "the main window Korvane is not shown"
+# No window manager maximizes it here: the program covers the screen itself.
+eval "$(xdotool getwindowgeometry --shell "$main")"
+[ "$X,$Y,$WIDTH,$HEIGHT" = "0,0,1024,768" ] || fail "the main window is at $X,$Y ${WIDTH}x$HEIGHT, not maximized over 1024x768"
+
+# 员工设置: the group 基础数据 opens first, sliding up for about a tenth of a second (nothing on the
+# screen tells its end, and a click during the slide goes to the group that is leaving).
+click "$main" 50 107
+sleep 1
+open_by_click "操作员设置" "$main" 59 219 || fail "员工设置 did not open the operator list 操作员设置"
+list=$(shown "操作员设置")
+poll 10 focused "操作员设置" || fail "the operator list does not have the keyboard focus"
+open_by_click "添加用户" "$list" 319 58 || fail "添加 did not open the dialog 添加用户"
+dialog=$(shown "添加用户")
+poll 10 focused "添加用户" || fail "the dialog 添加用户 does not have the keyboard focus"
+type_text "e2e"    # 用户名
+key Tab
+type_text "pw"     # 密码
+key Tab
+type_text "pw"     # 确认密码
+key Tab Down Down  # 权限: 操作员
+click "$dialog" 96 226  # 确定
+poll 10 gone "添加用户" || fail "确定 did not close the dialog 添加用户"
+poll 10 focused "操作员设置" || fail "the operator list did not get the focus back from 添加用户"
+click "$list" 319 282   # 退出
+poll 10 gone "操作员设置" || fail "退出 did not close the operator list"
+poll 10 focused "Korvane" || fail "the main window did not get the focus back from the operator list"
+
+# The tool button 操作员设置: the password form changes the administrator's password.
+open_by_click "密码设置" "$main" 197 60 || fail "the tool button 操作员设置 did not open the password form 密码设置"
+form=$(shown "密码设置")
+poll 10 focused "密码设置" || fail "the password form does not have the keyboard focus"
+key Tab            # 原密码 is empty
+type_text "n1"     # 新密码
+key Tab
+type_text "n1"     # 确认密码
+click "$form" 80 162    # 确定
+poll 10 focused "Velmora_System" || fail "确定 on the password form showed no message"
+key Return         # 密码修改成功!, and the form closes
+poll 10 gone "密码设置" || fail "the password form stayed open: the password was not changed"
+poll 10 focused "Korvane" || fail "the main window did not get the focus back from the password form"
 
 key alt+x          # 〖退出系统&X〗
-window_named "询问" 30 >/dev/null || fail "the exit question 询问 did not appear"
+poll 30 focused "询问" || fail "the exit question 询问 did not appear with the keyboard focus"
 key Return         # Yes, the default button
-for _ in $(seq 150); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.2; done
-kill -0 "$program_pid" 2>/dev/null && fail "the program did not end after Yes"
+poll 30 eval '! kill -0 "$program_pid" 2>/dev/null' || fail "the program did not end after Yes"
 status=0
 wait "$program_pid" || status=$?
 program_pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
-echo "EndToEnd: logged in as 超级用户 and left through 退出系统 with status 0"
+echo "EndToEnd: logged in as 超级用户, added an operator, changed the password and left through 退出系统 with status 0"
