@@ -191,6 +191,18 @@ struct Target {
   }
 };
 Target TargetOf(DcObj* dc);
+// SetPixel and GetPixel on one live DC for many pixels: the DC and its target are looked up once,
+// so the DC's state must not change meanwhile.
+class DcPixels {
+public:
+  explicit DcPixels(DcObj* d) : d_(d), t_(TargetOf(d)) {}
+  COLORREF Set(int x, int y, COLORREF color) const;
+  COLORREF Get(int x, int y) const;
+
+private:
+  DcObj* d_;
+  Target t_;
+};
 // Calls f(row, y, x0, x1) for each visible piece of the area.
 template <class F> void ForEachSpan(const Target& t, const RegionData& area, F&& f);
 template <class F> void ForEachSpan(const Target& t, const TRect& rect, F&& f);

@@ -1,10 +1,14 @@
 // Drawing objects, device contexts, their state and coordinate mapping.
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <type_traits>
 #include <unordered_set>
 
 #include "platform/graphics/GdiInternal.h"
@@ -26,13 +30,69 @@ bool IsLive(const void* p) {
   std::lock_guard lock(LiveMutex());
   return p && Live().count(p) != 0;
 }
+
+// Handles found live last on this thread, with what each stands for. Painting asks for the same
+// few handles on every call (pixel by pixel at worst), so these are answered without the lock,
+// the set and the cast. Forgetting any object empties every thread's list, as a freed handle's
+// address may come back as another object: each thread compares the count of forgettings it saw
+// with the count now, and the count only grows under the lock, after the object left the set.
+std::atomic<std::uint64_t> gForgettings{0};
+
+class TRecentHandles {
+public:
+  struct TEntry {
+    const void* Handle = nullptr;
+    ObjectBase* Object = nullptr;  // a drawing object, or
+    DcObj* Dc = nullptr;           // a device context
+  };
+  const TEntry* Find(const void* Handle) {
+    std::uint64_t now = gForgettings.load(std::memory_order_acquire);
+    if (now != forgettings_) {
+      entries_ = {};
+      forgettings_ = now;
+      return nullptr;
+    }
+    for (const TEntry& entry : entries_)
+      if (entry.Handle == Handle) return &entry;
+    return nullptr;
+  }
+  // After a Find that missed and a look in the set that found the handle live.
+  void Add(const TEntry& Entry) { entries_[next_++ % entries_.size()] = Entry; }
+
+private:
+  std::uint64_t forgettings_ = 0;
+  std::array<TEntry, 8> entries_{};
+  size_t next_ = 0;
+};
+thread_local TRecentHandles tRecentHandles;
+
 void Forget(const void* p) {
   std::lock_guard lock(LiveMutex());
   Live().erase(p);
+  gForgettings.fetch_add(1, std::memory_order_release);
 }
 
+// T's kind, so that an object found is told by its kind rather than by a cast.
+template <class T> constexpr int kKindOf = 0;
+template <> constexpr int kKindOf<PenObj> = OBJ_PEN;
+template <> constexpr int kKindOf<BrushObj> = OBJ_BRUSH;
+template <> constexpr int kKindOf<FontObj> = OBJ_FONT;
+template <> constexpr int kKindOf<BitmapObj> = OBJ_BITMAP;
+template <> constexpr int kKindOf<RegionObj> = OBJ_REGION;
+
 template <class T> T* AsKind(HGDIOBJ h) {
-  return IsLive(h) ? dynamic_cast<T*>(h) : nullptr;
+  if (!h) return nullptr;
+  ObjectBase* o = nullptr;
+  if (const auto* recent = tRecentHandles.Find(h); recent && recent->Object) {
+    o = recent->Object;
+  } else {
+    if (!IsLive(h)) return nullptr;
+    o = dynamic_cast<ObjectBase*>(h);
+    if (!o) return nullptr;
+    tRecentHandles.Add({h, o, nullptr});
+  }
+  if constexpr (std::is_same_v<T, ObjectBase>) return o;
+  else return o->Kind == kKindOf<T> ? static_cast<T*>(o) : nullptr;
 }
 
 }  // namespace
@@ -48,7 +108,14 @@ BrushObj* AsBrush(HGDIOBJ h) { return AsKind<BrushObj>(h); }
 FontObj* AsFont(HGDIOBJ h) { return AsKind<FontObj>(h); }
 BitmapObj* AsBitmap(HGDIOBJ h) { return AsKind<BitmapObj>(h); }
 RegionObj* AsRegion(HGDIOBJ h) { return AsKind<RegionObj>(h); }
-DcObj* LookupDc(HDC h) { return IsLive(h) ? dynamic_cast<DcObj*>(h) : nullptr; }
+DcObj* LookupDc(HDC h) {
+  if (!h) return nullptr;
+  if (const auto* recent = tRecentHandles.Find(h); recent && recent->Dc) return recent->Dc;
+  if (!IsLive(h)) return nullptr;
+  auto* d = dynamic_cast<DcObj*>(h);
+  if (d) tRecentHandles.Add({h, nullptr, d});
+  return d;
+}
 
 BitmapObj::BitmapObj(int w, int h, bool mono)
     : ObjectBase(OBJ_BITMAP), Width(w), Height(h), Mono(mono),
@@ -88,9 +155,9 @@ Target TargetOf(DcObj* dc) {
 }
 
 RegionData VisibleArea(const Target& t, const TRect& rect) {
-  TRect bounds{0, 0, t.Width, t.Height};
-  RegionData area = RegionData::Combine(RegionData(rect), RegionData(bounds), RegionData::Op::And);
-  return t.Clip ? RegionData::Combine(area, *t.Clip, RegionData::Op::And) : area;
+  TRect inside;
+  if (!IntersectRect(inside, rect, TRect{0, 0, t.Width, t.Height})) return {};
+  return t.Clip ? t.Clip->ClippedTo(inside) : RegionData(inside);
 }
 
 // ---- Coordinates ----------------------------------------------------------------------------------

@@ -45,25 +45,28 @@ BOOL ImageList_DrawEx(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, int dx, 
   const bool transparent = (fStyle & ILD_TRANSPARENT) || bk == CLR_NONE;
   const int blend = (fStyle & ILD_BLEND50) ? 50 : (fStyle & ILD_BLEND25) ? 25 : 0;
   const COLORREF fg = rgbFg == CLR_DEFAULT ? GetSysColor(COLOR_HIGHLIGHT) : rgbFg;
+  gdi::DcObj* d = gdi::LookupDc(hdcDst);
+  if (!d) return FALSE;
+  const gdi::DcPixels pixels(d);
   for (int row = 0; row < h; ++row) {
     for (int col = 0; col < w; ++col) {
       const size_t at = size_t(row) * size_t(himl->width_) + size_t(col);
       const bool masked = himl->masked_ && image.Transparent[at];
       if (fStyle & ILD_MASK) {
-        SetPixel(hdcDst, x + col, y + row, masked ? kWhite : RGB(0, 0, 0));
+        pixels.Set(x + col, y + row, masked ? kWhite : RGB(0, 0, 0));
         continue;
       }
       if (masked) {
-        if (!transparent) SetPixel(hdcDst, x + col, y + row, bk);
+        if (!transparent) pixels.Set(x + col, y + row, bk);
         continue;
       }
       COLORREF c = gdi::ToColorRef(image.Pixels[at]);
       if (blend) {
-        const COLORREF under = fg == CLR_NONE ? GetPixel(hdcDst, x + col, y + row) : fg;
+        const COLORREF under = fg == CLR_NONE ? pixels.Get(x + col, y + row) : fg;
         if (under == CLR_INVALID) continue;
         c = Mix(c, under, blend);
       }
-      SetPixel(hdcDst, x + col, y + row, c);
+      pixels.Set(x + col, y + row, c);
     }
   }
   return TRUE;
@@ -301,13 +304,16 @@ void TCustomImageList::Draw(TCanvas* Canvas, Integer X, Integer Y, Integer Index
 // painted in the highlight colour one pixel down and right, then in the shadow colour in place.
 void TCustomImageList::DrawDisabled(HDC dc, Integer X, Integer Y, const Image& image) {
   const struct { int Offset; int Color; } passes[] = {{1, COLOR_BTNHIGHLIGHT}, {0, COLOR_BTNSHADOW}};
+  gdi::DcObj* d = gdi::LookupDc(dc);
+  if (!d) return;
+  const gdi::DcPixels pixels(d);
   for (const auto& pass : passes) {
     const COLORREF color = GetSysColor(pass.Color);
     for (int y = 0; y < height_; ++y)
       for (int x = 0; x < width_; ++x) {
         const size_t at = size_t(y) * width_ + x;
         if ((masked_ && image.Transparent[at]) || image.Pixels[at] == gdi::kRgbMask) continue;
-        SetPixel(dc, X + x + pass.Offset, Y + y + pass.Offset, color);
+        pixels.Set(X + x + pass.Offset, Y + y + pass.Offset, color);
       }
   }
 }

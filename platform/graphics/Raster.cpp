@@ -307,22 +307,34 @@ BOOL InvertRect(HDC dc, const RECT* rect) {
   return PatBlt(dc, rect->Left, rect->Top, rect->GetWidth(), rect->GetHeight(), DSTINVERT);
 }
 
-COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
-  DcObj* d = LookupDc(dc);
-  if (!d) return CLR_INVALID;
-  Target t = TargetOf(d);
-  POINT p = ToDevice(d->S, {x, y});
-  if (Recorded(d, [&] {
+namespace gdi {
+
+COLORREF DcPixels::Set(int x, int y, COLORREF color) const {
+  POINT p = ToDevice(d_->S, {x, y});
+  if (Recorded(d_, [&] {
         ENHMETARECORD r{EMR_SETPIXELV};
         r.Points = {p};
         r.Values = {int(color & 0xFFFFFF)};
         return r;
       }))
     return color & 0xFFFFFF;
-  if (!t || !t.IsVisible(p.X, p.Y)) return CLR_INVALID;
-  uint32_t px = t.Pixel(ToPixel(color & 0xFFFFFF));
-  t.Row(p.Y)[p.X] = px;
+  if (!t_ || !t_.IsVisible(p.X, p.Y)) return CLR_INVALID;
+  uint32_t px = t_.Pixel(ToPixel(color & 0xFFFFFF));
+  t_.Row(p.Y)[p.X] = px;
   return ToColorRef(px);
+}
+
+COLORREF DcPixels::Get(int x, int y) const {
+  POINT p = ToDevice(d_->S, {x, y});
+  if (!t_ || !t_.IsVisible(p.X, p.Y)) return CLR_INVALID;
+  return ToColorRef(t_.Row(p.Y)[p.X] & kRgbMask);
+}
+
+}  // namespace gdi
+
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
+  DcObj* d = LookupDc(dc);
+  return d ? DcPixels(d).Set(x, y, color) : CLR_INVALID;
 }
 
 BOOL SetPixelV(HDC dc, int x, int y, COLORREF color) {
@@ -331,11 +343,7 @@ BOOL SetPixelV(HDC dc, int x, int y, COLORREF color) {
 
 COLORREF GetPixel(HDC dc, int x, int y) {
   DcObj* d = LookupDc(dc);
-  if (!d) return CLR_INVALID;
-  Target t = TargetOf(d);
-  POINT p = ToDevice(d->S, {x, y});
-  if (!t || !t.IsVisible(p.X, p.Y)) return CLR_INVALID;
-  return ToColorRef(t.Row(p.Y)[p.X] & kRgbMask);
+  return d ? DcPixels(d).Get(x, y) : CLR_INVALID;
 }
 
 BOOL GradientFill(HDC dc, const TRIVERTEX* vertices, ULONG vertexCount, const void* mesh,

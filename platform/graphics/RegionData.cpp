@@ -105,6 +105,21 @@ RegionData RegionData::Combine(const RegionData& a, const RegionData& b, Op op) 
   return out;
 }
 
+RegionData RegionData::ClippedTo(const TRect& r) const {
+  RegionData out;
+  if (IsRectEmpty(r)) return out;
+  for (const Band& band : bands_) {
+    if (band.Bottom <= r.Top) continue;
+    if (band.Top >= r.Bottom) break;
+    std::vector<Span> spans;
+    for (const Span& s : band.Spans)
+      if (std::max(s.Left, r.Left) < std::min(s.Right, r.Right))
+        spans.push_back({std::max(s.Left, r.Left), std::min(s.Right, r.Right)});
+    out.Append(std::max(band.Top, r.Top), std::min(band.Bottom, r.Bottom), std::move(spans));
+  }
+  return out;
+}
+
 int RegionData::GetComplexity() const {
   if (IsEmpty()) return NULLREGION;
   return IsRect() ? SIMPLEREGION : COMPLEXREGION;

@@ -32,6 +32,9 @@ public:
 
   enum class Op { And, Or, Xor, Diff };
   static RegionData Combine(const RegionData& a, const RegionData& b, Op op);
+  // The part of the region inside r: Combine with r's region by And, without the general merge
+  // (every drawing call clips its rectangle by the DC's clip region so).
+  RegionData ClippedTo(const TRect& r) const;
 
   bool IsEmpty() const { return bands_.empty(); }
   bool IsRect() const { return bands_.size() == 1 && bands_[0].Spans.size() == 1; }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/graphics/Gdi.h"
 #include "platform/testing/TestPixels.h"
 
@@ -171,6 +173,53 @@ TEST(Clipping, ExcludeAndIntersectLimitDrawing) {
   EXPECT_EQ(s.Row(0, 0, 10, kBlackRef), "..........");
   EXPECT_EQ(s.Row(1, 0, 10, kBlackRef), "..##......");
   DeleteObject(rgn);
+}
+
+// A fill through a clip region of many bands (a polygon's slanted sides) covers exactly the
+// pixels the region holds inside the filled rectangle, wherever the rectangle lies: across the
+// region, beside it, past the surface's edges or empty.
+TEST(Clipping, FillsThroughAComplexRegionCoverExactlyTheRegionInsideTheRectangle) {
+  Surface s(40, 30);
+  const POINT shape[] = {{4, 26}, {10, 2}, {30, 2}, {36, 26}, {20, 14}};
+  HRGN clip = CreatePolygonRgn(shape, 5, ALTERNATE);
+  HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  const RECT all{0, 0, 40, 30};
+  for (RECT r : {RECT{0, 0, 40, 30}, RECT{8, 5, 33, 20}, RECT{-10, -10, 12, 50}, RECT{25, 12, 60, 28},
+                 RECT{0, 27, 40, 30}, RECT{15, 3, 16, 4}, RECT{20, 10, 20, 20}}) {
+    SelectClipRgn(s.GetHandle(), nullptr);
+    FillRect(s.GetHandle(), &all, white);
+    SelectClipRgn(s.GetHandle(), clip);
+    FillRect(s.GetHandle(), &r, black);
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x) {
+        bool inside = x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom && PtInRegion(clip, x, y);
+        ASSERT_EQ(s.GetPixelColor(x, y) == kBlackRef, inside)
+            << "(" << x << ", " << y << ") filling " << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom;
+      }
+  }
+  DeleteObject(clip);
+}
+
+// Handles are looked up on every drawing call; one that was deleted is dead at once, also to a
+// thread that used it just before.
+TEST(Objects, ADeletedHandleIsDeadEvenToTheThreadThatJustUsedIt) {
+  HPEN pen = CreatePen(PS_SOLID, 1, kRedRef);
+  EXPECT_EQ(GetObjectType(pen), DWORD(OBJ_PEN));
+  EXPECT_TRUE(DeleteObject(pen));
+  EXPECT_EQ(GetObjectType(pen), 0u);
+
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, 2, 2);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  EXPECT_NE(SetPixel(dc, 0, 0, kRedRef), CLR_INVALID);
+  std::thread([&] {
+    SelectObject(dc, old);
+    EXPECT_TRUE(DeleteObject(bitmap));
+    EXPECT_TRUE(DeleteDC(dc));
+  }).join();
+  EXPECT_EQ(GetPixel(dc, 0, 0), CLR_INVALID);
+  EXPECT_EQ(GetObjectType(bitmap), 0u);
 }
 
 TEST(Clipping, SavedStateRestoresTheClip) {
