@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 
 #include "platform/backend/graphics/GuiApplication.h"
@@ -122,16 +123,19 @@ void Font::Advances(const std::u32string& text, std::vector<int>& out) const {
 }
 
 namespace {
-// The image over the pixels the last run was drawn into. An image made for every run makes its
-// paint engine anew, which costs more than drawing a short text; kept while the runs go to the
-// same pixels (a device context's bitmap), the engine is made once. The image only refers to
-// the caller's memory, so a new bitmap at the same address and of the same size is rightly the
-// same view. Never freed: the engine must not outlive the GUI application, which a program may
+// The image over the pixels the last run was drawn into, with a painter kept open on it. An
+// image made for every run makes its paint engine anew, and a painter begun for every run looks
+// its font's engine up again, both of which cost more than drawing a short text; kept while the
+// runs go to the same pixels (a device context's bitmap), they are made once, and each run sets
+// only its clip, pen and placement (and its font when another). The image only refers to the
+// caller's memory, so a new bitmap at the same address and of the same size is rightly the same
+// view. Never freed: the engine must not outlive the GUI application, which a program may
 // destroy before its statics go. Runs from several threads take turns.
 struct TTextTarget {
   std::mutex Lock;
   PixelView Key;
   QImage Image;
+  std::unique_ptr<QPainter> Painter;
 };
 
 TTextTarget& TextTarget() {
@@ -139,12 +143,14 @@ TTextTarget& TextTarget() {
   return *target;
 }
 
-QImage& ViewFor(TTextTarget& t, const PixelView& v) {
+QPainter& PainterFor(TTextTarget& t, const PixelView& v) {
   if (t.Key.Bits != v.Bits || t.Key.Width != v.Width || t.Key.Height != v.Height || t.Key.Stride != v.Stride) {
+    t.Painter.reset();
     t.Image = View(v);
     t.Key = v;
   }
-  return t.Image;
+  if (!t.Painter) t.Painter = std::make_unique<QPainter>(&t.Image);
+  return *t.Painter;
 }
 }  // namespace
 
@@ -153,7 +159,8 @@ void DrawText(const PixelView& target, const Font& font, const TextRun& run,
   if (!target.Bits || clip.empty() || !run.Text || run.Text->empty()) return;
   TTextTarget& t = TextTarget();
   std::lock_guard lock(t.Lock);
-  QPainter p(&ViewFor(t, target));
+  QPainter& p = PainterFor(t, target);
+  p.resetTransform();
   if (clip.size() == 1) {
     p.setClipRect(QRect(clip[0].Left, clip[0].Top, clip[0].GetWidth(), clip[0].GetHeight()));
   } else {
@@ -161,7 +168,7 @@ void DrawText(const PixelView& target, const Font& font, const TextRun& run,
     for (const TRect& r : clip) region += QRect(r.Left, r.Top, r.GetWidth(), r.GetHeight());
     p.setClipRegion(region);
   }
-  p.setFont(font.impl().font);
+  if (p.font() != font.impl().font) p.setFont(font.impl().font);
   p.setPen(QColor(QRgb(run.Color | 0xFF000000u)));
   p.translate(run.X, run.Y);
   if (run.AngleDegrees != 0) p.rotate(-run.AngleDegrees);
