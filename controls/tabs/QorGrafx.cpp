@@ -39,10 +39,12 @@ private:
   Integer inc_[3];
 };
 
+// Through the DC's own brush colour: a gradient fills band after band, and a brush made and
+// deleted for each was most of its cost.
 void FillSolid(HDC DC, const RECT& Rect, COLORREF Color) {
-  HBRUSH brush = CreateSolidBrush(Color);
-  FillRect(DC, &Rect, brush);
-  DeleteObject(brush);
+  COLORREF previous = SetDCBrushColor(DC, Color);
+  FillRect(DC, &Rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+  SetDCBrushColor(DC, previous);
 }
 
 void FillPolygon(HDC DC, const std::vector<POINT>& Points, COLORREF Color) {

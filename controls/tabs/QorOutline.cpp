@@ -1,6 +1,7 @@
 #include "controls/tabs/QorOutline.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "controls/tabs/QorCommon.h"
 
@@ -19,19 +20,40 @@ bool TQorOutlineCommands::HasShadow() const {
 
 namespace {
 
+// Black mixed into a scan-line pixel (0xAARRGGBB) by Weight, as a drawn pixel is written (no alpha).
+std::uint32_t DarkenedPixel(std::uint32_t Pixel, Byte Weight) {
+  COLORREF mixed = ColorToRGB(
+      WeightedColorMix(clBlack, TColor(RGB(BYTE(Pixel >> 16), BYTE(Pixel >> 8), BYTE(Pixel))), Weight));
+  return std::uint32_t(GetRValue(mixed)) << 16 | std::uint32_t(GetGValue(mixed)) << 8 | GetBValue(mixed);
+}
+
 // Every pixel from From to To, both included: a column when x stays, else a row at the lower
-// end's height; in increasing order.
-void ShadowLine(TCanvas* Canvas, TCanvas* Parent, const TPoint& From, const TPoint& To,
-                Byte Weight) {
-  auto blend = [&](Integer x, Integer y) {
-    Canvas->SetPixels(x, y, WeightedColorMix(clBlack, Parent->GetPixels(x, y), Weight));
-  };
-  if (From.X == To.X) {
-    for (Integer y = std::min(From.Y, To.Y); y <= std::max(From.Y, To.Y); ++y) blend(From.X, y);
-    return;
+// end's height. The parent's pixels under the line are darkened in place, copied onto Canvas in
+// one step and put back, rather than read and written pixel by pixel through the canvases.
+void ShadowLine(TCanvas* Canvas, TBitmap* Parent, const TPoint& From, const TPoint& To, Byte Weight) {
+  TRect line = From.X == To.X ? TRect(From.X, std::min(From.Y, To.Y), From.X + 1, std::max(From.Y, To.Y) + 1)
+                              : TRect(std::min(From.X, To.X), std::max(From.Y, To.Y), std::max(From.X, To.X) + 1,
+                                      std::max(From.Y, To.Y) + 1);
+  if (!IntersectRect(line, line, TRect(0, 0, Parent->GetWidth(), Parent->GetHeight()))) return;
+  std::vector<std::uint32_t> kept;
+  kept.reserve(size_t(line.GetWidth()) * size_t(line.GetHeight()));
+  auto pixelsOf = [&](Integer y) { return static_cast<std::uint32_t*>(Parent->GetScanLine(y)); };
+  // A background is mostly one colour: the last blend is reused while the pixels repeat.
+  std::uint32_t lastPixel = 0, lastDarkened = DarkenedPixel(0, Weight);
+  for (Integer y = line.Top; y < line.Bottom; ++y) {
+    std::uint32_t* row = pixelsOf(y);
+    for (Integer x = line.Left; x < line.Right; ++x) {
+      kept.push_back(row[x]);
+      if (row[x] != lastPixel) lastPixel = row[x], lastDarkened = DarkenedPixel(row[x], Weight);
+      row[x] = lastDarkened;
+    }
   }
-  Integer y = std::max(From.Y, To.Y);
-  for (Integer x = std::min(From.X, To.X); x <= std::max(From.X, To.X); ++x) blend(x, y);
+  Canvas->CopyRect(line, Parent->GetCanvas(), line);
+  auto next = kept.begin();
+  for (Integer y = line.Top; y < line.Bottom; ++y) {
+    std::uint32_t* row = pixelsOf(y);
+    for (Integer x = line.Left; x < line.Right; ++x) row[x] = *next++;
+  }
 }
 
 }  // namespace
@@ -53,7 +75,7 @@ void TQorOutlineCommands::Replay(TCanvas* Canvas, TColor OutlineColor, TBitmap* 
       case ckShadow30:
       case ckShadow15:
         if (ParentImage)
-          ShadowLine(Canvas, ParentImage->GetCanvas(), pen, target, kind == ckShadow30 ? 30 : 15);
+          ShadowLine(Canvas, ParentImage, pen, target, kind == ckShadow30 ? 30 : 15);
         Canvas->MoveTo(target.X, target.Y);
         break;
       default: break;  // the colour is computed once by the caller

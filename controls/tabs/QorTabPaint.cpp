@@ -49,6 +49,7 @@ void TQorCustomTabControl::Paint() {
   for (TControl* child : {static_cast<TControl*>(closeButton_), static_cast<TControl*>(menuButton_),
                           static_cast<TControl*>(scroller_)})
     if (child) child->Invalidate();
+  parentImagePainted_ = false;
   PaintTabsAndCards(canvas);
   GetCanvas()->CopyRect(client, canvas, client);
 }
@@ -194,13 +195,19 @@ void TQorCustomTabControl::AddCardFrame(Integer Row, const TRect& r) {
 }
 
 void TQorCustomTabControl::ReplayCommands(TCanvas* Canvas) {
-  std::unique_ptr<TBitmap> parent;
-  if (commands_.HasShadow()) {
-    parent = std::make_unique<TBitmap>();
-    parent->SetSize(GetWidth(), GetHeight());
-    PaintParentBackground(this, parent->GetCanvas(), false);
+  const bool shadow = commands_.HasShadow();
+  if (shadow && !parentImagePainted_) {
+    if (!parentImage_) parentImage_ = std::make_unique<TBitmap>();
+    parentImage_->SetSize(GetWidth(), GetHeight());
+    // White where the parent paints nothing, as a new bitmap is.
+    TCanvas* parent = parentImage_->GetCanvas();
+    parent->GetBrush()->SetColor(clWhite);
+    parent->GetBrush()->SetStyle(bsSolid);
+    parent->FillRect(TRect(0, 0, GetWidth(), GetHeight()));
+    PaintParentBackground(this, parent, false);
+    parentImagePainted_ = true;
   }
-  commands_.Replay(Canvas, GetAdjustedFlatColor(), parent.get());
+  commands_.Replay(Canvas, GetAdjustedFlatColor(), shadow ? parentImage_.get() : nullptr);
 }
 
 void TQorCustomTabControl::PaintTab(TCanvas* Canvas, Integer Tab) {

@@ -334,6 +334,11 @@ private:
   std::unique_ptr<TQorTabColors> tabColors_;
   std::unique_ptr<TQorTextColors> textColors_;
   std::unique_ptr<TBitmap> workBitmap_;
+  // The parent's background under the strip, which shadows blend into: painted once per paint,
+  // when the first shadow needs it; kept, as the work bitmap is, so that a paint does not make
+  // and clear one again.
+  std::unique_ptr<TBitmap> parentImage_;
+  bool parentImagePainted_ = false;
   std::unique_ptr<TFont> workFont_;
   std::unique_ptr<TChangeLink> imageLink_;
   std::unique_ptr<TTimer> dragScrollTimer_;
