@@ -186,15 +186,16 @@ std::unique_ptr<TqvRegExprState> TqvRegExprBlockState::Duplicate() const {
 // is met, never stacked (a loop of empty moves, as a repeated group that may match nothing
 // makes, ends there). Take decides which simple states join the result.
 template <class Take>
-std::unique_ptr<TqvRegExprStates> TqvRegExprStates::Walk(Take take) const {
-  auto result = std::make_unique<TqvRegExprStates>();
-  std::uint64_t walk = ++regExprWalkNumber;
-  // The successor lists being read, each with how far it has been read.
+void TqvRegExprStates::Walk(Take take, TqvRegExprStates& Into) const {
+  Into.Clear();
+  std::uint64_t walk = ++regExprWalkNumber, visits = 0;
+  // The successor lists being read, each with how far it has been read; kept between walks, so
+  // that a keystroke does not allocate it again.
   struct TReading {
     const std::vector<TqvRegExprState*>* states;
     size_t next;
   };
-  std::vector<TReading> reading;
+  thread_local std::vector<TReading> reading;
   for (TqvRegExprState* from : states_) {
     reading.push_back({&from->GetSuccessors(), 0});
     while (!reading.empty()) {
@@ -204,14 +205,14 @@ std::unique_ptr<TqvRegExprStates> TqvRegExprStates::Walk(Take take) const {
         continue;
       }
       TqvRegExprState* state = (*r.states)[r.next++];
-      ++regExprVisitCount;
+      ++visits;
       if (state->visited_ == walk) continue;
       state->visited_ = walk;
       if (state->IsBlock()) reading.push_back({&state->GetSuccessors(), 0});
-      else if (take(static_cast<TqvRegExprSimpleState*>(state))) result->Append(state);
+      else if (take(static_cast<TqvRegExprSimpleState*>(state))) Into.Append(state);
     }
   }
-  return result;
+  regExprVisitCount += visits;
 }
 
 std::uint64_t TqvRegExprStates::GetVisitCount() { return regExprVisitCount; }
@@ -219,20 +220,21 @@ std::uint64_t TqvRegExprStates::GetVisitCount() { return regExprVisitCount; }
 // Every state sees the character as typed, so that a literal matching it in another letter case
 // cannot make a range of another alternative take it; the first state that matched it in the
 // expression's own case gives that case back.
-std::unique_ptr<TqvRegExprStates> TqvRegExprStates::Follow(char32_t& Ch,
-                                                           bool CaseInsensitive) const {
+void TqvRegExprStates::Follow(char32_t& Ch, bool CaseInsensitive, TqvRegExprStates& Into) const {
   const char32_t typed = Ch;
   bool recased = false;
-  return Walk([&](TqvRegExprSimpleState* s) {
-    char32_t probe = typed;
-    if (!s->GetItem() || !s->GetItem()->Matches(probe, CaseInsensitive)) return false;
-    if (!recased && probe != typed) Ch = probe, recased = true;
-    return true;
-  });
+  Walk(
+      [&](TqvRegExprSimpleState* s) {
+        char32_t probe = typed;
+        if (!s->GetItem() || !s->GetItem()->Matches(probe, CaseInsensitive)) return false;
+        if (!recased && probe != typed) Ch = probe, recased = true;
+        return true;
+      },
+      Into);
 }
 
-std::unique_ptr<TqvRegExprStates> TqvRegExprStates::ResolveSuccessors() const {
-  return Walk([](TqvRegExprSimpleState*) { return true; });
+void TqvRegExprStates::ResolveSuccessors(TqvRegExprStates& Into) const {
+  Walk([](TqvRegExprSimpleState*) { return true; }, Into);
 }
 
 bool TqvRegExprStates::HasAccepting() const {
@@ -470,10 +472,26 @@ void TqvRegExprAutomat::Push(std::unique_ptr<TqvRegExprStates> Next) {
   current_ = std::move(Next);
 }
 
+std::unique_ptr<TqvRegExprStates> TqvRegExprAutomat::TakeSpare() {
+  if (spare_.empty()) return std::make_unique<TqvRegExprStates>();
+  auto set = std::move(spare_.back());
+  spare_.pop_back();
+  return set;
+}
+
+void TqvRegExprAutomat::GiveBack(std::unique_ptr<TqvRegExprStates> Set) {
+  Set->Clear();
+  spare_.push_back(std::move(Set));
+}
+
 bool TqvRegExprAutomat::Advance(char32_t& Ch, bool CaseInsensitive) {
   char32_t ch = Ch;
-  auto next = current_->Follow(ch, CaseInsensitive);
-  if (next->GetCount() == 0) return false;
+  auto next = TakeSpare();
+  current_->Follow(ch, CaseInsensitive, *next);
+  if (next->GetCount() == 0) {
+    GiveBack(std::move(next));
+    return false;
+  }
   Ch = ch;
   Push(std::move(next));
   return true;
@@ -481,14 +499,16 @@ bool TqvRegExprAutomat::Advance(char32_t& Ch, bool CaseInsensitive) {
 
 bool TqvRegExprAutomat::StepBack() {
   if (history_.empty()) return false;
+  GiveBack(std::move(current_));
   current_ = std::move(history_.back());
   history_.pop_back();
   return true;
 }
 
 void TqvRegExprAutomat::Rewind() {
-  history_.clear();
-  current_ = std::make_unique<TqvRegExprStates>();
+  while (StepBack()) {
+  }
+  current_->Clear();
   current_->Append(start_.get());
 }
 
@@ -498,9 +518,13 @@ bool TqvRegExprAutomat::IsAtStartState() const {
 
 void TqvRegExprAutomat::CompleteLiterals() {
   while (!current_->HasAccepting()) {
-    auto candidates = current_->ResolveSuccessors();
+    auto candidates = TakeSpare();
+    current_->ResolveSuccessors(*candidates);
     char32_t ch = 0;
-    if (!candidates->SharedLiteral(ch)) return;
+    if (!candidates->SharedLiteral(ch)) {
+      GiveBack(std::move(candidates));
+      return;
+    }
     owner_->onAutoLiteralAdded_(ch);
     Push(std::move(candidates));
   }
@@ -511,7 +535,12 @@ void TqvRegExprAutomat::RetreatLiterals() {
   while (current_->SharedLiteral(ch) && !history_.empty()) {
     const TqvRegExprStates& previous = *history_.back();
     char32_t demanded = 0;
-    if (previous.HasAccepting() || !previous.ResolveSuccessors()->SharedLiteral(demanded)) return;
+    if (previous.HasAccepting()) return;
+    auto candidates = TakeSpare();
+    previous.ResolveSuccessors(*candidates);
+    bool shared = candidates->SharedLiteral(demanded);
+    GiveBack(std::move(candidates));
+    if (!shared) return;
     owner_->onAutoLiteralRemoved_();
     StepBack();
   }

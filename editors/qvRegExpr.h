@@ -254,14 +254,19 @@ public:
   virtual ~TqvRegExprState() = default;
   void AddSuccessor(TqvRegExprState* AState) { successors_.push_back(AState); }
   const std::vector<TqvRegExprState*>& GetSuccessors() const { return successors_; }
-  // A block state is an empty move: it is looked through, never part of a current set.
-  virtual bool IsBlock() const { return false; }
+  // A block state is an empty move: it is looked through, never part of a current set. (A field
+  // rather than a virtual: every keystroke asks it of every state it reaches.)
+  bool IsBlock() const { return block_; }
   virtual std::unique_ptr<TqvRegExprState> Duplicate() const = 0;
+
+protected:
+  explicit TqvRegExprState(bool ABlock) : block_(ABlock) {}
 
 private:
   friend class TqvRegExprStates;
   std::vector<TqvRegExprState*> successors_;
   std::uint64_t visited_ = 0;  // the walk that saw this state last (TqvRegExprStates)
+  const bool block_;
 };
 
 // The moment right after one character matched by its item was read; the start state has no
@@ -269,7 +274,7 @@ private:
 class TqvRegExprSimpleState : public TqvRegExprState {
 public:
   explicit TqvRegExprSimpleState(std::unique_ptr<TqvRegExprItem> AItem = nullptr)
-      : item_(std::move(AItem)) {}
+      : TqvRegExprState(false), item_(std::move(AItem)) {}
   std::unique_ptr<TqvRegExprState> Duplicate() const override;
   bool IsAccepting() const { return accepting_; }
   void SetAccepting(bool Value) { accepting_ = Value; }
@@ -283,7 +288,7 @@ private:
 // The entry or the exit of a group.
 class TqvRegExprBlockState : public TqvRegExprState {
 public:
-  bool IsBlock() const override { return true; }
+  TqvRegExprBlockState() : TqvRegExprState(true) {}
   std::unique_ptr<TqvRegExprState> Duplicate() const override;
 };
 
@@ -291,13 +296,14 @@ public:
 class TqvRegExprStates {
 public:
   void Append(TqvRegExprState* AState) { states_.push_back(AState); }
+  void Clear() { states_.clear(); }
   Integer GetCount() const { return Integer(states_.size()); }
   TqvRegExprState* GetState(Integer Index) const { return states_.at(size_t(Index)); }
-  // The simple states reached from this set's successors (looking through block states) whose
-  // item matches Ch.
-  std::unique_ptr<TqvRegExprStates> Follow(char32_t& Ch, bool CaseInsensitive) const;
-  // The simple states that may read the next character.
-  std::unique_ptr<TqvRegExprStates> ResolveSuccessors() const;
+  // Into (emptied first) receives the simple states reached from this set's successors (looking
+  // through block states) whose item matches Ch.
+  void Follow(char32_t& Ch, bool CaseInsensitive, TqvRegExprStates& Into) const;
+  // Into (emptied first) receives the simple states that may read the next character.
+  void ResolveSuccessors(TqvRegExprStates& Into) const;
   bool HasAccepting() const;
   // True when every state stands for one and the same character (a literal, or a separator of
   // the locale), which Ch receives.
@@ -308,7 +314,7 @@ public:
   static std::uint64_t GetVisitCount();
 
 private:
-  template <class Take> std::unique_ptr<TqvRegExprStates> Walk(Take take) const;
+  template <class Take> void Walk(Take take, TqvRegExprStates& Into) const;
   std::vector<TqvRegExprState*> states_;
 };
 
@@ -441,8 +447,13 @@ public:
 
 private:
   void Push(std::unique_ptr<TqvRegExprStates> Next);
+  // An empty set, reusing one given back by a step back, so that a keystroke allocates nothing
+  // once the sets of its depth exist.
+  std::unique_ptr<TqvRegExprStates> TakeSpare();
+  void GiveBack(std::unique_ptr<TqvRegExprStates> Set);
 
   std::vector<std::unique_ptr<TqvRegExprStates>> history_;
+  std::vector<std::unique_ptr<TqvRegExprStates>> spare_;
   std::unique_ptr<TqvRegExprParserAlts> tree_;
   std::unique_ptr<TqvRegExprSimpleState> start_;
   std::unique_ptr<TqvRegExprStates> current_;
