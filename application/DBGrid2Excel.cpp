@@ -1,6 +1,7 @@
 #include "application/DBGrid2Excel.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/classes/PublishedDescription.h"
 #include "platform/classes/TypInfo.h"
@@ -73,11 +74,14 @@ private:
   }
 
   // Puts the next rows into the array, up to a block, the sheet's end or the dataset's; answers
-  // how many.
+  // how many. The grid's fields are found once per block, not once per cell (the grid finds a
+  // field by its column's name), and again after the screens repainted between blocks.
   Integer FillBlock(Variant& Rows, Integer Block) {
+    std::vector<TField*> fields;
+    for (Integer i = 0; i < fields_; ++i) fields.push_back(grid_->GetFields(i));
     Integer row = 1;
     while (!dataSet_->GetEof() && rowCounter_ <= kSheetRows) {
-      for (Integer i = 1; i <= fields_; ++i) Rows.PutElement({row, i}, grid_->GetFields(i - 1)->GetAsString());
+      for (Integer i = 1; i <= fields_; ++i) Rows.PutElement({row, i}, fields[size_t(i - 1)]->GetAsString());
       ++rowCounter_, ++row, ++written_;
       dataSet_->Next();
       if (row > Block) {
