@@ -736,6 +736,9 @@ public:
   // Sends the message to every child (stops at a non-zero Result).
   void Broadcast(TMessage& Message);
   void NotifyControls(UINT Msg);
+  // Mirrors the children for right-to-left reading: each moves to the other side of the client
+  // area, and alLeft and alRight change places; AllLevels mirrors the windowed children's too.
+  void FlipChildren(bool AllLevels);
   void GetChildren(TGetChildProc Proc, TComponent* Root) override;
   void SetChildOrder(TComponent* Child, Integer Order) override;
 

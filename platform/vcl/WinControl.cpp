@@ -669,6 +669,19 @@ void TWinControl::Broadcast(TMessage& Message) {
   }
 }
 
+void TWinControl::FlipChildren(bool AllLevels) {
+  const Integer width = GetClientWidth();
+  DisableAlign();
+  auto realign = Finally([this] { EnableAlign(); });
+  for (TControl* c : controls_) {
+    if (c->GetAlign() == alLeft) c->SetAlign(alRight);
+    else if (c->GetAlign() == alRight) c->SetAlign(alLeft);
+    c->SetLeft(width - c->GetLeft() - c->GetWidth());
+    auto* windowed = dynamic_cast<TWinControl*>(c);
+    if (AllLevels && windowed) windowed->FlipChildren(true);
+  }
+}
+
 void TWinControl::NotifyControls(UINT Msg) {
   TMessage m{Msg, 0, 0, 0};
   Broadcast(m);

@@ -123,6 +123,18 @@ TEST_F(FormsTest, AlignedChildrenFillTheClientAreaAndAnchorsFollowResizing) {
   EXPECT_EQ(Form->OkButton->GetBoundsRect(), Bounds(332, 8, 80, 24));  // kept to the right
 }
 
+TEST_F(FormsTest, FlippedChildrenMirrorForRightToLeftReading) {
+  ShowForm();
+  Form->FlipChildren(false);
+  EXPECT_EQ(Form->Side->GetAlign(), alRight);
+  EXPECT_EQ(Form->Side->GetBoundsRect(), Bounds(260, 40, 60, 160));
+  EXPECT_EQ(Form->Body->GetBoundsRect(), Bounds(0, 40, 260, 160));
+  EXPECT_EQ(Form->OkButton->GetBoundsRect(), Bounds(232, 8, 80, 24)) << "one level only";
+  Form->FlipChildren(true);
+  EXPECT_EQ(Form->Side->GetAlign(), alLeft);
+  EXPECT_EQ(Form->OkButton->GetBoundsRect(), Bounds(8, 8, 80, 24)) << "the header's button too";
+}
+
 // A child that grew past a scrolling form's client area gives it scroll bars; shrunk back to fit
 // the area without them, the bars go again (judged on the area they leave, they would stay).
 TEST_F(FormsTest, AutoScrollBarsGoAgainWhenTheChildrenFitWithoutThem) {
