@@ -1,0 +1,316 @@
+// The report library's windows driven as a person does: the progress window dragged by any
+// point, the password window's texts, page settings in inches and centimetres, the find dialog
+// that keeps its text, and the dialog page's window.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ReportEngineTestSupport.h"
+#include "platform/backend/graphics/Cups.h"
+#include "platform/rtl/Streams.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/testing/TestFixtures.h"
+#include "platform/testing/TestInput.h"
+#include "platform/vcl/Forms.h"
+#include "report/qelClass.h"
+#include "report/qelPrinter.h"
+#include "report/qelWindows.h"
+#include "tests/Screenshots.h"
+
+namespace {
+
+// A headless desktop with the application and the program's window, active, that the report's
+// windows stand in front of; reports made here build with the test engine.
+class qelWindowsTest : public THeadlessTest {
+protected:
+  void SetUp() override {
+    THeadlessTest::SetUp();
+    Backend.WakeWaits = true;
+    // No print server: the virtual printer's papers, whatever the machine has installed.
+    backend::cups::SetServer("127.0.0.1:1");
+    savedBoxProc_ = MessageBoxProc;
+    MessageBoxProc = [](const String& Text, const String&, UINT Flags) {
+      Boxes.push_back(Text);
+      return DefaultMessageBoxAnswer(Flags);
+    };
+    Boxes.clear();
+    app_ = std::make_unique<TApplication>(nullptr);
+    Main = TForm::CreateNew(app_.get());
+    Main->SetBounds(0, 0, 640, 480);
+    Main->Show();
+    PumpMessages();
+    SetReportEngineFactories([](TqelReport* r) { return new TTestEngine(r); },
+                             [](TqelReport* r) { return new TTestPreviewPages(r); });
+  }
+  void TearDown() override {
+    SetReportEngineFactories(nullptr, nullptr);
+    app_.reset();
+    MessageBoxProc = savedBoxProc_;
+    backend::cups::SetServer("");
+    THeadlessTest::TearDown();
+  }
+
+  // The form a modal answer got.
+  template <class T> static T* FormOf(HWND dialog) {
+    auto* form = dynamic_cast<T*>(TWinControl::FindControl(dialog));
+    EXPECT_NE(form, nullptr);
+    return form;
+  }
+  static void ClickOn(TWinControl* Control) { Click(Control->GetHandle(), 5, 5); }
+  // A key pressed and released, read by the application's loop as the running window's loop
+  // reads it (dialog keys reach the form there).
+  static void Key(int Vk) {
+    InjectKey(Vk, true);
+    InjectKey(Vk, false);
+    Application->ProcessMessages();
+  }
+  // Replaces an edit's text as typed: click, select to the end from the start, type.
+  static void Retype(TEdit* Edit, const String& Text) {
+    ClickOn(Edit);
+    PressKey(VK_HOME);
+    PressKey(VK_END, MK_SHIFT);
+    TypeText(Text);
+  }
+
+  TForm* Main = nullptr;
+  static inline std::vector<String> Boxes;
+
+private:
+  std::unique_ptr<TApplication> app_;
+  TMessageBoxProc savedBoxProc_ = nullptr;
+};
+
+// ---- progress ----
+
+using qelProgressTest = qelWindowsTest;
+
+TEST_F(qelProgressTest, APressAnywhereDragsTheBorderlessWindow) {
+  std::unique_ptr<TqelProgress> progress(New<TqelProgress>(nullptr));
+  progress->Execute(10, "Preparing page 1", true, true);
+  const TRect before = progress->GetBoundsRect();
+  Drag(progress->GetHandle(), {40, 8}, {100, 48});
+  EXPECT_EQ(progress->GetLeft(), before.Left + 60);
+  EXPECT_EQ(progress->GetTop(), before.Top + 40);
+}
+
+TEST_F(qelProgressTest, TheMessageSitsHigherOverTheBar) {
+  std::unique_ptr<TqelProgress> progress(New<TqelProgress>(nullptr));
+  progress->Execute(4, "Exporting page 2", true, true);
+  progress->SetPosition(2);
+  EXPECT_EQ(progress->LMessage->GetTop(), 15);
+  EXPECT_EQ(progress->Bar->GetMax(), 4);
+  EXPECT_EQ(progress->CancelB->GetCaption(), "Cancel");
+  EXPECT_TRUE(MatchesReference(progress->GetHandle(), "report-progress-window.png"));
+  progress->ShowProgressBar(false);
+  EXPECT_EQ(progress->LMessage->GetTop(), 35);
+  EXPECT_FALSE(progress->IsProgressBarShown());
+}
+
+// ---- password ----
+
+using qelPasswordFormTest = qelWindowsTest;
+
+TEST_F(qelPasswordFormTest, WithoutALanguageFileTheWindowShowsItsTextNumbers) {
+  AnswerNextModal([&](HWND dialog) {
+    auto* form = FormOf<TqelPasswordForm>(dialog);
+    EXPECT_EQ(form->GetCaption(), "5000");
+    EXPECT_EQ(form->PasswordL->GetCaption(), "5001");
+    EXPECT_EQ(form->OkB->GetCaption(), "OK");
+    EXPECT_TRUE(MatchesReference(dialog, "report-password-window.png"));
+    ClickOn(form->CancelB);
+  });
+  String typed;
+  EXPECT_FALSE(AskReportPassword(typed));
+}
+
+// ---- page settings ----
+
+class qelPageSettingsFormTest : public qelWindowsTest {
+protected:
+  void SetUp() override {
+    qelWindowsTest::SetUp();
+    report = std::make_unique<TqelReport>(nullptr);
+    report->SetIniFile(folder.Path("designer.ini"));
+    page = new TqelReportPage(report.get());
+  }
+  void TearDown() override {
+    report.reset();
+    qelWindowsTest::TearDown();
+  }
+  void UseUnits(int Units) {
+    WriteBytes(folder.Path("designer.ini"), "[Form.TqelDesignerForm]\nUnits=" + IntToStr(Units) + "\n");
+  }
+  // Shows the window over the page; Answer acts in it.
+  TModalResult ShowSettings(const std::function<void(TqelPageSettingsForm*)>& Answer) {
+    AnswerNextModal([&](HWND dialog) { Answer(FormOf<TqelPageSettingsForm>(dialog)); });
+    std::unique_ptr<TqelPageSettingsForm> form(New<TqelPageSettingsForm>(Application));
+    form->SetPage(page);
+    form->SetReport(report.get());
+    return form->ShowModal();
+  }
+
+  TTempFolder folder;
+  std::unique_ptr<TqelReport> report;
+  TqelReportPage* page = nullptr;
+};
+
+TEST_F(qelPageSettingsFormTest, InchesShowTheSizeAndATypedWidthIsStoredInMillimetres) {
+  UseUnits(1);
+  page->SetPaperWidth(215.9);
+  page->SetPaperHeight(279.4);
+  EXPECT_EQ(ShowSettings([](TqelPageSettingsForm* form) {
+              EXPECT_EQ(form->GetUnits(), 1);
+              EXPECT_EQ(form->WidthE->GetText(), "8.50");
+              EXPECT_EQ(form->HeightE->GetText(), "11");
+              EXPECT_EQ(form->UnitL1->GetCaption(), "in");
+              EXPECT_EQ(form->UnitL6->GetCaption(), "in");
+              EXPECT_EQ(form->SizeCB->GetItemIndex(), 0) << "the custom size";
+              Retype(form->WidthE, "10");
+              ClickOn(form->OKB);
+            }),
+            mrOk);
+  EXPECT_DOUBLE_EQ(page->GetPaperWidth(), 254);
+  EXPECT_DOUBLE_EQ(page->GetPaperHeight(), 279.4);
+  EXPECT_EQ(page->GetPaperSize(), kPaperCustom);
+}
+
+TEST_F(qelPageSettingsFormTest, CentimetresAlsoStandForPixelsAndCharacters) {
+  page->SetLeftMargin(15);
+  for (int units : {0, 2, 3}) {
+    UseUnits(units);
+    ShowSettings([](TqelPageSettingsForm* form) {
+      EXPECT_EQ(form->WidthE->GetText(), "21");
+      EXPECT_EQ(form->HeightE->GetText(), "29.70");
+      EXPECT_EQ(form->MarginLeftE->GetText(), "1.50");
+      EXPECT_EQ(form->UnitL3->GetCaption(), "cm");
+      EXPECT_EQ(form->SizeCB->GetText(), ReportPrinters()->CurrentPrinter()->GetPaperList()->Get(
+                                             ReportPrinters()->CurrentPrinter()->IndexOfPaperNumber(9)));
+      ClickOn(form->CancelB);
+    });
+  }
+}
+
+TEST_F(qelPageSettingsFormTest, LandscapeExchangesACustomSizeAndPortraitGivesItBack) {
+  page->SetPaperWidth(200);
+  page->SetPaperHeight(100);
+  ShowSettings([](TqelPageSettingsForm* form) {
+    EXPECT_TRUE(form->PortraitImg->GetVisible());
+    ClickOn(form->LandscapeRB);
+    EXPECT_EQ(form->WidthE->GetText(), "10");
+    EXPECT_EQ(form->HeightE->GetText(), "20");
+    EXPECT_TRUE(form->LandscapeImg->GetVisible());
+    EXPECT_FALSE(form->PortraitImg->GetVisible());
+    ClickOn(form->PortraitRB);
+    EXPECT_EQ(form->WidthE->GetText(), "20");
+    EXPECT_EQ(form->HeightE->GetText(), "10");
+    ClickOn(form->LandscapeRB);
+    ClickOn(form->OKB);
+  });
+  EXPECT_EQ(page->GetOrientation(), poLandscape);
+  EXPECT_DOUBLE_EQ(page->GetPaperWidth(), 100);
+  EXPECT_DOUBLE_EQ(page->GetPaperHeight(), 200);
+}
+
+TEST_F(qelPageSettingsFormTest, TypingASizeChoosesTheCustomPaper) {
+  ShowSettings([](TqelPageSettingsForm* form) {
+    EXPECT_NE(form->SizeCB->GetItemIndex(), 0) << "A4";
+    Retype(form->HeightE, "30");
+    EXPECT_EQ(form->SizeCB->GetItemIndex(), 0);
+    EXPECT_EQ(form->SizeCB->GetText(), "Custom");
+    EXPECT_TRUE(MatchesReference(form->GetHandle(), "report-page-settings-window.png"));
+    ClickOn(form->CancelB);
+  });
+  EXPECT_EQ(page->GetPaperSize(), 9) << "Cancel changes nothing";
+}
+
+TEST_F(qelPageSettingsFormTest, AMarginThatIsNoNumberKeepsTheWindowOpenAndThePageAsItWas) {
+  page->SetLeftMargin(5);
+  ShowSettings([this](TqelPageSettingsForm* form) {
+    ClickOn(form->LandscapeRB);
+    Retype(form->MarginTopE, "x");
+    ClickOn(form->OKB);
+    // The window's loop reads OK after this answer; what follows runs at its next wait.
+    Backend.OnWait = [this, form] {
+      Backend.OnWait = nullptr;
+      EXPECT_TRUE(form->GetVisible());
+      ASSERT_EQ(Boxes.size(), 1u);
+      EXPECT_NE(Boxes[0].find("'x' is not a valid floating point value"), String::npos) << Boxes[0];
+      EXPECT_EQ(page->GetOrientation(), poPortrait);
+      ClickOn(form->CancelB);
+    };
+  });
+  EXPECT_DOUBLE_EQ(page->GetLeftMargin(), 5);
+  EXPECT_DOUBLE_EQ(page->GetPaperWidth(), 210);
+}
+
+// ---- find ----
+
+using qelSearchDialogTest = qelWindowsTest;
+
+TEST_F(qelSearchDialogTest, TheTextAcceptedLastComesBackFullySelected) {
+  auto search = [](const std::function<void(TqelSearchDialog*)>& Answer) {
+    AnswerNextModal([&](HWND dialog) { Answer(FormOf<TqelSearchDialog>(dialog)); });
+    std::unique_ptr<TqelSearchDialog> dialog(New<TqelSearchDialog>(Application));
+    return dialog->ShowModal();
+  };
+  EXPECT_EQ(search([](TqelSearchDialog* dialog) {
+              EXPECT_EQ(dialog->GetCaption(), "Find Text");
+              EXPECT_EQ(dialog->TextE->GetText(), "");
+              EXPECT_FALSE(dialog->ReplacePanel->GetVisible());
+              TypeText("bolt");
+              ClickOn(dialog->CaseCB);
+              EXPECT_TRUE(MatchesReference(dialog->GetHandle(), "report-search-dialog.png"));
+              Key(VK_RETURN);
+            }),
+            mrOk);
+  search([](TqelSearchDialog* dialog) {
+    EXPECT_EQ(dialog->TextE->GetText(), "bolt");
+    EXPECT_EQ(dialog->TextE->GetSelStart(), 0);
+    EXPECT_EQ(dialog->TextE->GetSelLength(), 4);
+    TypeText("nut");
+    Key(VK_ESCAPE);
+  });
+  search([](TqelSearchDialog* dialog) {
+    EXPECT_EQ(dialog->TextE->GetText(), "bolt") << "a cancelled text is not kept";
+    Key(VK_ESCAPE);
+  });
+}
+
+// ---- dialog page window ----
+
+using qelDialogFormTest = qelWindowsTest;
+
+TEST_F(qelDialogFormTest, ThePageTagDecidesWhetherTheDescriptionIsRead) {
+  TComponent page(nullptr);
+  std::unique_ptr<TqelDialogForm> read(New<TqelDialogForm>(&page));
+  EXPECT_FALSE(read->IsThreadSafe());
+  EXPECT_EQ(read->GetOwner(), nullptr);
+  EXPECT_EQ(read->GetCaption(), " ");
+  EXPECT_EQ(read->GetClientWidth(), 115);
+  EXPECT_EQ(read->GetClientHeight(), 59);
+  EXPECT_TRUE(read->GetKeyPreview());
+  page.SetTag(TqelDialogForm::ThreadSafeTag);
+  std::unique_ptr<TqelDialogForm> bare(New<TqelDialogForm>(&page));
+  EXPECT_TRUE(bare->IsThreadSafe());
+  EXPECT_FALSE(bare->GetKeyPreview());
+}
+
+TEST_F(qelDialogFormTest, ItRefusesToCloseWantsArrowsAndTabsAndTellsOfAMove) {
+  std::unique_ptr<TqelDialogForm> form(New<TqelDialogForm>(nullptr));
+  int modified = 0;
+  form->OnModify = TNotifyEvent::FromFunction([&](TObject* Sender) {
+    EXPECT_EQ(Sender, form.get());
+    ++modified;
+  });
+  form->SetBounds(100, 100, 200, 150);
+  form->Show();
+  PumpMessages();
+  form->Close();
+  EXPECT_TRUE(form->GetVisible());
+  EXPECT_EQ(SendMessage(form->GetHandle(), WM_GETDLGCODE, 0, 0), LRESULT(DLGC_WANTARROWS | DLGC_WANTTAB));
+  Drag(form->GetHandle(), {60, -10}, {90, 10});
+  EXPECT_EQ(form->GetLeft(), 130);
+  EXPECT_EQ(modified, 1);
+}
+
+}  // namespace
