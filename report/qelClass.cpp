@@ -41,7 +41,6 @@ void StartClass() {
 }
 
 void StopClass() {
-  gqelPasswordPrompt.Free();
   gqelEngineFactories.Free();
   gReportLoadLock.Free();
   gqelGlobalVariables.Free();
@@ -73,7 +72,6 @@ String AlignKey(double left) {
 constinit TUnitObject<TqelGlobalDataSetList> gqelGlobalDataSets;
 constinit TUnitObject<TqelVariables> gqelGlobalVariables;
 constinit TUnitObject<TqelEngineFactories> gqelEngineFactories;
-constinit TUnitObject<TqelPasswordPrompt> gqelPasswordPrompt;
 constinit TUnit qelClassUnit("qelClass", {&ClassesUnit}, StartClass, StopClass);
 
 namespace {

@@ -1934,6 +1934,7 @@ public:
 // depends on none of the classes that implement them.
 
 class TqelCustomPreviewPages;
+class TqelProgress;
 class TCustomIniFile;
 class TTimer;
 class TznCustomVariable;
@@ -2158,10 +2159,6 @@ private:
 // build, the name of the object whose expression is evaluated, and the serializer of the load in
 // progress.
 
-// Asks the user for a report's password: false when cancelled. The password window installs it.
-using TqelPasswordPrompt = std::function<bool(String& Password)>;
-void SetReportPasswordPrompt(TqelPasswordPrompt Prompt);
-
 class TqelReport : public TqelComponent {
   VCL_DECLARE_CLASS(TqelReport, TqelComponent)
 public:
@@ -2262,6 +2259,11 @@ public:
   virtual void DoProgressStart(TqelProgressType ProgressType);
   virtual void DoProgress(TqelProgressType ProgressType, Integer Progress);
   virtual void DoProgressStop(TqelProgressType ProgressType);
+  // ---- the progress window (report/qelWindows.h) ----
+  // Text in the progress window of an old-style build that runs.
+  void SetProgressMessage(const String& Text);
+  // The progress window while a build, print or export shows one.
+  TqelProgress* GetProgressWindow() const { return progressWindow_.get(); }
 
   // ---- expressions ----
   // The value of Expression: a name looked up directly, anything else through the expression
@@ -2308,7 +2310,7 @@ public:
   bool LoadFromFile(const String& AFileName, bool ExceptionIfNotFound = false);
   void SaveToFile(const String& AFileName);
   const String& GetFileName() const { return fileName_; }
-  // True for an empty password or the one remembered; else asks (see SetReportPasswordPrompt).
+  // True for an empty password or the one remembered; else asks in the password window.
   bool CheckPassword();
   // A report without a data page gets one, named "Data", as its first child, and its datasets
   // and databases move onto it.
@@ -2390,4 +2392,8 @@ private:
   bool reloadingAfterBuild_ = false;
   Integer valueDepth_ = 0;
   TznCustomVariable* valueVariable_ = nullptr;
+  // ---- the progress window ----
+  // Whether progress of that type shows in a progress window of the report's own.
+  bool IsProgressWindowUsed(TqelProgressType ProgressType) const;
+  std::unique_ptr<TqelProgress> progressWindow_;
 };

@@ -21,4 +21,3 @@ struct TqelEngineFactories {
 extern TUnitObject<TqelGlobalDataSetList> gqelGlobalDataSets;
 extern TUnitObject<TqelVariables> gqelGlobalVariables;
 extern TUnitObject<TqelEngineFactories> gqelEngineFactories;
-extern TUnitObject<TqelPasswordPrompt> gqelPasswordPrompt;

@@ -11,6 +11,7 @@
 #include "report/qelPrinter.h"
 #include "report/qelRes.h"
 #include "report/qelUtils.h"
+#include "report/qelWindows.h"
 #include "script/zn_iinterpreter.h"
 #include "script/zn_statements.h"
 
@@ -328,9 +329,18 @@ void TqelReport::ShowErrors() {
 // ---------------------------------------------------------------------------------------------
 // Progress
 
+bool TqelReport::IsProgressWindowUsed(TqelProgressType ProgressType) const {
+  return showProgress_ && (oldStyleProgress_ || ProgressType != ptRunning);
+}
+
 void TqelReport::DoProgressStart(TqelProgressType ProgressType) {
   if (engineOptions_->IsThreadSafeMode()) return;
   if (OnProgressStart) OnProgressStart(this, ProgressType, 0);
+  if (IsProgressWindowUsed(ProgressType)) {
+    progressWindow_.reset();
+    progressWindow_.reset(New<TqelProgress>(nullptr));
+    progressWindow_->Execute(0, String(), true, false);
+  }
   if (preview_ && ProgressType == ptRunning) preview_->ProgressStarted(this, ProgressType, 0);
   if (Application) Application->ProcessMessages();
 }
@@ -338,6 +348,14 @@ void TqelReport::DoProgressStart(TqelProgressType ProgressType) {
 void TqelReport::DoProgress(TqelProgressType ProgressType, Integer Progress) {
   if (engineOptions_->IsThreadSafeMode()) return;
   if (OnProgress) OnProgress(this, ProgressType, Progress);
+  if (progressWindow_ && IsProgressWindowUsed(ProgressType)) {
+    const char* key = ProgressType == ptExporting  ? "prExporting"
+                      : ProgressType == ptPrinting ? "prPrinting"
+                      : engine_ && !engine_->IsFinalPass() ? "prRunningFirst"
+                                                           : "prRunning";
+    progressWindow_->SetMessage(Format(Resources()->GetText(key), {Progress}));
+    if (progressWindow_->IsTerminated()) SetTerminated(true);
+  }
   if (preview_ && ProgressType == ptRunning) preview_->ProgressAdvanced(this, ProgressType, Progress - 1);
   if (Application) Application->ProcessMessages();
 }
@@ -345,6 +363,13 @@ void TqelReport::DoProgress(TqelProgressType ProgressType, Integer Progress) {
 void TqelReport::DoProgressStop(TqelProgressType ProgressType) {
   if (engineOptions_->IsThreadSafeMode()) return;
   if (OnProgressStop) OnProgressStop(this, ProgressType, 0);
+  if (IsProgressWindowUsed(ProgressType)) progressWindow_.reset();
   if (preview_ && ProgressType == ptRunning) preview_->ProgressStopped(this, ProgressType, 0);
+  if (Application) Application->ProcessMessages();
+}
+
+void TqelReport::SetProgressMessage(const String& Text) {
+  if (oldStyleProgress_ && showProgress_ && progressWindow_ && engine_ && engine_->IsRunning())
+    progressWindow_->SetMessage(Text);
   if (Application) Application->ProcessMessages();
 }

@@ -8,6 +8,7 @@
 #include "report/qelClassInternal.h"
 #include "report/qelRes.h"
 #include "report/qelUtils.h"
+#include "report/qelWindows.h"
 #include "report/qelXMLSerializer.h"
 
 namespace {
@@ -20,8 +21,6 @@ String ShiftedBytes(const String& text, int delta) {
   for (char& c : shifted) c = static_cast<char>(static_cast<unsigned char>(c) + delta);
   return shifted;
 }
-
-TqelPasswordPrompt& PasswordPrompt() { return gqelPasswordPrompt.MadeIn(qelClassUnit); }
 
 // The templates being loaded, outermost first: a template that names itself, directly or through
 // others, would otherwise load without end.
@@ -54,8 +53,6 @@ TqelItemAttributes ReportItemAttributes(TqelReport* report) {
 }
 
 }  // namespace
-
-void SetReportPasswordPrompt(TqelPasswordPrompt Prompt) { PasswordPrompt() = std::move(Prompt); }
 
 void TqelReport::LoadFromStream(TStream* Stream) {
   errors_->Clear();
@@ -137,7 +134,7 @@ bool TqelReport::CheckPassword() {
   const String& password = reportOptions_->GetPassword();
   if (password.empty() || password == reportOptions_->GetRememberedPassword()) return true;
   String typed;
-  if (!PasswordPrompt() || !PasswordPrompt()(typed) || typed != password) return false;
+  if (!AskReportPassword(typed) || typed != password) return false;
   reportOptions_->SetRememberedPassword(password);
   return true;
 }

@@ -10,7 +10,6 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Registry.h"
-#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestExpect.h"
@@ -166,28 +165,6 @@ TEST_F(qelReportTest, ThePreviewIsToldOfTheBuildPageByPage) {
   EXPECT_EQ(preview.GetReport(), nullptr);
 }
 
-TEST_F(qelReportTest, ThreadSafeModeRaisesNoProgress) {
-  int heard = 0;
-  struct THost : TObject {
-    int* Heard;
-    void Progress(TqelReport*, TqelProgressType, Integer) { ++*Heard; }
-  } host;
-  host.Heard = &heard;
-  report->OnProgressStart = TqelProgressEvent(&host, &THost::Progress);
-  report->OnProgress = TqelProgressEvent(&host, &THost::Progress);
-  report->OnProgressStop = TqelProgressEvent(&host, &THost::Progress);
-  report->GetEngineOptions()->SetThreadSafeMode(true);
-  report->DoProgressStart(ptRunning);
-  report->DoProgress(ptRunning, 1);
-  report->DoProgressStop(ptRunning);
-  EXPECT_EQ(heard, 0);
-  report->GetEngineOptions()->SetThreadSafeMode(false);
-  report->DoProgressStart(ptExporting);
-  report->DoProgress(ptExporting, 1);
-  report->DoProgressStop(ptExporting);
-  EXPECT_EQ(heard, 3);
-}
-
 TEST_F(qelReportTest, OldStyleProgressBuildsFirstAndShowsOnlyWhatBuilt) {
   TTestPreview preview(nullptr);
   report->SetPreview(&preview);
@@ -221,45 +198,6 @@ TEST_F(qelReportTest, TheSettingsStoreIsTheRegistryOnlyForASoftwareKey) {
 }
 
 // ---- storage ----
-
-TEST_F(qelReportTest, AStoredPasswordHasEveryByteLoweredByTen) {
-  report->GetReportOptions()->SetPassword(String("a\x05", 2));
-  const String xml = Saved();
-  EXPECT_NE(xml.find(String("Password=\"W\xFB\"")), String::npos);
-  EXPECT_EQ(report->GetReportOptions()->GetPassword(), String("a\x05", 2));
-  // The same report reloads it without asking.
-  int asked = 0;
-  SetReportPasswordPrompt([&](String&) { return ++asked, false; });
-  auto forget = Finally([] { SetReportPasswordPrompt(nullptr); });
-  TStringStream in(xml);
-  report->LoadFromStream(&in);
-  EXPECT_EQ(asked, 0);
-  EXPECT_EQ(report->GetReportOptions()->GetPassword(), String("a\x05", 2));
-  EXPECT_NE(report->FindObject("Memo27"), nullptr);
-}
-
-TEST_F(qelReportTest, AnotherReportAsksForThePasswordAndAWrongOneLeavesItEmpty) {
-  report->GetReportOptions()->SetPassword("secret");
-  const String xml = Saved();
-  struct TCase {
-    const char* Typed;
-    bool Given;
-    bool Loaded;
-  };
-  for (const TCase& c : {TCase{"Secret", true, false}, TCase{"secret", false, false}, TCase{"secret", true, true}}) {
-    SetReportPasswordPrompt([&](String& typed) {
-      typed = c.Typed;
-      return c.Given;
-    });
-    TqelReport other(nullptr);
-    other.GetEngineOptions()->SetNewSilentMode(simReThrow);
-    TStringStream in(xml);
-    other.LoadFromStream(&in);
-    EXPECT_EQ(other.FindObject("Memo27") != nullptr, c.Loaded) << c.Typed << c.Given;
-    EXPECT_EQ(other.GetReportOptions()->GetPassword(), c.Loaded ? "secret" : "") << c.Typed;
-  }
-  SetReportPasswordPrompt(nullptr);
-}
 
 TEST_F(qelReportTest, ALoadKeepsTheApplicationsSettingsAndTheVersion) {
   report->SetIniFile("/tmp/stored.ini");

@@ -1,6 +1,6 @@
-// The report library's windows driven as a person does: the progress window dragged by any
-// point, the password window's texts, page settings in inches and centimetres, the find dialog
-// that keeps its text, and the dialog page's window.
+// The report library's windows driven as a person does: the progress window's Cancel and Escape
+// during a build, the password of a protected design typed wrong and right, page settings in
+// inches and centimetres, the find dialog that keeps its text, and the dialog page's window.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -84,6 +84,75 @@ private:
 
 using qelProgressTest = qelWindowsTest;
 
+TEST_F(qelProgressTest, CancelAndEscapeTerminateTheBuildAndGiveTheActiveFormBack) {
+  for (const bool escape : {false, true}) {
+    TqelReport report(nullptr);
+    report.GetEngineOptions()->SetNewSilentMode(simSilent);
+    report.SetOldStyleProgress(true);
+    bool terminatedInRun = false;
+    TestEngineOf(&report)->OnRun = [&] {
+      report.DoProgressStart(ptRunning);
+      TqelProgress* progress = report.GetProgressWindow();
+      ASSERT_NE(progress, nullptr);
+      EXPECT_TRUE(progress->GetVisible());
+      EXPECT_FALSE(Main->GetEnabled()) << "the active form waits for the build";
+      if (escape) Key(VK_ESCAPE);
+      else ClickOn(progress->CancelB);
+      EXPECT_TRUE(progress->IsTerminated());
+      EXPECT_FALSE(progress->GetVisible());
+      EXPECT_TRUE(Main->GetEnabled());
+      report.DoProgress(ptRunning, 1);
+      terminatedInRun = report.IsTerminated();
+      report.DoProgressStop(ptRunning);
+      EXPECT_EQ(report.GetProgressWindow(), nullptr);
+    };
+    report.BuildReport(true);
+    EXPECT_TRUE(terminatedInRun) << (escape ? "Escape" : "Cancel");
+    EXPECT_TRUE(Main->GetEnabled());
+  }
+}
+
+TEST_F(qelProgressTest, EachKindOfWorkNamesItsPage) {
+  struct TCase {
+    TqelProgressType Type;
+    bool FinalPass;
+    const char* Message;
+  };
+  TqelReport report(nullptr);
+  report.SetOldStyleProgress(true);
+  for (const TCase& c : {TCase{ptRunning, true, "Preparing page 3"}, TCase{ptRunning, false, "First pass: page 3"},
+                         TCase{ptPrinting, true, "Printing page 3"}, TCase{ptExporting, true, "Exporting page 3"}}) {
+    report.GetEngine()->SetFinalPass(c.FinalPass);
+    report.DoProgressStart(c.Type);
+    report.DoProgress(c.Type, 3);
+    ASSERT_NE(report.GetProgressWindow(), nullptr);
+    EXPECT_EQ(report.GetProgressWindow()->LMessage->GetCaption(), c.Message);
+    report.DoProgressStop(c.Type);
+    EXPECT_EQ(report.GetProgressWindow(), nullptr);
+  }
+}
+
+TEST_F(qelProgressTest, NoWindowInThreadSafeModeWithoutShowProgressOrForAPreviewedBuild) {
+  struct TCase {
+    bool ThreadSafe, ShowProgress, OldStyle;
+    TqelProgressType Type;
+    bool Shown;
+  };
+  for (const TCase& c : {TCase{true, true, true, ptExporting, false}, TCase{false, false, true, ptExporting, false},
+                         TCase{false, true, false, ptRunning, false}, TCase{false, true, false, ptPrinting, true}}) {
+    TqelReport report(nullptr);
+    int heard = 0;
+    report.OnProgressStart = TqelProgressEvent::FromFunction([&](TqelReport*, TqelProgressType, Integer) { ++heard; });
+    report.GetEngineOptions()->SetThreadSafeMode(c.ThreadSafe);
+    report.SetShowProgress(c.ShowProgress);
+    report.SetOldStyleProgress(c.OldStyle);
+    report.DoProgressStart(c.Type);
+    EXPECT_EQ(report.GetProgressWindow() != nullptr, c.Shown) << c.ThreadSafe << c.ShowProgress << c.OldStyle;
+    EXPECT_EQ(heard, c.ThreadSafe ? 0 : 1);
+    report.DoProgressStop(c.Type);
+  }
+}
+
 TEST_F(qelProgressTest, APressAnywhereDragsTheBorderlessWindow) {
   std::unique_ptr<TqelProgress> progress(New<TqelProgress>(nullptr));
   progress->Execute(10, "Preparing page 1", true, true);
@@ -108,7 +177,44 @@ TEST_F(qelProgressTest, TheMessageSitsHigherOverTheBar) {
 
 // ---- password ----
 
-using qelPasswordFormTest = qelWindowsTest;
+class qelPasswordFormTest : public qelWindowsTest {
+protected:
+  // A design protected by "secret".
+  String ProtectedDesign() {
+    TqelReport report(nullptr);
+    auto* page = new TqelReportPage(&report);
+    page->SetName("Page1");
+    report.GetReportOptions()->SetPassword("secret");
+    TStringStream stream;
+    report.SaveToStream(&stream);
+    return stream.GetDataString();
+  }
+};
+
+TEST_F(qelPasswordFormTest, AWrongOrCancelledPasswordLeavesTheReportEmptyAndTheRightOneLoadsIt) {
+  const String design = ProtectedDesign();
+  struct TCase {
+    const char* Typed;
+    bool Ok;
+    bool Loaded;
+  };
+  for (const TCase& c : {TCase{"Secret", true, false}, TCase{"secret", false, false}, TCase{"secret", true, true}}) {
+    AnswerNextModal([&](HWND dialog) {
+      auto* form = FormOf<TqelPasswordForm>(dialog);
+      EXPECT_EQ(form->PasswordE->GetPasswordChar(), '*');
+      ClickOn(form->PasswordE);
+      TypeText(c.Typed);
+      if (c.Ok) Key(VK_RETURN);
+      else ClickOn(form->CancelB);
+    });
+    TqelReport other(nullptr);
+    other.GetEngineOptions()->SetNewSilentMode(simSilent);
+    TStringStream in(design);
+    other.LoadFromStream(&in);
+    EXPECT_EQ(other.FindObject("Page1") != nullptr, c.Loaded) << c.Typed << c.Ok;
+    EXPECT_EQ(other.GetReportOptions()->GetPassword(), c.Loaded ? "secret" : "") << c.Typed;
+  }
+}
 
 TEST_F(qelPasswordFormTest, WithoutALanguageFileTheWindowShowsItsTextNumbers) {
   AnswerNextModal([&](HWND dialog) {
@@ -121,6 +227,24 @@ TEST_F(qelPasswordFormTest, WithoutALanguageFileTheWindowShowsItsTextNumbers) {
   });
   String typed;
   EXPECT_FALSE(AskReportPassword(typed));
+}
+
+TEST_F(qelPasswordFormTest, TheReportThatSavedTheDesignReloadsItWithoutAsking) {
+  TqelReport report(nullptr);
+  new TqelReportPage(&report);
+  report.GetReportOptions()->SetPassword(String("a\x05", 2));
+  TStringStream out;
+  report.SaveToStream(&out);
+  EXPECT_NE(out.GetDataString().find(String("Password=\"W\xFB\"")), String::npos) << "each byte lowered by 10";
+  bool asked = false;
+  AnswerNextModal([&](HWND) { asked = true; });
+  TStringStream in(out.GetDataString());
+  report.LoadFromStream(&in);
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(PendingModalAnswers(), 1u);
+  ClearModalAnswers();
+  EXPECT_EQ(report.GetReportOptions()->GetPassword(), String("a\x05", 2));
+  EXPECT_EQ(report.PagesCount(), 2) << "the page and the data page";
 }
 
 // ---- page settings ----
