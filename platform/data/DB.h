@@ -894,6 +894,7 @@ private:
   void UpdateState();
   // Moves the window so that it holds the current record; returns how far it moved.
   Integer UpdateWindow();
+  static Integer CurrentPosition(TDataSet* DataSet);
   TDataSource* dataSource_ = nullptr;
   bool readOnly_ = false, active_ = false, editing_ = false, updating_ = false;
   Integer bufferCount_ = 1;

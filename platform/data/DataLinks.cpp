@@ -171,7 +171,7 @@ Integer TDataLink::UpdateWindow() {
   TDataSet* ds = GetDataSet();
   Integer old = firstPosition_;
   Integer count = ds->GetActive() ? ds->GetRecordCount() : 0;
-  Integer current = std::max(0, ds->GetRecNo() - 1);
+  Integer current = std::max(0, CurrentPosition(ds));
   if (current < firstPosition_) firstPosition_ = current;
   if (current >= firstPosition_ + bufferCount_) firstPosition_ = current - bufferCount_ + 1;
   firstPosition_ = std::clamp(firstPosition_, 0, std::max(0, count - bufferCount_));
@@ -182,9 +182,7 @@ Integer TDataLink::UpdateWindow() {
 Integer TDataLink::GetActiveRecord() const {
   if (!active_) return 0;
   TDataSet* ds = GetDataSet();
-  Integer shown = ds->activeOverride_ >= 0 ? ds->PositionOfRecord(ds->activeOverride_)
-                                           : ds->GetRecNo() - 1;
-  return std::max(0, shown - firstPosition_);
+  return std::max(0, ds->GetRecNo() - 1 - firstPosition_);
 }
 
 void TDataLink::SetActiveRecord(Integer Value) {
@@ -192,7 +190,16 @@ void TDataLink::SetActiveRecord(Integer Value) {
   TDataSet* ds = GetDataSet();
   Integer position = firstPosition_ + Value;
   if (Value < 0 || position >= ds->GetRecordCount()) DatabaseError("Record window index out of range");
-  ds->activeOverride_ = position == ds->GetRecNo() - 1 ? -1 : ds->RecordAtPosition(position);
+  ds->activeOverride_ = position == CurrentPosition(ds) ? -1 : ds->RecordAtPosition(position);
+}
+
+// The dataset's current record's place, whatever window record its fields show.
+Integer TDataLink::CurrentPosition(TDataSet* DataSet) {
+  Integer shown = DataSet->activeOverride_;
+  DataSet->activeOverride_ = -1;
+  Integer position = DataSet->GetRecNo() - 1;
+  DataSet->activeOverride_ = shown;
+  return position;
 }
 
 Integer TDataLink::GetRecordCount() const {

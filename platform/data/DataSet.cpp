@@ -543,8 +543,10 @@ Integer TDataSet::GetRecordCount() const {
   return store_->Count();
 }
 
+// The number of the record the fields show: a data link's window record while one is made active.
 Integer TDataSet::GetRecNo() const {
   if (!GetActive() || store_->current < 0) return 0;
+  if (activeOverride_ >= 0) return PositionOfRecord(activeOverride_) + 1;
   return store_->current + 1;
 }
 

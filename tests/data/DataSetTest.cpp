@@ -425,15 +425,21 @@ TEST_F(DataSetTest, DataLinkShowsAWindowOfRecords) {
   EXPECT_EQ(link.GetActiveRecord(), 2);
   EXPECT_EQ(link.scrolled, 1);
   // Painting the window reads each record through the link, without moving the dataset.
+  // RecNo is the number of the record shown, as a cell painter numbering its rows reads it.
   std::vector<String> shown;
+  std::vector<Integer> numbers;
   Integer saved = link.GetActiveRecord();
   for (Integer i = 0; i < link.GetRecordCount(); ++i) {
     link.SetActiveRecord(i);
     shown.push_back(q->FieldByName("code")->GetAsString());
+    numbers.push_back(q->GetRecNo());
+    EXPECT_EQ(link.GetActiveRecord(), i);
   }
   link.SetActiveRecord(saved);
   EXPECT_EQ(shown, (std::vector<String>{"C2", "C3", "C4"}));
+  EXPECT_EQ(numbers, (std::vector<Integer>{2, 3, 4}));
   EXPECT_EQ(q->FieldByName("code")->GetAsString(), "C4");
+  EXPECT_EQ(q->GetRecNo(), 4);
   q->Last();
   EXPECT_EQ(link.GetActiveRecord(), 2);
   link.SetActiveRecord(0);
