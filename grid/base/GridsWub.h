@@ -537,6 +537,7 @@ private:
   Integer gridLineWidth_ = 1;
   TGridOptionsWub options_{gwoFixedColLines, gwoFixedRowLines, gwoColLines, gwoRowLines, gwoRangeSelect};
   TScrollStyle scrollBars_ = ssBoth;
+  bool settingScrollBars_ = false;  // UpdateScrollRange is setting the bars
   TBorderStyle borderStyle_ = bsSingle;
   TColor fixedColor_ = clBtnFace;
   bool flat_ = false;

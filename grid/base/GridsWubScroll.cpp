@@ -181,15 +181,15 @@ void TCustomGridWub::UpdateScrollBar(TGridAxisWub& A, const TGridAxisGeometry& G
 }
 
 void TCustomGridWub::UpdateScrollRange() {
-  if (scrollBars_ == ssNone || !HandleAllocated() || !GetShowing() || IsLockedForUpdates()) return;
+  if (scrollBars_ == ssNone || settingScrollBars_ || !HandleAllocated() || !GetShowing() || IsLockedForUpdates())
+    return;
   const TGridCoord oldTopLeft{cols_.First, rows_.First};
   const TScrollStyle bars = scrollBars_;
   const bool hasHorz = bars == ssHorizontal || bars == ssBoth, hasVert = bars == ssVertical || bars == ssBoth;
   // While the bars are set, changes they cause (a bar appearing resizes the client area) must not
-  // come back here.
-  scrollBars_ = ssNone;
+  // come back here; the style stays as it is, for a descendant that reads it meanwhile.
   {
-    auto restoreScrollBars = Finally([&] { scrollBars_ = bars; });
+    auto busy = RaiseFlag(settingScrollBars_);
     // The horizontal bar is decided from the room the grid has without bars, so two bars that
     // would each be needed only for the room the other takes do not keep each other shown.
     const LONG style = GetWindowLong(GetHandle(), GWL_STYLE);
@@ -227,7 +227,7 @@ void TCustomGridWub::UpdateAxisScrollPos(TGridAxisWub& A) {
 }
 
 void TCustomGridWub::UpdateScrollPos() {
-  if (!HandleAllocated() || scrollBars_ == ssNone) return;
+  if (!HandleAllocated() || scrollBars_ == ssNone || settingScrollBars_) return;
   if (scrollBars_ == ssHorizontal || scrollBars_ == ssBoth) UpdateAxisScrollPos(cols_);
   if (scrollBars_ == ssVertical || scrollBars_ == ssBoth) UpdateAxisScrollPos(rows_);
 }

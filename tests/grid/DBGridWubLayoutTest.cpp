@@ -177,4 +177,20 @@ TEST_F(DBGridWubLayoutTest, TheIndicatorWidensForRecordNumbers) {
   EXPECT_GE(Grid->IndicatorWidth(), 11);
 }
 
+
+// Setting its scroll bars resizes a shown grid, which lays an auto-fitted grid out again: the
+// layout saw the bars' style in the middle of that change and made the window again, hidden.
+TEST_F(DBGridWubLayoutTest, AnAutoFittedGridShowsWithItsForm) {
+  OpenLines(3);
+  AddColumn("code", 60);
+  AddColumn("name", 60);
+  Grid->SetAutoFitColWidths(true);
+  HWND before = Grid->GetHandle();
+  Form->Show();
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(Grid->GetHandle()));
+  EXPECT_EQ(Grid->GetHandle(), before);
+  EXPECT_EQ(Grid->GetScrollBars(), ssVertical);
+}
+
 }  // namespace
