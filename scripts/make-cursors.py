@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the controls' screen cursors (resources/cursors/QV_*.cur): 32 x 32, black with a white
+"""Draws the controls' screen cursors (resources/cursors/*.cur: the look-and-feel controls' QV_*
+and the data grid's selection arrows *CURWUB): 32 x 32, black with a white
 outline on a transparent ground, written as monochrome cursor files. Run it again after changing a
 picture here; the files are committed."""
 import math
@@ -93,6 +94,22 @@ def drag(extra):
     return p, (0, 0)
 
 
+def selection_arrow(direction):
+    # The data grid's cursor over a title's lower edge (down: selects the column) or over the
+    # indicator (right, or left in a right-to-left grid: selects the row); the tip is the hot spot.
+    p = Picture()
+    c = 15
+    if direction == 'down':
+        p.box(c - 1, c - 12, c + 1, c + 3, filled=True)
+        p.triangle(c, c + 10, 'down', 6)
+        return p, (c, c + 10)
+    sign = 1 if direction == 'right' else -1
+    x0, x1 = sorted((c - 12 * sign, c + 3 * sign))
+    p.box(x0, c - 1, x1, c + 1, filled=True)
+    p.triangle(c + 10 * sign, c, direction, 6)
+    return p, (c + 10 * sign, c)
+
+
 def no_drop():
     p = Picture()
     p.ring(15, 15, 9)
@@ -117,6 +134,9 @@ CURSORS = {
     'QV_MULTIDRAGCURSOR': drag('multi'),
     'QV_NODROPCURSOR': no_drop(),
     'QV_DRAGCURSOR': drag(None),
+    'DOWNCURWUB': selection_arrow('down'),
+    'RIGHTCURWUB': selection_arrow('right'),
+    'LEFTCURWUB': selection_arrow('left'),
 }
 
 

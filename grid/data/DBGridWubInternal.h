@@ -2,6 +2,8 @@
 // What the data grid's own files share.
 
 #include "platform/graphics/Graphics.h"
+#include "platform/graphics/ImgList.h"
+#include "platform/windows/Windows.h"
 #include "platform/rtl/ScopeGuard.h"
 
 // Measure(dc) on a screen device context with Font selected: text is measured alike whether the
@@ -45,3 +47,15 @@ void ForgetCenter(TDBGridWubCenter* Center);
 void FreeIndicatorTitleMenu();
 // The work bitmap text on a dithered background is drawn in; it only grows.
 TBitmap& SharedTextBitmap();
+// The work bitmap a cell button is drawn in before it is blended into its cell; it only grows.
+TBitmap& CellButtonBitmap();
+// The indicator's glyphs: 0 the current row, 1 editing, 2 inserting, 3 a selected row, 4 the
+// current row also selected, 5 that one outlined, 6 the current row during incremental search.
+TCustomImageList* IndicatorImages();
+// The sort markers: 0 down, 1 up, 2 the drop-down sign, 3 and 4 the markers on a dark title.
+TCustomImageList* SortMarkerImages();
+// The grid's own cursors: over a title's lower edge, and over the indicator (right to left: left).
+enum TGridCursorWub { gcwDown, gcwRight, gcwLeft };
+HCURSOR GridCursor(TGridCursorWub Cursor);
+// The incremental search marks the text it found in this colour, in black.
+constexpr TColor kIncSearchColor = clYellow;
