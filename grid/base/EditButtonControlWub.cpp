@@ -13,18 +13,6 @@ namespace {
 inline constexpr Cardinal kFirstRepeatDelay = 400;
 inline constexpr Cardinal kRepeatInterval = 100;
 
-TEditButtonFaceKindWub FaceKindOf(TEditButtonStyleWub Style) {
-  switch (Style) {
-    case ebsEllipsisWub: return efkEllipsisWub;
-    case ebsUpDownWub: return efkUpDownWub;
-    case ebsPlusWub: return efkPlusWub;
-    case ebsMinusWub: return efkMinusWub;
-    case ebsAltDropDownWub: return efkAltDropDownWub;
-    case ebsAltUpDownWub: return efkAltUpDownWub;
-    default: return efkDropDownWub;
-  }
-}
-
 }  // namespace
 
 TEditButtonControlWub::TEditButtonControlWub(TComponent* AOwner) : TSpeedButton(AOwner) {}
@@ -64,7 +52,7 @@ void TEditButtonControlWub::Paint() {
   TWinControl* parent = GetParent();
   TColor parentColor = parent ? parent->GetColor() : clBtnFace;
   if (style_ != ebsGlyphWub) {
-    PaintEditButtonFace(GetCanvas(), GetClientRect(), parentColor, FaceKindOf(style_),
+    PaintEditButtonFace(GetCanvas(), GetClientRect(), parentColor, EditButtonFaceKind(style_),
                         IsPressed() ? pressedPart_ : 0, GetFlat(), IsHot(), GetEnabled(), cbUnchecked);
     return;
   }

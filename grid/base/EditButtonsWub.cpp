@@ -7,6 +7,18 @@ VCL_IMPLEMENT_CLASS(TVisibleEditButtonWub)
 VCL_IMPLEMENT_CLASS(TEditButtonsWub)
 VCL_IMPLEMENT_CLASS(TEditButtonActionLinkWub)
 
+TEditButtonFaceKindWub EditButtonFaceKind(TEditButtonStyleWub Style) {
+  switch (Style) {
+    case ebsEllipsisWub: return efkEllipsisWub;
+    case ebsUpDownWub: return efkUpDownWub;
+    case ebsPlusWub: return efkPlusWub;
+    case ebsMinusWub: return efkMinusWub;
+    case ebsAltDropDownWub: return efkAltDropDownWub;
+    case ebsAltUpDownWub: return efkAltUpDownWub;
+    default: return efkDropDownWub;
+  }
+}
+
 // ---- Buttons -------------------------------------------------------------------------------------
 
 namespace {

@@ -15,6 +15,8 @@ enum TEditButtonStyleWub {
 };
 VCL_ENUM_TYPEINFO(TEditButtonStyleWub, "ebsDropDownWub", "ebsEllipsisWub", "ebsGlyphWub", "ebsUpDownWub",
                   "ebsPlusWub", "ebsMinusWub", "ebsAltDropDownWub", "ebsAltUpDownWub")
+// The face PaintEditButtonFace paints for a button style (a glyph button: the drop-down face).
+TEditButtonFaceKindWub EditButtonFaceKind(TEditButtonStyleWub Style);
 
 using TButtonClickEventWub = TEvent<void(TObject* Sender, bool& Handled)>;
 using TButtonDownEventWub = TEvent<void(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled)>;

@@ -45,6 +45,8 @@ TCustomDBGridWub::TCustomDBGridWub(TComponent* AOwner) : TCustomGridWub(AOwner) 
   // The layout derives every width and height: none is stored with the form (read back before the
   // columns are laid out, stored sizes would not even fit the counts).
   SetStoreSizes(false);
+  // The grid's painters fill, edge and focus every cell themselves.
+  TCustomGridWub::SetDefaultDrawing(false);
   SetRepaintOnSizeChange(true);
   SetColCount(2);
   SetRowCount(2);
@@ -90,7 +92,11 @@ void TCustomDBGridWub::DescribeMessages(TMessageMapBuilder<TCustomDBGridWub>& M)
       .On<&TCustomDBGridWub::WMVScrollData>(WM_VSCROLL)
       .On<&TCustomDBGridWub::WMHScrollData>(WM_HSCROLL)
       .On<&TCustomDBGridWub::WMSizeData>(WM_SIZE)
-      .On<&TCustomDBGridWub::WMCharData>(WM_CHAR);
+      .On<&TCustomDBGridWub::WMCharData>(WM_CHAR)
+      .On<&TCustomDBGridWub::WMPaint>(WM_PAINT)
+      .On<&TCustomDBGridWub::WMEraseBkgnd>(WM_ERASEBKGND)
+      .On<&TCustomDBGridWub::WMNCCalcSize>(WM_NCCALCSIZE)
+      .On<&TCustomDBGridWub::WMNCPaint>(WM_NCPAINT);
 }
 
 // ==== Options =====================================================================================
@@ -662,6 +668,7 @@ void TDBGridWub::DescribePublished(TPublishedInfo& P) {
   P.Property("STFilter", &T::GetSTFilter, &T::SetSTFilter);
   P.Property("TitleImages", &T::GetTitleImages, &T::SetTitleImages);
   P.Property("VertScrollBar", &T::GetVertScrollBar, &T::SetVertScrollBar);
+  P.Property("DefaultDrawing", &T::GetDefaultDrawing, &T::SetDefaultDrawing).Default(true);
   P.Property("DrawGraphicData", &T::GetDrawGraphicData, &T::SetDrawGraphicData).Default(false);
   P.Property("DrawMemoText", &T::GetDrawMemoText, &T::SetDrawMemoText).Default(false);
   P.Property("EvenRowColor", &T::GetEvenRowColor, &T::SetEvenRowColor).Default(clWindow);
@@ -702,6 +709,13 @@ void TDBGridWub::DescribePublished(TPublishedInfo& P) {
   P.Event("OnSortMarkingChanged", &T::OnSortMarkingChanged);
   P.Event("OnSumListAfterRecalcAll", &T::OnSumListAfterRecalcAll);
   P.Event("OnSumListRecalcAll", &T::OnSumListRecalcAll);
+  P.Event("OnAdvDrawDataCell", &T::GetOnAdvDrawDataCell, &T::SetOnAdvDrawDataCell);
+  P.Event("OnDrawColumnCell", &T::GetOnDrawColumnCell, &T::SetOnDrawColumnCell);
+  P.Event("OnDrawDataCell", &T::GetOnDrawDataCell, &T::SetOnDrawDataCell);
+  P.Event("OnDrawFooterCell", &T::GetOnDrawFooterCell, &T::SetOnDrawFooterCell);
+  P.Event("OnGetBtnParams", &T::GetOnGetBtnParams, &T::SetOnGetBtnParams);
+  P.Event("OnGetCellParams", &T::GetOnGetCellParams, &T::SetOnGetCellParams);
+  P.Event("OnGetFooterParams", &T::GetOnGetFooterParams, &T::SetOnGetFooterParams);
 }
 
 void RegisterDBGridWubClasses() {

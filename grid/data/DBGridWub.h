@@ -632,6 +632,8 @@ public:
   String GetCellEditMask();
   // The width the column's edit buttons take in a cell.
   Integer EditButtonsWidth();
+  // Whether the cells show the editor's main button (drop-down, ellipsis, up-down ...).
+  bool ShowsEditorButton();
   // The height a data cell of this column needs for the current record.
   Integer CalcCellHeight();
   // Whether a cell Height tall has room for more than one line of the column's font.
@@ -699,7 +701,6 @@ private:
   bool StartEditing();
   void StepLookupValue(TField* Field, const String& Current, bool Forward);
   void StepNumber(TField* Field, const String& Current, double Delta);
-  bool ShowsEditorButton();
   Integer GraphicHeight(TField* Field, Integer DefaultHeight);
   void ImageListChanged(TObject* Sender);
   void InvalidateGrid();
@@ -1177,6 +1178,56 @@ enum : Word {
 // The grid's private message: a deferred relayout, at most one queued at a time.
 constexpr UINT WM_DEFERRED_LAYOUT_WUB = WM_USER + 100;
 
+// ---- Painting ------------------------------------------------------------------------------------
+
+// The grid's cell-drawing event: an application's handler paints around DefaultDrawColumnCell.
+using TDrawColumnWubCellEvent =
+    TEvent<void(TObject* Sender, const TRect& Rect, Integer DataCol, TColumnWub* Column, TGridDrawState State)>;
+using TDrawDataCellEventWub = TEvent<void(TObject* Sender, const TRect& Rect, TField* Field, TGridDrawState State)>;
+using TGetCellParamsEventWub =
+    TEvent<void(TObject* Sender, TColumnWub* Column, TFont* AFont, TColor& Background, TGridDrawState State)>;
+using TAdvDrawDataCellEventWub =
+    TEvent<void(TObject* Sender, TGridCoord Cell, TGridCoord AreaCell, TColumnWub* Column, const TRect& ARect,
+                TColCellParamsWub* Params, bool& Processed)>;
+using TGetBtnParamsEventWub = TEvent<void(TObject* Sender, TColumnWub* Column, TFont* AFont, TColor& Background,
+                                          TSortMarkerWub& SortMarker, bool IsDown)>;
+using TGetFooterParamsEventWub =
+    TEvent<void(TObject* Sender, Integer DataCol, Integer Row, TColumnWub* Column, TFont* AFont, TColor& Background,
+                TAlignment& Alignment, TGridDrawState State, String& Text)>;
+using TDrawFooterCellEventWub = TEvent<void(TObject* Sender, Integer DataCol, Integer Row, TColumnWub* Column,
+                                            const TRect& Rect, TGridDrawState State)>;
+
+// What one title cell is painted with: DrawTitleCell fills it, DrawTitleButton paints it.
+struct TDBGirdDrawTitleStateWub {
+  bool Down = false;         // the title button is pressed
+  bool MultiLine = false;    // the caption may wrap
+  bool Highlighted = false;  // in the selected fixed cells' colours
+  TTextOrientationWub Orientation = tohHorizontal;
+  bool Is3D = false, Themed = false;
+  String Caption;
+  TColor BackColor = clBtnFace;
+  bool FilterButton = false;  // the filter's drop-down button sits in the title
+  bool Selected = false;
+  TSortMarkerWub SortMarker = smNoneWub;
+  bool ShowSortIndex = false;
+  TFontCharset FontCharset = TFontCharset(DEFAULT_CHARSET);
+  TColor FontColor = clWindowText;
+  Integer FontSize = 8;
+  String FontName;
+  TFontStyles FontStyle;
+};
+
+// One cell as the painters share it: its rectangle, the rectangle a raised cell paints in, and
+// its text margins.
+struct TCellPaintWub {
+  TRect Cell;  // the raw cell
+  TRect Rect;  // inset, or grown when drawn as a themed header item
+  Integer Row = -1;
+  Word CellType = 0;
+  bool Is3D = false, Themed = false;
+  Integer MarginX = 2, MarginY = 2;
+};
+
 class TCustomDBGridWub : public TCustomGridWub {
   VCL_DECLARE_CLASS(TCustomDBGridWub, TCustomGridWub)
 public:
@@ -1394,6 +1445,69 @@ public:
   // The colours of the current row and of selected rows; false when the row is not highlighted.
   virtual bool GetHighlightColors(Integer DataRow, TGridDrawState State, TColor& Background, TFont* AFont);
 
+  // ---- cell painting ----
+  // Cells are painted by the grid's painters; OnDrawColumnCell and OnDrawDataCell still run
+  // without it.
+  bool GetDefaultDrawing() const { return defaultDrawing_; }
+  void SetDefaultDrawing(bool Value);
+  // A raised cell is drawn as the visual style's header item: themes on and not Flat.
+  bool UseThemedCell(bool Is3D) const;
+  // The background of a fixed-looking cell: a themed header item (hot when Selected or Down), a
+  // gradient in a Flat grid with themes, else a plain fill in the brush.
+  void DrawFixedCellBackground(bool Themed, const TRect& Rect, bool Is3D, bool Selected, bool Down);
+  // The standard content of a data cell on the current record, for OnDrawColumnCell handlers.
+  void DefaultDrawColumnCell(const TRect& Rect, Integer DataCol, TColumnWub* Column, TGridDrawState State);
+  // The button of a cell under (X, Y) inside it: -1 none, 0 the drop-down (or in-title filter)
+  // button, k the k-th visible edit button.
+  Integer CellButtonAt(Integer ACol, Integer ARow, Integer X, Integer Y);
+  // Whether Column's cells show their buttons.
+  bool CellButtonsShown(TColumnWub* Column, Integer ARow);
+  // A button in a cell, blended in Transparency percent see-through (0: drawn directly), clipped
+  // to ClipRect.
+  void DrawCellButton(TColumnWub* Column, TCanvas* Canvas, TEditButtonStyleWub Style, const TRect& ButtonRect,
+                      const TRect& ClipRect, bool Pressed, bool Hot, bool Flat, bool Enabled, TColor Background,
+                      TBitmap* Glyph, Integer Transparency);
+  // A cell's raised (or, pressed, sunken) inner edge; only the top and bottom lines where a side
+  // is not wanted.
+  void DrawCellFrame(TCanvas* Canvas, const TRect& Rect, bool Pressed1, bool Pressed2, bool LeftTop,
+                     bool RightBottom);
+  // A right-to-left grid paints on the mirrored mapping; false switches to the plain one.
+  void SetRightToLeftMapping(bool Mirrored);
+  bool AnyColumnHidesDuplicates() const;
+  // The height of the buttons drawn in cells.
+  Integer GetCellButtonHeight() const { return cellButtonHeight_; }
+  // The cell being painted lies in the current column (its footer is then darkened when selected).
+  bool IsPaintingCurrentColumn() const { return paintingCol_ >= 0 && paintingCol_ == GetCol(); }
+  // The title of a data column drawn pressed while its button is held (-1: none).
+  Integer GetPressedTitle() const { return pressedTitle_; }
+  void SetPressedTitle(Integer DataCol);
+  bool IsTitlePressed(Integer DataCol) const { return pressedTitle_ >= 0 && pressedTitle_ == DataCol; }
+  // The incremental search: whether one runs, and the text it found, which the current cell shows
+  // highlighted.
+  bool IsIncSearchRunning() const { return incSearchRunning_; }
+  const String& GetIncSearchText() const { return incSearchText_; }
+  void SetIncSearchState(bool Running, const String& Text);
+  // The flat window border of a Flat grid with a single border.
+  void PaintFlatBorder();
+  // Multi-level titles or hidden duplicates: cells paint beyond their own rectangles.
+  bool HasComplexLayout() const;
+  void InvalidateFixedRows();
+
+  TDrawColumnWubCellEvent GetOnDrawColumnCell() const { return onDrawColumnCell_; }
+  void SetOnDrawColumnCell(const TDrawColumnWubCellEvent& Value) { onDrawColumnCell_ = Value; }
+  TDrawDataCellEventWub GetOnDrawDataCell() const { return onDrawDataCell_; }
+  void SetOnDrawDataCell(const TDrawDataCellEventWub& Value) { onDrawDataCell_ = Value; }
+  TGetCellParamsEventWub GetOnGetCellParams() const { return onGetCellParams_; }
+  void SetOnGetCellParams(const TGetCellParamsEventWub& Value) { onGetCellParams_ = Value; }
+  TAdvDrawDataCellEventWub GetOnAdvDrawDataCell() const { return onAdvDrawDataCell_; }
+  void SetOnAdvDrawDataCell(const TAdvDrawDataCellEventWub& Value) { onAdvDrawDataCell_ = Value; }
+  TGetBtnParamsEventWub GetOnGetBtnParams() const { return onGetBtnParams_; }
+  void SetOnGetBtnParams(const TGetBtnParamsEventWub& Value) { onGetBtnParams_ = Value; }
+  TGetFooterParamsEventWub GetOnGetFooterParams() const { return onGetFooterParams_; }
+  void SetOnGetFooterParams(const TGetFooterParamsEventWub& Value) { onGetFooterParams_ = Value; }
+  TDrawFooterCellEventWub GetOnDrawFooterCell() const { return onDrawFooterCell_; }
+  void SetOnDrawFooterCell(const TDrawFooterCellEventWub& Value) { onDrawFooterCell_ = Value; }
+
   // ---- the grid centre ----
   TDBGridWubCenter* GetCenter() const { return center_; }
   void SetCenter(TDBGridWubCenter* Value);
@@ -1456,9 +1570,38 @@ protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void ColWidthsChanged() override;
   void RowHeightsChanged() override;
-  // Cell painting comes with the grid's painting issue; until then a cell is left as the base grid
-  // filled it.
-  void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) override {}
+  // ---- painting ----
+  // Every raw cell goes to the painter of its area.
+  void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) override;
+  void Paint() override;
+  void CreateParams(TCreateParams& Params) override;
+  virtual void DrawIndicatorCell(Integer ACol, Integer ARow, Integer AreaCol, Integer AreaRow, const TRect& ARect,
+                                 TGridDrawState State, Word CellType);
+  virtual void DrawTitleCell(Integer ACol, Integer ARow, Integer AreaCol, Integer AreaRow, const TRect& ARect,
+                             TGridDrawState State, Word CellType);
+  virtual void DrawTitleButton(TColumnWub* Column, TRect ARect, TDBGirdDrawTitleStateWub& StateRec,
+                               TGridDrawState State);
+  virtual void DrawDataCell(Integer ACol, Integer ARow, Integer AreaCol, Integer AreaRow, const TRect& ARect,
+                            TGridDrawState State, Word CellType);
+  virtual void DrawFooterCell(Integer ACol, Integer ARow, Integer AreaCol, Integer AreaRow, const TRect& ARect,
+                              TGridDrawState State, Word CellType);
+  // Glyph kinds: 0 the current record, 1 also selected, 2 editing, 3 inserting, 4 during
+  // incremental search.
+  virtual void DrawIndicatorGlyph(Integer Kind, const TRect& Rect);
+  virtual void DrawIndicatorTitleGlyph(bool Light, const TRect& Rect);
+  virtual void DrawSortMarker(const TRect& Rect, bool Light);
+  // The picture of a graphic field, scaled down into Rect keeping its proportions.
+  virtual void DrawGraphicCell(TColumnWub* Column, const TRect& Rect);
+  void DrawDataCellContent(Integer ACol, Integer ARow, Integer AreaCol, Integer AreaRow, const TRect& ARect,
+                           TGridDrawState State, Word CellType, TColumnWub* Column, TColCellParamsWub* Params);
+  // Paints the background of a hot or highlighted data cell; answers whether it did.
+  bool FillDataCellBackground(const TCellPaintWub& Cell, TGridDrawState State, bool CurrentRow);
+  void DrawTitleTreeLevels(Integer ACol, THeadTreeNode* Leaf, const TRect& LeafRect);
+  void UpdateHotTrackCell(Integer X, Integer Y) override;
+  void WMPaint(TMessage& Message);
+  void WMEraseBkgnd(TMessage& Message);
+  void WMNCCalcSize(TMessage& Message);
+  void WMNCPaint(TMessage& Message);
   virtual TDBGridWubColumnDefValuesWub* CreateColumnDefValues();
   virtual TDBGridColumnsWub* CreateColumns();
   // Kind sbVertical makes the vertical settings, any other the horizontal.
@@ -1466,7 +1609,11 @@ protected:
   bool IsHorzPixelScrolling() override;
   bool IsVertPixelScrolling() override;
   void TopLeftChanged() override;
-  void FlatChanged() override { LayoutChanged(); }
+  // The flat border replaces the client edge: the window is made again.
+  void FlatChanged() override {
+    if (HandleAllocated()) RecreateWnd();
+    LayoutChanged();
+  }
   void WMHScrollData(TMessage& Message);
   virtual void MapColumnFields();
   virtual void InternalLayout();
@@ -1624,6 +1771,43 @@ private:
   TDBGridWubCenter* center_ = nullptr;
   TDBGridWubEditActions editActions_;
   bool indicatorTitlePressed_ = false;
+  // painting state
+  TCellPaintWub PrepareCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState State, Word CellType);
+  TRect InsetCell(TRect ARect, bool Is3D, bool Themed) const;
+  bool FillFixedCell(const TCellPaintWub& Cell, TColor Background, bool Selected, bool Down);
+  void FinishCellEdge(const TCellPaintWub& Cell);
+  void DrawIndicatorRecord(const TCellPaintWub& Cell, Integer DataRow, const TRect& GlyphRect,
+                           const TRect& NumberRect);
+  Integer RecordNumberOfRow(Integer DataRow);
+  bool IsActiveControlOfForm();
+  void DrawCellValue(TColumnWub* Column, const TRect& Rect, bool Fill, Integer MarginX, Integer MarginY,
+                     const String& Text, Integer ImageIndex, Integer CheckboxState, TAlignment Alignment);
+  void DuplicatesOf(TColumnWub* Column, Integer DataRow, String& Text, bool& HideTop, bool& HideBottom);
+  void DrawRequiredMark(TColumnWub* Column, const TRect& ARect, Integer ARow, const String& Text);
+  void DrawIncSearchHighlight(TColumnWub* Column, const TRect& Rect, Integer MarginX, Integer MarginY,
+                              const String& Text);
+  void DrawCellButtons(TColumnWub* Column, const TCellPaintWub& Cell, const TRect& Content, Integer ARow,
+                       TGridDrawState State, TColor Background);
+  void PaintCellButton(TCanvas* Canvas, TEditButtonStyleWub Style, TRect Rect, bool Pressed, bool Hot, bool Flat,
+                       bool Enabled, TColor Background, TBitmap* Glyph);
+  void PaintBuffered(HDC WindowDC, const TRect& Area);
+  bool defaultDrawing_ = true;
+  Integer paintingCol_ = -1;
+  Integer hotCellButton_ = -1;
+  Integer cellButtonHeight_ = 0;
+  // Where the scrollable columns start, as the pass being painted lays them out.
+  Integer paintFixedEdge_ = 0;
+  Integer pressedTitle_ = -1;
+  bool incSearchRunning_ = false;
+  String incSearchText_;
+  Integer flatBorderWidth_ = 0;
+  TDrawColumnWubCellEvent onDrawColumnCell_;
+  TDrawDataCellEventWub onDrawDataCell_;
+  TGetCellParamsEventWub onGetCellParams_;
+  TAdvDrawDataCellEventWub onAdvDrawDataCell_;
+  TGetBtnParamsEventWub onGetBtnParams_;
+  TGetFooterParamsEventWub onGetFooterParams_;
+  TDrawFooterCellEventWub onDrawFooterCell_;
   // scrolling state
   bool justTracked_ = false;
   Integer appliedVisibleMode_ = -1;
@@ -1646,6 +1830,9 @@ public:
 
 // Makes the grid's classes known to the form reader.
 void RegisterDBGridWubClasses();
+
+// Set, no grid paints through a bitmap first.
+extern bool DBGridWubNoDoubleBuffer;
 
 #include "grid/data/DBGridWubSelection.h"
 #include "grid/data/DBGridWubCenter.h"

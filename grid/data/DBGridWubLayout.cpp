@@ -280,6 +280,10 @@ void TCustomDBGridWub::MeasureDefaultRowHeight() {
     rowHeight_ = base;
   }
   defaultRowHeight_ = height;
+  // Buttons in cells fill a row up to half again their width, else take their own height.
+  Integer buttonWidth = CellButtonWidth();
+  cellButtonHeight_ =
+      height <= (buttonWidth * 3 + 1) / 2 ? height : EditButtonHeightForWidth(buttonWidth, GetFlat());
   multiLineRows_ = line.ExternalLeading + h + line.InternalLeading + GetTextMargin() < height;
 }
 

@@ -93,7 +93,8 @@ bool TDBGridWubStyle::GetFixedCellSelectedColors(TCustomDBGridWub* Grid, TFont* 
   if (!Selected) return false;
   bool dataColumn = (CellType & 0xFF) == kCellAreaDataColumn;
   Word rowArea = CellType & 0xFF00;
-  if (!dataColumn || rowArea == kCellAreaTitleRow || rowArea == kCellAreaFilterRow) {
+  bool currentFooter = dataColumn && rowArea == kCellAreaFooterRow && Grid->IsPaintingCurrentColumn();
+  if (!dataColumn || rowArea == kCellAreaTitleRow || rowArea == kCellAreaFilterRow || currentFooter) {
     Background = TColor(RGB(64, 64, 64));
     AFont->SetColor(clWhite);
   } else if (Grid->IsGridFocused()) {
