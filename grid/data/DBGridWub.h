@@ -634,6 +634,8 @@ public:
   Integer EditButtonsWidth();
   // Whether the cells show the editor's main button (drop-down, ellipsis, up-down ...).
   bool ShowsEditorButton();
+  // As wide as the title, the cells over every record and the footers need.
+  void OptimizeWidth();
   // The height a data cell of this column needs for the current record.
   Integer CalcCellHeight();
   // Whether a cell Height tall has room for more than one line of the column's font.
@@ -1361,6 +1363,10 @@ public:
   Integer CalcDefaultRowHeight();
   virtual void UpdateRowCount();
   virtual void ApplyColumnWidths();
+  // Each column as wide as its title, its cells over every record and its footers need.
+  void OptimizeColumnsWidth(const TColumnsWubList& Columns);
+  // The selected columns (or all, with everything selected) and Column fitted to their content.
+  void OptimizeWidthForSelection(TColumnWub* Column);
   void InvalidateFooterRows();
 
   // ---- reactions to the data link ----
@@ -1689,6 +1695,9 @@ private:
   bool GroupTitleLeaves();
   void PopUpIndicatorTitleMenu(TGridCoord Cell);
   Integer TitleCellNeed(THeadTreeNode* Cell);
+  Integer TitleWidthNeed(TColumnWub* Column);
+  Integer CellWidthNeed(TColumnWub* Column);
+  Integer FooterWidthNeed(TColumnWub* Column);
   TColumnWub* CurrentColumn() const;
   Integer FirstVisibleIndex() const;
   Integer LastVisibleIndex() const;

@@ -766,3 +766,107 @@ bool TCustomDBGridWub::DoMouseWheelUp(TShiftState, const TPoint&) {
   if (dataLink_->GetActive()) GridMoveBy(-1);
   return true;
 }
+
+// ==== Optimal widths ==============================================================================
+
+// A title's caption (the leaf's with multi-level titles, wrapped in its cell as the title wraps
+// it), or its image, and the room of its sort marker.
+Integer TCustomDBGridWub::TitleWidthNeed(TColumnWub* Column) {
+  TColumnTitleWub* title = Column->GetTitle();
+  Integer markerArea = title->SortMarkerAreaWidth();
+  Integer margin = markerArea >= 3 ? markerArea + 2 : 4;
+  if (titleImages_ && title->GetImageIndex() != -1) return margin + titleImages_->GetWidth();
+  THeadTreeNode* leaf = IsMultiTitleActive() ? GetTitleLeaf(Column->GetIndex()) : nullptr;
+  String caption = leaf ? leaf->Caption : title->GetCaption();
+  TFont* font = title->GetFont();
+  if (title->GetOrientation() == tohVertical) return margin + TextExtentIn(font, caption).cy;
+  if (!leaf && titleHeight_ == 0 && titleLines_ == 0) return margin + TextExtentIn(font, caption).cx;
+  Integer cellWidth = std::max<Integer>(1, LayoutWidthOf(Column));
+  return margin + MeasureInFont(font, [&](HDC dc) {
+           RECT rect(0, 0, cellWidth, 0);
+           DrawText(dc, caption, -1, &rect, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+           return rect.GetWidth();
+         });
+}
+
+// What the current record's cell needs: its text as the cell parameters leave it, its image or
+// its check box, and the buttons it always shows.
+Integer TCustomDBGridWub::CellWidthNeed(TColumnWub* Column) {
+  Integer margin = Column->GetAlwaysShowEditButton() ? Column->EditButtonsWidth() + 4 : 4;
+  TCustomImageList* images = Column->GetImageList();
+  switch (Column->GetColumnKind()) {
+    case ckImages: return margin + (images ? images->GetWidth() : 0);
+    case ckCheckBox: return margin + GetCheckBoxWidth();
+    default: break;
+  }
+  if (images && Column->GetShowImageAndText()) margin += images->GetWidth() + 4;
+  TColCellParamsWub params;
+  Column->FillCellParams(&params);
+  TColor background = params.GetBackground();
+  if (onGetCellParams_) onGetCellParams_(this, Column, params.GetFont(), background, TGridDrawState{});
+  Column->FireGetCellParams(false, &params);
+  return margin + TextExtentIn(Column->GetFont(), params.GetText()).cx;
+}
+
+// The widest of a column's footer texts, as OnGetFooterParams leaves them.
+Integer TCustomDBGridWub::FooterWidthNeed(TColumnWub* Column) {
+  Integer need = 0;
+  for (Integer row = 0; row < footerRowCount_; ++row) {
+    TColumnFooterWub* footer = Column->FooterOfRow(row);
+    TFont font;
+    font.Assign(footer->GetFont());
+    TColor background = footer->GetColor();
+    TAlignment alignment = footer->GetAlignment();
+    String text = FooterValueText(row, Column);
+    if (onGetFooterParams_)
+      onGetFooterParams_(this, Column->GetIndex(), row, Column, &font, background, alignment, TGridDrawState{}, text);
+    need = std::max<Integer>(need, TextExtentIn(&font, text).cx + 5);
+  }
+  return need;
+}
+
+void TCustomDBGridWub::OptimizeColumnsWidth(const TColumnsWubList& Columns) {
+  Integer count = Columns.GetCount();
+  std::vector<Integer> need(size_t(std::max<Integer>(0, count)));
+  for (Integer i = 0; i < count; ++i) need[size_t(i)] = TitleWidthNeed(Columns.GetItem(i));
+  if (dataLink_->GetActive()) {
+    TDataSet* dataSet = dataLink_->GetDataSet();
+    TBookmark position = dataSet->GetBookmark();
+    dataSet->DisableControls();
+    auto restore = Finally([&] {
+      if (dataSet->BookmarkValid(position)) dataSet->GotoBookmark(position);
+      dataSet->EnableControls();
+    });
+    for (dataSet->First(); !dataSet->GetEof(); dataSet->Next()) {
+      for (Integer i = 0; i < count; ++i)
+        need[size_t(i)] = std::max(need[size_t(i)], CellWidthNeed(Columns.GetItem(i)));
+      if (dataSet->IsSequenced() && dataSet->GetRecNo() >= dataSet->GetRecordCount()) break;
+    }
+  }
+  bool section = !autoFitColWidths_ && TryBeginLayout();
+  auto endSection = Finally([&] {
+    if (section) EndLayout();
+  });
+  for (Integer i = 0; i < count; ++i) {
+    TColumnWub* column = Columns.GetItem(i);
+    column->SetWidth(std::max(need[size_t(i)], FooterWidthNeed(column)));
+  }
+}
+
+void TCustomDBGridWub::OptimizeWidthForSelection(TColumnWub* Column) {
+  TColumnsWubList columns;
+  TDBGridWubSelectionType kind = selection_->GetSelectionType();
+  if (kind == gstColumns) columns = *selection_->GetColumns();
+  if (kind == gstAll)
+    for (Integer i = 0; i < columns_->GetCount(); ++i) columns.Add(columns_->GetItem(i));
+  if (columns.IndexOf(Column) < 0) columns.Add(Column);
+  OptimizeColumnsWidth(columns);
+}
+
+void TColumnWub::OptimizeWidth() {
+  TCustomDBGridWub* grid = GetGrid();
+  if (!grid) return;
+  TColumnsWubList columns;
+  columns.Add(this);
+  grid->OptimizeColumnsWidth(columns);
+}

@@ -1,0 +1,153 @@
+// The data grid's painting as the pixels show it: row colours, the indicator's glyphs, the flat
+// border, pictures of graphic fields, the painters' events, and optimal column widths.
+
+#include <gtest/gtest.h>
+
+#include "platform/rtl/Format.h"
+#include "platform/testing/TestPixels.h"
+#include "platform/testing/vcl/TestControls.h"
+#include "tests/grid/GridFixture.h"
+
+namespace {
+
+class DBGridWubPaintTest : public GridFormTest {
+protected:
+  void ShowLines(Integer Count) {
+    OpenLines(Count);
+    AddColumn("code", 120);
+    AddColumn("qty", 60);
+    Form->Show();
+    Pump();
+  }
+  // A pixel near the right edge of a data cell, clear of its text.
+  uint32_t CellPixel(Integer ACol, Integer ARow) {
+    TRect cell = Grid->CellRect(ACol, ARow);
+    return WindowPixel(Grid->GetHandle(), cell.Right - 4, cell.Top + 3);
+  }
+  // How many pixels of the indicator cell of raw row ARow are in Color.
+  int IndicatorPixelsIn(Integer ARow, TColor Color) {
+    TRect cell = Grid->CellRect(0, ARow);
+    int count = 0;
+    for (Integer y = cell.Top; y < cell.Bottom; ++y)
+      for (Integer x = cell.Left; x < cell.Right; ++x) count += WindowPixel(Grid->GetHandle(), x, y) == ColorPixel(Color);
+    return count;
+  }
+};
+
+TEST_F(DBGridWubPaintTest, OddAndEvenRowsTakeTheirColoursWhereRecordsAreNumbered) {
+  ShowLines(4);
+  Grid->SetOddRowColor(clRed);
+  Grid->SetEvenRowColor(clBlue);
+  Pump();
+  // Row 1 is the current row.
+  EXPECT_EQ(CellPixel(1, 2), ColorPixel(clBlue));
+  EXPECT_EQ(CellPixel(1, 3), ColorPixel(clRed));
+  EXPECT_EQ(CellPixel(2, 4), ColorPixel(clBlue));
+  // A column of its own colour keeps it.
+  Grid->GetColumns()->GetItem(1)->SetColor(clYellow);
+  Pump();
+  EXPECT_EQ(CellPixel(2, 2), ColorPixel(clYellow));
+}
+
+TEST_F(DBGridWubPaintTest, TheIndicatorShowsTheSearchArrowInYellowWithoutThemes) {
+  ShowLines(3);
+  EXPECT_EQ(IndicatorPixelsIn(1, clYellow), 0);
+  Grid->SetIncSearchState(true, "C");
+  Pump();
+  EXPECT_GT(IndicatorPixelsIn(1, clYellow), 0);
+  EXPECT_EQ(IndicatorPixelsIn(2, clYellow), 0) << "only the current row";
+  Grid->SetIncSearchState(false, "C");
+  Pump();
+  EXPECT_EQ(IndicatorPixelsIn(1, clYellow), 0);
+}
+
+TEST_F(DBGridWubPaintTest, RecordNumbersAreShownBesideTheArrowAndTheCountUnderThem) {
+  OpenLines(3);
+  AddColumn("code", 120);
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghShowRecNo});
+  Grid->SetFooterRowCount(1);
+  Form->Show();
+  Pump();
+  EXPECT_GT(IndicatorPixelsIn(2, clWindowText), 0) << "the number 2";
+  EXPECT_GT(IndicatorPixelsIn(Grid->GetRowCount(), clWindowText), 0) << "the count 3";
+  Query->Close();
+  Query->GetSQL()->SetText("SELECT id, code FROM lines WHERE id < 0");
+  Query->Open();
+  Pump();
+  EXPECT_EQ(IndicatorPixelsIn(Grid->GetRowCount(), clWindowText), 0) << "no count of nothing";
+  EXPECT_EQ(IndicatorPixelsIn(1, clWindowText), 0) << "no number";
+}
+
+TEST_F(DBGridWubPaintTest, AFlatGridDrawsItsOwnOnePixelBorder) {
+  ShowLines(2);
+  EXPECT_NE(GetWindowLong(Grid->GetHandle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+  Grid->SetFlat(true);
+  Pump();
+  EXPECT_EQ(GetWindowLong(Grid->GetHandle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+  POINT origin{0, 0};
+  ClientToScreen(Grid->GetHandle(), &origin);
+  RECT window;
+  GetWindowRect(Grid->GetHandle(), &window);
+  EXPECT_EQ(origin.X - window.Left, 1);
+  EXPECT_EQ(origin.Y - window.Top, 1);
+}
+
+TEST_F(DBGridWubPaintTest, HandlersSeeTheCellsAndFooterTextsTheyPaint) {
+  ShowLines(3);
+  Grid->SetFooterRowCount(1);
+  Grid->GetSumList()->SetActive(true);
+  Grid->GetColumns()->GetItem(1)->GetFooter()->SetValueType(fvtCount);
+  std::vector<Integer> drawnColumns;
+  Grid->SetOnDrawColumnCell(TDrawColumnWubCellEvent::FromFunction(
+      [&](TObject*, const TRect&, Integer DataCol, TColumnWub*, TGridDrawState) { drawnColumns.push_back(DataCol); }));
+  std::vector<String> footerTexts;
+  Grid->SetOnGetFooterParams(TGetFooterParamsEventWub::FromFunction(
+      [&](TObject*, Integer, Integer, TColumnWub*, TFont*, TColor&, TAlignment&, TGridDrawState, String& Text) {
+        footerTexts.push_back(Text);
+      }));
+  Integer buttonCalls = 0;
+  Grid->SetOnGetBtnParams(TGetBtnParamsEventWub::FromFunction(
+      [&](TObject*, TColumnWub*, TFont*, TColor&, TSortMarkerWub&, bool) { ++buttonCalls; }));
+  Grid->Invalidate();
+  Pump();
+  EXPECT_EQ(drawnColumns.size(), 6u) << "three records in two columns";
+  EXPECT_NE(std::find(footerTexts.begin(), footerTexts.end(), "3"), footerTexts.end());
+  EXPECT_EQ(buttonCalls, 4) << "twice for each title over a field";
+}
+
+TEST_F(DBGridWubPaintTest, OptimalWidthsFitTitlesCellsAndFooters) {
+  OpenLines(3);
+  TColumnWub* code = AddColumn("code", 10);
+  TColumnWub* name = AddColumn("name", 10);
+  name->GetTitle()->SetCaption("A rather long title");
+  Grid->SetFooterRowCount(1);
+  code->GetFooter()->SetValueType(fvtStaticText);
+  code->GetFooter()->SetValue("A footer wider than any code");
+  Form->Show();
+  Pump();
+  TColumnsWubList both;
+  both.Add(code);
+  both.Add(name);
+  Integer recNo = Query->GetRecNo();
+  Grid->OptimizeColumnsWidth(both);
+  EXPECT_EQ(Query->GetRecNo(), recNo) << "the walk over the records goes back";
+  EXPECT_GT(name->GetWidth(), 60);
+  EXPECT_GT(code->GetWidth(), name->GetWidth() / 2);
+  Integer footerFit = code->GetWidth();
+  code->GetFooter()->SetValue("F");
+  code->OptimizeWidth();
+  EXPECT_LT(code->GetWidth(), footerFit) << "then the cells decide";
+  EXPECT_GT(code->GetWidth(), 4);
+}
+
+TEST_F(DBGridWubPaintTest, OptimalWidthsOfAnEmptyDatasetFitTheTitles) {
+  OpenLines(0);
+  TColumnWub* code = AddColumn("code", 300);
+  Form->Show();
+  Pump();
+  code->OptimizeWidth();
+  EXPECT_LT(code->GetWidth(), 60);
+  EXPECT_GT(code->GetWidth(), 4);
+}
+
+}  // namespace
