@@ -295,12 +295,14 @@ void TCustomDBGridWub::SetVTitleMargin(Integer Value) {
 }
 
 void TCustomDBGridWub::SetEvenRowColor(TColor Value) {
+  evenRowColorAssigned_ = true;
   if (Value == evenRowColor_) return;
   evenRowColor_ = Value;
   Invalidate();
 }
 
 void TCustomDBGridWub::SetOddRowColor(TColor Value) {
+  oddRowColorAssigned_ = true;
   if (Value == oddRowColor_) return;
   oddRowColor_ = Value;
   Invalidate();
@@ -671,7 +673,8 @@ void TDBGridWub::DescribePublished(TPublishedInfo& P) {
   P.Property("DefaultDrawing", &T::GetDefaultDrawing, &T::SetDefaultDrawing).Default(true);
   P.Property("DrawGraphicData", &T::GetDrawGraphicData, &T::SetDrawGraphicData).Default(false);
   P.Property("DrawMemoText", &T::GetDrawMemoText, &T::SetDrawMemoText).Default(false);
-  P.Property("EvenRowColor", &T::GetEvenRowColor, &T::SetEvenRowColor).Default(clWindow);
+  P.Property("EvenRowColor", &T::GetEvenRowColor, &T::SetEvenRowColor)
+      .Stored([](T* g) { return g->IsEvenRowColorAssigned(); });
   P.Property("FixedColor", &T::GetFixedColor, &T::SetFixedColor).Default(clBtnFace);
   P.Property("Flat", &T::GetFlat, &T::SetFlat).Default(false);
   P.Property("FooterColor", &T::GetFooterColor, &T::SetFooterColor).Default(clWindow);
@@ -680,7 +683,8 @@ void TDBGridWub::DescribePublished(TPublishedInfo& P) {
   P.Property("FrozenCols", &T::GetFrozenCols, &T::SetFrozenCols).Default(0);
   P.Property("IndicatorTitle", &T::GetIndicatorTitle, &T::SetIndicatorTitle);
   P.Property("MinAutoFitWidth", &T::GetMinAutoFitWidth, &T::SetMinAutoFitWidth).Default(0);
-  P.Property("OddRowColor", &T::GetOddRowColor, &T::SetOddRowColor).Default(clWindow);
+  P.Property("OddRowColor", &T::GetOddRowColor, &T::SetOddRowColor)
+      .Stored([](T* g) { return g->IsOddRowColorAssigned(); });
   P.Property("Options", &T::GetOptions, &T::SetOptions)
       .Default(TDBGridOptions{dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs,
                               dgConfirmDelete, dgCancelOnExit});

@@ -1297,9 +1297,12 @@ public:
   void SetUseMultiTitle(bool Value);
   Integer GetVTitleMargin() const { return vTitleMargin_; }
   void SetVTitleMargin(Integer Value);
-  TColor GetEvenRowColor() const { return evenRowColor_; }
+  // The grid's Color until a colour of its own is set.
+  TColor GetEvenRowColor() const { return evenRowColorAssigned_ ? evenRowColor_ : GetColor(); }
   void SetEvenRowColor(TColor Value);
-  TColor GetOddRowColor() const { return oddRowColor_; }
+  TColor GetOddRowColor() const { return oddRowColorAssigned_ ? oddRowColor_ : GetColor(); }
+  bool IsEvenRowColorAssigned() const { return evenRowColorAssigned_; }
+  bool IsOddRowColorAssigned() const { return oddRowColorAssigned_; }
   void SetOddRowColor(TColor Value);
   bool GetSortLocal() const { return sortLocal_; }
   void SetSortLocal(bool Value) { sortLocal_ = Value; }
@@ -1749,6 +1752,7 @@ private:
   bool useMultiTitle_ = false;
   Integer vTitleMargin_ = 10;
   TColor evenRowColor_ = clWindow, oddRowColor_ = clWindow;
+  bool evenRowColorAssigned_ = false, oddRowColorAssigned_ = false;
   bool sortLocal_ = false;
   bool drawMemoText_ = false;
   Integer contraColCount_ = 0;

@@ -150,4 +150,17 @@ TEST_F(DBGridWubPaintTest, OptimalWidthsOfAnEmptyDatasetFitTheTitles) {
   EXPECT_GT(code->GetWidth(), 4);
 }
 
+
+TEST_F(DBGridWubPaintTest, RowColoursFollowTheGridsColourUntilSet) {
+  Grid->SetColor(clAqua);
+  EXPECT_EQ(Grid->GetEvenRowColor(), clAqua);
+  EXPECT_FALSE(Grid->IsEvenRowColorAssigned());
+  Grid->SetEvenRowColor(clAqua);
+  Grid->SetColor(clWhite);
+  EXPECT_EQ(Grid->GetEvenRowColor(), clAqua) << "set, it stays";
+  EXPECT_EQ(Grid->GetOddRowColor(), clWhite);
+  EXPECT_TRUE(Grid->IsEvenRowColorAssigned());
+  EXPECT_FALSE(Grid->IsOddRowColorAssigned());
+}
+
 }  // namespace
