@@ -10,6 +10,13 @@
 
 namespace {
 
+// The grid's picture painter, reachable.
+class TPictureGrid : public TDBGridWub {
+public:
+  using TDBGridWub::TDBGridWub;
+  using TCustomDBGridWub::DrawGraphicCell;
+};
+
 class DBGridWubPaintTest : public GridFormTest {
 protected:
   void ShowLines(Integer Count) {
@@ -161,6 +168,47 @@ TEST_F(DBGridWubPaintTest, RowColoursFollowTheGridsColourUntilSet) {
   EXPECT_EQ(Grid->GetOddRowColor(), clWhite);
   EXPECT_TRUE(Grid->IsEvenRowColorAssigned());
   EXPECT_FALSE(Grid->IsOddRowColorAssigned());
+}
+
+
+// A picture four times wider and twice as high as its cell takes the cell's width and half its
+// height, centred; an empty cell has no room to scale into and draws nothing.
+TEST_F(DBGridWubPaintTest, APictureLargerThanItsCellIsScaledDownKeepingItsShape) {
+  TBitmap picture;
+  picture.SetSize(400, 40);
+  picture.GetCanvas()->GetBrush()->SetColor(clRed);
+  picture.GetCanvas()->FillRect(TRect(0, 0, 400, 40));
+  TMemoryStream data;
+  picture.SaveToStream(&data);
+  String hex;
+  const auto* bytes = static_cast<const unsigned char*>(data.GetMemory());
+  for (Integer i = 0; i < data.GetSize(); ++i) hex += IntToHex(bytes[i], 2);
+  Orders.GetConnection()->Execute("CREATE TABLE pics (id INTEGER, pic BLOB)");
+  Orders.GetConnection()->Execute("INSERT INTO pics VALUES (1, X'" + hex + "')");
+  auto* grid = Make<TPictureGrid>("Pictures", Form, TRect(0, 0, 320, 200));
+  Query = Orders.Query("SELECT id, pic FROM pics");
+  Query->Open();
+  Source->SetDataSet(Query);
+  grid->SetDataSource(Source);
+  TColumnWub* column = grid->GetColumns()->Add();
+  column->SetFieldName("pic");
+  grid->SetDrawGraphicData(true);
+  Form->Show();
+  Pump();
+  // The painter draws on the grid's canvas, here over a bitmap to read back.
+  TMemoryDC dc(200, 100);
+  TCanvas* canvas = grid->GetCanvas();
+  canvas->SetHandle(dc.GetHandle());
+  canvas->GetBrush()->SetColor(clWhite);
+  grid->DrawGraphicCell(column, TRect(10, 50, 110, 70));
+  grid->DrawGraphicCell(column, TRect(150, 20, 150, 20));
+  canvas->SetHandle(nullptr);
+  const COLORREF red = ColorToRGB(clRed), white = ColorToRGB(clWhite);
+  EXPECT_EQ(dc.GetPixelColor(12, 60), red);
+  EXPECT_EQ(dc.GetPixelColor(108, 56), red);
+  EXPECT_EQ(dc.GetPixelColor(60, 52), white) << "above the picture";
+  EXPECT_EQ(dc.GetPixelColor(60, 67), white) << "below it";
+  EXPECT_EQ(dc.GetPixelColor(150, 20), white) << "the empty cell";
 }
 
 }  // namespace
