@@ -211,4 +211,29 @@ TEST_F(DBGridWubPaintTest, APictureLargerThanItsCellIsScaledDownKeepingItsShape)
   EXPECT_EQ(dc.GetPixelColor(150, 20), white) << "the empty cell";
 }
 
+
+// From the right edge of a cell that always shows its buttons: the drop-down button, then each
+// visible edit button; left of them or below them, none.
+TEST_F(DBGridWubPaintTest, CellButtonsAreFoundFromTheCellsRightEdge) {
+  ShowLines(2);
+  TColumnWub* code = Grid->GetColumns()->GetItem(0);
+  code->GetPickList()->SetText("C1\nC2");
+  code->SetAlwaysShowEditButton(true);
+  TEditButtonWub* extra = code->GetEditButtons()->Add();
+  extra->SetWidth(12);
+  extra->SetVisible(true);
+  Pump();
+  TRect cell = Grid->CellRect(1, 2);
+  Integer width = cell.GetWidth(), button = Grid->CellButtonWidth();
+  ASSERT_EQ(code->EditButtonsWidth(), button + 12);
+  EXPECT_EQ(Grid->CellButtonAt(1, 2, width - 12 - button, 1), 0);
+  EXPECT_EQ(Grid->CellButtonAt(1, 2, width - 13, 1), 0);
+  EXPECT_EQ(Grid->CellButtonAt(1, 2, width - 12, 1), 1);
+  EXPECT_EQ(Grid->CellButtonAt(1, 2, width - 1, 1), 1);
+  EXPECT_EQ(Grid->CellButtonAt(1, 2, width - 13 - button, 1), -1);
+  EXPECT_EQ(Grid->CellButtonAt(1, 2, width - 1, Grid->GetCellButtonHeight()), -1);
+  EXPECT_EQ(Grid->CellButtonAt(2, 2, cell.GetWidth() - 1, 1), -1) << "a column without buttons";
+  EXPECT_EQ(Grid->CellButtonAt(1, 0, width - 1, 1), -1) << "no filter button in the title";
+}
+
 }  // namespace
