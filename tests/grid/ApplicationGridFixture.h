@@ -93,9 +93,8 @@ protected:
       {"3rd到货数量", 35, true, "第三次收货|数量 "}, {"3rd到货时间", 60, true, "第三次收货|日期"},
       {"剩余累计", 38, true, ""},      {"累计到货数量", 38, false, "累计"}, {"备注", 60, true, ""},
       {"制表人", 30, false, "制表"}};
-  // The arrival query's grid: 22 columns, four hidden, multi-level titles, widths fitted to the
-  // grid, the sum of 总价 in its footer row.
-  void PlaceArrivalQueryGrid(Integer Left, Integer Top, Integer Width, Integer Height) {
+  // The list screens' grid: whole rows selected, multi-level titles, one footer row with sums.
+  void PlaceListGrid(Integer Left, Integer Top, Integer Width, Integer Height) {
     Grid->SetBounds(Left, Top, Width, Height);
     Grid->SetOptions(TDBGridOptions{dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs,
                                     dgRowSelect, dgConfirmDelete, dgCancelOnExit});
@@ -103,6 +102,11 @@ protected:
     Grid->SetUseMultiTitle(true);
     Grid->SetFooterRowCount(1);
     Grid->GetSumList()->SetActive(true);
+  }
+  // The arrival query's grid: 22 columns, four hidden, multi-level titles, widths fitted to the
+  // grid, the sum of 总价 in its footer row.
+  void PlaceArrivalQueryGrid(Integer Left, Integer Top, Integer Width, Integer Height) {
+    PlaceListGrid(Left, Top, Width, Height);
     for (const TArrivalColumn& c : kArrivalColumns) AddColumn(c.field, c.width, c.title)->SetVisible(c.shown);
     Grid->GetColumns()->GetItem(7)->GetFooter()->SetValueType(fvtSum);
     Grid->SetAutoFitColWidths(true);

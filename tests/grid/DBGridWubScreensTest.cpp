@@ -87,13 +87,7 @@ public:
 
 protected:
   void PlaceWorkInProgressGrid() {
-    Grid->SetBounds(0, 0, 900, 170);
-    Grid->SetOptions(TDBGridOptions{dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs,
-                                    dgRowSelect, dgConfirmDelete, dgCancelOnExit});
-    Grid->SetOptionsWub(kOptionsWub);
-    Grid->SetUseMultiTitle(true);
-    Grid->SetFooterRowCount(1);
-    Grid->GetSumList()->SetActive(true);
+    PlaceListGrid(0, 0, 900, 170);
     struct Column {
       const char* field;
       const char* title;
