@@ -236,4 +236,18 @@ TEST_F(DBGridWubPaintTest, CellButtonsAreFoundFromTheCellsRightEdge) {
   EXPECT_EQ(Grid->CellButtonAt(1, 0, width - 1, 1), -1) << "no filter button in the title";
 }
 
+
+// With everything selected the footers take the selected colours, the current column's darkest.
+TEST_F(DBGridWubPaintTest, TheCurrentColumnsFooterIsDarkestWhenSelected) {
+  ShowLines(3);
+  Grid->SetFooterRowCount(1);
+  Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect});
+  Grid->GetSelection()->SelectAll();
+  Pump();
+  Integer footer = Grid->GetRowCount();
+  ASSERT_EQ(Grid->GetCol(), 1);
+  EXPECT_EQ(CellPixel(1, footer), 0x404040u);
+  EXPECT_NE(CellPixel(2, footer), 0x404040u);
+}
+
 }  // namespace
