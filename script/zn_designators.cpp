@@ -38,7 +38,9 @@ void TznDesignator::Finish() {
   }
   TznCustomVariable* first = GetStep(0)->GetSymbol();
   kind_ = zdGeneral;
-  if (n == 1 && dynamic_cast<TznVariable*>(first)) {
+  // A parameter named without arguments is read and written as a variable is.
+  bool plainParam = dynamic_cast<TznParamItem*>(first) && GetStep(0)->GetCount() == 0;
+  if (n == 1 && (dynamic_cast<TznVariable*>(first) || plainParam)) {
     kind_ = zdVariable;
     SetRefSymbol(first);
   } else if (n == 2 && dynamic_cast<TznStringVariable*>(first) && GetStep(1)->GetCount() > 0) {
@@ -111,11 +113,14 @@ void PassArguments(TznCustomVariable* Symbol, const TznKeptValues& Args) {
 void ReturnVarParameters(TznDesignatorItem* Step, TznCustomVariable* Symbol,
                          std::optional<TznProcVariable::TCall>& Call) {
   Integer passed = std::min(Symbol->GetCount(), Step->GetCount());
+  Integer first = 0;
+  while (first < passed && !Symbol->GetParam(first)->IsVarParam()) ++first;
+  if (first == passed) return;
   TznKeptValues results;
-  for (Integer k = 0; k < passed; ++k)
+  for (Integer k = first; k < passed; ++k)
     if (Symbol->GetParam(k)->IsVarParam()) results.Push(Symbol->GetParam(k)->GetValue());
   if (Call) Call->End();
-  for (Integer k = 0, r = 0; k < passed; ++k) {
+  for (Integer k = first, r = 0; k < passed; ++k) {
     if (!Symbol->GetParam(k)->IsVarParam()) continue;
     // Assigning may run calls (an index expression) that push onto the stack.
     Variant result = results.Get(r++);

@@ -48,11 +48,30 @@ TznDesignatorNode::TznDesignatorNode(TznDesignator* Designator)
   SetTypeCode(Designator->GetTypeCode());
   SetTypeName(Designator->GetTypeName());
   if (dynamic_cast<TznVariableDesignator*>(Designator)) direct_ = Designator->GetRefSymbol();
+  // Variables and parameters read their stored value; a text variable keeps its value as text.
+  holdsValue_ = direct_ && !dynamic_cast<TznStringVariable*>(direct_) &&
+                (dynamic_cast<TznVariable*>(direct_) || dynamic_cast<TznParamItem*>(direct_));
 }
 
 TznDesignatorNode::~TznDesignatorNode() { delete designator_; }
 
 Variant TznDesignatorNode::GetValue() { return direct_ ? direct_->GetValue() : designator_->GetValue(); }
+
+namespace {
+
+bool StoredInteger(const Variant& Stored, Integer& Value) {
+  if (Stored.GetVType() != varInteger) return false;
+  Value = Stored.AsInteger();
+  return true;
+}
+
+}  // namespace
+
+bool TznOperandNode::GetIntegerValue(Integer& Value) { return StoredInteger(GetStoredValue(), Value); }
+
+bool TznDesignatorNode::GetIntegerValue(Integer& Value) {
+  return holdsValue_ && StoredInteger(direct_->GetStoredValue(), Value);
+}
 
 TznSetNode::TznSetNode(TznSetExpression* Set) : TznOperandNode(Null()), set_(Set) {
   SetTypeCode(ztVariant);
@@ -148,35 +167,47 @@ Variant IntegerResult(Int64 R) {
   return fits ? Variant(static_cast<Integer>(R)) : Variant(R);
 }
 
+bool IsIntegerArithmetic(TznOpCode Code) {
+  return Code == opPlus || Code == opMinus || Code == opMul || Code == opDivInt || Code == opMod;
+}
+
+// X op Y for the integer arithmetic operators; false for a division by zero.
+bool IntegerArithmetic(TznOpCode Code, Int64 X, Int64 Y, Int64& R) {
+  switch (Code) {
+    case opPlus: R = X + Y; return true;
+    case opMinus: R = X - Y; return true;
+    case opMul: R = X * Y; return true;
+    default:
+      if (Y == 0) return false;
+      R = Code == opMod ? X % Y : X / Y;
+      return true;
+  }
+}
+
 // Two Integers, the commonest operands of scripts, are combined without the general rules'
 // classification; the results are the ones those rules give (a result past Integer's range is an
-// Int64). False for an operator this does not cover.
-bool IntegerValue(TznOpCode Code, Int64 X, Int64 Y, Variant& Result) {
+// Int64). Only for comparisons and the integer arithmetic operators.
+Variant IntegerValue(TznOpCode Code, Int64 X, Int64 Y) {
   switch (Code) {
-    case opGreat: Result = Variant(X > Y); return true;
-    case opLess: Result = Variant(X < Y); return true;
-    case opLessEq: Result = Variant(X <= Y); return true;
-    case opGreatEq: Result = Variant(X >= Y); return true;
-    case opNonEq: Result = Variant(X != Y); return true;
-    case opEq: Result = Variant(X == Y); return true;
-    case opPlus: Result = IntegerResult(X + Y); return true;
-    case opMinus: Result = IntegerResult(X - Y); return true;
-    case opMul: Result = IntegerResult(X * Y); return true;
-    case opMod:
-    case opDivInt:
-      if (Y == 0) throw EDivByZero("Division by zero");
-      Result = IntegerResult(Code == opMod ? X % Y : X / Y);
-      return true;
-    default: return false;
+    case opGreat: return Variant(X > Y);
+    case opLess: return Variant(X < Y);
+    case opLessEq: return Variant(X <= Y);
+    case opGreatEq: return Variant(X >= Y);
+    case opNonEq: return Variant(X != Y);
+    case opEq: return Variant(X == Y);
+    default: {
+      Int64 r;
+      if (!IntegerArithmetic(Code, X, Y, r)) throw EDivByZero("Division by zero");
+      return IntegerResult(r);
+    }
   }
 }
 
 // The value of an operator whose two operands have been evaluated.
 Variant BinaryValue(TznOpCode Code, const Variant& L, const Variant& R) {
-  if (L.GetVType() == varInteger && R.GetVType() == varInteger) {
-    Variant result;
-    if (IntegerValue(Code, L.AsInteger(), R.AsInteger(), result)) return result;
-  }
+  if (L.GetVType() == varInteger && R.GetVType() == varInteger &&
+      (IsIntegerArithmetic(Code) || IsComparison(Code)))
+    return IntegerValue(Code, L.AsInteger(), R.AsInteger());
   switch (Code) {
     case opGreat: return Variant(L > R);
     case opLess: return Variant(L < R);
@@ -214,7 +245,31 @@ Variant BinaryValue(TznOpCode Code, const Variant& L, const Variant& R) {
 
 }  // namespace
 
+void TznOperatorNode::PrepareIntegerOperands() {
+  integerOperands_ = (IsIntegerArithmetic(code_) || IsComparison(code_)) && Left && Right &&
+                     Left->MayGiveInteger() && Right->MayGiveInteger();
+}
+
+bool TznOperatorNode::MayGiveInteger() const { return integerOperands_ && IsIntegerArithmetic(code_); }
+
+bool TznOperatorNode::IntegerOperands(Integer& X, Integer& Y) {
+  return integerOperands_ && Left->GetIntegerValue(X) && Right->GetIntegerValue(Y);
+}
+
+bool TznOperatorNode::GetIntegerValue(Integer& Value) {
+  Integer x, y;
+  Int64 r;
+  if (!IsIntegerArithmetic(code_) || !IntegerOperands(x, y) || !IntegerArithmetic(code_, x, y, r) ||
+      r < std::numeric_limits<Integer>::min() || r > std::numeric_limits<Integer>::max())
+    return false;
+  Value = static_cast<Integer>(r);
+  return true;
+}
+
 Variant TznOperatorNode::GetValue() {
+  Integer x, y;
+  // Two Integers give what the general rules give them, without a Variant for each operand.
+  if (IntegerOperands(x, y)) return IntegerValue(code_, x, y);
   Variant l = Left ? Left->GetValue() : Null();
   switch (code_) {
     case opNone: return l;
@@ -345,6 +400,7 @@ struct TCheck {
     if (!op) return Node->GetTypedItem();
     TznTypedItem l = Run(op->Left);
     TznTypedItem r = Run(op->Right);
+    op->PrepareIntegerOperands();
     TznOpCode code = op->GetOpCode();
     if (l.TypeCode == ztBoolean && r.TypeCode == ztBoolean) op->SetShortCircuit(true);
     bool classTest = code == opIs && l.TypeCode == ztClass && r.TypeCode == ztClass;
@@ -408,6 +464,11 @@ TznCustomVariable* TznExpression::GetSimpleOperand() const {
   }
   if (dynamic_cast<TznOperandNode*>(root_)) return root_;
   return nullptr;
+}
+
+TznCustomVariable* TznExpression::GetEvaluator() const {
+  TznCustomVariable* simple = GetSimpleOperand();
+  return simple ? simple : root_;
 }
 
 namespace {

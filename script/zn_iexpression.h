@@ -23,6 +23,14 @@ public:
   TznExpressionNode() : TznCustomVariable("", ztVariant, "") {}
   ~TznExpressionNode() override;
   virtual Integer GetPriority() const = 0;
+  // The value as a native Integer, for integer arithmetic over plain variables and constants
+  // (the commonest expressions of scripts) without a Variant at each step. False when the value
+  // at hand is no Integer, or the arithmetic would leave Integer's range or divide by zero: the
+  // general GetValue then gives the value, or the error. Nothing with side effects runs here,
+  // so GetValue may follow a failed attempt.
+  virtual bool GetIntegerValue(Integer& Value) { return false; }
+  // Whether GetIntegerValue may succeed: decided once, when the expression is finished.
+  virtual bool MayGiveInteger() const { return false; }
 
   TznExpressionNode* Left = nullptr;   // owned
   TznExpressionNode* Right = nullptr;  // owned
@@ -37,6 +45,8 @@ class TznOperandNode : public TznExpressionNode {
 public:
   explicit TznOperandNode(const Variant& Value);
   Integer GetPriority() const override { return 0; }
+  bool GetIntegerValue(Integer& Value) override;
+  bool MayGiveInteger() const override { return GetStoredValue().GetVType() == varInteger; }
 };
 
 class TznDesignatorNode : public TznOperandNode {
@@ -44,11 +54,14 @@ public:
   explicit TznDesignatorNode(TznDesignator* Designator);
   ~TznDesignatorNode() override;
   Variant GetValue() override;
+  bool GetIntegerValue(Integer& Value) override;
+  bool MayGiveInteger() const override { return holdsValue_; }
   TznDesignator* GetDesignator() const { return designator_; }
 
 private:
   TznDesignator* designator_;       // owned
   TznCustomVariable* direct_ = nullptr;  // the variable of a plain-variable designator
+  bool holdsValue_ = false;  // direct_ reads its stored value (no text variable)
 };
 
 class TznSetNode : public TznOperandNode {
@@ -56,6 +69,8 @@ public:
   explicit TznSetNode(TznSetExpression* Set);
   ~TznSetNode() override;
   Variant GetValue() override;
+  bool GetIntegerValue(Integer&) override { return false; }
+  bool MayGiveInteger() const override { return false; }
   TznSetExpression* GetSet() const { return set_; }
 
 private:
@@ -73,13 +88,22 @@ public:
   explicit TznOperatorNode(TznOpCode Code) : code_(Code) {}
   Integer GetPriority() const override;
   Variant GetValue() override;
+  bool GetIntegerValue(Integer& Value) override;
+  bool MayGiveInteger() const override;
   TznOpCode GetOpCode() const { return code_; }
   bool IsShortCircuit() const { return shortCircuit_; }
   void SetShortCircuit(bool Value) { shortCircuit_ = Value; }
+  // Decides whether both operands may be read as native Integers; the operands are decided first.
+  void PrepareIntegerOperands();
 
 private:
+  // Both operands read as native Integers, when they are; false when GetValue must evaluate them
+  // as Variants.
+  bool IntegerOperands(Integer& X, Integer& Y);
+
   TznOpCode code_;
   bool shortCircuit_ = false;
+  bool integerOperands_ = false;
 };
 
 // The operator of a text as the intermediate program writes it (case-insensitive); false for any
@@ -104,6 +128,8 @@ public:
   // The variable or designator when the root is a designator, the node when it is another
   // operand, else nullptr.
   TznCustomVariable* GetSimpleOperand() const;
+  // What gives the expression's value with the fewest steps: the simple operand, else the root.
+  TznCustomVariable* GetEvaluator() const;
   // Rewrites x := x op e into its compound form; " " when nothing was rewritten.
   String SplitCompoundAssign(TznVariableDesignator* Target);
 

@@ -41,8 +41,7 @@ void TznAssignmentStmt::Optimize() {
   target_ = dynamic_cast<TznVariableDesignator*>(targetDesignator_) ? targetDesignator_->GetRefSymbol()
                                                                      : targetDesignator_;
   auto* expr = dynamic_cast<TznExpression*>(valueExpr_);
-  TznCustomVariable* simple = expr ? expr->GetSimpleOperand() : nullptr;
-  source_ = simple ? simple : valueExpr_;
+  source_ = expr ? expr->GetEvaluator() : valueExpr_;
 }
 
 Variant TznAssignmentStmt::Combine(const Variant&, const Variant& Value) const { return Value; }

@@ -289,7 +289,7 @@ TznProcVariable::TCall::TCall(TznProcVariable* Proc) : proc_(Proc) {
   if (proc_->depth_ == frames.size()) frames.push_back(std::make_unique<TznFrame>());
   TznFrame* frame = frames[proc_->depth_++].get();
   const TznFrame& initial = proc_->initial_;
-  frame->resize(initial.size());
+  if (frame->size() != initial.size()) frame->resize(initial.size());
   for (size_t i = 0; i < initial.size(); ++i) {
     TznSlot& slot = (*frame)[i];
     slot.Value = initial[i].Value;

@@ -167,6 +167,41 @@ TEST_F(ScriptProgramTest, RecursiveCallsKeepTheirLocalsWhenADeeperCallHandlesAnE
   EXPECT_EQ(Value("r"), V(29));
 }
 
+// Integer arithmetic over variables runs without Variants while every value at hand is an
+// Integer; a value of another type, a step past Integer's range and a division by zero give what
+// the general rules give, inside a longer expression too.
+TEST_F(ScriptProgramTest, IntegerArithmeticOverVariablesKeepsTheGeneralRules) {
+  ASSERT_TRUE(Compile("var i, big, zero: Integer; v: Variant; a, b, c, d, e: Variant; lt: Boolean;\n"
+                      "begin\n  i := 7;\n  big := 2147483647;\n  zero := 0;\n  v := 2.5;\n"
+                      "  a := (i + 3) * (i - 2) mod 9;\n  b := (big + i) - 10;\n  c := (i + v) * 2;\n"
+                      "  lt := i * 3 < big;\n  d := big * 2 div 2;\n"
+                      "  try\n    e := (i + 1) div (zero * i);\n  except\n    e := ExceptionMessage;\n  end;\nend."))
+      << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
+  Script->RunProgram();
+  EXPECT_EQ(Value("a"), V(5));
+  EXPECT_EQ(Value("b").GetVType(), varInt64);
+  EXPECT_EQ(Value("b"), Variant(Int64{2147483644}));
+  EXPECT_EQ(Value("c").GetVType(), varDouble);
+  EXPECT_DOUBLE_EQ(Value("c").AsDouble(), 19.0);
+  EXPECT_EQ(Value("lt"), Variant(true));
+  EXPECT_EQ(Value("d"), Variant(Int64{2147483647}));
+  EXPECT_EQ(VarToStr(Value("e")), "Division by zero");
+}
+
+// A parameter is read and written as a local variable is: a recursive call changing its own
+// copy leaves the caller's, and a var parameter still hands its value back.
+TEST_F(ScriptProgramTest, ParametersAreTheCallsOwnVariables) {
+  ASSERT_TRUE(Compile("var r, t: Integer;\n"
+                      "function Sum(n: Integer): Integer;\nbegin\n  Result := 0;\n"
+                      "  if n > 0 then begin\n    n := n - 1;\n    Result := Sum(n) + n + 1;\n  end;\nend;\n\n"
+                      "procedure Bump(var x: Integer; by: Integer);\nbegin\n  by := by * 2;\n  x := x + by;\nend;\n\n"
+                      "begin\n  r := Sum(4);\n  t := 1;\n  Bump(t, 5);\nend."))
+      << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
+  Script->RunProgram();
+  EXPECT_EQ(Value("r"), V(10));
+  EXPECT_EQ(Value("t"), V(11));
+}
+
 // Keeping a recursive function's locals aside used to read every symbol of its scope, which ran
 // a nested routine once more for each recursive call.
 TEST_F(ScriptProgramTest, ANestedRoutineRunsOnlyWhenCalled) {
