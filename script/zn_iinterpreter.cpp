@@ -29,7 +29,7 @@ TznScript::TznScript(TComponent* AOwner)
 TznScript::~TznScript() {
   ClearProgram();
   UnloadBindingModules();
-  FreeEntries([](TObject*) { return true; }, true);
+  FreeEntries([](const TEntry&) { return true; }, true);
 }
 
 void TznScript::SetLines(TStrings* Value) {
@@ -46,8 +46,11 @@ size_t TznScript::LowerBound(const String& Name) const {
 }
 
 void TznScript::AddSymbol(const String& Name, TObject* Obj) {
-  if (auto* symbol = dynamic_cast<TznCustomVariable*>(Obj)) symbol->SetOwnerTag(ownerTag_);
-  table_.insert(table_.begin() + static_cast<std::ptrdiff_t>(LowerBound(Name)), TEntry{Name, Obj});
+  auto* symbol = dynamic_cast<TznCustomVariable*>(Obj);
+  if (symbol) symbol->SetOwnerTag(ownerTag_);
+  bool module = dynamic_cast<TznRTTIModule*>(Obj) != nullptr;
+  table_.insert(table_.begin() + static_cast<std::ptrdiff_t>(LowerBound(Name)),
+                TEntry{Name, Obj, symbol, module});
 }
 
 void TznScript::ExtractSymbol(TObject* Obj) {
@@ -58,7 +61,7 @@ void TznScript::ExtractSymbol(TObject* Obj) {
 TznCustomVariable* TznScript::FindLocalSymbol(const String& Name) const {
   size_t at = LowerBound(Name);
   if (at == table_.size() || AnsiCompareText(table_[at].Name, Name) != 0) return nullptr;
-  return dynamic_cast<TznCustomVariable*>(table_[at].Obj);
+  return table_[at].Symbol;
 }
 
 TznCustomVariable* TznScript::FindSymbol(const String& Name) const {
@@ -71,14 +74,20 @@ TznClassVariable* TznScript::FindClassSymbol(const String& Name) const {
   return dynamic_cast<TznClassVariable*>(FindSymbol(Name));
 }
 
-void TznScript::FreeEntries(const std::function<bool(TObject*)>& Selected, bool FromLast) {
+void TznScript::FreeEntries(const std::function<bool(const TEntry&)>& Selected, bool FromLast) {
   // Entries are taken out before they are freed: freeing one may look names up. The kept ones
-  // keep their order, moved rather than copied.
-  auto firstDoomed = std::stable_partition(table_.begin(), table_.end(),
-                                           [&Selected](const TEntry& e) { return !Selected(e.Obj); });
+  // keep their order, moved down over the gaps in one pass.
   std::vector<TObject*> doomed;
-  for (auto e = firstDoomed; e != table_.end(); ++e) doomed.push_back(e->Obj);
-  table_.erase(firstDoomed, table_.end());
+  auto kept = table_.begin();
+  for (auto e = table_.begin(); e != table_.end(); ++e) {
+    if (Selected(*e)) {
+      doomed.push_back(e->Obj);
+      continue;
+    }
+    if (kept != e) *kept = std::move(*e);
+    ++kept;
+  }
+  table_.erase(kept, table_.end());
   if (FromLast) std::reverse(doomed.begin(), doomed.end());
   for (TObject* obj : doomed) delete obj;
 }
@@ -210,10 +219,8 @@ void TznScript::LoadBindingModules() {
 void TznScript::UnloadBindingModules() {
   if (!modulesLoaded_) return;
   FreeEntries(
-      [](TObject* obj) {
-        if (dynamic_cast<TznRTTIModule*>(obj)) return true;
-        auto* symbol = dynamic_cast<TznCustomVariable*>(obj);
-        return symbol && symbol->GetOwnerTag() == kModuleOwnerTag;
+      [](const TEntry& e) {
+        return e.Module || (e.Symbol && e.Symbol->GetOwnerTag() == kModuleOwnerTag);
       },
       true);
   modulesLoaded_ = false;
@@ -309,15 +316,13 @@ void TznScript::StopProgram() {
   exitRequested_ = true;
   terminated_ = true;
   for (const TEntry& e : table_)
-    if (auto* proc = dynamic_cast<TznProcVariable*>(e.Obj)) proc->GetLocalScope()->StopProgram();
+    if (auto* proc = dynamic_cast<TznProcVariable*>(e.Symbol)) proc->GetLocalScope()->StopProgram();
 }
 
 void TznScript::ClearProgram() {
   FreeEntries(
-      [](TObject* obj) {
-        if (dynamic_cast<TznRTTIModule*>(obj)) return false;
-        auto* symbol = dynamic_cast<TznCustomVariable*>(obj);
-        return !symbol || symbol->GetOwnerTag() != kModuleOwnerTag;
+      [](const TEntry& e) {
+        return !e.Module && (!e.Symbol || e.Symbol->GetOwnerTag() != kModuleOwnerTag);
       },
       false);
   mainStatement_->Clear();
@@ -328,34 +333,15 @@ void TznScript::ClearProgram() {
 }
 
 void TznScript::ClearOwnedSymbols(NativeInt Owner) {
-  FreeEntries(
-      [Owner](TObject* obj) {
-        auto* symbol = dynamic_cast<TznCustomVariable*>(obj);
-        return symbol && symbol->GetOwnerTag() == Owner;
-      },
-      true);
+  FreeEntries([Owner](const TEntry& e) { return e.Symbol && e.Symbol->GetOwnerTag() == Owner; },
+              true);
   mainStatement_->Clear();
   UnbindHelpers();
 }
 
-namespace {
-
-void Unbind(TznCustomVariable* Symbol) {
-  if (auto* helper = dynamic_cast<TznCustomHelper*>(Symbol)) {
-    helper->SetParentRef(nullptr);
-    helper->SetParentValue(Null());
-    helper->SetScript(nullptr);
-  }
-  if (auto* cls = dynamic_cast<TznClassVariable*>(Symbol))
-    for (Integer i = 0; i < cls->GetMembers().GetCount(); ++i)
-      Unbind(cls->GetMembers().GetItemAs<TznCustomVariable>(i));
-}
-
-}  // namespace
-
 void TznScript::UnbindHelpers() {
   for (const TEntry& e : table_)
-    if (auto* symbol = dynamic_cast<TznCustomVariable*>(e.Obj)) Unbind(symbol);
+    if (e.Symbol) e.Symbol->Unbind();
 }
 
 void TznScript::NotifyRunLine(const String& UnitName, const String& SourcePos) {

@@ -152,10 +152,13 @@ private:
   struct TEntry {
     String Name;
     TObject* Obj;
+    // What Obj is, told once when it is added rather than at every clearing of the program.
+    TznCustomVariable* Symbol;  // Obj as a symbol, or nullptr
+    bool Module;                // Obj is a binding module
   };
   // First entry whose name is not less than Name.
   size_t LowerBound(const String& Name) const;
-  void FreeEntries(const std::function<bool(TObject*)>& Selected, bool FromLast);
+  void FreeEntries(const std::function<bool(const TEntry&)>& Selected, bool FromLast);
   void RunGuarded(const std::function<void()>& Run);
   TznProcVariable* FindProcedure(const String& Name) const;
   // A function of Syntax added to the table, its callback still to be given.

@@ -426,6 +426,12 @@ void TznPropertyHelper::SetValue(const Variant& Value) {
   }
 }
 
+void TznCustomHelper::Unbind() {
+  parentRef_ = nullptr;
+  parentValue_ = Null();
+  script_ = nullptr;
+}
+
 TznMethodHelper::TznMethodHelper(const String& Name, Byte TypeCode, const String& TypeName)
     : TznCustomHelper(Name, TypeCode, TypeName), description_(Name) {
   SetReadOnly(true);
@@ -548,6 +554,10 @@ TznClassVariable::TznClassVariable(TClass ClassRef, const String& AncestorName, 
 }
 
 TznClassVariable::~TznClassVariable() = default;
+
+void TznClassVariable::Unbind() {
+  for (Integer i = 0; i < members_.GetCount(); ++i) members_.GetItemAs<TznCustomVariable>(i)->Unbind();
+}
 
 Variant TznClassVariable::GetValue() {
   TznParamItem* cast = GetParam(0);

@@ -117,6 +117,9 @@ public:
 
   virtual void SetValue(const Variant& Value);
   virtual Variant GetValue();
+  // Forgets what running a program left here that points into it (a helper's parent and
+  // script), before the program is freed; symbols that keep nothing of a run do nothing.
+  virtual void Unbind() {}
 
   const String& GetName() const { return name_; }
   const String& GetUpperName() const { return upperName_; }
@@ -280,6 +283,7 @@ public:
   void SetParentValue(const Variant& Value) { parentValue_ = Value; }
   TznScript* GetScript() const { return script_; }
   void SetScript(TznScript* Value) { script_ = Value; }
+  void Unbind() override;
 
 private:
   TznCustomVariable* parentRef_ = nullptr;
@@ -373,6 +377,8 @@ public:
   void SetDefaultProperty(TznCustomVariable* Value) { defaultProperty_ = Value; }
   TznScript* GetScript() const { return script_; }
   TznItemList& GetMembers() { return members_; }
+  // Unbinds every member.
+  void Unbind() override;
 
   // Declarations of a binding module (member types resolved in the class's script).
   TznMethodHelper* DeclareMethod(const String& Syntax, TznInvokeMethodEvent Callback);
