@@ -32,6 +32,8 @@ struct TznGrammarElement {
 struct TznGrammar {
   String Text;
   TznXMLDocument Doc;
+  TznParser Lexer;  // the lexical settings of the parser section, copied into each parser
+  bool DeclarationsRequired = true;
   std::vector<std::unique_ptr<TznGrammarElement>> Elements;
   const TznGrammarElement* Start = nullptr;
 };
@@ -65,8 +67,23 @@ bool IsToken(TznElementKind Kind) {
          Kind == TznElementKind::String || Kind == TznElementKind::QEString;
 }
 
-String Attr(const String& Name, const String& Value) {
-  return " " + Name + "=\"" + StrToXML(Value) + "\"";
+// Attribute text as the document keeps it: name="value" pairs one blank apart, values encoded.
+String Attributes(std::initializer_list<std::pair<const char*, String>> Pairs) {
+  String text;
+  for (const auto& [name, value] : Pairs) {
+    if (!text.empty()) text += ' ';
+    text += name;
+    text += "=\"";
+    text += StrToXML(value);
+    text += '"';
+  }
+  return text;
+}
+
+TznXMLItem* Element(TznXMLItem* Item, const String& Name, const String& AttributeText) {
+  Item->SetName(Name);
+  Item->SetText(AttributeText);
+  return Item;
 }
 
 // Prepares every element of a grammar once, so matching reads no attribute text. References are
@@ -113,6 +130,29 @@ void CompileGrammar(TznGrammar& G) {
     }
 }
 
+// The lexer settings and keywords of the grammar's parser section, read once with the grammar.
+void ReadLexicalSettings(TznGrammar& G) {
+  TznParser& lexer = G.Lexer;
+  TznXMLItem* parser = G.Doc.GetRoot()->FindItem("parser");
+  TznXMLItem* keywords = parser->FindItem("keywords");
+  for (Integer i = 0; i < keywords->GetCount(); ++i) lexer.AddKeyword(keywords->GetItem(i)->GetName());
+  for (Integer i = 0; i < parser->GetCount(); ++i) {
+    const TznXMLItem* setting = parser->GetItem(i);
+    String name = LowerCase(setting->GetName()), text = setting->GetProp("text");
+    if (name == "commentline1") lexer.SetLineComment1(text);
+    else if (name == "commentline2") lexer.SetLineComment2(text);
+    else if (name == "commentblock1") lexer.SetBlockComment1(text);
+    else if (name == "commentblock2") lexer.SetBlockComment2(text);
+    else if (name == "stringquotes") lexer.SetQuoteChars(text);
+    else if (name == "hexsequence") lexer.SetHexPrefix(text);
+    else if (name == "identchars") lexer.SetIdentChars(text);
+    else if (name == "declarevars" && text == "0") G.DeclarationsRequired = false;
+    else if (name == "skipeol" && text == "0") lexer.SetSkipLineEnds(false);
+    else if (name == "skipchar") lexer.SetContinuationChar(text);
+    else if (name == "casesensitive" && text == "1") lexer.SetMatchCase(true);
+  }
+}
+
 // The prepared grammar of a language, made again only when the registered text has changed:
 // scripts compile one expression at a time, and reading the grammar each time would cost more
 // than the expression.
@@ -137,6 +177,7 @@ std::shared_ptr<const TznGrammar> SharedGrammar(const String& LanguageName) {
   TStringStream stream(text);
   grammar->Doc.LoadFromStream(&stream);
   CompileGrammar(*grammar);
+  ReadLexicalSettings(*grammar);
   std::erase_if(cache, [&](const auto& entry) { return entry.first == key; });
   cache.emplace_back(key, grammar);
   return grammar;
@@ -161,27 +202,9 @@ void TznILParser::LoadGrammar(const String& LanguageName) {
   // An unknown language or a malformed grammar raises before anything here changes.
   std::shared_ptr<const TznGrammar> grammar = SharedGrammar(LanguageName);
   grammar_ = grammar;
-  lexer_->ResetSettings();
   languageName_ = LanguageName;
-  TznXMLItem* parser = grammar_->Doc.GetRoot()->GetItem(grammar_->Doc.GetRoot()->Find("parser"));
-  TznXMLItem* keywords = parser->GetItem(parser->Find("keywords"));
-  for (Integer i = 0; i < keywords->GetCount(); ++i)
-    lexer_->AddKeyword(keywords->GetItem(i)->GetName());
-  for (Integer i = 0; i < parser->GetCount(); ++i) {
-    const TznXMLItem* setting = parser->GetItem(i);
-    String name = LowerCase(setting->GetName()), text = setting->GetProp("text");
-    if (name == "commentline1") lexer_->SetLineComment1(text);
-    else if (name == "commentline2") lexer_->SetLineComment2(text);
-    else if (name == "commentblock1") lexer_->SetBlockComment1(text);
-    else if (name == "commentblock2") lexer_->SetBlockComment2(text);
-    else if (name == "stringquotes") lexer_->SetQuoteChars(text);
-    else if (name == "hexsequence") lexer_->SetHexPrefix(text);
-    else if (name == "identchars") lexer_->SetIdentChars(text);
-    else if (name == "declarevars" && text == "0") declarationsRequired_ = false;
-    else if (name == "skipeol" && text == "0") lexer_->SetSkipLineEnds(false);
-    else if (name == "skipchar") lexer_->SetContinuationChar(text);
-    else if (name == "casesensitive" && text == "1") lexer_->SetMatchCase(true);
-  }
+  lexer_->CopySettings(grammar_->Lexer);
+  declarationsRequired_ = grammar_->DeclarationsRequired;
   if (host_ && host_->GetExtendedCharset()) lexer_->AddIdentChars(128, 255);
 }
 
@@ -215,6 +238,7 @@ bool TznILParser::BuildILScript(const String& Text) {
     }
   }
   lexer_->MoveTo(begin);
+  ForgetTokens();
   bool matched = false;
   try {
     matched = Run(*grammar_->Start);
@@ -236,15 +260,8 @@ bool TznILParser::BuildILScript(const String& Text) {
   }
   bool ok = matched && errorMsg_.empty();
   if (ok) {
-    String xml = "<?xml version=\"1.0\"?><program>";
-    for (const TOutput& o : out_) {
-      for (auto open = o.Opens.rbegin(); open != o.Opens.rend(); ++open) xml += *open;
-      xml += o.Xml;
-    }
-    xml += "</program>";
-    TStringStream stream(xml);
-    ilDoc_->LoadFromStream(&stream);
-    TznXMLItem* types = ilDoc_->GetRoot()->Add();
+    BuildTree(Element(program, "program", String()));
+    TznXMLItem* types = program->Add();
     const TznXMLItem* grammarRoot = grammar_->Doc.GetRoot();
     types->Assign(grammarRoot->GetItem(grammarRoot->Find("types")));
   }
@@ -256,49 +273,91 @@ bool TznILParser::BuildILScript(const String& Text) {
   return ok;
 }
 
-String TznILParser::StartPosition(Integer Start) {
+Integer TznILParser::StartPosition(Integer Start) {
   Integer saved = lexer_->GetPosition();
   lexer_->MoveTo(Start);
   lexer_->SkipBlanksAndComments();
-  String pos = lexer_->PositionToLineCol();
+  Integer pos = lexer_->GetPosition();
   lexer_->MoveTo(saved);
   return pos;
 }
 
 void TznILParser::Wrap(const String& Node, size_t Entry, Integer Start) {
-  String open = "<" + Node + Attr("pos", StartPosition(Start));
-  if (SameText(Node, "expr")) open += Attr("pos1", lexer_->PositionToLineCol());
+  TTag open{Node, String(), StartPosition(Start), SameText(Node, "expr") ? lexer_->GetPosition() : 0};
   // The opening goes before what was emitted from Entry on, without moving it: every entry
   // still pending belongs to an enclosing element and lies at or before Entry.
-  if (Entry < out_.size()) out_[Entry].Opens.push_back(open + ">");
-  else out_.push_back({open + ">", "", "", {}});
-  out_.push_back({"</" + Node + ">", "", "", {}});
+  if (Entry < out_.size()) out_[Entry].Opens.push_back(std::move(open));
+  else out_.emplace_back(TOutput::okOpen, std::move(open));
+  out_.emplace_back(TOutput::okClose, TTag{Node, String()});
 }
 
 void TznILParser::EmitAdd(const TznGrammarElement& El, const String& Token) {
-  String text = El.AddText.empty() ? Token : El.AddText;
-  String pos = lexer_->PositionToLineCol();
-  out_.push_back({"<" + El.Add + Attr("text", text) + Attr("pos", pos) + "/>", text, pos, {}});
+  out_.emplace_back(TOutput::okAdd, TTag{El.Add, El.AddText.empty() ? Token : El.AddText, lexer_->GetPosition()});
 }
 
 // A report expression between angle brackets becomes a call of the script function Get with
 // the bracketed text as its one string argument.
 void TznILParser::EmitBracketed(const String& Text) {
-  String pos = Attr("pos", lexer_->PositionToLineCol());
-  out_.push_back({"<dsgn" + pos + "><node" + Attr("text", "Get") + pos + "/><expr" + pos +
-                      Attr("pos1", lexer_->PositionToLineCol()) + "><string" +
-                      Attr("text", "'" + Text + "'") + pos + "/></expr></dsgn>",
-                  "", "", {}});
+  String pos = lexer_->PositionToLineCol();
+  auto dsgn = std::make_unique<TznXMLItem>();
+  Element(dsgn.get(), "dsgn", Attributes({{"pos", pos}}));
+  Element(dsgn->Add(), "node", Attributes({{"text", "Get"}, {"pos", pos}}));
+  TznXMLItem* expr = Element(dsgn->Add(), "expr", Attributes({{"pos", pos}, {"pos1", pos}}));
+  Element(expr->Add(), "string", Attributes({{"text", "'" + Text + "'"}, {"pos", pos}}));
+  out_.emplace_back(TOutput::okWhole, TTag{}, std::move(dsgn));
+}
+
+String TznILParser::AttributesOf(const TTag& Tag, bool Add) const {
+  String pos = lexer_->PositionToLineCol(Tag.Pos);
+  if (Add) return Attributes({{"text", Tag.Text}, {"pos", pos}});
+  if (Tag.Pos1) return Attributes({{"pos", pos}, {"pos1", lexer_->PositionToLineCol(Tag.Pos1)}});
+  return Attributes({{"pos", pos}});
+}
+
+void TznILParser::BuildTree(TznXMLItem* Program) {
+  // The open elements, innermost last: a list rather than recursion, for programs of any depth.
+  std::vector<TznXMLItem*> open = {Program};
+  auto add = [&](const TTag& Tag, bool Add) {
+    return Element(open.back()->Add(), Tag.Name, AttributesOf(Tag, Add));
+  };
+  for (TOutput& o : out_) {
+    for (auto tag = o.Opens.rbegin(); tag != o.Opens.rend(); ++tag) open.push_back(add(*tag, false));
+    switch (o.Kind) {
+      case TOutput::okOpen: open.push_back(add(o.Tag, false)); break;
+      case TOutput::okClose:
+        if (open.size() > 1) open.pop_back();
+        break;
+      case TOutput::okAdd: add(o.Tag, true); break;
+      case TOutput::okWhole: open.back()->AddItem(o.Whole.release()); break;
+    }
+  }
 }
 
 void TznILParser::RecordError(const TznGrammarElement& El, Integer Start) {
   if (!errorMsg_.empty() || El.ErrorText.empty()) return;
   errorMsg_ = El.ErrorText;
-  errorPos_ = StartPosition(Start);
+  errorPos_ = lexer_->PositionToLineCol(StartPosition(Start));
   errorTerm_ = El.Term;
 }
 
+void TznILParser::ForgetTokens() {
+  for (TTokenMemo& memo : tokens_) memo.Start = 0;
+}
+
 String TznILParser::ReadToken(const TznGrammarElement& El) {
+  const Integer start = lexer_->GetPosition();
+  const Integer how = static_cast<Integer>(El.Kind) * 2 + (El.NoSkip ? 1 : 0);
+  TTokenMemo& memo = tokens_[static_cast<size_t>(start * 32 + how) % tokens_.size()];
+  if (memo.Start == start && memo.How == how) {
+    lexer_->MoveTo(memo.End);
+    return memo.Token;
+  }
+  String token = LexToken(El);
+  memo = {start, lexer_->GetPosition(), how, token};
+  return token;
+}
+
+String TznILParser::LexToken(const TznGrammarElement& El) {
   switch (El.Kind) {
     case TznElementKind::Char:
       if (!El.NoSkip) lexer_->SkipBlanksAndComments();
@@ -424,16 +483,18 @@ bool TznILParser::Run(const TznGrammarElement& El) {
 // ---- Units
 
 void TznILParser::LoadUnits(size_t Entry) {
-  std::vector<TOutput> files(out_.begin() + static_cast<std::ptrdiff_t>(Entry), out_.end());
+  std::vector<TOutput> files(std::make_move_iterator(out_.begin() + static_cast<std::ptrdiff_t>(Entry)),
+                             std::make_move_iterator(out_.end()));
   out_.erase(out_.begin() + static_cast<std::ptrdiff_t>(Entry), out_.end());
   // From the last named unit backwards, each inserted where the clause began: the units of one
   // clause end up in reverse order.
   for (auto it = files.rbegin(); it != files.rend(); ++it) {
-    const String& quoted = it->Token;
+    const String& quoted = it->Tag.Text;
     String name = quoted.size() >= 2 ? quoted.substr(1, quoted.size() - 2) : String();
-    String uses = LoadUnit(name, it->Pos);
-    if (uses.empty()) continue;
-    out_.insert(out_.begin() + static_cast<std::ptrdiff_t>(Entry), {uses, "", "", {}});
+    std::unique_ptr<TznXMLItem> uses = LoadUnit(name, lexer_->PositionToLineCol(it->Tag.Pos));
+    if (!uses) continue;
+    out_.insert(out_.begin() + static_cast<std::ptrdiff_t>(Entry),
+                TOutput(TOutput::okWhole, TTag{}, std::move(uses)));
     ++Entry;
   }
 }
@@ -469,10 +530,10 @@ bool TznILParser::ReadUnitFile(const String& Name, String& Text) const {
   return false;
 }
 
-// The unit's uses element as XML text; "" when the unit was included already. A unit that
-// cannot be read or does not compile makes its error the compilation's.
-String TznILParser::LoadUnit(const String& Name, const String& Pos) {
-  if (IsLoaded(Name)) return String();
+// The unit's uses element; nullptr when the unit was included already. A unit that cannot be
+// read or does not compile makes its error the compilation's.
+std::unique_ptr<TznXMLItem> TznILParser::LoadUnit(const String& Name, const String& Pos) {
+  if (IsLoaded(Name)) return nullptr;
   loadedUnits_.push_back(Name);
   String text;
   bool supplied = host_ && host_->GetUnitText(Name, text);
@@ -480,9 +541,10 @@ String TznILParser::LoadUnit(const String& Name, const String& Pos) {
     errorMsg_ = StringReplace(kUnitNotFound, "%s", Name, {});
     errorPos_ = Pos;
     if (host_ && host_->GetErrorUnit().empty()) host_->SetErrorUnit(currentUnit_);
-    return String();
+    return nullptr;
   }
-  String content;
+  auto uses = std::make_unique<TznXMLItem>();
+  Element(uses.get(), "uses", Attributes({{"unit", Name}}));
   if (!text.empty()) {
     TznILParser unit(host_);
     unit.currentUnit_ = Name;
@@ -491,16 +553,12 @@ String TznILParser::LoadUnit(const String& Name, const String& Pos) {
     unit.loadedUnits_ = loadedUnits_;
     if (unit.BuildILScript(text)) {
       loadedUnits_ = unit.loadedUnits_;
-      TStringStream stream;
-      unit.ilDoc_->SaveToStream(&stream);
-      content = stream.GetDataString();
-      size_t header = content.find("?>");
-      content.erase(0, header == String::npos ? 0 : header + 2);
+      uses->Add()->Assign(unit.ilDoc_->GetRoot());
     } else {
       errorMsg_ = host_ ? host_->GetErrorMsg() : String();
       errorPos_ = host_ ? host_->GetErrorPos() : String();
       if (host_ && host_->GetErrorUnit().empty()) host_->SetErrorUnit(Name);
     }
   }
-  return "<uses" + Attr("unit", Name) + ">" + content + "</uses>";
+  return uses;
 }

@@ -78,13 +78,35 @@ public:
   IznCompileHost* GetHost() const { return host_; }
 
 private:
+  // An element as emitted: its name, the text of an add element and the source positions of an
+  // element; positions become "line:column" text only for the elements the program keeps.
+  struct TTag {
+    String Name;
+    String Text;
+    Integer Pos = 0;   // 0: none
+    Integer Pos1 = 0;  // an expression's end; 0: none
+  };
+  // One piece of the intermediate program in document order: an element's opening or closing,
+  // an add element, or a whole element made apart (a unit's uses element, a bracketed report
+  // expression).
   struct TOutput {
-    String Xml;    // one element's opening, closing or whole text
-    String Token;  // of an add element: the text it holds, for the units of a uses clause
-    String Pos;
+    enum TKind : Byte { okOpen, okClose, okAdd, okWhole };
+    TOutput(TKind AKind, TTag ATag, std::unique_ptr<TznXMLItem> AWhole = nullptr)
+        : Kind(AKind), Tag(std::move(ATag)), Whole(std::move(AWhole)) {}
+    TKind Kind;
+    TTag Tag;
+    std::unique_ptr<TznXMLItem> Whole;
     // The openings of elements that begin here, wrapped around what was emitted from here on
     // once they had matched; the last one added is the outermost.
-    std::vector<String> Opens;
+    std::vector<TTag> Opens;
+  };
+  // A token as a kind of read found it at a position: backtracking reads the same token again
+  // and again, each alternative of a rule from the same place.
+  struct TTokenMemo {
+    Integer Start = 0;  // 0: nothing kept
+    Integer End = 0;
+    Integer How = 0;
+    String Token;
   };
   struct TDepthExceeded {};
 
@@ -94,13 +116,20 @@ private:
   bool RunLoop(const TznGrammarElement& El, Integer Start);
   bool RunOptional(const TznGrammarElement& El, Integer Start);
   String ReadToken(const TznGrammarElement& El);
+  String LexToken(const TznGrammarElement& El);
+  void ForgetTokens();
+  // The program element built from what was emitted.
+  void BuildTree(TznXMLItem* Program);
   void Wrap(const String& Node, size_t Entry, Integer Start);
   void EmitAdd(const TznGrammarElement& El, const String& Token);
   void EmitBracketed(const String& Text);
   void RecordError(const TznGrammarElement& El, Integer Start);
-  String StartPosition(Integer Start);
+  // Where the token after Start begins (past blanks and comments).
+  Integer StartPosition(Integer Start);
+  // The attribute text of an element (Add: of an add element) as the document keeps it.
+  String AttributesOf(const TTag& Tag, bool Add) const;
   void LoadUnits(size_t Entry);
-  String LoadUnit(const String& Name, const String& Pos);
+  std::unique_ptr<TznXMLItem> LoadUnit(const String& Name, const String& Pos);
   bool ReadUnitFile(const String& Name, String& Text) const;
   bool IsLoaded(const String& Name) const;
 
@@ -114,6 +143,7 @@ private:
 
   // While BuildILScript runs.
   std::vector<TOutput> out_;
+  std::vector<TTokenMemo> tokens_ = std::vector<TTokenMemo>(64);
   String errorMsg_, errorPos_;
   bool errorTerm_ = false;
   Integer depth_ = 0;

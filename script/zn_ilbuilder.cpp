@@ -1,6 +1,8 @@
 #include "script/zn_ilbuilder.h"
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -11,7 +13,13 @@
 
 namespace {
 
-bool Is(TznXMLItem* Element, const char* Name) { return SameText(Element->GetName(), Name); }
+// Element names are ASCII; compared without making a string of Name at each of the many tests.
+bool Is(TznXMLItem* Element, std::string_view Name) {
+  auto upper = [](char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C; };
+  const String& name = Element->GetName();
+  return std::equal(name.begin(), name.end(), Name.begin(), Name.end(),
+                    [&](char A, char B) { return upper(A) == upper(B); });
+}
 String TextOf(TznXMLItem* Element) { return Element->GetProp("text"); }
 String Quoted(const String& Name) { return "'" + Name + "'"; }
 

@@ -1,6 +1,7 @@
 #include "script/zn_iparser.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Strings.h"
@@ -45,8 +46,7 @@ TznParser::TComment TznParser::SplitComment(const String& Value) {
 }
 
 void TznParser::ResetSettings() {
-  keywords_.clear();
-  upperKeywords_.clear();
+  keywords_ = std::make_shared<TKeywords>();
   lineComment1_ = "//";
   lineComment2_.clear();
   SetBlockComment1("{,}");
@@ -68,13 +68,28 @@ void TznParser::AddIdentChars(Byte From, Byte To) {
   for (Integer c = From; c <= To; ++c) identChars_.set(static_cast<size_t>(c));
 }
 
+void TznParser::CopySettings(const TznParser& From) {
+  lineComment1_ = From.lineComment1_;
+  lineComment2_ = From.lineComment2_;
+  hexPrefix_ = From.hexPrefix_;
+  quoteChars_ = From.quoteChars_;
+  continuation_ = From.continuation_;
+  blockComment1_ = From.blockComment1_;
+  blockComment2_ = From.blockComment2_;
+  identChars_ = From.identChars_;
+  skipLineEnds_ = From.skipLineEnds_;
+  matchCase_ = From.matchCase_;
+  keywords_ = From.keywords_;
+}
+
 void TznParser::AddKeyword(const String& Keyword) {
-  keywords_.insert(Keyword);
-  upperKeywords_.insert(UpperCase(Keyword));
+  if (keywords_.use_count() > 1) keywords_ = std::make_shared<TKeywords>(*keywords_);
+  keywords_->Exact.insert(Keyword);
+  keywords_->Upper.insert(UpperCase(Keyword));
 }
 
 bool TznParser::IsKeyword(const String& S) const {
-  return matchCase_ ? keywords_.count(S) > 0 : upperKeywords_.count(UpperCase(S)) > 0;
+  return matchCase_ ? keywords_->Exact.count(S) > 0 : keywords_->Upper.count(UpperCase(S)) > 0;
 }
 
 void TznParser::SetSource(const String& Value) {
@@ -85,6 +100,7 @@ void TznParser::SetSource(const String& Value) {
   lineTable_.assign(1, 0);
   for (Integer i = 1; i <= size_; ++i)
     if (At(i) == '\n') lineTable_.push_back(i);
+  asciiSource_ = std::all_of(Value.begin(), Value.end(), [](char C) { return static_cast<unsigned char>(C) < 0x80; });
 }
 
 void TznParser::MoveTo(Integer Position) {
@@ -322,9 +338,20 @@ String TznParser::PositionToLineCol(Integer Position) const {
   if (line == 0) line = 1;  // positions below 1 count as the first line
   Integer lineStart = lineTable_[static_cast<size_t>(line - 1)];
   Integer column = 1;
-  for (Integer i = lineStart + 1; i < Position && i <= size_; ++i)
-    if (!IsContinuationByte(At(i))) ++column;
-  return std::to_string(line) + ":" + std::to_string(column);
+  if (asciiSource_) {
+    // One byte, one column.
+    column += std::max(0, std::min(Position, size_ + 1) - lineStart - 1);
+  } else {
+    for (Integer i = lineStart + 1; i < Position && i <= size_; ++i)
+      if (!IsContinuationByte(At(i))) ++column;
+  }
+  char lineDigits[16], columnDigits[16];
+  char* lineEnd = std::to_chars(lineDigits, lineDigits + sizeof lineDigits, line).ptr;
+  char* columnEnd = std::to_chars(columnDigits, columnDigits + sizeof columnDigits, column).ptr;
+  String text(lineDigits, lineEnd);
+  text += ':';
+  text.append(columnDigits, columnEnd);
+  return text;
 }
 
 Integer TznParser::LineColToPosition(Integer Col, Integer Line) const {

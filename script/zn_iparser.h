@@ -8,6 +8,7 @@
 // line, a colon and the column, counting characters (a Chinese character is one column).
 
 #include <bitset>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -20,6 +21,9 @@ public:
 
   // Clears the keywords and restores every default; the source stays.
   void ResetSettings();
+  // Takes every setting of From (its keywords shared until either side adds one); the source
+  // stays.
+  void CopySettings(const TznParser& From);
 
   // Settings.
   const String& GetLineComment1() const { return lineComment1_; }
@@ -107,9 +111,13 @@ private:
   TComment blockComment1_, blockComment2_;
   std::bitset<256> identChars_;
   bool skipLineEnds_ = true, matchCase_ = false;
-  std::unordered_set<String> keywords_, upperKeywords_;
+  struct TKeywords {
+    std::unordered_set<String> Exact, Upper;
+  };
+  std::shared_ptr<TKeywords> keywords_;
 
   String src_ = String(1, '\0');  // the text and one NUL as the end marker
   Integer size_ = 0, cur_ = 1, tokenStart_ = 1;
   std::vector<Integer> lineTable_ = {0};
+  bool asciiSource_ = true;  // no byte of a multi-byte character: columns count bytes
 };

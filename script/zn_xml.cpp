@@ -43,6 +43,7 @@ size_t FindAttribute(const String& Text, const String& Name) {
 }  // namespace
 
 String StrToXML(const String& Value) {
+  if (std::none_of(Value.begin(), Value.end(), NeedsReference)) return Value;
   String out;
   out.reserve(Value.size());
   for (char c : Value) {
@@ -55,6 +56,8 @@ String StrToXML(const String& Value) {
 }
 
 String XMLToStr(const String& Value) {
+  // Most values (names, positions, operators) hold no reference at all.
+  if (Value.find('&') == String::npos) return Value;
   String out;
   out.reserve(Value.size());
   size_t i = 0;

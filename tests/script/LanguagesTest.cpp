@@ -410,6 +410,19 @@ TEST(LanguagesTest, ALanguageLineOverridesTheLanguageTheScriptWasSetTo) {
   EXPECT_EQ(Outline(parser.GetILDoc()->GetRoot()),
             "program(compoundstmt(assignstmt(dsgn(node:x) expr(number:1 op:strcat string:'a'))))");
   EXPECT_EQ(parser.GetLanguageName(), "BasicScript");
+  EXPECT_FALSE(parser.GetDeclarationsRequired());
+}
+
+// Whether variables must be declared is the language's: switching back from a language that
+// needs no declarations used to keep that language's leniency.
+TEST(LanguagesTest, ALanguageLineTakesTheDeclarationRuleOfItsLanguage) {
+  TCompileHost host;
+  TznILParser parser(&host);
+  parser.LoadGrammar("BasicScript");
+  ASSERT_TRUE(parser.BuildILScript("#language PascalScript\nbegin end.")) << host.ErrorMsg;
+  EXPECT_TRUE(parser.GetDeclarationsRequired());
+  EXPECT_TRUE(parser.GetLexer()->IsKeyword("downto"));
+  EXPECT_FALSE(parser.GetLexer()->IsKeyword("wend"));
 }
 
 TEST(LanguagesTest, UnitsAreCompiledInTheIncludingLanguage) {

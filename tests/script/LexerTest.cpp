@@ -171,6 +171,24 @@ TEST(LexerTest, PositionsAsLineAndColumn) {
   EXPECT_EQ(lexer.LineColToPosition(3, 3), 14);
   EXPECT_EQ(lexer.LineColToPosition(1, 0), -1);
   EXPECT_EQ(lexer.LineColToPosition(1, 5), -1);
+  // A source of single-byte characters only, whose columns are counted by bytes.
+  lexer.SetSource("ab\r\ncd\n");
+  for (const Case& c : {Case{2, "1:2"}, Case{5, "2:1"}, Case{7, "2:3"}, Case{8, "3:1"}, Case{20, "3:1"}})
+    EXPECT_EQ(lexer.PositionToLineCol(c.Position), c.LineCol) << c.Position;
+}
+
+// Lexers given one set of settings share its keywords; adding one to either leaves the other's.
+TEST(LexerTest, CopiedSettingsKeepTheirOwnKeywords) {
+  TznParser prepared;
+  prepared.SetHexPrefix("0x");
+  prepared.AddKeyword("begin");
+  TznParser lexer;
+  lexer.CopySettings(prepared);
+  lexer.AddKeyword("end");
+  EXPECT_EQ(lexer.GetHexPrefix(), "0x");
+  EXPECT_TRUE(lexer.IsKeyword("BEGIN"));
+  EXPECT_TRUE(lexer.IsKeyword("end"));
+  EXPECT_FALSE(prepared.IsKeyword("end"));
 }
 
 TEST(LexerTest, ResetSettingsRestoresTheDefaults) {
