@@ -37,11 +37,21 @@ TznAssignmentStmt::~TznAssignmentStmt() {
   delete valueExpr_;
 }
 
+namespace {
+
+// What gives an expression's value with the fewest steps.
+TznCustomVariable* EvaluatorOf(TznCustomVariable* Expression) {
+  auto* expr = dynamic_cast<TznExpression*>(Expression);
+  return expr ? expr->GetEvaluator() : Expression;
+}
+
+}  // namespace
+
 void TznAssignmentStmt::Optimize() {
   target_ = dynamic_cast<TznVariableDesignator*>(targetDesignator_) ? targetDesignator_->GetRefSymbol()
                                                                      : targetDesignator_;
-  auto* expr = dynamic_cast<TznExpression*>(valueExpr_);
-  source_ = expr ? expr->GetEvaluator() : valueExpr_;
+  source_ = EvaluatorOf(valueExpr_);
+  compound_ = IsCompound();
 }
 
 Variant TznAssignmentStmt::Combine(const Variant&, const Variant& Value) const { return Value; }
@@ -50,14 +60,14 @@ void TznAssignmentStmt::Execute() {
   RunLine();
   if (GetScope()->IsTerminated()) return;
   if (!target_) Optimize();
-  if (AppendInPlace()) return;
-  if (IsCompound()) {
-    Variant current = target_->GetValue();
-    Variant value = source_->GetValue();
-    target_->SetValue(Combine(current, value));
-  } else {
+  if (!compound_) {
     target_->SetValue(source_->GetValue());
+    return;
   }
+  if (AppendInPlace()) return;
+  Variant current = target_->GetValue();
+  Variant value = source_->GetValue();
+  target_->SetValue(Combine(current, value));
 }
 
 bool TznAssignmentStmt::AppendInPlace() { return false; }
@@ -121,7 +131,8 @@ TznIfStmt::~TznIfStmt() { delete testExpr_; }
 void TznIfStmt::Execute() {
   RunLine();
   if (GetScope()->IsTerminated()) return;
-  if (testExpr_->GetValue().AsBoolean()) ExecuteList();
+  if (!test_) test_ = EvaluatorOf(testExpr_);
+  if (test_->GetValue().AsBoolean()) ExecuteList();
   else elseBranch_->Execute();
 }
 
@@ -166,7 +177,10 @@ void TznLoopStmt::EndLoop() {
   GetScope()->SetContinueRequested(false);
 }
 
-bool TznLoopStmt::Test() { return testExpr_->GetValue().AsBoolean(); }
+bool TznLoopStmt::Test() {
+  if (!test_) test_ = EvaluatorOf(testExpr_);
+  return test_->GetValue().AsBoolean();
+}
 
 void TznRepeatStmt::Execute() {
   RunLine();

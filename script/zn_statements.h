@@ -58,6 +58,7 @@ protected:
   TznCustomVariable* valueExpr_ = nullptr;     // owned
   TznCustomVariable* target_ = nullptr;
   TznCustomVariable* source_ = nullptr;
+  bool compound_ = false;  // IsCompound, told once
 };
 
 class TznAssignPlusStmt : public TznAssignmentStmt {
@@ -123,6 +124,7 @@ public:
 
 private:
   TznCustomVariable* testExpr_ = nullptr;  // owned
+  TznCustomVariable* test_ = nullptr;      // what gives its value with the fewest steps
   std::unique_ptr<TznStatement> elseBranch_;
 };
 
@@ -163,6 +165,7 @@ protected:
   void EndLoop();
   bool Test();
   TznCustomVariable* testExpr_ = nullptr;  // owned
+  TznCustomVariable* test_ = nullptr;      // what gives its value with the fewest steps
 };
 
 class TznRepeatStmt : public TznLoopStmt {
