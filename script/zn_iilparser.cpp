@@ -21,6 +21,7 @@ struct TznGrammarElement {
   String Name;  // lower case
   String Text;  // lower case: a token's required text, a loop's separator
   String Node, Add, AddText, Err;
+  bool ExprNode = false, UsesNode = false;  // Node is "expr" (which keeps its end) or "uses"
   String ErrorText;  // the message Err names ("" when the grammar has none)
   bool NoSkip = false;      // skip="0": no blanks before a char
   bool ClearsError = false;  // skip="1": a loop that ran twice clears a pending error
@@ -30,7 +31,7 @@ struct TznGrammarElement {
 };
 
 struct TznGrammar {
-  String Text;
+  std::shared_ptr<const String> Text;  // as registered: a new registration is a new text
   TznXMLDocument Doc;
   TznParser Lexer;  // the lexical settings of the parser section, copied into each parser
   bool DeclarationsRequired = true;
@@ -102,6 +103,8 @@ void CompileGrammar(TznGrammar& G) {
     el->Kind = isRule ? TznElementKind::Rule : KindOf(el->Name);
     el->Text = LowerCase(item->GetProp("text"));
     el->Node = item->GetProp("node");
+    el->ExprNode = SameText(el->Node, "expr");
+    el->UsesNode = SameText(el->Node, "uses");
     el->Add = item->GetProp("add");
     el->AddText = item->GetProp("addtext");
     el->Err = item->GetProp("err");
@@ -153,7 +156,7 @@ void ReadLexicalSettings(TznGrammar& G) {
   }
 }
 
-// The prepared grammar of a language, made again only when the registered text has changed:
+// The prepared grammar of a language, made again only when the language is registered again:
 // scripts compile one expression at a time, and reading the grammar each time would cost more
 // than the expression.
 using TGrammarCache = std::vector<std::pair<String, std::shared_ptr<const TznGrammar>>>;
@@ -168,13 +171,13 @@ namespace {
 
 std::shared_ptr<const TznGrammar> SharedGrammar(const String& LanguageName) {
   TGrammarCache& cache = gGrammars.In(zn_iilparserUnit);
-  String text = GetLanguageGrammar(LanguageName);
+  std::shared_ptr<const String> text = GetLanguageGrammar(LanguageName);
   String key = UpperCase(LanguageName);
   for (auto& [name, grammar] : cache)
     if (name == key && grammar->Text == text) return grammar;
   auto grammar = std::make_shared<TznGrammar>();
   grammar->Text = text;
-  TStringStream stream(text);
+  TStringStream stream(*text);
   grammar->Doc.LoadFromStream(&stream);
   CompileGrammar(*grammar);
   ReadLexicalSettings(*grammar);
@@ -282,13 +285,13 @@ Integer TznILParser::StartPosition(Integer Start) {
   return pos;
 }
 
-void TznILParser::Wrap(const String& Node, size_t Entry, Integer Start) {
-  TTag open{Node, String(), StartPosition(Start), SameText(Node, "expr") ? lexer_->GetPosition() : 0};
+void TznILParser::Wrap(const TznGrammarElement& El, size_t Entry, Integer Start) {
+  TTag open{El.Node, String(), StartPosition(Start), El.ExprNode ? lexer_->GetPosition() : 0};
   // The opening goes before what was emitted from Entry on, without moving it: every entry
   // still pending belongs to an enclosing element and lies at or before Entry.
   if (Entry < out_.size()) out_[Entry].Opens.push_back(std::move(open));
   else out_.emplace_back(TOutput::okOpen, std::move(open));
-  out_.emplace_back(TOutput::okClose, TTag{Node, String()});
+  out_.emplace_back(TOutput::okClose, TTag{El.Node, String()});
 }
 
 void TznILParser::EmitAdd(const TznGrammarElement& El, const String& Token) {
@@ -462,7 +465,7 @@ bool TznILParser::Run(const TznGrammarElement& El) {
   }
   bool result = matched;
   if (matched) {
-    if (El.Kind != TznElementKind::Rule && !El.Node.empty()) Wrap(El.Node, entry, start);
+    if (El.Kind != TznElementKind::Rule && !El.Node.empty()) Wrap(El, entry, start);
     if (!El.Add.empty()) EmitAdd(El, token);
     result = RunChildren(El);
   } else {
@@ -470,10 +473,10 @@ bool TznILParser::Run(const TznGrammarElement& El) {
   }
   if (!result) lexer_->MoveTo(start);
   if (El.Kind == TznElementKind::Rule && !El.Node.empty()) {
-    if (SameText(El.Node, "uses"))
+    if (El.UsesNode)
       LoadUnits(entry);
     else if (result)
-      Wrap(El.Node, entry, start);
+      Wrap(El, entry, start);
     else
       out_.erase(out_.begin() + static_cast<std::ptrdiff_t>(entry), out_.end());
   }

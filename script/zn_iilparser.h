@@ -40,7 +40,8 @@ public:
   virtual std::vector<String> GetUnitFolders() const = 0;
 };
 
-// The unit holding the prepared grammars, each made again only when its language's text changes.
+// The unit holding the prepared grammars, each made again only when its language is registered
+// again.
 extern TUnit zn_iilparserUnit;
 
 // A grammar text read and prepared for matching; shared by every parser of the language.
@@ -120,7 +121,7 @@ private:
   void ForgetTokens();
   // The program element built from what was emitted.
   void BuildTree(TznXMLItem* Program);
-  void Wrap(const String& Node, size_t Entry, Integer Start);
+  void Wrap(const TznGrammarElement& El, size_t Entry, Integer Start);
   void EmitAdd(const TznGrammarElement& El, const String& Token);
   void EmitBracketed(const String& Text);
   void RecordError(const TznGrammarElement& El, Integer Start);

@@ -1,5 +1,6 @@
 #include "script/zn_itools.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -14,15 +15,16 @@
 
 namespace {
 
-using TLanguageList = std::vector<std::pair<String, String>>;
+using TLanguageList = std::vector<std::pair<String, std::shared_ptr<const String>>>;
 
 void Store(TLanguageList& List, const String& Name, const String& Grammar) {
+  auto text = std::make_shared<const String>(Grammar);
   for (auto& entry : List)
     if (SameText(entry.first, Name)) {
-      entry.second = Grammar;
+      entry.second = std::move(text);
       return;
     }
-  List.emplace_back(Name, Grammar);
+  List.emplace_back(Name, std::move(text));
 }
 
 constinit TUnitObject<TLanguageList> gLanguages;
@@ -50,7 +52,7 @@ void RegisterLanguage(const String& Name, const String& Grammar) {
   Store(Languages(), Name, Grammar);
 }
 
-String GetLanguageGrammar(const String& Name) {
+std::shared_ptr<const String> GetLanguageGrammar(const String& Name) {
   for (const auto& entry : Languages())
     if (SameText(entry.first, Name)) return entry.second;
   throw Exception(Format(SLangNotFound, {Name}));

@@ -29,7 +29,7 @@ bool SameLetters(char A, char B) {
 
 // Where the attribute Name (in any case) begins in Text: the name at the start or after a blank,
 // followed by '=' and a quote. Read on every look-up of an attribute, so it copies nothing.
-size_t FindAttribute(const String& Text, const String& Name) {
+size_t FindAttribute(const String& Text, std::string_view Name) {
   const size_t n = Name.size();
   for (size_t at = 0; at + n + 2 <= Text.size(); ++at) {
     if ((at > 0 && Text[at - 1] != ' ') || Text[at + n] != '=' || Text[at + n + 1] != '"') continue;
@@ -55,7 +55,7 @@ String StrToXML(const String& Value) {
   return out;
 }
 
-String XMLToStr(const String& Value) {
+String XMLToStr(String Value) {
   // Most values (names, positions, operators) hold no reference at all.
   if (Value.find('&') == String::npos) return Value;
   String out;
@@ -158,7 +158,7 @@ TznXMLItem* TznXMLItem::GetRoot() {
   return item;
 }
 
-String TznXMLItem::GetProp(const String& Name) const {
+String TznXMLItem::GetProp(std::string_view Name) const {
   size_t at = FindAttribute(text_, Name);
   if (at == String::npos) return String();
   size_t start = at + Name.size() + 2;  // after name, '=' and the quote (the blank shifts by one)

@@ -4,6 +4,7 @@
 // Character data between tags is never kept. Attribute values are stored encoded inside Text
 // and are read and written through GetProp and SetProp.
 
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/Object.h"
@@ -16,7 +17,7 @@ String StrToXML(const String& Value);
 // Decodes an attribute value: "&#" + decimal code + ";" becomes that character (UTF-8),
 // "&quot;" a double quote; anything else, a lone "&" included, stays. A reference whose digits
 // are no number raises EConvertError; a reference without ";" stays as it is.
-String XMLToStr(const String& Value);
+String XMLToStr(String Value);
 
 class TznXMLItem : public TObject {
   VCL_DECLARE_CLASS(TznXMLItem, TObject)
@@ -53,7 +54,7 @@ public:
   // The topmost item above this one (this item when it has no parent).
   TznXMLItem* GetRoot();
   // The decoded value of attribute Name, or "" when it is absent.
-  String GetProp(const String& Name) const;
+  String GetProp(std::string_view Name) const;
   // Sets attribute Name; an existing attribute keeps its place among the others.
   void SetProp(const String& Name, const String& Value);
   // A deep copy of Item's name, text, data and descendants (Item null: the children go only).

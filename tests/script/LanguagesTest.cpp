@@ -58,7 +58,7 @@ TEST(LanguagesTest, TheGrammarsHaveTheirRulesErrorsAndTypes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Language);
     TznXMLDocument doc;
-    TStringStream stream(GetLanguageGrammar(c.Language));
+    TStringStream stream(*GetLanguageGrammar(c.Language));
     doc.LoadFromStream(&stream);
     TznXMLItem* root = doc.GetRoot();
     // Every child but parser, types and the empty rule is a rule; program comes first.
