@@ -56,7 +56,7 @@ struct FontObj final : HFONT__, ObjectBase {
 
 private:
   backend::FontRequest MakeRequest(int pixels, bool antialias) const;
-  std::unique_ptr<backend::Font> engine_[2];
+  const backend::Font* engine_[2] = {nullptr, nullptr};
   int em_ = 0;
 };
 

@@ -236,7 +236,7 @@ int FontObj::GetEmPixels() {
 
 const backend::Font& FontObj::GetEngine(bool antialias) {
   auto& slot = engine_[antialias ? 1 : 0];
-  if (!slot) slot = std::make_unique<backend::Font>(MakeRequest(GetEmPixels(), antialias));
+  if (!slot) slot = &backend::Font::Shared(MakeRequest(GetEmPixels(), antialias));
   return *slot;
 }
 

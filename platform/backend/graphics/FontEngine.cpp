@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QRegion>
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <unordered_map>
 #include <cmath>
 #include <cstdlib>
@@ -63,15 +65,19 @@ struct Font::Impl {
   FontRequest request;
   QFont font;
   FontMetrics metrics;
-  mutable std::vector<int> ascii;  // advances of the ASCII characters, filled on first use
-  // Advances of the other characters, each asked of Qt once: shaping one character at a time is
-  // what measuring Chinese text costs.
+  // Advances, each character asked of Qt once, when it is first measured: shaping one character
+  // at a time is what measuring text costs. The ASCII ones are read without the lock (-1: not
+  // known yet); Qt is asked, and the others' table used, under it, as runs from several threads
+  // may measure with one shared font.
+  mutable std::array<std::atomic<int>, 128> ascii;
   mutable std::unordered_map<char32_t, int> others;
+  mutable std::mutex lock;
   std::unique_ptr<QFontMetrics> qm;
 };
 
 Font::Font(const FontRequest& request) : impl_(std::make_unique<Impl>()) {
   EnsureGuiApplication();
+  for (auto& advance : impl_->ascii) advance.store(-1, std::memory_order_relaxed);
   impl_->request = request;
   QFont& f = impl_->font;
   f.setFamilies({ToQString(request.Face), QString(kCjk)});
@@ -95,6 +101,15 @@ Font::Font(const FontRequest& request) : impl_(std::make_unique<Impl>()) {
 
 Font::~Font() = default;
 
+const Font& Font::Shared(const FontRequest& request) {
+  static auto* lock = new std::mutex;
+  static auto* fonts = new std::vector<std::unique_ptr<Font>>;
+  std::lock_guard<std::mutex> held(*lock);
+  for (const auto& font : *fonts)
+    if (font->GetRequest() == request) return *font;
+  return *fonts->emplace_back(std::make_unique<Font>(request));
+}
+
 const FontRequest& Font::GetRequest() const { return impl_->request; }
 const FontMetrics& Font::GetMetrics() const { return impl_->metrics; }
 
@@ -106,12 +121,13 @@ String Font::GetActualFamily() const {
 
 int Font::GetAdvance(char32_t c) const {
   if (c < 128) {
-    auto& ascii = impl_->ascii;
-    if (ascii.empty())
-      for (char32_t i = 0; i < 128; ++i)
-        ascii.push_back(impl_->qm->horizontalAdvance(CodePointString(i)));
-    return ascii[c];
+    if (int known = impl_->ascii[c].load(std::memory_order_relaxed); known >= 0) return known;
+    std::lock_guard<std::mutex> held(impl_->lock);
+    int advance = impl_->qm->horizontalAdvance(CodePointString(c));
+    impl_->ascii[c].store(advance, std::memory_order_relaxed);
+    return advance;
   }
+  std::lock_guard<std::mutex> held(impl_->lock);
   auto [known, added] = impl_->others.try_emplace(c, 0);
   if (added) known->second = impl_->qm->horizontalAdvance(CodePointString(c));
   return known->second;

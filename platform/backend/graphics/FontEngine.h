@@ -29,6 +29,7 @@ struct FontRequest {
   bool StrikeOut = false;
   bool FixedPitch = false;
   bool Antialias = true;
+  bool operator==(const FontRequest&) const = default;
 };
 
 struct FontMetrics {
@@ -47,6 +48,11 @@ struct FontMetrics {
 class Font {
 public:
   explicit Font(const FontRequest& request);
+  // The font of a request, made once and shared by everyone who asks for the same: the controls
+  // of a form mostly ask for one font, and each would otherwise measure its characters anew.
+  // Never freed (its Qt font must not outlive the GUI application, which a program may destroy
+  // before its statics go).
+  static const Font& Shared(const FontRequest& request);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
