@@ -237,6 +237,10 @@ BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, in
   int dw = d.rect.GetWidth(), dh = d.rect.GetHeight(), sw = s.rect.GetWidth(), sh = s.rect.GetHeight();
   bool flipX = d.flipX != s.flipX, flipY = d.flipY != s.flipY;
   bool plainCopy = rop == SRCCOPY && !reader.monoToColor && !reader.colorToMono;
+  // The source column of each destination column, worked out once rather than on every row.
+  std::vector<int> sourceX(size_t(std::max(dw, 0)));
+  for (int rx = 0; rx < dw; ++rx)
+    sourceX[size_t(rx)] = s.rect.Left + int(int64_t(flipX ? dw - 1 - rx : rx) * sw / dw);
   ForEachSpan(t, d.rect, [&](uint32_t* row, int yy, int x0, int x1) {
     int ry = yy - d.rect.Top;
     if (flipY) ry = dh - 1 - ry;
@@ -252,9 +256,7 @@ BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, in
       return;
     }
     for (int xx = x0; xx < x1; ++xx) {
-      int rx = xx - d.rect.Left;
-      if (flipX) rx = dw - 1 - rx;
-      int sx = s.rect.Left + int(int64_t(rx) * sw / dw);
+      int sx = sourceX[size_t(xx - d.rect.Left)];
       if (sx < 0 || sx >= sb->Width) continue;
       uint32_t sv = reader.At(sx, sy);
       if (plainCopy) { row[xx] = sv; continue; }
@@ -444,6 +446,10 @@ BOOL AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int xSrc,
                  srcHeight, [&](uint32_t s, uint32_t d) {
     // Per-pixel sources are premultiplied: dst = src * ca + dst * (1 - srcAlpha * ca).
     uint32_t sa = perPixel ? (Channel(s, 24) * ca + 127) / 255 : ca;
+    // What the sums below give for an opaque and for a clear source pixel, without them (most
+    // pixels of a look or an icon are one or the other).
+    if (perPixel && ca == 255 && sa == 255) return s | 0xFF000000u;
+    if (perPixel && ca == 255 && s == 0) return d;
     uint32_t out = 0;
     for (int shift = 0; shift < 24; shift += 8) {
       uint32_t sc = Channel(s, shift), dc = Channel(d, shift);

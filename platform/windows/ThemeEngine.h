@@ -46,6 +46,7 @@ struct TPartLook {
   TGlyph Glyph = TGlyph::None;
   COLORREF GlyphColor = CLR_NONE;
   COLORREF Text = CLR_NONE;
+  bool operator==(const TPartLook&) const = default;
 };
 
 struct TPartMetrics {

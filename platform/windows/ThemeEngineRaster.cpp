@@ -2,6 +2,8 @@
 // blended onto the target.
 
 #include <algorithm>
+#include <deque>
+#include <mutex>
 
 #include "platform/windows/ThemeEngine.h"
 
@@ -279,16 +281,58 @@ std::vector<uint8_t> ShapeMask(TShape shape, int radius, int width, int height) 
   return mask;
 }
 
+namespace {
+
+// The pixels of a look at a size, composed once: a form's frame is drawn again at every change of
+// activation, each time with the same looks at the same sizes. The last few are kept.
+class TComposedLooks {
+public:
+  std::vector<uint32_t> PixelsOf(const TPartLook& look, int w, int h) {
+    std::lock_guard<std::mutex> held(lock_);
+    for (const TEntry& e : entries_)
+      if (e.Width == w && e.Height == h && e.Look == look) return e.Pixels;
+    if (entries_.size() >= kKept) entries_.pop_front();
+    entries_.push_back({look, w, h, Composed(look, w, h)});
+    return entries_.back().Pixels;
+  }
+
+private:
+  static constexpr size_t kKept = 64;
+  struct TEntry {
+    TPartLook Look;
+    int Width, Height;
+    std::vector<uint32_t> Pixels;
+  };
+  static std::vector<uint32_t> Composed(const TPartLook& look, int w, int h) {
+    HDC mem = CreateCompatibleDC(nullptr);
+    HBITMAP bmp = CreateBitmap(w, h, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    if (look.FillTop != CLR_NONE) FillGradient(mem, w, h, look.FillTop, look.FillBottom);
+    TPixelBuffer buffer = GetBitmapPixels(bmp);
+    TPixels pixels(buffer.Bits, w, h, buffer.Stride);
+    Compose(pixels, look);
+    std::vector<uint32_t> composed(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+      std::copy_n(buffer.Bits + size_t(y) * buffer.Stride, w, composed.begin() + ptrdiff_t(y) * w);
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    return composed;
+  }
+  std::mutex lock_;
+  std::deque<TEntry> entries_;
+};
+
+}  // namespace
+
 void PaintLook(HDC dc, const RECT& rect, const TPartLook& look) {
   const int w = rect.GetWidth(), h = rect.GetHeight();
   if (w <= 0 || h <= 0) return;
+  static auto* looks = new TComposedLooks;  // never freed: drawing may go on while statics go
+  const std::vector<uint32_t> pixels = looks->PixelsOf(look, w, h);
   HDC mem = CreateCompatibleDC(nullptr);
-  HBITMAP bmp = CreateBitmap(w, h, 1, 32, nullptr);
+  HBITMAP bmp = CreateBitmap(w, h, 1, 32, pixels.data());
   HGDIOBJ old = SelectObject(mem, bmp);
-  if (look.FillTop != CLR_NONE) FillGradient(mem, w, h, look.FillTop, look.FillBottom);
-  TPixelBuffer buffer = GetBitmapPixels(bmp);
-  TPixels pixels(buffer.Bits, w, h, buffer.Stride);
-  Compose(pixels, look);
   AlphaBlend(dc, rect.Left, rect.Top, w, h, mem, 0, 0, w, h,
              BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
   SelectObject(mem, old);
