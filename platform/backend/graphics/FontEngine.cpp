@@ -186,15 +186,20 @@ void DrawText(const PixelView& target, const Font& font, const TextRun& run,
   }
   if (p.font() != font.impl().font) p.setFont(font.impl().font);
   p.setPen(QColor(QRgb(run.Color | 0xFF000000u)));
-  p.translate(run.X, run.Y);
-  if (run.AngleDegrees != 0) p.rotate(-run.AngleDegrees);
+  // Level text is placed without a transformation, which the painter draws faster.
+  QPoint at(run.Shift.X, run.Shift.Y);
+  if (run.AngleDegrees != 0) {
+    p.translate(run.X, run.Y);
+    p.rotate(-run.AngleDegrees);
+  } else {
+    at += QPoint(run.X, run.Y);
+  }
   const std::u32string& text = *run.Text;
   if (!run.Positions) {
-    p.drawText(run.Shift.X, run.Shift.Y, QString::fromUcs4(text.data(), qsizetype(text.size())));
+    p.drawText(at, QString::fromUcs4(text.data(), qsizetype(text.size())));
     return;
   }
-  for (size_t i = 0; i < text.size(); ++i)
-    p.drawText(run.Shift.X + run.Positions[i], run.Shift.Y, CodePointString(text[i]));
+  for (size_t i = 0; i < text.size(); ++i) p.drawText(at + QPoint(run.Positions[i], 0), CodePointString(text[i]));
 }
 
 bool SavePng(const PixelView& pixels, const String& fileName) {
