@@ -250,4 +250,55 @@ TEST_F(DBGridWubPaintTest, TheCurrentColumnsFooterIsDarkestWhenSelected) {
   EXPECT_NE(CellPixel(2, footer), 0x404040u);
 }
 
+
+// Of several records in a row with the same text only the first shows it, and no grid line
+// separates them.
+TEST_F(DBGridWubPaintTest, HiddenDuplicatesShowTheFirstTextOnly) {
+  Orders.AddLines(4);
+  Orders.GetConnection()->Execute("UPDATE lines SET name = 'Same' WHERE id IN (2, 3)");
+  OpenLines(0);
+  AddColumn("code", 60);
+  TColumnWub* name = AddColumn("name", 120);
+  name->SetHideDuplicates(true);
+  Form->Show();
+  Pump();
+  auto ink = [&](Integer ARow) {
+    TRect cell = Grid->CellRect(2, ARow);
+    return WindowPixelsOtherThan(Grid->GetHandle(), cell, ColorToRGB(clWindow));
+  };
+  EXPECT_GT(ink(2), 0) << "the first of the two";
+  EXPECT_EQ(ink(3), 0) << "the second";
+  EXPECT_GT(ink(4), 0) << "another text";
+  TRect second = Grid->CellRect(2, 2);
+  EXPECT_EQ(WindowPixel(Grid->GetHandle(), second.Right - 5, second.Bottom), ColorPixel(clWindow)) << "no line";
+  TRect third = Grid->CellRect(2, 3);
+  EXPECT_NE(WindowPixel(Grid->GetHandle(), third.Right - 5, third.Bottom), ColorPixel(clWindow)) << "a line";
+}
+
+// An empty required field is marked in red on the current row while the record is edited.
+TEST_F(DBGridWubPaintTest, AnEmptyRequiredFieldIsMarkedWhileEditing) {
+  ShowLines(3);
+  TColumnWub* code = Grid->GetColumns()->GetItem(0);
+  code->SetHighlightRequired(true);
+  TField* field = Query->FieldByName("code");
+  field->SetRequired(true);
+  Grid->SetCol(2);  // the focus rectangle elsewhere
+  auto marks = [&](Integer ARow) {
+    TRect cell = Grid->CellRect(1, ARow);
+    int count = 0;
+    for (Integer x = cell.Left; x < cell.Right; ++x)
+      count += WindowPixel(Grid->GetHandle(), x, cell.Bottom - 1) == ColorPixel(TColor(RGB(255, 0, 0)));
+    return count;
+  };
+  EXPECT_EQ(marks(1), 0);
+  Query->Edit();
+  field->Clear();
+  Pump();
+  EXPECT_GT(marks(1), 0);
+  EXPECT_EQ(marks(2), 0) << "only the current row";
+  Query->Cancel();
+  Pump();
+  EXPECT_EQ(marks(1), 0);
+}
+
 }  // namespace
