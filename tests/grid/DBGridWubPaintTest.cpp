@@ -56,7 +56,7 @@ TEST_F(DBGridWubPaintTest, OddAndEvenRowsTakeTheirColoursWhereRecordsAreNumbered
   EXPECT_EQ(CellPixel(2, 2), ColorPixel(clYellow));
 }
 
-TEST_F(DBGridWubPaintTest, TheIndicatorShowsTheSearchArrowInYellowWithoutThemes) {
+TEST_F(DBGridWubPaintTest, TheIndicatorShowsTheSearchArrowInYellow) {
   ShowLines(3);
   EXPECT_EQ(IndicatorPixelsIn(1, clYellow), 0);
   Grid->SetIncSearchState(true, "C");
