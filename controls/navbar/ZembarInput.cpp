@@ -305,7 +305,7 @@ void TZembar::CNNotify(TMessage& Message) {
 void TZembar::DoContextPopup(const TPoint& MousePos, bool& Handled) {
   if (IsDesigning()) return;
   auto offer = [&](TObject* Sender, TComponent* Menu) {
-    OnContextPopup(Sender, MousePos, Handled);
+    GetOnContextPopup()(Sender, MousePos, Handled);
     auto* popup = dynamic_cast<IPopupMenu*>(Menu);
     if (!Handled && popup && popup->GetAutoPopup()) {
       TPoint screen = ClientToScreen(MousePos);

@@ -450,7 +450,7 @@ void TQorPageControl::DockOver(TDragDockObject* Source, Integer X, Integer Y, TD
   GetWindowRect(GetHandle(), &r);
   Source->SetDockRect(r);
   Accept = true;
-  if (OnDockOver) OnDockOver(this, Source, X, Y, State, Accept);
+  if (GetOnDockOver()) GetOnDockOver()(this, Source, X, Y, State, Accept);
 }
 
 void TQorPageControl::GetSiteInfo(TControl* Client, TRect& InfluenceRect, const TPoint& MousePos, bool& CanDock) {

@@ -758,7 +758,7 @@ TMRUListboxWub* TCustomDBEditWub::CreateMRUPopup() {
   popup->SetParentCtl3D(false);
   popup->SetSorted(true);
   popup->SetParent(this);
-  popup->OnMouseUp = TMouseEvent::Bind<&TCustomDBEditWub::MRUPopupMouseUp>(this);
+  popup->SetOnMouseUp(TMouseEvent::Bind<&TCustomDBEditWub::MRUPopupMouseUp>(this));
   return popup;
 }
 
@@ -1082,9 +1082,9 @@ void TCustomDBEditWub::ResetButtonControl(TEditButtonControlLineRec& Entry, TEdi
   Entry.ButtonLine->SetVisible(line);
   Entry.ButtonLine->SetWidth(line ? 1 : 0);
   control->SetOnDown(TButtonDownEventWub::Bind<&TCustomDBEditWub::HandleButtonDown>(this));
-  control->OnClick = TNotifyEvent::Bind<&TCustomDBEditWub::HandleButtonClick>(this);
-  control->OnMouseUp = TMouseEvent::Bind<&TCustomDBEditWub::HandleButtonMouseUp>(this);
-  control->OnMouseMove = TMouseMoveEvent::Bind<&TCustomDBEditWub::HandleButtonMouseMove>(this);
+  control->SetOnClick(TNotifyEvent::Bind<&TCustomDBEditWub::HandleButtonClick>(this));
+  control->SetOnMouseUp(TMouseEvent::Bind<&TCustomDBEditWub::HandleButtonMouseUp>(this));
+  control->SetOnMouseMove(TMouseMoveEvent::Bind<&TCustomDBEditWub::HandleButtonMouseMove>(this));
   if (TPopupMenu* menu = Button->GetDropdownMenu()) menu->FreeNotification(this);
   control->SetTag(Index);
 }

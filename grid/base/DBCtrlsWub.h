@@ -232,8 +232,8 @@ public:
   void SetEditorBorderStyle(TBorderStyle Value) override { SetBorderStyle(Value); }
   void SetEditorFont(TFont* Value) override { GetFont()->Assign(Value); }
   void SetEditorColor(TColor Value) override { SetColor(Value); }
-  void SetEditorKeyPress(TKeyPressEvent Value) override { OnKeyPress = Value; }
-  void SetEditorExit(TNotifyEvent Value) override { OnExit = Value; }
+  void SetEditorKeyPress(TKeyPressEvent Value) override { SetOnKeyPress(Value); }
+  void SetEditorExit(TNotifyEvent Value) override { SetOnExit(Value); }
 
   TOnCheckDrawRequiredStateEventWub GetOnCheckDrawRequiredState() const { return onCheckDrawRequiredState_; }
   void SetOnCheckDrawRequiredState(const TOnCheckDrawRequiredStateEventWub& Value) { onCheckDrawRequiredState_ = Value; }

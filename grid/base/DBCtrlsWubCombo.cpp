@@ -530,7 +530,7 @@ void TCustomDBComboBoxWub::EnsurePopupList() {
   popupList_->SetVisible(false);
   popupList_->SetCtl3D(true);
   popupList_->SetParent(this);
-  popupList_->OnMouseUp = TMouseEvent::Bind<&TCustomDBComboBoxWub::ListButtonReleased>(this);
+  popupList_->SetOnMouseUp(TMouseEvent::Bind<&TCustomDBComboBoxWub::ListButtonReleased>(this));
   popupList_->SetOnItemImageIndex(TListGetImageIndexEventWub::Bind<&TCustomDBComboBoxWub::ListItemImage>(this));
 }
 

@@ -167,7 +167,7 @@ void TInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
       else if (!grid_->CanEditModify()) Key = 0;
       break;
     case VK_F2:
-      if (grid_->OnKeyDown) grid_->OnKeyDown(grid_, Key, Shift);
+      if (grid_->GetOnKeyDown()) grid_->GetOnKeyDown()(grid_, Key, Shift);
       if (Key == VK_F2) {
         DropSelection();
         return;
@@ -175,7 +175,7 @@ void TInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
       break;
   }
   if (Key == 0) return;
-  if (grid_->OnKeyDown) grid_->OnKeyDown(grid_, Key, Shift);
+  if (grid_->GetOnKeyDown()) grid_->GetOnKeyDown()(grid_, Key, Shift);
   if (Key != 0) TCustomMaskEdit::KeyDown(Key, Shift);
 }
 

@@ -174,7 +174,7 @@ void TSizeConstraints::Change() {
   if (control_ && !control_->GetComponentState().Contains(csLoading))
     control_->SetBounds(control_->GetLeft(), control_->GetTop(), control_->GetWidth(),
                         control_->GetHeight());
-  OnChange(this);
+  onChange_(this);
 }
 
 // ==== TControl ======================================================================================
@@ -271,26 +271,26 @@ void TControl::DescribePublished(TPublishedInfo& P) {
   P.Property("ShowHint", &TControl::GetShowHint, &TControl::SetShowHint)
       .Stored([](TControl* c) { return !c->parentShowHint_; });
   P.Property("Visible", &TControl::GetVisible, &TControl::SetVisible).Default(true);
-  P.Event("OnCanResize", &TControl::OnCanResize);
-  P.Event("OnClick", &TControl::OnClick);
-  P.Event("OnConstrainedResize", &TControl::OnConstrainedResize);
-  P.Event("OnContextPopup", &TControl::OnContextPopup);
-  P.Event("OnDblClick", &TControl::OnDblClick);
-  P.Event("OnDragDrop", &TControl::OnDragDrop);
-  P.Event("OnDragOver", &TControl::OnDragOver);
-  P.Event("OnEndDock", &TControl::OnEndDock);
-  P.Event("OnEndDrag", &TControl::OnEndDrag);
-  P.Event("OnMouseDown", &TControl::OnMouseDown);
-  P.Event("OnMouseEnter", &TControl::OnMouseEnter);
-  P.Event("OnMouseLeave", &TControl::OnMouseLeave);
-  P.Event("OnMouseMove", &TControl::OnMouseMove);
-  P.Event("OnMouseUp", &TControl::OnMouseUp);
-  P.Event("OnMouseWheel", &TControl::OnMouseWheel);
-  P.Event("OnMouseWheelDown", &TControl::OnMouseWheelDown);
-  P.Event("OnMouseWheelUp", &TControl::OnMouseWheelUp);
-  P.Event("OnResize", &TControl::OnResize);
-  P.Event("OnStartDock", &TControl::OnStartDock);
-  P.Event("OnStartDrag", &TControl::OnStartDrag);
+  P.Event("OnCanResize", &TControl::GetOnCanResize, &TControl::SetOnCanResize);
+  P.Event("OnClick", &TControl::GetOnClick, &TControl::SetOnClick);
+  P.Event("OnConstrainedResize", &TControl::GetOnConstrainedResize, &TControl::SetOnConstrainedResize);
+  P.Event("OnContextPopup", &TControl::GetOnContextPopup, &TControl::SetOnContextPopup);
+  P.Event("OnDblClick", &TControl::GetOnDblClick, &TControl::SetOnDblClick);
+  P.Event("OnDragDrop", &TControl::GetOnDragDrop, &TControl::SetOnDragDrop);
+  P.Event("OnDragOver", &TControl::GetOnDragOver, &TControl::SetOnDragOver);
+  P.Event("OnEndDock", &TControl::GetOnEndDock, &TControl::SetOnEndDock);
+  P.Event("OnEndDrag", &TControl::GetOnEndDrag, &TControl::SetOnEndDrag);
+  P.Event("OnMouseDown", &TControl::GetOnMouseDown, &TControl::SetOnMouseDown);
+  P.Event("OnMouseEnter", &TControl::GetOnMouseEnter, &TControl::SetOnMouseEnter);
+  P.Event("OnMouseLeave", &TControl::GetOnMouseLeave, &TControl::SetOnMouseLeave);
+  P.Event("OnMouseMove", &TControl::GetOnMouseMove, &TControl::SetOnMouseMove);
+  P.Event("OnMouseUp", &TControl::GetOnMouseUp, &TControl::SetOnMouseUp);
+  P.Event("OnMouseWheel", &TControl::GetOnMouseWheel, &TControl::SetOnMouseWheel);
+  P.Event("OnMouseWheelDown", &TControl::GetOnMouseWheelDown, &TControl::SetOnMouseWheelDown);
+  P.Event("OnMouseWheelUp", &TControl::GetOnMouseWheelUp, &TControl::SetOnMouseWheelUp);
+  P.Event("OnResize", &TControl::GetOnResize, &TControl::SetOnResize);
+  P.Event("OnStartDock", &TControl::GetOnStartDock, &TControl::SetOnStartDock);
+  P.Event("OnStartDrag", &TControl::GetOnStartDrag, &TControl::SetOnStartDrag);
 }
 
 void TControl::DescribeMessages(TMessageMapBuilder<TControl>& M) {
@@ -408,12 +408,12 @@ void TControl::CheckNewSize(Integer& NewWidth, Integer& NewHeight) {
 
 void TControl::ConstrainedResize(Integer& MinWidth, Integer& MinHeight, Integer& MaxWidth,
                                  Integer& MaxHeight) {
-  if (OnConstrainedResize) OnConstrainedResize(this, MinWidth, MinHeight, MaxWidth, MaxHeight);
+  if (onConstrainedResize_) onConstrainedResize_(this, MinWidth, MinHeight, MaxWidth, MaxHeight);
 }
 
 bool TControl::CanResize(Integer& NewWidth, Integer& NewHeight) {
   bool resize = true;
-  if (OnCanResize) OnCanResize(this, NewWidth, NewHeight, resize);
+  if (onCanResize_) onCanResize_(this, NewWidth, NewHeight, resize);
   return resize;
 }
 
@@ -531,7 +531,7 @@ void TControl::RequestAlign() {
 }
 
 void TControl::Resize() {
-  if (OnResize) OnResize(this);
+  if (onResize_) onResize_(this);
 }
 
 void TControl::SetAutoSize(bool Value) {
@@ -741,7 +741,7 @@ void TControl::ActionChange(TObject* Sender, bool CheckDefaults) {
   if (!CheckDefaults || hint_.empty()) SetHint(a->GetHint());
   if (!CheckDefaults || visible_) SetVisible(a->GetVisible());
   if (!CheckDefaults || helpContext_ == 0) SetHelpContext(a->GetHelpContext());
-  if (!CheckDefaults || !OnClick) OnClick = a->GetOnExecute();
+  if (!CheckDefaults || !onClick_) onClick_ = a->GetOnExecute();
 }
 
 bool TControlActionLink::IsCaptionLinked() {
@@ -760,14 +760,14 @@ bool TControlActionLink::IsVisibleLinked() {
   return TActionLink::IsVisibleLinked() && client_->GetVisible() == CustomAction()->GetVisible();
 }
 bool TControlActionLink::IsOnExecuteLinked() {
-  return TActionLink::IsOnExecuteLinked() && GetAction() && client_->OnClick == GetAction()->GetOnExecute();
+  return TActionLink::IsOnExecuteLinked() && GetAction() && client_->GetOnClick() == GetAction()->GetOnExecute();
 }
 void TControlActionLink::SetCaption(const String& Value) { if (IsCaptionLinked()) client_->SetCaption(Value); }
 void TControlActionLink::SetEnabled(bool Value) { if (IsEnabledLinked()) client_->SetEnabled(Value); }
 void TControlActionLink::SetHelpContext(Integer Value) { if (IsHelpContextLinked()) client_->SetHelpContext(Value); }
 void TControlActionLink::SetHint(const String& Value) { if (IsHintLinked()) client_->SetHint(Value); }
 void TControlActionLink::SetVisible(bool Value) { if (IsVisibleLinked()) client_->SetVisible(Value); }
-void TControlActionLink::SetOnExecute(const TNotifyEvent& Value) { if (IsOnExecuteLinked()) client_->OnClick = Value; }
+void TControlActionLink::SetOnExecute(const TNotifyEvent& Value) { if (IsOnExecuteLinked()) client_->SetOnClick(Value); }
 
 void TControl::InitiateAction() {
   if (actionLink_) actionLink_->Update();
@@ -806,25 +806,25 @@ void TControl::SetMouseCapture(bool Value) {
 
 void TControl::Click() {
   TBasicAction* action = GetAction();
-  if (OnClick && action && !(OnClick == action->GetOnExecute())) OnClick(this);
+  if (onClick_ && action && !(onClick_ == action->GetOnExecute())) onClick_(this);
   else if (!GetComponentState().Contains(csDesigning) && actionLink_) actionLink_->Execute(this);
-  else if (OnClick) OnClick(this);
+  else if (onClick_) onClick_(this);
 }
 
 void TControl::DblClick() {
-  if (OnDblClick) OnDblClick(this);
+  if (onDblClick_) onDblClick_(this);
 }
 
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+  if (onMouseDown_) onMouseDown_(this, Button, Shift, X, Y);
 }
 
 void TControl::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+  if (onMouseUp_) onMouseUp_(this, Button, Shift, X, Y);
 }
 
 void TControl::MouseMove(TShiftState Shift, Integer X, Integer Y) {
-  if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+  if (onMouseMove_) onMouseMove_(this, Shift, X, Y);
 }
 
 void TControl::DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift) {
@@ -937,7 +937,7 @@ void TControl::CMMouseWheel(TMessage& Message) {
 
 bool TControl::DoMouseWheel(TShiftState Shift, Integer WheelDelta, const TPoint& MousePos) {
   bool handled = false;
-  if (OnMouseWheel) OnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
+  if (onMouseWheel_) onMouseWheel_(this, Shift, WheelDelta, MousePos, handled);
   if (handled) return true;
   wheelAccumulator_ += WheelDelta;
   while (std::abs(wheelAccumulator_) >= WHEEL_DELTA) {
@@ -950,20 +950,20 @@ bool TControl::DoMouseWheel(TShiftState Shift, Integer WheelDelta, const TPoint&
 
 bool TControl::DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) {
   bool handled = false;
-  if (OnMouseWheelDown) OnMouseWheelDown(this, Shift, MousePos, handled);
+  if (onMouseWheelDown_) onMouseWheelDown_(this, Shift, MousePos, handled);
   return handled;
 }
 
 bool TControl::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
   bool handled = false;
-  if (OnMouseWheelUp) OnMouseWheelUp(this, Shift, MousePos, handled);
+  if (onMouseWheelUp_) onMouseWheelUp_(this, Shift, MousePos, handled);
   return handled;
 }
 
 IPopupMenu* TControl::GetPopupMenuIntf() { return dynamic_cast<IPopupMenu*>(popupMenu_); }
 
 void TControl::DoContextPopup(const TPoint& MousePos, bool& Handled) {
-  if (OnContextPopup) OnContextPopup(this, MousePos, Handled);
+  if (onContextPopup_) onContextPopup_(this, MousePos, Handled);
 }
 
 // WM_CONTEXTMENU: the position is in screen coordinates, (-1, -1) when the keyboard asked; the
@@ -1052,12 +1052,12 @@ void TControl::CMHitTest(TMessage& Message) { Message.Result = HTCLIENT; }
 
 void TControl::CMMouseEnter(TMessage& Message) {
   if (parent_) parent_->Perform(CM_MOUSEENTER, 0, LPARAM(this));
-  if (Message.LParam == 0 && OnMouseEnter) OnMouseEnter(this);
+  if (Message.LParam == 0 && onMouseEnter_) onMouseEnter_(this);
 }
 
 void TControl::CMMouseLeave(TMessage& Message) {
   if (parent_) parent_->Perform(CM_MOUSELEAVE, 0, LPARAM(this));
-  if (Message.LParam == 0 && OnMouseLeave) OnMouseLeave(this);
+  if (Message.LParam == 0 && onMouseLeave_) onMouseLeave_(this);
 }
 
 // CM_HINTSHOW: 0 lets the hint show (with the THintInfo the LParam points to, which the control
@@ -1071,22 +1071,22 @@ void TControl::CMHintShow(TMessage& Message) {
 
 void TControl::DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) {
   Accept = false;
-  if (OnDragOver) {
+  if (onDragOver_) {
     Accept = true;
-    OnDragOver(this, Source, X, Y, State, Accept);
+    onDragOver_(this, Source, X, Y, State, Accept);
   }
 }
 
 void TControl::DragDrop(TObject* Source, Integer X, Integer Y) {
-  if (OnDragDrop) OnDragDrop(this, Source, X, Y);
+  if (onDragDrop_) onDragDrop_(this, Source, X, Y);
 }
 
 void TControl::DoStartDrag(TDragObject*& DragObject) {
-  if (OnStartDrag) OnStartDrag(this, DragObject);
+  if (onStartDrag_) onStartDrag_(this, DragObject);
 }
 
 void TControl::DoEndDrag(TObject* Target, Integer X, Integer Y) {
-  if (OnEndDrag) OnEndDrag(this, Target, X, Y);
+  if (onEndDrag_) onEndDrag_(this, Target, X, Y);
 }
 
 void TControl::CMDrag(TMessage& Message) {

@@ -153,9 +153,11 @@ public:
   void SetMinHeight(Integer Value);
   Integer GetMinWidth() const { return minWidth_; }
   void SetMinWidth(Integer Value);
-  TNotifyEvent OnChange;
+  TNotifyEvent GetOnChange() const { return onChange_; }
+  void SetOnChange(const TNotifyEvent& Value) { onChange_ = Value; }
 
 private:
+  TNotifyEvent onChange_;
   void Change();
   TControl* control_;
   Integer maxHeight_ = 0, maxWidth_ = 0, minHeight_ = 0, minWidth_ = 0;  // 0: no limit
@@ -514,27 +516,47 @@ public:
   virtual void DblClick();
 
   // ---- events ----
-  TNotifyEvent OnClick;
-  TNotifyEvent OnDblClick;
-  TMouseEvent OnMouseDown;
-  TMouseEvent OnMouseUp;
-  TMouseMoveEvent OnMouseMove;
-  TMouseWheelEvent OnMouseWheel;
-  TMouseWheelUpDownEvent OnMouseWheelDown;
-  TMouseWheelUpDownEvent OnMouseWheelUp;
-  TNotifyEvent OnResize;
-  TCanResizeEvent OnCanResize;
-  TConstrainedResizeEvent OnConstrainedResize;
-  TContextPopupEvent OnContextPopup;
-  TDragOverEvent OnDragOver;
-  TDragDropEvent OnDragDrop;
-  TStartDragEvent OnStartDrag;
-  TEndDragEvent OnEndDrag;
-  TStartDockEvent OnStartDock;
-  TEndDragEvent OnEndDock;
+  TNotifyEvent GetOnClick() const { return onClick_; }
+  void SetOnClick(const TNotifyEvent& Value) { onClick_ = Value; }
+  TNotifyEvent GetOnDblClick() const { return onDblClick_; }
+  void SetOnDblClick(const TNotifyEvent& Value) { onDblClick_ = Value; }
+  TMouseEvent GetOnMouseDown() const { return onMouseDown_; }
+  void SetOnMouseDown(const TMouseEvent& Value) { onMouseDown_ = Value; }
+  TMouseEvent GetOnMouseUp() const { return onMouseUp_; }
+  void SetOnMouseUp(const TMouseEvent& Value) { onMouseUp_ = Value; }
+  TMouseMoveEvent GetOnMouseMove() const { return onMouseMove_; }
+  void SetOnMouseMove(const TMouseMoveEvent& Value) { onMouseMove_ = Value; }
+  TMouseWheelEvent GetOnMouseWheel() const { return onMouseWheel_; }
+  void SetOnMouseWheel(const TMouseWheelEvent& Value) { onMouseWheel_ = Value; }
+  TMouseWheelUpDownEvent GetOnMouseWheelDown() const { return onMouseWheelDown_; }
+  void SetOnMouseWheelDown(const TMouseWheelUpDownEvent& Value) { onMouseWheelDown_ = Value; }
+  TMouseWheelUpDownEvent GetOnMouseWheelUp() const { return onMouseWheelUp_; }
+  void SetOnMouseWheelUp(const TMouseWheelUpDownEvent& Value) { onMouseWheelUp_ = Value; }
+  TNotifyEvent GetOnResize() const { return onResize_; }
+  void SetOnResize(const TNotifyEvent& Value) { onResize_ = Value; }
+  TCanResizeEvent GetOnCanResize() const { return onCanResize_; }
+  void SetOnCanResize(const TCanResizeEvent& Value) { onCanResize_ = Value; }
+  TConstrainedResizeEvent GetOnConstrainedResize() const { return onConstrainedResize_; }
+  void SetOnConstrainedResize(const TConstrainedResizeEvent& Value) { onConstrainedResize_ = Value; }
+  TContextPopupEvent GetOnContextPopup() const { return onContextPopup_; }
+  void SetOnContextPopup(const TContextPopupEvent& Value) { onContextPopup_ = Value; }
+  TDragOverEvent GetOnDragOver() const { return onDragOver_; }
+  void SetOnDragOver(const TDragOverEvent& Value) { onDragOver_ = Value; }
+  TDragDropEvent GetOnDragDrop() const { return onDragDrop_; }
+  void SetOnDragDrop(const TDragDropEvent& Value) { onDragDrop_ = Value; }
+  TStartDragEvent GetOnStartDrag() const { return onStartDrag_; }
+  void SetOnStartDrag(const TStartDragEvent& Value) { onStartDrag_ = Value; }
+  TEndDragEvent GetOnEndDrag() const { return onEndDrag_; }
+  void SetOnEndDrag(const TEndDragEvent& Value) { onEndDrag_ = Value; }
+  TStartDockEvent GetOnStartDock() const { return onStartDock_; }
+  void SetOnStartDock(const TStartDockEvent& Value) { onStartDock_ = Value; }
+  TEndDragEvent GetOnEndDock() const { return onEndDock_; }
+  void SetOnEndDock(const TEndDragEvent& Value) { onEndDock_ = Value; }
   // Fired on CM_MOUSEENTER / CM_MOUSELEAVE.
-  TNotifyEvent OnMouseEnter;
-  TNotifyEvent OnMouseLeave;
+  TNotifyEvent GetOnMouseEnter() const { return onMouseEnter_; }
+  void SetOnMouseEnter(const TNotifyEvent& Value) { onMouseEnter_ = Value; }
+  TNotifyEvent GetOnMouseLeave() const { return onMouseLeave_; }
+  void SetOnMouseLeave(const TNotifyEvent& Value) { onMouseLeave_ = Value; }
 
   // Public so that a control made of an outer frame and a control inside it can pass a drag's
   // cancellation on, and answer with the images of the control inside.
@@ -643,6 +665,26 @@ protected:
   String text_;
 
 private:
+  TNotifyEvent onClick_;
+  TNotifyEvent onDblClick_;
+  TMouseEvent onMouseDown_;
+  TMouseEvent onMouseUp_;
+  TMouseMoveEvent onMouseMove_;
+  TMouseWheelEvent onMouseWheel_;
+  TMouseWheelUpDownEvent onMouseWheelDown_;
+  TMouseWheelUpDownEvent onMouseWheelUp_;
+  TNotifyEvent onResize_;
+  TCanResizeEvent onCanResize_;
+  TConstrainedResizeEvent onConstrainedResize_;
+  TContextPopupEvent onContextPopup_;
+  TDragOverEvent onDragOver_;
+  TDragDropEvent onDragDrop_;
+  TStartDragEvent onStartDrag_;
+  TEndDragEvent onEndDrag_;
+  TStartDockEvent onStartDock_;
+  TEndDragEvent onEndDock_;
+  TNotifyEvent onMouseEnter_;
+  TNotifyEvent onMouseLeave_;
   // Sets a Parent* switch; switching it on takes the parent's value again (ChangedMessage).
   void SetParentFlag(bool& Flag, bool Value, UINT ChangedMessage);
   void DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift);
@@ -812,15 +854,24 @@ public:
   // where it does, starts as the site's window rectangle; OnGetSiteInfo may change both.
   virtual void GetSiteInfo(TControl* Client, TRect& InfluenceRect, const TPoint& MousePos, bool& CanDock);
 
-  TNotifyEvent OnEnter;
-  TNotifyEvent OnExit;
-  TKeyEvent OnKeyDown;
-  TKeyEvent OnKeyUp;
-  TKeyPressEvent OnKeyPress;
-  TDockDropEvent OnDockDrop;
-  TDockOverEvent OnDockOver;
-  TGetSiteInfoEvent OnGetSiteInfo;
-  TUnDockEvent OnUnDock;
+  TNotifyEvent GetOnEnter() const { return onEnter_; }
+  void SetOnEnter(const TNotifyEvent& Value) { onEnter_ = Value; }
+  TNotifyEvent GetOnExit() const { return onExit_; }
+  void SetOnExit(const TNotifyEvent& Value) { onExit_ = Value; }
+  TKeyEvent GetOnKeyDown() const { return onKeyDown_; }
+  void SetOnKeyDown(const TKeyEvent& Value) { onKeyDown_ = Value; }
+  TKeyEvent GetOnKeyUp() const { return onKeyUp_; }
+  void SetOnKeyUp(const TKeyEvent& Value) { onKeyUp_ = Value; }
+  TKeyPressEvent GetOnKeyPress() const { return onKeyPress_; }
+  void SetOnKeyPress(const TKeyPressEvent& Value) { onKeyPress_ = Value; }
+  TDockDropEvent GetOnDockDrop() const { return onDockDrop_; }
+  void SetOnDockDrop(const TDockDropEvent& Value) { onDockDrop_ = Value; }
+  TDockOverEvent GetOnDockOver() const { return onDockOver_; }
+  void SetOnDockOver(const TDockOverEvent& Value) { onDockOver_ = Value; }
+  TGetSiteInfoEvent GetOnGetSiteInfo() const { return onGetSiteInfo_; }
+  void SetOnGetSiteInfo(const TGetSiteInfoEvent& Value) { onGetSiteInfo_ = Value; }
+  TUnDockEvent GetOnUnDock() const { return onUnDock_; }
+  void SetOnUnDock(const TUnDockEvent& Value) { onUnDock_ = Value; }
 
 protected:
   friend class TControl;
@@ -951,6 +1002,15 @@ protected:
   WNDPROC defWndProc_;
 
 private:
+  TNotifyEvent onEnter_;
+  TNotifyEvent onExit_;
+  TKeyEvent onKeyDown_;
+  TKeyEvent onKeyUp_;
+  TKeyPressEvent onKeyPress_;
+  TDockDropEvent onDockDrop_;
+  TDockOverEvent onDockOver_;
+  TGetSiteInfoEvent onGetSiteInfo_;
+  TUnDockEvent onUnDock_;
   friend LRESULT InitWndProc(HWND, UINT, WPARAM, LPARAM);
   void DoAlign(TAlign AAlign, TControl* AControl, TRect& Rect);
   void AlignControl(TControl* AControl);

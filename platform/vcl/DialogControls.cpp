@@ -67,7 +67,7 @@ TButton* PlaceOkButton(TWinControl* Parent, const TRect& Bounds, const String& C
   auto* b = Place<TDlgItem<TButton>>(Parent, Bounds, IDOK);
   b->SetCaption(Caption);
   b->SetDefault(true);
-  b->OnClick = OnClick;
+  b->SetOnClick(OnClick);
   return b;
 }
 

@@ -225,15 +225,15 @@ public:
     TForm* f = form_.get();
     PlaceLabel(f, Bounds(8, 8, 170, 16), Tr("Font:", "字体:"));
     faces_ = Place<TDlgItem<TListBox>>(f, Bounds(8, 26, 170, 130), cmb1);
-    faces_->OnClick = TNotifyEvent::Bind<&TFontDialogForm::Changed>(this);
+    faces_->SetOnClick(TNotifyEvent::Bind<&TFontDialogForm::Changed>(this));
     PlaceLabel(f, Bounds(186, 8, 110, 16), Tr("Font style:", "字形:"));
     styles_ = Place<TDlgItem<TListBox>>(f, Bounds(186, 26, 110, 130), cmb2);
-    styles_->OnClick = TNotifyEvent::Bind<&TFontDialogForm::Changed>(this);
+    styles_->SetOnClick(TNotifyEvent::Bind<&TFontDialogForm::Changed>(this));
     PlaceLabel(f, Bounds(304, 8, 60, 16), Tr("Size:", "大小:"));
     size_ = PlaceEdit(f, Bounds(304, 26, 60, 21), cmb3);
     size_->OnChange = TNotifyEvent::Bind<&TFontDialogForm::Changed>(this);
     sizes_ = Place<TDlgItem<TListBox>>(f, Bounds(304, 50, 60, 106), lst1);
-    sizes_->OnClick = TNotifyEvent::Bind<&TFontDialogForm::SizePicked>(this);
+    sizes_->SetOnClick(TNotifyEvent::Bind<&TFontDialogForm::SizePicked>(this));
     PlaceOkButton(f, Bounds(376, 26, 76, 23), OkText(),
                   TNotifyEvent::Bind<&TFontDialogForm::OkClick>(this));
     PlaceButton(f, Bounds(376, 54, 76, 23), CancelText(), mrCancel)->SetCancel(true);
@@ -241,10 +241,10 @@ public:
       const TFontStyles style = font_.GetStyle();
       strikeOut_ = PlaceCheck<TCheckBox>(f, Bounds(8, 166, 160, 18), Tr("Stri&keout", "删除线(&K)"),
                                          style.Contains(fsStrikeOut), chx1);
-      strikeOut_->OnClick = TNotifyEvent::Bind<&TFontDialogForm::Changed>(this);
+      strikeOut_->SetOnClick(TNotifyEvent::Bind<&TFontDialogForm::Changed>(this));
       underline_ = PlaceCheck<TCheckBox>(f, Bounds(8, 188, 160, 18), Tr("&Underline", "下划线(&U)"),
                                          style.Contains(fsUnderline), chx2);
-      underline_->OnClick = TNotifyEvent::Bind<&TFontDialogForm::Changed>(this);
+      underline_->SetOnClick(TNotifyEvent::Bind<&TFontDialogForm::Changed>(this));
       PlaceLabel(f, Bounds(8, 212, 160, 16), Tr("Color:", "颜色:"));
       colors_ = PlaceDropDownList(f, Bounds(8, 230, 160, 21), cmb4);
       colors_->OnChange = TNotifyEvent::Bind<&TFontDialogForm::Changed>(this);

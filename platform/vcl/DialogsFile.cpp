@@ -132,8 +132,8 @@ public:
     folderLabel_ = PlaceLabel(f, Bounds(92, 10, 320, 16), "");
     list_ = Place<TDlgItem<TListBox>>(f, Bounds(8, 32, 404, 168), lst1);
     list_->SetMultiSelect(owner.options_.Contains(ofAllowMultiSelect));
-    list_->OnClick = TNotifyEvent::Bind<&TFileDialogForm::ListSelChange>(this);
-    list_->OnDblClick = TNotifyEvent::Bind<&TFileDialogForm::ListDblClick>(this);
+    list_->SetOnClick(TNotifyEvent::Bind<&TFileDialogForm::ListSelChange>(this));
+    list_->SetOnDblClick(TNotifyEvent::Bind<&TFileDialogForm::ListDblClick>(this));
     PlaceLabel(f, Bounds(8, 212, 88, 16), Tr("File name:", "文件名:"));
     name_ = PlaceEdit(f, Bounds(100, 209, 224, 21), edt1);
     PlaceOkButton(f, Bounds(332, 208, 80, 23), save ? Tr("&Save", "保存(&S)") : Tr("&Open", "打开(&O)"),

@@ -64,14 +64,14 @@ bool TControl::ManualFloat(const TRect& ScreenPos) {
 }
 
 void TControl::DoStartDock(TDragObject*& DragObject) {
-  if (!OnStartDock) return;
+  if (!onStartDock_) return;
   TDragDockObject* dock = nullptr;
-  OnStartDock(this, dock);
+  onStartDock_(this, dock);
   DragObject = dock;
 }
 
 void TControl::DoEndDock(TObject* Target, Integer X, Integer Y) {
-  if (OnEndDock) OnEndDock(this, Target, X, Y);
+  if (onEndDock_) onEndDock_(this, Target, X, Y);
 }
 
 void TControl::SendDockNotification(UINT Msg, WPARAM WParam, LPARAM LParam) {
@@ -93,12 +93,12 @@ void TWinControl::DockOver(TDragDockObject* Source, Integer X, Integer Y, TDragS
   TPoint origin = ClientToScreen({0, 0});
   Source->SetDockRect(Bounds(origin.X, origin.Y, client.GetWidth(), client.GetHeight()));
   Accept = true;
-  if (OnDockOver) OnDockOver(this, Source, X, Y, State, Accept);
+  if (onDockOver_) onDockOver_(this, Source, X, Y, State, Accept);
 }
 
 void TWinControl::DockDrop(TDragDockObject* Source, Integer X, Integer Y) {
   Perform(CM_DOCKCLIENT, WPARAM(Source));
-  if (OnDockDrop) OnDockDrop(this, Source, X, Y);
+  if (onDockDrop_) onDockDrop_(this, Source, X, Y);
 }
 
 void TWinControl::GetSiteInfo(TControl* Client, TRect& InfluenceRect, const TPoint& MousePos,
@@ -106,7 +106,7 @@ void TWinControl::GetSiteInfo(TControl* Client, TRect& InfluenceRect, const TPoi
   RECT r{};
   GetWindowRect(GetHandle(), &r);
   InfluenceRect = r;
-  if (OnGetSiteInfo) OnGetSiteInfo(this, Client, InfluenceRect, MousePos, CanDock);
+  if (onGetSiteInfo_) onGetSiteInfo_(this, Client, InfluenceRect, MousePos, CanDock);
 }
 
 void TWinControl::DoAddDockClient(TControl* Client, const TRect& ARect) {
@@ -117,7 +117,7 @@ void TWinControl::DoAddDockClient(TControl* Client, const TRect& ARect) {
 
 bool TWinControl::DoUnDock(TWinControl* NewTarget, TControl* Client) {
   bool allow = true;
-  if (OnUnDock) OnUnDock(this, Client, NewTarget, allow);
+  if (onUnDock_) onUnDock_(this, Client, NewTarget, allow);
   return allow;
 }
 

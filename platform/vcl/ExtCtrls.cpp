@@ -694,7 +694,7 @@ void TCustomRadioGroup::UpdateButtons() {
   }
   while (Integer(buttons_.size()) < items_->GetCount()) {
     auto* b = new TRadioButton(this);
-    b->OnClick = TNotifyEvent(this, &TCustomRadioGroup::ButtonClicked);
+    b->SetOnClick(TNotifyEvent(this, &TCustomRadioGroup::ButtonClicked));
     b->SetParent(this);
     buttons_.push_back(b);
   }

@@ -85,15 +85,15 @@ void TWinControl::DescribePublished(TPublishedInfo& P) {
   P.Property("ImeName", &TWinControl::GetImeName, &TWinControl::SetImeName);
   P.Property("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder).Default(-1);
   P.Property("TabStop", &TWinControl::GetTabStop, &TWinControl::SetTabStop).Default(false);
-  P.Event("OnDockDrop", &TWinControl::OnDockDrop);
-  P.Event("OnDockOver", &TWinControl::OnDockOver);
-  P.Event("OnEnter", &TWinControl::OnEnter);
-  P.Event("OnExit", &TWinControl::OnExit);
-  P.Event("OnKeyDown", &TWinControl::OnKeyDown);
-  P.Event("OnKeyPress", &TWinControl::OnKeyPress);
-  P.Event("OnKeyUp", &TWinControl::OnKeyUp);
-  P.Event("OnGetSiteInfo", &TWinControl::OnGetSiteInfo);
-  P.Event("OnUnDock", &TWinControl::OnUnDock);
+  P.Event("OnDockDrop", &TWinControl::GetOnDockDrop, &TWinControl::SetOnDockDrop);
+  P.Event("OnDockOver", &TWinControl::GetOnDockOver, &TWinControl::SetOnDockOver);
+  P.Event("OnEnter", &TWinControl::GetOnEnter, &TWinControl::SetOnEnter);
+  P.Event("OnExit", &TWinControl::GetOnExit, &TWinControl::SetOnExit);
+  P.Event("OnKeyDown", &TWinControl::GetOnKeyDown, &TWinControl::SetOnKeyDown);
+  P.Event("OnKeyPress", &TWinControl::GetOnKeyPress, &TWinControl::SetOnKeyPress);
+  P.Event("OnKeyUp", &TWinControl::GetOnKeyUp, &TWinControl::SetOnKeyUp);
+  P.Event("OnGetSiteInfo", &TWinControl::GetOnGetSiteInfo, &TWinControl::SetOnGetSiteInfo);
+  P.Event("OnUnDock", &TWinControl::GetOnUnDock, &TWinControl::SetOnUnDock);
 }
 
 void TWinControl::DescribeMessages(TMessageMapBuilder<TWinControl>& M) {
@@ -1101,11 +1101,11 @@ void TWinControl::SelectFirst() {
 }
 
 void TWinControl::DoEnter() {
-  if (OnEnter) OnEnter(this);
+  if (onEnter_) onEnter_(this);
 }
 
 void TWinControl::DoExit() {
-  if (OnExit) OnExit(this);
+  if (onExit_) onExit_(this);
 }
 
 void TWinControl::InitiateAction() {
@@ -1117,15 +1117,15 @@ void TWinControl::InitiateAction() {
 // ==== Keyboard ==============================================================================================
 
 void TWinControl::KeyDown(Word& Key, TShiftState Shift) {
-  if (OnKeyDown) OnKeyDown(this, Key, Shift);
+  if (onKeyDown_) onKeyDown_(this, Key, Shift);
 }
 
 void TWinControl::KeyUp(Word& Key, TShiftState Shift) {
-  if (OnKeyUp) OnKeyUp(this, Key, Shift);
+  if (onKeyUp_) onKeyUp_(this, Key, Shift);
 }
 
 void TWinControl::KeyPress(WideChar& Key) {
-  if (OnKeyPress) OnKeyPress(this, Key);
+  if (onKeyPress_) onKeyPress_(this, Key);
 }
 
 // The form sees the key first when it previews keys; a handler that sets the key to 0 eats it.

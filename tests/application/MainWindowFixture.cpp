@@ -43,7 +43,7 @@ void MainWindowTest::TearDown() {
 void MainWindowTest::MakeEveryCommandAvailable() {
   const TNotifyEvent handler = TNotifyEvent::FromFunction(Nothing);
   for (TToolButton* b : {F_main->ToolButton1, F_main->ToolButton2, F_main->ToolButton4, F_main->ToolButton8}) {
-    b->OnClick = handler;
+    b->SetOnClick(handler);
     b->SetEnabled(true);
   }
   for (TMenuItem* m : {F_main->N2, F_main->N4, F_main->N5, F_main->N6}) {

@@ -333,7 +333,7 @@ TEST_F(TComboBoxTest, AListOpeningUnderTheRestingPointerKeepsItsHighlight) {
 
 TEST_F(TComboBoxTest, AMouseClickNeverFiresOnClickChoosingAnItemDoes) {
   Integer clicks = 0;
-  Combo->OnClick = TNotifyEvent::FromFunction([&](TObject*) { ++clicks; });
+  Combo->SetOnClick(TNotifyEvent::FromFunction([&](TObject*) { ++clicks; }));
   Click(Inner(), 8, 5);
   PumpFor(1000);
   Click(Combo->GetHandle(), 1, 1);
@@ -426,11 +426,11 @@ TEST_F(TComboBoxTest, NoHintShowsOverTheTextWhileTheListIsOpen) {
 TEST_F(TComboBoxTest, OnKeyPressSeesEachTypedCharacterBeforeTheEditor) {
   Combo->GetProperties()->SetImmediateDropDown(false);
   std::vector<std::pair<WideChar, String>> seen;
-  Combo->OnKeyPress = TKeyPressEvent::FromFunction([&](TObject* Sender, WideChar& Key) {
+  Combo->SetOnKeyPress(TKeyPressEvent::FromFunction([&](TObject* Sender, WideChar& Key) {
     EXPECT_EQ(Sender, Combo);
     seen.emplace_back(Key, Combo->GetText());
     if (Key == u'x') Key = 0;
-  });
+  }));
   Combo->SelectAll();
   TypeText("上");
   PumpMessages();

@@ -485,7 +485,7 @@ TEST_F(TEditPopupWindowTest, AModalResultClosesThroughTheEditorWithItsReason) {
 
 TEST_F(TEditPopupWindowTest, AForwardedCharacterReachesTheFocusedControlOnlyWhileShown) {
   WideString typed;
-  Edit->OnKeyPress = TKeyPressEvent::FromFunction([&](TObject*, WideChar& Key) { typed += Key; });
+  Edit->SetOnKeyPress(TKeyPressEvent::FromFunction([&](TObject*, WideChar& Key) { typed += Key; }));
   PostMessage(Popup->GetHandle(), QV_POPUPFORWARDCHAR, u'中', 0);
   PumpMessages();
   EXPECT_TRUE(typed.empty()) << "closed: nothing";

@@ -34,7 +34,7 @@ protected:
     Button = new TButton(Form);
     Button->SetBounds(10, 110, 75, 25);
     Button->SetParent(Form);
-    Button->OnClick = TNotifyEvent::FromFunction([this](TObject*) { ++ButtonClicks; });
+    Button->SetOnClick(TNotifyEvent::FromFunction([this](TObject*) { ++ButtonClicks; }));
     ShowForm();
     Script = std::make_unique<TDialogScript>();
   }

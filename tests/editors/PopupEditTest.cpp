@@ -146,10 +146,10 @@ protected:
 // The content closes the popup from its own click handler through the deferred close.
 TEST_F(TPopupEditTest, TheButtonOpensThePanelAndItsContentClosesItDeferred) {
   bool openAfterCall = false;
-  Button->OnClick = TNotifyEvent::FromFunction([&](TObject*) {
+  Button->SetOnClick(TNotifyEvent::FromFunction([&](TObject*) {
     Edit->ClosePopupDeferred(qvcrEnter);
     openAfterCall = Edit->HasOpenPopup();
-  });
+  }));
   WhileOpen({[&] {
     ExpectPanelInsideThePopup();
     InjectClickOn(Button, 10, 10);

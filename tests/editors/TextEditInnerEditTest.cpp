@@ -116,12 +116,12 @@ TEST_F(TTextEditInnerEditTest, AnEditorDraggedAutomaticallyStartsItsDragFromItsT
   Edit->SetEditValue(Variant(String("Dragged text")));
   std::vector<TObject*> dropped;
   std::vector<TPoint> at;
-  Other->OnDragOver = TDragOverEvent::FromFunction(
-      [](TObject*, TObject*, Integer, Integer, TDragState, bool& Accept) { Accept = true; });
-  Other->OnDragDrop = TDragDropEvent::FromFunction([&](TObject*, TObject* Source, Integer X, Integer Y) {
+  Other->SetOnDragOver(TDragOverEvent::FromFunction(
+      [](TObject*, TObject*, Integer, Integer, TDragState, bool& Accept) { Accept = true; }));
+  Other->SetOnDragDrop(TDragDropEvent::FromFunction([&](TObject*, TObject* Source, Integer X, Integer Y) {
     dropped.push_back(Source);
     at.emplace_back(X, Y);
-  });
+  }));
   const HWND text = Inner(Edit)->GetHandle();
   const TqvCustomInnerTextEdit* target = Inner(Other);
   const POINT to{5 + target->GetLeft(), 50 + target->GetTop() - Inner(Edit)->GetTop()};
@@ -204,8 +204,8 @@ namespace {
 // What reaches the inner edit's own key handling (its events run after the editor had the key).
 struct TInnerKeys {
   explicit TInnerKeys(TqvCustomInnerTextEdit* AInner) {
-    AInner->OnKeyPress = TKeyPressEvent::FromFunction([this](TObject*, WideChar& Key) { Pressed.push_back(Key); });
-    AInner->OnKeyUp = TKeyEvent::FromFunction([this](TObject*, Word& Key, TShiftState) { Released.push_back(Key); });
+    AInner->SetOnKeyPress(TKeyPressEvent::FromFunction([this](TObject*, WideChar& Key) { Pressed.push_back(Key); }));
+    AInner->SetOnKeyUp(TKeyEvent::FromFunction([this](TObject*, Word& Key, TShiftState) { Released.push_back(Key); }));
   }
   std::vector<WideChar> Pressed;
   std::vector<Word> Released;
@@ -216,7 +216,7 @@ TEST_F(TTextEditInnerEditTest, TabNeverReachesTheEditsOwnKeyPressOrKeyUp) {
   PumpMessages();
   TInnerKeys keys(Inner(Edit));
   std::vector<WideChar> editorPressed;
-  Edit->OnKeyPress = TKeyPressEvent::FromFunction([&](TObject*, WideChar& Key) { editorPressed.push_back(Key); });
+  Edit->SetOnKeyPress(TKeyPressEvent::FromFunction([&](TObject*, WideChar& Key) { editorPressed.push_back(Key); }));
   PressKey('A');
   KeyDown(VK_TAB);
   SendMessage(Inner(Edit)->GetHandle(), WM_CHAR, u'\t', 0);
@@ -262,9 +262,9 @@ TEST_F(TTextEditInnerEditTest, AConsumedCharacterLeavesTheCompletionAlone) {
   TypeText("a");
   ASSERT_TRUE(Edit->IsCompletionActive());
   ASSERT_EQ(Edit->GetText(), "Apple");
-  Edit->OnKeyPress = TKeyPressEvent::FromFunction([](TObject*, WideChar& Key) {
+  Edit->SetOnKeyPress(TKeyPressEvent::FromFunction([](TObject*, WideChar& Key) {
     if (Key == u'#') Key = 0;
-  });
+  }));
   SendMessage(Inner(Edit)->GetHandle(), WM_CHAR, u'#', 0);
   EXPECT_TRUE(Inner(Edit)->GetKeyHandled());
   TypeText("#");
@@ -286,18 +286,18 @@ TEST_F(TTextEditInnerEditTest, AChangeOfLetterCaseAloneLeavesTheCompletion) {
   const HWND inner = Inner(Edit)->GetHandle();
   for (const char* rewritten : {"APPLE", "Apply"}) {
     SCOPED_TRACE(rewritten);
-    Edit->OnKeyPress = {};
+    Edit->SetOnKeyPress({});
     PressKey(VK_HOME);
     PressKey(VK_END, MK_SHIFT);
     TypeText("a");
     ASSERT_TRUE(Edit->IsCompletionActive());
-    Edit->OnKeyPress = TKeyPressEvent::FromFunction([&](TObject*, WideChar& Key) {
+    Edit->SetOnKeyPress(TKeyPressEvent::FromFunction([&](TObject*, WideChar& Key) {
       if (Key != 2) return;
       DWORD start = 0, end = 0;
       SendMessage(inner, EM_GETSEL, WPARAM(&start), LPARAM(&end));
       SendMessage(inner, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(rewritten));
       SendMessage(inner, EM_SETSEL, start, end);
-    });
+    }));
     SendMessage(inner, WM_CHAR, 2, 0);
     EXPECT_EQ(Edit->IsCompletionActive(), String(rewritten) == "APPLE");
   }

@@ -258,7 +258,7 @@ TEST_F(TTextEditTest, MovingTheSelectionStopsAtTheEndsUnlessCircular) {
 TEST_F(TTextEditTest, SettingTheCurrentItemIndexAgainDoesNotClick) {
   SetItems(Edit, {"A", "B"});
   int clicks = 0;
-  Edit->OnClick = TNotifyEvent::FromFunction([&](TObject*) { ++clicks; });
+  Edit->SetOnClick(TNotifyEvent::FromFunction([&](TObject*) { ++clicks; }));
   Edit->SetItemIndex(1);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(VarToStr(Edit->GetEditValue()), "B");

@@ -32,8 +32,8 @@ protected:
 
 TEST_F(DBGridWubMouseTest, MovesOverTheGridLeaveTheQueueIdleAndAreFollowed) {
   std::vector<TPoint> moves;
-  Grid->OnMouseMove = TMouseMoveEvent::FromFunction(
-      [&](TObject*, TShiftState, Integer X, Integer Y) { moves.push_back(TPoint(X, Y)); });
+  Grid->SetOnMouseMove(TMouseMoveEvent::FromFunction(
+      [&](TObject*, TShiftState, Integer X, Integer Y) { moves.push_back(TPoint(X, Y)); }));
   const Integer first = Grid->DataToRawColumn(0), second = Grid->DataToRawColumn(1);
   const Integer top = Grid->GetFixedRowCount();
   ASSERT_TRUE(MoveInto(first, top + 1));

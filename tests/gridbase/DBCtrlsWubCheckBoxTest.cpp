@@ -167,7 +167,7 @@ TEST_F(DBCheckBoxWubTest, APressOnAnUnfocusedBoxFocusesItAndCyclesOnce) {
   first->SetFocus();
   Pump();
   int clicks = 0;
-  second->OnClick = TNotifyEvent::FromFunction([&](TObject*) { ++clicks; });
+  second->SetOnClick(TNotifyEvent::FromFunction([&](TObject*) { ++clicks; }));
   Click(second, 6, 8);
   EXPECT_TRUE(second->Focused());
   EXPECT_EQ(second->GetState(), cbUnchecked);

@@ -95,10 +95,10 @@ TEST_F(DBComboBoxWubMouseTest, KeyModeTheRightButtonsReleaseAsksForTheContextMen
   menu->SetAutoPopup(false);
   Combo->SetPopupMenu(menu);
   TPoint asked{-1, -1};
-  Combo->OnContextPopup = TContextPopupEvent::FromFunction([&](TObject*, TPoint MousePos, bool& Handled) {
+  Combo->SetOnContextPopup(TContextPopupEvent::FromFunction([&](TObject*, TPoint MousePos, bool& Handled) {
     asked = MousePos;
     Handled = true;
-  });
+  }));
   TPoint p = At(Combo, 30, 6);
   InjectMouse(p.X, p.Y, TMouseAction::Move);
   InjectMouse(p.X, p.Y, TMouseAction::RightDown);

@@ -168,10 +168,10 @@ TEST_F(HostedEditorWubTest, TheHolderDecidesWhetherTheEditorMayEditAndMaySwallow
 
 TEST_F(HostedEditorWubTest, TheOpeningPressAndAQuickPressInTheEditorMakeADoubleClick) {
   int doubleClicks = 0;
-  Editor->OnDblClick = TNotifyEvent::FromFunction([&](TObject*) { ++doubleClicks; });
-  Holder->OnMouseDown = TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) {
+  Editor->SetOnDblClick(TNotifyEvent::FromFunction([&](TObject*) { ++doubleClicks; }));
+  Holder->SetOnMouseDown(TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) {
     Editor->MoveTo(Cell);
-  });
+  }));
   Click(Holder, 40, 20);  // opens the editor over the press
   ASSERT_TRUE(Editor->GetVisible());
   Click(Holder, 40, 20);  // lands in the editor
@@ -197,7 +197,7 @@ TEST_F(HostedEditorWubTest, TheHostedInterfaceDressesTheEditor) {
   EXPECT_EQ(hosted->GetEditorFont()->GetSize(), 14);
   EXPECT_EQ(Editor->GetColor(), clYellow);
   EXPECT_EQ(Editor->GetBorderStyle(), bsNone);
-  EXPECT_TRUE(Editor->OnExit == onExit);
+  EXPECT_TRUE(Editor->GetOnExit() == onExit);
   OpenEditor();
   Type("k");
   EXPECT_EQ(presses, 1);

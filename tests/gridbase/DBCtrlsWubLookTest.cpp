@@ -335,11 +335,11 @@ TEST_F(DBEditWubLookTest, LeavingAMaskedEditorPutsTheCaretTwoPlacesBackBeforeOnE
   Pump();
   ASSERT_EQ(e->GetSelStart(), 4);
   Integer caretOnExit = -1;
-  e->OnExit = TNotifyEvent::FromFunction([&](TObject*) { caretOnExit = e->GetSelStart(); });
+  e->SetOnExit(TNotifyEvent::FromFunction([&](TObject*) { caretOnExit = e->GetSelStart(); }));
   Focus(Other);
   EXPECT_EQ(caretOnExit, 2);
   EXPECT_EQ(VarToStr(e->GetDataLink()->GetUnboundValue()), "1234__");
-  e->OnExit = nullptr;
+  e->SetOnExit(nullptr);
 }
 
 }  // namespace

@@ -21,9 +21,9 @@ public:
   explicit TDropDownEdit(TComponent* AOwner) : TEdit(AOwner) {
     List = new TPopupListboxWub(this);
     List->SetVisible(false);
-    List->OnMouseUp = TMouseEvent::FromFunction([this](TObject*, TMouseButton, TShiftState, Integer X, Integer Y) {
+    List->SetOnMouseUp(TMouseEvent::FromFunction([this](TObject*, TMouseButton, TShiftState, Integer X, Integer Y) {
       if (List->GetCloseOnMouseUp() && List->ItemAtPos(TPoint(X, Y), true) >= 0) CloseUp(true);
-    });
+    }));
   }
   void DropDown() {
     List->SetParent(TEdit::GetParentForm());

@@ -28,7 +28,7 @@ protected:
       downs.emplace_back(top, Backend.Clock);
       if (int(downs.size()) == stopAfter) autoRepeat = false;
     }));
-    button->OnClick = TNotifyEvent::FromFunction([this](TObject*) { ++clicks; });
+    button->SetOnClick(TNotifyEvent::FromFunction([this](TObject*) { ++clicks; }));
     form->Show();
     Pump();
   }

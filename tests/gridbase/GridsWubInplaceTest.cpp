@@ -192,7 +192,7 @@ TEST_F(InplaceTest, AReadOnlyCellRefusesPasteAndCut) {
 // the double-click time lands on the editor and is the double click the person made.
 TEST_F(InplaceTest, AClickThenAQuickClickOnTheOpenedEditorIsADoubleClick) {
   Integer doubleClicks = 0;
-  Grid->OnDblClick = TNotifyEvent::FromFunction([&](TObject*) { ++doubleClicks; });
+  Grid->SetOnDblClick(TNotifyEvent::FromFunction([&](TObject*) { ++doubleClicks; }));
   PassTime(1000);
   Click(Grid, 100, 35);
   ASSERT_TRUE(EditorShown());

@@ -295,8 +295,8 @@ TEST_F(GridWubTest, CellClicksNeedTheSameCell) {
 // the gesture the press began is over: the grid does not go on following the mouse.
 TEST_F(GridWubTest, AMouseDownHandlerErrorIsShownAndEndsTheGesture) {
   Grid->SetRowCount(40);
-  Grid->OnMouseDown = TMouseEvent::FromFunction(
-      [](TObject*, TMouseButton, TShiftState, Integer, Integer) { throw EConvertError("handler failed"); });
+  Grid->SetOnMouseDown(TMouseEvent::FromFunction(
+      [](TObject*, TMouseButton, TShiftState, Integer, Integer) { throw EConvertError("handler failed"); }));
   ShowForm();
   Press(70, 30);
   ASSERT_FALSE(Boxes.empty());

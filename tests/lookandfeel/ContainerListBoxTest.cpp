@@ -15,7 +15,7 @@ protected:
     QvFormTest::SetUp();
     List = Place<TqvCustomInnerListBox>(Bounds(10, 10, 150, 100));
     for (const char* item : {"alpha", "Abacus", "abc", "beta", "Beaker", "xylophone"}) List->GetItems()->Add(item);
-    List->OnClick = TNotifyEvent::FromFunction([this](TObject*) { ++Clicks; });
+    List->SetOnClick(TNotifyEvent::FromFunction([this](TObject*) { ++Clicks; }));
     ShowForm();
     List->SetFocus();
     PumpMessages();
@@ -158,21 +158,21 @@ protected:
     Other = Place<TEdit>(Bounds(10, 150, 100, 21));
     List = Box->List;
     for (const char* item : {"alpha", "beta", "gamma", "delta"}) List->GetItems()->Add(item);
-    Box->OnClick = TNotifyEvent::FromFunction([this](TObject*) { Events.push_back("click"); });
-    Box->OnDblClick = TNotifyEvent::FromFunction([this](TObject*) { Events.push_back("double click"); });
-    Box->OnMouseUp = TMouseEvent::FromFunction([this](TObject*, TMouseButton, TShiftState, Integer X, Integer Y) {
+    Box->SetOnClick(TNotifyEvent::FromFunction([this](TObject*) { Events.push_back("click"); }));
+    Box->SetOnDblClick(TNotifyEvent::FromFunction([this](TObject*) { Events.push_back("double click"); }));
+    Box->SetOnMouseUp(TMouseEvent::FromFunction([this](TObject*, TMouseButton, TShiftState, Integer X, Integer Y) {
       MouseUpAt = TPoint(X, Y);
-    });
-    Box->OnKeyDown = TKeyEvent::FromFunction([this](TObject*, Word& Key, TShiftState) {
+    }));
+    Box->SetOnKeyDown(TKeyEvent::FromFunction([this](TObject*, Word& Key, TShiftState) {
       Events.push_back("key " + IntToStr(int32_t(Key)));
       if (Key == VK_DELETE) Key = 0;  // the container's own key
-    });
-    Box->OnKeyPress = TKeyPressEvent::FromFunction([this](TObject*, WideChar& Key) {
+    }));
+    Box->SetOnKeyPress(TKeyPressEvent::FromFunction([this](TObject*, WideChar& Key) {
       Events.push_back("char " + IntToStr(int32_t(Key)));
-    });
-    Box->OnMouseWheel = TMouseWheelEvent::FromFunction([this](TObject*, TShiftState, Integer, TPoint, bool&) {
+    }));
+    Box->SetOnMouseWheel(TMouseWheelEvent::FromFunction([this](TObject*, TShiftState, Integer, TPoint, bool&) {
       Events.push_back("wheel");
-    });
+    }));
     ShowForm();
   }
   bool Has(const String& Event) const { return std::find(Events.begin(), Events.end(), Event) != Events.end(); }
@@ -225,15 +225,15 @@ TEST_F(QvInnerListBoxInContainerTest, AContainerThatDragsAutomaticallyDragsFromT
   static_cast<TControl*>(Box)->SetDragMode(dmAutomatic);
   List->SetMultiSelect(true);
   TObject* droppedFrom = nullptr;
-  Other->OnDragOver = TDragOverEvent::FromFunction([](TObject*, TObject*, Integer, Integer, TDragState, bool& Accept) {
+  Other->SetOnDragOver(TDragOverEvent::FromFunction([](TObject*, TObject*, Integer, Integer, TDragState, bool& Accept) {
     Accept = true;
-  });
+  }));
   Integer drops = 0;
-  Other->OnDragDrop = TDragDropEvent::FromFunction([&](TObject*, TObject* Source, Integer, Integer) {
+  Other->SetOnDragDrop(TDragDropEvent::FromFunction([&](TObject*, TObject* Source, Integer, Integer) {
     ++drops;
     auto* dragged = dynamic_cast<TBaseDragControlObject*>(Source);
     droppedFrom = dragged ? dragged->GetControl() : Source;
-  });
+  }));
   const TRect first = List->ItemRect(0), third = List->ItemRect(2);
   Click(List->GetHandle(), first.Left + 5, first.Top + 3);
   EXPECT_TRUE(List->GetSelected(0)) << "a click without moving selects";

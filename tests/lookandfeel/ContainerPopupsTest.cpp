@@ -22,10 +22,10 @@ protected:
     Edit = Place<TEdit>(Bounds(10, 10, 120, 21));
     Other = Place<TEdit>(Bounds(10, 120, 120, 21));
     Popup = MakePopup(Edit);
-    Edit->OnKeyDown = TKeyEvent::FromFunction([this](TObject*, Word& Key, TShiftState Shift) {
+    Edit->SetOnKeyDown(TKeyEvent::FromFunction([this](TObject*, Word& Key, TShiftState Shift) {
       EditKeys.push_back({Key, Shift.Contains(ssAlt)});
       DropDownKey(Key);
-    });
+    }));
     ShowForm();
     Edit->SetFocus();
     PumpMessages();
@@ -105,7 +105,7 @@ TEST_F(QvContainerPopupsTest, EscClosesThePopup) {
 
 TEST_F(QvContainerPopupsTest, AClickOutsideOnTheFormClosesThePopupAndIsDelivered) {
   Integer otherDowns = 0;
-  Other->OnMouseDown = TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++otherDowns; });
+  Other->SetOnMouseDown(TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++otherDowns; }));
   PressKey(VK_F4);
   ASSERT_TRUE(IsOpen(Popup));
   Click(Other->GetHandle(), 5, 5);
@@ -129,7 +129,7 @@ TEST_F(QvContainerPopupsTest, AClickOnTheFormsCaptionClosesThePopup) {
 
 TEST_F(QvContainerPopupsTest, AClickOnTheOwnerClosesThePopupAndStillReachesIt) {
   Integer editDowns = 0;
-  Edit->OnMouseDown = TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++editDowns; });
+  Edit->SetOnMouseDown(TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++editDowns; }));
   PressKey(VK_F4);
   ASSERT_TRUE(IsOpen(Popup));
   Click(Edit->GetHandle(), 20, 5);
@@ -326,9 +326,9 @@ TEST_F(QvFocusPopupTest, ItsLoopRunsUntilItIsClosedWhileTheFormKeepsAnActiveCapt
   TqvCustomInnerListBox* list = Lists[Popup];
   bool activeInside = false, focusInside = false;
   std::vector<WPARAM> captionInside;
-  Popup->OnKeyDown = TKeyEvent::FromFunction([&](TObject*, Word& Key, TShiftState) {
+  Popup->SetOnKeyDown(TKeyEvent::FromFunction([&](TObject*, Word& Key, TShiftState) {
     if (Key == VK_ESCAPE) Popup->SetModalResult(mrCancel);
-  });
+  }));
   Form->NcActivate.clear();
   Script({[&] {
             activeInside = GetActiveWindow() == Popup->GetHandle();
@@ -397,7 +397,7 @@ TEST_F(QvFocusPopupTest, AClickOutsideActivatesTheFormAndClosesThePopup) {
 // sees them; other Alt keys are left for the popup.
 TEST_F(QvFocusPopupTest, AQueuedAltEnterIsDroppedAndAltDownKept) {
   std::vector<Word> popupKeys;
-  Popup->OnKeyDown = TKeyEvent::FromFunction([&](TObject*, Word& Key, TShiftState) { popupKeys.push_back(Key); });
+  Popup->SetOnKeyDown(TKeyEvent::FromFunction([&](TObject*, Word& Key, TShiftState) { popupKeys.push_back(Key); }));
   const auto queue = [&](Word Key) {
     PostMessage(Popup->GetHandle(), WM_NULL, 0, 0);
     PostMessage(Popup->GetHandle(), WM_SYSKEYDOWN, Key, 0);
@@ -560,9 +560,9 @@ TEST_F(QvContainerPopupsTest, APopupIsDrawnByItsViewInfoInTheLookOfItsStyle) {
   EXPECT_EQ(popup->StyleChanges, 4) << "each change of the style is told once";
   EXPECT_EQ(list->GetBoundsRect(), TRect(1, 1, 146, 61)) << "the children lie in the view info's client rectangle";
 
-  Edit->OnKeyDown = TKeyEvent::FromFunction([&](TObject*, Word& Key, TShiftState) {
+  Edit->SetOnKeyDown(TKeyEvent::FromFunction([&](TObject*, Word& Key, TShiftState) {
     if (Key == VK_F4) popup->Popup(Edit);
-  });
+  }));
   auto* info = static_cast<TCountingViewInfo*>(popup->GetViewInfo());
   info->Drawings = 0;
   PressKey(VK_F4);

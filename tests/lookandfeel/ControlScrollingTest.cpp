@@ -400,21 +400,21 @@ TEST_F(QvDragAndDropTest, AnAutomaticDragWaitsForTheMouseToMove) {
   source->SetBounds(220, 10, 80, 60);
   source->SetParent(Form);
   source->SetDragMode(dmAutomatic);
-  source->OnMouseDown = TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) {
+  source->SetOnMouseDown(TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) {
     ++source->Downs;
-  });
+  }));
   Integer starts = 0;
-  source->OnStartDrag = TStartDragEvent::FromFunction([&](TObject*, TDragObject*&) { ++starts; });
+  source->SetOnStartDrag(TStartDragEvent::FromFunction([&](TObject*, TDragObject*&) { ++starts; }));
   Click(source->GetHandle(), 10, 10);
   EXPECT_EQ(source->Downs, 1) << "the press reaches OnMouseDown";
   EXPECT_EQ(starts, 0) << "a click without moving starts no drag";
   bool accepted = false;
   Integer copyCursors = 0;
-  View->OnDragOver = TDragOverEvent::FromFunction([&](TObject*, TObject*, Integer, Integer, TDragState, bool& Accept) {
+  View->SetOnDragOver(TDragOverEvent::FromFunction([&](TObject*, TObject*, Integer, Integer, TDragState, bool& Accept) {
     Accept = true;
     accepted = true;
     if (DragObject() && DragObject()->GetDragCursor(true, 0, 0) == crqvCopyDrag) ++copyCursors;
-  });
+  }));
   // Away from the click, which a second press there would make a double click.
   DragPressingKeys(source->GetHandle(), {40, 40}, {-150, 40}, MK_CONTROL, 2, 5);
   EXPECT_EQ(starts, 1);

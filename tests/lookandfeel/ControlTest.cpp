@@ -26,7 +26,7 @@ protected:
 
 TEST_F(QvControlTest, AClickFocusesUnlessFocusOnClickIsOff) {
   Integer downs = 0;
-  Control->OnMouseDown = TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++downs; });
+  Control->SetOnMouseDown(TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++downs; }));
   Other->SetFocus();
   Control->SetFocusOnClick(false);
   Click(Control->GetHandle(), 10, 10);
@@ -51,7 +51,7 @@ TEST_F(QvControlTest, AClickThatCannotFocusIsNoPress) {
   stubborn->SetParent(Form);
   PumpMessages();
   Integer downs = 0;
-  stubborn->OnMouseDown = TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++downs; });
+  stubborn->SetOnMouseDown(TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++downs; }));
   Click(stubborn->GetHandle(), 10, 10);
   EXPECT_EQ(downs, 0);
   EXPECT_EQ(GetCapture(), nullptr);

@@ -60,9 +60,9 @@ TEST_F(QvControlsTest, MapsRectanglesBetweenWindows) {
 
 TEST_F(QvControlsTest, DetectDragThroughTheMouse) {
   std::vector<TqvDragDetect> results;
-  Form->OnMouseDown = TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) {
+  Form->SetOnMouseDown(TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) {
     results.push_back(DetectDrag(Form->GetHandle()));
-  });
+  }));
   const Integer t = Mouse->GetDragThreshold();
   const HWND h = Form->GetHandle();
   Click(h, 50, 50);
@@ -140,7 +140,7 @@ public:
 
 TEST_F(QvControlsTest, HotTrackingReportsTheLeaveOnce) {
   Integer formLeaves = 0;
-  Form->OnMouseLeave = TNotifyEvent::FromFunction([&](TObject*) { ++formLeaves; });
+  Form->SetOnMouseLeave(TNotifyEvent::FromFunction([&](TObject*) { ++formLeaves; }));
   TLeaveCounter caller;
   MoveMouse(Form->GetHandle(), 20, 20);
   BeginMouseTracking(Form, TRect(10, 10, 50, 50), &caller);

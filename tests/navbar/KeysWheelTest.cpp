@@ -106,10 +106,10 @@ TEST_F(NavbarTest, ContextEventNamesWhatIsUnderTheMouse) {
   TZembar* bar = MainWindowBar();
   ShowForm();
   std::vector<TObject*> senders;
-  bar->OnContextPopup = TContextPopupEvent::FromFunction([&](TObject* s, TPoint, bool& handled) {
+  bar->SetOnContextPopup(TContextPopupEvent::FromFunction([&](TObject* s, TPoint, bool& handled) {
     senders.push_back(s);
     handled = true;
-  });
+  }));
   TfepButton* b = bar->GetHeader(1)->GetButton(0);
   TPoint p = Centre(b->ButtonRect);
   MoveMouse(bar->GetHandle(), p.X, p.Y);

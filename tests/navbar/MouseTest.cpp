@@ -124,7 +124,7 @@ TEST_F(NavbarTest, AutomaticDragModeLeavesThePressToTheBar) {
   TZembar* bar = MainWindowBar();
   bar->SetDragMode(dmAutomatic);
   Integer libraryDrags = 0;
-  bar->OnStartDrag = TStartDragEvent::FromFunction([&](TObject*, TDragObject*&) { ++libraryDrags; });
+  bar->SetOnStartDrag(TStartDragEvent::FromFunction([&](TObject*, TDragObject*&) { ++libraryDrags; }));
   ShowForm();
   TfepHeader* h = bar->GetHeader(1);
   TRect first = h->GetButton(0)->ButtonRect, last = h->GetButton(2)->ButtonRect;

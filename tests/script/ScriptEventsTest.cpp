@@ -53,8 +53,8 @@ TEST_F(ScriptEventsTest, ScriptHandlersRunWhenTheControlsRaiseTheirEvents) {
 
   // Clearing the program frees its adapters and takes them out of the controls' events.
   Script->ClearProgram();
-  EXPECT_FALSE(f.Button->OnClick.Assigned());
-  EXPECT_FALSE(f.Edit->OnKeyPress.Assigned());
+  EXPECT_FALSE(f.Button->GetOnClick().Assigned());
+  EXPECT_FALSE(f.Edit->GetOnKeyPress().Assigned());
   Click(f.Button->GetHandle(), 20, 10);
   EXPECT_EQ(f.Edit->GetText(), "Zbc");
   f.Edit->SetFocus();
@@ -131,7 +131,7 @@ TEST_F(ScriptEventsTest, OnlyAProcedureCanHandleAnEventAndNilUnhooks) {
     auto* form = static_cast<TForm*>(TznObjectTable::ToObject(Value("F")));
     auto* button = static_cast<TButton*>(TznObjectTable::ToObject(Value("B")));
     ASSERT_NE(button, nullptr);
-    EXPECT_FALSE(button->OnClick.Assigned());
+    EXPECT_FALSE(button->GetOnClick().Assigned());
     delete form;
   }
 }

@@ -30,7 +30,7 @@ protected:
     b->SetCaption(Caption);
     b->SetThemeAware(false);
     b->SetParent(Form);
-    b->OnClick = TNotifyEvent::FromFunction([this](TObject*) { ++Clicks; });
+    b->SetOnClick(TNotifyEvent::FromFunction([this](TObject*) { ++Clicks; }));
     return b;
   }
   void ShowForm() {
@@ -105,7 +105,7 @@ TEST_F(QorButtonTest, EnterClicksTheActiveButtonAndEscapeTheCancelOne) {
   cancel->SetCancel(true);
   cancel->SetModalResult(mrCancel);
   int cancels = 0;
-  cancel->OnClick = TNotifyEvent::FromFunction([&](TObject*) { ++cancels; });
+  cancel->SetOnClick(TNotifyEvent::FromFunction([&](TObject*) { ++cancels; }));
   ShowForm();
   EXPECT_TRUE(ok->GetActive());
   Key(VK_RETURN);
@@ -175,11 +175,11 @@ end)",
 
 TEST_F(QorButtonTest, ExceptionFromOnClickStillEndsTheClick) {
   TQorButton* b = Button(TRect(10, 10, 80, 35), "X");
-  b->OnClick = TNotifyEvent::FromFunction([](TObject*) { throw Exception("refused"); });
+  b->SetOnClick(TNotifyEvent::FromFunction([](TObject*) { throw Exception("refused"); }));
   ShowForm();
   b->SetFocus();
   EXPECT_THROW(b->ButtonClicked(), Exception);
-  b->OnClick = TNotifyEvent::FromFunction([this](TObject*) { ++Clicks; });
+  b->SetOnClick(TNotifyEvent::FromFunction([this](TObject*) { ++Clicks; }));
   b->ButtonClicked();
   EXPECT_EQ(Clicks, 1);
 }

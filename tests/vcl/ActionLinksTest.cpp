@@ -140,14 +140,14 @@ TEST_F(ActionLinksTest, AClickRunsTheActionWhileOnClickIsTheActionsOwn) {
   EXPECT_EQ(Log.back(), "action 2");
 
   // The button's own OnClick wins and stays when the action changes its handler again.
-  Button->OnClick = Logged("own");
+  Button->SetOnClick(Logged("own"));
   EXPECT_FALSE(Button->GetActionLink()->IsOnExecuteLinked());
   Action->SetOnExecute(Logged("action 3"));
   Click(Button, 20, 10);
   EXPECT_EQ(Log, (std::vector<String>{"action", "action 2", "own"}));
 
   // A disabled action disables the button: a click does nothing.
-  Button->OnClick = Action->GetOnExecute();
+  Button->SetOnClick(Action->GetOnExecute());
   Action->SetEnabled(false);
   Click(Button, 20, 10);
   EXPECT_EQ(Log.size(), 3u);

@@ -48,7 +48,7 @@ TEST_F(ButtonsTest, GroupedSpeedButtonsAreExclusive) {
   TSpeedButton* other = Speed(70, 2);
   other->SetDown(true);
   int clicks = 0;
-  for (TSpeedButton* s : {a, b}) s->OnClick = TNotifyEvent::FromFunction([&](TObject*) { ++clicks; });
+  for (TSpeedButton* s : {a, b}) s->SetOnClick(TNotifyEvent::FromFunction([&](TObject*) { ++clicks; }));
   ShowForm();
   Click(a, 5, 5);
   EXPECT_TRUE(a->GetDown());
@@ -69,7 +69,7 @@ TEST_F(ButtonsTest, GroupedSpeedButtonsAreExclusive) {
 TEST_F(ButtonsTest, AButtonWithoutGroupSpringsBack) {
   TSpeedButton* s = Speed(10);
   int clicks = 0;
-  s->OnClick = TNotifyEvent::FromFunction([&](TObject*) { ++clicks; });
+  s->SetOnClick(TNotifyEvent::FromFunction([&](TObject*) { ++clicks; }));
   ShowForm();
   s->SetDown(true);
   EXPECT_FALSE(s->GetDown());

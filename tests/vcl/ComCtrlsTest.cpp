@@ -42,7 +42,7 @@ protected:
     b->SetStyle(Style);
     b->SetLeft(10000);
     b->SetParent(Bar);
-    b->OnClick = TNotifyEvent::FromFunction([this, Name](TObject*) { Clicks.push_back(Name); });
+    b->SetOnClick(TNotifyEvent::FromFunction([this, Name](TObject*) { Clicks.push_back(Name); }));
     Pump();
     return b;
   }
@@ -254,9 +254,9 @@ TEST_F(ToolBarTest, OtherControlsAndSeparatorsTakeGapsOfTheirWidth) {
 TEST_F(ToolBarTest, ButtonsHearTheirMouseEvents) {
   TToolButton* a = AddButton("A");
   std::vector<String> log;
-  a->OnMouseUp = TMouseEvent::FromFunction([&](TObject* s, TMouseButton b, TShiftState, Integer x, Integer y) {
+  a->SetOnMouseUp(TMouseEvent::FromFunction([&](TObject* s, TMouseButton b, TShiftState, Integer x, Integer y) {
     log.push_back(String(b == mbRight ? "right" : "left") + " " + std::to_string(x) + "," + std::to_string(y));
-  });
+  }));
   TPoint p = At(a, 6, 7);
   InjectMouse(p.X, p.Y, TMouseAction::Move);
   InjectMouse(p.X, p.Y, TMouseAction::RightDown);

@@ -284,7 +284,7 @@ TEST_F(TreeViewTest, SelectingByMouseAsksOnChangingAndReportsOnChange) {
     ok = allow;
   });
   int clicks = 0;
-  Tree->OnClick = TNotifyEvent::FromFunction([&](TObject*) { ++clicks; });
+  Tree->SetOnClick(TNotifyEvent::FromFunction([&](TObject*) { ++clicks; }));
   Show();
   TPoint p = LabelPoint(b);
   Click(Tree, p.X, p.Y);

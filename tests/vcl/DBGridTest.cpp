@@ -399,7 +399,7 @@ TEST_F(DBGridTest, TitleAndCellClicksNameTheirColumn) {
   Grid->OnTitleClick = TDBGridClickEvent::FromFunction([&](TColumn* c) { log.push_back("title " + c->GetFieldName()); });
   Grid->OnCellClick = TDBGridClickEvent::FromFunction([&](TColumn* c) { log.push_back("cell " + c->GetFieldName()); });
   int dbl = 0;
-  Grid->OnDblClick = TNotifyEvent::FromFunction([&](TObject*) { ++dbl; });
+  Grid->SetOnDblClick(TNotifyEvent::FromFunction([&](TObject*) { ++dbl; }));
   ClickCell(2, 0);
   ClickCell(3, 2);
   EXPECT_EQ(log, (std::vector<String>{"title code", "cell name"}));

@@ -206,11 +206,11 @@ protected:
 
 TEST_F(DockingTest, TheDescriptionBindsTheDockingEvents) {
   EXPECT_TRUE(Form->Pages->GetDockSite());
-  EXPECT_TRUE(Form->Pages->OnDockDrop && Form->Pages->OnDockOver && Form->Pages->OnGetSiteInfo &&
-              Form->Pages->OnUnDock);
-  EXPECT_TRUE(Form->Tool->OnStartDock && Form->Tool->OnEndDock);
+  EXPECT_TRUE(Form->Pages->GetOnDockDrop() && Form->Pages->GetOnDockOver() && Form->Pages->GetOnGetSiteInfo() &&
+              Form->Pages->GetOnUnDock());
+  EXPECT_TRUE(Form->Tool->GetOnStartDock() && Form->Tool->GetOnEndDock());
   EXPECT_EQ(Form->Tool->GetDragKind(), dkDock);
-  EXPECT_FALSE(Form->Other->OnDockDrop);
+  EXPECT_FALSE(Form->Other->GetOnDockDrop());
   String written = WriteComponentToText(Form);
   EXPECT_NE(written.find("OnDockOver = PagesDockOver"), String::npos);
   EXPECT_NE(written.find("OnEndDock = ToolEndDock"), String::npos);
@@ -236,8 +236,8 @@ TEST_F(DockingTest, ADraggedControlDocksIntoASheetOfItsOwn) {
 }
 
 TEST_F(DockingTest, EscapeOrARefusingSiteLeavesTheControlWhereItWas) {
-  Form->Pages->OnDockOver = TDockOverEvent::FromFunction(
-      [](TObject*, TDragDockObject*, Integer, Integer, TDragState, bool& Accept) { Accept = false; });
+  Form->Pages->SetOnDockOver(TDockOverEvent::FromFunction(
+      [](TObject*, TDragDockObject*, Integer, Integer, TDragState, bool& Accept) { Accept = false; }));
   DragTo(Form->Tool, At(Form->Pages, 100, 70));
   EXPECT_EQ(Form->Tool->GetParent(), Form);
   EXPECT_EQ(Form->Tool->GetHostDockSite(), nullptr);

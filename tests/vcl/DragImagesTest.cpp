@@ -63,10 +63,10 @@ protected:
     Target->SetBounds(150, 10, 100, 100);
     Target->SetParent(Form);
     Target->ControlStyle << csDisplayDragImage;
-    Target->OnDragOver = TDragOverEvent::FromFunction(
-        [](TObject*, TObject*, Integer, Integer, TDragState, bool& Accept) { Accept = true; });
-    Target->OnDragDrop = TDragDropEvent::FromFunction(
-        [this](TObject*, TObject*, Integer X, Integer Y) { Log.push_back("drop"); });
+    Target->SetOnDragOver(TDragOverEvent::FromFunction(
+        [](TObject*, TObject*, Integer, Integer, TDragState, bool& Accept) { Accept = true; }));
+    Target->SetOnDragDrop(TDragDropEvent::FromFunction(
+        [this](TObject*, TObject*, Integer X, Integer Y) { Log.push_back("drop"); }));
     Form->Show();
     Pump();
   }

@@ -332,7 +332,7 @@ TEST_F(ExtCtrlsTest, RadioGroupMakesButtonsInColumnsAndTracksTheCheckedOne) {
   g->SetColumns(2);
   g->SetParent(Form);
   int clicks = 0;
-  g->OnClick = TNotifyEvent::FromFunction([&](TObject*) { ++clicks; });
+  g->SetOnClick(TNotifyEvent::FromFunction([&](TObject*) { ++clicks; }));
   g->GetItems()->SetText("A\nB\nC\nD\nE");
   ShowForm();
   ASSERT_EQ(g->GetButtonCount(), 5);

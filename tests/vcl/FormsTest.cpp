@@ -98,7 +98,7 @@ TEST_F(FormsTest, DescriptionBuildsTheTreeBindsEventsAndResolvesTheModuleReferen
   EXPECT_EQ(Form->Body->GetControlCount(), 2);
   EXPECT_EQ(Form->OkButton->GetAction(), Module->ActSave);
   EXPECT_EQ(Form->OkButton->GetCaption(), "Save");  // taken from the action
-  EXPECT_TRUE(Form->Edit1->OnEnter);
+  EXPECT_TRUE(Form->Edit1->GetOnEnter());
   EXPECT_FALSE(Form->Edit1->HandleAllocated());  // windows wait until shown
   EXPECT_EQ(Form->GetClientWidth(), 320);
   EXPECT_EQ(Form->GetClientHeight(), 240);
@@ -309,7 +309,7 @@ TEST_F(FormsTest, TabAndShiftTabWalkTheTabOrderWithEnterAndExit) {
 TEST_F(FormsTest, AFocusMoveMadeInOnExitWinsAndTheOtherIsRefused) {
   ShowForm();
   Form->Edit2->SetFocus();
-  Form->Edit2->OnExit = TNotifyEvent::FromFunction([&](TObject*) { Form->Edit2->SetFocus(); });
+  Form->Edit2->SetOnExit(TNotifyEvent::FromFunction([&](TObject*) { Form->Edit2->SetFocus(); }));
   Key(VK_TAB);  // towards Edit1: Edit2's exit handler keeps the focus
   EXPECT_TRUE(Form->Edit2->Focused());
   EXPECT_EQ(Form->GetActiveControl(), Form->Edit2);
@@ -355,7 +355,7 @@ TEST_F(FormsTest, EnterClicksTheDefaultControlAndArrowsMoveAmongSiblings) {
   Key(VK_RETURN);
   EXPECT_EQ(Form->Clicks, 1);
   EXPECT_EQ(Module->Saved, 0);  // OnClick of its own wins over the action
-  Form->OkButton->OnClick = nullptr;
+  Form->OkButton->SetOnClick(nullptr);
   Key(VK_RETURN);
   EXPECT_EQ(Module->Saved, 1);
 }
@@ -511,8 +511,8 @@ TEST_F(FormsTest, CloseFollowsCloseQueryAndTheCloseAction) {
 
 TEST_F(FormsTest, ExceptionsInHandlersAreShownAndTheLoopGoesOn) {
   ShowForm();
-  Form->Edit2->OnClick = TNotifyEvent::FromFunction([](TObject*) { throw EConvertError("'x' is not a number"); });
-  Form->Edit1->OnClick = TNotifyEvent::FromFunction([](TObject*) { Abort(); });
+  Form->Edit2->SetOnClick(TNotifyEvent::FromFunction([](TObject*) { throw EConvertError("'x' is not a number"); }));
+  Form->Edit1->SetOnClick(TNotifyEvent::FromFunction([](TObject*) { Abort(); }));
   Click(Form->Edit2, 5, 5);
   ASSERT_EQ(Boxes.size(), 1u);
   EXPECT_EQ(Boxes[0].Text, "'x' is not a number.");
@@ -520,7 +520,7 @@ TEST_F(FormsTest, ExceptionsInHandlersAreShownAndTheLoopGoesOn) {
   EXPECT_EQ(Boxes[0].Flags, UINT(MB_OK | MB_ICONSTOP));
   Click(Form->Edit1, 5, 5);  // EAbort: silent
   EXPECT_EQ(Boxes.size(), 1u);
-  Form->Edit2->OnClick = TNotifyEvent::FromFunction([&](TObject*) { Form->Clicks += 10; });
+  Form->Edit2->SetOnClick(TNotifyEvent::FromFunction([&](TObject*) { Form->Clicks += 10; }));
   Click(Form->Edit2, 5, 5);  // the loop still runs
   EXPECT_EQ(Form->Clicks, 10);
   EXPECT_EQ(Boxes.size(), 1u);

@@ -39,8 +39,8 @@ protected:
 TEST_F(InputTest, MouseEnterAndLeaveFollowTheControlUnderTheMouse) {
   std::vector<String> log;
   for (TControl* c : std::vector<TControl*>{Left, Right, Shape}) {
-    c->OnMouseEnter = TNotifyEvent::FromFunction([&log, c](TObject*) { log.push_back("enter " + c->GetName()); });
-    c->OnMouseLeave = TNotifyEvent::FromFunction([&log, c](TObject*) { log.push_back("leave " + c->GetName()); });
+    c->SetOnMouseEnter(TNotifyEvent::FromFunction([&log, c](TObject*) { log.push_back("enter " + c->GetName()); }));
+    c->SetOnMouseLeave(TNotifyEvent::FromFunction([&log, c](TObject*) { log.push_back("leave " + c->GetName()); }));
   }
   MoveTo(Left, 5, 5);
   MoveTo(Left, 50, 50);  // still inside: nothing new
@@ -89,7 +89,7 @@ TEST_F(InputTest, ADisabledControlShowsItsHint) {
 TEST_F(InputTest, ACancelledHintStaysHidden) {
   Right->SetHint("Never");
   Right->SetShowHint(true);
-  Right->OnMouseEnter = nullptr;
+  Right->SetOnMouseEnter(nullptr);
   App->OnShowHint = TShowHintEvent::FromFunction([](String&, bool& CanShow, THintInfo&) { CanShow = false; });
   MoveTo(Right, 20, 20);
   RunIdle();
@@ -195,18 +195,18 @@ TEST_F(InputTest, DragAndDropReachesOnlyAnAcceptingTarget) {
   Left->SetDragMode(dmAutomatic);
   std::vector<String> log;
   bool accept = false;
-  Right->OnDragOver = TDragOverEvent::FromFunction(
+  Right->SetOnDragOver(TDragOverEvent::FromFunction(
       [&](TObject*, TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) {
         static const char* names[] = {"enter", "leave", "move"};
         log.push_back(String("over ") + names[State] + " from " + static_cast<TComponent*>(Source)->GetName());
         Accept = accept;
-      });
-  Right->OnDragDrop = TDragDropEvent::FromFunction([&](TObject*, TObject* Source, Integer X, Integer Y) {
+      }));
+  Right->SetOnDragDrop(TDragDropEvent::FromFunction([&](TObject*, TObject* Source, Integer X, Integer Y) {
     log.push_back("drop at " + std::to_string(X) + "," + std::to_string(Y));
-  });
-  Left->OnEndDrag = TEndDragEvent::FromFunction([&](TObject*, TObject* Target, Integer, Integer) {
+  }));
+  Left->SetOnEndDrag(TEndDragEvent::FromFunction([&](TObject*, TObject* Target, Integer, Integer) {
     log.push_back(Target ? "end on " + static_cast<TComponent*>(Target)->GetName() : String("end cancelled"));
-  });
+  }));
   auto drag = [&](bool accepted) {
     accept = accepted;
     log.clear();

@@ -329,7 +329,7 @@ TEST_F(MenusTest, DisabledItemsDoNotRunButTheirShortCutIsUsedUp) {
   Form->Panel1->SetFocus();
   Form->SetKeyPreview(true);
   Strings keys;
-  Form->OnKeyDown = TKeyEvent::FromFunction([&](TObject*, Word& Key, TShiftState) { keys.push_back(std::to_string(Key)); });
+  Form->SetOnKeyDown(TKeyEvent::FromFunction([&](TObject*, Word& Key, TShiftState) { keys.push_back(std::to_string(Key)); }));
   Form->N4->SetEnabled(false);
   EXPECT_TRUE(GetMenuState(Form->N7->GetHandle(), 0, MF_BYPOSITION) & MF_GRAYED);
   CtrlKey('S');

@@ -226,7 +226,7 @@ TEST_F(StdCtrlsTest, TypingEnterInAMemoStartsALineOnlyWithWantReturns) {
   auto* memo = Make<TMemo>("Memo1", Form, Bounds(10, 10, 200, 100));
   auto* ok = Make<TButton>("Ok", Form, Bounds(220, 10, 75, 25));
   ok->SetDefault(true);
-  ok->OnClick = Record("ok");
+  ok->SetOnClick(Record("ok"));
   Show();
   memo->SetFocus();
   Type("one");
@@ -278,13 +278,13 @@ protected:
     Ok->SetParent(Dialog);
     Ok->SetDefault(true);
     Ok->SetModalResult(mrOk);
-    Ok->OnClick = Record("ok");
+    Ok->SetOnClick(Record("ok"));
     Cancel = new TButton(Dialog);
     Cancel->SetBounds(100, 100, 75, 25);
     Cancel->SetParent(Dialog);
     Cancel->SetCancel(true);
     Cancel->SetModalResult(mrCancel);
-    Cancel->OnClick = Record("cancel");
+    Cancel->SetOnClick(Record("cancel"));
   }
   // Shows the dialog modally; Act runs once inside the modal loop.
   TModalResult RunModal(std::function<void()> Act) {
@@ -352,7 +352,7 @@ TEST_F(StdCtrlsTest, ACheckBoxTogglesOncePerClickOrSpace) {
   box->SetCaption("Paid");
   Show();
   int clicks = 0;
-  box->OnClick = TNotifyEvent::FromFunction([&](TObject*) { ++clicks; });
+  box->SetOnClick(TNotifyEvent::FromFunction([&](TObject*) { ++clicks; }));
   Click(box, 5, 8);
   EXPECT_TRUE(box->GetChecked());
   EXPECT_EQ(clicks, 1);
@@ -387,8 +387,8 @@ TEST_F(StdCtrlsTest, RadioButtonsUncheckOnlyTheirSiblingsAndTabStopFollowsChecke
   auto* b1 = Make<TRadioButton>("B1", group, Bounds(10, 20, 100, 17));
   auto* b2 = Make<TRadioButton>("B2", group, Bounds(10, 40, 100, 17));
   Show();
-  a1->OnClick = Record("a1");
-  a2->OnClick = Record("a2");
+  a1->SetOnClick(Record("a1"));
+  a2->SetOnClick(Record("a2"));
   b1->SetChecked(true);
   Click(a1, 5, 8);
   Click(a2, 5, 8);
@@ -440,7 +440,7 @@ TEST_F(StdCtrlsTest, AnAcceleratorClicksAButtonAndTogglesACheckBox) {
   auto* edit = Make<TEdit>("Edit1", Form, Bounds(10, 10, 100, 21));
   auto* button = Make<TButton>("Button1", Form, Bounds(10, 40, 75, 25));
   button->SetCaption("&Save");
-  button->OnClick = Record("save");
+  button->SetOnClick(Record("save"));
   auto* box = Make<TCheckBox>("Check1", Form, Bounds(10, 70, 100, 17));
   box->SetCaption("&Urgent");
   Show();

@@ -48,7 +48,7 @@ TEST_F(StdListsTest, KeyboardSelectionFiresOnSelectOrElseOnChange) {
     auto* combo = Make<TComboBox>(Bounds(10, 10, 150, 21));
     combo->SetStyle(csDropDownList);
     AddItems(combo->GetItems(), {"One", "Two", "Three"});
-    combo->OnClick = Record("click");
+    combo->SetOnClick(Record("click"));
     combo->OnChange = Record("change");
     if (c.WithOnSelect) combo->OnSelect = Record("select");
     Show();
@@ -90,7 +90,7 @@ TEST_F(StdListsTest, TypingIntoTheComboEditFiresKeyEventsChangeAndCompletes) {
   auto* combo = Make<TComboBox>(Bounds(10, 10, 150, 21));
   AddItems(combo->GetItems(), {"Bolts", "Nuts", "Screws"});
   std::vector<WideChar> pressed;
-  combo->OnKeyPress = TKeyPressEvent::FromFunction([&](TObject*, WideChar& Key) { pressed.push_back(Key); });
+  combo->SetOnKeyPress(TKeyPressEvent::FromFunction([&](TObject*, WideChar& Key) { pressed.push_back(Key); }));
   int changes = 0;
   combo->OnChange = TNotifyEvent::FromFunction([&](TObject*) { ++changes; });
   Show();
@@ -158,7 +158,7 @@ TEST_F(StdListsTest, OwnerDrawnComboItemsAreMeasuredAndDrawn) {
 TEST_F(StdListsTest, SingleSelectionByClickFiresOnClick) {
   auto* list = Make<TListBox>(Bounds(10, 10, 120, 100));
   AddItems(list->GetItems(), {"a", "b", "c"});
-  list->OnClick = Record("click");
+  list->SetOnClick(Record("click"));
   Show();
   ClickItem(list, 1);
   EXPECT_EQ(list->GetItemIndex(), 1);
