@@ -1040,7 +1040,7 @@ void TqvCustomDropDownEdit::CreatePopupWindow() {
   popupWindow_->SetTakesFocus(props->PopupTakesFocus());
   popupWindow_->SetTopMostWithParent(!IsInplace());
   popupWindow_->SetBiDiMode(GetBiDiMode());
-  popupWindow_->OnCloseQuery = TCloseQueryEvent::Bind<&TqvCustomDropDownEdit::PopupWindowCloseQuery>(this);
+  popupWindow_->SetOnCloseQuery(TCloseQueryEvent::Bind<&TqvCustomDropDownEdit::PopupWindowCloseQuery>(this));
   popupWindow_->SetOnClosed(TNotifyEvent::Bind<&TqvCustomDropDownEdit::PopupWindowClosed>(this));
   popupWindow_->SetOnClosing(TNotifyEvent::Bind<&TqvCustomDropDownEdit::PopupWindowClosing>(this));
   popupWindow_->SetOnShowed(TNotifyEvent::Bind<&TqvCustomDropDownEdit::PopupWindowShowed>(this));

@@ -378,13 +378,13 @@ public:
   // IqvCustomInnerEdit
   LRESULT CallDefWndProc(UINT Msg, WPARAM WParam, LPARAM LParam) override;
   Variant GetEditValue() override { return Variant(GetText()); }
-  TNotifyEvent GetOnChange() override { return OnChange; }
+  TNotifyEvent GetOnChange() override { return TCustomEdit::GetOnChange(); }
   bool GetReadOnly() override { return TCustomEdit::GetReadOnly(); }
   void LockBounds(bool ALock) override;
   void SafelySetFocus() override;
   void SetEditValue(const Variant& Value) override;
   void SetParent(TWinControl* AParent) override { TCustomEdit::SetParent(AParent); }
-  void SetOnChange(const TNotifyEvent& Value) override { OnChange = Value; }
+  void SetOnChange(const TNotifyEvent& Value) override { TCustomEdit::SetOnChange(Value); }
   void SetReadOnly(bool Value) override { TCustomEdit::SetReadOnly(Value); }
   // IqvInnerTextEdit
   void ClearSelection() override { TCustomEdit::ClearSelection(); }

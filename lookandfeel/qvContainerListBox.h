@@ -34,7 +34,7 @@ public:
 
   virtual void DoIncrementalSearch(WideChar& Key);
   virtual void LookAndFeelChanged(TqvLookAndFeel* Sender, TqvLookAndFeelValues AChangedValues);
-  virtual bool IsDefaultDrawing() { return !OnDrawItem; }
+  virtual bool IsDefaultDrawing() { return !GetOnDrawItem(); }
   virtual void UpdateScrollBars();
 
   // The container that hosts the list (not owned; nullptr when none).

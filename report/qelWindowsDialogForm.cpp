@@ -8,7 +8,7 @@ VCL_IMPLEMENT_MESSAGES(TqelDialogForm)
 // The window belongs to nobody: its dialog page frees it.
 TqelDialogForm::TqelDialogForm(TComponent* AOwner)
     : TForm(nullptr, CreateNewTag{}), threadSafe_(AOwner && AOwner->GetTag() == ThreadSafeTag) {
-  OnCloseQuery = TCloseQueryEvent::Bind<&TqelDialogForm::RefuseClose>(this);
+  SetOnCloseQuery(TCloseQueryEvent::Bind<&TqelDialogForm::RefuseClose>(this));
 }
 
 void TqelDialogForm::DescribeMessages(TMessageMapBuilder<TqelDialogForm>& M) {

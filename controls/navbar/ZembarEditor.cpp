@@ -161,7 +161,7 @@ void TfepInplaceEditor::Assign(TPersistent* Source) {
   edit_->SetFlat(s->edit_->GetFlat());
   edit_->SetBorderColor(s->edit_->GetBorderColor());
   edit_->SetShowBorder(s->edit_->GetShowBorder());
-  edit_->OnChange(edit_);
+  edit_->GetOnChange()(edit_);
   onChange_(this);
 }
 

@@ -134,7 +134,7 @@ void TApplication::Minimize() {
       hiddenByMinimize_.push_back(form->GetHandle());
     }
   }
-  if (OnMinimize) OnMinimize(this);
+  if (onMinimize_) onMinimize_(this);
 }
 
 void TApplication::Restore() {
@@ -145,7 +145,7 @@ void TApplication::Restore() {
   for (HWND form : hiddenByMinimize_)
     if (IsWindow(form)) ShowWindow(form, SW_SHOWNA);
   hiddenByMinimize_.clear();
-  if (OnRestore) OnRestore(this);
+  if (onRestore_) onRestore_(this);
 }
 
 void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
@@ -192,7 +192,7 @@ bool TApplication::ProcessMessage(MSG& Msg) {
     return true;
   }
   bool handled = false;
-  if (OnMessage) OnMessage(Msg, handled);
+  if (onMessage_) onMessage_(Msg, handled);
   if (!IsHintMsg(Msg) && !handled && !IsKeyMsg(Msg)) {
     TranslateMessage(&Msg);
     DispatchMessage(&Msg);
@@ -216,7 +216,7 @@ void TApplication::Idle() {
   SetHint(control ? GetLongHint(control->GetHint()) : String());
   bool done = true;
   try {
-    if (OnIdle) OnIdle(this, done);
+    if (onIdle_) onIdle_(this, done);
     if (done) DoActionIdle();
   } catch (...) {
     HandleException(this);
@@ -249,19 +249,19 @@ void TApplication::DoActionIdle() {
 
 bool TApplication::ExecuteAction(TBasicAction* Action) {
   bool handled = false;
-  if (OnActionExecute) OnActionExecute(Action, handled);
+  if (onActionExecute_) onActionExecute_(Action, handled);
   return handled;
 }
 
 bool TApplication::UpdateAction(TBasicAction* Action) {
   bool handled = false;
-  if (OnActionUpdate) OnActionUpdate(Action, handled);
+  if (onActionUpdate_) onActionUpdate_(Action, handled);
   return handled;
 }
 
 bool TApplication::IsShortCut(TMessage& Message) {
   bool handled = false;
-  if (OnShortCut) OnShortCut(Message, handled);
+  if (onShortCut_) onShortCut_(Message, handled);
   return handled;
 }
 
@@ -295,11 +295,11 @@ void TApplication::HandleException(TObject* Sender) {
     throw;
   } catch (const EAbort&) {
   } catch (Exception& e) {
-    if (OnException) OnException(Sender, &e);
+    if (onException_) onException_(Sender, &e);
     else ShowException(e);
   } catch (const std::exception& e) {
     Exception wrapped(e.what());
-    if (OnException) OnException(Sender, &wrapped);
+    if (onException_) onException_(Sender, &wrapped);
     else ShowException(wrapped);
   }
 }
@@ -320,7 +320,7 @@ int TApplication::MessageBox(const String& Text, const String& Caption, UINT Fla
 void TApplication::SetHint(const String& Value) {
   if (Value == hint_) return;
   hint_ = Value;
-  if (OnHint) OnHint(this);
+  if (onHint_) onHint_(this);
 }
 
 void TApplication::SetShowHint(bool Value) {
@@ -399,7 +399,7 @@ void TApplication::ActivateHint(const TPoint& CursorPos) {
   info.HideTimeout = HintHidePause;
   info.HintStr = GetShortHint(control->GetHint());
   bool canShow = control->Perform(CM_HINTSHOW, 0, LPARAM(&info)) == 0;
-  if (canShow && OnShowHint) OnShowHint(info.HintStr, canShow, info);
+  if (canShow && onShowHint_) onShowHint_(info.HintStr, canShow, info);
   if (!canShow || info.HintStr.empty()) return;
   // A control may ask for a hint window of its own class: the one kept is replaced when it differs.
   if (hintWindow_ && hintWindow_->ClassType() != info.HintWindowClass) delete hintWindow_;

@@ -48,10 +48,10 @@ std::unique_ptr<TForm> NewDialogForm(const String& Caption, Integer ClientWidth,
 }
 
 void FocusWhenShown(TForm* Form, TWinControl* Control, std::function<void()> Also) {
-  Form->OnShow = TNotifyEvent::FromFunction([Form, Control, Also](TObject*) {
+  Form->SetOnShow(TNotifyEvent::FromFunction([Form, Control, Also](TObject*) {
     Form->SetActiveControl(Control);
     if (Also) Also();
-  });
+  }));
 }
 
 TButton* PlaceButton(TWinControl* Parent, const TRect& Bounds, const String& Caption,

@@ -98,7 +98,7 @@ public:
       for (int i = 0; i < 3; ++i) {
         PlaceLabel(f, Bounds(212, 88 + i * 28, 40, 16), Tr(names[i][0], names[i][1]));
         edits_[i] = PlaceEdit(f, Bounds(252, 85 + i * 28, 40, 21), edt1 + i);
-        edits_[i]->OnChange = TNotifyEvent::Bind<&TColorDialogForm::EditChange>(this);
+        edits_[i]->SetOnChange(TNotifyEvent::Bind<&TColorDialogForm::EditChange>(this));
       }
     }
     PlaceButton(f, Bounds(8, 240, 75, 23), OkText(), mrOk)->SetDefault(true);
@@ -231,7 +231,7 @@ public:
     styles_->SetOnClick(TNotifyEvent::Bind<&TFontDialogForm::Changed>(this));
     PlaceLabel(f, Bounds(304, 8, 60, 16), Tr("Size:", "大小:"));
     size_ = PlaceEdit(f, Bounds(304, 26, 60, 21), cmb3);
-    size_->OnChange = TNotifyEvent::Bind<&TFontDialogForm::Changed>(this);
+    size_->SetOnChange(TNotifyEvent::Bind<&TFontDialogForm::Changed>(this));
     sizes_ = Place<TDlgItem<TListBox>>(f, Bounds(304, 50, 60, 106), lst1);
     sizes_->SetOnClick(TNotifyEvent::Bind<&TFontDialogForm::SizePicked>(this));
     PlaceOkButton(f, Bounds(376, 26, 76, 23), OkText(),
@@ -247,7 +247,7 @@ public:
       underline_->SetOnClick(TNotifyEvent::Bind<&TFontDialogForm::Changed>(this));
       PlaceLabel(f, Bounds(8, 212, 160, 16), Tr("Color:", "颜色:"));
       colors_ = PlaceDropDownList(f, Bounds(8, 230, 160, 21), cmb4);
-      colors_->OnChange = TNotifyEvent::Bind<&TFontDialogForm::Changed>(this);
+      colors_->SetOnChange(TNotifyEvent::Bind<&TFontDialogForm::Changed>(this));
       PlaceLabel(f, Bounds(186, 166, 100, 16), Tr("Sample", "示例"));
       sample_ = Place<TDlgPaintBox>(f, Bounds(186, 184, 266, 72));
       sample_->OnPaintCanvas = [this](TCanvas* c, const TRect& r) { PaintSample(c, r); };

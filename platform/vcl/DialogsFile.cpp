@@ -140,7 +140,7 @@ public:
                   TNotifyEvent::Bind<&TFileDialogForm::OkClick>(this));
     PlaceLabel(f, Bounds(8, 240, 88, 16), Tr("Files of type:", "文件类型:"));
     filterCombo_ = PlaceDropDownList(f, Bounds(100, 237, 224, 21), cmb1);
-    filterCombo_->OnChange = TNotifyEvent::Bind<&TFileDialogForm::FilterChange>(this);
+    filterCombo_->SetOnChange(TNotifyEvent::Bind<&TFileDialogForm::FilterChange>(this));
     PlaceButton(f, Bounds(332, 236, 80, 23), CancelText(), mrCancel)->SetCancel(true);
     if (readOnlyBox)
       readOnly_ = PlaceCheck<TCheckBox>(f, Bounds(100, 266, 224, 18),

@@ -126,14 +126,14 @@ class TBoxBehaviour {
 public:
   TBoxBehaviour(TForm* form, TButton* focus, TMessageBoxContent content)
       : form_(form), focus_(focus), content_(std::move(content)) {
-    form->OnShow = TNotifyEvent::Bind<&TBoxBehaviour::Shown>(this);
-    form->OnShortCut = TShortCutEvent::Bind<&TBoxBehaviour::ShortCut>(this);
-    form->OnCloseQuery = TCloseQueryEvent::Bind<&TBoxBehaviour::CloseQuery>(this);
+    form->SetOnShow(TNotifyEvent::Bind<&TBoxBehaviour::Shown>(this));
+    form->SetOnShortCut(TShortCutEvent::Bind<&TBoxBehaviour::ShortCut>(this));
+    form->SetOnCloseQuery(TCloseQueryEvent::Bind<&TBoxBehaviour::CloseQuery>(this));
   }
   ~TBoxBehaviour() {
-    form_->OnShow.Clear();
-    form_->OnShortCut.Clear();
-    form_->OnCloseQuery.Clear();
+    form_->SetOnShow({});
+    form_->SetOnShortCut({});
+    form_->SetOnCloseQuery({});
     if (form_->HandleAllocated()) RemoveProp(form_->GetHandle(), kBoxProp);
   }
 

@@ -309,16 +309,16 @@ void TForm::DescribePublished(TPublishedInfo& P) {
   P.Property("VertScrollBar", &TForm::GetVertScrollBar);
   P.Property("Visible", &TForm::GetVisible, &TForm::SetVisible).Default(false);
   P.Property("WindowState", &TForm::GetWindowState, &TForm::SetWindowState).Default(wsNormal);
-  P.Event("OnActivate", &TForm::OnActivate);
-  P.Event("OnClose", &TForm::OnClose);
-  P.Event("OnCloseQuery", &TForm::OnCloseQuery);
-  P.Event("OnCreate", &TForm::OnCreate);
-  P.Event("OnDeactivate", &TForm::OnDeactivate);
-  P.Event("OnDestroy", &TForm::OnDestroy);
-  P.Event("OnHide", &TForm::OnHide);
-  P.Event("OnPaint", &TForm::OnPaint);
-  P.Event("OnShortCut", &TForm::OnShortCut);
-  P.Event("OnShow", &TForm::OnShow);
+  P.Event("OnActivate", &TForm::GetOnActivate, &TForm::SetOnActivate);
+  P.Event("OnClose", &TForm::GetOnClose, &TForm::SetOnClose);
+  P.Event("OnCloseQuery", &TForm::GetOnCloseQuery, &TForm::SetOnCloseQuery);
+  P.Event("OnCreate", &TForm::GetOnCreate, &TForm::SetOnCreate);
+  P.Event("OnDeactivate", &TForm::GetOnDeactivate, &TForm::SetOnDeactivate);
+  P.Event("OnDestroy", &TForm::GetOnDestroy, &TForm::SetOnDestroy);
+  P.Event("OnHide", &TForm::GetOnHide, &TForm::SetOnHide);
+  P.Event("OnPaint", &TForm::GetOnPaint, &TForm::SetOnPaint);
+  P.Event("OnShortCut", &TForm::GetOnShortCut, &TForm::SetOnShortCut);
+  P.Event("OnShow", &TForm::GetOnShow, &TForm::SetOnShow);
 }
 
 void TCustomForm::BeforeDestruction() {
@@ -341,31 +341,31 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TCustomForm::DoCreate() {
-  if (OnCreate) OnCreate(this);
+  if (onCreate_) onCreate_(this);
 }
 
 void TCustomForm::DoDestroy() {
-  if (OnDestroy) OnDestroy(this);
+  if (onDestroy_) onDestroy_(this);
 }
 
 void TCustomForm::DoShow() {
-  if (OnShow) OnShow(this);
+  if (onShow_) onShow_(this);
 }
 
 void TCustomForm::DoHide() {
-  if (OnHide) OnHide(this);
+  if (onHide_) onHide_(this);
 }
 
 void TCustomForm::Activate() {
-  if (OnActivate) OnActivate(this);
+  if (onActivate_) onActivate_(this);
 }
 
 void TCustomForm::Deactivate() {
-  if (OnDeactivate) OnDeactivate(this);
+  if (onDeactivate_) onDeactivate_(this);
 }
 
 void TCustomForm::Paint() {
-  if (OnPaint) OnPaint(this);
+  if (onPaint_) onPaint_(this);
 }
 
 void TCustomForm::PaintWindow(HDC DC) {
@@ -659,12 +659,12 @@ void TCustomForm::CloseModal() {
 
 bool TCustomForm::CloseQuery() {
   bool canClose = true;
-  if (OnCloseQuery) OnCloseQuery(this, canClose);
+  if (onCloseQuery_) onCloseQuery_(this, canClose);
   return canClose;
 }
 
 void TCustomForm::DoClose(TCloseAction& Action) {
-  if (OnClose) OnClose(this, Action);
+  if (onClose_) onClose_(this, Action);
 }
 
 void TCustomForm::Close() {
@@ -849,7 +849,7 @@ void TCustomForm::CMDialogKey(TMessage& Message) {
 
 bool TCustomForm::IsShortCut(TMessage& Message) {
   bool handled = false;
-  if (OnShortCut) OnShortCut(Message, handled);
+  if (onShortCut_) onShortCut_(Message, handled);
   if (handled) return true;
   if (menu_ && menu_->IsShortCut(Message)) return true;
   TShortCut sc = ShortCut(Word(Message.WParam), KeyDataToShiftState(LONG(Message.LParam)));
@@ -957,7 +957,7 @@ void TScreen::RemoveForm(TCustomForm* Form) {
   if (activeCustomForm_ == Form) activeCustomForm_ = nullptr;
   if (focusedForm_ == Form) focusedForm_ = nullptr;
   if (activeControl_ && Form->ContainsControl(activeControl_)) activeControl_ = nullptr;
-  if (changed) OnActiveFormChange(this);
+  if (changed) onActiveFormChange_(this);
 }
 
 void TScreen::SetFocused(TCustomForm* Form, TWinControl* Control) {
@@ -966,8 +966,8 @@ void TScreen::SetFocused(TCustomForm* Form, TWinControl* Control) {
   activeCustomForm_ = Form;
   focusedForm_ = Form;
   activeControl_ = Control;
-  if (formChanged) OnActiveFormChange(this);
-  if (controlChanged) OnActiveControlChange(this);
+  if (formChanged) onActiveFormChange_(this);
+  if (controlChanged) onActiveControlChange_(this);
 }
 
 void TScreen::SetCursor(TCursor Value) {

@@ -237,16 +237,26 @@ public:
   void SetFormClientWidth(Integer Value);
   void SetFormClientHeight(Integer Value);
 
-  TNotifyEvent OnActivate;
-  TNotifyEvent OnDeactivate;
-  TCloseEvent OnClose;
-  TCloseQueryEvent OnCloseQuery;
-  TNotifyEvent OnCreate;
-  TNotifyEvent OnDestroy;
-  TNotifyEvent OnShow;
-  TNotifyEvent OnHide;
-  TNotifyEvent OnPaint;
-  TShortCutEvent OnShortCut;
+  TNotifyEvent GetOnActivate() const { return onActivate_; }
+  void SetOnActivate(const TNotifyEvent& Value) { onActivate_ = Value; }
+  TNotifyEvent GetOnDeactivate() const { return onDeactivate_; }
+  void SetOnDeactivate(const TNotifyEvent& Value) { onDeactivate_ = Value; }
+  TCloseEvent GetOnClose() const { return onClose_; }
+  void SetOnClose(const TCloseEvent& Value) { onClose_ = Value; }
+  TCloseQueryEvent GetOnCloseQuery() const { return onCloseQuery_; }
+  void SetOnCloseQuery(const TCloseQueryEvent& Value) { onCloseQuery_ = Value; }
+  TNotifyEvent GetOnCreate() const { return onCreate_; }
+  void SetOnCreate(const TNotifyEvent& Value) { onCreate_ = Value; }
+  TNotifyEvent GetOnDestroy() const { return onDestroy_; }
+  void SetOnDestroy(const TNotifyEvent& Value) { onDestroy_ = Value; }
+  TNotifyEvent GetOnShow() const { return onShow_; }
+  void SetOnShow(const TNotifyEvent& Value) { onShow_ = Value; }
+  TNotifyEvent GetOnHide() const { return onHide_; }
+  void SetOnHide(const TNotifyEvent& Value) { onHide_ = Value; }
+  TNotifyEvent GetOnPaint() const { return onPaint_; }
+  void SetOnPaint(const TNotifyEvent& Value) { onPaint_ = Value; }
+  TShortCutEvent GetOnShortCut() const { return onShortCut_; }
+  void SetOnShortCut(const TShortCutEvent& Value) { onShortCut_ = Value; }
 
   // The constructor CreateNew uses (no description is read).
   struct CreateNewTag {};
@@ -292,6 +302,16 @@ protected:
   void GetChildren(TGetChildProc Proc, TComponent* Root) override;
 
 private:
+  TNotifyEvent onActivate_;
+  TNotifyEvent onDeactivate_;
+  TCloseEvent onClose_;
+  TCloseQueryEvent onCloseQuery_;
+  TNotifyEvent onCreate_;
+  TNotifyEvent onDestroy_;
+  TNotifyEvent onShow_;
+  TNotifyEvent onHide_;
+  TNotifyEvent onPaint_;
+  TShortCutEvent onShortCut_;
   friend class TApplication;
   friend class TScreen;
   void ApplyClientSize();
@@ -391,10 +411,14 @@ public:
   TFont* GetIconFont() const { return iconFont_.get(); }
   TFont* GetMenuFont() const { return menuFont_.get(); }
 
-  TNotifyEvent OnActiveControlChange;
-  TNotifyEvent OnActiveFormChange;
+  TNotifyEvent GetOnActiveControlChange() const { return onActiveControlChange_; }
+  void SetOnActiveControlChange(const TNotifyEvent& Value) { onActiveControlChange_ = Value; }
+  TNotifyEvent GetOnActiveFormChange() const { return onActiveFormChange_; }
+  void SetOnActiveFormChange(const TNotifyEvent& Value) { onActiveFormChange_ = Value; }
 
 private:
+  TNotifyEvent onActiveControlChange_;
+  TNotifyEvent onActiveFormChange_;
   friend class TCustomForm;
   void AddForm(TCustomForm* Form);
   void RemoveForm(TCustomForm* Form);
@@ -478,21 +502,41 @@ public:
   void HintMouseMessage(TControl* Control, TMessage& Message);
   THintWindow* GetHintWindow() const { return hintWindow_; }
 
-  TExceptionEvent OnException;
-  TIdleEvent OnIdle;
-  TMessageEvent OnMessage;
-  TNotifyEvent OnHint;
-  TNotifyEvent OnMinimize;
-  TNotifyEvent OnRestore;
-  TShowHintEvent OnShowHint;
-  TShortCutEvent OnShortCut;
-  TActionEvent OnActionExecute;
-  TActionEvent OnActionUpdate;
+  TExceptionEvent GetOnException() const { return onException_; }
+  void SetOnException(const TExceptionEvent& Value) { onException_ = Value; }
+  TIdleEvent GetOnIdle() const { return onIdle_; }
+  void SetOnIdle(const TIdleEvent& Value) { onIdle_ = Value; }
+  TMessageEvent GetOnMessage() const { return onMessage_; }
+  void SetOnMessage(const TMessageEvent& Value) { onMessage_ = Value; }
+  TNotifyEvent GetOnHint() const { return onHint_; }
+  void SetOnHint(const TNotifyEvent& Value) { onHint_ = Value; }
+  TNotifyEvent GetOnMinimize() const { return onMinimize_; }
+  void SetOnMinimize(const TNotifyEvent& Value) { onMinimize_ = Value; }
+  TNotifyEvent GetOnRestore() const { return onRestore_; }
+  void SetOnRestore(const TNotifyEvent& Value) { onRestore_ = Value; }
+  TShowHintEvent GetOnShowHint() const { return onShowHint_; }
+  void SetOnShowHint(const TShowHintEvent& Value) { onShowHint_ = Value; }
+  TShortCutEvent GetOnShortCut() const { return onShortCut_; }
+  void SetOnShortCut(const TShortCutEvent& Value) { onShortCut_ = Value; }
+  TActionEvent GetOnActionExecute() const { return onActionExecute_; }
+  void SetOnActionExecute(const TActionEvent& Value) { onActionExecute_ = Value; }
+  TActionEvent GetOnActionUpdate() const { return onActionUpdate_; }
+  void SetOnActionUpdate(const TActionEvent& Value) { onActionUpdate_ = Value; }
 
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+  TExceptionEvent onException_;
+  TIdleEvent onIdle_;
+  TMessageEvent onMessage_;
+  TNotifyEvent onHint_;
+  TNotifyEvent onMinimize_;
+  TNotifyEvent onRestore_;
+  TShowHintEvent onShowHint_;
+  TShortCutEvent onShortCut_;
+  TActionEvent onActionExecute_;
+  TActionEvent onActionUpdate_;
   friend class TCustomForm;
   friend class TControl;
   bool ProcessMessage(MSG& Msg);

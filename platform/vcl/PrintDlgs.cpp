@@ -204,7 +204,7 @@ public:
   TSetupForm(TPrinterSetupDialog& owner, TStrings* printers)
       : TPrinterForm(Tr("Print Setup", "打印设置"), 186, printers, cmb1), owner_(owner) {
     TForm* f = form_.get();
-    printer_->OnChange = TNotifyEvent::Bind<&TSetupForm::PrinterChange>(this);
+    printer_->SetOnChange(TNotifyEvent::Bind<&TSetupForm::PrinterChange>(this));
     PlaceLabel(f, Bounds(8, 44, 60, 16), Tr("Paper:", "纸张:"));
     paper_ = PlaceDropDownList(f, Bounds(72, 41, 180, 21), cmb2);
     PlaceLabel(f, Bounds(8, 74, 60, 16), Tr("Source:", "来源:"));

@@ -361,8 +361,8 @@ void TScrollBar::DescribePublished(TPublishedInfo& P) {
   P.Property("Position", &TScrollBar::GetPosition, &TScrollBar::SetPosition).Default(0);
   P.Property("SmallChange", &TScrollBar::GetSmallChange, &TScrollBar::SetSmallChange).Default(TScrollBarInc(1));
   P.Property("TabStop", &TScrollBar::GetTabStop, &TScrollBar::SetTabStop).Default(true);
-  P.Event("OnChange", &TScrollBar::OnChange);
-  P.Event("OnScroll", &TScrollBar::OnScroll);
+  P.Event("OnChange", &TScrollBar::GetOnChange, &TScrollBar::SetOnChange);
+  P.Event("OnScroll", &TScrollBar::GetOnScroll, &TScrollBar::SetOnScroll);
 }
 
 void TScrollBar::DescribeMessages(TMessageMapBuilder<TScrollBar>& M) {
@@ -419,11 +419,11 @@ void TScrollBar::SetPageSize(Integer Value) {
 }
 
 void TScrollBar::Change() {
-  if (OnChange) OnChange(this);
+  if (onChange_) onChange_(this);
 }
 
 void TScrollBar::Scroll(TScrollCode ScrollCode, Integer& ScrollPos) {
-  if (OnScroll) OnScroll(this, ScrollCode, ScrollPos);
+  if (onScroll_) onScroll_(this, ScrollCode, ScrollPos);
 }
 
 void TScrollBar::DoScroll(TMessage& Message) {

@@ -167,7 +167,8 @@ public:
   void Undo();
   void ClearUndo();
 
-  TNotifyEvent OnChange;
+  TNotifyEvent GetOnChange() const { return onChange_; }
+  void SetOnChange(const TNotifyEvent& Value) { onChange_ = Value; }
 
 protected:
   void CreateParams(TCreateParams& Params) override;
@@ -183,6 +184,7 @@ protected:
   void CMFontChanged(TMessage& Message);
 
 private:
+  TNotifyEvent onChange_;
   bool autoSelect_ = true;
   TBorderStyle borderStyle_ = bsSingle;
   TEditCharCase charCase_ = ecNormal;
@@ -526,10 +528,14 @@ public:
   HWND GetEditHandle() const { return editHandle_; }
   HWND GetListHandle() const { return listHandle_; }
 
-  TNotifyEvent OnChange;
-  TNotifyEvent OnSelect;
-  TNotifyEvent OnDropDown;
-  TNotifyEvent OnCloseUp;
+  TNotifyEvent GetOnChange() const { return onChange_; }
+  void SetOnChange(const TNotifyEvent& Value) { onChange_ = Value; }
+  TNotifyEvent GetOnSelect() const { return onSelect_; }
+  void SetOnSelect(const TNotifyEvent& Value) { onSelect_ = Value; }
+  TNotifyEvent GetOnDropDown() const { return onDropDown_; }
+  void SetOnDropDown(const TNotifyEvent& Value) { onDropDown_ = Value; }
+  TNotifyEvent GetOnCloseUp() const { return onCloseUp_; }
+  void SetOnCloseUp(const TNotifyEvent& Value) { onCloseUp_ = Value; }
 
 protected:
   void CreateWnd() override;
@@ -550,6 +556,10 @@ protected:
   std::unique_ptr<TWindowItemStrings> items_;
 
 private:
+  TNotifyEvent onChange_;
+  TNotifyEvent onSelect_;
+  TNotifyEvent onDropDown_;
+  TNotifyEvent onCloseUp_;
   // Keys and characters typed into the edit go through the control's key events first.
   void ForwardKey(TMessage& Message);
   void SubclassInnerWindows();
@@ -582,8 +592,10 @@ public:
   void SetAutoComplete(bool Value) { autoComplete_ = Value; }
   TCanvas* GetCanvas() const { return canvas_.get(); }
 
-  TDrawItemEvent OnDrawItem;
-  StdCtrls::TMeasureItemEvent OnMeasureItem;
+  TDrawItemEvent GetOnDrawItem() const { return onDrawItem_; }
+  void SetOnDrawItem(const TDrawItemEvent& Value) { onDrawItem_ = Value; }
+  StdCtrls::TMeasureItemEvent GetOnMeasureItem() const { return onMeasureItem_; }
+  void SetOnMeasureItem(const StdCtrls::TMeasureItemEvent& Value) { onMeasureItem_ = Value; }
 
 protected:
   void CreateParams(TCreateParams& Params) override;
@@ -595,6 +607,8 @@ protected:
   void CNMeasureItem(TMessage& Message);
 
 private:
+  TDrawItemEvent onDrawItem_;
+  StdCtrls::TMeasureItemEvent onMeasureItem_;
   // AutoComplete: completes the typed prefix with the first item that starts with it.
   void CompleteTyped(WideChar& Key);
   std::unique_ptr<TCanvas> canvas_;
@@ -669,11 +683,16 @@ public:
   void DeleteSelected();
   void AddItem(const String& Item, TObject* AObject) { items_->AddObject(Item, AObject); }
 
-  TDrawItemEvent OnDrawItem;
-  StdCtrls::TMeasureItemEvent OnMeasureItem;
-  TLBGetDataEvent OnData;
-  TLBGetDataObjectEvent OnDataObject;
-  TLBFindDataEvent OnDataFind;
+  TDrawItemEvent GetOnDrawItem() const { return onDrawItem_; }
+  void SetOnDrawItem(const TDrawItemEvent& Value) { onDrawItem_ = Value; }
+  StdCtrls::TMeasureItemEvent GetOnMeasureItem() const { return onMeasureItem_; }
+  void SetOnMeasureItem(const StdCtrls::TMeasureItemEvent& Value) { onMeasureItem_ = Value; }
+  TLBGetDataEvent GetOnData() const { return onData_; }
+  void SetOnData(const TLBGetDataEvent& Value) { onData_ = Value; }
+  TLBGetDataObjectEvent GetOnDataObject() const { return onDataObject_; }
+  void SetOnDataObject(const TLBGetDataObjectEvent& Value) { onDataObject_ = Value; }
+  TLBFindDataEvent GetOnDataFind() const { return onDataFind_; }
+  void SetOnDataFind(const TLBFindDataEvent& Value) { onDataFind_ = Value; }
 
 protected:
   void CreateParams(TCreateParams& Params) override;
@@ -692,6 +711,11 @@ protected:
   void CNMeasureItem(TMessage& Message);
 
 private:
+  TDrawItemEvent onDrawItem_;
+  StdCtrls::TMeasureItemEvent onMeasureItem_;
+  TLBGetDataEvent onData_;
+  TLBGetDataObjectEvent onDataObject_;
+  TLBFindDataEvent onDataFind_;
   friend class TListBoxStrings;
   bool IsVirtual() const { return style_ == lbVirtual || style_ == lbVirtualOwnerDraw; }
   std::unique_ptr<TWindowItemStrings> items_;
@@ -744,8 +768,10 @@ public:
   // Sets all three at once; EInvalidOperation when Max < Min; Position is kept inside.
   void SetParams(Integer APosition, Integer AMin, Integer AMax);
 
-  TNotifyEvent OnChange;
-  TScrollEvent OnScroll;
+  TNotifyEvent GetOnChange() const { return onChange_; }
+  void SetOnChange(const TNotifyEvent& Value) { onChange_ = Value; }
+  TScrollEvent GetOnScroll() const { return onScroll_; }
+  void SetOnScroll(const TScrollEvent& Value) { onScroll_ = Value; }
 
 protected:
   void CreateParams(TCreateParams& Params) override;
@@ -756,6 +782,8 @@ protected:
   void CNVScroll(TMessage& Message) { DoScroll(Message); }
 
 private:
+  TNotifyEvent onChange_;
+  TScrollEvent onScroll_;
   void DoScroll(TMessage& Message);
   void UpdateWindow();
   TScrollBarKind kind_ = sbHorizontal;

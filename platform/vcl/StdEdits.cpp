@@ -237,7 +237,7 @@ void TCustomEdit::DescribePublished(TPublishedInfo& P) {
   P.Property("TabStop", &TCustomEdit::GetTabStop, &TCustomEdit::SetTabStop).Default(true);
   P.Property("Color", &TCustomEdit::GetColor, &TCustomEdit::SetColor).Default(clWindow);
   P.Property("ParentColor", &TCustomEdit::GetParentColor, &TCustomEdit::SetParentColor).Default(false);
-  P.Event("OnChange", &TCustomEdit::OnChange);
+  P.Event("OnChange", &TCustomEdit::GetOnChange, &TCustomEdit::SetOnChange);
 }
 
 void TCustomEdit::DescribeMessages(TMessageMapBuilder<TCustomEdit>& M) {
@@ -281,7 +281,7 @@ void TCustomEdit::DestroyWnd() {
 }
 
 void TCustomEdit::Change() {
-  if (OnChange) OnChange(this);
+  if (onChange_) onChange_(this);
 }
 
 void TCustomEdit::CNCommand(TMessage& Message) {

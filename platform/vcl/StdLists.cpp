@@ -414,21 +414,21 @@ void TCustomCombo::CNCommand(TMessage& Message) {
 }
 
 void TCustomCombo::Change() {
-  if (OnChange) OnChange(this);
+  if (onChange_) onChange_(this);
 }
 
 // A choice from the list: OnSelect, or OnChange when there is no OnSelect.
 void TCustomCombo::Select() {
-  if (OnSelect) OnSelect(this);
+  if (onSelect_) onSelect_(this);
   else Change();
 }
 
 void TCustomCombo::DropDown() {
-  if (OnDropDown) OnDropDown(this);
+  if (onDropDown_) onDropDown_(this);
 }
 
 void TCustomCombo::CloseUp() {
-  if (OnCloseUp) OnCloseUp(this);
+  if (onCloseUp_) onCloseUp_(this);
 }
 
 Integer TCustomCombo::GetItemIndex() {
@@ -531,12 +531,12 @@ void TCustomComboBox::DescribePublished(TPublishedInfo& P) {
   P.Property("Style", &TCustomComboBox::GetStyle, &TCustomComboBox::SetStyle).Default(csDropDown);
   P.Property("TabStop", &TCustomComboBox::GetTabStop, &TCustomComboBox::SetTabStop).Default(true);
   P.Property("Items", &TCustomComboBox::GetItems, &TCustomComboBox::SetItems);
-  P.Event("OnChange", &TCustomComboBox::OnChange);
-  P.Event("OnCloseUp", &TCustomComboBox::OnCloseUp);
-  P.Event("OnDrawItem", &TCustomComboBox::OnDrawItem);
-  P.Event("OnDropDown", &TCustomComboBox::OnDropDown);
-  P.Event("OnMeasureItem", &TCustomComboBox::OnMeasureItem);
-  P.Event("OnSelect", &TCustomComboBox::OnSelect);
+  P.Event("OnChange", &TCustomComboBox::GetOnChange, &TCustomComboBox::SetOnChange);
+  P.Event("OnCloseUp", &TCustomComboBox::GetOnCloseUp, &TCustomComboBox::SetOnCloseUp);
+  P.Event("OnDrawItem", &TCustomComboBox::GetOnDrawItem, &TCustomComboBox::SetOnDrawItem);
+  P.Event("OnDropDown", &TCustomComboBox::GetOnDropDown, &TCustomComboBox::SetOnDropDown);
+  P.Event("OnMeasureItem", &TCustomComboBox::GetOnMeasureItem, &TCustomComboBox::SetOnMeasureItem);
+  P.Event("OnSelect", &TCustomComboBox::GetOnSelect, &TCustomComboBox::SetOnSelect);
 }
 
 void TComboBox::DescribePublished(TPublishedInfo& P) {
@@ -595,12 +595,12 @@ void TCustomComboBox::SetItemHeight(Integer Value) {
 }
 
 void TCustomComboBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) {
-  if (OnDrawItem) OnDrawItem(this, Index, Rect, State);
+  if (onDrawItem_) onDrawItem_(this, Index, Rect, State);
   else DrawItemText(canvas_.get(), Rect, items_->Get(Index));
 }
 
 void TCustomComboBox::MeasureItem(Integer Index, Integer& Height) {
-  if (OnMeasureItem) OnMeasureItem(this, Index, Height);
+  if (onMeasureItem_) onMeasureItem_(this, Index, Height);
 }
 
 void TCustomComboBox::CNDrawItem(TMessage& Message) {
@@ -673,11 +673,11 @@ void TCustomListBox::DescribePublished(TPublishedInfo& P) {
   P.Property("TabStop", &TCustomListBox::GetTabStop, &TCustomListBox::SetTabStop).Default(true);
   P.Property("Count", &TCustomListBox::GetCount, &TCustomListBox::SetCount)
       .Stored([](TCustomListBox* l) { return l->IsVirtual(); });
-  P.Event("OnData", &TCustomListBox::OnData);
-  P.Event("OnDataObject", &TCustomListBox::OnDataObject);
-  P.Event("OnDataFind", &TCustomListBox::OnDataFind);
-  P.Event("OnDrawItem", &TCustomListBox::OnDrawItem);
-  P.Event("OnMeasureItem", &TCustomListBox::OnMeasureItem);
+  P.Event("OnData", &TCustomListBox::GetOnData, &TCustomListBox::SetOnData);
+  P.Event("OnDataObject", &TCustomListBox::GetOnDataObject, &TCustomListBox::SetOnDataObject);
+  P.Event("OnDataFind", &TCustomListBox::GetOnDataFind, &TCustomListBox::SetOnDataFind);
+  P.Event("OnDrawItem", &TCustomListBox::GetOnDrawItem, &TCustomListBox::SetOnDrawItem);
+  P.Event("OnMeasureItem", &TCustomListBox::GetOnMeasureItem, &TCustomListBox::SetOnMeasureItem);
 }
 
 void TCustomListBox::DescribeMessages(TMessageMapBuilder<TCustomListBox>& M) {
@@ -945,29 +945,29 @@ void TCustomListBox::DeleteSelected() {
 
 String TCustomListBox::DoGetData(Integer Index) {
   String data;
-  if (OnData) OnData(this, Index, data);
+  if (onData_) onData_(this, Index, data);
   return data;
 }
 
 Integer TCustomListBox::DoFindData(const String& Data) {
   Integer index = -1;
-  if (OnDataFind) OnDataFind(this, Data, index);
+  if (onDataFind_) onDataFind_(this, Data, index);
   return index;
 }
 
 TObject* TCustomListBox::DoGetDataObject(Integer Index) {
   TObject* object = nullptr;
-  if (OnDataObject) OnDataObject(this, Index, object);
+  if (onDataObject_) onDataObject_(this, Index, object);
   return object;
 }
 
 void TCustomListBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) {
-  if (OnDrawItem) OnDrawItem(this, Index, Rect, State);
+  if (onDrawItem_) onDrawItem_(this, Index, Rect, State);
   else DrawItemText(canvas_.get(), Rect, items_->Get(Index));
 }
 
 void TCustomListBox::MeasureItem(Integer Index, Integer& Height) {
-  if (OnMeasureItem) OnMeasureItem(this, Index, Height);
+  if (onMeasureItem_) onMeasureItem_(this, Index, Height);
 }
 
 void TCustomListBox::CNCommand(TMessage& Message) {

@@ -101,13 +101,13 @@ public:
   TqvContainer* GetControlContainer() override { return dynamic_cast<TqvContainer*>(GetOwner()); }
   LRESULT CallDefWndProc(UINT Msg, WPARAM W, LPARAM L) override { return DefWindowProc(GetHandle(), Msg, W, L); }
   Variant GetEditValue() override { return Variant(GetText()); }
-  TNotifyEvent GetOnChange() override { return OnChange; }
+  TNotifyEvent GetOnChange() override { return TEdit::GetOnChange(); }
   bool GetReadOnly() override { return TEdit::GetReadOnly(); }
   void LockBounds(bool) override {}
   void SafelySetFocus() override { SetFocus(); }
   void SetEditValue(const Variant& Value) override { SetText(VarToStr(Value)); }
   void SetParent(TWinControl* AParent) override { TEdit::SetParent(AParent); }
-  void SetOnChange(const TNotifyEvent& Value) override { OnChange = Value; }
+  void SetOnChange(const TNotifyEvent& Value) override { TEdit::SetOnChange(Value); }
   void SetReadOnly(bool Value) override { TEdit::SetReadOnly(Value); }
 };
 VCL_IMPLEMENT_CLASS(TTestInnerEdit)

@@ -426,7 +426,7 @@ TEST_F(TEditPopupWindowTest, ResizingKeepsTheMinimumAndTheWorkAreaAndWholeListRo
 TEST_F(TEditPopupWindowTest, TheCloseButtonClosesPlainlyUnlessTheCloseQueryRefuses) {
   WithPanel();
   bool allow = false;
-  Popup->OnCloseQuery = TCloseQueryEvent::FromFunction([&](TObject*, bool& CanClose) { CanClose = allow; });
+  Popup->SetOnCloseQuery(TCloseQueryEvent::FromFunction([&](TObject*, bool& CanClose) { CanClose = allow; }));
   Open();
   const TPoint button = Centre(Info()->CloseButtonRect);
   for (TTestButton held : {TTestButton::Right, TTestButton::Middle}) {
@@ -456,9 +456,9 @@ TEST_F(TEditPopupWindowTest, LeavingThePopupPutsTheCloseButtonAndTheCursorBack) 
   auto moveTo = [&](HWND AWindow, const TPoint& P) {
     MoveMouse(AWindow, P.X, P.Y);
     PumpMessages();
-    App->OnIdle = TIdleEvent::FromFunction([](TObject*, bool& Done) { Done = false; });
+    App->SetOnIdle(TIdleEvent::FromFunction([](TObject*, bool& Done) { Done = false; }));
     App->HandleMessage();
-    App->OnIdle = {};
+    App->SetOnIdle({});
     PumpMessages();
   };
   moveTo(Popup->GetHandle(), grip);

@@ -255,7 +255,7 @@ TEST_F(TFormatsTest, TheDesktopsSettingsChangeIsFollowedWhileTheApplicationAllow
 
   // A failing listener reaches the application's exception handling, not the desktop.
   String reported;
-  app.OnException = TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reported = E->GetMessage(); });
+  app.SetOnException(TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reported = E->GetMessage(); }));
   listener.Fail = true;
   AnnounceLocaleChange();
   EXPECT_EQ(reported, "listener failed");

@@ -86,14 +86,14 @@ TEST_F(QvInnerListBoxTest, WithoutAutoCompleteTheListSearchesAsAPlainList) {
 TEST_F(QvInnerListBoxTest, AVirtualListIsSearchedThroughItsFindEvent) {
   List->GetItems()->Clear();
   List->SetStyle(lbVirtual);
-  List->OnData = TLBGetDataEvent::FromFunction([](TWinControl*, Integer Index, String& Data) {
+  List->SetOnData(TLBGetDataEvent::FromFunction([](TWinControl*, Integer Index, String& Data) {
     Data = "item " + std::to_string(Index);
-  });
+  }));
   std::vector<String> asked;
-  List->OnDataFind = TLBFindDataEvent::FromFunction([&](TWinControl*, const String& Text, Integer& Index) {
+  List->SetOnDataFind(TLBFindDataEvent::FromFunction([&](TWinControl*, const String& Text, Integer& Index) {
     asked.push_back(Text);
     if (Text == "i") Index = 7;
-  });
+  }));
   List->SetCount(20);
   PumpMessages();
   List->SetFocus();

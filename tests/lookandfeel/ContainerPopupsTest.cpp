@@ -354,7 +354,7 @@ TEST_F(QvFocusPopupTest, ItsLoopRunsUntilItIsClosedWhileTheFormKeepsAnActiveCapt
 TEST_F(QvFocusPopupTest, AResultRefusedByCloseQueryKeepsThePopupOpen) {
   bool allow = false, openAfterRefusal = false;
   TModalResult resultAfterRefusal = mrOk;
-  Popup->OnCloseQuery = TCloseQueryEvent::FromFunction([&](TObject*, bool& CanClose) { CanClose = allow; });
+  Popup->SetOnCloseQuery(TCloseQueryEvent::FromFunction([&](TObject*, bool& CanClose) { CanClose = allow; }));
   Script({[&] { Popup->SetModalResult(mrOk); },
           [&] {
             openAfterRefusal = IsOpen(Popup);

@@ -49,9 +49,9 @@ protected:
   // The application's idle work once (it tells controls the mouse entered or left them).
   void RunIdle() {
     PumpMessages();
-    App->OnIdle = TIdleEvent::FromFunction([](TObject*, bool& Done) { Done = false; });
+    App->SetOnIdle(TIdleEvent::FromFunction([](TObject*, bool& Done) { Done = false; }));
     App->HandleMessage();
-    App->OnIdle = {};
+    App->SetOnIdle({});
     PumpMessages();
   }
   std::unique_ptr<TApplication> App;

@@ -45,9 +45,9 @@ protected:
   // for input afterwards.
   void RunIdle() {
     Pump();
-    App->OnIdle = TIdleEvent::FromFunction([](TObject*, bool& Done) { Done = false; });
+    App->SetOnIdle(TIdleEvent::FromFunction([](TObject*, bool& Done) { Done = false; }));
     App->HandleMessage();
-    App->OnIdle = {};
+    App->SetOnIdle({});
     Pump();
   }
 };

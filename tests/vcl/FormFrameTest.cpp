@@ -104,10 +104,10 @@ TEST_F(FormFrameTest, GrabbingTheCaptionCancelsTheActiveControlsModeAndMovesTheF
 
 TEST_F(FormFrameTest, TheCloseButtonClosesTheForm) {
   bool closed = false;
-  Form->OnClose = TCloseEvent::FromFunction([&](TObject*, TCloseAction& Action) {
+  Form->SetOnClose(TCloseEvent::FromFunction([&](TObject*, TCloseAction& Action) {
     closed = true;
     Action = caHide;
-  });
+  }));
   Form->Show();
   Pump();
   POINT close = AtWindow(320 - 12, 12);

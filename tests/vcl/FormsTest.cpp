@@ -389,7 +389,7 @@ TEST_F(FormsTest, NestedModalFormsReturnTheirResultsAndDisableTheOthers) {
   TModalResult innerResult = mrNone;
   // The user's answers arrive while the loops wait: the outer form opens the inner one, whose
   // answer becomes the outer form's.
-  App->OnIdle = TIdleEvent::FromFunction([&](TObject*, bool&) {
+  App->SetOnIdle(TIdleEvent::FromFunction([&](TObject*, bool&) {
     if (inner->FormState.Contains(fsModal)) {
       mainDisabledInside = !IsWindowEnabled(Form->GetHandle());
       outerDisabledInside = !IsWindowEnabled(outer->GetHandle());
@@ -398,7 +398,7 @@ TEST_F(FormsTest, NestedModalFormsReturnTheirResultsAndDisableTheOthers) {
       innerResult = inner->ShowModal();
       outer->SetModalResult(innerResult == mrOk ? mrYes : mrNo);
     }
-  });
+  }));
   EXPECT_EQ(outer->ShowModal(), mrYes);
   EXPECT_EQ(innerResult, mrOk);
   EXPECT_TRUE(mainDisabledInside);
@@ -419,7 +419,7 @@ TEST_F(FormsTest, AFormShownModallyOutlivesTheFormItWasShownOver) {
   roles->SetStyle(csDropDownList);
   for (const char* role : {"计算机管理员", "操作员", "浏览员"}) roles->GetItems()->Add(role);
   HWND ownerInside = nullptr;
-  App->OnIdle = TIdleEvent::FromFunction([&](TObject*, bool&) {
+  App->SetOnIdle(TIdleEvent::FromFunction([&](TObject*, bool&) {
     if (dialog->FormState.Contains(fsModal)) {
       ownerInside = GetWindow(dialog->GetHandle(), GW_OWNER);
       dialog->SetModalResult(mrOk);
@@ -427,9 +427,9 @@ TEST_F(FormsTest, AFormShownModallyOutlivesTheFormItWasShownOver) {
       dialog->ShowModal();
       list->SetModalResult(mrOk);
     }
-  });
+  }));
   list->ShowModal();
-  App->OnIdle = nullptr;
+  App->SetOnIdle(nullptr);
   EXPECT_EQ(ownerInside, list->GetHandle());
   HWND kept = dialog->GetHandle();
   delete list;
@@ -445,8 +445,8 @@ TEST_F(FormsTest, AFormShownModallyOutlivesTheFormItWasShownOver) {
 TEST_F(FormsTest, ActivationByTheDesktopFiresActivateAndDeactivateOnce) {
   std::vector<String> log;
   auto watch = [&](TForm* f, const String& name) {
-    f->OnActivate = TNotifyEvent::FromFunction([&log, name](TObject*) { log.push_back("activate " + name); });
-    f->OnDeactivate = TNotifyEvent::FromFunction([&log, name](TObject*) { log.push_back("deactivate " + name); });
+    f->SetOnActivate(TNotifyEvent::FromFunction([&log, name](TObject*) { log.push_back("activate " + name); }));
+    f->SetOnDeactivate(TNotifyEvent::FromFunction([&log, name](TObject*) { log.push_back("deactivate " + name); }));
   };
   watch(Form, "main");
   TForm* other = TForm::CreateNew(App.get());
@@ -471,12 +471,15 @@ TEST_F(FormsTest, ActivationByTheDesktopFiresActivateAndDeactivateOnce) {
   log.clear();
   TForm* dialog = TForm::CreateNew(App.get());
   watch(dialog, "dialog");
-  App->OnIdle = TIdleEvent::FromFunction([&](TObject*, bool&) { dialog->SetModalResult(mrOk); });
+  App->SetOnIdle(TIdleEvent::FromFunction([&](TObject*, bool&) { dialog->SetModalResult(mrOk); }));
   dialog->ShowModal();
-  App->OnIdle = {};
+  App->SetOnIdle({});
   EXPECT_EQ(std::count(log.begin(), log.end(), "activate dialog"), 1);
   EXPECT_EQ(std::count(log.begin(), log.end(), "deactivate dialog"), 1);
-  for (TForm* f : {static_cast<TForm*>(Form), other, dialog}) f->OnActivate = f->OnDeactivate = {};
+  for (TForm* f : {static_cast<TForm*>(Form), other, dialog}) {
+    f->SetOnActivate({});
+    f->SetOnDeactivate({});
+  }
 }
 
 TEST_F(FormsTest, CloseFollowsCloseQueryAndTheCloseAction) {
@@ -490,7 +493,7 @@ TEST_F(FormsTest, CloseFollowsCloseQueryAndTheCloseAction) {
     TSampleForm* f = nullptr;
     App->CreateForm(f);  // not the main form
     bool destroyed = false;
-    f->OnDestroy = TNotifyEvent::FromFunction([&](TObject*) { destroyed = true; });
+    f->SetOnDestroy(TNotifyEvent::FromFunction([&](TObject*) { destroyed = true; }));
     f->Show();
     f->AllowClose = c.Allow;
     f->CloseWith = c.Action;

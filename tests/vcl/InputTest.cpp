@@ -90,7 +90,7 @@ TEST_F(InputTest, ACancelledHintStaysHidden) {
   Right->SetHint("Never");
   Right->SetShowHint(true);
   Right->SetOnMouseEnter(nullptr);
-  App->OnShowHint = TShowHintEvent::FromFunction([](String&, bool& CanShow, THintInfo&) { CanShow = false; });
+  App->SetOnShowHint(TShowHintEvent::FromFunction([](String&, bool& CanShow, THintInfo&) { CanShow = false; }));
   MoveTo(Right, 20, 20);
   RunIdle();
   RunIdle();
@@ -169,11 +169,11 @@ TEST_F(InputTest, AHintWindowClassAskedForIsUsedAndGetsTheHintData) {
     c->SetHint(c->GetName());
     c->SetShowHint(true);
   }
-  App->OnShowHint = TShowHintEvent::FromFunction([&](String&, bool&, THintInfo& Info) {
+  App->SetOnShowHint(TShowHintEvent::FromFunction([&](String&, bool&, THintInfo& Info) {
     if (Info.HintControl != Right) return;
     Info.HintWindowClass = TDataHintWindow::StaticClass();
     Info.HintData = &data;
-  });
+  }));
   MoveTo(Right, 20, 20);
   RunIdle();
   auto* own = dynamic_cast<TDataHintWindow*>(App->GetHintWindow());

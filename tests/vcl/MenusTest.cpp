@@ -316,10 +316,10 @@ TEST_F(MenusTest, AShortCutRunsItsItemFromAnywhereOnTheForm) {
 
   // The form's OnShortCut comes first and may take the key.
   Form->Log.clear();
-  Form->OnShortCut = TShortCutEvent::FromFunction([&](TMessage& Msg, bool& Handled) {
+  Form->SetOnShortCut(TShortCutEvent::FromFunction([&](TMessage& Msg, bool& Handled) {
     Form->Log.push_back("form");
     Handled = Msg.WParam == 'S';
-  });
+  }));
   CtrlKey('S');
   EXPECT_EQ(Form->Log, (Strings{"form", "form"}));  // Ctrl's own key, then Ctrl+S, which it took
 }

@@ -217,8 +217,8 @@ TEST_F(SmallNamesTest, MinimizeAndRestoreTheApplication) {
   Form->Show();
   Pump();
   int minimized = 0, restored = 0;
-  App->OnMinimize = TNotifyEvent::FromFunction([&](TObject*) { ++minimized; });
-  App->OnRestore = TNotifyEvent::FromFunction([&](TObject*) { ++restored; });
+  App->SetOnMinimize(TNotifyEvent::FromFunction([&](TObject*) { ++minimized; }));
+  App->SetOnRestore(TNotifyEvent::FromFunction([&](TObject*) { ++restored; }));
   App->Minimize();
   App->Minimize();
   EXPECT_TRUE(App->IsMinimized());

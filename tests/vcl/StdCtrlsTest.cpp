@@ -29,7 +29,7 @@ TEST_F(StdCtrlsTest, TypingFiresOnChangeOncePerChangeAndUpdatesText) {
   auto* edit = Make<TEdit>("Edit1", Form, Bounds(10, 10, 120, 21));
   Show();
   int changes = 0;
-  edit->OnChange = TNotifyEvent::FromFunction([&](TObject*) { ++changes; });
+  edit->SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { ++changes; }));
   edit->SetFocus();
   Type("abc");
   EXPECT_EQ(edit->GetText(), "abc");
@@ -48,7 +48,7 @@ TEST_F(StdCtrlsTest, TypingFiresOnChangeOncePerChangeAndUpdatesText) {
 TEST_F(StdCtrlsTest, TextBeforeTheWindowGoesIntoItWithoutAChange) {
   auto* edit = Make<TEdit>("Edit1", Form, Bounds(10, 10, 120, 21));
   int changes = 0;
-  edit->OnChange = TNotifyEvent::FromFunction([&](TObject*) { ++changes; });
+  edit->SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { ++changes; }));
   edit->SetText("before");
   EXPECT_EQ(changes, 0);  // there is no window to change yet
   Show();
@@ -202,7 +202,7 @@ TEST_F(StdCtrlsTest, MemoLinesWorkWithAndWithoutTheWindow) {
 // change in the window once, whether the program set it or the user typed it.
 TEST_F(StdCtrlsTest, AnEditReportsEveryChangeOnceWhateverMadeIt) {
   auto* memo = Make<TMemo>("Memo1", Form, Bounds(10, 10, 200, 100));
-  memo->OnChange = Record("change");
+  memo->SetOnChange(Record("change"));
   memo->SetText("one");
   EXPECT_TRUE(Events.empty()) << "no window to change yet";
   Show();
@@ -216,7 +216,7 @@ TEST_F(StdCtrlsTest, AnEditReportsEveryChangeOnceWhateverMadeIt) {
   memo->SetText(memo->GetText());  // no change, no event
   EXPECT_EQ(Events.size(), 3u);
   auto* edit = Make<TEdit>("Edit1", Form, Bounds(10, 120, 120, 21));
-  edit->OnChange = Record("edit");
+  edit->SetOnChange(Record("edit"));
   edit->SetText("single line");  // the window's EN_CHANGE, once
   EXPECT_EQ(Events.back(), "edit");
   EXPECT_EQ(Events.size(), 4u);
@@ -289,13 +289,13 @@ protected:
   // Shows the dialog modally; Act runs once inside the modal loop.
   TModalResult RunModal(std::function<void()> Act) {
     bool done = false;
-    App->OnIdle = TIdleEvent::FromFunction([&, Act](TObject*, bool&) {
+    App->SetOnIdle(TIdleEvent::FromFunction([&, Act](TObject*, bool&) {
       if (done || !Dialog->FormState.Contains(fsModal)) return;
       done = true;
       Act();
-    });
+    }));
     TModalResult r = Dialog->ShowModal();
-    App->OnIdle = nullptr;
+    App->SetOnIdle(nullptr);
     return r;
   }
   static DWORD ButtonType(TButton* b) { return GetWindowLongPtr(b->GetHandle(), GWL_STYLE) & BS_TYPEMASK; }

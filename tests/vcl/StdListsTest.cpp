@@ -49,8 +49,8 @@ TEST_F(StdListsTest, KeyboardSelectionFiresOnSelectOrElseOnChange) {
     combo->SetStyle(csDropDownList);
     AddItems(combo->GetItems(), {"One", "Two", "Three"});
     combo->SetOnClick(Record("click"));
-    combo->OnChange = Record("change");
-    if (c.WithOnSelect) combo->OnSelect = Record("select");
+    combo->SetOnChange(Record("change"));
+    if (c.WithOnSelect) combo->SetOnSelect(Record("select"));
     Show();
     combo->SetItemIndex(0);  // in code: no event
     combo->SetFocus();
@@ -65,9 +65,9 @@ TEST_F(StdListsTest, DroppingDownAndClickingAnItemSelectsIt) {
   auto* combo = Make<TComboBox>(Bounds(10, 10, 150, 21));
   combo->SetStyle(csDropDownList);
   AddItems(combo->GetItems(), {"One", "Two", "Three"});
-  combo->OnDropDown = Record("dropdown");
-  combo->OnSelect = Record("select");
-  combo->OnCloseUp = Record("closeup");
+  combo->SetOnDropDown(Record("dropdown"));
+  combo->SetOnSelect(Record("select"));
+  combo->SetOnCloseUp(Record("closeup"));
   Show();
   COMBOBOXINFO info;
   GetComboBoxInfo(combo->GetHandle(), &info);
@@ -92,7 +92,7 @@ TEST_F(StdListsTest, TypingIntoTheComboEditFiresKeyEventsChangeAndCompletes) {
   std::vector<WideChar> pressed;
   combo->SetOnKeyPress(TKeyPressEvent::FromFunction([&](TObject*, WideChar& Key) { pressed.push_back(Key); }));
   int changes = 0;
-  combo->OnChange = TNotifyEvent::FromFunction([&](TObject*) { ++changes; });
+  combo->SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { ++changes; }));
   Show();
   combo->SetFocus();
   EXPECT_TRUE(combo->Focused());
@@ -134,16 +134,16 @@ TEST_F(StdListsTest, OwnerDrawnComboItemsAreMeasuredAndDrawn) {
   auto* combo = Make<TComboBox>(Bounds(10, 10, 150, 21));
   combo->SetStyle(csOwnerDrawVariable);
   std::vector<Integer> measured;
-  combo->OnMeasureItem = StdCtrls::TMeasureItemEvent::FromFunction([&](TWinControl*, Integer Index, Integer& Height) {
+  combo->SetOnMeasureItem(StdCtrls::TMeasureItemEvent::FromFunction([&](TWinControl*, Integer Index, Integer& Height) {
     measured.push_back(Index);
     Height = 20 + Index;
-  });
+  }));
   std::vector<std::pair<Integer, bool>> drawn;
-  combo->OnDrawItem = TDrawItemEvent::FromFunction(
+  combo->SetOnDrawItem(TDrawItemEvent::FromFunction(
       [&](TWinControl* c, Integer Index, TRect Rect, TOwnerDrawState State) {
         static_cast<TComboBox*>(c)->GetCanvas()->FillRect(Rect);
         drawn.push_back({Index, State.Contains(odComboBoxEdit)});
-      });
+      }));
   Show();
   AddItems(combo->GetItems(), {"One", "Two"});
   combo->SetItemIndex(1);
@@ -247,17 +247,17 @@ TEST_F(StdListsTest, RecreatingAListKeepsItemsObjectsAndSelection) {
 TEST_F(StdListsTest, OwnerDrawEventsGetTheCanvasAndTheItemState) {
   auto* list = Make<TListBox>(Bounds(10, 10, 120, 100));
   list->SetStyle(lbOwnerDrawVariable);
-  list->OnMeasureItem = StdCtrls::TMeasureItemEvent::FromFunction([](TWinControl*, Integer Index, Integer& Height) {
+  list->SetOnMeasureItem(StdCtrls::TMeasureItemEvent::FromFunction([](TWinControl*, Integer Index, Integer& Height) {
     Height = 10 + 5 * Index;
-  });
+  }));
   std::vector<String> drawn;
-  list->OnDrawItem = TDrawItemEvent::FromFunction(
+  list->SetOnDrawItem(TDrawItemEvent::FromFunction(
       [&](TWinControl* c, Integer Index, TRect Rect, TOwnerDrawState State) {
         auto* l = static_cast<TListBox*>(c);
         l->GetCanvas()->FillRect(Rect);
         l->GetCanvas()->TextOut(Rect.Left, Rect.Top, l->GetItems()->Get(Index));
         drawn.push_back(l->GetItems()->Get(Index) + (State.Contains(odSelected) ? "*" : ""));
-      });
+      }));
   AddItems(list->GetItems(), {"a", "b", "c"});
   list->SetItemIndex(1);
   Show();
@@ -270,9 +270,9 @@ TEST_F(StdListsTest, OwnerDrawEventsGetTheCanvasAndTheItemState) {
 TEST_F(StdListsTest, AVirtualListTakesItsItemsFromOnData) {
   auto* list = Make<TListBox>(Bounds(10, 10, 120, 100));
   list->SetStyle(lbVirtual);
-  list->OnData = TLBGetDataEvent::FromFunction([](TWinControl*, Integer Index, String& Data) {
+  list->SetOnData(TLBGetDataEvent::FromFunction([](TWinControl*, Integer Index, String& Data) {
     Data = "Item " + std::to_string(Index);
-  });
+  }));
   list->SetCount(1000);
   Show();
   EXPECT_EQ(list->GetItems()->GetCount(), 1000);
@@ -293,11 +293,11 @@ TEST_F(StdListsTest, ArrowClicksScrollThroughOnScrollAndOnChange) {
   bar->SetParams(0, 0, 50);
   bar->SetSmallChange(5);
   std::vector<std::pair<TScrollCode, Integer>> scrolls;
-  bar->OnScroll = TScrollEvent::FromFunction([&](TObject*, TScrollCode Code, Integer& Pos) {
+  bar->SetOnScroll(TScrollEvent::FromFunction([&](TObject*, TScrollCode Code, Integer& Pos) {
     scrolls.push_back({Code, Pos});
     if (Code == scLineDown && Pos > 8) Pos = 8;  // the handler may hold the position back
-  });
-  bar->OnChange = Record("change");
+  }));
+  bar->SetOnChange(Record("change"));
   Form->SetAutoScroll(false);
   Form->GetHorzScrollBar()->SetRange(1000);  // a form that could scroll sideways
   Show();
@@ -317,7 +317,7 @@ TEST_F(StdListsTest, ArrowClicksScrollThroughOnScrollAndOnChange) {
 
 TEST_F(StdListsTest, ScrollBarParamsAreChecked) {
   auto* bar = Make<TScrollBar>(Bounds(10, 10, 200, 17));
-  bar->OnChange = Record("change");
+  bar->SetOnChange(Record("change"));
   bar->SetParams(150, 0, 100);
   EXPECT_EQ(bar->GetPosition(), 100);  // kept inside
   EXPECT_THROW(bar->SetParams(0, 10, 5), EInvalidOperation);
