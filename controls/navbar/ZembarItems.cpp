@@ -324,9 +324,9 @@ void TfepButton::SetAction(TBasicAction* Value) {
   if (!actionLink_)
     actionLink_.reset(As<TfepButtonActionLink>(GetActionLinkClass()->Create(this)));
   actionLink_->SetAction(Value);
-  actionLink_->OnChange = TNotifyEvent::FromFunction([this](TObject* Sender) {
+  actionLink_->SetOnChange(TNotifyEvent::FromFunction([this](TObject* Sender) {
     if (Sender == GetAction()) ActionChange(Sender, false);
-  });
+  }));
   TZembar* bar = GetBar();
   ActionChange(Value, !bar || !bar->IsLoaded());
 }

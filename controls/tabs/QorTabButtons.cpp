@@ -263,7 +263,7 @@ void TQorTabMenuButton::BuildMenu() {
     item->SetChecked(i == s->GetTabIndex());
     item->SetImageIndex(!t->GetEnabled() && t->GetDisabledIndex() != -1 ? t->GetDisabledIndex() : t->GetImageIndex());
     item->SetTag(i);
-    item->OnClick = TNotifyEvent(this, &TQorTabMenuButton::ItemClick);
+    item->SetOnClick(TNotifyEvent(this, &TQorTabMenuButton::ItemClick));
     menu_->GetItems()->Add(item);
   }
 }

@@ -139,7 +139,7 @@ void TEditButtonControlWub::MouseDown(TMouseButton Button, TShiftState Shift, In
   if (!repeatTimer_) {
     repeatTimer_ = new TTimer(this);
     repeatTimer_->SetEnabled(false);
-    repeatTimer_->OnTimer = TNotifyEvent(this, &TEditButtonControlWub::RepeatTick);
+    repeatTimer_->SetOnTimer(TNotifyEvent(this, &TEditButtonControlWub::RepeatTick));
   }
   repeatTimer_->SetInterval(kFirstRepeatDelay);
   repeatTimer_->SetEnabled(true);

@@ -102,7 +102,7 @@ void TEditButtonWub::SetAction(TBasicAction* Value) {
   }
   if (!actionLink_) actionLink_.reset(As<TEditButtonActionLinkWub>(GetLinkClass()->Create(this)));
   actionLink_->SetAction(Value);
-  actionLink_->OnChange = TNotifyEvent(this, &TEditButtonWub::FollowAction);
+  actionLink_->SetOnChange(TNotifyEvent(this, &TEditButtonWub::FollowAction));
   ApplyAction(Value, Value->GetComponentState().Contains(csLoading));
 }
 

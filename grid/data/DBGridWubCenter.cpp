@@ -77,10 +77,10 @@ void CopyMenuItem(TMenuItem* Source, TMenuItem* Target) {
   Target->SetRadioItem(Source->GetRadioItem());
   Target->SetShortCut(Source->GetShortCut());
   Target->SetVisible(Source->GetVisible());
-  Target->OnClick = Source->OnClick;
-  Target->OnDrawItem = Source->OnDrawItem;
-  Target->OnAdvancedDrawItem = Source->OnAdvancedDrawItem;
-  Target->OnMeasureItem = Source->OnMeasureItem;
+  Target->SetOnClick(Source->GetOnClick());
+  Target->SetOnDrawItem(Source->GetOnDrawItem());
+  Target->SetOnAdvancedDrawItem(Source->GetOnAdvancedDrawItem());
+  Target->SetOnMeasureItem(Source->GetOnMeasureItem());
 }
 
 }  // namespace

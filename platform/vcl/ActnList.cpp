@@ -36,7 +36,7 @@ bool TBasicActionLink::Execute(TComponent* Target) {
   return action_->Execute();
 }
 
-void TBasicActionLink::Change() { OnChange(action_); }
+void TBasicActionLink::Change() { onChange_(action_); }
 
 bool TBasicActionLink::Update() { return action_ && action_->Update(); }
 
@@ -49,7 +49,7 @@ TBasicAction::~TBasicAction() {
 
 void TBasicAction::DescribePublished(TPublishedInfo& P) {
   P.Event("OnExecute", &TBasicAction::GetOnExecute, &TBasicAction::SetOnExecute);
-  P.Event("OnUpdate", &TBasicAction::OnUpdate);
+  P.Event("OnUpdate", &TBasicAction::GetOnUpdate, &TBasicAction::SetOnUpdate);
 }
 
 void TBasicAction::SetOnExecute(const TNotifyEvent& Value) {
@@ -65,8 +65,8 @@ bool TBasicAction::Execute() {
 }
 
 bool TBasicAction::Update() {
-  if (!OnUpdate) return false;
-  OnUpdate(this);
+  if (!onUpdate_) return false;
+  onUpdate_(this);
   return true;
 }
 
@@ -184,13 +184,13 @@ TContainedAction* TCustomActionList::GetAction(Integer Index) const {
 
 bool TCustomActionList::ExecuteAction(TBasicAction* Action) {
   bool handled = false;
-  if (OnExecute) OnExecute(Action, handled);
+  if (onExecute_) onExecute_(Action, handled);
   return handled;
 }
 
 bool TCustomActionList::UpdateAction(TBasicAction* Action) {
   bool handled = false;
-  if (OnUpdate) OnUpdate(Action, handled);
+  if (onUpdate_) onUpdate_(Action, handled);
   return handled;
 }
 
@@ -219,7 +219,7 @@ void TCustomActionList::SetImages(TCustomImageList* Value) {
 
 void TActionList::DescribePublished(TPublishedInfo& P) {
   P.Property("Images", &TActionList::GetImages, &TActionList::SetImages);
-  P.Event("OnChange", &TActionList::OnChange);
-  P.Event("OnExecute", &TActionList::OnExecute);
-  P.Event("OnUpdate", &TActionList::OnUpdate);
+  P.Event("OnChange", &TActionList::GetOnChange, &TActionList::SetOnChange);
+  P.Event("OnExecute", &TActionList::GetOnExecute, &TActionList::SetOnExecute);
+  P.Event("OnUpdate", &TActionList::GetOnUpdate, &TActionList::SetOnUpdate);
 }

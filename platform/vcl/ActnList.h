@@ -42,13 +42,15 @@ public:
   virtual bool Update();
   virtual bool IsOnExecuteLinked() { return true; }
   virtual void SetOnExecute(const TNotifyEvent& Value) {}
-  TNotifyEvent OnChange;
+  TNotifyEvent GetOnChange() const { return onChange_; }
+  void SetOnChange(const TNotifyEvent& Value) { onChange_ = Value; }
 
 protected:
   friend class TBasicAction;
   virtual void Change();
 
 private:
+  TNotifyEvent onChange_;
   TObject* client_;
   TBasicAction* action_ = nullptr;
 };
@@ -75,7 +77,8 @@ public:
   void RegisterChanges(TBasicActionLink* Link);
   void UnRegisterChanges(TBasicActionLink* Link);
 
-  TNotifyEvent OnUpdate;
+  TNotifyEvent GetOnUpdate() const { return onUpdate_; }
+  void SetOnUpdate(const TNotifyEvent& Value) { onUpdate_ = Value; }
 
 protected:
   // The change report to every client link.
@@ -84,6 +87,7 @@ protected:
   template <class F> void ForEachActionLink(F&& Set);
 
 private:
+  TNotifyEvent onUpdate_;
   TNotifyEvent onExecute_;
   TListenerList<TBasicActionLink> clients_;
   TComponent* actionComponent_ = nullptr;
@@ -219,14 +223,20 @@ public:
   // The image list the actions' ImageIndex refers to; forgotten when it is destroyed.
   TCustomImageList* GetImages() const { return images_; }
   void SetImages(TCustomImageList* Value);
-  TActionEvent OnExecute;
-  TActionEvent OnUpdate;
-  TNotifyEvent OnChange;
+  TActionEvent GetOnExecute() const { return onExecute_; }
+  void SetOnExecute(const TActionEvent& Value) { onExecute_ = Value; }
+  TActionEvent GetOnUpdate() const { return onUpdate_; }
+  void SetOnUpdate(const TActionEvent& Value) { onUpdate_ = Value; }
+  TNotifyEvent GetOnChange() const { return onChange_; }
+  void SetOnChange(const TNotifyEvent& Value) { onChange_ = Value; }
 
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+  TActionEvent onExecute_;
+  TActionEvent onUpdate_;
+  TNotifyEvent onChange_;
   friend class TContainedAction;
   std::vector<TContainedAction*> actions_;
   TCustomImageList* images_ = nullptr;

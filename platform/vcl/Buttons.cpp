@@ -14,7 +14,7 @@ TButtonGlyph::TButtonGlyph() : glyph_(std::make_unique<TBitmap>()) {
 TButtonGlyph::~TButtonGlyph() { glyph_->OnChange = nullptr; }
 
 void TButtonGlyph::GlyphChanged(TObject*) {
-  if (OnChange) OnChange(nullptr);
+  if (onChange_) onChange_(nullptr);
 }
 
 // A strip whose width is a whole number (up to 4) of its height holds that many square glyphs.
@@ -148,10 +148,10 @@ VCL_IMPLEMENT_MESSAGES(TSpeedButton)
 TSpeedButton::TSpeedButton(TComponent* AOwner) : TGlyphLayoutControl(AOwner) {
   SetBounds(0, 0, 23, 22);
   ControlStyle = {csCaptureMouse, csDoubleClicks};
-  glyph_.OnChange = TNotifyEvent(this, &TSpeedButton::GlyphChanged);
+  glyph_.SetOnChange(TNotifyEvent(this, &TSpeedButton::GlyphChanged));
 }
 
-TSpeedButton::~TSpeedButton() { glyph_.OnChange = nullptr; }
+TSpeedButton::~TSpeedButton() { glyph_.SetOnChange(nullptr); }
 
 void TSpeedButton::DescribePublished(TPublishedInfo& P) {
   P.Property("AllowAllUp", &TSpeedButton::GetAllowAllUp, &TSpeedButton::SetAllowAllUp).Default(false);
@@ -433,10 +433,10 @@ void DrawKindGlyph(TBitBtnKind Kind, TBitmap* Glyph) {
 }  // namespace
 
 TBitBtn::TBitBtn(TComponent* AOwner) : TGlyphLayoutControl(AOwner), canvas_(std::make_unique<TCanvas>()) {
-  glyph_.OnChange = TNotifyEvent(this, &TBitBtn::GlyphChanged);
+  glyph_.SetOnChange(TNotifyEvent(this, &TBitBtn::GlyphChanged));
 }
 
-TBitBtn::~TBitBtn() { glyph_.OnChange = nullptr; }
+TBitBtn::~TBitBtn() { glyph_.SetOnChange(nullptr); }
 
 void TBitBtn::DescribePublished(TPublishedInfo& P) {
   auto custom = [](TBitBtn* b) { return b->IsCustom(); };

@@ -32,7 +32,8 @@ public:
   TNumGlyphs GetNumGlyphs() const { return numGlyphs_; }
   // Outside 1..4 it is brought inside.
   void SetNumGlyphs(TNumGlyphs Value);
-  TNotifyEvent OnChange;
+  TNotifyEvent GetOnChange() const { return onChange_; }
+  void SetOnChange(const TNotifyEvent& Value) { onChange_ = Value; }
 
   // Lays out the glyph and the caption in Client (Margin -1: centred; Spacing -1: the free space
   // shared evenly), moved by Offset, and draws them. Answers where the caption went.
@@ -44,6 +45,7 @@ public:
   TSize GetGlyphSize() const;
 
 private:
+  TNotifyEvent onChange_;
   void GlyphChanged(TObject*);
   std::unique_ptr<TBitmap> glyph_;
   TNumGlyphs numGlyphs_ = 1;

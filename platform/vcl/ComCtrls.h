@@ -274,7 +274,8 @@ public:
   void SetAutoHint(bool Value) { autoHint_ = Value; }
   TCanvas* GetCanvas() const { return canvas_.get(); }
 
-  TDrawPanelEvent OnDrawPanel;
+  TDrawPanelEvent GetOnDrawPanel() const { return onDrawPanel_; }
+  void SetOnDrawPanel(const TDrawPanelEvent& Value) { onDrawPanel_ = Value; }
 
 protected:
   friend class TStatusPanels;
@@ -286,6 +287,7 @@ protected:
   void CNDrawItem(TMessage& Message);
 
 private:
+  TDrawPanelEvent onDrawPanel_;
   std::unique_ptr<TStatusPanels> panels_;
   std::unique_ptr<TCanvas> canvas_;
   bool simplePanel_ = false, sizeGrip_ = true, autoHint_ = false;
@@ -501,18 +503,30 @@ public:
   TTreeNode* GetNodeAt(Integer X, Integer Y);
   THitTests GetHitTestInfoAt(Integer X, Integer Y);
 
-  TTVChangingEvent OnChanging;
-  TTVChangedEvent OnChange;
-  TTVExpandingEvent OnExpanding;
-  TTVExpandedEvent OnExpanded;
-  TTVCollapsingEvent OnCollapsing;
-  TTVExpandedEvent OnCollapsed;
-  TTVEditingEvent OnEditing;
-  TTVEditedEvent OnEdited;
-  TTVExpandedEvent OnDeletion;
-  TTVExpandedEvent OnGetImageIndex;
-  TTVExpandedEvent OnGetSelectedIndex;
-  TTVCompareEvent OnCompare;
+  TTVChangingEvent GetOnChanging() const { return onChanging_; }
+  void SetOnChanging(const TTVChangingEvent& Value) { onChanging_ = Value; }
+  TTVChangedEvent GetOnChange() const { return onChange_; }
+  void SetOnChange(const TTVChangedEvent& Value) { onChange_ = Value; }
+  TTVExpandingEvent GetOnExpanding() const { return onExpanding_; }
+  void SetOnExpanding(const TTVExpandingEvent& Value) { onExpanding_ = Value; }
+  TTVExpandedEvent GetOnExpanded() const { return onExpanded_; }
+  void SetOnExpanded(const TTVExpandedEvent& Value) { onExpanded_ = Value; }
+  TTVCollapsingEvent GetOnCollapsing() const { return onCollapsing_; }
+  void SetOnCollapsing(const TTVCollapsingEvent& Value) { onCollapsing_ = Value; }
+  TTVExpandedEvent GetOnCollapsed() const { return onCollapsed_; }
+  void SetOnCollapsed(const TTVExpandedEvent& Value) { onCollapsed_ = Value; }
+  TTVEditingEvent GetOnEditing() const { return onEditing_; }
+  void SetOnEditing(const TTVEditingEvent& Value) { onEditing_ = Value; }
+  TTVEditedEvent GetOnEdited() const { return onEdited_; }
+  void SetOnEdited(const TTVEditedEvent& Value) { onEdited_ = Value; }
+  TTVExpandedEvent GetOnDeletion() const { return onDeletion_; }
+  void SetOnDeletion(const TTVExpandedEvent& Value) { onDeletion_ = Value; }
+  TTVExpandedEvent GetOnGetImageIndex() const { return onGetImageIndex_; }
+  void SetOnGetImageIndex(const TTVExpandedEvent& Value) { onGetImageIndex_ = Value; }
+  TTVExpandedEvent GetOnGetSelectedIndex() const { return onGetSelectedIndex_; }
+  void SetOnGetSelectedIndex(const TTVExpandedEvent& Value) { onGetSelectedIndex_ = Value; }
+  TTVCompareEvent GetOnCompare() const { return onCompare_; }
+  void SetOnCompare(const TTVCompareEvent& Value) { onCompare_ = Value; }
 
 protected:
   friend class TTreeNode;
@@ -538,6 +552,18 @@ protected:
   bool IsSyncing() const { return syncing_ > 0; }
 
 private:
+  TTVChangingEvent onChanging_;
+  TTVChangedEvent onChange_;
+  TTVExpandingEvent onExpanding_;
+  TTVExpandedEvent onExpanded_;
+  TTVCollapsingEvent onCollapsing_;
+  TTVExpandedEvent onCollapsed_;
+  TTVEditingEvent onEditing_;
+  TTVEditedEvent onEdited_;
+  TTVExpandedEvent onDeletion_;
+  TTVExpandedEvent onGetImageIndex_;
+  TTVExpandedEvent onGetSelectedIndex_;
+  TTVCompareEvent onCompare_;
   struct SyncScope;
   void SetStyleFlag(bool& Flag, bool Value);
   void NodeSelected(TTreeNode* Node);
@@ -629,9 +655,12 @@ public:
   void SetFormat(const String& Value);
   bool GetDroppedDown() const { return droppedDown_; }
 
-  TNotifyEvent OnChange;
-  TNotifyEvent OnDropDown;
-  TNotifyEvent OnCloseUp;
+  TNotifyEvent GetOnChange() const { return onChange_; }
+  void SetOnChange(const TNotifyEvent& Value) { onChange_ = Value; }
+  TNotifyEvent GetOnDropDown() const { return onDropDown_; }
+  void SetOnDropDown(const TNotifyEvent& Value) { onDropDown_ = Value; }
+  TNotifyEvent GetOnCloseUp() const { return onCloseUp_; }
+  void SetOnCloseUp(const TNotifyEvent& Value) { onCloseUp_ = Value; }
 
 protected:
   void CreateParams(TCreateParams& Params) override;
@@ -640,6 +669,9 @@ protected:
   void CNNotify(TMessage& Message);
 
 private:
+  TNotifyEvent onChange_;
+  TNotifyEvent onDropDown_;
+  TNotifyEvent onCloseUp_;
   void SendValue();
   TDateTime dateTime_;
   TDateTimeKind kind_ = dtkDate;
@@ -724,9 +756,12 @@ public:
   TUDAlignButton GetAlignButton() const { return alignButton_; }
   void SetAlignButton(TUDAlignButton Value);
 
-  TUDClickEvent OnClick;
-  TUDChangingEvent OnChanging;
-  TUDChangingEventEx OnChangingEx;
+  TUDClickEvent GetOnClick() const { return onClick_; }
+  void SetOnClick(const TUDClickEvent& Value) { onClick_ = Value; }
+  TUDChangingEvent GetOnChanging() const { return onChanging_; }
+  void SetOnChanging(const TUDChangingEvent& Value) { onChanging_ = Value; }
+  TUDChangingEventEx GetOnChangingEx() const { return onChangingEx_; }
+  void SetOnChangingEx(const TUDChangingEventEx& Value) { onChangingEx_ = Value; }
 
 protected:
   void CreateParams(TCreateParams& Params) override;
@@ -740,6 +775,9 @@ protected:
   void CNScroll(TMessage& Message);
 
 private:
+  TUDClickEvent onClick_;
+  TUDChangingEvent onChanging_;
+  TUDChangingEventEx onChangingEx_;
   void SendRange();
   void SendBuddy();
   TWinControl* associate_ = nullptr;

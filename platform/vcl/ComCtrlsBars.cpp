@@ -637,7 +637,7 @@ void TStatusBar::DescribePublished(TPublishedInfo& P) {
   P.Property("SimplePanel", &TStatusBar::GetSimplePanel, &TStatusBar::SetSimplePanel).Default(false);
   P.Property("SimpleText", &TStatusBar::GetSimpleText, &TStatusBar::SetSimpleText);
   P.Property("SizeGrip", &TStatusBar::GetSizeGrip, &TStatusBar::SetSizeGrip).Default(true);
-  P.Event("OnDrawPanel", &TStatusBar::OnDrawPanel);
+  P.Event("OnDrawPanel", &TStatusBar::GetOnDrawPanel, &TStatusBar::SetOnDrawPanel);
 }
 
 void TStatusBar::DescribeMessages(TMessageMapBuilder<TStatusBar>& M) {
@@ -734,7 +734,7 @@ void TStatusBar::CNDrawItem(TMessage& Message) {
 }
 
 void TStatusBar::DrawPanel(TStatusPanel* Panel, const TRect& Rect) {
-  if (OnDrawPanel) OnDrawPanel(this, Panel, Rect);
+  if (onDrawPanel_) onDrawPanel_(this, Panel, Rect);
   else canvas_->FillRect(Rect);
 }
 

@@ -86,9 +86,9 @@ void TDateTimePicker::DescribePublished(TPublishedInfo& P) {
   P.Property("MaxDate", &TDateTimePicker::GetMaxDate, &TDateTimePicker::SetMaxDate).AsDate();
   P.Property("MinDate", &TDateTimePicker::GetMinDate, &TDateTimePicker::SetMinDate).AsDate();
   P.Property("ShowCheckbox", &TDateTimePicker::GetShowCheckbox, &TDateTimePicker::SetShowCheckbox).Default(false);
-  P.Event("OnChange", &TDateTimePicker::OnChange);
-  P.Event("OnCloseUp", &TDateTimePicker::OnCloseUp);
-  P.Event("OnDropDown", &TDateTimePicker::OnDropDown);
+  P.Event("OnChange", &TDateTimePicker::GetOnChange, &TDateTimePicker::SetOnChange);
+  P.Event("OnCloseUp", &TDateTimePicker::GetOnCloseUp, &TDateTimePicker::SetOnCloseUp);
+  P.Event("OnDropDown", &TDateTimePicker::GetOnDropDown, &TDateTimePicker::SetOnDropDown);
 }
 
 void TDateTimePicker::DescribeMessages(TMessageMapBuilder<TDateTimePicker>& M) {
@@ -173,7 +173,7 @@ void TDateTimePicker::SetFormat(const String& Value) {
 }
 
 void TDateTimePicker::Change() {
-  if (OnChange) OnChange(this);
+  if (onChange_) onChange_(this);
 }
 
 void TDateTimePicker::CNNotify(TMessage& Message) {
@@ -188,11 +188,11 @@ void TDateTimePicker::CNNotify(TMessage& Message) {
     }
     case DTN_DROPDOWN:
       droppedDown_ = true;
-      if (OnDropDown) OnDropDown(this);
+      if (onDropDown_) onDropDown_(this);
       break;
     case DTN_CLOSEUP:
       droppedDown_ = false;
-      if (OnCloseUp) OnCloseUp(this);
+      if (onCloseUp_) onCloseUp_(this);
       break;
     default: break;
   }
@@ -305,9 +305,9 @@ void TUpDown::DescribePublished(TPublishedInfo& P) {
   P.Property("Position", &TUpDown::GetPosition, &TUpDown::SetPosition).Default(SmallInt(0));
   P.Property("Thousands", &TUpDown::GetThousands, &TUpDown::SetThousands).Default(true);
   P.Property("Wrap", &TUpDown::GetWrap, &TUpDown::SetWrap).Default(false);
-  P.Event("OnChanging", &TUpDown::OnChanging);
-  P.Event("OnChangingEx", &TUpDown::OnChangingEx);
-  P.Event("OnClick", &TUpDown::OnClick);
+  P.Event("OnChanging", &TUpDown::GetOnChanging, &TUpDown::SetOnChanging);
+  P.Event("OnChangingEx", &TUpDown::GetOnChangingEx, &TUpDown::SetOnChangingEx);
+  P.Event("OnClick", &TUpDown::GetOnClick, &TUpDown::SetOnClick);
 }
 
 void TUpDown::DescribeMessages(TMessageMapBuilder<TUpDown>& M) {
@@ -429,13 +429,13 @@ void TUpDown::SetAlignButton(TUDAlignButton Value) {
 
 bool TUpDown::CanChange(SmallInt NewValue, TUpDownDirection Direction) {
   bool allow = true;
-  if (OnChanging) OnChanging(this, allow);
-  if (OnChangingEx) OnChangingEx(this, allow, NewValue, Direction);
+  if (onChanging_) onChanging_(this, allow);
+  if (onChangingEx_) onChangingEx_(this, allow, NewValue, Direction);
   return allow;
 }
 
 void TUpDown::Click(TUDBtnType Button) {
-  if (OnClick) OnClick(this, Button);
+  if (onClick_) onClick_(this, Button);
 }
 
 void TUpDown::CNNotify(TMessage& Message) {

@@ -618,59 +618,59 @@ THitTests TCustomTreeView::GetHitTestInfoAt(Integer X, Integer Y) {
 
 bool TCustomTreeView::CanChange(TTreeNode* Node) {
   bool allow = true;
-  if (OnChanging) OnChanging(this, Node, allow);
+  if (onChanging_) onChanging_(this, Node, allow);
   return allow;
 }
 
 void TCustomTreeView::Change(TTreeNode* Node) {
-  if (OnChange) OnChange(this, Node);
+  if (onChange_) onChange_(this, Node);
 }
 
 bool TCustomTreeView::CanExpand(TTreeNode* Node) {
   bool allow = true;
-  if (OnExpanding) OnExpanding(this, Node, allow);
+  if (onExpanding_) onExpanding_(this, Node, allow);
   return allow;
 }
 
 void TCustomTreeView::Expand(TTreeNode* Node) {
-  if (OnExpanded) OnExpanded(this, Node);
+  if (onExpanded_) onExpanded_(this, Node);
 }
 
 bool TCustomTreeView::CanCollapse(TTreeNode* Node) {
   bool allow = true;
-  if (OnCollapsing) OnCollapsing(this, Node, allow);
+  if (onCollapsing_) onCollapsing_(this, Node, allow);
   return allow;
 }
 
 void TCustomTreeView::Collapse(TTreeNode* Node) {
-  if (OnCollapsed) OnCollapsed(this, Node);
+  if (onCollapsed_) onCollapsed_(this, Node);
 }
 
 bool TCustomTreeView::CanEdit(TTreeNode* Node) {
   bool allow = !readOnly_;
-  if (allow && OnEditing) OnEditing(this, Node, allow);
+  if (allow && onEditing_) onEditing_(this, Node, allow);
   return allow;
 }
 
 void TCustomTreeView::Edit(TTreeNode* Node, String& S) {
-  if (OnEdited) OnEdited(this, Node, S);
+  if (onEdited_) onEdited_(this, Node, S);
 }
 
 void TCustomTreeView::Delete(TTreeNode* Node) {
-  if (OnDeletion) OnDeletion(this, Node);
+  if (onDeletion_) onDeletion_(this, Node);
 }
 
 void TCustomTreeView::GetImageIndex(TTreeNode* Node) {
-  if (OnGetImageIndex) OnGetImageIndex(this, Node);
+  if (onGetImageIndex_) onGetImageIndex_(this, Node);
 }
 
 void TCustomTreeView::GetSelectedIndex(TTreeNode* Node) {
-  if (OnGetSelectedIndex) OnGetSelectedIndex(this, Node);
+  if (onGetSelectedIndex_) onGetSelectedIndex_(this, Node);
 }
 
 Integer TCustomTreeView::CompareNodes(TTreeNode* Node1, TTreeNode* Node2) {
   Integer compare = 0;
-  if (OnCompare) OnCompare(this, Node1, Node2, 0, compare);
+  if (onCompare_) onCompare_(this, Node1, Node2, 0, compare);
   else compare = AnsiCompareText(Node1->text_, Node2->text_);
   return compare;
 }
@@ -743,16 +743,16 @@ void TTreeView::DescribePublished(TPublishedInfo& P) {
   P.Property("SortType", &TTreeView::GetSortType, &TTreeView::SetSortType).Default(stNone);
   P.Property("StateImages", &TTreeView::GetStateImages, &TTreeView::SetStateImages);
   P.Property("ToolTips", &TTreeView::GetToolTips, &TTreeView::SetToolTips).Default(true);
-  P.Event("OnChange", &TTreeView::OnChange);
-  P.Event("OnChanging", &TTreeView::OnChanging);
-  P.Event("OnCollapsed", &TTreeView::OnCollapsed);
-  P.Event("OnCollapsing", &TTreeView::OnCollapsing);
-  P.Event("OnCompare", &TTreeView::OnCompare);
-  P.Event("OnDeletion", &TTreeView::OnDeletion);
-  P.Event("OnEdited", &TTreeView::OnEdited);
-  P.Event("OnEditing", &TTreeView::OnEditing);
-  P.Event("OnExpanded", &TTreeView::OnExpanded);
-  P.Event("OnExpanding", &TTreeView::OnExpanding);
-  P.Event("OnGetImageIndex", &TTreeView::OnGetImageIndex);
-  P.Event("OnGetSelectedIndex", &TTreeView::OnGetSelectedIndex);
+  P.Event("OnChange", &TTreeView::GetOnChange, &TTreeView::SetOnChange);
+  P.Event("OnChanging", &TTreeView::GetOnChanging, &TTreeView::SetOnChanging);
+  P.Event("OnCollapsed", &TTreeView::GetOnCollapsed, &TTreeView::SetOnCollapsed);
+  P.Event("OnCollapsing", &TTreeView::GetOnCollapsing, &TTreeView::SetOnCollapsing);
+  P.Event("OnCompare", &TTreeView::GetOnCompare, &TTreeView::SetOnCompare);
+  P.Event("OnDeletion", &TTreeView::GetOnDeletion, &TTreeView::SetOnDeletion);
+  P.Event("OnEdited", &TTreeView::GetOnEdited, &TTreeView::SetOnEdited);
+  P.Event("OnEditing", &TTreeView::GetOnEditing, &TTreeView::SetOnEditing);
+  P.Event("OnExpanded", &TTreeView::GetOnExpanded, &TTreeView::SetOnExpanded);
+  P.Event("OnExpanding", &TTreeView::GetOnExpanding, &TTreeView::SetOnExpanding);
+  P.Event("OnGetImageIndex", &TTreeView::GetOnGetImageIndex, &TTreeView::SetOnGetImageIndex);
+  P.Event("OnGetSelectedIndex", &TTreeView::GetOnGetSelectedIndex, &TTreeView::SetOnGetSelectedIndex);
 }

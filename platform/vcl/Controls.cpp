@@ -720,7 +720,7 @@ void TControl::SetAction(TBasicAction* Value) {
   ControlStyle << csActionClient;
   if (!actionLink_) actionLink_.reset(As<TControlActionLink>(GetActionLinkClass()->Create(this)));
   actionLink_->SetAction(Value);
-  actionLink_->OnChange = TNotifyEvent(this, &TControl::DoActionChange);
+  actionLink_->SetOnChange(TNotifyEvent(this, &TControl::DoActionChange));
   ActionChange(Value, GetComponentState().Contains(csLoading));
   Value->FreeNotification(this);
 }

@@ -86,24 +86,24 @@ void TFieldDataLink::SetField(TField* Value) {
 
 void TFieldDataLink::ActiveChanged() {
   UpdateField();
-  if (OnActiveChange) OnActiveChange(this);
+  if (onActiveChange_) onActiveChange_(this);
 }
 
 void TFieldDataLink::LayoutChanged() { UpdateField(); }
 
 void TFieldDataLink::EditingChanged() {
-  if (OnEditingChange) OnEditingChange(this);
+  if (onEditingChange_) onEditingChange_(this);
 }
 
 void TFieldDataLink::RecordChanged(TField* Field) {
   if (Field && Field != field_) return;
-  if (OnDataChange) OnDataChange(this);
+  if (onDataChange_) onDataChange_(this);
   modified_ = false;
 }
 
 void TFieldDataLink::UpdateData() {
   if (!modified_) return;
-  if (field_ && OnUpdateData) OnUpdateData(this);
+  if (field_ && onUpdateData_) onUpdateData_(this);
   modified_ = false;
 }
 
@@ -117,9 +117,9 @@ void TFieldDataLink::FocusControl(TField*& Field) {
 // ==== TDBEdit ====================================================================================
 
 TDBEdit::TDBEdit(TComponent* AOwner) : TFieldDataControl(AOwner) {
-  GetDataLink()->OnDataChange = TNotifyEvent::Bind<&TDBEdit::DataChange>(this);
-  GetDataLink()->OnEditingChange = TNotifyEvent::Bind<&TDBEdit::EditingChange>(this);
-  GetDataLink()->OnUpdateData = TNotifyEvent::Bind<&TDBEdit::UpdateData>(this);
+  GetDataLink()->SetOnDataChange(TNotifyEvent::Bind<&TDBEdit::DataChange>(this));
+  GetDataLink()->SetOnEditingChange(TNotifyEvent::Bind<&TDBEdit::EditingChange>(this));
+  GetDataLink()->SetOnUpdateData(TNotifyEvent::Bind<&TDBEdit::UpdateData>(this));
   TCustomEdit::SetReadOnly(true);
 }
 
@@ -223,7 +223,7 @@ void TDBEdit::WMCut(TMessage& Message) {
 // ==== TDBText ====================================================================================
 
 TDBText::TDBText(TComponent* AOwner) : TFieldDataControl(AOwner) {
-  GetDataLink()->OnDataChange = TNotifyEvent::Bind<&TDBText::DataChange>(this);
+  GetDataLink()->SetOnDataChange(TNotifyEvent::Bind<&TDBText::DataChange>(this));
   SetAutoSize(false);
   SetShowAccelChar(false);
 }
@@ -251,10 +251,10 @@ void TDBText::DataChange(TObject*) { Perform(CM_TEXTCHANGED); }
 // ==== TDBMemo ====================================================================================
 
 TDBMemo::TDBMemo(TComponent* AOwner) : TFieldDataControl(AOwner) {
-  GetDataLink()->OnDataChange = TNotifyEvent::Bind<&TDBMemo::DataChange>(this);
-  GetDataLink()->OnEditingChange = TNotifyEvent::FromFunction(
-      [this](TObject*) { TCustomEdit::SetReadOnly(!GetDataLink()->GetEditing() || !memoLoaded_); });
-  GetDataLink()->OnUpdateData = TNotifyEvent::Bind<&TDBMemo::UpdateData>(this);
+  GetDataLink()->SetOnDataChange(TNotifyEvent::Bind<&TDBMemo::DataChange>(this));
+  GetDataLink()->SetOnEditingChange(TNotifyEvent::FromFunction(
+      [this](TObject*) { TCustomEdit::SetReadOnly(!GetDataLink()->GetEditing() || !memoLoaded_); }));
+  GetDataLink()->SetOnUpdateData(TNotifyEvent::Bind<&TDBMemo::UpdateData>(this));
   TCustomEdit::SetReadOnly(true);
 }
 
@@ -334,8 +334,8 @@ void TDBMemo::CMExit(TMessage& Message) {
 // ==== TDBCheckBox ================================================================================
 
 TDBCheckBox::TDBCheckBox(TComponent* AOwner) : TFieldDataControl(AOwner) {
-  GetDataLink()->OnDataChange = TNotifyEvent::Bind<&TDBCheckBox::DataChange>(this);
-  GetDataLink()->OnUpdateData = TNotifyEvent::Bind<&TDBCheckBox::UpdateData>(this);
+  GetDataLink()->SetOnDataChange(TNotifyEvent::Bind<&TDBCheckBox::DataChange>(this));
+  GetDataLink()->SetOnUpdateData(TNotifyEvent::Bind<&TDBCheckBox::UpdateData>(this));
   SetState(cbUnchecked);
 }
 
@@ -399,8 +399,8 @@ void TDBCheckBox::CMExit(TMessage& Message) {
 // ==== TDBComboBox ================================================================================
 
 TDBComboBox::TDBComboBox(TComponent* AOwner) : TFieldDataControl(AOwner) {
-  GetDataLink()->OnDataChange = TNotifyEvent::Bind<&TDBComboBox::DataChange>(this);
-  GetDataLink()->OnUpdateData = TNotifyEvent::Bind<&TDBComboBox::UpdateData>(this);
+  GetDataLink()->SetOnDataChange(TNotifyEvent::Bind<&TDBComboBox::DataChange>(this));
+  GetDataLink()->SetOnUpdateData(TNotifyEvent::Bind<&TDBComboBox::UpdateData>(this));
 }
 
 void TDBComboBox::DescribePublished(TPublishedInfo& P) {
@@ -560,7 +560,7 @@ void TDBNavigator::DescribePublished(TPublishedInfo& P) {
   P.Property("Hints", &TDBNavigator::GetHints, &TDBNavigator::SetHints);
   P.Property("Caption", &TDBNavigator::GetCaption, &TDBNavigator::SetCaption).Stored(false);
   P.Event("BeforeAction", &TDBNavigator::BeforeAction);
-  P.Event("OnClick", &TDBNavigator::OnClick);
+  P.Event("OnClick", &TDBNavigator::GetOnClick, &TDBNavigator::SetOnClick);
 }
 
 void TDBNavigator::Notification(TComponent* AComponent, TOperation Operation) {
@@ -638,7 +638,7 @@ void TDBNavigator::BtnClick(TNavigateBtn Index) {
   if (!ds || !GetDataLink()->GetActive()) return;
   if (BeforeAction) BeforeAction(this, Index);
   DoAction(ds, Index);
-  if (OnClick) OnClick(this, Index);
+  if (onClick_) onClick_(this, Index);
 }
 
 void TDBNavigator::DoAction(TDataSet* DataSet, TNavigateBtn Index) {

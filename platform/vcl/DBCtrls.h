@@ -42,10 +42,14 @@ public:
   void Reset();
   bool GetModified() const { return modified_; }
 
-  TNotifyEvent OnDataChange;
-  TNotifyEvent OnEditingChange;
-  TNotifyEvent OnUpdateData;
-  TNotifyEvent OnActiveChange;
+  TNotifyEvent GetOnDataChange() const { return onDataChange_; }
+  void SetOnDataChange(const TNotifyEvent& Value) { onDataChange_ = Value; }
+  TNotifyEvent GetOnEditingChange() const { return onEditingChange_; }
+  void SetOnEditingChange(const TNotifyEvent& Value) { onEditingChange_ = Value; }
+  TNotifyEvent GetOnUpdateData() const { return onUpdateData_; }
+  void SetOnUpdateData(const TNotifyEvent& Value) { onUpdateData_ = Value; }
+  TNotifyEvent GetOnActiveChange() const { return onActiveChange_; }
+  void SetOnActiveChange(const TNotifyEvent& Value) { onActiveChange_ = Value; }
 
 protected:
   void ActiveChanged() override;
@@ -56,6 +60,10 @@ protected:
   void UpdateData() override;
 
 private:
+  TNotifyEvent onDataChange_;
+  TNotifyEvent onEditingChange_;
+  TNotifyEvent onUpdateData_;
+  TNotifyEvent onActiveChange_;
   void UpdateField();
   void SetField(TField* Value);
   String fieldName_;
@@ -275,7 +283,8 @@ public:
   void UpdateButtons();
 
   TNavClick BeforeAction;
-  TNavClick OnClick;
+  TNavClick GetOnClick() const { return onClick_; }
+  void SetOnClick(const TNavClick& Value) { onClick_ = Value; }
 
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -283,6 +292,7 @@ protected:
   void Resize() override;
 
 private:
+  TNavClick onClick_;
   void DoAction(TDataSet* DataSet, TNavigateBtn Index);
   bool ButtonEnabled(TDataSet* DataSet, TNavigateBtn Index) const;
   void LayoutButtons();

@@ -763,9 +763,9 @@ void TCustomDBGrid::DrawDataCell(Integer ACol, Integer DataRow, const TRect& Rec
 }
 
 void TCustomDBGrid::DrawColumnCell(const TRect& Rect, Integer DataCol, TColumn* Column, TGridDrawState State) {
-  if (OnDrawDataCell && columns_->GetState() == csDefault && Column->GetField())
-    OnDrawDataCell(this, Rect, Column->GetField(), State);
-  if (OnDrawColumnCell) OnDrawColumnCell(this, Rect, DataCol, Column, State);
+  if (onDrawDataCell_ && columns_->GetState() == csDefault && Column->GetField())
+    onDrawDataCell_(this, Rect, Column->GetField(), State);
+  if (onDrawColumnCell_) onDrawColumnCell_(this, Rect, DataCol, Column, State);
 }
 
 void TCustomDBGrid::DefaultDrawColumnCell(const TRect& Rect, Integer DataCol, TColumn* Column, TGridDrawState State) {
@@ -1018,11 +1018,11 @@ void TCustomDBGrid::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, I
 }
 
 void TCustomDBGrid::CellClick(TColumn* Column) {
-  if (OnCellClick) OnCellClick(Column);
+  if (onCellClick_) onCellClick_(Column);
 }
 
 void TCustomDBGrid::TitleClick(TColumn* Column) {
-  if (OnTitleClick) OnTitleClick(Column);
+  if (onTitleClick_) onTitleClick_(Column);
 }
 
 void TCustomDBGrid::ColumnMoved(Integer FromIndex, Integer ToIndex) {
@@ -1032,17 +1032,17 @@ void TCustomDBGrid::ColumnMoved(Integer FromIndex, Integer ToIndex) {
     columns_->GetItem(FromIndex - offset)->SetIndex(ToIndex - offset);
   }
   LayoutChanged();
-  if (OnColumnMoved) OnColumnMoved(this, FromIndex - offset, ToIndex - offset);
+  if (onColumnMoved_) onColumnMoved_(this, FromIndex - offset, ToIndex - offset);
 }
 
 bool TCustomDBGrid::SelectCell(Integer ACol, Integer ARow) {
   if (!TCustomGrid::SelectCell(ACol, ARow)) return false;
-  if (ACol != GetCol() && OnColExit) OnColExit(this);
+  if (ACol != GetCol() && onColExit_) onColExit_(this);
   return true;
 }
 
 void TCustomDBGrid::CurrentMoved(const TGridCoord& Old) {
-  if (Old.X != GetCol() && OnColEnter) OnColEnter(this);
+  if (Old.X != GetCol() && onColEnter_) onColEnter_(this);
 }
 
 // ==== editing ====================================================================================
@@ -1093,7 +1093,7 @@ void TCustomDBGrid::UpdateEditor(Grids::TInplaceEdit* Editor) {
 }
 
 void TCustomDBGrid::EditButtonClick() {
-  if (OnEditButtonClick) OnEditButtonClick(this);
+  if (onEditButtonClick_) onEditButtonClick_(this);
 }
 
 // ==== TDBGrid ====================================================================================
@@ -1107,14 +1107,14 @@ void TDBGrid::DescribePublished(TPublishedInfo& P) {
                               dgConfirmDelete, dgCancelOnExit});
   P.Property("ReadOnly", &TDBGrid::GetReadOnly, &TDBGrid::SetReadOnly).Default(false);
   P.Property("TitleFont", &TDBGrid::GetTitleFont, &TDBGrid::SetTitleFont);
-  P.Event("OnCellClick", &TDBGrid::OnCellClick);
-  P.Event("OnColEnter", &TDBGrid::OnColEnter);
-  P.Event("OnColExit", &TDBGrid::OnColExit);
-  P.Event("OnColumnMoved", &TDBGrid::OnColumnMoved);
-  P.Event("OnDrawColumnCell", &TDBGrid::OnDrawColumnCell);
-  P.Event("OnDrawDataCell", &TDBGrid::OnDrawDataCell);
-  P.Event("OnEditButtonClick", &TDBGrid::OnEditButtonClick);
-  P.Event("OnTitleClick", &TDBGrid::OnTitleClick);
+  P.Event("OnCellClick", &TDBGrid::GetOnCellClick, &TDBGrid::SetOnCellClick);
+  P.Event("OnColEnter", &TDBGrid::GetOnColEnter, &TDBGrid::SetOnColEnter);
+  P.Event("OnColExit", &TDBGrid::GetOnColExit, &TDBGrid::SetOnColExit);
+  P.Event("OnColumnMoved", &TDBGrid::GetOnColumnMoved, &TDBGrid::SetOnColumnMoved);
+  P.Event("OnDrawColumnCell", &TDBGrid::GetOnDrawColumnCell, &TDBGrid::SetOnDrawColumnCell);
+  P.Event("OnDrawDataCell", &TDBGrid::GetOnDrawDataCell, &TDBGrid::SetOnDrawDataCell);
+  P.Event("OnEditButtonClick", &TDBGrid::GetOnEditButtonClick, &TDBGrid::SetOnEditButtonClick);
+  P.Event("OnTitleClick", &TDBGrid::GetOnTitleClick, &TDBGrid::SetOnTitleClick);
 }
 
 void RegisterGridClasses() {

@@ -242,14 +242,22 @@ public:
   void DefaultDrawColumnCell(const TRect& Rect, Integer DataCol, TColumn* Column, TGridDrawState State);
   void DefaultDrawDataCell(const TRect& Rect, TField* Field, TGridDrawState State);
 
-  TDrawColumnCellEvent OnDrawColumnCell;
-  TDrawDataCellEvent OnDrawDataCell;
-  TDBGridClickEvent OnCellClick;
-  TDBGridClickEvent OnTitleClick;
-  TNotifyEvent OnColEnter;
-  TNotifyEvent OnColExit;
-  TMovedEvent OnColumnMoved;
-  TNotifyEvent OnEditButtonClick;
+  TDrawColumnCellEvent GetOnDrawColumnCell() const { return onDrawColumnCell_; }
+  void SetOnDrawColumnCell(const TDrawColumnCellEvent& Value) { onDrawColumnCell_ = Value; }
+  TDrawDataCellEvent GetOnDrawDataCell() const { return onDrawDataCell_; }
+  void SetOnDrawDataCell(const TDrawDataCellEvent& Value) { onDrawDataCell_ = Value; }
+  TDBGridClickEvent GetOnCellClick() const { return onCellClick_; }
+  void SetOnCellClick(const TDBGridClickEvent& Value) { onCellClick_ = Value; }
+  TDBGridClickEvent GetOnTitleClick() const { return onTitleClick_; }
+  void SetOnTitleClick(const TDBGridClickEvent& Value) { onTitleClick_ = Value; }
+  TNotifyEvent GetOnColEnter() const { return onColEnter_; }
+  void SetOnColEnter(const TNotifyEvent& Value) { onColEnter_ = Value; }
+  TNotifyEvent GetOnColExit() const { return onColExit_; }
+  void SetOnColExit(const TNotifyEvent& Value) { onColExit_ = Value; }
+  TMovedEvent GetOnColumnMoved() const { return onColumnMoved_; }
+  void SetOnColumnMoved(const TMovedEvent& Value) { onColumnMoved_ = Value; }
+  TNotifyEvent GetOnEditButtonClick() const { return onEditButtonClick_; }
+  void SetOnEditButtonClick(const TNotifyEvent& Value) { onEditButtonClick_ = Value; }
 
 protected:
   friend class TGridDataLink;
@@ -299,6 +307,14 @@ protected:
   void LayoutChanged();
 
 private:
+  TDrawColumnCellEvent onDrawColumnCell_;
+  TDrawDataCellEvent onDrawDataCell_;
+  TDBGridClickEvent onCellClick_;
+  TDBGridClickEvent onTitleClick_;
+  TNotifyEvent onColEnter_;
+  TNotifyEvent onColExit_;
+  TMovedEvent onColumnMoved_;
+  TNotifyEvent onEditButtonClick_;
   Integer GetIndicatorOffset() const { return dbOptions_.Contains(dgIndicator) ? 1 : 0; }
   Integer GetTitleOffset() const { return dbOptions_.Contains(dgTitles) ? 1 : 0; }
   TDataSet* GetActiveDataSet() const;

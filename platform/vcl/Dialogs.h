@@ -89,14 +89,18 @@ public:
   void SetCtl3D(bool Value) { ctl3D_ = Value; }
   Integer GetHelpContext() const { return helpContext_; }
   void SetHelpContext(Integer Value) { helpContext_ = Value; }
-  TNotifyEvent OnShow;
-  TNotifyEvent OnClose;
+  TNotifyEvent GetOnShow() const { return onShow_; }
+  void SetOnShow(const TNotifyEvent& Value) { onShow_ = Value; }
+  TNotifyEvent GetOnClose() const { return onClose_; }
+  void SetOnClose(const TNotifyEvent& Value) { onClose_ = Value; }
 
 protected:
   // Runs the dialog's form modally with OnShow and OnClose around it.
   TModalResult Run(TForm* Form);
 
 private:
+  TNotifyEvent onShow_;
+  TNotifyEvent onClose_;
   bool ctl3D_ = true;
   Integer helpContext_ = 0;
 };
@@ -168,14 +172,20 @@ public:
   // The chosen files (one unless ofAllowMultiSelect).
   TStrings* GetFiles() const { return files_.get(); }
 
-  TCloseQueryEvent OnCanClose;
-  TNotifyEvent OnTypeChange;
-  TNotifyEvent OnFolderChange;
+  TCloseQueryEvent GetOnCanClose() const { return onCanClose_; }
+  void SetOnCanClose(const TCloseQueryEvent& Value) { onCanClose_ = Value; }
+  TNotifyEvent GetOnTypeChange() const { return onTypeChange_; }
+  void SetOnTypeChange(const TNotifyEvent& Value) { onTypeChange_ = Value; }
+  TNotifyEvent GetOnFolderChange() const { return onFolderChange_; }
+  void SetOnFolderChange(const TNotifyEvent& Value) { onFolderChange_ = Value; }
 
 protected:
   virtual bool IsSaveDialog() const { return false; }
 
 private:
+  TCloseQueryEvent onCanClose_;
+  TNotifyEvent onTypeChange_;
+  TNotifyEvent onFolderChange_;
   class TFileDialogForm;
   friend class TFileDialogForm;
   String fileName_, filter_, initialDir_, defaultExt_, title_;

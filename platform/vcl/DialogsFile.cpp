@@ -30,9 +30,9 @@ void TOpenDialog::DescribePublished(TPublishedInfo& P) {
   P.Property("Options", &TOpenDialog::GetOptions, &TOpenDialog::SetOptions)
       .Default(TOpenOptions{ofHideReadOnly, ofEnableSizing});
   P.Property("Title", &TOpenDialog::GetTitle, &TOpenDialog::SetTitle);
-  P.Event("OnCanClose", &TOpenDialog::OnCanClose);
-  P.Event("OnTypeChange", &TOpenDialog::OnTypeChange);
-  P.Event("OnFolderChange", &TOpenDialog::OnFolderChange);
+  P.Event("OnCanClose", &TOpenDialog::GetOnCanClose, &TOpenDialog::SetOnCanClose);
+  P.Event("OnTypeChange", &TOpenDialog::GetOnTypeChange, &TOpenDialog::SetOnTypeChange);
+  P.Event("OnFolderChange", &TOpenDialog::GetOnFolderChange, &TOpenDialog::SetOnFolderChange);
 }
 
 namespace {
@@ -196,7 +196,7 @@ private:
     if (folder_.has_relative_path() && !folder_.has_filename()) folder_ = folder_.parent_path();
     folderLabel_->SetCaption(folder_.string());
     Fill();
-    if (notify && owner_.OnFolderChange) owner_.OnFolderChange(&owner_);
+    if (notify && owner_.GetOnFolderChange()) owner_.GetOnFolderChange()(&owner_);
   }
 
   void Fill() {
@@ -259,7 +259,7 @@ private:
   void FilterChange(TObject*) {
     typedPattern_.clear();
     Fill();
-    if (owner_.OnTypeChange) owner_.OnTypeChange(&owner_);
+    if (owner_.GetOnTypeChange()) owner_.GetOnTypeChange()(&owner_);
   }
 
   fs::path Resolve(const String& name) const {
@@ -299,7 +299,7 @@ private:
       chosen.push_back(p.lexically_normal().string());
     }
     bool canClose = true;
-    if (owner_.OnCanClose) owner_.OnCanClose(&owner_, canClose);
+    if (owner_.GetOnCanClose()) owner_.GetOnCanClose()(&owner_, canClose);
     if (!canClose) return;
     chosen_ = std::move(chosen);
     form_->SetModalResult(mrOk);

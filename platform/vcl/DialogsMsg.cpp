@@ -335,14 +335,14 @@ VCL_IMPLEMENT_CLASS(TCommonDialog)
 void TCommonDialog::DescribePublished(TPublishedInfo& P) {
   P.Property("Ctl3D", &TCommonDialog::GetCtl3D, &TCommonDialog::SetCtl3D).Default(true);
   P.Property("HelpContext", &TCommonDialog::GetHelpContext, &TCommonDialog::SetHelpContext).Default(0);
-  P.Event("OnShow", &TCommonDialog::OnShow);
-  P.Event("OnClose", &TCommonDialog::OnClose);
+  P.Event("OnShow", &TCommonDialog::GetOnShow, &TCommonDialog::SetOnShow);
+  P.Event("OnClose", &TCommonDialog::GetOnClose, &TCommonDialog::SetOnClose);
 }
 
 TModalResult TCommonDialog::Run(TForm* Form) {
   Form->SetHelpContext(helpContext_);
-  if (OnShow) OnShow(this);
-  auto close = Finally([&] { if (OnClose) OnClose(this); });
+  if (onShow_) onShow_(this);
+  auto close = Finally([&] { if (onClose_) onClose_(this); });
   return RunModal(Form);
 }
 

@@ -51,7 +51,7 @@ void TTimer::SetInterval(Cardinal Value) {
 }
 
 void TTimer::SetOnTimer(TNotifyEvent Value) {
-  OnTimer = Value;
+  onTimer_ = Value;
   UpdateTimer();
 }
 
@@ -64,7 +64,7 @@ void TTimer::UpdateTimer() {
   if (running_) KillTimer(window_, 1);
   running_ = false;
   if (GetComponentState().Contains(csLoading)) return;
-  if (!enabled_ || interval_ == 0 || !OnTimer) return;
+  if (!enabled_ || interval_ == 0 || !onTimer_) return;
   if (!window_) window_ = AllocateHWnd([this](TMessage& m) { WndProc(m); });
   if (!SetTimer(window_, 1, interval_, nullptr))
     throw EOutOfResources("Not enough timers available");
@@ -84,7 +84,7 @@ void TTimer::WndProc(TMessage& Message) {
 }
 
 void TTimer::Timer() {
-  if (enabled_ && OnTimer) OnTimer(this);
+  if (enabled_ && onTimer_) onTimer_(this);
 }
 
 // ==== Panels ===============================================================================================
@@ -445,7 +445,7 @@ TPaintBox::TPaintBox(TComponent* AOwner) : TGraphicControl(AOwner) {
   SetBounds(0, 0, 105, 105);
 }
 
-void TPaintBox::DescribePublished(TPublishedInfo& P) { P.Event("OnPaint", &TPaintBox::OnPaint); }
+void TPaintBox::DescribePublished(TPublishedInfo& P) { P.Event("OnPaint", &TPaintBox::GetOnPaint, &TPaintBox::SetOnPaint); }
 
 void TPaintBox::Paint() {
   TCanvas* c = GetCanvas();
@@ -458,7 +458,7 @@ void TPaintBox::Paint() {
     c->GetBrush()->SetStyle(bsSolid);
     c->GetPen()->SetStyle(psSolid);
   }
-  if (OnPaint) OnPaint(this);
+  if (onPaint_) onPaint_(this);
 }
 
 // ==== Splitter =============================================================================================
@@ -477,8 +477,8 @@ void TSplitter::DescribePublished(TPublishedInfo& P) {
   P.Property("Cursor", &TSplitter::GetCursor, &TSplitter::SetCursor).Default(crHSplit);
   P.Property("MinSize", &TSplitter::GetMinSize, &TSplitter::SetMinSize).Default(30);
   P.Property("ResizeStyle", &TSplitter::GetResizeStyle, &TSplitter::SetResizeStyle).Default(rsPattern);
-  P.Event("OnCanResize", &TSplitter::OnCanResize);
-  P.Event("OnMoved", &TSplitter::OnMoved);
+  P.Event("OnCanResize", &TSplitter::GetOnCanResize, &TSplitter::SetOnCanResize);
+  P.Event("OnMoved", &TSplitter::GetOnMoved, &TSplitter::SetOnMoved);
 }
 
 void TSplitter::SetBeveled(bool Value) {
@@ -542,7 +542,7 @@ Integer TSplitter::GetMaxSize() const {
 
 bool TSplitter::CanResize(Integer& NewSize) {
   bool accept = true;
-  if (OnCanResize) OnCanResize(this, NewSize, accept);
+  if (onCanResize_) onCanResize_(this, NewSize, accept);
   return accept;
 }
 
@@ -576,7 +576,7 @@ void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integ
   HideBar();
   if (newSize_ == startSize_) return;
   ApplySize(newSize_);
-  if (OnMoved) OnMoved(this);
+  if (onMoved_) onMoved_(this);
 }
 
 void TSplitter::ApplySize(Integer Size) {

@@ -41,16 +41,16 @@ public:
   void SetEnabled(bool Value);
   Cardinal GetInterval() const { return interval_; }
   void SetInterval(Cardinal Value);
-  TNotifyEvent OnTimer;
   // Setting the event starts the timer when it is enabled (an unassigned event runs none).
   void SetOnTimer(TNotifyEvent Value);
-  TNotifyEvent GetOnTimer() const { return OnTimer; }
+  TNotifyEvent GetOnTimer() const { return onTimer_; }
 
 protected:
   virtual void Timer();
   void Loaded() override;
 
 private:
+  TNotifyEvent onTimer_;
   void UpdateTimer();
   void WndProc(TMessage& Message);
   HWND window_ = nullptr;
@@ -206,10 +206,14 @@ class TPaintBox : public TGraphicControl {
 public:
   explicit TPaintBox(TComponent* AOwner);
   static void DescribePublished(TPublishedInfo& P);
-  TNotifyEvent OnPaint;
+  TNotifyEvent GetOnPaint() const { return onPaint_; }
+  void SetOnPaint(const TNotifyEvent& Value) { onPaint_ = Value; }
 
 protected:
   void Paint() override;
+
+private:
+  TNotifyEvent onPaint_;
 };
 
 // ---- Splitter ----------------------------------------------------------------------------------------
@@ -234,8 +238,10 @@ public:
   // The control the splitter resizes (found when a drag starts).
   TControl* GetResizeControl() const { return control_; }
 
-  TSplitterCanResizeEvent OnCanResize;
-  TNotifyEvent OnMoved;
+  TSplitterCanResizeEvent GetOnCanResize() const { return onCanResize_; }
+  void SetOnCanResize(const TSplitterCanResizeEvent& Value) { onCanResize_ = Value; }
+  TNotifyEvent GetOnMoved() const { return onMoved_; }
+  void SetOnMoved(const TNotifyEvent& Value) { onMoved_ = Value; }
 
 protected:
   void Paint() override;
@@ -247,6 +253,8 @@ protected:
   virtual bool CanResize(Integer& NewSize);
 
 private:
+  TSplitterCanResizeEvent onCanResize_;
+  TNotifyEvent onMoved_;
   bool IsVertical() const;  // a bar between left and right neighbours
   TControl* FindControl() const;
   Integer GetControlSize() const;

@@ -756,7 +756,7 @@ void TCustomGrid::SetTopLeft(Integer ALeft, Integer ATop) {
 }
 
 void TCustomGrid::TopLeftChanged() {
-  if (OnTopLeftChanged) OnTopLeftChanged(this);
+  if (onTopLeftChanged_) onTopLeftChanged_(this);
 }
 
 void TCustomGrid::ScrollIntoView(Integer ACol, Integer ARow) {
@@ -765,7 +765,7 @@ void TCustomGrid::ScrollIntoView(Integer ACol, Integer ARow) {
 
 bool TCustomGrid::SelectCell(Integer ACol, Integer ARow) {
   bool can = true;
-  if (OnSelectCell) OnSelectCell(this, ACol, ARow, can);
+  if (onSelectCell_) onSelectCell_(this, ACol, ARow, can);
   return can;
 }
 
@@ -994,12 +994,12 @@ TInplaceEdit* TCustomGrid::CreateEditor() { return new TInplaceEdit(this); }
 
 String TCustomGrid::GetEditText(Integer ACol, Integer ARow) {
   String value;
-  if (OnGetEditText) OnGetEditText(this, ACol, ARow, value);
+  if (onGetEditText_) onGetEditText_(this, ACol, ARow, value);
   return value;
 }
 
 void TCustomGrid::SetEditText(Integer ACol, Integer ARow, const String& Value) {
-  if (OnSetEditText) OnSetEditText(this, ACol, ARow, Value);
+  if (onSetEditText_) onSetEditText_(this, ACol, ARow, Value);
 }
 
 void TCustomGrid::ShowEditor() {
@@ -1203,11 +1203,11 @@ bool TCustomGrid::MoveLine(TGridAxis& Axis, Integer FromIndex, Integer ToIndex) 
 }
 
 void TCustomGrid::ColumnMoved(Integer FromIndex, Integer ToIndex) {
-  if (OnColumnMoved) OnColumnMoved(this, FromIndex, ToIndex);
+  if (onColumnMoved_) onColumnMoved_(this, FromIndex, ToIndex);
 }
 
 void TCustomGrid::RowMoved(Integer FromIndex, Integer ToIndex) {
-  if (OnRowMoved) OnRowMoved(this, FromIndex, ToIndex);
+  if (onRowMoved_) onRowMoved_(this, FromIndex, ToIndex);
 }
 
 // ==== scroll bars, size and focus ================================================================
@@ -1305,17 +1305,17 @@ void TDrawGrid::DescribePublished(TPublishedInfo& P) {
       .Default(TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect});
   P.Property("RowCount", &TDrawGrid::GetRowCount, &TDrawGrid::SetRowCount).Default(5);
   P.Property("ScrollBars", &TDrawGrid::GetScrollBars, &TDrawGrid::SetScrollBars).Default(ssBoth);
-  P.Event("OnSelectCell", &TDrawGrid::OnSelectCell);
-  P.Event("OnTopLeftChanged", &TDrawGrid::OnTopLeftChanged);
-  P.Event("OnColumnMoved", &TDrawGrid::OnColumnMoved);
-  P.Event("OnDrawCell", &TDrawGrid::OnDrawCell);
-  P.Event("OnGetEditText", &TDrawGrid::OnGetEditText);
-  P.Event("OnRowMoved", &TDrawGrid::OnRowMoved);
-  P.Event("OnSetEditText", &TDrawGrid::OnSetEditText);
+  P.Event("OnSelectCell", &TDrawGrid::GetOnSelectCell, &TDrawGrid::SetOnSelectCell);
+  P.Event("OnTopLeftChanged", &TDrawGrid::GetOnTopLeftChanged, &TDrawGrid::SetOnTopLeftChanged);
+  P.Event("OnColumnMoved", &TDrawGrid::GetOnColumnMoved, &TDrawGrid::SetOnColumnMoved);
+  P.Event("OnDrawCell", &TDrawGrid::GetOnDrawCell, &TDrawGrid::SetOnDrawCell);
+  P.Event("OnGetEditText", &TDrawGrid::GetOnGetEditText, &TDrawGrid::SetOnGetEditText);
+  P.Event("OnRowMoved", &TDrawGrid::GetOnRowMoved, &TDrawGrid::SetOnRowMoved);
+  P.Event("OnSetEditText", &TDrawGrid::GetOnSetEditText, &TDrawGrid::SetOnSetEditText);
 }
 
 void TDrawGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) {
-  if (OnDrawCell) OnDrawCell(this, ACol, ARow, ARect, AState);
+  if (GetOnDrawCell()) GetOnDrawCell()(this, ACol, ARow, ARect, AState);
 }
 
 // ==== TStringGrid ================================================================================
@@ -1377,7 +1377,7 @@ void TStringGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGrid
 
 String TStringGrid::GetEditText(Integer ACol, Integer ARow) {
   String value = GetCells(ACol, ARow);
-  if (OnGetEditText) OnGetEditText(this, ACol, ARow, value);
+  if (GetOnGetEditText()) GetOnGetEditText()(this, ACol, ARow, value);
   return value;
 }
 

@@ -316,13 +316,20 @@ public:
   void SetEditorMode(bool Value);
   TInplaceEdit* GetInplaceEditor() const { return inplaceEdit_; }
 
-  TDrawCellEvent OnDrawCell;
-  TSelectCellEvent OnSelectCell;
-  TNotifyEvent OnTopLeftChanged;
-  TMovedEvent OnColumnMoved;
-  TMovedEvent OnRowMoved;
-  TGetEditEvent OnGetEditText;
-  TSetEditEvent OnSetEditText;
+  TDrawCellEvent GetOnDrawCell() const { return onDrawCell_; }
+  void SetOnDrawCell(const TDrawCellEvent& Value) { onDrawCell_ = Value; }
+  TSelectCellEvent GetOnSelectCell() const { return onSelectCell_; }
+  void SetOnSelectCell(const TSelectCellEvent& Value) { onSelectCell_ = Value; }
+  TNotifyEvent GetOnTopLeftChanged() const { return onTopLeftChanged_; }
+  void SetOnTopLeftChanged(const TNotifyEvent& Value) { onTopLeftChanged_ = Value; }
+  TMovedEvent GetOnColumnMoved() const { return onColumnMoved_; }
+  void SetOnColumnMoved(const TMovedEvent& Value) { onColumnMoved_ = Value; }
+  TMovedEvent GetOnRowMoved() const { return onRowMoved_; }
+  void SetOnRowMoved(const TMovedEvent& Value) { onRowMoved_ = Value; }
+  TGetEditEvent GetOnGetEditText() const { return onGetEditText_; }
+  void SetOnGetEditText(const TGetEditEvent& Value) { onGetEditText_ = Value; }
+  TSetEditEvent GetOnSetEditText() const { return onSetEditText_; }
+  void SetOnSetEditText(const TSetEditEvent& Value) { onSetEditText_ = Value; }
 
 protected:
   friend class TInplaceEdit;
@@ -407,6 +414,13 @@ protected:
   void DefineSizes(TFiler* Filer);
 
 private:
+  TDrawCellEvent onDrawCell_;
+  TSelectCellEvent onSelectCell_;
+  TNotifyEvent onTopLeftChanged_;
+  TMovedEvent onColumnMoved_;
+  TMovedEvent onRowMoved_;
+  TGetEditEvent onGetEditText_;
+  TSetEditEvent onSetEditText_;
   TGridCoord GetCurrent() const { return {cols_.Current, rows_.Current}; }
   void SetFixed(TGridAxis& Axis, Integer Value);
   void SizesChanged(TGridAxis& Axis);

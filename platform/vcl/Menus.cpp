@@ -162,10 +162,10 @@ void TMenuItem::DescribePublished(TPublishedInfo& P) {
   P.Property("RadioItem", &TMenuItem::GetRadioItem, &TMenuItem::SetRadioItem).Default(false);
   P.Property("ShortCut", &TMenuItem::GetShortCut, &TMenuItem::SetShortCut).Default(TShortCut(0)).Stored(unlinked(&TMenuActionLink::IsShortCutLinked));
   P.Property("Visible", &TMenuItem::GetVisible, &TMenuItem::SetVisible).Default(true).Stored(unlinked(&TMenuActionLink::IsVisibleLinked));
-  P.Event("OnAdvancedDrawItem", &TMenuItem::OnAdvancedDrawItem);
-  P.Event("OnClick", &TMenuItem::OnClick);
-  P.Event("OnDrawItem", &TMenuItem::OnDrawItem);
-  P.Event("OnMeasureItem", &TMenuItem::OnMeasureItem);
+  P.Event("OnAdvancedDrawItem", &TMenuItem::GetOnAdvancedDrawItem, &TMenuItem::SetOnAdvancedDrawItem);
+  P.Event("OnClick", &TMenuItem::GetOnClick, &TMenuItem::SetOnClick);
+  P.Event("OnDrawItem", &TMenuItem::GetOnDrawItem, &TMenuItem::SetOnDrawItem);
+  P.Event("OnMeasureItem", &TMenuItem::GetOnMeasureItem, &TMenuItem::SetOnMeasureItem);
 }
 
 // ---- properties ----
@@ -277,7 +277,7 @@ void TMenuItem::SetAction(TBasicAction* Value) {
   }
   if (!actionLink_) actionLink_.reset(As<TMenuActionLink>(GetActionLinkClass()->Create(this)));
   actionLink_->SetAction(Value);
-  actionLink_->OnChange = TNotifyEvent(this, &TMenuItem::DoActionChange);
+  actionLink_->SetOnChange(TNotifyEvent(this, &TMenuItem::DoActionChange));
   ActionChange(Value, GetComponentState().Contains(csLoading));
   Value->FreeNotification(this);
 }
@@ -301,7 +301,7 @@ void TMenuItem::ActionChange(TObject* Sender, bool CheckDefaults) {
   if (!CheckDefaults || imageIndex_ == -1) SetImageIndex(a->GetImageIndex());
   if (!CheckDefaults || shortCut_ == 0) SetShortCut(a->GetShortCut());
   if (!CheckDefaults || visible_) SetVisible(a->GetVisible());
-  if (!CheckDefaults || !OnClick) OnClick = a->GetOnExecute();
+  if (!CheckDefaults || !onClick_) onClick_ = a->GetOnExecute();
 }
 
 bool TMenuActionLink::IsCaptionLinked() {
@@ -329,7 +329,7 @@ bool TMenuActionLink::IsVisibleLinked() {
   return TActionLink::IsVisibleLinked() && client_->GetVisible() == CustomAction()->GetVisible();
 }
 bool TMenuActionLink::IsOnExecuteLinked() {
-  return TActionLink::IsOnExecuteLinked() && GetAction() && client_->OnClick == GetAction()->GetOnExecute();
+  return TActionLink::IsOnExecuteLinked() && GetAction() && client_->GetOnClick() == GetAction()->GetOnExecute();
 }
 void TMenuActionLink::SetCaption(const String& Value) { if (IsCaptionLinked()) client_->SetCaption(Value); }
 void TMenuActionLink::SetChecked(bool Value) { if (IsCheckedLinked()) client_->SetChecked(Value); }
@@ -339,7 +339,7 @@ void TMenuActionLink::SetHint(const String& Value) { if (IsHintLinked()) client_
 void TMenuActionLink::SetImageIndex(Integer Value) { if (IsImageIndexLinked()) client_->SetImageIndex(Value); }
 void TMenuActionLink::SetShortCut(TShortCut Value) { if (IsShortCutLinked()) client_->SetShortCut(Value); }
 void TMenuActionLink::SetVisible(bool Value) { if (IsVisibleLinked()) client_->SetVisible(Value); }
-void TMenuActionLink::SetOnExecute(const TNotifyEvent& Value) { if (IsOnExecuteLinked()) client_->OnClick = Value; }
+void TMenuActionLink::SetOnExecute(const TNotifyEvent& Value) { if (IsOnExecuteLinked()) client_->SetOnClick(Value); }
 
 void TMenuItem::InitiateAction() {
   if (actionLink_) actionLink_->Update();
@@ -566,9 +566,9 @@ void TMenuItem::Click() {
   if (!enabled_) return;
   if (autoCheck_ && !GetComponentState().Contains(csDesigning)) SetChecked(!checked_);
   TBasicAction* action = GetAction();
-  if (OnClick && action && !(OnClick == action->GetOnExecute())) OnClick(this);
+  if (onClick_ && action && !(onClick_ == action->GetOnExecute())) onClick_(this);
   else if (!GetComponentState().Contains(csDesigning) && actionLink_) actionLink_->Execute(this);
-  else if (OnClick) OnClick(this);
+  else if (onClick_) onClick_(this);
 }
 
 // ---- owner drawing ----
@@ -585,14 +585,14 @@ void TMenuItem::MeasureItem(TCanvas* ACanvas, Integer& Width, Integer& Height) {
     if (images) Width += std::max<Integer>(0, images->GetWidth() - kGutter + 4);
   }
   TMenu* menu = GetParentMenu();
-  if (menu && menu->GetOwnerDraw() && OnMeasureItem) OnMeasureItem(this, ACanvas, Width, Height);
+  if (menu && menu->GetOwnerDraw() && onMeasureItem_) onMeasureItem_(this, ACanvas, Width, Height);
 }
 
 void TMenuItem::DrawItem(TCanvas* ACanvas, TRect ARect, TOwnerDrawState State) {
   TMenu* menu = GetParentMenu();
   bool ownerEvents = menu && menu->GetOwnerDraw();
-  if (ownerEvents && OnAdvancedDrawItem) OnAdvancedDrawItem(this, ACanvas, ARect, State);
-  else if (ownerEvents && OnDrawItem) OnDrawItem(this, ACanvas, ARect, State.Contains(odSelected));
+  if (ownerEvents && onAdvancedDrawItem_) onAdvancedDrawItem_(this, ACanvas, ARect, State);
+  else if (ownerEvents && onDrawItem_) onDrawItem_(this, ACanvas, ARect, State.Contains(odSelected));
   else DefaultDrawItem(ACanvas, ARect, State);
 }
 
@@ -655,7 +655,7 @@ void TMenu::DescribePublished(TPublishedInfo& P) {
   P.Property("Images", &TMenu::GetImages, &TMenu::SetImages);
   P.Property("OwnerDraw", &TMenu::GetOwnerDraw, &TMenu::SetOwnerDraw).Default(false);
   P.Property("ParentBiDiMode", &TMenu::GetParentBiDiMode, &TMenu::SetParentBiDiMode).Default(true);
-  P.Event("OnChange", &TMenu::OnChange);
+  P.Event("OnChange", &TMenu::GetOnChange, &TMenu::SetOnChange);
 }
 
 void TMenu::SetImages(TCustomImageList* Value) {
@@ -703,7 +703,7 @@ void TMenu::MenuChanged(TMenuItem* Source, bool Rebuild) {
       for (TMenuItem* child : item->items_) pending.push_back(child);
     }
   }
-  if (OnChange) OnChange(this, Source, Rebuild);
+  if (onChange_) onChange_(this, Source, Rebuild);
 }
 
 void TMenu::Notification(TComponent* AComponent, TOperation Operation) {
@@ -910,8 +910,8 @@ void TPopupMenu::DescribePublished(TPublishedInfo& P) {
   P.Property("HelpContext", &TPopupMenu::GetHelpContext, &TPopupMenu::SetHelpContext).Default(0);
   P.Property("TrackButton", &TPopupMenu::GetTrackButton, &TPopupMenu::SetTrackButton)
       .Default(tbRightButton);
-  P.Event("OnClose", &TPopupMenu::OnClose);
-  P.Event("OnPopup", &TPopupMenu::OnPopup);
+  P.Event("OnClose", &TPopupMenu::GetOnClose, &TPopupMenu::SetOnClose);
+  P.Event("OnPopup", &TPopupMenu::GetOnPopup, &TPopupMenu::SetOnPopup);
 }
 
 void TPopupMenu::SetPopupComponent(TComponent* Value) {
@@ -926,11 +926,11 @@ void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TPopupMenu::DoPopup(TObject* Sender) {
-  if (OnPopup) OnPopup(Sender);
+  if (onPopup_) onPopup_(Sender);
 }
 
 void TPopupMenu::DoClose() {
-  if (OnClose) OnClose(this);
+  if (onClose_) onClose_(this);
 }
 
 void TPopupMenu::Popup(Integer X, Integer Y) {
@@ -963,7 +963,7 @@ TMenuItem* NewItem(const String& ACaption, TShortCut AShortCut, bool AChecked, b
   item->SetChecked(AChecked);
   item->SetEnabled(AEnabled);
   item->SetHelpContext(hCtx);
-  item->OnClick = AOnClick;
+  item->SetOnClick(AOnClick);
   return item;
 }
 

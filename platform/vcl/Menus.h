@@ -163,10 +163,14 @@ public:
   void GetChildren(TGetChildProc Proc, TComponent* Root) override;
   void SetChildOrder(TComponent* Child, Integer Order) override;
 
-  TNotifyEvent OnClick;
-  TMenuDrawItemEvent OnDrawItem;
-  TAdvancedMenuDrawItemEvent OnAdvancedDrawItem;
-  TMenuMeasureItemEvent OnMeasureItem;
+  TNotifyEvent GetOnClick() const { return onClick_; }
+  void SetOnClick(const TNotifyEvent& Value) { onClick_ = Value; }
+  TMenuDrawItemEvent GetOnDrawItem() const { return onDrawItem_; }
+  void SetOnDrawItem(const TMenuDrawItemEvent& Value) { onDrawItem_ = Value; }
+  TAdvancedMenuDrawItemEvent GetOnAdvancedDrawItem() const { return onAdvancedDrawItem_; }
+  void SetOnAdvancedDrawItem(const TAdvancedMenuDrawItemEvent& Value) { onAdvancedDrawItem_ = Value; }
+  TMenuMeasureItemEvent GetOnMeasureItem() const { return onMeasureItem_; }
+  void SetOnMeasureItem(const TMenuMeasureItemEvent& Value) { onMeasureItem_ = Value; }
 
 protected:
   void Loaded() override;
@@ -176,6 +180,10 @@ protected:
   virtual TClass GetActionLinkClass();
 
 private:
+  TNotifyEvent onClick_;
+  TMenuDrawItemEvent onDrawItem_;
+  TAdvancedMenuDrawItemEvent onAdvancedDrawItem_;
+  TMenuMeasureItemEvent onMeasureItem_;
   friend class TMenu;
   friend class TMainMenu;
   void DoActionChange(TObject* Sender);
@@ -296,7 +304,8 @@ public:
   TComponent* GetChildParent() override { return this; }
   void SetChildOrder(TComponent* Child, Integer Order) override;
 
-  TMenuChangeEvent OnChange;
+  TMenuChangeEvent GetOnChange() const { return onChange_; }
+  void SetOnChange(const TMenuChangeEvent& Value) { onChange_ = Value; }
 
 protected:
   friend class TMenuItem;
@@ -308,6 +317,7 @@ protected:
   HWND windowHandle_ = nullptr;
 
 private:
+  TMenuChangeEvent onChange_;
   void OwnerDrawMessage(TMessage& Message, TMenuItem* Item);
   std::unique_ptr<TMenuItem> items_;
   TCustomImageList* images_ = nullptr;
@@ -366,8 +376,10 @@ public:
   void SetPopupComponent(TComponent* Value);
   TPoint GetPopupPoint() const { return popupPoint_; }
 
-  TNotifyEvent OnPopup;
-  TNotifyEvent OnClose;
+  TNotifyEvent GetOnPopup() const { return onPopup_; }
+  void SetOnPopup(const TNotifyEvent& Value) { onPopup_ = Value; }
+  TNotifyEvent GetOnClose() const { return onClose_; }
+  void SetOnClose(const TNotifyEvent& Value) { onClose_ = Value; }
 
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -376,6 +388,8 @@ protected:
   virtual void DoClose();
 
 private:
+  TNotifyEvent onPopup_;
+  TNotifyEvent onClose_;
   bool autoPopup_ = true;
   TPopupAlignment alignment_ = paLeft;
   TTrackButton trackButton_ = tbRightButton;

@@ -47,7 +47,7 @@ void MainWindowTest::MakeEveryCommandAvailable() {
     b->SetEnabled(true);
   }
   for (TMenuItem* m : {F_main->N2, F_main->N4, F_main->N5, F_main->N6}) {
-    m->OnClick = handler;
+    m->SetOnClick(handler);
     m->SetEnabled(true);
   }
   for (Integer h = 0; h < 2; ++h)

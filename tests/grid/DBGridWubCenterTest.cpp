@@ -120,7 +120,7 @@ TEST_F(DBGridWubCenterTest, TheGridsOwnItemsFollowAfterALine) {
   item->SetHint("export");
   item->SetShortCut(TextToShortCut("Ctrl+E"));
   bool clicked = false;
-  item->OnClick = TNotifyEvent::FromFunction([&](TObject*) { clicked = true; });
+  item->SetOnClick(TNotifyEvent::FromFunction([&](TObject*) { clicked = true; }));
   own->GetItems()->Add(item);
   Grid->GetIndicatorTitle()->SetDropdownMenu(own);
   GetDBGridWubCenter()->SetMenuItems(kIndicatorMenuColumns | kIndicatorMenuSelectAll);

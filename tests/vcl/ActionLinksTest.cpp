@@ -78,18 +78,18 @@ public:
 TEST_F(ActionLinksTest, ALinkThatLetGoDuringAChangeIsNotToldOfIt) {
   TReportingAction action(nullptr);
   TBasicActionLink first(nullptr), second(nullptr), late(nullptr);
-  second.OnChange = Logged("second");
-  late.OnChange = Logged("late");
+  second.SetOnChange(Logged("second"));
+  late.SetOnChange(Logged("late"));
   first.SetAction(&action);
   second.SetAction(&action);
-  first.OnChange = TNotifyEvent::FromFunction([&](TObject*) {
+  first.SetOnChange(TNotifyEvent::FromFunction([&](TObject*) {
     Log.push_back("first");
     second.SetAction(nullptr);
     late.SetAction(&action);
-  });
+  }));
   action.Change();
   EXPECT_EQ(Log, std::vector<String>{"first"});
-  first.OnChange = nullptr;
+  first.SetOnChange(nullptr);
   action.Change();
   EXPECT_EQ(Log, (std::vector<String>{"first", "late"}));
   first.SetAction(nullptr);

@@ -323,11 +323,11 @@ TEST_F(StatusBarTest, OwnerDrawnPanelsPaintThroughOnDrawPanel) {
   TStatusPanel* drawn = Bar->GetPanels()->Add();
   drawn->SetStyle(psOwnerDraw);
   std::vector<std::pair<TStatusPanel*, TRect>> calls;
-  Bar->OnDrawPanel = TDrawPanelEvent::FromFunction([&](TStatusBar* sb, TStatusPanel* p, const TRect& r) {
+  Bar->SetOnDrawPanel(TDrawPanelEvent::FromFunction([&](TStatusBar* sb, TStatusPanel* p, const TRect& r) {
     calls.push_back({p, r});
     sb->GetCanvas()->GetBrush()->SetColor(clRed);
     sb->GetCanvas()->FillRect(r);
-  });
+  }));
   Bar->Invalidate();
   Pump();
   ASSERT_FALSE(calls.empty());
@@ -383,12 +383,12 @@ TEST_F(ComCtrlsTest, UpDownShowsItsPositionInTheAssociateAndStepsByClicks) {
   EXPECT_EQ(buddy->GetText(), "3");
   EXPECT_EQ(ud->GetLeft() + ud->GetWidth(), 90);  // docked inside the associate's right edge
   std::vector<String> log;
-  ud->OnClick = TUDClickEvent::FromFunction([&](TObject*, TUDBtnType b) { log.push_back(b == btNext ? "next" : "prev"); });
+  ud->SetOnClick(TUDClickEvent::FromFunction([&](TObject*, TUDBtnType b) { log.push_back(b == btNext ? "next" : "prev"); }));
   bool allow = true;
-  ud->OnChangingEx = TUDChangingEventEx::FromFunction([&](TObject*, bool& a, SmallInt v, TUpDownDirection d) {
+  ud->SetOnChangingEx(TUDChangingEventEx::FromFunction([&](TObject*, bool& a, SmallInt v, TUpDownDirection d) {
     log.push_back("to " + std::to_string(v) + (d == updUp ? " up" : " down"));
     a = allow;
-  });
+  }));
   Click(ud, 5, 3);  // upper arrow
   EXPECT_EQ(ud->GetPosition(), 8);
   Click(ud, 5, ud->GetHeight() - 3);
@@ -416,7 +416,7 @@ TEST_F(ComCtrlsTest, DateTimePickerKeepsDateAndTimeApartAndTakesTypedFields) {
   EXPECT_EQ(dtp->GetDateTime(), EncodeDateTime(2023, 12, 1, 8, 5, 0, 0));
   dtp->SetFormat("yyyy-MM-dd");
   int changes = 0;
-  dtp->OnChange = TNotifyEvent::FromFunction([&](TObject*) { ++changes; });
+  dtp->SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { ++changes; }));
   Show();
   SYSTEMTIME st;
   ASSERT_EQ(SendMessage(dtp->GetHandle(), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)), GDT_VALID);
@@ -441,7 +441,7 @@ TEST_F(ComCtrlsTest, DateTimePickerCheckboxSaysWhetherThereIsAValue) {
   SYSTEMTIME st;
   EXPECT_EQ(SendMessage(dtp->GetHandle(), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)), GDT_NONE);
   int changes = 0;
-  dtp->OnChange = TNotifyEvent::FromFunction([&](TObject*) { ++changes; });
+  dtp->SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { ++changes; }));
   Click(dtp, 8, dtp->GetHeight() / 2);  // the check box
   EXPECT_TRUE(dtp->GetChecked());
   EXPECT_EQ(changes, 1);
@@ -453,8 +453,8 @@ TEST_F(ComCtrlsTest, DateTimePickerCheckboxSaysWhetherThereIsAValue) {
 TEST_F(ComCtrlsTest, DateTimePickerReportsDropDownAndCloseUp) {
   auto* dtp = Make<TDateTimePicker>("Picker", Form);
   std::vector<String> log;
-  dtp->OnDropDown = TNotifyEvent::FromFunction([&](TObject*) { log.push_back("drop"); });
-  dtp->OnCloseUp = TNotifyEvent::FromFunction([&](TObject*) { log.push_back("close"); });
+  dtp->SetOnDropDown(TNotifyEvent::FromFunction([&](TObject*) { log.push_back("drop"); }));
+  dtp->SetOnCloseUp(TNotifyEvent::FromFunction([&](TObject*) { log.push_back("close"); }));
   Show();
   dtp->SetFocus();
   Key(VK_F4);

@@ -67,10 +67,10 @@ protected:
         Log.push_back(String(what) + " " + (n ? n->GetText() : String("nil")));
       });
     };
-    Tree->OnChange = named("change");
-    Tree->OnExpanded = named("expanded");
-    Tree->OnCollapsed = named("collapsed");
-    Tree->OnDeletion = named("deletion");
+    Tree->SetOnChange(named("change"));
+    Tree->SetOnExpanded(named("expanded"));
+    Tree->SetOnCollapsed(named("collapsed"));
+    Tree->SetOnDeletion(named("deletion"));
   }
   // Client point in the middle of a node's label.
   TPoint LabelPoint(TTreeNode* n) {
@@ -242,14 +242,14 @@ TEST_F(TreeViewTest, UserExpandingAndCollapsingAskFirst) {
   Items->AddChild(a, "A1");
   Items->Add(nullptr, "B");
   bool allow = false;
-  Tree->OnExpanding = TTVExpandingEvent::FromFunction([&](TObject*, TTreeNode* n, bool& ok) {
+  Tree->SetOnExpanding(TTVExpandingEvent::FromFunction([&](TObject*, TTreeNode* n, bool& ok) {
     Log.push_back("expanding " + n->GetText());
     ok = allow;
-  });
-  Tree->OnCollapsing = TTVCollapsingEvent::FromFunction([&](TObject*, TTreeNode* n, bool& ok) {
+  }));
+  Tree->SetOnCollapsing(TTVCollapsingEvent::FromFunction([&](TObject*, TTreeNode* n, bool& ok) {
     Log.push_back("collapsing " + n->GetText());
     ok = allow;
-  });
+  }));
   Show();
   TRect r = a->DisplayRect(false);
   TRect label = a->DisplayRect(true);
@@ -279,10 +279,10 @@ TEST_F(TreeViewTest, SelectingByMouseAsksOnChangingAndReportsOnChange) {
   TTreeNode* a = Items->Add(nullptr, "A");
   TTreeNode* b = Items->Add(nullptr, "B");
   bool allow = true;
-  Tree->OnChanging = TTVChangingEvent::FromFunction([&](TObject*, TTreeNode* n, bool& ok) {
+  Tree->SetOnChanging(TTVChangingEvent::FromFunction([&](TObject*, TTreeNode* n, bool& ok) {
     Log.push_back("changing " + n->GetText());
     ok = allow;
-  });
+  }));
   int clicks = 0;
   Tree->SetOnClick(TNotifyEvent::FromFunction([&](TObject*) { ++clicks; }));
   Show();
@@ -303,11 +303,11 @@ TEST_F(TreeViewTest, SelectingByMouseAsksOnChangingAndReportsOnChange) {
 TEST_F(TreeViewTest, LabelEditingAsksFirstAndTakesTheEditedText) {
   TTreeNode* a = Items->Add(nullptr, "Old");
   bool allow = true;
-  Tree->OnEditing = TTVEditingEvent::FromFunction([&](TObject*, TTreeNode*, bool& ok) { ok = allow; });
-  Tree->OnEdited = TTVEditedEvent::FromFunction([&](TObject*, TTreeNode* n, String& s) {
+  Tree->SetOnEditing(TTVEditingEvent::FromFunction([&](TObject*, TTreeNode*, bool& ok) { ok = allow; }));
+  Tree->SetOnEdited(TTVEditedEvent::FromFunction([&](TObject*, TTreeNode* n, String& s) {
     Log.push_back("edited " + n->GetText() + " -> " + s);
     s += "!";
-  });
+  }));
   Show();
   Tree->SetFocus();
   ASSERT_TRUE(a->EditText());
@@ -391,6 +391,6 @@ TEST_F(TreeViewTest, ImagesComeFromTheNodesOrOnGetImageIndex) {
   };
   EXPECT_EQ(image(TVIF_IMAGE), 3);
   EXPECT_EQ(image(TVIF_SELECTEDIMAGE), 4);
-  Tree->OnGetImageIndex = TTVExpandedEvent::FromFunction([](TObject*, TTreeNode* n) { n->SetImageIndex(7); });
+  Tree->SetOnGetImageIndex(TTVExpandedEvent::FromFunction([](TObject*, TTreeNode* n) { n->SetImageIndex(7); }));
   EXPECT_EQ(image(TVIF_IMAGE), 7);
 }

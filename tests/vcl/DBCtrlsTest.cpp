@@ -303,7 +303,7 @@ protected:
     Nav->SetBounds(10, 100, 250, 25);
     Nav->SetParent(Form);
     Nav->SetDataSource(Source);
-    Nav->OnClick = TNavClick::FromFunction([this](TObject*, TNavigateBtn b) { Log.push_back(b); });
+    Nav->SetOnClick(TNavClick::FromFunction([this](TObject*, TNavigateBtn b) { Log.push_back(b); }));
     Show();
   }
   void Press(TNavigateBtn b) {

@@ -369,7 +369,7 @@ TEST_F(DBGridTest, OnDrawColumnCellColoursCellsAndAsksForTheDefaultDrawing) {
   // Wide enough to show the whole qty column: its value is drawn at its right end.
   Form->SetWidth(640);
   Grid->SetWidth(620);
-  Grid->OnDrawColumnCell = TDrawColumnCellEvent::FromFunction(
+  Grid->SetOnDrawColumnCell(TDrawColumnCellEvent::FromFunction(
       [&](TObject*, const TRect& rect, Integer dataCol, TColumn* column, TGridDrawState state) {
         if (column->GetFieldName() != "qty") return;
         drawnRecords.push_back(column->GetField()->GetAsInteger());
@@ -378,7 +378,7 @@ TEST_F(DBGridTest, OnDrawColumnCellColoursCellsAndAsksForTheDefaultDrawing) {
         Grid->GetCanvas()->GetPen()->SetColor(clBlack);
         Grid->GetCanvas()->MoveTo(rect.Left, rect.Bottom - 1);
         Grid->GetCanvas()->LineTo(rect.Right, rect.Bottom - 1);
-      });
+      }));
   RedrawWindow(Grid->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   EXPECT_EQ(drawnRecords, (std::vector<Integer>{10, 20, 30, 40, 50, 60}));
   TRect low = Grid->CellRect(4, 2), high = Grid->CellRect(4, 5);
@@ -396,8 +396,8 @@ TEST_F(DBGridTest, TitleAndCellClicksNameTheirColumn) {
   Open("SELECT * FROM lines ORDER BY id");
   ShowGrid();
   std::vector<String> log;
-  Grid->OnTitleClick = TDBGridClickEvent::FromFunction([&](TColumn* c) { log.push_back("title " + c->GetFieldName()); });
-  Grid->OnCellClick = TDBGridClickEvent::FromFunction([&](TColumn* c) { log.push_back("cell " + c->GetFieldName()); });
+  Grid->SetOnTitleClick(TDBGridClickEvent::FromFunction([&](TColumn* c) { log.push_back("title " + c->GetFieldName()); }));
+  Grid->SetOnCellClick(TDBGridClickEvent::FromFunction([&](TColumn* c) { log.push_back("cell " + c->GetFieldName()); }));
   int dbl = 0;
   Grid->SetOnDblClick(TNotifyEvent::FromFunction([&](TObject*) { ++dbl; }));
   ClickCell(2, 0);

@@ -365,7 +365,7 @@ TEST_F(FileDialogTest, ListsFoldersAndFilteredFilesAndSwitchesFilter) {
   dialog.SetInitialDir(Dir.string());
   std::vector<String> first, second;
   int typeChanges = 0;
-  dialog.OnTypeChange = TNotifyEvent::FromFunction([&](TObject*) { ++typeChanges; });
+  dialog.SetOnTypeChange(TNotifyEvent::FromFunction([&](TObject*) { ++typeChanges; }));
   // Reads the list, picks the second filter in the filter list with the keyboard, cancels.
   Script->Answer([&](HWND dlg) {
     first = ListItems(GetDlgItem(dlg, lst1));
@@ -392,7 +392,7 @@ TEST_F(FileDialogTest, DoubleClickOpensAFolderAndTheNameIsTakenThere) {
   TOpenDialog dialog(nullptr);
   dialog.SetInitialDir(Dir.string());
   int folderChanges = 0;
-  dialog.OnFolderChange = TNotifyEvent::FromFunction([&](TObject*) { ++folderChanges; });
+  dialog.SetOnFolderChange(TNotifyEvent::FromFunction([&](TObject*) { ++folderChanges; }));
   Script->Answer([&](HWND dlg) {
     HWND list = GetDlgItem(dlg, lst1);
     ClickListItem(list, 1, true);  // [sub]
@@ -505,7 +505,7 @@ TEST_F(FileDialogTest, CancelLeavesTheNameAndTheCanCloseEventCanRefuse) {
   EXPECT_EQ(dialog.GetFileName(), "before.txt");
 
   int asked = 0;
-  dialog.OnCanClose = TCloseQueryEvent::FromFunction([&](TObject*, bool& canClose) { canClose = ++asked > 1; });
+  dialog.SetOnCanClose(TCloseQueryEvent::FromFunction([&](TObject*, bool& canClose) { canClose = ++asked > 1; }));
   Script->Answer([&](HWND dlg) {
     Retype(dlg, edt1, "a.txt");
     InjectKeyPress(VK_RETURN);  // refused

@@ -219,13 +219,13 @@ TEST_F(ExtCtrlsTest, PaintBoxPaintsThroughOnPaintWithItsColourPreset) {
   box->SetParentColor(false);
   box->SetColor(clYellow);
   TObject* sender = nullptr;
-  box->OnPaint = TNotifyEvent::FromFunction([&](TObject* s) {
+  box->SetOnPaint(TNotifyEvent::FromFunction([&](TObject* s) {
     sender = s;
     TCanvas* c = box->GetCanvas();
     c->FillRect(TRect(0, 0, 50, 20));  // the preset brush: the box's colour
     c->GetBrush()->SetColor(clGreen);
     c->FillRect(TRect(0, 20, 50, 40));
-  });
+  }));
   box->SetParent(Form);
   ShowForm();
   EXPECT_EQ(sender, box);
@@ -255,7 +255,7 @@ protected:
     Splitter->SetBounds(align == alRight ? 0 : 200, align == alBottom ? 0 : 150, Splitter->GetWidth(),
                         Splitter->GetHeight());
     Splitter->SetParent(Form);
-    Splitter->OnMoved = TNotifyEvent::FromFunction([this](TObject*) { ++Moved; });
+    Splitter->SetOnMoved(TNotifyEvent::FromFunction([this](TObject*) { ++Moved; }));
     Body = new TTestShape(Form);
     Body->SetAlign(alClient);
     Body->SetParent(Form);
@@ -314,10 +314,10 @@ TEST_F(SplitterTest, StylesDecideWhenTheNeighbourChanges) {
 
 TEST_F(SplitterTest, OnCanResizeMayAdjustOrRefuse) {
   Build(alLeft, 100);
-  Splitter->OnCanResize = TSplitterCanResizeEvent::FromFunction([](TObject*, Integer& size, bool& accept) {
+  Splitter->SetOnCanResize(TSplitterCanResizeEvent::FromFunction([](TObject*, Integer& size, bool& accept) {
     if (size > 150) accept = false;
     size = size / 10 * 10;
-  });
+  }));
   Drag(Splitter, {1, 50}, {26, 50});
   EXPECT_EQ(Side->GetWidth(), 120);
   Drag(Splitter, {1, 50}, {80, 50});
@@ -503,7 +503,7 @@ TEST_F(ExtCtrlsTest, AFormWithTheExtraControls) {
   image->GetPicture()->SetGraphic(&picture);
   image->SetStretch(true);
   auto* box = make(new TPaintBox(Form), Form, Bounds(274, 58, 198, 82));
-  box->OnPaint = TNotifyEvent::FromFunction([box](TObject*) {
+  box->SetOnPaint(TNotifyEvent::FromFunction([box](TObject*) {
     TCanvas* c = box->GetCanvas();
     c->GetBrush()->SetColor(clWhite);
     c->Rectangle(0, 0, 198, 82);
@@ -513,7 +513,7 @@ TEST_F(ExtCtrlsTest, AFormWithTheExtraControls) {
     c->LineTo(110, 50);
     c->LineTo(180, 10);
     c->TextOut(10, 4, "OnPaint");
-  });
+  }));
   auto* group = make(new TRadioGroup(Form), Form, Bounds(8, 148, 220, 84));
   group->SetCaption("Priority");
   group->SetColumns(2);

@@ -17,10 +17,10 @@ protected:
   // The state each shown cell was last drawn with.
   std::vector<std::pair<TGridCoord, TGridDrawState>> DrawStates() {
     std::vector<std::pair<TGridCoord, TGridDrawState>> calls;
-    Grid->OnDrawCell = TDrawCellEvent::FromFunction(
-        [&](TObject*, Integer c, Integer r, TRect, TGridDrawState s) { calls.push_back({{c, r}, s}); });
+    Grid->SetOnDrawCell(TDrawCellEvent::FromFunction(
+        [&](TObject*, Integer c, Integer r, TRect, TGridDrawState s) { calls.push_back({{c, r}, s}); }));
     RedrawWindow(Grid->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    Grid->OnDrawCell = {};
+    Grid->SetOnDrawCell({});
     return calls;
   }
   static TGridDrawState StateOf(const std::vector<std::pair<TGridCoord, TGridDrawState>>& calls,

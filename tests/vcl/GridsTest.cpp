@@ -75,8 +75,8 @@ TEST_F(GridsTest, ShiftArrowsStretchTheSelectionFromItsAnchor) {
 TEST_F(GridsTest, TypingEditsTheCellEnterCommitsEscRestores) {
   Grid->SetOptions(Grid->GetOptions() << goEditing);
   std::vector<String> written;
-  Grid->OnSetEditText = TSetEditEvent::FromFunction(
-      [&](TObject*, Integer c, Integer r, const String& v) { written.push_back(std::to_string(c) + "," + std::to_string(r) + "=" + v); });
+  Grid->SetOnSetEditText(TSetEditEvent::FromFunction(
+      [&](TObject*, Integer c, Integer r, const String& v) { written.push_back(std::to_string(c) + "," + std::to_string(r) + "=" + v); }));
   Grid->SetCells(1, 1, "old");
   Show();
   InjectText("X");
@@ -158,12 +158,12 @@ TEST_F(GridsTest, DrawGridPaintsEveryShownCellThroughOnDrawCell) {
   draw->SetParent(Form);
   Grid->SetVisible(false);
   std::vector<std::pair<TGridCoord, TGridDrawState>> calls;
-  draw->OnDrawCell = TDrawCellEvent::FromFunction([&](TObject*, Integer c, Integer r, TRect rect, TGridDrawState s) {
+  draw->SetOnDrawCell(TDrawCellEvent::FromFunction([&](TObject*, Integer c, Integer r, TRect rect, TGridDrawState s) {
     calls.push_back({{c, r}, s});
     TCanvas* canvas = draw->GetCanvas();
     canvas->GetBrush()->SetColor(c == 2 && r == 3 ? clRed : clBlue);
     canvas->FillRect(rect);
-  });
+  }));
   Form->Show();
   draw->SetFocus();
   Pump();
@@ -227,7 +227,7 @@ TEST_F(GridsTest, DraggingAColumnBorderSizesItAndDraggingATitleMovesIt) {
   Grid->SetOptions(Grid->GetOptions() << goColSizing << goColMoving);
   for (int c = 0; c < 5; ++c) Grid->SetCells(c, 1, "c" + std::to_string(c));
   std::vector<std::pair<Integer, Integer>> moves;
-  Grid->OnColumnMoved = TMovedEvent::FromFunction([&](TObject*, Integer f, Integer t) { moves.push_back({f, t}); });
+  Grid->SetOnColumnMoved(TMovedEvent::FromFunction([&](TObject*, Integer f, Integer t) { moves.push_back({f, t}); }));
   Show();
   TRect title = Grid->CellRect(1, 0);
   Drag({title.Right, 10}, {title.Right + 30, 10});

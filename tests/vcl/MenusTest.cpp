@@ -437,7 +437,7 @@ TEST_F(MenusTest, AnActionDrivesItsItemAndRunsWhenTheItemIsChosen) {
   find->SetHint("查找加工单|按条件查找加工单");
   int runs = 0;
   find->SetOnExecute(TNotifyEvent::FromFunction([&](TObject*) { ++runs; }));
-  Form->N5->OnClick = TNotifyEvent();
+  Form->N5->SetOnClick(TNotifyEvent());
   Form->N5->SetAction(find);
   EXPECT_EQ(Form->N5->GetCaption(), "查找");
   EXPECT_EQ(Form->N5->GetShortCut(), TShortCut(scCtrl | 'F'));
@@ -458,7 +458,7 @@ TEST_F(MenusTest, AnActionDrivesItsItemAndRunsWhenTheItemIsChosen) {
   EXPECT_EQ(Form->Log, Strings{"N7"});
 
   // The action's update handler decides the state before a shortcut runs.
-  find->OnUpdate = TNotifyEvent::FromFunction([&](TObject*) { find->SetEnabled(false); });
+  find->SetOnUpdate(TNotifyEvent::FromFunction([&](TObject*) { find->SetEnabled(false); }));
   CtrlKey('F');
   EXPECT_EQ(runs, 2);
   EXPECT_FALSE(Form->N5->GetEnabled());
@@ -472,12 +472,12 @@ TEST_F(MenusTest, AnActionDrivesItsItemAndRunsWhenTheItemIsChosen) {
 TEST_F(MenusTest, OnPopupRunsBeforeTheMenuShowsAndTheChosenItemRunsAfterIt) {
   ShowForm();
   bool shownDuringOnPopup = true;
-  Form->PopupMenu1->OnPopup = TNotifyEvent::FromFunction([&](TObject*) {
+  Form->PopupMenu1->SetOnPopup(TNotifyEvent::FromFunction([&](TObject*) {
     shownDuringOnPopup = ShownPopup() != nullptr;
     Form->N11->SetCaption("删除本行");  // the handler prepares the items
-  });
+  }));
   int closed = 0;
-  Form->PopupMenu1->OnClose = TNotifyEvent::FromFunction([&](TObject*) { ++closed; });
+  Form->PopupMenu1->SetOnClose(TNotifyEvent::FromFunction([&](TObject*) { ++closed; }));
   TPoint at = Form->ClientToScreen({200, 150});
   Then([&] {
     HWND popup = ShownPopup();
@@ -642,16 +642,16 @@ TEST_F(MenusTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheirEvents) {
   menu->SetOwnerDraw(true);
   std::vector<std::pair<String, TOwnerDrawState>> drawn;
   for (TMenuItem* item : {Form->N11, second}) {
-    item->OnMeasureItem = TMenuMeasureItemEvent::FromFunction([](TObject*, TCanvas*, Integer& Width, Integer& Height) {
+    item->SetOnMeasureItem(TMenuMeasureItemEvent::FromFunction([](TObject*, TCanvas*, Integer& Width, Integer& Height) {
       Width = 150;
       Height = 30;
-    });
-    item->OnAdvancedDrawItem = TAdvancedMenuDrawItemEvent::FromFunction(
+    }));
+    item->SetOnAdvancedDrawItem(TAdvancedMenuDrawItemEvent::FromFunction(
         [&drawn](TObject* Sender, TCanvas* Canvas, TRect Rect, TOwnerDrawState State) {
           drawn.push_back({static_cast<TMenuItem*>(Sender)->GetCaption(), State});
           Canvas->GetBrush()->SetColor(State.Contains(odSelected) ? clRed : clYellow);
           Canvas->FillRect(Rect);
-        });
+        }));
   }
   TPoint at = Form->ClientToScreen({20, 20});
   Then([&] {
@@ -742,7 +742,7 @@ TEST_F(MenusTest, WritingAndReadingTheFormKeepsTheNestedItems) {
     EXPECT_EQ(a->GetChecked(), b->GetChecked());
     EXPECT_EQ(a->GetRadioItem(), b->GetRadioItem());
     EXPECT_EQ(a->GetBreak(), b->GetBreak());
-    EXPECT_EQ(bool(a->OnClick), bool(b->OnClick));
+    EXPECT_EQ(bool(a->GetOnClick()), bool(b->GetOnClick()));
     for (Integer i = 0; i < a->GetCount(); ++i) same(a->GetItem(i), b->GetItem(i));
   };
   same(Form->MainMenu1->GetItems(), copy->MainMenu1->GetItems());
