@@ -41,6 +41,8 @@ Byte TypeCodeOfConstant(const Variant& V) {
 TznOperandNode::TznOperandNode(const Variant& Value) {
   SetStoredValue(Value);
   SetTypeCode(TypeCodeOfConstant(Value));
+  isInteger_ = Value.GetVType() == varInteger;
+  if (isInteger_) integer_ = Value.AsInteger();
 }
 
 TznDesignatorNode::TznDesignatorNode(TznDesignator* Designator)
@@ -67,7 +69,10 @@ bool StoredInteger(const Variant& Stored, Integer& Value) {
 
 }  // namespace
 
-bool TznOperandNode::GetIntegerValue(Integer& Value) { return StoredInteger(GetStoredValue(), Value); }
+bool TznOperandNode::GetIntegerValue(Integer& Value) {
+  Value = integer_;
+  return isInteger_;
+}
 
 bool TznDesignatorNode::GetIntegerValue(Integer& Value) {
   return holdsValue_ && StoredInteger(direct_->GetStoredValue(), Value);
@@ -187,20 +192,22 @@ bool IntegerArithmetic(TznOpCode Code, Int64 X, Int64 Y, Int64& R) {
 // Two Integers, the commonest operands of scripts, are combined without the general rules'
 // classification; the results are the ones those rules give (a result past Integer's range is an
 // Int64). Only for comparisons and the integer arithmetic operators.
-Variant IntegerValue(TznOpCode Code, Int64 X, Int64 Y) {
+bool IntegerComparison(TznOpCode Code, Int64 X, Int64 Y) {
   switch (Code) {
-    case opGreat: return Variant(X > Y);
-    case opLess: return Variant(X < Y);
-    case opLessEq: return Variant(X <= Y);
-    case opGreatEq: return Variant(X >= Y);
-    case opNonEq: return Variant(X != Y);
-    case opEq: return Variant(X == Y);
-    default: {
-      Int64 r;
-      if (!IntegerArithmetic(Code, X, Y, r)) throw EDivByZero("Division by zero");
-      return IntegerResult(r);
-    }
+    case opGreat: return X > Y;
+    case opLess: return X < Y;
+    case opLessEq: return X <= Y;
+    case opGreatEq: return X >= Y;
+    case opNonEq: return X != Y;
+    default: return X == Y;
   }
+}
+
+Variant IntegerValue(TznOpCode Code, Int64 X, Int64 Y) {
+  if (IsComparison(Code)) return Variant(IntegerComparison(Code, X, Y));
+  Int64 r;
+  if (!IntegerArithmetic(Code, X, Y, r)) throw EDivByZero("Division by zero");
+  return IntegerResult(r);
 }
 
 // The value of an operator whose two operands have been evaluated.
@@ -264,6 +271,13 @@ bool TznOperatorNode::GetIntegerValue(Integer& Value) {
     return false;
   Value = static_cast<Integer>(r);
   return true;
+}
+
+bool TznOperatorNode::GetBoolean() {
+  Integer x, y;
+  // A comparison of two Integers, the commonest condition, without a Variant for its result.
+  if (IsComparison(code_) && IntegerOperands(x, y)) return IntegerComparison(code_, x, y);
+  return GetValue().AsBoolean();
 }
 
 Variant TznOperatorNode::GetValue() {

@@ -46,7 +46,12 @@ public:
   explicit TznOperandNode(const Variant& Value);
   Integer GetPriority() const override { return 0; }
   bool GetIntegerValue(Integer& Value) override;
-  bool MayGiveInteger() const override { return GetStoredValue().GetVType() == varInteger; }
+  bool MayGiveInteger() const override { return isInteger_; }
+
+private:
+  // An Integer constant, kept as one.
+  bool isInteger_ = false;
+  Integer integer_ = 0;
 };
 
 class TznDesignatorNode : public TznOperandNode {
@@ -88,6 +93,7 @@ public:
   explicit TznOperatorNode(TznOpCode Code) : code_(Code) {}
   Integer GetPriority() const override;
   Variant GetValue() override;
+  bool GetBoolean() override;
   bool GetIntegerValue(Integer& Value) override;
   bool MayGiveInteger() const override;
   TznOpCode GetOpCode() const { return code_; }

@@ -132,7 +132,7 @@ void TznIfStmt::Execute() {
   RunLine();
   if (GetScope()->IsTerminated()) return;
   if (!test_) test_ = EvaluatorOf(testExpr_);
-  if (test_->GetValue().AsBoolean()) ExecuteList();
+  if (test_->GetBoolean()) ExecuteList();
   else elseBranch_->Execute();
 }
 
@@ -179,7 +179,7 @@ void TznLoopStmt::EndLoop() {
 
 bool TznLoopStmt::Test() {
   if (!test_) test_ = EvaluatorOf(testExpr_);
-  return test_->GetValue().AsBoolean();
+  return test_->GetBoolean();
 }
 
 void TznRepeatStmt::Execute() {

@@ -275,8 +275,12 @@ void TznProcVariable::LayOutFrame() {
     if (!dynamic_cast<TznParamItem*>(symbol) && !dynamic_cast<TznVariable*>(symbol)) continue;
     auto* local = static_cast<TznCustomVariable*>(symbol);
     TznSlot slot;
-    if (auto* text = dynamic_cast<TznStringVariable*>(local)) slot.Text = text->GetText();
-    else slot.Value = local->GetStoredValue();
+    if (auto* text = dynamic_cast<TznStringVariable*>(local)) {
+      slot.Text = text->GetText();
+      textSlots_.push_back(base_.size());
+    } else {
+      slot.Value = local->GetStoredValue();
+    }
     base_.push_back(std::move(slot));
     local->BindToFrame(&current_, static_cast<Integer>(base_.size() - 1));
   }
@@ -290,12 +294,8 @@ TznProcVariable::TCall::TCall(TznProcVariable* Proc) : proc_(Proc) {
   TznFrame* frame = frames[proc_->depth_++].get();
   const TznFrame& initial = proc_->initial_;
   if (frame->size() != initial.size()) frame->resize(initial.size());
-  for (size_t i = 0; i < initial.size(); ++i) {
-    TznSlot& slot = (*frame)[i];
-    slot.Value = initial[i].Value;
-    // Most locals hold no text: an empty text is not copied over an empty one.
-    if (!slot.Text.empty() || !initial[i].Text.empty()) slot.Text = initial[i].Text;
-  }
+  for (size_t i = 0; i < initial.size(); ++i) (*frame)[i].Value = initial[i].Value;
+  for (size_t i : proc_->textSlots_) (*frame)[i].Text = initial[i].Text;
   proc_->current_ = frame;
 }
 

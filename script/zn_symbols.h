@@ -117,6 +117,9 @@ public:
 
   virtual void SetValue(const Variant& Value);
   virtual Variant GetValue();
+  // The value as a condition (GetValue read as a Boolean); kinds that can tell it without a
+  // Variant do.
+  virtual bool GetBoolean() { return GetValue().AsBoolean(); }
   // Forgets what running a program left here that points into it (a helper's parent and
   // script), before the program is freed; symbols that keep nothing of a run do nothing.
   virtual void Unbind() {}
@@ -266,6 +269,7 @@ private:
   TznScript* localScope_;
   TznFrame base_;      // what the locals hold while no call runs
   TznFrame initial_;   // what every call starts with
+  std::vector<size_t> textSlots_;  // the slots of text variables, the only ones holding text
   std::vector<std::unique_ptr<TznFrame>> frames_;  // one per depth of recursion, kept for reuse
   size_t depth_ = 0;
   TznFrame* current_ = &base_;

@@ -202,6 +202,20 @@ TEST_F(ScriptProgramTest, ParametersAreTheCallsOwnVariables) {
   EXPECT_EQ(Value("t"), V(11));
 }
 
+// A text local starts empty in every call, a recursive one too, and conditions comparing
+// Integers decide as the general comparison does, a Variant holding a Double among them.
+TEST_F(ScriptProgramTest, TextLocalsStartEmptyAndConditionsCompareAsValues) {
+  ASSERT_TRUE(Compile("var r: String; n, i: Integer; v: Variant;\n"
+                      "function Tag(n: Integer): String;\nvar s: String;\nbegin\n  s := s + 'x';\n"
+                      "  if n > 0 then s := s + Tag(n - 1);\n  Result := s;\nend;\n\n"
+                      "begin\n  r := Tag(2);\n  v := 2.5;\n  i := 0;\n  n := 0;\n"
+                      "  while i < 5 do begin\n    if i >= v then n := n + 1;\n    i := i + 1;\n  end;\nend."))
+      << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
+  Script->RunProgram();
+  EXPECT_EQ(VarToStr(Value("r")), "xxx");
+  EXPECT_EQ(Value("n"), V(2));
+}
+
 // Keeping a recursive function's locals aside used to read every symbol of its scope, which ran
 // a nested routine once more for each recursive call.
 TEST_F(ScriptProgramTest, ANestedRoutineRunsOnlyWhenCalled) {
