@@ -75,7 +75,7 @@ String Attributes(std::initializer_list<std::pair<const char*, String>> Pairs) {
     if (!text.empty()) text += ' ';
     text += name;
     text += "=\"";
-    text += StrToXML(value);
+    AppendXML(text, value);
     text += '"';
   }
   return text;

@@ -122,6 +122,12 @@ bool TznParser::IsBlank(char C) const {
 // One comment at the position, skipped; false when none starts there.
 bool TznParser::SkipComment() {
   if (cur_ >= size_) return false;
+  // Most positions start no comment: their character begins none of the comment openers.
+  const char c = At(cur_);
+  auto opens = [c](const String& Opener) { return !Opener.empty() && Opener[0] == c; };
+  if (!opens(lineComment1_) && !opens(lineComment2_) && !opens(blockComment1_.Opener) &&
+      !opens(blockComment2_.Opener))
+    return false;
   if (StartsWithAt(cur_, lineComment1_) || StartsWithAt(cur_, lineComment2_)) {
     while (cur_ <= size_ && At(cur_) != '\n') ++cur_;
     return true;

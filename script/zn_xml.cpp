@@ -46,13 +46,17 @@ String StrToXML(const String& Value) {
   if (std::none_of(Value.begin(), Value.end(), NeedsReference)) return Value;
   String out;
   out.reserve(Value.size());
+  AppendXML(out, Value);
+  return out;
+}
+
+void AppendXML(String& Out, const String& Value) {
   for (char c : Value) {
     if (NeedsReference(c))
-      out += "&#" + std::to_string(static_cast<unsigned char>(c)) + ";";
+      Out += "&#" + std::to_string(static_cast<unsigned char>(c)) + ";";
     else
-      out += c;
+      Out += c;
   }
-  return out;
 }
 
 String XMLToStr(String Value) {

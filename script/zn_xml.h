@@ -14,6 +14,8 @@
 // become character references ("&#10;"), everything else stays as it is. "&" is always encoded,
 // so a value that itself holds a reference ("&#65;") reads back as written.
 String StrToXML(const String& Value);
+// Appends Value to Out encoded as StrToXML encodes it.
+void AppendXML(String& Out, const String& Value);
 // Decodes an attribute value: "&#" + decimal code + ";" becomes that character (UTF-8),
 // "&quot;" a double quote; anything else, a lone "&" included, stays. A reference whose digits
 // are no number raises EConvertError; a reference without ";" stays as it is.
