@@ -11,8 +11,10 @@
 #include "ReportEngineTestSupport.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/testing/TestExpect.h"
+#include "platform/testing/TestPixels.h"
 #include "report/qelClass.h"
 #include "report/qelXML.h"
 #include "report/qelXMLSerializer.h"
@@ -302,6 +304,27 @@ TEST_F(qelClassMemoTest, ThePageTotalAndCopyNameReplaceTheirPlaceholdersKeepingE
   EXPECT_EQ(memo->GetMemoText(), u"12 \r\n") << "a copy name no variable holds is empty";
   memo->SetMemoText(u"of [TotalPages#]");
   EXPECT_EQ(memo->GetComponentText(), "of 12\r\n");
+}
+
+TEST_F(qelClassMemoTest, UnderlinesRuleEveryLineInTheFramesColour) {
+  TBitmap bitmap;
+  bitmap.SetSize(220, 60);
+  bitmap.GetCanvas()->GetBrush()->SetColor(clWhite);
+  bitmap.GetCanvas()->FillRect(TRect(0, 0, 220, 60));
+  memo->SetBounds(0, 0, 200, 50);
+  memo->SetUnderlines(true);
+  memo->GetFrame()->SetColor(clRed);
+  memo->SetMemoText(u"");
+  memo->Draw(bitmap.GetCanvas(), 1, 1, 0, 0);
+  const Extended step = report->GetDrawText()->GetLineHeight();
+  ASSERT_GT(step, 0);
+  std::vector<int> ruled;
+  for (int y = 0; y < 60; ++y)
+    if (BitmapPixel(bitmap.GetHandle(), 100, y) == 0xFF0000) ruled.push_back(y);
+  std::vector<int> expected;
+  for (Extended y = step; y < 50; y += step) expected.push_back(int(Round(y)));
+  EXPECT_EQ(ruled, expected);
+  EXPECT_FALSE(report->GetDrawText()->IsBusy());
 }
 
 TEST_F(qelClassMemoTest, AStyleGivesItsColourFontAndFrame) {
