@@ -1,0 +1,49 @@
+// The bracketed texts of a text object as each printed copy scans them: any memo text with any
+// expression delimiters, and any TagStr and URL, never crash the scan. Every expression handed
+// to the report is a piece of the text, and a text without its opening delimiter stays as it is.
+// The report answers every name itself, so nothing is compiled.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include "fuzz/FuzzSupport.h"
+#include "platform/rtl/CodePage.h"
+#include "report/qelClass.h"
+
+namespace {
+
+struct TAnswers : TObject {
+  String Source;
+  void GetValue(const String& Name, Variant& Value) {
+    Check(Source.find(Name) != String::npos);
+    Value = Variant(String("v"));
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzedDataProvider in(data, size);
+  const String delimiters = in.ConsumeRandomLengthString(8);
+  const String tag = FuzzedText(in.ConsumeRandomLengthString(64));
+  const String text = FuzzedText(in.ConsumeRemainingBytesAsString());
+  TAnswers answers;
+  answers.Source = WideToUtf8(Utf8ToWide(text)) + "\n" + tag;
+  TqelReport report(nullptr);
+  report.GetEngineOptions()->SetNewSilentMode(simSilent);
+  report.OnGetValue = TqelGetValueEvent(&answers, &TAnswers::GetValue);
+  auto* memo = new TqelMemoView(new TqelMasterData(new TqelReportPage(&report)));
+  memo->SetExpressionDelimiters(delimiters);
+  memo->SetMemoText(Utf8ToWide(text));
+  memo->SetTagStr(tag);
+  memo->SetURL(tag);
+  const WideString before = memo->GetMemoText();
+  memo->SaveState();
+  memo->FetchData();
+  const size_t comma = delimiters.find(',');
+  if (comma == String::npos || comma == 0 || before.find(Utf8ToWide(delimiters.substr(0, comma))) == WideString::npos)
+    Check(memo->GetMemoText() == before);
+  if (tag.find('[') == String::npos) Check(memo->GetTagStr() == tag);
+  memo->RestoreState();
+  Check(memo->GetMemoText() == before);
+  Check(memo->GetTagStr() == tag && memo->GetURL() == tag);
+  return 0;
+}
