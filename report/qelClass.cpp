@@ -36,11 +36,14 @@ void StartClass() {
                    TqelReport::StaticClass(),       TqelReportPage::StaticClass(),
                    TqelReportSummary::StaticClass(), TqelReportTitle::StaticClass(),
                    TqelStyleItem::StaticClass(),    TqelNullBand::StaticClass(),
-                   TqelDataPage::StaticClass()});
+                   TqelDataPage::StaticClass(),     TqelCustomMemoView::StaticClass(),
+                   TqelMemoView::StaticClass(),     TqelSysMemoView::StaticClass(),
+                   TqelFrame::StaticClass(),        TqelHighlight::StaticClass()});
   gReportLoadLock.Make();
 }
 
 void StopClass() {
+  gqelMemoLayout.Free();
   gqelEngineFactories.Free();
   gReportLoadLock.Free();
   gqelGlobalVariables.Free();
@@ -72,6 +75,7 @@ String AlignKey(double left) {
 constinit TUnitObject<TqelGlobalDataSetList> gqelGlobalDataSets;
 constinit TUnitObject<TqelVariables> gqelGlobalVariables;
 constinit TUnitObject<TqelEngineFactories> gqelEngineFactories;
+constinit TUnitObject<TqelDrawText> gqelMemoLayout;
 constinit TUnit qelClassUnit("qelClass", {&ClassesUnit}, StartClass, StopClass);
 
 namespace {

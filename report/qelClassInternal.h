@@ -21,3 +21,5 @@ struct TqelEngineFactories {
 extern TUnitObject<TqelGlobalDataSetList> gqelGlobalDataSets;
 extern TUnitObject<TqelVariables> gqelGlobalVariables;
 extern TUnitObject<TqelEngineFactories> gqelEngineFactories;
+// The text layout of text objects outside a report, made when one first needs it.
+extern TUnitObject<TqelDrawText> gqelMemoLayout;

@@ -12,8 +12,8 @@
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
-#include "platform/rtl/Units.h"
 #include "report/qelClass.h"
+#include "report/qelClassInternal.h"
 #include "report/qelDiffTextInternal.h"
 #include "report/qelRes.h"
 #include "report/qelUtils.h"
@@ -23,19 +23,6 @@ VCL_IMPLEMENT_CLASS(TqelMemoView)
 VCL_IMPLEMENT_CLASS(TqelSysMemoView)
 
 namespace {
-
-// The layout of text objects that belong to no report.
-constinit TUnitObject<TqelDrawText> gMemoLayout;
-
-void StartMemoUnit() {
-  RegisterClasses({TqelCustomMemoView::StaticClass(), TqelMemoView::StaticClass(), TqelSysMemoView::StaticClass(),
-                   TqelFrame::StaticClass(), TqelHighlight::StaticClass()});
-  gMemoLayout.Make();
-}
-
-// A report nor a stored design holds a memo before its class is registered.
-constinit TUnit qelClassMemoUnit("qelClassMemo", {}, StartMemoUnit, FreeUnitObject<gMemoLayout>);
-[[maybe_unused]] const TUnitAtStartUp gMemoAtStartUp(qelClassMemoUnit);
 
 const TRect kUnboundedRect(0, 0, 10000, 10000);
 
@@ -354,7 +341,7 @@ String TqelCustomMemoView::GetComponentText() {
 
 TqelDrawText* TqelCustomMemoView::GetLayout() const {
   TqelReport* report = GetReport();
-  return report ? report->GetDrawText() : &gMemoLayout.In(qelClassMemoUnit);
+  return report ? report->GetDrawText() : &gqelMemoLayout.MadeIn(qelClassUnit);
 }
 
 Extended TqelCustomMemoView::HorizontalInset() const { return TextInset(GetFrame(), gapX_, ftLeft, ftRight); }
