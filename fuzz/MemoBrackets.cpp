@@ -25,12 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const String delimiters = in.ConsumeRandomLengthString(8);
   const String tag = FuzzedText(in.ConsumeRandomLengthString(64));
   const String text = FuzzedText(in.ConsumeRemainingBytesAsString());
-  TAnswers answers;
+  // One report for every input: making one (with its script) costs more than a run.
+  static TAnswers answers;
+  static TqelMemoView* memo = [] {
+    auto* report = new TqelReport(nullptr);
+    report->GetEngineOptions()->SetNewSilentMode(simSilent);
+    report->OnGetValue = TqelGetValueEvent(&answers, &TAnswers::GetValue);
+    return new TqelMemoView(new TqelMasterData(new TqelReportPage(report)));
+  }();
   answers.Source = WideToUtf8(Utf8ToWide(text)) + "\n" + tag;
-  TqelReport report(nullptr);
-  report.GetEngineOptions()->SetNewSilentMode(simSilent);
-  report.OnGetValue = TqelGetValueEvent(&answers, &TAnswers::GetValue);
-  auto* memo = new TqelMemoView(new TqelMasterData(new TqelReportPage(&report)));
   memo->SetExpressionDelimiters(delimiters);
   memo->SetMemoText(Utf8ToWide(text));
   memo->SetTagStr(tag);

@@ -29,15 +29,17 @@ Variant FuzzedValue(FuzzedDataProvider& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
-  TAnswer answer;
+  // One report for every input: making one (with its script) costs more than a run.
+  static TAnswer answer;
+  static TqelMemoView* memo = [] {
+    auto* report = new TqelReport(nullptr);
+    report->GetEngineOptions()->SetNewSilentMode(simSilent);
+    report->OnGetValue = TqelGetValueEvent(&answer, &TAnswer::GetValue);
+    return new TqelMemoView(new TqelMasterData(new TqelReportPage(report)));
+  }();
   answer.Value = FuzzedValue(in);
-  const bool hideZeros = in.ConsumeBool();
+  memo->SetHideZeros(in.ConsumeBool());
   const WideString expression = Utf8ToWide("x #" + FuzzedText(in.ConsumeRemainingBytesAsString()));
-  TqelReport report(nullptr);
-  report.GetEngineOptions()->SetNewSilentMode(simSilent);
-  report.OnGetValue = TqelGetValueEvent(&answer, &TAnswer::GetValue);
-  auto* memo = new TqelMemoView(new TqelMasterData(new TqelReportPage(&report)));
-  memo->SetHideZeros(hideZeros);
   const WideString printed = memo->EvaluateExpression(expression);
   if (VarIsNull(answer.Value)) Check(printed.empty());
   for (TqelFormatKind kind : {fkText, fkNumeric, fkDateTime, fkBoolean}) {
