@@ -368,6 +368,8 @@ void TqelDrawText::WrapLine(const std::u32string& Line, Integer MaxWidth, Intege
       text = chars.substr(start, next - start) + (hyphen ? U"-" : U"");
     }
     AddLine(text);
+    // A last character standing alone ends the line with all its records: no line follows.
+    if (next == n) return;
     tags_.SplitLast(tagsAt - start, hyphen);
     offset = right[next - 1];
     start = next;

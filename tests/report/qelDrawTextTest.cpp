@@ -78,6 +78,23 @@ TEST_F(TqelDrawTextTest, SingleCharacterWiderThanTheWidthStandsAlone) {
   EXPECT_EQ(Wrapped(), (std::vector<WideString>{u"a", u"b", u"c"}));
 }
 
+TEST_F(TqelDrawTextTest, ALastCharacterStandingAloneKeepsItsRecordsWithItsLine) {
+  // Found by fuzzing: such a line left an empty list of records behind it, so every line of the
+  // next source line took the records of the line before it.
+  layout_.SetOptions(true, true, 0, true, false, false, false);
+  layout_.SetDimensions(TRect(0, 0, 1, 100), TRect(0, 0, 1, 100), 1, 1, 1);
+  TWideStrings source;
+  source.SetText(u"ab\r\ncd");
+  layout_.SetText(source);
+  EXPECT_EQ(Wrapped(), (std::vector<WideString>{u"a", u"b", u"c", u"d"}));
+  ASSERT_EQ(layout_.GetTags().GetCount(), 4);
+  const Integer positions[] = {1, 2, 5, 6};
+  for (Integer i = 0; i < 4; ++i) {
+    ASSERT_EQ(layout_.GetTags().GetItems(i).size(), 1u) << i;
+    EXPECT_EQ(layout_.GetTags().GetItems(i)[0].CharPos, positions[i]) << i;
+  }
+}
+
 TEST_F(TqelDrawTextTest, WithoutWordWrapEveryLineStaysWhole) {
   Lay(u"aaa bbb ccc ddd\r\neee", 3, false, false);
   EXPECT_EQ(Wrapped(), (std::vector<WideString>{u"aaa bbb ccc ddd", u"eee"}));
