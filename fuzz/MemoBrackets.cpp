@@ -8,6 +8,10 @@
 #include "platform/rtl/CodePage.h"
 #include "report/qelClass.h"
 
+// fontconfig keeps its caches for the whole process (the same suppression as the font engine's,
+// whose object this program does not link); weak, so the two never clash.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace {
 
 struct TAnswers : TObject {
@@ -33,9 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     report->OnGetValue = TqelGetValueEvent(&answers, &TAnswers::GetValue);
     return new TqelMemoView(new TqelMasterData(new TqelReportPage(report)));
   }();
-  answers.Source = WideToUtf8(Utf8ToWide(text)) + "\n" + tag;
   memo->SetExpressionDelimiters(delimiters);
   memo->SetMemoText(Utf8ToWide(text));
+  // The memo's own text, its lines ended by CR LF, is where its expressions come from.
+  answers.Source = WideToUtf8(memo->GetMemoText()) + "\n" + tag;
   memo->SetTagStr(tag);
   memo->SetURL(tag);
   const WideString before = memo->GetMemoText();
