@@ -156,7 +156,8 @@ void DrawRun(DcObj* d, int x, int top, const std::u32string& text, const RunOpti
   int width = Sum(*adv);
   TRect cell{x, top, x + width, top + m.Ascent + m.Descent};
   const TRect clip = o.clip ? *o.clip : TRect{0, 0, t.Width, t.Height};
-  RegionData visible = VisibleArea(t, clip);
+  // Only a background box and underlines need the visible area here; the glyphs find their own.
+  RegionData visible = (o.opaque && !o.underlinesOnly) || !o.underlined.empty() ? VisibleArea(t, clip) : RegionData();
   if (o.opaque && !o.underlinesOnly) {
     RegionData bk = RegionData::Combine(RegionData(cell), visible, RegionData::Op::And);
     PaintSolid(d, bk, ToPixel(d->S.BkColor & 0xFFFFFF), R2_COPYPEN);
