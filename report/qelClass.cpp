@@ -38,7 +38,8 @@ void StartClass() {
                    TqelStyleItem::StaticClass(),    TqelNullBand::StaticClass(),
                    TqelDataPage::StaticClass(),     TqelCustomMemoView::StaticClass(),
                    TqelMemoView::StaticClass(),     TqelSysMemoView::StaticClass(),
-                   TqelFrame::StaticClass(),        TqelHighlight::StaticClass()});
+                   TqelFrame::StaticClass(),        TqelHighlight::StaticClass(),
+                   TqelSubreport::StaticClass()});
   gReportLoadLock.Make();
 }
 

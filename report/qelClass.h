@@ -1137,6 +1137,10 @@ VCL_ENUM_TYPEINFO(TqelDuplexMode, "dmNone", "dmVertical", "dmHorizontal", "dmSim
 // Millimetres to report pixels.
 constexpr double kqelMillimetre = 3.77953;
 
+class TqelFrame;
+class TqelSubreport;
+class TqelView;
+
 class TqelPage : public TqelComponent {
   VCL_DECLARE_CLASS(TqelPage, TqelComponent)
 public:
@@ -1228,12 +1232,28 @@ public:
   const TqelNotifyEvent& GetOnManualBuild() const { return onManualBuild_; }
   void SetOnManualBuild(const TqelNotifyEvent& Value) { onManualBuild_ = Value; }
 
+  // ---- the background: a picture, colour and frame over the printable area ----
+  TPicture* GetBackPicture() const { return backPicture_.get(); }
+  void SetBackPicture(TPicture* Value) { backPicture_->Assign(Value); }
+  TColor GetColor() const;
+  void SetColor(TColor Value);
+  TqelFrame* GetFrame() const;
+  void SetFrame(TqelFrame* Value);
+  // Draws the background over the printable area, inside the margins, at the scales given.
+  void DrawBackground(TCanvas* Canvas, double ScaleX, double ScaleY, double OffsetX, double OffsetY);
+  // The subreport whose page this is (a subreport page), or nullptr.
+  TqelSubreport* GetSubReport() const { return subReport_; }
+  void SetSubReport(TqelSubreport* Value) { subReport_ = Value; }
+
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
   // Width and Height follow the paper.
   void UpdateSize();
+  // The printable area in report units.
+  double PrintableWidth() const;
+  double PrintableHeight() const;
 
   double paperWidth_ = 0, paperHeight_ = 0;
   Integer paperSize_ = 0;
@@ -1256,6 +1276,11 @@ private:
   String outlineText_;
   std::unique_ptr<TStringList> hGuides_, vGuides_;
   TqelNotifyEvent onAfterPrint_, onBeforePrint_, onManualBuild_;
+  // Holds the colour and frame of the background; drawn with the picture between its fill and
+  // its frame.
+  std::unique_ptr<TqelView> background_;
+  std::unique_ptr<TPicture> backPicture_;
+  TqelSubreport* subReport_ = nullptr;
 };
 
 // The page of the report's non-visual data components (datasets, databases), 1000 x 1000.
@@ -2396,4 +2421,33 @@ private:
   // Whether progress of that type shows in a progress window of the report's own.
   bool IsProgressWindowUsed(TqelProgressType ProgressType) const;
   std::unique_ptr<TqelProgress> progressWindow_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Subreports: a framed grey view on a band that embeds a report page, whose output the engine
+// places there; the view itself is not copied into prepared pages.
+
+class TqelSubreport : public TqelView {
+  VCL_DECLARE_CLASS(TqelSubreport, TqelView)
+public:
+  // Framed on all four sides, Tahoma 8, light grey.
+  explicit TqelSubreport(TComponent* AOwner);
+  ~TqelSubreport() override;
+  static void DescribePublished(TPublishedInfo& P);
+  String GetDescription() override;
+  // The framed view, with its name written in its font inside the top-left corner.
+  void Draw(TCanvas* Canvas, double ScaleX, double ScaleY, double OffsetX, double OffsetY) override;
+
+  TqelReportPage* GetPage() const { return page_; }
+  // The page points back to its subreport while it is the subreport's page.
+  void SetPage(TqelReportPage* Value);
+  bool IsPrintOnParent() const { return printOnParent_; }
+  void SetPrintOnParent(bool Value) { printOnParent_ = Value; }
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+  TqelReportPage* page_ = nullptr;
+  bool printOnParent_ = false;
 };

@@ -32,11 +32,15 @@ TqelReportPage::TqelReportPage(TComponent* AOwner)
       binOtherPages_(kBinAuto),
       columnPositions_(std::make_unique<TStringList>()),
       hGuides_(std::make_unique<TStringList>()),
-      vGuides_(std::make_unique<TStringList>()) {
+      vGuides_(std::make_unique<TStringList>()),
+      background_(std::make_unique<TqelView>(nullptr)),
+      backPicture_(std::make_unique<TPicture>()) {
   SetPaperSize(kA4Paper);
 }
 
-TqelReportPage::~TqelReportPage() = default;
+TqelReportPage::~TqelReportPage() {
+  if (subReport_) subReport_->SetPage(nullptr);
+}
 
 void TqelReportPage::DescribePublished(TPublishedInfo& P) {
   using C = TqelReportPage;
@@ -55,6 +59,9 @@ void TqelReportPage::DescribePublished(TPublishedInfo& P) {
   P.Property("Columns", &C::GetColumns, &C::SetColumns).Default(0);
   P.Property("ColumnWidth", &C::GetColumnWidth, &C::SetColumnWidth);
   P.Property("ColumnPositions", &C::GetColumnPositions, &C::SetColumnPositions);
+  P.Property("BackPicture", &C::GetBackPicture, &C::SetBackPicture);
+  P.Property("Color", &C::GetColor, &C::SetColor).Default(clTransparent);
+  P.Property("Frame", &C::GetFrame, &C::SetFrame);
   P.Property("DataSet", &C::GetDataSet, &C::SetDataSet);
   P.Property("DataSetName", &C::GetDataSetName, &C::SetDataSetName);
   P.Property("EndlessHeight", &C::IsEndlessHeight, &C::SetEndlessHeight).Default(false);
@@ -142,9 +149,15 @@ void TqelReportPage::Notification(TComponent* AComponent, TOperation Operation) 
   if (Operation == opRemove) dataSet_.Removed(AComponent);
 }
 
+double TqelReportPage::PrintableWidth() const { return (paperWidth_ - leftMargin_ - rightMargin_) * kqelMillimetre; }
+
+double TqelReportPage::PrintableHeight() const {
+  return (paperHeight_ - topMargin_ - bottomMargin_) * kqelMillimetre;
+}
+
 void TqelReportPage::AlignChildren() {
-  const double printableWidth = (paperWidth_ - leftMargin_ - rightMargin_) * kqelMillimetre;
-  const double printableHeight = (paperHeight_ - topMargin_ - bottomMargin_) * kqelMillimetre;
+  const double printableWidth = PrintableWidth();
+  const double printableHeight = PrintableHeight();
   SetWidth(printableWidth);
   SetHeight(printableHeight);
   inherited::AlignChildren();
@@ -156,6 +169,25 @@ void TqelReportPage::AlignChildren() {
     band->AlignChildren();
   }
   UpdateSize();
+}
+
+TColor TqelReportPage::GetColor() const { return background_->GetColor(); }
+
+void TqelReportPage::SetColor(TColor Value) { background_->SetColor(Value); }
+
+TqelFrame* TqelReportPage::GetFrame() const { return background_->GetFrame(); }
+
+void TqelReportPage::SetFrame(TqelFrame* Value) { background_->SetFrame(Value); }
+
+void TqelReportPage::DrawBackground(TCanvas* Canvas, double ScaleX, double ScaleY, double OffsetX, double OffsetY) {
+  background_->SetBounds(0, 0, PrintableWidth(), PrintableHeight());
+  background_->PrepareDraw(Canvas, ScaleX, ScaleY, OffsetX + leftMargin_ * kqelMillimetre * ScaleX,
+                           OffsetY + topMargin_ * kqelMillimetre * ScaleY);
+  background_->FillBackground();
+  if (TGraphic* picture = backPicture_->GetGraphic(); picture && !picture->GetEmpty())
+    Canvas->StretchDraw(TRect(background_->GetX(), background_->GetY(), background_->GetX1(), background_->GetY1()),
+                        picture);
+  background_->DrawBorder();
 }
 
 TqelComponent* TqelReportPage::FindBand(TClass BandClass) const {
