@@ -14,6 +14,7 @@
 #include "report/qelRes.h"
 #include "report/qelUtils.h"
 #include "report/qelXML.h"
+#include "report/qelWindows.h"
 #include "report/qelXMLSerializer.h"
 
 namespace {
@@ -39,7 +40,7 @@ void StartClass() {
                    TqelDataPage::StaticClass(),     TqelCustomMemoView::StaticClass(),
                    TqelMemoView::StaticClass(),     TqelSysMemoView::StaticClass(),
                    TqelFrame::StaticClass(),        TqelHighlight::StaticClass(),
-                   TqelSubreport::StaticClass()});
+                   TqelSubreport::StaticClass(),    TqelDialogPage::StaticClass()});
   gReportLoadLock.Make();
 }
 
@@ -567,7 +568,9 @@ void TqelDialogControl::SetParent(TqelComponent* Value) {
   inherited::SetParent(Value);
   if (!control_) return;
   auto* container = dynamic_cast<TqelDialogControl*>(Value);
-  auto* window = container ? dynamic_cast<TWinControl*>(container->control_) : nullptr;
+  TWinControl* window = container ? dynamic_cast<TWinControl*>(container->control_) : nullptr;
+  // A control placed on a dialog page lives on the page's window.
+  if (auto* page = dynamic_cast<TqelDialogPage*>(Value)) window = page->GetForm();
   control_->SetParent(window);
 }
 

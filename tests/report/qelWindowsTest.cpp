@@ -437,4 +437,103 @@ TEST_F(qelDialogFormTest, ItRefusesToCloseWantsArrowsAndTabsAndTellsOfAMove) {
   EXPECT_EQ(modified, 1);
 }
 
+// ---- dialog page ----
+
+class qelDialogPageTest : public qelWindowsTest {
+protected:
+  void SetUp() override {
+    qelWindowsTest::SetUp();
+    report = std::make_unique<TqelReport>(nullptr);
+    page = new TqelDialogPage(report.get());
+    page->SetName("DialogPage1");
+  }
+  void TearDown() override {
+    report.reset();
+    qelWindowsTest::TearDown();
+  }
+  // The report script with these lines, compiled.
+  void UseScript(const String& Text) {
+    report->GetScriptText()->SetText(Text);
+    ASSERT_TRUE(report->PrepareScript()) << report->GetErrors()->GetText();
+  }
+
+  std::unique_ptr<TqelReport> report;
+  TqelDialogPage* page = nullptr;
+};
+
+TEST_F(qelDialogPageTest, ItsWindowTakesItsDefaultsBoundsCaptionAndColour) {
+  TqelDialogForm* form = page->GetForm();
+  EXPECT_EQ(page->GetFont()->GetName(), "Tahoma");
+  EXPECT_EQ(page->GetFont()->GetSize(), 8);
+  EXPECT_EQ(page->GetBorderStyle(), bsSizeable);
+  EXPECT_EQ(page->GetPosition(), poScreenCenter);
+  EXPECT_EQ(page->GetWindowState(), wsNormal);
+  EXPECT_EQ(page->GetColor(), clBtnFace);
+  EXPECT_TRUE(form->GetKeyPreview());
+  EXPECT_TRUE(form->GetShowHint());
+  EXPECT_FALSE(form->IsThreadSafe());
+  EXPECT_EQ(page->GetTag(), 0);
+  page->SetLeft(10.6);
+  page->SetWidth(300.4);
+  page->SetCaption("选择日期");
+  page->SetColor(clWindow);
+  EXPECT_EQ(form->GetLeft(), 11);
+  EXPECT_EQ(form->GetWidth(), 300);
+  EXPECT_EQ(form->GetCaption(), "选择日期");
+  EXPECT_EQ(form->GetColor(), clWindow);
+  EXPECT_EQ(page->GetDescription(), "obDlgPage");
+}
+
+TEST_F(qelDialogPageTest, AThreadSafeReportsPageMakesAWindowWithoutItsDescription) {
+  report->GetEngineOptions()->SetThreadSafeMode(true);
+  auto* other = new TqelDialogPage(report.get());
+  other->SetTag(7);
+  EXPECT_TRUE(other->GetForm()->IsThreadSafe());
+  auto* tagged = new TqelDialogPage(report.get());
+  EXPECT_EQ(tagged->GetTag(), 0) << "the tag is given back";
+}
+
+TEST_F(qelDialogPageTest, WindowEventsRunTheScriptAndAnEmptyKeyPressTakesTheKeyAway) {
+  UseScript(
+      "var shown, asked: Integer;\r\n"
+      "procedure DlgShow(Sender: Variant);\r\nbegin\r\n  shown := shown + 1;\r\nend;\r\n"
+      "procedure DlgKeyPress(Sender: Variant; var Key: String);\r\nbegin\r\n  if Key = 'x' then Key := '';\r\nend;\r\n"
+      "procedure DlgCloseQuery(Sender: Variant; var CanClose: Boolean);\r\nbegin\r\n"
+      "  asked := asked + 1;\r\n  CanClose := asked > 1;\r\nend;\r\n"
+      "begin\r\nend.");
+  page->SetOnShow("DlgShow");
+  page->SetOnKeyPress("DlgKeyPress");
+  page->SetOnCloseQuery("DlgCloseQuery");
+  TEdit* edit = new TEdit(page->GetForm());
+  edit->SetParent(page->GetForm());
+  AnswerNextModal([&](HWND) {
+    ClickOn(edit);
+    TypeText("xaxy");
+    EXPECT_EQ(edit->GetText(), "ay");
+    page->GetForm()->SetModalResult(mrOk);
+    // The window's loop asks the script first after this answer; what follows runs at its next wait.
+    Backend.OnWait = [this] {
+      Backend.OnWait = nullptr;
+      EXPECT_TRUE(page->GetForm()->GetVisible()) << "the first close is refused";
+      page->GetForm()->SetModalResult(mrOk);
+    };
+  });
+  EXPECT_EQ(page->ShowDialog(), mrOk);
+  EXPECT_EQ(report->Calc("shown"), Variant(1));
+  EXPECT_EQ(report->Calc("asked"), Variant(2));
+  EXPECT_EQ(page->GetForm()->GetFormStyle(), fsStayOnTop);
+}
+
+TEST_F(qelDialogPageTest, AMoveByTheUserIsCopiedIntoThePage) {
+  page->SetBounds(100, 100, 200, 150);
+  AnswerNextModal([&](HWND dialog) {
+    Drag(dialog, {60, -10}, {90, 10});
+    page->GetForm()->SetModalResult(mrCancel);
+  });
+  page->SetPosition(poDesigned);
+  page->ShowDialog();
+  EXPECT_EQ(page->GetLeft(), 130);
+  EXPECT_EQ(page->GetTop(), 120);
+}
+
 }  // namespace
