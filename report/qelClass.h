@@ -1976,6 +1976,12 @@ using TqelClickObjectEvent =
 using TqelLoadTemplateEvent = TEvent<void(TqelReport* Report, const String& TemplateName)>;
 using TqelManualBuildEvent = TEvent<void(TqelReportPage* Page)>;
 using TqelShowDialogPageEvent = TEvent<void(TqelPage* Page)>;
+// The mouse rests on a view of the preview's prepared page.
+using TqelMouseOverObjectEvent = TEvent<void(TqelReportComponent* View)>;
+// A page of the prepared pages goes to the printer, as its CopyNo-th copy.
+using TqelPrintPageEvent = TEvent<void(Integer Page, Integer CopyNo)>;
+// A function of the report script that the application answers; stored only.
+using TqelUserFunctionEvent = TEvent<void(const String& MethodName, Variant& Params, Variant& Result)>;
 
 class TqelCustomEngine : public TPersistent {
   VCL_DECLARE_CLASS(TqelCustomEngine, TPersistent)
@@ -2353,6 +2359,9 @@ public:
   TqelManualBuildEvent OnManualBuild;
   TqelProgressEvent OnProgressStart, OnProgress, OnProgressStop;
   TqelLoadTemplateEvent OnLoadTemplate;
+  TqelMouseOverObjectEvent OnMouseOverObject;
+  TqelPrintPageEvent OnPrintPage;
+  TqelUserFunctionEvent OnUserFunction;
 
 protected:
   // A dataset that goes away leaves the dataset list; a preview that goes away is forgotten.

@@ -1,3 +1,5 @@
+#include <iterator>
+
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IniFiles.h"
@@ -24,11 +26,21 @@ VCL_IMPLEMENT_CLASS(TqelReport)
 namespace {
 
 constexpr Cardinal kBuildDelay = 50;
+constexpr Integer kFirstReportCursor = 150;
 
 TqelEngineFactories& Factories() { return gqelEngineFactories.MadeIn(qelClassUnit); }
 
 const char* const kSystemVariables[] = {"Date", "Time", "Page", "Page#", "TotalPages", "TotalPages#",
                                         "Line", "Line#", "CopyName#"};
+
+// The viewer's cursors from the program's resources, as scripts know them: crHand 150, crZoom 151
+// and crFormat 152.
+void InstallReportCursors() {
+  if (!Screen) return;
+  static const char* const kCursors[] = {"qelHAND", "qelZOOM", "qelFORMAT"};
+  for (Integer i = 0; i < Integer(std::size(kCursors)); ++i)
+    if (HCURSOR cursor = LoadCursor(nullptr, String(kCursors[i]))) Screen->SetCursors(kFirstReportCursor + i, cursor);
+}
 
 }  // namespace
 
@@ -104,6 +116,8 @@ TqelReport::TqelReport(TComponent* AOwner)
     previewPages_->SetEngine(engine_.get());
   }
   drawText_ = std::make_unique<TqelDrawText>();
+  // The screen exists only once the application does, after the units started.
+  InstallReportCursors();
   Clear();
 }
 
@@ -145,12 +159,15 @@ void TqelReport::DescribePublished(TPublishedInfo& P) {
   P.Event("OnEndDoc", &C::OnEndDoc);
   P.Event("OnGetValue", &C::OnGetValue);
   P.Event("OnManualBuild", &C::OnManualBuild);
+  P.Event("OnMouseOverObject", &C::OnMouseOverObject);
   P.Event("OnPreview", &C::OnPreview);
+  P.Event("OnPrintPage", &C::OnPrintPage);
   P.Event("OnPrintReport", &C::OnPrintReport);
   P.Event("OnAfterPrintReport", &C::OnAfterPrintReport);
   P.Event("OnProgressStart", &C::OnProgressStart);
   P.Event("OnProgress", &C::OnProgress);
   P.Event("OnProgressStop", &C::OnProgressStop);
+  P.Event("OnUserFunction", &C::OnUserFunction);
   P.Event("OnLoadTemplate", &C::OnLoadTemplate);
   P.Event("OnClosePreview", &C::OnClosePreview);
   P.Property("OnRunDialogs", &C::GetOnRunDialogs, &C::SetOnRunDialogs);

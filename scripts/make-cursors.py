@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the controls' screen cursors (resources/cursors/*.cur: the look-and-feel controls' QV_*
-and the data grid's selection arrows *CURWUB): 32 x 32, black with a white
+"""Draws the controls' screen cursors (resources/cursors/*.cur: the look-and-feel controls' QV_*,
+the data grid's selection arrows *CURWUB and the report viewer's qel*): 32 x 32, black with a white
 outline on a transparent ground, written as monochrome cursor files. Run it again after changing a
 picture here; the files are committed."""
 import math
@@ -119,6 +119,41 @@ def no_drop():
     return p, (15, 15)
 
 
+def hand():
+    # A hand pointing up with its forefinger, the tip the hot spot.
+    p = Picture()
+    p.box(9, 2, 11, 14, filled=True)
+    for x0 in (12, 15, 18):
+        p.box(x0, 10, x0 + 2, 16, filled=True)
+    p.box(6, 13, 8, 19, filled=True)
+    p.box(8, 15, 20, 26, filled=True)
+    p.box(10, 26, 18, 28, filled=True)
+    return p, (10, 2)
+
+
+def zoom():
+    # A magnifying glass with a plus, the glass's centre the hot spot.
+    p = Picture()
+    p.ring(11, 11, 8)
+    p.ring(11, 11, 7)
+    p.line(7, 11, 15, 11)
+    p.line(11, 7, 11, 15)
+    for d in range(3):
+        p.line(17 + d, 16, 27 + d, 26)
+    return p, (11, 11)
+
+
+def format_brush():
+    # A paint brush, bristles down: copying a format onto an object.
+    p = Picture()
+    p.box(12, 2, 16, 14, filled=True)
+    p.box(8, 14, 20, 17, filled=True)
+    p.box(8, 18, 20, 24)
+    for x in range(10, 20, 2):
+        p.line(x, 19, x, 28)
+    return p, (14, 29)
+
+
 CURSORS = {
     'QV_DRAGCOPYCURSOR': drag('copy'),
     'QV_FULLSCROLLCURSOR': scroll_arrows(['up', 'down', 'left', 'right']),
@@ -137,6 +172,9 @@ CURSORS = {
     'DOWNCURWUB': selection_arrow('down'),
     'RIGHTCURWUB': selection_arrow('right'),
     'LEFTCURWUB': selection_arrow('left'),
+    'qelHAND': hand(),
+    'qelZOOM': zoom(),
+    'qelFORMAT': format_brush(),
 }
 
 

@@ -3,10 +3,12 @@
 // inches and centimetres, the find dialog that keeps its text, and the dialog page's window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "ReportEngineTestSupport.h"
 #include "platform/backend/graphics/Cups.h"
+#include "platform/classes/TypInfo.h"
 #include "platform/rtl/Streams.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestFixtures.h"
@@ -534,6 +536,36 @@ TEST_F(qelDialogPageTest, AMoveByTheUserIsCopiedIntoThePage) {
   page->ShowDialog();
   EXPECT_EQ(page->GetLeft(), 130);
   EXPECT_EQ(page->GetTop(), 120);
+}
+
+// ---- cursors and events of the report ----
+
+using qelReportCursorsTest = qelWindowsTest;
+
+TEST_F(qelReportCursorsTest, AReportInstallsTheViewersThreeCursors) {
+  TqelReport report(nullptr);
+  for (const auto& [index, name] : {std::pair{150, "qelHAND"}, std::pair{151, "qelZOOM"}, std::pair{152, "qelFORMAT"}}) {
+    HCURSOR cursor = Screen->GetCursors(index);
+    EXPECT_NE(cursor, nullptr) << name;
+    EXPECT_EQ(cursor, LoadCursor(nullptr, String(name))) << name;
+    EXPECT_NE(cursor, LoadCursor(nullptr, IDC_ARROW)) << name;
+  }
+}
+
+TEST(qelReportEventsTest, TheMouseOverPrintPageAndUserFunctionEventsArePublishedInTheirPlaces) {
+  std::vector<String> events;
+  for (const TPropInfo* prop : GetPropList(TqelReport::StaticClass()))
+    if (prop->GetName().starts_with("On")) events.push_back(prop->GetName());
+  auto at = [&](const char* name) { return std::find(events.begin(), events.end(), name) - events.begin(); };
+  ASSERT_LT(at("OnMouseOverObject"), std::ptrdiff_t(events.size()));
+  EXPECT_EQ(at("OnMouseOverObject"), at("OnManualBuild") + 1);
+  EXPECT_EQ(at("OnPrintPage"), at("OnPreview") + 1);
+  EXPECT_EQ(at("OnUserFunction"), at("OnProgressStop") + 1);
+  TqelReport report(nullptr);
+  std::vector<Integer> printed;
+  report.OnPrintPage = TqelPrintPageEvent::FromFunction([&](Integer Page, Integer CopyNo) { printed = {Page, CopyNo}; });
+  report.OnPrintPage(3, 2);
+  EXPECT_EQ(printed, (std::vector<Integer>{3, 2}));
 }
 
 }  // namespace
