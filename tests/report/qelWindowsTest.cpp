@@ -155,6 +155,21 @@ TEST_F(qelProgressTest, NoWindowInThreadSafeModeWithoutShowProgressOrForAPreview
   }
 }
 
+TEST_F(qelProgressTest, AnOldStyleBuildShowsTheMessagesItIsGiven) {
+  TqelReport report(nullptr);
+  report.GetEngineOptions()->SetNewSilentMode(simSilent);
+  report.SetOldStyleProgress(true);
+  String shown;
+  TestEngineOf(&report)->OnRun = [&] {
+    report.DoProgressStart(ptRunning);
+    report.SetProgressMessage("Grouping rows");
+    shown = report.GetProgressWindow()->GetMessage();
+    report.DoProgressStop(ptRunning);
+  };
+  EXPECT_TRUE(report.BuildReport(true));
+  EXPECT_EQ(shown, "Grouping rows");
+}
+
 TEST_F(qelProgressTest, APressAnywhereDragsTheBorderlessWindow) {
   std::unique_ptr<TqelProgress> progress(New<TqelProgress>(nullptr));
   progress->Execute(10, "Preparing page 1", true, true);
