@@ -352,6 +352,21 @@ TEST_F(qelPageSettingsFormTest, LandscapeExchangesACustomSizeAndPortraitGivesItB
   EXPECT_DOUBLE_EQ(page->GetPaperHeight(), 200);
 }
 
+TEST_F(qelPageSettingsFormTest, ChoosingTheCustomSizeInTheListKeepsTheSizeAsItStands) {
+  ShowSettings([](TqelPageSettingsForm* form) {
+    form->SizeCB->SetFocus();
+    PressKey(VK_HOME);
+    EXPECT_EQ(form->SizeCB->GetItemIndex(), 0);
+    EXPECT_EQ(ReportPrinters()->CurrentPrinter()->GetPaperNumber(), kPaperCustom) << "the printer took the size";
+    EXPECT_EQ(form->WidthE->GetText(), "21");
+    EXPECT_EQ(form->HeightE->GetText(), "29.70");
+    ClickOn(form->OKB);
+  });
+  EXPECT_EQ(page->GetPaperSize(), kPaperCustom);
+  EXPECT_DOUBLE_EQ(page->GetPaperWidth(), 210);
+  EXPECT_DOUBLE_EQ(page->GetPaperHeight(), 297);
+}
+
 TEST_F(qelPageSettingsFormTest, TypingASizeChoosesTheCustomPaper) {
   ShowSettings([](TqelPageSettingsForm* form) {
     EXPECT_NE(form->SizeCB->GetItemIndex(), 0) << "A4";
