@@ -213,7 +213,8 @@ void TGridOutBoundaryDataWub::InvalidateArea(Integer Area) {
 // ==== construction ===============================================================================
 
 TCustomGridWub::TCustomGridWub(TComponent* AOwner) : TCustomControl(AOwner) {
-  ControlStyle << csCaptureMouse << csOpaque << csDoubleClicks << csNeedsBorderPaint;
+  // The grid raises its click and double click itself, from its own mouse handling.
+  ControlStyle = {csCaptureMouse, csOpaque, csDoubleClicks, csNeedsBorderPaint};
   SetColor(clWindow);
   SetParentColor(false);
   SetTabStop(true);

@@ -71,6 +71,17 @@ TEST_F(GridWubTest, ShiftExtendsTheSelectionAndARefusedKeyMovesNothing) {
   EXPECT_EQ(Grid->GetRow(), 2);
 }
 
+// The grid tells of a double click itself, when its press comes: the control's own double-click
+// event is not raised a second time.
+TEST_F(GridWubTest, ADoubleClickIsToldOnce) {
+  ShowForm();
+  Integer doubleClicks = 0;
+  Grid->SetOnDblClick(TNotifyEvent::FromFunction([&](TObject*) { ++doubleClicks; }));
+  const TRect cell = Grid->CellRect(2, 2);
+  DoubleClick(Grid->GetHandle(), cell.Left + 5, cell.Top + 5);
+  EXPECT_EQ(doubleClicks, 1);
+}
+
 TEST_F(GridWubTest, TheWheelMovesTheCurrentRow) {
   ShowForm();
   TPoint p = At(100, 60);
