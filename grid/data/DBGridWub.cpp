@@ -96,7 +96,9 @@ void TCustomDBGridWub::DescribeMessages(TMessageMapBuilder<TCustomDBGridWub>& M)
       .On<&TCustomDBGridWub::WMPaint>(WM_PAINT)
       .On<&TCustomDBGridWub::WMEraseBkgnd>(WM_ERASEBKGND)
       .On<&TCustomDBGridWub::WMNCCalcSize>(WM_NCCALCSIZE)
-      .On<&TCustomDBGridWub::WMNCPaint>(WM_NCPAINT);
+      .On<&TCustomDBGridWub::WMNCPaint>(WM_NCPAINT)
+      .On<&TCustomDBGridWub::WMTimerData>(WM_TIMER)
+      .On<&TCustomDBGridWub::WMKillFocusData>(WM_KILLFOCUS);
 }
 
 // ==== Options =====================================================================================
@@ -702,6 +704,8 @@ void TDBGridWub::DescribePublished(TPublishedInfo& P) {
   P.Property("TitleLines", &T::GetTitleLines, &T::SetTitleLines).Default(0);
   P.Property("UseMultiTitle", &T::GetUseMultiTitle, &T::SetUseMultiTitle).Default(false);
   P.Property("VTitleMargin", &T::GetVTitleMargin, &T::SetVTitleMargin).Default(10);
+  P.Event("OnCellClick", &T::OnCellClick);
+  P.Event("OnCheckButton", &T::OnCheckButton);
   P.Event("OnColEnter", &T::OnColEnter);
   P.Event("OnColExit", &T::OnColExit);
   P.Event("OnColumnMoved", &T::OnColumnMoved);
@@ -711,6 +715,8 @@ void TDBGridWub::DescribePublished(TPublishedInfo& P) {
   P.Event("OnBuildIndicatorTitleMenu", &T::OnBuildIndicatorTitleMenu);
   P.Event("OnIndicatorTitleMouseDown", &T::OnIndicatorTitleMouseDown);
   P.Event("OnSortMarkingChanged", &T::OnSortMarkingChanged);
+  P.Event("OnTitleBtnClick", &T::OnTitleBtnClick);
+  P.Event("OnTitleClick", &T::OnTitleClick);
   P.Event("OnSumListAfterRecalcAll", &T::OnSumListAfterRecalcAll);
   P.Event("OnSumListRecalcAll", &T::OnSumListRecalcAll);
   P.Event("OnAdvDrawDataCell", &T::GetOnAdvDrawDataCell, &T::SetOnAdvDrawDataCell);

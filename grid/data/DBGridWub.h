@@ -1168,6 +1168,9 @@ VCL_ENUM_TYPEINFO(TDBGridWubEditAction, "geaCutWub", "geaCopyWub", "geaPasteWub"
 using TDBGridWubEditActions = Set<TDBGridWubEditAction>;
 
 using TDBGridWubBuildMenuEvent = TEvent<void(TCustomDBGridWub* Grid, TPopupMenu*& PopupMenu)>;
+using TDBGridWubCheckButtonEvent = TEvent<void(TObject* Sender, Integer ACol, TColumnWub* Column, bool& Enabled)>;
+using TDBGridWubTitleBtnClickEvent = TEvent<void(TObject* Sender, Integer ACol, TColumnWub* Column)>;
+using TDBGridWubColumnEvent = TEvent<void(TColumnWub* Column)>;
 
 // ---- The grid ------------------------------------------------------------------------------------
 
@@ -1560,6 +1563,30 @@ public:
   // records or everything with alopDeleteWub, a rectangle or columns with alopUpdateWub.
   bool CanDelete();
 
+  // The mouse gesture that runs: none, records selected over the indicator, columns selected by
+  // their titles, a rectangle of cells selected.
+  enum : Byte { kGestureNone = 0, kGestureIndicatorSelect = 1, kGestureColumnSelect = 2, kGestureRectangleSelect = 3 };
+  Byte GetMouseGesture() const { return gesture_; }
+  // Ends whatever the mouse is doing: a title press, a selection drag, the capture, the timer.
+  void EndMouseGesture();
+  // The pressed title is drawn down while the mouse is over it.
+  void TrackPressedButton(Integer X, Integer Y);
+  // The raw column of the title button held down, -1 for none; whether it is drawn down.
+  Integer GetPressedTitleColumn() const { return pressedTitleRaw_; }
+  bool IsTitleButtonDown() const { return titleButtonDown_; }
+  // A Ctrl+click on a title waits to sort until Ctrl is released or the grid loses the focus.
+  bool IsSortNotificationDeferred() const { return deferredSort_; }
+  // The client rectangle of the scrollable data cells.
+  TRect DataAreaRect();
+  // Timer 1 while a selection drag runs past the data area.
+  void TimerScroll();
+  void StartScrollTimer(Integer Interval);
+  void StopScrollTimer();
+
+  TDBGridWubCheckButtonEvent OnCheckButton;
+  TDBGridWubTitleBtnClickEvent OnTitleBtnClick;
+  TDBGridWubColumnEvent OnTitleClick, OnCellClick;
+
   TDBGridWubBuildMenuEvent OnBuildIndicatorTitleMenu;
   TGridWubCellMouseEvent OnIndicatorTitleMouseDown;
 
@@ -1649,6 +1676,22 @@ protected:
   virtual void DoColEnter();
   virtual void DoColExit();
   void WMCharData(TMessage& Message);
+  // ---- mouse ----
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void KeyUp(Word& Key, TShiftState Shift) override;
+  void CalcSizingState(Integer X, Integer Y, TGridStateWub& State, Integer& Index, Integer& SizingPos,
+                       Integer& SizingOfs, const TGridDrawGeometry& G) override;
+  void CancelGridState() override;
+  // The moved raw column's column takes its new place.
+  void ColumnMoved(Integer FromIndex, Integer ToIndex) override;
+  virtual void DoCheckButton(Integer ACol, bool& Enabled);
+  virtual void DoTitleBtnClick(Integer ACol, TColumnWub* Column);
+  virtual void DoTitleClick(TColumnWub* Column);
+  virtual void DoCellClick(TColumnWub* Column);
+  void WMTimerData(TMessage& Message);
+  void WMKillFocusData(TMessage& Message);
 
 private:
   friend class TGridDataLinkWub;
@@ -1718,6 +1761,20 @@ private:
   void MoveRecordsExtending(Integer Distance, bool ToEnd);
   void MarkExtendedRow(bool BackTowardsAnchor);
   bool StepsBackTowardsAnchor(Integer Direction);
+  TColumnWub* DataColumnAt(Integer ACol) const;
+  bool IsInTitleLeaf(Integer ACol, Integer Y);
+  bool IsColumnSelectionPoint(Integer X, Integer Y);
+  void TraceColumnWidth(Integer X);
+  void EndTitlePress();
+  void TitleButtonClicked(TColumnWub* Column, TShiftState Shift);
+  void DoubleClickPress(TGridCoord Cell, bool DataCell, TShiftState Shift);
+  void SizingPress(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+  void ColumnSelectionPress(TColumnWub* Column, TShiftState Shift);
+  void DataCellPress(TMouseButton Button, TShiftState Shift, TGridCoord Cell, Integer AreaCol, bool DataColumn);
+  void RecordSelectionPress(TMouseButton Button, TShiftState Shift, Integer RowDistance);
+  void FollowSelectionDrag(TShiftState Shift, Integer X, Integer Y);
+  void FollowColumnSelection(Integer X, Integer Y);
+  void ScrollColumnSelection(Integer Direction);
 
   TDBGridWubAllowedOperations allowedOperations_{alopInsertWub, alopUpdateWub, alopDeleteWub, alopAppendWub};
   bool autoFitColWidths_ = false;
@@ -1831,6 +1888,20 @@ private:
   TBookmark extendAnchor_;
   bool hasExtendAnchor_ = false, extendAnchorSelected_ = false, extendToggles_ = false;
   bool inColExit_ = false;
+  // mouse: the gesture, the press (cell, point, keys), the title button held, a check-box cell
+  // pressed, the right button standing for the left in a column move, a traced column sizing
+  Byte gesture_ = kGestureNone;
+  TGridCoord pressedCell_{-1, -1}, checkPressCell_{-1, -1};
+  TPoint pressPoint_, mousePoint_;
+  TShiftState pressShift_;
+  Integer pressedTitleRaw_ = -1, pressedTitleData_ = -1;
+  bool titlePressTracked_ = false, titleButtonDown_ = false, rightButtonMove_ = false, dataTracking_ = false;
+  bool doubleClickPress_ = false, deferredSort_ = false;
+  struct TTracedSizing {
+    bool Active = false;
+    Integer Index = -1, Offset = 0;
+  } tracedSizing_;
+  Integer scrollTimerInterval_ = -1;
 };
 
 // The data grid the forms place: the published settings of TCustomDBGridWub.

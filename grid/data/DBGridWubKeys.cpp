@@ -292,7 +292,8 @@ void TCustomDBGridWub::CancelFromKeyboard() {
   dataLink_->CancelRecordEdit();
   ClearSelection();
   if (!options_.Contains(dgAlwaysShowEditor)) HideEditor();
-  if (GetGridState() != gwsNormal && HandleAllocated()) SendMessage(GetHandle(), WM_CANCELMODE, 0, 0);
+  if ((GetGridState() != gwsNormal || gesture_ != kGestureNone) && HandleAllocated())
+    SendMessage(GetHandle(), WM_CANCELMODE, 0, 0);
 }
 
 void TCustomDBGridWub::InsertFromKeyboard() {

@@ -6,6 +6,7 @@
 
 #include "platform/graphics/ImgList.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/StdCtrls.h"
 
 // Text shortened by whole characters, "..." added, until it fits MaxWidth in the canvas's font:
 // the first try drops two characters, the last leaves "..." alone.

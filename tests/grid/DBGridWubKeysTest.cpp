@@ -20,17 +20,13 @@ public:
   using TCustomDBGridWub::CanEditShow;
 };
 
-class DBGridWubKeysTest : public GridFormTest {
+class DBGridWubKeysTest : public GridColumnsFormTest {
 protected:
-  TColumnWub *Code = nullptr, *Name = nullptr, *Qty = nullptr;
-
   void SetUp() override {
-    GridFormTest::SetUp();
-    Code = AddColumn("code", 60);
-    Name = AddColumn("name", 80);
-    Qty = AddColumn("qty", 50);
-    OpenLines(20, "SELECT id, code, name, qty, price, settled FROM lines ORDER BY id");
+    GridColumnsFormTest::SetUp();
+    OpenWithColumns(20);
   }
+
   void Press(int Key, UINT Modifiers = 0) {
     Grid->SetFocus();
     PressKey(Key, Modifiers);

@@ -37,3 +37,17 @@ protected:
     return column;
   }
 };
+
+// The grid with three columns, code, name and qty, over Lines order lines (their settled flag is
+// read too, for a check-box column a test adds).
+class GridColumnsFormTest : public GridFormTest {
+protected:
+  TColumnWub *Code = nullptr, *Name = nullptr, *Qty = nullptr;
+
+  void OpenWithColumns(int Lines) {
+    Code = AddColumn("code", 60);
+    Name = AddColumn("name", 80);
+    Qty = AddColumn("qty", 50);
+    OpenLines(Lines, "SELECT id, code, name, qty, price, settled FROM lines ORDER BY id");
+  }
+};

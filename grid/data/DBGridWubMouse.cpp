@@ -1,0 +1,550 @@
+// Mouse of the data grid: a press on a title is a title-button click that changes the sort
+// markers, the start of a column move (by more than 3 pixels, or with the right button) or of a
+// column selection in its lower band; a press on the indicator selects records; a press on a data
+// cell moves the current record and column, starts a rectangle selection and steps check-box and
+// image cells on release. Drags past the data area scroll on timer 1. Traced sizing applies a
+// column's width while the mouse moves.
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "grid/data/DBGridWub.h"
+#include "platform/rtl/ScopeGuard.h"
+
+namespace {
+
+constexpr UINT_PTR kScrollTimer = 1;
+constexpr Integer kFirstScrollInterval = 60;
+// A press becomes a drag beyond this many pixels in either direction.
+constexpr Integer kDragThreshold = 3;
+// The lower band of a title in which a press selects the column.
+constexpr Integer kColumnSelectBand = 7;
+
+bool IsValueStepColumn(TColumnWub* Column) {
+  TColumnKindWub kind = Column->GetColumnKind();
+  return kind == ckImages || kind == ckCheckBox;
+}
+
+}  // namespace
+
+// ==== Hit tests ===================================================================================
+
+TColumnWub* TCustomDBGridWub::DataColumnAt(Integer ACol) const {
+  Integer index = RawToDataColumn(ACol);
+  return index >= 0 && index < columns_->GetCount() ? columns_->GetItem(index) : nullptr;
+}
+
+// With multi-level titles a title press counts in the leaf's own band, below its group cells.
+bool TCustomDBGridWub::IsInTitleLeaf(Integer ACol, Integer Y) {
+  if (!IsMultiTitleActive()) return true;
+  THeadTreeNode* leaf = GetTitleLeaf(RawToDataColumn(ACol));
+  if (!leaf) return true;
+  TRect cell = CellRect(ACol, 0);
+  return Y >= cell.Bottom - leaf->Height + 1;
+}
+
+// The lower band of a data column's title, where the mouse shows the column-selection cursor.
+bool TCustomDBGridWub::IsColumnSelectionPoint(Integer X, Integer Y) {
+  if (IsDesigning() || !dataLink_->GetActive() || !options_.Contains(dgMultiSelect) ||
+      options_.Contains(dgRowSelect) || !SelectionTypeAllowed(gstColumns) || IsOverSizingBorder(X, Y))
+    return false;
+  TGridCoord cell = MouseToCell(X, Y);
+  if (cell.Y != 0 || GetTitleRowCount() == 0) return false;
+  TColumnWub* column = DataColumnAt(cell.X);
+  if (!column || column->GetTitle()->GetTitleButton()) return false;
+  TRect rect = CellRect(cell.X, cell.Y);
+  return Y >= std::max(rect.Top, rect.Bottom - kColumnSelectBand);
+}
+
+TRect TCustomDBGridWub::DataAreaRect() {
+  TGridDrawGeometry g = CalcDrawInfo();
+  return TRect(g.Horz.FixedEdge, g.Vert.FixedEdge, std::min(g.Horz.CellsEdge, g.Horz.ContraEdge),
+               std::min(g.Vert.CellsEdge, g.Vert.ContraEdge));
+}
+
+// ==== Sizing ======================================================================================
+
+// The base test, with the data grid's limits: a contra column's border sizes the last ordinary
+// column, a first column wider than its room is the one sized, and rows are sized only from the
+// indicator.
+void TCustomDBGridWub::CalcSizingState(Integer X, Integer Y, TGridStateWub& State, Integer& Index,
+                                       Integer& SizingPos, Integer& SizingOfs, const TGridDrawGeometry& G) {
+  TCustomGridWub::CalcSizingState(X, Y, State, Index, SizingPos, SizingOfs, G);
+  if (State == gwsColSizing) {
+    const TGridAxisGeometry& h = G.Horz;
+    if (Index >= h.AllCount) Index = h.OrdinaryCount - 1;
+    else if (h.FirstShown == h.LastWholeCell && h.CellSize(h.FirstShown) + h.FixedEdge > h.CellsEdge &&
+             Index > h.FirstShown && h.ContraCount == 0)
+      Index = h.FirstShown;
+  } else if (State == gwsRowSizing) {
+    Integer indicatorEdge = 0;
+    for (Integer i = 0; i < indicatorOffset_; ++i) indicatorEdge += GetColWidths(i) + GetGridLineWidth();
+    const Integer x = UseRightToLeftAlignment() ? G.Horz.ClientSize - 1 - X : X;
+    if (x >= indicatorEdge) State = gwsNormal;
+  }
+}
+
+void TCustomDBGridWub::TraceColumnWidth(Integer X) {
+  const Integer x = UseRightToLeftAlignment() ? GetClientWidth() - 1 - X : X;
+  TGridDrawGeometry g = CalcDrawInfo();
+  const Integer start = g.Horz.StartOf(tracedSizing_.Index);
+  if (start < 0) return;
+  const Integer pos = x + tracedSizing_.Offset;
+  if (autoFitColWidths_ && !IsDesigning()) {
+    const Integer limit = g.Horz.DrawnEdge - (GetGridLineWidth() + 1) * (GetColCount() - tracedSizing_.Index);
+    if (pos >= limit) return;
+  }
+  const Integer width = std::max<Integer>(1, pos - start);
+  if (width != GetColWidths(tracedSizing_.Index)) SetColWidths(tracedSizing_.Index, width);
+}
+
+// ==== Title presses ===============================================================================
+
+void TCustomDBGridWub::DoCheckButton(Integer ACol, bool& Enabled) {
+  if (ACol < 0 || ACol >= columns_->GetCount()) {
+    Enabled = false;
+    return;
+  }
+  if (OnCheckButton) OnCheckButton(this, ACol, columns_->GetItem(ACol), Enabled);
+}
+
+void TCustomDBGridWub::DoTitleBtnClick(Integer ACol, TColumnWub* Column) {
+  if (OnTitleBtnClick) OnTitleBtnClick(this, ACol, Column);
+}
+
+void TCustomDBGridWub::DoTitleClick(TColumnWub* Column) {
+  if (OnTitleClick) OnTitleClick(Column);
+}
+
+void TCustomDBGridWub::DoCellClick(TColumnWub* Column) {
+  if (OnCellClick) OnCellClick(Column);
+}
+
+void TCustomDBGridWub::TrackPressedButton(Integer X, Integer Y) {
+  bool down = false;
+  if (pressedTitleRaw_ >= 0 && X >= 0 && Y >= 0) {
+    TGridCoord cell = MouseToCell(X, Y);
+    down = PtInRect(GetClientRect(), TPoint(X, Y)) && cell.Y == 0 && cell.X == pressedTitleRaw_ &&
+           IsInTitleLeaf(cell.X, Y);
+  }
+  if (down == titleButtonDown_) return;
+  titleButtonDown_ = down;
+  if (HandleAllocated()) InvalidateRow(0);
+}
+
+void TCustomDBGridWub::EndTitlePress() {
+  TrackPressedButton(-1, -1);
+  titlePressTracked_ = false;
+  pressedTitleRaw_ = pressedTitleData_ = -1;
+}
+
+// A click on a title button: its event, then, with automatic sort marking, the marker's next
+// step; with Ctrl the sorting waits until Ctrl is released.
+void TCustomDBGridWub::TitleButtonClicked(TColumnWub* Column, TShiftState Shift) {
+  DoTitleBtnClick(Column->GetIndex(), Column);
+  const bool ctrl = Shift.Contains(ssCtrl);
+  deferredSort_ = ctrl;
+  if (optionsWub_.Contains(dghAutoSortMarking)) Column->GetTitle()->ToggleSortMarker(ctrl);
+  if (!ctrl) DoSortMarkingChanged();
+}
+
+void TCustomDBGridWub::KeyUp(Word& Key, TShiftState Shift) {
+  if (deferredSort_ && Key == VK_CONTROL) {
+    deferredSort_ = false;
+    DoSortMarkingChanged();
+  }
+  TCustomGridWub::KeyUp(Key, Shift);
+}
+
+void TCustomDBGridWub::WMKillFocusData(TMessage& Message) {
+  const HWND to = HWND(Message.WParam);
+  TInplaceEdit* editor = GetInplaceEditor();
+  bool toEditor = editor && editor->HandleAllocated() && to == editor->GetHandle();
+  if (deferredSort_ && !toEditor) {
+    deferredSort_ = false;
+    DoSortMarkingChanged();
+  }
+  WMKillFocus(Message);
+}
+
+// ==== MouseDown ===================================================================================
+
+void TCustomDBGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  pressedCell_ = {-1, -1};
+  pressedTitleRaw_ = pressedTitleData_ = -1;
+  pressPoint_ = TPoint(X, Y);
+  pressShift_ = Shift;
+  if (!TakeFocus()) {
+    if (GetMouseCapture()) ReleaseCapture();
+    return;
+  }
+  TGridCoord cell = MouseToCell(X, Y);
+  pressedCell_ = cell;
+  Integer areaCol = -1, areaRow = -1;
+  Word type = cell.X >= 0 && cell.Y >= 0 ? GetCellType(cell.X, cell.Y, areaCol, areaRow) : Word(0xFFFF);
+  const bool dataColumn = cell.X >= 0 && (type & 0x00FF) == kCellAreaDataColumn;
+  const Word rowArea = type & 0xFF00;
+  if (Button == mbLeft && Shift.Contains(ssDouble)) {
+    DoubleClickPress(cell, dataColumn && rowArea == kCellAreaDataRow, Shift);
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    return;
+  }
+  if (IsOverSizingBorder(X, Y)) {
+    SizingPress(Button, Shift, X, Y);
+    return;
+  }
+  if (type == 0xFFFF) {
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    return;
+  }
+  if (rowArea == kCellAreaTitleRow && dataColumn && !IsDesigning() && IsInTitleLeaf(cell.X, Y)) {
+    if (IsColumnSelectionPoint(X, Y)) {
+      ColumnSelectionPress(columns_->GetItem(areaCol), Shift);
+      return;
+    }
+    if (optionsWub_.Contains(dghColumnMove) && Button == mbRight) {
+      rightButtonMove_ = true;
+      Button = mbLeft;
+    } else if (Button == mbLeft) {
+      bool enabled = columns_->GetItem(areaCol)->GetTitle()->GetTitleButton();
+      DoCheckButton(areaCol, enabled);
+      if (enabled && GetMouseCapture()) {
+        pressedTitleRaw_ = cell.X;
+        pressedTitleData_ = areaCol;
+        titlePressTracked_ = true;
+        TrackPressedButton(X, Y);
+        return;
+      }
+    }
+  }
+  if (rowArea == kCellAreaTitleRow || rowArea == kCellAreaFilterRow) {
+    if (!dataColumn && rowArea == kCellAreaTitleRow) {
+      IndicatorTitleMouseDown(cell, Button, Shift, X, Y);
+      UpdateEdit();
+      return;
+    }
+    if (dataLink_->GetActive()) dataLink_->UpdateRecord();
+    TCustomGridWub::MouseDown(Button, Shift, X, Y);
+    return;
+  }
+  if (rowArea == kCellAreaDataRow && dataLink_->GetActive()) DataCellPress(Button, Shift, cell, areaCol, dataColumn);
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+// A double click steps a check-box or image cell whose column steps on double clicks, and tells
+// the application.
+void TCustomDBGridWub::DoubleClickPress(TGridCoord Cell, bool DataCell, TShiftState Shift) {
+  doubleClickPress_ = true;
+  TColumnWub* column = DataCell ? DataColumnAt(Cell.X) : nullptr;
+  if (column && IsValueStepColumn(column) && column->GetDblClickNextVal() && dataLink_->GetActive())
+    column->StepValue(Shift.Contains(ssShift) ? -1 : 1);
+  DblClick();
+}
+
+void TCustomDBGridWub::SizingPress(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  if (dataLink_->GetActive()) dataLink_->UpdateRecord();
+  if (optionsWub_.Contains(dghTraceColSizing) && Button == mbLeft) {
+    TGridStateWub state = gwsNormal;
+    Integer index = -1, pos = 0, ofs = 0;
+    CalcSizingState(X, Y, state, index, pos, ofs, CalcDrawInfo());
+    if (state == gwsColSizing) {
+      tracedSizing_ = {true, index, ofs};
+      TCustomControl::MouseDown(Button, Shift, X, Y);
+      return;
+    }
+  }
+  TCustomGridWub::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomDBGridWub::ColumnSelectionPress(TColumnWub* Column, TShiftState Shift) {
+  gesture_ = kGestureColumnSelect;
+  StartScrollTimer(kFirstScrollInterval);
+  TDBGridWubSelectionCols* columns = selection_->GetColumns();
+  if (Shift.Contains(ssShift)) {
+    columns->ExtendTo(Column);
+  } else if (Shift.Contains(ssCtrl)) {
+    columns->Toggle(Column);
+  } else {
+    Invalidate();
+    columns->SelectColumn(Column, false);
+  }
+}
+
+void TCustomDBGridWub::DataCellPress(TMouseButton Button, TShiftState Shift, TGridCoord Cell, Integer AreaCol,
+                                     bool DataColumn) {
+  const bool shift = Shift.Contains(ssShift), ctrl = Shift.Contains(ssCtrl);
+  const bool multi = options_.Contains(dgMultiSelect), rowSelect = options_.Contains(dgRowSelect);
+  TDataSet* dataSet = dataLink_->GetDataSet();
+  BeginUpdateLock();
+  auto unlock = Finally([&] { EndUpdateLock(); });
+  dataLink_->UpdateRecord();
+  HideEditor();
+  const TGridCoord oldCell{GetCol(), GetRow()};
+  const Integer oldDataCol = GetSelectedIndex();
+  const TBookmark oldBookmark = dataSet->GetBookmark();
+  if (Cell.Y != oldCell.Y && (!shift || !multi || (DataColumn && !rowSelect))) GridMoveBy(Cell.Y - oldCell.Y);
+  if (DataColumn) SelectDataColumn(AreaCol, 0, false);
+  const bool captured = GetMouseCapture();
+  if (Button == mbLeft && !captured) return;
+  if ((!multi || !rowSelect) && captured) {
+    dataTracking_ = true;
+    bool keepForRight = Button == mbRight && IsCellSelected(Cell.X, Cell.Y, AreaCol, dataSet->GetBookmark());
+    if (!ctrl && !shift && optionsWub_.Contains(dghClearSelection) && !keepForRight) ClearSelection();
+    if (DataColumn && SelectionTypeAllowed(gstRectangle) && Button == mbLeft && !dataSet->IsEmpty()) {
+      TDBGridWubSelectionRect* rect = selection_->GetRect();
+      if (shift) {
+        if (selection_->GetSelectionType() != gstRectangle) rect->SelectCell(oldDataCol, oldBookmark, false);
+        rect->SelectCell(AreaCol, dataSet->GetBookmark(), true);
+      } else {
+        rect->SelectCell(AreaCol, dataSet->GetBookmark(), false);
+      }
+      gesture_ = kGestureRectangleSelect;
+    }
+  }
+  const bool onIndicator = !DataColumn;
+  if (SelectionTypeAllowed(gstRecordBookmarks) && (rowSelect || onIndicator || !SelectionTypeAllowed(gstRectangle))) {
+    RecordSelectionPress(Button, Shift, Cell.Y - oldCell.Y);
+    if (captured) {
+      gesture_ = kGestureIndicatorSelect;
+      extendAnchor_ = dataSet->GetBookmark();
+      extendAnchorSelected_ = selectedRows_->IsCurrentRowSelected();
+      hasExtendAnchor_ = true;
+      extendToggles_ = ctrl || !optionsWub_.Contains(dghClearSelection);
+    }
+  }
+  if (Button == mbLeft && DataColumn && options_.Contains(dgEditing) &&
+      (Cell == oldCell || CanAlwaysShowEditor()))
+    ShowEditor();
+  else if (Button == mbRight || onIndicator)
+    UpdateEdit();
+  if (DataColumn && Button == mbLeft && IsValueStepColumn(columns_->GetItem(AreaCol))) checkPressCell_ = Cell;
+}
+
+// Shift on another row stretches the records from the current one (toggling them, as the keys
+// do, with Ctrl or without dghClearSelection); Ctrl (or a press without dghClearSelection)
+// toggles the record pressed; a plain press selects it alone.
+void TCustomDBGridWub::RecordSelectionPress(TMouseButton Button, TShiftState Shift, Integer RowDistance) {
+  hasExtendAnchor_ = false;
+  if (Shift.Contains(ssShift) && RowDistance != 0) {
+    extendToggles_ = Shift.Contains(ssCtrl) || !optionsWub_.Contains(dghClearSelection);
+    MoveWithSelection(true, RowDistance, true, false);
+  } else if (Shift.Contains(ssCtrl) || (Button == mbLeft && !optionsWub_.Contains(dghClearSelection))) {
+    selectedRows_->SelectCurrentRow(!selectedRows_->IsCurrentRowSelected());
+  } else if (Button == mbLeft) {
+    ClearSelectionIfAsked();
+    selectedRows_->SelectCurrentRow(true);
+  }
+}
+
+// ==== MouseMove ===================================================================================
+
+void TCustomDBGridWub::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+  if (titlePressTracked_) {
+    TrackPressedButton(X, Y);
+    const bool dragged =
+        std::abs(X - pressPoint_.X) > kDragThreshold || std::abs(Y - pressPoint_.Y) > kDragThreshold;
+    if (dragged && !IsIndicatorTitlePressed() && optionsWub_.Contains(dghColumnMove)) {
+      EndTitlePress();
+      TCustomGridWub::MouseDown(mbLeft, pressShift_, pressPoint_.X, pressPoint_.Y);
+    }
+  }
+  if (gesture_ == kGestureIndicatorSelect || gesture_ == kGestureRectangleSelect || dataTracking_)
+    FollowSelectionDrag(Shift, X, Y);
+  else if (gesture_ == kGestureColumnSelect)
+    FollowColumnSelection(X, Y);
+  if (tracedSizing_.Active) TraceColumnWidth(X);
+  TCustomGridWub::MouseMove(Shift, X, Y);
+  mousePoint_ = TPoint(X, Y);
+}
+
+void TCustomDBGridWub::FollowSelectionDrag(TShiftState Shift, Integer X, Integer Y) {
+  const TRect area = DataAreaRect();
+  if (IsRectEmpty(area)) return;
+  const TPoint point(std::clamp<Integer>(X, area.Left, area.Right - 1), std::clamp<Integer>(Y, area.Top, area.Bottom - 1));
+  TGridCoord cell = MouseToCell(point.X, point.Y);
+  const bool moved = TPoint(X, Y) != mousePoint_;
+  if (cell.Y >= GetFixedRowCount() && cell.Y < GetRowCount() && cell.Y != GetRow())
+    MoveWithSelection(moved && Shift.Contains(ssLeft), cell.Y - GetRow(), gesture_ != kGestureRectangleSelect,
+                      false);
+  if (dataTracking_) {
+    TColumnWub* column = DataColumnAt(cell.X);
+    if (column && column->GetIndex() != GetSelectedIndex()) {
+      const Integer step = column->GetIndex() > GetSelectedIndex() ? 1 : -1;
+      SelectDataColumn(GetSelectedIndex() + step, step, false);
+      if (gesture_ == kGestureRectangleSelect)
+        selection_->GetRect()->SelectCell(GetSelectedIndex(), dataLink_->GetDataSet()->GetBookmark(), true);
+    }
+  }
+  if (!PtInRect(area, TPoint(X, Y))) StartScrollTimer(kFirstScrollInterval);
+}
+
+void TCustomDBGridWub::FollowColumnSelection(Integer X, Integer Y) {
+  const TRect area = DataAreaRect();
+  const Integer x = UseRightToLeftAlignment() ? GetClientWidth() - 1 - X : X;
+  if (x < area.Left || x >= area.Right) {
+    StartScrollTimer(kFirstScrollInterval);
+    return;
+  }
+  TGridCoord cell = MouseToCell(X, std::max<Integer>(Y, area.Top));
+  if (TColumnWub* column = DataColumnAt(cell.X)) selection_->GetColumns()->ExtendTo(column);
+}
+
+// ==== MouseUp =====================================================================================
+
+void TCustomDBGridWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  const bool wasDoubleClick = std::exchange(doubleClickPress_, false);
+  const TGridCoord pressedCheck = std::exchange(checkPressCell_, TGridCoord{-1, -1});
+  if (tracedSizing_.Active) {
+    tracedSizing_.Active = false;
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+    return;
+  }
+  const Byte ended = gesture_;
+  const bool tracking = std::exchange(dataTracking_, false);
+  gesture_ = kGestureNone;
+  hasExtendAnchor_ = false;
+  if (titlePressTracked_) {
+    const Integer raw = pressedTitleRaw_;
+    TGridCoord cell = MouseToCell(X, Y);
+    const bool click = PtInRect(GetClientRect(), TPoint(X, Y)) && cell.Y == 0 && cell.X == raw && IsInTitleLeaf(raw, Y);
+    EndTitlePress();
+    if (GetMouseCapture()) ReleaseCapture();
+    if (click)
+      if (TColumnWub* column = DataColumnAt(raw)) TitleButtonClicked(column, Shift);
+  }
+  if (rightButtonMove_) {
+    rightButtonMove_ = false;
+    ReleaseCapture();
+    Button = mbLeft;
+  }
+  if (ended != kGestureNone || tracking) {
+    EndMouseGesture();
+    StopScrollTimer();
+  }
+  const TGridStateWub baseState = GetGridState();
+  // A data row sized by the user sets the height of every data row.
+  if (baseState == gwsRowSizing) dataRowSized_ = true;
+  TCustomGridWub::MouseUp(Button, Shift, X, Y);
+  if (baseState == gwsColSizing || baseState == gwsRowSizing) return;
+  TInplaceEdit* editor = GetInplaceEditor();
+  if (editor && editor->IsShown()) {
+    TRect bounds = editor->GetBoundsRect();
+    if (PtInRect(bounds, TPoint(X, Y))) return;
+  }
+  TGridCoord cell = MouseToCell(X, Y);
+  if (cell.X < 0 || cell.Y < 0) return;
+  Integer areaCol = -1, areaRow = -1;
+  Word type = GetCellType(cell.X, cell.Y, areaCol, areaRow);
+  TColumnWub* column = (type & 0x00FF) == kCellAreaDataColumn ? DataColumnAt(cell.X) : nullptr;
+  if (!column) return;
+  if (Button == mbLeft) {
+    if ((type & 0xFF00) == kCellAreaTitleRow) DoTitleClick(column);
+    else if ((type & 0xFF00) == kCellAreaDataRow) DoCellClick(column);
+  }
+  if (cell == pressedCheck && !wasDoubleClick && IsValueStepColumn(column) && !column->GetDblClickNextVal() &&
+      dataLink_->GetActive() && column->CanModify(false))
+    column->StepValue(Shift.Contains(ssShift) ? -1 : 1);
+}
+
+// ==== Ending gestures =============================================================================
+
+void TCustomDBGridWub::EndMouseGesture() {
+  StopScrollTimer();
+  hasExtendAnchor_ = false;
+  dataTracking_ = false;
+  TrackPressedButton(-1, -1);
+  if (HandleAllocated() && GetMouseCapture()) ReleaseCapture();
+  pressedTitleRaw_ = pressedTitleData_ = -1;
+  titlePressTracked_ = false;
+  gesture_ = kGestureNone;
+  indicatorTitlePressed_ = false;
+}
+
+void TCustomDBGridWub::CancelGridState() {
+  TCustomGridWub::CancelGridState();
+  tracedSizing_.Active = false;
+  EndMouseGesture();
+}
+
+// ==== Auto-scrolling ==============================================================================
+
+void TCustomDBGridWub::StartScrollTimer(Integer Interval) {
+  if (!HandleAllocated() || Interval == scrollTimerInterval_) return;
+  SetTimer(GetHandle(), kScrollTimer, UINT(Interval), nullptr);
+  scrollTimerInterval_ = Interval;
+}
+
+void TCustomDBGridWub::StopScrollTimer() {
+  if (scrollTimerInterval_ >= 0 && HandleAllocated()) KillTimer(GetHandle(), kScrollTimer);
+  scrollTimerInterval_ = -1;
+}
+
+void TCustomDBGridWub::WMTimerData(TMessage& Message) {
+  const bool ours = gesture_ == kGestureIndicatorSelect || gesture_ == kGestureRectangleSelect ||
+                    gesture_ == kGestureColumnSelect || dataTracking_;
+  if (Message.WParam == kScrollTimer && ours) TimerScroll();
+  else WMTimer(Message);
+}
+
+// Beyond the data area the grid scrolls towards the mouse, faster the further it is.
+void TCustomDBGridWub::TimerScroll() {
+  POINT sp;
+  ::GetCursorPos(&sp);
+  TPoint p = ScreenToClient(sp);
+  if (UseRightToLeftAlignment()) p.X = GetClientWidth() - 1 - p.X;
+  const TRect area = DataAreaRect();
+  auto beyond = [](Integer V, Integer Low, Integer High) { return V < Low ? V - Low : V >= High ? V - High + 1 : 0; };
+  const Integer dx = beyond(p.X, area.Left, area.Right), dy = beyond(p.Y, area.Top, area.Bottom);
+  if (gesture_ == kGestureColumnSelect) {
+    if (dx == 0) {
+      StopScrollTimer();
+      return;
+    }
+    ScrollColumnSelection(dx > 0 ? 1 : -1);
+    StartScrollTimer(std::max<Integer>(0, 200 - 10 * std::abs(dx)));
+    return;
+  }
+  if (dx == 0 && dy == 0) {
+    StopScrollTimer();
+    return;
+  }
+  const Integer distance = std::max(std::abs(dx), std::abs(dy));
+  {
+    BeginUpdateLock();
+    auto unlock = Finally([&] { EndUpdateLock(); });
+    const Integer rows = (dy > 0 ? 1 : -1) * std::min<Integer>(std::abs(dy) / 6, 8);
+    if (dy != 0 && gesture_ != kGestureRectangleSelect) MoveWithSelection(gesture_ == kGestureIndicatorSelect, rows, true, false);
+    if (dx != 0 && dataTracking_) {
+      const Integer step = dx > 0 ? 1 : -1;
+      const Integer left = GetLeftCol() + step;
+      if (left >= GetFixedCols() && left <= GetMaxLeftCol()) SetLeftCol(left);
+      if (gesture_ != kGestureIndicatorSelect) SelectDataColumn(GetSelectedIndex() + step, step, false);
+    }
+    if (gesture_ == kGestureRectangleSelect) {
+      if (dy != 0) GridMoveBy(rows);
+      const Integer corner = GetLeftCol() == GetFixedCols() && dx < 0 ? FirstVisibleIndex() : GetSelectedIndex();
+      selection_->GetRect()->SelectCell(corner, dataLink_->GetDataSet()->GetBookmark(), true);
+    }
+  }
+  if (!IsLockedForUpdates()) Update();
+  StartScrollTimer(std::max<Integer>(0, 200 - 15 * distance));
+}
+
+// Column selection past the data area: one column scrolls in, and the selection reaches the
+// column shown at that edge.
+void TCustomDBGridWub::ScrollColumnSelection(Integer Direction) {
+  const Integer left = GetLeftCol() + Direction;
+  if (left >= GetFixedCols() && left <= GetMaxLeftCol()) SetLeftCol(left);
+  TGridDrawGeometry g = CalcDrawInfo();
+  TColumnWub* edge = DataColumnAt(Direction > 0 ? g.Horz.LastWholeCell : g.Horz.FirstShown);
+  if (edge) selection_->GetColumns()->ExtendTo(edge);
+}
+
+// ==== Moving columns ==============================================================================
+
+void TCustomDBGridWub::ColumnMoved(Integer FromIndex, Integer ToIndex) {
+  const Integer from = RawToDataColumn(FromIndex), to = RawToDataColumn(ToIndex);
+  if (from < 0 || to < 0 || from >= columns_->GetCount() || to >= columns_->GetCount()) return;
+  columns_->GetItem(from)->SetIndex(to);
+  if (OnColumnMoved) OnColumnMoved(this, from, to);
+}

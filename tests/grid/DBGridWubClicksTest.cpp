@@ -1,0 +1,280 @@
+// The data grid under the input simulator's mouse: row clicks move the record, Shift and Ctrl
+// select records, the indicator and the lower band of the titles select records and columns,
+// title buttons cycle the sort markers (a Ctrl+click sorts when Ctrl is released), a title dragged
+// by more than 3 pixels or with the right button moves its column, check boxes step on release,
+// traced sizing follows the mouse and a drag past the rows scrolls on the grid's timer.
+
+#include <gtest/gtest.h>
+
+#include "platform/testing/TestInput.h"
+#include "tests/grid/GridFixture.h"
+
+namespace {
+
+class DBGridWubClicksTest : public GridColumnsFormTest {
+protected:
+  void SetUp() override {
+    GridColumnsFormTest::SetUp();
+    OpenWithColumns(30);
+  }
+
+  HWND H() { return Grid->GetHandle(); }
+  // The middle of a cell: the data column and the data row shown (0 is the first shown record).
+  TPoint DataCell(Integer DataCol, Integer DataRow) {
+    TRect r = Grid->CellRect(Grid->DataToRawColumn(DataCol), Grid->GetFixedRowCount() + DataRow);
+    return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  }
+  TPoint Indicator(Integer DataRow) {
+    TRect r = Grid->CellRect(0, Grid->GetFixedRowCount() + DataRow);
+    return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  }
+  // A point in the upper part of a column's title (the lower 7 pixels select the column).
+  TPoint Title(Integer DataCol, Integer Dx = 0) {
+    TRect r = Grid->CellRect(Grid->DataToRawColumn(DataCol), 0);
+    return TPoint((r.Left + r.Right) / 2 + Dx, r.Top + 2);
+  }
+  TPoint TitleBottom(Integer DataCol) {
+    TRect r = Grid->CellRect(Grid->DataToRawColumn(DataCol), 0);
+    return TPoint((r.Left + r.Right) / 2, r.Bottom - 2);
+  }
+  void ClickAt(TPoint P, TTestButton Button = TTestButton::Left, UINT Modifiers = 0) {
+    ::Click(H(), P.X, P.Y, Button, Modifiers);
+  }
+  // Lets the double-click time pass, so that the next click at the same place is a click.
+  void Pause() { PumpFor(GetDoubleClickTime() + 100); }
+  Integer RecNo() { return Query->GetRecNo(); }
+  Integer SelectedCount() { return Grid->GetSelectedRows()->GetCount(); }
+  void MultiSelectRows() { Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect, dgRowSelect}); }
+};
+
+TEST_F(DBGridWubClicksTest, AClickOnARowMovesTheRecordAndTheColumn) {
+  Show();
+  std::vector<String> clicked;
+  Grid->OnCellClick =
+      TDBGridWubColumnEvent::FromFunction([&](TColumnWub* Column) { clicked.push_back(Column->GetFieldName()); });
+  ClickAt(DataCell(1, 3));
+  EXPECT_EQ(RecNo(), 4);
+  EXPECT_EQ(Grid->GetSelectedIndex(), 1);
+  ClickAt(DataCell(2, 0));
+  EXPECT_EQ(RecNo(), 1);
+  EXPECT_EQ(clicked, (std::vector<String>{"name", "qty"}));
+}
+
+TEST_F(DBGridWubClicksTest, MouseToCellInOnMouseDownSeesThePressedCell) {
+  Show();
+  TGridCoord seen{-1, -1};
+  Grid->SetOnMouseDown(TMouseEvent::FromFunction(
+      [&](TObject*, TMouseButton, TShiftState, Integer X, Integer Y) { seen = Grid->MouseToCell(X, Y); }));
+  ClickAt(DataCell(2, 1));
+  EXPECT_EQ(seen, (TGridCoord{Grid->DataToRawColumn(2), Grid->GetFixedRowCount() + 1}));
+}
+
+TEST_F(DBGridWubClicksTest, ShiftAndCtrlClicksSelectRecords) {
+  MultiSelectRows();
+  Show();
+  ClickAt(DataCell(0, 1));
+  EXPECT_EQ(SelectedCount(), 1);
+  ClickAt(DataCell(0, 4), TTestButton::Left, MK_SHIFT);
+  EXPECT_EQ(SelectedCount(), 4) << "records 2 to 5";
+  ClickAt(DataCell(0, 2), TTestButton::Left, MK_CONTROL);
+  EXPECT_EQ(SelectedCount(), 3) << "Ctrl toggles record 3 off";
+  ClickAt(DataCell(0, 6));
+  EXPECT_EQ(SelectedCount(), 1) << "a plain click selects the record alone";
+  EXPECT_EQ(RecNo(), 7);
+}
+
+TEST_F(DBGridWubClicksTest, DraggingOverTheIndicatorSelectsTheRecordsPassed) {
+  Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect});
+  Show();
+  POINT from{Indicator(1).X, Indicator(1).Y}, to{Indicator(4).X, Indicator(4).Y};
+  ::Drag(H(), from, to, 6);
+  EXPECT_EQ(SelectedCount(), 4);
+  EXPECT_EQ(RecNo(), 5);
+  EXPECT_EQ(Grid->GetMouseGesture(), TCustomDBGridWub::kGestureNone);
+}
+
+TEST_F(DBGridWubClicksTest, DraggingOverCellsSelectsARectangle) {
+  Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect});
+  Show();
+  POINT from{DataCell(0, 1).X, DataCell(0, 1).Y}, to{DataCell(1, 3).X, DataCell(1, 3).Y};
+  ::Drag(H(), from, to, 6);
+  TDBGridWubSelection* selection = Grid->GetSelection();
+  ASSERT_EQ(selection->GetSelectionType(), gstRectangle);
+  EXPECT_EQ(selection->GetRect()->GetLeftmostCol(), 0);
+  EXPECT_EQ(selection->GetRect()->GetRightmostCol(), 1);
+  EXPECT_EQ(RecNo(), 4);
+}
+
+TEST_F(DBGridWubClicksTest, TheLowerBandOfATitleSelectsColumns) {
+  Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect});
+  Show();
+  ClickAt(TitleBottom(0));
+  TDBGridWubSelection* selection = Grid->GetSelection();
+  ASSERT_EQ(selection->GetSelectionType(), gstColumns);
+  EXPECT_EQ(selection->GetColumns()->GetCount(), 1);
+  ClickAt(TitleBottom(2), TTestButton::Left, MK_SHIFT);
+  EXPECT_EQ(selection->GetColumns()->GetCount(), 3);
+  ClickAt(TitleBottom(1), TTestButton::Left, MK_CONTROL);
+  EXPECT_EQ(selection->GetColumns()->GetCount(), 2) << "Ctrl takes the middle column out";
+  Pause();
+  ClickAt(TitleBottom(1));
+  EXPECT_EQ(selection->GetColumns()->GetCount(), 1);
+  EXPECT_EQ(selection->GetColumns()->GetItem(0), Name);
+}
+
+TEST_F(DBGridWubClicksTest, TitleButtonClicksCycleTheSortMarker) {
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghAutoSortMarking});
+  Name->GetTitle()->SetTitleButton(true);
+  Show();
+  Integer clicks = 0, sorted = 0;
+  Grid->OnTitleBtnClick = TDBGridWubTitleBtnClickEvent::FromFunction([&](TObject*, Integer ACol, TColumnWub* Column) {
+    EXPECT_EQ(ACol, 1);
+    EXPECT_EQ(Column, Name);
+    ++clicks;
+  });
+  Grid->OnSortMarkingChanged = TNotifyEvent::FromFunction([&](TObject*) { ++sorted; });
+  std::vector<TSortMarkerWub> markers;
+  for (int i = 0; i < 3; ++i) {
+    Pause();
+    ClickAt(Title(1));
+    markers.push_back(Name->GetTitle()->GetSortMarker());
+  }
+  EXPECT_EQ(markers, (std::vector<TSortMarkerWub>{smDownWub, smUpWub, smDownWub}));
+  EXPECT_EQ(clicks, 3);
+  EXPECT_EQ(sorted, 3);
+  EXPECT_FALSE(Grid->IsTitleButtonDown());
+}
+
+TEST_F(DBGridWubClicksTest, ACtrlClickSortsOnlyWhenCtrlIsReleased) {
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghAutoSortMarking});
+  Name->GetTitle()->SetTitleButton(true);
+  Name->GetTitle()->SetSortMarker(smUpWub);
+  Show();
+  Integer sorted = 0;
+  Grid->OnSortMarkingChanged = TNotifyEvent::FromFunction([&](TObject*) { ++sorted; });
+  Integer sortedAtRelease = -1;
+  bool deferredAtRelease = false;
+  Grid->SetOnMouseUp(TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) {
+    sortedAtRelease = sorted;
+    deferredAtRelease = Grid->IsSortNotificationDeferred();
+  }));
+  ClickAt(Title(1), TTestButton::Left, MK_CONTROL);
+  EXPECT_EQ(Name->GetTitle()->GetSortMarker(), smNoneWub) << "Ctrl takes an up marker away";
+  EXPECT_EQ(sortedAtRelease, 0);
+  EXPECT_TRUE(deferredAtRelease);
+  EXPECT_EQ(sorted, 1) << "Ctrl was released after the button";
+  EXPECT_FALSE(Grid->IsSortNotificationDeferred());
+}
+
+TEST_F(DBGridWubClicksTest, ATitleDraggedThreePixelsClicksFourPixelsMovesTheColumn) {
+  Code->GetTitle()->SetTitleButton(true);
+  Show();
+  Integer clicks = 0;
+  Grid->OnTitleBtnClick = TDBGridWubTitleBtnClickEvent::FromFunction([&](TObject*, Integer, TColumnWub*) { ++clicks; });
+  TPoint p = Title(0);
+  ::Drag(H(), POINT{p.X, p.Y}, POINT{p.X + 3, p.Y}, 3);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(Code->GetIndex(), 0);
+  Pause();
+  const TPoint target = Title(2);
+  ::MouseDown(H(), p.X, p.Y);
+  ::MoveMouse(H(), p.X + 4, p.Y);
+  EXPECT_EQ(Grid->GetGridState(), gwsColMoving);
+  ::MoveMouse(H(), target.X + 10, target.Y);
+  ::MouseUp(H(), target.X + 10, target.Y);
+  EXPECT_EQ(clicks, 1) << "a move is no click";
+  EXPECT_EQ(Code->GetIndex(), 2);
+  EXPECT_EQ(Grid->GetColumns()->GetItem(0), Name);
+}
+
+TEST_F(DBGridWubClicksTest, TheRightButtonMovesAColumnByItsTitle) {
+  Show();
+  std::vector<std::pair<Integer, Integer>> moved;
+  Grid->OnColumnMoved = TMovedEvent::FromFunction(
+      [&](TObject*, Integer From, Integer To) { moved.push_back({From, To}); });
+  TPoint from = Title(2), to = Title(0, -10);
+  ::MouseDown(H(), from.X, from.Y, TTestButton::Right);
+  ::MoveMouse(H(), (from.X + to.X) / 2, from.Y);
+  ::MoveMouse(H(), to.X, to.Y);
+  ::MouseUp(H(), to.X, to.Y, TTestButton::Right);
+  EXPECT_EQ(Qty->GetIndex(), 0);
+  EXPECT_EQ(moved, (std::vector<std::pair<Integer, Integer>>{{2, 0}}));
+}
+
+TEST_F(DBGridWubClicksTest, ACheckBoxStepsOnceOnReleaseOrOnTheSecondPressOfADoubleClick) {
+  TColumnWub* settled = AddColumn("settled", 40);
+  settled->SetCheckboxes(true);
+  Show();
+  auto state = [&] { return settled->GetCheckboxState(); };
+  const TPoint cell = DataCell(settled->GetIndex(), 0);
+  ClickAt(cell);
+  const Integer first = state();
+  ClickAt(DataCell(0, 5));
+  ClickAt(cell);
+  EXPECT_NE(state(), first) << "moving onto the cell steps it too";
+  const Integer second = state();
+  ::DoubleClick(H(), cell.X, cell.Y);
+  EXPECT_NE(state(), second) << "a double click steps once, on its first release";
+  const Integer third = state();
+  Pause();
+  settled->SetDblClickNextVal(true);
+  Integer doubleClicks = 0;
+  Grid->SetOnDblClick(TNotifyEvent::FromFunction([&](TObject*) { ++doubleClicks; }));
+  ::DoubleClick(H(), cell.X, cell.Y);
+  EXPECT_NE(state(), third) << "with DblClickNextVal only the second press steps";
+  EXPECT_EQ(doubleClicks, 1);
+}
+
+TEST_F(DBGridWubClicksTest, TracedSizingAppliesTheWidthWhileTheMouseMoves) {
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghTraceColSizing});
+  Show();
+  const Integer raw = Grid->DataToRawColumn(0);
+  TRect title = Grid->CellRect(raw, 0);
+  const Integer border = title.Right, y = (title.Top + title.Bottom) / 2;
+  ::MouseDown(H(), border, y);
+  ::MoveMouse(H(), border + 15, y);
+  EXPECT_EQ(Grid->GetColWidths(raw), 60 + 15) << "applied before the release";
+  ::MoveMouse(H(), border + 25, y);
+  ::MouseUp(H(), border + 25, y);
+  EXPECT_EQ(Code->GetWidth(), 85);
+}
+
+TEST_F(DBGridWubClicksTest, FrozenColumnsAreSizedFromTheirTitleBorders) {
+  Grid->SetFrozenCols(1);
+  Show();
+  TRect title = Grid->CellRect(Grid->DataToRawColumn(0), 0);
+  const Integer y = (title.Top + title.Bottom) / 2;
+  ::Drag(H(), POINT{title.Right, y}, POINT{title.Right + 20, y}, 4);
+  EXPECT_EQ(Code->GetWidth(), 80);
+}
+
+TEST_F(DBGridWubClicksTest, DataRowsAreSizedOnlyFromTheIndicator) {
+  Grid->SetRowSizingAllowed(true);
+  Show();
+  TRect row = Grid->CellRect(Grid->DataToRawColumn(1), Grid->GetFixedRowCount());
+  TRect indicator = Grid->CellRect(0, Grid->GetFixedRowCount());
+  const Integer before = Grid->GetRowHeights(Grid->GetFixedRowCount());
+  ::Drag(H(), POINT{row.Left + 5, row.Bottom}, POINT{row.Left + 5, row.Bottom + 10}, 4);
+  EXPECT_EQ(Grid->GetRowHeights(Grid->GetFixedRowCount()), before) << "not from a data cell's border";
+  ::Drag(H(), POINT{indicator.Left + 3, indicator.Bottom}, POINT{indicator.Left + 3, indicator.Bottom + 10}, 4);
+  EXPECT_EQ(Grid->GetRowHeight(), before + 10);
+}
+
+TEST_F(DBGridWubClicksTest, ADragBelowTheRowsScrollsOnTheTimer) {
+  Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect, dgRowSelect});
+  Show();
+  const TPoint start = Indicator(1);
+  ::MouseDown(H(), start.X, start.Y);
+  TRect area = Grid->DataAreaRect();
+  ::MoveMouse(H(), start.X, area.Bottom + 40);
+  const Integer reached = RecNo();
+  PumpFor(500);
+  EXPECT_GT(RecNo(), reached) << "timer 1 moves on while the mouse stays below";
+  ::MouseUp(H(), start.X, area.Bottom + 40);
+  EXPECT_EQ(SelectedCount(), RecNo() - 1);
+  const Integer stopped = RecNo();
+  PumpFor(300);
+  EXPECT_EQ(RecNo(), stopped) << "the release stops the timer";
+}
+
+}  // namespace
