@@ -98,7 +98,10 @@ void TCustomDBGridWub::DescribeMessages(TMessageMapBuilder<TCustomDBGridWub>& M)
       .On<&TCustomDBGridWub::WMNCCalcSize>(WM_NCCALCSIZE)
       .On<&TCustomDBGridWub::WMNCPaint>(WM_NCPAINT)
       .On<&TCustomDBGridWub::WMTimerData>(WM_TIMER)
-      .On<&TCustomDBGridWub::WMKillFocusData>(WM_KILLFOCUS);
+      .On<&TCustomDBGridWub::WMKillFocusData>(WM_KILLFOCUS)
+      .On<&TCustomDBGridWub::WMSetCursorData>(WM_SETCURSOR)
+      .On<&TCustomDBGridWub::WMGetDlgCodeData>(WM_GETDLGCODE)
+      .On<&TCustomDBGridWub::CMWantSpecialKeyData>(CM_WANTSPECIALKEY);
 }
 
 // ==== Options =====================================================================================

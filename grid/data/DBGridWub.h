@@ -1162,6 +1162,13 @@ using TDBGridWubAllowedSelections = Set<TDBGridWubSelectionType>;
 class TDBGridWubSelection;
 class TDBGridWubCenter;
 
+// Bits of a locate's options.
+enum : Byte { kLocateIgnoreCase = 1, kLocateAllColumns = 2, kLocateDisplayText = 4, kLocateStopOnEsc = 16 };
+// Where a locate goes: up from the current record, down from it, or through all from the first.
+enum TLocateDirectionWub : Integer { ldUpWub = 0, ldDownWub = 1, ldAllWub = 2 };
+// How a cell matches: the text anywhere in it, the whole cell, or the cell's start.
+enum TLocateMatchWub : Integer { lmAnywhereWub = 0, lmWholeWub = 1, lmStartWub = 2 };
+
 // The edit actions a grid performs from its keys and its indicator title's menu.
 enum TDBGridWubEditAction { geaCutWub, geaCopyWub, geaPasteWub, geaDeleteWub, geaSelectAllWub };
 VCL_ENUM_TYPEINFO(TDBGridWubEditAction, "geaCutWub", "geaCopyWub", "geaPasteWub", "geaDeleteWub", "geaSelectAllWub")
@@ -1571,13 +1578,29 @@ public:
   void EndMouseGesture();
   // The pressed title is drawn down while the mouse is over it.
   void TrackPressedButton(Integer X, Integer Y);
-  // The raw column of the title button held down, -1 for none; whether it is drawn down.
+  // The raw column of the title button held down, -1 for none.
   Integer GetPressedTitleColumn() const { return pressedTitleRaw_; }
-  bool IsTitleButtonDown() const { return titleButtonDown_; }
   // A Ctrl+click on a title waits to sort until Ctrl is released or the grid loses the focus.
   bool IsSortNotificationDeferred() const { return deferredSort_; }
   // The client rectangle of the scrollable data cells.
   TRect DataAreaRect();
+  // The first column whose FieldName is Name (case ignored), nullptr when none.
+  TColumnWub* FindColumnByFieldName(const String& Name) const;
+  // As FindColumnByFieldName; raises EInvalidGridOperationWub when none.
+  TColumnWub* ColumnByFieldName(const String& Name) const;
+  // Finds Text through the grid centre (see LocateGridText).
+  bool LocateText(const String& FieldName, const String& Text, Byte Options, TLocateDirectionWub Direction,
+                  TLocateMatchWub Matching);
+  // Incremental search: AddText joins the search text, which is looked for in the current column
+  // (Mode: up, down or from the first record); Interval ms after the last change the search ends,
+  // never with a negative Interval.
+  void IncSearch(const String& AddText, Integer Interval, TLocateDirectionWub Mode);
+  void EndIncSearch();
+  // The edit actions' tests: copying needs an active link; pasting a writable grid and dataset,
+  // the grid's own format or text on the clipboard, and updates allowed unless inserting.
+  bool CanCopy() const;
+  bool CanPaste();
+  bool CanCut();
   // Timer 1 while a selection drag runs past the data area.
   void TimerScroll();
   void StartScrollTimer(Integer Interval);
@@ -1692,6 +1715,9 @@ protected:
   virtual void DoCellClick(TColumnWub* Column);
   void WMTimerData(TMessage& Message);
   void WMKillFocusData(TMessage& Message);
+  void WMSetCursorData(TMessage& Message);
+  void WMGetDlgCodeData(TMessage& Message);
+  void CMWantSpecialKeyData(TMessage& Message);
 
 private:
   friend class TGridDataLinkWub;
@@ -1775,6 +1801,13 @@ private:
   void FollowSelectionDrag(TShiftState Shift, Integer X, Integer Y);
   void FollowColumnSelection(Integer X, Integer Y);
   void ScrollColumnSelection(Integer Direction);
+  void MouseTimer(TMessage& Message);
+  void IncSearchBackspace();
+  void StartIncSearchTimer();
+  void StopIncSearchTimer();
+  bool IncSearchKeyDown(Word Key, TShiftState Shift);
+  bool IsIncSearchTyping(bool ColumnEditable);
+  bool IsColumnEditable(TColumnWub* Column);
 
   TDBGridWubAllowedOperations allowedOperations_{alopInsertWub, alopUpdateWub, alopDeleteWub, alopAppendWub};
   bool autoFitColWidths_ = false;
@@ -1895,13 +1928,16 @@ private:
   TPoint pressPoint_, mousePoint_;
   TShiftState pressShift_;
   Integer pressedTitleRaw_ = -1, pressedTitleData_ = -1;
-  bool titlePressTracked_ = false, titleButtonDown_ = false, rightButtonMove_ = false, dataTracking_ = false;
+  bool titlePressTracked_ = false, rightButtonMove_ = false, dataTracking_ = false;
   bool doubleClickPress_ = false, deferredSort_ = false;
   struct TTracedSizing {
     bool Active = false;
     Integer Index = -1, Offset = 0;
   } tracedSizing_;
   Integer scrollTimerInterval_ = -1;
+  // incremental search
+  bool incSearchMoving_ = false;
+  Integer incSearchInterval_ = -1;
 };
 
 // The data grid the forms place: the published settings of TCustomDBGridWub.

@@ -5,6 +5,7 @@
 
 #include "grid/base/ToolCtrlsWub.h"
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DbUtilsWub.h"
 #include "grid/data/DBGridWubInternal.h"
 #include "platform/vcl/Forms.h"
 
@@ -109,6 +110,14 @@ bool TDBGridWubCenter::HasGrid(TCustomDBGridWub* Grid) const {
 }
 
 void TDBGridWubCenter::RemoveGrid(TCustomDBGridWub* Grid) { std::erase(grids_, Grid); }
+
+bool TDBGridWubCenter::LocateText(TCustomDBGridWub* Grid, const String& FieldName, const String& Text, Byte Options,
+                                  TLocateDirectionWub Direction, TLocateMatchWub Matching) {
+  if (!LocateTextHandler) return LocateGridText(Grid, FieldName, Text, Options, Direction, Matching);
+  bool found = false;
+  LocateTextHandler(Grid, FieldName, Text, Options, Direction, Matching, found);
+  return found;
+}
 
 void TDBGridWubCenter::ApplyFilter(TCustomDBGridWub* Grid) {
   if (ApplyFilterHandler) ApplyFilterHandler(Grid);

@@ -31,6 +31,13 @@ public:
   Byte GetMenuItems() const { return menuItems_; }
   void SetMenuItems(Byte Value) { menuItems_ = Value; }
 
+  // Incremental search looks numbers up by their field's text rather than as shown.
+  bool IsNumericIncSearch() const { return numericIncSearch_; }
+  void SetNumericIncSearch(bool Value) { numericIncSearch_ = Value; }
+
+  // The grid's text search: the hook when assigned, else LocateGridText.
+  virtual bool LocateText(TCustomDBGridWub* Grid, const String& FieldName, const String& Text, Byte Options,
+                          TLocateDirectionWub Direction, TLocateMatchWub Matching);
   virtual void ApplyFilter(TCustomDBGridWub* Grid);
   virtual void ApplySorting(TCustomDBGridWub* Grid);
   virtual void IndicatorTitleMouseDown(TCustomDBGridWub* Grid, TGridCoord Cell, TMouseButton Button,
@@ -54,10 +61,14 @@ public:
   TDBGridWubHandler ApplyFilterHandler, ApplySortingHandler;
   TDBGridWubBuildMenuHandler BuildIndicatorTitleMenuHandler;
   TDBGridWubCellMouseHandler CellMouseClickHandler, IndicatorTitleMouseDownHandler;
+  TEvent<void(TCustomDBGridWub* Grid, const String& FieldName, const String& Text, Byte Options,
+              TLocateDirectionWub Direction, TLocateMatchWub Matching, bool& Found)>
+      LocateTextHandler;
 
 private:
   std::vector<TCustomDBGridWub*> grids_;
   Byte menuItems_ = 63;
+  bool numericIncSearch_ = false;
 };
 
 // The unit's grid centre; nullptr once it has been destroyed.

@@ -6,11 +6,15 @@
 #include <algorithm>
 
 #include "grid/data/DBGridWub.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/ScopeGuard.h"
 
 namespace {
 
 bool IsShiftHeld() { return GetKeyState(VK_SHIFT) < 0; }
+
+// A search started by typing ends this long after the last key.
+constexpr Integer kFirstIncSearchInterval = 1500;
 
 bool IsValueStepKind(TColumnKindWub Kind) { return Kind == ckImages || Kind == ckCheckBox; }
 
@@ -69,6 +73,7 @@ void TCustomDBGridWub::SelectDataColumn(Integer Index, Integer Step, bool Extend
     DoColEnter();
   }
   if (extend && dataSet) selection_->GetRect()->SelectCell(GetSelectedIndex(), dataSet->GetBookmark(), true);
+  EndIncSearch();
 }
 
 // ==== Selection while moving ======================================================================
@@ -160,6 +165,7 @@ void TCustomDBGridWub::KeyDown(Word& Key, TShiftState Shift) {
     else if (Key == VK_RIGHT) Key = VK_LEFT;
   }
   if (!dataLink_->GetActive() || !CanGridAcceptKey(Key, Shift)) return;
+  if (IncSearchKeyDown(Key, Shift)) return;
   if (Shift.Contains(ssCtrl)) CtrlKeyDown(Key, Shift);
   else PlainKeyDown(Key, Shift);
   if (Key == VK_DELETE && !Shift.Contains(ssCtrl) && !options_.Contains(dgRowSelect)) ClearCellFromKeyboard();
@@ -352,6 +358,10 @@ void TCustomDBGridWub::KeyPress(WideChar& Key) {
   if (optionsWub_.Contains(dghEnterAsTab) && Key == VK_RETURN) Key = VK_TAB;
   if (!options_.Contains(dgAlwaysShowEditor) && Key == VK_RETURN && dataLink_->GetActive()) dataLink_->UpdateRecord();
   TCustomGridWub::KeyPress(Key);
+  if (Key >= 32 && IsIncSearchTyping(true)) {
+    IncSearch(WideToUtf8(WideString(1, Key)), incSearchRunning_ ? incSearchInterval_ : kFirstIncSearchInterval, ldAllWub);
+    Key = 0;
+  }
 }
 
 // Space steps a check-box or image cell (Shift: backwards) instead of opening the editor.
@@ -362,6 +372,10 @@ void TCustomDBGridWub::WMCharData(TMessage& Message) {
       IsValueStepKind(column->GetColumnKind())) {
     KeyPress(key);
     if (key == ' ') column->StepValue(IsShiftHeld() ? -1 : 1);
+    return;
+  }
+  if ((key >= 32 || key == VK_BACK) && IsIncSearchTyping(column && IsColumnEditable(column))) {
+    KeyPress(key);
     return;
   }
   TCustomGridWub::WMChar(Message);
@@ -377,14 +391,18 @@ bool TCustomDBGridWub::CanEditAcceptKey(WideChar Key) {
 
 bool TCustomDBGridWub::CanEditModify() {
   TColumnWub* column = CurrentColumn();
-  if (!column || column->GetColumnKind() == ckCheckBox) return false;
+  if (!column || column->GetColumnKind() == ckCheckBox || incSearchRunning_) return false;
   return options_.Contains(dgEditing) && column->CanModify(true) && dataLink_->GetEditing();
+}
+
+bool TCustomDBGridWub::IsColumnEditable(TColumnWub* Column) {
+  return options_.Contains(dgEditing) && Column->CanModify(false);
 }
 
 bool TCustomDBGridWub::CanEditShow() {
   bool show = layoutLock_ == 0 && TCustomGridWub::CanEditShow();
   TColumnWub* column = CurrentColumn();
-  show = show && column && column->AllowsTextEditing();
+  show = show && column && column->AllowsTextEditing() && !incSearchRunning_;
   show = show && !(selection_->GetSelectionType() != gstNon && optionsWub_.Contains(dghClearSelection) &&
                    SelectionTypeAllowed(gstRectangle));
   if (!show && GetInplaceEditor() && GetInplaceEditor()->IsShown()) HideEdit();

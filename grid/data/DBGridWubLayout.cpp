@@ -585,6 +585,7 @@ void TCustomDBGridWub::ScrollDataRows(Integer Distance) {
 }
 
 void TCustomDBGridWub::UpdateActiveRow() {
+  if (!incSearchMoving_) EndIncSearch();
   if (!dataLink_->GetActive() || !HandleAllocated() || IsLoading()) return;
   Integer target = dataLink_->GetActiveRecord() + GetFixedRowCount();
   if (target == GetRow() || target >= GetRowCount()) return;

@@ -127,9 +127,7 @@ void TCustomDBGridWub::TrackPressedButton(Integer X, Integer Y) {
     down = PtInRect(GetClientRect(), TPoint(X, Y)) && cell.Y == 0 && cell.X == pressedTitleRaw_ &&
            IsInTitleLeaf(cell.X, Y);
   }
-  if (down == titleButtonDown_) return;
-  titleButtonDown_ = down;
-  if (HandleAllocated()) InvalidateRow(0);
+  SetPressedTitle(down ? pressedTitleData_ : -1);
 }
 
 void TCustomDBGridWub::EndTitlePress() {
@@ -479,7 +477,7 @@ void TCustomDBGridWub::StopScrollTimer() {
   scrollTimerInterval_ = -1;
 }
 
-void TCustomDBGridWub::WMTimerData(TMessage& Message) {
+void TCustomDBGridWub::MouseTimer(TMessage& Message) {
   const bool ours = gesture_ == kGestureIndicatorSelect || gesture_ == kGestureRectangleSelect ||
                     gesture_ == kGestureColumnSelect || dataTracking_;
   if (Message.WParam == kScrollTimer && ours) TimerScroll();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Grids.h"
 
 class TCustomDBGridWub;
 

@@ -142,7 +142,7 @@ TEST_F(DBGridWubClicksTest, TitleButtonClicksCycleTheSortMarker) {
   EXPECT_EQ(markers, (std::vector<TSortMarkerWub>{smDownWub, smUpWub, smDownWub}));
   EXPECT_EQ(clicks, 3);
   EXPECT_EQ(sorted, 3);
-  EXPECT_FALSE(Grid->IsTitleButtonDown());
+  EXPECT_EQ(Grid->GetPressedTitle(), -1);
 }
 
 TEST_F(DBGridWubClicksTest, ACtrlClickSortsOnlyWhenCtrlIsReleased) {

@@ -1,0 +1,81 @@
+// Finding a text in a data grid's records, cell by cell, forward or backward, in one column or
+// across the visible ones.
+
+#include "grid/data/DbUtilsWub.h"
+
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Strings.h"
+
+namespace {
+
+bool CellMatches(const String& Cell, const String& Text, Byte Options, TLocateMatchWub Matching) {
+  const bool ignoreCase = Options & kLocateIgnoreCase;
+  const String cell = ignoreCase ? AnsiUpperCase(Cell) : Cell, text = ignoreCase ? AnsiUpperCase(Text) : Text;
+  switch (Matching) {
+    case lmAnywhereWub: return cell.find(text) != String::npos;
+    case lmWholeWub: return cell == text;
+    case lmStartWub: return cell.substr(0, Utf8Offset(cell, Utf8Length(text))) == text;
+  }
+  return false;
+}
+
+bool IsEscWaiting(TCustomDBGridWub* Grid) {
+  MSG msg;
+  return Grid->HandleAllocated() && PeekMessage(&msg, Grid->GetHandle(), WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) &&
+         msg.wParam == VK_ESCAPE;
+}
+
+}  // namespace
+
+bool LocateGridText(TCustomDBGridWub* Grid, const String& FieldName, const String& Text, Byte Options,
+                    TLocateDirectionWub Direction, TLocateMatchWub Matching) {
+  TDataSource* source = Grid->GetDataSource();
+  TDataSet* dataSet = source ? source->GetDataSet() : nullptr;
+  if (!dataSet || !dataSet->GetActive()) return false;
+  const TColumnsWubList& visible = Grid->GetVisibleColumns();
+  const Integer count = Grid->GetVisibleColCount();
+  if (count == 0 || visible.GetCount() == 0) return false;
+  TColumnWub* start = FieldName.empty() ? nullptr : Grid->ColumnByFieldName(FieldName);
+  if (!start) {
+    Integer index = Grid->GetOptions().Contains(dgRowSelect)
+                        ? Grid->RawToDataColumn(Grid->GetLeftCol())
+                        : Grid->GetSelectedIndex();
+    if (index < 0 || index >= Grid->GetColumns()->GetCount()) return false;
+    start = Grid->GetColumns()->GetItem(index);
+  }
+  Integer pos = std::max<Integer>(0, visible.IndexOf(start));
+  const Integer last = std::min(count, visible.GetCount()) - 1;
+  const bool forward = Direction != ldUpWub;
+  auto step = [&] {
+    if (!(Options & kLocateAllColumns)) {
+      if (forward) dataSet->Next();
+      else dataSet->Prior();
+    } else if (forward) {
+      if (++pos > last) pos = 0, dataSet->Next();
+    } else if (--pos < 0) {
+      pos = last;
+      dataSet->Prior();
+    }
+  };
+  const TBookmark saved = dataSet->GetBookmark();
+  dataSet->DisableControls();
+  auto enable = Finally([&] { dataSet->EnableControls(); });
+  bool found = false;
+  if (Direction == ldAllWub) dataSet->First();
+  else step();
+  while (forward ? !dataSet->GetEof() : !dataSet->GetBof()) {
+    TColumnWub* column = visible.GetItem(pos);
+    TField* field = column->GetField();
+    String cell = (Options & kLocateDisplayText) ? column->GetDisplayText() : field ? field->GetAsString() : String();
+    if (CellMatches(cell, Text, Options, Matching)) {
+      Grid->SetSelectedIndex(column->GetIndex());
+      found = true;
+      break;
+    }
+    if ((Options & kLocateStopOnEsc) && IsEscWaiting(Grid)) break;
+    step();
+  }
+  if (!found) dataSet->GotoBookmark(saved);
+  return found;
+}
