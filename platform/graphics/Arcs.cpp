@@ -4,28 +4,12 @@
 // width inside the shape's edge, the brush what lies within.
 
 #include <cmath>
-#include <numbers>
 
 #include "platform/graphics/GdiInternal.h"
 
 using namespace gdi;
 
 namespace {
-
-constexpr double kTwoPi = 2 * std::numbers::pi;
-
-struct Pen {
-  bool null;
-  int width;
-  uint32_t color;
-};
-
-Pen PenOf(DcObj* d) {
-  const PenObj* pen = d->S.Pen.get();
-  COLORREF c = pen == GetStockObject(DC_PEN) ? d->S.DcPenColor : pen->Log.lopnColor;
-  return {(pen->Log.lopnStyle & PS_STYLE_MASK) == PS_NULL,
-          std::max(1, ScaleX(d->S, pen->Log.lopnWidth.X)), ToPixel(c & 0xFFFFFF)};
-}
 
 class Sweep {
 public:
@@ -77,7 +61,7 @@ template <class Test> RegionData Filter(const RegionData& area, Test test) {
 }
 
 // The device box of the shape as the pen widens or drops it, as for the other closed shapes.
-TRect ShapeBox(DcObj* d, const TRect& logical, const Pen& pen) {
+TRect ShapeBox(DcObj* d, const TRect& logical, const PenInfo& pen) {
   TRect box = ToDeviceRect(d->S, logical);
   if (pen.null) return {box.Left, box.Top, box.Right - 1, box.Bottom - 1};
   if (pen.width > 1)
@@ -86,7 +70,7 @@ TRect ShapeBox(DcObj* d, const TRect& logical, const Pen& pen) {
   return box;
 }
 
-void PaintShape(DcObj* d, const RegionData& area, const Pen& pen) {
+void PaintShape(DcObj* d, const RegionData& area, const PenInfo& pen) {
   if (pen.null) {
     PaintArea(d, area, d->S.Brush.get(), d->S.Rop2);
     return;
@@ -109,7 +93,7 @@ BOOL DrawArc(Kind kind, HDC dc, int l, int t, int r, int b, int xs, int ys, int 
         return rec;
       }))
     return TRUE;
-  Pen pen = PenOf(d);
+  PenInfo pen = PenOf(d);
   TRect box = ShapeBox(d, {l, t, r, b}, pen);
   if (IsRectEmpty(box)) return TRUE;
   Sweep sweep(box, ToDevice(d->S, {xs, ys}), ToDevice(d->S, {xe, ye}));

@@ -18,10 +18,6 @@ constexpr int kMaxRun = 255;  // pixels set by one two-byte run of run-length da
 
 [[noreturn]] void Invalid() { throw EInvalidGraphic("Bitmap image is not valid"); }
 
-uint16_t U16(const Byte* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t U32(const Byte* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 void Put16(std::vector<Byte>& out, uint16_t v) {
   out.push_back(Byte(v));
   out.push_back(Byte(v >> 8));

@@ -9,6 +9,12 @@
 
 namespace bmp {
 
+// Little-endian integers as the image file formats store them.
+inline uint16_t U16(const Byte* p) { return uint16_t(p[0] | (p[1] << 8)); }
+inline uint32_t U32(const Byte* p) {
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
 struct Image {
   Integer Width = 0;
   Integer Height = 0;

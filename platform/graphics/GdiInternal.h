@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -251,6 +252,17 @@ TRect ToDeviceRect(const DcState& s, const TRect& r);
 TRect ToLogicalRect(const DcState& s, const TRect& r);
 int ScaleX(const DcState& s, int dx);  // a logical width in device pixels (unsigned)
 int ScaleY(const DcState& s, int dy);
+
+inline constexpr double kTwoPi = 2 * std::numbers::pi;
+
+// The DC's pen as shapes outline with it: its style, width in device pixels and pixel colour.
+struct PenInfo {
+  bool null = false;
+  int width = 1;
+  uint32_t color = 0;
+  UINT style = PS_SOLID;
+};
+PenInfo PenOf(DcObj* d);
 
 // ---- Shapes (device coordinates) -----------------------------------------------------------------
 RegionData EllipseArea(const TRect& box);

@@ -10,12 +10,11 @@ VCL_IMPLEMENT_CLASS(TIcon)
 
 namespace {
 
+using bmp::U16;
+using bmp::U32;
+
 [[noreturn]] void Invalid() { throw EInvalidGraphic("Icon image is not valid"); }
 
-uint16_t U16(const Byte* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t U32(const Byte* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 void Put32(Byte* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = Byte(v >> (8 * i));
 }
@@ -53,14 +52,14 @@ Entry ChooseEntry(const Byte* data, size_t size) {
   return *best;
 }
 
-struct Decoded {
+struct DecodedIcon {
   bmp::Image Image;
   std::vector<bool> Transparent;  // the AND mask, top-down
 };
 
 // An icon image is a DIB of twice the height: the colour rows, then the 1-bit AND rows. The
 // colour part is read as the BMP file it would be on its own.
-Decoded DecodeImage(const Byte* dib, size_t length) {
+DecodedIcon DecodeImage(const Byte* dib, size_t length) {
   if (length < 40 || U32(dib) != 40) Invalid();
   const int32_t width = int32_t(U32(dib + 4)), height = int32_t(U32(dib + 8)) / 2;
   const int bits = U16(dib + 14);
@@ -80,7 +79,7 @@ Decoded DecodeImage(const Byte* dib, size_t length) {
   std::memcpy(&file[14], dib, xorEnd);
   Put32(&file[14 + 8], uint32_t(height));
   Put32(&file[14 + 20], 0);
-  Decoded out{bmp::Decode(file.data(), file.size()), {}};
+  DecodedIcon out{bmp::Decode(file.data(), file.size()), {}};
 
   out.Transparent.assign(size_t(width) * size_t(height), false);
   const bool hasAnd = xorEnd + andStride * size_t(height) <= length;
@@ -142,7 +141,7 @@ void TIcon::LoadFromStream(TStream* Stream) {
   std::vector<Byte> data(static_cast<size_t>(available));
   Stream->ReadBuffer(data.data(), Integer(data.size()));
   const Entry entry = ChooseEntry(data.data(), data.size());
-  Decoded d = DecodeImage(data.data() + entry.Offset, entry.Length);
+  DecodedIcon d = DecodeImage(data.data() + entry.Offset, entry.Length);
 
   const int w = d.Image.Width, h = d.Image.Height;
   HBITMAP image = NewDib(w, h);

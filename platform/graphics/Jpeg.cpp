@@ -56,7 +56,7 @@ void Bind(ErrorManager& e, j_common_ptr info) {
 }
 [[noreturn]] void Fail(const ErrorManager& e) { Fail(e.Code, e.Message); }
 
-struct Decoded {
+struct DecodedJpeg {
   int Width = 0;
   int Height = 0;
   std::vector<uint32_t> Pixels;  // top-down 0x00RRGGBB
@@ -96,7 +96,7 @@ bool Refuse(jpeg_decompress_struct& info, ErrorManager& error, const char* reaso
   return false;
 }
 
-bool DecodeInto(const std::vector<Byte>& data, const DecodeOptions& o, Decoded& out,
+bool DecodeInto(const std::vector<Byte>& data, const DecodeOptions& o, DecodedJpeg& out,
                 ErrorManager& error) {
   jpeg_decompress_struct info;
   Bind(error, reinterpret_cast<j_common_ptr>(&info));
@@ -182,7 +182,7 @@ bool EncodeInto(const TPixelBuffer& px, int quality, bool grayscale, Encoded& ou
 }
 
 std::unique_ptr<TBitmap> Decode(const std::vector<Byte>& data, const DecodeOptions& o) {
-  Decoded decoded;
+  DecodedJpeg decoded;
   ErrorManager error;
   if (!DecodeInto(data, o, decoded, error)) Fail(error);
   auto bitmap = std::make_unique<TBitmap>();

@@ -431,7 +431,6 @@ void PlayRecords(HDC dc, const std::vector<ENHMETARECORD>& records, SIZE surface
 // ==== Playback into PDF pages ============================================================================
 namespace {
 
-constexpr double kTwoPi = 2 * std::numbers::pi;
 
 using Figure = std::vector<backend::PointF>;
 

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/classes/Filer.h"
+#include "platform/graphics/BmpFormatInternal.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Jpeg.h"
 #include "platform/rtl/Files.h"
@@ -11,6 +12,8 @@
 
 namespace {
 
+using bmp::U32;
+
 struct FileFormat {
   String Extension;
   String Description;
@@ -18,9 +21,6 @@ struct FileFormat {
   TPicture::TSignatureTest Signature;
 };
 
-uint32_t U32(const Byte* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 
 bool IsBmp(const Byte* d, size_t n) { return n >= 14 && d[0] == 'B' && d[1] == 'M'; }
 bool IsJpeg(const Byte* d, size_t n) { return n >= 2 && d[0] == 0xFF && d[1] == 0xD8; }

@@ -7,6 +7,17 @@
 
 namespace gdi {
 
+PenInfo PenOf(DcObj* d) {
+  PenInfo p;
+  const PenObj* pen = d->S.Pen.get();
+  p.style = pen->Log.lopnStyle & PS_STYLE_MASK;
+  p.null = p.style == PS_NULL;
+  p.width = std::max(1, ScaleX(d->S, pen->Log.lopnWidth.X));
+  COLORREF c = pen == GetStockObject(DC_PEN) ? d->S.DcPenColor : pen->Log.lopnColor;
+  p.color = ToPixel(c & 0xFFFFFF);
+  return p;
+}
+
 RegionData EllipseArea(const TRect& box) {
   // A pixel belongs to the ellipse when its centre does.
   double cx = (box.Left + box.Right) / 2.0, cy = (box.Top + box.Bottom) / 2.0;
@@ -111,24 +122,6 @@ const std::vector<int>& DashPattern(UINT style) {
     case PS_ALTERNATE: return kAlternate;
     default: return kSolid;
   }
-}
-
-struct PenInfo {
-  bool null = false;
-  int width = 1;
-  uint32_t color = 0;
-  UINT style = PS_SOLID;
-};
-
-PenInfo PenOf(DcObj* d) {
-  PenInfo p;
-  const PenObj* pen = d->S.Pen.get();
-  p.style = pen->Log.lopnStyle & PS_STYLE_MASK;
-  p.null = p.style == PS_NULL;
-  p.width = std::max(1, ScaleX(d->S, pen->Log.lopnWidth.X));
-  COLORREF c = pen == GetStockObject(DC_PEN) ? d->S.DcPenColor : pen->Log.lopnColor;
-  p.color = ToPixel(c & 0xFFFFFF);
-  return p;
 }
 
 // Draws a run of device-space segments with the DC's pen: each segment leaves out its end point.

@@ -23,8 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-String OsReason(int error) { return std::strerror(error); }
-
 // Closes a descriptor and, unless released, removes the file it names (an empty name: none).
 class OwnedFile {
 public:
@@ -311,7 +309,8 @@ String GetTempFileName(const String& Dir, const String& Prefix) {
   String name;
   int fd = CreateUniqueFile(dir, Prefix, ".tmp", 0600, name);
   if (fd < 0)
-    throw EInOutError("Cannot create a temporary file in \"" + dir + "\". " + OsReason(errno));
+    throw EInOutError("Cannot create a temporary file in \"" + dir + "\". " +
+                      String(std::strerror(errno)));
   ::close(fd);
   return name;
 }
@@ -374,7 +373,7 @@ String NativePath(const String& FileName) {
 
 void WriteFileAtomic(const String& FileName, std::string_view Bytes) {
   auto fail = [&](int error) {
-    throw EFCreateError("Cannot create file \"" + FileName + "\". " + OsReason(error));
+    throw EFCreateError("Cannot create file \"" + FileName + "\". " + String(std::strerror(error)));
   };
   // Replace the file a link points to, not the link.
   String target = FileName;

@@ -19,12 +19,6 @@ VCL_IMPLEMENT_CLASS(TMemoryStream)
 VCL_IMPLEMENT_CLASS(TStringStream)
 VCL_IMPLEMENT_CLASS(TResourceStream)
 
-namespace {
-
-String OsReason(int error) { return std::strerror(error); }
-
-}  // namespace
-
 // ---- TStream ----
 
 void TStream::ReadBuffer(void* Buffer, Integer Count) {
@@ -83,7 +77,7 @@ Integer THandleStream::Read(void* Buffer, Integer Count) {
   while (done < Count) {
     ssize_t n = ::read(handle_, out + done, static_cast<size_t>(Count - done));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw EReadError("Stream read error. " + OsReason(errno));
+    if (n < 0) throw EReadError("Stream read error. " + String(std::strerror(errno)));
     if (n == 0) break;
     done += static_cast<Integer>(n);
   }
@@ -96,7 +90,7 @@ Integer THandleStream::Write(const void* Buffer, Integer Count) {
   while (done < Count) {
     ssize_t n = ::write(handle_, in + done, static_cast<size_t>(Count - done));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw EWriteError("Stream write error. " + OsReason(errno));
+    if (n < 0) throw EWriteError("Stream write error. " + String(std::strerror(errno)));
     done += static_cast<Integer>(n);
   }
   return done;
@@ -105,10 +99,11 @@ Integer THandleStream::Write(const void* Buffer, Integer Count) {
 Int64 THandleStream::Seek(Int64 Offset, TSeekOrigin Origin) {
   Int64 current = ::lseek(handle_, 0, SEEK_CUR);
   Int64 end = current < 0 ? -1 : ::lseek(handle_, 0, SEEK_END);
-  if (current < 0 || end < 0) throw EStreamError("Stream seek error. " + OsReason(errno));
+  if (current < 0 || end < 0)
+    throw EStreamError("Stream seek error. " + String(std::strerror(errno)));
   Int64 target = ResolveSeek(Offset, Origin, current, end);
   if (::lseek(handle_, target, SEEK_SET) < 0)
-    throw EStreamError("Stream seek error. " + OsReason(errno));
+    throw EStreamError("Stream seek error. " + String(std::strerror(errno)));
   return target;
 }
 
@@ -116,7 +111,7 @@ void THandleStream::SetSize(Int64 Value) {
   if (Value < 0) throw EStreamError("Invalid stream size (" + std::to_string(Value) + ")");
   Int64 pos = GetPosition();
   if (::ftruncate(handle_, Value) != 0)
-    throw EStreamError("Cannot change the stream size. " + OsReason(errno));
+    throw EStreamError("Cannot change the stream size. " + String(std::strerror(errno)));
   if (pos > Value) SetPosition(Value);
 }
 
@@ -158,7 +153,7 @@ TFileStream::TFileStream(const String& AFileName, Word Mode)
   int flags = OpenFlags(Mode) & ~O_TRUNC;
   do handle_ = ::open(AFileName.c_str(), flags | O_CLOEXEC, 0666);
   while (handle_ < 0 && errno == EINTR);
-  if (handle_ < 0) fail(OsReason(errno));
+  if (handle_ < 0) fail(String(std::strerror(errno)));
   int lock = LockFor(Mode);
   if (lock && ::flock(handle_, lock | LOCK_NB) != 0) {
     int error = errno;
@@ -166,13 +161,13 @@ TFileStream::TFileStream(const String& AFileName, Word Mode)
     handle_ = -1;
     fail(error == EWOULDBLOCK
              ? "The process cannot access the file because it is being used by another process."
-             : OsReason(error));
+             : String(std::strerror(error)));
   }
   if (create && ::ftruncate(handle_, 0) != 0) {
     int error = errno;
     ::close(handle_);
     handle_ = -1;
-    fail(OsReason(error));
+    fail(String(std::strerror(error)));
   }
 }
 
