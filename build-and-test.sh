@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs every test (headless: Qt's offscreen platform).
+# Installs what is missing, then builds everything twice and runs every test in each (headless:
+# Qt's offscreen platform): with AddressSanitizer and UndefinedBehaviorSanitizer, which catch
+# memory and arithmetic faults where they happen, and optimised with the flags of the program
+# users run (./build-and-run.sh), where a fault the sanitizer's memory quarantine hides shows.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 # The layering first: it needs no build, and a crossing include is cheaper to hear of before one.
 scripts/check-layers.sh
 jobs=$(nproc)
-# Line tables only: sanitizer reports keep file and line, and the many test programs stay small.
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-  -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF -DVELMORA_WERROR=ON >/dev/null
-cmake --build build-test -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build-test -j "$jobs" --output-on-failure --timeout 300
+
+# build_and_test <build folder> <cmake settings>...
+build_and_test() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja -DVELMORA_BENCH=OFF -DVELMORA_WERROR=ON "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300
+}
+
+# Line tables only: sanitizer reports keep file and line, and the many test programs stay small.
+build_and_test build-test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVELMORA_SANITIZE=ON
+build_and_test build-optimised -DCMAKE_BUILD_TYPE=RelWithDebInfo

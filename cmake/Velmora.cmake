@@ -27,9 +27,16 @@ set(VELMORA_OPTIMIZE_FLAGS "-O2 -DNDEBUG")
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   string(APPEND VELMORA_OPTIMIZE_FLAGS " -fvect-cost-model=dynamic")
 endif()
+# Variable locations are tracked without GCC's assignment tracking: variables and lines are all
+# still there, a variable the optimiser moved is sometimes shown as optimised out, and compiling
+# takes about a seventh less time (measured on a batch of the class library).
+set(VELMORA_DEBUG_INFO_FLAGS "-g")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  string(APPEND VELMORA_DEBUG_INFO_FLAGS " -fno-var-tracking-assignments")
+endif()
 foreach(lang C CXX)
   set(CMAKE_${lang}_FLAGS_RELEASE "${VELMORA_OPTIMIZE_FLAGS}")
-  set(CMAKE_${lang}_FLAGS_RELWITHDEBINFO "${VELMORA_OPTIMIZE_FLAGS} -g")
+  set(CMAKE_${lang}_FLAGS_RELWITHDEBINFO "${VELMORA_OPTIMIZE_FLAGS} ${VELMORA_DEBUG_INFO_FLAGS}")
 endforeach()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -fdiagnostics-color=always)
@@ -62,7 +69,10 @@ endif()
 # therefore share a scope with the other files of its batch and must be distinct within the
 # library; one helper that several files need lives in one place (an *Internal.h), not in copies.
 option(VELMORA_UNITY "Compile each library in batches of files (unity build)" ON)
-set(VELMORA_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per batch in a unity build")
+# Sixteen rather than eight: a clean build (CI's, twice) spends less, mostly on the inline code
+# each batch emits again (the class library as one batch took a sixth less than in batches of
+# eight); an edit recompiles a larger batch, which the compiler cache softens.
+set(VELMORA_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per batch in a unity build")
 
 # velmora_batch_sources(<target>)
 # Compiles the target's sources in batches of VELMORA_UNITY_BATCH_SIZE files (when VELMORA_UNITY).
@@ -107,18 +117,29 @@ file(MAKE_DIRECTORY ${VELMORA_SCREENSHOT_DIR})
 # with CTest suite by suite (each suite runs in a process of its own, so no state leaks between
 # suites; see cmake/SuiteTests.cmake).
 # One program per area keeps the number of sanitizer-instrumented links small as the code grows;
-# the common headers are precompiled once per program.
+# the common headers are precompiled once for all of them (velmora_test_entry).
 function(velmora_test area)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   set(target ${area}_tests)
-  # The entry (tests/TestMain.cpp) stops the units the tests started, as the program's does.
-  add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/tests/TestMain.cpp)
+  velmora_test_entry()
+  add_executable(${target} ${sources} $<TARGET_OBJECTS:velmora_test_entry>)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   # Batched as the libraries are: a test program's sources are a third of the code, and reading
   # the class library's headers once per batch instead of once per file halves a clean build.
   # File-local names (anonymous namespaces, statics) must therefore be distinct within an area.
   velmora_batch_sources(${target})
+  velmora_test_settings(${target})
+  target_precompile_headers(${target} REUSE_FROM velmora_test_entry)
+  velmora_suite_tests(${target} ${area} "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1")
+endfunction()
+
+# The settings every test source is compiled with; the shared precompiled header was made with
+# the same ones, which is what lets every test program use it.
+function(velmora_test_settings target)
+  # Position-independent, as Qt asks of the backend's tests: a precompiled header serves only
+  # sources compiled alike, so every test source is compiled so.
+  target_compile_options(${target} PRIVATE -fPIC)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     # In an optimised build GCC 12 follows std::string's and std::vector's inlined code into the
     # tests' expected values (a string built with + from temporaries, a vector filled from an
@@ -126,12 +147,25 @@ function(velmora_test area)
     # 105651 and 107138). The libraries and programs keep both warnings.
     target_compile_options(${target} PRIVATE -Wno-stringop-overflow -Wno-array-bounds)
   endif()
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector>
-                            <memory> <functional> <map> "${CMAKE_SOURCE_DIR}/platform/rtl/System.h")
   target_compile_definitions(${target} PRIVATE VELMORA_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
                                                 VELMORA_SCREENSHOT_DIR="${VELMORA_SCREENSHOT_DIR}"
                                                 VELMORA_REFERENCE_DIR="${CMAKE_SOURCE_DIR}/tests/references")
-  velmora_suite_tests(${target} ${area} "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1")
+endfunction()
+
+# The entry of every test program (tests/TestMain.cpp, which stops the units the tests started,
+# as the program's own entry does), compiled once, and with it the common headers precompiled
+# once for all test programs: a precompiled header per program cost a clean build about as much
+# as compiling a batch of tests each.
+function(velmora_test_entry)
+  if(TARGET velmora_test_entry)
+    return()
+  endif()
+  add_library(velmora_test_entry OBJECT ${CMAKE_SOURCE_DIR}/tests/TestMain.cpp)
+  target_link_libraries(velmora_test_entry PRIVATE velmora_rtl GTest::gtest GTest::gmock)
+  velmora_test_settings(velmora_test_entry)
+  target_precompile_headers(velmora_test_entry PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string>
+                            <vector> <memory> <functional> <map>
+                            "${CMAKE_SOURCE_DIR}/platform/rtl/System.h")
 endfunction()
 
 # velmora_suite_tests(<program> <area> <environment>)
