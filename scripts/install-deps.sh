@@ -13,6 +13,7 @@ packages=(
   liblua5.4-dev  # the script engine's benchmark measures against Lua
   libsodium-dev  # operators' passwords are kept as salted hashes
   xvfb xdotool  # the end-to-end test runs the program on a virtual X display with real key events
+  xdg-utils  # the program opens an exported workbook with the desktop's spreadsheet program
 )
 
 missing=()
