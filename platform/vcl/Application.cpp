@@ -185,12 +185,31 @@ void TApplication::Run() {
 
 void TApplication::Terminate() { PostQuitMessage(0); }
 
+namespace {
+
+bool IsButtonPress(UINT message) {
+  switch (message) {
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 bool TApplication::ProcessMessage(MSG& Msg) {
   if (!PeekMessage(&Msg, nullptr, 0, 0, PM_REMOVE)) return false;
   if (Msg.message == WM_QUIT) {
     terminated_ = true;
     return true;
   }
+  // A press can arrive before the loop was idle after the move that brought the mouse there (a
+  // quick move and click): the control under the mouse hears that it entered before the press, as
+  // it would have had the loop been idle in between, so the press is not undone by it afterwards.
+  if (IsButtonPress(Msg.message)) DoMouseIdle();
   bool handled = false;
   if (onMessage_) onMessage_(Msg, handled);
   if (!IsHintMsg(Msg) && !handled && !IsKeyMsg(Msg)) {

@@ -50,6 +50,27 @@ TEST_F(InputTest, MouseEnterAndLeaveFollowTheControlUnderTheMouse) {
                                        "enter Right"}));
 }
 
+// A quick move and click: the press is handled before the loop is idle again, and the control
+// under the mouse still hears that the mouse entered before it hears the press.
+TEST_F(InputTest, AControlHearsTheMouseEnterBeforeAPressThatFollowsTheMoveAtOnce) {
+  std::vector<String> log;
+  for (TControl* c : std::vector<TControl*>{Left, Right}) {
+    c->SetOnMouseEnter(TNotifyEvent::FromFunction([&log, c](TObject*) { log.push_back("enter " + c->GetName()); }));
+    c->SetOnMouseLeave(TNotifyEvent::FromFunction([&log, c](TObject*) { log.push_back("leave " + c->GetName()); }));
+    c->SetOnMouseDown(TMouseEvent::FromFunction([&log, c](TObject*, TMouseButton, TShiftState, Integer, Integer) {
+      log.push_back("press " + c->GetName());
+    }));
+  }
+  MoveTo(Left, 5, 5);
+  TPoint p = At(Right, 20, 20);
+  InjectMouse(p.X, p.Y, TMouseAction::Move);
+  InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
+  Pump();  // no idle between the move and the press
+  EXPECT_EQ(log, (std::vector<String>{"enter Left", "leave Left", "enter Right", "press Right"}));
+  InjectMouse(p.X, p.Y, TMouseAction::LeftUp);
+  Pump();
+}
+
 TEST_F(InputTest, HintShowsAfterThePauseAndHidesWhenTheMouseMovesOn) {
   Right->SetHint("Saves the order|Saves the order and its lines");
   Right->SetShowHint(true);
