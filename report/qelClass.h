@@ -1960,6 +1960,8 @@ public:
 // depends on none of the classes that implement them.
 
 class TqelCustomPreviewPages;
+class TqelCustomExportFilter;
+class TqelPictureView;
 class TqelProgress;
 class TCustomIniFile;
 class TTimer;
@@ -2089,14 +2091,64 @@ public:
   ~TqelCustomPreviewPages() override;
 
   virtual Integer Count() = 0;
+  // The page Index re-created for drawing, and its size in pixels.
+  virtual TqelReportPage* Page(Integer Index) = 0;
+  virtual TPoint PageSize(Integer Index) = 0;
   // Empties the pages; OutputPage -1.
   virtual void Clear() = 0;
   // Starts a build (and its progress display).
   virtual void PrepareBuild() = 0;
+  // Stores a placed object (a band with its shown objects) on the output page.
+  virtual void AppendObject(TqelReportComponent* Object) = 0;
+  // Starts a new output page for a design page, or moves on to an existing one (PageAddMode).
+  virtual void AppendPage(TqelReportPage* Page) = 0;
+  // Keeps a copy of a design page, or of one object on the last such copy, as the source that
+  // placed objects are stored against.
+  virtual void RegisterSourcePage(TqelReportPage* Page) = 0;
+  virtual void RegisterSourceObject(TqelReportComponent* Object) = 0;
+  // Where the current pass starts, and taking back what it added.
+  virtual void MarkPassStart() = 0;
+  virtual void DropPassOutput() = 0;
+  // Moves the output page's objects from Position on aside; returns how many stay.
+  virtual Integer CutFrom(Integer Position) = 0;
   virtual void FinishBuild() = 0;
+  // Numbers the page just started, and closes a numbering group.
+  virtual void CountLogicalPage() = 0;
+  virtual void CloseLogicalGroup() = 0;
+  // Puts the objects set aside by CutFrom back, their first one at (X, Y).
+  virtual void PasteAt(double X, double Y) = 0;
+  // Anchors from FromIndex on move to the output page at NewTop.
+  virtual void MoveAnchors(Integer FromIndex, double NewTop) = 0;
+  virtual void CachePicture(TqelPictureView* Picture) = 0;
+  // Whether the output page already holds Band.
+  virtual bool HasBandOnPage(TqelBand* Band) = 0;
+  // The number of objects on the output page.
+  virtual Integer ObjectPosition() = 0;
+  virtual Integer LastAnchorIndex() = 0;
+  // The lowest band bottom on the output page.
+  virtual double BottomOfBands() = 0;
   // The logical page number of the output page, and the total of its numbering group.
   virtual Integer LogicalPageNumber() = 0;
   virtual Integer LogicalPageTotal() = 0;
+  virtual void AddEmptyPage(Integer Index) = 0;
+  virtual void DeletePage(Integer Index) = 0;
+  // Stores Page in full as page Index (an edited page of the preview).
+  virtual void ModifyPage(Integer Index, TqelReportPage* Page) = 0;
+  virtual void DrawPage(Integer Index, TCanvas* Canvas, double ScaleX, double ScaleY, double OffsetX,
+                        double OffsetY) = 0;
+  // The mouse at (X, Y) over page Index: hyperlinks, the cursor to show and, on a click, the
+  // report's click handling.
+  virtual void ObjectOver(Integer Index, Integer X, Integer Y, TMouseButton Button, TShiftState Shift,
+                          double Scale, double OffsetX, double OffsetY, bool Click, TCursor& Cursor) = 0;
+  // Appends every prepared page of Report.
+  virtual void AppendPreparedPages(TqelReport* Report) = 0;
+  virtual void ReadStream(TStream* Stream, bool Partial) = 0;
+  virtual void WriteStream(TStream* Stream) = 0;
+  // Whether FileName exists; a missing file raises when FailIfMissing.
+  virtual bool LoadFromFile(const String& FileName, bool FailIfMissing) = 0;
+  virtual void SaveToFile(const String& FileName) = 0;
+  // Feeds the pages to an export filter; false when there is none or it was cancelled.
+  virtual bool Export(TqelCustomExportFilter* Filter) = 0;
 
   TqelReport* GetReport() const { return report_; }
   TqelCustomOutline* GetOutline() const { return outline_.get(); }

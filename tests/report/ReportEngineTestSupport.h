@@ -64,6 +64,37 @@ public:
   void FinishBuild() override {}
   Integer LogicalPageNumber() override { return LogicalNumber; }
   Integer LogicalPageTotal() override { return LogicalTotal; }
+  // What the report component's tests never reach: nothing is stored or drawn.
+  TqelReportPage* Page(Integer) override { return nullptr; }
+  TPoint PageSize(Integer) override { return TPoint(0, 0); }
+  void AppendObject(TqelReportComponent*) override {}
+  void AppendPage(TqelReportPage*) override {}
+  void RegisterSourcePage(TqelReportPage*) override {}
+  void RegisterSourceObject(TqelReportComponent*) override {}
+  void MarkPassStart() override {}
+  void DropPassOutput() override {}
+  Integer CutFrom(Integer) override { return 0; }
+  void CountLogicalPage() override {}
+  void CloseLogicalGroup() override {}
+  void PasteAt(double, double) override {}
+  void MoveAnchors(Integer, double) override {}
+  void CachePicture(TqelPictureView*) override {}
+  bool HasBandOnPage(TqelBand*) override { return false; }
+  Integer ObjectPosition() override { return 0; }
+  Integer LastAnchorIndex() override { return -1; }
+  double BottomOfBands() override { return 0; }
+  void AddEmptyPage(Integer) override {}
+  void DeletePage(Integer) override {}
+  void ModifyPage(Integer, TqelReportPage*) override {}
+  void DrawPage(Integer, TCanvas*, double, double, double, double) override {}
+  void ObjectOver(Integer, Integer, Integer, TMouseButton, TShiftState, double, double, double, bool,
+                  TCursor&) override {}
+  void AppendPreparedPages(TqelReport*) override {}
+  void ReadStream(TStream*, bool) override {}
+  void WriteStream(TStream*) override {}
+  bool LoadFromFile(const String&, bool) override { return false; }
+  void SaveToFile(const String&) override {}
+  bool Export(TqelCustomExportFilter*) override { return false; }
 
   Integer Pages = 0;
   int Clears = 0;
