@@ -1149,6 +1149,11 @@ TWinControl* FindVCLWindow(const TPoint& Pos);
 TCustomForm* GetParentForm(const TControl* Control);
 // As GetParentForm, but EInvalidOperation "Control '<name>' has no parent window" without one.
 TCustomForm* ValidParentForm(const TControl* Control);
+// Input methods by name and by conversion mode. The desktop's input method follows the window
+// with the keyboard focus by itself and offers no switching by name or mode, so both calls
+// deliberately change nothing: typing and committed compositions reach every window as before.
+void SetImeName(const TImeName& Name);
+void SetImeMode(HWND Window, TImeMode Mode);
 // The mouse went down elsewhere: the active control of Sender's form ends what it has open
 // (CM_CANCELMODE, with Sender in LParam).
 void SendCancelMode(TControl* Sender);

@@ -46,6 +46,10 @@ TWinControl* FindVCLWindow(const TPoint& Pos) {
   return nullptr;
 }
 
+void SetImeName(const TImeName&) {}
+
+void SetImeMode(HWND, TImeMode) {}
+
 TWinControl::TWinControl(TComponent* AOwner)
     : TControl(AOwner), brush_(std::make_unique<TBrush>()) {
   objectInstance_ = MakeObjectInstance([this](TMessage& m) { MainWndProc(m); });

@@ -1,7 +1,8 @@
 // The smaller names of the class library that component families use: help type and keyword,
 // the parent's background and the themed border under visual styles, OEM conversion, a list's
 // scroll width, a form's colour key and default monitor, minimizing the application, the
-// data-aware right-to-left rule, and all of them read from a form description.
+// data-aware right-to-left rule, input methods by name and mode, and all of them read from a form
+// description.
 
 #include "platform/classes/Filer.h"
 #include "platform/data/DB.h"
@@ -118,6 +119,28 @@ TEST_F(SmallNamesTest, OemConvertTurnsCharactersTheOemCodePageLacksIntoQuestionM
   }
   EXPECT_EQ(plain->GetText(), "a中ก");
   EXPECT_EQ(oem->GetText(), "a中?");
+}
+
+// Choosing an input method by name or a conversion mode is a no-op on this desktop: whatever is
+// asked, typed and composed text still arrives.
+TEST_F(SmallNamesTest, InputMethodByNameAndModeLeaveTypingAsItWas) {
+  auto* edit = new TEdit(Form);
+  edit->SetParent(Form);
+  Form->Show();
+  edit->SetFocus();
+  Pump();
+  SetImeName("No such input method");
+  SetImeName(TImeName());
+  String expected;
+  for (TImeMode mode : {imDisable, imClose, imOpen, imDontCare, imChinese, imHanguel}) {
+    SetImeMode(edit->GetHandle(), mode);
+    TypeText("a中");
+    Pump();
+    expected += "a中";
+    EXPECT_EQ(edit->GetText(), expected) << int(mode);
+  }
+  SetImeMode(nullptr, imDisable);
+  EXPECT_EQ(edit->GetText(), expected);
 }
 
 TEST_F(SmallNamesTest, ScrollWidthShowsTheHorizontalBarAndSurvivesANewWindow) {
