@@ -185,7 +185,9 @@ void TInplaceEdit::KeyPress(WideChar& Key) {
     Key = 0;
     MessageBeep(0);
   }
-  if ((Key == VK_BACK || Key == 22 || Key == 24 || (Key >= 32 && Key <= 255)) && !grid_->CanEditModify()) Key = 0;
+  // Every printable character asks, a Chinese one as well as a Latin one: a character that
+  // changes the text without the grid's permission would never reach the field.
+  if ((Key == VK_BACK || Key == 22 || Key == 24 || Key >= 32) && !grid_->CanEditModify()) Key = 0;
   if (Key == VK_RETURN) {
     const Integer start = GetSelStart(), end = start + GetSelLength();
     if (start > 0) SelectAllText();
