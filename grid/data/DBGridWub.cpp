@@ -101,7 +101,9 @@ void TCustomDBGridWub::DescribeMessages(TMessageMapBuilder<TCustomDBGridWub>& M)
       .On<&TCustomDBGridWub::WMKillFocusData>(WM_KILLFOCUS)
       .On<&TCustomDBGridWub::WMSetCursorData>(WM_SETCURSOR)
       .On<&TCustomDBGridWub::WMGetDlgCodeData>(WM_GETDLGCODE)
-      .On<&TCustomDBGridWub::CMWantSpecialKeyData>(CM_WANTSPECIALKEY);
+      .On<&TCustomDBGridWub::CMWantSpecialKeyData>(CM_WANTSPECIALKEY)
+      .On<&TCustomDBGridWub::WMSetFocusData>(WM_SETFOCUS)
+      .On<&TCustomDBGridWub::WMImeStartComposition>(WM_IME_STARTCOMPOSITION);
 }
 
 // ==== Options =====================================================================================
@@ -590,8 +592,7 @@ TField* TCustomDBGridWub::GetSelectedField() {
 }
 
 bool TCustomDBGridWub::FocusField(TField* Field) {
-  for (Integer i = 0; i < columns_->GetCount(); ++i)
-    if (columns_->GetItem(i)->GetField() == Field) SetSelectedIndex(i);
+  SelectFieldColumn(Field);
   if (GetSelectedField() != Field || !TakeFocus()) return false;
   ShowEditor();
   return true;

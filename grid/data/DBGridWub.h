@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "grid/base/DBCtrlsWub.h"
 #include "grid/base/DBSumLst.h"
 #include "grid/base/GridsWub.h"
 #include "grid/base/EditButtonsWub.h"
@@ -1240,7 +1241,7 @@ struct TCellPaintWub {
   Integer MarginX = 2, MarginY = 2;
 };
 
-class TCustomDBGridWub : public TCustomGridWub {
+class TCustomDBGridWub : public TCustomGridWub, public IInplaceEditHolderWub {
   VCL_DECLARE_CLASS(TCustomDBGridWub, TCustomGridWub)
 public:
   explicit TCustomDBGridWub(TComponent* AOwner);
@@ -1341,7 +1342,8 @@ public:
   bool CanEditCurrentRecord();
   // The cell parameters the grid fills for one cell at a time.
   TColCellParamsWub* GetCellParams() const { return cellParams_.get(); }
-  // The in-place editor's starting text and, for a lookup column, the key values it stands for.
+  // The grid's edit text: the in-place editor's starting text, then what the editor hands over;
+  // for a lookup or key-list cell the edit value holds the key it stands for.
   const String& GetEditorValueText() const { return editorValueText_; }
   void SetEditorValueText(const String& Value) { editorValueText_ = Value; }
   const Variant& GetEditorValue() const { return editorValue_; }
@@ -1394,8 +1396,6 @@ public:
   virtual void EditingChanged();
   // Makes the column showing Field current; true when the grid then holds Field and the focus.
   bool FocusField(TField* Field);
-  // The editor's text goes into the current field (written by the editor hosting, a later issue).
-  virtual void UpdateData() {}
   // Whether the grid could take the focus (it then has it).
   virtual bool TakeFocus();
   Integer GetSelectedIndex() const;
@@ -1621,6 +1621,52 @@ public:
 
   // Fonts and column widths scaled by M / D.
   void ChangeScale(Integer M, Integer D) override;
+
+  // ---- editor hosting ----
+  // The grid's edit text (what its in-place editor last handed over, the key chosen for a list
+  // cell as its edit value) goes into the current column's field: through the pick list, the key
+  // list (Null for a text without a key), the lookup dataset's key fields, or as the field's text.
+  void UpdateEditorData();
+  bool IsEditorShown();
+  // Ctrl+': the current column's value of the record above is written into the current record.
+  void CopyValueFromAbove();
+  // The last column showing Field becomes current (pending data posted first); nothing for nil.
+  void SelectFieldColumn(TField* Field);
+  // The input method the grid and its editor use: the grid's ImeName and ImeMode, or the current
+  // column's own where it stores them. ApplyImeSettings also hands them to the platform.
+  void UpdateImeSettings();
+  void ApplyImeSettings();
+  TImeMode GetAppliedImeMode() const { return appliedImeMode_; }
+  const TImeName& GetAppliedImeName() const { return appliedImeName_; }
+  // The press that opened a hosted editor (client point, message time), reported once.
+  void SetLastMouseDown(const TPoint& ClientPos, Integer Time);
+  // IInplaceEditHolderWub: a hosted editor may always change its value; its keys and messages
+  // are its own, except that it never takes Tab as a character.
+  bool HolderAllowsEditing(TWinControl* Editor) override { return true; }
+  bool TakeLastMouseDown(TPoint& Pos, Integer& Time) override;
+  void PreviewEditorMessage(TWinControl* Editor, TMessage& Message) override {}
+  void EditorKeyDown(TWinControl* Editor, Word& Key, TShiftState Shift) override;
+  void EditorKeyPress(TWinControl* Editor, WideChar& Key) override;
+  void EditorKeyUp(TWinControl* Editor, Word& Key, TShiftState Shift) override {}
+
+protected:
+  void SetEditText(Integer ACol, Integer ARow, const String& Value) override;
+  // Leaving the grid: an untouched new record is cancelled with dgCancelOnExit, anything else
+  // typed is written; a write that fails keeps the focus in the grid.
+  void DoExit() override;
+  void WMImeStartComposition(TMessage& Message);
+  void WMSetFocusData(TMessage& Message);
+
+private:
+  void UpdatePickListData(TColumnWub* Column, const String& Text);
+  void UpdateKeyPickListData(TColumnWub* Column, const String& Text);
+  void UpdateLookupData(TColumnWub* Column, TField* Field, const String& Text);
+  bool LocateLookupText(TColumnWub* Column, TField* Field, const String& Text);
+  bool AskNotInList(TColumnWub* Column, const String& Text);
+  TImeMode appliedImeMode_ = imDontCare;
+  TImeName appliedImeName_;
+  TPoint lastMouseDownPos_;
+  Integer lastMouseDownTime_ = 0;
 
 protected:
   void CreateWnd() override;

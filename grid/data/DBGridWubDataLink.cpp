@@ -108,7 +108,7 @@ void TGridDataLinkWub::UpdateData() {
   if (inUpdateData_) return;
   inUpdateData_ = true;
   auto restoreInUpdateData = Finally([&] { inUpdateData_ = false; });
-  if (modified_) grid_->UpdateData();
+  if (modified_) grid_->UpdateEditorData();
   modified_ = false;
 }
 

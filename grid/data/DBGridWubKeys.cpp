@@ -37,6 +37,7 @@ Integer TCustomDBGridWub::LastVisibleIndex() const {
 }
 
 void TCustomDBGridWub::DoColEnter() {
+  ApplyImeSettings();
   if (OnColEnter) OnColEnter(this);
 }
 
@@ -204,6 +205,9 @@ void TCustomDBGridWub::CtrlKeyDown(Word Key, TShiftState Shift) {
       break;
     case 'V': RunEditKey(geaPasteWub, 3); break;
     case 'X': RunEditKey(geaCutWub, 1); break;
+    case VK_OEM_7:
+      if (Shift == TShiftState{ssCtrl}) CopyValueFromAbove();
+      break;
     default: break;
   }
 }

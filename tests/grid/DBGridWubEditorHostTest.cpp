@@ -1,0 +1,373 @@
+// The grid hosting its in-place editor: typed text stays the grid's edit text until the cell is
+// left, then reaches the field through pick lists, key lists or lookup fields; leaving the grid
+// cancels an untouched new record or writes what was typed; Ctrl+' copies the value of the record
+// above; a field's column is found for its FocusControl; the current column's input method; a
+// composition opens the editor; the grid as the holder of a hosted editor.
+
+#include <gtest/gtest.h>
+
+#include "grid/base/DBCtrlsWub.h"
+#include "platform/testing/TestExpect.h"
+#include "platform/testing/TestInput.h"
+#include "platform/vcl/StdCtrls.h"
+#include "tests/grid/GridFixture.h"
+
+namespace {
+
+class DBGridWubEditorHostTest : public GridColumnsFormTest {
+protected:
+  void SetUp() override {
+    GridColumnsFormTest::SetUp();
+    OpenWithColumns(3);
+  }
+  void Press(int Key, UINT Modifiers = 0) { PressKey(Key, Modifiers); }
+  // The cell of Column on the current record, with the editor open and its text selected.
+  void EditCell(TColumnWub* Column) {
+    Grid->SetFocus();
+    Grid->SetSelectedIndex(Column->GetIndex());
+    Press(VK_F2);
+    ASSERT_TRUE(Grid->IsEditorShown());
+    Grid->GetInplaceEditor()->SelectAllText();
+  }
+  TField* F(const String& Name) { return Query->FieldByName(Name); }
+  TEdit* OtherControl() {
+    auto* edit = new TEdit(Form);
+    edit->SetBounds(0, 210, 100, 24);
+    edit->SetParent(Form);
+    return edit;
+  }
+};
+
+TEST_F(DBGridWubEditorHostTest, TypedTextIsTheGridsUntilTheCellIsLeft) {
+  Show();
+  EditCell(Name);
+  TypeText("Bolt");
+  EXPECT_EQ(Grid->GetEditorValueText(), "Bolt");
+  EXPECT_NE(F("name")->GetText(), "Bolt") << "typing alone writes nothing";
+  Press(VK_TAB);
+  EXPECT_EQ(F("name")->GetText(), "Bolt");
+  EXPECT_EQ(Grid->GetSelectedIndex(), Qty->GetIndex());
+}
+
+TEST_F(DBGridWubEditorHostTest, APickListTextOutsideTheListIsAskedAboutAndStillWritten) {
+  Name->GetPickList()->Add("Bolt");
+  Name->GetPickList()->Add("Nut");
+  std::vector<String> asked;
+  Name->OnNotInList = decltype(Name->OnNotInList)::FromFunction(
+      [&](TObject* Sender, String Text, bool& Recheck) {
+        EXPECT_EQ(Sender, Name);
+        EXPECT_FALSE(Recheck);
+        asked.push_back(Text);
+      });
+  Show();
+  for (const char* text : {"nut", "Washer"}) {
+    EditCell(Name);
+    TypeText(text);
+    Press(VK_TAB);
+    EXPECT_EQ(F("name")->GetText(), text);
+    Press(VK_UP);
+  }
+  EXPECT_EQ(asked, std::vector<String>{"Washer"}) << "a listed text, in any case, is not asked about";
+}
+
+// The key of a key-list cell comes from the line its text has in the pick list. The pick list here
+// is longer than the key list: "Thirty" has no key and must not keep the key of another cell.
+TEST_F(DBGridWubEditorHostTest, AKeyListCellStoresTheKeyOfItsTextOrNull) {
+  for (const char* key : {"10", "20"}) Qty->GetKeyList()->Add(key);
+  for (const char* pick : {"Ten", "Twenty", "Thirty"}) Qty->GetPickList()->Add(pick);
+  ASSERT_EQ(Qty->GetColumnKind(), ckKeyPickList);
+  bool addForty = false;
+  Qty->OnNotInList = decltype(Qty->OnNotInList)::FromFunction([&](TObject*, String Text, bool& Recheck) {
+    if (!addForty || Text != "Forty") return;
+    Qty->GetKeyList()->Add("30");
+    Qty->GetKeyList()->Add("40");
+    Qty->GetPickList()->Add("Forty");
+    Recheck = true;
+  });
+  struct Case {
+    const char* text;
+    bool handlerAdds;
+    Variant key;
+  };
+  for (const Case& k : {Case{"twenty", false, "20"}, Case{"Thirty", false, Null()}, Case{"", false, Null()},
+                        Case{"Seven", false, Null()}, Case{"Forty", true, "40"}}) {
+    Query->Edit();
+    F("qty")->SetAsFloat(10);
+    Grid->SetSelectedIndex(Qty->GetIndex());
+    Grid->SetEditorValue("10");
+    Grid->SetEditorValueText(k.text);
+    addForty = k.handlerAdds;
+    Grid->UpdateEditorData();
+    EXPECT_EQ(F("qty")->IsNull(), VarIsNull(k.key)) << k.text;
+    if (!VarIsNull(k.key)) {
+      EXPECT_EQ(F("qty")->GetText(), k.key.AsString()) << k.text;
+    }
+    Query->Cancel();
+  }
+}
+
+TEST_F(DBGridWubEditorHostTest, ACellWithoutAFieldHandsItsTextToTheColumnsHandler) {
+  TColumnWub* free = AddColumn("");
+  String handed;
+  free->OnUpdateData = decltype(free->OnUpdateData)::FromFunction(
+      [&](TObject*, String& Text, Variant& Value, bool& UseText, bool& Handled) {
+        EXPECT_TRUE(UseText);
+        EXPECT_EQ(Value.AsString(), Text);
+        handed = Text;
+        Handled = true;
+      });
+  Grid->SetSelectedIndex(free->GetIndex());
+  Grid->SetEditorValueText("free text");
+  Grid->UpdateEditorData();
+  EXPECT_EQ(handed, "free text");
+}
+
+class DBGridWubLookupHostTest : public GridFormTest {
+protected:
+  TADOQuery* Makers = nullptr;
+  TColumnWub* Maker = nullptr;
+  TField* MakerField = nullptr;
+
+  void SetUp() override {
+    GridFormTest::SetUp();
+    Orders.AddLines(2);
+    Orders.GetConnection()->Execute("CREATE TABLE makers (code VARCHAR(12), maker TEXT(30))");
+    Orders.GetConnection()->Execute("INSERT INTO makers VALUES ('C1', 'Acme'), ('C2', 'Borg')");
+    Makers = Orders.Query("SELECT * FROM makers ORDER BY code");
+    Makers->Open();
+    Query = Orders.Query("SELECT id, code, name FROM lines ORDER BY id");
+    for (const char* name : {"id", "code", "name"}) {
+      TField* field = name == String("id") ? static_cast<TField*>(new TIntegerField(Form))
+                                           : static_cast<TField*>(new TWideStringField(Form));
+      field->SetFieldName(name);
+      if (field->GetDataType() == ftWideString) field->SetSize(30);
+      field->SetDataSet(Query);
+    }
+    MakerField = new TWideStringField(Form);
+    MakerField->SetFieldName("maker");
+    MakerField->SetFieldKind(fkLookup);
+    MakerField->SetKeyFields("code");
+    MakerField->SetLookupKeyFields("code");
+    MakerField->SetLookupResultField("maker");
+    MakerField->SetLookupDataSet(Makers);
+    MakerField->SetDataSet(Query);
+    Query->Open();
+    Source->SetDataSet(Query);
+    Grid->SetDataSource(Source);
+    Maker = AddColumn("maker", 80);
+  }
+  void Write(const String& Text, const Variant& EditValue) {
+    Query->Edit();
+    Grid->SetSelectedIndex(Maker->GetIndex());
+    Grid->SetEditorValue(EditValue);
+    Grid->SetEditorValueText(Text);
+    Grid->UpdateEditorData();
+  }
+};
+
+TEST_F(DBGridWubLookupHostTest, TheChosenKeyGoesIntoTheKeyFields) {
+  Write("Borg", "C2");
+  EXPECT_EQ(Query->FieldByName("code")->GetText(), "C2");
+  EXPECT_EQ(MakerField->GetText(), "Borg");
+}
+
+TEST_F(DBGridWubLookupHostTest, ATypedTextWithoutAKeyIsLookedUpWhenTheColumnAsksAboutUnlistedTexts) {
+  Integer asked = 0;
+  bool addIt = false;
+  Maker->OnNotInList = decltype(Maker->OnNotInList)::FromFunction([&](TObject*, String Text, bool& Recheck) {
+    ++asked;
+    if (!addIt) return;
+    Orders.GetConnection()->Execute("INSERT INTO makers VALUES ('C3', '" + Text + "')");
+    Makers->Requery();
+    Recheck = true;
+  });
+  Write("acme", Null());
+  EXPECT_EQ(Query->FieldByName("code")->GetText(), "C1") << "found whatever its case";
+  EXPECT_EQ(asked, 0);
+  Write("Cyberdyne", Null());
+  EXPECT_TRUE(Query->FieldByName("code")->IsNull()) << "not in the list and not added: no key";
+  EXPECT_EQ(asked, 1);
+  addIt = true;
+  Write("Cyberdyne", Null());
+  EXPECT_EQ(Query->FieldByName("code")->GetText(), "C3") << "added by the handler and found again";
+  EXPECT_EQ(MakerField->GetText(), "Cyberdyne");
+}
+
+TEST_F(DBGridWubEditorHostTest, LeavingTheGridCancelsAnUntouchedNewRecordAndWritesATypedOne) {
+  TEdit* other = OtherControl();
+  Show();
+  Grid->SetFocus();
+  Press(VK_END, MK_CONTROL);
+  Press(VK_DOWN);
+  ASSERT_EQ(Query->GetState(), dsInsert);
+  other->SetFocus();
+  PumpMessages();
+  EXPECT_EQ(Query->GetState(), dsBrowse) << "the untouched new record is dropped";
+  EXPECT_EQ(Query->GetRecordCount(), 3);
+
+  Grid->SetFocus();
+  Press(VK_END, MK_CONTROL);
+  Press(VK_DOWN);
+  EditCell(Code);
+  TypeText("N-1");
+  other->SetFocus();
+  PumpMessages();
+  EXPECT_EQ(Query->GetState(), dsInsert);
+  EXPECT_EQ(F("code")->GetText(), "N-1") << "what was typed reached the field";
+
+  Grid->SetOptions(Grid->GetOptions() - TDBGridOptions{dgCancelOnExit});
+  Query->Cancel();
+  Grid->SetFocus();
+  Press(VK_DOWN);
+  ASSERT_EQ(Query->GetState(), dsInsert);
+  other->SetFocus();
+  PumpMessages();
+  EXPECT_EQ(Query->GetState(), dsInsert) << "without dgCancelOnExit the new record stays";
+}
+
+TEST_F(DBGridWubEditorHostTest, AWriteThatFailsOnLeavingKeepsTheFocusInTheGrid) {
+  TEdit* other = OtherControl();
+  Name->OnUpdateData = decltype(Name->OnUpdateData)::FromFunction(
+      [](TObject*, String&, Variant&, bool&, bool&) { throw Exception("名称不可用"); });
+  Show();
+  EditCell(Name);
+  TypeText("X");
+  std::vector<String> reported;
+  App->SetOnException(
+      TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reported.push_back(E->GetMessage()); }));
+  other->SetFocus();
+  PumpMessages();
+  EXPECT_EQ(reported, std::vector<String>{"名称不可用"});
+  EXPECT_TRUE(Grid->IsGridFocused());
+}
+
+TEST_F(DBGridWubEditorHostTest, CtrlQuoteCopiesTheValueOfTheRecordAbove) {
+  Show();
+  Grid->SetFocus();
+  Grid->SetSelectedIndex(Qty->GetIndex());
+  Press(VK_OEM_7, MK_CONTROL);
+  EXPECT_EQ(Query->GetState(), dsBrowse) << "nothing above the first record";
+  const String above = F("qty")->GetText();
+  Press(VK_DOWN);
+  ASSERT_NE(F("qty")->GetText(), above);
+  Press(VK_OEM_7, MK_CONTROL);
+  EXPECT_EQ(F("qty")->GetText(), above);
+  EXPECT_EQ(Query->GetRecNo(), 2);
+  ASSERT_TRUE(Grid->IsEditorShown());
+  TInplaceEdit* editor = Grid->GetInplaceEditor();
+  EXPECT_EQ(editor->GetText(), above);
+  EXPECT_EQ(editor->GetSelLength(), Integer(editor->GetText().size())) << "the copied text is selected";
+
+  // A new line takes the code of the last one.
+  Query->Post();
+  Press(VK_ESCAPE);
+  Press(VK_END, MK_CONTROL);
+  const String lastCode = F("code")->GetText();
+  Press(VK_DOWN);
+  ASSERT_EQ(Query->GetState(), dsInsert);
+  Grid->SetSelectedIndex(Code->GetIndex());
+  Press(VK_OEM_7, MK_CONTROL);
+  EXPECT_EQ(F("code")->GetText(), lastCode);
+}
+
+TEST_F(DBGridWubEditorHostTest, AReadOnlyColumnTakesNoCopy) {
+  Qty->SetReadOnly(true);
+  Show();
+  Grid->SetFocus();
+  Grid->SetSelectedIndex(Qty->GetIndex());
+  Press(VK_DOWN);
+  const String own = F("qty")->GetText();
+  Press(VK_OEM_7, MK_CONTROL);
+  EXPECT_EQ(F("qty")->GetText(), own);
+  EXPECT_EQ(Query->GetState(), dsBrowse);
+}
+
+TEST_F(DBGridWubEditorHostTest, AFieldsFocusControlFindsItsLastColumnAndOpensTheEditor) {
+  TColumnWub* again = AddColumn("qty");
+  TEdit* other = OtherControl();
+  Show();
+  other->SetFocus();
+  PumpMessages();
+  Grid->SelectFieldColumn(nullptr);
+  EXPECT_EQ(Grid->GetSelectedIndex(), 0);
+  F("qty")->FocusControl();
+  PumpMessages();
+  EXPECT_EQ(Grid->GetSelectedIndex(), again->GetIndex()) << "the last column of the field wins";
+  EXPECT_TRUE(Grid->IsGridFocused());
+  EXPECT_TRUE(Grid->IsEditorShown());
+}
+
+TEST_F(DBGridWubEditorHostTest, TheCurrentColumnsInputMethodIsTheGridsAndItsEditors) {
+  Grid->SetImeName("Grid input");
+  Grid->SetImeMode(imOpen);
+  Name->SetImeName("Pinyin");
+  Name->SetImeMode(imChinese);
+  Show();
+  EditCell(Code);
+  Grid->ApplyImeSettings();
+  EXPECT_EQ(Grid->GetAppliedImeName(), "Grid input");
+  EXPECT_EQ(Grid->GetAppliedImeMode(), imOpen);
+  Press(VK_TAB);
+  EXPECT_EQ(Grid->GetAppliedImeName(), "Pinyin");
+  EXPECT_EQ(Grid->GetAppliedImeMode(), imChinese);
+  EXPECT_EQ(Grid->GetInplaceEditor()->GetImeName(), "Pinyin");
+  EXPECT_EQ(Grid->GetInplaceEditor()->GetImeMode(), imChinese);
+  EXPECT_EQ(Grid->GetImeName(), "Grid input") << "the grid's own setting is kept";
+  Press(VK_TAB);
+  EXPECT_EQ(Grid->GetAppliedImeName(), "Grid input");
+  EXPECT_EQ(Grid->GetInplaceEditor()->GetImeMode(), imOpen);
+}
+
+TEST_F(DBGridWubEditorHostTest, ACompositionIntoTheGridGoesIntoTheEditor) {
+  Show();
+  Grid->SetFocus();
+  Grid->SetSelectedIndex(Name->GetIndex());
+  ASSERT_FALSE(Grid->IsEditorShown());
+  TypeText("螺栓");
+  EXPECT_TRUE(Grid->IsEditorShown());
+  EXPECT_EQ(Grid->GetInplaceEditor()->GetText(), "螺栓");
+  Press(VK_TAB);
+  EXPECT_EQ(F("name")->GetText(), "螺栓");
+}
+
+// Notifications of the grid's child windows reach their controls: the editor's own changes and
+// those of any other control placed on the grid, each once.
+TEST_F(DBGridWubEditorHostTest, ChangeNotificationsReachTheEditorAndOtherChildControls) {
+  auto* child = new TEdit(Form);
+  child->SetBounds(200, 150, 60, 20);
+  child->SetParent(Grid);
+  Integer changes = 0;
+  child->SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { ++changes; }));
+  Show();
+  child->SetFocus();
+  TypeText("ab");
+  EXPECT_EQ(changes, 2);
+  EditCell(Name);
+  TypeText("xyz");
+  EXPECT_EQ(Grid->GetEditorValueText(), "xyz") << "each change of the editor reached the grid";
+}
+
+// The grid as the holder of a data-aware editor it hosts.
+TEST_F(DBGridWubEditorHostTest, TheHolderReportsTheOpeningPressOnceAndKeepsTabFromTheEditor) {
+  auto* hosted = new TDBEditWub(Form);
+  hosted->SetParent(Grid);
+  hosted->SetInplaceEditHolder(Grid);
+  Show();
+  IInplaceEditHolderWub* holder = Grid;
+  EXPECT_TRUE(holder->HolderAllowsEditing(hosted));
+  Grid->SetLastMouseDown(TPoint(5, 7), 1234);
+  TPoint pos;
+  Integer time = -1;
+  EXPECT_FALSE(holder->TakeLastMouseDown(pos, time));
+  EXPECT_EQ(pos, Grid->ClientToScreen(TPoint(5, 7)));
+  EXPECT_EQ(time, 1234);
+  holder->TakeLastMouseDown(pos, time);
+  EXPECT_EQ(time, 0) << "reported once";
+  WideChar tab = VK_TAB, letter = 'a';
+  holder->EditorKeyPress(hosted, tab);
+  holder->EditorKeyPress(hosted, letter);
+  EXPECT_EQ(tab, 0);
+  EXPECT_EQ(letter, 'a');
+}
+
+}  // namespace
