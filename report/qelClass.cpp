@@ -179,6 +179,21 @@ const std::vector<TqelComponent*>& TqelComponent::GetAllObjects() {
   return allObjects_;
 }
 
+namespace {
+
+TList* FilledList(std::unique_ptr<TList>& List, const std::vector<TqelComponent*>& Objects) {
+  if (!List) List = std::make_unique<TList>();
+  List->Clear();
+  for (TqelComponent* object : Objects) List->Add(static_cast<TObject*>(object));
+  return List.get();
+}
+
+}  // namespace
+
+TList* TqelComponent::GetObjectsList() { return FilledList(objectsList_, objects_); }
+
+TList* TqelComponent::GetAllObjectsList() { return FilledList(allObjectsList_, GetAllObjects()); }
+
 TqelComponent* TqelComponent::FindObject(const String& AName) {
   for (TqelComponent* object : GetAllObjects())
     if (SameText(object->GetName(), AName)) return object;

@@ -69,6 +69,10 @@ public:
   const std::vector<TqelComponent*>& GetObjects() const { return objects_; }
   // Every descendant, depth first, each before its children; refreshed on each call.
   const std::vector<TqelComponent*>& GetAllObjects();
+  // Objects and AllObjects as platform lists, for scripts: filled anew on each call and kept
+  // by the object, so that changing a list changes nothing in the tree.
+  TList* GetObjectsList();
+  TList* GetAllObjectsList();
   // The first of AllObjects with that name, ignoring case; nullptr when none.
   TqelComponent* FindObject(const String& AName);
   // The nearest TqelReport up the Parent chain (the object itself included).
@@ -182,6 +186,7 @@ private:
   TFont* font_;
   std::vector<TqelComponent*> objects_;
   std::vector<TqelComponent*> allObjects_;
+  std::unique_ptr<TList> objectsList_, allObjectsList_;
   TqelComponent* parent_ = nullptr;
   double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   bool parentFont_ = true;

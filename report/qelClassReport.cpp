@@ -10,6 +10,7 @@
 #include "platform/vcl/Forms.h"
 #include "report/qelClass.h"
 #include "report/qelClassInternal.h"
+#include "report/qelClassRTTI.h"
 #include "report/qelPrinter.h"
 #include "report/qelRes.h"
 #include "report/qelUtils.h"
@@ -93,6 +94,7 @@ TqelReport::TqelReport(TComponent* AOwner)
       errors_(nullptr) {
   script_ = std::make_unique<TznScript>(nullptr);
   script_->SetExtendedCharset(true);
+  qelClassRTTIUnit.Require();
   script_->LoadBindingModules();
   buildTimer_ = std::make_unique<TTimer>(nullptr);
   buildTimer_->SetEnabled(false);

@@ -70,6 +70,11 @@ void TWideStrings::Delete(Integer Index) {
   items_.erase(items_.begin() + Index);
 }
 
+void TWideStrings::Insert(Integer Index, const WideString& S) {
+  if (Index < 0 || Index > GetCount()) throw EStringListError("Wide String Out of Bounds");
+  items_.insert(items_.begin() + Index, TItem{S, nullptr});
+}
+
 Integer TWideStrings::IndexOf(const WideString& S) const {
   for (Integer i = 0; i < GetCount(); ++i)
     if (items_[i].Text == S) return i;

@@ -29,6 +29,9 @@ public:
   void AddStrings(const TWideStrings* Other);
   // A bad index raises EListError as the platform's lists do.
   void Delete(Integer Index);
+  // Puts a line before Index; Index = Count appends. Any other index raises EStringListError
+  // "Wide String Out of Bounds".
+  void Insert(Integer Index, const WideString& S);
   void Clear() { items_.clear(); }
   // The first line equal code unit by code unit, or -1.
   Integer IndexOf(const WideString& S) const;

@@ -1,7 +1,8 @@
 #pragma once
 // The report's partners for tests of the report component: an engine whose Run places nothing
-// (a test gives it what to do), prepared pages that only count, an outline that does nothing and
-// a preview control that records what the report tells it. A TReportEngineTest installs them for
+// (a test gives it what to do) and which records the pages, columns and bands it is asked for,
+// prepared pages that only count, an outline that records what it is given, and a preview
+// control that records what the report tells it. A TReportEngineTest installs them for
 // the reports a test makes.
 
 #include <gtest/gtest.h>
@@ -18,13 +19,13 @@ class TTestEngine : public TqelCustomEngine {
 public:
   using TqelCustomEngine::TqelCustomEngine;
   void FinishPage() override {}
-  void NewColumn() override {}
-  void NewPage() override {}
-  void ShowBand(TqelBand*) override {}
+  void NewColumn() override { Calls.push_back("NewColumn"); }
+  void NewPage() override { Calls.push_back("NewPage"); }
+  void ShowBand(TqelBand* Band) override { Calls.push_back("ShowBand " + Band->GetName()); }
   void ShowBandOfClass(TClass) override {}
   double PageHeadersHeight() override { return 0; }
   double PageFootersHeight() override { return 0; }
-  double FreeSpace() override { return 0; }
+  double FreeSpace() override { return Free; }
   bool Run() override {
     ++Runs;
     SetRunning(true);
@@ -36,17 +37,23 @@ public:
   std::function<void()> OnRun;
   bool Result = true;
   int Runs = 0;
+  double Free = 0;
+  // "NewPage", "NewColumn", "ShowBand MasterData1" ...
+  std::vector<String> Calls;
 };
 
 class TTestOutline : public TqelCustomOutline {
 public:
   using TqelCustomOutline::TqelCustomOutline;
-  void AddItem(const String&, Integer) override {}
-  void LevelRoot() override {}
-  void LevelUp() override {}
+  void AddItem(const String& Text, Integer Top) override { Calls.push_back("AddItem " + Text + " " + IntToStr(Top)); }
+  void LevelRoot() override { Calls.push_back("LevelRoot"); }
+  void LevelUp() override { Calls.push_back("LevelUp"); }
   Integer EntryCount() override { return 0; }
   void GetEntry(Integer, String&, Integer&, Integer&) override {}
   void EnterEntry(Integer) override {}
+
+  // "AddItem <text> <top>", "LevelRoot", "LevelUp".
+  std::vector<String> Calls;
 };
 
 class TTestPreviewPages : public TqelCustomPreviewPages {
@@ -126,6 +133,9 @@ public:
 inline TTestEngine* TestEngineOf(TqelReport* Report) { return static_cast<TTestEngine*>(Report->GetEngine()); }
 inline TTestPreviewPages* TestPagesOf(TqelReport* Report) {
   return static_cast<TTestPreviewPages*>(Report->GetPreviewPages());
+}
+inline TTestOutline* TestOutlineOf(TqelReport* Report) {
+  return static_cast<TTestOutline*>(Report->GetPreviewPages()->GetOutline());
 }
 
 class TReportEngineTest : public ::testing::Test {

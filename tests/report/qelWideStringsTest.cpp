@@ -82,6 +82,18 @@ TEST(TWideStringsTest, BoundsOfReadsAndWrites) {
   EXPECT_EQ(list.IndexOf(u"B"), -1);
 }
 
+TEST(TWideStringsTest, InsertBeforeAnIndexOrAtTheEnd) {
+  TWideStrings list;
+  list.Insert(0, u"b");
+  list.Insert(0, u"a");
+  list.Insert(2, u"d");
+  list.Insert(2, u"c");
+  EXPECT_EQ(Lines(list), (std::vector<WideString>{u"a", u"b", u"c", u"d"}));
+  EXPECT_RAISES(list.Insert(5, u"x"), EStringListError, "Wide String Out of Bounds");
+  EXPECT_RAISES(list.Insert(-1, u"x"), EStringListError, "Wide String Out of Bounds");
+  EXPECT_EQ(list.GetCount(), 4);
+}
+
 TEST(TWideStringsTest, AddStringsOfItselfDoublesIt) {
   TWideStrings list;
   list.Add(u"a");
