@@ -131,10 +131,17 @@ TEST_F(qelClassRTTITest, PartsOfADate) {
   EXPECT_EQ(Var("Leap").AsInteger(), 29);
 }
 
-TEST_F(qelClassRTTITest, AggregatesCompileAndAnswerZeroOutsideTheReportsExpressions) {
-  Run("begin\r\n  Set('Sum', SUM(5));\r\n  Set('Count', COUNT);\r\nend.");
-  EXPECT_EQ(Var("Sum").AsInteger(), 0);
-  EXPECT_EQ(Var("Count").AsInteger(), 0);
+// The report's expression handling gives IIF and the aggregates their values; the module
+// declares them so that scripts compile, and answers 0 when a script reaches its own.
+TEST_F(qelClassRTTITest, TheModulesOwnIIFAndAggregatesAnswerZero) {
+  TznScript script(nullptr);
+  script.LoadBindingModules();
+  script.GetLines()->SetText(
+      "var Total, Rows, Chosen: Variant;\r\nbegin\r\n  Total := SUM(5, 0, 1);\r\n  Rows := COUNT;\r\n"
+      "  Chosen := IIF(True, 1, 2);\r\nend.");
+  ASSERT_TRUE(script.CompileProgram()) << script.GetErrorMsg();
+  script.RunProgram();
+  for (const char* name : {"Total", "Rows", "Chosen"}) EXPECT_EQ(script.FindSymbol(name)->GetValue().AsInteger(), 0) << name;
 }
 
 TEST_F(qelClassRTTITest, TheReportsIIFIsTheOneScriptsCall) {
