@@ -323,8 +323,20 @@ TEST_F(qelClassRTTITest, ADesignSavedAndLoadedByItsScript) {
   TqelReport copy(nullptr);
   ASSERT_TRUE(copy.LoadFromFile(file));
   EXPECT_NE(copy.FindObject("Memo2"), nullptr);
+  // A script may load a design over the one it belongs to: the objects it named are gone, and
+  // naming one afterwards is a script error.
+  memo1->SetName("Gone");
+  Run("begin\r\n  Set('Loaded', Report.LoadFromFile('" + file + "'));\r\nend.");
+  EXPECT_TRUE(Var("Loaded").AsBoolean());
+  EXPECT_NE(report->FindObject("Memo1"), nullptr);
+  EXPECT_EQ(report->FindObject("Gone"), nullptr);
+  report->GetScriptText()->SetText("begin\r\n  Report.LoadFromFile('" + file + "');\r\n  Memo2.Text := 'x';\r\nend.");
+  ASSERT_TRUE(report->PrepareScript());
+  EXPECT_RAISES_CONTAINING(report->GetScript()->RunProgram(), EznScriptError, "");
+  // A file that is not there leaves the report empty.
   Run("begin\r\n  Set('Missing', Report.LoadFromFile('" + folder.Path("none.zr3") + "'));\r\nend.");
   EXPECT_FALSE(Var("Missing").AsBoolean());
+  EXPECT_EQ(report->FindObject("Memo1"), nullptr);
 }
 
 TEST_F(qelClassRTTITest, AfterStopReportTheReportIsTerminated) {
