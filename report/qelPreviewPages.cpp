@@ -1,0 +1,380 @@
+#include "report/qelPreviewPages.h"
+
+#include <algorithm>
+
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Math.h"
+#include "platform/rtl/Strings.h"
+#include "report/qelPreviewPagesInternal.h"
+#include "report/qelUtils.h"
+#include "report/qelXMLSerializer.h"
+
+VCL_IMPLEMENT_CLASS(TqelDictionary)
+VCL_IMPLEMENT_CLASS(TqelPreviewPages)
+
+namespace {
+
+constexpr Int64 kMegabyte = 1048576;
+// What an element costs besides its name and attributes, for the file cache's estimate.
+constexpr Int64 kElementOverhead = 64;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TqelDictionary
+
+bool TqelDictionary::TAliasLess::operator()(const String& A, const String& B) const {
+  return AnsiCompareText(A, B) < 0;
+}
+
+void TqelDictionary::Clear() {
+  aliases_.clear();
+  sources_.clear();
+}
+
+void TqelDictionary::Add(const String& Alias, const String& SourceName, TqelComponent* Object) {
+  sources_.push_back({SourceName, Object});
+  aliases_[Alias] = sources_.size() - 1;
+}
+
+String TqelDictionary::NewAlias(const String& Prefix) const {
+  // The aliases of a prefix are mostly numbered from 1 without gaps: probing halving numbers
+  // finds where the numbers end without walking all of them.
+  Integer start = 1;
+  for (Integer probe = 10000; probe > 1; probe /= 2)
+    if (HasAlias(Prefix + IntToStr(probe))) {
+      start = probe;
+      break;
+    }
+  while (HasAlias(Prefix + IntToStr(start))) ++start;
+  return Prefix + IntToStr(start);
+}
+
+void TqelDictionary::AddWithNewAlias(const String& Prefix, const String& SourceName, String& Alias,
+                                     TqelComponent* Object) {
+  Alias = NewAlias(Prefix);
+  Add(Alias, SourceName, Object);
+}
+
+TqelComponent* TqelDictionary::ObjectOf(const String& Alias) const {
+  auto found = aliases_.find(Alias);
+  return found == aliases_.end() ? nullptr : sources_[found->second].Object;
+}
+
+String TqelDictionary::SourceNameOf(const String& Alias) const {
+  auto found = aliases_.find(Alias);
+  return found == aliases_.end() ? String() : sources_[found->second].Name;
+}
+
+bool TqelDictionary::HasAlias(const String& Alias) const { return aliases_.count(Alias) != 0; }
+
+std::vector<String> TqelDictionary::GetAliases() const {
+  std::vector<String> list;
+  list.reserve(aliases_.size());
+  for (const auto& entry : aliases_) list.push_back(entry.first);
+  return list;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TqelPreviewPages: life
+
+TqelPreviewPages::TqelPreviewPages(TqelReport* AReport)
+    : TqelCustomPreviewPages(AReport),
+      dictionary_(std::make_unique<TqelDictionary>()),
+      document_(std::make_unique<TqelXMLDocument>()),
+      pictureCache_(std::make_unique<TqelPictureCache>()) {
+  SetOutline(std::make_unique<TqelOutline>(this));
+  document_->GetRoot()->SetName("preparedreport");
+}
+
+TqelPreviewPages::~TqelPreviewPages() { ClearPageCache(); }
+
+TqelOutline* TqelPreviewPages::GetOutlineItems() const { return static_cast<TqelOutline*>(GetOutline()); }
+
+Integer TqelPreviewPages::Count() { return PagesItem()->GetChildCount(); }
+
+void TqelPreviewPages::Clear() {
+  ClearPageCache();
+  sourcePages_.clear();
+  sourceTexts_.clear();
+  pagesItem_ = nullptr;
+  document_->Clear();
+  dictionary_->Clear();
+  pictureCache_->Clear();
+  GetOutlineItems()->Reset();
+  SetOutputPage(-1);
+  pendingSize_ = 0;
+}
+
+void TqelPreviewPages::ClearPageCache() { pageCache_.clear(); }
+
+void TqelPreviewPages::PrepareBuild() {
+  document_->SetTempDir(GetReport()->GetEngineOptions()->GetTempDir());
+  GetReport()->DoProgressStart(ptRunning);
+}
+
+void TqelPreviewPages::FinishBuild() {
+  ClearPageCache();
+  for (auto& page : sourcePages_) page->SetSourceObject(nullptr);
+  GetReport()->DoProgressStop(ptRunning);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Elements of the document
+
+TqelXMLItem* TqelPreviewPages::RootChild(const char* Name) { return document_->GetRoot()->ChildByName(Name); }
+
+TqelXMLItem* TqelPreviewPages::PagesItem() {
+  if (!pagesItem_) pagesItem_ = RootChild("previewpages");
+  return pagesItem_;
+}
+
+TqelXMLItem* TqelPreviewPages::PageItem(Integer Index) {
+  TqelXMLItem* pages = PagesItem();
+  if (Index < 0 || Index >= pages->GetChildCount()) return nullptr;
+  TqelXMLItem* item = pages->ChildAt(Index);
+  document_->LoadItem(item);
+  return item;
+}
+
+TqelXMLItem* TqelPreviewPages::OutputPageItem() { return PageItem(GetOutputPage()); }
+
+// ---------------------------------------------------------------------------------------------
+// Source pages
+
+bool TqelPreviewPages::IsFinalPass() const { return !GetEngine() || GetEngine()->IsFinalPass(); }
+
+bool TqelPreviewPages::IsFinalOfTwoPasses() const {
+  return GetEngine() && GetEngine()->IsDoublePass() && GetEngine()->IsFinalPass();
+}
+
+TqelComponent* TqelPreviewPages::CopyShown(TqelComponent* Design, TqelComponent* Parent,
+                                           std::vector<TqelComponent*>& Designs) {
+  auto* copy = As<TqelComponent>(Design->ClassType()->Create(Parent));
+  CopyProperties(copy, Design);
+  copy->SetName(Design->GetName());
+  Designs.push_back(Design);
+  for (TqelComponent* child : std::vector<TqelComponent*>(Design->GetObjects()))
+    if (child->GetComponentFlags() & cfShownInPrepared) CopyShown(child, copy, Designs);
+  return copy;
+}
+
+void TqelPreviewPages::RegisterCopy(TqelComponent* Copy, TqelComponent* Design, Integer PageIndex,
+                                    const String& Prefix) {
+  if (Design) {
+    Design->SetSourceObject(Copy);
+    Copy->SetSourceObject(Design);
+  }
+  String alias;
+  dictionary_->AddWithNewAlias(Prefix, "Page" + IntToStr(PageIndex) + "." + Copy->GetName(), alias, Copy);
+  // What the design read from its data was evaluated into the prepared object; the copy keeps
+  // no binding that could outlive the dataset.
+  if (auto* memo = dynamic_cast<TqelCustomMemoView*>(Copy)) {
+    memo->SetDataSet(nullptr);
+    memo->SetDataField(String());
+  }
+  RememberSourceText(Copy);
+  Copy->SetPreparedAlias(alias);
+  if (Design) Design->SetPreparedAlias(alias);
+}
+
+void TqelPreviewPages::RememberSourceText(TqelComponent* Copy) {
+  TqelXMLSerializer serializer(nullptr);
+  sourceTexts_[Copy] = Copy->GetComponentFlags() & cfFullDiff ? Copy->ClassName() : serializer.ObjectText(Copy);
+}
+
+String TqelPreviewPages::SourceTextOf(TqelComponent* Copy) const {
+  auto found = sourceTexts_.find(Copy);
+  return found == sourceTexts_.end() ? Copy->ClassName() : found->second;
+}
+
+void TqelPreviewPages::RegisterSourcePage(TqelReportPage* Page) {
+  std::vector<TqelComponent*> designs;
+  std::unique_ptr<TqelReportPage> copy(As<TqelReportPage>(CopyShown(Page, nullptr, designs)));
+  copy->SetSourceObject(Page);
+  sourcePages_.push_back(std::move(copy));
+  const Integer index = GetSourcePageCount() - 1;
+  const std::vector<TqelComponent*> copies = sourcePages_.back()->GetAllObjects();
+  // CopyShown and AllObjects both go depth first, each object before its children.
+  for (size_t i = 0; i < copies.size(); ++i) {
+    TqelComponent* copy = copies[i];
+    const String prefix = dynamic_cast<TqelBand*>(copy) ? String("b") : AliasPrefix(copy);
+    RegisterCopy(copy, designs[i + 1], index, prefix);
+  }
+}
+
+void TqelPreviewPages::RegisterSourceObject(TqelReportComponent* Object) {
+  if (sourcePages_.empty()) return;
+  TqelReportPage* page = sourcePages_.back().get();
+  auto* copy = As<TqelComponent>(Object->ClassType()->Create(page));
+  CopyProperties(copy, Object);
+  copy->CreateUniqueName();
+  Object->SetSourceObject(copy);
+  String alias;
+  dictionary_->AddWithNewAlias(AliasPrefix(copy), "Page" + IntToStr(GetSourcePageCount() - 1) + "." + copy->GetName(),
+                               alias, copy);
+  RememberSourceText(copy);
+  copy->SetPreparedAlias(alias);
+  Object->SetPreparedAlias(alias);
+}
+
+Integer TqelPreviewPages::SourcePageIndexOf(TqelComponent* Design) const {
+  for (size_t i = 0; i < sourcePages_.size(); ++i)
+    if (sourcePages_[i]->GetSourceObject() == Design) return static_cast<Integer>(i);
+  return -1;
+}
+
+void TqelPreviewPages::SetSourcePageSize(TqelReportPage* Page, double Width, double Height) {
+  const Integer index = SourcePageIndexOf(Page);
+  if (index < 0) return;
+  TqelReportPage* copy = GetSourcePage(index);
+  copy->SetPaperSize(256);
+  copy->SetPaperWidth(Width / kqelMillimetre);
+  copy->SetPaperHeight(Height / kqelMillimetre);
+}
+
+TqelComponent* TqelPreviewPages::SourceObjectOf(const String& Alias) const { return dictionary_->ObjectOf(Alias); }
+
+// ---------------------------------------------------------------------------------------------
+// Output pages and objects
+
+void TqelPreviewPages::CheckFileCache() {
+  TqelEngineOptions* options = GetReport()->GetEngineOptions();
+  // In 64 bits: MaxMemSize of 2,048 megabytes and more overflow an Integer.
+  if (!options->IsUseFileCache() || Int64(options->GetMaxMemSize()) * kMegabyte >= pendingSize_) return;
+  TqelXMLItem* pages = PagesItem();
+  for (Integer i = pages->GetChildCount() - 2; i >= 0; --i) {
+    TqelXMLItem* item = pages->ChildAt(i);
+    if (!item->IsUnloadable()) continue;
+    if (!item->IsLoaded()) break;
+    document_->UnloadItem(item);
+  }
+  pendingSize_ = 0;
+}
+
+void TqelPreviewPages::AppendPage(TqelReportPage* Page) {
+  TqelXMLItem* pages = PagesItem();
+  CheckFileCache();
+  SetOutputPage(GetOutputPage() + 1);
+  if (GetOutputPage() < pages->GetChildCount() && GetPageAddMode() != pamAppend) return;
+  TqelXMLItem* item = pages->AddChild();
+  item->SetName("page" + IntToStr(SourcePageIndexOf(Page)));
+  // The first two pages always stay in memory.
+  if (pages->GetChildCount() > 2) item->SetUnloadable(true);
+  GetReport()->DoProgress(ptRunning, GetOutputPage() + 1);
+  SetPageAddMode(pamReuse);
+  SetOutputPage(Count() - 1);
+  CountLogicalPage();
+}
+
+String TqelPreviewPages::StoredText(TqelComponent* Object) {
+  TqelComponent* source = Object->GetSourceObject();
+  if (!source) return Object->FullDiffText(nullptr);
+  // The first of two passes is thrown away: only geometry and fonts matter there.
+  if (!IsFinalPass()) return Object->TqelComponent::DiffText(source);
+  if (Object->GetComponentFlags() & cfFullDiff) return Object->FullDiffText(source);
+  return Object->DiffText(source);
+}
+
+void TqelPreviewPages::StoreObject(TqelXMLItem* Parent, TqelComponent* Object) {
+  if (!Object->IsVisible() || !(Object->GetComponentFlags() & cfShownInPrepared)) return;
+  TqelXMLItem* item = Parent->AddChild();
+  item->SetName(Object->GetSourceObject() ? Object->GetPreparedAlias() : Object->ClassName());
+  item->SetText(StoredText(Object));
+  pendingSize_ += Int64(item->GetName().size() + item->GetText().size()) + kElementOverhead;
+  for (TqelComponent* child : std::vector<TqelComponent*>(Object->GetObjects())) StoreObject(item, child);
+}
+
+void TqelPreviewPages::AppendObject(TqelReportComponent* Object) {
+  if (TqelXMLItem* page = OutputPageItem()) StoreObject(page, Object);
+}
+
+Integer TqelPreviewPages::CutFrom(Integer Position) {
+  TqelXMLItem* page = OutputPageItem();
+  if (!page) return 0;
+  TqelXMLItem* cut = RootChild("cutted");
+  const Integer from = std::max<Integer>(Position, 0);
+  while (page->GetChildCount() > from) cut->AppendItem(page->ChildAt(from));
+  return page->GetChildCount();
+}
+
+void TqelPreviewPages::PasteAt(double X, double Y) {
+  std::unique_ptr<TqelXMLItem> cut(RootChild("cutted"));
+  TqelXMLItem* page = OutputPageItem();
+  if (!page || cut->GetChildCount() == 0) return;
+  const Extended x0 = FloatAttr(cut->ChildAt(0), "l", 0);
+  const Extended y0 = FloatAttr(cut->ChildAt(0), "t", 0);
+  while (cut->GetChildCount() > 0) {
+    TqelXMLItem* item = cut->ChildAt(0);
+    item->SetAttr("l", FloatToStr(FloatAttr(item, "l", 0) + X - x0));
+    item->SetAttr("t", FloatToStr(FloatAttr(item, "t", 0) + Y - y0));
+    page->AppendItem(item);
+  }
+}
+
+void TqelPreviewPages::MarkPassStart() {
+  passStartPage_ = Count() - 1;
+  if (TqelXMLItem* page = PageItem(passStartPage_)) passStartObjects_ = page->GetChildCount();
+  CloseLogicalGroup();
+}
+
+void TqelPreviewPages::DropPassOutput() {
+  ClearPageCache();
+  if (passStartPage_ == -1) {
+    // The final pass needs the first one's page counts and anchor pages.
+    TqelXMLItem* root = document_->GetRoot();
+    for (Integer i = 0; i < root->GetChildCount(); ++i) {
+      TqelXMLItem* child = root->ChildAt(i);
+      if (!SameText(child->GetName(), "anchors") && !SameText(child->GetName(), "logicalpagenumbers"))
+        child->RemoveChildren();
+    }
+    GetOutlineItems()->Reset();
+  } else {
+    TqelXMLItem* pages = PagesItem();
+    if (TqelXMLItem* page = PageItem(passStartPage_))
+      while (page->GetChildCount() > passStartObjects_) delete page->ChildAt(page->GetChildCount() - 1);
+    while (pages->GetChildCount() > passStartPage_ + 1) delete pages->ChildAt(pages->GetChildCount() - 1);
+  }
+  CloseLogicalGroup();
+  SetOutputPage(passStartPage_);
+  pendingSize_ = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Band queries
+
+Integer TqelPreviewPages::ObjectPosition() {
+  TqelXMLItem* page = OutputPageItem();
+  return page ? page->GetChildCount() : 0;
+}
+
+bool TqelPreviewPages::HasBandOnPage(TqelBand* Band) {
+  TqelXMLItem* page = OutputPageItem();
+  if (!page) return false;
+  auto bothAre = [Band](TqelComponent* Copy, TClass Kind) {
+    return Band->InheritsFrom(Kind) && Copy->InheritsFrom(Kind);
+  };
+  for (Integer i = 0; i < page->GetChildCount(); ++i) {
+    TqelComponent* copy = dictionary_->ObjectOf(page->ChildAt(i)->GetName());
+    if (!copy) continue;
+    if (copy->GetSourceObject() == Band || bothAre(copy, TqelPageFooter::StaticClass()) ||
+        bothAre(copy, TqelColumnFooter::StaticClass()))
+      return true;
+  }
+  return false;
+}
+
+double TqelPreviewPages::BottomOfBands() {
+  TqelXMLItem* page = OutputPageItem();
+  double bottom = 0;
+  if (!page) return bottom;
+  for (Integer i = 0; i < page->GetChildCount(); ++i) {
+    TqelXMLItem* item = page->ChildAt(i);
+    auto* band = dynamic_cast<TqelBand*>(dictionary_->ObjectOf(item->GetName()));
+    if (!band || dynamic_cast<TqelPageFooter*>(band) || dynamic_cast<TqelOverlay*>(band)) continue;
+    bottom = std::max(bottom, FloatAttr(item, "t", band->GetTop()) + FloatAttr(item, "h", band->GetHeight()));
+  }
+  return bottom;
+}
+
+void CopyProperties(TqelComponent* Copy, TqelComponent* Design) { Copy->Assign(Design); }

@@ -1,0 +1,236 @@
+// Prepared pages brought back as live pages: re-created from their elements, kept in the page
+// cache, drawn on any canvas and asked where the mouse is.
+#include <algorithm>
+
+#include "platform/graphics/Gdi.h"
+#include "platform/ole/Shell.h"
+#include "platform/rtl/Math.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/windows/Windows.h"
+#include "report/qelPreviewPages.h"
+#include "report/qelPreviewPagesInternal.h"
+#include "report/qelPrinter.h"
+#include "report/qelXMLSerializer.h"
+
+namespace {
+
+
+// Views this far outside the clipping (device pixels) are not drawn.
+constexpr Integer kVisibilityMargin = 20;
+
+TRect ObjectRect(TqelComponent* Object, double ScaleX, double ScaleY, double OffsetX, double OffsetY, Integer Margin) {
+  const double left = Object->GetAbsLeft(), top = Object->GetAbsTop();
+  return TRect(Integer(Round(left * ScaleX - Margin + OffsetX)), Integer(Round(top * ScaleY - Margin + OffsetY)),
+               Integer(Round((left + Object->GetWidth()) * ScaleX + Margin + OffsetX)),
+               Integer(Round((top + Object->GetHeight()) * ScaleY + Margin + OffsetY)));
+}
+
+TqelGroupHeader* DrillDownHeader(TqelComponent* Object) {
+  auto* header = dynamic_cast<TqelGroupHeader*>(Object);
+  return header && header->IsDrillDown() ? header : nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Re-creating pages
+
+Integer TqelPreviewPages::SourcePageOfElement(const TqelXMLItem* Item) const {
+  const String& name = Item->GetName();
+  if (!AnsiStartsText("page", name)) return -1;
+  const Integer index = StrToIntDef(name.substr(4, 5), -1);
+  return index >= 0 && index < GetSourcePageCount() ? index : -1;
+}
+
+TClass TqelPreviewPages::FullPageClass(const TqelXMLItem* Item) {
+  TClass cls = GetClass(Item->GetName());
+  return cls && cls->InheritsFrom(TqelReportPage::StaticClass()) ? cls : nullptr;
+}
+
+void TqelPreviewPages::ReportProblem(const String& Text) {
+  TStringList* errors = GetReport()->GetErrors();
+  if (errors->IndexOf(Text) < 0) {
+    errors->Add(Text);
+    problems_.push_back(Text);
+  }
+}
+
+TqelComponent* TqelPreviewPages::RebuildObject(TqelXMLItem* Item, TqelComponent* Parent) {
+  TqelComponent* source = dictionary_->ObjectOf(Item->GetName());
+  if (!source && !IsPreparedObjectClass(GetClass(Item->GetName()))) {
+    ReportProblem(Format("Unknown object \"%s\" on a prepared page", {Item->GetName()}));
+    return nullptr;
+  }
+  const String text = (source ? SourceTextOf(source) : Item->GetName()) + " " + Item->GetText();
+  try {
+    TqelXMLSerializer serializer(nullptr);
+    TqelComponent* object = serializer.ObjectFromText(Parent, text, true);
+    if (object && source) object->SetName(source->GetName());
+    return object;
+  } catch (const Exception& e) {
+    ReportProblem(e.GetMessage());
+    return nullptr;
+  }
+}
+
+void TqelPreviewPages::RebuildChildren(TqelXMLItem* Item, TqelComponent* Parent) {
+  for (Integer i = 0; i < Item->GetChildCount(); ++i) {
+    TqelXMLItem* child = Item->ChildAt(i);
+    if (TqelComponent* object = RebuildObject(child, Parent)) RebuildChildren(child, object);
+  }
+}
+
+std::unique_ptr<TqelReportPage> TqelPreviewPages::RecreatePage(TqelXMLItem* Item) {
+  std::unique_ptr<TqelReportPage> page;
+  if (TClass cls = FullPageClass(Item)) {
+    page.reset(As<TqelReportPage>(cls->Create(nullptr)));
+    TqelXMLSerializer serializer(nullptr);
+    serializer.SetOwner(page.get());
+    serializer.ReadTree(page.get(), Item);
+    return page;
+  }
+  const Integer index = SourcePageOfElement(Item);
+  if (index < 0) {
+    ReportProblem(Format("Prepared page \"%s\" names no source page", {Item->GetName()}));
+    return page;
+  }
+  TqelReportPage* source = GetSourcePage(index);
+  page.reset(As<TqelReportPage>(source->ClassType()->Create(nullptr)));
+  CopyProperties(page.get(), source);
+  RebuildChildren(Item, page.get());
+  return page;
+}
+
+TqelReportPage* TqelPreviewPages::Page(Integer Index) {
+  if (Index < 0 || Index >= Count()) return nullptr;
+  const bool running = GetEngine() && GetEngine()->IsRunning();
+  if (!running)
+    for (size_t i = 0; i < pageCache_.size(); ++i)
+      if (pageCache_[i].first == Index) {
+        std::swap(pageCache_[0], pageCache_[i]);
+        return pageCache_[0].second.get();
+      }
+  std::unique_ptr<TqelReportPage> page;
+  try {
+    page = RecreatePage(PageItem(Index));
+  } catch (const Exception& e) {
+    ReportProblem(e.GetMessage());
+  }
+  if (!page) return nullptr;
+  page->AlignChildren();
+  pageCache_.insert(pageCache_.begin(), {Index, std::move(page)});
+  if (pageCache_.size() > 1 && Integer(pageCache_.size()) > GetReport()->GetPreviewOptions()->GetPagesInCache()) {
+    const Integer dropped = pageCache_.back().first;
+    if (GetReport()->GetEngineOptions()->IsUseFileCache() && dropped < Count())
+      document_->UnloadItem(PagesItem()->ChildAt(dropped));
+    pageCache_.pop_back();
+  }
+  return pageCache_.front().second.get();
+}
+
+TPoint TqelPreviewPages::PageSize(Integer Index) {
+  if (Index < 0 || Index >= Count()) return TPoint(0, 0);
+  TqelComponent* page = nullptr;
+  const Integer source = SourcePageOfElement(PagesItem()->ChildAt(Index));
+  // An ordinary page is as large as its source page: nothing needs building.
+  if (source >= 0) page = GetSourcePage(source);
+  else page = Page(Index);
+  if (!page) return TPoint(0, 0);
+  return TPoint(Integer(Round(page->GetWidth())), Integer(Round(page->GetHeight())));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+void TqelPreviewPages::DrawPage(Integer Index, TCanvas* Canvas, double ScaleX, double ScaleY, double OffsetX,
+                                double OffsetY) {
+  TqelReportPage* page = Page(Index);
+  if (!page) return;
+  const double left = page->GetLeftMargin(), right = page->GetRightMargin();
+  const bool mirrored = page->IsMirrorMargins() && Index % 2 == 1;
+  if (mirrored) {
+    page->SetLeftMargin(right);
+    page->SetRightMargin(left);
+  }
+  auto margins = Finally([page, left, right] {
+    page->SetLeftMargin(left);
+    page->SetRightMargin(right);
+  });
+  const bool printer = dynamic_cast<TqelPrinterCanvas*>(Canvas) != nullptr;
+  const bool metafile = dynamic_cast<TMetafileCanvas*>(Canvas) != nullptr;
+  HDC dc = Canvas->GetHandle();
+  const int saved = printer ? 0 : SaveDC(dc);
+  auto clipping = Finally([dc, saved] {
+    if (saved) RestoreDC(dc, saved);
+  });
+  if (!printer)
+    IntersectClipRect(dc, int(Round(OffsetX)), int(Round(OffsetY)),
+                      int(Round(page->GetPaperWidth() * kqelMillimetre * ScaleX + OffsetX - 1)),
+                      int(Round(page->GetPaperHeight() * kqelMillimetre * ScaleY + OffsetY - 1)));
+  page->DrawBackground(Canvas, ScaleX, ScaleY, OffsetX, OffsetY);
+  OffsetX += page->GetLeftMargin() * kqelMillimetre * ScaleX;
+  OffsetY += page->GetTopMargin() * kqelMillimetre * ScaleY;
+  for (TqelComponent* object : std::vector<TqelComponent*>(page->GetAllObjects())) {
+    auto* view = dynamic_cast<TqelView*>(object);
+    if (!view || (printer && !view->IsPrintable())) continue;
+    const TRect rect = ObjectRect(view, ScaleX, ScaleY, OffsetX, OffsetY, kVisibilityMargin);
+    if (!metafile && !RectVisible(dc, &rect)) continue;
+    if (auto* memo = dynamic_cast<TqelCustomMemoView*>(view)) {
+      memo->SetPageTotal(Count());
+      memo->SetCopyNumber(copyNumber_);
+      memo->SetDeviceScale(printScale_);
+      memo->SetPrinting(printer);
+    }
+    view->Draw(Canvas, ScaleX, ScaleY, OffsetX, OffsetY);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The mouse over a page
+
+void TqelPreviewPages::ObjectOver(Integer Index, Integer X, Integer Y, TMouseButton Button, TShiftState Shift,
+                                  double Scale, double OffsetX, double OffsetY, bool Click, TCursor& Cursor) {
+  if (Index < 0 || Index >= Count() || (GetEngine() && GetEngine()->IsRunning())) return;
+  TqelReportPage* page = Page(Index);
+  if (!page) return;
+  const bool mirrored = page->IsMirrorMargins() && Index % 2 == 1;
+  OffsetX += Scale * (mirrored ? page->GetRightMargin() : page->GetLeftMargin()) * kqelMillimetre;
+  OffsetY += Scale * page->GetTopMargin() * kqelMillimetre;
+  TqelReport* report = GetReport();
+  report->SetProgressMessage(String());
+  const std::vector<TqelComponent*> objects = page->GetAllObjects();
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+    TqelComponent* object = *it;
+    if (!PtInRect(ObjectRect(object, Scale, Scale, OffsetX, OffsetY, 0), TPoint(X, Y))) continue;
+    TqelGroupHeader* header = DrillDownHeader(object);
+    auto* view = dynamic_cast<TqelView*>(object);
+    if (!header && view) header = DrillDownHeader(view->GetParent());
+    if (header) Cursor = crHandPoint;
+    else if (view) ViewOver(Index, page, view, Button, Shift, Click, Cursor);
+    return;
+  }
+}
+
+void TqelPreviewPages::ViewOver(Integer Index, TqelReportPage* Page, TqelView* View, TMouseButton Button,
+                                TShiftState Shift, bool Click, TCursor& Cursor) {
+  TqelReport* report = GetReport();
+  if (View->GetCursor() != 0) Cursor = TCursor(View->GetCursor());
+  const String url = View->GetURL();
+  if (!url.empty()) {
+    report->SetProgressMessage(url);
+    if (View->GetCursor() == 0) Cursor = crHandPoint;
+  }
+  if (!Click) {
+    if (report->OnMouseOverObject) report->OnMouseOverObject(View);
+    return;
+  }
+  // Addresses only: a document named by a stored page is never opened.
+  if (!url.empty() && url[0] != '@' && url[0] != '#')
+    ShellExecute(GetDesktopWindow(), "open", url, String(), String(), SW_SHOWNORMAL);
+  bool modified = false;
+  report->DoPreviewClick(View, Button, Shift, modified);
+  if (!modified) return;
+  // The page object leaves the cache with the change: it is not touched afterwards.
+  ModifyPage(Index, Page);
+  if (TqelCustomPreview* preview = report->GetPreview()) preview->Invalidate();
+}

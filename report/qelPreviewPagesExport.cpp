@@ -1,0 +1,83 @@
+// Prepared pages handed to an export filter page by page, band by band.
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/vcl/Forms.h"
+#include "report/qelPreviewPages.h"
+#include "report/qelRes.h"
+#include "report/qelUtils.h"
+
+VCL_IMPLEMENT_CLASS(TqelCustomExportFilter)
+
+bool TqelPreviewPages::Export(TqelCustomExportFilter* Filter) {
+  copyNumber_ = 0;
+  if (!Filter) return false;
+  TqelReport* report = GetReport();
+  Filter->SetReport(report);
+  if (Filter->IsShowDialog() && Filter->ShowModal() != mrOk) return false;
+  if (Filter->IsCurrentPage()) Filter->SetPageNumbers(report->GetPreview() ? IntToStr(GetCurrentPage()) : "1");
+  report->SetTerminated(false);
+  try {
+    ExportPages(Filter);
+    return true;
+  } catch (const Exception& e) {
+    report->GetErrors()->Add(e.GetMessage());
+    ShowReportError(report, Resources()->GetText("clErrors") + "\r\n" + report->GetErrors()->GetText());
+    return false;
+  }
+}
+
+void TqelPreviewPages::ExportPages(TqelCustomExportFilter* Filter) {
+  TqelReport* report = GetReport();
+  TStringList pageList;
+  ParsePageRanges(Filter->GetPageNumbers(), &pageList, Count());
+  if (!Filter->Start()) return;
+  TqelCustomPreview* preview = report->GetPreview();
+  if (preview) {
+    preview->Invalidate();
+    preview->Lock();
+  }
+  const bool progress = Filter->IsShowProgress();
+  if (progress) report->DoProgressStart(ptExporting);
+  auto finish = Finally([&] {
+    // The preview's lock is its caller's to release.
+    if (preview) preview->Invalidate();
+    if (progress) report->DoProgressStop(ptExporting);
+    Filter->Finish();
+  });
+  for (Integer i = 0; i < Count() && !report->IsTerminated(); ++i) {
+    ExportPage(Filter, i, &pageList);
+    if (Application) Application->ProcessMessages();
+  }
+}
+
+void TqelPreviewPages::ExportPage(TqelCustomExportFilter* Filter, Integer Index, const TStrings* PageList) {
+  if (PageList->GetCount() > 0 && PageList->IndexOf(IntToStr(Index + 1)) < 0) return;
+  TqelReportPage* page = Page(Index);
+  if (!page) return;
+  GetReport()->DoProgress(ptExporting, Index + 1);
+  Filter->StartPage(page, Index);
+  const bool mirrored = page->IsMirrorMargins() && Index % 2 == 1;
+  page->SetLeft((mirrored ? page->GetRightMargin() : page->GetLeftMargin()) * kqelMillimetre);
+  page->SetTop(page->GetTopMargin() * kqelMillimetre);
+  const bool suppress = Filter->IsSuppressPageHeadersFooters();
+  for (TqelComponent* band : std::vector<TqelComponent*>(page->GetObjects())) {
+    if (suppress && ((dynamic_cast<TqelPageHeader*>(band) && Index > 0) ||
+                     (dynamic_cast<TqelPageFooter*>(band) && Index < Count() - 1)))
+      continue;
+    ExportObject(Filter, band);
+    for (TqelComponent* object : std::vector<TqelComponent*>(band->GetObjects())) ExportObject(Filter, object);
+  }
+  Filter->FinishPage(page, Index);
+  if (GetReport()->GetPreview()) page->SetBounds(0, 0, page->GetWidth(), page->GetHeight());
+  else ClearPageCache();
+}
+
+void TqelPreviewPages::ExportObject(TqelCustomExportFilter* Filter, TqelComponent* Object) {
+  if (auto* memo = dynamic_cast<TqelCustomMemoView*>(Object)) {
+    if (memo->GetHighlight()->IsActive()) memo->SetFont(memo->GetHighlight()->GetFont());
+    memo->SetPageTotal(Count());
+    memo->SetCopyNumber(1);
+    memo->ReplacePageTotals();
+    if (memo->IsAutoWidth()) memo->SetWidth(memo->CalcWidth());
+  }
+  Filter->ExportObject(Object);
+}
