@@ -1,0 +1,412 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/graphics/Graphics.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Streams.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/testing/TestPixels.h"
+#include "PreviewPagesTestSupport.h"
+
+namespace {
+
+constexpr uint32_t kPaperRed = 0xFF0000, kPaperWhite = 0xFFFFFF;
+
+// Two output pages of the design: "Hello" at the memo's place on the first, "World" 12.5 pixels
+// further right on the second, with an outline entry, an anchor and the logical page numbers.
+class TPreparedFileTest : public TPreviewPagesTest {
+protected:
+  void SetUp() override {
+    TPreviewPagesTest::SetUp();
+    memo->SetColor(clRed);
+    Build();
+  }
+  // Later: pages of "later" after the two.
+  void Build(int Later = 0) {
+    pages->Clear();
+    memo->SetLeft(10);
+    pages->MarkPassStart();
+    pages->RegisterSourcePage(page);
+    pages->AppendPage(page);
+    pages->GetOutline()->LevelRoot();
+    pages->GetOutline()->AddItem("First", 20);
+    AppendBand(u"Hello");
+    pages->AppendPage(page);
+    engine->SetCurY(33);
+    pages->AddAnchor("second");
+    memo->SetLeft(22.5);
+    AppendBand(u"World");
+    for (int i = 0; i < Later; ++i) {
+      pages->AppendPage(page);
+      AppendBand(u"later");
+    }
+    pages->CloseLogicalGroup();
+    pages->FinishBuild();
+  }
+  String Written() {
+    TStringStream stream;
+    pages->WriteStream(&stream);
+    return stream.GetDataString();
+  }
+  // Prepared pages of a fresh report read from Text.
+  std::unique_ptr<TqelPreviewPages> ReadBack(const String& Text) {
+    auto read = std::make_unique<TqelPreviewPages>(report.get());
+    TStringStream stream(Text);
+    read->ReadStream(&stream, false);
+    return read;
+  }
+  // What was written, changed as Change says.
+  String Changed(const std::function<void(TqelXMLItem* Root)>& Change) {
+    TqelXMLDocument doc;
+    TStringStream in(Written());
+    doc.ReadStream(&in, false);
+    Change(doc.GetRoot());
+    TStringStream out;
+    doc.WriteStream(&out);
+    return out.GetDataString();
+  }
+  static String MemoText(TqelReportPage* Page) {
+    auto* found = dynamic_cast<TqelMemoView*>(Page->FindObject("Memo1"));
+    return found ? String(WideToUtf8(found->GetMemo()->GetText())) : String("(none)");
+  }
+  uint32_t Pixel(int X, int Y) { return BitmapPixel(bitmap.GetHandle(), X, Y); }
+  void Draw(Integer Index) {
+    bitmap.SetSize(900, 100);
+    bitmap.GetCanvas()->GetBrush()->SetColor(clWhite);
+    bitmap.GetCanvas()->FillRect(TRect(0, 0, 900, 100));
+    pages->DrawPage(Index, bitmap.GetCanvas(), 1, 1, 0, 0);
+  }
+  TBitmap bitmap;
+};
+
+// ---- pages re-created ----
+
+TEST_F(TPreparedFileTest, APageIsRecreatedFromItsSourcePageAndDifferences) {
+  TqelReportPage* first = pages->Page(0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(MemoText(first), "Hello\r\n");
+  TqelReportPage* second = pages->Page(1);
+  EXPECT_EQ(MemoText(second), "World\r\n");
+  EXPECT_EQ(second->FindObject("Memo1")->GetLeft(), 22.5);
+  EXPECT_EQ(second->FindObject("MasterData1")->GetParent(), second);
+  EXPECT_EQ(pages->Page(2), nullptr);
+  EXPECT_EQ(pages->Page(-1), nullptr);
+}
+
+TEST_F(TPreparedFileTest, RecentPagesComeFromTheCache) {
+  report->GetPreviewOptions()->SetPagesInCache(1);
+  TqelReportPage* first = pages->Page(0);
+  first->SetTag(77);
+  EXPECT_EQ(pages->Page(0), first);
+  pages->Page(1);
+  // With one page in the cache, the first was freed and is made again.
+  EXPECT_EQ(pages->Page(0)->GetTag(), 0);
+}
+
+TEST_F(TPreparedFileTest, AnOrdinaryPageIsAsLargeAsItsSourcePage) {
+  const TPoint size = pages->PageSize(1);
+  EXPECT_EQ(size.X, 794);
+  EXPECT_EQ(size.Y, 1123);
+  EXPECT_EQ(pages->PageSize(2).X, 0);
+}
+
+// ---- drawing ----
+
+TEST_F(TPreparedFileTest, PagesAreDrawnInsideTheirMargins) {
+  page->SetLeftMargin(10);
+  page->SetRightMargin(30);
+  page->SetMirrorMargins(true);
+  Build();
+  // 10 mm are 37.8 pixels: the memo's fill starts at 47.8.
+  Draw(0);
+  EXPECT_EQ(Pixel(47, 38), kPaperWhite);
+  EXPECT_EQ(Pixel(49, 38), kPaperRed);
+  // The second page is odd: its margins are exchanged, 30 mm are 113.4 pixels, and the memo is
+  // 22.5 pixels from the band's left.
+  Draw(1);
+  EXPECT_EQ(Pixel(135, 38), kPaperWhite);
+  EXPECT_EQ(Pixel(137, 38), kPaperRed);
+  EXPECT_EQ(pages->Page(1)->GetLeftMargin(), 10);
+}
+
+TEST_F(TPreparedFileTest, NothingIsDrawnBeyondThePaper) {
+  memo->SetLeft(780);
+  pages->SetOutputPage(0);
+  AppendBand(u"edge");
+  Draw(0);
+  EXPECT_EQ(Pixel(792, 38), kPaperRed);
+  EXPECT_EQ(Pixel(794, 38), kPaperWhite);
+  Draw(5);
+  EXPECT_EQ(PixelsOtherThan(bitmap.GetHandle(), clWhite), 0);
+}
+
+// ---- the mouse ----
+
+TEST_F(TPreparedFileTest, TheMouseOverAViewShowsItsCursorAndURL) {
+  memo->SetURL("https://example.com/");
+  pages->SetOutputPage(0);
+  AppendBand(u"link");
+  std::vector<String> over;
+  report->OnMouseOverObject = TqelMouseOverObjectEvent::FromFunction(
+      [&over](TqelReportComponent* View) { over.push_back(View->GetName()); });
+  TCursor cursor = crDefault;
+  pages->ObjectOver(0, 50, 25, mbLeft, TShiftState(), 1, 0, 0, false, cursor);
+  EXPECT_EQ(cursor, crHandPoint);
+  EXPECT_EQ(over, std::vector<String>{"Memo1"});
+  cursor = crDefault;
+  pages->ObjectOver(0, 5, 5, mbLeft, TShiftState(), 1, 0, 0, false, cursor);
+  EXPECT_EQ(cursor, crDefault);
+}
+
+TEST_F(TPreparedFileTest, AClickThatModifiesThePageStoresItWhole) {
+  report->OnClickObject = TqelClickObjectEvent::FromFunction(
+      [](TqelReportComponent* View, TMouseButton, TShiftState, bool& Modified) {
+        static_cast<TqelMemoView*>(View)->GetMemo()->SetText(u"Clicked");
+        Modified = true;
+      });
+  TCursor cursor = crDefault;
+  pages->ObjectOver(1, 50, 25, mbLeft, TShiftState(), 1, 0, 0, true, cursor);
+  TqelXMLItem* element = Element("previewpages")->ChildAt(1);
+  EXPECT_EQ(element->GetName(), "TqelReportPage");
+  EXPECT_FALSE(element->IsUnloadable());
+  EXPECT_EQ(MemoText(pages->Page(1)), "Clicked\r\n");
+}
+
+// ---- editing ----
+
+TEST_F(TPreparedFileTest, AnEmptyPageOfTheSameLayoutGoesBeforeTheIndex) {
+  pages->AddEmptyPage(0);
+  EXPECT_EQ(pages->Count(), 3);
+  EXPECT_EQ(Markup(Element("previewpages")->ChildAt(0)), "<page0/>");
+  EXPECT_EQ(MemoText(pages->Page(1)), "Hello\r\n");
+}
+
+TEST_F(TPreparedFileTest, TheLastPageIsNeverDeleted) {
+  pages->DeletePage(0);
+  EXPECT_EQ(pages->Count(), 1);
+  EXPECT_EQ(MemoText(pages->Page(0)), "World\r\n");
+  pages->DeletePage(0);
+  EXPECT_EQ(pages->Count(), 1);
+}
+
+TEST_F(TPreparedFileTest, AnotherReportsPagesAreAppendedWhole) {
+  SetReportEngineFactories([](TqelReport* r) { return new TTestEngine(r); },
+                           [](TqelReport* r) { return new TqelPreviewPages(r); });
+  TqelReport other(nullptr);
+  auto* otherPages = static_cast<TqelPreviewPages*>(other.GetPreviewPages());
+  TStringStream stream(Written());
+  otherPages->ReadStream(&stream, false);
+  pages->AppendPreparedPages(&other);
+  ASSERT_EQ(pages->Count(), 4);
+  EXPECT_EQ(Element("previewpages")->ChildAt(3)->GetName(), "TqelReportPage");
+  EXPECT_EQ(MemoText(pages->Page(3)), "World\r\n");
+}
+
+// ---- files ----
+
+TEST_F(TPreparedFileTest, AWrittenReportReadsBackWithItsNavigation) {
+  report->GetPreviewOptions()->SetOutlineWidth(150);
+  report->GetReportOptions()->SetName("Order <1>");
+  const String text = Written();
+  EXPECT_NE(text.find("<report><TqelReport DotMatrixReport=\"0\" PreviewOptions.OutlineVisible=\"0\" "
+                      "PreviewOptions.OutlineWidth=\"150\" ReportOptions.Name=\"Order &#60;1&#62;\"/></report>"),
+            String::npos);
+  EXPECT_NE(text.find("<dictionary><b1 name=\"Page0.MasterData1\"/><m1 name=\"Page0.Memo1\"/></dictionary>"),
+            String::npos);
+  report->GetPreviewOptions()->SetOutlineWidth(1);
+  auto read = ReadBack(text);
+  EXPECT_EQ(report->GetPreviewOptions()->GetOutlineWidth(), 150);
+  EXPECT_EQ(read->Count(), 2);
+  EXPECT_EQ(MemoText(read->Page(1)), "World\r\n");
+  EXPECT_EQ(read->GetAnchorPage("second"), 2);
+  read->GetOutline()->LevelRoot();
+  EXPECT_EQ(read->GetOutline()->EntryCount(), 1);
+  read->SetOutputPage(1);
+  EXPECT_EQ(read->LogicalPageNumber(), 2);
+  EXPECT_EQ(read->LogicalPageTotal(), 2);
+  // Written again, nothing differs.
+  TStringStream again;
+  read->WriteStream(&again);
+  EXPECT_EQ(again.GetDataString(), text);
+}
+
+TEST_F(TPreparedFileTest, ParkedPagesAreCompleteInTheFile) {
+  TTempFolder folder;
+  report->GetEngineOptions()->SetTempDir(folder.GetDir());
+  pages->PrepareBuild();
+  Build(3);
+  pages->GetDocument()->UnloadItem(Element("previewpages")->ChildAt(2));
+  ASSERT_FALSE(Element("previewpages")->ChildAt(2)->IsLoaded());
+  auto read = ReadBack(Written());
+  EXPECT_EQ(read->Count(), 5);
+  EXPECT_EQ(MemoText(read->Page(2)), "later\r\n");
+}
+
+TEST_F(TPreparedFileTest, FilesAreSavedAndLoaded) {
+  TTempFolder folder;
+  const String name = folder.Path("report.zp3");
+  pages->SaveToFile(name);
+  TqelPreviewPages read(report.get());
+  EXPECT_TRUE(read.LoadFromFile(name, false));
+  EXPECT_EQ(read.Count(), 2);
+  // A missing file changes nothing, or raises when it must exist.
+  EXPECT_FALSE(read.LoadFromFile(folder.Path("missing.zp3"), false));
+  EXPECT_EQ(read.Count(), 2);
+  EXPECT_THROW(read.LoadFromFile(folder.Path("missing.zp3"), true), EFOpenError);
+}
+
+TEST_F(TPreparedFileTest, AMalformedFileIsRefused) {
+  TqelPreviewPages read(report.get());
+  TStringStream stream("<?xml version=\"1.0\"?><preparedreport><previewpages><page0></page1>");
+  EXPECT_THROW(read.ReadStream(&stream, false), TqelInvalidXMLException);
+}
+
+// ---- damaged files: what names nothing is skipped and reported once ----
+
+struct DamageCase {
+  const char* Name;
+  std::function<void(TqelXMLItem* Root)> Change;
+  Integer Pages;
+  const char* Error;
+};
+
+TqelXMLItem* Child(TqelXMLItem* Root, const char* Name, Integer Index) { return Root->ChildByName(Name)->ChildAt(Index); }
+void Rename(TqelXMLItem* Item, const char* Name) { Item->SetName(Name); }
+
+TEST_F(TPreparedFileTest, ElementsThatNameNothingAreSkipped) {
+  const DamageCase cases[] = {
+      {"no page number", [](TqelXMLItem* r) { Rename(Child(r, "previewpages", 0), "page"); }, 1,
+       "Prepared page \"page\" names no source page"},
+      {"negative page", [](TqelXMLItem* r) { Rename(Child(r, "previewpages", 0), "page-1"); }, 1,
+       "Prepared page \"page-1\" names no source page"},
+      {"page past the sources", [](TqelXMLItem* r) { Rename(Child(r, "previewpages", 1), "page7"); }, 1,
+       "Prepared page \"page7\" names no source page"},
+      {"short dictionary name", [](TqelXMLItem* r) { Child(r, "dictionary", 1)->SetText("name=\""); }, 2,
+       "Dictionary entry \"m1\" names no object of a source page"},
+      {"dictionary name without page",
+       [](TqelXMLItem* r) { Child(r, "dictionary", 1)->SetText("name=\"Memo1\""); }, 2,
+       "Dictionary entry \"m1\" names no object of a source page"},
+      {"dictionary name past the pages",
+       [](TqelXMLItem* r) { Child(r, "dictionary", 1)->SetText("name=\"Page4.Memo1\""); }, 2,
+       "Dictionary entry \"m1\" names no object of a source page"},
+      {"alias not in the dictionary",
+       [](TqelXMLItem* r) { Rename(Child(r, "previewpages", 0)->ChildAt(0)->ChildAt(0), "m9"); }, 2,
+       "Unknown object \"m9\" on a prepared page"},
+      {"a report where objects stand",
+       [](TqelXMLItem* r) { Rename(Child(r, "previewpages", 1)->ChildAt(0), "TqelReport"); }, 2,
+       "Unknown object \"TqelReport\" on a prepared page"},
+  };
+  for (const auto& c : cases) {
+    report->GetErrors()->Clear();
+    auto read = ReadBack(Changed(c.Change));
+    EXPECT_EQ(read->Count(), c.Pages) << c.Name;
+    EXPECT_GE(report->GetErrors()->IndexOf(c.Error), 0) << c.Name;
+    for (Integer i = 0; i < read->Count(); ++i) {
+      EXPECT_NE(read->Page(i), nullptr) << c.Name;
+      bitmap.SetSize(100, 100);
+      EXPECT_NO_THROW(read->DrawPage(i, bitmap.GetCanvas(), 0.1, 0.1, 0, 0)) << c.Name;
+    }
+  }
+}
+
+TEST_F(TPreparedFileTest, AnObjectStoredUnderItsClassNameIsKept) {
+  auto read = ReadBack(Changed([](TqelXMLItem* r) {
+    TqelXMLItem* item = Child(r, "previewpages", 0)->ChildAt(0)->AddChild();
+    item->SetName("TqelMemoView");
+    item->SetText("Name=\"Extra\" Left=\"5\" Text=\"x\"");
+  }));
+  EXPECT_EQ(report->GetErrors()->GetCount(), 0);
+  EXPECT_NE(read->Page(0)->FindObject("Extra"), nullptr);
+}
+
+TEST_F(TPreparedFileTest, ARepeatedProblemIsReportedOnce) {
+  report->GetEngineOptions()->SetNewSilentMode(simReThrow);
+  const String text = Changed([](TqelXMLItem* r) {
+    Rename(Child(r, "previewpages", 0)->ChildAt(0)->ChildAt(0), "zz");
+    Rename(Child(r, "previewpages", 1)->ChildAt(0)->ChildAt(0), "zz");
+  });
+  try {
+    ReadBack(text);
+    FAIL() << "the problem was not reported";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.GetMessage(), "The following error(s) have occured:\r\nUnknown object \"zz\" on a prepared page");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Records what it is handed: "start", "page 0", the names of the objects, "end 0 at 37.8",
+// "finish".
+class TRecordingFilter : public TqelCustomExportFilter {
+public:
+  using TqelCustomExportFilter::TqelCustomExportFilter;
+  TModalResult ShowModal() override {
+    Calls.push_back("dialog");
+    return DialogResult;
+  }
+  bool Start() override {
+    Calls.push_back("start");
+    return true;
+  }
+  void StartPage(TqelReportPage*, Integer Index) override { Calls.push_back("page " + IntToStr(Index)); }
+  void ExportObject(TqelComponent* Object) override {
+    String text = Object->GetName();
+    if (auto* memo = dynamic_cast<TqelMemoView*>(Object)) text += " " + WideToUtf8(memo->GetMemo()->GetText());
+    Calls.push_back(text);
+    if (Fail) throw Exception("disk full");
+  }
+  // The page stands at its margins while its objects are exported.
+  void FinishPage(TqelReportPage* Page, Integer Index) override {
+    Calls.push_back("end " + IntToStr(Index) + " at " + FloatToStr(Page->GetLeft()));
+  }
+  void Finish() override { Calls.push_back("finish"); }
+
+  std::vector<String> Calls;
+  TModalResult DialogResult = mrOk;
+  bool Fail = false;
+};
+
+TEST_F(TPreparedFileTest, ExportHandsEveryPageBandByBand) {
+  page->SetLeftMargin(10);
+  Build();
+  TRecordingFilter filter(nullptr);
+  EXPECT_TRUE(pages->Export(&filter));
+  EXPECT_EQ(filter.GetReport(), report.get());
+  EXPECT_EQ(filter.Calls, (std::vector<String>{"start", "page 0", "MasterData1", "Memo1 Hello\r\n", "end 0 at 37.7953",
+                                               "page 1", "MasterData1", "Memo1 World\r\n", "end 1 at 37.7953",
+                                               "finish"}));
+}
+
+TEST_F(TPreparedFileTest, ExportTakesOnlyThePagesAsked) {
+  TRecordingFilter filter(nullptr);
+  filter.SetPageNumbers("2");
+  EXPECT_TRUE(pages->Export(&filter));
+  EXPECT_EQ(filter.Calls,
+            (std::vector<String>{"start", "page 1", "MasterData1", "Memo1 World\r\n", "end 1 at 0", "finish"}));
+  // Without a preview the current page is the first.
+  TRecordingFilter current(nullptr);
+  current.SetCurrentPage(true);
+  EXPECT_TRUE(pages->Export(&current));
+  EXPECT_EQ(current.Calls[1], "page 0");
+}
+
+TEST_F(TPreparedFileTest, ACancelledDialogOrAFailureEndsTheExport) {
+  EXPECT_FALSE(pages->Export(nullptr));
+  TRecordingFilter cancelled(nullptr);
+  cancelled.SetShowDialog(true);
+  cancelled.DialogResult = mrCancel;
+  EXPECT_FALSE(pages->Export(&cancelled));
+  EXPECT_EQ(cancelled.Calls, std::vector<String>{"dialog"});
+  TRecordingFilter failing(nullptr);
+  failing.Fail = true;
+  EXPECT_FALSE(pages->Export(&failing));
+  EXPECT_EQ(failing.Calls, (std::vector<String>{"start", "page 0", "MasterData1", "finish"}));
+  EXPECT_GE(report->GetErrors()->IndexOf("disk full"), 0);
+}
+
+}  // namespace
