@@ -1669,6 +1669,10 @@ private:
   Integer lastMouseDownTime_ = 0;
 
 protected:
+  // ---- for grids of other column classes (the lookup grid) ----
+  // Makes the columns again through CreateColumns, which a constructor could not call virtually.
+  void RecreateColumns() { columns_.reset(CreateColumns()); }
+
   void CreateWnd() override;
   void DefaultHandler(TMessage& Message) override;
   void Loaded() override;

@@ -1,0 +1,294 @@
+// The lookup grid's input: keys that move the selection through the list and onto the special
+// row, typed characters that search the list field, the mouse that picks and drags through the
+// records (scrolling them on the timer beyond the list), the wheel and the window's messages.
+
+#include <algorithm>
+
+#include "grid/data/DBLookupGridsWub.h"
+#include "platform/rtl/CodePage.h"
+
+namespace {
+
+// The grid's scroll timer, which the lookup grid runs while the mouse drags beyond its list.
+constexpr UINT_PTR kTrackTimer = 1;
+
+// When the last search character was typed, in any lookup grid of the program.
+DWORD lastSearchTick = 0;
+
+bool IsSearchableField(TField* Field) {
+  const TFieldKind kind = Field->GetFieldKind();
+  const TFieldType type = Field->GetDataType();
+  return (kind == fkData || kind == fkInternalCalc) && (type == ftString || type == ftWideString);
+}
+
+}  // namespace
+
+void TDBLookupGridWub::DescribeMessages(TMessageMapBuilder<TDBLookupGridWub>& M) {
+  M.On<&TDBLookupGridWub::WMGetDlgCode>(WM_GETDLGCODE)
+      .On<&TDBLookupGridWub::WMSetFocus>(WM_SETFOCUS)
+      .On<&TDBLookupGridWub::WMKillFocus>(WM_KILLFOCUS)
+      .On<&TDBLookupGridWub::WMSize>(WM_SIZE)
+      .On<&TDBLookupGridWub::WMVScroll>(WM_VSCROLL)
+      .On<&TDBLookupGridWub::WMTimer>(WM_TIMER)
+      .On<&TDBLookupGridWub::CMHintShow>(CM_HINTSHOW);
+}
+
+// ==== Keys ========================================================================================
+
+void TDBLookupGridWub::KeyDown(Word& Key, TShiftState Shift) {
+  const bool horzBar = HandleAllocated() && (GetWindowLong(GetHandle(), GWL_STYLE) & WS_HSCROLL) != 0;
+  const bool moveKey = Key == VK_PRIOR || Key == VK_NEXT || Key == VK_HOME || Key == VK_END || Key == VK_UP ||
+                       Key == VK_DOWN || ((Key == VK_LEFT || Key == VK_RIGHT) && !horzBar);
+  if (!moveKey || !CanModifyKey()) {
+    TCustomDBGridWub::KeyDown(Key, Shift);
+    return;
+  }
+  TWinControl::KeyDown(Key, Shift);
+  if (Key == 0) return;
+  MoveInList(Key, Shift);
+  Key = 0;
+}
+
+// Makes the key value's record the list's current one; false when it is not among the records the
+// grid shows.
+bool TDBLookupGridWub::MoveToKeyRow() {
+  Integer row = KeyRowInWindow();
+  if (row < 0) return false;
+  GetDataLink()->MoveBy(row - GetDataLink()->GetActiveRecord());
+  return true;
+}
+
+void TDBLookupGridWub::MoveInList(Word Key, TShiftState) {
+  searchText_.clear();
+  TDataSet* list = ListDataSet();
+  const bool special = specRow_->GetVisible(), onSpecial = special && specRow_->GetSelected();
+  const bool up = Key == VK_UP || Key == VK_PRIOR || Key == VK_LEFT;
+  if (special && up && Key != VK_HOME && (onSpecial || list->GetBof())) {
+    SelectSpecRow();
+    list->First();
+    return;
+  }
+  if ((onSpecial && !up) || Key == VK_HOME || Key == VK_END) {
+    if (Key == VK_END) list->Last();
+    else list->First();
+    SelectCurrent();
+    return;
+  }
+  if (!MoveToKeyRow()) {
+    // Nothing chosen yet: the list starts at its first record, which the key chooses.
+    const bool nothingChosen = VarIsNull(keyValue_);
+    KeyValueChanged();
+    if (nothingChosen && !list->IsEmpty()) SelectCurrent();
+    return;
+  }
+  const Integer rows = std::max<Integer>(1, rowCount_);
+  const Integer delta = Key == VK_PRIOR ? -rows : Key == VK_NEXT ? rows : up ? -1 : 1;
+  const Integer moved = list->MoveBy(delta);
+  if (moved == 0 && up && special && !specRow_->GetSelected()) SelectSpecRow();
+  else SelectCurrent();
+}
+
+// ==== Incremental search ==========================================================================
+
+// A character beyond the basic plane comes as two WM_CHAR messages: the second half is taken from
+// the queue, so the search always gets whole characters.
+void TDBLookupGridWub::KeyPress(WideChar& Key) {
+  TWinControl::KeyPress(Key);
+  if (Key == 0) return;
+  char32_t ch = Key;
+  if (IsLowSurrogate(ch)) return;
+  if (IsHighSurrogate(ch)) {
+    MSG next{};
+    if (!HandleAllocated() || !PeekMessage(&next, GetHandle(), WM_CHAR, WM_CHAR, PM_REMOVE)) return;
+    if (next.message == WM_QUIT) {
+      PostQuitMessage(Integer(next.wParam));
+      return;
+    }
+    if (!IsLowSurrogate(char32_t(next.wParam))) return;
+    ch = JoinSurrogates(ch, char32_t(next.wParam));
+  }
+  std::u16string units;
+  if (ch >= 0x10000) units = {char16_t(0xD800 + ((ch - 0x10000) >> 10)), char16_t(0xDC00 + ((ch - 0x10000) & 0x3FF))};
+  else units = {char16_t(ch)};
+  ProcessSearchKey(WideToUtf8(units));
+}
+
+void TDBLookupGridWub::ProcessSearchKey(const String& Character) {
+  if (!listField_ || !IsSearchableField(listField_) || Character.empty()) return;
+  if (Character == "\b" || Character == "\x1b") {
+    searchText_.clear();
+    return;
+  }
+  if (static_cast<unsigned char>(Character.front()) < 32 || !CanModifyKey()) return;
+  const DWORD now = DWORD(GetMessageTime());  // when the key was typed
+  if (now - lastSearchTick > SearchPause) searchText_.clear();
+  lastSearchTick = now;
+  if (Integer(Utf8Length(searchText_)) >= MaxSearchLength) return;
+  const String candidate = searchText_ + Character;
+  try {
+    TDataSet* list = ListDataSet();
+    if (list->Locate(listField_->GetFieldName(), candidate, TLocateOptions{loCaseInsensitive, loPartialKey})) {
+      SelectKeyValue(list->GetFieldValues(keyFieldName_));
+      searchText_ = candidate;
+    }
+  } catch (const Exception&) {
+    searchText_ = candidate;
+  }
+}
+
+// ==== Mouse =======================================================================================
+
+bool TDBLookupGridWub::IsRecordCellAt(Integer X, Integer Y) {
+  TGridCoord cell = MouseToCell(X, Y);
+  Integer areaCol = -1, areaRow = -1;
+  if (cell.X < 0 || cell.Y < 0) return false;
+  return GetCellType(cell.X, cell.Y, areaCol, areaRow) == (kCellAreaDataRow | kCellAreaDataColumn) &&
+         areaRow < GetDataLink()->GetRecordCount();
+}
+
+bool TDBLookupGridWub::IsSpecRowAt(Integer X, Integer Y) {
+  TGridCoord cell = MouseToCell(X, Y);
+  Integer areaCol = -1, areaRow = -1;
+  if (!specRow_->GetVisible() || cell.X < 0 || cell.Y < 0) return false;
+  return (GetCellType(cell.X, cell.Y, areaCol, areaRow) & 0xFF00) == kCellAreaFilterRow;
+}
+
+void TDBLookupGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  const bool dataCell = IsRecordCellAt(X, Y), specCell = IsSpecRowAt(X, Y);
+  if (!dataCell && !specCell) {
+    TCustomDBGridWub::MouseDown(Button, Shift, X, Y);
+    return;
+  }
+  TWinControl::MouseDown(Button, Shift, X, Y);
+  if (Button != mbLeft) return;
+  searchText_.clear();
+  if (CanTakeFocus()) {
+    SetFocus();
+    if (!focused_) return;
+  }
+  if (!CanModifyKey()) return;
+  if (Shift.Contains(ssDouble)) {
+    if (dataCell && MouseToCell(X, Y).Y == TCustomGridWub::GetRow()) DblClick();
+    return;
+  }
+  StartTracking();
+  SelectAt(Y);
+}
+
+void TDBLookupGridWub::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+  if (!tracking_) {
+    TCustomDBGridWub::MouseMove(Shift, X, Y);
+    return;
+  }
+  SelectAt(Y);
+  lastMouseY_ = Y;
+  TimerScroll();
+  TWinControl::MouseMove(Shift, X, Y);
+}
+
+void TDBLookupGridWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  if (!tracking_) {
+    TCustomDBGridWub::MouseUp(Button, Shift, X, Y);
+    return;
+  }
+  StopTracking();
+  if (Y >= TitleHeight()) SelectAt(Y);
+  TWinControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TDBLookupGridWub::StartTracking() {
+  tracking_ = true;
+  if (!GetMouseCapture()) SetMouseCapture(true);
+}
+
+void TDBLookupGridWub::StopTracking() {
+  tracking_ = false;
+  StopScrollTimer();
+  trackInterval_ = -1;
+  if (GetMouseCapture()) SetMouseCapture(false);
+}
+
+// The special row's band picks it; above the records nothing; below them the last row shown.
+void TDBLookupGridWub::SelectAt(Integer Y) {
+  const Integer specRowIndex = GetTitleRowCount(), firstDataRow = GetFixedRowCount();
+  const Integer firstCol = GetFixedCols();
+  if (specRow_->GetVisible()) {
+    TRect band = CellRect(firstCol, specRowIndex);
+    if (Y >= band.Top && Y < band.Bottom) {
+      SelectSpecRow();
+      return;
+    }
+  }
+  TRect first = CellRect(firstCol, firstDataRow);
+  if (Y < first.Top || !listActive_) return;
+  Y = std::min<Integer>(Y, GetClientHeight() - 1);
+  TGridCoord cell = MouseToCell(first.Left, Y);
+  Integer row = cell.Y - firstDataRow;
+  TGridDataLinkWub* link = GetDataLink();
+  if (cell.Y < firstDataRow || row >= link->GetRecordCount()) return;
+  link->MoveBy(row - link->GetActiveRecord());
+  SelectCurrent();
+}
+
+// ==== Scrolling while the mouse drags beyond the list ============================================
+
+void TDBLookupGridWub::TimerScroll() {
+  const Integer height = GetClientHeight();
+  Integer distance = 0;
+  bool up = false;
+  if (lastMouseY_ < 0) {
+    up = true;
+    distance = -lastMouseY_;
+  } else if (lastMouseY_ >= height) {
+    distance = lastMouseY_ - height + 1;
+  } else {
+    StopScrollTimer();
+    trackInterval_ = -1;
+    return;
+  }
+  TDataSet* list = ListDataSet();
+  if (up && specRow_->GetVisible() && list->GetBof()) SelectSpecRow();
+  else if (list->MoveBy(up ? -1 : 1) != 0) SelectCurrent();
+  const Integer interval = std::max<Integer>(0, 200 - 15 * distance);
+  if (interval != trackInterval_) {
+    StopScrollTimer();
+    StartScrollTimer(interval);
+    trackInterval_ = interval;
+  }
+}
+
+void TDBLookupGridWub::WMTimer(TMessage& Message) {
+  if (Message.WParam == kTrackTimer && tracking_) TimerScroll();
+  else InheritedMessage<TDBLookupGridWub>(Message);
+}
+
+bool TDBLookupGridWub::DoMouseWheelDown(TShiftState, const TPoint&) {
+  Perform(WM_VSCROLL, SB_LINEDOWN, 0);
+  return true;
+}
+
+bool TDBLookupGridWub::DoMouseWheelUp(TShiftState, const TPoint&) {
+  Perform(WM_VSCROLL, SB_LINEUP, 0);
+  return true;
+}
+
+// ==== Messages ====================================================================================
+
+void TDBLookupGridWub::WMGetDlgCode(TMessage& Message) { Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; }
+
+void TDBLookupGridWub::WMSetFocus(TMessage& Message) {
+  focused_ = true;
+  InheritedMessage<TDBLookupGridWub>(Message);
+  Invalidate();
+}
+
+void TDBLookupGridWub::WMKillFocus(TMessage& Message) {
+  focused_ = false;
+  InheritedMessage<TDBLookupGridWub>(Message);
+  Invalidate();
+}
+
+void TDBLookupGridWub::CMHintShow(TMessage& Message) {
+  InheritedMessage<TDBLookupGridWub>(Message);
+  if (auto* info = reinterpret_cast<THintInfo*>(Message.LParam)) info->HintStr = GetHint();
+}
