@@ -1,0 +1,163 @@
+// The lookup grid's input through the input simulator: keys moving the selection and onto the
+// special row, typed characters searching the list field, the mouse picking and dragging past the
+// list, the wheel.
+
+#include <gtest/gtest.h>
+
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Format.h"
+#include "platform/testing/TestInput.h"
+#include "tests/grid/LookupGridFixture.h"
+
+namespace {
+
+class DBLookupGridsWubInputTest : public LookupGridFormTest {
+protected:
+  TDBLookupGridWub* Grid = nullptr;
+
+  // The grid over the lines' company, focused, with the special row "(none)" standing for Null.
+  void ShowGrid(bool SpecialRow, Integer Rows = 5) {
+    OpenLines(true);
+    Grid = MakeLookupGrid<TDBLookupGridWub>(Rows);
+    if (SpecialRow) {
+      Grid->GetSpecRow()->SetCellsText("(none)");
+      Grid->GetSpecRow()->SetVisible(true);
+    }
+    Show();
+    Grid->SetFocus();
+    PumpMessages();
+  }
+};
+
+TEST_F(DBLookupGridsWubInputTest, ArrowsMoveTheSelectionAndWriteTheKey) {
+  ShowGrid(false);
+  PressKey(VK_DOWN);
+  EXPECT_EQ(Code(), "C2");
+  PressKey(VK_DOWN);
+  EXPECT_EQ(Code(), "C3");
+  PressKey(VK_UP);
+  EXPECT_EQ(Code(), "C2");
+  PressKey(VK_END);
+  EXPECT_EQ(Code(), "C10");
+  PressKey(VK_HOME);
+  EXPECT_EQ(Code(), "C1");
+  PressKey(VK_NEXT);
+  EXPECT_EQ(Code(), "C6") << "a page is the rows shown";
+  PressKey(VK_PRIOR);
+  EXPECT_EQ(Code(), "C1");
+  EXPECT_EQ(Grid->GetSelectedText(), "Acme");
+}
+
+TEST_F(DBLookupGridsWubInputTest, UpFromTheFirstRecordSelectsTheSpecialRowAndDownLeavesIt) {
+  ShowGrid(true);
+  ASSERT_EQ(Code(), "C1");
+  PressKey(VK_UP);
+  EXPECT_TRUE(Grid->GetSpecRow()->GetSelected());
+  EXPECT_TRUE(Lines->FieldByName("code")->IsNull()) << "the special row's value, Null, is written";
+  EXPECT_EQ(Grid->GetSelectedText(), "(none)");
+  PressKey(VK_UP);
+  EXPECT_TRUE(Grid->GetSpecRow()->GetSelected()) << "nothing lies above the special row";
+  PressKey(VK_DOWN);
+  EXPECT_FALSE(Grid->GetSpecRow()->GetSelected());
+  EXPECT_EQ(Code(), "C1");
+}
+
+TEST_F(DBLookupGridsWubInputTest, AReadOnlyGridMovesNothing) {
+  ShowGrid(false);
+  Grid->SetReadOnly(true);
+  PressKey(VK_DOWN);
+  EXPECT_EQ(Code(), "C1");
+  EXPECT_EQ(Lines->GetState(), dsBrowse);
+}
+
+TEST_F(DBLookupGridsWubInputTest, TypedCharactersSearchTheListFieldWithinTwoSeconds) {
+  ShowGrid(false);
+  TypeText("b");
+  EXPECT_EQ(Code(), "C2");
+  EXPECT_EQ(Grid->GetSearchText(), "b");
+  PumpFor(1500);
+  TypeText("o");
+  EXPECT_EQ(Code(), "C3") << "b then o within 2 s searches bo";
+  EXPECT_EQ(Grid->GetSearchText(), "bo");
+  PumpFor(2500);
+  TypeText("d");
+  EXPECT_EQ(Code(), "C5") << "after a pause d alone";
+  EXPECT_EQ(Grid->GetSearchText(), "d");
+  TypeText("x");
+  EXPECT_EQ(Code(), "C5") << "an unmatched character moves nothing";
+  EXPECT_EQ(Grid->GetSearchText(), "d");
+  PressKey(VK_ESCAPE);
+  EXPECT_EQ(Grid->GetSearchText(), "");
+}
+
+TEST_F(DBLookupGridsWubInputTest, TheSearchTextTakesAtMostThirtyTwoCharacters) {
+  AddCompany("Z", String(40, 'z'));
+  ShowGrid(false);
+  TypeText(String(32, 'z'));
+  EXPECT_EQ(Code(), "Z");
+  EXPECT_EQ(Grid->GetSearchText(), String(32, 'z'));
+  TypeText("z");
+  EXPECT_EQ(Grid->GetSearchText(), String(32, 'z'));
+}
+
+// A character beyond the basic plane arrives as two messages; the search takes it whole, and a
+// Chinese name is found by its first character.
+TEST_F(DBLookupGridsWubInputTest, TheSearchTakesWholeCharacters) {
+  AddCompany("U1", "上海精工");
+  AddCompany("U2", "\xF0\xA0\x80\x80" "工坊");
+  ShowGrid(false);
+  TypeText("上");
+  EXPECT_EQ(Code(), "U1");
+  EXPECT_EQ(Grid->GetSearchText(), "上");
+  PumpFor(2500);
+  TypeText("\xF0\xA0\x80\x80");
+  EXPECT_EQ(Code(), "U2");
+  EXPECT_EQ(Grid->GetSearchText(), "\xF0\xA0\x80\x80");
+  TypeText("工");
+  EXPECT_EQ(Grid->GetSearchText(), "\xF0\xA0\x80\x80" "工");
+  EXPECT_EQ(Utf8Length(Grid->GetSearchText()), 2u);
+}
+
+TEST_F(DBLookupGridsWubInputTest, AClickPicksTheRecordUnderTheMouse) {
+  ShowGrid(true);
+  TPoint p = RowPoint(Grid, 2);
+  ::Click(Grid->GetHandle(), p.X, p.Y);
+  EXPECT_EQ(Code(), "C3");
+  EXPECT_EQ(Grid->GetSelectedText(), "Bolt");
+  TPoint spec = SpecRowPoint(Grid);
+  ::Click(Grid->GetHandle(), spec.X, spec.Y);
+  EXPECT_TRUE(Grid->GetSpecRow()->GetSelected());
+  EXPECT_TRUE(Lines->FieldByName("code")->IsNull());
+}
+
+TEST_F(DBLookupGridsWubInputTest, DraggingBelowTheListScrollsItFasterFurtherAway) {
+  ShowGrid(false, 3);
+  TPoint p = RowPoint(Grid, 0);
+  const Integer bottom = Grid->GetClientHeight();
+  ::MouseDown(Grid->GetHandle(), p.X, p.Y);
+  MoveMouse(Grid->GetHandle(), p.X, bottom + 3);
+  EXPECT_EQ(Grid->GetTrackInterval(), 200 - 15 * 4);
+  const String afterFirst = Code();
+  PumpFor(200);
+  EXPECT_GT(Code(), afterFirst) << "the timer scrolls on while the mouse stays below";
+  MoveMouse(Grid->GetHandle(), p.X, bottom + 19);
+  EXPECT_EQ(Grid->GetTrackInterval(), 0) << "max(0, 200 - 15 * 20)";
+  MoveMouse(Grid->GetHandle(), p.X, p.Y);
+  EXPECT_EQ(Grid->GetTrackInterval(), -1) << "inside the list the timer stops";
+  ::MouseUp(Grid->GetHandle(), p.X, p.Y);
+}
+
+TEST_F(DBLookupGridsWubInputTest, ALineDownScrollsTheListWithoutSelecting) {
+  ShowGrid(false, 3);
+  Grid->Perform(WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(CurrentCode(), "C4") << "the record after the three shown";
+  Grid->Perform(WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(CurrentCode(), "C5");
+  Grid->Perform(WM_VSCROLL, SB_LINEUP, 0);
+  EXPECT_EQ(CurrentCode(), "C2") << "the record before the three shown (C3 to C5)";
+  Grid->Perform(WM_VSCROLL, SB_BOTTOM, 0);
+  EXPECT_EQ(CurrentCode(), "C10");
+  EXPECT_EQ(Code(), "C1") << "the selection stays";
+}
+
+}  // namespace
