@@ -5,6 +5,9 @@
 // data field, or are set directly. An optional special row above the records stands for a value
 // outside the list.
 //
+// The pop-up data grid is the same grid shown as a drop-down window under an editor: it never
+// takes the focus, follows the mouse, tells its owner when to close and carries a size grip.
+//
 // Datasets of this system offer no in-memory table, so the list always works through the grid's
 // window of buffered records.
 
@@ -297,6 +300,55 @@ private:
   bool tracking_ = false;
   Integer lastMouseY_ = 0;
   Integer trackInterval_ = -1;
+};
+
+// ---- The pop-up data grid -----------------------------------------------------------------------
+
+using TCloseUpEventWub = TEvent<void(TObject* Sender, bool Accept)>;
+
+// The lookup grid as a drop-down window: never activated, it tracks the mouse, tells its owner to
+// close through OnCloseUp (accepting only on a record or the special row) and carries a size grip.
+class TPopupDataGridWub : public TDBLookupGridWub {
+  VCL_DECLARE_CLASS(TPopupDataGridWub, TDBLookupGridWub)
+public:
+  explicit TPopupDataGridWub(TComponent* AOwner);
+  static void DescribeMessages(TMessageMapBuilder<TPopupDataGridWub>& M);
+
+  bool CanFocus() override { return false; }
+  TSizeGripWub* GetSizeGrip() const { return sizeGrip_; }
+  // The user sized the window (by the grip).
+  bool IsSizedByUser() const { return sizedByUser_; }
+  void SetSizedByUser(bool Value) { sizedByUser_ = Value; }
+  void KeyValueChanged() override;
+
+  // Closing: Accept true when a record or the special row was picked.
+  TCloseUpEventWub OnCloseUp;
+  // The user changed the key value (by the keys or the mouse).
+  TNotifyEvent OnUserKeyValueChange;
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void BeginUserAction() override { ++userAction_; }
+  void EndUserAction() override { --userAction_; }
+
+  void WMMouseActivate(TMessage& Message);
+  void WMEraseBkgnd(TMessage& Message);
+  void WMDropDownPlaced(TMessage& Message);
+  void WMSize(TMessage& Message);
+  void WMWindowPosChanging(TMessage& Message);
+  void CMCtl3DChanged(TMessage& Message);
+  void WMNCPaint(TMessage& Message);
+
+private:
+  TSizeGripWub* sizeGrip_ = nullptr;  // owned as a component
+  Integer userAction_ = 0;
+  bool pressedInside_ = false;
+  bool sizedByUser_ = false;
 };
 
 // Makes the lookup grids' classes known to the form reader.
