@@ -571,8 +571,11 @@ void TCustomDBGridWub::RecordChanged(TField* Field) {
         break;
       }
   }
-  // The in-place editor reloads its text when its field changed under it.
-  if (GetEditorMode() && (!Field || Field == GetSelectedField())) InvalidateEditor();
+  // The in-place editor reloads its text when its field changed under it; a record that only went
+  // into edit state keeps the editor (and an open list) as it is.
+  if (!GetEditorMode() || (Field && Field != GetSelectedField())) return;
+  TColumnWub* column = CurrentColumn();
+  if (!column || !column->GetField() || column->GetEditText() != GetEditorValueText()) InvalidateEditor();
 }
 
 void TCustomDBGridWub::EditingChanged() {

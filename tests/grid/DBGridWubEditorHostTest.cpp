@@ -49,6 +49,19 @@ TEST_F(DBGridWubEditorHostTest, TypedTextIsTheGridsUntilTheCellIsLeft) {
   EXPECT_EQ(Grid->GetSelectedIndex(), Qty->GetIndex());
 }
 
+// The first character puts the record into edit state; the editor keeps its text and caret.
+TEST_F(DBGridWubEditorHostTest, TypingAtTheCaretKeepsTheRestOfTheText) {
+  Show();
+  Grid->SetFocus();
+  Grid->SetSelectedIndex(Name->GetIndex());
+  const String before = F("name")->GetText();
+  Press(VK_F2);
+  TypeText("x");
+  EXPECT_EQ(Grid->GetInplaceEditor()->GetText(), before + "x");
+  Press(VK_TAB);
+  EXPECT_EQ(F("name")->GetText(), before + "x");
+}
+
 TEST_F(DBGridWubEditorHostTest, APickListTextOutsideTheListIsAskedAboutAndStillWritten) {
   Name->GetPickList()->Add("Bolt");
   Name->GetPickList()->Add("Nut");
@@ -60,14 +73,17 @@ TEST_F(DBGridWubEditorHostTest, APickListTextOutsideTheListIsAskedAboutAndStillW
         asked.push_back(Text);
       });
   Show();
-  for (const char* text : {"nut", "Washer"}) {
-    EditCell(Name);
-    TypeText(text);
-    Press(VK_TAB);
-    EXPECT_EQ(F("name")->GetText(), text);
-    Press(VK_UP);
-  }
-  EXPECT_EQ(asked, std::vector<String>{"Washer"}) << "a listed text, in any case, is not asked about";
+  EditCell(Name);
+  TypeText("Washer");
+  Press(VK_TAB);
+  EXPECT_EQ(F("name")->GetText(), "Washer");
+  EXPECT_EQ(asked, std::vector<String>{"Washer"});
+  Query->Edit();
+  Grid->SetSelectedIndex(Name->GetIndex());
+  Grid->SetEditorValueText("bolt");
+  Grid->UpdateEditorData();
+  EXPECT_EQ(F("name")->GetText(), "bolt");
+  EXPECT_EQ(asked.size(), 1u) << "a listed text, in any case, is not asked about";
 }
 
 // The key of a key-list cell comes from the line its text has in the pick list. The pick list here
