@@ -805,7 +805,7 @@ void TCustomDBEditWub::MRUPopupResized(TObject*) {
 
 void TCustomDBEditWub::MatchMRUItem(const String& Item, bool& Accept) {
   String text = GetText();
-  String head = Item.substr(0, Utf8Offset(Item, Utf8Length(text)));
+  String head = CharacterPrefix(Item, Utf8Length(text));
   Accept = (mruList_->GetCaseSensitive() ? LocaleCompareStr(head, text) : LocaleCompareText(head, text)) == 0;
   if (mruList_->GetOnItemFilter()) mruList_->GetOnItemFilter()(this, Accept);
 }

@@ -20,9 +20,6 @@ namespace {
 
 enum TGripSide : WPARAM { gsLeft = 0, gsRight = 1, gsTop = 2, gsBottom = 3 };
 
-// The first Count characters of Text.
-String CharacterPrefix(const String& Text, size_t Count) { return Text.substr(0, Utf8Offset(Text, Count)); }
-
 TRect WorkAreaNear(const TRect& Rect) {
   RECT r = Rect;
   MONITORINFO info{};

@@ -1,5 +1,6 @@
 #include "grid/base/WubLibVCL.h"
 
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Strings.h"
 
 int ApiDrawText(HDC DC, const String& Text, int Length, RECT* Rect, UINT Format) {
@@ -70,6 +71,8 @@ String LocaleUpperCase(const String& S) { return AnsiUpperCase(S); }
 String LocaleLowerCase(const String& S) { return AnsiLowerCase(S); }
 int LocaleCompareStr(const String& S1, const String& S2) { return AnsiCompareStr(S1, S2); }
 int LocaleCompareText(const String& S1, const String& S2) { return AnsiCompareText(S1, S2); }
+
+String CharacterPrefix(const String& Text, size_t Count) { return Text.substr(0, Utf8Offset(Text, Count)); }
 
 void VariantArrayRedim(Variant& A, Integer HighBound) { VarArrayRedim(A, HighBound); }
 

@@ -39,6 +39,8 @@ String LocaleUpperCase(const String& S);
 String LocaleLowerCase(const String& S);
 int LocaleCompareStr(const String& S1, const String& S2);   // case-sensitive: <0, 0, >0
 int LocaleCompareText(const String& S1, const String& S2);  // ignoring case: <0, 0, >0
+// The first Count characters of Text (UTF-8), never part of one.
+String CharacterPrefix(const String& Text, size_t Count);
 
 void VariantArrayRedim(Variant& A, Integer HighBound);
 
