@@ -1250,6 +1250,9 @@ public:
   // The subreport whose page this is (a subreport page), or nullptr.
   TqelSubreport* GetSubReport() const { return subReport_; }
   void SetSubReport(TqelSubreport* Value) { subReport_ = Value; }
+  // The top-level master data bands the engine runs, horizontal and vertical (run time).
+  TList* GetMasterBands() const { return masterBands_.get(); }
+  TList* GetVMasterBands() const { return vMasterBands_.get(); }
 
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -1287,6 +1290,8 @@ private:
   std::unique_ptr<TqelView> background_;
   std::unique_ptr<TPicture> backPicture_;
   TqelSubreport* subReport_ = nullptr;
+  std::unique_ptr<TList> masterBands_ = std::make_unique<TList>();
+  std::unique_ptr<TList> vMasterBands_ = std::make_unique<TList>();
 };
 
 // The page of the report's non-visual data components (datasets, databases), 1000 x 1000.
@@ -2008,6 +2013,9 @@ public:
   virtual double PageHeadersHeight() = 0;
   virtual double PageFootersHeight() = 0;
   virtual double FreeSpace() = 0;
+  // The total a SUM, AVG, MIN, MAX or COUNT call (Name in upper case) shows in the band being
+  // printed; Null when no call of the design matches.
+  virtual Variant GetAggregateValue(const String& Name, const String& Expression, TqelBand* Band, Integer Flags) = 0;
   // Builds the report into the prepared pages: true when the band checks passed and the dialogs
   // were confirmed.
   virtual bool Run() = 0;

@@ -20,7 +20,36 @@ const char* const kReportFunctions[] = {
     "function Get(Name: String): Variant",
     "procedure Set(Name: String; Value: Variant)",
     "macrofunction IIF(Expr: Boolean; TrueValue, FalseValue: Variant): Variant",
+    "macrofunction SUM(Expr: Variant; Band: Variant = 0; Flags: Integer = 0): Variant",
+    "macrofunction AVG(Expr: Variant; Band: Variant = 0; Flags: Integer = 0): Variant",
+    "macrofunction MIN(Expr: Variant; Band: Variant = 0; Flags: Integer = 0): Variant",
+    "macrofunction MAX(Expr: Variant; Band: Variant = 0; Flags: Integer = 0): Variant",
+    "macrofunction COUNT(Band: Variant = 0; Flags: Integer = 0): Variant",
 };
+
+// A band or flags argument of an aggregate call: an empty text is 0, anything else is evaluated
+// where the call runs, so a band's name gives the band.
+Variant AggregateArgument(TqelReport* report, TznScript* scope, const Variant& text) {
+  const String argument = Trim(VarToStr(text));
+  return argument.empty() ? Variant(0) : report->Calc(argument, scope);
+}
+
+// The total a footer's SUM, AVG, MIN, MAX or COUNT call shows, as the engine has collected it;
+// a call the engine collected nothing for (one made up by a script) shows 0. The expression is
+// not evaluated: it names the total.
+Variant CallAggregate(TqelReport* report, const String& name, const Variant& params) {
+  TqelCustomEngine* engine = report->GetEngine();
+  if (!engine) return Variant(0);
+  TznScript* scope = report->GetScript()->GetRunningScope();
+  if (!scope) scope = report->GetScript();
+  const Integer first = name == "COUNT" ? 0 : 1;
+  const String expression = first ? VarToStr(params.GetElement({0})) : String();
+  const Variant band = AggregateArgument(report, scope, params.GetElement({first}));
+  const Integer flags = AggregateArgument(report, scope, params.GetElement({first + 1})).AsInteger();
+  TObject* bandObject = TznObjectTable::IsObject(band) ? TznObjectTable::ToObject(band) : nullptr;
+  const Variant total = engine->GetAggregateValue(name, expression, dynamic_cast<TqelBand*>(bandObject), flags);
+  return VarIsNull(total) ? Variant(0) : total;
+}
 
 }  // namespace
 
@@ -55,7 +84,8 @@ bool TqelReport::PrepareScript() {
                                                                  Params.GetElement({1}));
                                          return Null();
                                        }
-                                       return ScriptIIF(Params);
+                                       if (Name == "IIF") return ScriptIIF(Params);
+                                       return CallAggregate(this, Name, Params);
                                      });
   valueVariable_ = script_->FindSymbol("Value");
   script_->SetLines(scriptText_.get());

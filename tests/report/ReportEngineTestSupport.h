@@ -26,6 +26,12 @@ public:
   double PageHeadersHeight() override { return 0; }
   double PageFootersHeight() override { return 0; }
   double FreeSpace() override { return Free; }
+  // Records each look-up as "Name|Expression|band name|Flags".
+  Variant GetAggregateValue(const String& Name, const String& Expression, TqelBand* Band, Integer Flags) override {
+    AggregateCalls.push_back(Name + "|" + Expression + "|" + (Band ? Band->GetName() : String()) + "|" +
+                             IntToStr(Flags));
+    return AggregateResult;
+  }
   bool Run() override {
     ++Runs;
     SetRunning(true);
@@ -40,6 +46,8 @@ public:
   double Free = 0;
   // "NewPage", "NewColumn", "ShowBand MasterData1" ...
   std::vector<String> Calls;
+  std::vector<String> AggregateCalls;
+  Variant AggregateResult = Null();
 };
 
 class TTestOutline : public TqelCustomOutline {
