@@ -1,4 +1,5 @@
 #include "platform/classes/Filer.h"
+#include "platform/rtl/Strings.h"
 #include "platform/vcl/MessageMap.h"
 #include "report/qelWindows.h"
 
