@@ -7,6 +7,7 @@
 #include "platform/rtl/Format.h"
 #include "report/qelClass.h"
 #include "report/qelClassRTTIInternal.h"
+#include "report/qelPreviewPages.h"
 #include "report/qelWideStrings.h"
 #include "script/zn_iinterpreter.h"
 #include "script/zn_rttiargs.h"
@@ -142,6 +143,7 @@ const std::vector<TClassDeclaration>& BuildClasses() {
       {TqelReport::StaticClass(), "TqelComponent", &kReportMembers},
       {TqelCustomEngine::StaticClass(), "TPersistent", &kCustomEngineMembers},
       {TqelCustomOutline::StaticClass(), "TPersistent", &kCustomOutlineMembers},
+      {TqelOutline::StaticClass(), "TqelCustomOutline"},
   };
   return classes;
 }

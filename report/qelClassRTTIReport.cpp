@@ -4,6 +4,7 @@
 
 #include "report/qelClass.h"
 #include "report/qelClassRTTIInternal.h"
+#include "report/qelPreviewPages.h"
 #include "script/zn_rttiargs.h"
 
 namespace qelClassRTTI {
@@ -34,13 +35,24 @@ const TProperty kReportProperties[] = {
 
 TqelCustomEngine* Engine(TObject* Instance) { return As<TqelCustomEngine>(Instance); }
 
+// The prepared pages the engine writes into: they keep the anchors.
+TqelPreviewPages* AnchorPages(TObject* Instance) {
+  auto* pages = dynamic_cast<TqelPreviewPages*>(Engine(Instance)->GetPreviewPages());
+  if (!pages) throw EznScriptError("The engine writes into no prepared pages that keep anchors");
+  return pages;
+}
+
 const TznMember kCustomEngineMethods[] = {
+    {"procedure AddAnchor(const Text: String)",
+     [](TObject* I, TznMethodHelper* C) { AnchorPages(I)->AddAnchor(StrArg(C, 0)); }},
     {"procedure NewPage", [](TObject* I, TznMethodHelper*) { Engine(I)->NewPage(); }},
     {"procedure NewColumn", [](TObject* I, TznMethodHelper*) { Engine(I)->NewColumn(); }},
     {"procedure ShowBand(Band: TqelBand)",
      [](TObject* I, TznMethodHelper* C) { Engine(I)->ShowBand(NeedArg<TqelBand>(C, 0, "TqelBand")); }},
     {"procedure StopReport", [](TObject* I, TznMethodHelper*) { Engine(I)->StopReport(); }},
     {"function FreeSpace: Extended", [](TObject* I, TznMethodHelper*) { return Variant(Engine(I)->FreeSpace()); }},
+    {"function GetAnchorPage(const Text: String): Integer",
+     [](TObject* I, TznMethodHelper* C) { return Variant(AnchorPages(I)->GetAnchorPage(StrArg(C, 0))); }},
 };
 
 TqelCustomOutline* Outline(TObject* Instance) { return As<TqelCustomOutline>(Instance); }

@@ -12,6 +12,7 @@
 #include "platform/testing/TestExpect.h"
 #include "report/qelClass.h"
 #include "report/qelClassRTTI.h"
+#include "report/qelPreviewPages.h"
 #include "report/qelWindows.h"
 #include "script/zn_bindings.h"
 #include "script/zn_hostbindings.h"
@@ -90,7 +91,7 @@ TEST_F(qelClassRTTITest, ClassesWithTheAncestorsScriptsAreGiven) {
       {"TqelChild", "TqelBand"},            {"TqelDialogPage", "TqelPage"},
       {"TqelVariable", "TCollectionItem"},  {"TqelArray", "TCollection"},
       {"TqelReport", "TqelComponent"},      {"TqelCustomEngine", "TPersistent"},
-      {"TqelCustomOutline", "TPersistent"},
+      {"TqelCustomOutline", "TPersistent"},  {"TqelOutline", "TqelCustomOutline"},
   };
   TznScript* script = report->GetScript();
   for (const TCase& c : cases) {
@@ -441,6 +442,34 @@ TEST_F(qelClassRTTITest, HandlesOfTheWrongClassOrOfNothingAreScriptErrors) {
   }
   EXPECT_TRUE(TestEngineOf(report.get())->Calls.empty());
   EXPECT_EQ(memo1->GetMemo()->GetCount(), 0);
+}
+
+TEST_F(qelClassRTTITest, AnchorsAreKeptByThePreparedPages) {
+  SetReportEngineFactories([](TqelReport* r) { return new TTestEngine(r); },
+                           [](TqelReport* r) { return new TqelPreviewPages(r); });
+  TqelReport built(nullptr);
+  built.GetPreviewPages()->SetOutputPage(2);
+  built.GetEngine()->SetCurY(12.5);
+  built.GetScriptText()->SetText(
+      "begin\r\n  Engine.AddAnchor('Total');\r\n  Set('Page', Engine.GetAnchorPage('total'));\r\n"
+      "  Set('None', Engine.GetAnchorPage('Other'));\r\n  Outline.AddItem('一');\r\nend.");
+  ASSERT_TRUE(built.PrepareScript()) << built.GetErrors()->GetText();
+  built.GetScript()->RunProgram();
+  EXPECT_EQ(built.GetVariables()->GetVariable("Page").AsInteger(), 3);
+  EXPECT_EQ(built.GetVariables()->GetVariable("None").AsInteger(), 1);
+  auto* pages = static_cast<TqelPreviewPages*>(built.GetPreviewPages());
+  ASSERT_NE(pages->FindAnchor("Total"), nullptr);
+  EXPECT_EQ(pages->FindAnchor("Total")->GetAttr("top"), "12");
+  String text;
+  Integer page = 0, top = 0;
+  pages->GetOutline()->LevelRoot();
+  ASSERT_EQ(pages->GetOutline()->EntryCount(), 1);
+  pages->GetOutline()->GetEntry(0, text, page, top);
+  EXPECT_EQ(text, "一");
+  EXPECT_EQ(page, 2);
+  EXPECT_EQ(top, 12);
+  // Prepared pages that keep no anchors are a clear error.
+  EXPECT_RAISES_CONTAINING(Run("begin\r\n  Engine.AddAnchor('x');\r\nend."), EznScriptError, "anchors");
 }
 
 }  // namespace
