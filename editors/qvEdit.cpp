@@ -174,7 +174,7 @@ void TqvEditButton::SetEnabled(bool Value) { Store(enabled_, Value); }
 TBitmap* TqvEditButton::GetGlyph() {
   if (!glyph_) {
     glyph_ = std::make_unique<TBitmap>();
-    glyph_->OnChange = TNotifyEvent::Bind<&TqvEditButton::GlyphChanged>(this);
+    glyph_->SetOnChange(TNotifyEvent::Bind<&TqvEditButton::GlyphChanged>(this));
   }
   return glyph_.get();
 }

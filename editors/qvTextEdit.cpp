@@ -140,13 +140,13 @@ bool TqvTextEditPropertiesValues::IsMinValueStored() {
 TqvCustomTextEditProperties::TqvCustomTextEditProperties(TPersistent* AOwner)
     : TqvCustomEditProperties(AOwner), lookupItems_(std::make_unique<TStringList>()) {
   lookupItems_->SetDuplicates(dupAccept);
-  lookupItems_->OnChange = TNotifyEvent::Bind<&TqvCustomTextEditProperties::LookupItemsChanged>(this);
+  lookupItems_->SetOnChange(TNotifyEvent::Bind<&TqvCustomTextEditProperties::LookupItemsChanged>(this));
   formatLink_ = std::make_unique<TqvFormatChangeLink>([this] { FormatChanged(); });
 }
 
 TqvCustomTextEditProperties::~TqvCustomTextEditProperties() {
   formatLink_.reset();
-  lookupItems_->OnChange = {};
+  lookupItems_->SetOnChange({});
 }
 
 void TqvCustomTextEditProperties::Assign(TPersistent* Source) {

@@ -59,7 +59,7 @@ TqvContainerStyle::TqvContainerStyle(TPersistent* AOwner, bool ADirectAccess, Tq
   if (!IsBaseStyle()) return;
   if (!directAccess_) {
     font_ = std::make_unique<TFont>();
-    font_->OnChange = TNotifyEvent(this, &TqvContainerStyle::FontChanged);
+    font_->SetOnChange(TNotifyEvent(this, &TqvContainerStyle::FontChanged));
   }
   lookAndFeel_ = std::make_unique<TqvLookAndFeel>(this);
   lookAndFeel_->SetOnChanged(TqvLookAndFeelChangedEvent(this, &TqvContainerStyle::LookAndFeelChanged));
@@ -72,7 +72,7 @@ TqvContainerStyle::~TqvContainerStyle() {
     if (TqvStyleController* controller = GetEffectiveController()) controller->RemoveListener(this);
     controller_ = nullptr;
   }
-  if (font_) font_->OnChange = {};
+  if (font_) font_->SetOnChange({});
   if (lookAndFeel_) lookAndFeel_->SetOnChanged({});
 }
 

@@ -99,7 +99,7 @@ TqelComponent::TqelComponent(TComponent* AOwner) : TComponent(PlatformOwnerOf(AO
   font_->SetSize(10);
   font_->SetColor(clBlack);
   font_->SetCharset(TFontCharset(DEFAULT_CHARSET));
-  font_->OnChange = TNotifyEvent(this, &TqelComponent::FontChanged);
+  font_->SetOnChange(TNotifyEvent(this, &TqelComponent::FontChanged));
   SetParentFont(true);
   if (auto* parent = dynamic_cast<TqelComponent*>(AOwner)) SetParent(parent);
 }

@@ -276,18 +276,18 @@ void TqelDBDataset::Initialize() {
   if (!effective_) throw EDatabaseError(Format(Resources()->GetText("dbNotConn"), {GetName()}));
   Unhook();
   hooked_ = effective_;
-  savedAfterOpen_ = hooked_->AfterOpen;
-  savedBeforeClose_ = hooked_->BeforeClose;
-  hooked_->AfterOpen = TDataSetNotifyEvent(this, &TqelDBDataset::DoAfterOpen);
-  hooked_->BeforeClose = TDataSetNotifyEvent(this, &TqelDBDataset::DoBeforeClose);
+  savedAfterOpen_ = hooked_->GetAfterOpen();
+  savedBeforeClose_ = hooked_->GetBeforeClose();
+  hooked_->SetAfterOpen(TDataSetNotifyEvent(this, &TqelDBDataset::DoAfterOpen));
+  hooked_->SetBeforeClose(TDataSetNotifyEvent(this, &TqelDBDataset::DoBeforeClose));
   pastRangeEnd_ = false;
   SetOpened(false);
 }
 
 void TqelDBDataset::Unhook() {
   if (hooked_) {
-    hooked_->AfterOpen = savedAfterOpen_;
-    hooked_->BeforeClose = savedBeforeClose_;
+    hooked_->SetAfterOpen(savedAfterOpen_);
+    hooked_->SetBeforeClose(savedBeforeClose_);
     hooked_ = nullptr;
   }
   savedAfterOpen_ = {};

@@ -196,7 +196,7 @@ void TqelReport::DefineProperties(TFiler* Filer) {
   inherited::DefineProperties(Filer);
   if (!storeInDFM_ && dynamic_cast<TWriter*>(Filer)) return;
   if (auto* reader = dynamic_cast<TReader*>(Filer))
-    reader->OnAncestorNotFound = TAncestorNotFoundEvent(this, &TqelReport::AncestorNotFound);
+    reader->SetOnAncestorNotFound(TAncestorNotFoundEvent(this, &TqelReport::AncestorNotFound));
   auto define = [this, Filer](const char* name, TCollection* collection) {
     Filer->DefineProperty(
         name, [this, collection](TReader* Reader) { ReadCollection(collection, Reader, ReportItemAttributes(this)); },

@@ -111,8 +111,8 @@ TfepButton::TfepButton(TCollection* Collection)
     : TCollectionItem(Collection), font_(std::make_unique<TFont>()),
       highlightFont_(std::make_unique<TFont>()) {
   auto changed = TNotifyEvent::FromFunction([this](TObject*) { Changed(); });
-  font_->OnChange = changed;
-  highlightFont_->OnChange = changed;
+  font_->SetOnChange(changed);
+  highlightFont_->SetOnChange(changed);
   if (Collection) name_ = FirstFreeName(Collection, "fepButton", this);
 }
 

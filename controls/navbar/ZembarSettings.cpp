@@ -543,7 +543,7 @@ TfepBarSettings::TfepBarSettings()
   for (TGraphicsObject* g : std::initializer_list<TGraphicsObject*>{
            buttonFont_.get(), buttonHighlightFont_.get(), font_.get(), highlightFont_.get(),
            captionPen_.get(), headerPen_.get()})
-    g->OnChange = changed;
+    g->SetOnChange(changed);
   statusButton_->SetOnChangeParameter(changed);
   xpColors_->SetOnChangeParameter(changed);
 }

@@ -26,7 +26,7 @@ TQorCustomTabControl::TQorCustomTabControl(TComponent* AOwner)
   SetBounds(0, 0, 300, 100);
   SetTabStop(true);
   workFont_->Assign(GetFont());
-  imageLink_->OnChange = TNotifyEvent(this, &TQorCustomTabControl::ImagesChanged);
+  imageLink_->SetOnChange(TNotifyEvent(this, &TQorCustomTabControl::ImagesChanged));
 }
 
 TQorCustomTabControl::~TQorCustomTabControl() {

@@ -47,8 +47,8 @@ TCustomDBComboBoxWub::TCustomDBComboBoxWub(TComponent* AOwner)
       keyItems_(std::make_unique<TStringListWub>()), keyValue_(Null()) {
   items_->SetCaseSensitive(false);
   keyItems_->SetCaseSensitive(true);
-  items_->OnChange = TNotifyEvent::Bind<&TCustomDBComboBoxWub::ItemsChanged>(this);
-  keyItems_->OnChange = TNotifyEvent::Bind<&TCustomDBComboBoxWub::KeyItemsChanged>(this);
+  items_->SetOnChange(TNotifyEvent::Bind<&TCustomDBComboBoxWub::ItemsChanged>(this));
+  keyItems_->SetOnChange(TNotifyEvent::Bind<&TCustomDBComboBoxWub::KeyItemsChanged>(this));
   dropDownBox_.reset(CreateDropDownBox());
   // The drop-down button shows, and Alt+Down presses it.
   GetEditButton()->SetVisible(true);
@@ -56,8 +56,8 @@ TCustomDBComboBoxWub::TCustomDBComboBoxWub(TComponent* AOwner)
 }
 
 TCustomDBComboBoxWub::~TCustomDBComboBoxWub() {
-  items_->OnChange = nullptr;
-  keyItems_->OnChange = nullptr;
+  items_->SetOnChange(nullptr);
+  keyItems_->SetOnChange(nullptr);
 }
 
 void TCustomDBComboBoxWub::Notification(TComponent* AComponent, TOperation Operation) {

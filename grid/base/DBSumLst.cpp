@@ -264,30 +264,30 @@ void TDBSumListProducer::HookDataSetEvents() {
 }
 
 void TDBSumListProducer::SaveDataSetEvents() {
-  savedAfterEdit_ = dataSet_->AfterEdit;
-  savedAfterInsert_ = dataSet_->AfterInsert;
-  savedAfterOpen_ = dataSet_->AfterOpen;
-  savedAfterPost_ = dataSet_->AfterPost;
-  savedAfterScroll_ = dataSet_->AfterScroll;
-  savedBeforeDelete_ = dataSet_->BeforeDelete;
-  savedAfterClose_ = dataSet_->AfterClose;
-  savedAfterCancel_ = dataSet_->AfterCancel;
-  if (masterDataSet_) savedMasterAfterScroll_ = masterDataSet_->AfterScroll;
+  savedAfterEdit_ = dataSet_->GetAfterEdit();
+  savedAfterInsert_ = dataSet_->GetAfterInsert();
+  savedAfterOpen_ = dataSet_->GetAfterOpen();
+  savedAfterPost_ = dataSet_->GetAfterPost();
+  savedAfterScroll_ = dataSet_->GetAfterScroll();
+  savedBeforeDelete_ = dataSet_->GetBeforeDelete();
+  savedAfterClose_ = dataSet_->GetAfterClose();
+  savedAfterCancel_ = dataSet_->GetAfterCancel();
+  if (masterDataSet_) savedMasterAfterScroll_ = masterDataSet_->GetAfterScroll();
 }
 
 // The handlers call the virtual operations, so a descendant's replacement is the one that runs.
 void TDBSumListProducer::InstallOwnHandlers() {
   using E = TDataSetNotifyEvent;
   using P = TDBSumListProducer;
-  dataSet_->AfterEdit = E::Bind<&P::HandleAfterEdit>(this);
-  dataSet_->AfterInsert = E::Bind<&P::HandleAfterInsert>(this);
-  dataSet_->AfterOpen = E::Bind<&P::HandleAfterOpen>(this);
-  dataSet_->AfterPost = E::Bind<&P::HandleAfterPost>(this);
-  dataSet_->AfterScroll = E::Bind<&P::HandleAfterScroll>(this);
-  dataSet_->BeforeDelete = E::Bind<&P::HandleBeforeDelete>(this);
-  dataSet_->AfterClose = E::Bind<&P::HandleAfterClose>(this);
-  dataSet_->AfterCancel = E::Bind<&P::HandleAfterCancel>(this);
-  if (masterDataSet_) masterDataSet_->AfterScroll = E::Bind<&P::HandleMasterAfterScroll>(this);
+  dataSet_->SetAfterEdit(E::Bind<&P::HandleAfterEdit>(this));
+  dataSet_->SetAfterInsert(E::Bind<&P::HandleAfterInsert>(this));
+  dataSet_->SetAfterOpen(E::Bind<&P::HandleAfterOpen>(this));
+  dataSet_->SetAfterPost(E::Bind<&P::HandleAfterPost>(this));
+  dataSet_->SetAfterScroll(E::Bind<&P::HandleAfterScroll>(this));
+  dataSet_->SetBeforeDelete(E::Bind<&P::HandleBeforeDelete>(this));
+  dataSet_->SetAfterClose(E::Bind<&P::HandleAfterClose>(this));
+  dataSet_->SetAfterCancel(E::Bind<&P::HandleAfterCancel>(this));
+  if (masterDataSet_) masterDataSet_->SetAfterScroll(E::Bind<&P::HandleMasterAfterScroll>(this));
 }
 
 void TDBSumListProducer::UnhookDataSetEvents() {
@@ -298,15 +298,15 @@ void TDBSumListProducer::UnhookDataSetEvents() {
 }
 
 void TDBSumListProducer::RestoreDataSetEvents() {
-  dataSet_->AfterEdit = savedAfterEdit_;
-  dataSet_->AfterInsert = savedAfterInsert_;
-  dataSet_->AfterOpen = savedAfterOpen_;
-  dataSet_->AfterPost = savedAfterPost_;
-  dataSet_->AfterScroll = savedAfterScroll_;
-  dataSet_->BeforeDelete = savedBeforeDelete_;
-  dataSet_->AfterClose = savedAfterClose_;
-  dataSet_->AfterCancel = savedAfterCancel_;
-  if (masterDataSet_) masterDataSet_->AfterScroll = savedMasterAfterScroll_;
+  dataSet_->SetAfterEdit(savedAfterEdit_);
+  dataSet_->SetAfterInsert(savedAfterInsert_);
+  dataSet_->SetAfterOpen(savedAfterOpen_);
+  dataSet_->SetAfterPost(savedAfterPost_);
+  dataSet_->SetAfterScroll(savedAfterScroll_);
+  dataSet_->SetBeforeDelete(savedBeforeDelete_);
+  dataSet_->SetAfterClose(savedAfterClose_);
+  dataSet_->SetAfterCancel(savedAfterCancel_);
+  if (masterDataSet_) masterDataSet_->SetAfterScroll(savedMasterAfterScroll_);
   for (auto* saved : {&savedAfterEdit_, &savedAfterInsert_, &savedAfterOpen_, &savedAfterPost_,
                       &savedAfterScroll_, &savedBeforeDelete_, &savedAfterClose_, &savedAfterCancel_,
                       &savedMasterAfterScroll_})

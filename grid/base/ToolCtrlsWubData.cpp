@@ -10,13 +10,13 @@ VCL_IMPLEMENT_CLASS(TDatasetFieldValueListWub)
 // ---- The sorted bookmark list ----------------------------------------------------------------------
 
 TBMListWub::TBMListWub() : bookmarks_(std::make_unique<TStringList>()) {
-  bookmarks_->OnChange = TNotifyEvent::Bind<&TBMListWub::ListChanged>(this);
+  bookmarks_->SetOnChange(TNotifyEvent::Bind<&TBMListWub::ListChanged>(this));
 }
 
 TBMListWub::~TBMListWub() {
   RemoveAll();
   NotifyChanged();
-  bookmarks_->OnChange = nullptr;
+  bookmarks_->SetOnChange(nullptr);
 }
 
 Integer TBMListWub::GetCount() const { return bookmarks_->GetCount(); }

@@ -748,7 +748,7 @@ void TMRUListboxWub::ScrollBarWindowProc(TMessage& Message) {
 
 TSpecRowWub::TSpecRowWub(TPersistent* AOwner)
     : cells_(std::make_unique<TStringList>()), font_(std::make_unique<TFont>()), owner_(AOwner) {
-  font_->OnChange = TNotifyEvent(this, &TSpecRowWub::FontChanged);
+  font_->SetOnChange(TNotifyEvent(this, &TSpecRowWub::FontChanged));
   if (auto* control = dynamic_cast<TCustomControl*>(AOwner)) color_ = control->GetColor();
 }
 
@@ -833,10 +833,10 @@ void TSpecRowWub::SetColor(TColor Value) {
 TFont* TSpecRowWub::GetFont() {
   if (fontAssigned_) return font_.get();
   if (auto* control = dynamic_cast<TControl*>(owner_)) {
-    TNotifyEvent handler = font_->OnChange;
-    font_->OnChange = {};
+    TNotifyEvent handler = font_->GetOnChange();
+    font_->SetOnChange({});
     font_->Assign(control->GetFont());
-    font_->OnChange = handler;
+    font_->SetOnChange(handler);
   }
   return font_.get();
 }

@@ -24,7 +24,7 @@ TCustomDBGridWub::TCustomDBGridWub(TComponent* AOwner) : TCustomGridWub(AOwner) 
   dataLink_ = std::make_unique<TGridDataLinkWub>(this);
   titleFont_ = std::make_unique<TFont>();
   titleFont_->Assign(GetFont());
-  titleFont_->OnChange = TNotifyEvent::Bind<&TCustomDBGridWub::TitleFontChanged>(this);
+  titleFont_->SetOnChange(TNotifyEvent::Bind<&TCustomDBGridWub::TitleFontChanged>(this));
   selectedRows_ = std::make_unique<TBookmarkListWub>(this);
   sumList_ = std::make_unique<TDBGridWubSumList>(this);
   sumList_->SetSumListChanged(TNotifyEvent::Bind<&TCustomDBGridWub::SumListChanged>(this));
@@ -36,10 +36,10 @@ TCustomDBGridWub::TCustomDBGridWub(TComponent* AOwner) : TCustomGridWub(AOwner) 
   rowPanel_ = std::make_unique<TGridRowPanelWub>(this);
   rowDetailPanel_ = std::make_unique<TRowDetailPanelWub>(this);
   titleImagesLink_ = std::make_unique<TChangeLink>();
-  titleImagesLink_->OnChange = TNotifyEvent::Bind<&TCustomDBGridWub::TitleImagesChanged>(this);
+  titleImagesLink_->SetOnChange(TNotifyEvent::Bind<&TCustomDBGridWub::TitleImagesChanged>(this));
   footerFont_ = std::make_unique<TFont>();
   footerFont_->Assign(GetFont());
-  footerFont_->OnChange = TNotifyEvent::Bind<&TCustomDBGridWub::FooterFontChanged>(this);
+  footerFont_->SetOnChange(TNotifyEvent::Bind<&TCustomDBGridWub::FooterFontChanged>(this));
   indicatorTitle_ = std::make_unique<TDBGridWubIndicatorTitle>(this);
   cellParams_ = std::make_unique<TColCellParamsWub>();
   // The layout derives every width and height: none is stored with the form (read back before the

@@ -184,7 +184,7 @@ TColumnFooterWub::TColumnFooterWub(TColumnWub* Column) : TCollectionItem(nullptr
 void TColumnFooterWub::Init() {
   font_ = std::make_unique<TFont>();
   if (TFont* font = DefaultFont()) font_->Assign(font);
-  font_->OnChange = TNotifyEvent::Bind<&TColumnFooterWub::FontChanged>(this);
+  font_->SetOnChange(TNotifyEvent::Bind<&TColumnFooterWub::FontChanged>(this));
 }
 
 TColumnFooterWub::~TColumnFooterWub() {
@@ -281,9 +281,9 @@ void TColumnFooterWub::RefreshDefaultFont() {
   if (assigned_.Contains(fvwFont)) return;
   TFont* font = DefaultFont();
   if (!font) return;
-  TNotifyEvent keep = font_->OnChange;
-  font_->OnChange.Clear();
-  auto restoreOnChange = Finally([&] { font_->OnChange = keep; });
+  TNotifyEvent keep = font_->GetOnChange();
+  font_->SetOnChange(nullptr);
+  auto restoreOnChange = Finally([&] { font_->SetOnChange(keep); });
   font_->Assign(font);
 }
 

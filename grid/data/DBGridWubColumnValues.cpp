@@ -271,7 +271,7 @@ bool TColumnWub::IsFieldEditable(bool ReadOnly) {
   if (GetReadOnly() || !field) return false;
   TField* edited = EditedField(field);
   if (!edited || !edited->CanModify()) return false;
-  if (edited->IsBlob() && !edited->OnSetText && !IsMemoText(grid, edited)) return false;
+  if (edited->IsBlob() && !edited->GetOnSetText() && !IsMemoText(grid, edited)) return false;
   if (grid && !grid->CanEditCurrentRecord()) return false;
   TColCellParamsWub params;
   params.SetReadOnly(ReadOnly);

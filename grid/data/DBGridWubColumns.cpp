@@ -39,7 +39,7 @@ bool IsWordWrapType(TFieldType Type) {
 
 TColumnTitleWub::TColumnTitleWub(TColumnWub* Column) : column_(Column), font_(std::make_unique<TFont>()) {
   if (TFont* font = DefaultFont()) font_->Assign(font);
-  font_->OnChange = TNotifyEvent::Bind<&TColumnTitleWub::FontChanged>(this);
+  font_->SetOnChange(TNotifyEvent::Bind<&TColumnTitleWub::FontChanged>(this));
 }
 
 TColumnTitleWub::~TColumnTitleWub() = default;
@@ -209,10 +209,10 @@ void TColumnTitleWub::SetImageIndex(Integer Value) {
 void TColumnTitleWub::CopyDefaultFont() {
   TFont* font = DefaultFont();
   if (!font || font == font_.get()) return;
-  TNotifyEvent keep = font_->OnChange;
-  font_->OnChange.Clear();
+  TNotifyEvent keep = font_->GetOnChange();
+  font_->SetOnChange(nullptr);
   font_->Assign(font);
-  font_->OnChange = keep;
+  font_->SetOnChange(keep);
 }
 
 TFont* TColumnTitleWub::GetFont() {
@@ -361,7 +361,7 @@ TColumnWub::TColumnWub(TCollection* Collection) : TCollectionItem(Collection) {
   auto endLayout = Finally([&] { if (grid) grid->EndLayout(); });
   font_ = std::make_unique<TFont>();
   if (grid) font_->Assign(grid->GetFont());
-  font_->OnChange = TNotifyEvent::Bind<&TColumnWub::FontChanged>(this);
+  font_->SetOnChange(TNotifyEvent::Bind<&TColumnWub::FontChanged>(this));
   title_ = std::make_unique<TColumnTitleWub>(this);
   footer_ = std::make_unique<TColumnFooterWub>(this);
   footers_ = std::make_unique<TColumnFootersWub>(this, TColumnFooterWub::StaticClass());
@@ -372,7 +372,7 @@ TColumnWub::TColumnWub(TCollection* Collection) : TCollectionItem(Collection) {
   dropDownBox_ = std::make_unique<TColumnDropDownBoxWub>(this);
   mruList_ = std::make_unique<TMRUListWub>(this);
   imageChangeLink_ = std::make_unique<TChangeLink>();
-  imageChangeLink_->OnChange = TNotifyEvent::Bind<&TColumnWub::ImageListChanged>(this);
+  imageChangeLink_->SetOnChange(TNotifyEvent::Bind<&TColumnWub::ImageListChanged>(this));
   if (grid) imeName_ = grid->GetImeName();
   initialWidth_ = GetWidth();
 }
@@ -546,10 +546,10 @@ void TColumnWub::SetEndEllipsis(bool Value) {
 void TColumnWub::CopyGridFont() {
   TCustomDBGridWub* grid = GetGrid();
   if (!grid) return;
-  TNotifyEvent keep = font_->OnChange;
-  font_->OnChange.Clear();
+  TNotifyEvent keep = font_->GetOnChange();
+  font_->SetOnChange(nullptr);
   font_->Assign(grid->GetFont());
-  font_->OnChange = keep;
+  font_->SetOnChange(keep);
 }
 
 TFont* TColumnWub::GetFont() {

@@ -52,7 +52,7 @@ void TLookupGridDataLinkWub::FocusControl(TField*& Field) {
 
 TGridColumnSpecCellWub::TGridColumnSpecCellWub(TDBLookupGridColumnWub* Column)
     : column_(Column), font_(std::make_unique<TFont>()) {
-  font_->OnChange = TNotifyEvent::Bind<&TGridColumnSpecCellWub::FontChanged>(this);
+  font_->SetOnChange(TNotifyEvent::Bind<&TGridColumnSpecCellWub::FontChanged>(this));
 }
 
 TGridColumnSpecCellWub::~TGridColumnSpecCellWub() = default;
@@ -100,9 +100,9 @@ void TGridColumnSpecCellWub::SetColor(TColor Value) {
 TFont* TGridColumnSpecCellWub::GetFont() {
   TSpecRowWub* row = GridSpecRow();
   if (!fontAssigned_ && row) {
-    TNotifyEvent handler = font_->OnChange;
-    font_->OnChange = {};
-    auto restore = Finally([&] { font_->OnChange = handler; });
+    TNotifyEvent handler = font_->GetOnChange();
+    font_->SetOnChange({});
+    auto restore = Finally([&] { font_->SetOnChange(handler); });
     font_->Assign(row->GetFont());
   }
   return font_.get();

@@ -47,8 +47,8 @@ void TDataModule::DescribePublished(TPublishedInfo& P) {
              [](TDataModule* m, Integer v) { m->designSize_.X = v; });
   P.Property("Height", [](TDataModule* m) { return m->designSize_.Y; },
              [](TDataModule* m, Integer v) { m->designSize_.Y = v; });
-  P.Event("OnCreate", &TDataModule::OnCreate);
-  P.Event("OnDestroy", &TDataModule::OnDestroy);
+  P.Event("OnCreate", &TDataModule::GetOnCreate, &TDataModule::SetOnCreate);
+  P.Event("OnDestroy", &TDataModule::GetOnDestroy, &TDataModule::SetOnDestroy);
 }
 
 void TDataModule::AfterConstruction() {
@@ -72,11 +72,11 @@ void TDataModule::BeforeDestruction() {
 }
 
 void TDataModule::DoCreate() {
-  if (OnCreate) OnCreate(this);
+  if (onCreate_) onCreate_(this);
 }
 
 void TDataModule::DoDestroy() {
-  if (OnDestroy) OnDestroy(this);
+  if (onDestroy_) onDestroy_(this);
 }
 
 Integer DataModuleCount() { return static_cast<Integer>(LiveModules().size()); }

@@ -17,8 +17,10 @@ public:
   // when a derived class has none), then fires OnCreate.
   void AfterConstruction() override;
 
-  TNotifyEvent OnCreate;
-  TNotifyEvent OnDestroy;
+  TNotifyEvent GetOnCreate() const { return onCreate_; }
+  void SetOnCreate(const TNotifyEvent& Value) { onCreate_ = Value; }
+  TNotifyEvent GetOnDestroy() const { return onDestroy_; }
+  void SetOnDestroy(const TNotifyEvent& Value) { onDestroy_ = Value; }
   // Where the module sat in the designer; kept so descriptions read and write back unchanged.
   TPoint GetDesignOffset() const { return designOffset_; }
   void SetDesignOffset(TPoint Value) { designOffset_ = Value; }
@@ -36,6 +38,8 @@ protected:
   virtual void DoDestroy();
 
 private:
+  TNotifyEvent onDestroy_;
+  TNotifyEvent onCreate_;
   bool destroyFired_ = false;
   bool oldCreateOrder_ = false;
   TPoint designOffset_{};

@@ -285,9 +285,9 @@ struct TReader::Impl {
   // OnAncestorNotFound gives (nullptr when neither has it).
   TComponent* FindAncestor(const TFormObject& node) {
     TComponent* c = reader.owner_->FindComponent(node.Name);
-    if (!c && reader.OnAncestorNotFound)
+    if (!c && reader.GetOnAncestorNotFound())
       Wrap(node.Line, node.Name, [&] {
-        reader.OnAncestorNotFound(&reader, node.Name, GetClass(node.ClassName), c);
+        reader.GetOnAncestorNotFound()(&reader, node.Name, GetClass(node.ClassName), c);
       });
     return c;
   }
@@ -301,8 +301,8 @@ struct TReader::Impl {
       throw EReadError(LinePrefix(node.Line) + "Class " + node.ClassName +
                        " is not a component class that can be created");
     TComponent* c = nullptr;
-    if (reader.OnCreateComponent)
-      Wrap(node.Line, node.Name, [&] { reader.OnCreateComponent(&reader, cls, c); });
+    if (reader.GetOnCreateComponent())
+      Wrap(node.Line, node.Name, [&] { reader.GetOnCreateComponent()(&reader, cls, c); });
     if (!c) {
       Wrap(node.Line, node.Name, [&] { c = static_cast<TComponent*>(cls->Create(reader.owner_)); });
       created.push_back(c);

@@ -110,8 +110,10 @@ public:
 
   // Consulted whenever a component is about to be created or an ancestor is missing; a
   // component's ReadState may replace them while its children are read.
-  TCreateComponentEvent OnCreateComponent;
-  TAncestorNotFoundEvent OnAncestorNotFound;
+  TCreateComponentEvent GetOnCreateComponent() const { return onCreateComponent_; }
+  void SetOnCreateComponent(const TCreateComponentEvent& Value) { onCreateComponent_ = Value; }
+  TAncestorNotFoundEvent GetOnAncestorNotFound() const { return onAncestorNotFound_; }
+  void SetOnAncestorNotFound(const TAncestorNotFoundEvent& Value) { onAncestorNotFound_ = Value; }
 
   // ---- for DefineProperties reading procedures ----
   TValueType NextValue() const;
@@ -138,6 +140,8 @@ public:
                             bool HasData) override;
 
 private:
+  TAncestorNotFoundEvent onAncestorNotFound_;
+  TCreateComponentEvent onCreateComponent_;
   struct Impl;
   friend struct Impl;
   // TComponent lets the reader and writer change its state; these pass that on to the helpers.

@@ -162,10 +162,10 @@ void TADOConnection::DescribePublished(TPublishedInfo& P) {
   P.Property("LoginPrompt", &C::GetLoginPrompt, &C::SetLoginPrompt).Default(true);
   P.Property("Mode", &C::GetMode, &C::SetMode).Default(cmUnknown);
   P.Property("Provider", &C::GetProvider, &C::SetProvider).Stored(&C::IsProviderStored);
-  P.Event("BeforeConnect", &TADOConnection::BeforeConnect);
-  P.Event("AfterConnect", &TADOConnection::AfterConnect);
-  P.Event("BeforeDisconnect", &TADOConnection::BeforeDisconnect);
-  P.Event("AfterDisconnect", &TADOConnection::AfterDisconnect);
+  P.Event("BeforeConnect", &TADOConnection::GetBeforeConnect, &TADOConnection::SetBeforeConnect);
+  P.Event("AfterConnect", &TADOConnection::GetAfterConnect, &TADOConnection::SetAfterConnect);
+  P.Event("BeforeDisconnect", &TADOConnection::GetBeforeDisconnect, &TADOConnection::SetBeforeDisconnect);
+  P.Event("AfterDisconnect", &TADOConnection::GetAfterDisconnect, &TADOConnection::SetAfterDisconnect);
 }
 
 void TADOConnection::SetConnectionString(const String& Value) {
@@ -208,7 +208,7 @@ void TADOConnection::Loaded() {
 
 void TADOConnection::Open() {
   if (GetConnected()) return;
-  if (BeforeConnect) BeforeConnect(this);
+  if (beforeConnect_) beforeConnect_(this);
   if (Trim(connectionString_).empty()) DatabaseError(DBMsg::MissingConnection);
   String provider = GetProvider();
   if (!IsKnownProvider(provider)) DatabaseErrorFmt(DBMsg::UnknownProvider, {provider});
@@ -219,16 +219,16 @@ void TADOConnection::Open() {
   if (mode_ == cmShareExclusive || mode_ == cmShareDenyWrite || mode_ == cmShareDenyRead)
     db_->Exec("PRAGMA locking_mode = EXCLUSIVE");
   transLevel_ = 0;
-  if (AfterConnect) AfterConnect(this);
+  if (afterConnect_) afterConnect_(this);
 }
 
 void TADOConnection::Close() {
   if (!GetConnected()) return;
-  if (BeforeDisconnect) BeforeDisconnect(this);
+  if (beforeDisconnect_) beforeDisconnect_(this);
   for (TCustomADODataSet* ds : std::vector<TCustomADODataSet*>(dataSets_)) ds->Close();
   db_.reset();  // an open transaction is rolled back by the engine
   transLevel_ = 0;
-  if (AfterDisconnect) AfterDisconnect(this);
+  if (afterDisconnect_) afterDisconnect_(this);
 }
 
 sqlengine::Database& TADOConnection::GetDatabase() {
@@ -685,7 +685,7 @@ Integer TCustomADODataSet::ExecuteCommand() {
 // ---- TADOQuery ----------------------------------------------------------------------------------
 
 TADOQuery::TADOQuery(TComponent* AOwner) : TCustomADODataSet(AOwner), sql_(std::make_unique<TStringList>()) {
-  sql_->OnChange = TNotifyEvent::Bind<&TADOQuery::SQLChanged>(this);
+  sql_->SetOnChange(TNotifyEvent::Bind<&TADOQuery::SQLChanged>(this));
 }
 
 void TADOQuery::DescribePublished(TPublishedInfo& P) {

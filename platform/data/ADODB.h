@@ -133,7 +133,14 @@ public:
   // FileName as it was and no partial file behind. Opens the connection when needed.
   void BackupTo(const String& FileName);
 
-  TNotifyEvent BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
+  TNotifyEvent GetBeforeConnect() const { return beforeConnect_; }
+  void SetBeforeConnect(const TNotifyEvent& Value) { beforeConnect_ = Value; }
+  TNotifyEvent GetAfterConnect() const { return afterConnect_; }
+  void SetAfterConnect(const TNotifyEvent& Value) { afterConnect_ = Value; }
+  TNotifyEvent GetBeforeDisconnect() const { return beforeDisconnect_; }
+  void SetBeforeDisconnect(const TNotifyEvent& Value) { beforeDisconnect_ = Value; }
+  TNotifyEvent GetAfterDisconnect() const { return afterDisconnect_; }
+  void SetAfterDisconnect(const TNotifyEvent& Value) { afterDisconnect_ = Value; }
 
   // The open database; opens the connection first when needed.
   sqlengine::Database& GetDatabase();
@@ -142,6 +149,7 @@ protected:
   void Loaded() override;
 
 private:
+  TNotifyEvent beforeConnect_, afterConnect_, beforeDisconnect_, afterDisconnect_;
   friend class TCustomADODataSet;
   bool IsProviderStored() const;
   String connectionString_;

@@ -215,10 +215,14 @@ public:
   // Raises the platform's conversion errors of this field for a value it cannot hold.
   void Validate();
 
-  TFieldNotifyEvent OnChange;
-  TFieldNotifyEvent OnValidate;
-  TFieldGetTextEvent OnGetText;
-  TFieldSetTextEvent OnSetText;
+  TFieldNotifyEvent GetOnChange() const { return onChange_; }
+  void SetOnChange(const TFieldNotifyEvent& Value) { onChange_ = Value; }
+  TFieldNotifyEvent GetOnValidate() const { return onValidate_; }
+  void SetOnValidate(const TFieldNotifyEvent& Value) { onValidate_ = Value; }
+  TFieldGetTextEvent GetOnGetText() const { return onGetText_; }
+  void SetOnGetText(const TFieldGetTextEvent& Value) { onGetText_ = Value; }
+  TFieldSetTextEvent GetOnSetText() const { return onSetText_; }
+  void SetOnSetText(const TFieldSetTextEvent& Value) { onSetText_ = Value; }
 
 protected:
   TField(TComponent* AOwner, TFieldType type, Integer size);
@@ -243,6 +247,10 @@ protected:
   void Changed();
 
 private:
+  TFieldSetTextEvent onSetText_;
+  TFieldGetTextEvent onGetText_;
+  TFieldNotifyEvent onValidate_;
+  TFieldNotifyEvent onChange_;
   friend class TDataSet;
   friend class TFields;
   TDataSet* dataSet_ = nullptr;
@@ -706,12 +714,52 @@ public:
 
   void Resync();
 
-  TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforeInsert, AfterInsert,
-      BeforeEdit, AfterEdit, BeforePost, AfterPost, BeforeCancel, AfterCancel, BeforeDelete,
-      AfterDelete, BeforeScroll, AfterScroll, BeforeRefresh, AfterRefresh, OnNewRecord,
-      OnCalcFields;
-  TDataSetErrorEvent OnPostError, OnDeleteError;
-  TFilterRecordEvent OnFilterRecord;
+  TDataSetNotifyEvent GetBeforeOpen() const { return beforeOpen_; }
+  void SetBeforeOpen(const TDataSetNotifyEvent& Value) { beforeOpen_ = Value; }
+  TDataSetNotifyEvent GetAfterOpen() const { return afterOpen_; }
+  void SetAfterOpen(const TDataSetNotifyEvent& Value) { afterOpen_ = Value; }
+  TDataSetNotifyEvent GetBeforeClose() const { return beforeClose_; }
+  void SetBeforeClose(const TDataSetNotifyEvent& Value) { beforeClose_ = Value; }
+  TDataSetNotifyEvent GetAfterClose() const { return afterClose_; }
+  void SetAfterClose(const TDataSetNotifyEvent& Value) { afterClose_ = Value; }
+  TDataSetNotifyEvent GetBeforeInsert() const { return beforeInsert_; }
+  void SetBeforeInsert(const TDataSetNotifyEvent& Value) { beforeInsert_ = Value; }
+  TDataSetNotifyEvent GetAfterInsert() const { return afterInsert_; }
+  void SetAfterInsert(const TDataSetNotifyEvent& Value) { afterInsert_ = Value; }
+  TDataSetNotifyEvent GetBeforeEdit() const { return beforeEdit_; }
+  void SetBeforeEdit(const TDataSetNotifyEvent& Value) { beforeEdit_ = Value; }
+  TDataSetNotifyEvent GetAfterEdit() const { return afterEdit_; }
+  void SetAfterEdit(const TDataSetNotifyEvent& Value) { afterEdit_ = Value; }
+  TDataSetNotifyEvent GetBeforePost() const { return beforePost_; }
+  void SetBeforePost(const TDataSetNotifyEvent& Value) { beforePost_ = Value; }
+  TDataSetNotifyEvent GetAfterPost() const { return afterPost_; }
+  void SetAfterPost(const TDataSetNotifyEvent& Value) { afterPost_ = Value; }
+  TDataSetNotifyEvent GetBeforeCancel() const { return beforeCancel_; }
+  void SetBeforeCancel(const TDataSetNotifyEvent& Value) { beforeCancel_ = Value; }
+  TDataSetNotifyEvent GetAfterCancel() const { return afterCancel_; }
+  void SetAfterCancel(const TDataSetNotifyEvent& Value) { afterCancel_ = Value; }
+  TDataSetNotifyEvent GetBeforeDelete() const { return beforeDelete_; }
+  void SetBeforeDelete(const TDataSetNotifyEvent& Value) { beforeDelete_ = Value; }
+  TDataSetNotifyEvent GetAfterDelete() const { return afterDelete_; }
+  void SetAfterDelete(const TDataSetNotifyEvent& Value) { afterDelete_ = Value; }
+  TDataSetNotifyEvent GetBeforeScroll() const { return beforeScroll_; }
+  void SetBeforeScroll(const TDataSetNotifyEvent& Value) { beforeScroll_ = Value; }
+  TDataSetNotifyEvent GetAfterScroll() const { return afterScroll_; }
+  void SetAfterScroll(const TDataSetNotifyEvent& Value) { afterScroll_ = Value; }
+  TDataSetNotifyEvent GetBeforeRefresh() const { return beforeRefresh_; }
+  void SetBeforeRefresh(const TDataSetNotifyEvent& Value) { beforeRefresh_ = Value; }
+  TDataSetNotifyEvent GetAfterRefresh() const { return afterRefresh_; }
+  void SetAfterRefresh(const TDataSetNotifyEvent& Value) { afterRefresh_ = Value; }
+  TDataSetNotifyEvent GetOnNewRecord() const { return onNewRecord_; }
+  void SetOnNewRecord(const TDataSetNotifyEvent& Value) { onNewRecord_ = Value; }
+  TDataSetNotifyEvent GetOnCalcFields() const { return onCalcFields_; }
+  void SetOnCalcFields(const TDataSetNotifyEvent& Value) { onCalcFields_ = Value; }
+  TDataSetErrorEvent GetOnPostError() const { return onPostError_; }
+  void SetOnPostError(const TDataSetErrorEvent& Value) { onPostError_ = Value; }
+  TDataSetErrorEvent GetOnDeleteError() const { return onDeleteError_; }
+  void SetOnDeleteError(const TDataSetErrorEvent& Value) { onDeleteError_ = Value; }
+  TFilterRecordEvent GetOnFilterRecord() const { return onFilterRecord_; }
+  void SetOnFilterRecord(const TFilterRecordEvent& Value) { onFilterRecord_ = Value; }
 
 protected:
   // What a concrete dataset provides. InternalOpen fills FieldDefs and loads the records with
@@ -749,6 +797,12 @@ protected:
   void DataEvent(TDataEvent event, NativeInt info);
 
 private:
+  TFilterRecordEvent onFilterRecord_;
+  TDataSetErrorEvent onPostError_, onDeleteError_;
+  TDataSetNotifyEvent beforeOpen_, afterOpen_, beforeClose_, afterClose_, beforeInsert_, afterInsert_,
+      beforeEdit_, afterEdit_, beforePost_, afterPost_, beforeCancel_, afterCancel_, beforeDelete_,
+      afterDelete_, beforeScroll_, afterScroll_, beforeRefresh_, afterRefresh_, onNewRecord_,
+      onCalcFields_;
   friend class TField;
   friend class TDataSource;
   friend class TDataLink;
@@ -828,14 +882,20 @@ public:
   void Edit();
   bool IsLinkedTo(TDataSet* dataSet) const;
 
-  TDataChangeEvent OnDataChange;
-  TNotifyEvent OnStateChange;
-  TNotifyEvent OnUpdateData;
+  TDataChangeEvent GetOnDataChange() const { return onDataChange_; }
+  void SetOnDataChange(const TDataChangeEvent& Value) { onDataChange_ = Value; }
+  TNotifyEvent GetOnStateChange() const { return onStateChange_; }
+  void SetOnStateChange(const TNotifyEvent& Value) { onStateChange_ = Value; }
+  TNotifyEvent GetOnUpdateData() const { return onUpdateData_; }
+  void SetOnUpdateData(const TNotifyEvent& Value) { onUpdateData_ = Value; }
 
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+  TNotifyEvent onUpdateData_;
+  TNotifyEvent onStateChange_;
+  TDataChangeEvent onDataChange_;
   friend class TDataSet;
   friend class TDataLink;
   void DataEvent(TDataEvent event, NativeInt info);

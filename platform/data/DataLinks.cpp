@@ -24,9 +24,9 @@ void TDataSource::DescribePublished(TPublishedInfo& P) {
   P.Property("AutoEdit", &TDataSource::GetAutoEdit, &TDataSource::SetAutoEdit).Default(true);
   P.Property("DataSet", &TDataSource::GetDataSet, &TDataSource::SetDataSet);
   P.Property("Enabled", &TDataSource::GetEnabled, &TDataSource::SetEnabled).Default(true);
-  P.Event("OnDataChange", &TDataSource::OnDataChange);
-  P.Event("OnStateChange", &TDataSource::OnStateChange);
-  P.Event("OnUpdateData", &TDataSource::OnUpdateData);
+  P.Event("OnDataChange", &TDataSource::GetOnDataChange, &TDataSource::SetOnDataChange);
+  P.Event("OnStateChange", &TDataSource::GetOnStateChange, &TDataSource::SetOnStateChange);
+  P.Event("OnUpdateData", &TDataSource::GetOnUpdateData, &TDataSource::SetOnUpdateData);
 }
 
 bool TDataSource::IsLinkedTo(TDataSet* dataSet) const {
@@ -97,21 +97,21 @@ void TDataSource::DataEvent(TDataEvent event, NativeInt info) {
     if (now == before) return;
     lastState_ = now;
     if (GetComponentState().Contains(csDestroying)) return;  // its handlers' owners may be gone
-    if (OnStateChange) OnStateChange(this);
-    if (before == dsInactive && OnDataChange) OnDataChange(this, nullptr);
+    if (onStateChange_) onStateChange_(this);
+    if (before == dsInactive && onDataChange_) onDataChange_(this, nullptr);
     return;
   }
   if (!enabled_) return;
   NotifyLinks(event, info);
   switch (event) {
     case deFieldChange:
-      if (OnDataChange) OnDataChange(this, reinterpret_cast<TField*>(info));
+      if (onDataChange_) onDataChange_(this, reinterpret_cast<TField*>(info));
       break;
     case deRecordChange: case deDataSetChange: case deDataSetScroll: case deLayoutChange:
-      if (OnDataChange) OnDataChange(this, nullptr);
+      if (onDataChange_) onDataChange_(this, nullptr);
       break;
     case deUpdateRecord:
-      if (OnUpdateData) OnUpdateData(this);
+      onUpdateData_(this);
       break;
     default: break;
   }

@@ -208,29 +208,29 @@ void TDataSet::DescribePublished(TPublishedInfo& P) {
   P.Property("Filtered", &TDataSet::GetFiltered, &TDataSet::SetFiltered).Default(false);
   P.Property("FilterOptions", &TDataSet::GetFilterOptions, &TDataSet::SetFilterOptions)
       .Default(TFilterOptions{});
-  P.Event("BeforeOpen", &TDataSet::BeforeOpen);
-  P.Event("AfterOpen", &TDataSet::AfterOpen);
-  P.Event("BeforeClose", &TDataSet::BeforeClose);
-  P.Event("AfterClose", &TDataSet::AfterClose);
-  P.Event("BeforeInsert", &TDataSet::BeforeInsert);
-  P.Event("AfterInsert", &TDataSet::AfterInsert);
-  P.Event("BeforeEdit", &TDataSet::BeforeEdit);
-  P.Event("AfterEdit", &TDataSet::AfterEdit);
-  P.Event("BeforePost", &TDataSet::BeforePost);
-  P.Event("AfterPost", &TDataSet::AfterPost);
-  P.Event("BeforeCancel", &TDataSet::BeforeCancel);
-  P.Event("AfterCancel", &TDataSet::AfterCancel);
-  P.Event("BeforeDelete", &TDataSet::BeforeDelete);
-  P.Event("AfterDelete", &TDataSet::AfterDelete);
-  P.Event("BeforeScroll", &TDataSet::BeforeScroll);
-  P.Event("AfterScroll", &TDataSet::AfterScroll);
-  P.Event("BeforeRefresh", &TDataSet::BeforeRefresh);
-  P.Event("AfterRefresh", &TDataSet::AfterRefresh);
-  P.Event("OnNewRecord", &TDataSet::OnNewRecord);
-  P.Event("OnCalcFields", &TDataSet::OnCalcFields);
-  P.Event("OnPostError", &TDataSet::OnPostError);
-  P.Event("OnDeleteError", &TDataSet::OnDeleteError);
-  P.Event("OnFilterRecord", &TDataSet::OnFilterRecord);
+  P.Event("BeforeOpen", &TDataSet::GetBeforeOpen, &TDataSet::SetBeforeOpen);
+  P.Event("AfterOpen", &TDataSet::GetAfterOpen, &TDataSet::SetAfterOpen);
+  P.Event("BeforeClose", &TDataSet::GetBeforeClose, &TDataSet::SetBeforeClose);
+  P.Event("AfterClose", &TDataSet::GetAfterClose, &TDataSet::SetAfterClose);
+  P.Event("BeforeInsert", &TDataSet::GetBeforeInsert, &TDataSet::SetBeforeInsert);
+  P.Event("AfterInsert", &TDataSet::GetAfterInsert, &TDataSet::SetAfterInsert);
+  P.Event("BeforeEdit", &TDataSet::GetBeforeEdit, &TDataSet::SetBeforeEdit);
+  P.Event("AfterEdit", &TDataSet::GetAfterEdit, &TDataSet::SetAfterEdit);
+  P.Event("BeforePost", &TDataSet::GetBeforePost, &TDataSet::SetBeforePost);
+  P.Event("AfterPost", &TDataSet::GetAfterPost, &TDataSet::SetAfterPost);
+  P.Event("BeforeCancel", &TDataSet::GetBeforeCancel, &TDataSet::SetBeforeCancel);
+  P.Event("AfterCancel", &TDataSet::GetAfterCancel, &TDataSet::SetAfterCancel);
+  P.Event("BeforeDelete", &TDataSet::GetBeforeDelete, &TDataSet::SetBeforeDelete);
+  P.Event("AfterDelete", &TDataSet::GetAfterDelete, &TDataSet::SetAfterDelete);
+  P.Event("BeforeScroll", &TDataSet::GetBeforeScroll, &TDataSet::SetBeforeScroll);
+  P.Event("AfterScroll", &TDataSet::GetAfterScroll, &TDataSet::SetAfterScroll);
+  P.Event("BeforeRefresh", &TDataSet::GetBeforeRefresh, &TDataSet::SetBeforeRefresh);
+  P.Event("AfterRefresh", &TDataSet::GetAfterRefresh, &TDataSet::SetAfterRefresh);
+  P.Event("OnNewRecord", &TDataSet::GetOnNewRecord, &TDataSet::SetOnNewRecord);
+  P.Event("OnCalcFields", &TDataSet::GetOnCalcFields, &TDataSet::SetOnCalcFields);
+  P.Event("OnPostError", &TDataSet::GetOnPostError, &TDataSet::SetOnPostError);
+  P.Event("OnDeleteError", &TDataSet::GetOnDeleteError, &TDataSet::SetOnDeleteError);
+  P.Event("OnFilterRecord", &TDataSet::GetOnFilterRecord, &TDataSet::SetOnFilterRecord);
 }
 
 void TDataSet::GetChildren(TGetChildProc Proc, TComponent* Root) {
@@ -300,7 +300,7 @@ void TDataSet::SetActive(bool Value) {
 
 void TDataSet::Open() {
   if (GetActive()) return;
-  Fire(BeforeOpen);
+  Fire(beforeOpen_);
   state_ = dsOpening;
   {
     auto undoOpen = OnFailure([&] {
@@ -321,13 +321,13 @@ void TDataSet::Open() {
   eof_ = store_->Count() == 0;
   state_ = dsInactive;
   SetState(dsBrowse);
-  Fire(AfterOpen);
-  Fire(AfterScroll);
+  Fire(afterOpen_);
+  Fire(afterScroll_);
 }
 
 void TDataSet::Close() {
   if (!GetActive()) return;
-  Fire(BeforeClose);
+  Fire(beforeClose_);
   store_->edit.clear();
   store_->editRecord = -1;
   SetState(dsInactive);
@@ -335,7 +335,7 @@ void TDataSet::Close() {
   *store_ = TDataSetStore();
   DestroyDefaultFields();
   eof_ = bof_ = true;
-  Fire(AfterClose);
+  Fire(afterClose_);
 }
 
 void TDataSet::CreateFields() {
@@ -461,7 +461,7 @@ void TDataSet::RebuildView() {
 }
 
 bool TDataSet::RecordVisible(Integer record) {
-  bool needsFilter = filtered_ && (filterExpr_ || OnFilterRecord);
+  bool needsFilter = filtered_ && (filterExpr_ || onFilterRecord_);
   bool needsMaster = masterLink_ && !masterFields_.empty();
   if (!needsFilter && !needsMaster) return true;
   RecordOverride show(activeOverride_, record);
@@ -480,7 +480,7 @@ bool TDataSet::RecordVisible(Integer record) {
   bool accept = true;
   auto restoreState = Finally([&] { state_ = saved; });
   if (filterExpr_) accept = filterExpr_->Test(this, filterOptions_);
-  if (accept && OnFilterRecord) OnFilterRecord(this, accept);
+  if (accept && onFilterRecord_) onFilterRecord_(this, accept);
   return accept;
 }
 
@@ -559,8 +559,8 @@ void TDataSet::SetRecNo(Integer Value) {
   bof_ = eof_ = false;
 }
 
-void TDataSet::DoBeforeScroll() { Fire(BeforeScroll); }
-void TDataSet::DoAfterScroll() { Fire(AfterScroll); }
+void TDataSet::DoBeforeScroll() { Fire(beforeScroll_); }
+void TDataSet::DoAfterScroll() { Fire(afterScroll_); }
 
 void TDataSet::MoveTo(Integer position, bool fireEvents) {
   if (fireEvents) DoBeforeScroll();
@@ -688,13 +688,13 @@ void TDataSet::Edit() {
     return;
   }
   CheckCanModify();
-  Fire(BeforeEdit);
+  Fire(beforeEdit_);
   auto& st = *store_;
   st.editRecord = st.view[st.current];
   st.edit = st.records[st.editRecord].values.Unpack();
   SetState(dsEdit);
   DataEvent(deRecordChange, 0);
-  Fire(AfterEdit);
+  Fire(afterEdit_);
 }
 
 void TDataSet::Insert() { StartInsert(false); }
@@ -703,7 +703,7 @@ void TDataSet::Append() { StartInsert(true); }
 void TDataSet::StartInsert(bool append) {
   CheckBrowseMode();
   CheckCanModify();
-  Fire(BeforeInsert);
+  Fire(beforeInsert_);
   DoBeforeScroll();
   auto& st = *store_;
   Integer position = append || st.current < 0 ? st.Count() : st.current;
@@ -723,11 +723,11 @@ void TDataSet::StartInsert(bool append) {
       SetState(dsBrowse);
       DataEvent(deDataSetChange, 0);
     });
-    Fire(OnNewRecord);
+    Fire(onNewRecord_);
   }
   modified_ = false;
   DataEvent(deDataSetChange, 0);
-  Fire(AfterInsert);
+  Fire(afterInsert_);
   DoAfterScroll();
 }
 
@@ -764,13 +764,13 @@ void TDataSet::Post() {
   if (state_ != dsEdit && state_ != dsInsert) return;
   DataEvent(deUpdateRecord, 0);
   DataEvent(deCheckBrowseMode, 0);
-  Fire(BeforePost);
+  Fire(beforePost_);
   if (state_ != dsEdit && state_ != dsInsert) return;  // BeforePost may have cancelled
   CheckRequiredFields();
-  WithErrorHandler(this, OnPostError, [&] { CommitEdit(); });
+  WithErrorHandler(this, onPostError_, [&] { CommitEdit(); });
   SetState(dsBrowse);
   DataEvent(deDataSetChange, 0);
-  Fire(AfterPost);
+  Fire(afterPost_);
 }
 
 void TDataSet::CommitEdit() {
@@ -797,14 +797,14 @@ void TDataSet::CommitEdit() {
 void TDataSet::Cancel() {
   if (state_ != dsEdit && state_ != dsInsert) return;
   DataEvent(deCheckBrowseMode, 0);
-  Fire(BeforeCancel);
+  Fire(beforeCancel_);
   if (state_ != dsEdit && state_ != dsInsert) return;
   Integer record = store_->editRecord;
   DropEditRecord();
   if (record >= 0) store_->records[record].calcValid = false;
   SetState(dsBrowse);
   DataEvent(deDataSetChange, 0);
-  Fire(AfterCancel);
+  Fire(afterCancel_);
 }
 
 void TDataSet::Delete() {
@@ -816,11 +816,11 @@ void TDataSet::Delete() {
   if (IsEmpty()) DatabaseError(DBMsg::EmptyDataSet);
   CheckCanModify();
   DataEvent(deCheckBrowseMode, 0);
-  Fire(BeforeDelete);
+  Fire(beforeDelete_);
   DoBeforeScroll();
   auto& st = *store_;
   Integer record = st.view[st.current];
-  WithErrorHandler(this, OnDeleteError, [&] { InternalDelete(record); });
+  WithErrorHandler(this, onDeleteError_, [&] { InternalDelete(record); });
   StoredRecord& r = st.records[record];
   if (holdChanges_) {
     if (r.status == usInserted) r.status = usUnmodified;  // never reached the database
@@ -843,7 +843,7 @@ void TDataSet::Delete() {
   bof_ = st.Count() == 0;
   SetState(dsBrowse);
   DataEvent(deDataSetChange, 0);
-  Fire(AfterDelete);
+  Fire(afterDelete_);
   DoAfterScroll();
 }
 
@@ -874,7 +874,7 @@ Integer TDataSet::RecordAtPosition(Integer position) const { return store_->view
 void TDataSet::Refresh() {
   CheckBrowseMode();
   if (!GetPendingRecords().empty()) DatabaseError(DBMsg::PendingChanges);
-  Fire(BeforeRefresh);
+  Fire(beforeRefresh_);
   Integer oldPos = store_->current;
   Int64 key = oldPos >= 0 ? store_->records[store_->view[oldPos]].key : 0;
   *store_ = TDataSetStore();
@@ -886,7 +886,7 @@ void TDataSet::Refresh() {
   Integer pos = PositionOfKey(key);
   PlaceCursor(pos >= 0 ? pos : oldPos);
   DataEvent(deDataSetChange, 0);
-  Fire(AfterRefresh);
+  Fire(afterRefresh_);
 }
 
 // ---- field values -------------------------------------------------------------------------------
@@ -926,7 +926,7 @@ void TDataSet::CalculateFields(Integer record) {
     Variant v = f->lookupDataSet_->Lookup(f->GetLookupKeyFields(), key, f->GetLookupResultField());
     store_->records[record].calc[f->calcSlot_] = sqlengine::CellFromVariant(v);
   }
-  Fire(OnCalcFields);
+  Fire(onCalcFields_);
 }
 
 void TDataSet::WriteFieldCell(TField* field, const Cell& value) {
@@ -950,7 +950,7 @@ void TDataSet::WriteFieldCell(TField* field, const Cell& value) {
     field->Validate();
   }
   modified_ = true;
-  if (field->OnChange) field->OnChange(field);
+  if (field->GetOnChange()) field->GetOnChange()(field);
   // The handler may have posted or cancelled; calculated values follow the record being edited.
   if (st.editRecord >= 0 && calcCount_ > 0 && autoCalcFields_) CalculateFields(st.editRecord);
   DataEvent(deFieldChange, reinterpret_cast<NativeInt>(field));

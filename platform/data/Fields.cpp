@@ -77,10 +77,10 @@ void TField::DescribePublished(TPublishedInfo& P) {
   // FieldKind says it; the dataset is the field's parent in the description.
   P.Property("Lookup", &TField::GetLookup, &TField::SetLookup).Stored(false);
   P.Property("DataSet", &TField::GetDataSet, &TField::SetDataSet).Stored(false);
-  P.Event("OnChange", &TField::OnChange);
-  P.Event("OnGetText", &TField::OnGetText);
-  P.Event("OnSetText", &TField::OnSetText);
-  P.Event("OnValidate", &TField::OnValidate);
+  P.Event("OnChange", &TField::GetOnChange, &TField::SetOnChange);
+  P.Event("OnGetText", &TField::GetOnGetText, &TField::SetOnGetText);
+  P.Event("OnSetText", &TField::GetOnSetText, &TField::SetOnSetText);
+  P.Event("OnValidate", &TField::GetOnValidate, &TField::SetOnValidate);
 }
 
 TComponent* TField::GetParentComponent() { return dataSet_; }
@@ -235,25 +235,25 @@ void TField::SetAsDateTime(TDateTime) { AccessError("DateTime"); }
 String TField::GetTextOf(bool) const { return GetAsString(); }
 
 String TField::GetDisplayText() const {
-  if (OnGetText) {
+  if (onGetText_) {
     String text;
-    OnGetText(const_cast<TField*>(this), text, true);
+    onGetText_(const_cast<TField*>(this), text, true);
     return text;
   }
   return GetTextOf(true);
 }
 
 String TField::GetText() const {
-  if (OnGetText) {
+  if (onGetText_) {
     String text;
-    OnGetText(const_cast<TField*>(this), text, false);
+    onGetText_(const_cast<TField*>(this), text, false);
     return text;
   }
   return GetTextOf(false);
 }
 
 void TField::SetText(const String& Value) {
-  if (OnSetText) OnSetText(this, Value);
+  if (onSetText_) onSetText_(this, Value);
   else SetAsString(Value);
 }
 
@@ -276,7 +276,7 @@ void TField::FocusControl() {
 }
 
 void TField::Validate() {
-  if (OnValidate) OnValidate(this);
+  if (onValidate_) onValidate_(this);
 }
 
 // ---- text ---------------------------------------------------------------------------------------

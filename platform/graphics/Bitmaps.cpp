@@ -26,7 +26,7 @@ void TGraphic::SetModified(bool Value) {
 
 void TGraphic::Changed(TObject*) {
   modified_ = true;
-  OnChange(this);
+  onChange_(this);
 }
 
 void TGraphic::LoadFromFile(const String& FileName) {
@@ -134,7 +134,7 @@ TBitmap::~TBitmap() {
 TCanvas* TBitmap::GetCanvas() {
   if (!canvas_) {
     canvas_ = std::make_unique<TBitmapCanvas>(this);
-    canvas_->OnChange = TNotifyEvent(this, &TBitmap::Changed);
+    canvas_->SetOnChange(TNotifyEvent(this, &TBitmap::Changed));
   }
   return canvas_.get();
 }

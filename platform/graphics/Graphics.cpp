@@ -443,9 +443,9 @@ void TCanvas::DescribePublished(TPublishedInfo& P) {
 TCanvas::TCanvas()
     : font_(std::make_unique<TFont>()), pen_(std::make_unique<TPen>()),
       brush_(std::make_unique<TBrush>()) {
-  font_->OnChange = TNotifyEvent(this, &TCanvas::FontChanged);
-  pen_->OnChange = TNotifyEvent(this, &TCanvas::PenChanged);
-  brush_->OnChange = TNotifyEvent(this, &TCanvas::BrushChanged);
+  font_->SetOnChange(TNotifyEvent(this, &TCanvas::FontChanged));
+  pen_->SetOnChange(TNotifyEvent(this, &TCanvas::PenChanged));
+  brush_->SetOnChange(TNotifyEvent(this, &TCanvas::BrushChanged));
 }
 
 TCanvas::~TCanvas() { SetHandle(nullptr); }
@@ -521,8 +521,8 @@ void TCanvas::BrushChanged(TObject*) { ObjectChanged(csBrushValid, GetStockObjec
 
 void TCanvas::Refresh() { DeselectHandles(); }
 
-void TCanvas::Changing() { OnChanging(this); }
-void TCanvas::Changed() { OnChange(this); }
+void TCanvas::Changing() { onChanging_(this); }
+void TCanvas::Changed() { onChange_(this); }
 
 void TCanvas::Lock() {
   lock_.Enter();

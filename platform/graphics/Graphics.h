@@ -201,8 +201,10 @@ struct TGdiResource;  // a GDI object shared by the graphics objects that were a
 class TGraphicsObject : public TPersistent {
   VCL_DECLARE_CLASS(TGraphicsObject, TPersistent)
 public:
-  TNotifyEvent OnChange;
-  TNotifyEvent OnChanging;
+  TNotifyEvent GetOnChange() const { return onChange_; }
+  void SetOnChange(const TNotifyEvent& Value) { onChange_ = Value; }
+  TNotifyEvent GetOnChanging() const { return onChanging_; }
+  void SetOnChanging(const TNotifyEvent& Value) { onChanging_ = Value; }
   // Whether the drawing handle exists now (without creating it).
   bool HandleAllocated() const;
 
@@ -222,14 +224,16 @@ protected:
     adopt();
     Changed();
   }
-  virtual void Changing() { OnChanging(this); }
-  virtual void Changed() { OnChange(this); }
+  virtual void Changing() { onChanging_(this); }
+  virtual void Changed() { onChange_(this); }
   HGDIOBJ GetResourceHandle() const;
   void SetResource(HGDIOBJ Value);
   // From now on this object and other use one handle, made by whichever needs it first.
   void ShareResource(TGraphicsObject& other);
 
 private:
+  TNotifyEvent onChanging_;
+  TNotifyEvent onChange_;
   std::shared_ptr<TGdiResource> resource_;
 };
 
@@ -407,8 +411,10 @@ public:
   // Deselects the font, pen and brush, so that they are selected again when next needed.
   void Refresh();
 
-  TNotifyEvent OnChange;
-  TNotifyEvent OnChanging;
+  TNotifyEvent GetOnChange() const { return onChange_; }
+  void SetOnChange(const TNotifyEvent& Value) { onChange_ = Value; }
+  TNotifyEvent GetOnChanging() const { return onChanging_; }
+  void SetOnChanging(const TNotifyEvent& Value) { onChanging_ = Value; }
 
 protected:
   // Makes Handle valid; a canvas bound to a window or bitmap acquires its DC here.
@@ -418,6 +424,8 @@ protected:
   virtual void Changed();
 
 private:
+  TNotifyEvent onChanging_;
+  TNotifyEvent onChange_;
   void DeselectHandles();
   void SelectFont();
   void SelectPen();
@@ -470,13 +478,15 @@ public:
   virtual void ReadData(TStream* Stream) { LoadFromStream(Stream); }
   virtual void WriteData(TStream* Stream) { SaveToStream(Stream); }
 
-  TNotifyEvent OnChange;
+  TNotifyEvent GetOnChange() const { return onChange_; }
+  void SetOnChange(const TNotifyEvent& Value) { onChange_ = Value; }
 
 protected:
   virtual void Changed(TObject* Sender);
   void DefineProperties(TFiler* Filer) override;
 
 private:
+  TNotifyEvent onChange_;
   bool transparent_ = false;
   bool modified_ = false;
 };
@@ -693,13 +703,15 @@ public:
   static TGraphicClass FindClassBySignature(const Byte* Data, size_t Size);
   static TGraphicClass FindClassByName(const String& ClassName);
 
-  TNotifyEvent OnChange;
+  TNotifyEvent GetOnChange() const { return onChange_; }
+  void SetOnChange(const TNotifyEvent& Value) { onChange_ = Value; }
 
 protected:
   void DefineProperties(TFiler* Filer) override;
   virtual void Changed(TObject* Sender);
 
 private:
+  TNotifyEvent onChange_;
   void Install(TGraphic* graphic);  // takes ownership
   std::unique_ptr<TGraphic> graphic_;
 };

@@ -80,7 +80,7 @@ TChangeLink::~TChangeLink() {
 }
 
 void TChangeLink::Change() {
-  if (sender_) OnChange(sender_);
+  if (sender_) onChange_(sender_);
 }
 
 // ==== TCustomImageList ==================================================================================
@@ -105,7 +105,7 @@ void TCustomImageList::DescribePublished(TPublishedInfo& P) {
       .Default(itImage);
   P.Property("Masked", &TCustomImageList::GetMasked, &TCustomImageList::SetMasked).Default(true);
   P.Property("Width", &TCustomImageList::GetWidth, &TCustomImageList::SetWidth).Default(16);
-  P.Event("OnChange", &TCustomImageList::OnChange);
+  P.Event("OnChange", &TCustomImageList::GetOnChange, &TCustomImageList::SetOnChange);
 }
 
 void TCustomImageList::Change() {
@@ -113,7 +113,7 @@ void TCustomImageList::Change() {
   maskStrip_.reset();
   // A link told may stop following, or make another stop: each one still following is told once.
   links_.ForEach([](TChangeLink* link) { link->Change(); });
-  OnChange(this);
+  onChange_(this);
 }
 
 void TCustomImageList::RegisterChanges(TChangeLink* Value) {

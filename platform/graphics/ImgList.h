@@ -44,9 +44,11 @@ public:
   TCustomImageList* GetSender() const { return sender_; }
   void SetSender(TCustomImageList* Value) { sender_ = Value; }
   virtual void Change();
-  TNotifyEvent OnChange;
+  TNotifyEvent GetOnChange() const { return onChange_; }
+  void SetOnChange(const TNotifyEvent& Value) { onChange_ = Value; }
 
 private:
+  TNotifyEvent onChange_;
   TCustomImageList* sender_ = nullptr;
 };
 
@@ -108,12 +110,14 @@ public:
 
   void RegisterChanges(TChangeLink* Value);
   void UnRegisterChanges(TChangeLink* Value);
-  TNotifyEvent OnChange;
+  TNotifyEvent GetOnChange() const { return onChange_; }
+  void SetOnChange(const TNotifyEvent& Value) { onChange_ = Value; }
 
 protected:
   virtual void Change();
 
 private:
+  TNotifyEvent onChange_;
   friend BOOL ImageList_DrawEx(HIMAGELIST, int, HDC, int, int, int, int, COLORREF, COLORREF, UINT);
   struct Image {
     std::vector<uint32_t> Pixels;   // 0x00RRGGBB, top-down

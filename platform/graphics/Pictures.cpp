@@ -100,11 +100,11 @@ TPicture::~TPicture() = default;
 
 void TPicture::Install(TGraphic* graphic) {
   graphic_.reset(graphic);
-  if (graphic_) graphic_->OnChange = TNotifyEvent(this, &TPicture::Changed);
+  if (graphic_) graphic_->SetOnChange(TNotifyEvent(this, &TPicture::Changed));
   Changed(this);
 }
 
-void TPicture::Changed(TObject*) { OnChange(this); }
+void TPicture::Changed(TObject*) { onChange_(this); }
 
 void TPicture::SetGraphic(TGraphic* Value) {
   if (Value == graphic_.get() && Value) return;

@@ -328,8 +328,8 @@ void TStrings::SaveToStream(TStream* Stream, TTextEncoding Encoding) const {
 // ---- TStringList ----
 
 TStringList::~TStringList() {
-  OnChange.Clear();
-  OnChanging.Clear();
+  onChange_.Clear();
+  onChanging_.Clear();
   Clear();
 }
 
@@ -485,11 +485,11 @@ int TStringList::CompareStrings(const String& S1, const String& S2) const {
 }
 
 void TStringList::Changed() {
-  if (GetUpdateCount() == 0) OnChange(this);
+  if (GetUpdateCount() == 0) onChange_(this);
 }
 
 void TStringList::Changing() {
-  if (GetUpdateCount() == 0) OnChanging(this);
+  if (GetUpdateCount() == 0) onChanging_(this);
 }
 
 void TStringList::SetUpdateState(bool Updating) {

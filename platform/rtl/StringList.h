@@ -179,8 +179,10 @@ public:
 
   // OnChanging fires before and OnChange after every change, except while an update is open:
   // then OnChanging fires once at the outermost BeginUpdate and OnChange once at its EndUpdate.
-  TNotifyEvent OnChange;
-  TNotifyEvent OnChanging;
+  TNotifyEvent GetOnChange() const { return onChange_; }
+  void SetOnChange(const TNotifyEvent& Value) { onChange_ = Value; }
+  TNotifyEvent GetOnChanging() const { return onChanging_; }
+  void SetOnChanging(const TNotifyEvent& Value) { onChanging_ = Value; }
 
 protected:
   virtual void Changed();
@@ -189,6 +191,8 @@ protected:
   int CompareStrings(const String& S1, const String& S2) const override;
 
 private:
+  TNotifyEvent onChanging_;
+  TNotifyEvent onChange_;
   struct Item {
     String text;
     TObject* object;

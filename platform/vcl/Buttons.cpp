@@ -8,10 +8,10 @@
 // ==== TButtonGlyph ========================================================================================
 
 TButtonGlyph::TButtonGlyph() : glyph_(std::make_unique<TBitmap>()) {
-  glyph_->OnChange = TNotifyEvent(this, &TButtonGlyph::GlyphChanged);
+  glyph_->SetOnChange(TNotifyEvent(this, &TButtonGlyph::GlyphChanged));
 }
 
-TButtonGlyph::~TButtonGlyph() { glyph_->OnChange = nullptr; }
+TButtonGlyph::~TButtonGlyph() { glyph_->SetOnChange(nullptr); }
 
 void TButtonGlyph::GlyphChanged(TObject*) {
   if (onChange_) onChange_(nullptr);

@@ -27,7 +27,7 @@ using comctrls_internal::Loading;
 // ==== TImageListRef ===============================================================================
 TImageListRef::TImageListRef(TComponent* Owner, std::function<void()> Changed)
     : owner_(Owner), changed_(std::move(Changed)), link_(std::make_unique<TChangeLink>()) {
-  link_->OnChange = TNotifyEvent::FromFunction([this](TObject*) { changed_(); });
+  link_->SetOnChange(TNotifyEvent::FromFunction([this](TObject*) { changed_(); }));
 }
 
 TImageListRef::~TImageListRef() {

@@ -209,7 +209,7 @@ void SetCaptureControl(TControl* Value) {
 TControl::TControl(TComponent* AOwner)
     : TComponent(AOwner), font_(std::make_unique<TFont>()),
       constraints_(std::make_unique<TSizeConstraints>(this)) {
-  font_->OnChange = TNotifyEvent(this, &TControl::FontChanged);
+  font_->SetOnChange(TNotifyEvent(this, &TControl::FontChanged));
   windowProc_ = OwnWindowProc();
   ControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
 }

@@ -545,7 +545,7 @@ TDBNavigator::TDBNavigator(TComponent* AOwner)
     buttons_[i] = new TNavButton(this, static_cast<TNavigateBtn>(i));
     visibleButtons_ << static_cast<TNavigateBtn>(i);
   }
-  hints_->OnChange = TNotifyEvent::Bind<&TDBNavigator::HintsChanged>(this);
+  hints_->SetOnChange(TNotifyEvent::Bind<&TDBNavigator::HintsChanged>(this));
   SetBounds(0, 0, 241, 25);
   UpdateButtons();
 }

@@ -57,7 +57,7 @@ struct TLayoutLock {
 // ==== TColumnTitle ===============================================================================
 
 TColumnTitle::TColumnTitle(TColumn* Column) : column_(Column), font_(std::make_unique<TFont>()) {
-  font_->OnChange = TNotifyEvent::Bind<&TColumnTitle::FontChanged>(this);
+  font_->SetOnChange(TNotifyEvent::Bind<&TColumnTitle::FontChanged>(this));
 }
 
 TColumnTitle::~TColumnTitle() = default;
@@ -120,10 +120,10 @@ void TColumnTitle::SetColor(TColor Value) {
 TFont* TColumnTitle::GetFont() const {
   TCustomDBGrid* g = column_->GetGrid();
   if (!column_->assigned_.Contains(cvTitleFont) && g) {
-    TNotifyEvent keep = font_->OnChange;
-    font_->OnChange.Clear();
+    TNotifyEvent keep = font_->GetOnChange();
+    font_->SetOnChange(nullptr);
     font_->Assign(g->GetTitleFont());
-    font_->OnChange = keep;
+    font_->SetOnChange(keep);
   }
   return font_.get();
 }
@@ -141,7 +141,7 @@ TColumn::TColumn(TCollection* Collection)
       font_(std::make_unique<TFont>()),
       pickList_(std::make_unique<TStringList>()),
       title_(std::make_unique<TColumnTitle>(this)) {
-  font_->OnChange = TNotifyEvent::Bind<&TColumn::FontChanged>(this);
+  font_->SetOnChange(TNotifyEvent::Bind<&TColumn::FontChanged>(this));
   if (Collection) Changed(true);
 }
 
@@ -263,10 +263,10 @@ void TColumn::SetColor(TColor Value) {
 TFont* TColumn::GetFont() const {
   TFont* grid = GetGridFont();
   if (!assigned_.Contains(cvFont) && grid) {
-    TNotifyEvent keep = font_->OnChange;
-    font_->OnChange.Clear();
+    TNotifyEvent keep = font_->GetOnChange();
+    font_->SetOnChange(nullptr);
     font_->Assign(grid);
-    font_->OnChange = keep;
+    font_->SetOnChange(keep);
   }
   return font_.get();
 }
@@ -445,7 +445,7 @@ TCustomDBGrid::TCustomDBGrid(TComponent* AOwner)
     : TDataLinkControl(AOwner, std::make_unique<TGridDataLink>(this)), titleFont_(std::make_unique<TFont>()) {
   columns_.reset(CreateColumns());
   titleFont_->Assign(GetFont());
-  titleFont_->OnChange = TNotifyEvent::FromFunction([this](TObject*) { Invalidate(); });
+  titleFont_->SetOnChange(TNotifyEvent::FromFunction([this](TObject*) { Invalidate(); }));
   SetBounds(GetLeft(), GetTop(), 320, 120);
   LayoutChanged();
 }

@@ -25,12 +25,12 @@ void TDlgPaintBox::Paint() {
   TRect r = GetClientRect();
   GetCanvas()->GetBrush()->SetColor(GetParent() ? GetParent()->GetColor() : clBtnFace);
   GetCanvas()->FillRect(r);
-  if (OnPaintCanvas) OnPaintCanvas(GetCanvas(), r);
+  if (onPaintCanvas_) onPaintCanvas_(GetCanvas(), r);
 }
 
 void TDlgPaintBox::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TCustomControl::MouseDown(Button, Shift, X, Y);
-  if (Button == mbLeft && OnPress) OnPress(X, Y);
+  if (Button == mbLeft && onPress_) onPress_(X, Y);
 }
 
 // ==== Forms and layout ===================================================================================

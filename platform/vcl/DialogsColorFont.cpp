@@ -88,11 +88,11 @@ public:
     PlaceLabel(f, Bounds(8, 164, 190, 16), Tr("Custom colors:", "自定义颜色:"));
     customGrid_ = Grid(Bounds(8, 182, kColumns * kCellWidth, 2 * kCellHeight), custom_);
     sample_ = Place<TDlgPaintBox>(f, Bounds(212, 26, 80, 50));
-    sample_->OnPaintCanvas = [this](TCanvas* c, const TRect& r) {
+    sample_->SetOnPaintCanvas([this](TCanvas* c, const TRect& r) {
       c->GetPen()->SetColor(clBlack);
       c->GetBrush()->SetColor(color_);
       c->Rectangle(r);
-    };
+    });
     if (full) {
       const char* names[3][2] = {{"Red:", "红:"}, {"Green:", "绿:"}, {"Blue:", "蓝:"}};
       for (int i = 0; i < 3; ++i) {
@@ -115,10 +115,10 @@ public:
 private:
   TDlgPaintBox* Grid(const TRect& bounds, const std::vector<TColor>& cells) {
     auto* grid = Place<TDlgPaintBox>(form_.get(), bounds);
-    grid->OnPaintCanvas = [this, &cells](TCanvas* c, const TRect&) { PaintCells(c, cells, color_); };
-    grid->OnPress = [this, &cells](Integer x, Integer y) {
+    grid->SetOnPaintCanvas([this, &cells](TCanvas* c, const TRect&) { PaintCells(c, cells, color_); });
+    grid->SetOnPress([this, &cells](Integer x, Integer y) {
       if (Integer i = CellAt(x, y, cells.size()); i >= 0) Choose(cells[size_t(i)]);
-    };
+    });
     return grid;
   }
 
@@ -250,7 +250,7 @@ public:
       colors_->SetOnChange(TNotifyEvent::Bind<&TFontDialogForm::Changed>(this));
       PlaceLabel(f, Bounds(186, 166, 100, 16), Tr("Sample", "示例"));
       sample_ = Place<TDlgPaintBox>(f, Bounds(186, 184, 266, 72));
-      sample_->OnPaintCanvas = [this](TCanvas* c, const TRect& r) { PaintSample(c, r); };
+      sample_->SetOnPaintCanvas([this](TCanvas* c, const TRect& r) { PaintSample(c, r); });
     }
     f->HandleNeeded();
     filling_ = true;

@@ -37,17 +37,25 @@ private:
 };
 
 // A control that paints with a function (icons, colour cells, samples).
+using TDlgPaintEvent = std::function<void(TCanvas* Canvas, const TRect& Client)>;
+// A left button press, in client coordinates.
+using TDlgPressEvent = std::function<void(Integer X, Integer Y)>;
+
 class TDlgPaintBox : public TCustomControl {
   VCL_DECLARE_CLASS(TDlgPaintBox, TCustomControl)
 public:
   explicit TDlgPaintBox(TComponent* AOwner);
-  std::function<void(TCanvas* Canvas, const TRect& Client)> OnPaintCanvas;
-  // A left button press, in client coordinates.
-  std::function<void(Integer X, Integer Y)> OnPress;
+  TDlgPaintEvent GetOnPaintCanvas() const { return onPaintCanvas_; }
+  void SetOnPaintCanvas(const TDlgPaintEvent& Value) { onPaintCanvas_ = Value; }
+  TDlgPressEvent GetOnPress() const { return onPress_; }
+  void SetOnPress(const TDlgPressEvent& Value) { onPress_ = Value; }
 
 protected:
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+private:
+  TDlgPaintEvent onPaintCanvas_;
+  TDlgPressEvent onPress_;
 };
 
 // ---- Forms and layout -------------------------------------------------------------------------------------

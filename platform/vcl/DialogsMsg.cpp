@@ -42,7 +42,7 @@ TButton* BuildBox(TForm* form, const String& text, UINT icon, const std::vector<
 
   if (icon) {
     auto* iconBox = Place<TDlgPaintBox>(form, Bounds(kMargin, kMargin, kIconSize, kIconSize));
-    iconBox->OnPaintCanvas = [icon](TCanvas* c, const TRect&) { DrawMessageIcon(c, 0, 0, icon); };
+    iconBox->SetOnPaintCanvas([icon](TCanvas* c, const TRect&) { DrawMessageIcon(c, 0, 0, icon); });
   }
   PlaceLabel(form, Bounds(textLeft, textTop, textSize.cx + 1, textSize.cy), text);
   Integer x = (width - buttonsWidth) / 2;

@@ -299,8 +299,8 @@ TShape::TShape(TComponent* AOwner)
     : TGraphicControl(AOwner), pen_(std::make_unique<TPen>()), brush_(std::make_unique<TBrush>()) {
   ControlStyle << csReplicatable;
   SetBounds(0, 0, 65, 65);
-  pen_->OnChange = TNotifyEvent(this, &TShape::StyleChanged);
-  brush_->OnChange = TNotifyEvent(this, &TShape::StyleChanged);
+  pen_->SetOnChange(TNotifyEvent(this, &TShape::StyleChanged));
+  brush_->SetOnChange(TNotifyEvent(this, &TShape::StyleChanged));
 }
 
 TShape::~TShape() = default;
@@ -344,10 +344,10 @@ VCL_IMPLEMENT_CLASS(TImage)
 TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner), picture_(std::make_unique<TPicture>()) {
   ControlStyle << csReplicatable;
   SetBounds(0, 0, 105, 105);
-  picture_->OnChange = TNotifyEvent(this, &TImage::PictureChanged);
+  picture_->SetOnChange(TNotifyEvent(this, &TImage::PictureChanged));
 }
 
-TImage::~TImage() { picture_->OnChange = nullptr; }
+TImage::~TImage() { picture_->SetOnChange(nullptr); }
 
 void TImage::DescribePublished(TPublishedInfo& P) {
   P.Property("AutoSize", &TImage::GetAutoSize, &TImage::SetAutoSize).Default(false);
@@ -627,10 +627,10 @@ VCL_IMPLEMENT_CLASS(TRadioGroup)
 TCustomRadioGroup::TCustomRadioGroup(TComponent* AOwner)
     : TCustomGroupBox(AOwner), items_(std::make_unique<TStringList>()) {
   ControlStyle >> csAcceptsControls;
-  items_->OnChange = TNotifyEvent(this, &TCustomRadioGroup::ItemsChanged);
+  items_->SetOnChange(TNotifyEvent(this, &TCustomRadioGroup::ItemsChanged));
 }
 
-TCustomRadioGroup::~TCustomRadioGroup() { items_->OnChange = nullptr; }
+TCustomRadioGroup::~TCustomRadioGroup() { items_->SetOnChange(nullptr); }
 
 void TCustomRadioGroup::DescribePublished(TPublishedInfo& P) {
   P.Property("Columns", &TCustomRadioGroup::GetColumns, &TCustomRadioGroup::SetColumns).Default(1);

@@ -309,7 +309,8 @@ TEST_F(FindEmptyRowOnScreenTest, ALineAppendedPastTheLastIsLeftAsAnyMoveLeavesIt
 
 TEST_F(FindEmptyRowOnScreenTest, ALineThatCannotBePostedIsAnErrorThatKeepsTheEditAndTheControls) {
   TADOQuery* lines = ShowLines();
-  lines->BeforePost = TDataSetNotifyEvent::FromFunction([](TDataSet*) { throw EDatabaseError("磁盘已满"); });
+  lines->SetBeforePost(
+      TDataSetNotifyEvent::FromFunction([](TDataSet*) { throw EDatabaseError("磁盘已满"); }));
   PressKey(VK_DOWN);
   TypeText("X9");
   ASSERT_EQ(lines->GetState(), dsEdit);

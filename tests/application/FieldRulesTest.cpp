@@ -13,8 +13,8 @@ namespace {
 using Rule = void (*)(TDataSet*);
 
 void BindRule(TDataSet* lines, const char* field, Rule rule) {
-  lines->FieldByName(field)->OnChange =
-      TFieldNotifyEvent::FromFunction([rule](TField* sender) { rule(sender->GetDataSet()); });
+  lines->FieldByName(field)->SetOnChange(
+      TFieldNotifyEvent::FromFunction([rule](TField* sender) { rule(sender->GetDataSet()); }));
 }
 
 using Quantity = std::optional<double>;
@@ -119,7 +119,7 @@ TEST_F(FieldRulesTest, ArrivalRuleKeepsTotalsStatesAndTheSettledFlag) {
     TADOQuery* lines = Line(k.sent, k.first, k.second, k.third);
     for (const char* field : {"1st到货数量", "2nd到货数量", "3rd到货数量"}) BindRule(lines, field, UpdateArrivals);
     int posts = 0;
-    lines->AfterPost = TDataSetNotifyEvent::FromFunction([&](TDataSet*) { ++posts; });
+    lines->SetAfterPost(TDataSetNotifyEvent::FromFunction([&](TDataSet*) { ++posts; }));
 
     lines->Edit();
     lines->FieldByName(k.edited)->SetAsFloat(k.value);
@@ -151,7 +151,7 @@ TEST_F(FieldRulesTest, ArrivalRuleKeepsTotalsStatesAndTheSettledFlag) {
 TEST_F(FieldRulesTest, AFailingPostLeavesTheRuleAsAnError) {
   TADOQuery* lines = Line(10, 0, 0, 0);
   BindRule(lines, "1st到货数量", UpdateArrivals);
-  lines->BeforePost = TDataSetNotifyEvent::FromFunction([](TDataSet*) { throw EDatabaseError("disk full"); });
+  lines->SetBeforePost(TDataSetNotifyEvent::FromFunction([](TDataSet*) { throw EDatabaseError("disk full"); }));
   lines->Edit();
   EXPECT_THROW(lines->FieldByName("1st到货数量")->SetAsFloat(4), EDatabaseError);
   EXPECT_TRUE(ShownMessages().empty());

@@ -105,8 +105,8 @@ TEST(DataModule, DerivedClassWithoutDescriptionIsAnError) {
 TEST(DataModule, OnDestroyFiresBeforeItsComponentsGo) {
   auto* m = New<TTestModule>(nullptr);
   int componentsSeen = -1;
-  m->OnDestroy = TNotifyEvent::FromFunction(
-      [&](TObject* s) { componentsSeen = static_cast<TComponent*>(s)->GetComponentCount(); });
+  m->SetOnDestroy(TNotifyEvent::FromFunction(
+      [&](TObject* s) { componentsSeen = static_cast<TComponent*>(s)->GetComponentCount(); }));
   delete m;
   EXPECT_EQ(componentsSeen, 1);
 }

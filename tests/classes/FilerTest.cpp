@@ -221,18 +221,18 @@ public:
       TCreateComponentEvent create;
       TAncestorNotFoundEvent ancestor;
       ~Restore() {
-        reader->OnCreateComponent = create;
-        reader->OnAncestorNotFound = ancestor;
+        reader->SetOnCreateComponent(create);
+        reader->SetOnAncestorNotFound(ancestor);
       }
-    } restore{Reader, Reader->OnCreateComponent, Reader->OnAncestorNotFound};
-    Reader->OnCreateComponent = TCreateComponentEvent::FromFunction(
+    } restore{Reader, Reader->GetOnCreateComponent(), Reader->GetOnAncestorNotFound()};
+    Reader->SetOnCreateComponent(TCreateComponentEvent::FromFunction(
         [this](TReader*, TClass cls, TComponent*& c) {
           if (cls->InheritsFrom(TTestDetail::StaticClass())) c = Detail;
-        });
-    Reader->OnAncestorNotFound = TAncestorNotFoundEvent::FromFunction(
+        }));
+    Reader->SetOnAncestorNotFound(TAncestorNotFoundEvent::FromFunction(
         [this](TReader* r, const String& name, TClass, TComponent*& c) {
           if (name == "DetailData" && r->GetRoot()) c = Detail;
-        });
+        }));
     TTestControl::ReadState(Reader);
   }
 };
@@ -673,7 +673,7 @@ TEST_F(FilerTest, CreateComponentHookGivesTheComponentToRead) {
     if (cls == TTestControl::StaticClass()) c = given;
   };
   TReader reader(body + "end\n");
-  reader.OnCreateComponent = TCreateComponentEvent::FromFunction(hook);
+  reader.SetOnCreateComponent(TCreateComponentEvent::FromFunction(hook));
   auto* form = As<TTestForm>(reader.CreateRootComponent(app_.get()));
   EXPECT_EQ(asked, (std::vector<TClass>{TTestControl::StaticClass(), TTestConn::StaticClass()}));
   EXPECT_EQ(given->GetName(), "Panel1");
@@ -685,7 +685,7 @@ TEST_F(FilerTest, CreateComponentHookGivesTheComponentToRead) {
 
   // A failing read destroys what it created, not what the hook gave.
   TReader failing(body + "  object Bad: TTestConn\n    Database = 1\n  end\nend\n");
-  failing.OnCreateComponent = TCreateComponentEvent::FromFunction(hook);
+  failing.SetOnCreateComponent(TCreateComponentEvent::FromFunction(hook));
   asked.clear();
   EXPECT_THROW(failing.CreateRootComponent(app_.get()), EReadError);
   EXPECT_EQ(asked.size(), 3u);  // Panel1, Conn1 and Bad were read before the error
@@ -712,7 +712,7 @@ TEST_F(FilerTest, AncestorNotFoundHookGivesTheInheritedComponent) {
       "  inline Frame1: TTestControl\n"
       "  end\n"
       "end\n");
-  reader.OnAncestorNotFound = TAncestorNotFoundEvent::FromFunction(hook);
+  reader.SetOnAncestorNotFound(TAncestorNotFoundEvent::FromFunction(hook));
   reader.ReadRootComponent(&form);
   EXPECT_EQ(given->Caption, "x");
   EXPECT_NE(form.FindComponent("Frame1"), nullptr);  // inline and not given: created
@@ -722,7 +722,7 @@ TEST_F(FilerTest, AncestorNotFoundHookGivesTheInheritedComponent) {
   asked.clear();
   TTestForm other(nullptr);
   TReader missing("object Form1: TTestForm\n  inherited Gone: TNoSuchClass\n  end\nend\n");
-  missing.OnAncestorNotFound = TAncestorNotFoundEvent::FromFunction(hook);
+  missing.SetOnAncestorNotFound(TAncestorNotFoundEvent::FromFunction(hook));
   EXPECT_RAISES(missing.ReadRootComponent(&other), EReadError,
                 "Line 2: Inherited component Gone not found");
   EXPECT_EQ(asked, (std::vector<std::pair<String, TClass>>{{"Gone", nullptr}}));

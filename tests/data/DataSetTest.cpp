@@ -316,8 +316,8 @@ TEST_F(DataSetTest, BooleanAndDateDisplayTexts) {
   TField* sent = q->FieldByName("sent");
   sent->SetDisplayFormat("yyyy/mm/dd hh:nn");
   EXPECT_EQ(sent->GetDisplayText(), "2024/03/02 08:30");
-  q->FieldByName("price")->OnGetText = TFieldGetTextEvent::FromFunction(
-      [](TField* f, String& text, bool display) { text = display ? "¥" + f->GetAsString() : "raw"; });
+  q->FieldByName("price")->SetOnGetText(TFieldGetTextEvent::FromFunction(
+      [](TField* f, String& text, bool display) { text = display ? "¥" + f->GetAsString() : "raw"; }));
   EXPECT_EQ(q->FieldByName("price")->GetDisplayText(), "¥1.5");
   EXPECT_EQ(q->FieldByName("price")->GetText(), "raw");
 }
@@ -329,7 +329,7 @@ TEST_F(DataSetTest, FieldChangeHandlerMayEditAndPost) {
   q->Open();
   TField* first = q->FieldByName("1st");
   int calls = 0;
-  first->OnChange = TFieldNotifyEvent::FromFunction([&](TField* f) {
+  first->SetOnChange(TFieldNotifyEvent::FromFunction([&](TField* f) {
     ++calls;
     TDataSet* ds = f->GetDataSet();
     ds->Edit();
@@ -339,7 +339,7 @@ TEST_F(DataSetTest, FieldChangeHandlerMayEditAndPost) {
     ds->FieldByName("settled")->SetAsBoolean(f->GetAsInteger() >= 10);
     ds->Post();
     ds->Edit();
-  });
+  }));
   q->Edit();
   first->SetAsInteger(10);
   EXPECT_EQ(calls, 1);
@@ -356,9 +356,9 @@ TEST_F(DataSetTest, ValidateHandlerCanRefuseAValue) {
   AddLines(1);
   TADOQuery* q = Query("select * from lines");
   q->Open();
-  q->FieldByName("qty")->OnValidate = TFieldNotifyEvent::FromFunction([](TField* f) {
+  q->FieldByName("qty")->SetOnValidate(TFieldNotifyEvent::FromFunction([](TField* f) {
     if (f->GetAsFloat() < 0) throw EDatabaseError("Quantity must not be negative");
-  });
+  }));
   q->Edit();
   EXPECT_THROW(q->FieldByName("qty")->SetAsFloat(-1), EDatabaseError);
   EXPECT_EQ(q->FieldByName("qty")->GetAsFloat(), 10);
@@ -452,8 +452,10 @@ TEST_F(DataSetTest, DataSourceReportsStateAndDataChanges) {
   TADOQuery* q = Query("select * from lines");
   auto* ds = Own(new TDataSource(nullptr));
   std::vector<String> log;
-  ds->OnStateChange = TNotifyEvent::FromFunction([&](TObject*) { log.push_back("state " + std::to_string(ds->GetState())); });
-  ds->OnDataChange = TDataChangeEvent::FromFunction([&](TObject*, TField* f) { log.push_back(f ? "data " + f->GetFieldName() : "data"); });
+  ds->SetOnStateChange(
+      TNotifyEvent::FromFunction([&](TObject*) { log.push_back("state " + std::to_string(ds->GetState())); }));
+  ds->SetOnDataChange(TDataChangeEvent::FromFunction(
+      [&](TObject*, TField* f) { log.push_back(f ? "data " + f->GetFieldName() : "data"); }));
   ds->SetDataSet(q);
   q->Open();
   ds->Edit();
@@ -464,8 +466,8 @@ TEST_F(DataSetTest, DataSourceReportsStateAndDataChanges) {
   ds->SetAutoEdit(false);
   ds->Edit();
   EXPECT_EQ(q->GetState(), dsBrowse);
-  ds->OnStateChange.Clear();  // the handlers use this test's locals
-  ds->OnDataChange.Clear();
+  ds->SetOnStateChange(nullptr);  // the handlers use this test's locals
+  ds->SetOnDataChange(nullptr);
 }
 
 TEST_F(DataSetTest, FilterTextAndFilterEvent) {
@@ -480,9 +482,9 @@ TEST_F(DataSetTest, FilterTextAndFilterEvent) {
   q->SetFilterOptions({foNoPartialCompare});
   EXPECT_EQ(q->GetRecordCount(), 1);
   q->SetFilter("");
-  q->OnFilterRecord = TFilterRecordEvent::FromFunction([](TDataSet* d, bool& accept) {
+  q->SetOnFilterRecord(TFilterRecordEvent::FromFunction([](TDataSet* d, bool& accept) {
     accept = d->FieldByName("settled")->GetAsBoolean();
-  });
+  }));
   q->SetFiltered(false);
   q->SetFiltered(true);
   EXPECT_EQ(q->GetRecordCount(), 3);
@@ -517,9 +519,9 @@ TEST_F(DataSetTest, CalculatedAndLookupFields) {
   maker->SetLookupResultField("maker");
   maker->SetLookupDataSet(parts);
   maker->SetDataSet(q);
-  q->OnCalcFields = TDataSetNotifyEvent::FromFunction([](TDataSet* d) {
+  q->SetOnCalcFields(TDataSetNotifyEvent::FromFunction([](TDataSet* d) {
     d->FieldByName("total")->SetAsFloat(d->FieldByName("qty")->GetAsFloat() * d->FieldByName("price")->GetAsFloat());
-  });
+  }));
   q->Open();
   EXPECT_DOUBLE_EQ(total->GetAsFloat(), 15);
   EXPECT_TRUE(maker->IsNull());
@@ -561,16 +563,16 @@ TEST_F(DataSetTest, EventsRunInOrderAndCanBeReplaced) {
   auto note = [&](const char* what) {
     return TDataSetNotifyEvent::FromFunction([&log, what](TDataSet*) { log.push_back(what); });
   };
-  q->BeforeEdit = note("BeforeEdit");
-  q->AfterEdit = note("AfterEdit");
-  q->BeforePost = note("BeforePost");
-  q->AfterPost = note("AfterPost");
-  q->BeforeInsert = note("BeforeInsert");
-  q->OnNewRecord = TDataSetNotifyEvent::FromFunction([&](TDataSet* d) {
+  q->SetBeforeEdit(note("BeforeEdit"));
+  q->SetAfterEdit(note("AfterEdit"));
+  q->SetBeforePost(note("BeforePost"));
+  q->SetAfterPost(note("AfterPost"));
+  q->SetBeforeInsert(note("BeforeInsert"));
+  q->SetOnNewRecord(TDataSetNotifyEvent::FromFunction([&](TDataSet* d) {
     log.push_back("OnNewRecord");
     d->FieldByName("code")->SetAsString("NEW");
-  });
-  q->AfterInsert = note("AfterInsert");
+  }));
+  q->SetAfterInsert(note("AfterInsert"));
   q->Open();
   q->Edit();
   q->FieldByName("qty")->SetAsFloat(1);
@@ -579,7 +581,7 @@ TEST_F(DataSetTest, EventsRunInOrderAndCanBeReplaced) {
   EXPECT_FALSE(q->GetModified());
   q->Next();  // unmodified new record: cancelled by the scroll
   EXPECT_EQ(q->GetRecordCount(), 1);
-  q->AfterPost = note("replaced");
+  q->SetAfterPost(note("replaced"));
   q->Edit();
   q->Post();
   EXPECT_EQ(log, (std::vector<String>{"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost", "BeforeInsert",

@@ -286,7 +286,7 @@ TEST(Bitmap, TransparencyUsesTheBottomLeftPixelUnlessFixed) {
 TEST(Bitmap, CanvasDrawingMarksTheBitmapChanged) {
   auto b = Sample();
   int changes = 0;
-  b->OnChange = TNotifyEvent::FromFunction([&](TObject*) { ++changes; });
+  b->SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { ++changes; }));
   b->SetModified(false);
   b->GetCanvas()->SetPixels(0, 0, clLime);
   EXPECT_EQ(changes, 1);

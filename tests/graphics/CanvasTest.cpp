@@ -164,14 +164,14 @@ TEST(Canvas, AChangeThatBringsAHandleHandsItsListenersTheHandleItKeeps) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     HGDIOBJ seen = nullptr;
-    c.object->OnChange = TNotifyEvent::FromFunction([&](TObject*) { seen = c.handle(); });
+    c.object->SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { seen = c.handle(); }));
     c.change();
     EXPECT_EQ(c.handle(), seen);
     if (c.expected) {
       EXPECT_EQ(seen, c.expected);
     }
     EXPECT_NE(GetObjectType(seen), 0u) << "the handle seen is alive";
-    c.object->OnChange = {};
+    c.object->SetOnChange({});
   }
   EXPECT_EQ(font.GetHeight(), -20);
   // Given its own handle again, an object keeps it.
@@ -186,8 +186,8 @@ TEST(Canvas, AChangeThatBringsAHandleHandsItsListenersTheHandleItKeeps) {
 TEST(Canvas, ChangeEventsFireOncePerRealChange) {
   TPen pen;
   int changes = 0, changing = 0;
-  pen.OnChange = TNotifyEvent::FromFunction([&](TObject*) { ++changes; });
-  pen.OnChanging = TNotifyEvent::FromFunction([&](TObject*) { ++changing; });
+  pen.SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { ++changes; }));
+  pen.SetOnChanging(TNotifyEvent::FromFunction([&](TObject*) { ++changing; }));
   pen.SetColor(clBlack);  // unchanged
   pen.SetColor(clRed);
   pen.SetWidth(3);
@@ -200,7 +200,7 @@ TEST(Canvas, ChangeEventsFireOncePerRealChange) {
 
   auto b = Sheet(4, 4);
   int canvasChanges = 0;
-  b->GetCanvas()->OnChange = TNotifyEvent::FromFunction([&](TObject*) { ++canvasChanges; });
+  b->GetCanvas()->SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { ++canvasChanges; }));
   b->GetCanvas()->FillRect(Rect(0, 0, 2, 2));
   b->GetCanvas()->SetPixels(3, 3, clRed);
   EXPECT_EQ(canvasChanges, 2);

@@ -117,13 +117,13 @@ TEST_F(ImageList, ALinkFreedDuringAChangeIsNotToldAndOneMadeInItsPlaceWaits) {
   TChangeLink* const place = &*slot;
   int newcomerTold = 0;
   bool replaced = false;
-  first.OnChange = TNotifyEvent::FromFunction([&](TObject*) {
+  first.SetOnChange(TNotifyEvent::FromFunction([&](TObject*) {
     if (std::exchange(replaced, true)) return;
     slot.emplace();
     ASSERT_EQ(&*slot, place);
-    slot->OnChange = TNotifyEvent::FromFunction([&](TObject*) { ++newcomerTold; });
+    slot->SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { ++newcomerTold; }));
     list.RegisterChanges(place);
-  });
+  }));
   list.RegisterChanges(&first);
   list.RegisterChanges(place);
   list.Delete(0);
@@ -135,12 +135,12 @@ TEST_F(ImageList, ALinkFreedDuringAChangeIsNotToldAndOneMadeInItsPlaceWaits) {
 TEST_F(ImageList, EditingAndChangeLinks) {
   int linked = 0, changed = 0;
   auto link = std::make_unique<TChangeLink>();
-  link->OnChange = TNotifyEvent::FromFunction([&](TObject* s) {
+  link->SetOnChange(TNotifyEvent::FromFunction([&](TObject* s) {
     EXPECT_EQ(s, &list);
     ++linked;
-  });
+  }));
   list.RegisterChanges(link.get());
-  list.OnChange = TNotifyEvent::FromFunction([&](TObject*) { ++changed; });
+  list.SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { ++changed; }));
 
   list.Move(0, 2);  // red to the end
   TBitmap b;

@@ -121,7 +121,7 @@ TEST_F(PictureFiles, TheExtensionChoosesTheClass) {
   WriteFile(Path("e.jpg"), bmp);
   TPicture p;
   int changes = 0;
-  p.OnChange = TNotifyEvent::FromFunction([&](TObject*) { ++changes; });
+  p.SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { ++changes; }));
   const std::pair<const char*, const char*> cases[] = {
       {"a.bmp", "TBitmap"}, {"b.JPG", "TJPEGImage"}, {"c.ico", "TIcon"}};
   for (const auto& [file, cls] : cases) {

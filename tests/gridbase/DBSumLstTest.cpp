@@ -109,7 +109,8 @@ TEST_F(DBSumLstTest, InsertsCountOnceAndCancelledInsertsNotAtAll) {
   TDBSum* records = AddSum(goCount, "");
   TDBSum* values = AddSum(goCount, "qty");
   Attach();
-  q->OnNewRecord = TDataSetNotifyEvent::FromFunction([](TDataSet* d) { d->FieldByName("qty")->SetAsFloat(7); });
+  q->SetOnNewRecord(
+      TDataSetNotifyEvent::FromFunction([](TDataSet* d) { d->FieldByName("qty")->SetAsFloat(7); }));
   q->Append();
   q->FieldByName("code")->SetAsString("N1");
   q->Post();
@@ -202,17 +203,17 @@ TEST_F(DBSumLstTest, HandlersAreChainedAndRestored) {
   OpenLines();
   int posted = 0;
   TDataSetNotifyEvent own = TDataSetNotifyEvent::FromFunction([&](TDataSet*) { ++posted; });
-  q->AfterPost = own;
+  q->SetAfterPost(own);
   TDBSum* sum = AddSum(goSum, "qty");
   Attach();
   EXPECT_TRUE(producer->IsEventsHooked());
-  EXPECT_FALSE(q->AfterPost == own);
+  EXPECT_FALSE(q->GetAfterPost() == own);
   SetQty("L1", 5);
   EXPECT_EQ(posted, 1);
   EXPECT_EQ(sum->GetTotal().GetRaw(), 70000);
   producer->SetActive(false);
   EXPECT_FALSE(producer->IsEventsHooked());
-  EXPECT_TRUE(q->AfterPost == own);
+  EXPECT_TRUE(q->GetAfterPost() == own);
   EXPECT_EQ(sum->GetTotal().GetRaw(), 0);
   producer->SetActive(true);
   EXPECT_EQ(sum->GetTotal().GetRaw(), 70000);

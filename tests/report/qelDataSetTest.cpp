@@ -198,9 +198,14 @@ TEST_F(qelDBDatasetTest, CloseDataSourceDecidesWhetherTheQueryStaysOpen) {
 TEST_F(qelDBDatasetTest, TheQuerysOwnHandlersStillRunAndComeBack) {
   TADOQuery* query = m->ADO_process_info;
   int opened = 0, closing = 0;
-  query->AfterOpen = TDataSetNotifyEvent::FromFunction([&](TDataSet*) { ++opened; });
-  query->BeforeClose = TDataSetNotifyEvent::FromFunction([&](TDataSet*) { ++closing; });
-  const TDataSetNotifyEvent own = query->AfterOpen;
+  // The query outlives this test's counters: it closes again when the data module goes.
+  auto unhook = Finally([&] {
+    query->SetAfterOpen(nullptr);
+    query->SetBeforeClose(nullptr);
+  });
+  query->SetAfterOpen(TDataSetNotifyEvent::FromFunction([&](TDataSet*) { ++opened; }));
+  query->SetBeforeClose(TDataSetNotifyEvent::FromFunction([&](TDataSet*) { ++closing; }));
+  const TDataSetNotifyEvent own = query->GetAfterOpen();
   report->GetDataSets()->Initialize();
   query->Open();
   EXPECT_EQ(opened, 1);
@@ -209,7 +214,7 @@ TEST_F(qelDBDatasetTest, TheQuerysOwnHandlersStillRunAndComeBack) {
   EXPECT_EQ(closing, 1);
   EXPECT_FALSE(ds->IsOpened());
   report->GetDataSets()->Finalize();
-  EXPECT_TRUE(query->AfterOpen == own);
+  EXPECT_TRUE(query->GetAfterOpen() == own);
   query->Open();
   EXPECT_EQ(opened, 2);
 }
@@ -217,7 +222,8 @@ TEST_F(qelDBDatasetTest, TheQuerysOwnHandlersStillRunAndComeBack) {
 TEST_F(qelDBDatasetTest, ADatasetFreedWhileHookedLeavesTheQueryAsItWas) {
   TADOQuery* query = m->ADO_process_info;
   int opened = 0;
-  query->AfterOpen = TDataSetNotifyEvent::FromFunction([&](TDataSet*) { ++opened; });
+  auto unhook = Finally([&] { query->SetAfterOpen(nullptr); });
+  query->SetAfterOpen(TDataSetNotifyEvent::FromFunction([&](TDataSet*) { ++opened; }));
   report->GetDataSets()->Initialize();
   delete ds;
   EXPECT_EQ(report->GetDataSets()->GetCount(), 0);

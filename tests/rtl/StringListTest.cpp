@@ -24,8 +24,8 @@ std::vector<String> Lines(const TStrings& list) {
 struct CountingList : TStringList {
   int changes = 0, changings = 0;
   CountingList() {
-    OnChange = TNotifyEvent::FromFunction([this](TObject*) { ++changes; });
-    OnChanging = TNotifyEvent::FromFunction([this](TObject*) { ++changings; });
+    SetOnChange(TNotifyEvent::FromFunction([this](TObject*) { ++changes; }));
+    SetOnChanging(TNotifyEvent::FromFunction([this](TObject*) { ++changings; }));
   }
 };
 

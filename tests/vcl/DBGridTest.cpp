@@ -476,11 +476,11 @@ TEST_F(DBGridTest, AHundredThousandRowsScrollToTheEndWithoutWalkingTheDataSet) {
   twice->SetFieldKind(fkCalculated);
   twice->SetDataSet(Query);
   int computed = 0, scrolls = 0;
-  Query->OnCalcFields = TDataSetNotifyEvent::FromFunction([&](TDataSet* ds) {
+  Query->SetOnCalcFields(TDataSetNotifyEvent::FromFunction([&](TDataSet* ds) {
     ++computed;
     ds->FieldByName("twice")->SetAsInteger(ds->FieldByName("n")->GetAsInteger() * 2);
-  });
-  Query->AfterScroll = TDataSetNotifyEvent::FromFunction([&](TDataSet*) { ++scrolls; });
+  }));
+  Query->SetAfterScroll(TDataSetNotifyEvent::FromFunction([&](TDataSet*) { ++scrolls; }));
   Query->Open();
   Source->SetDataSet(Query);
   ASSERT_EQ(Query->GetRecordCount(), 100000);
