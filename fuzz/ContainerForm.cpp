@@ -9,8 +9,6 @@
 #include "platform/classes/PublishedDescription.h"
 #include "platform/vcl/Forms.h"
 
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
 namespace {
 
 // The controller and the container as the editors publish them.

@@ -11,8 +11,6 @@
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/Mask.h"
 
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
 namespace {
 
 void ExerciseGrid(TCustomGrid* grid) {

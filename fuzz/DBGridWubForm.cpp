@@ -6,8 +6,6 @@
 #include "fuzz/FuzzForm.h"
 #include "grid/data/DBGridWub.h"
 
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
 namespace {
 
 void Exercise(TDBGridWub* grid) {

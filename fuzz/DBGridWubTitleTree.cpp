@@ -8,8 +8,6 @@
 #include "grid/data/DBGridWub.h"
 #include "platform/vcl/Forms.h"
 
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
 namespace {
 
 // Counts the leaves below Node and checks the cells' parents and widths, and their heights once

@@ -11,8 +11,6 @@
 #include "platform/testing/TempFiles.h"
 #include "platform/vcl/Forms.h"
 
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
 namespace {
 
 void Exercise(TComponent* component) {

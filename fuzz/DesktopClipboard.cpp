@@ -15,8 +15,6 @@
 #include "platform/ole/DragDrop.h"
 #include "platform/vcl/Clipbrd.h"
 
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
 namespace {
 
 std::vector<TMimeEntry> EntriesOf(std::string_view bytes) {

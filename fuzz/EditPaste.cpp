@@ -21,8 +21,6 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Mask.h"
 
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
 namespace {
 
 WideString WindowText(HWND Wnd) {

@@ -16,8 +16,6 @@
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
 
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
 namespace {
 
 constexpr char16_t kUnits[] = u"09aZ-( _\u4E2D\xD842\xDFB7";

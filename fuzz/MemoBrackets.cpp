@@ -10,8 +10,6 @@
 
 // fontconfig keeps its caches for the whole process (the same suppression as the font engine's,
 // whose object this program does not link); weak, so the two never clash.
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
 namespace {
 
 struct TAnswers : TObject {

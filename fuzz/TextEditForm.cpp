@@ -7,8 +7,6 @@
 #include "fuzz/FuzzForm.h"
 #include "platform/vcl/Forms.h"
 
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
 namespace {
 
 void Exercise(TqvCustomTextEdit* edit) {

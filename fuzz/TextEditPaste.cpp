@@ -12,8 +12,6 @@
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
 
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
 namespace {
 
 TqvTextEdit* edit = nullptr;
