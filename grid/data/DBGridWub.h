@@ -1738,6 +1738,7 @@ protected:
   void DefaultCellMouseClick(const TGridCoord& Cell, TMouseButton Button, TShiftState Shift, Integer X,
                              Integer Y) override;
   // ---- keys ----
+  TInplaceEdit* CreateEditor() override;
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(WideChar& Key) override;
   bool CanEditAcceptKey(WideChar Key) override;
@@ -1773,6 +1774,7 @@ private:
   friend class TGridDataLinkWub;
   friend class TDBGridColumnsWub;
   friend class TColumnWub;
+  friend class TDBGridInplaceEdit;
   static Integer ScaleOrKeep(Integer Value, Integer Numerator, Integer Denominator);
   Integer IndentOf(const TColumnWub* Column) const;
   Integer LayoutWidthOf(TColumnWub* Column);

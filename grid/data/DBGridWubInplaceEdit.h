@@ -74,6 +74,8 @@ public:
   // The control of entry Index (0 the main button, i the column's edit button i - 1), or nullptr.
   TEditButtonControlWub* GetButtonControl(Integer Index) const;
   TShape* GetButtonSeparator(Integer Index) const;
+  // In the grid's row-panel mode only the editor repaints; otherwise the grid under it too.
+  void Invalidate() override;
 
   // ---- the drop-down lists (DBGridWubInplaceLists.cpp) ----
   // Opens the active list under the cell.
@@ -96,18 +98,14 @@ public:
   void CloseUpMRUList(bool Accept);
 
 protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
   void CreateParams(TCreateParams& Params) override;
   void WndProc(TMessage& Message) override;
   void PaintWindow(HDC DC) override;
   void DefaultHandler(TMessage& Message) override;
-  void Invalidate() override;
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(WideChar& Key) override;
   void KeyUp(Word& Key, TShiftState Shift) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
-  void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   bool DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) override;
   void AdjustTextMargins() override;
@@ -116,8 +114,6 @@ protected:
   void CMCancelMode(TMessage& Message);
   void WMKillFocus(TMessage& Message);
   void WMSetFocus(TMessage& Message);
-  void WMLButtonDblClk(TMessage& Message);
-  void WMPaint(TMessage& Message);
   void WMPaste(TMessage& Message);
   void WMSetCursor(TMessage& Message);
 
@@ -146,6 +142,27 @@ protected:
   virtual void TextChangedByUser();
 
 private:
+  void ResizeButtonControls(size_t Count);
+  bool DressButtonControl(Integer Index, bool Flat);
+  void RebuildButtonControls();
+  bool HasListKeys() const;
+  bool IsWholeTextSelected();
+  bool AllowsChange();
+  bool StartFieldEdit();
+  void ShowListText(const String& Text, Integer Caret);
+  void FollowOpenPickList();
+  bool IsCaretOnEdgeLine(bool Up);
+  void DeleteInList(TColumnWub* Column);
+  void BackspaceInList(TColumnWub* Column, Word& Key);
+  static bool HasModifiableKeyFieldsOf(TColumnWub* Column);
+  void ChooseSpecialRow(TColumnWub* Column);
+  bool PressButtonByShortCut(TColumnWub* Column, TShortCut Key);
+  bool TakeTypedCharacter(WideChar& Key);
+  void PasteIntoList(TColumnWub* Column, const String& Pasted);
+  static bool IsWindowWithin(HWND Window, TWinControl* Control);
+  void RefreshGridFocus();
+  bool IsRequiredMarkDue();
+
   // ---- list callbacks (DBGridWubInplaceLists.cpp) ----
   void PickListMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
   void LookupListCloseUp(TObject* Sender, bool Accept);

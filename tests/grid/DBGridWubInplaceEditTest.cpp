@@ -1,0 +1,485 @@
+// The data grid's cell editor under the input simulator: its edit style from the column's button
+// style and field, the main and column buttons and where they stand, the text area, the cell
+// parameters it is loaded with, stepping by the up-down buttons, the keys of list columns, the
+// decimal separator, pastes filtered by the column and by its lists, and a typed character taken
+// whole.
+
+#include <gtest/gtest.h>
+
+#include "grid/data/DBGridWubInplaceEdit.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/testing/TestInput.h"
+#include "platform/testing/TestPixels.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/windows/UxTheme.h"
+#include "tests/grid/GridFixture.h"
+
+namespace {
+
+// Records the typed text the list search sees, and consumes it when asked.
+class TRecordingInplaceEdit : public TDBGridInplaceEdit {
+public:
+  using TDBGridInplaceEdit::TDBGridInplaceEdit;
+  using TDBGridInplaceEdit::GetEditRect;
+  std::vector<String> Typed;
+  bool Consume = false;
+
+protected:
+  void ProcessTypedText(String& Text) override {
+    Typed.push_back(Text);
+    if (Consume) Text.clear();
+  }
+};
+
+class TRecordingGrid : public TDBGridWub {
+public:
+  using TDBGridWub::TDBGridWub;
+  using TCustomGridWub::InvalidateEditor;
+
+protected:
+  TInplaceEdit* CreateEditor() override { return new TRecordingInplaceEdit(this); }
+};
+
+class DBGridWubInplaceEditTest : public GridFormTest {
+protected:
+  TRecordingGrid* Recording = nullptr;
+
+  void SetUp() override {
+    GridFormTest::SetUp();
+    delete Grid;
+    Recording = Make<TRecordingGrid>("RecordingGrid", Form, TRect(0, 0, 420, 200));
+    Grid = Recording;
+    Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgAlwaysShowEditor});
+  }
+  void Open(const String& Fields = "id, code, name, qty, price, sent, settled, [1st]") {
+    OpenLines(3, "SELECT " + Fields + " FROM lines ORDER BY id");
+  }
+  // Shows the grid with Column current and its editor loaded.
+  TRecordingInplaceEdit* EditorOn(TColumnWub* Column) {
+    Show();
+    Grid->SetFocus();
+    Grid->SetSelectedIndex(Column->GetIndex());
+    Grid->SetEditorMode(true);
+    Pump();
+    auto* editor = dynamic_cast<TRecordingInplaceEdit*>(Grid->GetInplaceEditor());
+    EXPECT_NE(editor, nullptr);
+    return editor;
+  }
+  void Reload() {
+    Recording->InvalidateEditor();
+    Pump();
+  }
+
+public:
+  // Event handlers the tests count and steer.
+  Integer GridClicks = 0, ColumnClicks = 0, Downs = 0, Clicks = 0;
+  bool EditModeSeen = false, ForceReadOnly = false, DrawRequired = true;
+  TObject* RequiredSender = nullptr;
+  void YellowCells(TObject*, TColumnWub*, TFont*, TColor& Background, TGridDrawState) { Background = clYellow; }
+  void EditParams(TObject*, bool EditMode, TColCellParamsWub* Params) {
+    EditModeSeen = EditModeSeen || EditMode;
+    if (!EditMode) return;
+    Params->SetText(Params->GetText() + "!");
+    if (ForceReadOnly) Params->SetReadOnly(true);
+  }
+  void GridClick(TObject*) { ++GridClicks; }
+  void ColumnClick(TObject*, bool& Handled) {
+    ++ColumnClicks;
+    Handled = true;
+  }
+  void ButtonDownHandler(TObject*, bool, bool&, bool&) { ++Downs; }
+  void ButtonClick(TObject*, bool& Handled) {
+    ++Clicks;
+    Handled = true;
+  }
+  void NotInList(TObject*, String, bool&) {}
+  void CheckRequired(TObject* Sender, String, bool& DrawState) {
+    RequiredSender = Sender;
+    DrawState = DrawRequired;
+  }
+};
+using T = DBGridWubInplaceEditTest;
+
+TEST_F(DBGridWubInplaceEditTest, TheGridMakesTheDataCellEditor) {
+  TColumnWub* name = AddColumn("name", 80);
+  Open();
+  TRecordingInplaceEdit* editor = EditorOn(name);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->GetDBGrid(), Grid);
+  EXPECT_EQ(editor->GetColumn(), name);
+  EXPECT_EQ(editor->GetText(), Query->FieldByName("name")->GetText());
+}
+
+struct TStyleCase {
+  const char* Field;
+  TColumnButtonStyleWub ButtonStyle;
+  bool PickList, ReadOnly;
+  TGridEditorStyleWub Style;
+  TEditButtonStyleWub MainButton;  // only where a main button shows
+};
+
+class DBGridWubInplaceStyleTest : public DBGridWubInplaceEditTest, public ::testing::WithParamInterface<TStyleCase> {};
+
+TEST_P(DBGridWubInplaceStyleTest, TheColumnsButtonStyleAndFieldChooseTheEditStyleAndItsMainButton) {
+  const TStyleCase& c = GetParam();
+  TColumnWub* column = AddColumn(c.Field, 90);
+  column->SetButtonStyle(c.ButtonStyle);
+  if (c.PickList) column->GetPickList()->SetCommaText("one,two,three");
+  if (c.ReadOnly) column->SetReadOnly(true);
+  Open();
+  TRecordingInplaceEdit* editor = EditorOn(column);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->GetEditStyle(), c.Style);
+  TEditButtonControlWub* main = editor->GetButtonControl(0);
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->GetVisible(), c.Style != gesPlain);
+  if (c.Style == gesPlain) {
+    EXPECT_EQ(main->GetWidth(), 0);
+    return;
+  }
+  EXPECT_EQ(main->GetStyle(), c.MainButton);
+  EXPECT_EQ(main->GetWidth(), GetSystemMetrics(SM_CXVSCROLL));
+  EXPECT_EQ(main->GetLeft() + main->GetWidth(), editor->GetWidth()) << "the main button stands at the right edge";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DBGridWubInplaceStyleTest,
+    ::testing::Values(TStyleCase{"code", cbsAutoWub, false, false, gesPlain, ebsDropDownWub},
+                      TStyleCase{"code", cbsAutoWub, true, false, gesPickList, ebsDropDownWub},
+                      TStyleCase{"code", cbsAutoWub, true, true, gesPlain, ebsDropDownWub},
+                      TStyleCase{"sent", cbsAutoWub, false, false, gesCalendar, ebsDropDownWub},
+                      TStyleCase{"sent", cbsAutoWub, false, true, gesPlain, ebsDropDownWub},
+                      TStyleCase{"sent", cbsNoneWub, false, false, gesPlain, ebsDropDownWub},
+                      TStyleCase{"code", cbsEllipsisWub, false, false, gesEllipsis, ebsEllipsisWub},
+                      TStyleCase{"qty", cbsUpDownWub, false, false, gesUpDown, ebsUpDownWub},
+                      TStyleCase{"qty", cbsDropDownWub, false, false, gesDropDown, ebsDropDownWub},
+                      TStyleCase{"qty", cbsAltUpDownWub, false, false, gesAltUpDown, ebsAltUpDownWub},
+                      TStyleCase{"qty", cbsAltDropDownWub, false, false, gesAltDropDown, ebsAltDropDownWub},
+                      TStyleCase{"code", cbsAltDropDownWub, false, false, gesAltDropDown, ebsAltDropDownWub},
+                      TStyleCase{"sent", cbsAltDropDownWub, false, false, gesAltCalendar, ebsAltDropDownWub}));
+
+TEST_F(DBGridWubInplaceEditTest, ThePickListIsTheActiveListOfAPickListColumn) {
+  TColumnWub* code = AddColumn("code", 90);
+  code->GetPickList()->SetCommaText("one,two");
+  TColumnWub* name = AddColumn("name", 90);
+  Open();
+  TRecordingInplaceEdit* editor = EditorOn(code);
+  ASSERT_NE(editor->GetPickList(), nullptr);
+  EXPECT_EQ(editor->GetActiveList(), editor->GetPickList());
+  EXPECT_FALSE(editor->GetPickList()->GetVisible());
+  PressKey(VK_TAB);
+  Pump();
+  EXPECT_EQ(editor->GetColumn(), name);
+  EXPECT_EQ(editor->GetActiveList(), nullptr);
+}
+
+TEST_F(DBGridWubInplaceEditTest, ColumnButtonsStandRightToLeftWithTheMainButtonNearestTheText) {
+  TColumnWub* code = AddColumn("code", 200);
+  code->SetButtonStyle(cbsEllipsisWub);
+  for (Integer width : {14, 16, 18}) {
+    TEditButtonWub* button = code->GetEditButtons()->Add();
+    button->SetVisible(true);
+    button->SetWidth(width);
+  }
+  Open();
+  TRecordingInplaceEdit* editor = EditorOn(code);
+  const Integer w = editor->GetWidth(), main = GetSystemMetrics(SM_CXVSCROLL);
+  // From the right edge leftwards: the last column button first, the main button last.
+  EXPECT_EQ(editor->GetButtonControl(3)->GetLeft(), w - 18);
+  EXPECT_EQ(editor->GetButtonControl(2)->GetLeft(), w - 18 - 16);
+  EXPECT_EQ(editor->GetButtonControl(1)->GetLeft(), w - 18 - 16 - 14);
+  EXPECT_EQ(editor->GetButtonControl(0)->GetLeft(), w - 18 - 16 - 14 - main);
+  EXPECT_EQ(editor->GetButtonsWidth(), 18 + 16 + 14 + main);
+  for (Integer i = 0; i < 4; ++i) EXPECT_EQ(editor->GetButtonSeparator(i)->GetWidth(), 0) << "not flat";
+  TRect text;
+  editor->GetEditRect(text);
+  EXPECT_EQ(text, TRect(2, 2, w - 2 - editor->GetButtonsWidth(), editor->GetHeight()));
+
+  const bool middleEast = SysLocale.MiddleEast;
+  SysLocale.MiddleEast = true;
+  code->SetBiDiMode(bdRightToLeft);
+  Reload();
+  EXPECT_EQ(editor->GetButtonControl(3)->GetLeft(), 0);
+  EXPECT_EQ(editor->GetButtonControl(2)->GetLeft(), 18);
+  EXPECT_EQ(editor->GetButtonControl(1)->GetLeft(), 18 + 16);
+  EXPECT_EQ(editor->GetButtonControl(0)->GetLeft(), 18 + 16 + 14);
+  editor->GetEditRect(text);
+  EXPECT_EQ(text.Left, 2 + editor->GetButtonsWidth());
+  SysLocale.MiddleEast = middleEast;
+}
+
+TEST_F(DBGridWubInplaceEditTest, AFlatUnthemedGridSeparatesTheButtonsByOnePixelLines) {
+  TColumnWub* code = AddColumn("code", 150);
+  code->SetButtonStyle(cbsEllipsisWub);
+  code->GetEditButtons()->Add()->SetVisible(true);
+  Grid->SetFlat(true);
+  Open();
+  const bool themed = IsThemeActive();
+  EnableTheming(false);
+  TRecordingInplaceEdit* editor = EditorOn(code);
+  const Integer width = GetFlatButtonWidth();
+  EXPECT_EQ(editor->GetButtonSeparator(0)->GetWidth(), 1);
+  EXPECT_EQ(editor->GetButtonSeparator(1)->GetWidth(), 1);
+  EXPECT_EQ(editor->GetButtonControl(0)->GetWidth(), width);
+  EXPECT_EQ(editor->GetButtonsWidth(), 2 * (width + 1));
+  TRect text;
+  editor->GetEditRect(text);
+  EXPECT_EQ(text.Top, 1) << "a flat grid's text area";
+  EnableTheming(true);
+  Reload();
+  EXPECT_EQ(editor->GetButtonSeparator(0)->GetWidth(), 0) << "themed";
+  EnableTheming(themed);
+}
+
+TEST_F(DBGridWubInplaceEditTest, TheCellParametersColourTheEditorAndMayMakeItReadOnly) {
+  TColumnWub* name = AddColumn("name", 90);
+  Open();
+  Grid->SetOnGetCellParams(TGetCellParamsEventWub::Bind<&T::YellowCells>(this));
+  name->OnGetCellParams = TColCellParamsEventWub::Bind<&T::EditParams>(this);
+  TRecordingInplaceEdit* editor = EditorOn(name);
+  EXPECT_TRUE(EditModeSeen);
+  EXPECT_EQ(editor->GetColor(), clYellow);
+  EXPECT_EQ(editor->GetText(), Query->FieldByName("name")->GetText() + "!");
+  const String text = editor->GetText();
+  ForceReadOnly = true;
+  Reload();
+  TypeText("xyz");
+  EXPECT_EQ(editor->GetText(), text) << "the cell parameters made the cell read-only";
+}
+
+TEST_F(DBGridWubInplaceEditTest, AWordWrappingColumnInTallRowsGetsAMultiLineEditor) {
+  TColumnWub* name = AddColumn("name", 90);
+  name->SetWordWrap(true);
+  Open();
+  TRecordingInplaceEdit* editor = EditorOn(name);
+  EXPECT_FALSE(editor->GetWordWrap()) << "a row of one line";
+  Grid->SetRowLines(3);
+  Reload();
+  EXPECT_TRUE(editor->GetWordWrap());
+  EXPECT_TRUE(GetWindowLong(editor->GetHandle(), GWL_STYLE) & ES_MULTILINE);
+  EXPECT_FALSE(GetWindowLong(editor->GetHandle(), GWL_STYLE) & ES_AUTOHSCROLL);
+}
+
+// The up-down buttons step by Increment; in a list the top button goes to the previous entry.
+TEST_F(DBGridWubInplaceEditTest, UpDownButtonsStepByTheIncrementAndBackwardsThroughLists) {
+  TColumnWub* qty = AddColumn("qty", 90);
+  qty->SetButtonStyle(cbsUpDownWub);
+  qty->SetIncrement(2.5);
+  TColumnWub* code = AddColumn("code", 90);
+  code->SetButtonStyle(cbsUpDownWub);
+  code->GetPickList()->SetCommaText("A-1,A-2,A-3");
+  Open();
+  Query->Edit();
+  Query->FieldByName("qty")->SetAsFloat(10);
+  Query->FieldByName("code")->SetAsString("A-2");
+  Query->Post();
+  TRecordingInplaceEdit* editor = EditorOn(qty);
+  TEditButtonControlWub* button = editor->GetButtonControl(0);
+  const Integer x = button->GetLeft() + button->GetWidth() / 2;
+  ::Click(editor->GetHandle(), x, 2);
+  EXPECT_DOUBLE_EQ(Query->FieldByName("qty")->GetAsFloat(), 12.5);
+  ::Click(editor->GetHandle(), x, button->GetHeight() - 2);
+  ::Click(editor->GetHandle(), x, button->GetHeight() - 2);
+  EXPECT_DOUBLE_EQ(Query->FieldByName("qty")->GetAsFloat(), 7.5);
+
+  editor = EditorOn(code);
+  button = editor->GetButtonControl(0);
+  ::Click(editor->GetHandle(), button->GetLeft() + button->GetWidth() / 2, 2);
+  EXPECT_EQ(Query->FieldByName("code")->GetAsString(), "A-1") << "the top button goes to the previous item";
+}
+
+TEST_F(DBGridWubInplaceEditTest, TheEllipsisButtonAndCtrlEnterFireTheGridsAndTheColumnsClick) {
+  TColumnWub* code = AddColumn("code", 120);
+  code->SetButtonStyle(cbsEllipsisWub);
+  Open();
+  Grid->OnEditButtonClick = TNotifyEvent::Bind<&T::GridClick>(this);
+  code->OnEditButtonClick = TButtonClickEventWub::Bind<&T::ColumnClick>(this);
+  TRecordingInplaceEdit* editor = EditorOn(code);
+  const String text = editor->GetText();
+  TEditButtonControlWub* button = editor->GetButtonControl(0);
+  ::Click(editor->GetHandle(), button->GetLeft() + 3, 3);
+  EXPECT_EQ(GridClicks, 1);
+  EXPECT_EQ(ColumnClicks, 1);
+  PressKey(VK_RETURN, MK_CONTROL);
+  EXPECT_EQ(GridClicks, 2) << "Ctrl+Enter";
+  EXPECT_EQ(editor->GetText(), text) << "the line feed of Ctrl+Enter is not typed";
+}
+
+TEST_F(DBGridWubInplaceEditTest, AColumnButtonsShortCutPressesAndClicksIt) {
+  TColumnWub* code = AddColumn("code", 150);
+  TEditButtonWub* button = code->GetEditButtons()->Add();
+  button->SetVisible(true);
+  button->SetShortCut(ShortCut(VK_F4, TShiftState{}));
+  button->SetOnDown(TButtonDownEventWub::Bind<&T::ButtonDownHandler>(this));
+  button->SetOnClick(TButtonClickEventWub::Bind<&T::ButtonClick>(this));
+  Open();
+  EditorOn(code);
+  PressKey(VK_F4);
+  EXPECT_EQ(Downs, 1);
+  EXPECT_EQ(Clicks, 1);
+}
+
+TEST_F(DBGridWubInplaceEditTest, ACommaTypedIntoANumberColumnIsTheDecimalSeparator) {
+  TColumnWub* qty = AddColumn("qty", 90);
+  Open();
+  const char saved = FormatSettings.DecimalSeparator;
+  FormatSettings.DecimalSeparator = '.';
+  TRecordingInplaceEdit* editor = EditorOn(qty);
+  TypeText("1,5");
+  EXPECT_EQ(editor->GetText(), "1.5");
+  FormatSettings.DecimalSeparator = saved;
+}
+
+TEST_F(DBGridWubInplaceEditTest, BackspaceInAKeyPickListWithoutNotInListOnlyMovesTheCaret) {
+  TColumnWub* code = AddColumn("code", 90);
+  code->GetPickList()->SetCommaText("Apple,Banana");
+  code->GetKeyList()->SetCommaText("A-1,A-2");
+  Open();
+  Query->Edit();
+  Query->FieldByName("code")->SetAsString("A-2");
+  Query->Post();
+  TRecordingInplaceEdit* editor = EditorOn(code);
+  ASSERT_EQ(editor->GetText(), "Banana");
+  editor->DropSelection();
+  PressKey(VK_BACK);
+  EXPECT_EQ(editor->GetText(), "Banana");
+  EXPECT_EQ(editor->GetSelStart(), 5);
+  PressKey(VK_DELETE);
+  EXPECT_EQ(editor->GetText(), "Banana") << "Delete without the whole text selected is swallowed";
+}
+
+TEST_F(DBGridWubInplaceEditTest, BackspaceWithNotInListTakesAWholeCharacterBack) {
+  TColumnWub* code = AddColumn("code", 90);
+  code->GetPickList()->SetCommaText("Apple,Banana");
+  code->GetKeyList()->SetCommaText("A-1,A-2");
+  code->OnNotInList = decltype(code->OnNotInList)::Bind<&T::NotInList>(this);
+  Open();
+  TRecordingInplaceEdit* editor = EditorOn(code);
+  editor->SetText("ab\xF0\x9F\x98\x80");  // a character beyond the Basic Multilingual Plane
+  editor->DropSelection();
+  PressKey(VK_BACK);
+  EXPECT_EQ(editor->GetText(), "ab");
+  EXPECT_EQ(editor->GetSelStart(), 2);
+}
+
+TEST_F(DBGridWubInplaceEditTest, DeleteWithTheWholeTextSelectedClearsAKeyPickList) {
+  TColumnWub* code = AddColumn("code", 90);
+  code->GetPickList()->SetCommaText("Apple,Banana");
+  code->GetKeyList()->SetCommaText("A-1,A-2");
+  Open();
+  Query->Edit();
+  Query->FieldByName("code")->SetAsString("A-1");
+  Query->Post();
+  TRecordingInplaceEdit* editor = EditorOn(code);
+  editor->SelectAllText();
+  PressKey(VK_DELETE);
+  EXPECT_EQ(editor->GetText(), "");
+  EXPECT_EQ(Grid->GetEditorValueText(), "");
+}
+
+// Fault mended: the typed character reaches the list search whole, never as two halves.
+TEST_F(DBGridWubInplaceEditTest, ACharacterBeyondTheBasicPlaneReachesTheSearchWhole) {
+  TColumnWub* name = AddColumn("name", 120);
+  Open();
+  TRecordingInplaceEdit* editor = EditorOn(name);
+  editor->SetText(String());
+  editor->Typed.clear();
+  TypeText("x\xF0\x9F\x98\x80");
+  ASSERT_EQ(editor->Typed.size(), 2u);
+  EXPECT_EQ(editor->Typed[0], "x");
+  EXPECT_EQ(editor->Typed[1], "\xF0\x9F\x98\x80");
+  EXPECT_EQ(editor->GetText(), "x\xF0\x9F\x98\x80");
+
+  editor->SetText(String());
+  editor->Consume = true;
+  TypeText("\xF0\x9F\x98\x80y");
+  EXPECT_EQ(editor->GetText(), "") << "a consumed character leaves neither half behind";
+}
+
+struct TPasteCase {
+  const char* Field;
+  const char* Clipboard;
+  const char* Expected;
+};
+
+class DBGridWubInplacePasteTest : public DBGridWubInplaceEditTest, public ::testing::WithParamInterface<TPasteCase> {};
+
+TEST_P(DBGridWubInplacePasteTest, APasteKeepsOnlyWhatTheColumnTakes) {
+  const TPasteCase& c = GetParam();
+  TColumnWub* column = AddColumn(c.Field, 120);
+  Open();
+  TRecordingInplaceEdit* editor = EditorOn(column);
+  editor->SetText(String());
+  Clipboard()->SetAsText(c.Clipboard);
+  PressKey('V', MK_CONTROL);
+  EXPECT_EQ(editor->GetText(), c.Expected);
+  EXPECT_EQ(Query->GetState(), dsEdit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DBGridWubInplacePasteTest,
+                         ::testing::Values(TPasteCase{"1st", "a1b2-3", "12-3"},
+                                           TPasteCase{"name", "free text", "free text"},
+                                           TPasteCase{"code", "0123456789ABCDEF", "0123456789AB"}));
+
+TEST_F(DBGridWubInplaceEditTest, APasteIntoAKeyPickListTakesTheFirstItemStartingWithIt) {
+  TColumnWub* code = AddColumn("code", 90);
+  code->GetPickList()->SetCommaText("Apple,Banana,Bandit");
+  code->GetKeyList()->SetCommaText("A-1,A-2,A-3");
+  Open();
+  TRecordingInplaceEdit* editor = EditorOn(code);
+  editor->SetText(String());
+  Clipboard()->SetAsText("ban");
+  PressKey('V', MK_CONTROL);
+  EXPECT_EQ(editor->GetText(), "Banana");
+  EXPECT_EQ(Grid->GetEditorValueText(), "Banana");
+  editor->SetText(String());
+  Clipboard()->SetAsText("cherry");
+  PressKey('V', MK_CONTROL);
+  EXPECT_EQ(editor->GetText(), "") << "a text not in the list needs OnNotInList";
+  code->OnNotInList = decltype(code->OnNotInList)::Bind<&T::NotInList>(this);
+  PressKey('V', MK_CONTROL);
+  EXPECT_EQ(editor->GetText(), "cherry");
+}
+
+TEST_F(DBGridWubInplaceEditTest, AnEmptyRequiredFieldOfAnEditedRecordIsMarkedRed) {
+  TColumnWub* code = AddColumn("code", 120);
+  code->SetHighlightRequired(true);
+  Open();
+  Query->FieldByName("code")->SetRequired(true);
+  TRecordingInplaceEdit* editor = EditorOn(code);
+  auto markPixels = [&] {
+    TRect text;
+    editor->GetEditRect(text);
+    editor->Invalidate();
+    Integer red = 0;
+    for (Integer x = 0; x < text.Right; ++x)
+      if (WindowPixel(editor->GetHandle(), x, editor->GetClientHeight() - 1) == 0xFF0000) ++red;
+    return red;
+  };
+  EXPECT_EQ(markPixels(), 0) << "a browsed record";
+  Query->Append();
+  Pump();
+  EXPECT_GT(markPixels(), 0);
+  DrawRequired = false;
+  code->OnCheckDrawRequiredState = decltype(code->OnCheckDrawRequiredState)::Bind<&T::CheckRequired>(this);
+  EXPECT_EQ(markPixels(), 0) << "the column's event may refuse the mark";
+  EXPECT_EQ(RequiredSender, editor);
+}
+
+TEST_F(DBGridWubInplaceEditTest, ADoubleClickStepsTheValueWithDblClickNextVal) {
+  TColumnWub* code = AddColumn("code", 90);
+  code->GetPickList()->SetCommaText("A-1,A-2,A-3");
+  code->SetButtonStyle(cbsNoneWub);
+  code->SetDblClickNextVal(true);
+  Open();
+  Query->Edit();
+  Query->FieldByName("code")->SetAsString("A-2");
+  Query->Post();
+  TRecordingInplaceEdit* editor = EditorOn(code);
+  ::DoubleClick(editor->GetHandle(), 10, 5);
+  EXPECT_EQ(Query->FieldByName("code")->GetAsString(), "A-3");
+  ::DoubleClick(editor->GetHandle(), 10, 5, TTestButton::Left, MK_SHIFT);
+  EXPECT_EQ(Query->FieldByName("code")->GetAsString(), "A-2");
+}
+
+}  // namespace
