@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "grid/data/DBGridWubInplaceEdit.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestPixels.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/windows/UxTheme.h"
+#include "tests/Screenshots.h"
 #include "tests/grid/GridFixture.h"
 
 namespace {
@@ -68,6 +71,19 @@ protected:
   void Reload() {
     Recording->InvalidateEditor();
     Pump();
+  }
+  // The code column choosing the keys Keys through the texts Picks.
+  TColumnWub* KeyPickColumn(const char* Picks = "Apple,Banana", const char* Keys = "A-1,A-2") {
+    TColumnWub* code = AddColumn("code", 90);
+    code->GetPickList()->SetCommaText(Picks);
+    code->GetKeyList()->SetCommaText(Keys);
+    return code;
+  }
+  // The first line's field Name holds Value.
+  void Store(const char* Name, const Variant& Value) {
+    Query->Edit();
+    Query->FieldByName(Name)->SetValue(Value);
+    Query->Post();
   }
 
 public:
@@ -269,10 +285,8 @@ TEST_F(DBGridWubInplaceEditTest, UpDownButtonsStepByTheIncrementAndBackwardsThro
   code->SetButtonStyle(cbsUpDownWub);
   code->GetPickList()->SetCommaText("A-1,A-2,A-3");
   Open();
-  Query->Edit();
-  Query->FieldByName("qty")->SetAsFloat(10);
-  Query->FieldByName("code")->SetAsString("A-2");
-  Query->Post();
+  Store("qty", 10);
+  Store("code", "A-2");
   TRecordingInplaceEdit* editor = EditorOn(qty);
   TEditButtonControlWub* button = editor->GetButtonControl(0);
   const Integer x = button->GetLeft() + button->GetWidth() / 2;
@@ -331,13 +345,9 @@ TEST_F(DBGridWubInplaceEditTest, ACommaTypedIntoANumberColumnIsTheDecimalSeparat
 }
 
 TEST_F(DBGridWubInplaceEditTest, BackspaceInAKeyPickListWithoutNotInListOnlyMovesTheCaret) {
-  TColumnWub* code = AddColumn("code", 90);
-  code->GetPickList()->SetCommaText("Apple,Banana");
-  code->GetKeyList()->SetCommaText("A-1,A-2");
+  TColumnWub* code = KeyPickColumn();
   Open();
-  Query->Edit();
-  Query->FieldByName("code")->SetAsString("A-2");
-  Query->Post();
+  Store("code", "A-2");
   TRecordingInplaceEdit* editor = EditorOn(code);
   ASSERT_EQ(editor->GetText(), "Banana");
   editor->DropSelection();
@@ -349,9 +359,7 @@ TEST_F(DBGridWubInplaceEditTest, BackspaceInAKeyPickListWithoutNotInListOnlyMove
 }
 
 TEST_F(DBGridWubInplaceEditTest, BackspaceWithNotInListTakesAWholeCharacterBack) {
-  TColumnWub* code = AddColumn("code", 90);
-  code->GetPickList()->SetCommaText("Apple,Banana");
-  code->GetKeyList()->SetCommaText("A-1,A-2");
+  TColumnWub* code = KeyPickColumn();
   code->OnNotInList = decltype(code->OnNotInList)::Bind<&T::NotInList>(this);
   Open();
   TRecordingInplaceEdit* editor = EditorOn(code);
@@ -363,13 +371,9 @@ TEST_F(DBGridWubInplaceEditTest, BackspaceWithNotInListTakesAWholeCharacterBack)
 }
 
 TEST_F(DBGridWubInplaceEditTest, DeleteWithTheWholeTextSelectedClearsAKeyPickList) {
-  TColumnWub* code = AddColumn("code", 90);
-  code->GetPickList()->SetCommaText("Apple,Banana");
-  code->GetKeyList()->SetCommaText("A-1,A-2");
+  TColumnWub* code = KeyPickColumn();
   Open();
-  Query->Edit();
-  Query->FieldByName("code")->SetAsString("A-1");
-  Query->Post();
+  Store("code", "A-1");
   TRecordingInplaceEdit* editor = EditorOn(code);
   editor->SelectAllText();
   PressKey(VK_DELETE);
@@ -422,9 +426,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DBGridWubInplacePasteTest,
                                            TPasteCase{"code", "0123456789ABCDEF", "0123456789AB"}));
 
 TEST_F(DBGridWubInplaceEditTest, APasteIntoAKeyPickListTakesTheFirstItemStartingWithIt) {
-  TColumnWub* code = AddColumn("code", 90);
-  code->GetPickList()->SetCommaText("Apple,Banana,Bandit");
-  code->GetKeyList()->SetCommaText("A-1,A-2,A-3");
+  TColumnWub* code = KeyPickColumn("Apple,Banana,Bandit", "A-1,A-2,A-3");
   Open();
   TRecordingInplaceEdit* editor = EditorOn(code);
   editor->SetText(String());
@@ -472,14 +474,148 @@ TEST_F(DBGridWubInplaceEditTest, ADoubleClickStepsTheValueWithDblClickNextVal) {
   code->SetButtonStyle(cbsNoneWub);
   code->SetDblClickNextVal(true);
   Open();
-  Query->Edit();
-  Query->FieldByName("code")->SetAsString("A-2");
-  Query->Post();
+  Store("code", "A-2");
   TRecordingInplaceEdit* editor = EditorOn(code);
   ::DoubleClick(editor->GetHandle(), 10, 5);
   EXPECT_EQ(Query->FieldByName("code")->GetAsString(), "A-3");
   ::DoubleClick(editor->GetHandle(), 10, 5, TTestButton::Left, MK_SHIFT);
   EXPECT_EQ(Query->FieldByName("code")->GetAsString(), "A-2");
+}
+
+
+// ---- A lookup column: the maker of a line's code, from a table of makers ----
+
+class DBGridWubInplaceLookupTest : public DBGridWubInplaceEditTest {
+protected:
+  TADOQuery* Makers = nullptr;
+  TColumnWub* Maker = nullptr;
+
+  void SetUp() override {
+    DBGridWubInplaceEditTest::SetUp();
+    Orders.AddLines(3);
+    Orders.GetConnection()->Execute("CREATE TABLE makers (code VARCHAR(12), maker VARCHAR(20))");
+    Orders.GetConnection()->Execute("INSERT INTO makers VALUES ('C1', 'Acme'), ('C2', 'Apex'), ('C3', 'Bolt')");
+    Makers = Orders.Query("SELECT * FROM makers");
+    Makers->Open();
+    Query = Orders.Query("SELECT id, code FROM lines ORDER BY id");
+    for (const char* name : {"id", "code"}) {
+      TField* field = std::string_view(name) == "id" ? static_cast<TField*>(new TIntegerField(Form))
+                                                     : new TWideStringField(Form);
+      field->SetFieldName(name);
+      field->SetDataSet(Query);
+    }
+    auto* maker = new TWideStringField(Form);
+    maker->SetFieldName("maker");
+    maker->SetFieldKind(fkLookup);
+    maker->SetKeyFields("code");
+    maker->SetLookupKeyFields("code");
+    maker->SetLookupResultField("maker");
+    maker->SetLookupDataSet(Makers);
+    maker->SetDataSet(Query);
+    Maker = AddColumn("maker", 120);
+    Query->Open();
+    Source->SetDataSet(Query);
+    Grid->SetDataSource(Source);
+  }
+  void Paste(TRecordingInplaceEdit* Editor, const String& Text) {
+    Editor->SetText(String());
+    Clipboard()->SetAsText(Text);
+    PressKey('V', MK_CONTROL);
+  }
+};
+
+TEST_F(DBGridWubInplaceLookupTest, ALookupFieldWithChangeableKeysGetsTheLookupListStyle) {
+  EXPECT_EQ(EditorOn(Maker)->GetEditStyle(), gesLookupList);
+  Grid->SetReadOnly(true);
+  Reload();
+  EXPECT_EQ(Grid->GetInplaceEditor() ? static_cast<TDBGridInplaceEdit*>(Grid->GetInplaceEditor())->GetEditStyle()
+                                     : gesPlain,
+            gesPlain);
+}
+
+TEST_F(DBGridWubInplaceLookupTest, APasteTakesTheFirstRecordWhoseResultStartsWithIt) {
+  TRecordingInplaceEdit* editor = EditorOn(Maker);
+  Paste(editor, "ape");
+  EXPECT_EQ(editor->GetText(), "Apex");
+  EXPECT_EQ(Grid->GetEditorValueText(), "Apex");
+  EXPECT_EQ(VarToStr(Grid->GetEditorValue()), "C2");
+  Paste(editor, "zz");
+  EXPECT_EQ(editor->GetText(), "") << "a text found nowhere needs OnNotInList";
+}
+
+TEST_F(DBGridWubInplaceLookupTest, DeleteWithTheWholeTextSelectedClearsTheKey) {
+  TRecordingInplaceEdit* editor = EditorOn(Maker);
+  ASSERT_EQ(editor->GetText(), "Acme");
+  editor->SelectAllText();
+  PressKey(VK_DELETE);
+  EXPECT_EQ(editor->GetText(), "");
+  EXPECT_TRUE(VarIsNull(Grid->GetEditorValue()));
+  EXPECT_EQ(Query->GetState(), dsEdit);
+}
+
+// ---- Pictures: the classic look, without visual themes ----
+
+class DBGridWubInplacePicturesTest : public DBGridWubInplaceEditTest {
+protected:
+  void SetUp() override {
+    DBGridWubInplaceEditTest::SetUp();
+    themed_ = IsThemeActive();
+    EnableTheming(false);
+  }
+  void TearDown() override {
+    DBGridWubInplaceEditTest::TearDown();
+    EnableTheming(themed_);
+  }
+  bool Matches(TRecordingInplaceEdit* Editor, const char* Name) {
+    Editor->Invalidate();
+    Pump();
+    return MatchesReference(Editor->GetHandle(), String("dbgridwub-inplace-") + Name + ".png");
+  }
+
+private:
+  bool themed_ = false;
+};
+
+TEST_F(DBGridWubInplacePicturesTest, APickListColumnShowsADropDownButton) {
+  TColumnWub* code = AddColumn("code", 120);
+  code->GetPickList()->SetCommaText("A-1,A-2");
+  Open();
+  EXPECT_TRUE(Matches(EditorOn(code), "drop-down"));
+}
+
+TEST_F(DBGridWubInplacePicturesTest, AnUpDownColumnShowsTwoHalfButtons) {
+  TColumnWub* qty = AddColumn("qty", 120);
+  qty->SetButtonStyle(cbsUpDownWub);
+  Open();
+  EXPECT_TRUE(Matches(EditorOn(qty), "up-down"));
+}
+
+TEST_F(DBGridWubInplacePicturesTest, ThreeColumnButtonsOfARightToLeftColumnStandAtTheLeft) {
+  TColumnWub* name = AddColumn("name", 200);
+  name->SetButtonStyle(cbsEllipsisWub);
+  const TEditButtonStyleWub styles[] = {ebsPlusWub, ebsMinusWub, ebsDropDownWub};
+  for (TEditButtonStyleWub style : styles) {
+    TEditButtonWub* button = name->GetEditButtons()->Add();
+    button->SetVisible(true);
+    button->SetStyle(style);
+  }
+  const bool middleEast = SysLocale.MiddleEast;
+  SysLocale.MiddleEast = true;
+  name->SetBiDiMode(bdRightToLeft);
+  Open();
+  EXPECT_TRUE(Matches(EditorOn(name), "right-to-left-buttons"));
+  SysLocale.MiddleEast = middleEast;
+}
+
+TEST_F(DBGridWubInplacePicturesTest, AnEmptyRequiredFieldIsUnderlinedByARedDottedLine) {
+  TColumnWub* code = AddColumn("code", 120);
+  code->SetHighlightRequired(true);
+  Open();
+  Query->FieldByName("code")->SetRequired(true);
+  TRecordingInplaceEdit* editor = EditorOn(code);
+  Query->Append();
+  Pump();
+  EXPECT_TRUE(Matches(editor, "required-mark"));
 }
 
 }  // namespace
