@@ -483,6 +483,35 @@ TEST_F(DBGridWubInplaceEditTest, ADoubleClickStepsTheValueWithDblClickNextVal) {
 }
 
 
+TEST_F(DBGridWubInplaceEditTest, AnOpenListClosesWhenTheFocusGoesToAnotherWindow) {
+  TColumnWub* code = AddColumn("code", 120);
+  code->GetPickList()->SetCommaText("A-1,A-2");
+  Open();
+  auto* other = Make<TEdit>("Other", Form, TRect(0, 210, 100, 230));
+  TRecordingInplaceEdit* editor = EditorOn(code);
+  TEditButtonControlWub* button = editor->GetButtonControl(0);
+  ::Click(editor->GetHandle(), button->GetLeft() + 3, 3);
+  ASSERT_TRUE(editor->IsListVisible()) << "the main button drops the list down";
+  other->SetFocus();
+  Pump();
+  EXPECT_FALSE(editor->IsListVisible());
+}
+
+TEST_F(DBGridWubInplaceEditTest, CancelModeFromAnotherControlClosesTheListButNotFromTheEditor) {
+  TColumnWub* code = AddColumn("code", 120);
+  code->GetPickList()->SetCommaText("A-1,A-2");
+  Open();
+  auto* other = Make<TEdit>("Other", Form, TRect(0, 210, 100, 230));
+  TRecordingInplaceEdit* editor = EditorOn(code);
+  TEditButtonControlWub* button = editor->GetButtonControl(0);
+  ::Click(editor->GetHandle(), button->GetLeft() + 3, 3);
+  ASSERT_TRUE(editor->IsListVisible());
+  editor->Perform(CM_CANCELMODE, 0, LPARAM(button));
+  EXPECT_TRUE(editor->IsListVisible()) << "the editor's own button";
+  editor->Perform(CM_CANCELMODE, 0, LPARAM(other));
+  EXPECT_FALSE(editor->IsListVisible());
+}
+
 // ---- A lookup column: the maker of a line's code, from a table of makers ----
 
 class DBGridWubInplaceLookupTest : public DBGridWubInplaceEditTest {
