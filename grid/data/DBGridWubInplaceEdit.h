@@ -106,8 +106,8 @@ protected:
   void KeyPress(WideChar& Key) override;
   void KeyUp(Word& Key, TShiftState Shift) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
-  bool DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) override;
-  bool DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) override;
+  // The wheel is swallowed while a list is open; otherwise the form hands it to the grid.
+  void MouseWheelHandler(TMessage& Message) override;
   void AdjustTextMargins() override;
   void LoadCellContents() override;
 

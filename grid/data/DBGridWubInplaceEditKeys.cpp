@@ -374,12 +374,12 @@ void TDBGridInplaceEdit::MouseDown(TMouseButton Button, TShiftState Shift, Integ
     column->StepValue(Shift.Contains(ssShift) ? -1 : 1);
 }
 
-bool TDBGridInplaceEdit::DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) {
-  return listVisible_ || TInplaceEdit::DoMouseWheelDown(Shift, MousePos);
-}
-
-bool TDBGridInplaceEdit::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
-  return listVisible_ || TInplaceEdit::DoMouseWheelUp(Shift, MousePos);
+void TDBGridInplaceEdit::MouseWheelHandler(TMessage& Message) {
+  if (listVisible_) {
+    Message.Result = 1;
+    return;
+  }
+  TInplaceEdit::MouseWheelHandler(Message);
 }
 
 void TDBGridInplaceEdit::WMSetCursor(TMessage& Message) {

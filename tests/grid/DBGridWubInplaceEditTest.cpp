@@ -512,6 +512,38 @@ TEST_F(DBGridWubInplaceEditTest, CancelModeFromAnotherControlClosesTheListButNot
   EXPECT_FALSE(editor->IsListVisible());
 }
 
+TEST_F(DBGridWubInplaceEditTest, TheWheelIsSwallowedWhileAListIsOpen) {
+  TColumnWub* code = AddColumn("code", 120);
+  code->GetPickList()->SetCommaText("A-1,A-2");
+  Open();
+  TRecordingInplaceEdit* editor = EditorOn(code);
+  TEditButtonControlWub* button = editor->GetButtonControl(0);
+  ::Click(editor->GetHandle(), button->GetLeft() + 3, 3);
+  ASSERT_TRUE(editor->IsListVisible());
+  MoveMouse(editor->GetHandle(), 5, 5);
+  Wheel(-1);
+  Pump();
+  EXPECT_EQ(Query->GetRecNo(), 1);
+  editor->CloseUp(false);
+  Wheel(-1);
+  Pump();
+  EXPECT_EQ(Query->GetRecNo(), 2) << "without a list the grid scrolls";
+}
+
+TEST_F(DBGridWubInplaceEditTest, TheTextAreaShowsTheTextCursorAndTheButtonsTheArrow) {
+  TColumnWub* code = AddColumn("code", 120);
+  code->SetButtonStyle(cbsEllipsisWub);
+  Open();
+  TRecordingInplaceEdit* editor = EditorOn(code);
+  MoveMouse(editor->GetHandle(), 5, 5);
+  Pump();
+  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_IBEAM));
+  TEditButtonControlWub* button = editor->GetButtonControl(0);
+  MoveMouse(editor->GetHandle(), button->GetLeft() + 3, 3);
+  Pump();
+  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
+}
+
 // ---- A lookup column: the maker of a line's code, from a table of makers ----
 
 class DBGridWubInplaceLookupTest : public DBGridWubInplaceEditTest {
