@@ -168,6 +168,10 @@ private:
   void LookupListCloseUp(TObject* Sender, bool Accept);
   void LookupListColumnsChanged(TObject* Sender);
   void MRUListMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+  void FillPickList(TColumnWub* Column);
+  void AcceptPickListItem(TColumnWub* Column, Integer Index);
+  static bool IsListNavigationKey(Word Key, TShiftState Shift);
+  void ShowBrowsedItem();
 
   // The owned data source that feeds the lookup list with the column's lookup dataset while the
   // list is open.

@@ -1,0 +1,276 @@
+// The drop-down lists of the grid's cell editor under a person's keys and clicks: the pick list's
+// height and width, Alt+Down, Ctrl+Enter and AutoDropDown opening it, the list keys browsing it,
+// Enter accepting and Escape restoring, a click choosing, a resized list remembered by its column,
+// the search while typing (case ignored, a whole character at a time, key lists keeping unmatched
+// characters out unless the column hears of them), and the column's recent values.
+
+#include <gtest/gtest.h>
+
+#include "grid/data/DBGridWubInplaceEdit.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Format.h"
+#include "platform/testing/TestInput.h"
+#include "tests/grid/GridFixture.h"
+
+namespace {
+
+class DBGridWubInplaceListsTest : public GridColumnsFormTest {
+protected:
+  void SetUp() override {
+    GridColumnsFormTest::SetUp();
+    OpenWithColumns(3);
+    Name->SetWidth(120);
+  }
+  void Picks(TColumnWub* Column, const String& CommaText) { Column->GetPickList()->SetCommaText(CommaText); }
+  // The editor open on Column's cell of the current record, its text selected.
+  TDBGridInplaceEdit* EditCell(TColumnWub* Column) {
+    Show();
+    Grid->SetFocus();
+    Grid->SetSelectedIndex(Column->GetIndex());
+    PressKey(VK_F2);
+    auto* editor = dynamic_cast<TDBGridInplaceEdit*>(Grid->GetInplaceEditor());
+    EXPECT_NE(editor, nullptr);
+    editor->SelectAllText();
+    return editor;
+  }
+  TField* F(const String& Name) { return Query->FieldByName(Name); }
+  // The selected part of the editor's text.
+  static String Selected(TDBGridInplaceEdit* Editor) {
+    const WideString text = Utf8ToWide(Editor->GetText());
+    return WideToUtf8(text.substr(size_t(Editor->GetSelStart()), size_t(Editor->GetSelLength())));
+  }
+};
+
+TEST_F(DBGridWubInplaceListsTest, APickListIsAsHighAsItsItemsUpToDropDownRows) {
+  struct Case {
+    Integer items, dropDownRows, rows;
+  };
+  for (const Case& c : {Case{3, 7, 3}, Case{20, 7, 7}, Case{20, 16, 16}}) {
+    Name->GetPickList()->Clear();
+    for (Integer i = 0; i < c.items; ++i) Name->GetPickList()->Add("Item " + IntToStr(i));
+    Name->SetDropDownRows(Cardinal(c.dropDownRows));
+    TDBGridInplaceEdit* editor = EditCell(Name);
+    PressKey(VK_DOWN, MK_ALT);
+    ASSERT_TRUE(editor->IsListVisible()) << c.items;
+    TPopupListboxWub* list = editor->GetPickList();
+    EXPECT_EQ(list->GetHeight(), c.rows * list->GetItemHeight() + 4) << c.items << " items";
+    EXPECT_EQ(list->GetItems()->GetCount(), c.items);
+    EXPECT_GE(list->GetWidth(), editor->GetWidth()) << "never narrower than the cell";
+    PressKey(VK_ESCAPE);
+    EXPECT_FALSE(editor->IsListVisible());
+  }
+}
+
+TEST_F(DBGridWubInplaceListsTest, AKeyListShowsOnlyThePicksThatHaveKeys) {
+  Qty->GetKeyList()->SetCommaText("10,20");
+  Picks(Qty, "Ten,Twenty,Thirty");
+  Qty->SetButtonStyle(cbsAutoWub);
+  TDBGridInplaceEdit* editor = EditCell(Qty);
+  editor->SetEditStyle(gesPickList);
+  editor->DropDown();
+  ASSERT_TRUE(editor->IsListVisible());
+  EXPECT_EQ(editor->GetPickList()->GetItems()->GetCommaText(), "Ten,Twenty");
+  EXPECT_EQ(editor->GetPickList()->GetItemIndex(), 0) << "the field's 10 is Ten";
+}
+
+TEST_F(DBGridWubInplaceListsTest, EnterAcceptsTheBrowsedItemAndEscapeRestoresTheText) {
+  Picks(Name, "Bolt,Nut,Washer");
+  TDBGridInplaceEdit* editor = EditCell(Name);
+  const String original = editor->GetText();
+  PressKey(VK_DOWN, MK_ALT);
+  ASSERT_TRUE(editor->IsListVisible());
+  EXPECT_EQ(editor->GetPickList()->GetItemIndex(), -1) << original << " is not in the list";
+  PressKey(VK_DOWN);
+  PressKey(VK_DOWN);
+  EXPECT_EQ(editor->GetText(), "Nut") << "the browsed item shows in the cell";
+  PressKey(VK_ESCAPE);
+  EXPECT_FALSE(editor->IsListVisible());
+  EXPECT_EQ(editor->GetText(), original);
+  EXPECT_EQ(Query->GetState(), dsBrowse);
+
+  PressKey(VK_RETURN, MK_CONTROL);
+  ASSERT_TRUE(editor->IsListVisible()) << "Ctrl+Enter opens the list";
+  PressKey(VK_DOWN);
+  PressKey(VK_DOWN);
+  PressKey(VK_DOWN);
+  PressKey(VK_RETURN);
+  EXPECT_FALSE(editor->IsListVisible());
+  EXPECT_EQ(editor->GetText(), "Washer");
+  EXPECT_TRUE(Grid->IsEditorShown()) << "the key that closed the list goes no further";
+  PressKey(VK_TAB);
+  EXPECT_EQ(F("name")->GetText(), "Washer");
+}
+
+TEST_F(DBGridWubInplaceListsTest, AltUpClosesAcceptingAndAClickInTheListChooses) {
+  Picks(Name, "Bolt,Nut,Washer");
+  TDBGridInplaceEdit* editor = EditCell(Name);
+  PressKey(VK_DOWN, MK_ALT);
+  PressKey(VK_DOWN);
+  PressKey(VK_UP, MK_ALT);
+  EXPECT_FALSE(editor->IsListVisible());
+  EXPECT_EQ(editor->GetText(), "Bolt");
+  PressKey(VK_DOWN, MK_ALT);
+  TPopupListboxWub* list = editor->GetPickList();
+  ASSERT_TRUE(editor->IsListVisible());
+  const TRect third = list->ItemRect(2);
+  ::Click(list->GetHandle(), (third.Left + third.Right) / 2, (third.Top + third.Bottom) / 2);
+  EXPECT_FALSE(editor->IsListVisible());
+  EXPECT_EQ(editor->GetText(), "Washer");
+}
+
+TEST_F(DBGridWubInplaceListsTest, AutoDropDownOpensTheListWithTheFirstCharacter) {
+  Picks(Name, "Bolt,Nut");
+  Name->SetAutoDropDown(true);
+  TDBGridInplaceEdit* editor = EditCell(Name);
+  TypeText("n");
+  EXPECT_TRUE(editor->IsListVisible());
+  EXPECT_EQ(editor->GetText(), "Nut");
+  EXPECT_EQ(editor->GetPickList()->GetItemIndex(), 1) << "the open list follows the search";
+}
+
+// A resized list is remembered by its column: rows of its item height and its width.
+TEST_F(DBGridWubInplaceListsTest, AResizedListStoresItsRowsAndWidthInTheColumn) {
+  Picks(Name, "Bolt,Nut,Washer");
+  TDBGridInplaceEdit* editor = EditCell(Name);
+  editor->DropDown();
+  TPopupListboxWub* list = editor->GetPickList();
+  list->SetItemHeight(16);
+  list->SetClientHeight(160);
+  list->SetWidth(150);
+  list->SetSizeChanged(true);
+  editor->CloseUp(false);
+  EXPECT_EQ(Name->GetDropDownRows(), 10u);
+  EXPECT_EQ(Name->GetDropDownWidth(), 150);
+  editor->DropDown();
+  list->SetSizeChanged(false);
+  editor->CloseUp(false);
+  EXPECT_EQ(Name->GetDropDownRows(), 10u) << "an unchanged size stores nothing";
+}
+
+TEST_F(DBGridWubInplaceListsTest, TypingCompletesFromThePickListIgnoringCase) {
+  Picks(Name, "Bolt,Nut,Washer,Wheel");
+  TDBGridInplaceEdit* editor = EditCell(Name);
+  TypeText("w");
+  EXPECT_EQ(editor->GetText(), "Washer");
+  EXPECT_EQ(Selected(editor), "asher") << "the completion is selected";
+  TypeText("H");
+  EXPECT_EQ(editor->GetText(), "Wheel");
+  EXPECT_EQ(Selected(editor), "eel");
+  PressKey(VK_BACK);
+  EXPECT_EQ(editor->GetText(), "Washer") << "Backspace searches again with one character less";
+  TypeText("x");
+  EXPECT_EQ(editor->GetText(), "Wx") << "a plain pick list takes an unmatched character as typed";
+  PressKey(VK_TAB);
+  EXPECT_EQ(F("name")->GetText(), "Wx");
+}
+
+TEST_F(DBGridWubInplaceListsTest, TheSearchTakesWholeCharacters) {
+  Picks(Name, "螺栓,螺母,𠀀号");
+  TDBGridInplaceEdit* editor = EditCell(Name);
+  TypeText("螺");
+  EXPECT_EQ(editor->GetText(), "螺栓");
+  EXPECT_EQ(Selected(editor), "栓");
+  TypeText("母");
+  EXPECT_EQ(editor->GetText(), "螺母");
+  editor->SelectAllText();
+  TypeText("𠀀");
+  EXPECT_EQ(editor->GetText(), "𠀀号") << "a character beyond the basic plane is found whole";
+  EXPECT_EQ(Selected(editor), "号");
+  PressKey(VK_TAB);
+  EXPECT_EQ(F("name")->GetText(), "𠀀号");
+}
+
+TEST_F(DBGridWubInplaceListsTest, AKeyListKeepsUnmatchedCharactersOutUnlessTheColumnHearsOfThem) {
+  Qty->GetKeyList()->SetCommaText("10,20");
+  Picks(Qty, "Ten,Twenty");
+  TDBGridInplaceEdit* editor = EditCell(Qty);
+  TypeText("tw");
+  EXPECT_EQ(editor->GetText(), "Twenty");
+  editor->SelectAllText();
+  TypeText("x");
+  EXPECT_EQ(editor->GetText(), "Twenty") << "nothing matches: the character is dropped";
+  std::vector<String> asked;
+  Qty->OnNotInList = decltype(Qty->OnNotInList)::FromFunction(
+      [&](TObject*, String Text, bool&) { asked.push_back(Text); });
+  editor->SelectAllText();
+  TypeText("x");
+  EXPECT_EQ(editor->GetText(), "x") << "the column hears of unlisted texts: kept as typed";
+  PressKey(VK_RETURN);
+  EXPECT_EQ(asked, std::vector<String>{"x"});
+  EXPECT_TRUE(F("qty")->IsNull()) << "a text without a key writes no key";
+}
+
+TEST_F(DBGridWubInplaceListsTest, LocateStringsFindsEqualOrStartingLinesWithoutRegardToCase) {
+  TStringList list;
+  list.SetCommaText("Bolt,nut,Nutmeg,螺栓");
+  struct Case {
+    const char* text;
+    bool partial;
+    Integer index;
+  };
+  for (const Case& c : {Case{"NUT", false, 1}, Case{"Nutm", false, -1}, Case{"Nutm", true, 2}, Case{"b", true, 0},
+                        Case{"螺", true, 3}, Case{"螺", false, -1}, Case{"x", true, -1}, Case{"", true, 0}}) {
+    TLocateStringsOptionsWub options;
+    if (c.partial) options << lsoPartialKeyWub;
+    EXPECT_EQ(TDBGridInplaceEdit::LocateStrings(&list, c.text, options), c.index) << c.text << " " << c.partial;
+  }
+}
+
+TEST_F(DBGridWubInplaceListsTest, RecentValuesDropDownAsTypedAndEnterTakesOne) {
+  TMRUListWub* recent = Name->GetMRUList();
+  recent->SetActive(true);
+  recent->GetItems()->SetCommaText("Alpha,Beta,alpine");
+  TDBGridInplaceEdit* editor = EditCell(Name);
+  TypeText("Al");
+  ASSERT_TRUE(editor->IsMRUDroppedDown());
+  EXPECT_EQ(editor->GetMRUListControl()->GetItems()->GetCommaText(), "Alpha,alpine") << "case ignored";
+  PressKey(VK_DOWN);
+  PressKey(VK_DOWN);
+  PressKey(VK_RETURN);
+  EXPECT_FALSE(editor->IsMRUDroppedDown());
+  EXPECT_EQ(editor->GetText(), "alpine");
+  PressKey(VK_TAB);
+  EXPECT_EQ(F("name")->GetText(), "alpine");
+}
+
+TEST_F(DBGridWubInplaceListsTest, RecentValuesFollowTheirCaseRuleAndFilter) {
+  TMRUListWub* recent = Name->GetMRUList();
+  recent->SetActive(true);
+  recent->SetCaseSensitive(true);
+  recent->GetItems()->SetCommaText("Alpha,alpine,Alps");
+  TObject* sender = nullptr;
+  recent->SetOnItemFilter(TAcceptEventWub::FromFunction([&](TObject* Sender, bool& Accept) {
+    sender = Sender;
+    if (Accept) Accept = !recent->GetItems()->GetCommaText().empty();
+  }));
+  TDBGridInplaceEdit* editor = EditCell(Name);
+  TypeText("Al");
+  ASSERT_TRUE(editor->IsMRUDroppedDown());
+  EXPECT_EQ(editor->GetMRUListControl()->GetItems()->GetCommaText(), "Alpha,Alps");
+  EXPECT_EQ(sender, Name) << "the filter hears of the column";
+  TypeText("x");
+  EXPECT_FALSE(editor->IsMRUDroppedDown()) << "nothing left: the list closes";
+  PressKey(VK_ESCAPE);
+}
+
+TEST_F(DBGridWubInplaceListsTest, AResizedRecentValuesListIsRemembered) {
+  TMRUListWub* recent = Name->GetMRUList();
+  recent->SetActive(true);
+  recent->GetItems()->SetCommaText("Alpha,Alps");
+  TDBGridInplaceEdit* editor = EditCell(Name);
+  TypeText("A");
+  ASSERT_TRUE(editor->IsMRUDroppedDown());
+  TMRUListboxWub* control = editor->GetMRUListControl();
+  control->SetWidth(200);
+  control->SetRowCount(5);
+  TSizeGripWub* grip = control->GetSizeGrip();
+  ASSERT_NE(grip, nullptr);
+  ASSERT_TRUE(grip->GetOnParentResize());
+  grip->GetOnParentResize()(grip);
+  EXPECT_EQ(recent->GetDropDownWidth(), 200);
+  editor->CloseUpMRUList(false);
+  EXPECT_FALSE(editor->IsMRUDroppedDown());
+  EXPECT_EQ(editor->GetText(), "A") << "closing without accepting keeps the text";
+}
+
+}  // namespace
