@@ -339,6 +339,7 @@ TEST_F(DBGridWubInplaceEditTest, ACommaTypedIntoANumberColumnIsTheDecimalSeparat
   const char saved = FormatSettings.DecimalSeparator;
   FormatSettings.DecimalSeparator = '.';
   TRecordingInplaceEdit* editor = EditorOn(qty);
+  editor->SelectAllText();
   TypeText("1,5");
   EXPECT_EQ(editor->GetText(), "1.5");
   FormatSettings.DecimalSeparator = saved;
