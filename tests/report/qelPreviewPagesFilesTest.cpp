@@ -9,6 +9,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestPixels.h"
+#include "report/qelPrinter.h"
 #include "PreviewPagesTestSupport.h"
 
 namespace {
@@ -141,6 +142,25 @@ TEST_F(TPreparedFileTest, NothingIsDrawnBeyondThePaper) {
   EXPECT_EQ(Pixel(794, 38), kPaperWhite);
   Draw(5);
   EXPECT_EQ(PixelsOtherThan(bitmap.GetHandle(), clWhite), 0);
+}
+
+TEST_F(TPreparedFileTest, APrinterGetsOnlyThePrintableViews) {
+  TqelVirtualPrinter printer("Virtual", "");
+  printer.Initialize();
+  auto drawOnPrinter = [&] {
+    Draw(99);  // a white bitmap
+    printer.GetCanvas()->SetHandle(bitmap.GetCanvas()->GetHandle());
+    pages->DrawPage(0, printer.GetCanvas(), 1, 1, 0, 0);
+    printer.GetCanvas()->SetHandle(nullptr);
+  };
+  drawOnPrinter();
+  EXPECT_EQ(Pixel(100, 38), kPaperRed);
+  memo->SetPrintable(false);
+  Build();
+  drawOnPrinter();
+  EXPECT_EQ(Pixel(100, 38), kPaperWhite);
+  Draw(0);
+  EXPECT_EQ(Pixel(100, 38), kPaperRed);
 }
 
 // ---- the mouse ----
