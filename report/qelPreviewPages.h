@@ -237,7 +237,8 @@ public:
   Extended GetPrintScale() const { return printScale_; }
   void SetPrintScale(Extended Value) { printScale_ = Value; }
 
-  // Hands the picture of a printed picture view to the picture cache.
+  // Would hand the picture of a printed picture view to the picture cache; picture views do not
+  // exist yet, so it raises EInvalidOperation.
   void CachePicture(TqelPictureView* Picture) override;
   // The pages handed to an export filter, page by page; false without a filter, when its dialog
   // was cancelled or when it failed (the error is shown as the report shows errors).
