@@ -32,6 +32,25 @@ bool Contains(const std::vector<TField*>& Fields, const TField* Field) {
   return std::find(Fields.begin(), Fields.end(), Field) != Fields.end();
 }
 
+// A special-row cell as CellsText holds it: quoted (quotes doubled) when it would not read back
+// as it stands.
+String CellsTextItem(const String& Cell) {
+  const bool plain = !Cell.empty() && static_cast<unsigned char>(Cell.front()) > 32 && Cell.front() != '"' &&
+                     std::none_of(Cell.begin(), Cell.end(), [](char c) { return c == ';' || (c > 0 && c < 32); });
+  if (plain) return Cell;
+  String quoted = "\"";
+  for (char c : Cell) quoted += c == '"' ? String("\"\"") : String(1, c);
+  return quoted + "\"";
+}
+
+// Where index Index goes when the item at From moves to To.
+Integer MovedIndex(Integer Index, Integer From, Integer To) {
+  if (Index == From) return To;
+  if (From < To && Index > From && Index <= To) return Index - 1;
+  if (To < From && Index >= To && Index < From) return Index + 1;
+  return Index;
+}
+
 }  // namespace
 
 // ==== The data link ===============================================================================
@@ -546,6 +565,39 @@ bool TDBLookupGridWub::GetCellColors(Integer, Integer, Integer, Integer, TGridDr
   AFont->SetColor(clHighlightText);
   State << gdSelected;
   return true;
+}
+
+void TDBLookupGridWub::ColumnMoved(Integer FromIndex, Integer ToIndex) {
+  const Integer from = RawToDataColumn(FromIndex), to = RawToDataColumn(ToIndex), count = GetColumns()->GetCount();
+  if (!GetDataLink()->GetActive() || from < 0 || to < 0 || from >= count || to >= count) {
+    TCustomDBGridWub::ColumnMoved(FromIndex, ToIndex);
+    return;
+  }
+  std::vector<String> cells;
+  for (Integer i = 0; i < std::max<Integer>(count, specRow_->GetCellsStrings()->GetCount()); ++i)
+    cells.push_back(specRow_->CellTextByIndex(i));
+  const String moved = cells[size_t(from)];
+  cells.erase(cells.begin() + from);
+  cells.insert(cells.begin() + to, moved);
+  String text;
+  for (size_t i = 0; i < cells.size(); ++i) text += (i > 0 ? ";" : "") + CellsTextItem(cells[i]);
+  specRow_->SetCellsText(text);
+  if (GetColumns()->GetState() == csCustomized) {
+    TCustomDBGridWub::ColumnMoved(FromIndex, ToIndex);
+    return;
+  }
+  // The list fields take the columns' new order before the layout maps the columns to them again.
+  BeginLayout();
+  {
+    auto endLayout = Finally([&] { EndLayout(); });
+    TCustomDBGridWub::ColumnMoved(FromIndex, ToIndex);
+    listFieldIndex_ = MovedIndex(listFieldIndex_, from, to);
+    String names;
+    for (Integer i = 0; i < count; ++i) names += (i > 0 ? ";" : "") + GetColumns()->GetItem(i)->GetFieldName();
+    listFieldName_ = names;
+    ResolveListFields();
+  }
+  KeyValueChanged();
 }
 
 bool TDBLookupGridWub::CanTakeFocus() { return HandleAllocated() && CanFocus(); }

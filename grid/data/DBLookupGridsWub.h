@@ -222,6 +222,9 @@ protected:
   bool DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) override;
   void ColWidthsChanged() override;
+  // A moved column takes its special-row text along; the grid's own columns also reorder the list
+  // fields.
+  void ColumnMoved(Integer FromIndex, Integer ToIndex) override;
   TDBGridColumnsWub* CreateColumns() override;
   void DrawTitleCell(Integer ACol, Integer ARow, Integer AreaCol, Integer AreaRow, const TRect& ARect,
                      TGridDrawState State, Word CellType) override;

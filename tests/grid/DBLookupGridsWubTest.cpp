@@ -288,4 +288,23 @@ TEST_F(DBLookupGridsWubTest, AStoredLookupGridReadsBackEqual) {
   EXPECT_EQ(WriteComponentToText(read), text);
 }
 
+TEST_F(DBLookupGridsWubTest, AMovedColumnTakesItsSpecialTextAndReordersTheListFields) {
+  OpenCompanies();
+  auto* grid = Make<TDBLookupGridWub>("Lookup", Form, TRect(10, 10, 210, 150));
+  grid->SetListSource(CompanySource);
+  grid->SetKeyField("code");
+  grid->SetListField("name;code");
+  grid->GetSpecRow()->SetCellsText("\"(none; empty)\";-");
+  grid->GetSpecRow()->SetVisible(true);
+  Show();
+  grid->MoveColumn(0, 1);
+  EXPECT_EQ(grid->GetColumns()->GetItem(0)->GetFieldName(), "code");
+  EXPECT_EQ(grid->GetListField(), "code;name");
+  EXPECT_EQ(grid->GetListFieldIndex(), 1) << "the list field index follows its column";
+  ASSERT_NE(grid->GetListFieldObject(), nullptr);
+  EXPECT_EQ(grid->GetListFieldObject()->GetFieldName(), "name");
+  EXPECT_EQ(grid->GetSpecRow()->CellTextByIndex(0), "-");
+  EXPECT_EQ(grid->GetSpecRow()->CellTextByIndex(1), "(none; empty)") << "quoted again where it needs it";
+}
+
 }  // namespace
