@@ -207,6 +207,8 @@ public:
   void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
   // The special row, while visible, stands in the filter row's place.
   Integer GetFilterRowCount() const override;
+  // The list's state follows every layout.
+  void LayoutChanged() override;
   // The grid can take the focus now.
   bool CanTakeFocus();
 
@@ -236,7 +238,6 @@ protected:
                      TColor& Background, TFont* AFont) override;
   void DataChanged() override;
   void MapColumnFields() override;
-  void LayoutChanged() override;
   void LinkActive(bool Value) override;
   void Scroll(Integer Distance) override;
   void UpdateActiveRow() override;

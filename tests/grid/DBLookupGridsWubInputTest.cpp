@@ -7,6 +7,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Format.h"
 #include "platform/testing/TestInput.h"
+#include "platform/vcl/StdCtrls.h"
 #include "tests/grid/LookupGridFixture.h"
 
 namespace {
@@ -158,6 +159,35 @@ TEST_F(DBLookupGridsWubInputTest, ALineDownScrollsTheListWithoutSelecting) {
   Grid->Perform(WM_VSCROLL, SB_BOTTOM, 0);
   EXPECT_EQ(CurrentCode(), "C10");
   EXPECT_EQ(Code(), "C1") << "the selection stays";
+}
+
+TEST_F(DBLookupGridsWubInputTest, TheWheelMovesTheListByLines) {
+  ShowGrid(false, 3);
+  TPoint p = RowPoint(Grid, 1);
+  MoveMouse(Grid->GetHandle(), p.X, p.Y);
+  Wheel(-1);
+  EXPECT_EQ(CurrentCode(), "C4") << "towards the user: a line down";
+  Wheel(1);
+  EXPECT_EQ(CurrentCode(), "C1");
+}
+
+TEST_F(DBLookupGridsWubInputTest, ADoubleClickOnTheChosenRecordIsTold) {
+  ShowGrid(false);
+  int doubleClicks = 0;
+  Grid->SetOnDblClick(TNotifyEvent::FromFunction([&](TObject*) { ++doubleClicks; }));
+  TPoint p = RowPoint(Grid, 0);
+  DoubleClick(Grid->GetHandle(), p.X, p.Y);
+  EXPECT_EQ(doubleClicks, 1);
+  EXPECT_EQ(Code(), "C1");
+}
+
+TEST_F(DBLookupGridsWubInputTest, TheGridWantsArrowsAndCharactersAndTakesTheFocusForItsField) {
+  ShowGrid(false);
+  EXPECT_EQ(SendMessage(Grid->GetHandle(), WM_GETDLGCODE, 0, 0), LRESULT(DLGC_WANTARROWS | DLGC_WANTCHARS));
+  auto* other = Make<TEdit>("Other", Form, TRect(220, 10, 300, 31));
+  other->SetFocus();
+  CompanyField->FocusControl();
+  EXPECT_EQ(GetFocus(), Grid->GetHandle()) << "the data field's control is the grid";
 }
 
 }  // namespace
