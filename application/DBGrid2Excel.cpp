@@ -145,9 +145,9 @@ void TDBGridToExcel::DescribePublished(TPublishedInfo& P) {
   P.Property("MAX_VAR_ONCE", &TDBGridToExcel::GetMAX_VAR_ONCE, &TDBGridToExcel::SetMAX_VAR_ONCE).Default(1000);
   P.Property("FileName", &TDBGridToExcel::GetFileName, &TDBGridToExcel::SetFileName);
   P.Property("AllCountHead", &TDBGridToExcel::GetAllCountHead, &TDBGridToExcel::SetAllCountHead).Default(true);
-  P.Event("OnWorkBegin", &TDBGridToExcel::OnWorkBegin);
-  P.Event("OnWork", &TDBGridToExcel::OnWork);
-  P.Event("OnWorkEnd", &TDBGridToExcel::OnWorkEnd);
+  P.Event("OnWorkBegin", &TDBGridToExcel::GetOnWorkBegin, &TDBGridToExcel::SetOnWorkBegin);
+  P.Event("OnWork", &TDBGridToExcel::GetOnWork, &TDBGridToExcel::SetOnWork);
+  P.Event("OnWorkEnd", &TDBGridToExcel::GetOnWorkEnd, &TDBGridToExcel::SetOnWorkEnd);
 }
 
 void TDBGridToExcel::SetMAX_VAR_ONCE(Integer Value) {

@@ -46,11 +46,17 @@ public:
   bool GetAllCountHead() const { return allCountHead_; }
   void SetAllCountHead(bool Value) { allCountHead_ = Value; }
 
-  TWorkBeginEvent OnWorkBegin;
-  TWorkEvent OnWork;
-  TNotifyEvent OnWorkEnd;
+  TWorkBeginEvent GetOnWorkBegin() const { return onWorkBegin_; }
+  void SetOnWorkBegin(const TWorkBeginEvent& Value) { onWorkBegin_ = Value; }
+  TWorkEvent GetOnWork() const { return onWork_; }
+  void SetOnWork(const TWorkEvent& Value) { onWork_ = Value; }
+  TNotifyEvent GetOnWorkEnd() const { return onWorkEnd_; }
+  void SetOnWorkEnd(const TNotifyEvent& Value) { onWorkEnd_ = Value; }
 
 private:
+  TNotifyEvent onWorkEnd_;
+  TWorkEvent onWork_;
+  TWorkBeginEvent onWorkBegin_;
   Integer maxVarOnce_ = 1000;
   String fileName_;
   Variant fileNameVariant_;

@@ -17,7 +17,7 @@ constinit TUnitObject<TqvSolidBrushCache> gSolidBrushCache;
 
 TqvSolidBrushCache::TqvSolidBrushCache(Integer AMaxSize)
     : maxSize_(AMaxSize), notifier_(std::make_unique<TqvSystemPaletteChangedNotifier>(false)) {
-  notifier_->OnSystemPaletteChanged = TEvent<void()>::Bind<&TqvSolidBrushCache::PaletteChanged>(this);
+  notifier_->SetOnSystemPaletteChanged(TEvent<void()>::Bind<&TqvSolidBrushCache::PaletteChanged>(this));
 }
 
 TqvSolidBrushCache::~TqvSolidBrushCache() {

@@ -722,7 +722,7 @@ TRadioImages& RadioImages() {
   if (images.List) return images;
   if (!images.Notifier) {
     images.Notifier = std::make_unique<TqvSystemPaletteChangedNotifier>(true);
-    images.Notifier->OnSystemPaletteChanged = TEvent<void()>::FromFunction(RebuildRadioButtonImages);
+    images.Notifier->SetOnSystemPaletteChanged(TEvent<void()>::FromFunction(RebuildRadioButtonImages));
   }
   const TSize size = PainterClass<TqvCustomLookAndFeelPainter>()->GetCheckSize();
   MeasureRadio(images, size);

@@ -100,7 +100,7 @@ constinit TqvLookAndFeel* gRoot = nullptr;
 
 TqvLookAndFeel::TqvLookAndFeel(RootTag) : TqvInterfacedPersistent(nullptr), isRoot_(true) {
   notifier_ = std::make_unique<TqvSystemPaletteChangedNotifier>(false);
-  notifier_->OnSystemPaletteChanged = TEvent<void()>::FromFunction([this] { SystemPaletteChanged(); }, this);
+  notifier_->SetOnSystemPaletteChanged(TEvent<void()>::FromFunction([this] { SystemPaletteChanged(); }, this));
 }
 
 void MakeRootLookAndFeel() { gRoot = new TqvLookAndFeel(TqvLookAndFeel::RootTag{}); }
@@ -117,7 +117,7 @@ TqvLookAndFeel* RootLookAndFeel() {
 
 TqvLookAndFeel::TqvLookAndFeel(TPersistent* AOwner) : TqvInterfacedPersistent(AOwner) {
   notifier_ = std::make_unique<TqvSystemPaletteChangedNotifier>(false);
-  notifier_->OnSystemPaletteChanged = TEvent<void()>::FromFunction([this] { SystemPaletteChanged(); }, this);
+  notifier_->SetOnSystemPaletteChanged(TEvent<void()>::FromFunction([this] { SystemPaletteChanged(); }, this));
   if (TqvLookAndFeel* root = RootLookAndFeel()) {
     root->AttachListener(this);
     currentKind_ = GetActualKind();

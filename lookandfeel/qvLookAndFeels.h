@@ -40,10 +40,12 @@ public:
   TqvSystemPaletteChangedNotifier(const TqvSystemPaletteChangedNotifier&) = delete;
   TqvSystemPaletteChangedNotifier& operator=(const TqvSystemPaletteChangedNotifier&) = delete;
   bool GetIsPrimary() const { return isPrimary_; }
-  virtual void NotifyPaletteChanged() { OnSystemPaletteChanged(); }
-  TEvent<void()> OnSystemPaletteChanged;
+  virtual void NotifyPaletteChanged() { onSystemPaletteChanged_(); }
+  TEvent<void()> GetOnSystemPaletteChanged() const { return onSystemPaletteChanged_; }
+  void SetOnSystemPaletteChanged(const TEvent<void()>& Value) { onSystemPaletteChanged_ = Value; }
 
 private:
+  TEvent<void()> onSystemPaletteChanged_;
   bool isPrimary_;
 };
 

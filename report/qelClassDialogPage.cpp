@@ -117,7 +117,7 @@ TModalResult TqelDialogPage::ShowDialog() {
   form_->SetOnKeyPress(TKeyPressEvent::Bind<&TqelDialogPage::WindowKeyPress>(this));
   form_->SetBorderStyle(borderStyle_);
   form_->SetFormStyle(fsNormal);
-  form_->OnModify = TNotifyEvent::Bind<&TqelDialogPage::TakeBounds>(this);
+  form_->SetOnModify(TNotifyEvent::Bind<&TqelDialogPage::TakeBounds>(this));
   auto onTop = Finally([this] { form_->SetFormStyle(fsStayOnTop); });
   return form_->ShowModal();
 }

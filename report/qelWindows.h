@@ -197,9 +197,11 @@ public:
   bool IsThreadSafe() const { return threadSafe_; }
 
   // After the user moved or sized the window.
-  TNotifyEvent OnModify;
+  TNotifyEvent GetOnModify() const { return onModify_; }
+  void SetOnModify(const TNotifyEvent& Value) { onModify_ = Value; }
 
 private:
+  TNotifyEvent onModify_;
   void WMExitSizeMove(TMessage& Message);
   void WMGetDlgCode(TMessage& Message);
   // The window never closes by itself: its page decides.

@@ -24,7 +24,7 @@ void TqelDialogForm::AfterConstruction() {
 
 void TqelDialogForm::WMExitSizeMove(TMessage& Message) {
   InheritedMessage<TqelDialogForm>(Message);
-  if (OnModify) OnModify(this);
+  onModify_(this);
 }
 
 void TqelDialogForm::WMGetDlgCode(TMessage& Message) { Message.Result = DLGC_WANTARROWS | DLGC_WANTTAB; }

@@ -24,7 +24,7 @@ void TfepPersistent::DescribePublished(TPublishedInfo& P) {
           &TfepPersistent::SetOnChangeParameter);
 }
 
-void TfepPersistent::Changed() { OnChangeParameter(this); }
+void TfepPersistent::Changed() { onChangeParameter_(this); }
 
 // ==== TfepBorder ====================================================================================
 void TfepBorder::DescribePublished(TPublishedInfo& P) {
@@ -604,9 +604,9 @@ void TfepBarSettings::SetSize(Integer Index, Integer Value) {
 void TfepBarSettings::Assign(TPersistent* Source) {
   auto* s = dynamic_cast<TfepBarSettings*>(Source);
   if (!s) return TfepPersistent::Assign(Source);
-  TNotifyEvent saved = OnChangeParameter;
-  OnChangeParameter = {};
-  auto restore = Finally([&] { OnChangeParameter = saved; });
+  TNotifyEvent saved = onChangeParameter_;
+  onChangeParameter_ = {};
+  auto restore = Finally([&] { onChangeParameter_ = saved; });
   alignment_ = s->alignment_;
   color_ = s->color_;
   font_->Assign(s->font_.get());
@@ -628,6 +628,6 @@ void TfepBarSettings::Assign(TPersistent* Source) {
   glyphTop_ = s->glyphTop_;
   buttonFont_->Assign(s->buttonFont_.get());
   buttonHighlightFont_->Assign(s->buttonHighlightFont_.get());
-  OnChangeParameter = saved;
+  onChangeParameter_ = saved;
   Changed();
 }

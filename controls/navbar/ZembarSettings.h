@@ -46,8 +46,8 @@ class TfepPersistent : public TPersistent {
   VCL_DECLARE_CLASS(TfepPersistent, TPersistent)
 public:
   static void DescribePublished(TPublishedInfo& P);
-  virtual void SetOnChangeParameter(const TNotifyEvent& Value) { OnChangeParameter = Value; }
-  const TNotifyEvent& GetOnChangeParameter() const { return OnChangeParameter; }
+  virtual void SetOnChangeParameter(const TNotifyEvent& Value) { onChangeParameter_ = Value; }
+  const TNotifyEvent& GetOnChangeParameter() const { return onChangeParameter_; }
   // Fires OnChangeParameter with this object as Sender.
   virtual void Changed();
 
@@ -58,7 +58,7 @@ protected:
     Field = Value;
     Changed();
   }
-  TNotifyEvent OnChangeParameter;
+  TNotifyEvent onChangeParameter_;
 };
 
 class TfepBorder : public TfepPersistent {

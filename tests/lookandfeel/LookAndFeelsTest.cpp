@@ -223,14 +223,14 @@ TEST_F(LookAndFeelTest, ANotifierMadeWhereOneThatLeftLivedIsNotToldOfThatChange)
   TqvSystemPaletteChangedNotifier last(false);  // told first: ordinary ones go from the last
   int newcomerTold = 0;
   bool replaced = false;
-  last.OnSystemPaletteChanged = TEvent<void()>::FromFunction([&] {
+  last.SetOnSystemPaletteChanged(TEvent<void()>::FromFunction([&] {
     if (replaced) return;
     replaced = true;
     slot.emplace(false);
     ASSERT_EQ(&*slot, place);
-    slot->OnSystemPaletteChanged = TEvent<void()>::FromFunction([&] { ++newcomerTold; });
-  });
-  slot->OnSystemPaletteChanged = TEvent<void()>::FromFunction([] {});
+    slot->SetOnSystemPaletteChanged(TEvent<void()>::FromFunction([&] { ++newcomerTold; }));
+  }));
+  slot->SetOnSystemPaletteChanged(TEvent<void()>::FromFunction([] {}));
   SendMessage(HWND_BROADCAST, WM_SYSCOLORCHANGE, 0, 0);
   EXPECT_EQ(newcomerTold, 0);
   SendMessage(HWND_BROADCAST, WM_SYSCOLORCHANGE, 0, 0);
@@ -258,12 +258,12 @@ TEST_F(LookAndFeelTest, SystemColourChangeTellsPrimaryNotifiersFirst) {
   TqvSystemPaletteChangedNotifier primary(true);
   auto extra = std::make_unique<TqvSystemPaletteChangedNotifier>(false);
   TqvSystemPaletteChangedNotifier ordinary(false);
-  primary.OnSystemPaletteChanged = TEvent<void()>::FromFunction([&] { order.push_back("primary"); });
-  ordinary.OnSystemPaletteChanged = TEvent<void()>::FromFunction([&] {
+  primary.SetOnSystemPaletteChanged(TEvent<void()>::FromFunction([&] { order.push_back("primary"); }));
+  ordinary.SetOnSystemPaletteChanged(TEvent<void()>::FromFunction([&] {
     order.push_back("ordinary");
     extra.reset();  // a notifier that leaves during the change is not told
-  });
-  extra->OnSystemPaletteChanged = TEvent<void()>::FromFunction([&] { order.push_back("extra"); });
+  }));
+  extra->SetOnSystemPaletteChanged(TEvent<void()>::FromFunction([&] { order.push_back("extra"); }));
   SendMessage(HWND_BROADCAST, WM_SYSCOLORCHANGE, 0, 0);
   ASSERT_EQ(order.size(), 2u);
   EXPECT_EQ(order[0], "primary");
@@ -276,7 +276,7 @@ TEST_F(LookAndFeelTest, SystemColourChangeTellsPrimaryNotifiersFirst) {
 TEST_F(LookAndFeelTest, TheListenerWindowComesBackAfterBeingDestroyed) {
   TqvSystemPaletteChangedNotifier notifier(false);
   Integer told = 0;
-  notifier.OnSystemPaletteChanged = TEvent<void()>::FromFunction([&] { ++told; });
+  notifier.SetOnSystemPaletteChanged(TEvent<void()>::FromFunction([&] { ++told; }));
   DestroyWindow(SystemPaletteListenerWindow());
   ASSERT_TRUE(IsWindow(SystemPaletteListenerWindow()));
   SendMessage(HWND_BROADCAST, WM_SYSCOLORCHANGE, 0, 0);

@@ -454,10 +454,10 @@ TEST_F(qelDialogFormTest, ThePageTagDecidesWhetherTheDescriptionIsRead) {
 TEST_F(qelDialogFormTest, ItRefusesToCloseWantsArrowsAndTabsAndTellsOfAMove) {
   std::unique_ptr<TqelDialogForm> form(New<TqelDialogForm>(nullptr));
   int modified = 0;
-  form->OnModify = TNotifyEvent::FromFunction([&](TObject* Sender) {
+  form->SetOnModify(TNotifyEvent::FromFunction([&](TObject* Sender) {
     EXPECT_EQ(Sender, form.get());
     ++modified;
-  });
+  }));
   form->SetBounds(100, 100, 200, 150);
   form->Show();
   PumpMessages();
