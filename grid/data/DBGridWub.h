@@ -471,6 +471,9 @@ public:
   // them, then the rest.
   void Assign(TPersistent* Source) override;
   String GetDisplayName() override;
+  // A column the grid made itself takes its field along: the dataset's field order follows the
+  // order of such columns.
+  void SetIndex(Integer Value) override;
   TCustomDBGridWub* GetGrid() const;
 
   // ---- field binding ----

@@ -397,6 +397,15 @@ TColumnDefValuesWub* TColumnWub::Defaults() const {
 
 String TColumnWub::GetDisplayName() { return fieldName_.empty() ? TCollectionItem::GetDisplayName() : fieldName_; }
 
+void TColumnWub::SetIndex(Integer Value) {
+  TCustomDBGridWub* grid = GetGrid();
+  if (grid && IsAutoCreated() && grid->GetDataLink()->GetActive()) {
+    TField* target = grid->GetDataLink()->MappedField(Value);
+    if (target && GetField() && target != GetField()) GetField()->SetIndex(target->GetIndex());
+  }
+  TCollectionItem::SetIndex(Value);
+}
+
 bool TColumnWub::IsGridMadeWithActiveLink() const {
   TCustomDBGridWub* grid = GetGrid();
   return IsAutoCreated() && grid && grid->GetDataLink()->GetActive();

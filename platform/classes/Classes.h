@@ -196,7 +196,7 @@ public:
   void SetCollection(TCollection* Value);
   Integer GetIndex() const;  // -1 without collection
   // Moves the item (EListError "List index out of bounds (<n>)" when out of range), Changed(true).
-  void SetIndex(Integer Value);
+  virtual void SetIndex(Integer Value);
   Integer GetID() const { return id_; }  // unique in the collection, increasing, never reused
   // What a designer lists: the class name unless a descendant names the item otherwise.
   virtual String GetDisplayName() { return ClassName(); }

@@ -278,3 +278,46 @@ TEST_F(DBGridWubClicksTest, ADragBelowTheRowsScrollsOnTheTimer) {
 }
 
 }  // namespace
+
+// Columns the grid made itself from the dataset's fields.
+class DBGridWubAutoColumnsTest : public GridFormTest {
+protected:
+  std::vector<String> FieldOrder() {
+    std::vector<String> names;
+    for (Integer i = 0; i < Query->Fields.GetCount(); ++i) names.push_back(Query->Fields[i]->GetFieldName());
+    return names;
+  }
+  std::vector<String> ColumnOrder() {
+    std::vector<String> names;
+    for (Integer i = 0; i < Grid->GetColumns()->GetCount(); ++i)
+      names.push_back(Grid->GetColumns()->GetItem(i)->GetFieldName());
+    return names;
+  }
+};
+
+TEST_F(DBGridWubAutoColumnsTest, MovingAColumnTheGridMadeMovesItsFieldInTheDataset) {
+  OpenLines(5, "SELECT id, qty, price FROM lines ORDER BY id");
+  Show();
+  ASSERT_TRUE(Grid->GetColumns()->GetItem(0)->IsAutoCreated());
+  const TRect from = Grid->CellRect(Grid->DataToRawColumn(2), 0);
+  const TRect to = Grid->CellRect(Grid->DataToRawColumn(0), 0);
+  const Integer fromX = (from.Left + from.Right) / 2, toX = (to.Left + to.Right) / 2 - 10, y = from.Top + 2;
+  const HWND h = Grid->GetHandle();
+  ::MouseDown(h, fromX, y, TTestButton::Right);
+  ::MoveMouse(h, (fromX + toX) / 2, y);
+  ::MoveMouse(h, toX, y);
+  ::MouseUp(h, toX, y, TTestButton::Right);
+  const std::vector<String> expected{"price", "id", "qty"};
+  EXPECT_EQ(FieldOrder(), expected);
+  EXPECT_EQ(ColumnOrder(), expected);
+}
+
+TEST_F(DBGridWubAutoColumnsTest, MovingAStoredColumnLeavesTheDatasetsFieldsAlone) {
+  AddColumn("code");
+  AddColumn("name");
+  OpenLines(5);
+  Grid->GetColumns()->GetItem(1)->SetIndex(0);
+  EXPECT_EQ(ColumnOrder(), (std::vector<String>{"name", "code"}));
+
+  EXPECT_EQ(FieldOrder(), (std::vector<String>{"id", "code", "name", "qty", "price"}));
+}
