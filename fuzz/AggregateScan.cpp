@@ -9,10 +9,6 @@
 #include "platform/rtl/System.h"
 #include "report/qelClassAggregates.h"
 
-// fontconfig keeps its caches for the whole process (the same suppression as the font engine's,
-// whose object this program does not link); weak, so the two never clash.
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
 namespace {
 
 struct TDesign {

@@ -40,7 +40,9 @@ void StartClass() {
                    TqelDataPage::StaticClass(),     TqelCustomMemoView::StaticClass(),
                    TqelMemoView::StaticClass(),     TqelSysMemoView::StaticClass(),
                    TqelFrame::StaticClass(),        TqelHighlight::StaticClass(),
-                   TqelSubreport::StaticClass(),    TqelDialogPage::StaticClass()});
+                   TqelSubreport::StaticClass(),    TqelDialogPage::StaticClass(),
+                   TqelLineView::StaticClass(),     TqelPictureView::StaticClass(),
+                   TqelShapeView::StaticClass(),    TqelCustomLineView::StaticClass()});
   gReportLoadLock.Make();
 }
 
@@ -107,6 +109,7 @@ TqelComponent::TqelComponent(TComponent* AOwner) : TComponent(PlatformOwnerOf(AO
 TqelComponent* TqelComponent::DesignCreate(TClass AClass, TComponent* AOwner, Integer Flags) {
   auto* object = As<TqelComponent>(AClass->Create(AOwner));
   object->designing_ = true;
+  object->DesignCreated(Flags);
   return object;
 }
 

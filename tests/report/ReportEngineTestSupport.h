@@ -93,7 +93,11 @@ public:
   void CloseLogicalGroup() override {}
   void PasteAt(double, double) override {}
   void MoveAnchors(Integer, double) override {}
-  void CachePicture(TqelPictureView*) override {}
+  // Numbers the pictures in the order they come, as a picture cache would.
+  void CachePicture(TqelPictureView* Picture) override {
+    CachedPictures.push_back(Picture);
+    Picture->SetImageIndex(static_cast<Integer>(CachedPictures.size()));
+  }
   bool HasBandOnPage(TqelBand*) override { return false; }
   Integer ObjectPosition() override { return 0; }
   Integer LastAnchorIndex() override { return -1; }
@@ -113,6 +117,7 @@ public:
 
   Integer Pages = 0;
   int Clears = 0;
+  std::vector<TqelPictureView*> CachedPictures;
   Integer LogicalNumber = 0;
   Integer LogicalTotal = 0;
 };
