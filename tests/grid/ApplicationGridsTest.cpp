@@ -1,9 +1,13 @@
 // The program's two grids laid out over its own database: the order form's line grid (ten columns,
-// a footer row with "合计：" and the sum of 总价) and the arrival query's grid (hidden columns,
-// widths fitted to the grid).
+// a footer row with "合计：" and the sum of 总价), its lines edited in place as a person does, and
+// the arrival query's grid (hidden columns, widths fitted to the grid).
 
 #include <gtest/gtest.h>
 
+#include "application/U_data.h"
+#include "grid/data/DBGridWubInplaceEdit.h"
+#include "platform/testing/TestInput.h"
+#include "platform/vcl/StdCtrls.h"
 #include "tests/grid/ApplicationGridFixture.h"
 
 namespace {
@@ -36,6 +40,89 @@ TEST_F(ApplicationGridsTest, TheOrderFormsLineGrid) {
   Lines->Post();
   EXPECT_EQ(total->GetSum()->GetTotal().GetRaw(), StoredSum());
   EXPECT_EQ(StoredSum(), 1427500);
+}
+
+// The order form's lines edited as a person does, with the data module's rule that recomputes 总价
+// from 数量 and 单价, and 单位's pick list of 16 rows.
+class OrderLinesEditingTest : public ApplicationGridsTest {
+protected:
+  TColumnWub* Unit = nullptr;
+  void SetUp() override {
+    ApplicationGridsTest::SetUp();
+    for (const char* field : {"数量", "单价"})
+      Lines->FieldByName(field)->SetOnChange(
+          TFieldNotifyEvent::FromFunction([](TField* F) { UpdateLineTotals(F->GetDataSet()); }));
+    PlaceOrderFormGrid(8, 120, 980, 260);
+    Unit = Grid->GetColumns()->GetItem(3);
+    Unit->GetPickList()->SetCommaText("件,个,套,台,根,米,千克,吨,对,副,片,块,张,组,箱,桶,卷,批");
+    Form->Show();
+    Grid->SetFocus();
+    Pump();
+  }
+  TDBGridInplaceEdit* Editor() { return dynamic_cast<TDBGridInplaceEdit*>(Grid->GetInplaceEditor()); }
+  String TotalFooter() { return Grid->FooterValueText(0, Grid->GetColumns()->GetItem(5)); }
+};
+
+TEST_F(OrderLinesEditingTest, QuantityAndPriceRecomputeTheTotalAndTheFooterFollows) {
+  ASSERT_TRUE(Lines->Locate("零件图号", "A-100", {}));
+  Grid->SetSelectedIndex(2);
+  TypeText("3");
+  PressKey(VK_TAB);
+  PressKey(VK_TAB);
+  ASSERT_EQ(Grid->GetSelectedIndex(), 4) << "Tab went on to 单价";
+  TypeText("10");
+  PressKey(VK_TAB);
+  EXPECT_DOUBLE_EQ(Lines->FieldByName("数量")->GetAsFloat(), 3);
+  EXPECT_DOUBLE_EQ(Lines->FieldByName("单价")->GetAsFloat(), 10);
+  EXPECT_DOUBLE_EQ(Lines->FieldByName("总价")->GetAsFloat(), 30);
+  Lines->Post();
+  Pump();
+  EXPECT_EQ(TotalFooter(), "168.5") << "30 + 121 + 17.5";
+}
+
+TEST_F(OrderLinesEditingTest, TheUnitListOpensSixteenRowsHighIsSearchedAndClosed) {
+  Grid->SetSelectedIndex(3);
+  PressKey(VK_F2);
+  PressKey(VK_DOWN, MK_ALT);
+  TDBGridInplaceEdit* editor = Editor();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(editor->IsListVisible());
+  TPopupListboxWub* list = editor->GetPickList();
+  EXPECT_EQ(list->GetHeight(), 16 * list->GetItemHeight() + 4);
+  editor->SelectAllText();
+  TypeText("套");
+  EXPECT_EQ(editor->GetText(), "套");
+  EXPECT_EQ(list->GetItemIndex(), 2) << "the search selects the unit in the open list";
+  PressKey(VK_RETURN);
+  EXPECT_FALSE(editor->IsListVisible());
+  EXPECT_EQ(editor->GetText(), "套");
+  PressKey(VK_DOWN, MK_ALT);
+  PressKey(VK_DOWN);
+  PressKey(VK_ESCAPE);
+  EXPECT_EQ(editor->GetText(), "套") << "Escape restores the text";
+  PressKey(VK_TAB);
+  EXPECT_EQ(Lines->FieldByName("单位")->GetText(), "套");
+}
+
+TEST_F(OrderLinesEditingTest, DownOnTheLastLineAppendsAndEscapeCancelsItUntouched) {
+  PressKey(VK_END, MK_CONTROL);
+  PressKey(VK_DOWN);
+  EXPECT_EQ(Lines->GetState(), dsInsert);
+  PressKey(VK_ESCAPE);
+  EXPECT_EQ(Lines->GetState(), dsBrowse);
+  EXPECT_EQ(Lines->GetRecordCount(), 3);
+}
+
+TEST_F(OrderLinesEditingTest, LeavingTheGridWritesWhatWasTyped) {
+  auto* other = new TEdit(Form);
+  other->SetBounds(8, 8, 100, 24);
+  other->SetParent(Form);
+  ASSERT_TRUE(Lines->Locate("零件图号", "A-200", {}));
+  Grid->SetSelectedIndex(6);
+  TypeText("镀锌");
+  other->SetFocus();
+  Pump();
+  EXPECT_EQ(Lines->FieldByName("加工内容")->GetText(), "镀锌");
 }
 
 TEST_F(ApplicationGridsTest, TheArrivalQuerysGrid) {
