@@ -680,6 +680,11 @@ void Variant::MoveFrom(Variant& other) noexcept {
 
 // ---- Accessors ----
 
+Integer Variant::GetErrorCode() const {
+  if (type_ != varError) CastError(type_, varError);
+  return static_cast<Integer>(i64_);
+}
+
 Integer Variant::AsInteger() const {
   if (type_ == varInteger) return static_cast<Integer>(i64_);
   return static_cast<Integer>(CheckedIntegral(*this, varInteger));

@@ -135,8 +135,13 @@ public:
 
   static Variant Null() noexcept { Variant v; v.type_ = varNull; return v; }
   static Variant Unassigned() noexcept { return Variant(); }
+  // A value of the error kind carrying Code (a status code; -1 for "no value"), as automation
+  // passes a missing argument and as a control reports that it holds no usable value.
+  static Variant Error(Integer Code) noexcept { Variant v; v.type_ = varError; v.i64_ = Code; return v; }
 
   TVarType GetVType() const { return type_; }
+  // The code of an error value; EVariantTypeCastError for a value of any other kind.
+  Integer GetErrorCode() const;
 
   // Conversions with the platform's rules; EVariantTypeCastError when the value has no such
   // form, EVariantOverflowError when it does not fit.
@@ -224,6 +229,7 @@ private:
 
 inline Variant Null() noexcept { return Variant::Null(); }
 inline Variant Unassigned() noexcept { return Variant(); }
+inline Variant VarAsError(Integer Code) noexcept { return Variant::Error(Code); }
 
 // Type tests.
 inline TVarType VarType(const Variant& v) { return v.GetVType(); }

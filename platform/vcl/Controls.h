@@ -912,6 +912,8 @@ protected:
   virtual void AlignControls(TControl* AControl, TRect& Rect);
   bool CanAutoSize(Integer& NewWidth, Integer& NewHeight) override;
   void ChangeScale(Integer M, Integer D) override;
+  // Scales the children (bounds, and the fonts of their own) by M / D; the control stays as it is.
+  void ScaleControls(Integer M, Integer D);
   void SetZOrder(bool TopMost) override;
   HWND GetDeviceWindow() override;
   // The window the new child's window goes after in the z-order.

@@ -391,7 +391,9 @@ void TWinControl::CreateParams(TCreateParams& Params) {
   Params.Y = GetTop();
   Params.Width = GetWidth();
   Params.Height = GetHeight();
-  Params.WndParent = parent_ ? parent_->GetHandle() : parentWindow_;
+  // Only read: asking for the frame of a control (GetClientRect) makes no windows; CreateWnd makes
+  // the parent's window first.
+  Params.WndParent = parent_ && parent_->HandleAllocated() ? parent_->GetHandle() : parentWindow_;
   Params.WindowClass.style = CS_VREDRAW | CS_HREDRAW;
   if (ControlStyle.Contains(csDoubleClicks)) Params.WindowClass.style |= CS_DBLCLKS;
   Params.WindowClass.lpfnWndProc = WNDPROC(&DefWindowProc);
@@ -409,6 +411,7 @@ void TWinControl::CreateSubClass(TCreateParams& Params, const String& ClassName)
 }
 
 void TWinControl::CreateWnd() {
+  if (parent_) parent_->HandleNeeded();
   TCreateParams params;
   CreateParams(params);
   if (params.WndParent == nullptr && (params.Style & WS_CHILD) && !parentWindow_)
@@ -823,9 +826,13 @@ bool TWinControl::CanAutoSize(Integer& NewWidth, Integer& NewHeight) {
 
 void TWinControl::ChangeScale(Integer M, Integer D) {
   DisableAlign();
-  for (TControl* c : controls_) c->ChangeScale(M, D);
+  ScaleControls(M, D);
   TControl::ChangeScale(M, D);
   EnableAlign();
+}
+
+void TWinControl::ScaleControls(Integer M, Integer D) {
+  for (TControl* c : controls_) c->ChangeScale(M, D);
 }
 
 void TWinControl::SetZOrder(bool TopMost) {

@@ -64,7 +64,10 @@ struct Geometry {
 
 class MonthCal : public Control {
 public:
-  MonthCal(HWND hwnd, const CREATESTRUCT&) : Control(hwnd) {
+  // As the system's common controls do, it keeps notifying the window it was made in when it
+  // moves to another parent (a drop-down calendar leaves its form for the desktop).
+  MonthCal(HWND hwnd, const CREATESTRUCT& cs) : Control(hwnd) {
+    NotifyTo = cs.hwndParent;
     today_ = DateOf(Date());
     cur_ = today_;
     ShowMonthOf(cur_);

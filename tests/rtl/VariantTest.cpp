@@ -123,6 +123,7 @@ TEST_F(VariantTest, TypePredicates) {
       {u"s", false, false, false, false, false, false, true, false},
       {std::shared_ptr<IDispatch>(), false, false, true, false, false, false, false, false},
       {VarArrayOf({1}), false, false, false, false, false, false, false, true},
+      {VarAsError(-1), false, false, false, false, false, false, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(VarTypeAsText(c.v.GetVType()));
@@ -135,6 +136,18 @@ TEST_F(VariantTest, TypePredicates) {
     EXPECT_EQ(VarIsStr(c.v), c.str);
     EXPECT_EQ(VarIsArray(c.v), c.array);
   }
+}
+
+// An error value is no number: it reads back its code, and converts to nothing.
+TEST_F(VariantTest, ErrorValuesKeepTheirCodeAndConvertToNothing) {
+  Variant error = VarAsError(-1);
+  EXPECT_EQ(VarType(error), varError);
+  EXPECT_EQ(error.GetErrorCode(), -1);
+  Variant copy = error;
+  EXPECT_EQ(copy.GetErrorCode(), -1);
+  EXPECT_RAISES(error.AsDouble(), EVariantTypeCastError, "Could not convert variant of type (Error) into type (Double)");
+  EXPECT_RAISES(Variant(2.5).GetErrorCode(), EVariantTypeCastError,
+                "Could not convert variant of type (Double) into type (Error)");
 }
 
 // ---- Conversions ----

@@ -287,6 +287,58 @@ TEST_F(FormsTest, ConstraintsLimitEverySizeChange) {
   }
 }
 
+// A panel that scales what it holds, as a control read from a description made for another font
+// does.
+class TScalingPanel : public TTestPanel {
+  VCL_DECLARE_CLASS(TScalingPanel, TTestPanel)
+public:
+  using TTestPanel::TTestPanel;
+  using TWinControl::ScaleControls;
+};
+VCL_IMPLEMENT_CLASS(TScalingPanel)
+
+TEST_F(FormsTest, ScalingTheChildrenLeavesTheControlItselfAsItIs) {
+  auto* p = new TScalingPanel(Form);
+  p->SetParent(Form->Body);
+  p->SetParentFont(false);
+  p->GetFont()->SetSize(10);
+  p->SetBounds(10, 10, 100, 80);
+  auto* own = new TTestShape(Form);
+  own->SetParent(p);
+  own->SetBounds(10, 20, 30, 40);
+  own->SetParentFont(false);
+  own->GetFont()->SetSize(8);
+  auto* inherits = new TTestShape(Form);
+  inherits->SetParent(p);
+  inherits->SetBounds(2, 4, 6, 8);
+  p->ScaleControls(3, 2);
+  EXPECT_EQ(own->GetBoundsRect(), TRect(15, 30, 60, 90));
+  EXPECT_EQ(own->GetFont()->GetSize(), 12);
+  EXPECT_EQ(inherits->GetBoundsRect(), TRect(3, 6, 12, 18));
+  EXPECT_EQ(inherits->GetFont()->GetSize(), 10) << "a parent's font is not scaled twice";
+  EXPECT_EQ(p->GetBoundsRect(), TRect(10, 10, 110, 90));
+  EXPECT_EQ(p->GetFont()->GetSize(), 10);
+}
+
+// The client area of a control that has no window yet comes from its style alone: asking for it
+// makes no window, not even when the control's parent has no parent window to be made in.
+TEST_F(FormsTest, TheClientAreaOfAControlWithoutAWindowMakesNoWindows) {
+  auto* outer = new TTestPanel(Form);
+  outer->SetBounds(0, 0, 100, 80);
+  auto* inner = new TPanel(Form);
+  inner->SetParent(outer);
+  inner->SetBounds(10, 10, 60, 40);
+  inner->SetBorderStyle(bsSingle);
+  inner->SetCtl3D(false);
+  EXPECT_EQ(inner->GetClientRect(), TRect(0, 0, 58, 38));
+  EXPECT_FALSE(inner->HandleAllocated());
+  EXPECT_FALSE(outer->HandleAllocated());
+  outer->SetParent(Form->Body);
+  inner->HandleNeeded();
+  EXPECT_TRUE(outer->HandleAllocated()) << "the parent's window is made first";
+  EXPECT_EQ(GetParent(inner->GetHandle()), outer->GetHandle());
+}
+
 TEST_F(FormsTest, TabAndShiftTabWalkTheTabOrderWithEnterAndExit) {
   ShowForm();
   EXPECT_EQ(Form->GetActiveControl(), Form->Edit1);

@@ -184,6 +184,15 @@ TEST_F(MonthCalTest, ClicksSelectAndNotify) {
   EXPECT_EQ(Selected(cal), std::tuple(2024, 1, 20));
 }
 
+TEST_F(MonthCalTest, AtAnotherParentItStillNotifiesTheWindowItWasMadeIn) {
+  HWND cal = Calendar();
+  SetParent(cal, nullptr);
+  POINT day = WhereDate(cal, 2024, 1, 9);
+  Click(cal, day.X, day.Y);
+  EXPECT_EQ(Selections, (std::vector<std::pair<int, std::tuple<int, int, int>>>{
+                            {MCN_SELCHANGE, {2024, 1, 9}}, {MCN_SELECT, {2024, 1, 9}}}));
+}
+
 TEST_F(MonthCalTest, KeysMoveTheSelection) {
   struct Case {
     int Vk;
