@@ -34,6 +34,18 @@ TRect WorkAreaNear(const TRect& Rect) {
 
 }  // namespace
 
+void CloseDropDown(TComponent* Owner, bool Accept) {
+  if (auto* owner = dynamic_cast<IDropDownOwnerWub*>(Owner)) owner->CloseUp(Accept);
+}
+
+bool TakeDropDownCloseKey(TComponent* Owner, TMessage& Message) {
+  bool closeKey = Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE;
+  if (!closeKey || !dynamic_cast<IDropDownOwnerWub*>(Owner)) return false;
+  CloseDropDown(Owner, Message.WParam == VK_RETURN);
+  Message.Result = 1;
+  return true;
+}
+
 TPoint PositionDropDownForRect(const TRect& MasterRect, TWinControl* DropDown, TAlignment Align) {
   TRect work = WorkAreaNear(MasterRect);
   HWND window = DropDown->GetHandle();
@@ -76,6 +88,28 @@ TPoint PositionDropDownForControl(TControl* Master, TWinControl* DropDown, TAlig
                           : Master->ClientToScreen(TPoint(0, 0));
   TRect bounds(topLeft.X, topLeft.Y, topLeft.X + Master->GetWidth(), topLeft.Y + Master->GetHeight());
   return PositionDropDownForRect(bounds, DropDown, Align);
+}
+
+// ---- Frames --------------------------------------------------------------------------------------
+
+void ShrinkClientByFrame(TMessage& Message, Integer FrameWidth) {
+  auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(Message.LParam);
+  if (params) InflateRect(params->rgrc[0], -FrameWidth, -FrameWidth);
+}
+
+void PaintWindowFrame(HWND Window, const std::function<void(HDC DC, TRect Rect)>& DrawBorder) {
+  RECT r{};
+  GetWindowRect(Window, &r);
+  OffsetRect(r, -r.Left, -r.Top);
+  HDC dc = GetWindowDC(Window);
+  DrawBorder(dc, r);
+  ReleaseDC(Window, dc);
+}
+
+void DrawRaisedFrame(HDC DC, TRect Rect, bool Ctl3D) {
+  RECT r = Rect;
+  DrawEdge(DC, &r, BDR_RAISEDOUTER, BF_RECT | BF_ADJUST);
+  if (Ctl3D) DrawEdge(DC, &r, BDR_RAISEDINNER, BF_RECT);
 }
 
 // ---- Size grip -----------------------------------------------------------------------------------
@@ -304,26 +338,15 @@ void TPopupListboxWub::CreateWnd() {
 
 void TPopupListboxWub::WMNCCalcSize(TMessage& Message) {
   DefaultHandler(Message);
-  auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(Message.LParam);
-  if (params) InflateRect(params->rgrc[0], -frameWidth_, -frameWidth_);
+  ShrinkClientByFrame(Message, frameWidth_);
 }
 
 void TPopupListboxWub::WMNCPaint(TMessage& Message) {
   DefaultHandler(Message);
-  if (frameWidth_ == 0) return;
-  RECT r{};
-  GetWindowRect(GetHandle(), &r);
-  OffsetRect(r, -r.Left, -r.Top);
-  HDC dc = GetWindowDC(GetHandle());
-  DrawBorder(dc, r);
-  ReleaseDC(GetHandle(), dc);
+  if (frameWidth_ > 0) PaintWindowFrame(GetHandle(), [this](HDC DC, TRect Rect) { DrawBorder(DC, Rect); });
 }
 
-void TPopupListboxWub::DrawBorder(HDC DC, TRect Rect) {
-  RECT r = Rect;
-  DrawEdge(DC, &r, BDR_RAISEDOUTER, BF_RECT | BF_ADJUST);
-  if (GetCtl3D()) DrawEdge(DC, &r, BDR_RAISEDINNER, BF_RECT);
-}
+void TPopupListboxWub::DrawBorder(HDC DC, TRect Rect) { DrawRaisedFrame(DC, Rect, GetCtl3D()); }
 
 void TPopupListboxWub::CMCtl3DChanged(TMessage& Message) {
   InheritedMessage<TPopupListboxWub>(Message);
@@ -542,9 +565,7 @@ bool TPopupListboxWub::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos)
 
 void TPopupListboxWub::WMDropDownPlaced(TMessage& Message) { sizeGrip_->FlipToSide(Integer(Message.WParam)); }
 
-void TPopupListboxWub::WMCloseUpLater(TMessage&) {
-  if (auto* owner = dynamic_cast<IDropDownOwnerWub*>(GetOwner())) owner->CloseUp(false);
-}
+void TPopupListboxWub::WMCloseUpLater(TMessage&) { CloseDropDown(GetOwner(), false); }
 
 // ---- Recent values -------------------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 // from the editor it drops down from. The editor keeps the keys and hands the list those it wants
 // it to see; the list tells the editor to close through IDropDownOwnerWub.
 
+#include <functional>
 #include <memory>
 
 #include "grid/base/ToolCtrlsWub.h"
@@ -30,6 +31,15 @@ public:
   virtual void CloseUp(bool Accept) = 0;
 };
 
+// Asks Owner, the component a drop-down belongs to, to close it; nothing when the owner offers no
+// IDropDownOwnerWub.
+void CloseDropDown(TComponent* Owner, bool Accept);
+// The special-key query (CM_WANTSPECIALKEY) of a drop-down that may have the focus: Enter and Esc
+// close it, accepting on Enter, when its owner offers IDropDownOwnerWub. True when taken.
+bool TakeDropDownCloseKey(TComponent* Owner, TMessage& Message);
+// The keys a drop-down window asks for (WM_GETDLGCODE) besides those of its class.
+constexpr LRESULT DropDownDialogCodes = DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTALLKEYS;
+
 // ---- Placement ---------------------------------------------------------------------------------
 // Places DropDown next to MasterRect (screen coordinates) inside the work area of the monitor
 // nearest to it: below when it fits there, else above when it fits there, else on the side with
@@ -39,6 +49,15 @@ public:
 TPoint PositionDropDownForRect(const TRect& MasterRect, TWinControl* DropDown, TAlignment Align);
 // The same for the master control's bounds on the screen.
 TPoint PositionDropDownForControl(TControl* Master, TWinControl* DropDown, TAlignment Align);
+
+// ---- Frames ------------------------------------------------------------------------------------
+// A drop-down window draws a frame of its own around its client area: its WM_NCCALCSIZE answer
+// shrinks by FrameWidth on each side (after the default handling), and its WM_NCPAINT hands the
+// window's device context and whole rectangle to DrawBorder.
+void ShrinkClientByFrame(TMessage& Message, Integer FrameWidth);
+void PaintWindowFrame(HWND Window, const std::function<void(HDC DC, TRect Rect)>& DrawBorder);
+// A raised-outer edge and, with Ctl3D, a raised-inner edge inside it.
+void DrawRaisedFrame(HDC DC, TRect Rect, bool Ctl3D);
 
 // ---- Size grip ---------------------------------------------------------------------------------
 enum TSizeGripCornerWub { sgcTopLeftWub, sgcTopRightWub, sgcBottomRightWub, sgcBottomLeftWub };
