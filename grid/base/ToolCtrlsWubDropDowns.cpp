@@ -13,6 +13,8 @@ VCL_IMPLEMENT_CLASS(TMRUListWub)
 VCL_IMPLEMENT_CLASS(TMRUListboxWub)
 VCL_IMPLEMENT_CLASS(TSpecRowWub)
 VCL_IMPLEMENT_CLASS(TStringListWub)
+VCL_IMPLEMENT_CLASS(TPopupMonthCalendarWub)
+VCL_IMPLEMENT_MESSAGES(TPopupMonthCalendarWub)
 
 // ---- Placement -----------------------------------------------------------------------------------
 
@@ -911,4 +913,145 @@ void TSpecRowWub::Assign(TPersistent* Source) {
   SetValue(other->value_);
   SetVisible(other->visible_);
   EndUpdate();
+}
+
+// ---- Popup month calendar ------------------------------------------------------------------------
+
+TPopupMonthCalendarWub::TPopupMonthCalendarWub(TComponent* AOwner) : TMonthCalendar(AOwner) {
+  ControlStyle << csReplicatable;
+  SetAutoSize(true);
+  SetCtl3D(true);
+  SetParentCtl3D(false);
+  frameWidth_ = GetCtl3D() ? 2 : 0;
+}
+
+void TPopupMonthCalendarWub::DescribeMessages(TMessageMapBuilder<TPopupMonthCalendarWub>& M) {
+  M.On<&TPopupMonthCalendarWub::MCMSetCurSel>(MCM_SETCURSEL)
+      .On<&TPopupMonthCalendarWub::CMWantSpecialKey>(CM_WANTSPECIALKEY)
+      .On<&TPopupMonthCalendarWub::WMGetDlgCode>(WM_GETDLGCODE)
+      .On<&TPopupMonthCalendarWub::WMKillFocus>(WM_KILLFOCUS)
+      .On<&TPopupMonthCalendarWub::WMNCCalcSize>(WM_NCCALCSIZE)
+      .On<&TPopupMonthCalendarWub::WMNCPaint>(WM_NCPAINT)
+      .On<&TPopupMonthCalendarWub::CMCtl3DChanged>(CM_CTL3DCHANGED)
+      .On<&TPopupMonthCalendarWub::WMCloseUpLater>(WM_CLOSEUPLATER_WUB);
+}
+
+void TPopupMonthCalendarWub::PostDeferredCloseUp(bool Accept) {
+  PostMessage(GetHandle(), WM_CLOSEUPLATER_WUB, WPARAM(Accept), 0);
+}
+
+void TPopupMonthCalendarWub::CreateParams(TCreateParams& Params) {
+  TMonthCalendar::CreateParams(Params);
+  Params.Style |= WS_POPUP;
+  if (!GetCtl3D()) Params.Style |= WS_BORDER;
+  Params.ExStyle = WS_EX_TOOLWINDOW;
+  Params.WindowClass.style |= CS_SAVEBITS;
+}
+
+// The window leaves its parent for the desktop, where it never takes the activation; it is made
+// as large as one month needs.
+void TPopupMonthCalendarWub::CreateWnd() {
+  TMonthCalendar::CreateWnd();
+  ::SetParent(GetHandle(), nullptr);
+  RECT r{};
+  SendMessage(GetHandle(), MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&r));
+  SetBounds(GetLeft(), GetTop(), r.Right - r.Left + 2 * frameWidth_, r.Bottom - r.Top + 2 * frameWidth_);
+}
+
+bool TPopupMonthCalendarWub::CanAutoSize(Integer& NewWidth, Integer& NewHeight) {
+  if (!TMonthCalendar::CanAutoSize(NewWidth, NewHeight)) return false;
+  NewWidth += 2 * frameWidth_;
+  NewHeight += 2 * frameWidth_;
+  return true;
+}
+
+void TPopupMonthCalendarWub::WMNCCalcSize(TMessage& Message) {
+  DefaultHandler(Message);
+  ShrinkClientByFrame(Message, frameWidth_);
+}
+
+void TPopupMonthCalendarWub::WMNCPaint(TMessage& Message) {
+  DefaultHandler(Message);
+  if (frameWidth_ > 0) PaintWindowFrame(GetHandle(), [this](HDC DC, TRect Rect) { DrawBorder(DC, Rect); });
+}
+
+void TPopupMonthCalendarWub::DrawBorder(HDC DC, TRect Rect) { DrawRaisedFrame(DC, Rect, GetCtl3D()); }
+
+void TPopupMonthCalendarWub::CMCtl3DChanged(TMessage& Message) {
+  InheritedMessage<TPopupMonthCalendarWub>(Message);
+  frameWidth_ = GetCtl3D() ? 2 : 0;
+  if (HandleAllocated()) RecreateWnd();
+}
+
+// Setting the date never fails here: a date outside the range is the range's business.
+void TPopupMonthCalendarWub::MCMSetCurSel(TMessage& Message) {
+  DefaultHandler(Message);
+  Message.Result = TRUE;
+}
+
+void TPopupMonthCalendarWub::WMGetDlgCode(TMessage& Message) {
+  DefaultHandler(Message);
+  Message.Result |= DropDownDialogCodes;
+}
+
+void TPopupMonthCalendarWub::CMWantSpecialKey(TMessage& Message) {
+  if (!TakeDropDownCloseKey(GetOwner(), Message)) InheritedMessage<TPopupMonthCalendarWub>(Message);
+}
+
+void TPopupMonthCalendarWub::KeyDown(Word& Key, TShiftState Shift) {
+  TMonthCalendar::KeyDown(Key, Shift);
+  if (Key != VK_RETURN && Key != VK_ESCAPE) return;
+  CloseDropDown(GetOwner(), Key == VK_RETURN);
+  Key = 0;
+}
+
+void TPopupMonthCalendarWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TMonthCalendar::MouseDown(Button, Shift, X, Y);
+  if (!PtInRect(GetClientRect(), TPoint(X, Y))) CloseDropDown(GetOwner(), false);
+  viewAtPress_ = Integer(SendMessage(GetHandle(), MCM_GETCURRENTVIEW, 0, 0));
+}
+
+// A release on a day of the month view chooses it; the title's buttons, the day names and a
+// press that began in another view (one that changed the view) do not.
+void TPopupMonthCalendarWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TMonthCalendar::MouseUp(Button, Shift, X, Y);
+  if (!dynamic_cast<IDropDownOwnerWub*>(GetOwner()) || !PtInRect(GetClientRect(), TPoint(X, Y))) return;
+  MCHITTESTINFO info;
+  info.pt = TPoint(X, Y);
+  SendMessage(GetHandle(), MCM_HITTEST, 0, reinterpret_cast<LPARAM>(&info));
+  UINT hit = info.uHit;
+  bool onDay = (hit & MCHT_CALENDARDATE) != 0 && hit != MCHT_CALENDARDAY && hit != MCHT_TITLEBTNNEXT &&
+               hit != MCHT_TITLEBTNPREV;
+  if (onDay && viewAtPress_ == MCMV_MONTH) CloseDropDown(GetOwner(), true);
+}
+
+void TPopupMonthCalendarWub::WMKillFocus(TMessage& Message) {
+  DefaultHandler(Message);
+  HWND to = reinterpret_cast<HWND>(Message.WParam);
+  if (!to || !IsChild(GetHandle(), to)) PostDeferredCloseUp(false);
+}
+
+void TPopupMonthCalendarWub::WMCloseUpLater(TMessage&) { CloseDropDown(GetOwner(), false); }
+
+// The wheel turns this calendar, not the focused control of the form it came from.
+void TPopupMonthCalendarWub::MouseWheelHandler(TMessage& Message) {
+  Message.Result = Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
+}
+
+bool TPopupMonthCalendarWub::DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) {
+  if (!TMonthCalendar::DoMouseWheelDown(Shift, MousePos)) StepDate(1);
+  return true;
+}
+
+bool TPopupMonthCalendarWub::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
+  if (!TMonthCalendar::DoMouseWheelUp(Shift, MousePos)) StepDate(-1);
+  return true;
+}
+
+// Turning the wheel past the first or last date allowed stops there.
+void TPopupMonthCalendarWub::StepDate(Integer Days) {
+  TDateTime date = GetDate() + Days;
+  bool afterMin = GetMinDate() == 0 || date >= DateOf(GetMinDate());
+  bool beforeMax = GetMaxDate() == 0 || date <= DateOf(GetMaxDate());
+  if (afterMin && beforeMax) SetDate(date);
 }

@@ -14,6 +14,7 @@
 #include "grid/base/ToolCtrlsWub.h"
 #include "platform/rtl/Interfaces.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/ComCtrls.h"
 
 // Sent to a drop-down window once placed; wParam is where its size grip belongs (0 left, 1 right,
 // 2 top, 3 bottom).
@@ -379,4 +380,51 @@ class TStringListWub : public TStringList {
   VCL_DECLARE_CLASS(TStringListWub, TStringList)
 public:
   using TStringList::TStringList;
+};
+
+// ---- Popup month calendar ------------------------------------------------------------------------
+// The month calendar date editors and date cells open below themselves: a top-level window with
+// a raised frame of its own, one month in size. Its owner (the editor, which places it with
+// PositionDropDownForControl and reads and writes Date) hears through IDropDownOwnerWub when a day
+// was chosen (a click on a day in the month view, Enter) or the choice abandoned (Escape, the
+// focus gone elsewhere); the calendar never closes itself.
+class TPopupMonthCalendarWub : public TMonthCalendar {
+  VCL_DECLARE_CLASS(TPopupMonthCalendarWub, TMonthCalendar)
+public:
+  explicit TPopupMonthCalendarWub(TComponent* AOwner);
+  static void DescribeMessages(TMessageMapBuilder<TPopupMonthCalendarWub>& M);
+
+  // 2 with Ctl3D, 0 without.
+  Integer GetFrameWidth() const { return frameWidth_; }
+  // The view at the last press: MCMV_MONTH, MCMV_YEAR, MCMV_DECADE or MCMV_CENTURY.
+  Integer GetViewAtPress() const { return viewAtPress_; }
+  // Posts WM_CLOSEUPLATER_WUB to the calendar's own window.
+  void PostDeferredCloseUp(bool Accept);
+  virtual void DrawBorder(HDC DC, TRect Rect);
+
+protected:
+  bool CanAutoSize(Integer& NewWidth, Integer& NewHeight) override;
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void MouseWheelHandler(TMessage& Message) override;
+  bool DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) override;
+  void MCMSetCurSel(TMessage& Message);
+  void CMWantSpecialKey(TMessage& Message);
+  void WMGetDlgCode(TMessage& Message);
+  void WMKillFocus(TMessage& Message);
+  void WMNCCalcSize(TMessage& Message);
+  void WMNCPaint(TMessage& Message);
+  void CMCtl3DChanged(TMessage& Message);
+  void WMCloseUpLater(TMessage& Message);
+
+private:
+  // Moves the date by Days when the result lies inside the range.
+  void StepDate(Integer Days);
+
+  Integer frameWidth_ = 2;
+  Integer viewAtPress_ = MCMV_MONTH;
 };
