@@ -273,6 +273,7 @@ private:
   bool MoveToKeyRow();
   void StartTracking();
   void StopTracking();
+  void ScrollListTopTo(Integer Top);
   void SyncWidthsToClient();
 
   std::unique_ptr<TLookupGridDataLinkWub> lookupLink_;

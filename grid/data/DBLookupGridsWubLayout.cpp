@@ -242,6 +242,16 @@ void TDBLookupGridWub::UpdateVertScrollBar() {
     SetScrollInfo(GetHandle(), SB_VERT, &bar, TRUE);
 }
 
+// The record numbered Top + 1 becomes the first shown: the list moves to the last record of that
+// window going down, or to its first going up, and the window follows as far as it must.
+void TDBLookupGridWub::ScrollListTopTo(Integer Top) {
+  TDataSet* list = ListDataSet();
+  TGridDataLinkWub* link = GetDataLink();
+  const Integer current = list->GetRecNo(), top = current - link->GetActiveRecord() - 1;
+  if (Top > top) link->MoveBy(Top + link->GetBufferCount() - current);
+  else if (Top < top) link->MoveBy(Top + 1 - current);
+}
+
 // The bar moves the list through its records: by lines, pages, to the ends, or with the thumb.
 void TDBLookupGridWub::WMVScroll(TMessage& Message) {
   TGridDataLinkWub* link = GetDataLink();
@@ -255,14 +265,14 @@ void TDBLookupGridWub::WMVScroll(TMessage& Message) {
     case SB_PAGEUP: link->MoveBy(1 - active - count); break;
     case SB_PAGEDOWN: link->MoveBy(2 * count - active - 2); break;
     case SB_THUMBPOSITION:
-      if (list->IsSequenced()) link->MoveBy(pos - (list->GetRecNo() - active - 1));
+      if (list->IsSequenced()) ScrollListTopTo(pos);
       else if (pos == 0) list->First();
       else if (pos == 1) link->MoveBy(1 - active - count);
       else if (pos == 3) link->MoveBy(2 * count - active - 2);
       else if (pos == 4) list->Last();
       break;
     case SB_THUMBTRACK:
-      if (list->IsSequenced()) link->MoveBy(pos - (list->GetRecNo() - active - 1));
+      if (list->IsSequenced()) ScrollListTopTo(pos);
       break;
     case SB_TOP: list->First(); break;
     case SB_BOTTOM: list->Last(); break;

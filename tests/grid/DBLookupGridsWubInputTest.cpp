@@ -190,4 +190,24 @@ TEST_F(DBLookupGridsWubInputTest, TheGridWantsArrowsAndCharactersAndTakesTheFocu
   EXPECT_EQ(GetFocus(), Grid->GetHandle()) << "the data field's control is the grid";
 }
 
+TEST_F(DBLookupGridsWubInputTest, TheScrollBarCoversTheListsRecordsAndItsThumbMovesThem) {
+  ShowGrid(false, 3);
+  auto bar = [&] {
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
+    GetScrollInfo(Grid->GetHandle(), SB_VERT, &info);
+    return info;
+  };
+  EXPECT_EQ(bar().nMin, 0);
+  EXPECT_EQ(bar().nMax, 9) << "one place per company";
+  EXPECT_EQ(bar().nPage, 3u) << "a page is the rows shown";
+  EXPECT_EQ(bar().nPos, 0);
+  Grid->Perform(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 5), 0);
+  EXPECT_EQ(bar().nPos, 5) << "the first record shown is the sixth";
+  Grid->Perform(WM_VSCROLL, SB_PAGEDOWN, 0);
+  EXPECT_EQ(bar().nPos, 7) << "the last page";
+  EXPECT_EQ(Code(), "C1") << "scrolling chooses nothing";
+}
+
 }  // namespace

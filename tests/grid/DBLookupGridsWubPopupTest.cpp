@@ -106,4 +106,12 @@ TEST_F(DBLookupGridsWubPopupTest, TheWindowIsNeverSmallerThanAScrollBarSquare) {
   EXPECT_TRUE(Popup->IsSizedByUser()) << "a size change marks the pop-up sized";
 }
 
+TEST_F(DBLookupGridsWubPopupTest, WithoutCtl3DTheWindowHasAPlainBorder) {
+  DropDown();
+  EXPECT_FALSE(GetWindowLong(PopupWindow(), GWL_STYLE) & WS_BORDER);
+  Popup->SetCtl3D(false);
+  EXPECT_TRUE(GetWindowLong(PopupWindow(), GWL_STYLE) & WS_BORDER) << "the window is made again";
+  EXPECT_TRUE(GetWindowLong(PopupWindow(), GWL_STYLE) & WS_POPUP);
+}
+
 }  // namespace
