@@ -1178,12 +1178,12 @@ public:
 
   double GetPaperWidth() const { return paperWidth_; }
   // Rounded to 8 decimals; the paper becomes a custom size (256).
-  void SetPaperWidth(double Value);
+  virtual void SetPaperWidth(double Value);
   double GetPaperHeight() const { return paperHeight_; }
-  void SetPaperHeight(double Value);
+  virtual void SetPaperHeight(double Value);
   Integer GetPaperSize() const { return paperSize_; }
   // A paper the paper table knows gives its width and height (exchanged in landscape).
-  void SetPaperSize(Integer Value);
+  virtual void SetPaperSize(Integer Value);
   TPrinterOrientation GetOrientation() const { return orientation_; }
   // A change exchanges the paper's width and height and rotates the margins with the paper.
   void SetOrientation(TPrinterOrientation Value);
@@ -1259,6 +1259,8 @@ public:
 
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // The paper's size in millimetres, keeping its number.
+  void SetPaperDimensions(double Width, double Height);
 
 private:
   // Width and Height follow the paper.
@@ -1651,6 +1653,8 @@ public:
   TCanvas* GetCanvas() const { return canvas_; }
   Extended GetScaleX() const { return scaleX_; }
   Extended GetScaleY() const { return scaleY_; }
+  Extended GetOffsetX() const { return offsetX_; }
+  Extended GetOffsetY() const { return offsetY_; }
 
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -1658,6 +1662,14 @@ protected:
   // Offsets -(W div 2) .. (W div 2) - (1 when W is even) across the line, one pixel each; W 0 is 1.
   void DrawThickLine(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer W);
   void SetLinePen(const TqelFrameLine* Line);
+  // Moves the device rectangle PrepareDraw computed (the frame of a dot-matrix text runs between
+  // its cells).
+  void SetDeviceRect(Integer X, Integer Y, Integer X1, Integer Y1) {
+    x_ = X;
+    y_ = Y;
+    x1_ = X1;
+    y1_ = Y1;
+  }
   // Side: 0 left, 1 right, 2 top, 3 bottom; JoinA and JoinB: the sides meeting its two ends.
   void DrawFrameLine(Integer X1, Integer Y1, Integer X2, Integer Y2, const TqelFrameLine* Line, Integer Side,
                      bool JoinA, bool JoinB);

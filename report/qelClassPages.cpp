@@ -97,6 +97,12 @@ void TqelReportPage::UpdateSize() {
   SetHeight(std::nearbyint(paperHeight_ * kqelMillimetre));
 }
 
+void TqelReportPage::SetPaperDimensions(double Width, double Height) {
+  paperWidth_ = Width;
+  paperHeight_ = Height;
+  UpdateSize();
+}
+
 void TqelReportPage::SetPaperWidth(double Value) {
   paperWidth_ = RoundedToEightDecimals(Value);
   paperSize_ = kPaperCustom;
