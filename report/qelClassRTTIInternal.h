@@ -48,6 +48,7 @@ extern const TMembers kDialogControlMembers;
 extern const TMembers kViewMembers;
 extern const TMembers kStretcheableMembers;
 extern const TMembers kCustomMemoViewMembers;
+extern const TMembers kPictureViewMembers;
 extern const TMembers kDialogPageMembers;
 // The report and what builds it.
 extern const TMembers kReportMembers;

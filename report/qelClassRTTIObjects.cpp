@@ -122,6 +122,11 @@ const TProperty kCustomMemoViewProperties[] = {
     {"Value", "Variant", [](TObject* I) { return Memo(I)->GetValue(); }},
 };
 
+const TznMember kPictureViewMethods[] = {
+    {"procedure LoadFromFile(filename: String)",
+     [](TObject* I, TznMethodHelper* C) { As<TqelPictureView>(I)->GetPicture()->LoadFromFile(StrArg(C, 0)); }},
+};
+
 TqelDialogPage* DialogPage(TObject* Instance) { return As<TqelDialogPage>(Instance); }
 
 const TznMember kDialogPageMethods[] = {
@@ -143,6 +148,7 @@ const TMembers kDialogControlMembers{kDialogControlMethods};
 const TMembers kViewMembers{{}, kViewProperties};
 const TMembers kStretcheableMembers{kStretcheableMethods};
 const TMembers kCustomMemoViewMembers{kCustomMemoViewMethods, kCustomMemoViewProperties};
+const TMembers kPictureViewMembers{kPictureViewMethods};
 const TMembers kDialogPageMembers{kDialogPageMethods, kDialogPageProperties};
 
 }  // namespace qelClassRTTI

@@ -88,7 +88,8 @@ TEST_F(qelClassRTTITest, ClassesWithTheAncestorsScriptsAreGiven) {
       {"TJPEGImage", "TGraphic"},           {"TWideStrings", "TPersistent"},
       {"TqelUserDataSet", "TqelDataSet"},   {"TqelComponent", "TComponent"},
       {"TqelMemoView", "TqelCustomMemoView"}, {"TqelMasterData", "TqelDataBand"},
-      {"TqelChild", "TqelBand"},            {"TqelDialogPage", "TqelPage"},
+      {"TqelChild", "TqelBand"},            {"TqelShapeView", "TqelView"},
+      {"TqelLineView", "TqelCustomLineView"}, {"TqelPictureView", "TqelView"},            {"TqelDialogPage", "TqelPage"},
       {"TqelVariable", "TCollectionItem"},  {"TqelArray", "TCollection"},
       {"TqelReport", "TqelComponent"},      {"TqelCustomEngine", "TPersistent"},
       {"TqelCustomOutline", "TPersistent"},  {"TqelOutline", "TqelCustomOutline"},
@@ -470,6 +471,33 @@ TEST_F(qelClassRTTITest, AnchorsAreKeptByThePreparedPages) {
   EXPECT_EQ(top, 12);
   // Prepared pages that keep no anchors are a clear error.
   EXPECT_RAISES_CONTAINING(Run("begin\r\n  Engine.AddAnchor('x');\r\nend."), EznScriptError, "anchors");
+}
+
+TEST_F(qelClassRTTITest, AShapeKindAsScriptsNumberIt) {
+  // Scripts have never known skDiamond: their skDiagonal1 is the value 4, the library's diamond.
+  auto* shape = new TqelShapeView(band);
+  shape->SetName("Shape1");
+  Run("begin\r\n  Shape1.Shape := skDiagonal1;\r\n  Set('Read', Shape1.Shape);\r\nend.");
+  EXPECT_EQ(static_cast<Integer>(shape->GetShape()), 4);
+  EXPECT_EQ(Var("Read").AsInteger(), 4);
+}
+
+TEST_F(qelClassRTTITest, APictureLoadsAFile) {
+  TTempFolder folder;
+  const String file = folder.Path("dot.bmp");
+  {
+    TBitmap bitmap;
+    bitmap.SetWidth(3);
+    bitmap.SetHeight(2);
+    bitmap.SaveToFile(file);
+  }
+  auto* picture = new TqelPictureView(band);
+  picture->SetName("Picture1");
+  Run("begin\r\n  Picture1.LoadFromFile('" + file + "');\r\nend.");
+  ASSERT_NE(picture->GetPicture()->GetGraphic(), nullptr);
+  EXPECT_EQ(picture->GetPicture()->GetGraphic()->GetWidth(), 3);
+  EXPECT_RAISES_CONTAINING(Run("begin\r\n  Picture1.LoadFromFile('" + folder.Path("none.bmp") + "');\r\nend."),
+                           Exception, "");
 }
 
 }  // namespace
