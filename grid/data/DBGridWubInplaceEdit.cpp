@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "grid/base/CalculatorWub.h"
 #include "grid/base/ToolCtrlsWub.h"
 #include "grid/data/DBGridWub.h"
 #include "platform/data/DBCommon.h"
@@ -101,21 +102,47 @@ TGridEditorStyleWub TDBGridInplaceEdit::ChooseEditStyle() {
 
 void TDBGridInplaceEdit::SetEditStyle(TGridEditorStyleWub Value) {
   editStyle_ = Value;
-  activeList_ = nullptr;
-  if (Value == gesPickList) {
-    if (!pickList_) {
-      pickList_ = new TPopupListboxWub(this);
-      pickList_->SetVisible(false);
-      pickList_->SetParent(this);
-      pickList_->SetCtl3D(true);
-      pickList_->SetItemHeight(pickList_->GetTextHeight());
-      pickList_->SetOnMouseUp(TMouseEvent::Bind<&TDBGridInplaceEdit::PickListMouseUp>(this));
-    }
-    if (TColumnWub* column = GetColumn()) pickList_->SetImages(column->GetImageList());
-    activeList_ = pickList_;
-  }
+  activeList_ = ListOfStyle(Value);
   if (TColumnWub* column = GetColumn()) SetReadOnly(column->GetReadOnly());
   Invalidate();
+}
+
+// The drop-down window of a style: the pick list, the month calendar, or the calculator of a
+// numeric field; each made on first use.
+TWinControl* TDBGridInplaceEdit::ListOfStyle(TGridEditorStyleWub Style) {
+  TColumnWub* column = GetColumn();
+  switch (Style) {
+    case gesPickList:
+      if (!pickList_) {
+        pickList_ = new TPopupListboxWub(this);
+        pickList_->SetVisible(false);
+        pickList_->SetParent(this);
+        pickList_->SetCtl3D(true);
+        pickList_->SetItemHeight(pickList_->GetTextHeight());
+        pickList_->SetOnMouseUp(TMouseEvent::Bind<&TDBGridInplaceEdit::PickListMouseUp>(this));
+      }
+      if (column) pickList_->SetImages(column->GetImageList());
+      return pickList_;
+    case gesCalendar:
+    case gesAltCalendar:
+      if (!monthCalendar_) {
+        monthCalendar_ = new TPopupMonthCalendarWub(this);
+        monthCalendar_->SetVisible(false);
+      }
+      return monthCalendar_;
+    case gesDropDown:
+    case gesAltDropDown:
+      return column && dynamic_cast<TNumericField*>(column->GetField()) ? GetPopupCalculator() : nullptr;
+    default: return nullptr;
+  }
+}
+
+TPopupCalculatorWub* TDBGridInplaceEdit::GetPopupCalculator() {
+  if (!calculator_) {
+    calculator_ = new TPopupCalculatorWub(this);
+    calculator_->SetVisible(false);
+  }
+  return calculator_;
 }
 
 // ==== Loading a cell =================================================================================

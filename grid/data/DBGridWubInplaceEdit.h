@@ -142,6 +142,7 @@ protected:
   virtual void TextChangedByUser();
 
 private:
+  TWinControl* ListOfStyle(TGridEditorStyleWub Style);
   void ResizeButtonControls(size_t Count);
   bool DressButtonControl(Integer Index, bool Flat);
   void RebuildButtonControls();

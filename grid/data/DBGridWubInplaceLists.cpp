@@ -55,9 +55,6 @@ Integer TDBGridInplaceEdit::LocateStrings(TStrings* List, const String& Text, TL
 
 // ==== Opening a list ================================================================================
 
-// The calculator is made with its pop-up window; until then no style has one.
-TPopupCalculatorWub* TDBGridInplaceEdit::GetPopupCalculator() { return calculator_; }
-
 void TDBGridInplaceEdit::DropDown() {
   TColumnWub* column = GetColumn();
   if (listVisible_ || !activeList_ || activeList_ != pickList_ || !column) return;

@@ -8,6 +8,7 @@
 
 #include <string_view>
 
+#include "grid/base/CalculatorWub.h"
 #include "grid/data/DBGridWubInplaceEdit.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/testing/TestInput.h"
@@ -187,6 +188,27 @@ TEST_F(DBGridWubInplaceEditTest, ThePickListIsTheActiveListOfAPickListColumn) {
   Pump();
   EXPECT_EQ(editor->GetColumn(), name);
   EXPECT_EQ(editor->GetActiveList(), nullptr);
+}
+
+// The calendar of a date field, the calculator of a number behind a drop-down button; a string
+// behind one shows the button and has no list.
+TEST_F(DBGridWubInplaceEditTest, DateAndNumberColumnsGetTheCalendarAndTheCalculator) {
+  TColumnWub* sent = AddColumn("sent", 90);
+  TColumnWub* qty = AddColumn("qty", 90);
+  qty->SetButtonStyle(cbsAltDropDownWub);
+  TColumnWub* code = AddColumn("code", 90);
+  code->SetButtonStyle(cbsAltDropDownWub);
+  Open();
+  TRecordingInplaceEdit* editor = EditorOn(sent);
+  ASSERT_NE(editor->GetMonthCalendar(), nullptr);
+  EXPECT_EQ(editor->GetActiveList(), editor->GetMonthCalendar());
+  EXPECT_FALSE(editor->GetMonthCalendar()->GetVisible());
+  editor = EditorOn(qty);
+  ASSERT_NE(editor->GetActiveList(), nullptr);
+  EXPECT_NE(dynamic_cast<TPopupCalculatorWub*>(editor->GetActiveList()), nullptr);
+  editor = EditorOn(code);
+  EXPECT_EQ(editor->GetActiveList(), nullptr);
+  EXPECT_TRUE(editor->GetButtonControl(0)->GetVisible());
 }
 
 TEST_F(DBGridWubInplaceEditTest, ColumnButtonsStandRightToLeftWithTheMainButtonNearestTheText) {
