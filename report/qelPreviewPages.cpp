@@ -4,6 +4,7 @@
 
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "report/qelPreviewPagesInternal.h"
 #include "report/qelUtils.h"
@@ -377,4 +378,12 @@ double TqelPreviewPages::BottomOfBands() {
   return bottom;
 }
 
-void CopyProperties(TqelComponent* Copy, TqelComponent* Design) { Copy->Assign(Design); }
+void CopyProperties(TqelComponent* Copy, TqelComponent* Design) {
+  // A copy's picture comes from the picture cache, never from the text it is made from.
+  auto* picture = dynamic_cast<TqelPictureView*>(Design);
+  if (picture) picture->SetPictureStored(false);
+  auto restore = Finally([picture] {
+    if (picture) picture->SetPictureStored(true);
+  });
+  Copy->Assign(Design);
+}

@@ -71,6 +71,11 @@ public:
   // The streams of Item's children, in order; a child whose "stream" is no hexadecimal text
   // adds an empty stream, so the indexes of the others stay.
   void LoadFromXML(TqelXMLItem* Item);
+  // The view's graphic saved in its own format as the next picture, whose number becomes the
+  // view's ImageIndex; ImageIndex 0 for a view without a picture.
+  void AddPicture(TqelPictureView* View);
+  // The view's picture loaded from the stream of its ImageIndex; cleared when there is none.
+  void GetPicture(TqelPictureView* View);
 
 private:
   std::vector<std::unique_ptr<TMemoryStream>> streams_;
@@ -237,8 +242,7 @@ public:
   Extended GetPrintScale() const { return printScale_; }
   void SetPrintScale(Extended Value) { printScale_ = Value; }
 
-  // Would hand the picture of a printed picture view to the picture cache; picture views do not
-  // exist yet, so it raises EInvalidOperation.
+  // Adds the picture of a printed picture view to the picture cache (its ImageIndex).
   void CachePicture(TqelPictureView* Picture) override;
   // The pages handed to an export filter, page by page; false without a filter, when its dialog
   // was cancelled or when it failed (the error is shown as the report shows errors).
@@ -302,6 +306,9 @@ private:
   void ExportPages(TqelCustomExportFilter* Filter);
   void ExportPage(TqelCustomExportFilter* Filter, Integer Index, const TStrings* PageList);
   void ExportObject(TqelCustomExportFilter* Filter, TqelComponent* Object);
+  // A picture view named "_pagebackground" with the page's colour, frame and back picture over
+  // the printable area, exported before the bands.
+  void ExportBackground(TqelCustomExportFilter* Filter, TqelReportPage* Page);
 
   std::unique_ptr<TqelDictionary> dictionary_;
   std::unique_ptr<TqelXMLDocument> document_;

@@ -66,6 +66,9 @@ TqelComponent* TqelPreviewPages::RebuildObject(TqelXMLItem* Item, TqelComponent*
     TqelXMLSerializer serializer(nullptr);
     TqelComponent* object = serializer.ObjectFromText(Parent, text, true);
     if (object && source) object->SetName(source->GetName());
+    auto* picture = dynamic_cast<TqelPictureView*>(object);
+    TGraphic* graphic = picture ? picture->GetPicture()->GetGraphic() : nullptr;
+    if (picture && (!graphic || graphic->GetEmpty())) pictureCache_->GetPicture(picture);
     return object;
   } catch (const Exception& e) {
     ReportProblem(e.GetMessage());

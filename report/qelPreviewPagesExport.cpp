@@ -58,6 +58,7 @@ void TqelPreviewPages::ExportPage(TqelCustomExportFilter* Filter, Integer Index,
   const bool mirrored = page->IsMirrorMargins() && Index % 2 == 1;
   page->SetLeft((mirrored ? page->GetRightMargin() : page->GetLeftMargin()) * kqelMillimetre);
   page->SetTop(page->GetTopMargin() * kqelMillimetre);
+  ExportBackground(Filter, page);
   const bool suppress = Filter->IsSuppressPageHeadersFooters();
   for (TqelComponent* band : std::vector<TqelComponent*>(page->GetObjects())) {
     if (suppress && ((dynamic_cast<TqelPageHeader*>(band) && Index > 0) ||
@@ -69,6 +70,20 @@ void TqelPreviewPages::ExportPage(TqelCustomExportFilter* Filter, Integer Index,
   Filter->FinishPage(page, Index);
   if (GetReport()->GetPreview()) page->SetBounds(0, 0, page->GetWidth(), page->GetHeight());
   else ClearPageCache();
+}
+
+void TqelPreviewPages::ExportBackground(TqelCustomExportFilter* Filter, TqelReportPage* Page) {
+  TqelPictureView background(nullptr);
+  background.SetName("_pagebackground");
+  background.SetColor(Page->GetColor());
+  background.SetFrame(Page->GetFrame());
+  background.SetPicture(Page->GetBackPicture());
+  background.SetStretched(true);
+  background.SetKeepAspectRatio(false);
+  background.SetBounds(Page->GetLeft(), Page->GetTop(),
+                       Page->GetWidth() - (Page->GetLeftMargin() + Page->GetRightMargin()) * kqelMillimetre,
+                       Page->GetHeight() - (Page->GetTopMargin() + Page->GetBottomMargin()) * kqelMillimetre);
+  Filter->ExportObject(&background);
 }
 
 void TqelPreviewPages::ExportObject(TqelCustomExportFilter* Filter, TqelComponent* Object) {

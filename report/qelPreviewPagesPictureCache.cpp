@@ -34,7 +34,25 @@ void TqelPictureCache::LoadFromXML(TqelXMLItem* Item) {
   }
 }
 
-void TqelPreviewPages::CachePicture(TqelPictureView* Picture) {
-  // Picture views are not part of the report library yet: nothing can reach this before they are.
-  throw EInvalidOperation("Prepared pages cannot store pictures without picture views");
+void TqelPictureCache::AddPicture(TqelPictureView* View) {
+  TGraphic* graphic = View->GetPicture()->GetGraphic();
+  if (!graphic || graphic->GetEmpty()) {
+    View->SetImageIndex(0);
+    return;
+  }
+  View->SetImageIndex(GetCount() + 1);
+  graphic->SaveToStream(AddStream());
 }
+
+void TqelPictureCache::GetPicture(TqelPictureView* View) {
+  const Integer index = View->GetImageIndex();
+  if (index <= 0 || index > GetCount()) {
+    View->GetPicture()->SetGraphic(nullptr);
+    return;
+  }
+  TMemoryStream* stream = GetStream(index - 1);
+  stream->SetPosition(0);
+  View->LoadPictureFromStream(stream);
+}
+
+void TqelPreviewPages::CachePicture(TqelPictureView* Picture) { pictureCache_->AddPicture(Picture); }

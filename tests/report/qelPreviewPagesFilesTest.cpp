@@ -360,8 +360,8 @@ TEST_F(TPreparedFileTest, ARepeatedProblemIsReportedOnce) {
 
 namespace {
 
-// Records what it is handed: "start", "page 0", the names of the objects, "end 0 at 37.8",
-// "finish".
+// Records what it is handed: "start", "page 0", the names of the objects (the background with its
+// left and width), "end 0 at 37.8", "finish".
 class TRecordingFilter : public TqelCustomExportFilter {
 public:
   using TqelCustomExportFilter::TqelCustomExportFilter;
@@ -377,6 +377,9 @@ public:
   void ExportObject(TqelComponent* Object) override {
     String text = Object->GetName();
     if (auto* memo = dynamic_cast<TqelMemoView*>(Object)) text += " " + WideToUtf8(memo->GetMemo()->GetText());
+    // The page's background stands over the printable area.
+    if (dynamic_cast<TqelPictureView*>(Object))
+      text += " " + FloatToStr(Object->GetLeft()) + " " + FloatToStr(Object->GetWidth());
     Calls.push_back(text);
     if (Fail) throw Exception("disk full");
   }
@@ -397,17 +400,18 @@ TEST_F(TPreparedFileTest, ExportHandsEveryPageBandByBand) {
   TRecordingFilter filter(nullptr);
   EXPECT_TRUE(pages->Export(&filter));
   EXPECT_EQ(filter.GetReport(), report.get());
-  EXPECT_EQ(filter.Calls, (std::vector<String>{"start", "page 0", "MasterData1", "Memo1 Hello\r\n", "end 0 at 37.7953",
-                                               "page 1", "MasterData1", "Memo1 World\r\n", "end 1 at 37.7953",
-                                               "finish"}));
+  EXPECT_EQ(filter.Calls, (std::vector<String>{"start", "page 0", "_pagebackground 37.7953 756.2047", "MasterData1",
+                                               "Memo1 Hello\r\n", "end 0 at 37.7953", "page 1",
+                                               "_pagebackground 37.7953 756.2047", "MasterData1", "Memo1 World\r\n",
+                                               "end 1 at 37.7953", "finish"}));
 }
 
 TEST_F(TPreparedFileTest, ExportTakesOnlyThePagesAsked) {
   TRecordingFilter filter(nullptr);
   filter.SetPageNumbers("2");
   EXPECT_TRUE(pages->Export(&filter));
-  EXPECT_EQ(filter.Calls,
-            (std::vector<String>{"start", "page 1", "MasterData1", "Memo1 World\r\n", "end 1 at 0", "finish"}));
+  EXPECT_EQ(filter.Calls, (std::vector<String>{"start", "page 1", "_pagebackground 0 794", "MasterData1",
+                                               "Memo1 World\r\n", "end 1 at 0", "finish"}));
   // Without a preview the current page is the first.
   TRecordingFilter current(nullptr);
   current.SetCurrentPage(true);
@@ -425,8 +429,103 @@ TEST_F(TPreparedFileTest, ACancelledDialogOrAFailureEndsTheExport) {
   TRecordingFilter failing(nullptr);
   failing.Fail = true;
   EXPECT_FALSE(pages->Export(&failing));
-  EXPECT_EQ(failing.Calls, (std::vector<String>{"start", "page 0", "MasterData1", "finish"}));
+  EXPECT_EQ(failing.Calls, (std::vector<String>{"start", "page 0", "_pagebackground 0 794", "finish"}));
   EXPECT_GE(report->GetErrors()->IndexOf("disk full"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- pictures ----
+
+// The report's own prepared pages, so that a picture view finds them when it stores its picture.
+class TPreparedPicturesTest : public TReportDesignTest {
+protected:
+  void SetUp() override {
+    TReportDesignTest::SetUp();
+    SetReportEngineFactories([](TqelReport* r) { return new TTestEngine(r); },
+                             [](TqelReport* r) { return new TqelPreviewPages(r); });
+    report = std::make_unique<TqelReport>(nullptr);
+    report->GetEngineOptions()->SetNewSilentMode(simSilent);
+    page = new TqelReportPage(report.get());
+    band = new TqelMasterData(page);
+    band->SetBounds(0, 0, 700, 100);
+    picture = new TqelPictureView(band);
+    picture->SetName("Picture1");
+    picture->SetBounds(0, 0, 40, 40);
+    pages = static_cast<TqelPreviewPages*>(report->GetPreviewPages());
+    TestEngineOf(report.get())->SetFinalPass(true);
+  }
+  void Print(TColor Color) {
+    TBitmap bitmap;
+    bitmap.SetSize(4, 4);
+    bitmap.GetCanvas()->GetBrush()->SetColor(Color);
+    bitmap.GetCanvas()->FillRect(TRect(0, 0, 4, 4));
+    picture->GetPicture()->SetGraphic(&bitmap);
+    pages->AppendObject(band);
+  }
+  static Integer ImageIndexOf(TqelReportPage* Page) {
+    return static_cast<TqelPictureView*>(Page->FindObject("Picture1"))->GetImageIndex();
+  }
+  static uint32_t Color(TqelReportPage* Page) {
+    TGraphic* graphic = static_cast<TqelPictureView*>(Page->FindObject("Picture1"))->GetPicture()->GetGraphic();
+    if (!graphic) return 0x1000000;
+    TBitmap bitmap;
+    bitmap.SetSize(4, 4);
+    bitmap.GetCanvas()->Draw(0, 0, graphic);
+    return BitmapPixel(bitmap.GetHandle(), 1, 1);
+  }
+
+  TqelPictureView* picture = nullptr;
+  TqelPreviewPages* pages = nullptr;
+};
+
+TEST_F(TPreparedPicturesTest, APictureIsStoredOncePerChangeAndComesBackFromTheCache) {
+  pages->RegisterSourcePage(page);
+  // The source copy holds no picture: pictures live in the cache only.
+  EXPECT_EQ(static_cast<TqelPictureView*>(pages->SourceObjectOf("p1"))->GetPicture()->GetGraphic(), nullptr);
+  EXPECT_TRUE(picture->IsPictureStored());
+  pages->AppendPage(page);
+  Print(clRed);
+  pages->AppendPage(page);
+  pages->AppendObject(band);  // unchanged: the same picture
+  pages->AppendPage(page);
+  Print(clBlue);
+  EXPECT_EQ(pages->GetPictureCache()->GetCount(), 2);
+  EXPECT_EQ(ImageIndexOf(pages->Page(1)), 1);
+  EXPECT_EQ(ImageIndexOf(pages->Page(2)), 2);
+  EXPECT_EQ(Color(pages->Page(0)), 0xFF0000u);
+  EXPECT_EQ(Color(pages->Page(2)), 0x0000FFu);
+
+  // Saved and read back, the pictures keep their indexes.
+  TStringStream stream;
+  pages->WriteStream(&stream);
+  TqelPreviewPages read(report.get());
+  stream.SetPosition(0);
+  read.ReadStream(&stream, false);
+  EXPECT_EQ(read.GetPictureCache()->GetCount(), 2);
+  EXPECT_EQ(Color(read.Page(2)), 0x0000FFu);
+}
+
+TEST_F(TPreparedPicturesTest, APictureViewWithoutPictureAddsNothing) {
+  pages->RegisterSourcePage(page);
+  pages->AppendPage(page);
+  picture->GetPicture()->SetGraphic(nullptr);
+  pages->AppendObject(band);
+  EXPECT_EQ(pages->GetPictureCache()->GetCount(), 0);
+  EXPECT_EQ(ImageIndexOf(pages->Page(0)), 0);
+  EXPECT_EQ(Color(pages->Page(0)), 0x1000000u);
+}
+
+TEST_F(TPreparedPicturesTest, AnIndexPastTheCacheClearsThePicture) {
+  Print(clRed);
+  TqelPictureView view(nullptr);
+  view.GetPicture()->Assign(picture->GetPicture());
+  view.SetImageIndex(3);
+  pages->GetPictureCache()->AddStream();
+  pages->GetPictureCache()->GetPicture(&view);
+  EXPECT_EQ(view.GetPicture()->GetGraphic(), nullptr);
 }
 
 }  // namespace
