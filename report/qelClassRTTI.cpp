@@ -7,6 +7,7 @@
 #include "platform/rtl/Format.h"
 #include "report/qelClass.h"
 #include "report/qelClassRTTIInternal.h"
+#include "report/qelDMPClass.h"
 #include "report/qelPreviewPages.h"
 #include "report/qelWideStrings.h"
 #include "script/zn_iinterpreter.h"
@@ -102,8 +103,11 @@ const std::vector<TClassDeclaration>& DesignClasses() {
       {TqelCustomMemoView::StaticClass(), "TqelStretcheable", &kCustomMemoViewMembers},
       {TqelMemoView::StaticClass(), "TqelCustomMemoView"},
       {TqelSysMemoView::StaticClass(), "TqelCustomMemoView"},
+      {TqelDMPMemoView::StaticClass(), "TqelCustomMemoView"},
       {TqelCustomLineView::StaticClass(), "TqelStretcheable"},
       {TqelLineView::StaticClass(), "TqelCustomLineView"},
+      {TqelDMPLineView::StaticClass(), "TqelCustomLineView"},
+      {TqelDMPCommand::StaticClass(), "TqelView"},
       {TqelPictureView::StaticClass(), "TqelView", &kPictureViewMembers},
       {TqelSubreport::StaticClass(), "TqelView"},
       {TqelBand::StaticClass(), "TqelReportComponent"},
@@ -129,6 +133,7 @@ const std::vector<TClassDeclaration>& DesignClasses() {
       {TqelPage::StaticClass(), "TqelComponent"},
       {TqelReportPage::StaticClass(), "TqelPage"},
       {TqelDialogPage::StaticClass(), "TqelPage", &kDialogPageMembers},
+      {TqelDMPPage::StaticClass(), "TqelReportPage"},
       {TqelDataPage::StaticClass(), "TqelPage"},
       {TqelEngineOptions::StaticClass(), "TPersistent"},
       {TqelPrintOptions::StaticClass(), "TPersistent"},
