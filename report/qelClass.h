@@ -2131,6 +2131,7 @@ private:
 
 class TqelCustomPreviewPages;
 class TqelCustomExportFilter;
+class TqelXMLItem;
 class TqelPictureView;
 class TqelProgress;
 class TCustomIniFile;
@@ -2249,6 +2250,10 @@ public:
   virtual Integer EntryCount() = 0;
   virtual void GetEntry(Integer Index, String& Text, Integer& Page, Integer& Top) = 0;
   virtual void EnterEntry(Integer Index) = 0;
+  // What the engine needs to move a keep block to the next page: the last item of the current
+  // level (nullptr for none), and the items that follow Entry moved to the next page at Top.
+  virtual TqelXMLItem* LastEntry() = 0;
+  virtual void MoveEntriesAfter(TqelXMLItem* Entry, Integer Top) = 0;
 
 private:
   TqelCustomPreviewPages* previewPages_;
@@ -2300,6 +2305,8 @@ public:
   virtual Integer LastAnchorIndex() = 0;
   // The lowest band bottom on the output page.
   virtual double BottomOfBands() = 0;
+  // The source copy of a page of endless size takes the size its content gave it (pixels).
+  virtual void SetSourcePageSize(TqelReportPage* Page, double Width, double Height) = 0;
   // The logical page number of the output page, and the total of its numbering group.
   virtual Integer LogicalPageNumber() = 0;
   virtual Integer LogicalPageTotal() = 0;
@@ -2381,6 +2388,9 @@ private:
 using TqelEngineFactory = std::function<TqelCustomEngine*(TqelReport* Report)>;
 using TqelPreviewPagesFactory = std::function<TqelCustomPreviewPages*(TqelReport* Report)>;
 void SetReportEngineFactories(TqelEngineFactory Engine, TqelPreviewPagesFactory PreviewPages);
+// The engine's unit installs the engine alone, the prepared pages' unit the pages.
+void SetReportEngineFactory(TqelEngineFactory Engine);
+void SetPreviewPagesFactory(TqelPreviewPagesFactory PreviewPages);
 
 // Every distinct expression text of a build compiled once, as a function "qe3f" + n of the
 // report's script language, into a script of its own whose Parent is the scope it runs in.

@@ -49,6 +49,10 @@ void SetReportEngineFactories(TqelEngineFactory Engine, TqelPreviewPagesFactory 
   Factories() = {std::move(Engine), std::move(PreviewPages)};
 }
 
+void SetReportEngineFactory(TqelEngineFactory Engine) { Factories().Engine = std::move(Engine); }
+
+void SetPreviewPagesFactory(TqelPreviewPagesFactory PreviewPages) { Factories().PreviewPages = std::move(PreviewPages); }
+
 // ---------------------------------------------------------------------------------------------
 // The partners' bases
 

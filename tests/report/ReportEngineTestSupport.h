@@ -59,6 +59,8 @@ public:
   Integer EntryCount() override { return 0; }
   void GetEntry(Integer, String&, Integer&, Integer&) override {}
   void EnterEntry(Integer) override {}
+  TqelXMLItem* LastEntry() override { return nullptr; }
+  void MoveEntriesAfter(TqelXMLItem*, Integer) override {}
 
   // "AddItem <text> <top>", "LevelRoot", "LevelUp".
   std::vector<String> Calls;
@@ -102,6 +104,7 @@ public:
   Integer ObjectPosition() override { return 0; }
   Integer LastAnchorIndex() override { return -1; }
   double BottomOfBands() override { return 0; }
+  void SetSourcePageSize(TqelReportPage*, double, double) override {}
   void AddEmptyPage(Integer) override {}
   void DeletePage(Integer) override {}
   void ModifyPage(Integer, TqelReportPage*) override {}
