@@ -1,0 +1,516 @@
+// The engine's run: its start and end, the passes, the loops over the report's and the pages'
+// datasets, pages and columns, and the preparation of the bands.
+
+#include "report/qelEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Strings.h"
+#include "platform/vcl/Forms.h"
+#include "report/qelClassInternal.h"
+#include "report/qelRes.h"
+#include "report/qelWindows.h"
+
+VCL_IMPLEMENT_CLASS(TqelEngine)
+
+namespace {
+
+constexpr double kEndlessFreeSpace = 1000000;
+
+// The report's pages that the engine runs, in page order.
+std::vector<TqelReportPage*> ReportPagesOf(TqelReport* report) {
+  std::vector<TqelReportPage*> pages;
+  for (Integer i = 0; i < report->PagesCount(); ++i)
+    if (auto* page = dynamic_cast<TqelReportPage*>(report->Pages(i))) pages.push_back(page);
+  return pages;
+}
+
+// A position as the band and object orders key it.
+String PositionKey(double position) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%9.2f", position);
+  return text;
+}
+
+// The bands PrepareBands connects: headers, footers, data bands, group headers and footers.
+bool IsConnectedKind(const TqelBand* band) {
+  return band->InheritsFrom(TqelHeader::StaticClass()) || band->InheritsFrom(TqelFooter::StaticClass()) ||
+         band->InheritsFrom(TqelDataBand::StaticClass()) || band->InheritsFrom(TqelGroupHeader::StaticClass()) ||
+         band->InheritsFrom(TqelGroupFooter::StaticClass());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TqelHeaderList
+
+void TqelHeaderList::Add(TqelBand* Band, bool AddedInKeep, double X) { items_.push_back({Band, X, AddedInKeep}); }
+
+void TqelHeaderList::Remove(TqelBand* Band) {
+  auto it = std::find_if(items_.begin(), items_.end(), [Band](const TqelHeaderListItem& item) {
+    return item.ReprintBand == Band;
+  });
+  if (it != items_.end()) items_.erase(it);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TqelEngine: life
+
+TqelEngine::TqelEngine(TqelReport* AReport) : TqelCustomEngine(AReport), drillDownKeys_(std::make_unique<TStringList>()) {
+  drillDownKeys_->SetSorted(true);
+  drillDownKeys_->SetDuplicates(dupIgnore);
+}
+
+TqelEngine::~TqelEngine() = default;
+
+const std::vector<TqelDataBand*>& TqelEngine::GetMasterBands(TqelReportPage* Page, bool Vertical) {
+  return masterBands_[Vertical ? 1 : 0][Page];
+}
+
+TqelDataSet* TqelEngine::DataSetOf(TqelBand* Band) {
+  auto* dataBand = dynamic_cast<TqelDataBand*>(Band);
+  if (!dataBand) return nullptr;
+  if (TqelDataSet* dataSet = dataBand->GetDataSet()) return dataSet;
+  return dataBand->GetRowCount() > 0 ? dataBand->GetRowCountDataSet() : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The run
+
+bool TqelEngine::Run() {
+  TqelReport* report = GetReport();
+  auto finalize = Finally([this] { FinalizeRun(); });
+  if (!InitializeRun()) return false;
+  auto stopReport = Finally([report] { report->DoNotifyEvent(report, report->GetOnStopReport()); });
+  report->GetDataSets()->Initialize();
+  report->DoNotifyEvent(report, report->GetOnStartReport());
+  if (!RunDialogs()) return false;
+  for (TqelReportPage* page : ReportPagesOf(report)) GetPreviewPages()->RegisterSourcePage(page);
+  SetFinalPass(!IsDoublePass());
+  SetTotalPages(0);
+  GetPreviewPages()->MarkPassStart();
+  RunReportPages();
+  if (IsDoublePass()) {
+    SetTotalPages(GetPreviewPages()->Count());
+    GetPreviewPages()->DropPassOutput();
+    SetFinalPass(true);
+    RunReportPages();
+  }
+  return true;
+}
+
+bool TqelEngine::InitializeRun() {
+  TqelReport* report = GetReport();
+  GetPreviewPages()->PrepareBuild();
+  SetStartDate(Date());
+  SetStartTime(Time());
+  SetRunning(true);
+  inKeep_ = false;
+  keepBand_ = nullptr;
+  SetCurVColumn(0);
+  for (TqelReportPage* page : ReportPagesOf(report)) {
+    curPage_ = page;
+    PrepareBands(false);
+    PrepareBands(true);
+  }
+  CheckDataSets();
+  return report->GetErrors()->GetCount() == 0;
+}
+
+void TqelEngine::FinalizeRun() {
+  auto finish = Finally([this] {
+    GetPreviewPages()->FinishBuild();
+    SetRunning(false);
+  });
+  GetReport()->GetDataSets()->Finalize();
+}
+
+void TqelEngine::CheckDataSets() {
+  TqelReport* report = GetReport();
+  TqelDataSet* reportDataSet = report->GetDataSet();
+  for (TqelReportPage* page : ReportPagesOf(report)) {
+    TqelDataSet* pageDataSet = page->GetDataSet();
+    if (reportDataSet && reportDataSet == pageDataSet) {
+      report->GetErrors()->Add("Cannot use the same dataset for Report.DataSet and Page.DataSet");
+      return;
+    }
+    for (TqelDataBand* band : GetMasterBands(page, false)) {
+      if (reportDataSet && band->GetDataSet() == reportDataSet) {
+        report->GetErrors()->Add("Cannot use the same dataset for Report.DataSet and Band.DataSet");
+        break;
+      }
+      if (pageDataSet && band->GetDataSet() == pageDataSet) {
+        report->GetErrors()->Add("Cannot use the same dataset for Page.DataSet and Band.DataSet");
+        break;
+      }
+    }
+  }
+}
+
+bool TqelEngine::RunDialogs() {
+  TqelReport* report = GetReport();
+  if (!Trim(report->GetOnRunDialogs()).empty()) {
+    Variant params = VarArrayOf({Variant(true)});
+    report->DoParamEvent(report->GetOnRunDialogs(), params);
+    return params.GetElement({0}).AsBoolean();
+  }
+  for (Integer i = 0; i < report->PagesCount(); ++i) {
+    auto* page = dynamic_cast<TqelDialogPage*>(report->Pages(i));
+    if (!page || !page->IsVisible() || page->GetForm()->GetControlCount() == 0) continue;
+    page->GetForm()->SetBorderStyle(page->GetBorderStyle());
+    if (OnShowDialogPage) OnShowDialogPage(page);
+    else page->ShowDialog();
+    if (page->GetForm()->GetModalResult() == mrCancel) return false;
+  }
+  return true;
+}
+
+void TqelEngine::RunReportPages() {
+  TqelReport* report = GetReport();
+  firstPageOfPass_ = true;
+  TqelDataSet* dataSet = report->GetDataSet();
+  if (!dataSet) {
+    RunAllPages();
+    return;
+  }
+  for (dataSet->First(); !dataSet->Eof() && !report->IsTerminated(); dataSet->Next()) RunAllPages();
+}
+
+void TqelEngine::RunAllPages() {
+  for (TqelReportPage* page : ReportPagesOf(GetReport())) {
+    curPage_ = page;
+    if (!page->GetSubReport() && page->IsVisible()) RunPage();
+    if (GetReport()->IsTerminated()) return;
+    firstPageOfPass_ = false;
+  }
+}
+
+void TqelEngine::RunPage() {
+  TqelReport* report = GetReport();
+  firstRowOfPage_ = true;
+  report->DoNotifyEvent(curPage_, curPage_->GetOnBeforePrint());
+  if (TqelDataSet* dataSet = curPage_->GetDataSet()) {
+    for (dataSet->First(); !dataSet->Eof() && !report->IsTerminated(); dataSet->Next()) RunPageBody();
+  } else {
+    RunPageBody();
+  }
+  report->DoNotifyEvent(curPage_, curPage_->GetOnAfterPrint());
+}
+
+void TqelEngine::RunPageBody() {
+  TqelReport* report = GetReport();
+  if (!HasDetailData(curPage_, report->GetEngineOptions()->IsPrintIfEmpty())) return;
+  InitPage();
+  ShowPageObjects();
+  if (report->OnManualBuild) report->OnManualBuild(curPage_);
+  else if (!Trim(curPage_->GetOnManualBuild()).empty()) report->DoNotifyEvent(curPage_, curPage_->GetOnManualBuild());
+  else RunDataBands(curPage_);
+  isLastPage_ = true;
+  SetEndlessPageSize();
+  FinishPage();
+  isLastPage_ = false;
+}
+
+void TqelEngine::ShowPageObjects() {
+  std::vector<TqelComponent*> objects;
+  for (TqelComponent* object : curPage_->GetObjects())
+    if (!dynamic_cast<TqelBand*>(object)) objects.push_back(object);
+  if (objects.empty()) return;
+  std::unique_ptr<TqelNullBand> band(New<TqelNullBand>(curPage_));
+  band->SetBounds(0, 0, GetPageWidth(), GetPageHeight());
+  std::vector<Integer> orders;
+  for (TqelComponent* object : objects) {
+    const auto& siblings = curPage_->GetObjects();
+    orders.push_back(Integer(std::find(siblings.begin(), siblings.end(), object) - siblings.begin()));
+  }
+  // The objects go back to their places in the page, in their order, however printing ends.
+  auto giveBack = Finally([&] {
+    for (size_t i = 0; i < objects.size(); ++i) {
+      objects[i]->SetParent(curPage_);
+      objects[i]->SetOrder(orders[i]);
+    }
+  });
+  for (TqelComponent* object : objects) object->SetParent(band.get());
+  StretchBand(band.get());
+  auto unstretch = Finally([&] { UnstretchBand(band.get()); });
+  GetPreviewPages()->AppendObject(band.get());
+}
+
+void TqelEngine::SetEndlessPageSize() {
+  if (!curPage_->IsEndlessHeight() && !curPage_->IsEndlessWidth()) return;
+  const double width = curPage_->IsEndlessWidth() ? curPage_->GetLeftMargin() * kqelMillimetre + GetPageWidth() +
+                                                        curPage_->GetRightMargin() * kqelMillimetre
+                                                  : curPage_->GetPaperWidth() * kqelMillimetre;
+  double height = curPage_->GetPaperHeight() * kqelMillimetre;
+  if (curPage_->IsEndlessHeight()) {
+    SetPageHeight(PageFootersHeight() + GetCurY());
+    height = curPage_->GetTopMargin() * kqelMillimetre + GetPageHeight() + curPage_->GetBottomMargin() * kqelMillimetre;
+  }
+  GetPreviewPages()->SetSourcePageSize(curPage_, width, height);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pages and columns
+
+TqelBand* TqelEngine::FindBand(TClass BandClass) const {
+  return curPage_ ? static_cast<TqelBand*>(curPage_->FindBand(BandClass)) : nullptr;
+}
+
+void TqelEngine::InitPage() {
+  TqelCustomPreviewPages* pages = GetPreviewPages();
+  TqelBand* title = FindBand(TqelReportTitle::StaticClass());
+  TqelBand* pageHeader = FindBand(TqelPageHeader::StaticClass());
+  headerList_.Clear();
+  headerList_.Add(curPage_->IsTitleBeforeHeader() ? title : pageHeader, false, 0);
+  headerList_.Add(curPage_->IsTitleBeforeHeader() ? pageHeader : title, false, 0);
+  SetPageHeight((curPage_->GetPaperHeight() - curPage_->GetTopMargin() - curPage_->GetBottomMargin()) * kqelMillimetre);
+  SetPageWidth((curPage_->GetPaperWidth() - curPage_->GetLeftMargin() - curPage_->GetRightMargin()) * kqelMillimetre);
+  SetCurX(0);
+  SetCurY(0);
+  SetCurColumn(1);
+  baseX_ = 0;
+  isFirstPage_ = true;
+  isLastPage_ = false;
+  if (curPage_->IsResetPageNumbers()) pages->CloseLogicalGroup();
+  if (pages->Count() > 0 && curPage_->IsPrintOnPreviousPage()) {
+    pages->SetOutputPage(pages->Count() - 1);
+    SetCurY(pages->BottomOfBands());
+    headerList_.Remove(title);
+    ShowBandOfClass(TqelReportTitle::StaticClass());
+  } else {
+    StartPage();
+  }
+  if (firstPageOfPass_) pages->SetNumberingStart(pages->GetOutputPage());
+  columnTopY_ = GetCurY();
+  ShowBandOfClass(TqelColumnHeader::StaticClass());
+  headerList_.Add(FindBand(TqelColumnHeader::StaticClass()), false, 0);
+  headerList_.Remove(title);
+  AddPageOutline();
+}
+
+void TqelEngine::AddPageOutline() {
+  TqelCustomOutline* outline = GetPreviewPages()->GetOutline();
+  outline->LevelRoot();
+  if (curPage_->GetOutlineText().empty()) return;
+  outline->AddItem(VarToStr(CalcFor(curPage_, curPage_->GetOutlineText())), 0);
+}
+
+void TqelEngine::StartPage() {
+  GetPreviewPages()->AppendPage(curPage_);
+  SetCurY(0);
+  auto* overlay = static_cast<TqelOverlay*>(FindBand(TqelOverlay::StaticClass()));
+  if (overlay && !overlay->IsPrintOnTop()) ShowBand(overlay);
+  SetCurY(0);
+  columnTopY_ = 0;
+  ReprintHeaders();
+}
+
+void TqelEngine::ReprintHeaders() {
+  // By index: printing may clear an item's band, never add or remove items.
+  for (Integer i = 0; i < headerList_.GetCount(); ++i) {
+    TqelHeaderListItem& item = headerList_.GetItems(i);
+    TqelBand* band = item.ReprintBand;
+    if (!band || band == newPageBand_ || (inKeep_ && item.AddedInKeep)) continue;
+    if (noHeaderReprint_ && band->InheritsFrom(TqelHeader::StaticClass())) continue;
+    ReprintHeader(item);
+  }
+}
+
+void TqelEngine::ReprintHeader(TqelHeaderListItem& Item) {
+  TqelBand* band = Item.ReprintBand;
+  if (auto* pageHeader = dynamic_cast<TqelPageHeader*>(band); pageHeader && isFirstPage_ &&
+                                                             !pageHeader->IsPrintOnFirstPage()) {
+    if (!pageHeader->IsPrintChildIfInvisible()) return;
+    band = pageHeader->GetChild();
+    if (!band) return;
+  }
+  const double x = GetCurX();
+  const Integer line = GetCurLine(), lineThrough = GetCurLineThrough();
+  auto restore = Finally([&] {
+    SetCurX(x);
+    SetLine(line, lineThrough);
+  });
+  SetCurX(Item.ReprintX);
+  SetLine(band->RowNo, band->RowNoTotal);
+  auto reprint = RaiseFlag(inHeaderReprint_);
+  if (band->InheritsFrom(TqelReportTitle::StaticClass())) Item.ReprintBand = nullptr;
+  if (band->InheritsFrom(TqelPageHeader::StaticClass())) columnTopY_ = band->GetHeight();
+  ShowBand(band);
+}
+
+void TqelEngine::FinishPage() {
+  ShowColumnFooter();
+  if (!isLastPage_) {
+    SetCurX(baseX_);
+    SetCurColumn(1);
+  }
+  if (isLastPage_ && !inSummary_) {
+    auto summary = RaiseFlag(inSummary_);
+    ShowBandOfClass(TqelReportSummary::StaticClass());
+  }
+  if (TqelBand* pageFooter = FindBand(TqelPageFooter::StaticClass())) {
+    SetCurY(GetPageHeight() - pageFooter->GetHeight());
+    ShowFooterBand(pageFooter);
+  }
+  auto* overlay = static_cast<TqelOverlay*>(FindBand(TqelOverlay::StaticClass()));
+  if (overlay && overlay->IsPrintOnTop()) {
+    SetCurY(0);
+    ShowFooterBand(overlay);
+  }
+  isFirstPage_ = false;
+}
+
+void TqelEngine::ShowColumnFooter() {
+  if (TqelBand* footer = FindBand(TqelColumnFooter::StaticClass())) OutputBand(footer, GetCurX() - baseX_, true);
+}
+
+void TqelEngine::ShowFooterBand(TqelBand* Band) {
+  bool omitted = false;
+  if (auto* pageFooter = dynamic_cast<TqelPageFooter*>(Band))
+    omitted = (isFirstPage_ && !pageFooter->IsPrintOnFirstPage()) || (isLastPage_ && !pageFooter->IsPrintOnLastPage());
+  OutputBand(Band, 0, !omitted && !GetPreviewPages()->HasBandOnPage(Band));
+}
+
+void TqelEngine::NewPage() {
+  if (inKeep_) {
+    MoveKeepToNewPage();
+  } else {
+    FinishPage();
+    StartPage();
+  }
+  if (!curPage_->GetOutlineText().empty()) AddPageOutline();
+}
+
+void TqelEngine::NewColumn() {
+  if (GetCurColumn() >= curPage_->GetColumns()) {
+    NewPage();
+    return;
+  }
+  ShowColumnFooter();
+  StartColumn();
+}
+
+void TqelEngine::StartColumn() {
+  SetCurColumn(GetCurColumn() + 1);
+  // The left edge the page's column count gives: a stored list of positions may lack entries.
+  const double offset = (GetCurColumn() - 1) * curPage_->GetColumnWidth() * kqelMillimetre;
+  SetCurY(columnTopY_);
+  for (Integer i = 0; i < headerList_.GetCount(); ++i) {
+    TqelBand* band = headerList_.GetItems(i).ReprintBand;
+    if (!band || band->InheritsFrom(TqelPageHeader::StaticClass())) continue;
+    SetCurX(headerList_.GetItems(i).ReprintX + offset);
+    for (bool shown = true; band && shown; band = band->GetChild())
+      shown = OutputBand(band, GetCurX(), true) || band->IsPrintChildIfInvisible();
+  }
+  SetCurX(baseX_ + offset);
+}
+
+bool TqelEngine::OutputBand(TqelBand* Band, double X, bool Append) {
+  StretchBand(Band);
+  auto unstretch = Finally([&] { UnstretchBand(Band); });
+  if (!Band->IsVisible()) return false;
+  if (Append) {
+    Band->SetLeft(X);
+    Band->SetTop(GetCurY());
+    GetPreviewPages()->AppendObject(Band);
+    SetCurY(GetCurY() + Band->GetHeight());
+  }
+  return true;
+}
+
+void TqelEngine::ShowBandOfClass(TClass BandClass) { ShowBand(FindBand(BandClass)); }
+
+double TqelEngine::ChainHeight(TqelBand* Band) const {
+  double height = 0;
+  for (; Band; Band = Band->GetChild()) height += Band->GetHeight();
+  return height;
+}
+
+double TqelEngine::PageHeadersHeight() {
+  return ChainHeight(FindBand(TqelColumnHeader::StaticClass())) + ChainHeight(FindBand(TqelPageHeader::StaticClass()));
+}
+
+double TqelEngine::PageFootersHeight() {
+  double height = 0;
+  for (TClass kind : {TqelColumnFooter::StaticClass(), TqelPageFooter::StaticClass()})
+    if (TqelBand* band = FindBand(kind)) height += band->GetHeight();
+  return height;
+}
+
+double TqelEngine::FreeSpace() {
+  if (curPage_ && curPage_->IsEndlessHeight()) return kEndlessFreeSpace;
+  return GetPageHeight() - PageFootersHeight() - GetCurY();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Preparing the bands
+
+void TqelEngine::PrepareBands(bool Vertical) {
+  curPage_->AlignChildren();
+  std::vector<TqelDataBand*>& topLevel = masterBands_[Vertical ? 1 : 0][curPage_];
+  topLevel.clear();
+  for (TqelComponent* object : curPage_->GetObjects()) {
+    auto* band = dynamic_cast<TqelBand*>(object);
+    if (!band || band->IsVertical() != Vertical) continue;
+    BuildShiftTree(band);
+    band->GetSubBands()->Clear();
+    band->HeaderBand = band->FooterBand = band->FirstGroup = nullptr;
+    band->HoldsVerticalCells = false;
+    auto* dataBand = dynamic_cast<TqelDataBand*>(band);
+    if (dataBand && !dataBand->GetDataSet() && dataBand->GetRowCount() > 0) dataBand->GetRowCountDataSet()->Initialize();
+  }
+  std::vector<TqelBand*> list = SortedBands(Vertical);
+  ConnectGroups(list);
+  ConnectHeadersFooters(list);
+  ConnectMasterDetail(list, topLevel);
+  for (TqelBand* band : list) ReportBand("enBandPos", band);
+}
+
+std::vector<TqelBand*> TqelEngine::SortedBands(bool Vertical) {
+  // Of several bands at one position, only the first in the page's order takes part.
+  std::map<String, TqelBand*> byPosition;
+  for (TqelComponent* object : curPage_->GetObjects()) {
+    auto* band = dynamic_cast<TqelBand*>(object);
+    if (!band || band->IsVertical() != Vertical || !IsConnectedKind(band)) continue;
+    byPosition.emplace(PositionKey(Vertical ? band->GetLeft() : band->GetTop()), band);
+  }
+  std::vector<TqelBand*> list;
+  for (const auto& [key, band] : byPosition) list.push_back(band);
+  return list;
+}
+
+void TqelEngine::ReportBand(const char* TextKey, TqelBand* Band) {
+  GetReport()->GetErrors()->Add(Resources()->GetText(TextKey) + " " + Band->GetName());
+}
+
+Variant TqelEngine::CalcFor(TqelComponent* Object, const String& Expression) {
+  GetReport()->SetCurrentObjectName(Object->GetName());
+  return GetReport()->Calc(Expression);
+}
+
+void TqelEngine::SetLine(Integer Line, Integer LineThrough) {
+  SetCurLine(Line);
+  SetCurLineThrough(LineThrough);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The unit
+
+namespace {
+
+void StartEngine() {
+  SetReportEngineFactory([](TqelReport* report) { return new TqelEngine(report); });
+}
+
+}  // namespace
+
+constinit TUnit qelEngineUnit("qelEngine", {&qelClassUnit}, StartEngine);
+
+namespace {
+// Reports made before anyone asked for the engine get one too.
+[[maybe_unused]] const TUnitAtStartUp gEngineAtStartUp(qelEngineUnit);
+}  // namespace

@@ -1,0 +1,211 @@
+#pragma once
+// The report engine: turns a report's design (pages holding bands, bands holding printable
+// objects) into prepared pages.
+//
+// A run prepares the bands of every page (sorted by position and connected into groups, headers,
+// footers and master/detail levels), walks the report's dataset, its pages and their datasets,
+// and prints band after band at CurY: each band is evaluated and stretched, tested against the
+// space left, placed and handed to the prepared pages. Headers that repeat on every page wait in
+// the header list; keep blocks move whole to the next page when they do not fit there.
+//
+// Sources by concern: qelEngine.cpp (the run, pages and columns), qelEngineBands.cpp (showing,
+// stretching, shifting, keeping and splitting one band), qelEngineGroups.cpp (connecting bands,
+// data bands, groups, drill-down and outline entries).
+//
+// Vertical bands, their cells and subreports are not printed by this engine: a design that uses
+// them gets no such output.
+
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "report/qelClass.h"
+
+// One band to reprint at the top of every new page and column.
+struct TqelHeaderListItem {
+  // The band to reprint; nullptr keeps the place of an absent page header or report title.
+  TqelBand* ReprintBand = nullptr;
+  // The engine's BaseX when the item was added.
+  double ReprintX = 0;
+  // Added while a keep block was open: not reprinted when that block moves to a new page.
+  bool AddedInKeep = false;
+};
+
+class TqelHeaderList {
+public:
+  void Clear() { items_.clear(); }
+  Integer GetCount() const { return static_cast<Integer>(items_.size()); }
+  TqelHeaderListItem& GetItems(Integer Index) { return items_[size_t(Index)]; }
+  void Add(TqelBand* Band, bool AddedInKeep, double X);
+  // Removes the first item of that band; nothing when there is none.
+  void Remove(TqelBand* Band);
+
+private:
+  std::vector<TqelHeaderListItem> items_;
+};
+
+// Where the rows of one run of a data band stand.
+struct TqelDataRowState {
+  // A row has been printed (the header with it).
+  bool Printed = false;
+  // The top of the last row printed.
+  double RowStartY = 0;
+  // Where the last row starts on the output page: a kept footer takes it along.
+  Integer FooterKeepPosition = 0;
+  // Where the current line of columns starts on the output page.
+  Integer ColumnBlockPosition = 0;
+};
+
+class TqelEngine : public TqelCustomEngine {
+  VCL_DECLARE_CLASS(TqelEngine, TqelCustomEngine)
+public:
+  explicit TqelEngine(TqelReport* AReport);
+  ~TqelEngine() override;
+
+  using TqelCustomEngine::SetCurColumn;
+
+  // ---- the abstract engine's operations ----
+  bool Run() override;
+  void FinishPage() override;
+  void NewColumn() override;
+  void NewPage() override;
+  void ShowBand(TqelBand* Band) override;
+  void ShowBandOfClass(TClass BandClass) override;
+  double PageHeadersHeight() override;
+  double PageFootersHeight() override;
+  double FreeSpace() override;
+
+  // ---- state others read ----
+  TqelHeaderList* GetHeaderList() { return &headerList_; }
+  TqelBand* GetCurBand() const { return curBand_; }
+  TqelReportPage* GetCurPage() const { return curPage_; }
+  double GetBaseX() const { return baseX_; }
+  double GetColumnTopY() const { return columnTopY_; }
+  bool IsInKeep() const { return inKeep_; }
+  // The top-level master data bands of a page as the last preparation connected them.
+  const std::vector<TqelDataBand*>& GetMasterBands(TqelReportPage* Page, bool Vertical);
+  // The dataset a data band runs over: its own, else its row-count dataset when RowCount is
+  // positive, else none.
+  static TqelDataSet* DataSetOf(TqelBand* Band);
+  // The drill-down groups the user toggled ("<group header>.<group number>"); kept between runs.
+  TStringList* GetDrillDownKeys() const { return drillDownKeys_.get(); }
+
+  // ---- one band (qelEngineBands.cpp) ----
+  // Prints one band without its child bands.
+  void ShowBandCore(TqelBand* Band);
+  // Evaluates the band's objects and sizes them and the band; UnstretchBand puts the design back.
+  void StretchBand(TqelBand* Band);
+  void UnstretchBand(TqelBand* Band);
+  // Opens a keep block at Position (0: the objects now on the output page); EndKeep closes the
+  // block Band opened.
+  void StartKeep(TqelBand* Band, Integer Position = 0);
+  void EndKeep(TqelBand* Band);
+  // Prints a band that does not fit in parts, page after page.
+  void SplitBand(TqelBand* Band);
+  // The column of the next row of a multi-column data band, and the move after each row.
+  void SetCurColumn(TqelDataBand* Band, Integer Column);
+  void AdvanceDataColumn(TqelDataBand* Band, Integer BlockPosition, double RowStartY);
+
+  // ---- data bands and groups (qelEngineGroups.cpp) ----
+  // Owner: a report page (its top-level bands) or a data band (its details).
+  void RunDataBands(TqelComponent* Owner);
+  bool HasDetailData(TqelComponent* Owner, bool PrintIfDetailEmpty);
+
+private:
+  // ---- the run (qelEngine.cpp) ----
+  bool InitializeRun();
+  void CheckDataSets();
+  bool RunDialogs();
+  void FinalizeRun();
+  void RunReportPages();
+  void RunAllPages();
+  void RunPage();
+  void RunPageBody();
+  void ShowPageObjects();
+  void SetEndlessPageSize();
+  void InitPage();
+  void StartPage();
+  void ReprintHeaders();
+  void ReprintHeader(TqelHeaderListItem& Item);
+  void ShowColumnFooter();
+  void ShowFooterBand(TqelBand* Band);
+  // Stretches the band and, when it is visible and Append is set, places it at (X, CurY) without
+  // the fit test; whether it was visible.
+  bool OutputBand(TqelBand* Band, double X, bool Append);
+  void StartColumn();
+  void AddPageOutline();
+  TqelBand* FindBand(TClass BandClass) const;
+  double ChainHeight(TqelBand* Band) const;
+  // ---- band preparation ----
+  void PrepareBands(bool Vertical);
+  std::vector<TqelBand*> SortedBands(bool Vertical);
+  void ReportBand(const char* TextKey, TqelBand* Band);
+  // ---- connecting (qelEngineGroups.cpp) ----
+  void ConnectGroups(std::vector<TqelBand*>& List);
+  void ConnectHeadersFooters(std::vector<TqelBand*>& List);
+  void ConnectMasterDetail(std::vector<TqelBand*>& List, std::vector<TqelDataBand*>& TopLevel);
+  void CollectDetails(TqelDataBand* Master, std::vector<TqelBand*>& List, size_t From);
+  // ---- data bands and groups ----
+  void RunDataBand(TqelDataBand* Band, double& RowStartY);
+  void ShowDataRow(TqelDataBand* Band, TqelDataRowState& State);
+  void ShowDataFooter(TqelDataBand* Band, const TqelDataRowState& State);
+  // Closes a partly filled line of columns.
+  void CloseColumns(TqelDataBand* Band, const TqelDataRowState& State);
+  void InitGroups(TqelDataBand* Band, size_t FromLevel, bool FirstTime);
+  void CheckGroups(TqelDataBand* Band, TqelDataRowState& State);
+  void ShowGroupFooters(TqelDataBand* Band, size_t FromLevel);
+  void ApplyDrillDown(TqelDataBand* Band);
+  std::vector<TqelGroupHeader*> GroupChain(TqelDataBand* Band) const;
+  void AddToHeaderList(TqelBand* Band);
+  void RemoveFromHeaderList(TqelBand* Band);
+  void AddBandOutline(TqelBand* Band);
+  void OutlineUp(TqelBand* Band);
+  void ResetSuppressedValues(TqelBand* Band);
+  void SetLine(Integer Line, Integer LineThrough);
+  Variant CalcFor(TqelComponent* Object, const String& Expression);
+  // ---- one band (qelEngineBands.cpp) ----
+  void PlaceBand(TqelBand* Band, bool MultiColumn);
+  bool IsFitTested(TqelBand* Band, bool MultiColumn) const;
+  void FitOrMove(TqelBand* Band);
+  void StretchObjects(TqelBand* Band);
+  void SizeBand(TqelBand* Band);
+  void BuildShiftTree(TqelBand* Band);
+  // Moves the shift children of Parent as their shift modes say, Growth holding how much each
+  // object grew.
+  void ShiftObjects(TqelReportComponent* Parent, std::unordered_map<TqelComponent*, double>& Growth, double Amount);
+  // Cuts the open keep block off the page and moves it, with its outline items and anchors, to
+  // a new one.
+  void MoveKeepToNewPage();
+  // Moves the waiting objects that fit above Free into the band; whether any did.
+  bool PlaceSplitPart(TqelBand* Band, std::vector<TqelComponent*>& Waiting,
+                      std::unordered_map<TqelComponent*, double>& Remaining, double Free);
+  // The waiting objects move up by By; stretchable ones take their remaining height.
+  static void MoveUp(std::vector<TqelComponent*>& Waiting, std::unordered_map<TqelComponent*, double>& Remaining,
+                     double By);
+
+  TqelHeaderList headerList_;
+  std::map<TqelReportPage*, std::vector<TqelDataBand*>> masterBands_[2];
+  std::unique_ptr<TStringList> drillDownKeys_;
+  TqelBand* curBand_ = nullptr;
+  TqelReportPage* curPage_ = nullptr;
+  double baseX_ = 0;
+  double columnTopY_ = 0;
+  bool isFirstPage_ = false;
+  bool isLastPage_ = false;
+  bool inSummary_ = false;
+  bool inHeaderReprint_ = false;
+  bool noHeaderReprint_ = false;
+  bool firstRowOfPage_ = false;
+  bool firstPageOfPass_ = false;
+  TqelBand* newPageBand_ = nullptr;
+  // ---- the keep block ----
+  bool inKeep_ = false;
+  TqelBand* keepBand_ = nullptr;
+  Integer keepPosition_ = 0;
+  TqelXMLItem* keepOutline_ = nullptr;
+  Integer keepAnchors_ = 0;
+  bool inKeepFooter_ = false;
+};
+
+// The engine's unit installs the engine every report makes.
+extern TUnit qelEngineUnit;

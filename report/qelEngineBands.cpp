@@ -1,0 +1,429 @@
+// Printing one band: evaluating and stretching its objects, shifting the objects below those that
+// grew, the fit test, keep blocks that move whole to the next page, splitting a band over pages,
+// and the columns of multi-column data bands.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <set>
+#include <unordered_map>
+
+#include "platform/rtl/ScopeGuard.h"
+#include "report/qelEngine.h"
+#include "report/qelUtils.h"
+
+namespace {
+
+// How far apart two positions may be and still count as one.
+constexpr double kSplitTolerance = 0.0001;
+
+std::unique_ptr<TqelRectArea> AbsoluteArea(TqelComponent* object) {
+  const double left = object->GetAbsLeft(), top = object->GetAbsTop();
+  return std::make_unique<TqelRectArea>(left, top, left + object->GetWidth(), top + object->GetHeight());
+}
+
+TqelShiftMode ShiftModeOf(TqelComponent* object) {
+  auto* view = dynamic_cast<TqelView*>(object);
+  return view ? view->GetShiftMode() : smAlways;
+}
+
+// A stretchable object that the engine lets grow.
+TqelStretcheable* GrowingObject(TqelComponent* object) {
+  auto* stretcheable = dynamic_cast<TqelStretcheable*>(object);
+  return stretcheable && stretcheable->GetStretchMode() != smDontStretch ? stretcheable : nullptr;
+}
+
+double BottomOf(const TqelComponent* object) { return object->GetTop() + object->GetHeight(); }
+
+// The lowest bottom of the objects, 0 without any.
+double LowestBottom(const std::vector<TqelComponent*>& objects) {
+  double bottom = 0;
+  for (const TqelComponent* object : objects) bottom = std::max(bottom, BottomOf(object));
+  return bottom;
+}
+
+// smMaxHeight objects reach down to Bottom.
+void StretchToBottom(const std::vector<TqelComponent*>& objects, double bottom) {
+  for (TqelComponent* object : objects)
+    if (auto* stretcheable = dynamic_cast<TqelStretcheable*>(object);
+        stretcheable && stretcheable->GetStretchMode() == smMaxHeight)
+      stretcheable->SetHeight(bottom - stretcheable->GetTop());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Showing a band
+
+void TqelEngine::ShowBand(TqelBand* Band) {
+  if (!Band) return;
+  if (Band->IsKeepChild()) StartKeep(Band);
+  ShowBandCore(Band);
+  if (Band->GetChild() && (Band->IsVisible() || Band->IsPrintChildIfInvisible())) ShowBand(Band->GetChild());
+  if (Band->IsKeepChild()) EndKeep(Band);
+}
+
+void TqelEngine::ShowBandCore(TqelBand* Band) {
+  auto* dataBand = dynamic_cast<TqelDataBand*>(Band);
+  auto* groupHeader = dynamic_cast<TqelGroupHeader*>(Band);
+  const bool multiColumn = dataBand && dataBand->GetColumns() > 1;
+  if (!inHeaderReprint_ && Band->IsVisible() && Band->IsStartNewPage() &&
+      ((!dataBand && !groupHeader) || Band->RowNo != 1)) {
+    newPageBand_ = Band;
+    if (groupHeader && groupHeader->IsResetPageNumbers()) GetPreviewPages()->CloseLogicalGroup();
+    NewPage();
+    newPageBand_ = nullptr;
+  }
+  StretchBand(Band);
+  auto unstretch = Finally([&] { UnstretchBand(Band); });
+  Band->PrintedHeight = Band->GetHeight();
+  if (!Band->IsVisible()) return;
+  if (IsFitTested(Band, multiColumn) && FreeSpace() < Band->GetHeight()) {
+    if (Band->IsAllowSplit()) {
+      SplitBand(Band);
+      return;
+    }
+    FitOrMove(Band);
+  }
+  PlaceBand(Band, multiColumn);
+}
+
+bool TqelEngine::IsFitTested(TqelBand* Band, bool MultiColumn) const {
+  // A band the header reprint prints never starts a new page: that page would reprint it again.
+  return !MultiColumn && !inHeaderReprint_ && !Band->InheritsFrom(TqelOverlay::StaticClass()) &&
+         !Band->InheritsFrom(TqelNullBand::StaticClass());
+}
+
+void TqelEngine::FitOrMove(TqelBand* Band) {
+  // A repeated value suppressed on this row prints again at the top of the next column.
+  bool reset = false;
+  for (TqelComponent* object : Band->GetObjects())
+    if (auto* memo = dynamic_cast<TqelCustomMemoView*>(object); memo && memo->IsSuppressRepeated()) {
+      memo->ResetSuppress();
+      reset = true;
+    }
+  if (reset) {
+    UnstretchBand(Band);
+    StretchBand(Band);
+  }
+  NewColumn();
+}
+
+void TqelEngine::PlaceBand(TqelBand* Band, bool MultiColumn) {
+  if (!Band->InheritsFrom(TqelNullBand::StaticClass())) {
+    Band->SetLeft(MultiColumn ? Band->GetLeft() + GetCurX() : GetCurX());
+    Band->SetTop(GetCurY());
+  }
+  if (!inHeaderReprint_ || !GetPreviewPages()->HasBandOnPage(Band)) GetPreviewPages()->AppendObject(Band);
+  SetCurY(GetCurY() + Band->GetHeight());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stretching
+
+void TqelEngine::StretchBand(TqelBand* Band) {
+  TqelReport* report = GetReport();
+  curBand_ = Band;
+  BuildShiftTree(Band);
+  report->SetCurrentObjectName(Band->GetName());
+  Band->SaveState();
+  report->DoBeforePrint(Band);
+  StretchObjects(Band);
+  if (!Band->IsVisible()) return;
+  SizeBand(Band);
+}
+
+void TqelEngine::StretchObjects(TqelBand* Band) {
+  TqelReport* report = GetReport();
+  std::unordered_map<TqelComponent*, double> growth;
+  for (TqelComponent* child : Band->GetObjects()) {
+    auto* object = dynamic_cast<TqelReportComponent*>(child);
+    if (!object) continue;
+    report->SetCurrentObjectName(object->GetName());
+    object->SaveState();
+    if (Band->IsVisible()) {
+      report->DoBeforePrint(object);
+      if (object->IsVisible()) {
+        object->FetchData();
+        if (auto* view = dynamic_cast<TqelView*>(object)) report->DoNotifyEvent(view, view->GetOnAfterData());
+      }
+    }
+    TqelStretcheable* growing = GrowingObject(object);
+    if (!Band->IsVisible() || !object->IsVisible() || !growing) continue;
+    const double height = growing->CalcHeight();
+    if (height > growing->GetHeight()) {
+      growth[growing] = height - growing->GetHeight();
+      growing->SetHeight(height);
+    }
+  }
+  if (Band->IsVisible() && !growth.empty()) ShiftObjects(Band, growth, 0);
+}
+
+void TqelEngine::SizeBand(TqelBand* Band) {
+  TqelReport* report = GetReport();
+  const double bottom = LowestBottom(Band->GetObjects());
+  if (Band->IsStretched()) Band->SetHeight(bottom);
+  report->SetCurrentObjectName(Band->GetName());
+  report->DoNotifyEvent(Band, Band->GetOnAfterCalcHeight());
+  StretchToBottom(Band->GetObjects(), bottom);
+}
+
+void TqelEngine::UnstretchBand(TqelBand* Band) {
+  TqelReport* report = GetReport();
+  std::vector<TqelReportComponent*> objects;
+  for (TqelComponent* child : Band->GetObjects())
+    if (auto* object = dynamic_cast<TqelReportComponent*>(child)) objects.push_back(object);
+  if (Band->IsVisible())
+    for (TqelReportComponent* object : objects) {
+      report->SetCurrentObjectName(object->GetName());
+      report->DoAfterPrint(object);
+    }
+  for (TqelReportComponent* object : objects) object->RestoreState();
+  report->SetCurrentObjectName(Band->GetName());
+  report->DoAfterPrint(Band);
+  Band->RestoreState();
+  if (Band->SavedObjectCount == -1) return;
+  while (Integer(Band->GetObjects().size()) > Band->SavedObjectCount) delete Band->GetObjects().back();
+  Band->SavedObjectCount = -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The shift tree: every object knows the objects directly below it, which move when it grows.
+
+void TqelEngine::BuildShiftTree(TqelBand* Band) {
+  if (!Band->GetShiftChildren().empty()) return;
+  std::vector<std::pair<String, TqelReportComponent*>> keyed;
+  for (TqelComponent* child : Band->GetObjects())
+    if (auto* object = dynamic_cast<TqelReportComponent*>(child)) {
+      char key[64];
+      std::snprintf(key, sizeof key, "%9.2f", object->GetTop());
+      keyed.emplace_back(key, object);
+      object->GetShiftChildren().clear();
+    }
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // A probe above every object collects those with nothing above them.
+  const double bandTop = Band->GetAbsTop();
+  std::vector<TqelComponent*> probeChildren;
+  std::vector<std::vector<TqelComponent*>*> children{&probeChildren};
+  std::vector<std::unique_ptr<TqelRectArea>> areas;
+  areas.push_back(std::make_unique<TqelRectArea>(0, bandTop - 2, Band->GetWidth(), bandTop - 1));
+  std::vector<TqelComponent*> objects{nullptr};
+  for (auto& [key, object] : keyed) {
+    children.push_back(&object->GetShiftChildren());
+    areas.push_back(AbsoluteArea(object));
+    objects.push_back(object);
+  }
+  for (size_t a = 0; a < areas.size(); ++a)
+    for (size_t b = a + 1; b < areas.size(); ++b) {
+      const TqelRectArea& upper = *areas[a];
+      const TqelRectArea& lower = *areas[b];
+      if (upper.OverlapsVertically(lower) || upper.Y >= lower.Y) continue;
+      auto common = upper.HorizontalIntersection(lower);
+      if (!common) continue;
+      bool hidden = false;
+      for (size_t k = a + 1; k < b && !hidden; ++k)
+        hidden = !areas[k]->OverlapsVertically(upper) && !areas[k]->OverlapsVertically(lower) &&
+                 areas[k]->OverlapsHorizontally(*common);
+      if (!hidden) children[a]->push_back(objects[b]);
+    }
+  Band->GetShiftChildren() = probeChildren;
+}
+
+void TqelEngine::ShiftObjects(TqelReportComponent* Parent, std::unordered_map<TqelComponent*, double>& Growth,
+                              double Amount) {
+  const bool parentIsBand = Parent->InheritsFrom(TqelBand::StaticClass());
+  for (TqelComponent* child : Parent->GetShiftChildren()) {
+    auto* object = static_cast<TqelReportComponent*>(child);
+    const double grown = Growth[object];
+    double passed = Amount + grown;
+    switch (ShiftModeOf(object)) {
+      case smAlways: object->SetTop(object->GetTop() + Amount); break;
+      case smDontShift: break;
+      case smWhenOverlapped: {
+        const double parentBottom = BottomOf(Parent);
+        if (parentIsBand || object->GetTop() >= parentBottom) {
+          passed = grown;
+        } else {
+          passed = parentBottom - object->GetTop() + grown;
+          object->SetTop(parentBottom);
+        }
+        break;
+      }
+    }
+    ShiftObjects(object, Growth, passed);
+    Growth[object] = 0;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keep blocks
+
+void TqelEngine::StartKeep(TqelBand* Band, Integer Position) {
+  if (inKeep_ || firstRowOfPage_) return;
+  TqelCustomPreviewPages* pages = GetPreviewPages();
+  inKeep_ = true;
+  keepBand_ = Band;
+  keepPosition_ = Position ? Position : pages->ObjectPosition();
+  keepOutline_ = pages->GetOutline()->LastEntry();
+  keepAnchors_ = pages->LastAnchorIndex();
+}
+
+void TqelEngine::EndKeep(TqelBand* Band) {
+  if (Band != keepBand_) return;
+  inKeep_ = false;
+  keepBand_ = nullptr;
+}
+
+void TqelEngine::MoveKeepToNewPage() {
+  TqelCustomPreviewPages* pages = GetPreviewPages();
+  pages->CutFrom(keepPosition_);
+  SetCurY(pages->BottomOfBands());
+  FinishPage();
+  StartPage();
+  pages->PasteAt(0, GetCurY());
+  const Integer y = Integer(std::nearbyint(GetCurY()));
+  pages->GetOutline()->MoveEntriesAfter(keepOutline_, y);
+  pages->MoveAnchors(keepAnchors_, y);
+  SetCurY(pages->BottomOfBands());
+  inKeep_ = false;
+  keepBand_ = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Splitting a band over pages
+
+void TqelEngine::SplitBand(TqelBand* Band) {
+  const std::vector<TqelComponent*> all = Band->GetObjects();
+  std::vector<TqelComponent*> waiting;
+  for (TqelComponent* object : all)
+    if (!object->InheritsFrom(TqelSubreport::StaticClass())) waiting.push_back(object);
+  std::unordered_map<TqelComponent*, double> remaining;
+  for (TqelComponent* object : waiting)
+    if (auto* stretcheable = dynamic_cast<TqelStretcheable*>(object)) {
+      stretcheable->StartSplit();
+      remaining[object] = object->GetHeight();
+    }
+  // The band holds each part's objects only while the part is output.
+  auto restore = Finally([&] {
+    for (size_t i = 0; i < all.size(); ++i) {
+      all[i]->SetParent(Band);
+      all[i]->SetOrder(Integer(i));
+    }
+  });
+  for (TqelComponent* object : all) object->SetParent(nullptr);
+  bool freshColumn = false;
+  bool takeAll = false;
+  while (!waiting.empty()) {
+    const double free = takeAll ? std::numeric_limits<double>::max() : FreeSpace();
+    const bool placed = PlaceSplitPart(Band, waiting, remaining, free);
+    if (!placed && freshColumn && !takeAll) {
+      // Nothing fits even at the top of a fresh column: the rest goes here, overflowing it.
+      MoveUp(waiting, remaining, free);
+      takeAll = true;
+      continue;
+    }
+    const std::vector<TqelComponent*> part = Band->GetObjects();
+    Band->SetHeight(LowestBottom(part));
+    if (waiting.empty()) {
+      for (TqelComponent* object : part)
+        if (auto* view = dynamic_cast<TqelView*>(object); view && view->GetAlign() == baBottom)
+          view->SetTop(Band->GetHeight() - view->GetHeight());
+      StretchToBottom(part, Band->GetHeight());
+    }
+    Band->SetLeft(GetCurX());
+    Band->SetTop(GetCurY());
+    GetPreviewPages()->AppendObject(Band);
+    for (TqelComponent* object : part) object->SetParent(nullptr);
+    if (waiting.empty()) {
+      SetCurY(GetCurY() + Band->GetHeight());
+      break;
+    }
+    NewColumn();
+    freshColumn = true;
+    MoveUp(waiting, remaining, free);
+  }
+}
+
+bool TqelEngine::PlaceSplitPart(TqelBand* Band, std::vector<TqelComponent*>& Waiting,
+                                std::unordered_map<TqelComponent*, double>& Remaining, double Free) {
+  std::set<TqelComponent*> moved;
+  // The waiting objects below Object move down by Amount, each once in a part.
+  auto shiftBelow = [&](TqelComponent* object, double bottom, double amount) {
+    for (TqelComponent* other : Waiting)
+      if (other != object && other->GetTop() >= bottom && AbsoluteArea(other)->OverlapsHorizontally(*AbsoluteArea(object)) &&
+          moved.insert(other).second)
+        other->SetTop(other->GetTop() + amount);
+  };
+  bool placed = false;
+  for (size_t i = 0; i < Waiting.size();) {
+    TqelComponent* object = Waiting[i];
+    auto* stretcheable = dynamic_cast<TqelStretcheable*>(object);
+    const double top = object->GetTop();
+    if (BottomOf(object) <= Free) {
+      if (stretcheable) stretcheable->FitPart();
+      object->SetParent(Band);
+      Waiting.erase(Waiting.begin() + std::ptrdiff_t(i));
+      placed = true;
+      continue;
+    }
+    if (top < Free && stretcheable) {
+      object->SetHeight(Free - top);
+      const double spare = stretcheable->FitPart();
+      shiftBelow(object, BottomOf(object), spare);
+      if (std::fabs(spare - object->GetHeight()) < kSplitTolerance) {
+        object->SetTop(Free);
+        object->SetHeight(Remaining[object]);
+      } else {
+        Remaining[object] -= object->GetHeight() - spare;
+        object->SetParent(Band);
+        placed = true;
+      }
+    } else if (top < Free) {
+      shiftBelow(object, BottomOf(object), Free - top);
+      object->SetTop(Free);
+    }
+    ++i;
+  }
+  return placed;
+}
+
+void TqelEngine::MoveUp(std::vector<TqelComponent*>& Waiting, std::unordered_map<TqelComponent*, double>& Remaining,
+                        double By) {
+  for (TqelComponent* object : Waiting) {
+    object->SetTop(object->GetTop() - By);
+    if (!dynamic_cast<TqelStretcheable*>(object)) continue;
+    if (object->GetTop() < 0) object->SetTop(0);
+    object->SetHeight(Remaining[object]);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Columns of a data band
+
+void TqelEngine::SetCurColumn(TqelDataBand* Band, Integer Column) {
+  if (Column > Band->GetColumns()) Column = 1;
+  Band->CurColumnNo = Column;
+  if (Column == 1) Band->ColumnsMaxY = 0;
+  Band->SetLeft((Column - 1) * (Band->GetColumnWidth() + Band->GetColumnGap()));
+}
+
+void TqelEngine::AdvanceDataColumn(TqelDataBand* Band, Integer BlockPosition, double RowStartY) {
+  if (Band->GetColumns() < 2) return;
+  Band->ColumnsMaxY = std::max(Band->ColumnsMaxY, GetCurY());
+  if (Band->CurColumnNo < Band->GetColumns()) {
+    SetCurY(RowStartY);
+  } else if (Band->ColumnsMaxY <= GetPageHeight() - PageFootersHeight()) {
+    SetCurY(Band->ColumnsMaxY);
+  } else if (inKeep_) {
+    NewPage();
+  } else {
+    // The line of columns does not fit: it moves whole to the next page.
+    TqelCustomPreviewPages* pages = GetPreviewPages();
+    pages->CutFrom(BlockPosition);
+    NewPage();
+    pages->PasteAt(GetCurX(), GetCurY());
+    SetCurY(GetCurY() + Band->ColumnsMaxY - RowStartY);
+  }
+  if (Band->IsVisible()) SetCurColumn(Band, Band->CurColumnNo + 1);
+}

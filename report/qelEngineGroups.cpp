@@ -1,0 +1,362 @@
+// Data bands and groups: the bands of a page connected into groups, headers, footers and
+// master/detail levels before a run; the rows of the data bands printed with their headers,
+// footers and keep blocks; group changes closed with their footers; drill-down groups; outline
+// entries.
+
+#include <cmath>
+
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "platform/vcl/Forms.h"
+#include "report/qelEngine.h"
+
+namespace {
+
+bool IsGroupHeader(const TqelBand* band) { return band->InheritsFrom(TqelGroupHeader::StaticClass()); }
+bool IsDataBand(const TqelBand* band) { return band->InheritsFrom(TqelDataBand::StaticClass()); }
+
+// Master data 1, detail data 2, subdetail data 3, then the fourth to sixth data bands; 0 for any
+// other band.
+Integer DataLevel(const TqelBand* band) {
+  const Integer kind = band->KindIndex();
+  return kind >= 6 && kind <= 11 ? kind - 5 : 0;
+}
+constexpr Integer kDeepestLevel = 6;
+
+std::vector<TqelBand*> BandsOf(TList* list) {
+  std::vector<TqelBand*> bands;
+  for (Integer i = 0; i < list->GetCount(); ++i) bands.push_back(static_cast<TqelBand*>(list->GetItems(i)));
+  return bands;
+}
+
+void Erase(std::vector<TqelBand*>& list, size_t index) { list.erase(list.begin() + std::ptrdiff_t(index)); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Connecting the bands of a page
+
+void TqelEngine::ConnectGroups(std::vector<TqelBand*>& List) {
+  for (size_t i = 0; i < List.size();) {
+    if (!IsGroupHeader(List[i])) {
+      ++i;
+      continue;
+    }
+    TqelBand* first = List[i];
+    size_t next = i;
+    for (; next < List.size() && IsGroupHeader(List[next]); ++next) first->GetSubBands()->Add(List[next]);
+    while (next < List.size() && !IsDataBand(List[next])) ++next;
+    if (next < List.size()) List[next]->FirstGroup = first;
+    else ReportBand("enUnconnGroup", first);
+    i = next;
+  }
+  for (size_t i = 0; i < List.size(); ++i) {
+    if (!List[i]->InheritsFrom(TqelGroupFooter::StaticClass())) continue;
+    for (size_t h = i; h-- > 0;)
+      if (IsGroupHeader(List[h])) {
+        List[h]->FooterBand = List[i];
+        Erase(List, i);
+        Erase(List, h);
+        i = h - 1;
+        break;
+      }
+  }
+  std::erase_if(List, [](TqelBand* band) { return IsGroupHeader(band); });
+  std::erase_if(List, [this](TqelBand* band) {
+    if (!band->InheritsFrom(TqelGroupFooter::StaticClass())) return false;
+    ReportBand("enUnconnGFooter", band);
+    return true;
+  });
+}
+
+void TqelEngine::ConnectHeadersFooters(std::vector<TqelBand*>& List) {
+  for (size_t i = 0; i < List.size(); ++i) {
+    if (!IsDataBand(List[i])) continue;
+    TqelBand* band = List[i];
+    if (i > 0 && List[i - 1]->InheritsFrom(TqelHeader::StaticClass())) {
+      band->HeaderBand = List[i - 1];
+      Erase(List, --i);
+    }
+    if (i + 1 < List.size() && List[i + 1]->InheritsFrom(TqelFooter::StaticClass())) {
+      band->FooterBand = List[i + 1];
+      Erase(List, i + 1);
+    }
+  }
+  std::erase_if(List, [this](TqelBand* band) {
+    if (!band->InheritsFrom(TqelHeader::StaticClass()) && !band->InheritsFrom(TqelFooter::StaticClass())) return false;
+    ReportBand("enUnconnHeader", band);
+    return true;
+  });
+}
+
+void TqelEngine::ConnectMasterDetail(std::vector<TqelBand*>& List, std::vector<TqelDataBand*>& TopLevel) {
+  for (size_t i = 0; i < List.size();) {
+    if (DataLevel(List[i]) != 1) {
+      ++i;
+      continue;
+    }
+    auto* master = static_cast<TqelDataBand*>(List[i]);
+    Erase(List, i);
+    // A master band without rows to run over leaves the run with its details.
+    if (DataSetOf(master)) TopLevel.push_back(master);
+    CollectDetails(master, List, i);
+  }
+}
+
+void TqelEngine::CollectDetails(TqelDataBand* Master, std::vector<TqelBand*>& List, size_t From) {
+  const Integer level = DataLevel(Master);
+  for (size_t i = From; i < List.size();) {
+    const Integer detailLevel = DataLevel(List[i]);
+    if (detailLevel <= level) {
+      if (detailLevel > 0) return;
+      ++i;
+      continue;
+    }
+    if (detailLevel > level + 1) {
+      ++i;
+      continue;
+    }
+    auto* detail = static_cast<TqelDataBand*>(List[i]);
+    Erase(List, i);
+    if (DataSetOf(detail)) Master->GetSubBands()->Add(detail);
+    if (detailLevel < kDeepestLevel) CollectDetails(detail, List, i);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rows
+
+bool TqelEngine::HasDetailData(TqelComponent* Owner, bool PrintIfDetailEmpty) {
+  if (PrintIfDetailEmpty) return true;
+  auto* page = dynamic_cast<TqelReportPage*>(Owner);
+  const std::vector<TqelBand*> details =
+      page ? std::vector<TqelBand*>(GetMasterBands(page, false).begin(), GetMasterBands(page, false).end())
+           : BandsOf(static_cast<TqelBand*>(Owner)->GetSubBands());
+  if (details.empty()) return !page;
+  for (TqelBand* band : details) {
+    auto* detail = static_cast<TqelDataBand*>(band);
+    TqelDataSet* dataSet = DataSetOf(detail);
+    if (!dataSet) continue;
+    GetReport()->DoNotifyEvent(detail, detail->GetOnMasterDetail());
+    for (dataSet->First(); !dataSet->Eof(); dataSet->Next())
+      if (HasDetailData(detail, detail->IsPrintIfDetailEmpty())) return true;
+  }
+  return false;
+}
+
+void TqelEngine::RunDataBands(TqelComponent* Owner) {
+  if (Application) Application->ProcessMessages();
+  if (GetReport()->IsTerminated()) return;
+  auto* page = dynamic_cast<TqelReportPage*>(Owner);
+  const std::vector<TqelBand*> bands =
+      page ? std::vector<TqelBand*>(GetMasterBands(page, false).begin(), GetMasterBands(page, false).end())
+           : BandsOf(static_cast<TqelBand*>(Owner)->GetSubBands());
+  double rowStartY = GetCurY();
+  for (TqelBand* band : bands) {
+    if (!DataSetOf(band)) continue;
+    RunDataBand(static_cast<TqelDataBand*>(band), rowStartY);
+    if (GetReport()->IsTerminated()) return;
+    firstRowOfPage_ = false;
+  }
+}
+
+void TqelEngine::RunDataBand(TqelDataBand* Band, double& RowStartY) {
+  TqelReport* report = GetReport();
+  TqelDataSet* dataSet = DataSetOf(Band);
+  const bool grouped = Band->FirstGroup != nullptr;
+  dataSet->First();
+  Band->RowNo = 1;
+  Band->RowNoTotal = 1;
+  SetCurColumn(Band, 1);
+  ResetSuppressedValues(Band);
+  TqelDataRowState state;
+  state.RowStartY = RowStartY;
+  while (!dataSet->Eof()) {
+    const bool shown = HasDetailData(Band, Band->IsPrintIfDetailEmpty());
+    if (shown) ShowDataRow(Band, state);
+    firstRowOfPage_ = false;
+    if (shown && Band->IsFooterAfterEach()) ShowBand(Band->FooterBand);
+    if (!grouped && Band->IsKeepTogether()) EndKeep(Band);
+    dataSet->Next();
+    if ((Band->GetRowCount() > 0 && Band->GetRowCount() < Band->RowNo) || report->IsTerminated()) break;
+  }
+  CloseColumns(Band, state);
+  if (state.Printed) ShowDataFooter(Band, state);
+  RowStartY = state.RowStartY;
+}
+
+void TqelEngine::ShowDataRow(TqelDataBand* Band, TqelDataRowState& State) {
+  const bool grouped = Band->FirstGroup != nullptr;
+  const bool keepHeader = Band->IsKeepHeader() && Band->HeaderBand;
+  if (!State.Printed) {
+    if (Band->IsKeepTogether()) StartKeep(Band);
+    if (keepHeader) StartKeep(Band);
+    AddToHeaderList(Band->HeaderBand);
+    ShowBand(Band->HeaderBand);
+  } else if (!grouped && Band->IsKeepTogether()) {
+    StartKeep(Band);
+  }
+  if (grouped) {
+    if (!State.Printed) InitGroups(Band, 0, true);
+    else CheckGroups(Band, State);
+  }
+  TqelCustomPreviewPages* pages = GetPreviewPages();
+  if (Band->IsKeepFooter()) State.FooterKeepPosition = pages->ObjectPosition();
+  if (Band->GetColumns() > 1 && Band->CurColumnNo == 1) State.ColumnBlockPosition = pages->ObjectPosition();
+  const double y = GetCurY();
+  SetLine(Band->RowNo, Band->RowNoTotal);
+  ShowBand(Band);
+  if (!State.Printed && keepHeader) EndKeep(Band);
+  ++Band->RowNo;
+  ++Band->RowNoTotal;
+  State.RowStartY = y;
+  AdvanceDataColumn(Band, State.ColumnBlockPosition, State.RowStartY);
+  AddBandOutline(Band);
+  RunDataBands(Band);
+  OutlineUp(Band);
+  State.Printed = true;
+}
+
+void TqelEngine::CloseColumns(TqelDataBand* Band, const TqelDataRowState& State) {
+  Band->CurColumnNo = Band->GetColumns();
+  AdvanceDataColumn(Band, State.ColumnBlockPosition, State.RowStartY);
+}
+
+void TqelEngine::ShowDataFooter(TqelDataBand* Band, const TqelDataRowState& State) {
+  const bool grouped = Band->FirstGroup != nullptr;
+  if (grouped) ShowGroupFooters(Band, 0);
+  if (!Band->IsFooterAfterEach()) {
+    if (Band->IsKeepFooter()) {
+      // The last row moves together with the footer.
+      StartKeep(Band, State.FooterKeepPosition);
+      auto keeping = RaiseFlag(inKeepFooter_);
+      ShowBand(Band->FooterBand);
+      EndKeep(Band);
+    } else {
+      ShowBand(Band->FooterBand);
+    }
+  }
+  RemoveFromHeaderList(Band->HeaderBand);
+  if (grouped && Band->IsKeepTogether()) EndKeep(Band);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Groups
+
+std::vector<TqelGroupHeader*> TqelEngine::GroupChain(TqelDataBand* Band) const {
+  std::vector<TqelGroupHeader*> chain;
+  if (Band->FirstGroup)
+    for (TqelBand* header : BandsOf(Band->FirstGroup->GetSubBands())) chain.push_back(static_cast<TqelGroupHeader*>(header));
+  return chain;
+}
+
+void TqelEngine::InitGroups(TqelDataBand* Band, size_t FromLevel, bool FirstTime) {
+  const std::vector<TqelGroupHeader*> chain = GroupChain(Band);
+  for (size_t level = FromLevel; level < chain.size(); ++level) {
+    TqelGroupHeader* header = chain[level];
+    if (FirstTime) {
+      header->RowNo = 1;
+      header->RowNoTotal = 1;
+      ResetSuppressedValues(header);
+    } else {
+      ++header->RowNo;
+      if (level + 1 < chain.size()) chain[level + 1]->RowNo = 0;
+      ++header->RowNoTotal;
+    }
+  }
+  ApplyDrillDown(Band);
+  for (size_t level = FromLevel; level < chain.size(); ++level) {
+    TqelGroupHeader* header = chain[level];
+    SetLine(header->RowNo, header->RowNoTotal);
+    header->ConditionValue = CalcFor(header, header->GetCondition());
+    if (header->IsKeepTogether()) StartKeep(header);
+    ShowBand(header);
+    AddBandOutline(header);
+    AddToHeaderList(header);
+  }
+}
+
+void TqelEngine::CheckGroups(TqelDataBand* Band, TqelDataRowState& State) {
+  ApplyDrillDown(Band);
+  const std::vector<TqelGroupHeader*> chain = GroupChain(Band);
+  for (size_t level = 0; level < chain.size(); ++level) {
+    TqelGroupHeader* header = chain[level];
+    if (CalcFor(header, header->GetCondition()) == header->ConditionValue) continue;
+    CloseColumns(Band, State);
+    // The footers see the last row of the group they close; a dataset that cannot go back
+    // shows them the first row of the next one.
+    TqelDataSet* dataSet = DataSetOf(Band);
+    bool movedBack = true;
+    try {
+      dataSet->Prior();
+    } catch (const Exception&) {
+      movedBack = false;
+    }
+    ShowGroupFooters(Band, level);
+    if (movedBack) dataSet->Next();
+    InitGroups(Band, level, false);
+    Band->RowNo = 1;
+    ResetSuppressedValues(Band);
+    return;
+  }
+}
+
+void TqelEngine::ShowGroupFooters(TqelDataBand* Band, size_t FromLevel) {
+  const std::vector<TqelGroupHeader*> chain = GroupChain(Band);
+  for (size_t level = chain.size(); level-- > FromLevel;) {
+    TqelGroupHeader* header = chain[level];
+    auto* footer = static_cast<TqelGroupFooter*>(header->FooterBand);
+    if (footer && !(footer->IsHideIfSingleDataRecord() && Band->RowNo < 3)) ShowBand(footer);
+    OutlineUp(header);
+    RemoveFromHeaderList(header);
+    if (header->IsKeepTogether()) EndKeep(header);
+  }
+}
+
+void TqelEngine::ApplyDrillDown(TqelDataBand* Band) {
+  const std::vector<TqelGroupHeader*> chain = GroupChain(Band);
+  for (size_t level = 0; level < chain.size(); ++level) {
+    TqelGroupHeader* header = chain[level];
+    if (!header->IsDrillDown()) continue;
+    const String key = header->GetName() + "." + IntToStr(header->RowNoTotal);
+    const bool toggled = drillDownKeys_->IndexOf(key) >= 0;
+    const bool expanded = toggled != header->IsExpandDrillDown();
+    for (size_t deeper = level + 1; deeper < chain.size(); ++deeper) {
+      chain[deeper]->SetVisible(expanded);
+      if (chain[deeper]->FooterBand) chain[deeper]->FooterBand->SetVisible(expanded);
+    }
+    Band->SetVisible(expanded);
+    if (header->FooterBand && !header->IsShowFooterIfDrillDown()) header->FooterBand->SetVisible(expanded);
+    if (!expanded) return;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The header list, outline entries and repeated values
+
+void TqelEngine::AddToHeaderList(TqelBand* Band) {
+  auto* header = dynamic_cast<TqelHeader*>(Band);
+  auto* groupHeader = dynamic_cast<TqelGroupHeader*>(Band);
+  if ((header && header->IsReprintOnNewPage()) || (groupHeader && groupHeader->IsReprintOnNewPage()))
+    headerList_.Add(Band, inKeep_, baseX_);
+}
+
+void TqelEngine::RemoveFromHeaderList(TqelBand* Band) {
+  if (Band) headerList_.Remove(Band);
+}
+
+void TqelEngine::AddBandOutline(TqelBand* Band) {
+  if (Band->GetOutlineText().empty() || !Band->IsVisible()) return;
+  const String text = VarToStr(CalcFor(Band, Band->GetOutlineText()));
+  const double height = Band->IsStretched() ? Band->PrintedHeight : Band->GetHeight();
+  GetPreviewPages()->GetOutline()->AddItem(text, Integer(std::nearbyint(GetCurY() - height)));
+}
+
+void TqelEngine::OutlineUp(TqelBand* Band) {
+  if (!Band->GetOutlineText().empty()) GetPreviewPages()->GetOutline()->LevelUp();
+}
+
+void TqelEngine::ResetSuppressedValues(TqelBand* Band) {
+  for (TqelComponent* object : Band->GetObjects())
+    if (auto* memo = dynamic_cast<TqelCustomMemoView*>(object)) memo->SetLastValue(Null());
+}
