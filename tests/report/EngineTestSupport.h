@@ -1,0 +1,294 @@
+#pragma once
+// The engine's tests: prepared pages that record what the engine writes (pages of placed bands
+// with their texts, cut and paste, passes, logical groups), an outline that records its items,
+// a dataset of rows given in the test, and a fixture that builds small designs on a page of
+// 200 x 300 pixels without margins.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/rtl/Format.h"
+#include "ReportEngineTestSupport.h"
+#include "report/qelEngine.h"
+#include "report/qelXML.h"
+
+// One band as the engine placed it.
+struct TPlacedBand {
+  String Name;
+  TqelBand* Source = nullptr;
+  double Left = 0, Top = 0, Height = 0;
+  // The texts of its visible text objects, joined by "|".
+  String Texts;
+  // Its visible objects as "Name:top+height", rounded.
+  String Objects;
+};
+
+// A memo's lines joined by "~", without the last line end.
+inline String OneLine(String Text) {
+  while (Text.ends_with("\r\n")) Text.resize(Text.size() - 2);
+  for (size_t at; (at = Text.find("\r\n")) != String::npos;) Text.replace(at, 2, "~");
+  return Text;
+}
+
+class TRecordingOutline : public TqelCustomOutline {
+public:
+  struct TItem {
+    String Text;
+    Integer Page = 0, Top = 0, Level = 0;
+  };
+  using TqelCustomOutline::TqelCustomOutline;
+  void AddItem(const String& Text, Integer Top) override {
+    Items.push_back({Text, GetPreviewPages()->GetOutputPage(), Top, level_});
+    elements_.push_back(std::make_unique<TqelXMLItem>());
+    ++level_;
+  }
+  void LevelRoot() override { level_ = 0; }
+  void LevelUp() override { level_ = std::max(0, level_ - 1); }
+  Integer EntryCount() override { return Integer(Items.size()); }
+  void GetEntry(Integer Index, String& Text, Integer& Page, Integer& Top) override {
+    Text = Items[size_t(Index)].Text;
+    Page = Items[size_t(Index)].Page;
+    Top = Items[size_t(Index)].Top;
+  }
+  void EnterEntry(Integer) override {}
+  TqelXMLItem* LastEntry() override { return elements_.empty() ? nullptr : elements_.back().get(); }
+  // Every item added after Entry moves (a flat list stands for the tree here).
+  void MoveEntriesAfter(TqelXMLItem* Entry, Integer Top) override {
+    size_t first = 0;
+    while (Entry && first < elements_.size() && elements_[first++].get() != Entry) {
+    }
+    for (size_t i = first; i < Items.size(); ++i) {
+      Items[i].Page = GetPreviewPages()->GetOutputPage();
+      Items[i].Top = Top;
+    }
+  }
+  // "text@page:top" for every item, 0-based pages.
+  String Describe() const {
+    String text;
+    for (const TItem& item : Items)
+      text += (text.empty() ? "" : " ") + item.Text + "@" + IntToStr(item.Page) + ":" + IntToStr(item.Top);
+    return text;
+  }
+
+  std::vector<TItem> Items;
+
+private:
+  std::vector<std::unique_ptr<TqelXMLItem>> elements_;
+  Integer level_ = 0;
+};
+
+// What the engine writes; what only the preview reads stays the report tests' nothing.
+class TRecordingPages : public TTestPreviewPages {
+public:
+  explicit TRecordingPages(TqelReport* AReport) : TTestPreviewPages(AReport) {
+    SetOutline(std::make_unique<TRecordingOutline>(this));
+  }
+  Integer Count() override { return Integer(Pages.size()); }
+  void Clear() override {
+    Pages.clear();
+    SetOutputPage(-1);
+  }
+  void PrepareBuild() override { Calls.push_back("PrepareBuild"); }
+  void FinishBuild() override { Calls.push_back("FinishBuild"); }
+  void AppendObject(TqelReportComponent* Object) override {
+    if (!Object->IsVisible()) return;
+    auto* band = dynamic_cast<TqelBand*>(Object);
+    TPlacedBand placed{Object->GetName(), band, Object->GetLeft(), Object->GetTop(), Object->GetHeight(), String(), String()};
+    for (TqelComponent* child : Object->GetObjects()) {
+      if (!child->IsVisible()) continue;
+      placed.Objects += (placed.Objects.empty() ? "" : " ") + child->GetName() + ":" +
+                        IntToStr(Integer(std::lround(child->GetTop()))) + "+" +
+                        IntToStr(Integer(std::lround(child->GetHeight())));
+      if (auto* memo = dynamic_cast<TqelCustomMemoView*>(child))
+        placed.Texts += (placed.Texts.empty() ? "" : "|") + OneLine(WideToUtf8(memo->GetMemo()->GetText()));
+    }
+    Pages[size_t(GetOutputPage())].push_back(placed);
+  }
+  void AppendPage(TqelReportPage*) override {
+    SetOutputPage(GetOutputPage() + 1);
+    if (GetOutputPage() < Count() && GetPageAddMode() != pamAppend) return;
+    Pages.emplace_back();
+    SetPageAddMode(pamReuse);
+    SetOutputPage(Count() - 1);
+  }
+  void RegisterSourcePage(TqelReportPage* Page) override { Calls.push_back("RegisterSourcePage " + Page->GetName()); }
+  void MarkPassStart() override {
+    Calls.push_back("MarkPassStart");
+    passStartPage_ = Count() - 1;
+    passStartObjects_ = passStartPage_ >= 0 ? Integer(Pages.back().size()) : 0;
+  }
+  void DropPassOutput() override {
+    Calls.push_back("DropPassOutput");
+    if (passStartPage_ < 0) {
+      Pages.clear();
+    } else {
+      Pages.resize(size_t(passStartPage_ + 1));
+      Pages.back().resize(size_t(passStartObjects_));
+    }
+    SetOutputPage(passStartPage_);
+  }
+  Integer CutFrom(Integer Position) override {
+    Calls.push_back("CutFrom " + IntToStr(Position));
+    auto& page = Pages[size_t(GetOutputPage())];
+    cut_.assign(page.begin() + Position, page.end());
+    page.resize(size_t(Position));
+    return Position;
+  }
+  void CloseLogicalGroup() override { Calls.push_back("CloseLogicalGroup " + IntToStr(Count())); }
+  void PasteAt(double X, double Y) override {
+    Calls.push_back("PasteAt " + IntToStr(Integer(std::lround(X))) + " " + IntToStr(Integer(std::lround(Y))));
+    if (cut_.empty()) return;
+    const double x0 = cut_.front().Left, y0 = cut_.front().Top;
+    for (TPlacedBand& band : cut_) {
+      band.Left += X - x0;
+      band.Top += Y - y0;
+      Pages[size_t(GetOutputPage())].push_back(band);
+    }
+    cut_.clear();
+  }
+  void MoveAnchors(Integer FromIndex, double NewTop) override {
+    Calls.push_back("MoveAnchors " + IntToStr(FromIndex) + " " + IntToStr(Integer(NewTop)));
+  }
+  void SetSourcePageSize(TqelReportPage*, double Width, double Height) override {
+    Calls.push_back("SetSourcePageSize " + IntToStr(Integer(std::lround(Width))) + " " +
+                    IntToStr(Integer(std::lround(Height))));
+  }
+  bool HasBandOnPage(TqelBand* Band) override {
+    for (const TPlacedBand& placed : Pages[size_t(GetOutputPage())])
+      if (placed.Source == Band || (placed.Source && Band->InheritsFrom(TqelPageFooter::StaticClass()) &&
+                                    placed.Source->InheritsFrom(TqelPageFooter::StaticClass())))
+        return true;
+    return false;
+  }
+  Integer ObjectPosition() override { return Integer(Pages[size_t(GetOutputPage())].size()); }
+  double BottomOfBands() override {
+    double bottom = 0;
+    for (const TPlacedBand& placed : Pages[size_t(GetOutputPage())])
+      if (placed.Source && !placed.Source->InheritsFrom(TqelPageFooter::StaticClass()) &&
+          !placed.Source->InheritsFrom(TqelOverlay::StaticClass()))
+        bottom = std::max(bottom, placed.Top + placed.Height);
+    return bottom;
+  }
+  Integer LogicalPageNumber() override { return GetOutputPage() + 1; }
+  Integer LogicalPageTotal() override { return Count(); }
+
+  // Every page as "[Name:top ...]", tops rounded.
+  String Layout() const {
+    String text;
+    for (const auto& page : Pages) {
+      text += "[";
+      for (size_t i = 0; i < page.size(); ++i)
+        text += (i ? " " : "") + page[i].Name + ":" + IntToStr(Integer(std::lround(page[i].Top)));
+      text += "]";
+    }
+    return text;
+  }
+  // Every placed band that shows text as "Name=texts", pages separated by " / ".
+  String Texts() const {
+    String text;
+    for (size_t p = 0; p < Pages.size(); ++p) {
+      String line;
+      for (const TPlacedBand& band : Pages[p])
+        if (!band.Texts.empty()) line += (line.empty() ? "" : " ") + band.Name + "=" + band.Texts;
+      text += (p ? " / " : "") + line;
+    }
+    return text;
+  }
+  TRecordingOutline* GetRecordingOutline() const { return static_cast<TRecordingOutline*>(GetOutline()); }
+
+  // Hides the page count of the report tests' pages.
+  std::vector<std::vector<TPlacedBand>> Pages;
+  std::vector<String> Calls;
+
+private:
+  std::vector<TPlacedBand> cut_;
+  Integer passStartPage_ = -1;
+  Integer passStartObjects_ = 0;
+};
+
+// Rows given by the test: field "N" is the row number (1-based), the others are the row's values.
+class TRowsDataSet : public TqelUserDataSet {
+public:
+  TRowsDataSet(const String& AName, std::vector<String> AFields, std::vector<std::vector<Variant>> ARows)
+      : TqelUserDataSet(nullptr), fields_(std::move(AFields)), rows_(std::move(ARows)) {
+    SetName(AName);
+    SetRangeEnd(reCount);
+    SetRangeEndCount(Integer(rows_.size()));
+  }
+  Variant Value(const String& Index) override {
+    if (Index == "N") return Variant(GetRecNo() + 1);
+    const auto field = std::find(fields_.begin(), fields_.end(), Index);
+    if (field == fields_.end() || GetRecNo() < 0 || GetRecNo() >= Integer(rows_.size())) return Null();
+    return rows_[size_t(GetRecNo())][size_t(field - fields_.begin())];
+  }
+
+private:
+  std::vector<String> fields_;
+  std::vector<std::vector<Variant>> rows_;
+};
+
+class TEngineTest : public ::testing::Test {
+public:
+  void SetUp() override {
+    SetReportEngineFactories([](TqelReport* r) { return new TqelEngine(r); },
+                             [](TqelReport* r) { return new TRecordingPages(r); });
+    report = std::make_unique<TqelReport>(nullptr);
+    report->GetEngineOptions()->SetNewSilentMode(simSilent);
+    page = AddPage("Page1");
+  }
+  void TearDown() override {
+    report.reset();
+    dataSets.clear();
+    SetReportEngineFactories(nullptr, nullptr);
+  }
+
+  TqelReportPage* AddPage(const String& Name) {
+    auto* newPage = new TqelReportPage(report.get());
+    newPage->SetName(Name);
+    newPage->SetLeftMargin(0);
+    newPage->SetRightMargin(0);
+    newPage->SetTopMargin(0);
+    newPage->SetBottomMargin(0);
+    newPage->SetPaperWidth(200 / kqelMillimetre);
+    // A hair over 300 pixels, so that bands adding up to 300 fit.
+    newPage->SetPaperHeight(300.001 / kqelMillimetre);
+    return newPage;
+  }
+  template <class T>
+  T* AddBand(const String& Name, double Top, double Height, TqelReportPage* OnPage = nullptr) {
+    auto* band = new T(OnPage ? OnPage : page);
+    band->SetName(Name);
+    band->SetBounds(0, Top, 200, Height);
+    return band;
+  }
+  TqelMemoView* AddMemo(TqelBand* Band, const String& Text, double Top = 0, double Height = 0) {
+    const String name = Band->GetName() + "Memo" + IntToStr(Integer(Band->GetObjects().size()));
+    auto* memo = new TqelMemoView(Band);
+    memo->SetName(name);
+    memo->SetBounds(0, Top, 100, Height ? Height : Band->GetHeight());
+    memo->GetMemo()->SetText(Utf8ToWide(Text));
+    return memo;
+  }
+  TRowsDataSet* AddRows(const String& Name, std::vector<String> Fields, std::vector<std::vector<Variant>> Rows) {
+    dataSets.push_back(std::make_unique<TRowsDataSet>(Name, std::move(Fields), std::move(Rows)));
+    report->GetDataSets()->Add()->SetDataSet(dataSets.back().get());
+    return dataSets.back().get();
+  }
+  // Count rows of no fields but "N".
+  TRowsDataSet* AddNumbered(const String& Name, Integer Count) {
+    return AddRows(Name, {}, std::vector<std::vector<Variant>>(size_t(Count)));
+  }
+
+  TqelEngine* Engine() const { return static_cast<TqelEngine*>(report->GetEngine()); }
+  TRecordingPages* Pages() const { return static_cast<TRecordingPages*>(report->GetPreviewPages()); }
+  bool Run() { return Engine()->Run(); }
+
+  std::vector<std::unique_ptr<TRowsDataSet>> dataSets;
+  std::unique_ptr<TqelReport> report;
+  TqelReportPage* page = nullptr;
+};

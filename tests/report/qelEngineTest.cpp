@@ -1,0 +1,303 @@
+// The engine's run: passes, pages, the header list, page footers, columns and the checks of the
+// band layout, over the prepared pages as the engine writes them.
+
+#include <functional>
+
+#include "EngineTestSupport.h"
+
+namespace {
+
+class EngineRunTest : public TEngineTest {};
+
+TEST_F(EngineRunTest, APageOfRowsHasItsTitleHeadersFootersAndSummary) {
+  AddBand<TqelReportTitle>("Title", 0, 10);
+  AddBand<TqelPageHeader>("PageHeader", 20, 10);
+  AddBand<TqelHeader>("Header", 40, 10);
+  auto* rows = AddBand<TqelMasterData>("Rows", 60, 20);
+  AddBand<TqelFooter>("Footer", 90, 10);
+  AddBand<TqelReportSummary>("Summary", 110, 10);
+  AddBand<TqelPageFooter>("PageFooter", 130, 15);
+  rows->SetDataSet(AddNumbered("Data", 3));
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("[Title:0 PageHeader:10 Header:20 Rows:30 Rows:50 Rows:70 Footer:90 Summary:100 PageFooter:285]",
+            Pages()->Layout());
+  EXPECT_TRUE(report->GetErrors()->GetCount() == 0);
+}
+
+TEST_F(EngineRunTest, TheTitleFollowsThePageHeaderWhenItDoesNotComeFirst) {
+  page->SetTitleBeforeHeader(false);
+  AddBand<TqelReportTitle>("Title", 0, 10);
+  AddBand<TqelPageHeader>("PageHeader", 20, 10);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("[PageHeader:0 Title:10]", Pages()->Layout());
+}
+
+TEST_F(EngineRunTest, RowsThatDoNotFitGoOnTheNextPageUnderTheRepeatedPageHeader) {
+  AddBand<TqelPageHeader>("PH", 0, 20);
+  auto* rows = AddBand<TqelMasterData>("R", 40, 20);
+  AddBand<TqelPageFooter>("PF", 80, 15);
+  rows->SetDataSet(AddNumbered("Data", 15));
+  AddMemo(rows, "[Line]");
+  ASSERT_TRUE(Run());
+  // 300 pixels: the header, thirteen rows and the footer's 15 pixels kept free.
+  String first = "[PH:0";
+  for (Integer y = 20; y <= 260; y += 20) first += " R:" + IntToStr(y);
+  EXPECT_EQ(first + " PF:285][PH:0 R:20 R:40 PF:285]", Pages()->Layout());
+  EXPECT_EQ("14", Pages()->Pages[1][1].Texts);
+}
+
+TEST_F(EngineRunTest, PageFootersFollowTheirFirstAndLastPageSettings) {
+  struct Case {
+    bool OnFirst, OnLast;
+    const char* Footers;  // the pages that show the footer
+  };
+  for (Case c : {Case{true, true, "12"}, Case{false, true, "2"}, Case{true, false, "1"}, Case{false, false, ""}}) {
+    SetUp();
+    auto* rows = AddBand<TqelMasterData>("R", 40, 100);
+    auto* footer = AddBand<TqelPageFooter>("PF", 80, 20);
+    footer->SetPrintOnFirstPage(c.OnFirst);
+    footer->SetPrintOnLastPage(c.OnLast);
+    rows->SetDataSet(AddNumbered("Data", 3));
+    ASSERT_TRUE(Run());
+    String pagesWithFooter;
+    for (size_t p = 0; p < Pages()->Pages.size(); ++p)
+      for (const TPlacedBand& band : Pages()->Pages[p])
+        if (band.Name == "PF") pagesWithFooter += IntToStr(Integer(p + 1));
+    EXPECT_EQ(c.Footers, pagesWithFooter) << c.OnFirst << c.OnLast;
+    TearDown();
+  }
+}
+
+TEST_F(EngineRunTest, APageWithoutDataBandsPrintsOnlyWhenEmptyPagesPrint) {
+  AddBand<TqelReportTitle>("Title", 0, 10);
+  report->GetEngineOptions()->SetPrintIfEmpty(false);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("", Pages()->Layout());
+  report->GetEngineOptions()->SetPrintIfEmpty(true);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("[Title:0]", Pages()->Layout());
+}
+
+TEST_F(EngineRunTest, APageDataSetRunsThePageForEveryRow) {
+  AddBand<TqelReportTitle>("Title", 0, 10);
+  page->SetDataSet(AddNumbered("PageRows", 3));
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("[Title:0][Title:0][Title:0]", Pages()->Layout());
+}
+
+TEST_F(EngineRunTest, TheSecondPassKnowsThePageCountOfTheFirst) {
+  report->GetEngineOptions()->SetDoublePass(true);
+  auto* rows = AddBand<TqelMasterData>("R", 40, 200);
+  rows->SetDataSet(AddNumbered("Data", 3));
+  // What each printed row sees: the pass and "TotalPages#".
+  struct TWatcher {
+    TqelReport* Report;
+    String Seen;
+    void Print(TqelReportComponent*) {
+      Seen += String(Report->GetEngine()->IsFinalPass() ? "final:" : "first:") + VarToStr(Report->Calc("TotalPages#")) + " ";
+    }
+  } watcher{report.get(), String()};
+  report->OnBeforePrint = TqelBeforePrintEvent(&watcher, &TWatcher::Print);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("first:0 first:0 first:0 final:3 final:3 final:3 ", watcher.Seen);
+  EXPECT_EQ("[R:0][R:0][R:0]", Pages()->Layout());
+  EXPECT_EQ((std::vector<String>{"PrepareBuild", "RegisterSourcePage Page1", "MarkPassStart", "DropPassOutput",
+                                 "FinishBuild"}),
+            Pages()->Calls);
+}
+
+TEST_F(EngineRunTest, ABandTallerThanTheSpaceLeftInTheHeaderReprintIsPlacedAnyway) {
+  // The page header leaves no room for itself on a new page: printing it must not start one.
+  AddBand<TqelPageHeader>("PH", 0, 290);
+  auto* rows = AddBand<TqelMasterData>("R", 300, 20);
+  AddBand<TqelPageFooter>("PF", 330, 20);
+  rows->SetDataSet(AddNumbered("Data", 2));
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("[PH:0 PF:280][PH:0 R:290 PF:280][PH:0 R:290 PF:280]", Pages()->Layout());
+}
+
+TEST_F(EngineRunTest, ColumnsOfThePageStartAtTheirComputedPositionsWhateverTheStoredList) {
+  page->SetColumns(2);
+  page->GetColumnPositions()->Clear();
+  AddBand<TqelColumnHeader>("CH", 0, 10);
+  auto* rows = AddBand<TqelMasterData>("R", 20, 100);
+  rows->SetDataSet(AddNumbered("Data", 5));
+  ASSERT_TRUE(Run());
+  ASSERT_EQ(2u, Pages()->Pages.size());
+  String lefts;
+  for (const TPlacedBand& band : Pages()->Pages[0]) lefts += band.Name + "@" + IntToStr(Integer(std::lround(band.Left))) + " ";
+  EXPECT_EQ("CH@0 R@0 R@0 CH@100 R@100 R@100 ", lefts);
+  EXPECT_EQ("[CH:0 R:10 R:110 CH:0 R:10 R:110][CH:0 R:10]", Pages()->Layout());
+}
+
+TEST_F(EngineRunTest, PrintOnPreviousPageContinuesBelowTheLastBandWithoutAPageHeader) {
+  auto* rows = AddBand<TqelMasterData>("R", 20, 30);
+  rows->SetDataSet(AddNumbered("Data", 2));
+  TqelReportPage* second = AddPage("Page2");
+  second->SetPrintOnPreviousPage(true);
+  AddBand<TqelPageHeader>("PH2", 0, 10, second);
+  AddBand<TqelReportTitle>("T2", 20, 10, second);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("[R:0 R:30 T2:60]", Pages()->Layout());
+}
+
+TEST_F(EngineRunTest, ResetPageNumbersClosesTheNumberingGroupBeforeThePage) {
+  AddBand<TqelReportTitle>("T", 0, 10);
+  TqelReportPage* second = AddPage("Page2");
+  second->SetResetPageNumbers(true);
+  AddBand<TqelReportTitle>("T2", 0, 10, second);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("[T:0][T2:0]", Pages()->Layout());
+  EXPECT_NE(Pages()->Calls.end(), std::find(Pages()->Calls.begin(), Pages()->Calls.end(), "CloseLogicalGroup 1"));
+}
+
+TEST_F(EngineRunTest, AnEndlessPageIsCutToItsContentAndFooter) {
+  page->SetEndlessHeight(true);
+  page->SetTopMargin(10 / kqelMillimetre);
+  page->SetBottomMargin(5 / kqelMillimetre);
+  auto* rows = AddBand<TqelMasterData>("R", 20, 100);
+  AddBand<TqelPageFooter>("PF", 200, 20);
+  rows->SetDataSet(AddNumbered("Data", 5));
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(1u, Pages()->Pages.size());
+  // 500 of rows, 20 of footer, 15 of margins; the width stays the paper's.
+  EXPECT_NE(Pages()->Calls.end(),
+            std::find(Pages()->Calls.begin(), Pages()->Calls.end(), "SetSourcePageSize 200 535"));
+}
+
+TEST_F(EngineRunTest, BandLayoutErrorsStopTheRunBeforeAnyPage) {
+  struct Case {
+    std::function<void(TEngineTest&)> Design;
+    const char* Error;
+  };
+  const Case cases[] = {
+      {[](TEngineTest& t) { t.AddBand<TqelHeader>("H", 0, 10); }, "Unconnected header/footer H"},
+      {[](TEngineTest& t) { t.AddBand<TqelFooter>("F", 0, 10); }, "Unconnected header/footer F"},
+      {[](TEngineTest& t) { t.AddBand<TqelGroupHeader>("G", 0, 10); }, "No data band for the group G"},
+      {[](TEngineTest& t) {
+         t.AddBand<TqelMasterData>("M", 0, 10);
+         t.AddBand<TqelGroupFooter>("GF", 20, 10);
+       },
+       "No group header for GF"},
+      {[](TEngineTest& t) {
+         t.AddBand<TqelMasterData>("M", 0, 10);
+         t.AddBand<TqelSubdetailData>("S", 20, 10);
+       },
+       "Incorrect band position: S"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    c.Design(*this);
+    EXPECT_FALSE(Run()) << c.Error;
+    EXPECT_EQ(c.Error, report->GetErrors()->GetText().substr(0, String(c.Error).size()));
+    EXPECT_EQ("", Pages()->Layout());
+    EXPECT_EQ("FinishBuild", Pages()->Calls.back());
+    TearDown();
+  }
+}
+
+TEST_F(EngineRunTest, TwoDataBandsAtOnePositionPrintOnlyTheFirstWithoutAnError) {
+  auto* first = AddBand<TqelMasterData>("First", 20, 10);
+  auto* second = AddBand<TqelMasterData>("Second", 20, 10);
+  first->SetDataSet(AddNumbered("A", 1));
+  second->SetDataSet(AddNumbered("B", 1));
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("[First:0]", Pages()->Layout());
+}
+
+TEST_F(EngineRunTest, ADataSetUsedTwiceIsReportedOncePerPage) {
+  struct Case {
+    bool ReportPage, ReportBand, PageBand;
+    const char* Error;
+    Integer Errors;  // the second page, over the same dataset, adds one while the report has it
+  };
+  const Case cases[] = {
+      {true, false, false, "Cannot use the same dataset for Report.DataSet and Page.DataSet", 1},
+      {false, true, false, "Cannot use the same dataset for Report.DataSet and Band.DataSet", 2},
+      {false, false, true, "Cannot use the same dataset for Page.DataSet and Band.DataSet", 1},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    TqelDataSet* shared = AddNumbered("Shared", 1);
+    auto* band = AddBand<TqelMasterData>("M", 20, 10);
+    band->SetDataSet(c.ReportBand || c.PageBand ? shared : AddNumbered("Own", 1));
+    if (c.ReportPage || c.ReportBand) report->SetDataSet(shared);
+    if (c.ReportPage || c.PageBand) page->SetDataSet(shared);
+    TqelReportPage* second = AddPage("Page2");
+    second->SetDataSet(shared);
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(c.Errors, report->GetErrors()->GetCount()) << c.Error;
+    EXPECT_GE(report->GetErrors()->IndexOf(c.Error), 0);
+    TearDown();
+  }
+}
+
+TEST_F(EngineRunTest, AStopRequestEndsTheRunBetweenRows) {
+  auto* rows = AddBand<TqelMasterData>("R", 20, 20);
+  rows->SetDataSet(AddNumbered("Data", 50));
+  TqelMemoView* memo = AddMemo(rows, "[Line]");
+  struct TStopper {
+    TqelReport* Report;
+    void Stop(TqelReportComponent* Sender) {
+      if (Sender->GetName() == "RMemo0" && Report->GetEngine()->GetCurLine() == 3) Report->SetTerminated(true);
+    }
+  } stopper{report.get()};
+  report->OnBeforePrint = TqelBeforePrintEvent(&stopper, &TStopper::Stop);
+  ASSERT_EQ("RMemo0", memo->GetName());
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("R=1 R=2 R=3", Pages()->Texts());
+}
+
+TEST_F(EngineRunTest, TheScriptSeesTheStartAndStopOfTheRunAndMayCancelIt) {
+  for (bool go : {true, false}) {
+    SetUp();
+    AddBand<TqelReportTitle>("T", 0, 10);
+    report->GetScriptText()->SetText(String(
+        "procedure Started(Sender: Variant);\r\nbegin\r\n  Set('Log', Get('Log') * 10 + 1);\r\nend;\r\n"
+        "procedure Stopped(Sender: Variant);\r\nbegin\r\n  Set('Log', Get('Log') * 10 + 3);\r\nend;\r\n"
+        "procedure Dialogs(var Go: Boolean);\r\nbegin\r\n  Set('Log', Get('Log') * 10 + 2);\r\n  Go := ") +
+        (go ? "True" : "False") + ";\r\nend;\r\nbegin\r\nend.");
+    report->SetOnStartReport("Started");
+    report->SetOnStopReport("Stopped");
+    report->SetOnRunDialogs("Dialogs");
+    // Each step appends its digit: 1 start, 2 dialogs, 3 stop.
+    report->GetVariables()->SetVariable("Log", Variant(0));
+    ASSERT_TRUE(report->PrepareScript()) << report->GetErrors()->GetText();
+    EXPECT_EQ(go, Run());
+    EXPECT_EQ(123, report->GetVariables()->GetVariable("Log").AsInteger());
+    EXPECT_EQ(go ? "[T:0]" : "", Pages()->Layout());
+    EXPECT_FALSE(Engine()->IsRunning());
+    TearDown();
+  }
+}
+
+TEST_F(EngineRunTest, AnErrorWhileBuildingStillEndsTheRun) {
+  AddBand<TqelReportTitle>("T", 0, 10);
+  struct TFailing {
+    void Fail(TqelReportComponent*) { throw Exception("broken"); }
+  } failing;
+  report->OnBeforePrint = TqelBeforePrintEvent(&failing, &TFailing::Fail);
+  EXPECT_THROW(Run(), Exception);
+  EXPECT_EQ("FinishBuild", Pages()->Calls.back());
+  EXPECT_FALSE(Engine()->IsRunning());
+  // The band's design came back.
+  EXPECT_EQ(0, page->FindBand(TqelReportTitle::StaticClass())->GetTop());
+}
+
+TEST_F(EngineRunTest, ObjectsLyingOnThePageItselfPrintOnceAtTheirPlaces) {
+  AddBand<TqelReportTitle>("T", 0, 10);
+  auto* memo = new TqelMemoView(page);
+  memo->SetName("OnPage");
+  memo->SetBounds(10, 150, 50, 20);
+  memo->GetMemo()->SetText(Utf8ToWide("[Page#]"));
+  ASSERT_TRUE(Run());
+  ASSERT_EQ(2u, Pages()->Pages[0].size());
+  EXPECT_EQ("OnPage:150+20", Pages()->Pages[0][1].Objects);
+  EXPECT_EQ("1", Pages()->Pages[0][1].Texts);
+  EXPECT_EQ(0, Pages()->Pages[0][1].Top);
+  // The memo is back on the page, where it was.
+  ASSERT_EQ(2u, page->GetObjects().size());
+  EXPECT_EQ(memo, page->GetObjects()[1]);
+}
+
+}  // namespace
