@@ -1,0 +1,176 @@
+// Printing one band: growing objects and the objects they push, keep blocks moved to the next
+// page, bands split over pages, multi-column data bands and repeated values.
+
+#include "EngineTestSupport.h"
+
+namespace {
+
+// An object that needs the height the test gives it.
+class TGrowingView : public TqelStretcheable {
+public:
+  TGrowingView(TqelBand* Band, const String& Name, double Top, double Height, double Needed)
+      : TqelStretcheable(Band), needed_(Needed) {
+    SetName(Name);
+    SetBounds(0, Top, 50, Height);
+    SetStretchMode(smActualHeight);
+  }
+  Extended CalcHeight() override { return needed_; }
+
+private:
+  double needed_;
+};
+
+// Lines of 10 pixels that split between lines, as a text does.
+class TLinesView : public TqelStretcheable {
+public:
+  TLinesView(TqelBand* Band, const String& Name, Integer Lines) : TqelStretcheable(Band), lines_(Lines) {
+    SetName(Name);
+    SetBounds(0, 0, 50, 10);
+    SetStretchMode(smActualHeight);
+  }
+  Extended CalcHeight() override { return lines_ * 10.0; }
+  void StartSplit() override { left_ = lines_; }
+  Extended FitPart() override {
+    const Integer fit = std::min(left_, Integer(GetHeight() / 10));
+    left_ -= fit;
+    return fit == 0 ? GetHeight() : GetHeight() - fit * 10;
+  }
+
+private:
+  Integer lines_;
+  Integer left_ = 0;
+};
+
+class EngineBandsTest : public TEngineTest {
+protected:
+  TqelMasterData* Rows(Integer Count, double Height) {
+    auto* rows = AddBand<TqelMasterData>("R", 100, Height);
+    rows->SetDataSet(AddNumbered("Data", Count));
+    return rows;
+  }
+  String ObjectsOf(size_t Page, size_t Index) const { return Pages()->Pages[Page][Index].Objects; }
+};
+
+TEST_F(EngineBandsTest, AGrowingObjectPushesTheObjectsBelowItByTheirShiftModes) {
+  struct Case {
+    TqelShiftMode Mode;
+    const char* Objects;
+    long BandHeight;  // the stretched band reaches the lowest bottom
+  };
+  const Case cases[] = {
+      // Grown by 20: always moves the whole 20, don't shift stays but passes it on, when
+      // overlapped moves only clear of the grown object (10) and passes that on.
+      {smAlways, "G:0+40 B:50+10 C:70+10", 80},
+      {smDontShift, "G:0+40 B:30+10 C:70+10", 80},
+      {smWhenOverlapped, "G:0+40 B:40+10 C:60+10", 70},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    TqelMasterData* rows = Rows(1, 60);
+    rows->SetStretched(true);
+    new TGrowingView(rows, "G", 0, 20, 40);
+    auto* below = new TGrowingView(rows, "B", 30, 10, 10);
+    below->SetShiftMode(c.Mode);
+    new TGrowingView(rows, "C", 50, 10, 10);
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(c.Objects, ObjectsOf(0, 0)) << c.Mode;
+    EXPECT_EQ(c.BandHeight, std::lround(Pages()->Pages[0][0].Height));
+    TearDown();
+  }
+}
+
+TEST_F(EngineBandsTest, MaxHeightObjectsReachTheLowestBottomEvenInABandThatDoesNotStretch) {
+  TqelMasterData* rows = Rows(1, 30);
+  new TGrowingView(rows, "G", 0, 20, 45);
+  auto* side = new TGrowingView(rows, "M", 0, 10, 10);
+  side->SetLeft(60);
+  side->SetStretchMode(smMaxHeight);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("G:0+45 M:0+45", ObjectsOf(0, 0));
+  EXPECT_EQ(30, std::lround(Pages()->Pages[0][0].Height));
+}
+
+TEST_F(EngineBandsTest, TheDesignIsBackAfterEveryBand) {
+  TqelMasterData* rows = Rows(2, 30);
+  rows->SetStretched(true);
+  auto* grower = new TGrowingView(rows, "G", 0, 20, 45);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("[R:0 R:45]", Pages()->Layout());
+  EXPECT_EQ(20, grower->GetHeight());
+  EXPECT_EQ(100, rows->GetTop());
+  EXPECT_EQ(30, rows->GetHeight());
+}
+
+TEST_F(EngineBandsTest, ABandKeptWithItsChildMovesToTheNextPageWithIt) {
+  TqelMasterData* rows = Rows(2, 90);
+  auto* child = AddBand<TqelChild>("C", 250, 100);
+  rows->SetChild(child);
+  rows->SetKeepChild(true);
+  ASSERT_TRUE(Run());
+  // The first row of a page never starts a keep block; the second row's child does not fit.
+  EXPECT_EQ("[R:0 C:90][R:0 C:90]", Pages()->Layout());
+  EXPECT_NE(Pages()->Calls.end(), std::find(Pages()->Calls.begin(), Pages()->Calls.end(), "CutFrom 2"));
+  EXPECT_NE(Pages()->Calls.end(), std::find(Pages()->Calls.begin(), Pages()->Calls.end(), "PasteAt 0 0"));
+}
+
+TEST_F(EngineBandsTest, ABandThatAllowsSplittingContinuesOnTheNextPage) {
+  TqelMasterData* rows = Rows(1, 10);
+  rows->SetStretched(true);
+  rows->SetAllowSplit(true);
+  new TLinesView(rows, "V", 35);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("[R:0][R:0]", Pages()->Layout());
+  EXPECT_EQ("V:0+300", ObjectsOf(0, 0));
+  EXPECT_EQ("V:0+50", ObjectsOf(1, 0));
+}
+
+TEST_F(EngineBandsTest, APartThatFitsNothingOnAFreshPageTakesTheRestOverflowing) {
+  // An object taller than a page that cannot split: the split must end, not add pages for ever.
+  TqelMasterData* rows = Rows(1, 400);
+  rows->SetAllowSplit(true);
+  auto* tall = new TqelView(rows);
+  tall->SetName("T");
+  tall->SetBounds(0, 0, 50, 400);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("[R:0][R:0]", Pages()->Layout());
+  EXPECT_EQ("T:0+400", ObjectsOf(1, 0));
+}
+
+TEST_F(EngineBandsTest, ABandThatDoesNotSplitStartsANewPage) {
+  TqelMasterData* rows = Rows(3, 120);
+  ASSERT_TRUE(rows);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("[R:0 R:120][R:0]", Pages()->Layout());
+}
+
+TEST_F(EngineBandsTest, SevenRowsInThreeColumnsMakeLinesOfThreeThreeAndOne) {
+  TqelMasterData* rows = Rows(7, 20);
+  rows->SetColumns(3);
+  rows->SetColumnWidth(60);
+  rows->SetColumnGap(5);
+  AddBand<TqelFooter>("F", 150, 10);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("[R:0 R:0 R:0 R:20 R:20 R:20 R:40 F:60]", Pages()->Layout());
+  String lefts;
+  for (const TPlacedBand& band : Pages()->Pages[0]) lefts += IntToStr(Integer(std::lround(band.Left))) + " ";
+  EXPECT_EQ("0 65 130 0 65 130 0 0 ", lefts);
+}
+
+TEST_F(EngineBandsTest, ALineOfColumnsThatDoesNotFitMovesWholeToTheNextPage) {
+  TqelMasterData* rows = Rows(9, 100);
+  rows->SetColumns(3);
+  rows->SetColumnWidth(60);
+  AddBand<TqelPageFooter>("PF", 250, 50);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("[R:0 R:0 R:0 R:100 R:100 R:100 PF:250][R:0 R:0 R:0 PF:250]", Pages()->Layout());
+  EXPECT_NE(Pages()->Calls.end(), std::find(Pages()->Calls.begin(), Pages()->Calls.end(), "CutFrom 6"));
+}
+
+TEST_F(EngineBandsTest, ASuppressedRepeatPrintsAgainAtTheTopOfTheNextPage) {
+  TqelMasterData* rows = Rows(16, 20);
+  AddMemo(rows, "A")->SetSuppressRepeated(true);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("R=A / R=A", Pages()->Texts());
+}
+
+}  // namespace
