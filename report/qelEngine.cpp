@@ -11,7 +11,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/Forms.h"
-#include "report/qelClassInternal.h"
+#include "report/qelPreviewPages.h"
 #include "report/qelRes.h"
 #include "report/qelWindows.h"
 
@@ -502,8 +502,10 @@ void TqelEngine::SetLine(Integer Line, Integer LineThrough) {
 
 namespace {
 
+// Every report gets the engine and the prepared pages it writes into.
 void StartEngine() {
   SetReportEngineFactory([](TqelReport* report) { return new TqelEngine(report); });
+  SetPreviewPagesFactory([](TqelReport* report) { return new TqelPreviewPages(report); });
 }
 
 }  // namespace

@@ -207,5 +207,5 @@ private:
   bool inKeepFooter_ = false;
 };
 
-// The engine's unit installs the engine every report makes.
+// The engine's unit installs the engine and the prepared pages every report makes.
 extern TUnit qelEngineUnit;

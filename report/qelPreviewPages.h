@@ -142,8 +142,8 @@ public:
   void EnterEntry(Integer Index) override;
   // The next sibling of Item and its descendants move to the next page, shifted so that the
   // sibling starts at NewTop; later siblings stay.
-  void MoveEntriesAfter(TqelXMLItem* Item, Integer NewTop);
-  TqelXMLItem* LastEntry();
+  void MoveEntriesAfter(TqelXMLItem* Item, Integer NewTop) override;
+  TqelXMLItem* LastEntry() override;
   // The document was emptied or replaced: no current item until LevelRoot.
   void Reset() { current_ = nullptr; }
 
@@ -186,7 +186,7 @@ public:
   // The lowest bottom of the bands on the output page (page footers and overlays aside).
   double BottomOfBands() override;
   // The source copy of an endless page takes the size the engine reached (pixels).
-  void SetSourcePageSize(TqelReportPage* Page, double Width, double Height);
+  void SetSourcePageSize(TqelReportPage* Page, double Width, double Height) override;
   // The source copy stored under Alias, or nullptr.
   TqelComponent* SourceObjectOf(const String& Alias) const;
 

@@ -235,8 +235,7 @@ private:
 class TEngineTest : public ::testing::Test {
 public:
   void SetUp() override {
-    SetReportEngineFactories([](TqelReport* r) { return new TqelEngine(r); },
-                             [](TqelReport* r) { return new TRecordingPages(r); });
+    InstallFactories();
     report = std::make_unique<TqelReport>(nullptr);
     report->GetEngineOptions()->SetNewSilentMode(simSilent);
     page = AddPage("Page1");
@@ -247,6 +246,11 @@ public:
     SetReportEngineFactories(nullptr, nullptr);
   }
 
+  // The engine over pages that record what it writes.
+  virtual void InstallFactories() {
+    SetReportEngineFactories([](TqelReport* r) { return new TqelEngine(r); },
+                             [](TqelReport* r) { return new TRecordingPages(r); });
+  }
   TqelReportPage* AddPage(const String& Name) {
     auto* newPage = new TqelReportPage(report.get());
     newPage->SetName(Name);
