@@ -60,16 +60,13 @@ void TqelHeaderList::Remove(TqelBand* Band) {
 // ---------------------------------------------------------------------------------------------
 // TqelEngine: life
 
-TqelEngine::TqelEngine(TqelReport* AReport) : TqelCustomEngine(AReport), drillDownKeys_(std::make_unique<TStringList>()) {
+TqelEngine::TqelEngine(TqelReport* AReport)
+    : TqelCustomEngine(AReport), aggregates_(AReport), drillDownKeys_(std::make_unique<TStringList>()) {
   drillDownKeys_->SetSorted(true);
   drillDownKeys_->SetDuplicates(dupIgnore);
 }
 
 TqelEngine::~TqelEngine() = default;
-
-const std::vector<TqelDataBand*>& TqelEngine::GetMasterBands(TqelReportPage* Page, bool Vertical) {
-  return masterBands_[Vertical ? 1 : 0][Page];
-}
 
 TqelDataSet* TqelEngine::DataSetOf(TqelBand* Band) {
   auto* dataBand = dynamic_cast<TqelDataBand*>(Band);
@@ -89,7 +86,10 @@ bool TqelEngine::Run() {
   report->GetDataSets()->Initialize();
   report->DoNotifyEvent(report, report->GetOnStartReport());
   if (!RunDialogs()) return false;
-  for (TqelReportPage* page : ReportPagesOf(report)) GetPreviewPages()->RegisterSourcePage(page);
+  for (TqelReportPage* page : ReportPagesOf(report)) {
+    GetPreviewPages()->RegisterSourcePage(page);
+    aggregates_.AddAggregates(page);
+  }
   SetFinalPass(!IsDoublePass());
   SetTotalPages(0);
   GetPreviewPages()->MarkPassStart();
@@ -97,6 +97,7 @@ bool TqelEngine::Run() {
   if (IsDoublePass()) {
     SetTotalPages(GetPreviewPages()->Count());
     GetPreviewPages()->DropPassOutput();
+    aggregates_.ResetAll();
     SetFinalPass(true);
     RunReportPages();
   }
@@ -112,6 +113,7 @@ bool TqelEngine::InitializeRun() {
   inKeep_ = false;
   keepBand_ = nullptr;
   SetCurVColumn(0);
+  aggregates_.Clear();
   for (TqelReportPage* page : ReportPagesOf(report)) {
     curPage_ = page;
     PrepareBands(false);
@@ -138,12 +140,13 @@ void TqelEngine::CheckDataSets() {
       report->GetErrors()->Add("Cannot use the same dataset for Report.DataSet and Page.DataSet");
       return;
     }
-    for (TqelDataBand* band : GetMasterBands(page, false)) {
-      if (reportDataSet && band->GetDataSet() == reportDataSet) {
+    for (TqelBand* band : BandsToRun(page)) {
+      TqelDataSet* bandDataSet = static_cast<TqelDataBand*>(band)->GetDataSet();
+      if (reportDataSet && bandDataSet == reportDataSet) {
         report->GetErrors()->Add("Cannot use the same dataset for Report.DataSet and Band.DataSet");
         break;
       }
-      if (pageDataSet && band->GetDataSet() == pageDataSet) {
+      if (pageDataSet && bandDataSet == pageDataSet) {
         report->GetErrors()->Add("Cannot use the same dataset for Page.DataSet and Band.DataSet");
         break;
       }
@@ -365,7 +368,10 @@ void TqelEngine::FinishPage() {
 }
 
 void TqelEngine::ShowColumnFooter() {
-  if (TqelBand* footer = FindBand(TqelColumnFooter::StaticClass())) OutputBand(footer, GetCurX() - baseX_, true);
+  TqelBand* footer = FindBand(TqelColumnFooter::StaticClass());
+  if (!footer) return;
+  OutputBand(footer, GetCurX() - baseX_, true);
+  aggregates_.Reset(footer);
 }
 
 void TqelEngine::ShowFooterBand(TqelBand* Band) {
@@ -373,6 +379,7 @@ void TqelEngine::ShowFooterBand(TqelBand* Band) {
   if (auto* pageFooter = dynamic_cast<TqelPageFooter*>(Band))
     omitted = (isFirstPage_ && !pageFooter->IsPrintOnFirstPage()) || (isLastPage_ && !pageFooter->IsPrintOnLastPage());
   OutputBand(Band, 0, !omitted && !GetPreviewPages()->HasBandOnPage(Band));
+  aggregates_.Reset(Band);
 }
 
 void TqelEngine::NewPage() {
@@ -441,6 +448,10 @@ double TqelEngine::PageFootersHeight() {
   return height;
 }
 
+Variant TqelEngine::GetAggregateValue(const String& Name, const String& Expression, TqelBand* Band, Integer Flags) {
+  return aggregates_.GetValue(curBand_, GetCurVColumn(), Name, Expression, Band, Flags);
+}
+
 double TqelEngine::FreeSpace() {
   if (curPage_ && curPage_->IsEndlessHeight()) return kEndlessFreeSpace;
   return GetPageHeight() - PageFootersHeight() - GetCurY();
@@ -451,8 +462,8 @@ double TqelEngine::FreeSpace() {
 
 void TqelEngine::PrepareBands(bool Vertical) {
   curPage_->AlignChildren();
-  std::vector<TqelDataBand*>& topLevel = masterBands_[Vertical ? 1 : 0][curPage_];
-  topLevel.clear();
+  TList* topLevel = Vertical ? curPage_->GetVMasterBands() : curPage_->GetMasterBands();
+  topLevel->Clear();
   for (TqelComponent* object : curPage_->GetObjects()) {
     auto* band = dynamic_cast<TqelBand*>(object);
     if (!band || band->IsVertical() != Vertical) continue;

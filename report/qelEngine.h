@@ -15,11 +15,11 @@
 // Vertical bands, their cells and subreports are not printed by this engine: a design that uses
 // them gets no such output.
 
-#include <map>
 #include <unordered_map>
 #include <vector>
 
 #include "report/qelClass.h"
+#include "report/qelClassAggregates.h"
 
 // One band to reprint at the top of every new page and column.
 struct TqelHeaderListItem {
@@ -74,6 +74,7 @@ public:
   double PageHeadersHeight() override;
   double PageFootersHeight() override;
   double FreeSpace() override;
+  Variant GetAggregateValue(const String& Name, const String& Expression, TqelBand* Band, Integer Flags) override;
 
   // ---- state others read ----
   TqelHeaderList* GetHeaderList() { return &headerList_; }
@@ -82,8 +83,7 @@ public:
   double GetBaseX() const { return baseX_; }
   double GetColumnTopY() const { return columnTopY_; }
   bool IsInKeep() const { return inKeep_; }
-  // The top-level master data bands of a page as the last preparation connected them.
-  const std::vector<TqelDataBand*>& GetMasterBands(TqelReportPage* Page, bool Vertical);
+  TqelAggregateList* GetAggregates() { return &aggregates_; }
   // The dataset a data band runs over: its own, else its row-count dataset when RowCount is
   // positive, else none.
   static TqelDataSet* DataSetOf(TqelBand* Band);
@@ -132,6 +132,8 @@ private:
   // Stretches the band and, when it is visible and Append is set, places it at (X, CurY) without
   // the fit test; whether it was visible.
   bool OutputBand(TqelBand* Band, double X, bool Append);
+  // The bands a page or a data band runs: its top-level master bands or its details.
+  static std::vector<TqelBand*> BandsToRun(TqelComponent* Owner);
   void StartColumn();
   void AddPageOutline();
   TqelBand* FindBand(TClass BandClass) const;
@@ -143,7 +145,7 @@ private:
   // ---- connecting (qelEngineGroups.cpp) ----
   void ConnectGroups(std::vector<TqelBand*>& List);
   void ConnectHeadersFooters(std::vector<TqelBand*>& List);
-  void ConnectMasterDetail(std::vector<TqelBand*>& List, std::vector<TqelDataBand*>& TopLevel);
+  void ConnectMasterDetail(std::vector<TqelBand*>& List, TList* TopLevel);
   void CollectDetails(TqelDataBand* Master, std::vector<TqelBand*>& List, size_t From);
   // ---- data bands and groups ----
   void RunDataBand(TqelDataBand* Band, double& RowStartY);
@@ -184,7 +186,7 @@ private:
                      double By);
 
   TqelHeaderList headerList_;
-  std::map<TqelReportPage*, std::vector<TqelDataBand*>> masterBands_[2];
+  TqelAggregateList aggregates_;
   std::unique_ptr<TStringList> drillDownKeys_;
   TqelBand* curBand_ = nullptr;
   TqelReportPage* curPage_ = nullptr;

@@ -62,6 +62,7 @@ void TqelEngine::ShowBand(TqelBand* Band) {
   ShowBandCore(Band);
   if (Band->GetChild() && (Band->IsVisible() || Band->IsPrintChildIfInvisible())) ShowBand(Band->GetChild());
   if (Band->IsKeepChild()) EndKeep(Band);
+  if (auto* dataBand = dynamic_cast<TqelDataBand*>(Band)) aggregates_.AddValue(dataBand, GetCurVColumn());
 }
 
 void TqelEngine::ShowBandCore(TqelBand* Band) {
@@ -75,6 +76,8 @@ void TqelEngine::ShowBandCore(TqelBand* Band) {
     NewPage();
     newPageBand_ = nullptr;
   }
+  // The totals the band showed start again, however printing it ends.
+  auto reset = Finally([&] { aggregates_.Reset(Band); });
   StretchBand(Band);
   auto unstretch = Finally([&] { UnstretchBand(Band); });
   Band->PrintedHeight = Band->GetHeight();
@@ -267,25 +270,32 @@ void TqelEngine::StartKeep(TqelBand* Band, Integer Position) {
   keepPosition_ = Position ? Position : pages->ObjectPosition();
   keepOutline_ = pages->GetOutline()->LastEntry();
   keepAnchors_ = pages->LastAnchorIndex();
+  aggregates_.StartKeep();
 }
 
 void TqelEngine::EndKeep(TqelBand* Band) {
   if (Band != keepBand_) return;
   inKeep_ = false;
   keepBand_ = nullptr;
+  aggregates_.EndKeep();
 }
 
 void TqelEngine::MoveKeepToNewPage() {
   TqelCustomPreviewPages* pages = GetPreviewPages();
+  // A kept footer's last row counts again on the page it moves to, not on the page it leaves.
+  auto* keptRows = inKeepFooter_ ? dynamic_cast<TqelDataBand*>(keepBand_) : nullptr;
+  if (keptRows) aggregates_.UndoLast(keptRows);
   pages->CutFrom(keepPosition_);
   SetCurY(pages->BottomOfBands());
   FinishPage();
   StartPage();
+  aggregates_.EndKeep();
   pages->PasteAt(0, GetCurY());
   const Integer y = Integer(std::nearbyint(GetCurY()));
   pages->GetOutline()->MoveEntriesAfter(keepOutline_, y);
   pages->MoveAnchors(keepAnchors_, y);
   SetCurY(pages->BottomOfBands());
+  if (keptRows) aggregates_.AddValue(keptRows, GetCurVColumn());
   inKeep_ = false;
   keepBand_ = nullptr;
 }

@@ -89,7 +89,7 @@ void TqelEngine::ConnectHeadersFooters(std::vector<TqelBand*>& List) {
   });
 }
 
-void TqelEngine::ConnectMasterDetail(std::vector<TqelBand*>& List, std::vector<TqelDataBand*>& TopLevel) {
+void TqelEngine::ConnectMasterDetail(std::vector<TqelBand*>& List, TList* TopLevel) {
   for (size_t i = 0; i < List.size();) {
     if (DataLevel(List[i]) != 1) {
       ++i;
@@ -98,7 +98,7 @@ void TqelEngine::ConnectMasterDetail(std::vector<TqelBand*>& List, std::vector<T
     auto* master = static_cast<TqelDataBand*>(List[i]);
     Erase(List, i);
     // A master band without rows to run over leaves the run with its details.
-    if (DataSetOf(master)) TopLevel.push_back(master);
+    if (DataSetOf(master)) TopLevel->Add(master);
     CollectDetails(master, List, i);
   }
 }
@@ -126,13 +126,15 @@ void TqelEngine::CollectDetails(TqelDataBand* Master, std::vector<TqelBand*>& Li
 // ---------------------------------------------------------------------------------------------
 // Rows
 
+std::vector<TqelBand*> TqelEngine::BandsToRun(TqelComponent* Owner) {
+  auto* page = dynamic_cast<TqelReportPage*>(Owner);
+  return BandsOf(page ? page->GetMasterBands() : static_cast<TqelBand*>(Owner)->GetSubBands());
+}
+
 bool TqelEngine::HasDetailData(TqelComponent* Owner, bool PrintIfDetailEmpty) {
   if (PrintIfDetailEmpty) return true;
-  auto* page = dynamic_cast<TqelReportPage*>(Owner);
-  const std::vector<TqelBand*> details =
-      page ? std::vector<TqelBand*>(GetMasterBands(page, false).begin(), GetMasterBands(page, false).end())
-           : BandsOf(static_cast<TqelBand*>(Owner)->GetSubBands());
-  if (details.empty()) return !page;
+  const std::vector<TqelBand*> details = BandsToRun(Owner);
+  if (details.empty()) return !Owner->InheritsFrom(TqelReportPage::StaticClass());
   for (TqelBand* band : details) {
     auto* detail = static_cast<TqelDataBand*>(band);
     TqelDataSet* dataSet = DataSetOf(detail);
@@ -147,10 +149,7 @@ bool TqelEngine::HasDetailData(TqelComponent* Owner, bool PrintIfDetailEmpty) {
 void TqelEngine::RunDataBands(TqelComponent* Owner) {
   if (Application) Application->ProcessMessages();
   if (GetReport()->IsTerminated()) return;
-  auto* page = dynamic_cast<TqelReportPage*>(Owner);
-  const std::vector<TqelBand*> bands =
-      page ? std::vector<TqelBand*>(GetMasterBands(page, false).begin(), GetMasterBands(page, false).end())
-           : BandsOf(static_cast<TqelBand*>(Owner)->GetSubBands());
+  const std::vector<TqelBand*> bands = BandsToRun(Owner);
   double rowStartY = GetCurY();
   for (TqelBand* band : bands) {
     if (!DataSetOf(band)) continue;
@@ -306,7 +305,8 @@ void TqelEngine::ShowGroupFooters(TqelDataBand* Band, size_t FromLevel) {
   for (size_t level = chain.size(); level-- > FromLevel;) {
     TqelGroupHeader* header = chain[level];
     auto* footer = static_cast<TqelGroupFooter*>(header->FooterBand);
-    if (footer && !(footer->IsHideIfSingleDataRecord() && Band->RowNo < 3)) ShowBand(footer);
+    if (footer && footer->IsHideIfSingleDataRecord() && Band->RowNo < 3) aggregates_.Reset(footer);
+    else ShowBand(footer);
     OutlineUp(header);
     RemoveFromHeaderList(header);
     if (header->IsKeepTogether()) EndKeep(header);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Format.h"
 #include "ReportEngineTestSupport.h"
 #include "report/qelEngine.h"
