@@ -1,6 +1,7 @@
 #pragma once
-// The engine's tests: prepared pages that record what the engine writes (pages of placed bands
-// with their texts, cut and paste, passes, logical groups), an outline that records its items,
+// The engine's tests: the bands of the prepared pages as their document stores them, or prepared
+// pages that record what the engine writes (pages of placed bands with their texts, cut and
+// paste, passes, logical groups) with an outline that records its items,
 // a dataset of rows given in the test, and a fixture that builds small designs on a page of
 // 200 x 300 pixels without margins.
 
@@ -16,6 +17,7 @@
 #include "platform/rtl/Format.h"
 #include "ReportEngineTestSupport.h"
 #include "report/qelEngine.h"
+#include "report/qelPreviewPages.h"
 #include "report/qelXML.h"
 
 // One band as the engine placed it.
@@ -34,6 +36,11 @@ inline String OneLine(String Text) {
   while (Text.ends_with("\r\n")) Text.resize(Text.size() - 2);
   for (size_t at; (at = Text.find("\r\n")) != String::npos;) Text.replace(at, 2, "~");
   return Text;
+}
+
+// "Name:top+height" of an object placed with that geometry.
+inline String ObjectText(const String& Name, double Top, double Height) {
+  return Name + ":" + IntToStr(Integer(std::lround(Top))) + "+" + IntToStr(Integer(std::lround(Height)));
 }
 
 class TRecordingOutline : public TqelCustomOutline {
@@ -102,9 +109,7 @@ public:
     TPlacedBand placed{Object->GetName(), band, Object->GetLeft(), Object->GetTop(), Object->GetHeight(), String(), String()};
     for (TqelComponent* child : Object->GetObjects()) {
       if (!child->IsVisible()) continue;
-      placed.Objects += (placed.Objects.empty() ? "" : " ") + child->GetName() + ":" +
-                        IntToStr(Integer(std::lround(child->GetTop()))) + "+" +
-                        IntToStr(Integer(std::lround(child->GetHeight())));
+      placed.Objects += (placed.Objects.empty() ? "" : " ") + ObjectText(child->GetName(), child->GetTop(), child->GetHeight());
       if (auto* memo = dynamic_cast<TqelCustomMemoView*>(child))
         placed.Texts += (placed.Texts.empty() ? "" : "|") + OneLine(WideToUtf8(memo->GetMemo()->GetText()));
     }
@@ -178,28 +183,6 @@ public:
   Integer LogicalPageNumber() override { return GetOutputPage() + 1; }
   Integer LogicalPageTotal() override { return Count(); }
 
-  // Every page as "[Name:top ...]", tops rounded.
-  String Layout() const {
-    String text;
-    for (const auto& page : Pages) {
-      text += "[";
-      for (size_t i = 0; i < page.size(); ++i)
-        text += (i ? " " : "") + page[i].Name + ":" + IntToStr(Integer(std::lround(page[i].Top)));
-      text += "]";
-    }
-    return text;
-  }
-  // Every placed band that shows text as "Name=texts", pages separated by " / ".
-  String Texts() const {
-    String text;
-    for (size_t p = 0; p < Pages.size(); ++p) {
-      String line;
-      for (const TPlacedBand& band : Pages[p])
-        if (!band.Texts.empty()) line += (line.empty() ? "" : " ") + band.Name + "=" + band.Texts;
-      text += (p ? " / " : "") + line;
-    }
-    return text;
-  }
   TRecordingOutline* GetRecordingOutline() const { return static_cast<TRecordingOutline*>(GetOutline()); }
 
   // Hides the page count of the report tests' pages.
@@ -211,6 +194,67 @@ private:
   Integer passStartPage_ = -1;
   Integer passStartObjects_ = 0;
 };
+
+using TPlacedPages = std::vector<std::vector<TPlacedBand>>;
+
+// Every page as "[Name:top ...]", tops rounded.
+inline String LayoutOf(const TPlacedPages& Pages) {
+  String text;
+  for (const auto& page : Pages) {
+    text += "[";
+    for (size_t i = 0; i < page.size(); ++i)
+      text += (i ? " " : "") + page[i].Name + ":" + IntToStr(Integer(std::lround(page[i].Top)));
+    text += "]";
+  }
+  return text;
+}
+
+// Every placed band that shows text as "Name=texts", pages separated by " / ".
+inline String TextsOf(const TPlacedPages& Pages) {
+  String text;
+  for (size_t p = 0; p < Pages.size(); ++p) {
+    String line;
+    for (const TPlacedBand& band : Pages[p])
+      if (!band.Texts.empty()) line += (line.empty() ? "" : " ") + band.Name + "=" + band.Texts;
+    text += (p ? " / " : "") + line;
+  }
+  return text;
+}
+
+// The bands of the prepared pages as their document stores them: each element named by the alias
+// of a source copy, its geometry where it differs from that copy.
+inline TPlacedPages PlacedOf(TqelPreviewPages* Prepared) {
+  auto number = [](TqelXMLItem* item, const char* name, double source) {
+    const String text = item->GetAttr(name);
+    return text.empty() ? source : StrToFloat(text);
+  };
+  TPlacedPages pages;
+  TqelXMLItem* output = Prepared->GetDocument()->GetRoot()->ChildByName("previewpages");
+  for (Integer p = 0; p < output->GetChildCount(); ++p) {
+    pages.emplace_back();
+    TqelXMLItem* page = output->ChildAt(p);
+    for (Integer i = 0; i < page->GetChildCount(); ++i) {
+      TqelXMLItem* item = page->ChildAt(i);
+      TqelComponent* band = Prepared->SourceObjectOf(item->GetName());
+      if (!band) continue;
+      TPlacedBand placed{band->GetName(), nullptr, number(item, "l", band->GetLeft()), number(item, "t", band->GetTop()),
+                         number(item, "h", band->GetHeight()), String(), String()};
+      for (Integer c = 0; c < item->GetChildCount(); ++c) {
+        TqelXMLItem* child = item->ChildAt(c);
+        TqelComponent* object = Prepared->SourceObjectOf(child->GetName());
+        if (!object || child->GetAttr("Visible") == "0" || (!object->IsVisible() && child->GetAttr("Visible") != "1"))
+          continue;
+        placed.Objects += (placed.Objects.empty() ? "" : " ") +
+                          ObjectText(object->GetName(), number(child, "t", object->GetTop()),
+                                     number(child, "h", object->GetHeight()));
+        if (object->InheritsFrom(TqelCustomMemoView::StaticClass()))
+          placed.Texts += (placed.Texts.empty() ? "" : "|") + OneLine(child->GetAttr("u"));
+      }
+      pages.back().push_back(placed);
+    }
+  }
+  return pages;
+}
 
 // Rows given by the test: field "N" is the row number (1-based), the others are the row's values.
 class TRowsDataSet : public TqelUserDataSet {
@@ -247,10 +291,20 @@ public:
     SetReportEngineFactories(nullptr, nullptr);
   }
 
-  // The engine over pages that record what it writes.
-  virtual void InstallFactories() {
-    SetReportEngineFactories([](TqelReport* r) { return new TqelEngine(r); },
-                             [](TqelReport* r) { return new TRecordingPages(r); });
+  // The engine over the prepared pages, or over pages that record what it writes.
+  void InstallFactories() {
+    if (recording_)
+      SetReportEngineFactories([](TqelReport* r) { return new TqelEngine(r); },
+                               [](TqelReport* r) { return new TRecordingPages(r); });
+    else
+      SetReportEngineFactories([](TqelReport* r) { return new TqelEngine(r); },
+                               [](TqelReport* r) { return new TqelPreviewPages(r); });
+  }
+  // A new design whose pages record the engine's calls (before the test builds its design).
+  void RecordCalls() {
+    TearDown();
+    recording_ = true;
+    SetUp();
   }
   TqelReportPage* AddPage(const String& Name) {
     auto* newPage = new TqelReportPage(report.get());
@@ -284,6 +338,12 @@ public:
     report->GetDataSets()->Add()->SetDataSet(dataSets.back().get());
     return dataSets.back().get();
   }
+  // The master band "R" over the dataset "Data" of the fields G and V.
+  TqelMasterData* DataRows(std::vector<std::vector<Variant>> Values, double Height = 10) {
+    auto* rows = AddBand<TqelMasterData>("R", 100, Height);
+    rows->SetDataSet(AddRows("Data", {"G", "V"}, std::move(Values)));
+    return rows;
+  }
   // Count rows of no fields but "N".
   TRowsDataSet* AddNumbered(const String& Name, Integer Count) {
     return AddRows(Name, {}, std::vector<std::vector<Variant>>(size_t(Count)));
@@ -291,9 +351,16 @@ public:
 
   TqelEngine* Engine() const { return static_cast<TqelEngine*>(report->GetEngine()); }
   TRecordingPages* Pages() const { return static_cast<TRecordingPages*>(report->GetPreviewPages()); }
+  TqelPreviewPages* Prepared() const { return static_cast<TqelPreviewPages*>(report->GetPreviewPages()); }
   bool Run() { return Engine()->Run(); }
+  TPlacedPages Placed() const { return recording_ ? Pages()->Pages : PlacedOf(Prepared()); }
+  String Layout() const { return LayoutOf(Placed()); }
+  String Texts() const { return TextsOf(Placed()); }
 
   std::vector<std::unique_ptr<TRowsDataSet>> dataSets;
   std::unique_ptr<TqelReport> report;
   TqelReportPage* page = nullptr;
+
+private:
+  bool recording_ = false;
 };

@@ -48,7 +48,7 @@ protected:
     rows->SetDataSet(AddNumbered("Data", Count));
     return rows;
   }
-  String ObjectsOf(size_t Page, size_t Index) const { return Pages()->Pages[Page][Index].Objects; }
+  String ObjectsOf(size_t Page, size_t Index) const { return Placed()[Page][Index].Objects; }
 };
 
 TEST_F(EngineBandsTest, AGrowingObjectPushesTheObjectsBelowItByTheirShiftModes) {
@@ -74,7 +74,7 @@ TEST_F(EngineBandsTest, AGrowingObjectPushesTheObjectsBelowItByTheirShiftModes) 
     new TGrowingView(rows, "C", 50, 10, 10);
     ASSERT_TRUE(Run());
     EXPECT_EQ(c.Objects, ObjectsOf(0, 0)) << c.Mode;
-    EXPECT_EQ(c.BandHeight, std::lround(Pages()->Pages[0][0].Height));
+    EXPECT_EQ(c.BandHeight, std::lround(Placed()[0][0].Height));
     TearDown();
   }
 }
@@ -87,7 +87,7 @@ TEST_F(EngineBandsTest, MaxHeightObjectsReachTheLowestBottomEvenInABandThatDoesN
   side->SetStretchMode(smMaxHeight);
   ASSERT_TRUE(Run());
   EXPECT_EQ("G:0+45 M:0+45", ObjectsOf(0, 0));
-  EXPECT_EQ(30, std::lround(Pages()->Pages[0][0].Height));
+  EXPECT_EQ(30, std::lround(Placed()[0][0].Height));
 }
 
 TEST_F(EngineBandsTest, TheDesignIsBackAfterEveryBand) {
@@ -95,20 +95,21 @@ TEST_F(EngineBandsTest, TheDesignIsBackAfterEveryBand) {
   rows->SetStretched(true);
   auto* grower = new TGrowingView(rows, "G", 0, 20, 45);
   ASSERT_TRUE(Run());
-  EXPECT_EQ("[R:0 R:45]", Pages()->Layout());
+  EXPECT_EQ("[R:0 R:45]", Layout());
   EXPECT_EQ(20, grower->GetHeight());
   EXPECT_EQ(100, rows->GetTop());
   EXPECT_EQ(30, rows->GetHeight());
 }
 
 TEST_F(EngineBandsTest, ABandKeptWithItsChildMovesToTheNextPageWithIt) {
+  RecordCalls();
   TqelMasterData* rows = Rows(2, 90);
   auto* child = AddBand<TqelChild>("C", 250, 100);
   rows->SetChild(child);
   rows->SetKeepChild(true);
   ASSERT_TRUE(Run());
   // The first row of a page never starts a keep block; the second row's child does not fit.
-  EXPECT_EQ("[R:0 C:90][R:0 C:90]", Pages()->Layout());
+  EXPECT_EQ("[R:0 C:90][R:0 C:90]", Layout());
   EXPECT_NE(Pages()->Calls.end(), std::find(Pages()->Calls.begin(), Pages()->Calls.end(), "CutFrom 2"));
   EXPECT_NE(Pages()->Calls.end(), std::find(Pages()->Calls.begin(), Pages()->Calls.end(), "PasteAt 0 0"));
 }
@@ -119,7 +120,7 @@ TEST_F(EngineBandsTest, ABandThatAllowsSplittingContinuesOnTheNextPage) {
   rows->SetAllowSplit(true);
   new TLinesView(rows, "V", 35);
   ASSERT_TRUE(Run());
-  EXPECT_EQ("[R:0][R:0]", Pages()->Layout());
+  EXPECT_EQ("[R:0][R:0]", Layout());
   EXPECT_EQ("V:0+300", ObjectsOf(0, 0));
   EXPECT_EQ("V:0+50", ObjectsOf(1, 0));
 }
@@ -132,7 +133,7 @@ TEST_F(EngineBandsTest, APartThatFitsNothingOnAFreshPageTakesTheRestOverflowing)
   tall->SetName("T");
   tall->SetBounds(0, 0, 50, 400);
   ASSERT_TRUE(Run());
-  EXPECT_EQ("[R:0][R:0]", Pages()->Layout());
+  EXPECT_EQ("[R:0][R:0]", Layout());
   EXPECT_EQ("T:0+400", ObjectsOf(1, 0));
 }
 
@@ -140,7 +141,7 @@ TEST_F(EngineBandsTest, ABandThatDoesNotSplitStartsANewPage) {
   TqelMasterData* rows = Rows(3, 120);
   ASSERT_TRUE(rows);
   ASSERT_TRUE(Run());
-  EXPECT_EQ("[R:0 R:120][R:0]", Pages()->Layout());
+  EXPECT_EQ("[R:0 R:120][R:0]", Layout());
 }
 
 TEST_F(EngineBandsTest, SevenRowsInThreeColumnsMakeLinesOfThreeThreeAndOne) {
@@ -150,19 +151,21 @@ TEST_F(EngineBandsTest, SevenRowsInThreeColumnsMakeLinesOfThreeThreeAndOne) {
   rows->SetColumnGap(5);
   AddBand<TqelFooter>("F", 150, 10);
   ASSERT_TRUE(Run());
-  EXPECT_EQ("[R:0 R:0 R:0 R:20 R:20 R:20 R:40 F:60]", Pages()->Layout());
+  EXPECT_EQ("[R:0 R:0 R:0 R:20 R:20 R:20 R:40 F:60]", Layout());
   String lefts;
-  for (const TPlacedBand& band : Pages()->Pages[0]) lefts += IntToStr(Integer(std::lround(band.Left))) + " ";
+  const TPlacedPages placed = Placed();
+  for (const TPlacedBand& band : placed[0]) lefts += IntToStr(Integer(std::lround(band.Left))) + " ";
   EXPECT_EQ("0 65 130 0 65 130 0 0 ", lefts);
 }
 
 TEST_F(EngineBandsTest, ALineOfColumnsThatDoesNotFitMovesWholeToTheNextPage) {
+  RecordCalls();
   TqelMasterData* rows = Rows(9, 100);
   rows->SetColumns(3);
   rows->SetColumnWidth(60);
   AddBand<TqelPageFooter>("PF", 250, 50);
   ASSERT_TRUE(Run());
-  EXPECT_EQ("[R:0 R:0 R:0 R:100 R:100 R:100 PF:250][R:0 R:0 R:0 PF:250]", Pages()->Layout());
+  EXPECT_EQ("[R:0 R:0 R:0 R:100 R:100 R:100 PF:250][R:0 R:0 R:0 PF:250]", Layout());
   EXPECT_NE(Pages()->Calls.end(), std::find(Pages()->Calls.begin(), Pages()->Calls.end(), "CutFrom 6"));
 }
 
@@ -170,7 +173,7 @@ TEST_F(EngineBandsTest, ASuppressedRepeatPrintsAgainAtTheTopOfTheNextPage) {
   TqelMasterData* rows = Rows(16, 20);
   AddMemo(rows, "A")->SetSuppressRepeated(true);
   ASSERT_TRUE(Run());
-  EXPECT_EQ("R=A / R=A", Pages()->Texts());
+  EXPECT_EQ("R=A / R=A", Texts());
 }
 
 }  // namespace

@@ -7,12 +7,6 @@ namespace {
 
 class EngineGroupsTest : public TEngineTest {
 protected:
-  // Rows of the fields G and V.
-  TqelMasterData* GroupedRows(std::vector<std::vector<Variant>> Values, double Height = 10) {
-    auto* rows = AddBand<TqelMasterData>("R", 100, Height);
-    rows->SetDataSet(AddRows("Data", {"G", "V"}, std::move(Values)));
-    return rows;
-  }
   TqelGroupHeader* Group(const String& Name, double Top, const String& Field) {
     auto* header = AddBand<TqelGroupHeader>(Name, Top, 10);
     header->SetCondition("Data.\"" + Field + "\"");
@@ -34,66 +28,67 @@ std::vector<std::vector<Variant>> Keys(std::initializer_list<const char*> Groups
 
 TEST_F(EngineGroupsTest, GroupFootersCloseEachGroupWithItsLastRowAndLinesCountPerGroup) {
   Group("GH", 0, "G");
-  AddMemo(GroupedRows(Keys({"a", "a", "b", "b", "b", "c"})), "[Line] [Line#]");
+  AddMemo(DataRows(Keys({"a", "a", "b", "b", "b", "c"})), "[Line] [Line#]");
   GroupFooter("GF", 200, "G");
   ASSERT_TRUE(Run());
-  EXPECT_EQ("GH=a R=1 1 R=2 2 GF=a GH=b R=1 3 R=2 4 R=3 5 GF=b GH=c R=1 6 GF=c", Pages()->Texts());
+  EXPECT_EQ("GH=a R=1 1 R=2 2 GF=a GH=b R=1 3 R=2 4 R=3 5 GF=b GH=c R=1 6 GF=c", Texts());
 }
 
 TEST_F(EngineGroupsTest, AnOuterGroupChangeClosesAndReopensTheInnerGroups) {
   Group("G1", 0, "G");
   Group("G2", 20, "V");
-  AddMemo(GroupedRows({{"a", "x"}, {"a", "y"}, {"b", "y"}}), "[Line]");
+  AddMemo(DataRows({{"a", "x"}, {"a", "y"}, {"b", "y"}}), "[Line]");
   GroupFooter("F2", 200, "V");
   GroupFooter("F1", 220, "G");
   ASSERT_TRUE(Run());
-  EXPECT_EQ("G1=a G2=x R=1 F2=x G2=y R=1 F2=y F1=a G1=b G2=y R=1 F2=y F1=b", Pages()->Texts());
+  EXPECT_EQ("G1=a G2=x R=1 F2=x G2=y R=1 F2=y F1=a G1=b G2=y R=1 F2=y F1=b", Texts());
 }
 
 TEST_F(EngineGroupsTest, AFooterHiddenForSingleRecordsShowsFromTwoRows) {
   Group("GH", 0, "G");
-  GroupedRows(Keys({"a", "b", "b"}));
+  DataRows(Keys({"a", "b", "b"}));
   GroupFooter("GF", 200, "G")->SetHideIfSingleDataRecord(true);
   ASSERT_TRUE(Run());
-  EXPECT_EQ("GH=a GH=b GF=b", Pages()->Texts());
+  EXPECT_EQ("GH=a GH=b GF=b", Texts());
 }
 
 TEST_F(EngineGroupsTest, AFooterAfterEachRowFollowsEveryRowAndNotTheEnd) {
-  TqelMasterData* rows = GroupedRows(Keys({"a", "b", "c"}));
+  TqelMasterData* rows = DataRows(Keys({"a", "b", "c"}));
   rows->SetFooterAfterEach(true);
   AddMemo(AddBand<TqelFooter>("F", 200, 10), "[Data.\"G\"]");
   ASSERT_TRUE(Run());
-  EXPECT_EQ("F=a F=b F=c", Pages()->Texts());
-  EXPECT_EQ("[R:0 F:10 R:20 F:30 R:40 F:50]", Pages()->Layout());
+  EXPECT_EQ("F=a F=b F=c", Texts());
+  EXPECT_EQ("[R:0 F:10 R:20 F:30 R:40 F:50]", Layout());
 }
 
 TEST_F(EngineGroupsTest, AKeptFooterTakesTheLastRowToTheNextPage) {
-  TqelMasterData* rows = GroupedRows(Keys({"a", "b", "c"}), 90);
+  TqelMasterData* rows = DataRows(Keys({"a", "b", "c"}), 90);
   rows->SetKeepFooter(true);
   AddBand<TqelFooter>("F", 200, 100);
   ASSERT_TRUE(Run());
-  EXPECT_EQ("[R:0 R:90][R:0 F:90]", Pages()->Layout());
+  EXPECT_EQ("[R:0 R:90][R:0 F:90]", Layout());
 }
 
 TEST_F(EngineGroupsTest, AGroupKeptTogetherMovesWithItsOutlineItem) {
+  RecordCalls();
   TqelGroupHeader* header = Group("GH", 0, "G");
   header->SetKeepTogether(true);
   header->SetOutlineText("Data.\"G\"");
-  GroupedRows(Keys({"a", "b", "b"}), 100);
+  DataRows(Keys({"a", "b", "b"}), 100);
   ASSERT_TRUE(Run());
-  EXPECT_EQ("[GH:0 R:10][GH:0 R:10 R:110]", Pages()->Layout());
+  EXPECT_EQ("[GH:0 R:10][GH:0 R:10 R:110]", Layout());
   EXPECT_EQ("a@0:0 b@1:0", Pages()->GetRecordingOutline()->Describe());
 }
 
 TEST_F(EngineGroupsTest, RowCountLimitsTheRowsOrMakesThemWithoutADataSet) {
-  TqelMasterData* rows = GroupedRows(Keys({"a", "b", "c", "d", "e"}));
+  TqelMasterData* rows = DataRows(Keys({"a", "b", "c", "d", "e"}));
   rows->SetRowCount(3);
   AddMemo(rows, "[Line]");
   auto* counted = AddBand<TqelMasterData>("C", 150, 10);
   counted->SetRowCount(2);
   AddMemo(counted, "[Line]");
   ASSERT_TRUE(Run());
-  EXPECT_EQ("R=1 R=2 R=3 C=1 C=2", Pages()->Texts());
+  EXPECT_EQ("R=1 R=2 R=3 C=1 C=2", Texts());
 }
 
 TEST_F(EngineGroupsTest, AMasterRowWithoutDetailRowsPrintsOnlyWhenAskedTo) {
@@ -117,7 +112,7 @@ TEST_F(EngineGroupsTest, AMasterRowWithoutDetailRowsPrintsOnlyWhenAskedTo) {
     AddBand<TqelFooter>("F", 40, 10);
     AddBand<TqelDetailData>("D", 60, 10)->SetDataSet(AddNumbered("Details", c.DetailRows));
     ASSERT_TRUE(Run());
-    EXPECT_EQ(c.Layout, Pages()->Layout()) << c.DetailRows << c.PrintIfDetailEmpty;
+    EXPECT_EQ(c.Layout, Layout()) << c.DetailRows << c.PrintIfDetailEmpty;
     TearDown();
   }
 }
@@ -125,32 +120,32 @@ TEST_F(EngineGroupsTest, AMasterRowWithoutDetailRowsPrintsOnlyWhenAskedTo) {
 TEST_F(EngineGroupsTest, ACollapsedDrillDownGroupShowsOnlyItsHeader) {
   TqelGroupHeader* header = Group("GH", 0, "G");
   header->SetDrillDown(true);
-  GroupedRows(Keys({"a", "a", "b"}));
+  DataRows(Keys({"a", "a", "b"}));
   GroupFooter("GF", 200, "G");
   Engine()->GetDrillDownKeys()->Add("GH.2");
   ASSERT_TRUE(Run());
-  EXPECT_EQ("[GH:0 GH:10 R:20 GF:30]", Pages()->Layout());
+  EXPECT_EQ("[GH:0 GH:10 R:20 GF:30]", Layout());
   header->SetShowFooterIfDrillDown(true);
   Engine()->GetDrillDownKeys()->Clear();
   ASSERT_TRUE(Run());
-  EXPECT_EQ("[GH:0 GF:10 GH:20 GF:30]", Pages()->Layout().substr(Pages()->Layout().rfind('[')));
+  EXPECT_EQ("[GH:0 GF:10 GH:20 GF:30]", Layout().substr(Layout().rfind('[')));
 }
 
 TEST_F(EngineGroupsTest, AHeaderThatRepeatsIsPrintedAgainOnEveryNewPage) {
   for (bool reprint : {true, false}) {
     SetUp();
     AddBand<TqelHeader>("H", 0, 20)->SetReprintOnNewPage(reprint);
-    GroupedRows(Keys({"a", "b", "c", "d"}), 100);
+    DataRows(Keys({"a", "b", "c", "d"}), 100);
     ASSERT_TRUE(Run());
-    EXPECT_EQ(reprint ? "[H:0 R:20 R:120][H:0 R:20 R:120]" : "[H:0 R:20 R:120][R:0 R:100]", Pages()->Layout());
+    EXPECT_EQ(reprint ? "[H:0 R:20 R:120][H:0 R:20 R:120]" : "[H:0 R:20 R:120][R:0 R:100]", Layout());
     TearDown();
   }
 }
 
 TEST_F(EngineGroupsTest, RowsStartingNewPagesLeaveTheFirstRowWhereItIs) {
-  GroupedRows(Keys({"a", "b", "c"}))->SetStartNewPage(true);
+  DataRows(Keys({"a", "b", "c"}))->SetStartNewPage(true);
   ASSERT_TRUE(Run());
-  EXPECT_EQ("[R:0][R:0][R:0]", Pages()->Layout());
+  EXPECT_EQ("[R:0][R:0][R:0]", Layout());
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST_F(EngineRunTest, APageOfRowsHasItsTitleHeadersFootersAndSummary) {
   rows->SetDataSet(AddNumbered("Data", 3));
   ASSERT_TRUE(Run());
   EXPECT_EQ("[Title:0 PageHeader:10 Header:20 Rows:30 Rows:50 Rows:70 Footer:90 Summary:100 PageFooter:285]",
-            Pages()->Layout());
+            Layout());
   EXPECT_TRUE(report->GetErrors()->GetCount() == 0);
 }
 
@@ -29,7 +29,7 @@ TEST_F(EngineRunTest, TheTitleFollowsThePageHeaderWhenItDoesNotComeFirst) {
   AddBand<TqelReportTitle>("Title", 0, 10);
   AddBand<TqelPageHeader>("PageHeader", 20, 10);
   ASSERT_TRUE(Run());
-  EXPECT_EQ("[PageHeader:0 Title:10]", Pages()->Layout());
+  EXPECT_EQ("[PageHeader:0 Title:10]", Layout());
 }
 
 TEST_F(EngineRunTest, RowsThatDoNotFitGoOnTheNextPageUnderTheRepeatedPageHeader) {
@@ -42,8 +42,8 @@ TEST_F(EngineRunTest, RowsThatDoNotFitGoOnTheNextPageUnderTheRepeatedPageHeader)
   // 300 pixels: the header, thirteen rows and the footer's 15 pixels kept free.
   String first = "[PH:0";
   for (Integer y = 20; y <= 260; y += 20) first += " R:" + IntToStr(y);
-  EXPECT_EQ(first + " PF:285][PH:0 R:20 R:40 PF:285]", Pages()->Layout());
-  EXPECT_EQ("14", Pages()->Pages[1][1].Texts);
+  EXPECT_EQ(first + " PF:285][PH:0 R:20 R:40 PF:285]", Layout());
+  EXPECT_EQ("14", Placed()[1][1].Texts);
 }
 
 TEST_F(EngineRunTest, PageFootersFollowTheirFirstAndLastPageSettings) {
@@ -60,8 +60,9 @@ TEST_F(EngineRunTest, PageFootersFollowTheirFirstAndLastPageSettings) {
     rows->SetDataSet(AddNumbered("Data", 3));
     ASSERT_TRUE(Run());
     String pagesWithFooter;
-    for (size_t p = 0; p < Pages()->Pages.size(); ++p)
-      for (const TPlacedBand& band : Pages()->Pages[p])
+    const TPlacedPages placed = Placed();
+    for (size_t p = 0; p < placed.size(); ++p)
+      for (const TPlacedBand& band : placed[p])
         if (band.Name == "PF") pagesWithFooter += IntToStr(Integer(p + 1));
     EXPECT_EQ(c.Footers, pagesWithFooter) << c.OnFirst << c.OnLast;
     TearDown();
@@ -72,20 +73,21 @@ TEST_F(EngineRunTest, APageWithoutDataBandsPrintsOnlyWhenEmptyPagesPrint) {
   AddBand<TqelReportTitle>("Title", 0, 10);
   report->GetEngineOptions()->SetPrintIfEmpty(false);
   ASSERT_TRUE(Run());
-  EXPECT_EQ("", Pages()->Layout());
+  EXPECT_EQ("", Layout());
   report->GetEngineOptions()->SetPrintIfEmpty(true);
   ASSERT_TRUE(Run());
-  EXPECT_EQ("[Title:0]", Pages()->Layout());
+  EXPECT_EQ("[Title:0]", Layout());
 }
 
 TEST_F(EngineRunTest, APageDataSetRunsThePageForEveryRow) {
   AddBand<TqelReportTitle>("Title", 0, 10);
   page->SetDataSet(AddNumbered("PageRows", 3));
   ASSERT_TRUE(Run());
-  EXPECT_EQ("[Title:0][Title:0][Title:0]", Pages()->Layout());
+  EXPECT_EQ("[Title:0][Title:0][Title:0]", Layout());
 }
 
 TEST_F(EngineRunTest, TheSecondPassKnowsThePageCountOfTheFirst) {
+  RecordCalls();
   report->GetEngineOptions()->SetDoublePass(true);
   auto* rows = AddBand<TqelMasterData>("R", 40, 200);
   rows->SetDataSet(AddNumbered("Data", 3));
@@ -100,7 +102,7 @@ TEST_F(EngineRunTest, TheSecondPassKnowsThePageCountOfTheFirst) {
   report->OnBeforePrint = TqelBeforePrintEvent(&watcher, &TWatcher::Print);
   ASSERT_TRUE(Run());
   EXPECT_EQ("first:0 first:0 first:0 final:3 final:3 final:3 ", watcher.Seen);
-  EXPECT_EQ("[R:0][R:0][R:0]", Pages()->Layout());
+  EXPECT_EQ("[R:0][R:0][R:0]", Layout());
   EXPECT_EQ((std::vector<String>{"PrepareBuild", "RegisterSourcePage Page1", "MarkPassStart", "DropPassOutput",
                                  "FinishBuild"}),
             Pages()->Calls);
@@ -113,7 +115,7 @@ TEST_F(EngineRunTest, ABandTallerThanTheSpaceLeftInTheHeaderReprintIsPlacedAnywa
   AddBand<TqelPageFooter>("PF", 330, 20);
   rows->SetDataSet(AddNumbered("Data", 2));
   ASSERT_TRUE(Run());
-  EXPECT_EQ("[PH:0 PF:280][PH:0 R:290 PF:280][PH:0 R:290 PF:280]", Pages()->Layout());
+  EXPECT_EQ("[PH:0 PF:280][PH:0 R:290 PF:280][PH:0 R:290 PF:280]", Layout());
 }
 
 TEST_F(EngineRunTest, ColumnsOfThePageStartAtTheirComputedPositionsWhateverTheStoredList) {
@@ -123,11 +125,12 @@ TEST_F(EngineRunTest, ColumnsOfThePageStartAtTheirComputedPositionsWhateverTheSt
   auto* rows = AddBand<TqelMasterData>("R", 20, 100);
   rows->SetDataSet(AddNumbered("Data", 5));
   ASSERT_TRUE(Run());
-  ASSERT_EQ(2u, Pages()->Pages.size());
+  const TPlacedPages placed = Placed();
+  ASSERT_EQ(2u, placed.size());
   String lefts;
-  for (const TPlacedBand& band : Pages()->Pages[0]) lefts += band.Name + "@" + IntToStr(Integer(std::lround(band.Left))) + " ";
+  for (const TPlacedBand& band : placed[0]) lefts += band.Name + "@" + IntToStr(Integer(std::lround(band.Left))) + " ";
   EXPECT_EQ("CH@0 R@0 R@0 CH@100 R@100 R@100 ", lefts);
-  EXPECT_EQ("[CH:0 R:10 R:110 CH:0 R:10 R:110][CH:0 R:10]", Pages()->Layout());
+  EXPECT_EQ("[CH:0 R:10 R:110 CH:0 R:10 R:110][CH:0 R:10]", Layout());
 }
 
 TEST_F(EngineRunTest, PrintOnPreviousPageContinuesBelowTheLastBandWithoutAPageHeader) {
@@ -138,20 +141,22 @@ TEST_F(EngineRunTest, PrintOnPreviousPageContinuesBelowTheLastBandWithoutAPageHe
   AddBand<TqelPageHeader>("PH2", 0, 10, second);
   AddBand<TqelReportTitle>("T2", 20, 10, second);
   ASSERT_TRUE(Run());
-  EXPECT_EQ("[R:0 R:30 T2:60]", Pages()->Layout());
+  EXPECT_EQ("[R:0 R:30 T2:60]", Layout());
 }
 
 TEST_F(EngineRunTest, ResetPageNumbersClosesTheNumberingGroupBeforeThePage) {
+  RecordCalls();
   AddBand<TqelReportTitle>("T", 0, 10);
   TqelReportPage* second = AddPage("Page2");
   second->SetResetPageNumbers(true);
   AddBand<TqelReportTitle>("T2", 0, 10, second);
   ASSERT_TRUE(Run());
-  EXPECT_EQ("[T:0][T2:0]", Pages()->Layout());
+  EXPECT_EQ("[T:0][T2:0]", Layout());
   EXPECT_NE(Pages()->Calls.end(), std::find(Pages()->Calls.begin(), Pages()->Calls.end(), "CloseLogicalGroup 1"));
 }
 
 TEST_F(EngineRunTest, AnEndlessPageIsCutToItsContentAndFooter) {
+  RecordCalls();
   page->SetEndlessHeight(true);
   page->SetTopMargin(10 / kqelMillimetre);
   page->SetBottomMargin(5 / kqelMillimetre);
@@ -166,6 +171,7 @@ TEST_F(EngineRunTest, AnEndlessPageIsCutToItsContentAndFooter) {
 }
 
 TEST_F(EngineRunTest, BandLayoutErrorsStopTheRunBeforeAnyPage) {
+  RecordCalls();
   struct Case {
     std::function<void(TEngineTest&)> Design;
     const char* Error;
@@ -190,7 +196,7 @@ TEST_F(EngineRunTest, BandLayoutErrorsStopTheRunBeforeAnyPage) {
     c.Design(*this);
     EXPECT_FALSE(Run()) << c.Error;
     EXPECT_EQ(c.Error, report->GetErrors()->GetText().substr(0, String(c.Error).size()));
-    EXPECT_EQ("", Pages()->Layout());
+    EXPECT_EQ("", Layout());
     EXPECT_EQ("FinishBuild", Pages()->Calls.back());
     TearDown();
   }
@@ -202,7 +208,7 @@ TEST_F(EngineRunTest, TwoDataBandsAtOnePositionPrintOnlyTheFirstWithoutAnError) 
   first->SetDataSet(AddNumbered("A", 1));
   second->SetDataSet(AddNumbered("B", 1));
   ASSERT_TRUE(Run());
-  EXPECT_EQ("[First:0]", Pages()->Layout());
+  EXPECT_EQ("[First:0]", Layout());
 }
 
 TEST_F(EngineRunTest, ADataSetUsedTwiceIsReportedOncePerPage) {
@@ -245,7 +251,7 @@ TEST_F(EngineRunTest, AStopRequestEndsTheRunBetweenRows) {
   report->OnBeforePrint = TqelBeforePrintEvent(&stopper, &TStopper::Stop);
   ASSERT_EQ("RMemo0", memo->GetName());
   ASSERT_TRUE(Run());
-  EXPECT_EQ("R=1 R=2 R=3", Pages()->Texts());
+  EXPECT_EQ("R=1 R=2 R=3", Texts());
 }
 
 TEST_F(EngineRunTest, TheScriptSeesTheStartAndStopOfTheRunAndMayCancelIt) {
@@ -265,13 +271,14 @@ TEST_F(EngineRunTest, TheScriptSeesTheStartAndStopOfTheRunAndMayCancelIt) {
     ASSERT_TRUE(report->PrepareScript()) << report->GetErrors()->GetText();
     EXPECT_EQ(go, Run());
     EXPECT_EQ(123, report->GetVariables()->GetVariable("Log").AsInteger());
-    EXPECT_EQ(go ? "[T:0]" : "", Pages()->Layout());
+    EXPECT_EQ(go ? "[T:0]" : "", Layout());
     EXPECT_FALSE(Engine()->IsRunning());
     TearDown();
   }
 }
 
 TEST_F(EngineRunTest, AnErrorWhileBuildingStillEndsTheRun) {
+  RecordCalls();
   AddBand<TqelReportTitle>("T", 0, 10);
   struct TFailing {
     void Fail(TqelReportComponent*) { throw Exception("broken"); }
@@ -285,6 +292,7 @@ TEST_F(EngineRunTest, AnErrorWhileBuildingStillEndsTheRun) {
 }
 
 TEST_F(EngineRunTest, ObjectsLyingOnThePageItselfPrintOnceAtTheirPlaces) {
+  RecordCalls();
   AddBand<TqelReportTitle>("T", 0, 10);
   auto* memo = new TqelMemoView(page);
   memo->SetName("OnPage");

@@ -7,12 +7,6 @@ namespace {
 
 class EngineTotalsTest : public TEngineTest {
 protected:
-  // Rows of G and V, with a memo showing V.
-  TqelMasterData* ValueRows(std::vector<std::vector<Variant>> Values, double Height = 10) {
-    auto* rows = AddBand<TqelMasterData>("R", 100, Height);
-    rows->SetDataSet(AddRows("Data", {"G", "V"}, std::move(Values)));
-    return rows;
-  }
   bool BuildWithScript() {
     report->GetScriptText()->SetText("begin\r\nend.");
     return report->PrepareScript() && Run();
@@ -28,37 +22,37 @@ std::vector<std::vector<Variant>> GroupValues(std::initializer_list<std::pair<co
 TEST_F(EngineTotalsTest, GroupFootersTotalTheirGroupAndRunningTotalsGoOn) {
   auto* header = AddBand<TqelGroupHeader>("GH", 0, 10);
   header->SetCondition("Data.\"G\"");
-  ValueRows(GroupValues({{"a", 1}, {"a", 2}, {"b", 4}}));
+  DataRows(GroupValues({{"a", 1}, {"a", 2}, {"b", 4}}));
   AddMemo(AddBand<TqelGroupFooter>("GF", 200, 10), "[SUM(<Data.\"V\">)] [COUNT()] [SUM(<Data.\"V\">, R, 2)]");
   AddMemo(AddBand<TqelFooter>("F", 150, 10), "[SUM(<Data.\"V\">)] [AVG(<Data.\"V\">)] [MAX(<Data.\"V\">)]");
   ASSERT_TRUE(BuildWithScript()) << report->GetErrors()->GetText();
-  EXPECT_EQ("GF=3 2 3 GF=4 1 7 F=7 2.33333333333333 4", Pages()->Texts());
+  EXPECT_EQ("GF=3 2 3 GF=4 1 7 F=7 2.33333333333333 4", Texts());
 }
 
 TEST_F(EngineTotalsTest, RowsAKeptFooterTakesToTheNextPageCountOnThatPage) {
-  TqelMasterData* rows = ValueRows(GroupValues({{"a", 1}, {"a", 10}, {"a", 100}}), 90);
+  TqelMasterData* rows = DataRows(GroupValues({{"a", 1}, {"a", 10}, {"a", 100}}), 90);
   rows->SetKeepFooter(true);
   AddMemo(AddBand<TqelFooter>("F", 150, 100), "[SUM(<Data.\"V\">)]");
   AddMemo(AddBand<TqelPageFooter>("PF", 280, 20), "[SUM(<Data.\"V\">)]");
   ASSERT_TRUE(BuildWithScript()) << report->GetErrors()->GetText();
-  EXPECT_EQ("[R:0 R:90 PF:280][R:0 F:90 PF:280]", Pages()->Layout());
-  EXPECT_EQ("PF=11 / F=111 PF=100", Pages()->Texts());
+  EXPECT_EQ("[R:0 R:90 PF:280][R:0 F:90 PF:280]", Layout());
+  EXPECT_EQ("PF=11 / F=111 PF=100", Texts());
 }
 
 TEST_F(EngineTotalsTest, AnInvisibleBandCountsOnlyWhenTheCallAsks) {
-  TqelMasterData* rows = ValueRows(GroupValues({{"a", 1}, {"a", 2}}));
+  TqelMasterData* rows = DataRows(GroupValues({{"a", 1}, {"a", 2}}));
   rows->SetVisible(false);
   AddMemo(AddBand<TqelFooter>("F", 150, 10), "[SUM(<Data.\"V\">)] [SUM(<Data.\"V\">, R, 1)]");
   ASSERT_TRUE(BuildWithScript()) << report->GetErrors()->GetText();
-  EXPECT_EQ("F=0 3", Pages()->Texts());
+  EXPECT_EQ("F=0 3", Texts());
 }
 
 TEST_F(EngineTotalsTest, TheSecondPassStartsItsTotalsAgain) {
   report->GetEngineOptions()->SetDoublePass(true);
-  ValueRows(GroupValues({{"a", 1}, {"a", 2}}));
+  DataRows(GroupValues({{"a", 1}, {"a", 2}}));
   AddMemo(AddBand<TqelReportSummary>("S", 150, 10), "[SUM(<Data.\"V\">, R, 2)]");
   ASSERT_TRUE(BuildWithScript()) << report->GetErrors()->GetText();
-  EXPECT_EQ("S=3", Pages()->Texts());
+  EXPECT_EQ("S=3", Texts());
 }
 
 }  // namespace

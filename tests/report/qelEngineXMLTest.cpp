@@ -1,5 +1,5 @@
-// The engine over the real prepared pages: what a small design leaves in the "preparedreport"
-// document, element by element.
+// What small designs leave in the "preparedreport" document, element by element: the placed
+// bands with their texts, the outline and the logical page numbers.
 
 #include "EngineTestSupport.h"
 #include "PreviewPagesTestSupport.h"
@@ -8,11 +8,6 @@ namespace {
 
 class EngineXMLTest : public TEngineTest {
 protected:
-  void InstallFactories() override {
-    SetReportEngineFactories([](TqelReport* r) { return new TqelEngine(r); },
-                             [](TqelReport* r) { return new TqelPreviewPages(r); });
-  }
-  TqelPreviewPages* Prepared() const { return static_cast<TqelPreviewPages*>(report->GetPreviewPages()); }
   String Element(const char* Name) const {
     return Markup(Prepared()->GetDocument()->GetRoot()->ChildByName(Name));
   }
@@ -36,6 +31,35 @@ TEST_F(EngineXMLTest, GroupsWithFootersAsPreparedPages) {
       "<b1 t=\"40\"><m1 u=\"b\"/></b1><b2 t=\"50\"><m2 u=\"1\"/></b2><b3 t=\"60\"><m3 u=\"3\"/></b3>"
       "</page0></previewpages>",
       Element("previewpages"));
+}
+
+TEST_F(EngineXMLTest, AGroupKeptTogetherTakesItsOutlineItemToTheNextPage) {
+  auto* header = AddBand<TqelGroupHeader>("GH", 0, 10);
+  header->SetCondition("Data.\"G\"");
+  header->SetKeepTogether(true);
+  header->SetOutlineText("Data.\"G\"");
+  auto* rows = AddBand<TqelMasterData>("R", 100, 100);
+  rows->SetDataSet(AddRows("Data", {"G"}, {{Variant(String("a"))}, {Variant(String("b"))}, {Variant(String("b"))}}));
+  ASSERT_TRUE(Run()) << report->GetErrors()->GetText();
+  EXPECT_EQ("[GH:0 R:10][GH:0 R:10 R:110]", Layout());
+  // The second group's item was added on the first page, inside the block that moved.
+  EXPECT_EQ("<outline><item text=\"a\" page=\"0\" top=\"0\"/><item text=\"b\" page=\"1\" top=\"0\"/></outline>",
+            Element("outline"));
+}
+
+TEST_F(EngineXMLTest, APageThatRestartsItsNumbersClosesTheGroupBeforeIt) {
+  AddBand<TqelReportTitle>("T", 0, 10);
+  auto* rows = AddBand<TqelMasterData>("R", 100, 200);
+  rows->SetDataSet(AddNumbered("Data", 2));
+  TqelReportPage* second = AddPage("Page2");
+  second->SetResetPageNumbers(true);
+  AddBand<TqelReportTitle>("T2", 0, 10, second);
+  ASSERT_TRUE(Run()) << report->GetErrors()->GetText();
+  EXPECT_EQ("[T:0 R:10][R:0][T2:0]", Layout());
+  // The first group of two pages closed when the second page started; the group still open has
+  // no total written.
+  EXPECT_EQ("<logicalpagenumbers><page n=\"1\" t=\"2\"/><page n=\"2\" t=\"2\"/><page n=\"1\"/></logicalpagenumbers>",
+            Element("logicalpagenumbers"));
 }
 
 }  // namespace
