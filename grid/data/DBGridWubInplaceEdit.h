@@ -173,6 +173,7 @@ private:
   void AcceptPickListItem(TColumnWub* Column, Integer Index);
   static bool IsListNavigationKey(Word Key, TShiftState Shift);
   void ShowBrowsedItem();
+  void SearchLookupList(TColumnWub* Column, String& Text);
 
   // The owned data source that feeds the lookup list with the column's lookup dataset while the
   // list is open.

@@ -219,6 +219,10 @@ void TDBGridInplaceEdit::ProcessTypedText(String& Text) {
   if (Text.empty() || (static_cast<unsigned char>(Text[0]) < 32 && !backspace)) return;
   TColumnWub* column = GetColumn();
   if (!column) return;
+  if (editStyle_ == gesLookupList) {
+    if (!backspace) SearchLookupList(column, Text);
+    return;
+  }
   const bool keyList = column->GetColumnKind() == ckKeyPickList;
   if (editStyle_ != gesPickList && !keyList) return;
   if (backspace && keyList) return;
@@ -240,6 +244,30 @@ void TDBGridInplaceEdit::ProcessTypedText(String& Text) {
     StartFieldEdit();
     ShowListText(search, Utf16Length(search));
     if (listVisible_) pickList_->SetItemIndex(-1);
+  }
+}
+
+// The typed text (with what stands before the caret) finds the first record whose result starts
+// with it, without regard to case: the cell shows that result, the rest of it selected, and the
+// record's keys become the grid's edit value. A text found nowhere is taken only when the column
+// hears of unlisted texts, and then has no key, so no key of another record is written with it.
+void TDBGridInplaceEdit::SearchLookupList(TColumnWub* Column, String& Text) {
+  TField* field = Column->GetField();
+  TDataSet* lookup = Column->LookupDataSet();
+  TCustomDBGridWub* grid = GetDBGrid();
+  if (!field || !lookup || !lookup->GetActive() || !grid->CanEditModify() || !AllowsChange()) return;
+  const String search = TextBeforeCaret(GetText(), GetSelStart()) + Text;
+  Text.clear();
+  const String resultField = field->GetLookupResultField();
+  if (lookup->Locate(resultField, search, {loCaseInsensitive, loPartialKey})) {
+    if (!StartFieldEdit()) return;
+    const String result = lookup->FieldByName(resultField)->GetText();
+    grid->SetEditorValue(lookup->GetFieldValues(field->GetLookupKeyFields()));
+    ShowListText(result, Utf16Length(search));
+    SetSelLength(Utf16Length(result) - Utf16Length(search));
+  } else if (Column->OnNotInList && StartFieldEdit()) {
+    grid->SetEditorValue(Null());
+    ShowListText(search, Utf16Length(search));
   }
 }
 

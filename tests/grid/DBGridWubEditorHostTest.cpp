@@ -138,40 +138,8 @@ TEST_F(DBGridWubEditorHostTest, ACellWithoutAFieldHandsItsTextToTheColumnsHandle
   EXPECT_EQ(handed, "free text");
 }
 
-class DBGridWubLookupHostTest : public GridFormTest {
+class DBGridWubLookupHostTest : public GridLookupFormTest {
 protected:
-  TADOQuery* Makers = nullptr;
-  TColumnWub* Maker = nullptr;
-  TField* MakerField = nullptr;
-
-  void SetUp() override {
-    GridFormTest::SetUp();
-    Orders.AddLines(2);
-    Orders.GetConnection()->Execute("CREATE TABLE makers (code VARCHAR(12), maker TEXT(30))");
-    Orders.GetConnection()->Execute("INSERT INTO makers VALUES ('C1', 'Acme'), ('C2', 'Borg')");
-    Makers = Orders.Query("SELECT * FROM makers ORDER BY code");
-    Makers->Open();
-    Query = Orders.Query("SELECT id, code, name FROM lines ORDER BY id");
-    for (const char* name : {"id", "code", "name"}) {
-      TField* field = name == String("id") ? static_cast<TField*>(new TIntegerField(Form))
-                                           : static_cast<TField*>(new TWideStringField(Form));
-      field->SetFieldName(name);
-      if (field->GetDataType() == ftWideString) field->SetSize(30);
-      field->SetDataSet(Query);
-    }
-    MakerField = new TWideStringField(Form);
-    MakerField->SetFieldName("maker");
-    MakerField->SetFieldKind(fkLookup);
-    MakerField->SetKeyFields("code");
-    MakerField->SetLookupKeyFields("code");
-    MakerField->SetLookupResultField("maker");
-    MakerField->SetLookupDataSet(Makers);
-    MakerField->SetDataSet(Query);
-    Query->Open();
-    Source->SetDataSet(Query);
-    Grid->SetDataSource(Source);
-    Maker = AddColumn("maker", 80);
-  }
   void Write(const String& Text, const Variant& EditValue) {
     Query->Edit();
     Grid->SetSelectedIndex(Maker->GetIndex());
@@ -193,7 +161,7 @@ TEST_F(DBGridWubLookupHostTest, ATypedTextWithoutAKeyIsLookedUpWhenTheColumnAsks
   Maker->OnNotInList = decltype(Maker->OnNotInList)::FromFunction([&](TObject*, String Text, bool& Recheck) {
     ++asked;
     if (!addIt) return;
-    Orders.GetConnection()->Execute("INSERT INTO makers VALUES ('C3', '" + Text + "')");
+    Orders.GetConnection()->Execute("INSERT INTO makers VALUES ('C9', '" + Text + "')");
     Makers->Requery();
     Recheck = true;
   });
@@ -205,7 +173,7 @@ TEST_F(DBGridWubLookupHostTest, ATypedTextWithoutAKeyIsLookedUpWhenTheColumnAsks
   EXPECT_EQ(asked, 1);
   addIt = true;
   Write("Cyberdyne", Null());
-  EXPECT_EQ(Query->FieldByName("code")->GetText(), "C3") << "added by the handler and found again";
+  EXPECT_EQ(Query->FieldByName("code")->GetText(), "C9") << "added by the handler and found again";
   EXPECT_EQ(MakerField->GetText(), "Cyberdyne");
 }
 

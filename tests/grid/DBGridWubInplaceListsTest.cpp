@@ -2,7 +2,8 @@
 // height and width, Alt+Down, Ctrl+Enter and AutoDropDown opening it, the list keys browsing it,
 // Enter accepting and Escape restoring, a click choosing, a resized list remembered by its column,
 // the search while typing (case ignored, a whole character at a time, key lists keeping unmatched
-// characters out unless the column hears of them), and the column's recent values.
+// characters out unless the column hears of them, lookup columns finding their records), and the
+// column's recent values.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,12 @@
 #include "tests/grid/GridFixture.h"
 
 namespace {
+
+// The selected part of an editor's text.
+String SelectedText(TDBGridInplaceEdit* Editor) {
+  const WideString text = Utf8ToWide(Editor->GetText());
+  return WideToUtf8(text.substr(size_t(Editor->GetSelStart()), size_t(Editor->GetSelLength())));
+}
 
 class DBGridWubInplaceListsTest : public GridColumnsFormTest {
 protected:
@@ -34,11 +41,6 @@ protected:
     return editor;
   }
   TField* F(const String& Name) { return Query->FieldByName(Name); }
-  // The selected part of the editor's text.
-  static String Selected(TDBGridInplaceEdit* Editor) {
-    const WideString text = Utf8ToWide(Editor->GetText());
-    return WideToUtf8(text.substr(size_t(Editor->GetSelStart()), size_t(Editor->GetSelLength())));
-  }
 };
 
 TEST_F(DBGridWubInplaceListsTest, APickListIsAsHighAsItsItemsUpToDropDownRows) {
@@ -152,10 +154,10 @@ TEST_F(DBGridWubInplaceListsTest, TypingCompletesFromThePickListIgnoringCase) {
   TDBGridInplaceEdit* editor = EditCell(Name);
   TypeText("w");
   EXPECT_EQ(editor->GetText(), "Washer");
-  EXPECT_EQ(Selected(editor), "asher") << "the completion is selected";
+  EXPECT_EQ(SelectedText(editor), "asher") << "the completion is selected";
   TypeText("H");
   EXPECT_EQ(editor->GetText(), "Wheel");
-  EXPECT_EQ(Selected(editor), "eel");
+  EXPECT_EQ(SelectedText(editor), "eel");
   PressKey(VK_BACK);
   EXPECT_EQ(editor->GetText(), "Washer") << "Backspace searches again with one character less";
   TypeText("x");
@@ -169,13 +171,13 @@ TEST_F(DBGridWubInplaceListsTest, TheSearchTakesWholeCharacters) {
   TDBGridInplaceEdit* editor = EditCell(Name);
   TypeText("螺");
   EXPECT_EQ(editor->GetText(), "螺栓");
-  EXPECT_EQ(Selected(editor), "栓");
+  EXPECT_EQ(SelectedText(editor), "栓");
   TypeText("母");
   EXPECT_EQ(editor->GetText(), "螺母");
   editor->SelectAllText();
   TypeText("𠀀");
   EXPECT_EQ(editor->GetText(), "𠀀号") << "a character beyond the basic plane is found whole";
-  EXPECT_EQ(Selected(editor), "号");
+  EXPECT_EQ(SelectedText(editor), "号");
   PressKey(VK_TAB);
   EXPECT_EQ(F("name")->GetText(), "𠀀号");
 }
@@ -271,6 +273,38 @@ TEST_F(DBGridWubInplaceListsTest, AResizedRecentValuesListIsRemembered) {
   editor->CloseUpMRUList(false);
   EXPECT_FALSE(editor->IsMRUDroppedDown());
   EXPECT_EQ(editor->GetText(), "A") << "closing without accepting keeps the text";
+}
+
+class DBGridWubLookupSearchTest : public GridLookupFormTest {};
+
+TEST_F(DBGridWubLookupSearchTest, TypingFindsTheFirstResultStartingWithItWithoutRegardToCase) {
+  Show();
+  Grid->SetFocus();
+  Grid->SetSelectedIndex(Maker->GetIndex());
+  PressKey(VK_F2);
+  auto* editor = dynamic_cast<TDBGridInplaceEdit*>(Grid->GetInplaceEditor());
+  ASSERT_NE(editor, nullptr);
+  ASSERT_EQ(editor->GetEditStyle(), gesLookupList);
+  editor->SelectAllText();
+  TypeText("AB");
+  EXPECT_EQ(editor->GetText(), "abacus");
+  EXPECT_EQ(SelectedText(editor), "acus");
+  EXPECT_EQ(Grid->GetEditorValue().AsString(), "C3");
+  TypeText("x");
+  EXPECT_EQ(editor->GetText(), "abacus") << "nothing starts with abx: the character is ignored";
+  PressKey(VK_RETURN);
+  EXPECT_EQ(Query->FieldByName("code")->GetText(), "C3");
+
+  std::vector<String> asked;
+  Maker->OnNotInList = decltype(Maker->OnNotInList)::FromFunction(
+      [&](TObject*, String Text, bool&) { asked.push_back(Text); });
+  editor->SelectAllText();
+  TypeText("Zeta");
+  EXPECT_EQ(editor->GetText(), "Zeta") << "the column hears of unlisted texts: kept as typed";
+  EXPECT_TRUE(VarIsNull(Grid->GetEditorValue())) << "with no key of another record";
+  PressKey(VK_RETURN);
+  EXPECT_EQ(asked, std::vector<String>{"Zeta"});
+  EXPECT_TRUE(Query->FieldByName("code")->IsNull());
 }
 
 }  // namespace

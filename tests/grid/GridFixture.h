@@ -51,3 +51,41 @@ protected:
     OpenLines(Lines, "SELECT id, code, name, qty, price, settled FROM lines ORDER BY id");
   }
 };
+
+// The grid over two order lines with a lookup column "maker": the maker of a line's code, from a
+// table of makers (C1 Acme, C2 Borg, C3 abacus).
+class GridLookupFormTest : public GridFormTest {
+protected:
+  TADOQuery* Makers = nullptr;
+  TColumnWub* Maker = nullptr;
+  TField* MakerField = nullptr;
+
+  void SetUp() override {
+    GridFormTest::SetUp();
+    Orders.AddLines(2);
+    Orders.GetConnection()->Execute("CREATE TABLE makers (code VARCHAR(12), maker TEXT(30))");
+    Orders.GetConnection()->Execute("INSERT INTO makers VALUES ('C1', 'Acme'), ('C2', 'Borg'), ('C3', 'abacus')");
+    Makers = Orders.Query("SELECT * FROM makers ORDER BY code");
+    Makers->Open();
+    Query = Orders.Query("SELECT id, code, name FROM lines ORDER BY id");
+    for (const char* name : {"id", "code", "name"}) {
+      TField* field = name == String("id") ? static_cast<TField*>(new TIntegerField(Form))
+                                           : static_cast<TField*>(new TWideStringField(Form));
+      field->SetFieldName(name);
+      if (field->GetDataType() == ftWideString) field->SetSize(30);
+      field->SetDataSet(Query);
+    }
+    MakerField = new TWideStringField(Form);
+    MakerField->SetFieldName("maker");
+    MakerField->SetFieldKind(fkLookup);
+    MakerField->SetKeyFields("code");
+    MakerField->SetLookupKeyFields("code");
+    MakerField->SetLookupResultField("maker");
+    MakerField->SetLookupDataSet(Makers);
+    MakerField->SetDataSet(Query);
+    Query->Open();
+    Source->SetDataSet(Query);
+    Grid->SetDataSource(Source);
+    Maker = AddColumn("maker", 80);
+  }
+};
