@@ -327,6 +327,3 @@ private:
   TStream* stream_ = nullptr;
   std::vector<String> problems_;
 };
-
-// The prepared-pages unit: installs TqelPreviewPages as the pages every report makes.
-extern TUnit qelPreviewPagesUnit;
