@@ -93,7 +93,7 @@ TEST_F(DBGridWubEditorHostTest, AKeyListCellStoresTheKeyOfItsTextOrNull) {
   for (const char* pick : {"Ten", "Twenty", "Thirty"}) Qty->GetPickList()->Add(pick);
   ASSERT_EQ(Qty->GetColumnKind(), ckKeyPickList);
   bool addForty = false;
-  Qty->OnNotInList = decltype(Qty->OnNotInList)::FromFunction([&](TObject*, String Text, bool& Recheck) {
+  Qty->OnNotInList = decltype(Qty->OnNotInList)::FromFunction([&](TObject*, const String& Text, bool& Recheck) {
     if (!addForty || Text != "Forty") return;
     Qty->GetKeyList()->Add("30");
     Qty->GetKeyList()->Add("40");
