@@ -76,7 +76,9 @@ std::vector<Byte> IconBytes() {
 std::vector<Byte> WithBlobHeader(std::vector<Byte> Picture, Integer LengthAdjust = 0) {
   const uint32_t length = static_cast<uint32_t>(Picture.size() + LengthAdjust);
   std::vector<Byte> blob = {1, 0, 0, 1, Byte(length), Byte(length >> 8), Byte(length >> 16), Byte(length >> 24)};
-  blob.insert(blob.end(), Picture.begin(), Picture.end());
+  // Byte by byte: the optimised build's overread check misreads a range insert of a picture that
+  // may be empty.
+  for (Byte b : Picture) blob.push_back(b);
   return blob;
 }
 
