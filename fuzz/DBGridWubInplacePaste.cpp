@@ -121,8 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Integer index = data[0] % 3;
   const bool notInList = data[0] & 4;
   TColumnWub* column = bench.Grid->GetColumns()->GetItem(index);
-  column->OnNotInList = notInList ? decltype(column->OnNotInList)::Bind<&TPasteBench::NotInList>(&bench)
-                                  : decltype(column->OnNotInList)();
+  column->SetOnNotInList(notInList ? decltype(column->GetOnNotInList())::Bind<&TPasteBench::NotInList>(&bench)
+                                  : decltype(column->GetOnNotInList())());
   const std::string_view rest(reinterpret_cast<const char*>(data + 3), size - 3);
   const String pasted = FuzzedText(rest.substr(0, rest.find('\0')));
 

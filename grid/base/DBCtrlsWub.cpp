@@ -138,8 +138,7 @@ TCustomDBEditWub::TCustomDBEditWub(TComponent* AOwner)
   editButton_ = std::make_unique<TEditButtonWub>(this);
   editButton_->SetOnInternalChange(TNotifyEvent::Bind<&TCustomDBEditWub::MainButtonChanged>(this));
   editButtons_ = std::make_unique<TEditButtonsWub>(this, TVisibleEditButtonWub::StaticClass());
-  editButtons_->OnInternalUpdate =
-      TEvent<void(TCollectionItem*)>::Bind<&TCustomDBEditWub::ButtonsUpdated>(this);
+  editButtons_->SetOnInternalUpdate(TEvent<void(TCollectionItem*)>::Bind<&TCustomDBEditWub::ButtonsUpdated>(this));
   mruList_ = std::make_unique<TMRUListWub>(this);
   mruList_->SetOnDropDownRequest(TNotifyEvent::Bind<&TCustomDBEditWub::MRUDropDownRequest>(this));
   mruList_->SetOnCloseUpRequest(TCloseUpRequestEventWub::Bind<&TCustomDBEditWub::MRUCloseUpRequest>(this));

@@ -223,7 +223,7 @@ void TVisibleEditButtonWub::DescribePublished(TPublishedInfo& P) {
 
 void TEditButtonsWub::Update(TCollectionItem* Item) {
   TCollection::Update(Item);
-  if (OnInternalUpdate) OnInternalUpdate(Item);
+  if (onInternalUpdate_) onInternalUpdate_(Item);
 }
 
 // ---- The action link -----------------------------------------------------------------------------

@@ -133,12 +133,14 @@ public:
   TEditButtonWub* GetItem(Integer Index) const { return static_cast<TEditButtonWub*>(TCollection::GetItem(Index)); }
   TEditButtonWub* Add() { return static_cast<TEditButtonWub*>(TCollection::Add()); }
   // Heard after every update of the collection.
-  TEvent<void(TCollectionItem* Item)> OnInternalUpdate;
+  TEvent<void(TCollectionItem* Item)> GetOnInternalUpdate() const { return onInternalUpdate_; }
+  void SetOnInternalUpdate(const TEvent<void(TCollectionItem* Item)>& Value) { onInternalUpdate_ = Value; }
 
 protected:
   void Update(TCollectionItem* Item) override;
 
 private:
+  TEvent<void(TCollectionItem* Item)> onInternalUpdate_;
   TPersistent* owner_;
 };
 

@@ -367,11 +367,11 @@ void TCustomDBGridWub::FooterFontChanged(TObject*) { InvalidateFooterRows(); }
 void TCustomDBGridWub::SumListChanged(TObject*) { InvalidateFooterRows(); }
 
 void TCustomDBGridWub::SumListRecalcAll(TObject*) {
-  if (OnSumListRecalcAll) OnSumListRecalcAll(this);
+  if (onSumListRecalcAll_) onSumListRecalcAll_(this);
 }
 
 void TCustomDBGridWub::SumListAfterRecalcAll(TObject*) {
-  if (OnSumListAfterRecalcAll) OnSumListAfterRecalcAll(this);
+  if (onSumListAfterRecalcAll_) onSumListAfterRecalcAll_(this);
 }
 
 void TCustomDBGridWub::InvalidateFooterRows() {
@@ -711,21 +711,21 @@ void TDBGridWub::DescribePublished(TPublishedInfo& P) {
   P.Property("TitleLines", &T::GetTitleLines, &T::SetTitleLines).Default(0);
   P.Property("UseMultiTitle", &T::GetUseMultiTitle, &T::SetUseMultiTitle).Default(false);
   P.Property("VTitleMargin", &T::GetVTitleMargin, &T::SetVTitleMargin).Default(10);
-  P.Event("OnCellClick", &T::OnCellClick);
-  P.Event("OnCheckButton", &T::OnCheckButton);
-  P.Event("OnColEnter", &T::OnColEnter);
-  P.Event("OnColExit", &T::OnColExit);
-  P.Event("OnColumnMoved", &T::OnColumnMoved);
-  P.Event("OnColWidthsChanged", &T::OnColWidthsChanged);
-  P.Event("OnEditButtonClick", &T::OnEditButtonClick);
-  P.Event("OnSelectionChanged", &T::OnSelectionChanged);
-  P.Event("OnBuildIndicatorTitleMenu", &T::OnBuildIndicatorTitleMenu);
-  P.Event("OnIndicatorTitleMouseDown", &T::OnIndicatorTitleMouseDown);
-  P.Event("OnSortMarkingChanged", &T::OnSortMarkingChanged);
-  P.Event("OnTitleBtnClick", &T::OnTitleBtnClick);
-  P.Event("OnTitleClick", &T::OnTitleClick);
-  P.Event("OnSumListAfterRecalcAll", &T::OnSumListAfterRecalcAll);
-  P.Event("OnSumListRecalcAll", &T::OnSumListRecalcAll);
+  P.Event("OnCellClick", &T::GetOnCellClick, &T::SetOnCellClick);
+  P.Event("OnCheckButton", &T::GetOnCheckButton, &T::SetOnCheckButton);
+  P.Event("OnColEnter", &T::GetOnColEnter, &T::SetOnColEnter);
+  P.Event("OnColExit", &T::GetOnColExit, &T::SetOnColExit);
+  P.Event("OnColumnMoved", &T::GetOnColumnMoved, &T::SetOnColumnMoved);
+  P.Event("OnColWidthsChanged", &T::GetOnColWidthsChanged, &T::SetOnColWidthsChanged);
+  P.Event("OnEditButtonClick", &T::GetOnEditButtonClick, &T::SetOnEditButtonClick);
+  P.Event("OnSelectionChanged", &T::GetOnSelectionChanged, &T::SetOnSelectionChanged);
+  P.Event("OnBuildIndicatorTitleMenu", &T::GetOnBuildIndicatorTitleMenu, &T::SetOnBuildIndicatorTitleMenu);
+  P.Event("OnIndicatorTitleMouseDown", &T::GetOnIndicatorTitleMouseDown, &T::SetOnIndicatorTitleMouseDown);
+  P.Event("OnSortMarkingChanged", &T::GetOnSortMarkingChanged, &T::SetOnSortMarkingChanged);
+  P.Event("OnTitleBtnClick", &T::GetOnTitleBtnClick, &T::SetOnTitleBtnClick);
+  P.Event("OnTitleClick", &T::GetOnTitleClick, &T::SetOnTitleClick);
+  P.Event("OnSumListAfterRecalcAll", &T::GetOnSumListAfterRecalcAll, &T::SetOnSumListAfterRecalcAll);
+  P.Event("OnSumListRecalcAll", &T::GetOnSumListRecalcAll, &T::SetOnSumListRecalcAll);
   P.Event("OnAdvDrawDataCell", &T::GetOnAdvDrawDataCell, &T::SetOnAdvDrawDataCell);
   P.Event("OnDrawColumnCell", &T::GetOnDrawColumnCell, &T::SetOnDrawColumnCell);
   P.Event("OnDrawDataCell", &T::GetOnDrawDataCell, &T::SetOnDrawDataCell);

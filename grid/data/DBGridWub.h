@@ -671,12 +671,18 @@ public:
   virtual void SpecRowChanged(TObject* Sender);
 
   // ---- events ----
-  TColCellParamsEventWub OnGetCellParams;
-  TColumnUpdateDataEventWub OnUpdateData;
-  TEvent<void(TObject* Sender, bool& Handled)> OnEditButtonClick;
-  TEvent<void(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled)> OnEditButtonDown;
-  TEvent<void(TObject* Sender, String NewText, bool& RecheckInList)> OnNotInList;
-  TEvent<void(TObject* Sender, String Text, bool& DrawState)> OnCheckDrawRequiredState;
+  TColCellParamsEventWub GetOnGetCellParams() const { return onGetCellParams_; }
+  void SetOnGetCellParams(const TColCellParamsEventWub& Value) { onGetCellParams_ = Value; }
+  TColumnUpdateDataEventWub GetOnUpdateData() const { return onUpdateData_; }
+  void SetOnUpdateData(const TColumnUpdateDataEventWub& Value) { onUpdateData_ = Value; }
+  TEvent<void(TObject* Sender, bool& Handled)> GetOnEditButtonClick() const { return onEditButtonClick_; }
+  void SetOnEditButtonClick(const TEvent<void(TObject* Sender, bool& Handled)>& Value) { onEditButtonClick_ = Value; }
+  TEvent<void(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled)> GetOnEditButtonDown() const { return onEditButtonDown_; }
+  void SetOnEditButtonDown(const TEvent<void(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled)>& Value) { onEditButtonDown_ = Value; }
+  TEvent<void(TObject* Sender, String NewText, bool& RecheckInList)> GetOnNotInList() const { return onNotInList_; }
+  void SetOnNotInList(const TEvent<void(TObject* Sender, String NewText, bool& RecheckInList)>& Value) { onNotInList_ = Value; }
+  TEvent<void(TObject* Sender, String Text, bool& DrawState)> GetOnCheckDrawRequiredState() const { return onCheckDrawRequiredState_; }
+  void SetOnCheckDrawRequiredState(const TEvent<void(TObject* Sender, String Text, bool& DrawState)>& Value) { onCheckDrawRequiredState_ = Value; }
 
   // Forgets every assigned value: the column follows the grid again.
   virtual void ResetToDefaults();
@@ -689,6 +695,12 @@ protected:
   void DefineProperties(TFiler* Filer) override;
 
 private:
+  TEvent<void(TObject* Sender, String Text, bool& DrawState)> onCheckDrawRequiredState_;
+  TEvent<void(TObject* Sender, String NewText, bool& RecheckInList)> onNotInList_;
+  TEvent<void(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled)> onEditButtonDown_;
+  TEvent<void(TObject* Sender, bool& Handled)> onEditButtonClick_;
+  TColumnUpdateDataEventWub onUpdateData_;
+  TColCellParamsEventWub onGetCellParams_;
   friend class TColumnTitleWub;
   friend class TDBGridColumnWub;
   template <class V> V AssignedOr(TColumnValueWub Bit, const V& Own, const V& Fallback) const {
@@ -1609,18 +1621,41 @@ public:
   void StartScrollTimer(Integer Interval);
   void StopScrollTimer();
 
-  TDBGridWubCheckButtonEvent OnCheckButton;
-  TDBGridWubTitleBtnClickEvent OnTitleBtnClick;
-  TDBGridWubColumnEvent OnTitleClick, OnCellClick;
+  TDBGridWubCheckButtonEvent GetOnCheckButton() const { return onCheckButton_; }
+  void SetOnCheckButton(const TDBGridWubCheckButtonEvent& Value) { onCheckButton_ = Value; }
+  TDBGridWubTitleBtnClickEvent GetOnTitleBtnClick() const { return onTitleBtnClick_; }
+  void SetOnTitleBtnClick(const TDBGridWubTitleBtnClickEvent& Value) { onTitleBtnClick_ = Value; }
+  TDBGridWubColumnEvent GetOnTitleClick() const { return onTitleClick_; }
+  void SetOnTitleClick(const TDBGridWubColumnEvent& Value) { onTitleClick_ = Value; }
+  TDBGridWubColumnEvent GetOnCellClick() const { return onCellClick_; }
+  void SetOnCellClick(const TDBGridWubColumnEvent& Value) { onCellClick_ = Value; }
 
-  TDBGridWubBuildMenuEvent OnBuildIndicatorTitleMenu;
-  TGridWubCellMouseEvent OnIndicatorTitleMouseDown;
+  TDBGridWubBuildMenuEvent GetOnBuildIndicatorTitleMenu() const { return onBuildIndicatorTitleMenu_; }
+  void SetOnBuildIndicatorTitleMenu(const TDBGridWubBuildMenuEvent& Value) { onBuildIndicatorTitleMenu_ = Value; }
+  TGridWubCellMouseEvent GetOnIndicatorTitleMouseDown() const { return onIndicatorTitleMouseDown_; }
+  void SetOnIndicatorTitleMouseDown(const TGridWubCellMouseEvent& Value) { onIndicatorTitleMouseDown_ = Value; }
 
-  TNotifyEvent OnColWidthsChanged, OnSortMarkingChanged, OnSumListRecalcAll, OnSumListAfterRecalcAll,
-      OnColEnter, OnColExit, OnSelectionChanged, OnEditButtonClick;
-  TMovedEvent OnColumnMoved;
+  TNotifyEvent GetOnColWidthsChanged() const { return onColWidthsChanged_; }
+  void SetOnColWidthsChanged(const TNotifyEvent& Value) { onColWidthsChanged_ = Value; }
+  TNotifyEvent GetOnSortMarkingChanged() const { return onSortMarkingChanged_; }
+  void SetOnSortMarkingChanged(const TNotifyEvent& Value) { onSortMarkingChanged_ = Value; }
+  TNotifyEvent GetOnSumListRecalcAll() const { return onSumListRecalcAll_; }
+  void SetOnSumListRecalcAll(const TNotifyEvent& Value) { onSumListRecalcAll_ = Value; }
+  TNotifyEvent GetOnSumListAfterRecalcAll() const { return onSumListAfterRecalcAll_; }
+  void SetOnSumListAfterRecalcAll(const TNotifyEvent& Value) { onSumListAfterRecalcAll_ = Value; }
+  TNotifyEvent GetOnColEnter() const { return onColEnter_; }
+  void SetOnColEnter(const TNotifyEvent& Value) { onColEnter_ = Value; }
+  TNotifyEvent GetOnColExit() const { return onColExit_; }
+  void SetOnColExit(const TNotifyEvent& Value) { onColExit_ = Value; }
+  TNotifyEvent GetOnSelectionChanged() const { return onSelectionChanged_; }
+  void SetOnSelectionChanged(const TNotifyEvent& Value) { onSelectionChanged_ = Value; }
+  TNotifyEvent GetOnEditButtonClick() const { return onEditButtonClick_; }
+  void SetOnEditButtonClick(const TNotifyEvent& Value) { onEditButtonClick_ = Value; }
+  TMovedEvent GetOnColumnMoved() const { return onColumnMoved_; }
+  void SetOnColumnMoved(const TMovedEvent& Value) { onColumnMoved_ = Value; }
   // Heard after every change of the left column or top row (not published).
-  TNotifyEvent OnTopLeftChanged;
+  TNotifyEvent GetOnTopLeftChanged() const { return onTopLeftChanged_; }
+  void SetOnTopLeftChanged(const TNotifyEvent& Value) { onTopLeftChanged_ = Value; }
 
   // Fonts and column widths scaled by M / D.
   void ChangeScale(Integer M, Integer D) override;
@@ -1661,6 +1696,14 @@ protected:
   void WMSetFocusData(TMessage& Message);
 
 private:
+  TNotifyEvent onTopLeftChanged_;
+  TMovedEvent onColumnMoved_;
+  TNotifyEvent onColWidthsChanged_, onSortMarkingChanged_, onSumListRecalcAll_, onSumListAfterRecalcAll_, onColEnter_, onColExit_, onSelectionChanged_, onEditButtonClick_;
+  TGridWubCellMouseEvent onIndicatorTitleMouseDown_;
+  TDBGridWubBuildMenuEvent onBuildIndicatorTitleMenu_;
+  TDBGridWubColumnEvent onTitleClick_, onCellClick_;
+  TDBGridWubTitleBtnClickEvent onTitleBtnClick_;
+  TDBGridWubCheckButtonEvent onCheckButton_;
   void UpdatePickListData(TColumnWub* Column, const String& Text);
   void UpdateKeyPickListData(TColumnWub* Column, const String& Text);
   void UpdateLookupData(TColumnWub* Column, TField* Field, const String& Text);

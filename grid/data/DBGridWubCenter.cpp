@@ -227,7 +227,7 @@ void TCustomDBGridWub::DefaultApplySorting() {
 
 void TCustomDBGridWub::DoSortMarkingChanged() {
   if (!optionsWub_.Contains(dghAutoSortMarking)) return;
-  if (OnSortMarkingChanged) OnSortMarkingChanged(this);
+  if (onSortMarkingChanged_) onSortMarkingChanged_(this);
   else DefaultApplySorting();
 }
 
@@ -237,7 +237,7 @@ void TCustomDBGridWub::DefaultCellMouseClick(const TGridCoord& Cell, TMouseButto
 }
 
 void TCustomDBGridWub::BuildIndicatorTitleMenu(TPopupMenu*& PopupMenu) {
-  if (OnBuildIndicatorTitleMenu) OnBuildIndicatorTitleMenu(this, PopupMenu);
+  if (onBuildIndicatorTitleMenu_) onBuildIndicatorTitleMenu_(this, PopupMenu);
   else DefaultBuildIndicatorTitleMenu(PopupMenu);
 }
 
@@ -247,7 +247,7 @@ void TCustomDBGridWub::DefaultBuildIndicatorTitleMenu(TPopupMenu*& PopupMenu) {
 
 void TCustomDBGridWub::IndicatorTitleMouseDown(TGridCoord Cell, TMouseButton Button, TShiftState Shift, Integer X,
                                                Integer Y) {
-  if (OnIndicatorTitleMouseDown) OnIndicatorTitleMouseDown(this, Cell, Button, Shift, X, Y);
+  if (onIndicatorTitleMouseDown_) onIndicatorTitleMouseDown_(this, Cell, Button, Shift, X, Y);
   else DefaultIndicatorTitleMouseDown(Cell, Button, Shift, X, Y);
 }
 

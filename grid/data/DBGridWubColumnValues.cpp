@@ -239,7 +239,7 @@ bool TColumnWub::IsRightToLeftAligned() {
 }
 
 void TColumnWub::FireGetCellParams(bool EditMode, TColCellParamsWub* Params) {
-  if (OnGetCellParams) OnGetCellParams(this, EditMode, Params);
+  if (onGetCellParams_) onGetCellParams_(this, EditMode, Params);
 }
 
 bool TColumnWub::AllowsTextEditing() {
@@ -300,9 +300,9 @@ void TColumnWub::UpdateDataValues(const String& Text, const Variant& Value, bool
   String text = Text;
   Variant value = Value;
   bool useText = UseText;
-  if (OnUpdateData) {
+  if (onUpdateData_) {
     bool handled = false;
-    OnUpdateData(this, text, value, useText, handled);
+    onUpdateData_(this, text, value, useText, handled);
     if (handled) return;
   }
   TField* field = GetField();
@@ -382,7 +382,7 @@ void TColumnWub::StepNumber(TField* Field, const String& Current, double Delta) 
 
 bool TColumnWub::IsValidChar(WideChar Char) {
   TField* field = GetField();
-  if (!field) return bool(OnUpdateData);
+  if (!field) return bool(onUpdateData_);
   if (HasLines(keyList_)) return true;
   return field->IsValidChar(Char);
 }

@@ -366,7 +366,7 @@ TColumnWub::TColumnWub(TCollection* Collection) : TCollectionItem(Collection) {
   footer_ = std::make_unique<TColumnFooterWub>(this);
   footers_ = std::make_unique<TColumnFootersWub>(this, TColumnFooterWub::StaticClass());
   editButtons_ = std::make_unique<TEditButtonsWub>(this, TVisibleEditButtonWub::StaticClass());
-  editButtons_->OnInternalUpdate = TEvent<void(TCollectionItem*)>::Bind<&TColumnWub::EditButtonsChanged>(this);
+  editButtons_->SetOnInternalUpdate(TEvent<void(TCollectionItem*)>::Bind<&TColumnWub::EditButtonsChanged>(this));
   specRow_ = std::make_unique<TSpecRowWub>(this);
   specRow_->SetOnChange(TNotifyEvent::Bind<&TColumnWub::SpecRowChanged>(this));
   dropDownBox_ = std::make_unique<TColumnDropDownBoxWub>(this);
@@ -918,11 +918,11 @@ void TColumnWub::Assign(TPersistent* Source) {
   SetHideDuplicates(other->hideDuplicates_);
   if (other->IsAssigned(cvwLayout)) SetLayout(other->layout_);
   SetImageList(other->imageList_);
-  OnGetCellParams = other->OnGetCellParams;
-  OnNotInList = other->OnNotInList;
-  OnUpdateData = other->OnUpdateData;
-  OnEditButtonClick = other->OnEditButtonClick;
-  OnEditButtonDown = other->OnEditButtonDown;
+  SetOnGetCellParams(other->GetOnGetCellParams());
+  SetOnNotInList(other->GetOnNotInList());
+  SetOnUpdateData(other->GetOnUpdateData());
+  SetOnEditButtonClick(other->GetOnEditButtonClick());
+  SetOnEditButtonDown(other->GetOnEditButtonDown());
   editButtons_->Assign(other->editButtons_.get());
   dropDownBox_->Assign(other->dropDownBox_.get());
   mruList_->Assign(other->mruList_.get());
@@ -1013,12 +1013,12 @@ void TDBGridColumnWub::DescribePublished(TPublishedInfo& P) {
   P.Property("Width", &T::GetWidth, &T::SetWidth).Stored(differs(cvwWidth, same(&T::GetWidth), same(&T::GetWidth)));
   P.Property("WordWrap", &T::GetWordWrap, &T::SetWordWrap)
       .Stored(differs(cvwWordWrap, same(&T::GetWordWrap), same(&T::GetWordWrap)));
-  P.Event("OnCheckDrawRequiredState", &T::OnCheckDrawRequiredState);
-  P.Event("OnEditButtonClick", &T::OnEditButtonClick);
-  P.Event("OnEditButtonDown", &T::OnEditButtonDown);
-  P.Event("OnGetCellParams", &T::OnGetCellParams);
-  P.Event("OnNotInList", &T::OnNotInList);
-  P.Event("OnUpdateData", &T::OnUpdateData);
+  P.Event("OnCheckDrawRequiredState", &T::GetOnCheckDrawRequiredState, &T::SetOnCheckDrawRequiredState);
+  P.Event("OnEditButtonClick", &T::GetOnEditButtonClick, &T::SetOnEditButtonClick);
+  P.Event("OnEditButtonDown", &T::GetOnEditButtonDown, &T::SetOnEditButtonDown);
+  P.Event("OnGetCellParams", &T::GetOnGetCellParams, &T::SetOnGetCellParams);
+  P.Event("OnNotInList", &T::GetOnNotInList, &T::SetOnNotInList);
+  P.Event("OnUpdateData", &T::GetOnUpdateData, &T::SetOnUpdateData);
 }
 
 // ==== The column list =============================================================================

@@ -29,13 +29,13 @@ void TCustomDBGridWub::UpdateEditorData() {
 // The handler's answer only matters where the caller searches again.
 bool TCustomDBGridWub::AskNotInList(TColumnWub* Column, const String& Text) {
   bool recheck = false;
-  Column->OnNotInList(Column, Text, recheck);
+  Column->GetOnNotInList()(Column, Text, recheck);
   return recheck;
 }
 
 // A text outside the list is still the cell's text; the handler may add it to the list.
 void TCustomDBGridWub::UpdatePickListData(TColumnWub* Column, const String& Text) {
-  if (Column->OnNotInList && Column->GetPickList()->IndexOf(Text) < 0) AskNotInList(Column, Text);
+  if (Column->GetOnNotInList() && Column->GetPickList()->IndexOf(Text) < 0) AskNotInList(Column, Text);
   Column->UpdateDataValues(Text, Text, true);
 }
 
@@ -48,7 +48,7 @@ void TCustomDBGridWub::UpdateKeyPickListData(TColumnWub* Column, const String& T
     return index >= 0 && index < keys->GetCount() ? Variant(keys->Get(index)) : Null();
   };
   Variant key = keyOf();
-  if (VarIsNull(key) && !Text.empty() && Column->OnNotInList && Column->GetPickList()->IndexOf(Text) < 0 &&
+  if (VarIsNull(key) && !Text.empty() && Column->GetOnNotInList() && Column->GetPickList()->IndexOf(Text) < 0 &&
       AskNotInList(Column, Text))
     key = keyOf();
   SetEditorValue(key);
@@ -69,7 +69,7 @@ bool TCustomDBGridWub::LocateLookupText(TColumnWub* Column, TField* Field, const
 // the list may add it. The key fields take the keys; the lookup field itself follows them, as the
 // dataset looks its value up from them.
 void TCustomDBGridWub::UpdateLookupData(TColumnWub* Column, TField* Field, const String& Text) {
-  if ((VarIsNull(GetEditorValue()) || VarIsEmpty(GetEditorValue())) && !Text.empty() && Column->OnNotInList &&
+  if ((VarIsNull(GetEditorValue()) || VarIsEmpty(GetEditorValue())) && !Text.empty() && Column->GetOnNotInList() &&
       !LocateLookupText(Column, Field, Text) && AskNotInList(Column, Text))
     LocateLookupText(Column, Field, Text);
   TDataSet* dataSet = Field->GetDataSet();

@@ -351,9 +351,9 @@ void TDBGridInplaceEdit::EditButtonClicked(TObject* Sender) {
   const bool mainButton = Sender == GetButtonControl(0);
   bool handled = false;
   if (mainButton && (editStyle_ == gesEllipsis || editStyle_ == gesDropDown || editStyle_ == gesAltDropDown))
-    if (grid->OnEditButtonClick) grid->OnEditButtonClick(grid);
+    if (grid->GetOnEditButtonClick()) grid->GetOnEditButtonClick()(grid);
   if (mainButton) {
-    if (column && column->OnEditButtonClick) column->OnEditButtonClick(Sender, handled);
+    if (column && column->GetOnEditButtonClick()) column->GetOnEditButtonClick()(Sender, handled);
   } else if (column) {
     const Integer index = static_cast<TControl*>(Sender)->GetTag() - 1;
     if (index >= 0 && index < column->GetEditButtons()->GetCount())
@@ -367,7 +367,7 @@ void TDBGridInplaceEdit::EditButtonDown(TObject* Sender, bool TopButton, bool& A
   if (CanFocus()) SetFocus();
   TColumnWub* column = GetColumn();
   if (Sender == GetButtonControl(0)) {
-    if (column && column->OnEditButtonDown) column->OnEditButtonDown(Sender, TopButton, AutoRepeat, Handled);
+    if (column && column->GetOnEditButtonDown()) column->GetOnEditButtonDown()(Sender, TopButton, AutoRepeat, Handled);
     if (!Handled) ButtonDown(!TopButton);
     return;
   }
@@ -477,7 +477,7 @@ bool TDBGridInplaceEdit::IsRequiredMarkDue() {
 void TDBGridInplaceEdit::PaintRequiredMark(TCanvas* Canvas) {
   bool draw = IsRequiredMarkDue();
   TColumnWub* column = GetColumn();
-  if (column && column->OnCheckDrawRequiredState) column->OnCheckDrawRequiredState(this, GetText(), draw);
+  if (column && column->GetOnCheckDrawRequiredState()) column->GetOnCheckDrawRequiredState()(this, GetText(), draw);
   if (!draw) return;
   TRect text;
   GetEditRect(text);

@@ -139,7 +139,7 @@ void TDBGridInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
     MSG pending;
     if (PeekMessage(&pending, GetHandle(), WM_CHAR, WM_CHAR, PM_REMOVE) && pending.message == WM_QUIT)
       PostQuitMessage(int(pending.wParam));
-    if (grid->OnEditButtonClick) grid->OnEditButtonClick(grid);
+    if (grid->GetOnEditButtonClick()) grid->GetOnEditButtonClick()(grid);
     return;
   }
   if (column && IsListKind(column->GetColumnKind()) && Key == VK_DELETE && Shift.IsEmpty()) {
@@ -201,7 +201,7 @@ void TDBGridInplaceEdit::DeleteInList(TColumnWub* Column) {
     }
     return;
   }
-  if (!Column->OnNotInList) return;
+  if (!Column->GetOnNotInList()) return;
   const WideString text = Utf8ToWide(GetText());
   const Integer start = GetSelStart(), length = GetSelLength();
   const WideString rest = text.substr(0, size_t(start)) + text.substr(size_t(start + length));
@@ -212,7 +212,7 @@ void TDBGridInplaceEdit::DeleteInList(TColumnWub* Column) {
 }
 
 void TDBGridInplaceEdit::BackspaceInList(TColumnWub* Column, Word& Key) {
-  if (!Column->OnNotInList) {
+  if (!Column->GetOnNotInList()) {
     Key = VK_LEFT;
     return;
   }
@@ -357,7 +357,7 @@ void TDBGridInplaceEdit::PasteIntoList(TColumnWub* Column, const String& Pasted)
       result = Column->GetPickList()->Get(index);
     }
   }
-  if (!found && !Column->OnNotInList) return;
+  if (!found && !Column->GetOnNotInList()) return;
   if (!StartFieldEdit()) return;
   SetText(result);
   if (editStyle_ == gesLookupList) grid->SetEditorValue(key);

@@ -240,7 +240,7 @@ void TDBGridInplaceEdit::ProcessTypedText(String& Text) {
     if (listVisible_) pickList_->SetItemIndex(pickList_->GetItems()->IndexOf(item));
   } else if (keyList) {
     Text.clear();
-    if (!column->OnNotInList) return;
+    if (!column->GetOnNotInList()) return;
     StartFieldEdit();
     ShowListText(search, Utf16Length(search));
     if (listVisible_) pickList_->SetItemIndex(-1);
@@ -265,7 +265,7 @@ void TDBGridInplaceEdit::SearchLookupList(TColumnWub* Column, String& Text) {
     grid->SetEditorValue(lookup->GetFieldValues(field->GetLookupKeyFields()));
     ShowListText(result, Utf16Length(search));
     SetSelLength(Utf16Length(result) - Utf16Length(search));
-  } else if (Column->OnNotInList && StartFieldEdit()) {
+  } else if (Column->GetOnNotInList() && StartFieldEdit()) {
     grid->SetEditorValue(Null());
     ShowListText(search, Utf16Length(search));
   }

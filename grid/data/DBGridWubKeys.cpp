@@ -38,11 +38,11 @@ Integer TCustomDBGridWub::LastVisibleIndex() const {
 
 void TCustomDBGridWub::DoColEnter() {
   ApplyImeSettings();
-  if (OnColEnter) OnColEnter(this);
+  if (onColEnter_) onColEnter_(this);
 }
 
 void TCustomDBGridWub::DoColExit() {
-  if (OnColExit) OnColExit(this);
+  if (onColExit_) onColExit_(this);
 }
 
 void TCustomDBGridWub::SelectDataColumn(Integer Index, Integer Step, bool ExtendSelection) {

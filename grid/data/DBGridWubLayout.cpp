@@ -459,7 +459,7 @@ void TCustomDBGridWub::ColWidthsChanged() {
   }
   if (GetEditorMode()) InvalidateEditor();
   rowHeightsStale_ = true;
-  if (OnColWidthsChanged) OnColWidthsChanged(this);
+  if (onColWidthsChanged_) onColWidthsChanged_(this);
 }
 
 // The widths the user gave the raw columns go back into the columns.
@@ -689,7 +689,7 @@ void TCustomDBGridWub::TopLeftChanged() {
   }
   TCustomGridWub::TopLeftChanged();
   UpdateHorzExtScrollBar();
-  if (OnTopLeftChanged) OnTopLeftChanged(this);
+  if (onTopLeftChanged_) onTopLeftChanged_(this);
   previousLeftCol_ = GetLeftCol();
   previousTopRow_ = GetTopRow();
 }

@@ -105,19 +105,19 @@ void TCustomDBGridWub::DoCheckButton(Integer ACol, bool& Enabled) {
     Enabled = false;
     return;
   }
-  if (OnCheckButton) OnCheckButton(this, ACol, columns_->GetItem(ACol), Enabled);
+  if (onCheckButton_) onCheckButton_(this, ACol, columns_->GetItem(ACol), Enabled);
 }
 
 void TCustomDBGridWub::DoTitleBtnClick(Integer ACol, TColumnWub* Column) {
-  if (OnTitleBtnClick) OnTitleBtnClick(this, ACol, Column);
+  if (onTitleBtnClick_) onTitleBtnClick_(this, ACol, Column);
 }
 
 void TCustomDBGridWub::DoTitleClick(TColumnWub* Column) {
-  if (OnTitleClick) OnTitleClick(Column);
+  if (onTitleClick_) onTitleClick_(Column);
 }
 
 void TCustomDBGridWub::DoCellClick(TColumnWub* Column) {
-  if (OnCellClick) OnCellClick(Column);
+  if (onCellClick_) onCellClick_(Column);
 }
 
 void TCustomDBGridWub::TrackPressedButton(Integer X, Integer Y) {
@@ -544,5 +544,5 @@ void TCustomDBGridWub::ColumnMoved(Integer FromIndex, Integer ToIndex) {
   const Integer from = RawToDataColumn(FromIndex), to = RawToDataColumn(ToIndex);
   if (from < 0 || to < 0 || from >= columns_->GetCount() || to >= columns_->GetCount()) return;
   columns_->GetItem(from)->SetIndex(to);
-  if (OnColumnMoved) OnColumnMoved(this, from, to);
+  if (onColumnMoved_) onColumnMoved_(this, from, to);
 }

@@ -226,7 +226,7 @@ void TCustomDBGridWub::DrawRequiredMark(TColumnWub* Column, const TRect& ARect, 
   bool editing = dataSet && (dataSet->GetState() == dsEdit || dataSet->GetState() == dsInsert);
   bool draw = Column->GetHighlightRequired() && ARow == GetRow() && editing && field && field->GetRequired() &&
               field->IsNull();
-  if (Column->OnCheckDrawRequiredState) Column->OnCheckDrawRequiredState(Column, Text, draw);
+  if (Column->GetOnCheckDrawRequiredState()) Column->GetOnCheckDrawRequiredState()(Column, Text, draw);
   if (!draw) return;
   TCanvas* canvas = GetCanvas();
   TPen* pen = canvas->GetPen();

@@ -97,7 +97,7 @@ TGridCellBlock TDBGridWubSelection::SelectionBounds() {
 void TDBGridWubSelection::NotifyChanged() {
   if (grid_->IsDestroying()) return;
   grid_->SelectionChanged();
-  if (grid_->OnSelectionChanged) grid_->OnSelectionChanged(grid_);
+  if (grid_->GetOnSelectionChanged()) grid_->GetOnSelectionChanged()(grid_);
 }
 
 // ==== Selected columns ============================================================================

@@ -327,9 +327,11 @@ public:
   void KeyValueChanged() override;
 
   // Closing: Accept true when a record or the special row was picked.
-  TCloseUpEventWub OnCloseUp;
+  TCloseUpEventWub GetOnCloseUp() const { return onCloseUp_; }
+  void SetOnCloseUp(const TCloseUpEventWub& Value) { onCloseUp_ = Value; }
   // The user changed the key value (by the keys or the mouse).
-  TNotifyEvent OnUserKeyValueChange;
+  TNotifyEvent GetOnUserKeyValueChange() const { return onUserKeyValueChange_; }
+  void SetOnUserKeyValueChange(const TNotifyEvent& Value) { onUserKeyValueChange_ = Value; }
 
 protected:
   void CreateParams(TCreateParams& Params) override;
@@ -350,6 +352,8 @@ protected:
   void WMNCPaint(TMessage& Message);
 
 private:
+  TNotifyEvent onUserKeyValueChange_;
+  TCloseUpEventWub onCloseUp_;
   TSizeGripWub* sizeGrip_ = nullptr;  // owned as a component
   Integer userAction_ = 0;
   bool pressedInside_ = false;

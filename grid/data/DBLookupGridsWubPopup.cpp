@@ -83,7 +83,7 @@ void TPopupDataGridWub::WMWindowPosChanging(TMessage& Message) {
 
 void TPopupDataGridWub::KeyValueChanged() {
   TDBLookupGridWub::KeyValueChanged();
-  if (userAction_ > 0 && OnUserKeyValueChange) OnUserKeyValueChange(this);
+  if (userAction_ > 0 && onUserKeyValueChange_) onUserKeyValueChange_(this);
 }
 
 // ==== Keys and mouse ==============================================================================
@@ -119,10 +119,10 @@ void TPopupDataGridWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer 
     auto end = Finally([&] { EndUserAction(); });
     TDBLookupGridWub::MouseUp(Button, Shift, X, Y);
   }
-  if (!normal || !pressedInside || !OnCloseUp) return;
+  if (!normal || !pressedInside || !onCloseUp_) return;
   if (!PtInRect(GetClientRect(), TPoint(X, Y))) {
-    OnCloseUp(this, false);
+    onCloseUp_(this, false);
     return;
   }
-  if (IsRecordCellAt(X, Y) || IsSpecRowAt(X, Y)) OnCloseUp(this, true);
+  if (IsRecordCellAt(X, Y) || IsSpecRowAt(X, Y)) onCloseUp_(this, true);
 }

@@ -154,10 +154,10 @@ TEST_F(DBGridWubCellValuesTest, CanModifyFollowsTheGridTheColumnAndTheAllowedOpe
   EXPECT_FALSE(c->CanModify(false));
   c->SetReadOnly(false);
   bool refuse = false;
-  c->OnGetCellParams = TColCellParamsEventWub::FromFunction([&](TObject*, bool EditMode, TColCellParamsWub* Params) {
+  c->SetOnGetCellParams(TColCellParamsEventWub::FromFunction([&](TObject*, bool EditMode, TColCellParamsWub* Params) {
     EXPECT_TRUE(EditMode);
     Params->SetReadOnly(refuse);
-  });
+  }));
   refuse = true;
   EXPECT_FALSE(c->CanModify(false)) << "a handler made the cell read-only";
   refuse = false;
@@ -226,10 +226,10 @@ TEST_F(DBGridWubCellValuesTest, ARefusedCellDoesNotStep) {
 TEST_F(DBGridWubCellValuesTest, UpdateDataGoesThroughTheHandlerFirst) {
   OpenAll();
   TColumnWub* c = AddColumn("name");
-  c->OnUpdateData = TColumnUpdateDataEventWub::FromFunction([](TObject*, String& Text, Variant&, bool&, bool& Handled) {
+  c->SetOnUpdateData(TColumnUpdateDataEventWub::FromFunction([](TObject*, String& Text, Variant&, bool&, bool& Handled) {
     Text = Text + "!";
     Handled = Text == "stop!";
-  });
+  }));
   Query->Edit();
   c->UpdateDataValues("go", Null(), true);
   EXPECT_EQ(F("name")->GetAsString(), "go!");
@@ -245,7 +245,7 @@ TEST_F(DBGridWubCellValuesTest, ValidCharactersFollowTheFieldOrTheKeyList) {
   EXPECT_EQ(c->FilterValidChars("12a3"), "12a3") << "a key list takes any text";
   TColumnWub* unbound = AddColumn("");
   EXPECT_EQ(unbound->FilterValidChars("ab"), "");
-  unbound->OnUpdateData = TColumnUpdateDataEventWub::FromFunction([](TObject*, String&, Variant&, bool&, bool&) {});
+  unbound->SetOnUpdateData(TColumnUpdateDataEventWub::FromFunction([](TObject*, String&, Variant&, bool&, bool&) {}));
   EXPECT_EQ(unbound->FilterValidChars("ab"), "ab");
 }
 
@@ -299,11 +299,11 @@ TEST_F(DBGridWubCellValuesTest, AHandlerMayRefuseTextEditing) {
   OpenAll();
   TColumnWub* c = AddColumn("code");
   EXPECT_TRUE(c->AllowsTextEditing());
-  c->OnGetCellParams = TColCellParamsEventWub::FromFunction([](TObject*, bool EditMode, TColCellParamsWub* Params) {
+  c->SetOnGetCellParams(TColCellParamsEventWub::FromFunction([](TObject*, bool EditMode, TColCellParamsWub* Params) {
     EXPECT_FALSE(EditMode);
     EXPECT_EQ(Params->GetText(), "C1");
     Params->SetTextEditing(false);
-  });
+  }));
   EXPECT_FALSE(c->AllowsTextEditing());
   TColumnWub* box = AddColumn("settled");
   EXPECT_FALSE(box->GetTextEditing()) << "a check box is not edited as text";

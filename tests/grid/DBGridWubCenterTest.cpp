@@ -60,7 +60,7 @@ TEST_F(DBGridWubCenterTest, HooksReplaceTheDefaults) {
   Grid->DoSortMarkingChanged();
   center.ApplyFilter(Grid);
   // The grid's own event comes before the centre.
-  Grid->OnSortMarkingChanged = TNotifyEvent::FromFunction([&](TObject*) { calls.push_back("event"); });
+  Grid->SetOnSortMarkingChanged(TNotifyEvent::FromFunction([&](TObject*) { calls.push_back("event"); }));
   Grid->DoSortMarkingChanged();
   // Without automatic sort marking nothing is told.
   Grid->SetOptionsWub(Grid->GetOptionsWub() - TDBGridWubOptions{dghAutoSortMarking});
@@ -141,8 +141,8 @@ TEST_F(DBGridWubCenterTest, TheGridsOwnItemsFollowAfterALine) {
 
 TEST_F(DBGridWubCenterTest, TheGridsEventBuildsItsOwnMenu) {
   TPopupMenu own(nullptr);
-  Grid->OnBuildIndicatorTitleMenu = TDBGridWubBuildMenuEvent::FromFunction(
-      [&](TCustomDBGridWub*, TPopupMenu*& Menu) { Menu = &own; });
+  Grid->SetOnBuildIndicatorTitleMenu(TDBGridWubBuildMenuEvent::FromFunction(
+      [&](TCustomDBGridWub*, TPopupMenu*& Menu) { Menu = &own; }));
   EXPECT_EQ(BuildMenu(), &own);
 }
 
@@ -155,8 +155,8 @@ TEST_F(DBGridWubCenterTest, WithoutATitleButtonTheIndicatorTitleTogglesSelecting
   EXPECT_EQ(Grid->GetSelection()->GetSelectionType(), gstNon);
   // The grid's event takes the press instead.
   Integer heard = 0;
-  Grid->OnIndicatorTitleMouseDown = TGridWubCellMouseEvent::FromFunction(
-      [&](TCustomGridWub*, TGridCoord, TMouseButton, TShiftState, Integer, Integer) { ++heard; });
+  Grid->SetOnIndicatorTitleMouseDown(TGridWubCellMouseEvent::FromFunction(
+      [&](TCustomGridWub*, TGridCoord, TMouseButton, TShiftState, Integer, Integer) { ++heard; }));
   GetDBGridWubCenter()->IndicatorTitleMouseDown(Grid, TGridCoord{0, 0}, mbLeft, {}, 3, 3);
   EXPECT_EQ(heard, 1);
   EXPECT_EQ(Grid->GetSelection()->GetSelectionType(), gstNon);

@@ -50,8 +50,7 @@ protected:
 TEST_F(DBGridWubClicksTest, AClickOnARowMovesTheRecordAndTheColumn) {
   Show();
   std::vector<String> clicked;
-  Grid->OnCellClick =
-      TDBGridWubColumnEvent::FromFunction([&](TColumnWub* Column) { clicked.push_back(Column->GetFieldName()); });
+  Grid->SetOnCellClick(TDBGridWubColumnEvent::FromFunction([&](TColumnWub* Column) { clicked.push_back(Column->GetFieldName()); }));
   ClickAt(DataCell(1, 3));
   EXPECT_EQ(RecNo(), 4);
   EXPECT_EQ(Grid->GetSelectedIndex(), 1);
@@ -127,12 +126,12 @@ TEST_F(DBGridWubClicksTest, TitleButtonClicksCycleTheSortMarker) {
   Name->GetTitle()->SetTitleButton(true);
   Show();
   Integer clicks = 0, sorted = 0;
-  Grid->OnTitleBtnClick = TDBGridWubTitleBtnClickEvent::FromFunction([&](TObject*, Integer ACol, TColumnWub* Column) {
+  Grid->SetOnTitleBtnClick(TDBGridWubTitleBtnClickEvent::FromFunction([&](TObject*, Integer ACol, TColumnWub* Column) {
     EXPECT_EQ(ACol, 1);
     EXPECT_EQ(Column, Name);
     ++clicks;
-  });
-  Grid->OnSortMarkingChanged = TNotifyEvent::FromFunction([&](TObject*) { ++sorted; });
+  }));
+  Grid->SetOnSortMarkingChanged(TNotifyEvent::FromFunction([&](TObject*) { ++sorted; }));
   std::vector<TSortMarkerWub> markers;
   for (int i = 0; i < 3; ++i) {
     Pause();
@@ -151,7 +150,7 @@ TEST_F(DBGridWubClicksTest, ACtrlClickSortsOnlyWhenCtrlIsReleased) {
   Name->GetTitle()->SetSortMarker(smUpWub);
   Show();
   Integer sorted = 0;
-  Grid->OnSortMarkingChanged = TNotifyEvent::FromFunction([&](TObject*) { ++sorted; });
+  Grid->SetOnSortMarkingChanged(TNotifyEvent::FromFunction([&](TObject*) { ++sorted; }));
   Integer sortedAtRelease = -1;
   bool deferredAtRelease = false;
   Grid->SetOnMouseUp(TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) {
@@ -170,7 +169,7 @@ TEST_F(DBGridWubClicksTest, ATitleDraggedThreePixelsClicksFourPixelsMovesTheColu
   Code->GetTitle()->SetTitleButton(true);
   Show();
   Integer clicks = 0;
-  Grid->OnTitleBtnClick = TDBGridWubTitleBtnClickEvent::FromFunction([&](TObject*, Integer, TColumnWub*) { ++clicks; });
+  Grid->SetOnTitleBtnClick(TDBGridWubTitleBtnClickEvent::FromFunction([&](TObject*, Integer, TColumnWub*) { ++clicks; }));
   TPoint p = Title(0);
   ::Drag(H(), POINT{p.X, p.Y}, POINT{p.X + 3, p.Y}, 3);
   EXPECT_EQ(clicks, 1);
@@ -190,8 +189,8 @@ TEST_F(DBGridWubClicksTest, ATitleDraggedThreePixelsClicksFourPixelsMovesTheColu
 TEST_F(DBGridWubClicksTest, TheRightButtonMovesAColumnByItsTitle) {
   Show();
   std::vector<std::pair<Integer, Integer>> moved;
-  Grid->OnColumnMoved = TMovedEvent::FromFunction(
-      [&](TObject*, Integer From, Integer To) { moved.push_back({From, To}); });
+  Grid->SetOnColumnMoved(TMovedEvent::FromFunction(
+      [&](TObject*, Integer From, Integer To) { moved.push_back({From, To}); }));
   TPoint from = Title(2), to = Title(0, -10);
   ::MouseDown(H(), from.X, from.Y, TTestButton::Right);
   ::MoveMouse(H(), (from.X + to.X) / 2, from.Y);

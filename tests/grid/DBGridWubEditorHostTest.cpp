@@ -66,12 +66,12 @@ TEST_F(DBGridWubEditorHostTest, APickListTextOutsideTheListIsAskedAboutAndStillW
   Name->GetPickList()->Add("Bolt");
   Name->GetPickList()->Add("Nut");
   std::vector<String> asked;
-  Name->OnNotInList = decltype(Name->OnNotInList)::FromFunction(
+  Name->SetOnNotInList(decltype(Name->GetOnNotInList())::FromFunction(
       [&](TObject* Sender, String Text, bool& Recheck) {
         EXPECT_EQ(Sender, Name);
         EXPECT_FALSE(Recheck);
         asked.push_back(Text);
-      });
+      }));
   Show();
   EditCell(Name);
   TypeText("Washer");
@@ -93,13 +93,13 @@ TEST_F(DBGridWubEditorHostTest, AKeyListCellStoresTheKeyOfItsTextOrNull) {
   for (const char* pick : {"Ten", "Twenty", "Thirty"}) Qty->GetPickList()->Add(pick);
   ASSERT_EQ(Qty->GetColumnKind(), ckKeyPickList);
   bool addForty = false;
-  Qty->OnNotInList = decltype(Qty->OnNotInList)::FromFunction([&](TObject*, const String& Text, bool& Recheck) {
+  Qty->SetOnNotInList(decltype(Qty->GetOnNotInList())::FromFunction([&](TObject*, const String& Text, bool& Recheck) {
     if (!addForty || Text != "Forty") return;
     Qty->GetKeyList()->Add("30");
     Qty->GetKeyList()->Add("40");
     Qty->GetPickList()->Add("Forty");
     Recheck = true;
-  });
+  }));
   struct Case {
     const char* text;
     bool handlerAdds;
@@ -125,13 +125,13 @@ TEST_F(DBGridWubEditorHostTest, AKeyListCellStoresTheKeyOfItsTextOrNull) {
 TEST_F(DBGridWubEditorHostTest, ACellWithoutAFieldHandsItsTextToTheColumnsHandler) {
   TColumnWub* free = AddColumn("");
   String handed;
-  free->OnUpdateData = decltype(free->OnUpdateData)::FromFunction(
+  free->SetOnUpdateData(decltype(free->GetOnUpdateData())::FromFunction(
       [&](TObject*, String& Text, Variant& Value, bool& UseText, bool& Handled) {
         EXPECT_TRUE(UseText);
         EXPECT_EQ(Value.AsString(), Text);
         handed = Text;
         Handled = true;
-      });
+      }));
   Grid->SetSelectedIndex(free->GetIndex());
   Grid->SetEditorValueText("free text");
   Grid->UpdateEditorData();
@@ -158,13 +158,13 @@ TEST_F(DBGridWubLookupHostTest, TheChosenKeyGoesIntoTheKeyFields) {
 TEST_F(DBGridWubLookupHostTest, ATypedTextWithoutAKeyIsLookedUpWhenTheColumnAsksAboutUnlistedTexts) {
   Integer asked = 0;
   bool addIt = false;
-  Maker->OnNotInList = decltype(Maker->OnNotInList)::FromFunction([&](TObject*, String Text, bool& Recheck) {
+  Maker->SetOnNotInList(decltype(Maker->GetOnNotInList())::FromFunction([&](TObject*, String Text, bool& Recheck) {
     ++asked;
     if (!addIt) return;
     Orders.GetConnection()->Execute("INSERT INTO makers VALUES ('C9', '" + Text + "')");
     Makers->Requery();
     Recheck = true;
-  });
+  }));
   Write("acme", Null());
   EXPECT_EQ(Query->FieldByName("code")->GetText(), "C1") << "found whatever its case";
   EXPECT_EQ(asked, 0);
@@ -211,8 +211,8 @@ TEST_F(DBGridWubEditorHostTest, LeavingTheGridCancelsAnUntouchedNewRecordAndWrit
 
 TEST_F(DBGridWubEditorHostTest, AWriteThatFailsOnLeavingKeepsTheFocusInTheGrid) {
   TEdit* other = OtherControl();
-  Name->OnUpdateData = decltype(Name->OnUpdateData)::FromFunction(
-      [](TObject*, String&, Variant&, bool&, bool&) { throw Exception("名称不可用"); });
+  Name->SetOnUpdateData(decltype(Name->GetOnUpdateData())::FromFunction(
+      [](TObject*, String&, Variant&, bool&, bool&) { throw Exception("名称不可用"); }));
   Show();
   EditCell(Name);
   TypeText("X");

@@ -273,7 +273,7 @@ TEST_F(DBGridWubInplaceEditTest, TheCellParametersColourTheEditorAndMayMakeItRea
   TColumnWub* name = AddColumn("name", 90);
   Open();
   Grid->SetOnGetCellParams(TGetCellParamsEventWub::Bind<&T::YellowCells>(this));
-  name->OnGetCellParams = TColCellParamsEventWub::Bind<&T::EditParams>(this);
+  name->SetOnGetCellParams(TColCellParamsEventWub::Bind<&T::EditParams>(this));
   TRecordingInplaceEdit* editor = EditorOn(name);
   EXPECT_TRUE(EditModeSeen);
   EXPECT_EQ(editor->GetColor(), clYellow);
@@ -328,8 +328,8 @@ TEST_F(DBGridWubInplaceEditTest, TheEllipsisButtonAndCtrlEnterFireTheGridsAndThe
   TColumnWub* code = AddColumn("code", 120);
   code->SetButtonStyle(cbsEllipsisWub);
   Open();
-  Grid->OnEditButtonClick = TNotifyEvent::Bind<&T::GridClick>(this);
-  code->OnEditButtonClick = TButtonClickEventWub::Bind<&T::ColumnClick>(this);
+  Grid->SetOnEditButtonClick(TNotifyEvent::Bind<&T::GridClick>(this));
+  code->SetOnEditButtonClick(TButtonClickEventWub::Bind<&T::ColumnClick>(this));
   TRecordingInplaceEdit* editor = EditorOn(code);
   const String text = editor->GetText();
   TEditButtonControlWub* button = editor->GetButtonControl(0);
@@ -383,7 +383,7 @@ TEST_F(DBGridWubInplaceEditTest, BackspaceInAKeyPickListWithoutNotInListOnlyMove
 
 TEST_F(DBGridWubInplaceEditTest, BackspaceWithNotInListTakesAWholeCharacterBack) {
   TColumnWub* code = KeyPickColumn();
-  code->OnNotInList = decltype(code->OnNotInList)::Bind<&T::NotInList>(this);
+  code->SetOnNotInList(decltype(code->GetOnNotInList())::Bind<&T::NotInList>(this));
   Open();
   TRecordingInplaceEdit* editor = EditorOn(code);
   editor->SetText("ab\xF0\x9F\x98\x80");  // a character beyond the Basic Multilingual Plane
@@ -461,7 +461,7 @@ TEST_F(DBGridWubInplaceEditTest, APasteIntoAKeyPickListTakesTheFirstItemStarting
   Clipboard()->SetAsText("cherry");
   PressKey('V', MK_CONTROL);
   EXPECT_EQ(editor->GetText(), "") << "a text not in the list needs OnNotInList";
-  code->OnNotInList = decltype(code->OnNotInList)::Bind<&T::NotInList>(this);
+  code->SetOnNotInList(decltype(code->GetOnNotInList())::Bind<&T::NotInList>(this));
   PressKey('V', MK_CONTROL);
   EXPECT_EQ(editor->GetText(), "cherry");
 }
@@ -486,7 +486,7 @@ TEST_F(DBGridWubInplaceEditTest, AnEmptyRequiredFieldOfAnEditedRecordIsMarkedRed
   Pump();
   EXPECT_GT(markPixels(), 0);
   DrawRequired = false;
-  code->OnCheckDrawRequiredState = decltype(code->OnCheckDrawRequiredState)::Bind<&T::CheckRequired>(this);
+  code->SetOnCheckDrawRequiredState(decltype(code->GetOnCheckDrawRequiredState())::Bind<&T::CheckRequired>(this));
   EXPECT_EQ(markPixels(), 0) << "the column's event may refuse the mark";
   EXPECT_EQ(RequiredSender, editor);
 }

@@ -192,8 +192,8 @@ TEST_F(DBGridWubInplaceListsTest, AKeyListKeepsUnmatchedCharactersOutUnlessTheCo
   TypeText("x");
   EXPECT_EQ(editor->GetText(), "Twenty") << "nothing matches: the character is dropped";
   std::vector<String> asked;
-  Qty->OnNotInList = decltype(Qty->OnNotInList)::FromFunction(
-      [&](TObject*, String Text, bool&) { asked.push_back(Text); });
+  Qty->SetOnNotInList(decltype(Qty->GetOnNotInList())::FromFunction(
+      [&](TObject*, String Text, bool&) { asked.push_back(Text); }));
   editor->SelectAllText();
   TypeText("x");
   EXPECT_EQ(editor->GetText(), "x") << "the column hears of unlisted texts: kept as typed";
@@ -296,8 +296,8 @@ TEST_F(DBGridWubLookupSearchTest, TypingFindsTheFirstResultStartingWithItWithout
   EXPECT_EQ(Query->FieldByName("code")->GetText(), "C3");
 
   std::vector<String> asked;
-  Maker->OnNotInList = decltype(Maker->OnNotInList)::FromFunction(
-      [&](TObject*, String Text, bool&) { asked.push_back(Text); });
+  Maker->SetOnNotInList(decltype(Maker->GetOnNotInList())::FromFunction(
+      [&](TObject*, String Text, bool&) { asked.push_back(Text); }));
   editor->SelectAllText();
   TypeText("Zeta");
   EXPECT_EQ(editor->GetText(), "Zeta") << "the column hears of unlisted texts: kept as typed";

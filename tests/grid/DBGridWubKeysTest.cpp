@@ -100,12 +100,12 @@ TEST_F(DBGridWubKeysTest, ColumnKeysSkipHiddenColumns) {
 TEST_F(DBGridWubKeysTest, ColumnChangesAreAnnouncedAndMayBeRefused) {
   Show();
   std::vector<String> seen;
-  Grid->OnColExit = TNotifyEvent::FromFunction([&](TObject*) { seen.push_back("exit"); });
-  Grid->OnColEnter = TNotifyEvent::FromFunction([&](TObject*) { seen.push_back("enter"); });
+  Grid->SetOnColExit(TNotifyEvent::FromFunction([&](TObject*) { seen.push_back("exit"); }));
+  Grid->SetOnColEnter(TNotifyEvent::FromFunction([&](TObject*) { seen.push_back("enter"); }));
   Press(VK_RIGHT);
   EXPECT_EQ(seen, (std::vector<String>{"exit", "enter"}));
   // A handler that moves the column itself decides where it goes.
-  Grid->OnColExit = TNotifyEvent::FromFunction([&](TObject*) { Grid->SetSelectedIndex(0); });
+  Grid->SetOnColExit(TNotifyEvent::FromFunction([&](TObject*) { Grid->SetSelectedIndex(0); }));
   Press(VK_RIGHT);
   EXPECT_EQ(Grid->GetSelectedIndex(), 0);
 }

@@ -228,10 +228,10 @@ TEST_F(DBGridWubSelectionTest, SelectedColumnsAreSelectedInTheTitles) {
 TEST_F(DBGridWubSelectionTest, ChangesAreReported) {
   MakeColumns(3);
   Integer reported = 0;
-  Grid->OnSelectionChanged = TNotifyEvent::FromFunction([&](TObject* Sender) {
+  Grid->SetOnSelectionChanged(TNotifyEvent::FromFunction([&](TObject* Sender) {
     EXPECT_EQ(Sender, Grid);
     ++reported;
-  });
+  }));
   Cols()->SelectColumn(Column(0), false);
   EXPECT_GE(reported, 1);
   reported = 0;

@@ -27,9 +27,9 @@ protected:
     Popup->SetDataField("company");
     Popup->GetSpecRow()->SetCellsText("(none)");
     Popup->GetSpecRow()->SetVisible(true);
-    Popup->OnCloseUp = TCloseUpEventWub::FromFunction(
-        [this](TObject*, bool Accept) { Closes.push_back(Accept ? "accept" : "cancel"); });
-    Popup->OnUserKeyValueChange = TNotifyEvent::FromFunction([this](TObject*) { ++UserChanges; });
+    Popup->SetOnCloseUp(TCloseUpEventWub::FromFunction(
+        [this](TObject*, bool Accept) { Closes.push_back(Accept ? "accept" : "cancel"); }));
+    Popup->SetOnUserKeyValueChange(TNotifyEvent::FromFunction([this](TObject*) { ++UserChanges; }));
     Show();
     Edit->SetFocus();
     Popup->SetAutoFitColWidths(true);

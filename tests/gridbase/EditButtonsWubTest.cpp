@@ -31,7 +31,7 @@ TEST(WubEditButtons, DefaultsOfTheButtonAndItsVariants) {
 TEST(WubEditButtons, SettersKeepTheirRangesAndReportChanges) {
   TEditButtonsWub buttons(nullptr, TEditButtonWub::StaticClass());
   std::vector<TCollectionItem*> updates;
-  buttons.OnInternalUpdate = TEvent<void(TCollectionItem*)>::FromFunction([&](TCollectionItem* i) { updates.push_back(i); });
+  buttons.SetOnInternalUpdate(TEvent<void(TCollectionItem*)>::FromFunction([&](TCollectionItem* i) { updates.push_back(i); }));
   TEditButtonWub* b = buttons.Add();
   updates.clear();
   struct Case {
