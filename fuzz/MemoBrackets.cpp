@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static TqelMemoView* memo = [] {
     auto* report = new TqelReport(nullptr);
     report->GetEngineOptions()->SetNewSilentMode(simSilent);
-    report->OnGetValue = TqelGetValueEvent(&answers, &TAnswers::GetValue);
+    report->SetOnGetValue(TqelGetValueEvent(&answers, &TAnswers::GetValue));
     return new TqelMemoView(new TqelMasterData(new TqelReportPage(report)));
   }();
   memo->SetExpressionDelimiters(delimiters);

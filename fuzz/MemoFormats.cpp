@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static TqelMemoView* memo = [] {
     auto* report = new TqelReport(nullptr);
     report->GetEngineOptions()->SetNewSilentMode(simSilent);
-    report->OnGetValue = TqelGetValueEvent(&answer, &TAnswer::GetValue);
+    report->SetOnGetValue(TqelGetValueEvent(&answer, &TAnswer::GetValue));
     return new TqelMemoView(new TqelMasterData(new TqelReportPage(report)));
   }();
   answer.Value = FuzzedValue(in);

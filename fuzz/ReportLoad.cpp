@@ -26,7 +26,7 @@ String Saved(TqelReport& report) {
 
 void Load(TqelReport& report, const String& text) {
   report.GetEngineOptions()->SetNewSilentMode(simSilent);
-  report.OnLoadTemplate = TqelLoadTemplateEvent(&noTemplates, &TNoTemplates::Load);
+  report.SetOnLoadTemplate(TqelLoadTemplateEvent(&noTemplates, &TNoTemplates::Load));
   TStringStream in(text);
   report.LoadFromStream(&in);
 }

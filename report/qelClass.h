@@ -340,8 +340,18 @@ public:
   Integer GetRecNo() const { return recNo_; }
   bool IsOpened() const { return opened_; }
 
-  TqelCheckEOFEvent OnCheckEOF;
-  TNotifyEvent OnFirst, OnNext, OnPrior, OnOpen, OnClose;
+  const TqelCheckEOFEvent& GetOnCheckEOF() const { return onCheckEOF_; }
+  void SetOnCheckEOF(const TqelCheckEOFEvent& Value) { onCheckEOF_ = Value; }
+  const TNotifyEvent& GetOnFirst() const { return onFirst_; }
+  void SetOnFirst(const TNotifyEvent& Value) { onFirst_ = Value; }
+  const TNotifyEvent& GetOnNext() const { return onNext_; }
+  void SetOnNext(const TNotifyEvent& Value) { onNext_ = Value; }
+  const TNotifyEvent& GetOnPrior() const { return onPrior_; }
+  void SetOnPrior(const TNotifyEvent& Value) { onPrior_ = Value; }
+  const TNotifyEvent& GetOnOpen() const { return onOpen_; }
+  void SetOnOpen(const TNotifyEvent& Value) { onOpen_ = Value; }
+  const TNotifyEvent& GetOnClose() const { return onClose_; }
+  void SetOnClose(const TNotifyEvent& Value) { onClose_ = Value; }
 
 protected:
   void SetOpened(bool Value) { opened_ = Value; }
@@ -360,6 +370,8 @@ private:
   String userName_;
   bool opened_ = false;
   Integer recNo_ = 0;
+  TqelCheckEOFEvent onCheckEOF_;
+  TNotifyEvent onFirst_, onNext_, onPrior_, onOpen_, onClose_;
 };
 
 // Values from an event.
@@ -376,10 +388,12 @@ public:
   Variant Value(const String& Index) override;
   WideString DisplayText(const String& Index) override;
 
-  TqelGetValueEvent OnGetValue;
+  const TqelGetValueEvent& GetOnGetValue() const { return onGetValue_; }
+  void SetOnGetValue(const TqelGetValueEvent& Value) { onGetValue_ = Value; }
 
 private:
   TStringList* fields_;
+  TqelGetValueEvent onGetValue_;
 };
 
 // A dataset whose fields may be renamed: FieldAliases lines "field=alias"; a field name written
@@ -747,9 +761,11 @@ public:
   const String& GetRememberedPassword() const { return rememberedPassword_; }
   void SetRememberedPassword(const String& Value) { rememberedPassword_ = Value; }
 
-  TqelConnectionEvent OnConnection;
+  const TqelConnectionEvent& GetOnConnection() const { return onConnection_; }
+  void SetOnConnection(const TqelConnectionEvent& Value) { onConnection_ = Value; }
 
 private:
+  TqelConnectionEvent onConnection_;
   String author_;
   bool compressed_ = false;
   String connectionName_;
@@ -2219,9 +2235,11 @@ public:
   Integer GetTotalPages() const { return totalPages_; }
   void SetTotalPages(Integer Value) { totalPages_ = Value; }
 
-  TqelShowDialogPageEvent OnShowDialogPage;
+  const TqelShowDialogPageEvent& GetOnShowDialogPage() const { return onShowDialogPage_; }
+  void SetOnShowDialogPage(const TqelShowDialogPageEvent& Value) { onShowDialogPage_ = Value; }
 
 private:
+  TqelShowDialogPageEvent onShowDialogPage_;
   TqelReport* report_;
   TqelCustomPreviewPages* previewPages_ = nullptr;
   std::unique_ptr<TList> notifyList_;
@@ -2586,17 +2604,44 @@ public:
   bool IsReloadingAfterBuild() const { return reloadingAfterBuild_; }
 
   // ---- events ----
-  TqelBeforePrintEvent OnAfterPrint, OnBeforePrint;
-  TNotifyEvent OnBeforeConnect, OnBeginDoc, OnEndDoc, OnPreview, OnPrintReport, OnAfterPrintReport,
-      OnClosePreview;
-  TqelClickObjectEvent OnClickObject;
-  TqelGetValueEvent OnGetValue;
-  TqelManualBuildEvent OnManualBuild;
-  TqelProgressEvent OnProgressStart, OnProgress, OnProgressStop;
-  TqelLoadTemplateEvent OnLoadTemplate;
-  TqelMouseOverObjectEvent OnMouseOverObject;
-  TqelPrintPageEvent OnPrintPage;
-  TqelUserFunctionEvent OnUserFunction;
+  const TqelBeforePrintEvent& GetOnAfterPrint() const { return onAfterPrint_; }
+  void SetOnAfterPrint(const TqelBeforePrintEvent& Value) { onAfterPrint_ = Value; }
+  const TqelBeforePrintEvent& GetOnBeforePrint() const { return onBeforePrint_; }
+  void SetOnBeforePrint(const TqelBeforePrintEvent& Value) { onBeforePrint_ = Value; }
+  const TNotifyEvent& GetOnBeforeConnect() const { return onBeforeConnect_; }
+  void SetOnBeforeConnect(const TNotifyEvent& Value) { onBeforeConnect_ = Value; }
+  const TNotifyEvent& GetOnBeginDoc() const { return onBeginDoc_; }
+  void SetOnBeginDoc(const TNotifyEvent& Value) { onBeginDoc_ = Value; }
+  const TNotifyEvent& GetOnEndDoc() const { return onEndDoc_; }
+  void SetOnEndDoc(const TNotifyEvent& Value) { onEndDoc_ = Value; }
+  const TNotifyEvent& GetOnPreview() const { return onPreview_; }
+  void SetOnPreview(const TNotifyEvent& Value) { onPreview_ = Value; }
+  const TNotifyEvent& GetOnPrintReport() const { return onPrintReport_; }
+  void SetOnPrintReport(const TNotifyEvent& Value) { onPrintReport_ = Value; }
+  const TNotifyEvent& GetOnAfterPrintReport() const { return onAfterPrintReport_; }
+  void SetOnAfterPrintReport(const TNotifyEvent& Value) { onAfterPrintReport_ = Value; }
+  const TNotifyEvent& GetOnClosePreview() const { return onClosePreview_; }
+  void SetOnClosePreview(const TNotifyEvent& Value) { onClosePreview_ = Value; }
+  const TqelClickObjectEvent& GetOnClickObject() const { return onClickObject_; }
+  void SetOnClickObject(const TqelClickObjectEvent& Value) { onClickObject_ = Value; }
+  const TqelGetValueEvent& GetOnGetValue() const { return onGetValue_; }
+  void SetOnGetValue(const TqelGetValueEvent& Value) { onGetValue_ = Value; }
+  const TqelManualBuildEvent& GetOnManualBuild() const { return onManualBuild_; }
+  void SetOnManualBuild(const TqelManualBuildEvent& Value) { onManualBuild_ = Value; }
+  const TqelProgressEvent& GetOnProgressStart() const { return onProgressStart_; }
+  void SetOnProgressStart(const TqelProgressEvent& Value) { onProgressStart_ = Value; }
+  const TqelProgressEvent& GetOnProgress() const { return onProgress_; }
+  void SetOnProgress(const TqelProgressEvent& Value) { onProgress_ = Value; }
+  const TqelProgressEvent& GetOnProgressStop() const { return onProgressStop_; }
+  void SetOnProgressStop(const TqelProgressEvent& Value) { onProgressStop_ = Value; }
+  const TqelLoadTemplateEvent& GetOnLoadTemplate() const { return onLoadTemplate_; }
+  void SetOnLoadTemplate(const TqelLoadTemplateEvent& Value) { onLoadTemplate_ = Value; }
+  const TqelMouseOverObjectEvent& GetOnMouseOverObject() const { return onMouseOverObject_; }
+  void SetOnMouseOverObject(const TqelMouseOverObjectEvent& Value) { onMouseOverObject_ = Value; }
+  const TqelPrintPageEvent& GetOnPrintPage() const { return onPrintPage_; }
+  void SetOnPrintPage(const TqelPrintPageEvent& Value) { onPrintPage_ = Value; }
+  const TqelUserFunctionEvent& GetOnUserFunction() const { return onUserFunction_; }
+  void SetOnUserFunction(const TqelUserFunctionEvent& Value) { onUserFunction_ = Value; }
 
 protected:
   // A dataset that goes away leaves the dataset list; a preview that goes away is forgotten.
@@ -2656,6 +2701,16 @@ private:
   bool showProgress_ = true;
   bool storeInDFM_ = true;
   TqelNotifyEvent onRunDialogs_, onStartReport_, onStopReport_;
+  TqelBeforePrintEvent onAfterPrint_, onBeforePrint_;
+  TNotifyEvent onBeforeConnect_, onBeginDoc_, onEndDoc_, onPreview_, onPrintReport_, onAfterPrintReport_, onClosePreview_;
+  TqelClickObjectEvent onClickObject_;
+  TqelGetValueEvent onGetValue_;
+  TqelManualBuildEvent onManualBuild_;
+  TqelProgressEvent onProgressStart_, onProgress_, onProgressStop_;
+  TqelLoadTemplateEvent onLoadTemplate_;
+  TqelMouseOverObjectEvent onMouseOverObject_;
+  TqelPrintPageEvent onPrintPage_;
+  TqelUserFunctionEvent onUserFunction_;
   String fileName_;
   bool terminated_ = false;
   bool building_ = false;

@@ -76,10 +76,10 @@ void TqelDataSet::DescribePublished(TPublishedInfo& P) {
   P.Property("RangeEnd", &TqelDataSet::GetRangeEnd, &TqelDataSet::SetRangeEnd).Default(reLast);
   P.Property("RangeEndCount", &TqelDataSet::GetRangeEndCount, &TqelDataSet::SetRangeEndCount).Default(0);
   P.Property("UserName", &TqelDataSet::GetUserName, &TqelDataSet::SetUserName);
-  P.Event("OnCheckEOF", &TqelDataSet::OnCheckEOF);
-  P.Event("OnFirst", &TqelDataSet::OnFirst);
-  P.Event("OnNext", &TqelDataSet::OnNext);
-  P.Event("OnPrior", &TqelDataSet::OnPrior);
+  P.Event("OnCheckEOF", &TqelDataSet::GetOnCheckEOF, &TqelDataSet::SetOnCheckEOF);
+  P.Event("OnFirst", &TqelDataSet::GetOnFirst, &TqelDataSet::SetOnFirst);
+  P.Event("OnNext", &TqelDataSet::GetOnNext, &TqelDataSet::SetOnNext);
+  P.Event("OnPrior", &TqelDataSet::GetOnPrior, &TqelDataSet::SetOnPrior);
 }
 
 void TqelDataSet::SetUserName(const String& Value) {
@@ -112,17 +112,17 @@ bool TqelDataSet::IsBlobField(const String& Index) { return false; }
 void TqelDataSet::GetFieldList(TStrings* List) { List->Clear(); }
 
 void TqelDataSet::Open() {
-  if (OnOpen) OnOpen(this);
+  if (onOpen_) onOpen_(this);
 }
 
 void TqelDataSet::Close() {
-  if (OnClose) OnClose(this);
+  if (onClose_) onClose_(this);
 }
 
 void TqelDataSet::First() {
   recNo_ = 0;
   rangeEndReached_ = false;
-  if (OnFirst) OnFirst(this);
+  if (onFirst_) onFirst_(this);
 }
 
 void TqelDataSet::Next() {
@@ -131,19 +131,19 @@ void TqelDataSet::Next() {
   if (rangeEnd_ == reCount && recNo_ >= rangeEndCount_) {
     recNo_ = rangeEndCount_ - 1;
     rangeEndReached_ = true;
-  } else if (OnNext) {
-    OnNext(this);
+  } else if (onNext_) {
+    onNext_(this);
   }
 }
 
 void TqelDataSet::Prior() {
   --recNo_;
-  if (OnPrior) OnPrior(this);
+  if (onPrior_) onPrior_(this);
 }
 
 bool TqelDataSet::Eof() {
   bool result = rangeEnd_ == reCount && (recNo_ >= rangeEndCount_ || rangeEndReached_);
-  if (OnCheckEOF) OnCheckEOF(this, result);
+  if (onCheckEOF_) onCheckEOF_(this, result);
   return result;
 }
 
@@ -166,19 +166,19 @@ TqelUserDataSet::~TqelUserDataSet() { delete fields_; }
 
 void TqelUserDataSet::DescribePublished(TPublishedInfo& P) {
   P.Property("Fields", &TqelUserDataSet::GetFields, &TqelUserDataSet::SetFields);
-  P.Event("OnGetValue", &TqelUserDataSet::OnGetValue);
+  P.Event("OnGetValue", &TqelUserDataSet::GetOnGetValue, &TqelUserDataSet::SetOnGetValue);
 }
 
 void TqelUserDataSet::GetFieldList(TStrings* List) { List->Assign(fields_); }
 
 Variant TqelUserDataSet::Value(const String& Index) {
   Variant value = Null();
-  if (OnGetValue) OnGetValue(Index, value);
+  if (onGetValue_) onGetValue_(Index, value);
   return value;
 }
 
 WideString TqelUserDataSet::DisplayText(const String& Index) {
-  if (!OnGetValue) return WideString();
+  if (!onGetValue_) return WideString();
   return Utf8ToWide(VarToStr(Value(Index)));
 }
 
@@ -202,8 +202,8 @@ void TqelCustomDBDataSet::DescribePublished(TPublishedInfo& P) {
   P.Property("CloseDataSource", &D::IsCloseDataSource, &D::SetCloseDataSource).Default(false);
   P.Property("FieldAliases", &D::GetFieldAliases, &D::SetFieldAliases);
   P.Property("OpenDataSource", &D::IsOpenDataSource, &D::SetOpenDataSource).Default(true);
-  P.Event("OnClose", &D::OnClose);
-  P.Event("OnOpen", &D::OnOpen);
+  P.Event("OnClose", &D::GetOnClose, &D::SetOnClose);
+  P.Event("OnOpen", &D::GetOnOpen, &D::SetOnOpen);
 }
 
 String TqelCustomDBDataSet::ConvertAlias(const String& Alias) const {

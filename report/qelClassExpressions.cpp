@@ -130,9 +130,9 @@ Variant TqelReport::Calc(const String& Expression, TznScript* Scope) {
 bool TqelReport::DoGetValue(const String& Name, Variant& Value) {
   Value = Null();
   if (FindFieldValue(Name, Value) || FindSystemVariable(Name, Value)) return true;
-  if (OnGetValue) {
+  if (onGetValue_) {
     Variant given;
-    OnGetValue(Name, given);
+    onGetValue_(Name, given);
     if (!VarIsEmpty(given)) {
       Value = given;
       return true;

@@ -277,13 +277,13 @@ void TqelReportOptions::Clear() {
 
 void TqelReportOptions::SetConnectionName(const String& Value) {
   connectionName_ = Value;
-  if (Value.empty() || !OnConnection) return;
+  if (Value.empty() || !onConnection_) return;
   for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
     TRegistry registry;
     registry.SetRootKey(root);
     if (!registry.OpenKeyReadOnly("\\Software\\Ostrel\\Connections") || !registry.ValueExists(Value)) continue;
     String connection = registry.ReadString(Value);
-    if (!connection.empty()) OnConnection(connection);
+    if (!connection.empty()) onConnection_(connection);
   }
 }
 

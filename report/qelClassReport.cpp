@@ -157,25 +157,25 @@ void TqelReport::DescribePublished(TPublishedInfo& P) {
   P.Property("ScriptText", &C::GetScriptText, &C::SetScriptText);
   P.Property("ShowProgress", &C::IsShowProgress, &C::SetShowProgress).Default(true);
   P.Property("StoreInDFM", &C::IsStoreInDFM, &C::SetStoreInDFM).Default(true);
-  P.Event("OnAfterPrint", &C::OnAfterPrint);
-  P.Event("OnBeforeConnect", &C::OnBeforeConnect);
-  P.Event("OnBeforePrint", &C::OnBeforePrint);
-  P.Event("OnBeginDoc", &C::OnBeginDoc);
-  P.Event("OnClickObject", &C::OnClickObject);
-  P.Event("OnEndDoc", &C::OnEndDoc);
-  P.Event("OnGetValue", &C::OnGetValue);
-  P.Event("OnManualBuild", &C::OnManualBuild);
-  P.Event("OnMouseOverObject", &C::OnMouseOverObject);
-  P.Event("OnPreview", &C::OnPreview);
-  P.Event("OnPrintPage", &C::OnPrintPage);
-  P.Event("OnPrintReport", &C::OnPrintReport);
-  P.Event("OnAfterPrintReport", &C::OnAfterPrintReport);
-  P.Event("OnProgressStart", &C::OnProgressStart);
-  P.Event("OnProgress", &C::OnProgress);
-  P.Event("OnProgressStop", &C::OnProgressStop);
-  P.Event("OnUserFunction", &C::OnUserFunction);
-  P.Event("OnLoadTemplate", &C::OnLoadTemplate);
-  P.Event("OnClosePreview", &C::OnClosePreview);
+  P.Event("OnAfterPrint", &C::GetOnAfterPrint, &C::SetOnAfterPrint);
+  P.Event("OnBeforeConnect", &C::GetOnBeforeConnect, &C::SetOnBeforeConnect);
+  P.Event("OnBeforePrint", &C::GetOnBeforePrint, &C::SetOnBeforePrint);
+  P.Event("OnBeginDoc", &C::GetOnBeginDoc, &C::SetOnBeginDoc);
+  P.Event("OnClickObject", &C::GetOnClickObject, &C::SetOnClickObject);
+  P.Event("OnEndDoc", &C::GetOnEndDoc, &C::SetOnEndDoc);
+  P.Event("OnGetValue", &C::GetOnGetValue, &C::SetOnGetValue);
+  P.Event("OnManualBuild", &C::GetOnManualBuild, &C::SetOnManualBuild);
+  P.Event("OnMouseOverObject", &C::GetOnMouseOverObject, &C::SetOnMouseOverObject);
+  P.Event("OnPreview", &C::GetOnPreview, &C::SetOnPreview);
+  P.Event("OnPrintPage", &C::GetOnPrintPage, &C::SetOnPrintPage);
+  P.Event("OnPrintReport", &C::GetOnPrintReport, &C::SetOnPrintReport);
+  P.Event("OnAfterPrintReport", &C::GetOnAfterPrintReport, &C::SetOnAfterPrintReport);
+  P.Event("OnProgressStart", &C::GetOnProgressStart, &C::SetOnProgressStart);
+  P.Event("OnProgress", &C::GetOnProgress, &C::SetOnProgress);
+  P.Event("OnProgressStop", &C::GetOnProgressStop, &C::SetOnProgressStop);
+  P.Event("OnUserFunction", &C::GetOnUserFunction, &C::SetOnUserFunction);
+  P.Event("OnLoadTemplate", &C::GetOnLoadTemplate, &C::SetOnLoadTemplate);
+  P.Event("OnClosePreview", &C::GetOnClosePreview, &C::SetOnClosePreview);
   P.Property("OnRunDialogs", &C::GetOnRunDialogs, &C::SetOnRunDialogs);
   P.Property("OnStartReport", &C::GetOnStartReport, &C::SetOnStartReport);
   P.Property("OnStopReport", &C::GetOnStopReport, &C::SetOnStopReport);
@@ -334,12 +334,12 @@ void TqelReport::CheckDataSets() {
 
 bool TqelReport::RunBuild() {
   if (!engine_) throw EInvalidOperation("No report engine is installed");
-  if (OnBeginDoc) OnBeginDoc(this);
+  if (onBeginDoc_) onBeginDoc_(this);
   // A script that does not compile has put its error in the list.
   if (!PrepareScript()) return false;
   if (script_->GetMainStatement()->GetCount() > 0) script_->RunProgram();
   if (!engine_->Run()) return false;
-  if (OnEndDoc) OnEndDoc(this);
+  if (onEndDoc_) onEndDoc_(this);
   return true;
 }
 
@@ -358,7 +358,7 @@ bool TqelReport::IsProgressWindowUsed(TqelProgressType ProgressType) const {
 
 void TqelReport::DoProgressStart(TqelProgressType ProgressType) {
   if (engineOptions_->IsThreadSafeMode()) return;
-  if (OnProgressStart) OnProgressStart(this, ProgressType, 0);
+  if (onProgressStart_) onProgressStart_(this, ProgressType, 0);
   if (IsProgressWindowUsed(ProgressType)) {
     progressWindow_.reset();
     progressWindow_.reset(New<TqelProgress>(nullptr));
@@ -370,7 +370,7 @@ void TqelReport::DoProgressStart(TqelProgressType ProgressType) {
 
 void TqelReport::DoProgress(TqelProgressType ProgressType, Integer Progress) {
   if (engineOptions_->IsThreadSafeMode()) return;
-  if (OnProgress) OnProgress(this, ProgressType, Progress);
+  if (onProgress_) onProgress_(this, ProgressType, Progress);
   if (progressWindow_ && IsProgressWindowUsed(ProgressType)) {
     const char* key = ProgressType == ptExporting  ? "prExporting"
                       : ProgressType == ptPrinting ? "prPrinting"
@@ -385,7 +385,7 @@ void TqelReport::DoProgress(TqelProgressType ProgressType, Integer Progress) {
 
 void TqelReport::DoProgressStop(TqelProgressType ProgressType) {
   if (engineOptions_->IsThreadSafeMode()) return;
-  if (OnProgressStop) OnProgressStop(this, ProgressType, 0);
+  if (onProgressStop_) onProgressStop_(this, ProgressType, 0);
   if (IsProgressWindowUsed(ProgressType)) progressWindow_.reset();
   if (preview_ && ProgressType == ptRunning) preview_->ProgressStopped(this, ProgressType, 0);
   if (Application) Application->ProcessMessages();

@@ -108,12 +108,12 @@ void TqelReport::DoParamEvent(const String& ProcName, Variant& Params, bool RunA
 }
 
 void TqelReport::DoBeforePrint(TqelReportComponent* Obj) {
-  if (OnBeforePrint) OnBeforePrint(Obj);
+  if (onBeforePrint_) onBeforePrint_(Obj);
   DoNotifyEvent(Obj, ScriptEventName(Obj, "OnBeforePrint"));
 }
 
 void TqelReport::DoAfterPrint(TqelReportComponent* Obj) {
-  if (OnAfterPrint) OnAfterPrint(Obj);
+  if (onAfterPrint_) onAfterPrint_(Obj);
   DoNotifyEvent(Obj, ScriptEventName(Obj, "OnAfterPrint"));
 }
 
@@ -122,7 +122,7 @@ void TqelReport::DoPreviewClick(TqelReportComponent* View, TMouseButton Button, 
                                Variant(static_cast<Integer>(Shift.Bits() & 0xFF)), Variant(Modified)});
   DoParamEvent(ScriptEventName(View, "OnPreviewClick"), params, true);
   Modified = params.GetElement({3}).AsBoolean();
-  if (OnClickObject) OnClickObject(View, Button, Shift, Modified);
+  if (onClickObject_) onClickObject_(View, Button, Shift, Modified);
 }
 
 void TqelReport::SetScriptValue(const Variant& Value) {

@@ -176,7 +176,7 @@ void TqelReport::LoadTemplate(const String& Name) {
   auto done = Finally([&loading] { loading.pop_back(); });
   const String fileName = fileName_;
   TqelXMLSerializer* serializer = xmlSerializer_;
-  if (OnLoadTemplate) OnLoadTemplate(this, Name);
+  if (onLoadTemplate_) onLoadTemplate_(this, Name);
   else LoadFromFile(Name.starts_with("/") ? Name : ApplicationFolder() + Name);
   fileName_ = fileName;
   auto ancestor = std::make_unique<TqelReport>(nullptr);

@@ -165,7 +165,7 @@ bool TqelEngine::RunDialogs() {
     auto* page = dynamic_cast<TqelDialogPage*>(report->Pages(i));
     if (!page || !page->IsVisible() || page->GetForm()->GetControlCount() == 0) continue;
     page->GetForm()->SetBorderStyle(page->GetBorderStyle());
-    if (OnShowDialogPage) OnShowDialogPage(page);
+    if (GetOnShowDialogPage()) GetOnShowDialogPage()(page);
     else page->ShowDialog();
     if (page->GetForm()->GetModalResult() == mrCancel) return false;
   }
@@ -209,7 +209,7 @@ void TqelEngine::RunPageBody() {
   if (!HasDetailData(curPage_, report->GetEngineOptions()->IsPrintIfEmpty())) return;
   InitPage();
   ShowPageObjects();
-  if (report->OnManualBuild) report->OnManualBuild(curPage_);
+  if (report->GetOnManualBuild()) report->GetOnManualBuild()(curPage_);
   else if (!Trim(curPage_->GetOnManualBuild()).empty()) report->DoNotifyEvent(curPage_, curPage_->GetOnManualBuild());
   else RunDataBands(curPage_);
   isLastPage_ = true;

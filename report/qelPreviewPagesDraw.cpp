@@ -224,7 +224,7 @@ void TqelPreviewPages::ViewOver(Integer Index, TqelReportPage* Page, TqelView* V
     if (View->GetCursor() == 0) Cursor = crHandPoint;
   }
   if (!Click) {
-    if (report->OnMouseOverObject) report->OnMouseOverObject(View);
+    if (report->GetOnMouseOverObject()) report->GetOnMouseOverObject()(View);
     return;
   }
   // Addresses only: a document named by a stored page is never opened.

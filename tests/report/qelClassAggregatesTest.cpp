@@ -24,7 +24,7 @@ protected:
     orders = new TqelUserDataSet(report.get());
     orders->SetName("Orders");
     orders->GetFields()->SetText("amount\r\nsettled");
-    orders->OnGetValue = TqelGetValueEvent(this, &qelClassAggregatesTest::OrderValue);
+    orders->SetOnGetValue(TqelGetValueEvent(this, &qelClassAggregatesTest::OrderValue));
     report->GetDataSets()->Add()->SetDataSet(orders);
     band->SetDataSet(orders);
     footer = new TqelFooter(page);

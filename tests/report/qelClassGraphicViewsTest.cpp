@@ -319,7 +319,7 @@ public:
 TEST_F(qelPictureSourcesTest, APictureComesFromItsFileOrItsBlobField) {
   auto sheet = Sheet(4, 3, clGreen);
   sheet->SaveToFile(Folder.Path("green.bmp"));
-  report->OnGetValue = TqelGetValueEvent(this, &qelPictureSourcesTest::FolderValue);
+  report->SetOnGetValue(TqelGetValueEvent(this, &qelPictureSourcesTest::FolderValue));
   auto* linked = Make<TqelPictureView>(0, 0, 10, 10);
   linked->SetFileLink("[Folder]/green.bmp");
   linked->FetchData();

@@ -32,7 +32,7 @@ protected:
     company = new TqelUserDataSet(report.get());
     company->SetName("Query_Company_DB");
     company->GetFields()->SetText("companyname\r\namount");
-    company->OnGetValue = TqelGetValueEvent(this, &qelClassMemoTest::CompanyValue);
+    company->SetOnGetValue(TqelGetValueEvent(this, &qelClassMemoTest::CompanyValue));
     report->GetDataSets()->Add()->SetDataSet(company);
     memo = new TqelMemoView(band);
     memo->SetName("Memo1");
@@ -86,7 +86,7 @@ TEST_F(qelClassMemoTest, TheEvaluatorGetsTheWholeNestedExpressionAndItsValueIsNo
     }
   } host;
   host.Asked = &asked;
-  report->OnGetValue = TqelGetValueEvent(&host, &THost::GetValue);
+  report->SetOnGetValue(TqelGetValueEvent(&host, &THost::GetValue));
   EXPECT_EQ(Printed("x[[1]]y"), "x<[1]>[9]y\r\n");
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], "[1]");

@@ -264,7 +264,7 @@ TEST_F(qelClassRTTITest, AReportDataset) {
   ds->GetFields()->SetText("a\r\nb\r\n");
   ds->SetRangeEnd(reCount);
   ds->SetRangeEndCount(2);
-  ds->OnGetValue = TqelGetValueEvent::FromFunction([](const String& name, Variant& value) { value = name + "!"; });
+  ds->SetOnGetValue(TqelGetValueEvent::FromFunction([](const String& name, Variant& value) { value = name + "!"; }));
   Run("var Names, D: Variant;\r\n"
       "begin\r\n"
       "  D := Report.GetDataset('lines');\r\n"

@@ -21,7 +21,7 @@ TEST(qelUserDataSetTest, ACountedRangeEndsAfterItsRows) {
   ds.SetRangeEnd(reCount);
   ds.SetRangeEndCount(3);
   int nexts = 0;
-  ds.OnNext = TNotifyEvent::FromFunction([&](TObject*) { ++nexts; });
+  ds.SetOnNext(TNotifyEvent::FromFunction([&](TObject*) { ++nexts; }));
   ds.First();
   std::vector<bool> eofs;
   for (int i = 0; i < 3; ++i) {
@@ -42,7 +42,7 @@ TEST(qelUserDataSetTest, ValuesComeFromTheEvent) {
   EXPECT_FALSE(ds.HasField("c"));
   EXPECT_TRUE(VarIsNull(ds.Value("a")));
   EXPECT_EQ(ds.DisplayText("a"), u"");
-  ds.OnGetValue = TqelGetValueEvent::FromFunction([](const String& name, Variant& value) { value = name + "!"; });
+  ds.SetOnGetValue(TqelGetValueEvent::FromFunction([](const String& name, Variant& value) { value = name + "!"; }));
   EXPECT_EQ(ds.DisplayText("a"), u"a!");
 }
 

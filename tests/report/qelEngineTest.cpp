@@ -99,7 +99,7 @@ TEST_F(EngineRunTest, TheSecondPassKnowsThePageCountOfTheFirst) {
       Seen += String(Report->GetEngine()->IsFinalPass() ? "final:" : "first:") + VarToStr(Report->Calc("TotalPages#")) + " ";
     }
   } watcher{report.get(), String()};
-  report->OnBeforePrint = TqelBeforePrintEvent(&watcher, &TWatcher::Print);
+  report->SetOnBeforePrint(TqelBeforePrintEvent(&watcher, &TWatcher::Print));
   ASSERT_TRUE(Run());
   EXPECT_EQ("first:0 first:0 first:0 final:3 final:3 final:3 ", watcher.Seen);
   EXPECT_EQ("[R:0][R:0][R:0]", Layout());
@@ -248,7 +248,7 @@ TEST_F(EngineRunTest, AStopRequestEndsTheRunBetweenRows) {
       if (Sender->GetName() == "RMemo0" && Report->GetEngine()->GetCurLine() == 3) Report->SetTerminated(true);
     }
   } stopper{report.get()};
-  report->OnBeforePrint = TqelBeforePrintEvent(&stopper, &TStopper::Stop);
+  report->SetOnBeforePrint(TqelBeforePrintEvent(&stopper, &TStopper::Stop));
   ASSERT_EQ("RMemo0", memo->GetName());
   ASSERT_TRUE(Run());
   EXPECT_EQ("R=1 R=2 R=3", Texts());
@@ -283,7 +283,7 @@ TEST_F(EngineRunTest, AnErrorWhileBuildingStillEndsTheRun) {
   struct TFailing {
     void Fail(TqelReportComponent*) { throw Exception("broken"); }
   } failing;
-  report->OnBeforePrint = TqelBeforePrintEvent(&failing, &TFailing::Fail);
+  report->SetOnBeforePrint(TqelBeforePrintEvent(&failing, &TFailing::Fail));
   EXPECT_THROW(Run(), Exception);
   EXPECT_EQ("FinishBuild", Pages()->Calls.back());
   EXPECT_FALSE(Engine()->IsRunning());

@@ -32,7 +32,7 @@ protected:
     company = new TCompanyDataSet(report.get());
     company->SetName("Query_Company_DB");
     company->GetFields()->SetText("companyname\r\namount\r\nsettled");
-    company->OnGetValue = TqelGetValueEvent(this, &qelExpressionsTest::CompanyValue);
+    company->SetOnGetValue(TqelGetValueEvent(this, &qelExpressionsTest::CompanyValue));
     report->GetDataSets()->Add()->SetDataSet(company);
     ASSERT_TRUE(report->PrepareScript());
   }
@@ -101,7 +101,7 @@ TEST_F(qelExpressionsTest, TheHostsValueComesBeforeVariables) {
       if (Name == "Rate") Value = Variant(String("host"));
     }
   } host;
-  report->OnGetValue = TqelGetValueEvent(&host, &THost::GetValue);
+  report->SetOnGetValue(TqelGetValueEvent(&host, &THost::GetValue));
   report->GetVariables()->SetVariable("Rate", Variant(3));
   report->GetVariables()->SetVariable("Other", Variant(4));
   EXPECT_EQ(VarToStr(Value("Rate")), "host");

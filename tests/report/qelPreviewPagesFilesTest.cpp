@@ -170,8 +170,8 @@ TEST_F(TPreparedFileTest, TheMouseOverAViewShowsItsCursorAndURL) {
   pages->SetOutputPage(0);
   AppendBand(u"link");
   std::vector<String> over;
-  report->OnMouseOverObject = TqelMouseOverObjectEvent::FromFunction(
-      [&over](TqelReportComponent* View) { over.push_back(View->GetName()); });
+  report->SetOnMouseOverObject(TqelMouseOverObjectEvent::FromFunction(
+      [&over](TqelReportComponent* View) { over.push_back(View->GetName()); }));
   TCursor cursor = crDefault;
   pages->ObjectOver(0, 50, 25, mbLeft, TShiftState(), 1, 0, 0, false, cursor);
   EXPECT_EQ(cursor, crHandPoint);
@@ -182,11 +182,11 @@ TEST_F(TPreparedFileTest, TheMouseOverAViewShowsItsCursorAndURL) {
 }
 
 TEST_F(TPreparedFileTest, AClickThatModifiesThePageStoresItWhole) {
-  report->OnClickObject = TqelClickObjectEvent::FromFunction(
+  report->SetOnClickObject(TqelClickObjectEvent::FromFunction(
       [](TqelReportComponent* View, TMouseButton, TShiftState, bool& Modified) {
         static_cast<TqelMemoView*>(View)->GetMemo()->SetText(u"Clicked");
         Modified = true;
-      });
+      }));
   TCursor cursor = crDefault;
   pages->ObjectOver(1, 50, 25, mbLeft, TShiftState(), 1, 0, 0, true, cursor);
   TqelXMLItem* element = Element("previewpages")->ChildAt(1);

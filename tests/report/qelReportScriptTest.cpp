@@ -62,7 +62,7 @@ TEST_F(qelReportScriptTest, EventProceduresRunForTheirObjectWhileTheEngineRuns) 
     void Before(TqelReportComponent* Sender) { Order->push_back("host " + Sender->GetName()); }
   } host;
   host.Order = &order;
-  report->OnBeforePrint = TqelBeforePrintEvent(&host, &THost::Before);
+  report->SetOnBeforePrint(TqelBeforePrintEvent(&host, &THost::Before));
   report->GetVariables()->SetVariable("Before", Variant(0));
   ASSERT_TRUE(report->PrepareScript()) << report->GetErrors()->GetText();
   // Outside a run nothing happens unless asked.
@@ -118,7 +118,7 @@ TEST_F(qelReportScriptTest, TerminatingTheReportStopsTheScript) {
     }
   } host;
   host.Report = report.get();
-  report->OnGetValue = TqelGetValueEvent(&host, &THost::GetValue);
+  report->SetOnGetValue(TqelGetValueEvent(&host, &THost::GetValue));
   report->BuildReport(true);
   EXPECT_TRUE(report->IsTerminated());
   // The statement running when the stop came finishes; the loop does not go round again.

@@ -44,8 +44,8 @@ TEST_F(qelReportTest, ABuildRunsTheEngineAndTheDesignComesBackTwiceInARow) {
     void EndDoc(TObject*) { Calls->push_back("EndDoc"); }
   } host;
   host.Calls = &calls;
-  report->OnBeginDoc = TNotifyEvent(&host, &THost::BeginDoc);
-  report->OnEndDoc = TNotifyEvent(&host, &THost::EndDoc);
+  report->SetOnBeginDoc(TNotifyEvent(&host, &THost::BeginDoc));
+  report->SetOnEndDoc(TNotifyEvent(&host, &THost::EndDoc));
   TestEngineOf(report.get())->OnRun = [&] {
     calls.push_back("Run");
     // What a run changes in the design.

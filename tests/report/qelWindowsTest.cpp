@@ -144,7 +144,7 @@ TEST_F(qelProgressTest, NoWindowInThreadSafeModeWithoutShowProgressOrForAPreview
                          TCase{false, true, false, ptRunning, false}, TCase{false, true, false, ptPrinting, true}}) {
     TqelReport report(nullptr);
     int heard = 0;
-    report.OnProgressStart = TqelProgressEvent::FromFunction([&](TqelReport*, TqelProgressType, Integer) { ++heard; });
+    report.SetOnProgressStart(TqelProgressEvent::FromFunction([&](TqelReport*, TqelProgressType, Integer) { ++heard; }));
     report.GetEngineOptions()->SetThreadSafeMode(c.ThreadSafe);
     report.SetShowProgress(c.ShowProgress);
     report.SetOldStyleProgress(c.OldStyle);
@@ -593,8 +593,8 @@ TEST(qelReportEventsTest, TheMouseOverPrintPageAndUserFunctionEventsArePublished
   EXPECT_EQ(at("OnUserFunction"), at("OnProgressStop") + 1);
   TqelReport report(nullptr);
   std::vector<Integer> printed;
-  report.OnPrintPage = TqelPrintPageEvent::FromFunction([&](Integer Page, Integer CopyNo) { printed = {Page, CopyNo}; });
-  report.OnPrintPage(3, 2);
+  report.SetOnPrintPage(TqelPrintPageEvent::FromFunction([&](Integer Page, Integer CopyNo) { printed = {Page, CopyNo}; }));
+  report.GetOnPrintPage()(3, 2);
   EXPECT_EQ(printed, (std::vector<Integer>{3, 2}));
 }
 
