@@ -2,8 +2,11 @@
 // The report viewer: its small controls (a scrolling area with its own positions, ranges and
 // page sizes; the flat zoom box; the tool-bar panel that holds other controls).
 
+#include <memory>
+
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
+#include "report/qelClass.h"
 
 class TFont;
 
@@ -145,4 +148,40 @@ public:
 
 protected:
   void Paint() override;
+};
+
+// ---- Page area -------------------------------------------------------------------------------
+
+// One page's rectangle in workspace pixels at the workspace's zoom. The sizes are 32-bit: a page
+// at a large zoom or of endless height is wider than 16 bits hold.
+class TqelPageItem : public TCollectionItem {
+  VCL_DECLARE_CLASS(TqelPageItem, TCollectionItem)
+public:
+  using TCollectionItem::TCollectionItem;
+  Integer Width = 0, Height = 0;
+  Integer OffsetX = 0, OffsetY = 0;
+  TRect GetBounds() const { return TRect(OffsetX, OffsetY, OffsetX + Width, OffsetY + Height); }
+};
+
+// The pages flowed into centred rows 10 pixels apart.
+class TqelPageList : public TCollection {
+  VCL_DECLARE_CLASS(TqelPageList, TCollection)
+public:
+  TqelPageList() : TCollection(TqelPageItem::StaticClass()) {}
+  TqelPageItem* GetItems(Integer Index) const { return static_cast<TqelPageItem*>(GetItem(Index)); }
+  // The widest row of the last layout.
+  Integer GetMaxWidth() const { return maxWidth_; }
+
+  void AddPage(Integer W, Integer H, Extended Zoom);
+  void CalcBounds(Integer ClientWidth);
+  // The last page whose top lies at or above Y (a fifth of its height below Y too when X is 0);
+  // with an X, the page among the 40 around it whose rectangle holds (X, Y). -1: none.
+  Integer FindPage(Integer Y, Integer X) const;
+  // The page's rectangle, or an A4 page's centred at Zoom for an index outside the list.
+  TRect GetPageBounds(Integer Index, Integer ClientWidth, Extended Zoom) const;
+  // (MaxWidth, the bottom of the last page); (0, 0) for no page.
+  TPoint GetMaxBounds() const;
+
+private:
+  Integer maxWidth_ = 0;
 };

@@ -1,4 +1,5 @@
 // Prepared pages handed to an export filter page by page, band by band.
+#include "platform/rtl/Format.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Forms.h"
 #include "report/qelPreviewPages.h"
