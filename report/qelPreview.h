@@ -151,6 +151,9 @@ protected:
 };
 
 // ---- Page area -------------------------------------------------------------------------------
+class TMetafile;
+class TqelCustomPreviewPages;
+class TqelPreview;
 
 // One page's rectangle in workspace pixels at the workspace's zoom. The sizes are 32-bit: a page
 // at a large zoom or of endless height is wider than 16 bits hold.
@@ -184,4 +187,268 @@ public:
 
 private:
   Integer maxWidth_ = 0;
+};
+
+// What the preview's text search knows, shared by every page area: one search at a time.
+struct TqelPreviewSearch {
+  String FindText;
+  bool CaseSensitive = false;
+  bool Found = false;
+  TRect FoundRect;  // the matched text record's bounds, page pixels at zoom 1
+  Integer LastFoundRecord = -1;
+  Integer RecordCounter = 0;
+};
+TqelPreviewSearch& PreviewSearch();
+
+// The scrolling area that shows the prepared pages of a preview: the rows of pages at a zoom,
+// only those near the visible area painted, the current page framed, the page dragged with the
+// left button, mouse moves and clicks handed to the objects on the pages, and the text search.
+// The thumbnail strip is one too, with page numbers painted on its pages.
+class TqelPreviewWorkspace : public TqelScrollWin {
+  VCL_DECLARE_CLASS(TqelPreviewWorkspace, TqelScrollWin)
+public:
+  explicit TqelPreviewWorkspace(TComponent* AOwner);
+  ~TqelPreviewWorkspace() override;
+
+  void AddPage(Integer W, Integer H) { pageList_->AddPage(W, H, zoom_); }
+  void CalcPageBounds(Integer Width) { pageList_->CalcBounds(Width); }
+  void ClearPages() { pageList_->Clear(); }
+  void UpdateScrollRanges();
+  void ScrollToPage(Integer PageNo);
+  // The page's top, moved down by its top margin and Top (millimetres and pixels at zoom 1)
+  // unless Top is 0.
+  void ScrollToPosition(Integer PageNo, Integer Top);
+  void DrawPages(bool FrameOnly);
+  // The next text record holding the search text, from LastFoundPage on; scrolls it into view.
+  void FindNext();
+
+  TqelPageList* GetPageList() const { return pageList_.get(); }
+  TqelPreview* GetPreview() const { return preview_; }
+  void SetPreview(TqelPreview* Value) { preview_ = Value; }
+  TqelCustomPreviewPages* GetPreviewPages() const { return previewPages_; }
+  void SetPreviewPages(TqelCustomPreviewPages* Value) { previewPages_ = Value; }
+  TColor GetActiveFrameColor() const { return activeFrameColor_; }
+  void SetActiveFrameColor(TColor Value) { activeFrameColor_ = Value; }
+  TColor GetBackColor() const { return backColor_; }
+  void SetBackColor(TColor Value) { backColor_ = Value; }
+  TColor GetFrameColor() const { return frameColor_; }
+  void SetFrameColor(TColor Value) { frameColor_ = Value; }
+  bool IsDisableUpdate() const { return disableUpdate_; }
+  void SetDisableUpdate(bool Value) { disableUpdate_ = Value; }
+  bool IsThumbnail() const { return isThumbnail_; }
+  void SetThumbnail(bool Value) { isThumbnail_ = Value; }
+  bool IsLocked() const { return locked_; }
+  void SetLocked(bool Value) { locked_ = Value; }
+  TPoint GetOffset() const { return offset_; }
+  Integer GetPageNo() const { return pageNo_; }
+  void SetPageNo(Integer Value) { pageNo_ = Value; }
+  Extended GetZoom() const { return zoom_; }
+  void SetZoom(Extended Value) { zoom_ = Value; }
+  Integer GetLastFoundPage() const { return lastFoundPage_; }
+  void SetLastFoundPage(Integer Value) { lastFoundPage_ = Value; }
+  // The page the search metafile was drawn from (-1: none, or stale).
+  Integer GetSearchPage() const { return searchPage_; }
+  void MarkSearchStale() { searchPage_ = -1; }
+
+protected:
+  void HorzPositionChanged() override;
+  void VertPositionChanged() override;
+  void Paint() override { DrawPages(false); }
+  void Resize() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+
+private:
+  TRect PageBounds(Integer Index) const;
+  // The page's rectangle moved by the scroll offset, when some of it shows.
+  bool VisibleBounds(Integer Index, Integer ExtraBottom, TRect& Bounds);
+  void DrawPage(Integer Index, const TRect& Bounds);
+  void DrawActiveFrame();
+  // Whether a text record of the search page past LastFoundRecord holds the text.
+  bool FindOnSearchPage();
+  void PrepareSearchPage();
+  // The page under (X, Y) with the objects told of the mouse there.
+  void PassToObjects(TMouseButton Button, TShiftState Shift, Integer X, Integer Y, bool Click);
+  // The preview's page, without scrolling back to it.
+  void SelectPage(Integer Page);
+
+  std::unique_ptr<TqelPageList> pageList_;
+  TqelPreview* preview_ = nullptr;
+  TqelCustomPreviewPages* previewPages_ = nullptr;
+  TColor activeFrameColor_ = TColor(0x804020);
+  TColor backColor_ = clGray;
+  TColor frameColor_ = clBlack;
+  bool disableUpdate_ = false;
+  bool down_ = false;
+  TPoint lastPoint_;
+  bool isThumbnail_ = false;
+  bool locked_ = false;
+  TPoint offset_;
+  Integer pageNo_ = 1;
+  Extended zoom_ = 1.0;
+  Integer lastFoundPage_ = 0;
+  std::unique_ptr<TMetafile> searchMetafile_;
+  Integer searchPage_ = -1;
+};
+
+// ---- Preview control -------------------------------------------------------------------------
+class TTreeView;
+class TTreeNode;
+class TSplitter;
+class TPopupMenu;
+class TLabel;
+class TqelCustomExportFilter;
+
+using TqelPageChangedEvent = TEvent<void(TqelPreview* Sender, Integer PageNo)>;
+
+// Shows a report's prepared pages: the page area with the current page framed, the thumbnail
+// strip or the outline tree beside it, the zoom modes, keys, the wheel and the text search. The
+// report attaches its prepared pages and tells it of a build's progress (TqelCustomPreview).
+class TqelPreview : public TqelCustomPreview {
+  VCL_DECLARE_CLASS(TqelPreview, TqelCustomPreview)
+public:
+  // The zoom is kept within these: beyond the upper one a page's pixels no longer make sense on
+  // a screen, and a whole page in a tiny window would otherwise give a zoom of 0 or less.
+  static constexpr Extended MinZoom = 0.25;
+  static constexpr Extended MaxZoom = 10.0;
+
+  explicit TqelPreview(TComponent* AOwner);
+  ~TqelPreview() override;
+  static void DescribePublished(TPublishedInfo& P);
+  static void DescribeMessages(TMessageMapBuilder<TqelPreview>& M);
+
+  void Init() override;
+  void Lock() override;
+  void Unlock() override;
+  void RefreshReport() override;
+  void ProgressStarted(TqelReport* Sender, TqelProgressType ProgressType, Integer Progress) override;
+  void ProgressAdvanced(TqelReport* Sender, TqelProgressType ProgressType, Integer Progress) override;
+  void ProgressStopped(TqelReport* Sender, TqelProgressType ProgressType, Integer Progress) override;
+
+  // ---- pages ----
+  Integer GetPageNo() const { return pageNo_; }
+  // Kept within 1 .. PageCount (0 without pages); the page areas follow and OnPageChanged fires.
+  void SetPageNo(Integer Value);
+  Integer GetPageCount();
+  void First() { SetPageNo(1); }
+  void Next() { SetPageNo(pageNo_ + 1); }
+  void Prior() { SetPageNo(pageNo_ - 1); }
+  void Last() { SetPageNo(GetPageCount()); }
+  // Scrolls to Top (pixels below the top margin) of Page.
+  void ShowPosition(Integer Page, Integer Top);
+
+  // ---- zoom ----
+  Extended GetZoom() const { return zoom_; }
+  // Within MinZoom .. MaxZoom; selects zmDefault.
+  void SetZoom(Extended Value);
+  TqelZoomMode GetZoomMode() const { return zoomMode_; }
+  void SetZoomMode(TqelZoomMode Value);
+
+  // ---- search and wheel ----
+  // The find dialog; on OK the search starts (from the first page or the current one).
+  void Find();
+  // The next match of the last search, once the find dialog has been shown.
+  void FindNext();
+  bool IsAllowFindNext() const { return allowFindNext_; }
+  // Delta: the wheel's turn; with ZoomKey it zooms by tenths (not below 0.3), else scrolls.
+  void MouseWheelScroll(Integer Delta, bool Horizontal, bool ZoomKey);
+
+  // ---- commands on the prepared pages as a whole (refused while a build runs) ----
+  // A save dialog for a ".zp3" file; the name chosen gets that extension.
+  void Save();
+  void SaveToFile(const String& FileName);
+  void Load();
+  // The pages of the file; page 1 of whatever the pages then hold, also after a failure.
+  void LoadFromFile(const String& FileName);
+  void Export(TqelCustomExportFilter* Filter);
+  // The current page's paper and margins, for this page or (rebuilding) every page.
+  void PageSetupDialog();
+  void Clear();
+  // An empty page before the current one, or the current page deleted.
+  void AddPage();
+  void DeletePage();
+  // Stops the build (and the report script).
+  void Cancel();
+  void CancelIfRunning();
+
+  // ---- layout ----
+  void UpdatePages();
+  void UpdateOutline();
+  void ShowMessage(const String& Text);
+  void HideMessage();
+  bool IsMessageShown();
+
+  bool IsRunning() const { return running_; }
+  bool IsRefreshing() const { return refreshing_; }
+  bool IsLocked() const { return locked_; }
+
+  // ---- published ----
+  TColor GetActiveFrameColor() const;
+  void SetActiveFrameColor(TColor Value);
+  TColor GetBackColor() const;
+  void SetBackColor(TColor Value);
+  TColor GetFrameColor() const;
+  void SetFrameColor(TColor Value);
+  TBorderStyle GetBorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TBorderStyle Value);
+  TColor GetOutlineColor() const;
+  void SetOutlineColor(TColor Value);
+  bool IsOutlineVisible() const;
+  // The tree and the thumbnail strip are never shown together.
+  void SetOutlineVisible(bool Value);
+  Integer GetOutlineWidth() const;
+  void SetOutlineWidth(Integer Value);
+  bool IsThumbnailVisible() const;
+  void SetThumbnailVisible(bool Value);
+  const TqelPageChangedEvent& GetOnPageChanged() const { return onPageChanged_; }
+  void SetOnPageChanged(const TqelPageChangedEvent& Value) { onPageChanged_ = Value; }
+
+  TqelPreviewWorkspace* GetPageWorkspace() const { return pageWorkspace_; }
+  TqelPreviewWorkspace* GetThumbnailWorkspace() const { return thumbnailWorkspace_; }
+  TTreeView* GetOutlineTree() const { return outlineTree_; }
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void Resize() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void DoPageChanged();
+
+private:
+  void WMEraseBkgnd(TMessage& Message) { Message.Result = 1; }
+  void WMGetDlgCode(TMessage& Message) { Message.Result = DLGC_WANTARROWS; }
+  void OutlineClick(TObject* Sender);
+  void CollapseClick(TObject* Sender);
+  void ExpandClick(TObject* Sender);
+  void SplitterMoved(TObject* Sender) { UpdatePages(); }
+  void AddOutlineLevel(TTreeNode* Parent);
+  // Whether Buttons of the report's preview options holds Button.
+  bool HasButton(TqelPreviewButton Button) const;
+  // The width a page area flows its pages in.
+  Integer FlowWidth(TqelPreviewWorkspace* Workspace) const;
+  void SetWorkspaceDoubleBuffered(bool Value);
+  // The page just built laid out at once (the first pages of a final pass).
+  void AddBuiltPage(Integer Index);
+
+  TPopupMenu* outlineMenu_ = nullptr;
+  TTreeView* outlineTree_ = nullptr;
+  TqelPreviewWorkspace* thumbnailWorkspace_ = nullptr;
+  TSplitter* splitter_ = nullptr;
+  TqelPreviewWorkspace* pageWorkspace_ = nullptr;
+  TPanel* messagePanel_ = nullptr;
+  TLabel* messageLabel_ = nullptr;
+
+  Integer pageNo_ = 1;
+  Extended zoom_ = 1.0;
+  TqelZoomMode zoomMode_ = zmDefault;
+  TBorderStyle borderStyle_ = bsNone;
+  bool running_ = false;
+  bool refreshing_ = false;
+  bool locked_ = false;
+  bool allowFindNext_ = false;
+  // The build's first page arrived at this tick; later pages refresh every refreshStep_.
+  DWORD firstPageTick_ = 0;
+  Integer refreshStep_ = 50;
+  TqelPageChangedEvent onPageChanged_;
 };
