@@ -368,8 +368,9 @@ TControl* HintControlOf(TControl* Control) {
 }  // namespace
 
 // A mouse move over a control that shows hints starts the pause (CM_HINTSHOWPAUSE may change
-// it); moving onto another control while a hint shows switches quickly (HintShortPause). A control
-// without a hint text of its own may still give one when CM_HINTSHOW asks (a text it clips).
+// it); leaving a shown hint's cursor rectangle (another control, or another part of the same one)
+// hides it at once, and the next hint follows quickly (HintShortPause). A control without a hint
+// text of its own may still give one when CM_HINTSHOW asks (a text it clips).
 void TApplication::HintMouseMessage(TControl* Control, TMessage& Message) {
   if (!showHint_) return;
   POINT p{};
@@ -381,10 +382,11 @@ void TApplication::HintMouseMessage(TControl* Control, TMessage& Message) {
   if (hintActive_ && Control == hintControl_) {
     TPoint local = Control->ScreenToClient(p);
     if (PtInRect(hintCursorRect_, local)) return;
+  } else if (Control == hintControl_ && hintTimerRunning_) {
+    return;  // the pause runs already
   }
-  if (Control == hintControl_ && hintTimerRunning_) return;
   bool wasActive = hintActive_;
-  if (Control != hintControl_) CancelHint();
+  if (Control != hintControl_ || wasActive) CancelHint();
   hintControl_ = Control;
   if (!Control || !Control->GetShowHint()) return;
   Integer pause = wasActive ? HintShortPause : HintPause;

@@ -95,6 +95,39 @@ TEST_F(InputTest, HintShowsAfterThePauseAndHidesWhenTheMouseMovesOn) {
   EXPECT_FALSE(hintVisible());
 }
 
+// A hint that stands for a part of its control (its cursor rectangle) goes as soon as the mouse
+// leaves that part, and the hint of the next part follows after the short pause.
+TEST_F(InputTest, AHintForAPartOfItsControlGoesWhenTheMouseLeavesThePart) {
+  Right->SetHint("part");
+  Right->SetShowHint(true);
+  App->HintPause = 500;
+  App->HintShortPause = 50;
+  App->SetOnShowHint(TShowHintEvent::FromFunction([&](String& HintStr, bool&, THintInfo& Info) {
+    const bool top = Info.CursorPos.Y < 50;
+    Info.CursorRect = TRect(0, top ? 0 : 50, 100, top ? 50 : 100);
+    HintStr = top ? "top half" : "bottom half";
+  }));
+  auto shownHint = [&] {
+    THintWindow* h = App->GetHintWindow();
+    return h && h->HandleAllocated() && IsWindowVisible(h->GetHandle()) ? h->GetCaption() : String();
+  };
+  MoveTo(Right, 20, 20);
+  EXPECT_EQ(shownHint(), "top half");
+  auto moveOnly = [&](int x, int y) {  // without waiting for the hint's timers
+    TPoint p = At(Right, x, y);
+    InjectMouse(p.X, p.Y, TMouseAction::Move);
+    Pump();
+  };
+  moveOnly(30, 30);  // within its part: the hint stays
+  EXPECT_EQ(shownHint(), "top half");
+  moveOnly(20, 70);
+  EXPECT_EQ(shownHint(), "");
+  DWORD start = Backend.Clock;
+  RunIdle();
+  EXPECT_EQ(shownHint(), "bottom half");
+  EXPECT_LT(Backend.Clock - start, 500u);  // the short pause
+}
+
 // A disabled control still has its hint, which often says why it does nothing: the mouse over it
 // is over it, not over the control that receives the mouse's messages.
 TEST_F(InputTest, ADisabledControlShowsItsHint) {
