@@ -103,7 +103,9 @@ void TCustomDBGridWub::DescribeMessages(TMessageMapBuilder<TCustomDBGridWub>& M)
       .On<&TCustomDBGridWub::WMGetDlgCodeData>(WM_GETDLGCODE)
       .On<&TCustomDBGridWub::CMWantSpecialKeyData>(CM_WANTSPECIALKEY)
       .On<&TCustomDBGridWub::WMSetFocusData>(WM_SETFOCUS)
-      .On<&TCustomDBGridWub::WMImeStartComposition>(WM_IME_STARTCOMPOSITION);
+      .On<&TCustomDBGridWub::WMImeStartComposition>(WM_IME_STARTCOMPOSITION)
+      .On<&TCustomDBGridWub::CMHintShowPause>(CM_HINTSHOWPAUSE)
+      .On<&TCustomDBGridWub::CMHintShow>(CM_HINTSHOW);
 }
 
 // ==== Options =====================================================================================
@@ -733,6 +735,8 @@ void TDBGridWub::DescribePublished(TPublishedInfo& P) {
   P.Event("OnGetBtnParams", &T::GetOnGetBtnParams, &T::SetOnGetBtnParams);
   P.Event("OnGetCellParams", &T::GetOnGetCellParams, &T::SetOnGetCellParams);
   P.Event("OnGetFooterParams", &T::GetOnGetFooterParams, &T::SetOnGetFooterParams);
+  P.Event("OnDataHintShow", &T::GetOnDataHintShow, &T::SetOnDataHintShow);
+  P.Event("OnHintShowPause", &T::GetOnHintShowPause, &T::SetOnHintShowPause);
 }
 
 void RegisterDBGridWubClasses() {

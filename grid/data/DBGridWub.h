@@ -416,6 +416,44 @@ private:
 using TColCellParamsEventWub = TEvent<void(TObject* Sender, bool EditMode, TColCellParamsWub* Params)>;
 using TColumnUpdateDataEventWub =
     TEvent<void(TObject* Sender, String& Text, Variant& Value, bool& UseText, bool& Handled)>;
+// A data cell painted by the application's handler instead of the grid when it sets Processed.
+using TAdvDrawDataCellEventWub =
+    TEvent<void(TObject* Sender, TGridCoord Cell, TGridCoord AreaCell, TColumnWub* Column, const TRect& ARect,
+                TColCellParamsWub* Params, bool& Processed)>;
+
+// ---- Hints ---------------------------------------------------------------------------------------
+
+// What the tool tip of a data cell shows: where (screen), in which font, for which cell rectangle
+// (client), how wide at most (0: as wide as the screen) and the text; an empty text shows none.
+struct TDBGridWubDataHintParams {
+  TPoint HintPos;
+  TFont* HintFont = nullptr;
+  TRect CellRect;
+  Integer HintMaxWidth = 0;
+  String HintStr;
+};
+
+// CursorPos is the mouse in the grid's client area, InCellCursorPos the same within the cell.
+using TDBGridWubHintShowPauseEvent =
+    TEvent<void(TCustomDBGridWub* Sender, TPoint CursorPos, TGridCoord Cell, TPoint InCellCursorPos,
+                TColumnWub* Column, Integer& HintPause, bool& Processed)>;
+using TDBGridWubDataHintShowEvent =
+    TEvent<void(TCustomDBGridWub* Sender, TPoint CursorPos, TGridCoord Cell, TPoint InCellCursorPos,
+                TColumnWub* Column, TDBGridWubDataHintParams& Params, bool& Processed)>;
+
+namespace DBGridWub {
+
+// The grid's tool tip of a truncated text: in the font of the cell it stands for, given as the
+// hint data, always in the window-text colour (the editors' TToolTipsWindow keeps the editor's
+// colour).
+class TToolTipsWindow : public THintWindow {
+  VCL_DECLARE_CLASS(TToolTipsWindow, THintWindow)
+public:
+  using THintWindow::THintWindow;
+  TRect CalcHintRect(Integer MaxWidth, const String& AHint, void* AData) override;
+};
+
+}  // namespace DBGridWub
 
 // ---- The drop-down box --------------------------------------------------------------------------
 
@@ -683,6 +721,12 @@ public:
   void SetOnNotInList(const TEvent<void(TObject* Sender, String NewText, bool& RecheckInList)>& Value) { onNotInList_ = Value; }
   TEvent<void(TObject* Sender, String Text, bool& DrawState)> GetOnCheckDrawRequiredState() const { return onCheckDrawRequiredState_; }
   void SetOnCheckDrawRequiredState(const TEvent<void(TObject* Sender, String Text, bool& DrawState)>& Value) { onCheckDrawRequiredState_ = Value; }
+  TAdvDrawDataCellEventWub GetOnAdvDrawDataCell() const { return onAdvDrawDataCell_; }
+  void SetOnAdvDrawDataCell(const TAdvDrawDataCellEventWub& Value) { onAdvDrawDataCell_ = Value; }
+  TDBGridWubDataHintShowEvent GetOnDataHintShow() const { return onDataHintShow_; }
+  void SetOnDataHintShow(const TDBGridWubDataHintShowEvent& Value) { onDataHintShow_ = Value; }
+  TDBGridWubHintShowPauseEvent GetOnHintShowPause() const { return onHintShowPause_; }
+  void SetOnHintShowPause(const TDBGridWubHintShowPauseEvent& Value) { onHintShowPause_ = Value; }
 
   // Forgets every assigned value: the column follows the grid again.
   virtual void ResetToDefaults();
@@ -728,6 +772,9 @@ private:
   void ReadPanelLines(TReader* Reader);
   void WritePanelLines(TWriter* Writer);
 
+  TAdvDrawDataCellEventWub onAdvDrawDataCell_;
+  TDBGridWubDataHintShowEvent onDataHintShow_;
+  TDBGridWubHintShowPauseEvent onHintShowPause_;
   TAlignment alignment_ = taLeftJustify;
   TColumnValuesWub assigned_;
   TBiDiMode biDiMode_ = bdLeftToRight;
@@ -1214,9 +1261,6 @@ using TDrawColumnWubCellEvent =
 using TDrawDataCellEventWub = TEvent<void(TObject* Sender, const TRect& Rect, TField* Field, TGridDrawState State)>;
 using TGetCellParamsEventWub =
     TEvent<void(TObject* Sender, TColumnWub* Column, TFont* AFont, TColor& Background, TGridDrawState State)>;
-using TAdvDrawDataCellEventWub =
-    TEvent<void(TObject* Sender, TGridCoord Cell, TGridCoord AreaCell, TColumnWub* Column, const TRect& ARect,
-                TColCellParamsWub* Params, bool& Processed)>;
 using TGetBtnParamsEventWub = TEvent<void(TObject* Sender, TColumnWub* Column, TFont* AFont, TColor& Background,
                                           TSortMarkerWub& SortMarker, bool IsDown)>;
 using TGetFooterParamsEventWub =
@@ -1542,6 +1586,14 @@ public:
   TDrawFooterCellEventWub GetOnDrawFooterCell() const { return onDrawFooterCell_; }
   void SetOnDrawFooterCell(const TDrawFooterCellEventWub& Value) { onDrawFooterCell_ = Value; }
 
+  // ---- tool tips ----
+  // With ShowHint, a title, data or footer cell whose settings ask for tool tips shows its text
+  // as a hint at once, and only when the cell cuts it (or, right-aligned, hides its end).
+  TDBGridWubHintShowPauseEvent GetOnHintShowPause() const { return onHintShowPause_; }
+  void SetOnHintShowPause(const TDBGridWubHintShowPauseEvent& Value) { onHintShowPause_ = Value; }
+  TDBGridWubDataHintShowEvent GetOnDataHintShow() const { return onDataHintShow_; }
+  void SetOnDataHintShow(const TDBGridWubDataHintShowEvent& Value) { onDataHintShow_ = Value; }
+
   // ---- the grid centre ----
   TDBGridWubCenter* GetCenter() const { return center_; }
   void SetCenter(TDBGridWubCenter* Value);
@@ -1815,8 +1867,27 @@ protected:
   void WMSetCursorData(TMessage& Message);
   void WMGetDlgCodeData(TMessage& Message);
   void CMWantSpecialKeyData(TMessage& Message);
+  void CMHintShowPause(TMessage& Message);
+  void CMHintShow(TMessage& Message);
 
 private:
+  // A cell's text as its tool tip would show it: written in Rect (client coordinates) in Font,
+  // in a column whose right edge is RightEdge.
+  struct TCellTip {
+    String Text;
+    TFont* Font = nullptr;
+    TRect Rect;
+    Integer RightEdge = 0;
+    TAlignment Alignment = taLeftJustify;
+    bool WordWrap = false;
+  };
+  bool HintCellAt(const TPoint& P, TGridCoord& Cell, Integer& AreaCol, Integer& AreaRow, Word& CellType);
+  bool TitleTip(TGridCoord Cell, Integer AreaCol, const TPoint& P, TCellTip& Tip);
+  bool FooterTip(TGridCoord Cell, Integer AreaCol, Integer AreaRow, TCellTip& Tip);
+  bool DataHint(TColumnWub* Column, TGridCoord Cell, Integer AreaRow, const TPoint& P, THintInfo& Info);
+  bool DefaultDataHint(TColumnWub* Column, TGridCoord Cell, const TPoint& P, TDBGridWubDataHintParams& Params);
+  bool PlaceClippedTip(const TCellTip& Tip, TColumnWub* Column, TPoint& Pos, Integer& MaxWidth);
+  TFont* HintFont();
   friend class TGridDataLinkWub;
   friend class TDBGridColumnsWub;
   friend class TColumnWub;
@@ -2009,6 +2080,9 @@ private:
   TGetBtnParamsEventWub onGetBtnParams_;
   TGetFooterParamsEventWub onGetFooterParams_;
   TDrawFooterCellEventWub onDrawFooterCell_;
+  TDBGridWubHintShowPauseEvent onHintShowPause_;
+  TDBGridWubDataHintShowEvent onDataHintShow_;
+  std::unique_ptr<TFont> hintFont_;
   // scrolling state
   bool justTracked_ = false;
   Integer appliedVisibleMode_ = -1;

@@ -1013,10 +1013,13 @@ void TDBGridColumnWub::DescribePublished(TPublishedInfo& P) {
   P.Property("Width", &T::GetWidth, &T::SetWidth).Stored(differs(cvwWidth, same(&T::GetWidth), same(&T::GetWidth)));
   P.Property("WordWrap", &T::GetWordWrap, &T::SetWordWrap)
       .Stored(differs(cvwWordWrap, same(&T::GetWordWrap), same(&T::GetWordWrap)));
+  P.Event("OnAdvDrawDataCell", &T::GetOnAdvDrawDataCell, &T::SetOnAdvDrawDataCell);
   P.Event("OnCheckDrawRequiredState", &T::GetOnCheckDrawRequiredState, &T::SetOnCheckDrawRequiredState);
+  P.Event("OnDataHintShow", &T::GetOnDataHintShow, &T::SetOnDataHintShow);
   P.Event("OnEditButtonClick", &T::GetOnEditButtonClick, &T::SetOnEditButtonClick);
   P.Event("OnEditButtonDown", &T::GetOnEditButtonDown, &T::SetOnEditButtonDown);
   P.Event("OnGetCellParams", &T::GetOnGetCellParams, &T::SetOnGetCellParams);
+  P.Event("OnHintShowPause", &T::GetOnHintShowPause, &T::SetOnHintShowPause);
   P.Event("OnNotInList", &T::GetOnNotInList, &T::SetOnNotInList);
   P.Event("OnUpdateData", &T::GetOnUpdateData, &T::SetOnUpdateData);
 }

@@ -36,6 +36,9 @@ inline SIZE TextExtentIn(TFont* Font, const String& Text) {
 
 class TDBGridWubStyle;
 
+// The room a sort marker takes at the right of a title's text.
+constexpr Integer kSortMarkerRoom = 16;
+
 // The small font of the sort-index digits beside a sort marker.
 TFont* SortIndexFont();
 // The default style is being destroyed: the unit forgets it when it is Style.

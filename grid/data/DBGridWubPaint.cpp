@@ -14,9 +14,6 @@
 
 namespace {
 
-// The room a sort marker takes at the right of a title's text.
-constexpr Integer kSortMarkerRoom = 16;
-
 // Font one point smaller on the canvas, for record numbers.
 void UseSmallerFont(TCanvas* Canvas, TFont* Font) {
   Canvas->SetFont(Font);

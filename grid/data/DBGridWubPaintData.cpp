@@ -70,8 +70,10 @@ void TCustomDBGridWub::DrawDataCell(Integer ACol, Integer ARow, Integer AreaCol,
   column->FireGetCellParams(false, params);
   params->SetBackgroundSetByHandler(params->GetBackground() != background);
   bool processed = false;
-  if (onAdvDrawDataCell_)
-    onAdvDrawDataCell_(this, TGridCoord{ACol, ARow}, TGridCoord{AreaCol, AreaRow}, column, ARect, params, processed);
+  const TGridCoord cell{ACol, ARow}, areaCell{AreaCol, AreaRow};
+  if (onAdvDrawDataCell_) onAdvDrawDataCell_(this, cell, areaCell, column, ARect, params, processed);
+  if (!processed && column->GetOnAdvDrawDataCell())
+    column->GetOnAdvDrawDataCell()(this, cell, areaCell, column, ARect, params, processed);
   if (!processed) DrawDataCellContent(ACol, ARow, AreaCol, AreaRow, ARect, params->GetState(), CellType, column, params);
   if (GetDefaultDrawing() && State.Contains(gdFocused) && IsGridFocused() && !IsDesigning() &&
       !options_.Contains(dgRowSelect) && !IsLockedForUpdates() && (!style_ || style_->GetDrawFocusRect()) &&

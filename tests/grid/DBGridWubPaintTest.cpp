@@ -122,6 +122,36 @@ TEST_F(DBGridWubPaintTest, HandlersSeeTheCellsAndFooterTextsTheyPaint) {
   EXPECT_EQ(buttonCalls, 4) << "twice for each title over a field";
 }
 
+// A cell the grid's advanced handler takes is not offered to the column's; one the column's takes
+// is painted by it alone.
+TEST_F(DBGridWubPaintTest, AdvancedHandlersOfGridThenColumnMayPaintACellInstead) {
+  ShowLines(2);
+  TColumnWub* qty = Grid->GetColumns()->GetItem(1);
+  std::vector<String> heard;
+  Grid->SetOnAdvDrawDataCell(TAdvDrawDataCellEventWub::FromFunction(
+      [&](TObject*, TGridCoord Cell, TGridCoord AreaCell, TColumnWub* Column, const TRect&, TColCellParamsWub*,
+          bool& Processed) {
+        heard.push_back("grid " + IntToStr(AreaCell.X) + "," + IntToStr(AreaCell.Y));
+        Processed = Cell.Y == Grid->GetFixedRowCount() && Column == qty;
+      }));
+  qty->SetOnAdvDrawDataCell(TAdvDrawDataCellEventWub::FromFunction(
+      [&](TObject* Sender, TGridCoord, TGridCoord AreaCell, TColumnWub*, const TRect& Rect, TColCellParamsWub* Params,
+          bool& Processed) {
+        heard.push_back("column " + IntToStr(AreaCell.X) + "," + IntToStr(AreaCell.Y) + " " + Params->GetText());
+        TCanvas* canvas = static_cast<TCustomDBGridWub*>(Sender)->GetCanvas();
+        canvas->GetBrush()->SetColor(clLime);
+        canvas->FillRect(Rect);
+        Processed = true;
+      }));
+  heard.clear();
+  Grid->Invalidate();
+  Pump();
+  std::sort(heard.begin(), heard.end());
+  EXPECT_EQ(heard, (std::vector<String>{"column 1,1 20", "grid 0,0", "grid 0,1", "grid 1,0", "grid 1,1"}));
+  EXPECT_NE(CellPixel(2, 1), ColorPixel(clLime)) << "the grid's handler took the first record's";
+  EXPECT_EQ(CellPixel(2, 2), ColorPixel(clLime));
+}
+
 TEST_F(DBGridWubPaintTest, OptimalWidthsFitTitlesCellsAndFooters) {
   OpenLines(3);
   TColumnWub* code = AddColumn("code", 10);
