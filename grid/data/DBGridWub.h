@@ -1963,6 +1963,7 @@ private:
   void EndTitlePress();
   void TitleButtonClicked(TColumnWub* Column, TShiftState Shift);
   void DoubleClickPress(TGridCoord Cell, bool DataCell, TShiftState Shift);
+  bool FitColumnAtBorder(Integer X, Integer Y);
   void SizingPress(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
   void ColumnSelectionPress(TColumnWub* Column, TShiftState Shift);
   void DataCellPress(TMouseButton Button, TShiftState Shift, TGridCoord Cell, Integer AreaCol, bool DataColumn);

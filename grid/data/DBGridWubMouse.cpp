@@ -183,7 +183,7 @@ void TCustomDBGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer
   const bool dataColumn = cell.X >= 0 && (type & 0x00FF) == kCellAreaDataColumn;
   const Word rowArea = type & 0xFF00;
   if (Button == mbLeft && Shift.Contains(ssDouble)) {
-    DoubleClickPress(cell, dataColumn && rowArea == kCellAreaDataRow, Shift);
+    if (!FitColumnAtBorder(X, Y)) DoubleClickPress(cell, dataColumn && rowArea == kCellAreaDataRow, Shift);
     TCustomControl::MouseDown(Button, Shift, X, Y);
     return;
   }
@@ -237,6 +237,19 @@ void TCustomDBGridWub::DoubleClickPress(TGridCoord Cell, bool DataCell, TShiftSt
   if (column && IsValueStepColumn(column) && column->GetDblClickNextVal() && dataLink_->GetActive())
     column->StepValue(Shift.Contains(ssShift) ? -1 : 1);
   DblClick();
+}
+
+// With dghDblClickOptimizeColWidth a double click on a column's sizing border fits that column (and
+// the other selected columns) to its content; answers whether it did.
+bool TCustomDBGridWub::FitColumnAtBorder(Integer X, Integer Y) {
+  if (!optionsWub_.Contains(dghDblClickOptimizeColWidth)) return false;
+  TGridStateWub state = gwsNormal;
+  Integer index = -1, pos = 0, ofs = 0;
+  CalcSizingState(X, Y, state, index, pos, ofs, CalcDrawInfo());
+  TColumnWub* column = state == gwsColSizing ? DataColumnAt(index) : nullptr;
+  if (!column) return false;
+  OptimizeWidthForSelection(column);
+  return true;
 }
 
 void TCustomDBGridWub::SizingPress(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {

@@ -224,6 +224,66 @@ TEST_F(DBGridWubClicksTest, ACheckBoxStepsOnceOnReleaseOrOnTheSecondPressOfADoub
   EXPECT_EQ(doubleClicks, 1);
 }
 
+// With dghDblClickOptimizeColWidth a double click on a title's border fits the column to its
+// content instead of telling the application; elsewhere the double click is the application's.
+TEST_F(DBGridWubClicksTest, ADoubleClickOnATitleBorderFitsTheColumn) {
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghDblClickOptimizeColWidth});
+  Code->SetWidth(150);
+  Show();
+  Integer doubleClicks = 0;
+  Grid->SetOnDblClick(TNotifyEvent::FromFunction([&](TObject*) { ++doubleClicks; }));
+  TRect title = Grid->CellRect(Grid->DataToRawColumn(0), 0);
+  ::DoubleClick(H(), title.Right, (title.Top + title.Bottom) / 2);
+  const Integer fitted = Code->GetWidth();
+  EXPECT_LT(fitted, 60) << "a code of three characters in a column 150 wide";
+  EXPECT_GT(fitted, 10);
+  EXPECT_EQ(doubleClicks, 0);
+  Pause();
+  Name->SetWidth(200);
+  const TPoint cell = DataCell(1, 0);
+  ::DoubleClick(H(), cell.X, cell.Y);
+  EXPECT_EQ(doubleClicks, 1);
+  EXPECT_EQ(Name->GetWidth(), 200);
+  Pause();
+  Grid->SetOptionsWub(Grid->GetOptionsWub() - TDBGridWubOptions{dghDblClickOptimizeColWidth});
+  Qty->SetWidth(150);
+  title = Grid->CellRect(Grid->DataToRawColumn(2), 0);
+  ::DoubleClick(H(), title.Right, (title.Top + title.Bottom) / 2);
+  EXPECT_EQ(Qty->GetWidth(), 150) << "without the option";
+}
+
+// A right click on a data cell of a column with a pop-up menu pops it up for the grid; a column
+// without one shows none.
+TEST_F(DBGridWubClicksTest, ARightClickOnAColumnPopsUpItsMenu) {
+  auto* menu = new TPopupMenu(Form);
+  menu->GetItems()->Add(NewItem("查看", 0, false, true, TNotifyEvent(), 0, "ShowLine"));
+  Name->SetPopupMenu(menu);
+  Show();
+  Integer popups = 0;
+  menu->SetOnPopup(TNotifyEvent::FromFunction([&](TObject*) { ++popups; }));
+  Integer shown = 0;
+  Backend.OnWait = [&] {  // the person closes the menu they see
+    HWND popup = nullptr;
+    EnumWindows([&](HWND h, LPARAM) {
+      if (GetClassName(h) == "#32768" && IsWindowVisible(h)) popup = h;
+      return TRUE;
+    }, 0);
+    if (!popup) return;
+    ++shown;
+    InjectKey(VK_ESCAPE, true);
+    InjectKey(VK_ESCAPE, false);
+  };
+  ClickAt(DataCell(1, 2), TTestButton::Right);
+  Backend.OnWait = nullptr;
+  EXPECT_EQ(popups, 1);
+  EXPECT_GE(shown, 1);
+  EXPECT_EQ(menu->GetPopupComponent(), Grid);
+  EXPECT_EQ(RecNo(), 3) << "the right press moved to the record first";
+  Pause();
+  ClickAt(DataCell(0, 1), TTestButton::Right);
+  EXPECT_EQ(popups, 1) << "the code column has no menu";
+}
+
 TEST_F(DBGridWubClicksTest, TracedSizingAppliesTheWidthWhileTheMouseMoves) {
   Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghTraceColSizing});
   Show();
