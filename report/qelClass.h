@@ -935,6 +935,10 @@ public:
   void SetOnBeforePrint(const TqelNotifyEvent& Value) { onBeforePrint_ = Value; }
 
   // What the engine keeps in a band while it runs (never stored).
+  // Set while the engine moves the band, which did not fit, to the next column or page: the
+  // scripts that run meanwhile (a page footer's, the next page header's) can tell.
+  bool IsOverflow() const { return overflow_; }
+  void SetOverflow(bool Value) { overflow_ = Value; }
   TList* GetSubBands() const { return subBands_.get(); }
   TqelBand* HeaderBand = nullptr;
   TqelBand* FooterBand = nullptr;
@@ -961,6 +965,7 @@ private:
   bool startNewPage_ = false;
   bool stretched_ = false;
   bool vertical_ = false;
+  bool overflow_ = false;
   TqelNotifyEvent onAfterCalcHeight_, onAfterPrint_, onBeforePrint_;
 };
 

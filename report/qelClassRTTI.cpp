@@ -8,6 +8,7 @@
 #include "report/qelClass.h"
 #include "report/qelClassRTTIInternal.h"
 #include "report/qelDMPClass.h"
+#include "report/qelEngine.h"
 #include "report/qelPreviewPages.h"
 #include "report/qelWideStrings.h"
 #include "script/zn_iinterpreter.h"
@@ -110,7 +111,7 @@ const std::vector<TClassDeclaration>& DesignClasses() {
       {TqelDMPCommand::StaticClass(), "TqelView"},
       {TqelPictureView::StaticClass(), "TqelView", &kPictureViewMembers},
       {TqelSubreport::StaticClass(), "TqelView"},
-      {TqelBand::StaticClass(), "TqelReportComponent"},
+      {TqelBand::StaticClass(), "TqelReportComponent", &kBandMembers},
       {TqelDataBand::StaticClass(), "TqelBand"},
       {TqelHeader::StaticClass(), "TqelBand"},
       {TqelFooter::StaticClass(), "TqelBand"},
@@ -151,6 +152,7 @@ const std::vector<TClassDeclaration>& BuildClasses() {
   static const std::vector<TClassDeclaration> classes = {
       {TqelReport::StaticClass(), "TqelComponent", &kReportMembers},
       {TqelCustomEngine::StaticClass(), "TPersistent", &kCustomEngineMembers},
+      {TqelEngine::StaticClass(), "TqelCustomEngine"},
       {TqelCustomOutline::StaticClass(), "TPersistent", &kCustomOutlineMembers},
       {TqelOutline::StaticClass(), "TqelCustomOutline"},
   };

@@ -50,6 +50,7 @@ extern const TMembers kStretcheableMembers;
 extern const TMembers kCustomMemoViewMembers;
 extern const TMembers kPictureViewMembers;
 extern const TMembers kDialogPageMembers;
+extern const TMembers kBandMembers;
 // The report and what builds it.
 extern const TMembers kReportMembers;
 extern const TMembers kCustomEngineMembers;

@@ -94,6 +94,10 @@ const TProperty kViewProperties[] = {
      [](TObject* I, const Variant& V) { As<TqelView>(I)->SetTagStr(VarToStr(V)); }},
 };
 
+const TProperty kBandProperties[] = {
+    {"Overflow", "Boolean", [](TObject* I) { return Variant(As<TqelBand>(I)->IsOverflow()); }},
+};
+
 const TznMember kStretcheableMethods[] = {
     {"function CalcHeight: Extended",
      [](TObject* I, TznMethodHelper*) { return Variant(As<TqelStretcheable>(I)->CalcHeight()); }},
@@ -146,6 +150,7 @@ const TMembers kDataSetMembers{kDataSetMethods, kDataSetProperties, kDataSetInde
 const TMembers kComponentMembers{kComponentMethods, kComponentProperties};
 const TMembers kDialogControlMembers{kDialogControlMethods};
 const TMembers kViewMembers{{}, kViewProperties};
+const TMembers kBandMembers{{}, kBandProperties};
 const TMembers kStretcheableMembers{kStretcheableMethods};
 const TMembers kCustomMemoViewMembers{kCustomMemoViewMethods, kCustomMemoViewProperties};
 const TMembers kPictureViewMembers{kPictureViewMethods};

@@ -169,6 +169,8 @@ private:
   void PlaceBand(TqelBand* Band, bool MultiColumn);
   bool IsFitTested(TqelBand* Band, bool MultiColumn) const;
   void FitOrMove(TqelBand* Band);
+  // NewColumn for a band that did not fit, with the band's Overflow set meanwhile.
+  void OverflowToNewColumn(TqelBand* Band);
   void StretchObjects(TqelBand* Band);
   void SizeBand(TqelBand* Band);
   void BuildShiftTree(TqelBand* Band);

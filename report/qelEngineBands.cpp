@@ -110,6 +110,12 @@ void TqelEngine::FitOrMove(TqelBand* Band) {
     UnstretchBand(Band);
     StretchBand(Band);
   }
+  OverflowToNewColumn(Band);
+}
+
+void TqelEngine::OverflowToNewColumn(TqelBand* Band) {
+  Band->SetOverflow(true);
+  auto settled = Finally([Band] { Band->SetOverflow(false); });
   NewColumn();
 }
 
@@ -349,7 +355,7 @@ void TqelEngine::SplitBand(TqelBand* Band) {
       SetCurY(GetCurY() + Band->GetHeight());
       break;
     }
-    NewColumn();
+    OverflowToNewColumn(Band);
     freshColumn = true;
     MoveUp(waiting, remaining, free);
   }

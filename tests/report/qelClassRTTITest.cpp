@@ -94,6 +94,7 @@ TEST_F(qelClassRTTITest, ClassesWithTheAncestorsScriptsAreGiven) {
       {"TqelDMPCommand", "TqelView"},       {"TqelDMPPage", "TqelReportPage"},            {"TqelDialogPage", "TqelPage"},
       {"TqelVariable", "TCollectionItem"},  {"TqelArray", "TCollection"},
       {"TqelReport", "TqelComponent"},      {"TqelCustomEngine", "TPersistent"},
+      {"TqelEngine", "TqelCustomEngine"},   {"TqelBand", "TqelReportComponent"},
       {"TqelCustomOutline", "TPersistent"},  {"TqelOutline", "TqelCustomOutline"},
   };
   TznScript* script = report->GetScript();
@@ -369,6 +370,15 @@ TEST_F(qelClassRTTITest, TheEngineAndTheOutline) {
   EXPECT_DOUBLE_EQ(Var("Free").AsDouble(), 123.5);
   // The item's position is the engine's, rounded half to even.
   EXPECT_EQ(TestOutlineOf(report.get())->Calls, (std::vector<String>{"AddItem 一 40", "LevelUp", "LevelRoot"}));
+}
+
+TEST_F(qelClassRTTITest, ABandTellsWhetherItOverflows) {
+  band->SetOverflow(true);
+  Run("begin\r\n  Set('Over', MasterData1.Overflow);\r\nend.");
+  EXPECT_TRUE(Var("Over").AsBoolean());
+  band->SetOverflow(false);
+  report->GetScript()->RunProgram();
+  EXPECT_FALSE(Var("Over").AsBoolean());
 }
 
 TEST_F(qelClassRTTITest, VariableListsAndArraysAScriptMakes) {

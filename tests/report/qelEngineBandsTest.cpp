@@ -144,6 +144,28 @@ TEST_F(EngineBandsTest, ABandThatDoesNotSplitStartsANewPage) {
   EXPECT_EQ("[R:0 R:120][R:0]", Layout());
 }
 
+TEST_F(EngineBandsTest, ABandIsOverflowingOnlyWhileItMovesToTheNextPage) {
+  // The page footer of a page left because a row did not fit says so; the last one does not.
+  TqelMasterData* rows = Rows(3, 120);
+  AddMemo(rows, "[Line]");
+  AddMemo(AddBand<TqelPageFooter>("PF", 280, 20), "[IIF(R.Overflow, 'more', 'end')]");
+  ASSERT_TRUE(report->PrepareScript()) << report->GetErrors()->GetText();
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("R=1 R=2 PF=more / R=3 PF=end", Texts());
+  EXPECT_FALSE(rows->IsOverflow());
+}
+
+TEST_F(EngineBandsTest, ASplitBandIsOverflowingWhileItsRestMovesOn) {
+  TqelMasterData* rows = Rows(1, 10);
+  rows->SetStretched(true);
+  rows->SetAllowSplit(true);
+  new TLinesView(rows, "V", 35);
+  AddMemo(AddBand<TqelPageFooter>("PF", 280, 20), "[IIF(R.Overflow, 'more', 'end')]");
+  ASSERT_TRUE(report->PrepareScript()) << report->GetErrors()->GetText();
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("PF=more / PF=end", Texts());
+}
+
 TEST_F(EngineBandsTest, SevenRowsInThreeColumnsMakeLinesOfThreeThreeAndOne) {
   TqelMasterData* rows = Rows(7, 20);
   rows->SetColumns(3);
