@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/rtl/ScopeGuard.h"
+#include "report/qelDMPClass.h"
 #include "report/qelEngine.h"
 #include "report/qelUtils.h"
 
@@ -36,19 +37,35 @@ TqelStretcheable* GrowingObject(TqelComponent* object) {
 
 double BottomOf(const TqelComponent* object) { return object->GetTop() + object->GetHeight(); }
 
-// The lowest bottom of the objects, 0 without any.
-double LowestBottom(const std::vector<TqelComponent*>& objects) {
-  double bottom = 0;
-  for (const TqelComponent* object : objects) bottom = std::max(bottom, BottomOf(object));
-  return bottom;
+// A dot-matrix text framed below draws that line half a character line under its cells: the band
+// keeps a whole line for it.
+bool HasDotMatrixBottomLine(const TqelComponent* object) {
+  auto* memo = dynamic_cast<const TqelDMPMemoView*>(object);
+  return memo && memo->GetFrame()->GetTyp().Contains(ftBottom);
 }
 
-// smMaxHeight objects reach down to Bottom.
-void StretchToBottom(const std::vector<TqelComponent*>& objects, double bottom) {
+// The object whose bottom is lowest, the first of several; nullptr without objects.
+TqelComponent* LowestObject(const std::vector<TqelComponent*>& objects) {
+  TqelComponent* lowest = nullptr;
+  for (TqelComponent* object : objects)
+    if (!lowest || BottomOf(object) > BottomOf(lowest)) lowest = object;
+  return lowest;
+}
+
+// The lowest bottom of the objects, 0 without any.
+double LowestBottom(const std::vector<TqelComponent*>& objects) {
+  const TqelComponent* lowest = LowestObject(objects);
+  return lowest ? BottomOf(lowest) : 0;
+}
+
+// smMaxHeight objects reach down to Bottom; with DotMatrixLines, a dot-matrix text framed below
+// stops a line short of it, where its frame line goes.
+void StretchToBottom(const std::vector<TqelComponent*>& objects, double bottom, bool dotMatrixLines = false) {
   for (TqelComponent* object : objects)
     if (auto* stretcheable = dynamic_cast<TqelStretcheable*>(object);
         stretcheable && stretcheable->GetStretchMode() == smMaxHeight)
-      stretcheable->SetHeight(bottom - stretcheable->GetTop());
+      stretcheable->SetHeight(bottom - stretcheable->GetTop() -
+                              (dotMatrixLines && HasDotMatrixBottomLine(object) ? qe1CharY : 0));
 }
 
 }  // namespace
@@ -171,11 +188,12 @@ void TqelEngine::StretchObjects(TqelBand* Band) {
 
 void TqelEngine::SizeBand(TqelBand* Band) {
   TqelReport* report = GetReport();
-  const double bottom = LowestBottom(Band->GetObjects());
+  double bottom = LowestBottom(Band->GetObjects());
+  if (HasDotMatrixBottomLine(LowestObject(Band->GetObjects()))) bottom += qe1CharY;
   if (Band->IsStretched()) Band->SetHeight(bottom);
   report->SetCurrentObjectName(Band->GetName());
   report->DoNotifyEvent(Band, Band->GetOnAfterCalcHeight());
-  StretchToBottom(Band->GetObjects(), bottom);
+  StretchToBottom(Band->GetObjects(), bottom, true);
 }
 
 void TqelEngine::UnstretchBand(TqelBand* Band) {

@@ -2,6 +2,7 @@
 // page, bands split over pages, multi-column data bands and repeated values.
 
 #include "EngineTestSupport.h"
+#include "report/qelDMPClass.h"
 
 namespace {
 
@@ -99,6 +100,42 @@ TEST_F(EngineBandsTest, TheDesignIsBackAfterEveryBand) {
   EXPECT_EQ(20, grower->GetHeight());
   EXPECT_EQ(100, rows->GetTop());
   EXPECT_EQ(30, rows->GetHeight());
+}
+
+TEST_F(EngineBandsTest, ADotMatrixTextFramedBelowKeepsALineForItsFrame) {
+  // The lowest object decides: framed below, the band grows by a line and a framed text that
+  // reaches the bottom stops a line short, where the frame line is drawn.
+  struct Case {
+    bool LowestFramed;
+    const char* Objects;
+    long BandHeight;
+  };
+  const Case cases[] = {
+      {true, "A:0+34 B:0+34 C:0+51", 51},
+      {false, "A:0+34 B:0+17 C:0+34", 34},
+  };
+  for (const Case& c : cases) {
+    RecordCalls();
+    delete page;
+    page = new TqelDMPPage(report.get());
+    page->SetName("Page1");
+    TqelMasterData* rows = Rows(1, 17);
+    rows->SetStretched(true);
+    auto text = [rows](const char* Name, double Height, bool Framed, TqelStretchMode Mode) {
+      auto* memo = new TqelDMPMemoView(rows);
+      memo->SetName(Name);
+      memo->SetBounds(0, 0, 96, Height);
+      memo->SetStretchMode(Mode);
+      if (Framed) memo->GetFrame()->SetTyp(TqelFrameTypes{ftBottom});
+    };
+    text("A", 34, c.LowestFramed, smDontStretch);
+    text("B", 17, true, smMaxHeight);
+    text("C", 17, false, smMaxHeight);
+    ASSERT_TRUE(Run());
+    ASSERT_EQ(1u, Placed().size());
+    EXPECT_EQ(c.Objects, ObjectsOf(0, 0)) << c.LowestFramed;
+    EXPECT_EQ(c.BandHeight, std::lround(Placed()[0][0].Height)) << c.LowestFramed;
+  }
 }
 
 TEST_F(EngineBandsTest, ABandKeptWithItsChildMovesToTheNextPageWithIt) {
