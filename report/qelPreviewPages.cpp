@@ -115,6 +115,8 @@ void TqelPreviewPages::PrepareBuild() {
 }
 
 void TqelPreviewPages::FinishBuild() {
+  // The last group of pages has its total too, as the groups closed before it.
+  CloseLogicalGroup();
   ClearPageCache();
   for (auto& page : sourcePages_) page->SetSourceObject(nullptr);
   GetReport()->DoProgressStop(ptRunning);

@@ -118,7 +118,9 @@ void TqelPreviewPages::CountLogicalPage() {
 }
 
 void TqelPreviewPages::CloseLogicalGroup() {
-  if (IsFinalOfTwoPasses()) return;
+  // A group closed again before any page was counted has nothing to total: the walk would write
+  // 0 over the totals of the group before it.
+  if (IsFinalOfTwoPasses() || logicalPageCounter_ == 0) return;
   for (Integer i = GetOutputPage(); i > passStartPage_; --i) {
     TqelXMLItem* item = LogicalPageItem(i);
     if (!item) continue;

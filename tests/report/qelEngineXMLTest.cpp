@@ -56,9 +56,10 @@ TEST_F(EngineXMLTest, APageThatRestartsItsNumbersClosesTheGroupBeforeIt) {
   AddBand<TqelReportTitle>("T2", 0, 10, second);
   ASSERT_TRUE(Run()) << report->GetErrors()->GetText();
   EXPECT_EQ("[T:0 R:10][R:0][T2:0]", Layout());
-  // The first group of two pages closed when the second page started; the group still open has
-  // no total written.
-  EXPECT_EQ("<logicalpagenumbers><page n=\"1\" t=\"2\"/><page n=\"2\" t=\"2\"/><page n=\"1\"/></logicalpagenumbers>",
+  // The first group of two pages closed when the second page started, the last one when the
+  // build ended.
+  EXPECT_EQ("<logicalpagenumbers><page n=\"1\" t=\"2\"/><page n=\"2\" t=\"2\"/><page n=\"1\" t=\"1\"/>"
+            "</logicalpagenumbers>",
             Element("logicalpagenumbers"));
 }
 

@@ -138,6 +138,25 @@ TEST_F(TPreviewPagesNavigationTest, AGroupOfPagesIsNumberedAndTotalledWhenItClos
   EXPECT_EQ(pages->LogicalPageTotal(), 3);
 }
 
+TEST_F(TPreviewPagesNavigationTest, TheLastGroupOfASinglePassIsTotalledWhenTheBuildEnds) {
+  engine->SetFinalPass(true);
+  pages->MarkPassStart();
+  pages->AppendPage(page);
+  pages->CloseLogicalGroup();
+  pages->AppendPage(page);
+  pages->AppendPage(page);
+  pages->FinishBuild();
+  const String totalled = "<logicalpagenumbers><page n=\"1\" t=\"1\"/><page n=\"1\" t=\"2\"/><page n=\"2\" t=\"2\"/>"
+                          "</logicalpagenumbers>";
+  EXPECT_EQ(Markup(Element("logicalpagenumbers")), totalled);
+  pages->SetOutputPage(1);
+  EXPECT_EQ(pages->LogicalPageTotal(), 2);
+  // Closed again with no page counted since, the totals stay.
+  pages->SetOutputPage(2);
+  pages->CloseLogicalGroup();
+  EXPECT_EQ(Markup(Element("logicalpagenumbers")), totalled);
+}
+
 TEST_F(TPreviewPagesNavigationTest, TheFinalOfTwoPassesKeepsTheFirstPassesNumbers) {
   report->GetEngineOptions()->SetDoublePass(true);
   engine->SetFinalPass(false);
