@@ -15,7 +15,8 @@ namespace {
 constexpr double kFloatTolerance = 1e-6;
 
 bool IsOrdinalKind(TTypeKind kind) {
-  return kind == tkInteger || kind == tkChar || kind == tkEnumeration || kind == tkSet || kind == tkWChar;
+  return kind == tkInteger || kind == tkChar || kind == tkEnumeration || kind == tkSet || kind == tkWChar ||
+         kind == tkInt64;
 }
 
 String OrdinalText(TObject* obj, const TPropInfo* prop) {
@@ -278,6 +279,9 @@ void TqelXMLSerializer::ApplyProperty(TPersistent* Obj, const TPropInfo* Prop, c
     case tkSet:
     case tkWChar:
       SetOrdProp(Obj, Prop, StrToInt(Value));
+      break;
+    case tkInt64:
+      SetOrdProp(Obj, Prop, StrToInt64(Value));
       break;
     default:
       break;

@@ -229,4 +229,18 @@ TEST_F(qelXMLSerializerTest, ShortTagsAndObjectsFromText) {
   EXPECT_EQ(memo->FullDiffText(memo), writer.ObjectText(memo).substr(10) + " ");
 }
 
+TEST_F(qelXMLSerializerTest, AnObjectsTagIsWrittenAndReadBack) {
+  // The tag is a 64-bit number, as wide as a pointer.
+  TTestPage page(nullptr);
+  TqelXMLSerializer serializer(nullptr);
+  TqelComponent* obj = serializer.ObjectFromText(&page, "TTestMemo Tag=\"5000000000\"", false);
+  ASSERT_NE(obj, nullptr);
+  EXPECT_EQ(obj->GetTag(), 5000000000);
+  TStringStream out;
+  TqelXMLSerializer writer(&out);
+  EXPECT_NE(writer.ObjectText(obj).find(" Tag=\"5000000000\""), String::npos) << writer.ObjectText(obj);
+  obj->SetTag(0);
+  EXPECT_EQ(writer.ObjectText(obj).find("Tag="), String::npos) << writer.ObjectText(obj);
+}
+
 }  // namespace
