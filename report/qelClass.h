@@ -2209,6 +2209,9 @@ public:
   void SetPreviewPages(TqelCustomPreviewPages* Value) { previewPages_ = Value; }
   // The objects told when a band is output; the report empties it before every run.
   TList* GetNotifyList() const { return notifyList_.get(); }
+  // The drill-down groups the user toggled in the preview ("<group header>.<group number>",
+  // sorted, each once); kept between runs.
+  TStringList* GetDrillDownKeys() const { return drillDownKeys_.get(); }
   bool IsRunning() const { return running_; }
   void SetRunning(bool Value) { running_ = Value; }
   // The system variables "Line" and "Line#".
@@ -2248,6 +2251,7 @@ private:
   TqelReport* report_;
   TqelCustomPreviewPages* previewPages_ = nullptr;
   std::unique_ptr<TList> notifyList_;
+  std::unique_ptr<TStringList> drillDownKeys_;
   bool running_ = false;
   Integer curLine_ = 0, curLineThrough_ = 0;
   Integer curColumn_ = 0, curVColumn_ = 0;
@@ -2395,6 +2399,10 @@ public:
   virtual void ProgressStarted(TqelReport* Sender, TqelProgressType ProgressType, Integer Progress) = 0;
   virtual void ProgressAdvanced(TqelReport* Sender, TqelProgressType ProgressType, Integer Progress) = 0;
   virtual void ProgressStopped(TqelReport* Sender, TqelProgressType ProgressType, Integer Progress) = 0;
+  // Where the hyperlinks of the pages lead: a page (1-based), or a place on one (Top in pixels
+  // below its top margin).
+  virtual void SetPageNo(Integer Value) = 0;
+  virtual void ShowPosition(Integer Page, Integer Top) = 0;
 
   TqelReport* GetReport() const { return report_; }
   void SetReport(TqelReport* Value) { report_ = Value; }

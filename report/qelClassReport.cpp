@@ -56,7 +56,11 @@ void SetPreviewPagesFactory(TqelPreviewPagesFactory PreviewPages) { Factories().
 // ---------------------------------------------------------------------------------------------
 // The partners' bases
 
-TqelCustomEngine::TqelCustomEngine(TqelReport* AReport) : report_(AReport), notifyList_(std::make_unique<TList>()) {}
+TqelCustomEngine::TqelCustomEngine(TqelReport* AReport)
+    : report_(AReport), notifyList_(std::make_unique<TList>()), drillDownKeys_(std::make_unique<TStringList>()) {
+  drillDownKeys_->SetSorted(true);
+  drillDownKeys_->SetDuplicates(dupIgnore);
+}
 
 TqelCustomEngine::~TqelCustomEngine() = default;
 

@@ -60,11 +60,7 @@ void TqelHeaderList::Remove(TqelBand* Band) {
 // ---------------------------------------------------------------------------------------------
 // TqelEngine: life
 
-TqelEngine::TqelEngine(TqelReport* AReport)
-    : TqelCustomEngine(AReport), aggregates_(AReport), drillDownKeys_(std::make_unique<TStringList>()) {
-  drillDownKeys_->SetSorted(true);
-  drillDownKeys_->SetDuplicates(dupIgnore);
-}
+TqelEngine::TqelEngine(TqelReport* AReport) : TqelCustomEngine(AReport), aggregates_(AReport) {}
 
 TqelEngine::~TqelEngine() = default;
 

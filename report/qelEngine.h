@@ -87,8 +87,6 @@ public:
   // The dataset a data band runs over: its own, else its row-count dataset when RowCount is
   // positive, else none.
   static TqelDataSet* DataSetOf(TqelBand* Band);
-  // The drill-down groups the user toggled ("<group header>.<group number>"); kept between runs.
-  TStringList* GetDrillDownKeys() const { return drillDownKeys_.get(); }
 
   // ---- one band (qelEngineBands.cpp) ----
   // Prints one band without its child bands.
@@ -189,7 +187,6 @@ private:
 
   TqelHeaderList headerList_;
   TqelAggregateList aggregates_;
-  std::unique_ptr<TStringList> drillDownKeys_;
   TqelBand* curBand_ = nullptr;
   TqelReportPage* curPage_ = nullptr;
   double baseX_ = 0;

@@ -319,7 +319,7 @@ void TqelEngine::ApplyDrillDown(TqelDataBand* Band) {
     TqelGroupHeader* header = chain[level];
     if (!header->IsDrillDown()) continue;
     const String key = header->GetName() + "." + IntToStr(header->RowNoTotal);
-    const bool toggled = drillDownKeys_->IndexOf(key) >= 0;
+    const bool toggled = GetDrillDownKeys()->IndexOf(key) >= 0;
     const bool expanded = toggled != header->IsExpandDrillDown();
     for (size_t deeper = level + 1; deeper < chain.size(); ++deeper) {
       chain[deeper]->SetVisible(expanded);

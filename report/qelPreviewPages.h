@@ -292,6 +292,12 @@ private:
   std::unique_ptr<TqelReportPage> RecreatePage(TqelXMLItem* Item);
   void RebuildChildren(TqelXMLItem* Item, TqelComponent* Parent);
   TqelComponent* RebuildObject(TqelXMLItem* Item, TqelComponent* Parent);
+  // A drill-down group's header under the mouse: a left click opens or closes the group and
+  // rebuilds the report.
+  void DrillDownOver(TqelGroupHeader* Header, TMouseButton Button, bool Click, TCursor& Cursor);
+  // A clicked hyperlink: "@" and a page number, "#" and an anchor's text, or an address the
+  // desktop opens.
+  void FollowLink(const String& URL);
   void ViewOver(Integer Index, TqelReportPage* Page, TqelView* View, TMouseButton Button, TShiftState Shift,
                 bool Click, TCursor& Cursor);
   void CompleteDocument();

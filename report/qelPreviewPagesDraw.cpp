@@ -4,6 +4,7 @@
 
 #include "platform/graphics/Gdi.h"
 #include "platform/ole/Shell.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/windows/Windows.h"
@@ -208,9 +209,34 @@ void TqelPreviewPages::ObjectOver(Integer Index, Integer X, Integer Y, TMouseBut
     TqelGroupHeader* header = DrillDownHeader(object);
     auto* view = dynamic_cast<TqelView*>(object);
     if (!header && view) header = DrillDownHeader(view->GetParent());
-    if (header) Cursor = crHandPoint;
+    if (header) DrillDownOver(header, Button, Click, Cursor);
     else if (view) ViewOver(Index, page, view, Button, Shift, Click, Cursor);
     return;
+  }
+}
+
+void TqelPreviewPages::DrillDownOver(TqelGroupHeader* Header, TMouseButton Button, bool Click, TCursor& Cursor) {
+  Cursor = crHandPoint;
+  if (!Click || Button != mbLeft || !GetEngine()) return;
+  TStringList* keys = GetEngine()->GetDrillDownKeys();
+  const String key = Header->GetName() + "." + IntToStr(Header->GetTag());
+  if (const Integer at = keys->IndexOf(key); at >= 0) keys->Delete(at);
+  else keys->Add(key);
+  // The rebuild replaces every page: nothing of this one is touched afterwards.
+  if (TqelCustomPreview* preview = GetReport()->GetPreview()) preview->RefreshReport();
+}
+
+void TqelPreviewPages::FollowLink(const String& URL) {
+  TqelCustomPreview* preview = GetReport()->GetPreview();
+  const String target = URL.substr(1);
+  if (URL[0] == '@') {
+    Integer pageNo = 0;
+    if (preview && TryStrToInt(Trim(target), pageNo)) preview->SetPageNo(pageNo);
+  } else if (URL[0] == '#') {
+    TqelXMLItem* anchor = FindAnchor(target);
+    if (preview && anchor) preview->ShowPosition(IntAttr(anchor, "page", 0) + 1, IntAttr(anchor, "top", 0));
+  } else {
+    ShellExecute(GetDesktopWindow(), "open", URL, String(), String(), SW_SHOWNORMAL);
   }
 }
 
@@ -227,9 +253,7 @@ void TqelPreviewPages::ViewOver(Integer Index, TqelReportPage* Page, TqelView* V
     if (report->GetOnMouseOverObject()) report->GetOnMouseOverObject()(View);
     return;
   }
-  // Addresses only: a document named by a stored page is never opened.
-  if (!url.empty() && url[0] != '@' && url[0] != '#')
-    ShellExecute(GetDesktopWindow(), "open", url, String(), String(), SW_SHOWNORMAL);
+  if (!url.empty()) FollowLink(url);
   bool modified = false;
   report->DoPreviewClick(View, Button, Shift, modified);
   if (!modified) return;

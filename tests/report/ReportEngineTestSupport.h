@@ -142,6 +142,10 @@ public:
   void ProgressStopped(TqelReport*, TqelProgressType, Integer Progress) override {
     Calls.push_back("Stopped " + IntToStr(Progress));
   }
+  void SetPageNo(Integer Value) override { Calls.push_back("PageNo " + IntToStr(Value)); }
+  void ShowPosition(Integer Page, Integer Top) override {
+    Calls.push_back("ShowPosition " + IntToStr(Page) + " " + IntToStr(Top));
+  }
 
   std::vector<String> Calls;
 };

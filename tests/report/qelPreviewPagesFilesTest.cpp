@@ -7,6 +7,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/Strings.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestPixels.h"
 #include "report/qelPrinter.h"
@@ -179,6 +180,76 @@ TEST_F(TPreparedFileTest, TheMouseOverAViewShowsItsCursorAndURL) {
   cursor = crDefault;
   pages->ObjectOver(0, 5, 5, mbLeft, TShiftState(), 1, 0, 0, false, cursor);
   EXPECT_EQ(cursor, crDefault);
+}
+
+TEST_F(TPreparedFileTest, AClickedLinkLeadsToAPageOrAnAnchor) {
+  TTestPreview preview(nullptr);
+  report->SetPreview(&preview);
+  struct Case {
+    const char* URL;
+    std::vector<String> Calls;
+  };
+  const Case cases[] = {
+      {"@2", {"PageNo 2"}},
+      {"@ 3 ", {"PageNo 3"}},
+      {"@two", {}},
+      // The anchor "second" lies on the second page, 33 pixels down; its text is found in any case.
+      {"#second", {"ShowPosition 2 33"}},
+      {"#SECOND", {"ShowPosition 2 33"}},
+      {"#none", {}},
+  };
+  for (const Case& c : cases) {
+    memo->SetURL(c.URL);
+    pages->SetOutputPage(0);
+    AppendBand(u"link");
+    pages->ClearPageCache();
+    preview.Calls.clear();
+    TCursor cursor = crDefault;
+    pages->ObjectOver(0, 50, 25, mbLeft, TShiftState(), 1, 0, 0, false, cursor);
+    EXPECT_TRUE(preview.Calls.empty()) << c.URL << ": the mouse only passing by follows nothing";
+    pages->ObjectOver(0, 50, 25, mbLeft, TShiftState(), 1, 0, 0, true, cursor);
+    EXPECT_EQ(preview.Calls, c.Calls) << c.URL;
+  }
+  report->SetPreview(nullptr);
+}
+
+TEST_F(TPreparedFileTest, AClickOnADrillDownGroupOpensOrClosesItAndRebuilds) {
+  auto* group = new TqelGroupHeader(page);
+  group->SetName("GH");
+  group->SetBounds(0, 60, 700, 20);
+  group->SetDrillDown(true);
+  auto* caption = new TqelMemoView(group);
+  caption->SetName("Caption");
+  caption->SetBounds(10, 0, 200, 20);
+  Build();
+  group->RowNoTotal = 3;
+  pages->SetOutputPage(0);
+  pages->AppendObject(group);
+  TTestPreview preview(nullptr);
+  report->SetPreview(&preview);
+  preview.Calls.clear();
+  TStringList* keys = engine->GetDrillDownKeys();
+  struct Step {
+    Integer X;  // on the group's text, or on the group beside it
+    TMouseButton Button;
+    bool Click;
+    const char* Keys;
+    size_t Rebuilds;
+  };
+  const Step steps[] = {
+      {50, mbLeft, false, "", 0},
+      {50, mbRight, true, "", 0},
+      {50, mbLeft, true, "GH.3", 1},
+      {400, mbLeft, true, "", 2},
+  };
+  for (const Step& s : steps) {
+    TCursor cursor = crDefault;
+    pages->ObjectOver(0, s.X, 70, s.Button, TShiftState(), 1, 0, 0, s.Click, cursor);
+    EXPECT_EQ(cursor, crHandPoint);
+    EXPECT_EQ(Trim(keys->GetText()), s.Keys) << s.X << " " << s.Click;
+    EXPECT_EQ(preview.Calls, std::vector<String>(s.Rebuilds, "RefreshReport")) << s.X << " " << s.Click;
+  }
+  report->SetPreview(nullptr);
 }
 
 TEST_F(TPreparedFileTest, AClickThatModifiesThePageStoresItWhole) {
