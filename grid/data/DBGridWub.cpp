@@ -76,7 +76,7 @@ TCustomDBGridWub::~TCustomDBGridWub() {
   sumList_.reset();
 }
 
-TDBGridWubColumnDefValuesWub* TCustomDBGridWub::CreateColumnDefValues() { return new TDBGridWubColumnDefValuesWub(this); }
+TColumnDefValuesWub* TCustomDBGridWub::CreateColumnDefValues() { return new TDBGridWubColumnDefValuesWub(this); }
 
 TDBGridColumnsWub* TCustomDBGridWub::CreateColumns() {
   return new TDBGridColumnsWub(this, TDBGridColumnWub::StaticClass());

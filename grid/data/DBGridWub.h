@@ -34,6 +34,7 @@ extern TUnit DBGridWubUnit;
 class TCustomDBGridWub;
 class TColumnWub;
 class TDBGridColumnsWub;
+class TPopupDataGridWub;
 
 // ---- Enumerations --------------------------------------------------------------------------------
 
@@ -457,12 +458,33 @@ public:
 
 // ---- The drop-down box --------------------------------------------------------------------------
 
-// The settings of a column's drop-down data grid. The drop-down grid itself (its columns, column
-// defaults, options and local sorting) comes with the lookup grid.
+// Options of a lookup grid: column sizing and lines, and sort marking on its titles.
+enum TDBLookupGridWubOption {
+  dlgColumnResizeWub, dlgColLinesWub, dlgRowLinesWub, dlgAutoSortMarkingWub, dlgMultiSortMarkingWub
+};
+VCL_ENUM_TYPEINFO(TDBLookupGridWubOption, "dlgColumnResizeWub", "dlgColLinesWub", "dlgRowLinesWub",
+                  "dlgAutoSortMarkingWub", "dlgMultiSortMarkingWub")
+using TDBLookupGridWubOptions = Set<TDBLookupGridWubOption>;
+
+// What a drop-down box reaches through the column that owns it: the column's drop-down data grid.
+class IDropDownBoxOwnerWub {
+public:
+  static constexpr GUID Iid{0x2A1F4552, 0x15C3, 0x4359, {0xAD, 0xAB, 0xF2, 0xF6, 0x71, 0x9F, 0xAA, 0x97}};
+  virtual ~IDropDownBoxOwnerWub() = default;
+  // The owner's grid hears when Component is freed (nullptr ignored).
+  virtual void DropDownBoxFreeNotification(TComponent* Component) = 0;
+  // The drop-down data grid, made when Create asks for it; nullptr when it is not made yet.
+  virtual TCustomDBGridWub* GetDropDownGrid(bool Create) = 0;
+  virtual TDBLookupGridWubOptions GetDropDownGridOptions() = 0;
+  virtual void SetDropDownGridOptions(TDBLookupGridWubOptions Value) = 0;
+};
+
+// The settings of a column's drop-down data grid. Its columns, column defaults, options and local
+// sorting are the drop-down grid's own, reached through the owner; the rest is kept here.
 class TColumnDropDownBoxWub : public TPersistent {
   VCL_DECLARE_CLASS(TColumnDropDownBoxWub, TPersistent)
 public:
-  explicit TColumnDropDownBoxWub(TColumnWub* Column);
+  explicit TColumnDropDownBoxWub(TPersistent* Owner);
   ~TColumnDropDownBoxWub() override;
   static void DescribePublished(TPublishedInfo& P);
   void Assign(TPersistent* Source) override;
@@ -489,8 +511,23 @@ public:
   Integer GetWidth() const { return width_; }
   void SetWidth(Integer Value) { width_ = Value; }
 
+  // ---- the drop-down grid's own: nullptr, empty or false without an owner that has one ----
+  TDBGridColumnsWub* GetColumns();
+  void SetColumns(TDBGridColumnsWub* Value);
+  TColumnDefValuesWub* GetColumnDefValues();
+  void SetColumnDefValues(TColumnDefValuesWub* Value);
+  TDBLookupGridWubOptions GetOptions();
+  void SetOptions(TDBLookupGridWubOptions Value);
+  bool GetSortLocal();
+  void SetSortLocal(bool Value);
+
 private:
-  TColumnWub* column_;
+  TCustomDBGridWub* DropDownGrid(bool Create) const;
+  // The drop-down grid's columns are the user's, not made from the list's fields.
+  bool HasPersistentColumns() const;
+
+  TPersistent* owner_;
+  IDropDownBoxOwnerWub* boxOwner_;
   TDropDownAlign align_ = daLeft;
   bool autoDrop_ = false, autoFitColWidths_ = true, showTitles_ = false, sizable_ = false, useMultiTitle_ = false;
   TDataSource* listSource_ = nullptr;
@@ -500,7 +537,7 @@ private:
 
 // ---- Columns -------------------------------------------------------------------------------------
 
-class TColumnWub : public TCollectionItem {
+class TColumnWub : public TCollectionItem, public IDropDownBoxOwnerWub {
   VCL_DECLARE_CLASS(TColumnWub, TCollectionItem)
 public:
   explicit TColumnWub(TCollection* Collection);
@@ -701,6 +738,13 @@ public:
   void SetMRUList(TMRUListWub* Value) { mruList_->Assign(Value); }
   TColumnDropDownBoxWub* GetDropDownBox() const { return dropDownBox_.get(); }
   void SetDropDownBox(TColumnDropDownBoxWub* Value) { dropDownBox_->Assign(Value); }
+  // The lookup list a lookup column's editor drops down (DBGridWubDropDownBox.cpp), made on first
+  // use; it lives as long as the column.
+  TPopupDataGridWub* GetDropDownDataGrid();
+  void DropDownBoxFreeNotification(TComponent* Component) override;
+  TCustomDBGridWub* GetDropDownGrid(bool Create) override;
+  TDBLookupGridWubOptions GetDropDownGridOptions() override;
+  void SetDropDownGridOptions(TDBLookupGridWubOptions Value) override;
   TCustomImageList* GetImageList() const { return imageList_; }
   void SetImageList(TCustomImageList* Value);
   // The image list is being freed: the column lets go of it without telling it.
@@ -826,6 +870,7 @@ private:
   std::unique_ptr<TSpecRowWub> specRow_;
   std::unique_ptr<TMRUListWub> mruList_;
   std::unique_ptr<TColumnDropDownBoxWub> dropDownBox_;
+  std::unique_ptr<TPopupDataGridWub> dropDownGrid_;
   TCustomImageList* imageList_ = nullptr;
   std::unique_ptr<TChangeLink> imageChangeLink_;
 };
@@ -1312,8 +1357,9 @@ public:
   void SetAllowedOperations(TDBGridWubAllowedOperations Value) { allowedOperations_ = Value; }
   bool GetAutoFitColWidths() const { return autoFitColWidths_; }
   void SetAutoFitColWidths(bool Value);
-  TDBGridWubColumnDefValuesWub* GetColumnDefValues() const { return columnDefValues_.get(); }
-  void SetColumnDefValues(TDBGridWubColumnDefValuesWub* Value) { columnDefValues_->Assign(Value); }
+  // A TDBGridWubColumnDefValuesWub in the data grid, the lookup grid's own class in a lookup grid.
+  TColumnDefValuesWub* GetColumnDefValues() const { return columnDefValues_.get(); }
+  void SetColumnDefValues(TColumnDefValuesWub* Value) { columnDefValues_->Assign(Value); }
   TDBGridColumnsWub* GetColumns() const { return columns_.get(); }
   void SetColumns(TDBGridColumnsWub* Value) { columns_->Assign(Value); }
   TDataSource* GetDataSource() const { return dataLink_->GetDataSource(); }
@@ -1768,8 +1814,10 @@ private:
 
 protected:
   // ---- for grids of other column classes (the lookup grid) ----
-  // Makes the columns again through CreateColumns, which a constructor could not call virtually.
+  // Makes the columns (and the column defaults) again through CreateColumns (and
+  // CreateColumnDefValues), which a constructor could not call virtually.
   void RecreateColumns() { columns_.reset(CreateColumns()); }
+  void RecreateColumnDefValues() { columnDefValues_.reset(CreateColumnDefValues()); }
 
   void CreateWnd() override;
   void DefaultHandler(TMessage& Message) override;
@@ -1809,7 +1857,7 @@ protected:
   void WMEraseBkgnd(TMessage& Message);
   void WMNCCalcSize(TMessage& Message);
   void WMNCPaint(TMessage& Message);
-  virtual TDBGridWubColumnDefValuesWub* CreateColumnDefValues();
+  virtual TColumnDefValuesWub* CreateColumnDefValues();
   virtual TDBGridColumnsWub* CreateColumns();
   // Kind sbVertical makes the vertical settings, any other the horizontal.
   virtual TDBGridWubScrollBar* CreateScrollBar(TScrollBarKind Kind);
@@ -1981,7 +2029,7 @@ private:
 
   TDBGridWubAllowedOperations allowedOperations_{alopInsertWub, alopUpdateWub, alopDeleteWub, alopAppendWub};
   bool autoFitColWidths_ = false;
-  std::unique_ptr<TDBGridWubColumnDefValuesWub> columnDefValues_;
+  std::unique_ptr<TColumnDefValuesWub> columnDefValues_;
   std::unique_ptr<TDBGridColumnsWub> columns_;
   TColumnsWubList visibleColumns_;
   std::unique_ptr<TGridDataLinkWub> dataLink_;

@@ -1,25 +1,50 @@
 // A column's drop-down box settings: how its drop-down data grid is placed and sized and where its
-// rows come from.
+// rows come from, with the drop-down grid's own columns, column defaults, options and local
+// sorting reached through the column; and the column's side of it, the drop-down data grid that a
+// lookup column's editor drops down, made on first use.
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBLookupGridsWub.h"
 #include "platform/classes/PublishedDescription.h"
 
 VCL_IMPLEMENT_CLASS(TColumnDropDownBoxWub)
 
-TColumnDropDownBoxWub::TColumnDropDownBoxWub(TColumnWub* Column)
-    : column_(Column), specRow_(std::make_unique<TSpecRowWub>(this)) {}
+TColumnDropDownBoxWub::TColumnDropDownBoxWub(TPersistent* Owner)
+    : owner_(Owner), boxOwner_(dynamic_cast<IDropDownBoxOwnerWub*>(Owner)),
+      specRow_(std::make_unique<TSpecRowWub>(this)) {}
 
 TColumnDropDownBoxWub::~TColumnDropDownBoxWub() = default;
 
 void TColumnDropDownBoxWub::DescribePublished(TPublishedInfo& P) {
   using T = TColumnDropDownBoxWub;
+  // The drop-down grid's parts are stored only once it exists: one never made holds its defaults.
+  auto made = [](T* box) { return box->DropDownGrid(false) != nullptr; };
   P.Property("AutoFitColWidths", &T::GetAutoFitColWidths, &T::SetAutoFitColWidths).Default(true);
+  P.Property("ColumnDefValues", &T::GetColumnDefValues, &T::SetColumnDefValues).Stored(made);
+  P.Property("Columns", &T::GetColumns, &T::SetColumns).Stored([](T* box) { return box->HasPersistentColumns(); });
   P.Property("ListSource", &T::GetListSource, &T::SetListSource);
+  P.Property("Options", &T::GetOptions, &T::SetOptions).Stored([made](T* box) {
+    return made(box) && box->GetOptions() != TDBLookupGridWubOptions{dlgColLinesWub};
+  });
+  P.Property("SortLocal", &T::GetSortLocal, &T::SetSortLocal).Stored([made](T* box) {
+    return made(box) && box->GetSortLocal();
+  });
   P.Property("UseMultiTitle", &T::GetUseMultiTitle, &T::SetUseMultiTitle).Default(false);
 }
 
-TPersistent* TColumnDropDownBoxWub::GetOwner() const { return column_; }
+TPersistent* TColumnDropDownBoxWub::GetOwner() const { return owner_; }
 
+TCustomDBGridWub* TColumnDropDownBoxWub::DropDownGrid(bool Create) const {
+  return boxOwner_ ? boxOwner_->GetDropDownGrid(Create) : nullptr;
+}
+
+bool TColumnDropDownBoxWub::HasPersistentColumns() const {
+  TCustomDBGridWub* grid = DropDownGrid(false);
+  return grid && grid->GetColumns()->GetState() == csCustomized;
+}
+
+// The drop-down grid's parts come along where Source has them; where it has none, this box's
+// grid keeps no columns of the user's.
 void TColumnDropDownBoxWub::Assign(TPersistent* Source) {
   auto* other = dynamic_cast<TColumnDropDownBoxWub*>(Source);
   if (!other) {
@@ -29,6 +54,14 @@ void TColumnDropDownBoxWub::Assign(TPersistent* Source) {
   align_ = other->align_;
   autoDrop_ = other->autoDrop_;
   autoFitColWidths_ = other->autoFitColWidths_;
+  if (TCustomDBGridWub* source = other->DropDownGrid(false)) {
+    SetColumnDefValues(source->GetColumnDefValues());
+    if (other->HasPersistentColumns()) SetColumns(source->GetColumns());
+    else if (TDBGridColumnsWub* columns = GetColumns()) columns->Clear();
+    SetOptions(other->GetOptions());
+  } else if (TCustomDBGridWub* mine = DropDownGrid(false)) {
+    mine->GetColumns()->Clear();
+  }
   rows_ = other->rows_;
   width_ = other->width_;
   sizable_ = other->sizable_;
@@ -37,10 +70,67 @@ void TColumnDropDownBoxWub::Assign(TPersistent* Source) {
   SetListSource(other->listSource_);
 }
 
-// The grid hears when the source goes away and lets go of it.
+// The owner's grid hears when the source goes away and lets go of it.
 void TColumnDropDownBoxWub::SetListSource(TDataSource* Value) {
   if (Value == listSource_) return;
   listSource_ = Value;
-  TCustomDBGridWub* grid = column_ ? column_->GetGrid() : nullptr;
-  if (Value && grid) Value->FreeNotification(grid);
+  if (boxOwner_) boxOwner_->DropDownBoxFreeNotification(Value);
 }
+
+TDBGridColumnsWub* TColumnDropDownBoxWub::GetColumns() {
+  TCustomDBGridWub* grid = DropDownGrid(true);
+  return grid ? grid->GetColumns() : nullptr;
+}
+
+void TColumnDropDownBoxWub::SetColumns(TDBGridColumnsWub* Value) {
+  if (TDBGridColumnsWub* columns = GetColumns()) columns->Assign(Value);
+}
+
+TColumnDefValuesWub* TColumnDropDownBoxWub::GetColumnDefValues() {
+  TCustomDBGridWub* grid = DropDownGrid(true);
+  return grid ? grid->GetColumnDefValues() : nullptr;
+}
+
+void TColumnDropDownBoxWub::SetColumnDefValues(TColumnDefValuesWub* Value) {
+  if (TColumnDefValuesWub* defaults = GetColumnDefValues()) defaults->Assign(Value);
+}
+
+TDBLookupGridWubOptions TColumnDropDownBoxWub::GetOptions() {
+  return boxOwner_ ? boxOwner_->GetDropDownGridOptions() : TDBLookupGridWubOptions{};
+}
+
+void TColumnDropDownBoxWub::SetOptions(TDBLookupGridWubOptions Value) {
+  if (boxOwner_) boxOwner_->SetDropDownGridOptions(Value);
+}
+
+bool TColumnDropDownBoxWub::GetSortLocal() {
+  TCustomDBGridWub* grid = DropDownGrid(true);
+  return grid && grid->GetSortLocal();
+}
+
+void TColumnDropDownBoxWub::SetSortLocal(bool Value) {
+  if (TCustomDBGridWub* grid = DropDownGrid(true)) grid->SetSortLocal(Value);
+}
+
+// ==== The column's drop-down data grid ============================================================
+
+TPopupDataGridWub* TColumnWub::GetDropDownDataGrid() {
+  if (!dropDownGrid_) {
+    dropDownGrid_ = std::make_unique<TPopupDataGridWub>(nullptr);
+    dropDownGrid_->SetVisible(false);
+  }
+  return dropDownGrid_.get();
+}
+
+TCustomDBGridWub* TColumnWub::GetDropDownGrid(bool Create) {
+  return Create ? GetDropDownDataGrid() : dropDownGrid_.get();
+}
+
+void TColumnWub::DropDownBoxFreeNotification(TComponent* Component) {
+  TCustomDBGridWub* grid = GetGrid();
+  if (Component && grid) Component->FreeNotification(grid);
+}
+
+TDBLookupGridWubOptions TColumnWub::GetDropDownGridOptions() { return GetDropDownDataGrid()->GetLookupOptions(); }
+
+void TColumnWub::SetDropDownGridOptions(TDBLookupGridWubOptions Value) { GetDropDownDataGrid()->SetLookupOptions(Value); }

@@ -9,6 +9,7 @@
 #include "grid/base/CalculatorWub.h"
 #include "grid/base/ToolCtrlsWub.h"
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBLookupGridsWub.h"
 #include "platform/data/DBCommon.h"
 #include "platform/vcl/Menus.h"
 
@@ -123,11 +124,19 @@ TWinControl* TDBGridInplaceEdit::ListOfStyle(TGridEditorStyleWub Style) {
       }
       if (column) pickList_->SetImages(column->GetImageList());
       return pickList_;
+    case gesLookupList:
+      if (!column) return nullptr;
+      lookupList_ = column->GetDropDownDataGrid();
+      lookupList_->SetParent(this);
+      lookupList_->SetOnCloseUp(TCloseUpEventWub::Bind<&TDBGridInplaceEdit::LookupListCloseUp>(this));
+      lookupList_->SetOnColumnMoved(TMovedEvent::Bind<&TDBGridInplaceEdit::LookupListColumnsChanged>(this));
+      return lookupList_;
     case gesCalendar:
     case gesAltCalendar:
       if (!monthCalendar_) {
         monthCalendar_ = new TPopupMonthCalendarWub(this);
         monthCalendar_->SetVisible(false);
+        monthCalendar_->SetParent(this);
       }
       return monthCalendar_;
     case gesDropDown:
@@ -141,6 +150,7 @@ TPopupCalculatorWub* TDBGridInplaceEdit::GetPopupCalculator() {
   if (!calculator_) {
     calculator_ = new TPopupCalculatorWub(this);
     calculator_->SetVisible(false);
+    calculator_->SetParent(this);
   }
   return calculator_;
 }

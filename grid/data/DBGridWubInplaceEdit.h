@@ -58,6 +58,7 @@ public:
   TPopupListboxWub* GetPickList() const { return pickList_; }
   TPopupDataGridWub* GetLookupList() const { return lookupList_; }
   TPopupMonthCalendarWub* GetMonthCalendar() const { return monthCalendar_; }
+  TPopupCalculatorWub* GetCalculator() const { return calculator_; }
   TMRUListboxWub* GetMRUListControl() const { return mruListControl_; }
   TMRUListWub* GetMRUList() const { return mruList_; }
   TDataSource* GetLookupSource() const { return lookupSource_.get(); }
@@ -151,7 +152,7 @@ private:
   bool AllowsChange();
   bool StartFieldEdit();
   void ShowListText(const String& Text, Integer Caret);
-  void FollowOpenPickList();
+  void FollowOpenList();
   bool IsCaretOnEdgeLine(bool Up);
   void DeleteInList(TColumnWub* Column);
   void BackspaceInList(TColumnWub* Column, Word& Key);
@@ -167,11 +168,22 @@ private:
   // ---- list callbacks (DBGridWubInplaceLists.cpp) ----
   void PickListMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
   void LookupListCloseUp(TObject* Sender, bool Accept);
-  void LookupListColumnsChanged(TObject* Sender);
+  void LookupListColumnsChanged(TObject* Sender, Integer FromIndex, Integer ToIndex);
   void MRUListMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+  void ShowActiveList(TColumnWub* Column);
   void FillPickList(TColumnWub* Column);
-  void AcceptPickListItem(TColumnWub* Column, Integer Index);
-  static bool IsListNavigationKey(Word Key, TShiftState Shift);
+  bool FillLookupList(TColumnWub* Column);
+  void FillMonthCalendar(TColumnWub* Column);
+  void FillCalculator();
+  void HideActiveList();
+  void RememberLookupList(TColumnWub* Column);
+  void AcceptLookupListKey(TColumnWub* Column, const Variant& Key, const String& Text);
+  void AcceptPickListItem(Integer Index);
+  void AcceptCalendarDate(TColumnWub* Column, TDateTime Date);
+  void AcceptCalculatorValue(TColumnWub* Column, const Variant& Value);
+  bool IsListTextAccepted();
+  void PassKeyToCalculator(TMessage& Message);
+  static bool IsListNavigationKey(Word Key, TShiftState Shift, bool Sideways);
   void ShowBrowsedItem();
   void SearchLookupList(TColumnWub* Column, String& Text);
 

@@ -85,10 +85,13 @@ void TDBGridInplaceEdit::ShowListText(const String& Text, Integer Caret) {
   SetSelLength(0);
 }
 
-// The open pick list selects the first item that starts with the grid's editor text.
-void TDBGridInplaceEdit::FollowOpenPickList() {
-  if (!listVisible_ || activeList_ != pickList_ || !pickList_) return;
-  pickList_->SetItemIndex(LocateStrings(pickList_->GetItems(), GetDBGrid()->GetEditorValueText(), {lsoPartialKeyWub}));
+// The open lookup list shows the grid's edit value; the open pick list selects the first item
+// that starts with the grid's editor text.
+void TDBGridInplaceEdit::FollowOpenList() {
+  if (!listVisible_ || !activeList_) return;
+  if (activeList_ == lookupList_) lookupList_->SetKeyValue(GetDBGrid()->GetEditorValue());
+  else if (activeList_ == pickList_)
+    pickList_->SetItemIndex(LocateStrings(pickList_->GetItems(), GetDBGrid()->GetEditorValueText(), {lsoPartialKeyWub}));
 }
 
 // ==== The window procedure ==========================================================================
@@ -195,6 +198,7 @@ void TDBGridInplaceEdit::DeleteInList(TColumnWub* Column) {
       grid->SetEditorValue(Null());
       grid->SetEditorValueText(String());
       SetText(String());
+      FollowOpenList();
     } else if (editStyle_ == gesPickList && Column->GetColumnKind() == ckKeyPickList) {
       SetText(String());
       grid->SetEditorValueText(String());
@@ -208,7 +212,7 @@ void TDBGridInplaceEdit::DeleteInList(TColumnWub* Column) {
   if (!Column->CanModify(true)) return;
   ShowListText(WideToUtf8(rest), start);
   MatchListText();
-  FollowOpenPickList();
+  FollowOpenList();
 }
 
 void TDBGridInplaceEdit::BackspaceInList(TColumnWub* Column, Word& Key) {
@@ -224,7 +228,7 @@ void TDBGridInplaceEdit::BackspaceInList(TColumnWub* Column, Word& Key) {
   if (!StartFieldEdit()) return;
   ShowListText(WideToUtf8(rest), from);
   MatchListText();
-  FollowOpenPickList();
+  FollowOpenList();
 }
 
 bool TDBGridInplaceEdit::HasModifiableKeyFieldsOf(TColumnWub* Column) {
@@ -244,6 +248,7 @@ void TDBGridInplaceEdit::ChooseSpecialRow(TColumnWub* Column) {
   SetText(row->CellTextByIndex(0));
   grid->SetEditorValueText(GetText());
   grid->SetEditorValue(row->GetValue());
+  FollowOpenList();
   SelectAllText();
 }
 
@@ -362,7 +367,7 @@ void TDBGridInplaceEdit::PasteIntoList(TColumnWub* Column, const String& Pasted)
   SetText(result);
   if (editStyle_ == gesLookupList) grid->SetEditorValue(key);
   grid->SetEditorValueText(result);
-  FollowOpenPickList();
+  FollowOpenList();
 }
 
 // ==== Mouse =========================================================================================

@@ -1,17 +1,23 @@
-// The drop-down lists of the data grid's cell editor: the pick list opened under the cell and
-// closed with or without its choice (a resized list remembered in its column), the keys that open,
-// close and drive a list, the search while typing in list columns (a whole character at a time),
-// the list text after a deletion, and the column's recent values.
-//
-// The month calendar, the calculator and the lookup list open once their pop-up windows exist;
-// until then those styles drop nothing down.
+// The drop-down lists of the data grid's cell editor: the pick list, the column's lookup list,
+// the month calendar and the calculator opened under the cell and closed with or without their
+// choice (a resized list remembered in its column, the calendar keeping the time of day, a
+// calculator result that is no number changing nothing), the keys that open, close and drive a
+// list, the search while typing in list columns (a whole character at a time), the list text after
+// a deletion, and the column's recent values.
 
 #include "grid/data/DBGridWubInplaceEdit.h"
 
+#include <cmath>
+
+#include "grid/base/CalculatorWub.h"
 #include "grid/base/WubLibVCL.h"
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBLookupGridsWub.h"
 #include "grid/data/DBGridWubInternal.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeGuard.h"
 
 namespace {
 
@@ -57,20 +63,39 @@ Integer TDBGridInplaceEdit::LocateStrings(TStrings* List, const String& Text, TL
 
 void TDBGridInplaceEdit::DropDown() {
   TColumnWub* column = GetColumn();
-  if (listVisible_ || !activeList_ || activeList_ != pickList_ || !column) return;
-  FillPickList(column);
+  if (listVisible_ || !activeList_ || !column) return;
+  if (activeList_ == lookupList_) {
+    if (!FillLookupList(column)) return;
+  } else if (activeList_ == pickList_) {
+    FillPickList(column);
+  } else if (activeList_ == monthCalendar_) {
+    FillMonthCalendar(column);
+  } else {
+    FillCalculator();
+  }
   if (IsMRUDroppedDown()) CloseUpMRUList(false);
-  const TAlignment align = GetBiDiMode() == bdRightToLeft ? taRightJustify : taLeftJustify;
-  const TPoint at = PositionDropDownForControl(this, pickList_, align);
-  pickList_->SetBounds(at.X, at.Y, pickList_->GetWidth(), pickList_->GetHeight());
-  pickList_->SetVisible(true);
-  if (TSizeGripWub* grip = pickList_->GetSizeGrip()) grip->SetVisible(column->GetDropDownSizing());
-  pickList_->SetSizeChanged(false);
+  ShowActiveList(column);
   listVisible_ = true;
   Invalidate();
   if (IsShown()) ::SetFocus(GetHandle());
   if (TEditButtonControlWub* button = GetButtonControl(0)) button->SetLatchedDown(true);
   droppedDown_ = true;
+}
+
+// Under the editor (against its right edge when it reads right to left), shown without taking
+// the activation; the lists the user may size show their grip and forget an earlier sizing.
+void TDBGridInplaceEdit::ShowActiveList(TColumnWub* Column) {
+  const TAlignment align = GetBiDiMode() == bdRightToLeft ? taRightJustify : taLeftJustify;
+  const TPoint at = PositionDropDownForControl(this, activeList_, align);
+  activeList_->SetBounds(at.X, at.Y, activeList_->GetWidth(), activeList_->GetHeight());
+  activeList_->SetVisible(true);
+  if (activeList_ == pickList_) {
+    if (TSizeGripWub* grip = pickList_->GetSizeGrip()) grip->SetVisible(Column->GetDropDownSizing());
+    pickList_->SetSizeChanged(false);
+  } else if (activeList_ == lookupList_) {
+    lookupList_->GetSizeGrip()->SetVisible(Column->GetDropDownSizing());
+    lookupList_->SetSizedByUser(false);
+  }
 }
 
 // The column's pick list (as far as its key list reaches, when it has one), as many rows high as
@@ -100,10 +125,67 @@ void TDBGridInplaceEdit::FillPickList(TColumnWub* Column) {
   pickList_->SetClientWidth(std::max(widest + 4, pickList_->GetClientWidth()));
 }
 
+// The column's drop-down data grid over the lookup dataset, its key the grid's edit value: as
+// many rows high as the dataset has records up to DropDownRows, as wide as DropDownWidth says
+// (-1: as its columns need) and never narrower than the cell. Nothing opens without a lookup
+// dataset.
+bool TDBGridInplaceEdit::FillLookupList(TColumnWub* Column) {
+  TDataSet* lookup = Column->LookupDataSet();
+  TField* field = Column->GetField();
+  if (!lookup || !field) return false;
+  TPopupDataGridWub* list = lookupList_;
+  TColumnDropDownBoxWub* box = Column->GetDropDownBox();
+  list->SetColor(GetColor());
+  list->GetFont()->Assign(GetFont());
+  list->SetSpecRow(Column->GetDropDownSpecRow());
+  const Integer rows = Integer(Column->GetDropDownRows());
+  const Integer records = lookup->GetActive() && lookup->IsSequenced() ? lookup->GetRecordCount() : 0;
+  list->SetRowCount(records > 0 && records < rows ? records : rows);
+  list->SetShowTitles(Column->GetDropDownShowTitles());
+  lookupSource_->SetDataSet(lookup);
+  list->SetKeyField(field->GetLookupKeyFields());
+  list->SetListField(Column->GetLookupDisplayFields());
+  list->SetUseMultiTitle(box->GetUseMultiTitle());
+  list->SetListSource(lookupSource_.get());
+  list->SetWidth(GetWidth());
+  const Integer width = Column->GetDropDownWidth();
+  if (width == -1) list->SetClientWidth(list->TotalColumnsWidth());
+  else if (width > 0) list->SetWidth(width);
+  list->SetWidth(std::max(list->GetWidth(), GetWidth()));
+  list->SetKeyValue(GetDBGrid()->GetEditorValue());
+  listColumnsChanged_ = false;
+  list->SetAutoFitColWidths(box->GetAutoFitColWidths());
+  return true;
+}
+
+// Today for an empty cell; a text that is no date falls back on the field's value, or today.
+void TDBGridInplaceEdit::FillMonthCalendar(TColumnWub* Column) {
+  monthCalendar_->SetColor(GetColor());
+  monthCalendar_->GetFont()->Assign(GetFont());
+  TDateTime date = Date();
+  const String text = GetText();
+  if (!text.empty() && !TryStrToDateTime(text, date)) {
+    TField* field = Column->GetField();
+    date = field && !field->IsNull() && field->GetAsDateTime() != 0 ? field->GetAsDateTime() : Date();
+  }
+  monthCalendar_->SetDate(date);
+}
+
+// The cell's number (0 for an empty cell or a text that is none), in the grid's look; the
+// editor's caret hides while the calculator takes the keys.
+void TDBGridInplaceEdit::FillCalculator() {
+  double value = 0;
+  if (!TryStrToFloat(GetText(), value)) value = 0;
+  calculator_->SetCalcValue(value);
+  calculator_->SetCalcFlat(GetDBGrid()->GetFlat());
+  if (HandleAllocated()) HideCaret(GetHandle());
+  SetSelLength(0);
+}
+
 // ==== Closing a list ================================================================================
 
 // A list that had the focus gives it back to the editor, where the grid's keys go; a list closed
-// because the focus went elsewhere leaves it there.
+// because the focus went elsewhere leaves it there. The list's value is read before it hides.
 void TDBGridInplaceEdit::CloseUp(bool Accept) {
   if (activeList_ && activeList_->HandleAllocated() && IsWindowWithin(::GetFocus(), activeList_) && IsShown())
     ::SetFocus(GetHandle());
@@ -112,23 +194,76 @@ void TDBGridInplaceEdit::CloseUp(bool Accept) {
   if (closeLock_) return;
   if (HWND capture = GetCapture()) SendMessage(capture, WM_CANCELMODE, 0, 0);
   TColumnWub* column = GetColumn();
-  const Integer chosen = pickList_->GetItemIndex();
-  if (column && pickList_->GetSizeChanged()) {
-    column->SetDropDownRows(Cardinal(pickList_->GetClientHeight() / std::max<Integer>(pickList_->GetItemHeight(), 1)));
-    column->SetDropDownWidth(pickList_->GetWidth());
+  const bool accept = Accept && column;
+  if (activeList_ == lookupList_) {
+    const Variant key = lookupList_->GetKeyValue();
+    const String text = lookupList_->GetSelectedText();
+    if (column) RememberLookupList(column);
+    HideActiveList();
+    if (accept) AcceptLookupListKey(column, key, text);
+    else SetText(GetDBGrid()->GetEditorValueText());
+  } else if (activeList_ == pickList_) {
+    const Integer chosen = pickList_->GetItemIndex();
+    if (column && pickList_->GetSizeChanged()) {
+      column->SetDropDownRows(Cardinal(pickList_->GetClientHeight() / std::max<Integer>(pickList_->GetItemHeight(), 1)));
+      column->SetDropDownWidth(pickList_->GetWidth());
+    }
+    HideActiveList();
+    if (accept) AcceptPickListItem(chosen);
+    else SetText(GetDBGrid()->GetEditorValueText());
+  } else if (activeList_ == monthCalendar_) {
+    const TDateTime date = monthCalendar_->GetDate();
+    HideActiveList();
+    if (accept) AcceptCalendarDate(column, date);
+  } else {
+    const Variant value = calculator_->GetCalcValue();
+    HideActiveList();
+    if (accept) AcceptCalculatorValue(column, value);
   }
-  SetWindowPos(pickList_->GetHandle(), nullptr, 0, 0, 0, 0,
+}
+
+void TDBGridInplaceEdit::HideActiveList() {
+  SetWindowPos(activeList_->GetHandle(), nullptr, 0, 0, 0, 0,
                SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
-  pickList_->SetVisible(false);
+  activeList_->SetVisible(false);
   droppedDown_ = listVisible_ = false;
+  if (activeList_ == lookupList_) {
+    lookupList_->SetAutoFitColWidths(false);
+    lookupList_->SetListSource(nullptr);
+  }
   lookupSource_->SetDataSet(nullptr);
   Invalidate();
-  if (column && Accept) AcceptPickListItem(column, chosen);
-  else SetText(GetDBGrid()->GetEditorValueText());
+  if (activeList_ == calculator_ && HandleAllocated()) ShowCaret(GetHandle());
+}
+
+// A lookup list the user sized is remembered by its column, and the special row's texts follow
+// its columns when the user moved them.
+void TDBGridInplaceEdit::RememberLookupList(TColumnWub* Column) {
+  if (lookupList_->IsSizedByUser()) {
+    Column->SetDropDownRows(Cardinal(lookupList_->GetRowCount()));
+    Column->SetDropDownWidth(lookupList_->GetWidth());
+  }
+  if (listColumnsChanged_) Column->GetDropDownSpecRow()->SetCellsText(lookupList_->GetSpecRow()->GetCellsText());
+}
+
+// The chosen record's keys become the grid's edit value and its text the editor's; the key
+// fields are written when the cell is left. A failure to start editing shows the field's text.
+void TDBGridInplaceEdit::AcceptLookupListKey(TColumnWub* Column, const Variant& Key, const String& Text) {
+  TCustomDBGridWub* grid = GetDBGrid();
+  if (HasModifiableKeyFieldsOf(Column) && grid->CanEditModify()) {
+    auto failed = OnFailure([&] { SetText(Column->GetField()->GetText() + " "); });
+    if (Column->CanModify(true) && grid->GetDataLink()->GetEditing()) {
+      grid->GetDataLink()->MarkModified();
+      grid->SetEditorValue(Key);
+      grid->SetEditorValueText(Text);
+    }
+  }
+  SetText(Text);
+  SelectAllText();
 }
 
 // The chosen item becomes the editor's text and the grid's editor text.
-void TDBGridInplaceEdit::AcceptPickListItem(TColumnWub* Column, Integer Index) {
+void TDBGridInplaceEdit::AcceptPickListItem(Integer Index) {
   if (Index < 0 || !GetDBGrid()->CanEditModify()) return;
   const String item = pickList_->GetItems()->Get(Index);
   SetText(item);
@@ -136,18 +271,48 @@ void TDBGridInplaceEdit::AcceptPickListItem(TColumnWub* Column, Integer Index) {
   RecomputeImageIndex();
 }
 
+// The chosen day with the time of day the field held.
+void TDBGridInplaceEdit::AcceptCalendarDate(TColumnWub* Column, TDateTime Date) {
+  if (!Column->CanModify(true) || !GetDBGrid()->CanEditModify()) return;
+  TDateTime old = 0;
+  if (!TryStrToDateTime(Column->GetField()->GetText(), old)) old = 0;
+  const TDateTime value = std::trunc(Date) + (old - std::trunc(old));
+  Column->UpdateDataValues(DateToStr(Date), VarFromDateTime(value), false);
+}
+
+// A result that is not a number (the calculator's error) changes nothing.
+void TDBGridInplaceEdit::AcceptCalculatorValue(TColumnWub* Column, const Variant& Value) {
+  switch (VarType(Value)) {
+    case varSmallint:
+    case varInteger:
+    case varSingle:
+    case varDouble:
+    case varCurrency: break;
+    default: return;
+  }
+  if (!Column->CanModify(true) || !GetDBGrid()->CanEditModify()) return;
+  SetText(FloatToStr(Value.AsDouble()));
+  GetDBGrid()->SetEditorValueText(GetText());
+  SelectAllText();
+}
+
 void TDBGridInplaceEdit::PickListMouseUp(TObject*, TMouseButton Button, TShiftState, Integer X, Integer Y) {
   if (Button == mbLeft) CloseUp(PtInRect(pickList_->GetClientRect(), TPoint(X, Y)));
 }
+
+void TDBGridInplaceEdit::LookupListCloseUp(TObject*, bool Accept) { CloseUp(Accept); }
+
+void TDBGridInplaceEdit::LookupListColumnsChanged(TObject*, Integer, Integer) { listColumnsChanged_ = true; }
 
 // ==== List keys =====================================================================================
 
 void TDBGridInplaceEdit::HandleListKeys(TMessage& Message, TShiftState Shift) {
   const Word key = Word(Message.WParam);
   const bool alt = Shift.Contains(ssAlt);
+  const bool calculator = listVisible_ && activeList_ == calculator_;
   if (IsDropDownMessage(Message)) {
-    if ((key == VK_RETURN || key == VK_ESCAPE) && listVisible_ && !alt) {
-      CloseUp(key == VK_RETURN);
+    if ((key == VK_RETURN || key == VK_ESCAPE) && listVisible_ && !alt && !calculator) {
+      CloseUp(key == VK_RETURN && IsListTextAccepted());
       DropPendingChar(GetHandle(), key);
       Message.WParam = 0;
       return;
@@ -167,15 +332,43 @@ void TDBGridInplaceEdit::HandleListKeys(TMessage& Message, TShiftState Shift) {
   }
   TColumnWub* column = GetColumn();
   if (Message.Msg == WM_CHAR && key > 31 && !listVisible_ && column && column->GetAutoDropDown()) DropDown();
-  if (listVisible_ && Message.Msg == WM_KEYDOWN && IsListNavigationKey(key, Shift)) {
+  if (calculator) {
+    PassKeyToCalculator(Message);
+    return;
+  }
+  if (listVisible_ && Message.Msg == WM_KEYDOWN && IsListNavigationKey(key, Shift, activeList_ == monthCalendar_)) {
     SendMessage(activeList_->GetHandle(), Message.Msg, Message.WParam, Message.LParam);
     Message.WParam = 0;
     ShowBrowsedItem();
   }
 }
 
-// Page Up, Page Down, Up and Down without Shift, Ctrl+Home and Ctrl+End.
-bool TDBGridInplaceEdit::IsListNavigationKey(Word Key, TShiftState Shift) {
+// Enter in a lookup list takes the choice unless the column hears of unlisted texts and the
+// editor's text names no record.
+bool TDBGridInplaceEdit::IsListTextAccepted() {
+  TColumnWub* column = GetColumn();
+  if (activeList_ != lookupList_ || !column || !column->GetOnNotInList()) return true;
+  TDataSet* lookup = column->LookupDataSet();
+  TField* field = column->GetField();
+  return lookup && field && lookup->Locate(field->GetLookupResultField(), GetText(), {loCaseInsensitive});
+}
+
+// The open calculator takes the typed characters, Backspace, Enter and Escape (Escape closes it
+// as its key goes down); no key of the editor's reaches the grid meanwhile.
+void TDBGridInplaceEdit::PassKeyToCalculator(TMessage& Message) {
+  const WPARAM key = Message.WParam;
+  if (Message.Msg == WM_CHAR && ((key >= 32 && key <= 126) || key == VK_BACK || key == VK_RETURN))
+    SendMessage(calculator_->GetHandle(), WM_CHAR, key, Message.LParam);
+  else if (Message.Msg == WM_KEYDOWN && key == VK_ESCAPE) {
+    SendMessage(calculator_->GetHandle(), WM_KEYDOWN, key, Message.LParam);
+    DropPendingChar(GetHandle(), key);
+  }
+  Message.WParam = 0;
+}
+
+// Page Up, Page Down, Up and Down without Shift, Ctrl+Home and Ctrl+End; Left and Right too when
+// Sideways (the calendar).
+bool TDBGridInplaceEdit::IsListNavigationKey(Word Key, TShiftState Shift, bool Sideways) {
   switch (Key) {
     case VK_PRIOR:
     case VK_NEXT:
@@ -183,16 +376,25 @@ bool TDBGridInplaceEdit::IsListNavigationKey(Word Key, TShiftState Shift) {
     case VK_DOWN: return !Shift.Contains(ssShift);
     case VK_HOME:
     case VK_END: return Shift.Contains(ssCtrl);
+    case VK_LEFT:
+    case VK_RIGHT: return Sideways;
     default: return false;
   }
 }
 
-// The item the list keys moved to shows in the editor; the grid keeps its editor text until the
-// item is accepted, so that closing without it restores what was there.
+// The item or record the list keys moved to shows in the editor; the grid keeps its editor text
+// until the choice is accepted, so that closing without it restores what was there.
 void TDBGridInplaceEdit::ShowBrowsedItem() {
-  const Integer index = pickList_->GetItemIndex();
-  if (index < 0) return;
-  const String item = pickList_->GetItems()->Get(index);
+  String item;
+  if (activeList_ == lookupList_) {
+    item = lookupList_->GetSelectedText();
+  } else if (activeList_ == pickList_) {
+    const Integer index = pickList_->GetItemIndex();
+    if (index < 0) return;
+    item = pickList_->GetItems()->Get(index);
+  } else {
+    return;
+  }
   if (item == GetText()) return;
   TCustomDBGridWub* grid = GetDBGrid();
   const String kept = grid->GetEditorValueText();
@@ -203,7 +405,7 @@ void TDBGridInplaceEdit::ShowBrowsedItem() {
 
 void TDBGridInplaceEdit::HandleMRUListKeys(TMessage& Message, TShiftState Shift) {
   const Word key = Word(Message.WParam);
-  if (Message.Msg == WM_KEYDOWN && !Shift.Contains(ssAlt) && IsListNavigationKey(key, Shift - TShiftState{ssShift})) {
+  if (Message.Msg == WM_KEYDOWN && !Shift.Contains(ssAlt) && IsListNavigationKey(key, Shift - TShiftState{ssShift}, false)) {
     SendMessage(mruListControl_->GetHandle(), Message.Msg, Message.WParam, Message.LParam);
     Message.WParam = 0;
   } else if (Message.Msg == WM_CHAR && (key == VK_RETURN || key == VK_ESCAPE)) {
@@ -265,9 +467,11 @@ void TDBGridInplaceEdit::SearchLookupList(TColumnWub* Column, String& Text) {
     grid->SetEditorValue(lookup->GetFieldValues(field->GetLookupKeyFields()));
     ShowListText(result, Utf16Length(search));
     SetSelLength(Utf16Length(result) - Utf16Length(search));
+    FollowOpenList();
   } else if (Column->GetOnNotInList() && StartFieldEdit()) {
     grid->SetEditorValue(Null());
     ShowListText(search, Utf16Length(search));
+    FollowOpenList();
   }
 }
 

@@ -15,6 +15,7 @@ VCL_IMPLEMENT_CLASS(TLookupGridDataLinkWub)
 VCL_IMPLEMENT_CLASS(TGridColumnSpecCellWub)
 VCL_IMPLEMENT_CLASS(TDBLookupGridColumnWub)
 VCL_IMPLEMENT_CLASS(TDBLookupGridWub)
+VCL_IMPLEMENT_CLASS(TDBLookupGridColumnDefValuesWub)
 VCL_IMPLEMENT_MESSAGES(TDBLookupGridWub)
 
 namespace {
@@ -174,6 +175,7 @@ TDBLookupGridWub::TDBLookupGridWub(TComponent* AOwner)
       lookupLink_(std::make_unique<TLookupGridDataLinkWub>(this)),
       internalListSource_(std::make_unique<TDataSource>(nullptr)),
       specRow_(std::make_unique<TSpecRowWub>(this)) {
+  RecreateColumnDefValues();
   RecreateColumns();
   ControlStyle << csReplicatable;
   SetParentColor(false);
@@ -219,6 +221,15 @@ void TDBLookupGridWub::DescribePublished(TPublishedInfo& P) {
 
 TDBGridColumnsWub* TDBLookupGridWub::CreateColumns() {
   return new TDBGridColumnsWub(this, TDBLookupGridColumnWub::StaticClass());
+}
+
+TColumnDefValuesWub* TDBLookupGridWub::CreateColumnDefValues() { return new TDBLookupGridColumnDefValuesWub(this); }
+
+void TDBLookupGridColumnDefValuesWub::DescribePublished(TPublishedInfo& P) {
+  using T = TColumnDefValuesWub;
+  P.Property("EndEllipsis", &T::GetEndEllipsis, &T::SetEndEllipsis).Default(false);
+  P.Property("Title", &T::GetTitle, &T::SetTitle);
+  P.Property("ToolTips", &T::GetToolTips, &T::SetToolTips).Default(false);
 }
 
 void TDBLookupGridWub::Loaded() {

@@ -94,14 +94,15 @@ private:
   std::unique_ptr<TGridColumnSpecCellWub> specCell_;
 };
 
-// ---- The lookup grid ----------------------------------------------------------------------------
-
-enum TDBLookupGridWubOption {
-  dlgColumnResizeWub, dlgColLinesWub, dlgRowLinesWub, dlgAutoSortMarkingWub, dlgMultiSortMarkingWub
+// The lookup grid's column defaults: only the end ellipsis, the titles' and the tool tips.
+class TDBLookupGridColumnDefValuesWub : public TColumnDefValuesWub {
+  VCL_DECLARE_CLASS(TDBLookupGridColumnDefValuesWub, TColumnDefValuesWub)
+public:
+  using TColumnDefValuesWub::TColumnDefValuesWub;
+  static void DescribePublished(TPublishedInfo& P);
 };
-VCL_ENUM_TYPEINFO(TDBLookupGridWubOption, "dlgColumnResizeWub", "dlgColLinesWub", "dlgRowLinesWub",
-                  "dlgAutoSortMarkingWub", "dlgMultiSortMarkingWub")
-using TDBLookupGridWubOptions = Set<TDBLookupGridWubOption>;
+
+// ---- The lookup grid ----------------------------------------------------------------------------
 
 class TDBLookupGridWub : public TCustomDBGridWub {
   VCL_DECLARE_CLASS(TDBLookupGridWub, TCustomDBGridWub)
@@ -228,6 +229,7 @@ protected:
   // fields.
   void ColumnMoved(Integer FromIndex, Integer ToIndex) override;
   TDBGridColumnsWub* CreateColumns() override;
+  TColumnDefValuesWub* CreateColumnDefValues() override;
   void DrawTitleCell(Integer ACol, Integer ARow, Integer AreaCol, Integer AreaRow, const TRect& ARect,
                      TGridDrawState State, Word CellType) override;
   // The special row, painted in the filter row's place.

@@ -129,7 +129,7 @@ TEST_F(DBGridWubModelTest, AssigningDefaultsLeavesLayoutHighlightAndFooterAlone)
   other.SetHighlightRequired(true);
   other.GetFooter()->SetToolTips(true);
   other.SetEndEllipsis(true);
-  TDBGridWubColumnDefValuesWub* mine = Grid->GetColumnDefValues();
+  TColumnDefValuesWub* mine = Grid->GetColumnDefValues();
   mine->GetTitle()->SetColor(clRed);
   mine->Assign(&other);
   EXPECT_EQ(mine->GetLayout(), tlTop);
