@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "EmbeddedReportsTestSupport.h"
 #include "ReportEngineTestSupport.h"
 #include "application/Database.h"
 #include "application/U_data.h"
@@ -32,23 +33,6 @@ public:
 };
 VCL_IMPLEMENT_CLASS(TOrderNoticeForm)
 
-const char* const kPlaceholder = "（本公司名称）";
-const char* const kLongContent =
-    "粗车外圆留余量0.5，调质处理HB220-250后精车各部尺寸，磨削两端轴承位至图纸公差，"
-    "键槽铣削后去毛刺，表面发黑处理，注意保护中心孔，不得磕碰划伤，成品单件包装";
-
-// The texts order entry sets before it shows the notice, found by name in any letter case.
-const char* const kNoticeTexts[][2] = {
-    {"memo51", "外协加工通知单"}, {"memo24", "单位名称:"}, {"memo25", "联系人:"}, {"memo26", "电话:"},
-    {"memo50", "身份信息:"},     {"memo28", "序"},       {"memo29", "图号"},     {"memo30", "名称"},
-    {"memo31", "加工内容"},      {"memo32", "结束时间"}, {"memo33", "单价"},     {"memo34", "数量"},
-    {"memo35", "单位"},          {"memo36", "总价(元)"}, {"memo37", "备注"},     {"memo38", "项目"},
-    {"memo58", "合        计："}, {"memo59", "（小写）："}, {"memo61", "元"},     {"Memo52", "电话："},
-    {"memo53", "[Query_Company_DB.\"companytel\"]"},    {"Memo54", "传真："},
-    {"memo55", "[Query_Company_DB.\"companyfax\"]"},    {"Memo56", "单位地址："},
-    {"memo57", "[Query_Company_DB.\"companyaddress\"]"}, {"Memo64", "第"}, {"Memo65", "[Page#]"},
-    {"Memo66", "页"}, {"Memo67", "共"}, {"Memo68", "[TotalPages#]"}, {"Memo69", "页"}};
-
 String ReadFixture(const String& Name) {
   auto stream = std::make_unique<TFileStream>(String(VELMORA_TEST_FIXTURES) + "/report/" + Name, fmOpenRead);
   String text(static_cast<size_t>(stream->GetSize()), '\0');
@@ -69,7 +53,7 @@ protected:
         "insert into 外协件加工统计表 (编号, 零件图号, 零件名称, 数量, 单位, 单价, 总价, 加工单位, 加工内容, 备注) values "
         "('2024030510001', 'P-1', '轴', 10, '件', 2.5, 25, '宁波精工', '车外圆', ''), "
         "('2024030510001', 'P-2', '传动轴', 4, '件', 12.25, 49, '宁波精工', '" +
-        String(kLongContent) + "', '急件')");
+        String(kLongProcessingContent) + "', '急件')");
     form_.reset(CreateComponentFromText(ReadFixture("TF_order_notice.dfm"), nullptr));
     report = dynamic_cast<TqelReport*>(form_->FindComponent("qelReport1"));
     lines = dynamic_cast<TqelDBDataset*>(form_->FindComponent("qelDBDataset1"));
@@ -93,8 +77,8 @@ protected:
     company->SetDataSet(m->ADO_usercompany);
     const bool named = !m->ADO_usercompany->IsEmpty() &&
                        !m->ADO_usercompany->FieldByName("companyname")->GetAsString().empty();
-    Memo("memo27")->GetMemo()->SetText(Utf8ToWide(named ? "[Query_Company_DB.\"companyname\"]" : kPlaceholder));
-    for (const auto& text : kNoticeTexts) Memo(text[0])->GetMemo()->SetText(Utf8ToWide(text[1]));
+    Memo("memo27")->GetMemo()->SetText(Utf8ToWide(named ? "[Query_Company_DB.\"companyname\"]" : kOwnCompanyPlaceholder));
+    for (const auto& text : kOrderNoticeTexts) Memo(text[0])->GetMemo()->SetText(Utf8ToWide(text[1]));
   }
 
   // One printed copy of every object of the band: its text and the height it needs.
@@ -197,7 +181,7 @@ TEST_F(qelOrderNoticeTest, ACompanyWithoutANamePrintsThePlaceholder) {
   // The first run leaves the own company's row empty.
   SetUpNotice();
   ASSERT_TRUE(report->BuildReport(true)) << report->GetErrors()->GetText();
-  EXPECT_EQ(Printed["memo27"], String(kPlaceholder) + "\r\n");
+  EXPECT_EQ(Printed["memo27"], String(kOwnCompanyPlaceholder) + "\r\n");
 }
 
 TEST_F(qelOrderNoticeTest, ALongProcessingContentGrowsItsCell) {
@@ -207,7 +191,7 @@ TEST_F(qelOrderNoticeTest, ALongProcessingContentGrowsItsCell) {
   const Extended line = report->GetDrawText()->GetLineHeight();
   EXPECT_LT(Heights["Memo73#1"], designHeight) << "one line fits the designed row";
   EXPECT_GT(Heights["Memo73#2"], designHeight + 3 * line) << "the long text wraps onto several lines";
-  EXPECT_EQ(Printed["Memo73#2"], String(kLongContent) + "\r\n");
+  EXPECT_EQ(Printed["Memo73#2"], String(kLongProcessingContent) + "\r\n");
   EXPECT_LT(Heights["Memo71#2"], designHeight);
 }
 
