@@ -129,6 +129,24 @@ TEST_F(qelEmbeddedReportsTest, ALongProcessingContentMakesItsWholeRowTaller) {
   ExpectPagesAsReferences("report-order-notice-long-content");
 }
 
+// ---- the summary query's list ----
+
+TEST_F(qelEmbeddedReportsTest, TheQueryListKnowsItsPageCountOnItsFirstPageAndKeepsItsRowHeight) {
+  Open("TF_PROCESS_FIND_QELREPORT1", m->ADO_process_find, 30);
+  EXPECT_TRUE(report->GetEngineOptions()->IsDoublePass());
+  Build();
+  ASSERT_EQ(Prepared()->Count(), 2);
+  EXPECT_EQ(BandTexts(0, "PageFooter1"), std::vector<String>{"第|1|页|共|2|页"});
+  EXPECT_EQ(BandTexts(1, "PageFooter1"), std::vector<String>{"第|2|页|共|2|页"});
+  EXPECT_EQ(BandTexts(1, "PageHeader1"),
+            std::vector<String>{"外协加工查询单|序号|图  号|名  称|加   工   内   容|下单日期|单价|数量|总价|备注"});
+  const std::vector<TPlacedBand> rows = Bands("MasterData1");
+  ASSERT_EQ(rows.size(), 30u);
+  for (const TPlacedBand& row : rows) EXPECT_EQ(row.Height, 24) << row.Texts;
+  EXPECT_EQ(rows[2].Texts, "3|P-3|轴3|" + String(kLongProcessingContent) + "|3/5/2024|1.50|3|4.50|");
+  ExpectPagesAsReferences("report-query-list");
+}
+
 // ---- printed ----
 
 class qelEmbeddedReportsPrintTest : public qelEmbeddedReportsTest {
