@@ -147,6 +147,21 @@ TEST_F(qelEmbeddedReportsTest, TheQueryListKnowsItsPageCountOnItsFirstPageAndKee
   ExpectPagesAsReferences("report-query-list");
 }
 
+// ---- the arrival query's detail list ----
+
+TEST_F(qelEmbeddedReportsTest, TheArrivalDetailListShowsTheArrivalsOfEveryLine) {
+  Open("TF_PROCESS_REMEMBER_QELREPORT1", m->ADO_remember_find, 20);
+  Build();
+  ASSERT_EQ(Prepared()->Count(), 2);
+  EXPECT_EQ(BandTexts(0, "PageHeader1"),
+            std::vector<String>{"外协加工明细单|序|图  号|名  称|数量|单位|单价|总价|加工单位|加   工   内   容|"
+                                "下单日期|收货日期|一数量|一时间|二数量|二时间|三数量|三时间|剩余计|备注"});
+  EXPECT_EQ(Bands("MasterData1")[2].Texts, "3|P-3|轴3|3|件|1.5|4.50|宁波精工|" + String(kLongProcessingContent) +
+                                               "|3/5/2024|3/20/2024|1|3/12/2024|||||3|");
+  EXPECT_EQ(BandTexts(1, "PageFooter1"), std::vector<String>{"第|2|页|共|[TotalPages#]|页"});
+  ExpectPagesAsReferences("report-arrival-list");
+}
+
 // ---- printed ----
 
 class qelEmbeddedReportsPrintTest : public qelEmbeddedReportsTest {
