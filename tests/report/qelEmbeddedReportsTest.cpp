@@ -162,6 +162,22 @@ TEST_F(qelEmbeddedReportsTest, TheArrivalDetailListShowsTheArrivalsOfEveryLine) 
   ExpectPagesAsReferences("report-arrival-list");
 }
 
+// ---- the work in progress ----
+
+TEST_F(qelEmbeddedReportsTest, TheWorkInProgressTotalsThePlannedPricesInItsTwoRowFooter) {
+  Open("TF_PROCESS_IN_PRODUCTS_QELREPORT1", m->ADO_process_in_products, 12);
+  // A settled line is no longer in progress.
+  m->ADOConnection1->Execute("update 外协件加工统计表 set 两清状况 = 1 where 零件图号 = 'P-12'");
+  m->ADO_process_in_products->Close();
+  m->ADO_process_in_products->Open();
+  Build();
+  ASSERT_EQ(Prepared()->Count(), 1);
+  EXPECT_EQ(Bands("MasterData1").size(), 11u);
+  EXPECT_EQ(BandTexts(0, "Footer1"), std::vector<String>{"合        计：|（小写）|" + FloatToStr(SumOf("计划总价", " where 两清状况 = 0")) +
+                                                             "|单位（元）|审核人：|制表人：|制表日期：|3/6/2024"});
+  ExpectPagesAsReferences("report-work-in-progress");
+}
+
 // ---- printed ----
 
 class qelEmbeddedReportsPrintTest : public qelEmbeddedReportsTest {
