@@ -15,6 +15,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/StdActns.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -60,6 +61,7 @@ void RegisterVclClasses() {
   RegisterDialogClasses();
   RegisterStdCtrlsClasses();
   RegisterGridClasses();
+  RegisterStdActionClasses();
   RegisterDBCtrlsClasses();
 }
 

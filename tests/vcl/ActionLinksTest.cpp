@@ -2,7 +2,9 @@
 // control chooses, and clicks that run the action.
 
 #include "platform/testing/TestInput.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/StdActns.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/vcl/VclFixture.h"
 
@@ -212,3 +214,65 @@ TEST_F(ActionLinksTest, AnActionWithoutAHandlerReachesTheFocusedControlItHandles
   EXPECT_EQ(edit->GetText(), "again");
 }
 
+
+// The standard edit actions work on the focused edit control, enabled by what it holds; one bound
+// to an edit control leaves the others alone.
+TEST_F(ActionLinksTest, TheStandardEditActionsWorkOnTheFocusedEdit) {
+  auto* edit = new TEdit(Form);
+  edit->SetParent(Form);
+  edit->SetBounds(10, 50, 90, 21);
+  edit->SetText("order 42");
+  auto* other = new TEdit(Form);
+  other->SetParent(Form);
+  other->SetBounds(10, 80, 90, 21);
+  auto* cut = new TEditCut(Form);
+  auto* copy = new TEditCopy(Form);
+  auto* paste = new TEditPaste(Form);
+  auto* selectAll = new TEditSelectAll(Form);
+  auto* erase = new TEditDelete(Form);
+  Button->SetFocus();
+  Pump();
+  EXPECT_FALSE(copy->Execute()) << "a button is no target";
+  edit->SetFocus();
+  Pump();
+  edit->SetSelStart(0);
+  edit->SetSelLength(0);
+  for (TEditAction* action : std::vector<TEditAction*>{cut, copy, erase}) {
+    EXPECT_TRUE(action->Update());
+    EXPECT_FALSE(action->GetEnabled()) << action->ClassName() << " without a selection";
+  }
+  EXPECT_TRUE(selectAll->Update());
+  EXPECT_TRUE(selectAll->GetEnabled());
+  EXPECT_TRUE(selectAll->Execute());
+  EXPECT_EQ(edit->GetSelLength(), 8);
+  EXPECT_TRUE(copy->Update());
+  EXPECT_TRUE(copy->GetEnabled());
+  EXPECT_TRUE(copy->Execute());
+  EXPECT_EQ(Clipboard()->GetAsText(), "order 42");
+  edit->SetSelStart(0);
+  edit->SetSelLength(6);
+  EXPECT_TRUE(cut->Execute());
+  EXPECT_EQ(edit->GetText(), "42");
+  EXPECT_EQ(Clipboard()->GetAsText(), "order ");
+  edit->SetSelStart(2);
+  edit->SetSelLength(0);
+  EXPECT_TRUE(paste->Update());
+  EXPECT_TRUE(paste->GetEnabled());
+  EXPECT_TRUE(paste->Execute());
+  EXPECT_EQ(edit->GetText(), "42order ");
+  edit->SetSelStart(0);
+  edit->SetSelLength(2);
+  EXPECT_TRUE(erase->Execute());
+  EXPECT_EQ(edit->GetText(), "order ");
+  edit->SetReadOnly(true);
+  EXPECT_TRUE(paste->Update());
+  EXPECT_FALSE(paste->GetEnabled()) << "a read-only edit takes no paste";
+  edit->SetReadOnly(false);
+  // Bound to the other edit, the action leaves the focused one alone.
+  selectAll->SetControl(other);
+  edit->SetSelLength(0);
+  EXPECT_FALSE(selectAll->Execute());
+  EXPECT_EQ(edit->GetSelLength(), 0);
+  delete other;
+  EXPECT_EQ(selectAll->GetControl(), nullptr) << "the freed edit is let go of";
+}
