@@ -157,17 +157,15 @@ void TFieldDataLinkWub::UpdateReadingOrder() {
   if (rightNow != DBUseRightToLeftAlignment(control, GetLinkedField())) control->Perform(CM_RECREATEWND, 0, 0);
 }
 
-bool TFieldDataLinkWub::ExecuteAction(TBasicAction* Action) {
-  TDataSource* source = GetDataSource();
-  if (!source || !Action->HandlesTarget(source)) return false;
-  Action->ExecuteTarget(source);
+bool ExecuteDataSourceAction(TDataSource* Source, TBasicAction* Action) {
+  if (!Source || !Action->HandlesTarget(Source)) return false;
+  Action->ExecuteTarget(Source);
   return true;
 }
 
-bool TFieldDataLinkWub::UpdateAction(TBasicAction* Action) {
-  TDataSource* source = GetDataSource();
-  if (!source || !Action->HandlesTarget(source)) return false;
-  Action->UpdateTarget(source);
+bool UpdateDataSourceAction(TDataSource* Source, TBasicAction* Action) {
+  if (!Source || !Action->HandlesTarget(Source)) return false;
+  Action->UpdateTarget(Source);
   return true;
 }
 

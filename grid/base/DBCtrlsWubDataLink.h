@@ -13,6 +13,11 @@
 #include "platform/data/DB.h"
 #include "platform/vcl/ActnList.h"
 
+// A dataset action (first, next, post ...) run on, or updated from, Source when it handles Source
+// as its target; true when it did (false without a source).
+bool ExecuteDataSourceAction(TDataSource* Source, TBasicAction* Action);
+bool UpdateDataSourceAction(TDataSource* Source, TBasicAction* Action);
+
 class TFieldDataLinkWub : public TDataLink {
   VCL_DECLARE_CLASS(TFieldDataLinkWub, TDataLink)
 public:
@@ -65,8 +70,8 @@ public:
   void RefreshUnbound();
   // Dataset actions (first, next, post ...) run on or update from the link's data source when
   // they handle it as their target; true when they did.
-  bool ExecuteAction(TBasicAction* Action);
-  bool UpdateAction(TBasicAction* Action);
+  bool ExecuteAction(TBasicAction* Action) { return ExecuteDataSourceAction(GetDataSource(), Action); }
+  bool UpdateAction(TBasicAction* Action) { return UpdateDataSourceAction(GetDataSource(), Action); }
 
 protected:
   void ActiveChanged() override;

@@ -1714,6 +1714,11 @@ public:
   bool CanCopy() const;
   bool CanPaste();
   bool CanCut();
+  // Dataset actions run on the data source; the standard edit actions (cut, copy, paste, delete,
+  // select all) that EditActions offers run the grid's commands while the grid has the focus,
+  // and are enabled by the tests above.
+  bool ExecuteAction(TBasicAction* Action) override;
+  bool UpdateAction(TBasicAction* Action) override;
   // Timer 1 while a selection drag runs past the data area.
   void TimerScroll();
   void StartScrollTimer(Integer Interval);
@@ -2012,6 +2017,9 @@ private:
   void TitleButtonClicked(TColumnWub* Column, TShiftState Shift);
   void DoubleClickPress(TGridCoord Cell, bool DataCell, TShiftState Shift);
   bool FitColumnAtBorder(Integer X, Integer Y);
+  void GridFocusChanged();
+  bool OwnEditAction(TBasicAction* Action, TDBGridWubEditAction& Kind, Integer& Command);
+  bool CanRunEditAction(TDBGridWubEditAction Kind);
   void SizingPress(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
   void ColumnSelectionPress(TColumnWub* Column, TShiftState Shift);
   void DataCellPress(TMouseButton Button, TShiftState Shift, TGridCoord Cell, Integer AreaCol, bool DataColumn);

@@ -12,6 +12,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/StdActns.h"
 
 namespace {
 
@@ -20,6 +21,18 @@ constexpr UINT_PTR kIncSearchTimer = 2;
 // the field's text), stop when Esc waits.
 constexpr Byte kIncSearchOptions = kLocateIgnoreCase | kLocateDisplayText | kLocateStopOnEsc;
 constexpr Byte kIncSearchNumberOptions = kLocateIgnoreCase | kLocateStopOnEsc;
+
+// A standard edit action as the grid's edit action and the command of it that the grid runs
+// (1 cut, 2 copy, 3 paste, 4 delete, 5 select all); false for any other action.
+bool GridEditActionOf(TBasicAction* Action, TDBGridWubEditAction& Kind, Integer& Command) {
+  if (dynamic_cast<TEditCopy*>(Action)) Kind = geaCopyWub, Command = 2;
+  else if (dynamic_cast<TEditPaste*>(Action)) Kind = geaPasteWub, Command = 3;
+  else if (dynamic_cast<TEditCut*>(Action)) Kind = geaCutWub, Command = 1;
+  else if (dynamic_cast<TEditSelectAll*>(Action)) Kind = geaSelectAllWub, Command = 5;
+  else if (dynamic_cast<TEditDelete*>(Action)) Kind = geaDeleteWub, Command = 4;
+  else return false;
+  return true;
+}
 
 }  // namespace
 
@@ -196,3 +209,43 @@ bool TCustomDBGridWub::CanPaste() {
 }
 
 bool TCustomDBGridWub::CanCut() { return CanCopy() && CanDelete(); }
+
+// ==== Edit actions ================================================================================
+
+// The grid's own edit action for Action when the focused grid offers it (EditActions); false
+// otherwise.
+bool TCustomDBGridWub::OwnEditAction(TBasicAction* Action, TDBGridWubEditAction& Kind, Integer& Command) {
+  return Focused() && GridEditActionOf(Action, Kind, Command) && editActions_.Contains(Kind);
+}
+
+bool TCustomDBGridWub::CanRunEditAction(TDBGridWubEditAction Kind) {
+  switch (Kind) {
+    case geaCutWub: return CanCut();
+    case geaCopyWub: return CanCopy();
+    case geaPasteWub: return CanPaste();
+    case geaDeleteWub: return CanDelete();
+    case geaSelectAllWub: return CanSelectAll();
+  }
+  return false;
+}
+
+// Dataset actions go to the data source; the standard edit actions the grid offers run its
+// commands on the selection.
+bool TCustomDBGridWub::ExecuteAction(TBasicAction* Action) {
+  if (ExecuteDataSourceAction(GetDataSource(), Action)) return true;
+  TDBGridWubEditAction kind = geaCopyWub;
+  Integer command = 0;
+  if (!OwnEditAction(Action, kind, command)) return TCustomGridWub::ExecuteAction(Action);
+  RunEditCommand(command);
+  return true;
+}
+
+bool TCustomDBGridWub::UpdateAction(TBasicAction* Action) {
+  if (UpdateDataSourceAction(GetDataSource(), Action)) return true;
+  TDBGridWubEditAction kind = geaCopyWub;
+  Integer command = 0;
+  auto* action = dynamic_cast<TCustomAction*>(Action);
+  if (!action || !OwnEditAction(Action, kind, command)) return TCustomGridWub::UpdateAction(Action);
+  action->SetEnabled(CanRunEditAction(kind));
+  return true;
+}

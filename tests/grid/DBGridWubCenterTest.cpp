@@ -6,6 +6,8 @@
 #include <deque>
 
 #include "platform/testing/TestExpect.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/StdActns.h"
 #include "tests/grid/GridFixture.h"
 
 namespace {
@@ -184,6 +186,53 @@ TEST_F(DBGridWubCenterTest, WithATitleButtonTheMenuDropsDownUnderTheIndicatorTit
   EXPECT_TRUE(script.empty());
   EXPECT_TRUE(pressedMeanwhile);
   EXPECT_FALSE(Grid->IsIndicatorTitlePressed());
+}
+
+}  // namespace
+
+namespace {
+
+// The standard edit actions the grid offers (EditActions) reach it while it has the focus, enabled
+// by its tests; the others pass it by.
+TEST_F(DBGridWubCenterTest, TheGridTakesTheStandardEditActionsItOffers) {
+  MakeColumns({"code", "qty"});
+  OpenLines(3);
+  Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect});
+  Grid->SetEditActions({geaSelectAllWub, geaCopyWub, geaPasteWub, geaDeleteWub});
+  auto* selectAll = new TEditSelectAll(Form);
+  auto* copy = new TEditCopy(Form);
+  auto* paste = new TEditPaste(Form);
+  auto* cut = new TEditCut(Form);
+  auto* erase = new TEditDelete(Form);
+  auto* elsewhere = Make<TEdit>(TRect(0, 210, 80, 230));
+  Show();
+  elsewhere->SetFocus();
+  Pump();
+  EXPECT_FALSE(Grid->ExecuteAction(selectAll)) << "not while another control has the focus";
+  Grid->SetFocus();
+  Pump();
+  EXPECT_TRUE(Grid->UpdateAction(selectAll));
+  EXPECT_TRUE(selectAll->GetEnabled());
+  EXPECT_TRUE(Grid->ExecuteAction(selectAll));
+  EXPECT_EQ(Grid->GetSelection()->GetSelectionType(), gstAll);
+  EXPECT_TRUE(Grid->UpdateAction(copy));
+  EXPECT_TRUE(copy->GetEnabled());
+  EXPECT_TRUE(Grid->UpdateAction(erase));
+  EXPECT_TRUE(erase->GetEnabled()) << "everything selected, deleting allowed";
+  EXPECT_FALSE(Grid->UpdateAction(cut)) << "cutting is not among the grid's edit actions";
+  Clipboard()->SetAsText("C9");
+  EXPECT_TRUE(Grid->UpdateAction(paste));
+  EXPECT_TRUE(paste->GetEnabled());
+  Grid->SetReadOnly(true);
+  EXPECT_TRUE(Grid->UpdateAction(paste));
+  EXPECT_FALSE(paste->GetEnabled()) << "a read-only grid takes no paste";
+  EXPECT_TRUE(Grid->UpdateAction(erase));
+  EXPECT_FALSE(erase->GetEnabled());
+  // Through the action's own dispatch, as a menu item or shortcut runs it.
+  Grid->SetReadOnly(false);
+  Grid->GetSelection()->Clear();
+  EXPECT_TRUE(selectAll->Execute());
+  EXPECT_EQ(Grid->GetSelection()->GetSelectionType(), gstAll);
 }
 
 }  // namespace
