@@ -105,7 +105,9 @@ void TCustomDBGridWub::DescribeMessages(TMessageMapBuilder<TCustomDBGridWub>& M)
       .On<&TCustomDBGridWub::WMSetFocusData>(WM_SETFOCUS)
       .On<&TCustomDBGridWub::WMImeStartComposition>(WM_IME_STARTCOMPOSITION)
       .On<&TCustomDBGridWub::CMHintShowPause>(CM_HINTSHOWPAUSE)
-      .On<&TCustomDBGridWub::CMHintShow>(CM_HINTSHOW);
+      .On<&TCustomDBGridWub::CMHintShow>(CM_HINTSHOW)
+      .On<&TCustomDBGridWub::CMParentFontChanged>(CM_PARENTFONTCHANGED)
+      .On<&TCustomDBGridWub::CMParentColorChanged>(CM_PARENTCOLORCHANGED);
 }
 
 // ==== Options =====================================================================================
@@ -216,7 +218,13 @@ void TCustomDBGridWub::SetReadOnly(bool Value) {
   if (!GetComponentState().Contains(csReading)) ApplyColumnWidths();
 }
 
+// A footer colour set on its own no longer follows the parent's colour.
 void TCustomDBGridWub::SetFooterColor(TColor Value) {
+  if (!IsLoading()) SetParentColor(false);
+  StoreFooterColor(Value);
+}
+
+void TCustomDBGridWub::StoreFooterColor(TColor Value) {
   if (Value == footerColor_) return;
   footerColor_ = Value;
   UpdateGridLineColors();
@@ -362,9 +370,35 @@ void TCustomDBGridWub::SetAutoFitColWidths(bool Value) {
   LayoutChanged();
 }
 
-void TCustomDBGridWub::TitleFontChanged(TObject*) { LayoutChanged(); }
+// A title or footer font set on its own no longer follows the parent's.
+void TCustomDBGridWub::TitleFontChanged(TObject*) {
+  if (!followingParentFont_ && !IsLoading()) SetParentFont(false);
+  if (options_.Contains(dgTitles)) LayoutChanged();
+}
 
-void TCustomDBGridWub::FooterFontChanged(TObject*) { InvalidateFooterRows(); }
+void TCustomDBGridWub::FooterFontChanged(TObject*) {
+  if (!followingParentFont_ && !IsLoading()) SetParentFont(false);
+  if (footerRowCount_ > 0) LayoutChanged();
+}
+
+// With ParentFont the titles and footers take the grid's new font too.
+void TCustomDBGridWub::CMParentFontChanged(TMessage& Message) {
+  InheritedMessage<TCustomDBGridWub>(Message);
+  if (!GetParentFont()) return;
+  {
+    auto following = RaiseFlag(followingParentFont_);
+    titleFont_->Assign(GetFont());
+    footerFont_->Assign(GetFont());
+  }
+  LayoutChanged();
+}
+
+// With ParentColor the footers take the grid's new colour.
+void TCustomDBGridWub::CMParentColorChanged(TMessage& Message) {
+  InheritedMessage<TCustomDBGridWub>(Message);
+  if (!GetParentColor()) return;
+  StoreFooterColor(GetColor());
+}
 
 void TCustomDBGridWub::SumListChanged(TObject*) { InvalidateFooterRows(); }
 
@@ -675,6 +709,8 @@ void TDBGridWub::DescribePublished(TPublishedInfo& P) {
   P.Property("ContraColCount", &T::GetContraColCountSetting, &T::SetContraColCountSetting).Default(0);
   P.Property("DataSource", &T::GetDataSource, &T::SetDataSource);
   P.Property("EditActions", &T::GetEditActions, &T::SetEditActions).Default(TDBGridWubEditActions{});
+  P.Property("EditButtonsShowOptions", &T::GetEditButtonsShowOptions, &T::SetEditButtonsShowOptions)
+      .Default(TEditButtonsShowOptionsWub{});
   P.Property("HorzScrollBar", &T::GetHorzScrollBar, &T::SetHorzScrollBar);
   P.Property("RowDetailPanel", &T::GetRowDetailPanel, &T::SetRowDetailPanel);
   P.Property("RowPanel", &T::GetRowPanel, &T::SetRowPanel);

@@ -1282,6 +1282,15 @@ enum TDBGridWubEditAction { geaCutWub, geaCopyWub, geaPasteWub, geaDeleteWub, ge
 VCL_ENUM_TYPEINFO(TDBGridWubEditAction, "geaCutWub", "geaCopyWub", "geaPasteWub", "geaDeleteWub", "geaSelectAllWub")
 using TDBGridWubEditActions = Set<TDBGridWubEditAction>;
 
+// Where and when a column's always shown edit buttons show: only in the current cell, only in the
+// current row, only while the grid has the focus, only while the record is being changed.
+enum TEditButtonsShowOptionWub {
+  sebShowOnlyForCurCellWub, sebShowOnlyForCurRowWub, sebShowOnlyWhenGridActiveWub, sebShowOnlyWhenDataEditingWub
+};
+VCL_ENUM_TYPEINFO(TEditButtonsShowOptionWub, "sebShowOnlyForCurCellWub", "sebShowOnlyForCurRowWub",
+                  "sebShowOnlyWhenGridActiveWub", "sebShowOnlyWhenDataEditingWub")
+using TEditButtonsShowOptionsWub = Set<TEditButtonsShowOptionWub>;
+
 using TDBGridWubBuildMenuEvent = TEvent<void(TCustomDBGridWub* Grid, TPopupMenu*& PopupMenu)>;
 using TDBGridWubCheckButtonEvent = TEvent<void(TObject* Sender, Integer ACol, TColumnWub* Column, bool& Enabled)>;
 using TDBGridWubTitleBtnClickEvent = TEvent<void(TObject* Sender, Integer ACol, TColumnWub* Column)>;
@@ -1364,6 +1373,8 @@ public:
   void SetColumns(TDBGridColumnsWub* Value) { columns_->Assign(Value); }
   TDataSource* GetDataSource() const { return dataLink_->GetDataSource(); }
   void SetDataSource(TDataSource* Value);
+  // The footers' colour and the title and footer fonts follow the parent's colour and font (with
+  // ParentColor, ParentFont) until one of them is set on its own.
   TColor GetFooterColor() const { return footerColor_; }
   void SetFooterColor(TColor Value);
   TFont* GetFooterFont() const { return footerFont_.get(); }
@@ -1584,8 +1595,11 @@ public:
   // The button of a cell under (X, Y) inside it: -1 none, 0 the drop-down (or in-title filter)
   // button, k the k-th visible edit button.
   Integer CellButtonAt(Integer ACol, Integer ARow, Integer X, Integer Y);
-  // Whether Column's cells show their buttons.
+  // Whether Column's cells in raw row ARow show their buttons: always shown ones, as
+  // EditButtonsShowOptions limits them.
   bool CellButtonsShown(TColumnWub* Column, Integer ARow);
+  TEditButtonsShowOptionsWub GetEditButtonsShowOptions() const { return editButtonsShowOptions_; }
+  void SetEditButtonsShowOptions(TEditButtonsShowOptionsWub Value);
   // A button in a cell, blended in Transparency percent see-through (0: drawn directly), clipped
   // to ClipRect.
   void DrawCellButton(TColumnWub* Column, TCanvas* Canvas, TEditButtonStyleWub Style, const TRect& ButtonRect,
@@ -1967,6 +1981,9 @@ private:
   void TitleImagesChanged(TObject* Sender);
   void TitleFontChanged(TObject* Sender);
   void FooterFontChanged(TObject* Sender);
+  void CMParentFontChanged(TMessage& Message);
+  void CMParentColorChanged(TMessage& Message);
+  void StoreFooterColor(TColor Value);
   void SumListChanged(TObject* Sender);
   void SumListRecalcAll(TObject* Sender);
   void SumListAfterRecalcAll(TObject* Sender);
@@ -2140,6 +2157,9 @@ private:
   TDBGridWubHintShowPauseEvent onHintShowPause_;
   TDBGridWubDataHintShowEvent onDataHintShow_;
   std::unique_ptr<TFont> hintFont_;
+  TEditButtonsShowOptionsWub editButtonsShowOptions_;
+  // The title and footer fonts are taking the parent's font: they keep following it.
+  bool followingParentFont_ = false;
   // scrolling state
   bool justTracked_ = false;
   Integer appliedVisibleMode_ = -1;

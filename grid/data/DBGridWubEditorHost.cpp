@@ -187,6 +187,7 @@ void TCustomDBGridWub::WMSetFocusData(TMessage& Message) {
   const bool fromEditor = editor && editor->HandleAllocated() && HWND(Message.WParam) == editor->GetHandle();
   WMSetFocus(Message);
   if (!fromEditor) ApplyImeSettings();
+  GridFocusChanged();
 }
 
 // Composed characters go into the editor, which is shown before they arrive; characters that

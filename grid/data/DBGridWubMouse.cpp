@@ -163,6 +163,7 @@ void TCustomDBGridWub::WMKillFocusData(TMessage& Message) {
     DoSortMarkingChanged();
   }
   WMKillFocus(Message);
+  GridFocusChanged();
 }
 
 // ==== MouseDown ===================================================================================

@@ -261,8 +261,22 @@ void TCustomDBGridWub::DrawIncSearchHighlight(TColumnWub* Column, const TRect& R
 // ==== Cell buttons ================================================================================
 
 bool TCustomDBGridWub::CellButtonsShown(TColumnWub* Column, Integer ARow) {
-  (void)ARow;
-  return Column->GetAlwaysShowEditButton();
+  if (!Column->GetAlwaysShowEditButton()) return false;
+  const TEditButtonsShowOptionsWub& only = editButtonsShowOptions_;
+  if (only.Contains(sebShowOnlyForCurCellWub) && (ARow != GetRow() || Column != CurrentColumn())) return false;
+  if (only.Contains(sebShowOnlyForCurRowWub) && ARow != GetRow()) return false;
+  if (only.Contains(sebShowOnlyWhenGridActiveWub) && !IsGridFocused()) return false;
+  if (only.Contains(sebShowOnlyWhenDataEditingWub)) {
+    TDataSet* dataSet = dataLink_->GetActive() ? dataLink_->GetDataSet() : nullptr;
+    if (!dataSet || (dataSet->GetState() != dsEdit && dataSet->GetState() != dsInsert)) return false;
+  }
+  return true;
+}
+
+void TCustomDBGridWub::SetEditButtonsShowOptions(TEditButtonsShowOptionsWub Value) {
+  if (Value == editButtonsShowOptions_) return;
+  editButtonsShowOptions_ = Value;
+  Invalidate();
 }
 
 void TCustomDBGridWub::DrawCellButtons(TColumnWub* Column, const TCellPaintWub& Cell, const TRect& Content,

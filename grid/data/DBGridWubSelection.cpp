@@ -449,6 +449,17 @@ void TCustomDBGridWub::SelectionChanged() {
   gridFocused_ = IsGridFocused();
 }
 
+// The grid (with its editor) took or lost the focus: the selection's colours change, and edit
+// buttons shown only while the grid is active come or go in every row.
+void TCustomDBGridWub::GridFocusChanged() {
+  if (gridFocused_ == IsGridFocused()) return;
+  SelectionChanged();
+  const TEditButtonsShowOptionsWub& only = editButtonsShowOptions_;
+  if (only.Contains(sebShowOnlyWhenGridActiveWub) && !only.Contains(sebShowOnlyForCurCellWub) &&
+      !only.Contains(sebShowOnlyForCurRowWub))
+    Invalidate();
+}
+
 void TCustomDBGridWub::InvalidateGridRect(const TGridCellBlock& Rect) {
   if (!HandleAllocated() || Rect.Left < 0 || Rect.Top < 0) return;
   TRect rect = BoxRect(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);

@@ -267,6 +267,47 @@ TEST_F(DBGridWubPaintTest, CellButtonsAreFoundFromTheCellsRightEdge) {
 }
 
 
+// EditButtonsShowOptions narrows where and when the always shown buttons show.
+TEST_F(DBGridWubPaintTest, EditButtonsShowOnlyWhereTheOptionsSay) {
+  ShowLines(3);
+  TColumnWub* code = Grid->GetColumns()->GetItem(0);
+  TColumnWub* qty = Grid->GetColumns()->GetItem(1);
+  code->SetAlwaysShowEditButton(true);
+  qty->SetAlwaysShowEditButton(true);
+  Grid->SetFocus();
+  Pump();
+  const Integer current = Grid->GetRow(), other = current + 1;
+  ASSERT_EQ(Grid->GetSelectedIndex(), 0);
+  struct TCase {
+    TEditButtonsShowOptionsWub Options;
+    bool Focused, Editing;
+    bool CurrentCell, CurrentRowOtherColumn, OtherRow;
+  };
+  const std::vector<TCase> cases = {
+      {{}, true, false, true, true, true},
+      {{sebShowOnlyForCurCellWub}, true, false, true, false, false},
+      {{sebShowOnlyForCurRowWub}, true, false, true, true, false},
+      {{sebShowOnlyWhenGridActiveWub}, true, false, true, true, true},
+      {{sebShowOnlyWhenGridActiveWub}, false, false, false, false, false},
+      {{sebShowOnlyWhenDataEditingWub}, true, false, false, false, false},
+      {{sebShowOnlyWhenDataEditingWub, sebShowOnlyForCurRowWub}, true, true, true, true, false},
+  };
+  auto* elsewhere = Make<TEdit>(TRect(0, 210, 80, 230));
+  for (const TCase& c : cases) {
+    Grid->SetEditButtonsShowOptions(c.Options);
+    if (!c.Focused) elsewhere->SetFocus();
+    if (c.Editing) Query->Edit();
+    Pump();
+    const String what = "options " + IntToStr(Integer(c.Options.Bits())) + (c.Focused ? " focused" : "") +
+                        (c.Editing ? " editing" : "");
+    EXPECT_EQ(Grid->CellButtonsShown(code, current), c.CurrentCell) << what;
+    EXPECT_EQ(Grid->CellButtonsShown(qty, current), c.CurrentRowOtherColumn) << what;
+    EXPECT_EQ(Grid->CellButtonsShown(code, other), c.OtherRow) << what;
+    if (c.Editing) Query->Cancel();
+    if (!c.Focused) Grid->SetFocus();
+  }
+}
+
 // With everything selected the footers take the selected colours, the current column's darkest.
 TEST_F(DBGridWubPaintTest, TheCurrentColumnsFooterIsDarkestWhenSelected) {
   ShowLines(3);

@@ -99,3 +99,38 @@ TEST_F(DBGridWubSettingsTest, AColumnIsRightToLeftOnlyInAMiddleEastLocale) {
 }
 
 }  // namespace
+
+namespace {
+
+// With ParentFont the titles and footers take the form's font; a title or footer font set on its
+// own stops that for both. With ParentColor the footers take the grid's colour until a footer
+// colour is set.
+TEST_F(DBGridWubSettingsTest, TitleAndFooterFontsAndTheFooterColourFollowTheParentUntilSet) {
+  ASSERT_TRUE(Grid->GetParentFont());
+  Form->GetFont()->SetSize(14);
+  EXPECT_EQ(Grid->GetTitleFont()->GetSize(), 14);
+  EXPECT_EQ(Grid->GetFooterFont()->GetSize(), 14);
+  EXPECT_TRUE(Grid->GetParentFont()) << "following the parent is no choice of the user's";
+  Grid->GetTitleFont()->SetStyle({fsBold});
+  EXPECT_FALSE(Grid->GetParentFont());
+  Form->GetFont()->SetSize(9);
+  EXPECT_EQ(Grid->GetTitleFont()->GetSize(), 14);
+  EXPECT_EQ(Grid->GetFooterFont()->GetSize(), 14);
+  Grid->SetParentFont(true);
+  EXPECT_EQ(Grid->GetFooterFont()->GetSize(), 9);
+  TFont footer;
+  footer.Assign(Grid->GetFooterFont());
+  footer.SetColor(clNavy);
+  Grid->SetFooterFont(&footer);
+  EXPECT_FALSE(Grid->GetParentFont());
+
+  Grid->SetParentColor(true);
+  Form->SetColor(clYellow);
+  EXPECT_EQ(Grid->GetFooterColor(), clYellow);
+  Grid->SetFooterColor(clAqua);
+  EXPECT_FALSE(Grid->GetParentColor());
+  Form->SetColor(clLime);
+  EXPECT_EQ(Grid->GetFooterColor(), clAqua);
+}
+
+}  // namespace
