@@ -1855,6 +1855,12 @@ protected:
                              TGridDrawState State, Word CellType);
   virtual void DrawTitleButton(TColumnWub* Column, TRect ARect, TDBGirdDrawTitleStateWub& StateRec,
                                TGridDrawState State);
+  // The title (or filter) cell DrawTitleCell paints, with its button, for a descendant that paints
+  // titles its own way around it; the grid's own painting goes through DrawTitleCell.
+  virtual void DrawTitleCellAlternative(Integer ACol, Integer ARow, Integer AreaCol, Integer AreaRow,
+                                        const TRect& ARect, TGridDrawState State, Word CellType) {
+    DrawTitleCell(ACol, ARow, AreaCol, AreaRow, ARect, State, CellType);
+  }
   virtual void DrawDataCell(Integer ACol, Integer ARow, Integer AreaCol, Integer AreaRow, const TRect& ARect,
                             TGridDrawState State, Word CellType);
   virtual void DrawFooterCell(Integer ACol, Integer ARow, Integer AreaCol, Integer AreaRow, const TRect& ARect,
@@ -2140,6 +2146,8 @@ private:
   bool defaultDrawing_ = true;
   Integer paintingCol_ = -1;
   Integer hotCellButton_ = -1;
+  // The mouse is over the group cells of a multi-level title, above its leaf.
+  bool mouseAboveTitleLeaf_ = false;
   Integer cellButtonHeight_ = 0;
   // Where the scrollable columns start, as the pass being painted lays them out.
   Integer paintFixedEdge_ = 0;

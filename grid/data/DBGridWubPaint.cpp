@@ -326,9 +326,13 @@ void TCustomDBGridWub::DrawTitleButton(TColumnWub* Column, TRect ARect, TDBGirdD
       button.Top += (button.GetHeight() - cellButtonHeight_) / 2;
       button.Bottom = button.Top + cellButtonHeight_;
     }
-    bool hot = State.Contains(gdHotTrack);
-    DrawCellButton(Column, canvas, ebsDropDownWub, button, ARect, false, hot, GetFlat(), true, StateRec.BackColor,
-                   nullptr, IsDesigning() ? 30 : hot ? 30 : 80);
+    // Opaque and pressed under the mouse, lighter in a hot title (not while the mouse is over the
+    // group cells above it), faint otherwise.
+    const bool hot = State.Contains(gdHotTrack) && gesture_ == kGestureNone;
+    const bool underMouse = hot && hotCellButton_ == 0;
+    const Integer transparency = IsDesigning() ? 30 : underMouse ? 0 : hot && !mouseAboveTitleLeaf_ ? 30 : 80;
+    DrawCellButton(Column, canvas, ebsDropDownWub, button, ARect, underMouse, hot, GetFlat(), true,
+                   StateRec.BackColor, nullptr, transparency);
   }
   canvas->GetBrush()->SetStyle(bsSolid);
   canvas->GetBrush()->SetColor(StateRec.BackColor);
@@ -419,6 +423,11 @@ void TCustomDBGridWub::UpdateHotTrackCell(Integer X, Integer Y) {
   } else if (hotCellButton_ >= 0) {
     hotCellButton_ = -1;
     if (old.X >= 0 && old.Y >= 0) InvalidateCell(old.X, old.Y);
+  }
+  const bool aboveLeaf = hot.Y == 0 && hot.X >= 0 && IsMultiTitleActive() && !IsInTitleLeaf(hot.X, Y);
+  if (aboveLeaf != mouseAboveTitleLeaf_) {
+    mouseAboveTitleLeaf_ = aboveLeaf;
+    InvalidateCell(hot.X, hot.Y);
   }
   if (!optionsWub_.Contains(dghHotTrack) || hot.Y == old.Y) return;
   if (!optionsWub_.Contains(dghRowHighlight) && !options_.Contains(dgRowSelect)) return;

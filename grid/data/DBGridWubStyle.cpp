@@ -277,5 +277,9 @@ TColor TCustomDBGridWub::NearestColor(TColor Color) {
 
 bool TCustomDBGridWub::IsHotTrackCell(Integer ACol, Integer ARow) {
   if (optionsWub_.Contains(dghHotTrack)) return ACol >= 0 && ARow >= 0;
+  // The titles' filter buttons follow the mouse.
+  if (stFilter_->GetVisible() && stFilter_->GetLocation() == stflInTitleFilterWub && ACol >= 0 &&
+      ARow == GetFixedRowCount() - 1)
+    return true;
   return TCustomGridWub::IsHotTrackCell(ACol, ARow);
 }

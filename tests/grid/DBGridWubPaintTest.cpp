@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/testing/TestInput.h"
 #include "platform/testing/TestPixels.h"
 #include "platform/testing/vcl/TestControls.h"
 #include "tests/grid/GridFixture.h"
@@ -306,6 +308,68 @@ TEST_F(DBGridWubPaintTest, EditButtonsShowOnlyWhereTheOptionsSay) {
     if (c.Editing) Query->Cancel();
     if (!c.Focused) Grid->SetFocus();
   }
+}
+
+// The in-title filter button is opaque and pressed under the mouse, faint elsewhere.
+TEST_F(DBGridWubPaintTest, TheTitleFilterButtonComesUpUnderTheMouse) {
+  Grid->GetSTFilter()->SetVisible(true);
+  Grid->GetSTFilter()->SetLocation(stflInTitleFilterWub);
+  ShowLines(2);
+  const TRect title = Grid->CellRect(1, 0);
+  const Integer width = std::min<Integer>(Grid->CellButtonWidth(), title.GetWidth() / 2);
+  const TRect button(title.Right - width, title.Top, title.Right, title.Bottom);
+  // The button's pixels as the grid paints them now, darker ones weighing more.
+  auto darkness = [&] {
+    TMemoryDC painted(Grid->GetClientWidth(), Grid->GetClientHeight());
+    SendMessage(Grid->GetHandle(), WM_PAINT, reinterpret_cast<WPARAM>(painted.GetHandle()), 0);
+    int sum = 0;
+    for (uint32_t pixel : BitmapPixels(painted.GetBitmap(), button))
+      sum += 3 * 255 - int((pixel >> 16) & 0xFF) - int((pixel >> 8) & 0xFF) - int(pixel & 0xFF);
+    return sum;
+  };
+  MoveMouse(Grid->GetHandle(), title.Left + 3, title.Top + 3);
+  const int awayFromButton = darkness();
+  MoveMouse(Grid->GetHandle(), button.Left + width / 2, (button.Top + button.Bottom) / 2);
+  EXPECT_GT(darkness(), awayFromButton) << "the arrow drawn opaque";
+  MoveMouse(Grid->GetHandle(), title.Left + 3, title.Top + 3);
+  EXPECT_EQ(darkness(), awayFromButton);
+}
+
+// A descendant that paints its titles through DrawTitleCellAlternative gets the same titles.
+TEST_F(DBGridWubPaintTest, TheAlternativeTitlePainterPaintsTheSameTitles) {
+  class TAlternativeTitleGrid : public TDBGridWub {
+  public:
+    using TDBGridWub::TDBGridWub;
+
+  protected:
+    void DrawTitleCell(Integer ACol, Integer ARow, Integer AreaCol, Integer AreaRow, const TRect& ARect,
+                       TGridDrawState State, Word CellType) override {
+      if (alternative_) return TDBGridWub::DrawTitleCell(ACol, ARow, AreaCol, AreaRow, ARect, State, CellType);
+      auto restore = RaiseFlag(alternative_);
+      DrawTitleCellAlternative(ACol, ARow, AreaCol, AreaRow, ARect, State, CellType);
+    }
+
+  private:
+    bool alternative_ = false;
+  };
+  ShowLines(2);
+  Grid->GetColumns()->GetItem(0)->GetTitle()->SetSortMarker(smDownWub);
+  Pump();
+  auto* other = new TAlternativeTitleGrid(Form);
+  other->SetParent(Form);
+  other->SetBoundsRect(Grid->GetBoundsRect());
+  other->SetDataSource(Source);
+  for (Integer i = 0; i < Grid->GetColumns()->GetCount(); ++i)
+    other->GetColumns()->Add()->Assign(Grid->GetColumns()->GetItem(i));
+  Pump();
+  const TRect titles(0, 0, Grid->GetClientWidth(), Grid->CellRect(0, 0).Bottom);
+  auto paintedTitles = [&](TControl* Painted) {
+    TMemoryDC painted(Grid->GetClientWidth(), Grid->GetClientHeight());
+    SendMessage(static_cast<TWinControl*>(Painted)->GetHandle(), WM_PAINT,
+                reinterpret_cast<WPARAM>(painted.GetHandle()), 0);
+    return BitmapPixels(painted.GetBitmap(), titles);
+  };
+  EXPECT_EQ(paintedTitles(other), paintedTitles(Grid));
 }
 
 // With everything selected the footers take the selected colours, the current column's darkest.
