@@ -1,7 +1,9 @@
 // The data grid beside the platform's plain TDBGrid on the same 100 000-row query: showing the
-// grid (window, layout, first painting) and going to the last record, and relaying out 30
-// columns (the data grid fitting them to its width, the plain grid sizing them from its fields).
-// The query is opened once; both grids read only the records they show.
+// grid (window, layout, first painting) and going to the last record, relaying out 30 columns
+// (the data grid fitting them to its width, the plain grid sizing them from its fields), painting
+// a screen of the arrival query's 22 columns again, and paging through its 100 000 lines with
+// Page Down, each page painted. The queries are opened once; both grids read only the records
+// they show.
 
 #include <benchmark/benchmark.h>
 
@@ -119,5 +121,126 @@ BENCHMARK(BM_DBGridWubRelayout30AutoFit)->Unit(benchmark::kMicrosecond);
 
 void BM_DBGridRelayout30(benchmark::State& state) { Relayout<TRelayoutDBGrid>(state, false); }
 BENCHMARK(BM_DBGridRelayout30)->Unit(benchmark::kMicrosecond);
+
+// ---- The arrival query's screen --------------------------------------------------------------
+
+// The arrival query's 22 columns (titles, widths, the hidden ones) over 100 000 order lines.
+struct TArrivalColumn {
+  const char* Field;
+  const char* Title;
+  int Width;
+  bool Visible;
+};
+const TArrivalColumn kArrivalColumns[] = {
+    {"零件图号", "零件图号", 90, true},       {"零件名称", "零件名称", 75, true},
+    {"数量", "数量", 35, true},               {"单位", "单位", 28, true},
+    {"计划单价", "计划单价", 35, false},      {"单价", "单价", 35, true},
+    {"计划总价", "计划总价", 39, false},      {"总价", "总价", 45, true},
+    {"加工单位", "加工单位", 85, true},       {"加工内容", "加工内容", 95, true},
+    {"发货日期", "发货日期", 60, true},       {"收货日期", "计划收货日期", 60, true},
+    {"a1", "第一次收货|数量", 35, true},      {"d1", "第一次收货|日期", 60, true},
+    {"a2", "第二次收货|数量", 35, true},      {"d2", "第二次收货|日期", 60, true},
+    {"a3", "第三次收货|数量 ", 35, true},     {"d3", "第三次收货|日期", 60, true},
+    {"剩余累计", "剩余累计", 38, true},       {"累计到货数量", "累计", 38, false},
+    {"备注", "备注", 60, true},               {"制表人", "制表", 30, false},
+};
+
+TADOQuery* ArrivalQuery() {
+  static TADOQuery* query = [] {
+    TADOConnection* conn = Data().Conn;
+    conn->Execute("CREATE TABLE arrivals (零件图号 VARCHAR(20), 零件名称 VARCHAR(30), 数量 DOUBLE, 单位 VARCHAR(4), "
+                  "计划单价 DOUBLE, 单价 DOUBLE, 计划总价 DOUBLE, 总价 DOUBLE, 加工单位 VARCHAR(30), "
+                  "加工内容 VARCHAR(30), 发货日期 DATETIME, 收货日期 DATETIME, a1 DOUBLE, d1 DATETIME, "
+                  "a2 DOUBLE, d2 DATETIME, a3 DOUBLE, d3 DATETIME, 剩余累计 DOUBLE, 累计到货数量 DOUBLE, "
+                  "备注 VARCHAR(40), 制表人 VARCHAR(10))");
+    conn->Execute("INSERT INTO arrivals WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < " +
+                  std::to_string(kRows) +
+                  ") SELECT 'TH-' || x, '齿轮轴 ' || x, x % 50 + 1, '件', 2.5, 2.75, 25.0, 27.5, '华东机加工厂', "
+                  "'热处理', '2024-03-01 00:00:00', '2024-03-20 00:00:00', x % 20, '2024-03-10 00:00:00', "
+                  "x % 7, '2024-03-15 00:00:00', 0, NULL, x % 3, x % 20 + x % 7, '加急', '张' FROM c");
+    return Data().Open("SELECT * FROM arrivals");
+  }();
+  return query;
+}
+
+// The data grid as the arrival query sets it up: multi-level titles, record numbers, the footer
+// sum of 总价, whole rows selected.
+void SetUpArrivalGrid(TDBGridWub* Grid) {
+  Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgRowSelect} - TDBGridOptions{dgEditing});
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghShowRecNo});
+  Grid->SetUseMultiTitle(true);
+  Grid->SetFooterRowCount(1);
+  for (const TArrivalColumn& c : kArrivalColumns) {
+    TColumnWub* column = Grid->GetColumns()->Add();
+    column->SetFieldName(c.Field);
+    column->GetTitle()->SetCaption(c.Title);
+    column->SetWidth(c.Width);
+    column->SetVisible(c.Visible);
+    if (String(c.Field) == "总价") column->GetFooter()->SetValueType(fvtSum);
+  }
+  Grid->GetSumList()->SetActive(true);
+}
+
+// The platform's plain grid with the same columns (its titles are single-level).
+void SetUpArrivalGrid(TDBGrid* Grid) {
+  for (const TArrivalColumn& c : kArrivalColumns) {
+    TColumn* column = Grid->GetColumns()->Add();
+    column->SetFieldName(c.Field);
+    column->GetTitle()->SetCaption(c.Title);
+    column->SetWidth(c.Width);
+    column->SetVisible(c.Visible);
+  }
+}
+
+constexpr int kScreenWidth = 1024, kScreenHeight = 600;
+
+// A screen of the arrival query's grid painted again.
+template <class TGrid> void PaintArrivalScreen(benchmark::State& state) {
+  TApplication app(nullptr);
+  TGridForm<TGrid> f(app, ArrivalQuery());
+  f.Form->SetBounds(0, 0, kScreenWidth, kScreenHeight);
+  SetUpArrivalGrid(f.Grid);
+  f.Form->Show();
+  app.ProcessMessages();
+  for (auto _ : state) {
+    f.Grid->Invalidate();
+    UpdateWindow(f.Grid->GetHandle());
+  }
+}
+
+void BM_DBGridWubPaintArrivalScreen(benchmark::State& state) { PaintArrivalScreen<TDBGridWub>(state); }
+BENCHMARK(BM_DBGridWubPaintArrivalScreen)->Unit(benchmark::kMillisecond);
+
+void BM_DBGridPaintArrivalScreen(benchmark::State& state) { PaintArrivalScreen<TDBGrid>(state); }
+BENCHMARK(BM_DBGridPaintArrivalScreen)->Unit(benchmark::kMillisecond);
+
+// Page Down from the first record to the last, each page painted.
+template <class TGrid> void PageThroughArrivals(benchmark::State& state) {
+  TApplication app(nullptr);
+  TDataSet* ds = ArrivalQuery();
+  TGridForm<TGrid> f(app, ds);
+  f.Form->SetBounds(0, 0, kScreenWidth, kScreenHeight);
+  SetUpArrivalGrid(f.Grid);
+  f.Form->Show();
+  app.ProcessMessages();
+  int pages = 0;
+  for (auto _ : state) {
+    ds->First();
+    pages = 0;
+    while (!ds->GetEof()) {
+      f.Grid->Perform(WM_KEYDOWN, VK_NEXT, 0);
+      UpdateWindow(f.Grid->GetHandle());
+      ++pages;
+      if (ds->GetRecNo() == ds->GetRecordCount()) break;
+    }
+  }
+  state.counters["pages"] = pages;
+}
+
+void BM_DBGridWubPageThroughArrivals(benchmark::State& state) { PageThroughArrivals<TDBGridWub>(state); }
+BENCHMARK(BM_DBGridWubPageThroughArrivals)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_DBGridPageThroughArrivals(benchmark::State& state) { PageThroughArrivals<TDBGrid>(state); }
+BENCHMARK(BM_DBGridPageThroughArrivals)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
