@@ -204,9 +204,10 @@ TqelComponent* TqelComponent::FindObject(const String& AName) {
 }
 
 TqelReport* TqelComponent::GetReport() const {
-  for (const TqelComponent* p = this; p; p = p->parent_)
-    if (auto* report = dynamic_cast<const TqelReport*>(p)) return const_cast<TqelReport*>(report);
-  return nullptr;
+  // The report is the root of its tree; one type test at the root, not one on every level.
+  const TqelComponent* root = this;
+  while (root->parent_) root = root->parent_;
+  return const_cast<TqelReport*>(dynamic_cast<const TqelReport*>(root));
 }
 
 void TqelComponent::Clear() {

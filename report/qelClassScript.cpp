@@ -1,3 +1,6 @@
+#include <map>
+#include <string_view>
+
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -9,10 +12,18 @@
 
 namespace {
 
-// The script procedure an object's event property names ("" when it has no such property).
+// The script procedure an object's event property names ("" when it has no such property). The
+// property of each class is looked up once: every object of a band asks before and after each
+// row it prints.
 String ScriptEventName(TObject* obj, const char* event) {
-  const TPropInfo* prop = GetPropInfo(obj, event);
-  return prop && prop->GetPropType()->Kind == tkLString ? GetStrProp(obj, prop) : String();
+  static std::map<std::pair<TClass, std::string_view>, const TPropInfo*> known;
+  const auto key = std::make_pair(obj->ClassType(), std::string_view(event));
+  auto found = known.find(key);
+  if (found == known.end()) {
+    const TPropInfo* prop = GetPropInfo(obj, event);
+    found = known.emplace(key, prop && prop->GetPropType()->Kind == tkLString ? prop : nullptr).first;
+  }
+  return found->second ? GetStrProp(obj, found->second) : String();
 }
 
 // What the report declares to its script, each with the report as what the call reaches.
