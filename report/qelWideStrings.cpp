@@ -33,6 +33,15 @@ String EncodeUtf8Line(const WideString& Line) {
   return utf8;
 }
 
+// Whether every line reads back as it is from the "UTF8" form. A short line whose code-page bytes
+// happen to be UTF-8 themselves ("元" is D4 AA in code page 936, which reads as U+052A) would
+// come back as another character: such lists are stored under "Strings" as they stand.
+bool KeepsAsUtf8(const TWideStrings& Lines) {
+  for (Integer i = 0; i < Lines.GetCount(); ++i)
+    if (DecodeUtf8Line(EncodeUtf8Line(Lines.GetString(i))) != Lines.GetString(i)) return false;
+  return true;
+}
+
 }  // namespace
 
 WideString TWideStrings::GetString(Integer Index) const {
@@ -170,11 +179,13 @@ void TWideStrings::AssignTo(TPersistent* Dest) {
 
 void TWideStrings::DefineProperties(TFiler* Filer) {
   const bool hasLines = GetCount() > 0;
+  const bool asUtf8 = !hasLines || KeepsAsUtf8(*this);
   Filer->DefineProperty(
       "UTF8", [this](TReader* Reader) { ReadUtf8Lines(Reader); },
-      [this](TWriter* Writer) { WriteUtf8Lines(Writer); }, hasLines);
-  Filer->DefineProperty("Strings", [this](TReader* Reader) { ReadStrings(Reader); }, nullptr,
-                        false);
+      [this](TWriter* Writer) { WriteUtf8Lines(Writer); }, hasLines && asUtf8);
+  Filer->DefineProperty(
+      "Strings", [this](TReader* Reader) { ReadStrings(Reader); },
+      [this](TWriter* Writer) { WriteStrings(Writer); }, hasLines && !asUtf8);
 }
 
 void TWideStrings::ReadUtf8Lines(TReader* Reader) {
@@ -187,6 +198,12 @@ void TWideStrings::ReadUtf8Lines(TReader* Reader) {
 void TWideStrings::WriteUtf8Lines(TWriter* Writer) const {
   Writer->WriteListBegin();
   for (const TItem& item : items_) Writer->WriteString(EncodeUtf8Line(item.Text));
+  Writer->WriteListEnd();
+}
+
+void TWideStrings::WriteStrings(TWriter* Writer) const {
+  Writer->WriteListBegin();
+  for (const TItem& item : items_) Writer->WriteString(WideToUtf8(item.Text));
   Writer->WriteListEnd();
 }
 

@@ -64,7 +64,9 @@ private:
   };
   void ReadUtf8Lines(TReader* Reader);
   void WriteUtf8Lines(TWriter* Writer) const;
+  // "Strings": the older form, and the lines the "UTF8" form would change, as they stand.
   void ReadStrings(TReader* Reader);
+  void WriteStrings(TWriter* Writer) const;
 
   std::vector<TItem> items_;
 };

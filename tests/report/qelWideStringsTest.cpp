@@ -214,7 +214,7 @@ TEST(TWideStringsFormTest, StoredUtf8BytesThroughTheCodePage) {
   EXPECT_EQ(Lines(read.Memo), (std::vector<WideString>{u"单价", u"plain", u"总价"}));
 }
 
-TEST(TWideStringsFormTest, TheOlderStringsAreReadNeverWritten) {
+TEST(TWideStringsFormTest, TheOlderStringsAreReadAndLinesThatKeepAreWrittenAsUtf8) {
   RegisterClass(TMemoHolder::StaticClass());
   TMemoHolder read(nullptr);
   ReadComponentFromText("object Memo1: TMemoHolder\n  Memo.Strings = (\n    'a'\n    '数量')\nend\n",
@@ -223,6 +223,25 @@ TEST(TWideStringsFormTest, TheOlderStringsAreReadNeverWritten) {
   const String text = WriteComponentToText(&read);
   EXPECT_EQ(text.find("Strings"), String::npos) << text;
   EXPECT_NE(text.find("UTF8"), String::npos) << text;
+}
+
+// A short line whose code-page bytes happen to be UTF-8 themselves ("元" is D4 AA in code page
+// 936, which is also U+052A) would be read back as that other character from the "UTF8" form:
+// such lines go under "Strings", as they stand.
+TEST(TWideStringsFormTest, LinesTheUtf8FormWouldChangeAreStoredAsTheyStand) {
+  RegisterClass(TMemoHolder::StaticClass());
+  const WideString cases[] = {u"元", u"页", u"第 1 页\r\n元", u"合计：\r\n页"};
+  for (const WideString& lines : cases) {
+    TMemoHolder holder(nullptr);
+    holder.SetName("Memo1");
+    holder.Memo.SetText(lines);
+    const String text = WriteComponentToText(&holder);
+    EXPECT_NE(text.find("Memo.Strings = ("), String::npos) << text;
+    EXPECT_EQ(text.find("UTF8"), String::npos) << text;
+    TMemoHolder read(nullptr);
+    ReadComponentFromText(text, &read);
+    EXPECT_EQ(Lines(read.Memo), Lines(holder.Memo)) << text;
+  }
 }
 
 }  // namespace
