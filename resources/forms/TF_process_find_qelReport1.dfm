@@ -79,7 +79,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo2OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo3: TqelMemoView
@@ -90,7 +90,7 @@ object qelReport1: TqelReport
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '序号')
       end
       object Memo4: TqelMemoView
@@ -102,7 +102,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo4OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo5: TqelMemoView
@@ -114,7 +114,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo5OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo6: TqelMemoView
@@ -126,7 +126,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo6OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo7: TqelMemoView
@@ -137,7 +137,7 @@ object qelReport1: TqelReport
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '下单日期')
       end
       object Memo8: TqelMemoView
@@ -148,7 +148,7 @@ object qelReport1: TqelReport
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '单价')
       end
       object Memo9: TqelMemoView
@@ -159,7 +159,7 @@ object qelReport1: TqelReport
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '数量')
       end
       object Memo10: TqelMemoView
@@ -170,7 +170,7 @@ object qelReport1: TqelReport
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '总价')
       end
       object Memo11: TqelMemoView
@@ -181,7 +181,7 @@ object qelReport1: TqelReport
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '备注')
       end
     end
@@ -198,7 +198,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         WordWrap = False
-        Memo.UTF8 = (
+        Memo.Strings = (
           '[Line#]')
       end
       object Memo13: TqelMemoView
@@ -310,7 +310,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo21OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Page: TqelMemoView
@@ -320,7 +320,7 @@ object qelReport1: TqelReport
         Height = 20
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '[Page]')
       end
       object Memo22: TqelMemoView
@@ -331,7 +331,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo22OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo23: TqelMemoView
@@ -342,7 +342,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo23OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object TotalPages: TqelMemoView
@@ -352,7 +352,7 @@ object qelReport1: TqelReport
         Height = 20
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '[TotalPages]')
       end
       object Memo24: TqelMemoView
@@ -363,7 +363,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo24OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
     end

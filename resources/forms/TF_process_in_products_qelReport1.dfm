@@ -147,7 +147,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo2OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo3: TqelMemoView
@@ -165,7 +165,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo3OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo4: TqelMemoView
@@ -183,7 +183,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo4OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo5: TqelMemoView
@@ -201,7 +201,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo5OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo9: TqelMemoView
@@ -219,7 +219,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo9OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo42: TqelMemoView
@@ -237,7 +237,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo42OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo43: TqelMemoView
@@ -255,7 +255,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo43OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo44: TqelMemoView
@@ -273,7 +273,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo44OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo41: TqelMemoView
@@ -291,7 +291,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo41OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo6: TqelMemoView
@@ -309,7 +309,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo6OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo7: TqelMemoView
@@ -327,7 +327,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo7OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo40: TqelMemoView
@@ -345,7 +345,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo40OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
     end
@@ -363,7 +363,7 @@ object qelReport1: TqelReport
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '[Line#]')
       end
       object Memo26: TqelMemoView
@@ -495,7 +495,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo19OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo22: TqelMemoView
@@ -507,7 +507,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo22OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo23: TqelMemoView
@@ -518,7 +518,7 @@ object qelReport1: TqelReport
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         HAlign = haRight
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '[SUM(<qelDBDataset1."计划总价">,MasterData1)]')
       end
       object Memo24: TqelMemoView
@@ -530,7 +530,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo24OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo8: TqelMemoView
@@ -541,7 +541,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo8OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo10: TqelMemoView
@@ -552,7 +552,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo10OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo18: TqelMemoView
@@ -563,7 +563,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo18OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object SysMemo3: TqelSysMemoView
@@ -573,7 +573,7 @@ object qelReport1: TqelReport
         Height = 22
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '[DATE]')
       end
     end
@@ -588,7 +588,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo1OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object SysMemo1: TqelSysMemoView
@@ -598,7 +598,7 @@ object qelReport1: TqelReport
         Height = 20
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '[PAGE#]')
       end
       object Memo45: TqelMemoView
@@ -609,7 +609,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo45OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo46: TqelMemoView
@@ -620,7 +620,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo46OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object SysMemo2: TqelSysMemoView
@@ -630,7 +630,7 @@ object qelReport1: TqelReport
         Height = 20
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '[TOTALPAGES#]')
       end
       object Memo47: TqelMemoView
@@ -641,7 +641,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo47OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
     end

@@ -67,8 +67,8 @@ object qelReport1: TqelReport
         Font.Style = [fsBold]
         ParentFont = False
         HAlign = haCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '[Query_Company_DB."companyname"]')
       end
       object memo51: TqelMemoView
         Left = 423
@@ -82,8 +82,8 @@ object qelReport1: TqelReport
         Font.Style = [fsUnderline]
         ParentFont = False
         HAlign = haCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '外协加工通知单')
       end
       object Memo14: TqelMemoView
         Left = 820
@@ -92,7 +92,7 @@ object qelReport1: TqelReport
         Height = 22
         VAlign = vaCenter
         OnBeforePrint = 'Memo14OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo16: TqelMemoView
@@ -101,7 +101,7 @@ object qelReport1: TqelReport
         Width = 140
         Height = 22
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '[qelDBDataset1."编号"]')
       end
       object memo24: TqelMemoView
@@ -110,8 +110,8 @@ object qelReport1: TqelReport
         Width = 70
         Height = 22
         VAlign = vaCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '单位名称:')
       end
       object Memo2: TqelMemoView
         Left = 70
@@ -119,7 +119,7 @@ object qelReport1: TqelReport
         Width = 200
         Height = 22
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '[qelDBDataset1."加工单位"]')
       end
       object memo25: TqelMemoView
@@ -128,8 +128,8 @@ object qelReport1: TqelReport
         Width = 56
         Height = 22
         VAlign = vaCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '联系人:')
       end
       object Memo3: TqelMemoView
         Left = 336
@@ -146,8 +146,8 @@ object qelReport1: TqelReport
         Width = 44
         Height = 22
         VAlign = vaCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '电话:')
       end
       object Memo4: TqelMemoView
         Left = 490
@@ -155,7 +155,7 @@ object qelReport1: TqelReport
         Width = 120
         Height = 22
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '[qelDBDataset1."电话"]')
       end
       object memo50: TqelMemoView
@@ -164,8 +164,8 @@ object qelReport1: TqelReport
         Width = 70
         Height = 22
         VAlign = vaCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '身份信息:')
       end
       object Memo5: TqelMemoView
         Left = 690
@@ -173,7 +173,7 @@ object qelReport1: TqelReport
         Width = 150
         Height = 22
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '[qelDBDataset1."身份证ID"]')
       end
       object Memo15: TqelMemoView
@@ -183,7 +183,7 @@ object qelReport1: TqelReport
         Height = 22
         VAlign = vaCenter
         OnBeforePrint = 'Memo15OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo17: TqelMemoView
@@ -192,7 +192,7 @@ object qelReport1: TqelReport
         Width = 140
         Height = 22
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '[qelDBDataset1."发货日期"]')
       end
       object memo28: TqelMemoView
@@ -209,8 +209,8 @@ object qelReport1: TqelReport
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '序')
       end
       object memo29: TqelMemoView
         Left = 34
@@ -226,8 +226,8 @@ object qelReport1: TqelReport
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '图号')
       end
       object memo30: TqelMemoView
         Left = 144
@@ -243,8 +243,8 @@ object qelReport1: TqelReport
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '名称')
       end
       object memo31: TqelMemoView
         Left = 244
@@ -260,8 +260,8 @@ object qelReport1: TqelReport
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '加工内容')
       end
       object memo32: TqelMemoView
         Left = 464
@@ -277,8 +277,8 @@ object qelReport1: TqelReport
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '结束时间')
       end
       object memo33: TqelMemoView
         Left = 544
@@ -294,8 +294,8 @@ object qelReport1: TqelReport
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '单价')
       end
       object memo34: TqelMemoView
         Left = 614
@@ -311,8 +311,8 @@ object qelReport1: TqelReport
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '数量')
       end
       object memo35: TqelMemoView
         Left = 674
@@ -328,8 +328,8 @@ object qelReport1: TqelReport
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '单位')
       end
       object memo36: TqelMemoView
         Left = 724
@@ -345,8 +345,8 @@ object qelReport1: TqelReport
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '总价(元)')
       end
       object memo37: TqelMemoView
         Left = 814
@@ -362,8 +362,8 @@ object qelReport1: TqelReport
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '备注')
       end
       object memo38: TqelMemoView
         Left = 964
@@ -379,8 +379,8 @@ object qelReport1: TqelReport
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '项目')
       end
     end
     object MasterData1: TqelMasterData
@@ -398,7 +398,7 @@ object qelReport1: TqelReport
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '[Line#]')
       end
       object Memo71: TqelMemoView
@@ -532,8 +532,8 @@ object qelReport1: TqelReport
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '合        计：')
       end
       object memo59: TqelMemoView
         Left = 464
@@ -543,8 +543,8 @@ object qelReport1: TqelReport
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '（小写）：')
       end
       object memo60: TqelMemoView
         Left = 724
@@ -556,8 +556,8 @@ object qelReport1: TqelReport
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '[SUM(<qelDBDataset1."总价">)]')
       end
       object memo61: TqelMemoView
         Left = 814
@@ -567,8 +567,8 @@ object qelReport1: TqelReport
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '元')
       end
     end
     object Child1: TqelChild
@@ -581,7 +581,7 @@ object qelReport1: TqelReport
         Height = 24
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo82: TqelMemoView
@@ -591,7 +591,7 @@ object qelReport1: TqelReport
         Height = 24
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo83: TqelMemoView
@@ -601,7 +601,7 @@ object qelReport1: TqelReport
         Height = 24
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo84: TqelMemoView
@@ -611,7 +611,7 @@ object qelReport1: TqelReport
         Height = 24
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo85: TqelMemoView
@@ -621,7 +621,7 @@ object qelReport1: TqelReport
         Height = 24
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo86: TqelMemoView
@@ -631,7 +631,7 @@ object qelReport1: TqelReport
         Height = 24
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo87: TqelMemoView
@@ -641,7 +641,7 @@ object qelReport1: TqelReport
         Height = 24
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo88: TqelMemoView
@@ -651,7 +651,7 @@ object qelReport1: TqelReport
         Height = 24
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo89: TqelMemoView
@@ -661,7 +661,7 @@ object qelReport1: TqelReport
         Height = 24
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo90: TqelMemoView
@@ -671,7 +671,7 @@ object qelReport1: TqelReport
         Height = 24
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo91: TqelMemoView
@@ -681,7 +681,7 @@ object qelReport1: TqelReport
         Height = 24
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
     end
@@ -694,7 +694,7 @@ object qelReport1: TqelReport
         Width = 64
         Height = 22
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '制表人：')
       end
       object Memo13: TqelMemoView
@@ -712,8 +712,8 @@ object qelReport1: TqelReport
         Width = 44
         Height = 22
         VAlign = vaCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '电话：')
       end
       object memo53: TqelMemoView
         Left = 214
@@ -721,8 +721,8 @@ object qelReport1: TqelReport
         Width = 140
         Height = 22
         VAlign = vaCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '[Query_Company_DB."companytel"]')
       end
       object Memo54: TqelMemoView
         Left = 360
@@ -730,8 +730,8 @@ object qelReport1: TqelReport
         Width = 44
         Height = 22
         VAlign = vaCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '传真：')
       end
       object memo55: TqelMemoView
         Left = 404
@@ -739,8 +739,8 @@ object qelReport1: TqelReport
         Width = 140
         Height = 22
         VAlign = vaCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '[Query_Company_DB."companyfax"]')
       end
       object Memo56: TqelMemoView
         Left = 550
@@ -748,8 +748,8 @@ object qelReport1: TqelReport
         Width = 70
         Height = 22
         VAlign = vaCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '单位地址：')
       end
       object memo57: TqelMemoView
         Left = 620
@@ -757,8 +757,8 @@ object qelReport1: TqelReport
         Width = 426
         Height = 22
         VAlign = vaCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '[Query_Company_DB."companyaddress"]')
       end
       object Memo23: TqelMemoView
         Left = 600
@@ -767,7 +767,7 @@ object qelReport1: TqelReport
         Height = 22
         VAlign = vaCenter
         OnBeforePrint = 'Memo23OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo63: TqelMemoView
@@ -776,7 +776,7 @@ object qelReport1: TqelReport
         Width = 100
         Height = 22
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '[Date]')
       end
       object Memo64: TqelMemoView
@@ -786,8 +786,8 @@ object qelReport1: TqelReport
         Height = 22
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '第')
       end
       object Memo65: TqelMemoView
         Left = 820
@@ -796,8 +796,8 @@ object qelReport1: TqelReport
         Height = 22
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '[Page#]')
       end
       object Memo66: TqelMemoView
         Left = 850
@@ -806,8 +806,8 @@ object qelReport1: TqelReport
         Height = 22
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '页')
       end
       object Memo67: TqelMemoView
         Left = 870
@@ -816,8 +816,8 @@ object qelReport1: TqelReport
         Height = 22
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '共')
       end
       object Memo68: TqelMemoView
         Left = 890
@@ -826,8 +826,8 @@ object qelReport1: TqelReport
         Height = 22
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '[TotalPages#]')
       end
       object Memo69: TqelMemoView
         Left = 920
@@ -836,8 +836,8 @@ object qelReport1: TqelReport
         Height = 22
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
-          '')
+        Memo.Strings = (
+          '页')
       end
     end
   end

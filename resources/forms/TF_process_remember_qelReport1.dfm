@@ -157,7 +157,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo2OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo3: TqelMemoView
@@ -175,7 +175,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo3OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo4: TqelMemoView
@@ -193,7 +193,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo4OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo5: TqelMemoView
@@ -211,7 +211,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo5OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo9: TqelMemoView
@@ -229,7 +229,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo9OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo42: TqelMemoView
@@ -247,7 +247,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo42OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo8: TqelMemoView
@@ -265,7 +265,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo8OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo10: TqelMemoView
@@ -283,7 +283,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo10OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo41: TqelMemoView
@@ -301,7 +301,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo41OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo6: TqelMemoView
@@ -319,7 +319,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo6OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo7: TqelMemoView
@@ -337,7 +337,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo7OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo32: TqelMemoView
@@ -355,7 +355,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo32OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo33: TqelMemoView
@@ -373,7 +373,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo33OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo34: TqelMemoView
@@ -391,7 +391,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo34OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo35: TqelMemoView
@@ -409,7 +409,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo35OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo36: TqelMemoView
@@ -427,7 +427,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo36OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo37: TqelMemoView
@@ -445,7 +445,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo37OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo38: TqelMemoView
@@ -463,7 +463,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo38OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo39: TqelMemoView
@@ -481,7 +481,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo39OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo40: TqelMemoView
@@ -499,7 +499,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo40OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
     end
@@ -523,7 +523,7 @@ object qelReport1: TqelReport
         Frame.Typ = [ftLeft, ftRight, ftTop, ftBottom]
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '[Line#]')
       end
       object Memo12: TqelMemoView
@@ -860,7 +860,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo1OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object SysMemo1: TqelSysMemoView
@@ -870,7 +870,7 @@ object qelReport1: TqelReport
         Height = 20
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '[PAGE#]')
       end
       object Memo45: TqelMemoView
@@ -881,7 +881,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo45OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object Memo46: TqelMemoView
@@ -892,7 +892,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo46OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
       object SysMemo2: TqelSysMemoView
@@ -902,7 +902,7 @@ object qelReport1: TqelReport
         Height = 20
         HAlign = haCenter
         VAlign = vaCenter
-        Memo.UTF8 = (
+        Memo.Strings = (
           '[TOTALPAGES#]')
       end
       object Memo47: TqelMemoView
@@ -913,7 +913,7 @@ object qelReport1: TqelReport
         HAlign = haCenter
         VAlign = vaCenter
         OnBeforePrint = 'Memo47OnBeforePrint'
-        Memo.UTF8 = (
+        Memo.Strings = (
           '')
       end
     end

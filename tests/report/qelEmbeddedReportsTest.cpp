@@ -117,6 +117,20 @@ TEST_F(qelEmbeddedReportsTest, TheOrderNoticeAsDrawn) {
   ExpectPagesAsReferences("report-order-notice");
 }
 
+TEST_F(qelEmbeddedReportsTest, TheNoticeDesignHoldsTheTextsOrderEntrySets) {
+  AddOrderLines(60);
+  m->ADO_process_info->Open();
+  m->ADO_usercompany->Open();
+  OpenScreen("TF_PROCESS_INFO_QELREPORT1", m->ADO_process_info, m->ADO_usercompany);
+  for (const auto& text : kOrderNoticeTexts)
+    EXPECT_EQ(Memo(text[0])->GetMemoText(), Utf8ToWide(text[1]) + u"\r\n") << text[0];
+  EXPECT_EQ(Memo("memo27")->GetMemoText(), u"[Query_Company_DB.\"companyname\"]\r\n");
+  // Only the company is the screen's choice: the placeholder, as the own company has no name.
+  Memo("memo27")->GetMemo()->SetText(Utf8ToWide(kOwnCompanyPlaceholder));
+  Build();
+  ExpectPagesAsReferences("report-order-notice");
+}
+
 TEST_F(qelEmbeddedReportsTest, ALongProcessingContentMakesItsWholeRowTaller) {
   OpenNotice(4, true);
   Build();
