@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 #include "application/Database.h"
@@ -68,7 +67,7 @@ protected:
     ASSERT_TRUE(ReadComponentRes(Design, report)) << Design;
     report->GetEngineOptions()->SetNewSilentMode(simSilent);
     // Every build starts on the same day.
-    report->SetOnBeforePrint(TqelBeforePrintEvent(this, &TEmbeddedReportTest::BeforeObjectPrints));
+    report->SetOnBeforePrint(TqelBeforePrintEvent(this, &TEmbeddedReportTest::FixStartDate));
   }
 
   TqelDBDataset* AddDataSet(const String& UserName, TDataSet* DataSet) {
@@ -112,15 +111,10 @@ protected:
 
   TDataModule1* m = nullptr;
   TqelReport* report = nullptr;
-  // What the application does before each object prints.
-  std::function<void(TqelReportComponent* Sender)> BeforePrint;
   TqelDBDataset* lines = nullptr;
 
 private:
-  void BeforeObjectPrints(TqelReportComponent* Sender) {
-    report->GetEngine()->SetStartDate(EncodeDate(2024, 3, 6));
-    if (BeforePrint) BeforePrint(Sender);
-  }
+  void FixStartDate(TqelReportComponent*) { report->GetEngine()->SetStartDate(EncodeDate(2024, 3, 6)); }
 
   std::unique_ptr<TDataModule1> module_;
   std::unique_ptr<TComponent> screen_;

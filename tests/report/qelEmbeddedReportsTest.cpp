@@ -242,9 +242,9 @@ TEST_F(qelEmbeddedReportsTest, ASavedNoticeReadsBackWithItsOutlineAnchorsNumbers
   OpenNotice(60);
   // Each line as an outline item, an anchor at the total and the company's mark in the heading.
   dynamic_cast<TqelBand*>(report->FindObject("MasterData1"))->SetOutlineText("qelDBDataset1.\"零件图号\"");
-  BeforePrint = [this](TqelReportComponent* Sender) {
-    if (Sender->GetName() == "Footer1") Prepared()->AddAnchor("total");
-  };
+  report->GetScriptText()->Insert(0, "procedure AnchorTotal(Sender: TqelComponent);\r\nbegin\r\n  "
+                                     "Engine.AddAnchor('total');\r\nend;");
+  dynamic_cast<TqelBand*>(report->FindObject("Footer1"))->SetOnBeforePrint("AnchorTotal");
   auto* mark = new TqelPictureView(report->FindObject("PageHeader1"));
   mark->SetName("Picture1");
   mark->SetBounds(0, 4, 40, 40);
