@@ -2414,6 +2414,24 @@ private:
   TqelCustomPreviewPages* previewPages_ = nullptr;
 };
 
+// The window a report opens to show its prepared pages in when it was given no preview control;
+// the viewer's unit installs the factory that makes it.
+class IqelPreviewWindow {
+public:
+  virtual ~IqelPreviewWindow() = default;
+  // The window's own preview control.
+  virtual TqelCustomPreview* GetPreviewControl() = 0;
+  // Prepares the window (and its preview control) from the report's options.
+  virtual void Init() = 0;
+  // Modal: returns once the window closed. Modeless: the window frees itself when it closes.
+  virtual void ShowPreview(bool Modal) = 0;
+  // Progress and hyperlink texts in the window's status area.
+  virtual void SetMessage(const String& Text) = 0;
+  virtual void ClosePreview() = 0;
+};
+using TqelPreviewWindowFactory = std::function<IqelPreviewWindow*(TqelReport* Report)>;
+void SetPreviewWindowFactory(TqelPreviewWindowFactory Factory);
+
 // How reports make their engine and prepared pages; the engine's unit installs its own. Without
 // them a report builds nothing ("No report engine is installed").
 using TqelEngineFactory = std::function<TqelCustomEngine*(TqelReport* Report)>;
@@ -2538,6 +2556,8 @@ public:
   // Shows the prepared pages in Preview; without one, in the preview window (EInvalidOperation
   // while the program has none).
   void ShowPreparedPages();
+  // The preview window this report opened, while it is open.
+  IqelPreviewWindow* GetPreviewForm() const { return previewForm_; }
   bool IsBuilding() const { return building_; }
   // The report's child at Index (its pages, the data page first) and how many there are.
   TqelComponent* Pages(Integer Index) const;
@@ -2710,6 +2730,7 @@ private:
   bool dotMatrixReport_ = false;
   bool oldStyleProgress_ = false;
   TqelCustomPreview* preview_ = nullptr;
+  IqelPreviewWindow* previewForm_ = nullptr;
   String scriptLanguage_ = "PascalScript";
   bool showProgress_ = true;
   bool storeInDFM_ = true;

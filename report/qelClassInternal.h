@@ -16,6 +16,7 @@ struct TqelGlobalDataSetList {
 struct TqelEngineFactories {
   TqelEngineFactory Engine;
   TqelPreviewPagesFactory PreviewPages;
+  TqelPreviewWindowFactory PreviewWindow;
 };
 
 extern TUnitObject<TqelGlobalDataSetList> gqelGlobalDataSets;

@@ -46,12 +46,14 @@ void InstallReportCursors() {
 }  // namespace
 
 void SetReportEngineFactories(TqelEngineFactory Engine, TqelPreviewPagesFactory PreviewPages) {
-  Factories() = {std::move(Engine), std::move(PreviewPages)};
+  Factories().Engine = std::move(Engine);
+  Factories().PreviewPages = std::move(PreviewPages);
 }
 
 void SetReportEngineFactory(TqelEngineFactory Engine) { Factories().Engine = std::move(Engine); }
 
 void SetPreviewPagesFactory(TqelPreviewPagesFactory PreviewPages) { Factories().PreviewPages = std::move(PreviewPages); }
+void SetPreviewWindowFactory(TqelPreviewWindowFactory Factory) { Factories().PreviewWindow = std::move(Factory); }
 
 // ---------------------------------------------------------------------------------------------
 // The partners' bases
@@ -214,6 +216,7 @@ void TqelReport::SetPreview(TqelCustomPreview* Value) {
     if (!Value) {
       preview_->SetReport(nullptr);
       preview_->SetPreviewPages(nullptr);
+      previewForm_ = nullptr;
     }
   }
   preview_ = Value;
@@ -227,7 +230,10 @@ void TqelReport::SetPreview(TqelCustomPreview* Value) {
 void TqelReport::Notification(TComponent* AComponent, TOperation Operation) {
   inherited::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (AComponent == preview_) preview_ = nullptr;
+  if (AComponent == preview_) {
+    preview_ = nullptr;
+    previewForm_ = nullptr;
+  }
   if (auto* dataSet = dynamic_cast<TqelDataSet*>(AComponent)) {
     while (TqelDataSetItem* item = dataSets_->FindItem(dataSet)) delete item;
     dataSet_.Removed(dataSet);
@@ -280,10 +286,28 @@ void TqelReport::BuildTimerFired(TObject*) {
 }
 
 void TqelReport::ShowPreparedPages() {
-  if (!preview_) throw EInvalidOperation("The report has no preview to show its pages in");
-  preview_->SetReport(this);
-  preview_->SetPreviewPages(previewPages_.get());
-  preview_->Init();
+  previewForm_ = nullptr;
+  if (preview_) {
+    preview_->SetReport(this);
+    preview_->SetPreviewPages(previewPages_.get());
+    preview_->Init();
+    return;
+  }
+  const TqelPreviewWindowFactory& factory = Factories().PreviewWindow;
+  if (!factory) throw EInvalidOperation("The report has no preview to show its pages in");
+  const bool modal = previewOptions_->IsModal();
+  std::unique_ptr<IqelPreviewWindow> window(factory(this));
+  previewForm_ = window.get();
+  TqelCustomPreview* control = window->GetPreviewControl();
+  control->SetReport(this);
+  control->SetPreviewPages(previewPages_.get());
+  control->FreeNotification(this);
+  preview_ = control;
+  window->Init();
+  if (onPreview_) onPreview_(this);
+  // A modeless window frees itself when it closes; a modal one is freed here once it closed.
+  if (!modal) window.release()->ShowPreview(false);
+  else window->ShowPreview(true);
 }
 
 bool TqelReport::BuildReport(bool ClearLastReport) {
@@ -342,7 +366,10 @@ bool TqelReport::RunBuild() {
   // A script that does not compile has put its error in the list.
   if (!PrepareScript()) return false;
   if (script_->GetMainStatement()->GetCount() > 0) script_->RunProgram();
-  if (!engine_->Run()) return false;
+  if (!engine_->Run()) {
+    if (previewForm_) previewForm_->ClosePreview();
+    return false;
+  }
   if (onEndDoc_) onEndDoc_(this);
   return true;
 }
@@ -398,5 +425,6 @@ void TqelReport::DoProgressStop(TqelProgressType ProgressType) {
 void TqelReport::SetProgressMessage(const String& Text) {
   if (oldStyleProgress_ && showProgress_ && progressWindow_ && engine_ && engine_->IsRunning())
     progressWindow_->SetMessage(Text);
+  if (previewForm_) previewForm_->SetMessage(Text);
   if (Application) Application->ProcessMessages();
 }

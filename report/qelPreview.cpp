@@ -137,6 +137,7 @@ void TqelPreview::SetOutlineVisible(bool Value) {
   splitter_->SetVisible(Value || IsThumbnailVisible());
   outlineTree_->SetVisible(Value);
   if (Value) thumbnailWorkspace_->SetVisible(false);
+  if (TqelPreviewForm* form = HostForm()) form->ShowOutlineDown(Value);
   if (changed) UpdatePages();
 }
 
@@ -149,8 +150,11 @@ void TqelPreview::SetThumbnailVisible(bool Value) {
     thumbnailWorkspace_->SetHorzPosition(thumbnailWorkspace_->GetHorzPosition());
     thumbnailWorkspace_->SetVertPosition(thumbnailWorkspace_->GetVertPosition());
   }
+  if (TqelPreviewForm* form = HostForm()) form->ShowThumbnailsDown(Value);
   if (changed) UpdatePages();
 }
+
+TqelPreviewForm* TqelPreview::HostForm() const { return dynamic_cast<TqelPreviewForm*>(GetOwner()); }
 
 bool TqelPreview::HasButton(TqelPreviewButton Button) const {
   return GetReport() && GetReport()->GetPreviewOptions()->GetButtons().Contains(Button);
@@ -180,7 +184,7 @@ void TqelPreview::Init() {
 Integer TqelPreview::GetPageCount() { return GetPreviewPages() ? GetPreviewPages()->Count() : 0; }
 
 void TqelPreview::SetPageNo(Integer Value) {
-  Value = std::min(std::max(Value, 1), GetPageCount());
+  Value = ClampedPage(Value, GetPageCount());
   const bool changed = Value != pageNo_;
   pageNo_ = Value;
   for (TqelPreviewWorkspace* workspace : {pageWorkspace_, thumbnailWorkspace_}) {
@@ -202,8 +206,10 @@ void TqelPreview::ShowPosition(Integer Page, Integer Top) {
 
 // ---- Zoom and layout -------------------------------------------------------------------------
 
+Extended TqelPreview::BoundedZoom(Extended Value) { return std::isnan(Value) ? 1.0 : std::clamp(Value, MinZoom, MaxZoom); }
+
 void TqelPreview::SetZoom(Extended Value) {
-  zoom_ = std::isnan(Value) ? 1.0 : std::clamp(Value, MinZoom, MaxZoom);
+  zoom_ = BoundedZoom(Value);
   zoomMode_ = zmDefault;
   UpdatePages();
 }
@@ -224,7 +230,13 @@ void TqelPreview::SetWorkspaceDoubleBuffered(bool Value) {
 
 void TqelPreview::UpdatePages() {
   const Integer count = GetPageCount();
-  if (locked_ || count == 0) return;
+  if (locked_) return;
+  // Pages that went (cleared, or a file without pages loaded) are no longer laid out or painted.
+  if (count == 0) {
+    pageWorkspace_->ClearPages();
+    thumbnailWorkspace_->ClearPages();
+    return;
+  }
   allowFindNext_ = false;
   pageWorkspace_->MarkSearchStale();
   // The current page may be past the pages the prepared pages hold now (a file with fewer
@@ -232,9 +244,9 @@ void TqelPreview::UpdatePages() {
   const TPoint size = GetPreviewPages()->PageSize(std::clamp(pageNo_, 1, count) - 1);
   if (size.Y <= 0 || size.X <= 0) return;
   if (zoomMode_ == zmWholePage)
-    zoom_ = std::clamp(Extended(pageWorkspace_->GetHeight() - kFitMargin) / size.Y, MinZoom, MaxZoom);
+    zoom_ = BoundedZoom(Extended(pageWorkspace_->GetHeight() - kFitMargin) / size.Y);
   else if (zoomMode_ == zmPageWidth)
-    zoom_ = std::clamp(Extended(FlowWidth(pageWorkspace_)) / size.X, MinZoom, MaxZoom);
+    zoom_ = BoundedZoom(Extended(FlowWidth(pageWorkspace_)) / size.X);
   SetWorkspaceDoubleBuffered(true);
   auto buffered = Finally([this] { SetWorkspaceDoubleBuffered(false); });
   pageWorkspace_->SetZoom(zoom_);
@@ -256,6 +268,7 @@ void TqelPreview::UpdatePages() {
     pageWorkspace_->Repaint();
     thumbnailWorkspace_->Repaint();
   }
+  if (TqelPreviewForm* form = HostForm()) form->UpdateZoom();
 }
 
 void TqelPreview::Resize() {

@@ -2,6 +2,7 @@
 // The report viewer: its small controls (a scrolling area with its own positions, ranges and
 // page sizes; the flat zoom box; the tool-bar panel that holds other controls).
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/vcl/ExtCtrls.h"
@@ -299,6 +300,7 @@ class TSplitter;
 class TPopupMenu;
 class TLabel;
 class TqelCustomExportFilter;
+class TqelPreviewForm;
 
 using TqelPageChangedEvent = TEvent<void(TqelPreview* Sender, Integer PageNo)>;
 
@@ -312,6 +314,11 @@ public:
   // a screen, and a whole page in a tiny window would otherwise give a zoom of 0 or less.
   static constexpr Extended MinZoom = 0.25;
   static constexpr Extended MaxZoom = 10.0;
+
+  // Value within MinZoom .. MaxZoom (1 for a value that is no number).
+  static Extended BoundedZoom(Extended Value);
+  // Page within 1 .. PageCount, 0 without pages.
+  static Integer ClampedPage(Integer Page, Integer PageCount) { return std::min(std::max(Page, 1), PageCount); }
 
   explicit TqelPreview(TComponent* AOwner);
   ~TqelPreview() override;
@@ -425,6 +432,8 @@ private:
   void AddOutlineLevel(TTreeNode* Parent);
   // Whether Buttons of the report's preview options holds Button.
   bool HasButton(TqelPreviewButton Button) const;
+  // The preview window this control fills, if it is one's.
+  TqelPreviewForm* HostForm() const;
   // The width a page area flows its pages in.
   Integer FlowWidth(TqelPreviewWorkspace* Workspace) const;
   void SetWorkspaceDoubleBuffered(bool Value);
@@ -452,3 +461,140 @@ private:
   Integer refreshStep_ = 50;
   TqelPageChangedEvent onPageChanged_;
 };
+
+// ---- Preview window --------------------------------------------------------------------------
+class TToolBar;
+class TToolButton;
+class TStatusBar;
+class TSpeedButton;
+class TEdit;
+class TMenuItem;
+
+// The window a report shows its prepared pages in when it has no preview control of its own: the
+// preview filling it, the tool bar its report's PreviewOptions.Buttons choose, the zoom box, the
+// page box, the status bar, a right-click menu mirroring the tool bar, full screen. Read from the
+// form description "TQELPREVIEWFORM", its texts from the string table.
+class TqelPreviewForm : public TForm, public IqelPreviewWindow {
+  VCL_DECLARE_CLASS(TqelPreviewForm, TForm)
+public:
+  explicit TqelPreviewForm(TComponent* AOwner) : TForm(AOwner) {}
+  static void DescribePublished(TPublishedInfo& P);
+  static void DescribeMessages(TMessageMapBuilder<TqelPreviewForm>& M);
+
+  // ---- IqelPreviewWindow ----
+  TqelCustomPreview* GetPreviewControl() override { return preview_; }
+  // Prepares the window from the report's preview options.
+  void Init() override;
+  // Shows the window: modal (returning when it closed) or modeless, freeing itself on close.
+  void ShowPreview(bool Modal) override;
+  // Text in the second status panel; pending messages are processed.
+  void SetMessage(const String& Text) override;
+  void ClosePreview() override { Close(); }
+
+  TqelPreview* GetPreview() const { return preview_; }
+  bool IsFreeOnClose() const { return freeOnClose_; }
+  bool IsFullScreen() const { return fullScreen_; }
+  void ToggleFullScreen();
+  // The zoom box shows the preview's zoom.
+  void UpdateZoom();
+  // Page-dependent buttons follow the build and the page count.
+  void UpdateControls();
+  void ShowOutlineDown(bool Value);
+  void ShowThumbnailsDown(bool Value);
+  // The Close button reads "Cancel" while a build runs.
+  void SetCloseCaption(const String& Key);
+  // Whether some group header of the report opens and closes by clicks.
+  bool HasDrillDown() const;
+
+  TToolBar* ToolBar = nullptr;
+  TToolButton* PrintB = nullptr;
+  TToolButton* OpenB = nullptr;
+  TToolButton* SaveB = nullptr;
+  TToolButton* ExportB = nullptr;
+  TToolButton* PdfB = nullptr;
+  TToolButton* EmailB = nullptr;
+  TToolButton* FindB = nullptr;
+  TToolButton* Sep1 = nullptr;
+  TToolButton* ZoomPlusB = nullptr;
+  TqelTBPanel* Sep3 = nullptr;
+  TqelComboBox* ZoomCB = nullptr;
+  TToolButton* ZoomMinusB = nullptr;
+  TToolButton* FullScreenBtn = nullptr;
+  TToolButton* Sep2 = nullptr;
+  TToolButton* OutlineB = nullptr;
+  TToolButton* ThumbB = nullptr;
+  TToolButton* PageSettingsB = nullptr;
+  TToolButton* DesignerB = nullptr;
+  TToolButton* Sep5 = nullptr;
+  TToolButton* FirstB = nullptr;
+  TToolButton* PriorB = nullptr;
+  TqelTBPanel* Sep4 = nullptr;
+  TEdit* PageE = nullptr;
+  TToolButton* NextB = nullptr;
+  TToolButton* LastB = nullptr;
+  TqelTBPanel* qeTBPanel1 = nullptr;
+  TqelTBPanel* CancelPanel = nullptr;
+  TSpeedButton* CancelB = nullptr;
+  TStatusBar* StatusBar = nullptr;
+  TPopupMenu* ExportPopup = nullptr;
+  TPopupMenu* HiddenMenu = nullptr;
+  TMenuItem* Showtemplate1 = nullptr;
+  TPopupMenu* RightMenu = nullptr;
+  TMenuItem* CollapseMI = nullptr;
+  TMenuItem* ExpandMI = nullptr;
+  TMenuItem* N1 = nullptr;
+
+  void FormCreate(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void FormCloseQuery(TObject* Sender, bool& CanClose);
+  void FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+  void FormMouseWheel(TObject* Sender, TShiftState Shift, Integer WheelDelta, TPoint MousePos, bool& Handled);
+  void OpenBClick(TObject* Sender);
+  void SaveBClick(TObject* Sender);
+  void FindBClick(TObject* Sender);
+  void ZoomPlusBClick(TObject* Sender);
+  void ZoomMinusBClick(TObject* Sender);
+  void FullScreenBtnClick(TObject* Sender) { ToggleFullScreen(); }
+  void OutlineBClick(TObject* Sender);
+  void ThumbBClick(TObject* Sender);
+  void PageSettingsBClick(TObject* Sender);
+  void FirstBClick(TObject* Sender);
+  void PriorBClick(TObject* Sender);
+  void NextBClick(TObject* Sender);
+  void LastBClick(TObject* Sender);
+  void CancelBClick(TObject* Sender);
+  void ZoomCBClick(TObject* Sender);
+  void ZoomCBKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+  void PageEKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+  void CollapseMIClick(TObject* Sender) { SetDrillDownExpanded(false); }
+  void ExpandMIClick(TObject* Sender) { SetDrillDownExpanded(true); }
+  void PageChanged(TqelPreview* Sender, Integer PageNo);
+  void WorkspaceDblClick(TObject* Sender);
+
+private:
+  // The zoom box asks, after the click's own work, for the zoom actually used.
+  static constexpr UINT WM_UPDATEZOOM = WM_USER + 1;
+  void WMUpdateZoom(TMessage& Message) { UpdateZoom(); }
+  void ApplyZoomText(const String& Text);
+  void WMSysCommand(TMessage& Message);
+  void SetButtonsVisible();
+  void HideExportWithoutFilters();
+  void MirrorToolBar();
+  // A tool button enabled or disabled (and released) with its mirror item, or a menu item shown.
+  void EnableControls(std::initializer_list<TComponent*> Controls, bool Value);
+  void SetDrillDownExpanded(bool Value);
+  TqelReport* Report() const { return preview_->GetReport(); }
+
+  TqelPreview* preview_ = nullptr;
+  bool freeOnClose_ = false;
+  bool fullScreen_ = false;
+  TFormBorderStyle savedBorderStyle_ = bsSizeable;
+  TWindowState savedWindowState_ = wsNormal;
+};
+
+// The zoom a text typed into the zoom box names ("150", "150 %", "1,5%"), as a factor: false when
+// the text holds nothing but blanks and "%"; a text that is no number raises EConvertError.
+bool ZoomFromText(const String& Text, Extended& Zoom);
+
+// Keeps the report library's preview window for the reports of the process.
+extern TUnit qelPreviewUnit;

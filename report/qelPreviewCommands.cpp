@@ -27,6 +27,7 @@ void TqelPreview::ProgressStarted(TqelReport*, TqelProgressType, Integer) {
   if (refreshing_) return;
   Clear();
   running_ = true;
+  if (TqelPreviewForm* form = HostForm()) form->UpdateControls();
 }
 
 void TqelPreview::AddBuiltPage(Integer Index) {
@@ -48,6 +49,7 @@ void TqelPreview::ProgressAdvanced(TqelReport* Sender, TqelProgressType, Integer
   if (Progress == 0) {
     SetPageNo(1);
     if (finalPass) UpdatePages();
+    if (TqelPreviewForm* form = HostForm()) form->SetCloseCaption("clCancel");
     firstPageTick_ = ClockNow();
   } else if (Progress == 1) {
     const DWORD elapsed = ClockNow() - firstPageTick_;
@@ -69,6 +71,11 @@ void TqelPreview::ProgressStopped(TqelReport*, TqelProgressType, Integer) {
   thumbnailWorkspace_->UpdateScrollRanges();
   UpdatePages();
   UpdateOutline();
+  if (TqelPreviewForm* form = HostForm()) {
+    form->SetCloseCaption("clClose");
+    form->SetMessage(String());
+    form->UpdateControls();
+  }
 }
 
 // The view stays where it was while the report is built again.

@@ -14,6 +14,7 @@
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestExpect.h"
 #include "report/qelClass.h"
+#include "report/qelPreview.h"
 
 namespace {
 
@@ -180,7 +181,13 @@ TEST_F(qelReportTest, OldStyleProgressBuildsFirstAndShowsOnlyWhatBuilt) {
 }
 
 TEST_F(qelReportTest, ShowingWithoutAPreviewIsRefusedAndBuildsNothing) {
+  // A program without the viewer's window.
+  SetPreviewWindowFactory(nullptr);
+  auto restore = Finally([] {
+    SetPreviewWindowFactory([](TqelReport*) -> IqelPreviewWindow* { return New<TqelPreviewForm>(Application); });
+  });
   EXPECT_RAISES(report->ShowReport(true), EInvalidOperation, "The report has no preview to show its pages in");
+  EXPECT_EQ(TestEngineOf(report.get())->Runs, 0);
 }
 
 TEST_F(qelReportTest, TheSettingsStoreIsTheRegistryOnlyForASoftwareKey) {

@@ -1,0 +1,299 @@
+// The preview window as the report opens it and as a person uses it: the tool bar its buttons
+// choose, the zoom box and page box typed into, keys and the Ctrl+wheel, the status panels, the
+// Close button that cancels a build, full screen, the right-click menu, and its pictures.
+#include <gtest/gtest.h>
+
+#include "PreviewTestSupport.h"
+#include "platform/testing/TestExpect.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Menus.h"
+#include "tests/Screenshots.h"
+
+namespace {
+
+class qelPreviewFormTest : public TPreviewTest {
+protected:
+  void SetUp() override {
+    TPreviewTest::SetUp();
+    delete Preview;
+    Preview = nullptr;
+    qelPreviewUnit.Require();
+    Engine = static_cast<TTestEngine*>(Report->GetEngine());
+    Report->GetPreviewOptions()->SetModal(false);
+    Report->GetPreviewOptions()->SetMaximized(false);
+  }
+  void TearDown() override {
+    if (Form()) delete Form();
+    TPreviewTest::TearDown();
+  }
+
+  // The report builds Count pages of its test engine, a page at a time as the engine would.
+  void BuildPages(Integer Count) {
+    Engine->OnRun = [this, Count] {
+      Engine->SetFinalPass(true);
+      Report->DoProgressStart(ptRunning);
+      for (Integer i = 0; i < Count; ++i) {
+        Pages->Sizes.push_back(TPoint(794, 1123));
+        Pages->Texts.push_back({{"Page " + IntToStr(i + 1), 100, 100}});
+        if (OnPage) OnPage(i);
+        Report->DoProgress(ptRunning, i + 1);
+      }
+      Report->DoProgressStop(ptRunning);
+    };
+  }
+  // Shows a report of Count pages in its window, modeless, built.
+  TqelPreviewForm* Show(Integer Count) {
+    BuildPages(Count);
+    Report->ShowReport(true);
+    WaitUntil([this, Count] { return Pages->Count() == Count && !Form()->GetPreview()->IsRunning(); }, 2000);
+    PumpMessages();
+    return Form();
+  }
+  TqelPreviewForm* Form() { return dynamic_cast<TqelPreviewForm*>(Report->GetPreviewForm()); }
+  String Panel(Integer Index) { return Form()->StatusBar->GetPanels()->GetItem(Index)->GetText(); }
+  void TypeInto(TWinControl* Control, const String& Text) {
+    Control->SetFocus();
+    Control->SetText("");
+    TypeText(Text);
+    PressKey(VK_RETURN);
+  }
+
+  TTestEngine* Engine = nullptr;
+  std::function<void(Integer)> OnPage;
+};
+
+TEST_F(qelPreviewFormTest, ShowsTheBuiltPagesWithTheirCount) {
+  TqelPreviewForm* form = Show(3);
+  EXPECT_TRUE(IsWindowVisible(form->GetHandle()));
+  EXPECT_EQ(Panel(0), "Page 1 of 3");
+  EXPECT_EQ(form->PageE->GetText(), "1");
+  EXPECT_EQ(form->CancelB->GetCaption(), "Close");
+  EXPECT_TRUE(form->PrintB->GetEnabled());
+  EXPECT_EQ(form->GetCaption(), "Preview");
+}
+
+TEST_F(qelPreviewFormTest, ButtonsChooseTheToolBar) {
+  TqelPreviewButtons buttons;
+  buttons << pbPrint;
+  Report->GetPreviewOptions()->SetButtons(buttons);
+  TqelPreviewForm* form = Show(2);
+  EXPECT_TRUE(form->PrintB->GetVisible());
+  EXPECT_TRUE(form->CancelPanel->GetVisible());
+  for (TControl* hidden : std::initializer_list<TControl*>{form->OpenB, form->SaveB, form->ExportB, form->FindB,
+                                                           form->ZoomPlusB, form->Sep3, form->OutlineB,
+                                                           form->FirstB, form->Sep4, form->DesignerB})
+    EXPECT_FALSE(hidden->GetVisible()) << hidden->GetName();
+  EXPECT_EQ(form->Sep1, nullptr);
+  EXPECT_EQ(form->Sep2, nullptr);
+  EXPECT_EQ(form->Sep5, nullptr);
+  EXPECT_TRUE(MatchesReference(form->GetHandle(), "report-preview-window-print-only.png"));
+}
+
+TEST_F(qelPreviewFormTest, NoExportFilterHidesTheExportButtons) {
+  TqelPreviewForm* form = Show(1);
+  EXPECT_FALSE(form->ExportB->GetVisible());
+  EXPECT_FALSE(form->PdfB->GetVisible());
+  EXPECT_FALSE(form->EmailB->GetVisible());
+}
+
+TEST_F(qelPreviewFormTest, TheWindowWithItsPages) {
+  Report->GetReportOptions()->SetName("加工单");
+  TqelPreviewForm* form = Show(3);
+  EXPECT_EQ(form->GetCaption(), "加工单");
+  EXPECT_TRUE(MatchesReference(form->GetHandle(), "report-preview-window.png"));
+}
+
+TEST_F(qelPreviewFormTest, ZoomTypedIntoTheBox) {
+  TqelPreviewForm* form = Show(2);
+  for (const char* typed : {"150", " 150 % ", "150%"}) {
+    form->GetPreview()->SetZoom(1.0);
+    TypeInto(form->ZoomCB, typed);
+    PumpMessages();
+    EXPECT_DOUBLE_EQ(form->GetPreview()->GetZoom(), 1.5) << typed;
+    EXPECT_EQ(form->ZoomCB->GetText(), "150%") << typed;
+  }
+  // A zoom past the bound shows the zoom used.
+  TypeInto(form->ZoomCB, "100000");
+  PumpMessages();
+  EXPECT_DOUBLE_EQ(form->GetPreview()->GetZoom(), TqelPreview::MaxZoom);
+  EXPECT_EQ(form->ZoomCB->GetText(), "1000%");
+}
+
+TEST_F(qelPreviewFormTest, ZoomBoxModes) {
+  TqelPreviewForm* form = Show(2);
+  form->ZoomCB->SetItemIndex(7);
+  form->ZoomCBClick(form->ZoomCB);
+  PumpMessages();
+  EXPECT_EQ(form->GetPreview()->GetZoomMode(), zmWholePage);
+  const Integer area = form->GetPreview()->GetPageWorkspace()->GetHeight();
+  EXPECT_DOUBLE_EQ(form->GetPreview()->GetZoom(), Extended(area - 26) / 1123);
+  form->ZoomCB->SetItemIndex(6);
+  form->ZoomCBClick(form->ZoomCB);
+  EXPECT_EQ(form->GetPreview()->GetZoomMode(), zmPageWidth);
+  // Page width follows the window's width.
+  const Extended before = form->GetPreview()->GetZoom();
+  form->SetWidth(form->GetWidth() - 200);
+  PumpMessages();
+  EXPECT_LT(form->GetPreview()->GetZoom(), before);
+}
+
+TEST_F(qelPreviewFormTest, PageTypedIntoThePageBox) {
+  TqelPreviewForm* form = Show(4);
+  TypeInto(form->PageE, "3");
+  EXPECT_EQ(form->GetPreview()->GetPageNo(), 3);
+  EXPECT_EQ(Panel(0), "Page 3 of 4");
+  // The box takes digits only; empty, it is no number and the page stays.
+  form->PageE->SetText("");
+  Word key = VK_RETURN;
+  EXPECT_RAISES_CONTAINING(form->PageEKeyDown(form->PageE, key, {}), EConvertError, "");
+  EXPECT_EQ(form->GetPreview()->GetPageNo(), 3);
+}
+
+TEST_F(qelPreviewFormTest, KeysAndCtrlWheelReachThePreview) {
+  TqelPreviewForm* form = Show(3);
+  TqelPreview* preview = form->GetPreview();
+  preview->SetFocus();
+  PressKey(VK_NEXT);
+  EXPECT_EQ(preview->GetPageWorkspace()->GetVertPosition(), 300);
+  PressKey(VK_END);
+  EXPECT_EQ(preview->GetPageNo(), 3);
+  PressKey(VK_HOME);
+  EXPECT_EQ(preview->GetPageNo(), 1);
+  MoveMouse(preview->GetPageWorkspace()->GetHandle(), 100, 100);
+  KeyDown(VK_CONTROL);
+  Wheel(1);
+  KeyUp(VK_CONTROL);
+  EXPECT_DOUBLE_EQ(preview->GetZoom(), 1.1);
+  EXPECT_EQ(form->ZoomCB->GetText(), "110%");
+}
+
+TEST_F(qelPreviewFormTest, CloseCancelsWhileBuildingAndIsRefused) {
+  std::vector<String> captions;
+  bool refused = false;
+  OnPage = [this, &captions, &refused](Integer Page) {
+    if (Page != 1) return;
+    captions.push_back(Form()->CancelB->GetCaption());
+    Form()->Close();
+    refused = IsWindowVisible(Form()->GetHandle());
+    Form()->CancelBClick(nullptr);
+  };
+  BuildPages(5);
+  Report->ShowReport(true);
+  WaitUntil([this, &captions] { return !captions.empty() && !Form()->GetPreview()->IsRunning(); }, 2000);
+  EXPECT_EQ(captions, (std::vector<String>{"Cancel"}));
+  EXPECT_TRUE(refused);
+  EXPECT_TRUE(Report->IsTerminated());
+  EXPECT_EQ(Form()->CancelB->GetCaption(), "Close");
+}
+
+TEST_F(qelPreviewFormTest, EscapeClosesAModelessWindowWhichFreesItself) {
+  bool closed = false;
+  Report->SetOnClosePreview(TNotifyEvent::FromFunction([&closed](TObject*) { closed = true; }));
+  TqelPreviewForm* form = Show(1);
+  form->GetPreview()->SetFocus();
+  PressKey(VK_ESCAPE);
+  PumpMessages();
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(Report->GetPreviewForm(), nullptr);
+  EXPECT_EQ(Report->GetPreview(), nullptr);
+}
+
+TEST_F(qelPreviewFormTest, WithoutItsCloseButtonEscapeStillCloses) {
+  TqelPreviewButtons buttons = TqelPreviewOptions::DefaultButtons();
+  buttons << pbNoClose;
+  Report->GetPreviewOptions()->SetButtons(buttons);
+  TqelPreviewForm* form = Show(1);
+  EXPECT_FALSE(form->CancelPanel->GetVisible());
+  form->GetPreview()->SetFocus();
+  PressKey(VK_ESCAPE);
+  PumpMessages();
+  EXPECT_EQ(Report->GetPreviewForm(), nullptr);
+}
+
+TEST_F(qelPreviewFormTest, FullScreenWithF11AndADoubleClickLeaves) {
+  TqelPreviewForm* form = Show(1);
+  form->GetPreview()->SetFocus();
+  PressKey(VK_F11);
+  EXPECT_TRUE(form->IsFullScreen());
+  EXPECT_FALSE(form->ToolBar->GetVisible());
+  EXPECT_EQ(form->GetBorderStyle(), bsNone);
+  DoubleClick(form->GetPreview()->GetPageWorkspace()->GetHandle(), 5, 5);
+  EXPECT_FALSE(form->IsFullScreen());
+  EXPECT_TRUE(form->StatusBar->GetVisible());
+  EXPECT_EQ(form->GetBorderStyle(), bsSizeable);
+}
+
+TEST_F(qelPreviewFormTest, RightMenuMirrorsTheToolBarToItsSecondSeparator) {
+  TqelPreviewForm* form = Show(1);
+  TMenuItem* items = form->RightMenu->GetItems();
+  std::vector<String> captions;
+  for (Integer i = 0; i < items->GetCount(); ++i) captions.push_back(items->GetItem(i)->GetCaption());
+  // The drill-down items first (hidden without drill-down groups), then Print .. Find, the first
+  // separator, the zoom buttons; the outline and thumbnail check buttons are not mirrored.
+  EXPECT_EQ(captions, (std::vector<String>{"Collapse all", "Expand all", "-", "Print", "Open", "Save", "Find", "-",
+                                           "Zoom In", "Zoom Out", "Full Screen"}));
+  EXPECT_FALSE(form->ExpandMI->GetVisible());
+  EXPECT_FALSE(form->N1->GetVisible());
+  // A mirrored item is disabled with its button.
+  form->GetPreview()->Clear();
+  form->UpdateControls();
+  EXPECT_FALSE(items->GetItem(3)->GetEnabled());
+  EXPECT_FALSE(form->PrintB->GetEnabled());
+}
+
+TEST_F(qelPreviewFormTest, OutlineAndThumbnailButtonsFollowThePreview) {
+  TqelPreviewForm* form = Show(2);
+  form->GetPreview()->SetThumbnailVisible(true);
+  EXPECT_TRUE(form->ThumbB->GetDown());
+  EXPECT_FALSE(form->OutlineB->GetDown());
+  const TRect button = form->OutlineB->GetBoundsRect();
+  Click(form->ToolBar->GetHandle(), button.Left + 5, button.Top + 5);
+  EXPECT_TRUE(form->GetPreview()->IsOutlineVisible());
+  EXPECT_FALSE(form->GetPreview()->IsThumbnailVisible());
+}
+
+TEST_F(qelPreviewFormTest, ShowReportOpensTheWindowMaximizedAndModal) {
+  Report->GetPreviewOptions()->SetModal(true);
+  Report->GetPreviewOptions()->SetMaximized(true);
+  BuildPages(2);
+  bool maximized = false;
+  String status;
+  AnswerNextModal([&](HWND window) {
+    WaitUntil([this] { return Pages->Count() == 2 && !Form()->GetPreview()->IsRunning(); }, 2000);
+    maximized = Form()->GetWindowState() == wsMaximized && IsZoomed(window);
+    status = Panel(0);
+    PressKey(VK_ESCAPE);
+  });
+  Report->ShowReport(true);
+  EXPECT_TRUE(maximized);
+  EXPECT_EQ(status, "Page 1 of 2");
+  // The modal window was freed when it closed.
+  EXPECT_EQ(Report->GetPreviewForm(), nullptr);
+}
+
+TEST_F(qelPreviewFormTest, ZoomTextReading) {
+  struct Case {
+    const char* Text;
+    bool HasNumber;
+    Extended Zoom;
+  };
+  const Case cases[] = {{"150", true, 1.5}, {"150 %", true, 1.5}, {" 1,5 %", true, 0.015}, {"%", false, 0},
+                        {"   ", false, 0},  {"25%%", true, 0.25}};
+  for (const Case& c : cases) {
+    Extended zoom = 0;
+    if (String(c.Text) == "25%%") {
+      // Only the first "%" becomes a blank: the second makes it no number.
+      EXPECT_RAISES_CONTAINING(ZoomFromText(c.Text, zoom), EConvertError, "");
+      continue;
+    }
+    EXPECT_EQ(ZoomFromText(c.Text, zoom), c.HasNumber) << c.Text;
+    if (c.HasNumber) {
+      EXPECT_DOUBLE_EQ(zoom, c.Zoom) << c.Text;
+    }
+  }
+  Extended zoom = 0;
+  EXPECT_RAISES_CONTAINING(ZoomFromText("abc", zoom), EConvertError, "");
+}
+
+}  // namespace
