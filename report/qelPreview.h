@@ -336,14 +336,14 @@ public:
   // ---- pages ----
   Integer GetPageNo() const { return pageNo_; }
   // Kept within 1 .. PageCount (0 without pages); the page areas follow and OnPageChanged fires.
-  void SetPageNo(Integer Value);
+  void SetPageNo(Integer Value) override;
   Integer GetPageCount();
   void First() { SetPageNo(1); }
   void Next() { SetPageNo(pageNo_ + 1); }
   void Prior() { SetPageNo(pageNo_ - 1); }
   void Last() { SetPageNo(GetPageCount()); }
   // Scrolls to Top (pixels below the top margin) of Page.
-  void ShowPosition(Integer Page, Integer Top);
+  void ShowPosition(Integer Page, Integer Top) override;
 
   // ---- zoom ----
   Extended GetZoom() const { return zoom_; }

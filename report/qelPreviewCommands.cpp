@@ -23,9 +23,11 @@ DWORD ClockNow() { return WindowBackend().GetTickCount(); }
 
 // ---- Build progress --------------------------------------------------------------------------
 
-void TqelPreview::ProgressStarted(TqelReport*, TqelProgressType, Integer) {
+void TqelPreview::ProgressStarted(TqelReport* Sender, TqelProgressType, Integer) {
   if (refreshing_) return;
   Clear();
+  // A new build forgets which drill-down groups were opened by clicks.
+  if (TqelCustomEngine* engine = Sender ? Sender->GetEngine() : nullptr) engine->GetDrillDownKeys()->Clear();
   running_ = true;
   if (TqelPreviewForm* form = HostForm()) form->UpdateControls();
 }

@@ -393,6 +393,7 @@ void TqelPreviewForm::SetDrillDownExpanded(bool Value) {
   for (TqelComponent* object : Report()->GetAllObjects())
     if (auto* header = dynamic_cast<TqelGroupHeader*>(object); header && header->IsDrillDown())
       header->SetExpandDrillDown(Value);
+  if (TqelCustomEngine* engine = Report()->GetEngine()) engine->GetDrillDownKeys()->Clear();
   preview_->RefreshReport();
 }
 

@@ -133,6 +133,13 @@ TEST_F(qelPreviewCommandsTest, CommandsWaitWhileABuildRuns) {
   EXPECT_EQ(Preview->GetPageCount(), 2);
 }
 
+TEST_F(qelPreviewCommandsTest, ANewBuildForgetsTheOpenedDrillDownGroups) {
+  ShowPages(0);
+  Engine->GetDrillDownKeys()->Add("GroupHeader1.2");
+  StartBuild();
+  EXPECT_EQ(Engine->GetDrillDownKeys()->GetCount(), 0);
+}
+
 TEST_F(qelPreviewCommandsTest, CancelStopsOnlyARunningBuild) {
   ShowPages(2);
   Preview->CancelIfRunning();
