@@ -194,14 +194,20 @@ void SetUpArrivalGrid(TDBGrid* Grid) {
 
 constexpr int kScreenWidth = 1024, kScreenHeight = 600;
 
+// The arrival query's grid of class TGrid on a shown form of a screen's size.
+template <class TGrid> struct TArrivalForm : TGridForm<TGrid> {
+  explicit TArrivalForm(TApplication& App) : TGridForm<TGrid>(App, ArrivalQuery()) {
+    this->Form->SetBounds(0, 0, kScreenWidth, kScreenHeight);
+    SetUpArrivalGrid(this->Grid);
+    this->Form->Show();
+    App.ProcessMessages();
+  }
+};
+
 // A screen of the arrival query's grid painted again.
 template <class TGrid> void PaintArrivalScreen(benchmark::State& state) {
   TApplication app(nullptr);
-  TGridForm<TGrid> f(app, ArrivalQuery());
-  f.Form->SetBounds(0, 0, kScreenWidth, kScreenHeight);
-  SetUpArrivalGrid(f.Grid);
-  f.Form->Show();
-  app.ProcessMessages();
+  TArrivalForm<TGrid> f(app);
   for (auto _ : state) {
     f.Grid->Invalidate();
     UpdateWindow(f.Grid->GetHandle());
@@ -218,11 +224,7 @@ BENCHMARK(BM_DBGridPaintArrivalScreen)->Unit(benchmark::kMillisecond);
 template <class TGrid> void PageThroughArrivals(benchmark::State& state) {
   TApplication app(nullptr);
   TDataSet* ds = ArrivalQuery();
-  TGridForm<TGrid> f(app, ds);
-  f.Form->SetBounds(0, 0, kScreenWidth, kScreenHeight);
-  SetUpArrivalGrid(f.Grid);
-  f.Form->Show();
-  app.ProcessMessages();
+  TArrivalForm<TGrid> f(app);
   int pages = 0;
   for (auto _ : state) {
     ds->First();
