@@ -148,20 +148,25 @@ void WriteTextInRect(TCanvas* Canvas, const TRect& Rect, bool FillRect, Integer 
     return;
   }
   String text = EndEllipsis ? EllipsizeText(Text, Canvas, Rect.GetWidth() - MarginX) : Text;
-  Integer width = Canvas->TextWidth(text);
-  TFontStyles style = Canvas->GetFont()->GetStyle();
-  if (Alignment != taLeftJustify && (style.Contains(fsBold) || style.Contains(fsItalic))) {
-    TRect measured(0, 0, 0, 0);
-    DrawText(Canvas->GetHandle(), text, -1, &measured, DT_CALCRECT | DT_NOPREFIX);
-    width = measured.GetWidth();
-  }
+  // Text is measured only where its place depends on its size: measuring costs as much as writing.
   Integer x = Rect.Left + MarginX;
-  if (Alignment == taRightJustify) x = Rect.Right - width - 3;
-  else if (Alignment == taCenter) x = Rect.Left < Rect.Right ? Rect.Left + Rect.GetWidth() / 2 - width / 2 : 0;
+  if (Alignment != taLeftJustify) {
+    Integer width = Canvas->TextWidth(text);
+    TFontStyles style = Canvas->GetFont()->GetStyle();
+    if (style.Contains(fsBold) || style.Contains(fsItalic)) {
+      TRect measured(0, 0, 0, 0);
+      DrawText(Canvas->GetHandle(), text, -1, &measured, DT_CALCRECT | DT_NOPREFIX);
+      width = measured.GetWidth();
+    }
+    if (Alignment == taRightJustify) x = Rect.Right - width - 3;
+    else x = Rect.Left < Rect.Right ? Rect.Left + Rect.GetWidth() / 2 - width / 2 : 0;
+  }
   Integer y = Rect.Top + MarginY;
-  Integer height = Canvas->TextHeight(text);
-  if (Layout != tlTop && height < Rect.GetHeight() - MarginY)
-    y = Layout == tlCenter ? (Rect.Top + Rect.Bottom - height) / 2 : Rect.Bottom - height;
+  if (Layout != tlTop) {
+    Integer height = Canvas->TextHeight(text);
+    if (height < Rect.GetHeight() - MarginY)
+      y = Layout == tlCenter ? (Rect.Top + Rect.Bottom - height) / 2 : Rect.Bottom - height;
+  }
   if (FillRect) {
     Canvas->TextRect(Rect, x, y, text);
     return;
