@@ -4,6 +4,7 @@
 
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/ScopeGuard.h"
 
 VCL_IMPLEMENT_CLASS(TSizeGripWub)
 VCL_IMPLEMENT_CLASS(TPopupListboxItemWub)
@@ -627,26 +628,27 @@ void TMRUListWub::AddRecent(const String& Text) {
 }
 
 bool TMRUListWub::CollectMatchingItems(TStrings* Target, const String& Typed) {
-  Target->BeginUpdate();
-  Target->Clear();
-  bool complete = true;
-  size_t length = Utf8Length(Typed);
-  for (Integer i = 0; i < items_->GetCount(); ++i) {
-    if (i % 100 == 0 && stopOnPendingKey_) {
-      MSG waiting;
-      if (PeekMessage(&waiting, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE)) {
-        complete = false;
-        break;
-      }
-    }
-    String entry = items_->Get(i);
-    String head = CharacterPrefix(entry, length);
+  const size_t length = Utf8Length(Typed);
+  return CollectMatchingItems(Target, [&](const String& Item) {
+    const String head = CharacterPrefix(Item, length);
     bool accept = caseSensitive_ ? LocaleCompareStr(head, Typed) == 0 : LocaleCompareText(head, Typed) == 0;
     if (onItemFilter_) onItemFilter_(this, accept);
-    if (accept) Target->Add(entry);
+    return accept;
+  });
+}
+
+bool TMRUListWub::CollectMatchingItems(TStrings* Target, const std::function<bool(const String& Item)>& Accepts) {
+  Target->BeginUpdate();
+  auto endUpdate = Finally([&] { Target->EndUpdate(); });
+  Target->Clear();
+  for (Integer i = 0; i < items_->GetCount(); ++i) {
+    MSG waiting;
+    if (i % 100 == 0 && stopOnPendingKey_ && PeekMessage(&waiting, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE))
+      return false;
+    const String entry = items_->Get(i);
+    if (Accepts(entry)) Target->Add(entry);
   }
-  Target->EndUpdate();
-  return complete;
+  return true;
 }
 
 void TMRUListWub::Assign(TPersistent* Source) {

@@ -254,6 +254,9 @@ public:
   void AddRecent(const String& Text);
   // Fills Target with the entries that begin with Typed; false when stopped for a waiting key.
   bool CollectMatchingItems(TStrings* Target, const String& Typed);
+  // The same with the entries Accepts takes (an owner with its own rule and filter); every
+  // hundredth entry a waiting key-down stops the scan when StopOnPendingKey is on.
+  bool CollectMatchingItems(TStrings* Target, const std::function<bool(const String& Item)>& Accepts);
   void Assign(TPersistent* Source) override;
   virtual void RequestCloseUp(bool Accept);
   virtual void RequestDropDown();

@@ -515,15 +515,13 @@ void TDBGridInplaceEdit::DropDownMRUList() {
   if (!mruList_) return;
   if (!mruListControl_) mruListControl_ = MakeRecentValuesList();
   TStrings* items = mruListControl_->GetItems();
-  items->BeginUpdate();
-  items->Clear();
-  TStrings* recent = mruList_->GetItems();
-  for (Integer i = 0; i < recent->GetCount(); ++i) {
+  const bool complete = mruList_->CollectMatchingItems(items, [this](const String& Item) {
     bool accept = false;
-    MatchMRUItem(recent->Get(i), accept);
-    if (accept) items->Add(recent->Get(i));
-  }
-  items->EndUpdate();
+    MatchMRUItem(Item, accept);
+    return accept;
+  });
+  // A key waiting to be typed stopped the filtering: whoever listens hears the list should close.
+  if (!complete) mruList_->RequestCloseUp(false);
   const bool open = IsMRUDroppedDown();
   if (items->GetCount() == 0) {
     if (open) CloseUpMRUList(false);

@@ -255,6 +255,35 @@ TEST_F(DBGridWubInplaceListsTest, RecentValuesFollowTheirCaseRuleAndFilter) {
   PressKey(VK_ESCAPE);
 }
 
+// A long list of recent values stops filtering for a key waiting to be typed when StopOnPendingKey
+// says so, and asks whoever listens to close the list; without it every value is looked at.
+TEST_F(DBGridWubInplaceListsTest, AWaitingKeyStopsFilteringLongRecentValues) {
+  TMRUListWub* recent = Name->GetMRUList();
+  recent->SetActive(true);
+  recent->SetLimit(500);
+  for (Integer i = 0; i < 250; ++i) recent->GetItems()->Add("Value " + IntToStr(i));
+  std::vector<bool> closeRequests;
+  recent->SetOnCloseUpRequest(
+      TCloseUpRequestEventWub::FromFunction([&](TObject*, bool Accept) { closeRequests.push_back(Accept); }));
+  TDBGridInplaceEdit* editor = EditCell(Name);
+  TypeText("V");
+  ASSERT_TRUE(editor->IsMRUDroppedDown());
+  EXPECT_EQ(editor->GetMRUListControl()->GetItems()->GetCount(), 250) << "nothing waits: every value";
+  EXPECT_TRUE(closeRequests.empty());
+
+  recent->SetStopOnPendingKey(true);
+  PostMessage(editor->GetHandle(), WM_KEYDOWN, 'A', 0);
+  editor->DropDownMRUList();
+  EXPECT_EQ(closeRequests, std::vector<bool>{false}) << "the filtering stopped for the waiting key";
+  EXPECT_LT(editor->GetMRUListControl()->GetItems()->GetCount(), 250);
+  MSG waiting;
+  while (PeekMessage(&waiting, editor->GetHandle(), WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) {
+  }
+  editor->DropDownMRUList();
+  EXPECT_EQ(editor->GetMRUListControl()->GetItems()->GetCount(), 250) << "with no key waiting it runs through";
+  PressKey(VK_ESCAPE);
+}
+
 TEST_F(DBGridWubInplaceListsTest, AResizedRecentValuesListIsRemembered) {
   TMRUListWub* recent = Name->GetMRUList();
   recent->SetActive(true);
