@@ -86,16 +86,13 @@ void TCustomDBGridWub::UpdateLookupData(TColumnWub* Column, TField* Field, const
 void TCustomDBGridWub::DoExit() {
   if (dataLink_->GetActive()) {
     TDataSet* dataSet = dataLink_->GetDataSet();
-    try {
-      if (options_.Contains(dgCancelOnExit) && dataSet->GetState() == dsInsert && !dataSet->GetModified() &&
-          !dataLink_->IsModified())
-        dataSet->Cancel();
-      else
-        dataLink_->UpdateRecord();
-    } catch (...) {
-      SetFocus();
-      throw;
-    }
+    // A write that fails keeps the person in the grid, where the error can be mended.
+    auto refocus = OnFailure([&] { SetFocus(); });
+    if (options_.Contains(dgCancelOnExit) && dataSet->GetState() == dsInsert && !dataSet->GetModified() &&
+        !dataLink_->IsModified())
+      dataSet->Cancel();
+    else
+      dataLink_->UpdateRecord();
   }
   TCustomGridWub::DoExit();
 }

@@ -393,11 +393,9 @@ void TDBLookupGridWub::ResolveListFields() {
 }
 
 void TDBLookupGridWub::ListLinkChanged() {
-  try {
+  {
+    auto showState = OnFailure([&] { UpdateListState(); });
     ResolveListFields();
-  } catch (...) {
-    UpdateListState();
-    throw;
   }
   LayoutChanged();
   if (listActive_) KeyValueChanged();
@@ -406,11 +404,9 @@ void TDBLookupGridWub::ListLinkChanged() {
 
 // The list's fields are known before the grid lays its columns out over them.
 void TDBLookupGridWub::LinkActive(bool Value) {
-  try {
+  {
+    auto showState = OnFailure([&] { UpdateListState(); });
     ResolveListFields();
-  } catch (...) {
-    UpdateListState();
-    throw;
   }
   TCustomDBGridWub::LinkActive(Value);
   if (listActive_) KeyValueChanged();
