@@ -456,6 +456,16 @@ public:
 
 }  // namespace DBGridWub
 
+// ---- Events of the grid that columns reach too --------------------------------------------------
+
+using TDBGridWubCheckButtonEvent = TEvent<void(TObject* Sender, Integer ACol, TColumnWub* Column, bool& Enabled)>;
+using TDBGridWubTitleBtnClickEvent = TEvent<void(TObject* Sender, Integer ACol, TColumnWub* Column)>;
+// The grid's cell-drawing event: an application's handler paints around DefaultDrawColumnCell.
+using TDrawColumnWubCellEvent =
+    TEvent<void(TObject* Sender, const TRect& Rect, Integer DataCol, TColumnWub* Column, TGridDrawState State)>;
+using TGetCellParamsEventWub =
+    TEvent<void(TObject* Sender, TColumnWub* Column, TFont* AFont, TColor& Background, TGridDrawState State)>;
+
 // ---- The drop-down box --------------------------------------------------------------------------
 
 // Options of a lookup grid: column sizing and lines, and sort marking on its titles.
@@ -745,6 +755,17 @@ public:
   TCustomDBGridWub* GetDropDownGrid(bool Create) override;
   TDBLookupGridWubOptions GetDropDownGridOptions() override;
   void SetDropDownGridOptions(TDBLookupGridWubOptions Value) override;
+  // The drop-down data grid's own events: set, they make the grid; read, an unmade grid has none.
+  TDBGridWubCheckButtonEvent GetOnDropDownBoxCheckButton();
+  void SetOnDropDownBoxCheckButton(const TDBGridWubCheckButtonEvent& Value);
+  TDrawColumnWubCellEvent GetOnDropDownBoxDrawColumnCell();
+  void SetOnDropDownBoxDrawColumnCell(const TDrawColumnWubCellEvent& Value);
+  TGetCellParamsEventWub GetOnDropDownBoxGetCellParams();
+  void SetOnDropDownBoxGetCellParams(const TGetCellParamsEventWub& Value);
+  TNotifyEvent GetOnDropDownBoxSortMarkingChanged();
+  void SetOnDropDownBoxSortMarkingChanged(const TNotifyEvent& Value);
+  TDBGridWubTitleBtnClickEvent GetOnDropDownBoxTitleBtnClick();
+  void SetOnDropDownBoxTitleBtnClick(const TDBGridWubTitleBtnClickEvent& Value);
   TCustomImageList* GetImageList() const { return imageList_; }
   void SetImageList(TCustomImageList* Value);
   // The image list is being freed: the column lets go of it without telling it.
@@ -1292,8 +1313,6 @@ VCL_ENUM_TYPEINFO(TEditButtonsShowOptionWub, "sebShowOnlyForCurCellWub", "sebSho
 using TEditButtonsShowOptionsWub = Set<TEditButtonsShowOptionWub>;
 
 using TDBGridWubBuildMenuEvent = TEvent<void(TCustomDBGridWub* Grid, TPopupMenu*& PopupMenu)>;
-using TDBGridWubCheckButtonEvent = TEvent<void(TObject* Sender, Integer ACol, TColumnWub* Column, bool& Enabled)>;
-using TDBGridWubTitleBtnClickEvent = TEvent<void(TObject* Sender, Integer ACol, TColumnWub* Column)>;
 using TDBGridWubColumnEvent = TEvent<void(TColumnWub* Column)>;
 
 // ---- The grid ------------------------------------------------------------------------------------
@@ -1309,12 +1328,7 @@ constexpr UINT WM_DEFERRED_LAYOUT_WUB = WM_USER + 100;
 
 // ---- Painting ------------------------------------------------------------------------------------
 
-// The grid's cell-drawing event: an application's handler paints around DefaultDrawColumnCell.
-using TDrawColumnWubCellEvent =
-    TEvent<void(TObject* Sender, const TRect& Rect, Integer DataCol, TColumnWub* Column, TGridDrawState State)>;
 using TDrawDataCellEventWub = TEvent<void(TObject* Sender, const TRect& Rect, TField* Field, TGridDrawState State)>;
-using TGetCellParamsEventWub =
-    TEvent<void(TObject* Sender, TColumnWub* Column, TFont* AFont, TColor& Background, TGridDrawState State)>;
 using TGetBtnParamsEventWub = TEvent<void(TObject* Sender, TColumnWub* Column, TFont* AFont, TColor& Background,
                                           TSortMarkerWub& SortMarker, bool IsDown)>;
 using TGetFooterParamsEventWub =

@@ -1017,6 +1017,12 @@ void TDBGridColumnWub::DescribePublished(TPublishedInfo& P) {
   P.Event("OnAdvDrawDataCell", &T::GetOnAdvDrawDataCell, &T::SetOnAdvDrawDataCell);
   P.Event("OnCheckDrawRequiredState", &T::GetOnCheckDrawRequiredState, &T::SetOnCheckDrawRequiredState);
   P.Event("OnDataHintShow", &T::GetOnDataHintShow, &T::SetOnDataHintShow);
+  P.Event("OnDropDownBoxCheckButton", &T::GetOnDropDownBoxCheckButton, &T::SetOnDropDownBoxCheckButton);
+  P.Event("OnDropDownBoxDrawColumnCell", &T::GetOnDropDownBoxDrawColumnCell, &T::SetOnDropDownBoxDrawColumnCell);
+  P.Event("OnDropDownBoxGetCellParams", &T::GetOnDropDownBoxGetCellParams, &T::SetOnDropDownBoxGetCellParams);
+  P.Event("OnDropDownBoxSortMarkingChanged", &T::GetOnDropDownBoxSortMarkingChanged,
+          &T::SetOnDropDownBoxSortMarkingChanged);
+  P.Event("OnDropDownBoxTitleBtnClick", &T::GetOnDropDownBoxTitleBtnClick, &T::SetOnDropDownBoxTitleBtnClick);
   P.Event("OnEditButtonClick", &T::GetOnEditButtonClick, &T::SetOnEditButtonClick);
   P.Event("OnEditButtonDown", &T::GetOnEditButtonDown, &T::SetOnEditButtonDown);
   P.Event("OnGetCellParams", &T::GetOnGetCellParams, &T::SetOnGetCellParams);

@@ -134,3 +134,54 @@ void TColumnWub::DropDownBoxFreeNotification(TComponent* Component) {
 TDBLookupGridWubOptions TColumnWub::GetDropDownGridOptions() { return GetDropDownDataGrid()->GetLookupOptions(); }
 
 void TColumnWub::SetDropDownGridOptions(TDBLookupGridWubOptions Value) { GetDropDownDataGrid()->SetLookupOptions(Value); }
+
+// ==== The drop-down data grid's events ============================================================
+
+namespace {
+
+// Reads an event of Grid's through Getter; an event of no grid is empty.
+template <class E, class G> E DropDownGridEvent(TCustomDBGridWub* Grid, G Getter) {
+  return Grid ? (Grid->*Getter)() : E();
+}
+
+}  // namespace
+
+TDBGridWubCheckButtonEvent TColumnWub::GetOnDropDownBoxCheckButton() {
+  return DropDownGridEvent<TDBGridWubCheckButtonEvent>(GetDropDownGrid(false), &TCustomDBGridWub::GetOnCheckButton);
+}
+
+void TColumnWub::SetOnDropDownBoxCheckButton(const TDBGridWubCheckButtonEvent& Value) {
+  GetDropDownDataGrid()->SetOnCheckButton(Value);
+}
+
+TDrawColumnWubCellEvent TColumnWub::GetOnDropDownBoxDrawColumnCell() {
+  return DropDownGridEvent<TDrawColumnWubCellEvent>(GetDropDownGrid(false), &TCustomDBGridWub::GetOnDrawColumnCell);
+}
+
+void TColumnWub::SetOnDropDownBoxDrawColumnCell(const TDrawColumnWubCellEvent& Value) {
+  GetDropDownDataGrid()->SetOnDrawColumnCell(Value);
+}
+
+TGetCellParamsEventWub TColumnWub::GetOnDropDownBoxGetCellParams() {
+  return DropDownGridEvent<TGetCellParamsEventWub>(GetDropDownGrid(false), &TCustomDBGridWub::GetOnGetCellParams);
+}
+
+void TColumnWub::SetOnDropDownBoxGetCellParams(const TGetCellParamsEventWub& Value) {
+  GetDropDownDataGrid()->SetOnGetCellParams(Value);
+}
+
+TNotifyEvent TColumnWub::GetOnDropDownBoxSortMarkingChanged() {
+  return DropDownGridEvent<TNotifyEvent>(GetDropDownGrid(false), &TCustomDBGridWub::GetOnSortMarkingChanged);
+}
+
+void TColumnWub::SetOnDropDownBoxSortMarkingChanged(const TNotifyEvent& Value) {
+  GetDropDownDataGrid()->SetOnSortMarkingChanged(Value);
+}
+
+TDBGridWubTitleBtnClickEvent TColumnWub::GetOnDropDownBoxTitleBtnClick() {
+  return DropDownGridEvent<TDBGridWubTitleBtnClickEvent>(GetDropDownGrid(false), &TCustomDBGridWub::GetOnTitleBtnClick);
+}
+
+void TColumnWub::SetOnDropDownBoxTitleBtnClick(const TDBGridWubTitleBtnClickEvent& Value) {
+  GetDropDownDataGrid()->SetOnTitleBtnClick(Value);
+}

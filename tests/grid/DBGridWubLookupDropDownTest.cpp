@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "grid/data/DBGridWubInplaceEdit.h"
 #include "grid/data/DBLookupGridsWub.h"
 #include "platform/classes/Filer.h"
@@ -227,6 +229,31 @@ TEST_F(DBGridWubLookupDropDownTest, TheDropDownBoxReachesTheDropDownGridsOwnSett
   EXPECT_EQ(alone.GetColumnDefValues(), nullptr);
   EXPECT_EQ(alone.GetOptions(), TDBLookupGridWubOptions{});
   EXPECT_FALSE(alone.GetSortLocal());
+}
+
+TEST_F(DBGridWubLookupDropDownTest, TheColumnsDropDownBoxEventsAreTheDropDownGrids) {
+  EXPECT_FALSE(Company->GetOnDropDownBoxGetCellParams()) << "an unmade grid has no events";
+  EXPECT_EQ(Company->GetDropDownGrid(false), nullptr) << "and reading them makes none";
+  std::vector<String> painted;
+  TObject* sender = nullptr;
+  Company->SetOnDropDownBoxGetCellParams(TGetCellParamsEventWub::FromFunction(
+      [&](TObject* Sender, TColumnWub* Column, TFont*, TColor& Background, TGridDrawState) {
+        sender = Sender;
+        painted.push_back(Column->GetField() ? Column->GetField()->GetText() : String());
+        Background = clYellow;
+      }));
+  TPopupDataGridWub* list = Company->GetDropDownDataGrid();
+  EXPECT_TRUE(list->GetOnGetCellParams()) << "setting one makes the grid and gives it the handler";
+  EXPECT_TRUE(Company->GetOnDropDownBoxGetCellParams());
+  Company->SetOnDropDownBoxTitleBtnClick(TDBGridWubTitleBtnClickEvent::FromFunction([](TObject*, Integer, TColumnWub*) {}));
+  EXPECT_TRUE(list->GetOnTitleBtnClick());
+  TDBGridInplaceEdit* editor = EditCompany();
+  OpenList(editor);
+  list->Repaint();
+  Pump();
+  EXPECT_EQ(sender, list) << "the drop-down grid paints its cells through the column's handler";
+  EXPECT_NE(std::find(painted.begin(), painted.end(), "王五"), painted.end());
+  PressKey(VK_ESCAPE);
 }
 
 TEST_F(DBGridWubLookupDropDownTest, AssigningABoxCopiesTheDropDownGridsUserColumns) {
