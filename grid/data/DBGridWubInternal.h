@@ -52,9 +52,10 @@ void FreeIndicatorTitleMenu();
 TBitmap& SharedTextBitmap();
 // The work bitmap a cell button is drawn in before it is blended into its cell; it only grows.
 TBitmap& CellButtonBitmap();
-// The indicator's glyphs: 0 the current row, 1 editing, 2 inserting, 3 a selected row, 4 the
-// current row also selected, 5 that one outlined, 6 the current row during incremental search.
-TCustomImageList* IndicatorImages();
+// The indicator's glyphs (named apart from the look-and-feel painters' IndicatorImages, which a
+// program may link beside them): 0 the current row, 1 editing, 2 inserting, 3 a selected row, 4
+// the current row also selected, 5 that one outlined, 6 the current row during incremental search.
+TCustomImageList* GridIndicatorImages();
 // The sort markers: 0 down, 1 up, 2 the drop-down sign, 3 and 4 the markers on a dark title.
 TCustomImageList* SortMarkerImages();
 // The grid's own cursors: over a title's lower edge, and over the indicator (right to left: left).

@@ -68,7 +68,7 @@ TRect FitPicture(Integer Width, Integer Height, const TRect& Rect) {
 
 void TCustomDBGridWub::DrawIndicatorGlyph(Integer Kind, const TRect& Rect) {
   TCanvas* canvas = GetCanvas();
-  TCustomImageList* images = IndicatorImages();
+  TCustomImageList* images = GridIndicatorImages();
   bool graded = AreThemesEnabled() && (Kind == 0 || Kind == 1 || Kind == 4);
   if (graded) {
     TPoint origin(Rect.Left + (Rect.GetWidth() - images->GetWidth()) / 2 + 1,

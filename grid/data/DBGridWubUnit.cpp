@@ -135,7 +135,7 @@ TBitmap& SharedTextBitmap() { return gTextBitmap.MadeIn(DBGridWubUnit); }
 
 TBitmap& CellButtonBitmap() { return gCellButtonBitmap.MadeIn(DBGridWubUnit); }
 
-TCustomImageList* IndicatorImages() { return &gIndicatorImages.In(DBGridWubUnit); }
+TCustomImageList* GridIndicatorImages() { return &gIndicatorImages.In(DBGridWubUnit); }
 
 TCustomImageList* SortMarkerImages() { return &gSortMarkerImages.In(DBGridWubUnit); }
 

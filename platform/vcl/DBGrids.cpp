@@ -150,7 +150,7 @@ TColumn::~TColumn() = default;
 void TColumn::DescribePublished(TPublishedInfo& P) {
   P.Property("Alignment", &TColumn::GetAlignment, &TColumn::SetAlignment)
       .Stored([](TColumn* c) { return c->assigned_.Contains(cvAlignment); });
-  P.Property("ButtonStyle", &TColumn::GetButtonStyle, &TColumn::SetButtonStyle).Default(cbsAuto);
+  P.Property("ButtonStyle", &TColumn::GetButtonStyle, &TColumn::SetButtonStyle).Default(TColumnButtonStyle::cbsAuto);
   P.Property("Color", &TColumn::GetColor, &TColumn::SetColor)
       .Stored([](TColumn* c) { return c->assigned_.Contains(cvColor); });
   P.Property("DropDownRows", &TColumn::GetDropDownRows, &TColumn::SetDropDownRows).Default(7);
@@ -1084,9 +1084,9 @@ void TCustomDBGrid::UpdateEditor(Grids::TInplaceEdit* Editor) {
   TColumn* column = ColumnAt(GetCol());
   if (!list || !column) return;
   list->DropDownRows = column->GetDropDownRows();
-  if (column->GetButtonStyle() == cbsEllipsis) {
+  if (column->GetButtonStyle() == TColumnButtonStyle::cbsEllipsis) {
     list->SetEditStyle(esEllipsis);
-  } else if (column->GetButtonStyle() == cbsAuto && column->GetPickList()->GetCount() > 0) {
+  } else if (column->GetButtonStyle() == TColumnButtonStyle::cbsAuto && column->GetPickList()->GetCount() > 0) {
     list->GetPickList()->Assign(column->GetPickList());
     list->SetEditStyle(esPickList);
   }

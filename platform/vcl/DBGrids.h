@@ -36,7 +36,9 @@ VCL_ENUM_TYPEINFO(TDBGridOption, "dgEditing", "dgAlwaysShowEditor", "dgTitles", 
                   "dgAlwaysShowSelection", "dgConfirmDelete", "dgCancelOnExit", "dgMultiSelect")
 using TDBGridOptions = Set<TDBGridOption>;
 
-enum TColumnButtonStyle { cbsAuto, cbsEllipsis, cbsNone };
+// Scoped: the editors' container border styles name a cbsNone of their own, and a program that
+// places both kinds of control includes both headers. Stored forms keep the plain names.
+enum class TColumnButtonStyle { cbsAuto, cbsEllipsis, cbsNone };
 VCL_ENUM_TYPEINFO(TColumnButtonStyle, "cbsAuto", "cbsEllipsis", "cbsNone")
 
 enum TDBGridColumnsState { csDefault, csCustomized };
@@ -138,7 +140,7 @@ private:
   TColor color_ = clWindow;
   bool readOnly_ = false;
   bool visible_ = true;
-  TColumnButtonStyle buttonStyle_ = cbsAuto;
+  TColumnButtonStyle buttonStyle_ = TColumnButtonStyle::cbsAuto;
   Integer dropDownRows_ = 7;
   TColumnValues assigned_;
   std::unique_ptr<TFont> font_;
