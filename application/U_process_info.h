@@ -1,0 +1,153 @@
+#pragma once
+// The order-entry form "加工单输入": one processing order on screen, its header (number, maker,
+// company with the company's contact data, dispatch date) above a grid of its lines. It makes new
+// orders, shows, changes and deletes saved ones, and browses through them. The main window makes
+// a new instance for each use; the form frees itself when closed. Its controls, texts and event
+// bindings come from its embedded description (resources/forms/TF_process_info.dfm).
+//
+// It works on the data module's ADO_process_info_Master (headers) and ADO_process_info (the lines
+// of the shown order, batch-optimistic: line changes are held until saving). Saving writes the
+// order in one transaction: the counter is taken inside it (so an order abandoned uses up no
+// number, and two workstations never save under one number: when another took the number shown,
+// the order is saved under the next free one and the operator is told), the header is posted, the
+// header's company, contact, dates and maker are written into every line, and the held lines are
+// sent. A failure leaves the database as it was and the form as it was before "保存". Every
+// operator text reaches the database as a bound parameter.
+
+#include "editors/qvDropDownEdit.h"
+#include "grid/data/DBGridWub.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/DBGrids.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+
+class TF_process_info : public TForm {
+  VCL_DECLARE_CLASS(TF_process_info, TForm)
+public:
+  explicit TF_process_info(TComponent* AOwner);
+  ~TF_process_info() override;
+  static void DescribePublished(TPublishedInfo& P);
+
+  TToolBar* ToolBar1 = nullptr;
+  TToolButton* ToolButton9 = nullptr;   // 上张
+  TToolButton* ToolButton7 = nullptr;   // 定位
+  TToolButton* ToolButton12 = nullptr;  // 下张
+  TToolButton* ToolButton14 = nullptr;  // 末张
+  TToolButton* ToolButton1 = nullptr;   // 打印 (comes with the report engine)
+  TToolButton* ToolButton2 = nullptr;   // 输出
+  TToolButton* ToolButton8 = nullptr;   // separator
+  TToolButton* ToolButton3 = nullptr;   // 新增
+  TToolButton* ToolButton4 = nullptr;   // 修改
+  TToolButton* ToolButton11 = nullptr;  // 增行
+  TToolButton* ToolButton5 = nullptr;   // 删  行
+  TToolButton* ToolButton6 = nullptr;   // 保存
+  TToolButton* ToolButton13 = nullptr;  // 选择
+  TToolButton* ToolButton15 = nullptr;  // separator
+  TToolButton* ToolButton10 = nullptr;  // 退   出
+  TPanel* Panel1 = nullptr;
+  TLabel* Label1 = nullptr;  // 产品加工单
+  TLabel* Label2 = nullptr;
+  TLabel* Label3 = nullptr;
+  TLabel* Label4 = nullptr;
+  TLabel* Label5 = nullptr;
+  TLabel* Label6 = nullptr;
+  TLabel* Label7 = nullptr;
+  TLabel* Label8 = nullptr;
+  TEdit* Edit1 = nullptr;  // 编号
+  TEdit* Edit2 = nullptr;  // 制表人
+  TqvComboBox* qvComboBox1 = nullptr;  // 加工单位
+  TDateTimePicker* DateTimePicker1 = nullptr;  // 发货日期
+  TEdit* Edit3 = nullptr;  // 联系人
+  TEdit* Edit4 = nullptr;  // 电话
+  TEdit* Edit5 = nullptr;  // 身份证ID
+  TBitBtn* BitBtn1 = nullptr;  // 整张删除
+  TBitBtn* BitBtn2 = nullptr;  // copies the current line
+  TDBGridWub* DBGridWub1 = nullptr;
+  TDBGrid* DBGrid2 = nullptr;  // invisible: every field of the lines, for the export
+  TDBEdit* DBEdit1 = nullptr;  // invisible: the header's number
+
+  void FormShow(TObject* Sender);
+  void FormCloseQuery(TObject* Sender, bool& CanClose);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void ToolButton3Click(TObject* Sender);   // 新增
+  void ToolButton11Click(TObject* Sender);  // 增行
+  void ToolButton5Click(TObject* Sender);   // 删  行
+  void BitBtn2Click(TObject* Sender);       // copy the current line
+  void ToolButton13Click(TObject* Sender);  // 选择
+  void ToolButton6Click(TObject* Sender);   // 保存
+  void ToolButton9Click(TObject* Sender);   // 上张
+  void ToolButton12Click(TObject* Sender);  // 下张
+  void ToolButton14Click(TObject* Sender);  // 末张
+  void ToolButton7Click(TObject* Sender);   // 定位
+  void ToolButton4Click(TObject* Sender);   // 修改
+  void ToolButton2Click(TObject* Sender);   // 输出
+  void ToolButton10Click(TObject* Sender);  // 退   出
+  void BitBtn1Click(TObject* Sender);       // 整张删除
+  void qvComboBox1PropertiesChange(TObject* Sender);
+  void qvComboBox1PropertiesCloseUp(TObject* Sender);
+  void qvComboBox1KeyPress(TObject* Sender, WideChar& Key);
+  void DBGridWub1DrawColumnCell(TObject* Sender, const TRect& Rect, Integer DataCol, TColumnWub* Column,
+                                TGridDrawState State);
+  // The wheel anywhere over the form moves a line: down for a negative delta. The grid does not
+  // scroll by itself.
+  void MouseWheelHandler(TMessage& Message) override;
+
+  // Reloads the lines of the current header and fills the header area from its first line; a
+  // header without lines shows its number and company over an empty line list.
+  void RefreshForm();
+  // A line appended with the drawing number, name, unit, price and content of Source's current
+  // line and no quantity, for the summary query's "复制".
+  void AppendSummaryLine(TDataSet* Source);
+  // The buttons of a saved order shown: browsing, changing and deleting it, no line editing.
+  void ShowSavedOrderState();
+
+private:
+  // Starts a new order: a peeked number, the header appended and one first line.
+  void StartNewOrder();
+  void FillCompanyList();
+  void FillPickLists();
+  // Opens the lines of order Number (in the database's order, or by 序号).
+  void OpenLines(const String& Number, bool BySequence);
+  // Appends a line of the shown order with the values every new line starts with.
+  void AppendLine();
+  // The line-editing commands, the copy-line button and the maker box.
+  void EnableLineEditing(bool Enabled);
+  // The checks of "保存"; false (with the message shown) when the order cannot be saved.
+  bool CheckOrder();
+  // Writes the order in one transaction; answers the number it was saved under.
+  String SaveOrder(bool EditMode);
+  // After a failed save: the header row back in the state it had before "保存".
+  void RestoreHeader(bool EditMode, TDataSetState State);
+  // The header's values written into every line of the order.
+  void CopyHeaderIntoLines(const String& Number);
+  void DeleteOrder(const String& Number);
+  void ShowContact(const String& Company);
+  // The header moved by Move (after any pending change of the header is handled), then shown.
+  void Browse(void (*Move)(TDataSet* Headers));
+};
+
+// The most recently made order form; destroying it clears the reference.
+extern TF_process_info* F_process_info;
+
+// The mode every order form shares: a new order (false) or a saved one being shown or changed.
+bool IsOrderEditMode();
+void SetOrderEditMode(bool Value);
+
+// The column widths of the line grid, set each time the form shows.
+inline constexpr Integer OrderLineColumnWidths[] = {140, 120, 50, 40, 60, 60, 250, 68, 70, 60};
+
+// The form's messages.
+inline constexpr const char* EmptyOrderDeleteText = "数据为空，无法删除！";
+inline constexpr const char* DeleteLineQuestion = "你确定要删除吗？";
+inline constexpr const char* MissingCompanyText = "友情提醒一下，未填写 加工单位！";
+inline constexpr const char* SavedText = "保存成功！";
+inline constexpr const char* ChangedText = "修改成功！";
+inline constexpr const char* DeleteOrderQuestion = "数据删除后不可恢复，确认要删除？";
+inline constexpr const char* SaveOnCloseQuestion = "是否保存当前的数据？";
+inline constexpr const char* OrderExportName = "外协加工当日表.xls";
+// "表格第" + the line's record number + "行数量不能为0！".
+String MissingQuantityText(Integer Line);
+// What the operator is told when another workstation took the number shown for a new order.
+String RenumberedText(const String& Shown, const String& Saved);

@@ -1,0 +1,220 @@
+// The order-entry form driven as a person drives it over the program's database: showing a new
+// order, the checks and messages of "保存" in their order, saving in one transaction under the next
+// free number, browsing, changing a saved order, deleting lines and whole orders, closing.
+#include "platform/testing/TestExpect.h"
+#include "tests/application/ProcessInfoFixture.h"
+
+namespace {
+
+TEST_F(ProcessInfoTest, ShowingStartsANewOrderUnderThePeekedNumber) {
+  EXPECT_EQ(Form->GetCaption(), "加工单输入");
+  EXPECT_EQ(Form->GetTop(), 105);
+  EXPECT_EQ(Form->GetLeft(), 130);
+  EXPECT_FALSE(IsOrderEditMode());
+  EXPECT_EQ(Form->Edit1->GetText(), Today(8));
+  EXPECT_EQ(Form->Edit2->GetText(), "张三");
+  EXPECT_EQ(Stored("select Number from SysAddNumber"), "7") << "a peek changes nothing";
+  EXPECT_EQ(Headers()->GetState(), dsInsert);
+  EXPECT_EQ(Headers()->FieldByName("外协加工编号")->GetAsString(), Today(8));
+  EXPECT_EQ(Lines()->GetState(), dsInsert);
+  EXPECT_EQ(Lines()->FieldByName("编号")->GetAsString(), Today(8));
+  EXPECT_EQ(Lines()->FieldByName("到货状况")->GetAsString(), "否");
+  EXPECT_EQ(Lines()->FieldByName("发货日期")->GetAsDateTime(), Date());
+
+  TStrings* companies = Form->qvComboBox1->GetProperties()->GetItems();
+  ASSERT_EQ(companies->GetCount(), 3);
+  EXPECT_EQ(companies->Get(1), "O'Brien 机加工");
+  EXPECT_EQ(Form->qvComboBox1->GetProperties()->GetDropDownRows(), 16);
+  TDBGridColumnsWub* columns = Form->DBGridWub1->GetColumns();
+  ASSERT_EQ(columns->GetCount(), 10);
+  for (Integer i = 0; i < 10; ++i) EXPECT_EQ(columns->GetItem(i)->GetWidth(), OrderLineColumnWidths[i]) << i;
+  EXPECT_EQ(columns->GetItem(3)->GetPickList()->GetCount(), 16);
+  EXPECT_EQ(columns->GetItem(6)->GetPickList()->GetCommaText(), "车削,镀锌,热处理");
+  EXPECT_EQ(columns->GetItem(9)->GetPickList()->GetCommaText(), "一号线,二号线");
+  for (Integer pick : {3, 4, 6, 9}) EXPECT_EQ(columns->GetItem(pick)->GetDropDownRows(), 16u);
+  EXPECT_EQ(columns->GetItem(7)->GetTitle()->GetCaption(), "计划收货日期");
+  EXPECT_EQ(columns->GetItem(1)->GetFooter()->GetValue(), "合计：");
+  EXPECT_EQ(columns->GetItem(5)->GetFooter()->GetValueType(), fvtSum);
+  EXPECT_TRUE(Form->DBGridWub1->GetOptions().Contains(dgEditing));
+
+  EXPECT_FALSE(Form->ToolButton3->GetEnabled()) << "新增";
+  EXPECT_FALSE(Form->ToolButton4->GetEnabled()) << "修改";
+  EXPECT_FALSE(Form->ToolButton1->GetEnabled()) << "打印";
+  EXPECT_FALSE(Form->ToolButton2->GetEnabled()) << "输出";
+  EXPECT_FALSE(Form->BitBtn1->GetEnabled()) << "整张删除";
+  EXPECT_TRUE(Form->ToolButton11->GetEnabled()) << "增行";
+  EXPECT_TRUE(Form->ToolButton5->GetEnabled()) << "删  行";
+  EXPECT_TRUE(Form->ToolButton13->GetEnabled()) << "选择";
+  EXPECT_EQ(Form->qvComboBox1->GetText(), "");
+  EXPECT_EQ(Form->Edit3->GetColor(), clBtnFace);
+}
+
+
+// A new order typed from scratch: the company found by the start of its name, three lines with
+// pick-list choices, the second without a quantity until the check names it.
+TEST_F(ProcessInfoTest, ANewOrderTypedFromScratchIsSavedUnderTheNextNumber) {
+  ClickOn(Form->qvComboBox1);
+  TypeText("华东");
+  Pump();
+  EXPECT_EQ(Form->qvComboBox1->GetText(), "华东机械");
+  PressKey(VK_RETURN);
+  Pump();
+  EXPECT_EQ(GetFocus(), Form->DBGridWub1->GetHandle()) << "Enter goes on to the lines";
+  EXPECT_EQ(Form->Edit3->GetText(), "王工");
+  EXPECT_EQ(Form->Edit4->GetText(), "021-5555");
+  EXPECT_EQ(Form->Edit5->GetText(), "310101");
+
+  auto typeLine = [&](const char* Drawing, const char* Name, const char* Quantity, Integer UnitDowns,
+                      const char* Price) {
+    Form->DBGridWub1->SetSelectedIndex(0);
+    TypeText(Drawing);
+    PressKey(VK_TAB);
+    TypeText(Name);
+    PressKey(VK_TAB);
+    TypeText(Quantity);
+    PressKey(VK_TAB);
+    PressKey(VK_F2);
+    PressKey(VK_DOWN, MK_ALT);  // 单位's list, nothing chosen: the first Down takes the first unit
+    for (Integer i = 0; i < UnitDowns; ++i) PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+    PressKey(VK_TAB);
+    TypeText(Price);
+    PressKey(VK_TAB);
+    PressKey(VK_TAB);
+    PressKey(VK_F2);
+    PressKey(VK_DOWN, MK_ALT);  // 加工内容's list
+    PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+    PressKey(VK_TAB);
+    Pump();
+  };
+  typeLine("A-100", "轴", "2", 2, "12.5");
+  ClickOn(Form->ToolButton11);
+  typeLine("A-200", "齿轮", "", 3, "30");
+  ClickOn(Form->ToolButton11);
+  typeLine("A-300", "轴套", "10", 1, "1.75");
+
+  Script->ClickMessageBox(IDOK);
+  ClickOn(Form->ToolButton6);
+  ASSERT_EQ(Script->GetBoxes().size(), 1u);
+  EXPECT_EQ(Script->GetBoxes()[0].Text, "表格第2行数量不能为0！");
+  EXPECT_EQ(Stored("select count(*) from 外协加工编号"), "2") << "nothing saved";
+  EXPECT_EQ(Stored("select Number from SysAddNumber"), "7");
+
+  ASSERT_TRUE(Lines()->Locate("零件图号", "A-200", {}));
+  Form->DBGridWub1->SetSelectedIndex(2);
+  Form->DBGridWub1->SetFocus();
+  TypeText("4");
+  PressKey(VK_TAB);
+  Pump();
+  PressKey(VK_UP);
+  EXPECT_EQ(Form->DBGridWub1->FooterValueText(0, Form->DBGridWub1->GetColumns()->GetItem(5)), "162.5")
+      << "25 + 120 + 17.5, once the line is left";
+
+  Script->ClickMessageBox(IDOK);
+  ClickOn(Form->ToolButton6);
+  ASSERT_EQ(Script->GetBoxes().size(), 2u);
+  EXPECT_EQ(Script->GetBoxes()[1].Text, SavedText);
+  EXPECT_EQ(Script->GetBoxes()[1].Caption, "系统提示");
+  const String number = Today(8);
+  EXPECT_EQ(Form->Edit1->GetText(), number);
+  EXPECT_EQ(Stored("select Number from SysAddNumber"), "8");
+  EXPECT_EQ(Stored("select 加工单位 || '/' || 制表人 from 外协加工编号 where 外协加工编号='" + number + "'"),
+            "华东机械/张三");
+  EXPECT_EQ(Stored("select count(*) from 外协件加工统计表 where 编号='" + number +
+                   "' and 加工单位='华东机械' and 联系人='王工' and 电话='021-5555' and 身份证ID='310101' "
+                   "and 制表人='张三' and date(发货日期)=date('now','localtime') and [1st到货数量]=0 and "
+                   "[2nd到货数量]=0 and [3rd到货数量]=0 and 计划单价=0 and 计划总价=0 and 到货状况='否'"),
+            "3");
+  EXPECT_EQ(Stored("select group_concat(零件图号 || ':' || 数量 || 单位 || '×' || 单价 || '=' || 总价 || ' ' || "
+                   "加工内容, ', ') from (select * from 外协件加工统计表 where 编号='" + number + "' order by 序号)"),
+            "A-100:2.0个×12.5=25 车削, A-200:4.0套×30=120 车削, A-300:10.0件×1.75=17.5 车削");
+  EXPECT_EQ(Lines()->GetRecordCount(), 3);
+  EXPECT_FALSE(Form->DBGridWub1->GetOptions().Contains(dgEditing));
+  EXPECT_TRUE(Form->qvComboBox1->GetProperties()->GetReadOnly());
+  EXPECT_TRUE(Form->ToolButton3->GetEnabled());
+  EXPECT_FALSE(Form->ToolButton11->GetEnabled());
+
+  ClickOn(Form->ToolButton3);
+  EXPECT_EQ(Form->Edit1->GetText(), Today(9)) << "the next new order is one higher";
+}
+
+// Fills the first line's quantity and chooses a company, as typing would.
+class ReadyOrderTest : public ProcessInfoTest {
+protected:
+  void SetUp() override {
+    ProcessInfoTest::SetUp();
+    Lines()->FieldByName("零件图号")->SetAsString("C-1");
+    Lines()->FieldByName("数量")->SetAsFloat(3);
+    Form->qvComboBox1->SetText("O'Brien 机加工");
+  }
+};
+
+TEST_F(ProcessInfoTest, TheQuantityIsCheckedBeforeTheCompanyAndNothingIsSaved) {
+  Script->ClickMessageBox(IDOK);
+  Script->ClickMessageBox(IDOK);
+  Form->ToolButton6Click(nullptr);
+  Lines()->Edit();
+  Lines()->FieldByName("数量")->SetAsFloat(0);
+  Form->ToolButton6Click(nullptr);
+  Lines()->Edit();
+  Lines()->FieldByName("数量")->SetAsFloat(1);
+  Script->ClickMessageBox(IDOK);
+  Form->ToolButton6Click(nullptr);
+  Pump();
+  ASSERT_EQ(Script->GetBoxes().size(), 3u);
+  EXPECT_EQ(Script->GetBoxes()[0].Text, "表格第1行数量不能为0！");
+  EXPECT_EQ(Script->GetBoxes()[1].Text, "表格第1行数量不能为0！") << "0 is no quantity either";
+  EXPECT_EQ(Script->GetBoxes()[2].Text, MissingCompanyText);
+  EXPECT_EQ(Script->GetBoxes()[2].Caption, "系统信息");
+  EXPECT_EQ(Script->GetBoxes()[2].Flags & MB_ICONMASK, UINT(MB_ICONERROR));
+  EXPECT_TRUE(Form->qvComboBox1->Focused());
+  EXPECT_EQ(Stored("select count(*) from 外协加工编号"), "2");
+  EXPECT_EQ(Stored("select count(*) from 外协件加工统计表"), "3");
+  EXPECT_EQ(Headers()->GetState(), dsInsert) << "the order stays open for editing";
+}
+
+// Another workstation saved an order under the number this form shows: the order goes under the
+// next free number, and the operator is told. The company's apostrophe reaches every line.
+TEST_F(ReadyOrderTest, ANumberAnotherWorkstationTookIsNotSharedTheNextFreeOneIsUsed) {
+  TADOConnection* other = Connect(Database);
+  EXPECT_EQ(GetAddNumberOn(other, 1), 8);
+  other->Execute("INSERT INTO 外协加工编号 (外协加工编号, 制表人, 加工单位) VALUES ('" + Today(8) + "', '李四', '华南铸造')");
+  EXPECT_EQ(Form->Edit1->GetText(), Today(8)) << "the number shown was peeked before";
+
+  Script->ClickMessageBox(IDOK);
+  Form->ToolButton6Click(nullptr);
+  ASSERT_EQ(Script->GetBoxes().size(), 1u);
+  EXPECT_EQ(Script->GetBoxes()[0].Text, RenumberedText(Today(8), Today(9)));
+  EXPECT_EQ(Form->Edit1->GetText(), Today(9));
+  EXPECT_EQ(Stored("select Number from SysAddNumber"), "9");
+  EXPECT_EQ(Stored("select 加工单位 from 外协加工编号 where 外协加工编号='" + Today(8) + "'"), "华南铸造");
+  EXPECT_EQ(Stored("select 加工单位 from 外协加工编号 where 外协加工编号='" + Today(9) + "'"), "O'Brien 机加工");
+  EXPECT_EQ(Stored("select count(*) from 外协件加工统计表 where 编号='" + Today(8) + "'"), "0");
+  EXPECT_EQ(Stored("select 零件图号 || '/' || 加工单位 || '/' || 联系人 from 外协件加工统计表 where 编号='" + Today(9) + "'"),
+            "C-1/O'Brien 机加工/O'Neil");
+  EXPECT_EQ(Lines()->FieldByName("编号")->GetAsString(), Today(9));
+}
+
+// A failure between the header and the lines leaves nothing saved and the order as it was on
+// screen, ready to be saved again.
+TEST_F(ReadyOrderTest, AFailureBetweenTheHeaderAndTheLinesLeavesNothingHalfSaved) {
+  Execute("CREATE TRIGGER refuse_lines BEFORE INSERT ON 外协件加工统计表 BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+  EXPECT_RAISES_CONTAINING(Form->ToolButton6Click(nullptr), Exception, "disk full");
+  EXPECT_EQ(Stored("select count(*) from 外协加工编号"), "2");
+  EXPECT_EQ(Stored("select count(*) from 外协件加工统计表"), "3");
+  EXPECT_EQ(Stored("select Number from SysAddNumber"), "7");
+  EXPECT_EQ(Headers()->GetState(), dsInsert);
+  EXPECT_EQ(Form->Edit1->GetText(), Today(8));
+  EXPECT_FALSE(IsOrderEditMode());
+
+  Execute("DROP TRIGGER refuse_lines");
+  Script->ClickMessageBox(IDOK);
+  Form->ToolButton6Click(nullptr);
+  ASSERT_EQ(Script->GetBoxes().size(), 1u);
+  EXPECT_EQ(Script->GetBoxes()[0].Text, SavedText);
+  EXPECT_EQ(Stored("select count(*) from 外协件加工统计表 where 编号='" + Today(8) + "' and 零件图号='C-1'"), "1");
+  EXPECT_EQ(Stored("select count(*) from 外协加工编号 where 外协加工编号='" + Today(8) + "'"), "1");
+}
+
+}  // namespace
