@@ -217,4 +217,189 @@ TEST_F(ReadyOrderTest, AFailureBetweenTheHeaderAndTheLinesLeavesNothingHalfSaved
   EXPECT_EQ(Stored("select count(*) from 外协加工编号 where 外协加工编号='" + Today(8) + "'"), "1");
 }
 
+TEST_F(ProcessInfoTest, BrowsingLeavesThePendingNewOrderAndShowsTheSavedOnes) {
+  ClickOn(Form->ToolButton9);  // 上张 on the new order: the last saved one
+  EXPECT_TRUE(IsOrderEditMode());
+  EXPECT_EQ(Form->Edit1->GetText(), kSecondOrder);
+  EXPECT_EQ(Form->qvComboBox1->GetText(), "华南铸造");
+  EXPECT_EQ(Form->Edit2->GetText(), "李四");
+  EXPECT_EQ(Form->Edit3->GetText(), "李工");
+  EXPECT_EQ(Form->DateTimePicker1->GetDate(), EncodeDate(2024, 1, 3));
+  EXPECT_EQ(Lines()->GetRecordCount(), 2);
+  EXPECT_EQ(Stored("select count(*) from 外协加工编号"), "2") << "the new order was left";
+  EXPECT_TRUE(Form->ToolButton4->GetEnabled());
+  EXPECT_TRUE(Form->ToolButton3->GetEnabled());
+  EXPECT_TRUE(Form->BitBtn1->GetEnabled());
+  EXPECT_FALSE(Form->ToolButton11->GetEnabled());
+  EXPECT_FALSE(Form->ToolButton13->GetEnabled());
+  EXPECT_FALSE(Form->BitBtn2->GetEnabled());
+  EXPECT_FALSE(Form->Edit2->GetEnabled());
+  EXPECT_FALSE(Form->DBGridWub1->GetOptions().Contains(dgEditing));
+  EXPECT_TRUE(Form->qvComboBox1->GetProperties()->GetReadOnly());
+
+  ClickOn(Form->ToolButton9);
+  EXPECT_EQ(Form->Edit1->GetText(), kFirstOrder);
+  EXPECT_EQ(Form->Edit2->GetText(), "张三");
+  ClickOn(Form->ToolButton12);  // 下张
+  EXPECT_EQ(Form->Edit1->GetText(), kSecondOrder);
+  ClickOn(Form->ToolButton9);
+  ClickOn(Form->ToolButton14);  // 末张
+  EXPECT_EQ(Form->Edit1->GetText(), kSecondOrder);
+}
+
+// Browsing to a header whose lines are gone shows its number and company over an empty list.
+TEST_F(ProcessInfoTest, AHeaderWithoutLinesShowsAnEmptyLineList) {
+  Execute("INSERT INTO 外协加工编号 (外协加工编号, 制表人, 加工单位) VALUES ('202401058', '张三', '华东机械')");
+  ClickOn(Form->ToolButton14);
+  ClickOn(Form->ToolButton3);  // 新增 reads the headers again
+  ClickOn(Form->ToolButton14);
+  EXPECT_EQ(Form->Edit1->GetText(), "202401058");
+  EXPECT_EQ(Form->qvComboBox1->GetText(), "华东机械");
+  EXPECT_TRUE(Lines()->IsEmpty());
+  EXPECT_TRUE(Script->GetBoxes().empty());
+}
+
+// Changing a saved order writes the header's columns into its lines and keeps what the arrival
+// query recorded; only empty arrival and planned columns start at 0.
+TEST_F(ProcessInfoTest, ChangingASavedOrderKeepsItsRecordedArrivals) {
+  Execute(String("UPDATE 外协件加工统计表 SET [2nd到货数量]=NULL, 计划单价=NULL WHERE 零件图号='B-2'"));
+  ClickOn(Form->ToolButton14);
+  ClickOn(Form->ToolButton4);  // 修改
+  EXPECT_EQ(Headers()->GetState(), dsEdit);
+  EXPECT_FALSE(Form->qvComboBox1->GetProperties()->GetReadOnly());
+  EXPECT_FALSE(Form->ToolButton4->GetEnabled());
+  EXPECT_FALSE(Form->BitBtn1->GetEnabled());
+  EXPECT_TRUE(Form->DBGridWub1->GetOptions().Contains(dgEditing));
+  Form->qvComboBox1->SetText("华东机械");
+  EXPECT_EQ(Form->Edit3->GetText(), "王工");
+
+  Script->ClickMessageBox(IDOK);
+  ClickOn(Form->ToolButton6);
+  ASSERT_EQ(Script->GetBoxes().size(), 1u);
+  EXPECT_EQ(Script->GetBoxes()[0].Text, ChangedText);
+  EXPECT_EQ(Stored("select Number from SysAddNumber"), "7") << "a saved order keeps its number";
+  EXPECT_EQ(Stored(String("select 加工单位 from 外协加工编号 where 外协加工编号='") + kSecondOrder + "'"), "华东机械");
+  EXPECT_EQ(Stored(String("select group_concat(零件图号 || ' ' || 加工单位 || ' ' || 联系人 || ' ' || 制表人 || ' ' || "
+                          "[1st到货数量] || '+' || [2nd到货数量] || ' ' || 累计到货数量 || ' ' || 剩余累计 || ' ' || "
+                          "到货状况 || ' ' || 计划单价 || ' ' || 计划总价, '; ') from (select * from 外协件加工统计表 "
+                          "where 编号='") + kSecondOrder + "' order by 序号)"),
+            "B-1 华东机械 王工 李四 6.0+0.0 6.0 4.0 是 1.5 6.0; B-2 华东机械 王工 李四 0.0+0.0 0.0 5.0 否 0.0 0.0");
+}
+
+TEST_F(ReadyOrderTest, TheCopyButtonAppendsTheLineWithoutItsQuantity) {
+  Lines()->FieldByName("零件名称")->SetAsString("法兰");
+  Lines()->FieldByName("单价")->SetAsFloat(4);
+  Lines()->FieldByName("加工内容")->SetAsString("镀锌");
+  ClickOn(Form->BitBtn2);
+  EXPECT_EQ(Lines()->GetRecordCount(), 2);
+  EXPECT_EQ(Lines()->GetRecNo(), 2);
+  EXPECT_EQ(Lines()->FieldByName("零件图号")->GetAsString(), "C-1");
+  EXPECT_EQ(Lines()->FieldByName("零件名称")->GetAsString(), "法兰");
+  EXPECT_EQ(Lines()->FieldByName("加工内容")->GetAsString(), "镀锌");
+  for (const char* empty : {"数量", "单价", "总价", "剩余累计"})
+    EXPECT_TRUE(Lines()->FieldByName(empty)->IsNull()) << empty;
+  EXPECT_EQ(Lines()->FieldByName("3rd到货数量")->GetAsFloat(), 0);
+  EXPECT_EQ(Lines()->FieldByName("到货状况")->GetAsString(), "否");
+  Script->ClickMessageBox(IDOK);
+  ClickOn(Form->ToolButton6);
+  ASSERT_EQ(Script->GetBoxes().size(), 1u);
+  EXPECT_EQ(Script->GetBoxes()[0].Text, "表格第2行数量不能为0！");
+}
+
+TEST_F(ProcessInfoTest, DeletingTheWholeOrderAsksAndTakesHeaderAndLinesAtOnce) {
+  ClickOn(Form->ToolButton14);
+  ASSERT_EQ(Form->Edit1->GetText(), kSecondOrder);
+  Script->ClickMessageBox(IDCANCEL);
+  ClickOn(Form->BitBtn1);
+  EXPECT_EQ(Stored(String("select count(*) from 外协件加工统计表 where 编号='") + kSecondOrder + "'"), "2");
+  Script->ClickMessageBox(IDOK);
+  ClickOn(Form->BitBtn1);
+  ASSERT_EQ(Script->GetBoxes().size(), 2u);
+  EXPECT_EQ(Script->GetBoxes()[1].Text, DeleteOrderQuestion);
+  EXPECT_EQ(Script->GetBoxes()[1].Caption, "提示");
+  EXPECT_EQ(Stored(String("select count(*) from 外协件加工统计表 where 编号='") + kSecondOrder + "'"), "0");
+  EXPECT_EQ(Stored(String("select count(*) from 外协加工编号 where 外协加工编号='") + kSecondOrder + "'"), "0");
+  EXPECT_EQ(Stored("select count(*) from 外协件加工统计表"), "1");
+  EXPECT_EQ(Form->Edit1->GetText(), kFirstOrder) << "the order before the last one deleted shows";
+}
+
+TEST_F(ProcessInfoTest, DeletingALineAsksFirstAndAnEmptyOrderSaysSo) {
+  Script->ClickMessageBox(IDCANCEL);
+  Script->ClickMessageBox(IDOK);
+  Script->ClickMessageBox(IDOK);
+  ClickOn(Form->ToolButton5);
+  EXPECT_FALSE(Lines()->IsEmpty() && Lines()->GetState() != dsInsert);
+  ClickOn(Form->ToolButton5);
+  ClickOn(Form->ToolButton5);
+  ASSERT_EQ(Script->GetBoxes().size(), 3u);
+  EXPECT_EQ(Script->GetBoxes()[0].Text, DeleteLineQuestion);
+  EXPECT_EQ(Script->GetBoxes()[1].Text, DeleteLineQuestion);
+  EXPECT_EQ(Script->GetBoxes()[2].Text, EmptyOrderDeleteText);
+  EXPECT_EQ(Script->GetBoxes()[2].Caption, "错误提示");
+  EXPECT_TRUE(Lines()->IsEmpty());
+}
+
+TEST_F(ProcessInfoTest, TheWheelMovesThroughTheLines) {
+  ClickOn(Form->ToolButton14);
+  ASSERT_EQ(Lines()->GetRecNo(), 1);
+  MoveMouse(Form->GetHandle(), 300, 300);
+  Wheel(-1);
+  Pump();
+  EXPECT_EQ(Lines()->GetRecNo(), 2);
+  Wheel(1);
+  Pump();
+  EXPECT_EQ(Lines()->GetRecNo(), 1);
+}
+
+// Closing with a new order pending asks first; No leaves nothing behind, Cancel stays, and Yes
+// saves, closing only when the save went through.
+class ClosingTest : public ProcessInfoTest {};
+
+TEST_F(ClosingTest, CancelKeepsTheFormOpen) {
+  Script->ClickMessageBox(IDCANCEL);
+  Form->Close();
+  Pump();
+  EXPECT_EQ(F_process_info, Form);
+  EXPECT_TRUE(Form->GetVisible());
+  ASSERT_EQ(Script->GetBoxes().size(), 1u);
+  EXPECT_EQ(Script->GetBoxes()[0].Text, SaveOnCloseQuestion);
+}
+
+TEST_F(ClosingTest, NoLeavesNoHeaderAndNoLineBehind) {
+  Lines()->FieldByName("数量")->SetAsFloat(3);
+  Script->ClickMessageBox(IDNO);
+  ClickOn(Form->ToolButton10);  // 退   出
+  EXPECT_EQ(F_process_info, nullptr) << "the form freed itself";
+  EXPECT_EQ(Stored("select count(*) from 外协加工编号"), "2");
+  EXPECT_EQ(Stored("select count(*) from 外协件加工统计表"), "3");
+  EXPECT_FALSE(Lines()->GetActive());
+}
+
+TEST_F(ClosingTest, YesSavesAndClosesOnlyWhenTheSaveWentThrough) {
+  Script->ClickMessageBox(IDYES);
+  Script->ClickMessageBox(IDOK);  // the quantity is missing: the form stays
+  Form->Close();
+  Pump();
+  EXPECT_EQ(F_process_info, Form);
+  Lines()->Edit();
+  Lines()->FieldByName("数量")->SetAsFloat(3);
+  Form->qvComboBox1->SetText("华东机械");
+  Script->ClickMessageBox(IDYES);
+  Script->ClickMessageBox(IDOK);
+  Form->Close();
+  Pump();
+  EXPECT_EQ(F_process_info, nullptr);
+  ASSERT_EQ(Script->GetBoxes().size(), 4u);
+  EXPECT_EQ(Script->GetBoxes()[3].Text, SavedText);
+  EXPECT_EQ(Stored("select count(*) from 外协件加工统计表 where 编号='" + Today(8) + "'"), "1");
+}
+
+TEST_F(ClosingTest, AShownSavedOrderClosesWithoutAsking) {
+  ClickOn(Form->ToolButton14);
+  Form->Close();
+  Pump();
+  EXPECT_EQ(F_process_info, nullptr);
+  EXPECT_TRUE(Script->GetBoxes().empty());
+}
+
 }  // namespace
