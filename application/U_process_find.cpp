@@ -3,6 +3,7 @@
 #include "application/DBGrid2Excel.h"
 #include "application/U_data.h"
 #include "application/U_AppData.h"
+#include "application/U_process_info.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Strings.h"
@@ -47,7 +48,9 @@ void TF_process_find::DescribePublished(TPublishedInfo& P) {
   P.Method("BitBtn6Click", &F::BitBtn6Click);
   P.Method("BitBtn7Click", &F::BitBtn7Click);
   P.Method("BitBtn8Click", &F::BitBtn8Click);
+  P.Method("BitBtn9Click", &F::BitBtn9Click);
   P.Method("BitBtn10Click", &F::BitBtn10Click);
+  P.Method("DBGrid1DblClick", &F::DBGrid1DblClick);
   P.Method("Edit2KeyDown", &F::Edit2KeyDown);
   P.Method("N1Click", &F::N1Click);
   P.Method("DBGrid1DrawColumnCell", &F::DBGrid1DrawColumnCell);
@@ -109,6 +112,18 @@ void TF_process_find::BitBtn5Click(TObject*) { RunQuery({false, false, true, fal
 void TF_process_find::BitBtn6Click(TObject*) { RunQuery({true, false, true, true}); }
 void TF_process_find::BitBtn7Click(TObject*) { RunQuery({true, true, true, true}); }
 void TF_process_find::BitBtn8Click(TObject*) { RunQuery({false, false, false, true}); }
+
+void TF_process_find::BitBtn9Click(TObject*) { CopyToOrder(); }
+
+void TF_process_find::DBGrid1DblClick(TObject*) {
+  if (BitBtn9->GetEnabled()) CopyToOrder();
+}
+
+void TF_process_find::CopyToOrder() {
+  TADOQuery* lines = DataModule1->ADO_process_find;
+  if (F_process_info && lines->GetActive() && !lines->IsEmpty()) F_process_info->AppendSummaryLine(lines);
+  Close();
+}
 
 void TF_process_find::BitBtn10Click(TObject*) { Close(); }
 

@@ -4,6 +4,10 @@
 // menu. It is made once as the program starts and hidden, not freed, when closed. It lists
 // through the data module's ADO_process_find (DataSource2).
 //
+// Opened from the order form's "选择", its "复制" and a double click on the list append the
+// current line to the order being edited and close it; opened from the main window, "复制" is
+// disabled and a double click does nothing.
+//
 // The operator's texts reach the database as bound parameters: a drawing number such as
 // O'RING-12 is searched as it is, while a typed '%' or '_' still matches as in any LIKE pattern.
 // The date range holds whole days: a line dispatched at any time of the last day is in it.
@@ -52,7 +56,9 @@ public:
   void BitBtn6Click(TObject* Sender);  // 按单位和日期
   void BitBtn7Click(TObject* Sender);  // 按单位、图号和日期
   void BitBtn8Click(TObject* Sender);  // 列出所有内容
+  void BitBtn9Click(TObject* Sender);   // 复制
   void BitBtn10Click(TObject* Sender);
+  void DBGrid1DblClick(TObject* Sender);
   void Edit2KeyDown(TObject* Sender, Word& Key, TShiftState Shift);
   void N1Click(TObject* Sender);
   void DBGrid1DrawColumnCell(TObject* Sender, const TRect& Rect, Integer DataCol, TColumn* Column,
@@ -66,6 +72,8 @@ private:
     bool Company, Drawing, Dates, Ordered;
   };
   void RunQuery(const TFilter& Filter);
+  // The current line appended to the open order, then the form closed.
+  void CopyToOrder();
 };
 
 // The one instance, made as the program starts.

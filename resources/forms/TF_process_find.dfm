@@ -156,6 +156,7 @@ object F_process_find: TF_process_find
       Caption = '复制'
       Enabled = False
       TabOrder = 12
+      OnClick = BitBtn9Click
     end
     object BitBtn10: TBitBtn
       Left = 712
@@ -185,6 +186,7 @@ object F_process_find: TF_process_find
       Options = [dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgRowSelect, dgConfirmDelete, dgCancelOnExit]
       PopupMenu = PopupMenu1
       TabOrder = 0
+      OnDblClick = DBGrid1DblClick
       OnDrawColumnCell = DBGrid1DrawColumnCell
       Columns = <
         item

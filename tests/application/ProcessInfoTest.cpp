@@ -2,6 +2,7 @@
 // order, the checks and messages of "保存" in their order, saving in one transaction under the next
 // free number, browsing, changing a saved order, deleting lines and whole orders, closing.
 #include "platform/testing/TestExpect.h"
+#include "tests/Screenshots.h"
 #include "tests/application/ProcessInfoFixture.h"
 
 namespace {
@@ -286,6 +287,47 @@ TEST_F(ProcessInfoTest, ChangingASavedOrderKeepsItsRecordedArrivals) {
             "B-1 华东机械 王工 李四 6.0+0.0 6.0 4.0 是 1.5 6.0; B-2 华东机械 王工 李四 0.0+0.0 0.0 5.0 否 0.0 0.0");
 }
 
+TEST_F(ProcessInfoTest, TheLocateDialogShowsTheOrderTypedOrSaysThereIsNone) {
+  Script->Answer([](HWND) {
+    InjectTyping(kFirstOrder);
+    InjectKeyPress(VK_RETURN);
+  });
+  ClickOn(Form->ToolButton7);  // 定位
+  EXPECT_TRUE(IsOrderEditMode());
+  EXPECT_FALSE(F_process_info_dialog->GetVisible());
+  EXPECT_EQ(Form->Edit1->GetText(), kFirstOrder);
+  EXPECT_EQ(Form->qvComboBox1->GetText(), "华东机械");
+  EXPECT_EQ(Lines()->FieldByName("零件图号")->GetAsString(), "A-1");
+  EXPECT_TRUE(Form->ToolButton4->GetEnabled());
+  EXPECT_FALSE(Form->ToolButton11->GetEnabled());
+
+  TF_process_info_dialog* dialog = F_process_info_dialog;
+  dialog->Show();
+  Pump();
+  EXPECT_EQ(dialog->GetTop(), 177);
+  EXPECT_EQ(dialog->GetLeft(), 190);
+  EXPECT_EQ(dialog->GetCaption(), "定位号");
+  for (const char* typed : {"", "2024'01", "999"}) {
+    Script->ClickMessageBox(IDOK);
+    dialog->Edit1->SetFocus();
+    TypeText(typed);
+    PressKey(VK_RETURN);
+    Pump();
+    EXPECT_TRUE(dialog->GetVisible()) << typed;
+    EXPECT_EQ(dialog->Edit1->GetText(), "") << typed;
+  }
+  ASSERT_EQ(Script->GetBoxes().size(), 3u);
+  for (const TMessageBoxContent& box : Script->GetBoxes()) {
+    EXPECT_EQ(box.Text, NoSuchOrderText);
+    EXPECT_EQ(box.Caption, "系统信息");
+  }
+  TypeText(kSecondOrder);
+  PressKey(VK_RETURN);
+  Pump();
+  EXPECT_FALSE(dialog->GetVisible());
+  EXPECT_EQ(Form->Edit1->GetText(), kSecondOrder);
+}
+
 TEST_F(ReadyOrderTest, TheCopyButtonAppendsTheLineWithoutItsQuantity) {
   Lines()->FieldByName("零件名称")->SetAsString("法兰");
   Lines()->FieldByName("单价")->SetAsFloat(4);
@@ -304,6 +346,41 @@ TEST_F(ReadyOrderTest, TheCopyButtonAppendsTheLineWithoutItsQuantity) {
   ClickOn(Form->ToolButton6);
   ASSERT_EQ(Script->GetBoxes().size(), 1u);
   EXPECT_EQ(Script->GetBoxes()[0].Text, "表格第2行数量不能为0！");
+}
+
+// "选择" opens the summary query with "复制" enabled; "复制" appends its current line.
+TEST_F(ReadyOrderTest, ALineChosenInTheSummaryQueryIsAppendedWithoutItsQuantity) {
+  Script->Answer([](HWND) { InjectClickOn(F_process_find->BitBtn9->GetHandle()); });
+  ClickOn(Form->ToolButton13);
+  EXPECT_FALSE(F_process_find->GetVisible());
+  EXPECT_TRUE(F_process_find->BitBtn9->GetEnabled());
+  ASSERT_EQ(Lines()->GetRecordCount(), 2);
+  EXPECT_EQ(Lines()->FieldByName("零件图号")->GetAsString(), "B-2") << "the summary's last line";
+  EXPECT_EQ(Lines()->FieldByName("零件名称")->GetAsString(), "轴套");
+  EXPECT_EQ(Lines()->FieldByName("单位")->GetAsString(), "个");
+  EXPECT_EQ(Lines()->FieldByName("单价")->GetAsFloat(), 2);
+  EXPECT_EQ(Lines()->FieldByName("制表人")->GetAsString(), "张三");
+  EXPECT_EQ(Lines()->FieldByName("编号")->GetAsString(), Today(8));
+  for (const char* empty : {"数量", "总价", "剩余累计", "收货日期"})
+    EXPECT_TRUE(Lines()->FieldByName(empty)->IsNull()) << empty;
+
+  // A double click on a line does the same while "复制" is enabled, and nothing when it is not.
+  F_process_find->Show();
+  Pump();
+  TDBGrid* grid = F_process_find->DBGrid1;
+  TRect row = grid->CellRect(1, 1);
+  DoubleClick(grid->GetHandle(), row.Left + 5, row.Top + 3);
+  Pump();
+  EXPECT_EQ(Lines()->GetRecordCount(), 3);
+  EXPECT_EQ(Lines()->FieldByName("零件图号")->GetAsString(), "A-1");
+  EXPECT_FALSE(F_process_find->GetVisible());
+  F_process_find->BitBtn9->SetEnabled(false);
+  F_process_find->Show();
+  Pump();
+  DoubleClick(grid->GetHandle(), row.Left + 5, row.Top + 3);
+  Pump();
+  EXPECT_EQ(Lines()->GetRecordCount(), 3);
+  EXPECT_TRUE(F_process_find->GetVisible());
 }
 
 TEST_F(ProcessInfoTest, DeletingTheWholeOrderAsksAndTakesHeaderAndLinesAtOnce) {
@@ -400,6 +477,20 @@ TEST_F(ClosingTest, AShownSavedOrderClosesWithoutAsking) {
   Pump();
   EXPECT_EQ(F_process_info, nullptr);
   EXPECT_TRUE(Script->GetBoxes().empty());
+}
+
+TEST_F(ProcessInfoTest, ThePictureOfAnOrderWithThreeLinesAndItsTotal) {
+  Execute(String("INSERT INTO 外协件加工统计表 (编号, 零件图号, 零件名称, 数量, 单位, 单价, 总价, 加工单位, 加工内容, 收货日期, "
+                 "备注, 项目名称, 发货日期, 制表人, 联系人, 电话, 身份证ID) VALUES ('") + kSecondOrder +
+          "', 'B-3', '法兰盘', 4, '件', 12.5, 50, '华南铸造', '热处理', '2024-02-01 00:00:00', '加急', '一号线', "
+          "'2024-01-03 00:00:00', '李四', '李工', '020-8888', '440101')");
+  ClickOn(Form->ToolButton14);
+  ClickOn(Form->ToolButton4);
+  ASSERT_EQ(Lines()->GetRecordCount(), 3);
+  Lines()->First();
+  Pump();
+  EXPECT_EQ(Form->DBGridWub1->FooterValueText(0, Form->DBGridWub1->GetColumns()->GetItem(5)), "90");
+  EXPECT_TRUE(MatchesReference(Form->GetHandle(), "order-entry.png"));
 }
 
 }  // namespace
