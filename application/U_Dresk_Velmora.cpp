@@ -3,6 +3,7 @@
 #include "application/DatabaseBackup.h"
 #include "application/U_load.h"
 #include "application/U_process_find.h"
+#include "application/U_process_info.h"
 #include "application/U_user.h"
 #include "application/U_user_password_edit.h"
 #include "platform/classes/PublishedDescription.h"
@@ -57,6 +58,9 @@ void TF_main::DescribePublished(TPublishedInfo& P) {
   P.Method("ToolButton8Click", &F::ToolButton8Click);
   P.Method("ToolButton4Click", &F::ToolButton4Click);
   P.Method("Zembar1Headers0Buttons1Click", &F::Zembar1Headers0Buttons1Click);
+  P.Method("ToolButton1Click", &F::ToolButton1Click);
+  P.Method("N4Click", &F::N4Click);
+  P.Method("Zembar1Headers1Buttons0Click", &F::Zembar1Headers1Buttons0Click);
   P.Method("N5Click", &F::N5Click);
   P.Method("Zembar1Headers1Buttons1Click", &F::Zembar1Headers1Buttons1Click);
   P.Method("N1Click", &F::N1Click);
@@ -92,6 +96,18 @@ void TF_main::Zembar1Headers0Buttons1Click(TObject*) {
   RequireAdministrator();
   F_user = New<TF_user>(this);
   F_user->ShowModal();
+}
+
+void TF_main::ToolButton1Click(TObject*) { ShowOrderEntry(); }
+void TF_main::N4Click(TObject*) { ShowOrderEntry(); }
+void TF_main::Zembar1Headers1Buttons0Click(TObject*) { ShowOrderEntry(); }
+
+// Operators and administrators only: the role disables the commands for viewers, and this
+// refuses too.
+void TF_main::ShowOrderEntry() {
+  RequireDataChangeRole();
+  F_process_info = New<TF_process_info>(this);
+  F_process_info->ShowModal();
 }
 
 void TF_main::N5Click(TObject*) { ShowSummaryQuery(); }

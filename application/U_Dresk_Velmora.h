@@ -51,6 +51,9 @@ public:
   void ToolButton8Click(TObject* Sender);  // 数据备份
   void ToolButton4Click(TObject* Sender);  // 操作员设置: the password form
   void Zembar1Headers0Buttons1Click(TObject* Sender);  // 员工设置: the operator list
+  void ToolButton1Click(TObject* Sender);  // 加工单输入
+  void N4Click(TObject* Sender);           // 新增加工单
+  void Zembar1Headers1Buttons0Click(TObject* Sender);  // 加工单
   void N5Click(TObject* Sender);           // 选择查询
   void Zembar1Headers1Buttons1Click(TObject* Sender);  // 选择查询
   void N1Click(TObject* Sender);
@@ -61,6 +64,8 @@ public:
 private:
   // The exit question; on Yes the main window closes, which ends the program.
   void AskToExit();
+  // A new order form, which frees itself when closed.
+  void ShowOrderEntry();
   // The summary query, opened from here only to look: its "复制" (into an order) stays disabled.
   void ShowSummaryQuery();
   bool loginShown_ = false;

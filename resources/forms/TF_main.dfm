@@ -44,9 +44,8 @@ object F_main: TF_main
         Left = 0
         Top = 0
         Caption = '加工单输入'
-        Enabled = False
-        Hint = '此功能尚未提供'
         ImageIndex = 0
+        OnClick = ToolButton1Click
       end
       object ToolButton2: TToolButton
         Left = 67
@@ -159,10 +158,9 @@ object F_main: TF_main
             AutoSize = True
             ButtonStyle = bsLarge
             Caption = '加工单'
-            Enabled = False
-            Hint = '此功能尚未提供'
             ImageIndex = 0
             Options = [boAutoWidthLabel, boUnderlineFont]
+            OnClick = Zembar1Headers1Buttons0Click
           end
           item
             AutoSize = True
@@ -225,8 +223,7 @@ object F_main: TF_main
         Caption = '【外协系统&R】'
         object N4: TMenuItem
           Caption = '新增加工单'
-          Enabled = False
-          Hint = '此功能尚未提供'
+          OnClick = N4Click
         end
         object N5: TMenuItem
           Caption = '选择查询'

@@ -139,11 +139,11 @@ TEST_F(LoginTest, EachRoleSetsTheStatusBarAndTheCommandsOfItsRow) {
 }
 
 TEST_F(LoginTest, EnablingACommandWhoseScreenIsNotThereLeavesItDisabled) {
-  TfepButton* order = F_main->Zembar1->GetHeaderByIndex(1)->GetButtonByIndex(0);  // 加工单
-  ASSERT_FALSE(IsCommandAvailable(order));
-  SetCommandEnabled(order, true);
-  EXPECT_FALSE(order->GetEnabled());
-  EXPECT_EQ(order->GetHint(), "此功能尚未提供");
+  TfepButton* arrivals = F_main->Zembar1->GetHeaderByIndex(1)->GetButtonByIndex(2);  // 到货查询
+  ASSERT_FALSE(IsCommandAvailable(arrivals));
+  SetCommandEnabled(arrivals, true);
+  EXPECT_FALSE(arrivals->GetEnabled());
+  EXPECT_EQ(arrivals->GetHint(), "此功能尚未提供");
 }
 
 TEST_F(LoginTest, AClearTextPasswordLogsInOnceAndIsThenKeptAsItsHash) {

@@ -32,6 +32,7 @@ void MainWindowTest::SetUp() {
   App->CreateForm(F_load);
   App->CreateForm(DataModule1);
   App->CreateForm(F_user_info);
+  App->CreateForm(F_process_info_dialog);
   F_load->SetDatabaseFile(Database);
 }
 

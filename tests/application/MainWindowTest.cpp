@@ -2,6 +2,8 @@
 // is first activated, the exit question, and its pictures after an administrator's and a
 // viewer's login.
 #include "application/DatabaseBackup.h"
+#include "application/U_AppData.h"
+#include "application/U_process_info.h"
 #include "tests/Screenshots.h"
 #include "tests/application/MainWindowFixture.h"
 
@@ -93,17 +95,16 @@ TEST_F(MainWindowTest, TheMainWindowIsBuiltAsDescribed) {
 }
 
 TEST_F(MainWindowTest, ACommandWithoutItsScreenIsDisabledAndSaysSo) {
-  for (TToolButton* b : {F_main->ToolButton1, F_main->ToolButton2}) {
-    EXPECT_FALSE(b->GetEnabled()) << b->GetCaption();
-    EXPECT_EQ(b->GetHint(), "此功能尚未提供");
-  }
+  TToolButton* arrivals = F_main->ToolButton2;
+  EXPECT_FALSE(arrivals->GetEnabled()) << arrivals->GetCaption();
+  EXPECT_EQ(arrivals->GetHint(), "此功能尚未提供");
   EXPECT_TRUE(F_main->ToolButton6->GetEnabled());
   EXPECT_TRUE(F_main->N1->GetEnabled());
 }
 
 TEST_F(MainWindowTest, RestingTheMouseOnACommandWithoutItsScreenShowsWhy) {
   StartWith(LoginSteps(kAdministratorName, ""));
-  const TPoint p = F_main->ToolButton1->ClientToScreen({10, 10});
+  const TPoint p = F_main->ToolButton2->ClientToScreen({10, 10});
   InjectMouse(p.X, p.Y, TMouseAction::Move);
   Pump();
   auto shown = [&] {
@@ -146,6 +147,41 @@ TEST_F(MainWindowTest, TheSummaryQueryOpensFromTheBarAndTheMenuWithCopyDisabled)
     EXPECT_FALSE(copyEnabled);
   }
   EXPECT_TRUE(script.GetFailures().empty());
+}
+
+TEST_F(MainWindowTest, TheThreeOrderCommandsOpenANewOrderFormThatGoesWhenClosed) {
+  StartWith(LoginSteps(kOperatorName, "abc"));
+  std::vector<String> opened;  // the number each new order form showed
+  TDialogScript script;
+  for (int i = 0; i < 3; ++i) {
+    script.Answer([&](HWND Dialog) {
+      opened.push_back(F_process_info && F_process_info->GetHandle() == Dialog ? F_process_info->Edit1->GetText()
+                                                                               : String("?"));
+      PostMessage(Dialog, WM_CLOSE, 0, 0);
+    });
+    script.ClickMessageBox(IDNO);  // "是否保存当前的数据？": the new order is left
+  }
+  ClickOn(F_main->ToolButton1);
+  F_main->Zembar1->GetHeaderByIndex(1)->GetButtonByIndex(0)->Click();
+  Pump();
+  F_main->N4Click(F_main->N4);
+  Pump();
+  const std::vector<String> expected(3, FormatBillNo(Date(), 1));
+  EXPECT_EQ(opened, expected) << "nothing was saved, so each peeks the same number";
+  EXPECT_EQ(F_process_info, nullptr) << "freed when closed";
+  for (size_t i = 1; i < script.GetBoxes().size(); i += 2) EXPECT_EQ(script.GetBoxes()[i].Text, SaveOnCloseQuestion);
+  EXPECT_TRUE(script.GetFailures().empty());
+}
+
+TEST_F(MainWindowTest, AStrayOrderCommandIsRefusedToAViewer) {
+  StartWith(LoginSteps(kViewerName, "Pw"));
+  EXPECT_FALSE(F_main->ToolButton1->GetEnabled());
+  TDialogScript script;
+  script.ClickMessageBox(IDOK);
+  EXPECT_THROW(F_main->ToolButton1Click(nullptr), EAbort);
+  EXPECT_EQ(F_process_info, nullptr);
+  ASSERT_EQ(script.GetBoxes().size(), 1u);
+  EXPECT_EQ(script.GetBoxes()[0].Text, NoDataChangeText);
 }
 
 TEST_F(MainWindowTest, StaffSettingsOpensTheOperatorListForAnAdministratorOnly) {
