@@ -1,6 +1,7 @@
 #include "application/U_process_find.h"
 
 #include "application/DBGrid2Excel.h"
+#include "application/GridScreens.h"
 #include "application/U_data.h"
 #include "application/U_AppData.h"
 #include "application/U_process_info.h"
@@ -136,17 +137,7 @@ void TF_process_find::N1Click(TObject*) { ExportDBGridToExcel(DBGrid1, ProcessFi
 void TF_process_find::DBGrid1DrawColumnCell(TObject*, const TRect& Rect, Integer DataCol, TColumn* Column,
                                             TGridDrawState State) {
   DBGrid1->DefaultDrawColumnCell(Rect, DataCol, Column, State);
-  TCanvas* canvas = DBGrid1->GetCanvas();
-  canvas->GetPen()->SetColor(clBlack);
-  canvas->MoveTo(Rect.Left, Rect.Bottom);
-  canvas->LineTo(Rect.Right, Rect.Bottom);
-  canvas->LineTo(Rect.Right, Rect.Top);
+  DrawCellEdges(DBGrid1->GetCanvas(), Rect);
 }
 
-void TF_process_find::MouseWheelHandler(TMessage& Message) {
-  Message.Result = 1;
-  TADOQuery* lines = DataModule1->ADO_process_find;
-  if (!lines->GetActive()) return;
-  if (static_cast<short>(HIWORD(Message.WParam)) < 0) lines->Next();
-  else lines->Prior();
-}
+void TF_process_find::MouseWheelHandler(TMessage& Message) { MoveByWheel(DataModule1->ADO_process_find, Message); }

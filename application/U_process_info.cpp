@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "application/DBGrid2Excel.h"
+#include "application/GridScreens.h"
 #include "application/U_AppData.h"
 #include "application/U_Dresk_Velmora.h"
 #include "application/U_data.h"
@@ -545,20 +546,10 @@ void TF_process_info::qvComboBox1KeyPress(TObject*, WideChar& Key) {
 void TF_process_info::DBGridWub1DrawColumnCell(TObject*, const TRect& Rect, Integer DataCol, TColumnWub* Column,
                                                TGridDrawState State) {
   DBGridWub1->DefaultDrawColumnCell(Rect, DataCol, Column, State);
-  TCanvas* canvas = DBGridWub1->GetCanvas();
-  canvas->GetPen()->SetColor(clBlack);
-  canvas->MoveTo(Rect.Left, Rect.Bottom);
-  canvas->LineTo(Rect.Right, Rect.Bottom);
-  canvas->LineTo(Rect.Right, Rect.Top);
+  DrawCellEdges(DBGridWub1->GetCanvas(), Rect);
 }
 
-void TF_process_info::MouseWheelHandler(TMessage& Message) {
-  Message.Result = 1;
-  TADOQuery* lines = Lines();
-  if (!lines->GetActive()) return;
-  if (static_cast<short>(HIWORD(Message.WParam)) < 0) lines->Next();
-  else lines->Prior();
-}
+void TF_process_info::MouseWheelHandler(TMessage& Message) { MoveByWheel(Lines(), Message); }
 
 void TF_process_info::ToolButton2Click(TObject*) { ExportDBGridToExcel(DBGrid2, OrderExportName); }
 
