@@ -577,6 +577,7 @@ private:
   void WMUpdateZoom(TMessage& Message) { UpdateZoom(); }
   void ApplyZoomText(const String& Text);
   void WMSysCommand(TMessage& Message);
+  void WMActivateApp(TMessage& Message);
   void SetButtonsVisible();
   void HideExportWithoutFilters();
   void MirrorToolBar();

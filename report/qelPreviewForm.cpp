@@ -99,7 +99,9 @@ void TqelPreviewForm::DescribePublished(TPublishedInfo& P) {
 }
 
 void TqelPreviewForm::DescribeMessages(TMessageMapBuilder<TqelPreviewForm>& M) {
-  M.On<&TqelPreviewForm::WMUpdateZoom>(WM_UPDATEZOOM).On<&TqelPreviewForm::WMSysCommand>(WM_SYSCOMMAND);
+  M.On<&TqelPreviewForm::WMUpdateZoom>(WM_UPDATEZOOM)
+      .On<&TqelPreviewForm::WMSysCommand>(WM_SYSCOMMAND)
+      .On<&TqelPreviewForm::WMActivateApp>(WM_ACTIVATEAPP);
 }
 
 // ---- Creation --------------------------------------------------------------------------------
@@ -397,6 +399,17 @@ void TqelPreviewForm::SetDrillDownExpanded(bool Value) {
   preview_->RefreshReport();
 }
 
+// The program coming back to the front brings a minimized application back with this window;
+// the program going to the back (as it is minimized) leaves it minimized.
+void TqelPreviewForm::WMActivateApp(TMessage& Message) {
+  if (Message.WParam && Application && Application->IsMinimized()) {
+    Application->Restore();
+    SetActiveWindow(GetHandle());
+  }
+  InheritedMessage<TqelPreviewForm>(Message);
+}
+
+// Minimizing the window minimizes the application.
 void TqelPreviewForm::WMSysCommand(TMessage& Message) {
   if ((Message.WParam & 0xFFF0) == SC_MINIMIZE && Application) {
     Application->Minimize();

@@ -242,6 +242,40 @@ TEST_F(qelPreviewFormTest, RightMenuMirrorsTheToolBarToItsSecondSeparator) {
   EXPECT_FALSE(form->PrintB->GetEnabled());
 }
 
+TEST_F(qelPreviewFormTest, ExpandAllOpensEveryDrillDownGroupAndRebuildsInPlace) {
+  auto* group = new TqelGroupHeader(new TqelReportPage(Report));
+  group->SetName("GroupHeader1");
+  group->SetDrillDown(true);
+  TqelPreviewForm* form = Show(3);
+  ASSERT_TRUE(form->HasDrillDown());
+  EXPECT_TRUE(form->ExpandMI->GetVisible());
+  EXPECT_TRUE(form->N1->GetVisible());
+  form->GetPreview()->SetPageNo(2);
+  Engine->GetDrillDownKeys()->Add("GroupHeader1.1");
+  const int runs = Engine->Runs;
+  form->ExpandMIClick(form->ExpandMI);
+  EXPECT_EQ(Engine->Runs, runs + 1);
+  EXPECT_EQ(Engine->GetDrillDownKeys()->GetCount(), 0);
+  // The design came back from the build with the group opened; the view stayed on its page.
+  auto* reloaded = dynamic_cast<TqelGroupHeader*>(Report->FindObject("GroupHeader1"));
+  ASSERT_NE(reloaded, nullptr);
+  EXPECT_TRUE(reloaded->IsExpandDrillDown());
+  EXPECT_EQ(form->GetPreview()->GetPageNo(), 2);
+  EXPECT_FALSE(form->GetPreview()->IsLocked());
+  form->CollapseMIClick(form->CollapseMI);
+  reloaded = dynamic_cast<TqelGroupHeader*>(Report->FindObject("GroupHeader1"));
+  EXPECT_FALSE(reloaded->IsExpandDrillDown());
+}
+
+TEST_F(qelPreviewFormTest, MinimizingMinimizesTheApplicationAndActivationRestoresIt) {
+  TqelPreviewForm* form = Show(1);
+  SendMessage(form->GetHandle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(Application->IsMinimized());
+  EXPECT_NE(form->GetWindowState(), wsMinimized);
+  SendMessage(form->GetHandle(), WM_ACTIVATEAPP, TRUE, 0);
+  EXPECT_FALSE(Application->IsMinimized());
+}
+
 TEST_F(qelPreviewFormTest, OutlineAndThumbnailButtonsFollowThePreview) {
   TqelPreviewForm* form = Show(2);
   form->GetPreview()->SetThumbnailVisible(true);
