@@ -1,6 +1,7 @@
 object F_process_info: TF_process_info
   Left = 130
   Top = 105
+  ActiveControl = qvComboBox1
   Caption = '加工单输入'
   ClientHeight = 560
   ClientWidth = 996

@@ -14,6 +14,7 @@ TEST_F(ProcessInfoTest, ShowingStartsANewOrderUnderThePeekedNumber) {
   EXPECT_FALSE(IsOrderEditMode());
   EXPECT_EQ(Form->Edit1->GetText(), Today(8));
   EXPECT_EQ(Form->Edit2->GetText(), "张三");
+  EXPECT_TRUE(Form->qvComboBox1->Focused()) << "the company comes first";
   EXPECT_EQ(Stored("select Number from SysAddNumber"), "7") << "a peek changes nothing";
   EXPECT_EQ(Headers()->GetState(), dsInsert);
   EXPECT_EQ(Headers()->FieldByName("外协加工编号")->GetAsString(), Today(8));
