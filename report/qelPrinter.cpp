@@ -375,7 +375,7 @@ void TqelPrinters::FillPrinters() {
   std::vector<PRINTER_INFO> found;
   EnumPrinters(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, found);
   for (const PRINTER_INFO& info : found) {
-    printers_.push_back(std::make_unique<TqelPrinter>(info.pPrinterName, String()));
+    printers_.push_back(std::make_unique<TqelPrinter>(info.pPrinterName, info.pPortName));
     printerNames_->Add(info.pPrinterName);
   }
   printersInstalled_ = !printers_.empty();

@@ -1,9 +1,10 @@
 #pragma once
 // A private print server for the tests: cupsd with its own configuration in a temporary folder,
-// listening on a free local port, with one queue ("velmora", a small PPD with three papers, three
-// trays, duplex and 600 dpi) whose jobs land in a file unchanged (the server's gziptoany filter
-// passes PDF and raw documents through). Started once per test program, stopped at
-// its end; Available() is false (with Why()) when cupsd cannot start.
+// listening on a free local port, with two queues: the default "velmora" (a small PPD with three
+// papers, three trays, duplex and 600 dpi), whose jobs land in a file unchanged (the server's
+// gziptoany filter passes PDF and raw documents through), and "office", the same printer without
+// A3. Started once per test program, stopped at its end; Available() is false (with Why()) when
+// cupsd cannot start.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -18,6 +19,7 @@
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "platform/backend/graphics/Cups.h"
 #include "platform/testing/TempFolder.h"
@@ -45,6 +47,29 @@ public:
     }
     std::ofstream(Output(), std::ios::trunc);
     return last;
+  }
+
+  // The jobs the server finished since the last call, one line each: "title|copies|media|sides"
+  // ("-" for what the job did not ask); waits (bounded) for at least one.
+  std::vector<std::string> TakeJobs() {
+    std::vector<std::string> jobs;
+    for (int i = 0; i < 100 && jobs.empty(); ++i) {
+      std::istringstream lines(Read(dir_ / "log" / "page_log"));
+      int n = 0;
+      for (std::string line; std::getline(lines, line); ++n)
+        if (n >= jobsTaken_) jobs.push_back(line);
+      if (jobs.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    jobsTaken_ += int(jobs.size());
+    return jobs;
+  }
+
+  // Forgets the jobs finished so far and what the queue's device file holds.
+  void SkipJobs() {
+    std::istringstream lines(Read(dir_ / "log" / "page_log"));
+    jobsTaken_ = 0;
+    for (std::string line; std::getline(lines, line);) ++jobsTaken_;
+    std::ofstream(Output(), std::ios::trunc);
   }
 
   static std::string Read(const std::filesystem::path& p) {
@@ -118,7 +143,7 @@ private:
   void WriteConfiguration() {
     const std::string d = dir_.string();
     std::ofstream(dir_ / "cupsd.conf") << "Listen 127.0.0.1:" << port_ << "\n"
-        "LogLevel warn\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
+        "LogLevel warn\nPageLogFormat %{job-name}|%{copies}|%{media}|%{sides}\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
         "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
         "<Policy default>\n  <Limit All>\n    Order deny,allow\n    Allow all\n  </Limit>\n"
         "</Policy>\n";
@@ -128,8 +153,10 @@ private:
         << d << "/log/access_log\nPageLog " << d << "/log/page_log\nSandboxing Relaxed\n";
     std::ofstream(dir_ / "printers.conf") << "<DefaultPrinter velmora>\nInfo Velmora test queue\n"
         "Location Bench 3\nDeviceURI file://" << Output().string() << "\nState Idle\n"
-        "Accepting Yes\nShared No\n</DefaultPrinter>\n";
-    std::ofstream(dir_ / "ppd" / "velmora.ppd") << R"PPD(*PPD-Adobe: "4.3"
+        "Accepting Yes\nShared No\n</DefaultPrinter>\n<Printer office>\nInfo Second test queue\n"
+        "Location Office\nDeviceURI file://" << (dir_ / "out" / "office.out").string() << "\nState Idle\n"
+        "Accepting Yes\nShared No\n</Printer>\n";
+    const std::string ppd = R"PPD(*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
 *FileVersion: "1.0"
 *LanguageVersion: English
@@ -193,11 +220,18 @@ private:
 *DefaultFont: Courier
 *Font Courier: Standard "(1.05)" Standard ROM
 )PPD";
+    std::ofstream(dir_ / "ppd" / "velmora.ppd") << ppd;
+    // The second queue has the same printer without its A3 paper.
+    std::istringstream lines(ppd);
+    std::ofstream office(dir_ / "ppd" / "office.ppd");
+    for (std::string line; std::getline(lines, line);)
+      if (line.find("A3") == std::string::npos) office << line << "\n";
   }
 
   std::optional<TTempFolder> folder_;  // removed after the server has stopped
   std::filesystem::path dir_;
   int port_ = 0;
+  int jobsTaken_ = 0;
   pid_t pid_ = -1;
   std::string why_;
 };

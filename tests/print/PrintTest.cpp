@@ -59,11 +59,13 @@ void DrawDocument(HDC dc) {
 TEST_F(Print, EnumeratesTheQueueWithItsDeviceAndDefault) {
   std::vector<PRINTER_INFO> printers;
   ASSERT_TRUE(EnumPrinters(PRINTER_ENUM_LOCAL, printers));
-  ASSERT_EQ(printers.size(), 1u);
-  EXPECT_EQ(printers[0].pPrinterName, kQueue);
-  EXPECT_EQ(printers[0].pLocation, "Bench 3");
-  EXPECT_EQ(printers[0].pPortName, "file://" + CupsServer::Instance().Output().string());
-  EXPECT_TRUE(printers[0].Attributes & PRINTER_ATTRIBUTE_DEFAULT);
+  ASSERT_EQ(printers.size(), 2u);
+  EXPECT_EQ(printers[0].pPrinterName, "office");
+  EXPECT_FALSE(printers[0].Attributes & PRINTER_ATTRIBUTE_DEFAULT);
+  EXPECT_EQ(printers[1].pPrinterName, kQueue);
+  EXPECT_EQ(printers[1].pLocation, "Bench 3");
+  EXPECT_EQ(printers[1].pPortName, "file://" + CupsServer::Instance().Output().string());
+  EXPECT_TRUE(printers[1].Attributes & PRINTER_ATTRIBUTE_DEFAULT);
   String name;
   ASSERT_TRUE(GetDefaultPrinter(name));
   EXPECT_EQ(name, kQueue);
@@ -205,8 +207,8 @@ TEST_F(Print, TPrinterPrintsThroughItsCanvas) {
   CupsServer& server = CupsServer::Instance();
   server.TakeOutput();
   TPrinter p;
-  ASSERT_EQ(p.GetPrinters()->GetCount(), 1);
-  EXPECT_EQ(p.GetPrinterIndex(), 0);
+  ASSERT_EQ(p.GetPrinters()->GetCount(), 2);
+  EXPECT_EQ(p.GetPrinterIndex(), 1) << "the default queue";
   p.SetOrientation(poLandscape);
   EXPECT_GT(p.GetPageWidth(), p.GetPageHeight());
   p.SetTitle("Canvas job");

@@ -127,14 +127,15 @@ TEST_F(qelPrintersTest, TheServersQueueIsListedAndSelectedAsTheDefault) {
   UseServer();
   TqelPrinters printers;
   EXPECT_TRUE(printers.GetPrintersInstalled());
-  EXPECT_EQ(printers.GetPrinterNames()->GetText(), "velmora\r\n");
+  EXPECT_EQ(printers.GetPrinterNames()->GetText(), "office\r\nvelmora\r\n");
   EXPECT_EQ(TqelPrinters::DefaultPrinterName(), "velmora");
-  EXPECT_EQ(printers.GetSelectedIndex(), 0);
-  EXPECT_EQ(printers.IndexOfPrinter("VELMORA"), 0);
+  EXPECT_EQ(printers.GetSelectedIndex(), 1);
+  EXPECT_EQ(printers.IndexOfPrinter("VELMORA"), 1);
   EXPECT_EQ(printers.IndexOfPrinter("other"), -1);
   TqelCustomPrinter* printer = printers.CurrentPrinter();
   ASSERT_TRUE(printer->InheritsFrom(TqelPrinter::StaticClass()));
   EXPECT_TRUE(printer->IsInitialized());
+  EXPECT_EQ(printer->GetPort(), "file://" + CupsServer::Instance().Output().string()) << "the queue's device";
   EXPECT_EQ(printer->GetResolution(), TPoint(600, 600));
   EXPECT_EQ(printer->GetDefaultPaper(), 9);
   EXPECT_EQ(printer->GetPaperNumber(), 9);
@@ -154,7 +155,7 @@ TEST_F(qelPrintersTest, AProfileValueSelectsThePrinterItNames) {
   WriteProfile("[windows]\r\ndevice=VELMORA,winspool,LPT1:\r\n");
   EXPECT_EQ(TqelPrinters::DefaultPrinterName(), "VELMORA");
   TqelPrinters printers;
-  EXPECT_EQ(printers.GetSelectedIndex(), 0);
+  EXPECT_EQ(printers.GetSelectedIndex(), 1);
   WriteProfile("[windows]\r\ndevice=no comma\r\n");
   EXPECT_EQ(TqelPrinters::DefaultPrinterName(), "");
   WriteProfile("[windows]\r\ndevice=elsewhere,winspool,LPT1:\r\n");
