@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Draws the pictures of the report library's windows (the page-settings window's portrait and
-landscape pages, the password window's key) as 24-bit bitmaps and prints each as the
+landscape pages, the password window's key, the print dialog's collated and uncollated copies) as
+24-bit bitmaps and prints each as the
 "Picture.Data" block of a form description: a length byte and "TBitmap", the bitmap file's size
 (4 bytes, least significant first), then the file. Paste a block into its form under
-resources/forms/; run it again only to change the pictures."""
+resources/forms/; run it again only to change the pictures. The print dialog's four print-mode
+pictures (64 by 32, side by side) are written to resources/bitmaps/QELPRINTMODES.bmp."""
+import os
 import struct
 
 WHITE, INK, GREY, FACE, GOLD, DARK_GOLD, BLUE = (255, 255, 255), (0, 0, 0), (128, 128, 128), \
@@ -54,6 +57,46 @@ def key(w, h):
     return px
 
 
+def sheet(px, x0, y0, w, h, number=None):
+    """A small sheet with its number as dots (1, 2 or 3), or lines of text."""
+    box(px, x0, y0, x0 + w - 1, y0 + h - 1, WHITE)
+    if number:
+        for i in range(number):
+            box(px, x0 + 3 + 4 * i, y0 + 3, x0 + 5 + 4 * i, y0 + 5, INK)
+    else:
+        for y in range(y0 + 3, y0 + h - 2, 3):
+            for x in range(x0 + 2, x0 + w - 2):
+                px[y][x] = BLUE
+
+
+def copies(collated):
+    """Two sets of three sheets, stacked: 1 2 3 and 1 2 3, or 1 1, 2 2 and 3 3."""
+    px = canvas(100, 44)
+    order = [1, 2, 3, 1, 2, 3] if collated else [1, 1, 2, 2, 3, 3]
+    for stack in range(2 if collated else 3):
+        size = 3 if collated else 2
+        for i in range(size):
+            number = order[stack * size + i]
+            sheet(px, 4 + stack * (48 if collated else 32) + 6 * (size - 1 - i), 4 + 6 * i, 20, 28, number)
+    return px
+
+
+def print_modes():
+    """Default: one page on a sheet; split: a big page over two sheets; join: two pages on one;
+    scale: a small page stretched over a sheet."""
+    px = canvas(64 * 4, 32)
+    sheet(px, 22, 4, 20, 26)                       # default
+    box(px, 64 + 8, 2, 64 + 55, 29, WHITE, GREY)   # split: the page, and the two sheets over it
+    sheet(px, 64 + 10, 4, 20, 24)
+    sheet(px, 64 + 33, 4, 20, 24)
+    box(px, 128 + 8, 4, 128 + 55, 29, WHITE)       # join: a turned sheet holding two pages
+    sheet(px, 128 + 11, 7, 19, 20)
+    sheet(px, 128 + 33, 7, 19, 20)
+    box(px, 192 + 18, 3, 192 + 45, 30, WHITE, GREY)  # scale: the sheet, the page grown over it
+    sheet(px, 192 + 22, 7, 20, 20)
+    return px
+
+
 def bitmap_file(px):
     h, w = len(px), len(px[0])
     stride = (w * 3 + 3) & ~3
@@ -79,3 +122,7 @@ def print_block(name, px, indent):
 print_block("PortraitImg", page(32, 32, 22, 28), "    ")
 print_block("LandscapeImg", page(32, 32, 28, 22), "    ")
 print_block("Image1", key(32, 32), "    ")
+print_block("CollateImg", copies(True), "    ")
+print_block("NonCollateImg", copies(False), "    ")
+with open(os.path.join(os.path.dirname(__file__), "..", "resources", "bitmaps", "QELPRINTMODES.bmp"), "wb") as f:
+    f.write(bitmap_file(print_modes()))
