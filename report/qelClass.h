@@ -2356,6 +2356,9 @@ public:
   virtual void SaveToFile(const String& FileName) = 0;
   // Feeds the pages to an export filter; false when there is none or it was cancelled.
   virtual bool Export(TqelCustomExportFilter* Filter) = 0;
+  // Sends the pages to the printer as PrintOptions say; false when there is no printer or the
+  // print dialog was cancelled.
+  virtual bool Print() = 0;
 
   TqelReport* GetReport() const { return report_; }
   TqelCustomOutline* GetOutline() const { return outline_.get(); }

@@ -247,6 +247,11 @@ public:
   // The pages handed to an export filter, page by page; false without a filter, when its dialog
   // was cancelled or when it failed (the error is shown as the report shows errors).
   bool Export(TqelCustomExportFilter* Filter) override;
+  // Through the print dialog when PrintOptions.ShowDialog is set; "No printers installed on your
+  // system" and false when only the virtual printer is there. The options the dialog and the run
+  // change are the run's only. A page without a paper size refuses the modes that lay pages on
+  // sheets; a failure aborts the job and is raised.
+  bool Print() override;
 
   // ---- inside ----
   TqelXMLDocument* GetDocument() const { return document_.get(); }

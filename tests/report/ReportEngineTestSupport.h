@@ -117,6 +117,7 @@ public:
   bool LoadFromFile(const String&, bool) override { return false; }
   void SaveToFile(const String&) override {}
   bool Export(TqelCustomExportFilter*) override { return false; }
+  bool Print() override { return false; }
 
   Integer Pages = 0;
   int Clears = 0;
