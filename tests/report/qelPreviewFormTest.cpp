@@ -168,6 +168,27 @@ TEST_F(qelPreviewFormTest, KeysAndCtrlWheelReachThePreview) {
   EXPECT_EQ(form->ZoomCB->GetText(), "110%");
 }
 
+TEST_F(qelPreviewFormTest, TheFirstPassShowsItsOwnCount) {
+  String firstPass;
+  Engine->OnRun = [this, &firstPass] {
+    Report->DoProgressStart(ptRunning);
+    // The first pass of a two-pass build lays out one page, then the final pass two.
+    Engine->SetFinalPass(false);
+    Pages->SetPages(1);
+    Report->DoProgress(ptRunning, 1);
+    firstPass = Panel(0);
+    Engine->SetFinalPass(true);
+    Pages->SetPages(2);
+    Report->DoProgress(ptRunning, 1);
+    Report->DoProgress(ptRunning, 2);
+    Report->DoProgressStop(ptRunning);
+  };
+  Report->ShowReport(true);
+  WaitUntil([this] { return Pages->Count() == 2 && !Form()->GetPreview()->IsRunning(); }, 2000);
+  EXPECT_EQ(firstPass, "First pass: page 1");
+  EXPECT_EQ(Panel(0), "Page 1 of 2");
+}
+
 TEST_F(qelPreviewFormTest, CloseCancelsWhileBuildingAndIsRefused) {
   std::vector<String> captions;
   bool refused = false;
