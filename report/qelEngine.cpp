@@ -399,8 +399,7 @@ void TqelEngine::NewColumn() {
 
 void TqelEngine::StartColumn() {
   SetCurColumn(GetCurColumn() + 1);
-  // The left edge the page's column count gives: a stored list of positions may lack entries.
-  const double offset = (GetCurColumn() - 1) * curPage_->GetColumnWidth() * kqelMillimetre;
+  const double offset = ColumnOffset(GetCurColumn());
   SetCurY(columnTopY_);
   for (Integer i = 0; i < headerList_.GetCount(); ++i) {
     TqelBand* band = headerList_.GetItems(i).ReprintBand;
@@ -410,6 +409,11 @@ void TqelEngine::StartColumn() {
       shown = OutputBand(band, GetCurX(), true) || band->IsPrintChildIfInvisible();
   }
   SetCurX(baseX_ + offset);
+}
+
+double TqelEngine::ColumnOffset(Integer Column) const {
+  // The left edge the page's column count gives: a stored list of positions may lack entries.
+  return (Column - 1) * curPage_->GetColumnWidth() * kqelMillimetre;
 }
 
 bool TqelEngine::OutputBand(TqelBand* Band, double X, bool Append) {

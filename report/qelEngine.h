@@ -10,11 +10,14 @@
 //
 // Sources by concern: qelEngine.cpp (the run, pages and columns), qelEngineBands.cpp (showing,
 // stretching, shifting, keeping and splitting one band), qelEngineGroups.cpp (connecting bands,
-// data bands, groups, drill-down and outline entries).
+// data bands, groups, drill-down and outline entries), qelEngineSubreports.cpp (subreports beside
+// their band or printed into it).
 //
-// Vertical bands, their cells and subreports are not printed by this engine: a design that uses
-// them gets no such output.
+// Vertical bands and their cells are not printed by this engine: a design that uses them gets no
+// such output.
 
+#include <memory>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -104,6 +107,13 @@ public:
   void SetCurColumn(TqelDataBand* Band, Integer Column);
   void AdvanceDataColumn(TqelDataBand* Band, Integer BlockPosition, double RowStartY);
 
+  // ---- subreports (qelEngineSubreports.cpp) ----
+  // Runs the subreports of a band just output at the band's place; the output continues below
+  // the one that reached furthest.
+  void ShowSubreports(TqelBand* Band);
+  // Runs the band's PrintOnParent subreports and merges what they print into the band.
+  void PrintSubreportsOnParent(TqelBand* Band);
+
   // ---- data bands and groups (qelEngineGroups.cpp) ----
   // Owner: a report page (its top-level bands) or a data band (its details).
   void RunDataBands(TqelComponent* Owner);
@@ -133,6 +143,8 @@ private:
   // The bands a page or a data band runs: its top-level master bands or its details.
   static std::vector<TqelBand*> BandsToRun(TqelComponent* Owner);
   void StartColumn();
+  // How far right of the page's first column the column starts.
+  double ColumnOffset(Integer Column) const;
   void AddPageOutline();
   TqelBand* FindBand(TClass BandClass) const;
   double ChainHeight(TqelBand* Band) const;
@@ -164,6 +176,8 @@ private:
   void SetLine(Integer Line, Integer LineThrough);
   Variant CalcFor(TqelComponent* Object, const String& Expression);
   // ---- one band (qelEngineBands.cpp) ----
+  // Stretches, fits and outputs the band; whether it was output whole at the current place.
+  bool PrintBand(TqelBand* Band, bool MultiColumn);
   void PlaceBand(TqelBand* Band, bool MultiColumn);
   bool IsFitTested(TqelBand* Band, bool MultiColumn) const;
   void FitOrMove(TqelBand* Band);
@@ -178,6 +192,12 @@ private:
   // Cuts the open keep block off the page and moves it, with its outline items and anchors, to
   // a new one.
   void MoveKeepToNewPage();
+  // ---- subreports ----
+  // Runs the data bands of the subreport's page at the current place; a page already running
+  // (a subreport that holds itself, directly or through others) is refused.
+  void RunSubreportPage(TqelSubreport* Subreport);
+  // A copy of the band, with its objects, at the current place in the inline host.
+  void CopyIntoInlineHost(TqelBand* Band);
   // Moves the waiting objects that fit above Free into the band; whether any did.
   bool PlaceSplitPart(TqelBand* Band, std::vector<TqelComponent*>& Waiting,
                       std::unordered_map<TqelComponent*, double>& Remaining, double Free);
@@ -206,6 +226,10 @@ private:
   TqelXMLItem* keepOutline_ = nullptr;
   Integer keepAnchors_ = 0;
   bool inKeepFooter_ = false;
+  // ---- subreports ----
+  // The hidden band that collects what a PrintOnParent subreport prints.
+  std::unique_ptr<TqelNullBand> inlineHost_;
+  std::set<TqelReportPage*> runningSubreportPages_;
 };
 
 // The engine's unit installs the engine and the prepared pages every report makes.

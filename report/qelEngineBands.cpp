@@ -86,32 +86,39 @@ void TqelEngine::ShowBandCore(TqelBand* Band) {
   auto* dataBand = dynamic_cast<TqelDataBand*>(Band);
   auto* groupHeader = dynamic_cast<TqelGroupHeader*>(Band);
   const bool multiColumn = dataBand && dataBand->GetColumns() > 1;
-  if (!inHeaderReprint_ && Band->IsVisible() && Band->IsStartNewPage() &&
+  if (!inHeaderReprint_ && !inlineHost_ && Band->IsVisible() && Band->IsStartNewPage() &&
       ((!dataBand && !groupHeader) || Band->RowNo != 1)) {
     newPageBand_ = Band;
     if (groupHeader && groupHeader->IsResetPageNumbers()) GetPreviewPages()->CloseLogicalGroup();
     NewPage();
     newPageBand_ = nullptr;
   }
+  if (PrintBand(Band, multiColumn)) ShowSubreports(Band);
+}
+
+bool TqelEngine::PrintBand(TqelBand* Band, bool MultiColumn) {
   // The totals the band showed start again, however printing it ends.
   auto reset = Finally([&] { aggregates_.Reset(Band); });
   StretchBand(Band);
   auto unstretch = Finally([&] { UnstretchBand(Band); });
   Band->PrintedHeight = Band->GetHeight();
-  if (!Band->IsVisible()) return;
-  if (IsFitTested(Band, multiColumn) && FreeSpace() < Band->GetHeight()) {
+  if (!Band->IsVisible()) return false;
+  if (IsFitTested(Band, MultiColumn) && FreeSpace() < Band->GetHeight()) {
     if (Band->IsAllowSplit()) {
       SplitBand(Band);
-      return;
+      return false;
     }
     FitOrMove(Band);
   }
-  PlaceBand(Band, multiColumn);
+  if (inlineHost_) CopyIntoInlineHost(Band);
+  else PlaceBand(Band, MultiColumn);
+  return true;
 }
 
 bool TqelEngine::IsFitTested(TqelBand* Band, bool MultiColumn) const {
   // A band the header reprint prints never starts a new page: that page would reprint it again.
-  return !MultiColumn && !inHeaderReprint_ && !Band->InheritsFrom(TqelOverlay::StaticClass()) &&
+  // Nor does a band printed into its parent's band by a subreport.
+  return !MultiColumn && !inHeaderReprint_ && !inlineHost_ && !Band->InheritsFrom(TqelOverlay::StaticClass()) &&
          !Band->InheritsFrom(TqelNullBand::StaticClass());
 }
 
@@ -184,6 +191,7 @@ void TqelEngine::StretchObjects(TqelBand* Band) {
     }
   }
   if (Band->IsVisible() && !growth.empty()) ShiftObjects(Band, growth, 0);
+  if (Band->IsVisible()) PrintSubreportsOnParent(Band);
 }
 
 void TqelEngine::SizeBand(TqelBand* Band) {
