@@ -2,6 +2,7 @@
 
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
