@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "platform/backend/graphics/Cups.h"
-#include "platform/testing/TempFolder.h"
+#include "platform/testing/TempFiles.h"
 
 class CupsServer {
 public:

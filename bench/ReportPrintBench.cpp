@@ -1,0 +1,123 @@
+// Printing 100 prepared pages of an order list (40 rows of five framed text cells a page) to a PDF
+// file through the print dialog's printer, beside QPdfWriter painting the same texts and frames
+// at the same places with the same font. The printer is the queue of a private print server (the
+// tests' own), which only describes the printer here: the pages go to a file.
+#include <benchmark/benchmark.h>
+
+#include <QFont>
+#include <QPainter>
+#include <QPdfWriter>
+#include <memory>
+#include <vector>
+
+#include "bench/BenchSupport.h"
+#include "platform/rtl/Format.h"
+#include "platform/backend/graphics/Cups.h"
+#include "report/qelPreviewPages.h"
+#include "report/qelPrinter.h"
+#include "tests/print/CupsServer.h"
+
+namespace {
+
+constexpr int kPages = 100;
+constexpr int kRows = 40;
+constexpr int kColumns = 5;
+constexpr double kRowHeight = 24;     // report pixels
+constexpr double kColumnWidth = 140;
+constexpr double kMarginMm = 10;
+constexpr int kDpi = 600;
+
+const char16_t* const kCells[kColumns] = {u"图号 A-1023", u"法兰盘", u"数控铣床加工", u"12 件", u"2024-08-15"};
+
+WideString CellText(int Page, int Row, int Column) {
+  return kCells[Column] + (u" " + WideString(1, char16_t(u'0' + (Page + Row) % 10)));
+}
+
+// The report, its design page with one band of five framed cells, and 100 prepared pages of
+// 40 rows each.
+struct TOrderList {
+  TOrderList() : report(nullptr), pages(&report) {
+    report.SetShowProgress(false);
+    report.GetPrintOptions()->SetShowDialog(false);
+    auto* page = new TqelReportPage(&report);
+    page->SetName("Page1");
+    band = new TqelMasterData(page);
+    band->SetName("MasterData1");
+    band->SetBounds(0, 0, kColumns * kColumnWidth, kRowHeight);
+    for (int c = 0; c < kColumns; ++c) {
+      auto* memo = new TqelMemoView(band);
+      memo->SetName("Memo" + IntToStr(c + 1));
+      memo->SetBounds(c * kColumnWidth, 0, kColumnWidth, kRowHeight);
+      memo->GetFrame()->SetTyp(TqelFrameTypes() << ftLeft << ftRight << ftTop << ftBottom);
+      memos.push_back(memo);
+    }
+    pages.RegisterSourcePage(page);
+    for (int p = 0; p < kPages; ++p) {
+      pages.AppendPage(page);
+      for (int r = 0; r < kRows; ++r) {
+        band->SetTop(r * kRowHeight);
+        for (int c = 0; c < kColumns; ++c) memos[size_t(c)]->GetMemo()->SetText(CellText(p, r, c));
+        pages.AppendObject(band);
+      }
+    }
+  }
+  TqelReport report;
+  TqelPreviewPages pages;
+  TqelMasterData* band = nullptr;
+  std::vector<TqelMemoView*> memos;
+};
+
+bool UsePrintServer(benchmark::State& state) {
+  CupsServer& server = CupsServer::Instance();
+  if (!server.Available()) {
+    state.SkipWithError(server.Why().c_str());
+    return false;
+  }
+  backend::cups::SetServer(server.Address());
+  ReportPrinters()->FillPrinters();
+  return true;
+}
+
+void BM_PrintPreparedPagesToPdf(benchmark::State& state) {
+  if (!UsePrintServer(state)) return;
+  TOrderList list;
+  TqelCustomPrinter* printer = ReportPrinters()->CurrentPrinter();
+  printer->SetOutputFile(bench::FilePath("pages.pdf"));
+  for (auto _ : state) benchmark::DoNotOptimize(list.pages.Print());
+  state.SetItemsProcessed(state.iterations() * kPages);
+}
+BENCHMARK(BM_PrintPreparedPagesToPdf)->Unit(benchmark::kMillisecond);
+
+void BM_QPdfWriterSamePages(benchmark::State& state) {
+  if (!UsePrintServer(state)) return;
+  TOrderList list;  // the same font the cells use
+  const TFont* cellFont = list.memos[0]->GetFont();
+  QFont font(QString::fromStdString(cellFont->GetName()));
+  font.setPixelSize(cellFont->GetSize() * kDpi / 72);
+  const double scale = kDpi / 96.0, margin = kMarginMm * kDpi / 25.4;
+  for (auto _ : state) {
+    QPdfWriter writer(QString::fromStdString(bench::FilePath("qt.pdf")));
+    writer.setResolution(kDpi);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    painter.setFont(font);
+    for (int p = 0; p < kPages; ++p) {
+      if (p > 0) writer.newPage();
+      for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) {
+          const QRectF cell(margin + c * kColumnWidth * scale, margin + r * kRowHeight * scale, kColumnWidth * scale,
+                            kRowHeight * scale);
+          painter.drawRect(cell);
+          const WideString text = CellText(p, r, c);
+          painter.drawText(cell.adjusted(2 * scale, scale, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                           QString::fromUtf16(text.data(), qsizetype(text.size())));
+        }
+    }
+    painter.end();
+  }
+  state.SetItemsProcessed(state.iterations() * kPages);
+}
+BENCHMARK(BM_QPdfWriterSamePages)->Unit(benchmark::kMillisecond);
+
+}  // namespace
