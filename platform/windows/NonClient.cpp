@@ -44,9 +44,11 @@ void ShowBar(Window* w, int bar, bool show) {
 
 namespace wm {
 
+// A hidden window's frame is painted when it shows: a list filled while hidden, whose scroll bar
+// changes with every item, draws nothing.
 void RedrawFrame(Window* w) {
   w->NcPending = true;
-  PaintNonClient(w);
+  if (Visible(w)) PaintNonClient(w);
 }
 
 RECT ScrollBarRect(Window* w, int bar) {

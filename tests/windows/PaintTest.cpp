@@ -373,6 +373,30 @@ protected:
   }
 };
 
+// A hidden window's scroll bar changes without painting its frame; the frame is painted, with the
+// bar as it was left, when the window shows.
+TEST_F(ScrollBarTest, AHiddenWindowsBarChangesPaintNothingUntilItShows) {
+  ShowWindow(top, SW_HIDE);
+  Pump();
+  Log.clear();
+  SCROLLINFO si;
+  si.fMask = SIF_RANGE | SIF_POS;
+  si.nMin = 0;
+  si.nMax = 200;
+  for (int pos = 0; pos < 5; ++pos) {
+    si.nPos = pos;
+    SetScrollInfo(view, SB_VERT, &si, TRUE);
+  }
+  EXPECT_TRUE(Only({WM_NCPAINT}).empty()) << "nothing is painted while hidden";
+  ShowWindow(top, SW_SHOW);
+  UpdateWindow(top);
+  Pump();
+  bool framed = false;
+  for (auto& l : Only({WM_NCPAINT})) framed = framed || l.Hwnd == view;
+  EXPECT_TRUE(framed) << "shown, its frame is painted";
+  EXPECT_EQ(GetScrollPos(view, SB_VERT), 4);
+}
+
 TEST_F(ScrollBarTest, InfoRoundTripsAndClamps) {
   SCROLLINFO si;
   si.fMask = SIF_POS;
