@@ -18,9 +18,6 @@ VCL_IMPLEMENT_MESSAGES(TDBGridInplaceEdit)
 
 namespace {
 
-// Posted to an editor after its calendar or calculator closed; nothing acts on it.
-constexpr UINT kPopupClosedMessage = WM_USER + 102;
-
 bool IsDateFieldType(TField* Field) {
   if (!Field) return false;
   TFieldType type = Field->GetDataType();
@@ -231,9 +228,6 @@ void TDBGridInplaceEdit::GetEditRect(TRect& Rect) {
 
 void TDBGridInplaceEdit::AdjustTextMargins() {
   if (!HandleAllocated()) return;
-  MSG pending;
-  while (PeekMessage(&pending, GetHandle(), kPopupClosedMessage, kPopupClosedMessage, PM_REMOVE)) {
-  }
   RebuildButtonControls();
   for (TEditButtonControlLineRec& entry : buttonControls_) {
     entry.EditButtonControl->SetEnabled(true);

@@ -119,9 +119,10 @@ void TDBGridInplaceEdit::FillPickList(TColumnWub* Column) {
   const String text = GetText();
   if (!field || field->IsNull()) pickList_->SetItemIndex(-1);
   else pickList_->SetItemIndex(keys->GetCount() > 0 ? picks->IndexOf(text) : items->IndexOf(text));
+  // Measured from the column's own lines: reading them back from the list window costs a message each.
   Integer widest = 0;
   for (Integer i = 0; i < count; ++i)
-    widest = std::max<Integer>(widest, TextExtentIn(pickList_->GetFont(), items->Get(i)).cx);
+    widest = std::max<Integer>(widest, TextExtentIn(pickList_->GetFont(), picks->Get(i)).cx);
   pickList_->SetClientWidth(std::max(widest + 4, pickList_->GetClientWidth()));
 }
 
