@@ -9,6 +9,7 @@
 
 #include "bench/BenchSupport.h"
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubInplaceEdit.h"
 #include "platform/data/ADODB.h"
 #include "platform/vcl/DBGrids.h"
 #include "platform/vcl/Forms.h"
@@ -244,5 +245,90 @@ BENCHMARK(BM_DBGridWubPageThroughArrivals)->Unit(benchmark::kMillisecond)->Itera
 
 void BM_DBGridPageThroughArrivals(benchmark::State& state) { PageThroughArrivals<TDBGrid>(state); }
 BENCHMARK(BM_DBGridPageThroughArrivals)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---- Editing in cells ---------------------------------------------------------------------------
+
+constexpr int kTypedCells = 100, kCharsPerCell = 10, kPickItems = 1000;
+// The name column of the query (n, code, name, qty).
+constexpr int kNameColumn = 2;
+// Alt held as a key went down: bit 29 of the key message's data.
+constexpr LPARAM kAltKeyData = LPARAM(1) << 29;
+
+// 1,000 characters typed into the name cells of 100 records, ten to a cell, each cell left by Down
+// (which writes the record): the first character opens the editor, the rest go to it.
+template <class TGrid> void TypeIntoCells(benchmark::State& state) {
+  TApplication app(nullptr);
+  TDataSet* ds = Data().Query;
+  ds->First();
+  TGridForm<TGrid> f(app, ds);
+  f.Form->Show();
+  app.ProcessMessages();
+  for (auto _ : state) {
+    ds->First();
+    f.Grid->SetFocus();
+    f.Grid->SetSelectedIndex(kNameColumn);
+    for (int cell = 0; cell < kTypedCells; ++cell) {
+      SendMessage(f.Grid->GetHandle(), WM_CHAR, 'a', 0);
+      app.ProcessMessages();
+      const HWND editor = GetFocus();
+      for (int c = 1; c < kCharsPerCell; ++c) SendMessage(editor, WM_CHAR, WPARAM('a' + c), 0);
+      SendMessage(editor, WM_KEYDOWN, VK_DOWN, 0);
+    }
+    benchmark::DoNotOptimize(ds->GetRecNo());
+  }
+  ds->First();
+  if (ds->FieldByName("name")->GetText() != "abcdefghij") state.SkipWithError("the typed text did not reach the field");
+  state.SetItemsProcessed(state.iterations() * kTypedCells * kCharsPerCell);
+}
+
+void BM_DBGridWubType1000Characters(benchmark::State& state) { TypeIntoCells<TDBGridWub>(state); }
+BENCHMARK(BM_DBGridWubType1000Characters)->Unit(benchmark::kMillisecond);
+
+void BM_DBGridType1000Characters(benchmark::State& state) { TypeIntoCells<TDBGrid>(state); }
+BENCHMARK(BM_DBGridType1000Characters)->Unit(benchmark::kMillisecond);
+
+bool IsPickListOpen(TDBGridWub* Grid) {
+  auto* editor = dynamic_cast<TDBGridInplaceEdit*>(Grid->GetInplaceEditor());
+  return editor && editor->IsListVisible();
+}
+
+bool IsPickListOpen(TDBGrid* Grid) {
+  auto* editor = dynamic_cast<TInplaceEditList*>(Grid->GetInplaceEditor());
+  return editor && editor->GetListVisible();
+}
+
+// The name column's pick list of 1,000 items opened by Alt+Down in the cell's editor and closed by
+// Escape.
+template <class TGrid> void OpenAndClosePickList(benchmark::State& state) {
+  TApplication app(nullptr);
+  Data().Query->First();
+  TGridForm<TGrid> f(app, Data().Query);
+  auto* column = f.Grid->GetColumns()->Add();
+  column->SetFieldName("name");
+  TStrings* picks = column->GetPickList();
+  for (int i = 0; i < kPickItems; ++i) picks->Add("零件 " + std::to_string(i));
+  f.Form->Show();
+  app.ProcessMessages();
+  f.Grid->SetFocus();
+  f.Grid->SetSelectedIndex(column->GetIndex());
+  SendMessage(f.Grid->GetHandle(), WM_KEYDOWN, VK_F2, 0);
+  app.ProcessMessages();
+  const HWND editor = GetFocus();
+  SendMessage(editor, WM_SYSKEYDOWN, VK_DOWN, kAltKeyData);
+  if (!IsPickListOpen(f.Grid)) state.SkipWithError("Alt+Down opened no pick list");
+  SendMessage(editor, WM_KEYDOWN, VK_ESCAPE, 0);
+  for (auto _ : state) {
+    SendMessage(editor, WM_SYSKEYDOWN, VK_DOWN, kAltKeyData);
+    SendMessage(editor, WM_KEYDOWN, VK_ESCAPE, 0);
+    app.ProcessMessages();
+  }
+  Data().Query->Cancel();
+}
+
+void BM_DBGridWubPickList1000OpenClose(benchmark::State& state) { OpenAndClosePickList<TDBGridWub>(state); }
+BENCHMARK(BM_DBGridWubPickList1000OpenClose)->Unit(benchmark::kMicrosecond);
+
+void BM_DBGridPickList1000OpenClose(benchmark::State& state) { OpenAndClosePickList<TDBGrid>(state); }
+BENCHMARK(BM_DBGridPickList1000OpenClose)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
