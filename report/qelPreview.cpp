@@ -300,6 +300,9 @@ void TqelPreview::KeyDown(Word& Key, TShiftState Shift) {
     case VK_F3:
       if (HasButton(pbFind)) FindNext();
       break;
+    case 'P':
+      if (ctrl && HasButton(pbPrint)) Print();
+      break;
     case 'S':
       if (ctrl && HasButton(pbSave)) Save();
       break;

@@ -362,6 +362,9 @@ public:
   void MouseWheelScroll(Integer Delta, bool Horizontal, bool ZoomKey);
 
   // ---- commands on the prepared pages as a whole (refused while a build runs) ----
+  // The prepared pages printed from the current page's view (the print dialog when the report's
+  // print options ask for it); unlocked afterwards, also after a failure.
+  void Print();
   // A save dialog for a ".zp3" file; the name chosen gets that extension.
   void Save();
   void SaveToFile(const String& FileName);
@@ -549,6 +552,7 @@ public:
   void FormCloseQuery(TObject* Sender, bool& CanClose);
   void FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
   void FormMouseWheel(TObject* Sender, TShiftState Shift, Integer WheelDelta, TPoint MousePos, bool& Handled);
+  void PrintBClick(TObject* Sender);
   void OpenBClick(TObject* Sender);
   void SaveBClick(TObject* Sender);
   void FindBClick(TObject* Sender);

@@ -106,6 +106,13 @@ void TqelPreview::RefreshReport() {
 
 // ---- Commands --------------------------------------------------------------------------------
 
+void TqelPreview::Print() {
+  if (running_ || !GetPreviewPages()) return;
+  GetPreviewPages()->SetCurrentPage(pageNo_);
+  auto unlock = Finally([this] { Unlock(); });
+  GetPreviewPages()->Print();
+}
+
 void TqelPreview::Save() {
   if (running_) return;
   std::unique_ptr<TSaveDialog> dialog(new TSaveDialog(Application));

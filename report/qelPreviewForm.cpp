@@ -78,6 +78,7 @@ void TqelPreviewForm::DescribePublished(TPublishedInfo& P) {
   P.Method("FormCloseQuery", &F::FormCloseQuery);
   P.Method("FormKeyDown", &F::FormKeyDown);
   P.Method("FormMouseWheel", &F::FormMouseWheel);
+  P.Method("PrintBClick", &F::PrintBClick);
   P.Method("OpenBClick", &F::OpenBClick);
   P.Method("SaveBClick", &F::SaveBClick);
   P.Method("FindBClick", &F::FindBClick);
@@ -297,6 +298,12 @@ void TqelPreviewForm::UpdateZoom() {
 }
 
 // ---- Commands --------------------------------------------------------------------------------
+
+// A progress window that held the window disabled cannot leave it so.
+void TqelPreviewForm::PrintBClick(TObject*) {
+  auto enable = Finally([this] { SetEnabled(true); });
+  preview_->Print();
+}
 
 void TqelPreviewForm::OpenBClick(TObject*) {
   preview_->Load();

@@ -37,6 +37,7 @@ object qelPreviewForm: TqelPreviewForm
       Left = 0
       Top = 0
       ImageIndex = 2
+      OnClick = PrintBClick
     end
     object OpenB: TToolButton
       Left = 23

@@ -148,6 +148,11 @@ public:
     SetPages(2);
     return true;
   }
+  bool Print() override {
+    Files.push_back("print from " + IntToStr(GetCurrentPage()));
+    if (FailFiles) throw Exception("The printer is gone");
+    return true;
+  }
   void SaveToFile(const String& FileName) override {
     Files.push_back("save " + FileName);
     if (FailFiles) throw EFCreateError("Cannot create file \"" + FileName + "\"");

@@ -53,6 +53,17 @@ TEST_F(qelPreviewCommandsTest, FailedFileWorkLeavesThePreviewUnlocked) {
   EXPECT_EQ(Pages->Files, (std::vector<String>{"save /tmp/x.zp3", "load /tmp/y.zp3"}));
 }
 
+TEST_F(qelPreviewCommandsTest, CtrlPPrintsFromTheCurrentPageAndUnlocksAfterAFailure) {
+  ShowPages(3);
+  Preview->SetPageNo(2);
+  Preview->SetFocus();
+  PressKey('P', MK_CONTROL);
+  EXPECT_EQ(Pages->Files, (std::vector<String>{"print from 2"}));
+  Pages->FailFiles = true;
+  EXPECT_RAISES(Preview->Print(), Exception, "The printer is gone");
+  EXPECT_FALSE(Preview->IsLocked());
+}
+
 TEST_F(qelPreviewCommandsTest, LoadShowsTheFirstPageOfTheFile) {
   ShowPages(5);
   Preview->SetPageNo(4);
