@@ -136,6 +136,9 @@ void TWideStrings::LoadFromStream(TStream* Stream) {
 
 void TWideStrings::SaveToFile(const String& FileName) const {
   TFileStream stream(FileName, fmCreate);
+  // The stream form carries no mark, and text without one reads back as 8-bit text: a file gets
+  // the mark so that LoadFromFile gives back what was saved. An empty list stays an empty file.
+  if (GetCount() > 0) stream.WriteBuffer("\xFF\xFE", 2);
   SaveToStream(&stream);
 }
 

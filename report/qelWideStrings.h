@@ -46,6 +46,7 @@ public:
   // UTF-16 little endian after a mark FF FE; anything else is 8-bit text (UTF-8, or code page
   // 936 when it is not).
   void LoadFromStream(TStream* Stream);
+  // The mark FF FE, then the stream form (nothing at all for an empty list).
   void SaveToFile(const String& FileName) const;
   // The text as UTF-16 little endian, without a mark.
   void SaveToStream(TStream* Stream) const;

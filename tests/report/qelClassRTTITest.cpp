@@ -205,7 +205,7 @@ TEST_F(qelClassRTTITest, TheWideStringListOfATextObject) {
 
 TEST_F(qelClassRTTITest, AWideStringListThroughFiles) {
   TTempFolder folder;
-  // Read with the UTF-16 mark; written as UTF-16 without one.
+  // Read and written as UTF-16 with its mark.
   const String in = folder.Path("in.txt"), out = folder.Path("out.txt");
   WriteBytes(in, String("\xFF\xFE") + String("2u\r\0\n\0YN", 8));
   memo2->GetMemo()->SetText(u"乙");
@@ -214,7 +214,7 @@ TEST_F(qelClassRTTITest, AWideStringListThroughFiles) {
       "  Memo2.Lines.SaveToFile('" + out + "');\r\n"
       "end.");
   EXPECT_EQ(memo1->GetMemo()->GetText(), u"甲\r\n乙\r\n");
-  EXPECT_EQ(ReadBytes(out), String("YN\r\0\n\0", 6));
+  EXPECT_EQ(ReadBytes(out), String("\xFF\xFEYN\r\0\n\0", 8));
 }
 
 TEST_F(qelClassRTTITest, TheTreeOfADesign) {

@@ -150,8 +150,23 @@ TEST_F(TWideStringsFileTest, AFileWithTheMarkIsUtf16) {
   EXPECT_EQ(Lines(list), std::vector<WideString>{u"单价"});
   list.Add(u"x");
   list.SaveToFile(name);
-  EXPECT_EQ(ReadBytes(name), String("\x55\x53\xF7\x4E\r\0\n\0x\0\r\0\n\0", 14));
+  EXPECT_EQ(ReadBytes(name), String("\xFF\xFE\x55\x53\xF7\x4E\r\0\n\0x\0\r\0\n\0", 16));
   EXPECT_THROW(list.LoadFromFile(Path("missing.txt")), EFOpenError);
+}
+
+TEST_F(TWideStringsFileTest, SavedFilesReadBackAsTheyWere) {
+  struct Case { std::vector<WideString> lines; };
+  const Case cases[] = {{{u"单价", u"", u"x"}}, {{u""}}, {{}}, {{u"a"}}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const String name = Path("round" + std::to_string(i) + ".txt");
+    TWideStrings saved;
+    for (const WideString& line : cases[i].lines) saved.Add(line);
+    saved.SaveToFile(name);
+    TWideStrings loaded;
+    loaded.Add(u"old");
+    loaded.LoadFromFile(name);
+    EXPECT_EQ(Lines(loaded), cases[i].lines) << i;
+  }
 }
 
 TEST(TWideStringsTest, AssignToAndFrom8BitLists) {
