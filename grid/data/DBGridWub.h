@@ -937,7 +937,8 @@ public:
   // Every column forgets its cached field.
   void ClearColumnCaches();
   TColumnWub* FindColumnByStorageName(const String& Name) const;
-  // The next column after (or before) Column that accepts input; Column itself when none.
+  // The next column after (or before) Column that accepts input; Column itself when none. The
+  // row panel's own searches (along a panel line, to the vertical neighbour) come with the row panel.
   TColumnWub* FindNextInputColumn(TColumnWub* Column, bool Forward) const;
   TColumnWub* FirstInputColumn() const;
   TColumnWub* LastInputColumn() const;

@@ -460,6 +460,7 @@ void TCustomDBGridWub::ColWidthsChanged() {
   if (GetEditorMode()) InvalidateEditor();
   rowHeightsStale_ = true;
   if (onColWidthsChanged_) onColWidthsChanged_(this);
+  UpdateHorzExtScrollBar();
 }
 
 // The widths the user gave the raw columns go back into the columns.

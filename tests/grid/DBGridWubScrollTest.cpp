@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/classes/Filer.h"
+#include "platform/rtl/Math.h"
 #include "platform/testing/TestExpect.h"
 #include "platform/testing/TestInput.h"
 #include "tests/grid/GridFixture.h"
@@ -166,6 +167,33 @@ TEST_F(DBGridWubScrollTest, AnExternalBarTakesTheRangeAndMovesTheDataSet) {
   EXPECT_FALSE(bar->GetVisible());
   Grid->GetVertScrollBar()->SetVisible(true);
   EXPECT_TRUE(bar->GetVisible());
+}
+
+TEST_F(DBGridWubScrollTest, AnExternalHorizontalBarShowsTheLeftColumnOnA127Scale) {
+  auto* bar = Make<TScrollBar>("HBar", Form, TRect(0, 300, 300, 317));
+  Grid->GetHorzScrollBar()->SetExtScrollBar(bar);
+  auto setWidths = [&](Integer Width) {
+    for (Integer i = 0; i < Grid->GetColumns()->GetCount(); ++i) Grid->GetColumns()->GetItem(i)->SetWidth(Width);
+  };
+  setWidths(30);
+  EXPECT_EQ(bar->GetMax(), 0) << "every column fits";
+  EXPECT_EQ(bar->GetPosition(), 0);
+  setWidths(200);
+  const Integer fixed = Grid->GetFixedCols();
+  const Integer maxLeft = Grid->GetMaxLeftCol();
+  ASSERT_GT(maxLeft, fixed + 1);
+  EXPECT_EQ(bar->GetMin(), 0);
+  EXPECT_EQ(bar->GetMax(), 127);
+  EXPECT_EQ(bar->GetPosition(), 0);
+  Grid->SetLeftCol(fixed + 1);
+  EXPECT_EQ(bar->GetPosition(), MulDiv(1, 127, maxLeft - fixed));
+  Grid->SetLeftCol(maxLeft);
+  EXPECT_EQ(bar->GetPosition(), 127);
+  // The bar's own scroll codes move the grid's columns.
+  SendMessage(Grid->GetHandle(), WM_HSCROLL, MAKEWPARAM(SB_LINELEFT, 0), LPARAM(bar->GetHandle()));
+  Pump();
+  EXPECT_EQ(Grid->GetLeftCol(), maxLeft - 1);
+  EXPECT_EQ(bar->GetPosition(), MulDiv(maxLeft - 1 - fixed, 127, maxLeft - fixed));
 }
 
 TEST_F(DBGridWubScrollTest, ABarServesOneGridOnly) {
