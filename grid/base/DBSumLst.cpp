@@ -25,18 +25,17 @@ Int64 RoundedRaw(long double X, const String& FieldName) {
   return std::llrint(X);
 }
 
-// Field's value x 10000 plus Base, rounded; a null field reads as 0.
-Int64 ScaledPlus(TField* Field, Int64 Base, const String& FieldName) {
-  long double value = Field->IsNull() ? 0.0L : static_cast<long double>(Field->GetAsFloat());
-  return RoundedRaw(value * kOneRecord + static_cast<long double>(Base), FieldName);
-}
-
 Int64 AverageOf(Int64 Sum, Integer Count, const String& FieldName) {
   if (Count == 0) return 0;
   return RoundedRaw(static_cast<long double>(Sum) / Count, FieldName);
 }
 
 }  // namespace
+
+Int64 ScaledPlus(TField* Field, Int64 Base, const String& FieldName) {
+  long double value = Field->IsNull() ? 0.0L : static_cast<long double>(Field->GetAsFloat());
+  return RoundedRaw(value * kOneRecord + static_cast<long double>(Base), FieldName);
+}
 
 // ---- One aggregate -------------------------------------------------------------------------------
 

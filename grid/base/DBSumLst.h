@@ -19,6 +19,10 @@ VCL_ENUM_TYPEINFO(TGroupOperation, "goSum", "goAvg", "goCount")
 
 class TDBSumListProducer;
 
+// Field's value x 10000 plus Base, rounded; a null field reads as 0. A result beyond the 64-bit
+// range raises EOverflow naming FieldName.
+Int64 ScaledPlus(TField* Field, Int64 Base, const String& FieldName);
+
 // One aggregate. It takes part (is relevant) when it counts, or when it names a field.
 class TDBSum : public TCollectionItem {
   VCL_DECLARE_CLASS(TDBSum, TCollectionItem)

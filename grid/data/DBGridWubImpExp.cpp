@@ -1,0 +1,298 @@
+// The grid's exporters: the driver that walks the selection, the footer sums over the exported
+// records, and the tab-separated text, UTF-16 text and CSV writers.
+
+#include "grid/data/DBGridWubImpExp.h"
+
+#include "grid/base/DBSumLst.h"
+#include "grid/data/DBGridWubSelection.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Strings.h"
+
+VCL_IMPLEMENT_CLASS(TDBGridWubExport)
+VCL_IMPLEMENT_CLASS(TDBGridWubTextLayoutExport)
+VCL_IMPLEMENT_CLASS(TDBGridWubExportAsText)
+VCL_IMPLEMENT_CLASS(TDBGridWubExportAsUnicodeText)
+VCL_IMPLEMENT_CLASS(TDBGridWubExportAsCSV)
+
+char DBGridWubCSVSeparator = ';';
+
+namespace {
+
+constexpr Int64 kExportOne = 10000;  // a count of one record in the footer accumulators
+
+// The footer sum (fixed point x 10000) in the way the field's type shows numbers.
+String SumFooterText(TField* Field, Int64 Raw) {
+  const double Value = static_cast<double>(Raw) / kExportOne;
+  switch (Field->GetDataType()) {
+    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: {
+      const String& format = static_cast<TNumericField*>(Field)->GetDisplayFormat();
+      return format.empty() ? IntToStr(static_cast<Int64>(std::llround(Value))) : FormatFloat(format, Value);
+    }
+    case ftFloat: case ftCurrency: case ftBCD: case ftFMTBcd: {
+      auto* number = static_cast<TFloatField*>(Field);
+      const String& format = number->GetDisplayFormat();
+      const bool money = number->GetCurrencyFormat();
+      const TFloatFormat kind = money ? ffCurrency : ffGeneral;
+      const Integer digits = money ? FormatSettings.CurrencyDecimals : 0;
+      const bool bcd = Field->GetDataType() == ftBCD || Field->GetDataType() == ftFMTBcd;
+      if (bcd) return format.empty() ? CurrToStrF(Currency::FromRaw(Raw), kind, digits) : FormatCurr(format, Currency::FromRaw(Raw));
+      return format.empty() ? FloatToStrF(Value, kind, number->GetPrecision(), digits) : FormatFloat(format, Value);
+    }
+    default: return String();
+  }
+}
+
+}  // namespace
+
+// ==== The driver ==================================================================================
+
+TDBGridWubExport::TDBGridWubExport() : cellParams_(std::make_unique<TColCellParamsWub>()) {}
+
+TDBGridWubExport::~TDBGridWubExport() = default;
+
+void TDBGridWubExport::ExportStream(TStream* Stream, bool IsExportAll) {
+  stream_ = Stream;
+  const TDBGridWubSelectionType kind = IsExportAll ? gstAll : grid_->GetSelection()->GetSelectionType();
+  TDataSource* source = grid_->GetDataSource();
+  TDataSet* dataSet = source ? source->GetDataSet() : nullptr;
+  if (!dataSet || !dataSet->GetActive()) return;
+  dataSet->DisableControls();
+  {
+    const TBookmark position = dataSet->GetBookmark();
+    auto restore = Finally([&] {
+      if (dataSet->BookmarkValid(position)) dataSet->GotoBookmark(position);
+      dataSet->EnableControls();
+    });
+    WriteRows(kind);
+  }
+  EndOutput();
+}
+
+void TDBGridWubExport::ExportFile(const String& FileName, bool IsExportAll) {
+  TFileStream file(FileName, fmCreate);
+  ExportStream(&file, IsExportAll);
+}
+
+void TDBGridWubExport::StartRun(const TColumnsWubList& Columns) {
+  expCols_ = Columns;
+  footerValues_.assign(size_t(grid_->GetFooterRowCount()) * size_t(Columns.GetCount()), 0);
+  BeginOutput();
+  if (grid_->GetOptions().Contains(dgTitles)) WriteTitleRow(expCols_);
+}
+
+void TDBGridWubExport::WriteRows(TDBGridWubSelectionType Kind) {
+  TDataSet* dataSet = grid_->GetDataSource()->GetDataSet();
+  TDBGridWubSelection* selection = grid_->GetSelection();
+  auto writeCurrent = [&] {
+    WriteRecordRow(expCols_);
+    AccumulateFooters();
+  };
+  switch (Kind) {
+    case gstRecordBookmarks: {
+      StartRun(grid_->GetVisibleColumns());
+      TBookmarkListWub* rows = selection->GetRows();
+      for (Integer i = 0; i < rows->GetCount(); ++i) {
+        dataSet->GotoBookmark(rows->GetBookmark(i));
+        writeCurrent();
+      }
+      break;
+    }
+    case gstRectangle: {
+      TDBGridWubSelectionRect* rect = selection->GetRect();
+      TColumnsWubList columns;
+      for (Integer i = rect->GetLeftmostCol(); i <= rect->GetRightmostCol(); ++i)
+        if (i >= 0 && i < grid_->GetColumns()->GetCount() && grid_->GetColumns()->GetItem(i)->GetVisible())
+          columns.Add(grid_->GetColumns()->GetItem(i));
+      StartRun(columns);
+      const TBookmark bottom = rect->GetBottomRow();
+      dataSet->GotoBookmark(rect->GetFirstRow());
+      while (!dataSet->GetEof()) {
+        writeCurrent();
+        if (dataSet->CompareBookmarks(dataSet->GetBookmark(), bottom) == 0) break;
+        dataSet->Next();
+      }
+      break;
+    }
+    case gstColumns:
+    case gstAll: {
+      if (Kind == gstColumns) StartRun(*selection->GetColumns());
+      else StartRun(grid_->GetVisibleColumns());
+      for (dataSet->First(); !dataSet->GetEof(); dataSet->Next()) writeCurrent();
+      break;
+    }
+    case gstNon: {
+      const Integer index = grid_->GetSelectedIndex();
+      if (index < 0 || index >= grid_->GetColumns()->GetCount()) return;
+      expCols_.Clear();
+      expCols_.Add(grid_->GetColumns()->GetItem(index));
+      footerValues_.clear();
+      BeginOutput();
+      WriteRecordRow(expCols_);
+      return;
+    }
+  }
+  WriteFooterRows();
+}
+
+void TDBGridWubExport::WriteRecordRow(const TColumnsWubList& Columns) {
+  TFont font;
+  TGetCellParamsEventWub gridHandler = grid_->GetOnGetCellParams();
+  for (Integer i = 0; i < Columns.GetCount(); ++i) {
+    TColumnWub* column = Columns.GetItem(i);
+    font.Assign(column->GetFont());
+    TColCellParamsWub* params = cellParams_.get();
+    params->Clear();
+    params->SetFont(&font);
+    params->SetBackground(column->GetColor());
+    params->SetAlignment(column->GetAlignment());
+    params->SetImageIndex(column->GetImageIndex());
+    params->SetText(column->GetDisplayText());
+    params->SetCheckboxState(column->GetCheckboxState());
+    if (gridHandler) {
+      TColor background = params->GetBackground();
+      gridHandler(grid_, column, &font, background, TGridDrawState());
+      params->SetBackground(background);
+    }
+    column->FireGetCellParams(false, params);
+    WriteCellValue(column, params);
+  }
+}
+
+void TDBGridWubExport::WriteFooterRows() {
+  for (Integer row = 0; row < grid_->GetFooterRowCount(); ++row) WriteFooterRow(expCols_, row);
+}
+
+void TDBGridWubExport::WriteFooterRow(const TColumnsWubList& Columns, Integer FooterNo) {
+  TFont font;
+  TGetFooterParamsEventWub handler = grid_->GetOnGetFooterParams();
+  for (Integer i = 0; i < Columns.GetCount(); ++i) {
+    TColumnWub* column = Columns.GetItem(i);
+    TColumnFooterWub* footer = column->FooterOfRow(FooterNo);
+    font.Assign(footer->GetFont());
+    TColor background = footer->GetColor();
+    TAlignment alignment = footer->GetAlignment();
+    const TFooterValueType type = footer->GetValueType();
+    String text = type == fvtSum || type == fvtCount ? ExportedFooterText(FooterNo, i)
+                                                     : grid_->FooterValueText(FooterNo, column);
+    if (handler)
+      handler(grid_, column->GetIndex(), FooterNo, column, &font, background, alignment, TGridDrawState(), text);
+    WriteFooterValue(i, FooterNo, text, alignment, background, &font, column);
+  }
+}
+
+TField* TDBGridWubExport::FooterField(TColumnWub* Column, TColumnFooterWub* Footer) const {
+  TDataSet* dataSet = grid_->GetDataSource()->GetDataSet();
+  return dataSet->FindField(Footer->GetFieldName().empty() ? Column->GetFieldName() : Footer->GetFieldName());
+}
+
+void TDBGridWubExport::AccumulateFooters() {
+  const Integer count = expCols_.GetCount();
+  for (Integer row = 0; row < grid_->GetFooterRowCount(); ++row) {
+    for (Integer i = 0; i < count; ++i) {
+      TColumnWub* column = expCols_.GetItem(i);
+      TColumnFooterWub* footer = column->FooterOfRow(row);
+      TField* field = FooterField(column, footer);
+      if (!field) continue;
+      Int64& entry = footerValues_[size_t(row * count + i)];
+      if (footer->GetValueType() == fvtSum && !field->IsNull()) entry = ScaledPlus(field, entry, field->GetFieldName());
+      else if (footer->GetValueType() == fvtCount) entry += kExportOne;
+    }
+  }
+}
+
+String TDBGridWubExport::ExportedFooterText(Integer FooterNo, Integer ColIndex) {
+  TColumnWub* column = expCols_.GetItem(ColIndex);
+  TColumnFooterWub* footer = column->FooterOfRow(FooterNo);
+  const Int64 raw = footerValues_[size_t(FooterNo * expCols_.GetCount() + ColIndex)];
+  if (footer->GetValueType() == fvtCount) return FloatToStr(static_cast<double>(raw) / kExportOne);
+  TField* field = FooterField(column, footer);
+  return field ? SumFooterText(field, raw) : String();
+}
+
+String TDBGridWubExport::TitleCaption(TColumnWub* Column) { return Column->GetTitle()->GetCaption(); }
+
+// ==== Text layouts ================================================================================
+
+void TDBGridWubTextLayoutExport::ExportStream(TStream* Stream, bool IsExportAll) {
+  firstRecord_ = true;
+  TDBGridWubExport::ExportStream(Stream, IsExportAll);
+}
+
+void TDBGridWubTextLayoutExport::SeparateRecord() {
+  if (firstRecord_) firstRecord_ = false;
+  else Put("\r\n");
+}
+
+void TDBGridWubTextLayoutExport::SeparateCell() {
+  if (firstCell_) firstCell_ = false;
+  else Put(CellSeparator());
+}
+
+void TDBGridWubTextLayoutExport::WriteTitleRow(const TColumnsWubList& Columns) {
+  SeparateRecord();
+  for (Integer i = 0; i < Columns.GetCount(); ++i) {
+    Put(CellText(TitleCaption(Columns.GetItem(i))));
+    if (i < Columns.GetCount() - 1) Put(CellSeparator());
+  }
+}
+
+void TDBGridWubTextLayoutExport::WriteRecordRow(const TColumnsWubList& Columns) {
+  SeparateRecord();
+  firstCell_ = true;
+  TDBGridWubExport::WriteRecordRow(Columns);
+}
+
+void TDBGridWubTextLayoutExport::WriteCellValue(TColumnWub* Column, TColCellParamsWub* Params) {
+  SeparateCell();
+  Put(CellText(Params->GetText()));
+}
+
+void TDBGridWubTextLayoutExport::WriteFooterRow(const TColumnsWubList& Columns, Integer FooterNo) {
+  SeparateRecord();
+  firstCell_ = true;
+  TDBGridWubExport::WriteFooterRow(Columns, FooterNo);
+}
+
+void TDBGridWubTextLayoutExport::WriteFooterValue(Integer ColIndex, Integer FooterNo, const String& Text,
+                                                  TAlignment Alignment, TColor Background, TFont* Font,
+                                                  TColumnWub* Column) {
+  SeparateCell();
+  Put(CellText(Text));
+}
+
+void TDBGridWubExportAsText::Put(const String& Text) { StreamWriteText(GetStream(), Text); }
+
+void TDBGridWubExportAsUnicodeText::Put(const String& Text) { StreamWriteWideText(GetStream(), Utf8ToWide(Text)); }
+
+TDBGridWubExportAsCSV::TDBGridWubExportAsCSV() : separator_(DBGridWubCSVSeparator) {}
+
+String TDBGridWubExportAsCSV::CellText(const String& Text) const { return AnsiQuotedStr(Text, '"'); }
+
+// ==== Helpers =====================================================================================
+
+void ExportGridToStream(TDBGridWubExportClass ExportClass, TCustomDBGridWub* Grid, TStream* Stream,
+                        bool IsExportAll) {
+  std::unique_ptr<TDBGridWubExport> exporter(As<TDBGridWubExport>(ExportClass->Create()));
+  exporter->SetDBGrid(Grid);
+  exporter->ExportStream(Stream, IsExportAll);
+}
+
+void StreamWriteText(TStream* Stream, const String& Text) {
+  if (!Text.empty()) Stream->WriteBuffer(Text.data(), static_cast<Integer>(Text.size()));
+}
+
+void StreamWriteWideText(TStream* Stream, const WideString& Text) {
+  String bytes;
+  bytes.reserve(Text.size() * 2);
+  for (char16_t unit : Text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  StreamWriteText(Stream, bytes);
+}
+
+void StreamWriteNul(TStream* Stream) { Stream->WriteBuffer("", 1); }
+
+void StreamWriteWideNul(TStream* Stream) { Stream->WriteBuffer("\0", 2); }
