@@ -3,6 +3,8 @@
 
 #include "grid/data/DBGridWubImpExp.h"
 
+#include <cstring>
+
 #include "grid/base/DBSumLst.h"
 #include "grid/data/DBGridWubSelection.h"
 #include "platform/rtl/CodePage.h"
@@ -15,6 +17,7 @@ VCL_IMPLEMENT_CLASS(TDBGridWubTextLayoutExport)
 VCL_IMPLEMENT_CLASS(TDBGridWubExportAsText)
 VCL_IMPLEMENT_CLASS(TDBGridWubExportAsUnicodeText)
 VCL_IMPLEMENT_CLASS(TDBGridWubExportAsCSV)
+VCL_IMPLEMENT_CLASS(TDBGridWubExportAsVCLDBIF)
 
 char DBGridWubCSVSeparator = ';';
 
@@ -42,6 +45,36 @@ String SumFooterText(TField* Field, Int64 Raw) {
     }
     default: return String();
   }
+}
+
+void WriteInt32(TStream* Stream, int32_t Value) {
+  const auto bits = static_cast<uint32_t>(Value);
+  const char bytes[4] = {char(bits & 0xFF), char(bits >> 8 & 0xFF), char(bits >> 16 & 0xFF), char(bits >> 24)};
+  Stream->WriteBuffer(bytes, 4);
+}
+
+void WriteTag(TStream* Stream, Byte Tag) { Stream->WriteBuffer(&Tag, 1); }
+
+// Tag 5 or 6: a length, then the bytes.
+void WriteBytesValue(TStream* Stream, Byte Tag, const String& Bytes) {
+  WriteTag(Stream, Tag);
+  WriteInt32(Stream, static_cast<int32_t>(Bytes.size()));
+  StreamWriteText(Stream, Bytes);
+}
+
+void WriteWideValue(TStream* Stream, const WideString& Text) {
+  WriteTag(Stream, kVCLDBIFWideString);
+  WriteInt32(Stream, static_cast<int32_t>(Text.size() * 2));
+  StreamWriteWideText(Stream, Text);
+}
+
+// A lookup column's value: the key fields of its record, as comma text.
+String LookupKeysText(TField* Field) {
+  TStringList keys;
+  std::vector<TField*> fields;
+  Field->GetDataSet()->GetFieldList(fields, Field->GetKeyFields());
+  for (TField* key : fields) keys.Add(key->GetAsString());
+  return keys.GetCommaText();
 }
 
 }  // namespace
@@ -269,6 +302,51 @@ void TDBGridWubExportAsUnicodeText::Put(const String& Text) { StreamWriteWideTex
 TDBGridWubExportAsCSV::TDBGridWubExportAsCSV() : separator_(DBGridWubCSVSeparator) {}
 
 String TDBGridWubExportAsCSV::CellText(const String& Text) const { return AnsiQuotedStr(Text, '"'); }
+
+// ==== "VCLDBIF" ===================================================================================
+
+void TDBGridWubExportAsVCLDBIF::BeginOutput() {
+  TStream* stream = GetStream();
+  StreamWriteText(stream, "VCLDBIF\x01");
+  WriteInt32(stream, GetExpCols().GetCount());
+  for (Integer i = 0; i < GetExpCols().GetCount(); ++i) {
+    WriteTag(stream, GetExpCols().GetItem(i)->GetVisible() ? 1 : 0);
+    StreamWriteNul(stream);
+  }
+}
+
+void TDBGridWubExportAsVCLDBIF::EndOutput() { WriteTag(GetStream(), kVCLDBIFEnd); }
+
+void TDBGridWubExportAsVCLDBIF::WriteCellValue(TColumnWub* Column, TColCellParamsWub* Params) {
+  TStream* stream = GetStream();
+  TField* field = Column->GetField();
+  if (field && field->GetFieldKind() == fkLookup) return WriteWideValue(stream, Utf8ToWide(LookupKeysText(field)));
+  if (!field) return WriteTag(stream, kVCLDBIFUnassigned);
+  if (field->IsNull()) return WriteTag(stream, kVCLDBIFNull);
+  switch (field->GetDataType()) {
+    case ftString: case ftBoolean: case ftMemo: case ftFixedChar: case ftLargeint: case ftOraClob: case ftGuid:
+      return WriteBytesValue(stream, kVCLDBIFString, field->GetAsString());
+    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc:
+      WriteTag(stream, kVCLDBIFInteger);
+      return WriteInt32(stream, field->GetAsInteger());
+    case ftFloat: case ftCurrency: case ftBCD: case ftDate: case ftTime: case ftDateTime: case ftTimeStamp:
+    case ftFMTBcd: {
+      WriteTag(stream, kVCLDBIFFloat);
+      const double value = field->GetAsFloat();
+      uint64_t bits = 0;
+      std::memcpy(&bits, &value, 8);
+      char bytes[8];
+      for (int i = 0; i < 8; ++i) bytes[i] = char(bits >> (8 * i) & 0xFF);
+      return stream->WriteBuffer(bytes, 8);
+    }
+    case ftBytes: case ftVarBytes: case ftBlob: case ftGraphic: case ftFmtMemo: case ftParadoxOle: case ftDBaseOle:
+    case ftTypedBinary: case ftOraBlob:
+      return WriteBytesValue(stream, kVCLDBIFBinary, field->GetAsString());
+    // The wide text kinds all travel as wide strings, so that no text is dropped.
+    case ftWideString: case ftFixedWideChar: case ftWideMemo: return WriteWideValue(stream, field->GetAsWideString());
+    default: return WriteTag(stream, kVCLDBIFUnassigned);
+  }
+}
 
 // ==== Helpers =====================================================================================
 

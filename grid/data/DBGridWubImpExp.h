@@ -4,6 +4,7 @@
 // sums and counts the footers over exactly the records it writes, and hands titles, cells and
 // footers to the writers of its format: tab-separated 8-bit text, tab-separated UTF-16 text, CSV.
 
+#include <functional>
 #include <vector>
 
 #include "grid/data/DBGridWub.h"
@@ -133,3 +134,140 @@ void StreamWriteText(TStream* Stream, const String& Text);
 void StreamWriteWideText(TStream* Stream, const WideString& Text);
 void StreamWriteNul(TStream* Stream);
 void StreamWriteWideNul(TStream* Stream);
+
+// ==== The grid's own binary format ================================================================
+// "VCLDBIF": a 12-byte prefix ("VCLDBIF", version 1, the column count), a descriptor per column
+// (visible flag, an empty name), then tagged cell values row after row and the end tag 0. Titles
+// and footers are not part of it.
+enum : Byte {
+  kVCLDBIFEnd = 0, kVCLDBIFUnassigned = 1, kVCLDBIFNull = 2, kVCLDBIFInteger = 3, kVCLDBIFFloat = 4,
+  kVCLDBIFString = 5, kVCLDBIFBinary = 6, kVCLDBIFWideString = 7
+};
+
+class TDBGridWubExportAsVCLDBIF : public TDBGridWubExport {
+  VCL_DECLARE_CLASS(TDBGridWubExportAsVCLDBIF, TDBGridWubExport)
+
+protected:
+  void BeginOutput() override;
+  void EndOutput() override;
+  void WriteCellValue(TColumnWub* Column, TColCellParamsWub* Params) override;
+};
+
+// ==== Import ======================================================================================
+
+// The grid's contents entering the program: an importer reads rows from a stream into the records
+// and columns the grid's selection covers (everything: from the first record on, over the visible
+// columns), inserting rows when the dataset is inserting and, from the current record with nothing
+// selected, appending what is left when the grid allows appending.
+class TDBGridWubImport : public TObject {
+  VCL_DECLARE_CLASS(TDBGridWubImport, TObject)
+public:
+  TCustomDBGridWub* GetDBGrid() const { return grid_; }
+  void SetDBGrid(TCustomDBGridWub* Value) { grid_ = Value; }
+  TStream* GetStream() const { return stream_; }
+  const TColumnsWubList& GetImpCols() const { return impCols_; }
+  bool IsEndOfData() const { return endOfData_; }
+
+  // The position and the dataset's controls come back on every path (the position only when the
+  // dataset was not inserting); ReadEnding only after a normal end.
+  virtual void ImportStream(TStream* Stream, bool IsImportAll);
+  // ImportStream from the file, closed also when the import fails.
+  void ImportFile(const String& FileName, bool IsImportAll);
+
+protected:
+  virtual void ReadPrefix() {}
+  virtual void ReadEnding() {}
+  virtual void ReadRow(const TColumnsWubList& Columns);
+  virtual void ReadCell(TColumnWub* Column) {}
+  void SetEndOfData(bool Value) { endOfData_ = Value; }
+  // Assign runs on Field's record in edit state; an error asks "忽略错误？" (Yes goes on, No ends
+  // the import quietly, All stops asking for this import).
+  void AssignGuarded(TField* Field, const std::function<void()>& Assign);
+
+private:
+  void ReadRows(TDBGridWubSelectionType Kind, bool& Inserting, bool Append);
+  void InsertRows(bool Append);
+
+  TCustomDBGridWub* grid_ = nullptr;
+  TStream* stream_ = nullptr;
+  TColumnsWubList impCols_;
+  bool endOfData_ = false;
+  bool ignoreAll_ = false;
+};
+
+using TDBGridWubImportClass = TClass;
+
+// The readers of tab-separated text: cells end at TAB, rows at CR LF, the data at a zero unit or
+// the stream's end. A CR without its LF is a format error.
+class TDBGridWubTextLayoutImport : public TDBGridWubImport {
+  VCL_DECLARE_CLASS(TDBGridWubTextLayoutImport, TDBGridWubImport)
+
+protected:
+  // The classes of a read unit.
+  enum TCharClass : Byte { ccChar = 0, ccCellEnd = 1, ccRowEnd = 2, ccDataEnd = 3 };
+  void ReadPrefix() override;
+  void ReadRow(const TColumnsWubList& Columns) override;
+  void ReadCell(TColumnWub* Column) override;
+  // The bytes of one code unit (1 or 2), the class-name prefix of the format error, and the text of
+  // collected units.
+  virtual Integer UnitSize() const = 0;
+  virtual String ErrorPrefix() const = 0;
+  virtual String UnitsToText(const std::vector<char16_t>& Units) const = 0;
+
+private:
+  bool ReadNextChar(char16_t& Unit);
+  void PushBack(Integer Units);
+  TCharClass CheckState();
+  TCharClass ReadCellText();
+
+  char16_t lastChar_ = 0;
+  bool lastIsEmpty_ = false;
+  TCharClass lastClass_ = ccRowEnd;
+  std::vector<char16_t> cellText_;
+};
+
+class TDBGridWubImportAsText : public TDBGridWubTextLayoutImport {
+  VCL_DECLARE_CLASS(TDBGridWubImportAsText, TDBGridWubTextLayoutImport)
+
+protected:
+  Integer UnitSize() const override { return 1; }
+  String ErrorPrefix() const override { return "TDBGridWubImportAsText.CheckState: "; }
+  String UnitsToText(const std::vector<char16_t>& Units) const override;
+};
+
+class TDBGridWubImportAsUnicodeText : public TDBGridWubTextLayoutImport {
+  VCL_DECLARE_CLASS(TDBGridWubImportAsUnicodeText, TDBGridWubTextLayoutImport)
+
+protected:
+  Integer UnitSize() const override { return 2; }
+  String ErrorPrefix() const override { return "TDBGridWubImportAsUnicodeText.CheckState: "; }
+  String UnitsToText(const std::vector<char16_t>& Units) const override;
+};
+
+// The "VCLDBIF" reader: columns map by position; an unassigned value leaves the field, Null clears
+// it; a lookup column's keys come as comma text.
+class TDBGridWubImportAsVCLDBIF : public TDBGridWubImport {
+  VCL_DECLARE_CLASS(TDBGridWubImportAsVCLDBIF, TDBGridWubImport)
+public:
+  void ImportStream(TStream* Stream, bool IsImportAll) override;
+  // Whether a descriptor of the last import carried a name.
+  bool HasNames() const { return hasNames_; }
+
+protected:
+  void ReadPrefix() override;
+  void ReadRow(const TColumnsWubList& Columns) override;
+  void ReadCell(TColumnWub* Column) override;
+
+private:
+  void ReadValue();
+  [[noreturn]] static void FormatError();
+  void ReadExactly(void* Buffer, Int64 Count);
+  Integer ReadLength(Integer UnitSize);
+
+  Integer columnCount_ = 0;
+  Variant value_;
+  bool hasNames_ = false;
+};
+
+void ImportGridFromStream(TDBGridWubImportClass ImportClass, TCustomDBGridWub* Grid, TStream* Stream,
+                          bool IsImportAll);

@@ -8,6 +8,7 @@
 #include "grid/data/DBGridWubSelection.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/TestInput.h"
 #include "platform/testing/TestExpect.h"
 #include "tests/grid/GridFixture.h"
 
@@ -169,6 +170,213 @@ TEST_F(DBGridWubImpExpTest, ExportFileWritesTheFileAndClosesIt) {
   exporter.ExportFile(name, true);
   EXPECT_EQ(ReadBytes(name), "\"C1\";\"Part 1\";\"10\"\r\n\"C2\";\"Part 2\";\"20\"\r\n\"C3\";\"Part 3\";\"30\"");
   EXPECT_THROW(exporter.ExportFile(folder.Path("missing/x.csv"), true), EFCreateError);
+}
+
+// ---- "VCLDBIF" ----
+
+const String kPrefix1 = String("VCLDBIF\x01\x01\0\0\0\x01\0", 14);  // one visible column
+
+TEST_F(DBGridWubImpExpTest, VCLDBIFBytesOfOneCell) {
+  Grid->GetSelection()->SetSelectionType(gstNon);
+  Query->First();
+  Grid->SetSelectedIndex(Qty->GetIndex());
+  // qty is a floating-point field: 10.0 as an IEEE double.
+  EXPECT_EQ(Exported(TDBGridWubExportAsVCLDBIF::StaticClass(), false),
+            kPrefix1 + String("\x04\0\0\0\0\0\0\x24\x40\0", 10));
+  Grid->SetSelectedIndex(Code->GetIndex());
+  EXPECT_EQ(Exported(TDBGridWubExportAsVCLDBIF::StaticClass(), false),
+            kPrefix1 + String("\x07\x04\0\0\0C\0" "1\0\0", 10));
+  Query->Edit();
+  Query->FieldByName("qty")->Clear();
+  Query->FieldByName("code")->SetAsString("");
+  Query->Post();
+  Grid->SetSelectedIndex(Qty->GetIndex());
+  EXPECT_EQ(Exported(TDBGridWubExportAsVCLDBIF::StaticClass(), false), kPrefix1 + String("\x02\0", 2));
+}
+
+TEST_F(DBGridWubImpExpTest, VCLDBIFCarriesValuesAndNullsFromRecordToRecord) {
+  Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect});
+  Query->Edit();
+  Query->FieldByName("name")->Clear();
+  Query->Post();
+  SelectRecord(1);
+  SelectRecord(2);
+  TMemoryStream stream;
+  ExportGridToStream(TDBGridWubExportAsVCLDBIF::StaticClass(), Grid, &stream, false);
+  EXPECT_EQ(String(static_cast<const char*>(stream.GetMemory()), 12), String("VCLDBIF\x01\x03\0\0\0", 12));
+  // Into the third record on, with nothing selected: the first row overwrites it, the second is
+  // appended.
+  Grid->GetSelection()->Clear();
+  Query->SetRecNo(3);
+  Grid->SetSelectedIndex(Code->GetIndex());
+  stream.SetPosition(0);
+  ImportGridFromStream(TDBGridWubImportAsVCLDBIF::StaticClass(), Grid, &stream, false);
+  EXPECT_EQ(Query->GetRecordCount(), 4);
+  Query->SetRecNo(3);
+  EXPECT_EQ(Query->FieldByName("code")->GetAsString(), "C1");
+  EXPECT_TRUE(Query->FieldByName("name")->IsNull());
+  EXPECT_EQ(Query->FieldByName("qty")->GetAsInteger(), 10);
+  Query->Last();
+  EXPECT_EQ(Query->FieldByName("code")->GetAsString(), "C2");
+  EXPECT_EQ(Query->FieldByName("name")->GetAsString(), "Part 2");
+}
+
+TEST_F(DBGridWubImpExpTest, VCLDBIFFormatErrorsChangeNothing) {
+  const String bad[] = {
+      String("vcldbif\x01\x01\0\0\0\x01\0\x02\0", 14),                  // letters must match exactly
+      String("VCLDBIF\x01\x01\0", 10),                                   // a short prefix
+      String("VCLDBIF\x01\xFF\xFF\xFF\x7F", 12),                         // more columns than bytes
+      kPrefix1 + String("\x05\xFF\xFF\xFF\xFF", 5),                     // a negative length
+      kPrefix1 + String("\x06\x00\x00\x00\x10" "ab", 7),                // longer than what is left
+      kPrefix1 + String("\x07\x03\0\0\0a\0b", 8),                       // half a code unit
+      kPrefix1 + String("\x03\x01\0", 3),                               // a short integer
+      kPrefix1,                                                         // no value at all
+  };
+  Grid->GetSelection()->SetSelectionType(gstNon);
+  Grid->SetSelectedIndex(Qty->GetIndex());
+  for (const String& bytes : bad) {
+    TStringStream stream(bytes);
+    EXPECT_RAISES(ImportGridFromStream(TDBGridWubImportAsVCLDBIF::StaticClass(), Grid, &stream, false), Exception,
+                  "TDBGridWubImportAsVCLDBIF.ReadPrefix: 错误的 VCLDBIF 格式")
+        << bytes.size();
+    EXPECT_EQ(Query->FieldByName("qty")->GetAsInteger(), 10);
+    EXPECT_FALSE(Query->ControlsDisabled());
+  }
+}
+
+TEST_F(DBGridWubImpExpTest, VCLDBIFUnassignedLeavesAFieldAndExtraColumnsAreDropped) {
+  Grid->GetSelection()->SetSelectionType(gstNon);
+  Query->First();
+  Grid->SetSelectedIndex(Name->GetIndex());
+  // Three columns into the two from name on: unassigned name, qty 7, a third value dropped.
+  TStringStream stream(String("VCLDBIF\x01\x03\0\0\0\x01\0\x01\0\x01\0", 18) + String("\x01\x03\x07\0\0\0\x02\0", 8));
+  ImportGridFromStream(TDBGridWubImportAsVCLDBIF::StaticClass(), Grid, &stream, false);
+  Query->First();
+  EXPECT_EQ(Query->FieldByName("name")->GetAsString(), "Part 1");
+  EXPECT_EQ(Query->FieldByName("qty")->GetAsInteger(), 7);
+  EXPECT_EQ(Query->FieldByName("code")->GetAsString(), "C1");
+}
+
+// ---- text ----
+
+TEST_F(DBGridWubImpExpTest, TextCellsGoIntoTheColumnsFromTheCurrentOne) {
+  struct Case {
+    String text;
+    String code, name;
+    Integer qty;
+  };
+  const Case cases[] = {
+      {"a\t\t5\r\n", "a", "", 5},
+      {"a\t\t5", "a", "", 5},              // a file needs no terminator: its last character counts
+      {"b\tn", "b", "n", 10},              // a short row leaves the other columns
+      {"c\tm\t6\textra\r\n", "c", "m", 6}, // extra cells are dropped
+      {String("d\t\t7\0ignored", 12), "d", "", 7},
+  };
+  Grid->GetSelection()->SetSelectionType(gstNon);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    Query->First();
+    Query->Edit();
+    Query->FieldByName("qty")->SetAsInteger(10);
+    Query->Post();
+    Grid->SetSelectedIndex(Code->GetIndex());
+    TStringStream stream(c.text);
+    ImportGridFromStream(TDBGridWubImportAsText::StaticClass(), Grid, &stream, false);
+    Query->First();
+    EXPECT_EQ(Query->FieldByName("code")->GetAsString(), c.code);
+    EXPECT_EQ(Query->FieldByName("name")->GetAsString(), c.name);
+    EXPECT_EQ(Query->FieldByName("qty")->GetAsInteger(), c.qty);
+  }
+}
+
+TEST_F(DBGridWubImpExpTest, ARowsEndWithoutItsLineFeedIsAFormatError) {
+  TStringStream stream("a\rb");
+  EXPECT_RAISES(ImportGridFromStream(TDBGridWubImportAsText::StaticClass(), Grid, &stream, false), Exception,
+                "TDBGridWubImportAsText.CheckState: 错误的文本格式");
+  TStringStream wide(String("a\0\r\0b\0", 6));
+  EXPECT_RAISES(ImportGridFromStream(TDBGridWubImportAsUnicodeText::StaticClass(), Grid, &wide, false), Exception,
+                "TDBGridWubImportAsUnicodeText.CheckState: 错误的文本格式");
+  EXPECT_FALSE(Query->ControlsDisabled());
+}
+
+TEST_F(DBGridWubImpExpTest, RowsPastTheLastRecordAreAppendedOnlyWhenTheGridAllowsIt) {
+  for (bool allowed : {false, true}) {
+    SCOPED_TRACE(allowed);
+    TDBGridWubAllowedOperations operations = Grid->GetAllowedOperations();
+    if (allowed) operations.Include(alopAppendWub);
+    else operations.Exclude(alopAppendWub);
+    Grid->SetAllowedOperations(operations);
+    const Integer before = Query->GetRecordCount();
+    Query->First();
+    Query->SetRecNo(before);  // the last record, as a click reaches it (Last would leave EOF set)
+    Grid->SetSelectedIndex(Code->GetIndex());
+    Grid->GetSelection()->SetSelectionType(gstNon);
+    TStringStream stream("X1\tx\t1\r\nX2\tx\t2\r\nX3\tx\t3\r\n");
+    ImportGridFromStream(TDBGridWubImportAsText::StaticClass(), Grid, &stream, false);
+    String codes;
+    for (Query->First(); !Query->GetEof(); Query->Next()) codes += Query->FieldByName("code")->GetAsString() + " ";
+    EXPECT_EQ(Query->GetRecordCount(), before + (allowed ? 2 : 0)) << codes;
+    Query->Last();
+    EXPECT_EQ(Query->FieldByName("code")->GetAsString(), allowed ? "X3" : "X1");
+  }
+}
+
+TEST_F(DBGridWubImpExpTest, UnicodeTextIsReadAsUtf16) {
+  Grid->GetSelection()->SetSelectionType(gstNon);
+  Query->First();
+  Grid->SetSelectedIndex(Name->GetIndex());
+  const WideString text = u"单价\t42\r\n";
+  String bytes;
+  for (char16_t unit : text) bytes += char(unit & 0xFF), bytes += char(unit >> 8);
+  TStringStream stream(bytes);
+  ImportGridFromStream(TDBGridWubImportAsUnicodeText::StaticClass(), Grid, &stream, false);
+  Query->First();
+  EXPECT_EQ(Query->FieldByName("name")->GetAsString(), "单价");
+  EXPECT_EQ(Query->FieldByName("qty")->GetAsInteger(), 42);
+}
+
+TEST_F(DBGridWubImpExpTest, APickListTextOutsideTheListClearsAKeyListColumn) {
+  Name->GetKeyList()->SetText("N1\r\nN2\r\n");
+  Name->GetPickList()->SetText("one\r\ntwo\r\n");
+  Grid->GetSelection()->SetSelectionType(gstNon);
+  Grid->SetSelectedIndex(Name->GetIndex());
+  for (const auto& [typed, key] : {std::pair<String, String>{"two", "N2"}, {"three", ""}}) {
+    Query->First();
+    TStringStream stream(typed);
+    ImportGridFromStream(TDBGridWubImportAsText::StaticClass(), Grid, &stream, false);
+    Query->First();
+    EXPECT_EQ(Query->FieldByName("name")->GetAsString(), key) << typed;
+    EXPECT_EQ(Query->FieldByName("name")->IsNull(), key.empty()) << typed;
+  }
+}
+
+TEST_F(DBGridWubImpExpTest, ARefusedValueAsksAndAllStopsAsking) {
+  Query->FieldByName("name")->SetOnValidate(TFieldNotifyEvent::FromFunction([](TField* Field) {
+    if (Field->GetAsString() == "bad") throw Exception("no bad names");
+  }));
+  Grid->GetSelection()->SetSelectionType(gstNon);
+  Query->First();
+  Grid->SetSelectedIndex(Name->GetIndex());
+  Integer asked = 0;
+  AnswerNextModal([&](HWND dialog) {
+    ++asked;
+    ::Click(GetDlgItem(dialog, mrAll), 5, 5);
+  });
+  TStringStream stream("bad\t1\r\nbad\t2\r\nok\t3\r\n");
+  ImportGridFromStream(TDBGridWubImportAsText::StaticClass(), Grid, &stream, false);
+  EXPECT_EQ(asked, 1);
+  Query->SetRecNo(2);
+  EXPECT_EQ(Query->FieldByName("qty")->GetAsInteger(), 2) << "the import went on";
+  Query->SetRecNo(3);
+  EXPECT_EQ(Query->FieldByName("name")->GetAsString(), "ok");
+  // No ends the import where it stands.
+  AnswerNextModal([&](HWND dialog) { ::Click(GetDlgItem(dialog, mrNo), 5, 5); });
+  Query->First();
+  TStringStream again("bad\t5\r\nok\t6\r\n");
+  EXPECT_THROW(ImportGridFromStream(TDBGridWubImportAsText::StaticClass(), Grid, &again, false), EAbort);
+  Query->SetRecNo(2);
+  EXPECT_EQ(Query->FieldByName("qty")->GetAsInteger(), 2);
+  EXPECT_FALSE(Query->ControlsDisabled());
 }
 
 TEST(DBGridWubStreamWriteTest, TextAndTerminators) {
