@@ -309,14 +309,14 @@ void DrawDirectionArrow(TCanvas* Canvas, const TRect& Bounds, bool Enabled, bool
   Integer height = Bounds.Bottom - Bounds.Top;
   Integer xm = Bounds.Left + (Bounds.Right - Bounds.Left) / 2;
   Integer ym = Bounds.Top + height / 2 - (height % 2 == 0 ? 1 : 0);
-  bool vertical = Direction == adUp || Direction == adDown;
+  bool vertical = Direction == TQorArrowDirection::adUp || Direction == TQorArrowDirection::adDown;
   Integer x = vertical ? xm : xm - 2, y = vertical ? ym + 2 : ym;
   if (Enabled && Pressed) ++x, ++y;
   switch (Direction) {
-    case adUp: FillGlyph(Canvas, Enabled, {{x, y - 5}, {x + 4, y}, {x - 4, y}}); break;
-    case adDown: FillGlyph(Canvas, Enabled, {{x, y + 1}, {x - 3, y - 3}, {x + 4, y - 3}}); break;
-    case adLeft: FillGlyph(Canvas, Enabled, {{x, y}, {x + 4, y - 4}, {x + 4, y + 4}}); break;
-    case adRight: FillGlyph(Canvas, Enabled, {{x + 4, y}, {x, y + 4}, {x, y - 4}}); break;
+    case TQorArrowDirection::adUp: FillGlyph(Canvas, Enabled, {{x, y - 5}, {x + 4, y}, {x - 4, y}}); break;
+    case TQorArrowDirection::adDown: FillGlyph(Canvas, Enabled, {{x, y + 1}, {x - 3, y - 3}, {x + 4, y - 3}}); break;
+    case TQorArrowDirection::adLeft: FillGlyph(Canvas, Enabled, {{x, y}, {x + 4, y - 4}, {x + 4, y + 4}}); break;
+    case TQorArrowDirection::adRight: FillGlyph(Canvas, Enabled, {{x + 4, y}, {x, y + 4}, {x, y - 4}}); break;
   }
 }
 

@@ -81,7 +81,8 @@ TRect DrawTintedFrameSides(TCanvas* Canvas, const TRect& Bounds, TColor FaceColo
 TRect DrawDottedFocusFrame(TCanvas* Canvas, const TRect& Bounds);
 
 // ==== Glyphs ======================================================================================
-enum TQorArrowDirection : Byte { adUp, adDown, adLeft, adRight };
+// Scoped: the look-and-feel family names its arrow directions alike, and a program may use both.
+enum class TQorArrowDirection : Byte { adUp, adDown, adLeft, adRight };
 
 void DrawDirectionArrow(TCanvas* Canvas, const TRect& Bounds, bool Enabled, bool Pressed,
                         TQorArrowDirection Direction);

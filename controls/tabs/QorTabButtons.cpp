@@ -107,12 +107,12 @@ void TQorTabScroller::Paint() {
   if (orientation_ == orVertical) {
     // The classic halves overlap by one pixel so that they share their frame line.
     Integer half = themed ? h / 2 : h / 2 + 1;
-    PaintHalf(c, TRect(0, h - half, w, h), 0, adDown);
-    PaintHalf(c, TRect(0, 0, w, themed ? h - half : half), 1, adUp);
+    PaintHalf(c, TRect(0, h - half, w, h), 0, TQorArrowDirection::adDown);
+    PaintHalf(c, TRect(0, 0, w, themed ? h - half : half), 1, TQorArrowDirection::adUp);
   } else {
     Integer half = themed ? w / 2 : w / 2 + 1;
-    PaintHalf(c, TRect(0, 0, half, h), 0, adLeft);
-    PaintHalf(c, TRect(themed ? half : w - half, 0, w, h), 1, adRight);
+    PaintHalf(c, TRect(0, 0, half, h), 0, TQorArrowDirection::adLeft);
+    PaintHalf(c, TRect(themed ? half : w - half, 0, w, h), 1, TQorArrowDirection::adRight);
   }
 }
 
@@ -245,7 +245,7 @@ void TQorTabMenuButton::Paint() {
     }
   }
   DrawChildButtonFace(c, r, GetStrip(), GetFrameColor(), GetPressed());
-  TQorArrowDirection d = side == toLeft ? adRight : side == toBottom ? adUp : side == toRight ? adLeft : adDown;
+  TQorArrowDirection d = side == toLeft ? TQorArrowDirection::adRight : side == toBottom ? TQorArrowDirection::adUp : side == toRight ? TQorArrowDirection::adLeft : TQorArrowDirection::adDown;
   DrawDirectionArrow(c, r, true, GetPressed(), d);
 }
 

@@ -204,7 +204,7 @@ TEST(QorGlyphs, ArrowsPointTheirWayAndPressedMovesThemByOne) {
   auto b = WhiteBitmap(15, 15);
   TCanvas* c = b->GetCanvas();
   c->GetBrush()->SetColor(clYellow);
-  DrawDirectionArrow(c, TRect(0, 0, 15, 15), true, false, adUp);
+  DrawDirectionArrow(c, TRect(0, 0, 15, 15), true, false, TQorArrowDirection::adUp);
   EXPECT_EQ(c->GetBrush()->GetColor(), clYellow) << "the brush colour comes back";
   EXPECT_EQ(c->GetPen()->GetStyle(), psSolid);
   // Base point (7, 9): the tip five rows above, the base four to each side.
@@ -215,11 +215,11 @@ TEST(QorGlyphs, ArrowsPointTheirWayAndPressedMovesThemByOne) {
                                           "....######.....", "...########....",
                                           "..............."}));
   auto pressed = WhiteBitmap(15, 15);
-  DrawDirectionArrow(pressed->GetCanvas(), TRect(0, 0, 15, 15), true, true, adUp);
+  DrawDirectionArrow(pressed->GetCanvas(), TRect(0, 0, 15, 15), true, true, TQorArrowDirection::adUp);
   for (int y = 4; y <= 9; ++y)
     EXPECT_EQ(Row(pressed->GetCanvas(), y + 1, 1, 15), up[y - 3].substr(0, 14)) << y;
   auto off = WhiteBitmap(15, 15);
-  DrawDirectionArrow(off->GetCanvas(), TRect(0, 0, 15, 15), false, true, adRight);
+  DrawDirectionArrow(off->GetCanvas(), TRect(0, 0, 15, 15), false, true, TQorArrowDirection::adRight);
   EXPECT_EQ(off->GetCanvas()->GetPixels(6, 7), TColor(ColorToRGB(clBtnShadow)))
       << "disabled: shadow colour and never pressed";
 }
