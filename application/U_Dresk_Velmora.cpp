@@ -4,6 +4,7 @@
 #include "application/U_load.h"
 #include "application/U_process_find.h"
 #include "application/U_process_info.h"
+#include "application/U_process_remember.h"
 #include "application/U_user.h"
 #include "application/U_user_password_edit.h"
 #include "platform/classes/PublishedDescription.h"
@@ -62,6 +63,9 @@ void TF_main::DescribePublished(TPublishedInfo& P) {
   P.Method("N4Click", &F::N4Click);
   P.Method("Zembar1Headers1Buttons0Click", &F::Zembar1Headers1Buttons0Click);
   P.Method("N5Click", &F::N5Click);
+  P.Method("ToolButton2Click", &F::ToolButton2Click);
+  P.Method("Zembar1Headers1Buttons2Click", &F::Zembar1Headers1Buttons2Click);
+  P.Method("N6Click", &F::N6Click);
   P.Method("Zembar1Headers1Buttons1Click", &F::Zembar1Headers1Buttons1Click);
   P.Method("N1Click", &F::N1Click);
 }
@@ -113,6 +117,16 @@ void TF_main::ShowOrderEntry() {
 void TF_main::N5Click(TObject*) { ShowSummaryQuery(); }
 
 void TF_main::Zembar1Headers1Buttons1Click(TObject*) { ShowSummaryQuery(); }
+
+void TF_main::ToolButton2Click(TObject*) { F_process_remember->ShowModal(); }
+
+void TF_main::Zembar1Headers1Buttons2Click(TObject*) { F_process_remember->ShowModal(); }
+
+// The new instance takes the place of the last in F_process_remember; the last stays alive.
+void TF_main::N6Click(TObject*) {
+  F_process_remember = New<TF_process_remember>(this);
+  F_process_remember->ShowModal();
+}
 
 void TF_main::ShowSummaryQuery() {
   F_process_find->BitBtn9->SetEnabled(false);

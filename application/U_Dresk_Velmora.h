@@ -55,6 +55,9 @@ public:
   void N4Click(TObject* Sender);           // 新增加工单
   void Zembar1Headers1Buttons0Click(TObject* Sender);  // 加工单
   void N5Click(TObject* Sender);           // 选择查询
+  void ToolButton2Click(TObject* Sender);  // 到货查询: the arrival query made at start-up
+  void Zembar1Headers1Buttons2Click(TObject* Sender);  // 到货查询
+  void N6Click(TObject* Sender);           // 到货查询: a new arrival query
   void Zembar1Headers1Buttons1Click(TObject* Sender);  // 选择查询
   void N1Click(TObject* Sender);
 

@@ -19,11 +19,6 @@ namespace {
 // neither does 999999.9999 of 1000000.
 constexpr double kQuantityTolerance = 1e-12;
 
-double QuantityOf(TDataSet* Lines, const char* name) {
-  TField* field = Lines->FieldByName(name);
-  return field->IsNull() ? 0.0 : field->GetAsFloat();
-}
-
 // The product of two fields' values; empty when either is.
 Variant ProductOf(TField* a, TField* b) {
   if (a->IsNull() || b->IsNull()) return Null();
@@ -125,6 +120,11 @@ void TDataModule1::ADO_process_in_productsDSDesigner7Change(TField* Sender) {
 }
 void TDataModule1::ADO_process_in_productsDSDesigner23Change(TField* Sender) {
   UpdatePlannedTotal(Sender->GetDataSet());
+}
+
+double QuantityOf(TDataSet* Lines, const char* name) {
+  TField* field = Lines->FieldByName(name);
+  return field->IsNull() ? 0.0 : field->GetAsFloat();
 }
 
 void UpdateLineTotals(TDataSet* Lines) {

@@ -65,6 +65,9 @@ public:
 // (New<TDataModule1>(Application)) and assigns it here; destroying that module clears it.
 extern TDataModule1* DataModule1;
 
+// The value of the number field Name of Lines' current row; an empty one counts as 0.
+double QuantityOf(TDataSet* Lines, const char* Name);
+
 // The field rules on the row being edited in Lines (a dataset over the order-line table):
 // Order-line totals: 总价 := 数量 × 单价 (empty when either is), 剩余累计 := 数量.
 void UpdateLineTotals(TDataSet* Lines);

@@ -4,6 +4,7 @@
 #include "application/PasswordHash.h"
 #include "application/U_Dresk_Velmora.h"
 #include "application/U_data.h"
+#include "application/U_process_remember.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/DateTime.h"
 
@@ -56,6 +57,10 @@ void SetRoleCommands(TF_main* Main, TOperatorRole Role) {
       SetCommandEnabled(Main->N2, false);               // 外协单位
       SetCommandEnabled(Main->N4, false);               // 新增加工单
       SetCommandEnabled(Main->ToolButton1, false);      // 加工单输入
+      if (F_process_remember) {
+        F_process_remember->DBGridWub1->SetEnabled(false);
+        F_process_remember->BitBtn9->SetEnabled(false);  // 默认
+      }
       break;
     case orNone:
       break;

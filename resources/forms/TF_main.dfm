@@ -51,9 +51,8 @@ object F_main: TF_main
         Left = 67
         Top = 0
         Caption = '到货查询'
-        Enabled = False
-        Hint = '此功能尚未提供'
         ImageIndex = 1
+        OnClick = ToolButton2Click
       end
       object ToolButton7: TToolButton
         Left = 134
@@ -174,10 +173,9 @@ object F_main: TF_main
             AutoSize = True
             ButtonStyle = bsLarge
             Caption = '到货查询'
-            Enabled = False
-            Hint = '此功能尚未提供'
             ImageIndex = 1
             Options = [boAutoWidthLabel, boUnderlineFont]
+            OnClick = Zembar1Headers1Buttons2Click
           end>
       end>
     AlignInfo = 'alLeft'
@@ -231,8 +229,7 @@ object F_main: TF_main
         end
         object N6: TMenuItem
           Caption = '到货查询'
-          Enabled = False
-          Hint = '此功能尚未提供'
+          OnClick = N6Click
         end
       end
       object N1: TMenuItem

@@ -139,11 +139,12 @@ TEST_F(LoginTest, EachRoleSetsTheStatusBarAndTheCommandsOfItsRow) {
 }
 
 TEST_F(LoginTest, EnablingACommandWhoseScreenIsNotThereLeavesItDisabled) {
+  // Every command has its screen now: one is made to have none.
   TfepButton* arrivals = F_main->Zembar1->GetHeaderByIndex(1)->GetButtonByIndex(2);  // 到货查询
+  arrivals->SetOnClick({});
   ASSERT_FALSE(IsCommandAvailable(arrivals));
   SetCommandEnabled(arrivals, true);
   EXPECT_FALSE(arrivals->GetEnabled());
-  EXPECT_EQ(arrivals->GetHint(), "此功能尚未提供");
 }
 
 TEST_F(LoginTest, AClearTextPasswordLogsInOnceAndIsThenKeptAsItsHash) {

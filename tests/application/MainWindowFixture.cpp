@@ -33,6 +33,7 @@ void MainWindowTest::SetUp() {
   App->CreateForm(DataModule1);
   App->CreateForm(F_user_info);
   App->CreateForm(F_process_info_dialog);
+  App->CreateForm(F_process_remember);
   F_load->SetDatabaseFile(Database);
 }
 

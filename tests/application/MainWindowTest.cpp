@@ -95,27 +95,11 @@ TEST_F(MainWindowTest, TheMainWindowIsBuiltAsDescribed) {
 }
 
 TEST_F(MainWindowTest, ACommandWithoutItsScreenIsDisabledAndSaysSo) {
-  TToolButton* arrivals = F_main->ToolButton2;
-  EXPECT_FALSE(arrivals->GetEnabled()) << arrivals->GetCaption();
-  EXPECT_EQ(arrivals->GetHint(), "此功能尚未提供");
+  TToolButton* workInProgress = F_main->ToolButton7;
+  EXPECT_FALSE(workInProgress->GetEnabled()) << workInProgress->GetCaption();
+  EXPECT_EQ(workInProgress->GetHint(), "此功能尚未提供");
   EXPECT_TRUE(F_main->ToolButton6->GetEnabled());
   EXPECT_TRUE(F_main->N1->GetEnabled());
-}
-
-TEST_F(MainWindowTest, RestingTheMouseOnACommandWithoutItsScreenShowsWhy) {
-  StartWith(LoginSteps(kAdministratorName, ""));
-  const TPoint p = F_main->ToolButton2->ClientToScreen({10, 10});
-  InjectMouse(p.X, p.Y, TMouseAction::Move);
-  Pump();
-  auto shown = [&] {
-    THintWindow* hint = App->GetHintWindow();
-    return hint && hint->HandleAllocated() && IsWindowVisible(hint->GetHandle());
-  };
-  const DWORD start = Backend.Clock;
-  while (!shown() && Backend.Clock - start < App->HintPause + 100u) App->HandleMessage();
-  ASSERT_TRUE(shown());
-  THintWindow* hint = App->GetHintWindow();
-  EXPECT_EQ(hint->GetCaption(), "此功能尚未提供");
 }
 
 TEST_F(MainWindowTest, TheSummaryQueryOpensFromTheBarAndTheMenuWithCopyDisabled) {
