@@ -1,6 +1,7 @@
 #pragma once
 // What the program's screens with a grid of order lines do alike.
 
+#include "grid/data/DBGridWub.h"
 #include "platform/data/DB.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/windows/Messages.h"
@@ -20,4 +21,28 @@ inline void MoveByWheel(TDataSet* List, TMessage& Message) {
   if (!List->GetActive()) return;
   if (static_cast<short>(HIWORD(Message.WParam)) < 0) List->Next();
   else List->Prior();
+}
+
+// The background of a line something arrived for.
+inline constexpr TColor PartlyArrivedColor = TColor(0xCBFF97);
+
+// Called as the mouse is pressed at (X, Y) on Grid: from grid column FirstEditable on (the
+// indicator counted as 0, hidden columns too) cells are edited in place; elsewhere, and off the
+// cells, whole rows are selected.
+inline void SwitchEditingByColumn(TDBGridWub* Grid, Integer X, Integer Y, Integer FirstEditable) {
+  TDBGridOptions options = Grid->GetOptions();
+  if (Grid->MouseToCell(X, Y).X >= FirstEditable) {
+    options >> dgRowSelect;
+    options << dgEditing;
+  } else {
+    options << dgRowSelect;
+    options >> dgEditing;
+  }
+  Grid->SetOptions(options);
+}
+
+// Paints a cell's background Background with text in the window-text colour from now on.
+inline void UseLineColour(TCanvas* Canvas, TColor Background) {
+  Canvas->GetBrush()->SetColor(Background);
+  Canvas->GetFont()->SetColor(clWindowText);
 }

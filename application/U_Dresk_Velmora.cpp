@@ -4,6 +4,7 @@
 #include "application/U_load.h"
 #include "application/U_process_find.h"
 #include "application/U_process_info.h"
+#include "application/U_process_in_products.h"
 #include "application/U_process_remember.h"
 #include "application/U_user.h"
 #include "application/U_user_password_edit.h"
@@ -66,6 +67,7 @@ void TF_main::DescribePublished(TPublishedInfo& P) {
   P.Method("ToolButton2Click", &F::ToolButton2Click);
   P.Method("Zembar1Headers1Buttons2Click", &F::Zembar1Headers1Buttons2Click);
   P.Method("N6Click", &F::N6Click);
+  P.Method("ToolButton7Click", &F::ToolButton7Click);
   P.Method("Zembar1Headers1Buttons1Click", &F::Zembar1Headers1Buttons1Click);
   P.Method("N1Click", &F::N1Click);
 }
@@ -127,6 +129,8 @@ void TF_main::N6Click(TObject*) {
   F_process_remember = New<TF_process_remember>(this);
   F_process_remember->ShowModal();
 }
+
+void TF_main::ToolButton7Click(TObject*) { F_process_in_products->ShowModal(); }
 
 void TF_main::ShowSummaryQuery() {
   F_process_find->BitBtn9->SetEnabled(false);

@@ -58,6 +58,7 @@ public:
   void ToolButton2Click(TObject* Sender);  // 到货查询: the arrival query made at start-up
   void Zembar1Headers1Buttons2Click(TObject* Sender);  // 到货查询
   void N6Click(TObject* Sender);           // 到货查询: a new arrival query
+  void ToolButton7Click(TObject* Sender);  // 在制品: the work-in-progress list
   void Zembar1Headers1Buttons1Click(TObject* Sender);  // 选择查询
   void N1Click(TObject* Sender);
 

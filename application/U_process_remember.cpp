@@ -338,26 +338,15 @@ void TF_process_remember::N1Click(TObject*) {
 // ---- the grid ----
 
 void TF_process_remember::DBGridWub1MouseDown(TObject*, TMouseButton, TShiftState, Integer X, Integer Y) {
-  TDBGridOptions options = DBGridWub1->GetOptions();
-  if (DBGridWub1->MouseToCell(X, Y).X >= FirstArrivalGridColumn) {
-    options >> dgRowSelect;
-    options << dgEditing;
-  } else {
-    options << dgRowSelect;
-    options >> dgEditing;
-  }
-  DBGridWub1->SetOptions(options);
+  SwitchEditingByColumn(DBGridWub1, X, Y, FirstArrivalGridColumn);
 }
 
 void TF_process_remember::DBGridWub1DrawColumnCell(TObject*, const TRect& Rect, Integer DataCol, TColumnWub* Column,
                                                    TGridDrawState State) {
   TADOQuery* lines = DataModule1->ADO_remember_find;
   TCanvas* canvas = DBGridWub1->GetCanvas();
-  const bool settled = lines->FieldByName("两清状况")->GetAsBoolean();
-  if (settled || lines->FieldByName("到货状况")->GetAsString() == "是") {
-    canvas->GetBrush()->SetColor(settled ? SettledColor : PartlyArrivedColor);
-    canvas->GetFont()->SetColor(clWindowText);
-  }
+  if (lines->FieldByName("两清状况")->GetAsBoolean()) UseLineColour(canvas, SettledColor);
+  else if (lines->FieldByName("到货状况")->GetAsString() == "是") UseLineColour(canvas, PartlyArrivedColor);
   DBGridWub1->DefaultDrawColumnCell(Rect, DataCol, Column, State);
   DrawCellEdges(canvas, Rect, clRed);
 }

@@ -25,8 +25,7 @@ inline constexpr const char* ProcessRememberExportName = "外协加工统计总�
 inline constexpr const char* RememberEmptyDeleteText = "数据为空，无法删除！";
 inline constexpr const char* RememberDeleteQuestion = "你确定要删除吗？";
 inline constexpr const char* RememberErrorCaption = "错误提示";
-// The background of a line something arrived for, and of a settled line, which wins.
-inline constexpr TColor PartlyArrivedColor = TColor(0xCBFF97);
+// The background of a settled line, which wins over that of a line something arrived for.
 inline constexpr TColor SettledColor = TColor(0x80FF00);
 // The first grid column (the indicator counted as 0, hidden columns too) that is edited in place.
 inline constexpr Integer FirstArrivalGridColumn = 13;

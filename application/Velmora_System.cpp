@@ -1,7 +1,7 @@
 // Velmora's program entry. It opens the desktop, prepares the database (creating it on first run,
 // completing an older one), creates the forms that live for the whole run from their embedded
 // descriptions (the main window first, the summary query, the login dialog, the data module, the
-// add-operator dialog, the locate dialog, the arrival query) and
+// add-operator dialog, the locate dialog, the arrival query, the work-in-progress list) and
 // runs the message loop until the main window closes or
 // the login is left through "退出". Without a desktop it says so and ends at once. Every way out
 // stops the units that started, the last started first.
@@ -14,6 +14,7 @@
 #include "application/U_load.h"
 #include "application/U_process_find.h"
 #include "application/U_process_info_dialog.h"
+#include "application/U_process_in_products.h"
 #include "application/U_process_remember.h"
 #include "application/U_user_info.h"
 #include "platform/backend/desktop/QtWindowBackend.h"
@@ -42,6 +43,7 @@ int Run() {
   application.CreateForm(F_user_info);
   application.CreateForm(F_process_info_dialog);
   application.CreateForm(F_process_remember);
+  application.CreateForm(F_process_in_products);
   F_load->SetDatabaseFile(database);
   application.Run();
   return 0;

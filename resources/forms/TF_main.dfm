@@ -58,10 +58,9 @@ object F_main: TF_main
         Left = 134
         Top = 0
         Caption = '在制品'
-        Enabled = False
-        Hint = '此功能尚未提供'
         ImageIndex = 2
         Visible = False
+        OnClick = ToolButton7Click
       end
       object ToolButton3: TToolButton
         Left = 134

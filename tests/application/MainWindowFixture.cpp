@@ -34,6 +34,7 @@ void MainWindowTest::SetUp() {
   App->CreateForm(F_user_info);
   App->CreateForm(F_process_info_dialog);
   App->CreateForm(F_process_remember);
+  App->CreateForm(F_process_in_products);
   F_load->SetDatabaseFile(Database);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The program's long-lived forms as its main block makes them (the main window, the summary
-// query, the login dialog, the data module, the add-operator dialog, the locate dialog, the arrival query) over a prepared database holding one operator of each role besides the
+// query, the login dialog, the data module, the add-operator dialog, the locate dialog, the arrival query, the work-in-progress list) over a prepared database holding one operator of each role besides the
 // first-run administrator, in a headless window backend; and a person's input to them through
 // the application's message loop.
 
@@ -12,6 +12,7 @@
 #include "application/U_load.h"
 #include "application/U_process_find.h"
 #include "application/U_process_info_dialog.h"
+#include "application/U_process_in_products.h"
 #include "application/U_process_remember.h"
 #include "application/U_user.h"
 #include "application/U_user_info.h"

@@ -95,9 +95,9 @@ TEST_F(MainWindowTest, TheMainWindowIsBuiltAsDescribed) {
 }
 
 TEST_F(MainWindowTest, ACommandWithoutItsScreenIsDisabledAndSaysSo) {
-  TToolButton* workInProgress = F_main->ToolButton7;
-  EXPECT_FALSE(workInProgress->GetEnabled()) << workInProgress->GetCaption();
-  EXPECT_EQ(workInProgress->GetHint(), "此功能尚未提供");
+  TMenuItem* masterData = F_main->N2;
+  EXPECT_FALSE(masterData->GetEnabled()) << masterData->GetCaption();
+  EXPECT_EQ(masterData->GetHint(), "此功能尚未提供");
   EXPECT_TRUE(F_main->ToolButton6->GetEnabled());
   EXPECT_TRUE(F_main->N1->GetEnabled());
 }

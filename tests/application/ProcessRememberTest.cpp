@@ -63,8 +63,7 @@ protected:
   }
   // What the database holds for a column of a line, as text.
   String Stored(const String& Number, const String& Column) {
-    TADOQuery* q = Query(DataModule1->ADOConnection1, "select [" + Column + "] from 外协件加工统计表 where 编号='" + Number + "'");
-    return q->Fields[0]->GetAsString();
+    return StoredText("select [" + Column + "] from 外协件加工统计表 where 编号='" + Number + "'");
   }
   void ClickOn(TWinControl* Control) {
     Click(Control->GetHandle(), Control->GetWidth() / 2, Control->GetHeight() / 2);

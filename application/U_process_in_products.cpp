@@ -1,0 +1,78 @@
+#include "application/U_process_in_products.h"
+
+#include "application/DBGrid2Excel.h"
+#include "application/GridScreens.h"
+#include "application/U_data.h"
+#include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Strings.h"
+
+VCL_IMPLEMENT_CLASS(TF_process_in_products)
+
+TF_process_in_products* F_process_in_products = nullptr;
+
+// The description names the grid's classes, which the reader must know first.
+TF_process_in_products::TF_process_in_products(TComponent* AOwner) : TForm(AOwner) { RegisterDBGridWubClasses(); }
+
+TF_process_in_products::~TF_process_in_products() {
+  if (F_process_in_products == this) F_process_in_products = nullptr;
+}
+
+void TF_process_in_products::DescribePublished(TPublishedInfo& P) {
+  using F = TF_process_in_products;
+  P.Field("Label1", &F::Label1);
+  P.Field("Label2", &F::Label2);
+  P.Field("Label3", &F::Label3);
+  P.Field("DBGridWub1", &F::DBGridWub1);
+  P.Field("DBGrid1", &F::DBGrid1);
+  P.Field("BitBtn1", &F::BitBtn1);
+  P.Field("BitBtn2", &F::BitBtn2);
+  P.Field("BitBtn3", &F::BitBtn3);
+  P.Method("FormShow", &F::FormShow);
+  P.Method("BitBtn2Click", &F::BitBtn2Click);
+  P.Method("BitBtn3Click", &F::BitBtn3Click);
+  P.Method("DBGridWub1MouseDown", &F::DBGridWub1MouseDown);
+  P.Method("DBGridWub1DrawColumnCell", &F::DBGridWub1DrawColumnCell);
+}
+
+// Every planned total is recomputed from the outstanding quantity, which arrivals recorded since
+// the last showing may have changed, and written back.
+void TF_process_in_products::FormShow(TObject*) {
+  SetTop(105);
+  SetLeft(130);
+  TADOQuery* lines = DataModule1->ADO_process_in_products;
+  lines->Close();
+  lines->GetSQL()->SetText(
+      "select * from 外协件加工统计表 where  (两清状况=false) and (not 制表人='') order by 编号,序号");
+  lines->Open();
+  {
+    lines->DisableControls();
+    auto enable = Finally([&] { lines->EnableControls(); });
+    for (lines->First(); !lines->GetEof(); lines->Next()) UpdatePlannedTotal(lines);
+  }
+  Label2->SetCaption("共 " + IntToStr(lines->GetRecordCount()) + " 条记录");
+}
+
+void TF_process_in_products::BitBtn2Click(TObject*) {
+  ExportDBGridToExcel(DBGrid1, ProcessInProductsExportName);
+}
+
+void TF_process_in_products::BitBtn3Click(TObject*) { Close(); }
+
+void TF_process_in_products::DBGridWub1MouseDown(TObject*, TMouseButton, TShiftState, Integer X, Integer Y) {
+  SwitchEditingByColumn(DBGridWub1, X, Y, FirstPlannedPriceGridColumn);
+}
+
+// The first column holds no field: the form writes the line's number into it.
+void TF_process_in_products::DBGridWub1DrawColumnCell(TObject*, const TRect& Rect, Integer DataCol,
+                                                      TColumnWub* Column, TGridDrawState State) {
+  TADOQuery* lines = DataModule1->ADO_process_in_products;
+  TCanvas* canvas = DBGridWub1->GetCanvas();
+  if (lines->FieldByName("到货状况")->GetAsString() == "是") UseLineColour(canvas, PartlyArrivedColor);
+  DBGridWub1->DefaultDrawColumnCell(Rect, DataCol, Column, State);
+  DrawCellEdges(canvas, Rect, clRed);
+  if (DataCol != 0) return;
+  canvas->FillRect(Rect);
+  const Integer number = lines->GetRecNo();
+  if (number != -1) canvas->TextOut(Rect.Left + 2, Rect.Top + 2, IntToStr(number));
+}
