@@ -973,18 +973,17 @@ void Move(Window* w, TPosChange& c) {
   w->Rect = {c.Pos.x, c.Pos.y, c.Pos.x + c.Pos.cx, c.Pos.y + c.Pos.cy};
 }
 
-// A class that redraws on resizing repaints all; otherwise only the uncovered part of a grown
-// client area is due.
+// A class that redraws on resizing repaints all; the uncovered part of a grown client area is due,
+// with the children it uncovers (a clipping parent's invalidation would not reach them).
 void InvalidateResized(Window* w, const RECT& oldClient) {
   int oldW = oldClient.Right - oldClient.Left, oldH = oldClient.Bottom - oldClient.Top;
   int newW = w->Client.Right - w->Client.Left, newH = w->Client.Bottom - w->Client.Top;
   UINT cs = w->Class->Def.style;
-  if (((cs & CS_HREDRAW) && newW != oldW) || ((cs & CS_VREDRAW) && newH != oldH)) {
-    InvalidateWhole(w, true);
-  } else if (newW > oldW || newH > oldH) {
+  if (((cs & CS_HREDRAW) && newW != oldW) || ((cs & CS_VREDRAW) && newH != oldH)) InvalidateWhole(w, true);
+  if (newW > oldW || newH > oldH) {
     Rgn exposed(RECT{0, 0, newW, newH});
     exposed.Diff(Rgn(RECT{0, 0, oldW, oldH}));
-    InvalidateRgn(w->Handle, exposed.get(), TRUE);
+    RedrawWindow(w->Handle, nullptr, exposed.get(), RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   }
 }
 

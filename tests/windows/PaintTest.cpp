@@ -107,6 +107,21 @@ TEST_F(PaintTest, ShowingAHiddenParentPaintsTheChildrenShownMeanwhile) {
   }
 }
 
+// A page shown empty and then given its size (as a page control shows a page): the children the
+// grown area uncovers paint, though the parent clips them.
+TEST_F(PaintTest, GrowingAParentPaintsTheChildrenItUncovers) {
+  HWND top = Top(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 200, 150});
+  HWND page = Child(top, {10, 10, 10, 10}, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 1);
+  HWND inner = Child(page, {10, 10, 100, 100}, WS_CHILD | WS_VISIBLE, 0, 2);
+  PaintsIn(page, RGB(255, 0, 0));
+  PaintsIn(inner, RGB(0, 0, 255));
+  Pump();
+  SetWindowPos(page, nullptr, 0, 0, 180, 130, SWP_NOMOVE | SWP_NOZORDER);
+  Pump();
+  EXPECT_EQ(SurfacePixel(top, 15, 15), kRed);
+  EXPECT_EQ(SurfacePixel(top, 25, 25), kBlue);
+}
+
 TEST_F(PaintTest, PaintIsClippedToTheUpdateRegion) {
   HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
   Pump();
