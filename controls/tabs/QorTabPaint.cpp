@@ -386,7 +386,7 @@ void TQorCustomTabControl::PaintTabContent(TCanvas* Canvas, Integer Tab, const T
     if (imagePosition_ != ipStretch) {
       Integer freeX = imageArea.GetWidth() - image.cx, freeY = imageArea.GetHeight() - image.cy;
       at.X += imageAlignment_ == haLeft ? 0 : imageAlignment_ == haCenter ? freeX / 2 : freeX;
-      at.Y += imageAlignmentVertical_ == vaTop ? 0 : imageAlignmentVertical_ == vaCenter ? freeY / 2 : freeY;
+      at.Y += imageAlignmentVertical_ == TQorVerticalAlignment::vaTop ? 0 : imageAlignmentVertical_ == TQorVerticalAlignment::vaCenter ? freeY / 2 : freeY;
     }
     bool ownDisabled = t->GetDisabledIndex() >= 0;
     Integer index = ownDisabled && !t->GetEnabled() ? t->GetDisabledIndex() : t->GetImageIndex();
@@ -450,8 +450,8 @@ void TQorCustomTabControl::DrawCaption(TCanvas* Canvas, const String& Caption, T
   bool right = tabOrientation_ == toRight;
   if (turned == orHorizontal) {
     Integer free = Area.GetHeight() - whole.cy;
-    if (textAlignmentVertical_ == vaCenter) Area.Top += free / 2, Area.Bottom -= free / 2;
-    else if (textAlignmentVertical_ == vaBottom) Area.Top = Area.Bottom - whole.cy;
+    if (textAlignmentVertical_ == TQorVerticalAlignment::vaCenter) Area.Top += free / 2, Area.Bottom -= free / 2;
+    else if (textAlignmentVertical_ == TQorVerticalAlignment::vaBottom) Area.Top = Area.Bottom - whole.cy;
     Integer y = Area.Top;
     for (size_t i = 0; i < lines.size(); ++i) {
       Integer freeX = Area.GetWidth() - sizes[i].cx;
@@ -470,10 +470,10 @@ void TQorCustomTabControl::DrawCaption(TCanvas* Canvas, const String& Caption, T
     for (size_t i = 0; i < lines.size(); ++i) {
       Integer freeY = Area.GetHeight() - sizes[i].cx;
       if (right) {
-        Integer off = textAlignmentVertical_ == vaTop ? 0 : textAlignmentVertical_ == vaCenter ? freeY / 2 : freeY;
+        Integer off = textAlignmentVertical_ == TQorVerticalAlignment::vaTop ? 0 : textAlignmentVertical_ == TQorVerticalAlignment::vaCenter ? freeY / 2 : freeY;
         DrawCaptionLine(Canvas, lines[i], {Area.Right - across, Area.Top + off});
       } else {
-        Integer off = textAlignmentVertical_ == vaTop ? freeY : textAlignmentVertical_ == vaCenter ? freeY / 2 : 0;
+        Integer off = textAlignmentVertical_ == TQorVerticalAlignment::vaTop ? freeY : textAlignmentVertical_ == TQorVerticalAlignment::vaCenter ? freeY / 2 : 0;
         DrawCaptionLine(Canvas, lines[i], {Area.Left + across, Area.Bottom - off});
       }
       across += sizes[i].cy;

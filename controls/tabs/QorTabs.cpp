@@ -50,7 +50,7 @@ void TQorCustomTabControl::DescribePublished(TPublishedInfo& P) {
   P.Property("HotTrackStyle", &S::GetHotTrackStyle, &S::SetHotTrackStyle).Default(htsTab);
   P.Property("ImageAlignment", &S::GetImageAlignment, &S::SetImageAlignment).Default(haCenter);
   P.Property("ImageAlignmentVertical", &S::GetImageAlignmentVertical, &S::SetImageAlignmentVertical)
-      .Default(vaCenter);
+      .Default(TQorVerticalAlignment::vaCenter);
   P.Property("ImageMargin", &S::GetImageMargin, &S::SetImageMargin).Default(2);
   P.Property("ImagePosition", &S::GetImagePosition, &S::SetImagePosition).Default(ipLeft);
   P.Property("Images", &S::GetImages, &S::SetImages);
@@ -78,7 +78,7 @@ void TQorCustomTabControl::DescribePublished(TPublishedInfo& P) {
   P.Property("TabWidth", &S::GetTabWidth, &S::SetTabWidth).Default(0);
   P.Property("TextAlignment", &S::GetTextAlignment, &S::SetTextAlignment).Default(haCenter);
   P.Property("TextAlignmentVertical", &S::GetTextAlignmentVertical, &S::SetTextAlignmentVertical)
-      .Default(vaCenter);
+      .Default(TQorVerticalAlignment::vaCenter);
   P.Property("TextColors", &S::GetTextColors, &S::SetTextColors);
   P.Property("TextOrientation", &S::GetTextOrientation, &S::SetTextOrientation).Default(orHorizontal);
   P.Property("Transparent", &S::GetTransparent, &S::SetTransparent).Default(false);

@@ -19,7 +19,8 @@ enum TQorHotTrackStyle { htsTab, htsText };
 VCL_ENUM_TYPEINFO(TQorHotTrackStyle, "htsTab", "htsText")
 enum TQorHorizontalAlignment { haLeft, haCenter, haRight };
 VCL_ENUM_TYPEINFO(TQorHorizontalAlignment, "haLeft", "haCenter", "haRight")
-enum TQorVerticalAlignment { vaTop, vaCenter, vaBottom };
+// Scoped, as the arrow directions: the look-and-feel family names its vertical alignments alike.
+enum class TQorVerticalAlignment { vaTop, vaCenter, vaBottom };
 VCL_ENUM_TYPEINFO(TQorVerticalAlignment, "vaTop", "vaCenter", "vaBottom")
 enum TQorTextStyle { tsHotTrack, tsSelected, tsUnselected, tsDisabledHighlight, tsDisabledShadow };
 
@@ -359,7 +360,7 @@ private:
   TQorHotTrackColorType hotTrackColorType_ = htctActual;
   TQorHotTrackStyle hotTrackStyle_ = htsTab;
   TQorHorizontalAlignment imageAlignment_ = haCenter;
-  TQorVerticalAlignment imageAlignmentVertical_ = vaCenter;
+  TQorVerticalAlignment imageAlignmentVertical_ = TQorVerticalAlignment::vaCenter;
   Integer imageMargin_ = 2;
   TQorImagePosition imagePosition_ = ipLeft;
   TCustomImageList* images_ = nullptr;
@@ -383,7 +384,7 @@ private:
   TQorTabStyle tabStyle_ = tsSingleSlant;
   Integer tabWidth_ = 0;
   TQorHorizontalAlignment textAlignment_ = haCenter;
-  TQorVerticalAlignment textAlignmentVertical_ = vaCenter;
+  TQorVerticalAlignment textAlignmentVertical_ = TQorVerticalAlignment::vaCenter;
   TOrientation textOrientation_ = orHorizontal;
   bool transparent_ = false;
   bool useColoredTabs_ = false;
