@@ -1,6 +1,7 @@
 #include "application/U_Dresk_Velmora.h"
 
 #include "application/DatabaseBackup.h"
+#include "application/U_dept.h"
 #include "application/U_load.h"
 #include "application/U_process_find.h"
 #include "application/U_process_info.h"
@@ -68,6 +69,8 @@ void TF_main::DescribePublished(TPublishedInfo& P) {
   P.Method("Zembar1Headers1Buttons2Click", &F::Zembar1Headers1Buttons2Click);
   P.Method("N6Click", &F::N6Click);
   P.Method("ToolButton7Click", &F::ToolButton7Click);
+  P.Method("N2Click", &F::N2Click);
+  P.Method("Zembar1Headers0Buttons0Click", &F::Zembar1Headers0Buttons0Click);
   P.Method("Zembar1Headers1Buttons1Click", &F::Zembar1Headers1Buttons1Click);
   P.Method("N1Click", &F::N1Click);
 }
@@ -131,6 +134,15 @@ void TF_main::N6Click(TObject*) {
 }
 
 void TF_main::ToolButton7Click(TObject*) { F_process_in_products->ShowModal(); }
+
+void TF_main::N2Click(TObject*) { ShowMasterData(); }
+
+void TF_main::Zembar1Headers0Buttons0Click(TObject*) { ShowMasterData(); }
+
+void TF_main::ShowMasterData() {
+  F_dept_info = New<TF_dept_info>(this);
+  F_dept_info->ShowModal();
+}
 
 void TF_main::ShowSummaryQuery() {
   F_process_find->BitBtn9->SetEnabled(false);

@@ -59,6 +59,8 @@ public:
   void Zembar1Headers1Buttons2Click(TObject* Sender);  // 到货查询
   void N6Click(TObject* Sender);           // 到货查询: a new arrival query
   void ToolButton7Click(TObject* Sender);  // 在制品: the work-in-progress list
+  void N2Click(TObject* Sender);           // 外协单位: a new master-data form
+  void Zembar1Headers0Buttons0Click(TObject* Sender);  // 基础设置: a new master-data form
   void Zembar1Headers1Buttons1Click(TObject* Sender);  // 选择查询
   void N1Click(TObject* Sender);
 
@@ -72,6 +74,8 @@ private:
   void ShowOrderEntry();
   // The summary query, opened from here only to look: its "复制" (into an order) stays disabled.
   void ShowSummaryQuery();
+  // Each use makes a new one, hidden (not freed) when closed.
+  void ShowMasterData();
   bool loginShown_ = false;
 };
 

@@ -13,6 +13,7 @@
 #include "controls/tabs/QorBckgnd.h"
 #include "controls/tabs/QorButton.h"
 #include "grid/data/DBGridWub.h"
+#include "platform/data/ADODB.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/DBGrids.h"

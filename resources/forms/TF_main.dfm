@@ -131,10 +131,9 @@ object F_main: TF_main
             AutoSize = True
             ButtonStyle = bsLarge
             Caption = '基础设置'
-            Enabled = False
-            Hint = '此功能尚未提供'
             ImageIndex = 6
             Options = [boAutoWidthLabel, boUnderlineFont]
+            OnClick = Zembar1Headers0Buttons0Click
           end
           item
             AutoSize = True
@@ -212,8 +211,7 @@ object F_main: TF_main
         Caption = '【基础数据&I】'
         object N2: TMenuItem
           Caption = '外协单位'
-          Enabled = False
-          Hint = '此功能尚未提供'
+          OnClick = N2Click
         end
       end
       object N7: TMenuItem

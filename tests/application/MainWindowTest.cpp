@@ -94,12 +94,16 @@ TEST_F(MainWindowTest, TheMainWindowIsBuiltAsDescribed) {
   EXPECT_GT(F_main->Image1->GetPicture()->GetWidth(), 0);
 }
 
-TEST_F(MainWindowTest, ACommandWithoutItsScreenIsDisabledAndSaysSo) {
-  TMenuItem* masterData = F_main->N2;
-  EXPECT_FALSE(masterData->GetEnabled()) << masterData->GetCaption();
-  EXPECT_EQ(masterData->GetHint(), "此功能尚未提供");
-  EXPECT_TRUE(F_main->ToolButton6->GetEnabled());
-  EXPECT_TRUE(F_main->N1->GetEnabled());
+// Every screen is built: no command is left disabled for want of one.
+TEST_F(MainWindowTest, EveryCommandHasItsScreen) {
+  for (TToolButton* b : {F_main->ToolButton1, F_main->ToolButton2, F_main->ToolButton7, F_main->ToolButton4,
+                         F_main->ToolButton8, F_main->ToolButton6})
+    EXPECT_TRUE(IsCommandAvailable(b)) << b->GetCaption();
+  for (TMenuItem* m : {F_main->N2, F_main->N4, F_main->N5, F_main->N6, F_main->N1})
+    EXPECT_TRUE(IsCommandAvailable(m)) << m->GetCaption();
+  for (Integer h = 0; h < 2; ++h)
+    for (Integer i = 0; TfepButton* button = F_main->Zembar1->GetHeaderByIndex(h)->GetButtonByIndex(i); ++i)
+      EXPECT_TRUE(IsCommandAvailable(button)) << button->GetCaption();
 }
 
 TEST_F(MainWindowTest, TheSummaryQueryOpensFromTheBarAndTheMenuWithCopyDisabled) {
