@@ -36,7 +36,8 @@ void TF_process_in_products::DescribePublished(TPublishedInfo& P) {
 }
 
 // Every planned total is recomputed from the outstanding quantity, which arrivals recorded since
-// the last showing may have changed, and written back.
+// the last showing may have changed, and written back in one transaction: all or, when a line
+// cannot be written, none (the error goes on to the application's error box).
 void TF_process_in_products::FormShow(TObject*) {
   SetTop(105);
   SetLeft(130);
@@ -46,9 +47,16 @@ void TF_process_in_products::FormShow(TObject*) {
       "select * from 外协件加工统计表 where  (两清状况=false) and (not 制表人='') order by 编号,序号");
   lines->Open();
   {
+    TADOConnection* connection = DataModule1->ADOConnection1;
     lines->DisableControls();
     auto enable = Finally([&] { lines->EnableControls(); });
+    connection->BeginTrans();
+    auto rollBack = OnFailure([&] {
+      lines->Cancel();
+      connection->RollbackTrans();
+    });
     for (lines->First(); !lines->GetEof(); lines->Next()) UpdatePlannedTotal(lines);
+    connection->CommitTrans();
   }
   Label2->SetCaption("共 " + IntToStr(lines->GetRecordCount()) + " 条记录");
 }

@@ -2,6 +2,7 @@
 // planned totals recomputed and stored on showing and as a planned price is typed, the editing
 // switch, the export and the picture with its row numbers, a partly arrived line and the footers.
 #include "application/U_process_in_products.h"
+#include "platform/testing/TestExpect.h"
 #include "tests/Screenshots.h"
 #include "tests/application/RecordingSpreadsheet.h"
 #include "tests/application/ScreenFixture.h"
@@ -58,6 +59,16 @@ TEST_F(ProcessInProductsTest, ShowingListsTheUnsettledSavedLinesWithTheirPlanned
   Form->Show();
   Pump();
   EXPECT_EQ(StoredText("select 计划总价 from 外协件加工统计表 where 编号='W1'"), "2.5");
+}
+
+TEST_F(ProcessInProductsTest, ALineThatCannotBeWrittenLeavesEveryPlannedTotalAsItWas) {
+  Execute("UPDATE 外协件加工统计表 SET 剩余累计=8 WHERE 编号 IN ('W1', 'W5')");
+  Execute("CREATE TRIGGER refuse AFTER UPDATE OF 计划总价 ON 外协件加工统计表 WHEN new.编号='W5' "
+          "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  Form->Hide();
+  EXPECT_RAISES_CONTAINING(Form->Show(), Exception, "refused");
+  EXPECT_EQ(StoredText("select 计划总价 from 外协件加工统计表 where 编号='W1'"), "10");
+  EXPECT_EQ(StoredText("select 计划总价 from 外协件加工统计表 where 编号='W5'"), "6");
 }
 
 TEST_F(ProcessInProductsTest, TheGridHasItsColumnsAndFooters) {
