@@ -2,6 +2,7 @@
 
 #include "application/DBGrid2Excel.h"
 #include "application/GridScreens.h"
+#include "application/GroupedExport.h"
 #include "application/U_AppData.h"
 #include "application/U_Dresk_Velmora.h"
 #include "application/U_data.h"
@@ -33,8 +34,6 @@ TDateRange QuarterOf(TDateTime Day) {
 
 constexpr const char* kSavedLines = "(not 制表人='')";
 constexpr const char* kSavedLinesOfQuery = "(not 制表人 is null)";
-// The date range holds whole days: the end is the start of the day after the last.
-constexpr const char* kDateRange = "and(发货日期>=:t1 and 发货日期<:t2)";
 
 const char* const kArrivalQuantity[] = {"1st到货数量", "2nd到货数量", "3rd到货数量"};
 const char* const kArrivalDate[] = {"1st到货时间", "2nd到货时间", "3rd到货时间"};
@@ -130,6 +129,7 @@ void TF_process_remember::DescribePublished(TPublishedInfo& P) {
   P.Method("Edit1KeyDown", &F::Edit1KeyDown);
   P.Method("BitBtn9Click", &F::BitBtn9Click);
   P.Method("BitBtn6Click", &F::BitBtn6Click);
+  P.Method("BitBtn2Click", &F::BitBtn2Click);
   P.Method("BitBtn1Click", &F::BitBtn1Click);
   P.Method("QorButton2Click", &F::QorButton2Click);
   P.Method("MenuItem1Click", &F::MenuItem1Click);
@@ -203,7 +203,7 @@ void TF_process_remember::BindFilters(TParameters* Params) const {
 void TF_process_remember::RunQuery(const String& SavedLines, const String& Conditions) {
   TADOQuery* lines = DataModule1->ADO_remember_find;
   lines->Close();
-  lines->GetSQL()->SetText("select * from 外协件加工统计表 where " + SavedLines + Conditions + kDateRange +
+  lines->GetSQL()->SetText("select * from 外协件加工统计表 where " + SavedLines + Conditions + ArrivalDateRange +
                            "  order by 编号,序号");
   BindFilters(lines->GetParameters());
   lines->Open();
@@ -240,6 +240,13 @@ void TF_process_remember::BitBtn9Click(TObject*) {
 void TF_process_remember::BitBtn6Click(TObject*) {
   PostPendingChanges();
   ExportDBGridToExcel(DBGrid2, ProcessRememberExportName);
+}
+
+void TF_process_remember::BitBtn2Click(TObject*) {
+  PostPendingChanges();
+  ExportGroupedArrivals({Trim(ComboBox2->GetText()), FilterConditions(), [this](TParameters* Params) { BindFilters(Params); },
+                         DateToStr(DateTimePicker1->GetDate()) + "至" + DateToStr(DateTimePicker2->GetDate()) +
+                             "外协加工统计表"});
 }
 
 void TF_process_remember::BitBtn1Click(TObject*) {

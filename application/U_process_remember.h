@@ -28,6 +28,9 @@ inline constexpr const char* RememberDeleteQuestion = "你确定要删除吗？"
 inline constexpr const char* RememberErrorCaption = "错误提示";
 // The background of a settled line, which wins over that of a line something arrived for.
 inline constexpr TColor SettledColor = TColor(0x80FF00);
+// The date-range condition of the list and the grouped export: whole days, the end (t2) being the
+// start of the day after the last, as BindFilters binds it.
+inline constexpr const char* ArrivalDateRange = "and(发货日期>=:t1 and 发货日期<:t2)";
 // The first grid column (the indicator counted as 0, hidden columns too) that is edited in place.
 inline constexpr Integer FirstArrivalGridColumn = 13;
 
@@ -102,6 +105,7 @@ public:
   void Edit1KeyDown(TObject* Sender, Word& Key, TShiftState Shift);
   void BitBtn9Click(TObject* Sender);
   void BitBtn6Click(TObject* Sender);
+  void BitBtn2Click(TObject* Sender);
   void BitBtn1Click(TObject* Sender);
   void QorButton2Click(TObject* Sender);
   void MenuItem1Click(TObject* Sender);

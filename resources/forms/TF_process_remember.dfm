@@ -164,10 +164,8 @@ object F_process_remember: TF_process_remember
       Width = 72
       Height = 25
       Caption = '分组导出'
-      Enabled = False
-      Hint = '此功能尚未提供'
-      ShowHint = True
       TabOrder = 13
+      OnClick = BitBtn2Click
     end
     object BitBtn1: TBitBtn
       Left = 560
