@@ -38,6 +38,7 @@ object CalculatorWub: TCalculatorWub
     Height = 23
     Caption = 'Cancel'
     Flat = True
+    Visible = False
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clRed
     Font.Height = -11

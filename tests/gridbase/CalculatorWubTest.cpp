@@ -71,6 +71,9 @@ TEST_F(CalculatorWubTest, TheKeysStandWhereTheStoredFormPutsThem) {
     EXPECT_EQ(key->GetTag(), k.tag);
     EXPECT_EQ(key->GetParent(), Calc);
     EXPECT_TRUE(key->GetFlat());
+    // The key without an action lies under C: hidden, so that a look that leaves C's face
+    // unfilled never shows it through.
+    EXPECT_EQ(key->GetVisible(), k.key != &TCalculatorWub::SpeedButton24);
     EXPECT_EQ(key->GetStyle(), ebsGlyphWub);
     EXPECT_TRUE(key->GetActive());
   }
