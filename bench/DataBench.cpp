@@ -15,6 +15,7 @@
 
 #include "application/Database.h"
 #include "bench/BenchSupport.h"
+#include "bench/OrderLines.h"
 #include "platform/data/ADODB.h"
 #include "platform/rtl/DateTime.h"
 
@@ -36,58 +37,13 @@ std::string DatabasePath() {
 // The arrival query of the data module (ADO_remember_find), as the program runs it.
 const char* kArrivalQuery = "select * from 外协件加工统计表 where (not 制表人='') order by 编号,序号";
 
-void BindOrderLine(sqlite3_stmt* st, int i) {
-  auto text = [st](int column, const std::string& value) {
-    sqlite3_bind_text(st, column, value.c_str(), -1, SQLITE_TRANSIENT);
-  };
-  double qty = 1 + i % 50, price = (i % 1000) / 4.0, first = qty / 2, second = i % 3 ? qty / 4 : 0;
-  text(1, "20240305" + std::to_string(kLines - i / 10));  // ten lines per order, orders backwards
-  text(2, "QB-" + std::to_string(1000 + i % 5000));
-  text(3, "轴承座" + std::to_string(i % 300));
-  sqlite3_bind_double(st, 4, qty);
-  text(5, "件");
-  sqlite3_bind_double(st, 6, price);
-  sqlite3_bind_double(st, 7, qty * price);
-  text(8, "宁波精工机械厂");
-  text(9, "车削外圆、铣键槽、热处理");
-  text(10, "2024-03-05 08:30:00");
-  text(11, "2024-03-12 00:00:00");
-  text(12, "2024-03-11");
-  text(13, i % 7 ? "" : "加急");
-  text(14, second > 0 ? "是" : "否");
-  text(15, "张三");
-  text(16, "泵体改造");
-  text(17, "王工");
-  text(18, "0574-87654321");
-  text(19, "330201198001011234");
-  sqlite3_bind_double(st, 20, first);
-  sqlite3_bind_double(st, 21, second);
-  sqlite3_bind_null(st, 22);
-  text(23, "2024-03-08 00:00:00");
-  if (second > 0) text(24, "2024-03-10 00:00:00");
-  else sqlite3_bind_null(st, 24);
-  sqlite3_bind_null(st, 25);
-  sqlite3_bind_double(st, 26, first + second);
-  sqlite3_bind_int(st, 27, i % 2);
-  sqlite3_bind_double(st, 28, price * 0.9);
-  sqlite3_bind_double(st, 29, (qty - first - second) * price * 0.9);
-  sqlite3_bind_double(st, 30, qty - first - second);
-}
-
 // The same file for every benchmark: the program's own tables with kLines order lines, and a
 // table of kRows rows plus an empty one for Locate and the inserts.
 void MakeDatabase() {
   static bool made = false;
   if (made || std::getenv("VELMORA_BENCH_DATABASE")) return;
   PrepareDatabase(DatabasePath());
-  bench::FillDatabase(DatabasePath(), [](sqlite3*) {},
-                      "INSERT INTO 外协件加工统计表 (编号, 零件图号, 零件名称, 数量, 单位, 单价, 总价, "
-                      "加工单位, 加工内容, 发货日期, 收货日期, 实到日期, 备注, 到货状况, 制表人, 项目名称, "
-                      "联系人, 电话, 身份证ID, [1st到货数量], [2nd到货数量], [3rd到货数量], [1st到货时间], "
-                      "[2nd到货时间], [3rd到货时间], 累计到货数量, 两清状况, 计划单价, 计划总价, 剩余累计) "
-                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                      "?, ?, ?, ?)",
-                      kLines, BindOrderLine);
+  bench::FillOrderLines(DatabasePath(), kLines);
   auto create = [](sqlite3* db) {
     std::string batch = kCreate;
     bench::Exec(db, batch);
