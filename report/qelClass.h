@@ -31,6 +31,7 @@
 #include "report/qelWideStrings.h"
 
 class TqelReport;
+class TqelBand;
 class TqelXMLSerializer;
 
 enum TqelRestriction { rfDontModify, rfDontSize, rfDontMove, rfDontDelete, rfDontEdit };
@@ -223,9 +224,14 @@ public:
   // AbsLeft, AbsTop, AbsLeft + Width, AbsTop + Height.
   virtual TRect GetRealBounds();
   std::vector<TqelComponent*>& GetShiftChildren() { return shiftChildren_; }
+  // An object the engine moved from a horizontal band into a vertical band, where it is one of
+  // the cells the horizontal band shows in every column: that horizontal band (never stored).
+  TqelBand* GetCellSourceBand() const { return cellSourceBand_; }
+  void SetCellSourceBand(TqelBand* Value) { cellSourceBand_ = Value; }
 
 private:
   String description_;
+  TqelBand* cellSourceBand_ = nullptr;
   double savedLeft_ = 0, savedTop_ = 0, savedWidth_ = 0, savedHeight_ = 0;
   std::vector<TqelComponent*> shiftChildren_;
 };

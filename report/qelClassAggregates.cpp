@@ -142,7 +142,19 @@ private:
   std::set<Integer> scanned_;
 };
 
+// The band whose totals a text object shows.
+TqelBand* TotalsParentOf(TqelCustomMemoView* Memo) {
+  auto* parent = dynamic_cast<TqelBand*>(Memo->GetParent());
+  TqelBand* source = Memo->GetCellSourceBand();
+  return parent && parent->IsVertical() && source && IsTotalsBand(source) ? source : parent;
+}
+
 }  // namespace
+
+bool IsTotalsBand(const TqelBand* Band) {
+  const Integer kind = Band->KindIndex();
+  return kind == 1 || kind == 3 || kind == 5 || kind == 13;
+}
 
 // ---------------------------------------------------------------------------------------------
 // TqelAggregateItem
@@ -152,7 +164,7 @@ TqelAggregateItem::TqelAggregateItem(TqelReport* Report, const String& CallText,
     : report_(Report),
       memoName_(Memo->GetName()),
       callText_(Trim(CallText)),
-      parentBand_(dynamic_cast<TqelBand*>(Memo->GetParent())) {
+      parentBand_(TotalsParentOf(Memo)) {
   ParseCall(CallText, DefaultBand);
   isPageFooter_ = dynamic_cast<TqelPageFooter*>(parentBand_) != nullptr;
   Reset();
@@ -252,8 +264,8 @@ void TqelAggregateItem::EndKeep() {
 Variant TqelAggregateItem::GetValue(Integer Column) const {
   Variant value = value_;
   Integer count = count_;
-  if (!columnValues_.empty()) {
-    const size_t column = static_cast<size_t>(std::max<Integer>(Column, 0));
+  if (!columnValues_.empty() && Column >= 1) {
+    const size_t column = static_cast<size_t>(Column);
     value = column < columnValues_.size() ? columnValues_[column] : Null();
     count = column < columnCounts_.size() ? columnCounts_[column] : 0;
   }

@@ -12,6 +12,11 @@
 
 enum TqelAggregateKind { akSum, akAvg, akMin, akMax, akCount };
 
+// Whether the cells a horizontal band has in vertical bands show that band's totals: the report
+// summary, page footer, footer and group footer (the cells of other bands show their vertical
+// band's).
+bool IsTotalsBand(const TqelBand* Band);
+
 // One call found in a text object, with what it has collected.
 class TqelAggregateItem {
 public:
@@ -43,7 +48,7 @@ public:
   // rows moved to the next page count on the page where they appear.
   void StartKeep();
   void EndKeep();
-  // The total in Column; nothing collected gives 0.
+  // The total in Column (0: over every row, whatever its column); nothing collected gives 0.
   Variant GetValue(Integer Column) const;
   // Whether this item answers a call of Name with these arguments.
   bool Matches(const String& Name, const String& Expression, TqelBand* Band, Integer Flags) const;

@@ -302,7 +302,8 @@ void TqelEngine::StartPage() {
   GetPreviewPages()->AppendPage(curPage_);
   SetCurY(0);
   auto* overlay = static_cast<TqelOverlay*>(FindBand(TqelOverlay::StaticClass()));
-  if (overlay && !overlay->IsPrintOnTop()) ShowBand(overlay);
+  // A page a row of cells goes on to again holds its overlay already.
+  if (overlay && !overlay->IsPrintOnTop() && !GetPreviewPages()->HasBandOnPage(overlay)) ShowBand(overlay);
   SetCurY(0);
   columnTopY_ = 0;
   ReprintHeaders();
@@ -449,7 +450,9 @@ double TqelEngine::PageFootersHeight() {
 }
 
 Variant TqelEngine::GetAggregateValue(const String& Name, const String& Expression, TqelBand* Band, Integer Flags) {
-  return aggregates_.GetValue(curBand_, GetCurVColumn(), Name, Expression, Band, Flags);
+  // A vertical footer's cells show totals along their row, not those of a column.
+  const bool alongRow = curVBand_ && !curVBand_->InheritsFrom(TqelDataBand::StaticClass());
+  return aggregates_.GetValue(curBand_, alongRow ? 0 : GetCurVColumn(), Name, Expression, Band, Flags);
 }
 
 double TqelEngine::FreeSpace() {
@@ -464,16 +467,19 @@ void TqelEngine::PrepareBands(bool Vertical) {
   curPage_->AlignChildren();
   TList* topLevel = Vertical ? curPage_->GetVMasterBands() : curPage_->GetMasterBands();
   topLevel->Clear();
-  for (TqelComponent* object : curPage_->GetObjects()) {
-    auto* band = dynamic_cast<TqelBand*>(object);
-    if (!band || band->IsVertical() != Vertical) continue;
-    BuildShiftTree(band);
+  std::vector<TqelBand*> bands;
+  for (TqelComponent* object : curPage_->GetObjects())
+    if (auto* band = dynamic_cast<TqelBand*>(object); band && band->IsVertical() == Vertical) bands.push_back(band);
+  for (TqelBand* band : bands) {
     band->GetSubBands()->Clear();
     band->HeaderBand = band->FooterBand = band->FirstGroup = nullptr;
     band->HoldsVerticalCells = false;
     auto* dataBand = dynamic_cast<TqelDataBand*>(band);
     if (dataBand && !dataBand->GetDataSet() && dataBand->GetRowCount() > 0) dataBand->GetRowCountDataSet()->Initialize();
   }
+  // The shift trees leave out the objects that became cells of vertical bands.
+  if (!Vertical) CollectVerticalCells();
+  for (TqelBand* band : bands) BuildShiftTree(band);
   std::vector<TqelBand*> list = SortedBands(Vertical);
   ConnectGroups(list);
   ConnectHeadersFooters(list);

@@ -8,13 +8,15 @@
 // space left, placed and handed to the prepared pages. Headers that repeat on every page wait in
 // the header list; keep blocks move whole to the next page when they do not fit there.
 //
+// Vertical bands run across the page from left to right: the objects of a horizontal band that
+// lie inside a vertical band become that band's cells, and the horizontal band then prints as a
+// row of a grid whose columns come from the vertical bands' rows, like a cross table. A row
+// wider than the page goes on at the same height on the following pages.
+//
 // Sources by concern: qelEngine.cpp (the run, pages and columns), qelEngineBands.cpp (showing,
 // stretching, shifting, keeping and splitting one band), qelEngineGroups.cpp (connecting bands,
 // data bands, groups, drill-down and outline entries), qelEngineSubreports.cpp (subreports beside
-// their band or printed into it).
-//
-// Vertical bands and their cells are not printed by this engine: a design that uses them gets no
-// such output.
+// their band or printed into it), qelEngineVerticalBands.cpp (rows of cells and vertical bands).
 
 #include <memory>
 #include <set>
@@ -119,6 +121,23 @@ public:
   void RunDataBands(TqelComponent* Owner);
   bool HasDetailData(TqelComponent* Owner, bool PrintIfDetailEmpty);
 
+  // ---- vertical bands (qelEngineVerticalBands.cpp) ----
+  // Builds the row of cells of a horizontal band that holds vertical cells: the vertical bands
+  // run, and each shown one adds copies of its cells to the band.
+  void PrepareVerticalBands(TqelBand* Band);
+  // Owner: a report page (its top-level vertical bands) or a vertical data band (its details).
+  void RunVerticalBands(TqelComponent* Owner);
+  // Shows a vertical band as the next column of the row of cells being built.
+  void ShowVerticalBand(TqelBand* Band);
+  // Outputs the row of cells: the part that fits on the page here, the rest at the same height on
+  // the following pages.
+  void OutputAcrossPages(TqelBand* Band);
+  void AddToVerticalHeaderList(TqelBand* Band);
+  void RemoveFromVerticalHeaderList(TqelBand* Band);
+  // Where a new page of the row of cells begins: indexes into the band's objects, the first 0,
+  // the last the object count.
+  const std::vector<Integer>& GetVPageBreaks() const { return vPageBreaks_; }
+
 private:
   // ---- the run (qelEngine.cpp) ----
   bool InitializeRun();
@@ -192,12 +211,30 @@ private:
   // Cuts the open keep block off the page and moves it, with its outline items and anchors, to
   // a new one.
   void MoveKeepToNewPage();
+  // ---- vertical bands ----
+  // Moves the objects of the page's horizontal bands that lie inside a vertical band into it as
+  // its cells, and marks the bands that have cells.
+  void CollectVerticalCells();
+  // Evaluates the band, builds its row of cells and makes it the band being filled.
+  void StartRowOfCells(TqelBand* Band);
+  // Copies the cells of the vertical band that belong to the row being built into it, at CurX.
+  void AddCellsOf(TqelBand* Band);
+  // The band whose cells are copied in is left as it is; its objects are only sized.
+  bool IsFillingCells(TqelBand* Band) const { return Band == cellsBand_; }
+  void RunVerticalBand(TqelDataBand* Band);
+  // A vertical band wider than the rest of the page starts a new page of the row, at its left
+  // the vertical headers again; on a page of endless width the page grows instead.
+  void MakeRoomFor(TqelBand* Band);
+  // Goes on to the next page of a row of cells, which may exist already.
+  void ContinueOnNextPage();
   // ---- subreports ----
   // Runs the data bands of the subreport's page at the current place; a page already running
   // (a subreport that holds itself, directly or through others) is refused.
   void RunSubreportPage(TqelSubreport* Subreport);
   // A copy of the band, with its objects, at the current place in the inline host.
   void CopyIntoInlineHost(TqelBand* Band);
+  // Gives the band back All, its objects in their order, after parts of them were taken out.
+  static void RestoreObjects(TqelBand* Band, const std::vector<TqelComponent*>& All);
   // Moves the waiting objects that fit above Free into the band; whether any did.
   bool PlaceSplitPart(TqelBand* Band, std::vector<TqelComponent*>& Waiting,
                       std::unordered_map<TqelComponent*, double>& Remaining, double Free);
@@ -226,6 +263,17 @@ private:
   TqelXMLItem* keepOutline_ = nullptr;
   Integer keepAnchors_ = 0;
   bool inKeepFooter_ = false;
+  // ---- vertical bands ----
+  // The horizontal band whose row of cells is being built and output.
+  TqelBand* cellsBand_ = nullptr;
+  std::vector<TqelBand*> vHeaderList_;
+  std::vector<Integer> vPageBreaks_;
+  // Set while the vertical header list is shown again at the left of a new page of a row, and
+  // while a row goes on over pages: neither starts another page.
+  bool inVHeaderReprint_ = false;
+  // The vertical band whose cells are being made.
+  TqelBand* curVBand_ = nullptr;
+  bool outputAcrossPages_ = false;
   // ---- subreports ----
   // The hidden band that collects what a PrintOnParent subreport prints.
   std::unique_ptr<TqelNullBand> inlineHost_;

@@ -79,10 +79,17 @@ void TqelEngine::ShowBand(TqelBand* Band) {
   ShowBandCore(Band);
   if (Band->GetChild() && (Band->IsVisible() || Band->IsPrintChildIfInvisible())) ShowBand(Band->GetChild());
   if (Band->IsKeepChild()) EndKeep(Band);
-  if (auto* dataBand = dynamic_cast<TqelDataBand*>(Band)) aggregates_.AddValue(dataBand, GetCurVColumn());
+  // A vertical band's rows add up along the row of cells (what its footer's cells show); the
+  // rows of a horizontal band were taken column by column as its cells were made.
+  if (auto* dataBand = dynamic_cast<TqelDataBand*>(Band))
+    aggregates_.AddValue(dataBand, Band->IsVertical() ? 0 : GetCurVColumn());
 }
 
 void TqelEngine::ShowBandCore(TqelBand* Band) {
+  if (Band->IsVertical()) {
+    ShowVerticalBand(Band);
+    return;
+  }
   auto* dataBand = dynamic_cast<TqelDataBand*>(Band);
   auto* groupHeader = dynamic_cast<TqelGroupHeader*>(Band);
   const bool multiColumn = dataBand && dataBand->GetColumns() > 1;
@@ -93,7 +100,19 @@ void TqelEngine::ShowBandCore(TqelBand* Band) {
     NewPage();
     newPageBand_ = nullptr;
   }
-  if (PrintBand(Band, multiColumn)) ShowSubreports(Band);
+  bool printed = false;
+  {
+    // After a row of cells the output goes on where the row started, however it ends.
+    const double x = GetCurX();
+    auto rowDone = Finally([&] {
+      if (!IsFillingCells(Band)) return;
+      cellsBand_ = nullptr;
+      SetCurX(x);
+    });
+    if (Band->HoldsVerticalCells) StartRowOfCells(Band);
+    printed = PrintBand(Band, multiColumn);
+  }
+  if (printed) ShowSubreports(Band);
 }
 
 bool TqelEngine::PrintBand(TqelBand* Band, bool MultiColumn) {
@@ -130,7 +149,8 @@ void TqelEngine::FitOrMove(TqelBand* Band) {
       memo->ResetSuppress();
       reset = true;
     }
-  if (reset) {
+  // A row of cells keeps its cells: they are made once.
+  if (reset && !IsFillingCells(Band)) {
     UnstretchBand(Band);
     StretchBand(Band);
   }
@@ -148,7 +168,11 @@ void TqelEngine::PlaceBand(TqelBand* Band, bool MultiColumn) {
     Band->SetLeft(MultiColumn ? Band->GetLeft() + GetCurX() : GetCurX());
     Band->SetTop(GetCurY());
   }
-  if (!inHeaderReprint_ || !GetPreviewPages()->HasBandOnPage(Band)) GetPreviewPages()->AppendObject(Band);
+  TqelCustomPreviewPages* pages = GetPreviewPages();
+  // A reprint leaves out a band the page holds already (a page a row of cells went on to).
+  const bool onPage = inHeaderReprint_ && pages->HasBandOnPage(Band);
+  if (!onPage && IsFillingCells(Band)) OutputAcrossPages(Band);
+  else if (!onPage) pages->AppendObject(Band);
   SetCurY(GetCurY() + Band->GetHeight());
 }
 
@@ -159,9 +183,11 @@ void TqelEngine::StretchBand(TqelBand* Band) {
   TqelReport* report = GetReport();
   curBand_ = Band;
   BuildShiftTree(Band);
-  report->SetCurrentObjectName(Band->GetName());
-  Band->SaveState();
-  report->DoBeforePrint(Band);
+  if (!IsFillingCells(Band)) {
+    report->SetCurrentObjectName(Band->GetName());
+    Band->SaveState();
+    report->DoBeforePrint(Band);
+  }
   StretchObjects(Band);
   if (!Band->IsVisible()) return;
   SizeBand(Band);
@@ -170,12 +196,17 @@ void TqelEngine::StretchBand(TqelBand* Band) {
 void TqelEngine::StretchObjects(TqelBand* Band) {
   TqelReport* report = GetReport();
   std::unordered_map<TqelComponent*, double> growth;
-  for (TqelComponent* child : Band->GetObjects()) {
-    auto* object = dynamic_cast<TqelReportComponent*>(child);
+  const std::vector<TqelComponent*> objects = Band->GetObjects();
+  for (size_t i = 0; i < objects.size(); ++i) {
+    auto* object = dynamic_cast<TqelReportComponent*>(objects[i]);
     if (!object) continue;
-    report->SetCurrentObjectName(object->GetName());
-    object->SaveState();
-    if (Band->IsVisible()) {
+    // The copies of cells in a row of cells were evaluated as their vertical band showed them.
+    const bool evaluated = IsFillingCells(Band) && Integer(i) >= Band->SavedObjectCount;
+    if (!evaluated) {
+      report->SetCurrentObjectName(object->GetName());
+      object->SaveState();
+    }
+    if (Band->IsVisible() && !evaluated) {
       report->DoBeforePrint(object);
       if (object->IsVisible()) {
         object->FetchData();
@@ -295,7 +326,8 @@ void TqelEngine::ShiftObjects(TqelReportComponent* Parent, std::unordered_map<Tq
 // Keep blocks
 
 void TqelEngine::StartKeep(TqelBand* Band, Integer Position) {
-  if (inKeep_ || firstRowOfPage_) return;
+  // Keep blocks hold output rows: the columns a vertical band adds to a row open none.
+  if (inKeep_ || firstRowOfPage_ || Band->IsVertical()) return;
   TqelCustomPreviewPages* pages = GetPreviewPages();
   inKeep_ = true;
   keepBand_ = Band;
@@ -347,12 +379,7 @@ void TqelEngine::SplitBand(TqelBand* Band) {
       remaining[object] = object->GetHeight();
     }
   // The band holds each part's objects only while the part is output.
-  auto restore = Finally([&] {
-    for (size_t i = 0; i < all.size(); ++i) {
-      all[i]->SetParent(Band);
-      all[i]->SetOrder(Integer(i));
-    }
-  });
+  auto restore = Finally([&] { RestoreObjects(Band, all); });
   for (TqelComponent* object : all) object->SetParent(nullptr);
   bool freshColumn = false;
   bool takeAll = false;
@@ -384,6 +411,13 @@ void TqelEngine::SplitBand(TqelBand* Band) {
     OverflowToNewColumn(Band);
     freshColumn = true;
     MoveUp(waiting, remaining, free);
+  }
+}
+
+void TqelEngine::RestoreObjects(TqelBand* Band, const std::vector<TqelComponent*>& All) {
+  for (size_t i = 0; i < All.size(); ++i) {
+    All[i]->SetParent(Band);
+    All[i]->SetOrder(Integer(i));
   }
 }
 
@@ -451,7 +485,7 @@ void TqelEngine::SetCurColumn(TqelDataBand* Band, Integer Column) {
 }
 
 void TqelEngine::AdvanceDataColumn(TqelDataBand* Band, Integer BlockPosition, double RowStartY) {
-  if (Band->GetColumns() < 2) return;
+  if (Band->GetColumns() < 2 || Band->IsVertical()) return;
   Band->ColumnsMaxY = std::max(Band->ColumnsMaxY, GetCurY());
   if (Band->CurColumnNo < Band->GetColumns()) {
     SetCurY(RowStartY);

@@ -337,23 +337,27 @@ void TqelEngine::ApplyDrillDown(TqelDataBand* Band) {
 void TqelEngine::AddToHeaderList(TqelBand* Band) {
   auto* header = dynamic_cast<TqelHeader*>(Band);
   auto* groupHeader = dynamic_cast<TqelGroupHeader*>(Band);
-  if ((header && header->IsReprintOnNewPage()) || (groupHeader && groupHeader->IsReprintOnNewPage()))
-    headerList_.Add(Band, inKeep_, baseX_);
+  if ((!header || !header->IsReprintOnNewPage()) && (!groupHeader || !groupHeader->IsReprintOnNewPage())) return;
+  if (Band->IsVertical()) AddToVerticalHeaderList(Band);
+  else headerList_.Add(Band, inKeep_, baseX_);
 }
 
 void TqelEngine::RemoveFromHeaderList(TqelBand* Band) {
-  if (Band) headerList_.Remove(Band);
+  if (!Band) return;
+  if (Band->IsVertical()) RemoveFromVerticalHeaderList(Band);
+  else headerList_.Remove(Band);
 }
 
+// Vertical bands add no outline entries.
 void TqelEngine::AddBandOutline(TqelBand* Band) {
-  if (Band->GetOutlineText().empty() || !Band->IsVisible()) return;
+  if (Band->GetOutlineText().empty() || !Band->IsVisible() || Band->IsVertical()) return;
   const String text = VarToStr(CalcFor(Band, Band->GetOutlineText()));
   const double height = Band->IsStretched() ? Band->PrintedHeight : Band->GetHeight();
   GetPreviewPages()->GetOutline()->AddItem(text, Integer(std::nearbyint(GetCurY() - height)));
 }
 
 void TqelEngine::OutlineUp(TqelBand* Band) {
-  if (!Band->GetOutlineText().empty()) GetPreviewPages()->GetOutline()->LevelUp();
+  if (!Band->GetOutlineText().empty() && !Band->IsVertical()) GetPreviewPages()->GetOutline()->LevelUp();
 }
 
 void TqelEngine::ResetSuppressedValues(TqelBand* Band) {

@@ -62,7 +62,8 @@ void TqelEngine::PrintSubreportsOnParent(TqelBand* Band) {
   // A subreport printed into a band that a subreport prints on its parent prints nothing itself.
   const std::vector<TqelSubreport*> subreports = SubreportsOf(Band, true);
   if (subreports.empty() || inlineHost_) return;
-  Band->SavedObjectCount = Integer(Band->GetObjects().size());
+  // A row of cells already holds temporary objects: those after them are temporary too.
+  if (Band->SavedObjectCount == -1) Band->SavedObjectCount = Integer(Band->GetObjects().size());
   inlineHost_ = std::make_unique<TqelNullBand>(nullptr);
   auto dropHost = Finally([this] { inlineHost_.reset(); });
   {

@@ -174,6 +174,10 @@ TEST_F(qelClassAggregatesTest, VerticalColumnsCollectApartHoweverManyThereAre) {
   EXPECT_EQ(Total("COUNT", "", 0, nullptr, 3).AsInteger(), 2);
   EXPECT_EQ(Total("SUM", kAmount, 0, nullptr, 1500).AsInteger(), 5);
   EXPECT_EQ(Total("SUM", kAmount, 0, nullptr, 7).AsInteger(), 0);
+  // Rows outside the columns (a row of cells itself) add up apart, read outside the columns.
+  Rows({Variant(10), Variant(20)});
+  EXPECT_EQ(Total("SUM", kAmount).AsInteger(), 30);
+  EXPECT_EQ(Total("SUM", kAmount, 0, nullptr, 3).AsInteger(), 3);
 }
 
 TEST_F(qelClassAggregatesTest, CallsAreFoundInTheBandsThatShowTotals) {
