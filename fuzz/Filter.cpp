@@ -1,6 +1,7 @@
-// Dataset filters, as operators type them and the grids build them: the first byte chooses the
-// filter options, the rest is the filter text, applied to a small table with text, numbers,
-// dates, Booleans and nulls. A filter either applies or raises EDatabaseError.
+// Dataset filters (comparisons, patterns, lists), as operators type them and the grids build
+// them: the first byte chooses the filter options, the rest is the filter text, applied to a
+// small table with text, numbers, dates, Booleans and nulls. A filter either applies or raises
+// EDatabaseError.
 
 #include "platform/data/ADODB.h"
 #include "platform/testing/TempFiles.h"

@@ -7,18 +7,22 @@
 #include <vector>
 
 #include "platform/data/NamesInternal.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Strings.h"
 
 namespace {
 
 struct Token {
-  enum Kind { End, Name, Str, Num, Op, LParen, RParen } kind = End;
+  enum Kind { End, Name, Str, Num, Op, LParen, RParen, Comma } kind = End;
   String text;
   double number = 0;  // of a Num
+  bool bracketed = false;  // a Name written in [brackets]
   size_t pos = 0;
 };
 
-enum class CompareOp { Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual, IsNull, IsNotNull };
+enum class CompareOp {
+  Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual, IsNull, IsNotNull, Like, NotLike, In, NotIn
+};
 
 struct OperatorName {
   std::string_view text;
@@ -41,8 +45,9 @@ public:
     Advance();
     return t;
   }
+  // A keyword; a name in brackets never is one.
   bool PeekWord(const char* word) const {
-    return tok_.kind == Token::Name && SameText(tok_.text, word);
+    return tok_.kind == Token::Name && !tok_.bracketed && SameText(tok_.text, word);
   }
   bool TakeWord(const char* word) {
     if (!PeekWord(word)) return false;
@@ -63,8 +68,9 @@ private:
     tok_.pos = i_;
     if (i_ >= s_.size()) return;
     const char c = s_[i_];
-    if (c == '(' || c == ')') {
-      tok_.kind = c == '(' ? Token::LParen : Token::RParen;
+    if (c == '(' || c == ')' || c == ',') {
+      tok_.kind = c == '(' ? Token::LParen : c == ')' ? Token::RParen : Token::Comma;
+      tok_.text = String(1, c);
       ++i_;
     } else if (c == '\'') {
       LexString();
@@ -72,6 +78,7 @@ private:
       const size_t close = s_.find(']', i_);
       if (close == String::npos) Fail("missing ']'");
       tok_.kind = Token::Name;
+      tok_.bracketed = true;
       tok_.text = s_.substr(i_ + 1, close - i_ - 1);
       i_ = close + 1;
     } else if (IsDigit(c) || (c == '-' && IsDigit(At(i_ + 1)))) {
@@ -150,21 +157,78 @@ public:
   }
 };
 
+// '%' stands for any run of characters, '_' for any one character, every other character for
+// itself. A mismatch resumes after the last '%' passed, one character further into the text, so
+// a pattern costs at most text length x pattern length steps, whatever it holds.
+std::u32string DecodeUtf8(const String& text) {
+  std::u32string chars;
+  for (size_t pos = 0; pos < text.size();) chars += Utf8Next(text, pos);
+  return chars;
+}
+
+bool MatchesLike(const String& text, const String& pattern) {
+  const std::u32string t = DecodeUtf8(text), p = DecodeUtf8(pattern);
+  constexpr size_t kNone = std::u32string::npos;
+  size_t ti = 0, pi = 0, resumePattern = kNone, resumeText = 0;
+  while (ti < t.size()) {
+    if (pi < p.size() && p[pi] == U'%') {
+      resumePattern = ++pi;
+      resumeText = ti;
+    } else if (pi < p.size() && (p[pi] == U'_' || p[pi] == t[ti])) {
+      ++pi;
+      ++ti;
+    } else if (resumePattern != kNone) {
+      pi = resumePattern;
+      ti = ++resumeText;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && p[pi] == U'%') ++pi;
+  return pi == p.size();
+}
+
 class Compare : public TFilterExpression {
 public:
   Operand left, right;
+  std::vector<Operand> items;  // of IN and NOT IN
   CompareOp op = CompareOp::Equal;
 
+  // A null field is like no pattern and in no list (unless the list holds null), so NOT LIKE and
+  // NOT IN select it, as <> does.
   bool Test(TDataSet* ds, TFilterOptions options) const override {
     Variant a = left.Get(ds);
-    if (op == CompareOp::IsNull) return VarIsNull(a);
-    if (op == CompareOp::IsNotNull) return !VarIsNull(a);
-    Variant b = right.Get(ds);
+    switch (op) {
+      case CompareOp::IsNull: return VarIsNull(a);
+      case CompareOp::IsNotNull: return !VarIsNull(a);
+      case CompareOp::Like: return IsLike(a, right.Get(ds), options);
+      case CompareOp::NotLike: return !IsLike(a, right.Get(ds), options);
+      case CompareOp::In: return IsListed(a, ds, options);
+      case CompareOp::NotIn: return !IsListed(a, ds, options);
+      default: return Relates(op, a, right, right.Get(ds), options);
+    }
+  }
+
+private:
+  static bool IsLike(const Variant& a, const Variant& pattern, TFilterOptions options) {
+    if (VarIsNull(a) || VarIsNull(pattern)) return false;
+    if (!options.Contains(foCaseInsensitive)) return MatchesLike(VarToStr(a), VarToStr(pattern));
+    return MatchesLike(AnsiLowerCase(VarToStr(a)), AnsiLowerCase(VarToStr(pattern)));
+  }
+
+  bool IsListed(const Variant& a, TDataSet* ds, TFilterOptions options) const {
+    return std::any_of(items.begin(), items.end(), [&](const Operand& item) {
+      return Relates(CompareOp::Equal, a, item, item.Get(ds), options);
+    });
+  }
+
+  static bool Relates(CompareOp op, const Variant& a, const Operand& right, const Variant& b,
+                      TFilterOptions options) {
     if (VarIsNull(a) || VarIsNull(b)) {
       const bool bothNull = VarIsNull(a) && VarIsNull(b);
       return op == CompareOp::Equal ? bothNull : op == CompareOp::NotEqual ? !bothNull : false;
     }
-    const int c = VarIsStr(a) && VarIsStr(b) ? CompareTexts(VarToStr(a), VarToStr(b), options)
+    const int c = VarIsStr(a) && VarIsStr(b) ? CompareTexts(VarToStr(a), right, VarToStr(b), options)
                                              : CompareValues(a, b);
     switch (op) {
       case CompareOp::Equal: return c == 0;
@@ -176,8 +240,7 @@ public:
     }
   }
 
-private:
-  int CompareTexts(String a, String b, TFilterOptions options) const {
+  static int CompareTexts(String a, const Operand& right, String b, TFilterOptions options) {
     if (!options.Contains(foNoPartialCompare) && !b.empty() && b.back() == '*' && right.kind == Operand::Literal) {
       b.pop_back();
       a = a.substr(0, std::min(a.size(), b.size()));
@@ -290,6 +353,18 @@ private:
       c->op = negate ? CompareOp::IsNotNull : CompareOp::IsNull;
       return c;
     }
+    const bool negate = lex_.TakeWord("not");
+    if (lex_.TakeWord("like")) {
+      c->op = negate ? CompareOp::NotLike : CompareOp::Like;
+      c->right = Value();
+      return c;
+    }
+    if (lex_.TakeWord("in")) {
+      c->op = negate ? CompareOp::NotIn : CompareOp::In;
+      c->items = List();
+      return c;
+    }
+    if (negate) lex_.Fail("LIKE or IN expected");
     if (lex_.Peek().kind != Token::Op) lex_.Fail("comparison operator expected");
     c->op = OperatorOf(lex_.Take().text);
     c->right = Value();
@@ -302,6 +377,20 @@ private:
     return CompareOp::Equal;  // not reached: the lexer accepts only these
   }
 
+  // "(" value, ... ")"
+  std::vector<Operand> List() {
+    if (lex_.Peek().kind != Token::LParen) lex_.Fail("'(' expected");
+    lex_.Take();
+    std::vector<Operand> items{Value()};
+    while (lex_.Peek().kind == Token::Comma) {
+      lex_.Take();
+      items.push_back(Value());
+    }
+    if (lex_.Peek().kind != Token::RParen) lex_.Fail("missing ')'");
+    lex_.Take();
+    return items;
+  }
+
   Operand Value() {
     Token t = lex_.Take();
     Operand o;
@@ -309,8 +398,11 @@ private:
       case Token::Str: o.value = t.text; break;
       case Token::Num: o.value = t.number; break;
       case Token::Name:
-        if (SameText(t.text, "null")) break;
-        if (SameText(t.text, "true") || SameText(t.text, "false")) { o.value = SameText(t.text, "true"); break; }
+        if (!t.bracketed && SameText(t.text, "null")) break;
+        if (!t.bracketed && (SameText(t.text, "true") || SameText(t.text, "false"))) {
+          o.value = SameText(t.text, "true");
+          break;
+        }
         o.kind = Operand::FieldRef;
         o.fieldName = t.text;
         break;
