@@ -1,0 +1,436 @@
+// The filter row's expression language: the lexer and parser of a column's filter text, the
+// conversion of its operands, and the filter text written for each condition.
+//
+// Nothing here recurses on the input: NOT looks at most one lexeme ahead and never at a second
+// NOT, and an operand's look-ahead at a blank asks only for the code of what follows, so a run of
+// "!" or of blank-separated words costs one step per character.
+
+#include "grid/data/DbUtilsWubFilter.h"
+
+#include <array>
+#include <vector>
+
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
+namespace {
+
+struct TFilterOperatorTexts {
+  const char* Shown;
+  const char* Filter;
+};
+
+constexpr std::array<TFilterOperatorTexts, 16> kFilterOperatorTexts = {{
+    {"", ""}, {"=", "="}, {"<>", "<>"}, {">", ">"}, {"<", "<"}, {">=", ">="}, {"<=", "<="},
+    {"~", "LIKE"}, {"!~", "NOT LIKE"}, {"In", "IN"}, {"!In", "NOT IN"}, {"Null", "IS NULL"},
+    {"Null", "IS NOT NULL"}, {"AND", "AND"}, {"OR", "OR"}, {"", ""},
+}};
+
+// NOT has no operator code: it only turns the LIKE, IN or NULL after it into its negation.
+constexpr int kNotKeyword = -1;
+constexpr int kNoKeyword = 0;
+
+struct TFilterKeyword {
+  const char* Word;
+  int Code;
+};
+
+// The filter row's own words ("Not", "AND", "OR", "In", "Null") are among these, upper-cased.
+constexpr TFilterKeyword kFilterKeywords[] = {{"NOT", kNotKeyword}, {"AND", foAndWub}, {"OR", foOrWub},
+                                              {"LIKE", foLikeWub},  {"IN", foInWub},   {"NULL", foNullWub}};
+
+[[noreturn]] void RaiseFilterSyntax(const char* Message, const String& Text) { throw Exception(Message + Text); }
+
+// The character at a 1-based position; 0 outside the text.
+char FilterCharAt(const String& Text, Integer Pos) {
+  return Pos >= 1 && static_cast<size_t>(Pos) <= Text.size() ? Text[Pos - 1] : '\0';
+}
+
+bool IsFilterEnd(const String& Text, Integer Pos) { return static_cast<size_t>(Pos) > Text.size(); }
+
+void SkipFilterBlanks(const String& Text, Integer& Pos) {
+  while (FilterCharAt(Text, Pos) == ' ') ++Pos;
+}
+
+bool IsFilterWordChar(char C) {
+  static constexpr std::string_view kExcluded = " !\"&'()+,-.<=>|~";
+  return static_cast<unsigned char>(C) >= 32 && kExcluded.find(C) == std::string_view::npos;
+}
+
+// A run of word characters; a multi-byte character is taken whole, as every byte of it is one.
+String ReadFilterWord(const String& Text, Integer& Pos) {
+  const Integer start = Pos;
+  while (IsFilterWordChar(FilterCharAt(Text, Pos))) ++Pos;
+  return Text.substr(start - 1, Pos - start);
+}
+
+int FilterKeywordCode(const String& Word) {
+  const String upper = AnsiUpperCase(Word);
+  for (const TFilterKeyword& keyword : kFilterKeywords)
+    if (upper == keyword.Word) return keyword.Code;
+  return kNoKeyword;
+}
+
+// IN must be followed by "(", which is consumed.
+void ReadFilterInParenthesis(const String& Text, Integer& Pos) {
+  SkipFilterBlanks(Text, Pos);
+  if (FilterCharAt(Text, Pos) != '(') RaiseFilterSyntax("'(' expected: ", Text);
+  ++Pos;
+}
+
+// The code of a one- or two-character operator at Pos (consumed), or foNonWub with Pos kept.
+TSTFilterOperatorWub ReadFilterSymbol(const String& Text, Integer& Pos) {
+  const char c = FilterCharAt(Text, Pos), next = FilterCharAt(Text, Pos + 1);
+  TSTFilterOperatorWub code = foNonWub;
+  Integer length = 1;
+  switch (c) {
+    case '&': code = foAndWub; break;
+    case '|': code = foOrWub; break;
+    case '~': code = foLikeWub; break;
+    case '=': code = foEqualWub; break;
+    case '!':
+      if (next != '=') return foNonWub;
+      code = foNotEqualWub, length = 2;
+      break;
+    case '<':
+      code = next == '=' ? foLessOrEqualWub : next == '>' ? foNotEqualWub : foLessThanWub;
+      length = code == foLessThanWub ? 1 : 2;
+      break;
+    case '>':
+      code = next == '=' ? foGreaterOrEqualWub : foGreaterThanWub;
+      length = code == foGreaterThanWub ? 1 : 2;
+      break;
+    default: return foNonWub;
+  }
+  Pos += length;
+  return code;
+}
+
+TSTFilterOperatorWub NegatedFilterCode(int Code) {
+  switch (Code) {
+    case foLikeWub: return foNotLikeWub;
+    case foInWub: return foNotInWub;
+    case foNullWub: return foNotNullWub;
+    default: return foNonWub;
+  }
+}
+
+// Whether Pos starts a NOT: "!" not followed by "=", or the word NOT. Pos moves past it when so.
+bool ReadFilterNot(const String& Text, Integer& Pos) {
+  if (FilterCharAt(Text, Pos) == '!') {
+    if (FilterCharAt(Text, Pos + 1) == '=') return false;
+    ++Pos;
+    return true;
+  }
+  Integer end = Pos;
+  if (FilterKeywordCode(ReadFilterWord(Text, end)) != kNotKeyword) return false;
+  Pos = end;
+  return true;
+}
+
+// The operator code after a NOT at Pos, without reading any value: LIKE (or ~), IN and NULL give
+// their negations, anything else (a second NOT too) foNonWub. IN still needs its "(".
+TSTFilterOperatorWub ReadFilterCodeAfterNot(const String& Text, Integer& Pos) {
+  SkipFilterBlanks(Text, Pos);
+  Integer end = Pos;
+  if (ReadFilterNot(Text, end)) return foNonWub;
+  int code = ReadFilterSymbol(Text, end);
+  if (code == foNonWub) code = FilterKeywordCode(ReadFilterWord(Text, end));
+  const TSTFilterOperatorWub negated = NegatedFilterCode(code);
+  if (negated == foNonWub) return foNonWub;
+  Pos = end;
+  if (negated == foNotInWub) ReadFilterInParenthesis(Text, Pos);
+  return negated;
+}
+
+// The code of the operator that starts at Pos, consuming it: foNonWub when none does, with Pos
+// kept (a value, "(", the end).
+TSTFilterOperatorWub ReadFilterOperatorCode(const String& Text, Integer& Pos) {
+  if (TSTFilterOperatorWub code = ReadFilterSymbol(Text, Pos); code != foNonWub) return code;
+  Integer end = Pos;
+  if (ReadFilterNot(Text, end)) {
+    Pos = end;
+    return ReadFilterCodeAfterNot(Text, Pos);
+  }
+  const int keyword = FilterKeywordCode(ReadFilterWord(Text, end));
+  if (keyword == kNoKeyword) return foNonWub;
+  Pos = end;
+  if (keyword == foInWub) ReadFilterInParenthesis(Text, Pos);
+  return static_cast<TSTFilterOperatorWub>(keyword);
+}
+
+// At a blank inside an unquoted operand: whether an operator follows the blanks, which ends the
+// operand there. Only the operator's code is read, never the value after it.
+bool IsFilterOperatorAhead(const String& Text, Integer Pos) {
+  SkipFilterBlanks(Text, Pos);
+  return ReadFilterOperatorCode(Text, Pos) != foNonWub;
+}
+
+String ReadFilterQuoted(const String& Text, Integer& Pos) {
+  String value;
+  for (++Pos;; ++Pos) {
+    const char c = FilterCharAt(Text, Pos);
+    if (c == '\0') RaiseFilterSyntax("Quote is absent: ", Text);
+    if (c == '\'') {
+      if (FilterCharAt(Text, Pos + 1) != '\'') break;
+      ++Pos;
+    }
+    value += c;
+  }
+  ++Pos;
+  return value;
+}
+
+// An operand, then while commas separate items, the operand was not Null and a comma follows, the
+// next one after the comma and its blanks. Two or more make a list.
+Variant ReadFilterOperandList(const String& Text, Integer& Pos, bool CommasSeparate) {
+  Variant operand = ReadFilterOperand(Text, Pos, CommasSeparate);
+  if (!CommasSeparate || VarIsNull(operand) || FilterCharAt(Text, Pos) != ',') return operand;
+  std::vector<Variant> items{operand};
+  while (!VarIsNull(items.back()) && FilterCharAt(Text, Pos) == ',') {
+    ++Pos;
+    SkipFilterBlanks(Text, Pos);
+    items.push_back(ReadFilterOperand(Text, Pos, CommasSeparate));
+  }
+  return VarArrayOf(items);
+}
+
+bool CommasSeparateFilterItems(TSTFilterValueKindWub Kind) {
+  return Kind != fvkNumberWub || FormatSettings.DecimalSeparator != ',';
+}
+
+// A bare value's operator by the default operator, widening the value into a pattern for the
+// last six. A list is always In (not In for fdoNotInWub): no other operator takes one.
+TSTFilterOperatorWub ValueFilterOperator(Variant& Value, TSTFilterValueKindWub Kind, Byte Default) {
+  if (VarIsArray(Value)) return Default == fdoNotInWub ? foNotInWub : foInWub;
+  if (Default == fdoAutoWub || Default > fdoDoesntContainWub) return Kind == fvkStringWub ? foLikeWub : foEqualWub;
+  if (Default <= fdoNotInWub) return static_cast<TSTFilterOperatorWub>(Default);
+  String pattern = VarToStr(Value);
+  switch (Default) {
+    case fdoBeginsWithWub:
+    case fdoDoesntBeginWithWub: pattern += "%"; break;
+    case fdoEndsWithWub:
+    case fdoDoesntEndWithWub: pattern = "%" + pattern; break;
+    default:
+      if (pattern.empty() || pattern[0] != '%') pattern += "%";
+      if (pattern[0] != '%') pattern = "%" + pattern;
+  }
+  Value = pattern;
+  const bool negated = Default == fdoDoesntBeginWithWub || Default == fdoDoesntEndWithWub || Default == fdoDoesntContainWub;
+  return negated ? foNotLikeWub : foLikeWub;
+}
+
+// A condition that starts with operator Code: its operand (Null for =Null and <>Null) and the
+// ")" that closes an In list. Only a list's operand is split at commas. AND and OR start none.
+void ReadFilterCondition(const String& Text, Integer& Pos, TSTFilterOperatorWub Code,
+                         TSTFilterOperatorWub& Operator, Variant& Operand) {
+  if (Code == foAndWub || Code == foOrWub) RaiseFilterSyntax("Unexpected AND or OR: ", Text);
+  const bool list = Code == foInWub || Code == foNotInWub;
+  TSTFilterOperatorWub next = foNonWub;
+  Variant value;
+  ReadFilterLexeme(Text, Pos, next, value, list);
+  if (next == foNullWub) {
+    if (Code != foEqualWub && Code != foNotEqualWub) RaiseFilterSyntax("Unexpected expression before Null: ", Text);
+    Operator = Code == foEqualWub ? foNullWub : foNotNullWub;
+    return;
+  }
+  if (next != foValueWub) RaiseFilterSyntax("Unexpected expression after operator: ", Text);
+  Operator = Code;
+  Operand = value;
+  if (!list) return;
+  SkipFilterBlanks(Text, Pos);
+  if (FilterCharAt(Text, Pos) != ')') RaiseFilterSyntax("')' expected: ", Text);
+  ++Pos;
+}
+
+void ReadFilterFirstCondition(const String& Text, Integer& Pos, TSTFilterExpressionWub& E, Byte Default) {
+  TSTFilterOperatorWub code = foNonWub;
+  Variant value;
+  ReadFilterLexeme(Text, Pos, code, value, CommasSeparateFilterItems(E.ValueKind));
+  if (code == foValueWub) {
+    E.FirstOperator = ValueFilterOperator(value, E.ValueKind, Default);
+    E.FirstOperand = value;
+    return;
+  }
+  if (code == foNonWub) RaiseFilterSyntax("Error in expression: ", Text);
+  ReadFilterCondition(Text, Pos, code, E.FirstOperator, E.FirstOperand);
+}
+
+// After the first condition: nothing, or AND or OR and a second condition (a bare value there
+// takes its operator as with fdoAutoWub). AND or OR with nothing after it is dropped.
+void ReadFilterSecondCondition(const String& Text, Integer& Pos, TSTFilterExpressionWub& E) {
+  const bool commas = CommasSeparateFilterItems(E.ValueKind);
+  TSTFilterOperatorWub joiner = foNonWub;
+  Variant value;
+  ReadFilterLexeme(Text, Pos, joiner, value, commas);
+  if (joiner == foNonWub) return;
+  if (joiner != foAndWub && joiner != foOrWub) RaiseFilterSyntax("Unexpected AND or OR: ", Text);
+  TSTFilterOperatorWub code = foNonWub;
+  ReadFilterLexeme(Text, Pos, code, value, commas);
+  if (code == foNonWub) return;
+  E.Joiner = joiner;
+  if (code == foValueWub) {
+    E.SecondOperator = ValueFilterOperator(value, E.ValueKind, fdoAutoWub);
+    E.SecondOperand = value;
+  } else {
+    ReadFilterCondition(Text, Pos, code, E.SecondOperator, E.SecondOperand);
+  }
+}
+
+void ConvertFilterItem(Variant& Item, TSTFilterValueKindWub Kind) {
+  if (VarIsNull(Item)) return;
+  const String text = VarToStr(Item);
+  if (Kind == fvkNumberWub) Item = StrToFloat(text);
+  else if (Kind == fvkDateTimeWub && !SameText(text, "NOW")) Item = VarFromDateTime(StrToDateTime(text));
+}
+
+void ConvertFilterCondition(TSTFilterOperatorWub Operator, Variant& Operand, TSTFilterValueKindWub Kind) {
+  if (Operator >= foEqualWub && Operator <= foNotInWub) ConvertFilterOperand(Operand, Kind);
+  else Operand = Null();
+}
+
+bool IsFilterNumber(const Variant& Value) {
+  return VarIsFloat(Value) || (VarIsOrdinal(Value) && !VarIsType(Value, varBoolean));
+}
+
+// The items of a list operand, or the one operand.
+std::vector<Variant> FilterItems(const Variant& Operand) {
+  if (!VarIsArray(Operand)) return {Operand};
+  std::vector<Variant> items;
+  for (Integer i = VarArrayLowBound(Operand, 1); i <= VarArrayHighBound(Operand, 1); ++i) items.push_back(Operand[i]);
+  return items;
+}
+
+}  // namespace
+
+void ResetFilterExpression(TSTFilterExpressionWub& Expression) {
+  Expression.FirstOperator = Expression.Joiner = Expression.SecondOperator = foNonWub;
+  Expression.FirstOperand = Expression.SecondOperand = Null();
+}
+
+String STFilterOperatorText(TSTFilterOperatorWub Operator) {
+  return Operator < kFilterOperatorTexts.size() ? kFilterOperatorTexts[Operator].Shown : "";
+}
+
+String STFilterOperatorFilterText(TSTFilterOperatorWub Operator) {
+  return Operator < kFilterOperatorTexts.size() ? kFilterOperatorTexts[Operator].Filter : "";
+}
+
+TSTFilterValueKindWub STFilterValueKindOf(TFieldType DataType) {
+  switch (DataType) {
+    case ftString: case ftMemo: case ftFmtMemo: case ftFixedChar: case ftWideString: case ftGuid:
+      return fvkStringWub;
+    case ftSmallint: case ftInteger: case ftWord: case ftFloat: case ftCurrency: case ftBCD: case ftAutoInc:
+    case ftLargeint: case ftFMTBcd:
+      return fvkNumberWub;
+    case ftDate: case ftTime: case ftDateTime: case ftTimeStamp: return fvkDateTimeWub;
+    case ftBoolean: return fvkBooleanWub;
+    default: return fvkNoneWub;
+  }
+}
+
+void ReadFilterLexeme(const String& Text, Integer& Pos, TSTFilterOperatorWub& Code, Variant& Value,
+                      bool CommasSeparate) {
+  SkipFilterBlanks(Text, Pos);
+  Value = Null();
+  Code = foNonWub;
+  const char c = FilterCharAt(Text, Pos);
+  if (c == '\0') return;
+  if (c == '(') {
+    ++Pos;
+    return;
+  }
+  const Integer start = Pos;
+  Code = ReadFilterOperatorCode(Text, Pos);
+  if (Code != foNonWub) {
+    SkipFilterBlanks(Text, Pos);
+    return;
+  }
+  if (Pos != start) return;  // a NOT before something that is no LIKE, IN or NULL
+  Value = ReadFilterOperandList(Text, Pos, CommasSeparate);
+  Code = foValueWub;
+}
+
+Variant ReadFilterOperand(const String& Text, Integer& Pos, bool CommasSeparate) {
+  if (IsFilterEnd(Text, Pos)) return Null();
+  if (FilterCharAt(Text, Pos) == '\'') return ReadFilterQuoted(Text, Pos);
+  const Integer start = Pos;
+  for (;; ++Pos) {
+    const char c = FilterCharAt(Text, Pos);
+    if (c == '\0' || c == '(' || c == ')' || (c == ',' && CommasSeparate)) break;
+    if (c == ' ' && IsFilterOperatorAhead(Text, Pos)) break;
+  }
+  return Text.substr(start - 1, Pos - start);
+}
+
+void ParseFilterExpression(const String& Text, TSTFilterExpressionWub& Expression, Byte DefaultOperator) {
+  ResetFilterExpression(Expression);
+  const String text = Trim(Text);
+  if (text.empty()) return;
+  Integer pos = 1;
+  ReadFilterFirstCondition(text, pos, Expression, DefaultOperator);
+  ReadFilterSecondCondition(text, pos, Expression);
+  SkipFilterBlanks(text, pos);
+  if (!IsFilterEnd(text, pos)) RaiseFilterSyntax("Incorrect expression: ", text);
+  ConvertFilterCondition(Expression.FirstOperator, Expression.FirstOperand, Expression.ValueKind);
+  ConvertFilterCondition(Expression.SecondOperator, Expression.SecondOperand, Expression.ValueKind);
+}
+
+void ConvertFilterOperand(Variant& Operand, TSTFilterValueKindWub Kind) {
+  if (!VarIsArray(Operand)) {
+    ConvertFilterItem(Operand, Kind);
+    return;
+  }
+  for (Integer i = VarArrayLowBound(Operand, 1); i <= VarArrayHighBound(Operand, 1); ++i) {
+    Variant item = Operand[i];
+    ConvertFilterItem(item, Kind);
+    Operand.PutElement({i}, item);
+  }
+}
+
+String FilterValueText(const Variant& Value, const TDateValueToFilterTextWub& DateWriter, TDataSet* DataSet) {
+  if (IsFilterNumber(Value)) {
+    TFormatSettings settings = FormatSettings;
+    settings.DecimalSeparator = '.';
+    return FloatToStr(VarAsType(Value, varDouble).AsDouble(), settings);
+  }
+  if (VarIsType(Value, varDate)) {
+    if (DateWriter) return DateWriter(Value, DataSet);
+    return QuotedStr(DateTimeToStr(VarToDateTime(Value)));
+  }
+  return QuotedStr(VarToStr(Value));
+}
+
+void WriteFilterCondition(TSTFilterOperatorWub Operator, const Variant& Operand, const String& FieldName,
+                          String& Text, bool LikeSupported, const TDateValueToFilterTextWub& DateWriter,
+                          TDataSet* DataSet) {
+  const String field = "[" + FieldName + "]";
+  switch (Operator) {
+    case foInWub: {
+      String items;
+      for (const Variant& item : FilterItems(Operand))
+        items += (items.empty() ? "" : " OR ") + field + " = " + FilterValueText(item, DateWriter, DataSet);
+      Text += " (" + items + ")";
+      return;
+    }
+    case foNotInWub: {
+      String items;
+      for (const Variant& item : FilterItems(Operand))
+        items += (items.empty() ? "" : ", ") + FilterValueText(item, DateWriter, DataSet);
+      Text += " " + field + " NOT IN (" + items + ")";
+      return;
+    }
+    case foLikeWub:
+    case foNotLikeWub: {
+      const bool like = Operator == foLikeWub;
+      const char* op = LikeSupported ? (like ? " Like " : " Not Like ") : (like ? " = " : " <> ");
+      Text += " " + field + op + FilterValueText(Operand, DateWriter, DataSet);
+      return;
+    }
+    case foNullWub:
+    case foNotNullWub: Text += " " + field + " " + STFilterOperatorFilterText(Operator); return;
+    default:
+      Text += " " + field + " " + STFilterOperatorFilterText(Operator) + " " + FilterValueText(Operand, DateWriter, DataSet);
+  }
+}
