@@ -724,6 +724,13 @@ void TCustomGridWub::SetDefaultRowHeight(Integer Value) {
   Invalidate();
 }
 
+bool TCustomGridWub::RowHeightsAre(Integer Default, Integer First) const {
+  if (rows_.DefaultSize != Default) return false;
+  for (Integer r = 0; r < rows_.GetFullCount(); ++r)
+    if (rows_.Size(r) != (r == 0 ? First : Default)) return false;
+  return true;
+}
+
 void TCustomGridWub::ColWidthsChanged() {
   UpdateScrollRange();
   UpdateEdit();

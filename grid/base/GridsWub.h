@@ -247,6 +247,8 @@ public:
   Integer GetDefaultColWidth() const { return cols_.DefaultSize; }
   Integer GetDefaultRowHeight() const { return rows_.DefaultSize; }
   void SetDefaultRowHeight(Integer Value);
+  // Whether the default row height is Default and every row has it but the first, which is First.
+  bool RowHeightsAre(Integer Default, Integer First) const;
   Integer GetGridLineWidth() const { return gridLineWidth_; }
   const TIntegerArray& GetStoredColWidths() const { return cols_.Sizes; }
   const TIntegerArray& GetStoredRowHeights() const { return rows_.Sizes; }

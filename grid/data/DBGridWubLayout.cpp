@@ -431,8 +431,12 @@ void TCustomDBGridWub::UpdateRowCount() {
   fixedHeight += GetFilterRowCount() * StepHeight();
   fixedHeight += footerRowCount_ * StepHeight() + (footerRowCount_ > 0 ? lineWidth : 0);
   Integer oldCount = GetRowCount();
-  SetDefaultRowHeight(defaultRowHeight_);
-  if (options_.Contains(dgTitles)) SetRowHeights(0, titleRowHeight_);
+  // Heights that already hold are left alone: setting them again would move the scroll range
+  // there and back (every row the default, then the title row) and redraw the bars on every post.
+  if (!RowHeightsAre(defaultRowHeight_, options_.Contains(dgTitles) ? titleRowHeight_ : defaultRowHeight_)) {
+    SetDefaultRowHeight(defaultRowHeight_);
+    if (options_.Contains(dgTitles)) SetRowHeights(0, titleRowHeight_);
+  }
   SetTopRow(fixed);
   TDataSet* dataSet = dataLink_->GetDataSet();
   if (dataLink_->GetActive() && dataSet && !dataSet->IsEmpty() && HandleAllocated()) {

@@ -233,6 +233,33 @@ TEST_F(GridWubTest, InsertDeleteErrorsChangeNothing) {
   EXPECT_EQ(Grid->GetRowHeights(5), 30);
 }
 
+// The check that lets the data grid leave heights alone when they already hold: the default,
+// the first row's own height, and a row further down with a height of its own each count.
+TEST_F(GridWubTest, RowHeightsAreTheDefaultButTheFirst) {
+  struct Case {
+    const char* Name;
+    GridSetup Setup;
+    Integer Default, First;
+    bool Expected;
+  };
+  const Case cases[] = {
+      {"all default", plain, 24, 24, true},
+      {"another default", plain, 20, 20, false},
+      {"first asked taller", plain, 24, 30, false},
+      {"first taller", [](TTestGridWub& g) { g.SetRowHeights(0, 30); }, 24, 30, true},
+      {"first taller, asked default", [](TTestGridWub& g) { g.SetRowHeights(0, 30); }, 24, 24, false},
+      {"a later row of its own", [](TTestGridWub& g) { g.SetRowHeights(3, 40); }, 24, 24, false},
+      {"a contra row of its own", threeContraRows, 24, 24, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Grid->SetDefaultRowHeight(24);
+    Grid->SetContraRowCount(0);
+    c.Setup(*Grid);
+    EXPECT_EQ(Grid->RowHeightsAre(c.Default, c.First), c.Expected);
+  }
+}
+
 TEST(CountedArrays, ResizeInsertDelete) {
   TIntegerArray a;
   CountedResize(a, 3, 7);
