@@ -1,6 +1,7 @@
 #include "grid/base/DBCtrlsWub.h"
 
 #include "grid/base/DBCtrlsWubCombo.h"
+#include "grid/base/DBCtrlsWubNumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -135,8 +136,7 @@ TCustomDBEditWub::TCustomDBEditWub(TComponent* AOwner)
   link->SetOnEditingChanged(TNotifyEvent::Bind<&TCustomDBEditWub::LinkEditingChanged>(this));
   link->SetOnUpdateData(TNotifyEvent::Bind<&TCustomDBEditWub::LinkUpdateData>(this));
   link->SetOnActiveChanged(TNotifyEvent::Bind<&TCustomDBEditWub::LinkActiveChanged>(this));
-  editButton_ = std::make_unique<TEditButtonWub>(this);
-  editButton_->SetOnInternalChange(TNotifyEvent::Bind<&TCustomDBEditWub::MainButtonChanged>(this));
+  ReplaceMainEditButton(std::make_unique<TEditButtonWub>(this));
   editButtons_ = std::make_unique<TEditButtonsWub>(this, TVisibleEditButtonWub::StaticClass());
   editButtons_->SetOnInternalUpdate(TEvent<void(TCollectionItem*)>::Bind<&TCustomDBEditWub::ButtonsUpdated>(this));
   mruList_ = std::make_unique<TMRUListWub>(this);
@@ -148,6 +148,18 @@ TCustomDBEditWub::TCustomDBEditWub(TComponent* AOwner)
 }
 
 TCustomDBEditWub::~TCustomDBEditWub() = default;
+
+void TCustomDBEditWub::ReplaceMainEditButton(std::unique_ptr<TEditButtonWub> Button) {
+  editButton_ = std::move(Button);
+  editButton_->SetOnInternalChange(TNotifyEvent::Bind<&TCustomDBEditWub::MainButtonChanged>(this));
+  ButtonChanged();
+}
+
+void TCustomDBEditWub::WriteOwnText(const String& Text) {
+  if (writingOwnText_) return;
+  auto writing = RaiseFlag(writingOwnText_);
+  TControl::SetText(Text);
+}
 
 void TCustomDBEditWub::DescribeMessages(TMessageMapBuilder<TCustomDBEditWub>& M) {
   M.On<&TCustomDBEditWub::CMEnter>(CM_ENTER)
@@ -1338,36 +1350,40 @@ void TCustomDBEditWub::CMShowingChanged(TMessage& Message) {
 
 // ---- TDBEditWub ----------------------------------------------------------------------------------
 
-void TCustomDBEditWub::DescribeEditorProperties(TPublishedInfo& P, bool TypedLines) {
+void TCustomDBEditWub::DescribeEditorProperties(TPublishedInfo& P, TTextPropertiesWub Text) {
   using E = TCustomDBEditWub;
   P.Property("Alignment", &E::GetAlignment, &E::SetAlignment).Stored(&E::IsAlignmentStored);
   P.Property("AlwaysShowBorder", &E::GetAlwaysShowBorder, &E::SetAlwaysShowBorder).Default(false);
   P.Property("DataField", &E::GetDataField, &E::SetDataField);
   P.Property("DataSource", &E::GetDataSource, &E::SetDataSource);
   P.Property("EditButtons", &E::GetEditButtons, &E::SetEditButtons);
-  // Stored when set here, even empty (an empty mask set here hides the field's).
-  P.Property("EditMask", &E::GetEditMask, &E::SetEditMask).NoDefault().Stored(&E::IsEditMaskStored);
+  if (Text != tpNoneWub) {
+    // Stored when set here, even empty (an empty mask set here hides the field's).
+    P.Property("EditMask", &E::GetEditMask, &E::SetEditMask).NoDefault().Stored(&E::IsEditMaskStored);
+  }
   P.Property("Flat", &E::GetFlat, &E::SetFlat).Default(false);
   P.Property("HighlightRequired", &E::GetHighlightRequired, &E::SetHighlightRequired).Default(false);
   P.Property("Images", &E::GetImages, &E::SetImages);
   P.Property("MRUList", &E::GetMRUList, &E::SetMRUList);
   P.Property("ReadOnly", &E::GetReadOnly, &E::SetReadOnly).Default(false);
   P.Property("ShowHint", &E::GetShowHint, &E::SetShowHint).Stored(&E::IsShowHintStored);
-  P.Property("Text", [](E* e) { return e->GetText(); }, [](E* e, const String& v) { e->SetText(v); })
-      .Stored([](E* e) { return e->IsTextStored(); });
+  if (Text != tpNoneWub) {
+    P.Property("Text", [](E* e) { return e->GetText(); }, [](E* e, const String& v) { e->SetText(v); })
+        .Stored([](E* e) { return e->IsTextStored(); });
+  }
   P.Property("Tooltips", &E::GetTooltips, &E::SetTooltips).Default(false);
   P.Property("Visible", &E::GetVisible, &E::SetVisible);
-  if (TypedLines) {
+  if (Text == tpAllWub) {
     P.Property("WantReturns", &E::GetWantReturns, &E::SetWantReturns).Default(false);
     P.Property("WantTabs", &E::GetWantTabs, &E::SetWantTabs).Default(false);
   }
-  P.Property("WordWrap", &E::GetWordWrap, &E::SetWordWrap).Default(false);
+  if (Text != tpNoneWub) P.Property("WordWrap", &E::GetWordWrap, &E::SetWordWrap).Default(false);
   P.Event("OnCheckDrawRequiredState", &E::GetOnCheckDrawRequiredState, &E::SetOnCheckDrawRequiredState);
   P.Event("OnGetImageIndex", &E::GetOnGetImageIndex, &E::SetOnGetImageIndex);
   P.Event("OnUpdateData", &E::GetOnUpdateData, &E::SetOnUpdateData);
 }
 
-void TDBEditWub::DescribePublished(TPublishedInfo& P) { DescribeEditorProperties(P, true); }
+void TDBEditWub::DescribePublished(TPublishedInfo& P) { DescribeEditorProperties(P, tpAllWub); }
 
 // ---- TCustomDBCheckBoxWub ------------------------------------------------------------------------
 
@@ -1688,5 +1704,6 @@ void TDBCheckBoxWub::DescribePublished(TPublishedInfo& P) {
 }
 
 void RegisterDBCtrlsWubClasses() {
-  RegisterClasses({TDBEditWub::StaticClass(), TDBComboBoxWub::StaticClass(), TDBCheckBoxWub::StaticClass()});
+  RegisterClasses({TDBEditWub::StaticClass(), TDBComboBoxWub::StaticClass(), TDBCheckBoxWub::StaticClass(),
+                   TDBNumberEditWub::StaticClass()});
 }

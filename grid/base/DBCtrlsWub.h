@@ -241,9 +241,17 @@ public:
   void SetOnUpdateData(const TUpdateDataEventWub& Value) { onUpdateData_ = Value; }
 
 protected:
-  // The published properties every data-aware editor shares; TypedLines adds WantReturns and
-  // WantTabs, which an editor choosing from a list has not.
-  static void DescribeEditorProperties(TPublishedInfo& P, bool TypedLines);
+  // Which of the typed-text properties an editor publishes besides those every data-aware editor
+  // shares: a free-text editor all (EditMask, Text, WordWrap, WantReturns, WantTabs), one choosing
+  // from a list all but the two Want properties, one that keeps a value of its own none.
+  enum TTextPropertiesWub { tpAllWub, tpSingleLineWub, tpNoneWub };
+  static void DescribeEditorProperties(TPublishedInfo& P, TTextPropertiesWub Text);
+  // Puts Button (a descendant's kind of main button) in place of the plain one; from a constructor.
+  void ReplaceMainEditButton(std::unique_ptr<TEditButtonWub> Button);
+  // Writes Text as the editor's own, not the user's: Change sees GetWritingOwnText() while it does.
+  // Nothing is written while an own text is being written already.
+  void WriteOwnText(const String& Text);
+  bool GetWritingOwnText() const { return writingOwnText_; }
   virtual bool CanUseButtons() { return GetEnabled() && GetDataLink()->IsLinkActive(); }
   virtual TEditButtonControlWub* CreateButtonControl() { return editButton_->MakeButtonControl(); }
   // Opens the main button's drop-down unless the button is a two-part one or one is open; the
@@ -385,6 +393,7 @@ private:
 
   bool readOnly_ = false, wordWrap_ = false, wantReturns_ = false, wantTabs_ = false;
   bool highlightRequired_ = false, posting_ = false, focused_ = false, alignmentSet_ = false;
+  bool writingOwnText_ = false;
   TAlignment alignment_ = taLeftJustify;
   String lastKeyPressText_;
   std::unique_ptr<TMRUListWub> mruList_;

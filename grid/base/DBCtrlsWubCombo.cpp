@@ -614,7 +614,7 @@ void TCustomDBComboBoxWub::CloseDropDown(bool Accept) {
 
 void TDBComboBoxWub::DescribePublished(TPublishedInfo& P) {
   using C = TCustomDBComboBoxWub;
-  DescribeEditorProperties(P, false);
+  DescribeEditorProperties(P, tpSingleLineWub);
   P.Property("DropDownBox", &C::GetDropDownBox, &C::SetDropDownBox);
   P.Property("EditButton", &C::GetEditButton, &C::SetEditButton);
   P.Property("Items", [](C* c) { return static_cast<TStrings*>(c->GetItems()); }, &C::SetItems);

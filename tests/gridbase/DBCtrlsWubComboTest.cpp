@@ -17,16 +17,6 @@ protected:
     Combo->SetDataSource(Source);
     Show();
   }
-  void Type(const String& Text) {
-    InjectText(Text);
-    Pump();
-  }
-  void AltDown() {
-    InjectKey(VK_MENU, true);
-    Key(VK_DOWN);
-    InjectKey(VK_MENU, false);
-    Pump();
-  }
   String Selected() { return Combo->GetSelText(); }
   // What the database holds once the record the combo edited is posted.
   String Stored(const String& Sql) {

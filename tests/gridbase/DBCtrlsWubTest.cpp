@@ -36,10 +36,6 @@ protected:
     FormTest::SetUp();
     OpenLines("SELECT id, code, name, qty, note FROM lines ORDER BY id");
   }
-  void Type(const String& Text) {
-    InjectText(Text);
-    Pump();
-  }
   String Stored(const String& Sql) { return Orders.Stored(Sql); }
   // The editor's pixels as composed on the (borderless) form: composed once, then read together.
   std::function<uint32_t(int, int)> Pixels(TDBEditWub* e) {

@@ -33,6 +33,18 @@ protected:
     c->SetFocus();
     Pump();
   }
+  // Text typed through the queue, as a person types it.
+  void Type(const String& Text) {
+    InjectText(Text);
+    Pump();
+  }
+  // Alt+Down, the key that drops a list down.
+  void AltDown() {
+    InjectKey(VK_MENU, true);
+    Key(VK_DOWN);
+    InjectKey(VK_MENU, false);
+    Pump();
+  }
 };
 
 class DBEditWubFormTest : public OrdersFormTest {
