@@ -91,12 +91,20 @@ public:
   virtual void ValuesChanged() = 0;
 };
 
-// In-memory-table services a grid feature may ask a dataset for. No dataset of this system
-// offers them, so every feature takes its fallback path; the features that would call them
-// declare the methods they use when they are built.
+// In-memory-table services a grid feature may ask a dataset for (the dataset implements the
+// interface itself; a grid finds it by casting the dataset). No dataset of this system offers
+// them, so every feature takes its fallback path there.
 class IMemTableWub : public IInterface {
 public:
   static constexpr IID Iid{0xA8C3C87A, 0xE556, 0x4BDB, {0xB8, 0xA7, 0x5B, 0x33, 0x49, 0x7D, 0x16, 0x24}};
+  virtual Integer GetRecordCount() = 0;
+  // The 0-based index of the table's current record.
+  virtual Integer GetCurrentIndex() = 0;
+  // Makes the record at Index current for reading its fields, without moving the dataset or
+  // telling its controls (again and again if need be); RestoreCurrentIndex returns to the record
+  // that was current before the first of them.
+  virtual void SetCurrentIndex(Integer Index) = 0;
+  virtual void RestoreCurrentIndex() = 0;
 };
 
 // ---- Distinct values of a field ------------------------------------------------------------------

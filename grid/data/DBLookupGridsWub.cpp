@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "grid/base/ToolCtrlsWub.h"
+#include "platform/classes/PublishedDescription.h"
 #include "platform/data/DBCommon.h"
 #include "platform/rtl/ScopeGuard.h"
 
