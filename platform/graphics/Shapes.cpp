@@ -134,6 +134,12 @@ public:
 
   void Segment(POINT a, POINT b, bool includeEnd = false) {
     if (pen_.null || !t_) return;
+    // A solid one-pixel line along an axis (a grid's lines) is a one-pixel-wide rectangle, filled
+    // span by span through the clip instead of pixel by pixel.
+    if (pen_.width <= 1 && dash_.empty() && (a.X == b.X || a.Y == b.Y) && (a.X != b.X || a.Y != b.Y)) {
+      PaintSolid(d_, RegionData(AxisLine(a, b, includeEnd)), pen_.color, d_->S.Rop2);
+      return;
+    }
     int dx = std::abs(b.X - a.X), dy = -std::abs(b.Y - a.Y);
     int sx = a.X < b.X ? 1 : -1, sy = a.Y < b.Y ? 1 : -1;
     int err = dx + dy;
@@ -156,6 +162,14 @@ public:
   }
 
 private:
+  // The pixels from a to b along one axis, b left out unless IncludeEnd.
+  static TRect AxisLine(POINT a, POINT b, bool IncludeEnd) {
+    const int end = IncludeEnd ? 1 : 0;
+    if (a.Y == b.Y)
+      return a.X < b.X ? TRect{a.X, a.Y, b.X + end, a.Y + 1} : TRect{b.X + 1 - end, a.Y, a.X + 1, a.Y + 1};
+    return a.Y < b.Y ? TRect{a.X, a.Y, a.X + 1, b.Y + end} : TRect{a.X, b.Y + 1 - end, a.X + 1, a.Y + 1};
+  }
+
   void Plot(int x, int y) {
     if (pen_.width > 1) {
       Stamp(x, y);

@@ -47,6 +47,50 @@ TEST(Lines, LineToLeavesOutTheEndPointAndXorTwiceRestores) {
   EXPECT_TRUE(DeleteObject(red));
 }
 
+// Lines along an axis, in each direction, with and without their end point, clipped, and XORed:
+// the pixels they set are those the general line walk sets.
+TEST(Lines, AxisLinesInEachDirectionAndUnderAClip) {
+  struct Case {
+    const char* Name;
+    POINT From, To;
+    int ClipRight;  // the clip's right edge
+    int RowY;
+    const char* Row;
+  };
+  const Case cases[] = {
+      {"rightwards", {1, 1}, {6, 1}, 10, 1, ".#####...."},
+      {"leftwards", {6, 1}, {1, 1}, 10, 1, "..#####..."},
+      {"downwards", {3, 0}, {3, 3}, 10, 2, "...#......"},
+      {"downwards, end left out", {3, 0}, {3, 3}, 10, 3, ".........."},
+      {"upwards, end left out", {3, 4}, {3, 1}, 10, 1, ".........."},
+      {"upwards", {3, 4}, {3, 1}, 10, 2, "...#......"},
+      {"clipped", {0, 2}, {9, 2}, 4, 2, "####......"},
+      {"outside the clip", {6, 0}, {6, 4}, 4, 2, ".........."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Surface s(10, 5);
+    IntersectClipRect(s.GetHandle(), 0, 0, c.ClipRight, 5);
+    MoveToEx(s.GetHandle(), c.From.X, c.From.Y, nullptr);
+    LineTo(s.GetHandle(), c.To.X, c.To.Y);
+    EXPECT_EQ(s.Row(c.RowY, 0, 10, kBlackRef), c.Row);
+  }
+  // An XOR pen along the same pixels twice restores them, also where two lines cross.
+  Surface s(10, 5);
+  auto before = s.Snapshot();
+  SetROP2(s.GetHandle(), R2_XORPEN);
+  HPEN white = CreatePen(PS_SOLID, 1, kWhiteRef);
+  HGDIOBJ old = SelectObject(s.GetHandle(), white);
+  POINT cross[] = {{0, 2}, {9, 2}, {4, 0}, {4, 5}};
+  DWORD counts[] = {2, 2};
+  PolyPolyline(s.GetHandle(), cross, counts, 2);
+  EXPECT_EQ(s.Row(2, 0, 10, kBlackRef), "####.####.");
+  PolyPolyline(s.GetHandle(), cross, counts, 2);
+  EXPECT_EQ(s.Snapshot(), before);
+  SelectObject(s.GetHandle(), old);
+  EXPECT_TRUE(DeleteObject(white));
+}
+
 TEST(Objects, SelectedObjectsCannotBeDeletedAndStockObjectsSurvive) {
   Surface s(4, 4);
   HBRUSH b = CreateSolidBrush(kRedRef);
