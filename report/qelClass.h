@@ -498,8 +498,9 @@ public:
   virtual String ToString() { return String(); }
 };
 
-// The dataset of that user name among the process's datasets (ignoring case), the first made;
-// a dataset another report owns is not taken when Requester is a report. Current when none
+// The dataset of that user name among the process's datasets (ignoring case): when Requester is
+// a report, one it owns or one its owner (its form) owns first; otherwise the first made, where a
+// dataset another report owns is not taken when Requester is a report. Current when none
 // matches or Requester is nullptr; nullptr for an empty name.
 TqelDataSet* FindDataSet(TqelDataSet* Current, const String& Name, TComponent* Requester);
 

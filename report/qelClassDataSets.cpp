@@ -46,6 +46,14 @@ TqelDataSet* FindDataSet(TqelDataSet* Current, const String& Name, TComponent* R
   if (!Requester) return Current;
   const bool byReport = dynamic_cast<TqelReport*>(Requester) != nullptr;
   TGlobalDataSetsLock lock;
+  // Several forms may each place a report with a dataset of the same name: a report reads its own
+  // or its form's before any other.
+  if (byReport)
+    for (TqelDataSet* dataSet : GlobalDataSets().Items) {
+      TComponent* owner = dataSet->GetOwner();
+      const bool near = owner == Requester || (owner && owner == Requester->GetOwner());
+      if (near && AnsiSameText(dataSet->GetUserName(), Name)) return dataSet;
+    }
   for (TqelDataSet* dataSet : GlobalDataSets().Items) {
     if (!AnsiSameText(dataSet->GetUserName(), Name)) continue;
     auto* owner = dynamic_cast<TqelReport*>(dataSet->GetOwner());

@@ -85,6 +85,28 @@ TEST(qelDataSetNameTest, FindDataSetTakesTheFirstMadeUnlessAnotherReportOwnsIt) 
   EXPECT_EQ(report1.GetDataSets()->GetCount(), 0);
 }
 
+// The program's screens each place a report with a dataset named qelDBDataset1: every report
+// reads the one of its own form, whichever was made first, by its lists and its bands alike.
+TEST(qelDataSetNameTest, AReportOnAFormReadsTheDatasetOfItsOwnForm) {
+  TComponent form1(nullptr), form2(nullptr);
+  auto* first = new TqelUserDataSet(&form1);
+  first->SetName("qelDBDataset1");
+  auto* second = new TqelUserDataSet(&form2);
+  second->SetName("qelDBDataset1");
+  auto* report = new TqelReport(&form2);
+  auto* alone = new TqelReport(nullptr);
+  auto freeAlone = Finally([&] { delete alone; });
+  EXPECT_EQ(FindDataSet(nullptr, "QELDBDATASET1", report), second);
+  EXPECT_EQ(FindDataSet(nullptr, "qelDBDataset1", alone), first);
+  TqelDataSetItem* item = report->GetDataSets()->Add();
+  item->SetDataSetName("qelDBDataset1");
+  EXPECT_EQ(item->GetDataSet(), second);
+  auto* page = new TqelReportPage(report);
+  auto* band = new TqelMasterData(page);
+  band->SetDataSetName("qelDBDataset1");
+  EXPECT_EQ(band->GetDataSet(), second);
+}
+
 class qelDBDatasetTest : public AppFixture {
 protected:
   void SetUp() override {
