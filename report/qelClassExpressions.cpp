@@ -67,8 +67,9 @@ bool TqelExpressionCache::Compile(const String& Expression, const String& Name, 
   if (ExpressionSource(scriptLanguage_, Name, Expression, source)) cacheScript_->GetLines()->SetText(source);
   // Everything this compilation declares carries a tag of its own, so that a text that brings
   // more than its one function (an expression holding "end;" or an open comment) is taken out
-  // again whole: the source is the operator's, the program around it is ours.
-  const NativeInt tag = expressions_->GetCount() + 1;
+  // again whole: the source is the operator's, the program around it is ours. The tags start
+  // past the one that marks what the script's modules declare, which clearing keeps.
+  const NativeInt tag = kModuleOwnerTag + 1 + expressions_->GetCount();
   const Integer before = cacheScript_->GetSymbolCount();
   cacheScript_->SetOwnerTag(tag);
   bool compiled;

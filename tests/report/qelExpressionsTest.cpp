@@ -137,6 +137,18 @@ TEST_F(qelExpressionsTest, ExpressionsAreCompiledOnceIgnoringLetterCase) {
   EXPECT_EQ(cache->FindLocalSymbol("qe3f2"), nullptr);
 }
 
+// A screen prints its report again: the next build compiles its expressions afresh under the
+// same names.
+TEST_F(qelExpressionsTest, TheNextPreparationCompilesTheSameExpressionsAgain) {
+  for (Integer build = 0; build < 3; ++build) {
+    SCOPED_TRACE(build);
+    ASSERT_TRUE(report->PrepareScript());
+    EXPECT_EQ(report->Calc("<Query_Company_DB.\"amount\"> * 2").AsDouble(), 25);
+    EXPECT_EQ(report->Calc("1 + 1").AsInteger(), 2);
+    EXPECT_EQ(report->GetErrors()->GetCount(), 0) << report->GetErrors()->GetText();
+  }
+}
+
 TEST_F(qelExpressionsTest, AFailedExpressionIsAnErrorAndTheNextTakesItsNumber) {
   report->SetCurrentObjectName("Memo4");
   EXPECT_RAISES_CONTAINING(report->Calc("1 +* 2"), Exception, "Memo4: Error in expression '1 +* 2': ");
