@@ -13,7 +13,7 @@
 TqvTextFormat CaptionTextFlags(const TqvCaption& Caption) {
   static constexpr TqvTextFormat Horz[] = {qv::tfLeft, qv::tfRight, qv::tfHorzCenter};
   static constexpr TqvTextFormat Vert[] = {qv::tfTop, qv::tfBottom, qv::tfVertCenter};
-  TqvTextFormat flags = Horz[Caption.AlignHorz] | Vert[Caption.AlignVert];
+  TqvTextFormat flags = Horz[Caption.AlignHorz] | Vert[static_cast<size_t>(Caption.AlignVert)];
   flags |= Caption.MultiLine ? qv::tfWordBreak : qv::tfSingleLine;
   if (Caption.ShowEndEllipsis) flags |= qv::tfEndEllipsis;
   return flags;
@@ -28,7 +28,7 @@ TRect Deflated(const TRect& R, Integer D) {
 TqvCaption CenteredOneLine(const TqvCaption& ACaption) {
   TqvCaption caption = ACaption;
   caption.AlignHorz = taCenter;
-  caption.AlignVert = vaCenter;
+  caption.AlignVert = TqvAlignmentVert::vaCenter;
   caption.MultiLine = false;
   return caption;
 }

@@ -28,7 +28,8 @@ enum TqvCheckBoxState { qcsUnchecked, qcsChecked, qcsGrayed };
 // Up and down take their size from the rectangle's width, left and right from its height.
 enum TqvArrowDirection { adUp, adDown, adLeft, adRight };
 enum TqvScrollBarPart { sbpNone, sbpLineUp, sbpLineDown, sbpThumbnail, sbpPageUp, sbpPageDown };
-enum TqvAlignmentVert { vaTop, vaBottom, vaCenter };
+// Scoped: the tab controls and the report family name their vertical alignments alike.
+enum class TqvAlignmentVert { vaTop, vaBottom, vaCenter };
 enum TqvLookAndFeelKind { lfFlat, lfStandard, lfUltraFlat, lfOffice11 };
 
 // Paints a cell's background itself; true when it did.
@@ -41,7 +42,7 @@ struct TqvCaption {
   TColor TextColor = clDefault;
   TColor BackgroundColor = clDefault;
   TAlignment AlignHorz = taLeftJustify;
-  TqvAlignmentVert AlignVert = vaCenter;
+  TqvAlignmentVert AlignVert = TqvAlignmentVert::vaCenter;
   bool MultiLine = false;
   bool ShowEndEllipsis = false;
   TqvDrawBackgroundEvent OnDrawBackground;

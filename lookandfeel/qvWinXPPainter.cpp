@@ -403,12 +403,12 @@ void TqvWinXPLookAndFeelPainter::PaintThemedText(TqvCanvas* ACanvas, HTHEME AThe
   if (ACaption.Text.empty()) return;
   if (ACaption.Font) ACanvas->SetFont(ACaption.Font);
   ACanvas->GetCurrentFont()->SetColor(ACaption.TextColor);
-  if (ACaption.MultiLine && ACaption.AlignVert != vaTop)
+  if (ACaption.MultiLine && ACaption.AlignVert != TqvAlignmentVert::vaTop)
     ACanvas->AlignMultiLineText(R, ACaption.Text, false, true, AShowPrefix, true,
-                                ACaption.AlignVert == vaBottom ? tpBottom : tpCenter);
+                                ACaption.AlignVert == TqvAlignmentVert::vaBottom ? tpBottom : tpCenter);
   static constexpr DWORD Horz[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
   static constexpr DWORD Vert[] = {DT_TOP, DT_BOTTOM, DT_VCENTER};
-  DWORD flags = Horz[ACaption.AlignHorz] | Vert[ACaption.AlignVert] | DT_EDITCONTROL;
+  DWORD flags = Horz[ACaption.AlignHorz] | Vert[static_cast<size_t>(ACaption.AlignVert)] | DT_EDITCONTROL;
   flags |= ACaption.MultiLine ? DT_WORDBREAK : DT_SINGLELINE;
   if (ACaption.ShowEndEllipsis) flags |= DT_END_ELLIPSIS;
   if (!AShowPrefix) flags |= DT_NOPREFIX;

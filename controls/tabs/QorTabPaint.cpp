@@ -369,6 +369,7 @@ void TQorCustomTabControl::PaintBar(TCanvas* Canvas, const TRect& Drawn, TColor 
 }
 
 void TQorCustomTabControl::PaintTabContent(TCanvas* Canvas, Integer Tab, const TRect& Drawn) {
+  using enum TQorHorizontalAlignment;
   TQorTabData* t = tabs_->GetItem(Tab);
   TRect content = ContentRect(Drawn), imageArea = content, textArea = content;
   TSize image = TabImageSize(t);
@@ -435,6 +436,7 @@ void TQorCustomTabControl::PaintTabContent(TCanvas* Canvas, Integer Tab, const T
 
 void TQorCustomTabControl::DrawCaption(TCanvas* Canvas, const String& Caption, TRect Area,
                                        TColor Color, bool Bold) {
+  using enum TQorHorizontalAlignment;
   if (Caption.empty()) return;
   SelectWorkFont(Canvas, Bold);
   TOrientation turned = textOrientation_;

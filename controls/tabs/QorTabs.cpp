@@ -48,7 +48,7 @@ void TQorCustomTabControl::DescribePublished(TPublishedInfo& P) {
   P.Property("HotTrackColor", &S::GetHotTrackColor, &S::SetHotTrackColor).Default(TColor(1350640));
   P.Property("HotTrackColorType", &S::GetHotTrackColorType, &S::SetHotTrackColorType).Default(htctActual);
   P.Property("HotTrackStyle", &S::GetHotTrackStyle, &S::SetHotTrackStyle).Default(htsTab);
-  P.Property("ImageAlignment", &S::GetImageAlignment, &S::SetImageAlignment).Default(haCenter);
+  P.Property("ImageAlignment", &S::GetImageAlignment, &S::SetImageAlignment).Default(TQorHorizontalAlignment::haCenter);
   P.Property("ImageAlignmentVertical", &S::GetImageAlignmentVertical, &S::SetImageAlignmentVertical)
       .Default(TQorVerticalAlignment::vaCenter);
   P.Property("ImageMargin", &S::GetImageMargin, &S::SetImageMargin).Default(2);
@@ -76,7 +76,7 @@ void TQorCustomTabControl::DescribePublished(TPublishedInfo& P) {
   P.Property("TabSequence", &S::GetTabSequence, &S::SetTabSequence).Default(tsStandard);
   P.Property("TabStyle", &S::GetTabStyle, &S::SetTabStyle).Default(tsSingleSlant);
   P.Property("TabWidth", &S::GetTabWidth, &S::SetTabWidth).Default(0);
-  P.Property("TextAlignment", &S::GetTextAlignment, &S::SetTextAlignment).Default(haCenter);
+  P.Property("TextAlignment", &S::GetTextAlignment, &S::SetTextAlignment).Default(TQorHorizontalAlignment::haCenter);
   P.Property("TextAlignmentVertical", &S::GetTextAlignmentVertical, &S::SetTextAlignmentVertical)
       .Default(TQorVerticalAlignment::vaCenter);
   P.Property("TextColors", &S::GetTextColors, &S::SetTextColors);

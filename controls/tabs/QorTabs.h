@@ -17,7 +17,8 @@
 
 enum TQorHotTrackStyle { htsTab, htsText };
 VCL_ENUM_TYPEINFO(TQorHotTrackStyle, "htsTab", "htsText")
-enum TQorHorizontalAlignment { haLeft, haCenter, haRight };
+// Scoped too: the report family names its horizontal alignments alike.
+enum class TQorHorizontalAlignment { haLeft, haCenter, haRight };
 VCL_ENUM_TYPEINFO(TQorHorizontalAlignment, "haLeft", "haCenter", "haRight")
 // Scoped, as the arrow directions: the look-and-feel family names its vertical alignments alike.
 enum class TQorVerticalAlignment { vaTop, vaCenter, vaBottom };
@@ -359,7 +360,7 @@ private:
   TColor hotTrackColor_ = TColor(1350640);
   TQorHotTrackColorType hotTrackColorType_ = htctActual;
   TQorHotTrackStyle hotTrackStyle_ = htsTab;
-  TQorHorizontalAlignment imageAlignment_ = haCenter;
+  TQorHorizontalAlignment imageAlignment_ = TQorHorizontalAlignment::haCenter;
   TQorVerticalAlignment imageAlignmentVertical_ = TQorVerticalAlignment::vaCenter;
   Integer imageMargin_ = 2;
   TQorImagePosition imagePosition_ = ipLeft;
@@ -383,7 +384,7 @@ private:
   TQorTabSequence tabSequence_ = tsStandard;
   TQorTabStyle tabStyle_ = tsSingleSlant;
   Integer tabWidth_ = 0;
-  TQorHorizontalAlignment textAlignment_ = haCenter;
+  TQorHorizontalAlignment textAlignment_ = TQorHorizontalAlignment::haCenter;
   TQorVerticalAlignment textAlignmentVertical_ = TQorVerticalAlignment::vaCenter;
   TOrientation textOrientation_ = orHorizontal;
   bool transparent_ = false;
