@@ -40,6 +40,8 @@ void TF_process_find::DescribePublished(TPublishedInfo& P) {
   P.Field("PopupMenu1", &F::PopupMenu1);
   P.Field("N1", &F::N1);
   P.Field("N2", &F::N2);
+  P.Field("qelDBDataset1", &F::qelDBDataset1);
+  P.Field("qelReport1", &F::qelReport1);
   P.Method("FormShow", &F::FormShow);
   P.Method("BitBtn1Click", &F::BitBtn1Click);
   P.Method("BitBtn2Click", &F::BitBtn2Click);
@@ -54,6 +56,7 @@ void TF_process_find::DescribePublished(TPublishedInfo& P) {
   P.Method("DBGrid1DblClick", &F::DBGrid1DblClick);
   P.Method("Edit2KeyDown", &F::Edit2KeyDown);
   P.Method("N1Click", &F::N1Click);
+  P.Method("N2Click", &F::N2Click);
   P.Method("DBGrid1DrawColumnCell", &F::DBGrid1DrawColumnCell);
 }
 
@@ -132,7 +135,14 @@ void TF_process_find::Edit2KeyDown(TObject*, Word& Key, TShiftState) {
   if (Key == VK_RETURN) BitBtn3Click(Edit2);
 }
 
+void TF_process_find::DoCreate() {
+  LoadScreenReport(this, qelReport1);
+  TForm::DoCreate();
+}
+
 void TF_process_find::N1Click(TObject*) { ExportDBGridToExcel(DBGrid1, ProcessFindExportName); }
+
+void TF_process_find::N2Click(TObject*) { qelReport1->ShowReport(true); }
 
 void TF_process_find::DBGrid1DrawColumnCell(TObject*, const TRect& Rect, Integer DataCol, TColumn* Column,
                                             TGridDrawState State) {

@@ -11,7 +11,10 @@
 // The operator's texts reach the database as bound parameters: a drawing number such as
 // O'RING-12 is searched as it is, while a typed '%' or '_' still matches as in any LIKE pattern.
 // The date range holds whole days: a line dispatched at any time of the last day is in it.
+//
+// The menu's "打印" shows the list as the query list "外协加工查询单" in the preview window.
 
+#include "application/ScreenReports.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/DBGrids.h"
@@ -25,7 +28,7 @@ inline constexpr const char* ProcessFindExportName = "外协加工统计查询�
 class TF_process_find : public TForm {
   VCL_DECLARE_CLASS(TF_process_find, TForm)
 public:
-  explicit TF_process_find(TComponent* AOwner) : TForm(AOwner) {}
+  explicit TF_process_find(TComponent* AOwner) : TForm(AOwner) { StartScreenReports(); }
   static void DescribePublished(TPublishedInfo& P);
 
   TDBGrid* DBGrid1 = nullptr;
@@ -45,7 +48,9 @@ public:
   TBitBtn* BitBtn10 = nullptr;
   TPopupMenu* PopupMenu1 = nullptr;
   TMenuItem* N1 = nullptr;
-  TMenuItem* N2 = nullptr;
+  TMenuItem* N2 = nullptr;  // 打印
+  TqelDBDataset* qelDBDataset1 = nullptr;
+  TqelReport* qelReport1 = nullptr;  // the query list
 
   void FormShow(TObject* Sender);
   void BitBtn1Click(TObject* Sender);  // 按单位
@@ -61,10 +66,15 @@ public:
   void DBGrid1DblClick(TObject* Sender);
   void Edit2KeyDown(TObject* Sender, Word& Key, TShiftState Shift);
   void N1Click(TObject* Sender);
+  void N2Click(TObject* Sender);
   void DBGrid1DrawColumnCell(TObject* Sender, const TRect& Rect, Integer DataCol, TColumn* Column,
                              TGridDrawState State);
   // The wheel anywhere over the form moves the list a row: down for a negative delta.
   void MouseWheelHandler(TMessage& Message) override;
+
+protected:
+  // The list's design is read once the form's description is.
+  void DoCreate() override;
 
 private:
   // The filters a query applies.

@@ -12,7 +12,15 @@ VCL_IMPLEMENT_CLASS(TF_process_in_products)
 TF_process_in_products* F_process_in_products = nullptr;
 
 // The description names the grid's classes, which the reader must know first.
-TF_process_in_products::TF_process_in_products(TComponent* AOwner) : TForm(AOwner) { RegisterDBGridWubClasses(); }
+TF_process_in_products::TF_process_in_products(TComponent* AOwner) : TForm(AOwner) {
+  RegisterDBGridWubClasses();
+  StartScreenReports();
+}
+
+void TF_process_in_products::DoCreate() {
+  LoadScreenReport(this, qelReport1);
+  TForm::DoCreate();
+}
 
 TF_process_in_products::~TF_process_in_products() {
   if (F_process_in_products == this) F_process_in_products = nullptr;
@@ -28,7 +36,10 @@ void TF_process_in_products::DescribePublished(TPublishedInfo& P) {
   P.Field("BitBtn1", &F::BitBtn1);
   P.Field("BitBtn2", &F::BitBtn2);
   P.Field("BitBtn3", &F::BitBtn3);
+  P.Field("qelDBDataset1", &F::qelDBDataset1);
+  P.Field("qelReport1", &F::qelReport1);
   P.Method("FormShow", &F::FormShow);
+  P.Method("BitBtn1Click", &F::BitBtn1Click);
   P.Method("BitBtn2Click", &F::BitBtn2Click);
   P.Method("BitBtn3Click", &F::BitBtn3Click);
   P.Method("DBGridWub1MouseDown", &F::DBGridWub1MouseDown);
@@ -60,6 +71,8 @@ void TF_process_in_products::FormShow(TObject*) {
   }
   Label2->SetCaption("共 " + IntToStr(lines->GetRecordCount()) + " 条记录");
 }
+
+void TF_process_in_products::BitBtn1Click(TObject*) { qelReport1->ShowReport(true); }
 
 void TF_process_in_products::BitBtn2Click(TObject*) {
   ExportDBGridToExcel(DBGrid1, ProcessInProductsExportName);

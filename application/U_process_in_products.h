@@ -4,7 +4,9 @@
 // what is outstanding. It is made once as the program starts and hidden, not freed, when closed.
 // It lists through the data module's ADO_process_in_products (DataSource10), whose planned-total
 // rule recomputes 计划总价 when 计划单价 or 剩余累计 changes; every showing recomputes them all.
+// "打印" shows the list as the work-in-progress report "外协在制品报表" in the preview window.
 
+#include "application/ScreenReports.h"
 #include "grid/data/DBGridWub.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/DBGrids.h"
@@ -27,16 +29,23 @@ public:
   TLabel* Label3 = nullptr;  // the note under the list
   TDBGridWub* DBGridWub1 = nullptr;
   TDBGrid* DBGrid1 = nullptr;  // invisible, for "导出数据"
-  TBitBtn* BitBtn1 = nullptr;  // 打印 (with the report engine's preview)
+  TBitBtn* BitBtn1 = nullptr;  // 打印
   TBitBtn* BitBtn2 = nullptr;  // 导出数据
   TBitBtn* BitBtn3 = nullptr;  // 退出
+  TqelDBDataset* qelDBDataset1 = nullptr;
+  TqelReport* qelReport1 = nullptr;  // the work-in-progress report
 
   void FormShow(TObject* Sender);
+  void BitBtn1Click(TObject* Sender);
   void BitBtn2Click(TObject* Sender);
   void BitBtn3Click(TObject* Sender);
   void DBGridWub1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
   void DBGridWub1DrawColumnCell(TObject* Sender, const TRect& Rect, Integer DataCol, TColumnWub* Column,
                                 TGridDrawState State);
+
+protected:
+  // The report's design is read once the form's description is.
+  void DoCreate() override;
 };
 
 // The one instance, made as the program starts.

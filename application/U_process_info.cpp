@@ -129,6 +129,12 @@ String RenumberedText(const String& Shown, const String& Saved) {
 TF_process_info::TF_process_info(TComponent* AOwner) : TForm(AOwner) {
   RegisterDBGridWubClasses();
   RegisterDropDownEditClasses();
+  StartScreenReports();
+}
+
+void TF_process_info::DoCreate() {
+  LoadScreenReport(this, qelReport1);
+  TForm::DoCreate();
 }
 
 TF_process_info::~TF_process_info() {
@@ -176,6 +182,9 @@ void TF_process_info::DescribePublished(TPublishedInfo& P) {
   P.Field("DBGridWub1", &F::DBGridWub1);
   P.Field("DBGrid2", &F::DBGrid2);
   P.Field("DBEdit1", &F::DBEdit1);
+  P.Field("qelDBDataset1", &F::qelDBDataset1);
+  P.Field("Query_Company_DB", &F::Query_Company_DB);
+  P.Field("qelReport1", &F::qelReport1);
   P.Method("FormShow", &F::FormShow);
   P.Method("FormCloseQuery", &F::FormCloseQuery);
   P.Method("FormClose", &F::FormClose);
@@ -190,6 +199,7 @@ void TF_process_info::DescribePublished(TPublishedInfo& P) {
   P.Method("ToolButton14Click", &F::ToolButton14Click);
   P.Method("ToolButton7Click", &F::ToolButton7Click);
   P.Method("ToolButton4Click", &F::ToolButton4Click);
+  P.Method("ToolButton1Click", &F::ToolButton1Click);
   P.Method("ToolButton2Click", &F::ToolButton2Click);
   P.Method("ToolButton10Click", &F::ToolButton10Click);
   P.Method("BitBtn1Click", &F::BitBtn1Click);
@@ -550,6 +560,18 @@ void TF_process_info::DBGridWub1DrawColumnCell(TObject*, const TRect& Rect, Inte
 }
 
 void TF_process_info::MouseWheelHandler(TMessage& Message) { MoveByWheel(Lines(), Message); }
+
+// The own company's row is the one the notice prints; a company without a name gets the
+// placeholder in its place.
+void TF_process_info::ToolButton1Click(TObject*) {
+  TADOQuery* company = DataModule1->ADO_usercompany;
+  if (!company->GetActive()) company->Open();
+  Query_Company_DB->SetDataSet(company);
+  const bool named = !company->IsEmpty() && !company->FieldByName("companyname")->GetAsString().empty();
+  SetReportText(qelReport1, "memo27", named ? "[Query_Company_DB.\"companyname\"]" : OwnCompanyPlaceholder);
+  for (const auto& text : OrderNoticeTexts) SetReportText(qelReport1, text[0], text[1]);
+  qelReport1->ShowReport(true);
+}
 
 void TF_process_info::ToolButton2Click(TObject*) { ExportDBGridToExcel(DBGrid2, OrderExportName); }
 

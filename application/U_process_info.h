@@ -13,7 +13,11 @@
 // header's company, contact, dates and maker are written into every line, and the held lines are
 // sent. A failure leaves the database as it was and the form as it was before "保存". Every
 // operator text reaches the database as a bound parameter.
+//
+// "打印" shows the order's processing notice "外协加工通知单" (its report qelReport1 over the
+// lines, with the own company's name, telephone, fax and address) in the preview window.
 
+#include "application/ScreenReports.h"
 #include "editors/qvDropDownEdit.h"
 #include "grid/data/DBGridWub.h"
 #include "platform/vcl/Buttons.h"
@@ -35,7 +39,7 @@ public:
   TToolButton* ToolButton7 = nullptr;   // 定位
   TToolButton* ToolButton12 = nullptr;  // 下张
   TToolButton* ToolButton14 = nullptr;  // 末张
-  TToolButton* ToolButton1 = nullptr;   // 打印 (comes with the report engine)
+  TToolButton* ToolButton1 = nullptr;   // 打印
   TToolButton* ToolButton2 = nullptr;   // 输出
   TToolButton* ToolButton8 = nullptr;   // separator
   TToolButton* ToolButton3 = nullptr;   // 新增
@@ -67,6 +71,9 @@ public:
   TDBGridWub* DBGridWub1 = nullptr;
   TDBGrid* DBGrid2 = nullptr;  // invisible: every field of the lines, for the export
   TDBEdit* DBEdit1 = nullptr;  // invisible: the header's number
+  TqelDBDataset* qelDBDataset1 = nullptr;     // the notice's lines
+  TqelDBDataset* Query_Company_DB = nullptr;  // the own company, bound when printing
+  TqelReport* qelReport1 = nullptr;           // the notice
 
   void FormShow(TObject* Sender);
   void FormCloseQuery(TObject* Sender, bool& CanClose);
@@ -82,6 +89,7 @@ public:
   void ToolButton14Click(TObject* Sender);  // 末张
   void ToolButton7Click(TObject* Sender);   // 定位
   void ToolButton4Click(TObject* Sender);   // 修改
+  void ToolButton1Click(TObject* Sender);   // 打印
   void ToolButton2Click(TObject* Sender);   // 输出
   void ToolButton10Click(TObject* Sender);  // 退   出
   void BitBtn1Click(TObject* Sender);       // 整张删除
@@ -102,6 +110,10 @@ public:
   void AppendSummaryLine(TDataSet* Source);
   // The buttons of a saved order shown: browsing, changing and deleting it, no line editing.
   void ShowSavedOrderState();
+
+protected:
+  // The notice's design is read once the form's description is.
+  void DoCreate() override;
 
 private:
   // Starts a new order: a peeked number, the header appended and one first line.
@@ -147,6 +159,21 @@ inline constexpr const char* ChangedText = "修改成功！";
 inline constexpr const char* DeleteOrderQuestion = "数据删除后不可恢复，确认要删除？";
 inline constexpr const char* SaveOnCloseQuestion = "是否保存当前的数据？";
 inline constexpr const char* OrderExportName = "外协加工当日表.xls";
+// What the notice shows in place of the own company's name while the own company has none.
+inline constexpr const char* OwnCompanyPlaceholder = "（本公司名称）";
+// The texts "打印" gives the notice's objects (found by name in any letter case) after the
+// company's, in this order: labels, headings, the total, the own company's data, page of pages.
+inline constexpr const char* OrderNoticeTexts[][2] = {
+    {"memo51", "外协加工通知单"}, {"memo24", "单位名称:"}, {"memo25", "联系人:"}, {"memo26", "电话:"},
+    {"memo50", "身份信息:"},     {"memo28", "序"},       {"memo29", "图号"},     {"memo30", "名称"},
+    {"memo31", "加工内容"},      {"memo32", "结束时间"}, {"memo33", "单价"},     {"memo34", "数量"},
+    {"memo35", "单位"},          {"memo36", "总价(元)"}, {"memo37", "备注"},     {"memo38", "项目"},
+    {"memo58", "合        计："}, {"memo59", "（小写）："}, {"memo60", "[SUM(<qelDBDataset1.\"总价\">)]"},
+    {"memo61", "元"},            {"Memo52", "电话："},
+    {"memo53", "[Query_Company_DB.\"companytel\"]"},    {"Memo54", "传真："},
+    {"memo55", "[Query_Company_DB.\"companyfax\"]"},    {"Memo56", "单位地址："},
+    {"memo57", "[Query_Company_DB.\"companyaddress\"]"}, {"Memo64", "第"}, {"Memo65", "[Page#]"},
+    {"Memo66", "页"}, {"Memo67", "共"}, {"Memo68", "[TotalPages#]"}, {"Memo69", "页"}};
 // "表格第" + the line's record number + "行数量不能为0！".
 String MissingQuantityText(Integer Line);
 // What the operator is told when another workstation took the number shown for a new order.

@@ -74,6 +74,12 @@ bool CanUseThirdArrival(const TArrivalLine& Line) {
 TF_process_remember::TF_process_remember(TComponent* AOwner) : TForm(AOwner) {
   RegisterDBGridWubClasses();
   RegisterTabControlsClasses();
+  StartScreenReports();
+}
+
+void TF_process_remember::DoCreate() {
+  LoadScreenReport(this, qelReport1);
+  TForm::DoCreate();
 }
 
 TF_process_remember::~TF_process_remember() {
@@ -105,6 +111,8 @@ void TF_process_remember::DescribePublished(TPublishedInfo& P) {
   P.Field("Label4", &F::Label4);
   P.Field("DBGridWub1", &F::DBGridWub1);
   P.Field("DBGrid2", &F::DBGrid2);
+  P.Field("qelDBDataset1", &F::qelDBDataset1);
+  P.Field("qelReport1", &F::qelReport1);
   P.Field("PopupMenu1", &F::PopupMenu1);
   P.Field("N1", &F::N1);
   P.Field("PopupMenu2", &F::PopupMenu2);
@@ -128,6 +136,7 @@ void TF_process_remember::DescribePublished(TPublishedInfo& P) {
   P.Method("BitBtn7Click", &F::BitBtn7Click);
   P.Method("Edit1KeyDown", &F::Edit1KeyDown);
   P.Method("BitBtn9Click", &F::BitBtn9Click);
+  P.Method("BitBtn5Click", &F::BitBtn5Click);
   P.Method("BitBtn6Click", &F::BitBtn6Click);
   P.Method("BitBtn2Click", &F::BitBtn2Click);
   P.Method("BitBtn1Click", &F::BitBtn1Click);
@@ -235,6 +244,12 @@ void TF_process_remember::BitBtn9Click(TObject*) {
   ComboBox1->SetText("");
   Edit1->SetText("");
   RunQuery(kSavedLines, "");
+}
+
+void TF_process_remember::BitBtn5Click(TObject*) {
+  PostPendingChanges();
+  if (DataModule1->ADO_remember_find->IsEmpty()) Application->MessageBox(RememberEmptyPrintText, RememberErrorCaption, MB_ICONERROR);
+  else qelReport1->ShowReport(true);
 }
 
 void TF_process_remember::BitBtn6Click(TObject*) {

@@ -9,7 +9,10 @@
 //
 // The operator's texts reach the database as bound parameters, and the date range holds whole
 // days, as in the summary query. Arrival quantities that are empty count as 0.
+//
+// "打印" shows the list as the arrival detail list "外协加工明细单" in the preview window.
 
+#include "application/ScreenReports.h"
 #include "controls/tabs/QorBckgnd.h"
 #include "controls/tabs/QorButton.h"
 #include "grid/data/DBGridWub.h"
@@ -24,6 +27,7 @@
 // The file "导出全部" writes.
 inline constexpr const char* ProcessRememberExportName = "外协加工统计总表.xls";
 inline constexpr const char* RememberEmptyDeleteText = "数据为空，无法删除！";
+inline constexpr const char* RememberEmptyPrintText = "数据为空，无法打印！";
 inline constexpr const char* RememberDeleteQuestion = "你确定要删除吗？";
 inline constexpr const char* RememberErrorCaption = "错误提示";
 // The background of a settled line, which wins over that of a line something arrived for.
@@ -71,7 +75,7 @@ public:
   TBitBtn* BitBtn9 = nullptr;        // 默认
   TComboBox* ComboBox2 = nullptr;    // 分组--汇总类型
   TQorSeparator* QorSeparator1 = nullptr;
-  TBitBtn* BitBtn5 = nullptr;  // 打印 (with the report engine's preview)
+  TBitBtn* BitBtn5 = nullptr;  // 打印
   TBitBtn* BitBtn6 = nullptr;  // 导出全部
   TBitBtn* BitBtn2 = nullptr;  // 分组导出
   TBitBtn* BitBtn1 = nullptr;  // 退出
@@ -80,6 +84,8 @@ public:
   TLabel* Label4 = nullptr;    // the note under the list
   TDBGridWub* DBGridWub1 = nullptr;
   TDBGrid* DBGrid2 = nullptr;  // invisible, for "导出全部"
+  TqelDBDataset* qelDBDataset1 = nullptr;
+  TqelReport* qelReport1 = nullptr;  // the arrival detail list
   TPopupMenu* PopupMenu1 = nullptr;
   TMenuItem* N1 = nullptr;  // 删除
   TPopupMenu* PopupMenu2 = nullptr;
@@ -104,6 +110,7 @@ public:
   void BitBtn7Click(TObject* Sender);
   void Edit1KeyDown(TObject* Sender, Word& Key, TShiftState Shift);
   void BitBtn9Click(TObject* Sender);
+  void BitBtn5Click(TObject* Sender);
   void BitBtn6Click(TObject* Sender);
   void BitBtn2Click(TObject* Sender);
   void BitBtn1Click(TObject* Sender);
@@ -138,6 +145,10 @@ public:
   void BindFilters(TParameters* Params) const;
   // Posts a line the arrival rule left in edit state: every button does so first.
   void PostPendingChanges();
+
+protected:
+  // The list's design is read once the form's description is.
+  void DoCreate() override;
 
 private:
   // Runs the list's query with Conditions between the saved-line test and the date range.

@@ -9,6 +9,7 @@
 
 #include "application/Database.h"
 #include "application/MessageHook.h"
+#include "application/ScreenReports.h"
 #include "application/U_Dresk_Velmora.h"
 #include "application/U_data.h"
 #include "application/U_load.h"
@@ -36,6 +37,8 @@ int Run() {
   ShowMessageBox = ApplicationMessageBox;
   auto restore = Finally([&] { ShowMessageBox = previous; });
   application.Initialize();
+  // The screens' reports and their scripts' bindings to the host's classes.
+  StartScreenReports();
   application.CreateForm(F_main);
   application.CreateForm(F_process_find);
   application.CreateForm(F_load);

@@ -255,9 +255,15 @@ object F_process_find: TF_process_find
     end
     object N2: TMenuItem
       Caption = '打印'
-      Enabled = False
+      OnClick = N2Click
     end
   end
   object DBGridToExcel1: TDBGridToExcel
+  end
+  object qelDBDataset1: TqelDBDataset
+    UserName = 'qelDBDataset1'
+    DataSet = DataModule1.ADO_process_find
+  end
+  object qelReport1: TqelReport
   end
 end

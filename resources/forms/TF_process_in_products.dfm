@@ -140,10 +140,8 @@ object F_process_in_products: TF_process_in_products
     Width = 72
     Height = 25
     Caption = '打印'
-    Enabled = False
-    Hint = '此功能尚未提供'
-    ShowHint = True
     TabOrder = 2
+    OnClick = BitBtn1Click
   end
   object BitBtn2: TBitBtn
     Left = 780
@@ -162,5 +160,11 @@ object F_process_in_products: TF_process_in_products
     Caption = '退出'
     TabOrder = 4
     OnClick = BitBtn3Click
+  end
+  object qelDBDataset1: TqelDBDataset
+    UserName = 'qelDBDataset1'
+    DataSet = DataModule1.ADO_process_in_products
+  end
+  object qelReport1: TqelReport
   end
 end

@@ -60,7 +60,7 @@ object F_process_info: TF_process_info
       Top = 0
       Caption = '打印'
       Enabled = False
-      Hint = '此功能尚未提供'
+      OnClick = ToolButton1Click
     end
     object ToolButton2: TToolButton
       Left = 200
@@ -360,5 +360,20 @@ object F_process_info: TF_process_info
     DataSource = DataModule1.DataSource3
     TabOrder = 4
     Visible = False
+  end
+  object qelDBDataset1: TqelDBDataset
+    UserName = 'qelDBDataset1'
+    DataSet = DataModule1.ADO_process_info
+  end
+  object Query_Company_DB: TqelDBDataset
+    UserName = 'Query_Company_DB'
+    FieldAliases.Strings = (
+      'ID=ID'
+      'companyname=companyname'
+      'companytel=companytel'
+      'companyfax=companyfax'
+      'companyaddress=companyaddress')
+  end
+  object qelReport1: TqelReport
   end
 end

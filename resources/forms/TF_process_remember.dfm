@@ -144,10 +144,8 @@ object F_process_remember: TF_process_remember
       Width = 60
       Height = 25
       Caption = '打印'
-      Enabled = False
-      Hint = '此功能尚未提供'
-      ShowHint = True
       TabOrder = 11
+      OnClick = BitBtn5Click
     end
     object BitBtn6: TBitBtn
       Left = 408
@@ -448,5 +446,11 @@ object F_process_remember: TF_process_remember
       Caption = '本月至今'
       OnClick = MenuItem10Click
     end
+  end
+  object qelDBDataset1: TqelDBDataset
+    UserName = 'qelDBDataset1'
+    DataSet = DataModule1.ADO_remember_find
+  end
+  object qelReport1: TqelReport
   end
 end

@@ -11,6 +11,7 @@
 
 #include "application/Database.h"
 #include "application/U_data.h"
+#include "application/U_process_info.h"
 #include "platform/classes/Filer.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/CodePage.h"
@@ -20,21 +21,10 @@
 #include "report/qelPreviewPages.h"
 #include "tests/application/AppFixture.h"
 
-// What the tests print in place of an own company without a name.
-inline const char* const kOwnCompanyPlaceholder = "（本公司名称）";
-
-// The texts order entry sets on the notice before it shows it, found by name in any letter case.
-inline const char* const kOrderNoticeTexts[][2] = {
-    {"memo51", "外协加工通知单"}, {"memo24", "单位名称:"}, {"memo25", "联系人:"}, {"memo26", "电话:"},
-    {"memo50", "身份信息:"},     {"memo28", "序"},       {"memo29", "图号"},     {"memo30", "名称"},
-    {"memo31", "加工内容"},      {"memo32", "结束时间"}, {"memo33", "单价"},     {"memo34", "数量"},
-    {"memo35", "单位"},          {"memo36", "总价(元)"}, {"memo37", "备注"},     {"memo38", "项目"},
-    {"memo58", "合        计："}, {"memo59", "（小写）："}, {"memo60", "[SUM(<qelDBDataset1.\"总价\">)]"},
-    {"memo61", "元"},            {"Memo52", "电话："},
-    {"memo53", "[Query_Company_DB.\"companytel\"]"},    {"Memo54", "传真："},
-    {"memo55", "[Query_Company_DB.\"companyfax\"]"},    {"Memo56", "单位地址："},
-    {"memo57", "[Query_Company_DB.\"companyaddress\"]"}, {"Memo64", "第"}, {"Memo65", "[Page#]"},
-    {"Memo66", "页"}, {"Memo67", "共"}, {"Memo68", "[TotalPages#]"}, {"Memo69", "页"}};
+// What order entry prints in place of an own company without a name, and the texts it sets on the
+// notice before it shows it, found by name in any letter case.
+inline const char* const kOwnCompanyPlaceholder = OwnCompanyPlaceholder;
+inline const auto& kOrderNoticeTexts = OrderNoticeTexts;
 
 inline const char* const kLongProcessingContent =
     "粗车外圆留余量0.5，调质处理HB220-250后精车各部尺寸，磨削两端轴承位至图纸公差，"
