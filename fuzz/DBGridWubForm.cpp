@@ -1,7 +1,8 @@
 // Form descriptions holding data grids, as stored forms bring them: columns with their titles,
-// footers and row-panel places ("InRowLinePos", "InRowLineHeight"), the column defaults and the
-// grid's settings. The text is read onto a form; every grid is laid out, its cells classified and
-// it is written back. A description that cannot be read raises an error and leaves nothing behind.
+// footers and row-panel places ("InRowLinePos", "InRowLineHeight", any values), the column
+// defaults and the grid's settings. The text is read onto a form; every grid is laid out, its cells
+// classified, laid out again as row panels (stretched, sorted, searched, painted) and it is written
+// back. A description that cannot be read raises an error and leaves nothing behind.
 
 #include "fuzz/FuzzForm.h"
 #include "grid/data/DBGridWub.h"
@@ -23,6 +24,25 @@ void Exercise(TDBGridWub* grid) {
   }
 }
 
+void ExerciseRowPanel(TDBGridWub* grid) {
+  grid->GetRowPanel()->SetActive(true);
+  PaintOnBitmap(grid, 400, 300);
+  TDBGridColumnsWub* columns = grid->GetColumns();
+  columns->LayoutPanel();
+  columns->ScalePanelWidths(grid->GetRowPanelWidth(), grid->GetRowPanelWidth() / 2 + 7);
+  grid->SortColumnsByPanelPosition();
+  for (Integer i = 0; i < columns->GetCount(); ++i) {
+    TColumnWub* column = columns->GetItem(i);
+    columns->FindRowPanelColumn(column, i % 2 == 0, false, true);
+    columns->TopColumnInBand(column);
+    columns->BottomColumnInBand(column);
+    const TRowPanelPlaceWub& place = column->GetRowPanelPlace();
+    TRect rect;
+    grid->PanelColumnAtPoint(TPoint(place.X, place.Y), rect, true);
+    grid->PanelColumnAt(TPoint(place.ContentX, place.Y), false);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -33,6 +53,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   return FuzzFormDescription(data, size, [](TComponent* component) {
-    if (auto* grid = dynamic_cast<TDBGridWub*>(component)) Exercise(grid);
+    if (auto* grid = dynamic_cast<TDBGridWub*>(component)) {
+      Exercise(grid);
+      ExerciseRowPanel(grid);
+    }
   });
 }

@@ -618,9 +618,15 @@ void TCustomDBGridWub::EditingChanged() {
   if (options_.Contains(dgIndicator) && HandleAllocated()) InvalidateCell(0, GetRow());
 }
 
-Integer TCustomDBGridWub::GetSelectedIndex() const { return RawToDataColumn(GetCol()); }
+Integer TCustomDBGridWub::GetSelectedIndex() const {
+  return rowPanel_->GetActive() ? panelColumn_ : RawToDataColumn(GetCol());
+}
 
 void TCustomDBGridWub::SetSelectedIndex(Integer Value) {
+  if (rowPanel_->GetActive()) {
+    if (Value >= 0 && Value < columns_->GetCount()) SetPanelColumn(Value);
+    return;
+  }
   Integer raw = DataToRawColumn(Value);
   if (raw != GetCol() && raw >= 0 && raw < GetColCount()) SetCol(raw);
 }
@@ -658,7 +664,7 @@ void TCustomDBGridWub::ColumnsChanged() {
 // One column changed: its raw width follows it, or, with automatic widths, its share of the room.
 void TCustomDBGridWub::ColumnChanged(TColumnWub* Column) {
   Integer raw = DataToRawColumn(Column->GetIndex());
-  if (raw >= GetFullColCount()) {
+  if (raw >= GetFullColCount() || rowPanel_->GetActive()) {
     LayoutChanged();
     return;
   }

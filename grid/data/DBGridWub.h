@@ -8,6 +8,7 @@
 // set: reading gives the own value when the bit is set, else the fallback (the grid, its column
 // defaults or the field); only assigned values are written to a form.
 
+#include <functional>
 #include <memory>
 
 #include "grid/base/DBCtrlsWub.h"
@@ -547,6 +548,18 @@ private:
 
 // ---- Columns -------------------------------------------------------------------------------------
 
+// Where a column sits in the row panel, relative to the panel's top-left corner: its layout
+// rectangle and the part of it where its content is drawn (a line's first column leaves the
+// grouping indent free).
+struct TRowPanelPlaceWub {
+  Integer X = 0, Y = 0, Width = 0, Height = 0;
+  Integer ContentX = 0, ContentWidth = 0;
+};
+
+// A stored panel line or line count beyond this is read as this: a form cannot make the grid lay
+// out (and allocate) an unbounded number of lines.
+constexpr Integer kMaxRowPanelLines = 1000;
+
 class TColumnWub : public TCollectionItem, public IDropDownBoxOwnerWub {
   VCL_DECLARE_CLASS(TColumnWub, TCollectionItem)
 public:
@@ -684,10 +697,14 @@ public:
   void SetSavedWidth(Integer Value) { savedWidth_ = Value; }
 
   // ---- row panel placement, stored as "InRowLinePos" and "InRowLineHeight" ----
-  Integer GetRowPanelLine() const { return std::max<Integer>(0, panelLine_); }
+  // The line the column starts on (a negative one reads 0) and the lines it spans (below 1 reads
+  // 1), each at most kMaxRowPanelLines.
+  Integer GetRowPanelLine() const { return std::clamp<Integer>(panelLine_, 0, kMaxRowPanelLines - 1); }
   void SetRowPanelLine(Integer Value);
-  Integer GetRowPanelLines() const { return panelLines_ > 0 ? panelLines_ : 1; }
+  Integer GetRowPanelLines() const { return std::clamp<Integer>(panelLines_, 1, kMaxRowPanelLines); }
   void SetRowPanelLines(Integer Value);
+  // Computed by the columns' LayoutPanel.
+  const TRowPanelPlaceWub& GetRowPanelPlace() const { return panelPlace_; }
 
   // ---- cell values of the current record ----
   TColumnKindWub GetColumnKind();
@@ -812,6 +829,7 @@ private:
   TColCellParamsEventWub onGetCellParams_;
   friend class TColumnTitleWub;
   friend class TDBGridColumnWub;
+  friend class TDBGridColumnsWub;
   template <class V> V AssignedOr(TColumnValueWub Bit, const V& Own, const V& Fallback) const {
     return assigned_.Contains(Bit) ? Own : Fallback;
   }
@@ -886,6 +904,7 @@ private:
   String lookupDisplayFields_;
   bool wordWrap_ = false;
   Integer panelLine_ = 0, panelLines_ = 1;
+  TRowPanelPlaceWub panelPlace_;
   bool measuring_ = false;
   std::unique_ptr<TEditButtonsWub> editButtons_;
   std::unique_ptr<TSpecRowWub> specRow_;
@@ -937,17 +956,37 @@ public:
   // Every column forgets its cached field.
   void ClearColumnCaches();
   TColumnWub* FindColumnByStorageName(const String& Name) const;
-  // The next column after (or before) Column that accepts input; Column itself when none. The
-  // row panel's own searches (along a panel line, to the vertical neighbour) come with the row panel.
+  // The next column after (or before) Column that accepts input (along the panel's lines when the
+  // row panel tabs left to right first); Column itself when none.
   TColumnWub* FindNextInputColumn(TColumnWub* Column, bool Forward) const;
   TColumnWub* FirstInputColumn() const;
   TColumnWub* LastInputColumn() const;
 
+  // ---- the row panel ----
+  // Every column's place in the panel and the panel's size, from the columns' lines.
+  void LayoutPanel();
+  // Every column's edges moved from a panel OldWidth wide to one NewWidth wide, then LayoutPanel.
+  void ScalePanelWidths(Integer OldWidth, Integer NewWidth);
+  // The nearest visible column on Column's panel line in the direction (with Wrap, on to the
+  // lines below or above); Column when none.
+  TColumnWub* FindRowPanelColumn(TColumnWub* Column, bool Forward, bool OnlyInput, bool Wrap) const;
+  // The nearest visible column below (above) Column that overlaps the navigation anchor's band;
+  // Column when none.
+  TColumnWub* FindVerticalNeighbour(TColumnWub* Column, bool Down) const;
+  TColumnWub* TopColumnInBand(TColumnWub* Column) const;
+  TColumnWub* BottomColumnInBand(TColumnWub* Column) const;
+  // The column horizontal navigation chose last: up and down keep to its band.
+  TColumnWub* GetNavigationAnchor() const { return navigationAnchor_; }
+  void SetNavigationAnchor(TColumnWub* Value) { navigationAnchor_ = Value; }
+
 protected:
   void Update(TCollectionItem* Item) override;
+  void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
 
 private:
+  bool IsLeftToRightPanel() const;
   TCustomDBGridWub* grid_;
+  TColumnWub* navigationAnchor_ = nullptr;
 };
 
 // ---- The data link -------------------------------------------------------------------------------
@@ -1182,8 +1221,8 @@ VCL_ENUM_TYPEINFO(TGridRowPanelNavKeysNavigationTypeWub, "rpntRowToRowWub", "rpn
 enum TGridRowPanelTabNavigationTypeWub { rpntUpToDownPriorityWub, rpntLeftToRightPriorityWub };
 VCL_ENUM_TYPEINFO(TGridRowPanelTabNavigationTypeWub, "rpntUpToDownPriorityWub", "rpntLeftToRightPriorityWub")
 
-// Whether the grid lays each record out as a panel of lines, and how keys move inside it. The
-// panel layout itself comes with its own issue; these are its settings.
+// Whether the grid lays each record out as a panel of lines (DBGridWubRowPanel.cpp), and how keys
+// move inside it.
 class TGridRowPanelWub : public TPersistent {
   VCL_DECLARE_CLASS(TGridRowPanelWub, TPersistent)
 public:
@@ -1421,7 +1460,8 @@ public:
   TSTDBGridWubFilter* GetSTFilter() const { return stFilter_.get(); }
   void SetSTFilter(TSTDBGridWubFilter* Value) { stFilter_->Assign(Value); }
   TGridRowPanelWub* GetRowPanel() const { return rowPanel_.get(); }
-  void SetRowPanel(TGridRowPanelWub* Value) { rowPanel_->Assign(Value); }
+  // A nil RowPanel read from a form turns the row panel on.
+  void SetRowPanel(TGridRowPanelWub* Value);
   TRowDetailPanelWub* GetRowDetailPanel() const { return rowDetailPanel_.get(); }
   void SetRowDetailPanel(TRowDetailPanelWub* Value) { rowDetailPanel_->Assign(Value); }
   // Pictures for the column titles (a title's ImageIndex).
@@ -1468,7 +1508,10 @@ public:
   bool IsDestroying() const { return GetComponentState().Contains(csDestroying); }
   // The grid is inside a layout pass that the data link started.
   bool IsLayoutFromDataLink() const { return layoutFromDataLink_; }
-  Integer DataToRawColumn(Integer DataCol) const { return DataCol + indicatorOffset_; }
+  // In the row panel every data column lies in the one raw column after the indicator.
+  Integer DataToRawColumn(Integer DataCol) const {
+    return rowPanel_->GetActive() ? indicatorOffset_ : DataCol + indicatorOffset_;
+  }
   Integer RawToDataColumn(Integer RawCol) const { return RawCol - indicatorOffset_; }
   bool CanEditCurrentRecord();
   // The cell parameters the grid fills for one cell at a time.
@@ -1514,6 +1557,30 @@ public:
   // The selected columns (or all, with everything selected) and Column fitted to their content.
   void OptimizeWidthForSelection(TColumnWub* Column);
   void InvalidateFooterRows();
+
+  // ---- the row panel ----
+  // The height of "Wg" in the title font + 4, + 1 when not Flat: the title row's, and a panel line's.
+  virtual Integer CalcTitleRowHeight();
+  Integer GetRowPanelWidth() const { return rowPanelWidth_; }
+  Integer GetRowPanelHeight() const { return rowPanelHeight_; }
+  void SetRowPanelSize(Integer Width, Integer Height) { rowPanelWidth_ = Width, rowPanelHeight_ = Height; }
+  // The current column inside the panel (a data column index).
+  Integer GetPanelColumn() const { return panelColumn_; }
+  void SetPanelColumn(Integer DataCol);
+  // The row panel was turned on with DataCol current: it becomes the panel column, the raw column
+  // after the indicator the current one.
+  void TakePanelColumn(Integer DataCol);
+  // Scrolls so that the column's content comes into view.
+  void ScrollToPanelColumn(Integer DataCol);
+  // In row-panel mode the columns' order follows the panel: by left, then top, hidden first.
+  void SortColumnsByPanelPosition();
+  // The first column whose layout (or, not UseLayout, content) rectangle with its lines holds
+  // Point, given relative to the panel; right to left, Point is mirrored within the panel.
+  TColumnWub* PanelColumnAt(TPoint Point, bool UseLayout);
+  // The same over layout rectangles, not mirrored, lines only WithLines; Rect is the column's.
+  TColumnWub* PanelColumnAtPoint(TPoint Point, TRect& Rect, bool WithLines);
+  // The base grid's options as the designer's gestures use them.
+  TGridOptionsWub GetDesignOptions();
 
   // ---- reactions to the data link ----
   virtual void LinkActive(bool Value);
@@ -1880,6 +1947,13 @@ protected:
                             TGridDrawState State, Word CellType);
   virtual void DrawFooterCell(Integer ACol, Integer ARow, Integer AreaCol, Integer AreaRow, const TRect& ARect,
                               TGridDrawState State, Word CellType);
+  // The row panel's title band, a record and its footer band: every column in its place.
+  virtual void DrawRowPanelTitle(Integer ACol, Integer ARow, Integer AreaCol, Integer AreaRow, const TRect& ARect,
+                                 TGridDrawState State, Word CellType);
+  virtual void DrawRowPanelRecord(Integer ACol, Integer ARow, Integer AreaCol, Integer AreaRow, const TRect& ARect,
+                                  TGridDrawState State, Word CellType);
+  virtual void DrawRowPanelFooter(Integer ACol, Integer ARow, Integer AreaCol, Integer AreaRow, const TRect& ARect,
+                                  TGridDrawState State, Word CellType);
   // Glyph kinds: 0 the current record, 1 also selected, 2 editing, 3 inserting, 4 during
   // incremental search.
   virtual void DrawIndicatorGlyph(Integer Kind, const TRect& Rect);
@@ -1903,6 +1977,8 @@ protected:
   virtual TDBGridWubScrollBar* CreateScrollBar(TScrollBarKind Kind);
   bool IsHorzPixelScrolling() override;
   bool IsVertPixelScrolling() override;
+  // In the row panel: the cell without horizontal scrolling, then the current panel column shown.
+  void FocusCell(Integer ACol, Integer ARow, bool MoveAnchor) override;
   void TopLeftChanged() override;
   // The flat border replaces the client edge: the window is made again.
   void FlatChanged() override {
@@ -2031,6 +2107,11 @@ private:
   Integer CellWidthNeed(TColumnWub* Column);
   Integer FooterWidthNeed(TColumnWub* Column);
   TColumnWub* CurrentColumn() const;
+  TGridDrawState PanelCellState(TGridDrawState State, Integer ARow, TColumnWub* Column);
+  void PaintPanelCells(const TRect& Panel, bool Content, TColor Lines,
+                       const std::function<void(Integer, TColumnWub*, const TRect&)>& Paint);
+  void FillPanel(const TRect& Panel, TColor Color);
+  void ApplyRowPanelWidths();
   Integer FirstVisibleIndex() const;
   Integer LastVisibleIndex() const;
   void CtrlKeyDown(Word Key, TShiftState Shift);
@@ -2129,6 +2210,7 @@ private:
   Integer hiddenFrozenCount_ = 0;
   Integer lastPositiveRawColumn_ = -1;
   Integer selectedIndex_ = -1;
+  Integer rowPanelWidth_ = 0, rowPanelHeight_ = 0, panelColumn_ = 0;
   std::unique_ptr<THeadTreeNode> titleTree_ = std::make_unique<THeadTreeNode>("Root", 10, 0);
   std::vector<THeadTreeNode*> titleLeaves_;
   TDBGridWubStyle* style_ = nullptr;

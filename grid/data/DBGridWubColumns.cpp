@@ -842,9 +842,15 @@ void TColumnWub::SetRowPanelLines(Integer Value) {
   Changed(true);
 }
 
-void TColumnWub::ReadPanelLine(TReader* Reader) { SetRowPanelLine(Reader->ReadInteger()); }
+// What a form stores is bounded as it is read: a line far out would make the panel's layout reserve
+// that many lines.
+void TColumnWub::ReadPanelLine(TReader* Reader) {
+  SetRowPanelLine(std::clamp<Integer>(Reader->ReadInteger(), 0, kMaxRowPanelLines - 1));
+}
 void TColumnWub::WritePanelLine(TWriter* Writer) { Writer->WriteInteger(GetRowPanelLine()); }
-void TColumnWub::ReadPanelLines(TReader* Reader) { SetRowPanelLines(Reader->ReadInteger()); }
+void TColumnWub::ReadPanelLines(TReader* Reader) {
+  SetRowPanelLines(std::clamp<Integer>(Reader->ReadInteger(), 1, kMaxRowPanelLines));
+}
 void TColumnWub::WritePanelLines(TWriter* Writer) { Writer->WriteInteger(GetRowPanelLines()); }
 
 void TColumnWub::DefineProperties(TFiler* Filer) {
@@ -1081,6 +1087,7 @@ bool TColumnWub::AcceptsInput() {
 }
 
 TColumnWub* TDBGridColumnsWub::FindNextInputColumn(TColumnWub* Column, bool Forward) const {
+  if (IsLeftToRightPanel()) return FindRowPanelColumn(Column, Forward, true, true);
   Integer start = Column->GetIndex();
   for (Integer i = start + (Forward ? 1 : -1); i >= 0 && i < GetCount() && i != start; i += Forward ? 1 : -1)
     if (GetItem(i)->AcceptsInput()) return GetItem(i);
@@ -1093,7 +1100,20 @@ TColumnWub* TDBGridColumnsWub::FirstInputColumn() const {
   return nullptr;
 }
 
+// Left to right in the row panel, the last is the lowest, then rightmost, column.
 TColumnWub* TDBGridColumnsWub::LastInputColumn() const {
+  if (IsLeftToRightPanel()) {
+    TColumnWub* last = nullptr;
+    for (Integer i = 0; i < GetCount(); ++i) {
+      TColumnWub* c = GetItem(i);
+      if (!c->AcceptsInput()) continue;
+      const TRowPanelPlaceWub &p = c->GetRowPanelPlace();
+      if (!last || p.Y > last->GetRowPanelPlace().Y ||
+          (p.Y == last->GetRowPanelPlace().Y && p.X > last->GetRowPanelPlace().X))
+        last = c;
+    }
+    return last;
+  }
   for (Integer i = GetCount() - 1; i >= 0; --i)
     if (GetItem(i)->AcceptsInput()) return GetItem(i);
   return nullptr;

@@ -150,6 +150,10 @@ void TCustomDBGridWub::InternalLayout() {
     dataLink_->ClearFieldMap();
     if (dataLink_->GetActive()) MapColumnFields();
     BindColumnsToFields();
+    if (HandleAllocated()) {
+      columns_->LayoutPanel();
+      SortColumnsByPanelPosition();
+    }
     RebuildVisibleColumns();
     SetRawColumnCounts();
     MeasureDefaultRowHeight();
@@ -279,6 +283,10 @@ void TCustomDBGridWub::MeasureDefaultRowHeight() {
     rowLines_ = (height - base) / step;
     rowHeight_ = base;
   }
+  if (rowPanel_->GetActive() && rowPanelHeight_ > 0) {
+    height = rowPanelHeight_;
+    rowHeightsStale_ = true;
+  }
   defaultRowHeight_ = height;
   // Buttons in cells fill a row up to half again their width, else take their own height.
   Integer buttonWidth = CellButtonWidth();
@@ -301,6 +309,7 @@ void TCustomDBGridWub::MeasureTitleHeight() {
 void TCustomDBGridWub::ApplyTitleHeightSettings() {
   if (!options_.Contains(dgTitles)) return;
   if (titleHeight_ != 0 || titleLines_ != 0) ApplyTitleLines();
+  if (rowPanel_->GetActive()) titleRowHeight_ = rowPanelHeight_;
   if (!IsMultiTitleActive()) return;
   BuildTitleTree();
   titleRowHeight_ = CalcTitleTreeHeights(titleTree_.get()) - (optionsWub_.Contains(dghFixed3D) ? 1 : 3);
@@ -336,6 +345,11 @@ void TCustomDBGridWub::UpdateScrollBarStyle() {
 void TCustomDBGridWub::FitColumnWidths() {
   if (!autoFitColWidths_ || IsDesigning() || !HandleAllocated()) return;
   UpdateVertScrollBar();
+  if (rowPanel_->GetActive()) {
+    Integer room = GetClientWidth() - (HasIndicator() ? IndicatorWidth() : 0) - (options_.Contains(dgColLines) ? 1 : 0);
+    columns_->ScalePanelWidths(rowPanelWidth_ + GetGridLineWidth(), room);
+    return;
+  }
   Integer visible = visibleColumns_.GetCount();
   std::vector<bool> pinned(size_t(visible), false);
   auto fits = [&](Integer i) { return !pinned[size_t(i)] && visibleColumns_.GetItem(i)->GetAutoFitColWidth(); };
@@ -400,13 +414,17 @@ Integer TCustomDBGridWub::GridLineWidthUsed() const {
 Integer TCustomDBGridWub::StepHeight() const { return defaultRowHeight_ + GridLineWidthUsed(); }
 
 void TCustomDBGridWub::ApplyColumnWidths() {
-  for (Integer i = 0; i < columns_->GetCount(); ++i) {
-    Integer raw = DataToRawColumn(i);
-    if (raw >= GetFullColCount()) break;
-    TColumnWub* column = columns_->GetItem(i);
-    SetTabStops(raw, column->AcceptsInput());
-    Integer width = LayoutWidthOf(column);
-    if (GetColWidths(raw) != width) SetColWidths(raw, width);
+  if (rowPanel_->GetActive()) {
+    ApplyRowPanelWidths();
+  } else {
+    for (Integer i = 0; i < columns_->GetCount(); ++i) {
+      Integer raw = DataToRawColumn(i);
+      if (raw >= GetFullColCount()) break;
+      TColumnWub* column = columns_->GetItem(i);
+      SetTabStops(raw, column->AcceptsInput());
+      Integer width = LayoutWidthOf(column);
+      if (GetColWidths(raw) != width) SetColWidths(raw, width);
+    }
   }
   if (HasIndicator() && HandleAllocated() && GetFullColCount() > 0 && GetColWidths(0) != IndicatorWidth())
     SetColWidths(0, IndicatorWidth());
@@ -469,6 +487,7 @@ void TCustomDBGridWub::ColWidthsChanged() {
 
 // The widths the user gave the raw columns go back into the columns.
 void TCustomDBGridWub::TakeRawWidths() {
+  if (rowPanel_->GetActive()) return;
   for (Integer i = 0; i < columns_->GetCount(); ++i) {
     Integer raw = DataToRawColumn(i);
     if (raw >= GetFullColCount()) break;
@@ -677,6 +696,7 @@ void TCustomDBGridWub::UpdateHorzExtScrollBar() {
 }
 
 bool TCustomDBGridWub::IsHorzPixelScrolling() {
+  if (rowPanel_->GetActive()) return true;
   if (!horzScrollBar_) return TCustomGridWub::IsHorzPixelScrolling();
   return horzScrollBar_->GetSmoothStep();
 }

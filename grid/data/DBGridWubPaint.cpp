@@ -38,6 +38,14 @@ void TCustomDBGridWub::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, 
     DrawIndicatorCell(ACol, ARow, areaCol, areaRow, ARect, AState, cellType);
     return;
   }
+  if (rowPanel_->GetActive()) {
+    switch (cellType & 0xFF00) {
+      case kCellAreaFooterRow: DrawRowPanelFooter(ACol, ARow, areaCol, areaRow, ARect, AState, cellType); return;
+      case kCellAreaDataRow: DrawRowPanelRecord(ACol, ARow, areaCol, areaRow, ARect, AState, cellType); return;
+      case kCellAreaTitleRow: DrawRowPanelTitle(ACol, ARow, areaCol, areaRow, ARect, AState, cellType); return;
+      default: break;
+    }
+  }
   switch (cellType & 0xFF00) {
     case kCellAreaFooterRow: DrawFooterCell(ACol, ARow, areaCol, areaRow, ARect, AState, cellType); break;
     case kCellAreaDataRow: DrawDataCell(ACol, ARow, areaCol, areaRow, ARect, AState, cellType); break;

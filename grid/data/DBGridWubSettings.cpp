@@ -71,10 +71,15 @@ void TGridRowPanelWub::Assign(TPersistent* Source) {
   SetActive(other->active_);
 }
 
+// The current column stays current: inside the panel, which takes the one raw column after the
+// indicator, or back in its own raw column.
 void TGridRowPanelWub::SetActive(bool Value) {
   if (Value == active_) return;
+  const Integer current = grid_->GetSelectedIndex();
   active_ = Value;
+  if (Value) grid_->TakePanelColumn(current);
   grid_->LayoutChanged();
+  if (!Value) grid_->SetSelectedIndex(current);
 }
 
 // ==== Row detail panel ============================================================================
