@@ -285,15 +285,22 @@ namespace {
 
 // The pixels of a look at a size, composed once: a form's frame is drawn again at every change of
 // activation, each time with the same looks at the same sizes. The last few are kept.
+// A look composed at one size, and whether every pixel of it is opaque (then it is copied onto
+// the target rather than blended, which gives the same pixels for a fraction of the work).
+struct TComposedLook {
+  std::vector<uint32_t> Pixels;
+  bool Opaque = false;
+};
+
 class TComposedLooks {
 public:
-  std::vector<uint32_t> PixelsOf(const TPartLook& look, int w, int h) {
+  TComposedLook LookOf(const TPartLook& look, int w, int h) {
     std::lock_guard<std::mutex> held(lock_);
     for (const TEntry& e : entries_)
-      if (e.Width == w && e.Height == h && e.Look == look) return e.Pixels;
+      if (e.Width == w && e.Height == h && e.Look == look) return e.Composed;
     if (entries_.size() >= kKept) entries_.pop_front();
     entries_.push_back({look, w, h, Composed(look, w, h)});
-    return entries_.back().Pixels;
+    return entries_.back().Composed;
   }
 
 private:
@@ -301,9 +308,9 @@ private:
   struct TEntry {
     TPartLook Look;
     int Width, Height;
-    std::vector<uint32_t> Pixels;
+    TComposedLook Composed;
   };
-  static std::vector<uint32_t> Composed(const TPartLook& look, int w, int h) {
+  static TComposedLook Composed(const TPartLook& look, int w, int h) {
     HDC mem = CreateCompatibleDC(nullptr);
     HBITMAP bmp = CreateBitmap(w, h, 1, 32, nullptr);
     HGDIOBJ old = SelectObject(mem, bmp);
@@ -311,9 +318,10 @@ private:
     TPixelBuffer buffer = GetBitmapPixels(bmp);
     TPixels pixels(buffer.Bits, w, h, buffer.Stride);
     Compose(pixels, look);
-    std::vector<uint32_t> composed(size_t(w) * size_t(h));
+    TComposedLook composed{std::vector<uint32_t>(size_t(w) * size_t(h))};
     for (int y = 0; y < h; ++y)
-      std::copy_n(buffer.Bits + size_t(y) * buffer.Stride, w, composed.begin() + ptrdiff_t(y) * w);
+      std::copy_n(buffer.Bits + size_t(y) * buffer.Stride, w, composed.Pixels.begin() + ptrdiff_t(y) * w);
+    composed.Opaque = std::all_of(composed.Pixels.begin(), composed.Pixels.end(), [](uint32_t p) { return p >> 24 == 0xFF; });
     SelectObject(mem, old);
     DeleteObject(bmp);
     DeleteDC(mem);
@@ -329,12 +337,14 @@ void PaintLook(HDC dc, const RECT& rect, const TPartLook& look) {
   const int w = rect.GetWidth(), h = rect.GetHeight();
   if (w <= 0 || h <= 0) return;
   static auto* looks = new TComposedLooks;  // never freed: drawing may go on while statics go
-  const std::vector<uint32_t> pixels = looks->PixelsOf(look, w, h);
+  const TComposedLook composed = looks->LookOf(look, w, h);
   HDC mem = CreateCompatibleDC(nullptr);
-  HBITMAP bmp = CreateBitmap(w, h, 1, 32, pixels.data());
+  HBITMAP bmp = CreateBitmap(w, h, 1, 32, composed.Pixels.data());
   HGDIOBJ old = SelectObject(mem, bmp);
-  AlphaBlend(dc, rect.Left, rect.Top, w, h, mem, 0, 0, w, h,
-             BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
+  if (composed.Opaque)
+    BitBlt(dc, rect.Left, rect.Top, w, h, mem, 0, 0, SRCCOPY);
+  else
+    AlphaBlend(dc, rect.Left, rect.Top, w, h, mem, 0, 0, w, h, BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
   SelectObject(mem, old);
   DeleteObject(bmp);
   DeleteDC(mem);

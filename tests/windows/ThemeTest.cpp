@@ -344,6 +344,21 @@ TEST_F(ThemeTest, EveryPartPaintsItsRegionInItsColours) {
   }
 }
 
+// An opaque part (a header item) covers its whole rectangle with the same pixels on any
+// background, and stays inside the clip; a part with clear corners lets the background show.
+TEST_F(ThemeTest, OpaquePartsCoverTheirRectangleWithinTheClip) {
+  Theme header(u"Header");
+  const RECT r{0, 0, 40, 20};
+  Canvas onMagenta(40, 20), onBlack(40, 20, RGB(0, 0, 0)), clipped(40, 20);
+  for (Canvas* c : {&onMagenta, &onBlack}) DrawThemeBackground(*header, c->GetHandle(), HP_HEADERITEM, HIS_NORMAL, &r, nullptr);
+  EXPECT_EQ(onMagenta.All(), onBlack.All());
+  IntersectClipRect(clipped.GetHandle(), 0, 0, 20, 20);
+  DrawThemeBackground(*header, clipped.GetHandle(), HP_HEADERITEM, HIS_NORMAL, &r, nullptr);
+  SelectClipRgn(clipped.GetHandle(), nullptr);
+  EXPECT_EQ(clipped.GetPixelColor(19, 10), onMagenta.GetPixelColor(19, 10));
+  EXPECT_EQ(clipped.GetPixelColor(20, 10), kMagenta);
+}
+
 TEST_F(ThemeTest, PushButtonPixelsByState) {
   Theme t(u"Button");
   const RECT r{0, 0, 75, 23};
