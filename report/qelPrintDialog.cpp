@@ -108,6 +108,7 @@ void TqelPrintDialog::FormCreate(TObject*) {
   PrintersCBClick(nullptr);
   savedPrinterIndex_ = ReportPrinters()->GetSelectedIndex();
   CopiesPB->Invalidate();
+  if (UseRightToLeftReading()) FlipChildren(true);
 }
 
 void TqelPrintDialog::FillLists() {

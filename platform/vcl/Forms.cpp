@@ -230,6 +230,7 @@ TCustomForm::TCustomForm(TComponent* AOwner, CreateNewTag)
   SetParentFont(false);
   SetColor(clBtnFace);
   SetBounds(0, 0, 320, 240);
+  if (Application && Application->GetBiDiMode() != bdLeftToRight) SetBiDiMode(Application->GetBiDiMode());
   if (Screen) Screen->AddForm(this);
 }
 

@@ -482,6 +482,10 @@ public:
   // announces a change (WM_SETTINGCHANGE "intl"); off keeps the formats the program set.
   bool GetUpdateFormatSettings() const { return updateFormatSettings_; }
   void SetUpdateFormatSettings(bool Value) { updateFormatSettings_ = Value; }
+  // The reading order of the program: every form made afterwards starts with it, before its
+  // description is read (which may set its own), and its controls follow the form.
+  TBiDiMode GetBiDiMode() const { return biDiMode_; }
+  void SetBiDiMode(TBiDiMode Value) { biDiMode_ = Value; }
 
   // Actions not handled by their list.
   bool ExecuteAction(TBasicAction* Action);
@@ -556,6 +560,7 @@ private:
   bool terminated_ = false;
   bool minimized_ = false;
   bool updateFormatSettings_ = true;
+  TBiDiMode biDiMode_ = bdLeftToRight;
   std::vector<HWND> hiddenByMinimize_;
   HWND handle_ = nullptr;
   String hint_;

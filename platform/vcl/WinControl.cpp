@@ -623,6 +623,7 @@ void TWinControl::InsertControl(TControl* AControl) {
     AControl->CMParentFontChanged(m);
     AControl->CMParentColorChanged(m);
     AControl->CMParentShowHintChanged(m);
+    AControl->CMParentBiDiModeChanged(m);
     AControl->CMParentCtl3DChanged(m);
   }
   if (auto* w = dynamic_cast<TWinControl*>(AControl)) w->UpdateControlState();

@@ -2,6 +2,7 @@
 // the default "velmora" (A4, Letter, A3) and "office" (A4 and Letter).
 
 #include "platform/rtl/Files.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/vcl/TestDialogs.h"
 #include "report/qelPrintDialog.h"
@@ -72,6 +73,19 @@ TEST_F(qelPrintDialogTest, ItShowsTheTextsListsAndPrinterAndCancelPrintsNothing)
   }));
   EXPECT_EQ(pages->GetCopyNumber(), 0);
   EXPECT_TRUE(script.GetFailures().empty());
+}
+
+TEST_F(qelPrintDialogTest, AProgramReadingRightToLeftGetsItMirrored) {
+  Application->SetBiDiMode(bdRightToLeft);
+  auto leftToRight = Finally([] { Application->SetBiDiMode(bdLeftToRight); });
+  EXPECT_FALSE(PrintThroughDialog([](TqelPrintDialog* form) {
+    EXPECT_TRUE(form->UseRightToLeftReading());
+    // OK stood at 276 of 441 and 75 wide; Cancel is found where it is now.
+    EXPECT_EQ(form->OkB->GetLeft(), 441 - 276 - 75);
+    EXPECT_TRUE(form->CollateCB->UseRightToLeftReading());
+    ClickOn(form->CancelB);
+  }));
+  EXPECT_EQ(pages->GetCopyNumber(), 0);
 }
 
 TEST_F(qelPrintDialogTest, CancelAfterChoosingAnotherPrinterGivesTheFirstOneBack) {

@@ -135,6 +135,19 @@ TEST_F(FormsTest, FlippedChildrenMirrorForRightToLeftReading) {
   EXPECT_EQ(Form->OkButton->GetBoundsRect(), Bounds(8, 8, 80, 24)) << "the header's button too";
 }
 
+TEST_F(FormsTest, AFormMadeWhileTheProgramReadsRightToLeftReadsSoWithItsControls) {
+  App->SetBiDiMode(bdRightToLeft);
+  TSampleForm* rightToLeft = nullptr;
+  App->CreateForm(rightToLeft);
+  App->SetBiDiMode(bdLeftToRight);
+  EXPECT_TRUE(rightToLeft->UseRightToLeftReading());
+  EXPECT_TRUE(rightToLeft->Edit1->UseRightToLeftReading()) << "through the header it lies on";
+  EXPECT_FALSE(Form->UseRightToLeftReading()) << "a form made before keeps its order";
+  TSampleForm* leftToRight = nullptr;
+  App->CreateForm(leftToRight);
+  EXPECT_FALSE(leftToRight->Edit1->UseRightToLeftReading());
+}
+
 // A child that grew past a scrolling form's client area gives it scroll bars; shrunk back to fit
 // the area without them, the bars go again (judged on the area they leave, they would stay).
 TEST_F(FormsTest, AutoScrollBarsGoAgainWhenTheChildrenFitWithoutThem) {
