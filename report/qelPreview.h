@@ -375,6 +375,10 @@ public:
   // The current page's paper and margins, for this page or (rebuilding) every page.
   void PageSetupDialog();
   void Clear();
+  // The current page, or the design pages the prepared pages were made from, offered to the
+  // report designer. This program has no designer, so neither shows nor changes anything.
+  void EditPage() {}
+  void EditTemplate() {}
   // An empty page before the current one, or the current page deleted.
   void AddPage();
   void DeletePage();
@@ -562,6 +566,10 @@ public:
   void OutlineBClick(TObject* Sender);
   void ThumbBClick(TObject* Sender);
   void PageSettingsBClick(TObject* Sender);
+  void DesignerBClick(TObject* Sender);
+  // The right button released over the Edit button pops the template menu up at its corner.
+  void DesignerBMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+  void Showtemplate1Click(TObject* Sender);
   void FirstBClick(TObject* Sender);
   void PriorBClick(TObject* Sender);
   void NextBClick(TObject* Sender);

@@ -88,6 +88,9 @@ void TqelPreviewForm::DescribePublished(TPublishedInfo& P) {
   P.Method("OutlineBClick", &F::OutlineBClick);
   P.Method("ThumbBClick", &F::ThumbBClick);
   P.Method("PageSettingsBClick", &F::PageSettingsBClick);
+  P.Method("DesignerBClick", &F::DesignerBClick);
+  P.Method("DesignerBMouseUp", &F::DesignerBMouseUp);
+  P.Method("Showtemplate1Click", &F::Showtemplate1Click);
   P.Method("FirstBClick", &F::FirstBClick);
   P.Method("PriorBClick", &F::PriorBClick);
   P.Method("NextBClick", &F::NextBClick);
@@ -318,6 +321,15 @@ void TqelPreviewForm::ZoomMinusBClick(TObject*) { preview_->SetZoom(preview_->Ge
 void TqelPreviewForm::OutlineBClick(TObject*) { preview_->SetOutlineVisible(OutlineB->GetDown()); }
 void TqelPreviewForm::ThumbBClick(TObject*) { preview_->SetThumbnailVisible(ThumbB->GetDown()); }
 void TqelPreviewForm::PageSettingsBClick(TObject*) { preview_->PageSetupDialog(); }
+void TqelPreviewForm::DesignerBClick(TObject*) { preview_->EditPage(); }
+void TqelPreviewForm::Showtemplate1Click(TObject*) { preview_->EditTemplate(); }
+
+void TqelPreviewForm::DesignerBMouseUp(TObject*, TMouseButton Button, TShiftState, Integer, Integer) {
+  if (Button != mbRight) return;
+  const TPoint corner = DesignerB->ClientToScreen(TPoint(0, 0));
+  HiddenMenu->Popup(corner.X, corner.Y);
+}
+
 void TqelPreviewForm::FirstBClick(TObject*) { preview_->First(); }
 void TqelPreviewForm::PriorBClick(TObject*) { preview_->Prior(); }
 void TqelPreviewForm::NextBClick(TObject*) { preview_->Next(); }

@@ -149,6 +149,8 @@ object qelPreviewForm: TqelPreviewForm
       Left = 384
       Top = 0
       ImageIndex = 21
+      OnClick = DesignerBClick
+      OnMouseUp = DesignerBMouseUp
     end
     object Sep5: TToolButton
       Left = 407
@@ -236,6 +238,7 @@ object qelPreviewForm: TqelPreviewForm
   object HiddenMenu: TPopupMenu
     object Showtemplate1: TMenuItem
       Caption = 'Show template'
+      OnClick = Showtemplate1Click
     end
   end
   object RightMenu: TPopupMenu

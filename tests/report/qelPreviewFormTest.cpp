@@ -263,6 +263,31 @@ TEST_F(qelPreviewFormTest, RightMenuMirrorsTheToolBarToItsSecondSeparator) {
   EXPECT_FALSE(form->PrintB->GetEnabled());
 }
 
+TEST_F(qelPreviewFormTest, WithoutADesignerEditingAPageOrTheTemplateChangesNothing) {
+  TqelPreviewForm* form = Show(3);
+  ASSERT_TRUE(form->DesignerB->GetVisible());
+  ASSERT_TRUE(form->DesignerB->GetEnabled());
+  form->GetPreview()->SetPageNo(2);
+  const Integer forms = Screen->GetFormCount();
+  const TRect button = form->DesignerB->GetBoundsRect();
+  Click(form->ToolBar->GetHandle(), button.Left + 5, button.Top + 5);
+  // The template menu's item (the right button pops the menu up).
+  form->Showtemplate1->Click();
+  EXPECT_EQ(Screen->GetFormCount(), forms) << "no window opened";
+  EXPECT_EQ(Pages->Count(), 3);
+  EXPECT_EQ(form->GetPreview()->GetPageNo(), 2);
+  EXPECT_FALSE(form->GetPreview()->IsLocked());
+}
+
+TEST_F(qelPreviewFormTest, AProgramReadingRightToLeftGetsTheWindowMirrored) {
+  Application->SetBiDiMode(bdRightToLeft);
+  TqelPreviewForm* form = Show(1);
+  Application->SetBiDiMode(bdLeftToRight);
+  EXPECT_TRUE(form->UseRightToLeftReading());
+  EXPECT_TRUE(form->GetPreview()->UseRightToLeftReading());
+  EXPECT_TRUE(form->StatusBar->UseRightToLeftReading());
+}
+
 TEST_F(qelPreviewFormTest, ExpandAllOpensEveryDrillDownGroupAndRebuildsInPlace) {
   auto* group = new TqelGroupHeader(new TqelReportPage(Report));
   group->SetName("GroupHeader1");
