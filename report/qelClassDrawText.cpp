@@ -524,6 +524,9 @@ Integer TqelDrawText::DeviceFontHeight(Integer Size) const {
 void TqelDrawText::SelectFormat(const TqelHTMLTag& Tag) {
   TFont format;
   format.Assign(GetMeasureCanvas()->GetFont());
+  // The height is in the device's pixels: on a printer the font is at the printer's resolution,
+  // so that the printer canvas takes it as it is instead of converting it again by its size.
+  if (device_.Printer) format.SetPixelsPerInch(device_.DpiY);
   format.SetHeight(DeviceFontHeight(Tag.FontSize));
   format.SetStyle(Tag.FontStyle);
   format.SetColor(Tag.FontColor);

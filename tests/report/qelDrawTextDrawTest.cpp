@@ -22,6 +22,7 @@ struct TDrawnRun {
   std::vector<int> Advances;
   int Angle = 0;
   bool Natural = false;
+  RECT Bounds{};
 };
 
 // The text runs a drawing on Canvas recorded on its DC.
@@ -31,7 +32,7 @@ public:
   std::vector<TDrawnRun> Take() {
     std::vector<TDrawnRun> runs;
     for (const ENHMETARECORD& r : GetRecordingDevice(canvas_.GetHandle())->Take())
-      if (r.iType == EMR_EXTTEXTOUTW) runs.push_back({r.Text, r.Points[0], r.Values, r.Angle, r.Natural});
+      if (r.iType == EMR_EXTTEXTOUTW) runs.push_back({r.Text, r.Points[0], r.Values, r.Angle, r.Natural, r.rclBounds});
     return runs;
   }
 
@@ -227,6 +228,7 @@ TEST_F(TqelDrawTextDrawTest, TurnedText) {
 
 TEST_F(TqelDrawTextDrawTest, PrinterCanvasMatchesTheLayoutExactly) {
   TqelVirtualPrinter printer("Virtual", "");
+  printer.Initialize();  // 600 dpi, as the canvas's font then is
   TqelPrinterCanvas printerCanvas(&printer);
   printerCanvas.SetHandle(CreateRecordingDC(std::make_shared<TPrinterDevice>()));
   layout_.SetOptions(true, true, 0, true, false, false, false);
@@ -238,6 +240,8 @@ TEST_F(TqelDrawTextDrawTest, PrinterCanvasMatchesTheLayoutExactly) {
   std::vector<TDrawnRun> runs = TRunRecorder(printerCanvas).Take();
   ASSERT_EQ(runs.size(), size_t(layout_.GetLines().GetCount()));
   EXPECT_EQ(runs[1].At.Y - runs[0].At.Y, 83);  // the printer font is the layout's: 10 points at 600 dpi
+  // The glyphs are that size too, not converted once more from the printer's resolution.
+  EXPECT_LE(runs[0].Bounds.Bottom - runs[0].Bounds.Top, 100);
   EXPECT_EQ(runs[0].Text, "aaa bbb ccc");
   std::vector<Integer> widths;
   layout_.CalcLineWidths(U"aaa bbb ccc", false, 0, 0, widths);
