@@ -51,11 +51,16 @@ void TqelProgress::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent == activeForm_) activeForm_ = nullptr;
 }
 
+// The form gets the activation back too: it went elsewhere when this window hid while the form
+// was still disabled, and the form's keys would reach nothing (the preview after printing).
 void TqelProgress::EnableActiveForm() {
   if (!activeForm_) return;
-  activeForm_->RemoveFreeNotification(this);
-  activeForm_->SetEnabled(true);
+  TCustomForm* form = activeForm_;
+  form->RemoveFreeNotification(this);
   activeForm_ = nullptr;
+  form->SetEnabled(true);
+  const HWND active = GetActiveWindow();
+  if (form->GetVisible() && (!active || active == GetHandle())) SetActiveWindow(form->GetHandle());
 }
 
 void TqelProgress::FormHide(TObject*) { EnableActiveForm(); }

@@ -114,6 +114,21 @@ TEST_F(qelProgressTest, CancelAndEscapeTerminateTheBuildAndGiveTheActiveFormBack
   }
 }
 
+// Printing from the preview: once the work is done the form the progress window held disabled
+// is enabled and active again, so that its keys work.
+TEST_F(qelProgressTest, TheFormItHeldDisabledIsActiveAgainAfterTheWork) {
+  TqelReport report(nullptr);
+  report.SetOldStyleProgress(true);
+  ASSERT_EQ(GetActiveWindow(), Main->GetHandle());
+  report.DoProgressStart(ptPrinting);
+  ASSERT_NE(report.GetProgressWindow(), nullptr);
+  EXPECT_FALSE(Main->GetEnabled());
+  report.DoProgress(ptPrinting, 1);
+  report.DoProgressStop(ptPrinting);
+  EXPECT_TRUE(Main->GetEnabled());
+  EXPECT_EQ(GetActiveWindow(), Main->GetHandle());
+}
+
 TEST_F(qelProgressTest, EachKindOfWorkNamesItsPage) {
   struct TCase {
     TqelProgressType Type;
