@@ -1,25 +1,36 @@
 // "打印" on the four screens that print, as a person uses it: the command opens the preview
 // window, maximized and modal, on the first page of the report the screen's design builds over
-// the screen's lines; Escape closes it and the screen is active again. The order notice checked
+// the screen's lines; Escape closes it and the screen is active again; the preview's print
+// button prints the pages in one job to the tests' print server, whose text (read back with
+// pdftotext) shows the Chinese headings and each page's "第 n 页 共 N 页". The order notice checked
 // page by page (the own company or its placeholder, headings on every page, line numbers going
 // on, a long processing content making its row taller, the total equal to the order form's
 // footer to the cent), the query list's fixed row heights, the arrival detail list's nineteen
 // columns, the work-in-progress report's total equal to its list's footer.
+#include <cctype>
+#include <cstdio>
 #include <deque>
 #include <functional>
 
 #include "application/U_process_in_products.h"
 #include "application/U_process_remember.h"
+#include "platform/backend/graphics/Cups.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/testing/TempFolder.h"
 #include "report/qelPreview.h"
+#include "report/qelPrintDialog.h"
+#include "report/qelPrinter.h"
 #include "tests/application/ProcessInfoFixture.h"
+#include "tests/print/CupsServer.h"
+#include "tests/print/PdfReading.h"
 #include "tests/report/EngineTestSupport.h"
 
 namespace {
 
-// What a person saw of the preview a command opened, once its pages were built.
+// What a person saw of the preview a command opened, once its pages were built, and whether it
+// was still the active window after what the test did in it.
 struct TSeenPreview {
-  bool Opened = false, Maximized = false;
+  bool Opened = false, Maximized = false, ActiveAfter = false;
   Integer Page = 0;
   String Status;
 };
@@ -36,6 +47,7 @@ void AnswerPreview(TqelReport* Report, TSeenPreview& Seen, std::function<void(Tq
     Seen.Page = form->GetPreview()->GetPageNo();
     Seen.Status = form->StatusBar->GetPanels()->GetItem(0)->GetText();
     if (Then) Then(form);
+    Seen.ActiveAfter = GetActiveWindow() == window;
     PressKey(VK_ESCAPE);
   });
 }
@@ -220,10 +232,37 @@ protected:
   static constexpr const char* kLongContent =
       "粗车外圆留余量0.5，调质处理后精车各部尺寸，磨削两端轴承位至图纸公差，键槽铣削后去毛刺，表面发黑处理";
 
-  // Clicks Control's centre and answers the preview that opens.
-  TSeenPreview PrintWith(TWinControl* Control, TqelReport* Report) {
+  // The summary query's right-click menu over its list, item Pos chosen with the mouse once the
+  // menu is open.
+  void ChooseFromListMenu(TF_process_find* Form, int Pos) {
+    std::deque<std::function<void()>> steps{[Form, Pos] {
+      RECT r{};
+      EXPECT_TRUE(GetMenuItemRect(nullptr, Form->PopupMenu1->GetHandle(), UINT(Pos), &r));
+      const int x = (r.Left + r.Right) / 2, y = (r.Top + r.Bottom) / 2;
+      InjectMouse(x, y, TMouseAction::Move);
+      InjectMouse(x, y, TMouseAction::LeftDown);
+      InjectMouse(x, y, TMouseAction::LeftUp);
+    }};
+    Backend.OnWait = [&steps] {
+      if (steps.empty()) return;
+      auto step = std::move(steps.front());
+      steps.pop_front();
+      step();
+    };
+    const TPoint p = Form->DBGrid1->ClientToScreen({100, 60});
+    InjectMouse(p.X, p.Y, TMouseAction::Move);
+    InjectMouse(p.X, p.Y, TMouseAction::RightDown);
+    InjectMouse(p.X, p.Y, TMouseAction::RightUp);
+    Pump();
+    Pump();
+    Backend.OnWait = nullptr;
+    EXPECT_TRUE(steps.empty()) << "the menu never opened";
+  }
+
+  // Clicks Control's centre and answers the preview that opens (Then acting in it).
+  TSeenPreview PrintWith(TWinControl* Control, TqelReport* Report, std::function<void(TqelPreviewForm*)> Then = {}) {
     TSeenPreview seen;
-    AnswerPreview(Report, seen);
+    AnswerPreview(Report, seen, std::move(Then));
     Click(Control->GetHandle(), Control->GetWidth() / 2, Control->GetHeight() / 2);
     Pump();
     return seen;
@@ -237,29 +276,7 @@ TEST_F(ListPrintTest, TheSummaryQuerysMenuPrintsTheListWithFixedRowHeights) {
   Pump();
   TSeenPreview seen;
   AnswerPreview(form->qelReport1, seen);
-  // The right-click menu's "打印", chosen with the mouse once the menu is open.
-  std::deque<std::function<void()>> steps{[form] {
-    RECT r{};
-    EXPECT_TRUE(GetMenuItemRect(nullptr, form->PopupMenu1->GetHandle(), 1, &r));
-    const int x = (r.Left + r.Right) / 2, y = (r.Top + r.Bottom) / 2;
-    InjectMouse(x, y, TMouseAction::Move);
-    InjectMouse(x, y, TMouseAction::LeftDown);
-    InjectMouse(x, y, TMouseAction::LeftUp);
-  }};
-  Backend.OnWait = [&steps] {
-    if (steps.empty()) return;
-    auto step = std::move(steps.front());
-    steps.pop_front();
-    step();
-  };
-  const TPoint p = form->DBGrid1->ClientToScreen({100, 60});
-  InjectMouse(p.X, p.Y, TMouseAction::Move);
-  InjectMouse(p.X, p.Y, TMouseAction::RightDown);
-  InjectMouse(p.X, p.Y, TMouseAction::RightUp);
-  Pump();
-  Pump();
-  Backend.OnWait = nullptr;
-  EXPECT_TRUE(steps.empty());
+  ChooseFromListMenu(form, 1);
   EXPECT_TRUE(seen.Opened);
   EXPECT_EQ(seen.Page, 1);
   EXPECT_EQ(seen.Status, "Page 1 of 2");
@@ -326,6 +343,159 @@ TEST_F(ListPrintTest, TheWorkInProgressReportTotalsAsItsListsFooter) {
   const String total = footer[0].substr(footer[0].find("（小写）|") + String("（小写）|").size());
   EXPECT_EQ(FormatFloat("0.00", StrToFloat(total.substr(0, total.find('|')))), FormatFloat("0.00", sum->GetTotal().ToDouble()))
       << footer[0];
+}
+
+// ---- printed from the preview ----
+
+// The tests' print server as the report printers' server for a test; false when it cannot run.
+bool UsePrintServer() {
+  CupsServer& server = CupsServer::Instance();
+  if (!server.Available()) return false;
+  backend::cups::SetServer(server.Address());
+  ReportPrinters()->FillPrinters();
+  server.TakeOutput();
+  server.SkipJobs();
+  return true;
+}
+
+void LeavePrintServer() {
+  backend::cups::SetServer("");
+  if (ReportPrinters()) ReportPrinters()->FillPrinters();
+}
+
+// In the preview: its print button, then "确定" in the print dialog it opens.
+void PrintFromPreview(TqelPreviewForm* Preview) {
+  AnswerNextModal([](HWND dialog) {
+    auto* form = dynamic_cast<TqelPrintDialog*>(TWinControl::FindControl(dialog));
+    ASSERT_NE(form, nullptr);
+    Click(form->OkB->GetHandle(), 5, 5);
+  });
+  const TRect button = Preview->PrintB->GetBoundsRect();
+  Click(Preview->ToolBar->GetHandle(), button.Left + 5, button.Top + 5);
+}
+
+// The text pdftotext reads on page Page (from 1) of Pdf, without white space.
+String PdfPageText(const std::string& Pdf, int Page) {
+  TTempFolder folder;
+  const std::string file = folder.Path("printed.pdf");
+  WriteBytes(file, Pdf);
+  const std::string command =
+      "pdftotext -q -raw -f " + std::to_string(Page) + " -l " + std::to_string(Page) + " '" + file + "' -";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return String();
+  String text;
+  for (int c; (c = std::fgetc(pipe)) != EOF;)
+    if (!std::isspace(c)) text += char(c);
+  pclose(pipe);
+  return text;
+}
+
+// What the queue received: its pages, each page's text, and the number of jobs.
+struct TPrintout {
+  size_t Pages = 0, Jobs = 0;
+  std::vector<String> Texts;
+};
+
+TPrintout Received() {
+  TPrintout printout;
+  const std::string pdf = CupsServer::Instance().TakeOutput();
+  printout.Pages = ReadPdfPages(pdf).size();
+  printout.Jobs = CupsServer::Instance().TakeJobs().size();
+  for (size_t p = 1; p <= printout.Pages; ++p) printout.Texts.push_back(PdfPageText(pdf, int(p)));
+  return printout;
+}
+
+String PageOfPages(size_t Page, size_t Pages) { return "第" + IntToStr(Integer(Page)) + "页共" + IntToStr(Integer(Pages)) + "页"; }
+
+class OrderNoticePrintoutTest : public OrderNoticePrintTest {
+protected:
+  void SetUp() override {
+    OrderNoticePrintTest::SetUp();
+    if (!UsePrintServer()) GTEST_SKIP() << CupsServer::Instance().Why();
+  }
+  void TearDown() override {
+    LeavePrintServer();
+    OrderNoticePrintTest::TearDown();
+  }
+};
+
+TEST_F(OrderNoticePrintoutTest, ThePreviewsPrintButtonPrintsEveryPageInOneJob) {
+  NameOwnCompany();
+  AddLines(58);
+  ShowLastOrder();
+  TSeenPreview seen;
+  AnswerPreview(Report(), seen, PrintFromPreview);
+  ClickOn(Form->ToolButton1);
+  EXPECT_EQ(Screen->GetActiveForm(), Form);
+  EXPECT_TRUE(seen.ActiveAfter) << "the preview has the keyboard again after printing";
+  const TPrintout printout = Received();
+  EXPECT_EQ(printout.Jobs, 1u);
+  ASSERT_EQ(printout.Pages, 3u);
+  for (size_t p = 0; p < printout.Pages; ++p) {
+    const String& text = printout.Texts[p];
+    for (const String& shown : {String("宁波华信机械"), String("外协加工通知单"),
+                                String("序图号名称加工内容结束时间单价数量单位总价(元)备注项目"), PageOfPages(p + 1, 3),
+                                String("电话：0574-1234"), String("单位地址：宁波市江北区")})
+      EXPECT_NE(text.find(shown), String::npos) << shown << " on page " << p + 1 << ": " << text;
+  }
+  EXPECT_NE(printout.Texts[2].find("合计：（小写）：" + FooterTotal() + "元"), String::npos) << printout.Texts[2];
+}
+
+class ListPrintoutTest : public ListPrintTest {
+protected:
+  void SetUp() override {
+    ListPrintTest::SetUp();
+    if (!UsePrintServer()) GTEST_SKIP() << CupsServer::Instance().Why();
+  }
+  void TearDown() override {
+    LeavePrintServer();
+    ListPrintTest::TearDown();
+  }
+  // Prints through the preview that Command opens.
+  TPrintout PrintOutWith(TWinControl* Command, TqelReport* Report) {
+    const TSeenPreview seen = PrintWith(Command, Report, PrintFromPreview);
+    EXPECT_TRUE(seen.Opened);
+    EXPECT_TRUE(seen.ActiveAfter);
+    return Received();
+  }
+  // One job of the report's pages, each with its page of pages and Texts.
+  void ExpectShown(const TPrintout& Printout, TqelReport* Report, std::initializer_list<const char*> Texts) {
+    const size_t Pages = size_t(Report->GetPreviewPages()->Count());
+    EXPECT_EQ(Printout.Jobs, 1u);
+    ASSERT_EQ(Printout.Pages, Pages);
+    for (size_t p = 0; p < Pages; ++p) {
+      EXPECT_NE(Printout.Texts[p].find(PageOfPages(p + 1, Pages)), String::npos) << Printout.Texts[p];
+      for (const char* text : Texts) EXPECT_NE(Printout.Texts[p].find(text), String::npos) << text << ": " << Printout.Texts[p];
+    }
+  }
+};
+
+TEST_F(ListPrintoutTest, EachListIsPrintedFromItsPreview) {
+  AddLines(30);
+  auto* query = New<TF_process_find>(Main);
+  query->Show();
+  Pump();
+  TSeenPreview seen;
+  AnswerPreview(query->qelReport1, seen, PrintFromPreview);
+  ChooseFromListMenu(query, 1);
+  EXPECT_TRUE(seen.ActiveAfter);
+  EXPECT_EQ(query->qelReport1->GetPreviewPages()->Count(), 2);
+  ExpectShown(Received(), query->qelReport1, {"外协加工查询单", "序号图号名称加工内容下单日期单价数量总价备注"});
+  query->Hide();
+  Execute("DELETE FROM 外协件加工统计表 WHERE 编号 > 'L020'");
+  auto* arrivals = New<TF_process_remember>(Main);
+  arrivals->Show();
+  Pump();
+  ExpectShown(PrintOutWith(arrivals->BitBtn5, arrivals->qelReport1), arrivals->qelReport1,
+              {"外协加工明细单", "序图号名称数量单位单价总价加工单位加工内容下单日期收货日期一数量一时间二数量二时间三数量三时间剩余计备注"});
+  arrivals->Hide();
+  auto* progress = New<TF_process_in_products>(Main);
+  progress->Show();
+  Pump();
+  const TPrintout printout = PrintOutWith(progress->BitBtn1, progress->qelReport1);
+  ExpectShown(printout, progress->qelReport1, {"外协在制品报表", "序图号名称数量单位计划单价计划总价加工单位加工内容下单日期备注"});
+  ASSERT_FALSE(printout.Texts.empty());
+  EXPECT_NE(printout.Texts.back().find("审核人：制表人：制表日期："), String::npos) << "the signature row ends the list";
 }
 
 }  // namespace
