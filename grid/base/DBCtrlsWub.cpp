@@ -1,6 +1,7 @@
 #include "grid/base/DBCtrlsWub.h"
 
 #include "grid/base/DBCtrlsWubCombo.h"
+#include "grid/base/DBCtrlsWubDateTime.h"
 #include "grid/base/DBCtrlsWubNumber.h"
 
 #include <algorithm>
@@ -827,6 +828,34 @@ bool TCustomDBEditWub::IsWithin(TControl* Control, TWinControl* Window) {
   return false;
 }
 
+bool TCustomDBEditWub::IsWindowOf(HWND Window, TWinControl* DropDown) {
+  if (!Window || !DropDown->HandleAllocated()) return false;
+  return Window == DropDown->GetHandle() || ::GetParent(Window) == DropDown->GetHandle();
+}
+
+bool TCustomDBEditWub::AnswerOpenDropDownMessage(TMessage& Message, TWinControl* DropDown, bool CloseOnOwnCancel) {
+  switch (Message.Msg) {
+    case CM_WANTSPECIALKEY:
+      if (Message.WParam != VK_RETURN && Message.WParam != VK_ESCAPE) return false;
+      Message.Result = 1;
+      return true;
+    case CM_MOUSEWHEEL:
+      Message.Result = DropDown->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
+      return Message.Result != 0;
+    case WM_KILLFOCUS:
+      if (!IsWindowOf(HWND(Message.WParam), DropDown)) CloseDropDown(false);
+      return false;
+    case CM_CANCELMODE: {
+      TCustomDBEditWub::WndProc(Message);
+      auto* sender = reinterpret_cast<TControl*>(Message.LParam);
+      if ((CloseOnOwnCancel && sender == this) || (!IsWithin(sender, this) && !IsWithin(sender, DropDown)))
+        CloseDropDown(false);
+      return true;
+    }
+    default: return false;
+  }
+}
+
 // Something else of the form was pressed: a button held down lets go, and the recent values close
 // unless the press was on the editor or on them.
 void TCustomDBEditWub::CMCancelMode(TMessage& Message) {
@@ -1197,9 +1226,29 @@ TEditButtonWub* TCustomDBEditWub::ButtonByShortCut(TShortCut Key) {
 
 void TCustomDBEditWub::DropDownFromButton(bool Down) {
   TEditButtonStyleWub style = editButton_->GetStyle();
-  if (style == ebsUpDownWub || style == ebsAltUpDownWub || dropDownOpen_) return;
+  if (style == ebsUpDownWub || style == ebsAltUpDownWub) {
+    if (!readOnly_ && CanStepValue() && GetDataLink()->StartEditing()) StepValueBy(!Down);
+    return;
+  }
+  if (dropDownOpen_) return;
   OpenDropDown();
   keepOpenOnClick_ = true;
+}
+
+bool TCustomDBEditWub::WheelStep(TShiftState Shift, bool Up) {
+  if (!(Shift * TShiftState{ssShift, ssAlt, ssCtrl}).IsEmpty() || readOnly_ || !CanStepValue() ||
+      !GetDataLink()->StartEditing())
+    return false;
+  StepValueBy(Up);
+  return true;
+}
+
+bool TCustomDBEditWub::DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) {
+  return TCustomMaskEdit::DoMouseWheelDown(Shift, MousePos) || WheelStep(Shift, false);
+}
+
+bool TCustomDBEditWub::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
+  return TCustomMaskEdit::DoMouseWheelUp(Shift, MousePos) || WheelStep(Shift, true);
 }
 
 void TCustomDBEditWub::OpenDropDown() {
@@ -1705,5 +1754,5 @@ void TDBCheckBoxWub::DescribePublished(TPublishedInfo& P) {
 
 void RegisterDBCtrlsWubClasses() {
   RegisterClasses({TDBEditWub::StaticClass(), TDBComboBoxWub::StaticClass(), TDBCheckBoxWub::StaticClass(),
-                   TDBNumberEditWub::StaticClass()});
+                   TDBNumberEditWub::StaticClass(), TDBDateTimeEditWub::StaticClass()});
 }

@@ -254,9 +254,15 @@ protected:
   bool GetWritingOwnText() const { return writingOwnText_; }
   virtual bool CanUseButtons() { return GetEnabled() && GetDataLink()->IsLinkActive(); }
   virtual TEditButtonControlWub* CreateButtonControl() { return editButton_->MakeButtonControl(); }
-  // Opens the main button's drop-down unless the button is a two-part one or one is open; the
-  // click ending the same press then leaves it open.
+  // Opens the main button's drop-down unless one is open; the click ending the same press then
+  // leaves it open. A two-part (up/down) button steps the value instead, when the editor steps.
   virtual void DropDownFromButton(bool Down);
+  // Whether the value steps by an up/down button and the wheel (a number, the element at the
+  // caret); StepValueBy steps it once the editor is editing.
+  virtual bool CanStepValue() { return false; }
+  virtual void StepValueBy(bool Up) {}
+  bool DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) override;
   virtual void OpenDropDown();
   virtual void CloseDropDown(bool Accept);
   virtual void HandleButtonClick(TObject* Sender);
@@ -333,6 +339,12 @@ protected:
   void CMCancelMode(TMessage& Message);
   // Whether Control is Window or lies inside it.
   static bool IsWithin(TControl* Control, TWinControl* Window);
+  // Whether Window is DropDown's window or a child window of it.
+  static bool IsWindowOf(HWND Window, TWinControl* DropDown);
+  // What an editor answers while its drop-down window is open: it wants Enter and Esc, the wheel
+  // turns the drop-down first, and the focus going elsewhere or a press elsewhere (or, with
+  // CloseOnOwnCancel, on the editor itself) closes it. True when answered.
+  bool AnswerOpenDropDownMessage(TMessage& Message, TWinControl* DropDown, bool CloseOnOwnCancel);
   void WMGetDlgCode(TMessage& Message);
   void WMStartEditing(TMessage& Message);
   void PaintWindow(HDC DC) override;
@@ -390,6 +402,8 @@ private:
   void MoveInPlace(const TRect& Rect, bool Redraw);
   void HideInPlace();
   void TurnIntoDoubleClick(TMessage& Message);
+  // The wheel without a modifier key steps a value that steps; true when it did.
+  bool WheelStep(TShiftState Shift, bool Up);
 
   bool readOnly_ = false, wordWrap_ = false, wantReturns_ = false, wantTabs_ = false;
   bool highlightRequired_ = false, posting_ = false, focused_ = false, alignmentSet_ = false;

@@ -357,30 +357,6 @@ void TCustomDBNumberEditWub::KeyPress(WideChar& Key) {
   }
 }
 
-bool TCustomDBNumberEditWub::WheelStep(TShiftState Shift, bool Up) {
-  if (!(Shift * TShiftState{ssShift, ssAlt, ssCtrl}).IsEmpty() || GetReadOnly() || !GetDataLink()->StartEditing())
-    return false;
-  StepValue(Up);
-  return true;
-}
-
-bool TCustomDBNumberEditWub::DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) {
-  return TCustomDBEditWub::DoMouseWheelDown(Shift, MousePos) || WheelStep(Shift, false);
-}
-
-bool TCustomDBNumberEditWub::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
-  return TCustomDBEditWub::DoMouseWheelUp(Shift, MousePos) || WheelStep(Shift, true);
-}
-
-void TCustomDBNumberEditWub::DropDownFromButton(bool Down) {
-  const TEditButtonStyleWub style = GetEditButton()->GetStyle();
-  if (style != ebsUpDownWub && style != ebsAltUpDownWub) {
-    TCustomDBEditWub::DropDownFromButton(Down);
-    return;
-  }
-  if (!GetReadOnly()) StepValue(!Down);
-}
-
 // ---- messages ------------------------------------------------------------------------------------
 
 void TCustomDBNumberEditWub::CreateParams(TCreateParams& Params) {
@@ -409,32 +385,14 @@ void TCustomDBNumberEditWub::PasteOrUndo(TMessage& Message) {
   }
 }
 
+// The open calculator takes Backspace, Enter and the printable keys; a press on the editor
+// itself closes it.
 bool TCustomDBNumberEditWub::AnswerCalculatorMessage(TMessage& Message) {
-  switch (Message.Msg) {
-    case WM_KEYDOWN:
-    case WM_CHAR:
-    case WM_SYSKEYDOWN:
-      if (!IsCalculatorKey(Message.WParam)) return false;
-      SendMessage(calculator_->GetHandle(), Message.Msg, Message.WParam, Message.LParam);
-      return true;
-    case CM_WANTSPECIALKEY:
-      if (Message.WParam != VK_RETURN && Message.WParam != VK_ESCAPE) return false;
-      Message.Result = 1;
-      return true;
-    case CM_MOUSEWHEEL:
-      Message.Result = calculator_->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
-      return Message.Result != 0;
-    case WM_KILLFOCUS:
-      if (HWND(Message.WParam) != calculator_->GetHandle()) CloseDropDown(false);
-      return false;
-    case CM_CANCELMODE: {
-      TCustomDBEditWub::WndProc(Message);
-      auto* sender = reinterpret_cast<TControl*>(Message.LParam);
-      if (sender == this || (!IsWithin(sender, this) && !IsWithin(sender, calculator_))) CloseDropDown(false);
-      return true;
-    }
-    default: return false;
-  }
+  const bool key = Message.Msg == WM_KEYDOWN || Message.Msg == WM_CHAR || Message.Msg == WM_SYSKEYDOWN;
+  if (!key) return AnswerOpenDropDownMessage(Message, calculator_, true);
+  if (!IsCalculatorKey(Message.WParam)) return false;
+  SendMessage(calculator_->GetHandle(), Message.Msg, Message.WParam, Message.LParam);
+  return true;
 }
 
 void TCustomDBNumberEditWub::WndProc(TMessage& Message) {

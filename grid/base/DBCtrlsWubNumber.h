@@ -88,7 +88,8 @@ protected:
   TAlignment GetFieldAlignment() const override;
   Variant GetValueAsVariant() override { return numberValue_; }
   bool AcceptsChar(WideChar Key) override;
-  void DropDownFromButton(bool Down) override;
+  bool CanStepValue() override { return true; }
+  void StepValueBy(bool Up) override { StepValue(Up); }
   void FieldDataChanged() override;
   void ShowText(const String& Text) override;
   void ShowValue(const Variant& Value) override;
@@ -101,8 +102,6 @@ protected:
   void KeyPress(WideChar& Key) override;
   void WndProc(TMessage& Message) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
-  bool DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) override;
-  bool DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) override;
 
 private:
   TCloseUpEventWub onCloseUp_;
@@ -110,7 +109,6 @@ private:
   // The window's messages while the calculator is open; true when answered.
   bool AnswerCalculatorMessage(TMessage& Message);
   void PasteOrUndo(TMessage& Message);
-  bool WheelStep(TShiftState Shift, bool Up);
 
   bool displayFormatSet_ = false, currencySet_ = false, maxValueSet_ = false, minValueSet_ = false;
   bool calculatorShown_ = false, currency_ = false;
