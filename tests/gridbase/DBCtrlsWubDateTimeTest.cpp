@@ -5,6 +5,7 @@
 // components the edit format lacks, and its picture with the calendar open.
 
 #include "grid/base/DBCtrlsWubDateTime.h"
+#include "platform/classes/Filer.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/testing/TestExpect.h"
 #include "tests/Screenshots.h"
@@ -223,6 +224,23 @@ TEST_F(DBDateTimeEditWubTest, RecentValuesMatchTheTypedDigitsWithoutTheEmptyPlac
   EXPECT_TRUE(accept);
   Edit->MatchMRUItem("08/03/2026", accept);
   EXPECT_FALSE(accept);
+}
+
+TEST_F(DBDateTimeEditWubTest, AKindIsStoredUnlessTheEditFormatIsTheUsersAndTheyReadBack) {
+  RegisterDBCtrlsWubClasses();
+  String text = WriteComponentToText(Edit);
+  EXPECT_NE(text.find("Kind = dtkDateWub"), String::npos) << text;
+  for (const char* name : {"EditFormat", "Value", "EditMask", "Text ="})
+    EXPECT_EQ(text.find(name), String::npos) << name << " in " << text;
+  Edit->SetEditFormat("HH:NN");
+  Edit->SetValue(VarFromDateTime(EncodeTime(9, 15, 0, 0)));
+  text = WriteComponentToText(Edit);
+  EXPECT_EQ(text.find("Kind ="), String::npos) << text;
+  auto* read = dynamic_cast<TDBDateTimeEditWub*>(CreateComponentFromText(text, Form));
+  ASSERT_NE(read, nullptr) << text;
+  EXPECT_EQ(read->GetKind(), dtkCustomWub);
+  EXPECT_EQ(read->GetEditFormat(), "HH:NN");
+  EXPECT_EQ(read->GetText(), "09:15");
 }
 
 TEST_F(DBDateTimeEditWubTest, ThePictureWithTheCalendarOpen) {

@@ -9,6 +9,7 @@
 #include "grid/base/CalculatorWub.h"
 #include "grid/base/DBCtrlsWubNumber.h"
 #include "platform/rtl/Format.h"
+#include "platform/classes/Filer.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Clipbrd.h"
 #include "tests/Screenshots.h"
@@ -326,6 +327,34 @@ TEST_F(DBNumberEditWubTest, SettingsFollowTheFieldUntilSetAndOnlyTheSetOnesAreSt
   Edit->SetCurrency(true);
   EXPECT_EQ(Edit->GetEditFormatText(), CurrencyEditFormat());
   EXPECT_EQ(Edit->GetText(), CurrToStrF(FloatToCurr(1.5), ffCurrency, FormatSettings.CurrencyDecimals));
+}
+
+TEST_F(DBNumberEditWubTest, OnlySettingsMadeOnTheEditorAreStoredAndTheyReadBack) {
+  RegisterDBCtrlsWubClasses();
+  Edit->SetDataSource(Source);
+  Edit->SetDataField("qty");
+  String text = WriteComponentToText(Edit);
+  for (const char* name : {"DisplayFormat", "currency", "MinValue", "MaxValue", "Increment", "Value", "EditMask", "Text ="})
+    EXPECT_EQ(text.find(name), String::npos) << name << " in " << text;
+  auto* own = Make<TDBNumberEditWub>(TRect(10, 40, 200, 61));
+  own->SetDisplayFormat(",0.000");
+  own->SetMinValue(-10);
+  own->SetMaxValue(100);
+  own->SetIncrement(5);
+  own->SetDecimalPlaces(3);
+  own->SetCurrency(false);
+  own->SetValue(Variant(42.5));
+  text = WriteComponentToText(own);
+  auto* read = dynamic_cast<TDBNumberEditWub*>(CreateComponentFromText(text, Form));
+  ASSERT_NE(read, nullptr) << text;
+  EXPECT_EQ(read->GetDisplayFormat(), ",0.000");
+  EXPECT_TRUE(read->IsCurrencyStored());
+  EXPECT_EQ(read->GetMinValue(), -10);
+  EXPECT_EQ(read->GetMaxValue(), 100);
+  EXPECT_EQ(read->GetIncrement(), 5);
+  EXPECT_EQ(read->GetDecimalPlaces(), 3u);
+  EXPECT_EQ(read->GetNumberValue().AsDouble(), 42.5);
+  EXPECT_EQ(read->GetText(), "42.500");
 }
 
 TEST_F(DBNumberEditWubTest, ThePictureWithTheCalculatorOpen) {
