@@ -107,7 +107,8 @@ void TCustomDBGridWub::DescribeMessages(TMessageMapBuilder<TCustomDBGridWub>& M)
       .On<&TCustomDBGridWub::CMHintShowPause>(CM_HINTSHOWPAUSE)
       .On<&TCustomDBGridWub::CMHintShow>(CM_HINTSHOW)
       .On<&TCustomDBGridWub::CMParentFontChanged>(CM_PARENTFONTCHANGED)
-      .On<&TCustomDBGridWub::CMParentColorChanged>(CM_PARENTCOLORCHANGED);
+      .On<&TCustomDBGridWub::CMParentColorChanged>(CM_PARENTCOLORCHANGED)
+      .On<&TCustomDBGridWub::CMSysColorChange>(CM_SYSCOLORCHANGE);
 }
 
 // ==== Options =====================================================================================
@@ -391,6 +392,12 @@ void TCustomDBGridWub::CMParentFontChanged(TMessage& Message) {
     footerFont_->Assign(GetFont());
   }
   LayoutChanged();
+}
+
+// The cached edit-button faces were painted in the old system colours.
+void TCustomDBGridWub::CMSysColorChange(TMessage& Message) {
+  InheritedMessage<TCustomDBGridWub>(Message);
+  FlushButtonBitmapCache();
 }
 
 // With ParentColor the footers take the grid's new colour.

@@ -2080,6 +2080,7 @@ private:
   void FooterFontChanged(TObject* Sender);
   void CMParentFontChanged(TMessage& Message);
   void CMParentColorChanged(TMessage& Message);
+  void CMSysColorChange(TMessage& Message);
   void StoreFooterColor(TColor Value);
   void SumListChanged(TObject* Sender);
   void SumListRecalcAll(TObject* Sender);

@@ -130,6 +130,17 @@ TEST_F(DBGridWubStyleTest, AfterAColourChangeToAPaletteScreenSelectionsArePlain)
   delete style;
 }
 
+// The edit-button faces cached in the old system colours go when the grid hears they changed.
+TEST_F(DBGridWubStyleTest, ASystemColourChangeFlushesTheCachedButtonFaces) {
+  TBitmap sheet;
+  sheet.SetSize(17, 21);
+  PaintEditButtonFace(sheet.GetCanvas(), TRect(0, 0, 17, 21), clBtnFace, efkDropDownWub, 0, false, false, true,
+                      cbUnchecked);
+  ASSERT_GT(ButtonBitmapCacheCount(), 0);
+  Grid->Perform(CM_SYSCOLORCHANGE, 0, 0);
+  EXPECT_EQ(ButtonBitmapCacheCount(), 0);
+}
+
 TEST_F(DBGridWubStyleTest, WaitCursorBracketsNest) {
   ASSERT_EQ(Screen->GetCursor(), crDefault);
   BeginWaitCursor();
