@@ -2,11 +2,18 @@
 // file through the print dialog's printer, beside QPdfWriter painting the same texts and frames
 // at the same places with the same font. The printer is the queue of a private print server (the
 // tests' own), which only describes the printer here: the pages go to a file.
+//
+// And painting one full A4 page of that list as the preview paints it (the prepared page drawn
+// onto a bitmap of the page's size at the zoom), at zoom 1 and at the "Whole page" zoom of a
+// preview 768 pixels high, beside QPainter drawing the same frames and texts onto an image of
+// the same size.
 #include <benchmark/benchmark.h>
 
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -88,13 +95,32 @@ void BM_PrintPreparedPagesToPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintPreparedPagesToPdf)->Unit(benchmark::kMillisecond);
 
+// The cells' font for QPainter at Dpi dots per inch.
+QFont CellFont(const TOrderList& List, int Dpi) {
+  const TFont* cellFont = List.memos[0]->GetFont();
+  QFont font(QString::fromStdString(cellFont->GetName()));
+  font.setPixelSize(int(std::lround(cellFont->GetSize() * Dpi / 72.0)));
+  return font;
+}
+
+// Page P's frames and texts as the prepared page places them, at Dpi dots per inch.
+void PaintPageWithQt(QPainter& Painter, int P, double Dpi) {
+  const double scale = Dpi / 96.0, margin = kMarginMm * Dpi / 25.4;
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c) {
+      const QRectF cell(margin + c * kColumnWidth * scale, margin + r * kRowHeight * scale, kColumnWidth * scale,
+                        kRowHeight * scale);
+      Painter.drawRect(cell);
+      const WideString text = CellText(P, r, c);
+      Painter.drawText(cell.adjusted(2 * scale, scale, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                       QString::fromUtf16(text.data(), qsizetype(text.size())));
+    }
+}
+
 void BM_QPdfWriterSamePages(benchmark::State& state) {
   if (!UsePrintServer(state)) return;
-  TOrderList list;  // the same font the cells use
-  const TFont* cellFont = list.memos[0]->GetFont();
-  QFont font(QString::fromStdString(cellFont->GetName()));
-  font.setPixelSize(cellFont->GetSize() * kDpi / 72);
-  const double scale = kDpi / 96.0, margin = kMarginMm * kDpi / 25.4;
+  TOrderList list;
+  const QFont font = CellFont(list, kDpi);
   for (auto _ : state) {
     QPdfWriter writer(QString::fromStdString(bench::FilePath("qt.pdf")));
     writer.setResolution(kDpi);
@@ -104,20 +130,49 @@ void BM_QPdfWriterSamePages(benchmark::State& state) {
     painter.setFont(font);
     for (int p = 0; p < kPages; ++p) {
       if (p > 0) writer.newPage();
-      for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kColumns; ++c) {
-          const QRectF cell(margin + c * kColumnWidth * scale, margin + r * kRowHeight * scale, kColumnWidth * scale,
-                            kRowHeight * scale);
-          painter.drawRect(cell);
-          const WideString text = CellText(p, r, c);
-          painter.drawText(cell.adjusted(2 * scale, scale, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                           QString::fromUtf16(text.data(), qsizetype(text.size())));
-        }
+      PaintPageWithQt(painter, p, kDpi);
     }
     painter.end();
   }
   state.SetItemsProcessed(state.iterations() * kPages);
 }
 BENCHMARK(BM_QPdfWriterSamePages)->Unit(benchmark::kMillisecond);
+
+// ---- painting one page as the preview does ----
+
+// The preview's "Whole page" zoom in a page area 768 pixels high: its height less 26 over the
+// page's (an A4 page is 1123 pixels high).
+constexpr double kWholePageZoom = (768.0 - 26) / 1123;
+
+void BM_PaintPreparedPage(benchmark::State& state, double Zoom) {
+  TOrderList list;
+  const TPoint size = list.pages.PageSize(0);
+  const Integer width = Integer(std::lround(size.X * Zoom)), height = Integer(std::lround(size.Y * Zoom));
+  TBitmap bitmap;
+  bitmap.SetSize(width, height);
+  TCanvas* canvas = bitmap.GetCanvas();
+  for (auto _ : state) {
+    canvas->GetBrush()->SetColor(clWhite);
+    canvas->FillRect(TRect(0, 0, width, height));
+    list.pages.DrawPage(0, canvas, Zoom, Zoom, 0, 0);
+  }
+}
+BENCHMARK_CAPTURE(BM_PaintPreparedPage, zoom_1, 1.0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PaintPreparedPage, whole_page, kWholePageZoom)->Unit(benchmark::kMicrosecond);
+
+void BM_QPainterSamePage(benchmark::State& state, double Zoom) {
+  TOrderList list;
+  const TPoint size = list.pages.PageSize(0);
+  QImage image(int(std::lround(size.X * Zoom)), int(std::lround(size.Y * Zoom)), QImage::Format_RGB32);
+  const QFont font = CellFont(list, int(std::lround(96 * Zoom)));
+  for (auto _ : state) {
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    PaintPageWithQt(painter, 0, 96 * Zoom);
+  }
+}
+BENCHMARK_CAPTURE(BM_QPainterSamePage, zoom_1, 1.0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_QPainterSamePage, whole_page, kWholePageZoom)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
