@@ -1,7 +1,9 @@
 #include "grid/base/ToolCtrlsWubData.h"
 
 #include "platform/data/DBCommon.h"
+#include "platform/data/FilterExpr.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Strings.h"
 
 VCL_IMPLEMENT_CLASS(TBMListWub)
 VCL_IMPLEMENT_CLASS(TDataLinkWub)
@@ -176,6 +178,13 @@ void TDatasetFieldValueListWub::SetDataSource(TDataSource* Value) {
   obsolete_ = true;
 }
 
+void TDatasetFieldValueListWub::SetFilter(const String& Filter) {
+  if (Filter == filter_) return;
+  filterExpr_ = Trim(Filter).empty() ? nullptr : TFilterExpression::Parse(Filter);
+  filter_ = Filter;
+  obsolete_ = true;
+}
+
 TStringList* TDatasetFieldValueListWub::GetValues() {
   if (obsolete_) RefreshValues();
   return values_.get();
@@ -204,7 +213,7 @@ void TDatasetFieldValueListWub::RefreshValues() {
     });
     for (Integer i = 0; i < dataLink_->GetRecordCount(); ++i) {
       dataLink_->SetActiveRecord(i);
-      values_->Add(field->GetAsString());
+      if (!filterExpr_ || filterExpr_->Test(dataSet, dataSet->GetFilterOptions())) values_->Add(field->GetAsString());
     }
   }
   obsolete_ = false;

@@ -11,6 +11,8 @@
 #include "platform/rtl/Interfaces.h"
 #include "platform/rtl/StringList.h"
 
+class TFilterExpression;
+
 // ---- The sorted bookmark list ----------------------------------------------------------------------
 class TBMListWub;
 // Compares the entries at two indexes of List: <0, 0, >0.
@@ -89,6 +91,8 @@ public:
   static constexpr IID Iid{0x28F8194C, 0x5FF3, 0x42C4, {0x87, 0xA6, 0x8B, 0x3E, 0x06, 0x21, 0x0F, 0xA6}};
   virtual TStringList* GetValues() = 0;
   virtual void ValuesChanged() = 0;
+  // Only the values of the records a dataset filter text selects; empty: every record's.
+  virtual void SetFilter(const String& Filter) = 0;
 };
 
 // In-memory-table services a grid feature may ask a dataset for (the dataset implements the
@@ -108,8 +112,9 @@ public:
 };
 
 // ---- Distinct values of a field ------------------------------------------------------------------
-// The sorted distinct texts of one field of the data source's dataset, read again when asked for
-// after the data, properties or fields changed. Reading leaves the dataset alone: the current
+// The sorted distinct texts of one field of the data source's dataset (of the records a filter
+// text selects, when given), read again when asked for after the data, properties, fields or
+// filter changed. Reading leaves the dataset alone: the current
 // record, its unposted edits and the dataset's state stay as they were.
 class TDatasetFieldValueListWub : public TImplements<TInterfacedObject, IMemTableDataFieldValueListWub> {
   VCL_DECLARE_CLASS(TDatasetFieldValueListWub, TInterfacedObject)
@@ -124,6 +129,9 @@ public:
   bool GetObsolete() const { return obsolete_; }
   TStringList* GetValues() override;
   void ValuesChanged() override {}
+  // A text that does not read raises EDatabaseError and keeps the former filter.
+  void SetFilter(const String& Filter) override;
+  const String& GetFilter() const { return filter_; }
 
 protected:
   virtual void HandleDataEvent(TDataEvent Event, NativeInt Info);
@@ -134,6 +142,8 @@ private:
   std::unique_ptr<TStringList> values_;
   bool obsolete_ = true;
   String fieldName_;
+  String filter_;
+  std::shared_ptr<TFilterExpression> filterExpr_;
   std::unique_ptr<TDataLinkWub> dataLink_;
 };
 

@@ -7,7 +7,7 @@
 
 #include "platform/classes/PublishedDescription.h"
 #include "platform/data/DB.h"
-#include "platform/data/FilterExprInternal.h"
+#include "platform/data/FilterExpr.h"
 #include "platform/data/SqlEngineInternal.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/ScopeGuard.h"

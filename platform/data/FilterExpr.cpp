@@ -1,4 +1,4 @@
-#include "platform/data/FilterExprInternal.h"
+#include "platform/data/FilterExpr.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "grid/base/ToolCtrlsWubData.h"
+#include "platform/testing/TestExpect.h"
 #include "tests/data/DataFixture.h"
 
 namespace {
@@ -229,6 +230,28 @@ TEST_F(WubFieldValueListTest, EachTextOnceSorted) {
   auto asInterface = Supports<IMemTableDataFieldValueListWub>(static_cast<TInterfacedObject*>(values.Get()));
   ASSERT_TRUE(asInterface);
   EXPECT_EQ(asInterface->GetValues(), values->GetValues());
+}
+
+TEST_F(WubFieldValueListTest, AFilterTextKeepsTheValuesOfTheRecordsItSelects) {
+  q->SetRecNo(3);
+  values->SetFilter("code in ('C2', 'C4', 'C6') or name like '%t'");
+  EXPECT_EQ(Texts(), (std::vector<String>{"Axle", "Bolt", "Nut"}));
+  EXPECT_EQ(q->GetRecNo(), 3);
+  values->SetFilter("[code] = 'C9'");
+  EXPECT_EQ(Texts(), std::vector<String>{});
+  values->SetFilter("");
+  EXPECT_EQ(Texts().size(), 4u);
+}
+
+TEST_F(WubFieldValueListTest, AFilterTextThatDoesNotReadKeepsTheFormerFilter) {
+  values->SetFilter("code = 'C7'");
+  EXPECT_RAISES(values->SetFilter("code in 'C1'"), EDatabaseError, "Filter expression error at position 9: '(' expected");
+  EXPECT_EQ(values->GetFilter(), "code = 'C7'");
+  EXPECT_EQ(Texts(), std::vector<String>{"Nut"});
+  // A filter that reads but names no field of the dataset fails when the values are read.
+  values->SetFilter("nosuch = 1");
+  EXPECT_RAISES_CONTAINING(values->GetValues(), EDatabaseError, "nosuch");
+  EXPECT_EQ(q->GetRecNo(), 1);
 }
 
 TEST_F(WubFieldValueListTest, ReadingLeavesTheRecordItsEditsAndTheStateAlone) {

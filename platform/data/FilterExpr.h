@@ -1,5 +1,5 @@
 #pragma once
-// The Filter text of a dataset (internal to platform/data): comparisons of fields with literals,
+// The Filter text of a dataset: comparisons of fields with literals,
 // joined by AND, OR and NOT, with parentheses:
 //   Name = 'Smith*' and (Qty > 3 or [Unit Price] <> 2.5) and not Remark is null
 //   Code like 'C_%' and Qty not in (1, 2.5)
@@ -21,6 +21,7 @@ public:
   // a malformed number or nesting too deep.
   static std::shared_ptr<TFilterExpression> Parse(const String& text);
   virtual ~TFilterExpression() = default;
-  // Evaluates against the dataset's active record.
+  // Evaluates against the dataset's active record (a data link's window of records shows any
+  // record there without moving the dataset).
   virtual bool Test(TDataSet* dataSet, TFilterOptions options) const = 0;
 };
