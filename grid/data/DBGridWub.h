@@ -35,6 +35,7 @@ extern TUnit DBGridWubUnit;
 class TCustomDBGridWub;
 class TColumnWub;
 class TDBGridColumnsWub;
+class TSTColumnFilterWub;
 class TPopupDataGridWub;
 
 // ---- Enumerations --------------------------------------------------------------------------------
@@ -765,6 +766,13 @@ public:
   void SetMRUList(TMRUListWub* Value) { mruList_->Assign(Value); }
   TColumnDropDownBoxWub* GetDropDownBox() const { return dropDownBox_.get(); }
   void SetDropDownBox(TColumnDropDownBoxWub* Value) { dropDownBox_->Assign(Value); }
+  // The column's filter-row setting.
+  TSTColumnFilterWub* GetSTFilter() const { return stFilter_.get(); }
+  void SetSTFilter(TSTColumnFilterWub* Value);
+  // The distinct values the filter row's drop-down lists, kept once made; dropped (empty) when
+  // the filter's list source opens or closes.
+  const TComPtr<IMemTableDataFieldValueListWub>& GetFilterValueList() const { return filterValueList_; }
+  void SetFilterValueList(const TComPtr<IMemTableDataFieldValueListWub>& Value) { filterValueList_ = Value; }
   // The lookup list a lookup column's editor drops down (DBGridWubDropDownBox.cpp), made on first
   // use; it lives as long as the column.
   TPopupDataGridWub* GetDropDownDataGrid();
@@ -911,6 +919,8 @@ private:
   std::unique_ptr<TMRUListWub> mruList_;
   std::unique_ptr<TColumnDropDownBoxWub> dropDownBox_;
   std::unique_ptr<TPopupDataGridWub> dropDownGrid_;
+  std::unique_ptr<TSTColumnFilterWub> stFilter_;
+  TComPtr<IMemTableDataFieldValueListWub> filterValueList_;
   TCustomImageList* imageList_ = nullptr;
   std::unique_ptr<TChangeLink> imageChangeLink_;
 };
@@ -1179,6 +1189,9 @@ public:
 };
 
 // ---- Filter row, row panel and row detail panel settings -----------------------------------------
+
+// What TitleFilterButtonHit answers for a press on an in-title filter button.
+constexpr Integer kTitleFilterButtonHitWub = 8;
 
 enum TSTFilterLocationWub { stflUnderTitleFilterWub, stflInTitleFilterWub };
 VCL_ENUM_TYPEINFO(TSTFilterLocationWub, "stflUnderTitleFilterWub", "stflInTitleFilterWub")
@@ -1459,6 +1472,14 @@ public:
   void SetVertScrollBar(TDBGridWubScrollBar* Value) { vertScrollBar_->Assign(Value); }
   TSTDBGridWubFilter* GetSTFilter() const { return stFilter_.get(); }
   void SetSTFilter(TSTDBGridWubFilter* Value) { stFilter_->Assign(Value); }
+  // The drop-down button of a filter cell: the cell's right part (inside the 3-D edge with
+  // dghFixed3D), at most half its width, as high as the cell buttons and centred in a taller
+  // cell; whether Point lies in it.
+  bool FilterButtonHit(TPoint Point, TRect CellRect, TRect& ButtonRect);
+  // kTitleFilterButtonHitWub when Point lies in the filter button of title Cell (the lowest level
+  // of multi-level titles) while the filter sits in the titles; else 0.
+  Integer TitleFilterButtonHit(TGridCoord Cell, TPoint Point, TRect& ButtonRect, TColumnWub*& Column,
+                               TRect& CellRect);
   TGridRowPanelWub* GetRowPanel() const { return rowPanel_.get(); }
   // A nil RowPanel read from a form turns the row panel on.
   void SetRowPanel(TGridRowPanelWub* Value);
@@ -2311,3 +2332,4 @@ extern bool DBGridWubNoDoubleBuffer;
 
 #include "grid/data/DBGridWubSelection.h"
 #include "grid/data/DBGridWubCenter.h"
+#include "grid/data/DBGridWubColumnFilter.h"

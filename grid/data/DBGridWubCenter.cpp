@@ -119,6 +119,19 @@ bool TDBGridWubCenter::LocateText(TCustomDBGridWub* Grid, const String& FieldNam
   return found;
 }
 
+size_t TDBGridWubCenter::FilterParserFlagIndex(TSTFilterValueKindWub Kind) {
+  switch (Kind) {
+    case fvkNumberWub: return 0;
+    case fvkDateTimeWub: return 1;
+    case fvkBooleanWub: return 2;
+    default: return 3;
+  }
+}
+
+bool TDBGridWubCenter::GetFilterParserFlag(const TSTFilterExpressionWub& Expression) {
+  return GetFilterParserFlagOf(Expression.ValueKind);
+}
+
 void TDBGridWubCenter::ApplyFilter(TCustomDBGridWub* Grid) {
   if (ApplyFilterHandler) ApplyFilterHandler(Grid);
   else DefaultApplyFilter(Grid);

@@ -4,7 +4,10 @@
 // dataset, the indicator title's menu and mouse press, and clicks in cells. Each operation calls
 // its hook when one is assigned, else its default. Included at the end of DBGridWub.h.
 
+#include <array>
+
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DbUtilsWubFilter.h"
 
 using TDBGridWubHandler = TEvent<void(TCustomDBGridWub* Grid)>;
 using TDBGridWubBuildMenuHandler = TEvent<void(TCustomDBGridWub* Grid, TPopupMenu*& PopupMenu)>;
@@ -30,6 +33,12 @@ public:
 
   Byte GetMenuItems() const { return menuItems_; }
   void SetMenuItems(Byte Value) { menuItems_ = Value; }
+
+  // The filter row's parser reads a bare value as equal (instead of by its kind, Like for texts)
+  // when the flag of the expression's kind of data is set: numbers, dates, Booleans, the rest.
+  virtual bool GetFilterParserFlag(const TSTFilterExpressionWub& Expression);
+  bool GetFilterParserFlagOf(TSTFilterValueKindWub Kind) const { return filterParserFlags_[FilterParserFlagIndex(Kind)]; }
+  void SetFilterParserFlagOf(TSTFilterValueKindWub Kind, bool Value) { filterParserFlags_[FilterParserFlagIndex(Kind)] = Value; }
 
   // Incremental search looks numbers up by their field's text rather than as shown.
   bool IsNumericIncSearch() const { return numericIncSearch_; }
@@ -67,6 +76,9 @@ public:
 
 private:
   std::vector<TCustomDBGridWub*> grids_;
+  static size_t FilterParserFlagIndex(TSTFilterValueKindWub Kind);
+
+  std::array<bool, 4> filterParserFlags_{};
   Byte menuItems_ = 63;
   bool numericIncSearch_ = false;
 };

@@ -372,6 +372,7 @@ TColumnWub::TColumnWub(TCollection* Collection) : TCollectionItem(Collection) {
   specRow_->SetOnChange(TNotifyEvent::Bind<&TColumnWub::SpecRowChanged>(this));
   dropDownBox_ = std::make_unique<TColumnDropDownBoxWub>(this);
   mruList_ = std::make_unique<TMRUListWub>(this);
+  stFilter_ = std::make_unique<TSTColumnFilterWub>(this);
   imageChangeLink_ = std::make_unique<TChangeLink>();
   imageChangeLink_->SetOnChange(TNotifyEvent::Bind<&TColumnWub::ImageListChanged>(this));
   if (grid) imeName_ = grid->GetImeName();
@@ -385,6 +386,8 @@ TColumnWub::~TColumnWub() {
   footer_.reset();
 }
 
+
+void TColumnWub::SetSTFilter(TSTColumnFilterWub* Value) { stFilter_->Assign(Value); }
 
 TCustomDBGridWub* TColumnWub::GetGrid() const {
   auto* columns = dynamic_cast<TDBGridColumnsWub*>(GetCollection());
@@ -907,6 +910,7 @@ void TColumnWub::Assign(TPersistent* Source) {
   if (other->IsAssigned(cvwAutoDropDown)) SetAutoDropDown(other->autoDropDown_);
   if (other->IsAssigned(cvwAlwaysShowEditButton)) SetAlwaysShowEditButton(other->alwaysShowEditButton_);
   footer_->Assign(other->footer_.get());
+  stFilter_->Assign(other->stFilter_.get());
   SetKeyList(other->keyList_.get());
   increment_ = other->increment_;
   if (other->IsAssigned(cvwToolTips)) SetToolTips(other->toolTips_);
@@ -1010,6 +1014,7 @@ void TDBGridColumnWub::DescribePublished(TPublishedInfo& P) {
   P.Property("ReadOnly", &T::GetReadOnly, &T::SetReadOnly)
       .Stored(differs(cvwReadOnly, same(&T::GetReadOnly), same(&T::GetReadOnly)));
   P.Property("ShowImageAndText", &T::GetShowImageAndText, &T::SetShowImageAndText).Default(false);
+  P.Property("STFilter", &T::GetSTFilter, &T::SetSTFilter);
   P.Property("Tag", &T::GetTag, &T::SetTag).Default(0);
   P.Property("TextEditing", &T::GetTextEditing, &T::SetTextEditing)
       .Stored(differs(cvwTextEditing, same(&T::GetTextEditing), same(&T::GetTextEditing)));

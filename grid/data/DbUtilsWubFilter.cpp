@@ -7,6 +7,8 @@
 
 #include "grid/data/DbUtilsWubFilter.h"
 
+#include "grid/data/DbUtilsWub.h"
+
 #include <array>
 #include <vector>
 
@@ -278,11 +280,12 @@ void ReadFilterSecondCondition(const String& Text, Integer& Pos, TSTFilterExpres
   }
 }
 
-void ConvertFilterItem(Variant& Item, TSTFilterValueKindWub Kind) {
-  if (VarIsNull(Item)) return;
+Variant ConvertedFilterItem(const Variant& Item, TSTFilterValueKindWub Kind) {
+  if (VarIsNull(Item)) return Item;
   const String text = VarToStr(Item);
-  if (Kind == fvkNumberWub) Item = StrToFloat(text);
-  else if (Kind == fvkDateTimeWub && !SameText(text, "NOW")) Item = VarFromDateTime(StrToDateTime(text));
+  if (Kind == fvkNumberWub) return StrToFloat(text);
+  if (Kind == fvkDateTimeWub && !SameText(text, "NOW")) return VarFromDateTime(StrToDateTime(text));
+  return Item;
 }
 
 void ConvertFilterCondition(TSTFilterOperatorWub Operator, Variant& Operand, TSTFilterValueKindWub Kind) {
@@ -292,14 +295,6 @@ void ConvertFilterCondition(TSTFilterOperatorWub Operator, Variant& Operand, TST
 
 bool IsFilterNumber(const Variant& Value) {
   return VarIsFloat(Value) || (VarIsOrdinal(Value) && !VarIsType(Value, varBoolean));
-}
-
-// The items of a list operand, or the one operand.
-std::vector<Variant> FilterItems(const Variant& Operand) {
-  if (!VarIsArray(Operand)) return {Operand};
-  std::vector<Variant> items;
-  for (Integer i = VarArrayLowBound(Operand, 1); i <= VarArrayHighBound(Operand, 1); ++i) items.push_back(Operand[i]);
-  return items;
 }
 
 }  // namespace
@@ -378,15 +373,22 @@ void ParseFilterExpression(const String& Text, TSTFilterExpressionWub& Expressio
 }
 
 void ConvertFilterOperand(Variant& Operand, TSTFilterValueKindWub Kind) {
-  if (!VarIsArray(Operand)) {
-    ConvertFilterItem(Operand, Kind);
-    return;
-  }
-  for (Integer i = VarArrayLowBound(Operand, 1); i <= VarArrayHighBound(Operand, 1); ++i) {
-    Variant item = Operand[i];
-    ConvertFilterItem(item, Kind);
-    Operand.PutElement({i}, item);
-  }
+  Operand = MapFilterOperandItems(Operand, [Kind](const Variant& Item) { return ConvertedFilterItem(Item, Kind); });
+}
+
+std::vector<Variant> FilterOperandItems(const Variant& Operand) {
+  if (!VarIsArray(Operand)) return {Operand};
+  std::vector<Variant> items;
+  for (Integer i = VarArrayLowBound(Operand, 1); i <= VarArrayHighBound(Operand, 1); ++i) items.push_back(Operand[i]);
+  return items;
+}
+
+Variant MapFilterOperandItems(const Variant& Operand, const std::function<Variant(const Variant&)>& Map) {
+  if (!VarIsArray(Operand)) return Map(Operand);
+  Variant mapped = Operand;
+  for (Integer i = VarArrayLowBound(Operand, 1); i <= VarArrayHighBound(Operand, 1); ++i)
+    mapped.PutElement({i}, Map(Operand[i]));
+  return mapped;
 }
 
 String FilterValueText(const Variant& Value, const TDateValueToFilterTextWub& DateWriter, TDataSet* DataSet) {
@@ -409,14 +411,14 @@ void WriteFilterCondition(TSTFilterOperatorWub Operator, const Variant& Operand,
   switch (Operator) {
     case foInWub: {
       String items;
-      for (const Variant& item : FilterItems(Operand))
+      for (const Variant& item : FilterOperandItems(Operand))
         items += (items.empty() ? "" : " OR ") + field + " = " + FilterValueText(item, DateWriter, DataSet);
       Text += " (" + items + ")";
       return;
     }
     case foNotInWub: {
       String items;
-      for (const Variant& item : FilterItems(Operand))
+      for (const Variant& item : FilterOperandItems(Operand))
         items += (items.empty() ? "" : ", ") + FilterValueText(item, DateWriter, DataSet);
       Text += " " + field + " NOT IN (" + items + ")";
       return;
@@ -432,5 +434,30 @@ void WriteFilterCondition(TSTFilterOperatorWub Operator, const Variant& Operand,
     case foNotNullWub: Text += " " + field + " " + STFilterOperatorFilterText(Operator); return;
     default:
       Text += " " + field + " " + STFilterOperatorFilterText(Operator) + " " + FilterValueText(Operand, DateWriter, DataSet);
+  }
+}
+
+void BuildGridFilterText(TCustomDBGridWub* Grid, const TFilterConditionWriterWub& Writer,
+                         const TDateValueToFilterTextWub& DateWriter, String& Text, bool LikeSupported, bool UseOrigin) {
+  Text.clear();
+  TDataSet* dataSet = Grid->GetDataSource() ? Grid->GetDataSource()->GetDataSet() : nullptr;
+  if (!dataSet) return;
+  TDBGridColumnsWub* columns = Grid->GetColumns();
+  for (Integer i = 0; i < columns->GetCount(); ++i) {
+    TColumnWub* column = columns->GetItem(i);
+    TField* field = column->GetField();
+    TSTColumnFilterWub* filter = column->GetSTFilter();
+    const TSTFilterExpressionWub& e = filter->GetExpression();
+    if (!field || e.ValueKind == fvkNoneWub || e.FirstOperator == foNonWub) continue;
+    const bool origin = UseOrigin && !field->GetOrigin().empty() && filter->GetDataField().empty();
+    const String name = origin ? field->GetOrigin() : filter->GetFilterFieldName();
+    String part;
+    Writer(e.FirstOperator, e.FirstOperand, name, part, LikeSupported, DateWriter, dataSet);
+    if (e.Joiner != foNonWub) {
+      part += " " + STFilterOperatorFilterText(e.Joiner);
+      Writer(e.SecondOperator, e.SecondOperand, name, part, LikeSupported, DateWriter, dataSet);
+      if (e.Joiner == foOrWub) part = "(" + part + ")";
+    }
+    Text += (Text.empty() ? "" : " AND ") + part;
   }
 }

@@ -6,6 +6,7 @@
 // DbUtilsWub.h adds the text of a whole grid's filter.
 
 #include <functional>
+#include <vector>
 
 #include "platform/data/DB.h"
 
@@ -71,6 +72,11 @@ void ReadFilterLexeme(const String& Text, Integer& Pos, TSTFilterOperatorWub& Co
 // One value at Pos: 'quoted' (two quotes stand for one), or the characters up to "(", ")", a
 // separating comma, or a blank before an operator. Null at the end of the text.
 Variant ReadFilterOperand(const String& Text, Integer& Pos, bool CommasSeparate);
+
+// The items of a list operand, or the one operand; and the operand with each item (or the one
+// value) passed through Map.
+std::vector<Variant> FilterOperandItems(const Variant& Operand);
+Variant MapFilterOperandItems(const Variant& Operand, const std::function<Variant(const Variant&)>& Map);
 
 // The filter text of a date value (for a dataset whose filter wants dates written its own way).
 using TDateValueToFilterTextWub = std::function<String(const Variant& Value, TDataSet* DataSet)>;

@@ -1,0 +1,466 @@
+// A column's filter-row setting: what a typed text becomes by the column's field, key and pick
+// lists and the grid centre's parser flag; how it is shown again and read back; the values the
+// drop-down list checks and what checked values become; the texts the filter dialog writes;
+// lookup columns filtering by key; the filter text of the whole grid; the filter buttons' hit
+// tests; and what the grid's and the columns' filter settings store.
+
+#include <gtest/gtest.h>
+
+#include "grid/data/DBGridWubCenter.h"
+#include "grid/data/DbUtilsWub.h"
+#include "platform/classes/Filer.h"
+#include "platform/rtl/Format.h"
+#include "platform/testing/TestExpect.h"
+#include "tests/editors/LocaleFixture.h"
+#include "tests/grid/GridFixture.h"
+
+namespace {
+
+using Texts = std::vector<String>;
+
+class ColumnFilterTest : public TLocaleTest<GridColumnsFormTest> {
+protected:
+  void SetUp() override {
+    TLocaleTest<GridColumnsFormTest>::SetUp();
+    UseLocale("en_US");
+    OpenWithColumns(6);  // code C1..C6, name "Part 1".."Part 6", qty 10..60
+  }
+  TSTColumnFilterWub* FilterOf(TColumnWub* Column) { return Column->GetSTFilter(); }
+  // The grid's filter text as the filter row's value list builds it.
+  String GridFilterText(bool UseOrigin = false) {
+    String text = "unchanged";
+    BuildGridFilterText(Grid, WriteFilterCondition, {}, text, true, UseOrigin);
+    return text;
+  }
+  Integer FilteredCount() {
+    Query->SetFilter(GridFilterText());
+    Query->SetFiltered(true);
+    return Query->GetRecordCount();
+  }
+};
+
+TEST_F(ColumnFilterTest, ATypedTextIsReadByTheColumnFieldsKindOfData) {
+  FilterOf(Qty)->SetExpressionText(">20 AND <50");
+  const TSTFilterExpressionWub& e = FilterOf(Qty)->GetExpression();
+  EXPECT_EQ(e.ValueKind, fvkNumberWub);
+  EXPECT_EQ(e.FirstOperator, foGreaterThanWub);
+  EXPECT_EQ(e.FirstOperand.AsDouble(), 20.0);
+  EXPECT_EQ(e.Joiner, foAndWub);
+  EXPECT_EQ(FilterOf(Qty)->GetExpressionText(), ">20 AND <50");
+  FilterOf(Name)->SetExpressionText("Part");
+  EXPECT_EQ(FilterOf(Name)->GetExpression().ValueKind, fvkStringWub);
+  EXPECT_EQ(FilterOf(Name)->GetExpression().FirstOperator, foLikeWub);
+}
+
+TEST_F(ColumnFilterTest, ATextThatDoesNotReadLeavesTheFormerFilter) {
+  FilterOf(Qty)->SetExpressionText(">20");
+  EXPECT_RAISES(FilterOf(Qty)->SetExpressionText("In (1,2"), Exception, "')' expected: In (1,2");
+  EXPECT_RAISES(FilterOf(Qty)->SetExpressionText("abc"), EConvertError, "'abc' is not a valid floating point value");
+  EXPECT_EQ(FilterOf(Qty)->GetExpressionText(), ">20");
+  EXPECT_EQ(FilterOf(Qty)->GetExpression().FirstOperator, foGreaterThanWub);
+  EXPECT_EQ(FilteredCount(), 4);
+}
+
+TEST_F(ColumnFilterTest, ClearingForgetsTheTextTheExpressionAndTheKey) {
+  FilterOf(Name)->SetKeyValue(5);
+  FilterOf(Name)->SetFilterText("=Part 2");
+  FilterOf(Name)->ClearFilter();
+  EXPECT_EQ(FilterOf(Name)->GetExpressionText(), "");
+  EXPECT_EQ(FilterOf(Name)->GetExpression().FirstOperator, foNonWub);
+  EXPECT_TRUE(VarIsNull(FilterOf(Name)->GetKeyValue()));
+  EXPECT_EQ(GridFilterText(), "");
+}
+
+TEST_F(ColumnFilterTest, PickListTextsBecomeTheirKeys) {
+  Code->GetKeyList()->SetText("C1\nC2\nC3");
+  Code->GetPickList()->SetText("One\nTwo\nThree");
+  FilterOf(Code)->SetExpressionText("In (One,Three,Nine)");
+  EXPECT_EQ(GridFilterText(), " ([code] = 'C1' OR [code] = 'C3' OR [code] = 'Nine')");
+  FilterOf(Code)->SetExpressionText("=two");  // the pick list's text exactly
+  EXPECT_EQ(GridFilterText(), " [code] = 'two'");
+  // A number column with key and pick lists filters texts.
+  Qty->GetKeyList()->SetText("10\n20");
+  Qty->GetPickList()->SetText("ten\ntwenty");
+  FilterOf(Code)->ClearFilter();
+  FilterOf(Qty)->SetExpressionText("twenty");
+  EXPECT_EQ(FilterOf(Qty)->GetExpression().ValueKind, fvkStringWub);
+  EXPECT_EQ(GridFilterText(), " [qty] Like '20'");
+  EXPECT_EQ(FilteredCount(), 1);
+}
+
+TEST_F(ColumnFilterTest, TheCentresFlagMakesABareValueEqual) {
+  auto* centre = new TDBGridWubCenter;
+  Grid->SetCenter(centre);
+  centre->SetFilterParserFlagOf(fvkStringWub, true);
+  EXPECT_TRUE(centre->GetFilterParserFlagOf(fvkNoneWub)) << "texts share the flag of the other kinds";
+  EXPECT_FALSE(centre->GetFilterParserFlagOf(fvkNumberWub));
+  FilterOf(Name)->SetExpressionText("Part 1");
+  EXPECT_EQ(FilterOf(Name)->GetExpression().FirstOperator, foEqualWub);
+  Grid->SetCenter(nullptr);
+  delete centre;
+  FilterOf(Name)->SetExpressionText("Part 1");
+  EXPECT_EQ(FilterOf(Name)->GetExpression().FirstOperator, foLikeWub);
+}
+
+// ---- Shown again ----------------------------------------------------------------------------------
+
+struct ShownCase {
+  const char* column;
+  String typed;
+  String shown;
+};
+
+class ColumnFilterShownTest : public ColumnFilterTest, public ::testing::WithParamInterface<ShownCase> {
+protected:
+  TColumnWub* ColumnNamed(const String& Which) { return Which == "qty" ? Qty : Which == "name" ? Name : Code; }
+};
+
+// The text shown reads back as the same expression.
+TEST_P(ColumnFilterShownTest, ReadsBackAsTheSameExpression) {
+  TSTColumnFilterWub* filter = FilterOf(ColumnNamed(GetParam().column));
+  filter->SetExpressionText(GetParam().typed);
+  const String shown = filter->GetExpressionAsString();
+  EXPECT_EQ(shown, GetParam().shown);
+  const String before = GridFilterText();
+  filter->SetExpressionText(shown);
+  EXPECT_EQ(GridFilterText(), before) << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typed, ColumnFilterShownTest,
+    ::testing::Values(ShownCase{"name", "A,B", "In ('A','B')"}, ShownCase{"name", "!In (A)", "!In ('A')"},
+                      ShownCase{"name", "=Null", "=Null"}, ShownCase{"name", "<>Null OR =x", "<>Null OR = 'x'"},
+                      ShownCase{"qty", ">5 AND <10.5", "> 5 AND < 10.5"}, ShownCase{"qty", "In (1,2)", "In (1,2)"},
+                      ShownCase{"name", "O'Brien", "~ 'O''Brien'"}, ShownCase{"name", "'it''s' | ~%''%", "~ 'it''s' OR ~ '%''''%'"},
+                      ShownCase{"code", "", ""}));
+
+TEST_F(ColumnFilterTest, NumbersUnderADecimalCommaReadBackInLists) {
+  FormatSettings.DecimalSeparator = ',';
+  FormatSettings.ThousandSeparator = '.';
+  FilterOf(Qty)->SetExpressionText("In ('1,5', 20)");
+  EXPECT_EQ(FilterOf(Qty)->GetExpressionAsString(), "In ('1,5',20)");
+  FilterOf(Qty)->SetExpressionText(FilterOf(Qty)->GetExpressionAsString());
+  EXPECT_EQ(GridFilterText(), " ([qty] = 1.5 OR [qty] = 20)");
+  FilterOf(Qty)->SetExpressionText("2,5");
+  EXPECT_EQ(FilterOf(Qty)->GetExpressionAsString(), "= 2,5");
+}
+
+TEST_F(ColumnFilterTest, ADateKeepsItsTimeOfDayWhenShown) {
+  TDBGridColumnsWub* columns = Grid->GetColumns();
+  columns->Clear();
+  TColumnWub* sent = AddColumn("sent");
+  Query->Close();
+  Query->GetSQL()->SetText("SELECT id, sent FROM lines ORDER BY id");
+  Query->Open();
+  FilterOf(sent)->SetExpressionText(">=3/1/2024 10:30 AM");
+  const String shown = FilterOf(sent)->GetExpressionAsString();
+  EXPECT_EQ(shown, ">= " + DateTimeToStr(EncodeDate(2024, 3, 1) + EncodeTime(10, 30, 0, 0)));
+  FilterOf(sent)->SetExpressionText("=3/1/2024");
+  EXPECT_EQ(FilterOf(sent)->GetExpressionAsString(), "= " + DateToStr(EncodeDate(2024, 3, 1)));
+}
+
+TEST_F(ColumnFilterTest, WithAListSourceOnlyTheFirstOperandIsShown) {
+  auto* source = new TDataSource(Form);
+  FilterOf(Name)->SetListSource(source);
+  FilterOf(Name)->SetExpressionText("In (A,O'B)");
+  EXPECT_EQ(FilterOf(Name)->GetExpressionAsString(), "'A','O''B'");
+  FilterOf(Name)->SetExpressionText("=A OR =B");
+  EXPECT_EQ(FilterOf(Name)->GetExpressionAsString(), "A");
+}
+
+// ---- The drop-down list's check marks -------------------------------------------------------------
+
+class ColumnFilterItemsTest : public ColumnFilterTest {
+protected:
+  TPopupListboxItemWubData dataItem;
+  TDBGridFilterPopupListboxItemWub specialItem;
+  TStringList items;
+  // The values as data entries, and a special entry before them.
+  void Fill(TSTColumnFilterWub* Filter, const Texts& Values) {
+    items.Clear();
+    items.AddObject("(空)", &specialItem);
+    for (const String& value : Values) items.AddObject(value, &dataItem);
+    Filter->GetCheckedItems().assign(items.GetCount(), false);
+  }
+  Texts Checked(TSTColumnFilterWub* Filter) {
+    Texts checked;
+    for (Integer i = 0; i < items.GetCount(); ++i)
+      if (Filter->GetCheckedItems()[i]) checked.push_back(items.GetStrings(i));
+    return checked;
+  }
+  Texts MarksFor(TColumnWub* Column, const String& Typed, const Texts& Values) {
+    FilterOf(Column)->SetExpressionText(Typed);
+    Fill(FilterOf(Column), Values);
+    FilterOf(Column)->MarkCheckedItems(&items);
+    return Checked(FilterOf(Column));
+  }
+};
+
+TEST_F(ColumnFilterItemsTest, TheValuesTheExpressionSelectsAreChecked) {
+  const Texts values{"10", "20", "30", "(空)"};
+  EXPECT_EQ(MarksFor(Qty, "=10 OR =20", values), (Texts{"10", "20"}));
+  EXPECT_EQ(MarksFor(Qty, "=10 AND =20", values), (Texts{"10"}));
+  EXPECT_EQ(MarksFor(Qty, "In (30, 10, 99)", values), (Texts{"10", "30"}));
+  EXPECT_EQ(MarksFor(Qty, "=20 OR >25", values), (Texts{"20"}));
+  EXPECT_EQ(MarksFor(Qty, ">10", values), Texts{});
+  EXPECT_EQ(MarksFor(Qty, "=Null", values), Texts{});
+  // Only the data entry "(空)" is checked, not the special entry of the same text.
+  EXPECT_EQ(MarksFor(Name, "='(空)'", values), (Texts{"(空)"}));
+  EXPECT_FALSE(FilterOf(Name)->GetCheckedItems()[0]);
+}
+
+TEST_F(ColumnFilterItemsTest, MarksAreNeverClearedAndStayWithinTheMarksTheGridSized) {
+  FilterOf(Qty)->SetExpressionText("=20");
+  Fill(FilterOf(Qty), {"10", "20"});
+  FilterOf(Qty)->GetCheckedItems()[1] = true;
+  FilterOf(Qty)->GetCheckedItems().resize(2);  // the list has one entry more than marks
+  FilterOf(Qty)->MarkCheckedItems(&items);
+  EXPECT_EQ(FilterOf(Qty)->GetCheckedItems(), (std::vector<bool>{false, true}));
+}
+
+TEST_F(ColumnFilterItemsTest, CheckedValuesBecomeTheFilter) {
+  TSTColumnFilterWub* filter = FilterOf(Name);
+  Fill(filter, {"X", "O'Neil", "Y", "Z"});
+  filter->ApplyCheckedItems(&items);
+  EXPECT_EQ(filter->GetExpressionText(), "");
+  filter->GetCheckedItems()[1] = true;
+  filter->ApplyCheckedItems(&items);
+  EXPECT_EQ(filter->GetExpressionText(), "='X'");
+  filter->GetCheckedItems()[0] = true;  // the special entry counts for nothing
+  filter->GetCheckedItems()[2] = true;
+  filter->GetCheckedItems()[4] = true;
+  filter->ApplyCheckedItems(&items);
+  EXPECT_EQ(filter->GetExpressionText(), "in ('X','O''Neil','Z')");
+  EXPECT_EQ(GridFilterText(), " ([name] = 'X' OR [name] = 'O''Neil' OR [name] = 'Z')");
+}
+
+// ---- Texts the filter dialog writes -----------------------------------------------------------
+
+struct DialogValue {
+  TSTFilterOperatorWub op;
+  Variant value;
+  String text;
+};
+
+class ColumnFilterValueTextTest : public ColumnFilterTest, public ::testing::WithParamInterface<DialogValue> {};
+
+TEST_P(ColumnFilterValueTextTest, QuotesWhatWouldReadBackDifferently) {
+  EXPECT_EQ(FilterOf(Name)->ValueToFilterText(GetParam().op, GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ColumnFilterValueTextTest,
+    ::testing::Values(DialogValue{foEqualWub, "plain word", "plain word"}, DialogValue{foEqualWub, " lead", "' lead'"},
+                      DialogValue{foEqualWub, "trail ", "'trail '"}, DialogValue{foEqualWub, "'q", "'''q'"},
+                      DialogValue{foEqualWub, "this or", "'this or'"}, DialogValue{foEqualWub, "AND", "'AND'"},
+                      DialogValue{foEqualWub, "and", "'and'"}, DialogValue{foEqualWub, "band", "band"},
+                      DialogValue{foEqualWub, "a,b", "a,b"}, DialogValue{foInWub, "a,b", "'a,b'"},
+                      DialogValue{foNotInWub, VarArrayOf({"x", "y,z", 1.5}), "x,'y,z',1.5"},
+                      DialogValue{foEqualWub, "", ""}));
+
+// ---- Lookup columns --------------------------------------------------------------------------------
+
+class LookupColumnFilterTest : public TLocaleTest<GridLookupFormTest> {
+protected:
+  TSTColumnFilterWub* Filter() { return Maker->GetSTFilter(); }
+  String GridFilterText() {
+    String text;
+    BuildGridFilterText(Grid, WriteFilterCondition, {}, text, true, false);
+    return text;
+  }
+};
+
+TEST_F(LookupColumnFilterTest, AShownNameFiltersByItsKey) {
+  EXPECT_EQ(Filter()->ResolveKeyField(), "code");
+  EXPECT_EQ(Filter()->ResolveListField(), "maker");
+  EXPECT_EQ(Filter()->ResolveListDataSet(), Makers);
+  EXPECT_EQ(Filter()->GetFilterFieldName(), "code");
+  Filter()->SetExpressionText("=Borg");
+  EXPECT_EQ(VarToStr(Filter()->GetExpression().FirstOperand), "C2");
+  EXPECT_EQ(GridFilterText(), " [code] = 'C2'");
+  Filter()->SetExpressionText("Acme,abacus");
+  EXPECT_EQ(GridFilterText(), " ([code] = 'C1' OR [code] = 'C3')");
+  Query->SetFilter(GridFilterText());
+  Query->SetFiltered(true);
+  EXPECT_EQ(Query->GetRecordCount(), 1);
+}
+
+TEST_F(LookupColumnFilterTest, TheListChecksAndTheDialogWritesTheShownNames) {
+  Filter()->SetExpressionText("In (Borg, abacus)");
+  TPopupListboxItemWubData dataItem;
+  TStringList items;
+  for (const char* name : {"Acme", "Borg", "abacus"}) items.AddObject(name, &dataItem);
+  Filter()->GetCheckedItems().assign(3, false);
+  Filter()->MarkCheckedItems(&items);
+  EXPECT_EQ(Filter()->GetCheckedItems(), (std::vector<bool>{false, true, true}));
+  EXPECT_EQ(Filter()->ValueToFilterText(foInWub, Filter()->GetExpression().FirstOperand), "Borg,abacus");
+}
+
+TEST_F(LookupColumnFilterTest, TheKeyValueStandsForTheFirstOperandWhenAKeyFieldResolves) {
+  Filter()->SetExpressionText("=Borg");
+  Filter()->SetKeyValue("C9");
+  EXPECT_EQ(VarToStr(Filter()->GetFirstOperandValue()), "C9");
+  Filter()->SetDataField("name");
+  EXPECT_EQ(Filter()->GetFilterFieldName(), "name");
+  auto* plain = Grid->GetColumns()->Add();
+  plain->SetFieldName("code");
+  plain->GetSTFilter()->SetExpressionText("=C1");
+  plain->GetSTFilter()->SetKeyValue("C9");
+  EXPECT_EQ(VarToStr(plain->GetSTFilter()->GetFirstOperandValue()), "C1");
+}
+
+TEST_F(LookupColumnFilterTest, TheValueListComesFromTheListSourceAndGoesWhenItOpensOrCloses) {
+  EXPECT_FALSE(Filter()->CreateValueList()) << "no list source";
+  auto* makers = new TDataSource(Form);
+  makers->SetDataSet(Makers);
+  Filter()->SetListSource(makers);
+  Filter()->SetListField("maker");
+  auto list = Filter()->CreateValueList();
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->GetValues()->GetCount(), 3);
+  Maker->SetFilterValueList(list);
+  Makers->Close();
+  EXPECT_FALSE(Maker->GetFilterValueList()) << "closing the list dataset drops the cached list";
+  EXPECT_FALSE(Filter()->CreateValueList());
+  Makers->Open();
+  Filter()->SetListField("nosuch");
+  EXPECT_FALSE(Filter()->CreateValueList());
+  Filter()->SetListField("");
+  EXPECT_TRUE(Filter()->CreateValueList()) << "the list dataset's field named like the column's";
+}
+
+// ---- The grid's filter text ------------------------------------------------------------------------
+
+TEST_F(ColumnFilterTest, TheGridsTextJoinsTheColumnsConditions) {
+  EXPECT_EQ(GridFilterText(), "");
+  FilterOf(Code)->SetExpressionText("=C1");
+  FilterOf(Qty)->SetExpressionText(">2 OR <0");
+  EXPECT_EQ(GridFilterText(), " [code] = 'C1' AND ( [qty] > 2 OR [qty] < 0)");
+  FilterOf(Code)->SetExpressionText("");
+  FilterOf(Qty)->SetExpressionText("In (10,20)");
+  FilterOf(Name)->SetExpressionText("Part%");
+  EXPECT_EQ(GridFilterText(), " [name] Like 'Part%' AND  ([qty] = 10 OR [qty] = 20)");
+  EXPECT_EQ(FilteredCount(), 2);
+}
+
+TEST_F(ColumnFilterTest, TheFieldsOriginOrTheFiltersDataFieldNameTheField) {
+  FilterOf(Qty)->SetExpressionText(">30");
+  Qty->GetField()->SetOrigin("lines.qty");
+  EXPECT_EQ(GridFilterText(true), " [lines.qty] > 30");
+  EXPECT_EQ(GridFilterText(false), " [qty] > 30");
+  FilterOf(Qty)->SetDataField("price");
+  EXPECT_EQ(GridFilterText(true), " [price] > 30");
+}
+
+TEST_F(ColumnFilterTest, AGridWithoutDatasetOrAColumnWithoutFieldHasNoText) {
+  FilterOf(Qty)->SetExpressionText(">30");
+  TColumnWub* loose = AddColumn("nosuch");
+  loose->GetSTFilter()->SetExpressionText("=1");
+  EXPECT_EQ(GridFilterText(), " [qty] > 30");
+  Grid->SetDataSource(nullptr);
+  EXPECT_EQ(GridFilterText(), "");
+}
+
+// ---- Filter buttons ------------------------------------------------------------------------------
+
+TEST_F(ColumnFilterTest, AFilterCellsButtonIsItsRightPartCentredInATallCell) {
+  Grid->SetOptionsWub(Grid->GetOptionsWub() - TDBGridWubOptions{dghFixed3D});
+  const Integer width = Grid->CellButtonWidth(), height = Grid->GetCellButtonHeight();
+  TRect button;
+  const TRect cell(100, 20, 200, 20 + height + 10);
+  EXPECT_TRUE(Grid->FilterButtonHit(TPoint(199, 25 + height / 2), cell, button));
+  EXPECT_EQ(button, TRect(200 - width, 25, 200, 25 + height));
+  EXPECT_FALSE(Grid->FilterButtonHit(TPoint(199, 22), cell, button)) << "above the centred button";
+  EXPECT_FALSE(Grid->FilterButtonHit(TPoint(199 - width, 25), cell, button));
+  // Never more than half a narrow cell; inside the 3-D edge with dghFixed3D.
+  EXPECT_TRUE(Grid->FilterButtonHit(TPoint(10, 5), TRect(0, 0, 20, height), button));
+  EXPECT_EQ(button, TRect(10, 0, 20, height));
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghFixed3D});
+  EXPECT_FALSE(Grid->FilterButtonHit(TPoint(19, 5), TRect(0, 0, 20, height), button));
+  EXPECT_EQ(button, TRect(10, 1, 19, height - 1));
+}
+
+TEST_F(ColumnFilterTest, ATitlesFilterButtonAnswersEightWhileTheFilterSitsInTheTitles) {
+  const TRect title = Grid->CellRect(2, 0);
+  const TPoint onButton(title.Right - 3, (title.Top + title.Bottom) / 2), onText(title.Left + 3, onButton.Y);
+  TRect button, cell;
+  TColumnWub* column = nullptr;
+  EXPECT_EQ(Grid->TitleFilterButtonHit(TGridCoord{2, 0}, onButton, button, column, cell), 0) << "no filter row";
+  Grid->GetSTFilter()->SetVisible(true);
+  EXPECT_EQ(Grid->TitleFilterButtonHit(TGridCoord{2, 0}, onButton, button, column, cell), 0) << "under the titles";
+  Grid->GetSTFilter()->SetLocation(stflInTitleFilterWub);
+  EXPECT_EQ(Grid->TitleFilterButtonHit(TGridCoord{2, 0}, onButton, button, column, cell), kTitleFilterButtonHitWub);
+  EXPECT_EQ(column, Name);
+  EXPECT_EQ(cell, Grid->CellRect(2, 0));
+  TRect expected;
+  Grid->FilterButtonHit(onButton, cell, expected);
+  EXPECT_EQ(button, expected);
+  EXPECT_EQ(Grid->TitleFilterButtonHit(TGridCoord{2, 0}, onText, button, column, cell), 0);
+  EXPECT_EQ(Grid->TitleFilterButtonHit(TGridCoord{0, 0}, onButton, button, column, cell), 0) << "the indicator";
+  EXPECT_EQ(Grid->TitleFilterButtonHit(TGridCoord{2, 1}, onButton, button, column, cell), 0) << "a data row";
+  Grid->SetOptions(Grid->GetOptions() - TDBGridOptions{dgTitles});
+  EXPECT_EQ(Grid->TitleFilterButtonHit(TGridCoord{2, 0}, onButton, button, column, cell), 0) << "no titles";
+}
+
+TEST_F(ColumnFilterTest, UnderMultiLevelTitlesTheButtonSitsInTheLowestLevel) {
+  Grid->SetUseMultiTitle(true);
+  Name->GetTitle()->SetCaption("Part|Name");
+  Grid->GetSTFilter()->SetVisible(true);
+  Grid->GetSTFilter()->SetLocation(stflInTitleFilterWub);
+  const TRect title = Grid->CellRect(2, 0);
+  const Integer leaf = Grid->GetTitleLeaf(1)->Height;
+  TRect button, cell;
+  TColumnWub* column = nullptr;
+  EXPECT_EQ(Grid->TitleFilterButtonHit(TGridCoord{2, 0}, TPoint(title.Right - 3, title.Bottom - leaf / 2), button,
+                                       column, cell),
+            kTitleFilterButtonHitWub);
+  EXPECT_EQ(cell.Top, title.Bottom - leaf);
+  EXPECT_EQ(Grid->TitleFilterButtonHit(TGridCoord{2, 0}, TPoint(title.Right - 2, title.Top + 1), button, column, cell),
+            0);
+}
+
+// ---- Stored settings -------------------------------------------------------------------------------
+
+TEST_F(ColumnFilterTest, AColumnsFilterSettingsAreStoredAndCopied) {
+  auto* source = new TDataSource(Form);
+  source->SetName("Makers");
+  FilterOf(Name)->SetVisible(false);
+  FilterOf(Name)->SetDataField("code");
+  FilterOf(Name)->SetKeyField("code");
+  FilterOf(Name)->SetListField("maker");
+  FilterOf(Name)->SetListSource(source);
+  FilterOf(Name)->SetExpressionText("x");  // never stored
+  const String text = WriteComponentToText(Form);
+  for (const char* line : {"STFilter.DataField = 'code'", "STFilter.KeyField = 'code'", "STFilter.ListField = 'maker'",
+                           "STFilter.ListSource = Makers", "STFilter.Visible = False"})
+    EXPECT_NE(text.find(line), String::npos) << line << "\n" << text;
+  EXPECT_EQ(text.find("STFilter.Visible = True"), String::npos);
+  TColumnWub* copy = Grid->GetColumns()->Add();
+  copy->Assign(Name);
+  EXPECT_FALSE(FilterOf(copy)->GetVisible());
+  EXPECT_EQ(FilterOf(copy)->GetDataField(), "code");
+  EXPECT_EQ(FilterOf(copy)->GetListSource(), source);
+  EXPECT_EQ(FilterOf(copy)->GetExpressionText(), "");
+}
+
+TEST_F(ColumnFilterTest, TheGridFiltersLockNestsAndItsCopyTakesVisibleAndLocal) {
+  TSTDBGridWubFilter* filter = Grid->GetSTFilter();
+  filter->Lock();
+  filter->Lock();
+  filter->Unlock();
+  EXPECT_TRUE(filter->IsLocked());
+  filter->Unlock();
+  filter->Unlock();
+  EXPECT_FALSE(filter->IsLocked());
+  TSTDBGridWubFilter other(Grid);
+  other.SetVisible(true);
+  other.SetLocal(true);
+  other.SetInstantApply(false);
+  filter->Assign(&other);
+  EXPECT_TRUE(filter->GetVisible());
+  EXPECT_TRUE(filter->GetLocal());
+  EXPECT_TRUE(filter->GetInstantApply()) << "InstantApply is not copied: it follows Local";
+  EXPECT_FALSE(filter->IsInstantApplyAssigned());
+}
+
+}  // namespace
