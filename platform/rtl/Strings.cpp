@@ -287,10 +287,18 @@ String ReverseString(const String& s) {
 String QuotedStr(const String& s) { return AnsiQuotedStr(s, '\''); }
 
 String AnsiQuotedStr(const String& s, char quote) {
-  String out(1, quote);
-  for (char c : s) {
-    out += c;
-    if (c == quote) out += quote;
+  String out;
+  out.reserve(s.size() + 2);
+  out += quote;
+  for (size_t from = 0;;) {
+    const size_t found = s.find(quote, from);
+    if (found == String::npos) {
+      out.append(s, from, String::npos);
+      break;
+    }
+    out.append(s, from, found + 1 - from);
+    out += quote;
+    from = found + 1;
   }
   out += quote;
   return out;

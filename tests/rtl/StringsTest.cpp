@@ -137,6 +137,7 @@ TEST(Replace, StringReplaceFlags) {
 TEST(Quotes, QuoteAndDequote) {
   EXPECT_EQ(QuotedStr("it's"), "'it''s'");
   EXPECT_EQ(QuotedStr(""), "''");
+  EXPECT_EQ(QuotedStr("''x'"), "'''''x'''");  // quotes first, in a row and last
   EXPECT_EQ(AnsiQuotedStr("say \"hi\"", '"'), "\"say \"\"hi\"\"\"");
   struct Case { const char* in; const char* out; } cases[] = {
       {"'abc'", "abc"}, {"'it''s'", "it's"}, {"abc", "abc"}, {"'abc", "'abc"}, {"''", ""},
