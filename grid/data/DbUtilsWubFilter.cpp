@@ -10,6 +10,10 @@
 #include "grid/data/DbUtilsWub.h"
 
 #include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/DateTime.h"
@@ -33,6 +37,9 @@ constexpr std::array<TFilterOperatorTexts, 16> kFilterOperatorTexts = {{
 constexpr int kNotKeyword = -1;
 constexpr int kNoKeyword = 0;
 
+// Whole numbers below this are exact in a double and FloatToStr writes them without an exponent.
+constexpr long long kFilterWholeLimit = 1000000000000000;
+
 struct TFilterKeyword {
   const char* Word;
   int Code;
@@ -55,22 +62,33 @@ void SkipFilterBlanks(const String& Text, Integer& Pos) {
   while (FilterCharAt(Text, Pos) == ' ') ++Pos;
 }
 
-bool IsFilterWordChar(char C) {
-  static constexpr std::string_view kExcluded = " !\"&'()+,-.<=>|~";
-  return static_cast<unsigned char>(C) >= 32 && kExcluded.find(C) == std::string_view::npos;
-}
+// Characters from code 32 up but blank, ! " & ' ( ) + , - . < = > | ~ (every byte of a multi-byte
+// character is one).
+constexpr std::array<bool, 256> kFilterWordChars = [] {
+  std::array<bool, 256> chars{};
+  for (int c = 32; c < 256; ++c) chars[c] = std::string_view(" !\"&'()+,-.<=>|~").find(static_cast<char>(c)) == std::string_view::npos;
+  return chars;
+}();
+
+bool IsFilterWordChar(char C) { return kFilterWordChars[static_cast<unsigned char>(C)]; }
 
 // A run of word characters; a multi-byte character is taken whole, as every byte of it is one.
-String ReadFilterWord(const String& Text, Integer& Pos) {
+std::string_view ReadFilterWord(const String& Text, Integer& Pos) {
   const Integer start = Pos;
   while (IsFilterWordChar(FilterCharAt(Text, Pos))) ++Pos;
-  return Text.substr(start - 1, Pos - start);
+  return std::string_view(Text).substr(start - 1, Pos - start);
 }
 
-int FilterKeywordCode(const String& Word) {
-  const String upper = AnsiUpperCase(Word);
-  for (const TFilterKeyword& keyword : kFilterKeywords)
-    if (upper == keyword.Word) return keyword.Code;
+// The keywords are ASCII, so a word is compared with them without regard to ASCII case only.
+int FilterKeywordCode(std::string_view Word) {
+  for (const TFilterKeyword& keyword : kFilterKeywords) {
+    const std::string_view upper = keyword.Word;
+    if (Word.size() != upper.size()) continue;
+    bool same = true;
+    for (size_t i = 0; same && i < Word.size(); ++i)
+      same = (Word[i] >= 'a' && Word[i] <= 'z' ? Word[i] - 'a' + 'A' : Word[i]) == upper[i];
+    if (same) return keyword.Code;
+  }
   return kNoKeyword;
 }
 
@@ -118,17 +136,18 @@ TSTFilterOperatorWub NegatedFilterCode(int Code) {
   }
 }
 
-// Whether Pos starts a NOT: "!" not followed by "=", or the word NOT. Pos moves past it when so.
-bool ReadFilterNot(const String& Text, Integer& Pos) {
+// The keyword at Pos ("!" not followed by "=" standing for NOT), Pos moved past it; kNoKeyword
+// with Pos kept when none starts there.
+int ReadFilterKeyword(const String& Text, Integer& Pos) {
   if (FilterCharAt(Text, Pos) == '!') {
-    if (FilterCharAt(Text, Pos + 1) == '=') return false;
+    if (FilterCharAt(Text, Pos + 1) == '=') return kNoKeyword;
     ++Pos;
-    return true;
+    return kNotKeyword;
   }
   Integer end = Pos;
-  if (FilterKeywordCode(ReadFilterWord(Text, end)) != kNotKeyword) return false;
-  Pos = end;
-  return true;
+  const int code = FilterKeywordCode(ReadFilterWord(Text, end));
+  if (code != kNoKeyword) Pos = end;
+  return code;
 }
 
 // The operator code after a NOT at Pos, without reading any value: LIKE (or ~), IN and NULL give
@@ -136,9 +155,8 @@ bool ReadFilterNot(const String& Text, Integer& Pos) {
 TSTFilterOperatorWub ReadFilterCodeAfterNot(const String& Text, Integer& Pos) {
   SkipFilterBlanks(Text, Pos);
   Integer end = Pos;
-  if (ReadFilterNot(Text, end)) return foNonWub;
   int code = ReadFilterSymbol(Text, end);
-  if (code == foNonWub) code = FilterKeywordCode(ReadFilterWord(Text, end));
+  if (code == foNonWub) code = ReadFilterKeyword(Text, end);
   const TSTFilterOperatorWub negated = NegatedFilterCode(code);
   if (negated == foNonWub) return foNonWub;
   Pos = end;
@@ -150,14 +168,9 @@ TSTFilterOperatorWub ReadFilterCodeAfterNot(const String& Text, Integer& Pos) {
 // kept (a value, "(", the end).
 TSTFilterOperatorWub ReadFilterOperatorCode(const String& Text, Integer& Pos) {
   if (TSTFilterOperatorWub code = ReadFilterSymbol(Text, Pos); code != foNonWub) return code;
-  Integer end = Pos;
-  if (ReadFilterNot(Text, end)) {
-    Pos = end;
-    return ReadFilterCodeAfterNot(Text, Pos);
-  }
-  const int keyword = FilterKeywordCode(ReadFilterWord(Text, end));
+  const int keyword = ReadFilterKeyword(Text, Pos);
+  if (keyword == kNotKeyword) return ReadFilterCodeAfterNot(Text, Pos);
   if (keyword == kNoKeyword) return foNonWub;
-  Pos = end;
   if (keyword == foInWub) ReadFilterInParenthesis(Text, Pos);
   return static_cast<TSTFilterOperatorWub>(keyword);
 }
@@ -169,19 +182,21 @@ bool IsFilterOperatorAhead(const String& Text, Integer Pos) {
   return ReadFilterOperatorCode(Text, Pos) != foNonWub;
 }
 
+// The text between quotes at Pos, two quotes standing for one; Pos moves past the closing quote.
 String ReadFilterQuoted(const String& Text, Integer& Pos) {
   String value;
-  for (++Pos;; ++Pos) {
-    const char c = FilterCharAt(Text, Pos);
-    if (c == '\0') RaiseFilterSyntax("Quote is absent: ", Text);
-    if (c == '\'') {
-      if (FilterCharAt(Text, Pos + 1) != '\'') break;
-      ++Pos;
+  size_t from = Pos;  // 0-based, after the opening quote
+  while (true) {
+    const size_t quote = Text.find('\'', from);
+    if (quote == String::npos) RaiseFilterSyntax("Quote is absent: ", Text);
+    value.append(Text, from, quote - from);
+    if (quote + 1 >= Text.size() || Text[quote + 1] != '\'') {
+      Pos = static_cast<Integer>(quote) + 2;
+      return value;
     }
-    value += c;
+    value += '\'';
+    from = quote + 2;
   }
-  ++Pos;
-  return value;
 }
 
 // An operand, then while commas separate items, the operand was not Null and a comma follows, the
@@ -189,7 +204,8 @@ String ReadFilterQuoted(const String& Text, Integer& Pos) {
 Variant ReadFilterOperandList(const String& Text, Integer& Pos, bool CommasSeparate) {
   Variant operand = ReadFilterOperand(Text, Pos, CommasSeparate);
   if (!CommasSeparate || VarIsNull(operand) || FilterCharAt(Text, Pos) != ',') return operand;
-  std::vector<Variant> items{operand};
+  std::vector<Variant> items;
+  items.push_back(std::move(operand));
   while (!VarIsNull(items.back()) && FilterCharAt(Text, Pos) == ',') {
     ++Pos;
     SkipFilterBlanks(Text, Pos);
@@ -239,7 +255,7 @@ void ReadFilterCondition(const String& Text, Integer& Pos, TSTFilterOperatorWub 
   }
   if (next != foValueWub) RaiseFilterSyntax("Unexpected expression after operator: ", Text);
   Operator = Code;
-  Operand = value;
+  Operand = std::move(value);
   if (!list) return;
   SkipFilterBlanks(Text, Pos);
   if (FilterCharAt(Text, Pos) != ')') RaiseFilterSyntax("')' expected: ", Text);
@@ -252,7 +268,7 @@ void ReadFilterFirstCondition(const String& Text, Integer& Pos, TSTFilterExpress
   ReadFilterLexeme(Text, Pos, code, value, CommasSeparateFilterItems(E.ValueKind));
   if (code == foValueWub) {
     E.FirstOperator = ValueFilterOperator(value, E.ValueKind, Default);
-    E.FirstOperand = value;
+    E.FirstOperand = std::move(value);
     return;
   }
   if (code == foNonWub) RaiseFilterSyntax("Error in expression: ", Text);
@@ -274,16 +290,28 @@ void ReadFilterSecondCondition(const String& Text, Integer& Pos, TSTFilterExpres
   E.Joiner = joiner;
   if (code == foValueWub) {
     E.SecondOperator = ValueFilterOperator(value, E.ValueKind, fdoAutoWub);
-    E.SecondOperand = value;
+    E.SecondOperand = std::move(value);
   } else {
     ReadFilterCondition(Text, Pos, code, E.SecondOperator, E.SecondOperand);
   }
 }
 
+// A whole number of up to fifteen digits reads as StrToFloat would read it, without its general
+// conversion.
+bool ReadFilterWholeNumber(const String& Text, double& Number) {
+  if (Text.empty() || Text.size() > 16 || Text[0] == '+') return false;
+  long long whole = 0;
+  const auto [end, error] = std::from_chars(Text.data(), Text.data() + Text.size(), whole);
+  if (error != std::errc() || end != Text.data() + Text.size() || std::llabs(whole) >= kFilterWholeLimit) return false;
+  Number = static_cast<double>(whole);
+  return true;
+}
+
 Variant ConvertedFilterItem(const Variant& Item, TSTFilterValueKindWub Kind) {
   if (VarIsNull(Item)) return Item;
   const String text = VarToStr(Item);
-  if (Kind == fvkNumberWub) return StrToFloat(text);
+  double number = 0;
+  if (Kind == fvkNumberWub) return ReadFilterWholeNumber(text, number) ? number : StrToFloat(text);
   if (Kind == fvkDateTimeWub && !SameText(text, "NOW")) return VarFromDateTime(StrToDateTime(text));
   return Item;
 }
@@ -361,7 +389,10 @@ Variant ReadFilterOperand(const String& Text, Integer& Pos, bool CommasSeparate)
 
 void ParseFilterExpression(const String& Text, TSTFilterExpressionWub& Expression, Byte DefaultOperator) {
   ResetFilterExpression(Expression);
-  const String text = Trim(Text);
+  const bool trimmed = !Text.empty() && static_cast<unsigned char>(Text.front()) > ' ' &&
+                       static_cast<unsigned char>(Text.back()) > ' ';
+  const String trimmedCopy = trimmed ? String() : Trim(Text);
+  const String& text = trimmed ? Text : trimmedCopy;
   if (text.empty()) return;
   Integer pos = 1;
   ReadFilterFirstCondition(text, pos, Expression, DefaultOperator);
@@ -373,6 +404,7 @@ void ParseFilterExpression(const String& Text, TSTFilterExpressionWub& Expressio
 }
 
 void ConvertFilterOperand(Variant& Operand, TSTFilterValueKindWub Kind) {
+  if (Kind != fvkNumberWub && Kind != fvkDateTimeWub) return;
   Operand = MapFilterOperandItems(Operand, [Kind](const Variant& Item) { return ConvertedFilterItem(Item, Kind); });
 }
 
@@ -393,9 +425,14 @@ Variant MapFilterOperandItems(const Variant& Operand, const std::function<Varian
 
 String FilterValueText(const Variant& Value, const TDateValueToFilterTextWub& DateWriter, TDataSet* DataSet) {
   if (IsFilterNumber(Value)) {
-    TFormatSettings settings = FormatSettings;
-    settings.DecimalSeparator = '.';
-    return FloatToStr(VarAsType(Value, varDouble).AsDouble(), settings);
+    // The default settings write "." whatever the locale's separator; a whole number is written
+    // as FloatToStr writes it, without its general conversion.
+    static const TFormatSettings kDecimalPoint;
+    const double number = VarAsType(Value, varDouble).AsDouble();
+    if (number != std::trunc(number) || std::abs(number) >= kFilterWholeLimit) return FloatToStr(number, kDecimalPoint);
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(number));
+    return String(digits, end);
   }
   if (VarIsType(Value, varDate)) {
     if (DateWriter) return DateWriter(Value, DataSet);
@@ -407,33 +444,37 @@ String FilterValueText(const Variant& Value, const TDateValueToFilterTextWub& Da
 void WriteFilterCondition(TSTFilterOperatorWub Operator, const Variant& Operand, const String& FieldName,
                           String& Text, bool LikeSupported, const TDateValueToFilterTextWub& DateWriter,
                           TDataSet* DataSet) {
-  const String field = "[" + FieldName + "]";
+  auto field = [&](const char* Before, const char* After) { Text.append(Before).append(FieldName).append(After); };
+  auto value = [&](const Variant& Value) { Text += FilterValueText(Value, DateWriter, DataSet); };
   switch (Operator) {
-    case foInWub: {
-      String items;
-      for (const Variant& item : FilterOperandItems(Operand))
-        items += (items.empty() ? "" : " OR ") + field + " = " + FilterValueText(item, DateWriter, DataSet);
-      Text += " (" + items + ")";
-      return;
-    }
+    case foInWub:
     case foNotInWub: {
-      String items;
-      for (const Variant& item : FilterOperandItems(Operand))
-        items += (items.empty() ? "" : ", ") + FilterValueText(item, DateWriter, DataSet);
-      Text += " " + field + " NOT IN (" + items + ")";
+      const bool in = Operator == foInWub;
+      Text += in ? " (" : "";
+      if (!in) field(" [", "] NOT IN (");
+      bool first = true;
+      for (const Variant& item : FilterOperandItems(Operand)) {
+        if (!first) Text += in ? " OR " : ", ";
+        first = false;
+        if (in) field("[", "] = ");
+        value(item);
+      }
+      Text += ")";
       return;
     }
     case foLikeWub:
     case foNotLikeWub: {
       const bool like = Operator == foLikeWub;
-      const char* op = LikeSupported ? (like ? " Like " : " Not Like ") : (like ? " = " : " <> ");
-      Text += " " + field + op + FilterValueText(Operand, DateWriter, DataSet);
+      field(" [", LikeSupported ? (like ? "] Like " : "] Not Like ") : (like ? "] = " : "] <> "));
+      value(Operand);
       return;
     }
-    case foNullWub:
-    case foNotNullWub: Text += " " + field + " " + STFilterOperatorFilterText(Operator); return;
     default:
-      Text += " " + field + " " + STFilterOperatorFilterText(Operator) + " " + FilterValueText(Operand, DateWriter, DataSet);
+      field(" [", "] ");
+      Text += kFilterOperatorTexts[Operator < kFilterOperatorTexts.size() ? Operator : foNonWub].Filter;
+      if (Operator == foNullWub || Operator == foNotNullWub) return;
+      Text += ' ';
+      value(Operand);
   }
 }
 

@@ -318,6 +318,22 @@ TEST_F(FilterExpressionTest, AValueIsWrittenAsFilterText) {
   EXPECT_EQ(text, " [Sent] > #2024-03-01#");
 }
 
+// Whole numbers take a shorter road to their text and back; they must come out as FloatToStr
+// writes them and read as StrToFloat reads them.
+TEST_F(FilterExpressionTest, WholeNumbersAreWrittenAndReadAsTheGeneralConversionsDo) {
+  TFormatSettings point = FormatSettings;
+  point.DecimalSeparator = '.';
+  for (double number : {0.0, 10.0, -3.0, 999999999999999.0, -999999999999999.0, 1e15, -1e15, 1e20, 2.5, -0.25,
+                        0.1 + 0.2, 1e-5, 123456789012345.5})
+    EXPECT_EQ(FilterValueText(number), FloatToStr(number, point)) << number;
+  for (const char* text : {"0", "-0", "007", "42", "-42", "999999999999999", "-999999999999999", "1000000000000000",
+                           "12345678901234567", "+5", "1.5", "-7.25"}) {
+    Variant operand = text;
+    ConvertFilterOperand(operand, fvkNumberWub);
+    EXPECT_EQ(operand.AsDouble(), StrToFloat(text)) << text;
+  }
+}
+
 // ---- Read back by the dataset filter -------------------------------------------------------------
 
 struct RoundTrip {
