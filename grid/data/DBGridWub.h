@@ -1477,7 +1477,8 @@ public:
   // cell; whether Point lies in it.
   bool FilterButtonHit(TPoint Point, TRect CellRect, TRect& ButtonRect);
   // kTitleFilterButtonHitWub when Point lies in the filter button of title Cell (the lowest level
-  // of multi-level titles) while the filter sits in the titles; else 0.
+  // of multi-level titles; in row-panel mode the title of the panel column under Point) while the
+  // filter sits in the titles; else 0.
   Integer TitleFilterButtonHit(TGridCoord Cell, TPoint Point, TRect& ButtonRect, TColumnWub*& Column,
                                TRect& CellRect);
   TGridRowPanelWub* GetRowPanel() const { return rowPanel_.get(); }

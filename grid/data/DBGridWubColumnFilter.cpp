@@ -307,13 +307,22 @@ bool TCustomDBGridWub::FilterButtonHit(TPoint Point, TRect CellRect, TRect& Butt
 Integer TCustomDBGridWub::TitleFilterButtonHit(TGridCoord Cell, TPoint Point, TRect& ButtonRect, TColumnWub*& Column,
                                                TRect& CellRect) {
   Column = nullptr;
-  const Integer dataCol = Cell.X - indicatorOffset_;
-  if (!options_.Contains(dgTitles) || Cell.Y != 0 || dataCol < 0 || dataCol >= columns_->GetCount() ||
-      !stFilter_->GetVisible() || stFilter_->GetLocation() != stflInTitleFilterWub)
+  if (!options_.Contains(dgTitles) || Cell.Y != 0 || Cell.X < indicatorOffset_ || !stFilter_->GetVisible() ||
+      stFilter_->GetLocation() != stflInTitleFilterWub)
     return 0;
-  Column = columns_->GetItem(dataCol);
-  CellRect = this->CellRect(Cell.X, Cell.Y);
-  if (THeadTreeNode* leaf = IsMultiTitleActive() ? GetTitleLeaf(dataCol) : nullptr)
-    CellRect.Top = CellRect.Bottom - leaf->Height;
+  if (rowPanel_->GetActive()) {
+    // The title panel lays the columns' titles out as the records' panels lay out their cells.
+    const TRect panel = this->CellRect(Cell.X, Cell.Y);
+    Column = PanelColumnAtPoint(TPoint(Point.X - panel.Left, Point.Y - panel.Top), CellRect, false);
+    if (!Column) return 0;
+    OffsetRect(CellRect, panel.Left, panel.Top);
+  } else {
+    const Integer dataCol = Cell.X - indicatorOffset_;
+    if (dataCol >= columns_->GetCount()) return 0;
+    Column = columns_->GetItem(dataCol);
+    CellRect = this->CellRect(Cell.X, Cell.Y);
+    if (THeadTreeNode* leaf = IsMultiTitleActive() ? GetTitleLeaf(dataCol) : nullptr)
+      CellRect.Top = CellRect.Bottom - leaf->Height;
+  }
   return FilterButtonHit(Point, CellRect, ButtonRect) ? kTitleFilterButtonHitWub : 0;
 }

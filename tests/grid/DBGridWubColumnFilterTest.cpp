@@ -419,6 +419,35 @@ TEST_F(ColumnFilterTest, UnderMultiLevelTitlesTheButtonSitsInTheLowestLevel) {
             0);
 }
 
+TEST_F(ColumnFilterTest, InRowPanelModeTheButtonIsThatOfThePanelColumnUnderThePoint) {
+  // code and name on the panel's first line, qty on its second.
+  Code->SetRowPanelLine(0);
+  Name->SetRowPanelLine(0);
+  Qty->SetRowPanelLine(1);
+  Grid->GetRowPanel()->SetActive(true);
+  Grid->GetSTFilter()->SetVisible(true);
+  Grid->GetSTFilter()->SetLocation(stflInTitleFilterWub);
+  Show();
+  Pump();
+  const TRect panel = Grid->CellRect(1, 0);
+  const TRowPanelPlaceWub qty = Qty->GetRowPanelPlace();
+  const TRect title(panel.Left + qty.X, panel.Top + qty.Y, panel.Left + qty.X + qty.Width,
+                    panel.Top + qty.Y + qty.Height);
+  TRect button, cell;
+  TColumnWub* column = nullptr;
+  const TPoint onButton(title.Right - 3, (title.Top + title.Bottom) / 2);
+  EXPECT_EQ(Grid->TitleFilterButtonHit(TGridCoord{1, 0}, onButton, button, column, cell), kTitleFilterButtonHitWub);
+  EXPECT_EQ(column, Qty);
+  EXPECT_EQ(cell, title);
+  EXPECT_EQ(Grid->TitleFilterButtonHit(TGridCoord{1, 0}, TPoint(title.Left + 2, onButton.Y), button, column, cell), 0);
+  EXPECT_EQ(column, Qty);
+  EXPECT_EQ(Grid->TitleFilterButtonHit(TGridCoord{1, 0}, TPoint(panel.Right + 50, panel.Bottom + 50), button, column,
+                                       cell),
+            0)
+      << "no panel column there";
+  EXPECT_EQ(column, nullptr);
+}
+
 // ---- Stored settings -------------------------------------------------------------------------------
 
 TEST_F(ColumnFilterTest, AColumnsFilterSettingsAreStoredAndCopied) {
