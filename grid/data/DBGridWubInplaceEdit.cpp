@@ -11,6 +11,7 @@
 #include "grid/data/DBGridWub.h"
 #include "grid/data/DBLookupGridsWub.h"
 #include "platform/data/DBCommon.h"
+#include "platform/rtl/Format.h"
 #include "platform/vcl/Menus.h"
 
 VCL_IMPLEMENT_CLASS(TDBGridInplaceEdit)

@@ -5,6 +5,7 @@
 #include "grid/data/DBGridWubInplaceEdit.h"
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBLookupGridsWub.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/vcl/Clipbrd.h"

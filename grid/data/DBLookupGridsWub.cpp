@@ -4,6 +4,7 @@
 // row.
 
 #include "grid/data/DBLookupGridsWub.h"
+#include "platform/classes/PublishedDescription.h"
 
 #include <algorithm>
 
