@@ -41,8 +41,26 @@ public:
   // The text as typed, and the expression read from it.
   const String& GetExpressionText() const { return expressionText_; }
   const TSTFilterExpressionWub& GetExpression() const { return expression_; }
+  // The expression for the grid to leave this column's condition out of a filter text for a while
+  // (its operators put back afterwards).
+  TSTFilterExpressionWub& GetExpressionForUpdate() { return expression_; }
   // One mark per entry of the drop-down list, sized by the grid when it fills the list.
   std::vector<bool>& GetCheckedItems() { return checkedItems_; }
+  // Every mark cleared, one per entry of a list of Count entries.
+  void ResetCheckedItems(Integer Count) { checkedItems_.assign(size_t(std::max<Integer>(Count, 0)), false); }
+
+  // The filter row's drop-down lists: the size the user gave them (0: the default), the entry a
+  // press went down on (-1: none), a list entry running, a value's check mark being toggled.
+  Integer GetDropDownWidth() const { return dropDownWidth_; }
+  void SetDropDownWidth(Integer Value) { dropDownWidth_ = Value; }
+  Integer GetDropDownRows() const { return dropDownRows_; }
+  void SetDropDownRows(Integer Value) { dropDownRows_ = Value; }
+  Integer GetPressedIndex() const { return pressedIndex_; }
+  void SetPressedIndex(Integer Value) { pressedIndex_ = Value; }
+  bool IsExecutingItem() const { return executingItem_; }
+  void SetExecutingItem(bool Value) { executingItem_ = Value; }
+  bool IsListChanging() const { return listChanging_; }
+  void SetListChanging(bool Value) { listChanging_ = Value; }
 
   // KeyValue Null and an empty text.
   void ClearFilter();
@@ -102,6 +120,8 @@ private:
   String expressionText_;
   TSTFilterExpressionWub expression_;
   std::vector<bool> checkedItems_;
+  Integer dropDownWidth_ = 0, dropDownRows_ = 0, pressedIndex_ = -1;
+  bool executingItem_ = false, listChanging_ = false;
   std::unique_ptr<TFieldDataLinkWub> listLink_;
 };
 
