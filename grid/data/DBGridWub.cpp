@@ -488,6 +488,11 @@ void TCustomDBGridWub::ChangeScale(Integer M, Integer D) {
 
 void TCustomDBGridWub::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomGridWub::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == filterEditor_) filterEditor_ = nullptr;
+  if (Operation == opRemove && AComponent == filterList_) {
+    filterList_ = nullptr;
+    filterListOpen_ = false;
+  }
   if (Operation != opRemove || !columns_) return;
   if (auto* menu = dynamic_cast<TPopupMenu*>(AComponent)) {
     if (indicatorTitle_ && indicatorTitle_->GetDropdownMenu() == menu) indicatorTitle_->SetDropdownMenu(nullptr);
@@ -772,6 +777,8 @@ void TDBGridWub::DescribePublished(TPublishedInfo& P) {
   P.Event("OnSelectionChanged", &T::GetOnSelectionChanged, &T::SetOnSelectionChanged);
   P.Event("OnBuildIndicatorTitleMenu", &T::GetOnBuildIndicatorTitleMenu, &T::SetOnBuildIndicatorTitleMenu);
   P.Event("OnIndicatorTitleMouseDown", &T::GetOnIndicatorTitleMouseDown, &T::SetOnIndicatorTitleMouseDown);
+  P.Event("OnApplyFilter", &T::GetOnApplyFilter, &T::SetOnApplyFilter);
+  P.Event("OnFillSTFilterListValues", &T::GetOnFillSTFilterListValues, &T::SetOnFillSTFilterListValues);
   P.Event("OnSortMarkingChanged", &T::GetOnSortMarkingChanged, &T::SetOnSortMarkingChanged);
   P.Event("OnTitleBtnClick", &T::GetOnTitleBtnClick, &T::SetOnTitleBtnClick);
   P.Event("OnTitleClick", &T::GetOnTitleClick, &T::SetOnTitleClick);

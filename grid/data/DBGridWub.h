@@ -560,6 +560,10 @@ struct TRowPanelPlaceWub {
 // A stored panel line or line count beyond this is read as this: a form cannot make the grid lay
 // out (and allocate) an unbounded number of lines.
 constexpr Integer kMaxRowPanelLines = 1000;
+class TInplaceFilterEditWub;
+// Fills a column's filter list; Processed keeps the default entries out.
+using TFillSTFilterListValuesEventWub =
+    TEvent<void(TCustomDBGridWub* Grid, TColumnWub* Column, TStrings* Items, bool& Processed)>;
 
 class TColumnWub : public TCollectionItem, public IDropDownBoxOwnerWub {
   VCL_DECLARE_CLASS(TColumnWub, TCollectionItem)
@@ -817,6 +821,9 @@ public:
   void SetOnDataHintShow(const TDBGridWubDataHintShowEvent& Value) { onDataHintShow_ = Value; }
   TDBGridWubHintShowPauseEvent GetOnHintShowPause() const { return onHintShowPause_; }
   void SetOnHintShowPause(const TDBGridWubHintShowPauseEvent& Value) { onHintShowPause_ = Value; }
+  TFillSTFilterListValuesEventWub GetOnFillSTFilterListValues() const { return onFillSTFilterListValues_; }
+  void SetOnFillSTFilterListValues(const TFillSTFilterListValuesEventWub& Value) { onFillSTFilterListValues_ = Value; }
+
 
   // Forgets every assigned value: the column follows the grid again.
   virtual void ResetToDefaults();
@@ -829,6 +836,7 @@ protected:
   void DefineProperties(TFiler* Filer) override;
 
 private:
+  TFillSTFilterListValuesEventWub onFillSTFilterListValues_;
   TEvent<void(TObject* Sender, String Text, bool& DrawState)> onCheckDrawRequiredState_;
   TEvent<void(TObject* Sender, String NewText, bool& RecheckInList)> onNotInList_;
   TEvent<void(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled)> onEditButtonDown_;
@@ -1554,8 +1562,8 @@ public:
 
   // ---- layout ----
   virtual Integer GetTitleRowCount() const { return options_.Contains(dgTitles) ? 1 : 0; }
-  // The filter row comes with the filter-row issue: no grid shows one yet.
-  virtual Integer GetFilterRowCount() const { return 0; }
+  // 1 while the filter row shows under the titles.
+  virtual Integer GetFilterRowCount() const;
   Integer GetFixedRowCount() const { return GetTitleRowCount() + GetFilterRowCount(); }
   // The 16-bit cell type of a raw cell and its place in its area.
   Word GetCellType(Integer ACol, Integer ARow, Integer& AreaCol, Integer& AreaRow) const;
@@ -1782,6 +1790,61 @@ public:
   bool CanRunEditCommand(TDBGridWubEditAction Action);
   void RunEditCommand(Integer Command);
 
+  // ---- the filter row ----
+  // A data column has a filter cell: it is visible, its filter is visible and the filter row lies
+  // under the titles.
+  bool CanFilterColumn(Integer DataCol) const;
+  // The column filter's text; empty for an invalid column or one without a field name.
+  String GetColumnFilterText(Integer DataCol) const;
+  // Raw row ARow is the filter row.
+  bool IsFilterRowCell(Integer ACol, Integer ARow) const;
+  // The filter editor over the filter cell of DataCol, which becomes the current column.
+  void StartFilterEdit(Integer DataCol);
+  // The editor's text is applied and the editor hidden; the in-place editor comes back when it is
+  // always shown.
+  void EndFilterEdit();
+  // On: the current column's filter cell is edited; off: EndFilterEdit.
+  void SetFilterEditing(bool On);
+  bool IsFilterEditing() const { return filterEditing_; }
+  // The data column whose filter cell is (or was last) edited; -1 none.
+  Integer GetFilterColumn() const { return filterCol_; }
+  void HideFilterEditor();
+  // The editor follows its cell (scrolling, sizing); Reload prepares it for the column again.
+  void UpdateFilterEditor(bool Reload);
+  TInplaceFilterEditWub* GetFilterEditor() const { return filterEditor_; }
+  // The column filter takes the filter editor's text as its expression.
+  virtual void ApplyFilterEditText(Integer DataCol);
+  // A list entry changed Column's filter text: the filter editor open on it shows the text.
+  void ShowColumnFilterText(TColumnWub* Column);
+  // Every column filter applied through OnApplyFilter, else DefaultApplyFilter; the left column
+  // stays, an active sum list recalculates.
+  void ApplyFilter();
+  void ClearFilter();
+  // The entries of a column's filter list: the grid's and the column's events and the centre's
+  // hook, else DefaultFillFilterList; Width grows to the widest value entry.
+  void FillFilterList(TSTColumnFilterWub* ColumnFilter, TStrings* Items, TWinControl* ListControl, Integer& Width);
+  // The column's distinct values, then the special entries.
+  void DefaultFillFilterList(TColumnWub* Column, TStrings* Items);
+  // The distinct values a column's filter list offers, made once and kept by the column: its
+  // filter's list source, else the column's field in the grid's dataset; nullptr when neither.
+  IMemTableDataFieldValueListWub* FilterValueListOf(TColumnWub* Column);
+  // The title drop-down list of Column below Rect (client coordinates).
+  void ShowFilterDropDown(TColumnWub* Column, const TRect& Rect);
+  // The title drop-down list under Column's in-title filter button.
+  void ShowTitleFilterDropDown(TColumnWub* Column);
+  void CloseFilterDropDown(bool Accept);
+  // The title drop-down list, made on first use.
+  TPopupListboxWub* FilterDropDownList();
+  bool IsFilterDropDownOpen() const { return filterListOpen_; }
+  // The column whose title drop-down list is open.
+  TColumnWub* GetFilterDropDownColumn() const { return filterListOpen_ ? filterListColumn_ : nullptr; }
+  TNotifyEvent GetOnApplyFilter() const { return onApplyFilter_; }
+  void SetOnApplyFilter(const TNotifyEvent& Value) { onApplyFilter_ = Value; }
+  TFillSTFilterListValuesEventWub GetOnFillSTFilterListValues() const { return onFillSTFilterListValues_; }
+  void SetOnFillSTFilterListValues(const TFillSTFilterListValuesEventWub& Value) {
+    onFillSTFilterListValues_ = Value;
+  }
+
   // ---- keys and mouse ----
   // Makes data column Index current; with a Step other than 0 the nearest visible column from
   // Index in that direction (nothing happens when none is left). ExtendSelection stretches the
@@ -1795,8 +1858,10 @@ public:
   void ClearSelection();
   // ClearSelection with dghClearSelection; the extension anchor is forgotten either way.
   void ClearSelectionIfAsked();
-  // dgAlwaysShowEditor (the filter row, which would take the editor's place, is not built).
-  bool CanAlwaysShowEditor() const { return options_.Contains(dgAlwaysShowEditor); }
+  // dgAlwaysShowEditor, unless the filter row is being edited.
+  bool CanAlwaysShowEditor() const { return options_.Contains(dgAlwaysShowEditor) && !filterEditing_; }
+  // Ends filter editing first.
+  void ShowEditor() override;
   // The data link is active, the grid and dataset may change and the selection may be deleted:
   // records or everything with alopDeleteWub, a rectangle or columns with alopUpdateWub.
   bool CanDelete();
@@ -1976,6 +2041,16 @@ protected:
                                   TGridDrawState State, Word CellType);
   virtual void DrawRowPanelFooter(Integer ACol, Integer ARow, Integer AreaCol, Integer AreaRow, const TRect& ARect,
                                   TGridDrawState State, Word CellType);
+  // A filter cell: the column's filter text in blue on the window colour moved towards FixedColor,
+  // with its drop-down button; any other cell of the filter row in its fixed colour.
+  virtual void DrawFilterCell(Integer ACol, Integer ARow, Integer AreaCol, Integer AreaRow, const TRect& ARect,
+                              TGridDrawState State, Word CellType);
+  // ---- the filter row ----
+  virtual TInplaceFilterEditWub* CreateFilterEditor();
+  // Loads the filter editor for DataCol: its hooks, its text and its list's size.
+  virtual void PrepareFilterEditor(Integer DataCol);
+  // The filter row is being edited and nothing is selected.
+  virtual bool InFilterEditMode();
   // Glyph kinds: 0 the current record, 1 also selected, 2 editing, 3 inserting, 4 during
   // incremental search.
   virtual void DrawIndicatorGlyph(Integer Kind, const TRect& Rect);
@@ -2315,6 +2390,32 @@ private:
   // incremental search
   bool incSearchMoving_ = false;
   Integer incSearchInterval_ = -1;
+  // the filter row: its editor, the column being edited, the title drop-down list and the column
+  // it was opened for
+  TInplaceFilterEditWub* filterEditor_ = nullptr;  // owned as a component
+  Integer filterCol_ = -1;
+  bool filterEditing_ = false;
+  TPopupListboxWub* filterList_ = nullptr;  // owned as a component
+  bool filterListOpen_ = false;
+  TColumnWub* filterListColumn_ = nullptr;
+  TNotifyEvent onApplyFilter_;
+  TFillSTFilterListValuesEventWub onFillSTFilterListValues_;
+  TColor FilterCellColor();
+  TRect FilterCellRect(Integer DataCol);
+  void ScrollToFilterColumn(Integer DataCol);
+  void FilterEditorCloseUp(TObject* Sender, bool Accept);
+  void FilterEditorBeforeCloseUp(TObject* Sender, bool& Accept);
+  void FilterEditorDropDown(TObject* Sender);
+  void FilterEditorKeyPress(TObject* Sender, WideChar& Key);
+  void FilterEditorExit(TObject* Sender) {}
+  void FilterEditorKeyDown(Word& Key, TShiftState Shift);
+  void StepFilterColumn(Integer Direction, bool FromEdge);
+  bool FilterCellPress(TMouseButton Button, TGridCoord Cell, Integer X, Integer Y);
+  bool TitleFilterButtonPress(TColumnWub* Column, TGridCoord Cell, Integer X, Integer Y);
+  bool FilterRowKeyDown(Word& Key, TShiftState Shift);
+  void FilterListMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+  void FilterListKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+  void RunFilterListItem(TPopupListboxWub* List, TSTColumnFilterWub* Filter, bool CloseAccepting);
 };
 
 // The data grid the forms place: the published settings of TCustomDBGridWub.
@@ -2334,3 +2435,4 @@ extern bool DBGridWubNoDoubleBuffer;
 #include "grid/data/DBGridWubSelection.h"
 #include "grid/data/DBGridWubCenter.h"
 #include "grid/data/DBGridWubColumnFilter.h"
+#include "grid/data/DBGridWubFilterEdit.h"

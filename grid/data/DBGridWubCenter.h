@@ -55,6 +55,18 @@ public:
   void CellMouseClick(TCustomDBGridWub* Grid, TGridCoord Cell, TMouseButton Button, TShiftState Shift, Integer X,
                       Integer Y);
 
+  // Choosing a special entry of a filter list, or accepting the filter editor's list, applies the
+  // grid's filter at once.
+  bool IsApplyFilterOnChoice() const { return applyFilterOnChoice_; }
+  void SetApplyFilterOnChoice(bool Value) { applyFilterOnChoice_ = Value; }
+  // The sort entries (for a column with a title button while the grid marks sorting itself), a
+  // line, and the special entries, in front of what Items holds.
+  virtual void FillFilterSpecialItems(TCustomDBGridWub* Grid, TColumnWub* Column, TStrings* Items);
+  virtual void FillFilterDataItems(TCustomDBGridWub* Grid, TColumnWub* Column, TStrings* Items);
+  // The column's distinct values, each with the value entry's object; a column with a key list
+  // and a pick list shows the pick-list texts of its keys.
+  virtual void DefaultFillFilterDataItems(TCustomDBGridWub* Grid, TColumnWub* Column, TStrings* Items);
+
   // No dataset in this system offers its own filtering or sorting: the defaults leave the
   // dataset as it is.
   virtual void DefaultApplyFilter(TCustomDBGridWub* Grid) {}
@@ -73,6 +85,9 @@ public:
   TEvent<void(TCustomDBGridWub* Grid, const String& FieldName, const String& Text, Byte Options,
               TLocateDirectionWub Direction, TLocateMatchWub Matching, bool& Found)>
       LocateTextHandler;
+  // Called after the grid's and the column's OnFillSTFilterListValues, before the defaults.
+  TEvent<void(TCustomDBGridWub* Grid, TColumnWub* Column, bool& Processed, TStrings* Items)>
+      FillFilterListValuesHandler;
 
 private:
   std::vector<TCustomDBGridWub*> grids_;
@@ -81,6 +96,7 @@ private:
   std::array<bool, 4> filterParserFlags_{};
   Byte menuItems_ = 63;
   bool numericIncSearch_ = false;
+  bool applyFilterOnChoice_ = false;
 };
 
 // The unit's grid centre; nullptr once it has been destroyed.

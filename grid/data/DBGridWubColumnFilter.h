@@ -125,15 +125,6 @@ private:
   std::unique_ptr<TFieldDataLinkWub> listLink_;
 };
 
-// The entries of a filter drop-down list carry item objects: the column's values one of this
-// class, the sort, line and special entries others derived from the base.
-class TDBGridFilterPopupListboxItemWub : public TPopupListboxItemWub {
-  VCL_DECLARE_CLASS(TDBGridFilterPopupListboxItemWub, TPopupListboxItemWub)
-};
-
-class TPopupListboxItemWubData : public TDBGridFilterPopupListboxItemWub {
-  VCL_DECLARE_CLASS(TPopupListboxItemWubData, TDBGridFilterPopupListboxItemWub)
-};
-
-// Whether a drop-down entry's object marks one of the column's values.
+// Whether a drop-down entry's object marks one of the column's values (a TPopupListboxItemWubData,
+// DBGridWubFilterEdit.h).
 bool IsFilterDataItem(TObject* Object);

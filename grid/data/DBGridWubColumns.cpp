@@ -1039,6 +1039,7 @@ void TDBGridColumnWub::DescribePublished(TPublishedInfo& P) {
   P.Event("OnGetCellParams", &T::GetOnGetCellParams, &T::SetOnGetCellParams);
   P.Event("OnHintShowPause", &T::GetOnHintShowPause, &T::SetOnHintShowPause);
   P.Event("OnNotInList", &T::GetOnNotInList, &T::SetOnNotInList);
+  P.Event("OnFillSTFilterListValues", &T::GetOnFillSTFilterListValues, &T::SetOnFillSTFilterListValues);
   P.Event("OnUpdateData", &T::GetOnUpdateData, &T::SetOnUpdateData);
 }
 

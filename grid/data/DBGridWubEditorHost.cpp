@@ -111,11 +111,19 @@ bool TCustomDBGridWub::TakeLastMouseDown(TPoint& Pos, Integer& Time) {
   return false;
 }
 
-// Right to left, the arrows change places as they do in the grid.
-void TCustomDBGridWub::EditorKeyDown(TWinControl*, Word& Key, TShiftState) {
-  if (!UseRightToLeftAlignment()) return;
-  if (Key == VK_LEFT) Key = VK_RIGHT;
-  else if (Key == VK_RIGHT) Key = VK_LEFT;
+// Right to left, the arrows change places as they do in the grid; the filter editor's navigation
+// keys move between filter cells.
+void TCustomDBGridWub::EditorKeyDown(TWinControl* Editor, Word& Key, TShiftState Shift) {
+  if (UseRightToLeftAlignment()) {
+    if (Key == VK_LEFT) Key = VK_RIGHT;
+    else if (Key == VK_RIGHT) Key = VK_LEFT;
+  }
+  if (filterEditor_ && Editor == filterEditor_) FilterEditorKeyDown(Key, Shift);
+}
+
+void TCustomDBGridWub::ShowEditor() {
+  if (filterEditing_) EndFilterEdit();
+  TCustomGridWub::ShowEditor();
 }
 
 void TCustomDBGridWub::EditorKeyPress(TWinControl*, WideChar& Key) {

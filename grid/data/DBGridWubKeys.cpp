@@ -160,7 +160,7 @@ void TCustomDBGridWub::MoveWithSelection(bool ExtendSelection, Integer Distance,
 void TCustomDBGridWub::KeyDown(Word& Key, TShiftState Shift) {
   extendToggles_ = Shift.Contains(ssCtrl) || !optionsWub_.Contains(dghClearSelection);
   TCustomControl::KeyDown(Key, Shift);
-  if (Key == 0) return;
+  if (Key == 0 || FilterRowKeyDown(Key, Shift)) return;
   if (UseRightToLeftAlignment()) {
     if (Key == VK_LEFT) Key = VK_RIGHT;
     else if (Key == VK_RIGHT) Key = VK_LEFT;
@@ -371,6 +371,15 @@ void TCustomDBGridWub::KeyPress(WideChar& Key) {
 // Space steps a check-box or image cell (Shift: backwards) instead of opening the editor.
 void TCustomDBGridWub::WMCharData(TMessage& Message) {
   WideChar key = WideChar(Message.WParam);
+  // The title filter list took the key that typed this.
+  if (IsFilterDropDownOpen()) return;
+  // While the filter row is edited, what is typed belongs to the filter editor.
+  if (filterEditing_ && filterEditor_ && (key >= 32 || key == VK_BACK)) {
+    UpdateFilterEditor(false);
+    if (filterEditor_->GetVisible() && filterEditor_->HandleAllocated())
+      PostMessage(filterEditor_->GetHandle(), WM_CHAR, Message.WParam, Message.LParam);
+    return;
+  }
   TColumnWub* column = CurrentColumn();
   if (key == ' ' && !options_.Contains(dgRowSelect) && column && dataLink_->GetActive() &&
       IsValueStepKind(column->GetColumnKind())) {

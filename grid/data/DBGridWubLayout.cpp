@@ -557,6 +557,7 @@ void TCustomDBGridWub::RowHeightsChanged() {
 void TCustomDBGridWub::WMSizeData(TMessage& Message) {
   TCustomGridWub::WMSize(Message);
   if (IsLockedForUpdates() || layoutLock_ > 0) return;
+  if (filterEditing_) UpdateFilterEditor(false);
   if (autoFitColWidths_ && !IsDesigning()) {
     LayoutChanged();
   } else {
@@ -715,6 +716,7 @@ void TCustomDBGridWub::TopLeftChanged() {
   TCustomGridWub::TopLeftChanged();
   UpdateHorzExtScrollBar();
   if (onTopLeftChanged_) onTopLeftChanged_(this);
+  if (filterEditing_) UpdateFilterEditor(false);
   previousLeftCol_ = GetLeftCol();
   previousTopRow_ = GetTopRow();
 }

@@ -162,6 +162,7 @@ void TCustomDBGridWub::WMKillFocusData(TMessage& Message) {
     deferredSort_ = false;
     DoSortMarkingChanged();
   }
+  CloseFilterDropDown(false);
   WMKillFocus(Message);
   GridFocusChanged();
 }
@@ -183,6 +184,8 @@ void TCustomDBGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer
   Word type = cell.X >= 0 && cell.Y >= 0 ? GetCellType(cell.X, cell.Y, areaCol, areaRow) : Word(0xFFFF);
   const bool dataColumn = cell.X >= 0 && (type & 0x00FF) == kCellAreaDataColumn;
   const Word rowArea = type & 0xFF00;
+  if (type != 0xFFFF && FilterCellPress(Button, cell, X, Y)) return;
+  if (filterEditing_ && PtInRect(DataAreaRect(), TPoint(X, Y))) EndFilterEdit();
   if (Button == mbLeft && Shift.Contains(ssDouble)) {
     if (!FitColumnAtBorder(X, Y)) DoubleClickPress(cell, dataColumn && rowArea == kCellAreaDataRow, Shift);
     TCustomControl::MouseDown(Button, Shift, X, Y);
@@ -197,6 +200,7 @@ void TCustomDBGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer
     return;
   }
   if (rowArea == kCellAreaTitleRow && dataColumn && !IsDesigning() && IsInTitleLeaf(cell.X, Y)) {
+    if (TitleFilterButtonPress(columns_->GetItem(areaCol), cell, X, Y)) return;
     if (IsColumnSelectionPoint(X, Y)) {
       ColumnSelectionPress(columns_->GetItem(areaCol), Shift);
       return;

@@ -203,9 +203,7 @@ void TCustomDBGridWub::DrawTitleCell(Integer ACol, Integer ARow, Integer AreaCol
   record.Themed = cell.Themed;
   canvas->SetFont(title->GetFont());
   if ((CellType & 0xFF00) == kCellAreaFilterRow) {
-    // The filter row's editors come with the filter row; its cells show the title colour.
-    FillFixedCell(cell, record.BackColor, false, false);
-    FinishCellEdge(cell);
+    DrawFilterCell(ACol, ARow, AreaCol, AreaRow, ARect, State, CellType);
     return;
   }
   TRect rect = ARect;

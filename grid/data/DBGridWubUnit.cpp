@@ -14,6 +14,10 @@ constinit TUnitObject<TDBGridWubCenter> gCenter;
 constinit TUnitObject<TImageList> gIndicatorImages;
 constinit TUnitObject<TImageList> gSortMarkerImages;
 HCURSOR gCursors[3] = {};
+constinit TUnitObject<TPopupListboxItemWubLine> gFilterLineItem;
+constinit TUnitObject<TPopupListboxItemWubSort> gFilterSortItems[2];
+constinit TUnitObject<TPopupListboxItemWubSpec> gFilterSpecItems[6];
+constinit TUnitObject<TPopupListboxItemWubData> gFilterDataItem;
 
 constexpr TColor kTeal = TColor(0x808000);
 constexpr TColor kFuchsia = TColor(0xFF00FF);
@@ -87,15 +91,31 @@ void MakeImageLists() {
                                                   {"DBSMUPWUB_1", kFuchsia}});
 }
 
+void MakeFilterListItems() {
+  gFilterLineItem.Make();
+  for (Byte kind = 1; kind <= 2; ++kind) gFilterSortItems[kind - 1].Make(kind);
+  for (Byte kind = 0; kind < 6; ++kind) gFilterSpecItems[kind].Make(kind);
+  gFilterDataItem.Make();
+}
+
+void FreeFilterListItems() {
+  gFilterDataItem.Free();
+  for (auto& item : gFilterSpecItems) item.Free();
+  for (auto& item : gFilterSortItems) item.Free();
+  gFilterLineItem.Free();
+}
+
 void InitializeGridUnit() {
   gDefaultStyle.Make();
   gCenter.Make();
   MakeSortIndexFont();
   LoadCursors();
   MakeImageLists();
+  MakeFilterListItems();
 }
 
 void FinalizeGridUnit() {
+  FreeFilterListItems();
   DestroyCursors();
   gSortMarkerImages.Free();
   gIndicatorImages.Free();
@@ -143,3 +163,11 @@ HCURSOR GridCursor(TGridCursorWub Cursor) {
   DBGridWubUnit.Require();
   return gCursors[Cursor];
 }
+
+TPopupListboxItemWubLine* FilterLineItem() { return &gFilterLineItem.In(DBGridWubUnit); }
+
+TPopupListboxItemWubSort* FilterSortItem(Byte Kind) { return &gFilterSortItems[Kind - 1].In(DBGridWubUnit); }
+
+TPopupListboxItemWubSpec* FilterSpecItem(Byte Kind) { return &gFilterSpecItems[Kind].In(DBGridWubUnit); }
+
+TPopupListboxItemWubData* FilterDataItem() { return &gFilterDataItem.In(DBGridWubUnit); }

@@ -233,8 +233,8 @@ protected:
   void DrawTitleCell(Integer ACol, Integer ARow, Integer AreaCol, Integer AreaRow, const TRect& ARect,
                      TGridDrawState State, Word CellType) override;
   // The special row, painted in the filter row's place.
-  virtual void DrawFilterCell(Integer ACol, Integer ARow, Integer AreaCol, Integer AreaRow, const TRect& ARect,
-                              TGridDrawState State, Word CellType);
+  void DrawFilterCell(Integer ACol, Integer ARow, Integer AreaCol, Integer AreaRow, const TRect& ARect,
+                      TGridDrawState State, Word CellType) override;
   bool IsCell3D(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState State) override;
   bool GetCellColors(Integer ACol, Integer ARow, Integer DataCol, Integer DataRow, TGridDrawState& State,
                      TColor& Background, TFont* AFont) override;
