@@ -1,0 +1,291 @@
+// The filter row on the order form's line grid as a person uses it: a filter cell clicked and
+// typed into, Enter applying every column's filter through OnApplyFilter, the editor's drop-down
+// list of values ticked without closing, its special entries, the keys that move between filter
+// cells and leave the row, and the in-title filter buttons with their own list.
+
+#include <gtest/gtest.h>
+
+#include "grid/data/DBGridWubStyle.h"
+#include "tests/Screenshots.h"
+#include "tests/grid/FilterRowFixture.h"
+
+namespace {
+
+using DBGridWubFilterRowTest = FilterRowTest;
+
+TEST_F(DBGridWubFilterRowTest, TheFilterRowLiesUnderTheTitles) {
+  EXPECT_EQ(Grid->GetFilterRowCount(), 1);
+  EXPECT_EQ(Grid->GetFixedRowCount(), 2);
+  Integer areaCol = 0, areaRow = 0;
+  EXPECT_EQ(Grid->GetCellType(2, 1, areaCol, areaRow), kCellAreaFilterRow | kCellAreaDataColumn);
+  EXPECT_TRUE(Grid->IsFilterRowCell(2, 1));
+  EXPECT_FALSE(Grid->IsFilterRowCell(2, 0));
+  EXPECT_TRUE(Grid->CanFilterColumn(kTotal));
+  FilterOf(kName)->SetVisible(false);
+  EXPECT_FALSE(Grid->CanFilterColumn(kName)) << "a column whose filter is hidden";
+  Grid->GetColumns()->GetItem(kCode)->SetVisible(false);
+  EXPECT_FALSE(Grid->CanFilterColumn(kCode)) << "a hidden column";
+  EXPECT_FALSE(Grid->CanFilterColumn(-1));
+  EXPECT_FALSE(Grid->CanFilterColumn(10));
+  Grid->GetSTFilter()->SetLocation(stflInTitleFilterWub);
+  EXPECT_FALSE(Grid->CanFilterColumn(kTotal)) << "in the titles there are no filter cells";
+  EXPECT_EQ(Grid->GetFilterRowCount(), 0);
+}
+
+TEST_F(DBGridWubFilterRowTest, TheSharedEntriesComeWithTheGridUnit) {
+  EXPECT_EQ(FilterSortItem(1)->GetSortKind(), 1);
+  EXPECT_EQ(FilterSortItem(2)->GetSortKind(), 2);
+  for (Byte kind = 0; kind < 6; ++kind) EXPECT_EQ(FilterSpecItem(kind)->GetSpecKind(), kind);
+  EXPECT_NE(FilterLineItem(), nullptr);
+  EXPECT_EQ(FilterDataItem(), FilterDataItem());
+  EXPECT_FALSE(FilterDataItem()->IsFocusable(nullptr, 0));
+}
+
+TEST_F(DBGridWubFilterRowTest, AscendingMarksAndSortsAColumnWithATitleButton) {
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghAutoSortMarking});
+  TColumnWub* name = Grid->GetColumns()->GetItem(kName);
+  name->GetTitle()->SetTitleButton(true);
+  Integer sorted = 0;
+  Grid->SetOnSortMarkingChanged(TNotifyEvent::FromFunction([&](TObject*) { ++sorted; }));
+  ClickFilterCell(kName);
+  TPopupListboxWub* list = DropEditorList();
+  EXPECT_EQ(Editor()->GetItems()->Get(0), "(降序)");
+  EXPECT_EQ(Editor()->GetItems()->Get(1), "(升序)");
+  EXPECT_EQ(Editor()->GetItems()->Get(2), "-");
+  ClickEntry(list, "-");
+  EXPECT_TRUE(list->GetVisible()) << "the separator is no choice";
+  ClickEntry(list, "(升序)");
+  EXPECT_FALSE(list->GetVisible());
+  EXPECT_EQ(name->GetTitle()->GetSortMarker(), smDownWub);
+  EXPECT_EQ(sorted, 1);
+  EXPECT_EQ(FilterOf(kName)->GetExpressionText(), "") << "sorting leaves the filter alone";
+}
+
+TEST_F(DBGridWubFilterRowTest, TypingAComparisonInTotalAndEnterFiltersTheLines) {
+  ClickFilterCell(kTotal);
+  ASSERT_TRUE(Grid->IsFilterEditing());
+  ASSERT_TRUE(Editor() && Editor()->GetVisible());
+  EXPECT_EQ(Grid->GetSelectedIndex(), kTotal) << "the filter cell's column becomes current";
+  EXPECT_EQ(Editor()->GetFont()->GetColor(), TColor(0xFF0000));
+  EXPECT_EQ(Editor()->GetColor(), ColorBlend(clWindow, Grid->GetFixedColor(), 8));
+  TypeText(">100");
+  PressKey(VK_RETURN);
+  Pump();
+  EXPECT_EQ(Applied, 1);
+  EXPECT_EQ(FilterOf(kTotal)->GetExpressionText(), ">100");
+  EXPECT_EQ(Grid->GetColumnFilterText(kTotal), ">100");
+  EXPECT_EQ(Lines->GetFilter(), " [总价] > 100");
+  EXPECT_EQ(ShownCodes(), "A-200");
+  EXPECT_EQ(Grid->GetColumns()->GetItem(kTotal)->GetFooter()->GetSum()->GetTotal().GetRaw(), 1210000)
+      << "the sum follows the filter";
+  EXPECT_TRUE(Editor()->GetVisible()) << "the editor stays for the next condition";
+}
+
+TEST_F(DBGridWubFilterRowTest, EnterAppliesEveryColumnsFilterAtOnce) {
+  ClickFilterCell(kTotal);
+  TypeText("<100");
+  PressKey(VK_TAB);
+  Pump();
+  ASSERT_EQ(Grid->GetFilterColumn(), kTotal + 1) << "Tab moves to the next filter cell";
+  EXPECT_EQ(Applied, 0) << "leaving a cell applies nothing yet";
+  EXPECT_EQ(FilterOf(kTotal)->GetExpressionText(), "<100");
+  Grid->SetFocus();
+  ClickFilterCell(kCode);
+  TypeText("A%");
+  PressKey(VK_RETURN);
+  Pump();
+  EXPECT_EQ(Applied, 1);
+  EXPECT_EQ(ShownCodes(), "A-100");
+}
+
+TEST_F(DBGridWubFilterRowTest, TheEditorsListIsAHundredPixelsWideAndSeventeenRowsByDefault) {
+  ClickFilterCell(kCode);
+  EXPECT_EQ(Editor()->GetDropDownBox()->GetWidth(), 100);
+  EXPECT_EQ(Editor()->GetDropDownBox()->GetRows(), 17);
+  TPopupListboxWub* list = DropEditorList();
+  ASSERT_NE(list, nullptr);
+  TStrings* items = Editor()->GetItems();
+  EXPECT_EQ(items->Get(0), "(取消过滤)");
+  EXPECT_EQ(items->Get(1), "(Apply filter)");
+  EXPECT_EQ(items->Get(2), "(Custom...)");
+  EXPECT_EQ(items->Get(3), "(全部)");
+  EXPECT_EQ(items->Get(4), "(非空)");
+  EXPECT_EQ(items->Get(5), "(空)");
+  EXPECT_EQ(items->Get(6), "A-100");
+  EXPECT_EQ(items->Get(8), "B-300");
+  EXPECT_EQ(items->GetCount(), 9);
+  EXPECT_EQ(items->GetObject(6), FilterDataItem());
+}
+
+TEST_F(DBGridWubFilterRowTest, TickingTwoValuesKeepsTheListOpenAndFiltersOnBoth) {
+  ClickFilterCell(kCode);
+  TPopupListboxWub* list = DropEditorList();
+  ClickEntry(list, "A-100");
+  EXPECT_TRUE(list->GetVisible()) << "a ticked value leaves the list open";
+  EXPECT_EQ(FilterOf(kCode)->GetExpressionText(), "='A-100'");
+  ClickEntry(list, "B-300");
+  EXPECT_TRUE(list->GetVisible());
+  EXPECT_EQ(Editor()->GetText(), "in ('A-100','B-300')");
+  EXPECT_EQ(Applied, 0) << "InstantApply is off";
+  PressKey(VK_ESCAPE);
+  PressKey(VK_RETURN);
+  Pump();
+  EXPECT_EQ(Applied, 1);
+  EXPECT_EQ(ShownCodes(), "A-100,B-300");
+}
+
+TEST_F(DBGridWubFilterRowTest, PressingOneValueAndReleasingOnAnotherTicksNothing) {
+  ClickFilterCell(kCode);
+  TPopupListboxWub* list = DropEditorList();
+  const Integer first = Editor()->GetItems()->IndexOf("A-100"), second = Editor()->GetItems()->IndexOf("A-200");
+  const TRect from = list->ItemRect(first), to = list->ItemRect(second);
+  ::MouseDown(list->GetHandle(), from.Left + 6, from.Top + 2);
+  ::MoveMouse(list->GetHandle(), to.Left + 6, to.Top + 2);
+  ::MouseUp(list->GetHandle(), to.Left + 6, to.Top + 2);
+  Pump();
+  EXPECT_TRUE(list->GetVisible());
+  EXPECT_EQ(FilterOf(kCode)->GetExpressionText(), "");
+}
+
+TEST_F(DBGridWubFilterRowTest, EmptyFiltersTheLinesWithoutRemark) {
+  Grid->GetSTFilter()->SetInstantApply(true);
+  ClickFilterCell(kRemark);
+  TPopupListboxWub* list = DropEditorList();
+  EXPECT_EQ(Editor()->GetItems()->IndexOf("(Apply filter)"), -1) << "InstantApply needs no apply entry";
+  ClickEntry(list, "(空)");
+  EXPECT_FALSE(list->GetVisible()) << "a special entry closes the list";
+  EXPECT_EQ(FilterOf(kRemark)->GetExpressionText(), "=Null");
+  EXPECT_EQ(Editor()->GetText(), "=Null");
+  EXPECT_EQ(Applied, 1);
+  EXPECT_EQ(ShownCodes(), "A-200,B-300");
+}
+
+TEST_F(DBGridWubFilterRowTest, ClearFilterEmptiesEveryColumnAndAppliesEvenWithoutInstantApply) {
+  ClickFilterCell(kTotal);
+  TypeText(">100");
+  PressKey(VK_RETURN);
+  Pump();
+  ASSERT_EQ(ShownCodes(), "A-200");
+  ClickFilterCell(kCode);
+  TPopupListboxWub* list = DropEditorList();
+  ClickEntry(list, "(取消过滤)");
+  EXPECT_EQ(FilterOf(kTotal)->GetExpressionText(), "");
+  EXPECT_FALSE(Grid->IsFilterEditing()) << "clearing ends filter editing";
+  EXPECT_EQ(Applied, 2);
+  EXPECT_EQ(ShownCodes(), "A-100,A-200,B-300");
+}
+
+TEST_F(DBGridWubFilterRowTest, DownLeavesTheFilterRowForTheFirstRecord) {
+  Lines->Last();
+  PressKey(VK_UP, MK_CONTROL);
+  Pump();
+  ASSERT_TRUE(Grid->IsFilterEditing()) << "Ctrl+Up enters the filter row";
+  TypeText("A%");
+  PressKey(VK_DOWN);
+  Pump();
+  EXPECT_FALSE(Grid->IsFilterEditing());
+  EXPECT_FALSE(Editor()->GetVisible());
+  EXPECT_EQ(FilterOf(Grid->GetSelectedIndex())->GetExpressionText(), "A%") << "the typed text is kept";
+  EXPECT_EQ(Lines->FieldByName("零件图号")->GetAsString(), "A-100");
+  EXPECT_EQ(GetFocus(), Grid->GetHandle());
+}
+
+TEST_F(DBGridWubFilterRowTest, UpAtTheFirstRecordEntersTheCurrentColumnsFilterCell) {
+  Grid->SetSelectedIndex(kName);
+  Lines->First();
+  PressKey(VK_UP);
+  Pump();
+  ASSERT_TRUE(Grid->IsFilterEditing());
+  EXPECT_EQ(Grid->GetFilterColumn(), kName);
+  EXPECT_EQ(GetFocus(), Editor()->GetHandle());
+  TypeText("轴");
+  EXPECT_EQ(Editor()->GetText(), "轴");
+  PressKey(VK_UP);
+  EXPECT_TRUE(Grid->IsFilterEditing()) << "Up in the filter editor goes nowhere";
+}
+
+TEST_F(DBGridWubFilterRowTest, HomeAndEndGoToTheFirstAndLastFilterCells) {
+  FilterOf(kCode)->SetVisible(false);
+  ClickFilterCell(kTotal);
+  PressKey(VK_HOME);
+  Pump();
+  EXPECT_EQ(Grid->GetFilterColumn(), kName) << "the first column that has a filter cell";
+  PressKey(VK_END);
+  Pump();
+  EXPECT_EQ(Grid->GetFilterColumn(), 9);
+  TypeText("x");
+  PressKey(VK_LEFT);
+  Pump();
+  EXPECT_EQ(Grid->GetFilterColumn(), 9) << "the caret is not at the start";
+}
+
+TEST_F(DBGridWubFilterRowTest, AClickOnAFilterlessColumnFallsThroughToTheGrid) {
+  FilterOf(kName)->SetVisible(false);
+  ClickFilterCell(kName);
+  EXPECT_FALSE(Grid->IsFilterEditing());
+}
+
+TEST_F(DBGridWubFilterRowTest, ApplyingKeepsTheLeftColumn) {
+  Grid->SetWidth(400);
+  Pump();
+  Grid->SetLeftCol(4);
+  Pump();
+  ClickFilterCell(6);
+  ASSERT_TRUE(Grid->IsFilterEditing());
+  const Integer left = Grid->GetLeftCol();
+  PressKey(VK_RETURN);
+  Pump();
+  EXPECT_EQ(Grid->GetLeftCol(), left);
+}
+
+TEST_F(DBGridWubFilterRowTest, CtrlTDropsTheInTitleListAndSpaceTicksWithoutClosing) {
+  Grid->GetSTFilter()->SetLocation(stflInTitleFilterWub);
+  Pump();
+  Grid->SetSelectedIndex(kCode);
+  PressKey('T', MK_CONTROL);
+  Pump();
+  ASSERT_TRUE(Grid->IsFilterDropDownOpen());
+  EXPECT_EQ(Grid->GetFilterDropDownColumn(), Grid->GetColumns()->GetItem(kCode));
+  TPopupListboxWub* list = Grid->FilterDropDownList();
+  list->SetItemIndex(list->GetItems()->IndexOf("A-200"));
+  PressKey(VK_SPACE);
+  Pump();
+  EXPECT_TRUE(Grid->IsFilterDropDownOpen());
+  EXPECT_EQ(FilterOf(kCode)->GetExpressionText(), "='A-200'");
+  PressKey(VK_ESCAPE);
+  Pump();
+  EXPECT_FALSE(Grid->IsFilterDropDownOpen());
+  Grid->ApplyFilter();
+  EXPECT_EQ(ShownCodes(), "A-200");
+}
+
+TEST_F(DBGridWubFilterRowTest, AClickOnAnInTitleButtonOpensAndClosesItsList) {
+  Grid->GetSTFilter()->SetLocation(stflInTitleFilterWub);
+  Pump();
+  const TRect title = Grid->CellRect(Grid->DataToRawColumn(kName), 0);
+  ::Click(Grid->GetHandle(), title.Right - 4, (title.Top + title.Bottom) / 2);
+  Pump();
+  ASSERT_TRUE(Grid->IsFilterDropDownOpen());
+  EXPECT_EQ(Grid->GetFilterDropDownColumn(), Grid->GetColumns()->GetItem(kName));
+  TPopupListboxWub* list = Grid->FilterDropDownList();
+  EXPECT_GE(list->GetWidth(), Grid->GetColumns()->GetItem(kName)->GetWidth());
+  ClickEntry(list, "齿轮");
+  EXPECT_TRUE(Grid->IsFilterDropDownOpen());
+  ::Click(Grid->GetHandle(), title.Right - 4, (title.Top + title.Bottom) / 2);
+  Pump();
+  EXPECT_FALSE(Grid->IsFilterDropDownOpen());
+  EXPECT_EQ(FilterOf(kName)->GetExpressionText(), "='齿轮'");
+}
+
+// The filter row with a condition typed and the in-title buttons, each in the classic look.
+TEST_F(DBGridWubFilterRowTest, Pictures) {
+  FilterOf(kTotal)->SetFilterText(">100");
+  Grid->SetWidth(600);
+  Pump();
+  EXPECT_TRUE(MatchesReference(Grid->GetHandle(), "dbgridwub-filter-row.png"));
+  Grid->GetSTFilter()->SetLocation(stflInTitleFilterWub);
+  Pump();
+  EXPECT_TRUE(MatchesReference(Grid->GetHandle(), "dbgridwub-filter-in-title.png"));
+}
+
+}  // namespace
