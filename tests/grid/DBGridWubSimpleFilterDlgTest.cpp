@@ -1,0 +1,162 @@
+// The custom filter dialog: opened from "(Custom...)" of a filter list, its rows loaded from the
+// column's expression (the pattern choices read from where the "%" stand), written back as
+// filter-row text (quoted where the text would not read back), the choices a column's data
+// offers, and a text the column's filter cannot read keeping it open with the reason.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "grid/data/DBGridWubSimpleFilterDlg.h"
+#include "platform/testing/vcl/TestDialogs.h"
+#include "tests/Screenshots.h"
+#include "tests/grid/FilterRowFixture.h"
+
+namespace {
+
+class DBGridWubSimpleFilterDlgTest : public FilterRowTest {
+protected:
+  std::unique_ptr<TDBGridWubSimpleFilterDialog> Dialog;
+
+  // The dialog goes before the application that owns it.
+  void TearDown() override {
+    Dialog.reset();
+    FilterRowTest::TearDown();
+  }
+
+  void OpenDialog(Integer DataCol) {
+    RegisterDBCtrlsWubClasses();
+    Dialog.reset(New<TDBGridWubSimpleFilterDialog>(Application));
+    Dialog->PrepareDialog(Grid->GetColumns()->GetItem(DataCol));
+  }
+  static void Choose(TComboBox* Operators, const String& Text) {
+    Operators->SetItemIndex(Operators->GetItems()->IndexOf(Text));
+  }
+  static TDBGridWubSimpleFilterDialog* DialogOf(HWND Window) {
+    auto* dialog = dynamic_cast<TDBGridWubSimpleFilterDialog*>(TWinControl::FindControl(Window));
+    EXPECT_NE(dialog, nullptr);
+    return dialog;
+  }
+  // "(Custom...)" chosen in the name column's filter list, the dialog answered by Answer.
+  void RunCustom(Integer DataCol, TDialogScript& Script) {
+    ClickFilterCell(DataCol);
+    TPopupListboxWub* list = DropEditorList();
+    ClickEntry(list, "(Custom...)");
+    EXPECT_TRUE(Script.GetFailures().empty());
+  }
+};
+
+TEST_F(DBGridWubSimpleFilterDlgTest, ContainsWritesTheValueBetweenWildcards) {
+  TDialogScript script;
+  script.Answer([&](HWND Window) {
+    TDBGridWubSimpleFilterDialog* dialog = DialogOf(Window);
+    EXPECT_EQ(dialog->GetCaption(), "Custom filter");
+    EXPECT_EQ(dialog->DBComboBoxWub1->GetLeft(), dialog->Edit1->GetLeft()) << "the value box takes the edit's place";
+    EXPECT_TRUE(dialog->DBComboBoxWub1->GetVisible());
+    EXPECT_FALSE(dialog->DBNumberEditWub1->GetVisible()) << "the number editors stay hidden";
+    Choose(dialog->ComboBox1, "contains");
+    dialog->DBComboBoxWub1->SetText("a b");
+    InjectClickOn(dialog->bOk->GetHandle());
+  });
+  RunCustom(kName, script);
+  EXPECT_EQ(FilterOf(kName)->GetExpressionText(), "~%a b%");
+  EXPECT_EQ(Applied, 0) << "without InstantApply the dialog applies nothing";
+}
+
+TEST_F(DBGridWubSimpleFilterDlgTest, ALoneEqualsKeepsTheDialogOpenWithTheParsersMessage) {
+  TDialogScript script;
+  bool stayedOpen = false;
+  script.Answer([&](HWND Window) {
+    TDBGridWubSimpleFilterDialog* dialog = DialogOf(Window);
+    Choose(dialog->ComboBox1, "equals");
+    dialog->DBComboBoxWub1->SetText("");
+    InjectClickOn(dialog->bOk->GetHandle());
+    Backend.OnWait = [&, dialog] {
+      if (Boxes.empty() || stayedOpen) return;
+      stayedOpen = IsWindowVisible(dialog->GetHandle());
+      InjectClickOn(dialog->bCancel->GetHandle());
+    };
+  });
+  FilterOf(kName)->SetFilterText("=x");
+  RunCustom(kName, script);
+  Backend.OnWait = nullptr;
+  ASSERT_EQ(Boxes.size(), 1u);
+  EXPECT_EQ(Boxes[0].Text, "Unexpected expression after operator: =.");
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(FilterOf(kName)->GetExpressionText(), "=x") << "Cancel changes nothing";
+}
+
+TEST_F(DBGridWubSimpleFilterDlgTest, TheRowsAreLoadedFromTheColumnsExpression) {
+  struct Case {
+    const char* expression;
+    const char* first;
+    const char* value;
+  };
+  for (const Case& c : {Case{"~abc%", "begins with", "abc"}, Case{"!~%abc", "does not end with", "abc"},
+                        Case{"!~abc", "not like", "abc"}, Case{"~%abc%", "contains", "abc"},
+                        Case{"!~abc%", "does not begin with", "abc"}, Case{"<>x", "does not equal", "x"},
+                        Case{"=Null", "is blank", ""}, Case{"In (a,b)", "in list", "a,b"}}) {
+    FilterOf(kName)->SetFilterText(c.expression);
+    OpenDialog(kName);
+    EXPECT_EQ(Dialog->ComboBox1->GetText(), c.first) << c.expression;
+    EXPECT_EQ(Dialog->DBComboBoxWub1->GetText(), c.value) << c.expression;
+  }
+  FilterOf(kTotal)->SetFilterText(">5 OR <=1");
+  OpenDialog(kTotal);
+  EXPECT_EQ(Dialog->ComboBox1->GetText(), "is greate than");
+  EXPECT_TRUE(Dialog->rbOr->GetChecked());
+  EXPECT_EQ(Dialog->ComboBox2->GetText(), "is less than or equall to");
+  EXPECT_EQ(Dialog->DBComboBoxWub2->GetText(), "1");
+}
+
+TEST_F(DBGridWubSimpleFilterDlgTest, TheRowsAreWrittenAsFilterRowText) {
+  struct Case {
+    const char* choice;
+    const char* value;
+    const char* text;
+  };
+  OpenDialog(kName);
+  for (const Case& c : {Case{"contains", "a b", "~%a b%"}, Case{"equals", " abc", "=' abc'"},
+                        Case{"equals", "O'Brien", "='O''Brien'"}, Case{"in list", "1,2", "in(1,2)"},
+                        Case{"is blank", "x", "=Null"}, Case{"begins with", "(x", "~'(x%'"},
+                        Case{"ends with", "x", "~%x"}, Case{"not like", "a_c", "!~a_c"}, Case{"", "x", ""}}) {
+    Choose(Dialog->ComboBox1, c.choice);
+    Dialog->DBComboBoxWub1->SetText(c.value);
+    EXPECT_EQ(Dialog->FilterText(), c.text) << c.choice << " " << c.value;
+  }
+  Choose(Dialog->ComboBox1, "equals");
+  Dialog->DBComboBoxWub1->SetText("O'Brien");
+  Choose(Dialog->ComboBox2, "does not equal");
+  Dialog->DBComboBoxWub2->SetText("x");
+  Dialog->rbOr->SetChecked(true);
+  EXPECT_EQ(Dialog->FilterText(), "='O''Brien' OR <>x");
+  FilterOf(kName)->SetFilterText(Dialog->FilterText());
+  TSTFilterExpressionWub read = FilterOf(kName)->GetExpression();
+  EXPECT_EQ(VarToStr(read.FirstOperand), "O'Brien") << "the quoted value reads back whole";
+}
+
+TEST_F(DBGridWubSimpleFilterDlgTest, ANumberColumnOffersNoPatterns) {
+  OpenDialog(kTotal);
+  TStrings* choices = Dialog->ComboBox1->GetItems();
+  EXPECT_EQ(choices->GetCount(), 11);
+  EXPECT_EQ(choices->IndexOf("begins with"), -1);
+  EXPECT_EQ(choices->IndexOf("like"), -1);
+  EXPECT_GE(choices->IndexOf("in list"), 0);
+  EXPECT_EQ(Dialog->ComboBox1->GetDropDownCount(), 11);
+  OpenDialog(kName);
+  EXPECT_EQ(Dialog->ComboBox1->GetItems()->GetCount(), 19);
+  EXPECT_EQ(Dialog->DBComboBoxWub1->GetItems()->GetCommaText(), "轴,轴套,齿轮") << "the column's values to pick";
+}
+
+TEST_F(DBGridWubSimpleFilterDlgTest, Picture) {
+  TDialogScript script;
+  script.Answer([&](HWND Window) {
+    TDBGridWubSimpleFilterDialog* dialog = DialogOf(Window);
+    EXPECT_TRUE(MatchesReference(Window, "dbgridwub-custom-filter-dialog.png"));
+    InjectClickOn(dialog->bCancel->GetHandle());
+  });
+  FilterOf(kName)->SetFilterText("~A% OR ~%B");
+  RunCustom(kName, script);
+}
+
+}  // namespace
