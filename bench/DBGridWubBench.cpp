@@ -3,7 +3,8 @@
 // (the data grid fitting them to its width, the plain grid sizing them from its fields), painting
 // a screen of the arrival query's 22 columns again, and paging through its 100 000 lines with
 // Page Down, each page painted. The queries are opened once; both grids read only the records
-// they show.
+// they show. Also the filter row's drop-down of a 100 000-value column beside its value list
+// alone.
 
 #include <benchmark/benchmark.h>
 
@@ -330,5 +331,46 @@ BENCHMARK(BM_DBGridWubPickList1000OpenClose)->Unit(benchmark::kMicrosecond);
 
 void BM_DBGridPickList1000OpenClose(benchmark::State& state) { OpenAndClosePickList<TDBGrid>(state); }
 BENCHMARK(BM_DBGridPickList1000OpenClose)->Unit(benchmark::kMicrosecond);
+
+// ---- The filter row's drop-down ------------------------------------------------------------------
+
+// The filter list of the code column over the 100 000 records (as many distinct values): the
+// column's value list read afresh, the sort and special entries, the width measured, the check
+// marks sized, beside reading the value list alone.
+void BM_DBGridWubFilterListOf100000(benchmark::State& state) {
+  TApplication app(nullptr);
+  Data().Query->First();
+  TGridForm<TDBGridWub> f(app, Data().Query);
+  TColumnWub* column = f.Grid->GetColumns()->Add();
+  column->SetFieldName("code");
+  TStringList items;
+  for (auto _ : state) {
+    column->SetFilterValueList({});
+    items.Clear();
+    Integer width = 0;
+    f.Grid->FillFilterList(column->GetSTFilter(), &items, f.Grid, width);
+    benchmark::DoNotOptimize(width);
+  }
+  if (items.GetCount() != kRows + 6) state.SkipWithError("the list did not hold every value and entry");
+}
+BENCHMARK(BM_DBGridWubFilterListOf100000)->Unit(benchmark::kMillisecond);
+
+void BM_ValueListOf100000(benchmark::State& state) {
+  TApplication app(nullptr);
+  Data().Query->First();
+  auto* source = new TDataSource(nullptr);
+  source->SetDataSet(Data().Query);
+  Integer count = 0;
+  for (auto _ : state) {
+    TComPtr<TDatasetFieldValueListWub> values(new TDatasetFieldValueListWub());
+    values->SetFieldName("code");
+    values->SetDataSource(source);
+    count = values->GetValues()->GetCount();
+    benchmark::DoNotOptimize(count);
+  }
+  delete source;
+  if (count != kRows) state.SkipWithError("the value list did not hold every value");
+}
+BENCHMARK(BM_ValueListOf100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
