@@ -4,6 +4,8 @@
 // (comma-separated values, rich text); other standard formats under
 // "application/x-velmora-cf<number>", so that nothing put on the clipboard is lost. A MIME type is
 // a token: bytes of a name outside letters, digits and "+-._" are written as %XX, as drags do.
+// Text another program of the desktop put there ends its lines with LF (now and then a lone CR);
+// it is read with CR LF, the line end the program's readers of clipboard text expect.
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -25,7 +27,9 @@ struct TKnownType {
   const char* Name;
   const char* Mime;
 };
-constexpr TKnownType kKnownTypes[] = {{"Csv", "text/csv"}, {"Rich Text Format", "text/rtf"}};
+// The first type of a name is the one it is written under; every one is read.
+constexpr TKnownType kKnownTypes[] = {
+    {"Csv", "text/csv"}, {"Rich Text Format", "text/rtf"}, {"Rich Text Format", "application/rtf"}};
 
 // The name the window manager keeps for a registered format (its first registered spelling).
 String RegisteredSpelling(const String& name) {
@@ -68,6 +72,22 @@ QString TextOf(const Contents& c) {
 
 bool IsText(UINT f) { return f == CF_TEXT || f == CF_OEMTEXT || f == CF_UNICODETEXT; }
 
+// Every line end (LF, CR LF or a lone CR) as CR LF.
+QString WithCrLf(const QString& text) {
+  QString out;
+  out.reserve(text.size() + text.count(u'\n'));
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c != u'\r' && c != u'\n') {
+      out += c;
+      continue;
+    }
+    out += QStringLiteral("\r\n");
+    if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+  }
+  return out;
+}
+
 std::vector<BYTE> UnicodeBytes(const QString& text) {
   std::vector<BYTE> b;
   for (QChar c : text) {
@@ -97,7 +117,7 @@ Contents LoadClipboard() {
   Contents c;
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   if (!data) return c;
-  if (data->hasText()) c.Standard[CF_UNICODETEXT] = UnicodeBytes(data->text());
+  if (data->hasText()) c.Standard[CF_UNICODETEXT] = UnicodeBytes(WithCrLf(data->text()));
   for (const QString& mime : data->formats()) {
     if (mime.startsWith(kStandardPrefix)) {
       bool ok = false;

@@ -732,6 +732,42 @@ TEST_F(QtBackendTest, DesktopTextReadsAsCodePage936Text) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("订单"));
 }
 
+// Other programs end lines with LF (or a lone CR); the program reads every line end as CR LF, in
+// the Unicode text and in the 8-bit text made from it.
+TEST_F(QtBackendTest, DesktopTextReadsWithCrLfLineEnds) {
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("a\tb\nc\r\nd\re\n"));
+  const std::u16string wide = u"a\tb\r\nc\r\nd\r\ne\r\n";
+  std::vector<BYTE> expected;
+  for (char16_t c : wide) expected.insert(expected.end(), {BYTE(c & 0xFF), BYTE(c >> 8)});
+  expected.insert(expected.end(), {0, 0});
+  EXPECT_EQ(ReadClipboard(CF_UNICODETEXT), expected);
+  const char narrow[] = "a\tb\r\nc\r\nd\r\ne\r\n";
+  EXPECT_EQ(ReadClipboard(CF_TEXT), std::vector<BYTE>(narrow, narrow + sizeof narrow));
+}
+
+// What the grid copies as comma-separated values and as rich text reaches other programs under
+// the types they know, and rich text another program offers under either usual type is read.
+TEST_F(QtBackendTest, CsvAndRichTextTravelUnderTheirUsualTypes) {
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  for (const char* name : {"Csv", "Rich Text Format"}) {
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 2);
+    std::memcpy(GlobalLock(h), name, 2);
+    GlobalUnlock(h);
+    SetClipboardData(RegisterClipboardFormat(name), h);
+  }
+  CloseClipboard();
+  const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+  EXPECT_EQ(mime->data("text/csv"), QByteArray("Cs"));
+  EXPECT_EQ(mime->data("text/rtf"), QByteArray("Ri"));
+
+  auto* rtf = new QMimeData;
+  rtf->setData("application/rtf", "{\\rtf1 x}");
+  QGuiApplication::clipboard()->setMimeData(rtf);
+  std::vector<BYTE> got = ReadClipboard(RegisterClipboardFormat("Rich Text Format"));
+  EXPECT_EQ(String(got.begin(), got.end()), "{\\rtf1 x}");
+}
+
 TEST_F(QtBackendTest, RegisteredFormatsTravelAsMimeTypes) {
   UINT rows = RegisterClipboardFormat("Velmora Grid Rows");
   const BYTE data[] = {1, 2, 0, 3};
