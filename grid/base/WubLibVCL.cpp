@@ -102,7 +102,7 @@ TDataSet* DataSetOfObjectProperty(TObject* Instance, const TPropInfo* PropInfo) 
 VCL_IMPLEMENT_CLASS(TMemoryStreamWub)
 
 void* TMemoryStreamWub::Realloc(Int64& NewCapacity) {
-  constexpr Int64 step = 2 * HalfMemoryDelta;
+  const Int64 step = 2 * Int64(halfDelta_);
   if (NewCapacity > 0 && NewCapacity != GetSize()) NewCapacity = (NewCapacity + step - 1) / step * step;
   return TMemoryStream::Realloc(NewCapacity);
 }

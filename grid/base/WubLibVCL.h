@@ -61,9 +61,14 @@ TDataSet* DataSetOfObjectProperty(TObject* Instance, const TPropInfo* PropInfo);
 class TMemoryStreamWub : public TMemoryStream {
   VCL_DECLARE_CLASS(TMemoryStreamWub, TMemoryStream)
 public:
-  // Capacities grow in multiples of twice this many bytes.
+  // Capacities grow in multiples of twice this many bytes, unless a stream is given its own step.
   static inline constexpr Integer HalfMemoryDelta = 4096;
+
+  explicit TMemoryStreamWub(Integer HalfDelta = HalfMemoryDelta) : halfDelta_(HalfDelta) {}
 
 protected:
   void* Realloc(Int64& NewCapacity) override;
+
+private:
+  Integer halfDelta_;
 };

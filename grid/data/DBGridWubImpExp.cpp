@@ -134,11 +134,7 @@ void TDBGridWubExport::WriteRows(TDBGridWubSelectionType Kind) {
     }
     case gstRectangle: {
       TDBGridWubSelectionRect* rect = selection->GetRect();
-      TColumnsWubList columns;
-      for (Integer i = rect->GetLeftmostCol(); i <= rect->GetRightmostCol(); ++i)
-        if (i >= 0 && i < grid_->GetColumns()->GetCount() && grid_->GetColumns()->GetItem(i)->GetVisible())
-          columns.Add(grid_->GetColumns()->GetItem(i));
-      StartRun(columns);
+      StartRun(VisibleColumnsBetween(grid_, rect->GetLeftmostCol(), rect->GetRightmostCol()));
       const TBookmark bottom = rect->GetBottomRow();
       dataSet->GotoBookmark(rect->GetFirstRow());
       while (!dataSet->GetEof()) {
@@ -199,20 +195,25 @@ void TDBGridWubExport::WriteFooterRows() {
 
 void TDBGridWubExport::WriteFooterRow(const TColumnsWubList& Columns, Integer FooterNo) {
   TFont font;
-  TGetFooterParamsEventWub handler = grid_->GetOnGetFooterParams();
   for (Integer i = 0; i < Columns.GetCount(); ++i) {
-    TColumnWub* column = Columns.GetItem(i);
-    TColumnFooterWub* footer = column->FooterOfRow(FooterNo);
-    font.Assign(footer->GetFont());
-    TColor background = footer->GetColor();
-    TAlignment alignment = footer->GetAlignment();
-    const TFooterValueType type = footer->GetValueType();
-    String text = type == fvtSum || type == fvtCount ? ExportedFooterText(FooterNo, i)
-                                                     : grid_->FooterValueText(FooterNo, column);
-    if (handler)
-      handler(grid_, column->GetIndex(), FooterNo, column, &font, background, alignment, TGridDrawState(), text);
-    WriteFooterValue(i, FooterNo, text, alignment, background, &font, column);
+    const TFooterCell cell = FooterCell(Columns, i, FooterNo, font);
+    WriteFooterValue(i, FooterNo, cell.Text, cell.Alignment, cell.Background, &font, Columns.GetItem(i));
   }
+}
+
+TDBGridWubExport::TFooterCell TDBGridWubExport::FooterCell(const TColumnsWubList& Columns, Integer ColIndex,
+                                                           Integer FooterNo, TFont& Font) {
+  TColumnWub* column = Columns.GetItem(ColIndex);
+  TColumnFooterWub* footer = column->FooterOfRow(FooterNo);
+  Font.Assign(footer->GetFont());
+  TFooterCell cell{footer->GetColor(), footer->GetAlignment(), String()};
+  const TFooterValueType type = footer->GetValueType();
+  cell.Text = type == fvtSum || type == fvtCount ? ExportedFooterText(FooterNo, ColIndex)
+                                                 : grid_->FooterValueText(FooterNo, column);
+  if (TGetFooterParamsEventWub handler = grid_->GetOnGetFooterParams())
+    handler(grid_, column->GetIndex(), FooterNo, column, &Font, cell.Background, cell.Alignment, TGridDrawState(),
+            cell.Text);
+  return cell;
 }
 
 TField* TDBGridWubExport::FooterField(TColumnWub* Column, TColumnFooterWub* Footer) const {
@@ -355,6 +356,13 @@ void ExportGridToStream(TDBGridWubExportClass ExportClass, TCustomDBGridWub* Gri
   std::unique_ptr<TDBGridWubExport> exporter(As<TDBGridWubExport>(ExportClass->Create()));
   exporter->SetDBGrid(Grid);
   exporter->ExportStream(Stream, IsExportAll);
+}
+
+TColumnsWubList VisibleColumnsBetween(TCustomDBGridWub* Grid, Integer First, Integer Last) {
+  TColumnsWubList columns;
+  for (Integer i = std::max<Integer>(0, First); i <= Last && i < Grid->GetColumns()->GetCount(); ++i)
+    if (Grid->GetColumns()->GetItem(i)->GetVisible()) columns.Add(Grid->GetColumns()->GetItem(i));
+  return columns;
 }
 
 void StreamWriteText(TStream* Stream, const String& Text) {

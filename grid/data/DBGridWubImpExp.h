@@ -44,6 +44,15 @@ protected:
                                 TColor Background, TFont* Font, TColumnWub* Column) {}
   // The title text of a column: its caption, "|" level separators included.
   static String TitleCaption(TColumnWub* Column);
+  struct TFooterCell {
+    TColor Background = clNone;
+    TAlignment Alignment = taLeftJustify;
+    String Text;
+  };
+  // What a footer cell shows: the footer's colour and alignment (its font into Font), the text of
+  // the exported records' sum or count (else the grid's footer text), after the grid's
+  // OnGetFooterParams.
+  TFooterCell FooterCell(const TColumnsWubList& Columns, Integer ColIndex, Integer FooterNo, TFont& Font);
 
 private:
   void StartRun(const TColumnsWubList& Columns);
@@ -121,6 +130,51 @@ protected:
 
 private:
   char separator_;
+};
+
+// One RTF table: titles (multi-level ones with their spanning captions), records and footers with
+// the grid's fonts, colours, alignments and cell borders. The body is written first into a cache
+// while the colour and font tables fill, then the header and the body go to the stream, so that
+// nothing of a failed run reaches it. Braces and backslashes in texts and font names are escaped
+// and characters beyond ASCII written as \uN with "?" for readers that know no Unicode.
+class TDBGridWubExportAsRTF : public TDBGridWubExport {
+  VCL_DECLARE_CLASS(TDBGridWubExportAsRTF, TDBGridWubExport)
+public:
+  void ExportStream(TStream* Stream, bool IsExportAll) override;
+
+protected:
+  void EndOutput() override;
+  void WriteTitleRow(const TColumnsWubList& Columns) override;
+  void WriteRecordRow(const TColumnsWubList& Columns) override;
+  void WriteCellValue(TColumnWub* Column, TColCellParamsWub* Params) override;
+  void WriteFooterRow(const TColumnsWubList& Columns, Integer FooterNo) override;
+  void WriteFooterValue(Integer ColIndex, Integer FooterNo, const String& Text, TAlignment Alignment,
+                        TColor Background, TFont* Font, TColumnWub* Column) override;
+
+private:
+  // A cell of the title matrix: its row and column.
+  using TTitleCell = std::pair<Integer, Integer>;
+
+  void WriteRaw(const String& Text);
+  void WriteLine(const String& Text);
+  void WriteFormattedText(TFont* Font, const String& Text, TColor Background);
+  void WriteCellBorders(bool Left, bool Top, bool Right, bool Bottom);
+  void WriteCellParagraph(TAlignment Alignment, const String& Spacing, TFont* Font, const String& Text,
+                          TColor Background);
+  // The frame of a table row: each cell shaded in its colour and framed on the sides Sides gives
+  // it (bits left 1, top 2, right 4, bottom 8; none given: all four).
+  void WriteRowFrame(const TColumnsWubList& Columns, const std::vector<TColor>& Shading,
+                     const std::vector<Byte>& Sides = {});
+  void WriteMultiTitleRows(const TColumnsWubList& Columns);
+  Integer FontTableIndex(const String& Name);
+  Integer ColorTableIndex(TColor Color);
+  TColor DataCellShading(TColumnWub* Column);
+  Integer PixelsPerInch();
+  String Spacing() const;
+  String Header() const;
+
+  std::vector<String> fonts_;
+  std::vector<COLORREF> colors_;
 };
 
 // Makes an exporter of ExportClass (a TDBGridWubExport class), runs it over Grid into Stream and
@@ -271,3 +325,6 @@ private:
 
 void ImportGridFromStream(TDBGridWubImportClass ImportClass, TCustomDBGridWub* Grid, TStream* Stream,
                           bool IsImportAll);
+
+// The Visible columns of the grid's collection from index First to index Last, in index order.
+TColumnsWubList VisibleColumnsBetween(TCustomDBGridWub* Grid, Integer First, Integer Last);

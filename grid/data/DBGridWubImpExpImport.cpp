@@ -21,14 +21,6 @@ namespace {
 const char* const kWrongText = "错误的文本格式";
 const char* const kWrongVCLDBIF = "错误的 VCLDBIF 格式";
 
-// The visible columns of the grid's collection from index First to Last.
-TColumnsWubList VisibleColumnsBetween(TCustomDBGridWub* Grid, Integer First, Integer Last) {
-  TColumnsWubList columns;
-  for (Integer i = std::max<Integer>(0, First); i <= Last && i < Grid->GetColumns()->GetCount(); ++i)
-    if (Grid->GetColumns()->GetItem(i)->GetVisible()) columns.Add(Grid->GetColumns()->GetItem(i));
-  return columns;
-}
-
 }  // namespace
 
 // ==== The driver ==================================================================================

@@ -21,6 +21,16 @@ TEST(WubMemoryStream, GrowsInStepsOfEightKilobytes) {
   }
 }
 
+// The grid's clipboard and rich-text caches grow in 128 KB steps.
+TEST(WubMemoryStream, AStreamGivenItsOwnStepGrowsByIt) {
+  TMemoryStreamWub stream(65536);
+  stream.Write("a", 1);
+  EXPECT_EQ(stream.GetCapacity(), 131072);
+  std::vector<Byte> bytes(131072, 7);
+  stream.Write(bytes.data(), Integer(bytes.size()));
+  EXPECT_EQ(stream.GetCapacity(), 262144);
+}
+
 TEST(WubMemoryStream, ShrinkToFitTakesTheSizeExactlyAndKeepsTheBytes) {
   TMemoryStreamWub stream;
   const char text[] = "order 20240301";
