@@ -9,14 +9,12 @@
 // up, so every input starts from the same cells.
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string_view>
 
 #include "fuzz/FuzzDatabaseFolder.h"
+#include "fuzz/FuzzGridBench.h"
 #include "fuzz/FuzzSupport.h"
-#include "grid/data/DBGridWub.h"
-#include "platform/data/ADODB.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/testing/TempFiles.h"
 #include "platform/vcl/Clipbrd.h"
@@ -26,9 +24,7 @@ extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { ret
 
 namespace {
 
-struct TPasteBench {
-  TForm* Form = nullptr;
-  TADOConnection* Connection = nullptr;
+struct TPasteBench : TFuzzGridBench {
   TADOQuery* Lines = nullptr;
   TADOQuery* Makers = nullptr;
   TDBGridWub* Grid = nullptr;
@@ -38,14 +34,6 @@ struct TPasteBench {
 TPasteBench& Bench() {
   static TPasteBench bench;
   return bench;
-}
-
-TADOQuery* OpenQuery(const String& Sql) {
-  auto* query = new TADOQuery(Bench().Form);
-  query->SetConnection(Bench().Connection);
-  query->SetCursorType(ctStatic);
-  query->GetSQL()->SetText(Sql);
-  return query;
 }
 
 // The lines with their stored fields and the maker looked up by code.
@@ -69,34 +57,22 @@ void MakeLineFields(TADOQuery* Lines, TADOQuery* Makers) {
 
 void MakeBench(const String& FileName) {
   TPasteBench& bench = Bench();
-  std::ofstream(FileName).close();
-  bench.Form = TForm::CreateNew(nullptr);
-  bench.Connection = new TADOConnection(bench.Form);
-  bench.Connection->SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + FileName);
-  bench.Connection->SetLoginPrompt(false);
-  bench.Connection->Open();
+  bench.OpenDatabase(FileName);
   bench.Connection->Execute("CREATE TABLE lines (id INTEGER PRIMARY KEY, code VARCHAR(12), qty INTEGER)");
   bench.Connection->Execute("CREATE TABLE makers (code VARCHAR(12), maker VARCHAR(20))");
   bench.Connection->Execute("INSERT INTO lines VALUES (1, 'C1', 5), (2, 'C2', 7)");
   bench.Connection->Execute("INSERT INTO makers VALUES ('C1', 'Acme'), ('C2', 'Apex'), ('C3', '华东机械')");
-  bench.Makers = OpenQuery("SELECT * FROM makers");
+  bench.Makers = bench.Query("SELECT * FROM makers");
   bench.Makers->Open();
-  bench.Lines = OpenQuery("SELECT * FROM lines ORDER BY id");
+  bench.Lines = bench.Query("SELECT * FROM lines ORDER BY id");
   MakeLineFields(bench.Lines, bench.Makers);
   bench.Lines->Open();
-  auto* source = new TDataSource(bench.Form);
-  source->SetDataSet(bench.Lines);
-  bench.Grid = new TDBGridWub(bench.Form);
-  bench.Grid->SetBounds(0, 0, 400, 200);
-  bench.Grid->SetParent(bench.Form);
+  bench.Grid = bench.MakeGrid({"qty", "maker", "code"});
   bench.Grid->SetOptions(bench.Grid->GetOptions() + TDBGridOptions{dgAlwaysShowEditor});
-  const char* fields[] = {"qty", "maker", "code"};
-  for (const char* name : fields) bench.Grid->GetColumns()->Add()->SetFieldName(name);
   TColumnWub* keyed = bench.Grid->GetColumns()->GetItem(2);
   keyed->GetPickList()->SetCommaText("Apple,Banana,\"华东 机械\"");
   keyed->GetKeyList()->SetCommaText("C1,C2,C3");
-  bench.Grid->SetDataSource(source);
-  bench.Grid->HandleNeeded();
+  bench.Bind(bench.Grid, bench.Lines);
 }
 
 String WindowText(HWND Wnd) {

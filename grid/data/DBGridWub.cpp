@@ -564,10 +564,13 @@ void TCustomDBGridWub::DefaultHandler(TMessage& Message) {
 }
 
 bool TCustomDBGridWub::ConfirmDeleteRecords() {
+  return ConfirmDelete(selectedRows_->GetCount() < 2 ? "Delete record?" : "Delete all selected records?");
+}
+
+bool TCustomDBGridWub::ConfirmDelete(const String& Question) {
   if (!options_.Contains(dgConfirmDelete)) return true;
-  String text = selectedRows_->GetCount() < 2 ? "Delete record?" : "Delete all selected records?";
   HWND focus = GetFocus();
-  bool confirmed = MessageDlg(text, mtConfirmation, TMsgDlgButtons{mbOK, mbCancel}, 0) != mrCancel;
+  bool confirmed = MessageDlg(Question, mtConfirmation, TMsgDlgButtons{mbOK, mbCancel}, 0) != mrCancel;
   if (focus) ::SetFocus(focus);
   return confirmed;
 }

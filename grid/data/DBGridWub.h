@@ -1559,6 +1559,9 @@ public:
   Integer CellButtonWidth() const;
   // Asks whether to delete the selected record(s).
   bool ConfirmDeleteRecords();
+  // Under dgConfirmDelete asks Question (OK or Cancel) and answers whether to go ahead; the focus
+  // comes back to where it was.
+  bool ConfirmDelete(const String& Question);
 
   // ---- layout ----
   virtual Integer GetTitleRowCount() const { return options_.Contains(dgTitles) ? 1 : 0; }
@@ -2236,7 +2239,6 @@ private:
   bool FitColumnAtBorder(Integer X, Integer Y);
   void GridFocusChanged();
   bool OwnEditAction(TBasicAction* Action, TDBGridWubEditAction& Kind, Integer& Command);
-  bool CanRunEditAction(TDBGridWubEditAction Kind);
   void SizingPress(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
   void ColumnSelectionPress(TColumnWub* Column, TShiftState Shift);
   void DataCellPress(TMouseButton Button, TShiftState Shift, TGridCoord Cell, Integer AreaCol, bool DataColumn);

@@ -5,6 +5,7 @@
 
 #include "grid/base/ToolCtrlsWub.h"
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubImpExp.h"
 #include "grid/data/DbUtilsWub.h"
 #include "grid/data/DBGridWubInternal.h"
 #include "platform/vcl/Forms.h"
@@ -299,12 +300,25 @@ void TCustomDBGridWub::PopUpIndicatorTitleMenu(TGridCoord Cell) {
   menu->Popup(below.X, below.Y);
 }
 
-// The commands of the indicator title's menu. The clipboard commands (cut, copy, paste, delete)
-// come with the grid's import and export; until then they are never offered.
+// The commands of the indicator title's menu, its keys and the standard edit actions.
 bool TCustomDBGridWub::CanRunEditCommand(TDBGridWubEditAction Action) {
-  return Action == geaSelectAllWub && CanSelectAll();
+  switch (Action) {
+    case geaCutWub: return CanCut();
+    case geaCopyWub: return CanCopy();
+    case geaPasteWub: return CanPaste();
+    case geaDeleteWub: return CanDelete();
+    case geaSelectAllWub: return CanSelectAll();
+  }
+  return false;
 }
 
 void TCustomDBGridWub::RunEditCommand(Integer Command) {
-  if (Command == 5) selection_->SelectAll();
+  switch (Command) {
+    case 1: GridCutToClipboard(this, false); break;
+    case 2: GridCopyToClipboard(this, false); break;
+    case 3: GridPasteFromClipboard(this, false); break;
+    case 4: GridDeleteSelection(this, false); break;
+    case 5: selection_->SelectAll(); break;
+    default: break;
+  }
 }

@@ -328,3 +328,29 @@ void ImportGridFromStream(TDBGridWubImportClass ImportClass, TCustomDBGridWub* G
 
 // The Visible columns of the grid's collection from index First to index Last, in index order.
 TColumnsWubList VisibleColumnsBetween(TCustomDBGridWub* Grid, Integer First, Integer Last);
+
+// ==== The clipboard ===============================================================================
+
+// The formats the grid registers once, for the program's life: its own binary format, CSV and RTF.
+struct TDBGridWubClipboardFormats {
+  UINT VCLDBIF, Csv, RichText;
+};
+const TDBGridWubClipboardFormats& DBGridWubClipboardFormats();
+
+// Copy renders the selection (everything with IsAll) five times into one clipboard opening: tab
+// text (code page 936, as the platform's 8-bit text), UTF-16 text, "Csv", "Rich Text Format" and
+// "VCLDBIF"; the clipboard is emptied once, by the first.
+void GridCopyToClipboard(TCustomDBGridWub* Grid, bool IsAll);
+// Paste reads the richest format it knows into the selection: "VCLDBIF", else the UTF-16 text,
+// else the 8-bit text; never "Csv" or rich text. Nothing happens without one of them.
+void GridPasteFromClipboard(TCustomDBGridWub* Grid, bool IsAll);
+// Copy, then delete.
+void GridCutToClipboard(TCustomDBGridWub* Grid, bool IsAll);
+// Deletes the selected records (or every record), or sets the cells of a selected rectangle or of
+// selected columns to Null; under dgConfirmDelete asks first for records, everything and a
+// rectangle.
+void GridDeleteSelection(TCustomDBGridWub* Grid, bool IsAll);
+// Puts the whole of Stream on the clipboard as Format; the clipboard owns the bytes.
+void StreamToClipboard(UINT Format, TMemoryStream* Stream);
+// Appends the clipboard's bytes of Format to Stream (nothing when the format is absent).
+void ClipboardToStream(UINT Format, TStream* Stream);

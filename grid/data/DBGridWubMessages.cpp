@@ -6,6 +6,7 @@
 #include "grid/data/DBGridWubInternal.h"
 #include "grid/base/ToolCtrlsWub.h"
 #include "grid/data/DbUtilsWub.h"
+#include "grid/data/DBGridWubImpExp.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -203,8 +204,7 @@ bool TCustomDBGridWub::CanPaste() {
   TDataSet* dataSet = dataLink_->GetDataSet();
   if (!dataSet->GetCanModify()) return false;
   TClipboard* clipboard = Clipboard();
-  static const UINT gridFormat = RegisterClipboardFormat("VCLDBIF");
-  if (!clipboard->HasFormat(Word(gridFormat)) && !clipboard->HasFormat(CF_TEXT)) return false;
+  if (!clipboard->HasFormat(Word(DBGridWubClipboardFormats().VCLDBIF)) && !clipboard->HasFormat(CF_TEXT)) return false;
   return dataSet->GetState() == dsInsert || allowedOperations_.Contains(alopUpdateWub);
 }
 
@@ -216,17 +216,6 @@ bool TCustomDBGridWub::CanCut() { return CanCopy() && CanDelete(); }
 // otherwise.
 bool TCustomDBGridWub::OwnEditAction(TBasicAction* Action, TDBGridWubEditAction& Kind, Integer& Command) {
   return Focused() && GridEditActionOf(Action, Kind, Command) && editActions_.Contains(Kind);
-}
-
-bool TCustomDBGridWub::CanRunEditAction(TDBGridWubEditAction Kind) {
-  switch (Kind) {
-    case geaCutWub: return CanCut();
-    case geaCopyWub: return CanCopy();
-    case geaPasteWub: return CanPaste();
-    case geaDeleteWub: return CanDelete();
-    case geaSelectAllWub: return CanSelectAll();
-  }
-  return false;
 }
 
 // Dataset actions go to the data source; the standard edit actions the grid offers run its
@@ -246,6 +235,6 @@ bool TCustomDBGridWub::UpdateAction(TBasicAction* Action) {
   Integer command = 0;
   auto* action = dynamic_cast<TCustomAction*>(Action);
   if (!action || !OwnEditAction(Action, kind, command)) return TCustomGridWub::UpdateAction(Action);
-  action->SetEnabled(CanRunEditAction(kind));
+  action->SetEnabled(CanRunEditCommand(kind));
   return true;
 }

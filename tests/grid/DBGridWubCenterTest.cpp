@@ -108,8 +108,9 @@ TEST_F(DBGridWubCenterTest, SelectAllIsOfferedWhenAllowedAndSelectsEverything) {
   Grid->SetEditActions({geaSelectAllWub, geaCopyWub});
   selectAll = BuildMenu()->GetItems()->GetItem(5);
   EXPECT_TRUE(selectAll->GetEnabled());
-  // The clipboard commands are not offered yet.
-  EXPECT_FALSE(BuildMenu()->GetItems()->GetItem(2)->GetEnabled());
+  // Of the clipboard commands copying alone is among the grid's edit actions.
+  EXPECT_TRUE(BuildMenu()->GetItems()->GetItem(2)->GetEnabled());
+  EXPECT_FALSE(BuildMenu()->GetItems()->GetItem(1)->GetEnabled());
   selectAll->Click();
   EXPECT_EQ(Grid->GetSelection()->GetSelectionType(), gstAll);
 }

@@ -4,7 +4,22 @@
 #include "grid/data/DBGridWub.h"
 #include "platform/data/ADODB.h"
 #include "platform/testing/data/OrdersDatabase.h"
+#include "platform/testing/vcl/TestDialogs.h"
+#include "platform/vcl/StdCtrls.h"
 #include "tests/vcl/VclFixture.h"
+
+// Answers the next message dialog with Key (VK_RETURN its default button, VK_ESCAPE Cancel),
+// after adding its text to Asked.
+inline void AnswerQuestion(TDialogScript& Script, std::vector<String>& Asked, int Key) {
+  Script.Answer([&Asked, Key](HWND Dialog) {
+    TWinControl* form = FindControl(Dialog);
+    String text;
+    for (Integer i = 0; form && i < form->GetControlCount(); ++i)
+      if (auto* label = dynamic_cast<TStaticText*>(form->GetControl(i))) text = label->GetCaption();
+    Asked.push_back(text);
+    InjectKeyPress(Key);
+  });
+}
 
 class GridFormTest : public FormTest {
 protected:
