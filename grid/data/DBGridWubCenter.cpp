@@ -114,7 +114,7 @@ void TDBGridWubCenter::RemoveGrid(TCustomDBGridWub* Grid) { std::erase(grids_, G
 
 bool TDBGridWubCenter::LocateText(TCustomDBGridWub* Grid, const String& FieldName, const String& Text, Byte Options,
                                   TLocateDirectionWub Direction, TLocateMatchWub Matching) {
-  if (!LocateTextHandler) return LocateGridText(Grid, FieldName, Text, Options, Direction, Matching);
+  if (!LocateTextHandler) return DefaultLocateText(Grid, FieldName, Text, Options, Direction, Matching);
   bool found = false;
   LocateTextHandler(Grid, FieldName, Text, Options, Direction, Matching, found);
   return found;
@@ -208,6 +208,14 @@ void TDBGridWubCenter::DefaultBuildIndicatorTitleMenu(TCustomDBGridWub* Grid, TP
       root->Add(copy);
     }
   }
+}
+
+bool TDBGridWubCenter::DefaultLocateText(TCustomDBGridWub* Grid, const String& FieldName, const String& Text,
+                                         Byte Options, TLocateDirectionWub Direction, TLocateMatchWub Matching) {
+  TDataSource* source = Grid->GetDataSource();
+  if (TDatasetFeaturesWub* features = FindDatasetFeatures(source ? source->GetDataSet() : nullptr))
+    return features->LocateText(Grid, FieldName, Text, Options, Direction, Matching);
+  return LocateGridText(Grid, FieldName, Text, Options, Direction, Matching);
 }
 
 // ==== The menu's items ============================================================================

@@ -44,9 +44,12 @@ public:
   bool IsNumericIncSearch() const { return numericIncSearch_; }
   void SetNumericIncSearch(bool Value) { numericIncSearch_ = Value; }
 
-  // The grid's text search: the hook when assigned, else LocateGridText.
+  // The grid's text search: the hook when assigned, else the default.
   virtual bool LocateText(TCustomDBGridWub* Grid, const String& FieldName, const String& Text, Byte Options,
                           TLocateDirectionWub Direction, TLocateMatchWub Matching);
+  // The features of the grid's dataset class when registered, else LocateGridText.
+  virtual bool DefaultLocateText(TCustomDBGridWub* Grid, const String& FieldName, const String& Text, Byte Options,
+                                 TLocateDirectionWub Direction, TLocateMatchWub Matching);
   virtual void ApplyFilter(TCustomDBGridWub* Grid);
   virtual void ApplySorting(TCustomDBGridWub* Grid);
   virtual void IndicatorTitleMouseDown(TCustomDBGridWub* Grid, TGridCoord Cell, TMouseButton Button,

@@ -1,7 +1,9 @@
 // Finding a text in a data grid's records, cell by cell, forward or backward, in one column or
-// across the visible ones.
+// across the visible ones; the dataset-features registry.
 
 #include "grid/data/DbUtilsWub.h"
+
+#include <limits>
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -33,9 +35,9 @@ bool LocateGridText(TCustomDBGridWub* Grid, const String& FieldName, const Strin
   TDataSource* source = Grid->GetDataSource();
   TDataSet* dataSet = source ? source->GetDataSet() : nullptr;
   if (!dataSet || !dataSet->GetActive()) return false;
+  // "All columns" steps over every visible column, also those scrolled out of view.
   const TColumnsWubList& visible = Grid->GetVisibleColumns();
-  const Integer count = Grid->GetVisibleColCount();
-  if (count == 0 || visible.GetCount() == 0) return false;
+  if (visible.GetCount() == 0) return false;
   TColumnWub* start = FieldName.empty() ? nullptr : Grid->ColumnByFieldName(FieldName);
   if (!start) {
     Integer index = Grid->GetOptions().Contains(dgRowSelect)
@@ -45,7 +47,7 @@ bool LocateGridText(TCustomDBGridWub* Grid, const String& FieldName, const Strin
     start = Grid->GetColumns()->GetItem(index);
   }
   Integer pos = std::max<Integer>(0, visible.IndexOf(start));
-  const Integer last = std::min(count, visible.GetCount()) - 1;
+  const Integer last = visible.GetCount() - 1;
   const bool forward = Direction != ldUpWub;
   auto step = [&] {
     if (!(Options & kLocateAllColumns)) {
@@ -78,4 +80,58 @@ bool LocateGridText(TCustomDBGridWub* Grid, const String& FieldName, const Strin
   }
   if (!found) dataSet->GotoBookmark(saved);
   return found;
+}
+
+// ==== The dataset-features registry ===============================================================
+
+VCL_IMPLEMENT_CLASS(TDatasetFeaturesWub)
+
+namespace {
+
+// Class names, sorted, each with its features object.
+constinit TUnitObject<TStringList> gDatasetFeatures;
+
+void StartDbUtils() {
+  TStringList& list = gDatasetFeatures.Make();
+  list.SetSorted(true);
+  list.SetDuplicates(dupError);
+}
+
+void StopDbUtils() {
+  if (!gDatasetFeatures.Exists()) return;
+  TStringList& list = gDatasetFeatures.In(DbUtilsWubUnit);
+  for (Integer i = 0; i < list.GetCount(); ++i) delete list.GetObjects(i);
+  gDatasetFeatures.Free();
+}
+
+}  // namespace
+
+constinit TUnit DbUtilsWubUnit("DbUtilsWub", {}, StartDbUtils, StopDbUtils);
+
+void RegisterDatasetFeaturesWub(TDatasetFeaturesWub* Features) {
+  std::unique_ptr<TDatasetFeaturesWub> owned(Features);
+  gDatasetFeatures.In(DbUtilsWubUnit).AddObject(Features->GetDataSetClass()->ClassName(), Features);
+  owned.release();
+}
+
+TDatasetFeaturesWub* FindDatasetFeatures(TDataSet* DataSet) {
+  return DataSet ? FindDatasetFeaturesForClass(DataSet->ClassType()) : nullptr;
+}
+
+TDatasetFeaturesWub* FindDatasetFeaturesForClass(TClass DataSetClass) {
+  TStringList& list = gDatasetFeatures.In(DbUtilsWubUnit);
+  TDatasetFeaturesWub* best = nullptr;
+  Integer bestDepth = std::numeric_limits<Integer>::max();
+  for (Integer i = 0; i < list.GetCount(); ++i) {
+    const Integer depth = DatasetClassDepth(DataSetClass, list.GetStrings(i));
+    if (depth < bestDepth) best = static_cast<TDatasetFeaturesWub*>(list.GetObjects(i)), bestDepth = depth;
+  }
+  return best;
+}
+
+Integer DatasetClassDepth(TClass DataSetClass, const String& ClassName) {
+  Integer depth = 0;
+  for (TClass c = DataSetClass; c; c = c->ClassParent(), ++depth)
+    if (SameText(c->ClassName(), ClassName)) return depth;
+  return std::numeric_limits<Integer>::max();
 }

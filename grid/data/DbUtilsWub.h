@@ -1,6 +1,7 @@
 #pragma once
 // Services the grid centre runs on behalf of a data grid: finding a text in the grid's records,
-// and the dataset filter text of the grid's filter row (the expression language itself is
+// the registry of what special dataset classes offer in place of the grid's defaults, and the
+// dataset filter text of the grid's filter row (the expression language itself is
 // DbUtilsWubFilter.h).
 
 #include "grid/data/DBGridWub.h"
@@ -18,3 +19,32 @@ bool LocateGridText(TCustomDBGridWub* Grid, const String& FieldName, const Strin
 // column without a field or without a condition adds nothing.
 void BuildGridFilterText(TCustomDBGridWub* Grid, const TFilterConditionWriterWub& Writer,
                          const TDateValueToFilterTextWub& DateWriter, String& Text, bool LikeSupported, bool UseOrigin);
+
+// ==== The dataset-features registry ===============================================================
+// What a dataset class of its own may offer the grid in place of the grid's defaults: locating a
+// text. No dataset class registers features in this program, so every request answers none and
+// the defaults run.
+class TDatasetFeaturesWub : public TObject {
+  VCL_DECLARE_CLASS(TDatasetFeaturesWub, TObject)
+public:
+  explicit TDatasetFeaturesWub(TClass DataSetClass = nullptr) : dataSetClass_(DataSetClass) {}
+  // The dataset class served (its descendants too, unless one has features of its own).
+  TClass GetDataSetClass() const { return dataSetClass_; }
+  virtual bool LocateText(TCustomDBGridWub* Grid, const String& FieldName, const String& Text, Byte Options,
+                          TLocateDirectionWub Direction, TLocateMatchWub Matching) = 0;
+
+private:
+  TClass dataSetClass_;
+};
+
+extern TUnit DbUtilsWubUnit;
+
+// The registry takes Features over; a second registration for the same class raises the list's
+// own error and frees nothing of the first.
+void RegisterDatasetFeaturesWub(TDatasetFeaturesWub* Features);
+// The features registered for the dataset's class or its nearest ancestor; nullptr for none.
+TDatasetFeaturesWub* FindDatasetFeatures(TDataSet* DataSet);
+TDatasetFeaturesWub* FindDatasetFeaturesForClass(TClass DataSetClass);
+// How many parent steps lead from DataSetClass to the class named ClassName (case ignored); the
+// largest integer when none does.
+Integer DatasetClassDepth(TClass DataSetClass, const String& ClassName);
