@@ -185,6 +185,9 @@ BOOL OpenClipboard(HWND owner) {
   Clipboard& c = Board();
   if (c.Open && c.OpenedBy != owner) return FALSE;
   if (!c.Open) {
+    // Blocks handed out under an earlier opening held what the clipboard held then; another
+    // program may have changed it since.
+    FreeHanded();
     c.Contents = WindowBackend().LoadClipboard();
     c.Changed = false;
   }
