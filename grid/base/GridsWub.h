@@ -441,6 +441,8 @@ protected:
   virtual void TopLeftChanged();
   virtual void UpdateFlatColors() { flatFrameColor_ = flat_ ? clGray : clBlack; }
   virtual void UpdateEdit();
+  // Where the in-place editor goes: the current cell.
+  virtual TRect GetEditorRect() { return CellRect(current_.X, current_.Y); }
   virtual void UpdateText();
   virtual void UpdateHotTrackCell(Integer X, Integer Y);
   virtual void DefaultCellMouseClick(const TGridCoord& Cell, TMouseButton Button, TShiftState Shift, Integer X,

@@ -245,7 +245,7 @@ void TCustomGridWub::UpdateEdit() {
     HideEdit();
     LoadEditor();
   }
-  if (CanEditShow()) inplaceEdit_->MoveAndRedraw(CellRect(current_.X, current_.Y));
+  if (CanEditShow()) inplaceEdit_->MoveAndRedraw(GetEditorRect());
 }
 
 void TCustomGridWub::UpdateText() {

@@ -2079,6 +2079,12 @@ protected:
   bool IsVertPixelScrolling() override;
   // In the row panel: the cell without horizontal scrolling, then the current panel column shown.
   void FocusCell(Integer ACol, Integer ARow, bool MoveAnchor) override;
+  // In the row panel the editor lies over the current column's part of the panel, and is loaded
+  // again when the current column or record changes.
+  void UpdateEdit() override;
+  TRect GetEditorRect() override;
+  void ShowEditor() override;
+  void HideEditor() override;
   void TopLeftChanged() override;
   // The flat border replaces the client edge: the window is made again.
   void FlatChanged() override {
@@ -2209,6 +2215,12 @@ private:
   Integer FooterWidthNeed(TColumnWub* Column);
   TColumnWub* CurrentColumn() const;
   TGridDrawState PanelCellState(TGridDrawState State, Integer ARow, TColumnWub* Column);
+  bool IsCellToCellPanel() const;
+  bool RowPanelHorzKey(Integer Step);
+  bool RowPanelVertKey(bool Down, bool Extend);
+  TPoint ClientToPanel(Integer X, Integer Y, Integer ARow);
+  void RowPanelCellPress(TMouseButton Button, TShiftState Shift, TGridCoord Cell, Integer X, Integer Y);
+  Integer EditedDataColumn(Integer ACol) const { return rowPanel_->GetActive() ? panelColumn_ : RawToDataColumn(ACol); }
   void PaintPanelCells(const TRect& Panel, bool Content, TColor Lines,
                        const std::function<void(Integer, TColumnWub*, const TRect&)>& Paint);
   void FillPanel(const TRect& Panel, TColor Color);
@@ -2311,6 +2323,8 @@ private:
   Integer lastPositiveRawColumn_ = -1;
   Integer selectedIndex_ = -1;
   Integer rowPanelWidth_ = 0, rowPanelHeight_ = 0, panelColumn_ = 0;
+  // The panel column and row the editor was loaded for.
+  TGridCoord panelEditCell_{-1, -1};
   std::unique_ptr<THeadTreeNode> titleTree_ = std::make_unique<THeadTreeNode>("Root", 10, 0);
   std::vector<THeadTreeNode*> titleLeaves_;
   TDBGridWubStyle* style_ = nullptr;

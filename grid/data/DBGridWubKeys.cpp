@@ -69,7 +69,8 @@ void TCustomDBGridWub::SelectDataColumn(Integer Index, Integer Step, bool Extend
     }
     if (GetSelectedIndex() != before) return;
     if (!options_.Contains(dgAlwaysShowEditor)) HideEditor();
-    if (!options_.Contains(dgRowSelect)) SetCol(DataToRawColumn(Index));
+    if (rowPanel_->GetActive()) SetPanelColumn(Index);
+    else if (!options_.Contains(dgRowSelect)) SetCol(DataToRawColumn(Index));
     if (!IsValueStepKind(columns_->GetItem(Index)->GetColumnKind()) && CanAlwaysShowEditor()) ShowEditor();
     DoColEnter();
   }
@@ -241,12 +242,16 @@ void TCustomDBGridWub::PlainKeyDown(Word Key, TShiftState Shift) {
         ScrollByPixels(step * GetHorzLineStep(), 0);
       } else {
         if (!extend) ClearSelectionIfAsked();
-        SelectDataColumn(current + step, step, extend);
+        if (extend || !RowPanelHorzKey(step)) SelectDataColumn(current + step, step, extend);
       }
       break;
     }
-    case VK_UP: PriorRecord(shift); break;
-    case VK_DOWN: NextRecord(shift); break;
+    case VK_UP:
+      if (!RowPanelVertKey(false, shift)) PriorRecord(shift);
+      break;
+    case VK_DOWN:
+      if (!RowPanelVertKey(true, shift)) NextRecord(shift);
+      break;
     case VK_INSERT:
       if (shift) RunEditKey(geaPasteWub, 3);
       else InsertFromKeyboard();
@@ -432,12 +437,12 @@ Integer TCustomDBGridWub::GetEditLimit() {
 }
 
 String TCustomDBGridWub::GetEditMask(Integer ACol, Integer) {
-  Integer index = RawToDataColumn(ACol);
+  Integer index = EditedDataColumn(ACol);
   return index >= 0 && index < columns_->GetCount() ? columns_->GetItem(index)->GetCellEditMask() : String();
 }
 
 String TCustomDBGridWub::GetEditText(Integer ACol, Integer) {
-  Integer index = RawToDataColumn(ACol);
+  Integer index = EditedDataColumn(ACol);
   if (!dataLink_->GetActive() || index < 0 || index >= columns_->GetCount()) return String();
   return columns_->GetItem(index)->GetEditorText();
 }

@@ -70,6 +70,8 @@ TRect TCustomDBGridWub::DataAreaRect() {
 void TCustomDBGridWub::CalcSizingState(Integer X, Integer Y, TGridStateWub& State, Integer& Index,
                                        Integer& SizingPos, Integer& SizingOfs, const TGridDrawGeometry& G) {
   TCustomGridWub::CalcSizingState(X, Y, State, Index, SizingPos, SizingOfs, G);
+  // The panel's one raw column is sized only through its columns.
+  if (rowPanel_->GetActive()) State = gwsNormal;
   if (State == gwsColSizing) {
     const TGridAxisGeometry& h = G.Horz;
     if (Index >= h.AllCount) Index = h.OrdinaryCount - 1;
@@ -196,6 +198,11 @@ void TCustomDBGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer
     return;
   }
   if (type == 0xFFFF) {
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    return;
+  }
+  if (rowPanel_->GetActive() && dataColumn) {
+    if (rowArea == kCellAreaDataRow && dataLink_->GetActive()) RowPanelCellPress(Button, Shift, cell, X, Y);
     TCustomControl::MouseDown(Button, Shift, X, Y);
     return;
   }
@@ -452,6 +459,7 @@ void TCustomDBGridWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer X
   Integer areaCol = -1, areaRow = -1;
   Word type = GetCellType(cell.X, cell.Y, areaCol, areaRow);
   TColumnWub* column = (type & 0x00FF) == kCellAreaDataColumn ? DataColumnAt(cell.X) : nullptr;
+  if (column && rowPanel_->GetActive()) column = PanelColumnAt(ClientToPanel(X, Y, cell.Y), true);
   if (!column) return;
   if (Button == mbLeft) {
     if ((type & 0xFF00) == kCellAreaTitleRow) DoTitleClick(column);
