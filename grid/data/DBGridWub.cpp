@@ -35,6 +35,11 @@ TCustomDBGridWub::TCustomDBGridWub(TComponent* AOwner) : TCustomGridWub(AOwner) 
   stFilter_ = std::make_unique<TSTDBGridWubFilter>(this);
   rowPanel_ = std::make_unique<TGridRowPanelWub>(this);
   rowDetailPanel_ = std::make_unique<TRowDetailPanelWub>(this);
+  rowDetailControl_ = new TRowDetailPanelControlWub(this);
+  rowDetailControl_->SetName("RowDetailData");
+  rowDetailControl_->SetVisible(false);
+  rowDetailControl_->SetBounds(0, 0, 0, 0);
+  rowDetailControl_->SetParent(this);
   titleImagesLink_ = std::make_unique<TChangeLink>();
   titleImagesLink_->SetOnChange(TNotifyEvent::Bind<&TCustomDBGridWub::TitleImagesChanged>(this));
   footerFont_ = std::make_unique<TFont>();
@@ -60,6 +65,9 @@ TCustomDBGridWub::TCustomDBGridWub(TComponent* AOwner) : TCustomGridWub(AOwner) 
 
 TCustomDBGridWub::~TCustomDBGridWub() {
   Destroying();
+  // The container goes while the grid, its parent, is still whole (a grid freed as a component has
+  // freed it already).
+  delete rowDetailControl_;
   selection_->Clear();
   if (style_) style_->RemoveGrid(this);
   SetCenter(nullptr);
@@ -493,6 +501,7 @@ void TCustomDBGridWub::Notification(TComponent* AComponent, TOperation Operation
     filterList_ = nullptr;
     filterListOpen_ = false;
   }
+  if (Operation == opRemove && AComponent == rowDetailControl_) rowDetailControl_ = nullptr;
   if (Operation != opRemove || !columns_) return;
   if (auto* menu = dynamic_cast<TPopupMenu*>(AComponent)) {
     if (indicatorTitle_ && indicatorTitle_->GetDropdownMenu() == menu) indicatorTitle_->SetDropdownMenu(nullptr);
@@ -584,6 +593,7 @@ bool TCustomDBGridWub::TakeFocus() {
 // ==== Reactions to the data link ==================================================================
 
 void TCustomDBGridWub::LinkActive(bool Value) {
+  rowDetailPanel_->SetExpanded(false);
   if (!Value) HideEditor();
   selection_->LinkActiveChanged(Value);
   TDataSource* source = GetDataSource();
@@ -778,6 +788,9 @@ void TDBGridWub::DescribePublished(TPublishedInfo& P) {
   P.Event("OnColWidthsChanged", &T::GetOnColWidthsChanged, &T::SetOnColWidthsChanged);
   P.Event("OnEditButtonClick", &T::GetOnEditButtonClick, &T::SetOnEditButtonClick);
   P.Event("OnSelectionChanged", &T::GetOnSelectionChanged, &T::SetOnSelectionChanged);
+  P.Event("OnCheckRowHaveDetailPanel", &T::GetOnCheckRowHaveDetailPanel, &T::SetOnCheckRowHaveDetailPanel);
+  P.Event("OnRowDetailPanelHide", &T::GetOnRowDetailPanelHide, &T::SetOnRowDetailPanelHide);
+  P.Event("OnRowDetailPanelShow", &T::GetOnRowDetailPanelShow, &T::SetOnRowDetailPanelShow);
   P.Event("OnBuildIndicatorTitleMenu", &T::GetOnBuildIndicatorTitleMenu, &T::SetOnBuildIndicatorTitleMenu);
   P.Event("OnIndicatorTitleMouseDown", &T::GetOnIndicatorTitleMouseDown, &T::SetOnIndicatorTitleMouseDown);
   P.Event("OnApplyFilter", &T::GetOnApplyFilter, &T::SetOnApplyFilter);
@@ -799,7 +812,8 @@ void TDBGridWub::DescribePublished(TPublishedInfo& P) {
 }
 
 void RegisterDBGridWubClasses() {
-  RegisterClasses({TDBGridWub::StaticClass(), TDBGridColumnWub::StaticClass(), TColumnFooterWub::StaticClass()});
+  RegisterClasses({TDBGridWub::StaticClass(), TDBGridColumnWub::StaticClass(), TColumnFooterWub::StaticClass(),
+                   TRowDetailPanelControlWub::StaticClass()});
   AddPropertyInterceptorClass(TDBGridColumnWub::StaticClass(), TColumnWubPropertyInterceptor::StaticClass());
   AddPropertyInterceptorClass(TDBGridColumnsWub::StaticClass(), TColumnsWubPropertyInterceptor::StaticClass());
 }

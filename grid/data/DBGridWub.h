@@ -24,6 +24,7 @@
 #include "grid/data/DBGridWubText.h"
 #include "grid/data/DBGridWubTitleTree.h"
 #include "platform/vcl/DBGrids.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "platform/rtl/Units.h"
 #include "platform/vcl/StdCtrls.h"
@@ -1267,8 +1268,15 @@ private:
   TGridRowPanelTabNavigationTypeWub tabNavigation_ = rpntUpToDownPriorityWub;
 };
 
-// The panel of controls that opens under the current record: its size, frame and colour. Opening,
-// placing and painting the panel come with its own issue; these are its settings.
+// Heard before the row detail panel opens or closes (Value: whether it may), and asking whether
+// the current record has a panel (Value: it has).
+using TDBGridWubRowDetailPanelEvent = TEvent<void(TCustomDBGridWub* Sender, bool& Value)>;
+
+// The expander at the left of a record's first visible cell.
+constexpr Integer kRowDetailExpanderWidth = 18;
+
+// The panel of controls that opens under the current record: its size, frame and colour, and
+// whether it is open (DBGridWubRowDetail.cpp).
 class TRowDetailPanelWub : public TPersistent {
   VCL_DECLARE_CLASS(TRowDetailPanelWub, TPersistent)
 public:
@@ -1283,31 +1291,37 @@ public:
   TWinControl* GetActiveControl() const { return activeControl_; }
   void SetActiveControl(TWinControl* Value) { activeControl_ = Value; }
   TBevelEdges GetBevelEdges() const { return bevelEdges_; }
-  void SetBevelEdges(TBevelEdges Value) { bevelEdges_ = Value; }
+  void SetBevelEdges(TBevelEdges Value);
   TBevelCut GetBevelInner() const { return bevelInner_; }
-  void SetBevelInner(TBevelCut Value) { bevelInner_ = Value; }
+  void SetBevelInner(TBevelCut Value);
   TBevelKind GetBevelKind() const { return bevelKind_; }
-  void SetBevelKind(TBevelKind Value) { bevelKind_ = Value; }
+  void SetBevelKind(TBevelKind Value);
   TBevelCut GetBevelOuter() const { return bevelOuter_; }
-  void SetBevelOuter(TBevelCut Value) { bevelOuter_ = Value; }
+  void SetBevelOuter(TBevelCut Value);
   TBevelWidth GetBevelWidth() const { return bevelWidth_; }
-  void SetBevelWidth(TBevelWidth Value) { bevelWidth_ = Value; }
+  void SetBevelWidth(TBevelWidth Value);
   TBorderStyle GetBorderStyle() const { return borderStyle_; }
-  void SetBorderStyle(TBorderStyle Value) { borderStyle_ = Value; }
+  void SetBorderStyle(TBorderStyle Value);
   // The grid's Color while ParentColor.
   TColor GetColor() const;
   void SetColor(TColor Value);
   bool GetParentColor() const { return parentColor_; }
-  void SetParentColor(bool Value) { parentColor_ = Value; }
+  void SetParentColor(bool Value);
   // 0: as far as the grid allows.
   Integer GetHeight() const { return height_; }
-  void SetHeight(Integer Value) { height_ = Value; }
+  void SetHeight(Integer Value);
   Integer GetWidth() const { return width_; }
-  void SetWidth(Integer Value) { width_ = Value; }
+  void SetWidth(Integer Value);
+  // Whether the panel is open under the current record. Opening needs a record; the grid's
+  // OnRowDetailPanelShow and OnRowDetailPanelHide may refuse. The grid closes it when its record
+  // changes.
+  bool IsExpanded() const { return expanded_; }
+  void SetExpanded(bool Value);
 
 private:
+  template <class T> void Store(T& Field, const T& Value);
   TCustomDBGridWub* grid_;
-  bool active_ = false;
+  bool active_ = false, expanded_ = false;
   TWinControl* activeControl_ = nullptr;
   TBevelEdges bevelEdges_{beLeft, beTop, beRight, beBottom};
   TBevelCut bevelInner_ = bvRaised, bevelOuter_ = bvLowered;
@@ -1317,6 +1331,26 @@ private:
   TColor color_;
   bool parentColor_ = false;
   Integer height_ = 120, width_ = 0;
+};
+
+// The container the row detail panel's controls sit on; the grid makes it hidden, named
+// "RowDetailData". Ctrl+Up in any of its controls gives the focus back to the grid.
+class TRowDetailPanelControlWub : public TScrollingWinControl {
+  VCL_DECLARE_CLASS(TRowDetailPanelControlWub, TScrollingWinControl)
+public:
+  explicit TRowDetailPanelControlWub(TComponent* AOwner);
+  static void DescribePublished(TPublishedInfo& P);
+  static void DescribeMessages(TMessageMapBuilder<TRowDetailPanelControlWub>& M);
+  TBorderStyle GetBorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TBorderStyle Value);
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+
+private:
+  void CMChildKey(TMessage& Message);
+  void CMCtl3DChanged(TMessage& Message);
+  TBorderStyle borderStyle_ = bsSingle;
 };
 
 // ---- The indicator title -------------------------------------------------------------------------
@@ -1494,6 +1528,12 @@ public:
   void SetRowPanel(TGridRowPanelWub* Value);
   TRowDetailPanelWub* GetRowDetailPanel() const { return rowDetailPanel_.get(); }
   void SetRowDetailPanel(TRowDetailPanelWub* Value) { rowDetailPanel_->Assign(Value); }
+  TDBGridWubRowDetailPanelEvent GetOnRowDetailPanelShow() const { return onRowDetailPanelShow_; }
+  void SetOnRowDetailPanelShow(const TDBGridWubRowDetailPanelEvent& Value) { onRowDetailPanelShow_ = Value; }
+  TDBGridWubRowDetailPanelEvent GetOnRowDetailPanelHide() const { return onRowDetailPanelHide_; }
+  void SetOnRowDetailPanelHide(const TDBGridWubRowDetailPanelEvent& Value) { onRowDetailPanelHide_ = Value; }
+  TDBGridWubRowDetailPanelEvent GetOnCheckRowHaveDetailPanel() const { return onCheckRowHaveDetailPanel_; }
+  void SetOnCheckRowHaveDetailPanel(const TDBGridWubRowDetailPanelEvent& Value) { onCheckRowHaveDetailPanel_ = Value; }
   // Pictures for the column titles (a title's ImageIndex).
   TCustomImageList* GetTitleImages() const { return titleImages_; }
   void SetTitleImages(TCustomImageList* Value);
@@ -1614,6 +1654,21 @@ public:
   TColumnWub* PanelColumnAtPoint(TPoint Point, TRect& Rect, bool WithLines);
   // The base grid's options as the designer's gestures use them.
   TGridOptionsWub GetDesignOptions();
+
+  // ---- the row detail panel ----
+  TRowDetailPanelControlWub* GetRowDetailControl() const { return rowDetailControl_; }
+  // The container placed under the current record and shown while the panel is open, the row
+  // made as high as the record and its panel.
+  void UpdateRowDetailPanel();
+  // Paints a record's expander in the strip at Rect's left; answers the strip's width.
+  virtual Integer DrawRowDetailArea(Integer DataRow, Integer Row, const TRect& Rect, TGridDrawState State);
+  // Whether a press at a client point hits a record's expander.
+  virtual bool RowDetailMouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+  // Whether X (from the cell's left) lies on the expander of Cell's record in Column.
+  virtual bool CheckRowDetailButton(TMouseButton Button, TShiftState Shift, Integer X, const TRect& CellRect,
+                                    TColumnWub* Column, TGridCoord Cell);
+  // Leaves the expander and an open panel out of the cells.
+  TRect CellRect(Integer ACol, Integer ARow) override;
 
   // ---- reactions to the data link ----
   virtual void LinkActive(bool Value);
@@ -2014,6 +2069,8 @@ protected:
   void DefaultHandler(TMessage& Message) override;
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // The row detail panel's container is the grid's own, never a stored child.
+  void GetChildren(TGetChildProc Proc, TComponent* Root) override;
   void ColWidthsChanged() override;
   void RowHeightsChanged() override;
   // ---- painting ----
@@ -2159,6 +2216,7 @@ private:
   bool PlaceClippedTip(const TCellTip& Tip, TColumnWub* Column, TPoint& Pos, Integer& MaxWidth);
   TFont* HintFont();
   friend class TGridDataLinkWub;
+  friend class TRowDetailPanelWub;
   friend class TDBGridColumnsWub;
   friend class TColumnWub;
   friend class TDBGridInplaceEdit;
@@ -2216,6 +2274,13 @@ private:
   TColumnWub* CurrentColumn() const;
   TGridDrawState PanelCellState(TGridDrawState State, Integer ARow, TColumnWub* Column);
   bool IsCellToCellPanel() const;
+  TRect RowDetailPanelRect();
+  void UpdateDetailRowHeights();
+  bool RowHasDetailPanel(Integer DataRow);
+  TRect PaintRowDetailStrip(Integer ACol, Integer ARow, Integer AreaRow, TRect Rect, TGridDrawState State);
+  bool RowDetailKeyDown(Word Key, TShiftState Shift);
+  void FocusRowDetailPanel();
+  void CloseRowDetailPanelOfOtherRecord();
   bool RowPanelHorzKey(Integer Step);
   bool RowPanelVertKey(bool Down, bool Extend);
   TPoint ClientToPanel(Integer X, Integer Y, Integer ARow);
@@ -2282,6 +2347,11 @@ private:
   std::unique_ptr<TSTDBGridWubFilter> stFilter_;
   std::unique_ptr<TGridRowPanelWub> rowPanel_;
   std::unique_ptr<TRowDetailPanelWub> rowDetailPanel_;
+  // Owned as a component of the grid.
+  TRowDetailPanelControlWub* rowDetailControl_ = nullptr;
+  // The record the panel was opened for.
+  TBookmark rowDetailBookmark_;
+  TDBGridWubRowDetailPanelEvent onRowDetailPanelShow_, onRowDetailPanelHide_, onCheckRowHaveDetailPanel_;
   TCustomImageList* titleImages_ = nullptr;
   std::unique_ptr<TChangeLink> titleImagesLink_;
   TColor footerColor_ = clWindow;

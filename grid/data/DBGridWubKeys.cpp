@@ -168,6 +168,7 @@ void TCustomDBGridWub::KeyDown(Word& Key, TShiftState Shift) {
   }
   if (!dataLink_->GetActive() || !CanGridAcceptKey(Key, Shift)) return;
   if (IncSearchKeyDown(Key, Shift)) return;
+  if (RowDetailKeyDown(Key, Shift)) return;
   if (Shift.Contains(ssCtrl)) CtrlKeyDown(Key, Shift);
   else PlainKeyDown(Key, Shift);
   if (Key == VK_DELETE && !Shift.Contains(ssCtrl) && !options_.Contains(dgRowSelect)) ClearCellFromKeyboard();
@@ -250,7 +251,8 @@ void TCustomDBGridWub::PlainKeyDown(Word Key, TShiftState Shift) {
       if (!RowPanelVertKey(false, shift)) PriorRecord(shift);
       break;
     case VK_DOWN:
-      if (!RowPanelVertKey(true, shift)) NextRecord(shift);
+      if (rowDetailPanel_->IsExpanded() && rowDetailControl_ && rowDetailControl_->GetVisible()) FocusRowDetailPanel();
+      else if (!RowPanelVertKey(true, shift)) NextRecord(shift);
       break;
     case VK_INSERT:
       if (shift) RunEditKey(geaPasteWub, 3);
@@ -393,6 +395,11 @@ void TCustomDBGridWub::WMCharData(TMessage& Message) {
     return;
   }
   if ((key >= 32 || key == VK_BACK) && IsIncSearchTyping(column && IsColumnEditable(column))) {
+    KeyPress(key);
+    return;
+  }
+  // With a row detail panel, *, + and - toggle, open and close it (on their key): they open no editor.
+  if (rowDetailPanel_->GetActive() && (key == '*' || key == '+' || key == '-')) {
     KeyPress(key);
     return;
   }

@@ -467,6 +467,7 @@ void TCustomDBGridWub::UpdateRowCount() {
     SetRowCount(fixed + 1);
     SetContraRowCount(footerRowCount_);
   }
+  if (rowDetailPanel_->GetActive()) UpdateRowDetailPanel();
   if (GetRowCount() != oldCount) Invalidate();
 }
 
@@ -576,6 +577,7 @@ bool TCustomDBGridWub::IsVertBarShown() {
 
 void TCustomDBGridWub::Scroll(Integer Distance) {
   if (!HandleAllocated()) return;
+  CloseRowDetailPanelOfOtherRecord();
   TRect oldRow = BoxRect(0, GetRow(), GetFullColCount() - 1, GetRow());
   oldRow.Right = GetClientWidth();
   if (dataLink_->GetActiveRecord() >= GetRowCount() - GetFixedRowCount()) UpdateRowCount();
@@ -715,6 +717,7 @@ void TCustomDBGridWub::TopLeftChanged() {
   }
   TCustomGridWub::TopLeftChanged();
   UpdateHorzExtScrollBar();
+  if (rowDetailPanel_->IsExpanded()) UpdateRowDetailPanel();
   if (onTopLeftChanged_) onTopLeftChanged_(this);
   if (filterEditing_) UpdateFilterEditor(false);
   previousLeftCol_ = GetLeftCol();
@@ -742,7 +745,6 @@ Integer TCustomDBGridWub::VertTrackPos(WPARAM WParam) {
   return sent;
 }
 
-Integer TCustomDBGridWub::GridMoveBy(Integer Distance) { return dataLink_->MoveBy(Distance); }
 
 void TCustomDBGridWub::WMVScrollData(TMessage& Message) {
   if (!TakeFocus() || !dataLink_->GetActive()) return;

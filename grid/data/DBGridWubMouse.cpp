@@ -305,7 +305,12 @@ void TCustomDBGridWub::DataCellPress(TMouseButton Button, TShiftState Shift, TGr
   const TGridCoord oldCell{GetCol(), GetRow()};
   const Integer oldDataCol = GetSelectedIndex();
   const TBookmark oldBookmark = dataSet->GetBookmark();
+  const bool expander = rowDetailPanel_->GetActive() && RowDetailMouseDown(Button, Shift, pressPoint_.X, pressPoint_.Y);
   if (Cell.Y != oldCell.Y && (!shift || !multi || (DataColumn && !rowSelect))) GridMoveBy(Cell.Y - oldCell.Y);
+  if (expander) {
+    if (GetRow() == Cell.Y) rowDetailPanel_->SetExpanded(!rowDetailPanel_->IsExpanded());
+    return;
+  }
   if (DataColumn) SelectDataColumn(AreaCol, 0, false);
   const bool captured = GetMouseCapture();
   if (Button == mbLeft && !captured) return;

@@ -29,9 +29,20 @@ String RecordNumberText(Integer Number, bool Inserting) {
 
 // ==== Dispatch and shared rules ===================================================================
 
-void TCustomDBGridWub::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) {
+void TCustomDBGridWub::DrawCell(Integer ACol, Integer ARow, const TRect& ACellRect, TGridDrawState AState) {
   Integer areaCol = 0, areaRow = 0;
   Word cellType = GetCellType(ACol, ARow, areaCol, areaRow);
+  TRect ARect = ACellRect;
+  if ((cellType & 0xFF00) == kCellAreaDataRow && rowDetailPanel_->GetActive()) {
+    // The current record's open panel lies below its cells, the expander left of its first one.
+    if (rowDetailPanel_->IsExpanded() && ARow == GetRow()) {
+      GetCanvas()->GetBrush()->SetColor(GetColor());
+      GetCanvas()->FillRect(TRect(ARect.Left, ARect.Top + defaultRowHeight_, ARect.Right, ARect.Bottom));
+      ARect.Bottom = std::min(ARect.Bottom, ARect.Top + defaultRowHeight_);
+    }
+    if ((cellType & 0xFF) == kCellAreaDataColumn && !rowPanel_->GetActive())
+      ARect = PaintRowDetailStrip(ACol, ARow, areaRow, ARect, AState);
+  }
   paintingCol_ = ACol;
   auto forget = Finally([&] { paintingCol_ = -1; });
   if ((cellType & 0xFF) == kCellAreaIndicator) {

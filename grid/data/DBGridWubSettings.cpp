@@ -115,11 +115,6 @@ void TRowDetailPanelWub::Assign(TPersistent* Source) {
   SetActive(other->active_);
 }
 
-void TRowDetailPanelWub::SetActive(bool Value) {
-  if (Value == active_) return;
-  active_ = Value;
-  grid_->LayoutChanged();
-}
 
 TColor TRowDetailPanelWub::GetColor() const { return parentColor_ ? grid_->GetColor() : color_; }
 
@@ -127,4 +122,5 @@ void TRowDetailPanelWub::SetColor(TColor Value) {
   if (Value == color_ && !parentColor_) return;
   color_ = Value;
   parentColor_ = false;
+  grid_->UpdateRowDetailPanel();
 }

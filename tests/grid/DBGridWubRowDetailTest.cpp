@@ -1,0 +1,193 @@
+// The row detail panel: its defaults, opening and closing under the current record (refused by
+// the grid's events, never on an empty dataset), its place and size, the expander, Ctrl+Down into
+// it and Ctrl+Up out of it, and a record that stays while its panel refuses to close.
+
+#include <gtest/gtest.h>
+
+#include "platform/testing/TestInput.h"
+#include "platform/vcl/StdCtrls.h"
+#include "tests/Screenshots.h"
+#include "tests/grid/GridFixture.h"
+
+namespace {
+
+class DBGridWubRowDetailTest : public GridColumnsFormTest {
+protected:
+  TRowDetailPanelWub* Panel() { return Grid->GetRowDetailPanel(); }
+  TRowDetailPanelControlWub* Control() { return Grid->GetRowDetailControl(); }
+  void ShowWithPanel(int Lines) {
+    OpenWithColumns(Lines);
+    Grid->SetBounds(0, 0, 320, 240);
+    Panel()->SetActive(true);
+    Panel()->SetHeight(60);
+    Show();
+    Grid->SetFocus();
+  }
+  Integer RecNo() { return Query->GetRecNo(); }
+  // Keys through the application's message loop, which hands a control's keys to its parents
+  // first.
+  void CtrlKey(int Vk) {
+    InjectKey(VK_CONTROL, true);
+    Key(Vk);
+    InjectKey(VK_CONTROL, false);
+    Pump();
+  }
+  // A point on the expander of raw row ARow.
+  TPoint ExpanderOf(Integer ARow) {
+    const TRect cell = Grid->CellRect(Grid->DataToRawColumn(0), ARow);
+    return TPoint(cell.Left - kRowDetailExpanderWidth + 8, cell.Top + 4);
+  }
+  Integer Shown = 0, Hidden = 0;
+  bool AllowHide = true;
+  void CountEvents() {
+    Grid->SetOnRowDetailPanelShow(
+        TDBGridWubRowDetailPanelEvent::FromFunction([this](TCustomDBGridWub*, bool&) { ++Shown; }));
+    Grid->SetOnRowDetailPanelHide(TDBGridWubRowDetailPanelEvent::FromFunction([this](TCustomDBGridWub*, bool& CanHide) {
+      ++Hidden;
+      CanHide = AllowHide;
+    }));
+  }
+};
+
+TEST_F(DBGridWubRowDetailTest, DefaultsAndTheContainer) {
+  Grid->SetFixedColor(clInfoBk);
+  auto* grid = Make<TDBGridWub>("Other", Form, TRect(0, 0, 100, 100));
+  grid->SetFixedColor(clInfoBk);  // after creation: the panel keeps the colour it was made with
+  TRowDetailPanelWub* panel = grid->GetRowDetailPanel();
+  EXPECT_EQ(panel->GetHeight(), 120);
+  EXPECT_EQ(panel->GetWidth(), 0);
+  EXPECT_EQ(panel->GetBevelInner(), bvRaised);
+  EXPECT_EQ(panel->GetBevelOuter(), bvLowered);
+  EXPECT_EQ(panel->GetColor(), clBtnFace);
+  EXPECT_FALSE(panel->IsExpanded());
+  panel->SetParentColor(true);
+  grid->SetColor(clYellow);
+  EXPECT_EQ(panel->GetColor(), clYellow);
+  TRowDetailPanelControlWub* control = grid->GetRowDetailControl();
+  EXPECT_EQ(control->GetName(), "RowDetailData");
+  EXPECT_FALSE(control->GetVisible());
+  EXPECT_EQ(control->GetParent(), grid);
+  RegisterDBGridWubClasses();
+  EXPECT_EQ(FindClass("TRowDetailPanelControlWub"), TRowDetailPanelControlWub::StaticClass());
+}
+
+TEST_F(DBGridWubRowDetailTest, AnEmptyDatasetOpensNoPanel) {
+  CountEvents();
+  OpenWithColumns(0);
+  Panel()->SetActive(true);
+  Show();
+  Panel()->SetExpanded(true);
+  EXPECT_FALSE(Panel()->IsExpanded());
+  EXPECT_EQ(Shown, 0) << "not even asked";
+}
+
+TEST_F(DBGridWubRowDetailTest, TheExpanderOpensThePanelUnderItsRecord) {
+  CountEvents();
+  ShowWithPanel(10);
+  const TPoint p = ExpanderOf(2);
+  ::Click(Grid->GetHandle(), p.X, p.Y);
+  EXPECT_EQ(RecNo(), 2);
+  ASSERT_TRUE(Panel()->IsExpanded());
+  EXPECT_EQ(Shown, 1);
+  EXPECT_TRUE(Control()->GetVisible());
+  const TRect cell = Grid->CellRect(Grid->DataToRawColumn(0), 2);
+  EXPECT_EQ(Control()->GetTop(), cell.Bottom) << "under the record's cells";
+  EXPECT_EQ(Control()->GetLeft(), cell.Left) << "after the expander";
+  EXPECT_EQ(Control()->GetHeight(), 60);
+  EXPECT_EQ(Grid->GetRowHeights(2), Grid->GetDefaultDataRowHeight() + 60) << "the row holds its panel";
+  EXPECT_EQ(Grid->GetRowHeights(3), Grid->GetDefaultDataRowHeight());
+  PumpFor(GetDoubleClickTime() + 100);
+  ::Click(Grid->GetHandle(), p.X, p.Y);
+  EXPECT_FALSE(Panel()->IsExpanded()) << "the expander closes it again";
+  EXPECT_FALSE(Control()->GetVisible());
+  EXPECT_EQ(Grid->GetRowHeights(2), Grid->GetDefaultDataRowHeight());
+}
+
+TEST_F(DBGridWubRowDetailTest, ARefusedShowLeavesItClosed) {
+  ShowWithPanel(5);
+  Grid->SetOnRowDetailPanelShow(
+      TDBGridWubRowDetailPanelEvent::FromFunction([](TCustomDBGridWub*, bool& CanShow) { CanShow = false; }));
+  Panel()->SetExpanded(true);
+  EXPECT_FALSE(Panel()->IsExpanded());
+  EXPECT_FALSE(Control()->GetVisible());
+}
+
+TEST_F(DBGridWubRowDetailTest, ARefusingHideKeepsTheRecord) {
+  CountEvents();
+  ShowWithPanel(10);
+  PressKey(VK_DOWN, MK_CONTROL);
+  ASSERT_TRUE(Panel()->IsExpanded());
+  Grid->SetFocus();
+  AllowHide = false;
+  PressKey(VK_NEXT);
+  EXPECT_EQ(RecNo(), 1) << "the record stays while its panel stays open";
+  const TPoint other = ExpanderOf(1);
+  ::Click(Grid->GetHandle(), other.X + 30, Grid->CellRect(1, 1).Top + Grid->GetRowHeights(1) + 5);
+  EXPECT_EQ(RecNo(), 1);
+  EXPECT_TRUE(Panel()->IsExpanded());
+  EXPECT_GE(Hidden, 2);
+  AllowHide = true;
+  Grid->SetFocus();
+  PressKey(VK_NEXT);
+  EXPECT_GT(RecNo(), 1);
+  EXPECT_FALSE(Panel()->IsExpanded());
+}
+
+TEST_F(DBGridWubRowDetailTest, CtrlDownEntersThePanelAndCtrlUpLeavesIt) {
+  ShowWithPanel(5);
+  auto* edit = new TEdit(Form);
+  edit->SetParent(Control());
+  edit->SetBounds(4, 4, 80, 20);
+  CtrlKey(VK_DOWN);
+  ASSERT_TRUE(Panel()->IsExpanded());
+  EXPECT_TRUE(edit->Focused());
+  Key(VK_UP);
+  EXPECT_TRUE(edit->Focused()) << "plain Up stays";
+  CtrlKey(VK_UP);
+  EXPECT_TRUE(Grid->Focused());
+  EXPECT_TRUE(Panel()->IsExpanded());
+  Key(VK_SUBTRACT);
+  EXPECT_FALSE(Panel()->IsExpanded()) << "numeric minus closes it";
+  Key(VK_ADD);
+  EXPECT_TRUE(Panel()->IsExpanded()) << "numeric plus opens it";
+  Key(VK_MULTIPLY);
+  EXPECT_FALSE(Panel()->IsExpanded()) << "numeric star toggles it";
+}
+
+TEST_F(DBGridWubRowDetailTest, WidthAndHeightZeroReachTheDataAreasEdges) {
+  ShowWithPanel(3);
+  Panel()->SetWidth(0);
+  Panel()->SetHeight(0);
+  Panel()->SetExpanded(true);
+  ASSERT_TRUE(Control()->GetVisible());
+  EXPECT_EQ(Control()->GetTop() + Control()->GetHeight(), Grid->GetClientHeight());
+  EXPECT_EQ(Control()->GetLeft() + Control()->GetWidth(), Grid->GetGridWidth() - Grid->GetGridLineWidth());
+  Panel()->SetWidth(5000);
+  EXPECT_EQ(Control()->GetLeft() + Control()->GetWidth(), Grid->GetClientWidth()) << "cut at the client";
+}
+
+TEST_F(DBGridWubRowDetailTest, OpeningOnTheLastRowScrollsItIntoView) {
+  ShowWithPanel(30);
+  const Integer last = Grid->GetTopRow() + Grid->GetVisibleRowCount() - 1;
+  const TPoint p = ExpanderOf(last);
+  ::Click(Grid->GetHandle(), p.X, p.Y);
+  ASSERT_TRUE(Panel()->IsExpanded());
+  EXPECT_GT(Grid->GetTopRow(), Grid->GetFixedRowCount());
+  EXPECT_LE(Control()->GetTop() + Control()->GetHeight(), Grid->GetClientHeight());
+  EXPECT_EQ(Control()->GetHeight(), 60) << "whole";
+  Panel()->SetExpanded(false);
+  EXPECT_EQ(Grid->GetTopRow(), Grid->GetFixedRowCount()) << "back up when the rows fit again";
+}
+
+TEST_F(DBGridWubRowDetailTest, AnOpenPanelIsPainted) {
+  ShowWithPanel(6);
+  Panel()->SetExpanded(true);
+  auto* edit = new TEdit(Form);
+  edit->SetParent(Control());
+  edit->SetBounds(8, 8, 120, 21);
+  edit->SetText("明细");
+  Pump();
+  EXPECT_TRUE(MatchesReference(Grid->GetHandle(), "dbgridwub-row-detail-panel.png"));
+}
+
+}  // namespace
