@@ -2140,7 +2140,6 @@ protected:
   // again when the current column or record changes.
   void UpdateEdit() override;
   TRect GetEditorRect() override;
-  void ShowEditor() override;
   void HideEditor() override;
   void TopLeftChanged() override;
   // The flat border replaces the client edge: the window is made again.

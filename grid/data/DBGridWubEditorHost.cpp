@@ -123,6 +123,7 @@ void TCustomDBGridWub::EditorKeyDown(TWinControl* Editor, Word& Key, TShiftState
 
 void TCustomDBGridWub::ShowEditor() {
   if (filterEditing_) EndFilterEdit();
+  if (rowPanel_->GetActive()) ScrollToPanelColumn(panelColumn_);
   TCustomGridWub::ShowEditor();
 }
 

@@ -102,11 +102,6 @@ void TCustomDBGridWub::UpdateEdit() {
   TCustomGridWub::UpdateEdit();
 }
 
-void TCustomDBGridWub::ShowEditor() {
-  if (rowPanel_->GetActive()) ScrollToPanelColumn(panelColumn_);
-  TCustomGridWub::ShowEditor();
-}
-
 void TCustomDBGridWub::HideEditor() {
   TCustomGridWub::HideEditor();
   if (!rowPanel_->GetActive()) return;
