@@ -791,6 +791,11 @@ protected:
   // Drops the pending changes: records come back as they were read.
   void DiscardPendingChanges();
   void ReserveRecords(Integer count);
+  // Shows the record at Position (0-based, in the dataset's order) through the fields without
+  // moving the cursor or telling anyone, as a data link shows the records of its window; -1 (or
+  // the cursor's own position, whose edits then show) shows the cursor's record again. A position
+  // beyond the records raises "Record index out of range".
+  void ShowRecordAt(Integer Position);
   // Whether posted changes are kept on the client until the concrete dataset applies them.
   bool holdChanges_ = false;
 

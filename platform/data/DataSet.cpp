@@ -891,6 +891,13 @@ void TDataSet::Refresh() {
 
 // ---- field values -------------------------------------------------------------------------------
 
+void TDataSet::ShowRecordAt(Integer Position) {
+  CheckActive();
+  if (Position >= GetRecordCount()) DatabaseError("Record index out of range");
+  activeOverride_ = -1;
+  if (Position >= 0 && Position != GetRecNo() - 1) activeOverride_ = RecordAtPosition(Position);
+}
+
 Integer TDataSet::GetActiveRecordIndex() const {
   if (activeOverride_ >= 0) return activeOverride_;
   const auto& st = *store_;

@@ -37,6 +37,46 @@ protected:
 
 class DataSetTest : public DataFixture {};
 
+// A query whose records a descendant may show through its fields.
+class TShowingQuery : public TADOQuery {
+public:
+  using TADOQuery::TADOQuery;
+  using TDataSet::ShowRecordAt;
+};
+
+TEST_F(DataSetTest, ARecordShownThroughTheFieldsLeavesTheCursorAndItsLinksAlone) {
+  AddLines(3);
+  auto* query = Own(new TShowingQuery(nullptr));
+  query->SetConnection(conn);
+  query->GetSQL()->SetText("SELECT id, code FROM lines ORDER BY id");
+  query->Open();
+  query->Next();
+  TDataSource source(nullptr);
+  source.SetDataSet(query);
+  RecordingLink link;
+  link.SetDataSource(&source);
+  link.log.clear();
+  query->ShowRecordAt(2);
+  EXPECT_EQ(query->FieldByName("code")->GetAsString(), "C3");
+  query->ShowRecordAt(0);
+  EXPECT_EQ(query->FieldByName("code")->GetAsString(), "C1");
+  query->ShowRecordAt(-1);
+  EXPECT_EQ(query->FieldByName("code")->GetAsString(), "C2");
+  EXPECT_EQ(query->GetRecNo(), 2);
+  EXPECT_TRUE(link.log.empty());
+  // The cursor's record being edited shows its edits; the others their stored values.
+  query->Edit();
+  query->FieldByName("code")->SetAsString("X2");
+  query->ShowRecordAt(0);
+  EXPECT_EQ(query->FieldByName("code")->GetAsString(), "C1");
+  query->ShowRecordAt(1);
+  EXPECT_EQ(query->FieldByName("code")->GetAsString(), "X2");
+  query->Cancel();
+  EXPECT_RAISES(query->ShowRecordAt(3), EDatabaseError, "Record index out of range");
+  EXPECT_EQ(query->FieldByName("code")->GetAsString(), "C2");
+  link.SetDataSource(nullptr);
+}
+
 TEST_F(DataSetTest, NavigatesWithBofEofAndRecNo) {
   AddLines(5);
   TADOQuery* q = Query("select * from lines order by id");
