@@ -336,7 +336,8 @@ public:
   void ScrollByPixels(Integer DeltaX, Integer DeltaY);
   void CalcHorzScrollRange() { CalcScrollRange(cols_); }
   void CalcVertScrollRange() { CalcScrollRange(rows_); }
-  void UpdateScrollRange();
+  // A descendant that keeps a bar of its own sets it again after the grid's.
+  virtual void UpdateScrollRange();
   void UpdateScrollPos();
   // A scroll bar's code on an axis (true: horizontal), as WM_HSCROLL / WM_VSCROLL deliver it.
   void HandleScrollCode(bool Horz, Integer Code, Integer Pos);

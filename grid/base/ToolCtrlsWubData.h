@@ -95,20 +95,56 @@ public:
   virtual void SetFilter(const String& Filter) = 0;
 };
 
+// What an in-memory table tells the grids registered with it about its rows.
+inline constexpr Integer mtrInsertedWub = 0;  // a record inserted at Index
+inline constexpr Integer mtrChangedWub = 1;   // the record at Index changed
+inline constexpr Integer mtrDeletedWub = 2;   // the record at Index deleted
+inline constexpr Integer mtrMovedWub = 3;     // the record at OtherIndex moved to Index
+inline constexpr Integer mtrResetWub = 4;     // everything may have changed
+
+class IMemTableGridWub {
+public:
+  virtual void MemTableRowChanged(Integer Index, Integer Kind, Integer OtherIndex) = 0;
+
+protected:
+  ~IMemTableGridWub() = default;
+};
+
 // In-memory-table services a grid feature may ask a dataset for (the dataset implements the
 // interface itself; a grid finds it by casting the dataset). No dataset of this system offers
 // them, so every feature takes its fallback path there.
 class IMemTableWub : public IInterface {
 public:
   static constexpr IID Iid{0xA8C3C87A, 0xE556, 0x4BDB, {0xB8, 0xA7, 0x5B, 0x33, 0x49, 0x7D, 0x16, 0x24}};
+  // A registered grid hears of every change of the rows until it unregisters.
+  virtual void RegisterGrid(IMemTableGridWub* Grid) = 0;
+  virtual void UnregisterGrid(IMemTableGridWub* Grid) = 0;
   virtual Integer GetRecordCount() = 0;
-  // The 0-based index of the table's current record.
+  // The 0-based index of the table's current record (the dataset's cursor).
   virtual Integer GetCurrentIndex() = 0;
   // Makes the record at Index current for reading its fields, without moving the dataset or
   // telling its controls (again and again if need be); RestoreCurrentIndex returns to the record
   // that was current before the first of them.
   virtual void SetCurrentIndex(Integer Index) = 0;
   virtual void RestoreCurrentIndex() = 0;
+  // Asks the table to make Count more records available.
+  virtual void FetchRows(Integer Count) = 0;
+
+  // The tree view: records nested by a parent key. The node operations describe the record the
+  // fields show.
+  virtual bool GetTreeViewActive() = 0;
+  virtual Integer GetNodeLevel() = 0;
+  virtual bool GetNodeExpanded() = 0;
+  virtual bool GetNodeHasChildren() = 0;
+  virtual bool GetNodeHasNextSibling(Integer Level) = 0;
+  virtual Integer GetNextNodeLevel() = 0;
+  virtual Integer GetPriorNodeLevel() = 0;
+  // Expands or collapses the node at Index; answers the record number to make current (below 1:
+  // none).
+  virtual Integer SetNodeExpanded(Integer Index, bool Expanded) = 0;
+  // Moves the records of Bookmarks before the record numbered ToRecNo (at TreeLevel in the tree
+  // view); with CheckOnly only answers whether it could.
+  virtual bool MoveRecords(TBMListWub* Bookmarks, Integer ToRecNo, Integer TreeLevel, bool CheckOnly) = 0;
 };
 
 // ---- Distinct values of a field ------------------------------------------------------------------

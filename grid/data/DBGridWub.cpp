@@ -261,6 +261,7 @@ Integer TCustomDBGridWub::CellButtonWidth() const {
 void TCustomDBGridWub::SetFooterRowCount(Integer Value) {
   if (Value == footerRowCount_ || Value < 0) return;
   footerRowCount_ = Value;
+  UpdateMemTableLink();
   LayoutChanged();
 }
 
@@ -594,6 +595,7 @@ bool TCustomDBGridWub::TakeFocus() {
 
 void TCustomDBGridWub::LinkActive(bool Value) {
   rowDetailPanel_->SetExpanded(false);
+  UpdateMemTableLink();
   if (!Value) HideEditor();
   selection_->LinkActiveChanged(Value);
   TDataSource* source = GetDataSource();

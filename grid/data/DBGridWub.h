@@ -1463,7 +1463,7 @@ struct TCellPaintWub {
   Integer MarginX = 2, MarginY = 2;
 };
 
-class TCustomDBGridWub : public TCustomGridWub, public IInplaceEditHolderWub {
+class TCustomDBGridWub : public TCustomGridWub, public IInplaceEditHolderWub, public IMemTableGridWub {
   VCL_DECLARE_CLASS(TCustomDBGridWub, TCustomGridWub)
 public:
   explicit TCustomDBGridWub(TComponent* AOwner);
@@ -1677,6 +1677,8 @@ public:
   virtual void Scroll(Integer Distance);
   virtual void UpdateActiveRow();
   virtual void UpdateVertScrollBar();
+  // Over an in-memory table the vertical bar is the grid's row bar, whatever the base grid set.
+  void UpdateScrollRange() override;
   // The external horizontal bar on a 0..127 scale of the left column.
   virtual void UpdateHorzExtScrollBar();
   virtual void EditingChanged();
@@ -1687,6 +1689,29 @@ public:
   Integer GetSelectedIndex() const;
   void SetSelectedIndex(Integer Value);
   TField* GetSelectedField();
+
+  // ---- in-memory-table rows ----
+  // Takes the dataset's IMemTableWub while the link is active (registering with it, leaving the
+  // one before); the grid then has a row for every record of the table.
+  void UpdateMemTableLink();
+  bool HasMemTable() const { return memTable_ != nullptr; }
+  IMemTableWub* GetMemTable() const { return memTable_; }
+  // Rows scrolled one by one rather than records, as the grid centre allows.
+  bool IsRowScrollMode() const;
+  // The fields show the data row's record (a record index over a table, else a record of the
+  // link's window) until RestoreActiveDataRow; within one such bracket further calls move it on.
+  void SetActiveDataRow(Integer DataRow);
+  void RestoreActiveDataRow();
+  Integer DataRowCount();
+  bool IsActiveDataRow(Integer DataRow);
+  // 0 on an inactive link; the row's record number over a table, else what the sum list knows.
+  Integer RecordNumberOfRow(Integer DataRow);
+  // Row clamped to the data rows and to the largest top row that still shows the last row; it
+  // becomes the top row unless CheckOnly. Answers the clamped row.
+  Integer ScrollToRow(Integer Row, bool CheckOnly);
+  void ClampTopRow();
+  void RequestVisibleRows();
+  void MemTableRowChanged(Integer Index, Integer Kind, Integer OtherIndex) override;
 
   // ---- multi-level titles ----
   // UseMultiTitle, unless the row panel lays the records out.
@@ -2410,7 +2435,6 @@ private:
   void FinishCellEdge(const TCellPaintWub& Cell);
   void DrawIndicatorRecord(const TCellPaintWub& Cell, Integer DataRow, const TRect& GlyphRect,
                            const TRect& NumberRect);
-  Integer RecordNumberOfRow(Integer DataRow);
   bool IsActiveControlOfForm();
   void DrawCellValue(TColumnWub* Column, const TRect& Rect, bool Fill, Integer MarginX, Integer MarginY,
                      const String& Text, Integer ImageIndex, Integer CheckboxState, TAlignment Alignment);
@@ -2474,6 +2498,18 @@ private:
   Integer scrollTimerInterval_ = -1;
   // incremental search
   bool incSearchMoving_ = false;
+  // in-memory-table rows
+  void UpdateMemTableRowCount();
+  // The current row moves to the table's current record.
+  void FollowCurrentIndex();
+  Integer ActiveDataRow();
+  SCROLLINFO RowModeVertBar();
+  void RowModeVScroll(WORD Code, Integer TrackPos);
+  void RowModeWheel(TShiftState Shift, Integer Direction);
+  IMemTableWub* memTable_ = nullptr;
+  TDataSet* memTableDataSet_ = nullptr;
+  Integer activeRowSaved_ = -1;
+  bool requestingRows_ = false;
   Integer incSearchInterval_ = -1;
   // the filter row: its editor, the column being edited, the title drop-down list and the column
   // it was opened for

@@ -41,6 +41,9 @@ public:
   void SetFilterParserFlagOf(TSTFilterValueKindWub Kind, bool Value) { filterParserFlags_[FilterParserFlagIndex(Kind)] = Value; }
 
   // Incremental search looks numbers up by their field's text rather than as shown.
+  // Whether a grid over an in-memory table scrolls its rows (one per record).
+  bool GetRowScrollMode() const { return rowScrollMode_; }
+  void SetRowScrollMode(bool Value) { rowScrollMode_ = Value; }
   bool IsNumericIncSearch() const { return numericIncSearch_; }
   void SetNumericIncSearch(bool Value) { numericIncSearch_ = Value; }
 
@@ -100,6 +103,7 @@ private:
   Byte menuItems_ = 63;
   bool numericIncSearch_ = false;
   bool applyFilterOnChoice_ = false;
+  bool rowScrollMode_ = true;
 };
 
 // The unit's grid centre; nullptr once it has been destroyed.

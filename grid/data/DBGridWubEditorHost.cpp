@@ -137,15 +137,15 @@ bool TCustomDBGridWub::IsEditorShown() { return GetInplaceEditor() && GetInplace
 
 void TCustomDBGridWub::CopyValueFromAbove() {
   if (!dataLink_->GetActive()) return;
-  const Integer active = dataLink_->GetActiveRecord();
+  const Integer active = ActiveDataRow();
   TColumnWub* column = CurrentColumn();
   TField* field = column ? column->GetField() : nullptr;
   if (active == 0 || !field || !column->CanModify(true)) return;
   Variant value;
   String text;
   {
-    dataLink_->SetActiveRecord(active - 1);
-    auto restoreActive = Finally([&] { dataLink_->SetActiveRecord(active); });
+    SetActiveDataRow(active - 1);
+    auto restoreActive = Finally([&] { RestoreActiveDataRow(); });
     const bool lookup = field->GetFieldKind() == fkLookup;
     value = lookup ? field->GetDataSet()->GetFieldValues(field->GetKeyFields()) : field->GetAsVariant();
     text = field->GetText();

@@ -154,10 +154,9 @@ bool TCustomDBGridWub::FooterTip(TGridCoord Cell, Integer AreaCol, Integer AreaR
 // of a column with tool tips.
 bool TCustomDBGridWub::DataHint(TColumnWub* Column, TGridCoord Cell, Integer AreaRow, const TPoint& P,
                                 THintInfo& Info) {
-  if (!dataLink_->GetActive() || AreaRow >= dataLink_->GetRecordCount()) return false;
-  const Integer active = dataLink_->GetActiveRecord();
-  dataLink_->SetActiveRecord(AreaRow);
-  auto restore = Finally([&] { dataLink_->SetActiveRecord(active); });
+  if (!dataLink_->GetActive() || AreaRow >= DataRowCount()) return false;
+  SetActiveDataRow(AreaRow);
+  auto restore = Finally([&] { RestoreActiveDataRow(); });
   const TRect rect = CellRect(Cell.X, Cell.Y);
   const TPoint inCell(P.X - rect.Left, P.Y - rect.Top);
   TDBGridWubDataHintParams params;

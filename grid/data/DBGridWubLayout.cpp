@@ -443,6 +443,7 @@ void TCustomDBGridWub::UpdateRowCount() {
     SetRowCount(fixed + 1);
   }
   SetFixedRows(fixed);
+  if (memTable_) return UpdateMemTableRowCount();
   Integer lineWidth = GetGridLineWidth();
   Integer fixedHeight = 0;
   if (options_.Contains(dgTitles)) fixedHeight += titleRowHeight_ + lineWidth;
@@ -578,6 +579,14 @@ bool TCustomDBGridWub::IsVertBarShown() {
 void TCustomDBGridWub::Scroll(Integer Distance) {
   if (!HandleAllocated()) return;
   CloseRowDetailPanelOfOtherRecord();
+  UpdateMemTableLink();
+  if (memTable_) {
+    if (!incSearchMoving_) EndIncSearch();
+    FollowCurrentIndex();
+    InvalidateFooterRows();
+    UpdateVertScrollBar();
+    return;
+  }
   TRect oldRow = BoxRect(0, GetRow(), GetFullColCount() - 1, GetRow());
   oldRow.Right = GetClientWidth();
   if (dataLink_->GetActiveRecord() >= GetRowCount() - GetFixedRowCount()) UpdateRowCount();
@@ -614,6 +623,7 @@ void TCustomDBGridWub::ScrollDataRows(Integer Distance) {
 void TCustomDBGridWub::UpdateActiveRow() {
   if (!incSearchMoving_) EndIncSearch();
   if (!dataLink_->GetActive() || !HandleAllocated() || IsLoading()) return;
+  if (memTable_) return FollowCurrentIndex();
   Integer target = dataLink_->GetActiveRecord() + GetFixedRowCount();
   if (target == GetRow() || target >= GetRowCount()) return;
   if (!options_.Contains(dgAlwaysShowEditor)) HideEditor();
@@ -635,7 +645,9 @@ void TCustomDBGridWub::UpdateVertScrollBar() {
   bar.cbSize = sizeof(bar);
   bar.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
   bar.nMin = 0, bar.nMax = 1, bar.nPage = 2, bar.nPos = 0;
-  if (dataLink_->GetActive()) {
+  if (dataLink_->GetActive() && IsRowScrollMode()) {
+    bar = RowModeVertBar();
+  } else if (dataLink_->GetActive()) {
     TDataSet* dataSet = dataLink_->GetDataSet();
     if (HasRecordNumbers()) {
       bar.nMin = 1;
@@ -709,6 +721,11 @@ bool TCustomDBGridWub::IsVertPixelScrolling() {
   return vertScrollBar_->GetSmoothStep();
 }
 
+void TCustomDBGridWub::UpdateScrollRange() {
+  TCustomGridWub::UpdateScrollRange();
+  if (IsRowScrollMode()) UpdateVertScrollBar();
+}
+
 void TCustomDBGridWub::TopLeftChanged() {
   bool leftIsFirst = GetLeftCol() == GetFixedCols();
   if (leftIsFirst != leftColIsFirst_) {
@@ -716,6 +733,7 @@ void TCustomDBGridWub::TopLeftChanged() {
     leftColIsFirst_ = leftIsFirst;
   }
   TCustomGridWub::TopLeftChanged();
+  if (IsRowScrollMode()) UpdateVertScrollBar();
   UpdateHorzExtScrollBar();
   if (rowDetailPanel_->IsExpanded()) UpdateRowDetailPanel();
   if (onTopLeftChanged_) onTopLeftChanged_(this);
@@ -748,6 +766,8 @@ Integer TCustomDBGridWub::VertTrackPos(WPARAM WParam) {
 
 void TCustomDBGridWub::WMVScrollData(TMessage& Message) {
   if (!TakeFocus() || !dataLink_->GetActive()) return;
+  if (IsRowScrollMode() && !vertScrollBar_->GetSmoothStep())
+    return RowModeVScroll(LOWORD(Message.WParam), VertTrackPos(Message.WParam));
   TDataSet* dataSet = dataLink_->GetDataSet();
   switch (LOWORD(Message.WParam)) {
     case SB_LINEUP: GridMoveBy(-dataLink_->GetActiveRecord() - 1); break;
@@ -786,14 +806,17 @@ void TCustomDBGridWub::ThumbDropped(Integer Pos) {
   }
 }
 
-// The wheel moves one record per notch, whatever the modifiers.
-bool TCustomDBGridWub::DoMouseWheelDown(TShiftState, const TPoint&) {
-  if (dataLink_->GetActive()) GridMoveBy(1);
+// The wheel moves one record per notch, whatever the modifiers; over an in-memory table it
+// scrolls the rows.
+bool TCustomDBGridWub::DoMouseWheelDown(TShiftState Shift, const TPoint&) {
+  if (dataLink_->GetActive() && IsRowScrollMode()) RowModeWheel(Shift, 1);
+  else if (dataLink_->GetActive()) GridMoveBy(1);
   return true;
 }
 
-bool TCustomDBGridWub::DoMouseWheelUp(TShiftState, const TPoint&) {
-  if (dataLink_->GetActive()) GridMoveBy(-1);
+bool TCustomDBGridWub::DoMouseWheelUp(TShiftState Shift, const TPoint&) {
+  if (dataLink_->GetActive() && IsRowScrollMode()) RowModeWheel(Shift, -1);
+  else if (dataLink_->GetActive()) GridMoveBy(-1);
   return true;
 }
 

@@ -149,7 +149,7 @@ void TCustomDBGridWub::DrawIndicatorCell(Integer ACol, Integer ARow, Integer Are
       DrawIndicatorTitleGlyph(light, TRect(cell.Rect.Right - 12 + shift, cell.Rect.Top + shift, cell.Rect.Right,
                                            cell.Rect.Bottom));
     }
-  } else if (rowArea == kCellAreaDataRow && dataLink_->GetActive() && AreaRow < dataLink_->GetRecordCount()) {
+  } else if (rowArea == kCellAreaDataRow && dataLink_->GetActive() && AreaRow < DataRowCount()) {
     DrawIndicatorRecord(cell, AreaRow, glyph, numbers);
   } else {
     FillFixedCell(cell, GetFixedColor(), all, false);
@@ -171,11 +171,10 @@ void TCustomDBGridWub::DrawIndicatorRecord(const TCellPaintWub& Cell, Integer Da
                                            const TRect& NumberRect) {
   TCanvas* canvas = GetCanvas();
   TDataSet* dataSet = dataLink_->GetDataSet();
-  Integer active = dataLink_->GetActiveRecord();
-  bool current = DataRow == active;
+  bool current = IsActiveDataRow(DataRow);
   Integer number = RecordNumberOfRow(DataRow);
-  dataLink_->SetActiveRecord(DataRow);
-  auto restore = Finally([&] { dataLink_->SetActiveRecord(active); });
+  SetActiveDataRow(DataRow);
+  auto restore = Finally([&] { RestoreActiveDataRow(); });
   TDBGridWubSelectionType kind = selection_->GetSelectionType();
   Integer found = 0;
   bool selected = options_.Contains(dgMultiSelect) &&
@@ -193,11 +192,6 @@ void TCustomDBGridWub::DrawIndicatorRecord(const TCellPaintWub& Cell, Integer Da
     WriteTextInRect(canvas, NumberRect, false, 0, 0, RecordNumberText(number, inserting), taCenter, tlCenter, false,
                     false, 0, 0, false);
   }
-}
-
-Integer TCustomDBGridWub::RecordNumberOfRow(Integer DataRow) {
-  if (!sumList_->HasRecordNumbers()) return 0;
-  return sumList_->GetRecordNumber() - dataLink_->GetActiveRecord() + DataRow;
 }
 
 // ==== Titles ======================================================================================

@@ -43,14 +43,13 @@ void TCustomDBGridWub::DrawDataCell(Integer ACol, Integer ARow, Integer AreaCol,
   canvas->SetFont(column->GetFont());
   canvas->GetBrush()->SetStyle(bsSolid);
   canvas->GetBrush()->SetColor(column->GetColor());
-  if (!dataLink_->GetActive() || AreaRow >= dataLink_->GetRecordCount()) {
+  if (!dataLink_->GetActive() || AreaRow >= DataRowCount()) {
     canvas->FillRect(ARect);
     return;
   }
   Integer number = RecordNumberOfRow(AreaRow);
-  Integer active = dataLink_->GetActiveRecord();
-  dataLink_->SetActiveRecord(AreaRow);
-  auto restore = Finally([&] { dataLink_->SetActiveRecord(active); });
+  SetActiveDataRow(AreaRow);
+  auto restore = Finally([&] { RestoreActiveDataRow(); });
   TColor background = column->GetColor();
   if (background == GetColor() && GetOddRowColor() != GetEvenRowColor() && sumList_->HasRecordNumbers())
     background = number % 2 == 1 ? GetOddRowColor() : GetEvenRowColor();
@@ -200,9 +199,9 @@ bool TCustomDBGridWub::FillDataCellBackground(const TCellPaintWub& Cell, TGridDr
 // dataset.
 void TCustomDBGridWub::DuplicatesOf(TColumnWub* Column, Integer DataRow, String& Text, bool& HideTop,
                                     bool& HideBottom) {
-  Integer shown = dataLink_->GetRecordCount();
+  Integer shown = DataRowCount();
   auto textOf = [&](Integer Row) {
-    dataLink_->SetActiveRecord(Row);
+    SetActiveDataRow(Row);
     TColCellParamsWub neighbour;
     Column->FillCellParams(&neighbour);
     TColor background = neighbour.GetBackground();
@@ -210,7 +209,7 @@ void TCustomDBGridWub::DuplicatesOf(TColumnWub* Column, Integer DataRow, String&
     Column->FireGetCellParams(false, &neighbour);
     return neighbour.GetText();
   };
-  auto back = Finally([&] { dataLink_->SetActiveRecord(DataRow); });
+  auto back = Finally([&] { SetActiveDataRow(DataRow); });
   HideBottom = DataRow + 1 < shown && textOf(DataRow + 1) == Text;
   HideTop = DataRow > 0 && textOf(DataRow - 1) == Text;
   if (HideTop) Text.clear();

@@ -134,14 +134,14 @@ TEST_F(GroupTreeTest, AChangedKeyMovesTheRecordAndAGroupLeftEmptyGoes) {
   Tree->RecordKeysChanged(1);
   EXPECT_EQ(Shape(), "A(1(r0) 2(r1 r2))");
   EXPECT_EQ(Tree->GetFlatCount(), 6);
-  EXPECT_EQ(Groups.Table.Saved, -1) << "the table was put back";
+  EXPECT_EQ(Groups.Table.Shown, -1) << "the table was put back";
 }
 
 TEST_F(GroupTreeTest, UnchangedKeysOnlyRefreshTheRowHeight) {
   struct THeights : TGroupKeysGrouping {
     std::vector<Integer> Updated;
     Integer GetGroupRowHeight() const override { return 22; }
-    Integer GetDataRowHeight() const override { return 10 + Table.Current; }
+    Integer GetDataRowHeight() const override { return 10 + Table.Shown; }
     void UpdateRowHeight(Integer FlatIndex) override { Updated.push_back(FlatIndex); }
   } groups;
   groups.Table.Rows = {{"A"}, {"B"}, {"A"}};
@@ -152,7 +152,7 @@ TEST_F(GroupTreeTest, UnchangedKeysOnlyRefreshTheRowHeight) {
   EXPECT_EQ(DescribeFlat(tree), "A r0 r2 B r1");
   EXPECT_EQ(tree->NodeAt(0)->GetRowHeight(), 22);
   EXPECT_EQ(tree->NodeAt(2)->GetRowHeight(), 12) << "read with record 2 current";
-  EXPECT_EQ(groups.Table.Current, 0);
+  EXPECT_EQ(groups.Table.Shown, -1);
   tree->RecordKeysChanged(2);
   EXPECT_EQ(groups.Updated, std::vector<Integer>{2});
   EXPECT_TRUE(tree->NodeAt(2)->IsHeightOutOfDate());

@@ -13,9 +13,8 @@
 class TGroupKeysTable : public IMemTableWub {
 public:
   std::vector<std::vector<Variant>> Rows;
-  Integer Current = 0;
-  Integer Saved = -1;
-  Integer Positionings = 0;
+  Integer Current = 0;  // the cursor
+  Integer Shown = -1;   // the record SetCurrentIndex shows, -1: the cursor's
 
   HRESULT QueryInterface(REFIID, void** Object) override {
     *Object = nullptr;
@@ -23,18 +22,24 @@ public:
   }
   uint32_t AddRef() override { return kNotCounted; }
   uint32_t Release() override { return kNotCounted; }
+  void RegisterGrid(IMemTableGridWub*) override {}
+  void UnregisterGrid(IMemTableGridWub*) override {}
   Integer GetRecordCount() override { return Integer(Rows.size()); }
   Integer GetCurrentIndex() override { return Current; }
-  void SetCurrentIndex(Integer Index) override {
-    if (Saved < 0) Saved = Current;
-    Current = Index;
-    ++Positionings;
-  }
-  void RestoreCurrentIndex() override {
-    if (Saved >= 0) Current = Saved;
-    Saved = -1;
-  }
-  const Variant& Key(size_t Level) const { return Rows.at(size_t(Current)).at(Level); }
+  void SetCurrentIndex(Integer Index) override { Shown = Index; }
+  void RestoreCurrentIndex() override { Shown = -1; }
+  void FetchRows(Integer) override {}
+  bool GetTreeViewActive() override { return false; }
+  Integer GetNodeLevel() override { return 0; }
+  bool GetNodeExpanded() override { return false; }
+  bool GetNodeHasChildren() override { return false; }
+  bool GetNodeHasNextSibling(Integer) override { return false; }
+  Integer GetNextNodeLevel() override { return 0; }
+  Integer GetPriorNodeLevel() override { return 0; }
+  Integer SetNodeExpanded(Integer, bool) override { return 0; }
+  bool MoveRecords(TBMListWub*, Integer, Integer, bool) override { return false; }
+  // The key of a level in the record the fields show.
+  const Variant& Key(size_t Level) const { return Rows.at(size_t(Shown >= 0 ? Shown : Current)).at(Level); }
 };
 
 class TGroupKeysGrouping : public TGridDataGroupsWub {

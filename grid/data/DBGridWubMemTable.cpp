@@ -1,0 +1,217 @@
+// The data grid over a dataset that offers IMemTableWub: every record of the table has a row of
+// its own, rows are addressed by record index, scrolled as rows, and follow the table's row
+// notifications.
+
+#include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubCenter.h"
+#include "platform/rtl/ScopeGuard.h"
+
+// ==== The table =====================================================================================
+
+void TCustomDBGridWub::UpdateMemTableLink() {
+  TDataSet* dataSet = dataLink_ && dataLink_->GetActive() ? dataLink_->GetDataSet() : nullptr;
+  if (dataSet && dataSet->GetComponentState().Contains(csDestroying)) dataSet = nullptr;
+  IMemTableWub* table = dataSet ? dynamic_cast<IMemTableWub*>(dataSet) : nullptr;
+  if (table == memTable_) return;
+  IMemTableWub* old = memTable_;
+  TDataSet* oldDataSet = memTableDataSet_;
+  memTable_ = table;
+  memTableDataSet_ = table ? dataSet : nullptr;
+  activeRowSaved_ = -1;
+  if (table) table->RegisterGrid(this);
+  // A table being destroyed forgets its grids itself.
+  if (old && !oldDataSet->GetComponentState().Contains(csDestroying)) old->UnregisterGrid(this);
+}
+
+bool TCustomDBGridWub::IsRowScrollMode() const {
+  return memTable_ && (!center_ || center_->GetRowScrollMode());
+}
+
+// ==== Row addressing ================================================================================
+
+void TCustomDBGridWub::SetActiveDataRow(Integer DataRow) {
+  if (activeRowSaved_ < 0) activeRowSaved_ = ActiveDataRow();
+  if (memTable_)
+    memTable_->SetCurrentIndex(DataRow);
+  else
+    dataLink_->SetActiveRecord(DataRow);
+}
+
+void TCustomDBGridWub::RestoreActiveDataRow() {
+  if (activeRowSaved_ < 0) return;
+  if (memTable_)
+    memTable_->RestoreCurrentIndex();
+  else
+    dataLink_->SetActiveRecord(activeRowSaved_);
+  activeRowSaved_ = -1;
+}
+
+Integer TCustomDBGridWub::DataRowCount() {
+  return memTable_ ? memTable_->GetRecordCount() : dataLink_->GetRecordCount();
+}
+
+Integer TCustomDBGridWub::ActiveDataRow() {
+  return memTable_ ? memTable_->GetCurrentIndex() : dataLink_->GetActiveRecord();
+}
+
+bool TCustomDBGridWub::IsActiveDataRow(Integer DataRow) { return DataRow == ActiveDataRow(); }
+
+Integer TCustomDBGridWub::RecordNumberOfRow(Integer DataRow) {
+  if (!dataLink_->GetActive()) return 0;
+  if (memTable_) return DataRow + 1;
+  if (!sumList_->HasRecordNumbers()) return 0;
+  return sumList_->GetRecordNumber() - dataLink_->GetActiveRecord() + DataRow;
+}
+
+// ==== Rows ==========================================================================================
+
+// One row per record (at least one), the current row on the table's current record.
+void TCustomDBGridWub::UpdateMemTableRowCount() {
+  SetDefaultRowHeight(defaultRowHeight_);
+  if (options_.Contains(dgTitles)) SetRowHeights(0, titleRowHeight_);
+  bool active = dataLink_->GetActive();
+  SetRowCount(std::max<Integer>(active ? memTable_->GetRecordCount() : 0, 1) + GetFixedRowCount());
+  SetContraRowCount(footerRowCount_);
+  if (HandleAllocated()) {
+    // The link's window is a page, as the keys that page through it expect.
+    if (active) dataLink_->SetBufferCount(std::max<Integer>(1, VisibleDataRows()));
+    ClampTopRow();
+    FollowCurrentIndex();
+    RequestVisibleRows();
+  }
+  Invalidate();
+}
+
+void TCustomDBGridWub::FollowCurrentIndex() {
+  if (!dataLink_->GetActive() || !HandleAllocated() || IsLoading()) return;
+  Integer fixed = GetFixedRowCount();
+  Integer target = memTable_->GetCurrentIndex() + fixed;
+  if (target < fixed || target >= GetRowCount()) target = fixed;
+  if (target == GetRow()) return;
+  InvalidateRow(GetRow());
+  if (!options_.Contains(dgAlwaysShowEditor)) HideEditor();
+  Integer oldTop = GetTopRow();
+  InternalMoveColRow(GetCol(), target, false, true, true);
+  if (GetEditorMode()) InvalidateEditor();
+  InvalidateRow(target);
+  if (GetTopRow() != oldTop && AnyColumnHidesDuplicates()) {
+    InvalidateRow(oldTop);
+    InvalidateRow(GetTopRow());
+  }
+}
+
+Integer TCustomDBGridWub::ScrollToRow(Integer Row, bool CheckOnly) {
+  Integer fixed = GetFixedRowCount();
+  Row = std::clamp(Row, fixed, std::max(fixed, GetRowCount() - 1));
+  Row = std::max(fixed, std::min(Row, GetMaxTopRow()));
+  if (CheckOnly || Row == GetTopRow()) return Row;
+  Integer oldTop = GetTopRow();
+  SetTopRow(Row);
+  UpdateVertScrollBar();
+  if (AnyColumnHidesDuplicates()) {
+    InvalidateRow(Row);
+    InvalidateRow(oldTop);
+  }
+  return Row;
+}
+
+void TCustomDBGridWub::ClampTopRow() {
+  Integer largest = std::max(GetFixedRowCount(), GetMaxTopRow());
+  if (GetTopRow() > largest) SetTopRow(largest);
+}
+
+// The table is asked for as many more records as the empty space below the last row would show,
+// or for one when the last row shows.
+void TCustomDBGridWub::RequestVisibleRows() {
+  if (!memTable_ || !HandleAllocated() || requestingRows_) return;
+  auto busy = RaiseFlag(requestingRows_);
+  Integer uncovered = GetClientHeight() - GetGridHeight();
+  if (uncovered > 0)
+    memTable_->FetchRows(uncovered / std::max<Integer>(1, defaultRowHeight_) + 1);
+  else if (GetTopRow() + GetVisibleRowCount() >= GetRowCount())
+    memTable_->FetchRows(1);
+}
+
+void TCustomDBGridWub::MemTableRowChanged(Integer Index, Integer Kind, Integer OtherIndex) {
+  if (!memTable_ || memTable_->GetTreeViewActive()) return;
+  Integer fixed = GetFixedRowCount();
+  Integer records = memTable_->GetRecordCount();
+  switch (Kind) {
+    case mtrInsertedWub:
+      if (records > 1) {
+        SetRowCount(GetRowCount() + 1);
+        MoveRow(GetRowCount() - 1, Index + fixed);
+      }
+      break;
+    case mtrChangedWub:
+      InvalidateRow(Index + fixed);
+      break;
+    case mtrDeletedWub:
+      if (records > 0 && Index + fixed < GetRowCount()) DeleteRow(Index + fixed);
+      break;
+    case mtrMovedWub:
+      MoveRow(OtherIndex + fixed, Index + fixed);
+      break;
+    case mtrResetWub:
+      SetRowCount(records + fixed + (records == 0 ? 1 : 0));
+      break;
+    default:
+      return;
+  }
+  if (!HandleAllocated()) return;
+  ClampTopRow();
+  UpdateVertScrollBar();
+  Invalidate();
+}
+
+// ==== The vertical bar and the wheel ================================================================
+
+SCROLLINFO TCustomDBGridWub::RowModeVertBar() {
+  SCROLLINFO bar{};
+  bar.cbSize = sizeof(bar);
+  bar.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  Integer fixed = GetFixedRowCount();
+  bar.nMin = 1;
+  bar.nPos = GetTopRow() - fixed + 1;
+  if (optionsWub_.Contains(dghAutoFitRowHeight)) {
+    bar.nPage = 0;
+    bar.nMax = GetMaxTopRow() - fixed + 1;
+  } else {
+    bar.nPage = UINT(std::max<Integer>(0, GetVisibleRowCount()));
+    bar.nMax = GetRowCount() - fixed;
+  }
+  return bar;
+}
+
+void TCustomDBGridWub::RowModeVScroll(WORD Code, Integer TrackPos) {
+  Integer fixed = GetFixedRowCount(), top = GetTopRow(), target = top;
+  switch (Code) {
+    case SB_LINEUP: target = top - 1; break;
+    case SB_LINEDOWN: target = top + 1; break;
+    case SB_PAGEUP: target = top - std::max<Integer>(1, top - CalcDrawInfo().Vert.TopLeftEndingAt(top)); break;
+    case SB_PAGEDOWN: target = top + std::max<Integer>(1, GetVisibleRowCount() - 1); break;
+    case SB_TOP: target = fixed; break;
+    case SB_BOTTOM: target = GetRowCount(); break;
+    case SB_THUMBPOSITION: target = fixed + TrackPos - 1; break;
+    case SB_THUMBTRACK:
+      if (vertScrollBar_->GetTracking()) target = fixed + TrackPos - 1;
+      break;
+    default: break;
+  }
+  ScrollToRow(target, false);
+  UpdateVertScrollBar();
+}
+
+// Shift moves the record (a page with Ctrl too), Ctrl scrolls a page, no modifier a row.
+void TCustomDBGridWub::RowModeWheel(TShiftState Shift, Integer Direction) {
+  Integer visible = VisibleDataRows();
+  if (Shift.Contains(ssShift)) {
+    GridMoveBy(Shift.Contains(ssCtrl) ? Direction * visible : Direction);
+  } else if (Shift.Contains(ssCtrl)) {
+    Integer below = GetRowCount() - (GetTopRow() + visible);
+    if (Direction > 0 && below < visible) memTable_->FetchRows(visible + GetTopRow() + visible - GetRowCount());
+    ScrollToRow(GetTopRow() + Direction * visible, false);
+  } else {
+    ScrollToRow(GetTopRow() + Direction, false);
+  }
+}

@@ -1,0 +1,164 @@
+// The data grid over an in-memory table: a row for every record, rows addressed by record index
+// without moving the dataset, the current row following the table's current record, rows scrolled
+// by the bar, its codes and the wheel, and the table's row notifications.
+
+#include <gtest/gtest.h>
+
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/testing/TestInput.h"
+#include "tests/grid/MemTableWubFixture.h"
+
+namespace {
+
+class DBGridWubMemTableTest : public MemTableGridTest {
+protected:
+  static constexpr Integer kLines = 1000;
+
+  SCROLLINFO Bar() {
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
+    GetScrollInfo(Grid->GetHandle(), SB_VERT, &info);
+    return info;
+  }
+  void SendScroll(Integer Code, Integer Pos = 0) {
+    SendMessage(Grid->GetHandle(), WM_VSCROLL, MAKEWPARAM(WORD(Code), WORD(Pos)), 0);
+    Pump();
+  }
+  // The wheel turned towards the user over the grid, with Key held when given.
+  void WheelDown(int Key = 0) {
+    Grid->SetFocus();
+    MoveMouse(Grid->GetHandle(), Grid->GetClientWidth() / 2, Grid->GetClientHeight() / 2);
+    if (Key) KeyDown(Key);
+    Wheel(-1);
+    if (Key) KeyUp(Key);
+    Pump();
+  }
+};
+
+TEST_F(DBGridWubMemTableTest, APlainDatasetKeepsTheBufferedRows) {
+  OpenLines(50);
+  Show();
+  EXPECT_FALSE(Grid->HasMemTable());
+  EXPECT_LT(Grid->GetRowCount(), 50);
+  Grid->SetFooterRowCount(1);
+  EXPECT_FALSE(Grid->HasMemTable());
+}
+
+TEST_F(DBGridWubMemTableTest, EveryRecordOfATableHasARow) {
+  OpenTable(kLines);
+  Show();
+  ASSERT_TRUE(Grid->HasMemTable());
+  EXPECT_EQ(Table->Grids, std::vector<IMemTableGridWub*>{Grid});
+  EXPECT_EQ(Grid->GetRowCount(), kLines + 1);
+  EXPECT_EQ(Grid->DataRowCount(), kLines);
+  EXPECT_EQ(Grid->RecordNumberOfRow(41), 42);
+  Grid->SetActiveDataRow(700);
+  EXPECT_EQ(Table->FieldByName("code")->GetAsString(), "C701");
+  Grid->SetActiveDataRow(701);  // within one bracket the row moves on
+  EXPECT_EQ(Table->FieldByName("code")->GetAsString(), "C702");
+  EXPECT_TRUE(Grid->IsActiveDataRow(0)) << "the cursor did not move";
+  Grid->RestoreActiveDataRow();
+  EXPECT_EQ(Table->FieldByName("code")->GetAsString(), "C1");
+  EXPECT_EQ(Table->GetRecNo(), 1);
+}
+
+TEST_F(DBGridWubMemTableTest, TheCurrentRowFollowsTheRecordAndAClickMovesTheRecord) {
+  OpenTable(kLines);
+  Show();
+  Table->SetRecNo(600);
+  EXPECT_EQ(Grid->GetRow(), 600);
+  EXPECT_LE(Grid->GetTopRow(), 600);
+  EXPECT_GT(Grid->GetTopRow() + Grid->GetVisibleRowCount(), 600) << "scrolled into view";
+  Integer below = Grid->GetTopRow() + 2;
+  TRect cell = Grid->CellRect(2, below);
+  Click(Grid, cell.Left + 5, cell.Top + 3);
+  EXPECT_EQ(Table->GetRecNo(), below);
+  EXPECT_EQ(Grid->GetRow(), below);
+}
+
+TEST_F(DBGridWubMemTableTest, TheBarAndItsCodesScrollRowsWithoutMovingTheRecord) {
+  OpenTable(kLines);
+  Show();
+  Integer page = Grid->GetVisibleRowCount();
+  SCROLLINFO bar = Bar();
+  EXPECT_EQ(bar.nMin, 1);
+  EXPECT_EQ(bar.nMax, kLines);
+  EXPECT_EQ(Integer(bar.nPage), page);
+  EXPECT_EQ(bar.nPos, 1);
+  SendScroll(SB_LINEDOWN);
+  EXPECT_EQ(Grid->GetTopRow(), 2);
+  EXPECT_EQ(Bar().nPos, 2);
+  SendScroll(SB_PAGEDOWN);
+  EXPECT_EQ(Grid->GetTopRow(), 2 + page - 1);
+  SendScroll(SB_THUMBPOSITION, 300);
+  EXPECT_EQ(Grid->GetTopRow(), 300);
+  SendScroll(SB_BOTTOM);
+  EXPECT_EQ(Grid->GetTopRow(), Grid->GetMaxTopRow());
+  EXPECT_EQ(Grid->ScrollToRow(kLines + 50, true), Grid->GetMaxTopRow());
+  EXPECT_EQ(Grid->ScrollToRow(-3, true), 1);
+  SendScroll(SB_TOP);
+  EXPECT_EQ(Grid->GetTopRow(), 1);
+  EXPECT_EQ(Table->GetRecNo(), 1);
+}
+
+TEST_F(DBGridWubMemTableTest, TheWheelScrollsRowsAPageWithCtrlAndMovesTheRecordWithShift) {
+  OpenTable(kLines);
+  Show();
+  Integer page = Grid->GetVisibleRowCount();
+  WheelDown();
+  EXPECT_EQ(Grid->GetTopRow(), 2);
+  EXPECT_EQ(Table->GetRecNo(), 1);
+  WheelDown(VK_CONTROL);
+  EXPECT_EQ(Grid->GetTopRow(), 2 + page);
+  WheelDown(VK_SHIFT);
+  EXPECT_EQ(Table->GetRecNo(), 2);
+  // With row scrolling switched off in the grid centre the wheel moves the record.
+  Grid->GetCenter()->SetRowScrollMode(false);
+  auto restore = Finally([&] { Grid->GetCenter()->SetRowScrollMode(true); });
+  WheelDown();
+  EXPECT_EQ(Table->GetRecNo(), 3);
+}
+
+TEST_F(DBGridWubMemTableTest, RowNotificationsOfTheTable) {
+  OpenTable(5);
+  Show();
+  struct Case {
+    const char* Name;
+    Integer Index, Kind;
+    Integer Rows;
+  } cases[] = {
+      {"deleted", 2, mtrDeletedWub, 5},  {"changed", 1, mtrChangedWub, 5}, {"moved", 0, mtrMovedWub, 5},
+      {"inserted", 1, mtrInsertedWub, 6}, {"reset", 0, mtrResetWub, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Table->Grids.front()->MemTableRowChanged(c.Index, c.Kind, 3);
+    EXPECT_EQ(Grid->GetRowCount(), c.Rows);
+  }
+}
+
+TEST_F(DBGridWubMemTableTest, InsertingIntoAOneRecordTableAddsNoRow) {
+  OpenTable(1);
+  Show();
+  EXPECT_EQ(Grid->GetRowCount(), 2);
+  Grid->MemTableRowChanged(0, mtrInsertedWub, -1);
+  EXPECT_EQ(Grid->GetRowCount(), 2);
+  Grid->MemTableRowChanged(0, mtrResetWub, -1);
+  EXPECT_EQ(Grid->GetRowCount(), 2);
+}
+
+TEST_F(DBGridWubMemTableTest, TheGridLeavesTheTableWithItsDataSource) {
+  OpenTable(3);
+  ASSERT_EQ(Table->Grids.size(), 1u);
+  Grid->SetDataSource(nullptr);
+  EXPECT_TRUE(Table->Grids.empty());
+  EXPECT_FALSE(Grid->HasMemTable());
+  Grid->SetDataSource(Source);
+  EXPECT_EQ(Table->Grids.size(), 1u);
+  delete Grid;
+  Grid = nullptr;
+  EXPECT_TRUE(Table->Grids.empty());
+}
+
+}  // namespace
