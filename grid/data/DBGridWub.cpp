@@ -22,6 +22,7 @@ TCustomDBGridWub::TCustomDBGridWub(TComponent* AOwner) : TCustomGridWub(AOwner) 
   columnDefValues_.reset(CreateColumnDefValues());
   columns_.reset(CreateColumns());
   dataLink_ = std::make_unique<TGridDataLinkWub>(this);
+  dataGrouping_ = std::make_unique<TDBGridWubDataGroupsWub>(this);
   titleFont_ = std::make_unique<TFont>();
   titleFont_->Assign(GetFont());
   titleFont_->SetOnChange(TNotifyEvent::Bind<&TCustomDBGridWub::TitleFontChanged>(this));
@@ -75,6 +76,7 @@ TCustomDBGridWub::~TCustomDBGridWub() {
   sumList_->SetOnRecalcAll({});
   sumList_->SetOnAfterRecalcAll({});
   dataLink_->SetDataSource(nullptr);
+  dataGrouping_.reset();  // its levels point at the columns
   columns_.reset();
   columnDefValues_.reset();
   horzScrollBar_.reset();
@@ -462,6 +464,7 @@ void TCustomDBGridWub::Loaded() {
     }
   }
   RebuildSortMarkedColumns();
+  dataGrouping_->ResolveLevelColumns();
   if (GetDataSource()) sumList_->AfterOwnerLoaded();
   LayoutChanged();
   PostDeferredLayout();
@@ -596,6 +599,7 @@ bool TCustomDBGridWub::TakeFocus() {
 void TCustomDBGridWub::LinkActive(bool Value) {
   rowDetailPanel_->SetExpanded(false);
   UpdateMemTableLink();
+  RefreshGroups();
   if (!Value) HideEditor();
   selection_->LinkActiveChanged(Value);
   TDataSource* source = GetDataSource();
@@ -740,6 +744,7 @@ void TDBGridWub::DescribePublished(TPublishedInfo& P) {
   P.Property("Columns", &T::GetColumns, &T::SetColumns)
       .Stored([](T* g) { return g->GetColumns()->GetState() == csCustomized; });
   P.Property("ContraColCount", &T::GetContraColCountSetting, &T::SetContraColCountSetting).Default(0);
+  P.Property("DataGrouping", &T::GetDataGrouping, &T::SetDataGrouping);
   P.Property("DataSource", &T::GetDataSource, &T::SetDataSource);
   P.Property("EditActions", &T::GetEditActions, &T::SetEditActions).Default(TDBGridWubEditActions{});
   P.Property("EditButtonsShowOptions", &T::GetEditButtonsShowOptions, &T::SetEditButtonsShowOptions)
@@ -793,6 +798,9 @@ void TDBGridWub::DescribePublished(TPublishedInfo& P) {
   P.Event("OnCheckRowHaveDetailPanel", &T::GetOnCheckRowHaveDetailPanel, &T::SetOnCheckRowHaveDetailPanel);
   P.Event("OnRowDetailPanelHide", &T::GetOnRowDetailPanelHide, &T::SetOnRowDetailPanelHide);
   P.Event("OnRowDetailPanelShow", &T::GetOnRowDetailPanelShow, &T::SetOnRowDetailPanelShow);
+  P.Event("OnDataGroupGetRowText", &T::GetOnDataGroupGetRowText, &T::SetOnDataGroupGetRowText);
+  P.Event("OnActiveGroupingStructChanged", &T::GetOnActiveGroupingStructChanged,
+          &T::SetOnActiveGroupingStructChanged);
   P.Event("OnBuildIndicatorTitleMenu", &T::GetOnBuildIndicatorTitleMenu, &T::SetOnBuildIndicatorTitleMenu);
   P.Event("OnIndicatorTitleMouseDown", &T::GetOnIndicatorTitleMouseDown, &T::SetOnIndicatorTitleMouseDown);
   P.Event("OnApplyFilter", &T::GetOnApplyFilter, &T::SetOnApplyFilter);

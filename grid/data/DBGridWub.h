@@ -20,6 +20,7 @@
 #include "grid/base/ToolCtrlsWubData.h"
 #include "platform/graphics/ImgList.h"
 #include "platform/vcl/DBCtrls.h"
+#include "grid/data/DBGridWubGrouping.h"
 #include "grid/data/DBGridWubStyle.h"
 #include "grid/data/DBGridWubText.h"
 #include "grid/data/DBGridWubTitleTree.h"
@@ -825,6 +826,11 @@ public:
   TFillSTFilterListValuesEventWub GetOnFillSTFilterListValues() const { return onFillSTFilterListValues_; }
   void SetOnFillSTFilterListValues(const TFillSTFilterListValuesEventWub& Value) { onFillSTFilterListValues_ = Value; }
 
+  // A grouping level's key value for the current record, and a group's key text.
+  TDBGridWubColumnKeyValueEvent GetOnGroupGetKeyValue() const { return onGroupGetKeyValue_; }
+  void SetOnGroupGetKeyValue(const TDBGridWubColumnKeyValueEvent& Value) { onGroupGetKeyValue_ = Value; }
+  TDBGridWubGroupKeyTextEvent GetOnGroupGetKeyValueAsText() const { return onGroupGetKeyValueAsText_; }
+  void SetOnGroupGetKeyValueAsText(const TDBGridWubGroupKeyTextEvent& Value) { onGroupGetKeyValueAsText_ = Value; }
 
   // Forgets every assigned value: the column follows the grid again.
   virtual void ResetToDefaults();
@@ -838,6 +844,8 @@ protected:
 
 private:
   TFillSTFilterListValuesEventWub onFillSTFilterListValues_;
+  TDBGridWubColumnKeyValueEvent onGroupGetKeyValue_;
+  TDBGridWubGroupKeyTextEvent onGroupGetKeyValueAsText_;
   TEvent<void(TObject* Sender, String Text, bool& DrawState)> onCheckDrawRequiredState_;
   TEvent<void(TObject* Sender, String NewText, bool& RecheckInList)> onNotInList_;
   TEvent<void(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled)> onEditButtonDown_;
@@ -1000,6 +1008,7 @@ public:
 
 protected:
   void Update(TCollectionItem* Item) override;
+  // A column that goes is no longer the navigation anchor nor a grouping level's column.
   void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
 
 private:
@@ -1712,6 +1721,16 @@ public:
   void ClampTopRow();
   void RequestVisibleRows();
   void MemTableRowChanged(Integer Index, Integer Kind, Integer OtherIndex) override;
+
+  // ---- data grouping ----
+  TDBGridWubDataGroupsWub* GetDataGrouping() const { return dataGrouping_.get(); }
+  void SetDataGrouping(TDBGridWubDataGroupsWub* Value) { dataGrouping_->Assign(Value); }
+  // The group tree built again from the table while grouping is in force.
+  virtual void RefreshGroups();
+  TDBGridWubGroupRowTextEvent GetOnDataGroupGetRowText() const { return onDataGroupGetRowText_; }
+  void SetOnDataGroupGetRowText(const TDBGridWubGroupRowTextEvent& Value) { onDataGroupGetRowText_ = Value; }
+  TNotifyEvent GetOnActiveGroupingStructChanged() const { return onActiveGroupingStructChanged_; }
+  void SetOnActiveGroupingStructChanged(const TNotifyEvent& Value) { onActiveGroupingStructChanged_ = Value; }
 
   // ---- multi-level titles ----
   // UseMultiTitle, unless the row panel lays the records out.
@@ -2506,7 +2525,12 @@ private:
   SCROLLINFO RowModeVertBar();
   void RowModeVScroll(WORD Code, Integer TrackPos);
   void RowModeWheel(TShiftState Shift, Integer Direction);
+  // A row notification of the table while grouping is in force: the group tree follows it.
+  void GroupedRowChanged(Integer Index, Integer Kind);
   IMemTableWub* memTable_ = nullptr;
+  std::unique_ptr<TDBGridWubDataGroupsWub> dataGrouping_;
+  TDBGridWubGroupRowTextEvent onDataGroupGetRowText_;
+  TNotifyEvent onActiveGroupingStructChanged_;
   TDataSet* memTableDataSet_ = nullptr;
   Integer activeRowSaved_ = -1;
   bool requestingRows_ = false;

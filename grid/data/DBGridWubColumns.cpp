@@ -1028,6 +1028,8 @@ void TDBGridColumnWub::DescribePublished(TPublishedInfo& P) {
   P.Event("OnAdvDrawDataCell", &T::GetOnAdvDrawDataCell, &T::SetOnAdvDrawDataCell);
   P.Event("OnCheckDrawRequiredState", &T::GetOnCheckDrawRequiredState, &T::SetOnCheckDrawRequiredState);
   P.Event("OnDataHintShow", &T::GetOnDataHintShow, &T::SetOnDataHintShow);
+  P.Event("OnGroupGetKeyValue", &T::GetOnGroupGetKeyValue, &T::SetOnGroupGetKeyValue);
+  P.Event("OnGroupGetKeyValueAsText", &T::GetOnGroupGetKeyValueAsText, &T::SetOnGroupGetKeyValueAsText);
   P.Event("OnDropDownBoxCheckButton", &T::GetOnDropDownBoxCheckButton, &T::SetOnDropDownBoxCheckButton);
   P.Event("OnDropDownBoxDrawColumnCell", &T::GetOnDropDownBoxDrawColumnCell, &T::SetOnDropDownBoxDrawColumnCell);
   P.Event("OnDropDownBoxGetCellParams", &T::GetOnDropDownBoxGetCellParams, &T::SetOnDropDownBoxGetCellParams);

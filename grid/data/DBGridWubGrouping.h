@@ -318,3 +318,79 @@ private:
   std::vector<TColumnWub*> activeColumns_;
   TGroupKeysWub insertKeys_;
 };
+
+// ---- Grouping bound to the data grid --------------------------------------------------------------
+class TCustomDBGridWub;
+class TDBGridWubDataGroupLevelWub;
+
+using TDBGridWubGroupLevelKeyValueEvent =
+    TEvent<void(TCustomDBGridWub* Sender, TDBGridWubDataGroupLevelWub* GroupLevel, Variant& KeyValue)>;
+using TDBGridWubGroupKeyTextEvent = TEvent<void(TCustomDBGridWub* Sender, TGroupDataTreeNodeWub* GroupDataTreeNode,
+                                                const Variant& KeyValue, String& KeyValueAsText)>;
+using TDBGridWubGroupRowTextEvent =
+    TEvent<void(TCustomDBGridWub* Sender, TGroupDataTreeNodeWub* GroupDataTreeNode, String& GroupRowText)>;
+using TDBGridWubColumnKeyValueEvent = TEvent<void(TCustomDBGridWub* Sender, TColumnWub* Column, Variant& KeyValue)>;
+
+// A level over a column of its grid, named as the grid's settings storage names its columns.
+class TDBGridWubDataGroupLevelWub : public TGridDataGroupLevelWub {
+  VCL_DECLARE_CLASS(TDBGridWubDataGroupLevelWub, TGridDataGroupLevelWub)
+public:
+  explicit TDBGridWubDataGroupLevelWub(TCollection* Collection) : TGridDataGroupLevelWub(Collection) {}
+  static void DescribePublished(TPublishedInfo& P);
+  TCustomDBGridWub* GetGrid() const;
+
+  // "Column_" + index + "_" + FieldName of the column, empty without one.
+  String GetColumnName() const;
+  // The grid's column of that name (none when there is none); while the grid loads, only
+  // remembered until ResolveColumnName.
+  void SetColumnName(const String& Value);
+  void ResolveColumnName() { SetColumnName(storedColumnName_); }
+
+  TDBGridWubGroupLevelKeyValueEvent GetOnGetKeyValue() const { return onGetKeyValue_; }
+  void SetOnGetKeyValue(const TDBGridWubGroupLevelKeyValueEvent& Value) { onGetKeyValue_ = Value; }
+  TDBGridWubGroupKeyTextEvent GetOnGetKeyValueAsText() const { return onGetKeyValueAsText_; }
+  void SetOnGetKeyValueAsText(const TDBGridWubGroupKeyTextEvent& Value) { onGetKeyValueAsText_ = Value; }
+  TDBGridWubGroupRowTextEvent GetOnGetGroupRowText() const { return onGetGroupRowText_; }
+  void SetOnGetGroupRowText(const TDBGridWubGroupRowTextEvent& Value) { onGetGroupRowText_ = Value; }
+
+  void LevelChanged() override;
+  // The field's value, then the column's and the level's events.
+  void GetKeyValue(Variant& KeyValue) override;
+  String GetKeyValueAsText(TGroupDataTreeNodeWub* Node) override;
+  // "<title>: <key text> (<records or groups under it>)", as the events may change it.
+  String GetGroupRowText(TGroupDataTreeNodeWub* Node);
+
+private:
+  String storedColumnName_;
+  TDBGridWubGroupLevelKeyValueEvent onGetKeyValue_;
+  TDBGridWubGroupKeyTextEvent onGetKeyValueAsText_;
+  TDBGridWubGroupRowTextEvent onGetGroupRowText_;
+};
+
+// The grid's DataGrouping: grouping is in force over a dataset offering IMemTableWub on an active
+// link with at least one level over a column.
+class TDBGridWubDataGroupsWub : public TGridDataGroupsWub {
+  VCL_DECLARE_CLASS(TDBGridWubDataGroupsWub, TGridDataGroupsWub)
+public:
+  explicit TDBGridWubDataGroupsWub(TCustomDBGridWub* Grid);
+  TCustomDBGridWub* GetGrid() const;
+  // After the grid was loaded, when its columns exist.
+  void ResolveLevelColumns();
+  // A column that goes (as the collection item it is while it is destroyed) leaves every level
+  // that groups by it.
+  void ColumnRemoved(TCollectionItem* Column);
+
+  TGridDataGroupLevelsWub* CreateGroupLevels() override;
+  void GroupingActiveChanged() override;
+  void RebuildGroups() override;
+  void GroupingChanged() override;
+  void RefreshActiveLevels() override;
+  void SortLevel(Integer LevelIndex, TSortOrderWub SortOrder) override;
+  bool IsGroupingActive() override;
+  IMemTableWub* GetMemTable() const override;
+  TDataSet* GetDataSet() const override;
+
+private:
+  void ResortRecords();
+  void StructureChanged();
+};

@@ -134,6 +134,7 @@ void TCustomDBGridWub::RequestVisibleRows() {
 
 void TCustomDBGridWub::MemTableRowChanged(Integer Index, Integer Kind, Integer OtherIndex) {
   if (!memTable_ || memTable_->GetTreeViewActive()) return;
+  if (dataGrouping_->IsGroupingActive()) return GroupedRowChanged(Index, Kind);
   Integer fixed = GetFixedRowCount();
   Integer records = memTable_->GetRecordCount();
   switch (Kind) {
@@ -214,4 +215,21 @@ void TCustomDBGridWub::RowModeWheel(TShiftState Shift, Integer Direction) {
   } else {
     ScrollToRow(GetTopRow() + Direction, false);
   }
+}
+
+// ==== Data grouping ================================================================================
+
+void TCustomDBGridWub::RefreshGroups() {
+  if (dataGrouping_ && dataGrouping_->IsGroupingActive()) dataGrouping_->GetGroupDataTree()->RebuildTree(memTable_);
+}
+
+void TCustomDBGridWub::GroupedRowChanged(Integer Index, Integer Kind) {
+  TGridGroupDataTreeWub* tree = dataGrouping_->GetGroupDataTree();
+  switch (Kind) {
+    case mtrInsertedWub: tree->RecordInserted(Index); break;
+    case mtrChangedWub: tree->RecordKeysChanged(Index); break;
+    case mtrDeletedWub: tree->RecordDeleted(Index); break;
+    default: tree->RebuildTree(memTable_);  // moved or reset
+  }
+  Invalidate();
 }

@@ -148,7 +148,9 @@ TColumnWub* TDBGridColumnsWub::BottomColumnInBand(TColumnWub* Column) const {
 }
 
 void TDBGridColumnsWub::Notify(TCollectionItem* Item, TCollectionNotification Action) {
-  if (Action != cnAdded && Item == navigationAnchor_) navigationAnchor_ = nullptr;
+  if (Action == cnAdded) return;
+  if (Item == navigationAnchor_) navigationAnchor_ = nullptr;
+  if (grid_ && grid_->GetDataGrouping()) grid_->GetDataGrouping()->ColumnRemoved(Item);
 }
 
 // ==== The grid ====================================================================================

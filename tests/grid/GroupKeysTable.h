@@ -9,8 +9,9 @@
 
 #include "grid/data/DBGridWub.h"
 #include "grid/data/DBGridWubGrouping.h"
+#include "tests/grid/FlatMemTableWub.h"
 
-class TGroupKeysTable : public IMemTableWub {
+class TGroupKeysTable : public TFlatMemTableWub {
 public:
   std::vector<std::vector<Variant>> Rows;
   Integer Current = 0;  // the cursor
@@ -20,8 +21,6 @@ public:
     *Object = nullptr;
     return E_NOINTERFACE;
   }
-  uint32_t AddRef() override { return kNotCounted; }
-  uint32_t Release() override { return kNotCounted; }
   void RegisterGrid(IMemTableGridWub*) override {}
   void UnregisterGrid(IMemTableGridWub*) override {}
   Integer GetRecordCount() override { return Integer(Rows.size()); }
@@ -29,15 +28,6 @@ public:
   void SetCurrentIndex(Integer Index) override { Shown = Index; }
   void RestoreCurrentIndex() override { Shown = -1; }
   void FetchRows(Integer) override {}
-  bool GetTreeViewActive() override { return false; }
-  Integer GetNodeLevel() override { return 0; }
-  bool GetNodeExpanded() override { return false; }
-  bool GetNodeHasChildren() override { return false; }
-  bool GetNodeHasNextSibling(Integer) override { return false; }
-  Integer GetNextNodeLevel() override { return 0; }
-  Integer GetPriorNodeLevel() override { return 0; }
-  Integer SetNodeExpanded(Integer, bool) override { return 0; }
-  bool MoveRecords(TBMListWub*, Integer, Integer, bool) override { return false; }
   // The key of a level in the record the fields show.
   const Variant& Key(size_t Level) const { return Rows.at(size_t(Shown >= 0 ? Shown : Current)).at(Level); }
 };

@@ -7,9 +7,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "tests/grid/FlatMemTableWub.h"
 #include "tests/grid/GridFixture.h"
 
-class TMemTableWubQuery : public TADOQuery, public IMemTableWub {
+class TMemTableWubQuery : public TADOQuery, public TFlatMemTableWub {
 public:
   using TADOQuery::TADOQuery;
   std::vector<IMemTableGridWub*> Grids;
@@ -19,8 +20,6 @@ public:
     *Object = Iid == IMemTableWub::Iid || Iid == IInterface::Iid ? static_cast<IMemTableWub*>(this) : nullptr;
     return *Object ? S_OK : E_NOINTERFACE;
   }
-  uint32_t AddRef() override { return kNotCounted; }
-  uint32_t Release() override { return kNotCounted; }
 
   void RegisterGrid(IMemTableGridWub* Grid) override { Grids.push_back(Grid); }
   void UnregisterGrid(IMemTableGridWub* Grid) override { std::erase(Grids, Grid); }
@@ -36,15 +35,6 @@ public:
     shown_ = -1;
   }
   void FetchRows(Integer Count) override { Fetched += Count; }
-  bool GetTreeViewActive() override { return false; }
-  Integer GetNodeLevel() override { return 0; }
-  bool GetNodeExpanded() override { return false; }
-  bool GetNodeHasChildren() override { return false; }
-  bool GetNodeHasNextSibling(Integer) override { return false; }
-  Integer GetNextNodeLevel() override { return 0; }
-  Integer GetPriorNodeLevel() override { return 0; }
-  Integer SetNodeExpanded(Integer, bool) override { return 0; }
-  bool MoveRecords(TBMListWub*, Integer, Integer, bool) override { return false; }
 
 private:
   Integer shown_ = -1;
