@@ -1629,7 +1629,8 @@ public:
   void PostDeferredLayout();
   Integer GetDefaultDataRowHeight() const { return defaultRowHeight_; }
   Integer GetTitleRowHeight() const { return titleRowHeight_; }
-  Integer GetGroupIndent() const { return 0; }
+  // 18 pixels per grouping level in front of the first visible column while grouping is in force.
+  Integer GetGroupIndent() const;
   Integer IndicatorWidth();
   Integer CalcDefaultRowHeight();
   virtual void UpdateRowCount();
@@ -1731,6 +1732,37 @@ public:
   void SetOnDataGroupGetRowText(const TDBGridWubGroupRowTextEvent& Value) { onDataGroupGetRowText_ = Value; }
   TNotifyEvent GetOnActiveGroupingStructChanged() const { return onActiveGroupingStructChanged_; }
   void SetOnActiveGroupingStructChanged(const TNotifyEvent& Value) { onActiveGroupingStructChanged_ = Value; }
+
+  // ---- group rows ----
+  // Grouping is in force and its tree has rows: the data rows are the tree's visible nodes.
+  bool HasGroupRows() const;
+  // The node of a data row; nullptr without group rows or beyond them.
+  TGroupDataTreeNodeWub* GroupNodeOfRow(Integer DataRow) const;
+  bool IsGroupRow(Integer DataRow) const;
+  // The node of the current row.
+  TGroupDataTreeNodeWub* GetCurrentGroupNode() const { return GroupNodeOfRow(GetRow() - GetFixedRowCount()); }
+  // The fixed rows and a row per visible node (one while the table is empty), each as high as
+  // its node.
+  virtual void UpdateGroupRowCount();
+  void UpdateAllRowHeights();
+  // "Wg" in the level's font + 3 (+ 1 when Flat), and the row line.
+  Integer GroupRowHeight(TGroupDataTreeNodeWub* Node);
+  // Node becomes current, its groups expanded; the dataset follows it. Select scrolls to the
+  // current column on a record row.
+  void GotoGroupNode(TGroupDataTreeNodeWub* Node, bool Select);
+  // The node, or the nearest group above it that shows, becomes current.
+  void ShowGroupNode(TGroupDataTreeNodeWub* Node, bool Select);
+  // The row of the record, or of the collapsed group that holds it.
+  void SelectGroupRecord(Integer RecordIndex, bool Select);
+  // Moves the current row Distance rows through the visible nodes (an edit posted, or an
+  // untouched one cancelled, first); answers how far it moved.
+  Integer MoveGroupRowBy(Integer Distance);
+  // The dataset goes to the current node's record (a group's first record).
+  void SyncDataSetToGroupNode();
+  // The keys of a group row; answers whether Key was one of them.
+  virtual bool GroupRowKeyDown(Word Key, TShiftState Shift);
+  // A new record takes the current record's grouping keys.
+  void InsertInGroup();
 
   // ---- multi-level titles ----
   // UseMultiTitle, unless the row panel lays the records out.
@@ -2136,6 +2168,19 @@ protected:
   }
   virtual void DrawDataCell(Integer ACol, Integer ARow, Integer AreaCol, Integer AreaRow, const TRect& ARect,
                             TGridDrawState State, Word CellType);
+  // A group row across every column, painted once per pass: the strips of its outer groups, its
+  // expand box and its text.
+  virtual void DrawGroupRow(Integer ACol, Integer ARow, Integer AreaCol, Integer AreaRow, const TRect& ARect,
+                            TGridDrawState State, Word CellType);
+  // The indent of a record row at Level in front of its first cell: the strips of its groups.
+  virtual void DrawGroupLevelIndent(Integer DataRow, Integer Level, const TRect& ARect);
+  // A press on a group row makes it current; on its expand box it expands or collapses it (with
+  // Ctrl every group does the same).
+  virtual void ClickGroupRow(TGridCoord Cell, TShiftState Shift, Integer X);
+  // Group rows draw no lines between their cells or under them, nor do record rows under the
+  // indent of their first cell.
+  void CheckDrawCellBorder(Integer ACol, Integer ARow, Integer BorderKind, bool& IsDraw, TColor& BorderColor,
+                           bool& IsExtent) override;
   virtual void DrawFooterCell(Integer ACol, Integer ARow, Integer AreaCol, Integer AreaRow, const TRect& ARect,
                               TGridDrawState State, Word CellType);
   // The row panel's title band, a record and its footer band: every column in its place.
@@ -2527,6 +2572,15 @@ private:
   void RowModeWheel(TShiftState Shift, Integer Direction);
   // A row notification of the table while grouping is in force: the group tree follows it.
   void GroupedRowChanged(Integer Index, Integer Kind);
+  // Group rows: the row being addressed, the group rows painted in this pass (with the region
+  // they were painted in), and the dataset being moved to the current node.
+  void SetActiveGroupRow(Integer DataRow);
+  void FollowCurrentGroupRecord();
+  Integer FlatIndexOf(TGroupDataTreeNodeWub* Node) const;
+  TRect GroupRowRect(Integer ACol, const TRect& ARect);
+  void DrawGroupStrips(TRect Strip, Integer DataRow, Integer Levels);
+  std::vector<std::pair<TGroupDataTreeNodeWub*, bool>> paintedGroupRows_;
+  bool groupSyncing_ = false;
   IMemTableWub* memTable_ = nullptr;
   std::unique_ptr<TDBGridWubDataGroupsWub> dataGrouping_;
   TDBGridWubGroupRowTextEvent onDataGroupGetRowText_;

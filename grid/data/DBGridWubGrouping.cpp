@@ -21,7 +21,7 @@ Integer TGroupDataTreeNodeWub::GetRowHeight() {
   if (!heightOutOfDate_) return rowHeight_;
   TGridDataGroupsWub* groups = GetTree()->GetDataGroups();
   if (IsGroup()) {
-    rowHeight_ = groups->GetGroupRowHeight();
+    rowHeight_ = groups->GetGroupRowHeight(this);
   } else if (IMemTableWub* table = groups->GetMemTable()) {
     table->SetCurrentIndex(recordIndex_);
     auto restore = Finally([table] { table->RestoreCurrentIndex(); });

@@ -295,7 +295,7 @@ public:
   // ---- what the tree needs of the grid ----
   virtual IMemTableWub* GetMemTable() const { return nullptr; }
   virtual TDataSet* GetDataSet() const { return nullptr; }
-  virtual Integer GetGroupRowHeight() const { return 0; }
+  virtual Integer GetGroupRowHeight(TGroupDataTreeNodeWub* Node) const { return 0; }
   // The data row's height for the table's current record.
   virtual Integer GetDataRowHeight() const { return 0; }
   // The flat list changed: the grid's rows follow it.
@@ -389,6 +389,10 @@ public:
   bool IsGroupingActive() override;
   IMemTableWub* GetMemTable() const override;
   TDataSet* GetDataSet() const override;
+  Integer GetGroupRowHeight(TGroupDataTreeNodeWub* Node) const override;
+  Integer GetDataRowHeight() const override;
+  void UpdateGroupRowCount() override;
+  void UpdateRowHeight(Integer FlatIndex) override;
 
 private:
   void ResortRecords();

@@ -110,6 +110,23 @@ IMemTableWub* TDBGridWubDataGroupsWub::GetMemTable() const { return GetGrid()->G
 
 TDataSet* TDBGridWubDataGroupsWub::GetDataSet() const { return GetGrid()->GetDataLink()->GetDataSet(); }
 
+Integer TDBGridWubDataGroupsWub::GetGroupRowHeight(TGroupDataTreeNodeWub* Node) const {
+  return GetGrid()->GroupRowHeight(Node);
+}
+
+Integer TDBGridWubDataGroupsWub::GetDataRowHeight() const { return GetGrid()->GetDefaultDataRowHeight(); }
+
+void TDBGridWubDataGroupsWub::UpdateGroupRowCount() {
+  if (IsGroupingActive()) GetGrid()->UpdateGroupRowCount();
+}
+
+void TDBGridWubDataGroupsWub::UpdateRowHeight(Integer FlatIndex) {
+  TCustomDBGridWub* grid = GetGrid();
+  const Integer row = grid->GetFixedRowCount() + FlatIndex;
+  TGroupDataTreeNodeWub* node = GetGroupDataTree()->NodeAt(FlatIndex);
+  if (node && row < grid->GetRowCount()) grid->SetRowHeights(row, node->GetRowHeight());
+}
+
 void TDBGridWubDataGroupsWub::GroupingActiveChanged() {
   TCustomDBGridWub* grid = GetGrid();
   if (GetActive() && grid->IsDesigning() && !grid->IsLoading() && grid->GetDataLink()->GetActive() &&

@@ -168,6 +168,7 @@ void TCustomDBGridWub::KeyDown(Word& Key, TShiftState Shift) {
   }
   if (!dataLink_->GetActive() || !CanGridAcceptKey(Key, Shift)) return;
   if (IncSearchKeyDown(Key, Shift)) return;
+  if (GroupRowKeyDown(Key, Shift)) return;
   if (RowDetailKeyDown(Key, Shift)) return;
   if (Shift.Contains(ssCtrl)) CtrlKeyDown(Key, Shift);
   else PlainKeyDown(Key, Shift);
@@ -317,7 +318,7 @@ void TCustomDBGridWub::InsertFromKeyboard() {
   TDataSet* dataSet = dataLink_->GetDataSet();
   if (!dataSet->GetCanModify() || readOnly_ || !options_.Contains(dgEditing)) return;
   ClearSelectionIfAsked();
-  if (allowedOperations_.Contains(alopInsertWub)) dataSet->Insert();
+  if (allowedOperations_.Contains(alopInsertWub)) InsertInGroup();
   else if (allowedOperations_.Contains(alopAppendWub)) dataSet->Append();
 }
 
@@ -428,6 +429,8 @@ bool TCustomDBGridWub::CanEditShow() {
   bool show = layoutLock_ == 0 && TCustomGridWub::CanEditShow();
   TColumnWub* column = CurrentColumn();
   show = show && column && column->AllowsTextEditing() && !incSearchRunning_;
+  // A group row has no cells to edit.
+  show = show && !IsGroupRow(GetRow() - GetFixedRowCount());
   show = show && !(selection_->GetSelectionType() != gstNon && optionsWub_.Contains(dghClearSelection) &&
                    SelectionTypeAllowed(gstRectangle));
   if (!show && GetInplaceEditor() && GetInplaceEditor()->IsShown()) HideEdit();

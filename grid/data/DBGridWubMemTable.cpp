@@ -31,7 +31,9 @@ bool TCustomDBGridWub::IsRowScrollMode() const {
 
 void TCustomDBGridWub::SetActiveDataRow(Integer DataRow) {
   if (activeRowSaved_ < 0) activeRowSaved_ = ActiveDataRow();
-  if (memTable_)
+  if (HasGroupRows())
+    SetActiveGroupRow(DataRow);
+  else if (memTable_)
     memTable_->SetCurrentIndex(DataRow);
   else
     dataLink_->SetActiveRecord(DataRow);
@@ -47,6 +49,7 @@ void TCustomDBGridWub::RestoreActiveDataRow() {
 }
 
 Integer TCustomDBGridWub::DataRowCount() {
+  if (HasGroupRows()) return dataGrouping_->GetGroupDataTree()->GetFlatCount();
   return memTable_ ? memTable_->GetRecordCount() : dataLink_->GetRecordCount();
 }
 
@@ -54,10 +57,17 @@ Integer TCustomDBGridWub::ActiveDataRow() {
   return memTable_ ? memTable_->GetCurrentIndex() : dataLink_->GetActiveRecord();
 }
 
-bool TCustomDBGridWub::IsActiveDataRow(Integer DataRow) { return DataRow == ActiveDataRow(); }
+// Among group rows the current row is the grid's (the dataset stands on a group row's first record).
+bool TCustomDBGridWub::IsActiveDataRow(Integer DataRow) {
+  return HasGroupRows() ? DataRow + GetFixedRowCount() == GetRow() : DataRow == ActiveDataRow();
+}
 
 Integer TCustomDBGridWub::RecordNumberOfRow(Integer DataRow) {
   if (!dataLink_->GetActive()) return 0;
+  if (HasGroupRows()) {
+    TGroupDataTreeNodeWub* node = GroupNodeOfRow(DataRow);
+    return node && !node->IsGroup() ? node->GetDataSetRecordIndex() + 1 : 0;
+  }
   if (memTable_) return DataRow + 1;
   if (!sumList_->HasRecordNumbers()) return 0;
   return sumList_->GetRecordNumber() - dataLink_->GetActiveRecord() + DataRow;
@@ -70,8 +80,12 @@ void TCustomDBGridWub::UpdateMemTableRowCount() {
   SetDefaultRowHeight(defaultRowHeight_);
   if (options_.Contains(dgTitles)) SetRowHeights(0, titleRowHeight_);
   bool active = dataLink_->GetActive();
-  SetRowCount(std::max<Integer>(active ? memTable_->GetRecordCount() : 0, 1) + GetFixedRowCount());
-  SetContraRowCount(footerRowCount_);
+  if (dataGrouping_->IsGroupingActive()) {
+    UpdateGroupRowCount();
+  } else {
+    SetRowCount(std::max<Integer>(active ? memTable_->GetRecordCount() : 0, 1) + GetFixedRowCount());
+    SetContraRowCount(footerRowCount_);
+  }
   if (HandleAllocated()) {
     // The link's window is a page, as the keys that page through it expect.
     if (active) dataLink_->SetBufferCount(std::max<Integer>(1, VisibleDataRows()));
@@ -83,6 +97,7 @@ void TCustomDBGridWub::UpdateMemTableRowCount() {
 }
 
 void TCustomDBGridWub::FollowCurrentIndex() {
+  if (HasGroupRows()) return FollowCurrentGroupRecord();
   if (!dataLink_->GetActive() || !HandleAllocated() || IsLoading()) return;
   Integer fixed = GetFixedRowCount();
   Integer target = memTable_->GetCurrentIndex() + fixed;
@@ -220,7 +235,9 @@ void TCustomDBGridWub::RowModeWheel(TShiftState Shift, Integer Direction) {
 // ==== Data grouping ================================================================================
 
 void TCustomDBGridWub::RefreshGroups() {
-  if (dataGrouping_ && dataGrouping_->IsGroupingActive()) dataGrouping_->GetGroupDataTree()->RebuildTree(memTable_);
+  if (!dataGrouping_ || !dataGrouping_->IsGroupingActive() || IsLoading()) return;
+  dataGrouping_->GetGroupDataTree()->RebuildTree(memTable_);
+  FollowCurrentGroupRecord();
 }
 
 void TCustomDBGridWub::GroupedRowChanged(Integer Index, Integer Kind) {
@@ -231,5 +248,6 @@ void TCustomDBGridWub::GroupedRowChanged(Integer Index, Integer Kind) {
     case mtrDeletedWub: tree->RecordDeleted(Index); break;
     default: tree->RebuildTree(memTable_);  // moved or reset
   }
+  FollowCurrentGroupRecord();
   Invalidate();
 }

@@ -188,6 +188,13 @@ void TCustomDBGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer
   const Word rowArea = type & 0xFF00;
   if (type != 0xFFFF && FilterCellPress(Button, cell, X, Y)) return;
   if (filterEditing_ && PtInRect(DataAreaRect(), TPoint(X, Y))) EndFilterEdit();
+  // Every press on a group row counts, the second of a double click too.
+  if (rowArea == kCellAreaDataRow && dataColumn && IsGroupRow(areaRow) && Button == mbLeft) {
+    ClickGroupRow(cell, Shift, X);
+    if (Shift.Contains(ssDouble)) DblClick();
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    return;
+  }
   if (Button == mbLeft && Shift.Contains(ssDouble)) {
     if (!FitColumnAtBorder(X, Y)) DoubleClickPress(cell, dataColumn && rowArea == kCellAreaDataRow, Shift);
     TCustomControl::MouseDown(Button, Shift, X, Y);

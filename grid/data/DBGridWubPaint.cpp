@@ -178,8 +178,8 @@ void TCustomDBGridWub::DrawIndicatorRecord(const TCellPaintWub& Cell, Integer Da
   TDBGridWubSelectionType kind = selection_->GetSelectionType();
   Integer found = 0;
   bool selected = options_.Contains(dgMultiSelect) &&
-                  (kind == gstAll ||
-                   (kind == gstRecordBookmarks && selectedRows_->Locate(dataSet->GetBookmark(), found)));
+                  (kind == gstAll || (kind == gstRecordBookmarks && !IsGroupRow(DataRow) &&
+                                      selectedRows_->Locate(dataSet->GetBookmark(), found)));
   TColor background = current && AreThemesEnabled() ? MixColors(GetFixedColor(), clBlack, 10) : GetFixedColor();
   FillFixedCell(Cell, background, selected, false);
   bool inserting = current && dataSet->GetState() == dsInsert;

@@ -36,9 +36,18 @@ BYTE ButtonAlpha(Integer Transparency) { return BYTE(Integer((100 - Transparency
 
 // ==== Data cells ==================================================================================
 
-void TCustomDBGridWub::DrawDataCell(Integer ACol, Integer ARow, Integer AreaCol, Integer AreaRow, const TRect& ARect,
+void TCustomDBGridWub::DrawDataCell(Integer ACol, Integer ARow, Integer AreaCol, Integer AreaRow, const TRect& ACellRect,
                                     TGridDrawState State, Word CellType) {
   TCanvas* canvas = GetCanvas();
+  TRect ARect = ACellRect;
+  if (TGroupDataTreeNodeWub* node = GroupNodeOfRow(AreaRow)) {
+    if (node->IsGroup()) return DrawGroupRow(ACol, ARow, AreaCol, AreaRow, ARect, State, CellType);
+    if (!rowPanel_->GetActive() && AreaCol == FirstVisibleIndex()) {
+      DrawGroupLevelIndent(AreaRow, node->GetLevel(), ARect);
+      ARect.Left += GetGroupIndent();
+      --ARect.Bottom;
+    }
+  }
   TColumnWub* column = columns_->GetItem(AreaCol);
   canvas->SetFont(column->GetFont());
   canvas->GetBrush()->SetStyle(bsSolid);

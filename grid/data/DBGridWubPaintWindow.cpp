@@ -33,6 +33,7 @@ void TCustomDBGridWub::InvalidateFixedRows() {
 
 void TCustomDBGridWub::Paint() {
   paintFixedEdge_ = CalcDrawInfo().Horz.FixedEdge;
+  paintedGroupRows_.clear();
   TCustomGridWub::Paint();
 }
 

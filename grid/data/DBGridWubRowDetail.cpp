@@ -246,6 +246,7 @@ Integer TCustomDBGridWub::GridMoveBy(Integer Distance) {
     rowDetailPanel_->SetExpanded(false);
     if (rowDetailPanel_->IsExpanded()) return 0;
   }
+  if (HasGroupRows()) return MoveGroupRowBy(Distance);
   return dataLink_->MoveBy(Distance);
 }
 

@@ -140,7 +140,7 @@ TEST_F(GroupTreeTest, AChangedKeyMovesTheRecordAndAGroupLeftEmptyGoes) {
 TEST_F(GroupTreeTest, UnchangedKeysOnlyRefreshTheRowHeight) {
   struct THeights : TGroupKeysGrouping {
     std::vector<Integer> Updated;
-    Integer GetGroupRowHeight() const override { return 22; }
+    Integer GetGroupRowHeight(TGroupDataTreeNodeWub*) const override { return 22; }
     Integer GetDataRowHeight() const override { return 10 + Table.Shown; }
     void UpdateRowHeight(Integer FlatIndex) override { Updated.push_back(FlatIndex); }
   } groups;

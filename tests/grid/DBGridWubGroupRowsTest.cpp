@@ -1,0 +1,233 @@
+// Group rows of the data grid over an in-memory table of 10,000 order lines grouped by 加工单位 and
+// 项目名称: the rows of the visible nodes, the keys of a group row, moving through group and record
+// rows with the dataset following, the current row following the dataset, clicks on group rows,
+// inserting into a group, and how group rows and the indents of record rows are painted.
+
+#include <gtest/gtest.h>
+
+#include "platform/testing/TestInput.h"
+#include "platform/testing/TestPixels.h"
+#include "platform/testing/vcl/TestControls.h"
+#include "tests/grid/GroupRowsFixture.h"
+
+namespace {
+
+class DBGridWubGroupRowsTest : public GroupRowsGridTest {
+protected:
+  static constexpr Integer kLines = 10000;
+
+  // The lines, grouped, the grid shown with the focus.
+  void ShowGrouped(bool Expanded) {
+    OpenOrders(kLines);
+    Grouping->SetDefaultStateExpanded(Expanded);
+    GroupByUnitAndProject();
+    Show();
+    Grid->SetFocus();
+    Pump();
+  }
+  // The first row becomes current (the grid starts on the row of the dataset's first record).
+  void GoToFirstRow() {
+    Grid->GotoGroupNode(Node(0), true);
+    Pump();
+  }
+  // The dataset stands on the current node's record, or a group's first record.
+  void ExpectDataSetOnCurrentRow() {
+    TGroupDataTreeNodeWub* node = Current();
+    ASSERT_NE(node, nullptr);
+    while (node->IsGroup()) node = static_cast<TGroupDataTreeNodeWub*>(node->GetItem(0));
+    EXPECT_EQ(Table->GetRecNo(), node->GetDataSetRecordIndex() + 1);
+  }
+};
+
+TEST_F(DBGridWubGroupRowsTest, TheRowsAreTheVisibleNodes) {
+  ShowGrouped(false);
+  ASSERT_TRUE(Grid->HasGroupRows());
+  EXPECT_EQ(DataRows(), kCompanies) << "the companies, collapsed";
+  EXPECT_EQ(Grid->DataRowCount(), kCompanies);
+  EXPECT_EQ(Grid->GetGroupIndent(), 2 * 18);
+  for (Integer row = 0; row < kCompanies; ++row) {
+    SCOPED_TRACE(row);
+    ASSERT_TRUE(Grid->IsGroupRow(row));
+    EXPECT_EQ(RowText(row).substr(0, String("加工单位: ").size()), "加工单位: ");
+    EXPECT_EQ(RowText(row).substr(RowText(row).size() - 4), " (3)");
+    EXPECT_EQ(Grid->GetRowHeights(Grid->GetFixedRowCount() + row), Grid->GroupRowHeight(Node(row)));
+    EXPECT_EQ(Grid->RecordNumberOfRow(row), 0) << "a group row has no record number";
+  }
+  // The first record's company is the current row; the dataset stays on that record.
+  EXPECT_EQ(Table->GetRecNo(), 1);
+  EXPECT_EQ(Current()->GetKeyValue(), Variant(Table->FieldByName("unit")->GetAsString()));
+  EXPECT_TRUE(Grid->IsActiveDataRow(Grid->GetRow() - Grid->GetFixedRowCount()));
+  GoToFirstRow();
+  EXPECT_TRUE(Grid->IsActiveDataRow(0));
+  ExpectDataSetOnCurrentRow();
+  // All of them open: every line has a row under its company and project.
+  Grouping->GetGroupDataTree()->ExpandLevel(1);
+  Grouping->GetGroupDataTree()->ExpandLevel(2);
+  EXPECT_EQ(DataRows(), kCompanies + kCompanies * kProjects + kLines);
+  EXPECT_EQ(Grid->GetRowHeights(Grid->GetFixedRowCount() + 2), Grid->GetDefaultDataRowHeight());
+  EXPECT_EQ(Grid->RecordNumberOfRow(2), Node(2)->GetDataSetRecordIndex() + 1);
+}
+
+TEST_F(DBGridWubGroupRowsTest, AnEmptyTableKeepsOneDataRow) {
+  OpenOrders(0);
+  GroupByUnitAndProject();
+  Show();
+  EXPECT_TRUE(Grouping->IsGroupingActive());
+  EXPECT_FALSE(Grid->HasGroupRows());
+  EXPECT_EQ(DataRows(), 1);
+  Key(VK_DOWN);
+  Key(VK_RIGHT);
+  EXPECT_EQ(DataRows(), 1);
+}
+
+TEST_F(DBGridWubGroupRowsTest, TheKeysOfAGroupRow) {
+  ShowGrouped(false);
+  GoToFirstRow();
+  TGroupDataTreeNodeWub* first = Current();
+  ASSERT_TRUE(first->IsGroup());
+  Key(VK_RIGHT);
+  EXPECT_TRUE(first->GetExpanded()) << "Right expands";
+  EXPECT_EQ(DataRows(), kCompanies + kProjects);
+  const Integer left = Grid->GetHorzPos();
+  Key(VK_RIGHT);
+  const Integer scrolled = Grid->GetHorzPos();
+  EXPECT_GT(scrolled, left) << "Right on an open group scrolls";
+  Key(VK_LEFT);
+  EXPECT_FALSE(first->GetExpanded()) << "Left collapses";
+  EXPECT_EQ(Grid->GetHorzPos(), scrolled);
+  Key(VK_LEFT);
+  EXPECT_EQ(Grid->GetHorzPos(), left) << "Left on a closed group scrolls";
+  struct Case {
+    int Key;
+    bool Expanded;
+  } cases[] = {{VK_MULTIPLY, true}, {VK_MULTIPLY, false}, {VK_ADD, true}, {VK_ADD, true}, {VK_SUBTRACT, false}};
+  for (const Case& c : cases) {
+    Key(c.Key);
+    EXPECT_EQ(first->GetExpanded(), c.Expanded) << c.Key;
+  }
+  EXPECT_EQ(Current(), first) << "the current row stays on the group";
+  Key(VK_DOWN);
+  EXPECT_EQ(Grid->GetRow(), Grid->GetFixedRowCount() + 1);
+  ExpectDataSetOnCurrentRow();
+  Key(VK_UP);
+  EXPECT_EQ(Current(), first);
+  ExpectDataSetOnCurrentRow();
+}
+
+TEST_F(DBGridWubGroupRowsTest, MovingThroughGroupAndRecordRows) {
+  ShowGrouped(true);
+  GoToFirstRow();
+  TGroupDataTreeNodeWub* company = Current();
+  ASSERT_EQ(company->GetLevel(), 1);
+  Key(VK_DOWN);
+  EXPECT_EQ(Current()->GetLevel(), 2) << "the company's first project";
+  ExpectDataSetOnCurrentRow();
+  for (int i = 0; i < 3; ++i) {
+    Key(VK_DOWN);
+    ASSERT_FALSE(Current()->IsGroup());
+    ExpectDataSetOnCurrentRow();
+    EXPECT_EQ(Variant(Table->FieldByName("unit")->GetAsString()), company->GetKeyValue());
+  }
+  Key(VK_NEXT);
+  ExpectDataSetOnCurrentRow();
+  EXPECT_GT(Grid->GetTopRow(), Grid->GetFixedRowCount()) << "the grid scrolled with the row";
+  // A click on a record row moves the dataset there.
+  const Integer row = Grid->GetRow() - Grid->GetFixedRowCount() - 2;
+  TRect cell = DataCell(row, 2);
+  Click(Grid, cell.Left + 5, cell.Top + 3);
+  EXPECT_EQ(Grid->GetRow(), Grid->GetFixedRowCount() + row);
+  ExpectDataSetOnCurrentRow();
+  // Ctrl+Home goes to the first record, whose row becomes current.
+  PressKey(VK_HOME, MK_CONTROL);
+  Pump();
+  EXPECT_EQ(Table->GetRecNo(), 1);
+  EXPECT_EQ(Current()->GetDataSetRecordIndex(), 0);
+}
+
+TEST_F(DBGridWubGroupRowsTest, TheCurrentRowFollowsTheDataSet) {
+  ShowGrouped(true);
+  Table->SetRecNo(5000);
+  Pump();
+  ASSERT_FALSE(Current()->IsGroup());
+  EXPECT_EQ(Current()->GetDataSetRecordIndex(), 4999);
+  TGroupDataTreeNodeWub* company = static_cast<TGroupDataTreeNodeWub*>(Current()->GetParent()->GetParent());
+  company->SetExpanded(false);
+  Table->SetRecNo(5000 - kCompanies * kProjects);
+  Pump();
+  EXPECT_EQ(Current(), company) << "the record's company shows it while closed";
+  EXPECT_EQ(Table->GetRecNo(), 5000 - kCompanies * kProjects) << "the dataset stays on its record";
+}
+
+TEST_F(DBGridWubGroupRowsTest, APressOnAGroupRowsBoxOpensIt) {
+  ShowGrouped(false);
+  GoToFirstRow();
+  TGroupDataTreeNodeWub* second = Node(1);
+  TRect cell = DataCell(1, 1);
+  Click(Grid, cell.Left + 10, cell.Top + 3);
+  EXPECT_EQ(Current(), second) << "a press on the text makes the row current";
+  EXPECT_FALSE(second->GetExpanded());
+  ExpectDataSetOnCurrentRow();
+  cell = DataCell(1);
+  Click(Grid, cell.Left + 9, cell.Top + 3);
+  EXPECT_TRUE(second->GetExpanded()) << "the box opens it";
+  Click(Grid, cell.Left + 9, cell.Top + 3);
+  EXPECT_FALSE(second->GetExpanded());
+}
+
+TEST_F(DBGridWubGroupRowsTest, ANewRecordTakesTheKeysOfItsGroup) {
+  ShowGrouped(true);
+  GoToFirstRow();
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  TGroupDataTreeNodeWub* record = Current();
+  ASSERT_FALSE(record->IsGroup());
+  Key(VK_INSERT);
+  EXPECT_EQ(Table->GetState(), dsInsert);
+  const TGroupKeysWub& keys = Grouping->GetInsertKeys();
+  ASSERT_EQ(keys.size(), 3u);
+  EXPECT_EQ(keys[0], record->GetDataSetRecordKeys()[0]);
+  EXPECT_EQ(keys[1], record->GetDataSetRecordKeys()[1]);
+  Table->Cancel();
+}
+
+TEST_F(DBGridWubGroupRowsTest, AGroupRowSpansItsColumnsAndRecordsCarryTheirGroupsStrips) {
+  ShowGrouped(true);
+  UnitLevel->SetColor(TColor(0xC0E0F0));
+  ProjectLevel->SetColor(TColor(0xF0E0C0));
+  GoToFirstRow();
+  Key(VK_DOWN);  // away from the company row, which is not highlighted then
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  Pump();
+  HWND grid = Grid->GetHandle();
+  const TRect company = DataCell(0), company3 = DataCell(0, 2), record = DataCell(3), recordNext = DataCell(3, 1);
+  const int middle = int(company.Top + company.GetHeight() / 2);
+  EXPECT_EQ(WindowPixel(grid, int(company.Left + 2), int(company.Top + 1)), ColorPixel(UnitLevel->GetColor()))
+      << "the expand box in the company's colour";
+  EXPECT_EQ(WindowPixel(grid, int(company3.Left - 1), middle), ColorPixel(UnitLevel->GetColor()))
+      << "no line between the cells of a group row";
+  EXPECT_NE(WindowPixel(grid, int(recordNext.Left - 1), int(record.Top + 2)), ColorPixel(clWindow))
+      << "record rows keep their column lines";
+  const int y = int(record.Top + record.GetHeight() / 2);
+  EXPECT_EQ(WindowPixel(grid, int(record.Left + 5), y), ColorPixel(UnitLevel->GetColor()));
+  EXPECT_EQ(WindowPixel(grid, int(record.Left + 18 + 5), y), ColorPixel(ProjectLevel->GetColor()));
+}
+
+TEST_F(DBGridWubGroupRowsTest, MovingOnPostsTheEditedRecord) {
+  ShowGrouped(true);
+  GoToFirstRow();
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  const Integer record = Current()->GetDataSetRecordIndex();
+  Grid->SetSelectedIndex(Drawing->GetIndex());
+  Key(VK_F2);
+  TypeText("X");
+  Pump();
+  Key(VK_DOWN);
+  EXPECT_EQ(Table->GetState(), dsBrowse);
+  EXPECT_EQ(Orders.Stored("SELECT drawing FROM grouplines WHERE id = " + IntToStr(record + 1)),
+            "D-" + IntToStr(record + 1) + "X");
+  ExpectDataSetOnCurrentRow();
+}
+
+}  // namespace
