@@ -74,20 +74,31 @@ RegionData RegionData::FromRows(int top, const std::vector<Span>& rows) {
 
 RegionData RegionData::FromRowSpans(int top, const std::vector<std::vector<Span>>& rows) {
   RegionData r;
+  std::vector<Span> spans;
   for (size_t i = 0; i < rows.size(); ++i) {
-    std::vector<Span> spans = rows[i];
-    std::sort(spans.begin(), spans.end(), [](const Span& x, const Span& y) { return x.Left < y.Left; });
-    std::vector<Span> merged;
-    for (const Span& s : spans) {
-      if (s.Left >= s.Right) continue;
-      if (!merged.empty() && s.Left <= merged.back().Right)
-        merged.back().Right = std::max(merged.back().Right, s.Right);
-      else
-        merged.push_back(s);
-    }
-    r.Append(top + int(i), top + int(i) + 1, std::move(merged));
+    spans.assign(rows[i].begin(), rows[i].end());
+    r.AddRow(top + int(i), spans);
   }
   return r;
+}
+
+void RegionData::AddRow(int y, std::vector<Span>& Spans) {
+  std::sort(Spans.begin(), Spans.end(), [](const Span& x, const Span& z) { return x.Left < z.Left; });
+  size_t kept = 0;
+  for (const Span& s : Spans) {
+    if (s.Left >= s.Right) continue;
+    if (kept > 0 && s.Left <= Spans[kept - 1].Right)
+      Spans[kept - 1].Right = std::max(Spans[kept - 1].Right, s.Right);
+    else
+      Spans[kept++] = s;
+  }
+  Spans.resize(kept);
+  if (Spans.empty()) return;
+  if (!bands_.empty() && bands_.back().Bottom == y && bands_.back().Spans == Spans) {
+    bands_.back().Bottom = y + 1;
+    return;
+  }
+  bands_.push_back({y, y + 1, Spans});
 }
 
 RegionData RegionData::Combine(const RegionData& a, const RegionData& b, Op op) {

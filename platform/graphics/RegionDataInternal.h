@@ -29,6 +29,10 @@ public:
   static RegionData FromRows(int top, const std::vector<Span>& rows);
   // A region from any number of spans per row.
   static RegionData FromRowSpans(int top, const std::vector<std::vector<Span>>& rows);
+  // Adds the row y, below every row added so far, from spans in any order (overlapping and empty
+  // ones allowed); Spans is the caller's scratch and is left sorted and joined. A builder that
+  // reuses one scratch list allocates only for the bands that differ from the one above.
+  void AddRow(int y, std::vector<Span>& Spans);
 
   enum class Op { And, Or, Xor, Diff };
   static RegionData Combine(const RegionData& a, const RegionData& b, Op op);

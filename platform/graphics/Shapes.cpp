@@ -67,16 +67,20 @@ RegionData PolygonArea(const std::vector<POINT>& pts, const std::vector<int>& co
     start += size_t(n);
   }
   if (edges.empty()) return {};
-  // Pixel centres decide: a pixel is inside when its centre is, by the fill rule.
-  std::vector<std::vector<Span>> rows;
+  // Pixel centres decide: a pixel is inside when its centre is, by the fill rule. The crossings
+  // and spans of a row are scratch lists kept across the rows.
+  RegionData area;
+  std::vector<std::pair<double, int>> xs;
+  std::vector<Span> spans;
+  xs.reserve(edges.size());
   for (int y = top; y < bottom; ++y) {
     double yc = y + 0.5;
-    std::vector<std::pair<double, int>> xs;
+    xs.clear();
     for (const Edge& e : edges)
       if (yc >= e.y0 && yc < e.y1)
         xs.push_back({e.x0 + (yc - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.dir});
     std::sort(xs.begin(), xs.end());
-    std::vector<Span> spans;
+    spans.clear();
     int winding = 0;
     for (size_t i = 0; i + 1 < xs.size(); ++i) {
       winding += xs[i].second;
@@ -84,9 +88,9 @@ RegionData PolygonArea(const std::vector<POINT>& pts, const std::vector<int>& co
       if (!inside) continue;
       spans.push_back({int(std::ceil(xs[i].first - 0.5)), int(std::ceil(xs[i + 1].first - 0.5))});
     }
-    rows.push_back(std::move(spans));
+    area.AddRow(y, spans);
   }
-  return RegionData::FromRowSpans(top, rows);
+  return area;
 }
 
 RegionData Erode(const RegionData& area, int n) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <thread>
+#include <vector>
 
 #include "platform/graphics/Gdi.h"
 #include "platform/testing/TestPixels.h"
@@ -475,6 +477,40 @@ TEST(Regions, EllipseAndPolygonAreas) {
   EXPECT_EQ(s.GetPixelColor(0, 5), kBlackRef);
   EXPECT_EQ(s.GetPixelColor(5, 5), kWhiteRef);
   for (HRGN r : {el, alt, wind}) DeleteObject(r);
+}
+
+// A polygon's rows are joined into bands as any region's are: equal rows make one band, spans
+// that touch or overlap in a row make one span, so equal areas compare equal however made.
+TEST(Regions, PolygonRowsJoinIntoTheBandsOfTheSameArea) {
+  auto rects = [](std::initializer_list<RECT> parts) {
+    HRGN area = CreateRectRgn(0, 0, 0, 0);
+    for (const RECT& r : parts) {
+      HRGN part = CreateRectRgnIndirect(&r);
+      CombineRgn(area, area, part, RGN_OR);
+      DeleteObject(part);
+    }
+    return area;
+  };
+  struct Case {
+    const char* Name;
+    std::vector<POINT> Points;
+    int Mode;
+    std::initializer_list<RECT> Area;
+  };
+  const Case cases[] = {
+      {"rectangle with a point on an edge", {{2, 1}, {6, 1}, {9, 1}, {9, 5}, {2, 5}}, ALTERNATE, {{2, 1, 9, 5}}},
+      {"U: two spans on the upper rows", {{0, 0}, {3, 0}, {3, 4}, {6, 4}, {6, 0}, {9, 0}, {9, 7}, {0, 7}},
+       ALTERNATE, {{0, 0, 3, 4}, {6, 0, 9, 4}, {0, 4, 9, 7}}},
+      {"two squares overlapping, one outline", {{0, 0}, {6, 0}, {6, 6}, {0, 6}, {0, 0}, {3, 3}, {9, 3}, {9, 9}, {3, 9}, {3, 3}},
+       WINDING, {{0, 0, 6, 6}, {3, 3, 9, 9}}},
+  };
+  for (const Case& c : cases) {
+    HRGN polygon = CreatePolygonRgn(c.Points.data(), int(c.Points.size()), c.Mode);
+    HRGN expected = rects(c.Area);
+    EXPECT_TRUE(EqualRgn(polygon, expected)) << c.Name;
+    DeleteObject(polygon);
+    DeleteObject(expected);
+  }
 }
 
 TEST(Brushes, HatchesFollowTheBrushOriginAndBackgroundMode) {
