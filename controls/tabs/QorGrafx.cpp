@@ -76,14 +76,16 @@ void WalkBands(TColorWalk& Walk, Integer Count, Integer MinLength, F&& Band) {
   }
 }
 
-// One run of linear bands from position From down to To (inclusive), A at From stepping to B.
-void FillLinearRun(HDC DC, bool Vertical, Integer From, Integer To, COLORREF A, COLORREF B,
-                   Integer MinLength) {
+// One run of linear bands from position From down to To (inclusive), A at From stepping to B;
+// positions count from Area's top (Vertical) or left edge and each band spans Area's breadth.
+void FillLinearRun(HDC DC, bool Vertical, const TRect& Area, Integer From, Integer To, COLORREF A,
+                   COLORREF B, Integer MinLength) {
   if (From < To) return;
   TColorWalk walk(A, B, From - To + 1);
   WalkBands(walk, From - To, MinLength, [&](Integer first, Integer end, COLORREF color) {
     Integer hi = From - first + 1, lo = From - end + 1;  // positions lo..hi-1, decreasing walk
-    RECT r = Vertical ? RECT{0, lo, 8, hi} : RECT{lo, 0, hi, 8};
+    RECT r = Vertical ? RECT{Area.Left, Area.Top + lo, Area.Right, Area.Top + hi}
+                      : RECT{Area.Left + lo, Area.Top, Area.Left + hi, Area.Bottom};
     FillSolid(DC, r, color);
   });
 }
@@ -91,15 +93,16 @@ void FillLinearRun(HDC DC, bool Vertical, Integer From, Integer To, COLORREF A, 
 }  // namespace
 
 void FillLinearBands(HDC DC, bool Vertical, Integer Split, Byte Steps, TColor StartColor,
-                     TColor StopColor, Integer Extent) {
+                     TColor StopColor, const TRect& Area) {
   COLORREF start = ColorToRGB(StartColor), stop = ColorToRGB(StopColor);
   Integer m = MinimumBandLength(Steps, 255);
+  Integer extent = Vertical ? Area.GetHeight() : Area.GetWidth();
   if (Split < 0) {
-    FillLinearRun(DC, Vertical, Extent - 1, 0, stop, start, m);
+    FillLinearRun(DC, Vertical, Area, extent - 1, 0, stop, start, m);
     return;
   }
-  FillLinearRun(DC, Vertical, Split + 1, 0, stop, start, m);
-  FillLinearRun(DC, Vertical, Extent - 1, Split + 2, start, stop, m);
+  FillLinearRun(DC, Vertical, Area, Split + 1, 0, stop, start, m);
+  FillLinearRun(DC, Vertical, Area, extent - 1, Split + 2, start, stop, m);
 }
 
 void FillNestedBoxes(HDC DC, Integer Width, Integer Height, Byte Steps, TColor StartColor,
@@ -191,6 +194,23 @@ void DrawGradientFill(TCanvas* Canvas, const TRect& Bounds, Byte Kind, TColor St
                       TColor StopColor, Byte Steps) {
   Integer width = std::abs(Bounds.Right - Bounds.Left), height = std::abs(Bounds.Bottom - Bounds.Top);
   if (width == 0 || height == 0) return;
+  const TRect area(Bounds.Left, Bounds.Top, Bounds.Left + width, Bounds.Top + height);
+  switch (Kind) {
+    // A band of a linear gradient spans the whole breadth, so the bands are filled straight onto
+    // the canvas: the same pixels as a strip replicated in a work bitmap and copied there, without
+    // making, filling and copying the bitmap for every fill.
+    case gkVertical:
+    case gkVerticalMirror:
+      FillLinearBands(Canvas->GetHandle(), true, Kind == gkVertical ? -1 : height / 2, Steps, StartColor,
+                      StopColor, area);
+      return;
+    case gkHorizontal:
+    case gkHorizontalMirror:
+      FillLinearBands(Canvas->GetHandle(), false, Kind == gkHorizontal ? -1 : width / 2, Steps, StartColor,
+                      StopColor, area);
+      return;
+    default: break;
+  }
   auto work = std::make_unique<TBitmap>();
   work->SetSize(width, height);
   TCanvas* canvas = work->GetCanvas();
@@ -207,18 +227,6 @@ void DrawGradientFill(TCanvas* Canvas, const TRect& Bounds, Byte Kind, TColor St
       else
         FillDiagonalBands(dc, Kind == gkDiagonalUp ? width : -width, height, Steps, StartColor,
                           StopColor);
-      break;
-    case gkVertical:
-    case gkVerticalMirror:
-      FillLinearBands(dc, true, Kind == gkVertical ? -1 : height / 2, Steps, StartColor, StopColor,
-                      height);
-      ReplicateStrip(dc, 0, 0, 8, height, width, height, SRCCOPY);
-      break;
-    case gkHorizontal:
-    case gkHorizontalMirror:
-      FillLinearBands(dc, false, Kind == gkHorizontal ? -1 : width / 2, Steps, StartColor,
-                      StopColor, width);
-      ReplicateStrip(dc, 0, 0, width, 8, width, height, SRCCOPY);
       break;
     case gkBoxWide:
     case gkBoxTall:

@@ -1,5 +1,6 @@
 #pragma once
-// Gradient fills composed in a work bitmap, the blits that replicate and mirror a painted strip,
+// Gradient fills (linear ones banded straight onto the canvas, the others composed in a work
+// bitmap), the blits that replicate and mirror a painted strip,
 // and painting a control's parent under it (for controls that look transparent).
 
 #include "platform/graphics/Graphics.h"
@@ -12,16 +13,17 @@ enum TQorGradientKind : Byte {
 };
 
 // Kind is a TQorGradientKind; any other value leaves the work bitmap unpainted (it is still
-// drawn). Steps sets the least number of pixels one band of colour covers (1: every pixel).
+// drawn, white). Steps sets the least number of pixels one band of colour covers (1: every pixel).
 // Bounds given right to left or bottom to top are painted with their extents at (left, top).
 void DrawGradientFill(TCanvas* Canvas, const TRect& Bounds, Byte Kind, TColor StartColor,
                       TColor StopColor, Byte Steps);
 
-// The band painters behind DrawGradientFill, painting into a work bitmap's DC.
-// A strip 8 pixels across and Extent long, from StartColor at 0 to StopColor at the far end; with
-// Split >= 0 the stop colour sits at Split + 1 and the start colour at both ends.
+// The band painters behind DrawGradientFill.
+// Area in bands running down (Vertical) or across it, each spanning its breadth, from StartColor
+// at its top or left edge to StopColor at the far one; with Split >= 0 the stop colour sits at
+// Split + 1 and the start colour at both ends.
 void FillLinearBands(HDC DC, bool Vertical, Integer Split, Byte Steps, TColor StartColor,
-                     TColor StopColor, Integer Extent);
+                     TColor StopColor, const TRect& Area);
 // The top-left quarter of nested rectangles: StopColor in the centre, StartColor at the edges.
 void FillNestedBoxes(HDC DC, Integer Width, Integer Height, Byte Steps, TColor StartColor,
                      TColor StopColor, Integer VertInset, Integer HorzInset);

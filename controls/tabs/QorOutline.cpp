@@ -20,6 +20,13 @@ bool TQorOutlineCommands::HasShadow() const {
 
 namespace {
 
+// Every pixel from From to To, both included: a column when x stays, else a row at the lower
+// end's height.
+TRect ShadowLineRect(const TPoint& From, const TPoint& To) {
+  if (From.X == To.X) return TRect(From.X, std::min(From.Y, To.Y), From.X + 1, std::max(From.Y, To.Y) + 1);
+  return TRect(std::min(From.X, To.X), std::max(From.Y, To.Y), std::max(From.X, To.X) + 1, std::max(From.Y, To.Y) + 1);
+}
+
 // Black mixed into a scan-line pixel (0xAARRGGBB) by Weight, as a drawn pixel is written (no alpha).
 std::uint32_t DarkenedPixel(std::uint32_t Pixel, Byte Weight) {
   COLORREF mixed = ColorToRGB(
@@ -27,21 +34,20 @@ std::uint32_t DarkenedPixel(std::uint32_t Pixel, Byte Weight) {
   return std::uint32_t(GetRValue(mixed)) << 16 | std::uint32_t(GetGValue(mixed)) << 8 | GetBValue(mixed);
 }
 
-// Every pixel from From to To, both included: a column when x stays, else a row at the lower
-// end's height. The parent's pixels under the line are darkened in place, copied onto Canvas in
-// one step and put back, rather than read and written pixel by pixel through the canvases.
+// The parent's pixels under the line are darkened in place, copied onto Canvas in one step and
+// put back, rather than read and written pixel by pixel through the canvases.
 void ShadowLine(TCanvas* Canvas, TBitmap* Parent, const TPoint& From, const TPoint& To, Byte Weight) {
-  TRect line = From.X == To.X ? TRect(From.X, std::min(From.Y, To.Y), From.X + 1, std::max(From.Y, To.Y) + 1)
-                              : TRect(std::min(From.X, To.X), std::max(From.Y, To.Y), std::max(From.X, To.X) + 1,
-                                      std::max(From.Y, To.Y) + 1);
+  TRect line = ShadowLineRect(From, To);
   if (!IntersectRect(line, line, TRect(0, 0, Parent->GetWidth(), Parent->GetHeight()))) return;
   std::vector<std::uint32_t> kept;
   kept.reserve(size_t(line.GetWidth()) * size_t(line.GetHeight()));
-  auto pixelsOf = [&](Integer y) { return static_cast<std::uint32_t*>(Parent->GetScanLine(y)); };
+  // Each scan line is looked up once, for the darkening and the putting back.
+  std::vector<std::uint32_t*> rows;
+  rows.reserve(size_t(line.GetHeight()));
+  for (Integer y = line.Top; y < line.Bottom; ++y) rows.push_back(static_cast<std::uint32_t*>(Parent->GetScanLine(y)));
   // A background is mostly one colour: the last blend is reused while the pixels repeat.
   std::uint32_t lastPixel = 0, lastDarkened = DarkenedPixel(0, Weight);
-  for (Integer y = line.Top; y < line.Bottom; ++y) {
-    std::uint32_t* row = pixelsOf(y);
+  for (std::uint32_t* row : rows) {
     for (Integer x = line.Left; x < line.Right; ++x) {
       kept.push_back(row[x]);
       if (row[x] != lastPixel) lastPixel = row[x], lastDarkened = DarkenedPixel(row[x], Weight);
@@ -50,26 +56,41 @@ void ShadowLine(TCanvas* Canvas, TBitmap* Parent, const TPoint& From, const TPoi
   }
   Canvas->CopyRect(line, Parent->GetCanvas(), line);
   auto next = kept.begin();
-  for (Integer y = line.Top; y < line.Bottom; ++y) {
-    std::uint32_t* row = pixelsOf(y);
+  for (std::uint32_t* row : rows)
     for (Integer x = line.Left; x < line.Right; ++x) row[x] = *next++;
-  }
 }
 
 }  // namespace
 
-void TQorOutlineCommands::Replay(TCanvas* Canvas, TColor OutlineColor, TBitmap* ParentImage) const {
+template <class F>
+void TQorOutlineCommands::Walk(F&& Step) const {
   TPoint pen{0, 0};
   for (size_t i = 0; i < list_.size();) {
     Integer kind = list_[i];
     if (kind == ckPen) {
-      Canvas->GetPen()->SetColor(OutlineColor);
+      Step(kind, pen, pen);
       ++i;
       continue;
     }
     TPoint target{list_[i + 1], list_[i + 2]};
     i += 3;
+    Step(kind, pen, target);
+    if (kind != ckColor) pen = target;
+  }
+}
+
+std::vector<TRect> TQorOutlineCommands::ShadowRects() const {
+  std::vector<TRect> rects;
+  Walk([&](Integer kind, const TPoint& pen, const TPoint& target) {
+    if (kind == ckShadow30 || kind == ckShadow15) rects.push_back(ShadowLineRect(pen, target));
+  });
+  return rects;
+}
+
+void TQorOutlineCommands::Replay(TCanvas* Canvas, TColor OutlineColor, TBitmap* ParentImage) const {
+  Walk([&](Integer kind, const TPoint& pen, const TPoint& target) {
     switch (kind) {
+      case ckPen: Canvas->GetPen()->SetColor(OutlineColor); break;
       case ckMoveTo: Canvas->MoveTo(target.X, target.Y); break;
       case ckLineTo: Canvas->LineTo(target.X, target.Y); break;
       case ckShadow30:
@@ -80,6 +101,5 @@ void TQorOutlineCommands::Replay(TCanvas* Canvas, TColor OutlineColor, TBitmap* 
         break;
       default: break;  // the colour is computed once by the caller
     }
-    if (kind != ckColor) pen = target;
-  }
+  });
 }

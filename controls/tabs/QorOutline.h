@@ -28,6 +28,9 @@ public:
   // The pen, a move to the first point and lines to the others (the points already mapped).
   void AddOutline(const std::vector<TPoint>& Points);
   bool HasShadow() const;
+  // The pixels each shadow line covers (what Replay reads of the parent's image), one
+  // rectangle per line.
+  std::vector<TRect> ShadowRects() const;
   const std::vector<Integer>& GetList() const { return list_; }
 
   // Draws the commands on Canvas in OutlineColor; shadow lines blend black into the pixels of
@@ -36,5 +39,9 @@ public:
 
 private:
   void Add(Integer Kind, Integer X, Integer Y) { list_.insert(list_.end(), {Kind, X, Y}); }
+  // Calls Step(kind, pen, target) for every command but the pen's, the pen being where the
+  // commands before it left it.
+  template <class F>
+  void Walk(F&& Step) const;
   std::vector<Integer> list_;
 };

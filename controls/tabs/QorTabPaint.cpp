@@ -49,7 +49,6 @@ void TQorCustomTabControl::Paint() {
   for (TControl* child : {static_cast<TControl*>(closeButton_), static_cast<TControl*>(menuButton_),
                           static_cast<TControl*>(scroller_)})
     if (child) child->Invalidate();
-  parentImagePainted_ = false;
   PaintTabsAndCards(canvas);
   GetCanvas()->CopyRect(client, canvas, client);
 }
@@ -195,19 +194,32 @@ void TQorCustomTabControl::AddCardFrame(Integer Row, const TRect& r) {
 }
 
 void TQorCustomTabControl::ReplayCommands(TCanvas* Canvas) {
-  const bool shadow = commands_.HasShadow();
-  if (shadow && !parentImagePainted_) {
-    if (!parentImage_) parentImage_ = std::make_unique<TBitmap>();
-    parentImage_->SetSize(GetWidth(), GetHeight());
-    // White where the parent paints nothing, as a new bitmap is.
-    TCanvas* parent = parentImage_->GetCanvas();
-    parent->GetBrush()->SetColor(clWhite);
-    parent->GetBrush()->SetStyle(bsSolid);
-    parent->FillRect(TRect(0, 0, GetWidth(), GetHeight()));
-    PaintParentBackground(this, parent, false);
-    parentImagePainted_ = true;
+  TBitmap* parent = commands_.HasShadow() ? ParentImageUnder(commands_.ShadowRects()) : nullptr;
+  commands_.Replay(Canvas, GetAdjustedFlatColor(), parent);
+}
+
+// The parent is painted only where the shadow lines read it: the parent's whole image, made for
+// a few lines, filled two bitmaps of the strip's size on every paint.
+TBitmap* TQorCustomTabControl::ParentImageUnder(const std::vector<TRect>& Areas) {
+  if (!parentImage_) parentImage_ = std::make_unique<TBitmap>();
+  parentImage_->SetSize(GetWidth(), GetHeight());
+  TCanvas* parent = parentImage_->GetCanvas();
+  HDC dc = parent->GetHandle();
+  HRGN area = CreateRectRgn(0, 0, 0, 0);
+  for (const TRect& r : Areas) {
+    HRGN line = CreateRectRgnIndirect(&r);
+    CombineRgn(area, area, line, RGN_OR);
+    DeleteObject(line);
   }
-  commands_.Replay(Canvas, GetAdjustedFlatColor(), shadow ? parentImage_.get() : nullptr);
+  SelectClipRgn(dc, area);
+  DeleteObject(area);
+  // White where the parent paints nothing, as a new bitmap is.
+  parent->GetBrush()->SetColor(clWhite);
+  parent->GetBrush()->SetStyle(bsSolid);
+  parent->FillRect(TRect(0, 0, GetWidth(), GetHeight()));
+  PaintParentBackground(this, parent, false);
+  SelectClipRgn(dc, nullptr);
+  return parentImage_.get();
 }
 
 void TQorCustomTabControl::PaintTab(TCanvas* Canvas, Integer Tab) {

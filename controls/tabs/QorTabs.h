@@ -312,6 +312,7 @@ private:
   void DrawCaption(TCanvas* Canvas, const String& Caption, TRect Area, TColor Color, bool Bold);
   void DrawCaptionLine(TCanvas* Canvas, const String& Line, TPoint At);
   void ReplayCommands(TCanvas* Canvas);
+  TBitmap* ParentImageUnder(const std::vector<TRect>& Areas);
 
   // ---- input ----
   void MoveSelection(bool Next);
@@ -336,11 +337,10 @@ private:
   std::unique_ptr<TQorTabColors> tabColors_;
   std::unique_ptr<TQorTextColors> textColors_;
   std::unique_ptr<TBitmap> workBitmap_;
-  // The parent's background under the strip, which shadows blend into: painted once per paint,
-  // when the first shadow needs it; kept, as the work bitmap is, so that a paint does not make
-  // and clear one again.
+  // The parent's background under the strip, which shadows blend into: painted under the
+  // shadow lines of each command list that has them; kept, as the work bitmap is, so that a paint
+  // does not make one again.
   std::unique_ptr<TBitmap> parentImage_;
-  bool parentImagePainted_ = false;
   std::unique_ptr<TFont> workFont_;
   std::unique_ptr<TChangeLink> imageLink_;
   std::unique_ptr<TTimer> dragScrollTimer_;

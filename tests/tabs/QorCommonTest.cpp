@@ -248,6 +248,41 @@ TEST(QorGradients, VerticalAndHorizontalRunFromStartToStop) {
   for (int x = 0; x < 20; ++x) EXPECT_EQ(c->GetPixels(x, 0), c->GetPixels(x, 29)) << x;
 }
 
+// Linear gradients are banded straight onto the canvas: the same pixels as their strip composed
+// in a work bitmap 8 pixels across, replicated over it and drawn, inside a clipping region too.
+TEST(QorGradients, LinearBandsOnTheCanvasMatchTheReplicatedStrip) {
+  const POINT clipShape[4] = {{2, 0}, {47, 6}, {40, 29}, {0, 22}};
+  auto clipped = [&] {
+    auto b = WhiteBitmap(50, 30);
+    HRGN clip = CreatePolygonRgn(clipShape, 4, ALTERNATE);
+    SelectClipRgn(b->GetCanvas()->GetHandle(), clip);
+    DeleteObject(clip);
+    return b;
+  };
+  for (Byte kind : {gkVertical, gkVerticalMirror, gkHorizontal, gkHorizontalMirror})
+    for (TRect bounds : {TRect(3, 2, 45, 27), TRect(30, 20, 3, 2), TRect(1, 1, 6, 4)})
+      for (Byte steps : {1, 5}) {
+        auto direct = clipped();
+        DrawGradientFill(direct->GetCanvas(), bounds, kind, Rgb(20, 60, 160), Rgb(250, 230, 120), steps);
+        int w = std::abs(bounds.GetWidth()), h = std::abs(bounds.GetHeight());
+        bool vertical = kind == gkVertical || kind == gkVerticalMirror;
+        int split = kind == gkVertical || kind == gkHorizontal ? -1 : vertical ? h / 2 : w / 2;
+        TBitmap work;
+        work.SetSize(w, h);
+        HDC dc = work.GetCanvas()->GetHandle();
+        FillLinearBands(dc, vertical, split, steps, Rgb(20, 60, 160), Rgb(250, 230, 120),
+                        vertical ? TRect(0, 0, 8, h) : TRect(0, 0, w, 8));
+        ReplicateStrip(dc, 0, 0, vertical ? 8 : w, vertical ? h : 8, w, h, SRCCOPY);
+        auto expected = clipped();
+        expected->GetCanvas()->Draw(bounds.Left, bounds.Top, &work);
+        for (int y = 0; y < 30; ++y)
+          for (int x = 0; x < 50; ++x)
+            ASSERT_EQ(direct->GetCanvas()->GetPixels(x, y), expected->GetCanvas()->GetPixels(x, y))
+                << int(kind) << " " << bounds.Left << "," << bounds.Top << " steps " << int(steps) << " at "
+                << x << "," << y;
+      }
+}
+
 TEST(QorGradients, BoxesMirrorTheirQuarterAndDiagonalsRunCornerToCorner) {
   auto b = WhiteBitmap(21, 15);
   TCanvas* c = b->GetCanvas();
