@@ -53,11 +53,11 @@ void VelmoraStartToLogin(benchmark::State& state) {
     app.CreateForm(DataModule1);
     F_load->SetDatabaseFile(file);
     // The login's modal loop runs out of work only once the dialog is painted: it ends there.
-    app.OnIdle = TIdleEvent::FromFunction([](TObject*, bool& Done) {
+    app.SetOnIdle(TIdleEvent::FromFunction([](TObject*, bool& Done) {
       if (!F_load->GetVisible()) return;
       F_load->SetModalResult(mrCancel);
       Done = false;
-    });
+    }));
     F_main->Show();
     while (!F_main->IsLoginShown()) app.HandleMessage();
     benchmark::DoNotOptimize(F_load->ComboBox1->GetItems()->GetCount());

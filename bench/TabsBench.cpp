@@ -1,7 +1,8 @@
 // A full paint of a tab strip of 30 tabs (600 x 300, three rows, the tenth tab selected): layout
 // done, everything composed in the strip's work bitmap and copied; beside a plain loop drawing the
-// same tab outlines, fills and captions and the card with the graphics layer onto a bitmap of the
-// same size, then copying it.
+// same picture with the graphics layer onto a bitmap of the same size, then copying it: the card
+// of every row with its shadow, the tabs' gradients inside their outlines, the outlines, the
+// captions and the selected tab's bar.
 
 #include <benchmark/benchmark.h>
 
@@ -45,43 +46,84 @@ void BM_StripFullPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_StripFullPaint)->Unit(benchmark::kMicrosecond);
 
-// The same tabs drawn directly: their outlines filled flat and framed, their captions, the card
-// and the copy of the off-screen bitmap; the geometry is taken from the strip once.
-void BM_PlainLoopSameOutlinesAndTexts(benchmark::State& state) {
+// The same picture drawn directly. The geometry, the tab regions and the gradient's colours are
+// taken from the strip once; each paint fills the background, frames each row's card with its two
+// shadow lines, fills each tab row by row with its gradient inside its region (the selected one
+// flat, with its bar), outlines it, writes its caption and copies the bitmap. The rows are filled
+// through the DC's own brush, as the strip fills its bands, not with a brush made for each.
+void BM_PlainLoopSamePicture(benchmark::State& state) {
   StripFixture f;
   struct Tab {
     std::vector<TPoint> Outline;
+    HRGN Region;
+    TRect Drawn;
     TPoint TextAt;
     String Caption;
   };
+  const Integer selected = f.Strip->GetTabIndex();
   std::vector<Tab> tabs;
   for (int i = 0; i < kTabs; ++i) {
     TRect r = f.Strip->DrawnTabRect(i);
-    tabs.push_back({TabShapePoints(tsSingleSlant, false, r, 6), {r.Left + 6, r.Top + 4},
-                    f.Strip->GetTabs()->GetItem(i)->GetCaption()});
+    std::vector<TPoint> outline = TabShapePoints(tsSingleSlant, false, r, 6);
+    tabs.push_back({outline, CreatePolygonRgn(outline.data(), int(outline.size()), ALTERNATE), r,
+                    {r.Left + 6, r.Top + 4}, f.Strip->GetTabs()->GetItem(i)->GetCaption()});
   }
-  TRect card = f.Strip->CardRect(0);
+  // The gradient's colour of each row of a tab, from the unselected colour to the shadow.
+  const COLORREF from = ColorToRGB(f.Strip->GetTabColors()->GetUnselected());
+  const COLORREF to = ColorToRGB(f.Strip->GetTabColors()->GetShadow());
+  const int rows = tabs[0].Drawn.GetHeight() + 2;
+  std::vector<COLORREF> gradient;
+  for (int y = 0; y < rows; ++y) {
+    auto mix = [&](BYTE a, BYTE b) { return BYTE(a + (int(b) - int(a)) * y / rows); };
+    gradient.push_back(RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
+                           mix(GetBValue(from), GetBValue(to))));
+  }
+  std::vector<TRect> cards;
+  for (int row = f.Strip->GetRowCount() - 1; row >= 0; --row) cards.push_back(f.Strip->CardRect(row));
   TBitmap off;
   off.SetPixelFormat(pf32bit);
   off.SetSize(kW, kH);
   TCanvas* c = off.GetCanvas();
+  HDC dc = c->GetHandle();
   HDC target = f.Target.GetCanvas()->GetHandle();
   for (auto _ : state) {
     c->GetBrush()->SetColor(clBtnFace);
     c->FillRect(TRect(0, 0, kW, kH));
-    c->GetPen()->SetColor(clBtnShadow);
-    for (const Tab& t : tabs) {
-      c->GetBrush()->SetColor(clWindow);
-      c->Polygon(t.Outline);
+    for (const TRect& card : cards) {
+      c->GetPen()->SetColor(clBtnShadow);
+      c->GetBrush()->SetColor(clBtnFace);
+      c->Rectangle(card);
+      c->GetPen()->SetColor(clGray);
+      c->MoveTo(card.Right, card.Top + 1);
+      c->LineTo(card.Right, card.Bottom);
+      c->LineTo(card.Left, card.Bottom);
+    }
+    for (int i = 0; i < kTabs; ++i) {
+      const Tab& t = tabs[size_t(i)];
+      SelectClipRgn(dc, t.Region);
+      if (i == selected) {
+        c->GetBrush()->SetColor(clBtnFace);
+        c->FillRect(t.Drawn);
+        c->GetBrush()->SetColor(f.Strip->GetTabColors()->GetHighlightBar());
+        c->FillRect(TRect(t.Drawn.Left, t.Drawn.Top, t.Drawn.Right, t.Drawn.Top + 5));
+      } else {
+        for (int y = 0; y < rows; ++y) {
+          SetDCBrushColor(dc, gradient[size_t(y)]);
+          TRect band(t.Drawn.Left - 1, t.Drawn.Top - 1 + y, t.Drawn.Right + 1, t.Drawn.Top + y);
+          FillRect(dc, &band, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+        }
+      }
+      SelectClipRgn(dc, nullptr);
+      c->GetPen()->SetColor(clBtnShadow);
       c->GetBrush()->SetStyle(bsClear);
+      c->Polygon(t.Outline);
       c->TextOut(t.TextAt.X, t.TextAt.Y, t.Caption);
       c->GetBrush()->SetStyle(bsSolid);
     }
-    c->GetBrush()->SetColor(clBtnFace);
-    c->Rectangle(card);
-    BitBlt(target, 0, 0, kW, kH, c->GetHandle(), 0, 0, SRCCOPY);
+    BitBlt(target, 0, 0, kW, kH, dc, 0, 0, SRCCOPY);
   }
+  for (const Tab& t : tabs) DeleteObject(t.Region);
 }
-BENCHMARK(BM_PlainLoopSameOutlinesAndTexts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainLoopSamePicture)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
