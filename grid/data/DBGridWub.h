@@ -2279,6 +2279,7 @@ protected:
   virtual void DoCellClick(TColumnWub* Column);
   void WMTimerData(TMessage& Message);
   void WMKillFocusData(TMessage& Message);
+  void WMCancelModeData(TMessage& Message);
   void WMSetCursorData(TMessage& Message);
   void WMGetDlgCodeData(TMessage& Message);
   void CMWantSpecialKeyData(TMessage& Message);
@@ -2372,6 +2373,9 @@ private:
   bool RowPanelHorzKey(Integer Step);
   bool RowPanelVertKey(bool Down, bool Extend);
   TPoint ClientToPanel(Integer X, Integer Y, Integer ARow);
+  // Column's part of the panel of raw row ARow in client coordinates, as it shows (scrolled,
+  // mirrored right to left): its content area, or with Layout its whole cell.
+  TRect PanelCellRect(TColumnWub* Column, Integer ARow, bool Layout);
   void RowPanelCellPress(TMouseButton Button, TShiftState Shift, TGridCoord Cell, Integer X, Integer Y);
   Integer EditedDataColumn(Integer ACol) const { return rowPanel_->GetActive() ? panelColumn_ : RawToDataColumn(ACol); }
   void PaintPanelCells(const TRect& Panel, bool Content, TColor Lines,
@@ -2597,6 +2601,7 @@ private:
   TPopupListboxWub* filterList_ = nullptr;  // owned as a component
   bool filterListOpen_ = false;
   TColumnWub* filterListColumn_ = nullptr;
+  TRect filterListButton_;  // the in-title button that opened the list; empty when none did
   TNotifyEvent onApplyFilter_;
   TFillSTFilterListValuesEventWub onFillSTFilterListValues_;
   TColor FilterCellColor();
@@ -2610,7 +2615,10 @@ private:
   void FilterEditorKeyDown(Word& Key, TShiftState Shift);
   void StepFilterColumn(Integer Direction, bool FromEdge);
   bool FilterCellPress(TMouseButton Button, TGridCoord Cell, Integer X, Integer Y);
-  bool TitleFilterButtonPress(TColumnWub* Column, TGridCoord Cell, Integer X, Integer Y);
+  bool TitleFilterButtonPress(TGridCoord Cell, Integer X, Integer Y);
+  // A cancel mode sent by a press on the title list itself (or its size grip), or by a press on
+  // the grid over the button that opened the list.
+  bool IsFilterListOwnPress(TControl* Sender);
   bool FilterRowKeyDown(Word& Key, TShiftState Shift);
   void FilterListMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
   void FilterListKeyDown(TObject* Sender, Word& Key, TShiftState Shift);

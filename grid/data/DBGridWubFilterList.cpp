@@ -106,7 +106,15 @@ void TCustomDBGridWub::ShowFilterDropDown(TColumnWub* Column, const TRect& Rect)
 
 void TCustomDBGridWub::ShowTitleFilterDropDown(TColumnWub* Column) {
   CloseFilterDropDown(false);
-  const TRect cell = CellRect(DataToRawColumn(Column->GetIndex()), 0);
+  TRect cell;
+  if (rowPanel_->GetActive()) {
+    // The column's title in the title panel with the lines right of and below it.
+    cell = PanelCellRect(Column, 0, true);
+    cell.Right += GetGridLineWidth();
+    cell.Bottom += GetGridLineWidth();
+  } else {
+    cell = CellRect(DataToRawColumn(Column->GetIndex()), 0);
+  }
   if (IsRectEmpty(cell)) return;
   ShowFilterDropDown(Column, cell);
   InvalidateFixedRows();
@@ -115,6 +123,7 @@ void TCustomDBGridWub::ShowTitleFilterDropDown(TColumnWub* Column) {
 void TCustomDBGridWub::CloseFilterDropDown(bool Accept) {
   if (!filterListOpen_ || filterListColumn_->GetSTFilter()->IsExecutingItem()) return;
   filterListOpen_ = false;
+  filterListButton_ = TRect();
   TPopupListboxWub* list = filterList_;
   if (HWND capture = GetCapture(); capture && capture != GetHandle()) SendMessage(capture, WM_CANCELMODE, 0, 0);
   const bool hadFocus = list->HandleAllocated() && ::GetFocus() == list->GetHandle();
@@ -197,27 +206,56 @@ bool TCustomDBGridWub::FilterRowKeyDown(Word& Key, TShiftState Shift) {
 }
 
 // A press on an in-title filter button opens its list, or closes it when it is open.
-bool TCustomDBGridWub::TitleFilterButtonPress(TColumnWub* Column, TGridCoord Cell, Integer X, Integer Y) {
-  const TRect cell = CellRect(Cell.X, Cell.Y);
-  if (CellButtonAt(Cell.X, Cell.Y, X - cell.Left, Y - cell.Top) != 0) return false;
+bool TCustomDBGridWub::TitleFilterButtonPress(TGridCoord Cell, Integer X, Integer Y) {
+  TRect button, cell;
+  TColumnWub* column = nullptr;
+  if (TitleFilterButtonHit(Cell, TPoint(X, Y), button, column, cell) != kTitleFilterButtonHitWub) return false;
   if (GetMouseCapture()) ReleaseCapture();
-  if (filterListOpen_ && filterListColumn_ == Column) {
+  if (filterListOpen_ && filterListColumn_ == column) {
     CloseFilterDropDown(false);
   } else {
-    ShowTitleFilterDropDown(Column);
+    ShowTitleFilterDropDown(column);
+    if (filterListOpen_) filterListButton_ = button;
   }
   InvalidateCell(Cell.X, Cell.Y);
   return true;
 }
 
+// The list closes when the user turns elsewhere: a press anywhere but in the list, or on the grid
+// away from the button that opened it (a press on that button closes the list itself).
+void TCustomDBGridWub::WMCancelModeData(TMessage& Message) {
+  InheritedMessage<TCustomDBGridWub>(Message);
+  if (Message.Msg == CM_CANCELMODE) {
+    if (filterEditor_) filterEditor_->Perform(CM_CANCELMODE, Message.WParam, Message.LParam);
+    if (IsFilterListOwnPress(reinterpret_cast<TControl*>(Message.LParam))) return;
+  }
+  CloseFilterDropDown(false);
+}
+
+bool TCustomDBGridWub::IsFilterListOwnPress(TControl* Sender) {
+  if (!filterListOpen_ || !Sender) return false;
+  for (TControl* c = Sender; c; c = c->GetParent())
+    if (c == filterList_) return true;
+  if (Sender != this || IsRectEmpty(filterListButton_)) return false;
+  POINT mouse{};
+  ::GetCursorPos(&mouse);
+  return PtInRect(filterListButton_, ScreenToClient(mouse));
+}
+
 // A press on a filter cell starts editing it and goes on into the editor.
 bool TCustomDBGridWub::FilterCellPress(TMouseButton Button, TGridCoord Cell, Integer X, Integer Y) {
   if (IsDesigning() || (Button != mbLeft && Button != mbRight) || GetFilterRowCount() == 0 ||
-      !IsFilterRowCell(Cell.X, Cell.Y) || Cell.X < indicatorOffset_ || !CanFilterColumn(RawToDataColumn(Cell.X)))
+      !IsFilterRowCell(Cell.X, Cell.Y) || Cell.X < indicatorOffset_)
     return false;
+  Integer dataCol = RawToDataColumn(Cell.X);
+  if (rowPanel_->GetActive()) {
+    TColumnWub* column = PanelColumnAt(ClientToPanel(X, Y, Cell.Y), true);
+    dataCol = column ? column->GetIndex() : -1;
+  }
+  if (!CanFilterColumn(dataCol)) return false;
   if (optionsWub_.Contains(dghClearSelection)) ClearSelection();
   if (GetMouseCapture()) ReleaseCapture();
-  StartFilterEdit(RawToDataColumn(Cell.X));
+  StartFilterEdit(dataCol);
   SetLastMouseDown(TPoint(X, Y), GetMessageTime());
   if (Button == mbLeft && filterEditor_ && filterEditor_->GetVisible()) {
     const TPoint at = filterEditor_->ScreenToClient(ClientToScreen(TPoint(X, Y)));

@@ -43,7 +43,9 @@ bool TCustomDBGridWub::IsFilterRowCell(Integer, Integer ARow) const {
   return TCustomDBGridWub::GetFilterRowCount() > 0 && ARow == GetTitleRowCount();
 }
 
+// In the row panel the column's cell in the filter row's panel.
 TRect TCustomDBGridWub::FilterCellRect(Integer DataCol) {
+  if (rowPanel_->GetActive()) return PanelCellRect(columns_->GetItem(DataCol), GetTitleRowCount(), true);
   return CellRect(DataToRawColumn(DataCol), GetTitleRowCount());
 }
 
@@ -117,6 +119,10 @@ bool TCustomDBGridWub::InFilterEditMode() { return filterEditing_ && selection_-
 
 // A row-selecting grid has no current column: it scrolls until the column shows whole.
 void TCustomDBGridWub::ScrollToFilterColumn(Integer DataCol) {
+  if (rowPanel_->GetActive()) {
+    ScrollToPanelColumn(DataCol);
+    return;
+  }
   const Integer raw = DataToRawColumn(DataCol);
   if (raw < GetLeftCol()) {
     SetLeftCol(raw);
@@ -205,7 +211,7 @@ void TCustomDBGridWub::HideFilterEditor() {
   if (GetVisible() && CanFocus() && filterEditor_->Focused()) ::SetFocus(GetHandle());
   filterEditor_->SetVisible(false);
   filterEditor_->SetColumn(nullptr);
-  if (validColumn) InvalidateCell(DataToRawColumn(filterCol_), GetTitleRowCount());
+  if (validColumn) InvalidateCell(rowPanel_->GetActive() ? GetCol() : DataToRawColumn(filterCol_), GetTitleRowCount());
 }
 
 void TCustomDBGridWub::EndFilterEdit() {

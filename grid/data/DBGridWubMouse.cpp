@@ -214,7 +214,7 @@ void TCustomDBGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer
     return;
   }
   if (rowArea == kCellAreaTitleRow && dataColumn && !IsDesigning() && IsInTitleLeaf(cell.X, Y)) {
-    if (TitleFilterButtonPress(columns_->GetItem(areaCol), cell, X, Y)) return;
+    if (TitleFilterButtonPress(cell, X, Y)) return;
     if (IsColumnSelectionPoint(X, Y)) {
       ColumnSelectionPress(columns_->GetItem(areaCol), Shift);
       return;

@@ -53,7 +53,8 @@ void TCustomDBGridWub::DrawCell(Integer ACol, Integer ARow, const TRect& ACellRe
     switch (cellType & 0xFF00) {
       case kCellAreaFooterRow: DrawRowPanelFooter(ACol, ARow, areaCol, areaRow, ARect, AState, cellType); return;
       case kCellAreaDataRow: DrawRowPanelRecord(ACol, ARow, areaCol, areaRow, ARect, AState, cellType); return;
-      case kCellAreaTitleRow: DrawRowPanelTitle(ACol, ARow, areaCol, areaRow, ARect, AState, cellType); return;
+      case kCellAreaTitleRow:
+      case kCellAreaFilterRow: DrawRowPanelTitle(ACol, ARow, areaCol, areaRow, ARect, AState, cellType); return;
       default: break;
     }
   }

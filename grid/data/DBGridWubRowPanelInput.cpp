@@ -80,16 +80,21 @@ void TCustomDBGridWub::RowPanelCellPress(TMouseButton Button, TShiftState Shift,
 
 // ==== The editor ==================================================================================
 
+TRect TCustomDBGridWub::PanelCellRect(TColumnWub* Column, Integer ARow, bool Layout) {
+  const TGridAxisGeometry horz = CalcDrawInfo().Horz;
+  const TRowPanelPlaceWub& place = Column->GetRowPanelPlace();
+  const Integer x = Layout ? place.X : place.ContentX, width = Layout ? place.Width : place.ContentWidth;
+  const Integer left = horz.FirstShownStart + x, top = CellRect(GetCol(), ARow).Top + place.Y;
+  TRect rect(left, top, left + width, top + place.Height);
+  if (!UseRightToLeftAlignment()) return rect;
+  return TRect(horz.ClientSize - rect.Right, rect.Top, horz.ClientSize - rect.Left, rect.Bottom);
+}
+
 // The current column's content area in the current record's panel.
 TRect TCustomDBGridWub::GetEditorRect() {
   TColumnWub* column = CurrentColumn();
   if (!rowPanel_->GetActive() || !column) return TCustomGridWub::GetEditorRect();
-  const TGridAxisGeometry horz = CalcDrawInfo().Horz;
-  const TRowPanelPlaceWub& place = column->GetRowPanelPlace();
-  const Integer left = horz.FirstShownStart + place.ContentX, top = CellRect(GetCol(), GetRow()).Top + place.Y;
-  TRect rect(left, top, left + place.ContentWidth, top + place.Height);
-  if (!UseRightToLeftAlignment()) return rect;
-  return TRect(horz.ClientSize - rect.Right, rect.Top, horz.ClientSize - rect.Left, rect.Bottom);
+  return PanelCellRect(column, GetRow(), false);
 }
 
 // Moving to another column of the panel, or another record, loads the editor again: the raw cell

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "grid/data/DBGridWubStyle.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "tests/Screenshots.h"
 #include "tests/grid/FilterRowFixture.h"
 
@@ -275,6 +276,33 @@ TEST_F(DBGridWubFilterRowTest, AClickOnAnInTitleButtonOpensAndClosesItsList) {
   Pump();
   EXPECT_FALSE(Grid->IsFilterDropDownOpen());
   EXPECT_EQ(FilterOf(kName)->GetExpressionText(), "='齿轮'");
+}
+
+// A press anywhere but in the list or on the button that opened it closes the in-title list
+// without taking its entry: on a control that takes no focus, and on a data cell of the grid.
+TEST_F(DBGridWubFilterRowTest, APressElsewhereClosesTheInTitleList) {
+  Grid->GetSTFilter()->SetLocation(stflInTitleFilterWub);
+  auto* panel = new TPanel(Form);
+  panel->SetParent(Form);
+  panel->SetBounds(8, 320, 200, 40);
+  Pump();
+  const TRect title = Grid->CellRect(Grid->DataToRawColumn(kName), 0);
+  const TPoint button(title.Right - 4, (title.Top + title.Bottom) / 2);
+  ::Click(Grid->GetHandle(), button.X, button.Y);
+  ASSERT_TRUE(Grid->IsFilterDropDownOpen());
+  TPopupListboxWub* list = Grid->FilterDropDownList();
+  list->SetItemIndex(list->GetItems()->IndexOf("齿轮"));
+  ::Click(panel->GetHandle(), 20, 20);
+  EXPECT_FALSE(Grid->IsFilterDropDownOpen()) << "a press on a control that takes no focus";
+  EXPECT_FALSE(list->GetVisible());
+  EXPECT_EQ(FilterOf(kName)->GetExpressionText(), "") << "closed without taking the entry";
+  EXPECT_EQ(GetFocus(), Grid->GetHandle());
+  ::Click(Grid->GetHandle(), button.X, button.Y);
+  ASSERT_TRUE(Grid->IsFilterDropDownOpen());
+  const TRect cell = Grid->CellRect(Grid->DataToRawColumn(kCode), Grid->GetFixedRowCount() + 1);
+  ::Click(Grid->GetHandle(), cell.Left + 5, cell.Top + 3);
+  EXPECT_FALSE(Grid->IsFilterDropDownOpen()) << "a press on a data cell";
+  EXPECT_EQ(Lines->FieldByName("零件图号")->GetAsString(), "A-200") << "the press goes on to the cell";
 }
 
 // The filter row with a condition typed and the in-title buttons, each in the classic look.

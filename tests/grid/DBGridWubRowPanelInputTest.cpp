@@ -1,10 +1,12 @@
 // The row panel under the input simulator: arrows and Tab move between a panel's columns and on to
-// the neighbouring records, a click chooses the record and the column under it, and the in-place
-// editor opens over the current column's part of the panel.
+// the neighbouring records, a click chooses the record and the column under it, the in-place
+// editor opens over the current column's part of the panel, and the filter row is a panel of
+// filter cells, each edited over its column's part.
 
 #include <gtest/gtest.h>
 
 #include "platform/testing/TestInput.h"
+#include "platform/testing/TestPixels.h"
 #include "tests/grid/GridFixture.h"
 
 namespace {
@@ -123,6 +125,41 @@ TEST_F(DBGridWubRowPanelInputTest, TheEditorOpensOverTheCurrentColumn) {
   TypeText("7");
   PressKey(VK_TAB);
   EXPECT_EQ(Query->FieldByName("price")->GetAsInteger(), 7);
+}
+
+// The filter row is a panel like the titles: a click on the price column's filter cell (line 1)
+// edits that cell, over its part of the panel, and its condition is painted there.
+TEST_F(DBGridWubRowPanelInputTest, AFilterCellIsEditedOverItsColumnsPartOfThePanel) {
+  Grid->GetSTFilter()->SetVisible(true);
+  Pump();
+  const Integer filterRow = Grid->GetTitleRowCount();
+  const TPoint p = PointIn(Price, filterRow);
+  ::Click(Grid->GetHandle(), p.X, p.Y);
+  TInplaceFilterEditWub* editor = Grid->GetFilterEditor();
+  ASSERT_TRUE(editor && editor->GetVisible());
+  EXPECT_EQ(Grid->GetFilterColumn(), Price->GetIndex());
+  const TRect panel = Grid->CellRect(Grid->GetIndicatorOffset(), filterRow);
+  const TRowPanelPlaceWub& place = Price->GetRowPanelPlace();
+  EXPECT_EQ(editor->GetBoundsRect(), TRect(panel.Left + place.X + 1, panel.Top + place.Y, panel.Left + place.X + place.Width,
+                                           panel.Top + place.Y + place.Height));
+  TypeText(">5");
+  PressKey(VK_RETURN);
+  EXPECT_EQ(Price->GetSTFilter()->GetExpressionText(), ">5");
+  PressKey(VK_DOWN);
+  EXPECT_FALSE(editor->GetVisible());
+  // The condition's blue text lies in price's cell of the filter panel, none in code's.
+  auto bluePixels = [&](TColumnWub* Column) {
+    const TRowPanelPlaceWub& at = Column->GetRowPanelPlace();
+    Integer count = 0;
+    for (Integer y = panel.Top + at.Y; y < panel.Top + at.Y + at.Height; ++y)
+      for (Integer x = panel.Left + at.X; x < panel.Left + at.X + at.Width; ++x) {
+        const COLORREF c = PaintedPixel(Grid->GetHandle(), x, y);
+        if (GetBValue(c) > 160 && GetRValue(c) < 96 && GetGValue(c) < 96) ++count;
+      }
+    return count;
+  };
+  EXPECT_GT(bluePixels(Price), 0);
+  EXPECT_EQ(bluePixels(Code), 0);
 }
 
 }  // namespace
