@@ -9,6 +9,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/testing/TestExpect.h"
 #include "tests/Screenshots.h"
+#include "tests/gridbase/CalendarPoints.h"
 #include "tests/gridbase/OrdersFormFixture.h"
 
 namespace {
@@ -184,6 +185,29 @@ TEST_F(DBDateTimeEditWubTest, TheCalendarOpensOnTheValueAndItsDayKeepsTheTimeOfD
   ASSERT_TRUE(Edit->GetCalendarShown());
   Focus(Other);
   EXPECT_FALSE(Edit->GetCalendarShown());
+}
+
+// A press on the button opens the calendar; the mouse dragged on to a day and released there
+// chooses that day, keeping the time of day.
+TEST_F(DBDateTimeEditWubTest, DraggingFromTheButtonOntoADayChoosesIt) {
+  Edit->SetKind(dtkDateTimeWub);
+  Edit->SetValue(VarFromDateTime(EncodeDateTime(2026, 3, 7, 8, 30, 15, 0)));
+  Show();
+  Focus(Edit);
+  const TPoint from = At(Edit->GetButtonControl(0), 3, 3);
+  InjectMouse(from.X, from.Y, TMouseAction::Move);
+  InjectMouse(from.X, from.Y, TMouseAction::LeftDown);
+  Pump();
+  ASSERT_TRUE(Edit->GetCalendarShown());
+  TPopupMonthCalendarWub* calendar = Edit->GetCalendar();
+  const TPoint day = calendar->ClientToScreen(CalendarPointOf(calendar, MCHT_CALENDARDATE, 20));
+  InjectMouse(day.X, day.Y, TMouseAction::Move);
+  Pump();
+  InjectMouse(day.X, day.Y, TMouseAction::LeftUp);
+  Pump();
+  EXPECT_FALSE(Edit->GetCalendarShown());
+  EXPECT_EQ(Value(), "2026-03-20 08:30:15");
+  EXPECT_EQ(Edit->GetText(), "20/03/2026 08:30:15");
 }
 
 TEST_F(DBDateTimeEditWubTest, PostingKeepsTheFieldsComponentsTheFormatLacks) {

@@ -3,6 +3,7 @@
 #include "grid/base/ToolCtrlsWubDropDowns.h"
 #include "platform/rtl/DateTime.h"
 #include "tests/Screenshots.h"
+#include "tests/gridbase/CalendarPoints.h"
 #include "tests/gridbase/DropDownOwnerEdit.h"
 #include "tests/vcl/VclFixture.h"
 
@@ -42,19 +43,7 @@ protected:
     Pump();
   }
   void Open() { Open(new TPopupMonthCalendarWub(Edit)); }
-  // A client point of the calendar whose hit test gives Hit (and Day, when given).
-  TPoint PointOf(UINT Hit, int Day = 0) {
-    TRect client = Calendar->GetClientRect();
-    for (int y = 0; y < client.Bottom; ++y)
-      for (int x = 0; x < client.Right; ++x) {
-        MCHITTESTINFO info;
-        info.pt = POINT{x, y};
-        SendMessage(Calendar->GetHandle(), MCM_HITTEST, 0, reinterpret_cast<LPARAM>(&info));
-        if (info.uHit == Hit && (Day == 0 || info.st.wDay == Day)) return TPoint(x + 2, y + 2);
-      }
-    ADD_FAILURE() << "no point with hit code " << Hit;
-    return {};
-  }
+  TPoint PointOf(UINT Hit, int Day = 0) { return CalendarPointOf(Calendar, Hit, Day); }
   void ClickAt(TPoint P) { Click(Calendar, P.X, P.Y); }
 };
 
