@@ -117,9 +117,13 @@ void TSTColumnFilterWub::ClearFilter() {
   SetFilterText("");
 }
 
+// A filter editor open on the column shows the new text, so that applying its text keeps it.
 void TSTColumnFilterWub::SetFilterText(const String& Text) {
   SetExpressionText(Text);
-  if (TCustomDBGridWub* grid = GetGrid()) grid->Invalidate();
+  if (TCustomDBGridWub* grid = GetGrid()) {
+    grid->ShowColumnFilterText(column_);
+    grid->Invalidate();
+  }
 }
 
 // A text that does not parse raises and leaves the former expression and text as they were.

@@ -64,7 +64,8 @@ public:
 
   // KeyValue Null and an empty text.
   void ClearFilter();
-  // SetExpressionText, then the grid repaints.
+  // SetExpressionText, then the grid's filter editor (when open on the column) shows the text and
+  // the grid repaints.
   void SetFilterText(const String& Text);
   // Reads Text (asking the grid centre for the parser's default operator), turns pick-list texts
   // into their keys and a list dataset's shown values into keys. A text that does not read

@@ -193,6 +193,11 @@ void TCustomDBGridWub::WMSetFocusData(TMessage& Message) {
   const bool fromEditor = editor && editor->HandleAllocated() && HWND(Message.WParam) == editor->GetHandle();
   WMSetFocus(Message);
   if (!fromEditor) ApplyImeSettings();
+  // While a filter cell is edited its editor has the keyboard (a modal dialog closing gives the
+  // focus back to the grid, the form's active control).
+  if (filterEditing_ && filterEditor_ && filterEditor_->GetVisible() && filterEditor_->CanFocus() &&
+      HWND(Message.WParam) != filterEditor_->GetHandle())
+    filterEditor_->SetFocus();
   GridFocusChanged();
 }
 

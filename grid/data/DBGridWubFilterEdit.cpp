@@ -106,15 +106,11 @@ void TPopupListboxItemWubSpec::Execute(TPopupListboxWub* Listbox, Integer, TShif
   TCustomDBGridWub* grid = column ? column->GetGrid() : nullptr;
   if (!grid) return;
   TSTColumnFilterWub* filter = column->GetSTFilter();
-  auto setText = [&](const char* Text) {
-    filter->SetFilterText(Text);
-    grid->ShowColumnFilterText(column);
-  };
   switch (kind_) {
     case kFilterSpecClearAll: grid->ClearFilter(); break;
-    case kFilterSpecAll: setText(""); break;
-    case kFilterSpecEmpty: setText("=Null"); break;
-    case kFilterSpecNotEmpty: setText("<>Null"); break;
+    case kFilterSpecAll: filter->SetFilterText(""); break;
+    case kFilterSpecEmpty: filter->SetFilterText("=Null"); break;
+    case kFilterSpecNotEmpty: filter->SetFilterText("<>Null"); break;
     case kFilterSpecCustom: {
       TInplaceFilterEditWub* editor = grid->GetFilterEditor();
       if (editor && editor->GetVisible()) grid->ApplyFilterEditText(grid->GetFilterColumn());

@@ -97,6 +97,8 @@ void TDBGridWubSimpleFilterDialog::DescribePublished(TPublishedInfo& P) {
   P.Field("bCancel", &F::bCancel);
   P.Field("DBComboBoxWub1", &F::DBComboBoxWub1);
   P.Field("DBComboBoxWub2", &F::DBComboBoxWub2);
+  P.Field("DBDateTimeEditWub1", &F::DBDateTimeEditWub1);
+  P.Field("DBDateTimeEditWub2", &F::DBDateTimeEditWub2);
   P.Field("DBNumberEditWub1", &F::DBNumberEditWub1);
   P.Field("DBNumberEditWub2", &F::DBNumberEditWub2);
   P.Method("FormCreate", &F::FormCreate);

@@ -5,6 +5,7 @@
 // filter cannot read keeps the dialog open with the reason.
 
 #include "grid/base/DBCtrlsWubCombo.h"
+#include "grid/base/DBCtrlsWubDateTime.h"
 #include "grid/base/DBCtrlsWubNumber.h"
 #include "grid/data/DbUtilsWubFilter.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -34,6 +35,8 @@ public:
   TDBComboBoxWub* DBComboBoxWub1 = nullptr;
   TDBComboBoxWub* DBComboBoxWub2 = nullptr;
   // Hidden: the dialog neither shows nor reads them.
+  TDBDateTimeEditWub* DBDateTimeEditWub1 = nullptr;
+  TDBDateTimeEditWub* DBDateTimeEditWub2 = nullptr;
   TDBNumberEditWub* DBNumberEditWub1 = nullptr;
   TDBNumberEditWub* DBNumberEditWub2 = nullptr;
 

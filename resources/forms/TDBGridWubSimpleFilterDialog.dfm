@@ -131,6 +131,24 @@ object DBGridWubSimpleFilterDialog: TDBGridWubSimpleFilterDialog
     Visible = False
     OnChange = DBComboBoxWub1Change
   end
+  object DBDateTimeEditWub1: TDBDateTimeEditWub
+    Left = 207
+    Top = 39
+    Width = 191
+    Height = 21
+    Kind = dtkDateWub
+    TabOrder = 12
+    Visible = False
+  end
+  object DBDateTimeEditWub2: TDBDateTimeEditWub
+    Left = 207
+    Top = 92
+    Width = 191
+    Height = 21
+    Kind = dtkDateWub
+    TabOrder = 13
+    Visible = False
+  end
   object DBNumberEditWub1: TDBNumberEditWub
     Left = 207
     Top = 39

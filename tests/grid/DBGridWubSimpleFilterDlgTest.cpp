@@ -54,6 +54,8 @@ TEST_F(DBGridWubSimpleFilterDlgTest, ContainsWritesTheValueBetweenWildcards) {
     EXPECT_EQ(dialog->DBComboBoxWub1->GetLeft(), dialog->Edit1->GetLeft()) << "the value box takes the edit's place";
     EXPECT_TRUE(dialog->DBComboBoxWub1->GetVisible());
     EXPECT_FALSE(dialog->DBNumberEditWub1->GetVisible()) << "the number editors stay hidden";
+    EXPECT_FALSE(dialog->DBDateTimeEditWub1->GetVisible()) << "the date editors too";
+    EXPECT_EQ(dialog->DBDateTimeEditWub2->GetKind(), dtkDateWub);
     Choose(dialog->ComboBox1, "contains");
     dialog->DBComboBoxWub1->SetText("a b");
     InjectClickOn(dialog->bOk->GetHandle());
@@ -84,6 +86,37 @@ TEST_F(DBGridWubSimpleFilterDlgTest, ALoneEqualsKeepsTheDialogOpenWithTheParsers
   EXPECT_EQ(Boxes[0].Text, "Unexpected expression after operator: =.");
   EXPECT_TRUE(stayedOpen);
   EXPECT_EQ(FilterOf(kName)->GetExpressionText(), "=x") << "Cancel changes nothing";
+}
+
+// A date typed into the value box of a date column's dialog becomes the column's condition, which
+// the form's filter applies to the lines when Enter applies the filter row.
+TEST_F(DBGridWubSimpleFilterDlgTest, ADateTypedIntoTheDialogFiltersTheLines) {
+  constexpr Integer kReceive = 7;
+  Db.GetConnection()->Execute("UPDATE 外协件加工统计表 SET 收货日期 = '2024-03-01 00:00:00' WHERE 零件图号 = 'A-100'");
+  Db.GetConnection()->Execute("UPDATE 外协件加工统计表 SET 收货日期 = '2024-03-15 00:00:00' WHERE 零件图号 = 'A-200'");
+  Db.GetConnection()->Execute("UPDATE 外协件加工统计表 SET 收货日期 = '2024-04-02 00:00:00' WHERE 零件图号 = 'B-300'");
+  Lines->Close();
+  Lines->Open();
+  const String day = DateToStr(EncodeDate(2024, 3, 15));
+  TDialogScript script;
+  script.Answer([&](HWND Window) {
+    TDBGridWubSimpleFilterDialog* dialog = DialogOf(Window);
+    EXPECT_EQ(dialog->ComboBox1->GetItems()->IndexOf("begins with"), -1) << "a date column offers no patterns";
+    Choose(dialog->ComboBox1, "is greate than or equall to");
+    dialog->DBComboBoxWub1->SetFocus();
+    TypeText(day);
+    InjectClickOn(dialog->bOk->GetHandle());
+  });
+  RunCustom(kReceive, script);
+  EXPECT_EQ(FilterOf(kReceive)->GetExpressionText(), ">=" + day);
+  EXPECT_EQ(VarToDateTime(FilterOf(kReceive)->GetExpression().FirstOperand), EncodeDate(2024, 3, 15));
+  ASSERT_TRUE(Editor()->GetVisible());
+  EXPECT_EQ(Editor()->GetText(), ">=" + day) << "the filter cell shows the dialog's condition";
+  EXPECT_EQ(GetFocus(), Editor()->GetHandle()) << "the focus back in the filter cell";
+  PressKey(VK_RETURN);
+  Pump();
+  EXPECT_EQ(Applied, 1);
+  EXPECT_EQ(ShownCodes(), "A-200,B-300");
 }
 
 TEST_F(DBGridWubSimpleFilterDlgTest, TheRowsAreLoadedFromTheColumnsExpression) {
