@@ -165,6 +165,16 @@ TADOQuery* ArrivalQuery() {
   return query;
 }
 
+// Grid's columns made by Add in place of those it made for the dataset's fields: the plain grid
+// keeps these beside given ones, and would show other columns than the data grid.
+template <class TGrid, class TAdd> void GiveColumns(TGrid* Grid, TAdd Add) {
+  auto* columns = Grid->GetColumns();
+  columns->BeginUpdate();
+  columns->Clear();
+  Add(columns);
+  columns->EndUpdate();
+}
+
 // The data grid as the arrival query sets it up: multi-level titles, record numbers, the footer
 // sum of 总价, whole rows selected.
 void SetUpArrivalGrid(TDBGridWub* Grid) {
@@ -185,13 +195,15 @@ void SetUpArrivalGrid(TDBGridWub* Grid) {
 
 // The platform's plain grid with the same columns (its titles are single-level).
 void SetUpArrivalGrid(TDBGrid* Grid) {
-  for (const TArrivalColumn& c : kArrivalColumns) {
-    TColumn* column = Grid->GetColumns()->Add();
-    column->SetFieldName(c.Field);
-    column->GetTitle()->SetCaption(c.Title);
-    column->SetWidth(c.Width);
-    column->SetVisible(c.Visible);
-  }
+  GiveColumns(Grid, [](TDBGridColumns* Columns) {
+    for (const TArrivalColumn& c : kArrivalColumns) {
+      TColumn* column = Columns->Add();
+      column->SetFieldName(c.Field);
+      column->GetTitle()->SetCaption(c.Title);
+      column->SetWidth(c.Width);
+      column->SetVisible(c.Visible);
+    }
+  });
 }
 
 constexpr int kScreenWidth = 1024, kScreenHeight = 600;
@@ -207,13 +219,15 @@ template <class TGrid> struct TArrivalForm : TGridForm<TGrid> {
 };
 
 // A screen of the arrival query's grid painted again.
+[[gnu::noinline]] void PaintAgain(TWinControl* Grid) {
+  Grid->Invalidate();
+  UpdateWindow(Grid->GetHandle());
+}
+
 template <class TGrid> void PaintArrivalScreen(benchmark::State& state) {
   TApplication app(nullptr);
   TArrivalForm<TGrid> f(app);
-  for (auto _ : state) {
-    f.Grid->Invalidate();
-    UpdateWindow(f.Grid->GetHandle());
-  }
+  for (auto _ : state) PaintAgain(f.Grid);
 }
 
 void BM_DBGridWubPaintArrivalScreen(benchmark::State& state) { PaintArrivalScreen<TDBGridWub>(state); }
@@ -222,22 +236,26 @@ BENCHMARK(BM_DBGridWubPaintArrivalScreen)->Unit(benchmark::kMillisecond);
 void BM_DBGridPaintArrivalScreen(benchmark::State& state) { PaintArrivalScreen<TDBGrid>(state); }
 BENCHMARK(BM_DBGridPaintArrivalScreen)->Unit(benchmark::kMillisecond);
 
-// Page Down from the first record to the last, each page painted.
+// Page Down from the first record to the last, each page painted; answers the pages. (The timed
+// bodies are functions of their own, so that a profiler can count exactly their work.)
+template <class TGrid> [[gnu::noinline]] int PageToLastArrival(TGrid* Grid) {
+  TDataSet* ds = ArrivalQuery();
+  ds->First();
+  int pages = 0;
+  while (!ds->GetEof()) {
+    Grid->Perform(WM_KEYDOWN, VK_NEXT, 0);
+    UpdateWindow(Grid->GetHandle());
+    ++pages;
+    if (ds->GetRecNo() == ds->GetRecordCount()) break;
+  }
+  return pages;
+}
+
 template <class TGrid> void PageThroughArrivals(benchmark::State& state) {
   TApplication app(nullptr);
-  TDataSet* ds = ArrivalQuery();
   TArrivalForm<TGrid> f(app);
   int pages = 0;
-  for (auto _ : state) {
-    ds->First();
-    pages = 0;
-    while (!ds->GetEof()) {
-      f.Grid->Perform(WM_KEYDOWN, VK_NEXT, 0);
-      UpdateWindow(f.Grid->GetHandle());
-      ++pages;
-      if (ds->GetRecNo() == ds->GetRecordCount()) break;
-    }
-  }
+  for (auto _ : state) pages = PageToLastArrival(f.Grid);
   state.counters["pages"] = pages;
 }
 
@@ -257,6 +275,19 @@ constexpr LPARAM kAltKeyData = LPARAM(1) << 29;
 
 // 1,000 characters typed into the name cells of 100 records, ten to a cell, each cell left by Down
 // (which writes the record): the first character opens the editor, the rest go to it.
+template <class TGrid> [[gnu::noinline]] void TypeIntoNameCells(TApplication& App, TGrid* Grid) {
+  Data().Query->First();
+  Grid->SetFocus();
+  Grid->SetSelectedIndex(kNameColumn);
+  for (int cell = 0; cell < kTypedCells; ++cell) {
+    SendMessage(Grid->GetHandle(), WM_CHAR, 'a', 0);
+    App.ProcessMessages();
+    const HWND editor = GetFocus();
+    for (int c = 1; c < kCharsPerCell; ++c) SendMessage(editor, WM_CHAR, WPARAM('a' + c), 0);
+    SendMessage(editor, WM_KEYDOWN, VK_DOWN, 0);
+  }
+}
+
 template <class TGrid> void TypeIntoCells(benchmark::State& state) {
   TApplication app(nullptr);
   TDataSet* ds = Data().Query;
@@ -265,16 +296,7 @@ template <class TGrid> void TypeIntoCells(benchmark::State& state) {
   f.Form->Show();
   app.ProcessMessages();
   for (auto _ : state) {
-    ds->First();
-    f.Grid->SetFocus();
-    f.Grid->SetSelectedIndex(kNameColumn);
-    for (int cell = 0; cell < kTypedCells; ++cell) {
-      SendMessage(f.Grid->GetHandle(), WM_CHAR, 'a', 0);
-      app.ProcessMessages();
-      const HWND editor = GetFocus();
-      for (int c = 1; c < kCharsPerCell; ++c) SendMessage(editor, WM_CHAR, WPARAM('a' + c), 0);
-      SendMessage(editor, WM_KEYDOWN, VK_DOWN, 0);
-    }
+    TypeIntoNameCells(app, f.Grid);
     benchmark::DoNotOptimize(ds->GetRecNo());
   }
   ds->First();
@@ -298,14 +320,24 @@ bool IsPickListOpen(TDBGrid* Grid) {
   return editor && editor->GetListVisible();
 }
 
-// The name column's pick list of 1,000 items opened by Alt+Down in the cell's editor and closed by
-// Escape.
+// The pick list opened by Alt+Down in the cell's editor and closed by Escape.
+[[gnu::noinline]] void OpenAndCloseList(TApplication& App, HWND Editor) {
+  SendMessage(Editor, WM_SYSKEYDOWN, VK_DOWN, kAltKeyData);
+  SendMessage(Editor, WM_KEYDOWN, VK_ESCAPE, 0);
+  App.ProcessMessages();
+}
+
+// The name column's pick list of 1,000 items opened and closed, the name column the grid's only
+// one.
 template <class TGrid> void OpenAndClosePickList(benchmark::State& state) {
   TApplication app(nullptr);
   Data().Query->First();
   TGridForm<TGrid> f(app, Data().Query);
-  auto* column = f.Grid->GetColumns()->Add();
-  column->SetFieldName("name");
+  decltype(f.Grid->GetColumns()->Add()) column = nullptr;
+  GiveColumns(f.Grid, [&](auto* Columns) {
+    column = Columns->Add();
+    column->SetFieldName("name");
+  });
   TStrings* picks = column->GetPickList();
   for (int i = 0; i < kPickItems; ++i) picks->Add("零件 " + std::to_string(i));
   f.Form->Show();
@@ -318,11 +350,7 @@ template <class TGrid> void OpenAndClosePickList(benchmark::State& state) {
   SendMessage(editor, WM_SYSKEYDOWN, VK_DOWN, kAltKeyData);
   if (!IsPickListOpen(f.Grid)) state.SkipWithError("Alt+Down opened no pick list");
   SendMessage(editor, WM_KEYDOWN, VK_ESCAPE, 0);
-  for (auto _ : state) {
-    SendMessage(editor, WM_SYSKEYDOWN, VK_DOWN, kAltKeyData);
-    SendMessage(editor, WM_KEYDOWN, VK_ESCAPE, 0);
-    app.ProcessMessages();
-  }
+  for (auto _ : state) OpenAndCloseList(app, editor);
   Data().Query->Cancel();
 }
 
