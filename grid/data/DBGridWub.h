@@ -2515,6 +2515,15 @@ private:
   void PaintCellButton(TCanvas* Canvas, TEditButtonStyleWub Style, TRect Rect, bool Pressed, bool Hot, bool Flat,
                        bool Enabled, TColor Background, TBitmap* Glyph);
   void PaintBuffered(HDC WindowDC, const TRect& Area);
+  HBITMAP PaintBufferFor(HDC WindowDC, Integer Width, Integer Height);
+  struct TPaintBufferDeleter {
+    void operator()(HBITMAP Bitmap) const { DeleteObject(Bitmap); }
+  };
+  // The bitmap a grid of complex layout paints through, kept from one paint to the next while the
+  // client area keeps its size: making and clearing one for every paint costs as much as the
+  // titles' painting.
+  std::unique_ptr<HBITMAP__, TPaintBufferDeleter> paintBuffer_;
+  TSize paintBufferSize_;
   bool defaultDrawing_ = true;
   Integer paintingCol_ = -1;
   Integer hotCellButton_ = -1;

@@ -58,15 +58,12 @@ void TCustomDBGridWub::WMPaint(TMessage& Message) {
 }
 
 // The cells painted into a bitmap of the client area, clipped to Area, and Area copied to the
-// window.
+// window. The cells cover the client area, so what the bitmap held before never shows.
 void TCustomDBGridWub::PaintBuffered(HDC WindowDC, const TRect& Area) {
-  Integer width = std::max<Integer>(1, GetClientWidth()), height = std::max<Integer>(1, GetClientHeight());
   HDC memory = CreateCompatibleDC(WindowDC);
-  HBITMAP bitmap = CreateCompatibleBitmap(WindowDC, width, height);
-  HGDIOBJ old = SelectObject(memory, bitmap);
+  HGDIOBJ old = SelectObject(memory, PaintBufferFor(WindowDC, GetClientWidth(), GetClientHeight()));
   auto release = Finally([&] {
     SelectObject(memory, old);
-    DeleteObject(bitmap);
     DeleteDC(memory);
   });
   HRGN clip = CreateRectRgn(Area.Left, Area.Top, Area.Right, Area.Bottom);
@@ -76,6 +73,15 @@ void TCustomDBGridWub::PaintBuffered(HDC WindowDC, const TRect& Area) {
   TMessage paint{WM_PAINT, WPARAM(memory), 0, 0};
   TCustomGridWub::WMPaint(paint);
   BitBlt(WindowDC, Area.Left, Area.Top, Area.GetWidth(), Area.GetHeight(), memory, Area.Left, Area.Top, SRCCOPY);
+}
+
+HBITMAP TCustomDBGridWub::PaintBufferFor(HDC WindowDC, Integer Width, Integer Height) {
+  const TSize size(std::max<Integer>(1, Width), std::max<Integer>(1, Height));
+  if (!paintBuffer_ || paintBufferSize_.cx != size.cx || paintBufferSize_.cy != size.cy) {
+    paintBuffer_.reset(CreateCompatibleBitmap(WindowDC, size.cx, size.cy));
+    paintBufferSize_ = size;
+  }
+  return paintBuffer_.get();
 }
 
 // The cells cover the client area: nothing is erased under them.

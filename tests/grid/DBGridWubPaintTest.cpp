@@ -410,6 +410,48 @@ TEST_F(DBGridWubPaintTest, HiddenDuplicatesShowTheFirstTextOnly) {
   EXPECT_NE(WindowPixel(Grid->GetHandle(), third.Right - 5, third.Bottom), ColorPixel(clWindow)) << "a line";
 }
 
+// A grid of multi-level titles paints through a bitmap it keeps between paints: what reaches the
+// window, wholly after a resize and in part after a move of the current record, is what the grid
+// paints straight into a device context.
+TEST_F(DBGridWubPaintTest, AGridPaintedThroughItsBitmapShowsWhatItPaintsDirectly) {
+  OpenLines(6);
+  AddColumn("code", 80)->GetTitle()->SetCaption("Part|Code");
+  AddColumn("name", 80)->GetTitle()->SetCaption("Part|Name");
+  AddColumn("qty", 50);
+  Grid->SetUseMultiTitle(true);
+  Form->Show();
+  Pump();
+  auto shown = [&] {
+    const HWND top = GetAncestor(Grid->GetHandle(), GA_ROOT);
+    RedrawWindow(top, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    FlushWindowSurfaces();
+    POINT origin{0, 0};
+    ClientToScreen(Grid->GetHandle(), &origin);
+    RECT frame{};
+    GetWindowRect(top, &frame);
+    const RECT area{origin.X - frame.Left, origin.Y - frame.Top, origin.X - frame.Left + Grid->GetClientWidth(),
+                    origin.Y - frame.Top + Grid->GetClientHeight()};
+    return BitmapPixels(GetWindowSurface(top), area);
+  };
+  auto painted = [&] {
+    TMemoryDC dc(Grid->GetClientWidth(), Grid->GetClientHeight());
+    SendMessage(Grid->GetHandle(), WM_PAINT, reinterpret_cast<WPARAM>(dc.GetHandle()), 0);
+    return BitmapPixels(dc.GetBitmap());
+  };
+  EXPECT_EQ(shown(), painted());
+  Grid->SetWidth(400);
+  Pump();
+  EXPECT_EQ(shown(), painted()) << "wider";
+  Grid->SetWidth(260);
+  Pump();
+  EXPECT_EQ(shown(), painted()) << "narrower";
+  Grid->SetFocus();
+  PressKey(VK_DOWN);
+  Pump();
+  EXPECT_EQ(Query->GetRecNo(), 2);
+  EXPECT_EQ(shown(), painted()) << "the two rows painted again";
+}
+
 // An empty required field is marked in red on the current row while the record is edited.
 TEST_F(DBGridWubPaintTest, AnEmptyRequiredFieldIsMarkedWhileEditing) {
   ShowLines(3);
