@@ -119,10 +119,18 @@ void TDBGridInplaceEdit::FillPickList(TColumnWub* Column) {
   const String text = GetText();
   if (!field || field->IsNull()) pickList_->SetItemIndex(-1);
   else pickList_->SetItemIndex(keys->GetCount() > 0 ? picks->IndexOf(text) : items->IndexOf(text));
-  // Measured from the column's own lines: reading them back from the list window costs a message each.
-  Integer widest = 0;
-  for (Integer i = 0; i < count; ++i)
-    widest = std::max<Integer>(widest, TextExtentIn(pickList_->GetFont(), picks->Get(i)).cx);
+  // Measured from the column's own lines (reading them back from the list window costs a message
+  // each), all on one device context.
+  const Integer widest = MeasureInFont(pickList_->GetFont(), [&](HDC dc) {
+    Integer width = 0;
+    for (Integer i = 0; i < count; ++i) {
+      const String text = picks->Get(i);
+      SIZE size{};
+      GetTextExtentPoint32(dc, text, Integer(text.size()), &size);
+      width = std::max<Integer>(width, size.cx);
+    }
+    return width;
+  });
   pickList_->SetClientWidth(std::max(widest + 4, pickList_->GetClientWidth()));
 }
 
