@@ -276,6 +276,50 @@ TEST_F(TextDc, OpaqueExtTextOutFillsTheRectangle) {
 
 }  // namespace
 
+// A run placed by its advances is drawn as one glyph run per face; it must look exactly as each
+// character drawn alone at its place: the same glyphs, the fallback face for Chinese in a Latin
+// face, level and underlined (whose line each character draws under itself), small, large and
+// larger still (drawn as outlines), and clipped.
+TEST(PositionedRunTest, DrawsThePixelsOfEachCharacterDrawnAlone) {
+  const struct {
+    LONG height;
+    const char* face;
+    bool underline;
+  } cases[] = {{-13, "Tahoma", false}, {-16, "宋体", false}, {-12, "Arial", true}, {-60, "Tahoma", false},
+               {-90, "Tahoma", false}};
+  const std::vector<String> chars = {"W", "i", "f", " ", "加", "工", "单", " ", "[", "7", "]"};
+  String text;
+  for (const String& ch : chars) text += ch;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.face + (" " + std::to_string(c.height)));
+    LOGFONT lf;
+    lf.lfHeight = c.height;
+    lf.lfFaceName = c.face;
+    lf.lfUnderline = c.underline;
+    TMemoryDC run(900, 140), alone(900, 140);
+    run.UseFont(lf);
+    alone.UseFont(lf);
+    // Each character's own background box would cover its neighbour's overhang.
+    SetBkMode(run.GetHandle(), TRANSPARENT);
+    SetBkMode(alone.GetHandle(), TRANSPARENT);
+    std::vector<int> advances;
+    for (const String& ch : chars) {
+      SIZE size{};
+      GetTextExtentPoint32(alone.GetHandle(), ch, -1, &size);
+      advances.push_back(size.cx + 3 - int(advances.size() % 3));  // spread apart and squeezed
+    }
+    const RECT clip{2, 4, 600, 120};
+    ExtTextOut(run.GetHandle(), 5, 7, ETO_CLIPPED, &clip, text, -1, advances.data());
+    int x = 5;
+    for (size_t i = 0; i < chars.size(); ++i) {
+      ExtTextOut(alone.GetHandle(), x, 7, ETO_CLIPPED, &clip, chars[i], -1, nullptr);
+      x += advances[i];
+    }
+    EXPECT_GT(PixelsOtherThan(run.GetBitmap(), RGB(255, 255, 255)), 0);
+    EXPECT_EQ(DifferentPixels(run.GetBitmap(), alone.GetBitmap()), 0);
+  }
+}
+
 TEST(FontFamiliesTest, ListsTheInstalledFamiliesSorted) {
   std::vector<String> families = GetFontFamilies();
   ASSERT_FALSE(families.empty());

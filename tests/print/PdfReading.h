@@ -110,8 +110,8 @@ inline bool Maps(const PdfFacts& f, const std::u32string& text) {
 
 // ---- Pages in order, with the text they show ---------------------------------------------------
 
-// A glyph drawn on a page: the character its font's ToUnicode map gives it, where the text's
-// origin was put (device units of the page's content, from its top-left corner) and the font size.
+// A glyph drawn on a page: the character its font's ToUnicode map gives it, where it was put
+// (device units of the page's content, from its top-left corner) and the font size.
 struct PdfGlyph {
   char32_t Character = 0;
   double X = 0, Y = 0;
@@ -203,7 +203,7 @@ inline std::vector<PdfPage> ReadPdfPages(const std::string& pdf) {
   std::vector<PdfPage> pages;
   static const std::regex kids(R"(/Kids\s*\[([^\]]*)\])"), ref(R"((\d+) 0 R)"),
       box(R"(/MediaBox\s*\[([^\]]*)\])"), contents(R"(/Contents (\d+) 0 R)"), unicode(R"(/ToUnicode (\d+) 0 R)"),
-      op(R"(1 0 0 1 (\S+) (\S+) cm|/F(\d+) (\S+) Tf|(\S+) (\S+) Td <([0-9A-Fa-f]+)> Tj)");
+      op(R"(1 0 0 1 (\S+) (\S+) cm|/F(\d+) (\S+) Tf|(\S+) (\S+) Td <([0-9A-Fa-f]+)> Tj|\b(BT)\n|(?:^|\n)(Q)\n)");
   std::smatch m;
   if (!std::regex_search(pdf, m, kids)) return pages;
   std::map<int, std::map<unsigned, char32_t>> fonts;
@@ -215,13 +215,19 @@ inline std::vector<PdfPage> ReadPdfPages(const std::string& pdf) {
     if (std::regex_search(object, found, box)) page.MediaBox = found[1];
     if (!std::regex_search(object, found, contents)) continue;
     const std::string content = PdfStream(PdfObject(pdf, std::stoi(found[1])));
-    double x = 0, y = 0, size = 0;
+    // The origin a translation put (undone by the Q that ends its state) and the text position,
+    // which each Td moves from the last (the y axis of text upwards) and each BT starts anew.
+    double x = 0, y = 0, size = 0, textX = 0, textY = 0;
     int font = 0;
     for (auto o = std::sregex_iterator(content.begin(), content.end(), op); o != std::sregex_iterator(); ++o) {
       const std::smatch& t = *o;
       if (t[1].matched) {
         x = std::stod(t[1]);
         y = std::stod(t[2]);
+      } else if (t[8].matched) {
+        textX = textY = 0;
+      } else if (t[9].matched) {
+        x = y = 0;
       } else if (t[3].matched) {
         font = std::stoi(t[3]);
         size = std::stod(t[4]);
@@ -229,7 +235,9 @@ inline std::vector<PdfPage> ReadPdfPages(const std::string& pdf) {
         if (!fonts.count(font) && std::regex_search(fontObject, found, unicode))
           fonts[font] = ReadGlyphMap(PdfStream(PdfObject(pdf, std::stoi(found[1]))));
       } else {
-        page.Glyphs.push_back({fonts[font][std::stoul(t[7], nullptr, 16)], x + std::stod(t[5]), y, size});
+        textX += std::stod(t[5]);
+        textY -= std::stod(t[6]);
+        page.Glyphs.push_back({fonts[font][std::stoul(t[7], nullptr, 16)], x + textX, y + textY, size});
       }
     }
     pages.push_back(page);

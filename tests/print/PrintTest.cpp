@@ -172,6 +172,43 @@ TEST_F(Print, TwoPageDocumentToAFileIsAVectorPdf) {
   EXPECT_NE(pdf.find("/Subtype /Image"), std::string::npos) << "the bitmap is an image";
 }
 
+// Text placed by its advances (the report's characters, spread to match its layout) keeps each
+// character at its place in the PDF, the Chinese ones drawn in the face that stands in for them.
+TEST_F(Print, PositionedTextKeepsEachCharacterAtItsPlace) {
+  const std::string file = (CupsServer::Instance().Folder() / "positioned.pdf").string();
+  HDC dc = CreateDC("", kQueue, "", nullptr);
+  ASSERT_NE(dc, nullptr);
+  DOCINFO doc;
+  doc.lpszDocName = "positioned";
+  doc.lpszOutput = file;
+  ASSERT_GT(StartDoc(dc, &doc), 0);
+  StartPage(dc);
+  LOGFONT lf;
+  lf.lfHeight = -100;
+  lf.lfFaceName = "Arial";
+  HFONT font = CreateFontIndirect(lf);
+  HGDIOBJ old = SelectObject(dc, font);
+  const int advances[] = {90, 41, 130, 117, 60};
+  ExtTextOut(dc, 200, 300, 0, nullptr, "Wi加工7", -1, advances);
+  SelectObject(dc, old);
+  DeleteObject(font);
+  EndPage(dc);
+  EndDoc(dc);
+  DeleteDC(dc);
+
+  const std::vector<PdfPage> pages = ReadPdfPages(CupsServer::Read(file));
+  ASSERT_EQ(pages.size(), 1u);
+  const std::vector<PdfGlyph>& glyphs = pages[0].Glyphs;
+  ASSERT_EQ(glyphs.size(), 5u);
+  EXPECT_EQ(pages[0].Text(), "Wi加工7");
+  int at = 0;
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    EXPECT_NEAR(glyphs[i].X - glyphs[0].X, at, 0.01) << i;
+    EXPECT_NEAR(glyphs[i].Y, glyphs[0].Y, 0.01) << i;
+    at += advances[i];
+  }
+}
+
 TEST_F(Print, PdfAndRawJobsArriveAtTheQueuesDevice) {
   CupsServer& server = CupsServer::Instance();
   server.TakeOutput();

@@ -4,19 +4,25 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
 #include <QRegion>
+#include <QTextLayout>
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <unordered_map>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <tuple>
 
+#include "platform/backend/graphics/FontEngineInternal.h"
 #include "platform/backend/graphics/GuiApplication.h"
 #include "platform/backend/graphics/QtStrings.h"
 
@@ -59,6 +65,15 @@ int UnderlineRow(const QFont& font) {
   return std::max(1, int(std::ceil(QFontMetricsF(font).underlinePos())));
 }
 
+// A glyph a character is drawn with when it is drawn alone: the face it comes from (an index into
+// the font's faces: the requested family or one standing in for it), its index there and its
+// offset from the character's origin on the baseline.
+struct TCharGlyph {
+  size_t Face = 0;
+  quint32 Index = 0;
+  QPointF Offset;
+};
+
 }  // namespace
 
 struct Font::Impl {
@@ -73,7 +88,82 @@ struct Font::Impl {
   mutable std::unordered_map<char32_t, int> others;
   mutable std::mutex lock;
   std::unique_ptr<QFontMetrics> qm;
+  // The glyphs of each character drawn so far, shaped alone once, and the faces they come from;
+  // used under the lock.
+  mutable std::unordered_map<char32_t, std::vector<TCharGlyph>> glyphs;
+  mutable std::vector<QRawFont> faces;
+
+  const std::vector<TCharGlyph>& GlyphsOf(char32_t c) const;
+  size_t FaceOf(const QRawFont& face) const;
+  std::vector<QGlyphRun> PositionedRuns(const std::u32string& text, const int* positions) const;
 };
+
+size_t Font::Impl::FaceOf(const QRawFont& face) const {
+  for (size_t i = 0; i < faces.size(); ++i)
+    if (faces[i] == face) return i;
+  faces.push_back(face);
+  return faces.size() - 1;
+}
+
+const std::vector<TCharGlyph>& Font::Impl::GlyphsOf(char32_t c) const {
+  auto [known, added] = glyphs.try_emplace(c);
+  if (!added) return known->second;
+  // Laid out as the painter lays out a text it draws: shaped alone, in the font's own face or
+  // the one Qt falls back to for it.
+  QTextLayout layout(CodePointString(c), font);
+  layout.setCacheEnabled(false);
+  layout.beginLayout();
+  const QTextLine line = layout.createLine();
+  layout.endLayout();
+  const QPointF baseline(line.x(), line.y() + line.ascent());
+  for (const QGlyphRun& run : line.glyphRuns()) {
+    const size_t face = FaceOf(run.rawFont());
+    const QList<quint32> indexes = run.glyphIndexes();
+    const QList<QPointF> places = run.positions();
+    for (qsizetype i = 0; i < indexes.size(); ++i) known->second.push_back({face, indexes[i], places[i] - baseline});
+  }
+  return known->second;
+}
+
+std::vector<QGlyphRun> Font::Impl::PositionedRuns(const std::u32string& text, const int* positions) const {
+  std::vector<QGlyphRun> runs;
+  QList<quint32> indexes;
+  QList<QPointF> places;
+  size_t face = 0;
+  auto flush = [&] {
+    if (indexes.isEmpty()) return;
+    QGlyphRun run;
+    run.setRawFont(faces[face]);
+    run.setGlyphIndexes(indexes);
+    run.setPositions(places);
+    runs.push_back(run);
+    indexes.clear();
+    places.clear();
+  };
+  std::lock_guard<std::mutex> held(lock);
+  for (size_t i = 0; i < text.size(); ++i)
+    for (const TCharGlyph& glyph : GlyphsOf(text[i])) {
+      if (glyph.Face != face) {
+        flush();
+        face = glyph.Face;
+      }
+      indexes.push_back(glyph.Index);
+      places.push_back(QPointF(positions[i], 0) + glyph.Offset);
+    }
+  flush();
+  return runs;
+}
+
+void DrawPositioned(QPainter& painter, const Font& font, QPointF origin, const std::u32string& text,
+                    const int* positions) {
+  const QFont& qfont = font.impl().font;
+  if (qfont.underline() || qfont.strikeOut()) {
+    for (size_t i = 0; i < text.size(); ++i)
+      painter.drawText(origin + QPointF(positions[i], 0), CodePointString(text[i]));
+    return;
+  }
+  for (const QGlyphRun& run : font.impl().PositionedRuns(text, positions)) painter.drawGlyphRun(origin, run);
+}
 
 Font::Font(const FontRequest& request) : impl_(std::make_unique<Impl>()) {
   EnsureGuiApplication();
@@ -199,7 +289,7 @@ void DrawText(const PixelView& target, const Font& font, const TextRun& run,
     p.drawText(at, QString::fromUcs4(text.data(), qsizetype(text.size())));
     return;
   }
-  for (size_t i = 0; i < text.size(); ++i) p.drawText(at + QPoint(run.Positions[i], 0), CodePointString(text[i]));
+  DrawPositioned(p, font, at, text, run.Positions);
 }
 
 bool SavePng(const PixelView& pixels, const String& fileName) {
@@ -221,7 +311,8 @@ bool LoadPng(const String& fileName, std::vector<uint32_t>* pixels, int* width, 
   return true;
 }
 
-String SubstituteFace(const String& face, int charset, bool fixedPitch) {
+namespace {
+String FindSubstitute(const String& face, int charset, bool fixedPitch) {
   static const struct { const char* face; const char* family; } kMap[] = {
       {"宋体", kCjk}, {"SimSun", kCjk}, {"新宋体", kCjk}, {"NSimSun", kCjk}, {"黑体", kCjk},
       {"SimHei", kCjk}, {"微软雅黑", kCjk}, {"Microsoft YaHei", kCjk}, {"楷体", kCjk},
@@ -239,6 +330,18 @@ String SubstituteFace(const String& face, int charset, bool fixedPitch) {
   EnsureGuiApplication();
   if (!face.empty() && QFontDatabase::hasFamily(ToQString(face))) return face;
   return kSans;
+}
+}  // namespace
+
+String SubstituteFace(const String& face, int charset, bool fixedPitch) {
+  // Each font a device context makes asks again, and the answer is found by comparing names
+  // without regard to case and asking the font database: found once per request.
+  static auto* lock = new std::mutex;
+  static auto* found = new std::map<std::tuple<String, int, bool>, String>;
+  std::lock_guard<std::mutex> held(*lock);
+  auto [known, added] = found->try_emplace({face, charset, fixedPitch});
+  if (added) known->second = FindSubstitute(face, charset, fixedPitch);
+  return known->second;
 }
 
 std::vector<String> FontFamilies() {

@@ -7,12 +7,10 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 
+#include "platform/backend/graphics/FontEngineInternal.h"
 #include "platform/backend/graphics/QtStrings.h"
 
 namespace backend {
-
-// The QFont behind an engine font (FontEngine.cpp).
-QFont QtFontOf(const Font& font);
 
 namespace {
 
@@ -120,23 +118,22 @@ void PdfDocument::DrawPath(const std::vector<std::vector<PointF>>& figures, bool
 
 void PdfDocument::DrawText(const Font& font, const TextRun& run) {
   if (!run.Text || run.Text->empty()) return;
+  // Only what changes is set: every state the painter restores is written to the page again.
   QPainter& p = impl_->painter;
-  p.save();
-  p.setFont(QtFontOf(font));
-  p.setPen(ToColor(run.Color));
-  p.translate(run.X, run.Y);
-  if (run.AngleDegrees != 0) p.rotate(-run.AngleDegrees);
-  const std::u32string& text = *run.Text;
-  if (!run.Positions) {
-    p.drawText(QPointF(run.Shift.X, run.Shift.Y),
-               QString::fromUcs4(text.data(), qsizetype(text.size())));
-  } else {
-    for (size_t i = 0; i < text.size(); ++i) {
-      char32_t one[1] = {text[i]};
-      p.drawText(QPointF(run.Shift.X + run.Positions[i], run.Shift.Y), QString::fromUcs4(one, 1));
-    }
+  const QFont qfont = QtFontOf(font);
+  if (p.font() != qfont) p.setFont(qfont);
+  const QColor color = ToColor(run.Color);
+  if (p.pen().style() != Qt::SolidLine || p.pen().color() != color) p.setPen(color);
+  QPointF at(run.X + run.Shift.X, run.Y + run.Shift.Y);
+  if (run.AngleDegrees != 0) {
+    p.translate(run.X, run.Y);
+    p.rotate(-run.AngleDegrees);
+    at = QPointF(run.Shift.X, run.Shift.Y);
   }
-  p.restore();
+  const std::u32string& text = *run.Text;
+  if (run.Positions) DrawPositioned(p, font, at, text, run.Positions);
+  else p.drawText(at, QString::fromUcs4(text.data(), qsizetype(text.size())));
+  if (run.AngleDegrees != 0) p.resetTransform();
 }
 
 void PdfDocument::DrawImage(const PixelView& pixels, bool alpha, double opacity, double x,
