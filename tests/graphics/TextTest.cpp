@@ -276,27 +276,41 @@ TEST_F(TextDc, OpaqueExtTextOutFillsTheRectangle) {
 
 }  // namespace
 
-// A run placed by its advances is drawn as one glyph run per face; it must look exactly as each
-// character drawn alone at its place: the same glyphs, the fallback face for Chinese in a Latin
-// face, level and underlined (whose line each character draws under itself), small, large and
-// larger still (drawn as outlines), and clipped.
+// The box of the pixels that are not white.
+RECT InkBox(HBITMAP bitmap, int width) {
+  const std::vector<uint32_t> pixels = BitmapPixels(bitmap);
+  RECT box{width, int(pixels.size()) / width, 0, 0};
+  for (size_t i = 0; i < pixels.size(); ++i)
+    if ((pixels[i] & 0xFFFFFF) != 0xFFFFFF) {
+      const int x = int(i) % width, y = int(i) / width;
+      box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1), std::max(box.Bottom, y + 1)};
+    }
+  return box;
+}
+
+// A run placed by its advances is drawn as one glyph run per face, unclipped where its ink lies
+// inside the clip; it must look exactly as each character drawn alone at its place: the same
+// glyphs, the fallback face for Chinese in a Latin face, level and underlined (whose line each
+// character draws under itself), small, large and larger still (drawn as outlines), spread apart
+// and squeezed together, and clipped around its ink, just inside it and through it.
 TEST(PositionedRunTest, DrawsThePixelsOfEachCharacterDrawnAlone) {
   const struct {
     LONG height;
     const char* face;
     bool underline;
-  } cases[] = {{-13, "Tahoma", false}, {-16, "宋体", false}, {-12, "Arial", true}, {-60, "Tahoma", false},
+  } fonts[] = {{-13, "Tahoma", false}, {-16, "宋体", false}, {-12, "Arial", true}, {-60, "Tahoma", false},
                {-90, "Tahoma", false}};
   const std::vector<String> chars = {"W", "i", "f", " ", "加", "工", "单", " ", "[", "7", "]"};
   String text;
   for (const String& ch : chars) text += ch;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.face + (" " + std::to_string(c.height)));
+  constexpr int kWidth = 900, kHeight = 140;
+  for (const auto& f : fonts) {
+    SCOPED_TRACE(f.face + (" " + std::to_string(f.height)));
     LOGFONT lf;
-    lf.lfHeight = c.height;
-    lf.lfFaceName = c.face;
-    lf.lfUnderline = c.underline;
-    TMemoryDC run(900, 140), alone(900, 140);
+    lf.lfHeight = f.height;
+    lf.lfFaceName = f.face;
+    lf.lfUnderline = f.underline;
+    TMemoryDC run(kWidth, kHeight), alone(kWidth, kHeight);
     run.UseFont(lf);
     alone.UseFont(lf);
     // Each character's own background box would cover its neighbour's overhang.
@@ -306,17 +320,31 @@ TEST(PositionedRunTest, DrawsThePixelsOfEachCharacterDrawnAlone) {
     for (const String& ch : chars) {
       SIZE size{};
       GetTextExtentPoint32(alone.GetHandle(), ch, -1, &size);
-      advances.push_back(size.cx + 3 - int(advances.size() % 3));  // spread apart and squeezed
+      advances.push_back(size.cx + 2 - int(advances.size() % 4));
     }
-    const RECT clip{2, 4, 600, 120};
-    ExtTextOut(run.GetHandle(), 5, 7, ETO_CLIPPED, &clip, text, -1, advances.data());
-    int x = 5;
-    for (size_t i = 0; i < chars.size(); ++i) {
-      ExtTextOut(alone.GetHandle(), x, 7, ETO_CLIPPED, &clip, chars[i], -1, nullptr);
-      x += advances[i];
+    auto draw = [&](const RECT& clip) {
+      run.Clear();
+      alone.Clear();
+      ExtTextOut(run.GetHandle(), 5, 7, ETO_CLIPPED, &clip, text, -1, advances.data());
+      int x = 5;
+      for (size_t i = 0; i < chars.size(); ++i) {
+        ExtTextOut(alone.GetHandle(), x, 7, ETO_CLIPPED, &clip, chars[i], -1, nullptr);
+        x += advances[i];
+      }
+    };
+    draw({0, 0, kWidth, kHeight});
+    const RECT ink = InkBox(alone.GetBitmap(), kWidth);
+    const RECT clips[] = {{0, 0, kWidth, kHeight},
+                          ink,
+                          {ink.Left + 1, ink.Top + 1, ink.Right - 1, ink.Bottom - 1},
+                          {ink.Left + 40, ink.Top + 3, ink.Right - 40, ink.Bottom - 3}};
+    for (const RECT& clip : clips) {
+      SCOPED_TRACE(std::to_string(clip.Left) + "," + std::to_string(clip.Top) + "," + std::to_string(clip.Right) +
+                   "," + std::to_string(clip.Bottom));
+      draw(clip);
+      EXPECT_GT(PixelsOtherThan(run.GetBitmap(), RGB(255, 255, 255)), 0);
+      EXPECT_EQ(DifferentPixels(run.GetBitmap(), alone.GetBitmap()), 0);
     }
-    EXPECT_GT(PixelsOtherThan(run.GetBitmap(), RGB(255, 255, 255)), 0);
-    EXPECT_EQ(DifferentPixels(run.GetBitmap(), alone.GetBitmap()), 0);
   }
 }
 

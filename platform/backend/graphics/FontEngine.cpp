@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <tuple>
 
 #include "platform/backend/graphics/FontEngineInternal.h"
@@ -66,12 +67,13 @@ int UnderlineRow(const QFont& font) {
 }
 
 // A glyph a character is drawn with when it is drawn alone: the face it comes from (an index into
-// the font's faces: the requested family or one standing in for it), its index there and its
-// offset from the character's origin on the baseline.
+// the font's faces: the requested family or one standing in for it), its index there, its
+// offset from the character's origin on the baseline and the box of its ink.
 struct TCharGlyph {
   size_t Face = 0;
   quint32 Index = 0;
   QPointF Offset;
+  QRectF Ink;  // from the character's origin
 };
 
 }  // namespace
@@ -95,7 +97,8 @@ struct Font::Impl {
 
   const std::vector<TCharGlyph>& GlyphsOf(char32_t c) const;
   size_t FaceOf(const QRawFont& face) const;
-  std::vector<QGlyphRun> PositionedRuns(const std::u32string& text, const int* positions) const;
+  // The glyph runs of a text placed by the positions, and the box their ink covers.
+  void Place(const std::u32string& text, const int* positions, std::vector<QGlyphRun>& runs, QRectF& ink) const;
 };
 
 size_t Font::Impl::FaceOf(const QRawFont& face) const {
@@ -120,13 +123,16 @@ const std::vector<TCharGlyph>& Font::Impl::GlyphsOf(char32_t c) const {
     const size_t face = FaceOf(run.rawFont());
     const QList<quint32> indexes = run.glyphIndexes();
     const QList<QPointF> places = run.positions();
-    for (qsizetype i = 0; i < indexes.size(); ++i) known->second.push_back({face, indexes[i], places[i] - baseline});
+    for (qsizetype i = 0; i < indexes.size(); ++i) {
+      const QPointF offset = places[i] - baseline;
+      known->second.push_back({face, indexes[i], offset, run.rawFont().boundingRect(indexes[i]).translated(offset)});
+    }
   }
   return known->second;
 }
 
-std::vector<QGlyphRun> Font::Impl::PositionedRuns(const std::u32string& text, const int* positions) const {
-  std::vector<QGlyphRun> runs;
+void Font::Impl::Place(const std::u32string& text, const int* positions, std::vector<QGlyphRun>& runs,
+                       QRectF& ink) const {
   QList<quint32> indexes;
   QList<QPointF> places;
   size_t face = 0;
@@ -147,22 +153,29 @@ std::vector<QGlyphRun> Font::Impl::PositionedRuns(const std::u32string& text, co
         flush();
         face = glyph.Face;
       }
+      const QPointF at(positions[i], 0);
       indexes.push_back(glyph.Index);
-      places.push_back(QPointF(positions[i], 0) + glyph.Offset);
+      places.push_back(at + glyph.Offset);
+      ink |= glyph.Ink.translated(at);
     }
   flush();
-  return runs;
 }
 
-void DrawPositioned(QPainter& painter, const Font& font, QPointF origin, const std::u32string& text,
-                    const int* positions) {
+TPositionedText::TPositionedText(const Font& font, const std::u32string& text, const int* positions)
+    : font_(font), text_(text), positions_(positions) {
   const QFont& qfont = font.impl().font;
+  if (!qfont.underline() && !qfont.strikeOut()) font.impl().Place(text, positions, runs_, ink_);
+}
+
+void TPositionedText::Draw(QPainter& painter, QPointF origin) const {
+  const QFont& qfont = font_.impl().font;
   if (qfont.underline() || qfont.strikeOut()) {
-    for (size_t i = 0; i < text.size(); ++i)
-      painter.drawText(origin + QPointF(positions[i], 0), CodePointString(text[i]));
+    if (painter.font() != qfont) painter.setFont(qfont);
+    for (size_t i = 0; i < text_.size(); ++i)
+      painter.drawText(origin + QPointF(positions_[i], 0), CodePointString(text_[i]));
     return;
   }
-  for (const QGlyphRun& run : font.impl().PositionedRuns(text, positions)) painter.drawGlyphRun(origin, run);
+  for (const QGlyphRun& run : runs_) painter.drawGlyphRun(origin, run);
 }
 
 Font::Font(const FontRequest& request) : impl_(std::make_unique<Impl>()) {
@@ -260,6 +273,27 @@ QPainter& PainterFor(TTextTarget& t, const PixelView& v) {
 }
 }  // namespace
 
+namespace {
+void SetClip(QPainter& p, const std::vector<TRect>& clip) {
+  if (clip.size() == 1) {
+    p.setClipRect(QRect(clip[0].Left, clip[0].Top, clip[0].GetWidth(), clip[0].GetHeight()));
+    return;
+  }
+  QRegion region;
+  for (const TRect& r : clip) region += QRect(r.Left, r.Top, r.GetWidth(), r.GetHeight());
+  p.setClipRegion(region);
+}
+
+// Whether the ink in the box falls inside the clip, which then changes no pixel. (The box is the
+// pixels of the glyphs as the engine renders them.) A clip the painter is given is made into
+// spans for every line of the target when text is drawn through it, which costs more than the
+// text of a table cell.
+bool InsideClip(const QRectF& ink, const std::vector<TRect>& clip) {
+  if (clip.size() != 1 || ink.isEmpty()) return false;
+  return QRect(clip[0].Left, clip[0].Top, clip[0].GetWidth(), clip[0].GetHeight()).contains(ink.toAlignedRect());
+}
+}  // namespace
+
 void DrawText(const PixelView& target, const Font& font, const TextRun& run,
               const std::vector<TRect>& clip) {
   if (!target.Bits || clip.empty() || !run.Text || run.Text->empty()) return;
@@ -267,29 +301,22 @@ void DrawText(const PixelView& target, const Font& font, const TextRun& run,
   std::lock_guard lock(t.Lock);
   QPainter& p = PainterFor(t, target);
   p.resetTransform();
-  if (clip.size() == 1) {
-    p.setClipRect(QRect(clip[0].Left, clip[0].Top, clip[0].GetWidth(), clip[0].GetHeight()));
-  } else {
-    QRegion region;
-    for (const TRect& r : clip) region += QRect(r.Left, r.Top, r.GetWidth(), r.GetHeight());
-    p.setClipRegion(region);
-  }
   if (p.font() != font.impl().font) p.setFont(font.impl().font);
   p.setPen(QColor(QRgb(run.Color | 0xFF000000u)));
+  const std::u32string& text = *run.Text;
+  std::optional<TPositionedText> placed;
+  if (run.Positions) placed.emplace(font, text, run.Positions);
   // Level text is placed without a transformation, which the painter draws faster.
-  QPoint at(run.Shift.X, run.Shift.Y);
-  if (run.AngleDegrees != 0) {
+  const bool level = run.AngleDegrees == 0;
+  const QPoint at = level ? QPoint(run.X + run.Shift.X, run.Y + run.Shift.Y) : QPoint(run.Shift.X, run.Shift.Y);
+  if (placed && level && InsideClip(placed->GetInk().translated(at), clip)) p.setClipping(false);
+  else SetClip(p, clip);
+  if (!level) {
     p.translate(run.X, run.Y);
     p.rotate(-run.AngleDegrees);
-  } else {
-    at += QPoint(run.X, run.Y);
   }
-  const std::u32string& text = *run.Text;
-  if (!run.Positions) {
-    p.drawText(at, QString::fromUcs4(text.data(), qsizetype(text.size())));
-    return;
-  }
-  DrawPositioned(p, font, at, text, run.Positions);
+  if (placed) placed->Draw(p, at);
+  else p.drawText(at, QString::fromUcs4(text.data(), qsizetype(text.size())));
 }
 
 bool SavePng(const PixelView& pixels, const String& fileName) {

@@ -1,10 +1,12 @@
 #pragma once
 // What the graphics backend's painters share of the font engine: the Qt font behind an engine
-// font, and positioned runs drawn as glyph runs.
+// font, and texts placed character by character drawn as glyph runs.
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QPainter>
 #include <string>
+#include <vector>
 
 #include "platform/backend/graphics/FontEngine.h"
 
@@ -12,12 +14,25 @@ namespace backend {
 
 QFont QtFontOf(const Font& font);
 
-// Draws each character of the text with its baseline origin at Origin plus its position along
-// the baseline, in the painter's current pen, as drawing each character alone would draw it
-// (the same glyphs, the same fallback faces) but as one glyph run for each face in turn.
-// Underlined and struck-out fonts are drawn a character at a time: a glyph run would draw one
-// line under the whole run, where each character draws its own.
-void DrawPositioned(QPainter& painter, const Font& font, QPointF origin, const std::u32string& text,
-                    const int* positions);
+// A text whose characters are placed along the baseline by the caller, ready to draw: each
+// character as drawing it alone would draw it (the same glyphs, the same fallback faces), but as
+// one glyph run for each face in turn. Underlined and struck-out fonts are drawn a character at a
+// time: a glyph run would draw one line under the whole run, where each character draws its own.
+class TPositionedText {
+public:
+  TPositionedText(const Font& font, const std::u32string& text, const int* positions);
+  // The box the glyphs' ink covers, from the origin; empty when it is not known (a font drawn a
+  // character at a time).
+  const QRectF& GetInk() const { return ink_; }
+  // Draws the text in the painter's pen with the baseline's origin at Origin.
+  void Draw(QPainter& painter, QPointF origin) const;
+
+private:
+  const Font& font_;
+  const std::u32string& text_;
+  const int* positions_;
+  std::vector<QGlyphRun> runs_;
+  QRectF ink_;
+};
 
 }  // namespace backend

@@ -131,7 +131,7 @@ void PdfDocument::DrawText(const Font& font, const TextRun& run) {
     at = QPointF(run.Shift.X, run.Shift.Y);
   }
   const std::u32string& text = *run.Text;
-  if (run.Positions) DrawPositioned(p, font, at, text, run.Positions);
+  if (run.Positions) TPositionedText(font, text, run.Positions).Draw(p, at);
   else p.drawText(at, QString::fromUcs4(text.data(), qsizetype(text.size())));
   if (run.AngleDegrees != 0) p.resetTransform();
 }
