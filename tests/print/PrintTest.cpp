@@ -143,21 +143,29 @@ TEST_F(Print, PrinterDcHasThePrintersGeometry) {
   EXPECT_EQ(CreateDC("", "missing", "", nullptr), nullptr);
 }
 
-TEST_F(Print, TwoPageDocumentToAFileIsAVectorPdf) {
-  const std::string file = (CupsServer::Instance().Folder() / "document.pdf").string();
+// The PDF file a document named Name prints to, its pages drawn by Draw; empty when the
+// document could not start.
+std::string PrintedToFile(const std::string& Name, void (*Draw)(HDC)) {
+  const std::string file = (CupsServer::Instance().Folder() / (Name + ".pdf")).string();
   HDC dc = CreateDC("", kQueue, "", nullptr);
-  ASSERT_NE(dc, nullptr);
+  if (!dc) return {};
   DOCINFO doc;
-  doc.lpszDocName = "Order 20240815";
+  doc.lpszDocName = Name;
   doc.lpszOutput = file;
-  ASSERT_GT(StartDoc(dc, &doc), 0);
+  if (StartDoc(dc, &doc) <= 0) {
+    DeleteDC(dc);
+    return {};
+  }
   StartPage(dc);
-  DrawDocument(dc);
+  Draw(dc);
   EndPage(dc);
   EndDoc(dc);
   DeleteDC(dc);
+  return CupsServer::Read(file);
+}
 
-  const std::string pdf = CupsServer::Read(file);
+TEST_F(Print, TwoPageDocumentToAFileIsAVectorPdf) {
+  const std::string pdf = PrintedToFile("Order 20240815", DrawDocument);
   ASSERT_EQ(pdf.substr(0, 5), "%PDF-");
   PdfFacts f = ReadPdf(pdf);
   EXPECT_EQ(f.pages, 2);
@@ -174,29 +182,19 @@ TEST_F(Print, TwoPageDocumentToAFileIsAVectorPdf) {
 
 // Text placed by its advances (the report's characters, spread to match its layout) keeps each
 // character at its place in the PDF, the Chinese ones drawn in the face that stands in for them.
-TEST_F(Print, PositionedTextKeepsEachCharacterAtItsPlace) {
-  const std::string file = (CupsServer::Instance().Folder() / "positioned.pdf").string();
-  HDC dc = CreateDC("", kQueue, "", nullptr);
-  ASSERT_NE(dc, nullptr);
-  DOCINFO doc;
-  doc.lpszDocName = "positioned";
-  doc.lpszOutput = file;
-  ASSERT_GT(StartDoc(dc, &doc), 0);
-  StartPage(dc);
-  LOGFONT lf;
-  lf.lfHeight = -100;
-  lf.lfFaceName = "Arial";
-  HFONT font = CreateFontIndirect(lf);
-  HGDIOBJ old = SelectObject(dc, font);
-  const int advances[] = {90, 41, 130, 117, 60};
-  ExtTextOut(dc, 200, 300, 0, nullptr, "Wi加工7", -1, advances);
-  SelectObject(dc, old);
-  DeleteObject(font);
-  EndPage(dc);
-  EndDoc(dc);
-  DeleteDC(dc);
+constexpr int kAdvances[] = {90, 41, 130, 117, 60};
 
-  const std::vector<PdfPage> pages = ReadPdfPages(CupsServer::Read(file));
+TEST_F(Print, PositionedTextKeepsEachCharacterAtItsPlace) {
+  const std::vector<PdfPage> pages = ReadPdfPages(PrintedToFile("positioned", [](HDC dc) {
+    LOGFONT lf;
+    lf.lfHeight = -100;
+    lf.lfFaceName = "Arial";
+    HFONT font = CreateFontIndirect(lf);
+    HGDIOBJ old = SelectObject(dc, font);
+    ExtTextOut(dc, 200, 300, 0, nullptr, "Wi加工7", -1, kAdvances);
+    SelectObject(dc, old);
+    DeleteObject(font);
+  }));
   ASSERT_EQ(pages.size(), 1u);
   const std::vector<PdfGlyph>& glyphs = pages[0].Glyphs;
   ASSERT_EQ(glyphs.size(), 5u);
@@ -205,7 +203,7 @@ TEST_F(Print, PositionedTextKeepsEachCharacterAtItsPlace) {
   for (size_t i = 0; i < glyphs.size(); ++i) {
     EXPECT_NEAR(glyphs[i].X - glyphs[0].X, at, 0.01) << i;
     EXPECT_NEAR(glyphs[i].Y, glyphs[0].Y, 0.01) << i;
-    at += advances[i];
+    at += kAdvances[i];
   }
 }
 
