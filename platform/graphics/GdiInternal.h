@@ -3,9 +3,12 @@
 // layer's own sources only.
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <numbers>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/graphics/FontEngine.h"
@@ -61,13 +64,33 @@ private:
   int em_ = 0;
 };
 
+// Memory that comes zeroed from the system (calloc): a large block is fresh from it and nothing
+// writes it before the painting does, so the pages of a window's buffers that are never painted
+// are never touched. Elements made without a value are left as they come (zero).
+template <class T> struct ZeroedAllocator {
+  using value_type = T;
+  ZeroedAllocator() = default;
+  template <class U> ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+  T* allocate(size_t n) {
+    if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+    throw std::bad_alloc();
+  }
+  void deallocate(T* p, size_t) noexcept { std::free(p); }
+  template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+  template <class U, class... A> void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+  template <class U> bool operator==(const ZeroedAllocator<U>&) const noexcept { return true; }
+};
+using PixelWords = std::vector<uint32_t, ZeroedAllocator<uint32_t>>;
+
 struct BitmapObj final : HBITMAP__, ObjectBase {
   BitmapObj(int w, int h, bool mono);
   int Width;
   int Height;
   bool Mono;
   bool Dib = false;
-  std::vector<uint32_t> Pixels;  // top-down rows of Width words
+  PixelWords Pixels;  // top-down rows of Width words, zero (black) when made
 };
 
 struct RegionObj final : HRGN__, ObjectBase {

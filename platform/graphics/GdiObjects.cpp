@@ -119,7 +119,7 @@ DcObj* LookupDc(HDC h) {
 
 BitmapObj::BitmapObj(int w, int h, bool mono)
     : ObjectBase(OBJ_BITMAP), Width(w), Height(h), Mono(mono),
-      Pixels(size_t(w) * size_t(h), 0u) {}
+      Pixels(size_t(w) * size_t(h)) {}
 
 HBITMAP DefaultBitmap() {
   static BitmapObj* bmp = [] {
@@ -282,7 +282,7 @@ HBRUSH CreatePatternBrush(HBITMAP pattern) {
   if (!bmp) return nullptr;
   auto* b = Register(new BrushObj());
   b->Log = {BS_PATTERN, 0, 0};
-  b->Pattern = bmp->Pixels;
+  b->Pattern.assign(bmp->Pixels.begin(), bmp->Pixels.end());
   b->PatternWidth = bmp->Width;
   b->PatternHeight = bmp->Height;
   b->PatternMono = bmp->Mono;

@@ -392,7 +392,7 @@ private:
     if (bm.Width == 0 || bm.Height == 0) return;
     HDC src = CreateCompatibleDC(nullptr);
     HBITMAP bmp = CreateBitmap(bm.Width, bm.Height, 1, bm.Mono ? 1 : 32, nullptr);
-    AsBitmap(bmp)->Pixels = bm.Pixels;
+    AsBitmap(bmp)->Pixels.assign(bm.Pixels.begin(), bm.Pixels.end());
     HGDIOBJ old = SelectObject(src, bmp);
     SetBkColor(src, bm.BkColor);
     if (r.iType == EMR_ALPHABLEND) {

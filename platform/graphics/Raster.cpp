@@ -418,7 +418,7 @@ BOOL Compose(DWORD type, int extra, HDC hdst, int x, int y, int w, int h, HDC hs
   std::vector<uint32_t> copy;
   const uint32_t* pixels = sb->Pixels.data();
   if (sb == dst->S.Bitmap.get()) {
-    copy = sb->Pixels;
+    copy.assign(sb->Pixels.begin(), sb->Pixels.end());
     pixels = copy.data();
   }
   int dw = d.rect.GetWidth(), dh = d.rect.GetHeight(), sw = s.rect.GetWidth(), sh = s.rect.GetHeight();
