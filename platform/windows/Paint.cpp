@@ -117,12 +117,18 @@ void CopyPixels(HBITMAP from, HBITMAP to) {
 
 namespace wm {
 
+// The contents are copied into resized pixels only when they hold a drawing that may still be
+// shown: pixels no DC ever had are as blank as new ones, and a window off the screen is painted
+// whole when it shows. (Copying a maximized window's blank pixels, and its last picture as its
+// menu went while it was being destroyed, was a fifth of the program's start.)
 void EnsurePixels(Window* w, bool keepContents) {
   if (!w->ClientPixels || !SameSize(w->ClientPixels, ClientW(w), ClientH(w))) {
     HBITMAP fresh = NewPixels(ClientW(w), ClientH(w));
-    if (keepContents && w->ClientPixels) CopyPixels(w->ClientPixels, fresh);
+    bool kept = keepContents && w->ClientPixels && w->ClientDrawn && Visible(w);
+    if (kept) CopyPixels(w->ClientPixels, fresh);
     Retire(w->ClientPixels);
     w->ClientPixels = fresh;
+    w->ClientDrawn = kept;
   }
   bool framed = w->Client != RECT{0, 0, w->GetWidth(), w->GetHeight()};
   if (!framed) {
@@ -177,6 +183,7 @@ void PaintNonClient(Window* w) {
 
 HDC DcForWindow(Window* w, bool frame, HRGN clip) {
   HBITMAP target = (frame && w->FramePixels) ? w->FramePixels : w->ClientPixels;
+  if (target == w->ClientPixels) w->ClientDrawn = true;
   HDC dc = CreateSurfaceDC(target, clip);
   if (dc) Dcs()[dc] = DcRecord{w->Handle, frame && w->FramePixels};
   return dc;
@@ -730,15 +737,32 @@ void Blit(const TPixelBuffer& dst, HBITMAP src, int ox, int oy, RECT clip, const
   }
 }
 
+// The frame's pixels around the client area. Under an opaque client they are covered at once, so
+// only the four sides are copied: the frame buffer's inside is never read (nor, as it comes
+// zeroed from the system, ever touched). A shaped or layered client may let them show: all then.
+void BlitFrame(const TPixelBuffer& dst, HBITMAP frame, int ox, int oy, RECT clip, const RECT& client,
+               const TPixelBuffer* shape, const Window* layered) {
+  if (shape || layered || IsRectEmpty(client)) {
+    Blit(dst, frame, ox, oy, clip, shape, ox, oy, layered);
+    return;
+  }
+  const RECT sides[4] = {{clip.Left, clip.Top, clip.Right, client.Top},
+                         {clip.Left, client.Bottom, clip.Right, clip.Bottom},
+                         {clip.Left, client.Top, client.Left, client.Bottom},
+                         {client.Right, client.Top, clip.Right, client.Bottom}};
+  for (RECT side : sides)
+    if (IntersectRect(side, side, clip)) Blit(dst, frame, ox, oy, side, nullptr, ox, oy, nullptr);
+}
+
 void ComposeTree(const TPixelBuffer& dst, Window* w, int ox, int oy, RECT clip, bool top) {
   TPixelBuffer shapeBuf;
   const TPixelBuffer* shape = top ? nullptr : ShapeOf(w, shapeBuf);
   const Window* layered = (!top && (w->ExStyle & WS_EX_LAYERED) && w->LayeredFlags) ? w : nullptr;
   RECT own{ox, oy, ox + w->GetWidth(), oy + w->GetHeight()};
   IntersectRect(clip, clip, own);
-  if (w->FramePixels) Blit(dst, w->FramePixels, ox, oy, clip, shape, ox, oy, layered);
   int cx = ox + w->Client.Left, cy = oy + w->Client.Top;
   RECT clientClip{cx, cy, cx + ClientW(w), cy + ClientH(w)};
+  if (w->FramePixels) BlitFrame(dst, w->FramePixels, ox, oy, clip, clientClip, shape, layered);
   if (!IntersectRect(clientClip, clientClip, clip)) return;
   Blit(dst, w->ClientPixels, cx, cy, clientClip, shape, ox, oy, layered);
   for (auto it = w->Children.rbegin(); it != w->Children.rend(); ++it)

@@ -82,6 +82,7 @@ struct Window {
   bool InternalPaint = false;
   bool Redraw = true;  // WM_SETREDRAW
   HBITMAP ClientPixels = nullptr;
+  bool ClientDrawn = false;  // ClientPixels were handed to a DC since they were made
   HBITMAP FramePixels = nullptr;  // the whole window, when it has a non-client area
   HRGN Shape = nullptr;           // SetWindowRgn, window coordinates
   HBITMAP ShapeMask = nullptr;    // the shape rendered: white inside

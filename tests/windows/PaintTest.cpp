@@ -122,6 +122,27 @@ TEST_F(PaintTest, GrowingAParentPaintsTheChildrenItUncovers) {
   EXPECT_EQ(SurfacePixel(top, 25, 25), kBlue);
 }
 
+// Resizing keeps what a shown window drew where no repaint is due; a window resized while hidden
+// keeps nothing of it and paints whole when it shows again.
+TEST_F(PaintTest, ResizingKeepsAShownPictureAndAHiddenWindowPaintsWholeWhenShown) {
+  HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 200, 150});
+  HWND child = Child(top, {10, 10, 60, 60});
+  PaintsIn(child, RGB(0, 0, 255));
+  Pump();
+  PaintsIn(child, RGB(255, 0, 0));  // what a repaint would show from now on
+  SetWindowPos(child, nullptr, 0, 0, 80, 80, SWP_NOMOVE | SWP_NOZORDER);
+  Pump();
+  EXPECT_EQ(SurfacePixel(top, 20, 20), kBlue) << "kept";
+  EXPECT_EQ(SurfacePixel(top, 80, 80), kRed) << "uncovered";
+  ShowWindow(child, SW_HIDE);
+  SetWindowPos(child, nullptr, 0, 0, 90, 90, SWP_NOMOVE | SWP_NOZORDER);
+  PaintsIn(child, RGB(0, 255, 0));
+  ShowWindow(child, SW_SHOWNA);
+  Pump();
+  EXPECT_EQ(SurfacePixel(top, 20, 20), kGreen);
+  EXPECT_EQ(SurfacePixel(top, 95, 95), kGreen);
+}
+
 TEST_F(PaintTest, PaintIsClippedToTheUpdateRegion) {
   HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
   Pump();
