@@ -1,8 +1,10 @@
 // Text output, measuring and the DrawText layout.
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "platform/graphics/BidiText.h"
 #include "platform/graphics/FontFamilies.h"
 #include "platform/graphics/GdiInternal.h"
 
@@ -143,7 +145,31 @@ struct RunOptions {
   const TRect* clip = nullptr;                 // device rectangle
   std::vector<size_t> underlined;              // characters with a prefix underline
   bool underlinesOnly = false;
+  bool rightToLeft = false;                    // right-to-left reading order
 };
+
+// A run as the reader sees it under right-to-left reading: characters, their advances and the
+// underlined characters in visual order. Text with a right-to-left script is then placed character
+// by character, so that nothing below reorders it again.
+struct VisualRun {
+  std::u32string text;
+  std::vector<int> advances;
+  std::vector<size_t> underlined;
+  bool positioned = false;
+};
+
+VisualRun ToVisual(const std::u32string& text, const std::vector<int>& adv,
+                   const std::vector<size_t>& underlined) {
+  TVisualLine line = RightToLeftLine(text);
+  VisualRun v{std::move(line.Text), {}, {}, line.HasRightToLeftScript};
+  v.advances.reserve(adv.size());
+  for (size_t k = 0; k < line.Logical.size(); ++k) {
+    v.advances.push_back(adv[line.Logical[k]]);
+    if (std::find(underlined.begin(), underlined.end(), line.Logical[k]) != underlined.end())
+      v.underlined.push_back(k);
+  }
+  return v;
+}
 
 // Draws one run whose cell's top-left corner is at the device point (x, top).
 void DrawRun(DcObj* d, int x, int top, const std::u32string& text, const RunOptions& o) {
@@ -153,6 +179,15 @@ void DrawRun(DcObj* d, int x, int top, const std::u32string& text, const RunOpti
   std::vector<int> natural;
   const std::vector<int>* adv = o.advances;
   if (!adv) { Measurer(d).Advances(text, natural); adv = &natural; }
+  if (o.rightToLeft) {
+    VisualRun v = ToVisual(text, *adv, o.underlined);
+    RunOptions visual = o;
+    visual.rightToLeft = false;
+    visual.underlined = v.underlined;
+    visual.advances = o.advances || v.positioned ? &v.advances : nullptr;
+    DrawRun(d, x, top, v.text, visual);
+    return;
+  }
   int width = Sum(*adv);
   TRect cell{x, top, x + width, top + m.Ascent + m.Descent};
   const TRect clip = o.clip ? *o.clip : TRect{0, 0, t.Width, t.Height};
@@ -208,6 +243,11 @@ void Output(DcObj* d, int x, int y, const std::u32string& text, RunOptions o) {
     GlyphRun run;
     run.Text = text;
     run.Advances = adv;
+    if (o.rightToLeft) {
+      VisualRun v = ToVisual(text, adv, {});
+      run.Text = std::move(v.text);
+      run.Advances = std::move(v.advances);
+    }
     run.Ref = ref;
     run.Shift = {origin.X - ref.X, origin.Y - ref.Y + Measurer(d).GetMetrics().Ascent};
     run.Angle = escapement;
@@ -255,7 +295,7 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, const Stri
     advances.assign(dx, dx + chars.size());
     o.advances = &advances;
   }
-  if (options & ETO_RTLREADING) std::reverse(chars.begin(), chars.end());
+  o.rightToLeft = options & ETO_RTLREADING;
   Output(d, x, y, chars, o);
   return TRUE;
 }
@@ -665,6 +705,7 @@ int DrawTextEx(HDC dc, String& text, int count, RECT* rect, UINT format, DRAWTEX
     o.clip = (format & DT_NOCLIP) ? nullptr : &clipDev;
     if (!(format & DT_HIDEPREFIX)) o.underlined = line.underlined;
     o.underlinesOnly = format & DT_PREFIXONLY;
+    o.rightToLeft = format & DT_RTLREADING;
     if (format & DT_EXPANDTABS) {
       std::vector<std::pair<int, std::u32string>> pieces;
       int stops[1] = {l.tabWidth};

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
+#include "platform/graphics/BidiText.h"
 #include "platform/graphics/FontFamilies.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/testing/TestPixels.h"
@@ -272,6 +274,64 @@ TEST_F(TextDc, OpaqueExtTextOutFillsTheRectangle) {
   SetBkMode(dc, OPAQUE);
   ExtTextOut(dc, 0, 0, 0, nullptr, "abc", -1, dx);
   EXPECT_EQ(GetPixel(dc, 59, 1), RGB(0, 255, 0)) << "the cell spans the given advances";
+}
+
+// Pixels of the surface after Draw has drawn on it, white before.
+std::vector<uint32_t> Drawn(TMemoryDC& surface, const std::function<void(HDC)>& draw) {
+  surface.Clear();
+  draw(surface.GetHandle());
+  return BitmapPixels(surface.GetBitmap());
+}
+
+TEST_F(TextDc, RightToLeftReadingKeepsLatinAndDigitsInTheirOrder) {
+  // Text without a right-to-left script reads as it is; only its neutral ends change sides.
+  const struct {
+    const char* logical;
+    const char* seen;
+  } cases[] = {{"Order 42", "Order 42"}, {"abc.", ".abc"}, {"(abc)", "(abc)"}, {"12.5", "12.5"}};
+  for (const auto& c : cases) {
+    auto rtl = Drawn(Surface, [&](HDC h) { ExtTextOut(h, 2, 2, ETO_RTLREADING, nullptr, c.logical, -1, nullptr); });
+    auto ltr = Drawn(Surface, [&](HDC h) { ExtTextOut(h, 2, 2, 0, nullptr, c.seen, -1, nullptr); });
+    EXPECT_EQ(rtl, ltr) << c.logical;
+    RECT r{2, 2, 198, 40};
+    auto wrapped = Drawn(Surface, [&](HDC h) { DrawText(h, c.logical, -1, &r, DT_RTLREADING | DT_NOPREFIX); });
+    auto plain = Drawn(Surface, [&](HDC h) { DrawText(h, c.seen, -1, &r, DT_NOPREFIX); });
+    EXPECT_EQ(wrapped, plain) << c.logical;
+  }
+}
+
+TEST_F(TextDc, RightToLeftReadingRunsHebrewFromRightToLeft) {
+  Use(-13, "DejaVu Sans");
+  // Logical "abc " + alef bet gimel: the Latin word comes first, so it stands at the right.
+  const String logical = "abc \u05D0\u05D1\u05D2";
+  const String seen = "\u05D2\u05D1\u05D0 abc";
+  std::vector<int> dx;
+  for (const char* ch : {"\u05D2", "\u05D1", "\u05D0", " ", "a", "b", "c"}) dx.push_back(Width(ch));
+  auto rtl = Drawn(Surface, [&](HDC h) { ExtTextOut(h, 2, 2, ETO_RTLREADING, nullptr, logical, -1, nullptr); });
+  auto placed = Drawn(Surface, [&](HDC h) { ExtTextOut(h, 2, 2, 0, nullptr, seen, -1, dx.data()); });
+  EXPECT_EQ(rtl, placed);
+  EXPECT_GT(PixelsOtherThan(Surface.GetBitmap(), RGB(255, 255, 255)), 0);
+}
+
+TEST(BidiTextTest, VisualOrderOfMixedLines) {
+  const struct {
+    std::u32string logical, seen;
+  } cases[] = {
+      {U"abc", U"abc"},
+      {U"abc.", U".abc"},
+      {U"abc ", U" abc"},  // white space at the end of the line keeps the paragraph's side
+      {U"abc 123", U"abc 123"},  // digits after Latin text read with it
+      {U"\u05D0\u05D1\u05D2", U"\u05D2\u05D1\u05D0"},
+      {U"\u05D0\u05D1 12", U"12 \u05D1\u05D0"},
+      {U"abc \u05D0\u05D1\u05D2", U"\u05D2\u05D1\u05D0 abc"},
+      {U"(\u05D0\u05D1)", U"(\u05D1\u05D0)"},  // brackets of a right-to-left run are mirrored
+      {U"\u0661\u0662", U"\u0661\u0662"},      // Arabic-Indic digits keep their order
+      {U"\u05D0 $12", U"$12 \u05D0"},           // a currency sign before digits stays with them
+  };
+  for (const auto& c : cases) EXPECT_EQ(gdi::RightToLeftLine(c.logical).Text, c.seen);
+  EXPECT_EQ(gdi::BidiLevels(U"ab \u05D0\u05D1 1", false), (std::vector<int>{0, 0, 0, 1, 1, 1, 2}));
+  EXPECT_TRUE(gdi::RightToLeftLine(U"a\u05D0").HasRightToLeftScript);
+  EXPECT_FALSE(gdi::RightToLeftLine(U"abc 12.").HasRightToLeftScript);
 }
 
 }  // namespace
