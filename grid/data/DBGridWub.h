@@ -1719,6 +1719,16 @@ public:
   // Row clamped to the data rows and to the largest top row that still shows the last row; it
   // becomes the top row unless CheckOnly. Answers the clamped row.
   Integer ScrollToRow(Integer Row, bool CheckOnly);
+  // ---- tree rows (the table's tree view) ----
+  static constexpr Integer kTreeLevelWidth = 18;
+  // The room the tree takes in front of the first visible column on the record the fields show:
+  // 18 pixels a level; 0 without the tree view.
+  Integer TreeIndent();
+  // The tree lines and node button of the record the fields show, in cells of 18 pixels from
+  // Rect's left. Flags bit 0: the row line below is covered where the tree goes on into the next
+  // row, and a light grey line closes the area (with dgRowLines). LinesOnly: the node's own cell
+  // shows only a line going on to its next sibling.
+  void DrawTreeArea(TCanvas* Canvas, const TRect& Rect, Integer Flags, bool LinesOnly);
   void ClampTopRow();
   void RequestVisibleRows();
   void MemTableRowChanged(Integer Index, Integer Kind, Integer OtherIndex) override;
@@ -1873,7 +1883,8 @@ public:
   void SetIncSearchState(bool Running, const String& Text);
   // The flat window border of a Flat grid with a single border.
   void PaintFlatBorder();
-  // Multi-level titles or hidden duplicates: cells paint beyond their own rectangles.
+  // Multi-level titles, hidden duplicates or tree lines over row lines: cells paint beyond their
+  // own rectangles.
   bool HasComplexLayout() const;
   void InvalidateFixedRows();
 
@@ -2576,6 +2587,14 @@ private:
   // incremental search
   bool incSearchMoving_ = false;
   // in-memory-table rows
+  // The tree's node button of the data row at (X, Y), in the first visible column: true when the
+  // point lies in the row's tree indent; unless CheckOnly a press on the node's own button toggles
+  // it, and a press beside it makes the row current.
+  virtual bool ClickTreeNodeButton(Integer X, Integer Y, bool CheckOnly);
+  // Paints the tree area of a data row's first visible column; answers the rectangle left for
+  // the cell.
+  virtual TRect DrawTreeNodeCell(Integer ACol, Integer DataRow, TGridDrawState State, const TRect& Rect);
+  bool IsTreeViewActive() const;
   void UpdateMemTableRowCount();
   // The current row moves to the table's current record.
   void FollowCurrentIndex();
@@ -2601,6 +2620,7 @@ private:
   TDataSet* memTableDataSet_ = nullptr;
   Integer activeRowSaved_ = -1;
   bool requestingRows_ = false;
+  bool treeClicking_ = false;  // a node is toggled: the current cell keeps its column in view
   Integer incSearchInterval_ = -1;
   // the filter row: its editor, the column being edited, the title drop-down list and the column
   // it was opened for

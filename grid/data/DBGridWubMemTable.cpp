@@ -106,7 +106,7 @@ void TCustomDBGridWub::FollowCurrentIndex() {
   InvalidateRow(GetRow());
   if (!options_.Contains(dgAlwaysShowEditor)) HideEditor();
   Integer oldTop = GetTopRow();
-  InternalMoveColRow(GetCol(), target, false, true, true);
+  InternalMoveColRow(GetCol(), target, true, !treeClicking_, true);
   if (GetEditorMode()) InvalidateEditor();
   InvalidateRow(target);
   if (GetTopRow() != oldTop && AnyColumnHidesDuplicates()) {

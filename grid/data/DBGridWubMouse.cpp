@@ -244,7 +244,8 @@ void TCustomDBGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer
     TCustomGridWub::MouseDown(Button, Shift, X, Y);
     return;
   }
-  if (rowArea == kCellAreaDataRow && dataLink_->GetActive()) DataCellPress(Button, Shift, cell, areaCol, dataColumn);
+  if (rowArea == kCellAreaDataRow && dataLink_->GetActive() && !ClickTreeNodeButton(X, Y, false))
+    DataCellPress(Button, Shift, cell, areaCol, dataColumn);
   TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 

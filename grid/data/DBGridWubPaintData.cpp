@@ -53,12 +53,13 @@ void TCustomDBGridWub::DrawDataCell(Integer ACol, Integer ARow, Integer AreaCol,
   canvas->GetBrush()->SetStyle(bsSolid);
   canvas->GetBrush()->SetColor(column->GetColor());
   if (!dataLink_->GetActive() || AreaRow >= DataRowCount()) {
-    canvas->FillRect(ARect);
+    canvas->FillRect(ACellRect);
     return;
   }
   Integer number = RecordNumberOfRow(AreaRow);
   SetActiveDataRow(AreaRow);
   auto restore = Finally([&] { RestoreActiveDataRow(); });
+  if (memTable_ && AreaCol == FirstVisibleIndex()) ARect = DrawTreeNodeCell(ACol, AreaRow, State, ARect);
   TColor background = column->GetColor();
   if (background == GetColor() && GetOddRowColor() != GetEvenRowColor() && sumList_->HasRecordNumbers())
     background = number % 2 == 1 ? GetOddRowColor() : GetEvenRowColor();

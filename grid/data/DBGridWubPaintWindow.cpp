@@ -37,9 +37,11 @@ void TCustomDBGridWub::Paint() {
   TCustomGridWub::Paint();
 }
 
-// Multi-level titles and hidden duplicates paint across cell borders: such a grid is painted in a
-// bitmap first, so that the screen never shows a half-painted pass.
-bool TCustomDBGridWub::HasComplexLayout() const { return IsMultiTitleActive() || AnyColumnHidesDuplicates(); }
+// Multi-level titles, hidden duplicates and tree lines across row lines paint across cell borders:
+// such a grid is painted in a bitmap first, so that the screen never shows a half-painted pass.
+bool TCustomDBGridWub::HasComplexLayout() const {
+  return IsMultiTitleActive() || AnyColumnHidesDuplicates() || (IsTreeViewActive() && options_.Contains(dgRowLines));
+}
 void TCustomDBGridWub::WMPaint(TMessage& Message) {
   if (IsLockedForUpdates() && !Message.WParam) {
     PAINTSTRUCT ps;

@@ -1,0 +1,109 @@
+// Tree rows of the data grid over an in-memory table with its tree view on: the first visible
+// column begins with the record's tree, 18 pixels a level, and a click on a node's own button
+// expands or collapses it, while a click beside the button only makes the row current.
+
+#include <gtest/gtest.h>
+
+#include "platform/testing/TestInput.h"
+#include "platform/testing/TestPixels.h"
+#include "tests/Screenshots.h"
+#include "tests/grid/TreeMemTableWubFixture.h"
+
+namespace {
+
+// Of every ten lines the first is a root and the other nine its children, except the third and
+// fourth, which are children of the second.
+std::map<Integer, Integer> TensUnderTheirFirst(Integer Lines) {
+  std::map<Integer, Integer> parents;
+  for (Integer id = 1; id <= Lines; ++id) {
+    const Integer root = (id - 1) / 10 * 10 + 1, place = id - root;
+    if (place == 0) continue;
+    parents[id] = place == 2 || place == 3 ? root + 1 : root;
+  }
+  return parents;
+}
+
+class DBGridWubTreeRowsTest : public TreeMemTableGridTest {
+protected:
+  static constexpr Integer kLines = 10000;
+
+  void SetUp() override {
+    TreeMemTableGridTest::SetUp();
+    Form->SetBounds(0, 0, 360, 260);
+    Grid->SetBounds(0, 0, 340, 220);
+    OpenTree(kLines, TensUnderTheirFirst(kLines));
+    AddColumn("code", 120);
+    AddColumn("qty", 60);
+    Form->Show();
+    Pump();
+  }
+  // A point in the first data column of the data row, Offset pixels from the column's left.
+  TPoint InFirstColumn(Integer DataRow, Integer Offset) {
+    const TRect cell = Grid->CellRect(1, Grid->GetFixedRowCount() + DataRow);
+    return TPoint(cell.Left + Offset, (cell.Top + cell.Bottom) / 2);
+  }
+  void ClickAt(TPoint Point) {
+    ::Click(Grid->GetHandle(), Point.X, Point.Y);
+    Pump();
+  }
+  Integer DataRows() { return Grid->GetRowCount() - Grid->GetFixedRowCount(); }
+  String FirstCodes(Integer Count) {
+    const String codes = Tree->Codes();
+    size_t end = 0;
+    for (Integer i = 0; i < Count && end != String::npos; ++i) end = codes.find('|', end + (i ? 1 : 0));
+    return codes.substr(0, end);
+  }
+};
+
+TEST_F(DBGridWubTreeRowsTest, TheIndentIsEighteenPixelsALevel) {
+  ASSERT_TRUE(Grid->HasMemTable());
+  Grid->SetActiveDataRow(0);
+  EXPECT_EQ(Grid->TreeIndent(), 18);
+  Grid->RestoreActiveDataRow();
+  Tree->TreeView = false;
+  EXPECT_EQ(Grid->TreeIndent(), 0) << "without the tree view";
+}
+
+TEST_F(DBGridWubTreeRowsTest, NodesExpandByClicksOnTheirButtonsOnly) {
+  EXPECT_EQ(DataRows(), kLines / 10) << "only the roots show";
+  ClickAt(InFirstColumn(0, 9));
+  EXPECT_EQ(DataRows(), kLines / 10 + 7) << "the first root shows its seven children";
+  EXPECT_EQ(FirstCodes(4), "C1|C2|C5|C6");
+  EXPECT_EQ(Tree->GetRecNo(), 1) << "the toggled node stays current";
+
+  // C2, a child, has its button in the second 18 pixels; a click in the first selects it only.
+  ClickAt(InFirstColumn(1, 9));
+  EXPECT_EQ(DataRows(), kLines / 10 + 7);
+  EXPECT_EQ(Tree->GetRecNo(), 2);
+  EXPECT_EQ(Grid->GetRow(), Grid->GetFixedRowCount() + 1);
+
+  ClickAt(InFirstColumn(1, 18 + 9));
+  EXPECT_EQ(FirstCodes(5), "C1|C2|C3|C4|C5");
+  // A click on the text beyond the tree moves to the row as any click does.
+  ClickAt(InFirstColumn(3, 18 * 3 + 20));
+  EXPECT_EQ(Tree->GetRecNo(), 4);
+  EXPECT_EQ(DataRows(), kLines / 10 + 9);
+  // The rows between the former current row and the new one are not painted as a range.
+  const TRect first = Grid->CellRect(2, Grid->GetFixedRowCount());
+  EXPECT_EQ(PaintedPixel(Grid->GetHandle(), first.Left + 4, first.Top + 2), ColorToRGB(Grid->GetColor()));
+
+  ClickAt(InFirstColumn(0, 9));
+  EXPECT_EQ(DataRows(), kLines / 10) << "collapsed again";
+  EXPECT_EQ(Tree->GetRecNo(), 1);
+}
+
+TEST_F(DBGridWubTreeRowsTest, ALeafHasNoButtonToToggle) {
+  ClickAt(InFirstColumn(0, 9));
+  ClickAt(InFirstColumn(2, 18 + 9));  // C5, a leaf under C1
+  EXPECT_EQ(DataRows(), kLines / 10 + 7);
+  EXPECT_EQ(Tree->GetRecNo(), 3);
+}
+
+TEST_F(DBGridWubTreeRowsTest, TreeRowsPicture) {
+  ClickAt(InFirstColumn(0, 9));
+  ClickAt(InFirstColumn(1, 18 + 9));
+  ClickAt(InFirstColumn(9, 20));
+  EXPECT_TRUE(MatchesReference(Grid->GetHandle(), "dbgridwub-tree-rows.png"));
+}
+
+}  // namespace
