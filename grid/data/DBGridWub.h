@@ -1418,6 +1418,10 @@ using TEditButtonsShowOptionsWub = Set<TEditButtonsShowOptionWub>;
 
 using TDBGridWubBuildMenuEvent = TEvent<void(TCustomDBGridWub* Grid, TPopupMenu*& PopupMenu)>;
 using TDBGridWubColumnEvent = TEvent<void(TColumnWub* Column)>;
+// Moves the records of BookmarkList to the record numbered ToRecNo (at TreeLevel in a tree); with
+// CheckOnly only tells whether it could. Moved: the answer, false unless the handler sets it.
+using TGridMoveRecordsEventWub = TEvent<void(TCustomDBGridWub* Sender, TBMListWub* BookmarkList, Integer ToRecNo,
+                                             Integer TreeLevel, bool CheckOnly, bool& Moved)>;
 
 // ---- The grid ------------------------------------------------------------------------------------
 
@@ -1719,6 +1723,11 @@ public:
   // Row clamped to the data rows and to the largest top row that still shows the last row; it
   // becomes the top row unless CheckOnly. Answers the clamped row.
   Integer ScrollToRow(Integer Row, bool CheckOnly);
+  // The drop line of moving records, from X Width pixels long at the destination row (drawn again
+  // it goes); HideRecordMoveLine takes it away.
+  void DrawRecordMoveLine(Integer X, Integer Width);
+  void HideRecordMoveLine();
+  bool IsMovingRecords() const { return gesture_ == kGestureRecordMoving; }
   // ---- tree rows (the table's tree view) ----
   static constexpr Integer kTreeLevelWidth = 18;
   // The room the tree takes in front of the first visible column on the record the fields show:
@@ -2013,7 +2022,13 @@ public:
 
   // The mouse gesture that runs: none, records selected over the indicator, columns selected by
   // their titles, a rectangle of cells selected.
-  enum : Byte { kGestureNone = 0, kGestureIndicatorSelect = 1, kGestureColumnSelect = 2, kGestureRectangleSelect = 3 };
+  enum : Byte {
+    kGestureNone = 0,
+    kGestureIndicatorSelect = 1,
+    kGestureColumnSelect = 2,
+    kGestureRectangleSelect = 3,
+    kGestureRecordMoving = 7
+  };
   Byte GetMouseGesture() const { return gesture_; }
   // Ends whatever the mouse is doing: a title press, a selection drag, the capture, the timer.
   void EndMouseGesture();
@@ -2058,6 +2073,8 @@ public:
   void SetOnTitleBtnClick(const TDBGridWubTitleBtnClickEvent& Value) { onTitleBtnClick_ = Value; }
   TDBGridWubColumnEvent GetOnTitleClick() const { return onTitleClick_; }
   void SetOnTitleClick(const TDBGridWubColumnEvent& Value) { onTitleClick_ = Value; }
+  TGridMoveRecordsEventWub GetOnMoveRecords() const { return onMoveRecords_; }
+  void SetOnMoveRecords(const TGridMoveRecordsEventWub& Value) { onMoveRecords_ = Value; }
   TDBGridWubColumnEvent GetOnCellClick() const { return onCellClick_; }
   void SetOnCellClick(const TDBGridWubColumnEvent& Value) { onCellClick_ = Value; }
 
@@ -2133,6 +2150,7 @@ private:
   TGridWubCellMouseEvent onIndicatorTitleMouseDown_;
   TDBGridWubBuildMenuEvent onBuildIndicatorTitleMenu_;
   TDBGridWubColumnEvent onTitleClick_, onCellClick_;
+  TGridMoveRecordsEventWub onMoveRecords_;
   TDBGridWubTitleBtnClickEvent onTitleBtnClick_;
   TDBGridWubCheckButtonEvent onCheckButton_;
   void UpdatePickListData(TColumnWub* Column, const String& Text);
@@ -2586,6 +2604,26 @@ private:
   Integer scrollTimerInterval_ = -1;
   // incremental search
   bool incSearchMoving_ = false;
+  // ---- record moving (dghRecordMoving): records dragged by their indicator cells ----
+  // A press on the indicator of a data row starts moving its record (with record selection, only
+  // a selected record pressed without Shift, Alt and Ctrl); CheckOnly only answers whether it would.
+  virtual bool BeginRecordMoving(Integer X, Integer Y, bool CheckOnly);
+  virtual bool CanBeginRecordMoving(Integer Origin, Integer Destination, TPoint MousePt) { return true; }
+  // The drop place follows the mouse at (X, Y), scrolling when it is beyond the data rows.
+  virtual void GetRecordMovePosition(Integer X, Integer Y);
+  // Ends the gesture; with Drop the records move to the drop place when it is another one.
+  virtual void EndRecordMoving(Integer X, Integer Y, bool Drop);
+  // The selected records, or the dragged one alone, to the data row (at TreeLevel in the tree).
+  virtual bool MoveSelectedRecords(Integer ToRow, Integer TreeLevel, bool CheckOnly);
+  // OnMoveRecords when assigned, else DefaultMoveRecords, with the data row's record number.
+  virtual bool DoMoveRecords(TBMListWub* BookmarkList, Integer ToRow, Integer TreeLevel, bool CheckOnly);
+  // The table moves the records; a dataset without the interface only through its registered
+  // features (the grid centre's hook).
+  virtual bool DefaultMoveRecords(TBMListWub* BookmarkList, Integer ToRecNo, Integer TreeLevel, bool CheckOnly);
+  // Where a record dragged to Y would land in the tree: its level (-1 without the tree view) and
+  // X, the left of its node; an X given further right nests it deeper, at most one level below the
+  // node above.
+  virtual void GetTreeNodeIndent(Integer Y, Integer& X, Integer& Level);
   // in-memory-table rows
   // The tree's node button of the data row at (X, Y), in the first visible column: true when the
   // point lies in the row's tree indent; unless CheckOnly a press on the node's own button toggles
@@ -2621,6 +2659,15 @@ private:
   Integer activeRowSaved_ = -1;
   bool requestingRows_ = false;
   bool treeClicking_ = false;  // a node is toggled: the current cell keeps its column in view
+  struct {
+    Integer Origin = -1, Destination = -1;            // raw rows
+    Integer OriginLevel = -1, DestinationLevel = -1;  // tree levels, -1 without the tree view
+    TBookmark Bookmark;                               // the dragged record
+    Integer LineX = 0, LineWidth = 0;                 // the drop line as drawn
+    bool LineDrawn = false;
+  } recordMove_;
+  // The record-moving gesture scrolls one row towards Direction.
+  void ScrollRecordMove(Integer Direction);
   Integer incSearchInterval_ = -1;
   // the filter row: its editor, the column being edited, the title drop-down list and the column
   // it was opened for

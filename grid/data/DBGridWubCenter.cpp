@@ -218,6 +218,13 @@ bool TDBGridWubCenter::DefaultLocateText(TCustomDBGridWub* Grid, const String& F
   return LocateGridText(Grid, FieldName, Text, Options, Direction, Matching);
 }
 
+Integer TDBGridWubCenter::MoveRecords(TCustomDBGridWub* Grid, TBMListWub* Bookmarks, Integer ToRecNo,
+                                      Integer TreeLevel, bool CheckOnly) {
+  TDataSource* source = Grid->GetDataSource();
+  TDatasetFeaturesWub* features = FindDatasetFeatures(source ? source->GetDataSet() : nullptr);
+  return features ? features->MoveRecords(Grid, Bookmarks, ToRecNo, TreeLevel, CheckOnly) : 0;
+}
+
 // ==== The menu's items ============================================================================
 
 void TColumnWubMenuItem::Click() {

@@ -53,6 +53,10 @@ public:
   // The features of the grid's dataset class when registered, else LocateGridText.
   virtual bool DefaultLocateText(TCustomDBGridWub* Grid, const String& FieldName, const String& Text, Byte Options,
                                  TLocateDirectionWub Direction, TLocateMatchWub Matching);
+  // Records moved in a dataset without IMemTableWub: by the features of its class when registered;
+  // answers the record number to show then, 0 when nothing can move.
+  virtual Integer MoveRecords(TCustomDBGridWub* Grid, TBMListWub* Bookmarks, Integer ToRecNo, Integer TreeLevel,
+                              bool CheckOnly);
   virtual void ApplyFilter(TCustomDBGridWub* Grid);
   virtual void ApplySorting(TCustomDBGridWub* Grid);
   virtual void IndicatorTitleMouseDown(TCustomDBGridWub* Grid, TGridCoord Cell, TMouseButton Button,

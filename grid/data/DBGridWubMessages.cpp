@@ -168,8 +168,8 @@ void TCustomDBGridWub::WMGetDlgCodeData(TMessage& Message) {
   if (optionsWub_.Contains(dghPreferIncSearch)) Message.Result |= DLGC_WANTCHARS;
 }
 
-// Over the indicator of a multi-select grid the record-selection arrow; over the lower band of a
-// title the column-selection arrow.
+// Over the indicator of a multi-select grid, where a press would not start moving records, the
+// record-selection arrow; over the lower band of a title the column-selection arrow.
 void TCustomDBGridWub::WMSetCursorData(TMessage& Message) {
   if (LOWORD(Message.LParam) == HTCLIENT && !IsDesigning() && dataLink_->GetActive() &&
       options_.Contains(dgMultiSelect)) {
@@ -181,7 +181,8 @@ void TCustomDBGridWub::WMSetCursorData(TMessage& Message) {
       TGridCoord cell = MouseToCell(p.X, p.Y);
       TDataSet* dataSet = dataLink_->GetDataSet();
       if (cell.X >= 0 && cell.X < indicatorOffset_ && cell.Y >= GetFixedRowCount() && cell.Y < GetRowCount() &&
-          !(dataSet->GetBof() && dataSet->GetEof()) && SelectionTypeAllowed(gstRecordBookmarks))
+          !(dataSet->GetBof() && dataSet->GetEof()) && SelectionTypeAllowed(gstRecordBookmarks) &&
+          !BeginRecordMoving(p.X, p.Y, true))
         cursor = GridCursor(UseRightToLeftAlignment() ? gcwLeft : gcwRight);
       else if (IsColumnSelectionPoint(p.X, p.Y))
         cursor = GridCursor(gcwDown);

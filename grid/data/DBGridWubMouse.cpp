@@ -244,7 +244,8 @@ void TCustomDBGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer
     TCustomGridWub::MouseDown(Button, Shift, X, Y);
     return;
   }
-  if (rowArea == kCellAreaDataRow && dataLink_->GetActive() && !ClickTreeNodeButton(X, Y, false))
+  if (rowArea == kCellAreaDataRow && dataLink_->GetActive() && !BeginRecordMoving(X, Y, false) &&
+      !ClickTreeNodeButton(X, Y, false))
     DataCellPress(Button, Shift, cell, areaCol, dataColumn);
   TCustomControl::MouseDown(Button, Shift, X, Y);
 }
@@ -388,6 +389,8 @@ void TCustomDBGridWub::MouseMove(TShiftState Shift, Integer X, Integer Y) {
     FollowSelectionDrag(Shift, X, Y);
   else if (gesture_ == kGestureColumnSelect)
     FollowColumnSelection(X, Y);
+  else if (gesture_ == kGestureRecordMoving)
+    GetRecordMovePosition(X, Y);
   if (tracedSizing_.Active) TraceColumnWidth(X);
   TCustomGridWub::MouseMove(Shift, X, Y);
   mousePoint_ = TPoint(X, Y);
@@ -435,6 +438,7 @@ void TCustomDBGridWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer X
     TCustomControl::MouseUp(Button, Shift, X, Y);
     return;
   }
+  if (IsMovingRecords()) EndRecordMoving(X, Y, true);
   const Byte ended = gesture_;
   const bool tracking = std::exchange(dataTracking_, false);
   gesture_ = kGestureNone;
@@ -486,6 +490,7 @@ void TCustomDBGridWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer X
 // ==== Ending gestures =============================================================================
 
 void TCustomDBGridWub::EndMouseGesture() {
+  if (IsMovingRecords()) EndRecordMoving(0, 0, false);
   StopScrollTimer();
   hasExtendAnchor_ = false;
   dataTracking_ = false;
@@ -519,8 +524,16 @@ void TCustomDBGridWub::StopScrollTimer() {
 void TCustomDBGridWub::MouseTimer(TMessage& Message) {
   const bool ours = gesture_ == kGestureIndicatorSelect || gesture_ == kGestureRectangleSelect ||
                     gesture_ == kGestureColumnSelect || dataTracking_;
-  if (Message.WParam == kScrollTimer && ours) TimerScroll();
-  else WMTimer(Message);
+  if (Message.WParam == kScrollTimer && ours) {
+    TimerScroll();
+  } else if (Message.WParam == kScrollTimer && IsMovingRecords()) {
+    POINT mouse;
+    ::GetCursorPos(&mouse);
+    const TPoint p = ScreenToClient(mouse);
+    GetRecordMovePosition(p.X, p.Y);
+  } else {
+    WMTimer(Message);
+  }
 }
 
 // Beyond the data area the grid scrolls towards the mouse, faster the further it is.

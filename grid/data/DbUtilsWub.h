@@ -22,7 +22,7 @@ void BuildGridFilterText(TCustomDBGridWub* Grid, const TFilterConditionWriterWub
 
 // ==== The dataset-features registry ===============================================================
 // What a dataset class of its own may offer the grid in place of the grid's defaults: locating a
-// text. No dataset class registers features in this program, so every request answers none and
+// text, moving records. No dataset class registers features in this program, so every request answers none and
 // the defaults run.
 class TDatasetFeaturesWub : public TObject {
   VCL_DECLARE_CLASS(TDatasetFeaturesWub, TObject)
@@ -32,6 +32,12 @@ public:
   TClass GetDataSetClass() const { return dataSetClass_; }
   virtual bool LocateText(TCustomDBGridWub* Grid, const String& FieldName, const String& Text, Byte Options,
                           TLocateDirectionWub Direction, TLocateMatchWub Matching) = 0;
+  // Moves the records of Bookmarks to the record numbered ToRecNo (at TreeLevel in a tree) and
+  // answers the record number to show then; 0 when they cannot move. CheckOnly moves nothing.
+  virtual Integer MoveRecords(TCustomDBGridWub* Grid, TBMListWub* Bookmarks, Integer ToRecNo, Integer TreeLevel,
+                              bool CheckOnly) {
+    return 0;
+  }
 
 private:
   TClass dataSetClass_;

@@ -29,11 +29,7 @@ protected:
 
   void SetUp() override {
     TreeMemTableGridTest::SetUp();
-    Form->SetBounds(0, 0, 360, 260);
-    Grid->SetBounds(0, 0, 340, 220);
-    OpenTree(kLines, TensUnderTheirFirst(kLines));
-    AddColumn("code", 120);
-    AddColumn("qty", 60);
+    ShowTree(kLines, TensUnderTheirFirst(kLines), true);
     Form->Show();
     Pump();
   }
@@ -47,12 +43,6 @@ protected:
     Pump();
   }
   Integer DataRows() { return Grid->GetRowCount() - Grid->GetFixedRowCount(); }
-  String FirstCodes(Integer Count) {
-    const String codes = Tree->Codes();
-    size_t end = 0;
-    for (Integer i = 0; i < Count && end != String::npos; ++i) end = codes.find('|', end + (i ? 1 : 0));
-    return codes.substr(0, end);
-  }
 };
 
 TEST_F(DBGridWubTreeRowsTest, TheIndentIsEighteenPixelsALevel) {
@@ -68,7 +58,7 @@ TEST_F(DBGridWubTreeRowsTest, NodesExpandByClicksOnTheirButtonsOnly) {
   EXPECT_EQ(DataRows(), kLines / 10) << "only the roots show";
   ClickAt(InFirstColumn(0, 9));
   EXPECT_EQ(DataRows(), kLines / 10 + 7) << "the first root shows its seven children";
-  EXPECT_EQ(FirstCodes(4), "C1|C2|C5|C6");
+  EXPECT_EQ(Tree->Codes(4), "C1|C2|C5|C6");
   EXPECT_EQ(Tree->GetRecNo(), 1) << "the toggled node stays current";
 
   // C2, a child, has its button in the second 18 pixels; a click in the first selects it only.
@@ -78,7 +68,7 @@ TEST_F(DBGridWubTreeRowsTest, NodesExpandByClicksOnTheirButtonsOnly) {
   EXPECT_EQ(Grid->GetRow(), Grid->GetFixedRowCount() + 1);
 
   ClickAt(InFirstColumn(1, 18 + 9));
-  EXPECT_EQ(FirstCodes(5), "C1|C2|C3|C4|C5");
+  EXPECT_EQ(Tree->Codes(5), "C1|C2|C3|C4|C5");
   // A click on the text beyond the tree moves to the row as any click does.
   ClickAt(InFirstColumn(3, 18 * 3 + 20));
   EXPECT_EQ(Tree->GetRecNo(), 4);

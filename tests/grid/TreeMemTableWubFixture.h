@@ -36,10 +36,11 @@ public:
     if (GetActive()) Requery();
   }
   static String Sql() { return "SELECT l.id, l.code, l.qty FROM lines l JOIN shown s ON s.id = l.id ORDER BY s.pos"; }
-  // The codes of the shown lines in the table's order, joined by '|'.
-  String Codes() {
+  // The codes of the first Count shown lines in the table's order, joined by '|'.
+  String Codes(Integer Count) {
     String codes;
-    for (Integer id : visible_) codes += (codes.empty() ? "C" : "|C") + std::to_string(id);
+    for (size_t i = 0; i < visible_.size() && Integer(i) < Count; ++i)
+      codes += (codes.empty() ? "C" : "|C") + std::to_string(visible_[i]);
     return codes;
   }
 
@@ -115,6 +116,15 @@ private:
 class TreeMemTableGridTest : public MemTableGridTest {
 protected:
   TTreeMemTableWubQuery* Tree = nullptr;
+
+  // The form, to be shown, with the grid's code and qty columns over the table.
+  void ShowTree(Integer Lines, const std::map<Integer, Integer>& Parents, bool TreeView) {
+    Form->SetBounds(0, 0, 360, 260);
+    Grid->SetBounds(0, 0, 340, 220);
+    OpenTree(Lines, Parents, TreeView);
+    AddColumn("code", 120);
+    AddColumn("qty", 60);
+  }
 
   void OpenTree(Integer Lines, const std::map<Integer, Integer>& Parents, bool TreeView = true) {
     Orders.AddLines(Lines);

@@ -1,0 +1,118 @@
+// Records moved by dragging their indicator cells (dghRecordMoving) over an in-memory table of
+// 10,000 order lines: selected records move together, an unselected one does not start moving
+// while records can be selected, OnMoveRecords may refuse, and a drop on the record's own row moves
+// nothing.
+
+#include <gtest/gtest.h>
+
+#include "platform/testing/TestInput.h"
+#include "tests/grid/TreeMemTableWubFixture.h"
+
+namespace {
+
+class DBGridWubRecordMovingTest : public TreeMemTableGridTest {
+protected:
+  static constexpr Integer kLines = 10000;
+
+  void SetUp() override {
+    TreeMemTableGridTest::SetUp();
+    ShowTree(kLines, {}, false);
+    Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect});
+    Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghRecordMoving, dghClearSelection});
+    Form->Show();
+    Pump();
+  }
+  // The middle of the indicator cell of the data row.
+  POINT Indicator(Integer DataRow) {
+    const TRect cell = Grid->CellRect(0, Grid->GetFixedRowCount() + DataRow);
+    return POINT{(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2};
+  }
+  void ClickIndicator(Integer DataRow, UINT Modifiers = 0) {
+    const POINT p = Indicator(DataRow);
+    ::Click(Grid->GetHandle(), p.X, p.Y, TTestButton::Left, Modifiers);
+    // The next press is a press of its own, not the second of a double click.
+    PumpFor(GetDoubleClickTime() + 50);
+  }
+  void DragIndicator(Integer FromRow, Integer ToRow) {
+    ::Drag(Grid->GetHandle(), Indicator(FromRow), Indicator(ToRow), 8);
+    PumpFor(GetDoubleClickTime() + 50);
+  }
+  // Moves asked of the grid's handler: whether only checked, and the record number.
+  struct TAsked {
+    bool CheckOnly;
+    Integer ToRecNo;
+  };
+  std::vector<TAsked> Asked;
+  bool Agree = false;
+
+public:
+  void MoveRecordsHandler(TCustomDBGridWub*, TBMListWub*, Integer ToRecNo, Integer, bool CheckOnly, bool& Moved) {
+    Asked.push_back({CheckOnly, ToRecNo});
+    Moved = Agree;
+  }
+};
+
+TEST_F(DBGridWubRecordMovingTest, TwoSelectedRecordsMoveByTheirIndicators) {
+  ClickIndicator(1);
+  ClickIndicator(2, MK_CONTROL);
+  ASSERT_EQ(Grid->GetSelectedRows()->GetCount(), 2);
+  DragIndicator(1, 5);
+  EXPECT_EQ(Tree->Codes(8), "C1|C4|C5|C6|C2|C3|C7|C8") << "after C6, where the line was drawn";
+  EXPECT_FALSE(Grid->IsMovingRecords());
+  EXPECT_EQ(Tree->GetRecordCount(), kLines);
+
+  // Back up, above the row dropped on.
+  ClickIndicator(6);
+  DragIndicator(6, 1);
+  EXPECT_EQ(Tree->Codes(8), "C1|C7|C4|C5|C6|C2|C3|C8");
+}
+
+TEST_F(DBGridWubRecordMovingTest, TheSelectionArrowShowsOnlyWhereMovingWouldNotStart) {
+  const HCURSOR right = LoadCursor(nullptr, String("RIGHTCURWUB"));
+  ClickIndicator(1);
+  MoveMouse(Grid->GetHandle(), Indicator(2).X, Indicator(2).Y);
+  EXPECT_EQ(GetCursor(), right) << "an unselected record is selected by a press";
+  MoveMouse(Grid->GetHandle(), Indicator(1).X, Indicator(1).Y);
+  EXPECT_NE(GetCursor(), right) << "a selected one is moved";
+}
+
+TEST_F(DBGridWubRecordMovingTest, AnUnselectedRecordDoesNotStartMoving) {
+  ClickIndicator(1);
+  DragIndicator(3, 6);
+  EXPECT_EQ(Tree->Codes(8), "C1|C2|C3|C4|C5|C6|C7|C8");
+}
+
+TEST_F(DBGridWubRecordMovingTest, WithoutRecordSelectionThePressedRecordMoves) {
+  Grid->SetOptions(Grid->GetOptions() - TDBGridOptions{dgMultiSelect});
+  DragIndicator(0, 2);
+  EXPECT_EQ(Tree->Codes(4), "C2|C3|C1|C4");
+}
+
+TEST_F(DBGridWubRecordMovingTest, ADropOnTheRecordsOwnRowMovesNothing) {
+  Grid->SetOnMoveRecords(TGridMoveRecordsEventWub::Bind<&DBGridWubRecordMovingTest::MoveRecordsHandler>(this));
+  Agree = true;
+  ClickIndicator(2);
+  ::Drag(Grid->GetHandle(), Indicator(2), POINT{Indicator(2).X, Indicator(2).Y + 3}, 4);
+  Pump();
+  for (const TAsked& asked : Asked) EXPECT_TRUE(asked.CheckOnly);
+}
+
+TEST_F(DBGridWubRecordMovingTest, OnMoveRecordsRefusingKeepsTheOrder) {
+  Grid->SetOnMoveRecords(TGridMoveRecordsEventWub::Bind<&DBGridWubRecordMovingTest::MoveRecordsHandler>(this));
+  ClickIndicator(1);
+  DragIndicator(1, 4);
+  EXPECT_EQ(Tree->Codes(6), "C1|C2|C3|C4|C5|C6");
+  ASSERT_FALSE(Asked.empty()) << "the handler was asked on the way";
+  for (const TAsked& asked : Asked) EXPECT_TRUE(asked.CheckOnly) << "a refused place is never dropped on";
+
+  // Agreeing, the handler gets the drop with the record number of the row.
+  Asked.clear();
+  Agree = true;
+  DragIndicator(1, 4);
+  ASSERT_FALSE(Asked.empty());
+  EXPECT_FALSE(Asked.back().CheckOnly);
+  EXPECT_EQ(Asked.back().ToRecNo, 5);
+  EXPECT_EQ(Tree->Codes(6), "C1|C2|C3|C4|C5|C6") << "the handler moved nothing itself";
+}
+
+}  // namespace
