@@ -1723,6 +1723,10 @@ public:
   // Row clamped to the data rows and to the largest top row that still shows the last row; it
   // becomes the top row unless CheckOnly. Answers the clamped row.
   Integer ScrollToRow(Integer Row, bool CheckOnly);
+  // The dataset's place, kept around work that moves it (export, import, locate, fitting widths):
+  // restoring it shows the same window of records as before.
+  void SavePosition();
+  void RestorePosition();
   // The drop line of moving records, from X Width pixels long at the destination row (drawn again
   // it goes); HideRecordMoveLine takes it away.
   void DrawRecordMoveLine(Integer X, Integer Width);
@@ -2668,6 +2672,10 @@ private:
   } recordMove_;
   // The record-moving gesture scrolls one row towards Direction.
   void ScrollRecordMove(Integer Direction);
+  struct {
+    TBookmark Bookmark;
+    Integer Offset = 0;
+  } savedPosition_;
   Integer incSearchInterval_ = -1;
   // the filter row: its editor, the column being edited, the title drop-down list and the column
   // it was opened for

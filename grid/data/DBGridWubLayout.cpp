@@ -884,10 +884,10 @@ void TCustomDBGridWub::OptimizeColumnsWidth(const TColumnsWubList& Columns) {
   for (Integer i = 0; i < count; ++i) need[size_t(i)] = TitleWidthNeed(Columns.GetItem(i));
   if (dataLink_->GetActive()) {
     TDataSet* dataSet = dataLink_->GetDataSet();
-    TBookmark position = dataSet->GetBookmark();
+    SavePosition();
     dataSet->DisableControls();
     auto restore = Finally([&] {
-      if (dataSet->BookmarkValid(position)) dataSet->GotoBookmark(position);
+      RestorePosition();
       dataSet->EnableControls();
     });
     for (dataSet->First(); !dataSet->GetEof(); dataSet->Next()) {

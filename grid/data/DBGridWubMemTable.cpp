@@ -251,3 +251,30 @@ void TCustomDBGridWub::GroupedRowChanged(Integer Index, Integer Kind) {
   FollowCurrentGroupRecord();
   Invalidate();
 }
+
+// ==== The saved position ============================================================================
+
+// Over a table the record is kept by its bookmark. Otherwise the window's first record is kept
+// with the record's offset from it: going back to that record and on by a window's length less one
+// lays the window out from it again, so the same records show in the same rows.
+void TCustomDBGridWub::SavePosition() {
+  TDataSet* dataSet = dataLink_->GetDataSet();
+  if (!dataLink_->GetActive() || !dataSet) return;
+  if (memTable_) {
+    savedPosition_ = {dataSet->GetBookmark(), 0};
+    return;
+  }
+  const Integer offset = dataLink_->GetActiveRecord();
+  dataSet->MoveBy(-offset);
+  savedPosition_ = {dataSet->GetBookmark(), offset};
+  dataSet->MoveBy(offset);
+}
+
+void TCustomDBGridWub::RestorePosition() {
+  TDataSet* dataSet = dataLink_->GetDataSet();
+  if (!dataLink_->GetActive() || !dataSet || !dataSet->BookmarkValid(savedPosition_.Bookmark)) return;
+  dataSet->GotoBookmark(savedPosition_.Bookmark);
+  if (memTable_) return;
+  const Integer laidOut = dataSet->MoveBy(std::max<Integer>(0, dataLink_->GetBufferCount() - 1));
+  dataSet->MoveBy(savedPosition_.Offset - laidOut);
+}

@@ -161,4 +161,32 @@ TEST_F(DBGridWubMemTableTest, TheGridLeavesTheTableWithItsDataSource) {
   EXPECT_TRUE(Table->Grids.empty());
 }
 
+// A plain dataset's place comes back with the same window of records: the record in the same row.
+TEST_F(DBGridWubMemTableTest, ThePositionSavedOverAPlainDatasetKeepsItsWindow) {
+  OpenLines(60);
+  Show();
+  Query->MoveBy(20);
+  Query->MoveBy(-3);
+  Pump();
+  const Integer recNo = Query->GetRecNo(), row = Grid->GetRow();
+  ASSERT_GT(row, Grid->GetFixedRowCount()) << "the record is not the window's first";
+  Grid->SavePosition();
+  Query->Last();
+  Pump();
+  Grid->RestorePosition();
+  Pump();
+  EXPECT_EQ(Query->GetRecNo(), recNo);
+  EXPECT_EQ(Grid->GetRow(), row) << "the same records in the same rows";
+}
+
+TEST_F(DBGridWubMemTableTest, ThePositionSavedOverATableIsItsRecord) {
+  OpenTable(kLines);
+  Show();
+  Table->MoveBy(40);
+  Grid->SavePosition();
+  Table->First();
+  Grid->RestorePosition();
+  EXPECT_EQ(Table->GetRecNo(), 41);
+}
+
 }  // namespace
